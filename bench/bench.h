@@ -1,0 +1,37 @@
+#pragma once
+// The benchmark program's registry of figures. A figure times the code under
+// test and a plain baseline doing the same work on the same data, in the same
+// run, and reports their ratio: absolute times differ between machines, the
+// ratio travels. Figures register themselves from their own source file:
+//
+//   KESTRO_BENCH_FIGURE(archive_write) {
+//     return bench::compare(bytes, [&] { ...code under test... }, [&] { ...baseline... });
+//   }
+#include <functional>
+#include <string>
+
+namespace bench {
+
+struct Result {
+  double seconds = 0;          // best time of the code under test
+  double baselineSeconds = 0;  // best time of the baseline
+  double units = 0;            // bytes or items one run handles, for the throughput column
+};
+
+// Runs both sides several times (alternating, so a busy machine hurts both)
+// and keeps the best time of each.
+Result compare(double units, const std::function<void()>& work, const std::function<void()>& baseline,
+               int runs = 7);
+
+using Figure = std::function<Result()>;
+int registerFigure(const char* name, Figure figure);
+
+// Keeps the optimiser from dropping work whose result is otherwise unused.
+void keep(const void* p);
+
+}  // namespace bench
+
+#define KESTRO_BENCH_FIGURE(name)                                                  \
+  static bench::Result kestro_bench_##name();                                      \
+  static const int kestro_bench_reg_##name = bench::registerFigure(#name, kestro_bench_##name); \
+  static bench::Result kestro_bench_##name()

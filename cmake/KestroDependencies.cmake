@@ -1,0 +1,84 @@
+# Third-party code, built from Debian's source packages that tools/bootstrap
+# unpacked into the cache. Nothing of theirs lives in the tree.
+set(KESTRO_CACHE "$ENV{KESTRO_CACHE}")
+if(NOT KESTRO_CACHE)
+  set(KESTRO_CACHE /var/cache/kestro)
+endif()
+set(KESTRO_SRC "${KESTRO_CACHE}/src")
+foreach(pkg zlib libpng1.6 wxwidgets3.2 boost1.81)
+  if(NOT EXISTS "${KESTRO_SRC}/${pkg}.tree")
+    message(FATAL_ERROR "Dependency ${pkg} is missing from ${KESTRO_SRC}: run tools/bootstrap")
+  endif()
+endforeach()
+
+# Third-party sources are compiled quietly: their warnings are not ours to fix.
+function(kestro_third_party target)
+  target_compile_options(${target} PRIVATE -w)
+  set_target_properties(${target} PROPERTIES FOLDER third_party)
+endfunction()
+
+# zlib: Debian's static mingw build, by full path (find_package would take the DLL import library).
+add_library(kestro_zlib STATIC IMPORTED GLOBAL)
+set_target_properties(kestro_zlib PROPERTIES
+  IMPORTED_LOCATION /usr/x86_64-w64-mingw32/lib/libz.a
+  INTERFACE_INCLUDE_DIRECTORIES /usr/x86_64-w64-mingw32/include)
+add_library(kestro::zlib ALIAS kestro_zlib)
+
+# minizip: the unzip side with its Windows and stdio file layers.
+set(_mz "${KESTRO_SRC}/zlib.tree/contrib/minizip")
+add_library(kestro_minizip STATIC "${_mz}/unzip.c" "${_mz}/ioapi.c" "${_mz}/iowin32.c")
+target_include_directories(kestro_minizip SYSTEM PUBLIC "${_mz}")
+target_compile_definitions(kestro_minizip PRIVATE NOCRYPT)
+target_link_libraries(kestro_minizip PUBLIC kestro::zlib)
+kestro_third_party(kestro_minizip)
+add_library(kestro::minizip ALIAS kestro_minizip)
+
+# libpng, with Debian's patches (dpkg-source applied them) and the prebuilt configuration.
+set(_png "${KESTRO_SRC}/libpng1.6.tree")
+set(_png_gen "${CMAKE_BINARY_DIR}/third_party/libpng")
+configure_file("${_png}/scripts/pnglibconf.h.prebuilt" "${_png_gen}/pnglibconf.h" COPYONLY)
+add_library(kestro_png STATIC
+  ${_png}/png.c ${_png}/pngerror.c ${_png}/pngget.c ${_png}/pngmem.c ${_png}/pngpread.c
+  ${_png}/pngread.c ${_png}/pngrio.c ${_png}/pngrtran.c ${_png}/pngrutil.c ${_png}/pngset.c
+  ${_png}/pngtrans.c ${_png}/pngwio.c ${_png}/pngwrite.c ${_png}/pngwtran.c ${_png}/pngwutil.c)
+target_include_directories(kestro_png SYSTEM PUBLIC "${_png}" "${_png_gen}")
+target_compile_definitions(kestro_png PRIVATE PNG_ARM_NEON_OPT=0 PNG_POWERPC_VSX_OPT=0 PNG_INTEL_SSE_OPT=0)
+target_link_libraries(kestro_png PUBLIC kestro::zlib)
+kestro_third_party(kestro_png)
+add_library(kestro::png ALIAS kestro_png)
+
+# nanosvg: header-only; one translation unit carries the implementation.
+set(_nsvg_gen "${CMAKE_BINARY_DIR}/third_party/nanosvg")
+file(WRITE "${_nsvg_gen}/nanosvg_impl.c.in"
+  "#include <stdio.h>\n#include <string.h>\n#include <math.h>\n"
+  "#define NANOSVG_IMPLEMENTATION\n#include \"nanosvg.h\"\n"
+  "#define NANOSVGRAST_IMPLEMENTATION\n#include \"nanosvgrast.h\"\n")
+configure_file("${_nsvg_gen}/nanosvg_impl.c.in" "${_nsvg_gen}/nanosvg_impl.c" COPYONLY)
+add_library(kestro_nanosvg STATIC "${_nsvg_gen}/nanosvg_impl.c")
+target_include_directories(kestro_nanosvg SYSTEM PUBLIC "${KESTRO_SRC}/wxwidgets3.2.tree/3rdparty/nanosvg/src")
+kestro_third_party(kestro_nanosvg)
+add_library(kestro::nanosvg ALIAS kestro_nanosvg)
+
+# Boost 1.81: merged headers, and Filesystem compiled from its sources.
+add_library(kestro_boost INTERFACE)
+target_include_directories(kestro_boost SYSTEM INTERFACE "${KESTRO_CACHE}/boost1.81-include")
+target_compile_definitions(kestro_boost INTERFACE BOOST_ALL_NO_LIB BOOST_FILESYSTEM_STATIC_LINK=1 BOOST_SYSTEM_STATIC_LINK=1)
+add_library(kestro::boost ALIAS kestro_boost)
+set(_bfs "${KESTRO_SRC}/boost1.81.tree/libs/filesystem/src")
+add_library(kestro_boost_filesystem STATIC
+  ${_bfs}/codecvt_error_category.cpp ${_bfs}/directory.cpp ${_bfs}/exception.cpp
+  ${_bfs}/operations.cpp ${_bfs}/path.cpp ${_bfs}/path_traits.cpp ${_bfs}/portability.cpp
+  ${_bfs}/unique_path.cpp ${_bfs}/utf8_codecvt_facet.cpp ${_bfs}/windows_file_codecvt.cpp)
+target_include_directories(kestro_boost_filesystem PRIVATE "${_bfs}")
+target_compile_definitions(kestro_boost_filesystem PRIVATE BOOST_FILESYSTEM_SOURCE)
+target_link_libraries(kestro_boost_filesystem PUBLIC kestro_boost bcrypt advapi32)
+kestro_third_party(kestro_boost_filesystem)
+add_library(kestro::boost_filesystem ALIAS kestro_boost_filesystem)
+
+# GoogleTest from Debian's source copy.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/third_party/googletest" EXCLUDE_FROM_ALL)
+foreach(t gtest gtest_main gmock gmock_main)
+  kestro_third_party(${t})
+endforeach()

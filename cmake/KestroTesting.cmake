@@ -1,0 +1,33 @@
+# Test registration. Every test is a Windows program that ctest runs under Wine
+# through the emulator set in the toolchain file.
+set(KESTRO_TEST_TIMEOUT 300 CACHE STRING "Per-test timeout in seconds")
+
+# kestro_add_gtest(NAME SOURCES a.cpp ... [LIBS lib ...] [TIMEOUT s] [LABELS l ...])
+# A GoogleTest program with gtest's main, registered as one ctest entry.
+function(kestro_add_gtest name)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} gmock gtest gtest_main)
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  _kestro_test_properties(${name} "${A_TIMEOUT}" "${A_LABELS}")
+endfunction()
+
+# kestro_add_wine_test(NAME COMMAND target [args ...] [TIMEOUT s] [LABELS l ...])
+# Any Windows program of the build as a test; its exit status decides.
+function(kestro_add_wine_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "COMMAND;LABELS" ${ARGN})
+  add_test(NAME ${name} COMMAND ${A_COMMAND})
+  _kestro_test_properties(${name} "${A_TIMEOUT}" "${A_LABELS}")
+endfunction()
+
+function(_kestro_test_properties name timeout labels)
+  if(NOT timeout)
+    set(timeout ${KESTRO_TEST_TIMEOUT})
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${timeout}
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+  if(labels)
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+  endif()
+endfunction()

@@ -1,0 +1,308 @@
+#include "tests/testkit/testkit.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace testkit {
+namespace {
+
+struct HandleCloser {
+  void operator()(HANDLE h) const {
+    if (h && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+};
+using ScopedHandle = std::unique_ptr<void, HandleCloser>;
+
+struct KeyCloser {
+  void operator()(HKEY k) const {
+    if (k) RegCloseKey(k);
+  }
+};
+using ScopedKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+
+REGSAM viewFlag(RegView view) {
+  switch (view) {
+    case RegView::Wow32: return KEY_WOW64_32KEY;
+    case RegView::Wow64: return KEY_WOW64_64KEY;
+    default: return 0;
+  }
+}
+
+ScopedKey openKey(HKEY root, const std::wstring& path, RegView view) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | viewFlag(view), &key) != ERROR_SUCCESS) return nullptr;
+  return ScopedKey(key);
+}
+
+std::optional<std::vector<BYTE>> readValue(HKEY root, const std::wstring& path, const std::wstring& name,
+                                           RegView view, DWORD wantedType) {
+  ScopedKey key = openKey(root, path, view);
+  if (!key) return std::nullopt;
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+  if (type != wantedType) return std::nullopt;
+  std::vector<BYTE> data(size + 2 * sizeof(wchar_t), 0);
+  if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  data.resize(size);
+  return data;
+}
+
+std::wstring wideFromBytes(const std::vector<BYTE>& data) {
+  std::wstring s(reinterpret_cast<const wchar_t*>(data.data()), data.size() / sizeof(wchar_t));
+  while (!s.empty() && s.back() == L'\0') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+std::wstring binDir() {
+  wchar_t path[MAX_PATH * 4];
+  DWORD n = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+  std::wstring s(path, n);
+  return s.substr(0, s.find_last_of(L"\\/"));
+}
+
+std::wstring programPath(const std::wstring& fileName) { return binDir() + L"\\" + fileName; }
+
+std::wstring makeScratchDir(const std::wstring& name) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  std::wstring dir = std::wstring(temp) + L"kestro-test-" + name + L"-" + std::to_wstring(GetCurrentProcessId());
+  CreateDirectoryW(dir.c_str(), nullptr);
+  return dir;
+}
+
+RunResult runProgram(const std::wstring& commandLine, DWORD timeoutMs, const std::vector<std::wstring>& environment,
+                     const std::wstring& workingDir) {
+  RunResult result;
+  std::vector<wchar_t> block;
+  if (!environment.empty()) {
+    // Current environment with the given entries added or replaced, sorted
+    // case-insensitively by name as Windows expects.
+    std::map<std::wstring, std::wstring, decltype([](const std::wstring& a, const std::wstring& b) {
+               return _wcsicmp(a.c_str(), b.c_str()) < 0;
+             })> vars;
+    wchar_t* env = GetEnvironmentStringsW();
+    for (const wchar_t* p = env; *p; p += wcslen(p) + 1) {
+      std::wstring entry(p);
+      size_t eq = entry.find(L'=', 1);
+      if (eq != std::wstring::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    FreeEnvironmentStringsW(env);
+    for (const auto& entry : environment) {
+      size_t eq = entry.find(L'=', 1);
+      if (eq != std::wstring::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [name, value] : vars) {
+      std::wstring e = name + L"=" + value;
+      block.insert(block.end(), e.begin(), e.end());
+      block.push_back(L'\0');
+    }
+    block.push_back(L'\0');
+  }
+  std::vector<wchar_t> cmd(commandLine.begin(), commandLine.end());
+  cmd.push_back(L'\0');
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                      block.empty() ? nullptr : block.data(), workingDir.empty() ? nullptr : workingDir.c_str(), &si,
+                      &pi)) {
+    result.startError = GetLastError();
+    return result;
+  }
+  ScopedHandle process(pi.hProcess), thread(pi.hThread);
+  result.started = true;
+  if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+    result.timedOut = true;
+    TerminateProcess(pi.hProcess, 0xDEAD);
+    WaitForSingleObject(pi.hProcess, 5000);
+  }
+  GetExitCodeProcess(pi.hProcess, &result.exitCode);
+  return result;
+}
+
+std::optional<std::wstring> readRegString(HKEY root, const std::wstring& path, const std::wstring& name, RegView view) {
+  auto data = readValue(root, path, name, view, REG_SZ);
+  if (!data) data = readValue(root, path, name, view, REG_EXPAND_SZ);
+  if (!data) return std::nullopt;
+  return wideFromBytes(*data);
+}
+
+std::optional<DWORD> readRegDword(HKEY root, const std::wstring& path, const std::wstring& name, RegView view) {
+  auto data = readValue(root, path, name, view, REG_DWORD);
+  if (!data || data->size() != sizeof(DWORD)) return std::nullopt;
+  DWORD v;
+  memcpy(&v, data->data(), sizeof v);
+  return v;
+}
+
+std::optional<std::vector<std::wstring>> readRegMultiString(HKEY root, const std::wstring& path,
+                                                            const std::wstring& name, RegView view) {
+  auto data = readValue(root, path, name, view, REG_MULTI_SZ);
+  if (!data) return std::nullopt;
+  std::vector<std::wstring> items;
+  std::wstring all(reinterpret_cast<const wchar_t*>(data->data()), data->size() / sizeof(wchar_t));
+  size_t pos = 0;
+  while (pos < all.size()) {
+    size_t end = all.find(L'\0', pos);
+    if (end == std::wstring::npos) end = all.size();
+    if (end == pos) break;
+    items.push_back(all.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return items;
+}
+
+bool regKeyExists(HKEY root, const std::wstring& path, RegView view) { return openKey(root, path, view) != nullptr; }
+
+HWND findWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (HWND w = FindWindowW(className, title)) return w;
+    if (GetTickCount64() >= deadline) return nullptr;
+    Sleep(50);
+  }
+}
+
+HWND findDialog(const wchar_t* title, DWORD timeoutMs) { return findWindow(L"#32770", title, timeoutMs); }
+
+std::wstring windowText(HWND window) {
+  int n = GetWindowTextLengthW(window);
+  std::wstring s(static_cast<size_t>(n) + 1, L'\0');
+  n = GetWindowTextW(window, s.data(), n + 1);
+  s.resize(static_cast<size_t>(n));
+  return s;
+}
+
+HWND findChildByText(HWND parent, const wchar_t* text) {
+  struct Search {
+    const wchar_t* text;
+    HWND found;
+  } search{text, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        if (windowText(child) == s->text) {
+          s->found = child;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool clickButton(HWND dialog, int controlId) {
+  HWND button = GetDlgItem(dialog, controlId);
+  return PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED), reinterpret_cast<LPARAM>(button)) != 0;
+}
+
+bool clickButton(HWND button) {
+  HWND parent = GetParent(button);
+  if (!parent) return false;
+  return clickButton(parent, GetDlgCtrlID(button));
+}
+
+namespace {
+
+std::optional<Image> captureRect(HDC source, int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  HDC memory = CreateCompatibleDC(source);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;  // top row first
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(source, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::optional<Image> image;
+  if (memory && bitmap) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    if (BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY)) {
+      GdiFlush();
+      Image img;
+      img.width = width;
+      img.height = height;
+      img.pixels.assign(static_cast<const std::uint32_t*>(bits),
+                        static_cast<const std::uint32_t*>(bits) + static_cast<size_t>(width) * height);
+      for (auto& p : img.pixels) p |= 0xFF000000u;  // GDI leaves alpha undefined
+      image = std::move(img);
+    }
+    SelectObject(memory, old);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  if (memory) DeleteDC(memory);
+  return image;
+}
+
+}  // namespace
+
+std::optional<Image> captureWindow(HWND window) {
+  RECT r;
+  if (!GetWindowRect(window, &r)) return std::nullopt;
+  // From the screen, so that what another process painted is seen as the user sees it.
+  HDC screen = GetDC(nullptr);
+  auto image = captureRect(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  ReleaseDC(nullptr, screen);
+  return image;
+}
+
+std::optional<Image> captureScreen() {
+  HDC screen = GetDC(nullptr);
+  auto image = captureRect(screen, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  ReleaseDC(nullptr, screen);
+  return image;
+}
+
+bool writePng(const Image& image, const std::wstring& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_BGRA;
+  FILE* f = _wfopen(path.c_str(), L"wb");
+  if (!f) return false;
+  int ok = png_image_write_to_stdio(&png, f, 0, image.pixels.data(), 0, nullptr);
+  png_image_free(&png);
+  return fclose(f) == 0 && ok;
+}
+
+bool captureWindowToPng(HWND window, const std::wstring& path) {
+  auto image = captureWindow(window);
+  return image && writePng(*image, path);
+}
+
+bool captureScreenToPng(const std::wstring& path) {
+  auto image = captureScreen();
+  return image && writePng(*image, path);
+}
+
+std::wstring screenshotDir() {
+  std::wstring dir = binDir() + L"\\screenshots";
+  CreateDirectoryW(dir.c_str(), nullptr);
+  return dir;
+}
+
+void pumpMessages(DWORD milliseconds) {
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    ULONGLONG now = GetTickCount64();
+    if (now >= deadline) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
+  }
+}
+
+}  // namespace testkit

@@ -1,0 +1,87 @@
+#pragma once
+// Helpers for tests that drive Windows programs under Wine as a user would:
+// start a program and get its full 32-bit exit code, read the registry in
+// either view, find and drive dialogs, and capture what they show.
+// Everything here is synchronous and may be called from any thread.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+// Folder of the running test program; every program of the build lies there.
+std::wstring binDir();
+
+// Path of a program of the build, by file name ("Setup.exe").
+std::wstring programPath(const std::wstring& fileName);
+
+// A fresh, empty folder under the prefix's temp folder, removed by nobody:
+// tests leave their traces for a person to look at.
+std::wstring makeScratchDir(const std::wstring& name);
+
+struct RunResult {
+  bool started = false;    // CreateProcess succeeded
+  bool timedOut = false;   // still running after the timeout; it was terminated
+  DWORD exitCode = 0;      // the real 32-bit exit code
+  DWORD startError = 0;    // GetLastError of a failed start
+};
+
+// Runs a command line (program path quoted by the caller where needed) and
+// waits for it. `environment`, when not empty, is added to (and overrides)
+// the current environment as NAME=VALUE entries.
+RunResult runProgram(const std::wstring& commandLine, DWORD timeoutMs = 60000,
+                     const std::vector<std::wstring>& environment = {},
+                     const std::wstring& workingDir = L"");
+
+enum class RegView { Default, Wow32, Wow64 };
+
+std::optional<std::wstring> readRegString(HKEY root, const std::wstring& path, const std::wstring& name,
+                                          RegView view = RegView::Wow32);
+std::optional<DWORD> readRegDword(HKEY root, const std::wstring& path, const std::wstring& name,
+                                  RegView view = RegView::Wow32);
+std::optional<std::vector<std::wstring>> readRegMultiString(HKEY root, const std::wstring& path,
+                                                            const std::wstring& name,
+                                                            RegView view = RegView::Wow32);
+bool regKeyExists(HKEY root, const std::wstring& path, RegView view = RegView::Wow32);
+
+// Waits until a top-level window of this class and title exists (either may
+// be null to match any). Returns null after the timeout.
+HWND findWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs = 10000);
+// A dialog ("#32770") by title.
+HWND findDialog(const wchar_t* title, DWORD timeoutMs = 10000);
+// A child control whose text is exactly `text`, or null.
+HWND findChildByText(HWND parent, const wchar_t* text);
+std::wstring windowText(HWND window);
+
+// Presses a button as the user would, without waiting for what it starts
+// (the notification is posted, so a modal dialog it opens does not block us).
+bool clickButton(HWND dialog, int controlId);
+bool clickButton(HWND button);
+
+// 32-bit BGRA pixels, top row first.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  // 0x00RRGGBB of a pixel.
+  std::uint32_t rgb(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
+};
+
+// The window as it stands on the screen, frame included.
+std::optional<Image> captureWindow(HWND window);
+std::optional<Image> captureScreen();
+bool writePng(const Image& image, const std::wstring& path);
+bool captureWindowToPng(HWND window, const std::wstring& path);
+bool captureScreenToPng(const std::wstring& path);
+
+// Folder where tests put the screenshots they take (bin\screenshots).
+std::wstring screenshotDir();
+
+// Runs the thread's message queue for a while, so windows get painted.
+void pumpMessages(DWORD milliseconds);
+
+}  // namespace testkit
