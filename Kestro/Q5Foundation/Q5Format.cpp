@@ -1,0 +1,205 @@
+#include "Kestro/Q5Foundation/Q5Format.h"
+
+#include "Kestro/Q5Foundation/Q5Conversion.h"
+#include "Kestro/Q5Foundation/Q5String.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <iostream>
+#include <vector>
+#include <wchar.h>
+
+namespace Kestro {
+namespace {
+
+constexpr size_t kFieldBuffer = 256;
+
+const std::wstring& conversionLetters()
+{
+    static const std::wstring letters = L"@diouxXDOUeEfFgGaACcSspn";
+    return letters;
+}
+
+[[noreturn]] void unknownType(const wchar_t* percent)
+{
+    std::wcerr << L"Kestro::_q5_wstring_vformat" << L"(): Unknown type " << L'"' << L'%';
+    if (percent[1] != L'\0')
+        std::wcerr << percent[1];
+    std::wcerr << L'"' << std::endl;
+    std::abort();
+}
+
+// The platform print writes at most the buffer's size without a terminator
+// when the field is longer; the field is then one unit shorter than the buffer.
+template <class... Args>
+void printField(std::wstring& result, wchar_t* buffer, size_t bufferSize, const std::wstring& spec, Args... args)
+{
+    const int written = _snwprintf(buffer, bufferSize, spec.c_str(), args...);
+    size_t length;
+    if (written >= 0 && static_cast<size_t>(written) < bufferSize)
+        length = static_cast<size_t>(written);
+    else if (written < 0)
+        length = wcsnlen(buffer, bufferSize - 1);
+    else
+        length = bufferSize - 1;
+    result.append(buffer, length);
+}
+
+bool endsWith(const std::wstring& text, size_t end, const wchar_t* suffix, size_t minimumAfterPercent)
+{
+    const size_t suffixLength = std::wcslen(suffix);
+    // end is the index of the letter; the run after '%' is [1, end).
+    if (end < minimumAfterPercent + 1 || end < suffixLength + 1)
+        return false;
+    return text.compare(end - suffixLength, suffixLength, suffix) == 0;
+}
+
+} // namespace
+
+void _q5_wstring_vformat(std::wstring& result, const wchar_t* format, va_list args)
+{
+    result.clear();
+    if (!format)
+        return;
+    const std::wstring& letters = conversionLetters();
+    wchar_t field[kFieldBuffer];
+    va_list ap;
+    va_copy(ap, args);
+
+    const wchar_t* cursor = format;
+    for (;;) {
+        const wchar_t* percent = std::wcschr(cursor, L'%');
+        if (!percent) {
+            result.append(cursor);
+            break;
+        }
+        result.append(cursor, static_cast<size_t>(percent - cursor));
+        if (percent[1] == L'%') {
+            result.push_back(L'%');
+            cursor = percent + 2;
+            continue;
+        }
+        const wchar_t* letter = percent + 1;
+        while (*letter && letters.find(*letter) == std::wstring::npos)
+            ++letter;
+        if (!*letter)
+            unknownType(percent);
+
+        std::wstring spec(percent, static_cast<size_t>(letter - percent) + 1);
+        const size_t letterIndex = spec.size() - 1;
+        switch (*letter) {
+        case L'@': {
+            const Q5Object* object = va_arg(ap, const Q5Object*);
+            if (object)
+                result.append(object->toString().str());
+            else
+                result.append(L"(null)");
+            break;
+        }
+        case L'd':
+        case L'i':
+        case L'o':
+        case L'u':
+        case L'x':
+        case L'X': {
+            const bool isSigned = *letter == L'd' || *letter == L'i';
+            bool wide = false;
+            if (endsWith(spec, letterIndex, L"ll", 2)) {
+                spec.replace(letterIndex - 2, 2, L"I64");
+                wide = true;
+            } else if (endsWith(spec, letterIndex, L"I64", 3)) {
+                wide = true;
+            } else if (endsWith(spec, letterIndex, L"z", 1) || endsWith(spec, letterIndex, L"t", 1)
+                || (endsWith(spec, letterIndex, L"I", 1) && !endsWith(spec, letterIndex, L"I32", 3))) {
+                // Pointer-sized counts are 64-bit in this process; reading half
+                // of one would print a wrong value.
+                const size_t prefix = 1;
+                spec.replace(spec.size() - 1 - prefix, prefix, L"I64");
+                wide = true;
+            }
+            if (wide) {
+                const long long value = va_arg(ap, long long);
+                printField(result, field, kFieldBuffer, spec, value);
+            } else {
+                // A 32-bit argument, handed on extended to a whole slot so that
+                // the platform print reads the same value whatever width it assumes.
+                const int value = va_arg(ap, int);
+                const long long extended = isSigned ? static_cast<long long>(value)
+                                                    : static_cast<long long>(static_cast<unsigned int>(value));
+                printField(result, field, kFieldBuffer, spec, extended);
+            }
+            break;
+        }
+        case L'e':
+        case L'E':
+        case L'f':
+        case L'F':
+        case L'g':
+        case L'G':
+        case L'a':
+        case L'A': {
+            const double value = va_arg(ap, double);
+            printField(result, field, kFieldBuffer, spec, value);
+            break;
+        }
+        case L'c': {
+            const int value = va_arg(ap, int);
+            spec[letterIndex] = L'C';
+            printField(result, field, kFieldBuffer, spec, value);
+            break;
+        }
+        case L'C': {
+            const int value = va_arg(ap, int);
+            spec[letterIndex] = L'c';
+            printField(result, field, kFieldBuffer, spec, static_cast<int>(static_cast<uint16_t>(value)));
+            break;
+        }
+        case L's': {
+            const char* text = va_arg(ap, const char*);
+            if (text)
+                result.append(q5ConvertNarrow(text, std::strlen(text)));
+            else
+                result.append(L"(null)");
+            break;
+        }
+        case L'S': {
+            const wchar_t* text = va_arg(ap, const wchar_t*);
+            if (!text)
+                text = L"(null)";
+            spec[letterIndex] = L's';
+            const size_t length = std::wcslen(text);
+            if (length > kFieldBuffer - 1) {
+                std::vector<wchar_t> large(length + 1);
+                printField(result, large.data(), large.size(), spec, text);
+            } else {
+                printField(result, field, kFieldBuffer, spec, text);
+            }
+            break;
+        }
+        case L'p': {
+            const void* value = va_arg(ap, const void*);
+            printField(result, field, kFieldBuffer, spec, value);
+            break;
+        }
+        default:
+            // D, O, U and n end a specification but mean nothing here: no
+            // argument is taken and nothing is written (%n in particular).
+            break;
+        }
+        cursor = letter + 1;
+    }
+    va_end(ap);
+}
+
+std::wstring q5Format(const wchar_t* format, ...)
+{
+    std::wstring result;
+    va_list args;
+    va_start(args, format);
+    _q5_wstring_vformat(result, format, args);
+    va_end(args);
+    return result;
+}
+
+} // namespace Kestro
