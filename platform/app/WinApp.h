@@ -1,0 +1,108 @@
+#pragma once
+// The application object and the program's entry point.
+//
+// A program defines exactly one static object of a CWinApp subclass. The
+// layer's wWinMain (linked in with CWinApp) records the instance and command
+// line, then calls InitInstance: when it returns FALSE, ExitInstance runs at
+// once and its value is the process exit code; when it returns TRUE, Run pumps
+// the thread's messages until WM_QUIT and its value (ExitInstance's) is the
+// exit code. No C++ exception leaves the entry point: one escaping InitInstance
+// or Run still gets ExitInstance called, and the process then ends with -1.
+//
+// m_pMainWnd is cleared when that window is destroyed or its object goes
+// away, so it never dangles. The wait-cursor members follow the platform:
+// BeginWaitCursor/EndWaitCursor/RestoreWaitCursor call DoWaitCursor(1/-1/0).
+
+#include <windows.h>
+#include <shobjidl.h>
+
+#include <mutex>
+
+#include "platform/core/CmdTarget.h"
+
+class CWnd;
+class CException;
+
+class CWinThread : public CCmdTarget {
+  DECLARE_DYNAMIC(CWinThread)
+ public:
+  CWinThread();
+  ~CWinThread() override;
+
+  virtual BOOL InitInstance();
+  virtual int ExitInstance();
+  // Pumps messages until WM_QUIT; returns ExitInstance().
+  virtual int Run();
+  // Offers a message to the window objects from its target up to the main window.
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
+  virtual CWnd* GetMainWnd() { return m_pMainWnd; }
+  // Decides what a window procedure returns when a handler threw e while
+  // handling pMsg (the caller deletes e): -1 for WM_CREATE, 0 otherwise.
+  virtual LRESULT ProcessWndProcException(CException* e, const MSG* pMsg);
+
+  CWnd* m_pMainWnd = nullptr;
+  HANDLE m_hThread = nullptr;
+  DWORD m_nThreadID = 0;
+
+ protected:
+  int m_nQuitCode = 0;   // wParam of the WM_QUIT that ended Run
+  bool m_bRunning = false;
+
+  friend class CWnd;
+  DECLARE_MESSAGE_MAP()
+};
+
+class CWinApp : public CWinThread {
+  DECLARE_DYNAMIC(CWinApp)
+ public:
+  explicit CWinApp(LPCWSTR lpszAppName = nullptr);
+  ~CWinApp() override;
+
+  virtual BOOL InitApplication();
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+
+  // Adds nCode (1, -1, or 0 to re-show) to the wait-cursor count and shows the
+  // wait cursor while it is positive, restoring the saved cursor at 0.
+  virtual void DoWaitCursor(int nCode);
+
+  // Taskbar button progress and overlays. The interface is created on first
+  // request (COM must be initialised on the calling thread) and belongs to
+  // the application; null while interaction is off or unavailable.
+  BOOL EnableTaskbarInteraction(BOOL bEnable = TRUE);
+  BOOL IsTaskbarInteractionEnabled() const { return m_bTaskbarInteraction; }
+  ITaskbarList3* GetITaskbarList3();
+
+  HICON LoadIcon(UINT nIDResource) const;
+  HCURSOR LoadCursor(UINT nIDResource) const;
+  HCURSOR LoadStandardCursor(LPCWSTR lpszCursorName) const;
+
+  HINSTANCE m_hInstance = nullptr;
+  LPWSTR m_lpCmdLine = nullptr;
+  int m_nCmdShow = SW_SHOWNORMAL;
+  LPCWSTR m_pszAppName = nullptr;
+
+  int m_nWaitCursorCount = 0;
+  HCURSOR m_hcurWaitCursorRestore = nullptr;
+
+ private:
+  void ReleaseTaskbarList();
+
+  BOOL m_bTaskbarInteraction = FALSE;
+  ITaskbarList3* m_pTaskbarList3 = nullptr;
+  std::mutex m_taskbarLock;
+
+  DECLARE_MESSAGE_MAP()
+};
+
+CWinApp* AfxGetApp();
+// The application's main window, or null.
+CWnd* AfxGetMainWnd();
+
+// This layer hosts no ActiveX controls; the call records the request so that
+// a later container can honour it.
+void AfxEnableControlContainer();
+BOOL AfxIsControlContainerEnabled();
+
+// The body of the entry point; exposed so tests and special hosts can call it.
+int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPWSTR lpCmdLine, int nCmdShow);

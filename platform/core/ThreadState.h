@@ -1,0 +1,66 @@
+#pragma once
+// Everything the layer keeps per thread, in one place.
+//
+// Windows belong to the thread that created them, and so do the C++ objects
+// attached to them: the handle-to-object map, the window waiting to be
+// attached by the creation hook, the message being handled (for Default) and
+// the temporary wrapper objects that FromHandle hands out all live here. A
+// thread's state is created on first use and destroyed when the thread ends
+// (a fiber-local slot's callback, so it works for threads of any origin); it
+// is never touched from another thread. Temporaries are not freed while the
+// thread runs unless AfxDeleteTempMaps is called, so pointers from FromHandle
+// stay valid across modal loops.
+
+#include <windows.h>
+
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+class CObject;
+class CWnd;
+
+namespace platform {
+
+class ThreadState {
+ public:
+  static ThreadState& current();
+
+  ThreadState() = default;
+  ~ThreadState();
+  ThreadState(const ThreadState&) = delete;
+  ThreadState& operator=(const ThreadState&) = delete;
+
+  // Windows attached to objects on this thread (permanent map).
+  std::unordered_map<HWND, CWnd*> windows;
+
+  // The object that the creation hook attaches to the next window this thread
+  // creates, and the hook itself (installed only while the layer creates a window).
+  CWnd* windowInit = nullptr;
+  HHOOK cbtHook = nullptr;
+
+  // The message being dispatched to an object right now.
+  MSG lastSentMsg{};
+
+  // Temporary wrapper objects handed out by FromHandle, keyed by the wrapper
+  // class and the handle. They are freed (without freeing the handle) by
+  // deleteTemporaries, at the latest when the thread ends.
+  using DestroyTemporary = void (*)(CObject*);
+  CObject* findTemporary(const void* kind, HANDLE handle) const;
+  void addTemporary(const void* kind, HANDLE handle, CObject* object, DestroyTemporary destroy);
+  void deleteTemporaries();
+
+ private:
+  struct Temporary {
+    CObject* object;
+    DestroyTemporary destroy;
+  };
+  std::map<std::pair<const void*, HANDLE>, Temporary> temporaries_;
+};
+
+}  // namespace platform
+
+platform::ThreadState* AfxGetThreadState();
+// Frees this thread's temporary wrapper objects; pointers from FromHandle
+// become invalid.
+void AfxDeleteTempMaps();

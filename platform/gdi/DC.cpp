@@ -1,0 +1,138 @@
+#include "platform/gdi/DC.h"
+
+#include "platform/core/Exception.h"
+#include "platform/core/ThreadState.h"
+#include "platform/wnd/Wnd.h"
+
+IMPLEMENT_DYNCREATE(CDC, CObject)
+IMPLEMENT_DYNAMIC(CPaintDC, CDC)
+IMPLEMENT_DYNAMIC(CClientDC, CDC)
+IMPLEMENT_DYNAMIC(CWindowDC, CDC)
+
+CDC::~CDC() {
+  if (m_bOwnsDC) DeleteDC();
+}
+
+CDC* CDC::FromHandle(HDC hDC) {
+  if (hDC == nullptr) return nullptr;
+  auto& state = platform::ThreadState::current();
+  const void* kind = CDC::GetThisClass();
+  if (CObject* existing = state.findTemporary(kind, hDC)) return static_cast<CDC*>(existing);
+  auto* dc = new CDC;
+  dc->m_hDC = dc->m_hAttribDC = hDC;
+  state.addTemporary(kind, hDC, dc, [](CObject* object) {
+    auto* d = static_cast<CDC*>(object);
+    d->Detach();
+    delete d;
+  });
+  return dc;
+}
+
+BOOL CDC::Attach(HDC hDC) {
+  if (hDC == nullptr || m_hDC != nullptr) return FALSE;
+  m_hDC = m_hAttribDC = hDC;
+  m_bOwnsDC = false;
+  return TRUE;
+}
+
+HDC CDC::Detach() {
+  HDC h = m_hDC;
+  m_hDC = m_hAttribDC = nullptr;
+  m_bOwnsDC = false;
+  return h;
+}
+
+BOOL CDC::CreateCompatibleDC(CDC* pDC) {
+  if (m_hDC != nullptr) return FALSE;
+  HDC h = ::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr);
+  if (h == nullptr) return FALSE;
+  m_hDC = m_hAttribDC = h;
+  m_bOwnsDC = true;
+  return TRUE;
+}
+
+BOOL CDC::DeleteDC() {
+  if (m_hDC == nullptr) return FALSE;
+  return ::DeleteDC(Detach());
+}
+
+CGdiObject* CDC::SelectObject(CGdiObject* pObject) {
+  return pObject ? CGdiObject::FromHandle(::SelectObject(m_hDC, pObject->m_hObject)) : nullptr;
+}
+CFont* CDC::SelectObject(CFont* pFont) {
+  return pFont ? CFont::FromHandle(static_cast<HFONT>(::SelectObject(m_hDC, pFont->m_hObject))) : nullptr;
+}
+CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
+  return pBitmap ? CBitmap::FromHandle(static_cast<HBITMAP>(::SelectObject(m_hDC, pBitmap->m_hObject))) : nullptr;
+}
+CBrush* CDC::SelectObject(CBrush* pBrush) {
+  return pBrush ? CBrush::FromHandle(static_cast<HBRUSH>(::SelectObject(m_hDC, pBrush->m_hObject))) : nullptr;
+}
+CPen* CDC::SelectObject(CPen* pPen) {
+  return pPen ? CPen::FromHandle(static_cast<HPEN>(::SelectObject(m_hDC, pPen->m_hObject))) : nullptr;
+}
+int CDC::SelectObject(CRgn* pRgn) {
+  return pRgn ? static_cast<int>(reinterpret_cast<INT_PTR>(::SelectObject(m_hDC, pRgn->m_hObject))) : ERROR;
+}
+
+CGdiObject* CDC::SelectStockObject(int nIndex) {
+  HGDIOBJ stock = ::GetStockObject(nIndex);
+  return stock ? CGdiObject::FromHandle(::SelectObject(m_hDC, stock)) : nullptr;
+}
+
+void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
+  ::SetBkColor(m_hDC, clr);
+  ::ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, lpRect, nullptr, 0, nullptr);
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {
+  RECT r{x, y, x + cx, y + cy};
+  FillSolidRect(&r, clr);
+}
+
+void CDC::Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight) {
+  Draw3dRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, clrTopLeft,
+             clrBottomRight);
+}
+
+void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight) {
+  FillSolidRect(x, y, cx - 1, 1, clrTopLeft);
+  FillSolidRect(x, y, 1, cy - 1, clrTopLeft);
+  FillSolidRect(x + cx - 1, y, 1, cy, clrBottomRight);
+  FillSolidRect(x, y + cy - 1, cx, 1, clrBottomRight);
+}
+
+CPoint CDC::MoveTo(int x, int y) {
+  POINT previous{};
+  ::MoveToEx(m_hDC, x, y, &previous);
+  return CPoint(previous);
+}
+
+CSize CDC::GetTextExtent(LPCWSTR lpszString, int nCount) const {
+  SIZE size{};
+  ::GetTextExtentPoint32W(m_hDC, lpszString, nCount, &size);
+  return CSize(size);
+}
+
+// ---- window DCs ----------------------------------------------------------------
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
+  if (!Attach(::BeginPaint(m_hWnd, &m_ps))) AfxThrowResourceException();
+}
+
+CPaintDC::~CPaintDC() {
+  ::EndPaint(m_hWnd, &m_ps);
+  Detach();
+}
+
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
+  if (!Attach(::GetDC(m_hWnd))) AfxThrowResourceException();
+}
+
+CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
+
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
+  if (!Attach(::GetWindowDC(m_hWnd))) AfxThrowResourceException();
+}
+
+CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }

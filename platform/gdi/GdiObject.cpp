@@ -1,0 +1,145 @@
+#include "platform/gdi/GdiObject.h"
+
+#include "platform/app/Module.h"
+#include "platform/core/Exception.h"
+#include "platform/core/ThreadState.h"
+#include "platform/gdi/DC.h"
+
+IMPLEMENT_DYNCREATE(CGdiObject, CObject)
+IMPLEMENT_DYNCREATE(CFont, CGdiObject)
+IMPLEMENT_DYNCREATE(CBitmap, CGdiObject)
+IMPLEMENT_DYNCREATE(CBrush, CGdiObject)
+IMPLEMENT_DYNCREATE(CPen, CGdiObject)
+IMPLEMENT_DYNCREATE(CRgn, CGdiObject)
+
+namespace {
+
+// A thread's temporary wrapper of class T for a handle it does not own.
+template <class T>
+T* temporaryFor(HGDIOBJ handle) {
+  if (handle == nullptr) return nullptr;
+  auto& state = platform::ThreadState::current();
+  const void* kind = T::GetThisClass();
+  if (CObject* existing = state.findTemporary(kind, handle)) return static_cast<T*>(existing);
+  T* wrapper = new T;
+  wrapper->m_hObject = handle;
+  state.addTemporary(kind, handle, wrapper, [](CObject* object) {
+    T* w = static_cast<T*>(object);
+    w->m_hObject = nullptr;
+    delete w;
+  });
+  return wrapper;
+}
+
+}  // namespace
+
+CGdiObject::~CGdiObject() { DeleteObject(); }
+
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) { return temporaryFor<CGdiObject>(hObject); }
+
+BOOL CGdiObject::Attach(HGDIOBJ hObject) {
+  if (hObject == nullptr || m_hObject != nullptr) return FALSE;
+  m_hObject = hObject;
+  return TRUE;
+}
+
+HGDIOBJ CGdiObject::Detach() {
+  HGDIOBJ h = m_hObject;
+  m_hObject = nullptr;
+  return h;
+}
+
+BOOL CGdiObject::DeleteObject() {
+  if (m_hObject == nullptr) return FALSE;
+  return ::DeleteObject(Detach());
+}
+
+BOOL CGdiObject::CreateStockObject(int nIndex) { return Attach(::GetStockObject(nIndex)); }
+
+// ---- CFont -------------------------------------------------------------------
+
+CFont* CFont::FromHandle(HFONT hFont) { return temporaryFor<CFont>(hFont); }
+
+BOOL CFont::CreateFontIndirect(const LOGFONTW* lpLogFont) {
+  return lpLogFont ? Attach(::CreateFontIndirectW(lpLogFont)) : FALSE;
+}
+
+BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
+                       BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
+                       BYTE nQuality, BYTE nPitchAndFamily, LPCWSTR lpszFacename) {
+  return Attach(::CreateFontW(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline, cStrikeOut,
+                              nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily, lpszFacename));
+}
+
+BOOL CFont::CreatePointFont(int nPointSize, LPCWSTR lpszFaceName, CDC* pDC) {
+  LOGFONTW lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  if (lpszFaceName != nullptr) lstrcpynW(lf.lfFaceName, lpszFaceName, LF_FACESIZE);
+  HDC hdc = pDC ? pDC->m_hDC : ::GetDC(nullptr);
+  int dpi = hdc ? ::GetDeviceCaps(hdc, LOGPIXELSY) : 96;
+  if (pDC == nullptr && hdc != nullptr) ::ReleaseDC(nullptr, hdc);
+  lf.lfHeight = -MulDiv(nPointSize, dpi, 720);
+  return CreateFontIndirect(&lf);
+}
+
+// ---- CBitmap -----------------------------------------------------------------
+
+CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) { return temporaryFor<CBitmap>(hBitmap); }
+
+BOOL CBitmap::LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCEW(nIDResource)); }
+
+BOOL CBitmap::LoadBitmap(LPCWSTR lpszResourceName) {
+  HINSTANCE module = AfxFindResourceHandle(lpszResourceName, RT_BITMAP);
+  return Attach(::LoadBitmapW(module, lpszResourceName));
+}
+
+BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits) {
+  return Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight) {
+  return pDC ? Attach(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight)) : FALSE;
+}
+
+// ---- CBrush ------------------------------------------------------------------
+
+CBrush::CBrush(COLORREF crColor) {
+  if (!CreateSolidBrush(crColor)) AfxThrowResourceException();
+}
+
+CBrush* CBrush::FromHandle(HBRUSH hBrush) { return temporaryFor<CBrush>(hBrush); }
+BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
+BOOL CBrush::CreateSysColorBrush(int nIndex) { return Attach(::GetSysColorBrush(nIndex)); }
+BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) {
+  return pBitmap ? Attach(::CreatePatternBrush(static_cast<HBITMAP>(pBitmap->m_hObject))) : FALSE;
+}
+
+// ---- CPen --------------------------------------------------------------------
+
+CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor) {
+  if (!CreatePen(nPenStyle, nWidth, crColor)) AfxThrowResourceException();
+}
+
+CPen* CPen::FromHandle(HPEN hPen) { return temporaryFor<CPen>(hPen); }
+BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
+  return Attach(::CreatePen(nPenStyle, nWidth, crColor));
+}
+
+// ---- CRgn --------------------------------------------------------------------
+
+CRgn* CRgn::FromHandle(HRGN hRgn) { return temporaryFor<CRgn>(hRgn); }
+BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2) { return Attach(::CreateRectRgn(x1, y1, x2, y2)); }
+BOOL CRgn::CreateRectRgnIndirect(LPCRECT lpRect) { return Attach(::CreateRectRgnIndirect(lpRect)); }
+BOOL CRgn::CreateRoundRectRgn(int x1, int y1, int x2, int y2, int x3, int y3) {
+  return Attach(::CreateRoundRectRgn(x1, y1, x2, y2, x3, y3));
+}
+BOOL CRgn::CreateEllipticRgn(int x1, int y1, int x2, int y2) { return Attach(::CreateEllipticRgn(x1, y1, x2, y2)); }
+
+int CRgn::CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode) {
+  return ::CombineRgn(static_cast<HRGN>(m_hObject), pRgn1 ? static_cast<HRGN>(pRgn1->m_hObject) : nullptr,
+                      pRgn2 ? static_cast<HRGN>(pRgn2->m_hObject) : nullptr, nCombineMode);
+}
+
+int CRgn::CopyRgn(const CRgn* pRgnSrc) {
+  return ::CombineRgn(static_cast<HRGN>(m_hObject), static_cast<HRGN>(pRgnSrc->m_hObject), nullptr, RGN_COPY);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The application-facing class library: include this one header.
+//
+// Areas: core (CObject, CCmdTarget, exceptions, per-thread state), app
+// (CWinApp and the entry point), wnd (CWnd, message maps), dialog (CDialog,
+// data exchange, folder picker), controls (CStatic, CButton), gdi (DCs, GDI
+// objects, menus, CRect/CPoint/CSize), string (CString), collections
+// (CPtrArray), registry (CRegKey).
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "platform/core/Object.h"
+#include "platform/core/Exception.h"
+#include "platform/core/CmdTarget.h"
+#include "platform/core/ThreadState.h"
+#include "platform/string/String.h"
+#include "platform/string/Format.h"
+#include "platform/collections/PtrArray.h"
+#include "platform/registry/RegKey.h"
+#include "platform/gdi/Geometry.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Menu.h"
+#include "platform/wnd/Wnd.h"
+#include "platform/wnd/MsgMapEntries.h"
+#include "platform/app/Module.h"
+#include "platform/app/WinApp.h"
+#include "platform/dialog/Dialog.h"
+#include "platform/dialog/DataExchange.h"
+#include "platform/dialog/FolderPickerDialog.h"
+#include "platform/controls/StdControls.h"

@@ -1,0 +1,333 @@
+#include "platform/string/Format.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+namespace platform {
+namespace {
+
+enum class Length { None, Char, Short, Long, LongLong, Size, LongDouble, Wide };
+
+struct Spec {
+  bool left = false, plus = false, space = false, alt = false, zero = false;
+  int width = 0;
+  int precision = -1;
+  Length length = Length::None;
+};
+
+std::wstring narrowToWide(const char* text, int count) {
+  if (count <= 0) return {};
+  int n = MultiByteToWideChar(CP_ACP, 0, text, count, nullptr, 0);
+  std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text, count, out.data(), n);
+  return out;
+}
+
+void pad(std::wstring& out, const std::wstring& body, const Spec& s, wchar_t fill = L' ') {
+  int padCount = s.width - static_cast<int>(body.size());
+  if (padCount <= 0) {
+    out += body;
+  } else if (s.left) {
+    out += body;
+    out.append(static_cast<size_t>(padCount), L' ');
+  } else {
+    out.append(static_cast<size_t>(padCount), fill);
+    out += body;
+  }
+}
+
+void formatInteger(std::wstring& out, const Spec& s, wchar_t conv, bool negative, std::uint64_t magnitude) {
+  const bool isSigned = conv == L'd' || conv == L'i';
+  unsigned base = 10;
+  const wchar_t* digitsSet = L"0123456789abcdef";
+  if (conv == L'o') base = 8;
+  if (conv == L'x') base = 16;
+  if (conv == L'X') {
+    base = 16;
+    digitsSet = L"0123456789ABCDEF";
+  }
+  std::wstring digits;
+  for (std::uint64_t v = magnitude; v != 0; v /= base) digits.insert(digits.begin(), digitsSet[v % base]);
+  if (s.precision >= 0) {
+    while (static_cast<int>(digits.size()) < s.precision) digits.insert(digits.begin(), L'0');
+  } else if (digits.empty()) {
+    digits = L"0";
+  }
+  std::wstring prefix;
+  if (isSigned) {
+    if (negative) prefix = L"-";
+    else if (s.plus) prefix = L"+";
+    else if (s.space) prefix = L" ";
+  }
+  if (s.alt && magnitude != 0) {
+    if (base == 16) prefix += (conv == L'X') ? L"0X" : L"0x";
+    if (base == 8 && (digits.empty() || digits[0] != L'0')) digits.insert(digits.begin(), L'0');
+  }
+  if (s.zero && !s.left && s.precision < 0) {
+    int fill = s.width - static_cast<int>(prefix.size() + digits.size());
+    if (fill > 0) digits.insert(0, static_cast<size_t>(fill), L'0');
+  }
+  pad(out, prefix + digits, s);
+}
+
+void formatFloat(std::wstring& out, const Spec& s, wchar_t conv, long double value, bool isLong) {
+  char fmt[32];
+  char* p = fmt;
+  *p++ = '%';
+  if (s.left) *p++ = '-';
+  if (s.plus) *p++ = '+';
+  if (s.space) *p++ = ' ';
+  if (s.alt) *p++ = '#';
+  if (s.zero) *p++ = '0';
+  *p++ = '*';
+  *p++ = '.';
+  *p++ = '*';
+  if (isLong) *p++ = 'L';
+  *p++ = static_cast<char>(conv);
+  *p = '\0';
+  int precision = s.precision < 0 ? 6 : s.precision;
+  char buffer[512];
+  int n = isLong ? std::snprintf(buffer, sizeof buffer, fmt, s.width, precision, value)
+                 : std::snprintf(buffer, sizeof buffer, fmt, s.width, precision, static_cast<double>(value));
+  if (n < 0) return;
+  if (n < static_cast<int>(sizeof buffer)) {
+    out += narrowToWide(buffer, n);
+    return;
+  }
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  if (isLong) std::snprintf(big.data(), big.size(), fmt, s.width, precision, value);
+  else std::snprintf(big.data(), big.size(), fmt, s.width, precision, static_cast<double>(value));
+  out += narrowToWide(big.data(), n);
+}
+
+void formatText(std::wstring& out, const Spec& s, const std::wstring& text) {
+  std::wstring body = text;
+  if (s.precision >= 0 && static_cast<int>(body.size()) > s.precision) body.resize(static_cast<size_t>(s.precision));
+  pad(out, body, s);
+}
+
+}  // namespace
+
+std::wstring formatWideV(const wchar_t* format, va_list args) {
+  std::wstring out;
+  if (format == nullptr) return out;
+  va_list ap;
+  va_copy(ap, args);
+  for (const wchar_t* f = format; *f != L'\0';) {
+    if (*f != L'%') {
+      out += *f++;
+      continue;
+    }
+    const wchar_t* start = f++;
+    if (*f == L'%') {
+      out += L'%';
+      ++f;
+      continue;
+    }
+    Spec s;
+    for (;; ++f) {
+      if (*f == L'-') s.left = true;
+      else if (*f == L'+') s.plus = true;
+      else if (*f == L' ') s.space = true;
+      else if (*f == L'#') s.alt = true;
+      else if (*f == L'0') s.zero = true;
+      else break;
+    }
+    if (*f == L'*') {
+      s.width = va_arg(ap, int);
+      if (s.width < 0) {
+        s.left = true;
+        s.width = -s.width;
+      }
+      ++f;
+    } else {
+      while (*f >= L'0' && *f <= L'9') s.width = s.width * 10 + (*f++ - L'0');
+    }
+    if (*f == L'.') {
+      ++f;
+      s.precision = 0;
+      if (*f == L'*') {
+        s.precision = va_arg(ap, int);
+        if (s.precision < 0) s.precision = -1;
+        ++f;
+      } else {
+        while (*f >= L'0' && *f <= L'9') s.precision = s.precision * 10 + (*f++ - L'0');
+      }
+    }
+    // Length modifiers.
+    if (*f == L'h') {
+      ++f;
+      s.length = Length::Short;
+      if (*f == L'h') {
+        ++f;
+        s.length = Length::Char;
+      }
+    } else if (*f == L'l') {
+      ++f;
+      s.length = Length::Long;
+      if (*f == L'l') {
+        ++f;
+        s.length = Length::LongLong;
+      }
+    } else if (*f == L'w') {
+      ++f;
+      s.length = Length::Wide;
+    } else if (*f == L'L') {
+      ++f;
+      s.length = Length::LongDouble;
+    } else if (*f == L'z' || *f == L't' || *f == L'j') {
+      ++f;
+      s.length = Length::Size;
+    } else if (*f == L'I') {
+      if (f[1] == L'6' && f[2] == L'4') {
+        f += 3;
+        s.length = Length::LongLong;
+      } else if (f[1] == L'3' && f[2] == L'2') {
+        f += 3;
+        s.length = Length::Long;
+      } else {
+        ++f;
+        s.length = Length::Size;
+      }
+    }
+    const wchar_t conv = *f;
+    if (conv == L'\0') {
+      out.append(start);
+      break;
+    }
+    ++f;
+    switch (conv) {
+      case L'd':
+      case L'i': {
+        std::int64_t v;
+        switch (s.length) {
+          case Length::Char: v = static_cast<signed char>(va_arg(ap, int)); break;
+          case Length::Short: v = static_cast<short>(va_arg(ap, int)); break;
+          case Length::LongLong: v = va_arg(ap, long long); break;
+          case Length::Size: v = static_cast<std::int64_t>(va_arg(ap, std::intptr_t)); break;
+          default: v = va_arg(ap, int); break;
+        }
+        std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+        formatInteger(out, s, conv, v < 0, magnitude);
+        break;
+      }
+      case L'u':
+      case L'o':
+      case L'x':
+      case L'X': {
+        std::uint64_t v;
+        switch (s.length) {
+          case Length::Char: v = static_cast<unsigned char>(va_arg(ap, unsigned)); break;
+          case Length::Short: v = static_cast<unsigned short>(va_arg(ap, unsigned)); break;
+          case Length::LongLong: v = va_arg(ap, unsigned long long); break;
+          case Length::Size: v = static_cast<std::uint64_t>(va_arg(ap, std::uintptr_t)); break;
+          default: v = va_arg(ap, unsigned); break;
+        }
+        formatInteger(out, s, conv, false, v);
+        break;
+      }
+      case L'p': {
+        Spec ps;
+        ps.width = s.width;
+        ps.left = s.left;
+        ps.precision = static_cast<int>(sizeof(void*) * 2);
+        formatInteger(out, ps, L'X', false, reinterpret_cast<std::uintptr_t>(va_arg(ap, void*)));
+        break;
+      }
+      case L'c':
+      case L'C': {
+        bool wide = (conv == L'c') ? s.length != Length::Short : (s.length == Length::Long || s.length == Length::Wide);
+        int value = va_arg(ap, int);
+        std::wstring text;
+        if (wide) {
+          text.assign(1, static_cast<wchar_t>(value));
+        } else {
+          char ch = static_cast<char>(value);
+          text = narrowToWide(&ch, 1);
+        }
+        Spec cs = s;
+        cs.precision = -1;
+        formatText(out, cs, text);
+        break;
+      }
+      case L's':
+      case L'S':
+      case L'Z': {
+        bool wide = (conv == L's') ? s.length != Length::Short : (s.length == Length::Long || s.length == Length::Wide);
+        if (conv == L'Z') {
+          // A counted string structure; the platform's %Z takes ANSI_STRING/UNICODE_STRING.
+          struct Counted {
+            USHORT length;
+            USHORT maximumLength;
+            void* buffer;
+          };
+          const Counted* c = va_arg(ap, const Counted*);
+          if (c == nullptr || c->buffer == nullptr) {
+            formatText(out, s, L"(null)");
+          } else if (wide) {
+            formatText(out, s, std::wstring(static_cast<const wchar_t*>(c->buffer), c->length / sizeof(wchar_t)));
+          } else {
+            formatText(out, s, narrowToWide(static_cast<const char*>(c->buffer), c->length));
+          }
+          break;
+        }
+        if (wide) {
+          const wchar_t* p = va_arg(ap, const wchar_t*);
+          if (p == nullptr) {
+            formatText(out, s, L"(null)");
+          } else {
+            size_t n = s.precision >= 0 ? wcsnlen(p, static_cast<size_t>(s.precision)) : std::wcslen(p);
+            formatText(out, s, std::wstring(p, n));
+          }
+        } else {
+          const char* p = va_arg(ap, const char*);
+          if (p == nullptr) {
+            formatText(out, s, L"(null)");
+          } else {
+            size_t n = s.precision >= 0 ? strnlen(p, static_cast<size_t>(s.precision)) : std::strlen(p);
+            Spec ts = s;
+            std::wstring text = narrowToWide(p, static_cast<int>(n));
+            formatText(out, ts, text);
+          }
+        }
+        break;
+      }
+      case L'e':
+      case L'E':
+      case L'f':
+      case L'F':
+      case L'g':
+      case L'G':
+      case L'a':
+      case L'A': {
+        if (s.length == Length::LongDouble) formatFloat(out, s, conv, va_arg(ap, long double), true);
+        else formatFloat(out, s, conv, va_arg(ap, double), false);
+        break;
+      }
+      case L'n':
+        // Writing through an argument pointer is refused: it only serves attacks.
+        (void)va_arg(ap, void*);
+        break;
+      default:
+        // Unknown conversion: keep the text as written.
+        out.append(start, f);
+        break;
+    }
+  }
+  va_end(ap);
+  return out;
+}
+
+std::wstring formatWide(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::wstring out = formatWideV(format, args);
+  va_end(args);
+  return out;
+}
+
+}  // namespace platform
