@@ -1,0 +1,24 @@
+// Folder helpers: removing a folder tree and testing whether a path exists.
+// Any thread; nothing throws.
+#pragma once
+
+#include "Kestro/Q5Foundation/Q5String.h"
+
+#include <string_view>
+
+namespace Kestro {
+
+// Removes the folder and everything in it. A junction or symbolic link inside
+// is removed itself, never what it points to, so that an elevated delete
+// cannot reach outside the tree (the folder itself may be a link: then only
+// the link goes). The first failure ends the call with false; what was
+// removed so far stays removed. Attributes are not changed, so a read-only
+// file makes the call fail.
+bool deleteDirectoryTree(const Q5String& folder);
+bool deleteDirectoryTree(std::wstring_view folder);
+
+// True when the path names an existing file or folder.
+bool pathExists(const Q5String& path);
+bool pathExists(std::wstring_view path);
+
+}  // namespace Kestro

@@ -1,0 +1,231 @@
+// file_basic, Q5File, folder-tree deletion and path tests.
+#include "Kestro/vq7/FileBasic.h"
+#include "Kestro/vq7/FileSystem.h"
+#include "Kestro/vq7/Q5File.h"
+#include "tests/testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+#include <winioctl.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace Kestro;
+using namespace Kestro::vq7::win32;
+
+namespace {
+
+std::wstring scratch(const std::wstring& name)
+{
+    static int counter = 0;
+    return testkit::makeScratchDir(name + L"-" + std::to_wstring(counter++));
+}
+
+void writeFile(const std::wstring& path, const std::string& content)
+{
+    std::ofstream(path.c_str(), std::ios::binary) << content;
+}
+
+std::string readFile(const std::wstring& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A directory link at `link` to `target`: a junction where the system can make
+// one; under Wine, which cannot, a Unix symbolic link made by the host's ln,
+// which Wine reports as a reparse point just the same.
+bool makeDirectoryLink(const std::wstring& link, const std::wstring& target)
+{
+    if (CreateDirectoryW(link.c_str(), nullptr)) {
+        HANDLE handle = CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            std::wstring substitute = L"\\??\\" + target;
+            std::vector<BYTE> buffer(16 + (substitute.size() + target.size() + 2) * 2);
+            auto* header = reinterpret_cast<DWORD*>(buffer.data());
+            auto* words = reinterpret_cast<WORD*>(buffer.data() + 8);
+            header[0] = IO_REPARSE_TAG_MOUNT_POINT;
+            words[0] = 0;
+            words[1] = static_cast<WORD>(substitute.size() * 2);
+            words[2] = static_cast<WORD>(substitute.size() * 2 + 2);
+            words[3] = static_cast<WORD>(target.size() * 2);
+            memcpy(buffer.data() + 16, substitute.c_str(), substitute.size() * 2);
+            memcpy(buffer.data() + 16 + words[2], target.c_str(), target.size() * 2);
+            reinterpret_cast<WORD*>(buffer.data() + 4)[0] = static_cast<WORD>(buffer.size() - 8);
+            DWORD returned = 0;
+            BOOL made = DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, buffer.data(),
+                                        static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
+            CloseHandle(handle);
+            if (made) return true;
+        }
+        RemoveDirectoryW(link.c_str());
+    }
+
+    using UnixNameFn = char*(CDECL*)(const wchar_t*);
+    auto unixName = reinterpret_cast<UnixNameFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName) return false;
+    char* unixTarget = unixName(target.c_str());
+    std::wstring parent = link.substr(0, link.find_last_of(L'\\'));
+    char* unixParent = unixName(parent.c_str());
+    if (!unixTarget || !unixParent) return false;
+    std::string command = std::string("/bin/ln -s ") + unixTarget + " " + unixParent + "/" +
+                          std::string(link.begin() + parent.size() + 1, link.end());
+    HeapFree(GetProcessHeap(), 0, unixTarget);
+    HeapFree(GetProcessHeap(), 0, unixParent);
+    std::wstring wide(command.begin(), command.end());
+    if (!testkit::runProgram(wide, 10000).started) return false;
+    // Wine hands the Unix program over without waiting for it to finish.
+    for (int attempt = 0; attempt < 500 && !exists(link); ++attempt) Sleep(10);
+    return exists(link);
+}
+
+}  // namespace
+
+TEST(FileBasic, FlagWordsSelectAccessDispositionAndSharing)
+{
+    std::wstring folder = scratch(L"file-basic");
+    std::wstring path = folder + L"\\data.bin";
+    writeFile(path, "hello");
+
+    {
+        file_basic keep(path.c_str(), 0x3001 | 0x1);  // read-write, open always: content kept
+        ASSERT_TRUE(keep.is_open());
+        EXPECT_EQ(keep.size(), 5u);
+    }
+    {
+        file_basic anew(path.c_str(), 0x89001);  // write, always created anew
+        ASSERT_TRUE(anew.is_open());
+        EXPECT_EQ(anew.size(), 0u);
+        DWORD error = 0;
+        EXPECT_EQ(anew.write("abcdef", 6, &error), 6u);
+        EXPECT_EQ(anew.tell(), 6u);
+        EXPECT_TRUE(anew.truncate(10, 0));  // extends
+        EXPECT_EQ(anew.size(), 10u);
+        EXPECT_TRUE(anew.truncate(3, 0));
+        EXPECT_EQ(anew.size(), 3u);
+        EXPECT_EQ(anew.file_name().str(), L"data.bin");
+        EXPECT_EQ(anew.path().str(), path);
+    }
+    EXPECT_EQ(readFile(path), "abc");
+
+    file_basic reader(path.c_str(), 0x88000);  // read, no sharing, existing, sequential
+    ASSERT_TRUE(reader.is_open());
+    file_basic second(path.c_str(), 0x40);  // sharing both: refused while the first holds it exclusively
+    EXPECT_FALSE(second.is_open());
+    EXPECT_EQ(second.path().str(), path);  // the canonical path stays after a failed open
+    char buffer[8] = {};
+    DWORD error = 12345;
+    EXPECT_EQ(reader.read(buffer, 0, &error), 0u);
+    EXPECT_EQ(error, 12345u);  // count 0: no call, error untouched
+    EXPECT_EQ(reader.read(buffer, 8, &error), 3u);
+    EXPECT_TRUE(reader.rewind());
+    EXPECT_EQ(reader.tell(), 0u);
+    int64_t seconds = 0;
+    EXPECT_TRUE(reader.last_write_time(seconds));
+    EXPECT_GT(seconds, 1600000000);
+    EXPECT_TRUE(reader.close_checked());
+    EXPECT_FALSE(reader.owned());
+    EXPECT_EQ(reader.duplicate(), nullptr);
+    EXPECT_FALSE(reader.last_write_time(seconds));
+
+    file_basic shared(path.c_str(), 0x50);  // 0x50 is "no sharing"
+    ASSERT_TRUE(shared.is_open());
+    file_basic blocked(path.c_str(), 0x40);
+    EXPECT_FALSE(blocked.is_open());
+    auto copy = shared.duplicate();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->is_open());
+    EXPECT_TRUE(copy->path().empty());
+
+    std::wstring tooLong = folder + L"\\" + std::wstring(1100, L'x');
+    file_basic longPath(tooLong.c_str(), 0x1001);
+    EXPECT_FALSE(longPath.is_open());
+    EXPECT_TRUE(longPath.path().empty());
+    EXPECT_FALSE(exists(tooLong));
+}
+
+TEST(Q5FileTest, CreatesWritesReadsAndCloses)
+{
+    std::wstring folder = scratch(L"q5file");
+    std::wstring path = folder + L"\\out.bin";
+    Q5File missing;
+    EXPECT_FALSE(missing.open((folder + L"\\missing").c_str(), false));
+    EXPECT_EQ(missing.descriptor(), -1);
+    EXPECT_EQ(missing.close(), -1);
+
+    Q5File writer;
+    ASSERT_TRUE(writer.create(path.c_str(), 0, true));
+    EXPECT_TRUE(writer.writeOnly());
+    EXPECT_EQ(writer.write("a\nb", 3), 3);
+    EXPECT_EQ(writer.close(), 0);
+    EXPECT_FALSE(writer.writeOnly());
+
+    Q5File reader;
+    ASSERT_TRUE(reader.open(path.c_str(), false));
+    char buffer[8] = {};
+    EXPECT_EQ(reader.read(buffer, 8), 3);  // binary: no newline translation
+    EXPECT_EQ(std::string(buffer, 3), "a\nb");
+    EXPECT_TRUE(reader.seek(1, SEEK_SET));
+    EXPECT_EQ(reader.read(buffer, 8), 2);
+}
+
+TEST(DeleteDirectoryTree, RemovesTheTreeAndStopsAtTheFirstFailure)
+{
+    std::wstring root = scratch(L"tree");
+    std::wstring tree = root + L"\\tree";
+    CreateDirectoryW(tree.c_str(), nullptr);
+    CreateDirectoryW((tree + L"\\sub").c_str(), nullptr);
+    CreateDirectoryW((tree + L"\\sub\\deeper").c_str(), nullptr);
+    writeFile(tree + L"\\a.txt", "a");
+    writeFile(tree + L"\\sub\\deeper\\b.txt", "b");
+    EXPECT_TRUE(pathExists(Q5String(tree.c_str())));
+    EXPECT_TRUE(deleteDirectoryTree(Q5String(tree.c_str())));
+    EXPECT_FALSE(pathExists(Q5String(tree.c_str())));
+
+    EXPECT_FALSE(deleteDirectoryTree(Q5String()));
+    EXPECT_FALSE(deleteDirectoryTree(Q5String((root + L"\\missing").c_str())));
+
+    std::wstring locked = root + L"\\locked";
+    CreateDirectoryW(locked.c_str(), nullptr);
+    writeFile(locked + L"\\readonly.txt", "r");
+    SetFileAttributesW((locked + L"\\readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(deleteDirectoryTree(std::wstring_view(locked)));
+    EXPECT_TRUE(exists(locked + L"\\readonly.txt"));
+    EXPECT_TRUE(exists(locked));
+    SetFileAttributesW((locked + L"\\readonly.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(DeleteDirectoryTree, RemovesALinkButNeverWhatItPointsTo)
+{
+    std::wstring root = scratch(L"links");
+    std::wstring outside = root + L"\\outside";
+    std::wstring tree = root + L"\\tree";
+    CreateDirectoryW(outside.c_str(), nullptr);
+    CreateDirectoryW(tree.c_str(), nullptr);
+    writeFile(outside + L"\\precious.txt", "keep me");
+    writeFile(tree + L"\\own.txt", "mine");
+    ASSERT_TRUE(makeDirectoryLink(tree + L"\\link", outside));
+    ASSERT_TRUE(exists(tree + L"\\link\\precious.txt"));  // the link leads out of the tree
+
+    const bool removed = deleteDirectoryTree(std::wstring_view(tree));
+    EXPECT_EQ(readFile(outside + L"\\precious.txt"), "keep me");
+    EXPECT_TRUE(exists(outside));
+    // Windows removes the junction and then the tree. Wine cannot remove the
+    // link it reports (RemoveDirectoryW fails on it), so there the call fails
+    // at the link; either way it never descends into it.
+    if (removed) {
+        EXPECT_FALSE(exists(tree));
+    } else {
+        EXPECT_TRUE(exists(tree + L"\\link"));
+    }
+}
