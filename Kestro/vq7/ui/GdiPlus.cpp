@@ -1,0 +1,146 @@
+#include "Kestro/vq7/ui/GdiPlus.h"
+
+namespace Kestro::vq7::win32 {
+
+namespace {
+
+template <class Function>
+void bind(HMODULE module, Function& target, const char* name)
+{
+    target = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+gdiplus_api::gdiplus_api()
+{
+    // Only the system folder's copy: the programs run elevated from a download folder.
+    module_ = LoadLibraryExW(L"gdiplus.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (module_ == nullptr) return;
+    bind(module_, shutdown, "GdiplusShutdown");
+    bind(module_, create_font_family_from_name, "GdipCreateFontFamilyFromName");
+    bind(module_, get_family_name, "GdipGetFamilyName");
+    bind(module_, delete_font_family, "GdipDeleteFontFamily");
+    bind(module_, clone_font_family, "GdipCloneFontFamily");
+    bind(module_, new_private_font_collection, "GdipNewPrivateFontCollection");
+    bind(module_, delete_private_font_collection, "GdipDeletePrivateFontCollection");
+    bind(module_, private_add_font_file, "GdipPrivateAddFontFile");
+    bind(module_, get_font_collection_family_count, "GdipGetFontCollectionFamilyCount");
+    bind(module_, get_font_collection_family_list, "GdipGetFontCollectionFamilyList");
+    // Without the functions the face check needs, GDI+ counts as absent.
+    if (shutdown != nullptr && create_font_family_from_name != nullptr && get_family_name != nullptr &&
+        delete_font_family != nullptr)
+        bind(module_, startup, "GdiplusStartup");
+}
+
+const gdiplus_api& gdiplus_api::get()
+{
+    // Never freed: GDI+ may still be shut down by exit-time destructors.
+    static const gdiplus_api* api = new gdiplus_api();
+    return *api;
+}
+
+gdiplus_holder& gdiplus_holder::get()
+{
+    static gdiplus_holder holder;
+    return holder;
+}
+
+bool gdiplus_holder::start()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (token_ != 0) return true;
+    const gdiplus_api& api = gdiplus_api::get();
+    if (!api.loaded()) return false;
+    ULONG_PTR token = 0;
+    if (api.startup(&token, &input_, &output_) != 0) return false;
+    token_ = token;
+    return true;
+}
+
+void gdiplus_holder::stop()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (token_ == 0) return;
+    gdiplus_api::get().shutdown(token_);
+    token_ = 0;
+}
+
+gdiplus_holder::~gdiplus_holder() { stop(); }
+
+private_fonts& private_fonts::get()
+{
+    static private_fonts fonts;
+    return fonts;
+}
+
+bool private_fonts::add_file(const wchar_t* path, DWORD flags)
+{
+    if (path == nullptr || AddFontResourceExW(path, flags, nullptr) == 0) return false;
+    std::lock_guard<std::mutex> guard(lock_);
+    files_.push_back(file{tstring(path), flags});
+    return true;
+}
+
+bool private_fonts::empty() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return files_.empty();
+}
+
+void private_fonts::build_collection()
+{
+    const gdiplus_api& api = gdiplus_api::get();
+    if (api.new_private_font_collection == nullptr || api.private_add_font_file == nullptr ||
+        api.get_font_collection_family_count == nullptr || api.get_font_collection_family_list == nullptr)
+        return;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (collection_ == nullptr && api.new_private_font_collection(&collection_) != 0) collection_ = nullptr;
+    if (collection_ == nullptr) return;
+    for (const file& entry : files_) api.private_add_font_file(collection_, entry.path.c_str());
+
+    INT count = 0;
+    if (api.get_font_collection_family_count(collection_, &count) != 0 || count <= 0) return;
+    std::vector<gdip::GpFontFamily*> list(static_cast<size_t>(count), nullptr);
+    INT found = 0;
+    if (api.get_font_collection_family_list(collection_, count, list.data(), &found) != 0) return;
+    for (INT index = 0; index < found && index < count; ++index) {
+        // The list lends the collection's families; each kept one is a clone of our own.
+        gdip::GpFontFamily* family = nullptr;
+        if (list[index] == nullptr || api.clone_font_family == nullptr ||
+            api.clone_font_family(list[index], &family) != 0)
+            continue;
+        WCHAR name[LF_FACESIZE] = {};
+        if (api.get_family_name(family, name, 0) != 0) {
+            api.delete_font_family(family);
+            continue;
+        }
+        auto [position, inserted] = families_.emplace(name, family);
+        if (!inserted) api.delete_font_family(family);
+    }
+}
+
+bool private_fonts::has_family(const tstring& name) const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return families_.count(name.str()) != 0;
+}
+
+private_fonts::~private_fonts()
+{
+    const gdiplus_api& api = gdiplus_api::get();
+    for (auto& [name, family] : families_)
+        if (api.delete_font_family != nullptr) api.delete_font_family(family);
+    families_.clear();
+    if (collection_ != nullptr && api.delete_private_font_collection != nullptr)
+        api.delete_private_font_collection(&collection_);
+    collection_ = nullptr;
+    for (auto entry = files_.begin(); entry != files_.end();) {
+        if (RemoveFontResourceExW(entry->path.c_str(), entry->flags, nullptr))
+            entry = files_.erase(entry);
+        else
+            ++entry;
+    }
+}
+
+}  // namespace Kestro::vq7::win32

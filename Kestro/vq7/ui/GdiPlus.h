@@ -1,0 +1,110 @@
+// GDI+ for the dialog fonts: the flat functions bound from the system
+// folder's gdiplus.dll (never from the program's folder, where a planted DLL
+// would run elevated), the process-wide start-up holder, and the private
+// font files and collection the face check also consults.
+//
+// Threads: gdiplus_api::get() binds once (thread-safe); the holder starts
+// and stops under its own lock; the private fonts under theirs. All are
+// process-wide, created on first use and released at exit.
+#pragma once
+
+#include "Kestro/Q5Foundation/vq7_tstring.h"
+
+#include <windows.h>
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace Kestro::vq7::win32 {
+
+namespace gdip {
+using Status = int;  // 0 = Ok
+struct GpFontFamily;
+struct GpFontCollection;
+struct StartupInput {
+    UINT32 GdiplusVersion = 1;
+    void* DebugEventCallback = nullptr;
+    BOOL SuppressBackgroundThread = FALSE;
+    BOOL SuppressExternalCodecs = FALSE;
+};
+struct StartupOutput {
+    void* NotificationHook = nullptr;
+    void* NotificationUnhook = nullptr;
+};
+}  // namespace gdip
+
+// The flat API, or all null when gdiplus.dll cannot be loaded.
+struct gdiplus_api {
+    static const gdiplus_api& get();
+    bool loaded() const { return startup != nullptr; }
+
+    gdip::Status(WINAPI* startup)(ULONG_PTR*, const gdip::StartupInput*, gdip::StartupOutput*) = nullptr;
+    void(WINAPI* shutdown)(ULONG_PTR) = nullptr;
+    gdip::Status(WINAPI* create_font_family_from_name)(const WCHAR*, gdip::GpFontCollection*,
+                                                       gdip::GpFontFamily**) = nullptr;
+    gdip::Status(WINAPI* get_family_name)(const gdip::GpFontFamily*, WCHAR*, LANGID) = nullptr;
+    gdip::Status(WINAPI* delete_font_family)(gdip::GpFontFamily*) = nullptr;
+    gdip::Status(WINAPI* clone_font_family)(gdip::GpFontFamily*, gdip::GpFontFamily**) = nullptr;
+    gdip::Status(WINAPI* new_private_font_collection)(gdip::GpFontCollection**) = nullptr;
+    gdip::Status(WINAPI* delete_private_font_collection)(gdip::GpFontCollection**) = nullptr;
+    gdip::Status(WINAPI* private_add_font_file)(gdip::GpFontCollection*, const WCHAR*) = nullptr;
+    gdip::Status(WINAPI* get_font_collection_family_count)(gdip::GpFontCollection*, INT*) = nullptr;
+    gdip::Status(WINAPI* get_font_collection_family_list)(gdip::GpFontCollection*, INT, gdip::GpFontFamily**,
+                                                          INT*) = nullptr;
+
+private:
+    gdiplus_api();
+    HMODULE module_ = nullptr;
+};
+
+// Starts GDI+ at most once for the process (for the private collection) and
+// shuts it down at exit when it started it.
+class gdiplus_holder {
+public:
+    static gdiplus_holder& get();
+    // True when GDI+ runs (started now if needed).
+    bool start();
+    void stop();
+    ~gdiplus_holder();
+
+private:
+    gdiplus_holder() = default;
+    ULONG_PTR token_ = 0;
+    gdip::StartupInput input_;
+    gdip::StartupOutput output_;
+    std::mutex lock_;
+};
+
+// The private font files ({path, flags}) and the GDI+ private collection
+// made from them, with its families by name. The programs list no file, so
+// the collection stays empty; at exit each listed file is removed again
+// (RemoveFontResourceExW).
+class private_fonts {
+public:
+    struct file {
+        tstring path;
+        DWORD flags;
+    };
+    static private_fonts& get();
+
+    // Adds a file to the process's fonts (AddFontResourceExW) and lists it;
+    // false when the system refuses it.
+    bool add_file(const wchar_t* path, DWORD flags);
+    bool empty() const;
+    // Builds the collection from the listed files (GDI+ must run).
+    void build_collection();
+    // True when the private collection has a family of exactly this name.
+    bool has_family(const tstring& name) const;
+
+    ~private_fonts();
+
+private:
+    private_fonts() = default;
+    mutable std::mutex lock_;
+    std::vector<file> files_;
+    gdip::GpFontCollection* collection_ = nullptr;
+    std::map<std::wstring, gdip::GpFontFamily*> families_;
+};
+
+}  // namespace Kestro::vq7::win32
