@@ -1,0 +1,112 @@
+#pragma once
+// The toolkit's process-wide application object.
+//
+// KTPApplication() hands out the one CKTPApplication, made during static
+// initialisation on the thread that runs it (the programs' main thread).
+// KTPInitializeApplication(mode) starts the toolkit once: COM for the calling
+// thread and GDI+ from the system folder's "GdiPlus.dll"; every later call
+// returns the first call's result and does nothing else. Shutdown() tells the
+// application observers, in three complete passes (before, during, after) and
+// latest registered first in each pass, that the toolkit goes down, then stops
+// GDI+ and COM; only the first call acts. After that KTPApplication() throws
+// a CKTPComException (E_FAIL). Start-up and shutdown belong to the main
+// thread; observers may be added and removed from any thread.
+
+#include <windows.h>
+#include <oaidl.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+
+class CKTPApplication;
+class CKTPComInitializer;
+
+// What an application observer hears. Every operation does nothing unless
+// overridden. Singleton holders destroy their object in OnApplicationShutdown.
+struct IKTPApplicationEvents {
+  virtual ~IKTPApplicationEvents() = default;
+  virtual void OnBeforeApplicationShutdown(CKTPApplication* pApplication) { (void)pApplication; }
+  virtual void OnApplicationShutdown(CKTPApplication* pApplication) { (void)pApplication; }
+  virtual void OnAfterApplicationShutdown(CKTPApplication* pApplication) { (void)pApplication; }
+  virtual void OnAmbientPropertyChanged(CKTPApplication* pApplication, int nProperty) {
+    (void)pApplication;
+    (void)nProperty;
+  }
+};
+
+// Thrown (as a heap pointer, like every class-library exception) when the
+// toolkit is used after it was shut down.
+class CKTPComException : public CException {
+  DECLARE_DYNAMIC(CKTPComException)
+ public:
+  explicit CKTPComException(HRESULT sc) : m_sc(sc) {}
+  BOOL GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
+  HRESULT m_sc;
+};
+
+class CKTPApplication : public CObject {
+  DECLARE_DYNAMIC(CKTPApplication)
+ public:
+  CKTPApplication();
+  ~CKTPApplication() override;
+
+  // mode: 0 = the toolkit's default (OLE on the creating thread); otherwise
+  // the bits of CKTPComInitializer. TRUE when COM and GDI+ run.
+  BOOL Startup(int nMode);
+  void Shutdown();
+
+  BOOL IsStarted() const { return m_bStarted; }
+  BOOL IsShutDown() const { return m_bShutDown; }
+  DWORD GetCreatingThreadId() const { return m_dwCreatingThread; }
+  HMODULE GetGdiPlusModule() const { return m_hGdiPlus; }
+
+  // Ambient properties 0 to 2 (no range check): accent colour, frame colour,
+  // accent brushes. Empty before start-up.
+  VARIANT& GetAmbientProperty(int nIndex) { return m_ambient[nIndex]; }
+
+  // Observers: each is held once; removal during a notification pass only
+  // marks the entry and takes effect when the pass ends.
+  void AddObserver(IKTPApplicationEvents* pObserver);
+  void RemoveObserver(IKTPApplicationEvents* pObserver);
+  int FindObserver(IKTPApplicationEvents* pObserver) const;
+
+  // The object while it exists and is not shut down; null otherwise. For the
+  // exit-time code that must not throw.
+  static CKTPApplication* GetIfAlive();
+
+  // Serialises singleton creation process-wide (recursive).
+  void Lock() { ::EnterCriticalSection(&m_cs); }
+  void Unlock() { ::LeaveCriticalSection(&m_cs); }
+
+ private:
+  struct ObserverInfo {
+    IKTPApplicationEvents* pObserver;
+    BOOL bRemoved;
+  };
+  using Notification = void (IKTPApplicationEvents::*)(CKTPApplication*);
+  void NotifyObservers(Notification member);
+  void StopGdiPlus();
+
+  BOOL m_bStarted = FALSE;
+  CKTPComInitializer* m_pComInitializer = nullptr;
+  DWORD m_dwCreatingThread = 0;
+  BOOL m_bShutDown = FALSE;
+  HMODULE m_hGdiPlus = nullptr;
+  ULONG_PTR m_gdiplusToken = 0;
+  ULONG_PTR m_gdiplusHookToken = 0;
+  struct GdiPlusOutput;
+  GdiPlusOutput* m_pGdiPlusOutput = nullptr;
+  VARIANT m_ambient[3];
+
+  CRITICAL_SECTION m_cs;
+  std::vector<ObserverInfo> m_observers;
+  int m_nNotifyLock = 0;
+};
+
+// The process-wide application object. Throws CKTPComException* (E_FAIL)
+// once the toolkit was shut down.
+CKTPApplication& KTPApplication();
+
+// The toolkit's one-time start-up; see the header comment.
+BOOL KTPInitializeApplication(int nMode);

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cwchar>
+
+#include "toolkit/common/KTPFontCache.h"
+#include "toolkit/common/KTPGdiObject.h"
+
+namespace {
+
+LOGFONTW MakeLogFont(LPCWSTR face, LONG height, LONG weight = FW_NORMAL) {
+  LOGFONTW lf{};
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return lf;
+}
+
+bool IsLiveFont(HGDIOBJ h) { return h && GetObjectType(h) == OBJ_FONT; }
+
+}  // namespace
+
+TEST(KTPFontCache, FacesThatDifferOnlyInCaseShareOneFont) {
+  const int nBefore = KTPFontCache()->GetCount();
+  const LOGFONTW upper = MakeLogFont(L"MS Shell Dlg 2", -11);
+  const LOGFONTW lower = MakeLogFont(L"ms shell dlg 2", -11);
+  CKTPFont first, second;
+  ASSERT_TRUE(first.CreateFontIndirect(&upper));
+  ASSERT_TRUE(second.CreateFontIndirect(&lower));
+  EXPECT_EQ(static_cast<HFONT>(first), static_cast<HFONT>(second));
+  ASSERT_NE(first.GetReference(), nullptr);
+  EXPECT_EQ(first.GetReference()->GetRefCount(), 2);
+  EXPECT_EQ(KTPFontCache()->GetCount(), nBefore + 1);
+}
+
+TEST(KTPFontCache, DifferentDescriptionsGetDifferentFonts) {
+  const LOGFONTW cases[] = {MakeLogFont(L"Tahoma", -11), MakeLogFont(L"Tahoma", -12),
+                            MakeLogFont(L"Tahoma", -11, FW_BOLD), MakeLogFont(L"Courier New", -11)};
+  CKTPFont fonts[4];
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(fonts[i].CreateFontIndirect(&cases[i]));
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j) EXPECT_NE(fonts[i].GetHandle(), fonts[j].GetHandle()) << i << "," << j;
+}
+
+TEST(KTPFontCache, AskingAgainOnOneWrapperKeepsTheFontAlive) {
+  const LOGFONTW lf = MakeLogFont(L"Segoe UI", -15);
+  CKTPFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&lf));
+  const HGDIOBJ hFont = font.GetHandle();
+  ASSERT_TRUE(font.CreateFontIndirect(&lf));
+  EXPECT_EQ(font.GetHandle(), hFont);
+  EXPECT_TRUE(IsLiveFont(hFont));
+  EXPECT_EQ(font.GetReference()->GetRefCount(), 1);
+}
+
+TEST(KTPFontCache, LastReleaseDeletesTheFontAndForgetsTheEntry) {
+  const LOGFONTW lf = MakeLogFont(L"Consolas", -13);
+  const int nBefore = KTPFontCache()->GetCount();
+  HGDIOBJ hFont = nullptr;
+  {
+    CKTPFont a, b;
+    ASSERT_TRUE(a.CreateFontIndirect(&lf));
+    ASSERT_TRUE(b.CreateFontIndirect(&lf));
+    hFont = a.GetHandle();
+    EXPECT_EQ(KTPFontCache()->GetCount(), nBefore + 1);
+    a.DeleteObject();
+    EXPECT_TRUE(IsLiveFont(hFont)) << "one holder is left";
+  }
+  EXPECT_FALSE(IsLiveFont(hFont));
+  EXPECT_EQ(KTPFontCache()->GetCount(), nBefore);
+
+  CKTPFont again;
+  ASSERT_TRUE(again.CreateFontIndirect(&lf));
+  EXPECT_TRUE(IsLiveFont(again.GetHandle()));
+  EXPECT_EQ(KTPFontCache()->GetCount(), nBefore + 1);
+}
+
+TEST(KTPFontCache, ReplacingTheFontReleasesThePreviousOne) {
+  const LOGFONTW first = MakeLogFont(L"Arial", -17);
+  const LOGFONTW second = MakeLogFont(L"Arial", -19);
+  CKTPFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&first));
+  const HGDIOBJ hFirst = font.GetHandle();
+  ASSERT_TRUE(font.CreateFontIndirect(&second));
+  EXPECT_FALSE(IsLiveFont(hFirst));
+  LOGFONTW read{};
+  ASSERT_EQ(font.GetLogFont(&read), static_cast<int>(sizeof(LOGFONTW)));
+  EXPECT_EQ(read.lfHeight, -19);
+}
+
+TEST(KTPFontCache, PointSizeIsConvertedAtTheScreenResolution) {
+  HDC hScreen = GetDC(nullptr);
+  const int nDpi = GetDeviceCaps(hScreen, LOGPIXELSY);
+  ReleaseDC(nullptr, hScreen);
+  CKTPFont font;
+  ASSERT_TRUE(font.CreateFont(90, L"Tahoma"));
+  LOGFONTW read{};
+  ASSERT_NE(font.GetLogFont(&read), 0);
+  EXPECT_EQ(read.lfHeight, -(nDpi * 90 / 720));
+}
+
+TEST(KTPFontCache, HashOfAKeyFollowsTheWordFormula) {
+  // Seven zero words and an empty face: each word k adds (k+1)k + (k+2)(~0).
+  LOGFONTW zero{};
+  UINT expected = 0;
+  for (UINT k = 0; k < 7; ++k) expected += (k + 1) * k + (k + 2) * 0xFFFFFFFFu;
+  EXPECT_EQ(CKTPFontCache::HashKey(zero), expected);
+
+  LOGFONTW a, b;
+  CKTPFontCache::MakeKey(MakeLogFont(L"Tahoma", -11), a);
+  CKTPFontCache::MakeKey(MakeLogFont(L"TAHOMA", -11), b);
+  EXPECT_STREQ(a.lfFaceName, L"tahoma");
+  EXPECT_EQ(CKTPFontCache::HashKey(a), CKTPFontCache::HashKey(b));
+}
+
+TEST(KTPFontCache, NullDescriptionLeavesTheWrapperEmpty) {
+  const LOGFONTW lf = MakeLogFont(L"Tahoma", -21);
+  CKTPFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&lf));
+  const HGDIOBJ hFont = font.GetHandle();
+  EXPECT_FALSE(font.CreateFontIndirect(nullptr));
+  EXPECT_EQ(font.GetHandle(), nullptr);
+  EXPECT_FALSE(IsLiveFont(hFont));
+}
