@@ -160,6 +160,51 @@ std::optional<std::vector<std::wstring>> readRegMultiString(HKEY root, const std
 
 bool regKeyExists(HKEY root, const std::wstring& path, RegView view) { return openKey(root, path, view) != nullptr; }
 
+bool writeRawRegValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const void* data,
+                      DWORD size, RegView view) {
+  HKEY raw = nullptr;
+  if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE | viewFlag(view), nullptr, &raw, nullptr) !=
+      ERROR_SUCCESS)
+    return false;
+  ScopedKey key(raw);
+  struct CountedName {
+    USHORT Length;
+    USHORT MaximumLength;
+    PWSTR Buffer;
+  };
+  using SetValueFn = LONG(WINAPI*)(HANDLE, CountedName*, ULONG, ULONG, const void*, ULONG);
+  static const auto setValue = reinterpret_cast<SetValueFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey")));
+  if (!setValue) return false;
+  std::wstring copy = name;
+  const auto bytes = static_cast<USHORT>(copy.size() * sizeof(wchar_t));
+  CountedName counted{bytes, bytes, copy.data()};
+  return setValue(key.get(), &counted, 0, type, data, size) == 0;
+}
+
+bool writeRegMultiString(HKEY root, const std::wstring& path, const std::wstring& name,
+                         const std::vector<std::wstring>& items, RegView view, DWORD type) {
+  std::vector<wchar_t> data;
+  for (const auto& item : items) {
+    data.insert(data.end(), item.begin(), item.end());
+    data.push_back(L'\0');
+  }
+  data.push_back(L'\0');
+  return writeRawRegValue(root, path, name, type, data.data(), static_cast<DWORD>(data.size() * sizeof(wchar_t)),
+                          view);
+}
+
+void deleteRegTree(HKEY root, const std::wstring& path) {
+  for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+    HKEY raw = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_ALL_ACCESS | view, &raw) != ERROR_SUCCESS) continue;
+    ScopedKey key(raw);
+    RegDeleteTreeW(key.get(), nullptr);
+    key.reset();
+    RegDeleteKeyExW(root, path.c_str(), view, 0);
+  }
+}
+
 HWND findWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs) {
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   for (;;) {

@@ -48,6 +48,18 @@ std::optional<std::vector<std::wstring>> readRegMultiString(HKEY root, const std
                                                             RegView view = RegView::Wow32);
 bool regKeyExists(HKEY root, const std::wstring& path, RegView view = RegView::Wow32);
 
+// Stores exactly these bytes, creating the key when needed. Goes through the
+// native call: Wine's RegSetValueExW adds a missing string terminator, which
+// would hide what a reader does with unterminated or odd-sized data.
+bool writeRawRegValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const void* data,
+                      DWORD size, RegView view = RegView::Wow32);
+// A multi-string value from its items (each terminated, plus the final terminator).
+bool writeRegMultiString(HKEY root, const std::wstring& path, const std::wstring& name,
+                         const std::vector<std::wstring>& items, RegView view = RegView::Wow32,
+                         DWORD type = REG_MULTI_SZ);
+// Removes a key and everything below it, in both registry views; an absent key is fine.
+void deleteRegTree(HKEY root, const std::wstring& path);
+
 // Waits until a top-level window of this class and title exists (either may
 // be null to match any). Returns null after the timeout.
 HWND findWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs = 10000);

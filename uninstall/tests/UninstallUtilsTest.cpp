@@ -94,29 +94,13 @@ namespace {
 class MultiStringTest : public ::testing::Test {
 protected:
     void SetUp() override { key_ = L"SOFTWARE\\KestroTest\\uninstall-" + std::to_wstring(GetCurrentProcessId()); }
-    void TearDown() override
-    {
-        for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
-            HKEY software = nullptr;
-            if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, KEY_ALL_ACCESS | view, &software) == 0) {
-                RegDeleteTreeW(software, key_.substr(9).c_str());
-                RegCloseKey(software);
-            }
-        }
-    }
+    void TearDown() override { testkit::deleteRegTree(HKEY_LOCAL_MACHINE, key_); }
     void write(const wchar_t* name, DWORD type, const std::vector<std::wstring>& strings, REGSAM view)
     {
-        std::vector<wchar_t> data;
-        for (const auto& s : strings) {
-            data.insert(data.end(), s.begin(), s.end());
-            data.push_back(L'\0');
-        }
-        data.push_back(L'\0');
-        HKEY key = nullptr;
-        RegCreateKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_WRITE | view, nullptr, &key, nullptr);
-        RegSetValueExW(key, name, 0, type, reinterpret_cast<const BYTE*>(data.data()),
-                       static_cast<DWORD>(data.size() * 2));
-        RegCloseKey(key);
+        ASSERT_TRUE(testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, key_, name, strings,
+                                                 view == KEY_WOW64_64KEY ? testkit::RegView::Wow64
+                                                                         : testkit::RegView::Wow32,
+                                                 type));
     }
     std::optional<std::vector<std::wstring>> read(const wchar_t* name, testkit::RegView view)
     {

@@ -3,6 +3,8 @@
 // ctest keeps the tests that touch these keys apart (RESOURCE_LOCK).
 #include "Kestro/product/FamilyRecords.h"
 
+#include "tests/testkit/testkit.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,25 +18,16 @@ namespace {
 
 constexpr REGSAM kView32 = KEY_WOW64_32KEY;
 
-void deleteTree(HKEY root, const wchar_t* path)
-{
-    RegDeleteTreeW(root, path); // absent is fine
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path, 0, KEY_ALL_ACCESS | kView32, &key) == ERROR_SUCCESS) {
-        RegDeleteTreeW(key, nullptr);
-        RegCloseKey(key);
-    }
-    RegDeleteKeyExW(root, path, kView32, 0);
-}
+void deleteTree(HKEY root, const wchar_t* path) { testkit::deleteRegTree(root, path); }
 
-// Raw value writes, so malformed data can be laid down.
+// Raw value writes, so malformed data (unterminated, odd-sized) can be laid down.
 void writeRaw(HKEY root, const wchar_t* path, const wchar_t* name, DWORD type, const void* data, DWORD size,
               REGSAM view = kView32)
 {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(root, path, 0, nullptr, 0, KEY_WRITE | view, nullptr, &key, nullptr), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
-    RegCloseKey(key);
+    ASSERT_TRUE(testkit::writeRawRegValue(root, path, name, type, data, size,
+                                          view == KEY_WOW64_64KEY ? testkit::RegView::Wow64
+                                          : view == 0             ? testkit::RegView::Default
+                                                                  : testkit::RegView::Wow32));
 }
 
 void writeString(HKEY root, const wchar_t* path, const wchar_t* name, const std::wstring& value,

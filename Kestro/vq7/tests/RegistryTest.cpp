@@ -25,39 +25,14 @@ protected:
         key_ = L"SOFTWARE\\KestroTest\\vq7-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                std::to_wstring(counter_++);
     }
-    void TearDown() override
-    {
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, key_.c_str());
-        HKEY view32 = nullptr;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &view32) == 0) {
-            RegDeleteTreeW(view32, key_.substr(9).c_str());
-            RegCloseKey(view32);
-        }
-    }
+    void TearDown() override { testkit::deleteRegTree(HKEY_LOCAL_MACHINE, key_); }
 
-    // Writes raw data, bypassing the functions under test. Through the native
-    // call, which stores the bytes exactly as given: Wine's RegSetValueExW
-    // adds a missing string terminator itself.
+    // Writes raw data, bypassing the functions under test.
     void writeRaw(const std::wstring& name, DWORD type, const void* data, DWORD size, REGSAM view = KEY_WOW64_32KEY)
     {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_WRITE | view, nullptr, &key,
-                                  nullptr),
-                  ERROR_SUCCESS);
-        struct CountedName {
-            USHORT Length;
-            USHORT MaximumLength;
-            PWSTR Buffer;
-        };
-        using SetValueFn = LONG(WINAPI*)(HANDLE, CountedName*, ULONG, ULONG, const void*, ULONG);
-        auto setValue = reinterpret_cast<SetValueFn>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey")));
-        ASSERT_NE(setValue, nullptr);
-        std::wstring copy = name;
-        CountedName counted = {static_cast<USHORT>(copy.size() * 2), static_cast<USHORT>(copy.size() * 2),
-                               copy.data()};
-        ASSERT_EQ(setValue(key, &counted, 0, type, data, size), 0);
-        RegCloseKey(key);
+        ASSERT_TRUE(testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, key_, name, type, data, size,
+                                              view == KEY_WOW64_64KEY ? testkit::RegView::Wow64
+                                                                      : testkit::RegView::Wow32));
     }
 
     void writeMulti(const std::wstring& name, const std::vector<std::wstring>& strings, REGSAM view = KEY_WOW64_32KEY)

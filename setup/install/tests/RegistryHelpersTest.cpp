@@ -11,38 +11,11 @@ namespace {
 class RegistryHelpersTest : public ::testing::Test {
 protected:
     void SetUp() override { key_ = L"SOFTWARE\\KestroTest\\helpers-" + std::to_wstring(GetCurrentProcessId()); }
-    void TearDown() override
-    {
-        for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
-            HKEY software = nullptr;
-            if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, KEY_ALL_ACCESS | view, &software) == 0) {
-                RegDeleteTreeW(software, key_.substr(9).c_str());
-                RegCloseKey(software);
-            }
-        }
-    }
+    void TearDown() override { testkit::deleteRegTree(HKEY_LOCAL_MACHINE, key_); }
 
-    // Stores the bytes exactly (Wine's RegSetValueExW would add a missing
-    // string terminator).
     void writeRaw(const wchar_t* name, DWORD type, const void* data, DWORD size)
     {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY,
-                                  nullptr, &key, nullptr),
-                  0);
-        struct CountedName {
-            USHORT Length;
-            USHORT MaximumLength;
-            PWSTR Buffer;
-        };
-        using SetValueFn = LONG(WINAPI*)(HANDLE, CountedName*, ULONG, ULONG, const void*, ULONG);
-        auto setValue = reinterpret_cast<SetValueFn>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey")));
-        std::wstring copy = name;
-        CountedName counted = {static_cast<USHORT>(copy.size() * 2), static_cast<USHORT>(copy.size() * 2),
-                               copy.data()};
-        ASSERT_EQ(setValue(key, &counted, 0, type, data, size), 0);
-        RegCloseKey(key);
+        ASSERT_TRUE(testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, key_, name, type, data, size));
     }
 
     std::wstring key_;
