@@ -2,14 +2,19 @@
 # through the emulator set in the toolchain file.
 set(KESTRO_TEST_TIMEOUT 300 CACHE STRING "Per-test timeout in seconds")
 
-# kestro_add_gtest(NAME SOURCES a.cpp ... [LIBS lib ...] [TIMEOUT s] [LABELS l ...])
+# kestro_add_gtest(NAME SOURCES a.cpp ... [LIBS lib ...] [TIMEOUT s] [LABELS l ...] [SCREEN])
 # A GoogleTest program with gtest's main, registered as one ctest entry.
+# SCREEN: the test judges pixels it reads back from the shared display, so it
+# runs alone (another test's topmost window would land in its capture).
 function(kestro_add_gtest name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "SCREEN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} gmock gtest gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   _kestro_test_properties(${name} "${A_TIMEOUT}" "${A_LABELS}")
+  if(A_SCREEN)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endfunction()
 
 # kestro_add_wine_test(NAME COMMAND target [args ...] [TIMEOUT s] [LABELS l ...])
