@@ -3,6 +3,7 @@
 // Windows Installer policy switch.
 #include "setup/install/Firewall.h"
 #include "setup/install/InstallerPolicy.h"
+#include "setup/install/tests/NativeToolsOverride.h"
 #include "setup/install/tests/StandinFixture.h"
 
 #include <fstream>
@@ -45,39 +46,6 @@ protected:
 };
 
 }  // namespace
-
-// Sets Wine's override for the tools while it lives; nothing outside Wine.
-class NativeToolsOverride {
-public:
-    NativeToolsOverride()
-    {
-        if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) return;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\DllOverrides", 0, nullptr, 0, KEY_ALL_ACCESS,
-                            nullptr, &key_, nullptr) != ERROR_SUCCESS)
-            return;
-        for (const wchar_t* tool : {L"netsh.exe", L"icacls.exe"}) {
-            wchar_t previous[64] = {};
-            DWORD size = sizeof(previous);
-            if (RegQueryValueExW(key_, tool, nullptr, nullptr, reinterpret_cast<BYTE*>(previous), &size) ==
-                ERROR_SUCCESS)
-                previous_.emplace_back(tool, previous);
-            RegSetValueExW(key_, tool, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"native"), sizeof(L"native"));
-        }
-    }
-    ~NativeToolsOverride()
-    {
-        if (!key_) return;
-        for (const wchar_t* tool : {L"netsh.exe", L"icacls.exe"}) RegDeleteValueW(key_, tool);
-        for (const auto& [tool, value] : previous_)
-            RegSetValueExW(key_, tool.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                           static_cast<DWORD>((value.size() + 1) * 2));
-        RegCloseKey(key_);
-    }
-
-private:
-    HKEY key_ = nullptr;
-    std::vector<std::pair<std::wstring, std::wstring>> previous_;
-};
 
 TEST(ToolsChild, RunsTheToolCases)
 {

@@ -1,0 +1,74 @@
+// The .znx package reader: the product's files travel beside Setup as
+// packages of zlib-compressed chunks, unpacked into the scratch folder before
+// anything is installed. Also the front end for the ZIP-packed look-and-feel,
+// resource and configuration archives.
+//
+// A package is input from outside and Setup runs elevated, so the reader
+// trusts nothing in it: an entry name that would leave the package's folder
+// (parent references, rooted, drive, UNC, stream or device names), a package
+// that ends early, an entry count or size that the data does not bear out, or
+// a chunk that inflates past its entry's size makes the whole package count
+// as damaged (false). Nothing is then written outside the package's folder,
+// and the partial file of the failing entry is removed; entries written
+// before it stay. Runs on the calling thread; no shared state.
+#pragma once
+
+#include "Kestro/vq7/FileBasic.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Kestro {
+
+// Layout constants of the format (all integers little-endian, no padding).
+constexpr char kZnxInfoMagic[12] = {'Z', 'o', 'r', 'v', ' ', 'F', 'i', 'l', 'e', 'I', 'n', 'f'};
+constexpr char kZnxPackageMagic[12] = {'Z', 'o', 'r', 'v', ' ', 'P', 'a', 'c', 'k', 'a', 'g', 'e'};
+constexpr uint32_t kZnxInfoBlockSize = 151;
+constexpr uint32_t kZnxPackageHeaderSize = 32;
+constexpr uint32_t kZnxMaxCompressedChunk = 1048576;
+constexpr uint32_t kZnxMaxInflatedChunk = 524288;
+constexpr uint8_t kZnxKindFile = 0;
+constexpr uint8_t kZnxKindFileAlt = 1;
+constexpr uint8_t kZnxKindNoContent = 0xFF;
+
+struct ZnxHeader {
+    char infoMagic[12];
+    uint8_t info1;
+    uint8_t info2;
+    uint8_t info3;
+    uint8_t infoBytes[8];
+    uint8_t infoText[128];
+    char packageMagic[12];
+    uint32_t value1;
+    uint32_t value2;
+    uint32_t value3;
+    uint8_t value4;
+    uint8_t reserved[3];
+    uint32_t entryCount;
+};
+
+struct ZnxEntry {
+    uint16_t nameLength = 0;
+    std::wstring name;
+    uint8_t kind = 0;
+    uint32_t size = 0;
+};
+
+// Reads the optional information block and the package magic. Returns the
+// fixed header size (183 with the information block, else 32), or 0 when the
+// file ends before the magic. Does not check the package magic.
+uint32_t readZnxHeader(vq7::win32::file_basic& package, ZnxHeader& header);
+
+// Unpacks "<sourceFolder>\<packageName>.znx" into "<destinationFolder>\<packageName>".
+// False when a folder is missing, the package cannot be read, or it is damaged.
+bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName);
+
+// The same for a package file named directly, into targetFolder (which must
+// exist). extractZnxPackage calls it; the benchmark and tests use it too.
+bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetFolder);
+
+// ZIP front end: false for an empty destination, else the ZIP extraction with
+// existing files overwritten.
+bool extractZipPackage(const wchar_t* archivePath, const wchar_t* destinationFolder);
+
+}  // namespace Kestro
