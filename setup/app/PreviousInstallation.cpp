@@ -1,0 +1,117 @@
+// What is installed already, and whether this Setup may go on.
+#include <string>
+
+#include "Kestro/product/Language.h"
+#include "Kestro/product/OemProduct.h"
+#include "Kestro/product/TextTable.h"
+#include "Kestro/product/VersionInfo.h"
+#include "setup/app/InstallDlg.h"
+#include "setup/dialogs/AlertDlg.h"
+#include "setup/install/RegistryHelpers.h"
+#include "setup/registry/InstalledSuite.h"
+#include "setup/registry/InstalledVersion.h"
+
+namespace Kestro {
+
+namespace {
+
+// Registry reads that name no view use the 32-bit view, where the family
+// has always kept its keys (view byte 2 of the registry helpers).
+constexpr BYTE kFamilyView = 2;
+
+// Statuses beyond the version comparison's own results.
+constexpr int32_t kFolderWithoutRecord = 5;
+
+// Components of the server suite: any of them installed means another
+// product occupies the family keys.
+constexpr const wchar_t* kSuitePrefixes[] = {L"CommonPrograms", L"UpdateService", L"LanguageSelector", L"Tavro"};
+
+int32_t installationStatus(int32_t programTypes) {
+  const InstalledVersionReader reader{VersionInfo(currentProduct)};
+  for (const wchar_t* prefix : kSuitePrefixes) {
+    int32_t result = kNothingInstalled;
+    reader.compareInstalledVersion(prefix, result);
+    if (result != kNothingInstalled) return kOtherProduct;
+  }
+  int32_t status = kNothingInstalled;
+  reader.compareInstalledVersion(L"Varlo", status);
+  std::wstring path;
+  if (status == kNothingInstalled && InstallDlg::readInstallPath(L"SOFTWARE\\TAVRO", path))
+    status = kFolderWithoutRecord;
+  if (programTypes != 1 && programTypes != 128 && programTypes != 4096 && status == kInstalledSame &&
+      InstalledSuite::instance().minimumResult != kNothingInstalled)
+    status = InstalledSuite::instance().minimumResult;
+  return status;
+}
+
+Q5String otherProductBody() {
+  if (currentProduct.productId == 34 && (currentLanguage == kLanguageKorean || currentLanguage == kLanguageKoreanVariant)) {
+    DWORD oem = static_cast<DWORD>(-1);
+    DWORD type = static_cast<DWORD>(-1);
+    readRegistryDword(L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI", L"OEM", &oem, HKEY_LOCAL_MACHINE, kFamilyView);
+    readRegistryDword(L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI", L"TYPE", &type, HKEY_LOCAL_MACHINE, kFamilyView);
+    OemProduct installed(0, 0);
+    installed.set(static_cast<int32_t>(oem), type);
+    Q5String body;
+    body.format(L"%S 설치를 진행할 수 없습니다.\r\n기존에 설치된 %S 를 먼저 제거하여 주십시오.",
+                currentProduct.fullName().data(), installed.fullName().data());
+    return body;
+  }
+  return Q5String(currentText(35));
+}
+
+}  // namespace
+
+bool InstallDlg::readInstallPath(const wchar_t* key, std::wstring& path) {
+  return readRegistryString(key, L"Path", path, KEY_READ, HKEY_LOCAL_MACHINE, kFamilyView) == ERROR_SUCCESS;
+}
+
+bool InstallDlg::checkPreviousInstallation(bool& previousFound, bool& upgrade, std::wstring& previousPath) {
+  int32_t status = installationStatus(programTypes);
+  upgrade = false;
+
+  if (status == kInstalledOlder) {
+    upgrade = true;
+    if (programTypes != 0 && !quiet && alert(currentText(42), currentText(43), AlertDlg::kIconQuestion, true) == 1)
+      return false;
+    status = kFolderWithoutRecord;
+  }
+
+  switch (status) {
+    case kNothingInstalled:
+      previousFound = false;
+      previousPath.clear();
+      for (const wchar_t* key : {L"SOFTWARE\\TAVRO", L"SOFTWARE\\TAVRO.QEN", L"SOFTWARE\\Varlo"}) {
+        readInstallPath(key, previousPath);
+        if (!previousPath.empty()) break;
+      }
+      return true;
+    case kInstalledSame:
+      previousFound = true;
+      previousPath.clear();
+      readInstallPath(L"SOFTWARE\\TAVRO", previousPath);
+      return true;
+    case kInstalledNewer:
+      alert(currentText(40), currentText(41), AlertDlg::kIconError, false);
+      return false;
+    case kOtherProduct:
+      alert(currentText(34), otherProductBody().data(), AlertDlg::kIconError, false);
+      return false;
+    case kFolderWithoutRecord: {
+      std::wstring path;
+      if (readInstallPath(L"SOFTWARE\\TAVRO", path)) {
+        previousPath = path;
+        previousFound = true;
+        return true;
+      }
+      alert(currentText(38), currentText(39), AlertDlg::kIconError, false);
+      return false;
+    }
+    case kInstalledWithoutCode:
+    default:
+      alert(currentText(36), currentText(37), AlertDlg::kIconError, false);
+      return false;
+  }
+}
+
+}  // namespace Kestro

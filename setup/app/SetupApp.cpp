@@ -1,0 +1,149 @@
+#include "setup/app/SetupApp.h"
+
+#include <commctrl.h>
+
+#include <locale>
+
+#include "Kestro/Q5Foundation/Q5Conversion.h"
+#include "Kestro/Q5Foundation/Q5RecursiveMutex.h"
+#include "Kestro/product/Language.h"
+#include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductEnvironment.h"
+#include "Kestro/vq7/MessageWindow.h"
+#include "Kestro/vq7/SystemHelpers.h"
+#include "setup/app/InstallDlg.h"
+#include "setup/app/SetupOptions.h"
+#include "setup/app/StartupGates.h"
+#include "toolkit/common/KTPApplication.h"
+#include "toolkit/common/KTPAuxData.h"
+
+namespace Kestro {
+
+CSetupApp theApp;
+
+BEGIN_MESSAGE_MAP(CSetupApp, CWinApp)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int32_t kProductId = 52;
+
+void useUserLocaleForConversions() {
+  const std::locale user = q5UserDefaultLocale();
+  {
+    Q5AutoLock guard(_q5_conversion_locale_mutex());
+    if (!(_q5_conversion_locale() == user)) _q5_set_conversion_locale(user);
+  }
+  std::locale::global(user);
+}
+
+void applyLanguage(int language) {
+  LanguageTable::select(language);
+  Language::applyToProcess();
+  UiLanguageId::instance().set(Language::primaryLangId(currentLanguage));
+  if (Language::isRightToLeft(currentLanguage)) {
+    RightToLeft::instance().set(true);
+    if (CKTPAuxData* aux = KTPAuxData()) aux->SetRightToLeft(TRUE);
+  }
+}
+
+}  // namespace
+
+CSetupApp::CSetupApp()
+    : CWinApp(nullptr),
+      instanceMutex_(std::make_unique<SingleInstanceMutex>(Q5String(kMutexName), Q5String(), true)),
+      waitCursor_(::LoadCursorW(nullptr, IDC_APPSTARTING)) {
+  vq7::win32::time_begin_period(1);
+}
+
+CSetupApp::~CSetupApp() {
+  vq7::win32::time_end_period(1);
+  instanceMutex_.reset();
+}
+
+void CSetupApp::prepareProcess() {
+  useUserLocaleForConversions();
+  KTPInitializeApplication(0);
+
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+  ::InitCommonControlsEx(&controls);
+  CWinApp::InitInstance();
+  AfxEnableControlContainer();
+  EnableTaskbarInteraction(TRUE);
+
+  currentProduct.set(kProductId, OemProduct::kDesktopClient);
+  applyLanguage(OemProduct::languageGroup(currentProduct.productId));
+  exportProductEnvironment(currentProduct);
+}
+
+BOOL CSetupApp::InitInstance() {
+  prepareProcess();
+
+  const SetupOptions options = parseSetupArguments(processArguments());
+  if (options.uninstall) {
+    exitCode_ = handOffUninstall(options) ? 0 : 1;
+    return FALSE;
+  }
+
+  // A Setup that is already open comes to the front; its title is also the
+  // caption of the alerts below.
+  const std::wstring title =
+      OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags);
+  if (HWND open = ::FindWindowW(nullptr, title.c_str()); open != nullptr) ::SetForegroundWindow(open);
+
+  const StartupGate gate = firstRefusingGate(currentStartupFacts(instanceMutex_->alreadyExists()));
+  if (gate != StartupGate::kPassed) {
+    if (!options.quiet) showGateRefusal(gate, title);
+    exitCode_ = 1;
+    return FALSE;
+  }
+
+  ::SetPriorityClass(::GetCurrentProcess(), HIGH_PRIORITY_CLASS);
+  applyBonjourOption(options.bonjourOption);
+  runHostDialog(options);
+  return FALSE;
+}
+
+void CSetupApp::runHostDialog(const SetupOptions& options) {
+  vq7::win32::message_window_registry::get().window().create(nullptr);
+
+  bool succeeded = false;
+  {
+    InstallDlg host;
+    m_pMainWnd = &host;
+    host.safeMode = options.safeMode;
+    host.quiet = options.quiet;
+    host.fromSentraPackage = options.fromSentraPackage;
+    if (host.Create(InstallDlg::IDD, nullptr)) {
+      succeeded = host.runSetup();
+      host.DestroyWindow();
+    }
+    m_pMainWnd = nullptr;
+  }
+  exitCode_ = succeeded ? 0 : 1;
+}
+
+int CSetupApp::ExitInstance() {
+  vq7::win32::message_window_registry::get().window().destroy();
+  if (CKTPApplication* toolkit = CKTPApplication::GetIfAlive()) toolkit->Shutdown();
+  CWinApp::ExitInstance();
+  return exitCode_;
+}
+
+void CSetupApp::DoWaitCursor(int code) {
+  if ((code != 0 && code != 1 && code != -1) || waitCursor_ == nullptr) AfxThrowInvalidArgException();
+  ::AcquireSRWLockExclusive(&waitCursorLock_);
+  m_nWaitCursorCount += code;
+  if (m_nWaitCursorCount > 0) {
+    waitCursorShown_ = true;
+    HCURSOR previous = ::SetCursor(waitCursor_);
+    if (code > 0 && m_nWaitCursorCount == 1) m_hcurWaitCursorRestore = previous;
+  } else {
+    waitCursorShown_ = false;
+    m_nWaitCursorCount = 0;
+    ::SetCursor(m_hcurWaitCursorRestore);
+  }
+  ::ReleaseSRWLockExclusive(&waitCursorLock_);
+}
+
+}  // namespace Kestro

@@ -1,0 +1,246 @@
+#include "setup/app/tests/SetupDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "tests/testkit/testkit.h"
+
+namespace setuptest {
+
+namespace {
+
+// The English texts the tests look for, as Setup shows them.
+const std::map<int, std::wstring>& englishTexts() {
+  static const std::map<int, std::wstring> texts = {
+      {1, L"Cancel"},
+      {4, L"OK"},
+      {13, L"Installation Complete"},
+      {16, L"Confirm Installation"},
+      {23, L"%s of disk space is required."},
+      {28, L"Not enough space to install."},
+      {29, L"Select Installation Folder"},
+      {34, L"Another product is already installed."},
+      {36, L"Another version of the product is already installed."},
+      {38, L"Program damaged!"},
+      {40, L"A higher version of the product is already installed."},
+      {42, L"Do you want to upgrade this product?"},
+      {82, L"Welcome to the Varlo Setup Wizard"},
+      {83, L"Install"},
+      {84, L"Remove"},
+      {85, L"Repair"},
+      {86, L"Upgrade"},
+      {100, L"Operating System Unsupported."},
+      {104, L"Failed to run as administrator."},
+      {110, L"End-User License Agreement"},
+  };
+  return texts;
+}
+
+std::vector<wchar_t> environmentBlock(const std::vector<std::wstring>& extra) {
+  std::map<std::wstring, std::wstring> entries;
+  wchar_t* current = ::GetEnvironmentStringsW();
+  for (const wchar_t* entry = current; *entry != 0; entry += wcslen(entry) + 1) {
+    std::wstring text = entry;
+    const size_t eq = text.find(L'=', 1);
+    if (eq != std::wstring::npos) entries[text.substr(0, eq)] = text.substr(eq + 1);
+  }
+  ::FreeEnvironmentStringsW(current);
+  for (const std::wstring& text : extra) {
+    const size_t eq = text.find(L'=', 1);
+    if (eq != std::wstring::npos) entries[text.substr(0, eq)] = text.substr(eq + 1);
+  }
+  std::vector<wchar_t> block;
+  for (const auto& [name, value] : entries) {
+    const std::wstring line = name + L"=" + value;
+    block.insert(block.end(), line.begin(), line.end());
+    block.push_back(0);
+  }
+  block.push_back(0);
+  return block;
+}
+
+// The Setup process the finders look in: the one started last that still
+// exists (other test programs may show dialogs with the same texts).
+std::vector<DWORD>& activeProcesses() {
+  static std::vector<DWORD> processes;
+  return processes;
+}
+
+struct Search {
+  int itemId;
+  std::wstring text;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK matchDialog(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<Search*>(parameter);
+  wchar_t className[32] = {};
+  ::GetClassNameW(window, className, 32);
+  if (std::wstring(className) != L"#32770" || !::IsWindowVisible(window)) return TRUE;
+  if (!activeProcesses().empty()) {
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    if (process != activeProcesses().back()) return TRUE;
+  }
+  HWND item = ::GetDlgItem(window, search->itemId);
+  if (item == nullptr) return TRUE;
+  if (search->text.empty() || itemText(window, search->itemId) == search->text) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+SetupProcess::SetupProcess(const std::wstring& program, const std::wstring& arguments,
+                           const std::vector<std::wstring>& environment) {
+  std::wstring commandLine = L"\"" + testkit::programPath(program) + L"\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
+  std::vector<wchar_t> block = environmentBlock(environment);
+  STARTUPINFOW startup{sizeof startup};
+  PROCESS_INFORMATION info{};
+  if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                       block.data(), testkit::binDir().c_str(), &startup, &info)) {
+    ::CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    processId_ = info.dwProcessId;
+    activeProcesses().push_back(processId_);
+  }
+}
+
+SetupProcess::~SetupProcess() {
+  if (process_ == nullptr) return;
+  auto& active = activeProcesses();
+  active.erase(std::remove(active.begin(), active.end(), processId_), active.end());
+  if (::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+    ::TerminateProcess(process_, 99);
+    ::WaitForSingleObject(process_, 5000);
+  }
+  ::CloseHandle(process_);
+}
+
+DWORD SetupProcess::wait(DWORD timeoutMs) {
+  if (process_ == nullptr) return static_cast<DWORD>(-1);
+  if (::WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
+  DWORD code = 0;
+  ::GetExitCodeProcess(process_, &code);
+  return code;
+}
+
+HWND findDialogWithItemText(int itemId, const std::wstring& text, DWORD timeoutMs) {
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    Search search{itemId, text};
+    ::EnumWindows(matchDialog, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr) {
+      testkit::pumpMessages(300);  // let it finish painting
+      return search.found;
+    }
+    if (::GetTickCount() - start > timeoutMs) return nullptr;
+    ::Sleep(50);
+  }
+}
+
+HWND findTopWindow(const std::wstring& title, DWORD timeoutMs) {
+  struct TitleSearch {
+    std::wstring title;
+    HWND found;
+  };
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    TitleSearch search{title, nullptr};
+    ::EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+          auto* s = reinterpret_cast<TitleSearch*>(parameter);
+          DWORD process = 0;
+          ::GetWindowThreadProcessId(window, &process);
+          if (!activeProcesses().empty() && process != activeProcesses().back()) return TRUE;
+          if (!::IsWindowVisible(window) || testkit::windowText(window) != s->title) return TRUE;
+          s->found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr || ::GetTickCount() - start > timeoutMs) return search.found;
+    ::Sleep(50);
+  }
+}
+
+HWND findLanguageSelector(DWORD timeoutMs) { return findDialogWithItemText(1038, L"", timeoutMs); }
+HWND findPage(const std::wstring& title, DWORD timeoutMs) { return findDialogWithItemText(1008, title, timeoutMs); }
+HWND findAlert(const std::wstring& heading, DWORD timeoutMs) { return findDialogWithItemText(100, heading, timeoutMs); }
+bool noAlertWithin(DWORD timeoutMs) { return findDialogWithItemText(100, L"", timeoutMs) == nullptr; }
+
+std::wstring itemText(HWND dialog, int itemId) {
+  HWND item = ::GetDlgItem(dialog, itemId);
+  if (item == nullptr) return {};
+  wchar_t buffer[2048] = {};
+  DWORD_PTR copied = 0;
+  ::SendMessageTimeoutW(item, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 5000, &copied);
+  return std::wstring(buffer, std::min<size_t>(copied, 2047));
+}
+
+bool setItemText(HWND dialog, int itemId, const std::wstring& text) {
+  HWND item = ::GetDlgItem(dialog, itemId);
+  DWORD_PTR result = 0;
+  return item != nullptr && ::SendMessageTimeoutW(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                                                  SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
+
+void clickItem(HWND dialog, int itemId) { ::PostMessageW(::GetDlgItem(dialog, itemId), BM_CLICK, 0, 0); }
+
+bool isItemEnabled(HWND dialog, int itemId) { return ::IsWindowEnabled(::GetDlgItem(dialog, itemId)) != FALSE; }
+bool isItemVisible(HWND dialog, int itemId) { return ::IsWindowVisible(::GetDlgItem(dialog, itemId)) != FALSE; }
+bool isItemChecked(HWND dialog, int itemId) {
+  DWORD_PTR state = 0;
+  ::SendMessageTimeoutW(::GetDlgItem(dialog, itemId), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, 5000, &state);
+  return state == BST_CHECKED;
+}
+
+bool waitGone(HWND window, DWORD timeoutMs) {
+  const DWORD start = ::GetTickCount();
+  while (::IsWindow(window)) {
+    if (::GetTickCount() - start > timeoutMs) return false;
+    ::Sleep(50);
+  }
+  return true;
+}
+
+void screenshot(HWND window, const std::wstring& name) {
+  testkit::pumpMessages(200);
+  const std::wstring path = testkit::screenshotDir() + L"\\setup_app_" + name + L".png";
+  EXPECT_TRUE(testkit::captureWindowToPng(window, path)) << "screenshot " << std::string(name.begin(), name.end());
+}
+
+void clearProductRegistry() {
+  for (const wchar_t* key : {L"SOFTWARE\\TAVRO", L"SOFTWARE\\TAVRO.QEN", L"SOFTWARE\\Varlo"})
+    testkit::deleteRegTree(HKEY_LOCAL_MACHINE, key);
+  testkit::deleteRegTree(HKEY_CURRENT_USER, L"Software\\TAVRO");
+}
+
+std::wstring englishText(int n) {
+  const auto& texts = englishTexts();
+  auto found = texts.find(n);
+  return found == texts.end() ? std::wstring() : found->second;
+}
+
+void acceptLanguageSelector(bool chooseEnglish) {
+  HWND selector = findLanguageSelector();
+  ASSERT_NE(selector, nullptr) << "no language selector";
+  if (chooseEnglish) {
+    HWND list = ::GetDlgItem(selector, 1038);
+    const LRESULT count = ::SendMessageW(list, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      if (::SendMessageW(list, CB_GETITEMDATA, i, 0) == 0) {
+        ::SendMessageW(list, CB_SETCURSEL, i, 0);
+        break;
+      }
+    }
+  }
+  testkit::clickButton(selector, IDOK);
+  ASSERT_TRUE(waitGone(selector));
+}
+
+}  // namespace setuptest

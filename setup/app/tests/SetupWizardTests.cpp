@@ -1,0 +1,403 @@
+// The wizard of Setup.exe as a user walks it, the previous-installation
+// cases from prepared registry states, the folder page's checks, and what
+// the host window leaves behind.
+#include <gtest/gtest.h>
+
+#include "setup/app/tests/SetupDriver.h"
+#include "tests/standins/StandinLog.h"
+#include "tests/testkit/testkit.h"
+
+namespace setuptest {
+namespace {
+
+constexpr int kNext = IDOK;
+constexpr int kCancel = IDCANCEL;
+constexpr int kBack = 1004;
+constexpr int kFolderEdit = 1001;
+constexpr int kBrowse = 1002;
+constexpr int kAccept = 1043;
+constexpr int kInstallRadio = 2060;
+constexpr int kRepairRadio = 2061;
+constexpr int kRemoveRadio = 2062;
+constexpr int kAlertButton1 = 103;
+constexpr int kAlertButton2 = 104;
+
+// This package's version and build date, as an installation records them.
+const wchar_t* const kSameVersion = L"QEN_6.8.0(68052)";
+const wchar_t* const kSameDate = L"20250813";
+
+void writeString(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& value) {
+  testkit::writeRawRegValue(root, key, name, REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * 2));
+}
+
+class SetupWizard : public ::testing::Test {
+ protected:
+  void SetUp() override { clearProductRegistry(); }
+  void TearDown() override { clearProductRegistry(); }
+
+  HWND page(int titleText) {
+    HWND found = findPage(englishText(titleText));
+    EXPECT_NE(found, nullptr) << "no page " << titleText;
+    if (found == nullptr) {
+      const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      testkit::captureScreenToPng(testkit::screenshotDir() + L"\\setup_app_failed_" +
+                                  std::wstring(test, test + strlen(test)) + L".png");
+    }
+    return found;
+  }
+  // Presses a button and waits for the page to go.
+  void press(HWND dialog, int id) {
+    testkit::clickButton(dialog, id);
+    EXPECT_TRUE(waitGone(dialog));
+  }
+};
+
+TEST_F(SetupWizard, WalksThePagesForwardAndBackAndCancels) {
+  SetupProcess setup(L"Setup.exe", L"");
+  HWND selector = findLanguageSelector();
+  ASSERT_NE(selector, nullptr);
+  screenshot(selector, L"language_selector");
+  acceptLanguageSelector();
+
+  // Nothing installed: Install is the only operation, so no choice is shown.
+  HWND welcome = page(82);
+  ASSERT_NE(welcome, nullptr);
+  screenshot(welcome, L"page_welcome");
+  EXPECT_FALSE(isItemVisible(welcome, kInstallRadio));
+  EXPECT_EQ(::GetDlgItem(welcome, kRepairRadio), nullptr);
+  EXPECT_FALSE(isItemEnabled(welcome, kBack));
+  press(welcome, kNext);
+
+  HWND licence = page(110);
+  ASSERT_NE(licence, nullptr);
+  EXPECT_FALSE(isItemEnabled(licence, kNext));
+  EXPECT_FALSE(itemText(licence, 1042).empty());
+  screenshot(licence, L"page_licence");
+  clickItem(licence, kAccept);
+  testkit::pumpMessages(300);
+  EXPECT_TRUE(isItemChecked(licence, kAccept));
+  EXPECT_TRUE(isItemEnabled(licence, kNext));
+  press(licence, kNext);
+
+  HWND folder = page(29);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(itemText(folder, kFolderEdit), L"C:\\Varlo");
+  EXPECT_TRUE(isItemEnabled(folder, kBrowse));
+  screenshot(folder, L"page_folder");
+  // A folder under the 64-bit Program Files goes to the x86 one.
+  setItemText(folder, kFolderEdit, L"  c:\\program files\\Varlo ");
+  press(folder, kNext);
+
+  HWND confirm = page(16);
+  ASSERT_NE(confirm, nullptr);
+  screenshot(confirm, L"page_confirm");
+  press(confirm, kBack);
+
+  folder = page(29);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(itemText(folder, kFolderEdit), L"C:\\Program Files (x86)\\Varlo");
+  press(folder, kBack);
+
+  // The tick is kept when coming back.
+  licence = page(110);
+  ASSERT_NE(licence, nullptr);
+  EXPECT_TRUE(isItemChecked(licence, kAccept));
+  EXPECT_TRUE(isItemEnabled(licence, kNext));
+  press(licence, kNext);
+  folder = page(29);
+  ASSERT_NE(folder, nullptr);
+  press(folder, kNext);
+  confirm = page(16);
+  ASSERT_NE(confirm, nullptr);
+  press(confirm, kCancel);
+  EXPECT_EQ(setup.wait(), 1u);
+}
+
+TEST_F(SetupWizard, FolderPageRefusesFoldersTheInstallCannotUse) {
+  // Every drive has one byte less than the 2 GiB the install needs.
+  SetupProcess setup(L"SetupSeams.exe", L"", {L"KESTRO_SETUP_TEST_FREE_BYTES=2147483647"});
+  acceptLanguageSelector();
+  HWND welcome = page(82);
+  ASSERT_NE(welcome, nullptr);
+  press(welcome, kNext);
+  HWND licence = page(110);
+  ASSERT_NE(licence, nullptr);
+  clickItem(licence, kAccept);
+  testkit::pumpMessages(300);
+  press(licence, kNext);
+  HWND folder = page(29);
+  ASSERT_NE(folder, nullptr);
+
+  struct Case {
+    std::wstring folder;
+    std::wstring heading;
+    const wchar_t* shot;
+  } cases[] = {
+      {L"C:\\Varlo", englishText(28), L"alert_not_enough_space"},
+      {L"Apps\\Varlo", englishText(28), nullptr},
+      {L"Q:\\Varlo", englishText(28), nullptr},  // no such drive
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder.begin(), c.folder.end()));
+    setItemText(folder, kFolderEdit, c.folder);
+    testkit::clickButton(folder, kNext);
+    HWND alert = findAlert(c.heading);
+    ASSERT_NE(alert, nullptr);
+    if (c.shot != nullptr) screenshot(alert, c.shot);
+    testkit::clickButton(alert, kAlertButton1);
+    ASSERT_TRUE(waitGone(alert));
+    EXPECT_TRUE(::IsWindow(folder)) << "the page must stay open";
+  }
+
+  // An empty folder: a warning, then the folder picker opens; cancelling it
+  // leaves the page as it was.
+  setItemText(folder, kFolderEdit, L"   ");
+  testkit::clickButton(folder, kNext);
+  HWND empty = findAlert(englishText(29));
+  ASSERT_NE(empty, nullptr);
+  testkit::clickButton(empty, kAlertButton1);
+  ASSERT_TRUE(waitGone(empty));
+  HWND picker = findTopWindow(englishText(29), 10000);
+  ASSERT_NE(picker, nullptr) << "no folder picker";
+  screenshot(picker, L"folder_picker");
+  ::PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(waitGone(picker));
+  EXPECT_TRUE(::IsWindow(folder));
+
+  press(folder, kCancel);
+  EXPECT_EQ(setup.wait(), 1u);
+}
+
+TEST_F(SetupWizard, ExactlyTheRequiredSpaceIsEnough) {
+  SetupProcess setup(L"SetupSeams.exe", L"", {L"KESTRO_SETUP_TEST_FREE_BYTES=2147483648"});
+  acceptLanguageSelector();
+  HWND welcome = page(82);
+  ASSERT_NE(welcome, nullptr);
+  press(welcome, kNext);
+  HWND licence = page(110);
+  ASSERT_NE(licence, nullptr);
+  clickItem(licence, kAccept);
+  testkit::pumpMessages(300);
+  press(licence, kNext);
+  HWND folder = page(29);
+  ASSERT_NE(folder, nullptr);
+  // A folder longer than the install steps can use is refused at once.
+  setItemText(folder, kFolderEdit, L"C:\\" + std::wstring(160, L'v'));
+  testkit::clickButton(folder, kNext);
+  HWND alert = findAlert(L"The folder path is too long.");
+  ASSERT_NE(alert, nullptr);
+  screenshot(alert, L"alert_folder_too_long");
+  testkit::clickButton(alert, kAlertButton1);
+  ASSERT_TRUE(waitGone(alert));
+  setItemText(folder, kFolderEdit, L"  C:\\Apps\\Varlo  ");
+  press(folder, kNext);
+  HWND confirm = page(16);
+  ASSERT_NE(confirm, nullptr);
+  press(confirm, kCancel);
+  EXPECT_EQ(setup.wait(), 1u);
+}
+
+TEST_F(SetupWizard, RefusesWhatIsInstalledAlready) {
+  struct Case {
+    const char* name;
+    const wchar_t* valueName;
+    const wchar_t* version;
+    bool path;
+    int heading;
+  } cases[] = {
+      {"newer version", L"VarloVersion", L"QEN_9.0.0(90000)", true, 40},
+      {"server suite", L"CommonProgramsVersion", kSameVersion, true, 34},
+      {"another product's code", L"VarloVersion", L"ABC_6.8.0(68052)", true, 34},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clearProductRegistry();
+    writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", c.valueName, c.version);
+    if (c.path) writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Path", L"C:\\Varlo");
+    SetupProcess setup(L"Setup.exe", L"");
+    acceptLanguageSelector();
+    HWND alert = findAlert(englishText(c.heading));
+    ASSERT_NE(alert, nullptr);
+    screenshot(alert, std::wstring(L"alert_previous_") + std::to_wstring(c.heading));
+    testkit::clickButton(alert, kAlertButton1);
+    EXPECT_EQ(setup.wait(), 1u);
+  }
+}
+
+TEST_F(SetupWizard, OlderVersionAsksBeforeUpgrading) {
+  writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersion", L"QEN_6.7.0(67000)");
+  writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Path", L"C:\\OldVarlo");
+  {
+    // Declined: Setup ends.
+    SetupProcess setup(L"Setup.exe", L"");
+    acceptLanguageSelector();
+    HWND question = findAlert(englishText(42));
+    ASSERT_NE(question, nullptr);
+    screenshot(question, L"alert_upgrade_question");
+    testkit::clickButton(question, kAlertButton2);
+    EXPECT_EQ(setup.wait(), 1u);
+  }
+  {
+    // Accepted: only Upgrade is offered and the old folder is kept.
+    SetupProcess setup(L"Setup.exe", L"");
+    acceptLanguageSelector();
+    HWND question = findAlert(englishText(42));
+    ASSERT_NE(question, nullptr);
+    testkit::clickButton(question, kAlertButton1);
+    HWND welcome = page(82);
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_EQ(itemText(welcome, kInstallRadio), englishText(86));
+    EXPECT_FALSE(isItemVisible(welcome, kInstallRadio));
+    press(welcome, kNext);
+    HWND licence = page(110);
+    ASSERT_NE(licence, nullptr);
+    clickItem(licence, kAccept);
+    testkit::pumpMessages(300);
+    press(licence, kNext);
+    HWND folder = page(29);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(itemText(folder, kFolderEdit), L"C:\\OldVarlo");
+    EXPECT_FALSE(isItemEnabled(folder, kFolderEdit));
+    EXPECT_FALSE(isItemEnabled(folder, kBrowse));
+    press(folder, kCancel);
+    EXPECT_EQ(setup.wait(), 1u);
+  }
+  // An upgrade without a recorded folder is a damaged installation.
+  testkit::deleteRegTree(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO");
+  writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersion", L"QEN_6.7.0(67000)");
+  SetupProcess setup(L"Setup.exe", L"");
+  acceptLanguageSelector();
+  HWND question = findAlert(englishText(42));
+  ASSERT_NE(question, nullptr);
+  testkit::clickButton(question, kAlertButton1);
+  HWND damaged = findAlert(englishText(38));
+  ASSERT_NE(damaged, nullptr);
+  testkit::clickButton(damaged, kAlertButton1);
+  EXPECT_EQ(setup.wait(), 1u);
+}
+
+TEST_F(SetupWizard, SameVersionOffersRepairAndRemove) {
+  writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersion", kSameVersion);
+  writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Path", L"C:\\Varlo");
+  writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Date", kSameDate);
+  SetupProcess setup(L"Setup.exe", L"");
+  acceptLanguageSelector();
+  HWND welcome = page(82);
+  ASSERT_NE(welcome, nullptr);
+  EXPECT_EQ(::GetDlgItem(welcome, kInstallRadio), nullptr);
+  EXPECT_TRUE(isItemVisible(welcome, kRepairRadio));
+  EXPECT_TRUE(isItemVisible(welcome, kRemoveRadio));
+  EXPECT_TRUE(isItemChecked(welcome, kRepairRadio));
+  screenshot(welcome, L"page_welcome_repair_remove");
+  // Repair goes straight to the confirmation; Back returns to the welcome page.
+  press(welcome, kNext);
+  HWND confirm = page(16);
+  ASSERT_NE(confirm, nullptr);
+  press(confirm, kBack);
+  welcome = page(82);
+  ASSERT_NE(welcome, nullptr);
+  EXPECT_TRUE(isItemChecked(welcome, kRepairRadio));
+  press(welcome, kCancel);
+  EXPECT_EQ(setup.wait(), 1u);
+}
+
+TEST_F(SetupWizard, RemoveRunsTheUninstallBesideSetup) {
+  writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersion", kSameVersion);
+  writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Path", L"C:\\Varlo");
+  writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Date", kSameDate);
+  const std::wstring binFolder = testkit::binDir() + L"\\bin";
+  const std::wstring standIn = binFolder + L"\\Uninstall.exe";
+  const std::wstring log = testkit::makeScratchDir(L"setup_remove") + L"\\uninstall.log";
+  ::CreateDirectoryW(binFolder.c_str(), nullptr);
+  ASSERT_TRUE(::CopyFileW(testkit::programPath(L"standin_recorder.exe").c_str(), standIn.c_str(), FALSE));
+  {
+    SetupProcess setup(L"Setup.exe", L"", {L"KESTRO_STANDIN_LOG_UNINSTALL=" + log, L"KESTRO_STANDIN_EXIT_UNINSTALL=7"});
+    acceptLanguageSelector();
+    HWND welcome = page(82);
+    ASSERT_NE(welcome, nullptr);
+    clickItem(welcome, kRemoveRadio);
+    testkit::pumpMessages(300);
+    press(welcome, kNext);
+    // Whatever Uninstall returns, handing over counts as success.
+    EXPECT_EQ(setup.wait(), 0u);
+  }
+  const auto runs = standin::readLog(log);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(standin::argumentsOf(runs[0].commandLine), L"/setup");
+  EXPECT_EQ(runs[0].showCommand, SW_HIDE);
+  ::DeleteFileW(standIn.c_str());
+
+  // Without it Setup says so and fails.
+  SetupProcess setup(L"Setup.exe", L"");
+  acceptLanguageSelector();
+  HWND welcome = page(82);
+  ASSERT_NE(welcome, nullptr);
+  clickItem(welcome, kRemoveRadio);
+  testkit::pumpMessages(300);
+  press(welcome, kNext);
+  HWND alert = findAlert(L"Retrieving current directory information failed.");
+  ASSERT_NE(alert, nullptr);
+  testkit::clickButton(alert, kAlertButton1);
+  EXPECT_EQ(setup.wait(), 1u);
+  ::RemoveDirectoryW(binFolder.c_str());
+}
+
+TEST_F(SetupWizard, LeftoverFolderIsTakenOver) {
+  writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Path", L"D:\\Leftover\\Varlo");
+  SetupProcess setup(L"Setup.exe", L"");
+  acceptLanguageSelector();
+  HWND welcome = page(82);
+  ASSERT_NE(welcome, nullptr);
+  press(welcome, kNext);
+  HWND licence = page(110);
+  ASSERT_NE(licence, nullptr);
+  clickItem(licence, kAccept);
+  testkit::pumpMessages(300);
+  press(licence, kNext);
+  HWND folder = page(29);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(itemText(folder, kFolderEdit), L"D:\\Leftover\\Varlo");
+  EXPECT_FALSE(isItemEnabled(folder, kFolderEdit));
+  press(folder, kCancel);
+  EXPECT_EQ(setup.wait(), 1u);
+}
+
+TEST_F(SetupWizard, SavedLanguageIsProposedAndInstallerPolicyIsRestored) {
+  const std::wstring policyKey = L"Software\\Policies\\Microsoft\\Windows\\Installer";
+  testkit::deleteRegTree(HKEY_CURRENT_USER, policyKey);
+  const DWORD machineBefore = 0;
+  testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, policyKey, L"AlwaysInstallElevated", REG_DWORD, &machineBefore,
+                            sizeof machineBefore, testkit::RegView::Default);
+  const DWORD german = 1;
+  testkit::writeRawRegValue(HKEY_CURRENT_USER, L"Software\\TAVRO\\TAVRO_Launcher\\UI", L"LANGUAGE", REG_DWORD, &german,
+                            sizeof german);
+
+  SetupProcess setup(L"Setup.exe", L"");
+  HWND selector = findLanguageSelector();
+  ASSERT_NE(selector, nullptr);
+  HWND list = ::GetDlgItem(selector, 1038);
+  const LRESULT selected = ::SendMessageW(list, CB_GETCURSEL, 0, 0);
+  EXPECT_EQ(::SendMessageW(list, CB_GETITEMDATA, selected, 0), 1);
+  // While the host window exists every installation runs elevated.
+  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, policyKey, L"AlwaysInstallElevated", testkit::RegView::Default),
+            1u);
+  EXPECT_EQ(testkit::readRegDword(HKEY_CURRENT_USER, policyKey, L"AlwaysInstallElevated", testkit::RegView::Default),
+            1u);
+  // Cancelling the selector keeps the proposal: the pages speak German.
+  testkit::clickButton(selector, IDCANCEL);
+  HWND welcome = findDialogWithItemText(1008, L"Willkommen beim Setup-Assistenten von Varlo", 5000);
+  if (welcome == nullptr) welcome = findDialogWithItemText(1004, L"", 5000);
+  ASSERT_NE(welcome, nullptr);
+  screenshot(welcome, L"page_welcome_german");
+  press(welcome, kCancel);
+  EXPECT_EQ(setup.wait(), 1u);
+
+  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, policyKey, L"AlwaysInstallElevated", testkit::RegView::Default),
+            0u);
+  EXPECT_FALSE(testkit::readRegDword(HKEY_CURRENT_USER, policyKey, L"AlwaysInstallElevated", testkit::RegView::Default)
+                   .has_value());
+  testkit::deleteRegTree(HKEY_LOCAL_MACHINE, policyKey);
+}
+
+}  // namespace
+}  // namespace setuptest
