@@ -243,6 +243,54 @@ HWND findChildByText(HWND parent, const wchar_t* text) {
   return search.found;
 }
 
+namespace {
+
+bool matches(HWND window, const WindowQuery& q) {
+  if (q.visibleOnly && !IsWindowVisible(window)) return false;
+  if (q.processId != 0) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != q.processId) return false;
+  }
+  if (q.className != nullptr) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    if (wcscmp(name, q.className) != 0) return false;
+  }
+  if (q.title != nullptr && windowText(window) != q.title) return false;
+  if (q.childId != 0) {
+    HWND item = GetDlgItem(window, q.childId);
+    if (item == nullptr) return false;
+    if (q.childText != nullptr && *q.childText != L'\0' && windowText(item) != q.childText) return false;
+  } else if (q.childText != nullptr && findChildByText(window, q.childText) == nullptr) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+HWND findWindow(const WindowQuery& query, DWORD timeoutMs) {
+  struct Search {
+    const WindowQuery* query;
+    HWND found;
+  };
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    Search search{&query, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM p) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(p);
+          if (!matches(window, *s->query)) return TRUE;
+          s->found = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr || GetTickCount64() >= deadline) return search.found;
+    Sleep(50);
+  }
+}
+
 bool clickButton(HWND dialog, int controlId) {
   HWND button = GetDlgItem(dialog, controlId);
   return PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED), reinterpret_cast<LPARAM>(button)) != 0;

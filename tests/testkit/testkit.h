@@ -63,6 +63,20 @@ void deleteRegTree(HKEY root, const std::wstring& path);
 // Waits until a top-level window of this class and title exists (either may
 // be null to match any). Returns null after the timeout.
 HWND findWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs = 10000);
+
+// What a top-level window must have to match; every field left at its default
+// matches anything. Several tests run at once on one display, and the
+// programs' windows share titles ("Varlo"), so a test narrows by process or
+// by what the window shows.
+struct WindowQuery {
+  const wchar_t* className = nullptr;
+  const wchar_t* title = nullptr;
+  int childId = 0;                    // the window has this item...
+  const wchar_t* childText = nullptr; // ...with this text ("" any text); without childId: any child with this text
+  DWORD processId = 0;                // owned by this process
+  bool visibleOnly = false;
+};
+HWND findWindow(const WindowQuery& query, DWORD timeoutMs = 10000);
 // A dialog ("#32770") by title.
 HWND findDialog(const wchar_t* title, DWORD timeoutMs = 10000);
 // A child control whose text is exactly `text`, or null.
