@@ -1,0 +1,195 @@
+#include "uninstall/UninstallApp.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <locale>
+#include <vector>
+
+#include "Kestro/Q5Foundation/Q5Conversion.h"
+#include "Kestro/Q5Foundation/Q5RecursiveMutex.h"
+#include "Kestro/product/Language.h"
+#include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductEnvironment.h"
+#include "Kestro/product/TextTable.h"
+#include "Kestro/vq7/MessageWindow.h"
+#include "Kestro/vq7/Module.h"
+#include "Kestro/vq7/OsVersion.h"
+#include "Kestro/vq7/SystemHelpers.h"
+#include "Kestro/vq7/ui/LogFont.h"
+#include "Kestro/vq7/ui/UiFontSet.h"
+#include "setup/app/ProgramSkin.h"
+#include "setup/dialogs/AlertDlg.h"
+#include "setup/install/RegistryHelpers.h"
+#include "setup/registry/RegistryKey.h"
+#include "toolkit/common/KTPApplication.h"
+#include "toolkit/common/KTPAuxData.h"
+#include "toolkit/common/KTPSystemMetrics.h"
+#include "toolkit/skin/KTPSkinManager.h"
+#include "uninstall/UninstallDlg.h"
+#include "uninstall/UninstallOptions.h"
+#include "uninstall/UninstallUtils.h"
+#include "resources/resource.h"
+
+namespace Kestro {
+
+BEGIN_MESSAGE_MAP(CUninstallApp, CWinApp)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int32_t kDefaultProductId = 52;
+constexpr BYTE kView32 = 2;  // the family's keys live in the 32-bit view
+
+
+void useUserLocaleForConversions() {
+  const std::locale user = q5UserDefaultLocale();
+  {
+    Q5AutoLock guard(_q5_conversion_locale_mutex());
+    if (!(_q5_conversion_locale() == user)) _q5_set_conversion_locale(user);
+  }
+  std::locale::global(user);
+}
+
+std::vector<std::wstring> processArguments() {
+  std::vector<std::wstring> arguments;
+  int count = 0;
+  LPWSTR* vector = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (vector == nullptr) return arguments;
+  for (int i = 1; i < count; ++i) arguments.emplace_back(vector[i]);
+  ::LocalFree(vector);
+  return arguments;
+}
+
+
+}  // namespace
+
+CUninstallApp::CUninstallApp()
+    : CWinApp(nullptr),
+      uninstallMutex_(std::make_unique<SingleInstanceMutex>(Q5String(kUninstallMutexName), Q5String(), true)),
+      setupMutex_(std::make_unique<SingleInstanceMutex>(Q5String(kSetupMutexName), Q5String(), true)),
+      waitCursor_(::LoadCursorW(nullptr, IDC_APPSTARTING)) {
+  vq7::win32::time_begin_period(1);
+}
+
+CUninstallApp::~CUninstallApp() {
+  vq7::win32::time_end_period(1);
+  setupMutex_.reset();
+  uninstallMutex_.reset();
+}
+
+int CUninstallApp::readSavedLanguage() {
+  // Uninstall's program kind (7) keeps the language per user.
+  const HKEY root = currentProduct.programKind == 4 ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+  plox::registry key(L"Software\\TAVRO\\TAVRO_Launcher\\", root, KEY_WOW64_32KEY);
+  if (!key.is_valid()) return -1;
+  DWORD value = 0;
+  LONG error = 0;
+  const std::wstring subKey = key.path().str() + L"UI";
+  if (!key.read_dword(key.root(), subKey.c_str(), L"LANGUAGE", value, error)) return -1;
+  return static_cast<int>(value);
+}
+
+BOOL CUninstallApp::InitInstance() {
+  useUserLocaleForConversions();
+  KTPInitializeApplication(0);
+  INITCOMMONCONTROLSEX controls{sizeof controls, 0xFF};
+  ::InitCommonControlsEx(&controls);
+  CWinApp::InitInstance();
+  AfxEnableControlContainer();
+
+  UninstallSettings& settings = uninstallSettings();
+  settings.options = parseUninstallArguments(processArguments());
+  const UninstallOptions& options = settings.options;
+
+  if (!mayUninstallRun(uninstallMutex_->alreadyExists(), setupMutex_->alreadyExists(), options.fromSetup))
+    return FALSE;
+
+  ::SetPriorityClass(::GetCurrentProcess(), HIGH_PRIORITY_CLASS);
+
+  std::wstring path;
+  if (readRegistryString(L"SOFTWARE\\TAVRO", L"Path", path, KEY_READ, HKEY_LOCAL_MACHINE, kView32) == ERROR_SUCCESS)
+    settings.installPath = path;
+
+  DWORD oem = kDefaultProductId;
+  readRegistryDword(L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI", L"OEM", &oem, HKEY_LOCAL_MACHINE, kView32);
+  currentProduct.set(static_cast<int32_t>(oem), OemProduct::kDesktopClient);
+
+  int language = OemProduct::languageGroup(currentProduct.productId);
+  std::vector<int> offered;
+  OemProduct::offeredLanguages(currentProduct.productId, offered);
+  const int saved = readSavedLanguage();
+  if (saved != -1 && std::find(offered.begin(), offered.end(), saved) != offered.end()) language = saved;
+  LanguageTable::select(language);
+  Language::applyToProcess();
+  UiLanguageId::instance().set(Language::primaryLangId(currentLanguage));
+
+  exportProductEnvironment(currentProduct);
+
+  if (Language::isRightToLeft(currentLanguage)) {
+    RightToLeft::instance().set(true);
+    if (CKTPAuxData* aux = KTPAuxData()) aux->SetRightToLeft(TRUE);
+  }
+
+  if (!vq7::win32::is_user_admin()) {
+    if (!options.quiet) {
+      AlertDlg::Show(nullptr, nullptr,
+                     Q5String(OemProduct::displayName(currentProduct.productId, currentProduct.programKind,
+                                                      currentProduct.flags)),
+                     Q5String(currentText(104)), Q5String(currentText(105)), 3, Q5String(currentText(4)), Q5String(),
+                     Q5String(), 0, 0, nullptr, true, nullptr, false, nullptr);
+    }
+    exitCode_ = 1;
+    return FALSE;
+  }
+
+  if (!options.safeMode && vq7::win32::os_version::get().is_vista_or_later()) loadSkin();
+
+  vq7::win32::message_window_registry::get().window().create(nullptr);
+
+  {
+    CUninstallDlg host;
+    m_pMainWnd = &host;
+    if (host.Create(IDD_HOST, nullptr)) {
+      host.runUninstall();
+      vq7::win32::pump_messages(nullptr, 0);
+      host.DestroyWindow();
+    }
+    m_pMainWnd = nullptr;
+  }
+  return FALSE;
+}
+
+void CUninstallApp::loadSkin() {
+  // Uninstall's workers are plain threads; the skin must not hook their creation.
+  loadProgramSkin(uninstallSkinDescription(currentProduct.productId), false);
+}
+
+int CUninstallApp::ExitInstance() {
+  vq7::win32::message_window_registry::get().window().destroy();
+  if (!uninstallSettings().options.safeMode) {
+    unloadProgramSkin();
+  }
+  if (CKTPApplication* toolkit = CKTPApplication::GetIfAlive()) toolkit->Shutdown();
+  CWinApp::ExitInstance();
+  return exitCode_;
+}
+
+void CUninstallApp::DoWaitCursor(int code) {
+  if ((code != 0 && code != 1 && code != -1) || waitCursor_ == nullptr) AfxThrowInvalidArgException();
+  std::atomic<bool>& shown = uninstallSettings().waitCursorShown;
+  ::AcquireSRWLockExclusive(&waitCursorLock_);
+  m_nWaitCursorCount += code;
+  if (m_nWaitCursorCount > 0) {
+    shown = true;
+    HCURSOR previous = ::SetCursor(waitCursor_);
+    if (code > 0 && m_nWaitCursorCount == 1) m_hcurWaitCursorRestore = previous;
+  } else {
+    shown = false;
+    m_nWaitCursorCount = 0;
+    ::SetCursor(m_hcurWaitCursorRestore);
+  }
+  ::ReleaseSRWLockExclusive(&waitCursorLock_);
+}
+
+}  // namespace Kestro

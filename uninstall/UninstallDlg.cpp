@@ -1,0 +1,122 @@
+#include "uninstall/UninstallDlg.h"
+
+#include "Kestro/product/OemProduct.h"
+#include "Kestro/product/TextTable.h"
+#include "Kestro/vq7/Services.h"
+#include "resources/resource.h"
+#include "setup/dialogs/AlertDlg.h"
+#include "setup/install/Firewall.h"
+#include "setup/install/ProgramInstruction.h"
+#include "uninstall/ServiceStopper.h"
+#include "uninstall/UninstallOptions.h"
+#include "uninstall/UninstallPages.h"
+
+namespace Kestro {
+
+namespace {
+
+constexpr DWORD kNetshTimeoutMs = 30000;
+constexpr const wchar_t* kServices[] = {L"Q5Client.Service.HDPlayer", L"Bonjour Service"};
+
+bool fileExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CUninstallDlg, CDialog)
+  ON_WM_DESTROY()
+  ON_WM_PAINT()
+  ON_WM_QUERYDRAGICON()
+END_MESSAGE_MAP()
+
+CUninstallDlg::CUninstallDlg(CWnd* parent)
+    : CDialog(IDD_HOST, parent), icon_(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_APP))) {}
+
+CUninstallDlg::~CUninstallDlg() = default;
+
+BOOL CUninstallDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  fontLayout_.apply(AfxGetResourceHandle(), m_hWnd, m_lpszTemplateName, 96.0);
+  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+  return TRUE;
+}
+
+BOOL CUninstallDlg::PreTranslateMessage(MSG* pMsg) {
+  // The host is modeless and invisible; Enter or Escape must not end it.
+  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) return TRUE;
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CUninstallDlg::OnDestroy() {
+  CDialog::OnDestroy();
+  fontLayout_.release();
+}
+
+void CUninstallDlg::OnPaint() {
+  if (IsIconic()) {
+    paintMinimisedIcon(*this, icon_);
+    return;
+  }
+  CDialog::OnPaint();
+}
+
+HCURSOR CUninstallDlg::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(icon_); }
+
+void CUninstallDlg::runUninstall() {
+  const UninstallSettings& settings = uninstallSettings();
+  const bool quiet = settings.options.quiet;
+
+  if (!quiet) {
+    CString caption;
+    caption.Format(currentText(92),
+                   OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags));
+    const int answer = AlertDlg::Show(nullptr, this, Q5String(static_cast<LPCWSTR>(caption)),
+                                      Q5String(currentText(93)), Q5String(), 1, Q5String(currentText(4)),
+                                      Q5String(currentText(1)), Q5String(), 1, 0, nullptr, true, nullptr, false,
+                                      nullptr);
+    if (answer != 0) return;
+  }
+
+  const std::wstring clientFolder = settings.installPath + L"\\Client\\";
+  const bool hdpExisted = fileExists(clientFolder + L"service\\Q5HDPservice.exe");
+  const bool mdnsExisted = fileExists(clientFolder + L"service\\mDNSResponder.exe");
+
+  {
+    StopServiceDlg stopper(this);
+    stopper.DoModal();
+  }
+
+  for (const wchar_t* service : kServices) {
+    if (!vq7::win32::service_exists(service)) continue;
+    vq7::win32::stop_service(service, 1);
+    vq7::win32::delete_service(service);
+  }
+
+  {
+    UninstallProgramDlg removal(this);
+    removal.DoModal();
+  }
+
+  ProgramMap serverPrograms;
+  ProgramMap clientPrograms;
+  {
+    const ProgramInstructionQen instruction(currentProduct.productId);
+    instruction.serverPrograms(serverPrograms);
+    instruction.clientPrograms(clientPrograms);
+  }
+  for (const ProgramMap* programs : {&serverPrograms, &clientPrograms}) {
+    for (const auto& [relativePath, programId] : *programs) {
+      deleteFirewallRule(relativePath, kNetshTimeoutMs);
+      deleteFirewallRule(programId, kNetshTimeoutMs);
+    }
+  }
+  if (!hdpExisted) deleteFirewallRule(Q5String(L"Q5HDPservice"), kNetshTimeoutMs);
+  if (!mdnsExisted) deleteFirewallRule(Q5String(L"Bonjour"), kNetshTimeoutMs);
+
+  if (!quiet) {
+    UninstallationCompleteDlg complete(this);
+    complete.DoModal();
+  }
+}
+
+}  // namespace Kestro

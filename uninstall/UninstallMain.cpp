@@ -1,0 +1,8 @@
+// The one application object of Uninstall.exe.
+#include "uninstall/UninstallApp.h"
+
+namespace Kestro {
+
+CUninstallApp theApp;
+
+}  // namespace Kestro

@@ -1,0 +1,59 @@
+#include "uninstall/UninstallOptions.h"
+
+#include <locale>
+
+#include "Kestro/Q5Foundation/Q5Conversion.h"
+#include "Kestro/Q5Foundation/Q5RecursiveMutex.h"
+
+namespace Kestro {
+
+void applyUninstallArgument(const std::wstring& upperArgument, UninstallOptions& options) {
+  auto has = [&](const wchar_t* option) { return upperArgument.find(option) != std::wstring::npos; };
+  if (has(L"/QUIET")) {
+    options.quiet = true;
+    options.safeMode = true;
+  } else if (has(L"/ALL")) {
+    options.removeAll = true;
+  } else if (has(L"/SAFEMODE")) {
+    options.safeMode = true;
+  } else if (has(L"/SETUP")) {
+    options.fromSetup = true;
+  }
+}
+
+UninstallOptions parseUninstallArguments(const std::vector<std::wstring>& arguments) {
+  UninstallOptions options;
+  for (std::wstring argument : arguments) {
+    {
+      Q5AutoLock guard(_q5_conversion_locale_mutex());
+      const std::locale& locale = _q5_conversion_locale();
+      for (wchar_t& unit : argument) unit = std::toupper(unit, locale);
+    }
+    applyUninstallArgument(argument, options);
+  }
+  return options;
+}
+
+bool mayUninstallRun(bool uninstallMutexExisted, bool setupMutexExisted, bool fromSetup) {
+  return !uninstallMutexExisted && (fromSetup || !setupMutexExisted);
+}
+
+const wchar_t* uninstallSkinDescription(int32_t productId) {
+  switch (productId) {
+    case 41: case 42: case 47: case 52: case 1012: case 1013: case 1016:
+      return L"RudovaKESTRO.ini";
+    case 43:
+      return L"RudovaMORAV.ini";
+    case 51:
+      return L"RudovaGLENTRACK.ini";
+    default:
+      return L"RudovaTYPE1.ini";
+  }
+}
+
+UninstallSettings& uninstallSettings() {
+  static UninstallSettings settings;
+  return settings;
+}
+
+}  // namespace Kestro

@@ -1,0 +1,202 @@
+// The rules of Uninstall that need no running program: command line,
+// mutex rule, skin choice, command lines it builds, progress values and the
+// file and folder removals (on scratch folders).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/testkit/testkit.h"
+#include "uninstall/ServiceStopper.h"
+#include "uninstall/UninstallOptions.h"
+#include "uninstall/UninstallProgram.h"
+
+namespace Kestro {
+namespace {
+
+void writeFile(const std::wstring& path) { std::ofstream(path.c_str()) << "x"; }
+bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+TEST(UninstallOptionsTest, EachArgumentIsDecidedByTheFirstOptionFoundInIt) {
+  struct Case {
+    std::vector<std::wstring> arguments;
+    bool quiet, removeAll, safeMode, fromSetup;
+  } cases[] = {
+      {{L"/quiet"}, true, false, true, false},
+      {{L"/QUIETLY"}, true, false, true, false},
+      {{L"/all"}, false, true, false, false},
+      {{L"/safemode"}, false, false, true, false},
+      {{L"/setup"}, false, false, false, true},
+      {{L"/ALL/SETUP"}, false, true, false, false},  // first match only
+      {{L"/setup", L"/quiet", L"/all"}, true, true, true, true},
+      {{L"quiet", L"-all", L"/unknown"}, false, false, false, false},
+      {{}, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const UninstallOptions options = parseUninstallArguments(c.arguments);
+    const std::wstring what = c.arguments.empty() ? L"(none)" : c.arguments.front();
+    EXPECT_EQ(options.quiet, c.quiet) << what.size();
+    EXPECT_EQ(options.removeAll, c.removeAll) << what.size();
+    EXPECT_EQ(options.safeMode, c.safeMode) << what.size();
+    EXPECT_EQ(options.fromSetup, c.fromSetup) << what.size();
+  }
+}
+
+TEST(UninstallOptionsTest, MutexRule) {
+  EXPECT_TRUE(mayUninstallRun(false, false, false));
+  EXPECT_TRUE(mayUninstallRun(false, true, true));   // started by the running Setup
+  EXPECT_FALSE(mayUninstallRun(false, true, false));  // a Setup runs
+  EXPECT_FALSE(mayUninstallRun(true, false, false));  // another Uninstall runs
+  EXPECT_FALSE(mayUninstallRun(true, true, true));
+}
+
+TEST(UninstallOptionsTest, SkinByProduct) {
+  EXPECT_STREQ(uninstallSkinDescription(52), L"RudovaKESTRO.ini");
+  EXPECT_STREQ(uninstallSkinDescription(1016), L"RudovaKESTRO.ini");
+  EXPECT_STREQ(uninstallSkinDescription(43), L"RudovaMORAV.ini");
+  EXPECT_STREQ(uninstallSkinDescription(51), L"RudovaGLENTRACK.ini");
+  EXPECT_STREQ(uninstallSkinDescription(44), L"RudovaTYPE1.ini");
+}
+
+TEST(ServiceStopperTest, ClientStopCommandQuotesThePathAndPicksTheArgumentByBuild) {
+  const std::wstring folder = L"C:\\Program Files (x86)\\Varlo";
+  const std::wstring program = L"\"C:\\Program Files (x86)\\Varlo\\Client\\Q5Client.exe\" ";
+  const struct {
+    const wchar_t* build;
+    const wchar_t* argument;
+  } cases[] = {{L"61000", L"/stop"}, {L"61001", L"--stop-all"}, {L"610015", L"--stop-all"},
+               {L"6100", L"/stop"},  {L"7", L"--stop-all"},      {L"", L"/stop"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ServiceStopper::clientStopCommand(folder, c.build), program + c.argument) << c.build;
+  }
+  EXPECT_EQ(ServiceStopper::clientStopCommand(L"", L"68052"), L"");
+  EXPECT_EQ(ServiceStopper::clientStopCommand(L"C:\\" + std::wstring(33000, L'a'), L"68052"), L"");
+}
+
+TEST(UninstallProgramTest, CleanerCommandLine) {
+  const std::wstring folder = L"C:\\Program Files (x86)\\Varlo";
+  const std::wstring program = L"\"C:\\Program Files (x86)\\Varlo\\install\\Cleaner.exe\" 52 7";
+  EXPECT_EQ(UninstallProgram::cleanerCommandLine(folder, 52, 7, false, false, false), program);
+  EXPECT_EQ(UninstallProgram::cleanerCommandLine(folder, 52, 7, true, false, true), program + L" /quiet /safemode");
+  EXPECT_EQ(UninstallProgram::cleanerCommandLine(folder, 52, 7, true, true, true),
+            program + L" /quiet /all /safemode");
+  EXPECT_EQ(UninstallProgram::cleanerCommandLine(folder, 43, 7, false, true, false),
+            L"\"C:\\Program Files (x86)\\Varlo\\install\\Cleaner.exe\" 43 7 /all");
+  EXPECT_EQ(UninstallProgram::cleanerCommandLine(L"", 52, 7, false, false, false), L"");
+  EXPECT_EQ(UninstallProgram::cleanerCommandLine(L"C:\\" + std::wstring(33000, L'a'), 52, 7, false, false, false),
+            L"");
+}
+
+TEST(UninstallProgramTest, MsiRemovalTakesOnlyAProductCode) {
+  EXPECT_EQ(UninstallProgram::msiRemovalCommandLine(L"{12345678-9ABC-DEF0-1234-56789abcdef0}"),
+            L"msiexec /x {12345678-9ABC-DEF0-1234-56789abcdef0} /qn /norestart");
+  EXPECT_EQ(UninstallProgram::msiRemovalCommandLine(L""), L"");
+  EXPECT_EQ(UninstallProgram::msiRemovalCommandLine(L"{1234567}"), L"");
+  EXPECT_EQ(UninstallProgram::msiRemovalCommandLine(L"{12345678-9ABC-DEF0-1234-56789abcdef0} /i x"), L"");
+  EXPECT_EQ(UninstallProgram::msiRemovalCommandLine(L"{12345678-9ABC-DEF0-1234 56789abcdef0}"), L"");
+}
+
+TEST(UninstallProgramTest, Percent) {
+  EXPECT_EQ(UninstallProgram::percent(0, 0), 1);
+  EXPECT_EQ(UninstallProgram::percent(0, 1), 1);
+  EXPECT_EQ(UninstallProgram::percent(1, 1), 100);
+  EXPECT_EQ(UninstallProgram::percent(2, 1), 100);
+  EXPECT_EQ(UninstallProgram::percent(1, 3), 33);
+}
+
+TEST(UninstallProgramTest, InstalledFilePathWithAndWithoutFinalBackslash) {
+  EXPECT_EQ(UninstallProgram::installedFilePath(L"C:\\V", L"Client\\Q5Client.cfg"), L"C:\\V\\Client\\Q5Client.cfg");
+  EXPECT_EQ(UninstallProgram::installedFilePath(L"C:\\V\\", L"Client\\Q5Client.cfg"), L"C:\\V\\Client\\Q5Client.cfg");
+  EXPECT_EQ(UninstallProgram::installedFilePath(L"", L"a"), L"\\a");
+}
+
+TEST(UninstallProgramTest, FoldersGoOnlyWhenEmpty) {
+  const std::wstring root = testkit::makeScratchDir(L"uninstall_folders") + L"\\Varlo";
+  CreateDirectoryW(root.c_str(), nullptr);
+  CreateDirectoryW((root + L"\\Server").c_str(), nullptr);
+  CreateDirectoryW((root + L"\\Install").c_str(), nullptr);
+  writeFile(root + L"\\Install\\Uninstall.exe");
+
+  EXPECT_FALSE(UninstallProgram::removeFolderIfEmpty(root, L""));
+  EXPECT_FALSE(UninstallProgram::removeFolderIfEmpty(root, L"Client"));  // missing
+  EXPECT_TRUE(UninstallProgram::removeFolderIfEmpty(root, L"Server"));
+  EXPECT_FALSE(exists(root + L"\\Server"));
+  EXPECT_FALSE(UninstallProgram::removeFolderIfEmpty(root, L"Install"));
+  EXPECT_TRUE(exists(root + L"\\Install\\Uninstall.exe"));
+  EXPECT_FALSE(UninstallProgram::removeFolderIfEmpty(root, UninstallProgram::kRootSentinel));
+  EXPECT_TRUE(exists(root));
+
+  DeleteFileW((root + L"\\Install\\Uninstall.exe").c_str());
+  EXPECT_TRUE(UninstallProgram::removeFolderIfEmpty(root, L"Install"));
+  EXPECT_TRUE(UninstallProgram::removeFolderIfEmpty(root, UninstallProgram::kRootSentinel));
+  EXPECT_FALSE(exists(root));
+}
+
+TEST(UninstallProgramTest, InstalledFilesAreNotReachedThroughALink) {
+  const std::wstring scratch = testkit::makeScratchDir(L"uninstall_links");
+  const std::wstring root = scratch + L"\\Varlo";
+  const std::wstring outside = scratch + L"\\Outside";
+  CreateDirectoryW(root.c_str(), nullptr);
+  CreateDirectoryW(outside.c_str(), nullptr);
+  writeFile(outside + L"\\Q5Client.cfg");
+  if (!CreateSymbolicLinkW((root + L"\\Client").c_str(), outside.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY)) {
+    GTEST_SKIP() << "no directory links here (error " << GetLastError() << ")";
+  }
+  UninstallProgram::removeInstalledFile(root, L"Client\\Q5Client.cfg");
+  EXPECT_TRUE(exists(outside + L"\\Q5Client.cfg"));
+
+  // A real Client folder: the file goes, with or without a final backslash.
+  RemoveDirectoryW((root + L"\\Client").c_str());
+  CreateDirectoryW((root + L"\\Client").c_str(), nullptr);
+  writeFile(root + L"\\Client\\Q5Client.cfg");
+  writeFile(root + L"\\Client\\Q5Client.rsf");
+  UninstallProgram::removeInstalledFile(root, L"Client\\Q5Client.cfg");
+  UninstallProgram::removeInstalledFile(root + L"\\", L"Client\\Q5Client.rsf");
+  EXPECT_FALSE(exists(root + L"\\Client\\Q5Client.cfg"));
+  EXPECT_FALSE(exists(root + L"\\Client\\Q5Client.rsf"));
+}
+
+// A copy of the recorder under its own name, so that it can be found and
+// ended by name without touching anything else.
+std::wstring sleeperCopy(const std::wstring& name) {
+  const std::wstring folder = testkit::makeScratchDir(L"uninstall_sleeper");
+  const std::wstring path = folder + L"\\" + name;
+  CopyFileW(testkit::programPath(L"standin_recorder.exe").c_str(), path.c_str(), FALSE);
+  return path;
+}
+
+TEST(ServiceStopperTest, AProgramThatEndsInTimeIsNotKilled) {
+  const std::wstring path = sleeperCopy(L"uninst_quick.exe");
+  STARTUPINFOW si{sizeof si};
+  PROCESS_INFORMATION pi{};
+  SetEnvironmentVariableW(L"KESTRO_STANDIN_SLEEP_UNINST_QUICK", L"300");
+  SetEnvironmentVariableW(L"KESTRO_STANDIN_EXIT_UNINST_QUICK", L"7");
+  std::wstring command = L"\"" + path + L"\"";
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  EXPECT_TRUE(ServiceStopper::waitOrTerminate(L"uninst_quick.exe", 100, 50));
+  WaitForSingleObject(pi.hProcess, 5000);
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(code, 7u);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
+TEST(ServiceStopperTest, AProgramThatOutlivesItsPollsIsEnded) {
+  const std::wstring path = sleeperCopy(L"uninst_slow.exe");
+  STARTUPINFOW si{sizeof si};
+  PROCESS_INFORMATION pi{};
+  SetEnvironmentVariableW(L"KESTRO_STANDIN_SLEEP_UNINST_SLOW", L"60000");
+  std::wstring command = L"\"" + path + L"\"";
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  Sleep(200);
+  EXPECT_TRUE(ServiceStopper::waitOrTerminate(L"uninst_slow.exe", 100, 3));
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 5000), WAIT_OBJECT_0);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
+}  // namespace
+}  // namespace Kestro
