@@ -68,31 +68,6 @@ std::vector<DWORD>& activeProcesses() {
   return processes;
 }
 
-struct Search {
-  int itemId;
-  std::wstring text;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK matchDialog(HWND window, LPARAM parameter) {
-  auto* search = reinterpret_cast<Search*>(parameter);
-  wchar_t className[32] = {};
-  ::GetClassNameW(window, className, 32);
-  if (std::wstring(className) != L"#32770" || !::IsWindowVisible(window)) return TRUE;
-  if (!activeProcesses().empty()) {
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    if (process != activeProcesses().back()) return TRUE;
-  }
-  HWND item = ::GetDlgItem(window, search->itemId);
-  if (item == nullptr) return TRUE;
-  if (search->text.empty() || itemText(window, search->itemId) == search->text) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 }  // namespace
 
 SetupProcess::SetupProcess(const std::wstring& program, const std::wstring& arguments,
@@ -130,42 +105,23 @@ DWORD SetupProcess::wait(DWORD timeoutMs) {
   return code;
 }
 
+// Only windows of the Setup this test started, when it started one: other
+// tests' alerts and pages share the same captions.
+DWORD activeProcess() { return activeProcesses().empty() ? 0 : activeProcesses().back(); }
+
 HWND findDialogWithItemText(int itemId, const std::wstring& text, DWORD timeoutMs) {
-  const DWORD start = ::GetTickCount();
-  for (;;) {
-    Search search{itemId, text};
-    ::EnumWindows(matchDialog, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) {
-      testkit::pumpMessages(300);  // let it finish painting
-      return search.found;
-    }
-    if (::GetTickCount() - start > timeoutMs) return nullptr;
-    ::Sleep(50);
-  }
+  HWND found = testkit::findWindow({.className = L"#32770",
+                                    .childId = itemId,
+                                    .childText = text.c_str(),
+                                    .processId = activeProcess(),
+                                    .visibleOnly = true},
+                                   timeoutMs);
+  if (found != nullptr) testkit::pumpMessages(300);  // let it finish painting
+  return found;
 }
 
 HWND findTopWindow(const std::wstring& title, DWORD timeoutMs) {
-  struct TitleSearch {
-    std::wstring title;
-    HWND found;
-  };
-  const DWORD start = ::GetTickCount();
-  for (;;) {
-    TitleSearch search{title, nullptr};
-    ::EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-          auto* s = reinterpret_cast<TitleSearch*>(parameter);
-          DWORD process = 0;
-          ::GetWindowThreadProcessId(window, &process);
-          if (!activeProcesses().empty() && process != activeProcesses().back()) return TRUE;
-          if (!::IsWindowVisible(window) || testkit::windowText(window) != s->title) return TRUE;
-          s->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr || ::GetTickCount() - start > timeoutMs) return search.found;
-    ::Sleep(50);
-  }
+  return testkit::findWindow({.title = title.c_str(), .processId = activeProcess(), .visibleOnly = true}, timeoutMs);
 }
 
 HWND findLanguageSelector(DWORD timeoutMs) { return findDialogWithItemText(1038, L"", timeoutMs); }

@@ -10,28 +10,7 @@
 namespace dialogs_test {
 
 HWND findOwnDialog(const wchar_t* title, DWORD timeoutMs) {
-  struct Search {
-    const wchar_t* title;
-    HWND found;
-  } search{title, nullptr};
-  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-  for (;;) {
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(param);
-          DWORD process = 0;
-          ::GetWindowThreadProcessId(window, &process);
-          wchar_t className[16]{};
-          ::GetClassNameW(window, className, 16);
-          if (process != ::GetCurrentProcessId() || std::wcscmp(className, L"#32770") != 0) return TRUE;
-          if (testkit::windowText(window) != s->title) return TRUE;
-          s->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr || ::GetTickCount64() >= deadline) return search.found;
-    ::Sleep(20);
-  }
+  return testkit::findWindow({.className = L"#32770", .title = title, .processId = ::GetCurrentProcessId()}, timeoutMs);
 }
 
 int runWhileActing(const std::function<int()>& run, const wchar_t* title, const std::function<void(HWND)>& act,
