@@ -19,6 +19,7 @@
 #include "Kestro/vq7/ui/LogFont.h"
 #include "Kestro/vq7/ui/UiFontSet.h"
 #include "setup/app/ProgramSkin.h"
+#include "setup/app/SetupOptions.h"
 #include "setup/dialogs/AlertDlg.h"
 #include "setup/install/RegistryHelpers.h"
 #include "setup/registry/RegistryKey.h"
@@ -51,15 +52,6 @@ void useUserLocaleForConversions() {
   std::locale::global(user);
 }
 
-std::vector<std::wstring> processArguments() {
-  std::vector<std::wstring> arguments;
-  int count = 0;
-  LPWSTR* vector = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  if (vector == nullptr) return arguments;
-  for (int i = 1; i < count; ++i) arguments.emplace_back(vector[i]);
-  ::LocalFree(vector);
-  return arguments;
-}
 
 
 }  // namespace
@@ -162,7 +154,7 @@ BOOL CUninstallApp::InitInstance() {
 
 void CUninstallApp::loadSkin() {
   // Uninstall's workers are plain threads; the skin must not hook their creation.
-  loadProgramSkin(uninstallSkinDescription(currentProduct.productId), false);
+  loadProgramSkin(skinDescriptionFor(currentProduct.productId), false);
 }
 
 int CUninstallApp::ExitInstance() {

@@ -38,19 +38,6 @@ bool mayUninstallRun(bool uninstallMutexExisted, bool setupMutexExisted, bool fr
   return !uninstallMutexExisted && (fromSetup || !setupMutexExisted);
 }
 
-const wchar_t* uninstallSkinDescription(int32_t productId) {
-  switch (productId) {
-    case 41: case 42: case 47: case 52: case 1012: case 1013: case 1016:
-      return L"RudovaKESTRO.ini";
-    case 43:
-      return L"RudovaMORAV.ini";
-    case 51:
-      return L"RudovaGLENTRACK.ini";
-    default:
-      return L"RudovaTYPE1.ini";
-  }
-}
-
 UninstallSettings& uninstallSettings() {
   static UninstallSettings settings;
   return settings;

@@ -33,9 +33,6 @@ UninstallOptions parseUninstallArguments(const std::vector<std::wstring>& argume
 // when that Setup started us ("/SETUP").
 bool mayUninstallRun(bool uninstallMutexExisted, bool setupMutexExisted, bool fromSetup);
 
-// The skin description in the program's resources for a product id.
-const wchar_t* uninstallSkinDescription(int32_t productId);
-
 // What one run of Uninstall works with.
 struct UninstallSettings {
   UninstallOptions options;

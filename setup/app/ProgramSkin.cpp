@@ -36,6 +36,19 @@ LOGFONTW fontSetFont(const vq7::tstring& face, int points) {
 
 }  // namespace
 
+const wchar_t* skinDescriptionFor(int32_t productId) {
+  switch (productId) {
+    case 41: case 42: case 47: case 52: case 1012: case 1013: case 1016:
+      return L"RudovaKESTRO.ini";
+    case 43:
+      return L"RudovaMORAV.ini";
+    case 51:
+      return L"RudovaGLENTRACK.ini";
+    default:
+      return L"RudovaTYPE1.ini";
+  }
+}
+
 void loadProgramSkin(const wchar_t* description, bool hookThreadCreation) {
   if (KTP_SYSTEM_METRICS* metrics = KTPSystemMetrics()) {
     metrics->m_cyBorder = 1;

@@ -5,7 +5,13 @@
 // the caption, menu and scroll-bar metrics written over the loaded schema.
 // UI thread only.
 
+#include <cstdint>
+
 namespace Kestro {
+
+// The skin description (an INI resource of the program) for a product id: both
+// programs dress the same products alike.
+const wchar_t* skinDescriptionFor(int32_t productId);
 
 // Loads the skin description `description` from the running program.
 // `hookThreadCreation` false keeps the skin from patching CreateThread (Uninstall's

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "setup/app/ProgramSkin.h"
 #include "tests/testkit/testkit.h"
 #include "uninstall/ServiceStopper.h"
 #include "uninstall/UninstallOptions.h"
@@ -53,11 +54,11 @@ TEST(UninstallOptionsTest, MutexRule) {
 }
 
 TEST(UninstallOptionsTest, SkinByProduct) {
-  EXPECT_STREQ(uninstallSkinDescription(52), L"RudovaKESTRO.ini");
-  EXPECT_STREQ(uninstallSkinDescription(1016), L"RudovaKESTRO.ini");
-  EXPECT_STREQ(uninstallSkinDescription(43), L"RudovaMORAV.ini");
-  EXPECT_STREQ(uninstallSkinDescription(51), L"RudovaGLENTRACK.ini");
-  EXPECT_STREQ(uninstallSkinDescription(44), L"RudovaTYPE1.ini");
+  EXPECT_STREQ(skinDescriptionFor(52), L"RudovaKESTRO.ini");
+  EXPECT_STREQ(skinDescriptionFor(1016), L"RudovaKESTRO.ini");
+  EXPECT_STREQ(skinDescriptionFor(43), L"RudovaMORAV.ini");
+  EXPECT_STREQ(skinDescriptionFor(51), L"RudovaGLENTRACK.ini");
+  EXPECT_STREQ(skinDescriptionFor(44), L"RudovaTYPE1.ini");
 }
 
 TEST(ServiceStopperTest, ClientStopCommandQuotesThePathAndPicksTheArgumentByBuild) {
