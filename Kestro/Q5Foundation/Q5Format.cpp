@@ -183,7 +183,7 @@ void _q5_wstring_vformat(std::wstring& result, const wchar_t* format, va_list ar
             break;
         }
         default:
-            // D, O, U and n end a specification but mean nothing here: no
+            // D, O, U and n end a format field but mean nothing here: no
             // argument is taken and nothing is written (%n in particular).
             break;
         }

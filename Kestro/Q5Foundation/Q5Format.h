@@ -4,7 +4,7 @@
 // the toString text of a Q5Object pointer ("(null)" for null), %s and %c take
 // narrow arguments and %S and %C wide ones, and "ll" is accepted as "I64".
 // Every other field goes to the platform print one at a time and is at most 255
-// units long (a long %S argument excepted). A specification without a
+// units long (a long %S argument excepted). A format field without a
 // conversion letter ends the process after a message on the wide error stream.
 // Re-entrant; %s converts under the conversion-locale mutex.
 // A "%@" argument is read as a Q5Object pointer: pass static_cast<const
