@@ -50,6 +50,16 @@ class SetupWizard : public ::testing::Test {
     testkit::clickButton(dialog, id);
     EXPECT_TRUE(waitGone(dialog));
   }
+  // From the welcome page through the licence, accepted, to the folder page.
+  HWND throughLicenceToFolderPage(HWND welcome) {
+    press(welcome, kNext);
+    HWND licence = page(110);
+    if (licence == nullptr) return nullptr;
+    clickItem(licence, kAccept);
+    testkit::pumpMessages(300);
+    press(licence, kNext);
+    return page(29);
+  }
 };
 
 TEST_F(SetupWizard, WalksThePagesForwardAndBackAndCancels) {
@@ -119,13 +129,7 @@ TEST_F(SetupWizard, FolderPageRefusesFoldersTheInstallCannotUse) {
   acceptLanguageSelector();
   HWND welcome = page(82);
   ASSERT_NE(welcome, nullptr);
-  press(welcome, kNext);
-  HWND licence = page(110);
-  ASSERT_NE(licence, nullptr);
-  clickItem(licence, kAccept);
-  testkit::pumpMessages(300);
-  press(licence, kNext);
-  HWND folder = page(29);
+  HWND folder = throughLicenceToFolderPage(welcome);
   ASSERT_NE(folder, nullptr);
 
   struct Case {
@@ -173,13 +177,7 @@ TEST_F(SetupWizard, ExactlyTheRequiredSpaceIsEnough) {
   acceptLanguageSelector();
   HWND welcome = page(82);
   ASSERT_NE(welcome, nullptr);
-  press(welcome, kNext);
-  HWND licence = page(110);
-  ASSERT_NE(licence, nullptr);
-  clickItem(licence, kAccept);
-  testkit::pumpMessages(300);
-  press(licence, kNext);
-  HWND folder = page(29);
+  HWND folder = throughLicenceToFolderPage(welcome);
   ASSERT_NE(folder, nullptr);
   // A folder longer than the install steps can use is refused at once.
   setItemText(folder, kFolderEdit, L"C:\\" + std::wstring(160, L'v'));
@@ -248,13 +246,7 @@ TEST_F(SetupWizard, OlderVersionAsksBeforeUpgrading) {
     ASSERT_NE(welcome, nullptr);
     EXPECT_EQ(itemText(welcome, kInstallRadio), englishText(86));
     EXPECT_FALSE(isItemVisible(welcome, kInstallRadio));
-    press(welcome, kNext);
-    HWND licence = page(110);
-    ASSERT_NE(licence, nullptr);
-    clickItem(licence, kAccept);
-    testkit::pumpMessages(300);
-    press(licence, kNext);
-    HWND folder = page(29);
+    HWND folder = throughLicenceToFolderPage(welcome);
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(itemText(folder, kFolderEdit), L"C:\\OldVarlo");
     EXPECT_FALSE(isItemEnabled(folder, kFolderEdit));
@@ -348,13 +340,7 @@ TEST_F(SetupWizard, LeftoverFolderIsTakenOver) {
   acceptLanguageSelector();
   HWND welcome = page(82);
   ASSERT_NE(welcome, nullptr);
-  press(welcome, kNext);
-  HWND licence = page(110);
-  ASSERT_NE(licence, nullptr);
-  clickItem(licence, kAccept);
-  testkit::pumpMessages(300);
-  press(licence, kNext);
-  HWND folder = page(29);
+  HWND folder = throughLicenceToFolderPage(welcome);
   ASSERT_NE(folder, nullptr);
   EXPECT_EQ(itemText(folder, kFolderEdit), L"D:\\Leftover\\Varlo");
   EXPECT_FALSE(isItemEnabled(folder, kFolderEdit));

@@ -3,6 +3,7 @@
 // and what progress it hands on. The real msi.dll is exercised by the package
 // installer tests.
 #include "setup/install/MsiSession.h"
+#include "setup/install/tests/FamilyValues.h"
 
 #include "Kestro/product/OemProduct.h"
 
@@ -84,19 +85,6 @@ struct RecordingListener : MsiExternalUIListener {
     void msiStatusText(const wchar_t* text) override { events.push_back(L"status " + std::wstring(text)); }
 };
 
-void writeFamilyValue(const wchar_t* name, const wchar_t* value)
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
-                              nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    if (value)
-        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
-                       static_cast<DWORD>((wcslen(value) + 1) * 2));
-    else
-        RegDeleteValueW(key, name);
-    RegCloseKey(key);
-}
 
 class MsiSessionTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The product's program tables, the stop argument chosen by the installed
 // build, and how programs are started and stopped.
 #include "setup/install/ProgramInstruction.h"
+#include "setup/install/tests/FamilyValues.h"
 
 #include "Kestro/product/BroadcastMessage.h"
 #include "setup/install/RunProcess.h"
@@ -19,19 +20,6 @@ std::set<std::wstring> keys(const ProgramMap& map)
     return result;
 }
 
-void writeFamilyValue(const wchar_t* name, const wchar_t* value)
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
-                              nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    if (value)
-        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
-                       static_cast<DWORD>((wcslen(value) + 1) * 2));
-    else
-        RegDeleteValueW(key, name);
-    RegCloseKey(key);
-}
 
 // Wine enumerates no sessions; the caller's own session stands in for the
 // active user's.
