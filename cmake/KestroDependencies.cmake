@@ -24,9 +24,9 @@ set_target_properties(kestro_zlib PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES /usr/x86_64-w64-mingw32/include)
 add_library(kestro::zlib ALIAS kestro_zlib)
 
-# minizip: the unzip side with its Windows and stdio file layers.
+# minizip: unzip (the programs), zip (fixtures only), the Windows and stdio file layers.
 set(_mz "${KESTRO_SRC}/zlib.tree/contrib/minizip")
-add_library(kestro_minizip STATIC "${_mz}/unzip.c" "${_mz}/ioapi.c" "${_mz}/iowin32.c")
+add_library(kestro_minizip STATIC "${_mz}/unzip.c" "${_mz}/zip.c" "${_mz}/ioapi.c" "${_mz}/iowin32.c")
 target_include_directories(kestro_minizip SYSTEM PUBLIC "${_mz}")
 target_compile_definitions(kestro_minizip PRIVATE NOCRYPT)
 target_link_libraries(kestro_minizip PUBLIC kestro::zlib)

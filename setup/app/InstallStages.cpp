@@ -1,22 +1,209 @@
-// The install stages after the wizard. They plug in here, in this order:
-// read "Setup.Options.StartApp" and "Setup.Options.StartServiceBonjour";
-// create the scratch folder "<install folder>\Install\<version>(<code><build>)";
-// run the progress page (InstallServiceDlg, quiet flag copied) and stop
-// unless it ends with IDOK; then the post-install steps: browser emulation,
-// handle quotas, the Fault Tolerant Heap exclusions, the uninstall entry's
-// size and source list, saveLanguage, the look-and-feel and configuration
-// archives, the player service, the completion page (InstallationCompleteDlg)
-// and its stored choices, removal of the scratch folder, Bonjour
-// (installBonjourService), the restart question, and startClientApp.
-// The program instruction already carries the install folder. Until the
-// progress page exists Setup installs nothing, so it must not report success.
+// The install stages after the wizard: the progress page does the
+// installation proper; then the system settings the client relies on, the
+// look-and-feel and configuration archives, the player service, the
+// completion page, and the restart or the start of the client. Only the
+// progress page can fail the setup; every later step is best effort.
+#include <boost/filesystem/operations.hpp>
+
+#include <list>
+#include <string>
+
+#include "Kestro/Q5Foundation/Q5String.h"
+#include "Kestro/product/OemProduct.h"
+#include "Kestro/product/TextTable.h"
+#include "Kestro/product/VersionInfo.h"
+#include "Kestro/vq7/FileSystem.h"
+#include "Kestro/vq7/Module.h"
+#include "Kestro/vq7/MsiSourceList.h"
+#include "Kestro/vq7/Registry.h"
+#include "Kestro/vq7/Services.h"
+#include "Kestro/product/Language.h"
+#include "Kestro/vq7/ui/HandleQuota.h"
+#include "platform/platform.h"
 #include "setup/app/InstallDlg.h"
+#include "setup/pages/InstallServiceDlg.h"
+#include "setup/dialogs/AlertDlg.h"
+#include "setup/install/RegistryHelpers.h"
+#include "setup/install/RunProcess.h"
+#include "setup/install/ZnxReader.h"
+#include "setup/pages/InstallationCompleteDlg.h"
+#include "setup/pages/LanguageChoice.h"
 
 namespace Kestro {
 
-bool InstallDlg::runInstallStages(const InstallRequest& request) {
-  (void)request;
+namespace {
+
+constexpr const wchar_t* kOptionsKey = L"SOFTWARE\\TAVRO.QEN";
+constexpr const wchar_t* kStartAppOption = L"Setup.Options.StartApp";
+constexpr const wchar_t* kStartBonjourOption = L"Setup.Options.StartServiceBonjour";
+constexpr const wchar_t* kUninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+constexpr const wchar_t* kPlayerService = L"Q5Client.Service.HDPlayer";
+// Setup was a 32-bit program: what names no registry view lives in the
+// 32-bit view, where the client and the next Setup look for it.
+constexpr BYTE kNoView = 2;
+constexpr BYTE kView64 = 1;
+constexpr DWORD kPlayerStartRetryMs = 5000;
+constexpr DWORD kPlayerStartPollMs = 250;
+
+bool exists(const std::wstring& path) {
+  boost::system::error_code error;
+  const auto status = boost::filesystem::status(boost::filesystem::path(path), error);
+  return !error && status.type() != boost::filesystem::file_not_found;
+}
+
+DWORD readOption(const wchar_t* name) {
+  DWORD value = 1;
+  readRegistryDword(kOptionsKey, name, &value, HKEY_LOCAL_MACHINE, kNoView);
+  return value;
+}
+
+// The running Setup's folder with its last backslash (empty without one).
+std::wstring setupFolderWithSlash() {
+  const std::wstring path = vq7::win32::get_module_file_name(nullptr).c_str();
+  const size_t slash = path.rfind(L'\\');
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+void raiseHandleQuotas(REGSAM view) {
+  const vq7::win32::handle_quota quota(view);
+  if (quota.gdi_process_handle_quota(0) < 32768) quota.set_gdi_process_handle_quota(32768);
+  if (quota.user_process_handle_quota(0) < 16384) quota.set_user_process_handle_quota(16384);
+  if (quota.user_post_message_limit(0) < 32768) quota.set_user_post_message_limit(32768);
+}
+
+void copyUninstallEntrySize() {
+  std::wstring productCode;
+  if (readRegistryString(L"SOFTWARE\\TAVRO", L"VarloVersionCode", productCode, KEY_READ, HKEY_LOCAL_MACHINE,
+                         kNoView) != ERROR_SUCCESS ||
+      productCode.empty())
+    return;
+  DWORD size = 0;
+  if (readRegistryDword((kUninstallKey + productCode).c_str(), L"EstimatedSize", &size, HKEY_LOCAL_MACHINE,
+                        kNoView) == ERROR_SUCCESS)
+    writeRegistryDword({(std::wstring(kUninstallKey) + L"QEN").c_str(), L"EstimatedSize", size, HKEY_LOCAL_MACHINE,
+                        kNoView});
+  vq7::win32::msi_repair_source_list(vq7::tstring(productCode.c_str()), KEY_WOW64_64KEY);
+}
+
+// The first candidate that exists is extracted; extraction results are not
+// looked at. Returns whether a candidate existed.
+bool extractFirst(const std::wstring& setupFolder, std::initializer_list<const wchar_t*> candidates,
+                  const std::wstring& destination) {
+  for (const wchar_t* candidate : candidates) {
+    const std::wstring archive = setupFolder + candidate;
+    if (!exists(archive)) continue;
+    extractZipPackage(archive.c_str(), destination.c_str());
+    return true;
+  }
   return false;
+}
+
+void extractArchives(const std::wstring& installPath) {
+  const std::wstring setupFolder = setupFolderWithSlash();
+  const std::wstring look = installPath + L"\\Client\\profile\\look\\";
+  const std::wstring client = installPath + L"\\Client\\";
+  if (!extractFirst(setupFolder, {L"bin\\setup.lnf", L"setup.lnf", L"look.zip"}, look) && exists(look))
+    deleteDirectoryTree(std::wstring_view(look));
+  extractFirst(setupFolder, {L"bin\\setup.rsf", L"setup.rsf"}, client);
+  extractFirst(setupFolder, {L"bin\\setup.cfg", L"setup.cfg"}, client);
+}
+
+bool playerServiceStarting() {
+  const DWORD state = vq7::win32::service_state(kPlayerService);
+  return state == 0 || state == SERVICE_START_PENDING || state == SERVICE_RUNNING;
+}
+
+void installPlayerService(const std::wstring& installPath) {
+  const std::wstring folder = installPath + L"\\Client\\service\\";
+  const std::wstring program = folder + L"Q5HDPservice.exe";
+  const std::wstring install = quotedCommandLine(program, L"install");
+  const std::wstring start = quotedCommandLine(program, L"start");
+  // A path that cannot be quoted cannot be run safely: no service then.
+  if (install.empty() || start.empty()) return;
+  runProcess(install.c_str(), folder.c_str(), SW_HIDE, RunWaitForExit, INFINITE, nullptr);
+  runProcess(start.c_str(), folder.c_str(), SW_HIDE, RunWaitForExit, INFINITE, nullptr);
+  if (playerServiceStarting()) return;
+  const DWORD begin = ::GetTickCount();
+  for (;;) {
+    runProcess(start.c_str(), folder.c_str(), SW_HIDE, RunWaitForExit, INFINITE, nullptr);
+    if (playerServiceStarting() || ::GetTickCount() - begin >= kPlayerStartRetryMs) return;
+    ::Sleep(kPlayerStartPollMs);
+  }
+}
+
+std::wstring formatText(const wchar_t* format, const wchar_t* argument) {
+  CString text;
+  text.Format(format, argument);
+  return std::wstring(static_cast<LPCWSTR>(text));
+}
+
+}  // namespace
+
+bool InstallDlg::runInstallStages(const InstallRequest& request) {
+  const std::wstring& installPath = request.installPath;
+  const DWORD startAppOption = readOption(kStartAppOption);
+  const DWORD bonjourStartOption = readOption(kStartBonjourOption);
+
+  const VersionInfo version(currentProduct);
+  const std::wstring scratchFolder = installPath + L"\\Install\\" + version.version.str() + L"(" +
+                                     version.code.str() + version.build.str() + L")";
+  createDirectoryChain(Q5String(scratchFolder));
+
+  bool restartRequired = false;
+  {
+    InstallServiceDlg progress(request.previousPath.c_str(), installPath.c_str(), programTypes, request.components,
+                               scratchFolder.c_str());
+    progress.quiet = quiet;
+    if (progress.DoModal() != IDOK) return false;
+    restartRequired = progress.restartRequired();
+  }
+
+  writeRegistryDword({L"SOFTWARE\\Microsoft\\Internet Explorer\\MAIN\\FeatureControl\\FEATURE_BROWSER_EMULATION",
+                      L"q5client.exe", 11001, HKEY_LOCAL_MACHINE, kView64});
+  raiseHandleQuotas(0);
+  raiseHandleQuotas(KEY_WOW64_64KEY);
+  vq7::win32::add_fth_exclusions(
+      {L"Q5Client.exe", L"Q5ChromiumEF.exe", L"Q5ConfTool.exe", L"Q5RemoteSetup.exe", L"Q5PlayService.exe",
+       L"Q5HDPservice.exe", L"AdministrationService.exe", L"MonitoringService.exe", L"StreamingService.exe"},
+      KEY_WOW64_64KEY);
+  copyUninstallEntrySize();
+  saveLanguage(currentLanguage);
+  extractArchives(installPath);
+  installPlayerService(installPath);
+
+  bool startApp = startAppOption != 0 && !quiet;
+  bool startBonjour = bonjourStartOption != 0;
+  if (!quiet) {
+    InstallationCompleteDlg complete;
+    complete.restartRequired = restartRequired ? 1 : 0;
+    complete.startClient = startApp ? 1 : 0;
+    complete.startBonjour = startBonjour ? 1 : 0;
+    complete.DoModal();
+    startApp = complete.startClient != 0;
+    startBonjour = complete.startBonjour != 0;
+    writeRegistryDword({kOptionsKey, kStartAppOption, startApp ? 1u : 0u, HKEY_LOCAL_MACHINE, kNoView});
+    writeRegistryDword({kOptionsKey, kStartBonjourOption, startBonjour ? 1u : 0u, HKEY_LOCAL_MACHINE, kNoView});
+  }
+
+  if (!scratchFolder.empty()) deleteDirectoryTree(std::wstring_view(scratchFolder));
+  if (startBonjour) installBonjourService(installPath);
+
+  if (restartRequired && !quiet) {
+    const std::wstring name =
+        OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags);
+    const std::wstring heading = formatText(currentText(112), name.c_str()) + L"\n" + currentText(113);
+    const int answer = AlertDlg::Show(nullptr, this, Q5String(name), Q5String(heading), Q5String(currentText(114)),
+                                      AlertDlg::kIconQuestion, Q5String(currentText(115)),
+                                      Q5String(currentText(1)), Q5String(), 1, 0, nullptr, true, nullptr, false,
+                                      nullptr);
+    if (answer == 0) {
+      ::InitiateSystemShutdownExW(nullptr, nullptr, 2, TRUE, TRUE, 0x80030002);
+      return true;
+    }
+  }
+
+  if (startApp) startClientApp(installPath, request.components);
+  return true;
 }
 
 }  // namespace Kestro

@@ -7,7 +7,8 @@
 // The name defaults to the SERVICE_NAME setting, else "Kestro.Standin.Service".
 // A stop delay makes the service report "stop pending" for that long, which
 // lets tests see a stop that outlasts its time-out. Exit code 0 on success,
-// else the Windows error.
+// else the Windows error; with the EXIT setting every command fails with it,
+// with START_EXIT only "start".
 #include "tests/standins/StandinCommon.h"
 
 #include <windows.h>
@@ -141,6 +142,12 @@ int wmain(int argc, wchar_t** argv)
     }
 
     standin::recordRun();
+    // A service program that fails: EXIT set makes every command end with
+    // that code before doing anything.
+    if (const unsigned long refused = standin::settingNumber(L"EXIT", 0)) return static_cast<int>(refused);
+    // A service that installs but will not start: START_EXIT fails "start" only.
+    if (verb == L"start")
+        if (const unsigned long refused = standin::settingNumber(L"START_EXIT", 0)) return static_cast<int>(refused);
     std::wstring name = argc > 2 ? argv[2] : standin::setting(L"SERVICE_NAME");
     if (name.empty()) name = L"Kestro.Standin.Service";
     if (verb == L"install") {

@@ -72,7 +72,9 @@ std::vector<DWORD>& activeProcesses() {
 
 SetupProcess::SetupProcess(const std::wstring& program, const std::wstring& arguments,
                            const std::vector<std::wstring>& environment) {
-  std::wstring commandLine = L"\"" + testkit::programPath(program) + L"\"";
+  // A bare file name is a program of the build's bin folder.
+  const std::wstring path = program.find(L'\\') == std::wstring::npos ? testkit::programPath(program) : program;
+  std::wstring commandLine = L"\"" + path + L"\"";
   if (!arguments.empty()) commandLine += L" " + arguments;
   std::vector<wchar_t> block = environmentBlock(environment);
   STARTUPINFOW startup{sizeof startup};

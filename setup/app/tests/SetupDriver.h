@@ -16,7 +16,7 @@ inline constexpr const wchar_t* kProductTitle = L"Varlo";
 
 class SetupProcess {
  public:
-  // Starts program (a file of the build's bin folder) with the arguments and
+  // Starts program (a file of the build's bin folder, or a full path) with the arguments and
   // extra NAME=VALUE environment entries.
   SetupProcess(const std::wstring& program, const std::wstring& arguments,
                const std::vector<std::wstring>& environment = {});

@@ -1,0 +1,275 @@
+#include "setup/pages/InstallServiceDlg.h"
+
+#include <commctrl.h>
+#include <shobjidl.h>
+
+#include "Kestro/Q5Foundation/Q5String.h"
+#include "Kestro/product/OemProduct.h"
+#include "Kestro/product/TextTable.h"
+#include "setup/dialogs/AlertDlg.h"
+
+namespace Kestro {
+
+namespace {
+
+constexpr UINT kThreadPriority = 99;
+
+std::wstring formatText(const wchar_t* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  CString text;
+  text.FormatV(format, arguments);
+  va_end(arguments);
+  return std::wstring(static_cast<LPCWSTR>(text));
+}
+
+std::wstring productDisplayName() {
+  return OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags);
+}
+
+std::wstring packageTag() { return currentProduct.registryTag().str(); }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(InstallServiceDlg, BaseInstallDlg)
+  ON_WM_DESTROY()
+  ON_WM_WINDOWPOSCHANGING()
+  ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+InstallServiceDlg::InstallServiceDlg(const wchar_t* previousFolder, const wchar_t* targetFolder, int32_t,
+                                     int32_t components, const wchar_t* scratchFolder)
+    : BaseInstallDlg(IDD),
+      worker_(Q5String(L"InstallWorkerThread"), previousFolder, targetFolder, components, scratchFolder,
+              currentProduct, kBuildDate),
+      previousFolder_(previousFolder != nullptr ? previousFolder : L""),
+      targetFolder_(targetFolder != nullptr ? targetFolder : L"") {}
+
+InstallServiceDlg::~InstallServiceDlg() {
+  // The page may go without OnOK/OnCancel (a window that never opened): the
+  // thread must be over before the listener does.
+  waitForWorker();
+}
+
+void InstallServiceDlg::DoDataExchange(CDataExchange* pDX) {
+  BaseInstallDlg::DoDataExchange(pDX);
+  DDX_Control(pDX, kStatusId, status_);
+}
+
+BOOL InstallServiceDlg::OnInitDialog() {
+  BaseInstallDlg::OnInitDialog();
+  std::wstring title = formatText(currentText(72), productName.c_str());
+  if (currentProduct.productId == 23 && currentProduct.programKind == 7) title += currentProduct.suiteName().str();
+  helper.set_item_text(kTitleId, title);
+  helper.set_item_text_format(kMessage1Id, currentText(69), productName.c_str());
+  ::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_SETRANGE, 0, MAKELPARAM(0, InstallProgress::kRange));
+  ::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_SETPOS, 0, 0);
+  worker_.setPriority(kThreadPriority, 0);
+  worker_.setListener(this);
+  if (!worker_.run()) {
+    // No worker, no installation: the page reports it like any failure.
+    failWith(currentText(48), currentText(49));
+  }
+  return TRUE;
+}
+
+BOOL InstallServiceDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN) return TRUE;
+  return BaseInstallDlg::PreTranslateMessage(pMsg);
+}
+
+void InstallServiceDlg::waitForWorker() {
+  while (worker_.isRunning()) ::Sleep(10);
+  worker_.wait();
+}
+
+// The page's own buttons are disabled; these are reached only through the
+// commands the worker's reports post.
+void InstallServiceDlg::OnOK() {
+  waitForWorker();
+  CDialog::OnOK();
+}
+
+void InstallServiceDlg::OnCancel() {
+  waitForWorker();
+  CDialog::OnCancel();
+}
+
+void InstallServiceDlg::OnDestroy() {
+  BaseInstallDlg::OnDestroy();
+  if (!quiet) {
+    if (ITaskbarList3* taskbar = AfxGetApp() != nullptr ? AfxGetApp()->GetITaskbarList3() : nullptr)
+      taskbar->SetProgressState(m_hWnd, TBPF_NOPROGRESS);
+  }
+}
+
+void InstallServiceDlg::OnWindowPosChanging(WINDOWPOS* position) {
+  BaseInstallDlg::OnWindowPosChanging(position);
+  if (quiet) position->flags &= ~SWP_SHOWWINDOW;
+}
+
+BOOL InstallServiceDlg::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  // The application's wait cursor stays while the old product is removed.
+  const CWinApp* app = AfxGetApp();
+  if (app != nullptr && app->m_nWaitCursorCount > 0) return TRUE;
+  return BaseInstallDlg::OnSetCursor(window, hitTest, message);
+}
+
+void InstallServiceDlg::setStatus(const wchar_t* text) {
+  if (status_.m_hWnd != nullptr) ::SendMessageW(status_.m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void InstallServiceDlg::showTaskbarProgress(int32_t position) {
+  if (quiet) return;
+  CWinApp* app = AfxGetApp();
+  ITaskbarList3* taskbar = app != nullptr ? app->GetITaskbarList3() : nullptr;
+  if (taskbar == nullptr) return;
+  taskbar->SetProgressState(m_hWnd, TBPF_NORMAL);
+  taskbar->SetProgressValue(m_hWnd, static_cast<ULONGLONG>(position), InstallProgress::kRange);
+}
+
+void InstallServiceDlg::advanceProgress(int32_t steps) {
+  const auto current = static_cast<int32_t>(::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_GETPOS, 0, 0));
+  const int32_t position = InstallProgress::advance(current, steps);
+  ::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  showTaskbarProgress(position);
+}
+
+void InstallServiceDlg::onMsiProgress(int32_t ticks) {
+  const int32_t position = progress_.addTicks(ticks, [this] {
+    return static_cast<int32_t>(::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_GETPOS, 0, 0));
+  });
+  if (position < 0) return;
+  if (HWND bar = ::GetDlgItem(m_hWnd, kProgressId)) ::PostMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  showTaskbarProgress(position);
+}
+
+void InstallServiceDlg::onCopyPreviousData() {
+  setStatus(currentText(70));
+  advanceProgress(2);
+}
+
+void InstallServiceDlg::onUnpackPackages() {
+  setStatus(currentText(77));
+  advanceProgress(4);
+}
+
+void InstallServiceDlg::onInstallSucceeded() { ::PostMessageW(m_hWnd, WM_COMMAND, IDOK, 0); }
+
+void InstallServiceDlg::onStopPreviousPrograms() {
+  setStatus(currentText(75));
+  advanceProgress(2);
+}
+
+void InstallServiceDlg::onInstallPrerequisites(int32_t index) {
+  if (index == 0) setStatus(currentText(73));
+  advanceProgress(4);
+}
+
+void InstallServiceDlg::onPackageInstallationStart(const wchar_t*) {
+  // The page names the product's package, whatever the worker unpacked.
+  setStatus(formatText(currentText(78), packageTag().c_str()).c_str());
+  advanceProgress(2);
+}
+
+void InstallServiceDlg::onPackageInstallationMsiRemoveForReinstall() {
+  if (!quiet) helper.post([] {
+      if (CWinApp* app = AfxGetApp()) app->BeginWaitCursor();
+    });
+  progress_.beginRemove();
+  helper.set_item_text(kMessage1Id, formatText(currentText(96), productName.c_str()));
+}
+
+void InstallServiceDlg::onPackageInstallationMsiInstall() {
+  if (!quiet) helper.post([] {
+      if (CWinApp* app = AfxGetApp()) app->EndWaitCursor();
+    });
+  progress_.beginInstall();
+  helper.set_item_text(kMessage1Id, formatText(currentText(69), productName.c_str()));
+}
+
+void InstallServiceDlg::onProgressRange(int32_t start, uint32_t total) { progress_.reset(start, total); }
+
+void InstallServiceDlg::setProgressWeight(int32_t weight) { progress_.setWeight(weight); }
+
+void InstallServiceDlg::onProgressWeighted() { onMsiProgress(progress_.weight()); }
+
+void InstallServiceDlg::onProgress(int32_t ticks) { onMsiProgress(ticks); }
+
+void InstallServiceDlg::onStatusText(const wchar_t* text) { setStatus(text != nullptr ? text : L""); }
+
+void InstallServiceDlg::onInitializeProgram() {
+  setStatus(currentText(71));
+  ::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_SETPOS, InstallProgress::kRange, 0);
+  showTaskbarProgress(InstallProgress::kRange);
+}
+
+void InstallServiceDlg::onRestartRequired() { restartRequired_ = true; }
+
+int InstallServiceDlg::showAlert(const std::wstring& heading, const std::wstring& body, bool yesNo) {
+  if (quiet.exchange(false) && m_hWnd != nullptr) ShowWindow(SW_SHOWNORMAL);
+  return AlertDlg::Show(nullptr, this, Q5String(productName.c_str()), Q5String(heading), Q5String(body),
+                        AlertDlg::kIconError, Q5String(yesNo ? currentText(107) : currentText(4)),
+                        yesNo ? Q5String(currentText(108)) : Q5String(), Q5String(), 0, 0, nullptr, true, nullptr,
+                        false, nullptr);
+}
+
+void InstallServiceDlg::failWith(const std::wstring& heading, const std::wstring& body) {
+  showAlert(heading, body, false);
+  ::PostMessageW(m_hWnd, WM_COMMAND, IDCANCEL, 0);
+}
+
+void InstallServiceDlg::onError(int32_t kind) {
+  switch (kind) {
+    case kInstallErrorCopyPreviousData: {
+      const std::wstring body =
+          formatText(currentText(47), previousFolder_.c_str(), targetFolder_.c_str());
+      // Yes goes on with the installation; No, Escape and the close box stop it.
+      if (showAlert(currentText(46), body, true) != 1) return;
+      failWith(currentText(62), L"");
+      return;
+    }
+    case kInstallErrorUnpackPackages:
+      failWith(currentText(65), formatText(currentText(66), targetFolder_.c_str()));
+      return;
+    case kInstallErrorPrerequisites:
+      failWith(currentText(56), formatText(currentText(57), L"2.0", L"6.0.2900.2180"));
+      return;
+    case kInstallErrorUninstallPrevious:
+      failWith(currentText(63), currentText(64));
+      return;
+    case kInstallErrorAutoStart:
+      failWith(currentText(53), currentText(54));
+      return;
+    default:
+      failWith(currentText(48), currentText(49));
+      return;
+  }
+}
+
+void InstallServiceDlg::onInstallFailed(int32_t kind, const wchar_t*, int32_t code) {
+  const std::wstring tag = packageTag();
+  switch (kind) {
+    case kInstallFailedFileAccess:
+      failWith(code != 0 ? formatText(currentText(52), tag.c_str(), code) : std::wstring(currentText(50)),
+               currentText(51));
+      return;
+    case kInstallFailedPackageDamaged:
+      failWith(currentText(67), formatText(currentText(68), tag.c_str()));
+      return;
+    case kInstallFailedStopPrograms:
+      failWith(currentText(60), currentText(61));
+      return;
+    case kInstallFailedService:
+      failWith(formatText(currentText(58), code), currentText(59));
+      return;
+    case kInstallFailedMsi:
+      failWith(formatText(currentText(55), tag.c_str(), code), currentText(99));
+      return;
+    default:
+      failWith(currentText(48), currentText(49));
+      return;
+  }
+}
+
+}  // namespace Kestro

@@ -1,0 +1,67 @@
+#include "tests/distribution/InstalledFixture.h"
+
+#include <windows.h>
+#include <msi.h>
+
+#include <filesystem>
+
+namespace distribution {
+
+namespace {
+
+void deleteService(const wchar_t* name)
+{
+    SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    if (manager == nullptr) return;
+    if (SC_HANDLE service = OpenServiceW(manager, name, SERVICE_ALL_ACCESS)) {
+        SERVICE_STATUS status = {};
+        ControlService(service, SERVICE_CONTROL_STOP, &status);
+        for (int i = 0; i < 50 && QueryServiceStatus(service, &status) && status.dwCurrentState != SERVICE_STOPPED;
+             ++i)
+            Sleep(100);
+        DeleteService(service);
+        CloseServiceHandle(service);
+    }
+    CloseServiceHandle(manager);
+}
+
+}  // namespace
+
+void removeInstalledClient()
+{
+    deleteService(kPlayerService);
+    MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
+    MsiConfigureProductExW(kFixtureProductCode, INSTALLLEVEL_MAXIMUM, INSTALLSTATE_ABSENT, L"REBOOT=ReallySuppress");
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::path(kQuietInstallFolder), error);
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        for (const wchar_t* key : {L"SOFTWARE\\TAVRO", L"SOFTWARE\\TAVRO.QEN"}) testkit::deleteRegTree(root, key);
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) testkit::deleteRegTree(root, kInstallerPolicyKey);
+}
+
+testkit::RunResult runSetup(const std::wstring& distributionFolder, const std::wstring& arguments,
+                            const std::vector<std::wstring>& environment, DWORD timeoutMs)
+{
+    return testkit::runProgram(L"\"" + distributionFolder + L"\\Setup.exe\" " + arguments, timeoutMs, environment);
+}
+
+bool pathExists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+DWORD serviceState(const wchar_t* name)
+{
+    DWORD state = 0;
+    SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
+    if (manager == nullptr) return 0;
+    if (SC_HANDLE service = OpenServiceW(manager, name, SERVICE_QUERY_STATUS)) {
+        SERVICE_STATUS status = {};
+        if (QueryServiceStatus(service, &status)) state = status.dwCurrentState;
+        CloseServiceHandle(service);
+    }
+    CloseServiceHandle(manager);
+    return state;
+}
+
+}  // namespace distribution
