@@ -1,0 +1,154 @@
+// Uninstall on a machine where the real Setup installed the fixture client:
+// run directly, through Setup's hand-off and through the wizard's Remove
+// choice, each must reach the same end state.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "setup/install/ProcessLookup.h"
+#include "setup/install/tests/NativeToolsOverride.h"
+#include "tests/distribution/Distribution.h"
+#include "tests/distribution/InstalledFixture.h"
+#include "tests/testkit/testkit.h"
+#include "uninstall/tests/InstalledClient.h"
+
+namespace uninstall_test {
+namespace {
+
+using distribution::kQuietInstallFolder;
+using testkit::RegView;
+
+const std::wstring kRoot = kQuietInstallFolder;
+constexpr int kAlertButton1 = 103;
+
+HWND findWindowWithText(const wchar_t* title, const wchar_t* childText, DWORD timeoutMs) {
+  return testkit::findWindow({.title = title, .childText = childText, .visibleOnly = true}, timeoutMs);
+}
+
+class UninstallAfterSetup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    distribution::removeInstalledClient();
+    client_.scratch = testkit::makeScratchDir(L"uninstall-after-setup-" + std::to_wstring(counter_++));
+    client_.logs = client_.scratch + L"\\logs";
+    ::CreateDirectoryW(client_.logs.c_str(), nullptr);
+    client_.installPath = kRoot;
+    client_.uninstallExe = kRoot + L"\\Install\\Uninstall.exe";
+
+    distribution::Options options;
+    options.folder = dist_ = client_.scratch + L"\\dist";
+    options.buildBin = testkit::binDir();
+    options.toolRecorders = true;
+    std::wstring error;
+    ASSERT_TRUE(distribution::assemble(options, error));
+    const auto setup = distribution::runSetup(dist_, L"/quiet", {L"KESTRO_STANDIN_LOG=" + client_.scratch +
+                                                                  L"\\setup.log"});
+    ASSERT_EQ(setup.exitCode, 0u) << "the quiet install this test starts from failed";
+    ASSERT_EQ(distribution::serviceState(kHdpService), static_cast<DWORD>(SERVICE_RUNNING));
+
+    // Where the Uninstall programs look first for the tools they start.
+    for (const std::wstring& folder : {kRoot + L"\\Install", dist_ + L"\\bin"})
+      for (const wchar_t* tool : {L"netsh.exe", L"msiexec.exe"})
+        ASSERT_TRUE(copyProgram(L"standin_recorder.exe", folder + L"\\" + tool));
+    // Entries of other programs beside ours, which the removal must keep.
+    const DWORD keep = 1;
+    testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"keep.exe", REG_DWORD, &keep, sizeof keep,
+                              RegView::Wow64);
+    testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList",
+                                 {L"Keep.exe", L"Q5Client.exe", L"Q5HDPservice.exe"}, RegView::Wow64);
+  }
+  void TearDown() override {
+    distribution::removeInstalledClient();
+    testkit::deleteRegTree(HKEY_LOCAL_MACHINE, kFthKey);
+  }
+
+  void expectRemoved(const wchar_t* cleanerOptions) {
+    const auto stops = client_.runs(L"Q5CLIENT");
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].commandLine, L"\"" + kRoot + L"\\Client\\Q5Client.exe\" --stop-all");
+    const auto cleaners = client_.runs(L"CLEANER");
+    ASSERT_EQ(cleaners.size(), 1u);
+    EXPECT_EQ(cleaners[0].commandLine, L"\"" + kRoot + L"\\install\\Cleaner.exe\" 52 7" + cleanerOptions);
+    const auto removals = client_.runs(L"MSIEXEC");
+    ASSERT_EQ(removals.size(), 1u);
+    EXPECT_EQ(removals[0].commandLine,
+              std::wstring(L"msiexec /x ") + distribution::kFixtureProductCode + L" /qn /norestart");
+    const auto rules = deletedRules(client_.runs(L"NETSH"));
+    EXPECT_NE(std::find(rules.begin(), rules.end(), L"Q5Client.Service.HDPlayer"), rules.end());
+
+    EXPECT_TRUE(waitServiceGone(kHdpService, 20000));
+    EXPECT_FALSE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, kFamilyKey, RegView::Wow32));
+    EXPECT_FALSE(testkit::regKeyExists(HKEY_CURRENT_USER, kFamilyKey, RegView::Wow32));
+    EXPECT_FALSE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"q5client.exe", RegView::Wow64));
+    EXPECT_TRUE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"keep.exe", RegView::Wow64));
+    EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList", RegView::Wow64),
+              std::vector<std::wstring>{L"Keep.exe"});
+    // Kept: the folder and the Uninstall in it; the client's files are the
+    // Windows Installer's to remove (a recorder stands in for it here).
+    EXPECT_TRUE(pathExists(client_.uninstallExe));
+    EXPECT_TRUE(pathExists(kRoot + L"\\Client\\Q5Client.exe"));
+  }
+
+  static void waitForUninstallToEnd() {
+    const DWORD start = ::GetTickCount();
+    while (Kestro::findProcessByName(L"Uninstall.exe", nullptr) && ::GetTickCount() - start < 120000) ::Sleep(200);
+  }
+
+  NativeToolsOverride tools_;
+  InstalledClient client_;
+  std::wstring dist_;
+  static inline int counter_ = 0;
+};
+
+TEST_F(UninstallAfterSetup, QuietAllRemovesWhatSetupInstalled) {
+  const auto run = testkit::runProgram(L"\"" + client_.uninstallExe + L"\" /quiet /all", 120000, client_.environment());
+  EXPECT_EQ(run.exitCode, 0u);
+  expectRemoved(L" /quiet /all /safemode");
+}
+
+TEST_F(UninstallAfterSetup, QuietLeavesTheUserDataToTheCleanersChoice) {
+  const auto run = testkit::runProgram(L"\"" + client_.uninstallExe + L"\" /quiet", 120000, client_.environment());
+  EXPECT_EQ(run.exitCode, 0u);
+  expectRemoved(L" /quiet /safemode");
+}
+
+TEST_F(UninstallAfterSetup, SetupHandsTheRemovalToTheInstalledUninstall) {
+  const auto setup = distribution::runSetup(dist_, L"/REMOVEALL /quiet", client_.environment(), 60000);
+  EXPECT_EQ(setup.exitCode, 0u);
+  waitForUninstallToEnd();
+  expectRemoved(L" /quiet /all /safemode");
+}
+
+TEST_F(UninstallAfterSetup, WizardRemoveChoiceRunsTheUninstallBesideSetup) {
+  testkit::RunResult setup;
+  std::thread run([&] { setup = distribution::runSetup(dist_, L"", client_.environment(), 180000); });
+
+  HWND selector = testkit::findWindow({.className = L"#32770", .childId = 1038, .visibleOnly = true}, 20000);
+  ASSERT_NE(selector, nullptr);
+  testkit::clickButton(selector, IDOK);
+  // The same version is installed: the welcome page offers Repair and Remove.
+  HWND welcome = testkit::findWindow({.className = L"#32770", .childId = 2062, .visibleOnly = true}, 20000);
+  ASSERT_NE(welcome, nullptr);
+  ::SendMessageW(::GetDlgItem(welcome, 2062), BM_CLICK, 0, 0);
+  testkit::pumpMessages(300);
+  testkit::clickButton(welcome, IDOK);
+
+  HWND confirm =
+      findWindowWithText(L"Uninstall Varlo", L"Are you sure you want to uninstall this product?", 30000);
+  ASSERT_NE(confirm, nullptr);
+  testkit::clickButton(confirm, kAlertButton1);
+  HWND complete = findWindowWithText(L"Varlo", L"Uninstallation Complete", 90000);
+  ASSERT_NE(complete, nullptr);
+  testkit::pumpMessages(400);
+  testkit::captureWindowToPng(complete, testkit::screenshotDir() + L"\\uninstall_after_setup_complete.png");
+  testkit::clickButton(complete, IDOK);
+  run.join();
+  EXPECT_EQ(setup.exitCode, 0u);
+  expectRemoved(L"");
+}
+
+}  // namespace
+}  // namespace uninstall_test
