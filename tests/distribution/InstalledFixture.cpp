@@ -37,6 +37,14 @@ void removeInstalledClient()
     for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
         for (const wchar_t* key : {L"SOFTWARE\\TAVRO", L"SOFTWARE\\TAVRO.QEN"}) testkit::deleteRegTree(root, key);
     for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) testkit::deleteRegTree(root, kInstallerPolicyKey);
+    windowsDefaults();
+}
+
+void windowsDefaults()
+{
+    const wchar_t* key = L"SOFTWARE\\Microsoft\\FTH";
+    if (!testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key, L"ExclusionList", testkit::RegView::Wow64))
+        testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, key, L"ExclusionList", {L"DWM.exe"}, testkit::RegView::Wow64);
 }
 
 testkit::RunResult runSetup(const std::wstring& distributionFolder, const std::wstring& arguments,

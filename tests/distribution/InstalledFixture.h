@@ -18,8 +18,13 @@ inline constexpr const wchar_t* kInstallerPolicyKey = L"Software\\Policies\\Micr
 
 // Removes the client's Windows Installer registration, its player service,
 // the quiet install folder, the family keys (both hives, both views) and the
-// installer policy values.
+// installer policy values, and puts back what every Windows has and a Wine
+// prefix lacks (see windowsDefaults).
 void removeInstalledClient();
+
+// Values Windows always has that the programs extend rather than create: the
+// Fault Tolerant Heap's exclusion list (64-bit view), made when missing.
+void windowsDefaults();
 
 // Runs "<distribution>\Setup.exe ARGUMENTS" and waits for it.
 testkit::RunResult runSetup(const std::wstring& distributionFolder, const std::wstring& arguments,

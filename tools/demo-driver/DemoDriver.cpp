@@ -272,6 +272,12 @@ int wmain(int argc, wchar_t** argv) {
       testkit::writeRawRegValue(root, kLanguageKey, L"LANGUAGE", REG_DWORD, &language, sizeof language);
   }
 
+  // Every Windows has the Fault Tolerant Heap's exclusion list, which Setup
+  // extends (and never creates); a Wine prefix has none.
+  const wchar_t* fth = L"SOFTWARE\\Microsoft\\FTH";
+  if (!testkit::readRegMultiString(HKEY_LOCAL_MACHINE, fth, L"ExclusionList", testkit::RegView::Wow64))
+    testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, fth, L"ExclusionList", {L"DWM.exe"}, testkit::RegView::Wow64);
+
   Shots shots(options.shots);
   bool ok = true;
   {

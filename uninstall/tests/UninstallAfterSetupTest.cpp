@@ -61,8 +61,8 @@ class UninstallAfterSetup : public ::testing::Test {
                                  {L"Keep.exe", L"Q5Client.exe", L"Q5HDPservice.exe"}, RegView::Wow64);
   }
   void TearDown() override {
+    testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList", {L"DWM.exe"}, RegView::Wow64);
     distribution::removeInstalledClient();
-    testkit::deleteRegTree(HKEY_LOCAL_MACHINE, kFthKey);
   }
 
   void expectRemoved(const wchar_t* cleanerOptions) {

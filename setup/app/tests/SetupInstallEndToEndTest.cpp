@@ -8,8 +8,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "setup/app/tests/SetupDriver.h"
@@ -209,7 +211,20 @@ TEST_F(SetupEndToEnd, QuietInstallThenUpgrade) {
   testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, kFamily, L"VarloVersion", REG_SZ, L"QEN_6.7.0(67012)",
                             sizeof(L"QEN_6.7.0(67012)"), RegView::Wow32);
   ::DeleteFileW(log_.c_str());
-  const testkit::RunResult second = distribution::runSetup(dist, L"/quiet", environment());
+  testkit::RunResult second;
+  std::atomic<bool> finished{false};
+  std::thread run([&] {
+    second = distribution::runSetup(dist, L"/quiet", environment());
+    finished = true;
+  });
+  // Quiet: the progress page runs but never shows.
+  bool shown = false;
+  while (!finished) {
+    shown = shown || testkit::findWindow({.className = L"#32770", .childId = 1013, .visibleOnly = true}, 1) != nullptr;
+    ::Sleep(50);
+  }
+  run.join();
+  EXPECT_FALSE(shown);
   EXPECT_EQ(second.exitCode, 0u);
   EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"VarloVersion", RegView::Wow32),
             std::wstring(L"QEN_6.8.0(68052)"));
