@@ -16,16 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/distribution/InstalledFixture.h"
 #include "tests/testkit/testkit.h"
 
 namespace {
 
-constexpr const wchar_t* kInstallFolder = L"C:\\Varlo";
+const wchar_t* const kInstallFolder = distribution::kQuietInstallFolder;
 constexpr const wchar_t* kFamilyKey = L"SOFTWARE\\TAVRO";
 constexpr const wchar_t* kOptionsKey = L"SOFTWARE\\TAVRO.QEN";
 constexpr const wchar_t* kLanguageKey = L"Software\\TAVRO\\TAVRO_Launcher\\UI";
-constexpr const wchar_t* kPlayerService = L"Q5Client.Service.HDPlayer";
-constexpr const wchar_t* kProductCode = L"{6B0E2D3A-52C7-4E1B-9F0A-5A1E7C0D5201}";
+using distribution::kPlayerService;
+const wchar_t* const kProductCode = distribution::kFixtureProductCode;
 constexpr DWORD kPageTimeoutMs = 60000;
 constexpr DWORD kInstallTimeoutMs = 300000;
 
@@ -195,19 +196,6 @@ const wchar_t* serviceStateText(DWORD state) {
   }
 }
 
-DWORD serviceState(const wchar_t* name) {
-  DWORD state = 0;
-  if (SC_HANDLE manager = ::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT)) {
-    if (SC_HANDLE service = ::OpenServiceW(manager, name, SERVICE_QUERY_STATUS)) {
-      SERVICE_STATUS status{};
-      if (::QueryServiceStatus(service, &status)) state = status.dwCurrentState;
-      ::CloseServiceHandle(service);
-    }
-    ::CloseServiceHandle(manager);
-  }
-  return state;
-}
-
 // What is on the machine of the product; true when it is installed.
 bool describeMachine(const wchar_t* when) {
   say(L"");
@@ -221,7 +209,7 @@ bool describeMachine(const wchar_t* when) {
     say(L"    ProgramTypes = 0x%lx", static_cast<unsigned long>(*types));
   if (auto path = testkit::readRegString(HKEY_LOCAL_MACHINE, kOptionsKey, L"Path"))
     say(L"  registry HKLM\\%ls: Path = %ls", kOptionsKey, path->c_str());
-  say(L"  service %ls: %ls", kPlayerService, serviceStateText(serviceState(kPlayerService)));
+  say(L"  service %ls: %ls", kPlayerService, serviceStateText(distribution::serviceState(kPlayerService)));
   const bool registered = ::MsiQueryProductStateW(kProductCode) != INSTALLSTATE_UNKNOWN;
   say(L"  Windows Installer package %ls: %ls", kProductCode, registered ? L"installed" : L"not installed");
   std::error_code error;
@@ -272,11 +260,8 @@ int wmain(int argc, wchar_t** argv) {
       testkit::writeRawRegValue(root, kLanguageKey, L"LANGUAGE", REG_DWORD, &language, sizeof language);
   }
 
-  // Every Windows has the Fault Tolerant Heap's exclusion list, which Setup
-  // extends (and never creates); a Wine prefix has none.
-  const wchar_t* fth = L"SOFTWARE\\Microsoft\\FTH";
-  if (!testkit::readRegMultiString(HKEY_LOCAL_MACHINE, fth, L"ExclusionList", testkit::RegView::Wow64))
-    testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, fth, L"ExclusionList", {L"DWM.exe"}, testkit::RegView::Wow64);
+  // What every Windows has and a fresh Wine prefix lacks.
+  distribution::windowsDefaults();
 
   Shots shots(options.shots);
   bool ok = true;
@@ -309,7 +294,7 @@ int wmain(int argc, wchar_t** argv) {
     const bool clientGone = testkit::findWindow(L"KestroDemoClient", nullptr, 5000) == nullptr;
     say(L"the client window %ls", clientGone ? L"closed when Uninstall asked it to" : L"is still open");
     const bool left = describeMachine(L"After Uninstall");
-    ok = ok && !left && serviceState(kPlayerService) == 0;
+    ok = ok && !left && distribution::serviceState(kPlayerService) == 0;
   }
   say(L"");
   say(L"demo %ls", ok ? L"finished" : L"FAILED");
