@@ -64,13 +64,17 @@ BOOL InstallServiceDlg::OnInitDialog() {
   helper.set_item_text_format(kMessage1Id, currentText(69), productName.c_str());
   ::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_SETRANGE, 0, MAKELPARAM(0, InstallProgress::kRange));
   ::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_SETPOS, 0, 0);
-  worker_.setPriority(kThreadPriority, 0);
-  worker_.setListener(this);
-  if (!worker_.run()) {
+  if (!startWorker()) {
     // No worker, no installation: the page reports it like any failure.
     failWith(currentText(48), currentText(49));
   }
   return TRUE;
+}
+
+bool InstallServiceDlg::startWorker() {
+  worker_.setPriority(kThreadPriority, 0);
+  worker_.setListener(this);
+  return worker_.run();
 }
 
 BOOL InstallServiceDlg::PreTranslateMessage(MSG* pMsg) {

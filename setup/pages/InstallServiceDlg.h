@@ -68,6 +68,9 @@ class InstallServiceDlg : public BaseInstallDlg, public InstallWorkerListener {
   void OnDestroy();
   void OnWindowPosChanging(WINDOWPOS* position);
   BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  // Starts the install worker once the page is set up; false when it cannot
+  // run. The gallery's page opens without one.
+  virtual bool startWorker();
 
   DECLARE_MESSAGE_MAP()
 
