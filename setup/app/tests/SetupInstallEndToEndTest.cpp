@@ -129,6 +129,26 @@ class SetupEndToEnd : public ::testing::Test {
                      .has_value());
   }
 
+  // Language, welcome, licence (accepted), folder (the default), confirmation.
+  static void walkToTheInstallation() {
+    acceptLanguageSelector();
+    HWND welcome = findPage(englishText(82));
+    ASSERT_NE(welcome, nullptr);
+    testkit::clickButton(welcome, IDOK);
+    HWND licence = findPage(englishText(110));
+    ASSERT_NE(licence, nullptr);
+    clickItem(licence, 1043);
+    testkit::pumpMessages(300);
+    testkit::clickButton(licence, IDOK);
+    HWND folder = findPage(englishText(29));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(itemText(folder, 1001), kRoot);
+    testkit::clickButton(folder, IDOK);
+    HWND confirm = findPage(englishText(16));
+    ASSERT_NE(confirm, nullptr);
+    testkit::clickButton(confirm, IDOK);
+  }
+
   NativeToolsOverride tools_;
   std::wstring root_, log_;
   static inline int counter_ = 0;
@@ -339,22 +359,7 @@ TEST_F(SetupEndToEnd, MissingRuntimeInstallersArePassedOver) {
 TEST_F(SetupEndToEnd, InteractiveInstallWalkedAsAUser) {
   const std::wstring dist = makeDistribution();
   SetupProcess setup(dist + L"\\Setup.exe", L"", environment());
-  acceptLanguageSelector();
-  HWND welcome = findPage(englishText(82));
-  ASSERT_NE(welcome, nullptr);
-  testkit::clickButton(welcome, IDOK);
-  HWND licence = findPage(englishText(110));
-  ASSERT_NE(licence, nullptr);
-  clickItem(licence, 1043);
-  testkit::pumpMessages(300);
-  testkit::clickButton(licence, IDOK);
-  HWND folder = findPage(englishText(29));
-  ASSERT_NE(folder, nullptr);
-  EXPECT_EQ(itemText(folder, 1001), kRoot);
-  testkit::clickButton(folder, IDOK);
-  HWND confirm = findPage(englishText(16));
-  ASSERT_NE(confirm, nullptr);
-  testkit::clickButton(confirm, IDOK);
+  walkToTheInstallation();
 
   HWND progress = findPage(L"Installing Varlo", 60000);
   ASSERT_NE(progress, nullptr);
@@ -383,6 +388,36 @@ TEST_F(SetupEndToEnd, InteractiveInstallWalkedAsAUser) {
   EXPECT_EQ(argumentsOf(L"Q5CLIENT"), std::vector<std::wstring>{L""});
   EXPECT_EQ(distribution::serviceState(distribution::kPlayerService), static_cast<DWORD>(SERVICE_RUNNING));
   expectPolicyRestored();
+}
+
+// A runtime installer that asks for a restart (exit code 3010).
+TEST_F(SetupEndToEnd, RestartAskedForByARuntimeInstaller) {
+  const std::wstring dist = makeDistribution();
+  const std::wstring restart = L"KESTRO_STANDIN_EXIT_VCREDIST_X64=3010";
+
+  // Quiet: no question, no restart, no client.
+  const testkit::RunResult quiet = distribution::runSetup(dist, L"/quiet", environment({restart}));
+  EXPECT_EQ(quiet.exitCode, 0u);
+  EXPECT_TRUE(runsOf(L"Q5CLIENT").empty());
+
+  // Interactive: the client cannot be chosen on the completion page, and the
+  // restart question follows it; Cancel there starts the client as chosen.
+  resetMachine();
+  SetupProcess setup(dist + L"\\Setup.exe", L"", environment({restart}));
+  walkToTheInstallation();
+  HWND complete = findPage(englishText(13), 180000);
+  ASSERT_NE(complete, nullptr);
+  EXPECT_TRUE(isItemChecked(complete, 1040));
+  EXPECT_FALSE(isItemEnabled(complete, 1040));
+  testkit::clickButton(complete, IDOK);
+  HWND question = findAlert(L"Varlo installation is complete.\nDo you want to restart?", 30000);
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(itemText(question, 101), std::wstring(L"You must restart your computer before using the software."));
+  screenshot(question, L"e2e_alert_restart");
+  testkit::clickButton(question, kAlertOk + 1);  // Cancel
+  EXPECT_EQ(setup.wait(60000), 0u);
+  for (int i = 0; i < 50 && runsOf(L"Q5CLIENT").empty(); ++i) ::Sleep(100);
+  EXPECT_EQ(argumentsOf(L"Q5CLIENT"), std::vector<std::wstring>{L""});
 }
 
 }  // namespace
