@@ -5,6 +5,7 @@
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/TextTable.h"
 #include "resources/resource.h"
+#include "setup/dialogs/TextFormat.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "uninstall/ServiceStopper.h"
 #include "uninstall/UninstallOptions.h"
@@ -12,12 +13,6 @@
 namespace Kestro {
 
 namespace {
-
-std::wstring formatText(int text, const std::wstring& name) {
-  CString result;
-  result.Format(currentText(text), name.c_str());
-  return std::wstring(static_cast<LPCWSTR>(result));
-}
 
 bool skinLoaded() {
   CKTPSkinManager* skin = KTPSkinManager();
@@ -124,9 +119,9 @@ BOOL UninstallProgramDlg::OnInitDialog() {
   fontLayout_.apply(AfxGetResourceHandle(), m_hWnd, m_lpszTemplateName, 96.0);
   const std::wstring name =
       OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags);
-  look_.apply(*this, logo_, heading_, formatText(95, name));
+  look_.apply(*this, logo_, heading_, formatText(currentText(95), name.c_str()));
   status_.SetWindowText(currentText(9));
-  ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_MESSAGE, formatText(96, name).c_str());
+  ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_MESSAGE, formatText(currentText(96), name.c_str()).c_str());
   ::SendDlgItemMessageW(m_hWnd, IDC_UNINSTALL_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
   ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_BACK, currentText(8));
   ::SetDlgItemTextW(m_hWnd, IDOK, currentText(7));
@@ -218,7 +213,7 @@ BOOL UninstallationCompleteDlg::OnInitDialog() {
   fontLayout_.apply(AfxGetResourceHandle(), m_hWnd, m_lpszTemplateName, 96.0);
   const std::wstring name = look_.apply(*this, logo_, heading_, currentText(98));
   closeHint_.SetWindowText(currentText(12));
-  ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_DONE, formatText(94, name).c_str());
+  ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_DONE, formatText(currentText(94), name.c_str()).c_str());
   ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_BACK, currentText(8));
   ::SetDlgItemTextW(m_hWnd, IDOK, currentText(2));
   ::SetDlgItemTextW(m_hWnd, IDCANCEL, currentText(1));

@@ -3,8 +3,6 @@
 // look-and-feel and configuration archives, the player service, the
 // completion page, and the restart or the start of the client. Only the
 // progress page can fail the setup; every later step is best effort.
-#include <boost/filesystem/operations.hpp>
-
 #include <list>
 #include <string>
 
@@ -13,7 +11,6 @@
 #include "Kestro/product/TextTable.h"
 #include "Kestro/product/VersionInfo.h"
 #include "Kestro/vq7/FileSystem.h"
-#include "Kestro/vq7/Module.h"
 #include "Kestro/vq7/MsiSourceList.h"
 #include "Kestro/vq7/Registry.h"
 #include "Kestro/vq7/Services.h"
@@ -21,8 +18,10 @@
 #include "Kestro/vq7/ui/HandleQuota.h"
 #include "platform/platform.h"
 #include "setup/app/InstallDlg.h"
+#include "setup/app/SetupPaths.h"
 #include "setup/pages/InstallServiceDlg.h"
 #include "setup/dialogs/AlertDlg.h"
+#include "setup/dialogs/TextFormat.h"
 #include "setup/install/RegistryHelpers.h"
 #include "setup/install/RunProcess.h"
 #include "setup/install/ZnxReader.h"
@@ -45,23 +44,10 @@ constexpr BYTE kView64 = 1;
 constexpr DWORD kPlayerStartRetryMs = 5000;
 constexpr DWORD kPlayerStartPollMs = 250;
 
-bool exists(const std::wstring& path) {
-  boost::system::error_code error;
-  const auto status = boost::filesystem::status(boost::filesystem::path(path), error);
-  return !error && status.type() != boost::filesystem::file_not_found;
-}
-
 DWORD readOption(const wchar_t* name) {
   DWORD value = 1;
   readRegistryDword(kOptionsKey, name, &value, HKEY_LOCAL_MACHINE, kNoView);
   return value;
-}
-
-// The running Setup's folder with its last backslash (empty without one).
-std::wstring setupFolderWithSlash() {
-  const std::wstring path = vq7::win32::get_module_file_name(nullptr).c_str();
-  const size_t slash = path.rfind(L'\\');
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
 void raiseHandleQuotas(REGSAM view) {
@@ -91,7 +77,7 @@ bool extractFirst(const std::wstring& setupFolder, std::initializer_list<const w
                   const std::wstring& destination) {
   for (const wchar_t* candidate : candidates) {
     const std::wstring archive = setupFolder + candidate;
-    if (!exists(archive)) continue;
+    if (!pathExists(archive)) continue;
     extractZipPackage(archive.c_str(), destination.c_str());
     return true;
   }
@@ -99,10 +85,12 @@ bool extractFirst(const std::wstring& setupFolder, std::initializer_list<const w
 }
 
 void extractArchives(const std::wstring& installPath) {
-  const std::wstring setupFolder = setupFolderWithSlash();
+  // The setup folder with its last backslash (empty when it has none).
+  const std::wstring folder = setupFolder();
+  const std::wstring setupFolder = folder.empty() ? folder : folder + L"\\";
   const std::wstring look = installPath + L"\\Client\\profile\\look\\";
   const std::wstring client = installPath + L"\\Client\\";
-  if (!extractFirst(setupFolder, {L"bin\\setup.lnf", L"setup.lnf", L"look.zip"}, look) && exists(look))
+  if (!extractFirst(setupFolder, {L"bin\\setup.lnf", L"setup.lnf", L"look.zip"}, look) && pathExists(look))
     deleteDirectoryTree(std::wstring_view(look));
   extractFirst(setupFolder, {L"bin\\setup.rsf", L"setup.rsf"}, client);
   extractFirst(setupFolder, {L"bin\\setup.cfg", L"setup.cfg"}, client);
@@ -129,12 +117,6 @@ void installPlayerService(const std::wstring& installPath) {
     if (playerServiceStarting() || ::GetTickCount() - begin >= kPlayerStartRetryMs) return;
     ::Sleep(kPlayerStartPollMs);
   }
-}
-
-std::wstring formatText(const wchar_t* format, const wchar_t* argument) {
-  CString text;
-  text.Format(format, argument);
-  return std::wstring(static_cast<LPCWSTR>(text));
 }
 
 }  // namespace

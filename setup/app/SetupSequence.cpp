@@ -1,6 +1,5 @@
 // The setup sequence: language, what is installed, the wizard, then either
 // the hand-over to Uninstall (Remove) or the install stages.
-#include <boost/filesystem/operations.hpp>
 #include <memory>
 
 #include "Kestro/Q5Foundation/Q5String.h"
@@ -8,9 +7,9 @@
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/TextTable.h"
 #include "Kestro/product/VersionInfo.h"
-#include "Kestro/vq7/Module.h"
 #include "Kestro/vq7/Process.h"
 #include "setup/app/InstallDlg.h"
+#include "setup/app/SetupPaths.h"
 #include "setup/dialogs/AlertDlg.h"
 #include "setup/install/PackageInstaller.h"
 #include "setup/install/ProgramInstruction.h"
@@ -21,23 +20,6 @@
 #include "setup/registry/InstalledSuite.h"
 
 namespace Kestro {
-
-namespace {
-
-bool exists(const std::wstring& path) {
-  boost::system::error_code error;
-  const auto status = boost::filesystem::status(boost::filesystem::path(path), error);
-  return !error && status.type() != boost::filesystem::file_not_found;
-}
-
-// The folder of the running Setup, without its last backslash.
-std::wstring setupFolder() {
-  std::wstring path = vq7::win32::get_module_file_name(nullptr).c_str();
-  const size_t slash = path.rfind(L'\\');
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
-}  // namespace
 
 bool InstallDlg::runSetup() {
   const int32_t productId = currentProduct.productId;
@@ -89,7 +71,7 @@ bool InstallDlg::runSetup() {
 
 bool InstallDlg::installBonjourService(const std::wstring& installPath) {
   const std::wstring program = installPath + L"\\Client\\service\\mDNSResponder.exe";
-  if (!exists(program)) return false;
+  if (!pathExists(program)) return false;
   vq7::process_launcher launcher;
   launcher.startup_info.dwFlags |= STARTF_USESHOWWINDOW;
   launcher.startup_info.wShowWindow = SW_HIDE;

@@ -7,21 +7,13 @@
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/TextTable.h"
 #include "setup/dialogs/AlertDlg.h"
+#include "setup/dialogs/TextFormat.h"
 
 namespace Kestro {
 
 namespace {
 
 constexpr UINT kThreadPriority = 99;
-
-std::wstring formatText(const wchar_t* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  CString text;
-  text.FormatV(format, arguments);
-  va_end(arguments);
-  return std::wstring(static_cast<LPCWSTR>(text));
-}
 
 std::wstring productDisplayName() {
   return OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags);

@@ -13,6 +13,7 @@
 #include "setup/app/StartupGates.h"
 #include "setup/dialogs/AlertDlg.h"
 #include "setup/pages/ConfirmInstallationDlg.h"
+#include "setup/dialogs/TextFormat.h"
 #include "setup/pages/FolderRules.h"
 #include "setup/pages/InstallEulaDlg.h"
 #include "setup/pages/InstallFolderDlg.h"
@@ -39,12 +40,6 @@ constexpr int32_t kComponents = 0x10000;
 std::wstring displayName() {
   const Kestro::OemProduct& product = Kestro::currentProduct;
   return Kestro::OemProduct::displayName(product.productId, product.programKind, product.flags);
-}
-
-std::wstring format(const wchar_t* pattern, const wchar_t* argument) {
-  CString text;
-  text.Format(pattern, argument);
-  return std::wstring(text.GetString());
 }
 
 std::wstring defaultFolder() { return L"C:\\" + Kestro::currentProduct.installFolderName().str(); }
@@ -320,7 +315,7 @@ void shootSequenceAlerts(Gallery& gallery) {
   alert(gallery, L"alert_remove_failed", L"Setup alert: Uninstall could not be started", caption, currentText(30),
         currentText(31), AlertDlg::kIconError, ok);
   alert(gallery, L"alert_restart_question", L"Setup alert: restart question", caption,
-        format(currentText(112), caption.c_str()) + L"\n" + currentText(113), currentText(114),
+        Kestro::formatText(currentText(112), caption.c_str()) + L"\n" + currentText(113), currentText(114),
         AlertDlg::kIconQuestion, currentText(115), currentText(1), 1);
 }
 
