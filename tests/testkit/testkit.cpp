@@ -3,6 +3,9 @@
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <set>
 #include <map>
 #include <memory>
 
@@ -72,6 +75,15 @@ std::wstring makeScratchDir(const std::wstring& name) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   std::wstring dir = std::wstring(temp) + L"kestro-test-" + name + L"-" + std::to_wstring(GetCurrentProcessId());
+  static std::mutex lock;
+  static std::set<std::wstring> made;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    if (made.insert(dir).second) {
+      std::error_code ignored;
+      std::filesystem::remove_all(std::filesystem::path(dir), ignored);
+    }
+  }
   CreateDirectoryW(dir.c_str(), nullptr);
   return dir;
 }

@@ -19,8 +19,11 @@ std::wstring binDir();
 // Path of a program of the build, by file name ("Setup.exe").
 std::wstring programPath(const std::wstring& fileName);
 
-// A fresh, empty folder under the prefix's temp folder, removed by nobody:
-// tests leave their traces for a person to look at.
+// A folder under the prefix's temp folder, named after the test and this
+// process, removed by nobody: tests leave their traces for a person to look
+// at. The first call for a name in a process empties what an earlier process
+// of the same id left there (Wine reuses process ids); later calls in the
+// same process keep what the test has put there.
 std::wstring makeScratchDir(const std::wstring& name);
 
 struct RunResult {

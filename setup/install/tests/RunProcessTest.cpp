@@ -264,10 +264,7 @@ TEST(ModuleFolder, IsTheProgramFolderWithoutFinalBackslash)
     wchar_t small[8];
     EXPECT_EQ(moduleFolder(small, 8), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
 
-    // Wine reuses process ids, so a scratch folder of an earlier run can be there.
-    const std::wstring scratch = testkit::makeScratchDir(L"create-directory");
-    for (const wchar_t* left : {L"\\a\\b\\c", L"\\a\\b", L"\\a"}) RemoveDirectoryW((scratch + left).c_str());
-    std::wstring folder = scratch + L"\\a\\b\\c";
+    std::wstring folder = testkit::makeScratchDir(L"create-directory") + L"\\a\\b\\c";
     EXPECT_EQ(createDirectory(folder.c_str()), 0);
     EXPECT_EQ(createDirectory(folder.c_str()), ERROR_ALREADY_EXISTS);
 }
