@@ -12,6 +12,7 @@
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/vq7/FileSystem.h"
 #include "Kestro/vq7/OsVersion.h"
+#include "Kestro/vq7/Process.h"
 #include "Kestro/vq7/ScopedHandles.h"
 #include "setup/install/RegistryHelpers.h"
 #include "setup/install/RunProcess.h"
@@ -109,7 +110,9 @@ std::wstring UninstallProgram::cleanerCommandLine(const std::wstring& installPat
 
 std::wstring UninstallProgram::msiRemovalCommandLine(const std::wstring& productCode) {
   if (!isBracedGuid(productCode)) return {};
-  return L"msiexec /x " + productCode + L" /qn /norestart";
+  const std::wstring msiexec = vq7::win32::system_tool_path(L"msiexec.exe");
+  if (msiexec.empty()) return {};
+  return quotedCommandLine(msiexec, L"/x " + productCode + L" /qn /norestart");
 }
 
 bool UninstallProgram::readVersionCode(const wchar_t* prefix, std::wstring* out) {

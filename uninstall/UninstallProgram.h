@@ -49,8 +49,11 @@ class UninstallProgram : public Q5Thread {
   static std::wstring cleanerCommandLine(const std::wstring& installPath, int32_t productId, uint32_t programKind,
                                          bool quiet, bool removeAll, bool safeMode);
 
-  // "msiexec /x <code> /qn /norestart"; empty unless the code is a braced
-  // product code (it comes from the registry and goes onto a command line).
+  // "\"<system folder>\msiexec.exe\" /x <code> /qn /norestart"; empty unless
+  // the code is a braced product code (it comes from the registry and goes
+  // onto a command line). By full path: Uninstall lies in <install>\Install,
+  // which every user may write to, and a bare "msiexec" is looked for there
+  // first.
   static std::wstring msiRemovalCommandLine(const std::wstring& productCode);
 
   // The installed product code ("<prefix>VersionCode" under HKLM SOFTWARE\TAVRO).

@@ -227,6 +227,17 @@ bool create_process_as_shell_user(process_launcher& launcher, tstring path, tstr
 
 namespace win32 {
 
+std::wstring system_tool_path(std::wstring_view file_name)
+{
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    std::wstring path(folder, length);
+    if (path.back() != L'\\') path += L'\\';
+    path += file_name;
+    return path;
+}
+
 int32_t process_integrity_level(DWORD process_id, DWORD* level)
 {
     if (!level) return static_cast<int32_t>(E_INVALIDARG);

@@ -13,6 +13,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace Kestro::vq7 {
 
@@ -64,6 +66,14 @@ bool create_process_as_shell_user(process_launcher& launcher, tstring path, tstr
                                   bool close_handles, DWORD priority_class, int32_t* exit_code);
 
 namespace win32 {
+
+// The full path of a program in the system folder
+// ("C:\Windows\System32\netsh.exe" for "netsh.exe"). System tools are always
+// started by this path: by bare name, Windows looks in the starting program's
+// own folder first, and a program of that name planted there (in a folder
+// users may write to) would run with our rights. Empty when the system folder
+// cannot be read.
+std::wstring system_tool_path(std::wstring_view file_name);
 
 // The mandatory-label relative id of a process (0x2000 medium, 0x3000 high).
 // 0 on success; a process or token that cannot be opened reports 0 with the

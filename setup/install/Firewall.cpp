@@ -1,6 +1,7 @@
 #include "setup/install/Firewall.h"
 
 #include "Kestro/vq7/FileSystem.h"
+#include "Kestro/vq7/Process.h"
 #include "Kestro/vq7/ScopedHandles.h"
 
 #include <shellapi.h>
@@ -10,15 +11,18 @@ namespace {
 
 constexpr DWORD kIcaclsTimeoutMs = 30000;
 
-// Starts the tool hidden; the returned handle is empty when it did not start.
+// Starts the tool of the system folder hidden; the returned handle is empty
+// when it did not start.
 vq7::win32::scoped_handle startTool(const wchar_t* tool, const std::wstring& parameters, const wchar_t* folder)
 {
+    const std::wstring program = vq7::win32::system_tool_path(tool);
+    if (program.empty()) return vq7::win32::scoped_handle();
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_NOCLOSEPROCESS;
     info.hwnd = nullptr;
     info.lpVerb = L"open";
-    info.lpFile = tool;
+    info.lpFile = program.c_str();
     info.lpParameters = parameters.c_str();
     info.lpDirectory = folder;
     info.nShow = SW_HIDE;

@@ -1,6 +1,6 @@
 // Firewall rules and folder access rights, changed by starting the system
-// tools "netsh.exe" and "icacls.exe" through the shell (hidden) and waiting
-// for them. The functions report nothing about the tool's own result; a tool
+// tools "netsh.exe" and "icacls.exe" of the system folder, by their full path,
+// through the shell (hidden) and waiting for them. The functions report nothing about the tool's own result; a tool
 // that runs past the time-out keeps running after the caller moves on. They
 // block the calling thread for up to the time-out.
 //

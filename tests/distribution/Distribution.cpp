@@ -74,10 +74,6 @@ bool assemble(const Options& options, std::wstring& error)
     if (!copyFile(options.buildBin + L"\\Setup.exe", options.folder + L"\\Setup.exe", error) ||
         !copyFile(options.buildBin + L"\\Uninstall.exe", bin + L"\\Uninstall.exe", error))
         return false;
-    if (options.toolRecorders)
-        for (const wchar_t* tool : {L"netsh.exe", L"icacls.exe"})
-            if (!copyFile(options.buildBin + L"\\standin_recorder.exe", options.folder + L"\\" + tool, error))
-                return false;
 
     const std::wstring packagePath =
         options.clientPackage.empty() ? options.buildBin + L"\\fixtures\\QEN.msi" : options.clientPackage;

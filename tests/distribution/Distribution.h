@@ -15,9 +15,6 @@ struct Options {
     std::wstring buildBin;        // the build's bin folder (Setup.exe, Uninstall.exe, fixtures\...)
     std::wstring clientPackage;   // the client's QEN.msi; empty: <buildBin>\fixtures\QEN.msi
     bool archives = true;         // bin\setup.lnf and bin\setup.cfg
-    // Recording stand-ins for netsh and icacls beside Setup.exe, found before
-    // the system's own (tests only).
-    bool toolRecorders = false;
 };
 
 // The entries of the archives, as (name, content): what an installed client

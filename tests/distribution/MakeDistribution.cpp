@@ -1,4 +1,4 @@
-// make_distribution FOLDER [--demo] [--tool-recorders]
+// make_distribution FOLDER [--demo]
 // Lays down a distribution of this build in FOLDER: with --demo the client is
 // the demo window, else the tests' recorder.
 #include "tests/distribution/Distribution.h"
@@ -11,7 +11,7 @@
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        std::fwprintf(stderr, L"usage: make_distribution FOLDER [--demo] [--tool-recorders]\n");
+        std::fwprintf(stderr, L"usage: make_distribution FOLDER [--demo]\n");
         return 2;
     }
     wchar_t self[MAX_PATH] = {};
@@ -25,7 +25,6 @@ int wmain(int argc, wchar_t** argv)
     for (int i = 2; i < argc; ++i) {
         const std::wstring argument = argv[i];
         if (argument == L"--demo") options.clientPackage = bin + L"\\fixtures\\demo\\QEN.msi";
-        else if (argument == L"--tool-recorders") options.toolRecorders = true;
         else {
             std::fwprintf(stderr, L"make_distribution: unknown option %ls\n", argument.c_str());
             return 2;

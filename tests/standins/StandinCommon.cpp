@@ -110,7 +110,8 @@ void recordRun()
     std::wstring log = setting(L"LOG");
     if (log.empty()) log = programFolder() + L"\\" + baseName() + L".log";
 
-    std::wstring record = L"run\ncmdline=";
+    std::wstring record = L"run\nprogram=" + modulePath();
+    record += L"\ncmdline=";
     record += GetCommandLineW();
     record += L"\ncwd=";
     std::vector<wchar_t> folder(32768);

@@ -14,6 +14,7 @@
 namespace standin {
 
 struct Run {
+    std::wstring program;  // the full path of the copy that ran
     std::wstring commandLine;
     std::wstring currentFolder;
     int showCommand = -1;  // the SW_ value asked for at start, -1 when none
@@ -45,6 +46,8 @@ inline std::vector<Run> readLog(const std::wstring& path)
         } else if (line == "end") {
             if (open) runs.push_back(current);
             open = false;
+        } else if (open && line.rfind("program=", 0) == 0) {
+            current.program = widenUtf8(line.substr(8));
         } else if (open && line.rfind("cmdline=", 0) == 0) {
             current.commandLine = widenUtf8(line.substr(8));
         } else if (open && line.rfind("cwd=", 0) == 0) {

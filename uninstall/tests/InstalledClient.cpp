@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "tests/standins/SystemTools.h"
 #include "tests/testkit/testkit.h"
 
 namespace uninstall_test {
@@ -81,6 +82,10 @@ bool waitServiceGone(const wchar_t* name, DWORD timeoutMs) {
   return true;
 }
 
+std::wstring msiRemovalCommandLine(const std::wstring& productCode) {
+  return L"\"" + standin::systemTool(L"msiexec.exe") + L"\" /x " + productCode + L" /qn /norestart";
+}
+
 std::vector<std::wstring> deletedRules(const std::vector<standin::Run>& netshRuns) {
   std::vector<std::wstring> names;
   for (const standin::Run& run : netshRuns) {
@@ -101,6 +106,7 @@ std::vector<std::wstring> InstalledClient::environment() const {
   env.push_back(L"KESTRO_STANDIN_EXIT_CLEANER=" + std::to_wstring(options.cleanerExit));
   env.push_back(L"KESTRO_STANDIN_SLEEP_CLEANER=" + std::to_wstring(options.cleanerSleepMs));
   env.push_back(L"KESTRO_STANDIN_SLEEP_Q5CLIENT=" + std::to_wstring(options.clientStopSleepMs));
+  env.push_back(standin::preferRecordedTools({L"netsh.exe", L"msiexec.exe"}));
   return env;
 }
 
@@ -133,8 +139,7 @@ InstalledClient layDown(const LayDownOptions& options) {
 
   client.uninstallExe = root + L"\\Install\\Uninstall.exe";
   copyProgram(L"Uninstall.exe", client.uninstallExe);
-  for (const wchar_t* standin : {L"netsh.exe", L"msiexec.exe", L"Cleaner.exe"})
-    copyProgram(L"standin_recorder.exe", root + L"\\Install\\" + standin);
+  copyProgram(L"standin_recorder.exe", root + L"\\Install\\Cleaner.exe");
   copyProgram(L"standin_recorder.exe", root + L"\\Client\\Q5Client.exe");
   writeFile(root + L"\\Install\\Updates\\update.znx");
   writeFile(root + L"\\Client\\Q5Client.rsf");
@@ -175,31 +180,6 @@ InstalledClient layDown(const LayDownOptions& options) {
   createShortcut(client.userShortcutKept, root + L"\\Client\\Q5Client2.exe");
   createShortcut(client.commonShortcutRemoved, root + L"\\Client\\Q5Client.exe");
   return client;
-}
-
-NativeNetsh::NativeNetsh() {
-  if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) return;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\DllOverrides", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
-                      nullptr) != ERROR_SUCCESS) {
-    key_ = nullptr;
-    return;
-  }
-  wchar_t value[64] = {};
-  DWORD size = sizeof value - sizeof(wchar_t);
-  if (RegQueryValueExW(key_, L"netsh.exe", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS)
-    previous_ = value;
-  RegSetValueExW(key_, L"netsh.exe", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"native"), sizeof(L"native"));
-}
-
-NativeNetsh::~NativeNetsh() {
-  if (key_ == nullptr) return;
-  if (previous_.empty()) {
-    RegDeleteValueW(key_, L"netsh.exe");
-  } else {
-    RegSetValueExW(key_, L"netsh.exe", 0, REG_SZ, reinterpret_cast<const BYTE*>(previous_.c_str()),
-                   static_cast<DWORD>((previous_.size() + 1) * sizeof(wchar_t)));
-  }
-  RegCloseKey(key_);
 }
 
 }  // namespace uninstall_test

@@ -5,8 +5,9 @@
 // files the removal names, the family's registry values in the views the
 // programs use, the two Windows services (real services, run by the
 // service stand-in), Startup shortcuts, and recording stand-ins for the
-// client's stop command, the clean-up program, the Windows Installer removal
-// and netsh. A later test can prepare the same state with `Setup /quiet`
+// client's stop command and the clean-up program. The Windows Installer
+// removal and netsh are recorded by the stand-ins in the system folder, which
+// environment() asks Wine to prefer. A later test can prepare the same state with `Setup /quiet`
 // instead and run the same checks: they need only the install folder, the
 // log folder and what the installation had (the fields of InstalledClient).
 #pragma once
@@ -49,25 +50,11 @@ struct InstalledClient {
   std::wstring userShortcutRemoved, userShortcutKept, commonShortcutRemoved;
   LayDownOptions options;
 
-  // Environment for the run of Uninstall: where the stand-ins log, how they behave.
+  // Environment for the run of Uninstall: where the stand-ins log, how they
+  // behave, and Wine preferring the recorders of netsh and msiexec.
   std::vector<std::wstring> environment() const;
   std::vector<standin::Run> runs(const wchar_t* standinName) const;
   void removeServices() const;
-};
-
-// Wine runs its own netsh stub unless the native file is asked for; then the
-// stand-in beside Uninstall.exe is found first. Set for the prefix while the
-// object lives (Wine reads it when a process starts).
-class NativeNetsh {
- public:
-  NativeNetsh();
-  ~NativeNetsh();
-  NativeNetsh(const NativeNetsh&) = delete;
-  NativeNetsh& operator=(const NativeNetsh&) = delete;
-
- private:
-  HKEY key_ = nullptr;
-  std::wstring previous_;
 };
 
 InstalledClient layDown(const LayDownOptions& options);
@@ -79,6 +66,9 @@ bool pathExists(const std::wstring& path);
 bool serviceExists(const wchar_t* name);
 // Waits up to timeoutMs for the service to be gone.
 bool waitServiceGone(const wchar_t* name, DWORD timeoutMs);
+
+// The removal Uninstall starts: msiexec of the system folder by its full path.
+std::wstring msiRemovalCommandLine(const std::wstring& productCode);
 
 // The rule names in the order netsh was asked to delete them.
 std::vector<std::wstring> deletedRules(const std::vector<standin::Run>& netshRuns);

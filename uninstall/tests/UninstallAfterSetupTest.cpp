@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "setup/install/ProcessLookup.h"
-#include "setup/install/tests/NativeToolsOverride.h"
 #include "tests/distribution/Distribution.h"
 #include "tests/distribution/InstalledFixture.h"
+#include "tests/standins/SystemTools.h"
 #include "tests/testkit/testkit.h"
 #include "uninstall/tests/InstalledClient.h"
 
@@ -41,15 +41,18 @@ class UninstallAfterSetup : public ::testing::Test {
     distribution::Options options;
     options.folder = dist_ = client_.scratch + L"\\dist";
     options.buildBin = testkit::binDir();
-    options.toolRecorders = true;
     std::wstring error;
     ASSERT_TRUE(distribution::assemble(options, error));
-    const auto setup = distribution::runSetup(dist_, L"/quiet", {L"KESTRO_STANDIN_LOG=" + client_.scratch +
-                                                                  L"\\setup.log"});
+    // Copies of the tools where a program that started them by bare name
+    // would find them first (its own folder, which users may write to):
+    // they must never run.
+    for (const wchar_t* tool : {L"netsh.exe", L"icacls.exe"})
+      ASSERT_TRUE(copyProgram(L"standin_recorder.exe", dist_ + L"\\" + tool));
+    const auto setup = distribution::runSetup(
+        dist_, L"/quiet",
+        {L"KESTRO_STANDIN_LOG=" + setupLog(), standin::preferRecordedTools({L"netsh.exe", L"icacls.exe"})});
     ASSERT_EQ(setup.exitCode, 0u) << "the quiet install this test starts from failed";
     ASSERT_EQ(distribution::serviceState(kHdpService), static_cast<DWORD>(SERVICE_RUNNING));
-
-    // Where the Uninstall programs look first for the tools they start.
     for (const std::wstring& folder : {kRoot + L"\\Install", dist_ + L"\\bin"})
       for (const wchar_t* tool : {L"netsh.exe", L"msiexec.exe"})
         ASSERT_TRUE(copyProgram(L"standin_recorder.exe", folder + L"\\" + tool));
@@ -74,8 +77,8 @@ class UninstallAfterSetup : public ::testing::Test {
     EXPECT_EQ(cleaners[0].commandLine, L"\"" + kRoot + L"\\install\\Cleaner.exe\" 52 7" + cleanerOptions);
     const auto removals = client_.runs(L"MSIEXEC");
     ASSERT_EQ(removals.size(), 1u);
-    EXPECT_EQ(removals[0].commandLine,
-              std::wstring(L"msiexec /x ") + distribution::kFixtureProductCode + L" /qn /norestart");
+    EXPECT_EQ(removals[0].program, standin::systemTool(L"msiexec.exe"));
+    EXPECT_EQ(removals[0].commandLine, msiRemovalCommandLine(distribution::kFixtureProductCode));
     const auto rules = deletedRules(client_.runs(L"NETSH"));
     EXPECT_NE(std::find(rules.begin(), rules.end(), L"Q5Client.Service.HDPlayer"), rules.end());
 
@@ -92,12 +95,30 @@ class UninstallAfterSetup : public ::testing::Test {
     EXPECT_TRUE(pathExists(kRoot + L"\\Client\\Q5Client.exe"));
   }
 
+  std::wstring setupLog() const { return client_.scratch + L"\\setup.log"; }
+
+  // The runs of a tool (by file name) in a log; each must be the system
+  // folder's copy.
+  static size_t systemRuns(const std::vector<standin::Run>& runs, const std::wstring& tool) {
+    const std::wstring system = standin::systemTool(tool);
+    const std::wstring suffix = L"\\" + tool;
+    size_t count = 0;
+    for (const standin::Run& run : runs) {
+      const std::wstring& program = run.program;
+      if (program.size() < suffix.size() ||
+          _wcsicmp(program.c_str() + program.size() - suffix.size(), suffix.c_str()) != 0)
+        continue;
+      EXPECT_EQ(program, system) << "a copy outside the system folder ran";
+      if (program == system) ++count;
+    }
+    return count;
+  }
+
   static void waitForUninstallToEnd() {
     const DWORD start = ::GetTickCount();
     while (Kestro::findProcessByName(L"Uninstall.exe", nullptr) && ::GetTickCount() - start < 120000) ::Sleep(200);
   }
 
-  NativeToolsOverride tools_;
   InstalledClient client_;
   std::wstring dist_;
   static inline int counter_ = 0;
@@ -107,6 +128,20 @@ TEST_F(UninstallAfterSetup, QuietAllRemovesWhatSetupInstalled) {
   const auto run = testkit::runProgram(L"\"" + client_.uninstallExe + L"\" /quiet /all", 120000, client_.environment());
   EXPECT_EQ(run.exitCode, 0u);
   expectRemoved(L" /quiet /all /safemode");
+}
+
+// netsh.exe and icacls.exe lie beside Setup.exe, msiexec.exe and netsh.exe
+// beside the installed Uninstall.exe: the programs start the system's tools.
+TEST_F(UninstallAfterSetup, ToolsBesideTheProgramsNeverRunInPlaceOfTheSystemOnes) {
+  const auto setupRuns = standin::readLog(setupLog());
+  EXPECT_GE(systemRuns(setupRuns, L"netsh.exe"), 1u);
+  EXPECT_EQ(systemRuns(setupRuns, L"icacls.exe"), 2u);
+
+  const auto run =
+      testkit::runProgram(L"\"" + client_.uninstallExe + L"\" /quiet /all", 120000, client_.environment());
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(systemRuns(client_.runs(L"MSIEXEC"), L"msiexec.exe"), 1u);
+  EXPECT_GE(systemRuns(client_.runs(L"NETSH"), L"netsh.exe"), 1u);
 }
 
 TEST_F(UninstallAfterSetup, QuietLeavesTheUserDataToTheCleanersChoice) {

@@ -84,7 +84,7 @@ void expectRemoved(const InstalledClient& client, const wchar_t* cleanerOptions)
   const auto removals = client.runs(L"MSIEXEC");
   if (client.options.productCode) {
     ASSERT_EQ(removals.size(), 1u);
-    EXPECT_EQ(removals[0].commandLine, std::wstring(L"msiexec /x ") + kProductCode + L" /qn /norestart");
+    EXPECT_EQ(removals[0].commandLine, msiRemovalCommandLine(kProductCode));
   } else {
     EXPECT_TRUE(removals.empty());
   }
@@ -128,7 +128,6 @@ class UninstallEndToEnd : public ::testing::Test {
                                     &client_.commonShortcutRemoved})
       if (!lnk->empty()) DeleteFileW(lnk->c_str());
   }
-  NativeNetsh nativeNetsh_;
   InstalledClient client_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "setup/app/ProgramSkin.h"
+#include "tests/standins/SystemTools.h"
 #include "tests/testkit/testkit.h"
 #include "uninstall/ServiceStopper.h"
 #include "uninstall/UninstallOptions.h"
@@ -91,8 +92,10 @@ TEST(UninstallProgramTest, CleanerCommandLine) {
 }
 
 TEST(UninstallProgramTest, MsiRemovalTakesOnlyAProductCode) {
+  // msiexec of the system folder, never one found beside Uninstall.
   EXPECT_EQ(UninstallProgram::msiRemovalCommandLine(L"{12345678-9ABC-DEF0-1234-56789abcdef0}"),
-            L"msiexec /x {12345678-9ABC-DEF0-1234-56789abcdef0} /qn /norestart");
+            L"\"" + standin::systemTool(L"msiexec.exe") +
+                L"\" /x {12345678-9ABC-DEF0-1234-56789abcdef0} /qn /norestart");
   EXPECT_EQ(UninstallProgram::msiRemovalCommandLine(L""), L"");
   EXPECT_EQ(UninstallProgram::msiRemovalCommandLine(L"{1234567}"), L"");
   EXPECT_EQ(UninstallProgram::msiRemovalCommandLine(L"{12345678-9ABC-DEF0-1234-56789abcdef0} /i x"), L"");

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "setup/app/tests/SetupDriver.h"
-#include "setup/install/tests/NativeToolsOverride.h"
 #include "setup/install/tests/ZnxWriter.h"
 #include "tests/distribution/Distribution.h"
 #include "tests/distribution/InstalledFixture.h"
 #include "tests/standins/StandinLog.h"
+#include "tests/standins/SystemTools.h"
 #include "tests/testkit/testkit.h"
 
 namespace setuptest {
@@ -75,7 +75,6 @@ class SetupEndToEnd : public ::testing::Test {
   std::wstring makeDistribution(distribution::Options options = {}) {
     options.folder = root_ + L"\\dist";
     options.buildBin = testkit::binDir();
-    options.toolRecorders = true;
     std::wstring error;
     EXPECT_TRUE(distribution::assemble(options, error)) << std::string(error.begin(), error.end());
     return options.folder;
@@ -83,6 +82,7 @@ class SetupEndToEnd : public ::testing::Test {
 
   std::vector<std::wstring> environment(std::vector<std::wstring> extra = {}) const {
     extra.push_back(L"KESTRO_STANDIN_LOG=" + log_);
+    extra.push_back(standin::preferRecordedTools({L"netsh.exe", L"icacls.exe"}));
     return extra;
   }
 
@@ -149,7 +149,6 @@ class SetupEndToEnd : public ::testing::Test {
     testkit::clickButton(confirm, IDOK);
   }
 
-  NativeToolsOverride tools_;
   std::wstring root_, log_;
   static inline int counter_ = 0;
 };
@@ -211,6 +210,7 @@ TEST_F(SetupEndToEnd, QuietInstallThenUpgrade) {
   ASSERT_EQ(x64.size(), 2u);
   EXPECT_EQ(x64[0].commandLine, L"\"" + kScratch + L"\\Varlo\\vcredist_v142\\vcredist_x64.exe\" /quiet /norestart");
   EXPECT_EQ(runsOf(L"VCREDIST_X86").size(), 2u);
+  for (const auto& run : runsOf(L"NETSH")) EXPECT_EQ(run.program, standin::systemTool(L"netsh.exe"));
   const auto netsh = argumentsOf(L"NETSH");
   EXPECT_NE(std::find(netsh.begin(), netsh.end(),
                       L"advfirewall firewall add rule name=\"Q5Client\" dir=in action=allow program=\"" + kRoot +

@@ -1,16 +1,16 @@
 // The install worker and package installer on a fixture distribution: the
 // client's real Windows Installer package (built with wixl from stand-ins),
 // stand-in runtime installers, and the recording stand-ins for netsh and
-// icacls, observed through a test listener that also runs the progress bar
+// icacls in the system folder, observed through a test listener that also runs the progress bar
 // arithmetic.
 #include "setup/install/InstallProgress.h"
 #include "setup/install/InstallWorker.h"
 #include "setup/install/MsiSession.h"
-#include "setup/install/tests/NativeToolsOverride.h"
 #include "setup/install/tests/ZnxWriter.h"
 
 #include "Kestro/vq7/Services.h"
 #include "tests/standins/StandinLog.h"
+#include "tests/standins/SystemTools.h"
 #include "tests/testkit/testkit.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +27,8 @@ using namespace Kestro;
 
 namespace {
 
-constexpr wchar_t kChildVariable[] = L"KESTRO_PACKAGE_INSTALLER_CHILD";
 constexpr wchar_t kProductCode[] = L"{6B0E2D3A-52C7-4E1B-9F0A-5A1E7C0D5201}";
 constexpr wchar_t kPlayerService[] = L"Q5Client.Service.HDPlayer";
-
-bool inChild()
-{
-    return GetEnvironmentVariableW(kChildVariable, nullptr, 0) > 0;
-}
 
 std::string readFile(const std::wstring& path)
 {
@@ -152,14 +146,13 @@ class PackageInstallerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!inChild()) GTEST_SKIP() << "runs in the child started by PackageInstallerChild.RunsTheInstallCases";
         currentProduct.set(52, 7);
         root_ = testkit::makeScratchDir(L"package-installer-" + std::to_wstring(counter_++));
         log_ = root_ + L"\\standin.log";
         SetEnvironmentVariableW(L"KESTRO_STANDIN_LOG", log_.c_str());
         for (const wchar_t* tool : {L"netsh.exe", L"icacls.exe"})
-            CopyFileW(testkit::programPath(L"standin_recorder.exe").c_str(), testkit::programPath(tool).c_str(),
-                      FALSE);
+            ASSERT_TRUE(standin::recorderInSystemFolder(tool, testkit::programPath(L"standin_recorder.exe")))
+                << "the Wine harness puts the recorder into the system folder";
         target_ = root_ + L"\\Program Files\\Varlo Client";
         scratch_ = target_ + L"\\Install\\6.8.0(QEN68052)";
         SHCreateDirectoryExW(nullptr, scratch_.c_str(), nullptr);
@@ -178,7 +171,6 @@ protected:
 
     void TearDown() override
     {
-        if (!inChild()) return;
         removeInstalledProduct();
         for (const wchar_t* name : {L"Path", L"Date", L"ProgramTypes"}) deleteFamilyValue(L"SOFTWARE\\TAVRO", name);
         deleteFamilyValue(L"SOFTWARE\\TAVRO.QEN", L"Path");
@@ -236,6 +228,24 @@ protected:
         return result;
     }
 
+    // Every run of the tool was the system folder's copy, started by its
+    // full path (a copy elsewhere would not be the system's tool).
+    void expectSystemTool(const wchar_t* tool) const
+    {
+        const std::wstring path = standin::systemTool(tool);
+        size_t fromSystem = 0;
+        for (const auto& run : standin::readLog(log_)) {
+            if (run.program != path) continue;
+            ++fromSystem;
+            EXPECT_EQ(run.commandLine.rfind(L"\"" + path + L"\" ", 0), 0u)
+                << std::string(run.commandLine.begin(), run.commandLine.end());
+        }
+        EXPECT_EQ(fromSystem, argumentsOf(tool).size()) << std::string(path.begin(), path.end());
+    }
+
+    // Wine runs the recorders in place of its own tools for the programs
+    // this test starts.
+    standin::ScopedRecordedTools tools_{L"netsh.exe", L"icacls.exe"};
     std::wstring root_, log_, target_, scratch_;
     MsiFunctions table_ = {};
     const MsiFunctions* previousTable_ = nullptr;
@@ -251,24 +261,6 @@ std::vector<std::wstring> withoutStatus(const std::vector<std::wstring>& events)
 }
 
 }  // namespace
-
-// netsh.exe and icacls.exe are Wine built-ins that win over a copy beside the
-// program unless Wine's DLL overrides, read when a process starts, ask for the
-// native file; so the cases run in a copy of this program started while the
-// override is in place.
-TEST(PackageInstallerChild, RunsTheInstallCases)
-{
-    if (inChild()) GTEST_SKIP();
-    NativeToolsOverride override;
-    fflush(stdout);
-    const testkit::RunResult result =
-        testkit::runProgram(L"\"" + testkit::programPath(L"setup_package_installer_test.exe") +
-                                L"\" --gtest_filter=PackageInstallerTest.*",
-                            280000, {std::wstring(kChildVariable) + L"=1"});
-    ASSERT_TRUE(result.started);
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.exitCode, 0u) << "an install case failed in the child (see its output above)";
-}
 
 TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)
 {
@@ -357,6 +349,8 @@ TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)
     EXPECT_EQ(argumentsOf(L"icacls.exe"),
               (std::vector<std::wstring>{L"\"" + target_ + L"\" /T /Q /remove Everyone",
                                          L"\"" + target_ + L"\" /T /Q /grant \"Authenticated Users\":(OI)(CI)F"}));
+    expectSystemTool(L"netsh.exe");
+    expectSystemTool(L"icacls.exe");
 
     // The installed player service program installs and starts its service.
     const std::wstring player = L"\"" + target_ + L"\\Client\\service\\Q5HDPservice.exe\"";

@@ -1,10 +1,10 @@
 // Firewall rules and folder access rights as the system tools see them (the
-// recording stand-in under the tools' names beside this test), and the
+// recording stand-in in the system folder under the tools' names), and the
 // Windows Installer policy switch.
 #include "setup/install/Firewall.h"
 #include "setup/install/InstallerPolicy.h"
-#include "setup/install/tests/NativeToolsOverride.h"
 #include "setup/install/tests/StandinFixture.h"
+#include "tests/standins/SystemTools.h"
 
 #include <fstream>
 #include <optional>
@@ -13,68 +13,36 @@ using namespace Kestro;
 
 namespace {
 
-// netsh.exe and icacls.exe are found beside the program that starts them
-// before the system's own. Wine, though, first runs its built-in stub of that
-// name unless its DLL overrides, read when a process starts, ask for the
-// native file; the stub then fails and the copy beside the program runs. So
-// these cases run in a copy of this test program started while that override
-// is in place, and the parent reports the copy's result.
-constexpr wchar_t kChildVariable[] = L"KESTRO_SETUP_TOOLS_CHILD";
-
-bool inToolsChild()
-{
-    return GetEnvironmentVariableW(kChildVariable, nullptr, 0) > 0;
-}
-
 class ToolsTest : public StandinTest {
 protected:
     void SetUp() override
     {
-        if (!inToolsChild()) GTEST_SKIP() << "runs in the child started by ToolsChild.RunsTheToolCases";
         StandinTest::SetUp();
         for (const wchar_t* tool : {L"netsh.exe", L"icacls.exe"})
-            CopyFileW(testkit::programPath(L"standin_recorder.exe").c_str(), testkit::programPath(tool).c_str(),
-                      FALSE);
+            ASSERT_TRUE(standin::recorderInSystemFolder(tool, testkit::programPath(L"standin_recorder.exe")))
+                << "the Wine harness puts the recorder into the system folder";
     }
 
-    std::vector<std::wstring> arguments() const
+    // The arguments of every run, after checking that the system folder's
+    // tool ran, started by its full path.
+    std::vector<std::wstring> arguments(const wchar_t* tool) const
     {
         std::vector<std::wstring> result;
-        for (const auto& run : runs()) result.push_back(standin::argumentsOf(run.commandLine));
+        for (const auto& run : runs()) {
+            EXPECT_EQ(run.program, standin::systemTool(tool));
+            EXPECT_EQ(run.commandLine.rfind(L"\"" + standin::systemTool(tool) + L"\" ", 0), 0u)
+                << std::string(run.commandLine.begin(), run.commandLine.end());
+            result.push_back(standin::argumentsOf(run.commandLine));
+        }
         return result;
     }
+
+    // Wine runs the recorders in place of its own tools for the programs
+    // this test starts.
+    standin::ScopedRecordedTools tools_{L"netsh.exe", L"icacls.exe"};
 };
 
 }  // namespace
-
-TEST(ToolsChild, RunsTheToolCases)
-{
-    if (inToolsChild()) GTEST_SKIP();
-    NativeToolsOverride override;
-    SetEnvironmentVariableW(kChildVariable, L"1");
-    // The child writes to this output, so its cases report here.
-    std::wstring command = L"\"" + testkit::programPath(L"setup_system_test.exe") + L"\" --gtest_filter=ToolsTest.*";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    for (HANDLE handle : {startup.hStdOutput, startup.hStdError})
-        SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-    PROCESS_INFORMATION info = {};
-    fflush(stdout);
-    const BOOL started =
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
-    SetEnvironmentVariableW(kChildVariable, nullptr);
-    ASSERT_TRUE(started);
-    EXPECT_EQ(WaitForSingleObject(info.hProcess, 120000), WAIT_OBJECT_0);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(info.hProcess, &exitCode);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    EXPECT_EQ(exitCode, 0u) << "a tool case failed in the child (see its output above)";
-}
 
 TEST_F(ToolsTest, FirewallRulesAreAddedAndDeletedThroughNetsh)
 {
@@ -89,7 +57,7 @@ TEST_F(ToolsTest, FirewallRulesAreAddedAndDeletedThroughNetsh)
     deleteFirewallRule(Q5String(L"x\" dir=out name=\"y"), 30000);
     addFirewallRule(Q5String(L"x\" y"), Q5String(program.c_str()), 30000);
 
-    EXPECT_EQ(arguments(), (std::vector<std::wstring>{
+    EXPECT_EQ(arguments(L"netsh.exe"), (std::vector<std::wstring>{
                                L"advfirewall firewall delete rule name=\"Varlo Client\"",
                                L"advfirewall firewall add rule name=\"Varlo Client\" dir=in action=allow program=\"" +
                                    program + L"\" enable=yes",
@@ -108,14 +76,15 @@ TEST_F(ToolsTest, FolderRightsAreChangedThroughIcaclsInTheFolder)
     EXPECT_TRUE(grantAuthenticatedUsersFullControl((installFolder + L"\\").c_str()));
     EXPECT_FALSE(removeEveryoneAccess(L""));
 
+    EXPECT_EQ(arguments(L"icacls.exe"),
+              (std::vector<std::wstring>{
+                  L"\"" + installFolder + L"\" /T /Q /remove Everyone",
+                  L"\"" + installFolder + L"\" /T /Q /grant \"Authenticated Users\":(OI)(CI)F",
+                  // A final backslash is doubled so that it does not escape the closing quote.
+                  L"\"" + installFolder + L"\\\\\" /T /Q /grant \"Authenticated Users\":(OI)(CI)F",
+              }));
     auto recorded = runs();
     ASSERT_EQ(recorded.size(), 3u);
-    EXPECT_EQ(standin::argumentsOf(recorded[0].commandLine), L"\"" + installFolder + L"\" /T /Q /remove Everyone");
-    EXPECT_EQ(standin::argumentsOf(recorded[1].commandLine),
-              L"\"" + installFolder + L"\" /T /Q /grant \"Authenticated Users\":(OI)(CI)F");
-    // A final backslash is doubled so that it does not escape the closing quote.
-    EXPECT_EQ(standin::argumentsOf(recorded[2].commandLine),
-              L"\"" + installFolder + L"\\\\\" /T /Q /grant \"Authenticated Users\":(OI)(CI)F");
     EXPECT_EQ(recorded[0].currentFolder, installFolder);
 }
 
