@@ -36,3 +36,14 @@ function(_kestro_test_properties name timeout labels)
     set_tests_properties(${name} PROPERTIES LABELS "${labels}")
   endif()
 endfunction()
+
+# kestro_record_system_tools(TEST tool.exe ...)
+# The programs the test starts run the recording stand-in that the Wine
+# harness put into the prefix's system folder in place of Wine's own tools
+# (tests/standins/README.md): tools/wine-run adds "<tools>=n" to
+# WINEDLLOVERRIDES for the test program, and every program it starts inherits
+# it. Other tests keep Wine's tools.
+function(kestro_record_system_tools name)
+  string(REPLACE ";" "," tools "${ARGN}")
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "KESTRO_RECORD_TOOLS=${tools}")
+endfunction()

@@ -1,17 +1,17 @@
 // The recording stand-in in place of the system tools the programs start
 // (netsh.exe, icacls.exe, msiexec.exe). The Wine harness copies it into the
 // prefix's system folder under those names; Wine keeps running its own
-// built-in tools there unless a process's WINEDLLOVERRIDES prefers the native
-// file. A test puts preferRecordedTools(...) into the environment of the
-// program it starts (its children inherit it), or into its own with
-// ScopedRecordedTools when the code under test runs in the test itself.
-// Header only, for tests.
+// built-in tools there unless WINEDLLOVERRIDES prefers the native file. Wine
+// takes that variable only from the environment a Wine process was started
+// with (a program cannot change it for its children), so a test program that
+// records the tools has ctest start it with KESTRO_RECORD_TOOLS
+// (kestro_record_system_tools in cmake/KestroTesting.cmake); every program it
+// starts inherits it. Header only, for tests.
 #pragma once
 
 #include <windows.h>
 
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -25,71 +25,43 @@ inline std::wstring systemTool(const std::wstring& fileName)
     return std::wstring(folder, length) + L"\\" + fileName;
 }
 
-// This process's WINEDLLOVERRIDES; present tells whether it is set at all.
-inline std::wstring currentOverrides(bool* present = nullptr)
+// True when this process's WINEDLLOVERRIDES ("a,b=n;c=b") prefers the native
+// file for the tool, as its children inherit it.
+inline bool nativeToolPreferred(const std::wstring& tool)
 {
-    std::wstring value;
-    const DWORD size = GetEnvironmentVariableW(L"WINEDLLOVERRIDES", nullptr, 0);
-    if (size != 0) {
-        value.resize(size);
-        value.resize(GetEnvironmentVariableW(L"WINEDLLOVERRIDES", value.data(), size));
+    std::wstring overrides(GetEnvironmentVariableW(L"WINEDLLOVERRIDES", nullptr, 0), L'\0');
+    overrides.resize(GetEnvironmentVariableW(L"WINEDLLOVERRIDES", overrides.data(),
+                                             static_cast<DWORD>(overrides.size())));
+    bool preferred = false;  // a later entry wins
+    size_t start = 0;
+    while (start <= overrides.size()) {
+        size_t end = overrides.find(L';', start);
+        if (end == std::wstring::npos) end = overrides.size();
+        const std::wstring entry = overrides.substr(start, end - start);
+        const size_t equals = entry.find(L'=');
+        if (equals != std::wstring::npos && (L"," + entry.substr(0, equals) + L",").find(L"," + tool + L",") !=
+                                                std::wstring::npos)
+            preferred = entry.substr(equals + 1) == L"n";
+        start = end + 1;
     }
-    if (present) *present = size != 0;
-    return value;
+    return preferred;
 }
 
-// The value of WINEDLLOVERRIDES that prefers the files of the system folder
-// for these tools, added to this process's value.
-inline std::wstring recordedToolsOverride(std::initializer_list<const wchar_t*> tools)
-{
-    std::wstring value = currentOverrides();
-    if (!value.empty()) value += L";";
-    const wchar_t* separator = L"";
-    for (const wchar_t* tool : tools) {
-        value += separator;
-        value += tool;
-        separator = L",";
-    }
-    return value + L"=n";
-}
-
-// "WINEDLLOVERRIDES=...", for the environment of a program a test starts.
-inline std::wstring preferRecordedTools(std::initializer_list<const wchar_t*> tools)
-{
-    return L"WINEDLLOVERRIDES=" + recordedToolsOverride(tools);
-}
-
-// Prefers the recorders for the programs this process starts while it lives.
-class ScopedRecordedTools {
-public:
-    explicit ScopedRecordedTools(std::initializer_list<const wchar_t*> tools)
-    {
-        previous_ = currentOverrides(&hadPrevious_);
-        SetEnvironmentVariableW(L"WINEDLLOVERRIDES", recordedToolsOverride(tools).c_str());
-    }
-    ~ScopedRecordedTools()
-    {
-        SetEnvironmentVariableW(L"WINEDLLOVERRIDES", hadPrevious_ ? previous_.c_str() : nullptr);
-    }
-    ScopedRecordedTools(const ScopedRecordedTools&) = delete;
-    ScopedRecordedTools& operator=(const ScopedRecordedTools&) = delete;
-
-private:
-    std::wstring previous_;
-    bool hadPrevious_ = false;
-};
-
-// True when the system folder holds exactly the recorder (recorderPath)
-// under this name: otherwise the harness has not put it there, and a test
-// relying on it would read an empty log.
-inline bool recorderInSystemFolder(const std::wstring& fileName, const std::wstring& recorderPath)
+// Empty when the programs this test starts run the recorder (recorderPath)
+// for the tool; else what is missing, for the test's failure message.
+inline std::string recorderMissingFor(const std::wstring& tool, const std::wstring& recorderPath)
 {
     const auto content = [](const std::wstring& path) {
         std::ifstream in(path.c_str(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
+    const std::string name(tool.begin(), tool.end());
     const std::string recorder = content(recorderPath);
-    return !recorder.empty() && content(systemTool(fileName)) == recorder;
+    if (recorder.empty() || content(systemTool(tool)) != recorder)
+        return "the system folder holds no recorder as " + name + " (tools/wine-harness start copies it)";
+    if (!nativeToolPreferred(tool))
+        return "Wine does not prefer the recorder as " + name + " (kestro_record_system_tools for this test)";
+    return {};
 }
 
 }  // namespace standin

@@ -106,7 +106,6 @@ std::vector<std::wstring> InstalledClient::environment() const {
   env.push_back(L"KESTRO_STANDIN_EXIT_CLEANER=" + std::to_wstring(options.cleanerExit));
   env.push_back(L"KESTRO_STANDIN_SLEEP_CLEANER=" + std::to_wstring(options.cleanerSleepMs));
   env.push_back(L"KESTRO_STANDIN_SLEEP_Q5CLIENT=" + std::to_wstring(options.clientStopSleepMs));
-  env.push_back(standin::preferRecordedTools({L"netsh.exe", L"msiexec.exe"}));
   return env;
 }
 

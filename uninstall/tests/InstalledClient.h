@@ -6,8 +6,8 @@
 // programs use, the two Windows services (real services, run by the
 // service stand-in), Startup shortcuts, and recording stand-ins for the
 // client's stop command and the clean-up program. The Windows Installer
-// removal and netsh are recorded by the stand-ins in the system folder, which
-// environment() asks Wine to prefer. A later test can prepare the same state with `Setup /quiet`
+// removal and netsh are recorded by the stand-ins in the system folder
+// (tests/standins/SystemTools.h). A later test can prepare the same state with `Setup /quiet`
 // instead and run the same checks: they need only the install folder, the
 // log folder and what the installation had (the fields of InstalledClient).
 #pragma once
@@ -50,8 +50,7 @@ struct InstalledClient {
   std::wstring userShortcutRemoved, userShortcutKept, commonShortcutRemoved;
   LayDownOptions options;
 
-  // Environment for the run of Uninstall: where the stand-ins log, how they
-  // behave, and Wine preferring the recorders of netsh and msiexec.
+  // Environment for the run of Uninstall: where the stand-ins log, how they behave.
   std::vector<std::wstring> environment() const;
   std::vector<standin::Run> runs(const wchar_t* standinName) const;
   void removeServices() const;

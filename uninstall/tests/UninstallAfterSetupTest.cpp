@@ -31,6 +31,8 @@ HWND findWindowWithText(const wchar_t* title, const wchar_t* childText, DWORD ti
 class UninstallAfterSetup : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (const wchar_t* tool : {L"netsh.exe", L"icacls.exe", L"msiexec.exe"})
+      ASSERT_EQ(standin::recorderMissingFor(tool, testkit::programPath(L"standin_recorder.exe")), "");
     distribution::removeInstalledClient();
     client_.scratch = testkit::makeScratchDir(L"uninstall-after-setup-" + std::to_wstring(counter_++));
     client_.logs = client_.scratch + L"\\logs";
@@ -48,9 +50,7 @@ class UninstallAfterSetup : public ::testing::Test {
     // they must never run.
     for (const wchar_t* tool : {L"netsh.exe", L"icacls.exe"})
       ASSERT_TRUE(copyProgram(L"standin_recorder.exe", dist_ + L"\\" + tool));
-    const auto setup = distribution::runSetup(
-        dist_, L"/quiet",
-        {L"KESTRO_STANDIN_LOG=" + setupLog(), standin::preferRecordedTools({L"netsh.exe", L"icacls.exe"})});
+    const auto setup = distribution::runSetup(dist_, L"/quiet", {L"KESTRO_STANDIN_LOG=" + setupLog()});
     ASSERT_EQ(setup.exitCode, 0u) << "the quiet install this test starts from failed";
     ASSERT_EQ(distribution::serviceState(kHdpService), static_cast<DWORD>(SERVICE_RUNNING));
     for (const std::wstring& folder : {kRoot + L"\\Install", dist_ + L"\\bin"})

@@ -12,6 +12,7 @@
 #include "Kestro/product/OemProduct.h"
 #include "setup/install/ProcessLookup.h"
 #include "setup/install/ProgramInstruction.h"
+#include "tests/standins/SystemTools.h"
 #include "tests/testkit/testkit.h"
 #include "uninstall/tests/InstalledClient.h"
 
@@ -120,6 +121,10 @@ HWND findPage(const std::wstring& title, const wchar_t* childText, DWORD timeout
 
 class UninstallEndToEnd : public ::testing::Test {
  protected:
+  void SetUp() override {
+    for (const wchar_t* tool : {L"netsh.exe", L"msiexec.exe"})
+      ASSERT_EQ(standin::recorderMissingFor(tool, testkit::programPath(L"standin_recorder.exe")), "");
+  }
   void TearDown() override {
     client_.removeServices();
     testkit::deleteRegTree(HKEY_LOCAL_MACHINE, kFamilyKey);

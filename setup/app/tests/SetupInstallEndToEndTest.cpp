@@ -82,7 +82,6 @@ class SetupEndToEnd : public ::testing::Test {
 
   std::vector<std::wstring> environment(std::vector<std::wstring> extra = {}) const {
     extra.push_back(L"KESTRO_STANDIN_LOG=" + log_);
-    extra.push_back(standin::preferRecordedTools({L"netsh.exe", L"icacls.exe"}));
     return extra;
   }
 

@@ -151,8 +151,7 @@ protected:
         log_ = root_ + L"\\standin.log";
         SetEnvironmentVariableW(L"KESTRO_STANDIN_LOG", log_.c_str());
         for (const wchar_t* tool : {L"netsh.exe", L"icacls.exe"})
-            ASSERT_TRUE(standin::recorderInSystemFolder(tool, testkit::programPath(L"standin_recorder.exe")))
-                << "the Wine harness puts the recorder into the system folder";
+            ASSERT_EQ(standin::recorderMissingFor(tool, testkit::programPath(L"standin_recorder.exe")), "");
         target_ = root_ + L"\\Program Files\\Varlo Client";
         scratch_ = target_ + L"\\Install\\6.8.0(QEN68052)";
         SHCreateDirectoryExW(nullptr, scratch_.c_str(), nullptr);
@@ -243,9 +242,6 @@ protected:
         EXPECT_EQ(fromSystem, argumentsOf(tool).size()) << std::string(path.begin(), path.end());
     }
 
-    // Wine runs the recorders in place of its own tools for the programs
-    // this test starts.
-    standin::ScopedRecordedTools tools_{L"netsh.exe", L"icacls.exe"};
     std::wstring root_, log_, target_, scratch_;
     MsiFunctions table_ = {};
     const MsiFunctions* previousTable_ = nullptr;

@@ -19,8 +19,7 @@ protected:
     {
         StandinTest::SetUp();
         for (const wchar_t* tool : {L"netsh.exe", L"icacls.exe"})
-            ASSERT_TRUE(standin::recorderInSystemFolder(tool, testkit::programPath(L"standin_recorder.exe")))
-                << "the Wine harness puts the recorder into the system folder";
+            ASSERT_EQ(standin::recorderMissingFor(tool, testkit::programPath(L"standin_recorder.exe")), "");
     }
 
     // The arguments of every run, after checking that the system folder's
@@ -36,10 +35,6 @@ protected:
         }
         return result;
     }
-
-    // Wine runs the recorders in place of its own tools for the programs
-    // this test starts.
-    standin::ScopedRecordedTools tools_{L"netsh.exe", L"icacls.exe"};
 };
 
 }  // namespace
