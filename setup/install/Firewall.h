@@ -1,8 +1,9 @@
 // Firewall rules and folder access rights, changed by starting the system
 // tools "netsh.exe" and "icacls.exe" of the system folder, by their full path,
-// through the shell (hidden) and waiting for them. The functions report nothing about the tool's own result; a tool
-// that runs past the time-out keeps running after the caller moves on. They
-// block the calling thread for up to the time-out.
+// through the shell (hidden) and waiting for them. The functions report
+// nothing about the tool's own result; a tool that runs past the time-out
+// keeps running after the caller moves on. They block the calling thread for
+// up to the time-out.
 //
 // Names and paths are placed between double quotes on the tool's command
 // line; one that holds a double quote itself would end that quoting early and

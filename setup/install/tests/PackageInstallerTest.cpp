@@ -1,8 +1,8 @@
 // The install worker and package installer on a fixture distribution: the
 // client's real Windows Installer package (built with wixl from stand-ins),
 // stand-in runtime installers, and the recording stand-ins for netsh and
-// icacls in the system folder, observed through a test listener that also runs the progress bar
-// arithmetic.
+// icacls in the system folder, observed through a test listener that also
+// runs the progress bar arithmetic.
 #include "setup/install/InstallProgress.h"
 #include "setup/install/InstallWorker.h"
 #include "setup/install/MsiSession.h"
