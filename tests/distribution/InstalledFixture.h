@@ -23,7 +23,8 @@ inline constexpr const wchar_t* kInstallerPolicyKey = L"Software\\Policies\\Micr
 void removeInstalledClient();
 
 // Values Windows always has that the programs extend rather than create: the
-// Fault Tolerant Heap's exclusion list (64-bit view), made when missing.
+// Fault Tolerant Heap's exclusion list (64-bit view) and the handle quotas
+// (both views), each made when missing.
 void windowsDefaults();
 
 // Runs "<distribution>\Setup.exe ARGUMENTS" and waits for it.
