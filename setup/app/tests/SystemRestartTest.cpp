@@ -30,6 +30,7 @@ const RestartFunctions standIn = {&standInShutdown};
 TEST(SystemRestart, AsksWindowsWithTheShutdownPrivilegeOnAndPutsTheTokenBack) {
   // An administrator's token holds the privilege switched off.
   const bool before = isPrivilegeEnabled(SE_SHUTDOWN_NAME);
+  EXPECT_FALSE(before);
   const RestartFunctions* previous = setRestartFunctionsForTesting(&standIn);
   for (const BOOL accepted : {TRUE, FALSE}) {
     answer = accepted;

@@ -12,6 +12,7 @@
 
 #include <cwchar>
 #include <fstream>
+#include <locale>
 #include <string>
 
 #include "Kestro/vq7/OsVersion.h"
@@ -47,6 +48,7 @@ BOOL WINAPI recordedRestart(LPWSTR machine, LPWSTR message, DWORD timeoutSeconds
   const bool privilege = Kestro::isPrivilegeEnabled(SE_SHUTDOWN_NAME);
   if (!restartLog.empty()) {
     std::ofstream log(restartLog.c_str(), std::ios::app);
+    log.imbue(std::locale::classic());  // Setup makes the user's locale global
     log << "privilege=" << privilege << " machine=" << (machine != nullptr) << " message=" << (message != nullptr)
         << " timeout=" << timeoutSeconds << " force=" << (forceAppsClosed != FALSE)
         << " reboot=" << (rebootAfterShutdown != FALSE) << " reason=" << std::hex << reason << std::dec
