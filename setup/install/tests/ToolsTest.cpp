@@ -130,18 +130,24 @@ struct PolicyValue {
     bool operator==(const PolicyValue& other) const { return type == other.type && data == other.data; }
 };
 
-std::optional<PolicyValue> readPolicy(HKEY root)
+// A value's type and bytes as they stand (32-bit view); nullopt when absent.
+std::optional<PolicyValue> readRawValue(HKEY root, const wchar_t* path, const wchar_t* name)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(root, kPolicyKey, 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) return std::nullopt;
+    if (RegOpenKeyExW(root, path, 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) return std::nullopt;
     DWORD type = 0;
-    DWORD size = 64;
+    DWORD size = 8192;
     std::vector<BYTE> data(size);
-    LONG result = RegQueryValueExW(key, kPolicyValue, nullptr, &type, data.data(), &size);
+    LONG result = RegQueryValueExW(key, name, nullptr, &type, data.data(), &size);
     RegCloseKey(key);
     if (result != ERROR_SUCCESS) return std::nullopt;
     data.resize(size);
     return PolicyValue{type, data};
+}
+
+std::optional<PolicyValue> readPolicy(HKEY root)
+{
+    return readRawValue(root, kPolicyKey, kPolicyValue);
 }
 
 void writePolicy(HKEY root, std::optional<PolicyValue> value)
@@ -220,21 +226,10 @@ TEST(InstallerPolicy, ScopedSwitchRestoresWhenItGoesAway)
 
 namespace {
 
-// The record a Setup leaves while the policy is on, as raw bytes and type.
-std::optional<std::pair<DWORD, std::vector<BYTE>>> readRecord()
+// The record a Setup leaves while the policy is on.
+std::optional<PolicyValue> readRecord()
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInstallerPolicyRecordKey, 0, KEY_READ | KEY_WOW64_32KEY, &key) !=
-        ERROR_SUCCESS)
-        return std::nullopt;
-    DWORD type = 0;
-    DWORD size = 8192;
-    std::vector<BYTE> data(size);
-    LONG result = RegQueryValueExW(key, kInstallerPolicyRecordValue, nullptr, &type, data.data(), &size);
-    RegCloseKey(key);
-    if (result != ERROR_SUCCESS) return std::nullopt;
-    data.resize(size);
-    return std::make_pair(type, data);
+    return readRawValue(HKEY_LOCAL_MACHINE, kInstallerPolicyRecordKey, kInstallerPolicyRecordValue);
 }
 
 void writeRecord(DWORD type, const std::vector<BYTE>& data)
@@ -314,10 +309,10 @@ TEST_F(InstallerPolicyRecord, IsWrittenBeforeTheSwitchAndRemovedByTheRestore)
 
     const auto record = readRecord();
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(record->first, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(record->type, static_cast<DWORD>(REG_BINARY));
     InstallerPolicyOwner owner;
     InstallerPolicyBackup recorded;
-    ASSERT_TRUE(decodeInstallerPolicyRecord(record->second.data(), record->second.size(), owner, recorded));
+    ASSERT_TRUE(decodeInstallerPolicyRecord(record->data.data(), record->data.size(), owner, recorded));
     EXPECT_EQ(owner, currentInstallerPolicyOwner());
     EXPECT_TRUE(recorded.recordKeyCreated);
     EXPECT_TRUE(recorded.user.changed);
@@ -415,7 +410,7 @@ TEST_F(InstallerPolicyRecord, EnableKeepsARecordThatIsAlreadyThere)
     EXPECT_FALSE(backup.recorded);
     EXPECT_EQ(restoreAlwaysInstallElevated(backup), 0);
     ASSERT_TRUE(readRecord().has_value());
-    EXPECT_EQ(readRecord()->second, olderBytes);
+    EXPECT_EQ(readRecord()->data, olderBytes);
 
     EXPECT_EQ(restoreAbandonedInstallerPolicy(), AbandonedInstallerPolicy::kRestored);
     EXPECT_EQ(readPolicy(HKEY_LOCAL_MACHINE), dword(0));
