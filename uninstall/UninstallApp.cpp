@@ -21,6 +21,7 @@
 #include "setup/app/ProgramSkin.h"
 #include "setup/app/SetupOptions.h"
 #include "setup/dialogs/AlertDlg.h"
+#include "setup/install/InstallerPolicy.h"
 #include "setup/install/RegistryHelpers.h"
 #include "setup/registry/RegistryKey.h"
 #include "toolkit/common/KTPApplication.h"
@@ -134,6 +135,10 @@ BOOL CUninstallApp::InitInstance() {
     exitCode_ = 1;
     return FALSE;
   }
+
+  // The installer policy a killed Setup left on goes back now. The Setup that
+  // started this run with "/setup" still owns its record and is left alone.
+  restoreAbandonedInstallerPolicy();
 
   if (!options.safeMode && vq7::win32::os_version::get().is_vista_or_later()) loadSkin();
 

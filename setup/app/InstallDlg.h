@@ -5,7 +5,8 @@
 // window exists the skin is loaded (unless safe mode), the please-wait popup
 // runs and the Windows Installer policy "AlwaysInstallElevated" is on; the
 // policy goes back to exactly what it was when the window is destroyed, or at
-// the latest when the object goes away.
+// the latest when the object goes away. A Setup killed meanwhile leaves a
+// record that the next Setup or Uninstall puts back (InstallerPolicy.h).
 //
 // The sequence (runSetup), the wizard driver (runWizard) and the
 // previous-installation check are members because they share the host's

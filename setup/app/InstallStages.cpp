@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "setup/app/InstallDlg.h"
 #include "setup/app/SetupPaths.h"
+#include "setup/app/SystemRestart.h"
 #include "setup/pages/InstallServiceDlg.h"
 #include "setup/dialogs/AlertDlg.h"
 #include "setup/dialogs/TextFormat.h"
@@ -178,10 +179,9 @@ bool InstallDlg::runInstallStages(const InstallRequest& request) {
                                       AlertDlg::kIconQuestion, Q5String(currentText(115)),
                                       Q5String(currentText(1)), Q5String(), 1, 0, nullptr, true, nullptr, false,
                                       nullptr);
-    if (answer == 0) {
-      ::InitiateSystemShutdownExW(nullptr, nullptr, 2, TRUE, TRUE, 0x80030002);
-      return true;
-    }
+    // A restart Windows refuses leaves the machine running: then the client
+    // starts as it would after Cancel.
+    if (answer == 0 && restartWindows()) return true;
   }
 
   if (startApp) startClientApp(installPath, request.components);

@@ -14,6 +14,7 @@
 #include "setup/app/InstallDlg.h"
 #include "setup/app/SetupOptions.h"
 #include "setup/app/StartupGates.h"
+#include "setup/install/InstallerPolicy.h"
 #include "toolkit/common/KTPApplication.h"
 #include "toolkit/common/KTPAuxData.h"
 
@@ -97,6 +98,10 @@ BOOL CSetupApp::InitInstance() {
     exitCode_ = 1;
     return FALSE;
   }
+
+  // A Setup killed while the installer policy was on left a record of what to
+  // put back; with the mutex held, its owner cannot be a Setup still running.
+  restoreAbandonedInstallerPolicy();
 
   ::SetPriorityClass(::GetCurrentProcess(), HIGH_PRIORITY_CLASS);
   applyBonjourOption(options.bonjourOption);

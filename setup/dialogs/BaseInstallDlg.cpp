@@ -133,19 +133,21 @@ void BaseInstallDlg::createTitleFont() {
   helper.set_item_rect(kTitleId, RECT{10, 10, client.right - 10, 50}, 0);
 }
 
+// The page's own OnOK/OnCancel (virtual) end it, so that a page which must
+// finish something first (the progress page waits for its worker) does so.
 void BaseInstallDlg::onNextButton() {
   pageResult = kPageNext;
-  CDialog::OnOK();
+  OnOK();
 }
 
 void BaseInstallDlg::onCancelButton() {
   pageResult = kPageCancel;
-  CDialog::OnCancel();
+  OnCancel();
 }
 
 void BaseInstallDlg::onBackButton() {
   pageResult = kPageBack;
-  CDialog::OnCancel();
+  OnCancel();
 }
 
 int BaseInstallDlg::OnCreate(LPCREATESTRUCTW lpCreateStruct) {

@@ -25,6 +25,7 @@ class SetupProcess {
   SetupProcess& operator=(const SetupProcess&) = delete;
 
   bool started() const { return process_ != nullptr; }
+  DWORD processId() const { return processId_; }
   // The exit code, or STILL_ACTIVE (259) after the timeout.
   DWORD wait(DWORD timeoutMs = 30000);
 

@@ -419,5 +419,46 @@ TEST_F(SetupEndToEnd, RestartAskedForByARuntimeInstaller) {
   EXPECT_EQ(argumentsOf(L"Q5CLIENT"), std::vector<std::wstring>{L""});
 }
 
+// "Restart" on the restart question, in Setup with its test seams (the
+// restart reaches a recording stand-in, never the system): Windows is asked
+// with the shutdown privilege enabled; when it accepts, the client is not
+// started; when it refuses, Setup goes on as after Cancel and starts it.
+TEST_F(SetupEndToEnd, RestartIsAskedForWithTheShutdownPrivilegeAndARefusalStartsTheClient) {
+  const std::wstring dist = makeDistribution();
+  ASSERT_TRUE(::CopyFileW(testkit::programPath(L"SetupSeams.exe").c_str(), (dist + L"\\Setup.exe").c_str(), FALSE));
+  const std::wstring restartLog = root_ + L"\\restart.log";
+  for (const bool accepted : {true, false}) {
+    SCOPED_TRACE(accepted ? "restart accepted" : "restart refused");
+    resetMachine();
+    ::DeleteFileW(restartLog.c_str());
+    SetupProcess setup(dist + L"\\Setup.exe", L"",
+                       environment({L"KESTRO_STANDIN_EXIT_VCREDIST_X64=3010",
+                                    std::wstring(L"KESTRO_SETUP_TEST_RESTART=") + (accepted ? L"accept" : L"refuse"),
+                                    L"KESTRO_SETUP_TEST_RESTART_LOG=" + restartLog}));
+    walkToTheInstallation();
+    HWND complete = findPage(englishText(13), 180000);
+    ASSERT_NE(complete, nullptr);
+    testkit::clickButton(complete, IDOK);
+    HWND question = findAlert(L"Varlo installation is complete.\nDo you want to restart?", 30000);
+    ASSERT_NE(question, nullptr);
+    testkit::clickButton(question, kAlertOk);  // Restart
+    EXPECT_EQ(setup.wait(60000), 0u);
+
+    std::ifstream log(restartLog.c_str());
+    std::string line;
+    std::getline(log, line);
+    EXPECT_EQ(line, std::string("privilege=1 machine=0 message=0 timeout=2 force=1 reboot=1 reason=80030002 result=") +
+                        (accepted ? "1" : "0"));
+    EXPECT_FALSE(std::getline(log, line)) << "asked more than once";
+    if (accepted) {
+      EXPECT_TRUE(runsOf(L"Q5CLIENT").empty());
+    } else {
+      for (int i = 0; i < 50 && runsOf(L"Q5CLIENT").empty(); ++i) ::Sleep(100);
+      EXPECT_EQ(argumentsOf(L"Q5CLIENT"), std::vector<std::wstring>{L""});
+    }
+    expectPolicyRestored();
+  }
+}
+
 }  // namespace
 }  // namespace setuptest

@@ -3,6 +3,10 @@
 // the host window leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
+#include <vector>
+
 #include "setup/app/tests/SetupDriver.h"
 #include "tests/standins/StandinLog.h"
 #include "tests/testkit/testkit.h"
@@ -383,6 +387,130 @@ TEST_F(SetupWizard, SavedLanguageIsProposedAndInstallerPolicyIsRestored) {
   EXPECT_FALSE(testkit::readRegDword(HKEY_CURRENT_USER, policyKey, L"AlwaysInstallElevated", testkit::RegView::Default)
                    .has_value());
   testkit::deleteRegTree(HKEY_LOCAL_MACHINE, policyKey);
+}
+
+
+// The installer policy as a value's type and bytes; nullopt when absent.
+struct Policy {
+  DWORD type;
+  std::vector<BYTE> data;
+  bool operator==(const Policy&) const = default;
+};
+const wchar_t* const kPolicyKey = L"Software\\Policies\\Microsoft\\Windows\\Installer";
+const wchar_t* const kRecordKey = L"SOFTWARE\\TAVRO.QEN";
+const wchar_t* const kRecordValue = L"Setup.InstallerPolicyBackup";
+
+std::optional<Policy> readRaw(HKEY root, const wchar_t* path, const wchar_t* name, REGSAM view) {
+  HKEY key = nullptr;
+  if (::RegOpenKeyExW(root, path, 0, KEY_READ | view, &key) != ERROR_SUCCESS) return std::nullopt;
+  DWORD type = 0;
+  DWORD size = 4096;
+  std::vector<BYTE> data(size);
+  const LONG result = ::RegQueryValueExW(key, name, nullptr, &type, data.data(), &size);
+  ::RegCloseKey(key);
+  if (result != ERROR_SUCCESS) return std::nullopt;
+  data.resize(size);
+  return Policy{type, data};
+}
+std::optional<Policy> readPolicy(HKEY root) { return readRaw(root, kPolicyKey, L"AlwaysInstallElevated", 0); }
+void writePolicy(HKEY root, const std::optional<Policy>& value) {
+  testkit::deleteRegTree(root, kPolicyKey);
+  if (value)
+    testkit::writeRawRegValue(root, kPolicyKey, L"AlwaysInstallElevated", value->type, value->data.data(),
+                              static_cast<DWORD>(value->data.size()), testkit::RegView::Default);
+}
+Policy dword(DWORD value) {
+  Policy policy{REG_DWORD, std::vector<BYTE>(4)};
+  memcpy(policy.data.data(), &value, 4);
+  return policy;
+}
+// The crash record's owner process id (its bytes 8 to 11), 0 when there is none.
+DWORD recordOwner() {
+  const auto record = readRaw(HKEY_LOCAL_MACHINE, kRecordKey, kRecordValue, KEY_WOW64_32KEY);
+  if (!record || record->data.size() < 12) return 0;
+  DWORD owner = 0;
+  memcpy(&owner, record->data.data() + 8, 4);
+  return owner;
+}
+
+// A Setup killed while the policy is on (here: waiting on its first page)
+// leaves a record of what was there; the next Setup puts exactly that back
+// before it switches the policy on itself.
+TEST_F(SetupWizard, PolicyLeftOnByAKilledSetupIsPutBackByTheNextSetup) {
+  const Policy text{REG_SZ, {'1', 0, 0, 0}};
+  struct Case {
+    const char* what;
+    std::optional<Policy> user;
+    std::optional<Policy> machine;
+  };
+  const Case cases[] = {
+      {"absent, 0", std::nullopt, dword(0)},
+      {"0, 1", dword(0), dword(1)},
+      {"1, other type", dword(1), text},
+      {"other type, absent", text, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    writePolicy(HKEY_CURRENT_USER, c.user);
+    writePolicy(HKEY_LOCAL_MACHINE, c.machine);
+    {
+      SetupProcess killed(L"Setup.exe", L"");
+      ASSERT_NE(findLanguageSelector(), nullptr) << c.what;
+      EXPECT_EQ(readPolicy(HKEY_CURRENT_USER), dword(1)) << c.what;
+      EXPECT_EQ(readPolicy(HKEY_LOCAL_MACHINE), dword(1)) << c.what;
+      EXPECT_EQ(recordOwner(), killed.processId()) << c.what;
+    }  // TerminateProcess: nothing of Setup's own clean-up runs
+    EXPECT_EQ(readPolicy(HKEY_LOCAL_MACHINE), dword(1)) << c.what;
+
+    SetupProcess next(L"Setup.exe", L"");
+    acceptLanguageSelector();
+    HWND welcome = page(82);
+    ASSERT_NE(welcome, nullptr) << c.what;
+    // The old record was put back; this Setup's own is in its place.
+    EXPECT_EQ(recordOwner(), next.processId()) << c.what;
+    EXPECT_EQ(readPolicy(HKEY_LOCAL_MACHINE), dword(1)) << c.what;
+    press(welcome, kCancel);
+    EXPECT_EQ(next.wait(), 1u) << c.what;
+
+    EXPECT_EQ(readPolicy(HKEY_CURRENT_USER), c.user) << c.what;
+    EXPECT_EQ(readPolicy(HKEY_LOCAL_MACHINE), c.machine) << c.what;
+    EXPECT_EQ(recordOwner(), 0u) << c.what;
+  }
+  writePolicy(HKEY_CURRENT_USER, std::nullopt);
+  writePolicy(HKEY_LOCAL_MACHINE, std::nullopt);
+}
+
+// Setup runs Uninstall "/setup" while the policy is on: that Uninstall must
+// leave the running Setup's record and policy alone.
+TEST_F(SetupWizard, UninstallLeavesARunningSetupsPolicyRecordAlone) {
+  writePolicy(HKEY_CURRENT_USER, std::nullopt);
+  writePolicy(HKEY_LOCAL_MACHINE, dword(0));
+  SetupProcess setup(L"Setup.exe", L"");
+  ASSERT_NE(findLanguageSelector(), nullptr);
+  const auto record = readRaw(HKEY_LOCAL_MACHINE, kRecordKey, kRecordValue, KEY_WOW64_32KEY);
+  ASSERT_TRUE(record.has_value());
+  {
+    SetupProcess uninstall(L"Uninstall.exe", L"/setup");
+    // Its confirmation comes after the start-up that looks for records.
+    HWND confirm = findAlert(L"Are you sure you want to uninstall this product?");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(readRaw(HKEY_LOCAL_MACHINE, kRecordKey, kRecordValue, KEY_WOW64_32KEY), record);
+    EXPECT_EQ(readPolicy(HKEY_CURRENT_USER), dword(1));
+    EXPECT_EQ(readPolicy(HKEY_LOCAL_MACHINE), dword(1));
+    testkit::clickButton(confirm, kAlertButton2);
+    EXPECT_EQ(uninstall.wait(), 0u);
+  }
+  EXPECT_EQ(readRaw(HKEY_LOCAL_MACHINE, kRecordKey, kRecordValue, KEY_WOW64_32KEY), record);
+  EXPECT_EQ(readPolicy(HKEY_LOCAL_MACHINE), dword(1));
+
+  acceptLanguageSelector();
+  HWND welcome = page(82);
+  ASSERT_NE(welcome, nullptr);
+  press(welcome, kCancel);
+  EXPECT_EQ(setup.wait(), 1u);
+  EXPECT_EQ(readPolicy(HKEY_CURRENT_USER), std::nullopt);
+  EXPECT_EQ(readPolicy(HKEY_LOCAL_MACHINE), dword(0));
+  EXPECT_EQ(recordOwner(), 0u);
+  writePolicy(HKEY_LOCAL_MACHINE, std::nullopt);
 }
 
 }  // namespace
