@@ -59,6 +59,19 @@ std::wstring withoutFinalSeparator(std::wstring path)
     return path;
 }
 
+// Each folder below top down to bottom, which lies within top.
+std::vector<std::wstring> levelsBelow(const std::wstring& top, const std::wstring& bottom)
+{
+    std::vector<std::wstring> levels;
+    size_t next = top.size() + (top.back() == L'\\' ? 0 : 1);
+    while (next < bottom.size()) {
+        const size_t end = std::min(bottom.find(L'\\', next), bottom.size());
+        levels.push_back(bottom.substr(0, end));
+        next = end + 1;
+    }
+    return levels;
+}
+
 // installFolder, then each folder below it down to scratchFolder; only
 // scratchFolder when it does not lie below installFolder.
 std::vector<std::wstring> folderChain(const std::wstring& installFolder, const std::wstring& scratchFolder)
@@ -67,13 +80,8 @@ std::vector<std::wstring> folderChain(const std::wstring& installFolder, const s
     const std::wstring bottom = withoutFinalSeparator(fullPathOf(scratchFolder));
     if (bottom.empty()) return {};
     if (top.empty() || !isWithinFolder(bottom, top)) return {bottom};
-    std::vector<std::wstring> chain = {top};
-    size_t next = top.size() + (top.back() == L'\\' ? 0 : 1);
-    while (next < bottom.size()) {
-        const size_t end = std::min(bottom.find(L'\\', next), bottom.size());
-        chain.push_back(bottom.substr(0, end));
-        next = end + 1;
-    }
+    std::vector<std::wstring> chain = levelsBelow(top, bottom);
+    chain.insert(chain.begin(), top);
     return chain;
 }
 
@@ -111,9 +119,16 @@ bool isWithinFolder(const std::wstring& path, const std::wstring& folder)
 std::wstring finalPathOf(HANDLE handle)
 {
     std::wstring path(MAX_PATH, L'\0');
+    // Some file systems cannot normalise a name; the opened form still names
+    // where the handle lies.
+    DWORD form = FILE_NAME_NORMALIZED;
     for (;;) {
         const DWORD n = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
-                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+                                                  form | VOLUME_NAME_DOS);
+        if (n == 0 && form == FILE_NAME_NORMALIZED) {
+            form = FILE_NAME_OPENED;
+            continue;
+        }
         if (n == 0) return {};
         if (n < path.size()) {
             path.resize(n);
@@ -185,11 +200,7 @@ bool UnpackFolder::checkFolder(const std::wstring& folder)
 bool UnpackFolder::makeFolders(const std::wstring& folder)
 {
     if (!root_ || !isWithinFolder(folder, path_)) return false;
-    size_t next = path_.size() + (path_.back() == L'\\' ? 0 : 1);
-    while (next < folder.size()) {
-        const size_t end = std::min(folder.find(L'\\', next), folder.size());
-        const std::wstring level = folder.substr(0, end);
-        next = end + 1;
+    for (const std::wstring& level : levelsBelow(path_, folder)) {
         if (folders_.count(level)) continue;
         // An existing folder (or a link) of that name is checked like a new one.
         CreateDirectoryW(level.c_str(), nullptr);

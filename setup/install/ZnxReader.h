@@ -69,7 +69,7 @@ uint32_t readZnxHeader(vq7::win32::file_basic& package, ZnxHeader& header);
 bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName);
 
 // The same for a package file named directly, into targetFolder (which must
-// exist and not be a link). extractZnxPackage calls it; the benchmark and tests use it too.
+// exist and not be a link); for the benchmark and tests.
 bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetFolder);
 
 // ZIP front end: false for an empty destination, else the ZIP extraction with
