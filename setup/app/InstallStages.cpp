@@ -25,6 +25,7 @@
 #include "setup/dialogs/TextFormat.h"
 #include "setup/install/RegistryHelpers.h"
 #include "setup/install/RunProcess.h"
+#include "setup/install/ScratchFolder.h"
 #include "setup/install/ZnxReader.h"
 #include "setup/pages/InstallationCompleteDlg.h"
 #include "setup/pages/LanguageChoice.h"
@@ -130,7 +131,10 @@ bool InstallDlg::runInstallStages(const InstallRequest& request) {
   const VersionInfo version(currentProduct);
   const std::wstring scratchFolder = installPath + L"\\Install\\" + version.version.str() + L"(" +
                                      version.code.str() + version.build.str() + L")";
-  createDirectoryChain(Q5String(scratchFolder));
+  // A refusal (a link in the install tree, a folder that cannot be made) is
+  // reported by the progress page: its worker checks the same folders again
+  // and makes the scratch folder afresh before it unpacks.
+  makeFolderChain(installPath, scratchFolder);
 
   bool restartRequired = false;
   {

@@ -1,6 +1,7 @@
 #include "setup/install/InstallWorker.h"
 
 #include "setup/install/ProcessLookup.h"
+#include "setup/install/ScratchFolder.h"
 #include "setup/install/ZnxReader.h"
 
 #include <windows.h>
@@ -27,8 +28,20 @@ InstallWorker::~InstallWorker() = default;
 bool InstallWorker::run()
 {
     if (m_listener) m_listener->onUnpackPackages();
+    // Checked again right before unpacking, whatever the setup sequence found
+    // when it made the folder: a link planted in the install tree since then
+    // counts as a damaged package, before anything is written. The scratch
+    // folder is then made afresh, so nothing planted in it before is used.
+    if (!m_scratchFolder.empty() && !folderChainIsPlain(m_targetFolder, m_scratchFolder)) {
+        if (m_listener) m_listener->onError(kInstallErrorUnpackPackages);
+        return false;
+    }
     if (m_scratchFolder.empty() || GetFileAttributesW(m_scratchFolder.c_str()) == INVALID_FILE_ATTRIBUTES) {
         if (m_listener) m_listener->onError(kInstallErrorScratchFolderMissing);
+        return false;
+    }
+    if (prepareScratchFolder(m_targetFolder, m_scratchFolder) != ScratchFolderResult::kReady) {
+        if (m_listener) m_listener->onError(kInstallErrorUnpackPackages);
         return false;
     }
     std::wstring setupFolder = m_setupFolderOverride;

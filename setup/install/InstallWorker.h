@@ -3,7 +3,8 @@
 // package installer, relaying every report of the package installer and of
 // the Windows Installer layer to an InstallWorkerListener (the progress page).
 // The outcome is reported only through the listener: onInstallSucceeded, or
-// onError / onInstallFailed.
+// onError / onInstallFailed. A link anywhere from the target folder down to
+// the scratch folder is reported as a package that cannot be unpacked.
 //
 // InstallWorkerThread runs the worker as a Q5Thread. The listener is set on
 // the UI thread before the thread starts and is not changed afterwards; all

@@ -1,7 +1,7 @@
 #include "setup/install/ZnxReader.h"
 
 #include "Kestro/vq7/Unzip.h"
-#include "setup/install/ProcessLookup.h"
+#include "setup/install/ScratchFolder.h"
 
 #include <zlib.h>
 
@@ -15,7 +15,6 @@ namespace Kestro {
 namespace {
 
 constexpr DWORD kReadPackageFlags = 0x80000;           // read, no sharing, existing file, sequential scan
-constexpr DWORD kWriteEntryFlags = 0x1 | 0x1000 | 0x80000;  // write, no sharing, always created, sequential scan
 
 // A 64-byte aligned allocation, allocated once per package.
 class AlignedBuffer {
@@ -54,17 +53,6 @@ bool readValue(vq7::win32::file_basic& file, T& value)
     return readExact(file, &value, sizeof(T));
 }
 
-std::wstring fullPath(const std::wstring& path)
-{
-    DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (n == 0) return {};
-    std::wstring full(n, L'\0');
-    n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
-    if (n == 0 || n >= full.size()) return {};
-    full.resize(n);
-    return full;
-}
-
 // The path an entry name gives below the folder, or empty when the name is
 // not one that stays there. Windows reads '/' as a separator too, so the name
 // is checked in its backslash form; the joined path must still lie below the
@@ -74,8 +62,8 @@ std::wstring entryPath(const std::wstring& folder, std::wstring name)
     std::replace(name.begin(), name.end(), L'/', L'\\');
     if (name.empty() || name.find_first_not_of(L"\\. ") == std::wstring::npos) return {};
     if (!vq7::is_safe_relative_name(name)) return {};
-    std::wstring base = fullPath(folder);
-    std::wstring joined = fullPath(folder + L"\\" + name);
+    std::wstring base = fullPathOf(folder);
+    std::wstring joined = fullPathOf(folder + L"\\" + name);
     if (base.empty() || joined.empty()) return {};
     if (base.back() != L'\\') base += L'\\';
     if (joined.size() <= base.size() ||
@@ -92,6 +80,15 @@ bool folderExists(const wchar_t* path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Inflates one chunk into output; false when it is no zlib stream or does
+// not fit. Touches nothing but its arguments, so chunks may be inflated on
+// other threads while the writer keeps the order.
+bool inflateChunk(const AlignedBuffer& input, uint32_t compressed, AlignedBuffer& output, uLongf& produced)
+{
+    produced = static_cast<uLongf>(output.size());
+    return uncompress(output.data(), &produced, input.data(), compressed) == Z_OK;
+}
+
 // Writes one entry's chunks into its file; false when the package is damaged
 // or the file cannot be written.
 bool writeEntryContent(vq7::win32::file_basic& package, vq7::win32::file_basic& output, uint32_t size,
@@ -103,8 +100,8 @@ bool writeEntryContent(vq7::win32::file_basic& package, vq7::win32::file_basic& 
         if (!readValue(package, compressed)) return false;
         if (compressed == 0 || compressed > kZnxMaxCompressedChunk) return false;
         if (!readExact(package, input.data(), compressed)) return false;
-        uLongf produced = static_cast<uLongf>(inflated.size());
-        if (uncompress(inflated.data(), &produced, input.data(), compressed) != Z_OK) return false;
+        uLongf produced = 0;
+        if (!inflateChunk(input, compressed, inflated, produced)) return false;
         // A chunk that runs past the declared size means the size or the data
         // is forged; neither can be trusted.
         if (written + produced > size) return false;
@@ -140,7 +137,12 @@ uint32_t readZnxHeader(vq7::win32::file_basic& package, ZnxHeader& header)
     return kZnxPackageHeaderSize;
 }
 
-bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetFolder)
+namespace {
+
+// Unpacks the package into targetFolder, which lies at or below folder:
+// every file and sub-folder is made through folder, so none can be led
+// outside it by a link.
+bool extractInto(const std::wstring& packagePath, const std::wstring& targetFolder, UnpackFolder& folder)
 {
     vq7::win32::file_basic package;
     if (!package.open(packagePath.c_str(), kReadPackageFlags)) return false;
@@ -173,17 +175,11 @@ bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetF
 
         const std::wstring path = entryPath(targetFolder, entry.name);
         if (path.empty()) return false;
-        const size_t slash = path.rfind(L'\\');
-        if (slash != std::wstring::npos && slash > 2) {
-            int created = createDirectory(path.substr(0, slash).c_str());
-            if (created != ERROR_SUCCESS && created != ERROR_ALREADY_EXISTS && created != ERROR_FILE_EXISTS)
-                return false;
-        }
 
         bool ok = false;
         {
-            vq7::win32::file_basic output;
-            if (!output.open(path.c_str(), kWriteEntryFlags)) return false;
+            UnpackFile output;
+            if (!folder.createFile(path, output)) return false;
             ok = output.truncate(entry.size, 0) && output.rewind() &&
                  writeEntryContent(package, output, entry.size, input, inflated);
             ok = output.close_checked() && ok;
@@ -196,6 +192,14 @@ bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetF
     return true;
 }
 
+}  // namespace
+
+bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetFolder)
+{
+    UnpackFolder folder(targetFolder);
+    return folder && extractInto(packagePath, folder.path(), folder);
+}
+
 bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName)
 {
     if (!folderExists(sourceFolder) || !folderExists(destinationFolder) || !packageName) return false;
@@ -204,10 +208,13 @@ bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFo
     if (name.empty() || name.find_first_of(L"\\/") != std::wstring::npos || !vq7::is_safe_relative_name(name) ||
         name.find_first_not_of(L". ") == std::wstring::npos)
         return false;
-    const std::wstring target = std::wstring(destinationFolder) + L"\\" + name;
-    CreateDirectoryW(target.c_str(), nullptr);  // an existing folder is fine
-    if (!folderExists(target.c_str())) return false;
-    return extractZnxFile(std::wstring(sourceFolder) + L"\\" + name + L".znx", target);
+    // Everything is checked against the destination (the scratch folder), so
+    // the package's own folder may not be a link either.
+    UnpackFolder destination(destinationFolder);
+    if (!destination) return false;
+    const std::wstring target = destination.path() + L"\\" + name;
+    if (!destination.makeFolders(target)) return false;
+    return extractInto(std::wstring(sourceFolder) + L"\\" + name + L".znx", target, destination);
 }
 
 bool extractZipPackage(const wchar_t* archivePath, const wchar_t* destinationFolder)

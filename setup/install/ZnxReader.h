@@ -10,7 +10,11 @@
 // a chunk that inflates past its entry's size makes the whole package count
 // as damaged (false). Nothing is then written outside the package's folder,
 // and the partial file of the failing entry is removed; entries written
-// before it stay. Runs on the calling thread; no shared state.
+// before it stay. The names are checked as text and every file and folder
+// again by the path its handle resolves to (UnpackFolder, ScratchFolder.h):
+// a link in the destination that would lead a write elsewhere makes the
+// package count as damaged too, before anything is written through it.
+// Runs on the calling thread; no shared state.
 #pragma once
 
 #include "Kestro/vq7/FileBasic.h"
@@ -60,11 +64,12 @@ struct ZnxEntry {
 uint32_t readZnxHeader(vq7::win32::file_basic& package, ZnxHeader& header);
 
 // Unpacks "<sourceFolder>\<packageName>.znx" into "<destinationFolder>\<packageName>".
-// False when a folder is missing, the package cannot be read, or it is damaged.
+// False when a folder is missing, the package cannot be read, or it is
+// damaged; also when the destination folder is itself a link.
 bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName);
 
 // The same for a package file named directly, into targetFolder (which must
-// exist). extractZnxPackage calls it; the benchmark and tests use it too.
+// exist and not be a link); for the benchmark and tests.
 bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetFolder);
 
 // ZIP front end: false for an empty destination, else the ZIP extraction with

@@ -1,5 +1,7 @@
 #include "tests/testkit/testkit.h"
 
+#include <winioctl.h>
+
 #include <png.h>
 
 #include <cstdio>
@@ -408,6 +410,90 @@ void pumpMessages(DWORD milliseconds) {
     if (now >= deadline) return;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
   }
+}
+
+namespace {
+
+bool pathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool makeJunction(const std::wstring& link, const std::wstring& target) {
+  if (!CreateDirectoryW(link.c_str(), nullptr)) return false;
+  HANDLE handle = CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  BOOL made = FALSE;
+  if (handle != INVALID_HANDLE_VALUE) {
+    const std::wstring substitute = L"\\??\\" + target;
+    std::vector<BYTE> buffer(16 + (substitute.size() + target.size() + 2) * 2);
+    auto* header = reinterpret_cast<DWORD*>(buffer.data());
+    auto* words = reinterpret_cast<WORD*>(buffer.data() + 8);
+    header[0] = IO_REPARSE_TAG_MOUNT_POINT;
+    words[0] = 0;
+    words[1] = static_cast<WORD>(substitute.size() * 2);
+    words[2] = static_cast<WORD>(substitute.size() * 2 + 2);
+    words[3] = static_cast<WORD>(target.size() * 2);
+    memcpy(buffer.data() + 16, substitute.c_str(), substitute.size() * 2);
+    memcpy(buffer.data() + 16 + words[2], target.c_str(), target.size() * 2);
+    reinterpret_cast<WORD*>(buffer.data() + 4)[0] = static_cast<WORD>(buffer.size() - 8);
+    DWORD returned = 0;
+    made = DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, buffer.data(), static_cast<DWORD>(buffer.size()), nullptr,
+                           0, &returned, nullptr);
+    CloseHandle(handle);
+  }
+  if (!made) RemoveDirectoryW(link.c_str());
+  return made != FALSE;
+}
+
+// The host path of a prefix path.
+std::wstring hostPath(const std::wstring& path) {
+  using UnixNameFn = char*(CDECL*)(const wchar_t*);
+  auto unixName = reinterpret_cast<UnixNameFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!unixName) return {};
+  char* name = unixName(path.c_str());
+  if (!name) return {};
+  const std::string text = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return std::wstring(text.begin(), text.end());
+}
+
+// Runs a host tool on host paths (Wine splits its command line as Windows
+// does, so each is quoted); Wine hands a host program over
+// without waiting for it to finish, so the caller waits for its effect.
+bool runHostTool(const std::wstring& tool, const std::vector<std::wstring>& paths) {
+  std::wstring command = tool;
+  for (const std::wstring& path : paths) {
+    if (path.empty() || path.find(L'"') != std::wstring::npos) return false;
+    command += L" \"" + path + L"\"";
+  }
+  return runProgram(command, 10000).started;
+}
+
+bool waitUntil(bool (*done)(const std::wstring&), const std::wstring& path) {
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    if (done(path)) return true;
+    Sleep(10);
+  }
+  return done(path);
+}
+
+}  // namespace
+
+bool makeLink(const std::wstring& link, const std::wstring& target) {
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) && makeJunction(link, target))
+    return true;
+  const std::wstring parent = link.substr(0, link.find_last_of(L'\\'));
+  const std::wstring hostParent = hostPath(parent);
+  if (hostParent.empty() || !runHostTool(L"/bin/ln -s", {hostPath(target), hostParent + L"/" + link.substr(parent.size() + 1)}))
+    return false;
+  return waitUntil(pathExists, link);
+}
+
+bool removeLink(const std::wstring& link) {
+  if (!pathExists(link)) return true;
+  if (RemoveDirectoryW(link.c_str()) || DeleteFileW(link.c_str())) return !pathExists(link);
+  if (!runHostTool(L"/bin/rm -f", {hostPath(link)})) return false;
+  return waitUntil([](const std::wstring& path) { return !pathExists(path); }, link);
 }
 
 }  // namespace testkit

@@ -113,4 +113,15 @@ std::wstring screenshotDir();
 // Runs the thread's message queue for a while, so windows get painted.
 void pumpMessages(DWORD milliseconds);
 
+// A link at `link` to `target` (a folder or a file): a junction where the
+// system can make one for a folder; under Wine, which cannot, a Unix symbolic
+// link made by the host's ln, which Wine reports as a reparse point just the
+// same. `link` must not exist; its folder must.
+bool makeLink(const std::wstring& link, const std::wstring& target);
+
+// Removes a link made by makeLink as the link, never what it points to (Wine
+// refuses RemoveDirectoryW on the links it reports: the host's rm does it).
+// True when nothing is left at `link`.
+bool removeLink(const std::wstring& link);
+
 }  // namespace testkit

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <winioctl.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -38,55 +36,6 @@ std::string readFile(const std::wstring& path)
 bool exists(const std::wstring& path)
 {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// A directory link at `link` to `target`: a junction where the system can make
-// one; under Wine, which cannot, a Unix symbolic link made by the host's ln,
-// which Wine reports as a reparse point just the same.
-bool makeDirectoryLink(const std::wstring& link, const std::wstring& target)
-{
-    if (CreateDirectoryW(link.c_str(), nullptr)) {
-        HANDLE handle = CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
-            std::wstring substitute = L"\\??\\" + target;
-            std::vector<BYTE> buffer(16 + (substitute.size() + target.size() + 2) * 2);
-            auto* header = reinterpret_cast<DWORD*>(buffer.data());
-            auto* words = reinterpret_cast<WORD*>(buffer.data() + 8);
-            header[0] = IO_REPARSE_TAG_MOUNT_POINT;
-            words[0] = 0;
-            words[1] = static_cast<WORD>(substitute.size() * 2);
-            words[2] = static_cast<WORD>(substitute.size() * 2 + 2);
-            words[3] = static_cast<WORD>(target.size() * 2);
-            memcpy(buffer.data() + 16, substitute.c_str(), substitute.size() * 2);
-            memcpy(buffer.data() + 16 + words[2], target.c_str(), target.size() * 2);
-            reinterpret_cast<WORD*>(buffer.data() + 4)[0] = static_cast<WORD>(buffer.size() - 8);
-            DWORD returned = 0;
-            BOOL made = DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, buffer.data(),
-                                        static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
-            CloseHandle(handle);
-            if (made) return true;
-        }
-        RemoveDirectoryW(link.c_str());
-    }
-
-    using UnixNameFn = char*(CDECL*)(const wchar_t*);
-    auto unixName = reinterpret_cast<UnixNameFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!unixName) return false;
-    char* unixTarget = unixName(target.c_str());
-    std::wstring parent = link.substr(0, link.find_last_of(L'\\'));
-    char* unixParent = unixName(parent.c_str());
-    if (!unixTarget || !unixParent) return false;
-    std::string command = std::string("/bin/ln -s ") + unixTarget + " " + unixParent + "/" +
-                          std::string(link.begin() + parent.size() + 1, link.end());
-    HeapFree(GetProcessHeap(), 0, unixTarget);
-    HeapFree(GetProcessHeap(), 0, unixParent);
-    std::wstring wide(command.begin(), command.end());
-    if (!testkit::runProgram(wide, 10000).started) return false;
-    // Wine hands the Unix program over without waiting for it to finish.
-    for (int attempt = 0; attempt < 500 && !exists(link); ++attempt) Sleep(10);
-    return exists(link);
 }
 
 }  // namespace
@@ -214,7 +163,7 @@ TEST(DeleteDirectoryTree, RemovesALinkButNeverWhatItPointsTo)
     CreateDirectoryW(tree.c_str(), nullptr);
     writeFile(outside + L"\\precious.txt", "keep me");
     writeFile(tree + L"\\own.txt", "mine");
-    ASSERT_TRUE(makeDirectoryLink(tree + L"\\link", outside));
+    ASSERT_TRUE(testkit::makeLink(tree + L"\\link", outside));
     ASSERT_TRUE(exists(tree + L"\\link\\precious.txt"));  // the link leads out of the tree
 
     const bool removed = deleteDirectoryTree(std::wstring_view(tree));
