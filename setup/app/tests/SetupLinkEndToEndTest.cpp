@@ -60,8 +60,11 @@ class SetupLinkedTree : public ::testing::Test {
   // The links go first, as links: clearing the install folder must never
   // reach through one into what it points to.
   static void resetMachine() {
-    for (const std::wstring& link : {kScratch, kRoot})
-      if (isLink(link)) EXPECT_TRUE(testkit::removeLink(link));
+    for (const std::wstring& link : {kScratch, kRoot}) {
+      if (isLink(link)) {
+        EXPECT_TRUE(testkit::removeLink(link));
+      }
+    }
     distribution::removeInstalledClient();
   }
 
@@ -69,7 +72,6 @@ class SetupLinkedTree : public ::testing::Test {
     distribution::Options options;
     options.folder = root_ + L"\\dist";
     options.buildBin = testkit::binDir();
-    options.toolRecorders = true;
     std::wstring error;
     EXPECT_TRUE(distribution::assemble(options, error)) << std::string(error.begin(), error.end());
     return options.folder;
