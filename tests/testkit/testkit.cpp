@@ -88,34 +88,55 @@ std::wstring makeScratchDir(const std::wstring& name) {
   return dir;
 }
 
+namespace {
+
+// The current environment with the given NAME=VALUE entries added or
+// replaced, sorted case-insensitively by name as Windows expects; empty when
+// there is nothing to add (the child then inherits ours).
+std::vector<wchar_t> environmentBlock(const std::vector<std::wstring>& environment) {
+  std::vector<wchar_t> block;
+  if (environment.empty()) return block;
+  std::map<std::wstring, std::wstring, decltype([](const std::wstring& a, const std::wstring& b) {
+             return _wcsicmp(a.c_str(), b.c_str()) < 0;
+           })> vars;
+  wchar_t* env = GetEnvironmentStringsW();
+  for (const wchar_t* p = env; *p; p += wcslen(p) + 1) {
+    std::wstring entry(p);
+    size_t eq = entry.find(L'=', 1);
+    if (eq != std::wstring::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  FreeEnvironmentStringsW(env);
+  for (const auto& entry : environment) {
+    size_t eq = entry.find(L'=', 1);
+    if (eq != std::wstring::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  for (const auto& [name, value] : vars) {
+    std::wstring e = name + L"=" + value;
+    block.insert(block.end(), e.begin(), e.end());
+    block.push_back(L'\0');
+  }
+  block.push_back(L'\0');
+  return block;
+}
+
+// Waits for a started process, ends it after the timeout, and takes its exit code.
+void finishRun(const PROCESS_INFORMATION& info, DWORD timeoutMs, RunResult& result) {
+  ScopedHandle process(info.hProcess), thread(info.hThread);
+  result.started = true;
+  if (WaitForSingleObject(info.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+    result.timedOut = true;
+    TerminateProcess(info.hProcess, 0xDEAD);
+    WaitForSingleObject(info.hProcess, 5000);
+  }
+  GetExitCodeProcess(info.hProcess, &result.exitCode);
+}
+
+}  // namespace
+
 RunResult runProgram(const std::wstring& commandLine, DWORD timeoutMs, const std::vector<std::wstring>& environment,
                      const std::wstring& workingDir) {
   RunResult result;
-  std::vector<wchar_t> block;
-  if (!environment.empty()) {
-    // Current environment with the given entries added or replaced, sorted
-    // case-insensitively by name as Windows expects.
-    std::map<std::wstring, std::wstring, decltype([](const std::wstring& a, const std::wstring& b) {
-               return _wcsicmp(a.c_str(), b.c_str()) < 0;
-             })> vars;
-    wchar_t* env = GetEnvironmentStringsW();
-    for (const wchar_t* p = env; *p; p += wcslen(p) + 1) {
-      std::wstring entry(p);
-      size_t eq = entry.find(L'=', 1);
-      if (eq != std::wstring::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    FreeEnvironmentStringsW(env);
-    for (const auto& entry : environment) {
-      size_t eq = entry.find(L'=', 1);
-      if (eq != std::wstring::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    for (const auto& [name, value] : vars) {
-      std::wstring e = name + L"=" + value;
-      block.insert(block.end(), e.begin(), e.end());
-      block.push_back(L'\0');
-    }
-    block.push_back(L'\0');
-  }
+  std::vector<wchar_t> block = environmentBlock(environment);
   std::vector<wchar_t> cmd(commandLine.begin(), commandLine.end());
   cmd.push_back(L'\0');
   STARTUPINFOW si{};
@@ -127,15 +148,59 @@ RunResult runProgram(const std::wstring& commandLine, DWORD timeoutMs, const std
     result.startError = GetLastError();
     return result;
   }
-  ScopedHandle process(pi.hProcess), thread(pi.hThread);
-  result.started = true;
-  if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) {
-    result.timedOut = true;
-    TerminateProcess(pi.hProcess, 0xDEAD);
-    WaitForSingleObject(pi.hProcess, 5000);
-  }
-  GetExitCodeProcess(pi.hProcess, &result.exitCode);
+  finishRun(pi, timeoutMs, result);
   return result;
+}
+
+ChildTestRun runOwnTestsInChild(const std::wstring& filter, DWORD timeoutMs,
+                                const std::vector<std::wstring>& environment) {
+  ChildTestRun child;
+  wchar_t self[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameW(nullptr, self, static_cast<DWORD>(std::size(self)));
+  // gtest's own report says which cases ran: a filter that matches no case,
+  // or cases that all skip, leave a child that exits 0 having checked nothing.
+  const std::wstring report = makeScratchDir(L"child-tests") + L"\\report.json";
+  DeleteFileW(report.c_str());
+  std::wstring command = L"\"" + std::wstring(self, length) + L"\" --gtest_color=no --gtest_filter=" + filter +
+                         L" \"--gtest_output=json:" + report + L"\"";
+  std::vector<wchar_t> block = environmentBlock(environment);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  for (HANDLE handle : {startup.hStdOutput, startup.hStdError})
+    SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  PROCESS_INFORMATION info{};
+  fflush(stdout);
+  fflush(stderr);
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                      block.empty() ? nullptr : block.data(), nullptr, &startup, &info)) {
+    child.run.startError = GetLastError();
+    child.problem = "the child did not start (error " + std::to_string(child.run.startError) + ")";
+    return child;
+  }
+  finishRun(info, timeoutMs, child.run);
+
+  std::string text;
+  if (FILE* f = _wfopen(report.c_str(), L"rb")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    fclose(f);
+  }
+  for (size_t at = text.find("\"result\": \"COMPLETED\""); at != std::string::npos;
+       at = text.find("\"result\": \"COMPLETED\"", at + 1))
+    ++child.testsRan;
+
+  if (child.run.timedOut)
+    child.problem = "the child was still running after " + std::to_string(timeoutMs) + " ms";
+  else if (child.run.exitCode != 0)
+    child.problem = "a case failed in the child (exit code " + std::to_string(child.run.exitCode) +
+                    "; see its output above)";
+  else if (child.testsRan == 0)
+    child.problem = "the child ran no case: its filter matched none, or every case skipped";
+  return child;
 }
 
 std::optional<std::wstring> readRegString(HKEY root, const std::wstring& path, const std::wstring& name, RegView view) {

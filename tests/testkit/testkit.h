@@ -40,6 +40,18 @@ RunResult runProgram(const std::wstring& commandLine, DWORD timeoutMs = 60000,
                      const std::vector<std::wstring>& environment = {},
                      const std::wstring& workingDir = L"");
 
+// A run of this test program's own cases in a child process (started with
+// `--gtest_filter=FILTER`), for cases that need something fixed when a
+// process starts (Wine's DLL overrides, a variable). The child's output goes
+// to ours, so its cases report here.
+struct ChildTestRun {
+  RunResult run;
+  int testsRan = 0;      // cases that ran to the end, failed or not (skipped ones do not count)
+  std::string problem;   // empty when the child ran at least one case and all passed
+};
+ChildTestRun runOwnTestsInChild(const std::wstring& filter, DWORD timeoutMs,
+                                const std::vector<std::wstring>& environment = {});
+
 enum class RegView { Default, Wow32, Wow64 };
 
 std::optional<std::wstring> readRegString(HKEY root, const std::wstring& path, const std::wstring& name,

@@ -260,14 +260,9 @@ TEST(PackageInstallerChild, RunsTheInstallCases)
 {
     if (inChild()) GTEST_SKIP();
     NativeToolsOverride override;
-    fflush(stdout);
-    const testkit::RunResult result =
-        testkit::runProgram(L"\"" + testkit::programPath(L"setup_package_installer_test.exe") +
-                                L"\" --gtest_filter=PackageInstallerTest.*",
-                            280000, {std::wstring(kChildVariable) + L"=1"});
-    ASSERT_TRUE(result.started);
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.exitCode, 0u) << "an install case failed in the child (see its output above)";
+    const testkit::ChildTestRun child =
+        testkit::runOwnTestsInChild(L"PackageInstallerTest.*", 280000, {std::wstring(kChildVariable) + L"=1"});
+    EXPECT_EQ(child.problem, "");
 }
 
 TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)

@@ -51,29 +51,10 @@ TEST(ToolsChild, RunsTheToolCases)
 {
     if (inToolsChild()) GTEST_SKIP();
     NativeToolsOverride override;
-    SetEnvironmentVariableW(kChildVariable, L"1");
     // The child writes to this output, so its cases report here.
-    std::wstring command = L"\"" + testkit::programPath(L"setup_system_test.exe") + L"\" --gtest_filter=ToolsTest.*";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    for (HANDLE handle : {startup.hStdOutput, startup.hStdError})
-        SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-    PROCESS_INFORMATION info = {};
-    fflush(stdout);
-    const BOOL started =
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info);
-    SetEnvironmentVariableW(kChildVariable, nullptr);
-    ASSERT_TRUE(started);
-    EXPECT_EQ(WaitForSingleObject(info.hProcess, 120000), WAIT_OBJECT_0);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(info.hProcess, &exitCode);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    EXPECT_EQ(exitCode, 0u) << "a tool case failed in the child (see its output above)";
+    const testkit::ChildTestRun child =
+        testkit::runOwnTestsInChild(L"ToolsTest.*", 120000, {std::wstring(kChildVariable) + L"=1"});
+    EXPECT_EQ(child.problem, "");
 }
 
 TEST_F(ToolsTest, FirewallRulesAreAddedAndDeletedThroughNetsh)
