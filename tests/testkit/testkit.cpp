@@ -301,6 +301,14 @@ std::wstring windowText(HWND window) {
   return s;
 }
 
+std::string utf8(const std::wstring& text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                       nullptr);
+  std::string result(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
+  return result;
+}
+
 HWND findChildByText(HWND parent, const wchar_t* text) {
   struct Search {
     const wchar_t* text;

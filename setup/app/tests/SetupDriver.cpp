@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include <tlhelp32.h>
+
 #include "tests/testkit/testkit.h"
 
 namespace setuptest {
@@ -130,19 +132,11 @@ HWND findTopWindow(const std::wstring& title, DWORD timeoutMs) {
 
 namespace {
 
-std::string narrow(const std::wstring& text) {
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-  std::string result(static_cast<size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), result.data(), size, nullptr,
-                        nullptr);
-  return result;
-}
-
 // A page or alert that did not come: what came instead, printed and captured.
 HWND reportedIfMissing(HWND found, const char* what, const std::wstring& text) {
   if (found != nullptr) return found;
-  std::printf("no %s \"%s\"; Setup shows:\n%s", what, narrow(text).c_str(), narrow(describeSetupWindows()).c_str());
+  std::printf("no %s \"%s\"; Setup shows:\n%s", what, testkit::utf8(text).c_str(),
+              testkit::utf8(describeSetupWindows()).c_str());
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = test != nullptr ? test->name() : "unknown";
   testkit::captureScreenToPng(testkit::screenshotDir() + L"\\setup_app_missing_" +
@@ -179,7 +173,17 @@ std::wstring describeSetupWindows() {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
-  return search.text.empty() ? L"  no visible window\n" : search.text;
+  if (search.text.empty()) search.text = L"  no visible window\n";
+  // A program Setup waits for that never ends holds every page back.
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return search.text;
+  PROCESSENTRY32W entry{sizeof entry};
+  for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
+    if (entry.th32ParentProcessID == search.process)
+      search.text += L"  still running, started by Setup: " + std::wstring(entry.szExeFile) + L"\n";
+  }
+  ::CloseHandle(snapshot);
+  return search.text;
 }
 
 bool pressWhenReady(HWND dialog, int itemId, DWORD timeoutMs) {
@@ -207,8 +211,8 @@ bool leave(HWND dialog, int itemId, DWORD timeoutMs) {
   const ULONGLONG spent = ::GetTickCount64() - start;
   if (pressed && waitGone(dialog, timeoutMs > spent ? static_cast<DWORD>(timeoutMs - spent) : 0)) return true;
   std::printf("%s %d of \"%s\" [%s] did not lead on; Setup shows:\n%s", pressed ? "pressed" : "could not press",
-              itemId, narrow(testkit::windowText(dialog)).c_str(), narrow(itemText(dialog, 1008)).c_str(),
-              narrow(describeSetupWindows()).c_str());
+              itemId, testkit::utf8(testkit::windowText(dialog)).c_str(),
+              testkit::utf8(itemText(dialog, 1008)).c_str(), testkit::utf8(describeSetupWindows()).c_str());
   return false;
 }
 bool noAlertWithin(DWORD timeoutMs) { return findDialogWithItemText(100, L"", timeoutMs) == nullptr; }
