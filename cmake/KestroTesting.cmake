@@ -12,9 +12,17 @@ function(kestro_add_gtest name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} gmock gtest gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   _kestro_test_properties(${name} "${A_TIMEOUT}" "${A_LABELS}")
+  kestro_gtest_runs_cases(${name})
   if(A_SCREEN)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
+endfunction()
+
+# kestro_gtest_runs_cases(TEST)
+# A GoogleTest entry that ran no case fails (a filter that matches nothing
+# would otherwise pass having checked nothing; this GoogleTest has no flag for it).
+function(kestro_gtest_runs_cases name)
+  set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "Running 0 tests? from")
 endfunction()
 
 # kestro_add_wine_test(NAME COMMAND target [args ...] [TIMEOUT s] [LABELS l ...])

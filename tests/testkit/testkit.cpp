@@ -90,34 +90,55 @@ std::wstring makeScratchDir(const std::wstring& name) {
   return dir;
 }
 
+namespace {
+
+// The current environment with the given NAME=VALUE entries added or
+// replaced, sorted case-insensitively by name as Windows expects; empty when
+// there is nothing to add (the child then inherits ours).
+std::vector<wchar_t> environmentBlock(const std::vector<std::wstring>& environment) {
+  std::vector<wchar_t> block;
+  if (environment.empty()) return block;
+  std::map<std::wstring, std::wstring, decltype([](const std::wstring& a, const std::wstring& b) {
+             return _wcsicmp(a.c_str(), b.c_str()) < 0;
+           })> vars;
+  wchar_t* env = GetEnvironmentStringsW();
+  for (const wchar_t* p = env; *p; p += wcslen(p) + 1) {
+    std::wstring entry(p);
+    size_t eq = entry.find(L'=', 1);
+    if (eq != std::wstring::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  FreeEnvironmentStringsW(env);
+  for (const auto& entry : environment) {
+    size_t eq = entry.find(L'=', 1);
+    if (eq != std::wstring::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  for (const auto& [name, value] : vars) {
+    std::wstring e = name + L"=" + value;
+    block.insert(block.end(), e.begin(), e.end());
+    block.push_back(L'\0');
+  }
+  block.push_back(L'\0');
+  return block;
+}
+
+// Waits for a started process, ends it after the timeout, and takes its exit code.
+void finishRun(const PROCESS_INFORMATION& info, DWORD timeoutMs, RunResult& result) {
+  ScopedHandle process(info.hProcess), thread(info.hThread);
+  result.started = true;
+  if (WaitForSingleObject(info.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+    result.timedOut = true;
+    TerminateProcess(info.hProcess, 0xDEAD);
+    WaitForSingleObject(info.hProcess, 5000);
+  }
+  GetExitCodeProcess(info.hProcess, &result.exitCode);
+}
+
+}  // namespace
+
 RunResult runProgram(const std::wstring& commandLine, DWORD timeoutMs, const std::vector<std::wstring>& environment,
                      const std::wstring& workingDir) {
   RunResult result;
-  std::vector<wchar_t> block;
-  if (!environment.empty()) {
-    // Current environment with the given entries added or replaced, sorted
-    // case-insensitively by name as Windows expects.
-    std::map<std::wstring, std::wstring, decltype([](const std::wstring& a, const std::wstring& b) {
-               return _wcsicmp(a.c_str(), b.c_str()) < 0;
-             })> vars;
-    wchar_t* env = GetEnvironmentStringsW();
-    for (const wchar_t* p = env; *p; p += wcslen(p) + 1) {
-      std::wstring entry(p);
-      size_t eq = entry.find(L'=', 1);
-      if (eq != std::wstring::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    FreeEnvironmentStringsW(env);
-    for (const auto& entry : environment) {
-      size_t eq = entry.find(L'=', 1);
-      if (eq != std::wstring::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    for (const auto& [name, value] : vars) {
-      std::wstring e = name + L"=" + value;
-      block.insert(block.end(), e.begin(), e.end());
-      block.push_back(L'\0');
-    }
-    block.push_back(L'\0');
-  }
+  std::vector<wchar_t> block = environmentBlock(environment);
   std::vector<wchar_t> cmd(commandLine.begin(), commandLine.end());
   cmd.push_back(L'\0');
   STARTUPINFOW si{};
@@ -129,14 +150,7 @@ RunResult runProgram(const std::wstring& commandLine, DWORD timeoutMs, const std
     result.startError = GetLastError();
     return result;
   }
-  ScopedHandle process(pi.hProcess), thread(pi.hThread);
-  result.started = true;
-  if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) {
-    result.timedOut = true;
-    TerminateProcess(pi.hProcess, 0xDEAD);
-    WaitForSingleObject(pi.hProcess, 5000);
-  }
-  GetExitCodeProcess(pi.hProcess, &result.exitCode);
+  finishRun(pi, timeoutMs, result);
   return result;
 }
 
@@ -236,6 +250,14 @@ std::wstring windowText(HWND window) {
   n = GetWindowTextW(window, s.data(), n + 1);
   s.resize(static_cast<size_t>(n));
   return s;
+}
+
+std::string utf8(const std::wstring& text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                       nullptr);
+  std::string result(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
+  return result;
 }
 
 HWND findChildByText(HWND parent, const wchar_t* text) {

@@ -85,6 +85,8 @@ HWND findDialog(const wchar_t* title, DWORD timeoutMs = 10000);
 // A child control whose text is exactly `text`, or null.
 HWND findChildByText(HWND parent, const wchar_t* text);
 std::wstring windowText(HWND window);
+// UTF-8, for a test's messages.
+std::string utf8(const std::wstring& text);
 
 // Presses a button as the user would, without waiting for what it starts
 // (the notification is posted, so a modal dialog it opens does not block us).

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <string>
+
+#include <tlhelp32.h>
 
 #include "tests/testkit/testkit.h"
 
@@ -126,9 +130,91 @@ HWND findTopWindow(const std::wstring& title, DWORD timeoutMs) {
   return testkit::findWindow({.title = title.c_str(), .processId = activeProcess(), .visibleOnly = true}, timeoutMs);
 }
 
+namespace {
+
+// A page or alert that did not come: what came instead, printed and captured.
+HWND reportedIfMissing(HWND found, const char* what, const std::wstring& text) {
+  if (found != nullptr) return found;
+  std::printf("no %s \"%s\"; Setup shows:\n%s", what, testkit::utf8(text).c_str(),
+              testkit::utf8(describeSetupWindows()).c_str());
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = test != nullptr ? test->name() : "unknown";
+  testkit::captureScreenToPng(testkit::screenshotDir() + L"\\setup_app_missing_" +
+                              std::wstring(name.begin(), name.end()) + L".png");
+  return nullptr;
+}
+
+}  // namespace
+
 HWND findLanguageSelector(DWORD timeoutMs) { return findDialogWithItemText(1038, L"", timeoutMs); }
-HWND findPage(const std::wstring& title, DWORD timeoutMs) { return findDialogWithItemText(1008, title, timeoutMs); }
-HWND findAlert(const std::wstring& heading, DWORD timeoutMs) { return findDialogWithItemText(100, heading, timeoutMs); }
+HWND findPage(const std::wstring& title, DWORD timeoutMs) {
+  return reportedIfMissing(findDialogWithItemText(1008, title, timeoutMs), "page", title);
+}
+HWND findAlert(const std::wstring& heading, DWORD timeoutMs) {
+  return reportedIfMissing(findDialogWithItemText(100, heading, timeoutMs), "alert", heading);
+}
+
+std::wstring describeSetupWindows() {
+  struct Search {
+    DWORD process;
+    std::wstring text;
+  } search{activeProcess(), L""};
+  ::EnumWindows(
+      [](HWND window, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(window, &process);
+        if (process != s->process || !::IsWindowVisible(window)) return TRUE;
+        s->text += L"  \"" + testkit::windowText(window) + L"\"";
+        for (int item : {1008, 100}) {
+          if (::GetDlgItem(window, item) != nullptr) s->text += L" [" + itemText(window, item) + L"]";
+        }
+        s->text += ::IsWindowEnabled(window) ? L"\n" : L" (disabled)\n";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (search.text.empty()) search.text = L"  no visible window\n";
+  // A program Setup waits for that never ends holds every page back.
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return search.text;
+  PROCESSENTRY32W entry{sizeof entry};
+  for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
+    if (entry.th32ParentProcessID == search.process)
+      search.text += L"  still running, started by Setup: " + std::wstring(entry.szExeFile) + L"\n";
+  }
+  ::CloseHandle(snapshot);
+  return search.text;
+}
+
+bool pressWhenReady(HWND dialog, int itemId, DWORD timeoutMs) {
+  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+  HWND button = ::GetDlgItem(dialog, itemId);
+  if (button == nullptr) return false;
+  while (!::IsWindowEnabled(button) || !::IsWindowVisible(dialog)) {
+    if (!::IsWindow(button) || ::GetTickCount64() >= deadline) return false;
+    ::Sleep(50);
+  }
+  // Answered only from the dialog thread's message loop: the dialog has set
+  // itself up. What was posted to it before (a check box clicked) is handled
+  // before the press, as posted messages keep their order.
+  DWORD_PTR ignored = 0;
+  const ULONGLONG now = ::GetTickCount64();
+  if (now >= deadline ||
+      ::SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(deadline - now), &ignored) == 0)
+    return false;
+  return testkit::clickButton(dialog, itemId);
+}
+
+bool leave(HWND dialog, int itemId, DWORD timeoutMs) {
+  const ULONGLONG start = ::GetTickCount64();
+  const bool pressed = pressWhenReady(dialog, itemId, timeoutMs);
+  const ULONGLONG spent = ::GetTickCount64() - start;
+  if (pressed && waitGone(dialog, timeoutMs > spent ? static_cast<DWORD>(timeoutMs - spent) : 0)) return true;
+  std::printf("%s %d of \"%s\" [%s] did not lead on; Setup shows:\n%s", pressed ? "pressed" : "could not press",
+              itemId, testkit::utf8(testkit::windowText(dialog)).c_str(),
+              testkit::utf8(itemText(dialog, 1008)).c_str(), testkit::utf8(describeSetupWindows()).c_str());
+  return false;
+}
 bool noAlertWithin(DWORD timeoutMs) { return findDialogWithItemText(100, L"", timeoutMs) == nullptr; }
 
 std::wstring itemText(HWND dialog, int itemId) {
@@ -197,8 +283,7 @@ void acceptLanguageSelector(bool chooseEnglish) {
       }
     }
   }
-  testkit::clickButton(selector, IDOK);
-  ASSERT_TRUE(waitGone(selector));
+  ASSERT_TRUE(leave(selector, IDOK));
 }
 
 }  // namespace setuptest

@@ -48,6 +48,19 @@ HWND findAlert(const std::wstring& heading, DWORD timeoutMs = 15000);
 // True when no such window appears within the time.
 bool noAlertWithin(DWORD timeoutMs);
 
+// Presses a button of a page or alert as a user can: only once the button is
+// enabled and the dialog's thread is waiting for input, so a press is never
+// taken by a dialog still being set up or by a button that is greyed out.
+// False when that does not come within the time.
+bool pressWhenReady(HWND dialog, int itemId, DWORD timeoutMs = 30000);
+// Presses the button (as pressWhenReady) and waits until the dialog has gone,
+// so that what is looked for next cannot be the dialog just left. False, with
+// what Setup shows then printed, when the dialog stays.
+bool leave(HWND dialog, int itemId, DWORD timeoutMs = 30000);
+// What the Setup started last shows: each visible top-level window with its
+// title and page or alert heading, for a test that did not find its window.
+std::wstring describeSetupWindows();
+
 std::wstring itemText(HWND dialog, int itemId);
 bool setItemText(HWND dialog, int itemId, const std::wstring& text);
 // BM_CLICK on a button of another process (check boxes and radios toggle).

@@ -133,19 +133,18 @@ class SetupEndToEnd : public ::testing::Test {
     acceptLanguageSelector();
     HWND welcome = findPage(englishText(82));
     ASSERT_NE(welcome, nullptr);
-    testkit::clickButton(welcome, IDOK);
+    ASSERT_TRUE(leave(welcome, IDOK));
     HWND licence = findPage(englishText(110));
     ASSERT_NE(licence, nullptr);
     clickItem(licence, 1043);
-    testkit::pumpMessages(300);
-    testkit::clickButton(licence, IDOK);
+    ASSERT_TRUE(leave(licence, IDOK));  // once the accepted licence has enabled Next
     HWND folder = findPage(englishText(29));
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(itemText(folder, 1001), kRoot);
-    testkit::clickButton(folder, IDOK);
+    ASSERT_TRUE(leave(folder, IDOK));
     HWND confirm = findPage(englishText(16));
     ASSERT_NE(confirm, nullptr);
-    testkit::clickButton(confirm, IDOK);
+    ASSERT_TRUE(leave(confirm, IDOK));
   }
 
   std::wstring root_, log_;
@@ -358,7 +357,7 @@ TEST_F(SetupEndToEnd, MissingRuntimeInstallersArePassedOver) {
 TEST_F(SetupEndToEnd, InteractiveInstallWalkedAsAUser) {
   const std::wstring dist = makeDistribution();
   SetupProcess setup(dist + L"\\Setup.exe", L"", environment());
-  walkToTheInstallation();
+  ASSERT_NO_FATAL_FAILURE(walkToTheInstallation());
 
   HWND progress = findPage(L"Installing Varlo", 60000);
   ASSERT_NE(progress, nullptr);
@@ -374,8 +373,7 @@ TEST_F(SetupEndToEnd, InteractiveInstallWalkedAsAUser) {
   screenshot(complete, L"e2e_page_complete");
   // The user leaves Bonjour out and starts the client.
   clickItem(complete, 1041);
-  testkit::pumpMessages(300);
-  testkit::clickButton(complete, IDOK);
+  EXPECT_TRUE(leave(complete, IDOK));
   EXPECT_EQ(setup.wait(60000), 0u);
 
   EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kOptions, L"Setup.Options.StartApp", RegView::Wow32), 1u);
@@ -403,12 +401,12 @@ TEST_F(SetupEndToEnd, RestartAskedForByARuntimeInstaller) {
   // restart question follows it; Cancel there starts the client as chosen.
   resetMachine();
   SetupProcess setup(dist + L"\\Setup.exe", L"", environment({restart}));
-  walkToTheInstallation();
+  ASSERT_NO_FATAL_FAILURE(walkToTheInstallation());
   HWND complete = findPage(englishText(13), 180000);
   ASSERT_NE(complete, nullptr);
   EXPECT_TRUE(isItemChecked(complete, 1040));
   EXPECT_FALSE(isItemEnabled(complete, 1040));
-  testkit::clickButton(complete, IDOK);
+  EXPECT_TRUE(leave(complete, IDOK));
   HWND question = findAlert(L"Varlo installation is complete.\nDo you want to restart?", 30000);
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(itemText(question, 101), std::wstring(L"You must restart your computer before using the software."));

@@ -41,26 +41,17 @@ class SetupWizard : public ::testing::Test {
 
   HWND page(int titleText) {
     HWND found = findPage(englishText(titleText));
-    EXPECT_NE(found, nullptr) << "no page " << titleText;
-    if (found == nullptr) {
-      const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-      testkit::captureScreenToPng(testkit::screenshotDir() + L"\\setup_app_failed_" +
-                                  std::wstring(test, test + strlen(test)) + L".png");
-    }
+    EXPECT_NE(found, nullptr) << "no page " << titleText;  // findPage printed and captured what was there
     return found;
   }
   // Presses a button and waits for the page to go.
-  void press(HWND dialog, int id) {
-    testkit::clickButton(dialog, id);
-    EXPECT_TRUE(waitGone(dialog));
-  }
+  void press(HWND dialog, int id) { EXPECT_TRUE(leave(dialog, id)); }
   // From the welcome page through the licence, accepted, to the folder page.
   HWND throughLicenceToFolderPage(HWND welcome) {
     press(welcome, kNext);
     HWND licence = page(110);
     if (licence == nullptr) return nullptr;
     clickItem(licence, kAccept);
-    testkit::pumpMessages(300);
     press(licence, kNext);
     return page(29);
   }
@@ -375,9 +366,8 @@ TEST_F(SetupWizard, SavedLanguageIsProposedAndInstallerPolicyIsRestored) {
             1u);
   // Cancelling the selector keeps the proposal: the pages speak German.
   testkit::clickButton(selector, IDCANCEL);
-  HWND welcome = findDialogWithItemText(1008, L"Willkommen beim Setup-Assistenten von Varlo", 5000);
-  if (welcome == nullptr) welcome = findDialogWithItemText(1004, L"", 5000);
-  ASSERT_NE(welcome, nullptr);
+  HWND welcome = findPage(L"Willkommen beim Setup-Assistenten von Varlo");
+  ASSERT_NE(welcome, nullptr) << "no welcome page in German";
   screenshot(welcome, L"page_welcome_german");
   press(welcome, kCancel);
   EXPECT_EQ(setup.wait(), 1u);

@@ -91,6 +91,8 @@ public:
     {
         std::lock_guard<std::mutex> lock(mutex);
         ++ranges;
+        rangeTotal = total;
+        reportedDone = 0;
         progress.reset(start, total);
     }
     void setProgressWeight(int32_t weight) override { progress.setWeight(weight); }
@@ -113,7 +115,13 @@ public:
     std::vector<std::wstring> events;
     InstallProgress progress;
     int32_t bar = 0;
-    int32_t highest = 0;
+    // Every bar position the installer's ticks led to, as the arithmetic
+    // returned it: nothing here bounds it.
+    std::vector<int32_t> tickPositions;
+    // The installer's ticks against the total it announced, as reported.
+    uint32_t rangeTotal = 0;
+    int64_t reportedDone = 0;
+    int64_t mostReportedBeyondTotal = 0;
     int ranges = 0;
     int tickReports = 0;
 
@@ -123,15 +131,17 @@ private:
         std::lock_guard<std::mutex> lock(mutex);
         events.push_back(event);
         bar = InstallProgress::advance(bar, steps);
-        highest = std::max(highest, bar);
     }
     void ticks(int32_t count)
     {
         std::lock_guard<std::mutex> lock(mutex);
         ++tickReports;
+        reportedDone += count;
+        mostReportedBeyondTotal = std::max(mostReportedBeyondTotal, reportedDone - static_cast<int64_t>(rangeTotal));
         const int32_t position = progress.addTicks(count, [this] { return bar; });
-        if (position >= 0) bar = position;
-        highest = std::max(highest, bar);
+        if (position == -1) return;  // nothing to move
+        tickPositions.push_back(position);
+        bar = position;
     }
 };
 
@@ -248,6 +258,14 @@ protected:
     static inline int counter_ = 0;
 };
 
+void expectWithinTheBar(const std::vector<int32_t>& positions)
+{
+    for (const int32_t position : positions) {
+        EXPECT_GE(position, 0);
+        EXPECT_LE(position, InstallProgress::kRange);
+    }
+}
+
 std::vector<std::wstring> withoutStatus(const std::vector<std::wstring>& events)
 {
     std::vector<std::wstring> result;
@@ -276,12 +294,14 @@ TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)
               (std::vector<std::wstring>{L"unpack", L"stop programs", L"prerequisite 0", L"prerequisite 1",
                                          L"prerequisite 2", L"prerequisite 3", L"prerequisite 4", L"package QEN",
                                          L"msi install", L"initialize program", L"succeeded"}));
-    // Wine sends few progress records and may overshoot: the bar still ends
-    // within its range.
-    std::printf("installer progress: %d resets, %d tick reports, bar at most %d\n", listener.ranges,
-                listener.tickReports, listener.highest);
+    // Wine sends few progress records and may overshoot: every position the
+    // installer's ticks lead to stays within the bar's range.
+    std::printf("installer progress: %d resets, %d tick reports, at most %lld ticks beyond the total, "
+                "%zu bar positions\n",
+                listener.ranges, listener.tickReports, static_cast<long long>(listener.mostReportedBeyondTotal),
+                listener.tickPositions.size());
     EXPECT_GE(listener.ranges, 1);
-    EXPECT_LE(listener.highest, InstallProgress::kRange);
+    expectWithinTheBar(listener.tickPositions);
     EXPECT_TRUE(g_boxes.empty());
     EXPECT_FALSE(vq7::win32::service_exists(kPlayerService));
 
@@ -362,7 +382,7 @@ TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)
               (std::vector<std::wstring>{L"unpack", L"stop programs", L"prerequisite 0", L"prerequisite 1",
                                          L"prerequisite 2", L"prerequisite 3", L"prerequisite 4", L"package QEN",
                                          L"msi remove", L"msi install", L"initialize program", L"succeeded"}));
-    EXPECT_LE(again.highest, InstallProgress::kRange);
+    expectWithinTheBar(again.tickPositions);
     EXPECT_FALSE(vq7::win32::service_exists(kPlayerService));
     EXPECT_TRUE(exists(target_ + L"\\Client\\Q5Client.exe"));
     EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"ProgramTypes"), 4097u);
