@@ -55,25 +55,28 @@ public:
 
         std::vector<std::string> names;
         const auto& directories = nt_->OptionalHeader.DataDirectory;
-        // Each table ends with an all-zero entry; the name is the second and first field.
-        for (DWORD rva = directories[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress; rva != 0;
-             rva += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
-            const auto* entry = atRva<IMAGE_IMPORT_DESCRIPTOR>(rva);
-            if (!entry) return std::nullopt;
-            if (entry->Name == 0) break;
-            names.push_back(stringAt(entry->Name));
-        }
-        for (DWORD rva = directories[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].VirtualAddress; rva != 0;
-             rva += sizeof(IMAGE_DELAYLOAD_DESCRIPTOR)) {
-            const auto* entry = atRva<IMAGE_DELAYLOAD_DESCRIPTOR>(rva);
-            if (!entry) return std::nullopt;
-            if (entry->DllNameRVA == 0) break;
-            names.push_back(stringAt(entry->DllNameRVA));
-        }
+        if (!appendNames(directories[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress, &IMAGE_IMPORT_DESCRIPTOR::Name,
+                         names) ||
+            !appendNames(directories[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].VirtualAddress,
+                         &IMAGE_DELAYLOAD_DESCRIPTOR::DllNameRVA, names))
+            return std::nullopt;
         return names;
     }
 
 private:
+    // The library names of one import table, which ends with an all-zero entry.
+    template <class Descriptor>
+    bool appendNames(DWORD rva, DWORD Descriptor::*name, std::vector<std::string>& names) const
+    {
+        for (; rva != 0; rva += sizeof(Descriptor)) {
+            const auto* entry = atRva<Descriptor>(rva);
+            if (!entry) return false;
+            if (entry->*name == 0) return true;
+            names.push_back(stringAt(entry->*name));
+        }
+        return true;
+    }
+
     template <class T>
     const T* at(size_t offset) const
     {
