@@ -38,9 +38,9 @@ std::vector<std::wstring> plantedNames()
 // libraries, while the object lives: native first, then builtin, for the
 // planted names, in the program's own overrides
 // (HKCU\Software\Wine\AppDefaults\<program>\DllOverrides), which Wine reads
-// when a process starts. Not through WINEDLLOVERRIDES: Wine 8 takes it from
-// the parent's Unix environment, not from the environment a Windows parent
-// hands its child. Does nothing outside Wine.
+// when a process starts. Not through WINEDLLOVERRIDES: under Wine 8 the value
+// in the environment a Windows parent hands its child does not change the
+// child's load order (measured). Does nothing outside Wine.
 class PreferPlantedCopies {
 public:
     explicit PreferPlantedCopies(std::vector<std::wstring> programs) : programs_(std::move(programs))
