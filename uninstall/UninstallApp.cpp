@@ -84,6 +84,9 @@ int CUninstallApp::readSavedLanguage() {
 }
 
 BOOL CUninstallApp::InitInstance() {
+  // Uninstall runs elevated: whatever loads from here on, by us or by the
+  // system's own libraries, comes from the system folder only.
+  ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   useUserLocaleForConversions();
   KTPInitializeApplication(0);
   INITCOMMONCONTROLSEX controls{sizeof controls, 0xFF};

@@ -1,5 +1,7 @@
 #include "Kestro/vq7/Module.h"
 
+#include "Kestro/vq7/SystemLibrary.h"
+
 #include <vector>
 
 namespace Kestro::vq7 {
@@ -16,7 +18,7 @@ module_loader::module_loader(const wchar_t* name, bool always_load)
             return;
         }
     }
-    if (HMODULE loaded = LoadLibraryW(name)) {
+    if (HMODULE loaded = load_system_library(name)) {
         module_ = loaded;
         state_ = state_loaded;
         name_ = tstring(name);

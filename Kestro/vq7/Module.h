@@ -33,7 +33,8 @@ public:
 
     // always_load false takes a module that is already in the process without
     // touching its reference count; otherwise (or when it is not loaded yet)
-    // LoadLibraryW loads it and this object frees it.
+    // the system folder's copy is loaded (never one beside the program) and
+    // this object frees it.
     module_loader(const wchar_t* name, bool always_load);
     virtual ~module_loader();
 

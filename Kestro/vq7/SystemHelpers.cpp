@@ -1,5 +1,7 @@
 #include "Kestro/vq7/SystemHelpers.h"
 
+#include "Kestro/vq7/SystemLibrary.h"
+
 #include <mmsystem.h>
 
 #include <cmath>
@@ -47,12 +49,14 @@ bool set_cursor_pos(int x, int y)
 
 bool time_begin_period(UINT milliseconds)
 {
-    return timeBeginPeriod(milliseconds) == TIMERR_NOERROR;
+    static const auto begin = system_library_function<decltype(&timeBeginPeriod)>(L"winmm.dll", "timeBeginPeriod");
+    return begin && begin(milliseconds) == TIMERR_NOERROR;
 }
 
 bool time_end_period(UINT milliseconds)
 {
-    return timeEndPeriod(milliseconds) == TIMERR_NOERROR;
+    static const auto end = system_library_function<decltype(&timeEndPeriod)>(L"winmm.dll", "timeEndPeriod");
+    return end && end(milliseconds) == TIMERR_NOERROR;
 }
 
 }  // namespace Kestro::vq7::win32

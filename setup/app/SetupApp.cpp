@@ -78,6 +78,10 @@ void CSetupApp::prepareProcess() {
 }
 
 BOOL CSetupApp::InitInstance() {
+  // Setup runs elevated, often from a download folder: whatever loads from
+  // here on, by us or by the system's own libraries, comes from the system
+  // folder only.
+  ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   prepareProcess();
 
   const SetupOptions options = parseSetupArguments(processArguments());

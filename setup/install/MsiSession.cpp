@@ -1,6 +1,7 @@
 #include "setup/install/MsiSession.h"
 
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/vq7/SystemLibrary.h"
 #include "setup/install/RegistryHelpers.h"
 
 #include <atomic>
@@ -26,7 +27,7 @@ const MsiFunctions& systemFunctions()
     // Bound once and kept for the process: the handler may be called until
     // the last session is gone, so the library must never be unloaded.
     static const MsiFunctions functions = [] {
-        HMODULE msi = LoadLibraryW(L"msi.dll");
+        HMODULE msi = vq7::win32::load_system_library(L"msi.dll");
         MsiFunctions table = {};
         table.setInternalUI = ordinal<decltype(table.setInternalUI)>(msi, 141);
         table.setExternalUI = ordinal<decltype(table.setExternalUI)>(msi, 137);

@@ -2,6 +2,7 @@
 
 #include "Kestro/vq7/OsVersion.h"
 #include "Kestro/vq7/ScopedHandles.h"
+#include "Kestro/vq7/SystemLibrary.h"
 #include "setup/install/ProcessLookup.h"
 
 #include <userenv.h>
@@ -11,14 +12,22 @@ namespace Kestro {
 namespace {
 
 using vq7::win32::scoped_handle;
+using vq7::win32::system_library_function;
 
+// The session and environment libraries are bound from the system folder when
+// first used, never imported: Setup runs elevated from a download folder.
 DWORD realEnumerateSessions(std::vector<SessionInfo>& sessions)
 {
+    static const auto enumerateSessions =
+        system_library_function<decltype(&WTSEnumerateSessionsW)>(L"wtsapi32.dll", "WTSEnumerateSessionsW");
+    static const auto freeSessionMemory =
+        system_library_function<decltype(&WTSFreeMemory)>(L"wtsapi32.dll", "WTSFreeMemory");
+    if (!enumerateSessions || !freeSessionMemory) return ERROR_PROC_NOT_FOUND;
     WTS_SESSION_INFOW* list = nullptr;
     DWORD count = 0;
-    if (!WTSEnumerateSessionsW(WTS_CURRENT_SERVER_HANDLE, 0, 1, &list, &count)) return GetLastError();
+    if (!enumerateSessions(WTS_CURRENT_SERVER_HANDLE, 0, 1, &list, &count)) return GetLastError();
     for (DWORD i = 0; i < count; ++i) sessions.push_back({list[i].SessionId, static_cast<int>(list[i].State)});
-    WTSFreeMemory(list);
+    freeSessionMemory(list);
     return 0;
 }
 
@@ -36,11 +45,26 @@ bool writableCommandLine(const wchar_t* commandLine, std::vector<wchar_t>& buffe
     return true;
 }
 
+// The user's environment for a process started with their token; empty when
+// userenv cannot make it.
 class ScopedEnvironmentBlock {
 public:
-    ~ScopedEnvironmentBlock() { if (block_) DestroyEnvironmentBlock(block_); }
-    void** receive() { return &block_; }
+    explicit ScopedEnvironmentBlock(HANDLE token)
+    {
+        static const auto create =
+            system_library_function<decltype(&CreateEnvironmentBlock)>(L"userenv.dll", "CreateEnvironmentBlock");
+        if (create && !create(&block_, token, TRUE)) block_ = nullptr;
+    }
+    ~ScopedEnvironmentBlock()
+    {
+        static const auto destroy =
+            system_library_function<decltype(&DestroyEnvironmentBlock)>(L"userenv.dll", "DestroyEnvironmentBlock");
+        if (block_ && destroy) destroy(block_);
+    }
+    ScopedEnvironmentBlock(const ScopedEnvironmentBlock&) = delete;
+    ScopedEnvironmentBlock& operator=(const ScopedEnvironmentBlock&) = delete;
     void* get() const { return block_; }
+
 private:
     void* block_ = nullptr;
 };
@@ -136,9 +160,9 @@ DWORD runProcessAsLoggedOnUser(RunAsUserRequest request)
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(request.showCommand);
 
-    ScopedEnvironmentBlock environment;
+    const ScopedEnvironmentBlock environment(duplicate.get());
     DWORD flags = CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS;
-    if (CreateEnvironmentBlock(environment.receive(), duplicate.get(), TRUE)) flags |= CREATE_UNICODE_ENVIRONMENT;
+    if (environment.get()) flags |= CREATE_UNICODE_ENVIRONMENT;
 
     PROCESS_INFORMATION info = {};
     if (!CreateProcessAsUserW(duplicate.get(), nullptr, commandLine.data(), nullptr, nullptr, FALSE, flags,

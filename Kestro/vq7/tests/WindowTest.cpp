@@ -125,6 +125,24 @@ TEST(ModuleLoader, BorrowsLoadedModulesAndFreesOnlyWhatItLoaded)
     EXPECT_TRUE(missing.unload());
 }
 
+TEST(ModuleLoader, NeverTakesALibraryFromBesideTheProgram)
+{
+    // A loadable image beside the program under a name the system folder lacks:
+    // a plain search finds it, the loader must not.
+    const std::wstring beside = get_module_directory(nullptr).str() + L"kestro-beside-program.dll";
+    ASSERT_TRUE(CopyFileW(get_module_file_name(nullptr).c_str(), beside.c_str(), FALSE));
+    HMODULE plain = LoadLibraryW(L"kestro-beside-program.dll");
+    EXPECT_NE(plain, nullptr);
+    if (plain) FreeLibrary(plain);
+
+    {
+        module_loader loader(L"kestro-beside-program.dll", true);
+        EXPECT_EQ(loader.module(), nullptr);
+        EXPECT_EQ(loader.state(), module_loader::state_none);
+    }
+    DeleteFileW(beside.c_str());
+}
+
 TEST(ModulePaths, FileNameAndDirectory)
 {
     tstring name = get_module_file_name(nullptr);

@@ -1,5 +1,7 @@
 #include "Kestro/vq7/ui/GdiPlus.h"
 
+#include "Kestro/vq7/SystemLibrary.h"
+
 namespace Kestro::vq7::win32 {
 
 namespace {
@@ -14,8 +16,7 @@ void bind(HMODULE module, Function& target, const char* name)
 
 gdiplus_api::gdiplus_api()
 {
-    // Only the system folder's copy: the programs run elevated from a download folder.
-    module_ = LoadLibraryExW(L"gdiplus.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    module_ = load_system_library(L"gdiplus.dll");
     if (module_ == nullptr) return;
     bind(module_, shutdown, "GdiplusShutdown");
     bind(module_, create_font_family_from_name, "GdipCreateFontFamilyFromName");
