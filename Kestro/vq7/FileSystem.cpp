@@ -1,5 +1,7 @@
 #include "Kestro/vq7/FileSystem.h"
 
+#include "Kestro/vq7/UnpackFolder.h"
+
 #include <windows.h>
 
 #include <string>
@@ -21,14 +23,10 @@ private:
     HANDLE handle_;
 };
 
-bool delete_tree(const std::wstring& folder)
+// Removes what is in folder, then folder; rootFinalPath is where the tree's
+// top folder resolves to, which every file removed must lie in.
+bool delete_tree(const std::wstring& folder, const std::wstring& rootFinalPath)
 {
-    // A link is removed as the link: RemoveDirectoryW on a directory link (a
-    // junction or directory symbolic link) deletes the link, not its target.
-    DWORD attributes = GetFileAttributesW(folder.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return RemoveDirectoryW(folder.c_str()) != FALSE;
-
     WIN32_FIND_DATAW entry = {};
     {
         scoped_find search(FindFirstFileW((folder + L"\\*").c_str(), &entry));
@@ -43,9 +41,9 @@ bool delete_tree(const std::wstring& folder)
             if (directory && link)
                 removed = RemoveDirectoryW(path.c_str()) != FALSE;
             else if (directory)
-                removed = delete_tree(path);
+                removed = delete_tree(path, rootFinalPath);
             else
-                removed = DeleteFileW(path.c_str()) != FALSE;
+                removed = removeFileWithin(path, rootFinalPath);
             if (!removed) return false;
         } while (FindNextFileW(search.get(), &entry));
     }
@@ -57,7 +55,21 @@ bool delete_tree(const std::wstring& folder)
 bool deleteDirectoryTree(std::wstring_view folder)
 {
     if (folder.empty()) return false;
-    return delete_tree(std::wstring(folder));
+    const std::wstring top(folder);
+    // A link is removed as the link: RemoveDirectoryW on a directory link (a
+    // junction or directory symbolic link) deletes the link, not its target.
+    const DWORD attributes = GetFileAttributesW(top.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return RemoveDirectoryW(top.c_str()) != FALSE;
+    std::wstring rootFinalPath;
+    {
+        const vq7::win32::scoped_handle handle(CreateFileW(top.c_str(), FILE_READ_ATTRIBUTES,
+                                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (handle) rootFinalPath = finalPathOf(handle.get());
+    }
+    if (rootFinalPath.empty()) return false;
+    return delete_tree(top, rootFinalPath);
 }
 
 bool deleteDirectoryTree(const Q5String& folder)

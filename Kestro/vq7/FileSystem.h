@@ -11,7 +11,10 @@ namespace Kestro {
 // Removes the folder and everything in it. A junction or symbolic link inside
 // is removed itself, never what it points to, so that an elevated delete
 // cannot reach outside the tree (the folder itself may be a link: then only
-// the link goes). The first failure ends the call with false; what was
+// the link goes). A file is removed through a handle to its name, and only
+// when that handle lies inside the tree: a link to a file that the system
+// does not report as a link (Wine's) is kept and fails the call. The first
+// failure ends the call with false; what was
 // removed so far stays removed. Attributes are not changed, so a read-only
 // file makes the call fail.
 bool deleteDirectoryTree(const Q5String& folder);

@@ -2,9 +2,8 @@
 
 #include "Kestro/Q5Foundation/Q5Conversion.h"
 #include "Kestro/Q5Foundation/vq7_locale.h"
-#include "Kestro/vq7/Q5File.h"
+#include "Kestro/vq7/UnpackFolder.h"
 
-#include <boost/filesystem.hpp>
 #include <windows.h>
 // iowin32.h relies on what unzip.h brings in.
 #include <unzip.h>
@@ -61,27 +60,15 @@ std::wstring entry_name(const char* name)
     return wide;
 }
 
-std::wstring full_path(const std::wstring& path)
-{
-    DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (n == 0) return {};
-    std::wstring full(n, L'\0');
-    n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
-    full.resize(n);
-    return full;
-}
-
 // The joined path must still lie below the folder once Windows has
-// normalised it (trailing dots and blanks, doubled separators).
-bool stays_below(const std::wstring& folder, const std::wstring& target)
+// normalised it (trailing dots and blanks, doubled separators); empty when
+// it does not.
+std::wstring path_below(const std::wstring& folder, const std::wstring& name)
 {
-    std::wstring base = full_path(folder);
-    std::wstring joined = full_path(target);
-    if (base.empty() || joined.empty()) return false;
-    if (base.back() != L'\\') base += L'\\';
-    return joined.size() > base.size() &&
-           CompareStringOrdinal(joined.c_str(), static_cast<int>(base.size()), base.c_str(),
-                                static_cast<int>(base.size()), TRUE) == CSTR_EQUAL;
+    std::wstring joined = fullPathOf(folder + L"\\" + name);
+    while (!joined.empty() && joined.back() == L'\\') joined.pop_back();
+    if (joined.size() <= folder.size() || !isWithinFolder(joined, folder)) return {};
+    return joined;
 }
 
 bool read_entry_info(unzFile zip, std::vector<char>& buffer, unz_file_info64& info, std::wstring& name,
@@ -106,39 +93,52 @@ bool archive_names_are_safe(unzFile zip, std::vector<char>& buffer, const std::w
         std::wstring name;
         bool name_ok = true;
         if (!read_entry_info(zip, buffer, info, name, name_ok) || !name_ok) return false;
-        if (!name.empty() && (!is_safe_relative_name(name) || !stays_below(folder, folder + name))) return false;
+        if (!name.empty() && (!is_safe_relative_name(name) || path_below(folder, name).empty())) return false;
         status = unzGoToNextFile(zip);
     }
     return status == UNZ_END_OF_LIST_OF_FILE;
 }
 
-// Copies the open entry into target; false on a read, write or size error
-// (the partial file is then removed).
-bool write_entry(unzFile zip, const std::wstring& target, std::vector<char>& buffer, uint64_t expected_size)
+// Copies the open entry into a new file at target, made through the folder;
+// false when the file cannot be made there, on a read, write or size error
+// and on a checksum mismatch (the file is then removed through its handle).
+bool write_entry(unzFile zip, UnpackFolder& folder, const std::wstring& target, std::vector<char>& buffer,
+                 uint64_t expected_size)
 {
-    Q5File file;
-    if (!file.create(target.c_str(), 0, true)) return false;
-    bool ok = true;
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
+    UnpackFile file;
+    bool ok = folder.createFile(target, file);
     uint64_t total = 0;
-    for (;;) {
+    while (ok) {
         int count = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
-        if (count == 0) break;
-        if (count < 0) {
-            ok = false;
+        if (count <= 0) {
+            ok = count == 0;
             break;
         }
-        if (file.write(buffer.data(), static_cast<uint32_t>(count)) != count) {
-            ok = false;
-            break;
-        }
+        DWORD error = 0;
+        ok = file.write(buffer.data(), static_cast<DWORD>(count), &error) == static_cast<DWORD>(count);
         total += static_cast<uint64_t>(count);
     }
-    if (file.close() != 0) ok = false;
     // The data must be what the entry claims: a shorter stream is a truncated
-    // or forged entry.
-    if (ok && total != expected_size) ok = false;
-    if (!ok) DeleteFileW(target.c_str());
-    return ok;
+    // or forged entry, and a checksum mismatch (reported on closing the
+    // entry) means the file does not hold the entry's data.
+    ok = ok && total == expected_size;
+    ok = unzCloseCurrentFile(zip) == UNZ_OK && ok;
+    if (!file.is_open()) return false;
+    if (!ok) file.discard();
+    return file.close_checked() && ok;
+}
+
+// Whether something already stands at path (the name itself, not what a
+// link there points to), and whether that is a plain folder.
+bool find_existing(const std::wstring& path, bool& plain_folder)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    plain_folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                   !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    if (attributes != INVALID_FILE_ATTRIBUTES) return true;
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
 }  // namespace
@@ -168,21 +168,32 @@ bool is_safe_relative_name(const std::wstring& name)
 
 bool unzip_to_folder(const wchar_t* zip_path, tstring folder, bool overwrite)
 {
+    return unzip_to_folder(zip_path, folder, overwrite, folder.str());
+}
+
+bool unzip_to_folder(const wchar_t* zip_path, tstring folder, bool overwrite, const std::wstring& top_folder)
+{
     if (!zip_path) return false;
     zlib_filefunc64_def functions = {};
     fill_win32_filefunc64W(&functions);
     scoped_unzip zip(unzOpen2_64(zip_path, &functions));
     if (!zip.get()) return false;
 
-    std::wstring base = folder.str();
-    if (base.empty() || base.back() != L'\\') base += L'\\';
-
     unz_global_info64 global = {};
     if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return false;
     if (global.number_entry == 0) return true;
 
+    std::wstring base = fullPathOf(folder.str());
+    while (base.size() > 3 && base.back() == L'\\') base.pop_back();
+    if (base.empty()) return false;
     std::vector<char> buffer(kBufferSize, '\0');
     if (!archive_names_are_safe(zip.get(), buffer, base)) return false;
+
+    // The folder is made (or found) only from plain folders, and everything
+    // below it is made through it, checked by where its handle lies.
+    if (makeFolderChain(top_folder, base) != FolderChainResult::kReady) return false;
+    UnpackFolder target_folder(base);
+    if (!target_folder || target_folder.path() != base) return false;
 
     bool result = true;
     int status = unzGoToFirstFile(zip.get());
@@ -193,34 +204,15 @@ bool unzip_to_folder(const wchar_t* zip_path, tstring folder, bool overwrite)
         if (!read_entry_info(zip.get(), buffer, info, name, name_ok)) {
             result = false;
         } else if (!name.empty()) {
-            const std::wstring target = base + name;
-            boost::system::error_code error;
-            const bool is_directory_entry = name.back() == L'\\';
-            if (is_directory_entry) {
-                boost::filesystem::create_directories(boost::filesystem::path(target), error);
-                if (error && !boost::filesystem::is_directory(boost::filesystem::path(target), error)) result = false;
-            } else {
-                auto existing = boost::filesystem::status(boost::filesystem::path(target), error);
-                const bool exists = !error && existing.type() != boost::filesystem::file_not_found;
-                if (exists && existing.type() == boost::filesystem::directory_file) {
-                    // A folder already stands there; it is kept as it is.
-                } else if (!exists || overwrite) {
-                    if (unzOpenCurrentFile(zip.get()) != UNZ_OK) {
-                        result = false;
-                    } else {
-                        boost::filesystem::path parent = boost::filesystem::path(target).parent_path();
-                        boost::system::error_code parent_error;
-                        auto parent_status = boost::filesystem::status(parent, parent_error);
-                        if (parent_error || parent_status.type() == boost::filesystem::file_not_found)
-                            boost::filesystem::create_directories(parent, parent_error);
-                        if (!write_entry(zip.get(), target, buffer, info.uncompressed_size)) result = false;
-                        if (unzCloseCurrentFile(zip.get()) != UNZ_OK) {
-                            // A CRC mismatch: the file written does not hold the entry's data.
-                            DeleteFileW(target.c_str());
-                            result = false;
-                        }
-                    }
-                }
+            const std::wstring target = path_below(base, name);
+            bool plain_folder = false;
+            const bool exists = find_existing(target, plain_folder);
+            if (name.back() == L'\\' || plain_folder) {
+                // A folder entry, or a folder already standing where a file
+                // would go (kept as it is): only the folders are made.
+                if (!target_folder.makeFolders(target)) result = false;
+            } else if (!exists || overwrite) {
+                if (!write_entry(zip.get(), target_folder, target, buffer, info.uncompressed_size)) result = false;
             }
         }
         status = unzGoToNextFile(zip.get());

@@ -76,11 +76,11 @@ void copyUninstallEntrySize() {
 // The first candidate that exists is extracted; extraction results are not
 // looked at. Returns whether a candidate existed.
 bool extractFirst(const std::wstring& setupFolder, std::initializer_list<const wchar_t*> candidates,
-                  const std::wstring& destination) {
+                  const std::wstring& destination, const std::wstring& installPath) {
   for (const wchar_t* candidate : candidates) {
     const std::wstring archive = setupFolder + candidate;
     if (!pathExists(archive)) continue;
-    extractZipPackage(archive.c_str(), destination.c_str());
+    extractZipPackage(archive.c_str(), destination.c_str(), installPath.c_str());
     return true;
   }
   return false;
@@ -92,10 +92,14 @@ void extractArchives(const std::wstring& installPath) {
   const std::wstring setupFolder = folder.empty() ? folder : folder + L"\\";
   const std::wstring look = installPath + L"\\Client\\profile\\look\\";
   const std::wstring client = installPath + L"\\Client\\";
-  if (!extractFirst(setupFolder, {L"bin\\setup.lnf", L"setup.lnf", L"look.zip"}, look) && pathExists(look))
+  // The install tree is open to every user: an archive goes only into, and
+  // the look folder is deleted only through, folders that are no links, so
+  // that nothing Setup writes or deletes lands where a planted link points.
+  if (!extractFirst(setupFolder, {L"bin\\setup.lnf", L"setup.lnf", L"look.zip"}, look, installPath) &&
+      pathExists(look) && folderChainIsPlain(installPath, look))
     deleteDirectoryTree(std::wstring_view(look));
-  extractFirst(setupFolder, {L"bin\\setup.rsf", L"setup.rsf"}, client);
-  extractFirst(setupFolder, {L"bin\\setup.cfg", L"setup.cfg"}, client);
+  extractFirst(setupFolder, {L"bin\\setup.rsf", L"setup.rsf"}, client, installPath);
+  extractFirst(setupFolder, {L"bin\\setup.cfg", L"setup.cfg"}, client, installPath);
 }
 
 bool playerServiceStarting() {

@@ -40,7 +40,7 @@ bool InstallWorker::run()
         if (m_listener) m_listener->onError(kInstallErrorScratchFolderMissing);
         return false;
     }
-    if (prepareScratchFolder(m_targetFolder, m_scratchFolder) != ScratchFolderResult::kReady) {
+    if (prepareScratchFolder(m_targetFolder, m_scratchFolder) != FolderChainResult::kReady) {
         if (m_listener) m_listener->onError(kInstallErrorUnpackPackages);
         return false;
     }

@@ -217,10 +217,11 @@ bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFo
     return extractInto(std::wstring(sourceFolder) + L"\\" + name + L".znx", target, destination);
 }
 
-bool extractZipPackage(const wchar_t* archivePath, const wchar_t* destinationFolder)
+bool extractZipPackage(const wchar_t* archivePath, const wchar_t* destinationFolder, const wchar_t* installFolder)
 {
     if (!destinationFolder || !*destinationFolder) return false;
-    return vq7::unzip_to_folder(archivePath, vq7::tstring(destinationFolder), true);
+    const std::wstring top = installFolder && *installFolder ? installFolder : destinationFolder;
+    return vq7::unzip_to_folder(archivePath, vq7::tstring(destinationFolder), true, top);
 }
 
 }  // namespace Kestro

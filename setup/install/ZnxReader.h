@@ -11,7 +11,7 @@
 // as damaged (false). Nothing is then written outside the package's folder,
 // and the partial file of the failing entry is removed; entries written
 // before it stay. The names are checked as text and every file and folder
-// again by the path its handle resolves to (UnpackFolder, ScratchFolder.h):
+// again by the path its handle resolves to (Kestro/vq7/UnpackFolder.h):
 // a link in the destination that would lead a write elsewhere makes the
 // package count as damaged too, before anything is written through it.
 // Runs on the calling thread; no shared state.
@@ -73,7 +73,10 @@ bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFo
 bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetFolder);
 
 // ZIP front end: false for an empty destination, else the ZIP extraction with
-// existing files overwritten.
-bool extractZipPackage(const wchar_t* archivePath, const wchar_t* destinationFolder);
+// existing files overwritten. The destination lies in the install tree,
+// which others may write to: no folder from installFolder down to it may be
+// a link (an empty installFolder checks the destination alone).
+bool extractZipPackage(const wchar_t* archivePath, const wchar_t* destinationFolder,
+                       const wchar_t* installFolder = nullptr);
 
 }  // namespace Kestro

@@ -156,25 +156,46 @@ TEST(DeleteDirectoryTree, RemovesTheTreeAndStopsAtTheFirstFailure)
 
 TEST(DeleteDirectoryTree, RemovesALinkButNeverWhatItPointsTo)
 {
-    std::wstring root = scratch(L"links");
-    std::wstring outside = root + L"\\outside";
-    std::wstring tree = root + L"\\tree";
-    CreateDirectoryW(outside.c_str(), nullptr);
-    CreateDirectoryW(tree.c_str(), nullptr);
-    writeFile(outside + L"\\precious.txt", "keep me");
-    writeFile(tree + L"\\own.txt", "mine");
-    ASSERT_TRUE(testkit::makeLink(tree + L"\\link", outside));
-    ASSERT_TRUE(exists(tree + L"\\link\\precious.txt"));  // the link leads out of the tree
+    struct Case {
+        const char* what;
+        const wchar_t* link;  // below the case folder
+        bool toFile;          // the link points to the outside file, else to the folder
+    };
+    const Case cases[] = {
+        {"a folder link inside the tree", L"\\tree\\link", false},
+        {"a file link inside the tree", L"\\tree\\link.txt", true},
+        {"a link inside a sub-folder", L"\\tree\\sub\\link", false},
+        {"the tree itself is a link", L"\\tree", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring root = scratch(L"links");
+        std::wstring outside = root + L"\\outside";
+        std::wstring tree = root + L"\\tree";
+        std::wstring link = root + c.link;
+        CreateDirectoryW(outside.c_str(), nullptr);
+        writeFile(outside + L"\\precious.txt", "keep me");
+        if (link != tree) {
+            CreateDirectoryW(tree.c_str(), nullptr);
+            CreateDirectoryW((tree + L"\\sub").c_str(), nullptr);
+            writeFile(tree + L"\\own.txt", "mine");
+        }
+        const std::wstring target = c.toFile ? outside + L"\\precious.txt" : outside;
+        ASSERT_TRUE(testkit::makeLink(link, target));
+        // The link leads out of the tree.
+        ASSERT_EQ(readFile(c.toFile ? link : link + L"\\precious.txt"), "keep me");
 
-    const bool removed = deleteDirectoryTree(std::wstring_view(tree));
-    EXPECT_EQ(readFile(outside + L"\\precious.txt"), "keep me");
-    EXPECT_TRUE(exists(outside));
-    // Windows removes the junction and then the tree. Wine cannot remove the
-    // link it reports (RemoveDirectoryW fails on it), so there the call fails
-    // at the link; either way it never descends into it.
-    if (removed) {
-        EXPECT_FALSE(exists(tree));
-    } else {
-        EXPECT_TRUE(exists(tree + L"\\link"));
+        const bool removed = deleteDirectoryTree(std::wstring_view(tree));
+        EXPECT_EQ(readFile(outside + L"\\precious.txt"), "keep me");
+        EXPECT_TRUE(exists(outside));
+        // Windows removes the link and then the tree. Wine cannot remove a
+        // folder link it reports (RemoveDirectoryW fails on it), so there the
+        // call fails at the link; either way it never descends into it.
+        if (removed) {
+            EXPECT_FALSE(exists(tree));
+        } else {
+            EXPECT_TRUE(exists(link));
+            EXPECT_TRUE(testkit::removeLink(link));
+        }
     }
 }

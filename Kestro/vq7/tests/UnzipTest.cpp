@@ -4,6 +4,7 @@
 #include "tests/testkit/testkit.h"
 
 #include <gtest/gtest.h>
+#include <shlobj.h>
 #include <zlib.h>
 
 #include <fstream>
@@ -275,6 +276,77 @@ TEST_F(UnzipTest, ReportsFilesThatCannotBeWritten)
     CloseHandle(holder);
     EXPECT_EQ(readFile(blocked), "old");
     EXPECT_EQ(readFile(target_ + L"\\fine.txt"), "fine");
+}
+
+// The look folder of an install tree in which someone has planted a link,
+// either on the way down from the install folder or inside the folder: the
+// archive is extracted with overwriting on, and nothing may be written, or
+// replaced, where the link points.
+TEST_F(UnzipTest, NeverWritesThroughALinkAtOrInsideTheFolder)
+{
+    struct Case {
+        const char* what;
+        const wchar_t* link;      // below the install folder
+        bool toOutsideFile;       // the link points to the outside file, else to the folder
+        bool restExtracted;       // entries beside the link still land in the folder
+    };
+    const Case cases[] = {
+        {"the install folder's Client folder", L"\\Client", false, false},
+        {"the profile folder", L"\\Client\\profile", false, false},
+        {"the look folder itself", L"\\Client\\profile\\look", false, false},
+        {"a folder inside the look folder", L"\\Client\\profile\\look\\icons", false, true},
+        {"a file inside the look folder", L"\\Client\\profile\\look\\look.ini", true, true},
+    };
+    const std::wstring outside = root_ + L"\\outside";
+    CreateDirectoryW(outside.c_str(), nullptr);
+    std::ofstream((outside + L"\\look.ini").c_str(), std::ios::binary) << "the planter's";
+    // The folders the look folder's path names through each folder link, so
+    // that only the check of the chain keeps the archive out.
+    SHCreateDirectoryExW(nullptr, (outside + L"\\profile\\look").c_str(), nullptr);
+    CreateDirectoryW((outside + L"\\look").c_str(), nullptr);
+    const std::wstring zip = writeArchive(buildZip({
+        {"first.txt", "first"},
+        {"look.ini", "[look]", true},
+        {"icons/", ""},
+        {"icons/readme.txt", "icons"},
+        {"icons/deeper/more.txt", "more"},
+    }));
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring install = root_ + L"\\install" + std::to_wstring(index++);
+        const std::wstring look = install + L"\\Client\\profile\\look";
+        const std::wstring link = install + c.link;
+        ASSERT_EQ(SHCreateDirectoryExW(nullptr, link.substr(0, link.rfind(L'\\')).c_str(), nullptr), ERROR_SUCCESS);
+        ASSERT_TRUE(testkit::makeLink(link, c.toOutsideFile ? outside + L"\\look.ini" : outside));
+
+        EXPECT_FALSE(unzip_to_folder(zip.c_str(), tstring(look + L"\\"), true, install));
+        if (link == look) {
+            EXPECT_FALSE(unzip_to_folder(zip.c_str(), tstring(look), true));
+        }
+        EXPECT_EQ(countEntries(outside), 4u);
+        EXPECT_EQ(readFile(outside + L"\\look.ini"), "the planter's");
+        EXPECT_EQ(readFile(look + L"\\first.txt"), c.restExtracted ? "first" : "");
+        EXPECT_TRUE(testkit::removeLink(link));
+    }
+}
+
+TEST_F(UnzipTest, MakesTheMissingFoldersFromTheTopDownAndReplacesPlainFiles)
+{
+    const std::wstring install = root_ + L"\\install";
+    const std::wstring look = install + L"\\Client\\profile\\look";
+    const std::wstring zip = writeArchive(buildZip({{"look.ini", "[look]"}, {"icons/readme.txt", "icons"}}));
+    ASSERT_TRUE(unzip_to_folder(zip.c_str(), tstring(look + L"\\"), true, install));
+    EXPECT_EQ(readFile(look + L"\\look.ini"), "[look]");
+    EXPECT_EQ(readFile(look + L"\\icons\\readme.txt"), "icons");
+
+    // An upgrade: the file of the earlier install is replaced, a file the
+    // archive does not hold stays.
+    std::ofstream((look + L"\\look.ini").c_str(), std::ios::binary | std::ios::trunc) << "an older, longer look";
+    std::ofstream((look + L"\\user.ini").c_str(), std::ios::binary) << "the user's";
+    ASSERT_TRUE(unzip_to_folder(zip.c_str(), tstring(look), true, install));
+    EXPECT_EQ(readFile(look + L"\\look.ini"), "[look]");
+    EXPECT_EQ(readFile(look + L"\\user.ini"), "the user's");
 }
 
 TEST(SafeEntryNames, AcceptsOrdinaryRelativeNames)

@@ -1,13 +1,17 @@
 // Setup.exe installing into a tree in which someone has planted a link:
 // at the install folder before a first install, or at the scratch folder
 // inside the install tree. Setup must refuse as for a damaged package (the
-// unpack alert, exit code 1) and write nothing where the link points.
+// unpack alert, exit code 1) and write nothing where the link points. A link
+// where the look-and-feel archive goes only spoils that archive: the upgrade
+// ends as usual, and nothing is written or deleted where the link points.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <shlobj.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,8 @@ namespace {
 
 const std::wstring kRoot = distribution::kQuietInstallFolder;
 const std::wstring kScratch = kRoot + L"\\Install\\6.8.0(QEN68052)";
+const std::wstring kProfile = kRoot + L"\\Client\\profile";
+const std::wstring kLook = kProfile + L"\\look";
 constexpr int kAlertOk = 103;
 
 bool isLink(const std::wstring& path) {
@@ -60,7 +66,7 @@ class SetupLinkedTree : public ::testing::Test {
   // The links go first, as links: clearing the install folder must never
   // reach through one into what it points to.
   static void resetMachine() {
-    for (const std::wstring& link : {kScratch, kRoot}) {
+    for (const std::wstring& link : {kScratch, kLook, kProfile, kRoot}) {
       if (isLink(link)) {
         EXPECT_TRUE(testkit::removeLink(link));
       }
@@ -68,9 +74,10 @@ class SetupLinkedTree : public ::testing::Test {
     distribution::removeInstalledClient();
   }
 
-  std::wstring makeDistribution() {
+  std::wstring makeDistribution(bool archives = true) {
     distribution::Options options;
-    options.folder = root_ + L"\\dist";
+    options.folder = root_ + (archives ? L"\\dist" : L"\\dist-bare");
+    options.archives = archives;
     options.buildBin = testkit::binDir();
     std::wstring error;
     EXPECT_TRUE(distribution::assemble(options, error)) << std::string(error.begin(), error.end());
@@ -111,6 +118,53 @@ TEST_F(SetupLinkedTree, ALinkInTheInstallTreeStopsWithTheUnpackAlert) {
     EXPECT_TRUE(isLink(c.link));
     EXPECT_FALSE(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Path", testkit::RegView::Wow32)
                      .has_value());
+  }
+}
+
+TEST_F(SetupLinkedTree, ALinkWhereTheLookGoesSpoilsOnlyThatArchive) {
+  struct Case {
+    const char* name;
+    std::wstring link;
+    bool archives;  // without the look archive, Setup deletes the look folder instead
+  };
+  const Case cases[] = {
+      {"profile folder, look archive", kProfile, true},
+      {"look folder, look archive", kLook, true},
+      {"profile folder, no look archive", kProfile, false},
+  };
+  // What the link leads to holds a look folder of its own, which the
+  // deletion of the look folder must not reach either.
+  ::CreateDirectoryW((outside_ + L"\\look").c_str(), nullptr);
+  ::CopyFileW((outside_ + L"\\keep.txt").c_str(), (outside_ + L"\\look\\look.ini").c_str(), FALSE);
+  const std::wstring dist = makeDistribution();
+  const std::wstring bare = makeDistribution(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetMachine();
+    const testkit::RunResult first = distribution::runSetup(dist, L"/quiet", {});
+    ASSERT_EQ(first.exitCode, 0u);
+    ASSERT_TRUE(distribution::pathExists(kLook + L"\\look.ini"));
+    // An older client on record: the next run upgrades it in place.
+    testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersion", REG_SZ, L"QEN_6.7.0(67012)",
+                              sizeof(L"QEN_6.7.0(67012)"), testkit::RegView::Wow32);
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::path(c.link), error);
+    ASSERT_FALSE(error);
+    ASSERT_TRUE(testkit::makeLink(c.link, outside_));
+    ASSERT_TRUE(isLink(c.link));
+
+    const testkit::RunResult second = distribution::runSetup(c.archives ? dist : bare, L"/quiet", {});
+    EXPECT_FALSE(second.timedOut);
+    EXPECT_EQ(second.exitCode, 0u);
+    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersion", testkit::RegView::Wow32),
+              std::wstring(L"QEN_6.8.0(68052)"));
+    std::vector<std::wstring> names = namesIn(outside_);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"keep.txt", L"look"}));
+    EXPECT_EQ(namesIn(outside_ + L"\\look"), std::vector<std::wstring>{L"look.ini"});
+    EXPECT_TRUE(isLink(c.link));
+    // The configuration archive goes beside the link, into plain folders.
+    EXPECT_TRUE(distribution::pathExists(kRoot + L"\\Client\\config\\client.ini"));
   }
 }
 

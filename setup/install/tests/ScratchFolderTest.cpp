@@ -168,8 +168,8 @@ TEST_F(LinkedTreeTest, ScratchFolderIsNeverMadeThroughALink)
         const std::wstring scratch = tree + levels.back();
 
         EXPECT_FALSE(folderChainIsPlain(install, scratch));
-        EXPECT_EQ(makeFolderChain(install, scratch), ScratchFolderResult::kRedirected);
-        EXPECT_EQ(prepareScratchFolder(install, scratch), ScratchFolderResult::kRedirected);
+        EXPECT_EQ(makeFolderChain(install, scratch), FolderChainResult::kRedirected);
+        EXPECT_EQ(prepareScratchFolder(install, scratch), FolderChainResult::kRedirected);
         expectOutsideUntouched();
         EXPECT_TRUE(GetFileAttributesW((tree + levels[linked]).c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
     }
@@ -181,30 +181,30 @@ TEST_F(LinkedTreeTest, ScratchFolderIsMadeAfreshWithoutFollowingALinkInside)
     const std::wstring scratch = install + L"\\Install\\6.8.0(QEN68052)";
     // Nothing there yet: every level is made.
     EXPECT_TRUE(folderChainIsPlain(install, scratch));
-    ASSERT_EQ(prepareScratchFolder(install, scratch), ScratchFolderResult::kReady);
+    ASSERT_EQ(prepareScratchFolder(install, scratch), FolderChainResult::kReady);
     EXPECT_TRUE(namesIn(scratch).empty());
 
     // What an earlier run (or anyone) left there is gone.
     CreateDirectoryW((scratch + L"\\Varlo").c_str(), nullptr);
     writeFile(scratch + L"\\Varlo\\vcredist_x64.exe", "planted");
-    ASSERT_EQ(prepareScratchFolder(install, scratch), ScratchFolderResult::kReady);
+    ASSERT_EQ(prepareScratchFolder(install, scratch), FolderChainResult::kReady);
     EXPECT_TRUE(namesIn(scratch).empty());
     // The sequence's first step keeps the folder; the worker's makes it anew.
     writeFile(scratch + L"\\kept.txt", "kept");
-    EXPECT_EQ(makeFolderChain(install, scratch), ScratchFolderResult::kReady);
+    EXPECT_EQ(makeFolderChain(install, scratch), FolderChainResult::kReady);
     EXPECT_TRUE(exists(scratch + L"\\kept.txt"));
 
     // A link inside goes as the link. Wine cannot remove the links it reports
     // (see deleteDirectoryTree's test): there the folder cannot be made
     // afresh, which refuses the unpacking just the same.
     plantLink(scratch + L"\\Varlo", outside_);
-    const ScratchFolderResult result = prepareScratchFolder(install, scratch);
+    const FolderChainResult result = prepareScratchFolder(install, scratch);
     expectOutsideUntouched();
-    if (result == ScratchFolderResult::kReady) {
+    if (result == FolderChainResult::kReady) {
         EXPECT_TRUE(namesIn(scratch).empty());
         links_.clear();
     } else {
-        EXPECT_EQ(result, ScratchFolderResult::kCannotCreate);
+        EXPECT_EQ(result, FolderChainResult::kCannotCreate);
     }
 }
 
