@@ -2,6 +2,7 @@
 
 #include "setup/app/ProgramSkin.h"
 
+#include "Kestro/vq7/StartupTrace.h"
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/TextTable.h"
@@ -42,20 +43,27 @@ BOOL InstallDlg::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL InstallDlg::OnInitDialog() {
+  vq7::startup_mark("host created");
   CDialog::OnInitDialog();
   layout_.apply(AfxGetResourceHandle(), m_hWnd, m_lpszTemplateName, 96.0);
+  vq7::startup_mark("host layout");
   if (!safeMode) loadSkin();
+  vq7::startup_mark("skin");
 
   SetWindowText(OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags));
   ShowWindow(SW_SHOWMINIMIZED);
   PostMessage(WM_SHOWWINDOW, FALSE, SW_PARENTOPENING);
 
+  vq7::startup_mark("host shown");
   messageBox_.create(this);
+  vq7::startup_mark("popup");
   InstalledSuite::instance().check(programTypes);
+  vq7::startup_mark("installed suite");
   setupMode = kSetupModeNotChosen;
 
   enableAlwaysInstallElevated(policy_);
   policyEnabled_ = true;
+  vq7::startup_mark("policy");
   return TRUE;
 }
 

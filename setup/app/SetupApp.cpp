@@ -4,6 +4,7 @@
 
 #include <locale>
 
+#include "Kestro/vq7/StartupTrace.h"
 #include "Kestro/Q5Foundation/Q5Conversion.h"
 #include "Kestro/Q5Foundation/Q5RecursiveMutex.h"
 #include "Kestro/product/Language.h"
@@ -51,7 +52,7 @@ void applyLanguage(int language) {
 }  // namespace
 
 CSetupApp::CSetupApp()
-    : CWinApp(nullptr),
+    : CWinApp((vq7::startup_mark("theApp"), nullptr)),
       instanceMutex_(std::make_unique<SingleInstanceMutex>(Q5String(kMutexName), Q5String(), true)),
       waitCursor_(::LoadCursorW(nullptr, IDC_APPSTARTING)) {
   vq7::win32::time_begin_period(1);
@@ -63,17 +64,23 @@ CSetupApp::~CSetupApp() {
 }
 
 void CSetupApp::prepareProcess() {
+  vq7::startup_mark("InitInstance");
   useUserLocaleForConversions();
+  vq7::startup_mark("locale");
   KTPInitializeApplication(0);
+  vq7::startup_mark("toolkit");
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&controls);
+  vq7::startup_mark("common controls");
   CWinApp::InitInstance();
   AfxEnableControlContainer();
   EnableTaskbarInteraction(TRUE);
+  vq7::startup_mark("control container");
 
   currentProduct.set(kProductId, OemProduct::kDesktopClient);
   applyLanguage(OemProduct::languageGroup(currentProduct.productId));
+  vq7::startup_mark("language");
   exportProductEnvironment(currentProduct);
 }
 
@@ -91,6 +98,7 @@ BOOL CSetupApp::InitInstance() {
   const std::wstring title =
       OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags);
   if (HWND open = ::FindWindowW(nullptr, title.c_str()); open != nullptr) ::SetForegroundWindow(open);
+  vq7::startup_mark("arguments, open window");
 
   const StartupGate gate = firstRefusingGate(currentStartupFacts(instanceMutex_->alreadyExists()));
   if (gate != StartupGate::kPassed) {
@@ -101,7 +109,9 @@ BOOL CSetupApp::InitInstance() {
 
   // A Setup killed while the installer policy was on left a record of what to
   // put back; with the mutex held, its owner cannot be a Setup still running.
+  vq7::startup_mark("gates");
   restoreAbandonedInstallerPolicy();
+  vq7::startup_mark("abandoned policy");
 
   ::SetPriorityClass(::GetCurrentProcess(), HIGH_PRIORITY_CLASS);
   applyBonjourOption(options.bonjourOption);
@@ -111,6 +121,7 @@ BOOL CSetupApp::InitInstance() {
 
 void CSetupApp::runHostDialog(const SetupOptions& options) {
   vq7::win32::message_window_registry::get().window().create(nullptr);
+  vq7::startup_mark("message window");
 
   bool succeeded = false;
   {

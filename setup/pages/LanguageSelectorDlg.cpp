@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "Kestro/vq7/StartupTrace.h"
 #include "Kestro/product/FamilyRecords.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
@@ -68,6 +69,7 @@ void LanguageSelectorDlg::OnDestroy() {
 }
 
 BOOL LanguageSelectorDlg::OnInitDialog() {
+  vq7::startup_mark("selector created");
   CDialog::OnInitDialog();
   layout_.apply(AfxGetResourceHandle(), m_hWnd, m_lpszTemplateName, 96.0);
   if (RightToLeft::instance().isOn()) {
@@ -77,11 +79,14 @@ BOOL LanguageSelectorDlg::OnInitDialog() {
       ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(kSmallIconId), IMAGE_ICON, 16, 16, LR_SHARED));
   if (icon != nullptr) SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 
+  vq7::startup_mark("selector layout");
   fillList();
+  vq7::startup_mark("selector list");
 
   SetWindowText(selectorCaption().c_str());
   helper_.set_item_text_ptr(IDOK, currentText(4));
   helper_.combo_set_item_height(kListId, 16, 0);
+  vq7::startup_mark("selector init");
   return TRUE;
 }
 
