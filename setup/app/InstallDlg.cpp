@@ -2,11 +2,11 @@
 
 #include "setup/app/ProgramSkin.h"
 
-#include "Kestro/vq7/StartupTrace.h"
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/TextTable.h"
 #include "Kestro/vq7/Module.h"
+#include "Kestro/vq7/StartupTrace.h"
 #include "Kestro/vq7/ui/LogFont.h"
 #include "Kestro/vq7/ui/UiFontSet.h"
 #include "setup/dialogs/AlertDlg.h"
@@ -46,7 +46,6 @@ BOOL InstallDlg::OnInitDialog() {
   vq7::startup_mark("host created");
   CDialog::OnInitDialog();
   layout_.apply(AfxGetResourceHandle(), m_hWnd, m_lpszTemplateName, 96.0);
-  vq7::startup_mark("host layout");
   if (!safeMode) loadSkin();
   vq7::startup_mark("skin");
 
@@ -58,12 +57,11 @@ BOOL InstallDlg::OnInitDialog() {
   messageBox_.create(this);
   vq7::startup_mark("popup");
   InstalledSuite::instance().check(programTypes);
-  vq7::startup_mark("installed suite");
   setupMode = kSetupModeNotChosen;
 
   enableAlwaysInstallElevated(policy_);
   policyEnabled_ = true;
-  vq7::startup_mark("policy");
+  vq7::startup_mark("host ready");
   return TRUE;
 }
 

@@ -4,13 +4,13 @@
 
 #include <locale>
 
-#include "Kestro/vq7/StartupTrace.h"
 #include "Kestro/Q5Foundation/Q5Conversion.h"
 #include "Kestro/Q5Foundation/Q5RecursiveMutex.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/ProductEnvironment.h"
 #include "Kestro/vq7/MessageWindow.h"
+#include "Kestro/vq7/StartupTrace.h"
 #include "Kestro/vq7/SystemHelpers.h"
 #include "setup/app/InstallDlg.h"
 #include "setup/app/SetupOptions.h"
@@ -52,10 +52,11 @@ void applyLanguage(int language) {
 }  // namespace
 
 CSetupApp::CSetupApp()
-    : CWinApp((vq7::startup_mark("theApp"), nullptr)),
+    : CWinApp(nullptr),
       instanceMutex_(std::make_unique<SingleInstanceMutex>(Q5String(kMutexName), Q5String(), true)),
       waitCursor_(::LoadCursorW(nullptr, IDC_APPSTARTING)) {
   vq7::win32::time_begin_period(1);
+  vq7::startup_mark("application object");
 }
 
 CSetupApp::~CSetupApp() {
@@ -66,21 +67,18 @@ CSetupApp::~CSetupApp() {
 void CSetupApp::prepareProcess() {
   vq7::startup_mark("InitInstance");
   useUserLocaleForConversions();
-  vq7::startup_mark("locale");
   KTPInitializeApplication(0);
   vq7::startup_mark("toolkit");
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&controls);
-  vq7::startup_mark("common controls");
   CWinApp::InitInstance();
   AfxEnableControlContainer();
   EnableTaskbarInteraction(TRUE);
-  vq7::startup_mark("control container");
 
   currentProduct.set(kProductId, OemProduct::kDesktopClient);
   applyLanguage(OemProduct::languageGroup(currentProduct.productId));
-  vq7::startup_mark("language");
+  vq7::startup_mark("product and language");
   exportProductEnvironment(currentProduct);
 }
 
@@ -98,7 +96,6 @@ BOOL CSetupApp::InitInstance() {
   const std::wstring title =
       OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags);
   if (HWND open = ::FindWindowW(nullptr, title.c_str()); open != nullptr) ::SetForegroundWindow(open);
-  vq7::startup_mark("arguments, open window");
 
   const StartupGate gate = firstRefusingGate(currentStartupFacts(instanceMutex_->alreadyExists()));
   if (gate != StartupGate::kPassed) {
@@ -109,9 +106,8 @@ BOOL CSetupApp::InitInstance() {
 
   // A Setup killed while the installer policy was on left a record of what to
   // put back; with the mutex held, its owner cannot be a Setup still running.
-  vq7::startup_mark("gates");
   restoreAbandonedInstallerPolicy();
-  vq7::startup_mark("abandoned policy");
+  vq7::startup_mark("gates");
 
   ::SetPriorityClass(::GetCurrentProcess(), HIGH_PRIORITY_CLASS);
   applyBonjourOption(options.bonjourOption);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
-#include "Kestro/vq7/StartupTrace.h"
 #include "Kestro/product/FamilyRecords.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/TextTable.h"
+#include "Kestro/vq7/StartupTrace.h"
 #include "setup/pages/LanguageChoice.h"
 
 namespace Kestro {
@@ -79,14 +79,13 @@ BOOL LanguageSelectorDlg::OnInitDialog() {
       ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(kSmallIconId), IMAGE_ICON, 16, 16, LR_SHARED));
   if (icon != nullptr) SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 
-  vq7::startup_mark("selector layout");
   fillList();
   vq7::startup_mark("selector list");
 
   SetWindowText(selectorCaption().c_str());
   helper_.set_item_text_ptr(IDOK, currentText(4));
   helper_.combo_set_item_height(kListId, 16, 0);
-  vq7::startup_mark("selector init");
+  vq7::startup_mark("selector ready");
   return TRUE;
 }
 
