@@ -6,6 +6,7 @@
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/TextTable.h"
 #include "Kestro/vq7/Module.h"
+#include "Kestro/vq7/StartupTrace.h"
 #include "Kestro/vq7/ui/LogFont.h"
 #include "Kestro/vq7/ui/UiFontSet.h"
 #include "setup/dialogs/AlertDlg.h"
@@ -42,20 +43,25 @@ BOOL InstallDlg::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL InstallDlg::OnInitDialog() {
+  vq7::startup_mark("host created");
   CDialog::OnInitDialog();
   layout_.apply(AfxGetResourceHandle(), m_hWnd, m_lpszTemplateName, 96.0);
   if (!safeMode) loadSkin();
+  vq7::startup_mark("skin");
 
   SetWindowText(OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags));
   ShowWindow(SW_SHOWMINIMIZED);
   PostMessage(WM_SHOWWINDOW, FALSE, SW_PARENTOPENING);
 
+  vq7::startup_mark("host shown");
   messageBox_.create(this);
+  vq7::startup_mark("popup");
   InstalledSuite::instance().check(programTypes);
   setupMode = kSetupModeNotChosen;
 
   enableAlwaysInstallElevated(policy_);
   policyEnabled_ = true;
+  vq7::startup_mark("host ready");
   return TRUE;
 }
 

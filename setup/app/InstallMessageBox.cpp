@@ -8,7 +8,6 @@
 namespace Kestro {
 
 BEGIN_MESSAGE_MAP(InstallMessageBox, CWnd)
-  ON_WM_CREATE()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -67,13 +66,11 @@ int InstallMessageBox::dotCount() {
   return count;
 }
 
-int InstallMessageBox::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
-  if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+void InstallMessageBox::createFont() {
   vq7::win32::logfont lf;
   lf.set(UiFontSet::instance().dialogFace2.c_str(), 9, vq7::win32::logfont::points);
   font_.DeleteObject();
   font_.CreateFontIndirect(lf.get());
-  return 0;
 }
 
 void InstallMessageBox::OnDestroy() {
@@ -134,6 +131,14 @@ void InstallMessageBox::lockCounter() {
 void InstallMessageBox::paint() {
   HWND window = m_hWnd;
   if (window == nullptr || !::IsWindow(window)) return;
+  // The font is made at the first paint, on this thread, its only user. The
+  // popup is the dialog font set's first user, and that set's first build
+  // checks every face through GDI+, which enumerates all installed fonts:
+  // done in the window's creation it held the first page back, and on a
+  // thread of its own at start-up it still did, by holding the system's font
+  // lock while the page made its fonts. The first paint comes one wake-up
+  // after the start, when the first page is long on the screen.
+  if (font_.GetSafeHandle() == nullptr) createFont();
   HDC dc = ::GetDC(window);
   if (dc == nullptr) return;
   RECT client{};

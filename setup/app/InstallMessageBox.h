@@ -8,7 +8,8 @@
 //
 // Threads: the UI thread creates and destroys the window; the popup's own
 // thread waits on the three events (or 1.5 s) and paints with the window's
-// device context. The dot count is guarded by a spin lock.
+// device context and its text font, which it makes at the first paint. The
+// dot count is guarded by a spin lock.
 
 #include "platform/platform.h"
 
@@ -42,7 +43,6 @@ class InstallMessageBox : public CWnd, public Q5Thread {
   void onStop() override;
 
  protected:
-  int OnCreate(LPCREATESTRUCTW lpCreateStruct);
   void OnDestroy();
 
   DECLARE_MESSAGE_MAP()
@@ -50,6 +50,7 @@ class InstallMessageBox : public CWnd, public Q5Thread {
  private:
   enum EventIndex { kStopThread = 0, kStartAnimation = 1, kStopAnimation = 2, kEventCount = 3 };
 
+  void createFont();
   void paint();
   void lockCounter();
   void unlockCounter() { counterLock_.store(1, std::memory_order_release); }

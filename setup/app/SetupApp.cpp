@@ -10,6 +10,7 @@
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/ProductEnvironment.h"
 #include "Kestro/vq7/MessageWindow.h"
+#include "Kestro/vq7/StartupTrace.h"
 #include "Kestro/vq7/SystemHelpers.h"
 #include "setup/app/InstallDlg.h"
 #include "setup/app/SetupOptions.h"
@@ -55,6 +56,7 @@ CSetupApp::CSetupApp()
       instanceMutex_(std::make_unique<SingleInstanceMutex>(Q5String(kMutexName), Q5String(), true)),
       waitCursor_(::LoadCursorW(nullptr, IDC_APPSTARTING)) {
   vq7::win32::time_begin_period(1);
+  vq7::startup_mark("application object");
 }
 
 CSetupApp::~CSetupApp() {
@@ -63,8 +65,10 @@ CSetupApp::~CSetupApp() {
 }
 
 void CSetupApp::prepareProcess() {
+  vq7::startup_mark("InitInstance");
   useUserLocaleForConversions();
   KTPInitializeApplication(0);
+  vq7::startup_mark("toolkit");
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&controls);
@@ -74,6 +78,7 @@ void CSetupApp::prepareProcess() {
 
   currentProduct.set(kProductId, OemProduct::kDesktopClient);
   applyLanguage(OemProduct::languageGroup(currentProduct.productId));
+  vq7::startup_mark("product and language");
   exportProductEnvironment(currentProduct);
 }
 
@@ -106,6 +111,7 @@ BOOL CSetupApp::InitInstance() {
   // A Setup killed while the installer policy was on left a record of what to
   // put back; with the mutex held, its owner cannot be a Setup still running.
   restoreAbandonedInstallerPolicy();
+  vq7::startup_mark("gates");
 
   ::SetPriorityClass(::GetCurrentProcess(), HIGH_PRIORITY_CLASS);
   applyBonjourOption(options.bonjourOption);
@@ -115,6 +121,7 @@ BOOL CSetupApp::InitInstance() {
 
 void CSetupApp::runHostDialog(const SetupOptions& options) {
   vq7::win32::message_window_registry::get().window().create(nullptr);
+  vq7::startup_mark("message window");
 
   bool succeeded = false;
   {

@@ -2,6 +2,7 @@
 // the hand-over to Uninstall (Remove) or the install stages.
 #include <memory>
 
+#include "Kestro/vq7/StartupTrace.h"
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
@@ -25,7 +26,9 @@ bool InstallDlg::runSetup() {
   const int32_t productId = currentProduct.productId;
   programInstruction = std::make_shared<ProgramInstructionQen>(productId);
 
+  vq7::startup_mark("program instruction");
   applyLanguage(savedOrDefaultLanguage(productId), false);
+  vq7::startup_mark("saved language");
   if (!quiet && !(OemProduct::languageGroup(productId) == kLanguageKorean && currentLanguage == kLanguageKorean)) {
     LanguageSelectorDlg selector(this);
     selector.DoModal();

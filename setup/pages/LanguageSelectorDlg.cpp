@@ -7,6 +7,7 @@
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/TextTable.h"
+#include "Kestro/vq7/StartupTrace.h"
 #include "setup/pages/LanguageChoice.h"
 
 namespace Kestro {
@@ -68,6 +69,7 @@ void LanguageSelectorDlg::OnDestroy() {
 }
 
 BOOL LanguageSelectorDlg::OnInitDialog() {
+  vq7::startup_mark("selector created");
   CDialog::OnInitDialog();
   layout_.apply(AfxGetResourceHandle(), m_hWnd, m_lpszTemplateName, 96.0);
   if (RightToLeft::instance().isOn()) {
@@ -78,10 +80,12 @@ BOOL LanguageSelectorDlg::OnInitDialog() {
   if (icon != nullptr) SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 
   fillList();
+  vq7::startup_mark("selector list");
 
   SetWindowText(selectorCaption().c_str());
   helper_.set_item_text_ptr(IDOK, currentText(4));
   helper_.combo_set_item_height(kListId, 16, 0);
+  vq7::startup_mark("selector ready");
   return TRUE;
 }
 

@@ -1,0 +1,117 @@
+// Setup's time to its first page against a bare Win32 program that opens one
+// window, both started the same way in the same warm Wine prefix: from
+// CreateProcess until the program has a visible, non-minimised top-level
+// window (Setup's host dialog stays minimised and is not counted). The
+// program is then ended; the installer policy that Setup switches on while it
+// runs is put back to what it was before the figure.
+#include "bench/bench.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring binFolder() {
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, n);
+  return folder.substr(0, folder.find_last_of(L'\\') + 1);
+}
+
+struct FindPage {
+  DWORD processId;
+  HWND found;
+};
+
+BOOL CALLBACK findVisiblePage(HWND window, LPARAM context) {
+  auto* find = reinterpret_cast<FindPage*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != find->processId || !IsWindowVisible(window) || IsIconic(window)) return TRUE;
+  RECT r;
+  GetWindowRect(window, &r);
+  if (r.right - r.left < 100 || r.bottom - r.top < 100) return TRUE;  // not a page (popups, helpers)
+  find->found = window;
+  return FALSE;
+}
+
+// Starts the program and waits for its first page; ends it. Seconds, or a
+// negative value when no page came within 20 s.
+double timeToFirstPage(const std::wstring& program, const std::wstring& arguments) {
+  std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+  STARTUPINFOW startup = {sizeof(startup)};
+  PROCESS_INFORMATION process = {};
+  LARGE_INTEGER frequency, start, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&start);
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return -1;
+  double seconds = -1;
+  for (;;) {
+    FindPage find = {process.dwProcessId, nullptr};
+    EnumWindows(findVisiblePage, reinterpret_cast<LPARAM>(&find));
+    QueryPerformanceCounter(&now);
+    const double elapsed = static_cast<double>(now.QuadPart - start.QuadPart) / frequency.QuadPart;
+    if (find.found) {
+      seconds = elapsed;
+      break;
+    }
+    if (elapsed > 20 || WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;
+    Sleep(1);
+  }
+  TerminateProcess(process.hProcess, 0);
+  WaitForSingleObject(process.hProcess, 10000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return seconds;
+}
+
+// The policy value of one hive, as it was.
+class SavedPolicy {
+ public:
+  explicit SavedPolicy(HKEY hive) : hive_(hive) {
+    DWORD size = sizeof(data_);
+    existed_ = RegGetValueW(hive_, kKey, kValue, RRF_RT_ANY, &type_, data_, &size) == ERROR_SUCCESS;
+    size_ = size;
+  }
+  ~SavedPolicy() {
+    HKEY key;
+    if (RegCreateKeyExW(hive_, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) return;
+    if (existed_)
+      RegSetValueExW(key, kValue, 0, type_, data_, size_);
+    else
+      RegDeleteValueW(key, kValue);
+    RegCloseKey(key);
+  }
+
+ private:
+  static constexpr const wchar_t* kKey = L"Software\\Policies\\Microsoft\\Windows\\Installer";
+  static constexpr const wchar_t* kValue = L"AlwaysInstallElevated";
+  HKEY hive_;
+  bool existed_ = false;
+  DWORD type_ = 0, size_ = 0;
+  BYTE data_[512] = {};
+};
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(setup_first_page_vs_bare_window) {
+  SavedPolicy machine(HKEY_LOCAL_MACHINE), user(HKEY_CURRENT_USER);
+  const std::wstring folder = binFolder();
+  bench::Result result;
+  result.units = 1;
+  result.seconds = result.baselineSeconds = 1e30;
+  // Alternating, best of 15 each: a busy machine hurts both sides alike.
+  timeToFirstPage(folder + L"Setup.exe", L"");
+  timeToFirstPage(folder + L"bench_bare_window.exe", L"");
+  for (int run = 0; run < 15; ++run) {
+    const double setup = timeToFirstPage(folder + L"Setup.exe", L"");
+    const double bare = timeToFirstPage(folder + L"bench_bare_window.exe", L"");
+    if (setup > 0 && setup < result.seconds) result.seconds = setup;
+    if (bare > 0 && bare < result.baselineSeconds) result.baselineSeconds = bare;
+  }
+  return result;
+}
