@@ -16,6 +16,7 @@ struct Result {
   double seconds = 0;          // best time of the code under test
   double baselineSeconds = 0;  // best time of the baseline
   double units = 0;            // bytes or items one run handles, for the throughput column
+  std::string note;            // printed after the ratio: how the figure ran, or what its ratio compares
 };
 
 // Runs both sides several times (alternating, so a busy machine hurts both)

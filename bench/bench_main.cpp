@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
   for (const auto& [name, figure] : bench::figures()) {
     if (!std::strstr(name.c_str(), filter)) continue;
     const bench::Result r = figure();
-    std::printf("%-32s %14.4g %14.4g %9.2f\n", name.c_str(), r.units / r.seconds, r.units / r.baselineSeconds,
-                r.seconds / r.baselineSeconds);
+    std::printf("%-32s %14.4g %14.4g %9.2f  %s\n", name.c_str(), r.units / r.seconds, r.units / r.baselineSeconds,
+                r.seconds / r.baselineSeconds, r.note.c_str());
+    std::fflush(stdout);
   }
   std::printf("ratio = time of the code under test / time of the baseline (lower is better)\n");
   return 0;

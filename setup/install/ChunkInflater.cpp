@@ -70,10 +70,18 @@ void ChunkInflater::submit(size_t index)
     queued_.notify_one();
 }
 
+void ChunkInflater::closeQueue()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closed_ = true;
+    }
+    queued_.notify_all();
+}
+
 uint64_t ChunkInflater::finishedCount() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return finishedCount_;
+    return finishedCount_.load();
 }
 
 bool ChunkInflater::waitPast(uint64_t seen)
@@ -81,15 +89,15 @@ bool ChunkInflater::waitPast(uint64_t seen)
     std::unique_lock<std::mutex> lock(mutex_);
     // The timeout only guards against a wake-up lost to a worker that
     // failed; the caller looks at the slots again either way.
-    done_.wait_for(lock, std::chrono::milliseconds(50), [&] { return finishedCount_ > seen || running_ == 0; });
-    return running_ > 0 || finishedCount_ > seen;
+    done_.wait_for(lock, std::chrono::milliseconds(50), [&] { return finishedCount_.load() > seen || running_ == 0; });
+    return running_ > 0 || finishedCount_.load() > seen;
 }
 
 bool ChunkInflater::takeNext(size_t& index)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    queued_.wait(lock, [&] { return stopping_ || queuedCount_ > 0; });
-    if (stopping_) return false;
+    queued_.wait(lock, [&] { return stopping_ || closed_ || queuedCount_ > 0; });
+    if (stopping_ || queuedCount_ == 0) return false;
     index = queue_[queueHead_];
     queueHead_ = (queueHead_ + 1) % queue_.size();
     --queuedCount_;

@@ -75,6 +75,9 @@ public:
     // Hands a filled slot to the workers; it must not be touched until
     // finished() says so.
     void submit(size_t index);
+    // No more slots will be submitted: the workers leave once the queue is
+    // empty, so that their ending overlaps with the last writes.
+    void closeQueue();
     bool finished(size_t index) const { return slots_[index]->finished.load(std::memory_order_acquire); }
     // How many chunks have finished so far; waitPast blocks until more than
     // seen have (take seen before looking at the slots, and no finish is
@@ -97,8 +100,10 @@ private:
     std::vector<size_t> queue_;
     size_t queueHead_ = 0;
     size_t queuedCount_ = 0;
-    uint64_t finishedCount_ = 0;
+    // Raised under the mutex, so that waitPast misses none; read without it.
+    std::atomic<uint64_t> finishedCount_{0};
     unsigned running_ = 0;
+    bool closed_ = false;
     bool stopping_ = false;
     bool usable_ = false;
 };

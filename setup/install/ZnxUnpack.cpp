@@ -3,9 +3,12 @@
 #include "Kestro/vq7/Unzip.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace Kestro {
@@ -118,55 +121,136 @@ private:
     bool committed_ = false;
 };
 
-// The parallel unpacking, on the calling thread. It reads ahead as far as
-// the slots allow and keeps what it read as a queue of steps in file order;
-// the steps are carried out strictly in that order, so a failing step ends
-// the unpacking before anything after it touches the disk.
+// The parallel unpacking. A reader thread reads the package front to back,
+// hands the chunks to the inflater and queues every step in file order; the
+// calling thread carries the steps out strictly in that order, so a failing
+// step ends the unpacking before anything after it touches the disk. Reading
+// and writing overlap, and the reader runs ahead only as far as the slots
+// and the queue allow.
 //
 // Where an entry ends is known only from how much its chunks inflate to. A
 // chunk is read as the entry's own only while the chunks in flight cannot
-// fill the entry even at their largest; at the boundary the reader waits
-// for their results, so it reads exactly the chunks one thread would.
+// fill the entry even at their largest; at the boundary the reader waits for
+// their results, so it reads exactly the chunks one thread would.
 class ParallelUnpack {
 public:
     ParallelUnpack(PackageInput& input, uint32_t entryCount, const UnpackTarget& target, ChunkInflater& inflater)
-        : input_(input), entryCount_(entryCount), target_(target), inflater_(inflater),
-          settled_(inflater.slotCount(), true)
+        : input_(input), entryCount_(entryCount), target_(target), inflater_(inflater)
     {
         freeSlots_.reserve(inflater.slotCount());
         unsettled_.reserve(inflater.slotCount());
         for (size_t slot = inflater.slotCount(); slot-- > 0;) freeSlots_.push_back(slot);
     }
 
-    bool run()
+    // False when the package is damaged or a file cannot be written; empty
+    // when the reader thread could not start (nothing has been read then).
+    std::optional<bool> run()
     {
-        for (;;) {
-            const uint64_t seen = inflater_.finishedCount();
-            settle();
-            if (readStep()) continue;
-            const Progress written = writeStep();
-            if (written == Progress::kFailed) return false;
-            if (written == Progress::kDone) continue;
-            if (readerDone_ && steps_.empty()) return true;
-            if (!inflater_.waitPast(seen)) return false;
+        std::thread reader;
+        try {
+            reader = std::thread(&ParallelUnpack::readAll, this);
+        } catch (...) {
+            return std::nullopt;
         }
+        // However the writing ends, the reader is told and joined before the
+        // slots and the input go away.
+        struct StopReader {
+            ParallelUnpack& unpack;
+            std::thread& reader;
+            ~StopReader()
+            {
+                {
+                    std::lock_guard<std::mutex> lock(unpack.mutex_);
+                    unpack.writerStopped_ = true;
+                }
+                unpack.changed_.notify_all();
+                reader.join();
+            }
+        } stop{*this, reader};
+        return writeAll();
     }
 
 private:
     struct Step {
-        enum Kind { kBeginFile, kChunk, kEndFile, kDamaged } kind;
+        enum Kind { kBeginFile, kChunk, kEndFile } kind;
         std::wstring path;  // kBeginFile
         uint32_t size = 0;  // kBeginFile
         size_t slot = 0;    // kChunk
     };
-    enum class Progress { kDone, kBlocked, kFailed };
+    enum class ReaderEnd { kRunning, kFinished, kDamaged };
 
     // Steps read ahead, at most this many: a package of many empty files
     // must not queue them all.
     size_t maxSteps() const { return 4 * inflater_.slotCount(); }
 
+    // The reader thread's entry: nothing leaves it.
+    void readAll()
+    {
+        bool finished = false;
+        try {
+            finished = readEntries();
+        } catch (...) {
+        }
+        try {
+            inflater_.closeQueue();
+            std::lock_guard<std::mutex> lock(mutex_);
+            readerEnd_ = finished ? ReaderEnd::kFinished : ReaderEnd::kDamaged;
+        } catch (...) {
+        }
+        changed_.notify_all();
+    }
+
+    // False when the package is damaged, or the writer has stopped.
+    bool readEntries()
+    {
+        // The count is only a promise: entries are read one at a time, so a
+        // forged count costs nothing until the file runs out.
+        for (uint32_t index = 0; index < entryCount_; ++index) {
+            ZnxEntry entry;
+            std::wstring path;
+            const EntryStart start = readEntryStart(input_, target_.folderPath, entry, path);
+            if (start == EntryStart::kDamaged) return false;
+            if (start == EntryStart::kNoContent) continue;
+            if (!queue({Step::kBeginFile, std::move(path), entry.size}) || !readChunks(entry.size) ||
+                !queue({Step::kEndFile}))
+                return false;
+        }
+        return true;
+    }
+
+    bool readChunks(uint32_t size)
+    {
+        uint64_t inflated = 0;  // by the entry's chunks that came back
+        bool damaged = false;
+        unsettled_.clear();
+        for (;;) {
+            const uint64_t seen = inflater_.finishedCount();
+            settle(inflated, damaged);
+            // The writer stops at the chunk that failed; nothing after it counts.
+            if (damaged || inflated > size) return false;
+            if (unsettled_.empty() && inflated == size) return true;
+            if (inflated + uint64_t{kZnxMaxInflatedChunk} * unsettled_.size() >= size) {
+                if (!inflater_.waitPast(seen)) return false;
+                continue;
+            }
+            size_t slot = 0;
+            if (!takeFreeSlot(slot)) return false;
+            // Written and freed since it was last looked at: take in its
+            // result before the slot is used again.
+            if (std::find(unsettled_.begin(), unsettled_.end(), slot) != unsettled_.end()) {
+                freeSlot(slot);
+                continue;
+            }
+            ChunkSlot& chunk = inflater_.slot(slot);
+            if (!readChunk(input_, chunk.input, chunk.compressed)) return false;
+            unsettled_.push_back(slot);
+            inflater_.submit(slot);
+            if (!queue({Step::kChunk, {}, 0, slot})) return false;
+        }
+    }
+
     // Takes in the results of the current entry's chunks that have come back.
-    void settle()
+    void settle(uint64_t& inflated, bool& damaged)
     {
         for (auto slot = unsettled_.begin(); slot != unsettled_.end();) {
             if (!inflater_.finished(*slot)) {
@@ -175,94 +259,96 @@ private:
             }
             const ChunkSlot& chunk = inflater_.slot(*slot);
             if (chunk.ok)
-                entryInflated_ += chunk.produced;
+                inflated += chunk.produced;
             else
-                entryDamaged_ = true;
-            settled_[*slot] = true;
+                damaged = true;
             slot = unsettled_.erase(slot);
         }
     }
 
-    bool damaged()
+    bool queue(Step step)
     {
-        steps_.push_back({Step::kDamaged});
-        readerDone_ = true;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return writerStopped_ || steps_.size() < maxSteps(); });
+            if (writerStopped_) return false;
+            steps_.push_back(std::move(step));
+        }
+        changed_.notify_all();
         return true;
     }
 
-    // Reads the package's next piece when it can; false when it must wait.
-    bool readStep()
+    bool takeFreeSlot(size_t& slot)
     {
-        if (readerDone_ || steps_.size() >= maxSteps()) return false;
-        if (!inEntry_) {
-            if (nextEntry_ == entryCount_) {
-                readerDone_ = true;
-                return true;
-            }
-            ZnxEntry entry;
-            std::wstring path;
-            const EntryStart start = readEntryStart(input_, target_.folderPath, entry, path);
-            if (start == EntryStart::kDamaged) return damaged();
-            if (start == EntryStart::kFile) {
-                steps_.push_back({Step::kBeginFile, std::move(path), entry.size});
-                inEntry_ = true;
-                entrySize_ = entry.size;
-                entryInflated_ = 0;
-                entryDamaged_ = false;
-            } else {
-                ++nextEntry_;
-            }
-            return true;
-        }
-        // The writer stops at the chunk that failed; nothing after it counts.
-        if (entryDamaged_ || entryInflated_ > entrySize_) return damaged();
-        if (unsettled_.empty() && entryInflated_ == entrySize_) {
-            steps_.push_back({Step::kEndFile});
-            inEntry_ = false;
-            ++nextEntry_;
-            return true;
-        }
-        if (entryInflated_ + uint64_t{kZnxMaxInflatedChunk} * unsettled_.size() >= entrySize_) return false;
-        if (freeSlots_.empty()) return false;
-        const size_t slot = freeSlots_.back();
-        ChunkSlot& chunk = inflater_.slot(slot);
-        if (!readChunk(input_, chunk.input, chunk.compressed)) return damaged();
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return writerStopped_ || !freeSlots_.empty(); });
+        if (writerStopped_) return false;
+        slot = freeSlots_.back();
         freeSlots_.pop_back();
-        settled_[slot] = false;
-        unsettled_.push_back(slot);
-        inflater_.submit(slot);
-        steps_.push_back({Step::kChunk, {}, 0, slot});
         return true;
     }
 
-    // Carries out the first step read when it is ready.
-    Progress writeStep()
+    void freeSlot(size_t slot)
     {
-        if (steps_.empty()) return Progress::kBlocked;
-        Step& step = steps_.front();
-        bool ok = true;
-        switch (step.kind) {
-        case Step::kBeginFile:
-            file_.emplace(target_, std::move(step.path), step.size);
-            ok = file_->create();
-            break;
-        case Step::kChunk: {
-            if (!settled_[step.slot]) return Progress::kBlocked;
-            const ChunkSlot& chunk = inflater_.slot(step.slot);
-            ok = chunk.ok && file_->append(chunk.output.data(), chunk.produced);
-            freeSlots_.push_back(step.slot);
-            break;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            freeSlots_.push_back(slot);
         }
-        case Step::kEndFile:
-            ok = file_->commit();
-            file_.reset();
-            break;
-        case Step::kDamaged:
-            ok = false;
-            break;
+        changed_.notify_all();
+    }
+
+    // The next step in file order; false when there is none and will be none.
+    bool nextStep(Step& step, ReaderEnd& end)
+    {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return !steps_.empty() || readerEnd_ != ReaderEnd::kRunning; });
+            end = readerEnd_;
+            if (steps_.empty()) return false;
+            step = std::move(steps_.front());
+            steps_.pop_front();
         }
-        steps_.pop_front();
-        return ok ? Progress::kDone : Progress::kFailed;
+        changed_.notify_all();
+        return true;
+    }
+
+    bool waitForChunk(size_t slot)
+    {
+        while (!inflater_.finished(slot)) {
+            const uint64_t seen = inflater_.finishedCount();
+            if (inflater_.finished(slot)) break;
+            if (!inflater_.waitPast(seen)) return false;
+        }
+        return true;
+    }
+
+    // The calling thread's part: carries out the steps in order.
+    bool writeAll()
+    {
+        std::optional<EntryFile> file;
+        Step step;
+        ReaderEnd end = ReaderEnd::kRunning;
+        while (nextStep(step, end)) {
+            switch (step.kind) {
+            case Step::kBeginFile:
+                file.emplace(target_, std::move(step.path), step.size);
+                if (!file->create()) return false;
+                break;
+            case Step::kChunk: {
+                if (!waitForChunk(step.slot)) return false;
+                const ChunkSlot& chunk = inflater_.slot(step.slot);
+                const bool ok = chunk.ok && file->append(chunk.output.data(), chunk.produced);
+                freeSlot(step.slot);
+                if (!ok) return false;
+                break;
+            }
+            case Step::kEndFile:
+                if (!file->commit()) return false;
+                file.reset();
+                break;
+            }
+        }
+        return end == ReaderEnd::kFinished;
     }
 
     PackageInput& input_;
@@ -270,21 +356,16 @@ private:
     const UnpackTarget& target_;
     ChunkInflater& inflater_;
 
-    // Reading.
-    uint32_t nextEntry_ = 0;
-    bool inEntry_ = false;
-    bool readerDone_ = false;
-    uint32_t entrySize_ = 0;
-    uint64_t entryInflated_ = 0;  // by the current entry's chunks that came back
-    bool entryDamaged_ = false;
-    std::vector<size_t> unsettled_;  // the current entry's chunks still being inflated
-    std::vector<size_t> freeSlots_;
-    std::vector<bool> settled_;      // per slot: its result has been taken in
+    // The reader thread's own.
+    std::vector<size_t> unsettled_;  // the current entry's chunks whose results are not taken in
 
-    // Writing; destroyed before the reading state, so a failure removes the
-    // partial file.
+    // Shared between the reader and the calling thread.
+    std::mutex mutex_;
+    std::condition_variable changed_;
     std::deque<Step> steps_;
-    std::optional<EntryFile> file_;
+    std::vector<size_t> freeSlots_;
+    ReaderEnd readerEnd_ = ReaderEnd::kRunning;
+    bool writerStopped_ = false;
 };
 
 }  // namespace
@@ -350,7 +431,9 @@ bool unpackEntriesInline(PackageInput& input, uint32_t entryCount, const UnpackT
 bool unpackEntriesParallel(PackageInput& input, uint32_t entryCount, const UnpackTarget& target,
                            ChunkInflater& inflater)
 {
-    return ParallelUnpack(input, entryCount, target, inflater).run();
+    const std::optional<bool> done = ParallelUnpack(input, entryCount, target, inflater).run();
+    // Without a reader thread, the calling thread still does it all.
+    return done ? *done : unpackEntriesInline(input, entryCount, target);
 }
 
 size_t chunkSlotsFor(unsigned workers)
