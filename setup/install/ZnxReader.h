@@ -15,12 +15,12 @@
 // a link in the destination that would lead a write elsewhere makes the
 // package count as damaged too, before anything is written through it.
 //
-// A large package is unpacked by several threads: its chunks are inflated by
-// a few workers while the calling thread reads the package front to back and
-// writes every file in order, so the files, the result and what a damaged
-// package leaves behind are the same as on one thread. Nothing after a
-// failing chunk reaches the disk. The workers are joined before the call
-// returns; no state is shared between calls.
+// A large package is unpacked by several threads: a reader thread reads the
+// package front to back and a few workers inflate its chunks, while the
+// calling thread makes and writes every file in order, so the files, the
+// result and what a damaged package leaves behind are the same as on one
+// thread. Nothing after a failing chunk reaches the disk. Every thread is
+// joined before the call returns; no state is shared between calls.
 #pragma once
 
 #include "Kestro/vq7/FileBasic.h"
@@ -65,7 +65,7 @@ struct ZnxEntry {
 };
 
 // Sees the file operations of an unpacking in the order they reach the disk:
-// a seam for tests. Called on the thread that unpacks.
+// a seam for tests. Called on the calling thread.
 class ZnxUnpackObserver {
 public:
     virtual ~ZnxUnpackObserver() = default;

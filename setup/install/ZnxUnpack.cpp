@@ -55,6 +55,25 @@ EntryStart readEntryStart(PackageInput& input, const std::wstring& folder, ZnxEn
     return path.empty() ? EntryStart::kDamaged : EntryStart::kFile;
 }
 
+// Reads every entry up to its content and hands each file entry, with the
+// path it goes to, to readFile, which reads the content. False when the
+// package is damaged or readFile fails.
+template <typename ReadFile>
+bool forEachFileEntry(PackageInput& input, uint32_t entryCount, const std::wstring& folder, ReadFile readFile)
+{
+    // The count is only a promise: entries are read one at a time, so a forged
+    // count costs nothing until the file runs out, which fails the package.
+    for (uint32_t index = 0; index < entryCount; ++index) {
+        ZnxEntry entry;
+        std::wstring path;
+        const EntryStart start = readEntryStart(input, folder, entry, path);
+        if (start == EntryStart::kDamaged) return false;
+        if (start == EntryStart::kNoContent) continue;
+        if (!readFile(entry, std::move(path))) return false;
+    }
+    return true;
+}
+
 // Reads a chunk's compressed length and bytes into buffer.
 bool readChunk(PackageInput& input, AlignedBuffer& buffer, uint32_t& compressed)
 {
@@ -203,19 +222,10 @@ private:
     // False when the package is damaged, or the writer has stopped.
     bool readEntries()
     {
-        // The count is only a promise: entries are read one at a time, so a
-        // forged count costs nothing until the file runs out.
-        for (uint32_t index = 0; index < entryCount_; ++index) {
-            ZnxEntry entry;
-            std::wstring path;
-            const EntryStart start = readEntryStart(input_, target_.folderPath, entry, path);
-            if (start == EntryStart::kDamaged) return false;
-            if (start == EntryStart::kNoContent) continue;
-            if (!queue({Step::kBeginFile, std::move(path), entry.size}) || !readChunks(entry.size) ||
-                !queue({Step::kEndFile}))
-                return false;
-        }
-        return true;
+        return forEachFileEntry(input_, entryCount_, target_.folderPath, [&](const ZnxEntry& entry, std::wstring path) {
+            return queue({Step::kBeginFile, std::move(path), entry.size}) && readChunks(entry.size) &&
+                   queue({Step::kEndFile});
+        });
     }
 
     bool readChunks(uint32_t size)
@@ -405,14 +415,7 @@ bool unpackEntriesInline(PackageInput& input, uint32_t entryCount, const UnpackT
     AlignedBuffer inflated(kZnxMaxInflatedChunk);
     if (!compressedBuffer || !inflated) return false;
 
-    // The count is only a promise: entries are read one at a time, so a forged
-    // count costs nothing until the file runs out, which fails the package.
-    for (uint32_t index = 0; index < entryCount; ++index) {
-        ZnxEntry entry;
-        std::wstring path;
-        const EntryStart start = readEntryStart(input, target.folderPath, entry, path);
-        if (start == EntryStart::kDamaged) return false;
-        if (start == EntryStart::kNoContent) continue;
+    return forEachFileEntry(input, entryCount, target.folderPath, [&](const ZnxEntry& entry, std::wstring path) {
         EntryFile file(target, std::move(path), entry.size);
         if (!file.create()) return false;
         while (!file.full()) {
@@ -423,9 +426,8 @@ bool unpackEntriesInline(PackageInput& input, uint32_t entryCount, const UnpackT
                 !file.append(inflated.data(), produced))
                 return false;
         }
-        if (!file.commit()) return false;
-    }
-    return true;
+        return file.commit();
+    });
 }
 
 bool unpackEntriesParallel(PackageInput& input, uint32_t entryCount, const UnpackTarget& target,

@@ -1,9 +1,9 @@
 // Unpacking a .znx package's entries once its header has been read: on the
-// calling thread alone, or with a ChunkInflater's workers inflating the
-// chunks while the calling thread reads and writes in order. Both make the
-// same files and fail on the same packages, leaving the same files behind
-// (the partial file of the failing entry is removed). Internal to the
-// package reader (ZnxReader.h).
+// calling thread alone, or with a reader thread reading ahead and a
+// ChunkInflater's workers inflating the chunks while the calling thread makes
+// and writes the files in order. Both make the same files and fail on the
+// same packages, leaving the same files behind (the partial file of the
+// failing entry is removed). Internal to the package reader (ZnxReader.h).
 #pragma once
 
 #include "setup/install/ChunkInflater.h"
