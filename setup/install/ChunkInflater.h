@@ -1,9 +1,10 @@
-// Inflating a package's chunks on a few worker threads while the unpacking
-// thread reads and writes in order.
+// Inflating a package's chunks on a few worker threads while the package is
+// read and its files are written in order.
 //
 // Every chunk of a .znx package is its own zlib stream, so chunks inflate
 // independently; only their order in the file matters, and that is kept by
-// the unpacking thread, which alone submits chunks and takes their results.
+// the caller: one thread submits the slots, and a slot's result is read
+// only once finished() says so, by whichever thread needs it.
 // The chunks in flight live in a fixed set of slots allocated once, so memory
 // does not grow with the package however far the reading runs ahead.
 //
@@ -47,8 +48,8 @@ private:
 bool inflateChunk(const AlignedBuffer& input, uint32_t compressed, AlignedBuffer& output, uLongf& produced);
 
 // One chunk in flight: its compressed bytes, then its inflated bytes. The
-// unpacking thread fills input and compressed, submits the slot, and reads
-// ok and produced only once the pool reports the slot finished.
+// submitting thread fills input and compressed and submits the slot; ok and
+// produced are read only once the pool reports the slot finished.
 struct ChunkSlot {
     ChunkSlot(size_t inputSize, size_t outputSize) : input(inputSize), output(outputSize) {}
     AlignedBuffer input;
