@@ -41,13 +41,16 @@ void keep(const void* p) {
   sink = p;
 }
 
-Result compare(double units, const std::function<void()>& work, const std::function<void()>& baseline, int runs) {
+Result compare(double units, const std::function<void()>& work, const std::function<void()>& baseline, int runs,
+               const std::function<void()>& prepare) {
   Result r;
   r.units = units;
   r.seconds = r.baselineSeconds = 1e30;
+  if (prepare) prepare();
   work();  // warm caches and lazily built state on both sides
   baseline();
   for (int i = 0; i < runs; ++i) {
+    if (prepare) prepare();
     double t = now();
     work();
     r.seconds = std::min(r.seconds, now() - t);

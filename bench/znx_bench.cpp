@@ -130,7 +130,10 @@ bench::Result unpackAgainstUncompress(const Kestro::ZnxUnpackPlan& plan) {
           bench::keep(output.data());
         }
       },
-      3);
+      3,
+      // Setup unpacks into a scratch folder made afresh; replacing files
+      // would time their removal too.
+      [&] { removeUnpacked(setup.target, kFiles); });
   result.note = std::to_string(plan.workerThreads) + " workers";
   return result;
 }
