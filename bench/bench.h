@@ -16,12 +16,14 @@ struct Result {
   double seconds = 0;          // best time of the code under test
   double baselineSeconds = 0;  // best time of the baseline
   double units = 0;            // bytes or items one run handles, for the throughput column
+  std::string note;            // printed after the ratio: how the figure ran, or what its ratio compares
 };
 
 // Runs both sides several times (alternating, so a busy machine hurts both)
-// and keeps the best time of each.
+// and keeps the best time of each. prepare, when given, runs untimed before
+// each run of work (to clear what the previous run left).
 Result compare(double units, const std::function<void()>& work, const std::function<void()>& baseline,
-               int runs = 7);
+               int runs = 7, const std::function<void()>& prepare = {});
 
 using Figure = std::function<Result()>;
 int registerFigure(const char* name, Figure figure);

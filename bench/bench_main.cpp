@@ -41,13 +41,16 @@ void keep(const void* p) {
   sink = p;
 }
 
-Result compare(double units, const std::function<void()>& work, const std::function<void()>& baseline, int runs) {
+Result compare(double units, const std::function<void()>& work, const std::function<void()>& baseline, int runs,
+               const std::function<void()>& prepare) {
   Result r;
   r.units = units;
   r.seconds = r.baselineSeconds = 1e30;
+  if (prepare) prepare();
   work();  // warm caches and lazily built state on both sides
   baseline();
   for (int i = 0; i < runs; ++i) {
+    if (prepare) prepare();
     double t = now();
     work();
     r.seconds = std::min(r.seconds, now() - t);
@@ -66,8 +69,9 @@ int main(int argc, char** argv) {
   for (const auto& [name, figure] : bench::figures()) {
     if (!std::strstr(name.c_str(), filter)) continue;
     const bench::Result r = figure();
-    std::printf("%-32s %14.4g %14.4g %9.2f\n", name.c_str(), r.units / r.seconds, r.units / r.baselineSeconds,
-                r.seconds / r.baselineSeconds);
+    std::printf("%-32s %14.4g %14.4g %9.2f  %s\n", name.c_str(), r.units / r.seconds, r.units / r.baselineSeconds,
+                r.seconds / r.baselineSeconds, r.note.c_str());
+    std::fflush(stdout);
   }
   std::printf("ratio = time of the code under test / time of the baseline (lower is better)\n");
   return 0;

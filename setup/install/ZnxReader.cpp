@@ -2,35 +2,20 @@
 
 #include "Kestro/vq7/Unzip.h"
 #include "setup/install/ScratchFolder.h"
-
-#include <zlib.h>
+#include "setup/install/ZnxUnpack.h"
 
 #include <algorithm>
 #include <cstring>
-#include <malloc.h>
-#include <memory>
+#include <thread>
 
 namespace Kestro {
 
 namespace {
 
 constexpr DWORD kReadPackageFlags = 0x80000;           // read, no sharing, existing file, sequential scan
-
-// A 64-byte aligned allocation, allocated once per package.
-class AlignedBuffer {
-public:
-    explicit AlignedBuffer(size_t size) : data_(static_cast<Bytef*>(_aligned_malloc(size, 64))), size_(size) {}
-    ~AlignedBuffer() { _aligned_free(data_); }
-    AlignedBuffer(const AlignedBuffer&) = delete;
-    AlignedBuffer& operator=(const AlignedBuffer&) = delete;
-    Bytef* data() const { return data_; }
-    size_t size() const { return size_; }
-    explicit operator bool() const { return data_ != nullptr; }
-
-private:
-    Bytef* data_;
-    size_t size_;
-};
+// Below this much package the threads would cost more than they save.
+constexpr uint64_t kParallelFromBytes = 1048576;
+constexpr unsigned kMostWorkers = 8;
 
 // Every field must be read whole: a package that ends early is damaged, and
 // going on with stale or empty fields would use sizes it never held.
@@ -53,26 +38,6 @@ bool readValue(vq7::win32::file_basic& file, T& value)
     return readExact(file, &value, sizeof(T));
 }
 
-// The path an entry name gives below the folder, or empty when the name is
-// not one that stays there. Windows reads '/' as a separator too, so the name
-// is checked in its backslash form; the joined path must still lie below the
-// folder after Windows has normalised it (trailing dots and blanks).
-std::wstring entryPath(const std::wstring& folder, std::wstring name)
-{
-    std::replace(name.begin(), name.end(), L'/', L'\\');
-    if (name.empty() || name.find_first_not_of(L"\\. ") == std::wstring::npos) return {};
-    if (!vq7::is_safe_relative_name(name)) return {};
-    std::wstring base = fullPathOf(folder);
-    std::wstring joined = fullPathOf(folder + L"\\" + name);
-    if (base.empty() || joined.empty()) return {};
-    if (base.back() != L'\\') base += L'\\';
-    if (joined.size() <= base.size() ||
-        CompareStringOrdinal(joined.c_str(), static_cast<int>(base.size()), base.c_str(),
-                             static_cast<int>(base.size()), TRUE) != CSTR_EQUAL)
-        return {};
-    return joined;
-}
-
 bool folderExists(const wchar_t* path)
 {
     if (!path || !*path) return false;
@@ -80,41 +45,30 @@ bool folderExists(const wchar_t* path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Inflates one chunk into output; false when it is no zlib stream or does
-// not fit. Touches nothing but its arguments, so chunks may be inflated on
-// other threads while the writer keeps the order.
-bool inflateChunk(const AlignedBuffer& input, uint32_t compressed, AlignedBuffer& output, uLongf& produced)
+// The processors this process may run on (an affinity set by whoever started
+// it counts), at least one.
+unsigned processorsForThisProcess()
 {
-    produced = static_cast<uLongf>(output.size());
-    return uncompress(output.data(), &produced, input.data(), compressed) == Z_OK;
-}
-
-// Writes one entry's chunks into its file; false when the package is damaged
-// or the file cannot be written.
-bool writeEntryContent(vq7::win32::file_basic& package, vq7::win32::file_basic& output, uint32_t size,
-                       AlignedBuffer& input, AlignedBuffer& inflated)
-{
-    uint64_t written = 0;
-    while (written < size) {
-        uint32_t compressed = 0;
-        if (!readValue(package, compressed)) return false;
-        if (compressed == 0 || compressed > kZnxMaxCompressedChunk) return false;
-        if (!readExact(package, input.data(), compressed)) return false;
-        uLongf produced = 0;
-        if (!inflateChunk(input, compressed, inflated, produced)) return false;
-        // A chunk that runs past the declared size means the size or the data
-        // is forged; neither can be trusted.
-        if (written + produced > size) return false;
-        if (produced > 0) {
-            DWORD error = 0;
-            if (output.write(inflated.data(), static_cast<DWORD>(produced), &error) != produced) return false;
-        }
-        written += produced;
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process) {
+        unsigned count = 0;
+        for (; process; process &= process - 1) ++count;
+        return count;
     }
-    return true;
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace
+
+ZnxUnpackPlan ZnxUnpackPlan::forThisMachine()
+{
+    ZnxUnpackPlan plan;
+    const unsigned processors = processorsForThisProcess();
+    plan.workerThreads = processors > 1 ? std::min(processors, kMostWorkers) : 0;
+    plan.parallelFromBytes = kParallelFromBytes;
+    return plan;
+}
 
 uint32_t readZnxHeader(vq7::win32::file_basic& package, ZnxHeader& header)
 {
@@ -142,7 +96,8 @@ namespace {
 // Unpacks the package into targetFolder, which lies at or below folder:
 // every file and sub-folder is made through folder, so none can be led
 // outside it by a link.
-bool extractInto(const std::wstring& packagePath, const std::wstring& targetFolder, UnpackFolder& folder)
+bool extractInto(const std::wstring& packagePath, const std::wstring& targetFolder, UnpackFolder& folder,
+                 const ZnxUnpackPlan& plan)
 {
     vq7::win32::file_basic package;
     if (!package.open(packagePath.c_str(), kReadPackageFlags)) return false;
@@ -155,52 +110,28 @@ bool extractInto(const std::wstring& packagePath, const std::wstring& targetFold
         !readExact(package, header.reserved, sizeof(header.reserved)) || !readValue(package, header.entryCount))
         return false;
 
-    AlignedBuffer input(kZnxMaxCompressedChunk);
-    AlignedBuffer inflated(kZnxMaxInflatedChunk);
-    if (!input || !inflated) return false;
-
-    // The count is only a promise: entries are read one at a time, so a forged
-    // count costs nothing until the file runs out, which fails the package.
-    for (uint32_t index = 0; index < header.entryCount; ++index) {
-        ZnxEntry entry;
-        if (!readValue(package, entry.nameLength)) return false;
-        entry.name.resize(entry.nameLength);
-        if (entry.nameLength && !readExact(package, entry.name.data(), entry.nameLength * 2u)) return false;
-        if (!readValue(package, entry.kind)) return false;
-        if (entry.kind == kZnxKindNoContent) continue;
-        if (entry.kind != kZnxKindFile && entry.kind != kZnxKindFileAlt) return false;
-        if (!readValue(package, entry.size)) return false;
-        uint32_t unused = 0;
-        if (!readValue(package, unused)) return false;
-
-        const std::wstring path = entryPath(targetFolder, entry.name);
-        if (path.empty()) return false;
-
-        bool ok = false;
-        {
-            UnpackFile output;
-            if (!folder.createFile(path, output)) return false;
-            ok = output.truncate(entry.size, 0) && output.rewind() &&
-                 writeEntryContent(package, output, entry.size, input, inflated);
-            ok = output.close_checked() && ok;
-        }
-        if (!ok) {
-            DeleteFileW(path.c_str());
-            return false;
-        }
+    PackageInput input(package);
+    if (!input) return false;
+    const UnpackTarget target = {targetFolder, folder, plan.observer};
+    if (plan.workerThreads > 0 && package.size() >= plan.parallelFromBytes) {
+        ChunkInflater inflater(plan.workerThreads, chunkSlotsFor(plan.workerThreads), kZnxMaxCompressedChunk,
+                               kZnxMaxInflatedChunk);
+        // Without threads or memory for them, one thread still does.
+        if (inflater) return unpackEntriesParallel(input, header.entryCount, target, inflater);
     }
-    return true;
+    return unpackEntriesInline(input, header.entryCount, target);
 }
 
 }  // namespace
 
-bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetFolder)
+bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetFolder, const ZnxUnpackPlan& plan)
 {
     UnpackFolder folder(targetFolder);
-    return folder && extractInto(packagePath, folder.path(), folder);
+    return folder && extractInto(packagePath, folder.path(), folder, plan);
 }
 
-bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName)
+bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName,
+                       const ZnxUnpackPlan& plan)
 {
     if (!folderExists(sourceFolder) || !folderExists(destinationFolder) || !packageName) return false;
     // The package name becomes one folder below the destination.
@@ -214,7 +145,7 @@ bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFo
     if (!destination) return false;
     const std::wstring target = destination.path() + L"\\" + name;
     if (!destination.makeFolders(target)) return false;
-    return extractInto(std::wstring(sourceFolder) + L"\\" + name + L".znx", target, destination);
+    return extractInto(std::wstring(sourceFolder) + L"\\" + name + L".znx", target, destination, plan);
 }
 
 bool extractZipPackage(const wchar_t* archivePath, const wchar_t* destinationFolder, const wchar_t* installFolder)

@@ -14,7 +14,13 @@
 // again by the path its handle resolves to (Kestro/vq7/UnpackFolder.h):
 // a link in the destination that would lead a write elsewhere makes the
 // package count as damaged too, before anything is written through it.
-// Runs on the calling thread; no shared state.
+//
+// A large package is unpacked by several threads: a reader thread reads the
+// package front to back and a few workers inflate its chunks, while the
+// calling thread makes and writes every file in order, so the files, the
+// result and what a damaged package leaves behind are the same as on one
+// thread. Nothing after a failing chunk reaches the disk. Every thread is
+// joined before the call returns; no state is shared between calls.
 #pragma once
 
 #include "Kestro/vq7/FileBasic.h"
@@ -58,6 +64,30 @@ struct ZnxEntry {
     uint32_t size = 0;
 };
 
+// Sees the file operations of an unpacking in the order they reach the disk:
+// a seam for tests. Called on the calling thread.
+class ZnxUnpackObserver {
+public:
+    virtual ~ZnxUnpackObserver() = default;
+    virtual void created(const std::wstring& path) = 0;
+    virtual void wrote(const std::wstring& path, uint64_t offset, uint32_t bytes) = 0;
+    virtual void removed(const std::wstring& path) = 0;
+};
+
+// How a package is unpacked. A package file smaller than parallelFromBytes,
+// or no worker threads, and the calling thread does everything (a small
+// package pays no thread start-up); otherwise workerThreads threads inflate
+// the chunks.
+struct ZnxUnpackPlan {
+    unsigned workerThreads = 0;
+    uint64_t parallelFromBytes = 0;
+    ZnxUnpackObserver* observer = nullptr;
+
+    // One worker per processor this process may run on, at most 8, from
+    // 1 MiB of package on; on one processor, the calling thread alone.
+    static ZnxUnpackPlan forThisMachine();
+};
+
 // Reads the optional information block and the package magic. Returns the
 // fixed header size (183 with the information block, else 32), or 0 when the
 // file ends before the magic. Does not check the package magic.
@@ -66,11 +96,13 @@ uint32_t readZnxHeader(vq7::win32::file_basic& package, ZnxHeader& header);
 // Unpacks "<sourceFolder>\<packageName>.znx" into "<destinationFolder>\<packageName>".
 // False when a folder is missing, the package cannot be read, or it is
 // damaged; also when the destination folder is itself a link.
-bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName);
+bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName,
+                       const ZnxUnpackPlan& plan = ZnxUnpackPlan::forThisMachine());
 
 // The same for a package file named directly, into targetFolder (which must
 // exist and not be a link); for the benchmark and tests.
-bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetFolder);
+bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetFolder,
+                    const ZnxUnpackPlan& plan = ZnxUnpackPlan::forThisMachine());
 
 // ZIP front end: false for an empty destination, else the ZIP extraction with
 // existing files overwritten. The destination lies in the install tree,

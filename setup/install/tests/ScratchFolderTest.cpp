@@ -127,29 +127,37 @@ TEST_F(LinkedTreeTest, ReaderRefusesAPackageThatALinkWouldLeadOutside)
     };
     const std::wstring source = root_ + L"\\src";
     CreateDirectoryW(source.c_str(), nullptr);
+    // On one thread and with the chunks inflated by workers: the links are
+    // checked the same way.
+    ZnxUnpackPlan oneThread;
+    ZnxUnpackPlan workers;
+    workers.workerThreads = 8;
     int index = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::wstring scratch = root_ + L"\\scratch" + std::to_wstring(index++);
-        std::wstring destination = scratch;
-        const std::wstring target = c.outsideIsFolder ? outside_ : outside_ + L"\\QEN.msi";
-        if (*c.link == 0) {
-            plantLink(scratch, target);
-        } else {
-            const std::wstring link = scratch + c.link;
-            SHCreateDirectoryExW(nullptr, link.substr(0, link.rfind(L'\\')).c_str(), nullptr);
-            plantLink(link, target);
+    for (const ZnxUnpackPlan& plan : {oneThread, workers}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(plan.workerThreads ? "eight workers" : "one thread");
+            const std::wstring scratch = root_ + L"\\scratch" + std::to_wstring(index++);
+            std::wstring destination = scratch;
+            const std::wstring target = c.outsideIsFolder ? outside_ : outside_ + L"\\QEN.msi";
+            if (*c.link == 0) {
+                plantLink(scratch, target);
+            } else {
+                const std::wstring link = scratch + c.link;
+                SHCreateDirectoryExW(nullptr, link.substr(0, link.rfind(L'\\')).c_str(), nullptr);
+                plantLink(link, target);
+            }
+            {
+                std::ofstream out((source + L"\\Varlo.znx").c_str(), std::ios::binary | std::ios::trunc);
+                ZnxWriter writer(out, 2, true);
+                writer.file(L"first.txt", "first");
+                writer.file(c.entry, "written through the link");
+            }
+            EXPECT_FALSE(extractZnxPackage(source.c_str(), destination.c_str(), L"Varlo", plan));
+            expectOutsideUntouched();
+            EXPECT_FALSE(extractZnxFile(source + L"\\Varlo.znx", scratch + L"\\Varlo", plan));
+            expectOutsideUntouched();
         }
-        {
-            std::ofstream out((source + L"\\Varlo.znx").c_str(), std::ios::binary | std::ios::trunc);
-            ZnxWriter writer(out, 2, true);
-            writer.file(L"first.txt", "first");
-            writer.file(c.entry, "written through the link");
-        }
-        EXPECT_FALSE(extractZnxPackage(source.c_str(), destination.c_str(), L"Varlo"));
-        expectOutsideUntouched();
-        EXPECT_FALSE(extractZnxFile(source + L"\\Varlo.znx", scratch + L"\\Varlo"));
-        expectOutsideUntouched();
     }
 }
 

@@ -1,6 +1,7 @@
 // The package reader on packages written by the test writer: well-formed ones
 // unpack exactly, damaged ones are refused without anything landing outside
-// the package's folder.
+// the package's folder. Every case runs on one thread and on the parallel
+// path with one worker and with eight, however small its package.
 #include "setup/install/ZnxReader.h"
 #include "setup/install/tests/ZnxWriter.h"
 #include "tests/testkit/testkit.h"
@@ -9,6 +10,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -53,7 +55,23 @@ void listFiles(const std::wstring& folder, const std::wstring& prefix, std::vect
     FindClose(find);
 }
 
-class ZnxReaderTest : public ::testing::Test {
+// The plans a package is unpacked with: worker threads, none for the calling
+// thread alone; the parallel path is taken whatever the package's size.
+ZnxUnpackPlan planWithWorkers(unsigned workers, ZnxUnpackObserver* observer = nullptr)
+{
+    ZnxUnpackPlan plan;
+    plan.workerThreads = workers;
+    plan.parallelFromBytes = 0;
+    plan.observer = observer;
+    return plan;
+}
+
+std::string planName(const testing::TestParamInfo<unsigned>& info)
+{
+    return info.param == 0 ? "OneThread" : "Workers" + std::to_string(info.param);
+}
+
+class ZnxReaderTest : public ::testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override
     {
@@ -64,10 +82,10 @@ protected:
         CreateDirectoryW(destination_.c_str(), nullptr);
     }
 
-    bool extract(const std::string& package)
+    bool extract(const std::string& package, ZnxUnpackObserver* observer = nullptr)
     {
         writeFile(source_ + L"\\Pkg.znx", package);
-        return extractZnxPackage(source_.c_str(), destination_.c_str(), L"Pkg");
+        return extractZnxPackage(source_.c_str(), destination_.c_str(), L"Pkg", planWithWorkers(GetParam(), observer));
     }
 
     std::wstring target() const { return destination_ + L"\\Pkg"; }
@@ -89,7 +107,9 @@ protected:
 
 }  // namespace
 
-TEST_F(ZnxReaderTest, UnpacksEveryKindOfEntryWithOrWithoutTheInformationBlock)
+INSTANTIATE_TEST_SUITE_P(Threads, ZnxReaderTest, ::testing::Values(0u, 1u, 8u), planName);
+
+TEST_P(ZnxReaderTest, UnpacksEveryKindOfEntryWithOrWithoutTheInformationBlock)
 {
     for (bool infoBlock : {false, true}) {
         SCOPED_TRACE(infoBlock ? "with information block" : "without information block");
@@ -119,7 +139,7 @@ TEST_F(ZnxReaderTest, UnpacksEveryKindOfEntryWithOrWithoutTheInformationBlock)
     }
 }
 
-TEST_F(ZnxReaderTest, ReplacesExistingFilesAndNeedsBothFolders)
+TEST_P(ZnxReaderTest, ReplacesExistingFilesAndNeedsBothFolders)
 {
     CreateDirectoryW(target().c_str(), nullptr);
     writeFile(target() + L"\\a.txt", std::string(5000, 'x'));
@@ -135,7 +155,7 @@ TEST_F(ZnxReaderTest, ReplacesExistingFilesAndNeedsBothFolders)
     EXPECT_FALSE(extractZipPackage(L"C:\\does-not-matter.zip", L""));
 }
 
-TEST_F(ZnxReaderTest, RefusesNamesThatLeaveThePackageFolder)
+TEST_P(ZnxReaderTest, RefusesNamesThatLeaveThePackageFolder)
 {
     const std::wstring unique = L"znx-escape-" + std::to_wstring(GetCurrentProcessId());
     const std::vector<std::wstring> names = {
@@ -172,7 +192,7 @@ TEST_F(ZnxReaderTest, RefusesNamesThatLeaveThePackageFolder)
     }
 }
 
-TEST_F(ZnxReaderTest, RefusesDamagedPackagesAndRemovesThePartialFile)
+TEST_P(ZnxReaderTest, RefusesDamagedPackagesAndRemovesThePartialFile)
 {
     const std::string content = znxtest::sampleContent(700000, 3);
     auto wellFormed = [&] {
@@ -265,4 +285,198 @@ TEST_F(ZnxReaderTest, RefusesDamagedPackagesAndRemovesThePartialFile)
     }
     ASSERT_TRUE(extract(good));
     EXPECT_EQ(readFile(target() + L"\\second.bin"), content);
+}
+
+namespace {
+
+// What an unpacking did to the disk, in order, by file name.
+class RecordingObserver : public ZnxUnpackObserver {
+public:
+    void created(const std::wstring& path) override { events.push_back("created " + nameOf(path)); }
+    void wrote(const std::wstring& path, uint64_t offset, uint32_t bytes) override
+    {
+        events.push_back(write(nameOf(path), offset, bytes));
+    }
+    void removed(const std::wstring& path) override { events.push_back("removed " + nameOf(path)); }
+
+    static std::string write(const std::string& name, uint64_t offset, uint32_t bytes)
+    {
+        return "wrote " + name + " " + std::to_string(offset) + "+" + std::to_string(bytes);
+    }
+
+    std::vector<std::string> events;
+
+private:
+    static std::string nameOf(const std::wstring& path)
+    {
+        const std::wstring name = path.substr(path.rfind(L'\\') + 1);
+        return std::string(name.begin(), name.end());
+    }
+};
+
+}  // namespace
+
+TEST_P(ZnxReaderTest, StopsAtADamagedChunkAndWritesNothingAfterIt)
+{
+    // The damaged file is large enough that, with workers, the chunks after
+    // the damaged one are inflated while it is, and are ready to be written.
+    constexpr size_t kChunk = 524288;
+    constexpr size_t kChunks = 6;
+    const std::string first = znxtest::sampleContent(1300000, 11);
+    const std::string damaged = znxtest::sampleContent(kChunks * kChunk, 12);
+    struct Case {
+        const char* what;
+        size_t damagedChunk;
+        bool notZlib;       // else a zlib stream whose checksum is wrong
+        bool entryAfter;
+    };
+    const Case cases[] = {
+        {"the first chunk", 0, false, true},
+        {"a middle chunk", 3, true, true},
+        {"the file's last chunk", kChunks - 1, false, true},
+        {"the package's last chunk", kChunks - 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ostringstream out;
+        ZnxWriter writer(out, c.entryAfter ? 3 : 2);
+        writer.file(L"first.bin", first, kChunk, 1);
+        writer.entryHeader(L"damaged.bin", 0, static_cast<uint32_t>(damaged.size()));
+        for (size_t chunk = 0; chunk < kChunks; ++chunk) {
+            std::string bytes = znxtest::packed(std::string_view(damaged).substr(chunk * kChunk, kChunk), 1);
+            if (chunk == c.damagedChunk) {
+                if (c.notZlib)
+                    bytes.assign(bytes.size(), 'x');
+                else
+                    bytes.back() ^= 0x5A;
+            }
+            writer.rawChunk(static_cast<uint32_t>(bytes.size()), bytes);
+        }
+        if (c.entryAfter) writer.file(L"after.txt", "never written");
+
+        RecordingObserver observer;
+        EXPECT_FALSE(extract(out.str(), &observer));
+
+        std::vector<std::string> expected = {"created first.bin"};
+        for (size_t offset = 0; offset < first.size(); offset += kChunk)
+            expected.push_back(RecordingObserver::write(
+                "first.bin", offset, static_cast<uint32_t>(std::min(kChunk, first.size() - offset))));
+        expected.push_back("created damaged.bin");
+        for (size_t chunk = 0; chunk < c.damagedChunk; ++chunk)
+            expected.push_back(RecordingObserver::write("damaged.bin", chunk * kChunk, kChunk));
+        expected.push_back("removed damaged.bin");
+        EXPECT_EQ(observer.events, expected);
+        EXPECT_EQ(readFile(target() + L"\\first.bin"), first);
+        EXPECT_FALSE(exists(target() + L"\\damaged.bin"));
+        EXPECT_FALSE(exists(target() + L"\\after.txt"));
+        EXPECT_TRUE(filesOutsideTarget().empty());
+    }
+}
+
+namespace {
+
+// Every file below folder with its bytes.
+std::map<std::wstring, std::string> treeOf(const std::wstring& folder)
+{
+    std::vector<std::wstring> files;
+    listFiles(folder, L"", files);
+    std::map<std::wstring, std::string> tree;
+    for (const std::wstring& file : files) tree[file] = readFile(folder + L"\\" + file);
+    return tree;
+}
+
+// A package and the tree it must unpack to.
+struct TreeCase {
+    const char* what;
+    std::string package;
+    std::map<std::wstring, std::string> tree;
+};
+
+class TreeBuilder {
+public:
+    explicit TreeBuilder(uint32_t entries) : writer_(out_, entries) {}
+    void file(const std::wstring& name, const std::string& content, size_t chunkSize = 524288)
+    {
+        writer_.file(name, content, chunkSize, 1);
+        tree_[name] = content;
+    }
+    ZnxWriter& writer() { return writer_; }
+    void expect(const std::wstring& name, const std::string& content) { tree_[name] = content; }
+    TreeCase done(const char* what) { return {what, out_.str(), tree_}; }
+
+private:
+    std::ostringstream out_;
+    ZnxWriter writer_;
+    std::map<std::wstring, std::string> tree_;
+};
+
+std::vector<TreeCase> treeCases()
+{
+    std::vector<TreeCase> cases;
+    {
+        TreeBuilder b(120);
+        for (uint32_t i = 0; i < 120; ++i) {
+            const std::wstring name = L"d" + std::to_wstring(i % 7) + L"\\f" + std::to_wstring(i) + L".txt";
+            if (i % 13 == 5)
+                b.writer().noContent(name);
+            else
+                b.file(name, znxtest::sampleContent((i * 397) % 3000, i));
+        }
+        cases.push_back(b.done("many small files"));
+    }
+    {
+        TreeBuilder b(2);
+        b.file(L"whole.bin", znxtest::sampleContent(3 * 524288, 21));
+        b.file(L"ragged.bin", znxtest::sampleContent(5 * 524288 + 17, 22));
+        cases.push_back(b.done("large files, whole and ragged last chunks"));
+    }
+    {
+        TreeBuilder b(3);
+        b.file(L"small chunks.bin", znxtest::sampleContent(1200000, 31), 70000);
+        // Chunks that inflate to nothing between full ones.
+        const std::string content = znxtest::sampleContent(2 * 524288 + 5, 32);
+        b.writer().entryHeader(L"with empty chunks.bin", 1, static_cast<uint32_t>(content.size()));
+        b.writer().chunk("");
+        b.writer().chunk(content.substr(0, 524288));
+        b.writer().chunk("");
+        b.writer().chunk(content.substr(524288, 524288));
+        b.writer().chunk(content.substr(2 * 524288));
+        b.expect(L"with empty chunks.bin", content);
+        b.file(L"after\\tiny.txt", "tiny");
+        cases.push_back(b.done("small chunks and chunks that inflate to nothing"));
+    }
+    {
+        TreeBuilder b(6);
+        b.file(L"a\\large.bin", znxtest::sampleContent(1700000, 41));
+        b.file(L"a\\empty.dat", "");
+        b.writer().noContent(L"a\\none");
+        b.file(L"b\\c\\small.txt", znxtest::sampleContent(900, 42));
+        b.file(L"empty2.dat", "");
+        b.file(L"b\\large2.bin", znxtest::sampleContent(2600000, 43));
+        cases.push_back(b.done("large, small and empty files mixed"));
+    }
+    return cases;
+}
+
+}  // namespace
+
+TEST(ZnxReaderThreads, OneWorkerAndEightMakeTheSameTree)
+{
+    const std::wstring root = testkit::makeScratchDir(L"znx-reader-threads");
+    const std::wstring package = root + L"\\Pkg.znx";
+    int index = 0;
+    for (const TreeCase& c : treeCases()) {
+        SCOPED_TRACE(c.what);
+        writeFile(package, c.package);
+        std::map<unsigned, std::map<std::wstring, std::string>> trees;
+        for (unsigned workers : {1u, 8u}) {
+            const std::wstring target = root + L"\\out" + std::to_wstring(index++);
+            CreateDirectoryW(target.c_str(), nullptr);
+            EXPECT_TRUE(extractZnxFile(package, target, planWithWorkers(workers)));
+            trees[workers] = treeOf(target);
+        }
+        EXPECT_TRUE(trees[1] == trees[8]);
+        EXPECT_TRUE(trees[1] == c.tree);
+        EXPECT_EQ(trees[8].size(), c.tree.size());
+    }
 }

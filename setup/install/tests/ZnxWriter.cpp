@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 namespace znxtest {
 
@@ -55,12 +54,8 @@ void ZnxWriter::entryHeader(const std::wstring& name, uint8_t kind, uint32_t dec
 
 void ZnxWriter::chunk(std::string_view content, int level)
 {
-    uLongf size = compressBound(static_cast<uLong>(content.size()));
-    std::vector<Bytef> packed(size);
-    if (compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(content.data()),
-                  static_cast<uLong>(content.size()), level) != Z_OK)
-        throw std::runtime_error("compress2 failed");
-    rawChunk(static_cast<uint32_t>(size), std::string_view(reinterpret_cast<const char*>(packed.data()), size));
+    const std::string bytes = packed(content, level);
+    rawChunk(static_cast<uint32_t>(bytes.size()), bytes);
 }
 
 void ZnxWriter::rawChunk(uint32_t declaredLength, std::string_view bytes)
@@ -89,6 +84,17 @@ void ZnxWriter::u32(uint32_t value)
 {
     u16(static_cast<uint16_t>(value));
     u16(static_cast<uint16_t>(value >> 16));
+}
+
+std::string packed(std::string_view content, int level)
+{
+    uLongf size = compressBound(static_cast<uLong>(content.size()));
+    std::string bytes(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(bytes.data()), &size, reinterpret_cast<const Bytef*>(content.data()),
+                  static_cast<uLong>(content.size()), level) != Z_OK)
+        throw std::runtime_error("compress2 failed");
+    bytes.resize(size);
+    return bytes;
 }
 
 std::string sampleContent(size_t size, uint32_t seed)

@@ -36,6 +36,9 @@ private:
     std::ostream& out_;
 };
 
+// content as one zlib stream, the way a chunk holds it.
+std::string packed(std::string_view content, int level = 6);
+
 // A deterministic, moderately compressible content of the given size.
 std::string sampleContent(size_t size, uint32_t seed);
 

@@ -1,0 +1,56 @@
+// Unpacking a .znx package's entries once its header has been read: on the
+// calling thread alone, or with a reader thread reading ahead and a
+// ChunkInflater's workers inflating the chunks while the calling thread makes
+// and writes the files in order. Both make the same files and fail on the
+// same packages, leaving the same files behind (the partial file of the
+// failing entry is removed). Internal to the package reader (ZnxReader.h).
+#pragma once
+
+#include "setup/install/ChunkInflater.h"
+#include "setup/install/ScratchFolder.h"
+#include "setup/install/ZnxReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace Kestro {
+
+// Reads the package front to back in large blocks: the small fields come out
+// of the block, a chunk that is larger than what is left is read directly.
+// Every read must be had whole: a package that ends early is damaged.
+class PackageInput {
+public:
+    explicit PackageInput(vq7::win32::file_basic& file);
+    explicit operator bool() const { return static_cast<bool>(block_); }
+    bool read(void* buffer, size_t count);
+    template <typename T>
+    bool value(T& field)
+    {
+        return read(&field, sizeof(T));
+    }
+
+private:
+    vq7::win32::file_basic& file_;
+    AlignedBuffer block_;
+    size_t begin_ = 0;
+    size_t end_ = 0;
+};
+
+// Where everything an unpacking makes goes: files are made through folder,
+// below targetFolder, which lies at or below it.
+struct UnpackTarget {
+    const std::wstring& folderPath;
+    UnpackFolder& folder;
+    ZnxUnpackObserver* observer;
+};
+
+bool unpackEntriesInline(PackageInput& input, uint32_t entryCount, const UnpackTarget& target);
+bool unpackEntriesParallel(PackageInput& input, uint32_t entryCount, const UnpackTarget& target,
+                           ChunkInflater& inflater);
+
+// The slots a pool of that many workers needs to keep them busy while one
+// chunk is read and one written.
+size_t chunkSlotsFor(unsigned workers);
+
+}  // namespace Kestro
