@@ -93,8 +93,9 @@ public:
     ~EntryFile()
     {
         if (!created_ || committed_) return;
+        // Through the handle: the name may lead elsewhere by now.
+        file_.discard();
         file_.close_checked();
-        DeleteFileW(path_.c_str());
         if (target_.observer) target_.observer->removed(path_);
     }
     EntryFile(const EntryFile&) = delete;
