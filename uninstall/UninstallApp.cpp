@@ -11,7 +11,7 @@
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/ProductEnvironment.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/MessageWindow.h"
 #include "Kestro/vq7/Module.h"
 #include "Kestro/vq7/OsVersion.h"
@@ -132,7 +132,7 @@ BOOL CUninstallApp::InitInstance() {
       AlertDlg::Show(nullptr, nullptr,
                      Q5String(OemProduct::displayName(currentProduct.productId, currentProduct.programKind,
                                                       currentProduct.flags)),
-                     Q5String(currentText(104)), Q5String(currentText(105)), 3, Q5String(currentText(4)), Q5String(),
+                     Q5String(currentText(TextId::RunAsAdministratorFailed)), Q5String(currentText(TextId::LoginAsAdministrator)), 3, Q5String(currentText(TextId::Ok)), Q5String(),
                      Q5String(), 0, 0, nullptr, true, nullptr, false, nullptr);
     }
     exitCode_ = 1;

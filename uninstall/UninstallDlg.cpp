@@ -1,7 +1,7 @@
 #include "uninstall/UninstallDlg.h"
 
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/Services.h"
 #include "resources/resource.h"
 #include "setup/dialogs/AlertDlg.h"
@@ -68,11 +68,11 @@ void CUninstallDlg::runUninstall() {
 
   if (!quiet) {
     CString caption;
-    caption.Format(currentText(92),
+    caption.Format(currentText(TextId::UninstallProduct),
                    OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags));
     const int answer = AlertDlg::Show(nullptr, this, Q5String(static_cast<LPCWSTR>(caption)),
-                                      Q5String(currentText(93)), Q5String(), 1, Q5String(currentText(4)),
-                                      Q5String(currentText(1)), Q5String(), 1, 0, nullptr, true, nullptr, false,
+                                      Q5String(currentText(TextId::ConfirmUninstall)), Q5String(), 1, Q5String(currentText(TextId::Ok)),
+                                      Q5String(currentText(TextId::Cancel)), Q5String(), 1, 0, nullptr, true, nullptr, false,
                                       nullptr);
     if (answer != 0) return;
   }

@@ -8,7 +8,7 @@
 
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/product/VersionInfo.h"
 #include "Kestro/vq7/FileSystem.h"
 #include "Kestro/vq7/MsiSourceList.h"
@@ -182,10 +182,10 @@ bool InstallDlg::runInstallStages(const InstallRequest& request) {
   if (restartRequired && !quiet) {
     const std::wstring name =
         OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags);
-    const std::wstring heading = formatText(currentText(112), name.c_str()) + L"\n" + currentText(113);
-    const int answer = AlertDlg::Show(nullptr, this, Q5String(name), Q5String(heading), Q5String(currentText(114)),
-                                      AlertDlg::kIconQuestion, Q5String(currentText(115)),
-                                      Q5String(currentText(1)), Q5String(), 1, 0, nullptr, true, nullptr, false,
+    const std::wstring heading = formatText(currentText(TextId::InstallationCompleteNamed), name.c_str()) + L"\n" + currentText(TextId::RestartQuestion);
+    const int answer = AlertDlg::Show(nullptr, this, Q5String(name), Q5String(heading), Q5String(currentText(TextId::RestartRequired)),
+                                      AlertDlg::kIconQuestion, Q5String(currentText(TextId::Restart)),
+                                      Q5String(currentText(TextId::Cancel)), Q5String(), 1, 0, nullptr, true, nullptr, false,
                                       nullptr);
     // A restart Windows refuses leaves the machine running: then the client
     // starts as it would after Cancel.

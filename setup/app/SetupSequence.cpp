@@ -5,7 +5,7 @@
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/product/VersionInfo.h"
 #include "Kestro/vq7/Process.h"
 #include "setup/app/InstallDlg.h"
@@ -60,7 +60,7 @@ bool InstallDlg::runSetup() {
     const std::wstring folder = setupFolder();
     const std::wstring command = L"\"" + folder + L"\\bin\\Uninstall.exe\" /setup";
     if (runProcess(command.c_str(), folder.c_str(), SW_HIDE, RunWaitForExit, INFINITE, nullptr) != 0) {
-      alert(currentText(30), currentText(31), AlertDlg::kIconError, false);
+      alert(currentText(TextId::CurrentDirectoryFailed), currentText(TextId::RunUninstallManually), AlertDlg::kIconError, false);
       return false;
     }
     return true;

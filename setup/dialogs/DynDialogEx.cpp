@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "setup/dialogs/AlertDlg.h"
 #include "setup/dialogs/DynDialogTemplate.h"
 
+using Kestro::TextId;
 using Kestro::Q5String;
 
 IMPLEMENT_DYNAMIC(CDynDialogEx, CDialog)
@@ -134,8 +135,8 @@ void CDynDialogEx::WriteTemplate(BYTE* dest, const TemplatePlan& plan) const {
 }
 
 void CDynDialogEx::ShowFailure(const wchar_t* heading) {
-  AlertDlg::Show(nullptr, nullptr, Q5String(Kestro::currentText(0)), Q5String(heading), Q5String(), AlertDlg::kIconError,
-                 Q5String(Kestro::currentText(4)), Q5String(), Q5String(), 1, 0, nullptr, true, nullptr, false,
+  AlertDlg::Show(nullptr, nullptr, Q5String(Kestro::currentText(TextId::Notice)), Q5String(heading), Q5String(), AlertDlg::kIconError,
+                 Q5String(Kestro::currentText(TextId::Ok)), Q5String(), Q5String(), 1, 0, nullptr, true, nullptr, false,
                  nullptr);
 }
 
