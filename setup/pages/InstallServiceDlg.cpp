@@ -8,6 +8,7 @@
 #include "Kestro/product/TextIds.h"
 #include "setup/dialogs/AlertDlg.h"
 #include "setup/dialogs/TextFormat.h"
+#include "setup/pages/FailureTexts.h"
 
 namespace Kestro {
 
@@ -216,56 +217,23 @@ void InstallServiceDlg::failWith(const std::wstring& heading, const std::wstring
 }
 
 void InstallServiceDlg::onError(int32_t kind) {
-  switch (kind) {
-    case kInstallErrorCopyPreviousData: {
-      const std::wstring body =
-          formatText(currentText(TextId::DataCopyContinueQuestion), previousFolder_.c_str(), targetFolder_.c_str());
-      // Yes goes on with the installation; No, Escape and the close box stop it.
-      if (showAlert(currentText(TextId::DataCopyFailed), body, true) != 1) return;
-      failWith(currentText(TextId::InstallationStopped), L"");
-      return;
-    }
-    case kInstallErrorUnpackPackages:
-      failWith(currentText(TextId::DataUnpackFailed), formatText(currentText(TextId::UnpackFailedDetail), targetFolder_.c_str()));
-      return;
-    case kInstallErrorPrerequisites:
-      failWith(currentText(TextId::PrerequisiteFailed), formatText(currentText(TextId::InstallPrerequisitesManually), L"2.0", L"6.0.2900.2180"));
-      return;
-    case kInstallErrorUninstallPrevious:
-      failWith(currentText(TextId::UninstallPreviousFailed), currentText(TextId::UninstallPreviousManually));
-      return;
-    case kInstallErrorAutoStart:
-      failWith(currentText(TextId::AutoStartFailed), currentText(TextId::StartProgramsManually));
-      return;
-    default:
-      failWith(currentText(TextId::InstallationFailed), currentText(TextId::UninstallExistingFirst));
-      return;
+  const FailureMessage message = installErrorMessage(kind, failureFacts(0));
+  if (message.question) {
+    // Yes goes on with the installation; No, Escape and the close box stop it.
+    if (showAlert(message.heading, message.body, true) != 1) return;
+    failWith(currentText(TextId::InstallationStopped), L"");
+    return;
   }
+  failWith(message.heading, message.body);
 }
 
 void InstallServiceDlg::onInstallFailed(int32_t kind, const wchar_t*, int32_t code) {
-  const std::wstring tag = packageTag();
-  switch (kind) {
-    case kInstallFailedFileAccess:
-      failWith(code != 0 ? formatText(currentText(TextId::FileAccessErrorCode), tag.c_str(), code) : std::wstring(currentText(TextId::FileAccessError)),
-               currentText(TextId::RetryAsAdministrator));
-      return;
-    case kInstallFailedPackageDamaged:
-      failWith(currentText(TextId::PackageDamaged), formatText(currentText(TextId::CheckPackageFile), tag.c_str()));
-      return;
-    case kInstallFailedStopPrograms:
-      failWith(currentText(TextId::StopProgramFailed), currentText(TextId::RetryAfterStoppingPrograms));
-      return;
-    case kInstallFailedService:
-      failWith(formatText(currentText(TextId::ServiceInstallFailed), code), currentText(TextId::RetryAfterUninstalling));
-      return;
-    case kInstallFailedMsi:
-      failWith(formatText(currentText(TextId::MsiInstallFailed), tag.c_str(), code), currentText(TextId::ReinstallAfterReboot));
-      return;
-    default:
-      failWith(currentText(TextId::InstallationFailed), currentText(TextId::UninstallExistingFirst));
-      return;
-  }
+  const FailureMessage message = installFailureMessage(kind, failureFacts(code));
+  failWith(message.heading, message.body);
+}
+
+FailureFacts InstallServiceDlg::failureFacts(int32_t code) const {
+  return FailureFacts{previousFolder_, targetFolder_, packageTag(), code};
 }
 
 }  // namespace Kestro
