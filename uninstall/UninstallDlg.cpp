@@ -70,10 +70,12 @@ void CUninstallDlg::runUninstall() {
     CString caption;
     caption.Format(currentText(TextId::UninstallProduct),
                    OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags));
-    const int answer = AlertDlg::Show(nullptr, this, Q5String(static_cast<LPCWSTR>(caption)),
-                                      Q5String(currentText(TextId::ConfirmUninstall)), Q5String(), 1, Q5String(currentText(TextId::Ok)),
-                                      Q5String(currentText(TextId::Cancel)), Q5String(), 1, 0, nullptr, true, nullptr, false,
-                                      nullptr);
+    const int answer = AlertDlg::Show(this, {.caption = caption.GetString(),
+                                             .heading = currentText(TextId::ConfirmUninstall),
+                                             .icon = AlertDlg::kIconQuestion,
+                                             .button1 = currentText(TextId::Ok),
+                                             .button2 = currentText(TextId::Cancel),
+                                             .defaultButton = 1});
     if (answer != 0) return;
   }
 

@@ -183,10 +183,13 @@ bool InstallDlg::runInstallStages(const InstallRequest& request) {
     const std::wstring name =
         OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags);
     const std::wstring heading = formatText(currentText(TextId::InstallationCompleteNamed), name.c_str()) + L"\n" + currentText(TextId::RestartQuestion);
-    const int answer = AlertDlg::Show(nullptr, this, Q5String(name), Q5String(heading), Q5String(currentText(TextId::RestartRequired)),
-                                      AlertDlg::kIconQuestion, Q5String(currentText(TextId::Restart)),
-                                      Q5String(currentText(TextId::Cancel)), Q5String(), 1, 0, nullptr, true, nullptr, false,
-                                      nullptr);
+    const int answer = AlertDlg::Show(this, {.caption = name,
+                                             .heading = heading,
+                                             .body = currentText(TextId::RestartRequired),
+                                             .icon = AlertDlg::kIconQuestion,
+                                             .button1 = currentText(TextId::Restart),
+                                             .button2 = currentText(TextId::Cancel),
+                                             .defaultButton = 1});
     // A restart Windows refuses leaves the machine running: then the client
     // starts as it would after Cancel.
     if (answer == 0 && restartWindows()) return true;

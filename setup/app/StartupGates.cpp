@@ -60,8 +60,11 @@ void showGateRefusal(StartupGate gate, const std::wstring& productTitle) {
       body = currentText(TextId::LoginAsAdministrator);
       break;
   }
-  AlertDlg::Show(nullptr, nullptr, caption, heading, body, AlertDlg::kIconError, Q5String(currentText(TextId::Ok)),
-                 Q5String(), Q5String(), 0, 0, nullptr, true, nullptr, false, nullptr);
+  AlertDlg::Show(nullptr, {.caption = caption,
+                           .heading = heading,
+                           .body = body,
+                           .icon = AlertDlg::kIconError,
+                           .button1 = currentText(TextId::Ok)});
 }
 
 }  // namespace Kestro

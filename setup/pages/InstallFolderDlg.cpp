@@ -71,9 +71,11 @@ std::wstring InstallFolderDlg::folderText() const { return trimmed(helper.item_t
 int InstallFolderDlg::warn(const std::wstring& heading, const std::wstring& body) {
   const Q5String caption(
       OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags));
-  return AlertDlg::Show(nullptr, this, caption, Q5String(heading), Q5String(body), AlertDlg::kIconWarning,
-                        Q5String(currentText(TextId::Ok)), Q5String(), Q5String(), 0, 0, nullptr, true, nullptr, false,
-                        nullptr);
+  return AlertDlg::Show(this, {.caption = caption,
+                               .heading = heading,
+                               .body = body,
+                               .icon = AlertDlg::kIconWarning,
+                               .button1 = currentText(TextId::Ok)});
 }
 
 void InstallFolderDlg::onBrowse() {

@@ -205,10 +205,12 @@ void InstallServiceDlg::onRestartRequired() { restartRequired_ = true; }
 
 int InstallServiceDlg::showAlert(const std::wstring& heading, const std::wstring& body, bool yesNo) {
   if (quiet.exchange(false) && m_hWnd != nullptr) ShowWindow(SW_SHOWNORMAL);
-  return AlertDlg::Show(nullptr, this, Q5String(productName.c_str()), Q5String(heading), Q5String(body),
-                        AlertDlg::kIconError, Q5String(yesNo ? currentText(TextId::Yes) : currentText(TextId::Ok)),
-                        yesNo ? Q5String(currentText(TextId::No)) : Q5String(), Q5String(), 0, 0, nullptr, true, nullptr,
-                        false, nullptr);
+  return AlertDlg::Show(this, {.caption = productName.str(),
+                               .heading = heading,
+                               .body = body,
+                               .icon = AlertDlg::kIconError,
+                               .button1 = currentText(yesNo ? TextId::Yes : TextId::Ok),
+                               .button2 = yesNo ? currentText(TextId::No) : L""});
 }
 
 void InstallServiceDlg::failWith(const std::wstring& heading, const std::wstring& body) {

@@ -51,9 +51,13 @@ void alert(Gallery& gallery, const std::wstring& name, const std::wstring& descr
            const wchar_t* button2 = L"", int defaultButton = 0) {
   gallery.shooter.run(
       [&] {
-        return AlertDlg::Show(nullptr, gallery.host, Q5String(caption), Q5String(heading), Q5String(body), icon,
-                              Q5String(button1), Q5String(button2), Q5String(), defaultButton, 0, nullptr, true,
-                              nullptr, false, nullptr);
+        return AlertDlg::Show(gallery.host, {.caption = caption,
+                                             .heading = heading,
+                                             .body = body,
+                                             .icon = icon,
+                                             .button1 = button1,
+                                             .button2 = button2,
+                                             .defaultButton = defaultButton});
       },
       {{gallery.plan(name, description), AlertDlg::kButton1Id, nullptr}});
 }

@@ -61,9 +61,13 @@ void alert(Gallery& gallery, const std::wstring& name, const std::wstring& descr
            const wchar_t* button2, int defaultButton) {
   gallery.shooter.run(
       [&] {
-        return AlertDlg::Show(nullptr, owner, Q5String(caption), Q5String(heading), Q5String(body), icon,
-                              Q5String(currentText(TextId::Ok)), Q5String(button2), Q5String(), defaultButton, 0, nullptr,
-                              true, nullptr, false, nullptr);
+        return AlertDlg::Show(owner, {.caption = caption,
+                                      .heading = heading,
+                                      .body = body,
+                                      .icon = icon,
+                                      .button1 = currentText(TextId::Ok),
+                                      .button2 = button2,
+                                      .defaultButton = defaultButton});
       },
       {{gallery.plan(name, description), AlertDlg::kButton1Id, nullptr}});
 }

@@ -51,10 +51,12 @@ void shootLanguage(int language, const std::wstring& tag) {
   const int alertResult = runWhileActing(
       [&] {
         // A translated heading and a long paragraph that wraps at the limit width.
-        return AlertDlg::Show(nullptr, nullptr, Q5String(caption.c_str()), Q5String(Kestro::currentText(TextId::Error)),
-                              Q5String(Kestro::currentText(TextId::CopyrightWarning)), AlertDlg::kIconError,
-                              Q5String(Kestro::currentText(TextId::Yes)), Q5String(Kestro::currentText(TextId::No)), Q5String(), 0, 0,
-                              nullptr, true, nullptr, false, nullptr);
+        return AlertDlg::Show(nullptr, {.caption = caption,
+                                        .heading = Kestro::currentText(TextId::Error),
+                                        .body = Kestro::currentText(TextId::CopyrightWarning),
+                                        .icon = AlertDlg::kIconError,
+                                        .button1 = Kestro::currentText(TextId::Yes),
+                                        .button2 = Kestro::currentText(TextId::No)});
       },
       caption.c_str(),
       [&](HWND box) {
