@@ -52,6 +52,9 @@ Q5String otherProductBody() {
     readRegistryDword(L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI", L"TYPE", &type, HKEY_LOCAL_MACHINE, kFamilyView);
     OemProduct installed(0, 0);
     installed.set(static_cast<int32_t>(oem), type);
+    // This fixed text is written for the framework's formatter, where %S is
+    // the wide text (elsewhere the programs fill texts with formatText, where
+    // %s is); so it alone goes through Q5String::format.
     Q5String body;
     body.format(L"%S 설치를 진행할 수 없습니다.\r\n기존에 설치된 %S 를 먼저 제거하여 주십시오.",
                 currentProduct.fullName().data(), installed.fullName().data());

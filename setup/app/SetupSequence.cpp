@@ -11,6 +11,7 @@
 #include "setup/app/InstallDlg.h"
 #include "setup/app/SetupPaths.h"
 #include "setup/dialogs/AlertDlg.h"
+#include "setup/dialogs/TextFormat.h"
 #include "setup/install/PackageInstaller.h"
 #include "setup/install/ProgramInstruction.h"
 #include "setup/install/RunProcess.h"
@@ -38,15 +39,11 @@ bool InstallDlg::runSetup() {
     if (!request.previousPath.empty()) {
       request.installPath = request.previousPath;
     } else if (currentProduct.programKind != 0) {
-      Q5String folder;
-      folder.format(L"C:\\%S", currentProduct.installFolderName().data());
-      request.installPath = folder.str();
+      request.installPath = formatText(L"C:\\%s", currentProduct.installFolderName().data());
     } else {
-      Q5String folder;
-      folder.format(L"C:\\%S %S",
-                    OemProduct::displayName(productId, currentProduct.programKind, currentProduct.flags),
-                    currentProduct.editionName());
-      request.installPath = folder.str();
+      request.installPath =
+          formatText(L"C:\\%s %s", OemProduct::displayName(productId, currentProduct.programKind, currentProduct.flags),
+                     currentProduct.editionName());
     }
   }
 
