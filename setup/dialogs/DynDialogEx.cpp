@@ -6,7 +6,6 @@
 
 #include "setup/dialogs/DynDialogTemplate.h"
 
-
 IMPLEMENT_DYNAMIC(CDynDialogEx, CDialog)
 
 BEGIN_MESSAGE_MAP(CDynDialogEx, CDialog)
