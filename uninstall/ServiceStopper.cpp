@@ -3,7 +3,7 @@
 #include "Kestro/product/BroadcastMessage.h"
 #include "Kestro/product/FamilyRecords.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/Services.h"
 #include "resources/resource.h"
 #include "setup/install/ProcessLookup.h"
@@ -118,8 +118,8 @@ BOOL StopServiceDlg::OnInitDialog() {
   fontLayout_.apply(AfxGetResourceHandle(), m_hWnd, m_lpszTemplateName, 96.0);
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-  SetWindowText(currentText(5));
-  ::SetDlgItemTextW(m_hWnd, IDC_STOPPING_TEXT, currentText(97));
+  SetWindowText(currentText(TextId::Setup));
+  ::SetDlgItemTextW(m_hWnd, IDC_STOPPING_TEXT, currentText(TextId::PreparingToUninstall));
   stopper_.start(this);
   return TRUE;
 }

@@ -11,7 +11,7 @@
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/ProductEnvironment.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/MessageWindow.h"
 #include "Kestro/vq7/Module.h"
 #include "Kestro/vq7/OsVersion.h"
@@ -129,11 +129,12 @@ BOOL CUninstallApp::InitInstance() {
 
   if (!vq7::win32::is_user_admin()) {
     if (!options.quiet) {
-      AlertDlg::Show(nullptr, nullptr,
-                     Q5String(OemProduct::displayName(currentProduct.productId, currentProduct.programKind,
-                                                      currentProduct.flags)),
-                     Q5String(currentText(104)), Q5String(currentText(105)), 3, Q5String(currentText(4)), Q5String(),
-                     Q5String(), 0, 0, nullptr, true, nullptr, false, nullptr);
+      AlertDlg::Show(nullptr, {.caption = OemProduct::displayName(currentProduct.productId, currentProduct.programKind,
+                                                                  currentProduct.flags),
+                               .heading = currentText(TextId::RunAsAdministratorFailed),
+                               .body = currentText(TextId::LoginAsAdministrator),
+                               .icon = AlertDlg::kIconError,
+                               .button1 = currentText(TextId::Ok)});
     }
     exitCode_ = 1;
     return FALSE;

@@ -1,7 +1,7 @@
 #include "uninstall/UninstallDlg.h"
 
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/Services.h"
 #include "resources/resource.h"
 #include "setup/dialogs/AlertDlg.h"
@@ -68,12 +68,14 @@ void CUninstallDlg::runUninstall() {
 
   if (!quiet) {
     CString caption;
-    caption.Format(currentText(92),
+    caption.Format(currentText(TextId::UninstallProduct),
                    OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags));
-    const int answer = AlertDlg::Show(nullptr, this, Q5String(static_cast<LPCWSTR>(caption)),
-                                      Q5String(currentText(93)), Q5String(), 1, Q5String(currentText(4)),
-                                      Q5String(currentText(1)), Q5String(), 1, 0, nullptr, true, nullptr, false,
-                                      nullptr);
+    const int answer = AlertDlg::Show(this, {.caption = caption.GetString(),
+                                             .heading = currentText(TextId::ConfirmUninstall),
+                                             .icon = AlertDlg::kIconQuestion,
+                                             .button1 = currentText(TextId::Ok),
+                                             .button2 = currentText(TextId::Cancel),
+                                             .defaultButton = 1});
     if (answer != 0) return;
   }
 

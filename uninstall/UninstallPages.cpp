@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "resources/resource.h"
 #include "setup/dialogs/TextFormat.h"
 #include "toolkit/skin/KTPSkinManager.h"
@@ -119,13 +119,13 @@ BOOL UninstallProgramDlg::OnInitDialog() {
   fontLayout_.apply(AfxGetResourceHandle(), m_hWnd, m_lpszTemplateName, 96.0);
   const std::wstring name =
       OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags);
-  look_.apply(*this, logo_, heading_, formatText(currentText(95), name.c_str()));
-  status_.SetWindowText(currentText(9));
-  ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_MESSAGE, formatText(currentText(96), name.c_str()).c_str());
+  look_.apply(*this, logo_, heading_, formatText(currentText(TextId::RemovingProduct), name.c_str()));
+  status_.SetWindowText(currentText(TextId::PleaseWait));
+  ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_MESSAGE, formatText(currentText(TextId::BeingRemoved), name.c_str()).c_str());
   ::SendDlgItemMessageW(m_hWnd, IDC_UNINSTALL_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, 100));
-  ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_BACK, currentText(8));
-  ::SetDlgItemTextW(m_hWnd, IDOK, currentText(7));
-  ::SetDlgItemTextW(m_hWnd, IDCANCEL, currentText(1));
+  ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_BACK, currentText(TextId::Back));
+  ::SetDlgItemTextW(m_hWnd, IDOK, currentText(TextId::Next));
+  ::SetDlgItemTextW(m_hWnd, IDCANCEL, currentText(TextId::Cancel));
   worker_.start(this);
   return TRUE;
 }
@@ -211,12 +211,12 @@ void UninstallationCompleteDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL UninstallationCompleteDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   fontLayout_.apply(AfxGetResourceHandle(), m_hWnd, m_lpszTemplateName, 96.0);
-  const std::wstring name = look_.apply(*this, logo_, heading_, currentText(98));
-  closeHint_.SetWindowText(currentText(12));
-  ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_DONE, formatText(currentText(94), name.c_str()).c_str());
-  ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_BACK, currentText(8));
-  ::SetDlgItemTextW(m_hWnd, IDOK, currentText(2));
-  ::SetDlgItemTextW(m_hWnd, IDCANCEL, currentText(1));
+  const std::wstring name = look_.apply(*this, logo_, heading_, currentText(TextId::UninstallationComplete));
+  closeHint_.SetWindowText(currentText(TextId::ClickCloseToExit));
+  ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_DONE, formatText(currentText(TextId::RemovedSuccessfully), name.c_str()).c_str());
+  ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_BACK, currentText(TextId::Back));
+  ::SetDlgItemTextW(m_hWnd, IDOK, currentText(TextId::Close));
+  ::SetDlgItemTextW(m_hWnd, IDCANCEL, currentText(TextId::Cancel));
   return TRUE;
 }
 

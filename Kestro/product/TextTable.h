@@ -15,11 +15,15 @@ inline constexpr int kTextCount = 116;             // real texts per record
 inline constexpr int kTextMarkerIndex = kTextCount; // the closing marker's slot
 inline constexpr const wchar_t* kTextTableMarker = L"END_OF_STRING_TABLE";
 
+// The texts' names and numbers (TextIds.h).
+enum class TextId : int;
+
 struct TextTable {
     const wchar_t* entries[kTextCount + 1];
 
     // Entry n; callers pass the fixed text numbers, so n is trusted.
     constexpr const wchar_t* operator[](int n) const { return entries[n]; }
+    constexpr const wchar_t* operator[](TextId id) const { return entries[static_cast<int>(id)]; }
     // A record whose first entry is missing counts as absent.
     constexpr bool present() const { return entries[0] != nullptr; }
 };
@@ -90,6 +94,7 @@ extern const TextTable* const textTables[kLanguageCount];
 extern const TextTable* currentTextTable;
 
 // Entry n of the current table; an empty text for a number outside 0 to 115.
+// Program code names its texts instead: currentText(TextId) in TextIds.h.
 const wchar_t* currentText(int n);
 
 } // namespace Kestro

@@ -4,7 +4,7 @@
 
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/Module.h"
 #include "Kestro/vq7/StartupTrace.h"
 #include "Kestro/vq7/ui/LogFont.h"
@@ -85,9 +85,13 @@ void InstallDlg::OnDestroy() {
 int InstallDlg::alert(const wchar_t* heading, const wchar_t* body, int iconKind, bool question, int defaultButton) {
   const Q5String caption(
       OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags));
-  return AlertDlg::Show(nullptr, this, caption, Q5String(heading), Q5String(body), iconKind, Q5String(currentText(4)),
-                        question ? Q5String(currentText(1)) : Q5String(), Q5String(), defaultButton, 0, nullptr,
-                        true, nullptr, false, nullptr);
+  return AlertDlg::Show(this, {.caption = caption,
+                               .heading = heading,
+                               .body = body,
+                               .icon = iconKind,
+                               .button1 = currentText(TextId::Ok),
+                               .button2 = question ? currentText(TextId::Cancel) : L"",
+                               .defaultButton = defaultButton});
 }
 
 }  // namespace Kestro

@@ -8,7 +8,7 @@
 
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/product/VersionInfo.h"
 #include "Kestro/vq7/FileSystem.h"
 #include "Kestro/vq7/MsiSourceList.h"
@@ -182,11 +182,14 @@ bool InstallDlg::runInstallStages(const InstallRequest& request) {
   if (restartRequired && !quiet) {
     const std::wstring name =
         OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags);
-    const std::wstring heading = formatText(currentText(112), name.c_str()) + L"\n" + currentText(113);
-    const int answer = AlertDlg::Show(nullptr, this, Q5String(name), Q5String(heading), Q5String(currentText(114)),
-                                      AlertDlg::kIconQuestion, Q5String(currentText(115)),
-                                      Q5String(currentText(1)), Q5String(), 1, 0, nullptr, true, nullptr, false,
-                                      nullptr);
+    const std::wstring heading = formatText(currentText(TextId::InstallationCompleteNamed), name.c_str()) + L"\n" + currentText(TextId::RestartQuestion);
+    const int answer = AlertDlg::Show(this, {.caption = name,
+                                             .heading = heading,
+                                             .body = currentText(TextId::RestartRequired),
+                                             .icon = AlertDlg::kIconQuestion,
+                                             .button1 = currentText(TextId::Restart),
+                                             .button2 = currentText(TextId::Cancel),
+                                             .defaultButton = 1});
     // A restart Windows refuses leaves the machine running: then the client
     // starts as it would after Cancel.
     if (answer == 0 && restartWindows()) return true;

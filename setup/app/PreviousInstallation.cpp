@@ -3,7 +3,7 @@
 
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/product/VersionInfo.h"
 #include "setup/app/InstallDlg.h"
 #include "setup/dialogs/AlertDlg.h"
@@ -52,12 +52,15 @@ Q5String otherProductBody() {
     readRegistryDword(L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI", L"TYPE", &type, HKEY_LOCAL_MACHINE, kFamilyView);
     OemProduct installed(0, 0);
     installed.set(static_cast<int32_t>(oem), type);
+    // This fixed text is written for the framework's formatter, where %S is
+    // the wide text (elsewhere the programs fill texts with formatText, where
+    // %s is); so it alone goes through Q5String::format.
     Q5String body;
     body.format(L"%S 설치를 진행할 수 없습니다.\r\n기존에 설치된 %S 를 먼저 제거하여 주십시오.",
                 currentProduct.fullName().data(), installed.fullName().data());
     return body;
   }
-  return Q5String(currentText(35));
+  return Q5String(currentText(TextId::AnotherProductCannotContinue));
 }
 
 }  // namespace
@@ -72,7 +75,7 @@ bool InstallDlg::checkPreviousInstallation(bool& previousFound, bool& upgrade, s
 
   if (status == kInstalledOlder) {
     upgrade = true;
-    if (programTypes != 0 && !quiet && alert(currentText(42), currentText(43), AlertDlg::kIconQuestion, true) == 1)
+    if (programTypes != 0 && !quiet && alert(currentText(TextId::UpgradeQuestion), currentText(TextId::LowerVersionInstalled), AlertDlg::kIconQuestion, true) == 1)
       return false;
     status = kFolderWithoutRecord;
   }
@@ -92,10 +95,10 @@ bool InstallDlg::checkPreviousInstallation(bool& previousFound, bool& upgrade, s
       readInstallPath(L"SOFTWARE\\TAVRO", previousPath);
       return true;
     case kInstalledNewer:
-      alert(currentText(40), currentText(41), AlertDlg::kIconError, false);
+      alert(currentText(TextId::HigherVersionInstalled), currentText(TextId::HigherVersionCannotContinue), AlertDlg::kIconError, false);
       return false;
     case kOtherProduct:
-      alert(currentText(34), otherProductBody().data(), AlertDlg::kIconError, false);
+      alert(currentText(TextId::AnotherProductInstalled), otherProductBody().data(), AlertDlg::kIconError, false);
       return false;
     case kFolderWithoutRecord: {
       std::wstring path;
@@ -104,12 +107,12 @@ bool InstallDlg::checkPreviousInstallation(bool& previousFound, bool& upgrade, s
         previousFound = true;
         return true;
       }
-      alert(currentText(38), currentText(39), AlertDlg::kIconError, false);
+      alert(currentText(TextId::ProgramDamaged), currentText(TextId::RemoveAndReinstall), AlertDlg::kIconError, false);
       return false;
     }
     case kInstalledWithoutCode:
     default:
-      alert(currentText(36), currentText(37), AlertDlg::kIconError, false);
+      alert(currentText(TextId::AnotherVersionInstalled), currentText(TextId::AnotherVersionCannotContinue), AlertDlg::kIconError, false);
       return false;
   }
 }

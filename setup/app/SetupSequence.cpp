@@ -6,12 +6,13 @@
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/product/VersionInfo.h"
 #include "Kestro/vq7/Process.h"
 #include "setup/app/InstallDlg.h"
 #include "setup/app/SetupPaths.h"
 #include "setup/dialogs/AlertDlg.h"
+#include "setup/dialogs/TextFormat.h"
 #include "setup/install/PackageInstaller.h"
 #include "setup/install/ProgramInstruction.h"
 #include "setup/install/RunProcess.h"
@@ -41,15 +42,11 @@ bool InstallDlg::runSetup() {
     if (!request.previousPath.empty()) {
       request.installPath = request.previousPath;
     } else if (currentProduct.programKind != 0) {
-      Q5String folder;
-      folder.format(L"C:\\%S", currentProduct.installFolderName().data());
-      request.installPath = folder.str();
+      request.installPath = formatText(L"C:\\%s", currentProduct.installFolderName().data());
     } else {
-      Q5String folder;
-      folder.format(L"C:\\%S %S",
-                    OemProduct::displayName(productId, currentProduct.programKind, currentProduct.flags),
-                    currentProduct.editionName());
-      request.installPath = folder.str();
+      request.installPath =
+          formatText(L"C:\\%s %s", OemProduct::displayName(productId, currentProduct.programKind, currentProduct.flags),
+                     currentProduct.editionName());
     }
   }
 
@@ -63,7 +60,7 @@ bool InstallDlg::runSetup() {
     const std::wstring folder = setupFolder();
     const std::wstring command = L"\"" + folder + L"\\bin\\Uninstall.exe\" /setup";
     if (runProcess(command.c_str(), folder.c_str(), SW_HIDE, RunWaitForExit, INFINITE, nullptr) != 0) {
-      alert(currentText(30), currentText(31), AlertDlg::kIconError, false);
+      alert(currentText(TextId::CurrentDirectoryFailed), currentText(TextId::RunUninstallManually), AlertDlg::kIconError, false);
       return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #include "setup/app/StartupGates.h"
 
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/OsVersion.h"
 #include "setup/dialogs/AlertDlg.h"
 
@@ -47,21 +47,24 @@ void showGateRefusal(StartupGate gate, const std::wstring& productTitle) {
       break;
     case StartupGate::kWindowsVersion:
       caption = Q5String(vq7::win32::os_version::get().name().c_str());
-      heading = currentText(100);
-      body = currentText(101);
+      heading = currentText(TextId::OperatingSystemUnsupported);
+      body = currentText(TextId::MayNotOperateNormally);
       break;
     case StartupGate::kWindows64:
       caption = Q5String(vq7::win32::os_version::get().name().c_str());
-      heading = currentText(109);
-      body = currentText(101);
+      heading = currentText(TextId::ThirtyTwoBitUnsupported);
+      body = currentText(TextId::MayNotOperateNormally);
       break;
     case StartupGate::kAdministrator:
-      heading = currentText(104);
-      body = currentText(105);
+      heading = currentText(TextId::RunAsAdministratorFailed);
+      body = currentText(TextId::LoginAsAdministrator);
       break;
   }
-  AlertDlg::Show(nullptr, nullptr, caption, heading, body, AlertDlg::kIconError, Q5String(currentText(4)),
-                 Q5String(), Q5String(), 0, 0, nullptr, true, nullptr, false, nullptr);
+  AlertDlg::Show(nullptr, {.caption = caption,
+                           .heading = heading,
+                           .body = body,
+                           .icon = AlertDlg::kIconError,
+                           .button1 = currentText(TextId::Ok)});
 }
 
 }  // namespace Kestro

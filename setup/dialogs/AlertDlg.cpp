@@ -5,6 +5,7 @@ using Kestro::Q5String;
 #include <cwchar>
 
 #include "Kestro/product/Language.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/ui/IconCache.h"
 #include "Kestro/vq7/ui/LogFont.h"
 #include "Kestro/vq7/ui/UiFontSet.h"
@@ -114,7 +115,7 @@ int AlertDlg::SystemIconId(int iconKind) {
 AlertDlg::AlertDlg(CWnd* owner, const Q5String& caption, const Q5String& heading, const Q5String& body, int iconKind,
                    const Q5String& button1, const Q5String& button2, const Q5String& button3, int defaultButton,
                    uint32_t autoCloseMs, bool noCancel)
-    : CDynDialogEx(owner),
+    : CDynDialogEx(owner, &AlertDlg::ReportBuilderFailure),
       m_hOwner(owner != nullptr ? owner->GetSafeHwnd() : nullptr),
       m_caption(caption),
       m_heading(heading),
@@ -151,10 +152,31 @@ int AlertDlg::Show(AlertHook* hook, CWnd* owner, const Q5String& caption, const 
                    const Q5String& body, int iconKind, const Q5String& button1, const Q5String& button2,
                    const Q5String& button3, int defaultButton, int autoCloseMs, AlertCheckBox* checkBox, bool topmost,
                    AlertDelayedButton* delayedButton, bool noCancel, AlertEditBox* editBox) {
-  AlertDlg box(owner, caption, heading, body, iconKind, button1, button2, button3, defaultButton,
-               static_cast<uint32_t>(autoCloseMs > 0 ? autoCloseMs : 0), noCancel);
-  box.m_bTopmost = topmost;
-  if (delayedButton != nullptr) {
+  AlertOptions options;
+  options.caption = caption;
+  options.heading = heading;
+  options.body = body;
+  options.icon = iconKind;
+  options.button1 = button1;
+  options.button2 = button2;
+  options.button3 = button3;
+  options.defaultButton = defaultButton;
+  options.autoCloseMs = autoCloseMs;
+  options.topmost = topmost;
+  options.noCancel = noCancel;
+  options.hook = hook;
+  options.checkBox = checkBox;
+  options.delayedButton = delayedButton;
+  options.editBox = editBox;
+  return Show(owner, options);
+}
+
+int AlertDlg::Show(CWnd* owner, const AlertOptions& options) {
+  AlertDlg box(owner, options.caption, options.heading, options.body, options.icon, options.button1, options.button2,
+               options.button3, options.defaultButton,
+               static_cast<uint32_t>(options.autoCloseMs > 0 ? options.autoCloseMs : 0), options.noCancel);
+  box.m_bTopmost = options.topmost;
+  if (AlertDelayedButton* delayedButton = options.delayedButton; delayedButton != nullptr) {
     int index = delayedButton->button;
     if (index < 0 || index > 2) index = 0;
     box.m_nDelayedButtonId = kButton1Id + index;
@@ -162,23 +184,31 @@ int AlertDlg::Show(AlertHook* hook, CWnd* owner, const Q5String& caption, const 
     box.m_nDelaySeconds = delayedButton->seconds;
     box.m_bLock = delayedButton->lock;
   }
-  if (checkBox != nullptr) {
+  if (AlertCheckBox* checkBox = options.checkBox; checkBox != nullptr) {
     box.m_pCheckBox = checkBox;
     box.AddItem(L"BUTTON", checkBox->text.c_str(), kCheckBoxStyle, 0, &kEmptyRect, nullptr, kCheckBoxId);
   }
-  if (editBox != nullptr) {
+  if (AlertEditBox* editBox = options.editBox; editBox != nullptr) {
     box.m_pEditBox = editBox;
     editBox->built = 0;
     box.AddItem(L"EDIT", L"", editBox->style | kEditStyle, editBox->exStyle | kEditExStyle, &kEmptyRect, nullptr,
                 kEditId);
   }
-  if (hook != nullptr) {
-    if (!hook->beforeShow(box)) return kResultButton3;
+  if (options.hook != nullptr) {
+    if (!options.hook->beforeShow(box)) return kResultButton3;
     const int result = static_cast<int>(box.DoModal());
-    hook->afterShow(box);
+    options.hook->afterShow(box);
     return result;
   }
   return static_cast<int>(box.DoModal());
+}
+
+void AlertDlg::ReportBuilderFailure(const wchar_t* what) {
+  Show(nullptr, {.caption = Kestro::currentText(Kestro::TextId::Notice),
+                 .heading = what,
+                 .icon = kIconError,
+                 .button1 = Kestro::currentText(Kestro::TextId::Ok),
+                 .defaultButton = 1});
 }
 
 int AlertDlg::OnCreate(LPCREATESTRUCTW lpCreateStruct) {

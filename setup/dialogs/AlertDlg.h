@@ -7,6 +7,9 @@
 //   2        the hook's beforeShow refused the display (nothing shown)
 //   3        the auto-close time ran out
 //   -1       the dialog could not be built
+// Callers describe the box with AlertOptions (named fields whose defaults are
+// what the programs' alerts use) and call Show(owner, options); the
+// sixteen-argument Show stays for code written against the positional form.
 // It is shown in quiet mode too, so other threads and processes can end it
 // like a user would: WM_COMMAND with a button id (103 to 105) or IDCANCEL,
 // or WM_CLOSE. Records passed by pointer are the caller's and must outlive
@@ -45,6 +48,7 @@ struct AlertEditBox {
 };
 
 class AlertDlg;
+struct AlertOptions;
 
 class AlertHook {
  public:
@@ -82,6 +86,8 @@ class AlertDlg : public CDynDialogEx {
   static constexpr UINT kDragMessage = WM_USER + 100;
   static constexpr COLORREF kSeparatorColour = 0x767676;
 
+  static int Show(CWnd* owner, const AlertOptions& options);
+  // The positional form: fills AlertOptions in argument order and shows it.
   static int Show(AlertHook* hook, CWnd* owner, const Kestro::Q5String& caption, const Kestro::Q5String& heading,
                   const Kestro::Q5String& body, int iconKind, const Kestro::Q5String& button1, const Kestro::Q5String& button2,
                   const Kestro::Q5String& button3, int defaultButton, int autoCloseMs, AlertCheckBox* checkBox,
@@ -122,6 +128,9 @@ class AlertDlg : public CDynDialogEx {
 
  private:
   friend class AlertDlgTestAccess;
+  // What the builder could not do, told in a box of its own: caption
+  // "Notice", the failure as heading, error icon, "OK".
+  static void ReportBuilderFailure(const wchar_t* what);
   void LayOut();
   void SetLock(bool on);
   const Kestro::Q5String& ButtonText(int index) const { return m_buttonTexts[index]; }
@@ -149,4 +158,28 @@ class AlertDlg : public CDynDialogEx {
   CFont m_dialogFont;
   Kestro::vq7::win32::dialog_helper m_helper;
   COLORREF m_separatorColour = kSeparatorColour;
+};
+
+// One alert, by name. The defaults are those of every alert in the programs:
+// topmost, cancellable, no hook, no auto-close and no extra controls, so a
+// caller names only its texts, icon and default button:
+//   AlertDlg::Show(this, {.caption = name, .heading = heading, .icon = AlertDlg::kIconError,
+//                         .button1 = currentText(TextId::Ok)});
+// The records passed by pointer stay the caller's (see above).
+struct AlertOptions {
+  Kestro::Q5String caption;
+  Kestro::Q5String heading;
+  Kestro::Q5String body;  // empty: no body line
+  int icon = AlertDlg::kIconInformation;
+  Kestro::Q5String button1;  // always shown
+  Kestro::Q5String button2;  // empty: no button 2
+  Kestro::Q5String button3;  // empty: no button 3
+  int defaultButton = 0;     // 0, 1 or 2; any other value: no default button
+  int autoCloseMs = 0;       // 0: never closes by itself
+  bool topmost = true;
+  bool noCancel = false;     // Escape and the close box do nothing
+  AlertHook* hook = nullptr;
+  AlertCheckBox* checkBox = nullptr;
+  AlertDelayedButton* delayedButton = nullptr;
+  AlertEditBox* editBox = nullptr;
 };

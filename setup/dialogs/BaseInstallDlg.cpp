@@ -5,7 +5,7 @@
 
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/product/VersionInfo.h"
 #include "Kestro/vq7/ui/UiFontSet.h"
 
@@ -23,6 +23,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
+using Kestro::TextId;
 using Kestro::vq7::tstring;
 
 void replaceAll(std::wstring& text, const std::wstring& what, const std::wstring& with) {
@@ -41,14 +42,14 @@ BaseInstallDlg::~BaseInstallDlg() = default;
 tstring BaseInstallDlg::backLabel(bool rightToLeft, int languageIndex) {
   const wchar_t* format = rightToLeft ? L"%s >" : languageIndex == Kestro::kLanguageEnglish ? L"< &%s" : L"< %s";
   tstring label;
-  label.format(format, Kestro::currentText(8));
+  label.format(format, Kestro::currentText(TextId::Back));
   return label;
 }
 
 tstring BaseInstallDlg::nextLabel(bool rightToLeft, int languageIndex) {
   const wchar_t* format = rightToLeft ? L"< %s" : languageIndex == Kestro::kLanguageEnglish ? L"&%s >" : L"%s >";
   tstring label;
-  label.format(format, Kestro::currentText(7));
+  label.format(format, Kestro::currentText(TextId::Next));
   return label;
 }
 
@@ -98,7 +99,7 @@ BOOL BaseInstallDlg::OnInitDialog() {
   SetWindowText(productName.c_str());
 
   const bool rightToLeft = Kestro::RightToLeft::instance().isOn();
-  helper.set_item_text_ptr(kCancelId, Kestro::currentText(1));
+  helper.set_item_text_ptr(kCancelId, Kestro::currentText(TextId::Cancel));
   helper.set_item_text(kBackId, backLabel(rightToLeft, Kestro::currentLanguage));
   helper.set_item_text(kNextId, nextLabel(rightToLeft, Kestro::currentLanguage));
 

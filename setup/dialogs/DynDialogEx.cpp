@@ -4,11 +4,7 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "Kestro/product/TextTable.h"
-#include "setup/dialogs/AlertDlg.h"
 #include "setup/dialogs/DynDialogTemplate.h"
-
-using Kestro::Q5String;
 
 IMPLEMENT_DYNAMIC(CDynDialogEx, CDialog)
 
@@ -46,7 +42,7 @@ WORD DynTemplatePointSize(LONG logFontHeight) {
   return static_cast<WORD>(std::clamp(points, 1, 0x7FFE));
 }
 
-CDynDialogEx::CDynDialogEx(CWnd* pParent) {
+CDynDialogEx::CDynDialogEx(CWnd* pParent, DynDialogFailureReport reportFailure) : m_reportFailure(reportFailure) {
   m_pParentWnd = pParent;
   m_DialogTemplate.style = kDefaultStyle;
   m_DialogTemplate.dwExtendedStyle = kDefaultExStyle;
@@ -133,10 +129,8 @@ void CDynDialogEx::WriteTemplate(BYTE* dest, const TemplatePlan& plan) const {
   dyn_template::WriteTemplate(dest, header, m_strCaption, plan.pointSize, plan.face.c_str(), plan.items);
 }
 
-void CDynDialogEx::ShowFailure(const wchar_t* heading) {
-  AlertDlg::Show(nullptr, nullptr, Q5String(Kestro::currentText(0)), Q5String(heading), Q5String(), AlertDlg::kIconError,
-                 Q5String(Kestro::currentText(4)), Q5String(), Q5String(), 1, 0, nullptr, true, nullptr, false,
-                 nullptr);
+void CDynDialogEx::ReportFailure(const wchar_t* what) const {
+  if (m_reportFailure != nullptr) m_reportFailure(what);
 }
 
 INT_PTR CDynDialogEx::DoModal() {
@@ -151,13 +145,13 @@ INT_PTR CDynDialogEx::DoModal() {
   const TemplatePlan plan = PlanTemplate();
   HLOCAL memory = ::LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, plan.size);
   if (memory == nullptr) {
-    ShowFailure(L"CDynDialogEx::DoModal() : LocalAllock Failed");
+    ReportFailure(L"CDynDialogEx::DoModal() : LocalAllock Failed");
     return -1;
   }
   auto* bytes = static_cast<BYTE*>(::LocalLock(memory));
   if (bytes == nullptr) {
     ::LocalFree(memory);
-    ShowFailure(L"CDynDialogEx::DoModal() : LocalLock Failed");
+    ReportFailure(L"CDynDialogEx::DoModal() : LocalLock Failed");
     return -1;
   }
   WriteTemplate(bytes, plan);
@@ -188,7 +182,7 @@ int CDynDialogEx::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
     CDynDialogItemEx* item = GetItem(i);
     if (item->m_bInTemplate) continue;
     if (!item->CreateItem(this)) {
-      ShowFailure(L"Failed to create DlgItem.");
+      ReportFailure(L"Failed to create DlgItem.");
       continue;
     }
     if (item->IsOwnWindow() && item->m_hWnd != nullptr)

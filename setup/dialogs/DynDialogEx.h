@@ -10,6 +10,12 @@
 // template. The dialog owns its items and the font it made itself; the
 // caller's font, control objects and variables are never owned.
 //
+// What the builder cannot do (allocate the template, create an item's window)
+// it reports through the function its user passes in, with a text naming
+// what failed; the dialog then goes on as DoModal and WM_CREATE say. The
+// builder shows nothing itself: how to tell the user is its user's choice
+// (the alert box shows another alert).
+//
 // Commands other than IDOK and IDCANCEL are first sent on to the parent
 // window. A dialog object belongs to the thread that runs it; Uninstall links
 // this class too, so it keeps no program-specific state.
@@ -22,6 +28,9 @@
 
 #include "setup/dialogs/DynDialogItemEx.h"
 
+// Called on the dialog's thread; must not throw.
+using DynDialogFailureReport = void (*)(const wchar_t* what);
+
 class CDynDialogEx : public CDialog {
   DECLARE_DYNAMIC(CDynDialogEx)
  public:
@@ -32,7 +41,8 @@ class CDynDialogEx : public CDialog {
   // The only face the template names.
   static constexpr const wchar_t* kTemplateFace = L"MS Shell Dlg 2";
 
-  explicit CDynDialogEx(CWnd* pParent = nullptr);
+  // A null report drops the failures silently.
+  explicit CDynDialogEx(CWnd* pParent = nullptr, DynDialogFailureReport reportFailure = nullptr);
   ~CDynDialogEx() override;
 
   // Modal result, -1 when the template could not be built; a modeless dialog
@@ -101,8 +111,9 @@ class CDynDialogEx : public CDialog {
                  bool inTemplate, int id, LONG defaultRight);
   void GrowTemplateBounds(const RECT& rect);
   bool ReferenceLogFont(LOGFONTW& lf) const;
-  // The builder's own failure alert (caption "Notice", error icon, "OK").
-  static void ShowFailure(const wchar_t* heading);
+  void ReportFailure(const wchar_t* what) const;
+
+  DynDialogFailureReport m_reportFailure = nullptr;
 
   DECLARE_MESSAGE_MAP()
 };

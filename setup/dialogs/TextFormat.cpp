@@ -4,9 +4,9 @@
 
 #include "platform/platform.h"
 
-namespace Kestro {
+namespace Kestro::detail {
 
-std::wstring formatText(const wchar_t* format, ...) {
+std::wstring formatTextFields(const wchar_t* format, ...) {
   va_list arguments;
   va_start(arguments, format);
   CString text;
@@ -15,4 +15,4 @@ std::wstring formatText(const wchar_t* format, ...) {
   return std::wstring(static_cast<LPCWSTR>(text));
 }
 
-}  // namespace Kestro
+}  // namespace Kestro::detail

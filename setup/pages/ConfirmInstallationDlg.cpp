@@ -1,6 +1,6 @@
 #include "setup/pages/ConfirmInstallationDlg.h"
 
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 
 namespace Kestro {
 
@@ -10,9 +10,9 @@ ConfirmInstallationDlg::~ConfirmInstallationDlg() = default;
 
 BOOL ConfirmInstallationDlg::OnInitDialog() {
   BaseInstallDlg::OnInitDialog();
-  helper.set_item_text_ptr(kTitleId, currentText(16));
-  helper.set_item_text_format(kMessage1Id, currentText(14), productName.c_str());
-  helper.set_item_text_ptr(kMessage2Id, currentText(15));
+  helper.set_item_text_ptr(kTitleId, currentText(TextId::ConfirmInstallation));
+  helper.set_item_text_format(kMessage1Id, currentText(TextId::ReadyToInstall), productName.c_str());
+  helper.set_item_text_ptr(kMessage2Id, currentText(TextId::ClickNextToStart));
   helper.show_item(kMessage2Id, true);
   helper.focus_item(kNextId);
   return FALSE;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Kestro/Q5Foundation/Q5Conversion.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/ByteOrderMark.h"
 #include "Kestro/vq7/FileSystem.h"
 #include "Kestro/vq7/Module.h"
@@ -62,7 +62,7 @@ std::wstring InstallEulaDlg::readLicenceResource() {
 
 BOOL InstallEulaDlg::OnInitDialog() {
   BaseInstallDlg::OnInitDialog();
-  helper.set_item_text_ptr(kTitleId, currentText(110));
+  helper.set_item_text_ptr(kTitleId, currentText(TextId::EndUserLicenseAgreement));
 
   std::wstring licence;
   const std::wstring file = std::wstring(vq7::ModuleInfo::get().directory().c_str()) + L"bin\\EULA.txt";
@@ -97,7 +97,7 @@ BOOL InstallEulaDlg::OnInitDialog() {
   helper.set_item_font(kTextId, licenceFont_, false);
   helper.set_item_text(kTextId, licence);
 
-  helper.set_item_text_ptr(kAcceptId, currentText(111));
+  helper.set_item_text_ptr(kAcceptId, currentText(TextId::AcceptLicenseTerms));
   helper.fit_item_to_text(kAcceptId, SIZE{20, 2}, 0);
   helper.check_item(kAcceptId, licenceAccepted);
   helper.focus_item(kAcceptId);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/ByteSize.h"
 #include "Kestro/vq7/OsVersion.h"
 #include "setup/dialogs/AlertDlg.h"
@@ -44,17 +44,17 @@ InstallFolderDlg::~InstallFolderDlg() = default;
 
 BOOL InstallFolderDlg::OnInitDialog() {
   BaseInstallDlg::OnInitDialog();
-  helper.set_item_text_ptr(kTitleId, currentText(29));
-  helper.set_item_text_format(kMessage1Id, currentText(24), productName.c_str());
-  helper.set_item_text_format(kMessage2Id, currentText(25), productName.c_str());
+  helper.set_item_text_ptr(kTitleId, currentText(TextId::SelectInstallationFolder));
+  helper.set_item_text_format(kMessage1Id, currentText(TextId::WillInstallToFolder), productName.c_str());
+  helper.set_item_text_format(kMessage2Id, currentText(TextId::FolderInstructions), productName.c_str());
 
   if (!initialFolder.IsEmpty()) {
     folder = initialFolder;
   } else {
     folder.Format(L"C:\\%s", currentProduct.installFolderName().data());
   }
-  helper.set_item_text_ptr(kLabelId, currentText(26));
-  helper.set_item_text_ptr(kBrowseId, currentText(27));
+  helper.set_item_text_ptr(kLabelId, currentText(TextId::FolderLabel));
+  helper.set_item_text_ptr(kBrowseId, currentText(TextId::Browse));
 
   if (folderFixed) {
     helper.enable_item(kFolderId, false);
@@ -71,16 +71,18 @@ std::wstring InstallFolderDlg::folderText() const { return trimmed(helper.item_t
 int InstallFolderDlg::warn(const std::wstring& heading, const std::wstring& body) {
   const Q5String caption(
       OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags));
-  return AlertDlg::Show(nullptr, this, caption, Q5String(heading), Q5String(body), AlertDlg::kIconWarning,
-                        Q5String(currentText(4)), Q5String(), Q5String(), 0, 0, nullptr, true, nullptr, false,
-                        nullptr);
+  return AlertDlg::Show(this, {.caption = caption,
+                               .heading = heading,
+                               .body = body,
+                               .icon = AlertDlg::kIconWarning,
+                               .button1 = currentText(TextId::Ok)});
 }
 
 void InstallFolderDlg::onBrowse() {
   const std::wstring name = currentProduct.installFolderName().str();
   const std::wstring start = folder.GetString();
   CFolderPickerDialog picker(start.c_str(), OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, this);
-  picker.m_ofn.lpstrTitle = currentText(29);
+  picker.m_ofn.lpstrTitle = currentText(TextId::SelectInstallationFolder);
   if (picker.DoModal() != IDOK) return;
   folder = folderFromPicker(picker.GetPathName().GetString(), start, name).c_str();
   helper.set_item_text_ptr(kFolderId, folder.GetString());
@@ -93,14 +95,14 @@ bool InstallFolderDlg::hasEnoughSpace() {
 void InstallFolderDlg::onNextButton() {
   std::wstring f = folderText();
   if (f.empty()) {
-    warn(currentText(29), L"");
+    warn(currentText(TextId::SelectInstallationFolder), L"");
     onBrowse();
     return;
   }
   if (!hasEnoughSpace()) {
     CString body;
-    body.Format(currentText(23), vq7::format_byte_size(requiredSpace(components)).c_str());
-    warn(currentText(28), body.GetString());
+    body.Format(currentText(TextId::DiskSpaceRequired), vq7::format_byte_size(requiredSpace(components)).c_str());
+    warn(currentText(TextId::NotEnoughSpace), body.GetString());
     return;
   }
   if (vq7::win32::os_version::get().is_64bit()) f = rewriteProgramFilesFolder(f, x86ProgramFilesFolder());

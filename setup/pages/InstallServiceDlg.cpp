@@ -5,9 +5,10 @@
 
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "setup/dialogs/AlertDlg.h"
 #include "setup/dialogs/TextFormat.h"
+#include "setup/pages/FailureTexts.h"
 
 namespace Kestro {
 
@@ -50,15 +51,15 @@ void InstallServiceDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL InstallServiceDlg::OnInitDialog() {
   BaseInstallDlg::OnInitDialog();
-  std::wstring title = formatText(currentText(72), productName.c_str());
+  std::wstring title = formatText(currentText(TextId::InstallingProduct), productName.c_str());
   if (currentProduct.productId == 23 && currentProduct.programKind == 7) title += currentProduct.suiteName().str();
   helper.set_item_text(kTitleId, title);
-  helper.set_item_text_format(kMessage1Id, currentText(69), productName.c_str());
+  helper.set_item_text_format(kMessage1Id, currentText(TextId::BeingInstalled), productName.c_str());
   ::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_SETRANGE, 0, MAKELPARAM(0, InstallProgress::kRange));
   ::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_SETPOS, 0, 0);
   if (!startWorker()) {
     // No worker, no installation: the page reports it like any failure.
-    failWith(currentText(48), currentText(49));
+    failWith(currentText(TextId::InstallationFailed), currentText(TextId::UninstallExistingFirst));
   }
   return TRUE;
 }
@@ -141,30 +142,30 @@ void InstallServiceDlg::onMsiProgress(int32_t ticks) {
 }
 
 void InstallServiceDlg::onCopyPreviousData() {
-  setStatus(currentText(70));
+  setStatus(currentText(TextId::CopyingPreviousData));
   advanceProgress(2);
 }
 
 void InstallServiceDlg::onUnpackPackages() {
-  setStatus(currentText(77));
+  setStatus(currentText(TextId::UnpackingPackages));
   advanceProgress(4);
 }
 
 void InstallServiceDlg::onInstallSucceeded() { ::PostMessageW(m_hWnd, WM_COMMAND, IDOK, 0); }
 
 void InstallServiceDlg::onStopPreviousPrograms() {
-  setStatus(currentText(75));
+  setStatus(currentText(TextId::StoppingPreviousPrograms));
   advanceProgress(2);
 }
 
 void InstallServiceDlg::onInstallPrerequisites(int32_t index) {
-  if (index == 0) setStatus(currentText(73));
+  if (index == 0) setStatus(currentText(TextId::InstallingPrerequisites));
   advanceProgress(4);
 }
 
 void InstallServiceDlg::onPackageInstallationStart(const wchar_t*) {
   // The page names the product's package, whatever the worker unpacked.
-  setStatus(formatText(currentText(78), packageTag().c_str()).c_str());
+  setStatus(formatText(currentText(TextId::InstallingPackage), packageTag().c_str()).c_str());
   advanceProgress(2);
 }
 
@@ -173,7 +174,7 @@ void InstallServiceDlg::onPackageInstallationMsiRemoveForReinstall() {
       if (CWinApp* app = AfxGetApp()) app->BeginWaitCursor();
     });
   progress_.beginRemove();
-  helper.set_item_text(kMessage1Id, formatText(currentText(96), productName.c_str()));
+  helper.set_item_text(kMessage1Id, formatText(currentText(TextId::BeingRemoved), productName.c_str()));
 }
 
 void InstallServiceDlg::onPackageInstallationMsiInstall() {
@@ -181,7 +182,7 @@ void InstallServiceDlg::onPackageInstallationMsiInstall() {
       if (CWinApp* app = AfxGetApp()) app->EndWaitCursor();
     });
   progress_.beginInstall();
-  helper.set_item_text(kMessage1Id, formatText(currentText(69), productName.c_str()));
+  helper.set_item_text(kMessage1Id, formatText(currentText(TextId::BeingInstalled), productName.c_str()));
 }
 
 void InstallServiceDlg::onProgressRange(int32_t start, uint32_t total) { progress_.reset(start, total); }
@@ -195,7 +196,7 @@ void InstallServiceDlg::onProgress(int32_t ticks) { onMsiProgress(ticks); }
 void InstallServiceDlg::onStatusText(const wchar_t* text) { setStatus(text != nullptr ? text : L""); }
 
 void InstallServiceDlg::onInitializeProgram() {
-  setStatus(currentText(71));
+  setStatus(currentText(TextId::InitializingProgram));
   ::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_SETPOS, InstallProgress::kRange, 0);
   showTaskbarProgress(InstallProgress::kRange);
 }
@@ -204,10 +205,12 @@ void InstallServiceDlg::onRestartRequired() { restartRequired_ = true; }
 
 int InstallServiceDlg::showAlert(const std::wstring& heading, const std::wstring& body, bool yesNo) {
   if (quiet.exchange(false) && m_hWnd != nullptr) ShowWindow(SW_SHOWNORMAL);
-  return AlertDlg::Show(nullptr, this, Q5String(productName.c_str()), Q5String(heading), Q5String(body),
-                        AlertDlg::kIconError, Q5String(yesNo ? currentText(107) : currentText(4)),
-                        yesNo ? Q5String(currentText(108)) : Q5String(), Q5String(), 0, 0, nullptr, true, nullptr,
-                        false, nullptr);
+  return AlertDlg::Show(this, {.caption = productName.str(),
+                               .heading = heading,
+                               .body = body,
+                               .icon = AlertDlg::kIconError,
+                               .button1 = currentText(yesNo ? TextId::Yes : TextId::Ok),
+                               .button2 = yesNo ? currentText(TextId::No) : L""});
 }
 
 void InstallServiceDlg::failWith(const std::wstring& heading, const std::wstring& body) {
@@ -216,56 +219,23 @@ void InstallServiceDlg::failWith(const std::wstring& heading, const std::wstring
 }
 
 void InstallServiceDlg::onError(int32_t kind) {
-  switch (kind) {
-    case kInstallErrorCopyPreviousData: {
-      const std::wstring body =
-          formatText(currentText(47), previousFolder_.c_str(), targetFolder_.c_str());
-      // Yes goes on with the installation; No, Escape and the close box stop it.
-      if (showAlert(currentText(46), body, true) != 1) return;
-      failWith(currentText(62), L"");
-      return;
-    }
-    case kInstallErrorUnpackPackages:
-      failWith(currentText(65), formatText(currentText(66), targetFolder_.c_str()));
-      return;
-    case kInstallErrorPrerequisites:
-      failWith(currentText(56), formatText(currentText(57), L"2.0", L"6.0.2900.2180"));
-      return;
-    case kInstallErrorUninstallPrevious:
-      failWith(currentText(63), currentText(64));
-      return;
-    case kInstallErrorAutoStart:
-      failWith(currentText(53), currentText(54));
-      return;
-    default:
-      failWith(currentText(48), currentText(49));
-      return;
+  const FailureMessage message = installErrorMessage(kind, failureFacts(0));
+  if (message.question) {
+    // Yes goes on with the installation; No, Escape and the close box stop it.
+    if (showAlert(message.heading, message.body, true) != 1) return;
+    failWith(currentText(TextId::InstallationStopped), L"");
+    return;
   }
+  failWith(message.heading, message.body);
 }
 
 void InstallServiceDlg::onInstallFailed(int32_t kind, const wchar_t*, int32_t code) {
-  const std::wstring tag = packageTag();
-  switch (kind) {
-    case kInstallFailedFileAccess:
-      failWith(code != 0 ? formatText(currentText(52), tag.c_str(), code) : std::wstring(currentText(50)),
-               currentText(51));
-      return;
-    case kInstallFailedPackageDamaged:
-      failWith(currentText(67), formatText(currentText(68), tag.c_str()));
-      return;
-    case kInstallFailedStopPrograms:
-      failWith(currentText(60), currentText(61));
-      return;
-    case kInstallFailedService:
-      failWith(formatText(currentText(58), code), currentText(59));
-      return;
-    case kInstallFailedMsi:
-      failWith(formatText(currentText(55), tag.c_str(), code), currentText(99));
-      return;
-    default:
-      failWith(currentText(48), currentText(49));
-      return;
-  }
+  const FailureMessage message = installFailureMessage(kind, failureFacts(code));
+  failWith(message.heading, message.body);
+}
+
+FailureFacts InstallServiceDlg::failureFacts(int32_t code) const {
+  return FailureFacts{previousFolder_, targetFolder_, packageTag(), code};
 }
 
 }  // namespace Kestro

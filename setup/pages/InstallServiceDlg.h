@@ -15,6 +15,7 @@
 #include "setup/install/InstallListeners.h"
 #include "setup/install/InstallProgress.h"
 #include "setup/install/InstallWorker.h"
+#include "setup/pages/FailureTexts.h"
 
 #include <atomic>
 #include <string>
@@ -81,6 +82,8 @@ class InstallServiceDlg : public BaseInstallDlg, public InstallWorkerListener {
   void showTaskbarProgress(int32_t position);
   // The failure alert (the page shown first when quiet), then IDCANCEL posted.
   void failWith(const std::wstring& heading, const std::wstring& body);
+  // What the failure texts may name: the folders, the package tag and `code`.
+  FailureFacts failureFacts(int32_t code) const;
   int showAlert(const std::wstring& heading, const std::wstring& body, bool yesNo);
   void waitForWorker();
 

@@ -1,6 +1,6 @@
 #include "setup/pages/InstallationCompleteDlg.h"
 
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 
 namespace Kestro {
 
@@ -16,17 +16,17 @@ InstallationCompleteDlg::~InstallationCompleteDlg() = default;
 
 BOOL InstallationCompleteDlg::OnInitDialog() {
   BaseInstallDlg::OnInitDialog();
-  helper.set_item_text_ptr(kTitleId, currentText(13));
-  helper.set_item_text_format(kMessage1Id, currentText(11), productName.c_str());
-  helper.set_item_text_ptr(kMessage2Id, currentText(12));
-  helper.set_item_text_format(kStartClientId, currentText(103), productName.c_str());
-  helper.set_item_text_ptr(kStartBonjourId, currentText(106));
+  helper.set_item_text_ptr(kTitleId, currentText(TextId::InstallationComplete));
+  helper.set_item_text_format(kMessage1Id, currentText(TextId::InstalledSuccessfully), productName.c_str());
+  helper.set_item_text_ptr(kMessage2Id, currentText(TextId::ClickCloseToExit));
+  helper.set_item_text_format(kStartClientId, currentText(TextId::StartProduct), productName.c_str());
+  helper.set_item_text_ptr(kStartBonjourId, currentText(TextId::StartBonjourService));
   for (int id : {static_cast<int>(kMessage2Id), kStartClientId, kStartBonjourId}) helper.show_item(id, true);
   helper.fit_item_to_text(kStartClientId, SIZE{20, 2}, 0);
   helper.fit_item_to_text(kStartBonjourId, SIZE{20, 2}, 0);
   helper.check_item(kStartClientId, startClient != 0);
   helper.check_item(kStartBonjourId, startBonjour != 0);
-  helper.set_item_text_ptr(kNextId, currentText(2));
+  helper.set_item_text_ptr(kNextId, currentText(TextId::Close));
   helper.enable_item(kCancelId, false);
   helper.enable_item(kBackId, false);
   if (restartRequired != 0) helper.enable_item(kStartClientId, false);

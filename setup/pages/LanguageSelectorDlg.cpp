@@ -6,7 +6,7 @@
 #include "Kestro/product/FamilyRecords.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/StartupTrace.h"
 #include "setup/pages/LanguageChoice.h"
 
@@ -28,7 +28,7 @@ BOOL CALLBACK collectInstalledGroup(LGRPID group, LPWSTR, LPWSTR, DWORD flags, L
 
 std::wstring selectorCaption() {
   // The product name of "%s Language Selector" is left out on purpose.
-  std::wstring caption = currentText(102);
+  std::wstring caption = currentText(TextId::LanguageSelectorTitle);
   for (size_t at = caption.find(L"%s"); at != std::wstring::npos; at = caption.find(L"%s")) caption.erase(at, 2);
   const size_t first = caption.find_first_not_of(L" \t\r\n");
   const size_t last = caption.find_last_not_of(L" \t\r\n");
@@ -83,7 +83,7 @@ BOOL LanguageSelectorDlg::OnInitDialog() {
   vq7::startup_mark("selector list");
 
   SetWindowText(selectorCaption().c_str());
-  helper_.set_item_text_ptr(IDOK, currentText(4));
+  helper_.set_item_text_ptr(IDOK, currentText(TextId::Ok));
   helper_.combo_set_item_height(kListId, 16, 0);
   vq7::startup_mark("selector ready");
   return TRUE;

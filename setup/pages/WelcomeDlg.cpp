@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "setup/pages/SetupMode.h"
 
 namespace Kestro {
@@ -45,12 +45,12 @@ bool WelcomeDlg::offers(int32_t optionMask, int operation) {
 
 BOOL WelcomeDlg::OnInitDialog() {
   BaseInstallDlg::OnInitDialog();
-  helper.set_item_text_ptr(kMessage2Id, currentText(79));
+  helper.set_item_text_ptr(kMessage2Id, currentText(TextId::ChooseSetupOperation));
   createRadios();
 
-  helper.set_item_text_format(kTitleId, currentText(82), productName.c_str());
-  helper.set_item_text_format(kMessage1Id, currentText(81), productName.c_str());
-  helper.set_item_text_ptr(kMessage3Id, currentText(80));
+  helper.set_item_text_format(kTitleId, currentText(TextId::WizardWelcome), productName.c_str());
+  helper.set_item_text_format(kMessage1Id, currentText(TextId::WizardIntroduction), productName.c_str());
+  helper.set_item_text_ptr(kMessage3Id, currentText(TextId::CopyrightWarning));
   helper.show_item(kMessage3Id, true);
 
   helper.enable_item(kBackId, false);
@@ -69,11 +69,11 @@ void WelcomeDlg::createRadios() {
     if (operation == kSetupModeInstall) {
       const bool install = (optionMask_ & kOfferInstall) != 0;
       const bool upgrade = (optionMask_ & kOfferUpgrade) != 0;
-      if (install) text = currentText(83);
+      if (install) text = currentText(TextId::Install);
       if (install && upgrade) text += L"/";
-      if (upgrade) text += currentText(86);
+      if (upgrade) text += currentText(TextId::Upgrade);
     } else {
-      text = currentText(operation == kSetupModeRepair ? 85 : 84);
+      text = currentText(operation == kSetupModeRepair ? TextId::Repair : TextId::Remove);
     }
     auto radio = std::make_unique<CButton>();
     const int id = kRadioIds[operation];

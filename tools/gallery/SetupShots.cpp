@@ -8,7 +8,7 @@
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "setup/app/InstallMessageBox.h"
 #include "setup/app/StartupGates.h"
 #include "setup/dialogs/AlertDlg.h"
@@ -30,6 +30,7 @@
 namespace gallery {
 
 using Kestro::currentText;
+using Kestro::TextId;
 using Kestro::Q5String;
 
 namespace {
@@ -50,9 +51,13 @@ void alert(Gallery& gallery, const std::wstring& name, const std::wstring& descr
            const wchar_t* button2 = L"", int defaultButton = 0) {
   gallery.shooter.run(
       [&] {
-        return AlertDlg::Show(nullptr, gallery.host, Q5String(caption), Q5String(heading), Q5String(body), icon,
-                              Q5String(button1), Q5String(button2), Q5String(), defaultButton, 0, nullptr, true,
-                              nullptr, false, nullptr);
+        return AlertDlg::Show(gallery.host, {.caption = caption,
+                                             .heading = heading,
+                                             .body = body,
+                                             .icon = icon,
+                                             .button1 = button1,
+                                             .button2 = button2,
+                                             .defaultButton = defaultButton});
       },
       {{gallery.plan(name, description), AlertDlg::kButton1Id, nullptr}});
 }
@@ -262,7 +267,7 @@ void shootPleaseWait(Gallery& gallery) {
     gallery.plan(L"setup_please_wait", L"Setup: please-wait popup");
     return;
   }
-  popup.setMessage(Q5String(currentText(9)));
+  popup.setMessage(Q5String(currentText(TextId::PleaseWait)));
   RECT rect{};
   ::GetWindowRect(popup.m_hWnd, &rect);
   const int width = rect.right - rect.left;
@@ -301,22 +306,22 @@ void shootGates(Gallery& gallery) {
 
 void shootSequenceAlerts(Gallery& gallery) {
   const std::wstring caption = displayName();
-  const wchar_t* ok = currentText(4);
+  const wchar_t* ok = currentText(TextId::Ok);
   alert(gallery, L"alert_previous_other_product", L"Setup alert: another product installed", caption,
-        currentText(34), currentText(35), AlertDlg::kIconError, ok);
+        currentText(TextId::AnotherProductInstalled), currentText(TextId::AnotherProductCannotContinue), AlertDlg::kIconError, ok);
   alert(gallery, L"alert_previous_old_form", L"Setup alert: another version installed (old form)", caption,
-        currentText(36), currentText(37), AlertDlg::kIconError, ok);
-  alert(gallery, L"alert_previous_damaged", L"Setup alert: installation damaged", caption, currentText(38),
-        currentText(39), AlertDlg::kIconError, ok);
-  alert(gallery, L"alert_previous_newer", L"Setup alert: newer version installed", caption, currentText(40),
-        currentText(41), AlertDlg::kIconError, ok);
-  alert(gallery, L"alert_upgrade_question", L"Setup alert: upgrade question", caption, currentText(42),
-        currentText(43), AlertDlg::kIconQuestion, ok, currentText(1), 0);
-  alert(gallery, L"alert_remove_failed", L"Setup alert: Uninstall could not be started", caption, currentText(30),
-        currentText(31), AlertDlg::kIconError, ok);
+        currentText(TextId::AnotherVersionInstalled), currentText(TextId::AnotherVersionCannotContinue), AlertDlg::kIconError, ok);
+  alert(gallery, L"alert_previous_damaged", L"Setup alert: installation damaged", caption, currentText(TextId::ProgramDamaged),
+        currentText(TextId::RemoveAndReinstall), AlertDlg::kIconError, ok);
+  alert(gallery, L"alert_previous_newer", L"Setup alert: newer version installed", caption, currentText(TextId::HigherVersionInstalled),
+        currentText(TextId::HigherVersionCannotContinue), AlertDlg::kIconError, ok);
+  alert(gallery, L"alert_upgrade_question", L"Setup alert: upgrade question", caption, currentText(TextId::UpgradeQuestion),
+        currentText(TextId::LowerVersionInstalled), AlertDlg::kIconQuestion, ok, currentText(TextId::Cancel), 0);
+  alert(gallery, L"alert_remove_failed", L"Setup alert: Uninstall could not be started", caption, currentText(TextId::CurrentDirectoryFailed),
+        currentText(TextId::RunUninstallManually), AlertDlg::kIconError, ok);
   alert(gallery, L"alert_restart_question", L"Setup alert: restart question", caption,
-        Kestro::formatText(currentText(112), caption.c_str()) + L"\n" + currentText(113), currentText(114),
-        AlertDlg::kIconQuestion, currentText(115), currentText(1), 1);
+        Kestro::formatText(currentText(TextId::InstallationCompleteNamed), caption.c_str()) + L"\n" + currentText(TextId::RestartQuestion), currentText(TextId::RestartRequired),
+        AlertDlg::kIconQuestion, currentText(TextId::Restart), currentText(TextId::Cancel), 1);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // pictures are left out rather than removing anything.
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "setup/dialogs/AlertDlg.h"
 #include "tools/gallery/Gallery.h"
 #include "uninstall/ServiceStopper.h"
@@ -15,6 +15,7 @@
 namespace gallery {
 
 using Kestro::currentText;
+using Kestro::TextId;
 using Kestro::Q5String;
 
 namespace {
@@ -60,9 +61,13 @@ void alert(Gallery& gallery, const std::wstring& name, const std::wstring& descr
            const wchar_t* button2, int defaultButton) {
   gallery.shooter.run(
       [&] {
-        return AlertDlg::Show(nullptr, owner, Q5String(caption), Q5String(heading), Q5String(body), icon,
-                              Q5String(currentText(4)), Q5String(button2), Q5String(), defaultButton, 0, nullptr,
-                              true, nullptr, false, nullptr);
+        return AlertDlg::Show(owner, {.caption = caption,
+                                      .heading = heading,
+                                      .body = body,
+                                      .icon = icon,
+                                      .button1 = currentText(TextId::Ok),
+                                      .button2 = button2,
+                                      .defaultButton = defaultButton});
       },
       {{gallery.plan(name, description), AlertDlg::kButton1Id, nullptr}});
 }
@@ -82,11 +87,11 @@ void workerPage(Gallery& gallery, UINT closing, const std::wstring& name, const 
 
 void shootUninstall(Gallery& gallery) {
   CString confirmCaption;
-  confirmCaption.Format(currentText(92), displayName().c_str());
+  confirmCaption.Format(currentText(TextId::UninstallProduct), displayName().c_str());
   alert(gallery, L"uninstall_confirm", L"Uninstall alert: confirmation", gallery.host,
-        confirmCaption.GetString(), currentText(93), L"", AlertDlg::kIconQuestion, currentText(1), 1);
+        confirmCaption.GetString(), currentText(TextId::ConfirmUninstall), L"", AlertDlg::kIconQuestion, currentText(TextId::Cancel), 1);
   alert(gallery, L"uninstall_alert_admin", L"Uninstall alert: not an administrator", nullptr, displayName(),
-        currentText(104), currentText(105), AlertDlg::kIconError, L"", 0);
+        currentText(TextId::RunAsAdministratorFailed), currentText(TextId::LoginAsAdministrator), AlertDlg::kIconError, L"", 0);
 
   UninstallResources resources;
   if (!resources.loaded()) {

@@ -5,6 +5,7 @@
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/Singleton.h"
+#include "Kestro/product/TextIds.h"
 
 #include <windows.h>
 
@@ -46,7 +47,7 @@ struct StartupStatic {
         g_startup.programKind = Kestro::currentProduct.programKind;
         g_startup.flags = Kestro::currentProduct.flags;
         g_startup.englishTable = Kestro::currentTextTable == &Kestro::textTableEnglish
-                                 && wcscmp(Kestro::currentText(0), L"Notice") == 0;
+                                 && wcscmp(Kestro::currentText(Kestro::TextId::Notice), L"Notice") == 0;
         g_startup.language = Kestro::currentLanguage;
     }
     ~StartupStatic() { logLine("destroyed startup static"); }

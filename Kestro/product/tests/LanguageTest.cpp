@@ -1,5 +1,6 @@
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/TextIds.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_F(LanguageState, SelectSetsLanguageAndTable)
     LanguageTable::select(28);
     EXPECT_EQ(currentTextTable, &textTableGerman);
     EXPECT_EQ(currentLanguage, 1);
-    EXPECT_STREQ(currentText(1), L"Abbrechen");
+    EXPECT_STREQ(currentText(TextId::Cancel), L"Abbrechen");
     EXPECT_STREQ(currentText(116), L"");
     EXPECT_STREQ(currentText(-1), L"");
 }

@@ -1,10 +1,11 @@
 // English texts (also used for English, United Kingdom). The other records
 // translate these entry by entry.
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 
 namespace Kestro {
 
-extern const TextTable textTableEnglish = checkedTextTable({{
+// constexpr so that the names in TextIds.h can be checked against it below.
+constexpr TextTable textTableEnglish = checkedTextTable({{
     /*   0 */ L"Notice",
     /*   1 */ L"Cancel",
     /*   2 */ L"Close",
@@ -123,5 +124,8 @@ extern const TextTable textTableEnglish = checkedTextTable({{
     /* 115 */ L"Restart",
     /* 116 */ kTextTableMarker,
 }});
+
+static_assert(textIdsMatch(textTableEnglish),
+              "a text's name in TextIds.h no longer matches its English text: fix the list, never renumber");
 
 } // namespace Kestro

@@ -115,6 +115,32 @@ TEST(AlertDlg, RunsOnAWorkerThreadOwnedByAWindowOfAnotherThread) {
   owner.DestroyWindow();
 }
 
+TEST(AlertDlg, NamedOptionsDefaultToTheProgramsAlerts) {
+  // Only texts, icon and buttons named: topmost, cancellable, no extra controls.
+  bool topmost = false;
+  bool extraControls = true;
+  const int result = runWhileActing(
+      [] {
+        return AlertDlg::Show(nullptr, {.caption = L"Named options",
+                                        .heading = L"Error",
+                                        .icon = AlertDlg::kIconWarning,
+                                        .button1 = L"Yes",
+                                        .button2 = L"No"});
+      },
+      L"Named options",
+      [&](HWND box) {
+        if (box == nullptr) return;
+        topmost = (::GetWindowLongPtrW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        extraControls = ::GetDlgItem(box, AlertDlg::kButton3Id) != nullptr
+                        || ::GetDlgItem(box, AlertDlg::kCheckBoxId) != nullptr
+                        || ::GetDlgItem(box, AlertDlg::kEditId) != nullptr;
+        dialogs_test::postKey(::GetDlgItem(box, AlertDlg::kButton1Id), VK_ESCAPE);
+      });
+  EXPECT_TRUE(topmost);
+  EXPECT_FALSE(extraControls);
+  EXPECT_EQ(result, 1);
+}
+
 TEST(AlertDlg, ItemsStandWhereTheLayoutPutsThem) {
   RECT icon{}, heading{}, button1{}, button2{}, client{};
   bool bodyVisible = true;

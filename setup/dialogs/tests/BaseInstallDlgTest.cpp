@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Kestro/product/Language.h"
+#include "Kestro/product/TextIds.h"
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/VersionInfo.h"
 #include "resources/resource.h"
@@ -201,9 +202,9 @@ TEST_F(BaseInstallDlgTest, GermanPageHasNoMnemonics) {
     s = readPage(p);
     testkit::clickButton(p, IDCANCEL);
   });
-  EXPECT_EQ(s.cancel, Kestro::textTables[1]->entries[1]);
-  EXPECT_EQ(s.back, std::wstring(L"< ") + Kestro::textTables[1]->entries[8]);
-  EXPECT_EQ(s.next, std::wstring(Kestro::textTables[1]->entries[7]) + L" >");
+  EXPECT_EQ(s.cancel, (*Kestro::textTables[1])[Kestro::TextId::Cancel]);
+  EXPECT_EQ(s.back, std::wstring(L"< ") + (*Kestro::textTables[1])[Kestro::TextId::Back]);
+  EXPECT_EQ(s.next, std::wstring((*Kestro::textTables[1])[Kestro::TextId::Next]) + L" >");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "setup/dialogs/DynDialogEx.h"
 #include "setup/dialogs/tests/DialogTestSupport.h"
@@ -80,6 +81,34 @@ TEST_F(DynDialogExTest, EveryControlTypeBecomesAWindow) {
     EXPECT_EQ(dialogs_test::findOwnDialog(L"Notice", 0), nullptr);
     dialog.DestroyWindow();
   }
+}
+
+// A control object that refuses to be created, as a window the system cannot make.
+class RefusingButton : public CButton {
+ public:
+  BOOL PreCreateWindow(CREATESTRUCTW&) override { return FALSE; }
+};
+
+std::vector<std::wstring> reportedFailures;
+void recordFailure(const wchar_t* what) { reportedFailures.emplace_back(what); }
+
+TEST_F(DynDialogExTest, AnItemThatCannotBeCreatedIsReportedToItsUserAndSkipped) {
+  reportedFailures.clear();
+  RefusingButton refusing;
+  CDynDialogEx dialog(nullptr, &recordFailure);
+  dialog.SetModeless(true);
+  dialog.SetUseSystemButtons(false);
+  dialog.SetWindowTitle(L"Refused item");
+  const RECT rect{10, 10, 80, 30};
+  dialog.AddItem(L"BUTTON", L"Refused", WS_CHILD | WS_VISIBLE, 0, &rect, &refusing, 660);
+  dialog.AddItem(L"STATIC", L"Still here", WS_CHILD | WS_VISIBLE, 0, &rect, nullptr, 661);
+  ASSERT_EQ(dialog.DoModal(), TRUE);
+  EXPECT_EQ(reportedFailures, std::vector<std::wstring>{L"Failed to create DlgItem."});
+  EXPECT_EQ(::GetDlgItem(dialog.m_hWnd, 660), nullptr);
+  EXPECT_NE(::GetDlgItem(dialog.m_hWnd, 661), nullptr);
+  // The builder shows nothing itself: telling the user is its user's choice.
+  EXPECT_EQ(dialogs_test::findOwnDialog(L"Notice", 0), nullptr);
+  dialog.DestroyWindow();
 }
 
 TEST_F(DynDialogExTest, DefaultButtonsAreAddedAndEndTheDialog) {

@@ -9,7 +9,7 @@
 #include "Kestro/Q5Foundation/vq7_tstring.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/TextTable.h"
+#include "Kestro/product/TextIds.h"
 #include "setup/dialogs/AlertDlg.h"
 #include "resources/resource.h"
 #include "setup/dialogs/BaseInstallDlg.h"
@@ -18,6 +18,7 @@
 
 namespace {
 
+using Kestro::TextId;
 using Kestro::Q5String;
 using dialogs_test::runWhileActing;
 
@@ -28,7 +29,7 @@ class TitledPage : public BaseInstallDlg {
   BOOL OnInitDialog() override {
     BaseInstallDlg::OnInitDialog();
     Kestro::vq7::tstring title;
-    title.format(Kestro::currentText(82), productName.c_str());
+    title.format(Kestro::currentText(TextId::WizardWelcome), productName.c_str());
     helper.set_item_text(kTitleId, title);
     return FALSE;
   }
@@ -50,10 +51,12 @@ void shootLanguage(int language, const std::wstring& tag) {
   const int alertResult = runWhileActing(
       [&] {
         // A translated heading and a long paragraph that wraps at the limit width.
-        return AlertDlg::Show(nullptr, nullptr, Q5String(caption.c_str()), Q5String(Kestro::currentText(3)),
-                              Q5String(Kestro::currentText(80)), AlertDlg::kIconError,
-                              Q5String(Kestro::currentText(107)), Q5String(Kestro::currentText(108)), Q5String(), 0, 0,
-                              nullptr, true, nullptr, false, nullptr);
+        return AlertDlg::Show(nullptr, {.caption = caption,
+                                        .heading = Kestro::currentText(TextId::Error),
+                                        .body = Kestro::currentText(TextId::CopyrightWarning),
+                                        .icon = AlertDlg::kIconError,
+                                        .button1 = Kestro::currentText(TextId::Yes),
+                                        .button2 = Kestro::currentText(TextId::No)});
       },
       caption.c_str(),
       [&](HWND box) {
