@@ -2,20 +2,25 @@
 # through the emulator set in the toolchain file.
 set(KESTRO_TEST_TIMEOUT 300 CACHE STRING "Per-test timeout in seconds")
 
-# kestro_add_gtest(NAME SOURCES a.cpp ... [LIBS lib ...] [TIMEOUT s] [LABELS l ...] [SCREEN])
+# Every test has one kind, its ctest label (tools/test --fast runs "unit" only):
+#   unit     in-process: no program is started
+#   program  starts a program of the build (a probe, a stand-in, itself for a death test)
+#   e2e      Setup or Uninstall end to end
+#   screen   judges pixels it reads back from the shared display, so it runs
+#            alone (another test's topmost window would land in its capture)
+set(KESTRO_TEST_KINDS unit program e2e screen)
+
+# kestro_add_gtest(NAME SOURCES a.cpp ... KIND kind [LIBS lib ...] [TIMEOUT s])
 # A GoogleTest program with gtest's main, registered as one ctest entry.
-# SCREEN: the test judges pixels it reads back from the shared display, so it
-# runs alone (another test's topmost window would land in its capture).
 function(kestro_add_gtest name)
-  cmake_parse_arguments(A "SCREEN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT;KIND" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${A_LIBS} gmock gtest gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  _kestro_test_properties(${name} "${A_TIMEOUT}" "${A_LABELS}")
+  _kestro_test_properties(${name} "${A_TIMEOUT}")
+  kestro_test_kind(${name} "${A_KIND}")
   kestro_gtest_runs_cases(${name})
-  if(A_SCREEN)
-    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
-  endif()
 endfunction()
 
 # kestro_gtest_runs_cases(TEST)
@@ -25,24 +30,55 @@ function(kestro_gtest_runs_cases name)
   set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "Running 0 tests? from")
 endfunction()
 
-# kestro_add_wine_test(NAME COMMAND target [args ...] [TIMEOUT s] [LABELS l ...])
+# kestro_add_wine_test(NAME COMMAND target [args ...] KIND kind [TIMEOUT s])
 # Any Windows program of the build as a test; its exit status decides.
 function(kestro_add_wine_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "COMMAND;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT;KIND" "COMMAND" ${ARGN})
   add_test(NAME ${name} COMMAND ${A_COMMAND})
-  _kestro_test_properties(${name} "${A_TIMEOUT}" "${A_LABELS}")
+  _kestro_test_properties(${name} "${A_TIMEOUT}")
+  kestro_test_kind(${name} "${A_KIND}")
 endfunction()
 
-function(_kestro_test_properties name timeout labels)
+# kestro_test_kind(TEST kind): the label; a screen test runs alone.
+function(kestro_test_kind name kind)
+  if(NOT kind IN_LIST KESTRO_TEST_KINDS)
+    message(FATAL_ERROR "test ${name}: KIND must be one of ${KESTRO_TEST_KINDS}, not '${kind}'")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS ${kind})
+  if(kind STREQUAL "screen")
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endfunction()
+
+function(_kestro_test_properties name timeout)
   if(NOT timeout)
     set(timeout ${KESTRO_TEST_TIMEOUT})
   endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${timeout}
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
-  if(labels)
-    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
-  endif()
+endfunction()
+
+# What tests share in the prefix, as ctest resource locks: a test that
+# touches one takes its lock, so that no two such tests run at once.
+#   kestro_registry_tavro       HKLM/HKCU SOFTWARE\TAVRO (the family's keys)
+#   kestro_registry_handle_quota  the GDI and USER handle quotas under HKLM
+#   kestro_setup_mutex          Setup's single-instance mutex
+#   kestro_installer_policy     the Windows Installer policy (AlwaysInstallElevated)
+#   kestro_runtime_work_folder  the folder Setup unpacks the runtime installers into
+set(KESTRO_TEST_LOCKS
+  kestro_registry_tavro kestro_registry_handle_quota kestro_setup_mutex
+  kestro_installer_policy kestro_runtime_work_folder)
+
+# kestro_test_locks(TEST lock ...): the test takes these locks; a name not
+# declared above fails the configure (a typo would silently drop the lock).
+function(kestro_test_locks name)
+  foreach(lock IN LISTS ARGN)
+    if(NOT lock IN_LIST KESTRO_TEST_LOCKS)
+      message(FATAL_ERROR "test ${name}: unknown resource lock '${lock}' (declared: ${KESTRO_TEST_LOCKS})")
+    endif()
+  endforeach()
+  set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK ${ARGN})
 endfunction()
 
 # kestro_record_system_tools(TEST tool.exe ...)

@@ -24,7 +24,7 @@
 #include "platform/gdi/Menu.h"
 #include "platform/wnd/Wnd.h"
 #include "platform/wnd/MsgMapEntries.h"
-#include "platform/app/Module.h"
+#include "platform/core/Module.h"
 #include "platform/app/WinApp.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/dialog/DataExchange.h"

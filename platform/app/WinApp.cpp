@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/app/Module.h"
+#include "platform/core/Module.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ThreadState.h"
 #include "platform/wnd/Wnd.h"

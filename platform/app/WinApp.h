@@ -65,6 +65,9 @@ class CWinApp : public CWinThread {
   // Adds nCode (1, -1, or 0 to re-show) to the wait-cursor count and shows the
   // wait cursor while it is positive, restoring the saved cursor at 0.
   virtual void DoWaitCursor(int nCode);
+  void BeginWaitCursor() { DoWaitCursor(1); }
+  void EndWaitCursor() { DoWaitCursor(-1); }
+  void RestoreWaitCursor() { DoWaitCursor(0); }
 
   // Taskbar button progress and overlays. The interface is created on first
   // request (COM must be initialised on the calling thread) and belongs to

@@ -1,7 +1,5 @@
 #include "platform/core/CmdTarget.h"
 
-#include "platform/app/WinApp.h"
-
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
@@ -51,14 +49,4 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* /*pExtra*/, AFX_CMDHANDLERI
   }
   LRESULT result = 0;
   return e->pfn(this, WM_COMMAND, MAKEWPARAM(nID, static_cast<WORD>(nCode)), 0, &result);
-}
-
-void CCmdTarget::BeginWaitCursor() {
-  if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(1);
-}
-void CCmdTarget::EndWaitCursor() {
-  if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(-1);
-}
-void CCmdTarget::RestoreWaitCursor() {
-  if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(0);
 }

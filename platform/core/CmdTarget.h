@@ -62,11 +62,6 @@ class CCmdTarget : public CObject {
   // asks whether a handler exists (and fills pHandlerInfo) without running it.
   virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
-  // Wait cursor through the application object (CWinApp::DoWaitCursor).
-  void BeginWaitCursor();
-  void EndWaitCursor();
-  void RestoreWaitCursor();
-
   // First matching entry in this object's maps, most derived first; null when none.
   const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const;
   static const AFX_MSGMAP_ENTRY* FindEntryInMaps(const AFX_MSGMAP* pMap, UINT nMessage, UINT nCode, UINT nID);

@@ -1,6 +1,6 @@
 #include "platform/dialog/Dialog.h"
 
-#include "platform/app/Module.h"
+#include "platform/core/Module.h"
 #include "platform/core/Exception.h"
 #include "platform/dialog/DataExchange.h"
 #include "platform/gdi/DC.h"

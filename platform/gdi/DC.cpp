@@ -2,7 +2,6 @@
 
 #include "platform/core/Exception.h"
 #include "platform/core/ThreadState.h"
-#include "platform/wnd/Wnd.h"
 
 IMPLEMENT_DYNCREATE(CDC, CObject)
 IMPLEMENT_DYNAMIC(CPaintDC, CDC)
@@ -113,26 +112,3 @@ CSize CDC::GetTextExtent(LPCWSTR lpszString, int nCount) const {
   ::GetTextExtentPoint32W(m_hDC, lpszString, nCount, &size);
   return CSize(size);
 }
-
-// ---- window DCs ----------------------------------------------------------------
-
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
-  if (!Attach(::BeginPaint(m_hWnd, &m_ps))) AfxThrowResourceException();
-}
-
-CPaintDC::~CPaintDC() {
-  ::EndPaint(m_hWnd, &m_ps);
-  Detach();
-}
-
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
-  if (!Attach(::GetDC(m_hWnd))) AfxThrowResourceException();
-}
-
-CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
-
-CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr) {
-  if (!Attach(::GetWindowDC(m_hWnd))) AfxThrowResourceException();
-}
-
-CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }

@@ -1,6 +1,6 @@
 #include "platform/gdi/GdiObject.h"
 
-#include "platform/app/Module.h"
+#include "platform/core/Module.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ThreadState.h"
 #include "platform/gdi/DC.h"

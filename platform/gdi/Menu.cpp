@@ -1,8 +1,7 @@
 #include "platform/gdi/Menu.h"
 
-#include "platform/app/Module.h"
+#include "platform/core/Module.h"
 #include "platform/core/ThreadState.h"
-#include "platform/wnd/Wnd.h"
 
 IMPLEMENT_DYNCREATE(CMenu, CObject)
 
@@ -55,8 +54,4 @@ int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const {
   int copied = ::GetMenuStringW(m_hMenu, nIDItem, buffer, length + 1, nFlags);
   rString.ReleaseBuffer(copied);
   return copied;
-}
-
-BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect) {
-  return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd ? pWnd->m_hWnd : nullptr, lpRect);
 }

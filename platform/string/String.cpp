@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "platform/app/Module.h"
+#include "platform/core/Module.h"
 #include "platform/string/Format.h"
 
 namespace {

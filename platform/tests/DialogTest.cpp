@@ -87,8 +87,11 @@ BEGIN_MESSAGE_MAP(TestDialog, CDialog)
   ON_WM_CREATE()
 END_MESSAGE_MAP()
 
+// Until the dialog's OnInitDialog has run. Generously: on a loaded machine
+// Wine can take several seconds to create a dialog, and a helper that gave up
+// would leave the modal loop waiting for ever.
 HWND waitForWindow(const std::atomic<HWND>& window) {
-  for (int i = 0; i < 500 && window.load() == nullptr; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 12000 && window.load() == nullptr; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return window.load();
 }
 

@@ -56,7 +56,7 @@ TEST(ResourceDialogTest, ModelessFromTemplateId) {
 TEST(ResourceDialogTest, ModalFromTemplateIdReturnsTheCommand) {
   ResourceDialog dialog;
   std::thread closer([&] {
-    for (int i = 0; i < 500 && dialog.window.load() == nullptr; ++i) {
+    for (int i = 0; i < 12000 && dialog.window.load() == nullptr; ++i) {  // as long as a loaded Wine needs
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     HWND hWnd = dialog.window.load();

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <set>
 
-#include "platform/app/Module.h"
+#include "platform/core/Module.h"
 #include "platform/app/WinApp.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ThreadState.h"

@@ -1,4 +1,4 @@
-#include "platform/app/Module.h"
+#include "platform/core/Module.h"
 
 #include <atomic>
 
