@@ -3,6 +3,7 @@
 #include "Kestro/product/BroadcastMessage.h"
 #include "Kestro/product/FamilyRecords.h"
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductFamily.h"
 #include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/Services.h"
 #include "resources/resource.h"
@@ -19,7 +20,6 @@ constexpr const wchar_t* kClientPrograms[] = {
     L"Q5Client.exe",          L"Q5DumpFileUploader.exe", L"Q5ProblemReporter.exe",
     L"AdministrationService.exe", L"MonitoringService.exe", L"StreamingService.exe",
 };
-constexpr const wchar_t* kServices[] = {L"Q5Client.Service.HDPlayer", L"Bonjour Service"};
 
 // Each program gets up to 600 s (1200 polls of 500 ms) to end by itself.
 constexpr DWORD kPollInterval = 500;
@@ -69,7 +69,7 @@ void ServiceStopper::main() {
 
   for (const wchar_t* program : kClientPrograms) waitOrTerminate(program, kPollInterval, kMaxPolls);
 
-  for (const wchar_t* service : kServices) {
+  for (const wchar_t* service : Family::kServices) {
     if (vq7::win32::service_exists(service)) vq7::win32::stop_service(service, 0);
   }
 }

@@ -10,6 +10,7 @@
 #include "Kestro/Q5Foundation/Q5RecursiveMutex.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductFamily.h"
 #include "Kestro/product/ProductEnvironment.h"
 #include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/MessageWindow.h"
@@ -22,6 +23,7 @@
 #include "setup/app/SetupOptions.h"
 #include "setup/dialogs/AlertDlg.h"
 #include "setup/install/InstallerPolicy.h"
+#include "Kestro/vq7/RegistryView.h"
 #include "setup/install/RegistryHelpers.h"
 #include "setup/registry/RegistryKey.h"
 #include "toolkit/common/KTPApplication.h"
@@ -41,7 +43,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int32_t kDefaultProductId = 52;
-constexpr BYTE kView32 = 2;  // the family's keys live in the 32-bit view
+constexpr BYTE kView32 = registryViewByte(vq7::RegistryView::Wow32);  // the family's keys live in the 32-bit view
 
 
 void useUserLocaleForConversions() {
@@ -74,12 +76,12 @@ CUninstallApp::~CUninstallApp() {
 int CUninstallApp::readSavedLanguage() {
   // Uninstall's program kind (7) keeps the language per user.
   const HKEY root = currentProduct.programKind == 4 ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-  plox::registry key(L"Software\\TAVRO\\TAVRO_Launcher\\", root, KEY_WOW64_32KEY);
+  plox::registry key(Family::kLauncherKey, root, vq7::registry_view_flag(vq7::RegistryView::Wow32));
   if (!key.is_valid()) return -1;
   DWORD value = 0;
   LONG error = 0;
-  const std::wstring subKey = key.path().str() + L"UI";
-  if (!key.read_dword(key.root(), subKey.c_str(), L"LANGUAGE", value, error)) return -1;
+  const std::wstring subKey = key.path().str() + Family::kLauncherUiName;
+  if (!key.read_dword(key.root(), subKey.c_str(), Family::kLanguageValue, value, error)) return -1;
   return static_cast<int>(value);
 }
 
@@ -104,11 +106,11 @@ BOOL CUninstallApp::InitInstance() {
   ::SetPriorityClass(::GetCurrentProcess(), HIGH_PRIORITY_CLASS);
 
   std::wstring path;
-  if (readRegistryString(L"SOFTWARE\\TAVRO", L"Path", path, KEY_READ, HKEY_LOCAL_MACHINE, kView32) == ERROR_SUCCESS)
+  if (readRegistryString(Family::kKey, Family::kPathValue, path, KEY_READ, HKEY_LOCAL_MACHINE, kView32) == ERROR_SUCCESS)
     settings.installPath = path;
 
   DWORD oem = kDefaultProductId;
-  readRegistryDword(L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI", L"OEM", &oem, HKEY_LOCAL_MACHINE, kView32);
+  readRegistryDword(Family::kLauncherUiKey, Family::kOemValue, &oem, HKEY_LOCAL_MACHINE, kView32);
   currentProduct.set(static_cast<int32_t>(oem), OemProduct::kDesktopClient);
 
   int language = OemProduct::languageGroup(currentProduct.productId);

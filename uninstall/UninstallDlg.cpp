@@ -1,6 +1,7 @@
 #include "uninstall/UninstallDlg.h"
 
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductFamily.h"
 #include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/Services.h"
 #include "resources/resource.h"
@@ -16,7 +17,6 @@ namespace Kestro {
 namespace {
 
 constexpr DWORD kNetshTimeoutMs = 30000;
-constexpr const wchar_t* kServices[] = {L"Q5Client.Service.HDPlayer", L"Bonjour Service"};
 
 bool fileExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -88,7 +88,7 @@ void CUninstallDlg::runUninstall() {
     stopper.DoModal();
   }
 
-  for (const wchar_t* service : kServices) {
+  for (const wchar_t* service : Family::kServices) {
     if (!vq7::win32::service_exists(service)) continue;
     vq7::win32::stop_service(service, 1);
     vq7::win32::delete_service(service);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductFamily.h"
 #include "Kestro/vq7/FileSystem.h"
 #include "Kestro/vq7/OsVersion.h"
 #include "Kestro/vq7/Process.h"
@@ -23,17 +24,9 @@ namespace Kestro {
 
 namespace {
 
-constexpr BYTE kView32 = 2;  // the family's keys live in the 32-bit view
-constexpr const wchar_t* kFamilyKey = L"SOFTWARE\\TAVRO";
+constexpr BYTE kView32 = registryViewByte(vq7::RegistryView::Wow32);  // the family's keys live in the 32-bit view
 constexpr const wchar_t* kBrowserEmulationKey =
     L"SOFTWARE\\Microsoft\\Internet Explorer\\MAIN\\FeatureControl\\FEATURE_BROWSER_EMULATION";
-
-// The programs the install added to the Fault Tolerant Heap exclusion list.
-constexpr const wchar_t* kFthPrograms[] = {
-    L"Q5Client.exe",      L"Q5ChromiumEF.exe",    L"Q5ConfTool.exe",
-    L"Q5RemoteSetup.exe", L"Q5PlayService.exe",   L"Q5HDPservice.exe",
-    L"AdministrationService.exe", L"MonitoringService.exe", L"StreamingService.exe",
-};
 
 bool exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -118,7 +111,7 @@ std::wstring UninstallProgram::msiRemovalCommandLine(const std::wstring& product
 bool UninstallProgram::readVersionCode(const wchar_t* prefix, std::wstring* out) {
   const std::wstring valueName = std::wstring(prefix) + L"VersionCode";
   std::wstring text;
-  if (readRegistryString(kFamilyKey, valueName.c_str(), text, KEY_READ, HKEY_LOCAL_MACHINE, kView32) !=
+  if (readRegistryString(Family::kKey, valueName.c_str(), text, KEY_READ, HKEY_LOCAL_MACHINE, kView32) !=
       ERROR_SUCCESS)
     return false;
   if (out != nullptr) *out = text;
@@ -189,22 +182,29 @@ void UninstallProgram::onTerminated() {
   if (listener_ != nullptr) listener_->onUninstallProgramEnd();
 }
 
+bool UninstallProgram::removeHeapExclusions(vq7::RegistryView view) {
+  const std::set<vq7::tstring> names(Family::kHeapExclusionPrograms.begin(), Family::kHeapExclusionPrograms.end());
+  return vq7::win32::remove_fth_exclusions(names, vq7::registry_view_flag(view));
+}
+
 bool UninstallProgram::cleanRegistry() {
+  using vq7::RegistryView;
   const bool is64 = vq7::win32::os_version::get().is_64bit();
-  if (is64) vq7::win32::reg_delete_value(kBrowserEmulationKey, L"q5client.exe", KEY_WRITE | KEY_WOW64_64KEY, HKEY_LOCAL_MACHINE);
+  if (is64)
+    vq7::win32::reg_delete_value(kBrowserEmulationKey, L"q5client.exe",
+                                 KEY_WRITE | vq7::registry_view_flag(RegistryView::Wow64), HKEY_LOCAL_MACHINE);
 
-  std::set<vq7::tstring> names;
-  for (const wchar_t* program : kFthPrograms) names.insert(vq7::tstring(program));
-  vq7::win32::remove_fth_exclusions(names, is64 ? KEY_WOW64_64KEY : 0);
+  removeHeapExclusions(is64 ? RegistryView::Wow64 : RegistryView::Wow32);
 
-  const bool userDeleted = ::SHDeleteKeyW(HKEY_CURRENT_USER, kFamilyKey) == ERROR_SUCCESS;
+  const bool userDeleted = ::SHDeleteKeyW(HKEY_CURRENT_USER, Family::kKey) == ERROR_SUCCESS;
   // The machine key is where the family's 32-bit programs always kept it.
   bool machineDeleted = false;
   vq7::win32::scoped_reg_key software;
-  constexpr REGSAM kTreeAccess = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_WOW64_32KEY;
+  constexpr REGSAM kTreeAccess = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE |
+                                 vq7::registry_view_flag(RegistryView::Wow32);
   if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, kTreeAccess, software.receive()) == ERROR_SUCCESS) {
     // RegDeleteTreeW removes the named key itself along with its contents.
-    machineDeleted = ::RegDeleteTreeW(software.get(), L"TAVRO") == ERROR_SUCCESS;
+    machineDeleted = ::RegDeleteTreeW(software.get(), Family::kKeyName) == ERROR_SUCCESS;
   }
   return userDeleted && machineDeleted;
 }

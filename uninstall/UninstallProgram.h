@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Kestro/Q5Foundation/Q5Thread.h"
+#include "Kestro/vq7/RegistryView.h"
 
 namespace Kestro {
 
@@ -64,6 +65,11 @@ class UninstallProgram : public Q5Thread {
 
   // The registry values the install wrote; true when both family keys went.
   static bool cleanRegistry();
+  // Takes Family::kHeapExclusionPrograms, the programs Setup added
+  // (addHeapExclusions), off the Fault Tolerant Heap exclusion list of the
+  // view; other programs' entries stay. False when the list cannot be read
+  // or written.
+  static bool removeHeapExclusions(vq7::RegistryView view);
   static void removeInstalledFile(const std::wstring& installPath, const std::wstring& relative);
   static bool removeStartupShortcuts();
   static bool removeFolderIfEmpty(const std::wstring& installPath, const std::wstring& name);

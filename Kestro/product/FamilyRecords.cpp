@@ -1,7 +1,9 @@
 #include "Kestro/product/FamilyRecords.h"
 
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductFamily.h"
 #include "Kestro/product/TextTable.h"
+#include "Kestro/vq7/RegistryView.h"
 #include "Kestro/vq7/ScopedHandles.h"
 
 #include <vector>
@@ -10,7 +12,7 @@ namespace Kestro {
 
 namespace {
 
-constexpr REGSAM kReadAccess = KEY_READ | KEY_WOW64_32KEY;
+constexpr REGSAM kReadAccess = KEY_READ | vq7::registry_view_flag(vq7::RegistryView::Wow32);
 
 // Field widths of the family key's texts; anything longer is not ours.
 constexpr size_t kMaxDateLength = 32;
@@ -44,14 +46,14 @@ bool isLanguageIndex(int32_t value)
 void readLanguage(HKEY key, int32_t& language)
 {
     int32_t value = 0;
-    if (readDword(key, L"LANGUAGE", value) && isLanguageIndex(value))
+    if (readDword(key, Family::kLanguageValue, value) && isLanguageIndex(value))
         language = value;
 }
 
 void readUserLanguage(int32_t& language)
 {
     vq7::win32::scoped_reg_key userKey;
-    if (openForReading(HKEY_CURRENT_USER, AppReg::kLauncherUiKey, userKey))
+    if (openForReading(HKEY_CURRENT_USER, Family::kLauncherUiKey, userKey))
         readLanguage(userKey.get(), language);
 }
 
@@ -109,21 +111,21 @@ TAVRO::~TAVRO() = default;
 bool TAVRO::load()
 {
     vq7::win32::scoped_reg_key key;
-    if (!openForReading(HKEY_LOCAL_MACHINE, kFamilyKey, key)) {
+    if (!openForReading(HKEY_LOCAL_MACHINE, Family::kKey, key)) {
         loaded = false;
         return false;
     }
 
-    readRegistryQ5String(key.get(), L"Date", date, kMaxDateLength);
-    readRegistryQ5String(key.get(), L"Path", path, kMaxPathLength);
-    readRegistryQ5String(key.get(), L"VarloVersion", varloVersion, kMaxVersionLength);
+    readRegistryQ5String(key.get(), Family::kDateValue, date, kMaxDateLength);
+    readRegistryQ5String(key.get(), Family::kPathValue, path, kMaxPathLength);
+    readRegistryQ5String(key.get(), Family::kClientVersionValue, varloVersion, kMaxVersionLength);
     Q5String versionCode;
-    if (readRegistryQ5String(key.get(), L"VarloVersionCode", versionCode, kMaxVersionLength)
+    if (readRegistryQ5String(key.get(), Family::kClientVersionCodeValue, versionCode, kMaxVersionLength)
         && isBracedGuid(versionCode))
         varloVersionCode = versionCode;
 
     int32_t types = 0;
-    if (readDword(key.get(), L"ProgramTypes", types))
+    if (readDword(key.get(), Family::kProgramTypesValue, types))
         programTypes = static_cast<uint32_t>(types);
 
     loaded = true;
@@ -155,20 +157,20 @@ TAVRO_Launcher::~TAVRO_Launcher() = default;
 bool TAVRO_Launcher::load()
 {
     vq7::win32::scoped_reg_key machineKey;
-    if (!openForReading(HKEY_LOCAL_MACHINE, kLauncherUiKey, machineKey)) {
+    if (!openForReading(HKEY_LOCAL_MACHINE, Family::kLauncherUiKey, machineKey)) {
         readUserLanguage(language);
         loaded = false;
         return false;
     }
 
     int32_t value = 0;
-    if (readDword(machineKey.get(), L"OEM", value) && OemProduct::isValidProductId(value))
+    if (readDword(machineKey.get(), Family::kOemValue, value) && OemProduct::isValidProductId(value))
         oem = value;
-    if (readDword(machineKey.get(), L"TYPE", value))
+    if (readDword(machineKey.get(), Family::kTypeValue, value))
         type = value;
-    if (readDword(machineKey.get(), L"CERT", value))
+    if (readDword(machineKey.get(), Family::kCertValue, value))
         cert = value;
-    if (readDword(machineKey.get(), L"SITE", value))
+    if (readDword(machineKey.get(), Family::kSiteValue, value))
         site = value;
 
     if (machineLanguage || type == kMachineWideType)

@@ -1,6 +1,6 @@
 #pragma once
 // Readers of the two machine-wide registry keys in which the installed
-// products of the family describe themselves:
+// products of the family describe themselves (named in ProductFamily.h):
 //   HKLM "SOFTWARE\TAVRO\"                     install folder, program types, version
 //   HKLM "SOFTWARE\TAVRO\TAVRO_Launcher\UI\"   brand, type, certificate, site, UI language
 //                                              (the language also under HKCU)
@@ -32,9 +32,6 @@ bool readRegistryQ5String(HKEY key, const wchar_t* valueName, Q5String& out, siz
 
 namespace AppReg {
 
-inline constexpr const wchar_t* kFamilyKey = L"SOFTWARE\\TAVRO\\";
-inline constexpr const wchar_t* kLauncherUiKey = L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI\\";
-
 class AppRegBase : public Q5Object {
 public:
     ~AppRegBase() override;
@@ -49,9 +46,6 @@ protected:
 
 class TAVRO : public AppRegBase {
 public:
-    // The desktop client's bit in programTypes.
-    static constexpr uint32_t kDesktopClientType = 4096;
-
     explicit TAVRO(bool load);
     ~TAVRO() override;
 

@@ -7,7 +7,8 @@
 //
 // View flags are OR-ed into every access: KEY_WOW64_64KEY or KEY_WOW64_32KEY.
 // 0 names no view, which means the 32-bit view, where the programs have
-// always kept their values.
+// always kept their values. Callers name the view they mean with
+// RegistryView and pass registry_view_flag(view) (RegistryView.h).
 #pragma once
 
 #include "Kestro/Q5Foundation/vq7_tstring.h"

@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "Kestro/product/ProductFamily.h"
 #include "Kestro/vq7/ui/DialogFontLayout.h"
 #include "setup/app/InstallMessageBox.h"
 #include "setup/install/InstallerPolicy.h"
@@ -34,8 +35,6 @@ struct InstallRequest {
 class InstallDlg : public CDialog {
  public:
   static constexpr UINT IDD = 102;
-  static constexpr int32_t kDesktopClientTypes = 4096;
-  static constexpr int32_t kDesktopClientComponents = 0x10000;
 
   explicit InstallDlg(CWnd* parent = nullptr);
   ~InstallDlg() override;
@@ -59,7 +58,7 @@ class InstallDlg : public CDialog {
   bool safeMode = false;
   bool quiet = false;
   bool fromSentraPackage = false;
-  const int32_t programTypes = kDesktopClientTypes;
+  const int32_t programTypes = Family::kDesktopClientType;
 
  protected:
   void OnDestroy();

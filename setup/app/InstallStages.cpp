@@ -8,11 +8,13 @@
 
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductFamily.h"
 #include "Kestro/product/TextIds.h"
 #include "Kestro/product/VersionInfo.h"
 #include "Kestro/vq7/FileSystem.h"
 #include "Kestro/vq7/MsiSourceList.h"
 #include "Kestro/vq7/Registry.h"
+#include "Kestro/vq7/RegistryView.h"
 #include "Kestro/vq7/Services.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/vq7/ui/HandleQuota.h"
@@ -23,6 +25,7 @@
 #include "setup/pages/InstallServiceDlg.h"
 #include "setup/dialogs/AlertDlg.h"
 #include "setup/dialogs/TextFormat.h"
+#include "setup/install/HeapExclusions.h"
 #include "setup/install/RegistryHelpers.h"
 #include "setup/install/RunProcess.h"
 #include "setup/install/ScratchFolder.h"
@@ -34,26 +37,22 @@ namespace Kestro {
 
 namespace {
 
-constexpr const wchar_t* kOptionsKey = L"SOFTWARE\\TAVRO.QEN";
-constexpr const wchar_t* kStartAppOption = L"Setup.Options.StartApp";
-constexpr const wchar_t* kStartBonjourOption = L"Setup.Options.StartServiceBonjour";
 constexpr const wchar_t* kUninstallKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-constexpr const wchar_t* kPlayerService = L"Q5Client.Service.HDPlayer";
 // Setup was a 32-bit program: what names no registry view lives in the
 // 32-bit view, where the client and the next Setup look for it.
-constexpr BYTE kNoView = 2;
-constexpr BYTE kView64 = 1;
+constexpr BYTE kNoView = registryViewByte(vq7::RegistryView::Wow32);
+constexpr BYTE kView64 = registryViewByte(vq7::RegistryView::Wow64);
 constexpr DWORD kPlayerStartRetryMs = 5000;
 constexpr DWORD kPlayerStartPollMs = 250;
 
 DWORD readOption(const wchar_t* name) {
   DWORD value = 1;
-  readRegistryDword(kOptionsKey, name, &value, HKEY_LOCAL_MACHINE, kNoView);
+  readRegistryDword(Family::kOptionsKey, name, &value, HKEY_LOCAL_MACHINE, kNoView);
   return value;
 }
 
-void raiseHandleQuotas(REGSAM view) {
-  const vq7::win32::handle_quota quota(view);
+void raiseHandleQuotas(vq7::RegistryView view) {
+  const vq7::win32::handle_quota quota(vq7::registry_view_flag(view));
   if (quota.gdi_process_handle_quota(0) < 32768) quota.set_gdi_process_handle_quota(32768);
   if (quota.user_process_handle_quota(0) < 16384) quota.set_user_process_handle_quota(16384);
   if (quota.user_post_message_limit(0) < 32768) quota.set_user_post_message_limit(32768);
@@ -61,7 +60,7 @@ void raiseHandleQuotas(REGSAM view) {
 
 void copyUninstallEntrySize() {
   std::wstring productCode;
-  if (readRegistryString(L"SOFTWARE\\TAVRO", L"VarloVersionCode", productCode, KEY_READ, HKEY_LOCAL_MACHINE,
+  if (readRegistryString(Family::kKey, Family::kClientVersionCodeValue, productCode, KEY_READ, HKEY_LOCAL_MACHINE,
                          kNoView) != ERROR_SUCCESS ||
       productCode.empty())
     return;
@@ -70,7 +69,8 @@ void copyUninstallEntrySize() {
                         kNoView) == ERROR_SUCCESS)
     writeRegistryDword({(std::wstring(kUninstallKey) + L"QEN").c_str(), L"EstimatedSize", size, HKEY_LOCAL_MACHINE,
                         kNoView});
-  vq7::win32::msi_repair_source_list(vq7::tstring(productCode.c_str()), KEY_WOW64_64KEY);
+  vq7::win32::msi_repair_source_list(vq7::tstring(productCode.c_str()),
+                                     vq7::registry_view_flag(vq7::RegistryView::Wow64));
 }
 
 // The first candidate that exists is extracted; extraction results are not
@@ -103,7 +103,7 @@ void extractArchives(const std::wstring& installPath) {
 }
 
 bool playerServiceStarting() {
-  const DWORD state = vq7::win32::service_state(kPlayerService);
+  const DWORD state = vq7::win32::service_state(Family::kPlayerService);
   return state == 0 || state == SERVICE_START_PENDING || state == SERVICE_RUNNING;
 }
 
@@ -129,8 +129,8 @@ void installPlayerService(const std::wstring& installPath) {
 
 bool InstallDlg::runInstallStages(const InstallRequest& request) {
   const std::wstring& installPath = request.installPath;
-  const DWORD startAppOption = readOption(kStartAppOption);
-  const DWORD bonjourStartOption = readOption(kStartBonjourOption);
+  const DWORD startAppOption = readOption(Family::kStartAppOption);
+  const DWORD bonjourStartOption = readOption(Family::kStartBonjourOption);
 
   const VersionInfo version(currentProduct);
   const std::wstring scratchFolder = installPath + L"\\Install\\" + version.version.str() + L"(" +
@@ -151,12 +151,9 @@ bool InstallDlg::runInstallStages(const InstallRequest& request) {
 
   writeRegistryDword({L"SOFTWARE\\Microsoft\\Internet Explorer\\MAIN\\FeatureControl\\FEATURE_BROWSER_EMULATION",
                       L"q5client.exe", 11001, HKEY_LOCAL_MACHINE, kView64});
-  raiseHandleQuotas(0);
-  raiseHandleQuotas(KEY_WOW64_64KEY);
-  vq7::win32::add_fth_exclusions(
-      {L"Q5Client.exe", L"Q5ChromiumEF.exe", L"Q5ConfTool.exe", L"Q5RemoteSetup.exe", L"Q5PlayService.exe",
-       L"Q5HDPservice.exe", L"AdministrationService.exe", L"MonitoringService.exe", L"StreamingService.exe"},
-      KEY_WOW64_64KEY);
+  raiseHandleQuotas(vq7::RegistryView::Wow32);
+  raiseHandleQuotas(vq7::RegistryView::Wow64);
+  addHeapExclusions(vq7::RegistryView::Wow64);
   copyUninstallEntrySize();
   saveLanguage(currentLanguage);
   extractArchives(installPath);
@@ -172,8 +169,8 @@ bool InstallDlg::runInstallStages(const InstallRequest& request) {
     complete.DoModal();
     startApp = complete.startClient != 0;
     startBonjour = complete.startBonjour != 0;
-    writeRegistryDword({kOptionsKey, kStartAppOption, startApp ? 1u : 0u, HKEY_LOCAL_MACHINE, kNoView});
-    writeRegistryDword({kOptionsKey, kStartBonjourOption, startBonjour ? 1u : 0u, HKEY_LOCAL_MACHINE, kNoView});
+    writeRegistryDword({Family::kOptionsKey, Family::kStartAppOption, startApp ? 1u : 0u, HKEY_LOCAL_MACHINE, kNoView});
+    writeRegistryDword({Family::kOptionsKey, Family::kStartBonjourOption, startBonjour ? 1u : 0u, HKEY_LOCAL_MACHINE, kNoView});
   }
 
   if (!scratchFolder.empty()) deleteDirectoryTree(std::wstring_view(scratchFolder));

@@ -3,6 +3,7 @@
 
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductFamily.h"
 #include "Kestro/product/TextIds.h"
 #include "Kestro/product/VersionInfo.h"
 #include "setup/app/InstallDlg.h"
@@ -15,9 +16,8 @@ namespace Kestro {
 
 namespace {
 
-// Registry reads that name no view use the 32-bit view, where the family
-// has always kept its keys (view byte 2 of the registry helpers).
-constexpr BYTE kFamilyView = 2;
+// The family has always kept its keys in the 32-bit view.
+constexpr BYTE kFamilyView = registryViewByte(vq7::RegistryView::Wow32);
 
 // Statuses beyond the version comparison's own results.
 constexpr int32_t kFolderWithoutRecord = 5;
@@ -34,11 +34,11 @@ int32_t installationStatus(int32_t programTypes) {
     if (result != kNothingInstalled) return kOtherProduct;
   }
   int32_t status = kNothingInstalled;
-  reader.compareInstalledVersion(L"Varlo", status);
+  reader.compareInstalledVersion(Family::kClientPrefix, status);
   std::wstring path;
-  if (status == kNothingInstalled && InstallDlg::readInstallPath(L"SOFTWARE\\TAVRO", path))
+  if (status == kNothingInstalled && InstallDlg::readInstallPath(Family::kKey, path))
     status = kFolderWithoutRecord;
-  if (programTypes != 1 && programTypes != 128 && programTypes != 4096 && status == kInstalledSame &&
+  if (programTypes != 1 && programTypes != 128 && programTypes != Family::kDesktopClientType && status == kInstalledSame &&
       InstalledSuite::instance().minimumResult != kNothingInstalled)
     status = InstalledSuite::instance().minimumResult;
   return status;
@@ -48,8 +48,8 @@ Q5String otherProductBody() {
   if (currentProduct.productId == 34 && (currentLanguage == kLanguageKorean || currentLanguage == kLanguageKoreanVariant)) {
     DWORD oem = static_cast<DWORD>(-1);
     DWORD type = static_cast<DWORD>(-1);
-    readRegistryDword(L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI", L"OEM", &oem, HKEY_LOCAL_MACHINE, kFamilyView);
-    readRegistryDword(L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI", L"TYPE", &type, HKEY_LOCAL_MACHINE, kFamilyView);
+    readRegistryDword(Family::kLauncherUiKey, Family::kOemValue, &oem, HKEY_LOCAL_MACHINE, kFamilyView);
+    readRegistryDword(Family::kLauncherUiKey, Family::kTypeValue, &type, HKEY_LOCAL_MACHINE, kFamilyView);
     OemProduct installed(0, 0);
     installed.set(static_cast<int32_t>(oem), type);
     // This fixed text is written for the framework's formatter, where %S is
@@ -66,7 +66,7 @@ Q5String otherProductBody() {
 }  // namespace
 
 bool InstallDlg::readInstallPath(const wchar_t* key, std::wstring& path) {
-  return readRegistryString(key, L"Path", path, KEY_READ, HKEY_LOCAL_MACHINE, kFamilyView) == ERROR_SUCCESS;
+  return readRegistryString(key, Family::kPathValue, path, KEY_READ, HKEY_LOCAL_MACHINE, kFamilyView) == ERROR_SUCCESS;
 }
 
 bool InstallDlg::checkPreviousInstallation(bool& previousFound, bool& upgrade, std::wstring& previousPath) {
@@ -84,7 +84,7 @@ bool InstallDlg::checkPreviousInstallation(bool& previousFound, bool& upgrade, s
     case kNothingInstalled:
       previousFound = false;
       previousPath.clear();
-      for (const wchar_t* key : {L"SOFTWARE\\TAVRO", L"SOFTWARE\\TAVRO.QEN", L"SOFTWARE\\Varlo"}) {
+      for (const wchar_t* key : {Family::kKey, Family::kOptionsKey, L"SOFTWARE\\Varlo"}) {
         readInstallPath(key, previousPath);
         if (!previousPath.empty()) break;
       }
@@ -92,7 +92,7 @@ bool InstallDlg::checkPreviousInstallation(bool& previousFound, bool& upgrade, s
     case kInstalledSame:
       previousFound = true;
       previousPath.clear();
-      readInstallPath(L"SOFTWARE\\TAVRO", previousPath);
+      readInstallPath(Family::kKey, previousPath);
       return true;
     case kInstalledNewer:
       alert(currentText(TextId::HigherVersionInstalled), currentText(TextId::HigherVersionCannotContinue), AlertDlg::kIconError, false);
@@ -102,7 +102,7 @@ bool InstallDlg::checkPreviousInstallation(bool& previousFound, bool& upgrade, s
       return false;
     case kFolderWithoutRecord: {
       std::wstring path;
-      if (readInstallPath(L"SOFTWARE\\TAVRO", path)) {
+      if (readInstallPath(Family::kKey, path)) {
         previousPath = path;
         previousFound = true;
         return true;

@@ -8,16 +8,16 @@
 
 #include "Kestro/Q5Foundation/Q5Conversion.h"
 #include "Kestro/Q5Foundation/Q5RecursiveMutex.h"
+#include "Kestro/product/ProductFamily.h"
 #include "Kestro/vq7/Process.h"
 #include "Kestro/vq7/Registry.h"
+#include "Kestro/vq7/RegistryView.h"
 
 namespace Kestro {
 
 namespace {
 
-constexpr const wchar_t* kFamilyKey = L"SOFTWARE\\TAVRO";
-constexpr const wchar_t* kOptionsKey = L"SOFTWARE\\TAVRO.QEN";
-constexpr DWORD kDesktopClientOnly = 4096;
+constexpr REGSAM kFamilyView = vq7::registry_view_flag(vq7::RegistryView::Wow32);
 
 }  // namespace
 
@@ -82,10 +82,10 @@ std::wstring uninstallProgramPath(const std::wstring& installFolder) {
 bool handOffUninstall(const SetupOptions& options) {
   DWORD programTypes = 0;
   vq7::tstring folder;
-  if (!vq7::win32::reg_read_dword(HKEY_LOCAL_MACHINE, kFamilyKey, L"ProgramTypes", programTypes, 0) ||
-      !vq7::win32::reg_read_string(HKEY_LOCAL_MACHINE, kFamilyKey, L"Path", folder, 0))
+  if (!vq7::win32::reg_read_dword(HKEY_LOCAL_MACHINE, Family::kKey, Family::kProgramTypesValue, programTypes, kFamilyView) ||
+      !vq7::win32::reg_read_string(HKEY_LOCAL_MACHINE, Family::kKey, Family::kPathValue, folder, kFamilyView))
     return false;
-  if (programTypes != kDesktopClientOnly || folder.length() == 0) return false;
+  if (programTypes != static_cast<DWORD>(Family::kDesktopClientType) || folder.length() == 0) return false;
 
   const std::wstring program = uninstallProgramPath(folder.c_str());
   boost::system::error_code error;
@@ -101,11 +101,11 @@ void applyBonjourOption(int8_t bonjourOption) {
   if (bonjourOption != 0 && bonjourOption != 1) return;
   const DWORD wanted = static_cast<DWORD>(bonjourOption);
   DWORD stored = 0;
-  if (vq7::win32::reg_read_dword(HKEY_LOCAL_MACHINE, kOptionsKey, L"Setup.Options.StartServiceBonjour", stored, 0)) {
+  if (vq7::win32::reg_read_dword(HKEY_LOCAL_MACHINE, Family::kOptionsKey, Family::kStartBonjourOption, stored, kFamilyView)) {
     if (stored != wanted)
-      vq7::win32::reg_write_dword(HKEY_LOCAL_MACHINE, kOptionsKey, L"Setup.Options.StartServiceBonjour", wanted, 0);
+      vq7::win32::reg_write_dword(HKEY_LOCAL_MACHINE, Family::kOptionsKey, Family::kStartBonjourOption, wanted, kFamilyView);
   } else if (wanted == 0) {
-    vq7::win32::reg_write_dword(HKEY_LOCAL_MACHINE, kOptionsKey, L"Setup.Options.StartServiceBonjour", 0, 0);
+    vq7::win32::reg_write_dword(HKEY_LOCAL_MACHINE, Family::kOptionsKey, Family::kStartBonjourOption, 0, kFamilyView);
   }
 }
 

@@ -82,7 +82,7 @@ bool InstallDlg::installBonjourService(const std::wstring& installPath) {
 bool InstallDlg::startClientApp(const std::wstring& installPath, int32_t components) {
   InstalledSuite suite;
   suite.check(programTypes);
-  if (quiet || components != kDesktopClientComponents || suite.resultOf(L"Varlo") == kNothingInstalled) return true;
+  if (quiet || components != Family::kDesktopClientComponent || suite.resultOf(Family::kClientPrefix) == kNothingInstalled) return true;
   const vq7::tstring program((installPath + L"\\Client\\Q5Client.exe").c_str());
   const vq7::tstring arguments(fromSentraPackage ? L"--run-from-sentra-package" : L"");
   vq7::process_launcher launcher;

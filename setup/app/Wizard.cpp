@@ -20,7 +20,7 @@ bool showsLicence() { return currentProduct.productId == 41 || currentProduct.pr
 
 bool InstallDlg::runWizard(bool previousFound, const std::wstring& previousPath, int32_t& components,
                            std::wstring& installPath, bool upgrade) {
-  components = kDesktopClientComponents;
+  components = Family::kDesktopClientComponent;
   const int32_t overlap = InstalledSuite::instance().overlapState;
 
   if (quiet) {
@@ -48,7 +48,7 @@ bool InstallDlg::runWizard(bool previousFound, const std::wstring& previousPath,
           installPath = previousPath;
           return true;
         }
-        components = kDesktopClientComponents;
+        components = Family::kDesktopClientComponent;
         if (setupMode == kSetupModeInstall) {
           page = showsLicence() ? WizardPage::kLicence : WizardPage::kFolder;
         } else if (setupMode == kSetupModeRepair) {

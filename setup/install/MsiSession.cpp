@@ -1,6 +1,7 @@
 #include "setup/install/MsiSession.h"
 
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductFamily.h"
 #include "Kestro/vq7/SystemLibrary.h"
 #include "setup/install/RegistryHelpers.h"
 
@@ -137,10 +138,11 @@ UINT MsiSession::removePreviousMsiProduct(const wchar_t* scratchFolder, const wc
 {
     const std::wstring valueName = std::wstring(codePrefix ? codePrefix : L"") + L"VersionCode";
     const wchar_t* key =
-        currentProduct.programKind == OemProduct::kMobilePlayer ? L"SOFTWARE\\TAVRO.UMZ" : L"SOFTWARE\\TAVRO";
+        currentProduct.programKind == OemProduct::kMobilePlayer ? Family::kMobilePlayerKey : Family::kKey;
     std::wstring productCode;
     // The family keeps its values in the 32-bit view.
-    if (readRegistryString(key, valueName.c_str(), productCode, KEY_READ, HKEY_LOCAL_MACHINE, 2) != ERROR_SUCCESS ||
+    if (readRegistryString(key, valueName.c_str(), productCode, KEY_READ, HKEY_LOCAL_MACHINE,
+                           registryViewByte(vq7::RegistryView::Wow32)) != ERROR_SUCCESS ||
         productCode.empty()) {
         if (m_listener) m_listener->msiInstall();
         return installMsiPackage(scratchFolder, targetFolder, packageName, codePrefix, hidden);

@@ -1,5 +1,6 @@
 #include "setup/install/PackageInstaller.h"
 
+#include "Kestro/product/ProductFamily.h"
 #include "Kestro/vq7/AccessRights.h"
 #include "Kestro/vq7/FileSystem.h"
 #include "Kestro/vq7/OsVersion.h"
@@ -18,10 +19,8 @@ std::shared_ptr<ProgramInstruction> programInstruction;
 
 namespace {
 
-constexpr BYTE kFamilyView = 2;  // the 32-bit view, where the family's values live
+constexpr BYTE kFamilyView = registryViewByte(vq7::RegistryView::Wow32);  // where the family's values live
 constexpr DWORD kFirewallTimeoutMs = 30000;
-constexpr wchar_t kPlayerService[] = L"Q5Client.Service.HDPlayer";
-constexpr wchar_t kBonjourService[] = L"Bonjour Service";
 
 void removeService(const wchar_t* name)
 {
@@ -84,8 +83,8 @@ bool PackageInstaller::install(const wchar_t* scratchFolder, const wchar_t* targ
 bool PackageInstaller::installMain(const wchar_t* scratchFolder, const wchar_t* targetFolder, int32_t components,
                                    const wchar_t* buildDate)
 {
-    removeService(kPlayerService);
-    removeService(kBonjourService);
+    removeService(Family::kPlayerService);
+    removeService(Family::kBonjourService);
 
     const std::wstring target = targetFolder;
     const std::wstring serverFolder = target + L"\\Server\\";
@@ -118,18 +117,18 @@ bool PackageInstaller::installMain(const wchar_t* scratchFolder, const wchar_t* 
     addRules(server, serverFolder);
     addRules(client, clientFolder);
 
-    if (writeRegistryString(L"SOFTWARE\\TAVRO.QEN", L"Path", targetFolder, HKEY_LOCAL_MACHINE, kFamilyView) != 0)
+    if (writeRegistryString(Family::kOptionsKey, Family::kPathValue, targetFolder, HKEY_LOCAL_MACHINE, kFamilyView) != 0)
         return failed(kInstallFailedFileAccess, L"Registry:Zorv:Path", 1);
-    if (writeRegistryString(L"SOFTWARE\\TAVRO", L"Path", targetFolder, HKEY_LOCAL_MACHINE, kFamilyView) != 0)
+    if (writeRegistryString(Family::kKey, Family::kPathValue, targetFolder, HKEY_LOCAL_MACHINE, kFamilyView) != 0)
         return failed(kInstallFailedFileAccess, L"Registry:TAVRO:Path", 1);
-    if (buildDate) writeRegistryString(L"SOFTWARE\\TAVRO", L"Date", buildDate, HKEY_LOCAL_MACHINE, kFamilyView);
+    if (buildDate) writeRegistryString(Family::kKey, Family::kDateValue, buildDate, HKEY_LOCAL_MACHINE, kFamilyView);
 
     DWORD types = programInstruction ? programInstruction->programTypes() : 0;
     if (types != 0) {
         DWORD existing = 0;
-        if (readRegistryDword(L"SOFTWARE\\TAVRO", L"ProgramTypes", &existing, HKEY_LOCAL_MACHINE, kFamilyView) == 0)
+        if (readRegistryDword(Family::kKey, Family::kProgramTypesValue, &existing, HKEY_LOCAL_MACHINE, kFamilyView) == 0)
             types |= existing;
-        if (writeRegistryDword({L"SOFTWARE\\TAVRO", L"ProgramTypes", types, HKEY_LOCAL_MACHINE, kFamilyView}) != 0)
+        if (writeRegistryDword({Family::kKey, Family::kProgramTypesValue, types, HKEY_LOCAL_MACHINE, kFamilyView}) != 0)
             return failed(kInstallFailedFileAccess, L"Registry:TAVRO:ProgramTypes", 1);
     }
     return true;
@@ -148,9 +147,9 @@ bool PackageInstaller::installMobilePlayer(const wchar_t* scratchFolder, const w
     resetFolderRights(targetFolder);
     addRules(client, clientFolder);
 
-    if (writeRegistryString(L"SOFTWARE\\TAVRO.UMZ", L"Path", targetFolder, HKEY_LOCAL_MACHINE, kFamilyView) != 0)
+    if (writeRegistryString(Family::kMobilePlayerKey, Family::kPathValue, targetFolder, HKEY_LOCAL_MACHINE, kFamilyView) != 0)
         return failed(kInstallFailedFileAccess, L"Registry:UMZ:Path", 1);
-    if (buildDate) writeRegistryString(L"SOFTWARE\\TAVRO.UMZ", L"Date", buildDate, HKEY_LOCAL_MACHINE, kFamilyView);
+    if (buildDate) writeRegistryString(Family::kMobilePlayerKey, Family::kDateValue, buildDate, HKEY_LOCAL_MACHINE, kFamilyView);
     return true;
 }
 

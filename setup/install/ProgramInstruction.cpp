@@ -3,6 +3,7 @@
 #include "Kestro/product/BroadcastMessage.h"
 #include "Kestro/product/FamilyRecords.h"
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductFamily.h"
 #include "setup/install/ProcessLookup.h"
 #include "setup/install/RunProcess.h"
 
@@ -46,7 +47,7 @@ void programMapSet(ProgramMap& map, const Q5String& relativePath, const Q5String
 ProgramInstruction::~ProgramInstruction() = default;
 
 ProgramInstructionQen::ProgramInstructionQen(int32_t productId)
-    : m_componentBit(kComponentBit), m_productId(productId), m_programKind(OemProduct::kDesktopClient)
+    : m_componentBit(Family::kDesktopClientComponent), m_productId(productId), m_programKind(OemProduct::kDesktopClient)
 {
 }
 
@@ -64,7 +65,7 @@ void ProgramInstructionQen::clientPrograms(ProgramMap& map) const
     programMapSet(map, L"Q5RemoteSetup", L"Q5Client.RemoteSetup");
     programMapSet(map, L"Q5ProblemReporter", L"Q5Client.ProblemReporter");
     programMapSet(map, L"Q5DumpFileUploader", L"Q5Client.DumpFileUploader");
-    programMapSet(map, L"service\\Q5HDPservice", L"Q5Client.Service.HDPlayer");
+    programMapSet(map, L"service\\Q5HDPservice", Family::kPlayerService);
     programMapSet(map, L"service\\mDNSResponder", L"Q5Client.Service.Bonjour");
     if (hasPlayAndReidPrograms(m_productId)) {
         programMapSet(map, L"Q5PlayService", L"Q5Client.Service.Play");

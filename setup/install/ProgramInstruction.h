@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Kestro/Q5Foundation/Q5String.h"
+#include "Kestro/product/ProductFamily.h"
 
 #include <cstdint>
 #include <map>
@@ -43,12 +44,9 @@ private:
 
 class ProgramInstructionQen : public ProgramInstruction {
 public:
-    static constexpr int32_t kComponentBit = 0x10000;
-    static constexpr uint32_t kProgramTypes = 4096;
-
     explicit ProgramInstructionQen(int32_t productId);
 
-    uint32_t programTypes() const override { return kProgramTypes; }
+    uint32_t programTypes() const override { return Family::kDesktopClientType; }
     void serverPrograms(ProgramMap& map) const override;
     void clientPrograms(ProgramMap& map) const override;
     void stopPrograms() override;

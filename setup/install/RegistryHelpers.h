@@ -1,14 +1,20 @@
 // Single registry values read or written in one call (open, query or set,
 // close). Results are Win32 error codes; nothing throws. The view byte picks
 // the registry view: 0 the process default, 1 the 64-bit view, 2 the 32-bit
-// view (it is shifted left by 8 into the access mask).
+// view (it is shifted left by 8 into the access mask); callers name the view
+// they mean and convert it with registryViewByte.
 #pragma once
+
+#include "Kestro/vq7/RegistryView.h"
 
 #include <windows.h>
 
 #include <string>
 
 namespace Kestro {
+
+// The view byte for a view: 1 the 64-bit view, 2 the 32-bit view.
+constexpr BYTE registryViewByte(vq7::RegistryView view) { return static_cast<BYTE>(vq7::registry_view_flag(view) >> 8); }
 
 // A REG_DWORD value into value. Another type, or data that is not exactly
 // four bytes, is refused with ERROR_UNSUPPORTED_TYPE and leaves value as it

@@ -5,7 +5,9 @@
 
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductFamily.h"
 #include "Kestro/vq7/OsVersion.h"
+#include "Kestro/vq7/RegistryView.h"
 #include "setup/registry/RegistryKey.h"
 #include "toolkit/common/KTPAuxData.h"
 
@@ -13,7 +15,7 @@ namespace Kestro {
 
 namespace {
 
-constexpr const wchar_t* kLauncherKey = L"Software\\TAVRO\\TAVRO_Launcher\\";
+constexpr REGSAM kLauncherView = vq7::registry_view_flag(vq7::RegistryView::Wow32);
 constexpr uint32_t kMachineWideKind = 4;
 
 bool offered(int32_t productId, int language) {
@@ -27,11 +29,11 @@ bool offered(int32_t productId, int language) {
 int savedOrDefaultLanguage(int32_t productId) {
   int result = OemProduct::languageGroup(productId);
   const HKEY root = currentProduct.programKind == kMachineWideKind ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
-  plox::registry key(kLauncherKey, root, KEY_WOW64_32KEY);
+  plox::registry key(Family::kLauncherKey, root, kLauncherView);
   DWORD value = static_cast<DWORD>(-1);
   LONG error = ERROR_SUCCESS;
-  const std::wstring subKey = std::wstring(key.path().c_str()) + L"UI";
-  if (!key.read_dword(root, subKey.c_str(), L"LANGUAGE", value, error)) value = static_cast<DWORD>(-1);
+  const std::wstring subKey = std::wstring(key.path().c_str()) + Family::kLauncherUiName;
+  if (!key.read_dword(root, subKey.c_str(), Family::kLanguageValue, value, error)) value = static_cast<DWORD>(-1);
   const int saved = static_cast<int>(value);
   if (saved != -1 && offered(productId, saved)) result = saved;
   return result;
@@ -39,11 +41,11 @@ int savedOrDefaultLanguage(int32_t productId) {
 
 bool saveLanguage(int languageIndex) {
   bool written = false;
-  plox::registry machine(kLauncherKey, HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY);
-  if (machine.is_valid()) written = machine.write_dword(L"UI", L"LANGUAGE", static_cast<DWORD>(languageIndex));
+  plox::registry machine(Family::kLauncherKey, HKEY_LOCAL_MACHINE, kLauncherView);
+  if (machine.is_valid()) written = machine.write_dword(Family::kLauncherUiName, Family::kLanguageValue, static_cast<DWORD>(languageIndex));
   if (currentProduct.programKind != kMachineWideKind) {
-    plox::registry user(kLauncherKey, HKEY_CURRENT_USER, KEY_WOW64_32KEY);
-    written = user.is_valid() && user.write_dword(L"UI", L"LANGUAGE", static_cast<DWORD>(languageIndex));
+    plox::registry user(Family::kLauncherKey, HKEY_CURRENT_USER, kLauncherView);
+    written = user.is_valid() && user.write_dword(Family::kLauncherUiName, Family::kLanguageValue, static_cast<DWORD>(languageIndex));
   }
   return written;
 }

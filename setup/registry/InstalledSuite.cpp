@@ -1,6 +1,7 @@
 #include "setup/registry/InstalledSuite.h"
 
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductFamily.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -26,7 +27,7 @@ const InstalledSuite::Component InstalledSuite::components[kComponentCount] = {
     {L"VideoWallService", 0x4000},
     {L"VideoWallAgent", 0x8000},
     {L"UpdateService", 0x800},
-    {L"Varlo", 0x10000},
+    {Family::kClientPrefix, Family::kDesktopClientComponent},
 };
 
 InstalledSuite::InstalledSuite() = default;
@@ -74,7 +75,7 @@ void InstalledSuite::buildConflictMasks(uint32_t programKind)
     conflictMasks[512] = 0x88;
     conflictMasks[1024] = 0x4000;
     conflictMasks[2048] = 0x8000;
-    conflictMasks[4096] = 0x10000;
+    conflictMasks[Family::kDesktopClientType] = Family::kDesktopClientComponent;
 }
 
 void InstalledSuite::readComponents(const InstalledVersionReader& reader)

@@ -18,7 +18,6 @@ namespace Kestro {
 class InstalledSuite {
 public:
     static constexpr int kComponentCount = 17;
-    static constexpr int32_t kDesktopClientType = 4096;
 
     struct Component {
         const wchar_t* prefix; // of the "<prefix>Version" value

@@ -1,6 +1,8 @@
 #include "setup/registry/InstalledVersion.h"
 
+#include "Kestro/product/ProductFamily.h"
 #include "Kestro/vq7/Registry.h"
+#include "Kestro/vq7/RegistryView.h"
 #include "Kestro/vq7/ScopedHandles.h"
 
 #include <windows.h>
@@ -109,7 +111,7 @@ InstalledVersionReader::InstalledVersionReader(const VersionInfo& version) : m_v
 
 const wchar_t* InstalledVersionReader::familyKeyFor(uint32_t programKind)
 {
-    return programKind == 9 ? L"SOFTWARE\\TAVRO.UMZ" : L"SOFTWARE\\TAVRO";
+    return programKind == 9 ? Family::kMobilePlayerKey : Family::kKey;
 }
 
 bool InstalledVersionReader::parseVersionTriple(const wchar_t* text, int32_t& a, int32_t& b, int32_t& c)
@@ -152,7 +154,7 @@ int32_t InstalledVersionReader::suffixRank(const wchar_t* text)
 bool InstalledVersionReader::readInstalledVersion(const wchar_t* prefix, InstalledVersion& record) const
 {
     vq7::win32::scoped_reg_key key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, familyKeyFor(m_version.programKind), 0, KEY_READ | KEY_WOW64_32KEY,
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, familyKeyFor(m_version.programKind), 0, KEY_READ | vq7::registry_view_flag(vq7::RegistryView::Wow32),
                       key.receive())
         != ERROR_SUCCESS)
         return false;

@@ -2,7 +2,8 @@
 // plox::registry names one registry key: a root, a sub-key path and a view
 // flag. The path is normalised once (trimmed, one trailing backslash), so
 // sub-key names are appended directly: "Software\TAVRO\TAVRO_Launcher\" + "UI".
-// The view flag reaches the registry only on 64-bit Windows.
+// The view flag reaches the registry only on 64-bit Windows; callers pass
+// vq7::registry_view_flag(RegistryView) (Kestro/vq7/RegistryView.h).
 //
 // One object belongs to one thread; every key it opens is closed before the
 // call returns.

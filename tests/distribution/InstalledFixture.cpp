@@ -43,12 +43,12 @@ void removeInstalledClient()
 void windowsDefaults()
 {
     const wchar_t* key = L"SOFTWARE\\Microsoft\\FTH";
-    if (!testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key, L"ExclusionList", testkit::RegView::Wow64))
-        testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, key, L"ExclusionList", {L"DWM.exe"}, testkit::RegView::Wow64);
+    if (!testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key, L"ExclusionList", testkit::RegistryView::Wow64))
+        testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, key, L"ExclusionList", {L"DWM.exe"}, testkit::RegistryView::Wow64);
     // Windows ships its handle quotas in both views; a Wine prefix has no such key at all.
     const wchar_t* quotas = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
     const DWORD windowsDefault = 10000;
-    for (testkit::RegView view : {testkit::RegView::Wow32, testkit::RegView::Wow64})
+    for (testkit::RegistryView view : {testkit::RegistryView::Wow32, testkit::RegistryView::Wow64})
         for (const wchar_t* name : {L"GDIProcessHandleQuota", L"USERProcessHandleQuota", L"USERPostMessageLimit"})
             if (!testkit::readRegDword(HKEY_LOCAL_MACHINE, quotas, name, view))
                 testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, quotas, name, REG_DWORD, &windowsDefault,

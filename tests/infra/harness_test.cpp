@@ -103,15 +103,15 @@ TEST(Harness, RegistryViewsAreSeparate) {
   RegSetValueExW(key, L"List", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(multi), sizeof multi);
   RegCloseKey(key);
 
-  using testkit::RegView;
-  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, path, L"View", RegView::Wow32), L"thirty-two");
-  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, path, L"Number", RegView::Wow32), 0x12345678u);
-  EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, path, L"List", RegView::Wow32),
+  using testkit::RegistryView;
+  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, path, L"View", RegistryView::Wow32), L"thirty-two");
+  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, path, L"Number", RegistryView::Wow32), 0x12345678u);
+  EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, path, L"List", RegistryView::Wow32),
             (std::vector<std::wstring>{L"one", L"two"}));
-  EXPECT_FALSE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, path, RegView::Wow64));
-  EXPECT_TRUE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, L"Software\\WOW6432Node\\KestroHarnessTest", RegView::Wow64));
+  EXPECT_FALSE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, path, RegistryView::Wow64));
+  EXPECT_TRUE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, L"Software\\WOW6432Node\\KestroHarnessTest", RegistryView::Wow64));
   // A value of another type is not read as a string.
-  EXPECT_FALSE(testkit::readRegString(HKEY_LOCAL_MACHINE, path, L"Number", RegView::Wow32));
+  EXPECT_FALSE(testkit::readRegString(HKEY_LOCAL_MACHINE, path, L"Number", RegistryView::Wow32));
   RegDeleteKeyExW(HKEY_LOCAL_MACHINE, path, KEY_WOW64_32KEY, 0);
 }
 

@@ -28,22 +28,16 @@ struct KeyCloser {
 };
 using ScopedKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
 
-REGSAM viewFlag(RegView view) {
-  switch (view) {
-    case RegView::Wow32: return KEY_WOW64_32KEY;
-    case RegView::Wow64: return KEY_WOW64_64KEY;
-    default: return 0;
-  }
-}
+REGSAM viewFlag(RegistryView view) { return Kestro::vq7::registry_view_flag(view); }
 
-ScopedKey openKey(HKEY root, const std::wstring& path, RegView view) {
+ScopedKey openKey(HKEY root, const std::wstring& path, RegistryView view) {
   HKEY key = nullptr;
   if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | viewFlag(view), &key) != ERROR_SUCCESS) return nullptr;
   return ScopedKey(key);
 }
 
 std::optional<std::vector<BYTE>> readValue(HKEY root, const std::wstring& path, const std::wstring& name,
-                                           RegView view, DWORD wantedType) {
+                                           RegistryView view, DWORD wantedType) {
   ScopedKey key = openKey(root, path, view);
   if (!key) return std::nullopt;
   DWORD type = 0, size = 0;
@@ -154,14 +148,14 @@ RunResult runProgram(const std::wstring& commandLine, DWORD timeoutMs, const std
   return result;
 }
 
-std::optional<std::wstring> readRegString(HKEY root, const std::wstring& path, const std::wstring& name, RegView view) {
+std::optional<std::wstring> readRegString(HKEY root, const std::wstring& path, const std::wstring& name, RegistryView view) {
   auto data = readValue(root, path, name, view, REG_SZ);
   if (!data) data = readValue(root, path, name, view, REG_EXPAND_SZ);
   if (!data) return std::nullopt;
   return wideFromBytes(*data);
 }
 
-std::optional<DWORD> readRegDword(HKEY root, const std::wstring& path, const std::wstring& name, RegView view) {
+std::optional<DWORD> readRegDword(HKEY root, const std::wstring& path, const std::wstring& name, RegistryView view) {
   auto data = readValue(root, path, name, view, REG_DWORD);
   if (!data || data->size() != sizeof(DWORD)) return std::nullopt;
   DWORD v;
@@ -170,7 +164,7 @@ std::optional<DWORD> readRegDword(HKEY root, const std::wstring& path, const std
 }
 
 std::optional<std::vector<std::wstring>> readRegMultiString(HKEY root, const std::wstring& path,
-                                                            const std::wstring& name, RegView view) {
+                                                            const std::wstring& name, RegistryView view) {
   auto data = readValue(root, path, name, view, REG_MULTI_SZ);
   if (!data) return std::nullopt;
   std::vector<std::wstring> items;
@@ -186,10 +180,10 @@ std::optional<std::vector<std::wstring>> readRegMultiString(HKEY root, const std
   return items;
 }
 
-bool regKeyExists(HKEY root, const std::wstring& path, RegView view) { return openKey(root, path, view) != nullptr; }
+bool regKeyExists(HKEY root, const std::wstring& path, RegistryView view) { return openKey(root, path, view) != nullptr; }
 
 bool writeRawRegValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const void* data,
-                      DWORD size, RegView view) {
+                      DWORD size, RegistryView view) {
   HKEY raw = nullptr;
   if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE | viewFlag(view), nullptr, &raw, nullptr) !=
       ERROR_SUCCESS)
@@ -211,7 +205,7 @@ bool writeRawRegValue(HKEY root, const std::wstring& path, const std::wstring& n
 }
 
 bool writeRegMultiString(HKEY root, const std::wstring& path, const std::wstring& name,
-                         const std::vector<std::wstring>& items, RegView view, DWORD type) {
+                         const std::vector<std::wstring>& items, RegistryView view, DWORD type) {
   std::vector<wchar_t> data;
   for (const auto& item : items) {
     data.insert(data.end(), item.begin(), item.end());

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "Kestro/vq7/RegistryView.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,25 +42,29 @@ RunResult runProgram(const std::wstring& commandLine, DWORD timeoutMs = 60000,
                      const std::vector<std::wstring>& environment = {},
                      const std::wstring& workingDir = L"");
 
-enum class RegView { Default, Wow32, Wow64 };
+// The registry view a test reads or writes, in the programs' own vocabulary.
+// Wow32 is where the programs keep what names no view; a test program is a
+// 64-bit program, so Wow64 is also the view it sees without a flag (keys that
+// are not redirected, such as HKCU's and the policies, look the same in both).
+using RegistryView = Kestro::vq7::RegistryView;
 
 std::optional<std::wstring> readRegString(HKEY root, const std::wstring& path, const std::wstring& name,
-                                          RegView view = RegView::Wow32);
+                                          RegistryView view = RegistryView::Wow32);
 std::optional<DWORD> readRegDword(HKEY root, const std::wstring& path, const std::wstring& name,
-                                  RegView view = RegView::Wow32);
+                                  RegistryView view = RegistryView::Wow32);
 std::optional<std::vector<std::wstring>> readRegMultiString(HKEY root, const std::wstring& path,
                                                             const std::wstring& name,
-                                                            RegView view = RegView::Wow32);
-bool regKeyExists(HKEY root, const std::wstring& path, RegView view = RegView::Wow32);
+                                                            RegistryView view = RegistryView::Wow32);
+bool regKeyExists(HKEY root, const std::wstring& path, RegistryView view = RegistryView::Wow32);
 
 // Stores exactly these bytes, creating the key when needed. Goes through the
 // native call: Wine's RegSetValueExW adds a missing string terminator, which
 // would hide what a reader does with unterminated or odd-sized data.
 bool writeRawRegValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const void* data,
-                      DWORD size, RegView view = RegView::Wow32);
+                      DWORD size, RegistryView view = RegistryView::Wow32);
 // A multi-string value from its items (each terminated, plus the final terminator).
 bool writeRegMultiString(HKEY root, const std::wstring& path, const std::wstring& name,
-                         const std::vector<std::wstring>& items, RegView view = RegView::Wow32,
+                         const std::vector<std::wstring>& items, RegistryView view = RegistryView::Wow32,
                          DWORD type = REG_MULTI_SZ);
 // Removes a key and everything below it, in both registry views; an absent key is fine.
 void deleteRegTree(HKEY root, const std::wstring& path);

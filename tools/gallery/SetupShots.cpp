@@ -8,6 +8,7 @@
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductFamily.h"
 #include "Kestro/product/TextIds.h"
 #include "setup/app/InstallMessageBox.h"
 #include "setup/app/StartupGates.h"
@@ -35,8 +36,8 @@ using Kestro::Q5String;
 
 namespace {
 
-constexpr int32_t kProgramTypes = 4096;
-constexpr int32_t kComponents = 0x10000;
+constexpr int32_t kProgramTypes = Kestro::Family::kDesktopClientType;
+constexpr int32_t kComponents = Kestro::Family::kDesktopClientComponent;
 
 std::wstring displayName() {
   const Kestro::OemProduct& product = Kestro::currentProduct;

@@ -16,12 +16,12 @@ namespace {
 void writeFile(const std::wstring& path) { std::ofstream(path.c_str()) << "installed"; }
 
 void setString(HKEY root, const std::wstring& path, const std::wstring& name, const std::wstring& value,
-               testkit::RegView view) {
+               testkit::RegistryView view) {
   testkit::writeRawRegValue(root, path, name, REG_SZ, value.c_str(),
                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)), view);
 }
 
-void setDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD value, testkit::RegView view) {
+void setDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD value, testkit::RegistryView view) {
   testkit::writeRawRegValue(root, path, name, REG_DWORD, &value, sizeof value, view);
 }
 
@@ -153,22 +153,22 @@ InstalledClient layDown(const LayDownOptions& options) {
   installService(hdpBinary, kHdpService, options.serviceStopDelayMs);
   installService(bonjourBinary, kBonjourService, options.serviceStopDelayMs);
 
-  using testkit::RegView;
+  using testkit::RegistryView;
   testkit::deleteRegTree(HKEY_LOCAL_MACHINE, kFamilyKey);
   testkit::deleteRegTree(HKEY_CURRENT_USER, kFamilyKey);
-  setString(HKEY_LOCAL_MACHINE, kFamilyKey, L"Path", root, RegView::Wow32);
-  setString(HKEY_LOCAL_MACHINE, kFamilyKey, L"VarloVersion", L"6.8.0 (68052)", RegView::Wow32);
-  if (options.productCode) setString(HKEY_LOCAL_MACHINE, kFamilyKey, L"VarloVersionCode", kProductCode, RegView::Wow32);
-  setDword(HKEY_LOCAL_MACHINE, kFamilyKey, L"ProgramTypes", 4096, RegView::Wow32);
-  setDword(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI", L"OEM", options.oem, RegView::Wow32);
-  setDword(HKEY_CURRENT_USER, L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI", L"LANGUAGE", 0, RegView::Wow32);
-  setDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"q5client.exe", 11001, RegView::Wow64);
-  setDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"keep.exe", 11001, RegView::Wow64);
+  setString(HKEY_LOCAL_MACHINE, kFamilyKey, L"Path", root, RegistryView::Wow32);
+  setString(HKEY_LOCAL_MACHINE, kFamilyKey, L"VarloVersion", L"6.8.0 (68052)", RegistryView::Wow32);
+  if (options.productCode) setString(HKEY_LOCAL_MACHINE, kFamilyKey, L"VarloVersionCode", kProductCode, RegistryView::Wow32);
+  setDword(HKEY_LOCAL_MACHINE, kFamilyKey, L"ProgramTypes", 4096, RegistryView::Wow32);
+  setDword(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI", L"OEM", options.oem, RegistryView::Wow32);
+  setDword(HKEY_CURRENT_USER, L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI", L"LANGUAGE", 0, RegistryView::Wow32);
+  setDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"q5client.exe", 11001, RegistryView::Wow64);
+  setDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"keep.exe", 11001, RegistryView::Wow64);
   testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList",
                                {L"Keep.exe", L"Q5Client.exe", L"Q5ChromiumEF.exe", L"Q5ConfTool.exe",
                                 L"Q5RemoteSetup.exe", L"Q5PlayService.exe", L"Q5HDPservice.exe",
                                 L"AdministrationService.exe", L"MonitoringService.exe", L"StreamingService.exe"},
-                               RegView::Wow64);
+                               RegistryView::Wow64);
 
   const std::wstring startup = folderOf(CSIDL_STARTUP);
   const std::wstring common = folderOf(CSIDL_COMMON_STARTUP);

@@ -19,7 +19,7 @@ namespace uninstall_test {
 namespace {
 
 using distribution::kQuietInstallFolder;
-using testkit::RegView;
+using testkit::RegistryView;
 
 const std::wstring kRoot = kQuietInstallFolder;
 constexpr int kAlertButton1 = 103;
@@ -59,12 +59,12 @@ class UninstallAfterSetup : public ::testing::Test {
     // Entries of other programs beside ours, which the removal must keep.
     const DWORD keep = 1;
     testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"keep.exe", REG_DWORD, &keep, sizeof keep,
-                              RegView::Wow64);
+                              RegistryView::Wow64);
     testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList",
-                                 {L"Keep.exe", L"Q5Client.exe", L"Q5HDPservice.exe"}, RegView::Wow64);
+                                 {L"Keep.exe", L"Q5Client.exe", L"Q5HDPservice.exe"}, RegistryView::Wow64);
   }
   void TearDown() override {
-    testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList", {L"DWM.exe"}, RegView::Wow64);
+    testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList", {L"DWM.exe"}, RegistryView::Wow64);
     distribution::removeInstalledClient();
   }
 
@@ -83,11 +83,11 @@ class UninstallAfterSetup : public ::testing::Test {
     EXPECT_NE(std::find(rules.begin(), rules.end(), L"Q5Client.Service.HDPlayer"), rules.end());
 
     EXPECT_TRUE(waitServiceGone(kHdpService, 20000));
-    EXPECT_FALSE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, kFamilyKey, RegView::Wow32));
-    EXPECT_FALSE(testkit::regKeyExists(HKEY_CURRENT_USER, kFamilyKey, RegView::Wow32));
-    EXPECT_FALSE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"q5client.exe", RegView::Wow64));
-    EXPECT_TRUE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"keep.exe", RegView::Wow64));
-    EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList", RegView::Wow64),
+    EXPECT_FALSE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, kFamilyKey, RegistryView::Wow32));
+    EXPECT_FALSE(testkit::regKeyExists(HKEY_CURRENT_USER, kFamilyKey, RegistryView::Wow32));
+    EXPECT_FALSE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"q5client.exe", RegistryView::Wow64));
+    EXPECT_TRUE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"keep.exe", RegistryView::Wow64));
+    EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList", RegistryView::Wow64),
               std::vector<std::wstring>{L"Keep.exe"});
     // Kept: the folder and the Uninstall in it; the client's files are the
     // Windows Installer's to remove (a recorder stands in for it here).

@@ -19,7 +19,7 @@
 namespace uninstall_test {
 namespace {
 
-using testkit::RegView;
+using testkit::RegistryView;
 
 const std::wstring kDisplayName = Kestro::OemProduct::displayName(52, 7, 0);
 
@@ -58,7 +58,7 @@ void expectUntouched(const InstalledClient& client) {
   EXPECT_TRUE(client.runs(L"CLEANER").empty());
   EXPECT_TRUE(client.runs(L"Q5CLIENT").empty());
   EXPECT_TRUE(client.runs(L"NETSH").empty());
-  EXPECT_TRUE(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamilyKey, L"Path", RegView::Wow32).has_value());
+  EXPECT_TRUE(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamilyKey, L"Path", RegistryView::Wow32).has_value());
   EXPECT_TRUE(pathExists(client.installPath + L"\\Client\\Q5Client.cfg"));
   EXPECT_TRUE(pathExists(client.userShortcutRemoved));
   EXPECT_TRUE(serviceExists(kHdpService));
@@ -108,11 +108,11 @@ void expectRemoved(const InstalledClient& client, const wchar_t* cleanerOptions)
   EXPECT_FALSE(pathExists(client.commonShortcutRemoved));
   EXPECT_TRUE(pathExists(client.userShortcutKept));
 
-  EXPECT_FALSE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, kFamilyKey, RegView::Wow32));
-  EXPECT_FALSE(testkit::regKeyExists(HKEY_CURRENT_USER, kFamilyKey, RegView::Wow32));
-  EXPECT_FALSE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"q5client.exe", RegView::Wow64));
-  EXPECT_TRUE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"keep.exe", RegView::Wow64));
-  const auto exclusions = testkit::readRegMultiString(HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList", RegView::Wow64);
+  EXPECT_FALSE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, kFamilyKey, RegistryView::Wow32));
+  EXPECT_FALSE(testkit::regKeyExists(HKEY_CURRENT_USER, kFamilyKey, RegistryView::Wow32));
+  EXPECT_FALSE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"q5client.exe", RegistryView::Wow64));
+  EXPECT_TRUE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"keep.exe", RegistryView::Wow64));
+  const auto exclusions = testkit::readRegMultiString(HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList", RegistryView::Wow64);
   ASSERT_TRUE(exclusions.has_value());
   EXPECT_EQ(*exclusions, std::vector<std::wstring>{L"Keep.exe"});
 }
@@ -200,7 +200,7 @@ TEST_F(UninstallEndToEnd, WithoutAnInstallFolderOnlyTheFolderStepsAreSkipped) {
   EXPECT_EQ(client_.runs(L"MSIEXEC").size(), 1u);
   EXPECT_TRUE(waitServiceGone(kHdpService, 20000));
   EXPECT_TRUE(waitServiceGone(kBonjourService, 20000));
-  EXPECT_FALSE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, kFamilyKey, RegView::Wow32));
+  EXPECT_FALSE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, kFamilyKey, RegistryView::Wow32));
   EXPECT_TRUE(pathExists(client_.installPath + L"\\Install\\Updates\\update.znx"));
   EXPECT_TRUE(pathExists(client_.installPath + L"\\Client\\Q5Client.cfg"));
   EXPECT_TRUE(pathExists(client_.installPath + L"\\Server"));

@@ -1,6 +1,7 @@
 // The rules of Uninstall that need no running program: command line,
 // mutex rule, skin choice, command lines it builds, progress values and the
-// file and folder removals (on scratch folders).
+// file and folder removals (on scratch folders), and the heap-exclusion list
+// Setup adds and Uninstall removes (on a scratch key).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,7 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "Kestro/product/ProductFamily.h"
 #include "setup/app/ProgramSkin.h"
+#include "setup/install/HeapExclusions.h"
 #include "tests/standins/SystemTools.h"
 #include "tests/testkit/testkit.h"
 #include "uninstall/ServiceStopper.h"
@@ -169,6 +172,50 @@ std::wstring sleeperCopy(const std::wstring& name) {
   const std::wstring path = folder + L"\\" + name;
   CopyFileW(testkit::programPath(L"standin_recorder.exe").c_str(), path.c_str(), FALSE);
   return path;
+}
+
+// HKLM of this process redirected to a scratch key under HKCU for as long as
+// the object lives, so that a test can run what writes machine-wide values
+// without touching the prefix's own (Setup's end-to-end tests use them).
+class ScratchMachineKey {
+ public:
+  ScratchMachineKey() : path_(L"Software\\KestroTestsMachine" + std::to_wstring(GetCurrentProcessId())) {
+    testkit::deleteRegTree(HKEY_CURRENT_USER, path_);
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr) ==
+        ERROR_SUCCESS)
+      overridden_ = RegOverridePredefKey(HKEY_LOCAL_MACHINE, key_) == ERROR_SUCCESS;
+  }
+  ~ScratchMachineKey() {
+    if (overridden_) RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+    if (key_ != nullptr) RegCloseKey(key_);
+    testkit::deleteRegTree(HKEY_CURRENT_USER, path_);
+  }
+  bool ready() const { return overridden_; }
+
+ private:
+  std::wstring path_;
+  HKEY key_ = nullptr;
+  bool overridden_ = false;
+};
+
+// Setup's additions and Uninstall's removals are one list: after both, the
+// exclusion list holds exactly what others had put there, in their order.
+TEST(HeapExclusionsTest, UninstallRemovesExactlyWhatSetupAdded) {
+  using vq7::RegistryView;
+  ScratchMachineKey machine;
+  ASSERT_TRUE(machine.ready());
+  constexpr const wchar_t* kFth = L"SOFTWARE\\Microsoft\\FTH";
+  // Another vendor's program, and one that differs from ours only in case.
+  const std::vector<std::wstring> others = {L"Other.exe", L"q5client.exe"};
+  ASSERT_TRUE(testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, kFth, L"ExclusionList", others, RegistryView::Wow64));
+
+  ASSERT_TRUE(addHeapExclusions(RegistryView::Wow64));
+  std::vector<std::wstring> expected = others;
+  expected.insert(expected.end(), Family::kHeapExclusionPrograms.begin(), Family::kHeapExclusionPrograms.end());
+  EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, kFth, L"ExclusionList", RegistryView::Wow64), expected);
+
+  ASSERT_TRUE(UninstallProgram::removeHeapExclusions(RegistryView::Wow64));
+  EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, kFth, L"ExclusionList", RegistryView::Wow64), others);
 }
 
 TEST(ServiceStopperTest, AProgramThatEndsInTimeIsNotKilled) {

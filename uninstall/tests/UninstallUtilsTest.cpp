@@ -98,11 +98,11 @@ protected:
     void write(const wchar_t* name, DWORD type, const std::vector<std::wstring>& strings, REGSAM view)
     {
         ASSERT_TRUE(testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, key_, name, strings,
-                                                 view == KEY_WOW64_64KEY ? testkit::RegView::Wow64
-                                                                         : testkit::RegView::Wow32,
+                                                 view == KEY_WOW64_64KEY ? testkit::RegistryView::Wow64
+                                                                         : testkit::RegistryView::Wow32,
                                                  type));
     }
-    std::optional<std::vector<std::wstring>> read(const wchar_t* name, testkit::RegView view)
+    std::optional<std::vector<std::wstring>> read(const wchar_t* name, testkit::RegistryView view)
     {
         return testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, name, view);
     }
@@ -125,8 +125,8 @@ TEST_F(MultiStringTest, RemovesExactNamesInTheViewAsked)
 
     EXPECT_FALSE(reg_remove_multi_string_entries(HKEY_LOCAL_MACHINE, key_, L"List", names({L"b"}), 0));
     EXPECT_TRUE(reg_remove_multi_string_entries(HKEY_LOCAL_MACHINE, key_, L"List", names({L"B"}), 0));
-    EXPECT_EQ(read(L"List", testkit::RegView::Wow32), (std::vector<std::wstring>{L"A", L"C"}));
-    EXPECT_EQ(read(L"List", testkit::RegView::Wow64), (std::vector<std::wstring>{L"B", L"D"}));
+    EXPECT_EQ(read(L"List", testkit::RegistryView::Wow32), (std::vector<std::wstring>{L"A", L"C"}));
+    EXPECT_EQ(read(L"List", testkit::RegistryView::Wow64), (std::vector<std::wstring>{L"B", L"D"}));
 
     EXPECT_TRUE(
         reg_remove_multi_string_entries(HKEY_LOCAL_MACHINE, key_, L"List", names({L"B", L"D"}), KEY_WOW64_64KEY));

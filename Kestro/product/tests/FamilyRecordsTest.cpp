@@ -25,9 +25,8 @@ void writeRaw(HKEY root, const wchar_t* path, const wchar_t* name, DWORD type, c
               REGSAM view = kView32)
 {
     ASSERT_TRUE(testkit::writeRawRegValue(root, path, name, type, data, size,
-                                          view == KEY_WOW64_64KEY ? testkit::RegView::Wow64
-                                          : view == 0             ? testkit::RegView::Default
-                                                                  : testkit::RegView::Wow32));
+                                          view == KEY_WOW64_32KEY ? testkit::RegistryView::Wow32
+                                                                  : testkit::RegistryView::Wow64));
 }
 
 void writeString(HKEY root, const wchar_t* path, const wchar_t* name, const std::wstring& value,

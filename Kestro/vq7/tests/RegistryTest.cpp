@@ -31,8 +31,8 @@ protected:
     void writeRaw(const std::wstring& name, DWORD type, const void* data, DWORD size, REGSAM view = KEY_WOW64_32KEY)
     {
         ASSERT_TRUE(testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, key_, name, type, data, size,
-                                              view == KEY_WOW64_64KEY ? testkit::RegView::Wow64
-                                                                      : testkit::RegView::Wow32));
+                                              view == KEY_WOW64_64KEY ? testkit::RegistryView::Wow64
+                                                                      : testkit::RegistryView::Wow32));
     }
 
     void writeMulti(const std::wstring& name, const std::vector<std::wstring>& strings, REGSAM view = KEY_WOW64_32KEY)
@@ -66,10 +66,10 @@ TEST_F(RegistryTest, UnflaggedAccessUsesThe32BitViewAndFlagsKeepTheirView)
     ASSERT_TRUE(reg_write_string(HKEY_LOCAL_MACHINE, key_, L"Path", L"in-64", REG_SZ, KEY_WOW64_64KEY));
     ASSERT_TRUE(reg_write_dword(HKEY_LOCAL_MACHINE, key_, L"Count", 7, KEY_WOW64_32KEY));
 
-    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, key_, L"Path", testkit::RegView::Wow32), L"in-32");
-    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, key_, L"Path", testkit::RegView::Wow64), L"in-64");
-    EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, key_, L"Count", testkit::RegView::Wow32), 7u);
-    EXPECT_FALSE(testkit::readRegDword(HKEY_LOCAL_MACHINE, key_, L"Count", testkit::RegView::Wow64).has_value());
+    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, key_, L"Path", testkit::RegistryView::Wow32), L"in-32");
+    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, key_, L"Path", testkit::RegistryView::Wow64), L"in-64");
+    EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, key_, L"Count", testkit::RegistryView::Wow32), 7u);
+    EXPECT_FALSE(testkit::readRegDword(HKEY_LOCAL_MACHINE, key_, L"Count", testkit::RegistryView::Wow64).has_value());
 
     tstring text;
     ASSERT_TRUE(reg_read_string(HKEY_LOCAL_MACHINE, key_, L"Path", text, KEY_WOW64_64KEY));
@@ -129,7 +129,7 @@ TEST_F(RegistryTest, ReadDwordAcceptsOnlyDwordValues)
 TEST_F(RegistryTest, WriteStringWithNullTextCreatesTheKeyOnly)
 {
     EXPECT_FALSE(reg_write_string(HKEY_LOCAL_MACHINE, key_, L"v", nullptr, REG_SZ, 0));
-    EXPECT_TRUE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, key_, testkit::RegView::Wow32));
+    EXPECT_TRUE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, key_, testkit::RegistryView::Wow32));
     EXPECT_FALSE(testkit::readRegString(HKEY_LOCAL_MACHINE, key_, L"v").has_value());
 }
 
@@ -141,18 +141,18 @@ TEST_F(RegistryTest, AddMultiStringEntriesAppendsMissingNamesInBothViews)
     // Case differs: a different name. Given twice and missing: added twice.
     EXPECT_TRUE(reg_add_multi_string_entries(HKEY_LOCAL_MACHINE, key_, L"List",
                                              names({L"b.exe", L"a.exe", L"new.exe", L"new.exe"}), 0));
-    EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, L"List", testkit::RegView::Wow32),
+    EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, L"List", testkit::RegistryView::Wow32),
               (std::vector<std::wstring>{L"a.exe", L"B.exe", L"b.exe", L"new.exe", L"new.exe"}));
-    EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, L"List", testkit::RegView::Wow64),
+    EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, L"List", testkit::RegistryView::Wow64),
               (std::vector<std::wstring>{L"only64.exe"}));
 
     EXPECT_TRUE(reg_add_multi_string_entries(HKEY_LOCAL_MACHINE, key_, L"List", names({L"x.exe"}), KEY_WOW64_64KEY));
-    EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, L"List", testkit::RegView::Wow64),
+    EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, L"List", testkit::RegistryView::Wow64),
               (std::vector<std::wstring>{L"only64.exe", L"x.exe"}));
 
     // All present: the same list is written back and the call succeeds.
     EXPECT_TRUE(reg_add_multi_string_entries(HKEY_LOCAL_MACHINE, key_, L"List", names({L"x.exe"}), KEY_WOW64_64KEY));
-    EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, L"List", testkit::RegView::Wow64),
+    EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, L"List", testkit::RegistryView::Wow64),
               (std::vector<std::wstring>{L"only64.exe", L"x.exe"}));
 }
 

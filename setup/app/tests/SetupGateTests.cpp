@@ -23,7 +23,7 @@ class WineVersionOverride {
   WineVersionOverride(const std::wstring& program, const std::wstring& version)
       : key_(L"Software\\Wine\\AppDefaults\\" + program) {
     testkit::writeRawRegValue(HKEY_CURRENT_USER, key_, L"Version", REG_SZ, version.c_str(),
-                              static_cast<DWORD>((version.size() + 1) * sizeof(wchar_t)), testkit::RegView::Default);
+                              static_cast<DWORD>((version.size() + 1) * sizeof(wchar_t)), testkit::RegistryView::Wow64);
   }
   ~WineVersionOverride() { testkit::deleteRegTree(HKEY_CURRENT_USER, key_); }
 

@@ -27,7 +27,7 @@ namespace {
 
 using distribution::kQuietInstallFolder;
 using distribution::pathExists;
-using testkit::RegView;
+using testkit::RegistryView;
 
 const std::wstring kRoot = kQuietInstallFolder;
 const std::wstring kScratch = kRoot + L"\\Install\\6.8.0(QEN68052)";
@@ -68,7 +68,7 @@ class SetupEndToEnd : public ::testing::Test {
     ::DeleteFileW(log_.c_str());
     const DWORD off = 0;
     testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, distribution::kInstallerPolicyKey, L"AlwaysInstallElevated",
-                              REG_DWORD, &off, sizeof off, RegView::Default);
+                              REG_DWORD, &off, sizeof off, RegistryView::Wow64);
   }
   void TearDown() override { distribution::removeInstalledClient(); }
 
@@ -113,18 +113,18 @@ class SetupEndToEnd : public ::testing::Test {
   // What a failed installation must leave: no family values, nothing
   // outside the install folder, the policy as it was.
   void expectNothingRecorded() {
-    EXPECT_FALSE(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"Path", RegView::Wow32).has_value());
-    EXPECT_FALSE(testkit::readRegString(HKEY_LOCAL_MACHINE, kOptions, L"Path", RegView::Wow32).has_value());
+    EXPECT_FALSE(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"Path", RegistryView::Wow32).has_value());
+    EXPECT_FALSE(testkit::readRegString(HKEY_LOCAL_MACHINE, kOptions, L"Path", RegistryView::Wow32).has_value());
     EXPECT_FALSE(pathExists(L"C:\\escaped.txt"));
     expectPolicyRestored();
   }
 
   static void expectPolicyRestored() {
     EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, distribution::kInstallerPolicyKey, L"AlwaysInstallElevated",
-                                    RegView::Default),
+                                    RegistryView::Wow64),
               0u);
     EXPECT_FALSE(testkit::readRegDword(HKEY_CURRENT_USER, distribution::kInstallerPolicyKey, L"AlwaysInstallElevated",
-                                       RegView::Default)
+                                       RegistryView::Wow64)
                      .has_value());
   }
 
@@ -159,22 +159,22 @@ TEST_F(SetupEndToEnd, QuietInstallThenUpgrade) {
   EXPECT_EQ(first.exitCode, 0u);
 
   // The family values, in the 32-bit view where the family keeps them.
-  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"Path", RegView::Wow32), kRoot);
-  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kOptions, L"Path", RegView::Wow32), kRoot);
-  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"Date", RegView::Wow32), std::wstring(L"20250813"));
-  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kFamily, L"ProgramTypes", RegView::Wow32), 0x1000u);
-  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"VarloVersionCode", RegView::Wow32),
+  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"Path", RegistryView::Wow32), kRoot);
+  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kOptions, L"Path", RegistryView::Wow32), kRoot);
+  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"Date", RegistryView::Wow32), std::wstring(L"20250813"));
+  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kFamily, L"ProgramTypes", RegistryView::Wow32), 0x1000u);
+  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"VarloVersionCode", RegistryView::Wow32),
             std::wstring(distribution::kFixtureProductCode));
-  EXPECT_FALSE(testkit::readRegString(HKEY_LOCAL_MACHINE, kOptions, L"Path", RegView::Wow64).has_value());
+  EXPECT_FALSE(testkit::readRegString(HKEY_LOCAL_MACHINE, kOptions, L"Path", RegistryView::Wow64).has_value());
   EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, L"Software\\TAVRO\\TAVRO_Launcher\\UI", L"LANGUAGE",
-                                  RegView::Wow32),
+                                  RegistryView::Wow32),
             0u);
   // Quiet: no completion page, so its choices are not stored.
-  EXPECT_FALSE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kOptions, L"Setup.Options.StartApp", RegView::Wow32));
+  EXPECT_FALSE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kOptions, L"Setup.Options.StartApp", RegistryView::Wow32));
 
   // System settings the client relies on, each in the view it is read from.
-  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulation, L"q5client.exe", RegView::Wow64), 11001u);
-  for (RegView view : {RegView::Wow32, RegView::Wow64}) {
+  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulation, L"q5client.exe", RegistryView::Wow64), 11001u);
+  for (RegistryView view : {RegistryView::Wow32, RegistryView::Wow64}) {
     EXPECT_GE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kQuotaKey, L"GDIProcessHandleQuota", view).value_or(0),
               32768u);
     EXPECT_GE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kQuotaKey, L"USERProcessHandleQuota", view).value_or(0),
@@ -183,7 +183,7 @@ TEST_F(SetupEndToEnd, QuietInstallThenUpgrade) {
               32768u);
   }
   const auto exclusions =
-      testkit::readRegMultiString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\FTH", L"ExclusionList", RegView::Wow64);
+      testkit::readRegMultiString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\FTH", L"ExclusionList", RegistryView::Wow64);
   ASSERT_TRUE(exclusions.has_value());
   for (const wchar_t* program : {L"Q5Client.exe", L"Q5HDPservice.exe", L"StreamingService.exe"})
     EXPECT_NE(std::find(exclusions->begin(), exclusions->end(), program), exclusions->end()) << program;
@@ -227,7 +227,7 @@ TEST_F(SetupEndToEnd, QuietInstallThenUpgrade) {
 
   // An older client on record: the second run upgrades it in place.
   testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, kFamily, L"VarloVersion", REG_SZ, L"QEN_6.7.0(67012)",
-                            sizeof(L"QEN_6.7.0(67012)"), RegView::Wow32);
+                            sizeof(L"QEN_6.7.0(67012)"), RegistryView::Wow32);
   ::DeleteFileW(log_.c_str());
   testkit::RunResult second;
   std::atomic<bool> finished{false};
@@ -244,9 +244,9 @@ TEST_F(SetupEndToEnd, QuietInstallThenUpgrade) {
   run.join();
   EXPECT_FALSE(shown);
   EXPECT_EQ(second.exitCode, 0u);
-  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"VarloVersion", RegView::Wow32),
+  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"VarloVersion", RegistryView::Wow32),
             std::wstring(L"QEN_6.8.0(68052)"));
-  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"Path", RegView::Wow32), kRoot);
+  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"Path", RegistryView::Wow32), kRoot);
   EXPECT_EQ(distribution::serviceState(distribution::kPlayerService), static_cast<DWORD>(SERVICE_RUNNING));
   EXPECT_EQ(argumentsOf(L"Q5HDPSERVICE"), (std::vector<std::wstring>{L"install", L"start"}));
   EXPECT_FALSE(pathExists(kScratch));
@@ -331,7 +331,7 @@ TEST_F(SetupEndToEnd, PlayerServiceThatFailsDoesNotFailTheSetup) {
     EXPECT_GE(starts, c.minStarts);
     EXPECT_LE(starts, c.maxStarts);
     EXPECT_EQ(distribution::serviceState(distribution::kPlayerService), c.stateAfter);
-    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"Path", RegView::Wow32), kRoot);
+    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"Path", RegistryView::Wow32), kRoot);
     expectPolicyRestored();
   }
 }
@@ -376,8 +376,8 @@ TEST_F(SetupEndToEnd, InteractiveInstallWalkedAsAUser) {
   EXPECT_TRUE(leave(complete, IDOK));
   EXPECT_EQ(setup.wait(60000), 0u);
 
-  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kOptions, L"Setup.Options.StartApp", RegView::Wow32), 1u);
-  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kOptions, L"Setup.Options.StartServiceBonjour", RegView::Wow32),
+  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kOptions, L"Setup.Options.StartApp", RegistryView::Wow32), 1u);
+  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kOptions, L"Setup.Options.StartServiceBonjour", RegistryView::Wow32),
             0u);
   EXPECT_TRUE(runsOf(L"MDNSRESPONDER").empty());
   // The client was started, without arguments.

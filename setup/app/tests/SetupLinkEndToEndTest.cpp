@@ -116,7 +116,7 @@ TEST_F(SetupLinkedTree, ALinkInTheInstallTreeStopsWithTheUnpackAlert) {
 
     EXPECT_EQ(namesIn(outside_), std::vector<std::wstring>{L"keep.txt"});
     EXPECT_TRUE(isLink(c.link));
-    EXPECT_FALSE(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Path", testkit::RegView::Wow32)
+    EXPECT_FALSE(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Path", testkit::RegistryView::Wow32)
                      .has_value());
   }
 }
@@ -146,7 +146,7 @@ TEST_F(SetupLinkedTree, ALinkWhereTheLookGoesSpoilsOnlyThatArchive) {
     ASSERT_TRUE(distribution::pathExists(kLook + L"\\look.ini"));
     // An older client on record: the next run upgrades it in place.
     testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersion", REG_SZ, L"QEN_6.7.0(67012)",
-                              sizeof(L"QEN_6.7.0(67012)"), testkit::RegView::Wow32);
+                              sizeof(L"QEN_6.7.0(67012)"), testkit::RegistryView::Wow32);
     std::error_code error;
     std::filesystem::remove_all(std::filesystem::path(c.link), error);
     ASSERT_FALSE(error);
@@ -156,7 +156,7 @@ TEST_F(SetupLinkedTree, ALinkWhereTheLookGoesSpoilsOnlyThatArchive) {
     const testkit::RunResult second = distribution::runSetup(c.archives ? dist : bare, L"/quiet", {});
     EXPECT_FALSE(second.timedOut);
     EXPECT_EQ(second.exitCode, 0u);
-    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersion", testkit::RegView::Wow32),
+    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersion", testkit::RegistryView::Wow32),
               std::wstring(L"QEN_6.8.0(68052)"));
     std::vector<std::wstring> names = namesIn(outside_);
     std::sort(names.begin(), names.end());

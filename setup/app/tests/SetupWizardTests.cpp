@@ -348,7 +348,7 @@ TEST_F(SetupWizard, SavedLanguageIsProposedAndInstallerPolicyIsRestored) {
   testkit::deleteRegTree(HKEY_CURRENT_USER, policyKey);
   const DWORD machineBefore = 0;
   testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, policyKey, L"AlwaysInstallElevated", REG_DWORD, &machineBefore,
-                            sizeof machineBefore, testkit::RegView::Default);
+                            sizeof machineBefore, testkit::RegistryView::Wow64);
   const DWORD german = 1;
   testkit::writeRawRegValue(HKEY_CURRENT_USER, L"Software\\TAVRO\\TAVRO_Launcher\\UI", L"LANGUAGE", REG_DWORD, &german,
                             sizeof german);
@@ -360,9 +360,9 @@ TEST_F(SetupWizard, SavedLanguageIsProposedAndInstallerPolicyIsRestored) {
   const LRESULT selected = ::SendMessageW(list, CB_GETCURSEL, 0, 0);
   EXPECT_EQ(::SendMessageW(list, CB_GETITEMDATA, selected, 0), 1);
   // While the host window exists every installation runs elevated.
-  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, policyKey, L"AlwaysInstallElevated", testkit::RegView::Default),
+  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, policyKey, L"AlwaysInstallElevated", testkit::RegistryView::Wow64),
             1u);
-  EXPECT_EQ(testkit::readRegDword(HKEY_CURRENT_USER, policyKey, L"AlwaysInstallElevated", testkit::RegView::Default),
+  EXPECT_EQ(testkit::readRegDword(HKEY_CURRENT_USER, policyKey, L"AlwaysInstallElevated", testkit::RegistryView::Wow64),
             1u);
   // Cancelling the selector keeps the proposal: the pages speak German.
   testkit::clickButton(selector, IDCANCEL);
@@ -372,9 +372,9 @@ TEST_F(SetupWizard, SavedLanguageIsProposedAndInstallerPolicyIsRestored) {
   press(welcome, kCancel);
   EXPECT_EQ(setup.wait(), 1u);
 
-  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, policyKey, L"AlwaysInstallElevated", testkit::RegView::Default),
+  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, policyKey, L"AlwaysInstallElevated", testkit::RegistryView::Wow64),
             0u);
-  EXPECT_FALSE(testkit::readRegDword(HKEY_CURRENT_USER, policyKey, L"AlwaysInstallElevated", testkit::RegView::Default)
+  EXPECT_FALSE(testkit::readRegDword(HKEY_CURRENT_USER, policyKey, L"AlwaysInstallElevated", testkit::RegistryView::Wow64)
                    .has_value());
   testkit::deleteRegTree(HKEY_LOCAL_MACHINE, policyKey);
 }
@@ -407,7 +407,7 @@ void writePolicy(HKEY root, const std::optional<Policy>& value) {
   testkit::deleteRegTree(root, kPolicyKey);
   if (value)
     testkit::writeRawRegValue(root, kPolicyKey, L"AlwaysInstallElevated", value->type, value->data.data(),
-                              static_cast<DWORD>(value->data.size()), testkit::RegView::Default);
+                              static_cast<DWORD>(value->data.size()), testkit::RegistryView::Wow64);
 }
 Policy dword(DWORD value) {
   Policy policy{REG_DWORD, std::vector<BYTE>(4)};

@@ -313,14 +313,14 @@ TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)
         EXPECT_TRUE(exists(target_ + L"\\" + file)) << file;
 
     // The family values, in the 32-bit view only.
-    using testkit::RegView;
+    using testkit::RegistryView;
     EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Path"), target_);
     EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO.QEN", L"Path"), target_);
     EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Date"), std::wstring(L"20250813"));
     EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"ProgramTypes"), 4097u);
     EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersionCode"),
               std::wstring(kProductCode));
-    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO.QEN", L"Path", RegView::Wow64),
+    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO.QEN", L"Path", RegistryView::Wow64),
               std::nullopt);
 
     // Runtime installers, firewall rules and folder rights, as the tools saw them.

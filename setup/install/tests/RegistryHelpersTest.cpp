@@ -71,14 +71,14 @@ TEST_F(RegistryHelpersTest, StringReadsStopAtTheDataAndCheckTheType)
 TEST_F(RegistryHelpersTest, WritesInTheViewAsked)
 {
     EXPECT_EQ(writeRegistryString(key_.c_str(), L"v", nullptr, HKEY_LOCAL_MACHINE, 0), 1);
-    EXPECT_FALSE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, key_, testkit::RegView::Wow32));
+    EXPECT_FALSE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, key_, testkit::RegistryView::Wow32));
     EXPECT_EQ(writeRegistryString(nullptr, L"v", L"x", HKEY_LOCAL_MACHINE, 0), 1);
 
     EXPECT_EQ(writeRegistryString(key_.c_str(), L"Path", L"C:\\Varlo", HKEY_LOCAL_MACHINE, 2), 0);
     EXPECT_EQ(writeRegistryDword({key_.c_str(), L"EstimatedSize", 1234, HKEY_LOCAL_MACHINE, 1}), 0);
-    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, key_, L"Path", testkit::RegView::Wow32), L"C:\\Varlo");
-    EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, key_, L"EstimatedSize", testkit::RegView::Wow64), 1234u);
-    EXPECT_FALSE(testkit::readRegDword(HKEY_LOCAL_MACHINE, key_, L"EstimatedSize", testkit::RegView::Wow32));
+    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, key_, L"Path", testkit::RegistryView::Wow32), L"C:\\Varlo");
+    EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, key_, L"EstimatedSize", testkit::RegistryView::Wow64), 1234u);
+    EXPECT_FALSE(testkit::readRegDword(HKEY_LOCAL_MACHINE, key_, L"EstimatedSize", testkit::RegistryView::Wow32));
 
     wchar_t buffer[32] = {};
     DWORD size = sizeof(buffer);

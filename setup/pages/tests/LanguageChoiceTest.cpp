@@ -27,8 +27,8 @@ class LanguageChoice : public ::testing::Test {
 TEST_F(LanguageChoice, SavedLanguageIsWrittenToBothHivesAndReadBack) {
   const int russian = 15;
   ASSERT_TRUE(saveLanguage(russian));
-  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kLauncherUi, L"LANGUAGE", testkit::RegView::Wow32), 15u);
-  EXPECT_EQ(testkit::readRegDword(HKEY_CURRENT_USER, kLauncherUi, L"LANGUAGE", testkit::RegView::Wow32), 15u);
+  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kLauncherUi, L"LANGUAGE", testkit::RegistryView::Wow32), 15u);
+  EXPECT_EQ(testkit::readRegDword(HKEY_CURRENT_USER, kLauncherUi, L"LANGUAGE", testkit::RegistryView::Wow32), 15u);
   std::vector<int> offered;
   OemProduct::offeredLanguages(52, offered);
   const bool russianOffered = std::find(offered.begin(), offered.end(), russian) != offered.end();

@@ -5,6 +5,7 @@
 #include "setup/registry/InstalledVersion.h"
 
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProductFamily.h"
 
 #include <gtest/gtest.h>
 
@@ -212,7 +213,7 @@ TEST_F(InstalledVersions, SuiteEvaluatesTheDesktopClient)
     writeValue(L"VarloVersion", L"QEN_6.8.0(68051)");
     writeValue(L"RecordingServiceVersion", L"VUX_5.1.0(5100BETA)");
     InstalledSuite suite;
-    suite.check(InstalledSuite::kDesktopClientType, reader);
+    suite.check(Family::kDesktopClientType, reader);
     EXPECT_EQ(suite.programType, 4096);
     EXPECT_EQ(suite.overlapState, 2);
     EXPECT_EQ(suite.installedBits, 0x10000u | 0x4u);

@@ -28,7 +28,7 @@ protected:
         }
     }
 
-    static std::optional<DWORD> stored(const wchar_t* name, testkit::RegView view = testkit::RegView::Wow32)
+    static std::optional<DWORD> stored(const wchar_t* name, testkit::RegistryView view = testkit::RegistryView::Wow32)
     {
         return testkit::readRegDword(HKEY_LOCAL_MACHINE, handle_quota::key_path, name, view);
     }
@@ -79,10 +79,10 @@ TEST_F(HandleQuotaTest, TheViewFlagChoosesTheRegistryView)
 {
     const handle_quota native(KEY_WOW64_64KEY);
     ASSERT_TRUE(native.set_gdi_process_handle_quota(32768));
-    EXPECT_EQ(stored(L"GDIProcessHandleQuota", testkit::RegView::Wow64), std::optional<DWORD>(32768));
+    EXPECT_EQ(stored(L"GDIProcessHandleQuota", testkit::RegistryView::Wow64), std::optional<DWORD>(32768));
     EXPECT_EQ(native.gdi_process_handle_quota(0), 32768u);
     // The 32-bit view is a separate branch on 64-bit Windows.
-    EXPECT_EQ(stored(L"GDIProcessHandleQuota", testkit::RegView::Wow32), std::nullopt);
+    EXPECT_EQ(stored(L"GDIProcessHandleQuota", testkit::RegistryView::Wow32), std::nullopt);
     EXPECT_EQ(handle_quota().gdi_process_handle_quota(5), 5u);
 }
 
