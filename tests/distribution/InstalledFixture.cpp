@@ -61,11 +61,6 @@ testkit::RunResult runSetup(const std::wstring& distributionFolder, const std::w
     return testkit::runProgram(L"\"" + distributionFolder + L"\\Setup.exe\" " + arguments, timeoutMs, environment);
 }
 
-bool pathExists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 DWORD serviceState(const wchar_t* name)
 {
     DWORD state = 0;

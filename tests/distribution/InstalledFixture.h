@@ -31,7 +31,7 @@ void windowsDefaults();
 testkit::RunResult runSetup(const std::wstring& distributionFolder, const std::wstring& arguments,
                             const std::vector<std::wstring>& environment, DWORD timeoutMs = 300000);
 
-bool pathExists(const std::wstring& path);
+using testkit::pathExists;
 // The service's current state, 0 when it cannot be queried (not installed).
 DWORD serviceState(const wchar_t* name);
 

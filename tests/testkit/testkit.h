@@ -121,6 +121,11 @@ std::wstring screenshotDir();
 // Runs the thread's message queue for a while, so windows get painted.
 void pumpMessages(DWORD milliseconds);
 
+// Files as bytes, for fixtures and checks.
+bool pathExists(const std::wstring& path);
+std::string readFile(const std::wstring& path);  // empty when it cannot be read
+bool writeFile(const std::wstring& path, const std::string& bytes);  // replaces the file
+
 // A link at `link` to `target` (a folder or a file): a junction where the
 // system can make one for a folder; under Wine, which cannot, a Unix symbolic
 // link made by the host's ln, which Wine reports as a reparse point just the

@@ -57,7 +57,6 @@ void installService(const std::wstring& binary, const wchar_t* name, DWORD stopD
 
 }  // namespace
 
-bool pathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool copyProgram(const std::wstring& buildName, const std::wstring& target) {
   return CopyFileW(testkit::programPath(buildName).c_str(), target.c_str(), FALSE) != FALSE;

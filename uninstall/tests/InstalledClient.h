@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/standins/StandinLog.h"
+#include "tests/testkit/testkit.h"
 
 namespace uninstall_test {
 
@@ -61,7 +62,7 @@ InstalledClient layDown(const LayDownOptions& options);
 // Copies a program of the build under another name.
 bool copyProgram(const std::wstring& buildName, const std::wstring& target);
 
-bool pathExists(const std::wstring& path);
+using testkit::pathExists;
 bool serviceExists(const wchar_t* name);
 // Waits up to timeoutMs for the service to be gone.
 bool waitServiceGone(const wchar_t* name, DWORD timeoutMs);

@@ -22,7 +22,6 @@ namespace Kestro {
 namespace {
 
 void writeFile(const std::wstring& path) { std::ofstream(path.c_str()) << "x"; }
-bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 TEST(UninstallOptionsTest, EachArgumentIsDecidedByTheFirstOptionFoundInIt) {
   struct Case {
@@ -129,16 +128,16 @@ TEST(UninstallProgramTest, FoldersGoOnlyWhenEmpty) {
   EXPECT_FALSE(UninstallProgram::removeFolderIfEmpty(root, L""));
   EXPECT_FALSE(UninstallProgram::removeFolderIfEmpty(root, L"Client"));  // missing
   EXPECT_TRUE(UninstallProgram::removeFolderIfEmpty(root, L"Server"));
-  EXPECT_FALSE(exists(root + L"\\Server"));
+  EXPECT_FALSE(testkit::pathExists(root + L"\\Server"));
   EXPECT_FALSE(UninstallProgram::removeFolderIfEmpty(root, L"Install"));
-  EXPECT_TRUE(exists(root + L"\\Install\\Uninstall.exe"));
+  EXPECT_TRUE(testkit::pathExists(root + L"\\Install\\Uninstall.exe"));
   EXPECT_FALSE(UninstallProgram::removeFolderIfEmpty(root, UninstallProgram::kRootSentinel));
-  EXPECT_TRUE(exists(root));
+  EXPECT_TRUE(testkit::pathExists(root));
 
   DeleteFileW((root + L"\\Install\\Uninstall.exe").c_str());
   EXPECT_TRUE(UninstallProgram::removeFolderIfEmpty(root, L"Install"));
   EXPECT_TRUE(UninstallProgram::removeFolderIfEmpty(root, UninstallProgram::kRootSentinel));
-  EXPECT_FALSE(exists(root));
+  EXPECT_FALSE(testkit::pathExists(root));
 }
 
 TEST(UninstallProgramTest, InstalledFilesAreNotReachedThroughALink) {
@@ -152,7 +151,7 @@ TEST(UninstallProgramTest, InstalledFilesAreNotReachedThroughALink) {
     GTEST_SKIP() << "no directory links here (error " << GetLastError() << ")";
   }
   UninstallProgram::removeInstalledFile(root, L"Client\\Q5Client.cfg");
-  EXPECT_TRUE(exists(outside + L"\\Q5Client.cfg"));
+  EXPECT_TRUE(testkit::pathExists(outside + L"\\Q5Client.cfg"));
 
   // A real Client folder: the file goes, with or without a final backslash.
   RemoveDirectoryW((root + L"\\Client").c_str());
@@ -161,8 +160,8 @@ TEST(UninstallProgramTest, InstalledFilesAreNotReachedThroughALink) {
   writeFile(root + L"\\Client\\Q5Client.rsf");
   UninstallProgram::removeInstalledFile(root, L"Client\\Q5Client.cfg");
   UninstallProgram::removeInstalledFile(root + L"\\", L"Client\\Q5Client.rsf");
-  EXPECT_FALSE(exists(root + L"\\Client\\Q5Client.cfg"));
-  EXPECT_FALSE(exists(root + L"\\Client\\Q5Client.rsf"));
+  EXPECT_FALSE(testkit::pathExists(root + L"\\Client\\Q5Client.cfg"));
+  EXPECT_FALSE(testkit::pathExists(root + L"\\Client\\Q5Client.rsf"));
 }
 
 // A copy of the recorder under its own name, so that it can be found and

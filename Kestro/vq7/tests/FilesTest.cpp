@@ -20,31 +20,13 @@ std::wstring scratch(const std::wstring& name)
     return testkit::makeScratchDir(name + L"-" + std::to_wstring(counter++));
 }
 
-void writeFile(const std::wstring& path, const std::string& content)
-{
-    std::ofstream(path.c_str(), std::ios::binary) << content;
-}
-
-std::string readFile(const std::wstring& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 }  // namespace
 
 TEST(FileBasic, FlagWordsSelectAccessDispositionAndSharing)
 {
     std::wstring folder = scratch(L"file-basic");
     std::wstring path = folder + L"\\data.bin";
-    writeFile(path, "hello");
+    testkit::writeFile(path, "hello");
 
     {
         file_basic keep(path.c_str(), 0x3001 | 0x1);  // read-write, open always: content kept
@@ -65,7 +47,7 @@ TEST(FileBasic, FlagWordsSelectAccessDispositionAndSharing)
         EXPECT_EQ(anew.file_name().str(), L"data.bin");
         EXPECT_EQ(anew.path().str(), path);
     }
-    EXPECT_EQ(readFile(path), "abc");
+    EXPECT_EQ(testkit::readFile(path), "abc");
 
     file_basic reader(path.c_str(), 0x88000);  // read, no sharing, existing, sequential
     ASSERT_TRUE(reader.is_open());
@@ -100,7 +82,7 @@ TEST(FileBasic, FlagWordsSelectAccessDispositionAndSharing)
     file_basic longPath(tooLong.c_str(), 0x1001);
     EXPECT_FALSE(longPath.is_open());
     EXPECT_TRUE(longPath.path().empty());
-    EXPECT_FALSE(exists(tooLong));
+    EXPECT_FALSE(testkit::pathExists(tooLong));
 }
 
 TEST(Q5FileTest, CreatesWritesReadsAndCloses)
@@ -135,8 +117,8 @@ TEST(DeleteDirectoryTree, RemovesTheTreeAndStopsAtTheFirstFailure)
     CreateDirectoryW(tree.c_str(), nullptr);
     CreateDirectoryW((tree + L"\\sub").c_str(), nullptr);
     CreateDirectoryW((tree + L"\\sub\\deeper").c_str(), nullptr);
-    writeFile(tree + L"\\a.txt", "a");
-    writeFile(tree + L"\\sub\\deeper\\b.txt", "b");
+    testkit::writeFile(tree + L"\\a.txt", "a");
+    testkit::writeFile(tree + L"\\sub\\deeper\\b.txt", "b");
     EXPECT_TRUE(pathExists(Q5String(tree.c_str())));
     EXPECT_TRUE(deleteDirectoryTree(Q5String(tree.c_str())));
     EXPECT_FALSE(pathExists(Q5String(tree.c_str())));
@@ -146,11 +128,11 @@ TEST(DeleteDirectoryTree, RemovesTheTreeAndStopsAtTheFirstFailure)
 
     std::wstring locked = root + L"\\locked";
     CreateDirectoryW(locked.c_str(), nullptr);
-    writeFile(locked + L"\\readonly.txt", "r");
+    testkit::writeFile(locked + L"\\readonly.txt", "r");
     SetFileAttributesW((locked + L"\\readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(deleteDirectoryTree(std::wstring_view(locked)));
-    EXPECT_TRUE(exists(locked + L"\\readonly.txt"));
-    EXPECT_TRUE(exists(locked));
+    EXPECT_TRUE(testkit::pathExists(locked + L"\\readonly.txt"));
+    EXPECT_TRUE(testkit::pathExists(locked));
     SetFileAttributesW((locked + L"\\readonly.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -174,27 +156,27 @@ TEST(DeleteDirectoryTree, RemovesALinkButNeverWhatItPointsTo)
         std::wstring tree = root + L"\\tree";
         std::wstring link = root + c.link;
         CreateDirectoryW(outside.c_str(), nullptr);
-        writeFile(outside + L"\\precious.txt", "keep me");
+        testkit::writeFile(outside + L"\\precious.txt", "keep me");
         if (link != tree) {
             CreateDirectoryW(tree.c_str(), nullptr);
             CreateDirectoryW((tree + L"\\sub").c_str(), nullptr);
-            writeFile(tree + L"\\own.txt", "mine");
+            testkit::writeFile(tree + L"\\own.txt", "mine");
         }
         const std::wstring target = c.toFile ? outside + L"\\precious.txt" : outside;
         ASSERT_TRUE(testkit::makeLink(link, target));
         // The link leads out of the tree.
-        ASSERT_EQ(readFile(c.toFile ? link : link + L"\\precious.txt"), "keep me");
+        ASSERT_EQ(testkit::readFile(c.toFile ? link : link + L"\\precious.txt"), "keep me");
 
         const bool removed = deleteDirectoryTree(std::wstring_view(tree));
-        EXPECT_EQ(readFile(outside + L"\\precious.txt"), "keep me");
-        EXPECT_TRUE(exists(outside));
+        EXPECT_EQ(testkit::readFile(outside + L"\\precious.txt"), "keep me");
+        EXPECT_TRUE(testkit::pathExists(outside));
         // Windows removes the link and then the tree. Wine cannot remove a
         // folder link it reports (RemoveDirectoryW fails on it), so there the
         // call fails at the link; either way it never descends into it.
         if (removed) {
-            EXPECT_FALSE(exists(tree));
+            EXPECT_FALSE(testkit::pathExists(tree));
         } else {
-            EXPECT_TRUE(exists(link));
+            EXPECT_TRUE(testkit::pathExists(link));
             EXPECT_TRUE(testkit::removeLink(link));
         }
     }

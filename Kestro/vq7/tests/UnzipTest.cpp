@@ -113,19 +113,6 @@ std::string buildZip(const std::vector<ZipEntry>& entries)
     return archive;
 }
 
-std::string readFile(const std::wstring& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // Counts every file and folder below a folder.
 size_t countEntries(const std::wstring& folder)
 {
@@ -180,11 +167,11 @@ TEST_F(UnzipTest, ExtractsFilesAndFoldersBelowTheTarget)
     }));
     // No trailing backslash on the folder.
     EXPECT_TRUE(unzip_to_folder(zip.c_str(), tstring(target_), true));
-    EXPECT_EQ(readFile(target_ + L"\\a\\b\\c.txt"), "deep");
-    EXPECT_TRUE(exists(target_ + L"\\empty"));
-    EXPECT_EQ(readFile(target_ + L"\\big.bin"), big);
-    EXPECT_EQ(readFile(target_ + L"\\top.txt"), "top");
-    EXPECT_EQ(readFile(target_ + L"\\caf\u00E9.txt"), "utf8");
+    EXPECT_EQ(testkit::readFile(target_ + L"\\a\\b\\c.txt"), "deep");
+    EXPECT_TRUE(testkit::pathExists(target_ + L"\\empty"));
+    EXPECT_EQ(testkit::readFile(target_ + L"\\big.bin"), big);
+    EXPECT_EQ(testkit::readFile(target_ + L"\\top.txt"), "top");
+    EXPECT_EQ(testkit::readFile(target_ + L"\\caf\u00E9.txt"), "utf8");
 }
 
 TEST_F(UnzipTest, NameThatIsNotUtf8UsesTheCodePage)
@@ -193,7 +180,7 @@ TEST_F(UnzipTest, NameThatIsNotUtf8UsesTheCodePage)
     EXPECT_TRUE(unzip_to_folder(zip.c_str(), tstring(target_ + L"\\"), true));
     wchar_t expected[32] = {};
     MultiByteToWideChar(CP_ACP, 0, "na\xEFve.txt", -1, expected, 32);
-    EXPECT_EQ(readFile(target_ + L"\\" + expected), "cp");
+    EXPECT_EQ(testkit::readFile(target_ + L"\\" + expected), "cp");
 }
 
 TEST_F(UnzipTest, OverwriteFalseKeepsExistingFiles)
@@ -201,10 +188,10 @@ TEST_F(UnzipTest, OverwriteFalseKeepsExistingFiles)
     std::ofstream((target_ + L"\\keep.txt").c_str()) << "original";
     std::wstring zip = writeArchive(buildZip({{"keep.txt", "replacement"}, {"new.txt", "new"}}));
     EXPECT_TRUE(unzip_to_folder(zip.c_str(), tstring(target_), false));
-    EXPECT_EQ(readFile(target_ + L"\\keep.txt"), "original");
-    EXPECT_EQ(readFile(target_ + L"\\new.txt"), "new");
+    EXPECT_EQ(testkit::readFile(target_ + L"\\keep.txt"), "original");
+    EXPECT_EQ(testkit::readFile(target_ + L"\\new.txt"), "new");
     EXPECT_TRUE(unzip_to_folder(zip.c_str(), tstring(target_), true));
-    EXPECT_EQ(readFile(target_ + L"\\keep.txt"), "replacement");
+    EXPECT_EQ(testkit::readFile(target_ + L"\\keep.txt"), "replacement");
 }
 
 TEST_F(UnzipTest, MissingAndEmptyArchives)
@@ -231,8 +218,8 @@ TEST_F(UnzipTest, RefusesArchivesWithNamesThatLeaveTheTarget)
         std::wstring zip = writeArchive(buildZip({{"good.txt", "good"}, {name, "evil"}}));
         EXPECT_FALSE(unzip_to_folder(zip.c_str(), tstring(target_), true)) << name;
         EXPECT_EQ(countEntries(target_), 0u) << name;
-        EXPECT_FALSE(exists(root_ + L"\\evil.txt")) << name;
-        EXPECT_FALSE(exists(L"C:\\evil.txt")) << name;
+        EXPECT_FALSE(testkit::pathExists(root_ + L"\\evil.txt")) << name;
+        EXPECT_FALSE(testkit::pathExists(L"C:\\evil.txt")) << name;
     }
 }
 
@@ -249,18 +236,18 @@ TEST_F(UnzipTest, ReportsTruncatedAndForgedArchives)
     std::wstring badCrc = writeArchive(buildZip({{"crc.txt", "data", false, 0, 0, 0x12345678}, {"ok.txt", "ok"}}),
                                        L"crc.zip");
     EXPECT_FALSE(unzip_to_folder(badCrc.c_str(), tstring(target_), true));
-    EXPECT_FALSE(exists(target_ + L"\\crc.txt"));     // the bad entry leaves no file
-    EXPECT_EQ(readFile(target_ + L"\\ok.txt"), "ok");  // the others are still extracted
+    EXPECT_FALSE(testkit::pathExists(target_ + L"\\crc.txt"));     // the bad entry leaves no file
+    EXPECT_EQ(testkit::readFile(target_ + L"\\ok.txt"), "ok");  // the others are still extracted
 
     // An entry that claims a huge size but holds a few bytes.
     std::wstring huge = writeArchive(buildZip({{"huge.bin", "tiny", true, 0xFFFFFF00u}}), L"huge.zip");
     EXPECT_FALSE(unzip_to_folder(huge.c_str(), tstring(target_), true));
-    EXPECT_FALSE(exists(target_ + L"\\huge.bin"));
+    EXPECT_FALSE(testkit::pathExists(target_ + L"\\huge.bin"));
 
     // Stored data that claims to run past the end of the archive.
     std::wstring past = writeArchive(buildZip({{"past.bin", "abc", false, 0x7FFFFFF0u, 0x7FFFFFF0u}}), L"past.zip");
     EXPECT_FALSE(unzip_to_folder(past.c_str(), tstring(target_), true));
-    EXPECT_FALSE(exists(target_ + L"\\past.bin"));
+    EXPECT_FALSE(testkit::pathExists(target_ + L"\\past.bin"));
 }
 
 TEST_F(UnzipTest, ReportsFilesThatCannotBeWritten)
@@ -274,8 +261,8 @@ TEST_F(UnzipTest, ReportsFilesThatCannotBeWritten)
     std::wstring zip = writeArchive(buildZip({{"blocked.txt", "new"}, {"fine.txt", "fine"}}));
     EXPECT_FALSE(unzip_to_folder(zip.c_str(), tstring(target_), true));
     CloseHandle(holder);
-    EXPECT_EQ(readFile(blocked), "old");
-    EXPECT_EQ(readFile(target_ + L"\\fine.txt"), "fine");
+    EXPECT_EQ(testkit::readFile(blocked), "old");
+    EXPECT_EQ(testkit::readFile(target_ + L"\\fine.txt"), "fine");
 }
 
 // The look folder of an install tree in which someone has planted a link,
@@ -325,8 +312,8 @@ TEST_F(UnzipTest, NeverWritesThroughALinkAtOrInsideTheFolder)
             EXPECT_FALSE(unzip_to_folder(zip.c_str(), tstring(look), true));
         }
         EXPECT_EQ(countEntries(outside), 4u);
-        EXPECT_EQ(readFile(outside + L"\\look.ini"), "the planter's");
-        EXPECT_EQ(readFile(look + L"\\first.txt"), c.restExtracted ? "first" : "");
+        EXPECT_EQ(testkit::readFile(outside + L"\\look.ini"), "the planter's");
+        EXPECT_EQ(testkit::readFile(look + L"\\first.txt"), c.restExtracted ? "first" : "");
         EXPECT_TRUE(testkit::removeLink(link));
     }
 }
@@ -337,16 +324,16 @@ TEST_F(UnzipTest, MakesTheMissingFoldersFromTheTopDownAndReplacesPlainFiles)
     const std::wstring look = install + L"\\Client\\profile\\look";
     const std::wstring zip = writeArchive(buildZip({{"look.ini", "[look]"}, {"icons/readme.txt", "icons"}}));
     ASSERT_TRUE(unzip_to_folder(zip.c_str(), tstring(look + L"\\"), true, install));
-    EXPECT_EQ(readFile(look + L"\\look.ini"), "[look]");
-    EXPECT_EQ(readFile(look + L"\\icons\\readme.txt"), "icons");
+    EXPECT_EQ(testkit::readFile(look + L"\\look.ini"), "[look]");
+    EXPECT_EQ(testkit::readFile(look + L"\\icons\\readme.txt"), "icons");
 
     // An upgrade: the file of the earlier install is replaced, a file the
     // archive does not hold stays.
     std::ofstream((look + L"\\look.ini").c_str(), std::ios::binary | std::ios::trunc) << "an older, longer look";
     std::ofstream((look + L"\\user.ini").c_str(), std::ios::binary) << "the user's";
     ASSERT_TRUE(unzip_to_folder(zip.c_str(), tstring(look), true, install));
-    EXPECT_EQ(readFile(look + L"\\look.ini"), "[look]");
-    EXPECT_EQ(readFile(look + L"\\user.ini"), "the user's");
+    EXPECT_EQ(testkit::readFile(look + L"\\look.ini"), "[look]");
+    EXPECT_EQ(testkit::readFile(look + L"\\user.ini"), "the user's");
 }
 
 TEST(SafeEntryNames, AcceptsOrdinaryRelativeNames)

@@ -30,19 +30,6 @@ namespace {
 constexpr wchar_t kProductCode[] = L"{6B0E2D3A-52C7-4E1B-9F0A-5A1E7C0D5201}";
 constexpr wchar_t kPlayerService[] = L"Q5Client.Service.HDPlayer";
 
-std::string readFile(const std::wstring& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 HKEY familyKey(const wchar_t* path)
 {
     HKEY key = nullptr;
@@ -201,7 +188,7 @@ protected:
     {
         const std::wstring dist = root_ + L"\\dist";
         SHCreateDirectoryExW(nullptr, (dist + L"\\bin").c_str(), nullptr);
-        const std::string runtime = readFile(testkit::binDir() + L"\\fixtures\\vcredist_x64.exe");
+        const std::string runtime = testkit::readFile(testkit::binDir() + L"\\fixtures\\vcredist_x64.exe");
         std::ofstream out((dist + L"\\bin\\Varlo.znx").c_str(), std::ios::binary | std::ios::trunc);
         znxtest::ZnxWriter writer(out, withRuntimes ? 5 : 1, true);
         writer.file(L"QEN.msi", msi);
@@ -212,7 +199,7 @@ protected:
         return dist;
     }
 
-    static std::string fixturePackage() { return readFile(testkit::binDir() + L"\\fixtures\\QEN.msi"); }
+    static std::string fixturePackage() { return testkit::readFile(testkit::binDir() + L"\\fixtures\\QEN.msi"); }
 
     void runWorker(const std::wstring& dist, RecordingListener& listener, const std::wstring& scratch)
     {
@@ -306,11 +293,11 @@ TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)
     EXPECT_FALSE(vq7::win32::service_exists(kPlayerService));
 
     // The package's content, unpacked and installed.
-    EXPECT_EQ(readFile(scratch_ + L"\\Varlo\\QEN.msi"), fixturePackage());
+    EXPECT_EQ(testkit::readFile(scratch_ + L"\\Varlo\\QEN.msi"), fixturePackage());
     for (const wchar_t* file : {L"Client\\Q5Client.exe", L"Client\\Q5ConfTool.exe", L"Client\\Q5Client.dat",
                                 L"Client\\service\\Q5HDPservice.exe", L"Client\\service\\mDNSResponder.exe",
                                 L"Client\\data\\strings.txt", L"Install\\Uninstall.exe", L"Install\\Cleaner.exe"})
-        EXPECT_TRUE(exists(target_ + L"\\" + file)) << file;
+        EXPECT_TRUE(testkit::pathExists(target_ + L"\\" + file)) << file;
 
     // The family values, in the 32-bit view only.
     using testkit::RegistryView;
@@ -384,7 +371,7 @@ TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)
                                          L"msi remove", L"msi install", L"initialize program", L"succeeded"}));
     expectWithinTheBar(again.tickPositions);
     EXPECT_FALSE(vq7::win32::service_exists(kPlayerService));
-    EXPECT_TRUE(exists(target_ + L"\\Client\\Q5Client.exe"));
+    EXPECT_TRUE(testkit::pathExists(target_ + L"\\Client\\Q5Client.exe"));
     EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"ProgramTypes"), 4097u);
 
     // Removal takes the package's own values away.
@@ -420,8 +407,8 @@ TEST_F(PackageInstallerTest, DamagedPackageOrMissingScratchFolderStopsBeforeInst
     RecordingListener damaged;
     runWorker(dist, damaged, scratch_);
     EXPECT_EQ(damaged.events, (std::vector<std::wstring>{L"unpack", L"error 7"}));
-    EXPECT_FALSE(exists(target_ + L"\\Install\\escaped.txt"));
-    EXPECT_FALSE(exists(scratch_ + L"\\escaped.txt"));
+    EXPECT_FALSE(testkit::pathExists(target_ + L"\\Install\\escaped.txt"));
+    EXPECT_FALSE(testkit::pathExists(scratch_ + L"\\escaped.txt"));
 
     RecordingListener missing;
     runWorker(dist, missing, root_ + L"\\no such folder");

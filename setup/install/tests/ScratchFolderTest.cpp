@@ -19,24 +19,6 @@ using znxtest::ZnxWriter;
 
 namespace {
 
-std::string readFile(const std::wstring& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::wstring& path, const std::string& bytes)
-{
-    std::ofstream(path.c_str(), std::ios::binary | std::ios::trunc) << bytes;
-}
-
-bool exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // The names in a folder (not below it).
 std::vector<std::wstring> namesIn(const std::wstring& folder)
 {
@@ -61,7 +43,7 @@ protected:
         root_ = testkit::makeScratchDir(L"scratch-folder-" + std::to_wstring(counter_++));
         outside_ = root_ + L"\\outside";
         CreateDirectoryW(outside_.c_str(), nullptr);
-        writeFile(outside_ + L"\\QEN.msi", "the planter's file");
+        testkit::writeFile(outside_ + L"\\QEN.msi", "the planter's file");
     }
     void TearDown() override
     {
@@ -77,7 +59,7 @@ protected:
     void expectOutsideUntouched() const
     {
         EXPECT_EQ(namesIn(outside_), std::vector<std::wstring>{L"QEN.msi"});
-        EXPECT_EQ(readFile(outside_ + L"\\QEN.msi"), "the planter's file");
+        EXPECT_EQ(testkit::readFile(outside_ + L"\\QEN.msi"), "the planter's file");
     }
 
     std::wstring root_, outside_;
@@ -194,13 +176,13 @@ TEST_F(LinkedTreeTest, ScratchFolderIsMadeAfreshWithoutFollowingALinkInside)
 
     // What an earlier run (or anyone) left there is gone.
     CreateDirectoryW((scratch + L"\\Varlo").c_str(), nullptr);
-    writeFile(scratch + L"\\Varlo\\vcredist_x64.exe", "planted");
+    testkit::writeFile(scratch + L"\\Varlo\\vcredist_x64.exe", "planted");
     ASSERT_EQ(prepareScratchFolder(install, scratch), FolderChainResult::kReady);
     EXPECT_TRUE(namesIn(scratch).empty());
     // The sequence's first step keeps the folder; the worker's makes it anew.
-    writeFile(scratch + L"\\kept.txt", "kept");
+    testkit::writeFile(scratch + L"\\kept.txt", "kept");
     EXPECT_EQ(makeFolderChain(install, scratch), FolderChainResult::kReady);
-    EXPECT_TRUE(exists(scratch + L"\\kept.txt"));
+    EXPECT_TRUE(testkit::pathExists(scratch + L"\\kept.txt"));
 
     // A link inside goes as the link. Wine cannot remove the links it reports
     // (see deleteDirectoryTree's test): there the folder cannot be made
@@ -238,6 +220,6 @@ TEST_F(LinkedTreeTest, UnpackFolderRefusesAFileOrFolderThatResolvesOutside)
     DWORD error = 0;
     EXPECT_EQ(file.write("content", 7, &error), 7u);
     EXPECT_TRUE(file.close_checked());
-    EXPECT_EQ(readFile(folder + L"\\plain\\deeper\\new.txt"), "content");
+    EXPECT_EQ(testkit::readFile(folder + L"\\plain\\deeper\\new.txt"), "content");
     EXPECT_FALSE(UnpackFolder(folder + L"\\linked"));
 }

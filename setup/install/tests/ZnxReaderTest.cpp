@@ -19,25 +19,6 @@ using znxtest::ZnxWriter;
 
 namespace {
 
-std::string readFile(const std::wstring& path)
-{
-    std::ifstream in(path.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const std::wstring& path, const std::string& bytes)
-{
-    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-bool exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // Every file below folder, as paths relative to it.
 void listFiles(const std::wstring& folder, const std::wstring& prefix, std::vector<std::wstring>& files)
 {
@@ -84,7 +65,7 @@ protected:
 
     bool extract(const std::string& package, ZnxUnpackObserver* observer = nullptr)
     {
-        writeFile(source_ + L"\\Pkg.znx", package);
+        testkit::writeFile(source_ + L"\\Pkg.znx", package);
         return extractZnxPackage(source_.c_str(), destination_.c_str(), L"Pkg", planWithWorkers(GetParam(), observer));
     }
 
@@ -128,13 +109,13 @@ TEST_P(ZnxReaderTest, UnpacksEveryKindOfEntryWithOrWithoutTheInformationBlock)
         writer.file(L"last.bin", std::string(1, '\0'));
         ASSERT_TRUE(extract(out.str()));
 
-        EXPECT_EQ(readFile(target() + L"\\QEN.msi"), big);
-        EXPECT_EQ(readFile(target() + L"\\vcredist_v142\\vcredist_x64.exe"), small);
-        EXPECT_TRUE(exists(target() + L"\\empty.dat"));
-        EXPECT_EQ(readFile(target() + L"\\empty.dat"), "");
-        EXPECT_FALSE(exists(target() + L"\\nothing.here"));
-        EXPECT_EQ(readFile(target() + L"\\sub\\dir\\split.txt"), "0123456789");
-        EXPECT_EQ(readFile(target() + L"\\last.bin"), std::string(1, '\0'));
+        EXPECT_EQ(testkit::readFile(target() + L"\\QEN.msi"), big);
+        EXPECT_EQ(testkit::readFile(target() + L"\\vcredist_v142\\vcredist_x64.exe"), small);
+        EXPECT_TRUE(testkit::pathExists(target() + L"\\empty.dat"));
+        EXPECT_EQ(testkit::readFile(target() + L"\\empty.dat"), "");
+        EXPECT_FALSE(testkit::pathExists(target() + L"\\nothing.here"));
+        EXPECT_EQ(testkit::readFile(target() + L"\\sub\\dir\\split.txt"), "0123456789");
+        EXPECT_EQ(testkit::readFile(target() + L"\\last.bin"), std::string(1, '\0'));
         EXPECT_TRUE(filesOutsideTarget().empty());
     }
 }
@@ -142,11 +123,11 @@ TEST_P(ZnxReaderTest, UnpacksEveryKindOfEntryWithOrWithoutTheInformationBlock)
 TEST_P(ZnxReaderTest, ReplacesExistingFilesAndNeedsBothFolders)
 {
     CreateDirectoryW(target().c_str(), nullptr);
-    writeFile(target() + L"\\a.txt", std::string(5000, 'x'));
+    testkit::writeFile(target() + L"\\a.txt", std::string(5000, 'x'));
     std::ostringstream out;
     ZnxWriter(out, 1).file(L"a.txt", "new");
     ASSERT_TRUE(extract(out.str()));
-    EXPECT_EQ(readFile(target() + L"\\a.txt"), "new");
+    EXPECT_EQ(testkit::readFile(target() + L"\\a.txt"), "new");
 
     EXPECT_FALSE(extractZnxPackage((root_ + L"\\missing").c_str(), destination_.c_str(), L"Pkg"));
     EXPECT_FALSE(extractZnxPackage(source_.c_str(), (root_ + L"\\missing").c_str(), L"Pkg"));
@@ -186,9 +167,9 @@ TEST_P(ZnxReaderTest, RefusesNamesThatLeaveThePackageFolder)
         writer.file(L"good.txt", "kept");
         writer.file(name, "escaped");
         EXPECT_FALSE(extract(out.str()));
-        EXPECT_EQ(readFile(target() + L"\\good.txt"), "kept");  // entries before stay
+        EXPECT_EQ(testkit::readFile(target() + L"\\good.txt"), "kept");  // entries before stay
         EXPECT_TRUE(filesOutsideTarget().empty());
-        EXPECT_FALSE(exists(L"C:\\" + unique));
+        EXPECT_FALSE(testkit::pathExists(L"C:\\" + unique));
     }
 }
 
@@ -279,12 +260,12 @@ TEST_P(ZnxReaderTest, RefusesDamagedPackagesAndRemovesThePartialFile)
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         EXPECT_FALSE(extract(test.package()));
-        EXPECT_FALSE(exists(target() + L"\\second.bin"));
-        EXPECT_FALSE(exists(target() + L"\\third.txt"));
+        EXPECT_FALSE(testkit::pathExists(target() + L"\\second.bin"));
+        EXPECT_FALSE(testkit::pathExists(target() + L"\\third.txt"));
         EXPECT_TRUE(filesOutsideTarget().empty());
     }
     ASSERT_TRUE(extract(good));
-    EXPECT_EQ(readFile(target() + L"\\second.bin"), content);
+    EXPECT_EQ(testkit::readFile(target() + L"\\second.bin"), content);
 }
 
 namespace {
@@ -366,9 +347,9 @@ TEST_P(ZnxReaderTest, StopsAtADamagedChunkAndWritesNothingAfterIt)
             expected.push_back(RecordingObserver::write("damaged.bin", chunk * kChunk, kChunk));
         expected.push_back("removed damaged.bin");
         EXPECT_EQ(observer.events, expected);
-        EXPECT_EQ(readFile(target() + L"\\first.bin"), first);
-        EXPECT_FALSE(exists(target() + L"\\damaged.bin"));
-        EXPECT_FALSE(exists(target() + L"\\after.txt"));
+        EXPECT_EQ(testkit::readFile(target() + L"\\first.bin"), first);
+        EXPECT_FALSE(testkit::pathExists(target() + L"\\damaged.bin"));
+        EXPECT_FALSE(testkit::pathExists(target() + L"\\after.txt"));
         EXPECT_TRUE(filesOutsideTarget().empty());
     }
 }
@@ -381,7 +362,7 @@ std::map<std::wstring, std::string> treeOf(const std::wstring& folder)
     std::vector<std::wstring> files;
     listFiles(folder, L"", files);
     std::map<std::wstring, std::string> tree;
-    for (const std::wstring& file : files) tree[file] = readFile(folder + L"\\" + file);
+    for (const std::wstring& file : files) tree[file] = testkit::readFile(folder + L"\\" + file);
     return tree;
 }
 
@@ -467,7 +448,7 @@ TEST(ZnxReaderThreads, OneWorkerAndEightMakeTheSameTree)
     int index = 0;
     for (const TreeCase& c : treeCases()) {
         SCOPED_TRACE(c.what);
-        writeFile(package, c.package);
+        testkit::writeFile(package, c.package);
         std::map<unsigned, std::map<std::wstring, std::string>> trees;
         for (unsigned workers : {1u, 8u}) {
             const std::wstring target = root + L"\\out" + std::to_wstring(index++);
