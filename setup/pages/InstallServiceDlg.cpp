@@ -16,10 +16,6 @@ namespace {
 
 constexpr UINT kThreadPriority = 99;
 
-std::wstring productDisplayName() {
-  return OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags);
-}
-
 std::wstring packageTag() { return currentProduct.registryTag().str(); }
 
 }  // namespace
