@@ -445,6 +445,19 @@ bool writeFile(const std::wstring& path, const std::string& bytes) {
   return static_cast<bool>(out.flush());
 }
 
+std::vector<std::wstring> namesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return names;
+}
+
 namespace {
 
 bool makeJunction(const std::wstring& link, const std::wstring& target) {

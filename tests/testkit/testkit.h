@@ -125,6 +125,8 @@ void pumpMessages(DWORD milliseconds);
 bool pathExists(const std::wstring& path);
 std::string readFile(const std::wstring& path);  // empty when it cannot be read
 bool writeFile(const std::wstring& path, const std::string& bytes);  // replaces the file
+// The names of what a folder holds (not below it, without "." and "..").
+std::vector<std::wstring> namesIn(const std::wstring& folder);
 
 // A link at `link` to `target` (a folder or a file): a junction where the
 // system can make one for a folder; under Wine, which cannot, a Unix symbolic

@@ -34,19 +34,6 @@ bool isLink(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-std::vector<std::wstring> namesIn(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW data;
-  HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name != L"." && name != L"..") names.push_back(name);
-  } while (::FindNextFileW(find, &data));
-  ::FindClose(find);
-  return names;
-}
-
 class SetupLinkedTree : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,7 +101,7 @@ TEST_F(SetupLinkedTree, ALinkInTheInstallTreeStopsWithTheUnpackAlert) {
     testkit::clickButton(alert, kAlertOk);
     EXPECT_EQ(setup.wait(120000), 1u);
 
-    EXPECT_EQ(namesIn(outside_), std::vector<std::wstring>{L"keep.txt"});
+    EXPECT_EQ(testkit::namesIn(outside_), std::vector<std::wstring>{L"keep.txt"});
     EXPECT_TRUE(isLink(c.link));
     EXPECT_FALSE(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Path", testkit::RegistryView::Wow32)
                      .has_value());
@@ -158,10 +145,10 @@ TEST_F(SetupLinkedTree, ALinkWhereTheLookGoesSpoilsOnlyThatArchive) {
     EXPECT_EQ(second.exitCode, 0u);
     EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersion", testkit::RegistryView::Wow32),
               std::wstring(L"QEN_6.8.0(68052)"));
-    std::vector<std::wstring> names = namesIn(outside_);
+    std::vector<std::wstring> names = testkit::namesIn(outside_);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"keep.txt", L"look"}));
-    EXPECT_EQ(namesIn(outside_ + L"\\look"), std::vector<std::wstring>{L"look.ini"});
+    EXPECT_EQ(testkit::namesIn(outside_ + L"\\look"), std::vector<std::wstring>{L"look.ini"});
     EXPECT_TRUE(isLink(c.link));
     // The configuration archive goes beside the link, into plain folders.
     EXPECT_TRUE(distribution::pathExists(kRoot + L"\\Client\\config\\client.ini"));

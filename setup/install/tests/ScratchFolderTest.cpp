@@ -19,21 +19,6 @@ using znxtest::ZnxWriter;
 
 namespace {
 
-// The names in a folder (not below it).
-std::vector<std::wstring> namesIn(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        const std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
-}
-
 // A case folder with "outside", the folder a planted link points to, holding
 // one file that must keep its content.
 class LinkedTreeTest : public ::testing::Test {
@@ -58,7 +43,7 @@ protected:
 
     void expectOutsideUntouched() const
     {
-        EXPECT_EQ(namesIn(outside_), std::vector<std::wstring>{L"QEN.msi"});
+        EXPECT_EQ(testkit::namesIn(outside_), std::vector<std::wstring>{L"QEN.msi"});
         EXPECT_EQ(testkit::readFile(outside_ + L"\\QEN.msi"), "the planter's file");
     }
 
@@ -172,13 +157,13 @@ TEST_F(LinkedTreeTest, ScratchFolderIsMadeAfreshWithoutFollowingALinkInside)
     // Nothing there yet: every level is made.
     EXPECT_TRUE(folderChainIsPlain(install, scratch));
     ASSERT_EQ(prepareScratchFolder(install, scratch), FolderChainResult::kReady);
-    EXPECT_TRUE(namesIn(scratch).empty());
+    EXPECT_TRUE(testkit::namesIn(scratch).empty());
 
     // What an earlier run (or anyone) left there is gone.
     CreateDirectoryW((scratch + L"\\Varlo").c_str(), nullptr);
     testkit::writeFile(scratch + L"\\Varlo\\vcredist_x64.exe", "planted");
     ASSERT_EQ(prepareScratchFolder(install, scratch), FolderChainResult::kReady);
-    EXPECT_TRUE(namesIn(scratch).empty());
+    EXPECT_TRUE(testkit::namesIn(scratch).empty());
     // The sequence's first step keeps the folder; the worker's makes it anew.
     testkit::writeFile(scratch + L"\\kept.txt", "kept");
     EXPECT_EQ(makeFolderChain(install, scratch), FolderChainResult::kReady);
@@ -191,7 +176,7 @@ TEST_F(LinkedTreeTest, ScratchFolderIsMadeAfreshWithoutFollowingALinkInside)
     const FolderChainResult result = prepareScratchFolder(install, scratch);
     expectOutsideUntouched();
     if (result == FolderChainResult::kReady) {
-        EXPECT_TRUE(namesIn(scratch).empty());
+        EXPECT_TRUE(testkit::namesIn(scratch).empty());
         links_.clear();
     } else {
         EXPECT_EQ(result, FolderChainResult::kCannotCreate);
