@@ -31,7 +31,7 @@ Q5DumpWriter::Q5DumpWriter() : m_counter(0), m_module(nullptr), m_write(nullptr)
     if (!module)
         return;
     m_module = module;
-    m_write = reinterpret_cast<WriteFunction>(reinterpret_cast<void*>(GetProcAddress(module, "MiniDumpWriteDump")));
+    m_write = reinterpret_cast<WriteFunction>(reinterpret_cast<void (*)()>(GetProcAddress(module, "MiniDumpWriteDump")));
 }
 
 Q5DumpWriter::Q5DumpWriter(WriteFunction function) : m_counter(0), m_module(nullptr), m_write(function) {}

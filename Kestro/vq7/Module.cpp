@@ -49,7 +49,7 @@ FARPROC module_loader::get_proc(const char* function_name, DWORD minimum_version
         if (version_.cbSize == 0) {
             version_.cbSize = sizeof(DLLVERSIONINFO);
             auto get_version = reinterpret_cast<DLLGETVERSIONPROC>(
-                reinterpret_cast<void*>(GetProcAddress(module_, "DllGetVersion")));
+                reinterpret_cast<void (*)()>(GetProcAddress(module_, "DllGetVersion")));
             if (get_version) get_version(&version_);
         }
         DWORD wanted_major = HIWORD(minimum_version);

@@ -51,7 +51,7 @@ os_version::os_version() : info_()
     {
         module_loader ntdll(L"NTDLL.DLL", true);
         auto rtl_get_version = reinterpret_cast<rtl_get_version_fn>(
-            reinterpret_cast<void*>(ntdll.get_proc("RtlGetVersion")));
+            reinterpret_cast<void (*)()>(ntdll.get_proc("RtlGetVersion")));
         if (rtl_get_version) known = rtl_get_version(&info_) == 0;
     }
     if (!known) GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info_));

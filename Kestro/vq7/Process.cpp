@@ -192,7 +192,7 @@ bool create_process_as_shell_user(process_launcher& launcher, tstring path, tstr
                 using create_with_token_fn = BOOL(WINAPI*)(HANDLE, DWORD, LPCWSTR, LPWSTR, DWORD, LPVOID,
                                                            LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION);
                 auto create_with_token = reinterpret_cast<create_with_token_fn>(
-                    reinterpret_cast<void*>(advapi.get_proc("CreateProcessWithTokenW")));
+                    reinterpret_cast<void (*)()>(advapi.get_proc("CreateProcessWithTokenW")));
                 if (!create_with_token) break;
 
                 std::vector<wchar_t> command_line;

@@ -23,7 +23,7 @@ FARPROC system_library_proc(const wchar_t* library, const char* function);
 template <class Function>
 Function system_library_function(const wchar_t* library, const char* function)
 {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(system_library_proc(library, function)));
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(system_library_proc(library, function)));
 }
 
 }  // namespace Kestro::vq7::win32

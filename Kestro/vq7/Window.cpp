@@ -87,7 +87,7 @@ void register_window_class(window_class& description)
                         static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(info.hIcon)));
         }
         if (info.lpfnWndProc != DefWindowProcW)
-            name.append_format(L":%p", reinterpret_cast<void*>(info.lpfnWndProc));
+            name.append_format(L":%p", reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(info.lpfnWndProc)));
         description.set_name(name);
     }
 

@@ -198,7 +198,7 @@ bool writeRawRegValue(HKEY root, const std::wstring& path, const std::wstring& n
   };
   using SetValueFn = LONG(WINAPI*)(HANDLE, CountedName*, ULONG, ULONG, const void*, ULONG);
   static const auto setValue = reinterpret_cast<SetValueFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey")));
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSetValueKey")));
   if (!setValue) return false;
   std::wstring copy = name;
   const auto bytes = static_cast<USHORT>(copy.size() * sizeof(wchar_t));
@@ -491,7 +491,7 @@ bool makeJunction(const std::wstring& link, const std::wstring& target) {
 std::wstring hostPath(const std::wstring& path) {
   using UnixNameFn = char*(CDECL*)(const wchar_t*);
   auto unixName = reinterpret_cast<UnixNameFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
   if (!unixName) return {};
   char* name = unixName(path.c_str());
   if (!name) return {};

@@ -63,13 +63,13 @@ bool writeSlot(void** slot, void* value) {
 
 ScopedLanguageGroups::ScopedLanguageGroups() {
   HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-  void* target = kernel != nullptr ? reinterpret_cast<void*>(::GetProcAddress(kernel, "EnumSystemLanguageGroupsW"))
+  void* target = kernel != nullptr ? reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(::GetProcAddress(kernel, "EnumSystemLanguageGroupsW")))
                                    : nullptr;
   if (target == nullptr) return;
   void** slot = findImportSlot(target);
   if (slot == nullptr) return;
-  realEnumGroups = reinterpret_cast<EnumGroupsFn>(target);
-  if (!writeSlot(slot, reinterpret_cast<void*>(&enumGroupsAsWindows))) return;
+  realEnumGroups = reinterpret_cast<EnumGroupsFn>(reinterpret_cast<uintptr_t>(target));
+  if (!writeSlot(slot, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(&enumGroupsAsWindows)))) return;
   slot_ = slot;
   original_ = target;
 }

@@ -59,7 +59,7 @@ TEST(WindowHelpers, ClassNamesComeFromTheDescriptionAndRegisterOnce)
     window_class custom(L"", 0, nullptr, nullptr, nullptr, instance, customProcedure);
     register_window_class(custom);
     tstring suffix;
-    suffix.format(L":%p", reinterpret_cast<void*>(customProcedure));
+    suffix.format(L":%p", reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(customProcedure)));
     EXPECT_EQ(custom.name().str(), expected.str() + suffix.str());
 
     window_class again(L"", 0, nullptr, nullptr, nullptr, instance, customProcedure);

@@ -9,7 +9,7 @@ namespace {
 template <class Function>
 void bind(HMODULE module, Function& target, const char* name)
 {
-    target = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    target = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
 }  // namespace
