@@ -3,15 +3,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <locale>
 #include <vector>
 
-#include "Kestro/Q5Foundation/Q5Conversion.h"
-#include "Kestro/Q5Foundation/Q5RecursiveMutex.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
+#include "Kestro/product/ProcessStart.h"
 #include "Kestro/product/ProductFamily.h"
-#include "Kestro/product/ProductEnvironment.h"
 #include "Kestro/product/TextIds.h"
 #include "Kestro/vq7/MessageWindow.h"
 #include "Kestro/vq7/Module.h"
@@ -45,17 +42,14 @@ namespace {
 constexpr int32_t kDefaultProductId = 52;
 constexpr BYTE kView32 = registryViewByte(vq7::RegistryView::Wow32);  // the family's keys live in the 32-bit view
 
-
-void useUserLocaleForConversions() {
-  const std::locale user = q5UserDefaultLocale();
-  {
-    Q5AutoLock guard(_q5_conversion_locale_mutex());
-    if (!(_q5_conversion_locale() == user)) _q5_set_conversion_locale(user);
-  }
-  std::locale::global(user);
+// The saved language when the product offers it, otherwise the product's default.
+int chooseLanguage() {
+  std::vector<int> offered;
+  OemProduct::offeredLanguages(currentProduct.productId, offered);
+  const int saved = CUninstallApp::readSavedLanguage();
+  if (saved != -1 && std::find(offered.begin(), offered.end(), saved) != offered.end()) return saved;
+  return OemProduct::languageGroup(currentProduct.productId);
 }
-
-
 
 }  // namespace
 
@@ -111,23 +105,8 @@ BOOL CUninstallApp::InitInstance() {
 
   DWORD oem = kDefaultProductId;
   readRegistryDword(Family::kLauncherUiKey, Family::kOemValue, &oem, HKEY_LOCAL_MACHINE, kView32);
-  currentProduct.set(static_cast<int32_t>(oem), OemProduct::kDesktopClient);
-
-  int language = OemProduct::languageGroup(currentProduct.productId);
-  std::vector<int> offered;
-  OemProduct::offeredLanguages(currentProduct.productId, offered);
-  const int saved = readSavedLanguage();
-  if (saved != -1 && std::find(offered.begin(), offered.end(), saved) != offered.end()) language = saved;
-  LanguageTable::select(language);
-  Language::applyToProcess();
-  UiLanguageId::instance().set(Language::primaryLangId(currentLanguage));
-
-  exportProductEnvironment(currentProduct);
-
-  if (Language::isRightToLeft(currentLanguage)) {
-    RightToLeft::instance().set(true);
-    if (CKTPAuxData* aux = KTPAuxData()) aux->SetRightToLeft(TRUE);
-  }
+  const bool rightToLeft = prepareProductProcess(static_cast<int32_t>(oem), OemProduct::kDesktopClient, chooseLanguage);
+  if (CKTPAuxData* aux = KTPAuxData(); rightToLeft && aux != nullptr) aux->SetRightToLeft(TRUE);
 
   if (!vq7::win32::is_user_admin()) {
     if (!options.quiet) {

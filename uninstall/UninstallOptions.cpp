@@ -1,9 +1,6 @@
 #include "uninstall/UninstallOptions.h"
 
-#include <locale>
-
 #include "Kestro/Q5Foundation/Q5Conversion.h"
-#include "Kestro/Q5Foundation/Q5RecursiveMutex.h"
 
 namespace Kestro {
 
@@ -24,11 +21,7 @@ void applyUninstallArgument(const std::wstring& upperArgument, UninstallOptions&
 UninstallOptions parseUninstallArguments(const std::vector<std::wstring>& arguments) {
   UninstallOptions options;
   for (std::wstring argument : arguments) {
-    {
-      Q5AutoLock guard(_q5_conversion_locale_mutex());
-      const std::locale& locale = _q5_conversion_locale();
-      for (wchar_t& unit : argument) unit = std::toupper(unit, locale);
-    }
+    q5ToUpperInConversionLocale(argument);
     applyUninstallArgument(argument, options);
   }
   return options;

@@ -80,11 +80,7 @@ bool compile_wildcard(std::wregex& holder, const tstring& wildcard, std::regex_c
 bool iequals(std::wstring_view a, std::wstring_view b)
 {
     if (a.size() != b.size() || a.empty()) return false;
-    std::locale locale;
-    {
-        Q5AutoLock<Q5RecursiveMutex> guard(_q5_conversion_locale_mutex());
-        locale = _q5_conversion_locale();
-    }
+    const std::locale locale = q5ConversionLocale();
     const auto& ctype = std::use_facet<std::ctype<wchar_t>>(locale);
     for (size_t i = 0; i < a.size(); ++i)
         if (ctype.toupper(a[i]) != ctype.toupper(b[i])) return false;

@@ -104,7 +104,21 @@ std::locale& _q5_conversion_locale()
 void _q5_set_conversion_locale(const std::locale& locale)
 {
     Q5AutoLock guard(_q5_conversion_locale_mutex());
-    _q5_conversion_locale() = locale;
+    std::locale& current = _q5_conversion_locale();
+    if (!(current == locale)) current = locale;
+}
+
+std::locale q5ConversionLocale()
+{
+    Q5AutoLock guard(_q5_conversion_locale_mutex());
+    return _q5_conversion_locale();
+}
+
+void q5ToUpperInConversionLocale(std::wstring& text)
+{
+    Q5AutoLock guard(_q5_conversion_locale_mutex());
+    const std::locale& locale = _q5_conversion_locale();
+    for (wchar_t& unit : text) unit = std::toupper(unit, locale);
 }
 
 std::wstring q5NarrowToWide(const char* text, size_t length, const std::locale& locale)

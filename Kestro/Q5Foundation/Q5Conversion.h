@@ -8,7 +8,8 @@
 //   the UTF-8 composition; _q5_set_conversion_locale replaces it (Setup puts
 //   the user's default locale there, so the user's ANSI code page applies).
 //   Every use holds _q5_conversion_locale_mutex(), which is innermost: take no
-//   other framework lock while holding it.
+//   other framework lock while holding it. The helpers below take it
+//   themselves; callers outside this file need not touch the mutex.
 // - q5UserDefaultLocale(): the user's locale composed from Win32 (code page
 //   CP_ACP, number punctuation), never from the C++ library's named locales.
 // A conversion error yields the empty text; nothing is thrown.
@@ -26,7 +27,13 @@ const std::locale& _q5_utf8_locale();
 // Read or use only while holding _q5_conversion_locale_mutex().
 std::locale& _q5_conversion_locale();
 Q5RecursiveMutex& _q5_conversion_locale_mutex();
+// Replaces the conversion locale, unless it already is that locale.
 void _q5_set_conversion_locale(const std::locale& locale);
+// A copy of the conversion locale, for use after the mutex is released.
+std::locale q5ConversionLocale();
+// Upper-cases the text in place, unit by unit, with the conversion locale's
+// character classification, under its mutex.
+void q5ToUpperInConversionLocale(std::wstring& text);
 
 // The user's default locale: classic character classes, the user's ANSI code
 // page as narrow/wide conversion and the user's number punctuation.

@@ -2,13 +2,8 @@
 
 #include <commctrl.h>
 
-#include <locale>
-
-#include "Kestro/Q5Foundation/Q5Conversion.h"
-#include "Kestro/Q5Foundation/Q5RecursiveMutex.h"
-#include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/ProductEnvironment.h"
+#include "Kestro/product/ProcessStart.h"
 #include "Kestro/vq7/MessageWindow.h"
 #include "Kestro/vq7/StartupTrace.h"
 #include "Kestro/vq7/SystemHelpers.h"
@@ -29,25 +24,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int32_t kProductId = 52;
-
-void useUserLocaleForConversions() {
-  const std::locale user = q5UserDefaultLocale();
-  {
-    Q5AutoLock guard(_q5_conversion_locale_mutex());
-    if (!(_q5_conversion_locale() == user)) _q5_set_conversion_locale(user);
-  }
-  std::locale::global(user);
-}
-
-void applyLanguage(int language) {
-  LanguageTable::select(language);
-  Language::applyToProcess();
-  UiLanguageId::instance().set(Language::primaryLangId(currentLanguage));
-  if (Language::isRightToLeft(currentLanguage)) {
-    RightToLeft::instance().set(true);
-    if (CKTPAuxData* aux = KTPAuxData()) aux->SetRightToLeft(TRUE);
-  }
-}
 
 }  // namespace
 
@@ -76,10 +52,9 @@ void CSetupApp::prepareProcess() {
   AfxEnableControlContainer();
   EnableTaskbarInteraction(TRUE);
 
-  currentProduct.set(kProductId, OemProduct::kDesktopClient);
-  applyLanguage(OemProduct::languageGroup(currentProduct.productId));
+  const bool rightToLeft = prepareProductProcess(kProductId, OemProduct::kDesktopClient);
+  if (CKTPAuxData* aux = KTPAuxData(); rightToLeft && aux != nullptr) aux->SetRightToLeft(TRUE);
   vq7::startup_mark("product and language");
-  exportProductEnvironment(currentProduct);
 }
 
 BOOL CSetupApp::InitInstance() {

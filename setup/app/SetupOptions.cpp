@@ -4,10 +4,8 @@
 #include <shellapi.h>
 
 #include <boost/filesystem/operations.hpp>
-#include <locale>
 
 #include "Kestro/Q5Foundation/Q5Conversion.h"
-#include "Kestro/Q5Foundation/Q5RecursiveMutex.h"
 #include "Kestro/product/ProductFamily.h"
 #include "Kestro/vq7/Process.h"
 #include "Kestro/vq7/Registry.h"
@@ -45,11 +43,7 @@ void applySetupArgument(const std::wstring& upperArgument, SetupOptions& options
 SetupOptions parseSetupArguments(const std::vector<std::wstring>& arguments) {
   SetupOptions options;
   for (std::wstring argument : arguments) {
-    {
-      Q5AutoLock guard(_q5_conversion_locale_mutex());
-      const std::locale& locale = _q5_conversion_locale();
-      for (wchar_t& unit : argument) unit = std::toupper(unit, locale);
-    }
+    q5ToUpperInConversionLocale(argument);
     applySetupArgument(argument, options);
   }
   return options;

@@ -2,7 +2,7 @@
 // Pictures of every page and alert of Setup and Uninstall in one language,
 // for people to compare the languages side by side. The process is prepared
 // as Setup prepares itself (toolkit, common controls, product 52, language,
-// right-to-left, environment, skin), then each dialog is shown and captured
+// environment, right-to-left, skin), then each dialog is shown and captured
 // into FOLDER\NN-locale\<name>.png. Beside the pictures: "language.txt" (the
 // language's own name, UTF-8) and "catalogue.txt" (one "name<TAB>English
 // description" line per picture, in order) and "misfits.txt" (one
@@ -15,19 +15,16 @@
 #include <shlobj.h>
 
 #include <cstdio>
-#include <locale>
 #include <string>
 #include <vector>
 
-#include "Kestro/Q5Foundation/Q5Conversion.h"
-#include "Kestro/Q5Foundation/Q5RecursiveMutex.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
-#include "Kestro/product/ProductEnvironment.h"
+#include "Kestro/product/ProcessStart.h"
 #include "Kestro/vq7/MessageWindow.h"
 #include "setup/app/ProgramSkin.h"
-#include "setup/pages/LanguageChoice.h"
 #include "toolkit/common/KTPApplication.h"
+#include "toolkit/common/KTPAuxData.h"
 #include "tools/gallery/Gallery.h"
 
 namespace gallery {
@@ -85,15 +82,6 @@ std::wstring languageFolderName(int language) {
   return number + std::wstring(Kestro::Language::localeName(language));
 }
 
-void useUserLocaleForConversions() {
-  const std::locale user = Kestro::q5UserDefaultLocale();
-  {
-    Kestro::Q5AutoLock guard(Kestro::_q5_conversion_locale_mutex());
-    if (!(Kestro::_q5_conversion_locale() == user)) Kestro::_q5_set_conversion_locale(user);
-  }
-  std::locale::global(user);
-}
-
 }  // namespace
 
 class GalleryApp : public CWinApp {
@@ -122,7 +110,7 @@ class GalleryApp : public CWinApp {
 // As Setup's start-up, with the language given instead of the product's
 // default: the dialog fonts follow the language chosen here.
 void GalleryApp::prepare(int language) {
-  useUserLocaleForConversions();
+  Kestro::useUserLocaleForConversions();
   KTPInitializeApplication(0);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&controls);
@@ -130,10 +118,9 @@ void GalleryApp::prepare(int language) {
   AfxEnableControlContainer();
   EnableTaskbarInteraction(TRUE);
 
-  Kestro::currentProduct.set(kProductId, Kestro::OemProduct::kDesktopClient);
-  Kestro::applyLanguage(language, true);
-  Kestro::UiLanguageId::instance().set(Kestro::Language::primaryLangId(language));
-  Kestro::exportProductEnvironment(Kestro::currentProduct);
+  const bool rightToLeft =
+      Kestro::prepareProductProcess(kProductId, Kestro::OemProduct::kDesktopClient, [language] { return language; });
+  if (CKTPAuxData* aux = KTPAuxData(); rightToLeft && aux != nullptr) aux->SetRightToLeft(TRUE);
   Kestro::vq7::win32::message_window_registry::get().window().create(nullptr);
 }
 
