@@ -3,6 +3,7 @@
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/ProductFamily.h"
 #include "Kestro/product/TextIds.h"
+#include "Kestro/vq7/FileSystem.h"
 #include "Kestro/vq7/Services.h"
 #include "resources/resource.h"
 #include "setup/dialogs/AlertDlg.h"
@@ -17,8 +18,6 @@ namespace Kestro {
 namespace {
 
 constexpr DWORD kNetshTimeoutMs = 30000;
-
-bool fileExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
 
@@ -80,8 +79,8 @@ void CUninstallDlg::runUninstall() {
   }
 
   const std::wstring clientFolder = settings.installPath + L"\\Client\\";
-  const bool hdpExisted = fileExists(clientFolder + L"service\\Q5HDPservice.exe");
-  const bool mdnsExisted = fileExists(clientFolder + L"service\\mDNSResponder.exe");
+  const bool hdpExisted = pathHasAttributes(clientFolder + L"service\\Q5HDPservice.exe");
+  const bool mdnsExisted = pathHasAttributes(clientFolder + L"service\\mDNSResponder.exe");
 
   {
     StopServiceDlg stopper(this);

@@ -4,11 +4,11 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
-#include <cwctype>
 #include <list>
 #include <set>
 #include <vector>
 
+#include "Kestro/product/FamilyRecords.h"
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/ProductFamily.h"
 #include "Kestro/vq7/FileSystem.h"
@@ -27,8 +27,6 @@ namespace {
 constexpr BYTE kView32 = registryViewByte(vq7::RegistryView::Wow32);  // the family's keys live in the 32-bit view
 constexpr const wchar_t* kBrowserEmulationKey =
     L"SOFTWARE\\Microsoft\\Internet Explorer\\MAIN\\FeatureControl\\FEATURE_BROWSER_EMULATION";
-
-bool exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool isLink(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -63,15 +61,6 @@ std::wstring fileStem(const std::wstring& path) {
   return name;
 }
 
-bool isBracedGuid(const std::wstring& text) {
-  if (text.size() != 38 || text.front() != L'{' || text.back() != L'}') return false;
-  for (size_t i = 1; i < 37; ++i) {
-    const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
-    if (dash ? text[i] != L'-' : !std::iswxdigit(text[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 UninstallProgram::UninstallProgram() : Q5Thread(Q5String(L"UninstallProgram")) {}
@@ -102,7 +91,7 @@ std::wstring UninstallProgram::cleanerCommandLine(const std::wstring& installPat
 }
 
 std::wstring UninstallProgram::msiRemovalCommandLine(const std::wstring& productCode) {
-  if (!isBracedGuid(productCode)) return {};
+  if (!AppReg::isBracedGuid(Q5String(productCode))) return {};
   const std::wstring msiexec = vq7::win32::system_tool_path(L"msiexec.exe");
   if (msiexec.empty()) return {};
   return quotedCommandLine(msiexec, L"/x " + productCode + L" /qn /norestart");
@@ -136,7 +125,7 @@ void UninstallProgram::main() {
   wchar_t windows[261] = {};
   if (::GetSystemWindowsDirectoryW(windows, 261) != 0) {
     const std::wstring parent = std::wstring(windows) + L"\\..";
-    if (exists(parent)) ::SetCurrentDirectoryW(parent.c_str());
+    if (pathHasAttributes(parent)) ::SetCurrentDirectoryW(parent.c_str());
   }
 
   std::wstring productCode;
@@ -212,7 +201,7 @@ bool UninstallProgram::cleanRegistry() {
 void UninstallProgram::removeInstalledFile(const std::wstring& installPath, const std::wstring& relative) {
   if (installPath.empty() || passesThroughLink(installPath, relative)) return;
   const std::wstring path = installedFilePath(installPath, relative);
-  if (exists(path) || isLink(path)) removePath(path);
+  if (pathHasAttributes(path) || isLink(path)) removePath(path);
 }
 
 bool UninstallProgram::removeStartupShortcuts() {
@@ -227,7 +216,7 @@ bool UninstallProgram::removeStartupShortcuts() {
       const DWORD attributes = ::GetFileAttributesW(entry.c_str());
       if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) continue;
       const std::wstring candidate = entry + relative;
-      if (exists(candidate)) folders.push_back(candidate);
+      if (pathHasAttributes(candidate)) folders.push_back(candidate);
     }
   }
   const std::wstring common = vq7::win32::special_folder_path(nullptr, CSIDL_COMMON_STARTUP).str();
@@ -248,7 +237,7 @@ bool UninstallProgram::removeFolderIfEmpty(const std::wstring& installPath, cons
   if (name.empty()) return false;
   const bool root = name == kRootSentinel;
   const std::wstring folder = root ? installPath : installPath + L"\\" + name;
-  if (!exists(installPath) || !exists(folder)) return false;
+  if (!pathHasAttributes(installPath) || !pathHasAttributes(folder)) return false;
   std::list<std::wstring> entries;
   vq7::win32::list_directory(folder, vq7::tstring(L"*"), entries);
   for (const std::wstring& entry : entries) {

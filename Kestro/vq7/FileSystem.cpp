@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <boost/filesystem/operations.hpp>
+
 #include <string>
 #include <sys/stat.h>
 
@@ -87,6 +89,18 @@ bool pathExists(std::wstring_view path)
 bool pathExists(const Q5String& path)
 {
     return pathExists(std::wstring_view(path.data(), static_cast<size_t>(path.length())));
+}
+
+bool pathStatusFound(std::wstring_view path)
+{
+    boost::system::error_code error;
+    const auto status = boost::filesystem::status(boost::filesystem::path(std::wstring(path)), error);
+    return !error && status.type() != boost::filesystem::file_not_found;
+}
+
+bool pathHasAttributes(std::wstring_view path)
+{
+    return GetFileAttributesW(std::wstring(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace Kestro

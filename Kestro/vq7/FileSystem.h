@@ -24,4 +24,12 @@ bool deleteDirectoryTree(std::wstring_view folder);
 bool pathExists(const Q5String& path);
 bool pathExists(std::wstring_view path);
 
+// The two other existence tests the programs use, each kept where it was
+// chosen: a Boost Filesystem status query that neither fails nor reports
+// "not found" (the setup sequence's test: a path it cannot query counts as
+// absent), and an attribute query that succeeds (a link whose target is gone
+// still counts as present).
+bool pathStatusFound(std::wstring_view path);
+bool pathHasAttributes(std::wstring_view path);
+
 }  // namespace Kestro

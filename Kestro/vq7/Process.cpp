@@ -12,7 +12,6 @@ namespace {
 
 using win32::scoped_handle;
 
-constexpr size_t kMaxCommandLineLength = 32766;
 constexpr DWORD kDefaultIntegrity = SECURITY_MANDATORY_HIGH_RID;
 
 void trace_failure(const wchar_t* format, const tstring& path, const process_launcher& launcher)

@@ -18,6 +18,11 @@
 
 namespace Kestro::vq7 {
 
+// Longest command line that Windows accepts (without its NUL). A longer one
+// is refused with ERROR_FILENAME_EXCED_RANGE instead of being cut, since a
+// cut command line may name another program or drop arguments.
+constexpr size_t kMaxCommandLineLength = 32766;
+
 class process_launcher {
 public:
     // Called immediately before the process is created, with the lock held.

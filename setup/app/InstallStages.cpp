@@ -79,7 +79,7 @@ bool extractFirst(const std::wstring& setupFolder, std::initializer_list<const w
                   const std::wstring& destination, const std::wstring& installPath) {
   for (const wchar_t* candidate : candidates) {
     const std::wstring archive = setupFolder + candidate;
-    if (!pathExists(archive)) continue;
+    if (!pathStatusFound(archive)) continue;
     extractZipPackage(archive.c_str(), destination.c_str(), installPath.c_str());
     return true;
   }
@@ -96,7 +96,7 @@ void extractArchives(const std::wstring& installPath) {
   // the look folder is deleted only through, folders that are no links, so
   // that nothing Setup writes or deletes lands where a planted link points.
   if (!extractFirst(setupFolder, {L"bin\\setup.lnf", L"setup.lnf", L"look.zip"}, look, installPath) &&
-      pathExists(look) && folderChainIsPlain(installPath, look))
+      pathStatusFound(look) && folderChainIsPlain(installPath, look))
     deleteDirectoryTree(std::wstring_view(look));
   extractFirst(setupFolder, {L"bin\\setup.rsf", L"setup.rsf"}, client, installPath);
   extractFirst(setupFolder, {L"bin\\setup.cfg", L"setup.cfg"}, client, installPath);

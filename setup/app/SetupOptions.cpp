@@ -3,10 +3,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <boost/filesystem/operations.hpp>
-
 #include "Kestro/Q5Foundation/Q5Conversion.h"
 #include "Kestro/product/ProductFamily.h"
+#include "Kestro/vq7/FileSystem.h"
 #include "Kestro/vq7/Process.h"
 #include "Kestro/vq7/Registry.h"
 #include "Kestro/vq7/RegistryView.h"
@@ -82,9 +81,7 @@ bool handOffUninstall(const SetupOptions& options) {
   if (programTypes != static_cast<DWORD>(Family::kDesktopClientType) || folder.length() == 0) return false;
 
   const std::wstring program = uninstallProgramPath(folder.c_str());
-  boost::system::error_code error;
-  const auto status = boost::filesystem::status(boost::filesystem::path(program), error);
-  if (error || status.type() == boost::filesystem::file_not_found) return false;
+  if (!pathStatusFound(program)) return false;
 
   vq7::process_launcher launcher;
   return vq7::create_process(launcher, vq7::tstring(program), vq7::tstring(uninstallArguments(options)), false,

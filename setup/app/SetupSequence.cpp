@@ -8,6 +8,7 @@
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/TextIds.h"
 #include "Kestro/product/VersionInfo.h"
+#include "Kestro/vq7/FileSystem.h"
 #include "Kestro/vq7/Process.h"
 #include "setup/app/InstallDlg.h"
 #include "setup/app/SetupPaths.h"
@@ -71,7 +72,7 @@ bool InstallDlg::runSetup() {
 
 bool InstallDlg::installBonjourService(const std::wstring& installPath) {
   const std::wstring program = installPath + L"\\Client\\service\\mDNSResponder.exe";
-  if (!pathExists(program)) return false;
+  if (!pathStatusFound(program)) return false;
   vq7::process_launcher launcher;
   launcher.startup_info.dwFlags |= STARTF_USESHOWWINDOW;
   launcher.startup_info.wShowWindow = SW_HIDE;

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "Kestro/vq7/Process.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +20,8 @@ enum RunWaitMode : int {
     RunNoWait = 2,            // any other value: return once it is created
 };
 
-// Longest command line that Windows accepts (without its NUL). A longer one
-// is refused with ERROR_FILENAME_EXCED_RANGE instead of being cut, since a
-// cut command line may name another program or drop arguments.
-constexpr size_t kMaxCommandLineLength = 32766;
+// The command-line limit is the process launcher's (Kestro/vq7/Process.h).
+using vq7::kMaxCommandLineLength;
 
 // The command line for a program and its arguments, with the program path in
 // double quotes so that a path with blanks (Program Files) cannot be read as
