@@ -100,6 +100,11 @@ class SavedPolicy {
 
 KESTRO_BENCH_FIGURE(setup_first_page_vs_bare_window) {
   SavedPolicy machine(HKEY_LOCAL_MACHINE), user(HKEY_CURRENT_USER);
+  // On Windows the desktop is always there. Wine starts its desktop process
+  // with the first window and ends it some time after the last: a window of
+  // our own, never shown, keeps it up so that neither side pays for it.
+  const HWND keepDesktop = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                           GetModuleHandleW(nullptr), nullptr);
   const std::wstring folder = binFolder();
   bench::Result result;
   result.units = 1;
@@ -113,5 +118,6 @@ KESTRO_BENCH_FIGURE(setup_first_page_vs_bare_window) {
     if (setup > 0 && setup < result.seconds) result.seconds = setup;
     if (bare > 0 && bare < result.baselineSeconds) result.baselineSeconds = bare;
   }
+  if (keepDesktop) DestroyWindow(keepDesktop);
   return result;
 }

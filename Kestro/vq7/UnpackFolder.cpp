@@ -230,28 +230,41 @@ bool UnpackFolder::removeExistingFile(const std::wstring& path)
     return removeFileWithin(path, finalPath_);
 }
 
-bool UnpackFolder::isOwnFile(HANDLE file) const
+namespace {
+
+// A name that CreateFileW takes as it stands, in the folder it is given:
+// no separator, stream or drive colon, and not a step up or a step nowhere.
+bool isPlainLeafName(const std::wstring& name)
 {
-    BY_HANDLE_FILE_INFORMATION information = {};
-    return GetFileInformationByHandle(file, &information) &&
-           !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
-           isWithinFolder(finalPathOf(file), finalPath_);
+    return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/:") == std::wstring::npos;
 }
+
+}  // namespace
 
 bool UnpackFolder::createFile(const std::wstring& path, UnpackFile& file)
 {
     const size_t slash = path.rfind(L'\\');
-    if (!root_ || slash == std::wstring::npos || slash + 1 >= path.size() || !isWithinFolder(path, path_) ||
-        path.size() == path_.size() || !makeFolders(path.substr(0, slash)))
+    if (!root_ || slash == std::wstring::npos || !isPlainLeafName(path.substr(slash + 1)) ||
+        !isWithinFolder(path, path_) || path.size() == path_.size() || !makeFolders(path.substr(0, slash)))
         return false;
-    if (!pathIsMissing(path) && !removeExistingFile(path)) return false;
-    scoped_handle handle(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT,
-                                     nullptr));
-    if (!handle) return false;
-    if (!isOwnFile(handle.get())) {
-        discardOnClose(handle.get());
-        return false;
+    // CREATE_NEW never opens through an existing name: a link standing there
+    // makes it fail, and so does anything else, which is then removed (through
+    // its own handle, see removeFileWithin) and the creation tried once more.
+    // The folder it lands in was checked by the path Windows resolved for it
+    // and is held open without delete sharing, so it cannot have been swapped
+    // for a link since; the new file therefore lies inside, and asking Windows
+    // to resolve every file again (a slow call, paid per file) adds nothing.
+    const auto createNew = [&path] {
+        return scoped_handle(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT,
+                                         nullptr));
+    };
+    scoped_handle handle = createNew();
+    if (!handle) {
+        const DWORD error = GetLastError();
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || !removeExistingFile(path)) return false;
+        handle = createNew();
+        if (!handle) return false;
     }
     file.adopt(handle.release(), true);
     file.set_path(vq7::tstring(path));

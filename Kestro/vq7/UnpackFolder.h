@@ -8,8 +8,9 @@
 // would turn those writes, and the programs run from there afterwards,
 // towards a folder the planter controls. So nothing here ever follows a
 // link: a folder that is a reparse point is refused, never entered, and
-// everything created is checked by the path Windows resolved for its handle
-// (GetFinalPathNameByHandleW), not by the text of its name.
+// every folder is checked by the path Windows resolved for its handle
+// (GetFinalPathNameByHandleW), not by the text of its name, and then held.
+// Files are only ever created new inside such a held folder.
 //
 // Plain functions and one scoped object; nothing throws. Any thread; an
 // UnpackFolder belongs to one thread at a time.
@@ -97,13 +98,13 @@ public:
 
     // Creates the file at path (a full path below path(), its folder made
     // already by makeFolders) for writing, replacing a plain file of that
-    // name. Refuses a folder or link of that name and a file that resolves
-    // outside. The handle is not inheritable and shares nothing.
+    // name. Refuses a folder or link of that name and a name that is not a
+    // plain file name ("..", separators, streams). The handle is not
+    // inheritable and shares nothing.
     bool createFile(const std::wstring& path, UnpackFile& file);
 
 private:
     bool checkFolder(const std::wstring& folder);
-    bool isOwnFile(HANDLE file) const;
     bool removeExistingFile(const std::wstring& path);
 
     std::wstring path_;

@@ -19,14 +19,8 @@ namespace Kestro {
 
 BEGIN_MESSAGE_MAP(InstallDlg, CDialog)
   ON_WM_DESTROY()
+  ON_MESSAGE(InstallDlg::kCreatePopupMessage, &InstallDlg::OnCreatePopup)
 END_MESSAGE_MAP()
-
-namespace {
-
-
-
-
-}  // namespace
 
 InstallDlg::InstallDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
@@ -54,8 +48,10 @@ BOOL InstallDlg::OnInitDialog() {
   PostMessage(WM_SHOWWINDOW, FALSE, SW_PARENTOPENING);
 
   vq7::startup_mark("host shown");
-  messageBox_.create(this);
-  vq7::startup_mark("popup");
+  // The popup stays hidden until something asks for it; making it (a window
+  // and its thread) waits for the first message loop, so that the first page
+  // does not wait for it.
+  PostMessage(kCreatePopupMessage);
   InstalledSuite::instance().check(programTypes);
   setupMode = kSetupModeNotChosen;
 
@@ -63,6 +59,11 @@ BOOL InstallDlg::OnInitDialog() {
   policyEnabled_ = true;
   vq7::startup_mark("host ready");
   return TRUE;
+}
+
+LRESULT InstallDlg::OnCreatePopup(WPARAM, LPARAM) {
+  if (!messageBox_.GetSafeHwnd()) messageBox_.create(this);
+  return 0;
 }
 
 void InstallDlg::loadSkin() { loadProgramSkin(skinDescriptionFor(currentProduct.productId), true); }

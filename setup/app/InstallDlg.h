@@ -61,7 +61,9 @@ class InstallDlg : public CDialog {
   const int32_t programTypes = Family::kDesktopClientType;
 
  protected:
+  static constexpr UINT kCreatePopupMessage = WM_APP + 0x51;
   void OnDestroy();
+  LRESULT OnCreatePopup(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
