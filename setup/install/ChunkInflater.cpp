@@ -6,11 +6,11 @@
 
 namespace Kestro {
 
-AlignedBuffer::AlignedBuffer(size_t size) : data_(static_cast<Bytef*>(_aligned_malloc(size, 64))), size_(size) {}
+AlignedBuffer::AlignedBuffer(size_t size) : m_data(static_cast<Bytef*>(_aligned_malloc(size, 64))), m_size(size) {}
 
 AlignedBuffer::~AlignedBuffer()
 {
-    _aligned_free(data_);
+    _aligned_free(m_data);
 }
 
 bool inflateChunk(const AlignedBuffer& input, uint32_t compressed, AlignedBuffer& output, uLongf& produced)
@@ -22,99 +22,99 @@ bool inflateChunk(const AlignedBuffer& input, uint32_t compressed, AlignedBuffer
 ChunkInflater::ChunkInflater(unsigned workers, size_t slotCount, size_t inputSize, size_t outputSize)
 {
     try {
-        slots_.reserve(slotCount);
+        m_slots.reserve(slotCount);
         for (size_t i = 0; i < slotCount; ++i) {
-            slots_.push_back(std::make_unique<ChunkSlot>(inputSize, outputSize));
-            if (!slots_.back()->input || !slots_.back()->output) return;
+            m_slots.push_back(std::make_unique<ChunkSlot>(inputSize, outputSize));
+            if (!m_slots.back()->input || !m_slots.back()->output) return;
         }
-        queue_.resize(slotCount);
-        threads_.reserve(workers);
+        m_queue.resize(slotCount);
+        m_threads.reserve(workers);
         for (unsigned i = 0; i < workers; ++i) {
             {
-                std::lock_guard<std::mutex> lock(mutex_);
-                ++running_;
+                std::lock_guard<std::mutex> lock(m_mutex);
+                ++m_running;
             }
             try {
-                threads_.emplace_back(&ChunkInflater::work, this);
+                m_threads.emplace_back(&ChunkInflater::work, this);
             } catch (...) {
-                std::lock_guard<std::mutex> lock(mutex_);
-                --running_;
+                std::lock_guard<std::mutex> lock(m_mutex);
+                --m_running;
                 break;
             }
         }
     } catch (...) {
         // Out of memory or threads: what started is stopped by the destructor.
     }
-    usable_ = slotCount > 0 && slots_.size() == slotCount && !threads_.empty();
+    m_usable = slotCount > 0 && m_slots.size() == slotCount && !m_threads.empty();
 }
 
 ChunkInflater::~ChunkInflater()
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
     }
-    queued_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
+    m_queued.notify_all();
+    for (std::thread& thread : m_threads) thread.join();
 }
 
 void ChunkInflater::submit(size_t index)
 {
-    ChunkSlot& slot = *slots_[index];
+    ChunkSlot& slot = *m_slots[index];
     slot.finished.store(false, std::memory_order_relaxed);
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        queue_[(queueHead_ + queuedCount_) % queue_.size()] = index;
-        ++queuedCount_;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue[(m_queueHead + m_queuedCount) % m_queue.size()] = index;
+        ++m_queuedCount;
     }
-    queued_.notify_one();
+    m_queued.notify_one();
 }
 
 void ChunkInflater::closeQueue()
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        closed_ = true;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_closed = true;
     }
-    queued_.notify_all();
+    m_queued.notify_all();
 }
 
 uint64_t ChunkInflater::finishedCount() const
 {
-    return finishedCount_.load();
+    return m_finishedCount.load();
 }
 
 bool ChunkInflater::waitPast(uint64_t seen)
 {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(m_mutex);
     // The timeout only guards against a wake-up lost to a worker that
     // failed; the caller looks at the slots again either way.
-    done_.wait_for(lock, std::chrono::milliseconds(50), [&] { return finishedCount_.load() > seen || running_ == 0; });
-    return running_ > 0 || finishedCount_.load() > seen;
+    m_done.wait_for(lock, std::chrono::milliseconds(50), [&] { return m_finishedCount.load() > seen || m_running == 0; });
+    return m_running > 0 || m_finishedCount.load() > seen;
 }
 
 bool ChunkInflater::takeNext(size_t& index)
 {
-    std::unique_lock<std::mutex> lock(mutex_);
-    queued_.wait(lock, [&] { return stopping_ || closed_ || queuedCount_ > 0; });
-    if (stopping_ || queuedCount_ == 0) return false;
-    index = queue_[queueHead_];
-    queueHead_ = (queueHead_ + 1) % queue_.size();
-    --queuedCount_;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_queued.wait(lock, [&] { return m_stopping || m_closed || m_queuedCount > 0; });
+    if (m_stopping || m_queuedCount == 0) return false;
+    index = m_queue[m_queueHead];
+    m_queueHead = (m_queueHead + 1) % m_queue.size();
+    --m_queuedCount;
     return true;
 }
 
 void ChunkInflater::finish(size_t index, bool ok, uLongf produced)
 {
-    ChunkSlot& slot = *slots_[index];
+    ChunkSlot& slot = *m_slots[index];
     slot.ok = ok;
     slot.produced = produced;
     slot.finished.store(true, std::memory_order_release);
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ++finishedCount_;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_finishedCount;
     }
-    done_.notify_all();
+    m_done.notify_all();
 }
 
 // A thread entry: nothing may leave it.
@@ -124,7 +124,7 @@ void ChunkInflater::work()
     try {
         size_t index = 0;
         while (takeNext(index)) {
-            taken = slots_[index].get();
+            taken = m_slots[index].get();
             uLongf produced = 0;
             const bool ok = inflateChunk(taken->input, taken->compressed, taken->output, produced);
             finish(index, ok, produced);
@@ -140,11 +140,11 @@ void ChunkInflater::work()
         }
     }
     try {
-        std::lock_guard<std::mutex> lock(mutex_);
-        --running_;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_running;
     } catch (...) {
     }
-    done_.notify_all();
+    m_done.notify_all();
 }
 
 }  // namespace Kestro

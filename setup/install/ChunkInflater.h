@@ -34,13 +34,13 @@ public:
     ~AlignedBuffer();
     AlignedBuffer(const AlignedBuffer&) = delete;
     AlignedBuffer& operator=(const AlignedBuffer&) = delete;
-    Bytef* data() const { return data_; }
-    size_t size() const { return size_; }
-    explicit operator bool() const { return data_ != nullptr; }
+    Bytef* data() const { return m_data; }
+    size_t size() const { return m_size; }
+    explicit operator bool() const { return m_data != nullptr; }
 
 private:
-    Bytef* data_;
-    size_t size_;
+    Bytef* m_data;
+    size_t m_size;
 };
 
 // Inflates compressed bytes of input into output; false when they are no
@@ -69,9 +69,9 @@ public:
     ChunkInflater& operator=(const ChunkInflater&) = delete;
 
     // False when no worker started or a buffer could not be allocated.
-    explicit operator bool() const { return usable_; }
-    size_t slotCount() const { return slots_.size(); }
-    ChunkSlot& slot(size_t index) { return *slots_[index]; }
+    explicit operator bool() const { return m_usable; }
+    size_t slotCount() const { return m_slots.size(); }
+    ChunkSlot& slot(size_t index) { return *m_slots[index]; }
 
     // Hands a filled slot to the workers; it must not be touched until
     // finished() says so.
@@ -79,7 +79,7 @@ public:
     // No more slots will be submitted: the workers leave once the queue is
     // empty, so that their ending overlaps with the last writes.
     void closeQueue();
-    bool finished(size_t index) const { return slots_[index]->finished.load(std::memory_order_acquire); }
+    bool finished(size_t index) const { return m_slots[index]->finished.load(std::memory_order_acquire); }
     // How many chunks have finished so far; waitPast blocks until more than
     // seen have (take seen before looking at the slots, and no finish is
     // missed). False when the workers are gone and none will come.
@@ -91,22 +91,22 @@ private:
     bool takeNext(size_t& index);
     void finish(size_t index, bool ok, uLongf produced);
 
-    std::vector<std::unique_ptr<ChunkSlot>> slots_;
-    std::vector<std::thread> threads_;
-    mutable std::mutex mutex_;
-    std::condition_variable queued_;
-    std::condition_variable done_;
+    std::vector<std::unique_ptr<ChunkSlot>> m_slots;
+    std::vector<std::thread> m_threads;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_queued;
+    std::condition_variable m_done;
     // Submitted slots in order; never more than there are slots, so
     // submitting allocates nothing.
-    std::vector<size_t> queue_;
-    size_t queueHead_ = 0;
-    size_t queuedCount_ = 0;
+    std::vector<size_t> m_queue;
+    size_t m_queueHead = 0;
+    size_t m_queuedCount = 0;
     // Raised under the mutex, so that waitPast misses none; read without it.
-    std::atomic<uint64_t> finishedCount_{0};
-    unsigned running_ = 0;
-    bool closed_ = false;
-    bool stopping_ = false;
-    bool usable_ = false;
+    std::atomic<uint64_t> m_finishedCount{0};
+    unsigned m_running = 0;
+    bool m_closed = false;
+    bool m_stopping = false;
+    bool m_usable = false;
 };
 
 }  // namespace Kestro

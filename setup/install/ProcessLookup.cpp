@@ -91,17 +91,17 @@ DWORD terminateProcessByName(const wchar_t* exeName, DWORD timeoutMs)
 
 TempWorkFolder::TempWorkFolder(const wchar_t* name)
 {
-    path_ = temporaryFolder() + (name ? name : L"");
-    deleteDirectoryTree(std::wstring_view(path_));
-    SHCreateDirectoryExW(nullptr, path_.c_str(), nullptr);
-    previousFolder_ = currentFolder();
-    SetCurrentDirectoryW(path_.c_str());
+    m_path = temporaryFolder() + (name ? name : L"");
+    deleteDirectoryTree(std::wstring_view(m_path));
+    SHCreateDirectoryExW(nullptr, m_path.c_str(), nullptr);
+    m_previousFolder = currentFolder();
+    SetCurrentDirectoryW(m_path.c_str());
 }
 
 TempWorkFolder::~TempWorkFolder()
 {
-    if (!previousFolder_.empty()) SetCurrentDirectoryW(previousFolder_.c_str());
-    if (!path_.empty()) deleteDirectoryTree(std::wstring_view(path_));
+    if (!m_previousFolder.empty()) SetCurrentDirectoryW(m_previousFolder.c_str());
+    if (!m_path.empty()) deleteDirectoryTree(std::wstring_view(m_path));
 }
 
 bool runVcredistV80(const wchar_t* folder, const wchar_t* fileName, int showCommand)

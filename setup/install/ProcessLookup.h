@@ -31,11 +31,11 @@ public:
     TempWorkFolder(const TempWorkFolder&) = delete;
     TempWorkFolder& operator=(const TempWorkFolder&) = delete;
 
-    const std::wstring& path() const { return path_; }
+    const std::wstring& path() const { return m_path; }
 
 private:
-    std::wstring path_;
-    std::wstring previousFolder_;
+    std::wstring m_path;
+    std::wstring m_previousFolder;
 };
 
 // The old-style runtime installer (self-extracting, "/q:a /T: /c:"), run in a

@@ -94,8 +94,8 @@ public:
     {
         if (!created_ || committed_) return;
         // Through the handle: the name may lead elsewhere by now.
-        file_.discard();
-        file_.close_checked();
+        m_file.discard();
+        m_file.close_checked();
         if (target_.observer) target_.observer->removed(path_);
     }
     EntryFile(const EntryFile&) = delete;
@@ -103,10 +103,10 @@ public:
 
     bool create()
     {
-        if (!target_.folder.createFile(path_, file_)) return false;
+        if (!target_.folder.createFile(path_, m_file)) return false;
         created_ = true;
         if (target_.observer) target_.observer->created(path_);
-        return file_.truncate(size_, 0) && file_.rewind();
+        return m_file.truncate(size_, 0) && m_file.rewind();
     }
 
     bool full() const { return written_ >= size_; }
@@ -119,7 +119,7 @@ public:
         if (count > 0) {
             if (target_.observer) target_.observer->wrote(path_, written_, static_cast<uint32_t>(count));
             DWORD error = 0;
-            if (file_.write(data, static_cast<DWORD>(count), &error) != count) return false;
+            if (m_file.write(data, static_cast<DWORD>(count), &error) != count) return false;
         }
         written_ += count;
         return true;
@@ -127,7 +127,7 @@ public:
 
     bool commit()
     {
-        committed_ = file_.close_checked();
+        committed_ = m_file.close_checked();
         return committed_;
     }
 
@@ -136,7 +136,7 @@ private:
     const std::wstring path_;
     const uint32_t size_;
     uint64_t written_ = 0;
-    UnpackFile file_;
+    UnpackFile m_file;
     bool created_ = false;
     bool committed_ = false;
 };
@@ -381,23 +381,23 @@ private:
 
 }  // namespace
 
-PackageInput::PackageInput(vq7::win32::file_basic& file) : file_(file), block_(kInputBlock) {}
+PackageInput::PackageInput(vq7::win32::file_basic& file) : m_file(file), m_block(kInputBlock) {}
 
 bool PackageInput::read(void* buffer, size_t count)
 {
     auto* out = static_cast<char*>(buffer);
     for (;;) {
-        const size_t buffered = std::min(count, end_ - begin_);
-        memcpy(out, block_.data() + begin_, buffered);
-        begin_ += buffered;
+        const size_t buffered = std::min(count, m_end - m_begin);
+        memcpy(out, m_block.data() + m_begin, buffered);
+        m_begin += buffered;
         out += buffered;
         count -= buffered;
         if (count == 0) return true;
-        begin_ = end_ = 0;
-        if (count >= block_.size()) {
+        m_begin = m_end = 0;
+        if (count >= m_block.size()) {
             while (count > 0) {
                 DWORD error = 0;
-                const DWORD n = file_.read(out, static_cast<DWORD>(count), &error);
+                const DWORD n = m_file.read(out, static_cast<DWORD>(count), &error);
                 if (n == 0) return false;
                 out += n;
                 count -= n;
@@ -405,8 +405,8 @@ bool PackageInput::read(void* buffer, size_t count)
             return true;
         }
         DWORD error = 0;
-        end_ = file_.read(block_.data(), static_cast<DWORD>(block_.size()), &error);
-        if (end_ == 0) return false;
+        m_end = m_file.read(m_block.data(), static_cast<DWORD>(m_block.size()), &error);
+        if (m_end == 0) return false;
     }
 }
 

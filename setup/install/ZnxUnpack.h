@@ -22,7 +22,7 @@ namespace Kestro {
 class PackageInput {
 public:
     explicit PackageInput(vq7::win32::file_basic& file);
-    explicit operator bool() const { return static_cast<bool>(block_); }
+    explicit operator bool() const { return static_cast<bool>(m_block); }
     bool read(void* buffer, size_t count);
     template <typename T>
     bool value(T& field)
@@ -31,10 +31,10 @@ public:
     }
 
 private:
-    vq7::win32::file_basic& file_;
-    AlignedBuffer block_;
-    size_t begin_ = 0;
-    size_t end_ = 0;
+    vq7::win32::file_basic& m_file;
+    AlignedBuffer m_block;
+    size_t m_begin = 0;
+    size_t m_end = 0;
 };
 
 // Where everything an unpacking makes goes: files are made through folder,

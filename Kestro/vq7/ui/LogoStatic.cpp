@@ -14,49 +14,49 @@ END_MESSAGE_MAP()
 
 Y3LogoStatic::Y3LogoStatic() = default;
 
-Y3LogoStatic::~Y3LogoStatic() { m_bitmap.DeleteObject(); }
+Y3LogoStatic::~Y3LogoStatic() { bitmap_.DeleteObject(); }
 
 bool Y3LogoStatic::SetBitmap(UINT resourceId)
 {
-    m_bitmap.DeleteObject();
-    m_bitmapHeader = BITMAP{};
-    if (!m_bitmap.LoadBitmap(resourceId)) return false;
-    m_bitmap.GetBitmap(&m_bitmapHeader);
+    bitmap_.DeleteObject();
+    bitmapHeader_ = BITMAP{};
+    if (!bitmap_.LoadBitmap(resourceId)) return false;
+    bitmap_.GetBitmap(&bitmapHeader_);
     if (m_hWnd != nullptr) ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return true;
 }
 
 void Y3LogoStatic::SetNoStretch(bool on)
 {
-    if (m_noStretch == on) return;
-    m_noStretch = on;
+    if (noStretch_ == on) return;
+    noStretch_ = on;
     if (m_hWnd != nullptr) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 void Y3LogoStatic::PreSubclassWindow()
 {
     CStatic::PreSubclassWindow();
-    ::GetClientRect(m_hWnd, &m_clientRect);
+    ::GetClientRect(m_hWnd, &clientRect_);
 }
 
 void Y3LogoStatic::Draw(HDC target)
 {
-    HBITMAP bitmap = static_cast<HBITMAP>(m_bitmap.GetSafeHandle());
+    HBITMAP bitmap = static_cast<HBITMAP>(bitmap_.GetSafeHandle());
     if (bitmap == nullptr || ::GetObjectType(bitmap) != OBJ_BITMAP) return;
     HDC memory = ::CreateCompatibleDC(target);
     if (memory == nullptr) return;
     HGDIOBJ previous = ::SelectObject(memory, bitmap);
-    ::GetObjectW(bitmap, sizeof(m_bitmapHeader), &m_bitmapHeader);
+    ::GetObjectW(bitmap, sizeof(bitmapHeader_), &bitmapHeader_);
 
-    const int clientWidth = m_clientRect.right - m_clientRect.left;
-    const int clientHeight = m_clientRect.bottom - m_clientRect.top;
-    const int bitmapWidth = m_bitmapHeader.bmWidth;
-    const int bitmapHeight = m_bitmapHeader.bmHeight;
-    if (m_noStretch) {
+    const int clientWidth = clientRect_.right - clientRect_.left;
+    const int clientHeight = clientRect_.bottom - clientRect_.top;
+    const int bitmapWidth = bitmapHeader_.bmWidth;
+    const int bitmapHeight = bitmapHeader_.bmHeight;
+    if (noStretch_) {
         ::BitBlt(target, 0, 0, std::min(clientWidth, bitmapWidth), std::min(clientHeight, bitmapHeight), memory, 0, 0,
                  SRCCOPY);
     } else if (clientWidth == bitmapWidth && clientHeight == bitmapHeight) {
-        ::BitBlt(target, m_clientRect.left, m_clientRect.top, bitmapWidth, bitmapHeight, memory, 0, 0, SRCCOPY);
+        ::BitBlt(target, clientRect_.left, clientRect_.top, bitmapWidth, bitmapHeight, memory, 0, 0, SRCCOPY);
     } else {
         const int previousMode = ::SetStretchBltMode(target, HALFTONE);
         // HALFTONE needs the brush origin reset after the mode is set.
@@ -87,13 +87,13 @@ void Y3LogoStatic::OnLButtonUp(UINT nFlags, CPoint point)
 void Y3LogoStatic::OnSize(UINT nType, int cx, int cy)
 {
     CStatic::OnSize(nType, cx, cy);
-    ::GetClientRect(m_hWnd, &m_clientRect);
+    ::GetClientRect(m_hWnd, &clientRect_);
 }
 
 void Y3LogoStatic::OnDestroy()
 {
     CStatic::OnDestroy();
-    m_bitmap.DeleteObject();
+    bitmap_.DeleteObject();
 }
 
 }  // namespace Kestro::plox

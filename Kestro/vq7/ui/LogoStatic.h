@@ -22,8 +22,8 @@ public:
     bool SetBitmap(UINT resourceId);
     // true: 1:1 from the top-left corner, clipped; false: fitted.
     void SetNoStretch(bool on);
-    bool NoStretch() const { return m_noStretch; }
-    bool HasBitmap() const { return m_bitmap.GetSafeHandle() != nullptr; }
+    bool NoStretch() const { return noStretch_; }
+    bool HasBitmap() const { return bitmap_.GetSafeHandle() != nullptr; }
 
 protected:
     void PreSubclassWindow() override;
@@ -38,10 +38,10 @@ protected:
 private:
     void Draw(HDC target);
 
-    RECT m_clientRect{};
-    CBitmap m_bitmap;
-    BITMAP m_bitmapHeader{};
-    bool m_noStretch = false;
+    RECT clientRect_{};
+    CBitmap bitmap_;
+    BITMAP bitmapHeader_{};
+    bool noStretch_ = false;
 };
 
 }  // namespace Kestro::plox
