@@ -139,6 +139,9 @@ INT_PTR CDynDialogEx::DoModal() {
     RECT rect{10, m_nCurRow, 60, m_nCurRow + 14};
     AddItemByType(kDynTypeButton, L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, &rect, nullptr, IDOK);
     ::OffsetRect(&rect, 55, 0);
+    // The default pair has always carried this Dutch caption in every
+    // language; kept on purpose, since AlertDlg clears the flag and nothing
+    // of ours shows it.
     AddItemByType(kDynTypeButton, L"Annuleren", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, &rect, nullptr, IDCANCEL);
   }
 
