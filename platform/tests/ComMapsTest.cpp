@@ -135,6 +135,7 @@ TEST(InterfaceMapTest, DerivedMapChainsToBaseAndKeepsOneIdentity) {
   EXPECT_EQ(base->GetInterface(&kIidSecondProbe), nullptr);
   EXPECT_EQ(base->GetInterface(&IID_IDispatch), nullptr);  // automation not enabled
   EXPECT_NE(base->GetInterface(&kIidFirstProbe), nullptr);
+  EXPECT_EQ(base->GetControllingUnknown(), base->GetInterface(&kIidFirstProbe)) << "identity without automation";
   base->InternalRelease();
   EXPECT_EQ(baseFinals, 1);
 
