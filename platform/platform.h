@@ -30,3 +30,7 @@
 #include "platform/dialog/DataExchange.h"
 #include "platform/dialog/FolderPickerDialog.h"
 #include "platform/controls/StdControls.h"
+#include "platform/ole/OleException.h"
+#include "platform/ole/OleDispatchDriver.h"
+#include "platform/ole/OleVariant.h"
+#include "platform/ole/OleDateTime.h"

@@ -50,3 +50,21 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* /*pExtra*/, AFX_CMDHANDLERI
   LRESULT result = 0;
   return e->pfn(this, WM_COMMAND, MAKEWPARAM(nID, static_cast<WORD>(nCode)), 0, &result);
 }
+
+// ---- COM identity ----------------------------------------------------------
+// Interface lookup lives in InterfaceMap.cpp, automation in DispatchMap.cpp.
+
+DWORD CCmdTarget::InternalAddRef() { return static_cast<DWORD>(::InterlockedIncrement(&m_dwRef)); }
+
+DWORD CCmdTarget::InternalRelease() {
+  const LONG nRef = ::InterlockedDecrement(&m_dwRef);
+  if (nRef == 0) OnFinalRelease();
+  return static_cast<DWORD>(nRef);
+}
+
+// Without aggregation the external identity is the object itself.
+DWORD CCmdTarget::ExternalAddRef() { return InternalAddRef(); }
+DWORD CCmdTarget::ExternalRelease() { return InternalRelease(); }
+DWORD CCmdTarget::ExternalQueryInterface(const void* iid, LPVOID* ppvObj) { return InternalQueryInterface(iid, ppvObj); }
+
+void CCmdTarget::OnFinalRelease() { delete this; }

@@ -11,6 +11,8 @@
 // they are safe from any thread.
 
 #include "platform/core/Object.h"
+#include "platform/core/InterfaceMap.h"
+#include "platform/core/DispatchMap.h"
 
 class CCmdTarget;
 
@@ -69,6 +71,52 @@ class CCmdTarget : public CObject {
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;
+
+  // ---- COM identity (InterfaceMap.h, DispatchMap.h) ----------------------
+  // A command target starts with one reference, owned by its creator; the
+  // release that takes the count to 0 calls OnFinalRelease, which deletes the
+  // object. Counting is interlocked. An object that never uses COM carries
+  // only the counter and a null pointer; EnableAutomation creates its
+  // IDispatch on first use.
+ public:
+  ~CCmdTarget() override;
+  DWORD InternalAddRef();
+  DWORD InternalRelease();
+  DWORD InternalQueryInterface(const void* iid, LPVOID* ppvObj);
+  DWORD ExternalAddRef();
+  DWORD ExternalRelease();
+  DWORD ExternalQueryInterface(const void* iid, LPVOID* ppvObj);
+  virtual void OnFinalRelease();
+  // The interface for iid without a reference added; null when not offered.
+  LPUNKNOWN GetInterface(const void* iid);
+  // The object's IUnknown identity (no reference added).
+  LPUNKNOWN GetControllingUnknown();
+
+  void EnableAutomation();
+  // Null until EnableAutomation.
+  LPDISPATCH GetIDispatch(BOOL bAddRef);
+  // The command target behind an IDispatch this layer made; null otherwise.
+  static CCmdTarget* FromIDispatch(LPDISPATCH lpDispatch);
+  // Setter of a read-only and getter of a write-only automation property:
+  // both throw the automation error the caller sees.
+  void GetNotSupported();
+  void SetNotSupported();
+
+  // The automation part's IDispatch calls: the dispatch map walk.
+  HRESULT DispatchGetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, DISPID* rgDispId);
+  HRESULT DispatchInvoke(DISPID dispid, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                         EXCEPINFO* pExcepInfo, UINT* puArgErr);
+
+ protected:
+  static const AFX_INTERFACEMAP* GetThisInterfaceMap();
+  virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
+  static const AFX_DISPMAP* GetThisDispatchMap();
+  virtual const AFX_DISPMAP* GetDispatchMap() const;
+
+  LONG m_dwRef = 1;
+
+ private:
+  IDispatch* m_pDispatchPart = nullptr;
 };
 
 // ---- message-map declaration and definition -------------------------------

@@ -1,0 +1,212 @@
+// A real script engine calling a command target through its dispatch map: the
+// object is a named item of the engine, as the markup's script host adds them.
+#include <gtest/gtest.h>
+
+#include <activscp.h>
+
+#include <cwchar>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+
+const CLSID kClsidJScript = {0xf414c260, 0x6ac0, 0x11cf, {0xb6, 0xd1, 0x00, 0xaa, 0x00, 0xbb, 0xbb, 0x58}};
+// The 64-bit parse interface; the import library has no symbol for it.
+const IID kIidActiveScriptParse64 = {0xc7ef7658, 0xe1ee, 0x480e, {0x97, 0xea, 0xd5, 0x2c, 0xb4, 0xd7, 0x6d, 0x17}};
+const IID kIidActiveScript = {0xbb1a2ae1, 0xa4f9, 0x11cf, {0x8f, 0x20, 0x00, 0x80, 0x5f, 0x2c, 0xd0, 0x64}};
+const IID kIidActiveScriptSite = {0xdb01a1e3, 0xa42b, 0x11cf, {0x8f, 0x20, 0x00, 0x80, 0x5f, 0x2c, 0xd0, 0x64}};
+
+class ScriptedMeter : public CCmdTarget {
+ public:
+  explicit ScriptedMeter(int* pFinalReleases) : m_pFinalReleases(pFinalReleases) { EnableAutomation(); }
+  long m_nValue = 0;
+  CString m_strNote;
+
+  long GetVersion() { return 7; }
+  BSTR Describe(short n, LPCWSTR text, BOOL flag, double d) {
+    wchar_t buffer[128];
+    std::swprintf(buffer, 128, L"%d|%ls|%d|%g", n, text, flag, d);
+    return ::SysAllocString(buffer);
+  }
+  BOOL IsSelf(LPDISPATCH p) { return CCmdTarget::FromIDispatch(p) == this; }
+  void Fail() { AfxThrowOleDispatchException(0, L"meter failed"); }
+  void OnFinalRelease() override {
+    ++*m_pFinalReleases;
+    CCmdTarget::OnFinalRelease();
+  }
+
+ protected:
+  int* m_pFinalReleases;
+  DECLARE_DISPATCH_MAP()
+};
+
+BEGIN_DISPATCH_MAP(ScriptedMeter, CCmdTarget)
+  DISP_PROPERTY(ScriptedMeter, "Value", m_nValue, VT_I4)
+  DISP_PROPERTY(ScriptedMeter, "Note", m_strNote, VT_BSTR)
+  DISP_PROPERTY_EX(ScriptedMeter, "Version", GetVersion, SetNotSupported, VT_I4)
+  DISP_FUNCTION(ScriptedMeter, "Describe", Describe, VT_BSTR, VTS_I2 VTS_BSTR VTS_BOOL VTS_R8)
+  DISP_FUNCTION(ScriptedMeter, "IsSelf", IsSelf, VT_BOOL, VTS_DISPATCH)
+  DISP_FUNCTION(ScriptedMeter, "Fail", Fail, VT_EMPTY, VTS_NONE)
+END_DISPATCH_MAP()
+
+// Hands the engine one named item, "meter", and keeps the last script error.
+class Site final : public IActiveScriptSite {
+ public:
+  explicit Site(IUnknown* pItem) : m_pItem(pItem) {}
+  std::wstring lastError;
+
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (::IsEqualIID(riid, IID_IUnknown) || ::IsEqualIID(riid, kIidActiveScriptSite)) {
+      *ppv = static_cast<IActiveScriptSite*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  // Lives on the test's stack, beyond the engine.
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP GetLCID(LCID*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetItemInfo(LPCOLESTR name, DWORD mask, IUnknown** ppunk, ITypeInfo** ppti) override {
+    if (ppti) *ppti = nullptr;
+    if (ppunk) *ppunk = nullptr;
+    if (std::wcscmp(name, L"meter") != 0) return TYPE_E_ELEMENTNOTFOUND;
+    if ((mask & SCRIPTINFO_IUNKNOWN) && ppunk) {
+      *ppunk = m_pItem;
+      m_pItem->AddRef();
+    }
+    return S_OK;
+  }
+  STDMETHODIMP GetDocVersionString(BSTR*) override { return E_NOTIMPL; }
+  STDMETHODIMP OnScriptTerminate(const VARIANT*, const EXCEPINFO*) override { return S_OK; }
+  STDMETHODIMP OnStateChange(SCRIPTSTATE) override { return S_OK; }
+  STDMETHODIMP OnScriptError(IActiveScriptError* pError) override {
+    EXCEPINFO info = {};
+    if (pError && SUCCEEDED(pError->GetExceptionInfo(&info))) {
+      if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
+      lastError = info.bstrDescription ? info.bstrDescription : L"(no description)";
+      ::SysFreeString(info.bstrDescription);
+      ::SysFreeString(info.bstrSource);
+      ::SysFreeString(info.bstrHelpFile);
+    }
+    return S_OK;
+  }
+  STDMETHODIMP OnEnterScript() override { return S_OK; }
+  STDMETHODIMP OnLeaveScript() override { return S_OK; }
+
+ private:
+  IUnknown* m_pItem;
+};
+
+struct ComApartment {
+  ComApartment() { ok = SUCCEEDED(::CoInitialize(nullptr)); }
+  ~ComApartment() {
+    if (ok) ::CoUninitialize();
+  }
+  bool ok = false;
+};
+
+// The engine with the site attached and started; closed by the test body.
+struct Engine {
+  IActiveScript* script = nullptr;
+  IActiveScriptParse64* parse = nullptr;
+
+  bool Start(Site* site) {
+    if (FAILED(::CoCreateInstance(kClsidJScript, nullptr, CLSCTX_INPROC_SERVER, kIidActiveScript,
+                                  reinterpret_cast<void**>(&script))))
+      return false;
+    return SUCCEEDED(script->QueryInterface(kIidActiveScriptParse64, reinterpret_cast<void**>(&parse))) &&
+           SUCCEEDED(script->SetScriptSite(site)) && SUCCEEDED(parse->InitNew()) &&
+           SUCCEEDED(script->AddNamedItem(L"meter", SCRIPTITEM_ISVISIBLE)) &&
+           SUCCEEDED(script->SetScriptState(SCRIPTSTATE_STARTED));
+  }
+  HRESULT Run(LPCWSTR code) {
+    EXCEPINFO info = {};
+    HRESULT hr = parse->ParseScriptText(code, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, &info);
+    ::SysFreeString(info.bstrDescription);
+    ::SysFreeString(info.bstrSource);
+    ::SysFreeString(info.bstrHelpFile);
+    return hr;
+  }
+  std::wstring Eval(LPCWSTR expression) {
+    VARIANT result;
+    ::VariantInit(&result);
+    EXCEPINFO info = {};
+    HRESULT hr = parse->ParseScriptText(expression, nullptr, nullptr, nullptr, 0, 0, SCRIPTTEXT_ISEXPRESSION,
+                                        &result, &info);
+    ::SysFreeString(info.bstrDescription);
+    ::SysFreeString(info.bstrSource);
+    ::SysFreeString(info.bstrHelpFile);
+    if (FAILED(hr)) return L"<failed>";
+    VARIANT text;
+    ::VariantInit(&text);
+    std::wstring s = L"<not text>";
+    if (SUCCEEDED(::VariantChangeType(&text, &result, VARIANT_ALPHABOOL, VT_BSTR)))
+      s = text.bstrVal ? text.bstrVal : L"";
+    ::VariantClear(&text);
+    ::VariantClear(&result);
+    return s;
+  }
+  void Close() {
+    if (script) script->Close();
+    if (parse) parse->Release();
+    if (script) script->Release();
+    parse = nullptr;
+    script = nullptr;
+  }
+};
+
+TEST(ScriptAutomationTest, ScriptReadsWritesAndCallsThroughTheDispatchMap) {
+  ComApartment com;
+  ASSERT_TRUE(com.ok);
+  int finals = 0;
+  auto* meter = new ScriptedMeter(&finals);
+  Site site(meter->GetControllingUnknown());
+  Engine engine;
+  ASSERT_TRUE(engine.Start(&site));
+
+  ASSERT_EQ(engine.Run(L"meter.Value = 41; meter.Note = 'from script';"), S_OK);
+  EXPECT_EQ(meter->m_nValue, 41);
+  EXPECT_STREQ(meter->m_strNote.GetString(), L"from script");
+
+  struct Case {
+    LPCWSTR expression;
+    LPCWSTR expected;
+  } cases[] = {
+      {L"meter.Value + 1", L"42"},
+      {L"meter.VALUE", L"41"},  // names are found without regard to case
+      {L"meter.Version", L"7"},
+      // Script numbers and strings coerced to short, text, BOOL and double.
+      {L"meter.Describe('3', 12, 1, '2.5')", L"3|12|1|2.5"},
+      {L"meter.IsSelf(meter)", L"True"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine.Eval(c.expression), c.expected) << c.expression;
+
+  // Errors reach the script as exceptions it can catch.
+  ASSERT_EQ(engine.Run(L"var r = 'none';"
+                       L"try { meter.Version = 3; r = 'stored'; } catch (e) { r = 'caught ' + e.description; }"),
+            S_OK);
+  EXPECT_EQ(engine.Eval(L"r"), L"caught The property is read-only.");
+  EXPECT_EQ(engine.Eval(L"meter.Version"), L"7");
+  ASSERT_EQ(engine.Run(L"var f = 'none'; try { meter.Fail(); } catch (e) { f = e.description; }"), S_OK);
+  EXPECT_EQ(engine.Eval(L"f"), L"meter failed");
+  ASSERT_EQ(engine.Run(L"var m = 'none'; try { meter.Describe(1, 2, 3, 'abc'); } catch (e) { m = 'caught'; }"),
+            S_OK);
+  EXPECT_EQ(engine.Eval(L"m"), L"caught");
+
+  // Uncaught, the handler's text reaches the site.
+  EXPECT_NE(engine.Run(L"meter.Fail();"), S_OK);
+  EXPECT_EQ(site.lastError, L"meter failed");
+
+  // The engine holds the object until it is closed; then only the creator's
+  // reference is left, and its release is the final one.
+  EXPECT_EQ(finals, 0);
+  engine.Close();
+  EXPECT_EQ(finals, 0);
+  EXPECT_EQ(meter->InternalRelease(), 0u);
+  EXPECT_EQ(finals, 1);
+}
+
+}  // namespace
