@@ -93,8 +93,8 @@ bool CStdioFile::ReadLine(std::wstring& line, bool& ended) {
     BYTE low = 0;
     BYTE high = 0;
     while (NextByte(low)) {
-      any = true;
       if (!NextByte(high)) break;  // an odd last byte is not a character
+      any = true;
       const wchar_t ch = static_cast<wchar_t>(low | (high << 8));
       if (ch == L'\n') {
         ended = true;

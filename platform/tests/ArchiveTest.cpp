@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/testkit/testkit.h"
 
 namespace {
 std::atomic<size_t> g_largestAllocation{0};
@@ -503,6 +504,55 @@ TEST(ArchiveTest, NestingIsBoundedAndAFailedLoadLeavesNothing) {
     EXPECT_EQ(liveObjects().size(), depth > CArchive::kMaxObjectDepth ? 0u : static_cast<size_t>(depth));
     deleteLiveObjects();
   }
+}
+
+TEST(ArchiveTest, PeekingAcrossARefillLeavesTheBytesToRead) {
+  Bytes bytes(126, 0x11);  // the peek straddles the end of a 128-byte buffer
+  append<DWORD>(bytes, 0x0FF0ADBF);
+  append<DWORD>(bytes, 44);
+  CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+  CArchive ar(&file, CArchive::load, 128);
+  Bytes skipped(126);
+  ASSERT_EQ(ar.Read(skipped.data(), 126), 126u);
+  const UINT unread = static_cast<UINT>(ar.m_lpBufMax - ar.m_lpBufCur);
+  if (unread < sizeof(DWORD)) ar.FillBuffer(sizeof(DWORD) - unread);
+  DWORD peeked = 0;
+  std::memcpy(&peeked, ar.m_lpBufCur, sizeof(peeked));
+  EXPECT_EQ(peeked, 0x0FF0ADBFu);
+  DWORD marker = 0;
+  DWORD schema = 0;
+  ar >> marker >> schema;
+  EXPECT_EQ(marker, 0x0FF0ADBFu);
+  EXPECT_EQ(schema, 44u);
+  EXPECT_EQ(archiveCause([&] { ar.FillBuffer(1); }), CArchiveException::endOfFile);
+}
+
+TEST(ArchiveTest, DiskFileKeepsItsPositionAndBoundsLengths) {
+  const std::wstring path = testkit::makeScratchDir(L"platform-archive") + L"\\data.bin";
+  {
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    ar << CString(L"on disk") << DWORD{7};
+    // A string claiming a billion characters, with a few behind it.
+    ar << BYTE{0xFF} << WORD{0xFFFE} << BYTE{0xFF} << WORD{0xFFFF} << DWORD{1000000000} << DWORD{0};
+  }  // the archive writes its buffer when destroyed
+  CFile file(path.c_str(), CFile::modeRead);
+  {
+    CArchive ar(&file, CArchive::load);
+    CString text;
+    ar >> text;
+    EXPECT_EQ(text, L"on disk");
+    ar.Close();  // gives the read-ahead back to the file
+  }
+  EXPECT_EQ(file.GetPosition(), 3u + 1 + 2 * 7);
+  CArchive ar(&file, CArchive::load);
+  DWORD seven = 0;
+  ar >> seven;
+  EXPECT_EQ(seven, 7u);
+  g_largestAllocation = 0;
+  CString huge;
+  EXPECT_EQ(archiveCause([&] { ar >> huge; }), CArchiveException::endOfFile);
+  EXPECT_LE(g_largestAllocation.load(), 64u * 1024);
 }
 
 // A source that cannot tell its length, like a pipe.
