@@ -18,9 +18,9 @@ constexpr UINT kNotSerialisable = 0xFFFF;
 constexpr int kMinBufferSize = 128;
 // A class name longer than this is not one of ours.
 constexpr WORD kMaxClassName = 64;
-// Strings arrive in pieces of this many bytes when the file cannot tell how
+// Strings arrive in chunks of this many bytes when the file cannot tell how
 // much it holds, so a false length costs at most what was really there.
-constexpr size_t kStringPiece = 64 * 1024;
+constexpr size_t kStringChunk = 64 * 1024;
 
 constexpr ULONGLONG kUnknown = std::numeric_limits<ULONGLONG>::max();
 
@@ -99,7 +99,7 @@ void CArchive::FillBuffer(UINT nAdditionalBytesNeeded) {
   m_lpBufCur = m_lpBufStart;
   m_lpBufMax = m_lpBufStart + unread;
   // Fill the whole buffer when the data allows, but never wait for more than
-  // was asked once it has arrived: a pipe may deliver in small pieces.
+  // was asked once it has arrived: a pipe may deliver in small chunks.
   while (static_cast<size_t>(m_lpBufMax - m_lpBufCur) < needed) {
     const size_t room = m_buffer.size() - static_cast<size_t>(m_lpBufMax - m_lpBufStart);
     const UINT read = m_pFile->Read(m_lpBufMax, static_cast<UINT>(room));
@@ -162,10 +162,10 @@ void CArchive::Write(const void* lpBuf, UINT nMax) {
 void CArchive::ReadExactly(void* lpBuf, size_t nCount) {
   BYTE* out = static_cast<BYTE*>(lpBuf);
   while (nCount > 0) {
-    const UINT piece = static_cast<UINT>(std::min<size_t>(nCount, 0x40000000));
-    if (Read(out, piece) != piece) ThrowCause(CArchiveException::endOfFile);
-    out += piece;
-    nCount -= piece;
+    const UINT chunk = static_cast<UINT>(std::min<size_t>(nCount, 0x40000000));
+    if (Read(out, chunk) != chunk) ThrowCause(CArchiveException::endOfFile);
+    out += chunk;
+    nCount -= chunk;
   }
 }
 
@@ -283,7 +283,7 @@ CArchive& operator>>(CArchive& ar, CString& str) {
   if (bUnicode) {
     std::wstring text;
     for (ULONGLONG left = length; left > 0;) {
-      const size_t take = static_cast<size_t>(std::min<ULONGLONG>(left, kStringPiece / sizeof(wchar_t)));
+      const size_t take = static_cast<size_t>(std::min<ULONGLONG>(left, kStringChunk / sizeof(wchar_t)));
       const size_t had = text.size();
       text.resize(had + take);
       ar.ReadExactly(text.data() + had, take * sizeof(wchar_t));
@@ -294,7 +294,7 @@ CArchive& operator>>(CArchive& ar, CString& str) {
   }
   std::string bytes;
   for (ULONGLONG left = length; left > 0;) {
-    const size_t take = static_cast<size_t>(std::min<ULONGLONG>(left, kStringPiece));
+    const size_t take = static_cast<size_t>(std::min<ULONGLONG>(left, kStringChunk));
     const size_t had = bytes.size();
     bytes.resize(had + take);
     ar.ReadExactly(bytes.data() + had, take);

@@ -12,7 +12,7 @@
 // - a string length or count larger than the archive can still deliver
 //   throws endOfFile before anything is allocated ("can still deliver": the
 //   rest of the file when its length is known, otherwise strings are read in
-//   bounded pieces so that a false length costs only what was read);
+//   bounded chunks so that a false length costs only what was read);
 // - a class or object reference outside what the archive has read, or a class
 //   that is not serialisable or not derived from the class asked for, throws
 //   badClass before any object is made; a stored schema the class does not

@@ -210,9 +210,9 @@ TEST(StdioFileTest, BufferFormKeepsTheLineEndAndContinuesALongLine) {
   writeBytes(path, "abcdef\r\ngh");
   CStdioFile file(path.c_str(), CFile::modeRead | CFile::typeText);
   wchar_t buffer[4];
-  std::vector<std::wstring> pieces;
-  while (file.ReadString(buffer, 4) != nullptr) pieces.push_back(buffer);
-  EXPECT_EQ(pieces, (std::vector<std::wstring>{L"abc", L"def", L"\n", L"gh"}));
+  std::vector<std::wstring> parts;
+  while (file.ReadString(buffer, 4) != nullptr) parts.push_back(buffer);
+  EXPECT_EQ(parts, (std::vector<std::wstring>{L"abc", L"def", L"\n", L"gh"}));
 }
 
 TEST(StdioFileTest, WriteStringWritesCrLfInTextModeOnly) {
