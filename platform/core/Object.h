@@ -28,6 +28,10 @@ struct CRuntimeClass {
   // Classes registered with AfxRegisterRuntimeClass, found by name.
   static CRuntimeClass* FromName(LPCSTR lpszClassName);
   static CObject* CreateObject(LPCSTR lpszClassName);
+
+  // The class's record in an archive (schema, name); defined with CArchive.
+  void Store(CArchive& ar) const;
+  static CRuntimeClass* Load(CArchive& ar, UINT* pwSchemaNum);
 };
 
 // Adds a class to the process-wide list that FromName searches. Thread-safe.
@@ -86,3 +90,28 @@ T* AfxDynamicDownCast(CObject* p) {
 }
 #define DYNAMIC_DOWNCAST(class_name, object) AfxDynamicDownCast<class_name>(object)
 #define STATIC_DOWNCAST(class_name, object) (static_cast<class_name*>(object))
+
+// Serialisable classes: DECLARE_SERIAL / IMPLEMENT_SERIAL(class, base, schema)
+// make the class creatable by name and register it at start-up through a
+// static AFX_CLASSINIT, so an archive finds it by its stored name. A schema
+// or-ed with VERSIONABLE_SCHEMA accepts data of any schema and lets Serialize
+// ask CArchive::GetObjectSchema which one it reads. The file with
+// IMPLEMENT_SERIAL includes platform/file/Archive.h.
+#define VERSIONABLE_SCHEMA (0x80000000u)
+
+struct AFX_CLASSINIT {
+  explicit AFX_CLASSINIT(CRuntimeClass* pNewClass) { AfxRegisterRuntimeClass(pNewClass); }
+};
+
+#define DECLARE_SERIAL(class_name) \
+  DECLARE_DYNCREATE(class_name)    \
+  friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
+
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                    \
+  CObject* class_name::CreateObject() { return new class_name; }                                  \
+  PLATFORM_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, &class_name::CreateObject) \
+  static const AFX_CLASSINIT _init_##class_name(&class_name::class##class_name);                  \
+  CArchive& operator>>(CArchive& ar, class_name*& pOb) {                                          \
+    pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));                     \
+    return ar;                                                                                    \
+  }
