@@ -1,5 +1,5 @@
 #include "Kestro/vq7/ui/DialogFontLayout.h"
-#include "Kestro/vq7/ui/DialogTemplateReader.h"
+#include "Kestro/vq7/DialogTemplateReader.h"
 
 #include "Kestro/product/Language.h"
 #include "UiTestResources.h"
@@ -182,42 +182,23 @@ TEST(DialogFontLayout, AMissingTemplateChangesNothing)
     EXPECT_EQ(layout.created_font(), nullptr);
 }
 
-TEST(DialogTemplateReader, ReadsTheTemplateAndStopsAtADamagedEnd)
+// The layout's template as windres built it reads back whole (truncations:
+// the reader's own tests).
+TEST(DialogTemplateReader, ReadsTheTemplateWindresBuilt)
 {
-    HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC info = FindResourceW(module, MAKEINTRESOURCEW(IDD_LAYOUT), MAKEINTRESOURCEW(5));
-    ASSERT_NE(info, nullptr);
-    const auto* bytes = static_cast<const uint8_t*>(LockResource(LoadResource(module, info)));
-    const size_t size = SizeofResource(module, info);
-
-    detail::dialog_template_reader whole(bytes, size);
-    std::optional<detail::dialog_template_header> header = whole.read_header();
-    ASSERT_TRUE(header.has_value());
-    EXPECT_TRUE(header->extended);
-    EXPECT_TRUE(header->has_font);
-    EXPECT_EQ(header->point_size, 9);
-    EXPECT_EQ(header->face, L"MS Shell Dlg 2");
-    EXPECT_EQ(header->item_count, 6);
-    EXPECT_EQ(header->cx, 200);
-    EXPECT_EQ(header->cy, 100);
-    int items = 0;
-    while (std::optional<detail::dialog_template_item> item = whole.next_item()) {
-        if (items == 0) {
-            EXPECT_EQ(item->id, static_cast<DWORD>(IDC_LABEL));
-            EXPECT_EQ(item->x, 7);
-            EXPECT_EQ(item->cx, 50);
-        }
-        ++items;
-    }
-    EXPECT_EQ(items, 6);
-
-    // Every shorter copy yields fewer records and never reads past its end.
-    for (size_t cut = 0; cut < size; cut += 3) {
-        std::vector<uint8_t> copy(bytes, bytes + cut);
-        detail::dialog_template_reader reader(copy.data(), copy.size());
-        int count = 0;
-        if (reader.read_header())
-            while (reader.next_item()) ++count;
-        EXPECT_LT(count, 6) << cut;
-    }
+    dialog_template_resource resource(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_LAYOUT));
+    std::optional<dialog_template> read = resource.read();
+    ASSERT_TRUE(read.has_value());
+    const dialog_template_header& header = read->header;
+    EXPECT_TRUE(header.extended);
+    EXPECT_TRUE(header.has_font);
+    EXPECT_EQ(header.point_size, 9);
+    EXPECT_EQ(header.face, L"MS Shell Dlg 2");
+    EXPECT_EQ(header.item_count, 6);
+    EXPECT_EQ(header.cx, 200);
+    EXPECT_EQ(header.cy, 100);
+    ASSERT_EQ(read->items.size(), 6u);
+    EXPECT_EQ(read->items[0].id, static_cast<DWORD>(IDC_LABEL));
+    EXPECT_EQ(read->items[0].x, 7);
+    EXPECT_EQ(read->items[0].cx, 50);
 }
