@@ -4,7 +4,7 @@
 // Areas: core (CObject, CCmdTarget, exceptions, per-thread state), app
 // (CWinApp and the entry point), wnd (CWnd, message maps), dialog (CDialog,
 // data exchange, folder picker), controls (CStatic, CButton), gdi (DCs, GDI
-// objects, menus, CRect/CPoint/CSize), string (CString), collections
+// objects, menus, CRect/CPoint/CSize, the GDI+ session), string (CString), collections
 // (CPtrArray), registry (CRegKey).
 
 #include <windows.h>
@@ -22,6 +22,7 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Menu.h"
+#include "platform/gdi/GdiPlusSession.h"
 #include "platform/wnd/Wnd.h"
 #include "platform/wnd/MsgMapEntries.h"
 #include "platform/core/Module.h"

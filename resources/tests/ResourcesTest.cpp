@@ -8,15 +8,27 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "DialogTemplateReader.h"
+#include "Kestro/vq7/DialogTemplateReader.h"
 #include "resource.h"
 
 namespace {
 
+using DialogTemplate = Kestro::vq7::win32::dialog_template;
+using DialogItem = Kestro::vq7::win32::dialog_template_item;
+
 HMODULE Self() { return GetModuleHandleW(nullptr); }
+
+// Empty when the template is missing, not in the extended form or damaged.
+std::optional<DialogTemplate> ReadDialogTemplate(HMODULE hModule, WORD id) {
+  return Kestro::vq7::win32::dialog_template_resource(hModule, MAKEINTRESOURCEW(id)).read();
+}
+
+// A control's place in dialog units: left, top, right, bottom.
+RECT Rect(const DialogItem& item) { return RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}; }
 
 std::string ResourceBytes(LPCWSTR type, LPCWSTR name) {
   HRSRC hRes = FindResourceW(Self(), name, type);
@@ -50,7 +62,7 @@ int IconWidth(HICON hIcon) {
 }
 
 bool Inside(const RECT& r, const DialogTemplate& t) {
-  return r.left >= 0 && r.top >= 0 && r.right <= t.cx && r.bottom <= t.cy && r.right > r.left &&
+  return r.left >= 0 && r.top >= 0 && r.right <= t.header.cx && r.bottom <= t.header.cy && r.right > r.left &&
          r.bottom > r.top;
 }
 
@@ -89,17 +101,18 @@ void CheckTemplates(const std::vector<TemplateCase>& cases) {
     SCOPED_TRACE(c.id);
     const auto t = ReadDialogTemplate(Self(), c.id);
     ASSERT_TRUE(t.has_value()) << "missing or not in the extended form";
-    EXPECT_EQ(t->cx, c.cx);
-    EXPECT_EQ(t->cy, c.cy);
-    EXPECT_EQ(t->style & c.requiredStyle, c.requiredStyle);
-    EXPECT_EQ((t->style & WS_VISIBLE) != 0, c.visible);
-    EXPECT_EQ(t->face, L"MS Shell Dlg");
-    EXPECT_EQ(t->pointSize, 8);
+    EXPECT_EQ(t->header.cx, c.cx);
+    EXPECT_EQ(t->header.cy, c.cy);
+    EXPECT_EQ(t->header.style & c.requiredStyle, c.requiredStyle);
+    EXPECT_EQ((t->header.style & WS_VISIBLE) != 0, c.visible);
+    EXPECT_EQ(t->header.face, L"MS Shell Dlg");
+    EXPECT_EQ(t->header.point_size, 8);
     EXPECT_EQ(Ids(*t), c.ids);
-    for (DialogItem item : t->items) {
+    for (const DialogItem& item : t->items) {
+      RECT rect = Rect(item);
       // A combo box's height is that of its dropped-down list.
-      if (item.classAtom == 0x0085) item.rect.bottom = item.rect.top + 12;
-      EXPECT_TRUE(Inside(item.rect, *t)) << "control " << item.id;
+      if (item.class_atom == 0x0085) rect.bottom = rect.top + 12;
+      EXPECT_TRUE(Inside(rect, *t)) << "control " << item.id;
     }
 
     HWND hDlg = CreateDialogParamW(Self(), MAKEINTRESOURCEW(c.id), nullptr, QuietDialogProc, 0);
@@ -207,7 +220,8 @@ TEST(SetupResources, PagesShareBannerLinesAndButtonsAndKeepTheirOwnControlsApart
     for (const auto& s : shared) {
       const DialogItem* item = Item(*t, s.id);
       ASSERT_NE(item, nullptr) << s.id;
-      EXPECT_TRUE(EqualRect(&item->rect, &s.rect)) << s.id;
+      const RECT rect = Rect(*item);
+      EXPECT_TRUE(EqualRect(&rect, &s.rect)) << s.id;
     }
     EXPECT_EQ(Item(*t, 11001)->style & 0x1F, static_cast<DWORD>(SS_GRAYRECT));
     EXPECT_EQ(Item(*t, 1037)->style & 0x1F, static_cast<DWORD>(SS_RIGHT));
@@ -215,15 +229,15 @@ TEST(SetupResources, PagesShareBannerLinesAndButtonsAndKeepTheirOwnControlsApart
     // The page's own controls sit between the two lines and never on each other.
     std::vector<const DialogItem*> body;
     for (const DialogItem& item : t->items)
-      if (item.rect.top >= 42 && item.rect.bottom <= 207) body.push_back(&item);
+      if (item.y >= 42 && item.y + item.cy <= 207) body.push_back(&item);
     for (size_t i = 0; i < body.size(); ++i)
       for (size_t j = i + 1; j < body.size(); ++j)
-        EXPECT_FALSE(Overlap(body[i]->rect, body[j]->rect)) << body[i]->id << " and " << body[j]->id;
+        EXPECT_FALSE(Overlap(Rect(*body[i]), Rect(*body[j]))) << body[i]->id << " and " << body[j]->id;
     EXPECT_GE(body.size(), 3u);
   }
   const auto progress = ReadDialogTemplate(Self(), IDD_SETUP_PROGRESS);
   for (DWORD id : {2u, 1004u, 1u}) EXPECT_NE(Item(*progress, id)->style & WS_DISABLED, 0u) << id;
-  EXPECT_EQ(_wcsicmp(Item(*progress, 1013)->className.c_str(), L"msctls_progress32"), 0);
+  EXPECT_EQ(_wcsicmp(Item(*progress, 1013)->class_name.c_str(), L"msctls_progress32"), 0);
   const auto page = ReadDialogTemplate(Self(), IDD_SETUP_PAGE);
   for (DWORD id : {1035u, 1036u, 1040u, 1041u}) EXPECT_EQ(Item(*page, id)->style & WS_VISIBLE, 0u) << id;
   const auto eula = ReadDialogTemplate(Self(), IDD_SETUP_EULA);
@@ -248,7 +262,7 @@ TEST(UninstallResources, TemplatesAreExactlyAsDesigned) {
   });
   for (WORD id : {IDD_HOST, IDD_UNINSTALL_STOPPING, IDD_UNINSTALL_PROGRESS, IDD_UNINSTALL_COMPLETE}) {
     const auto t = ReadDialogTemplate(Self(), id);
-    EXPECT_NE(t->exStyle & WS_EX_APPWINDOW, 0u) << id;
+    EXPECT_NE(t->header.ex_style & WS_EX_APPWINDOW, 0u) << id;
   }
 
   struct Expected {
@@ -286,18 +300,19 @@ TEST(UninstallResources, TemplatesAreExactlyAsDesigned) {
     const auto t = ReadDialogTemplate(Self(), e.dialog);
     const DialogItem* item = Item(*t, e.id);
     ASSERT_NE(item, nullptr);
-    EXPECT_TRUE(EqualRect(&item->rect, &e.rect));
+    const RECT rect = Rect(*item);
+    EXPECT_TRUE(EqualRect(&rect, &e.rect));
     EXPECT_EQ(item->text, e.text);
     EXPECT_EQ((item->style & WS_DISABLED) != 0, e.disabled);
   }
   const auto stopping = ReadDialogTemplate(Self(), IDD_UNINSTALL_STOPPING);
   EXPECT_EQ(Item(*stopping, 129)->style & (SS_CENTER | SS_CENTERIMAGE), static_cast<DWORD>(SS_CENTER | SS_CENTERIMAGE));
   EXPECT_EQ(Item(*stopping, 0xFFFFFFFF)->style & SS_ICON, static_cast<DWORD>(SS_ICON));
-  EXPECT_EQ(Item(*stopping, 0xFFFFFFFF)->textOrdinal, IDI_APP);
+  EXPECT_EQ(Item(*stopping, 0xFFFFFFFF)->text_ordinal, IDI_APP);
   const auto progress = ReadDialogTemplate(Self(), IDD_UNINSTALL_PROGRESS);
-  EXPECT_EQ(_wcsicmp(Item(*progress, 1006)->className.c_str(), L"msctls_progress32"), 0);
-  EXPECT_EQ(progress->caption, L"Varlo");
-  EXPECT_EQ(progress->weight, 400);
+  EXPECT_EQ(_wcsicmp(Item(*progress, 1006)->class_name.c_str(), L"msctls_progress32"), 0);
+  EXPECT_EQ(progress->header.caption, L"Varlo");
+  EXPECT_EQ(progress->header.weight, 400);
 }
 
 #endif

@@ -12,19 +12,6 @@ IMPLEMENT_DYNAMIC(CKTPApplication, CObject)
 
 namespace {
 
-// The GDI+ flat start-up records, declared here so that the toolkit does not
-// need the C++ GDI+ headers to start and stop the library.
-struct GdiplusStartupInputRecord {
-  UINT32 GdiplusVersion;
-  void* DebugEventCallback;
-  BOOL SuppressBackgroundThread;
-  BOOL SuppressExternalCodecs;
-};
-using GdiplusStartupFn = int(WINAPI*)(ULONG_PTR*, const GdiplusStartupInputRecord*, void*);
-using GdiplusShutdownFn = void(WINAPI*)(ULONG_PTR);
-using NotificationHookFn = int(WINAPI*)(ULONG_PTR*);
-using NotificationUnhookFn = void(WINAPI*)(ULONG_PTR);
-
 // Set when the object is made, cleared when it is shut down.
 CKTPApplication* g_pApplication = nullptr;
 
@@ -43,11 +30,6 @@ const struct ApplicationStaticInit {
 
 }  // namespace
 
-struct CKTPApplication::GdiPlusOutput {
-  NotificationHookFn NotificationHook;
-  NotificationUnhookFn NotificationUnhook;
-};
-
 BOOL CKTPComException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
   if (pnHelpContext) *pnHelpContext = 0;
   if (!lpszError || nMaxError == 0) return FALSE;
@@ -58,7 +40,6 @@ BOOL CKTPComException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT p
 CKTPApplication::CKTPApplication() {
   ::InitializeCriticalSection(&m_cs);
   m_dwCreatingThread = ::GetCurrentThreadId();
-  m_pGdiPlusOutput = new GdiPlusOutput{};
   for (VARIANT& v : m_ambient) ::VariantInit(&v);
   g_pApplication = this;
 }
@@ -66,7 +47,6 @@ CKTPApplication::CKTPApplication() {
 CKTPApplication::~CKTPApplication() {
   Shutdown();
   for (VARIANT& v : m_ambient) ::VariantClear(&v);
-  delete m_pGdiPlusOutput;
   ::DeleteCriticalSection(&m_cs);
   if (g_pApplication == this) g_pApplication = nullptr;
 }
@@ -83,26 +63,13 @@ BOOL CKTPApplication::Startup(int nMode) {
   m_pComInitializer = new CKTPComInitializer(nComMode);
   if (FAILED(m_pComInitializer->GetResult())) return FALSE;
 
+  // GDI+ comes from the system folder only (the session makes sure); without
+  // it the toolkit cannot draw and start-up fails.
+  if (!m_gdiPlus.Load()) return FALSE;
   m_bStarted = TRUE;
-  // Only from the system folder: a "GdiPlus.dll" planted beside the program
-  // would otherwise run with the installer's administrator rights.
-  m_hGdiPlus = ::LoadLibraryExW(L"GdiPlus.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  auto pfnStartup = m_hGdiPlus
-                        ? reinterpret_cast<GdiplusStartupFn>(::GetProcAddress(m_hGdiPlus, "GdiplusStartup"))
-                        : nullptr;
-  if (!pfnStartup) {
-    if (m_hGdiPlus) ::FreeLibrary(m_hGdiPlus);
-    m_hGdiPlus = nullptr;
-    m_bStarted = FALSE;
-    return FALSE;
-  }
-
   // GDI+ without its own background thread: the notification hook stands in
   // for it. A failed start-up shows later as GDI+ calls that fail.
-  const GdiplusStartupInputRecord input{1, nullptr, TRUE, FALSE};
-  *m_pGdiPlusOutput = GdiPlusOutput{};
-  pfnStartup(&m_gdiplusToken, &input, m_pGdiPlusOutput);
-  if (m_pGdiPlusOutput->NotificationHook) m_pGdiPlusOutput->NotificationHook(&m_gdiplusHookToken);
+  m_gdiPlus.Start(TRUE);
 
   for (int i = 0; i < 3; ++i) {
     ::VariantClear(&m_ambient[i]);
@@ -110,18 +77,6 @@ BOOL CKTPApplication::Startup(int nMode) {
     m_ambient[i].lVal = i < 2 ? -1 : 0;
   }
   return TRUE;
-}
-
-void CKTPApplication::StopGdiPlus() {
-  if (!m_hGdiPlus) return;
-  if (m_pGdiPlusOutput && m_pGdiPlusOutput->NotificationUnhook)
-    m_pGdiPlusOutput->NotificationUnhook(m_gdiplusHookToken);
-  if (auto pfnShutdown = reinterpret_cast<GdiplusShutdownFn>(::GetProcAddress(m_hGdiPlus, "GdiplusShutdown")))
-    pfnShutdown(m_gdiplusToken);
-  ::FreeLibrary(m_hGdiPlus);
-  m_hGdiPlus = nullptr;
-  m_gdiplusToken = 0;
-  m_gdiplusHookToken = 0;
 }
 
 void CKTPApplication::Shutdown() {
@@ -133,9 +88,7 @@ void CKTPApplication::Shutdown() {
   NotifyObservers(&IKTPApplicationEvents::OnApplicationShutdown);
   NotifyObservers(&IKTPApplicationEvents::OnAfterApplicationShutdown);
 
-  StopGdiPlus();
-  delete m_pGdiPlusOutput;
-  m_pGdiPlusOutput = nullptr;
+  m_gdiPlus.Unload();
   delete m_pComInitializer;
   m_pComInitializer = nullptr;
   m_bShutDown = TRUE;

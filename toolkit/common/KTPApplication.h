@@ -59,7 +59,7 @@ class CKTPApplication : public CObject {
   BOOL IsStarted() const { return m_bStarted; }
   BOOL IsShutDown() const { return m_bShutDown; }
   DWORD GetCreatingThreadId() const { return m_dwCreatingThread; }
-  HMODULE GetGdiPlusModule() const { return m_hGdiPlus; }
+  HMODULE GetGdiPlusModule() const { return m_gdiPlus.GetModule(); }
 
   // Ambient properties 0 to 2 (no range check): accent colour, frame colour,
   // accent brushes. Empty before start-up.
@@ -86,17 +86,12 @@ class CKTPApplication : public CObject {
   };
   using Notification = void (IKTPApplicationEvents::*)(CKTPApplication*);
   void NotifyObservers(Notification member);
-  void StopGdiPlus();
 
   BOOL m_bStarted = FALSE;
   CKTPComInitializer* m_pComInitializer = nullptr;
   DWORD m_dwCreatingThread = 0;
   BOOL m_bShutDown = FALSE;
-  HMODULE m_hGdiPlus = nullptr;
-  ULONG_PTR m_gdiplusToken = 0;
-  ULONG_PTR m_gdiplusHookToken = 0;
-  struct GdiPlusOutput;
-  GdiPlusOutput* m_pGdiPlusOutput = nullptr;
+  CGdiPlusSession m_gdiPlus;
   VARIANT m_ambient[3];
 
   CRITICAL_SECTION m_cs;

@@ -2,8 +2,8 @@
 
 #include "Kestro/Q5Foundation/vq7_locale.h"
 #include "Kestro/product/Language.h"
+#include "Kestro/vq7/DialogTemplateReader.h"
 #include "Kestro/vq7/Window.h"
-#include "Kestro/vq7/ui/DialogTemplateReader.h"
 
 #include <commctrl.h>
 
@@ -34,34 +34,6 @@ constexpr DWORD kPassword = 0x20;  // ES_PASSWORD
 constexpr UINT kGetBuddy = WM_USER + 106;
 constexpr UINT kSetBuddy = WM_USER + 105;
 
-// The dialog template's bytes, held for one operation.
-class locked_template {
-public:
-    locked_template(HINSTANCE instance, const wchar_t* name)
-    {
-        HRSRC info = FindResourceW(instance, name, MAKEINTRESOURCEW(5) /* RT_DIALOG */);
-        if (info == nullptr) return;
-        resource_ = LoadResource(instance, info);
-        if (resource_ == nullptr) return;
-        data_ = LockResource(resource_);
-        size_ = SizeofResource(instance, info);
-    }
-    ~locked_template()
-    {
-        if (resource_ != nullptr) FreeResource(resource_);
-    }
-    locked_template(const locked_template&) = delete;
-    locked_template& operator=(const locked_template&) = delete;
-
-    bool valid() const { return data_ != nullptr && size_ != 0; }
-    detail::dialog_template_reader reader() const { return detail::dialog_template_reader(data_, size_); }
-
-private:
-    HGLOBAL resource_ = nullptr;
-    const void* data_ = nullptr;
-    size_t size_ = 0;
-};
-
 std::wstring upper_class_name(HWND window)
 {
     std::wstring name = get_class_name(window).str();
@@ -80,11 +52,11 @@ void add_ex_style(HWND window, DWORD bits)
 // each search starts after the previous match, and the walk stops at the
 // first record without a window. visit(window, record) is called per match.
 template <class Visit>
-void walk_controls(HWND dialog, detail::dialog_template_reader& reader, WORD count, Visit visit)
+void walk_controls(HWND dialog, dialog_template_reader& reader, WORD count, Visit visit)
 {
     HWND start = GetWindow(dialog, GW_CHILD);
     for (WORD index = 0; index < count; ++index) {
-        std::optional<detail::dialog_template_item> record = reader.next_item();
+        std::optional<dialog_template_item> record = reader.next_item();
         if (!record) return;
         HWND control = start;
         while (control != nullptr && GetDlgCtrlID(control) != static_cast<int>(record->id))
@@ -128,10 +100,10 @@ void dialog_font_layout::apply(HINSTANCE instance, HWND window, const wchar_t* n
     set_template_name(name);
     window_ = window;
 
-    locked_template resource(instance, template_name());
+    dialog_template_resource resource(instance, template_name());
     if (!resource.valid()) return;
-    detail::dialog_template_reader reader = resource.reader();
-    std::optional<detail::dialog_template_header> header = reader.read_header();
+    dialog_template_reader reader = resource.reader();
+    std::optional<dialog_template_header> header = reader.read_header();
     // Only the extended form carries what the layout reads; a plain template
     // would be misread, so it is left as the dialog manager laid it out.
     if (!header || !header->extended) return;
@@ -192,7 +164,7 @@ void dialog_font_layout::apply(HINSTANCE instance, HWND window, const wchar_t* n
         MoveWindow(window, old.left, old.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     }
 
-    walk_controls(window, reader, header->item_count, [&](HWND control, const detail::dialog_template_item& record) {
+    walk_controls(window, reader, header->item_count, [&](HWND control, const dialog_template_item& record) {
         const std::wstring class_name = upper_class_name(control);
         if (right_to_left && excluded_.count(static_cast<int>(record.id)) == 0) {
             const DWORD control_style = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
@@ -225,13 +197,13 @@ void dialog_font_layout::restore()
     if (previous_font_ != nullptr && IsWindow(window_)) {
         const WPARAM font = reinterpret_cast<WPARAM>(previous_font_);
         SendMessageW(window_, WM_SETFONT, font, TRUE);
-        locked_template resource(instance_, template_name());
+        dialog_template_resource resource(instance_, template_name());
         if (resource.valid()) {
-            detail::dialog_template_reader reader = resource.reader();
-            std::optional<detail::dialog_template_header> header = reader.read_header();
+            dialog_template_reader reader = resource.reader();
+            std::optional<dialog_template_header> header = reader.read_header();
             if (header && header->extended)
                 walk_controls(window_, reader, header->item_count,
-                              [&](HWND control, const detail::dialog_template_item&) {
+                              [&](HWND control, const dialog_template_item&) {
                                   SendMessageW(control, WM_SETFONT, font, TRUE);
                               });
         }

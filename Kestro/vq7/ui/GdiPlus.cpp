@@ -1,42 +1,37 @@
 #include "Kestro/vq7/ui/GdiPlus.h"
 
-#include "Kestro/vq7/SystemLibrary.h"
-
 namespace Kestro::vq7::win32 {
 
 namespace {
 
 template <class Function>
-void bind(HMODULE module, Function& target, const char* name)
+void bind(const CGdiPlusSession& library, Function& target, const char* name)
 {
-    target = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+    target = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(library.GetProcAddress(name)));
 }
 
 }  // namespace
 
 gdiplus_api::gdiplus_api()
 {
-    module_ = load_system_library(L"gdiplus.dll");
-    if (module_ == nullptr) return;
-    bind(module_, shutdown, "GdiplusShutdown");
-    bind(module_, create_font_family_from_name, "GdipCreateFontFamilyFromName");
-    bind(module_, get_family_name, "GdipGetFamilyName");
-    bind(module_, delete_font_family, "GdipDeleteFontFamily");
-    bind(module_, clone_font_family, "GdipCloneFontFamily");
-    bind(module_, new_private_font_collection, "GdipNewPrivateFontCollection");
-    bind(module_, delete_private_font_collection, "GdipDeletePrivateFontCollection");
-    bind(module_, private_add_font_file, "GdipPrivateAddFontFile");
-    bind(module_, get_font_collection_family_count, "GdipGetFontCollectionFamilyCount");
-    bind(module_, get_font_collection_family_list, "GdipGetFontCollectionFamilyList");
+    if (!library_.Load()) return;
+    bind(library_, create_font_family_from_name, "GdipCreateFontFamilyFromName");
+    bind(library_, get_family_name, "GdipGetFamilyName");
+    bind(library_, delete_font_family, "GdipDeleteFontFamily");
+    bind(library_, clone_font_family, "GdipCloneFontFamily");
+    bind(library_, new_private_font_collection, "GdipNewPrivateFontCollection");
+    bind(library_, delete_private_font_collection, "GdipDeletePrivateFontCollection");
+    bind(library_, private_add_font_file, "GdipPrivateAddFontFile");
+    bind(library_, get_font_collection_family_count, "GdipGetFontCollectionFamilyCount");
+    bind(library_, get_font_collection_family_list, "GdipGetFontCollectionFamilyList");
     // Without the functions the face check needs, GDI+ counts as absent.
-    if (shutdown != nullptr && create_font_family_from_name != nullptr && get_family_name != nullptr &&
-        delete_font_family != nullptr)
-        bind(module_, startup, "GdiplusStartup");
+    loaded_ = create_font_family_from_name != nullptr && get_family_name != nullptr && delete_font_family != nullptr;
 }
 
 const gdiplus_api& gdiplus_api::get()
 {
-    // Never freed: GDI+ may still be shut down by exit-time destructors.
+    // Never freed: exit-time destructors (the private fonts) still call the
+    // bound functions.
     static const gdiplus_api* api = new gdiplus_api();
     return *api;
 }
@@ -50,24 +45,14 @@ gdiplus_holder& gdiplus_holder::get()
 bool gdiplus_holder::start()
 {
     std::lock_guard<std::mutex> guard(lock_);
-    if (token_ != 0) return true;
-    const gdiplus_api& api = gdiplus_api::get();
-    if (!api.loaded()) return false;
-    ULONG_PTR token = 0;
-    if (api.startup(&token, &input_, &output_) != 0) return false;
-    token_ = token;
-    return true;
+    return gdiplus_api::get().loaded() && session_.Start();
 }
 
 void gdiplus_holder::stop()
 {
     std::lock_guard<std::mutex> guard(lock_);
-    if (token_ == 0) return;
-    gdiplus_api::get().shutdown(token_);
-    token_ = 0;
+    session_.Stop();
 }
-
-gdiplus_holder::~gdiplus_holder() { stop(); }
 
 private_fonts& private_fonts::get()
 {

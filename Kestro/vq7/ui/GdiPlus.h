@@ -1,7 +1,7 @@
-// GDI+ for the dialog fonts: the flat functions bound from the system
-// folder's gdiplus.dll (never from the program's folder, where a planted DLL
-// would run elevated), the process-wide start-up holder, and the private
-// font files and collection the face check also consults.
+// GDI+ for the dialog fonts: the flat functions bound from the library the
+// platform's GDI+ session loads (from the system folder only, where a planted
+// DLL could not run elevated), the process-wide start-up holder, and the
+// private font files and collection the face check also consults.
 //
 // Threads: gdiplus_api::get() binds once (thread-safe); the holder starts
 // and stops under its own lock; the private fonts under theirs. All are
@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Kestro/Q5Foundation/vq7_tstring.h"
+#include "platform/platform.h"
 
 #include <windows.h>
 
@@ -22,25 +23,15 @@ namespace gdip {
 using Status = int;  // 0 = Ok
 struct GpFontFamily;
 struct GpFontCollection;
-struct StartupInput {
-    UINT32 GdiplusVersion = 1;
-    void* DebugEventCallback = nullptr;
-    BOOL SuppressBackgroundThread = FALSE;
-    BOOL SuppressExternalCodecs = FALSE;
-};
-struct StartupOutput {
-    void* NotificationHook = nullptr;
-    void* NotificationUnhook = nullptr;
-};
 }  // namespace gdip
 
-// The flat API, or all null when gdiplus.dll cannot be loaded.
+// The flat API, or all null when the library cannot be loaded. Started by
+// the holder or a session of its own; this only binds.
 struct gdiplus_api {
     static const gdiplus_api& get();
-    bool loaded() const { return startup != nullptr; }
+    // True when the library is there with every function the face check needs.
+    bool loaded() const { return loaded_; }
 
-    gdip::Status(WINAPI* startup)(ULONG_PTR*, const gdip::StartupInput*, gdip::StartupOutput*) = nullptr;
-    void(WINAPI* shutdown)(ULONG_PTR) = nullptr;
     gdip::Status(WINAPI* create_font_family_from_name)(const WCHAR*, gdip::GpFontCollection*,
                                                        gdip::GpFontFamily**) = nullptr;
     gdip::Status(WINAPI* get_family_name)(const gdip::GpFontFamily*, WCHAR*, LANGID) = nullptr;
@@ -55,7 +46,9 @@ struct gdiplus_api {
 
 private:
     gdiplus_api();
-    HMODULE module_ = nullptr;
+    // Only loaded, never started: it keeps the library mapped for the bound functions.
+    CGdiPlusSession library_;
+    bool loaded_ = false;
 };
 
 // Starts GDI+ at most once for the process (for the private collection) and
@@ -66,13 +59,10 @@ public:
     // True when GDI+ runs (started now if needed).
     bool start();
     void stop();
-    ~gdiplus_holder();
 
 private:
     gdiplus_holder() = default;
-    ULONG_PTR token_ = 0;
-    gdip::StartupInput input_;
-    gdip::StartupOutput output_;
+    CGdiPlusSession session_;
     std::mutex lock_;
 };
 

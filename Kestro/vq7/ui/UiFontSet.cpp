@@ -30,27 +30,6 @@ bool checkFaceWithGdiplus(tstring& face)
     return true;
 }
 
-// GDI+ for the length of the checks, on a token of its own.
-class GdiplusSession {
-public:
-    GdiplusSession()
-    {
-        const vq7::win32::gdiplus_api& api = vq7::win32::gdiplus_api::get();
-        gdip::StartupInput input;
-        gdip::StartupOutput output;
-        if (api.loaded() && api.startup(&m_token, &input, &output) != 0) m_token = 0;
-    }
-    ~GdiplusSession()
-    {
-        if (m_token != 0) vq7::win32::gdiplus_api::get().shutdown(m_token);
-    }
-    GdiplusSession(const GdiplusSession&) = delete;
-    GdiplusSession& operator=(const GdiplusSession&) = delete;
-
-private:
-    ULONG_PTR m_token = 0;
-};
-
 }  // namespace
 
 UiFontSet::Inputs UiFontSet::Inputs::system()
@@ -114,7 +93,9 @@ UiFontSet::UiFontSet(const Inputs& inputs)
     languageFace = languageFaceFor(inputs.uiLanguageId, &languageFaceFixedPitch);
 
     {
-        GdiplusSession session;
+        // GDI+ for the length of the checks, on a token of its own.
+        CGdiPlusSession session;
+        if (vq7::win32::gdiplus_api::get().loaded()) session.Start();
         auto check = [&inputs](tstring& face) {
             const bool found = inputs.checkFace && !face.empty() && inputs.checkFace(face);
             if (!found) face = tstring();

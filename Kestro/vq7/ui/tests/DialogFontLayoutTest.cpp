@@ -1,5 +1,5 @@
 #include "Kestro/vq7/ui/DialogFontLayout.h"
-#include "Kestro/vq7/ui/DialogTemplateReader.h"
+#include "Kestro/vq7/DialogTemplateReader.h"
 
 #include "Kestro/product/Language.h"
 #include "UiTestResources.h"
@@ -17,6 +17,14 @@ struct RightToLeftScope {
     RightToLeftScope() { Kestro::RightToLeft::instance().set(true); }
     ~RightToLeftScope() { Kestro::RightToLeft::instance().set(false); }
 };
+
+HFONT fontOf(HWND window) { return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)); }
+
+// The test dialog's own template applied to it.
+void layOut(dialog_font_layout& layout, HWND dialog, double scale = 96)
+{
+    layout.apply(GetModuleHandleW(nullptr), dialog, MAKEINTRESOURCEW(IDD_LAYOUT), scale);
+}
 
 LONG fontHeight(HFONT font)
 {
@@ -58,10 +66,10 @@ TEST(DialogFontLayout, LaysTheDialogOutFromItsTemplate)
 {
     uitest::ScopedDialog dialog(IDD_LAYOUT);
     ASSERT_NE(dialog.get(), nullptr);
-    HFONT original = reinterpret_cast<HFONT>(SendMessageW(dialog.get(), WM_GETFONT, 0, 0));
+    HFONT original = fontOf(dialog.get());
 
     dialog_font_layout layout;
-    layout.apply(GetModuleHandleW(nullptr), dialog.get(), MAKEINTRESOURCEW(IDD_LAYOUT), 96);
+    layOut(layout, dialog.get());
     ASSERT_NE(layout.created_font(), nullptr);
     EXPECT_EQ(layout.previous_font(), original);
     // 9 points at 96 pixels per inch.
@@ -91,8 +99,7 @@ TEST(DialogFontLayout, LaysTheDialogOutFromItsTemplate)
         EXPECT_EQ(rect.top, dialog_layout::y_to_pixels(e.y, uy)) << e.id;
         EXPECT_EQ(rect.right - rect.left, dialog_layout::x_to_pixels(e.cx, ux)) << e.id;
         EXPECT_EQ(rect.bottom - rect.top, dialog_layout::y_to_pixels(e.cy, uy)) << e.id;
-        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(dialog.item(e.id), WM_GETFONT, 0, 0)), layout.created_font())
-            << e.id;
+        EXPECT_EQ(fontOf(dialog.item(e.id)), layout.created_font()) << e.id;
     }
     // Left to right: nobody reads right to left.
     EXPECT_FALSE(hasExStyle(dialog.get(), WS_EX_RTLREADING));
@@ -109,18 +116,17 @@ TEST(DialogFontLayout, TheWalkStopsAtTheFirstControlWithoutAWindow)
     ASSERT_NE(dialog.get(), nullptr);
     DestroyWindow(dialog.item(IDC_COMBO));
     const RECT listBefore = dialog.itemRect(IDC_LIST);
-    HFONT listFontBefore = reinterpret_cast<HFONT>(SendMessageW(dialog.item(IDC_LIST), WM_GETFONT, 0, 0));
+    HFONT listFontBefore = fontOf(dialog.item(IDC_LIST));
 
     dialog_font_layout layout;
-    layout.apply(GetModuleHandleW(nullptr), dialog.get(), MAKEINTRESOURCEW(IDD_LAYOUT), 96);
+    layOut(layout, dialog.get());
     ASSERT_NE(layout.created_font(), nullptr);
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(dialog.item(IDC_PASSWORD), WM_GETFONT, 0, 0)),
-              layout.created_font());
+    EXPECT_EQ(fontOf(dialog.item(IDC_PASSWORD)), layout.created_font());
     // Everything after the missing combo box keeps its old place and font.
     const RECT listAfter = dialog.itemRect(IDC_LIST);
     EXPECT_TRUE(EqualRect(&listBefore, &listAfter));
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(dialog.item(IDC_LIST), WM_GETFONT, 0, 0)), listFontBefore);
-    EXPECT_NE(reinterpret_cast<HFONT>(SendMessageW(dialog.item(IDOK), WM_GETFONT, 0, 0)), layout.created_font());
+    EXPECT_EQ(fontOf(dialog.item(IDC_LIST)), listFontBefore);
+    EXPECT_NE(fontOf(dialog.item(IDOK)), layout.created_font());
 }
 
 TEST(DialogFontLayout, RightToLeftSparesPasswordsListViewsAndExcludedControls)
@@ -131,7 +137,7 @@ TEST(DialogFontLayout, RightToLeftSparesPasswordsListViewsAndExcludedControls)
 
     dialog_font_layout layout;
     layout.excluded_controls().insert(IDOK);
-    layout.apply(GetModuleHandleW(nullptr), dialog.get(), MAKEINTRESOURCEW(IDD_LAYOUT), 96);
+    layOut(layout, dialog.get());
 
     EXPECT_TRUE(hasExStyle(dialog.get(), WS_EX_RTLREADING));
     EXPECT_TRUE(hasExStyle(dialog.item(IDC_LABEL), WS_EX_RTLREADING));
@@ -152,20 +158,20 @@ TEST(DialogFontLayout, ApplyingTwiceRestoresThePreviousFontFirst)
 {
     uitest::ScopedDialog dialog(IDD_LAYOUT);
     ASSERT_NE(dialog.get(), nullptr);
-    HFONT original = reinterpret_cast<HFONT>(SendMessageW(dialog.get(), WM_GETFONT, 0, 0));
+    HFONT original = fontOf(dialog.get());
 
     dialog_font_layout layout;
-    layout.apply(GetModuleHandleW(nullptr), dialog.get(), MAKEINTRESOURCEW(IDD_LAYOUT), 96);
+    layOut(layout, dialog.get());
     ASSERT_NE(layout.created_font(), nullptr);
-    layout.apply(GetModuleHandleW(nullptr), dialog.get(), MAKEINTRESOURCEW(IDD_LAYOUT), 144);
+    layOut(layout, dialog.get(), 144);
     // The second run saw the original font again, not the first run's own font.
     EXPECT_EQ(layout.previous_font(), original);
     EXPECT_EQ(fontHeight(layout.created_font()), -18);
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(dialog.item(IDOK), WM_GETFONT, 0, 0)), layout.created_font());
+    EXPECT_EQ(fontOf(dialog.item(IDOK)), layout.created_font());
 
     layout.restore();
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(dialog.get(), WM_GETFONT, 0, 0)), original);
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(dialog.item(IDOK), WM_GETFONT, 0, 0)), original);
+    EXPECT_EQ(fontOf(dialog.get()), original);
+    EXPECT_EQ(fontOf(dialog.item(IDOK)), original);
     EXPECT_EQ(layout.created_font(), nullptr);
 }
 
@@ -173,51 +179,32 @@ TEST(DialogFontLayout, AMissingTemplateChangesNothing)
 {
     uitest::ScopedDialog dialog(IDD_LAYOUT);
     ASSERT_NE(dialog.get(), nullptr);
-    HFONT original = reinterpret_cast<HFONT>(SendMessageW(dialog.get(), WM_GETFONT, 0, 0));
+    HFONT original = fontOf(dialog.get());
     dialog_font_layout layout;
     layout.apply(GetModuleHandleW(nullptr), dialog.get(), MAKEINTRESOURCEW(999), 96);
     EXPECT_EQ(layout.created_font(), nullptr);
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(dialog.get(), WM_GETFONT, 0, 0)), original);
+    EXPECT_EQ(fontOf(dialog.get()), original);
     layout.apply(GetModuleHandleW(nullptr), dialog.get(), nullptr, 96);
     EXPECT_EQ(layout.created_font(), nullptr);
 }
 
-TEST(DialogTemplateReader, ReadsTheTemplateAndStopsAtADamagedEnd)
+// The layout's template as windres built it reads back whole (truncations:
+// the reader's own tests).
+TEST(DialogTemplateReader, ReadsTheTemplateWindresBuilt)
 {
-    HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC info = FindResourceW(module, MAKEINTRESOURCEW(IDD_LAYOUT), MAKEINTRESOURCEW(5));
-    ASSERT_NE(info, nullptr);
-    const auto* bytes = static_cast<const uint8_t*>(LockResource(LoadResource(module, info)));
-    const size_t size = SizeofResource(module, info);
-
-    detail::dialog_template_reader whole(bytes, size);
-    std::optional<detail::dialog_template_header> header = whole.read_header();
-    ASSERT_TRUE(header.has_value());
-    EXPECT_TRUE(header->extended);
-    EXPECT_TRUE(header->has_font);
-    EXPECT_EQ(header->point_size, 9);
-    EXPECT_EQ(header->face, L"MS Shell Dlg 2");
-    EXPECT_EQ(header->item_count, 6);
-    EXPECT_EQ(header->cx, 200);
-    EXPECT_EQ(header->cy, 100);
-    int items = 0;
-    while (std::optional<detail::dialog_template_item> item = whole.next_item()) {
-        if (items == 0) {
-            EXPECT_EQ(item->id, static_cast<DWORD>(IDC_LABEL));
-            EXPECT_EQ(item->x, 7);
-            EXPECT_EQ(item->cx, 50);
-        }
-        ++items;
-    }
-    EXPECT_EQ(items, 6);
-
-    // Every shorter copy yields fewer records and never reads past its end.
-    for (size_t cut = 0; cut < size; cut += 3) {
-        std::vector<uint8_t> copy(bytes, bytes + cut);
-        detail::dialog_template_reader reader(copy.data(), copy.size());
-        int count = 0;
-        if (reader.read_header())
-            while (reader.next_item()) ++count;
-        EXPECT_LT(count, 6) << cut;
-    }
+    dialog_template_resource resource(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_LAYOUT));
+    std::optional<dialog_template> read = resource.read();
+    ASSERT_TRUE(read.has_value());
+    const dialog_template_header& header = read->header;
+    EXPECT_TRUE(header.extended);
+    EXPECT_TRUE(header.has_font);
+    EXPECT_EQ(header.point_size, 9);
+    EXPECT_EQ(header.face, L"MS Shell Dlg 2");
+    EXPECT_EQ(header.item_count, 6);
+    EXPECT_EQ(header.cx, 200);
+    EXPECT_EQ(header.cy, 100);
+    ASSERT_EQ(read->items.size(), 6u);
+    EXPECT_EQ(read->items[0].id, static_cast<DWORD>(IDC_LABEL));
+    EXPECT_EQ(read->items[0].x, 7);
+    EXPECT_EQ(read->items[0].cx, 50);
 }
