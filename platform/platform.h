@@ -30,3 +30,8 @@
 #include "platform/dialog/DataExchange.h"
 #include "platform/dialog/FolderPickerDialog.h"
 #include "platform/controls/StdControls.h"
+#include "platform/core/ThreadLocal.h"
+#include "platform/collections/Array.h"
+#include "platform/collections/List.h"
+#include "platform/collections/Map.h"
+#include "platform/parallel/ParallelFor.h"
