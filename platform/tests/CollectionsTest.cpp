@@ -55,12 +55,6 @@ TEST(ArrayTest, EachOperationLeavesTheExpectedContents) {
       {"RemoveAt the last", [](IntArray& a) { a.RemoveAt(4); }, {10, 11, 12, 13}},
       {"SetAtGrow past the end", [](IntArray& a) { a.SetAtGrow(6, 8); }, {10, 11, 12, 13, 14, 0, 8}},
       {"SetAt and ElementAt", [](IntArray& a) { a.SetAt(0, 5), a.ElementAt(4) = 6; }, {5, 11, 12, 13, 6}},
-      {"Add of its own element while growing",
-       [](IntArray& a) {
-         a.FreeExtra();
-         for (int i = 0; i < 3; ++i) a.Add(a[a.GetUpperBound()]);
-       },
-       {10, 11, 12, 13, 14, 14, 14, 14}},
       {"Append returns the first new index",
        [](IntArray& a) {
          IntArray other;
@@ -129,6 +123,52 @@ TEST(ArrayTest, GrowsByTheIncrementRule) {
       data = array.GetData();
     }
     EXPECT_EQ(moves, c.movesAtSize) << "grow by " << c.growBy;
+  }
+}
+
+// An element that notices being read after its destruction (the write in the
+// destructor is volatile so that it survives optimisation).
+struct Tracked {
+  Tracked() = default;
+  Tracked(int v) : value(v) {}
+  Tracked(const Tracked& other) : value(other.Read()) {}
+  Tracked& operator=(const Tracked& other) {
+    value = other.Read();
+    return *this;
+  }
+  ~Tracked() { alive = 0; }
+  int Read() const {
+    if (alive != 1) ++deadReads;
+    return value;
+  }
+  int value = 0;
+  volatile int alive = 1;
+  static inline int deadReads = 0;
+};
+
+// Passing one of the array's own elements while the array has to move must
+// not read the element from the block just freed.
+TEST(ArrayTest, TakesItsOwnElementWhileMoving) {
+  struct Case {
+    const char* name;
+    std::function<void(CArray<Tracked>&)> act;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {"Add", [](CArray<Tracked>& a) { a.Add(a[0]); }, {1, 2, 3, 1}},
+      {"SetAtGrow", [](CArray<Tracked>& a) { a.SetAtGrow(4, a[1]); }, {1, 2, 3, 0, 2}},
+      {"InsertAt", [](CArray<Tracked>& a) { a.InsertAt(1, a[2], 2); }, {1, 3, 3, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    CArray<Tracked> array;
+    for (int v = 1; v <= 3; ++v) array.Add(Tracked(v));
+    array.FreeExtra();
+    Tracked::deadReads = 0;
+    c.act(array);
+    EXPECT_EQ(Tracked::deadReads, 0) << c.name;
+    std::vector<int> values;
+    for (INT_PTR i = 0; i < array.GetSize(); ++i) values.push_back(array[i].value);
+    EXPECT_EQ(values, c.expected) << c.name;
   }
 }
 
