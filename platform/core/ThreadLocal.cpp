@@ -18,6 +18,29 @@ void CNoTrackObject::operator delete(void* p) {
 
 namespace {
 
+// Scoped holds of a slim reader/writer lock.
+class ExclusiveHold {
+ public:
+  explicit ExclusiveHold(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockExclusive(&lock_); }
+  ~ExclusiveHold() { ReleaseSRWLockExclusive(&lock_); }
+  ExclusiveHold(const ExclusiveHold&) = delete;
+  ExclusiveHold& operator=(const ExclusiveHold&) = delete;
+
+ private:
+  SRWLOCK& lock_;
+};
+
+class SharedHold {
+ public:
+  explicit SharedHold(SRWLOCK& lock) : lock_(lock) { AcquireSRWLockShared(&lock_); }
+  ~SharedHold() { ReleaseSRWLockShared(&lock_); }
+  SharedHold(const SharedHold&) = delete;
+  SharedHold& operator=(const SharedHold&) = delete;
+
+ private:
+  SRWLOCK& lock_;
+};
+
 // Every thread's objects, by slot. A thread's table is reached through a
 // fiber-local slot whose callback runs at the thread's end (whoever started
 // the thread), and is also listed process-wide so that a holder being
@@ -34,15 +57,10 @@ class SlotRegistry {
   }
 
   int allocate() {
-    AcquireSRWLockExclusive(&lock_);
-    int slot;
-    if (!free_.empty()) {
-      slot = free_.back();
-      free_.pop_back();
-    } else {
-      slot = ++highest_;
-    }
-    ReleaseSRWLockExclusive(&lock_);
+    ExclusiveHold hold(lock_);
+    if (free_.empty()) return ++highest_;
+    const int slot = free_.back();
+    free_.pop_back();
     return slot;
   }
 
@@ -50,32 +68,30 @@ class SlotRegistry {
   // makes the slot free for reuse.
   void release(int slot) {
     std::vector<CNoTrackObject*> doomed;
-    AcquireSRWLockExclusive(&lock_);
-    for (Table* table : tables_) {
-      if (static_cast<size_t>(slot) < table->size()) {
-        if (CNoTrackObject* object = std::exchange((*table)[slot], nullptr)) doomed.push_back(object);
+    {
+      ExclusiveHold hold(lock_);
+      for (Table* table : tables_) {
+        if (static_cast<size_t>(slot) < table->size()) {
+          if (CNoTrackObject* object = std::exchange((*table)[slot], nullptr)) doomed.push_back(object);
+        }
       }
+      free_.push_back(slot);
     }
-    free_.push_back(slot);
-    ReleaseSRWLockExclusive(&lock_);
     for (CNoTrackObject* object : doomed) delete object;
   }
 
   CNoTrackObject* get(int slot) {
     Table* table = currentTable(false);
     if (table == nullptr) return nullptr;
-    AcquireSRWLockShared(&lock_);
-    CNoTrackObject* object = static_cast<size_t>(slot) < table->size() ? (*table)[slot] : nullptr;
-    ReleaseSRWLockShared(&lock_);
-    return object;
+    SharedHold hold(lock_);
+    return static_cast<size_t>(slot) < table->size() ? (*table)[slot] : nullptr;
   }
 
   void set(int slot, CNoTrackObject* object) {
     Table* table = currentTable(true);
-    AcquireSRWLockExclusive(&lock_);
+    ExclusiveHold hold(lock_);
     if (static_cast<size_t>(slot) >= table->size()) table->resize(static_cast<size_t>(slot) + 1, nullptr);
     (*table)[slot] = object;
-    ReleaseSRWLockExclusive(&lock_);
   }
 
  private:
@@ -88,9 +104,13 @@ class SlotRegistry {
     auto* table = static_cast<Table*>(::FlsGetValue(fls_));
     if (table != nullptr || !create) return table;
     table = new Table;
-    AcquireSRWLockExclusive(&lock_);
-    tables_.insert(table);
-    ReleaseSRWLockExclusive(&lock_);
+    try {
+      ExclusiveHold hold(lock_);
+      tables_.insert(table);
+    } catch (...) {
+      delete table;
+      throw;
+    }
     if (!::FlsSetValue(fls_, table)) {
       forget(table);
       AfxThrowResourceException();
@@ -99,9 +119,10 @@ class SlotRegistry {
   }
 
   void forget(Table* table) {
-    AcquireSRWLockExclusive(&lock_);
-    tables_.erase(table);
-    ReleaseSRWLockExclusive(&lock_);
+    {
+      ExclusiveHold hold(lock_);
+      tables_.erase(table);
+    }
     delete table;
   }
 
@@ -113,11 +134,15 @@ class SlotRegistry {
     SlotRegistry& registry = instance();
     for (int round = 0; round < 4; ++round) {
       std::vector<CNoTrackObject*> doomed;
-      AcquireSRWLockExclusive(&registry.lock_);
-      for (auto it = table->rbegin(); it != table->rend(); ++it) {
-        if (*it != nullptr) doomed.push_back(std::exchange(*it, nullptr));
+      try {
+        ExclusiveHold hold(registry.lock_);
+        for (auto it = table->rbegin(); it != table->rend(); ++it) {
+          if (*it != nullptr) doomed.push_back(std::exchange(*it, nullptr));
+        }
+      } catch (...) {
+        // Out of memory for the list: what was taken is freed below and the
+        // rest is left behind, rather than let an exception into the system.
       }
-      ReleaseSRWLockExclusive(&registry.lock_);
       if (doomed.empty()) break;
       for (CNoTrackObject* object : doomed) {
         try {
@@ -176,17 +201,11 @@ CProcessLocalObject::~CProcessLocalObject() { delete m_pObject.exchange(nullptr)
 
 CNoTrackObject* CProcessLocalObject::GetData(CNoTrackObject* (*pfnCreateObject)()) {
   if (CNoTrackObject* object = m_pObject.load(std::memory_order_acquire)) return object;
-  AcquireSRWLockExclusive(&m_lock);
+  ExclusiveHold hold(m_lock);
   CNoTrackObject* object = m_pObject.load(std::memory_order_relaxed);
   if (object == nullptr) {
-    try {
-      object = pfnCreateObject();
-    } catch (...) {
-      ReleaseSRWLockExclusive(&m_lock);
-      throw;
-    }
+    object = pfnCreateObject();
     m_pObject.store(object, std::memory_order_release);
   }
-  ReleaseSRWLockExclusive(&m_lock);
   return object;
 }
