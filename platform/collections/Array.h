@@ -8,8 +8,8 @@
 // room by the grow-by rule: the increment given to SetSize, or, when none was
 // given, an eighth of the current size held to 4..1024. Element references
 // and GetData() stay valid until the array next grows, shrinks or moves
-// elements. An index out of range throws CInvalidArgException (the platform
-// only asserts). Not synchronised.
+// elements. An index out of range throws CInvalidArgException. Not
+// synchronised.
 
 #include <windows.h>
 

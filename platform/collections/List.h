@@ -5,9 +5,9 @@
 // A POSITION names one node and stays valid until that node is removed.
 // GetNext/GetPrev return the element at the position and move it on (to NULL
 // past either end). Head and tail accessors and position accessors throw
-// CInvalidArgException on an empty list or a NULL position (the platform only
-// asserts). nBlockSize is accepted for the platform's signature; nodes are
-// allocated one by one. Not synchronised.
+// CInvalidArgException on an empty list or a NULL position. nBlockSize is
+// accepted for the platform's signature; nodes are allocated one by one. Not
+// synchronised.
 
 #include <windows.h>
 

@@ -397,6 +397,43 @@ TEST(MapTest, StringKeysCompareByContentAndCase) {
   EXPECT_EQ(text, L"2");
 }
 
+// Each typed form stores and finds through its own argument types.
+TEST(MapTest, TypedFormsStoreAndFind) {
+  CObArray objects;
+  CPtrArray pointers;
+  CDWordArray dwords;
+  CWordArray words;
+  CByteArray bytes;
+  CUIntArray uints;
+  CObList objectList;
+  EXPECT_EQ(objects.Add(nullptr) + pointers.Add(nullptr) + dwords.Add(1) + words.Add(2) + bytes.Add(3) +
+                uints.Add(4),
+            0);
+  const POSITION added = objectList.AddTail(nullptr);
+  EXPECT_EQ(added, objectList.GetHeadPosition());
+
+  int target = 0;
+  CMapPtrToPtr ptrToPtr;
+  CMapWordToPtr wordToPtr;
+  CMapPtrToWord ptrToWord;
+  CMapWordToOb wordToOb;
+  CMapStringToOb stringToOb;
+  ptrToPtr[&target] = &target;
+  wordToPtr[7] = &target;
+  ptrToWord[&target] = 7;
+  wordToOb[7] = nullptr;
+  stringToOb[L"x"] = nullptr;
+  void* p = nullptr;
+  WORD w = 0;
+  CObject* o = &objects;
+  EXPECT_TRUE(ptrToPtr.Lookup(&target, p) && p == &target);
+  EXPECT_TRUE(wordToPtr.Lookup(7, p) && p == &target);
+  EXPECT_TRUE(ptrToWord.Lookup(&target, w) && w == 7);
+  EXPECT_TRUE(wordToOb.Lookup(7, o) && o == nullptr);
+  EXPECT_TRUE(stringToOb.RemoveKey(L"x"));
+  EXPECT_TRUE(stringToOb.IsEmpty());
+}
+
 TEST(MapTest, RefusesAWalkWithoutAPosition) {
   UIntMap map;
   map[1] = 1;
