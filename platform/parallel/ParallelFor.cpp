@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kMostThreads = 8;      // the caller and up to seven workers
+constexpr int kMostThreads = 8;          // the caller and up to seven workers
 constexpr INT_PTR kChunksPerThread = 4;  // enough pieces to even out uneven rows
 
 // One running loop; it lives on its caller's stack until every chunk is done.
