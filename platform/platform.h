@@ -41,3 +41,8 @@
 #include "platform/file/StdioFile.h"
 #include "platform/file/ArchiveException.h"
 #include "platform/file/Archive.h"
+#include "platform/core/ThreadLocal.h"
+#include "platform/collections/Array.h"
+#include "platform/collections/List.h"
+#include "platform/collections/Map.h"
+#include "platform/parallel/ParallelFor.h"

@@ -1,0 +1,111 @@
+// CThreadLocal and CProcessLocal: one object per thread or per process, made
+// on first use, freed when the thread ends (however it was started) and when
+// the holder goes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+std::atomic<int> g_made{0};
+std::atomic<int> g_freed{0};
+
+struct Counted : CNoTrackObject {
+  Counted() : madeBy(::GetCurrentThreadId()) { ++g_made; }
+  ~Counted() override { ++g_freed; }
+  DWORD madeBy;
+  int untouched;  // left to the zero-filled allocation
+};
+
+void ResetCounts() {
+  g_made = 0;
+  g_freed = 0;
+}
+
+DWORD WINAPI TouchFromRawThread(void* holder) {
+  static_cast<CThreadLocal<Counted>*>(holder)->GetData();
+  return 0;
+}
+
+TEST(ThreadLocalTest, OneObjectPerThreadFreedWhenTheThreadEnds) {
+  ResetCounts();
+  CThreadLocal<Counted> holder;
+  EXPECT_EQ(holder.GetDataNA(), nullptr);
+  Counted* mine = holder.GetData();
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(holder.GetData(), mine);
+  EXPECT_EQ(holder->madeBy, ::GetCurrentThreadId());
+  EXPECT_EQ(mine->untouched, 0);
+  EXPECT_EQ(g_made, 1);
+
+  // A thread of the C++ runtime and a bare system thread: neither tells the
+  // library that it ends, and each one's object is freed all the same.
+  Counted* theirs = nullptr;
+  std::thread([&] {
+    EXPECT_EQ(holder.GetDataNA(), nullptr);
+    theirs = holder.GetData();
+  }).join();
+  EXPECT_NE(theirs, mine);
+  EXPECT_EQ(g_made, 2);
+  EXPECT_EQ(g_freed, 1);
+
+  HANDLE thread = ::CreateThread(nullptr, 0, &TouchFromRawThread, &holder, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ::WaitForSingleObject(thread, INFINITE);
+  ::CloseHandle(thread);
+  EXPECT_EQ(g_made, 3);
+  EXPECT_EQ(g_freed, 2);
+
+  EXPECT_EQ(holder.GetData(), mine);
+}
+
+TEST(ThreadLocalTest, HolderFreesTheObjectsOfThreadsStillRunning) {
+  ResetCounts();
+  std::atomic<bool> made{false};
+  std::atomic<bool> release{false};
+  std::thread parked;
+  {
+    CThreadLocal<Counted> holder;
+    holder.GetData();
+    parked = std::thread([&] {
+      holder.GetData();
+      made = true;
+      while (!release) ::Sleep(1);
+    });
+    while (!made) ::Sleep(1);
+    EXPECT_EQ(g_made, 2);
+  }
+  EXPECT_EQ(g_freed, 2);
+  release = true;
+  parked.join();
+  EXPECT_EQ(g_freed, 2);  // the ended thread had nothing left to free
+}
+
+TEST(ThreadLocalTest, HoldersKeepSeparateObjects) {
+  ResetCounts();
+  CThreadLocal<Counted> first;
+  CThreadLocal<Counted> second;
+  EXPECT_NE(first.GetData(), second.GetData());
+  EXPECT_EQ(g_made, 2);
+}
+
+TEST(ProcessLocalTest, OneObjectForAllThreadsFreedWithTheHolder) {
+  ResetCounts();
+  {
+    CProcessLocal<Counted> holder;
+    std::vector<std::thread> threads;
+    std::vector<Counted*> seen(8, nullptr);
+    for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = holder.GetData(); });
+    for (std::thread& t : threads) t.join();
+    for (Counted* p : seen) EXPECT_EQ(p, holder.GetData());
+    EXPECT_EQ(g_made, 1);
+    EXPECT_EQ(g_freed, 0);
+  }
+  EXPECT_EQ(g_freed, 1);
+}
+
+}  // namespace
