@@ -80,8 +80,15 @@ void SerializeElements(CArchive& arIn, TYPE* pElements, INT_PTR nCount) {
         pElements[i] = static_cast<TYPE>(object);
       }
     }
+  } else if constexpr (!std::is_trivially_copyable_v<TYPE>) {
+    // Serialize is virtual, so it is compiled for every element type a
+    // container is made of; a type that is neither plain data nor handled
+    // above needs its own SerializeElements before it can be saved.
+    (void)ar;
+    (void)pElements;
+    (void)nCount;
+    AfxThrowNotSupportedException();
   } else {
-    static_assert(std::is_trivially_copyable_v<TYPE>, "specialise SerializeElements for this element type");
     // In pieces: Read and Write take a UINT byte count.
     constexpr INT_PTR kPerPiece = 0x10000000 / static_cast<INT_PTR>(sizeof(TYPE)) + 1;
     for (INT_PTR done = 0; done < nCount;) {
