@@ -36,10 +36,11 @@ int registerFigure(const char* name, Figure figure) {
   return 0;
 }
 
-void keep(const void* p) {
-  static const void* volatile sink;
-  sink = p;
-}
+// A value the optimiser must assume is read: what the benchmark computed
+// cannot be thrown away.
+const void* volatile keptValue = nullptr;
+
+void keep(const void* p) { keptValue = p; }
 
 Result compare(double units, const std::function<void()>& work, const std::function<void()>& baseline, int runs,
                const std::function<void()>& prepare) {
