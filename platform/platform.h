@@ -34,3 +34,6 @@
 #include "platform/ole/OleDispatchDriver.h"
 #include "platform/ole/OleVariant.h"
 #include "platform/ole/OleDateTime.h"
+#include "platform/gdi/DibSection.h"
+#include "platform/controls/ImageList.h"
+#include "platform/controls/CommonControls.h"
