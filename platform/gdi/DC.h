@@ -145,8 +145,8 @@ class CDC : public CObject {
   BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState) {
     return ::DrawFrameControl(m_hDC, lpRect, nType, nState);
   }
-  // DST_BITMAP, DST_ICON or DST_TEXT is added to nFlags by the overload; the
-  // brush is used only for DSS_MONO (null: the text colour).
+  // DST_BITMAP, DST_ICON or DST_(PREFIX)TEXT is added to nFlags by the
+  // overload; the brush is used only with DSS_MONO.
   BOOL DrawState(CPoint pt, CSize size, HBITMAP hBitmap, UINT nFlags, HBRUSH hBrush = nullptr);
   BOOL DrawState(CPoint pt, CSize size, CBitmap* pBitmap, UINT nFlags, CBrush* pBrush = nullptr);
   BOOL DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, HBRUSH hBrush = nullptr);

@@ -98,6 +98,19 @@ TEST(Dc, FrameDrawingChangesPixelsInsideItsRectangleOnly) {
        [](CDC& dc, LPRECT r) { dc.DrawFrameControl(r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED); }},
       {"scroll arrow", {0, 0}, [](CDC& dc, LPRECT r) { dc.DrawFrameControl(r, DFC_SCROLL, DFCS_SCROLLDOWN); }},
       {"edge through a moved viewport", {6, 4}, [](CDC& dc, LPRECT r) { dc.DrawEdge(r, EDGE_RAISED, BF_RECT); }},
+      {"checkerboard pattern", {0, 0},
+       [](CDC& dc, LPRECT r) {
+         const WORD rows[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+         CBitmap pattern;
+         CBrush brush;
+         ASSERT_TRUE(pattern.CreateBitmap(8, 8, 1, 1, rows));
+         ASSERT_TRUE(brush.CreatePatternBrush(&pattern));
+         dc.SetTextColor(RGB(0, 0, 0));
+         dc.SetBkColor(RGB(255, 255, 255));
+         CBrush* old = dc.SelectObject(&brush);
+         dc.PatBlt(r->left, r->top, r->right - r->left, r->bottom - r->top, PATCOPY);
+         dc.SelectObject(old);
+       }},
   };
   for (const auto& c : cases) {
     Canvas canvas(48, 48);
