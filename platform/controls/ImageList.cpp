@@ -75,14 +75,11 @@ int CImageList::Add(CBitmap* pbmImage, COLORREF crMask) {
   return m_hImageList && pbmImage ? ImageList_AddMasked(m_hImageList, bitmapOf(pbmImage), crMask) : -1;
 }
 
-int CImageList::Add(HICON hIcon) {
-  return m_hImageList && hIcon ? ImageList_ReplaceIcon(m_hImageList, -1, hIcon) : -1;
-}
+int CImageList::Add(HICON hIcon) { return m_hImageList && hIcon ? ImageList_ReplaceIcon(m_hImageList, -1, hIcon) : -1; }
 
 BOOL CImageList::Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask) {
-  return m_hImageList && pbmImage
-             ? ImageList_Replace(m_hImageList, nImage, bitmapOf(pbmImage), bitmapOf(pbmMask))
-             : FALSE;
+  return m_hImageList && pbmImage ? ImageList_Replace(m_hImageList, nImage, bitmapOf(pbmImage), bitmapOf(pbmMask))
+                                  : FALSE;
 }
 
 int CImageList::Replace(int nImage, HICON hIcon) {

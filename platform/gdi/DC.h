@@ -113,9 +113,7 @@ class CDC : public CObject {
   }
   // Copies the clipping region into pRgn (which must hold a region): 1 when
   // there is one, 0 when the DC is not clipped, -1 on failure.
-  int GetClipRgn(CRgn* pRgn) const {
-    return pRgn ? ::GetClipRgn(m_hDC, static_cast<HRGN>(pRgn->m_hObject)) : -1;
-  }
+  int GetClipRgn(CRgn* pRgn) const { return pRgn ? ::GetClipRgn(m_hDC, static_cast<HRGN>(pRgn->m_hObject)) : -1; }
 
   // ---- coordinates -------------------------------------------------------------
   DWORD GetLayout() const { return ::GetLayout(m_hDC); }
