@@ -48,8 +48,9 @@ class CImageList : public CObject {
   BOOL Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask);
   int Replace(int nImage, HICON hIcon);  // the index, or -1
 
-  // nStyle: ILD_* flags. DrawEx scales to sz when it is not 0 x 0 and blends
-  // with the given background and foreground colours.
+  // nStyle: ILD_* flags. DrawEx draws only the top-left sz of the image (0 x 0:
+  // all of it), masked pixels in clrBk unless that is CLR_NONE, and blends
+  // with clrFg for ILD_BLEND.
   BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
   BOOL DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle);
   // A new icon of the image, which the caller destroys (DestroyIcon); null on failure.
