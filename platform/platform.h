@@ -46,3 +46,6 @@
 #include "platform/collections/List.h"
 #include "platform/collections/Map.h"
 #include "platform/parallel/ParallelFor.h"
+#include "platform/gdi/DibSection.h"
+#include "platform/controls/ImageList.h"
+#include "platform/controls/CommonControls.h"

@@ -25,3 +25,23 @@ HBITMAP CStatic::GetBitmap() const {
 BOOL CButton::Create(LPCWSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
   return CWnd::Create(L"BUTTON", lpszCaption, dwStyle, rect, pParentWnd, nID);
 }
+
+IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
+
+BOOL CScrollBar::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+  return CWnd::Create(L"SCROLLBAR", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+
+BOOL CScrollBar::GetScrollInfo(LPSCROLLINFO lpScrollInfo, UINT nMask) const {
+  if (lpScrollInfo == nullptr) return FALSE;
+  lpScrollInfo->cbSize = sizeof(SCROLLINFO);
+  lpScrollInfo->fMask = nMask;
+  return static_cast<BOOL>(::SendMessageW(m_hWnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(lpScrollInfo)));
+}
+
+BOOL CScrollBar::SetScrollInfo(LPSCROLLINFO lpScrollInfo, BOOL bRedraw) {
+  if (lpScrollInfo == nullptr) return FALSE;
+  lpScrollInfo->cbSize = sizeof(SCROLLINFO);
+  ::SendMessageW(m_hWnd, SBM_SETSCROLLINFO, bRedraw, reinterpret_cast<LPARAM>(lpScrollInfo));
+  return TRUE;
+}

@@ -56,6 +56,11 @@ class ThreadState {
     DestroyTemporary destroy;
   };
   std::map<std::pair<const void*, HANDLE>, Temporary> temporaries_;
+
+ public:
+  // Device contexts held by CDC objects on this thread (permanent map), so
+  // that FromHandle finds the object that owns a DC, not a stand-in.
+  std::unordered_map<HDC, CObject*> dcs;
 };
 
 }  // namespace platform

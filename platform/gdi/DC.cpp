@@ -9,19 +9,37 @@ IMPLEMENT_DYNAMIC(CClientDC, CDC)
 IMPLEMENT_DYNAMIC(CWindowDC, CDC)
 
 CDC::~CDC() {
-  if (m_bOwnsDC) DeleteDC();
+  if (m_bOwnsDC) {
+    DeleteDC();
+  } else {
+    setHandle(nullptr);
+  }
+}
+
+void CDC::setHandle(HDC hDC) {
+  auto& dcs = platform::ThreadState::current().dcs;
+  if (m_hDC != nullptr) {
+    auto it = dcs.find(m_hDC);
+    if (it != dcs.end() && it->second == this) dcs.erase(it);
+  }
+  m_hDC = m_hAttribDC = hDC;
+  // A DC held by two objects at once (one attached inside the other's
+  // lifetime) stays with the first.
+  if (hDC != nullptr) dcs.emplace(hDC, this);
 }
 
 CDC* CDC::FromHandle(HDC hDC) {
   if (hDC == nullptr) return nullptr;
   auto& state = platform::ThreadState::current();
+  if (auto it = state.dcs.find(hDC); it != state.dcs.end()) return static_cast<CDC*>(it->second);
   const void* kind = CDC::GetThisClass();
   if (CObject* existing = state.findTemporary(kind, hDC)) return static_cast<CDC*>(existing);
+  // A temporary is not on the map of DCs: it only borrows the handle.
   auto* dc = new CDC;
   dc->m_hDC = dc->m_hAttribDC = hDC;
   state.addTemporary(kind, hDC, dc, [](CObject* object) {
     auto* d = static_cast<CDC*>(object);
-    d->Detach();
+    d->m_hDC = d->m_hAttribDC = nullptr;
     delete d;
   });
   return dc;
@@ -29,14 +47,14 @@ CDC* CDC::FromHandle(HDC hDC) {
 
 BOOL CDC::Attach(HDC hDC) {
   if (hDC == nullptr || m_hDC != nullptr) return FALSE;
-  m_hDC = m_hAttribDC = hDC;
+  setHandle(hDC);
   m_bOwnsDC = false;
   return TRUE;
 }
 
 HDC CDC::Detach() {
   HDC h = m_hDC;
-  m_hDC = m_hAttribDC = nullptr;
+  setHandle(nullptr);
   m_bOwnsDC = false;
   return h;
 }
@@ -45,7 +63,7 @@ BOOL CDC::CreateCompatibleDC(CDC* pDC) {
   if (m_hDC != nullptr) return FALSE;
   HDC h = ::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr);
   if (h == nullptr) return FALSE;
-  m_hDC = m_hAttribDC = h;
+  setHandle(h);
   m_bOwnsDC = true;
   return TRUE;
 }
@@ -111,4 +129,49 @@ CSize CDC::GetTextExtent(LPCWSTR lpszString, int nCount) const {
   SIZE size{};
   ::GetTextExtentPoint32W(m_hDC, lpszString, nCount, &size);
   return CSize(size);
+}
+
+CPoint CDC::GetViewportOrg() const {
+  POINT origin{};
+  ::GetViewportOrgEx(m_hDC, &origin);
+  return CPoint(origin);
+}
+
+CPoint CDC::SetViewportOrg(int x, int y) {
+  POINT previous{};
+  ::SetViewportOrgEx(m_hDC, x, y, &previous);
+  return CPoint(previous);
+}
+
+CPoint CDC::OffsetViewportOrg(int nWidth, int nHeight) {
+  POINT previous{};
+  ::OffsetViewportOrgEx(m_hDC, nWidth, nHeight, &previous);
+  return CPoint(previous);
+}
+
+BOOL CDC::DrawState(CPoint pt, CSize size, HBITMAP hBitmap, UINT nFlags, HBRUSH hBrush) {
+  return ::DrawStateW(m_hDC, hBrush, nullptr, reinterpret_cast<LPARAM>(hBitmap), 0, pt.x, pt.y, size.cx, size.cy,
+                      nFlags | DST_BITMAP);
+}
+
+BOOL CDC::DrawState(CPoint pt, CSize size, CBitmap* pBitmap, UINT nFlags, CBrush* pBrush) {
+  if (pBitmap == nullptr) return FALSE;
+  return DrawState(pt, size, static_cast<HBITMAP>(pBitmap->m_hObject), nFlags,
+                   pBrush ? static_cast<HBRUSH>(pBrush->m_hObject) : nullptr);
+}
+
+BOOL CDC::DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, HBRUSH hBrush) {
+  return ::DrawStateW(m_hDC, hBrush, nullptr, reinterpret_cast<LPARAM>(hIcon), 0, pt.x, pt.y, size.cx, size.cy,
+                      nFlags | DST_ICON);
+}
+
+BOOL CDC::DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, CBrush* pBrush) {
+  return DrawState(pt, size, hIcon, nFlags, pBrush ? static_cast<HBRUSH>(pBrush->m_hObject) : nullptr);
+}
+
+BOOL CDC::DrawState(CPoint pt, CSize size, LPCWSTR lpszText, UINT nFlags, BOOL bPrefixText, int nTextLen,
+                    HBRUSH hBrush) {
+  if (lpszText == nullptr) return FALSE;
+  return ::DrawStateW(m_hDC, hBrush, nullptr, reinterpret_cast<LPARAM>(lpszText), static_cast<WPARAM>(nTextLen), pt.x,
+                      pt.y, size.cx, size.cy, nFlags | (bPrefixText ? DST_PREFIXTEXT : DST_TEXT));
 }

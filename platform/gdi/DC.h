@@ -5,6 +5,13 @@
 // CResourceException when the system refuses one) and return it in the
 // destructor. SelectObject returns the previously selected object as a
 // temporary wrapper of the calling thread (see ThreadState).
+//
+// A CDC that holds a DC it was given (Attach, the window DCs) or made is on
+// its thread's map of DCs until it lets go of it, so FromHandle on that
+// thread returns this very object (the first one, when two hold it); other
+// handles get a temporary wrapper.
+// Attach and detach a CDC on one thread. The drawing helpers below select
+// nothing into the DC, or put back what they selected before they return.
 
 #include <windows.h>
 
@@ -26,6 +33,7 @@ class CDC : public CObject {
   operator HDC() const { return m_hDC; }
   HDC GetSafeHdc() const { return m_hDC; }
 
+  // The object holding hDC on this thread, else a temporary one; null for null.
   static CDC* FromHandle(HDC hDC);
   BOOL Attach(HDC hDC);
   HDC Detach();
@@ -99,9 +107,57 @@ class CDC : public CObject {
   int IntersectClipRect(LPCRECT r) { return ::IntersectClipRect(m_hDC, r->left, r->top, r->right, r->bottom); }
   int ExcludeClipRect(LPCRECT r) { return ::ExcludeClipRect(m_hDC, r->left, r->top, r->right, r->bottom); }
   int GetClipBox(LPRECT lpRect) const { return ::GetClipBox(m_hDC, lpRect); }
+  // nMode is one of the RGN_ modes; a null region with RGN_COPY removes the clipping.
+  int ExtSelectClipRgn(CRgn* pRgn, int nMode) {
+    return ::ExtSelectClipRgn(m_hDC, pRgn ? static_cast<HRGN>(pRgn->m_hObject) : nullptr, nMode);
+  }
+  // Copies the clipping region into pRgn (which must hold a region): 1 when
+  // there is one, 0 when the DC is not clipped, -1 on failure.
+  int GetClipRgn(CRgn* pRgn) const { return pRgn ? ::GetClipRgn(m_hDC, static_cast<HRGN>(pRgn->m_hObject)) : -1; }
+
+  // ---- coordinates -------------------------------------------------------------
+  DWORD GetLayout() const { return ::GetLayout(m_hDC); }
+  DWORD SetLayout(DWORD dwLayout) { return ::SetLayout(m_hDC, dwLayout); }
+  CPoint GetViewportOrg() const;
+  CPoint SetViewportOrg(int x, int y);
+  CPoint SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
+  CPoint OffsetViewportOrg(int nWidth, int nHeight);
+  void DPtoLP(LPPOINT lpPoints, int nCount = 1) const { ::DPtoLP(m_hDC, lpPoints, nCount); }
+  void DPtoLP(LPRECT lpRect) const { ::DPtoLP(m_hDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
+  void LPtoDP(LPPOINT lpPoints, int nCount = 1) const { ::LPtoDP(m_hDC, lpPoints, nCount); }
+  void LPtoDP(LPRECT lpRect) const { ::LPtoDP(m_hDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
+
+  // ---- more drawing --------------------------------------------------------------
+  // Shapes are outlined with the current pen and filled with the current brush.
+  BOOL RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) { return ::RoundRect(m_hDC, x1, y1, x2, y2, x3, y3); }
+  BOOL RoundRect(LPCRECT r, POINT point) { return RoundRect(r->left, r->top, r->right, r->bottom, point.x, point.y); }
+  BOOL Polygon(const POINT* lpPoints, int nCount) { return ::Polygon(m_hDC, lpPoints, nCount); }
+  BOOL Polyline(const POINT* lpPoints, int nCount) { return ::Polyline(m_hDC, lpPoints, nCount); }
+  COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
+  COLORREF GetPixel(POINT point) const { return GetPixel(point.x, point.y); }
+  COLORREF SetPixel(int x, int y, COLORREF crColor) { return ::SetPixel(m_hDC, x, y, crColor); }
+  COLORREF SetPixel(POINT point, COLORREF crColor) { return SetPixel(point.x, point.y, crColor); }
+  void InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }
+  void DrawFocusRect(LPCRECT lpRect) { ::DrawFocusRect(m_hDC, lpRect); }
+  BOOL DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags) { return ::DrawEdge(m_hDC, lpRect, nEdge, nFlags); }
+  BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState) {
+    return ::DrawFrameControl(m_hDC, lpRect, nType, nState);
+  }
+  // DST_BITMAP, DST_ICON or DST_(PREFIX)TEXT is added to nFlags by the
+  // overload; the brush is used only with DSS_MONO.
+  BOOL DrawState(CPoint pt, CSize size, HBITMAP hBitmap, UINT nFlags, HBRUSH hBrush = nullptr);
+  BOOL DrawState(CPoint pt, CSize size, CBitmap* pBitmap, UINT nFlags, CBrush* pBrush = nullptr);
+  BOOL DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, HBRUSH hBrush = nullptr);
+  BOOL DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, CBrush* pBrush);
+  // nTextLen 0: up to the terminator. bPrefixText: '&' marks a mnemonic.
+  BOOL DrawState(CPoint pt, CSize size, LPCWSTR lpszText, UINT nFlags, BOOL bPrefixText = TRUE, int nTextLen = 0,
+                 HBRUSH hBrush = nullptr);
 
  protected:
   bool m_bOwnsDC = false;  // created by CreateCompatibleDC, deleted by this object
+
+ private:
+  void setHandle(HDC hDC);  // takes hDC (null: lets go) and keeps this thread's map of DCs in step
 };
 
 class CPaintDC : public CDC {
