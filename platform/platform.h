@@ -46,3 +46,4 @@
 #include "platform/collections/List.h"
 #include "platform/collections/Map.h"
 #include "platform/parallel/ParallelFor.h"
+#include "platform/ole/OleArchive.h"
