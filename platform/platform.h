@@ -49,3 +49,4 @@
 #include "platform/gdi/DibSection.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/CommonControls.h"
+#include "platform/ole/OleArchive.h"

@@ -15,26 +15,8 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/tests/AllocationProbe.h"
 #include "tests/testkit/testkit.h"
-
-namespace {
-std::atomic<size_t> g_largestAllocation{0};
-}
-
-void* operator new(size_t size) {
-  size_t largest = g_largestAllocation.load();
-  while (size > largest && !g_largestAllocation.compare_exchange_weak(largest, size)) {
-  }
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
