@@ -1,0 +1,205 @@
+#include "toolkit/common/KTPGraphicBitmapPng.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/Exception.h"
+#include "platform/file/MemFile.h"
+#include "platform/parallel/ParallelFor.h"
+
+IMPLEMENT_DYNAMIC(CKTPGraphicBitmapPng, CBitmap)
+
+namespace {
+
+// Larger ancillary chunks (a compressed text or profile that inflates to
+// gigabytes) are refused by the decoder before it allocates them.
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+
+// Everything the decode touches between setjmp and a possible longjmp lives
+// here, in memory, and holds no object with a destructor: libpng's error path
+// jumps back over its own C frames, and nothing of ours may need unwinding.
+struct PngDecode {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  CFile* file = nullptr;
+  png_bytep pixels = nullptr;
+  png_bytepp rows = nullptr;
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  size_t rowBytes = 0;
+  int channels = 0;
+};
+
+// The class library reports a failed read by throwing; the exception is
+// stopped here, in a frame of its own that is gone before libpng jumps.
+bool ReadExactly(CFile* file, png_bytep data, size_t length) {
+  try {
+    while (length > 0) {
+      const UINT chunk = length > 0x40000000u ? 0x40000000u : static_cast<UINT>(length);
+      if (file->Read(data, chunk) != chunk) return false;
+      data += chunk;
+      length -= chunk;
+    }
+    return true;
+  } catch (CException* e) {
+    e->Delete();
+    return false;
+  }
+}
+
+void PNGCBAPI ReadData(png_structp png, png_bytep data, size_t length) {
+  auto* decode = static_cast<PngDecode*>(png_get_io_ptr(png));
+  if (!ReadExactly(decode->file, data, length)) png_error(png, "read past the end of the data");
+}
+
+// Every libpng error ends the decode; it never returns to libpng.
+void PNGCBAPI OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void RequestTransformations(png_structp png, png_infop info) {
+  const int bitDepth = png_get_bit_depth(png, info);
+  const int colorType = png_get_color_type(png, info);
+  if (bitDepth == 16) png_set_strip_16(png);
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (bitDepth < 8) png_set_expand(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  png_color_16p background = nullptr;
+  if (png_get_bKGD(png, info, &background)) png_set_background(png, background, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
+  double fileGamma = 0;
+  if (png_get_gAMA(png, info, &fileGamma)) png_set_gamma(png, 2.2, fileGamma);
+  // Interlaced images are read whole; libpng merges the passes.
+  png_set_interlace_handling(png);
+}
+
+// The only function with a jump target. Returns true with decode->pixels
+// holding height rows of rowBytes each.
+bool DecodeRows(PngDecode* decode) {
+  if (setjmp(png_jmpbuf(decode->png))) return false;
+
+  png_set_read_fn(decode->png, decode, ReadData);
+  png_set_sig_bytes(decode->png, 8);
+  png_set_user_limits(decode->png, CKTPGraphicBitmapPng::kMaxDimension, CKTPGraphicBitmapPng::kMaxDimension);
+  png_set_chunk_malloc_max(decode->png, kMaxChunkBytes);
+  png_read_info(decode->png, decode->info);
+  RequestTransformations(decode->png, decode->info);
+  png_read_update_info(decode->png, decode->info);
+
+  decode->width = png_get_image_width(decode->png, decode->info);
+  decode->height = png_get_image_height(decode->png, decode->info);
+  decode->rowBytes = png_get_rowbytes(decode->png, decode->info);
+  decode->channels = png_get_channels(decode->png, decode->info);
+  if (decode->channels != 3 && decode->channels != 4) png_error(decode->png, "unexpected channel count");
+  if (decode->rowBytes < static_cast<size_t>(decode->width) * decode->channels)
+    png_error(decode->png, "row shorter than its pixels");
+
+  // The header alone can claim gigabytes: refuse before allocating.
+  const ULONGLONG decodedBytes = static_cast<ULONGLONG>(decode->rowBytes) * decode->height;
+  const ULONGLONG bitmapBytes = static_cast<ULONGLONG>(decode->width) * 4 * decode->height;
+  if (decodedBytes > CKTPGraphicBitmapPng::kMaxPixelBytes || bitmapBytes > CKTPGraphicBitmapPng::kMaxPixelBytes)
+    png_error(decode->png, "image larger than the toolkit accepts");
+
+  decode->pixels = static_cast<png_bytep>(std::malloc(static_cast<size_t>(decodedBytes)));
+  decode->rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * decode->height));
+  if (!decode->pixels || !decode->rows) png_error(decode->png, "out of memory");
+  for (png_uint_32 y = 0; y < decode->height; ++y) decode->rows[y] = decode->pixels + y * decode->rowBytes;
+  png_read_image(decode->png, decode->rows);
+  png_read_end(decode->png, nullptr);
+  return true;
+}
+
+// Owns the libpng state and the decoded block for the length of one load.
+class CPngDecodeScope {
+ public:
+  CPngDecodeScope() = default;
+  ~CPngDecodeScope() {
+    if (m_decode.png) png_destroy_read_struct(&m_decode.png, m_decode.info ? &m_decode.info : nullptr, nullptr);
+    std::free(m_decode.rows);
+    std::free(m_decode.pixels);
+  }
+  CPngDecodeScope(const CPngDecodeScope&) = delete;
+  CPngDecodeScope& operator=(const CPngDecodeScope&) = delete;
+  PngDecode& Get() { return m_decode; }
+
+ private:
+  PngDecode m_decode;
+};
+
+// Blue, green, red, alpha from red, green, blue (alpha): alpha 0 where the
+// image has none.
+void ConvertToBitmap(const PngDecode& decode, BYTE* pBits) {
+  const size_t dstStride = static_cast<size_t>(decode.width) * 4;
+  platform::ParallelFor(
+      0, static_cast<INT_PTR>(decode.height),
+      [&](INT_PTR y) {
+        const BYTE* src = decode.pixels + static_cast<size_t>(y) * decode.rowBytes;
+        BYTE* dst = pBits + static_cast<size_t>(y) * dstStride;
+        const int channels = decode.channels;
+        for (png_uint_32 x = 0; x < decode.width; ++x, src += channels, dst += 4) {
+          dst[0] = src[2];
+          dst[1] = src[1];
+          dst[2] = src[0];
+          dst[3] = channels == 4 ? src[3] : 0;
+        }
+      },
+      16);
+}
+
+}  // namespace
+
+BOOL CKTPGraphicBitmapPng::LoadFromFile(LPCWSTR lpszPath) {
+  CFile file;
+  if (!lpszPath || !file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
+  return LoadFromStream(&file);
+}
+
+BOOL CKTPGraphicBitmapPng::LoadFromResource(HMODULE hModule, HRSRC hResource) {
+  if (!hResource) return FALSE;
+  HGLOBAL hData = ::LoadResource(hModule, hResource);
+  void* pBytes = hData ? ::LockResource(hData) : nullptr;
+  const DWORD nSize = ::SizeofResource(hModule, hResource);
+  if (!pBytes || nSize <= 9) return FALSE;
+  // Read only: the memory file never grows or writes.
+  CMemFile file(static_cast<BYTE*>(pBytes), nSize, 0);
+  return LoadFromStream(&file);
+}
+
+BOOL CKTPGraphicBitmapPng::LoadFromStream(CFile* pFile) {
+  m_bAlpha = FALSE;
+  DeleteObject();
+  if (!pFile) return FALSE;
+
+  png_byte signature[8];
+  if (!ReadExactly(pFile, signature, sizeof(signature)) || png_sig_cmp(signature, 0, sizeof(signature)) != 0)
+    return FALSE;
+
+  CPngDecodeScope scope;
+  PngDecode& decode = scope.Get();
+  decode.file = pFile;
+  decode.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, nullptr);
+  if (!decode.png) return FALSE;
+  decode.info = png_create_info_struct(decode.png);
+  if (!decode.info) return FALSE;
+  if (!DecodeRows(&decode)) return FALSE;
+
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = static_cast<LONG>(decode.width);
+  bmi.bmiHeader.biHeight = -static_cast<LONG>(decode.height);
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  void* pBits = nullptr;
+  HBITMAP hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  if (!hBitmap) return FALSE;
+  if (!pBits) {
+    ::DeleteObject(hBitmap);
+    return FALSE;
+  }
+  ConvertToBitmap(decode, static_cast<BYTE*>(pBits));
+  m_bAlpha = decode.channels == 4;
+  Attach(hBitmap);
+  return TRUE;
+}
