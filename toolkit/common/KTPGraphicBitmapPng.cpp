@@ -150,12 +150,16 @@ void ConvertToBitmap(const PngDecode& decode, BYTE* pBits) {
 }  // namespace
 
 BOOL CKTPGraphicBitmapPng::LoadFromFile(LPCWSTR lpszPath) {
+  m_bAlpha = FALSE;
+  DeleteObject();
   CFile file;
   if (!lpszPath || !file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
   return LoadFromStream(&file);
 }
 
 BOOL CKTPGraphicBitmapPng::LoadFromResource(HMODULE hModule, HRSRC hResource) {
+  m_bAlpha = FALSE;
+  DeleteObject();
   if (!hResource) return FALSE;
   HGLOBAL hData = ::LoadResource(hModule, hResource);
   void* pBytes = hData ? ::LockResource(hData) : nullptr;

@@ -25,8 +25,8 @@ class CKTPGraphicBitmapPng : public CBitmap {
   // FALSE for a NULL handle, a resource that cannot be loaded, or one of 9
   // bytes or fewer.
   BOOL LoadFromResource(HMODULE hModule, HRSRC hResource);
-  // Reads from the file's current position. Each load first drops the
-  // bitmap held and clears m_bAlpha.
+  // Reads from the file's current position. Every load, from any source,
+  // first drops the bitmap held and clears m_bAlpha.
   BOOL LoadFromStream(CFile* pFile);
 
   BOOL m_bAlpha = FALSE;

@@ -16,6 +16,14 @@ const char* UnitText(int nUnit) {
   return nUnit >= 0 && nUnit < static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) ? kUnits[nUnit] : "";
 }
 
+// Path points of the whole document, counted without overflow.
+ULONGLONG PathPoints(const NSVGimage* pImage) {
+  ULONGLONG nPoints = 0;
+  for (const NSVGshape* shape = pImage->shapes; shape; shape = shape->next)
+    for (const NSVGpath* path = shape->paths; path; path = path->next) nPoints += static_cast<ULONGLONG>(path->npts);
+  return nPoints;
+}
+
 bool UsableExtent(float extent) {
   return std::isfinite(extent) && extent > 0 && extent <= CKTPSvgImage::kMaxDocumentExtent;
 }
@@ -132,7 +140,9 @@ BOOL CKTPSvgImage::Parse(char* lpszText, int nUnit) {
   NSVGimage* pImage = nsvgParse(lpszText, UnitText(nUnit), 96.0f);
   if (!pImage) return FALSE;
   // A document without a usable size cannot be scaled to any target.
-  if (!UsableExtent(pImage->width) || !UsableExtent(pImage->height)) {
+  // and the rasteriser's work grows with the square of the edges a scanline
+  // crosses, so a document of endless paths would hold the thread for minutes.
+  if (!UsableExtent(pImage->width) || !UsableExtent(pImage->height) || PathPoints(pImage) > kMaxPathPoints) {
     nsvgDelete(pImage);
     return FALSE;
   }

@@ -6,7 +6,8 @@
 // made from it stay until the size changes.
 //
 // Hostile input fails cleanly: documents larger than kMaxTextBytes, with an
-// empty, negative or non-finite size, and targets whose raster would take
+// empty, negative or non-finite size or more than kMaxPathPoints path
+// points, and targets whose raster would take
 // more than kMaxRasterBytes are refused before anything is allocated for
 // them. An object is used by one thread at a time.
 #include <windows.h>
@@ -23,6 +24,8 @@ class CKTPSvgImage {
   static constexpr ULONGLONG kMaxRasterBytes = 64ull << 20;
   // Larger documents gain nothing and their size no longer fits an int.
   static constexpr float kMaxDocumentExtent = 1 << 20;
+  // Far beyond any symbol or icon; a cubic segment takes three points.
+  static constexpr ULONGLONG kMaxPathPoints = 16384;
 
   CKTPSvgImage() = default;
   ~CKTPSvgImage();
