@@ -4,11 +4,9 @@
 
 #include <csetjmp>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/core/Exception.h"
 #include "platform/file/MemFile.h"
-#include "platform/parallel/ParallelFor.h"
 
 IMPLEMENT_DYNAMIC(CKTPGraphicBitmapPng, CBitmap)
 
@@ -25,12 +23,9 @@ struct PngDecode {
   png_structp png = nullptr;
   png_infop info = nullptr;
   CFile* file = nullptr;
-  png_bytep pixels = nullptr;
+  HBITMAP bitmap = nullptr;
   png_bytepp rows = nullptr;
-  png_uint_32 width = 0;
-  png_uint_32 height = 0;
-  size_t rowBytes = 0;
-  int channels = 0;
+  BOOL alpha = FALSE;
 };
 
 // The class library reports a failed read by throwing; the exception is
@@ -58,6 +53,9 @@ void PNGCBAPI ReadData(png_structp png, png_bytep data, size_t length) {
 // Every libpng error ends the decode; it never returns to libpng.
 void PNGCBAPI OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+// Every image ends as 8-bit red, green, blue with or without alpha; libpng
+// then delivers it in the bitmap's own order, blue, green, red, with a 0
+// byte where the image has no alpha, so the rows need no pass of our own.
 void RequestTransformations(png_structp png, png_infop info) {
   const int bitDepth = png_get_bit_depth(png, info);
   const int colorType = png_get_color_type(png, info);
@@ -70,12 +68,14 @@ void RequestTransformations(png_structp png, png_infop info) {
   if (png_get_bKGD(png, info, &background)) png_set_background(png, background, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
   double fileGamma = 0;
   if (png_get_gAMA(png, info, &fileGamma)) png_set_gamma(png, 2.2, fileGamma);
+  png_set_bgr(png);
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
   // Interlaced images are read whole; libpng merges the passes.
   png_set_interlace_handling(png);
 }
 
-// The only function with a jump target. Returns true with decode->pixels
-// holding height rows of rowBytes each.
+// The only function with a jump target. Returns true with decode->bitmap
+// holding the image.
 bool DecodeRows(PngDecode* decode) {
   if (setjmp(png_jmpbuf(decode->png))) return false;
 
@@ -87,65 +87,58 @@ bool DecodeRows(PngDecode* decode) {
   RequestTransformations(decode->png, decode->info);
   png_read_update_info(decode->png, decode->info);
 
-  decode->width = png_get_image_width(decode->png, decode->info);
-  decode->height = png_get_image_height(decode->png, decode->info);
-  decode->rowBytes = png_get_rowbytes(decode->png, decode->info);
-  decode->channels = png_get_channels(decode->png, decode->info);
-  if (decode->channels != 3 && decode->channels != 4) png_error(decode->png, "unexpected channel count");
-  if (decode->rowBytes < static_cast<size_t>(decode->width) * decode->channels)
-    png_error(decode->png, "row shorter than its pixels");
+  const png_uint_32 width = png_get_image_width(decode->png, decode->info);
+  const png_uint_32 height = png_get_image_height(decode->png, decode->info);
+  const size_t stride = static_cast<size_t>(width) * 4;
+  if (png_get_channels(decode->png, decode->info) != 4 || png_get_bit_depth(decode->png, decode->info) != 8 ||
+      png_get_rowbytes(decode->png, decode->info) != stride)
+    png_error(decode->png, "unexpected pixel layout");
+  decode->alpha = (png_get_color_type(decode->png, decode->info) & PNG_COLOR_MASK_ALPHA) != 0;
 
   // The header alone can claim gigabytes: refuse before allocating.
-  const ULONGLONG decodedBytes = static_cast<ULONGLONG>(decode->rowBytes) * decode->height;
-  const ULONGLONG bitmapBytes = static_cast<ULONGLONG>(decode->width) * 4 * decode->height;
-  if (decodedBytes > CKTPGraphicBitmapPng::kMaxPixelBytes || bitmapBytes > CKTPGraphicBitmapPng::kMaxPixelBytes)
+  if (static_cast<ULONGLONG>(stride) * height > CKTPGraphicBitmapPng::kMaxPixelBytes)
     png_error(decode->png, "image larger than the toolkit accepts");
 
-  decode->pixels = static_cast<png_bytep>(std::malloc(static_cast<size_t>(decodedBytes)));
-  decode->rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * decode->height));
-  if (!decode->pixels || !decode->rows) png_error(decode->png, "out of memory");
-  for (png_uint_32 y = 0; y < decode->height; ++y) decode->rows[y] = decode->pixels + y * decode->rowBytes;
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = static_cast<LONG>(width);
+  bmi.bmiHeader.biHeight = -static_cast<LONG>(height);
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  void* pBits = nullptr;
+  decode->bitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  decode->rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height));
+  if (!decode->bitmap || !pBits || !decode->rows) png_error(decode->png, "out of memory");
+  // Rows go straight into the bitmap, top row first.
+  for (png_uint_32 y = 0; y < height; ++y) decode->rows[y] = static_cast<png_bytep>(pBits) + y * stride;
   png_read_image(decode->png, decode->rows);
   png_read_end(decode->png, nullptr);
   return true;
 }
 
-// Owns the libpng state and the decoded block for the length of one load.
+// Owns the libpng state, the row table and, until it is handed over, the
+// bitmap for the length of one load.
 class CPngDecodeScope {
  public:
   CPngDecodeScope() = default;
   ~CPngDecodeScope() {
     if (m_decode.png) png_destroy_read_struct(&m_decode.png, m_decode.info ? &m_decode.info : nullptr, nullptr);
     std::free(m_decode.rows);
-    std::free(m_decode.pixels);
+    if (m_decode.bitmap) ::DeleteObject(m_decode.bitmap);
   }
   CPngDecodeScope(const CPngDecodeScope&) = delete;
   CPngDecodeScope& operator=(const CPngDecodeScope&) = delete;
   PngDecode& Get() { return m_decode; }
+  HBITMAP ReleaseBitmap() {
+    HBITMAP h = m_decode.bitmap;
+    m_decode.bitmap = nullptr;
+    return h;
+  }
 
  private:
   PngDecode m_decode;
 };
-
-// Blue, green, red, alpha from red, green, blue (alpha): alpha 0 where the
-// image has none.
-void ConvertToBitmap(const PngDecode& decode, BYTE* pBits) {
-  const size_t dstStride = static_cast<size_t>(decode.width) * 4;
-  platform::ParallelFor(
-      0, static_cast<INT_PTR>(decode.height),
-      [&](INT_PTR y) {
-        const BYTE* src = decode.pixels + static_cast<size_t>(y) * decode.rowBytes;
-        BYTE* dst = pBits + static_cast<size_t>(y) * dstStride;
-        const int channels = decode.channels;
-        for (png_uint_32 x = 0; x < decode.width; ++x, src += channels, dst += 4) {
-          dst[0] = src[2];
-          dst[1] = src[1];
-          dst[2] = src[0];
-          dst[3] = channels == 4 ? src[3] : 0;
-        }
-      },
-      16);
-}
 
 }  // namespace
 
@@ -187,23 +180,7 @@ BOOL CKTPGraphicBitmapPng::LoadFromStream(CFile* pFile) {
   decode.info = png_create_info_struct(decode.png);
   if (!decode.info) return FALSE;
   if (!DecodeRows(&decode)) return FALSE;
-
-  BITMAPINFO bmi{};
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = static_cast<LONG>(decode.width);
-  bmi.bmiHeader.biHeight = -static_cast<LONG>(decode.height);
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
-  void* pBits = nullptr;
-  HBITMAP hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-  if (!hBitmap) return FALSE;
-  if (!pBits) {
-    ::DeleteObject(hBitmap);
-    return FALSE;
-  }
-  ConvertToBitmap(decode, static_cast<BYTE*>(pBits));
-  m_bAlpha = decode.channels == 4;
-  Attach(hBitmap);
+  m_bAlpha = decode.alpha;
+  Attach(scope.ReleaseBitmap());
   return TRUE;
 }

@@ -44,6 +44,9 @@ AlphaBlendFn BoundAlphaBlend() {
 // toolkit draws premultiplied blue, green, red, alpha.
 void ToPremultipliedBgra(BYTE* pPixels, int nWidth, int nHeight) {
   const size_t stride = static_cast<size_t>(nWidth) * 4;
+  // Waking the workers costs more than a small raster's whole pass, so
+  // only rasters of a quarter million pixels and more are shared out.
+  const INT_PTR kRowsPerTask = 262144 / nWidth + 1;
   platform::ParallelFor(
       0, nHeight,
       [&](INT_PTR y) {
@@ -60,7 +63,7 @@ void ToPremultipliedBgra(BYTE* pPixels, int nWidth, int nHeight) {
           p[2] = static_cast<BYTE>((r * a + 127) / 255);
         }
       },
-      16);
+      kRowsPerTask);
 }
 
 class CMemoryDC {
@@ -162,7 +165,10 @@ void CKTPSvgImage::SetSize(int nWidth, int nHeight) {
 }
 
 BOOL CKTPSvgImage::Rasterize() {
-  DropRaster();
+  // A size change frees the pixels, so a buffer still held has the current
+  // size and is drawn over again.
+  m_bitmap.DeleteObject();
+  m_bRasterized = FALSE;
   if (!m_bLoaded || m_nWidth <= 0 || m_nHeight <= 0) return FALSE;
   const ULONGLONG nBytes = static_cast<ULONGLONG>(m_nWidth) * m_nHeight * 4;
   if (nBytes > kMaxRasterBytes) return FALSE;
@@ -171,11 +177,12 @@ BOOL CKTPSvgImage::Rasterize() {
     m_pRasterizer = nsvgCreateRasterizer();
     if (!m_pRasterizer) return FALSE;
   }
-  m_pPixels = static_cast<BYTE*>(std::calloc(static_cast<size_t>(nBytes), 1));
+  if (!m_pPixels) m_pPixels = static_cast<BYTE*>(std::calloc(static_cast<size_t>(nBytes), 1));
   if (!m_pPixels) return FALSE;
   const float scale = std::fmin(static_cast<float>(m_nHeight) / m_pImage->height,
                                 static_cast<float>(m_nWidth) / m_pImage->width);
   m_bAlphaOutput = TRUE;
+  // The rasteriser clears the buffer itself before drawing.
   nsvgRasterize(m_pRasterizer, m_pImage, 0, 0, scale, m_pPixels, m_nWidth, m_nHeight, m_nWidth * 4);
   ToPremultipliedBgra(m_pPixels, m_nWidth, m_nHeight);
   m_bRasterized = TRUE;
