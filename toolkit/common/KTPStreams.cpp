@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <new>
 
 #include "platform/core/Module.h"
 
@@ -70,9 +71,12 @@ HRESULT LastErrorResult() {
   return dwError ? HRESULT_FROM_WIN32(dwError) : E_FAIL;
 }
 
+// Takes over the stream's reference, also when no wrapper can be made.
 HRESULT Wrap(IStream* pStream, IStream** ppStream) {
-  *ppStream = new CReadOnlyStreamWrapper(pStream);
-  return S_OK;
+  *ppStream = new (std::nothrow) CReadOnlyStreamWrapper(pStream);
+  if (*ppStream) return S_OK;
+  pStream->Release();
+  return E_OUTOFMEMORY;
 }
 
 // Hands the global block to a stream that frees it on release.
@@ -136,13 +140,15 @@ HRSRC FindStreamResource(HMODULE* phFound, HMODULE hModule, LPCWSTR lpszName, LP
   return ::FindResourceW(hResource, lpszName, lpszType);
 }
 
-BOOL ParseDecimal(const wchar_t* lpsz, size_t nLength, UINT* pnValue) {
-  if (nLength == 0 || nLength > 9) return FALSE;
+// Resource ids are 16 bits: a longer number is a name, not an id.
+BOOL ParseId(const wchar_t* lpsz, size_t nLength, UINT* pnValue) {
+  if (nLength == 0 || nLength > 5) return FALSE;
   UINT n = 0;
   for (size_t i = 0; i < nLength; ++i) {
     if (lpsz[i] < L'0' || lpsz[i] > L'9') return FALSE;
     n = n * 10 + (lpsz[i] - L'0');
   }
+  if (n > 0xFFFF) return FALSE;
   *pnValue = n;
   return TRUE;
 }
@@ -186,7 +192,7 @@ HRESULT ParseResPath(const wchar_t* lpszText, KTP_SOURCE_LOCATION* pLocation, co
     if (std::wcschr(lpszText, L'\\')) return kPathNotFound;
     pLocation->lpszType = DefaultType(pnDefaultType, lpszText);
     UINT nId = 0;
-    if (lpszText[0] == L'#' && ParseDecimal(lpszText + 1, std::wcslen(lpszText + 1), &nId)) {
+    if (lpszText[0] == L'#' && ParseId(lpszText + 1, std::wcslen(lpszText + 1), &nId)) {
       pLocation->lpszName = MAKEINTRESOURCEW(nId);
       return S_OK;
     }
@@ -198,7 +204,7 @@ HRESULT ParseResPath(const wchar_t* lpszText, KTP_SOURCE_LOCATION* pLocation, co
 
   const wchar_t* lpszName = pLast + 1;
   UINT nId = 0;
-  if (ParseDecimal(lpszName, std::wcslen(lpszName), &nId) && nId > 0)
+  if (ParseId(lpszName, std::wcslen(lpszName), &nId) && nId > 0)
     pLocation->lpszName = MAKEINTRESOURCEW(nId);
   else
     pLocation->lpszName = lpszName;
@@ -216,7 +222,7 @@ HRESULT ParseResPath(const wchar_t* lpszText, KTP_SOURCE_LOCATION* pLocation, co
     const size_t nType = static_cast<size_t>(pLast - pTypeSlash - 1);
     if (nType > kMaxComponent) return kNameTooLong;
     UINT nType32 = 0;
-    if (ParseDecimal(pTypeSlash + 1, nType, &nType32) && nType32 != 0) {
+    if (ParseId(pTypeSlash + 1, nType, &nType32) && nType32 != 0) {
       pLocation->lpszType = MAKEINTRESOURCEW(nType32);
     } else {
       wcsncpy_s(pLocation->szType, pTypeSlash + 1, nType);
@@ -313,8 +319,7 @@ STDMETHODIMP CReadOnlyStreamWrapper::Clone(IStream** ppstm) {
   IStream* pClone = nullptr;
   const HRESULT hr = m_pStream->Clone(&pClone);
   if (FAILED(hr)) return hr;
-  *ppstm = new CReadOnlyStreamWrapper(pClone);
-  return hr;
+  return FAILED(Wrap(pClone, ppstm)) ? E_OUTOFMEMORY : hr;
 }
 
 const KTP_SHELL_STREAM_FUNCTIONS& KTPGetShellStreamFunctions() {

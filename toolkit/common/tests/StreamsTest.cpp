@@ -70,6 +70,8 @@ TEST(Streams, ParsesSourceStrings) {
       {L"file://", nullptr, S_OK, 0, L"", L"(null)", L"(null)"},
       {L"res://./PNG/101", nullptr, S_OK, 1, ProgramPath(), L"PNG", L"#101"},
       {L"res://./7/name", nullptr, S_OK, 1, ProgramPath(), L"#7", L"name"},
+      // Ids are 16 bits: a larger number stays a name rather than wrapping.
+      {L"res://./PNG/70000", nullptr, S_OK, 1, ProgramPath(), L"PNG", L"70000"},
       {L"res://logo.png", nullptr, S_OK, 1, ProgramPath(), L"PNG", L"logo.png"},
       {L"res://#12", &kBitmapType, S_OK, 1, ProgramPath(), L"#2", L"#12"},
       {L"res://./page.htm", nullptr, S_OK, 1, ProgramPath(), L"#23", L"page.htm"},
