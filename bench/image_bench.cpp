@@ -1,0 +1,150 @@
+// The toolkit's image decoders against the libraries they wrap, on the same
+// data in the same run: PNG decoding into a DIB section against libpng
+// decoding into a plain buffer, and SVG rasterisation into premultiplied
+// pixels against the rasteriser alone. The toolkit's own share (file
+// wrapper, DIB section, byte order, premultiplication) should stay under a
+// tenth: ratio <= 1.11.
+#include "bench/bench.h"
+
+#include <png.h>
+
+#include <nanosvg.h>
+#include <nanosvgrast.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/file/MemFile.h"
+#include "toolkit/common/KTPGraphicBitmapPng.h"
+#include "toolkit/common/KTPSvgImage.h"
+
+namespace {
+
+constexpr int kSide = 512;
+
+// A picture-like RGBA image: gradients with noise and a soft alpha edge, so
+// the filters and inflate do real work.
+std::vector<unsigned char> EncodedPng() {
+  std::vector<unsigned char> pixels(static_cast<size_t>(kSide) * kSide * 4);
+  uint32_t noise = 2463534242u;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      noise ^= noise << 13;
+      noise ^= noise >> 17;
+      noise ^= noise << 5;
+      unsigned char* p = &pixels[(static_cast<size_t>(y) * kSide + x) * 4];
+      p[0] = static_cast<unsigned char>(x / 2 + (noise & 15));
+      p[1] = static_cast<unsigned char>(y / 2 + ((noise >> 4) & 15));
+      p[2] = static_cast<unsigned char>((x + y) / 4);
+      p[3] = static_cast<unsigned char>(x < 256 ? 255 : 255 - (x - 256));
+    }
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kSide;
+  image.height = kSide;
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+  std::vector<unsigned char> out(size);
+  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
+  out.resize(size);
+  return out;
+}
+
+struct MemoryReader {
+  const unsigned char* data;
+  size_t left;
+};
+
+void PNGCBAPI ReadMemory(png_structp png, png_bytep out, size_t length) {
+  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+  if (length > reader->left) png_error(png, "short");
+  std::memcpy(out, reader->data, length);
+  reader->data += length;
+  reader->left -= length;
+}
+
+// libpng alone, set up as the toolkit's decoder sets it up for this image.
+void DecodeWithLibpng(const std::vector<unsigned char>& file, std::vector<unsigned char>& pixels) {
+  MemoryReader reader{file.data() + 8, file.size() - 8};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return;
+  }
+  png_set_read_fn(png, &reader, ReadMemory);
+  png_set_sig_bytes(png, 8);
+  png_read_info(png, info);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  pixels.resize(rowBytes * height);
+  std::vector<png_bytep> rows(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + y * rowBytes;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+}
+
+const char kSvg[] =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64' viewBox='0 0 64 64'>"
+    "<circle cx='32' cy='32' r='28' fill='#3070C0' stroke='#102040' stroke-width='3'/>"
+    "<path d='M16 34 L27 45 L49 20' fill='none' stroke='#FFFFFF' stroke-width='6' stroke-linecap='round' "
+    "stroke-linejoin='round'/>"
+    "<path d='M8 8 C20 0 44 0 56 8 S60 30 56 40 Q32 70 8 40 Z' fill='#F0A030' fill-opacity='0.5'/>"
+    "<rect x='4' y='50' width='56' height='10' rx='4' fill='#20A040' opacity='0.8'/>"
+    "</svg>";
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(png_decode_to_dib_vs_libpng) {
+  static const std::vector<unsigned char> file = EncodedPng();
+  static std::vector<unsigned char> pixels;
+  static CKTPGraphicBitmapPng bitmap;
+  bench::Result result = bench::compare(
+      static_cast<double>(kSide) * kSide * 4,
+      [] {
+        CMemFile stream(const_cast<BYTE*>(file.data()), static_cast<UINT>(file.size()), 0);
+        bitmap.LoadFromStream(&stream);
+        bench::keep(bitmap.GetSafeHandle());
+      },
+      [] {
+        DecodeWithLibpng(file, pixels);
+        bench::keep(pixels.data());
+      });
+  result.note = "512 x 512 RGBA; goal <= 1.11";
+  return result;
+}
+
+KESTRO_BENCH_FIGURE(svg_rasterize_vs_nanosvg) {
+  constexpr int kTarget = 256;
+  static CKTPSvgImage image;
+  static NSVGimage* document = nullptr;
+  static NSVGrasterizer* rasterizer = nullptr;
+  static std::vector<unsigned char> pixels(static_cast<size_t>(kTarget) * kTarget * 4);
+  if (!document) {
+    image.LoadFromMemory(kSvg, sizeof(kSvg) - 1, 0);
+    image.SetSize(kTarget, kTarget);
+    std::string text(kSvg);
+    document = nsvgParse(&text[0], "px", 96.0f);
+    rasterizer = nsvgCreateRasterizer();
+  }
+  bench::Result result = bench::compare(
+      static_cast<double>(kTarget) * kTarget * 4,
+      [] {
+        image.Rasterize();
+        bench::keep(&image);
+      },
+      [] {
+        nsvgRasterize(rasterizer, document, 0, 0, static_cast<float>(kTarget) / 64, pixels.data(), kTarget, kTarget,
+                      kTarget * 4);
+        bench::keep(pixels.data());
+      });
+  result.note = "256 x 256 from a 64 x 64 document; goal <= 1.11";
+  return result;
+}

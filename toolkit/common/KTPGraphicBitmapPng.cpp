@@ -1,0 +1,186 @@
+#include "toolkit/common/KTPGraphicBitmapPng.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdlib>
+
+#include "platform/core/Exception.h"
+#include "platform/file/MemFile.h"
+
+IMPLEMENT_DYNAMIC(CKTPGraphicBitmapPng, CBitmap)
+
+namespace {
+
+// Larger ancillary chunks (a compressed text or profile that inflates to
+// gigabytes) are refused by the decoder before it allocates them.
+constexpr png_alloc_size_t kMaxChunkBytes = 8u << 20;
+
+// Everything the decode touches between setjmp and a possible longjmp lives
+// here, in memory, and holds no object with a destructor: libpng's error path
+// jumps back over its own C frames, and nothing of ours may need unwinding.
+struct PngDecode {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  CFile* file = nullptr;
+  HBITMAP bitmap = nullptr;
+  png_bytepp rows = nullptr;
+  BOOL alpha = FALSE;
+};
+
+// The class library reports a failed read by throwing; the exception is
+// stopped here, in a frame of its own that is gone before libpng jumps.
+bool ReadExactly(CFile* file, png_bytep data, size_t length) {
+  try {
+    while (length > 0) {
+      const UINT chunk = length > 0x40000000u ? 0x40000000u : static_cast<UINT>(length);
+      if (file->Read(data, chunk) != chunk) return false;
+      data += chunk;
+      length -= chunk;
+    }
+    return true;
+  } catch (CException* e) {
+    e->Delete();
+    return false;
+  }
+}
+
+void PNGCBAPI ReadData(png_structp png, png_bytep data, size_t length) {
+  auto* decode = static_cast<PngDecode*>(png_get_io_ptr(png));
+  if (!ReadExactly(decode->file, data, length)) png_error(png, "read past the end of the data");
+}
+
+// Every libpng error ends the decode; it never returns to libpng.
+void PNGCBAPI OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// Every image ends as 8-bit red, green, blue with or without alpha; libpng
+// then delivers it in the bitmap's own order, blue, green, red, with a 0
+// byte where the image has no alpha, so the rows need no pass of our own.
+void RequestTransformations(png_structp png, png_infop info) {
+  const int bitDepth = png_get_bit_depth(png, info);
+  const int colorType = png_get_color_type(png, info);
+  if (bitDepth == 16) png_set_strip_16(png);
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (bitDepth < 8) png_set_expand(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  png_color_16p background = nullptr;
+  if (png_get_bKGD(png, info, &background)) png_set_background(png, background, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
+  double fileGamma = 0;
+  if (png_get_gAMA(png, info, &fileGamma)) png_set_gamma(png, 2.2, fileGamma);
+  png_set_bgr(png);
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
+  // Interlaced images are read whole; libpng merges the passes.
+  png_set_interlace_handling(png);
+}
+
+// The only function with a jump target. Returns true with decode->bitmap
+// holding the image.
+bool DecodeRows(PngDecode* decode) {
+  if (setjmp(png_jmpbuf(decode->png))) return false;
+
+  png_set_read_fn(decode->png, decode, ReadData);
+  png_set_sig_bytes(decode->png, 8);
+  png_set_user_limits(decode->png, CKTPGraphicBitmapPng::kMaxDimension, CKTPGraphicBitmapPng::kMaxDimension);
+  png_set_chunk_malloc_max(decode->png, kMaxChunkBytes);
+  png_read_info(decode->png, decode->info);
+  RequestTransformations(decode->png, decode->info);
+  png_read_update_info(decode->png, decode->info);
+
+  const png_uint_32 width = png_get_image_width(decode->png, decode->info);
+  const png_uint_32 height = png_get_image_height(decode->png, decode->info);
+  const size_t stride = static_cast<size_t>(width) * 4;
+  if (png_get_channels(decode->png, decode->info) != 4 || png_get_bit_depth(decode->png, decode->info) != 8 ||
+      png_get_rowbytes(decode->png, decode->info) != stride)
+    png_error(decode->png, "unexpected pixel layout");
+  decode->alpha = (png_get_color_type(decode->png, decode->info) & PNG_COLOR_MASK_ALPHA) != 0;
+
+  // The header alone can claim gigabytes: refuse before allocating.
+  if (static_cast<ULONGLONG>(stride) * height > CKTPGraphicBitmapPng::kMaxPixelBytes)
+    png_error(decode->png, "image larger than the toolkit accepts");
+
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = static_cast<LONG>(width);
+  bmi.bmiHeader.biHeight = -static_cast<LONG>(height);
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  void* pBits = nullptr;
+  decode->bitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  decode->rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height));
+  if (!decode->bitmap || !pBits || !decode->rows) png_error(decode->png, "out of memory");
+  // Rows go straight into the bitmap, top row first.
+  for (png_uint_32 y = 0; y < height; ++y) decode->rows[y] = static_cast<png_bytep>(pBits) + y * stride;
+  png_read_image(decode->png, decode->rows);
+  png_read_end(decode->png, nullptr);
+  return true;
+}
+
+// Owns the libpng state, the row table and, until it is handed over, the
+// bitmap for the length of one load.
+class CPngDecodeScope {
+ public:
+  CPngDecodeScope() = default;
+  ~CPngDecodeScope() {
+    if (m_decode.png) png_destroy_read_struct(&m_decode.png, m_decode.info ? &m_decode.info : nullptr, nullptr);
+    std::free(m_decode.rows);
+    if (m_decode.bitmap) ::DeleteObject(m_decode.bitmap);
+  }
+  CPngDecodeScope(const CPngDecodeScope&) = delete;
+  CPngDecodeScope& operator=(const CPngDecodeScope&) = delete;
+  PngDecode& Get() { return m_decode; }
+  HBITMAP ReleaseBitmap() {
+    HBITMAP h = m_decode.bitmap;
+    m_decode.bitmap = nullptr;
+    return h;
+  }
+
+ private:
+  PngDecode m_decode;
+};
+
+}  // namespace
+
+BOOL CKTPGraphicBitmapPng::LoadFromFile(LPCWSTR lpszPath) {
+  m_bAlpha = FALSE;
+  DeleteObject();
+  CFile file;
+  if (!lpszPath || !file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
+  return LoadFromStream(&file);
+}
+
+BOOL CKTPGraphicBitmapPng::LoadFromResource(HMODULE hModule, HRSRC hResource) {
+  m_bAlpha = FALSE;
+  DeleteObject();
+  if (!hResource) return FALSE;
+  HGLOBAL hData = ::LoadResource(hModule, hResource);
+  void* pBytes = hData ? ::LockResource(hData) : nullptr;
+  const DWORD nSize = ::SizeofResource(hModule, hResource);
+  if (!pBytes || nSize <= 9) return FALSE;
+  // Read only: the memory file never grows or writes.
+  CMemFile file(static_cast<BYTE*>(pBytes), nSize, 0);
+  return LoadFromStream(&file);
+}
+
+BOOL CKTPGraphicBitmapPng::LoadFromStream(CFile* pFile) {
+  m_bAlpha = FALSE;
+  DeleteObject();
+  if (!pFile) return FALSE;
+
+  png_byte signature[8];
+  if (!ReadExactly(pFile, signature, sizeof(signature)) || png_sig_cmp(signature, 0, sizeof(signature)) != 0)
+    return FALSE;
+
+  CPngDecodeScope scope;
+  PngDecode& decode = scope.Get();
+  decode.file = pFile;
+  decode.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, nullptr);
+  if (!decode.png) return FALSE;
+  decode.info = png_create_info_struct(decode.png);
+  if (!decode.info) return FALSE;
+  if (!DecodeRows(&decode)) return FALSE;
+  m_bAlpha = decode.alpha;
+  Attach(scope.ReleaseBitmap());
+  return TRUE;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// PNG data from a file, a resource or a CFile turned into a 32-bit top-down
+// DIB section (blue, green, red, alpha; straight alpha, 0 where the image
+// has no alpha channel). m_bAlpha tells whether the last decoded image kept
+// an alpha channel; callers that draw with per-pixel alpha premultiply.
+//
+// Hostile data fails cleanly: the decoder refuses images wider or taller
+// than kMaxDimension and any whose pixels would take more than
+// kMaxPixelBytes, before allocating them. A failed load leaves no bitmap.
+// One object belongs to one thread.
+#include <windows.h>
+
+#include "platform/file/File.h"
+#include "platform/gdi/GdiObject.h"
+
+class CKTPGraphicBitmapPng : public CBitmap {
+  DECLARE_DYNAMIC(CKTPGraphicBitmapPng)
+ public:
+  static constexpr UINT kMaxDimension = 16384;
+  static constexpr ULONGLONG kMaxPixelBytes = 64ull << 20;
+
+  CKTPGraphicBitmapPng() = default;
+
+  BOOL LoadFromFile(LPCWSTR lpszPath);
+  // FALSE for a NULL handle, a resource that cannot be loaded, or one of 9
+  // bytes or fewer.
+  BOOL LoadFromResource(HMODULE hModule, HRSRC hResource);
+  // Reads from the file's current position. Every load, from any source,
+  // first drops the bitmap held and clears m_bAlpha.
+  BOOL LoadFromStream(CFile* pFile);
+
+  BOOL m_bAlpha = FALSE;
+};

@@ -1,0 +1,247 @@
+#include "toolkit/common/KTPSvgImage.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include <nanosvg.h>
+#include <nanosvgrast.h>
+
+#include "platform/parallel/ParallelFor.h"
+
+namespace {
+
+const char* UnitText(int nUnit) {
+  static const char* const kUnits[] = {"px", "pt", "pc", "mm", "cm", "in", "%", "em", "ex"};
+  return nUnit >= 0 && nUnit < static_cast<int>(sizeof(kUnits) / sizeof(kUnits[0])) ? kUnits[nUnit] : "";
+}
+
+// Path points of the whole document, counted without overflow.
+ULONGLONG PathPoints(const NSVGimage* pImage) {
+  ULONGLONG nPoints = 0;
+  for (const NSVGshape* shape = pImage->shapes; shape; shape = shape->next)
+    for (const NSVGpath* path = shape->paths; path; path = path->next) nPoints += static_cast<ULONGLONG>(path->npts);
+  return nPoints;
+}
+
+bool UsableExtent(float extent) {
+  return std::isfinite(extent) && extent > 0 && extent <= CKTPSvgImage::kMaxDocumentExtent;
+}
+
+using AlphaBlendFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
+
+// Bound once from the system folder; NULL when the system has none. The draw
+// helpers will hold this binding for the whole toolkit.
+AlphaBlendFn BoundAlphaBlend() {
+  static const AlphaBlendFn pfn = [] {
+    HMODULE hModule = ::LoadLibraryExW(L"msimg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return hModule ? reinterpret_cast<AlphaBlendFn>(::GetProcAddress(hModule, "AlphaBlend")) : nullptr;
+  }();
+  return pfn;
+}
+
+// The published rasteriser writes straight red, green, blue, alpha; the
+// toolkit draws premultiplied blue, green, red, alpha.
+void ToPremultipliedBgra(BYTE* pPixels, int nWidth, int nHeight) {
+  const size_t stride = static_cast<size_t>(nWidth) * 4;
+  // Waking the workers costs more than a small raster's whole pass, so
+  // only rasters of a quarter million pixels and more are shared out.
+  const INT_PTR kRowsPerTask = 262144 / nWidth + 1;
+  platform::ParallelFor(
+      0, nHeight,
+      [&](INT_PTR y) {
+        BYTE* p = pPixels + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < nWidth; ++x, p += 4) {
+          const unsigned a = p[3];
+          if (a == 0) {
+            std::memset(p, 0, 4);
+            continue;
+          }
+          const unsigned r = p[0], g = p[1], b = p[2];
+          p[0] = static_cast<BYTE>((b * a + 127) / 255);
+          p[1] = static_cast<BYTE>((g * a + 127) / 255);
+          p[2] = static_cast<BYTE>((r * a + 127) / 255);
+        }
+      },
+      kRowsPerTask);
+}
+
+class CMemoryDC {
+ public:
+  explicit CMemoryDC(HDC hCompatible) : m_hDC(::CreateCompatibleDC(hCompatible)) {}
+  ~CMemoryDC() {
+    if (m_hOld) ::SelectObject(m_hDC, m_hOld);
+    if (m_hDC) ::DeleteDC(m_hDC);
+  }
+  CMemoryDC(const CMemoryDC&) = delete;
+  CMemoryDC& operator=(const CMemoryDC&) = delete;
+  HDC Get() const { return m_hDC; }
+  void Select(HGDIOBJ hObject) {
+    HGDIOBJ hOld = ::SelectObject(m_hDC, hObject);
+    if (!m_hOld) m_hOld = hOld;
+  }
+
+ private:
+  HDC m_hDC;
+  HGDIOBJ m_hOld = nullptr;
+};
+
+}  // namespace
+
+CKTPSvgImage::~CKTPSvgImage() {
+  Reset();
+  m_bitmap.DeleteObject();
+}
+
+void CKTPSvgImage::DropRaster() {
+  m_bitmap.DeleteObject();
+  std::free(m_pPixels);
+  m_pPixels = nullptr;
+  m_bRasterized = FALSE;
+}
+
+void CKTPSvgImage::Reset() {
+  DropRaster();
+  if (m_pImage) nsvgDelete(m_pImage);
+  m_pImage = nullptr;
+  if (m_pRasterizer) nsvgDeleteRasterizer(m_pRasterizer);
+  m_pRasterizer = nullptr;
+  m_bLoaded = FALSE;
+  m_bAlphaOutput = FALSE;
+  m_nWidth = 0;
+  m_nHeight = 0;
+}
+
+BOOL CKTPSvgImage::LoadFromStream(IStream* pStream, int nUnit) {
+  if (!pStream) return FALSE;
+  STATSTG stat{};
+  if (FAILED(pStream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart > kMaxTextBytes) return FALSE;
+  const ULONG nSize = static_cast<ULONG>(stat.cbSize.QuadPart);
+  char* pText = static_cast<char*>(std::calloc(static_cast<size_t>(nSize) + 1, 1));
+  if (!pText) return FALSE;
+  ULONG nRead = 0;
+  BOOL bResult = FALSE;
+  if (SUCCEEDED(pStream->Read(pText, nSize, &nRead)) && nRead > 0) bResult = Parse(pText, nUnit);
+  std::free(pText);
+  return bResult;
+}
+
+BOOL CKTPSvgImage::LoadFromMemory(const char* lpszText, UINT nLength, int nUnit) {
+  if (!lpszText || nLength == 0 || nLength > kMaxTextBytes) return FALSE;
+  char* pText = static_cast<char*>(std::malloc(static_cast<size_t>(nLength) + 1));
+  if (!pText) return FALSE;
+  std::memcpy(pText, lpszText, nLength);
+  pText[nLength] = '\0';
+  const BOOL bResult = Parse(pText, nUnit);
+  std::free(pText);
+  return bResult;
+}
+
+BOOL CKTPSvgImage::Parse(char* lpszText, int nUnit) {
+  Reset();
+  if (!lpszText) return FALSE;
+  NSVGimage* pImage = nsvgParse(lpszText, UnitText(nUnit), 96.0f);
+  if (!pImage) return FALSE;
+  // A document without a usable size cannot be scaled to any target.
+  // and the rasteriser's work grows with the square of the edges a scanline
+  // crosses, so a document of endless paths would hold the thread for minutes.
+  if (!UsableExtent(pImage->width) || !UsableExtent(pImage->height) || PathPoints(pImage) > kMaxPathPoints) {
+    nsvgDelete(pImage);
+    return FALSE;
+  }
+  m_pImage = pImage;
+  m_nWidth = static_cast<int>(pImage->width);
+  m_nHeight = static_cast<int>(pImage->height);
+  m_bLoaded = TRUE;
+  return TRUE;
+}
+
+void CKTPSvgImage::SetSize(int nWidth, int nHeight) {
+  if (!m_bLoaded || nWidth <= 0 || nHeight <= 0) return;
+  if (nWidth == m_nWidth && nHeight == m_nHeight) return;
+  m_nWidth = nWidth;
+  m_nHeight = nHeight;
+  DropRaster();
+}
+
+BOOL CKTPSvgImage::Rasterize() {
+  // A size change frees the pixels, so a buffer still held has the current
+  // size and is drawn over again.
+  m_bitmap.DeleteObject();
+  m_bRasterized = FALSE;
+  if (!m_bLoaded || m_nWidth <= 0 || m_nHeight <= 0) return FALSE;
+  const ULONGLONG nBytes = static_cast<ULONGLONG>(m_nWidth) * m_nHeight * 4;
+  if (nBytes > kMaxRasterBytes) return FALSE;
+  if (!m_pRasterizer) {
+    // Made with tessellation tolerance 0.25 and distance tolerance 0.01.
+    m_pRasterizer = nsvgCreateRasterizer();
+    if (!m_pRasterizer) return FALSE;
+  }
+  if (!m_pPixels) m_pPixels = static_cast<BYTE*>(std::calloc(static_cast<size_t>(nBytes), 1));
+  if (!m_pPixels) return FALSE;
+  const float scale = std::fmin(static_cast<float>(m_nHeight) / m_pImage->height,
+                                static_cast<float>(m_nWidth) / m_pImage->width);
+  m_bAlphaOutput = TRUE;
+  // The rasteriser clears the buffer itself before drawing.
+  nsvgRasterize(m_pRasterizer, m_pImage, 0, 0, scale, m_pPixels, m_nWidth, m_nHeight, m_nWidth * 4);
+  ToPremultipliedBgra(m_pPixels, m_nWidth, m_nHeight);
+  m_bRasterized = TRUE;
+  return TRUE;
+}
+
+CBitmap* CKTPSvgImage::GetBitmap() {
+  if (!m_bRasterized && !Rasterize()) return nullptr;
+  if (m_bitmap.GetSafeHandle()) return &m_bitmap;
+
+  BITMAPV4HEADER header{};
+  header.bV4Size = sizeof(BITMAPV4HEADER);
+  header.bV4Width = m_nWidth;
+  header.bV4Height = -m_nHeight;
+  header.bV4Planes = 1;
+  header.bV4BitCount = 32;
+  header.bV4V4Compression = BI_BITFIELDS;
+  header.bV4RedMask = 0x00FF0000;
+  header.bV4GreenMask = 0x0000FF00;
+  header.bV4BlueMask = 0x000000FF;
+  header.bV4AlphaMask = 0xFF000000;
+  CMemoryDC dc(nullptr);
+  void* pBits = nullptr;
+  HBITMAP hBitmap = ::CreateDIBSection(dc.Get(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &pBits,
+                                       nullptr, 0);
+  if (!hBitmap) return nullptr;
+  if (!pBits) {
+    ::DeleteObject(hBitmap);
+    return nullptr;
+  }
+  std::memcpy(pBits, m_pPixels, static_cast<size_t>(m_nWidth) * m_nHeight * 4);
+  m_bitmap.Attach(hBitmap);
+  return &m_bitmap;
+}
+
+void CKTPSvgImage::Draw(HDC hDC, int nLeft, int nTop, int nRight, int nBottom, BOOL bAllowAlpha) {
+  if (!m_bLoaded || !hDC) return;
+  SetSize(nRight - nLeft, nBottom - nTop);
+  if (!m_bRasterized && !Rasterize()) return;
+  CBitmap* pBitmap = GetBitmap();
+  if (!pBitmap) return;
+  CMemoryDC dc(hDC);
+  if (!dc.Get()) return;
+  dc.Select(pBitmap->GetSafeHandle());
+  AlphaBlendFn pfnAlphaBlend = BoundAlphaBlend();
+  if (m_bAlphaOutput && bAllowAlpha && pfnAlphaBlend) {
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    pfnAlphaBlend(hDC, nLeft, nTop, m_nWidth, m_nHeight, dc.Get(), 0, 0, m_nWidth, m_nHeight, blend);
+  } else {
+    ::BitBlt(hDC, nLeft, nTop, m_nWidth, m_nHeight, dc.Get(), 0, 0, SRCCOPY);
+  }
+}
+
+SIZE_T CKTPSvgImage::CopyBits(BYTE* pBuffer, SIZE_T nBufferLength, int nLeft, int nTop, int nRight, int nBottom) {
+  if (!pBuffer || !m_bLoaded) return 0;
+  SetSize(nRight - nLeft, nBottom - nTop);
+  if (!m_bRasterized && !Rasterize()) return 0;
+  const SIZE_T nBytes = static_cast<SIZE_T>(m_nWidth) * m_nHeight * 4;
+  if (nBufferLength < nBytes) return 0;
+  std::memcpy(pBuffer, m_pPixels, nBytes);
+  return nBytes;
+}

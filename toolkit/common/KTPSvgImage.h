@@ -1,0 +1,71 @@
+#pragma once
+// One SVG document, drawn at any size. The document is rasterised on demand
+// at the current size into premultiplied blue, green, red, alpha pixels
+// (top row first, transparent where nothing is painted, the document scaled
+// to fit with its aspect kept, anchored top-left); the raster and the DIB
+// made from it stay until the size changes.
+//
+// Hostile input fails cleanly: documents larger than kMaxTextBytes, with an
+// empty, negative or non-finite size or more than kMaxPathPoints path
+// points, and targets whose raster would take
+// more than kMaxRasterBytes are refused before anything is allocated for
+// them. An object is used by one thread at a time.
+#include <windows.h>
+#include <objidl.h>
+
+#include "platform/gdi/GdiObject.h"
+
+struct NSVGimage;
+struct NSVGrasterizer;
+
+class CKTPSvgImage {
+ public:
+  static constexpr ULONGLONG kMaxTextBytes = 16ull << 20;
+  static constexpr ULONGLONG kMaxRasterBytes = 64ull << 20;
+  // Larger documents gain nothing and their size no longer fits an int.
+  static constexpr float kMaxDocumentExtent = 1 << 20;
+  // Far beyond any symbol or icon; a cubic segment takes three points.
+  static constexpr ULONGLONG kMaxPathPoints = 16384;
+
+  CKTPSvgImage() = default;
+  ~CKTPSvgImage();
+  CKTPSvgImage(const CKTPSvgImage&) = delete;
+  CKTPSvgImage& operator=(const CKTPSvgImage&) = delete;
+
+  // Reads from the stream's current position to its end.
+  BOOL LoadFromStream(IStream* pStream, int nUnit);
+  // The text is the document in a multibyte form; every byte is kept.
+  BOOL LoadFromMemory(const char* lpszText, UINT nLength, int nUnit);
+  // Parses in place: the parser may change the text.
+  BOOL Parse(char* lpszText, int nUnit);
+
+  // An empty or negative size is ignored.
+  void SetSize(int nWidth, int nHeight);
+  BOOL Rasterize();
+  // NULL when the raster or the DIB cannot be made.
+  CBitmap* GetBitmap();
+  // With bAllowAlpha and a bound AlphaBlend the raster is blended; otherwise
+  // it is copied opaquely.
+  void Draw(HDC hDC, int nLeft, int nTop, int nRight, int nBottom, BOOL bAllowAlpha);
+  // Bytes copied: 0 when the buffer is shorter than width x height x 4.
+  SIZE_T CopyBits(BYTE* pBuffer, SIZE_T nBufferLength, int nLeft, int nTop, int nRight, int nBottom);
+  void Reset();
+
+  BOOL IsLoaded() const { return m_bLoaded; }
+  BOOL IsRasterized() const { return m_bRasterized; }
+  int GetWidth() const { return m_nWidth; }
+  int GetHeight() const { return m_nHeight; }
+
+ private:
+  void DropRaster();
+
+  BOOL m_bLoaded = FALSE;
+  BOOL m_bAlphaOutput = FALSE;
+  BOOL m_bRasterized = FALSE;
+  NSVGimage* m_pImage = nullptr;
+  NSVGrasterizer* m_pRasterizer = nullptr;
+  int m_nWidth = 0;
+  int m_nHeight = 0;
+  CBitmap m_bitmap;
+  BYTE* m_pPixels = nullptr;
+};

@@ -1,0 +1,211 @@
+// Hostile PNG and SVG input, generated here: every case ends in a clean
+// result, leaves no half-made bitmap, and allocates nothing beyond the caps.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <string>
+
+#include "platform/file/MemFile.h"
+#include "toolkit/common/KTPGraphicBitmapPng.h"
+#include "toolkit/common/KTPSvgImage.h"
+#include "toolkit/common/tests/PngFixture.h"
+
+using pngfixture::Bytes;
+using pngfixture::Chunk;
+
+namespace {
+
+BOOL LoadBytes(CKTPGraphicBitmapPng& bitmap, Bytes bytes) {
+  CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()), 0);
+  return bitmap.LoadFromStream(&file);
+}
+
+pngfixture::Image SmallRgba() {
+  pngfixture::Image image{4, 3, 8, 6, {}};
+  for (int i = 0; i < 4 * 3 * 4; ++i) image.samples.push_back(static_cast<uint16_t>(i * 5));
+  return image;
+}
+
+// zlib data that inflates to `size` zero bytes, made without holding them.
+Bytes DeflatedZeros(size_t size, const Bytes& prefix = {}) {
+  z_stream z{};
+  deflateInit(&z, 9);
+  Bytes out, zeros(1 << 20);
+  Bytes in = prefix;
+  size_t left = size;
+  unsigned char buffer[1 << 16];
+  bool first = true;
+  for (;;) {
+    if (first) {
+      z.next_in = in.data();
+      z.avail_in = static_cast<uInt>(in.size());
+      first = false;
+    } else if (z.avail_in == 0 && left) {
+      const size_t n = left < zeros.size() ? left : zeros.size();
+      z.next_in = zeros.data();
+      z.avail_in = static_cast<uInt>(n);
+      left -= n;
+    }
+    const int flush = (left == 0 && z.avail_in == 0) ? Z_FINISH : Z_NO_FLUSH;
+    z.next_out = buffer;
+    z.avail_out = sizeof(buffer);
+    const int rc = deflate(&z, flush);
+    out.insert(out.end(), buffer, buffer + (sizeof(buffer) - z.avail_out));
+    if (rc == Z_STREAM_END) break;
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+// An image whose data is a valid stream of zero rows (filter 0, all pixels 0).
+Bytes ZeroImage(uint32_t width, uint32_t height, int depth, int type) {
+  const size_t rowBytes = (static_cast<size_t>(width) * pngfixture::Channels(type) * depth + 7) / 8 + 1;
+  return pngfixture::Write({pngfixture::Ihdr(width, height, depth, type), Chunk{"IDAT", DeflatedZeros(rowBytes * height)},
+                            Chunk{"IEND", {}}});
+}
+
+Bytes WithHeader(uint32_t width, uint32_t height) {
+  return pngfixture::Write({pngfixture::Ihdr(width, height, 8, 6), Chunk{"IDAT", DeflatedZeros(64)}, Chunk{"IEND", {}}});
+}
+
+}  // namespace
+
+TEST(HostileImage, PngCutAnywhereFailsWithoutABitmap) {
+  const Bytes whole = pngfixture::Encode(SmallRgba(), {Chunk{"tEXt", {'a', 0, 'b'}}});
+  CKTPGraphicBitmapPng bitmap;
+  ASSERT_TRUE(LoadBytes(bitmap, whole));
+  // Every length short of the whole file: at each chunk boundary and inside
+  // every length, type, data and CRC field.
+  for (size_t n = 0; n < whole.size(); ++n) {
+    ASSERT_FALSE(LoadBytes(bitmap, Bytes(whole.begin(), whole.begin() + n))) << n;
+    ASSERT_EQ(bitmap.GetSafeHandle(), nullptr) << n;
+    ASSERT_FALSE(bitmap.m_bAlpha) << n;
+  }
+}
+
+TEST(HostileImage, PngCorpusEndsCleanly) {
+  const pngfixture::Image small = SmallRgba();
+  const Bytes raw = pngfixture::RawRows(small, false);
+  auto badCrc = [&](int index) {
+    std::vector<Chunk> chunks{pngfixture::Ihdr(4, 3, 8, 6), Chunk{"tEXt", {'k', 0, 'v'}},
+                              pngfixture::Compressed("IDAT", raw), Chunk{"IEND", {}}};
+    chunks[index].badCrc = true;
+    return pngfixture::Write(chunks);
+  };
+  // A compressed text that inflates to 64 MB: the decoder's chunk limit
+  // skips it without holding it.
+  Chunk textBomb{"zTXt", {'k', 0, 0}};
+  const Bytes bombBody = DeflatedZeros(64u << 20, {'x'});
+  textBomb.data.insert(textBomb.data.end(), bombBody.begin(), bombBody.end());
+  // Image data that goes on inflating long after the image is complete.
+  const Bytes idatBomb = DeflatedZeros(64u << 20, raw);
+
+  const struct {
+    const char* name;
+    Bytes bytes;
+    BOOL loads;
+  } cases[] = {
+      {"width 0", WithHeader(0, 4), FALSE},
+      {"height 0", WithHeader(4, 0), FALSE},
+      {"width 2^31", WithHeader(0x80000000u, 1), FALSE},
+      {"height 2^31", WithHeader(1, 0x80000000u), FALSE},
+      {"both 2^31 - 1", WithHeader(0x7FFFFFFFu, 0x7FFFFFFFu), FALSE},
+      {"width 2^32 - 1", WithHeader(0xFFFFFFFFu, 1), FALSE},
+      {"wider than the limit", WithHeader(CKTPGraphicBitmapPng::kMaxDimension + 1, 1), FALSE},
+      // A valid 1-bit image of 8192 x 8192 that would expand to 192 MB of
+      // pixels: refused before the pixel block is allocated.
+      {"deflate bomb in the pixels", ZeroImage(8192, 8192, 1, 0), FALSE},
+      {"pixel data inflating to 64 MB", pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 6), Chunk{"IDAT", idatBomb},
+                                                          Chunk{"IEND", {}}}), TRUE},
+      {"text inflating to 64 MB", pngfixture::Encode(small, {textBomb}), TRUE},
+      {"bad CRC on the header", badCrc(0), FALSE},
+      {"bad CRC on the data", badCrc(2), FALSE},
+      // A damaged ancillary chunk is skipped, as the format allows.
+      {"bad CRC on a text", badCrc(1), TRUE},
+      {"unknown critical chunk", pngfixture::Encode(small, {Chunk{"ZZZZ", {1, 2}}}), FALSE},
+      {"no image data", pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 6), Chunk{"IEND", {}}}), FALSE},
+      {"bit depth 3", pngfixture::Write({pngfixture::Ihdr(4, 3, 3, 0), pngfixture::Compressed("IDAT", raw),
+                                         Chunk{"IEND", {}}}), FALSE},
+      {"palette image without a palette", pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 3),
+                                                             pngfixture::Compressed("IDAT", raw), Chunk{"IEND", {}}}),
+       FALSE},
+      {"data that is not zlib", pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 6), Chunk{"IDAT", Bytes(40, 0xAB)},
+                                                   Chunk{"IEND", {}}}), FALSE},
+      {"only the signature and a byte", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0}, FALSE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKTPGraphicBitmapPng bitmap;
+    const BOOL loaded = LoadBytes(bitmap, c.bytes);
+    EXPECT_EQ(loaded, c.loads);
+    EXPECT_EQ(bitmap.GetSafeHandle() != nullptr, loaded != FALSE);
+  }
+}
+
+TEST(HostileImage, SvgCorpusEndsCleanly) {
+  std::string deep = "<svg width='32' height='32'>";
+  for (int i = 0; i < 100000; ++i) deep += "<g>";
+  deep += "<rect width='8' height='8'/>";
+  for (int i = 0; i < 100000; ++i) deep += "</g>";
+  deep += "</svg>";
+
+  std::string longPath = "<svg width='64' height='64'><path fill='#0F0' d='M0 0";
+  for (unsigned i = 0; longPath.size() < (1u << 20); ++i)
+    longPath += " L" + std::to_string((i * 37) % 64) + " " + std::to_string((i * 53) % 64);
+  longPath += "z'/></svg>";
+
+  // Just under the point limit, lines crossing each other everywhere: the
+  // worst the rasteriser is given.
+  std::string crossing = "<svg width='64' height='64'><path fill='#0F0' d='M0 0";
+  for (unsigned i = 0; i < (CKTPSvgImage::kMaxPathPoints - 4) / 3; ++i)
+    crossing += " L" + std::to_string((i * 37) % 64) + " " + std::to_string((i * 53) % 64);
+  crossing += "z'/></svg>";
+
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"no size at all", "<svg></svg>"},
+      {"zero view box", "<svg viewBox='0 0 0 0'><rect width='4' height='4'/></svg>"},
+      {"negative view box", "<svg viewBox='0 0 -10 -10'><rect width='4' height='4'/></svg>"},
+      {"negative size", "<svg width='-10' height='-10'><rect width='4' height='4'/></svg>"},
+      {"zero size", "<svg width='0' height='0'><rect width='4' height='4'/></svg>"},
+      {"vanishing size", "<svg width='1e-30' height='1e-30'><rect width='1e-30' height='1e-30'/></svg>"},
+      {"enormous size", "<svg width='1e30' height='1e30'><rect width='1e30' height='1e30'/></svg>"},
+      {"deep nesting", deep},
+      {"one-megabyte path", longPath},
+      {"crossing lines at the point limit", crossing},
+      {"unterminated", "<svg width='10' height='10'><path d='M0 0 L10"},
+      {"not a document", "\x01\x02\xFF garbage <<<<"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKTPSvgImage image;
+    if (!image.LoadFromMemory(c.text.data(), static_cast<UINT>(c.text.size()), 0)) {
+      EXPECT_FALSE(image.IsLoaded());
+      EXPECT_EQ(image.GetBitmap(), nullptr);
+      continue;
+    }
+    // Whatever parses must draw at a small size without trouble.
+    std::vector<BYTE> pixels(32 * 32 * 4);
+    EXPECT_EQ(image.CopyBits(pixels.data(), pixels.size(), 0, 0, 32, 32), pixels.size());
+  }
+}
+
+TEST(HostileImage, SvgRasterBeyondTheCapIsRefusedAndTheNextSizeWorks) {
+  const char kDoc[] = "<svg width='10' height='10'><rect width='10' height='10' fill='red'/></svg>";
+  CKTPSvgImage image;
+  ASSERT_TRUE(image.LoadFromMemory(kDoc, sizeof(kDoc) - 1, 0));
+  BYTE one[4];
+  // 100000 x 100000 pixels would be 40 GB; refused, not attempted.
+  EXPECT_EQ(image.CopyBits(one, sizeof(one), 0, 0, 100000, 100000), 0u);
+  EXPECT_FALSE(image.Rasterize());
+  EXPECT_EQ(image.GetBitmap(), nullptr);
+  // Sizes that are empty or negative leave the last size in place.
+  image.SetSize(0, 5);
+  image.SetSize(-5, -5);
+  EXPECT_EQ(image.GetWidth(), 100000);
+  EXPECT_EQ(image.CopyBits(one, sizeof(one), 0, 0, 1, 1), sizeof(one));
+  EXPECT_TRUE(image.IsRasterized());
+}
