@@ -2,6 +2,7 @@
 
 #include "Kestro/Q5Foundation/Q5Conversion.h"
 #include "Kestro/Q5Foundation/Q5String.h"
+#include "platform/formatfield/FormatField.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -46,15 +47,6 @@ void printField(std::wstring& result, wchar_t* buffer, size_t bufferSize, const 
     result.append(buffer, length);
 }
 
-bool endsWith(const std::wstring& text, size_t end, const wchar_t* suffix, size_t minimumAfterPercent)
-{
-    const size_t suffixLength = std::wcslen(suffix);
-    // end is the index of the letter; the run after '%' is [1, end).
-    if (end < minimumAfterPercent + 1 || end < suffixLength + 1)
-        return false;
-    return text.compare(end - suffixLength, suffixLength, suffix) == 0;
-}
-
 } // namespace
 
 void _q5_wstring_vformat(std::wstring& result, const wchar_t* format, va_list args)
@@ -80,14 +72,15 @@ void _q5_wstring_vformat(std::wstring& result, const wchar_t* format, va_list ar
             cursor = percent + 2;
             continue;
         }
-        const wchar_t* letter = percent + 1;
-        while (*letter && letters.find(*letter) == std::wstring::npos)
-            ++letter;
-        if (!*letter)
+        // The field runs to the first conversion letter, whatever stands
+        // before it; the platform print gets the run as written.
+        const formatfield::Field parsed = formatfield::readField(percent, letters.c_str());
+        if (!parsed.letter)
             unknownType(percent);
+        const wchar_t* letter = percent + parsed.letterAt;
 
-        std::wstring spec(percent, static_cast<size_t>(letter - percent) + 1);
-        const size_t letterIndex = spec.size() - 1;
+        std::wstring spec(percent, parsed.letterAt + 1);
+        const size_t letterIndex = parsed.letterAt;
         switch (*letter) {
         case L'@': {
             const Q5Object* object = va_arg(ap, const Q5Object*);
@@ -104,20 +97,14 @@ void _q5_wstring_vformat(std::wstring& result, const wchar_t* format, va_list ar
         case L'x':
         case L'X': {
             const bool isSigned = *letter == L'd' || *letter == L'i';
-            bool wide = false;
-            if (endsWith(spec, letterIndex, L"ll", 2)) {
-                spec.replace(letterIndex - 2, 2, L"I64");
-                wide = true;
-            } else if (endsWith(spec, letterIndex, L"I64", 3)) {
-                wide = true;
-            } else if (endsWith(spec, letterIndex, L"z", 1) || endsWith(spec, letterIndex, L"t", 1)
-                || (endsWith(spec, letterIndex, L"I", 1) && !endsWith(spec, letterIndex, L"I32", 3))) {
-                // Pointer-sized counts are 64-bit in this process; reading half
-                // of one would print a wrong value.
-                const size_t prefix = 1;
-                spec.replace(spec.size() - 1 - prefix, prefix, L"I64");
-                wide = true;
-            }
+            // "ll" is the platform print's "I64". Pointer-sized counts are
+            // 64-bit in this process; reading half of one would print a wrong value.
+            using formatfield::Modifier;
+            const Modifier modifier = parsed.modifier;
+            const bool wide = modifier == Modifier::ll || modifier == Modifier::I64 || modifier == Modifier::z
+                || modifier == Modifier::t || modifier == Modifier::I;
+            if (wide && modifier != Modifier::I64)
+                spec.replace(letterIndex - parsed.modifierLength, parsed.modifierLength, L"I64");
             if (wide) {
                 const long long value = va_arg(ap, long long);
                 printField(result, field, kFieldBuffer, spec, value);

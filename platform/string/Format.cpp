@@ -1,5 +1,7 @@
 #include "platform/string/Format.h"
 
+#include "platform/formatfield/FormatField.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -25,6 +27,28 @@ std::wstring narrowToWide(const char* text, int count) {
   std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
   if (n > 0) MultiByteToWideChar(CP_ACP, 0, text, count, out.data(), n);
   return out;
+}
+
+// What a length modifier means to this printf: "I64" is "ll", "I32" is "l",
+// and "I", "z", "t" and "j" are pointer-sized.
+Length lengthOf(formatfield::Modifier modifier) {
+  using formatfield::Modifier;
+  switch (modifier) {
+    case Modifier::hh: return Length::Char;
+    case Modifier::h: return Length::Short;
+    case Modifier::l:
+    case Modifier::I32: return Length::Long;
+    case Modifier::ll:
+    case Modifier::I64: return Length::LongLong;
+    case Modifier::L: return Length::LongDouble;
+    case Modifier::w: return Length::Wide;
+    case Modifier::z:
+    case Modifier::t:
+    case Modifier::j:
+    case Modifier::I: return Length::Size;
+    case Modifier::None: break;
+  }
+  return Length::None;
 }
 
 void pad(std::wstring& out, const std::wstring& body, const Spec& s, wchar_t fill = L' ') {
@@ -128,78 +152,37 @@ std::wstring formatWideV(const wchar_t* format, va_list args) {
       ++f;
       continue;
     }
+    const formatfield::Field field = formatfield::readField(start);
     Spec s;
-    for (;; ++f) {
-      if (*f == L'-') s.left = true;
-      else if (*f == L'+') s.plus = true;
-      else if (*f == L' ') s.space = true;
-      else if (*f == L'#') s.alt = true;
-      else if (*f == L'0') s.zero = true;
-      else break;
-    }
-    if (*f == L'*') {
+    s.left = field.left;
+    s.plus = field.plus;
+    s.space = field.space;
+    s.alt = field.alternate;
+    s.zero = field.zero;
+    if (field.widthFromArgument) {
       s.width = va_arg(ap, int);
       if (s.width < 0) {
         s.left = true;
         s.width = -s.width;
       }
-      ++f;
     } else {
-      while (*f >= L'0' && *f <= L'9') s.width = s.width * 10 + (*f++ - L'0');
+      s.width = field.width;
     }
-    if (*f == L'.') {
-      ++f;
-      s.precision = 0;
-      if (*f == L'*') {
+    if (field.hasPrecision) {
+      if (field.precisionFromArgument) {
         s.precision = va_arg(ap, int);
         if (s.precision < 0) s.precision = -1;
-        ++f;
       } else {
-        while (*f >= L'0' && *f <= L'9') s.precision = s.precision * 10 + (*f++ - L'0');
+        s.precision = field.precision;
       }
     }
-    // Length modifiers.
-    if (*f == L'h') {
-      ++f;
-      s.length = Length::Short;
-      if (*f == L'h') {
-        ++f;
-        s.length = Length::Char;
-      }
-    } else if (*f == L'l') {
-      ++f;
-      s.length = Length::Long;
-      if (*f == L'l') {
-        ++f;
-        s.length = Length::LongLong;
-      }
-    } else if (*f == L'w') {
-      ++f;
-      s.length = Length::Wide;
-    } else if (*f == L'L') {
-      ++f;
-      s.length = Length::LongDouble;
-    } else if (*f == L'z' || *f == L't' || *f == L'j') {
-      ++f;
-      s.length = Length::Size;
-    } else if (*f == L'I') {
-      if (f[1] == L'6' && f[2] == L'4') {
-        f += 3;
-        s.length = Length::LongLong;
-      } else if (f[1] == L'3' && f[2] == L'2') {
-        f += 3;
-        s.length = Length::Long;
-      } else {
-        ++f;
-        s.length = Length::Size;
-      }
-    }
-    const wchar_t conv = *f;
+    s.length = lengthOf(field.modifier);
+    const wchar_t conv = field.letter;
     if (conv == L'\0') {
       out.append(start);
       break;
     }
-    ++f;
+    f = start + field.letterAt + 1;
     switch (conv) {
       case L'd':
       case L'i': {

@@ -89,7 +89,7 @@ TEST_F(LanguageState, SelectSetsLanguageAndTable)
     EXPECT_EQ(currentTextTable, &textTableGerman);
     EXPECT_EQ(currentLanguage, 1);
     EXPECT_STREQ(currentText(TextId::Cancel), L"Abbrechen");
-    EXPECT_STREQ(currentText(116), L"");
+    EXPECT_STREQ(currentText(kTextCount), L""); // one past the last text
     EXPECT_STREQ(currentText(-1), L"");
 }
 

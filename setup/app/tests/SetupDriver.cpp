@@ -16,28 +16,28 @@ namespace setuptest {
 namespace {
 
 // The English texts the tests look for, as Setup shows them.
-const std::map<int, std::wstring>& englishTexts() {
-  static const std::map<int, std::wstring> texts = {
-      {1, L"Cancel"},
-      {4, L"OK"},
-      {13, L"Installation Complete"},
-      {16, L"Confirm Installation"},
-      {23, L"%s of disk space is required."},
-      {28, L"Not enough space to install."},
-      {29, L"Select Installation Folder"},
-      {34, L"Another product is already installed."},
-      {36, L"Another version of the product is already installed."},
-      {38, L"Program damaged!"},
-      {40, L"A higher version of the product is already installed."},
-      {42, L"Do you want to upgrade this product?"},
-      {82, L"Welcome to the Varlo Setup Wizard"},
-      {83, L"Install"},
-      {84, L"Remove"},
-      {85, L"Repair"},
-      {86, L"Upgrade"},
-      {100, L"Operating System Unsupported."},
-      {104, L"Failed to run as administrator."},
-      {110, L"End-User License Agreement"},
+const std::map<TextId, std::wstring>& englishTexts() {
+  static const std::map<TextId, std::wstring> texts = {
+      {TextId::Cancel, L"Cancel"},
+      {TextId::Ok, L"OK"},
+      {TextId::InstallationComplete, L"Installation Complete"},
+      {TextId::ConfirmInstallation, L"Confirm Installation"},
+      {TextId::DiskSpaceRequired, L"%s of disk space is required."},
+      {TextId::NotEnoughSpace, L"Not enough space to install."},
+      {TextId::SelectInstallationFolder, L"Select Installation Folder"},
+      {TextId::AnotherProductInstalled, L"Another product is already installed."},
+      {TextId::AnotherVersionInstalled, L"Another version of the product is already installed."},
+      {TextId::ProgramDamaged, L"Program damaged!"},
+      {TextId::HigherVersionInstalled, L"A higher version of the product is already installed."},
+      {TextId::UpgradeQuestion, L"Do you want to upgrade this product?"},
+      {TextId::WizardWelcome, L"Welcome to the Varlo Setup Wizard"},
+      {TextId::Install, L"Install"},
+      {TextId::Remove, L"Remove"},
+      {TextId::Repair, L"Repair"},
+      {TextId::Upgrade, L"Upgrade"},
+      {TextId::OperatingSystemUnsupported, L"Operating System Unsupported."},
+      {TextId::RunAsAdministratorFailed, L"Failed to run as administrator."},
+      {TextId::EndUserLicenseAgreement, L"End-User License Agreement"},
   };
   return texts;
 }
@@ -264,9 +264,9 @@ void clearProductRegistry() {
   testkit::deleteRegTree(HKEY_CURRENT_USER, L"Software\\TAVRO");
 }
 
-std::wstring englishText(int n) {
+std::wstring englishText(TextId id) {
   const auto& texts = englishTexts();
-  auto found = texts.find(n);
+  auto found = texts.find(id);
   return found == texts.end() ? std::wstring() : found->second;
 }
 

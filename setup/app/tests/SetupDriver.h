@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Kestro/product/TextIds.h"
+
 namespace setuptest {
 
 // The product's display name: the title of the host, the pages and most alerts.
@@ -77,8 +79,10 @@ void screenshot(HWND window, const std::wstring& name);
 // Removes every key Setup reads or writes about installed products.
 void clearProductRegistry();
 
-// Text n of the English text table (the test runs Setup in English).
-std::wstring englishText(int n);
+// A text of the English table as Setup shows it (the tests run Setup in
+// English), or empty for a text the tests do not look for.
+using Kestro::TextId;
+std::wstring englishText(TextId id);
 
 // Presses OK on the language selector, after choosing English when asked.
 void acceptLanguageSelector(bool chooseEnglish = true);

@@ -82,7 +82,7 @@ TEST_F(SetupGates, SecondSetupIsRefusedWhileTheFirstRuns) {
     EXPECT_EQ(refusalWithAlert(second, kOtherInstanceHeading, L"gate_second_setup"), 1u);
   }
   acceptLanguageSelector();
-  HWND welcome = findPage(englishText(82));
+  HWND welcome = findPage(englishText(TextId::WizardWelcome));
   ASSERT_NE(welcome, nullptr);
   testkit::clickButton(welcome, IDCANCEL);
   EXPECT_EQ(first.wait(), 1u);
@@ -97,7 +97,7 @@ TEST_F(SetupGates, WindowsOlderThanTenIsRefused) {
   }
   SetupProcess setup(L"Setup.exe", L"");
   std::wstring caption;
-  EXPECT_EQ(refusalWithAlert(setup, englishText(100), L"gate_windows_version", &caption), 1u);
+  EXPECT_EQ(refusalWithAlert(setup, englishText(TextId::OperatingSystemUnsupported), L"gate_windows_version", &caption), 1u);
   // The version alerts carry the system's name, not the product's.
   EXPECT_NE(caption.find(L"Windows"), std::wstring::npos) << std::string(caption.begin(), caption.end());
 }
@@ -110,7 +110,7 @@ TEST_F(SetupGates, UserWhoIsNoAdministratorIsRefused) {
     EXPECT_TRUE(noAlertWithin(500));
   }
   SetupProcess setup(L"SetupSeams.exe", L"", notAdmin);
-  EXPECT_EQ(refusalWithAlert(setup, englishText(104), L"gate_administrator"), 1u);
+  EXPECT_EQ(refusalWithAlert(setup, englishText(TextId::RunAsAdministratorFailed), L"gate_administrator"), 1u);
 }
 
 TEST_F(SetupGates, BonjourOptionIsStoredOnlyWhenItChangesSomething) {

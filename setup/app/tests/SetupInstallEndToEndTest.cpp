@@ -131,18 +131,18 @@ class SetupEndToEnd : public ::testing::Test {
   // Language, welcome, licence (accepted), folder (the default), confirmation.
   static void walkToTheInstallation() {
     acceptLanguageSelector();
-    HWND welcome = findPage(englishText(82));
+    HWND welcome = findPage(englishText(TextId::WizardWelcome));
     ASSERT_NE(welcome, nullptr);
     ASSERT_TRUE(leave(welcome, IDOK));
-    HWND licence = findPage(englishText(110));
+    HWND licence = findPage(englishText(TextId::EndUserLicenseAgreement));
     ASSERT_NE(licence, nullptr);
     clickItem(licence, 1043);
     ASSERT_TRUE(leave(licence, IDOK));  // once the accepted licence has enabled Next
-    HWND folder = findPage(englishText(29));
+    HWND folder = findPage(englishText(TextId::SelectInstallationFolder));
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(itemText(folder, 1001), kRoot);
     ASSERT_TRUE(leave(folder, IDOK));
-    HWND confirm = findPage(englishText(16));
+    HWND confirm = findPage(englishText(TextId::ConfirmInstallation));
     ASSERT_NE(confirm, nullptr);
     ASSERT_TRUE(leave(confirm, IDOK));
   }
@@ -367,7 +367,7 @@ TEST_F(SetupEndToEnd, InteractiveInstallWalkedAsAUser) {
   ::Sleep(400);
   screenshot(progress, L"e2e_page_progress");
 
-  HWND complete = findPage(englishText(13), 180000);
+  HWND complete = findPage(englishText(TextId::InstallationComplete), 180000);
   ASSERT_NE(complete, nullptr);
   EXPECT_TRUE(isItemChecked(complete, 1040));
   screenshot(complete, L"e2e_page_complete");
@@ -402,7 +402,7 @@ TEST_F(SetupEndToEnd, RestartAskedForByARuntimeInstaller) {
   resetMachine();
   SetupProcess setup(dist + L"\\Setup.exe", L"", environment({restart}));
   ASSERT_NO_FATAL_FAILURE(walkToTheInstallation());
-  HWND complete = findPage(englishText(13), 180000);
+  HWND complete = findPage(englishText(TextId::InstallationComplete), 180000);
   ASSERT_NE(complete, nullptr);
   EXPECT_TRUE(isItemChecked(complete, 1040));
   EXPECT_FALSE(isItemEnabled(complete, 1040));
@@ -434,7 +434,7 @@ TEST_F(SetupEndToEnd, RestartIsAskedForWithTheShutdownPrivilegeAndARefusalStarts
                                     std::wstring(L"KESTRO_SETUP_TEST_RESTART=") + (accepted ? L"accept" : L"refuse"),
                                     L"KESTRO_SETUP_TEST_RESTART_LOG=" + restartLog}));
     walkToTheInstallation();
-    HWND complete = findPage(englishText(13), 180000);
+    HWND complete = findPage(englishText(TextId::InstallationComplete), 180000);
     ASSERT_NE(complete, nullptr);
     testkit::clickButton(complete, IDOK);
     HWND question = findAlert(L"Varlo installation is complete.\nDo you want to restart?", 30000);

@@ -39,9 +39,9 @@ class SetupWizard : public ::testing::Test {
   void SetUp() override { clearProductRegistry(); }
   void TearDown() override { clearProductRegistry(); }
 
-  HWND page(int titleText) {
+  HWND page(TextId titleText) {
     HWND found = findPage(englishText(titleText));
-    EXPECT_NE(found, nullptr) << "no page " << titleText;  // findPage printed and captured what was there
+    EXPECT_NE(found, nullptr) << "no page " << static_cast<int>(titleText);  // findPage printed and captured what was there
     return found;
   }
   // Presses a button and waits for the page to go.
@@ -49,11 +49,11 @@ class SetupWizard : public ::testing::Test {
   // From the welcome page through the licence, accepted, to the folder page.
   HWND throughLicenceToFolderPage(HWND welcome) {
     press(welcome, kNext);
-    HWND licence = page(110);
+    HWND licence = page(TextId::EndUserLicenseAgreement);
     if (licence == nullptr) return nullptr;
     clickItem(licence, kAccept);
     press(licence, kNext);
-    return page(29);
+    return page(TextId::SelectInstallationFolder);
   }
 };
 
@@ -65,7 +65,7 @@ TEST_F(SetupWizard, WalksThePagesForwardAndBackAndCancels) {
   acceptLanguageSelector();
 
   // Nothing installed: Install is the only operation, so no choice is shown.
-  HWND welcome = page(82);
+  HWND welcome = page(TextId::WizardWelcome);
   ASSERT_NE(welcome, nullptr);
   screenshot(welcome, L"page_welcome");
   EXPECT_FALSE(isItemVisible(welcome, kInstallRadio));
@@ -73,7 +73,7 @@ TEST_F(SetupWizard, WalksThePagesForwardAndBackAndCancels) {
   EXPECT_FALSE(isItemEnabled(welcome, kBack));
   press(welcome, kNext);
 
-  HWND licence = page(110);
+  HWND licence = page(TextId::EndUserLicenseAgreement);
   ASSERT_NE(licence, nullptr);
   EXPECT_FALSE(isItemEnabled(licence, kNext));
   EXPECT_FALSE(itemText(licence, 1042).empty());
@@ -84,7 +84,7 @@ TEST_F(SetupWizard, WalksThePagesForwardAndBackAndCancels) {
   EXPECT_TRUE(isItemEnabled(licence, kNext));
   press(licence, kNext);
 
-  HWND folder = page(29);
+  HWND folder = page(TextId::SelectInstallationFolder);
   ASSERT_NE(folder, nullptr);
   EXPECT_EQ(itemText(folder, kFolderEdit), L"C:\\Varlo");
   EXPECT_TRUE(isItemEnabled(folder, kBrowse));
@@ -93,26 +93,26 @@ TEST_F(SetupWizard, WalksThePagesForwardAndBackAndCancels) {
   setItemText(folder, kFolderEdit, L"  c:\\program files\\Varlo ");
   press(folder, kNext);
 
-  HWND confirm = page(16);
+  HWND confirm = page(TextId::ConfirmInstallation);
   ASSERT_NE(confirm, nullptr);
   screenshot(confirm, L"page_confirm");
   press(confirm, kBack);
 
-  folder = page(29);
+  folder = page(TextId::SelectInstallationFolder);
   ASSERT_NE(folder, nullptr);
   EXPECT_EQ(itemText(folder, kFolderEdit), L"C:\\Program Files (x86)\\Varlo");
   press(folder, kBack);
 
   // The tick is kept when coming back.
-  licence = page(110);
+  licence = page(TextId::EndUserLicenseAgreement);
   ASSERT_NE(licence, nullptr);
   EXPECT_TRUE(isItemChecked(licence, kAccept));
   EXPECT_TRUE(isItemEnabled(licence, kNext));
   press(licence, kNext);
-  folder = page(29);
+  folder = page(TextId::SelectInstallationFolder);
   ASSERT_NE(folder, nullptr);
   press(folder, kNext);
-  confirm = page(16);
+  confirm = page(TextId::ConfirmInstallation);
   ASSERT_NE(confirm, nullptr);
   press(confirm, kCancel);
   EXPECT_EQ(setup.wait(), 1u);
@@ -122,7 +122,7 @@ TEST_F(SetupWizard, FolderPageRefusesFoldersTheInstallCannotUse) {
   // Every drive has one byte less than the 2 GiB the install needs.
   SetupProcess setup(L"SetupSeams.exe", L"", {L"KESTRO_SETUP_TEST_FREE_BYTES=2147483647"});
   acceptLanguageSelector();
-  HWND welcome = page(82);
+  HWND welcome = page(TextId::WizardWelcome);
   ASSERT_NE(welcome, nullptr);
   HWND folder = throughLicenceToFolderPage(welcome);
   ASSERT_NE(folder, nullptr);
@@ -132,9 +132,9 @@ TEST_F(SetupWizard, FolderPageRefusesFoldersTheInstallCannotUse) {
     std::wstring heading;
     const wchar_t* shot;
   } cases[] = {
-      {L"C:\\Varlo", englishText(28), L"alert_not_enough_space"},
-      {L"Apps\\Varlo", englishText(28), nullptr},
-      {L"Q:\\Varlo", englishText(28), nullptr},  // no such drive
+      {L"C:\\Varlo", englishText(TextId::NotEnoughSpace), L"alert_not_enough_space"},
+      {L"Apps\\Varlo", englishText(TextId::NotEnoughSpace), nullptr},
+      {L"Q:\\Varlo", englishText(TextId::NotEnoughSpace), nullptr},  // no such drive
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.folder.begin(), c.folder.end()));
@@ -152,11 +152,11 @@ TEST_F(SetupWizard, FolderPageRefusesFoldersTheInstallCannotUse) {
   // leaves the page as it was.
   setItemText(folder, kFolderEdit, L"   ");
   testkit::clickButton(folder, kNext);
-  HWND empty = findAlert(englishText(29));
+  HWND empty = findAlert(englishText(TextId::SelectInstallationFolder));
   ASSERT_NE(empty, nullptr);
   testkit::clickButton(empty, kAlertButton1);
   ASSERT_TRUE(waitGone(empty));
-  HWND picker = findTopWindow(englishText(29), 10000);
+  HWND picker = findTopWindow(englishText(TextId::SelectInstallationFolder), 10000);
   ASSERT_NE(picker, nullptr) << "no folder picker";
   screenshot(picker, L"folder_picker");
   ::PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
@@ -170,7 +170,7 @@ TEST_F(SetupWizard, FolderPageRefusesFoldersTheInstallCannotUse) {
 TEST_F(SetupWizard, ExactlyTheRequiredSpaceIsEnough) {
   SetupProcess setup(L"SetupSeams.exe", L"", {L"KESTRO_SETUP_TEST_FREE_BYTES=2147483648"});
   acceptLanguageSelector();
-  HWND welcome = page(82);
+  HWND welcome = page(TextId::WizardWelcome);
   ASSERT_NE(welcome, nullptr);
   HWND folder = throughLicenceToFolderPage(welcome);
   ASSERT_NE(folder, nullptr);
@@ -184,7 +184,7 @@ TEST_F(SetupWizard, ExactlyTheRequiredSpaceIsEnough) {
   ASSERT_TRUE(waitGone(alert));
   setItemText(folder, kFolderEdit, L"  C:\\Apps\\Varlo  ");
   press(folder, kNext);
-  HWND confirm = page(16);
+  HWND confirm = page(TextId::ConfirmInstallation);
   ASSERT_NE(confirm, nullptr);
   press(confirm, kCancel);
   EXPECT_EQ(setup.wait(), 1u);
@@ -196,11 +196,11 @@ TEST_F(SetupWizard, RefusesWhatIsInstalledAlready) {
     const wchar_t* valueName;
     const wchar_t* version;
     bool path;
-    int heading;
+    TextId heading;
   } cases[] = {
-      {"newer version", L"VarloVersion", L"QEN_9.0.0(90000)", true, 40},
-      {"server suite", L"CommonProgramsVersion", kSameVersion, true, 34},
-      {"another product's code", L"VarloVersion", L"ABC_6.8.0(68052)", true, 34},
+      {"newer version", L"VarloVersion", L"QEN_9.0.0(90000)", true, TextId::HigherVersionInstalled},
+      {"server suite", L"CommonProgramsVersion", kSameVersion, true, TextId::AnotherProductInstalled},
+      {"another product's code", L"VarloVersion", L"ABC_6.8.0(68052)", true, TextId::AnotherProductInstalled},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,7 +211,7 @@ TEST_F(SetupWizard, RefusesWhatIsInstalledAlready) {
     acceptLanguageSelector();
     HWND alert = findAlert(englishText(c.heading));
     ASSERT_NE(alert, nullptr);
-    screenshot(alert, std::wstring(L"alert_previous_") + std::to_wstring(c.heading));
+    screenshot(alert, std::wstring(L"alert_previous_") + std::to_wstring(static_cast<int>(c.heading)));
     testkit::clickButton(alert, kAlertButton1);
     EXPECT_EQ(setup.wait(), 1u);
   }
@@ -224,7 +224,7 @@ TEST_F(SetupWizard, OlderVersionAsksBeforeUpgrading) {
     // Declined: Setup ends.
     SetupProcess setup(L"Setup.exe", L"");
     acceptLanguageSelector();
-    HWND question = findAlert(englishText(42));
+    HWND question = findAlert(englishText(TextId::UpgradeQuestion));
     ASSERT_NE(question, nullptr);
     screenshot(question, L"alert_upgrade_question");
     testkit::clickButton(question, kAlertButton2);
@@ -234,12 +234,12 @@ TEST_F(SetupWizard, OlderVersionAsksBeforeUpgrading) {
     // Accepted: only Upgrade is offered and the old folder is kept.
     SetupProcess setup(L"Setup.exe", L"");
     acceptLanguageSelector();
-    HWND question = findAlert(englishText(42));
+    HWND question = findAlert(englishText(TextId::UpgradeQuestion));
     ASSERT_NE(question, nullptr);
     testkit::clickButton(question, kAlertButton1);
-    HWND welcome = page(82);
+    HWND welcome = page(TextId::WizardWelcome);
     ASSERT_NE(welcome, nullptr);
-    EXPECT_EQ(itemText(welcome, kInstallRadio), englishText(86));
+    EXPECT_EQ(itemText(welcome, kInstallRadio), englishText(TextId::Upgrade));
     EXPECT_FALSE(isItemVisible(welcome, kInstallRadio));
     HWND folder = throughLicenceToFolderPage(welcome);
     ASSERT_NE(folder, nullptr);
@@ -254,10 +254,10 @@ TEST_F(SetupWizard, OlderVersionAsksBeforeUpgrading) {
   writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersion", L"QEN_6.7.0(67000)");
   SetupProcess setup(L"Setup.exe", L"");
   acceptLanguageSelector();
-  HWND question = findAlert(englishText(42));
+  HWND question = findAlert(englishText(TextId::UpgradeQuestion));
   ASSERT_NE(question, nullptr);
   testkit::clickButton(question, kAlertButton1);
-  HWND damaged = findAlert(englishText(38));
+  HWND damaged = findAlert(englishText(TextId::ProgramDamaged));
   ASSERT_NE(damaged, nullptr);
   testkit::clickButton(damaged, kAlertButton1);
   EXPECT_EQ(setup.wait(), 1u);
@@ -269,7 +269,7 @@ TEST_F(SetupWizard, SameVersionOffersRepairAndRemove) {
   writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Date", kSameDate);
   SetupProcess setup(L"Setup.exe", L"");
   acceptLanguageSelector();
-  HWND welcome = page(82);
+  HWND welcome = page(TextId::WizardWelcome);
   ASSERT_NE(welcome, nullptr);
   EXPECT_EQ(::GetDlgItem(welcome, kInstallRadio), nullptr);
   EXPECT_TRUE(isItemVisible(welcome, kRepairRadio));
@@ -278,10 +278,10 @@ TEST_F(SetupWizard, SameVersionOffersRepairAndRemove) {
   screenshot(welcome, L"page_welcome_repair_remove");
   // Repair goes straight to the confirmation; Back returns to the welcome page.
   press(welcome, kNext);
-  HWND confirm = page(16);
+  HWND confirm = page(TextId::ConfirmInstallation);
   ASSERT_NE(confirm, nullptr);
   press(confirm, kBack);
-  welcome = page(82);
+  welcome = page(TextId::WizardWelcome);
   ASSERT_NE(welcome, nullptr);
   EXPECT_TRUE(isItemChecked(welcome, kRepairRadio));
   press(welcome, kCancel);
@@ -300,7 +300,7 @@ TEST_F(SetupWizard, RemoveRunsTheUninstallBesideSetup) {
   {
     SetupProcess setup(L"Setup.exe", L"", {L"KESTRO_STANDIN_LOG_UNINSTALL=" + log, L"KESTRO_STANDIN_EXIT_UNINSTALL=7"});
     acceptLanguageSelector();
-    HWND welcome = page(82);
+    HWND welcome = page(TextId::WizardWelcome);
     ASSERT_NE(welcome, nullptr);
     clickItem(welcome, kRemoveRadio);
     testkit::pumpMessages(300);
@@ -317,7 +317,7 @@ TEST_F(SetupWizard, RemoveRunsTheUninstallBesideSetup) {
   // Without it Setup says so and fails.
   SetupProcess setup(L"Setup.exe", L"");
   acceptLanguageSelector();
-  HWND welcome = page(82);
+  HWND welcome = page(TextId::WizardWelcome);
   ASSERT_NE(welcome, nullptr);
   clickItem(welcome, kRemoveRadio);
   testkit::pumpMessages(300);
@@ -333,7 +333,7 @@ TEST_F(SetupWizard, LeftoverFolderIsTakenOver) {
   writeString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Path", L"D:\\Leftover\\Varlo");
   SetupProcess setup(L"Setup.exe", L"");
   acceptLanguageSelector();
-  HWND welcome = page(82);
+  HWND welcome = page(TextId::WizardWelcome);
   ASSERT_NE(welcome, nullptr);
   HWND folder = throughLicenceToFolderPage(welcome);
   ASSERT_NE(folder, nullptr);
@@ -453,7 +453,7 @@ TEST_F(SetupWizard, PolicyLeftOnByAKilledSetupIsPutBackByTheNextSetup) {
 
     SetupProcess next(L"Setup.exe", L"");
     acceptLanguageSelector();
-    HWND welcome = page(82);
+    HWND welcome = page(TextId::WizardWelcome);
     ASSERT_NE(welcome, nullptr) << c.what;
     // The old record was put back; this Setup's own is in its place.
     EXPECT_EQ(recordOwner(), next.processId()) << c.what;
@@ -493,7 +493,7 @@ TEST_F(SetupWizard, UninstallLeavesARunningSetupsPolicyRecordAlone) {
   EXPECT_EQ(readPolicy(HKEY_LOCAL_MACHINE), dword(1));
 
   acceptLanguageSelector();
-  HWND welcome = page(82);
+  HWND welcome = page(TextId::WizardWelcome);
   ASSERT_NE(welcome, nullptr);
   press(welcome, kCancel);
   EXPECT_EQ(setup.wait(), 1u);
