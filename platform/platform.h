@@ -30,3 +30,9 @@
 #include "platform/dialog/DataExchange.h"
 #include "platform/dialog/FolderPickerDialog.h"
 #include "platform/controls/StdControls.h"
+#include "platform/wnd/CmdUI.h"
+// The same library by area, for code that needs only part of it.
+#include "platform/Core.h"
+#include "platform/Graphics.h"
+#include "platform/Windowing.h"
+#include "platform/Dialogs.h"

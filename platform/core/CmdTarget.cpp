@@ -40,13 +40,22 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, 
   return FindEntryInMaps(GetMessageMap(), nMessage, nCode, nID);
 }
 
-BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* /*pExtra*/, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  const AFX_MSGMAP_ENTRY* e = FindMessageEntry(WM_COMMAND, static_cast<UINT>(nCode), nID);
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // Entries keep 16-bit codes under the message family they belong to; a
+  // state update is WM_COMMAND's code 0xFFFF.
+  UINT nMessage = WM_COMMAND;
+  UINT code = 0xFFFF;
+  if (nCode != CN_UPDATE_COMMAND_UI) {
+    nMessage = HIWORD(static_cast<UINT>(nCode));
+    code = LOWORD(static_cast<UINT>(nCode));
+    if (nMessage == 0) nMessage = WM_COMMAND;
+  }
+  const AFX_MSGMAP_ENTRY* e = FindMessageEntry(nMessage, code, nID);
   if (e == nullptr) return FALSE;
   if (pHandlerInfo != nullptr) {
     pHandlerInfo->pTarget = this;
     return TRUE;
   }
   LRESULT result = 0;
-  return e->pfn(this, WM_COMMAND, MAKEWPARAM(nID, static_cast<WORD>(nCode)), 0, &result);
+  return e->pfn(this, nMessage, static_cast<WPARAM>(nID), static_cast<LPARAM>(code), &result, pExtra);
 }

@@ -42,6 +42,11 @@ class ThreadState {
   // The message being dispatched to an object right now.
   MSG lastSentMsg{};
 
+  // The last mouse move seen by the idle test (AfxIsIdleMessage): one that
+  // did not move is not a reason for idle work.
+  UINT lastMouseMessage = 0;
+  POINT lastMousePoint{};
+
   // Temporary wrapper objects handed out by FromHandle, keyed by the wrapper
   // class and the handle. They are freed (without freeing the handle) by
   // deleteTemporaries, at the latest when the thread ends.
