@@ -1,5 +1,9 @@
 #include "platform/core/CmdTarget.h"
 
+#include <cstdint>
+
+#include "platform/core/ThreadState.h"
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
@@ -37,7 +41,22 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntryInMaps(const AFX_MSGMAP* pMap, UINT
 }
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const {
-  return FindEntryInMaps(GetMessageMap(), nMessage, nCode, nID);
+  const AFX_MSGMAP* pMap = GetMessageMap();
+  // Every window message walks the whole chain of maps when nobody handles
+  // it, most of them do; so window-message answers are remembered per thread.
+  // Registered messages (0xC000 and up) are not: the variable an
+  // ON_REGISTERED_MESSAGE entry reads may be filled in after a lookup.
+  if (nCode != 0 || nID != 0 || nMessage >= 0xC000) return FindEntryInMaps(pMap, nMessage, nCode, nID);
+  auto& cache = platform::ThreadState::current().messageCache;
+  const size_t slot = ((reinterpret_cast<uintptr_t>(pMap) >> 4) ^ (nMessage * 0x9E3779B1u)) %
+                      platform::ThreadState::kMessageCacheSize;
+  auto& hit = cache[slot];
+  if (hit.map == pMap && hit.message == nMessage) return static_cast<const AFX_MSGMAP_ENTRY*>(hit.entry);
+  const AFX_MSGMAP_ENTRY* entry = FindEntryInMaps(pMap, nMessage, nCode, nID);
+  hit.map = pMap;
+  hit.message = nMessage;
+  hit.entry = entry;
+  return entry;
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

@@ -47,6 +47,17 @@ class ThreadState {
   UINT lastMouseMessage = 0;
   POINT lastMousePoint{};
 
+  // Window-message lookups already made on this thread, by message map and
+  // message (CCmdTarget::FindMessageEntry): maps are immutable, so an answer
+  // never goes stale. Direct-mapped; a collision only costs a walk.
+  struct MessageCacheSlot {
+    const void* map = nullptr;
+    UINT message = 0;
+    const void* entry = nullptr;
+  };
+  static constexpr size_t kMessageCacheSize = 512;
+  MessageCacheSlot messageCache[kMessageCacheSize];
+
   // Temporary wrapper objects handed out by FromHandle, keyed by the wrapper
   // class and the handle. They are freed (without freeing the handle) by
   // deleteTemporaries, at the latest when the thread ends.
