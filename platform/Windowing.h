@@ -3,6 +3,7 @@
 // routing and CCmdUI, idle updates, CWinThread/CWinApp, with what they build
 // on (Graphics.h, Core.h).
 
+#include <windows.h>
 #include <commctrl.h>
 
 #include "platform/Graphics.h"

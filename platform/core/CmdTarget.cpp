@@ -21,8 +21,12 @@ bool entryMatches(const AFX_MSGMAP_ENTRY& e, UINT nMessage, UINT nCode, UINT nID
       return e.nMessage == nMessage;
     case AfxEntry_Registered:
       return e.pnRegisteredMessage != nullptr && *e.pnRegisteredMessage != 0 && *e.pnRegisteredMessage == nMessage;
-    case AfxEntry_Command:
-      return e.nMessage == nMessage && e.nCode == nCode && nID >= e.nID && nID <= e.nLastID;
+    case AfxEntry_Command: {
+      // Control codes arrive as their low word; an entry may hold a negative
+      // one sign-extended (CBN_ERRSPACE). State updates use a code above 16 bits.
+      const UINT code = (e.nCode & 0xFFFF0000u) == 0xFFFF0000u ? LOWORD(e.nCode) : e.nCode;
+      return e.nMessage == nMessage && code == nCode && nID >= e.nID && nID <= e.nLastID;
+    }
     case AfxEntry_Notify:
       return e.nMessage == nMessage && e.nCode == nCode;
     default:
@@ -61,9 +65,9 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, 
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   // Entries keep 16-bit codes under the message family they belong to; a
-  // state update is WM_COMMAND's code 0xFFFF.
+  // state update has a code of its own, which no control can send.
   UINT nMessage = WM_COMMAND;
-  UINT code = 0xFFFF;
+  UINT code = AfxCode_UpdateCommandUI;
   if (nCode != CN_UPDATE_COMMAND_UI) {
     nMessage = HIWORD(static_cast<UINT>(nCode));
     code = LOWORD(static_cast<UINT>(nCode));

@@ -54,6 +54,8 @@ constexpr UINT WM_REFLECT_BASE = 0xBC00;
 constexpr int CN_COMMAND = 0;
 // The code under which OnCmdMsg asks for a command's state (pExtra is a CCmdUI*).
 constexpr int CN_UPDATE_COMMAND_UI = -1;
+// The code ON_UPDATE_COMMAND_UI entries are kept under (beyond 16 bits, so no control's code).
+constexpr UINT AfxCode_UpdateCommandUI = 0x10000;
 
 struct AFX_CMDHANDLERINFO {
   CCmdTarget* pTarget;

@@ -107,6 +107,7 @@ class TestFrame : public CWnd {
   void OnEveryone() { logCall("frame"); }
   void OnViewDeclines() { logCall("frame"); }
   void OnViewAccepts() { logCall("frame"); }
+  void OnErrSpace() { logCall("errspace"); }
   void OnUpdateRange(CCmdUI* pCmdUI) {
     rangeUpdates.push_back(pCmdUI->m_nID);
     pCmdUI->SetRadio(pCmdUI->m_nID == kRangeFirst + 1);
@@ -118,6 +119,7 @@ BEGIN_MESSAGE_MAP(TestFrame, CWnd)
   ON_COMMAND(kViewDeclines, &TestFrame::OnViewDeclines)
   ON_COMMAND(kViewAccepts, &TestFrame::OnViewAccepts)
   ON_UPDATE_COMMAND_UI_RANGE(kRangeFirst, kRangeLast, &TestFrame::OnUpdateRange)
+  ON_CONTROL(CBN_ERRSPACE, kRangeFirst, &TestFrame::OnErrSpace)  // a negative control code
 END_MESSAGE_MAP()
 
 class CommandChainTest : public ::testing::Test {
@@ -159,6 +161,13 @@ TEST_F(CommandChainTest, CommandRunsInTheFirstObjectOfTheChainThatHandlesIt) {
     EXPECT_EQ(frame.OnCmdMsg(c.id, CN_COMMAND, nullptr, nullptr), *c.log != '\0' ? TRUE : FALSE);
     EXPECT_EQ(g_log, c.log);
   }
+  // A control's negative notification code reaches its entry, and only that.
+  g_log.clear();
+  frame.SendMessage(WM_COMMAND, MAKEWPARAM(kRangeFirst, CBN_ERRSPACE), 0);
+  EXPECT_EQ(g_log, "errspace");
+  g_log.clear();
+  EXPECT_FALSE(frame.OnCmdMsg(kRangeFirst, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(g_log, "");
 }
 
 TEST_F(CommandChainTest, HandlerQueryNamesTheTargetWithoutRunningIt) {
@@ -205,7 +214,8 @@ TEST_F(CommandChainTest, StateUpdatesFollowTheChainAndDisableCommandsWithoutHand
       {kAppOnly, TRUE, FALSE, 1, -1, L""},        // no state handler, but a command handler
       {kNobody, TRUE, FALSE, 0, -1, L""},         // nobody: disabled
       {kNobody, FALSE, FALSE, -1, -1, L""},       // nobody, and not asked to disable
-      {kRangeFirst + 1, TRUE, TRUE, -1, 1, L""},  // the frame's range handler, as a radio item
+      {kRangeFirst, TRUE, TRUE, -1, 0, L""},      // the frame's range handler, as a radio item
+      {kRangeFirst + 1, TRUE, TRUE, -1, 1, L""},
       {kRangeLast, TRUE, TRUE, -1, 0, L""},
       {0, TRUE, TRUE, -1, -1, L""},               // not a command: left alone
   };
@@ -218,7 +228,7 @@ TEST_F(CommandChainTest, StateUpdatesFollowTheChainAndDisableCommandsWithoutHand
     EXPECT_EQ(ui.checked, c.checked);
     EXPECT_EQ(ui.text, c.text);
   }
-  EXPECT_EQ(frame.rangeUpdates, (std::vector<UINT>{kRangeFirst + 1, kRangeLast}));
+  EXPECT_EQ(frame.rangeUpdates, (std::vector<UINT>{kRangeFirst, kRangeFirst + 1, kRangeLast}));
   EXPECT_EQ(g_log, "") << "state updates run no command";
 }
 

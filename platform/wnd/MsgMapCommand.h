@@ -5,7 +5,7 @@
 // or need CCmdUI.
 //
 // Routing (CCmdTarget::OnCmdMsg) hands these thunks the command id in wParam,
-// the 16-bit code in lParam and the routing's extra argument in pExtra:
+// the code in lParam and the routing's extra argument in pExtra:
 // a CCmdUI* for ON_UPDATE_COMMAND_UI, an AFX_NOTIFY* for ON_NOTIFY.
 
 #include "platform/core/CmdTarget.h"
@@ -45,15 +45,19 @@
 // `void Fn(CCmdUI*)`: sets the state of the item(s) showing the command. A
 // handler that calls ContinueRouting lets the next object of the routing
 // answer as well.
-#define PLATFORM_UPDATE_ENTRY(message, id, idLast, memberFxn)                                        \
-  {(message), AfxEntry_Command, 0xFFFF, static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr,   \
+#define PLATFORM_UPDATE_ENTRY(message, code, id, idLast, memberFxn)                                  \
+  {(message), AfxEntry_Command, (code), static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr,   \
    PLATFORM_THUNK(auto* pCmdUI_ = static_cast<CCmdUI*>(pExtra_); if (pCmdUI_ == nullptr) return FALSE; \
                   pCmdUI_->m_bContinueRouting = FALSE; (pThis_->*(memberFxn))(pCmdUI_);               \
                   return pCmdUI_->m_bContinueRouting ? FALSE : TRUE;)},
-#define ON_UPDATE_COMMAND_UI(id, memberFxn) PLATFORM_UPDATE_ENTRY(WM_COMMAND, id, id, memberFxn)
-#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn) PLATFORM_UPDATE_ENTRY(WM_COMMAND, id, idLast, memberFxn)
-// In a control: its own state, asked before the parent's entries (UpdateDialogControls).
-#define ON_UPDATE_COMMAND_UI_REFLECT(memberFxn) PLATFORM_UPDATE_ENTRY(WM_REFLECT_BASE + WM_COMMAND, 0, 0, memberFxn)
+#define ON_UPDATE_COMMAND_UI(id, memberFxn) \
+  PLATFORM_UPDATE_ENTRY(WM_COMMAND, AfxCode_UpdateCommandUI, id, id, memberFxn)
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn) \
+  PLATFORM_UPDATE_ENTRY(WM_COMMAND, AfxCode_UpdateCommandUI, id, idLast, memberFxn)
+// In a control: its own state, asked before the parent's entries
+// (UpdateDialogControls, or OnCmdMsg(0, MAKELONG(0xFFFF, WM_REFLECT_BASE + WM_COMMAND), pCmdUI, ...)).
+#define ON_UPDATE_COMMAND_UI_REFLECT(memberFxn) \
+  PLATFORM_UPDATE_ENTRY(WM_REFLECT_BASE + WM_COMMAND, 0xFFFF, 0, 0, memberFxn)
 
 // Notifications (WM_NOTIFY) in the parent, matched by code and the sender's
 // id (NMHDR::idFrom), after the control's own reflection entries declined them.
