@@ -431,14 +431,20 @@ TEST(IdleTest, RunCallsOnIdleWhenTheQueueEmptiesAndStartsOverAfterAMessage) {
   EXPECT_EQ(thread.Run(), 5);
   thread.m_pMainWnd = nullptr;
 
+  // Counts start at 0, rise by one while OnIdle asks for more, and start over
+  // after a message (another message of the system's may slip in between).
   EXPECT_EQ(thread.rounds, 2);
   ASSERT_GE(thread.counts.size(), 4u);
-  for (size_t i = 0; i < thread.counts.size(); ++i) EXPECT_EQ(thread.counts[i], static_cast<LONG>(i % 2)) << i;
-  // Each round's first call updated the command states of the whole window tree.
-  const int rounds = static_cast<int>(thread.counts.size() / 2);
-  EXPECT_EQ(main.updates, rounds);
-  EXPECT_EQ(child.updates, rounds);
-  EXPECT_EQ(grandChild.updates, rounds);
+  int starts = 0;
+  for (size_t i = 0; i < thread.counts.size(); ++i) {
+    const LONG count = thread.counts[i];
+    if (count == 0) ++starts;
+    EXPECT_EQ(count, i == 0 ? 0 : (count == 0 ? 0 : thread.counts[i - 1] + 1)) << i;
+  }
+  // Each period's first call updated the command states of the whole window tree.
+  EXPECT_EQ(main.updates, starts);
+  EXPECT_EQ(child.updates, starts);
+  EXPECT_EQ(grandChild.updates, starts);
   EXPECT_EQ(grandChild.lastDisable, static_cast<WPARAM>(TRUE));
 }
 
