@@ -38,6 +38,9 @@
 class CDC;
 class CFont;
 class CMenu;
+namespace platform {
+class ThreadState;
+}
 
 // Flags for RunModalLoop: show the window when the queue first empties; send
 // the owner no WM_ENTERIDLE; send the window no WM_KICKIDLE.
@@ -286,6 +289,10 @@ class CWnd : public CCmdTarget {
 
  private:
   friend LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+  friend LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+  // The body of both, with the calling thread's state already looked up.
+  static LRESULT CallWndProc(platform::ThreadState& state, CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam,
+                             LPARAM lParam);
   friend LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam);
   explicit CWnd(HWND hWndSpecial) : m_hWnd(hWndSpecial) {}  // the wndTop... markers, never attached
   void AttachCreatedWindow(HWND hWnd);  // called by the creation hook

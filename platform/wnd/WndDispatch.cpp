@@ -14,13 +14,19 @@ using platform::isTopLevelWindow;
 // ---- dispatch ---------------------------------------------------------------------
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-  CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-  if (pWnd == nullptr) return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
-  return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
+  // Every message of every window comes through here: the thread's state is
+  // looked up once for the handle map and the call.
+  ThreadState& state = ThreadState::current();
+  auto it = state.windows.find(hWnd);
+  if (it == state.windows.end()) return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
+  return CWnd::CallWndProc(state, it->second, hWnd, nMsg, wParam, lParam);
 }
 
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-  ThreadState& state = ThreadState::current();
+  return CWnd::CallWndProc(ThreadState::current(), pWnd, hWnd, nMsg, wParam, lParam);
+}
+
+LRESULT CWnd::CallWndProc(ThreadState& state, CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
   const MSG previous = state.lastSentMsg;
   state.lastSentMsg.hwnd = hWnd;
   state.lastSentMsg.message = nMsg;
