@@ -50,3 +50,9 @@
 #include "platform/controls/ImageList.h"
 #include "platform/controls/CommonControls.h"
 #include "platform/ole/OleArchive.h"
+#include "platform/wnd/CmdUI.h"
+// The same library by area, for code that needs only part of it.
+#include "platform/Core.h"
+#include "platform/Graphics.h"
+#include "platform/Windowing.h"
+#include "platform/Dialogs.h"

@@ -5,6 +5,7 @@
 #include "platform/core/Module.h"
 #include "platform/core/Exception.h"
 #include "platform/core/ThreadState.h"
+#include "platform/wnd/CmdUI.h"
 #include "platform/wnd/Wnd.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
@@ -44,8 +45,13 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) { return CWnd::WalkPreTranslateT
 
 int CWinThread::Run() {
   m_bRunning = true;
+  bool idle = true;
+  LONG idleCount = 0;
   MSG msg;
   for (;;) {
+    while (idle && !::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (!OnIdle(idleCount++)) idle = false;
+    }
     BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
       m_nQuitCode = static_cast<int>(msg.wParam);
@@ -56,10 +62,31 @@ int CWinThread::Run() {
       ::TranslateMessage(&msg);
       ::DispatchMessageW(&msg);
     }
+    if (IsIdleMessage(&msg)) {
+      idle = true;
+      idleCount = 0;
+    }
   }
   m_bRunning = false;
   return ExitInstance();
 }
+
+BOOL CWinThread::OnIdle(LONG lCount) {
+  if (lCount <= 0) {
+    CWnd* pMainWnd = m_pMainWnd;
+    HWND hMain = pMainWnd != nullptr ? pMainWnd->m_hWnd : nullptr;
+    // Only a visible main window of this thread: its objects are this thread's.
+    if (hMain != nullptr && ::IsWindowVisible(hMain) &&
+        ::GetWindowThreadProcessId(hMain, nullptr) == ::GetCurrentThreadId()) {
+      AfxCallWndProc(pMainWnd, hMain, WM_IDLEUPDATECMDUI, TRUE, 0);
+      CWnd::SendMessageToDescendants(hMain, WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
+  }
+  // Temporary objects are kept (see ThreadState): nothing more to do at higher counts.
+  return lCount < 1 ? TRUE : FALSE;
+}
+
+BOOL CWinThread::IsIdleMessage(MSG* pMsg) { return AfxIsIdleMessage(pMsg); }
 
 LRESULT CWinThread::ProcessWndProcException(CException*, const MSG* pMsg) {
   return (pMsg != nullptr && pMsg->message == WM_CREATE) ? -1 : 0;

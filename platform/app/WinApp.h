@@ -31,8 +31,19 @@ class CWinThread : public CCmdTarget {
 
   virtual BOOL InitInstance();
   virtual int ExitInstance();
-  // Pumps messages until WM_QUIT; returns ExitInstance().
+  // Pumps messages until WM_QUIT; returns ExitInstance(). Whenever the queue
+  // is empty, OnIdle runs with a count starting at 0 and rising while it
+  // answers TRUE; the count starts over after a message that IsIdleMessage
+  // accepts.
   virtual int Run();
+  // Idle work; TRUE asks for another call (with lCount + 1) while the queue
+  // stays empty. At 0 the main window and its descendants with objects get
+  // WM_IDLEUPDATECMDUI (their command states); a derived class calls the
+  // base first and adds its own work at higher counts.
+  virtual BOOL OnIdle(LONG lCount);
+  // Whether the queue emptying after pMsg is a reason for idle work
+  // (AfxIsIdleMessage).
+  virtual BOOL IsIdleMessage(MSG* pMsg);
   // Offers a message to the window objects from its target up to the main window.
   virtual BOOL PreTranslateMessage(MSG* pMsg);
   virtual CWnd* GetMainWnd() { return m_pMainWnd; }

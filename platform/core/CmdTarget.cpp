@@ -1,5 +1,9 @@
 #include "platform/core/CmdTarget.h"
 
+#include <cstdint>
+
+#include "platform/core/ThreadState.h"
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
@@ -17,8 +21,12 @@ bool entryMatches(const AFX_MSGMAP_ENTRY& e, UINT nMessage, UINT nCode, UINT nID
       return e.nMessage == nMessage;
     case AfxEntry_Registered:
       return e.pnRegisteredMessage != nullptr && *e.pnRegisteredMessage != 0 && *e.pnRegisteredMessage == nMessage;
-    case AfxEntry_Command:
-      return e.nMessage == nMessage && e.nCode == nCode && nID >= e.nID && nID <= e.nLastID;
+    case AfxEntry_Command: {
+      // Control codes arrive as their low word; an entry may hold a negative
+      // one sign-extended (CBN_ERRSPACE). State updates use a code above 16 bits.
+      const UINT code = (e.nCode & 0xFFFF0000u) == 0xFFFF0000u ? LOWORD(e.nCode) : e.nCode;
+      return e.nMessage == nMessage && code == nCode && nID >= e.nID && nID <= e.nLastID;
+    }
     case AfxEntry_Notify:
       return e.nMessage == nMessage && e.nCode == nCode;
     default:
@@ -37,18 +45,42 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntryInMaps(const AFX_MSGMAP* pMap, UINT
 }
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, UINT nID) const {
-  return FindEntryInMaps(GetMessageMap(), nMessage, nCode, nID);
+  const AFX_MSGMAP* pMap = GetMessageMap();
+  // Every window message walks the whole chain of maps when nobody handles
+  // it, most of them do; so window-message answers are remembered per thread.
+  // Registered messages (0xC000 and up) are not: the variable an
+  // ON_REGISTERED_MESSAGE entry reads may be filled in after a lookup.
+  if (nCode != 0 || nID != 0 || nMessage >= 0xC000) return FindEntryInMaps(pMap, nMessage, nCode, nID);
+  auto& cache = platform::ThreadState::current().messageCache;
+  const size_t slot = ((reinterpret_cast<uintptr_t>(pMap) >> 4) ^ (nMessage * 0x9E3779B1u)) %
+                      platform::ThreadState::kMessageCacheSize;
+  auto& hit = cache[slot];
+  if (hit.map == pMap && hit.message == nMessage) return static_cast<const AFX_MSGMAP_ENTRY*>(hit.entry);
+  const AFX_MSGMAP_ENTRY* entry = FindEntryInMaps(pMap, nMessage, nCode, nID);
+  hit.map = pMap;
+  hit.message = nMessage;
+  hit.entry = entry;
+  return entry;
 }
 
-BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* /*pExtra*/, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  const AFX_MSGMAP_ENTRY* e = FindMessageEntry(WM_COMMAND, static_cast<UINT>(nCode), nID);
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // Entries keep 16-bit codes under the message family they belong to; a
+  // state update has a code of its own, which no control can send.
+  UINT nMessage = WM_COMMAND;
+  UINT code = AfxCode_UpdateCommandUI;
+  if (nCode != CN_UPDATE_COMMAND_UI) {
+    nMessage = HIWORD(static_cast<UINT>(nCode));
+    code = LOWORD(static_cast<UINT>(nCode));
+    if (nMessage == 0) nMessage = WM_COMMAND;
+  }
+  const AFX_MSGMAP_ENTRY* e = FindMessageEntry(nMessage, code, nID);
   if (e == nullptr) return FALSE;
   if (pHandlerInfo != nullptr) {
     pHandlerInfo->pTarget = this;
     return TRUE;
   }
   LRESULT result = 0;
-  return e->pfn(this, WM_COMMAND, MAKEWPARAM(nID, static_cast<WORD>(nCode)), 0, &result);
+  return e->pfn(this, nMessage, static_cast<WPARAM>(nID), static_cast<LPARAM>(code), &result, pExtra);
 }
 
 // ---- COM identity ----------------------------------------------------------

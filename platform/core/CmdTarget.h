@@ -17,8 +17,12 @@
 class CCmdTarget;
 
 // Unpacks one message for one handler. Returns FALSE when the handler declined
-// the message (a reflection handler that wants the parent to see it too).
-using AFX_MSGTHUNK = BOOL (*)(CCmdTarget* pTarget, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+// the message (a reflection handler that wants the parent to see it too, an
+// ON_COMMAND_EX handler that lets routing go on). pExtra is what the routing
+// passes beside the message: the CCmdUI* of a command-state update, the
+// AFX_NOTIFY* of a notification; null for plain window messages and commands.
+using AFX_MSGTHUNK = BOOL (*)(CCmdTarget* pTarget, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult,
+                              void* pExtra);
 
 // How an entry is matched against what arrives.
 enum AfxEntryKind : UINT {
@@ -50,6 +54,10 @@ constexpr UINT WM_REFLECT_BASE = 0xBC00;
 #define WM_CTLCOLOR 0x0019
 #endif
 constexpr int CN_COMMAND = 0;
+// The code under which OnCmdMsg asks for a command's state (pExtra is a CCmdUI*).
+constexpr int CN_UPDATE_COMMAND_UI = -1;
+// The code ON_UPDATE_COMMAND_UI entries are kept under (beyond 16 bits, so no control's code).
+constexpr UINT AfxCode_UpdateCommandUI = 0x10000;
 
 struct AFX_CMDHANDLERINFO {
   CCmdTarget* pTarget;
@@ -60,8 +68,13 @@ class CCmdTarget : public CObject {
  public:
   CCmdTarget() = default;
 
-  // Routes a command to this object's map. With pHandlerInfo the call only
-  // asks whether a handler exists (and fills pHandlerInfo) without running it.
+  // Routes a command to this object's map. nCode is CN_COMMAND or a control's
+  // notification code (a WM_COMMAND entry), CN_UPDATE_COMMAND_UI (pExtra is a
+  // CCmdUI*), or MAKELONG(code, message) for other families (WM_NOTIFY with
+  // an AFX_NOTIFY* in pExtra). With pHandlerInfo the call only asks whether a
+  // handler exists (and fills pHandlerInfo) without running it. Classes that
+  // pass commands on to other objects (frames, views, documents) override it
+  // and call the base for their own map.
   virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
   // First matching entry in this object's maps, most derived first; null when none.
@@ -141,11 +154,14 @@ class CCmdTarget : public CObject {
   }
 
 // The body of a thunk: `pThis_` is the object as ThisClass, `wParam_`,
-// `lParam_` the message parameters and `*pResult_` the result to return.
+// `lParam_` the message parameters, `*pResult_` the result to return and
+// `pExtra_` the routing's extra argument.
 #define PLATFORM_THUNK(...)                                                                            \
-  [](CCmdTarget * pTarget_, UINT nMessage_, WPARAM wParam_, LPARAM lParam_, LRESULT * pResult_) -> BOOL { \
+  [](CCmdTarget * pTarget_, UINT nMessage_, WPARAM wParam_, LPARAM lParam_, LRESULT * pResult_,          \
+     void* pExtra_) -> BOOL {                                                                            \
     ThisClass* pThis_ = static_cast<ThisClass*>(pTarget_);                                             \
     (void)pThis_;                                                                                      \
+    (void)pExtra_;                                                                                     \
     (void)nMessage_;                                                                                   \
     (void)wParam_;                                                                                     \
     (void)lParam_;                                                                                     \

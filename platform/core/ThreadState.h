@@ -42,6 +42,22 @@ class ThreadState {
   // The message being dispatched to an object right now.
   MSG lastSentMsg{};
 
+  // The last mouse move seen by the idle test (AfxIsIdleMessage): one that
+  // did not move is not a reason for idle work.
+  UINT lastMouseMessage = 0;
+  POINT lastMousePoint{};
+
+  // Window-message lookups already made on this thread, by message map and
+  // message (CCmdTarget::FindMessageEntry): maps are immutable, so an answer
+  // never goes stale. Direct-mapped; a collision only costs a walk.
+  struct MessageCacheSlot {
+    const void* map = nullptr;
+    UINT message = 0;
+    const void* entry = nullptr;
+  };
+  static constexpr size_t kMessageCacheSize = 512;
+  MessageCacheSlot messageCache[kMessageCacheSize];
+
   // Temporary wrapper objects handed out by FromHandle, keyed by the wrapper
   // class and the handle. They are freed (without freeing the handle) by
   // deleteTemporaries, at the latest when the thread ends.

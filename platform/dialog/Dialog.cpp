@@ -116,7 +116,9 @@ INT_PTR CDialog::DoModal() {
   m_nModalResult.store(-1);
   m_bContinueModal.store(true);
   if (CreateFromTemplate(lpTemplate, hWndParent, module)) {
-    if (ContinueModal()) RunModalLoop(MLF_SHOWONIDLE);
+    // A dialog with DS_NOIDLEMSG does not tell its owner that it waits for input.
+    const DWORD flags = MLF_SHOWONIDLE | ((GetStyle() & DS_NOIDLEMSG) != 0 ? MLF_NOIDLEMSG : 0);
+    if (ContinueModal()) RunModalLoop(flags);
   } else {
     m_bContinueModal.store(false);
     m_nModalResult.store(-1);

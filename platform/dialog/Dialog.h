@@ -4,8 +4,10 @@
 // Modeless: Create (resource) or CreateIndirect (memory); the object stays
 // attached until the window is destroyed. Modal: DoModal runs the layer's
 // own loop, which offers every message to the PreTranslateMessage chain
-// before dispatching it, disables the owner while it runs and destroys the
-// window before returning the value given to EndDialog. EndDialog may be
+// before dispatching it, disables the owner while it runs, sends the owner
+// WM_ENTERIDLE and the dialog WM_KICKIDLE when the queue empties (not the
+// former with DS_NOIDLEMSG) and destroys the window before returning the
+// value given to EndDialog. EndDialog may be
 // called from any thread. The object is attached before WM_INITDIALOG, which
 // calls OnInitDialog (the base version fills the controls with
 // UpdateData(FALSE)). A dialog whose position OnInitDialog left unchanged is

@@ -237,4 +237,47 @@ TEST_F(MessageMapTest, SubclassedWindowKeepsItsOwnProcedureForDefault) {
   ::DestroyWindow(edit);
 }
 
+
+// A base that answers a message and a derived class that answers it its own way.
+class AnsweringBase : public CWnd {
+ protected:
+  LRESULT OnAsk(WPARAM, LPARAM) { return 1; }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(AnsweringBase, CWnd)
+  ON_MESSAGE(kPrivateMessage, &AnsweringBase::OnAsk)
+END_MESSAGE_MAP()
+class AnsweringDerived : public AnsweringBase {
+ protected:
+  LRESULT OnAskDerived(WPARAM, LPARAM) { return 2; }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(AnsweringDerived, AnsweringBase)
+  ON_MESSAGE(kPrivateMessage, &AnsweringDerived::OnAskDerived)
+END_MESSAGE_MAP()
+class AnsweringSilent : public AnsweringBase {};  // no map of its own: the base's answers
+
+TEST_F(MessageMapTest, EachClassKeepsItsOwnAnswerWhenLookupsAreRemembered) {
+  AnsweringBase base;
+  AnsweringDerived derived;
+  AnsweringSilent silent;
+  CWnd* windows[] = {&base, &derived, &silent};
+  for (CWnd* w : windows) ASSERT_TRUE(w->CreateEx(0, nullptr, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  // Interleaved and repeated, so that remembered lookups are used across classes and threads.
+  const LRESULT expected[] = {1, 2, 1};
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(windows[i]->SendMessage(kPrivateMessage), expected[i]) << round << ":" << i;
+  }
+  LRESULT derivedOnOtherThread = 0;
+  std::thread other([&] {
+    AnsweringDerived onOtherThread;
+    if (onOtherThread.CreateEx(0, nullptr, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr)) {
+      derivedOnOtherThread = onOtherThread.SendMessage(kPrivateMessage);
+    }
+  });
+  other.join();
+  EXPECT_EQ(derivedOnOtherThread, 2);
+  EXPECT_EQ(window.SendMessage(kPrivateMessage), 42) << "the fixture's own class";
+}
+
 }  // namespace

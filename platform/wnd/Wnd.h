@@ -15,6 +15,10 @@
 // calls DefWindowProc (the window's previous procedure). Control
 // notifications are first offered to the control's own object (reflection:
 // ON_CONTROL_REFLECT, ON_WM_CTLCOLOR_REFLECT) and then to the parent's map.
+// Commands (WM_COMMAND) and notifications (WM_NOTIFY, matched by the sender's
+// id) reach the parent's map through the virtual OnCmdMsg: a class that
+// passes commands on (a frame to its active view, the view to its document,
+// then the application) overrides OnCmdMsg and nothing else.
 // Any exception escaping a handler is caught at the window procedure (the
 // application's ProcessWndProcException decides the result) and never unwinds
 // through the system.
@@ -34,9 +38,15 @@
 class CDC;
 class CFont;
 class CMenu;
+namespace platform {
+class ThreadState;
+}
 
-// Flags for RunModalLoop.
+// Flags for RunModalLoop: show the window when the queue first empties; send
+// the owner no WM_ENTERIDLE; send the window no WM_KICKIDLE.
 constexpr DWORD MLF_SHOWONIDLE = 0x0001;
+constexpr DWORD MLF_NOIDLEMSG = 0x0002;
+constexpr DWORD MLF_NOKICKIDLE = 0x0004;
 
 class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
@@ -98,6 +108,11 @@ class CWnd : public CCmdTarget {
   static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
 
   // ---- modal loop -----------------------------------------------------------
+  // Pumps this thread's messages until EndModalLoop, WM_QUIT (posted again for
+  // the outer loop) or the window's end. Whenever the queue empties after a
+  // message that counts for idle work (AfxIsIdleMessage), the owner gets
+  // WM_ENTERIDLE once and the window WM_KICKIDLE with a rising count until it
+  // answers 0.
   int RunModalLoop(DWORD dwFlags = 0);
   BOOL ContinueModal() const { return m_bContinueModal.load(); }
   // May be called from any thread; wakes the loop.
@@ -105,6 +120,21 @@ class CWnd : public CCmdTarget {
   // The window a modal window should be owned by: the parent's top-level
   // window, or the main window of this thread's application when none.
   static HWND GetSafeOwner(CWnd* pParent, HWND* pWndTop = nullptr);
+
+  // ---- idle updates -----------------------------------------------------------
+  // Sends the message to every child (every descendant when bDeep); with
+  // bOnlyPerm only to windows with an object on this thread, whose handlers
+  // are then called directly.
+  void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE,
+                                BOOL bOnlyPerm = FALSE) const;
+  static void SendMessageToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep,
+                                       BOOL bOnlyPerm);
+  // Updates the state of this window's child controls from their command
+  // handlers: the control's own ON_UPDATE_COMMAND_UI_REFLECT first, then this
+  // window's map, then pTarget's routing. With bDisableIfNoHndler a push
+  // button whose command nobody handles is disabled (other controls, and
+  // buttons that change their own state, are left alone).
+  void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
   // ---- wrappers -------------------------------------------------------------
   DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_STYLE)); }
@@ -259,6 +289,10 @@ class CWnd : public CCmdTarget {
 
  private:
   friend LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+  friend LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+  // The body of both, with the calling thread's state already looked up.
+  static LRESULT CallWndProc(platform::ThreadState& state, CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam,
+                             LPARAM lParam);
   friend LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam);
   explicit CWnd(HWND hWndSpecial) : m_hWnd(hWndSpecial) {}  // the wndTop... markers, never attached
   void AttachCreatedWindow(HWND hWnd);  // called by the creation hook
@@ -278,6 +312,9 @@ LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam);
 // Offers a message to the window objects of the calling thread (modal loops
 // call it before dispatching); TRUE when one consumed it.
 BOOL AfxPreTranslateMessage(MSG* pMsg);
+// Whether the queue emptying after pMsg is a reason for idle work: not after
+// painting, the caret's blink timer or a mouse move that did not move.
+BOOL AfxIsIdleMessage(const MSG* pMsg);
 // Registers (once per distinct set of arguments) a window class using the
 // system's default procedure and returns its name; the name stays valid for
 // the process's life.
