@@ -14,19 +14,7 @@ HDC dcOf(CDC* dc) { return dc ? dc->m_hDC : nullptr; }
 CImageList::~CImageList() { DeleteImageList(); }
 
 CImageList* CImageList::FromHandle(HIMAGELIST hImageList) {
-  if (hImageList == nullptr) return nullptr;
-  auto& state = platform::ThreadState::current();
-  const void* kind = CImageList::GetThisClass();
-  auto handle = reinterpret_cast<HANDLE>(hImageList);
-  if (CObject* existing = state.findTemporary(kind, handle)) return static_cast<CImageList*>(existing);
-  auto* list = new CImageList;
-  list->m_hImageList = hImageList;
-  state.addTemporary(kind, handle, list, [](CObject* object) {
-    auto* l = static_cast<CImageList*>(object);
-    l->m_hImageList = nullptr;
-    delete l;
-  });
-  return list;
+  return platform::temporaryFor<CImageList, &CImageList::m_hImageList>(hImageList);
 }
 
 BOOL CImageList::Attach(HIMAGELIST hImageList) {

@@ -30,19 +30,19 @@ ThreadState::~ThreadState() {
 }
 
 CObject* ThreadState::findTemporary(const void* kind, HANDLE handle) const {
-  auto it = temporaries_.find({kind, handle});
-  return it == temporaries_.end() ? nullptr : it->second.object;
+  auto it = m_temporaries.find({kind, handle});
+  return it == m_temporaries.end() ? nullptr : it->second.object;
 }
 
 void ThreadState::addTemporary(const void* kind, HANDLE handle, CObject* object, DestroyTemporary destroy) {
-  temporaries_[{kind, handle}] = Temporary{object, destroy};
+  m_temporaries[{kind, handle}] = Temporary{object, destroy};
 }
 
 void ThreadState::deleteTemporaries() {
   // Destroying a wrapper must not create new temporaries, but take the map
   // first so that a wrapper that does cannot invalidate the walk.
-  auto doomed = std::move(temporaries_);
-  temporaries_.clear();
+  auto doomed = std::move(m_temporaries);
+  m_temporaries.clear();
   for (auto& [key, temp] : doomed) {
     if (temp.destroy) temp.destroy(temp.object);
   }

@@ -71,13 +71,34 @@ class ThreadState {
     CObject* object;
     DestroyTemporary destroy;
   };
-  std::map<std::pair<const void*, HANDLE>, Temporary> temporaries_;
+  std::map<std::pair<const void*, HANDLE>, Temporary> m_temporaries;
 
  public:
   // Device contexts held by CDC objects on this thread (permanent map), so
   // that FromHandle finds the object that owns a DC, not a stand-in.
   std::unordered_map<HDC, CObject*> dcs;
 };
+
+// This thread's temporary wrapper of class T for a handle it does not own,
+// kept in Member (a member of T or of a base): made on first use, the same
+// object for the same handle until the temporaries are deleted, and then
+// freed without the handle.
+template <class T, auto Member, class H>
+T* temporaryFor(H handle) {
+  if (handle == nullptr) return nullptr;
+  auto& state = ThreadState::current();
+  const void* kind = T::GetThisClass();
+  const HANDLE key = static_cast<void*>(handle);
+  if (CObject* existing = state.findTemporary(kind, key)) return static_cast<T*>(existing);
+  T* wrapper = new T;
+  wrapper->*Member = handle;
+  state.addTemporary(kind, key, wrapper, [](CObject* object) {
+    T* w = static_cast<T*>(object);
+    w->*Member = nullptr;
+    delete w;
+  });
+  return wrapper;
+}
 
 }  // namespace platform
 

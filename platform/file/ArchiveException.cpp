@@ -1,5 +1,7 @@
 #include "platform/file/ArchiveException.h"
 
+#include "platform/file/CauseText.h"
+
 #include "platform/string/Format.h"
 
 #include <cwchar>
@@ -24,15 +26,8 @@ CArchiveException::CArchiveException(int cause, LPCWSTR lpszArchiveName)
     : m_cause(cause), m_strFileName(lpszArchiveName) {}
 
 BOOL CArchiveException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
-  if (pnHelpContext) *pnHelpContext = 0;
-  if (lpszError == nullptr || nMaxError == 0) return FALSE;
-  const int count = static_cast<int>(sizeof(kCauseTexts) / sizeof(kCauseTexts[0]));
-  const LPCWSTR format = (m_cause >= 0 && m_cause < count) ? kCauseTexts[m_cause] : kCauseTexts[genericException];
-  const LPCWSTR name = m_strFileName.IsEmpty() ? L"an unnamed file" : m_strFileName.GetString();
-  const std::wstring text = platform::formatWide(format, name);
-  std::wcsncpy(lpszError, text.c_str(), nMaxError - 1);
-  lpszError[nMaxError - 1] = L'\0';
-  return TRUE;
+  return platform::copyCauseText(kCauseTexts, static_cast<int>(sizeof(kCauseTexts) / sizeof(kCauseTexts[0])), m_cause,
+                                 genericException, m_strFileName, lpszError, nMaxError, pnHelpContext);
 }
 
 void AfxThrowArchiveException(int cause, LPCWSTR lpszArchiveName) {

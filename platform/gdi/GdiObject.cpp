@@ -12,30 +12,10 @@ IMPLEMENT_DYNCREATE(CBrush, CGdiObject)
 IMPLEMENT_DYNCREATE(CPen, CGdiObject)
 IMPLEMENT_DYNCREATE(CRgn, CGdiObject)
 
-namespace {
-
-// A thread's temporary wrapper of class T for a handle it does not own.
-template <class T>
-T* temporaryFor(HGDIOBJ handle) {
-  if (handle == nullptr) return nullptr;
-  auto& state = platform::ThreadState::current();
-  const void* kind = T::GetThisClass();
-  if (CObject* existing = state.findTemporary(kind, handle)) return static_cast<T*>(existing);
-  T* wrapper = new T;
-  wrapper->m_hObject = handle;
-  state.addTemporary(kind, handle, wrapper, [](CObject* object) {
-    T* w = static_cast<T*>(object);
-    w->m_hObject = nullptr;
-    delete w;
-  });
-  return wrapper;
-}
-
-}  // namespace
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) { return temporaryFor<CGdiObject>(hObject); }
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) { return platform::temporaryFor<CGdiObject, &CGdiObject::m_hObject>(hObject); }
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject) {
   if (hObject == nullptr || m_hObject != nullptr) return FALSE;
@@ -58,7 +38,7 @@ BOOL CGdiObject::CreateStockObject(int nIndex) { return Attach(::GetStockObject(
 
 // ---- CFont -------------------------------------------------------------------
 
-CFont* CFont::FromHandle(HFONT hFont) { return temporaryFor<CFont>(hFont); }
+CFont* CFont::FromHandle(HFONT hFont) { return platform::temporaryFor<CFont, &CGdiObject::m_hObject>(hFont); }
 
 BOOL CFont::CreateFontIndirect(const LOGFONTW* lpLogFont) {
   return lpLogFont ? Attach(::CreateFontIndirectW(lpLogFont)) : FALSE;
@@ -84,7 +64,7 @@ BOOL CFont::CreatePointFont(int nPointSize, LPCWSTR lpszFaceName, CDC* pDC) {
 
 // ---- CBitmap -----------------------------------------------------------------
 
-CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) { return temporaryFor<CBitmap>(hBitmap); }
+CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) { return platform::temporaryFor<CBitmap, &CGdiObject::m_hObject>(hBitmap); }
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCEW(nIDResource)); }
 
@@ -107,7 +87,7 @@ CBrush::CBrush(COLORREF crColor) {
   if (!CreateSolidBrush(crColor)) AfxThrowResourceException();
 }
 
-CBrush* CBrush::FromHandle(HBRUSH hBrush) { return temporaryFor<CBrush>(hBrush); }
+CBrush* CBrush::FromHandle(HBRUSH hBrush) { return platform::temporaryFor<CBrush, &CGdiObject::m_hObject>(hBrush); }
 BOOL CBrush::CreateSolidBrush(COLORREF crColor) { return Attach(::CreateSolidBrush(crColor)); }
 BOOL CBrush::CreateSysColorBrush(int nIndex) { return Attach(::GetSysColorBrush(nIndex)); }
 BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) {
@@ -120,14 +100,14 @@ CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor) {
   if (!CreatePen(nPenStyle, nWidth, crColor)) AfxThrowResourceException();
 }
 
-CPen* CPen::FromHandle(HPEN hPen) { return temporaryFor<CPen>(hPen); }
+CPen* CPen::FromHandle(HPEN hPen) { return platform::temporaryFor<CPen, &CGdiObject::m_hObject>(hPen); }
 BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
   return Attach(::CreatePen(nPenStyle, nWidth, crColor));
 }
 
 // ---- CRgn --------------------------------------------------------------------
 
-CRgn* CRgn::FromHandle(HRGN hRgn) { return temporaryFor<CRgn>(hRgn); }
+CRgn* CRgn::FromHandle(HRGN hRgn) { return platform::temporaryFor<CRgn, &CGdiObject::m_hObject>(hRgn); }
 BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2) { return Attach(::CreateRectRgn(x1, y1, x2, y2)); }
 BOOL CRgn::CreateRectRgnIndirect(LPCRECT lpRect) { return Attach(::CreateRectRgnIndirect(lpRect)); }
 BOOL CRgn::CreateRoundRectRgn(int x1, int y1, int x2, int y2, int x3, int y3) {

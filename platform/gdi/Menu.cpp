@@ -7,20 +7,7 @@ IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 CMenu::~CMenu() { DestroyMenu(); }
 
-CMenu* CMenu::FromHandle(HMENU hMenu) {
-  if (hMenu == nullptr) return nullptr;
-  auto& state = platform::ThreadState::current();
-  const void* kind = CMenu::GetThisClass();
-  if (CObject* existing = state.findTemporary(kind, hMenu)) return static_cast<CMenu*>(existing);
-  auto* menu = new CMenu;
-  menu->m_hMenu = hMenu;
-  state.addTemporary(kind, hMenu, menu, [](CObject* object) {
-    auto* m = static_cast<CMenu*>(object);
-    m->Detach();
-    delete m;
-  });
-  return menu;
-}
+CMenu* CMenu::FromHandle(HMENU hMenu) { return platform::temporaryFor<CMenu, &CMenu::m_hMenu>(hMenu); }
 
 BOOL CMenu::Attach(HMENU hMenu) {
   if (hMenu == nullptr || m_hMenu != nullptr) return FALSE;

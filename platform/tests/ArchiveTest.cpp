@@ -16,11 +16,12 @@
 
 #include "platform/platform.h"
 #include "platform/tests/AllocationProbe.h"
+#include "platform/tests/ArchiveBytes.h"
 #include "tests/testkit/testkit.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using archive_bytes::Bytes;
 
 // Every test object, so that a test can free what a failed load left behind
 // whatever the links between the objects are (a damaged archive can make any
@@ -121,39 +122,9 @@ const AFX_CLASSINIT registerDyna(RUNTIME_CLASS(CArchDyna));
 
 namespace {
 
-template <class Fn>
-Bytes store(Fn fn) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    fn(ar);
-    ar.Close();
-  }
-  Bytes bytes(static_cast<size_t>(file.GetLength()));
-  file.SeekToBegin();
-  if (!bytes.empty()) file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-  return bytes;
-}
-
-template <class Fn>
-void load(Bytes bytes, Fn fn) {
-  CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-  CArchive ar(&file, CArchive::load);
-  fn(ar);
-}
-
-// The archive exception's cause, or -1 when nothing was thrown.
-template <class Fn>
-int archiveCause(Fn fn) {
-  try {
-    fn();
-  } catch (CArchiveException* e) {
-    const int cause = e->m_cause;
-    e->Delete();
-    return cause;
-  }
-  return -1;
-}
+using archive_bytes::archiveCause;
+using archive_bytes::load;
+using archive_bytes::store;
 
 template <class T>
 void append(Bytes& bytes, T value) {
@@ -537,23 +508,7 @@ TEST(ArchiveTest, DiskFileKeepsItsPositionAndBoundsLengths) {
   EXPECT_LE(g_largestAllocation.load(), 64u * 1024);
 }
 
-// A source that cannot tell its length, like a pipe.
-class CStreamFile : public CFile {
- public:
-  explicit CStreamFile(Bytes bytes) : m_bytes(std::move(bytes)) {}
-  UINT Read(void* lpBuf, UINT nCount) override {
-    const UINT take = static_cast<UINT>(std::min<size_t>(nCount, m_bytes.size() - m_position));
-    std::memcpy(lpBuf, m_bytes.data() + m_position, take);
-    m_position += take;
-    return take;
-  }
-  ULONGLONG GetLength() const override { AfxThrowNotSupportedException(); }
-  ULONGLONG GetPosition() const override { AfxThrowNotSupportedException(); }
-
- private:
-  Bytes m_bytes;
-  size_t m_position = 0;
-};
+using CStreamFile = archive_bytes::CUnsizedFile;
 
 TEST(ArchiveTest, AFalseStringLengthCostsOnlyWhatWasRead) {
   Bytes bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF};
@@ -645,25 +600,10 @@ TEST(ArchiveFuzzTest, DamagedArchivesLoadOrFailWithAnArchiveException) {
     ASSERT_TRUE(loadsOrFailsCleanly(Bytes(valid.begin(), valid.begin() + length), failure))
         << "truncated at " << length << ": " << failure;
   }
-  const BYTE bytes[] = {0x00, 0xFF};
-  const WORD words[] = {0x0000, 0x00FF, 0x7FFF, 0x8000, 0x8001, 0xFFFE, 0xFFFF};
-  const DWORD dwords[] = {0, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x80000001, 0x7FFFFFFF, 0xFFFFFFFE, 0xFFFFFFFF};
-  for (size_t offset = 0; offset < valid.size(); ++offset) {
-    auto mutated = [&](const void* value, size_t size) {
-      Bytes copy = valid;
-      std::memcpy(copy.data() + offset, value, std::min(size, copy.size() - offset));
-      return copy;
-    };
-    for (const BYTE value : bytes) {
-      ASSERT_TRUE(loadsOrFailsCleanly(mutated(&value, 1), failure)) << "byte at " << offset << ": " << failure;
-    }
-    for (const WORD value : words) {
-      ASSERT_TRUE(loadsOrFailsCleanly(mutated(&value, 2), failure)) << "word at " << offset << ": " << failure;
-    }
-    for (const DWORD value : dwords) {
-      ASSERT_TRUE(loadsOrFailsCleanly(mutated(&value, 4), failure)) << "dword at " << offset << ": " << failure;
-    }
-  }
+  const std::string mutation = archive_bytes::firstFailingMutation(
+      valid, {0x00, 0xFF}, {0x0000, 0x00FF, 0x7FFF, 0x8000, 0x8001, 0xFFFE, 0xFFFF}, {0, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x80000001, 0x7FFFFFFF, 0xFFFFFFFE, 0xFFFFFFFF},
+      [&](const Bytes& mutated) { return loadsOrFailsCleanly(mutated, failure); });
+  EXPECT_EQ(mutation, "") << failure;
 }
 
 TEST(ArchiveFuzzTest, ASwappedClassNameIsRefusedUnmade) {

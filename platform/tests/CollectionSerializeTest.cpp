@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/tests/AllocationProbe.h"
+#include "platform/tests/ArchiveBytes.h"
 
 class CShelfItem : public CObject {
   DECLARE_SERIAL(CShelfItem)
@@ -28,34 +29,19 @@ IMPLEMENT_SERIAL(CShelfItem, CObject, 1)
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using archive_bytes::Bytes;
 
 Bytes store(CObject& collection) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    collection.Serialize(ar);
-    ar.Close();
-  }
-  Bytes bytes(static_cast<size_t>(file.GetLength()));
-  file.SeekToBegin();
-  if (!bytes.empty()) file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-  return bytes;
+  return archive_bytes::store([&](CArchive& ar) { collection.Serialize(ar); });
 }
 
 // Loads into collection; returns the archive exception's cause, -1 for none.
 int load(Bytes bytes, CObject& collection, CFile* source = nullptr) {
   CMemFile memory(bytes.data(), static_cast<UINT>(bytes.size()));
   CArchive ar(source != nullptr ? source : &memory, CArchive::load);
-  try {
-    collection.Serialize(ar);
-  } catch (CArchiveException* e) {
-    const int cause = e->m_cause;
-    e->Delete();
-    return cause;
-  }
-  EXPECT_TRUE(ar.IsBufferEmpty()) << "bytes left after the collection";
-  return -1;
+  const int cause = archive_bytes::archiveCause([&] { collection.Serialize(ar); });
+  if (cause == -1) EXPECT_TRUE(ar.IsBufferEmpty()) << "bytes left after the collection";
+  return cause;
 }
 
 TEST(CollectionSerializeTest, PlainDataArraysAreTheirCountThenTheirRawElements) {
@@ -146,25 +132,10 @@ TEST(CollectionSerializeTest, ObjectArraysKeepSharedObjectsShared) {
   delete b;
 }
 
-// A source that cannot tell its length, like a pipe: the archive cannot
-// check a count against it, so only the containers' stepwise loading keeps
-// a false count cheap.
-class CUnsizedFile : public CFile {
- public:
-  explicit CUnsizedFile(Bytes bytes) : m_bytes(std::move(bytes)) {}
-  UINT Read(void* lpBuf, UINT nCount) override {
-    const UINT take = static_cast<UINT>(std::min<size_t>(nCount, m_bytes.size() - m_position));
-    std::memcpy(lpBuf, m_bytes.data() + m_position, take);
-    m_position += take;
-    return take;
-  }
-  ULONGLONG GetLength() const override { AfxThrowNotSupportedException(); }
-  ULONGLONG GetPosition() const override { AfxThrowNotSupportedException(); }
-
- private:
-  Bytes m_bytes;
-  size_t m_position = 0;
-};
+// A source that cannot tell its length: the archive cannot check a count
+// against it, so only the containers' stepwise loading keeps a false count
+// cheap.
+using archive_bytes::CUnsizedFile;
 
 TEST(CollectionSerializeTest, AFalseElementCountIsRefusedWithoutSizingByIt) {
   // A count of 0x7FFFFFFF, then a little data of zeros: zero elements, empty

@@ -11,44 +11,15 @@
 
 #include "platform/platform.h"
 #include "platform/tests/AllocationProbe.h"
+#include "platform/tests/ArchiveBytes.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using archive_bytes::Bytes;
 
-template <class Fn>
-Bytes store(Fn fn) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    fn(ar);
-    ar.Close();
-  }
-  Bytes bytes(static_cast<size_t>(file.GetLength()));
-  file.SeekToBegin();
-  if (!bytes.empty()) file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-  return bytes;
-}
-
-template <class Fn>
-void load(Bytes bytes, Fn fn) {
-  CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-  CArchive ar(&file, CArchive::load);
-  fn(ar);
-}
-
-// The archive exception's cause, or -1 when nothing was thrown.
-template <class Fn>
-int archiveCause(Fn fn) {
-  try {
-    fn();
-  } catch (CArchiveException* e) {
-    const int cause = e->m_cause;
-    e->Delete();
-    return cause;
-  }
-  return -1;
-}
+using archive_bytes::archiveCause;
+using archive_bytes::load;
+using archive_bytes::store;
 
 template <class T>
 ULONGLONG bitsOf(T value) {
@@ -282,25 +253,10 @@ TEST(OleArchiveFuzzTest, DamagedVariantArchivesLoadOrFailWithAnArchiveException)
     ASSERT_NE(archiveCause([&] { readArchiveBack(Bytes(valid.begin(), valid.begin() + length)); }), -1)
         << "a truncated archive read in full at " << length;
   }
-  const BYTE bytes[] = {0x00, 0x08, 0xFF};
-  const WORD words[] = {0x0000, 0x0008, 0x000E, 0x4003, 0x7FFF, 0xFFFE, 0xFFFF};
-  const DWORD dwords[] = {0, 0xFF, 0xFFFF, 0x7FFFFFFF, 0xFFFFFFFE, 0xFFFFFFFF};
-  for (size_t offset = 0; offset < valid.size(); ++offset) {
-    auto mutated = [&](const void* value, size_t size) {
-      Bytes copy = valid;
-      std::memcpy(copy.data() + offset, value, std::min(size, copy.size() - offset));
-      return copy;
-    };
-    for (const BYTE value : bytes) {
-      ASSERT_TRUE(loadsOrFailsCleanly(mutated(&value, 1), failure)) << "byte at " << offset << ": " << failure;
-    }
-    for (const WORD value : words) {
-      ASSERT_TRUE(loadsOrFailsCleanly(mutated(&value, 2), failure)) << "word at " << offset << ": " << failure;
-    }
-    for (const DWORD value : dwords) {
-      ASSERT_TRUE(loadsOrFailsCleanly(mutated(&value, 4), failure)) << "dword at " << offset << ": " << failure;
-    }
-  }
+  const std::string mutation = archive_bytes::firstFailingMutation(
+      valid, {0x00, 0x08, 0xFF}, {0x0000, 0x0008, 0x000E, 0x4003, 0x7FFF, 0xFFFE, 0xFFFF}, {0, 0xFF, 0xFFFF, 0x7FFFFFFF, 0xFFFFFFFE, 0xFFFFFFFF},
+      [&](const Bytes& mutated) { return loadsOrFailsCleanly(mutated, failure); });
+  EXPECT_EQ(mutation, "") << failure;
 }
 
 }  // namespace
