@@ -5,7 +5,9 @@
 
 namespace Kestro {
 
+// clang-format off
 #define KESTRO_LANGUAGE_ROW(locale, id, name) {locale, sizeof(locale) / sizeof(wchar_t) - 1, id, name}
+// clang-format on
 
 const LanguageRow languageTable[kLanguageCount] = {
     KESTRO_LANGUAGE_ROW(L"en-US", 0x0009, L"English"),

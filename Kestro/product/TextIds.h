@@ -18,6 +18,7 @@
 namespace Kestro {
 
 // X(name, number, opening words of the English text)
+// clang-format off
 #define KESTRO_TEXT_IDS(X) \
     X(Notice,                         0, L"Notice") \
     X(Cancel,                         1, L"Cancel") \
@@ -135,6 +136,7 @@ namespace Kestro {
     X(RestartQuestion,              113, L"Do you want to restart?") \
     X(RestartRequired,              114, L"You must restart your computer") \
     X(Restart,                      115, L"Restart")
+// clang-format on
 
 enum class TextId : int {
 #define KESTRO_TEXT_ID_ENUMERATOR(name, number, english) name = number,
