@@ -103,7 +103,7 @@ TEST(KTPApplication, StartsOnceAndShutsDownOnceInObserverOrder) {
   HRESULT hr = S_OK;
   try {
     KTPApplication();
-  } catch (CKTPComException* e) {
+  } catch (COleException* e) {
     hr = e->m_sc;
     e->Delete();
   }
