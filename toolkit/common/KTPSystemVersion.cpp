@@ -24,3 +24,17 @@ DWORD CKTPSystemVersion::GetComCtlVersion() {
   }();
   return dwVersion;
 }
+
+BOOL CKTPSystemVersion::IsWin10OrGreater() {
+  static const BOOL bWin10 = [] {
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+    HMODULE hNtdll = ::GetModuleHandleW(L"ntdll.dll");
+    auto pfn = hNtdll ? reinterpret_cast<RtlGetVersionFn>(
+                            reinterpret_cast<void (*)()>(::GetProcAddress(hNtdll, "RtlGetVersion")))
+                      : nullptr;
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+    return pfn && pfn(&info) == 0 && info.dwMajorVersion > 9 ? TRUE : FALSE;
+  }();
+  return bWin10;
+}
