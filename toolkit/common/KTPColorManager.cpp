@@ -366,7 +366,7 @@ COLORREF KTPGetAccentColor(int nVariant) {
   COLORREF clrBase = kNone;
   const VARIANT& ambient = KTPApplication().GetAmbientProperty(0);
   if (ambient.vt == VT_I4) clrBase = static_cast<COLORREF>(ambient.lVal);
-  if (clrBase == kNone && CKTPSystemVersion::IsWin10OrGreater()) {
+  if (clrBase == kNone && KTPSystemVersion()->IsWin10OrGreater()) {
     using GetColorizationFn = HRESULT(WINAPI*)(DWORD*, BOOL*);
     static const GetColorizationFn pfn = [] {
       HMODULE hModule = KTPLoadSystemLibrary(L"dwmapi.dll");

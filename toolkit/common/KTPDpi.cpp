@@ -1,5 +1,6 @@
 #include "toolkit/common/KTPDpi.h"
 
+#include "toolkit/common/KTPMultiMonitor.h"
 #include "toolkit/common/KTPSingleton.h"
 
 void CKTPDpi::Init(int nDpiX, int nDpiY, BOOL bForce) {
@@ -86,13 +87,11 @@ void KTPScaleFactorFromMode(const RECT& rcMonitor, const DEVMODEW& mode, double*
 }
 
 BOOL KTPGetMonitorScaleFactor(HWND hWnd, double* pRatioX, double* pRatioY) {
-  HMONITOR hMonitor = ::MonitorFromWindow(hWnd, MONITOR_DEFAULTTONULL);
-  MONITORINFOEXW info{};
-  info.cbSize = sizeof(info);
-  if (!hMonitor || !::GetMonitorInfoW(hMonitor, &info)) return FALSE;
+  CKTPMultiMonitor* pMonitors = KTPMultiMonitor();
+  const CRect rcMonitor = pMonitors->GetScreenArea(hWnd);
   DEVMODEW mode{};
   mode.dmSize = sizeof(mode);
-  if (!::EnumDisplaySettingsExW(info.szDevice, ENUM_CURRENT_SETTINGS, &mode, 0)) return FALSE;
-  KTPScaleFactorFromMode(info.rcMonitor, mode, pRatioX, pRatioY);
+  if (!pMonitors->GetDisplaySettings(hWnd, &mode)) return FALSE;
+  KTPScaleFactorFromMode(rcMonitor, mode, pRatioX, pRatioY);
   return TRUE;
 }
