@@ -7,6 +7,7 @@
 #include "toolkit/common/KTPRichEditClass.h"
 #include "toolkit/common/KTPSoundManager.h"
 #include "toolkit/common/KTPSystemVersion.h"
+#include "toolkit/common/KTPToolHelp.h"
 
 namespace {
 bool InSystemFolder(HMODULE hModule) {
@@ -128,4 +129,18 @@ TEST(KTPSoundManager, OneWorkerServesEverySoundUntilStopped) {
   p->PlaySystemSound(CKTPSoundManager::soundMenuPopup);
   EXPECT_NE(p->GetWorkerThreadId(), 0u) << "the next sound starts a new worker";
   p->StopThread();
+}
+
+TEST(KTPToolHelp, ListsTheModulesOfThisProcess) {
+  CKTPToolHelp* p = KTPToolHelp();
+  ASSERT_TRUE(p->IsAvailable());
+  HANDLE hSnapshot = p->CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, GetCurrentProcessId());
+  ASSERT_NE(hSnapshot, INVALID_HANDLE_VALUE);
+  MODULEENTRY32W entry{};
+  entry.dwSize = sizeof(entry);
+  bool bFoundKernel = false;
+  for (BOOL bMore = p->Module32First(hSnapshot, &entry); bMore; bMore = p->Module32Next(hSnapshot, &entry))
+    bFoundKernel = bFoundKernel || lstrcmpiW(entry.szModule, L"kernel32.dll") == 0;
+  CloseHandle(hSnapshot);
+  EXPECT_TRUE(bFoundKernel);
 }
