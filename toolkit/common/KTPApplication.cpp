@@ -2,12 +2,10 @@
 
 #include <oleauto.h>
 
-#include <algorithm>
-#include <cwchar>
-
 #include "toolkit/common/KTPComInitializer.h"
+#include "toolkit/common/KTPMarkup.h"
+#include "toolkit/common/KTPThreadLocal.h"
 
-IMPLEMENT_DYNAMIC(CKTPComException, CException)
 IMPLEMENT_DYNAMIC(CKTPApplication, CObject)
 
 namespace {
@@ -23,22 +21,23 @@ BOOL g_bInitializeResult = FALSE;
 
 // Make the application object during static initialisation, so that it is
 // constructed on the main thread before any other toolkit object and its
-// exit-time destructor runs after every other toolkit release.
-const struct ApplicationStaticInit {
-  ApplicationStaticInit() { KTPApplication(); }
-} g_applicationStaticInit;
+// exit-time destructor runs after every other toolkit release; then the
+// thread-slot registry (through the frame skin objects' per-thread value) and
+// the registered message the skin objects exchange with other subclassers.
+struct ApplicationStaticInit {
+  ApplicationStaticInit() {
+    KTPApplication();
+    frameValues.GetKey();
+    nSinkRemovedMessage = ::RegisterWindowMessageW(L"WM_HOOKMANAGER_SINKREMOVED");
+  }
+  CKTPThreadLocal<LONG> frameValues;
+  UINT nSinkRemovedMessage = 0;
+};
+ApplicationStaticInit g_applicationStaticInit;
 
 }  // namespace
 
-BOOL CKTPComException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
-  if (pnHelpContext) *pnHelpContext = 0;
-  if (!lpszError || nMaxError == 0) return FALSE;
-  std::swprintf(lpszError, nMaxError, L"COM error 0x%08lX.", static_cast<unsigned long>(m_sc));
-  return TRUE;
-}
-
 CKTPApplication::CKTPApplication() {
-  ::InitializeCriticalSection(&m_cs);
   m_dwCreatingThread = ::GetCurrentThreadId();
   for (VARIANT& v : m_ambient) ::VariantInit(&v);
   g_pApplication = this;
@@ -47,7 +46,6 @@ CKTPApplication::CKTPApplication() {
 CKTPApplication::~CKTPApplication() {
   Shutdown();
   for (VARIANT& v : m_ambient) ::VariantClear(&v);
-  ::DeleteCriticalSection(&m_cs);
   if (g_pApplication == this) g_pApplication = nullptr;
 }
 
@@ -76,12 +74,14 @@ BOOL CKTPApplication::Startup(int nMode) {
     m_ambient[i].vt = VT_I4;
     m_ambient[i].lVal = i < 2 ? -1 : 0;
   }
+  KTPMarkupRegisterClasses();
   return TRUE;
 }
 
 void CKTPApplication::Shutdown() {
   if (m_bShutDown) return;
 
+  KTPMarkupUnregisterClasses();
   // Three complete passes: the skin unloads in the first, the singletons go
   // in the second, so every observer still finds the others in the first.
   NotifyObservers(&IKTPApplicationEvents::OnBeforeApplicationShutdown);
@@ -95,55 +95,9 @@ void CKTPApplication::Shutdown() {
   if (g_pApplication == this) g_pApplication = nullptr;
 }
 
-void CKTPApplication::AddObserver(IKTPApplicationEvents* pObserver) {
-  if (!pObserver) return;
-  Lock();
-  if (FindObserver(pObserver) < 0) m_observers.push_back({pObserver, FALSE});
-  Unlock();
-}
-
-void CKTPApplication::RemoveObserver(IKTPApplicationEvents* pObserver) {
-  Lock();
-  const int nIndex = FindObserver(pObserver);
-  if (nIndex >= 0) {
-    if (m_nNotifyLock != 0)
-      m_observers[nIndex].bRemoved = TRUE;
-    else
-      m_observers.erase(m_observers.begin() + nIndex);
-  }
-  Unlock();
-}
-
-int CKTPApplication::FindObserver(IKTPApplicationEvents* pObserver) const {
-  for (size_t i = 0; i < m_observers.size(); ++i)
-    if (m_observers[i].pObserver == pObserver && !m_observers[i].bRemoved) return static_cast<int>(i);
-  return -1;
-}
-
-void CKTPApplication::NotifyObservers(Notification member) {
-  Lock();
-  ++m_nNotifyLock;
-  Unlock();
-  // Latest registered first. The list is re-read at every step because an
-  // observer may remove itself or others; removals only mark the entry.
-  for (size_t i = m_observers.size(); i-- > 0;) {
-    Lock();
-    const bool bVisit = i < m_observers.size() && !m_observers[i].bRemoved;
-    IKTPApplicationEvents* pObserver = bVisit ? m_observers[i].pObserver : nullptr;
-    Unlock();
-    if (pObserver) (pObserver->*member)(this);
-  }
-  Lock();
-  if (--m_nNotifyLock == 0)
-    m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
-                                     [](const ObserverInfo& info) { return info.bRemoved; }),
-                      m_observers.end());
-  Unlock();
-}
-
 CKTPApplication& KTPApplication() {
   static CKTPApplication application;
-  if (application.IsShutDown()) throw new CKTPComException(E_FAIL);
+  if (application.IsShutDown()) AfxThrowOleException(E_FAIL);
   return application;
 }
 

@@ -9,15 +9,16 @@
 // application observers, in three complete passes (before, during, after) and
 // latest registered first in each pass, that the toolkit goes down, then stops
 // GDI+ and COM; only the first call acts. After that KTPApplication() throws
-// a CKTPComException (E_FAIL). Start-up and shutdown belong to the main
-// thread; observers may be added and removed from any thread.
+// a COleException* (E_FAIL). Start-up and shutdown belong to the main
+// thread; observers may be added and removed from any thread (under the
+// application's exclusive lock, which also serialises singleton creation).
 
 #include <windows.h>
 #include <oaidl.h>
 
-#include <vector>
-
 #include "platform/platform.h"
+#include "toolkit/common/KTPObservable.h"
+#include "toolkit/common/KTPSynchronized.h"
 
 class CKTPApplication;
 class CKTPComInitializer;
@@ -35,17 +36,9 @@ struct IKTPApplicationEvents {
   }
 };
 
-// Thrown (as a heap pointer, like every class-library exception) when the
-// toolkit is used after it was shut down.
-class CKTPComException : public CException {
-  DECLARE_DYNAMIC(CKTPComException)
- public:
-  explicit CKTPComException(HRESULT sc) : m_sc(sc) {}
-  BOOL GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
-  HRESULT m_sc;
-};
-
-class CKTPApplication : public CObject {
+class CKTPApplication : public CObject,
+                        public CKTPObservable<CKTPApplication, IKTPApplicationEvents>,
+                        public CKTPSynchronized {
   DECLARE_DYNAMIC(CKTPApplication)
  public:
   CKTPApplication();
@@ -65,41 +58,20 @@ class CKTPApplication : public CObject {
   // accent brushes. Empty before start-up.
   VARIANT& GetAmbientProperty(int nIndex) { return m_ambient[nIndex]; }
 
-  // Observers: each is held once; removal during a notification pass only
-  // marks the entry and takes effect when the pass ends.
-  void AddObserver(IKTPApplicationEvents* pObserver);
-  void RemoveObserver(IKTPApplicationEvents* pObserver);
-  int FindObserver(IKTPApplicationEvents* pObserver) const;
-
   // The object while it exists and is not shut down; null otherwise. For the
   // exit-time code that must not throw.
   static CKTPApplication* GetIfAlive();
 
-  // Serialises singleton creation process-wide (recursive).
-  void Lock() { ::EnterCriticalSection(&m_cs); }
-  void Unlock() { ::LeaveCriticalSection(&m_cs); }
-
  private:
-  struct ObserverInfo {
-    IKTPApplicationEvents* pObserver;
-    BOOL bRemoved;
-  };
-  using Notification = void (IKTPApplicationEvents::*)(CKTPApplication*);
-  void NotifyObservers(Notification member);
-
   BOOL m_bStarted = FALSE;
   CKTPComInitializer* m_pComInitializer = nullptr;
   DWORD m_dwCreatingThread = 0;
   BOOL m_bShutDown = FALSE;
   CGdiPlusSession m_gdiPlus;
   VARIANT m_ambient[3];
-
-  CRITICAL_SECTION m_cs;
-  std::vector<ObserverInfo> m_observers;
-  int m_nNotifyLock = 0;
 };
 
-// The process-wide application object. Throws CKTPComException* (E_FAIL)
+// The process-wide application object. Throws COleException* (E_FAIL)
 // once the toolkit was shut down.
 CKTPApplication& KTPApplication();
 

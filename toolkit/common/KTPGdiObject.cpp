@@ -4,18 +4,50 @@
 
 IMPLEMENT_DYNAMIC(CKTPGdiObject, CObject)
 IMPLEMENT_DYNAMIC(CKTPFont, CKTPGdiObject)
+IMPLEMENT_DYNAMIC(CKTPBrush, CKTPGdiObject)
 
-CKTPFont::~CKTPFont() { DeleteObject(); }
+CKTPGdiObject::~CKTPGdiObject() {
+  // The derived destructors released already; this only catches a
+  // reference taken without an own object.
+  if (m_pReference) CKTPGdiObjectCacheBase::Release(m_pReference);
+}
 
-BOOL CKTPFont::Take(CKTPCachedFontReference* pReference) {
+BOOL CKTPGdiObject::Take(CKTPCachedGdiObjectReferenceBase* pReference) {
   DeleteObject();
   m_pReference = pReference;
   return pReference != nullptr;
 }
 
+BOOL CKTPGdiObject::DeleteObject() {
+  if (m_pReference) {
+    CKTPGdiObjectCacheBase::Release(m_pReference);
+    m_pReference = nullptr;
+  }
+  m_bDescriptorRefAdded = FALSE;
+  if (m_pOwnObject && m_pOwnObject->m_hObject) return m_pOwnObject->DeleteObject();
+  return TRUE;
+}
+
+HGDIOBJ CKTPGdiObject::GetHandle() const {
+  if (m_pReference) return m_pReference->GetHandle();
+  return m_pOwnObject ? m_pOwnObject->m_hObject : nullptr;
+}
+
+KTPGDIOBJECTDESCRIPTOR* CKTPGdiObject::GetDescriptor() const {
+  return m_pReference ? m_pReference->GetDescriptor() : nullptr;
+}
+
+void CKTPGdiObject::AddDescriptorRef() {
+  if (m_bDescriptorRefAdded || !m_pReference) return;
+  ::InterlockedIncrement(&m_pReference->GetDescriptor()->nUseCount);
+  m_bDescriptorRefAdded = TRUE;
+}
+
+CKTPFont::~CKTPFont() { DeleteObject(); }
+
 BOOL CKTPFont::CreateFontIndirect(const LOGFONTW* lpLogFont) {
-  if (!lpLogFont) return Take(nullptr);
-  return Take(KTPFontCache()->GetFont(*lpLogFont));
+  m_hLastRead = nullptr;
+  return Take(lpLogFont ? KTPFontCache()->GetFont(*lpLogFont) : nullptr);
 }
 
 BOOL CKTPFont::CreateFont(int nPointSize, LPCWSTR lpszFaceName, CDC* pDC) {
@@ -23,22 +55,12 @@ BOOL CKTPFont::CreateFont(int nPointSize, LPCWSTR lpszFaceName, CDC* pDC) {
   lf.lfHeight = nPointSize;
   lf.lfCharSet = DEFAULT_CHARSET;
   if (lpszFaceName) std::wcsncpy(lf.lfFaceName, lpszFaceName, LF_FACESIZE - 1);
+  m_hLastRead = nullptr;
   return Take(KTPFontCache()->GetPointFont(lf, pDC));
 }
 
-BOOL CKTPFont::DeleteObject() {
-  if (m_pReference) {
-    CKTPFontCache::Release(m_pReference);
-    m_pReference = nullptr;
-  }
-  m_bDescriptorRefAdded = FALSE;
-  m_hLastRead = nullptr;
-  if (m_font.m_hObject) return m_font.DeleteObject();
-  return TRUE;
-}
-
-HGDIOBJ CKTPFont::GetHandle() const {
-  return m_pReference ? static_cast<HGDIOBJ>(m_pReference->GetHandle()) : m_font.m_hObject;
+CKTPFont::operator CFont*() {
+  return m_pReference ? static_cast<CFont*>(m_pReference->GetObject()) : &m_font;
 }
 
 int CKTPFont::GetLogFont(LOGFONTW* pLogFont) {
@@ -56,8 +78,15 @@ int CKTPFont::GetLogFont(LOGFONTW* pLogFont) {
   return n;
 }
 
-void CKTPFont::AddDescriptorRef() {
-  if (m_bDescriptorRefAdded || !m_pReference) return;
-  ::InterlockedIncrement(&m_pReference->GetDescriptor().nUseCount);
-  m_bDescriptorRefAdded = TRUE;
+CKTPBrush::~CKTPBrush() { DeleteObject(); }
+
+BOOL CKTPBrush::CreateSolidBrush(COLORREF clr) {
+  const LOGBRUSH lb{BS_SOLID, clr, 0};
+  return Take(KTPBrushCache()->GetBrush(lb));
+}
+
+BOOL CKTPBrush::CreatePatternBrush(CBitmap* pBitmap) {
+  if (!pBitmap || !pBitmap->m_hObject) return Take(nullptr);
+  const LOGBRUSH lb{BS_PATTERN, 0, reinterpret_cast<ULONG_PTR>(pBitmap->m_hObject)};
+  return Take(KTPBrushCache()->GetBrush(lb));
 }

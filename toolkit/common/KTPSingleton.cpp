@@ -28,7 +28,9 @@ void* CKTPSingletonPointer::GetInstance() {
       // out objects that nothing ever releases.
       std::abort();
     }
-    pApp->Lock();
+    // The application's exclusive lock serialises creation process-wide; a
+    // create callback that asks for other singletons re-enters it.
+    CKTPExclusiveLockGuard appGuard(*pApp);
     void* pMemory = ::HeapAlloc(::GetProcessHeap(), HEAP_ZERO_MEMORY, m_nSize);
     // Published before construction, so that a constructor that reaches its
     // own accessor on this thread gets the object under construction.
@@ -38,7 +40,6 @@ void* CKTPSingletonPointer::GetInstance() {
       m_pObject = nullptr;
     }
     m_bReady = m_pObject != nullptr;
-    pApp->Unlock();
   }
   ::LeaveCriticalSection(&m_cs);
 

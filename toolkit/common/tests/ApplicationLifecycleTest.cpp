@@ -10,6 +10,8 @@
 #include "toolkit/common/KTPAuxData.h"
 #include "toolkit/common/KTPFontCache.h"
 #include "toolkit/common/KTPGdiObject.h"
+#include "toolkit/common/KTPMarkup.h"
+#include "toolkit/common/KTPSingleton.h"
 
 namespace {
 
@@ -30,6 +32,22 @@ class RecordingObserver : public IKTPApplicationEvents {
   std::string m_name;
 };
 
+// Two singletons whose destruction is recorded with the observers' passes.
+struct FirstSingleton {
+  ~FirstSingleton() { g_calls.push_back("destroy first singleton"); }
+};
+struct SecondSingleton {
+  ~SecondSingleton() { g_calls.push_back("destroy second singleton"); }
+};
+FirstSingleton* First() {
+  static CKTPSingleton<FirstSingleton> holder;
+  return holder.GetInstance();
+}
+SecondSingleton* Second() {
+  static CKTPSingleton<SecondSingleton> holder;
+  return holder.GetInstance();
+}
+
 std::wstring ModulePath(HMODULE hModule) {
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(hModule, path, MAX_PATH);
@@ -44,6 +62,7 @@ TEST(KTPApplication, StartsOnceAndShutsDownOnceInObserverOrder) {
   EXPECT_EQ(app.GetCreatingThreadId(), GetCurrentThreadId());
   EXPECT_EQ(app.GetAmbientProperty(0).vt, VT_EMPTY) << "empty before start-up";
   EXPECT_FALSE(app.IsStarted());
+  EXPECT_FALSE(KTPMarkupIsRegistered());
 
   ASSERT_TRUE(KTPInitializeApplication(0));
   EXPECT_TRUE(app.IsStarted());
@@ -59,10 +78,14 @@ TEST(KTPApplication, StartsOnceAndShutsDownOnceInObserverOrder) {
     EXPECT_EQ(app.GetAmbientProperty(i).vt, VT_I4);
     EXPECT_EQ(app.GetAmbientProperty(i).lVal, ambient[i]);
   }
+  EXPECT_TRUE(KTPMarkupIsRegistered()) << "markup classes are registered at start-up";
   // COM works on this thread.
   EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_FALSE);
   CoUninitialize();
 
+  First();
+  Second();
+  EXPECT_EQ(First(), First());
   RecordingObserver a("A"), b("B"), c("C");
   app.AddObserver(&a);
   app.AddObserver(&b);
@@ -85,11 +108,24 @@ TEST(KTPApplication, StartsOnceAndShutsDownOnceInObserverOrder) {
   const HGDIOBJ hFont = pFont->GetHandle();
 
   app.Shutdown();
-  const std::vector<std::string> expected = {"before C", "before B", "before A", "shutdown C",
-                                             "shutdown B", "after C", "after B"};
+  // Latest registered first in every pass; singletons go in the second pass,
+  // the one made last first.
+  const std::vector<std::string> expected = {"before C",
+                                             "before B",
+                                             "before A",
+                                             "shutdown C",
+                                             "shutdown B",
+                                             "destroy second singleton",
+                                             "destroy first singleton",
+                                             "after C",
+                                             "after B"};
   EXPECT_EQ(g_calls, expected);
   EXPECT_TRUE(app.IsShutDown());
   EXPECT_EQ(app.GetGdiPlusModule(), nullptr);
+  EXPECT_EQ(GetModuleHandleW(L"gdiplus.dll"), nullptr) << "GDI+ stopped and unloaded";
+  EXPECT_FALSE(KTPMarkupIsRegistered());
+  EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK) << "OLE was given back on this thread";
+  CoUninitialize();
 
   app.Shutdown();
   EXPECT_EQ(g_calls, expected) << "a second shutdown does nothing";
@@ -103,10 +139,18 @@ TEST(KTPApplication, StartsOnceAndShutsDownOnceInObserverOrder) {
   HRESULT hr = S_OK;
   try {
     KTPApplication();
-  } catch (CKTPComException* e) {
+  } catch (COleException* e) {
     hr = e->m_sc;
     e->Delete();
   }
   EXPECT_EQ(hr, E_FAIL);
   EXPECT_TRUE(KTPInitializeApplication(0)) << "the remembered result, without a new start-up";
+  bool bThrown = false;
+  try {
+    First();
+  } catch (CMemoryException* e) {
+    bThrown = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(bThrown) << "a destroyed singleton is not made again";
 }

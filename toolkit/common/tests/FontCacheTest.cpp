@@ -122,3 +122,66 @@ TEST(KTPFontCache, NullDescriptionLeavesTheWrapperEmpty) {
   EXPECT_EQ(font.GetHandle(), nullptr);
   EXPECT_FALSE(IsLiveFont(hFont));
 }
+
+TEST(KTPFontCache, FaceWithoutTerminatorIsCutAtItsRecord) {
+  // 32 letters and no NUL: the key keeps 31 of them and ends there, so two
+  // records that differ only in the 32nd unit share one font.
+  LOGFONTW a = MakeLogFont(L"", -11);
+  for (wchar_t& c : a.lfFaceName) c = L'X';
+  LOGFONTW b = a;
+  b.lfFaceName[LF_FACESIZE - 1] = L'Y';
+  LOGFONTW key;
+  CKTPFontCache::MakeKey(a, key);
+  EXPECT_EQ(std::wcslen(key.lfFaceName), static_cast<size_t>(LF_FACESIZE - 1));
+  EXPECT_EQ(key.lfFaceName[0], L'x');
+  CKTPFont first, second;
+  ASSERT_TRUE(first.CreateFontIndirect(&a));
+  ASSERT_TRUE(second.CreateFontIndirect(&b));
+  EXPECT_EQ(first.GetHandle(), second.GetHandle());
+}
+
+TEST(KTPBrushCache, EqualDescriptionsShareOneBrush) {
+  const int nBefore = KTPBrushCache()->GetCount();
+  HGDIOBJ hShared = nullptr;
+  {
+    CKTPBrush a, b, c;
+    ASSERT_TRUE(a.CreateSolidBrush(RGB(1, 2, 3)));
+    ASSERT_TRUE(b.CreateSolidBrush(RGB(1, 2, 3)));
+    ASSERT_TRUE(c.CreateSolidBrush(RGB(1, 2, 4)));
+    hShared = a.GetHandle();
+    EXPECT_EQ(b.GetHandle(), hShared);
+    EXPECT_NE(c.GetHandle(), hShared);
+    EXPECT_EQ(a.GetReference()->GetRefCount(), 2);
+    EXPECT_EQ(KTPBrushCache()->GetCount(), nBefore + 2);
+    LOGBRUSH lb{};
+    ASSERT_EQ(GetObjectW(hShared, sizeof(lb), &lb), static_cast<int>(sizeof(lb)));
+    EXPECT_EQ(lb.lbColor, RGB(1, 2, 3));
+  }
+  EXPECT_EQ(GetObjectType(hShared), 0u) << "the last holder deletes the brush";
+  EXPECT_EQ(KTPBrushCache()->GetCount(), nBefore);
+}
+
+TEST(KTPBrushCache, PatternBrushNeedsABitmap) {
+  CKTPBrush brush;
+  ASSERT_TRUE(brush.CreateSolidBrush(RGB(9, 9, 9)));
+  CBitmap empty;
+  EXPECT_FALSE(brush.CreatePatternBrush(&empty));
+  EXPECT_EQ(brush.GetHandle(), nullptr);
+  CBitmap bitmap;
+  const WORD bits[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+  ASSERT_TRUE(bitmap.CreateBitmap(8, 8, 1, 1, bits));
+  EXPECT_TRUE(brush.CreatePatternBrush(&bitmap));
+  EXPECT_EQ(GetObjectType(brush.GetHandle()), static_cast<DWORD>(OBJ_BRUSH));
+}
+
+TEST(KTPBrushCache, HashOfAKeyFollowsTheWordFormula) {
+  struct Case {
+    LOGBRUSH lb;
+    UINT nHash;
+  };
+  const Case cases[] = {{{BS_SOLID, 0, 0}, 0xFFFFFFFFu}, {{BS_SOLID, RGB(255, 255, 255), 0}, 0xFF000000u}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CKTPBrushCache::HashKey(c.lb), c.nHash);
+    EXPECT_EQ(c.nHash % 17, 0u);
+  }
+}
