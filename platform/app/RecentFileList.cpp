@@ -2,6 +2,9 @@
 
 #include <commdlg.h>
 
+#include <cwchar>
+#include <iterator>
+
 #include "platform/app/WinApp.h"
 #include "platform/core/Exception.h"
 
@@ -91,9 +94,16 @@ void CRecentFileList::WriteList() {
 }
 
 short AfxGetFileTitle(LPCWSTR lpszPathName, LPWSTR lpszTitle, UINT nMax) {
-  if (lpszPathName == nullptr) return 0;
-  const short result = ::GetFileTitleW(lpszPathName, lpszTitle, static_cast<WORD>(nMax > 0xFFFF ? 0xFFFF : nMax));
-  return result;
+  if (lpszPathName == nullptr) return -1;
+  // The system answers the size needed for a null buffer only on some
+  // versions: ask into a buffer of our own and measure.
+  wchar_t title[MAX_PATH * 2];
+  const short result = ::GetFileTitleW(lpszPathName, title, static_cast<WORD>(std::size(title)));
+  if (result != 0) return result;
+  const size_t needed = wcslen(title) + 1;
+  if (lpszTitle == nullptr || nMax < needed) return static_cast<short>(needed);
+  wmemcpy(lpszTitle, title, needed);
+  return 0;
 }
 
 namespace {

@@ -122,7 +122,8 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
     return nullptr;
   }
   // The view adds itself to the context's document while it is created.
-  if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this, nID, pContext)) {
+  if (!pView->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this, nID,
+                      pContext)) {
     // A view that got as far as a window deleted itself with it.
     return nullptr;
   }
@@ -247,9 +248,15 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
   (void)pDoc;
   OnUpdateFrameTitle(TRUE);
   if (bMakeVisible) {
-    ShowWindow(SW_SHOW);
+    ActivateFrame();
     UpdateWindow();
   }
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow) {
+  if (nCmdShow == -1) nCmdShow = IsIconic() ? SW_RESTORE : SW_SHOW;
+  ShowWindow(nCmdShow);
+  if (nCmdShow != SW_HIDE && nCmdShow != SW_MINIMIZE && nCmdShow != SW_SHOWMINNOACTIVE) BringWindowToTop();
 }
 
 void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
@@ -424,9 +431,10 @@ void CFrameWnd::OnEnable(BOOL bEnable) {
 
 void CFrameWnd::OnDestroy() {
   m_pViewActive = nullptr;
-  // The menu on the window is destroyed with it; only a default menu that
-  // is not shown any more is ours to free.
-  if (m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) != m_hMenuDefault) ::DestroyMenu(m_hMenuDefault);
+  // The window destroys the menu it shows. A menu it borrowed (an MDI
+  // child's shared menu) belongs to its template: the frame's own goes back
+  // on first, so that it is the one destroyed.
+  if (::GetMenu(m_hWnd) != m_hMenuDefault && (GetStyle() & WS_CHILD) == 0) ::SetMenu(m_hWnd, m_hMenuDefault);
   m_hMenuDefault = nullptr;
   CWnd::OnDestroy();
 }

@@ -104,6 +104,8 @@ class CFrameWnd : public CWnd {
   // Makes pDoc's views ready (WM_INITIALUPDATE), activates the first pane's
   // view and shows the frame when bMakeVisible.
   void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+  // Shows the frame (nCmdShow -1: as it was, or normally) and brings it forward.
+  virtual void ActivateFrame(int nCmdShow = -1);
 
   // ---- title ---------------------------------------------------------------
   CString GetTitle() const { return m_strTitle; }

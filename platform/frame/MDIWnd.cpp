@@ -154,6 +154,7 @@ void CMDIFrameWnd::OnWindowCommand(UINT nID) {
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
   ON_WM_SIZE()
   ON_MESSAGE(WM_MDIACTIVATE, &CMDIChildWnd::OnMDIActivate)
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CMDIChildWnd::CMDIChildWnd() = default;
@@ -222,6 +223,8 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
     m_hMenuShared = pContext->m_pNewDocTemplate->m_hMenuShared;
   }
   CString title = m_strTitle;
+  // A child whatever the caller asked; shown when it is ready (ActivateFrame).
+  dwDefaultStyle |= WS_CHILD;
   if (!Create(nullptr, title, dwDefaultStyle, rectDefault, dynamic_cast<CMDIFrameWnd*>(pParentWnd), pContext)) {
     return FALSE;
   }
@@ -261,11 +264,28 @@ void CMDIChildWnd::MDIRestore() {
   ::SendMessageW(::GetParent(m_hWnd), WM_MDIRESTORE, reinterpret_cast<WPARAM>(m_hWnd), 0);
 }
 
+void CMDIChildWnd::ActivateFrame(int nCmdShow) {
+  BOOL maximized = FALSE;
+  CMDIFrameWnd* pFrame = GetMDIFrame();
+  if (pFrame != nullptr) pFrame->MDIGetActive(&maximized);
+  // A new child joins a maximised set maximised.
+  if (nCmdShow == -1) nCmdShow = maximized ? SW_SHOWMAXIMIZED : (IsIconic() ? SW_RESTORE : SW_SHOWNORMAL);
+  ShowWindow(nCmdShow);
+  if (nCmdShow != SW_HIDE) MDIActivate();
+}
+
 BOOL CMDIChildWnd::DestroyWindow() {
   if (m_hWnd == nullptr) return FALSE;
   // The client must take the child off its list and activate the next one.
   MDIDestroy();
   return TRUE;
+}
+
+void CMDIChildWnd::OnDestroy() {
+  // The last child going gets no deactivation of its own: the frame's title
+  // is brought up to date at the next idle update.
+  if (CMDIFrameWnd* pFrame = GetMDIFrame()) pFrame->m_nIdleFlags |= CFrameWnd::idleTitle;
+  CFrameWnd::OnDestroy();
 }
 
 void CMDIChildWnd::OnSize(UINT nType, int cx, int cy) {

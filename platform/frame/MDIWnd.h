@@ -93,6 +93,8 @@ class CMDIChildWnd : public CFrameWnd {
 
   void OnUpdateFrameTitle(BOOL bAddToTitle) override;
   BOOL DestroyWindow() override;
+  // Shows the child and makes it the client's active child.
+  void ActivateFrame(int nCmdShow = -1) override;
 
   // The menu the frame shows while this child is active; null: the frame's own.
   HMENU m_hMenuShared = nullptr;
@@ -103,6 +105,7 @@ class CMDIChildWnd : public CFrameWnd {
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT OnMDIActivate(WPARAM wParam, LPARAM lParam);
   void OnSize(UINT nType, int cx, int cy);
+  void OnDestroy();
   // Puts this child's menu (or the frame's when deactivated) on the frame.
   void OnUpdateFrameMenu(BOOL bActivate, HWND hWndActivate);
 
