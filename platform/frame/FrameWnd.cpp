@@ -2,7 +2,6 @@
 
 #include "platform/app/WinApp.h"
 #include "platform/core/Module.h"
-#include "platform/gdi/DC.h"
 #include "platform/frame/Document.h"
 #include "platform/frame/View.h"
 #include "platform/gdi/Menu.h"
@@ -21,7 +20,6 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_SHOWWINDOW()
   ON_WM_ENABLE()
   ON_WM_DESTROY()
-  ON_WM_ERASEBKGND()
   ON_WM_INITMENUPOPUP()
   ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
   ON_MESSAGE(WM_POPMESSAGESTRING, &CFrameWnd::OnPopMessageString)
@@ -195,18 +193,6 @@ void CFrameWnd::DelayRecalcLayout(BOOL bNotify) { m_nIdleFlags |= idleLayout | (
 void CFrameWnd::OnSize(UINT nType, int, int) {
   Default();
   if (nType != SIZE_MINIMIZED) RecalcLayout();
-}
-
-BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC) {
-  // The view paints all of its pane; erasing under it would only flicker.
-  HWND hWndView = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
-  if (hWndView != nullptr && ::IsWindowVisible(hWndView)) {
-    RECT rc;
-    ::GetWindowRect(hWndView, &rc);
-    ScreenToClient(&rc);
-    ::ExcludeClipRect(pDC->GetSafeHdc(), rc.left, rc.top, rc.right, rc.bottom);
-  }
-  return CWnd::OnEraseBkgnd(pDC);
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {

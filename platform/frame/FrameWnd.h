@@ -45,7 +45,6 @@ constexpr DWORD FWS_SNAPTOBARS = 0x00002000L;
 
 // String ids the frame asks the application's resources for.
 constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;  // the status line's text while nothing is tracked
-constexpr UINT AFX_IDS_HELPMODEMESSAGE = 0xE002;
 
 // What a frame needs to make its view: the view's class, the document it
 // shows, the template both came from, and the frame of the last view.
@@ -154,7 +153,6 @@ class CFrameWnd : public CWnd {
   void OnShowWindow(BOOL bShow, UINT nStatus);
   void OnEnable(BOOL bEnable);
   void OnDestroy();
-  BOOL OnEraseBkgnd(CDC* pDC);
   LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
   LRESULT OnMenuSelect(WPARAM wParam, LPARAM lParam);

@@ -189,6 +189,21 @@ TEST_F(FrameTest, IdleUpdateDisablesTheBarButtonNobodyHandles) {
   EXPECT_EQ(commandLog(), "") << "an update runs no command";
 }
 
+TEST_F(FrameTest, MenuItemsAskTheRoutingWhenTheirMenuOpens) {
+  HMENU hFile = ::GetSubMenu(::GetMenu(m_frame->m_hWnd), 0);
+  m_frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hFile), MAKELPARAM(0, FALSE));
+  struct Case {
+    UINT nID;
+    bool enabled;
+  } cases[] = {{ID_SAMPLE_VIEW_ALL, true}, {ID_SAMPLE_DOC, true}, {ID_SAMPLE_FRAME, true}, {ID_SAMPLE_APP, true},
+               {ID_SAMPLE_NOBODY, false}};
+  for (const Case& c : cases) {
+    const UINT state = ::GetMenuState(hFile, c.nID, MF_BYCOMMAND);
+    EXPECT_EQ((state & MF_GRAYED) == 0, c.enabled) << "command " << c.nID;
+  }
+  EXPECT_EQ(commandLog(), "");
+}
+
 TEST_F(FrameTest, TitleCarriesTheDocumentName) {
   struct Case {
     DWORD style;

@@ -1,5 +1,7 @@
 // Finding the frame a window lies in. The frame classes themselves are a
-// layer above; a window recognises one through the virtual IsFrameWnd.
+// layer above; a window recognises one through the virtual IsFrameWnd. The
+// frame type is incomplete here: CFrameWnd derives from CWnd alone, first
+// and without virtual bases, so both pointers share one address.
 #include "platform/wnd/Wnd.h"
 
 BOOL CWnd::IsFrameWnd() const { return FALSE; }
