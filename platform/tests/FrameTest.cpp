@@ -442,6 +442,19 @@ TEST_F(ProfileTest, ValuesLiveUnderTheApplicationsKey) {
   EXPECT_EQ(g_app.GetProfileInt(L"Window", L"Width", 9), 9u) << "a null entry removes the section";
 }
 
+TEST(ProfileIniTest, WithoutARegistryKeyTheProfileIsAnIniFile) {
+  CWinApp other(L"KestroIniProbe");  // not the application: only its profile is used
+  EXPECT_TRUE(other.WriteProfileInt(L"Window", L"Width", 320));
+  EXPECT_STREQ(other.m_pszProfileName, L"KestroIniProbe.INI");
+  EXPECT_EQ(other.GetProfileInt(L"Window", L"Width", 0), 320u);
+  EXPECT_EQ(::GetPrivateProfileIntW(L"Window", L"Width", 0, L"KestroIniProbe.INI"), 320u);
+  EXPECT_TRUE(other.WriteProfileString(L"Window", nullptr, nullptr));
+  EXPECT_EQ(other.GetProfileInt(L"Window", L"Width", 7), 7u);
+  wchar_t windows[MAX_PATH];
+  ::GetWindowsDirectoryW(windows, MAX_PATH);
+  ::DeleteFileW((std::wstring(windows) + L"\\KestroIniProbe.INI").c_str());
+}
+
 TEST_F(ProfileTest, RecentFilesMoveUpDropOutAndSurviveTheProfile) {
   g_app.LoadStdProfileSettings(3);
   CRecentFileList* list = g_app.m_pRecentFileList;
