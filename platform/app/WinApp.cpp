@@ -1,4 +1,5 @@
 #include "platform/app/WinApp.h"
+#include "platform/app/RecentFileList.h"
 
 #include <atomic>
 
@@ -100,6 +101,8 @@ CWinApp::CWinApp(LPCWSTR lpszAppName) : m_pszAppName(lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+  delete m_pRecentFileList;
+  m_pRecentFileList = nullptr;
   ReleaseTaskbarList();
   CWinApp* expected = this;
   theApplication.compare_exchange_strong(expected, nullptr);

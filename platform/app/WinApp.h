@@ -19,9 +19,11 @@
 #include <mutex>
 
 #include "platform/core/CmdTarget.h"
+#include "platform/string/String.h"
 
 class CWnd;
 class CException;
+class CRecentFileList;
 
 class CWinThread : public CCmdTarget {
   DECLARE_DYNAMIC(CWinThread)
@@ -99,8 +101,40 @@ class CWinApp : public CWinThread {
   int m_nWaitCursorCount = 0;
   HCURSOR m_hcurWaitCursorRestore = nullptr;
 
+  // ---- profile settings and recent files (Profile.cpp) ------------------------
+  // After SetRegistryKey the settings live under
+  // HKCU\Software\<key>\<profile name>\<section> (the profile name is the
+  // application's name); before it, in the INI file m_pszProfileName (the
+  // application's name with ".INI", in the Windows folder). A missing value
+  // reads as the default. Writing a null entry removes the whole section, a
+  // null value (of WriteProfileString) the one entry.
+  void SetRegistryKey(LPCWSTR lpszRegistryKey);
+  void SetRegistryKey(UINT nIDRegistryKey);
+  // HKCU\Software\<key>\<profile name>, opened or created; the caller closes
+  // it. Null before SetRegistryKey or on failure.
+  HKEY GetAppRegistryKey();
+  HKEY GetSectionKey(LPCWSTR lpszSection);
+  UINT GetProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nDefault);
+  BOOL WriteProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nValue);
+  CString GetProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszDefault = nullptr);
+  BOOL WriteProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszValue);
+  // Makes the recent-file list of nMaxMRU entries (none for 0) and reads it
+  // from the profile; SaveStdProfileSettings writes it back.
+  void LoadStdProfileSettings(UINT nMaxMRU = 4);
+  void SaveStdProfileSettings();
+  // Puts the path at the top of the recent-file list, when there is one.
+  virtual void AddToRecentFileList(LPCWSTR lpszPathName);
+
+  LPCWSTR m_pszRegistryKey = nullptr;   // null: the profile is an INI file
+  LPCWSTR m_pszProfileName = nullptr;
+  CRecentFileList* m_pRecentFileList = nullptr;  // owned by the application
+
  private:
   void ReleaseTaskbarList();
+  // The profile's name when the program gave none: the application's name.
+  void EnsureProfileName();
+  CString m_strRegistryKey;
+  CString m_strProfileName;
 
   BOOL m_bTaskbarInteraction = FALSE;
   ITaskbarList3* m_pTaskbarList3 = nullptr;

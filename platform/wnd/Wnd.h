@@ -37,6 +37,7 @@
 
 class CDC;
 class CFont;
+class CFrameWnd;
 class CMenu;
 namespace platform {
 class ThreadState;
@@ -248,6 +249,15 @@ class CWnd : public CCmdTarget {
   CDC* GetDC();
   CDC* GetWindowDC();
   int ReleaseDC(CDC* pDC);
+
+  // ---- frames (the frame classes live in platform/frame) ----------------------
+  // TRUE for a frame window (CFrameWnd and what derives from it).
+  virtual BOOL IsFrameWnd() const;
+  // The nearest frame among the parents; null when none. A child of an MDI
+  // child frame gets that child frame.
+  CFrameWnd* GetParentFrame() const;
+  // The outermost frame this window lies in (itself when it is one).
+  CFrameWnd* GetTopLevelFrame() const;
 
  protected:
   // ---- default message handlers: each passes the message on with Default() ----
