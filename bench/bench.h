@@ -22,8 +22,8 @@ struct Result {
 // Runs both sides several times (alternating, so a busy machine hurts both)
 // and keeps the best time of each. prepare, when given, runs untimed before
 // each run of work (to clear what the previous run left).
-Result compare(double units, const std::function<void()>& work, const std::function<void()>& baseline,
-               int runs = 7, const std::function<void()>& prepare = {});
+Result compare(double units, const std::function<void()>& work, const std::function<void()>& baseline, int runs = 7,
+               const std::function<void()>& prepare = {});
 
 using Figure = std::function<Result()>;
 int registerFigure(const char* name, Figure figure);
@@ -33,7 +33,7 @@ void keep(const void* p);
 
 }  // namespace bench
 
-#define KESTRO_BENCH_FIGURE(name)                                                  \
-  static bench::Result kestro_bench_##name();                                      \
+#define KESTRO_BENCH_FIGURE(name)                                                               \
+  static bench::Result kestro_bench_##name();                                                   \
   static const int kestro_bench_reg_##name = bench::registerFigure(#name, kestro_bench_##name); \
   static bench::Result kestro_bench_##name()

@@ -16,12 +16,13 @@ constexpr UINT kHandled = WM_APP + 1;  // in the deepest base's map
 
 LRESULT g_sink = 0;
 
-#define BENCH_TEN_ENTRIES(cls, base)                                                             \
-  ON_MESSAGE(WM_APP + (base) + 0, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 1, &cls::OnOther)  \
-  ON_MESSAGE(WM_APP + (base) + 2, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 3, &cls::OnOther)  \
-  ON_MESSAGE(WM_APP + (base) + 4, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 5, &cls::OnOther)  \
-  ON_MESSAGE(WM_APP + (base) + 6, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 7, &cls::OnOther)  \
-  ON_MESSAGE(WM_APP + (base) + 8, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 9, &cls::OnOther)
+#define BENCH_TEN_ENTRIES(cls, base)                                                                        \
+  ON_MESSAGE(WM_APP + (base) + 0, &cls::OnOther)                                                            \
+  ON_MESSAGE(WM_APP + (base) + 1, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 2, &cls::OnOther)             \
+      ON_MESSAGE(WM_APP + (base) + 3, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 4, &cls::OnOther)         \
+          ON_MESSAGE(WM_APP + (base) + 5, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 6, &cls::OnOther)     \
+              ON_MESSAGE(WM_APP + (base) + 7, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 8, &cls::OnOther) \
+                  ON_MESSAGE(WM_APP + (base) + 9, &cls::OnOther)
 
 class Level1 : public CWnd {
  public:
@@ -54,11 +55,31 @@ LRESULT CALLBACK switchProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
   switch (message) {
     case kHandled:
       return ++g_sink + static_cast<LRESULT>(wParam);
-    case WM_APP + 100: case WM_APP + 101: case WM_APP + 102: case WM_APP + 103: case WM_APP + 104:
-    case WM_APP + 200: case WM_APP + 201: case WM_APP + 202: case WM_APP + 203: case WM_APP + 204:
-    case WM_APP + 300: case WM_APP + 301: case WM_APP + 302: case WM_APP + 303: case WM_APP + 304:
-    case WM_APP + 400: case WM_APP + 401: case WM_APP + 402: case WM_APP + 403: case WM_APP + 404:
-    case WM_APP + 500: case WM_APP + 501: case WM_APP + 502: case WM_APP + 503: case WM_APP + 504:
+    case WM_APP + 100:
+    case WM_APP + 101:
+    case WM_APP + 102:
+    case WM_APP + 103:
+    case WM_APP + 104:
+    case WM_APP + 200:
+    case WM_APP + 201:
+    case WM_APP + 202:
+    case WM_APP + 203:
+    case WM_APP + 204:
+    case WM_APP + 300:
+    case WM_APP + 301:
+    case WM_APP + 302:
+    case WM_APP + 303:
+    case WM_APP + 304:
+    case WM_APP + 400:
+    case WM_APP + 401:
+    case WM_APP + 402:
+    case WM_APP + 403:
+    case WM_APP + 404:
+    case WM_APP + 500:
+    case WM_APP + 501:
+    case WM_APP + 502:
+    case WM_APP + 503:
+    case WM_APP + 504:
       return 1;
     default:
       return ::DefWindowProcW(hWnd, message, wParam, lParam);
@@ -109,7 +130,8 @@ KESTRO_BENCH_FIGURE(message_dispatch_direct) {
   bench::Result r = bench::compare(
       kMessages,
       [&] {
-        for (int i = 0; i < kMessages; ++i) bench::keep(reinterpret_cast<void*>(AfxWndProc(w.layered.m_hWnd, kHandled, 1, 0)));
+        for (int i = 0; i < kMessages; ++i)
+          bench::keep(reinterpret_cast<void*>(AfxWndProc(w.layered.m_hWnd, kHandled, 1, 0)));
       },
       [&] {
         for (int i = 0; i < kMessages; ++i) bench::keep(reinterpret_cast<void*>(switchProc(w.plain, kHandled, 1, 0)));

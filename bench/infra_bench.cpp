@@ -26,7 +26,11 @@ KESTRO_BENCH_FIGURE(zlib_crc32_vs_bytewise_sum) {
   static const auto data = sample(8 << 20);
   static uint32_t out;
   return bench::compare(
-      data.size(), [] { out = crc32(0, data.data(), static_cast<uInt>(data.size())); bench::keep(&out); },
+      data.size(),
+      [] {
+        out = crc32(0, data.data(), static_cast<uInt>(data.size()));
+        bench::keep(&out);
+      },
       [] {
         uint32_t s = 0;
         for (unsigned char b : data) s = s * 31 + b;

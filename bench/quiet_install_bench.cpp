@@ -80,15 +80,14 @@ bool externalWork(const std::wstring& fixtures) {
   deleteFirewallRule(Q5String(L"Bonjour"), kToolTimeoutMs);
   removeEveryoneAccess(target.c_str());
   grantAuthenticatedUsersFullControl(target.c_str());
-  for (const auto& [programs, folder] : {std::make_pair(&server, target + L"\\Server\\"),
-                                         std::make_pair(&clientPrograms, client)})
+  for (const auto& [programs, folder] :
+       {std::make_pair(&server, target + L"\\Server\\"), std::make_pair(&clientPrograms, client)})
     for (const auto& [relativePath, programId] : *programs)
       addFirewallRule(programId, Q5String(folder + relativePath.str() + L".exe"), kToolTimeoutMs);
 
   runAndWait(service + L"Q5HDPservice.exe", L"install", service);
   runAndWait(service + L"Q5HDPservice.exe", L"start", service);
-  for (int wait = 0; wait < 200 && distribution::serviceState(distribution::kPlayerService) != SERVICE_RUNNING;
-       ++wait)
+  for (int wait = 0; wait < 200 && distribution::serviceState(distribution::kPlayerService) != SERVICE_RUNNING; ++wait)
     ::Sleep(5);
   runAndWait(service + L"mDNSResponder.exe", L"-install", service);
   return true;

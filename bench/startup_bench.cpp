@@ -46,8 +46,7 @@ double timeToFirstPage(const std::wstring& program, const std::wstring& argument
   LARGE_INTEGER frequency, start, now;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process))
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
     return -1;
   double seconds = -1;
   for (;;) {
@@ -103,8 +102,8 @@ KESTRO_BENCH_FIGURE(setup_first_page_vs_bare_window) {
   // On Windows the desktop is always there. Wine starts its desktop process
   // with the first window and ends it some time after the last: a window of
   // our own, never shown, keeps it up so that neither side pays for it.
-  const HWND keepDesktop = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                           GetModuleHandleW(nullptr), nullptr);
+  const HWND keepDesktop =
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   const std::wstring folder = binFolder();
   bench::Result result;
   result.units = 1;

@@ -166,8 +166,7 @@ struct MemoryPeak {
 MemoryPeak memoryNow() {
   PROCESS_MEMORY_COUNTERS_EX counters = {};
   counters.cb = sizeof(counters);
-  K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                          sizeof(counters));
+  K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
   return {counters.PrivateUsage, counters.WorkingSetSize};
 }
 
@@ -250,8 +249,8 @@ KESTRO_BENCH_FIGURE(znx_unpack_memory_1gb_vs_200mb) {
   result.units = 0;
   result.seconds = static_cast<double>(privateCounted ? large.privateBytes : large.workingSet);
   result.baselineSeconds = static_cast<double>(privateCounted ? small.privateBytes : small.workingSet);
-  result.note = std::string(privateCounted ? "ratio of private bytes" : "ratio of working set") +
-                "; private bytes +" + megabytes(large.privateBytes) + " / +" + megabytes(small.privateBytes) +
-                ", working set +" + megabytes(large.workingSet) + " / +" + megabytes(small.workingSet);
+  result.note = std::string(privateCounted ? "ratio of private bytes" : "ratio of working set") + "; private bytes +" +
+                megabytes(large.privateBytes) + " / +" + megabytes(small.privateBytes) + ", working set +" +
+                megabytes(large.workingSet) + " / +" + megabytes(small.workingSet);
   return result;
 }

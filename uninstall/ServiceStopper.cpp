@@ -17,8 +17,8 @@ namespace Kestro {
 namespace {
 
 constexpr const wchar_t* kClientPrograms[] = {
-    L"Q5Client.exe",          L"Q5DumpFileUploader.exe", L"Q5ProblemReporter.exe",
-    L"AdministrationService.exe", L"MonitoringService.exe", L"StreamingService.exe",
+    L"Q5Client.exe",          L"Q5DumpFileUploader.exe", L"Q5ProblemReporter.exe", L"AdministrationService.exe",
+    L"MonitoringService.exe", L"StreamingService.exe",
 };
 
 // Each program gets up to 600 s (1200 polls of 500 ms) to end by itself.
@@ -104,8 +104,7 @@ BEGIN_MESSAGE_MAP(StopServiceDlg, CDialog)
 END_MESSAGE_MAP()
 
 StopServiceDlg::StopServiceDlg(CWnd* parent)
-    : CDialog(IDD_UNINSTALL_STOPPING, parent),
-      icon_(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_APP))) {}
+    : CDialog(IDD_UNINSTALL_STOPPING, parent), icon_(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_APP))) {}
 
 StopServiceDlg::~StopServiceDlg() {
   // The thread has left main when the box ends, but it may still be

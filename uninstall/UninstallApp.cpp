@@ -94,13 +94,13 @@ BOOL CUninstallApp::InitInstance() {
   settings.options = parseUninstallArguments(processArguments());
   const UninstallOptions& options = settings.options;
 
-  if (!mayUninstallRun(uninstallMutex_->alreadyExists(), setupMutex_->alreadyExists(), options.fromSetup))
-    return FALSE;
+  if (!mayUninstallRun(uninstallMutex_->alreadyExists(), setupMutex_->alreadyExists(), options.fromSetup)) return FALSE;
 
   ::SetPriorityClass(::GetCurrentProcess(), HIGH_PRIORITY_CLASS);
 
   std::wstring path;
-  if (readRegistryString(Family::kKey, Family::kPathValue, path, KEY_READ, HKEY_LOCAL_MACHINE, kView32) == ERROR_SUCCESS)
+  if (readRegistryString(Family::kKey, Family::kPathValue, path, KEY_READ, HKEY_LOCAL_MACHINE, kView32) ==
+      ERROR_SUCCESS)
     settings.installPath = path;
 
   DWORD oem = kDefaultProductId;

@@ -213,7 +213,8 @@ BOOL UninstallationCompleteDlg::OnInitDialog() {
   fontLayout_.apply(AfxGetResourceHandle(), m_hWnd, m_lpszTemplateName, 96.0);
   const std::wstring name = look_.apply(*this, logo_, heading_, currentText(TextId::UninstallationComplete));
   closeHint_.SetWindowText(currentText(TextId::ClickCloseToExit));
-  ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_DONE, formatText(currentText(TextId::RemovedSuccessfully), name.c_str()).c_str());
+  ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_DONE,
+                    formatText(currentText(TextId::RemovedSuccessfully), name.c_str()).c_str());
   ::SetDlgItemTextW(m_hWnd, IDC_UNINSTALL_BACK, currentText(TextId::Back));
   ::SetDlgItemTextW(m_hWnd, IDOK, currentText(TextId::Close));
   ::SetDlgItemTextW(m_hWnd, IDCANCEL, currentText(TextId::Cancel));

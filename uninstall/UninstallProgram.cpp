@@ -100,8 +100,7 @@ std::wstring UninstallProgram::msiRemovalCommandLine(const std::wstring& product
 bool UninstallProgram::readVersionCode(const wchar_t* prefix, std::wstring* out) {
   const std::wstring valueName = std::wstring(prefix) + L"VersionCode";
   std::wstring text;
-  if (readRegistryString(Family::kKey, valueName.c_str(), text, KEY_READ, HKEY_LOCAL_MACHINE, kView32) !=
-      ERROR_SUCCESS)
+  if (readRegistryString(Family::kKey, valueName.c_str(), text, KEY_READ, HKEY_LOCAL_MACHINE, kView32) != ERROR_SUCCESS)
     return false;
   if (out != nullptr) *out = text;
   return true;
@@ -160,7 +159,8 @@ void UninstallProgram::main() {
 
   removeStartupShortcuts();
 
-  for (const wchar_t* folder : {L"Server", L"Client", L"Install", kRootSentinel}) removeFolderIfEmpty(installPath, folder);
+  for (const wchar_t* folder : {L"Server", L"Client", L"Install", kRootSentinel})
+    removeFolderIfEmpty(installPath, folder);
 
   stepsDone_ = stepTotal_;
   report();
@@ -189,8 +189,8 @@ bool UninstallProgram::cleanRegistry() {
   // The machine key is where the family's 32-bit programs always kept it.
   bool machineDeleted = false;
   vq7::win32::scoped_reg_key software;
-  constexpr REGSAM kTreeAccess = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE |
-                                 vq7::registry_view_flag(RegistryView::Wow32);
+  constexpr REGSAM kTreeAccess =
+      DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE | vq7::registry_view_flag(RegistryView::Wow32);
   if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, kTreeAccess, software.receive()) == ERROR_SUCCESS) {
     // RegDeleteTreeW removes the named key itself along with its contents.
     machineDeleted = ::RegDeleteTreeW(software.get(), Family::kKeyName) == ERROR_SUCCESS;

@@ -80,14 +80,13 @@ public:
     uint32_t readArrayCount(uint8_t id);
     uint32_t readArrayDataPosition(uint8_t id);
 
-#define Q5_ARCHIVE_FAMILY(Name, T)                                                                 \
-    bool get##Name(uint8_t id, T& value, const Q5String& name = Q5String());                       \
-    bool get##Name##Array(uint8_t id, T* values, const Q5String& name = Q5String());               \
-    bool read##Name##Array(uint8_t id, T* values, uint32_t start, uint32_t count,                  \
-        const Q5String& name = Q5String());                                                        \
-    void set##Name(uint8_t id, T value, const Q5String& name = Q5String());                        \
-    void set##Name##Array(uint8_t id, const T* values, uint32_t count, const Q5String& name = Q5String()); \
-    void reserve##Name##Array(uint8_t id, uint32_t count);                                         \
+#define Q5_ARCHIVE_FAMILY(Name, T)                                                                                     \
+    bool get##Name(uint8_t id, T& value, const Q5String& name = Q5String());                                           \
+    bool get##Name##Array(uint8_t id, T* values, const Q5String& name = Q5String());                                   \
+    bool read##Name##Array(uint8_t id, T* values, uint32_t start, uint32_t count, const Q5String& name = Q5String());  \
+    void set##Name(uint8_t id, T value, const Q5String& name = Q5String());                                            \
+    void set##Name##Array(uint8_t id, const T* values, uint32_t count, const Q5String& name = Q5String());             \
+    void reserve##Name##Array(uint8_t id, uint32_t count);                                                             \
     void update##Name##Array(uint8_t id, const T* values, uint32_t count, uint32_t start);
 
     Q5_ARCHIVE_FAMILY(Bool, bool)
@@ -137,4 +136,4 @@ private:
     Q5ArchiveRecord m_lastSibling;
 };
 
-} // namespace Kestro
+}  // namespace Kestro

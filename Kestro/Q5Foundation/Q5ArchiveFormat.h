@@ -51,4 +51,4 @@ struct Q5ArchiveRecord {
     uint32_t sizeOrChild = 0;
 };
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -42,7 +42,7 @@ const wchar_t* typeName(uint8_t type)
 
 class TextScanner : public Q5Archive::Scanner {
 public:
-    TextScanner() : Scanner(m_value, sizeof m_value) {}
+    TextScanner() : Scanner(m_value, sizeof m_value) { }
 
     void begin() override { m_text = Q5String(L"{"); }
     void end() override { m_text.append(L"\n}", 2); }
@@ -50,14 +50,12 @@ public:
     void item(uint8_t id, uint8_t type, const void* value) override
     {
         m_text.append(L"\n", 1);
-        for (int32_t level = 0; level <= depth; ++level)
-            m_text.append(L"  ", 2);
+        for (int32_t level = 0; level <= depth; ++level) m_text.append(L"  ", 2);
         const unsigned int itemId = id;
         const Q5String name(typeName(type));
         auto get = [value](auto sample) {
-            decltype(sample) v{};
-            if (value)
-                std::memcpy(&v, value, sizeof v);
+            decltype(sample) v {};
+            if (value) std::memcpy(&v, value, sizeof v);
             return v;
         };
         switch (type) {
@@ -113,7 +111,7 @@ private:
     Q5String m_text;
 };
 
-} // namespace
+}  // namespace
 
 void Q5Archive::scan(Scanner& scanner)
 {
@@ -152,8 +150,7 @@ void Q5Archive::scan(Scanner& scanner)
         const uint32_t position = chains.back();
         if (position == 0) {
             chains.pop_back();
-            if (!chains.empty())
-                --scanner.depth;
+            if (!chains.empty()) --scanner.depth;
             continue;
         }
         if (!visited.insert(position).second)
@@ -184,10 +181,9 @@ void Q5Archive::scan(Scanner& scanner)
 Q5String Q5Archive::toString() const
 {
     TextScanner scanner;
-    if (!isAttached())
-        return Q5String(L"{\n}");
+    if (!isAttached()) return Q5String(L"{\n}");
     const_cast<Q5Archive*>(this)->scan(scanner);
     return scanner.text();
 }
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -10,9 +10,8 @@ namespace Kestro {
 Q5CodePageFacet::Q5CodePageFacet(unsigned int codePage, size_t refs)
     : std::codecvt<wchar_t, char, std::mbstate_t>(refs), m_codePage(codePage), m_maxCharSize(1)
 {
-    CPINFO info{};
-    if (GetCPInfo(codePage, &info) && info.MaxCharSize > 0)
-        m_maxCharSize = static_cast<int>(info.MaxCharSize);
+    CPINFO info {};
+    if (GetCPInfo(codePage, &info) && info.MaxCharSize > 0) m_maxCharSize = static_cast<int>(info.MaxCharSize);
 }
 
 // The conversions work on the whole input in one system call: the framework
@@ -22,17 +21,13 @@ Q5CodePageFacet::result Q5CodePageFacet::do_in(std::mbstate_t&, const char* from
 {
     fromNext = from;
     toNext = to;
-    if (from == fromEnd)
-        return ok;
+    if (from == fromEnd) return ok;
     const int inCount = static_cast<int>(fromEnd - from);
     const int needed = MultiByteToWideChar(m_codePage, 0, from, inCount, nullptr, 0);
-    if (needed <= 0)
-        return error;
-    if (needed > toEnd - to)
-        return partial;
+    if (needed <= 0) return error;
+    if (needed > toEnd - to) return partial;
     const int written = MultiByteToWideChar(m_codePage, 0, from, inCount, to, needed);
-    if (written <= 0)
-        return error;
+    if (written <= 0) return error;
     fromNext = fromEnd;
     toNext = to + written;
     return ok;
@@ -43,17 +38,13 @@ Q5CodePageFacet::result Q5CodePageFacet::do_out(std::mbstate_t&, const wchar_t* 
 {
     fromNext = from;
     toNext = to;
-    if (from == fromEnd)
-        return ok;
+    if (from == fromEnd) return ok;
     const int inCount = static_cast<int>(fromEnd - from);
     const int needed = WideCharToMultiByte(m_codePage, 0, from, inCount, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0)
-        return error;
-    if (needed > toEnd - to)
-        return partial;
+    if (needed <= 0) return error;
+    if (needed > toEnd - to) return partial;
     const int written = WideCharToMultiByte(m_codePage, 0, from, inCount, to, needed, nullptr, nullptr);
-    if (written <= 0)
-        return error;
+    if (written <= 0) return error;
     fromNext = fromEnd;
     toNext = to + written;
     return ok;
@@ -65,16 +56,21 @@ Q5CodePageFacet::result Q5CodePageFacet::do_unshift(std::mbstate_t&, char* to, c
     return noconv;
 }
 
-int Q5CodePageFacet::do_encoding() const noexcept { return m_maxCharSize == 1 ? 1 : 0; }
+int Q5CodePageFacet::do_encoding() const noexcept
+{
+    return m_maxCharSize == 1 ? 1 : 0;
+}
 
-bool Q5CodePageFacet::do_always_noconv() const noexcept { return false; }
+bool Q5CodePageFacet::do_always_noconv() const noexcept
+{
+    return false;
+}
 
 int Q5CodePageFacet::do_length(std::mbstate_t&, const char* from, const char* fromEnd, size_t max) const
 {
     // Bytes that make up at most max wide units.
     const size_t available = static_cast<size_t>(fromEnd - from);
-    if (m_maxCharSize == 1)
-        return static_cast<int>(available < max ? available : max);
+    if (m_maxCharSize == 1) return static_cast<int>(available < max ? available : max);
     size_t position = 0;
     size_t units = 0;
     while (position < available && units < max) {
@@ -84,7 +80,10 @@ int Q5CodePageFacet::do_length(std::mbstate_t&, const char* from, const char* fr
     return static_cast<int>(position);
 }
 
-int Q5CodePageFacet::do_max_length() const noexcept { return m_maxCharSize; }
+int Q5CodePageFacet::do_max_length() const noexcept
+{
+    return m_maxCharSize;
+}
 
 namespace {
 
@@ -103,8 +102,7 @@ std::string grouping(const std::wstring& text)
     size_t i = 0;
     while (i < text.size()) {
         size_t end = text.find(L';', i);
-        if (end == std::wstring::npos)
-            end = text.size();
+        if (end == std::wstring::npos) end = text.size();
         const int value = _wtoi(text.substr(i, end - i).c_str());
         if (value == 0 && end == text.size() && !result.empty())
             repeatLast = true;
@@ -112,15 +110,13 @@ std::string grouping(const std::wstring& text)
             result.push_back(static_cast<char>(value));
         i = end + 1;
     }
-    if (!result.empty() && !repeatLast)
-        result.push_back(CHAR_MAX);
+    if (!result.empty() && !repeatLast) result.push_back(CHAR_MAX);
     return result;
 }
 
 char narrowOf(wchar_t unit, char fallback)
 {
-    if (unit == L'\0')
-        return '\0';
+    if (unit == L'\0') return '\0';
     char bytes[8] = {};
     BOOL usedDefault = FALSE;
     const int written = WideCharToMultiByte(CP_ACP, 0, &unit, 1, bytes, sizeof(bytes), nullptr, &usedDefault);
@@ -144,10 +140,9 @@ void loadPunctuation(char& decimalPoint, char& thousandsSep)
     thousandsSep = narrowOf(wideThousands, ',');
 }
 
-} // namespace
+}  // namespace
 
-template <class Ch>
-Q5UserNumpunct<Ch>::Q5UserNumpunct(size_t refs) : std::numpunct<Ch>(refs)
+template <class Ch> Q5UserNumpunct<Ch>::Q5UserNumpunct(size_t refs) : std::numpunct<Ch>(refs)
 {
     loadPunctuation(m_decimalPoint, m_thousandsSep);
     m_grouping = grouping(userLocaleInfo(LOCALE_SGROUPING));
@@ -156,4 +151,4 @@ Q5UserNumpunct<Ch>::Q5UserNumpunct(size_t refs) : std::numpunct<Ch>(refs)
 template class Q5UserNumpunct<char>;
 template class Q5UserNumpunct<wchar_t>;
 
-} // namespace Kestro
+}  // namespace Kestro

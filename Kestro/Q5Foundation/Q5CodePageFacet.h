@@ -32,8 +32,7 @@ private:
     int m_maxCharSize;
 };
 
-template <class Ch>
-class Q5UserNumpunct : public std::numpunct<Ch> {
+template <class Ch> class Q5UserNumpunct : public std::numpunct<Ch> {
 public:
     explicit Q5UserNumpunct(size_t refs = 0);
 
@@ -51,4 +50,4 @@ private:
 extern template class Q5UserNumpunct<char>;
 extern template class Q5UserNumpunct<wchar_t>;
 
-} // namespace Kestro
+}  // namespace Kestro

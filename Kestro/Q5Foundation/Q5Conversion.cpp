@@ -17,11 +17,9 @@ using WideCodecvt = std::codecvt<wchar_t, char, std::mbstate_t>;
 constexpr size_t kWideStackUnits = 2048;
 constexpr size_t kNarrowStackBytes = 4096;
 
-template <size_t StackUnits>
-std::wstring narrowToWide(const char* text, size_t length, const std::locale& locale)
+template <size_t StackUnits> std::wstring narrowToWide(const char* text, size_t length, const std::locale& locale)
 {
-    if (!text || length == 0)
-        return std::wstring();
+    if (!text || length == 0) return std::wstring();
     const auto& facet = std::use_facet<WideCodecvt>(locale);
     const size_t capacity = length + 1;
     wchar_t stackBuffer[StackUnits];
@@ -31,21 +29,18 @@ std::wstring narrowToWide(const char* text, size_t length, const std::locale& lo
         heapBuffer.assign(capacity, L'\0');
         buffer = heapBuffer.data();
     }
-    std::mbstate_t state{};
+    std::mbstate_t state {};
     const char* fromNext = text;
     wchar_t* toNext = buffer;
     const auto result = facet.in(state, text, text + length, fromNext, buffer, buffer + capacity, toNext);
-    if (result == std::codecvt_base::error)
-        return std::wstring();
-    if (result == std::codecvt_base::noconv)
-        return std::wstring(text, text + length);
+    if (result == std::codecvt_base::error) return std::wstring();
+    if (result == std::codecvt_base::noconv) return std::wstring(text, text + length);
     return std::wstring(buffer, toNext);
 }
 
 std::string wideToNarrow(const wchar_t* text, size_t length, const std::locale& locale)
 {
-    if (!text || length == 0)
-        return std::string();
+    if (!text || length == 0) return std::string();
     const auto& facet = std::use_facet<WideCodecvt>(locale);
     const int maxLength = facet.max_length() > 0 ? facet.max_length() : 1;
     const size_t capacity = static_cast<size_t>(maxLength) * (length + 1);
@@ -56,22 +51,20 @@ std::string wideToNarrow(const wchar_t* text, size_t length, const std::locale& 
         heapBuffer.assign(capacity, '\0');
         buffer = heapBuffer.data();
     }
-    std::mbstate_t state{};
+    std::mbstate_t state {};
     const wchar_t* fromNext = text;
     char* toNext = buffer;
     const auto result = facet.out(state, text, text + length, fromNext, buffer, buffer + capacity, toNext);
-    if (result == std::codecvt_base::error)
-        return std::string();
+    if (result == std::codecvt_base::error) return std::string();
     if (result == std::codecvt_base::noconv) {
         std::string plain;
-        for (size_t i = 0; i < length; ++i)
-            plain.push_back(static_cast<char>(text[i]));
+        for (size_t i = 0; i < length; ++i) plain.push_back(static_cast<char>(text[i]));
         return plain;
     }
     return std::string(buffer, toNext);
 }
 
-} // namespace
+}  // namespace
 
 std::locale q5UserDefaultLocale()
 {
@@ -81,7 +74,10 @@ std::locale q5UserDefaultLocale()
     return locale;
 }
 
-std::locale q5Utf8Locale(const std::locale& base) { return std::locale(base, new q5detail::utf8_codecvt_facet()); }
+std::locale q5Utf8Locale(const std::locale& base)
+{
+    return std::locale(base, new q5detail::utf8_codecvt_facet());
+}
 
 const std::locale& _q5_utf8_locale()
 {
@@ -143,7 +139,10 @@ std::string q5ConvertWide(const wchar_t* text, size_t length)
     return wideToNarrow(text, length, _q5_conversion_locale());
 }
 
-std::string q5ToUtf8(const wchar_t* text, size_t length) { return wideToNarrow(text, length, _q5_utf8_locale()); }
+std::string q5ToUtf8(const wchar_t* text, size_t length)
+{
+    return wideToNarrow(text, length, _q5_utf8_locale());
+}
 
 std::wstring q5FromUtf8(const char* text, size_t length)
 {
@@ -154,9 +153,9 @@ namespace {
 // The UTF-8 locale is made at start-up so that no later first use has to
 // build it, for instance inside a dump filter.
 [[maybe_unused]] const bool s_utf8LocaleReady = (_q5_utf8_locale(), true);
-} // namespace
+}  // namespace
 
-} // namespace Kestro
+}  // namespace Kestro
 
 namespace Kestro::vq7 {
 
@@ -170,4 +169,4 @@ std::string to_narrow(const wchar_t* text, size_t length, const std::locale& loc
     return wideToNarrow(text, length, locale);
 }
 
-} // namespace Kestro::vq7
+}  // namespace Kestro::vq7

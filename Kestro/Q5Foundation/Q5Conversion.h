@@ -53,4 +53,4 @@ std::string q5ConvertWide(const wchar_t* text, size_t length);
 std::string q5ToUtf8(const wchar_t* text, size_t length);
 std::wstring q5FromUtf8(const char* text, size_t length);
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -15,7 +15,7 @@ namespace {
 
 const wchar_t kReasonReplaced[] = L"\\/:*?\"<>|";
 
-} // namespace
+}  // namespace
 
 Q5DumpWriter& Q5DumpWriter::instance()
 {
@@ -28,23 +28,22 @@ Q5DumpWriter& Q5DumpWriter::instance()
 Q5DumpWriter::Q5DumpWriter() : m_counter(0), m_module(nullptr), m_write(nullptr)
 {
     HMODULE module = LoadLibraryExW(L"DBGHELP.DLL", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!module)
-        return;
+    if (!module) return;
     m_module = module;
-    m_write = reinterpret_cast<WriteFunction>(reinterpret_cast<void (*)()>(GetProcAddress(module, "MiniDumpWriteDump")));
+    m_write
+        = reinterpret_cast<WriteFunction>(reinterpret_cast<void (*)()>(GetProcAddress(module, "MiniDumpWriteDump")));
 }
 
-Q5DumpWriter::Q5DumpWriter(WriteFunction function) : m_counter(0), m_module(nullptr), m_write(function) {}
+Q5DumpWriter::Q5DumpWriter(WriteFunction function) : m_counter(0), m_module(nullptr), m_write(function) { }
 
 Q5DumpWriter::~Q5DumpWriter()
 {
     m_write = nullptr;
-    if (m_module)
-        FreeLibrary(static_cast<HMODULE>(m_module));
+    if (m_module) FreeLibrary(static_cast<HMODULE>(m_module));
 }
 
-Q5String Q5DumpWriter::baseName(const Q5String& programPath, const Q5String& reason, const Q5Time& time,
-    int32_t counter)
+Q5String Q5DumpWriter::baseName(
+    const Q5String& programPath, const Q5String& reason, const Q5Time& time, int32_t counter)
 {
     Q5String name;
     name.format(L"%@.%@.%04d%02d%02d%02d%02d%02d_%d", &programPath, &reason, time.year(), time.month(), time.day(),
@@ -59,14 +58,12 @@ int Q5DumpWriter::write(_EXCEPTION_POINTERS* exception, const Q5String& reason)
     const Q5Time now;
     const int32_t counter = m_counter++;
     Q5String name = baseName(Q5String(path), reason, now, counter);
-    if (!m_write)
-        return 1;
+    if (!m_write) return 1;
     name.append(L".dmp", 4);
     HANDLE raw = CreateFileW(name.data(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (raw == INVALID_HANDLE_VALUE)
-        return 1;
+    if (raw == INVALID_HANDLE_VALUE) return 1;
     const std::unique_ptr<void, decltype(&CloseHandle)> file(raw, &CloseHandle);
-    MINIDUMP_EXCEPTION_INFORMATION information{GetCurrentThreadId(), exception, FALSE};
+    MINIDUMP_EXCEPTION_INFORMATION information {GetCurrentThreadId(), exception, FALSE};
     m_write(GetCurrentProcess(), GetCurrentProcessId(), file.get(), 0, exception ? &information : nullptr, nullptr,
         nullptr);
     return 1;
@@ -76,20 +73,18 @@ int _q5_write_dump(_EXCEPTION_POINTERS* exception, const wchar_t* reason)
 {
     Q5String copy(reason ? reason : L"");
     for (int32_t i = 0; i < copy.length(); ++i) {
-        if (std::wcschr(kReasonReplaced, copy.str()[i]) && copy.str()[i] != L'\0')
-            copy.str()[i] = L'_';
+        if (std::wcschr(kReasonReplaced, copy.str()[i]) && copy.str()[i] != L'\0') copy.str()[i] = L'_';
     }
     return Q5DumpWriter::instance().write(exception, copy);
 }
 
-Q5String q5AssertionText(const Q5String& expression, const Q5String& message, const Q5String& function,
-    const Q5String& file, int32_t line)
+Q5String q5AssertionText(
+    const Q5String& expression, const Q5String& message, const Q5String& function, const Q5String& file, int32_t line)
 {
     // The file name part: after the last separator; a trailing separator gives
     // the component before it.
     std::wstring path = file.str();
-    if (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/'))
-        path.pop_back();
+    if (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
     const size_t separator = path.find_last_of(L"\\/");
     const Q5String namePart(separator == std::wstring::npos || file.length() <= 1 ? path : path.substr(separator + 1));
     Q5String text;
@@ -97,8 +92,8 @@ Q5String q5AssertionText(const Q5String& expression, const Q5String& message, co
     return text;
 }
 
-void _q5_assert_failed(const Q5String& expression, const Q5String& message, const Q5String& function,
-    const Q5String& file, int32_t line)
+void _q5_assert_failed(
+    const Q5String& expression, const Q5String& message, const Q5String& function, const Q5String& file, int32_t line)
 {
     const Q5String text = q5AssertionText(expression, message, function, file, line);
     wchar_t buffer[1024];
@@ -114,6 +109,6 @@ Q5AssertHandler _q5_assert_handler = &_q5_assert_failed;
 namespace {
 // The dump library is bound at start-up, not inside a failing moment.
 [[maybe_unused]] const bool s_dumpWriterReady = (Q5DumpWriter::instance(), true);
-} // namespace
+}  // namespace
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -40,8 +40,8 @@ public:
     // Writes one dump; the reason must already be fit for a file name. Returns 1.
     int write(_EXCEPTION_POINTERS* exception, const Q5String& reason);
     // The file name a dump with this reason, time and counter gets (without ".dmp").
-    static Q5String baseName(const Q5String& programPath, const Q5String& reason, const class Q5Time& time,
-        int32_t counter);
+    static Q5String baseName(
+        const Q5String& programPath, const Q5String& reason, const class Q5Time& time, int32_t counter);
     int32_t counter() const { return m_counter; }
     bool canWrite() const { return m_write != nullptr; }
 
@@ -55,25 +55,25 @@ private:
 int _q5_write_dump(_EXCEPTION_POINTERS* exception, const wchar_t* reason);
 
 // Never returns.
-[[noreturn]] void _q5_assert_failed(const Q5String& expression, const Q5String& message, const Q5String& function,
-    const Q5String& file, int32_t line);
+[[noreturn]] void _q5_assert_failed(
+    const Q5String& expression, const Q5String& message, const Q5String& function, const Q5String& file, int32_t line);
 
-using Q5AssertHandler = void (*)(const Q5String& expression, const Q5String& message, const Q5String& function,
-    const Q5String& file, int32_t line);
+using Q5AssertHandler = void (*)(
+    const Q5String& expression, const Q5String& message, const Q5String& function, const Q5String& file, int32_t line);
 // Holds _q5_assert_failed from start-up on.
 extern Q5AssertHandler _q5_assert_handler;
 
 // The assertion text: "Q5ASSERT(expression, message) - function (file name part,line)".
-Q5String q5AssertionText(const Q5String& expression, const Q5String& message, const Q5String& function,
-    const Q5String& file, int32_t line);
+Q5String q5AssertionText(
+    const Q5String& expression, const Q5String& message, const Q5String& function, const Q5String& file, int32_t line);
 
-} // namespace Kestro
+}  // namespace Kestro
 
-#define Q5ASSERT_MSG(expression, message, function)                                                         \
-    do {                                                                                                    \
-        if (!(expression)) {                                                                                \
-            ::Kestro::_q5_assert_handler(::Kestro::Q5String(L"" #expression), ::Kestro::Q5String(message),  \
-                ::Kestro::Q5String(function), ::Kestro::Q5String(__FILE__), __LINE__);                      \
-            ::abort();                                                                                      \
-        }                                                                                                   \
+#define Q5ASSERT_MSG(expression, message, function)                                                                    \
+    do {                                                                                                               \
+        if (!(expression)) {                                                                                           \
+            ::Kestro::_q5_assert_handler(::Kestro::Q5String(L"" #expression), ::Kestro::Q5String(message),             \
+                ::Kestro::Q5String(function), ::Kestro::Q5String(__FILE__), __LINE__);                                 \
+            ::abort();                                                                                                 \
+        }                                                                                                              \
     } while (0)

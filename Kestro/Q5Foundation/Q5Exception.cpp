@@ -23,7 +23,7 @@ Q5Exception& Q5Exception::operator=(const Q5Exception& other)
     return *this;
 }
 
-Q5Exception::~Q5Exception() {}
+Q5Exception::~Q5Exception() { }
 
 void Q5Exception::writeArchive(Q5Archive& archive) const
 {
@@ -66,7 +66,7 @@ Q5RangeException::Q5RangeException(const Q5String& message, const Q5RangeRecord&
 }
 
 Q5RangeException::Q5RangeException(const Q5String& message, int32_t lower, int32_t upper, int32_t value)
-    : Q5RangeException(message, Q5RangeRecord{lower, upper, value})
+    : Q5RangeException(message, Q5RangeRecord {lower, upper, value})
 {
 }
 
@@ -84,12 +84,11 @@ Q5RangeException& Q5RangeException::operator=(const Q5RangeException& other)
     return *this;
 }
 
-Q5RangeException::~Q5RangeException() {}
+Q5RangeException::~Q5RangeException() { }
 
 Q5String Q5RangeException::toString() const
 {
-    if (!m_detail)
-        return Q5Exception::toString();
+    if (!m_detail) return Q5Exception::toString();
     const Q5RangeRecord* range = static_cast<const Q5RangeRecord*>(m_detail);
     Q5String text;
     text.format(L"\"%@\", %d in [%d, %d]", &m_message, range->value, range->lower, range->upper);
@@ -101,12 +100,12 @@ Q5BadCastException::Q5BadCastException(const Q5String& message, int32_t code, co
 {
 }
 
-Q5BadCastException::Q5BadCastException(const Q5BadCastException& other) : Q5Exception(other) {}
+Q5BadCastException::Q5BadCastException(const Q5BadCastException& other) : Q5Exception(other) { }
 
-Q5BadCastException::~Q5BadCastException() {}
+Q5BadCastException::~Q5BadCastException() { }
 
 Q5BadAllocException::Q5BadAllocException(const Q5String& message, uint32_t allocSize)
-    : Q5Exception(message, 0, nullptr), m_alloc{allocSize}
+    : Q5Exception(message, 0, nullptr), m_alloc {allocSize}
 {
     m_detail = &m_alloc;
 }
@@ -124,16 +123,15 @@ Q5BadAllocException& Q5BadAllocException::operator=(const Q5BadAllocException& o
     return *this;
 }
 
-Q5BadAllocException::~Q5BadAllocException() {}
+Q5BadAllocException::~Q5BadAllocException() { }
 
 Q5String Q5BadAllocException::toString() const
 {
-    if (!m_detail)
-        return Q5Exception::toString();
+    if (!m_detail) return Q5Exception::toString();
     const Q5AllocRecord* alloc = static_cast<const Q5AllocRecord*>(m_detail);
     Q5String text;
     text.format(L"\"%@\", allocSize=%u", &m_message, alloc->allocSize);
     return text;
 }
 
-} // namespace Kestro
+}  // namespace Kestro

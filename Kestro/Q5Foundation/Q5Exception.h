@@ -84,4 +84,4 @@ private:
     Q5AllocRecord m_alloc;
 };
 
-} // namespace Kestro
+}  // namespace Kestro

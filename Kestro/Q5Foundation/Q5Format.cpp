@@ -25,8 +25,7 @@ const std::wstring& conversionLetters()
 [[noreturn]] void unknownType(const wchar_t* percent)
 {
     std::wcerr << L"Kestro::_q5_wstring_vformat" << L"(): Unknown type " << L'"' << L'%';
-    if (percent[1] != L'\0')
-        std::wcerr << percent[1];
+    if (percent[1] != L'\0') std::wcerr << percent[1];
     std::wcerr << L'"' << std::endl;
     std::abort();
 }
@@ -47,13 +46,12 @@ void printField(std::wstring& result, wchar_t* buffer, size_t bufferSize, const 
     result.append(buffer, length);
 }
 
-} // namespace
+}  // namespace
 
 void _q5_wstring_vformat(std::wstring& result, const wchar_t* format, va_list args)
 {
     result.clear();
-    if (!format)
-        return;
+    if (!format) return;
     const std::wstring& letters = conversionLetters();
     wchar_t field[kFieldBuffer];
     va_list ap;
@@ -75,8 +73,7 @@ void _q5_wstring_vformat(std::wstring& result, const wchar_t* format, va_list ar
         // The field runs to the first conversion letter, whatever stands
         // before it; the platform print gets the run as written.
         const formatfield::Field parsed = formatfield::readField(percent, letters.c_str());
-        if (!parsed.letter)
-            unknownType(percent);
+        if (!parsed.letter) unknownType(percent);
         const wchar_t* letter = percent + parsed.letterAt;
 
         std::wstring spec(percent, parsed.letterAt + 1);
@@ -152,8 +149,7 @@ void _q5_wstring_vformat(std::wstring& result, const wchar_t* format, va_list ar
         }
         case L'S': {
             const wchar_t* text = va_arg(ap, const wchar_t*);
-            if (!text)
-                text = L"(null)";
+            if (!text) text = L"(null)";
             spec[letterIndex] = L's';
             const size_t length = std::wcslen(text);
             if (length > kFieldBuffer - 1) {
@@ -189,4 +185,4 @@ std::wstring q5Format(const wchar_t* format, ...)
     return result;
 }
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -23,4 +23,4 @@ void _q5_wstring_vformat(std::wstring& result, const wchar_t* format, va_list ar
 // Convenience front end for plain wide strings.
 std::wstring q5Format(const wchar_t* format, ...);
 
-} // namespace Kestro
+}  // namespace Kestro

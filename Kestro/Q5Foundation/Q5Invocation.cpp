@@ -10,9 +10,9 @@ namespace {
 
 constexpr uint32_t kArgumentStreamSize = 32;
 
-} // namespace
+}  // namespace
 
-Q5InvocationReply::~Q5InvocationReply() {}
+Q5InvocationReply::~Q5InvocationReply() { }
 
 Q5Invocation::Q5Invocation()
 {
@@ -33,8 +33,7 @@ Q5Invocation::Q5Invocation(const Q5Invocation& other) : Q5Object(other)
 
 Q5Invocation& Q5Invocation::operator=(const Q5Invocation& other)
 {
-    if (this == &other)
-        return *this;
+    if (this == &other) return *this;
     m_target = other.m_target;
     m_method = other.m_method;
     m_argumentStream = other.m_argumentStream;
@@ -42,12 +41,11 @@ Q5Invocation& Q5Invocation::operator=(const Q5Invocation& other)
     return *this;
 }
 
-Q5Invocation::~Q5Invocation() {}
+Q5Invocation::~Q5Invocation() { }
 
 void Q5Invocation::resetArguments()
 {
-    if (!m_argumentStream.isValid())
-        m_argumentStream.init(kArgumentStreamSize, true, 0, false, 0);
+    if (!m_argumentStream.isValid()) m_argumentStream.init(kArgumentStreamSize, true, 0, false, 0);
     m_argumentStream.reset();
 }
 
@@ -104,10 +102,8 @@ Q5String Q5Invocation::toString() const
         for (uint32_t id = 1; id <= 255; ++id) {
             uint8_t type = 0;
             const uint8_t itemId = static_cast<uint8_t>(id);
-            if (!archive.itemInfo(itemId, &type, nullptr))
-                break;
-            if (!arguments.isEmpty())
-                arguments.append(L", ", 2);
+            if (!archive.itemInfo(itemId, &type, nullptr)) break;
+            if (!arguments.isEmpty()) arguments.append(L", ", 2);
             switch (type) {
             case Q5ItemPath:
                 arguments.append(Q5String(L"[object]"));
@@ -191,4 +187,4 @@ Q5String Q5Invocation::toString() const
     return text;
 }
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -64,4 +64,4 @@ private:
     Q5MemoryStream m_argumentStream;
 };
 
-} // namespace Kestro
+}  // namespace Kestro

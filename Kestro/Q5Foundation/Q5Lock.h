@@ -48,4 +48,4 @@ private:
     std::recursive_mutex m_mutex;
 };
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -71,4 +71,4 @@ private:
     uint32_t m_maximumCapacity;
 };
 
-} // namespace Kestro
+}  // namespace Kestro

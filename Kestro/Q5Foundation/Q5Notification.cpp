@@ -11,7 +11,7 @@ Q5Notification::Q5Notification(const Q5String& name, Q5Object* object, uintptr_t
 {
 }
 
-Q5Notification::~Q5Notification() {}
+Q5Notification::~Q5Notification() { }
 
 Q5String Q5Notification::toString() const
 {
@@ -22,8 +22,7 @@ Q5String Q5Notification::toString() const
 
 bool Q5NotificationCenter::KeyLess::operator()(const Q5Notification& left, const Q5Notification& right) const
 {
-    if (left.name().str() != right.name().str())
-        return left.name().str() < right.name().str();
+    if (left.name().str() != right.name().str()) return left.name().str() < right.name().str();
     return std::less<Q5Object*>()(left.object(), right.object());
 }
 
@@ -33,9 +32,9 @@ Q5NotificationCenter& Q5NotificationCenter::defaultCenter()
     return s_center;
 }
 
-Q5NotificationCenter::Q5NotificationCenter() {}
+Q5NotificationCenter::Q5NotificationCenter() { }
 
-Q5NotificationCenter::~Q5NotificationCenter() {}
+Q5NotificationCenter::~Q5NotificationCenter() { }
 
 void Q5NotificationCenter::addObserver(Q5Object* observer, Handler handler, const Q5String& name, Q5Object* sender)
 {
@@ -43,9 +42,8 @@ void Q5NotificationCenter::addObserver(Q5Object* observer, Handler handler, cons
     auto& list = m_registry[Q5Notification(name, sender, 0)];
     // Lists are shared with deliveries in progress: change a copy.
     auto updated = list ? std::make_shared<std::vector<Entry>>(*list) : std::make_shared<std::vector<Entry>>();
-    const Entry entry{observer, handler};
-    if (std::find(updated->begin(), updated->end(), entry) == updated->end())
-        updated->push_back(entry);
+    const Entry entry {observer, handler};
+    if (std::find(updated->begin(), updated->end(), entry) == updated->end()) updated->push_back(entry);
     list = updated;
 }
 
@@ -72,17 +70,13 @@ void Q5NotificationCenter::postNotification(const Q5Notification& notification)
     m_lock.lock();
     try {
         for (const auto& [key, list] : m_registry) {
-            if (key.name().str() != notification.name().str())
-                continue;
-            if (key.object() && key.object() != notification.object())
-                continue;
+            if (key.name().str() != notification.name().str()) continue;
+            if (key.object() && key.object() != notification.object()) continue;
             for (const Entry& entry : *list) {
-                if (std::find(delivery.begin(), delivery.end(), entry) == delivery.end())
-                    delivery.push_back(entry);
+                if (std::find(delivery.begin(), delivery.end(), entry) == delivery.end()) delivery.push_back(entry);
             }
         }
-        for (const Entry& entry : delivery)
-            ++m_deliveryCounts[entry.observer];
+        for (const Entry& entry : delivery) ++m_deliveryCounts[entry.observer];
     } catch (...) {
         m_lock.unlock();
         throw;
@@ -103,15 +97,14 @@ void Q5NotificationCenter::postNotification(const Q5Notification& notification)
                     if (count != center.m_deliveryCounts.end() && --count->second <= 0)
                         center.m_deliveryCounts.erase(count);
                 }
-            } relock{*this, entry.observer};
+            } relock {*this, entry.observer};
             (entry.observer->*(entry.handler))(notification);
         }
     } catch (...) {
         // Deliveries that will not happen any more hold no count.
         for (size_t i = next; i < delivery.size(); ++i) {
             auto count = m_deliveryCounts.find(delivery[i].observer);
-            if (count != m_deliveryCounts.end() && --count->second <= 0)
-                m_deliveryCounts.erase(count);
+            if (count != m_deliveryCounts.end() && --count->second <= 0) m_deliveryCounts.erase(count);
         }
         m_lock.unlock();
         throw;
@@ -132,14 +125,12 @@ Q5String Q5NotificationCenter::toString() const
     Q5String text;
     bool firstRegistration = true;
     for (const auto& [key, list] : m_registry) {
-        if (!firstRegistration)
-            text.append(L", ", 2);
+        if (!firstRegistration) text.append(L", ", 2);
         firstRegistration = false;
         text.appendFormat(L"[\"%@\":%@] = { ", &key.name(), key.object());
         bool firstObserver = true;
         for (const Entry& entry : *list) {
-            if (!firstObserver)
-                text.append(L", ", 2);
+            if (!firstObserver) text.append(L", ", 2);
             firstObserver = false;
             text.appendFormat(L"[%@]", entry.observer);
         }
@@ -184,4 +175,4 @@ const Q5String& q5ThreadUnregisteredNotification()
     return name;
 }
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -57,8 +57,8 @@ public:
     // sender receives only that sender's notifications.
     void addObserver(Q5Object* observer, Handler handler, const Q5String& name, Q5Object* sender = nullptr);
     template <class T>
-    void addObserver(T* observer, void (T::*handler)(const Q5Notification&), const Q5String& name,
-        Q5Object* sender = nullptr)
+    void addObserver(
+        T* observer, void (T::*handler)(const Q5Notification&), const Q5String& name, Q5Object* sender = nullptr)
     {
         addObserver(static_cast<Q5Object*>(observer), static_cast<Handler>(handler), name, sender);
     }
@@ -77,10 +77,7 @@ private:
     struct Entry {
         Q5Object* observer;
         Handler handler;
-        bool operator==(const Entry& other) const
-        {
-            return observer == other.observer && handler == other.handler;
-        }
+        bool operator==(const Entry& other) const { return observer == other.observer && handler == other.handler; }
     };
     struct KeyLess {
         bool operator()(const Q5Notification& left, const Q5Notification& right) const;
@@ -99,4 +96,4 @@ const Q5String& q5ThreadTerminatedNotification();
 const Q5String& q5ThreadRegisteredNotification();
 const Q5String& q5ThreadUnregisteredNotification();
 
-} // namespace Kestro
+}  // namespace Kestro

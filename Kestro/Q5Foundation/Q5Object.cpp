@@ -10,29 +10,47 @@
 
 namespace Kestro {
 
-Q5Object::~Q5Object() {}
+Q5Object::~Q5Object() { }
 
-Q5Object* Q5Object::clone() const { return nullptr; }
+Q5Object* Q5Object::clone() const
+{
+    return nullptr;
+}
 
-void Q5Object::writeArchive(Q5Archive&) const {}
+void Q5Object::writeArchive(Q5Archive&) const { }
 
-void Q5Object::readArchive(Q5Archive&) {}
+void Q5Object::readArchive(Q5Archive&) { }
 
-void Q5Object::writeStream(Q5Stream&) const {}
+void Q5Object::writeStream(Q5Stream&) const { }
 
-void Q5Object::readStream(Q5Stream&) {}
+void Q5Object::readStream(Q5Stream&) { }
 
 // An object that does not say how to recover from a failed step must not go on
 // in an unknown state.
-void Q5Object::onException(const Q5Exception&) { std::abort(); }
+void Q5Object::onException(const Q5Exception&)
+{
+    std::abort();
+}
 
-void Q5Object::onObjectThrown(const Q5Object&) { std::abort(); }
+void Q5Object::onObjectThrown(const Q5Object&)
+{
+    std::abort();
+}
 
-void Q5Object::onStdException(const std::exception&) { std::abort(); }
+void Q5Object::onStdException(const std::exception&)
+{
+    std::abort();
+}
 
-void Q5Object::onUnknownException() { std::abort(); }
+void Q5Object::onUnknownException()
+{
+    std::abort();
+}
 
-bool Q5Object::dispatch(const Q5Invocation&, Q5MemoryStream*) { return true; }
+bool Q5Object::dispatch(const Q5Invocation&, Q5MemoryStream*)
+{
+    return true;
+}
 
 void Q5Object::invoke(uint32_t id, const Q5Invocation& invocation, Q5InvocationReply* reply)
 {
@@ -45,7 +63,8 @@ void Q5Object::invoke(uint32_t id, const Q5Invocation& invocation, Q5InvocationR
         const bool accepted = dispatch(invocation, &result);
         if (reply) {
             result.setPosition(0);
-            reply->invocationStatus(invocation.target(), id, accepted ? Q5InvocationDone : Q5InvocationRefused, &result);
+            reply->invocationStatus(
+                invocation.target(), id, accepted ? Q5InvocationDone : Q5InvocationRefused, &result);
         }
     } catch (const Q5Exception& exception) {
         result.init(32, true, 0, false, 0);
@@ -57,9 +76,15 @@ void Q5Object::invoke(uint32_t id, const Q5Invocation& invocation, Q5InvocationR
     }
 }
 
-uint32_t Q5Object::hash() const { return 0; }
+uint32_t Q5Object::hash() const
+{
+    return 0;
+}
 
-Q5String Q5Object::toString() const { return Q5String(); }
+Q5String Q5Object::toString() const
+{
+    return Q5String();
+}
 
 Q5String Q5Object::className() const
 {
@@ -67,10 +92,11 @@ Q5String Q5Object::className() const
     // demangling gives the qualified name.
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string name = "class ";
     name += (status == 0 && demangled) ? demangled.get() : mangled;
     return Q5String(name.c_str());
 }
 
-} // namespace Kestro
+}  // namespace Kestro

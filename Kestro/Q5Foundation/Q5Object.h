@@ -58,10 +58,9 @@ public:
 };
 
 // Turns a member function of a subclass into a step for invokeSafely.
-template <class T>
-inline Q5Object::Step q5Step(void (T::*member)())
+template <class T> inline Q5Object::Step q5Step(void (T::*member)())
 {
     return static_cast<Q5Object::Step>(member);
 }
 
-} // namespace Kestro
+}  // namespace Kestro

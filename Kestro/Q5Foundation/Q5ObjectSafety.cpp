@@ -41,16 +41,13 @@ public:
     GuardScope(const void* marker, const Q5String* name) : m_marker(marker)
     {
         GuardStack& guards = t_guards;
-        while (guards.count > 0 && guards.entries[guards.count - 1].marker < marker)
-            --guards.count;
-        if (guards.count < kMaxGuards)
-            guards.entries[guards.count++] = GuardEntry{marker, name};
+        while (guards.count > 0 && guards.entries[guards.count - 1].marker < marker) --guards.count;
+        if (guards.count < kMaxGuards) guards.entries[guards.count++] = GuardEntry {marker, name};
     }
     ~GuardScope()
     {
         GuardStack& guards = t_guards;
-        while (guards.count > 0 && guards.entries[guards.count - 1].marker <= m_marker)
-            --guards.count;
+        while (guards.count > 0 && guards.entries[guards.count - 1].marker <= m_marker) --guards.count;
     }
 
 private:
@@ -68,13 +65,13 @@ void runStep(void* context)
     (call->object->*(call->step))();
 }
 
-} // namespace
+}  // namespace
 
 bool Q5Object::invokeSafely(Step step)
 {
     const Q5String name = className();
     GuardScope scope(&name, &name);
-    StepCall call{this, step};
+    StepCall call {this, step};
     try {
         q5_safe_call(&runStep, &call);
         return true;
@@ -90,7 +87,7 @@ bool Q5Object::invokeSafely(Step step)
     return false;
 }
 
-} // namespace Kestro
+}  // namespace Kestro
 
 extern "C" LONG q5_safe_call_filter(EXCEPTION_POINTERS* pointers, void* establisherFrame)
 {

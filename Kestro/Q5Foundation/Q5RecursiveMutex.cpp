@@ -4,7 +4,7 @@
 
 namespace Kestro {
 
-Q5MutexLockable::~Q5MutexLockable() {}
+Q5MutexLockable::~Q5MutexLockable() { }
 
 Q5RecursiveMutex::Q5RecursiveMutex() : m_section(new CRITICAL_SECTION)
 {
@@ -17,8 +17,14 @@ Q5RecursiveMutex::~Q5RecursiveMutex()
     delete m_section;
 }
 
-void Q5RecursiveMutex::lock() { EnterCriticalSection(m_section); }
+void Q5RecursiveMutex::lock()
+{
+    EnterCriticalSection(m_section);
+}
 
-void Q5RecursiveMutex::unlock() { LeaveCriticalSection(m_section); }
+void Q5RecursiveMutex::unlock()
+{
+    LeaveCriticalSection(m_section);
+}
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -33,8 +33,7 @@ private:
     _RTL_CRITICAL_SECTION* m_section;
 };
 
-template <class Lockable>
-class Q5AutoLock {
+template <class Lockable> class Q5AutoLock {
 public:
     explicit Q5AutoLock(Lockable& lockable) : m_lockable(&lockable) { m_lockable->lock(); }
     Q5AutoLock(const Q5AutoLock&) = delete;
@@ -45,4 +44,4 @@ private:
     Lockable* m_lockable;
 };
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -72,4 +72,4 @@ private:
     bool m_swap;
 };
 
-} // namespace Kestro
+}  // namespace Kestro

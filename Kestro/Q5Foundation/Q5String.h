@@ -92,9 +92,8 @@ uint32_t q5Fnv1aHash(const wchar_t* units, size_t count) noexcept;
 
 class Q5ConstString : public Q5Object {
 public:
-    template <size_t N>
-    constexpr Q5ConstString(const wchar_t (&text)[N]) noexcept : m_text(text), m_length(N - 1) {}
-    constexpr Q5ConstString(const wchar_t* text, size_t length) noexcept : m_text(text), m_length(length) {}
+    template <size_t N> constexpr Q5ConstString(const wchar_t (&text)[N]) noexcept : m_text(text), m_length(N - 1) { }
+    constexpr Q5ConstString(const wchar_t* text, size_t length) noexcept : m_text(text), m_length(length) { }
     ~Q5ConstString() override;
 
     const wchar_t* data() const { return m_text; }
@@ -117,4 +116,4 @@ bool createDirectoryChain(const Q5String& path);
 // The process's current folder; empty on failure.
 Q5String currentDirectory();
 
-} // namespace Kestro
+}  // namespace Kestro

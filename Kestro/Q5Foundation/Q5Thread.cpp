@@ -12,22 +12,14 @@
 namespace Kestro {
 
 Q5Thread::Q5Thread(const Q5String& name, Q5ThreadManager* manager)
-    : m_threadId(0),
-      m_handle(nullptr),
-      m_name(name),
-      m_priorityLevel(50),
-      m_priorityBoost(0),
-      m_stackSize(0),
-      m_manager(manager ? manager : Q5ThreadManager::defaultManager()),
-      m_state(Idle),
-      m_osThreadId(0)
+    : m_threadId(0), m_handle(nullptr), m_name(name), m_priorityLevel(50), m_priorityBoost(0), m_stackSize(0),
+      m_manager(manager ? manager : Q5ThreadManager::defaultManager()), m_state(Idle), m_osThreadId(0)
 {
 }
 
 Q5Thread::~Q5Thread()
 {
-    if (m_handle)
-        CloseHandle(static_cast<HANDLE>(m_handle));
+    if (m_handle) CloseHandle(static_cast<HANDLE>(m_handle));
 }
 
 void Q5Thread::invoke(uint32_t id, const Q5Invocation& invocation, Q5InvocationReply* reply)
@@ -39,8 +31,7 @@ void Q5Thread::postInvocation(uint32_t id, const Q5Invocation& invocation, Q5Inv
 {
     Q5AutoLock guard(m_queueLock);
     auto& entry = m_queue[id];
-    if (!entry)
-        entry = std::make_unique<QueuedInvocation>();
+    if (!entry) entry = std::make_unique<QueuedInvocation>();
     entry->id = id;
     entry->invocation = invocation;
     entry->reply = reply;
@@ -56,8 +47,7 @@ std::unique_ptr<Q5Invocation> Q5Thread::queuedInvocation(uint32_t id) const
 {
     Q5AutoLock guard(m_queueLock);
     const auto found = m_queue.find(id);
-    if (found == m_queue.end())
-        return nullptr;
+    if (found == m_queue.end()) return nullptr;
     return std::make_unique<Q5Invocation>(found->second->invocation);
 }
 
@@ -68,23 +58,23 @@ Q5String Q5Thread::toString() const
     return text;
 }
 
-void Q5Thread::onStarting() {}
+void Q5Thread::onStarting() { }
 
-void Q5Thread::onStarted() {}
+void Q5Thread::onStarted() { }
 
-void Q5Thread::onStop() {}
+void Q5Thread::onStop() { }
 
-void Q5Thread::onFinished() {}
+void Q5Thread::onFinished() { }
 
-void Q5Thread::onTerminated() {}
+void Q5Thread::onTerminated() { }
 
 int Q5Thread::priorityValue(uint32_t level, uint32_t boost)
 {
     const int column = level == 0 ? 0 : level < 50 ? 1 : level < 99 ? 2 : 3;
-    static const int boosted[4] = {THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST,
-        THREAD_PRIORITY_TIME_CRITICAL};
-    static const int normal[4] = {THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL,
-        THREAD_PRIORITY_ABOVE_NORMAL};
+    static const int boosted[4] = {
+        THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL, THREAD_PRIORITY_HIGHEST, THREAD_PRIORITY_TIME_CRITICAL};
+    static const int normal[4]
+        = {THREAD_PRIORITY_LOWEST, THREAD_PRIORITY_BELOW_NORMAL, THREAD_PRIORITY_NORMAL, THREAD_PRIORITY_ABOVE_NORMAL};
     return boost == 1 ? boosted[column] : normal[column];
 }
 
@@ -99,27 +89,27 @@ void Q5Thread::postLifecycle(const Q5String& name)
     Q5NotificationCenter::defaultCenter().postNotification(Q5Notification(name, this, 0));
 }
 
-bool Q5Thread::isRunning() const { return m_state.load() == Starting || m_threadId.load() != 0; }
+bool Q5Thread::isRunning() const
+{
+    return m_state.load() == Starting || m_threadId.load() != 0;
+}
 
 void Q5Thread::stop()
 {
-    if (isRunning())
-        onStop();
+    if (isRunning()) onStop();
 }
 
 void Q5Thread::setPriority(uint32_t level, uint32_t boost)
 {
     m_priorityLevel = level;
     m_priorityBoost = boost;
-    if (m_handle && isRunning())
-        SetThreadPriority(static_cast<HANDLE>(m_handle), priorityValue(level, boost));
+    if (m_handle && isRunning()) SetThreadPriority(static_cast<HANDLE>(m_handle), priorityValue(level, boost));
 }
 
 bool Q5Thread::run(bool waitUntilStarted)
 {
     // A handle left from an earlier run that was never waited for.
-    if (m_handle && !isRunning())
-        joinThread();
+    if (m_handle && !isRunning()) joinThread();
     if (!invokeSafely(q5Step(&Q5Thread::beginStart))) {
         setState(Idle);
         return false;
@@ -135,18 +125,15 @@ bool Q5Thread::run(bool waitUntilStarted)
     m_osThreadId.store(id);
     m_handle = reinterpret_cast<void*>(handle);
     if (waitUntilStarted) {
-        while (m_state.load() == Starting)
-            SwitchToThread();
+        while (m_state.load() == Starting) SwitchToThread();
     }
     return true;
 }
 
 void Q5Thread::wait()
 {
-    if (!m_handle)
-        return;
-    while (isRunning())
-        Sleep(10);
+    if (!m_handle) return;
+    while (isRunning()) Sleep(10);
     joinThread();
 }
 
@@ -155,10 +142,8 @@ void Q5Thread::wait()
 void Q5Thread::joinThread()
 {
     HANDLE handle = static_cast<HANDLE>(m_handle);
-    if (!handle)
-        return;
-    if (m_osThreadId.load() == GetCurrentThreadId())
-        return;
+    if (!handle) return;
+    if (m_osThreadId.load() == GetCurrentThreadId()) return;
     WaitForSingleObject(handle, INFINITE);
     CloseHandle(handle);
     m_handle = nullptr;
@@ -167,8 +152,7 @@ void Q5Thread::joinThread()
 unsigned __stdcall Q5Thread::threadProc(void* argument) noexcept
 {
     Q5Thread* thread = static_cast<Q5Thread*>(argument);
-    if (thread->invokeSafely(q5Step(&Q5Thread::enterThread)))
-        thread->invokeSafely(q5Step(&Q5Thread::runThread));
+    if (thread->invokeSafely(q5Step(&Q5Thread::enterThread))) thread->invokeSafely(q5Step(&Q5Thread::runThread));
     thread->invokeSafely(q5Step(&Q5Thread::exitThread));
     return 0;
 }
@@ -208,9 +192,9 @@ void Q5Thread::exitThread()
     postLifecycle(q5ThreadTerminatedNotification());
 }
 
-Q5ThreadManager::Q5ThreadManager(const Q5String& name) : m_name(name) {}
+Q5ThreadManager::Q5ThreadManager(const Q5String& name) : m_name(name) { }
 
-Q5ThreadManager::~Q5ThreadManager() {}
+Q5ThreadManager::~Q5ThreadManager() { }
 
 Q5ThreadManager* Q5ThreadManager::defaultManager()
 {
@@ -246,12 +230,11 @@ Q5String Q5ThreadManager::toString() const
     Q5String text;
     text.format(L"\"%@\"={ ", &m_name);
     for (size_t i = 0; i < m_threads.size(); ++i) {
-        if (i != 0)
-            text.append(L", ", 2);
+        if (i != 0) text.append(L", ", 2);
         text.appendFormat(L"[%@]", m_threads[i]);
     }
     text.append(L" }", 2);
     return text;
 }
 
-} // namespace Kestro
+}  // namespace Kestro

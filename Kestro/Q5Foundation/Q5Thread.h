@@ -133,4 +133,4 @@ private:
     mutable Q5Lock m_lock;
 };
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -20,29 +20,35 @@ constexpr uint64_t kEpochTicks = 116444736000000000ull;
 
 const int32_t kCumulativeDays[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
-bool isLeapYear(int32_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeapYear(int32_t year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
-uint32_t field(uint32_t value, int shift, uint32_t mask) { return (value >> shift) & mask; }
+uint32_t field(uint32_t value, int shift, uint32_t mask)
+{
+    return (value >> shift) & mask;
+}
 
-} // namespace
+}  // namespace
 
 Q5Time::Q5Time() : m_value(kInvalidValue), m_addedValue(kInvalidAddedValue)
 {
-    FILETIME now{};
+    FILETIME now {};
     GetSystemTimePreciseAsFileTime(&now);
     const uint64_t ticks = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
     const uint64_t milliseconds = (ticks - kEpochTicks) / 10000;
     setTime(static_cast<int64_t>(milliseconds / 1000), static_cast<int32_t>(milliseconds % 1000));
 }
 
-Q5Time::Q5Time(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
-    int32_t millisecond)
+Q5Time::Q5Time(
+    int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second, int32_t millisecond)
     : m_value(kInvalidValue), m_addedValue(kInvalidAddedValue)
 {
     pack(year, month, day, hour, minute, second, millisecond);
 }
 
-Q5Time::~Q5Time() {}
+Q5Time::~Q5Time() { }
 
 Q5Time Q5Time::fromPacked(uint32_t value, uint16_t addedValue)
 {
@@ -52,14 +58,13 @@ Q5Time Q5Time::fromPacked(uint32_t value, uint16_t addedValue)
     return time;
 }
 
-void Q5Time::pack(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
-    int32_t millisecond)
+void Q5Time::pack(
+    int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second, int32_t millisecond)
 {
     invalidate();
-    if (year < kFirstYear || year > kLastYear || month < 1 || month > 12)
-        return;
-    if (day < 1 || day > daysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59
-        || second < 0 || second > 59 || millisecond < 0 || millisecond > 999)
+    if (year < kFirstYear || year > kLastYear || month < 1 || month > 12) return;
+    if (day < 1 || day > daysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0
+        || second > 59 || millisecond < 0 || millisecond > 999)
         return;
     uint32_t offset;
     uint32_t additional;
@@ -79,11 +84,9 @@ void Q5Time::setTime(int64_t secondsSince1970, int32_t millisecond)
 {
     invalidate();
     const __time64_t seconds = secondsSince1970;
-    std::tm local{};
-    if (_localtime64_s(&local, &seconds) != 0)
-        return;
-    pack(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-        millisecond);
+    std::tm local {};
+    if (_localtime64_s(&local, &seconds) != 0) return;
+    pack(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millisecond);
 }
 
 void Q5Time::invalidate()
@@ -103,23 +106,36 @@ int32_t Q5Time::month() const
     return stored == 0 ? 13 : stored;
 }
 
-int32_t Q5Time::day() const { return static_cast<int32_t>(field(m_value, 17, 0x1F)); }
+int32_t Q5Time::day() const
+{
+    return static_cast<int32_t>(field(m_value, 17, 0x1F));
+}
 
-int32_t Q5Time::hour() const { return static_cast<int32_t>(field(m_value, 12, 0x1F)); }
+int32_t Q5Time::hour() const
+{
+    return static_cast<int32_t>(field(m_value, 12, 0x1F));
+}
 
-int32_t Q5Time::minute() const { return static_cast<int32_t>(field(m_value, 6, 0x3F)); }
+int32_t Q5Time::minute() const
+{
+    return static_cast<int32_t>(field(m_value, 6, 0x3F));
+}
 
-int32_t Q5Time::second() const { return static_cast<int32_t>(field(m_value, 0, 0x3F)); }
+int32_t Q5Time::second() const
+{
+    return static_cast<int32_t>(field(m_value, 0, 0x3F));
+}
 
-int32_t Q5Time::millisecond() const { return static_cast<int32_t>(field(m_addedValue, 0, 0x3FF)); }
+int32_t Q5Time::millisecond() const
+{
+    return static_cast<int32_t>(field(m_addedValue, 0, 0x3FF));
+}
 
 bool Q5Time::isValid() const
 {
-    if (field(m_value, 26, 0x3F) + field(m_addedValue, 10, 0x3F) > 126)
-        return false;
+    if (field(m_value, 26, 0x3F) + field(m_addedValue, 10, 0x3F) > 126) return false;
     const int32_t m = month();
-    if (m < 1 || m > 12)
-        return false;
+    if (m < 1 || m > 12) return false;
     const int32_t d = day();
     return d >= 1 && d <= daysInMonth(year(), m) && hour() <= 23 && minute() <= 59 && second() <= 59
         && millisecond() <= 999;
@@ -133,14 +149,13 @@ int32_t Q5Time::daysInMonth(int32_t year, int32_t month)
         std::abort();
     }
     int32_t days = kCumulativeDays[month] - kCumulativeDays[month - 1];
-    if (month == 2 && isLeapYear(year))
-        ++days;
+    if (month == 2 && isLeapYear(year)) ++days;
     return days;
 }
 
 std::tm Q5Time::toTm() const
 {
-    std::tm tm{};
+    std::tm tm {};
     tm.tm_sec = second();
     tm.tm_min = minute();
     tm.tm_hour = hour();
@@ -155,8 +170,7 @@ std::tm Q5Time::toTm() const
 
 void Q5Time::clearMonth13()
 {
-    if (field(m_value, 22, 0xF) == 13)
-        m_value &= ~(0xFu << 22);
+    if (field(m_value, 22, 0xF) == 13) m_value &= ~(0xFu << 22);
 }
 
 void Q5Time::writeArchive(Q5Archive& archive) const
@@ -191,15 +205,15 @@ Q5String Q5Time::toString() const
 {
     Q5String text;
     if (!isValid()) {
-        text.format(L"%04d-%02d-%02d %02d:%02d:%02d.%04d", year(), month(), day(), hour(), minute(), second(),
-            millisecond());
+        text.format(
+            L"%04d-%02d-%02d %02d:%02d:%02d.%04d", year(), month(), day(), hour(), minute(), second(), millisecond());
         return text;
     }
     static const Q5String tokens[] = {Q5String(L"%Y"), Q5String(L"%m"), Q5String(L"%d"), Q5String(L"%H"),
         Q5String(L"%M"), Q5String(L"%S"), Q5String(L"%T")};
     Q5String format;
-    format.format(L"%@-%@-%@ %@:%@:%@.%@", &tokens[0], &tokens[1], &tokens[2], &tokens[3], &tokens[4], &tokens[5],
-        &tokens[6]);
+    format.format(
+        L"%@-%@-%@ %@:%@:%@.%@", &tokens[0], &tokens[1], &tokens[2], &tokens[3], &tokens[4], &tokens[5], &tokens[6]);
     return Q5TimeFormatter(format).formatTime(*this);
 }
 
@@ -215,4 +229,4 @@ const Q5Time& q5TimeLatest()
     return latest;
 }
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -25,8 +25,7 @@ public:
 
     // The current local time.
     Q5Time();
-    Q5Time(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
-        int32_t millisecond);
+    Q5Time(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second, int32_t millisecond);
     Q5Time(const Q5Time& other) = default;
     Q5Time& operator=(const Q5Time& other) = default;
     ~Q5Time() override;
@@ -68,8 +67,8 @@ public:
     Q5String toString() const override;
 
 private:
-    void pack(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
-        int32_t millisecond);
+    void pack(
+        int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second, int32_t millisecond);
     void clearMonth13();
 
     uint32_t m_value;
@@ -107,4 +106,4 @@ private:
 const Q5Time& q5TimeEarliest();
 const Q5Time& q5TimeLatest();
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -19,9 +19,15 @@ const std::wstring& letterSet()
 
 // Letters the platform's wcsftime has always understood; the others are
 // produced here, since an unknown letter would reach its invalid-parameter path.
-bool platformLetter(wchar_t letter) { return std::wcschr(L"aAbBcdHIjmMpSUwWxXyYzZ", letter) != nullptr; }
+bool platformLetter(wchar_t letter)
+{
+    return std::wcschr(L"aAbBcdHIjmMpSUwWxXyYzZ", letter) != nullptr;
+}
 
-int clampField(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+int clampField(int value, int low, int high)
+{
+    return value < low ? low : value > high ? high : value;
+}
 
 std::wstring platformField(const std::wstring& spec, const std::tm& original)
 {
@@ -54,7 +60,7 @@ void isoWeek(const std::tm& tm, int& isoYear, int& week)
 {
     auto daysInYear = [](int year) { return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 366 : 365; };
     const int year = tm.tm_year + 1900;
-    const int weekday = (tm.tm_wday + 6) % 7; // Monday 0
+    const int weekday = (tm.tm_wday + 6) % 7;  // Monday 0
     int thursdayYday = tm.tm_yday - weekday + 3;
     isoYear = year;
     if (thursdayYday < 0) {
@@ -117,16 +123,16 @@ std::wstring ownField(wchar_t letter, const std::tm& tm, const Q5Time& time)
     }
 }
 
-} // namespace
+}  // namespace
 
-Q5TimeFormatter::Q5TimeFormatter() {}
+Q5TimeFormatter::Q5TimeFormatter() { }
 
 Q5TimeFormatter::Q5TimeFormatter(const Q5String& format, const Q5String& am, const Q5String& pm)
     : m_format(format), m_am(am), m_pm(pm)
 {
 }
 
-Q5TimeFormatter::~Q5TimeFormatter() {}
+Q5TimeFormatter::~Q5TimeFormatter() { }
 
 Q5String Q5TimeFormatter::formatTime(const Q5Time& time) const
 {
@@ -160,8 +166,7 @@ Q5String Q5TimeFormatter::formatTime(const Q5Time& time) const
         const size_t letterAt = format.find_first_of(letters, percent + 1);
         if (letterAt == std::wstring::npos) {
             std::wcerr << L"Kestro::Q5TimeFormatter::formatTime" << L"(): Unknown type " << L'"' << L'%';
-            if (percent + 1 < format.size())
-                std::wcerr << format[percent + 1];
+            if (percent + 1 < format.size()) std::wcerr << format[percent + 1];
             std::wcerr << L'"' << std::endl;
             std::abort();
         }
@@ -218,4 +223,4 @@ Q5String Q5TimeFormatter::toString() const
     return text;
 }
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -4,8 +4,12 @@
 // written as two three-byte sequences, as every reader of these bytes expects.
 #pragma once
 
-#define BOOST_UTF8_BEGIN_NAMESPACE namespace Kestro { namespace q5detail {
-#define BOOST_UTF8_END_NAMESPACE } }
+#define BOOST_UTF8_BEGIN_NAMESPACE                                                                                     \
+    namespace Kestro {                                                                                                 \
+    namespace q5detail {
+#define BOOST_UTF8_END_NAMESPACE                                                                                       \
+    }                                                                                                                  \
+    }
 #define BOOST_UTF8_DECL
 #include <boost/detail/utf8_codecvt_facet.hpp>
 #undef BOOST_UTF8_BEGIN_NAMESPACE

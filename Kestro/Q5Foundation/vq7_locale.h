@@ -28,7 +28,7 @@ tstring_<wchar_t> get_locale_info(unsigned long type, const wchar_t* locale_name
 
 class numpunct_for_plain_a : public std::numpunct<char> {
 public:
-    explicit numpunct_for_plain_a(size_t refs = 0) : std::numpunct<char>(refs) {}
+    explicit numpunct_for_plain_a(size_t refs = 0) : std::numpunct<char>(refs) { }
 
 protected:
     char do_decimal_point() const override { return '.'; }
@@ -40,7 +40,7 @@ protected:
 
 class numpunct_for_plain_w : public std::numpunct<wchar_t> {
 public:
-    explicit numpunct_for_plain_w(size_t refs = 0) : std::numpunct<wchar_t>(refs) {}
+    explicit numpunct_for_plain_w(size_t refs = 0) : std::numpunct<wchar_t>(refs) { }
 
 protected:
     wchar_t do_decimal_point() const override { return L'.'; }
@@ -70,7 +70,7 @@ public:
     const std::locale& user_locale() const { return m_user; }
     const std::locale& plain_locale_a() const { return m_plain_a; }
     const std::locale& plain_locale_w() const { return m_plain_w; }
-    void* c_locale() const { return m_c_locale; } // _locale_t
+    void* c_locale() const { return m_c_locale; }  // _locale_t
     wchar_t decimal_point_w() const { return m_decimal_point_w; }
     char decimal_point_a() const { return m_decimal_point_a; }
     wchar_t thousands_sep_w() const { return m_thousands_sep_w; }
@@ -91,5 +91,5 @@ private:
     bool m_metric;
 };
 
-} // namespace detail
-} // namespace Kestro::vq7
+}  // namespace detail
+}  // namespace Kestro::vq7

@@ -26,7 +26,7 @@ const std::ctype<wchar_t>& plainCtype()
     return std::use_facet<std::ctype<wchar_t>>(detail::environ_lib::plain_locale().locale);
 }
 
-} // namespace
+}  // namespace
 
 uint32_t tstring_hash(const wchar_t* units, size_t count) noexcept
 {
@@ -40,26 +40,22 @@ uint32_t tstring_hash(const wchar_t* units, size_t count) noexcept
     return h;
 }
 
-tstring_<wchar_t>::tstring_() noexcept : m_format_length_hint(-1) {}
+tstring_<wchar_t>::tstring_() noexcept : m_format_length_hint(-1) { }
 
-tstring_<wchar_t>::tstring_(std::wstring&& text) noexcept : m_text(std::move(text)), m_format_length_hint(-1) {}
+tstring_<wchar_t>::tstring_(std::wstring&& text) noexcept : m_text(std::move(text)), m_format_length_hint(-1) { }
 
-tstring_<wchar_t>::tstring_(const std::wstring& text) : m_text(text), m_format_length_hint(-1) {}
+tstring_<wchar_t>::tstring_(const std::wstring& text) : m_text(text), m_format_length_hint(-1) { }
 
-tstring_<wchar_t>::tstring_(const tstring_& other) : Q5Object(other), m_text(other.m_text), m_format_length_hint(-1)
-{
-}
+tstring_<wchar_t>::tstring_(const tstring_& other) : Q5Object(other), m_text(other.m_text), m_format_length_hint(-1) { }
 
 tstring_<wchar_t>::tstring_(const wchar_t* first, const wchar_t* last) : m_format_length_hint(-1)
 {
-    if (first && last > first)
-        m_text.assign(first, last);
+    if (first && last > first) m_text.assign(first, last);
 }
 
 tstring_<wchar_t>::tstring_(const wchar_t* text) : m_format_length_hint(-1)
 {
-    if (text)
-        m_text.assign(text);
+    if (text) m_text.assign(text);
 }
 
 tstring_<wchar_t>::tstring_(tstring_&& other) noexcept
@@ -85,12 +81,11 @@ tstring_<wchar_t>& tstring_<wchar_t>::operator=(tstring_&& other) noexcept
     return *this;
 }
 
-tstring_<wchar_t>::~tstring_() {}
+tstring_<wchar_t>::~tstring_() { }
 
 tstring_<wchar_t>& tstring_<wchar_t>::append(const wchar_t* text)
 {
-    if (text)
-        m_text.append(text);
+    if (text) m_text.append(text);
     return *this;
 }
 
@@ -105,16 +100,14 @@ tstring_<wchar_t>& tstring_<wchar_t>::format(const wchar_t* format, ...)
 
 tstring_<wchar_t>& tstring_<wchar_t>::vformat(const wchar_t* format, va_list args)
 {
-    if (!format)
-        return *this;
+    if (!format) return *this;
     int length = m_format_length_hint;
     if (length < 0) {
         va_list counting;
         va_copy(counting, args);
         length = _vscwprintf(format, counting);
         va_end(counting);
-        if (length < 0)
-            return *this;
+        if (length < 0) return *this;
     }
     const size_t units = static_cast<size_t>(length);
     wchar_t stackBuffer[kStackUnits];
@@ -134,8 +127,7 @@ tstring_<wchar_t>& tstring_<wchar_t>::vformat(const wchar_t* format, va_list arg
     va_end(printing);
     const size_t kept = written < 0 ? units : std::min(units, static_cast<size_t>(written));
     m_text.assign(buffer, kept);
-    if (heapBuffer)
-        _aligned_free(heapBuffer);
+    if (heapBuffer) _aligned_free(heapBuffer);
     return *this;
 }
 
@@ -158,8 +150,7 @@ tstring_<wchar_t>& tstring_<wchar_t>::reverse()
 
 bool tstring_<wchar_t>::equals(const wchar_t* units, size_t count) const
 {
-    if (count != m_text.size())
-        return false;
+    if (count != m_text.size()) return false;
     return count == 0 || (units && std::wmemcmp(units, m_text.data(), count) == 0);
 }
 
@@ -177,8 +168,7 @@ size_t tstring_<wchar_t>::split(const wchar_t* separators, std::list<tstring_>& 
     const size_t length = m_text.size();
     for (size_t i = 0; i <= length; ++i) {
         const bool cut = i == length || (m_text[i] != L'\0' && std::wcschr(set, m_text[i]) != nullptr);
-        if (!cut)
-            continue;
+        if (!cut) continue;
         if (i > start) {
             tokens.emplace_back(m_text.data() + start, m_text.data() + i);
             ++appended;
@@ -192,8 +182,7 @@ tstring_<wchar_t>& tstring_<wchar_t>::trim_right()
 {
     const auto& ctype = plainCtype();
     size_t end = m_text.size();
-    while (end > 0 && ctype.is(std::ctype_base::space, m_text[end - 1]))
-        --end;
+    while (end > 0 && ctype.is(std::ctype_base::space, m_text[end - 1])) --end;
     m_text.erase(end);
     return *this;
 }
@@ -203,33 +192,32 @@ tstring_<wchar_t>& tstring_<wchar_t>::trim()
     trim_right();
     const auto& ctype = plainCtype();
     size_t begin = 0;
-    while (begin < m_text.size() && ctype.is(std::ctype_base::space, m_text[begin]))
-        ++begin;
+    while (begin < m_text.size() && ctype.is(std::ctype_base::space, m_text[begin])) ++begin;
     m_text.erase(0, begin);
     return *this;
 }
 
 int32_t tstring_<wchar_t>::find(wchar_t unit, size_t start) const
 {
-    if (start >= m_text.size())
-        return -1;
+    if (start >= m_text.size()) return -1;
     const size_t found = m_text.find(unit, start);
     return found == std::wstring::npos ? -1 : static_cast<int32_t>(found);
 }
 
 tstring_<wchar_t> tstring_<wchar_t>::left(int32_t count) const
 {
-    if (count < 0 || static_cast<size_t>(count) >= m_text.size())
-        return *this;
+    if (count < 0 || static_cast<size_t>(count) >= m_text.size()) return *this;
     return tstring_(m_text.data(), m_text.data() + count);
 }
 
-tstring_<wchar_t>* tstring_<wchar_t>::clone() const { return new tstring_(*this); }
+tstring_<wchar_t>* tstring_<wchar_t>::clone() const
+{
+    return new tstring_(*this);
+}
 
 void tstring_<wchar_t>::writeArchive(Q5Archive& archive) const
 {
-    if (m_text.empty())
-        return;
+    if (m_text.empty()) return;
     Q5String(m_text).writeArchive(archive);
 }
 
@@ -244,8 +232,7 @@ void tstring_<wchar_t>::writeStream(Q5Stream& stream) const
 {
     const std::string bytes = q5ToUtf8(m_text.data(), m_text.size());
     stream.writeU32(static_cast<uint32_t>(bytes.size()));
-    if (!bytes.empty())
-        stream.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (!bytes.empty()) stream.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 void tstring_<wchar_t>::readStream(Q5Stream& stream)
@@ -274,8 +261,14 @@ void tstring_<wchar_t>::readStream(Q5Stream& stream)
     m_text = q5FromUtf8(buffer.data(), n);
 }
 
-uint32_t tstring_<wchar_t>::hash() const { return tstring_hash(m_text.data(), m_text.size()); }
+uint32_t tstring_<wchar_t>::hash() const
+{
+    return tstring_hash(m_text.data(), m_text.size());
+}
 
-Q5String tstring_<wchar_t>::toString() const { return Q5String(m_text); }
+Q5String tstring_<wchar_t>::toString() const
+{
+    return Q5String(m_text);
+}
 
-} // namespace Kestro::vq7
+}  // namespace Kestro::vq7

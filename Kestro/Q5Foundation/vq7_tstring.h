@@ -18,11 +18,9 @@
 
 namespace Kestro::vq7 {
 
-template <class Ch>
-class tstring_;
+template <class Ch> class tstring_;
 
-template <>
-class tstring_<wchar_t> : public Q5Object {
+template <> class tstring_<wchar_t> : public Q5Object {
 public:
     using value_type = wchar_t;
     using string_type = std::wstring;
@@ -32,7 +30,7 @@ public:
     tstring_(const std::wstring& text);
     tstring_(const tstring_& other);
     tstring_(const wchar_t* first, const wchar_t* last);
-    tstring_(const wchar_t* text); // null gives the empty text
+    tstring_(const wchar_t* text);  // null gives the empty text
     tstring_(tstring_&& other) noexcept;
     tstring_& operator=(const tstring_& other);
     tstring_& operator=(tstring_&& other) noexcept;
@@ -90,4 +88,4 @@ using tstring = tstring_<wchar_t>;
 // The per-unit mixing hash of tstring_.
 uint32_t tstring_hash(const wchar_t* units, size_t count) noexcept;
 
-} // namespace Kestro::vq7
+}  // namespace Kestro::vq7

@@ -11,9 +11,9 @@ namespace {
 constexpr const wchar_t* kClientShutdownMessageName = L"Kestro.Q5Client.ShutdownRequest.7E3B1C94";
 
 constinit vq7::lazy_singleton<BcmQ5ClientUninstall> g_clientShutdownMessage;
-std::atomic<PostMessageFn> g_post{&PostMessageW};
+std::atomic<PostMessageFn> g_post {&PostMessageW};
 
-} // namespace
+}  // namespace
 
 BcmBase::~BcmBase() = default;
 
@@ -42,7 +42,7 @@ uint32_t broadcastClientShutdown(BcmBase& message, const OemProduct& product)
         // The result does not matter: a program that misses the request is
         // stopped by its command line afterwards.
         g_post.load()(HWND_BROADCAST, id, static_cast<WPARAM>(static_cast<intptr_t>(product.productId)),
-                      static_cast<LPARAM>(product.programKind));
+            static_cast<LPARAM>(product.programKind));
     }
     return id;
 }
@@ -52,4 +52,4 @@ PostMessageFn setPostMessageForTesting(PostMessageFn post)
     return g_post.exchange(post != nullptr ? post : &PostMessageW);
 }
 
-} // namespace Kestro::AppEnv
+}  // namespace Kestro::AppEnv

@@ -34,7 +34,7 @@ public:
 
 protected:
     BcmBase() = default;
-    std::atomic<uint32_t> messageId{0};
+    std::atomic<uint32_t> messageId {0};
 };
 
 class BcmQ5ClientUninstall : public BcmBase {
@@ -53,4 +53,4 @@ using PostMessageFn = BOOL(WINAPI*)(HWND window, UINT message, WPARAM wParam, LP
 uint32_t broadcastClientShutdown(BcmBase& message, const OemProduct& product);
 PostMessageFn setPostMessageForTesting(PostMessageFn post);
 
-} // namespace Kestro::AppEnv
+}  // namespace Kestro::AppEnv

@@ -32,8 +32,7 @@ bool readDword(HKEY key, const wchar_t* valueName, int32_t& out)
     DWORD size = sizeof(value);
     if (RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
         return false;
-    if (type != REG_DWORD || size != sizeof(value))
-        return false;
+    if (type != REG_DWORD || size != sizeof(value)) return false;
     out = static_cast<int32_t>(value);
     return true;
 }
@@ -46,15 +45,13 @@ bool isLanguageIndex(int32_t value)
 void readLanguage(HKEY key, int32_t& language)
 {
     int32_t value = 0;
-    if (readDword(key, Family::kLanguageValue, value) && isLanguageIndex(value))
-        language = value;
+    if (readDword(key, Family::kLanguageValue, value) && isLanguageIndex(value)) language = value;
 }
 
 void readUserLanguage(int32_t& language)
 {
     vq7::win32::scoped_reg_key userKey;
-    if (openForReading(HKEY_CURRENT_USER, Family::kLauncherUiKey, userKey))
-        readLanguage(userKey.get(), language);
+    if (openForReading(HKEY_CURRENT_USER, Family::kLauncherUiKey, userKey)) readLanguage(userKey.get(), language);
 }
 
 bool isHexDigit(wchar_t c)
@@ -62,18 +59,15 @@ bool isHexDigit(wchar_t c)
     return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
 }
 
-} // namespace
+}  // namespace
 
 bool readRegistryQ5String(HKEY key, const wchar_t* valueName, Q5String& out, size_t maxLength)
 {
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-        return false;
-    if (type != REG_SZ && type != REG_EXPAND_SZ)
-        return false;
-    if (size / sizeof(wchar_t) > maxLength + 1)
-        return false;
+    if (RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
+    if (size / sizeof(wchar_t) > maxLength + 1) return false;
 
     std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
     DWORD readType = 0;
@@ -81,17 +75,14 @@ bool readRegistryQ5String(HKEY key, const wchar_t* valueName, Q5String& out, siz
     if (RegQueryValueExW(key, valueName, nullptr, &readType, reinterpret_cast<BYTE*>(buffer.data()), &readSize)
         != ERROR_SUCCESS)
         return false;
-    if (readType != REG_SZ && readType != REG_EXPAND_SZ)
-        return false;
+    if (readType != REG_SZ && readType != REG_EXPAND_SZ) return false;
     if (readSize == 0) {
         out = Q5String();
         return true;
     }
-    if (readSize % sizeof(wchar_t) != 0)
-        return false;
+    if (readSize % sizeof(wchar_t) != 0) return false;
     const size_t units = readSize / sizeof(wchar_t);
-    if (units > buffer.size() - 1 || buffer[units - 1] != L'\0')
-        return false;
+    if (units > buffer.size() - 1 || buffer[units - 1] != L'\0') return false;
     out = Q5String(buffer.data(), units - 1);
     return true;
 }
@@ -102,8 +93,7 @@ AppRegBase::~AppRegBase() = default;
 
 TAVRO::TAVRO(bool loadNow)
 {
-    if (loadNow)
-        load();
+    if (loadNow) load();
 }
 
 TAVRO::~TAVRO() = default;
@@ -125,8 +115,7 @@ bool TAVRO::load()
         varloVersionCode = versionCode;
 
     int32_t types = 0;
-    if (readDword(key.get(), Family::kProgramTypesValue, types))
-        programTypes = static_cast<uint32_t>(types);
+    if (readDword(key.get(), Family::kProgramTypesValue, types)) programTypes = static_cast<uint32_t>(types);
 
     loaded = true;
     return true;
@@ -136,20 +125,16 @@ vq7::tstring TAVRO::buildNumber() const
 {
     const std::wstring& text = varloVersion.str();
     const size_t open = text.find(L'(');
-    if (text.empty() || open == std::wstring::npos)
-        return vq7::tstring();
+    if (text.empty() || open == std::wstring::npos) return vq7::tstring();
     const size_t close = text.rfind(L')');
-    if (close == std::wstring::npos)
-        return vq7::tstring();
-    if (close < open)
-        return vq7::tstring(text.substr(open + 1));
+    if (close == std::wstring::npos) return vq7::tstring();
+    if (close < open) return vq7::tstring(text.substr(open + 1));
     return vq7::tstring(text.substr(open + 1, close - open - 1));
 }
 
 TAVRO_Launcher::TAVRO_Launcher(bool loadNow, bool machineLanguageWanted) : machineLanguage(machineLanguageWanted)
 {
-    if (loadNow)
-        load();
+    if (loadNow) load();
 }
 
 TAVRO_Launcher::~TAVRO_Launcher() = default;
@@ -164,14 +149,10 @@ bool TAVRO_Launcher::load()
     }
 
     int32_t value = 0;
-    if (readDword(machineKey.get(), Family::kOemValue, value) && OemProduct::isValidProductId(value))
-        oem = value;
-    if (readDword(machineKey.get(), Family::kTypeValue, value))
-        type = value;
-    if (readDword(machineKey.get(), Family::kCertValue, value))
-        cert = value;
-    if (readDword(machineKey.get(), Family::kSiteValue, value))
-        site = value;
+    if (readDword(machineKey.get(), Family::kOemValue, value) && OemProduct::isValidProductId(value)) oem = value;
+    if (readDword(machineKey.get(), Family::kTypeValue, value)) type = value;
+    if (readDword(machineKey.get(), Family::kCertValue, value)) cert = value;
+    if (readDword(machineKey.get(), Family::kSiteValue, value)) site = value;
 
     if (machineLanguage || type == kMachineWideType)
         readLanguage(machineKey.get(), language);
@@ -186,15 +167,13 @@ bool isBracedGuid(const Q5String& text)
 {
     static constexpr wchar_t kPattern[] = L"{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
     const std::wstring& value = text.str();
-    if (value.size() != sizeof(kPattern) / sizeof(wchar_t) - 1)
-        return false;
+    if (value.size() != sizeof(kPattern) / sizeof(wchar_t) - 1) return false;
     for (size_t i = 0; i < value.size(); ++i) {
         const bool ok = kPattern[i] == L'x' ? isHexDigit(value[i]) : value[i] == kPattern[i];
-        if (!ok)
-            return false;
+        if (!ok) return false;
     }
     return true;
 }
 
-} // namespace AppReg
-} // namespace Kestro
+}  // namespace AppReg
+}  // namespace Kestro

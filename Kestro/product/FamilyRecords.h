@@ -59,7 +59,7 @@ public:
     Q5String path;
     uint32_t programTypes = 0;
     Q5String varloVersion;
-    Q5String varloVersionCode; // the client's Windows Installer product code
+    Q5String varloVersionCode;  // the client's Windows Installer product code
 };
 
 class TAVRO_Launcher : public AppRegBase {
@@ -87,5 +87,5 @@ public:
 // True for "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with hexadecimal digits.
 bool isBracedGuid(const Q5String& text);
 
-} // namespace AppReg
-} // namespace Kestro
+}  // namespace AppReg
+}  // namespace Kestro

@@ -53,12 +53,11 @@ bool inRange(int index) noexcept
     return static_cast<unsigned>(index) < static_cast<unsigned>(kLanguageCount);
 }
 
-} // namespace
+}  // namespace
 
 bool Language::set(int index) noexcept
 {
-    if (!inRange(index))
-        return false;
+    if (!inRange(index)) return false;
     currentLanguage = index;
     return true;
 }
@@ -66,8 +65,7 @@ bool Language::set(int index) noexcept
 int Language::fromLangId(uint16_t langId) noexcept
 {
     for (int i = 0; i < kLanguageCount; ++i) {
-        if (languageTable[i].primaryLangId == langId)
-            return i;
+        if (languageTable[i].primaryLangId == langId) return i;
     }
     return kLanguageEnglish;
 }
@@ -104,15 +102,13 @@ const TextTable* LanguageTable::find(int index, int32_t productId) noexcept
     else if (!inRange(index))
         return nullptr;
     const TextTable* table = textTables[index];
-    if (table == nullptr || !table->present())
-        return nullptr;
+    if (table == nullptr || !table->present()) return nullptr;
     return table;
 }
 
 void LanguageTable::select(int index) noexcept
 {
-    if (!Language::set(index))
-        return;
+    if (!Language::set(index)) return;
     const TextTable* table = find(index, currentProduct.productId);
     if (table == nullptr) {
         Language::set(kLanguageEnglish);
@@ -135,11 +131,11 @@ RightToLeft& RightToLeft::instance()
 
 void RightToLeft::set(bool on) noexcept
 {
-    constexpr uint32_t kDtRtlReading = 1u << 17;   // DT_RTLREADING
-    constexpr uint32_t kWsExRtlReading = 1u << 13; // WS_EX_RTLREADING
+    constexpr uint32_t kDtRtlReading = 1u << 17;    // DT_RTLREADING
+    constexpr uint32_t kWsExRtlReading = 1u << 13;  // WS_EX_RTLREADING
     m_on.store(on, std::memory_order_relaxed);
     m_drawTextFlags.store(on ? kDtRtlReading : 0, std::memory_order_relaxed);
     m_exStyle.store(on ? kWsExRtlReading : 0, std::memory_order_relaxed);
 }
 
-} // namespace Kestro
+}  // namespace Kestro

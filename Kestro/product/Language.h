@@ -74,7 +74,7 @@ public:
 
 private:
     UiLanguageId() = default;
-    std::atomic<uint16_t> m_langId{0x0009};
+    std::atomic<uint16_t> m_langId {0x0009};
 };
 
 // The right-to-left state and the two style values dialog code ORs into its
@@ -89,9 +89,9 @@ public:
 
 private:
     RightToLeft() = default;
-    std::atomic<bool> m_on{false};
-    std::atomic<uint32_t> m_drawTextFlags{0};
-    std::atomic<uint32_t> m_exStyle{0};
+    std::atomic<bool> m_on {false};
+    std::atomic<uint32_t> m_drawTextFlags {0};
+    std::atomic<uint32_t> m_exStyle {0};
 };
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -8,7 +8,7 @@
 
 namespace Kestro {
 
-constinit OemProduct currentProduct{0, 1};
+constinit OemProduct currentProduct {0, 1};
 
 namespace {
 
@@ -16,10 +16,8 @@ namespace names = ProductNames;
 
 const wchar_t* rowText(const names::Row* row, uint32_t flags) noexcept
 {
-    if (row == nullptr)
-        return nullptr;
-    if (row->flag != 0 && (flags & row->flag) != 0)
-        return row->flaggedText;
+    if (row == nullptr) return nullptr;
+    if (row->flag != 0 && (flags & row->flag) != 0) return row->flaggedText;
     return row->text;
 }
 
@@ -31,8 +29,7 @@ bool isEmpty(const wchar_t* text) noexcept
 bool isOneOf(int32_t id, std::initializer_list<int32_t> ids) noexcept
 {
     for (int32_t candidate : ids) {
-        if (candidate == id)
-            return true;
+        if (candidate == id) return true;
     }
     return false;
 }
@@ -41,21 +38,18 @@ void trimTrailingBlanks(std::wstring& text)
 {
     while (!text.empty()) {
         const wchar_t last = text.back();
-        if (last != L' ' && last != L'\t' && last != L'\r' && last != L'\n' && last != L'\v' && last != L'\f')
-            break;
+        if (last != L' ' && last != L'\t' && last != L'\r' && last != L'\n' && last != L'\v' && last != L'\f') break;
         text.pop_back();
     }
 }
 
-} // namespace
+}  // namespace
 
 bool OemProduct::set(int32_t newProductId, uint32_t newProgramKind) noexcept
 {
     const bool idAccepted = isValidProductId(newProductId);
-    if (idAccepted)
-        productId = newProductId;
-    if (newProgramKind > kMaxProgramKind)
-        return false;
+    if (idAccepted) productId = newProductId;
+    if (newProgramKind > kMaxProgramKind) return false;
     programKind = newProgramKind;
     return idAccepted;
 }
@@ -66,24 +60,19 @@ const wchar_t* OemProduct::displayName(int32_t id, uint32_t kind, uint32_t flagS
         const wchar_t* text = rowText(names::find(names::clientNames, id), flagSet);
         return isEmpty(text) ? names::kDefaultClientName : text;
     }
-    if (kind == kMobilePlayer)
-        return names::kMobilePlayerName;
+    if (kind == kMobilePlayer) return names::kMobilePlayerName;
     const wchar_t* text = rowText(names::find(names::otherKindNames, id), flagSet);
     return isEmpty(text) ? names::kDefaultServerName : text;
 }
 
 const wchar_t* OemProduct::editionName() const noexcept
 {
-    if (productId == 11 || productId == 43)
-        return L"";
-    if (productId == 17)
-        return programKind == 0 ? names::kEdition17Kind0 : L"";
+    if (productId == 11 || productId == 43) return L"";
+    if (productId == 17) return programKind == 0 ? names::kEdition17Kind0 : L"";
     if (productId == 41 || productId == 47)
         return programKind == 0 ? names::kEdition41And47Kind0 : names::kEdition41And47OtherKinds;
-    if (productId == 29)
-        return programKind == 0 ? L"" : names::kEdition29OtherKinds;
-    if (programKind <= kMaxProgramKind)
-        return names::programKindEditions[programKind];
+    if (productId == 29) return programKind == 0 ? L"" : names::kEdition29OtherKinds;
+    if (programKind <= kMaxProgramKind) return names::programKindEditions[programKind];
     return L"";
 }
 
@@ -99,14 +88,12 @@ Q5String OemProduct::fullName() const
     }
 
     const wchar_t* fixed = rowText(names::find(names::otherKindFullNames, productId), flags);
-    if (!isEmpty(fixed))
-        return Q5String(fixed);
+    if (!isEmpty(fixed)) return Q5String(fixed);
 
     std::wstring name = displayName(productId, programKind, flags);
     std::wstring edition = editionName();
     if (productId == 11 || productId == 17) {
-        if (!edition.empty())
-            name += L" -";
+        if (!edition.empty()) name += L" -";
     } else if (programKind != 0) {
         edition.clear();
     }
@@ -118,17 +105,13 @@ Q5String OemProduct::fullName() const
 Q5String OemProduct::suiteName() const
 {
     if (programKind == kDesktopClient) {
-        if (productId == 23)
-            return Q5String(std::wstring(names::kSuiteName23Kind7) + symbolTable()[kSymbolTrademark]);
+        if (productId == 23) return Q5String(std::wstring(names::kSuiteName23Kind7) + symbolTable()[kSymbolTrademark]);
         const names::Row* row = names::find(names::clientSuiteNames, productId);
         return Q5String(row != nullptr ? row->text : names::kDefaultClientSuiteName);
     }
-    if (programKind == kMobilePlayer)
-        return Q5String();
-    if (productId == 29)
-        return Q5String(rowText(names::find(names::clientSuiteNames, 29), 0));
-    if (productId == 23)
-        return Q5String(names::kSuiteName23OtherKinds);
+    if (programKind == kMobilePlayer) return Q5String();
+    if (productId == 29) return Q5String(rowText(names::find(names::clientSuiteNames, 29), 0));
+    if (productId == 23) return Q5String(names::kSuiteName23OtherKinds);
     return Q5String();
 }
 
@@ -139,8 +122,7 @@ Q5String OemProduct::installFolderName() const
         folder = rowText(names::find(names::clientFolders, productId), flags);
     } else if (programKind == kMobilePlayer) {
         folder = rowText(names::find(names::mobilePlayerFolders, productId), flags);
-        if (isEmpty(folder))
-            folder = names::kPlainMobilePlayerFolder;
+        if (isEmpty(folder)) folder = names::kPlainMobilePlayerFolder;
     } else if (isOneOf(productId, {29, 1019, 1021})) {
         folder = rowText(names::find(names::clientFolders, productId), flags);
     }
@@ -159,11 +141,9 @@ Q5String OemProduct::registryTag() const
 
 int OemProduct::languageGroup(int32_t id) noexcept
 {
-    if (isOneOf(id, {6, 49, 50}))
-        return 6; // Japanese
-    if (isOneOf(id, {34, 42, 48}) || (id >= 1000 && id <= 1021))
-        return 5; // Korean
-    return 0;     // English
+    if (isOneOf(id, {6, 49, 50})) return 6;                                 // Japanese
+    if (isOneOf(id, {34, 42, 48}) || (id >= 1000 && id <= 1021)) return 5;  // Korean
+    return 0;                                                               // English
 }
 
 void OemProduct::offeredLanguages(int32_t id, std::vector<int>& list)
@@ -188,4 +168,4 @@ void OemProduct::offeredLanguages(int32_t id, std::vector<int>& list)
     }
 }
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -48,11 +48,11 @@ public:
     // Window captions, headings and the "%s" of most texts. Never null/empty.
     static const wchar_t* displayName(int32_t productId, uint32_t programKind, uint32_t flags) noexcept;
 
-    Q5String fullName() const;          // name with its edition
-    Q5String suiteName() const;         // long description, may be empty
-    Q5String installFolderName() const; // last component(s) of the default folder
-    Q5String registryTag() const;       // package, MSI and message tag
-    const wchar_t* editionName() const noexcept; // may be empty, never null
+    Q5String fullName() const;                    // name with its edition
+    Q5String suiteName() const;                   // long description, may be empty
+    Q5String installFolderName() const;           // last component(s) of the default folder
+    Q5String registryTag() const;                 // package, MSI and message tag
+    const wchar_t* editionName() const noexcept;  // may be empty, never null
 
     // Default language index (see Language.h) of a product.
     static int languageGroup(int32_t productId) noexcept;
@@ -68,4 +68,4 @@ public:
 // The process-wide record (see the header comment).
 extern constinit OemProduct currentProduct;
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -28,4 +28,4 @@ bool prepareProductProcess(int32_t productId, uint32_t programKind, const std::f
     return true;
 }
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -21,4 +21,4 @@ void useUserLocaleForConversions();
 // True when right-to-left is on.
 bool prepareProductProcess(int32_t productId, uint32_t programKind, const std::function<int()>& chooseLanguage = {});
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -9,8 +9,8 @@
 namespace Kestro {
 
 inline constexpr int kEnvironmentVariableCount = 50;
-inline constexpr int kEnvironmentProductId = 10;   // "Q5Client.E2617D652788A473"
-inline constexpr int kEnvironmentProgramKind = 11; // "Q5Client.3DEB7456519697EC"
+inline constexpr int kEnvironmentProductId = 10;    // "Q5Client.E2617D652788A473"
+inline constexpr int kEnvironmentProgramKind = 11;  // "Q5Client.3DEB7456519697EC"
 
 extern const wchar_t* const environmentVariableNames[kEnvironmentVariableCount];
 
@@ -25,6 +25,6 @@ namespace vq7 {
 // already (which keeps its value).
 bool setenv(const wchar_t* name, const wchar_t* value, bool overwrite);
 
-} // namespace vq7
+}  // namespace vq7
 
-} // namespace Kestro
+}  // namespace Kestro

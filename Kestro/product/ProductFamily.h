@@ -58,9 +58,15 @@ inline constexpr std::array<const wchar_t*, 2> kServices = {kPlayerService, kBon
 // The programs Setup adds to the Fault Tolerant Heap exclusion list and
 // Uninstall removes from it again.
 inline constexpr std::array<const wchar_t*, 9> kHeapExclusionPrograms = {
-    L"Q5Client.exe",      L"Q5ChromiumEF.exe",  L"Q5ConfTool.exe",
-    L"Q5RemoteSetup.exe", L"Q5PlayService.exe", L"Q5HDPservice.exe",
-    L"AdministrationService.exe", L"MonitoringService.exe", L"StreamingService.exe",
+    L"Q5Client.exe",
+    L"Q5ChromiumEF.exe",
+    L"Q5ConfTool.exe",
+    L"Q5RemoteSetup.exe",
+    L"Q5PlayService.exe",
+    L"Q5HDPservice.exe",
+    L"AdministrationService.exe",
+    L"MonitoringService.exe",
+    L"StreamingService.exe",
 };
 
 }  // namespace Kestro::Family

@@ -14,9 +14,9 @@ constexpr int32_t X = kNoId;
 
 // Texts that two tables must share.
 constexpr const wchar_t* kVarlo = L"Varlo";
-constexpr const wchar_t* kDasol = L"Dasol Viewer";        // product 1016, every kind
-constexpr const wchar_t* kYeoul = L"Yeoul Station";       // product 1021, every kind
-constexpr const wchar_t* kSoriClient = L"Sori Monitor";   // product 1019, kind 7 and others without 0x80
+constexpr const wchar_t* kDasol = L"Dasol Viewer";       // product 1016, every kind
+constexpr const wchar_t* kYeoul = L"Yeoul Station";      // product 1021, every kind
+constexpr const wchar_t* kSoriClient = L"Sori Monitor";  // product 1019, kind 7 and others without 0x80
 constexpr const wchar_t* kNexaroSuite = L"Nexaro Central Management System";
 
 constexpr Row kClientNames[] = {
@@ -118,7 +118,7 @@ constexpr Row kClientTags[] = {
     {{53, X, X, X, X}, L"ADS"},
 };
 
-} // namespace
+}  // namespace
 
 const wchar_t* const kDefaultClientName = kVarlo;
 const wchar_t* const kDefaultServerName = L"Zorv";
@@ -133,16 +133,16 @@ const std::span<const Row> otherKindFullNames = kOtherKindFullNames;
 
 // Kinds 1, 3, 4, 5 and 6 are the family's services and share one word.
 const wchar_t* const programKindEditions[10] = {
-    L"Server",   // 0
-    L"Service",  // 1
-    L"Recorder", // 2
-    L"Service",  // 3
-    L"Service",  // 4
-    L"Service",  // 5
-    L"Service",  // 6
-    L"Client",   // 7
-    L"Web",      // 8
-    L"UMZ",      // 9: the mobile player's product code
+    L"Server",    // 0
+    L"Service",   // 1
+    L"Recorder",  // 2
+    L"Service",   // 3
+    L"Service",   // 4
+    L"Service",   // 5
+    L"Service",   // 6
+    L"Client",    // 7
+    L"Web",       // 8
+    L"UMZ",       // 9: the mobile player's product code
 };
 const wchar_t* const kEdition17Kind0 = L"Enterprise";
 const wchar_t* const kEdition41And47Kind0 = L"Pro Server";
@@ -162,4 +162,4 @@ const wchar_t* const kPlainMobilePlayerFolder = L"UMZ Player";
 const std::span<const Row> clientTags = kClientTags;
 const wchar_t* const kMobilePlayerTag = L"UMZ";
 
-} // namespace Kestro::ProductNames
+}  // namespace Kestro::ProductNames

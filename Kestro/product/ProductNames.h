@@ -25,8 +25,7 @@ constexpr const Row* find(std::span<const Row> rows, int32_t id) noexcept
 {
     for (const Row& row : rows) {
         for (int32_t rowId : row.ids) {
-            if (rowId == id)
-                return &row;
+            if (rowId == id) return &row;
         }
     }
     return nullptr;
@@ -36,14 +35,14 @@ constexpr const Row* find(std::span<const Row> rows, int32_t id) noexcept
 extern const wchar_t* const kDefaultClientName;    // kind 7 without a row
 extern const wchar_t* const kDefaultServerName;    // other kinds without a row
 extern const wchar_t* const kMobilePlayerName;     // kind 9, every product
-extern const std::span<const Row> clientNames;      // kind 7
-extern const std::span<const Row> otherKindNames;   // kinds other than 7 and 9
+extern const std::span<const Row> clientNames;     // kind 7
+extern const std::span<const Row> otherKindNames;  // kinds other than 7 and 9
 
 // Full names.
-extern const std::span<const Row> clientFullNames;       // kind 7 rows that differ
-extern const std::span<const Row> mobilePlayerFullNames; // branded players
+extern const std::span<const Row> clientFullNames;        // kind 7 rows that differ
+extern const std::span<const Row> mobilePlayerFullNames;  // branded players
 extern const wchar_t* const kPlainMobilePlayerFullName;
-extern const std::span<const Row> otherKindFullNames;    // fixed full names
+extern const std::span<const Row> otherKindFullNames;  // fixed full names
 
 // Edition words by program kind 0 to 9, and the brands with their own.
 extern const wchar_t* const programKindEditions[10];
@@ -54,9 +53,9 @@ extern const wchar_t* const kEdition29OtherKinds;
 
 // Suite names (long descriptions).
 extern const wchar_t* const kDefaultClientSuiteName;
-extern const wchar_t* const kSuiteName23Kind7; // followed by the trademark sign
+extern const wchar_t* const kSuiteName23Kind7;  // followed by the trademark sign
 extern const wchar_t* const kSuiteName23OtherKinds;
-extern const std::span<const Row> clientSuiteNames; // kind 7 rows (29 shared)
+extern const std::span<const Row> clientSuiteNames;  // kind 7 rows (29 shared)
 
 // Install folders.
 extern const std::span<const Row> clientFolders;        // kind 7
@@ -67,4 +66,4 @@ extern const wchar_t* const kPlainMobilePlayerFolder;
 extern const std::span<const Row> clientTags;
 extern const wchar_t* const kMobilePlayerTag;
 
-} // namespace Kestro::ProductNames
+}  // namespace Kestro::ProductNames

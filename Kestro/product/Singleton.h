@@ -15,8 +15,7 @@
 
 namespace Kestro::vq7 {
 
-template <class T>
-class singleton_base {
+template <class T> class singleton_base {
 protected:
     singleton_base() = default;
     ~singleton_base() = default;
@@ -26,8 +25,7 @@ public:
     singleton_base& operator=(const singleton_base&) = delete;
 };
 
-template <class T>
-class singleton_wrapper : public T, public singleton_base<T> {
+template <class T> class singleton_wrapper : public T, public singleton_base<T> {
 public:
     static singleton_wrapper& instance()
     {
@@ -41,16 +39,14 @@ private:
 
 // A cached pointer to singleton_wrapper<T>::instance(), looked up without
 // the lock once filled and under it before.
-template <class T>
-class lazy_singleton {
+template <class T> class lazy_singleton {
 public:
     constexpr lazy_singleton() = default;
 
     T& get()
     {
         T* cached = m_instance.load(std::memory_order_acquire);
-        if (cached != nullptr)
-            return *cached;
+        if (cached != nullptr) return *cached;
         AcquireSRWLockExclusive(&m_lock);
         cached = m_instance.load(std::memory_order_relaxed);
         if (cached == nullptr) {
@@ -63,7 +59,7 @@ public:
 
 private:
     SRWLOCK m_lock = SRWLOCK_INIT;
-    std::atomic<T*> m_instance{nullptr};
+    std::atomic<T*> m_instance {nullptr};
 };
 
-} // namespace Kestro::vq7
+}  // namespace Kestro::vq7

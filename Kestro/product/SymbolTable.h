@@ -4,8 +4,8 @@
 
 namespace Kestro {
 
-inline constexpr int kSymbolCount = 35;     // entries 0 to 34, then the marker
-inline constexpr int kSymbolTrademark = 25; // "™", used by one suite name
+inline constexpr int kSymbolCount = 35;      // entries 0 to 34, then the marker
+inline constexpr int kSymbolTrademark = 25;  // "™", used by one suite name
 
 struct SymbolTable {
     const wchar_t* entries[kSymbolCount + 1];
@@ -14,4 +14,4 @@ struct SymbolTable {
 
 const SymbolTable& symbolTable() noexcept;
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -146,7 +146,7 @@ enum class TextId : int {
 
 struct TextIdName {
     TextId id;
-    const wchar_t* englishStart; // opening words of the English text
+    const wchar_t* englishStart;  // opening words of the English text
 };
 
 inline constexpr TextIdName kTextIdNames[] = {
@@ -159,11 +159,9 @@ namespace detail {
 // Every number names a text of the records, each exactly once and in order.
 consteval bool textIdsCoverTheRecords()
 {
-    if (std::size(kTextIdNames) != static_cast<std::size_t>(kTextCount))
-        return false;
+    if (std::size(kTextIdNames) != static_cast<std::size_t>(kTextCount)) return false;
     for (int i = 0; i < kTextCount; ++i) {
-        if (static_cast<int>(kTextIdNames[i].id) != i)
-            return false;
+        if (static_cast<int>(kTextIdNames[i].id) != i) return false;
     }
     return true;
 }
@@ -171,25 +169,23 @@ consteval bool textIdsCoverTheRecords()
 constexpr bool startsWith(const wchar_t* text, const wchar_t* start)
 {
     while (*start != 0) {
-        if (*text != *start)
-            return false;
+        if (*text != *start) return false;
         ++text;
         ++start;
     }
     return true;
 }
-} // namespace detail
+}  // namespace detail
 
 static_assert(detail::textIdsCoverTheRecords(),
-              "every text number from 0 to kTextCount - 1 needs one name, listed in number order");
+    "every text number from 0 to kTextCount - 1 needs one name, listed in number order");
 
 // Whether `table` (in practice the English record) still holds under every
 // name a text that starts with the name's opening words.
 consteval bool textIdsMatch(const TextTable& table)
 {
     for (const TextIdName& entry : kTextIdNames) {
-        if (!detail::startsWith(table[static_cast<int>(entry.id)], entry.englishStart))
-            return false;
+        if (!detail::startsWith(table[static_cast<int>(entry.id)], entry.englishStart)) return false;
     }
     return true;
 }
@@ -200,4 +196,4 @@ inline const wchar_t* currentText(TextId id)
     return currentText(static_cast<int>(id));
 }
 
-} // namespace Kestro
+}  // namespace Kestro

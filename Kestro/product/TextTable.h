@@ -11,8 +11,8 @@
 
 namespace Kestro {
 
-inline constexpr int kTextCount = 116;             // real texts per record
-inline constexpr int kTextMarkerIndex = kTextCount; // the closing marker's slot
+inline constexpr int kTextCount = 116;               // real texts per record
+inline constexpr int kTextMarkerIndex = kTextCount;  // the closing marker's slot
 inline constexpr const wchar_t* kTextTableMarker = L"END_OF_STRING_TABLE";
 
 // The texts' names and numbers (TextIds.h).
@@ -37,15 +37,14 @@ constexpr bool sameText(const wchar_t* a, const wchar_t* b)
     }
     return *a == *b;
 }
-} // namespace detail
+}  // namespace detail
 
 // Used to lay down every record: a missing entry or a missing marker stops the
 // build here instead of showing an empty caption to a user later.
 consteval TextTable checkedTextTable(TextTable table)
 {
     for (int i = 0; i < kTextCount; ++i) {
-        if (table.entries[i] == nullptr)
-            throw "text record has a missing entry";
+        if (table.entries[i] == nullptr) throw "text record has a missing entry";
     }
     if (table.entries[kTextMarkerIndex] == nullptr
         || !detail::sameText(table.entries[kTextMarkerIndex], kTextTableMarker))
@@ -97,4 +96,4 @@ extern const TextTable* currentTextTable;
 // Program code names its texts instead: currentText(TextId) in TextIds.h.
 const wchar_t* currentText(int n);
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -39,11 +39,11 @@ struct ProcessUiLanguageOrder {
 // A matching entry moves to the front; with none, the locale name leads,
 // followed by the user's first English entry, then the rest in the user's
 // order.
-ProcessUiLanguageOrder processUiLanguageOrder(const std::vector<std::wstring>& userLanguages,
-                                              const std::wstring& localeName);
+ProcessUiLanguageOrder processUiLanguageOrder(
+    const std::vector<std::wstring>& userLanguages, const std::wstring& localeName);
 
 // Applies processUiLanguageOrder to the process (null counts as empty).
 // False when the user's list cannot be read or the system refuses the list.
 bool setProcessUiLanguage(const wchar_t* localeName);
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -41,7 +41,7 @@ bool isDigit(wchar_t c)
     return c >= L'0' && c <= L'9';
 }
 
-} // namespace
+}  // namespace
 
 VersionInfo::VersionInfo(const OemProduct& product)
     : productId(product.productId), programKind(product.programKind), flags(product.flags)
@@ -65,11 +65,9 @@ uint64_t VersionInfo::parseVersion(const Q5String& text)
 {
     std::wstring digits;
     for (wchar_t c : text.str()) {
-        if (c != L'.')
-            digits.push_back(c);
+        if (c != L'.') digits.push_back(c);
     }
-    if (digits.size() != 3 || !isDigit(digits[0]) || !isDigit(digits[1]) || !isDigit(digits[2]))
-        return 0;
+    if (digits.size() != 3 || !isDigit(digits[0]) || !isDigit(digits[1]) || !isDigit(digits[2])) return 0;
     const uint64_t high = static_cast<uint64_t>((digits[0] - L'0') * 10 + (digits[1] - L'0'));
     const uint64_t low = static_cast<uint64_t>(digits[2] - L'0');
     return (high << 32) | low;
@@ -82,8 +80,7 @@ bool isBetaVersionText(const Q5String& text)
 
 bool hasNonDigitSuffix(const Q5String& text)
 {
-    if (text.isEmpty() || isBetaVersionText(text))
-        return false;
+    if (text.isEmpty() || isBetaVersionText(text)) return false;
     return !isDigit(text.str().back());
 }
 
@@ -92,4 +89,4 @@ wchar_t lastCharacterOf(const Q5String& text)
     return text.isEmpty() ? L'\0' : text.str().back();
 }
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -30,8 +30,8 @@ public:
     Q5String version;
     Q5String code;
     Q5String build;
-    Q5String date;    // YYYYMMDD
-    Q5String caption; // version, code + build, date, separated by blanks
+    Q5String date;     // YYYYMMDD
+    Q5String caption;  // version, code + build, date, separated by blanks
 };
 
 // True when the text is not empty and contains "BETA" (case-sensitive).
@@ -42,4 +42,4 @@ bool hasNonDigitSuffix(const Q5String& text);
 // The last UTF-16 unit, 0 for an empty text.
 wchar_t lastCharacterOf(const Q5String& text);
 
-} // namespace Kestro
+}  // namespace Kestro

@@ -33,10 +33,10 @@ struct trustee_rule {
 constexpr trustee_rule kRules[] = {
     {1, SECURITY_LOCAL_SYSTEM_RID, 0, GENERIC_ALL, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, GENERIC_ALL},
     {2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, GENERIC_ALL, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE,
-     GENERIC_ALL},
+        GENERIC_ALL},
     {1, SECURITY_AUTHENTICATED_USER_RID, 0, GENERIC_READ | GENERIC_EXECUTE, CONTAINER_INHERIT_ACE, GENERIC_READ},
     {2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_USERS, GENERIC_READ | GENERIC_EXECUTE, CONTAINER_INHERIT_ACE,
-     GENERIC_READ},
+        GENERIC_READ},
 };
 
 bool build_dacl(security_descriptor& descriptor, bool folder)
@@ -46,8 +46,8 @@ bool build_dacl(security_descriptor& descriptor, bool folder)
     EXPLICIT_ACCESS_W entries[4] = {};
     for (int i = 0; i < 4; ++i) {
         const trustee_rule& rule = kRules[i];
-        if (!AllocateAndInitializeSid(&nt_authority, rule.count, rule.sub0, rule.sub1, 0, 0, 0, 0, 0, 0,
-                                      sids[i].receive()))
+        if (!AllocateAndInitializeSid(
+                &nt_authority, rule.count, rule.sub0, rule.sub1, 0, 0, 0, 0, 0, 0, sids[i].receive()))
             return false;
         entries[i].grfAccessPermissions = folder ? rule.folder_rights : rule.file_rights;
         entries[i].grfAccessMode = SET_ACCESS;
@@ -83,8 +83,7 @@ bool set_default_dacl(std::wstring_view path)
     if (attributes == INVALID_FILE_ATTRIBUTES) return false;
 
     security_descriptor descriptor;
-    bool built = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? build_folder_dacl(descriptor)
-                                                         : build_file_dacl(descriptor);
+    bool built = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? build_folder_dacl(descriptor) : build_file_dacl(descriptor);
     if (!built) return false;
     return SetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION, descriptor.get()) != FALSE;
 }

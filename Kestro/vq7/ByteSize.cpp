@@ -43,9 +43,15 @@ tstring format_byte_size(uint64_t size)
     const double shown = std::floor(x * scale / divisor) / scale;
 
     switch (decimals) {
-    case 2: text.format(L"%.2f", shown); break;
-    case 1: text.format(L"%.1f", shown); break;
-    default: text.format(L"%d", static_cast<int>(shown)); break;
+    case 2:
+        text.format(L"%.2f", shown);
+        break;
+    case 1:
+        text.format(L"%.1f", shown);
+        break;
+    default:
+        text.format(L"%d", static_cast<int>(shown));
+        break;
     }
     text.append_format(L"%ciB", letters[unit - 1]);
     return text;

@@ -35,7 +35,7 @@ bool dialog_template_reader::read_text(std::wstring& text)
 
 bool dialog_template_reader::align4()
 {
-    const size_t aligned = (offset_ + 3) & ~size_t{3};
+    const size_t aligned = (offset_ + 3) & ~size_t {3};
     if (aligned > size_) return false;
     offset_ = aligned;
     return true;
@@ -51,21 +51,21 @@ std::optional<dialog_template_header> dialog_template_reader::read_header()
     if (!header.extended) return header;
 
     DWORD help_id = 0;
-    if (!read(help_id) || !read(header.ex_style) || !read(header.style) || !read(header.item_count) ||
-        !read_rect(header.x, header.y, header.cx, header.cy))
+    if (!read(help_id) || !read(header.ex_style) || !read(header.style) || !read(header.item_count)
+        || !read_rect(header.x, header.y, header.cx, header.cy))
         return std::nullopt;
 
     WORD menu = 0, window_class = 0;
     std::wstring menu_name, class_name;
-    if (!read_name_or_ordinal(menu, menu_name) || !read_name_or_ordinal(window_class, class_name) ||
-        !read_text(header.caption))
+    if (!read_name_or_ordinal(menu, menu_name) || !read_name_or_ordinal(window_class, class_name)
+        || !read_text(header.caption))
         return std::nullopt;
 
     header.has_font = (header.style & 0xFF & DS_SETFONT) != 0;
     if (header.has_font) {
         WORD points = 0;
-        if (!read(points) || !read(header.weight) || !read(header.italic) || !read(header.charset) ||
-            !read_text(header.face))
+        if (!read(points) || !read(header.weight) || !read(header.italic) || !read(header.charset)
+            || !read_text(header.face))
             return std::nullopt;
         header.point_size = (points & 0x8000) ? -static_cast<int16_t>(points) : points;
     }
@@ -78,11 +78,11 @@ std::optional<dialog_template_item> dialog_template_reader::next_item()
     dialog_template_item item;
     DWORD help_id = 0;
     WORD extra = 0;
-    if (!read(help_id) || !read(item.ex_style) || !read(item.style) || !read_rect(item.x, item.y, item.cx, item.cy) ||
-        !read(item.id))
+    if (!read(help_id) || !read(item.ex_style) || !read(item.style) || !read_rect(item.x, item.y, item.cx, item.cy)
+        || !read(item.id))
         return std::nullopt;
-    if (!read_name_or_ordinal(item.class_atom, item.class_name) || !read_name_or_ordinal(item.text_ordinal, item.text) ||
-        !read(extra))
+    if (!read_name_or_ordinal(item.class_atom, item.class_name) || !read_name_or_ordinal(item.text_ordinal, item.text)
+        || !read(extra))
         return std::nullopt;
     if (size_ - offset_ < extra) return std::nullopt;
     offset_ += extra;
@@ -94,7 +94,7 @@ std::optional<dialog_template> read_dialog_template(const void* data, size_t siz
     dialog_template_reader reader(data, size);
     std::optional<dialog_template_header> header = reader.read_header();
     if (!header || !header->extended) return std::nullopt;
-    dialog_template whole{*header, {}};
+    dialog_template whole {*header, {}};
     whole.items.reserve(header->item_count);
     for (WORD index = 0; index < header->item_count; ++index) {
         std::optional<dialog_template_item> item = reader.next_item();

@@ -39,15 +39,15 @@ struct dialog_template_item {
     DWORD ex_style = 0;
     short x = 0, y = 0, cx = 0, cy = 0;
     DWORD id = 0;
-    WORD class_atom = 0;     // 0x0080 button ... 0x0085 combo box; 0 when named
-    std::wstring class_name; // when not an atom
-    WORD text_ordinal = 0;   // an icon or bitmap resource named by number
-    std::wstring text;       // when not an ordinal
+    WORD class_atom = 0;      // 0x0080 button ... 0x0085 combo box; 0 when named
+    std::wstring class_name;  // when not an atom
+    WORD text_ordinal = 0;    // an icon or bitmap resource named by number
+    std::wstring text;        // when not an ordinal
 };
 
 class dialog_template_reader {
 public:
-    dialog_template_reader(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data)), size_(size) {}
+    dialog_template_reader(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data)), size_(size) { }
 
     // The header; nullopt when the bytes are too short. For a plain
     // template only `extended` (false) is meaningful.
@@ -57,8 +57,7 @@ public:
 
 private:
     // One little-endian value of the template (BYTE, WORD, short or DWORD).
-    template <class Value>
-    bool read(Value& value)
+    template <class Value> bool read(Value& value)
     {
         if (size_ - offset_ < sizeof(Value)) return false;
         std::memcpy(&value, data_ + offset_, sizeof(Value));

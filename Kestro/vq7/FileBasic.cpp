@@ -93,10 +93,18 @@ bool file_basic::open(const wchar_t* path, DWORD flags)
     const DWORD access = access_table[flags & 0x3];
     DWORD sharing = 0;
     switch (flags & 0x70) {
-    case 0x20: sharing = FILE_SHARE_READ; break;
-    case 0x30: sharing = FILE_SHARE_WRITE; break;
-    case 0x40: sharing = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
-    default: sharing = 0; break;
+    case 0x20:
+        sharing = FILE_SHARE_READ;
+        break;
+    case 0x30:
+        sharing = FILE_SHARE_WRITE;
+        break;
+    case 0x40:
+        sharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+        break;
+    default:
+        sharing = 0;
+        break;
     }
     DWORD disposition = OPEN_EXISTING;
     if (flags & 0x1000) disposition = (flags & 0x2000) ? OPEN_ALWAYS : CREATE_ALWAYS;
@@ -194,8 +202,7 @@ std::unique_ptr<file_basic> file_basic::duplicate() const
 {
     if (!is_open()) return nullptr;
     HANDLE copy = nullptr;
-    if (!DuplicateHandle(GetCurrentProcess(), handle_, GetCurrentProcess(), &copy, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS))
+    if (!DuplicateHandle(GetCurrentProcess(), handle_, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
         return nullptr;
     auto result = std::make_unique<file_basic>();
     result->adopt(copy, owned_);

@@ -14,8 +14,11 @@ namespace {
 
 class scoped_find {
 public:
-    explicit scoped_find(HANDLE handle) : handle_(handle) {}
-    ~scoped_find() { if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_); }
+    explicit scoped_find(HANDLE handle) : handle_(handle) { }
+    ~scoped_find()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
+    }
     scoped_find(const scoped_find&) = delete;
     scoped_find& operator=(const scoped_find&) = delete;
     HANDLE get() const { return handle_; }
@@ -65,9 +68,9 @@ bool deleteDirectoryTree(std::wstring_view folder)
         return RemoveDirectoryW(top.c_str()) != FALSE;
     std::wstring rootFinalPath;
     {
-        const vq7::win32::scoped_handle handle(CreateFileW(top.c_str(), FILE_READ_ATTRIBUTES,
-                                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        const vq7::win32::scoped_handle handle(
+            CreateFileW(top.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (handle) rootFinalPath = finalPathOf(handle.get());
     }
     if (rootFinalPath.empty()) return false;

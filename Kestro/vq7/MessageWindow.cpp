@@ -25,8 +25,8 @@ bool message_window::create(HINSTANCE instance)
     HWND previous = window_.load();
     if (previous && IsWindow(previous)) DestroyWindow(previous);
 
-    HWND created = CreateWindowExW(0, description.name().c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                   instance, nullptr);
+    HWND created
+        = CreateWindowExW(0, description.name().c_str(), L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
     if (!created) return false;
     window_ = created;
     message_window_registry::get().add(created, this);
@@ -81,7 +81,7 @@ bool message_window::post(const uint64_t& slot, job work)
     const uint64_t id = slot;
     if (id == 0 || !is_registered(id)) return false;
 
-    auto record = std::make_unique<job_record>(job_record{std::move(work), id});
+    auto record = std::make_unique<job_record>(job_record {std::move(work), id});
     job_record* raw = record.get();
     {
         std::lock_guard<std::mutex> guard(pending_lock_);
@@ -145,7 +145,7 @@ LRESULT CALLBACK message_window::window_proc(HWND window, UINT message, WPARAM w
     return DefWindowProcW(window, message, wparam, lparam);
 }
 
-message_window_registry::message_window_registry() : window_(std::make_unique<message_window>()) {}
+message_window_registry::message_window_registry() : window_(std::make_unique<message_window>()) { }
 
 message_window_registry& message_window_registry::get()
 {

@@ -60,8 +60,8 @@ private:
     std::unique_ptr<job_record> claim(LPARAM lparam);
     void drop_pending();
 
-    std::atomic<HWND> window_{nullptr};
-    std::atomic<uint64_t> next_id_{1};
+    std::atomic<HWND> window_ {nullptr};
+    std::atomic<uint64_t> next_id_ {1};
     std::unordered_set<uint64_t> handler_ids_;
     mutable std::shared_mutex id_lock_;
     std::unordered_set<job_record*> pending_;

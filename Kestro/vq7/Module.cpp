@@ -54,8 +54,8 @@ FARPROC module_loader::get_proc(const char* function_name, DWORD minimum_version
         }
         DWORD wanted_major = HIWORD(minimum_version);
         DWORD wanted_minor = LOWORD(minimum_version);
-        if (version_.dwMajorVersion < wanted_major ||
-            (version_.dwMajorVersion == wanted_major && version_.dwMinorVersion < wanted_minor))
+        if (version_.dwMajorVersion < wanted_major
+            || (version_.dwMajorVersion == wanted_major && version_.dwMinorVersion < wanted_minor))
             return nullptr;
     }
     return GetProcAddress(module_, function_name);
@@ -87,10 +87,10 @@ Q5String system_error_text(DWORD code)
 {
     wchar_t buffer[1024];
     DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                             MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), buffer, 1024, nullptr);
+        MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), buffer, 1024, nullptr);
     if (n == 0) {
         n = FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS, GetModuleHandleW(L"NTDLL.DLL"),
-                           code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), buffer, 1024, nullptr);
+            code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), buffer, 1024, nullptr);
     }
     return n == 0 ? Q5String() : Q5String(buffer, n);
 }

@@ -82,7 +82,7 @@ private:
     ModuleInfo();
     tstring file_name_;
     tstring directory_;
-    std::atomic<bool> skin_loaded_{false};
+    std::atomic<bool> skin_loaded_ {false};
 };
 
 }  // namespace Kestro::vq7

@@ -12,8 +12,8 @@ bool msi_local_package(const tstring& product_code, tstring& path, REGSAM view_f
 {
     tstring packed;
     if (!pack_product_code(packed, product_code)) return false;
-    std::wstring key = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Products\\" +
-                       packed.str() + L"\\InstallProperties";
+    std::wstring key = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Products\\"
+        + packed.str() + L"\\InstallProperties";
     return reg_read_string(HKEY_LOCAL_MACHINE, key, L"LocalPackage", path, view_flags);
 }
 

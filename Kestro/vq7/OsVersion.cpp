@@ -13,28 +13,45 @@ using rtl_get_version_fn = LONG(WINAPI*)(OSVERSIONINFOEXW*);
 const wchar_t* edition_text(DWORD product_info)
 {
     switch (product_info) {
-    case 1: return L"Ultimate Edition";
-    case 2: return L"Home Basic Edition";
-    case 3: return L"Home Premium Edition";
+    case 1:
+        return L"Ultimate Edition";
+    case 2:
+        return L"Home Basic Edition";
+    case 3:
+        return L"Home Premium Edition";
     case 4:
-    case 10: return L"Enterprise Edition";
-    case 6: return L"Business Edition";
-    case 7: return L"Standard Edition";
-    case 8: return L"Datacenter Edition";
-    case 9: return L"Small Business Server";
-    case 11: return L"Starter Edition";
-    case 12: return L"Datacenter Edition (core installation)";
-    case 13: return L"Standard Edition (core installation)";
-    case 14: return L"Enterprise Edition (core installation)";
-    case 15: return L"Enterprise Edition for Itanium-based Systems";
-    case 17: return L"Web Server Edition";
-    case 18: return L"Cluster Server Edition";
-    case 25: return L"Small Business Server Premium Edition";
-    default: return nullptr;
+    case 10:
+        return L"Enterprise Edition";
+    case 6:
+        return L"Business Edition";
+    case 7:
+        return L"Standard Edition";
+    case 8:
+        return L"Datacenter Edition";
+    case 9:
+        return L"Small Business Server";
+    case 11:
+        return L"Starter Edition";
+    case 12:
+        return L"Datacenter Edition (core installation)";
+    case 13:
+        return L"Standard Edition (core installation)";
+    case 14:
+        return L"Enterprise Edition (core installation)";
+    case 15:
+        return L"Enterprise Edition for Itanium-based Systems";
+    case 17:
+        return L"Web Server Edition";
+    case 18:
+        return L"Cluster Server Edition";
+    case 25:
+        return L"Small Business Server Premium Edition";
+    default:
+        return nullptr;
     }
 }
 
-std::atomic<check_token_membership_fn> g_check_membership{nullptr};
+std::atomic<check_token_membership_fn> g_check_membership {nullptr};
 
 }  // namespace
 
@@ -50,8 +67,8 @@ os_version::os_version() : info_()
     bool known = false;
     {
         module_loader ntdll(L"NTDLL.DLL", true);
-        auto rtl_get_version = reinterpret_cast<rtl_get_version_fn>(
-            reinterpret_cast<void (*)()>(ntdll.get_proc("RtlGetVersion")));
+        auto rtl_get_version
+            = reinterpret_cast<rtl_get_version_fn>(reinterpret_cast<void (*)()>(ntdll.get_proc("RtlGetVersion")));
         if (rtl_get_version) known = rtl_get_version(&info_) == 0;
     }
     if (!known) GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&info_));
@@ -63,8 +80,8 @@ os_version::os_version() : info_()
     name_ = compose_name(info_, system.wProcessorArchitecture, product_info, GetSystemMetrics(SM_SERVERR2));
 
     const WORD arch = system.wProcessorArchitecture;
-    is_64bit_ = arch == PROCESSOR_ARCHITECTURE_AMD64 || arch == PROCESSOR_ARCHITECTURE_ARM64 ||
-                arch == PROCESSOR_ARCHITECTURE_IA64;
+    is_64bit_ = arch == PROCESSOR_ARCHITECTURE_AMD64 || arch == PROCESSOR_ARCHITECTURE_ARM64
+        || arch == PROCESSOR_ARCHITECTURE_IA64;
     wow64_process_ = is_64bit_;
 }
 
@@ -85,8 +102,7 @@ bool os_version::is_at_least(DWORD major, DWORD minor) const
     return info_.dwMajorVersion > major || (info_.dwMajorVersion == major && info_.dwMinorVersion >= minor);
 }
 
-tstring os_version::compose_name(const OSVERSIONINFOEXW& info, WORD architecture, DWORD product_info,
-                                 int server_r2)
+tstring os_version::compose_name(const OSVERSIONINFOEXW& info, WORD architecture, DWORD product_info, int server_r2)
 {
     const bool workstation = info.wProductType == VER_NT_WORKSTATION;
     const WORD suite = info.wSuiteMask;
@@ -106,10 +122,9 @@ tstring os_version::compose_name(const OSVERSIONINFOEXW& info, WORD architecture
                 name.append(info.dwBuildNumber < 17763 ? L"Windows Server 2016" : L"Windows Server 2019");
         }
     } else if (major == 6) {
-        static const wchar_t* const texts[4][2] = {{L"Windows Vista", L"Windows Server 2008"},
-                                                   {L"Windows 7", L"Windows Server 2008 R2"},
-                                                   {L"Windows 8", L"Windows Server 2012"},
-                                                   {L"Windows 8.1", L"Windows Server 2012 R2"}};
+        static const wchar_t* const texts[4][2]
+            = {{L"Windows Vista", L"Windows Server 2008"}, {L"Windows 7", L"Windows Server 2008 R2"},
+                {L"Windows 8", L"Windows Server 2012"}, {L"Windows 8.1", L"Windows Server 2012 R2"}};
         if (minor <= 3) {
             name.append(texts[minor][workstation ? 0 : 1]);
             if (minor == 0) {
@@ -186,8 +201,8 @@ bool is_user_admin()
 {
     SID_IDENTIFIER_AUTHORITY nt_authority = SECURITY_NT_AUTHORITY;
     scoped_sid administrators;
-    if (!AllocateAndInitializeSid(&nt_authority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0,
-                                  0, 0, 0, administrators.receive()))
+    if (!AllocateAndInitializeSid(&nt_authority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0,
+            0, administrators.receive()))
         return false;
     check_token_membership_fn check = g_check_membership.load();
     if (!check) check = CheckTokenMembership;

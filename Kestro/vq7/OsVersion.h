@@ -32,8 +32,7 @@ public:
     // The display text for a version record, processor architecture
     // (PROCESSOR_ARCHITECTURE_*), GetProductInfo edition and
     // GetSystemMetrics(SM_SERVERR2); composed without asking the system.
-    static tstring compose_name(const OSVERSIONINFOEXW& info, WORD architecture, DWORD product_info,
-                                int server_r2);
+    static tstring compose_name(const OSVERSIONINFOEXW& info, WORD architecture, DWORD product_info, int server_r2);
 
     // A record for given version numbers, for callers that test decisions
     // against versions the machine does not run.

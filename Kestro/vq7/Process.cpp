@@ -87,14 +87,8 @@ void wait_and_read_exit_code(process_launcher& launcher, const tstring& path, in
 }  // namespace
 
 process_launcher::process_launcher()
-    : hook(nullptr),
-      lock(nullptr),
-      base_creation_flags(0),
-      process_id(0),
-      inherit_handles(false),
-      startup_info(),
-      process_info(),
-      last_error(0)
+    : hook(nullptr), lock(nullptr), base_creation_flags(0), process_id(0), inherit_handles(false), startup_info(),
+      process_info(), last_error(0)
 {
     startup_info.cb = sizeof(STARTUPINFOW);
 }
@@ -114,7 +108,7 @@ tstring process_launcher::last_error_text() const
 }
 
 bool create_process(process_launcher& launcher, tstring path, tstring arguments, bool wait, bool close_handles,
-                    DWORD creation_flags, int32_t* exit_code)
+    DWORD creation_flags, int32_t* exit_code)
 {
     path.trim();
     arguments.trim();
@@ -134,8 +128,8 @@ bool create_process(process_launcher& launcher, tstring path, tstring arguments,
     {
         scoped_launch_lock guard(launcher);
         created = CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, launcher.inherit_handles,
-                                 launcher.base_creation_flags | creation_flags, nullptr, nullptr,
-                                 &launcher.startup_info, &launcher.process_info);
+            launcher.base_creation_flags | creation_flags, nullptr, nullptr, &launcher.startup_info,
+            &launcher.process_info);
         if (!created) launcher.last_error = GetLastError();
     }
     if (!created) {
@@ -150,7 +144,7 @@ bool create_process(process_launcher& launcher, tstring path, tstring arguments,
 }
 
 bool create_process_as_shell_user(process_launcher& launcher, tstring path, tstring arguments, bool wait,
-                                  bool close_handles, DWORD priority_class, int32_t* exit_code)
+    bool close_handles, DWORD priority_class, int32_t* exit_code)
 {
     if (!win32::os_version::get().is_vista_or_later()) return false;
     HWND shell = GetShellWindow();
@@ -165,8 +159,8 @@ bool create_process_as_shell_user(process_launcher& launcher, tstring path, tstr
         DWORD shell_level = kDefaultIntegrity;
         win32::process_integrity_level(shell_id, &shell_level);
         if (own_level == shell_level)
-            return create_process(launcher, std::move(path), std::move(arguments), wait, close_handles,
-                                  priority_class, exit_code);
+            return create_process(
+                launcher, std::move(path), std::move(arguments), wait, close_handles, priority_class, exit_code);
 
         if (own_level > SECURITY_MANDATORY_MEDIUM_RID) {
             bool started = false;
@@ -182,14 +176,14 @@ bool create_process_as_shell_user(process_launcher& launcher, tstring path, tstr
                     break;
                 }
                 scoped_handle primary;
-                if (!DuplicateTokenEx(shell_token.get(), TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation,
-                                      TokenPrimary, primary.receive())) {
+                if (!DuplicateTokenEx(shell_token.get(), TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation, TokenPrimary,
+                        primary.receive())) {
                     launcher.last_error = GetLastError();
                     break;
                 }
                 win32::module_loader advapi(L"advapi32.dll", false);
-                using create_with_token_fn = BOOL(WINAPI*)(HANDLE, DWORD, LPCWSTR, LPWSTR, DWORD, LPVOID,
-                                                           LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION);
+                using create_with_token_fn = BOOL(WINAPI*)(
+                    HANDLE, DWORD, LPCWSTR, LPWSTR, DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION);
                 auto create_with_token = reinterpret_cast<create_with_token_fn>(
                     reinterpret_cast<void (*)()>(advapi.get_proc("CreateProcessWithTokenW")));
                 if (!create_with_token) break;
@@ -205,7 +199,7 @@ bool create_process_as_shell_user(process_launcher& launcher, tstring path, tstr
                 {
                     scoped_launch_lock guard(launcher);
                     created = create_with_token(primary.get(), 0, nullptr, command_line.data(), 0, nullptr, nullptr,
-                                                &launcher.startup_info, &launcher.process_info);
+                        &launcher.startup_info, &launcher.process_info);
                     if (!created) launcher.last_error = GetLastError();
                 }
                 if (!created) break;
@@ -219,8 +213,7 @@ bool create_process_as_shell_user(process_launcher& launcher, tstring path, tstr
         }
     }
 
-    if (launcher.last_error != 0)
-        trace_failure(L"vq7.create_process \"%S\": failed&last_err=%S\n", path, launcher);
+    if (launcher.last_error != 0) trace_failure(L"vq7.create_process \"%S\": failed&last_err=%S\n", path, launcher);
     return false;
 }
 
@@ -252,8 +245,8 @@ int32_t process_integrity_level(DWORD process_id, DWORD* level)
         scoped_handle token;
         if (!OpenProcessToken(process.get(), TOKEN_QUERY, token.receive())) break;
         DWORD size = 0;
-        if (GetTokenInformation(token.get(), TokenIntegrityLevel, nullptr, 0, &size) ||
-            GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0)
+        if (GetTokenInformation(token.get(), TokenIntegrityLevel, nullptr, 0, &size)
+            || GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0)
             break;
         std::vector<BYTE> buffer(size);
         SetLastError(0);

@@ -60,7 +60,7 @@ public:
 // only its exit code could not be read); the exit code is read only when
 // waiting.
 bool create_process(process_launcher& launcher, tstring path, tstring arguments, bool wait, bool close_handles,
-                    DWORD creation_flags, int32_t* exit_code);
+    DWORD creation_flags, int32_t* exit_code);
 
 // Starts unelevated as the shell's user when this process runs above medium
 // integrity and the shell does not; with equal levels this is
@@ -68,7 +68,7 @@ bool create_process(process_launcher& launcher, tstring path, tstring arguments,
 // missing or this process's level is not above medium; false with nothing
 // stored when there is no shell window.
 bool create_process_as_shell_user(process_launcher& launcher, tstring path, tstring arguments, bool wait,
-                                  bool close_handles, DWORD priority_class, int32_t* exit_code);
+    bool close_handles, DWORD priority_class, int32_t* exit_code);
 
 namespace win32 {
 

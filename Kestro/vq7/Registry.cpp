@@ -19,14 +19,15 @@ std::wstring terminated(std::wstring_view text)
 
 bool open_key(HKEY root, std::wstring_view sub_key, REGSAM rights, REGSAM view_flags, scoped_reg_key& key)
 {
-    return RegOpenKeyExW(root, terminated(sub_key).c_str(), 0, rights | registry_view(view_flags), key.receive()) ==
-           ERROR_SUCCESS;
+    return RegOpenKeyExW(root, terminated(sub_key).c_str(), 0, rights | registry_view(view_flags), key.receive())
+        == ERROR_SUCCESS;
 }
 
 bool create_key(HKEY root, std::wstring_view sub_key, REGSAM rights, REGSAM view_flags, scoped_reg_key& key)
 {
     return RegCreateKeyExW(root, terminated(sub_key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                           rights | registry_view(view_flags), nullptr, key.receive(), nullptr) == ERROR_SUCCESS;
+               rights | registry_view(view_flags), nullptr, key.receive(), nullptr)
+        == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -37,8 +38,8 @@ REGSAM registry_view(REGSAM view_flags)
     return view ? view : KEY_WOW64_32KEY;
 }
 
-bool reg_read_string(HKEY root, std::wstring_view sub_key, std::wstring_view value_name, tstring& text,
-                     REGSAM view_flags)
+bool reg_read_string(
+    HKEY root, std::wstring_view sub_key, std::wstring_view value_name, tstring& text, REGSAM view_flags)
 {
     text.str().clear();
     scoped_reg_key key;
@@ -54,9 +55,9 @@ bool reg_read_string(HKEY root, std::wstring_view sub_key, std::wstring_view val
     std::vector<wchar_t> buffer(size / 2, L'\0');
     DWORD bytes = static_cast<DWORD>(buffer.size() * 2);
     DWORD second_type = 0;
-    if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &second_type, reinterpret_cast<BYTE*>(buffer.data()),
-                         &bytes) != ERROR_SUCCESS ||
-        second_type != type)
+    if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &second_type, reinterpret_cast<BYTE*>(buffer.data()), &bytes)
+            != ERROR_SUCCESS
+        || second_type != type)
         return false;
     if (bytes == 0) return true;
     if (bytes % 2 != 0 || buffer[bytes / 2 - 1] != L'\0') return false;
@@ -64,49 +65,48 @@ bool reg_read_string(HKEY root, std::wstring_view sub_key, std::wstring_view val
     return true;
 }
 
-bool reg_read_dword(HKEY root, std::wstring_view sub_key, std::wstring_view value_name, DWORD& value,
-                    REGSAM view_flags)
+bool reg_read_dword(HKEY root, std::wstring_view sub_key, std::wstring_view value_name, DWORD& value, REGSAM view_flags)
 {
     scoped_reg_key key;
     if (!open_key(root, sub_key, KEY_READ, view_flags, key)) return false;
     std::wstring name = terminated(value_name);
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        type != REG_DWORD)
+    if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_DWORD)
         return false;
     DWORD data = 0;
     size = sizeof(data);
-    if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) !=
-            ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof(data))
+    if (RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data), &size)
+            != ERROR_SUCCESS
+        || type != REG_DWORD || size != sizeof(data))
         return false;
     value = data;
     return true;
 }
 
 bool reg_write_string(HKEY root, std::wstring_view sub_key, std::wstring_view value_name, const wchar_t* text,
-                      DWORD value_type, REGSAM view_flags)
+    DWORD value_type, REGSAM view_flags)
 {
     scoped_reg_key key;
     if (!create_key(root, sub_key, KEY_WRITE, view_flags, key)) return false;
     if (!text) return false;
     DWORD bytes = static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t));
-    return RegSetValueExW(key.get(), terminated(value_name).c_str(), 0, value_type,
-                          reinterpret_cast<const BYTE*>(text), bytes) == ERROR_SUCCESS;
+    return RegSetValueExW(
+               key.get(), terminated(value_name).c_str(), 0, value_type, reinterpret_cast<const BYTE*>(text), bytes)
+        == ERROR_SUCCESS;
 }
 
-bool reg_write_dword(HKEY root, std::wstring_view sub_key, std::wstring_view value_name, DWORD value,
-                     REGSAM view_flags)
+bool reg_write_dword(HKEY root, std::wstring_view sub_key, std::wstring_view value_name, DWORD value, REGSAM view_flags)
 {
     scoped_reg_key key;
     if (!create_key(root, sub_key, KEY_WRITE, view_flags, key)) return false;
     return RegSetValueExW(key.get(), terminated(value_name).c_str(), 0, REG_DWORD,
-                          reinterpret_cast<const BYTE*>(&value), sizeof(value)) == ERROR_SUCCESS;
+               reinterpret_cast<const BYTE*>(&value), sizeof(value))
+        == ERROR_SUCCESS;
 }
 
 bool reg_add_multi_string_entries(HKEY root, std::wstring_view sub_key, std::wstring_view value_name,
-                                  const std::list<tstring>& names, REGSAM view_flags)
+    const std::list<tstring>& names, REGSAM view_flags)
 {
     if (names.empty()) return false;
     scoped_reg_key key;
@@ -131,8 +131,8 @@ bool reg_add_multi_string_entries(HKEY root, std::wstring_view sub_key, std::wst
 
 bool add_fth_exclusions(const std::list<tstring>& names, REGSAM view_flags)
 {
-    return reg_add_multi_string_entries(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\FTH", L"ExclusionList", names,
-                                        view_flags);
+    return reg_add_multi_string_entries(
+        HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\FTH", L"ExclusionList", names, view_flags);
 }
 
 bool string_to_int_ex(const wchar_t* text, DWORD flags, int& value)
@@ -152,9 +152,9 @@ bool read_multi_string(HKEY key, const wchar_t* value_name, std::list<tstring>& 
     std::vector<wchar_t> buffer(size / 2, L'\0');
     DWORD bytes = static_cast<DWORD>(buffer.size() * 2);
     if (!buffer.empty()) {
-        if (RegQueryValueExW(key, value_name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes) !=
-                ERROR_SUCCESS ||
-            type != REG_MULTI_SZ)
+        if (RegQueryValueExW(key, value_name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes)
+                != ERROR_SUCCESS
+            || type != REG_MULTI_SZ)
             return false;
     } else {
         bytes = 0;
@@ -190,7 +190,8 @@ bool write_multi_string(HKEY key, const wchar_t* value_name, const std::list<tst
 {
     std::vector<wchar_t> data = build_multi_string(entries);
     return RegSetValueExW(key, value_name, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(data.data()),
-                          static_cast<DWORD>(data.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+               static_cast<DWORD>(data.size() * sizeof(wchar_t)))
+        == ERROR_SUCCESS;
 }
 
 }  // namespace detail

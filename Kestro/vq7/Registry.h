@@ -26,23 +26,23 @@ REGSAM registry_view(REGSAM view_flags);
 
 // REG_SZ or REG_EXPAND_SZ (unexpanded), properly terminated; an empty value
 // (0 bytes or a lone NUL) reads as the empty text.
-bool reg_read_string(HKEY root, std::wstring_view sub_key, std::wstring_view value_name, tstring& text,
-                     REGSAM view_flags);
+bool reg_read_string(
+    HKEY root, std::wstring_view sub_key, std::wstring_view value_name, tstring& text, REGSAM view_flags);
 // REG_DWORD only.
-bool reg_read_dword(HKEY root, std::wstring_view sub_key, std::wstring_view value_name, DWORD& value,
-                    REGSAM view_flags);
+bool reg_read_dword(
+    HKEY root, std::wstring_view sub_key, std::wstring_view value_name, DWORD& value, REGSAM view_flags);
 // value_type REG_SZ or REG_EXPAND_SZ; a null text returns false (the key is
 // still created).
 bool reg_write_string(HKEY root, std::wstring_view sub_key, std::wstring_view value_name, const wchar_t* text,
-                      DWORD value_type, REGSAM view_flags);
-bool reg_write_dword(HKEY root, std::wstring_view sub_key, std::wstring_view value_name, DWORD value,
-                     REGSAM view_flags);
+    DWORD value_type, REGSAM view_flags);
+bool reg_write_dword(
+    HKEY root, std::wstring_view sub_key, std::wstring_view value_name, DWORD value, REGSAM view_flags);
 
 // Appends each given name that the existing REG_MULTI_SZ value does not hold
 // yet (exact comparison) and writes the value back. The value must exist
 // already; it is never created.
 bool reg_add_multi_string_entries(HKEY root, std::wstring_view sub_key, std::wstring_view value_name,
-                                  const std::list<tstring>& names, REGSAM view_flags);
+    const std::list<tstring>& names, REGSAM view_flags);
 
 // reg_add_multi_string_entries on HKLM "SOFTWARE\Microsoft\FTH" "ExclusionList".
 bool add_fth_exclusions(const std::list<tstring>& names, REGSAM view_flags);

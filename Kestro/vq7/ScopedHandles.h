@@ -12,11 +12,11 @@ namespace Kestro::vq7::win32 {
 class scoped_handle {
 public:
     scoped_handle() = default;
-    explicit scoped_handle(HANDLE handle) : handle_(handle) {}
+    explicit scoped_handle(HANDLE handle) : handle_(handle) { }
     ~scoped_handle() { reset(); }
     scoped_handle(const scoped_handle&) = delete;
     scoped_handle& operator=(const scoped_handle&) = delete;
-    scoped_handle(scoped_handle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    scoped_handle(scoped_handle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) { }
     scoped_handle& operator=(scoped_handle&& other) noexcept
     {
         if (this != &other) reset(std::exchange(other.handle_, nullptr));
@@ -24,7 +24,11 @@ public:
     }
 
     HANDLE get() const { return handle_; }
-    HANDLE* receive() { reset(); return &handle_; }
+    HANDLE* receive()
+    {
+        reset();
+        return &handle_;
+    }
     bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
     explicit operator bool() const { return valid(); }
     HANDLE release() { return std::exchange(handle_, nullptr); }
@@ -41,7 +45,7 @@ private:
 // Owner of a service-control-manager or service handle.
 class scoped_service_handle {
 public:
-    explicit scoped_service_handle(SC_HANDLE handle = nullptr) : handle_(handle) {}
+    explicit scoped_service_handle(SC_HANDLE handle = nullptr) : handle_(handle) { }
     ~scoped_service_handle() { reset(); }
     scoped_service_handle(const scoped_service_handle&) = delete;
     scoped_service_handle& operator=(const scoped_service_handle&) = delete;
@@ -67,7 +71,11 @@ public:
     scoped_reg_key& operator=(const scoped_reg_key&) = delete;
 
     HKEY get() const { return key_; }
-    HKEY* receive() { reset(); return &key_; }
+    HKEY* receive()
+    {
+        reset();
+        return &key_;
+    }
     explicit operator bool() const { return key_ != nullptr; }
     void reset()
     {
@@ -83,7 +91,10 @@ private:
 class scoped_sid {
 public:
     scoped_sid() = default;
-    ~scoped_sid() { if (sid_) FreeSid(sid_); }
+    ~scoped_sid()
+    {
+        if (sid_) FreeSid(sid_);
+    }
     scoped_sid(const scoped_sid&) = delete;
     scoped_sid& operator=(const scoped_sid&) = delete;
 
@@ -95,11 +106,13 @@ private:
 };
 
 // Frees memory returned by LocalAlloc-based system calls (SetEntriesInAcl, ...).
-template <typename T>
-class scoped_local {
+template <typename T> class scoped_local {
 public:
     scoped_local() = default;
-    ~scoped_local() { if (ptr_) LocalFree(ptr_); }
+    ~scoped_local()
+    {
+        if (ptr_) LocalFree(ptr_);
+    }
     scoped_local(const scoped_local&) = delete;
     scoped_local& operator=(const scoped_local&) = delete;
 

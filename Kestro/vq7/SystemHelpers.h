@@ -12,7 +12,7 @@ namespace Kestro::vq7::win32 {
 class resource {
 public:
     resource() = default;
-    explicit resource(HINSTANCE instance) : instance_(instance) {}
+    explicit resource(HINSTANCE instance) : instance_(instance) { }
 
     void release();
     bool load(const wchar_t* name, const wchar_t* type);

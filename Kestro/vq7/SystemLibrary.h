@@ -20,8 +20,7 @@ HMODULE load_system_library(const wchar_t* name);
 // (a function-local static) where it is called.
 FARPROC system_library_proc(const wchar_t* library, const char* function);
 
-template <class Function>
-Function system_library_function(const wchar_t* library, const char* function)
+template <class Function> Function system_library_function(const wchar_t* library, const char* function)
 {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(system_library_proc(library, function)));
 }

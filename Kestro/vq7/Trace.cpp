@@ -14,8 +14,7 @@ trace_sink& trace_sink::get()
     return sink;
 }
 
-trace_sink::trace_sink()
-    : locale(detail::environ_lib::plain_locale().locale), formatter(default_trace_formatter)
+trace_sink::trace_sink() : locale(detail::environ_lib::plain_locale().locale), formatter(default_trace_formatter)
 {
     InitializeCriticalSectionEx(&lock_, 4000, CRITICAL_SECTION_NO_DEBUG_INFO);
     SetCriticalSectionSpinCount(&lock_, 0);

@@ -22,9 +22,8 @@ bool isLinkOrNotFolder(DWORD attributes)
 // The folder itself, never what a link there points to.
 scoped_handle openFolderAsItself(const std::wstring& folder, DWORD share)
 {
-    return scoped_handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, share, nullptr,
-                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                     nullptr));
+    return scoped_handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, share, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
 }
 
 // Asked twice, by name and by handle: the name's attributes never follow a
@@ -109,8 +108,9 @@ bool isWithinFolder(const std::wstring& path, const std::wstring& folder)
     std::wstring base = folder;
     while (!base.empty() && base.back() == L'\\') base.pop_back();
     if (base.empty() || path.size() < base.size()) return false;
-    if (CompareStringOrdinal(path.c_str(), static_cast<int>(base.size()), base.c_str(), static_cast<int>(base.size()),
-                             TRUE) != CSTR_EQUAL)
+    if (CompareStringOrdinal(
+            path.c_str(), static_cast<int>(base.size()), base.c_str(), static_cast<int>(base.size()), TRUE)
+        != CSTR_EQUAL)
         return false;
     return path.size() == base.size() || path[base.size()] == L'\\';
 }
@@ -122,8 +122,8 @@ std::wstring finalPathOf(HANDLE handle)
     // where the handle lies.
     DWORD form = FILE_NAME_NORMALIZED;
     for (;;) {
-        const DWORD n = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
-                                                  form | VOLUME_NAME_DOS);
+        const DWORD n
+            = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), form | VOLUME_NAME_DOS);
         if (n == 0 && form == FILE_NAME_NORMALIZED) {
             form = FILE_NAME_OPENED;
             continue;
@@ -171,17 +171,16 @@ FolderChainResult makeFolderChain(const std::wstring& topFolder, const std::wstr
 bool removeFileWithin(const std::wstring& path, const std::wstring& folderFinalPath)
 {
     const scoped_handle handle(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                           nullptr));
+        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION information = {};
-    if (!handle || !GetFileInformationByHandle(handle.get(), &information) ||
-        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (!handle || !GetFileInformationByHandle(handle.get(), &information)
+        || (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
     // A link reported as one was opened as itself and goes as the link. A
     // link not reported as one (Wine's links to files) was followed: its
     // handle lies where it points, and that is never removed.
-    if (!(information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-        !isWithinFolder(finalPathOf(handle.get()), folderFinalPath))
+    if (!(information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        && !isWithinFolder(finalPathOf(handle.get()), folderFinalPath))
         return false;
     return discardOnClose(handle.get());
 }
@@ -244,8 +243,8 @@ bool isPlainLeafName(const std::wstring& name)
 bool UnpackFolder::createFile(const std::wstring& path, UnpackFile& file)
 {
     const size_t slash = path.rfind(L'\\');
-    if (!root_ || slash == std::wstring::npos || !isPlainLeafName(path.substr(slash + 1)) ||
-        !isWithinFolder(path, path_) || path.size() == path_.size() || !makeFolders(path.substr(0, slash)))
+    if (!root_ || slash == std::wstring::npos || !isPlainLeafName(path.substr(slash + 1))
+        || !isWithinFolder(path, path_) || path.size() == path_.size() || !makeFolders(path.substr(0, slash)))
         return false;
     // CREATE_NEW never opens through an existing name: a link standing there
     // makes it fail, and so does anything else, which is then removed (through
@@ -256,8 +255,7 @@ bool UnpackFolder::createFile(const std::wstring& path, UnpackFile& file)
     // to resolve every file again (a slow call, paid per file) adds nothing.
     const auto createNew = [&path] {
         return scoped_handle(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT,
-                                         nullptr));
+            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     };
     scoped_handle handle = createNew();
     if (!handle) {

@@ -21,8 +21,11 @@ constexpr size_t kBufferSize = 8192;
 
 class scoped_unzip {
 public:
-    explicit scoped_unzip(unzFile file) : file_(file) {}
-    ~scoped_unzip() { if (file_) unzClose(file_); }
+    explicit scoped_unzip(unzFile file) : file_(file) { }
+    ~scoped_unzip()
+    {
+        if (file_) unzClose(file_);
+    }
     scoped_unzip(const scoped_unzip&) = delete;
     scoped_unzip& operator=(const scoped_unzip&) = delete;
     unzFile get() const { return file_; }
@@ -43,8 +46,8 @@ bool is_device_name(std::wstring component)
     for (const wchar_t* device : devices)
         if (component == device) return true;
     if (component.size() == 4 && (component.compare(0, 3, L"COM") == 0 || component.compare(0, 3, L"LPT") == 0))
-        return (component[3] >= L'0' && component[3] <= L'9') || component[3] == L'\u00B9' ||
-               component[3] == L'\u00B2' || component[3] == L'\u00B3';
+        return (component[3] >= L'0' && component[3] <= L'9') || component[3] == L'\u00B9' || component[3] == L'\u00B2'
+            || component[3] == L'\u00B3';
     return false;
 }
 
@@ -54,8 +57,7 @@ std::wstring entry_name(const char* name)
 {
     const size_t length = std::char_traits<char>::length(name);
     std::wstring wide = q5FromUtf8(name, length);
-    if (wide.empty())
-        wide = to_wstring(name, length, detail::environ_lib::plain_locale().locale);
+    if (wide.empty()) wide = to_wstring(name, length, detail::environ_lib::plain_locale().locale);
     std::replace(wide.begin(), wide.end(), L'/', L'\\');
     return wide;
 }
@@ -71,11 +73,10 @@ std::wstring path_below(const std::wstring& folder, const std::wstring& name)
     return joined;
 }
 
-bool read_entry_info(unzFile zip, std::vector<char>& buffer, unz_file_info64& info, std::wstring& name,
-                     bool& name_ok)
+bool read_entry_info(unzFile zip, std::vector<char>& buffer, unz_file_info64& info, std::wstring& name, bool& name_ok)
 {
-    if (unzGetCurrentFileInfo64(zip, &info, buffer.data(), static_cast<uLong>(buffer.size()), nullptr, 0, nullptr,
-                                0) != UNZ_OK)
+    if (unzGetCurrentFileInfo64(zip, &info, buffer.data(), static_cast<uLong>(buffer.size()), nullptr, 0, nullptr, 0)
+        != UNZ_OK)
         return false;
     // A name that does not fit the buffer would be used cut, naming another file.
     name_ok = info.size_filename < buffer.size();
@@ -102,8 +103,8 @@ bool archive_names_are_safe(unzFile zip, std::vector<char>& buffer, const std::w
 // Copies the open entry into a new file at target, made through the folder;
 // false when the file cannot be made there, on a read, write or size error
 // and on a checksum mismatch (the file is then removed through its handle).
-bool write_entry(unzFile zip, UnpackFolder& folder, const std::wstring& target, std::vector<char>& buffer,
-                 uint64_t expected_size)
+bool write_entry(
+    unzFile zip, UnpackFolder& folder, const std::wstring& target, std::vector<char>& buffer, uint64_t expected_size)
 {
     if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
     UnpackFile file;
@@ -134,8 +135,8 @@ bool write_entry(unzFile zip, UnpackFolder& folder, const std::wstring& target, 
 bool find_existing(const std::wstring& path, bool& plain_folder)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    plain_folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                   !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    plain_folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     if (attributes != INVALID_FILE_ATTRIBUTES) return true;
     const DWORD error = GetLastError();
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;

@@ -31,7 +31,7 @@ LRESULT send_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 }
 
 window_class::window_class(std::wstring_view name, UINT style, HBRUSH background, HCURSOR cursor, HICON icon,
-                           HINSTANCE instance, WNDPROC procedure)
+    HINSTANCE instance, WNDPROC procedure)
     : name_(std::wstring(name)), info_()
 {
     info_.style = style;
@@ -48,7 +48,7 @@ window_class::window_class(std::wstring_view name, UINT style, HBRUSH background
 
 window_class::window_class(std::wstring_view name, UINT style, HINSTANCE instance)
     : window_class(name, style, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1)),
-                   LoadCursorW(nullptr, IDC_ARROW), nullptr, instance, nullptr)
+        LoadCursorW(nullptr, IDC_ARROW), nullptr, instance, nullptr)
 {
 }
 
@@ -82,9 +82,9 @@ void register_window_class(window_class& description)
             name.format(L"vq7:%p:%x", static_cast<void*>(info.hInstance), info.style);
         } else {
             name.format(L"vq7:%p:%x:%llx:%llx:%llx", static_cast<void*>(info.hInstance), info.style,
-                        static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(info.hCursor)),
-                        static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(info.hbrBackground)),
-                        static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(info.hIcon)));
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(info.hCursor)),
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(info.hbrBackground)),
+                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(info.hIcon)));
         }
         if (info.lpfnWndProc != DefWindowProcW)
             name.append_format(L":%p", reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(info.lpfnWndProc)));
@@ -99,16 +99,15 @@ void register_window_class(window_class& description)
 HWND create_window(const window_class& description, const wchar_t* window_name)
 {
     return CreateWindowExW(0, description.name().c_str(), window_name, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                           description.info().hInstance, nullptr);
+        description.info().hInstance, nullptr);
 }
 
 const system_class_names& system_class_names::get()
 {
     static const system_class_names table = [] {
-        static const wchar_t* const names[18] = {
-            L"BUTTON",    L"COMBOBOX", L"EDIT",   L"LISTBOX", L"MDICLIENT", L"SCROLLBAR",
-            L"STATIC",    L"COMBOLBOX", L"DDEMLEVENT", L"MESSAGE", L"#32768", L"#32769",
-            L"#32770",    L"#32771",   L"#32772", L"MSCTLS_UPDOWN32", L"SYSLISTVIEW32", L"SYSTREEVIEW32"};
+        static const wchar_t* const names[18] = {L"BUTTON", L"COMBOBOX", L"EDIT", L"LISTBOX", L"MDICLIENT",
+            L"SCROLLBAR", L"STATIC", L"COMBOLBOX", L"DDEMLEVENT", L"MESSAGE", L"#32768", L"#32769", L"#32770",
+            L"#32771", L"#32772", L"MSCTLS_UPDOWN32", L"SYSLISTVIEW32", L"SYSTREEVIEW32"};
         system_class_names result = {};
         for (int i = 0; i < 18; ++i) result.entries[i] = {names[i], wcslen(names[i])};
         return result;

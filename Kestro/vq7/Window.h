@@ -25,8 +25,8 @@ class window_class {
 public:
     // General form: a null procedure means DefWindowProcW, a null instance
     // the program's own module; class extra 0, window extra 4, no menu.
-    window_class(std::wstring_view name, UINT style, HBRUSH background, HCURSOR cursor, HICON icon,
-                 HINSTANCE instance, WNDPROC procedure);
+    window_class(std::wstring_view name, UINT style, HBRUSH background, HCURSOR cursor, HICON icon, HINSTANCE instance,
+        WNDPROC procedure);
     // Simple form: arrow cursor, COLOR_WINDOW + 1 background, no icon, the
     // default procedure.
     window_class(std::wstring_view name, UINT style, HINSTANCE instance);

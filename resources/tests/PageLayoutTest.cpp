@@ -23,15 +23,15 @@ namespace {
 constexpr const wchar_t* kProduct = L"Varlo";
 
 enum class Kind {
-  Wrapped,   // static text, word-wrapped in its rectangle
-  Line,      // one line (buttons, single-line statics)
-  Check,     // check box sized to its text at run time: text + 20 px from its left edge
-  Title,     // the page title: 20 px bold, at (10, 10), client width - 20 by 40 px
+  Wrapped,  // static text, word-wrapped in its rectangle
+  Line,     // one line (buttons, single-line statics)
+  Check,    // check box sized to its text at run time: text + 20 px from its left edge
+  Title,    // the page title: 20 px bold, at (10, 10), client width - 20 by 40 px
 };
 
 struct Placement {
   int control;
-  int text;       // entry of the text table
+  int text;  // entry of the text table
   Kind kind;
   const wchar_t* pattern = L"%s";  // how the page formats it
 };
@@ -54,21 +54,42 @@ std::wstring Format(const wchar_t* pattern, const wchar_t* text) {
 #if defined(KESTRO_RESOURCES_SETUP)
 const std::vector<Page>& Pages() {
   static const std::vector<Page> pages = {
-      {"welcome", IDD_SETUP_PAGE,
-       {{1008, 82, Kind::Title}, {1034, 81, Kind::Wrapped}, {1035, 79, Kind::Wrapped}, {1036, 80, Kind::Wrapped},
-        {2, 1, Kind::Line}, {1004, 8, Kind::Line, L"< %s"}, {1, 7, Kind::Line, L"%s >"}}},
-      {"confirm", IDD_SETUP_PAGE,
-       {{1008, 16, Kind::Title}, {1034, 14, Kind::Wrapped}, {1035, 15, Kind::Wrapped}}},
-      {"complete", IDD_SETUP_PAGE,
-       {{1008, 13, Kind::Title}, {1034, 11, Kind::Wrapped}, {1035, 12, Kind::Wrapped}, {1040, 103, Kind::Check},
-        {1041, 106, Kind::Check}, {1, 2, Kind::Line}}},
-      {"folder", IDD_SETUP_FOLDER,
-       {{1008, 29, Kind::Title}, {1034, 24, Kind::Wrapped}, {1035, 25, Kind::Wrapped}, {1039, 26, Kind::Line},
+      {"welcome",
+       IDD_SETUP_PAGE,
+       {{1008, 82, Kind::Title},
+        {1034, 81, Kind::Wrapped},
+        {1035, 79, Kind::Wrapped},
+        {1036, 80, Kind::Wrapped},
+        {2, 1, Kind::Line},
+        {1004, 8, Kind::Line, L"< %s"},
+        {1, 7, Kind::Line, L"%s >"}}},
+      {"confirm", IDD_SETUP_PAGE, {{1008, 16, Kind::Title}, {1034, 14, Kind::Wrapped}, {1035, 15, Kind::Wrapped}}},
+      {"complete",
+       IDD_SETUP_PAGE,
+       {{1008, 13, Kind::Title},
+        {1034, 11, Kind::Wrapped},
+        {1035, 12, Kind::Wrapped},
+        {1040, 103, Kind::Check},
+        {1041, 106, Kind::Check},
+        {1, 2, Kind::Line}}},
+      {"folder",
+       IDD_SETUP_FOLDER,
+       {{1008, 29, Kind::Title},
+        {1034, 24, Kind::Wrapped},
+        {1035, 25, Kind::Wrapped},
+        {1039, 26, Kind::Line},
         {1002, 27, Kind::Line}}},
       {"licence", IDD_SETUP_EULA, {{1008, 110, Kind::Title}, {1043, 111, Kind::Check}}},
-      {"progress", IDD_SETUP_PROGRESS,
-       {{1008, 72, Kind::Title}, {1034, 69, Kind::Wrapped}, {1032, 70, Kind::Line}, {1032, 71, Kind::Line},
-        {1032, 73, Kind::Line}, {1032, 75, Kind::Line}, {1032, 77, Kind::Line}, {1032, 78, Kind::Line}}},
+      {"progress",
+       IDD_SETUP_PROGRESS,
+       {{1008, 72, Kind::Title},
+        {1034, 69, Kind::Wrapped},
+        {1032, 70, Kind::Line},
+        {1032, 71, Kind::Line},
+        {1032, 73, Kind::Line},
+        {1032, 75, Kind::Line},
+        {1032, 77, Kind::Line},
+        {1032, 78, Kind::Line}}},
   };
   return pages;
 }
@@ -76,10 +97,16 @@ const std::vector<Page>& Pages() {
 const std::vector<Page>& Pages() {
   static const std::vector<Page> pages = {
       {"stopping", IDD_UNINSTALL_STOPPING, {{129, 97, Kind::Line}}},
-      {"progress", IDD_UNINSTALL_PROGRESS,
-       {{1002, 95, Kind::Title}, {1004, 96, Kind::Wrapped}, {1008, 9, Kind::Line}, {2, 1, Kind::Line},
-        {1001, 8, Kind::Line}, {1, 7, Kind::Line}}},
-      {"complete", IDD_UNINSTALL_COMPLETE,
+      {"progress",
+       IDD_UNINSTALL_PROGRESS,
+       {{1002, 95, Kind::Title},
+        {1004, 96, Kind::Wrapped},
+        {1008, 9, Kind::Line},
+        {2, 1, Kind::Line},
+        {1001, 8, Kind::Line},
+        {1, 7, Kind::Line}}},
+      {"complete",
+       IDD_UNINSTALL_COMPLETE,
        {{1002, 98, Kind::Title}, {1003, 94, Kind::Wrapped}, {1009, 12, Kind::Wrapped}, {1, 2, Kind::Line}}},
   };
   return pages;
@@ -122,8 +149,7 @@ bool FontCovers(HWND control, HFONT font, const std::wstring& text) {
   HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
   HGDIOBJ oldFont = SelectObject(memory, font);
   std::vector<WORD> glyphs(text.size());
-  GetGlyphIndicesW(memory, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
-                   GGI_MARK_NONEXISTING_GLYPHS);
+  GetGlyphIndicesW(memory, text.c_str(), static_cast<int>(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
   const std::vector<DWORD> box = Render(memory, L'\uE000');
   bool covered = true;
   for (size_t i = 0; i < text.size() && covered; ++i)
@@ -212,8 +238,8 @@ TEST(PageLayout, EveryLanguageFitsEveryPage) {
     const Kestro::TextTable& texts = *Kestro::textTables[language];
     const int before = g_unmeasurable;
     for (const Page& page : Pages()) {
-      HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(page.templateId), nullptr,
-                                       QuietDialogProc, 0);
+      HWND dialog =
+          CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(page.templateId), nullptr, QuietDialogProc, 0);
       ASSERT_NE(dialog, nullptr);
       for (const std::string& problem : CheckPage(page, texts, dialog)) ADD_FAILURE() << problem;
       DestroyWindow(dialog);
@@ -221,22 +247,25 @@ TEST(PageLayout, EveryLanguageFitsEveryPage) {
     if (g_unmeasurable > before) g_unmeasurableLanguages += " " + std::to_string(language);
   }
   if (g_unmeasurable)
-    std::printf("%d texts not measured (languages%s): this machine has no font for their script\n",
-                g_unmeasurable, g_unmeasurableLanguages.c_str());
+    std::printf("%d texts not measured (languages%s): this machine has no font for their script\n", g_unmeasurable,
+                g_unmeasurableLanguages.c_str());
 }
 
 TEST(PageLayout, CapturesPagesInFiveLanguages) {
   const struct {
     int language;
     const wchar_t* tag;
-  } languages[] = {{0, L"en"}, {1, L"de"}, {Kestro::kLanguageJapanese, L"ja"}, {Kestro::kLanguageThai, L"th"},
+  } languages[] = {{0, L"en"},
+                   {1, L"de"},
+                   {Kestro::kLanguageJapanese, L"ja"},
+                   {Kestro::kLanguageThai, L"th"},
                    {Kestro::kLanguageArabic, L"ar"}};
   const std::wstring folder = testkit::screenshotDir() + L"\\resources";
   CreateDirectoryW(folder.c_str(), nullptr);
   for (const auto& l : languages) {
     for (const Page& page : Pages()) {
-      HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(page.templateId), nullptr,
-                                       QuietDialogProc, 0);
+      HWND dialog =
+          CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(page.templateId), nullptr, QuietDialogProc, 0);
       ASSERT_NE(dialog, nullptr);
       CheckPage(page, *Kestro::textTables[l.language], dialog);
       if (Kestro::Language::isRightToLeft(l.language)) {
@@ -248,7 +277,8 @@ TEST(PageLayout, CapturesPagesInFiveLanguages) {
       ShowWindow(dialog, SW_SHOW);
       testkit::pumpMessages(100);
       std::wstring name(page.name, page.name + std::strlen(page.name));
-      EXPECT_TRUE(testkit::captureWindowToPng(dialog, folder + L"\\" KESTRO_PROGRAM_TAG L"-" + name + L"-" + l.tag + L".png"));
+      EXPECT_TRUE(
+          testkit::captureWindowToPng(dialog, folder + L"\\" KESTRO_PROGRAM_TAG L"-" + name + L"-" + l.tag + L".png"));
       DestroyWindow(dialog);
     }
   }

@@ -129,23 +129,22 @@ void CheckTemplates(const std::vector<TemplateCase>& cases) {
 TEST(ProgramResources, ManifestAsksForAdministratorCommonControlsWindows10AndDpiAwareness) {
   const std::string manifest = ResourceBytes(MAKEINTRESOURCEW(24), MAKEINTRESOURCEW(1));
   ASSERT_FALSE(manifest.empty());
-  for (const char* needle : {"level=\"requireAdministrator\"", "name=\"Microsoft.Windows.Common-Controls\"",
-                             "version=\"6.0.0.0\"", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
-                             ">PerMonitorV2", ">true</dpiAware>"})
+  for (const char* needle :
+       {"level=\"requireAdministrator\"", "name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", ">PerMonitorV2", ">true</dpiAware>"})
     EXPECT_NE(manifest.find(needle), std::string::npos) << needle;
 }
 
 TEST(ProgramResources, EveryIconHasThreeSizesThatLoad) {
-  const WORD ids[] = {IDI_APP,          IDI_ALERT_APPLICATION, IDI_ALERT_ERROR, IDI_ALERT_INFORMATION,
-                      IDI_ALERT_QUESTION, IDI_ALERT_SHIELD,    IDI_ALERT_NONE,  IDI_ALERT_WARNING,
-                      IDI_ALERT_WINLOGO};
+  const WORD ids[] = {
+      IDI_APP,          IDI_ALERT_APPLICATION, IDI_ALERT_ERROR,   IDI_ALERT_INFORMATION, IDI_ALERT_QUESTION,
+      IDI_ALERT_SHIELD, IDI_ALERT_NONE,        IDI_ALERT_WARNING, IDI_ALERT_WINLOGO};
   for (WORD id : ids) {
     SCOPED_TRACE(id);
     EXPECT_EQ(IconGroupSizes(id), (std::vector<int>{16, 32, 48}));
     for (int size : {16, 32, 48}) {
       // The alert box's icon cache loads them this way.
-      HICON hIcon = static_cast<HICON>(
-          LoadImageW(Self(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_VGACOLOR));
+      HICON hIcon = static_cast<HICON>(LoadImageW(Self(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_VGACOLOR));
       ASSERT_NE(hIcon, nullptr) << size;
       EXPECT_EQ(IconWidth(hIcon), size);
       DestroyIcon(hIcon);
@@ -184,8 +183,8 @@ TEST(SetupResources, LicenceTextIsUtf8WithByteOrderMarkAndCrLfLines) {
   ASSERT_GT(eula.size(), 3u);
   EXPECT_EQ(eula.substr(0, 3), "\xEF\xBB\xBF");
   const std::string body = eula.substr(3);
-  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, body.data(), static_cast<int>(body.size()),
-                                    nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, body.data(), static_cast<int>(body.size()), nullptr, 0);
   ASSERT_GT(n, 0) << "not valid UTF-8";
   std::wstring text(n, L'\0');
   MultiByteToWideChar(CP_UTF8, 0, body.data(), static_cast<int>(body.size()), text.data(), n);
@@ -198,9 +197,18 @@ TEST(SetupResources, TemplatesHaveThePageControlsInOrder) {
   const DWORD page = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS;
   CheckTemplates({
       {IDD_HOST, 255, 35, page | DS_SETFOREGROUND, false, {}},
-      {IDD_SETUP_PAGE, 332, 235, page, true,
+      {IDD_SETUP_PAGE,
+       332,
+       235,
+       page,
+       true,
        {1033, 1008, 11002, 1034, 1035, 1040, 1041, 1036, 1037, 11001, 2, 1004, 1}},
-      {IDD_SETUP_FOLDER, 332, 235, page, true, {1033, 1008, 11002, 1034, 1035, 1039, 1001, 1002, 1037, 11001, 2, 1004, 1}},
+      {IDD_SETUP_FOLDER,
+       332,
+       235,
+       page,
+       true,
+       {1033, 1008, 11002, 1034, 1035, 1039, 1001, 1002, 1037, 11001, 2, 1004, 1}},
       {IDD_SETUP_EULA, 332, 235, page, true, {1033, 1008, 11002, 1042, 1043, 1037, 11001, 2, 1004, 1}},
       {IDD_SETUP_PROGRESS, 332, 235, page, true, {1033, 1008, 11002, 1034, 1032, 1013, 1037, 11001, 2, 1004, 1}},
       {IDD_SETUP_LANGUAGE, 200, 62, page, true, {1038, 1}},
@@ -215,7 +223,7 @@ TEST(SetupResources, PagesShareBannerLinesAndButtonsAndKeepTheirOwnControlsApart
     const struct {
       DWORD id;
       RECT rect;
-    } shared[] = {{1033, {0, 0, 332, 41}}, {11002, {0, 41, 332, 42}}, {11001, {0, 207, 332, 208}},
+    } shared[] = {{1033, {0, 0, 332, 41}},   {11002, {0, 41, 332, 42}},    {11001, {0, 207, 332, 208}},
                   {2, {138, 214, 197, 229}}, {1004, {202, 214, 261, 229}}, {1, {266, 214, 325, 229}}};
     for (const auto& s : shared) {
       const DialogItem* item = Item(*t, s.id);
@@ -255,9 +263,17 @@ TEST(UninstallResources, TemplatesAreExactlyAsDesigned) {
   CheckTemplates({
       {IDD_HOST, 255, 35, base, false, {}},
       {IDD_UNINSTALL_STOPPING, 255, 35, base | DS_SETFOREGROUND, true, {129, 0xFFFFFFFF}},
-      {IDD_UNINSTALL_PROGRESS, 332, 235, base | WS_SYSMENU | DS_SETFOREGROUND, true,
+      {IDD_UNINSTALL_PROGRESS,
+       332,
+       235,
+       base | WS_SYSMENU | DS_SETFOREGROUND,
+       true,
        {2, 1001, 1, 1036, 11001, 11002, 1004, 1008, 1006, 1002}},
-      {IDD_UNINSTALL_COMPLETE, 332, 235, base | WS_SYSMENU | DS_SETFOREGROUND, true,
+      {IDD_UNINSTALL_COMPLETE,
+       332,
+       235,
+       base | WS_SYSMENU | DS_SETFOREGROUND,
+       true,
        {2, 1001, 1, 1036, 1002, 11001, 11002, 1003, 1009}},
   });
   for (WORD id : {IDD_HOST, IDD_UNINSTALL_STOPPING, IDD_UNINSTALL_PROGRESS, IDD_UNINSTALL_COMPLETE}) {

@@ -46,8 +46,8 @@ class InstallDlg : public CDialog {
   // refused or failed (exit code 1).
   bool runSetup();
   // The wizard pages, or the quiet defaults; false when a page was cancelled.
-  bool runWizard(bool previousFound, const std::wstring& previousPath, int32_t& components,
-                 std::wstring& installPath, bool upgrade);
+  bool runWizard(bool previousFound, const std::wstring& previousPath, int32_t& components, std::wstring& installPath,
+                 bool upgrade);
   // What is installed already; false (after an alert) when setup must stop.
   bool checkPreviousInstallation(bool& previousFound, bool& upgrade, std::wstring& previousPath);
   // "Path" of HKLM key; true when it could be read.

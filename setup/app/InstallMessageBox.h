@@ -55,7 +55,7 @@ class InstallMessageBox : public CWnd, public Q5Thread {
   void lockCounter();
   void unlockCounter() { counterLock_.store(1, std::memory_order_release); }
 
-  HANDLE events_[kEventCount] = {};  // waited on as one array
+  HANDLE events_[kEventCount] = {};   // waited on as one array
   std::atomic<LONG> counterLock_{1};  // 1 free, 0 taken
   int dotCount_ = 0;
   CWnd* owner_ = nullptr;

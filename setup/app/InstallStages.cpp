@@ -65,10 +65,10 @@ void copyUninstallEntrySize() {
       productCode.empty())
     return;
   DWORD size = 0;
-  if (readRegistryDword((kUninstallKey + productCode).c_str(), L"EstimatedSize", &size, HKEY_LOCAL_MACHINE,
-                        kNoView) == ERROR_SUCCESS)
-    writeRegistryDword({(std::wstring(kUninstallKey) + L"QEN").c_str(), L"EstimatedSize", size, HKEY_LOCAL_MACHINE,
-                        kNoView});
+  if (readRegistryDword((kUninstallKey + productCode).c_str(), L"EstimatedSize", &size, HKEY_LOCAL_MACHINE, kNoView) ==
+      ERROR_SUCCESS)
+    writeRegistryDword(
+        {(std::wstring(kUninstallKey) + L"QEN").c_str(), L"EstimatedSize", size, HKEY_LOCAL_MACHINE, kNoView});
   vq7::win32::msi_repair_source_list(vq7::tstring(productCode.c_str()),
                                      vq7::registry_view_flag(vq7::RegistryView::Wow64));
 }
@@ -133,8 +133,8 @@ bool InstallDlg::runInstallStages(const InstallRequest& request) {
   const DWORD bonjourStartOption = readOption(Family::kStartBonjourOption);
 
   const VersionInfo version(currentProduct);
-  const std::wstring scratchFolder = installPath + L"\\Install\\" + version.version.str() + L"(" +
-                                     version.code.str() + version.build.str() + L")";
+  const std::wstring scratchFolder =
+      installPath + L"\\Install\\" + version.version.str() + L"(" + version.code.str() + version.build.str() + L")";
   // A refusal (a link in the install tree, a folder that cannot be made) is
   // reported by the progress page: its worker checks the same folders again
   // and makes the scratch folder afresh before it unpacks.
@@ -170,7 +170,8 @@ bool InstallDlg::runInstallStages(const InstallRequest& request) {
     startApp = complete.startClient != 0;
     startBonjour = complete.startBonjour != 0;
     writeRegistryDword({Family::kOptionsKey, Family::kStartAppOption, startApp ? 1u : 0u, HKEY_LOCAL_MACHINE, kNoView});
-    writeRegistryDword({Family::kOptionsKey, Family::kStartBonjourOption, startBonjour ? 1u : 0u, HKEY_LOCAL_MACHINE, kNoView});
+    writeRegistryDword(
+        {Family::kOptionsKey, Family::kStartBonjourOption, startBonjour ? 1u : 0u, HKEY_LOCAL_MACHINE, kNoView});
   }
 
   if (!scratchFolder.empty()) deleteDirectoryTree(std::wstring_view(scratchFolder));
@@ -179,7 +180,8 @@ bool InstallDlg::runInstallStages(const InstallRequest& request) {
   if (restartRequired && !quiet) {
     const std::wstring name =
         OemProduct::displayName(currentProduct.productId, currentProduct.programKind, currentProduct.flags);
-    const std::wstring heading = formatText(currentText(TextId::InstallationCompleteNamed), name.c_str()) + L"\n" + currentText(TextId::RestartQuestion);
+    const std::wstring heading = formatText(currentText(TextId::InstallationCompleteNamed), name.c_str()) + L"\n" +
+                                 currentText(TextId::RestartQuestion);
     const int answer = AlertDlg::Show(this, {.caption = name,
                                              .heading = heading,
                                              .body = currentText(TextId::RestartRequired),

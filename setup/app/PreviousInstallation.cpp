@@ -36,16 +36,16 @@ int32_t installationStatus(int32_t programTypes) {
   int32_t status = kNothingInstalled;
   reader.compareInstalledVersion(Family::kClientPrefix, status);
   std::wstring path;
-  if (status == kNothingInstalled && InstallDlg::readInstallPath(Family::kKey, path))
-    status = kFolderWithoutRecord;
-  if (programTypes != 1 && programTypes != 128 && programTypes != Family::kDesktopClientType && status == kInstalledSame &&
-      InstalledSuite::instance().minimumResult != kNothingInstalled)
+  if (status == kNothingInstalled && InstallDlg::readInstallPath(Family::kKey, path)) status = kFolderWithoutRecord;
+  if (programTypes != 1 && programTypes != 128 && programTypes != Family::kDesktopClientType &&
+      status == kInstalledSame && InstalledSuite::instance().minimumResult != kNothingInstalled)
     status = InstalledSuite::instance().minimumResult;
   return status;
 }
 
 Q5String otherProductBody() {
-  if (currentProduct.productId == 34 && (currentLanguage == kLanguageKorean || currentLanguage == kLanguageKoreanVariant)) {
+  if (currentProduct.productId == 34 &&
+      (currentLanguage == kLanguageKorean || currentLanguage == kLanguageKoreanVariant)) {
     DWORD oem = static_cast<DWORD>(-1);
     DWORD type = static_cast<DWORD>(-1);
     readRegistryDword(Family::kLauncherUiKey, Family::kOemValue, &oem, HKEY_LOCAL_MACHINE, kFamilyView);
@@ -75,7 +75,9 @@ bool InstallDlg::checkPreviousInstallation(bool& previousFound, bool& upgrade, s
 
   if (status == kInstalledOlder) {
     upgrade = true;
-    if (programTypes != 0 && !quiet && alert(currentText(TextId::UpgradeQuestion), currentText(TextId::LowerVersionInstalled), AlertDlg::kIconQuestion, true) == 1)
+    if (programTypes != 0 && !quiet &&
+        alert(currentText(TextId::UpgradeQuestion), currentText(TextId::LowerVersionInstalled), AlertDlg::kIconQuestion,
+              true) == 1)
       return false;
     status = kFolderWithoutRecord;
   }
@@ -95,7 +97,8 @@ bool InstallDlg::checkPreviousInstallation(bool& previousFound, bool& upgrade, s
       readInstallPath(Family::kKey, previousPath);
       return true;
     case kInstalledNewer:
-      alert(currentText(TextId::HigherVersionInstalled), currentText(TextId::HigherVersionCannotContinue), AlertDlg::kIconError, false);
+      alert(currentText(TextId::HigherVersionInstalled), currentText(TextId::HigherVersionCannotContinue),
+            AlertDlg::kIconError, false);
       return false;
     case kOtherProduct:
       alert(currentText(TextId::AnotherProductInstalled), otherProductBody().data(), AlertDlg::kIconError, false);
@@ -112,7 +115,8 @@ bool InstallDlg::checkPreviousInstallation(bool& previousFound, bool& upgrade, s
     }
     case kInstalledWithoutCode:
     default:
-      alert(currentText(TextId::AnotherVersionInstalled), currentText(TextId::AnotherVersionCannotContinue), AlertDlg::kIconError, false);
+      alert(currentText(TextId::AnotherVersionInstalled), currentText(TextId::AnotherVersionCannotContinue),
+            AlertDlg::kIconError, false);
       return false;
   }
 }

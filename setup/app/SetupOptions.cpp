@@ -75,7 +75,8 @@ std::wstring uninstallProgramPath(const std::wstring& installFolder) {
 bool handOffUninstall(const SetupOptions& options) {
   DWORD programTypes = 0;
   vq7::tstring folder;
-  if (!vq7::win32::reg_read_dword(HKEY_LOCAL_MACHINE, Family::kKey, Family::kProgramTypesValue, programTypes, kFamilyView) ||
+  if (!vq7::win32::reg_read_dword(HKEY_LOCAL_MACHINE, Family::kKey, Family::kProgramTypesValue, programTypes,
+                                  kFamilyView) ||
       !vq7::win32::reg_read_string(HKEY_LOCAL_MACHINE, Family::kKey, Family::kPathValue, folder, kFamilyView))
     return false;
   if (programTypes != static_cast<DWORD>(Family::kDesktopClientType) || folder.length() == 0) return false;
@@ -84,17 +85,19 @@ bool handOffUninstall(const SetupOptions& options) {
   if (!pathStatusFound(program)) return false;
 
   vq7::process_launcher launcher;
-  return vq7::create_process(launcher, vq7::tstring(program), vq7::tstring(uninstallArguments(options)), false,
-                             true, NORMAL_PRIORITY_CLASS, nullptr);
+  return vq7::create_process(launcher, vq7::tstring(program), vq7::tstring(uninstallArguments(options)), false, true,
+                             NORMAL_PRIORITY_CLASS, nullptr);
 }
 
 void applyBonjourOption(int8_t bonjourOption) {
   if (bonjourOption != 0 && bonjourOption != 1) return;
   const DWORD wanted = static_cast<DWORD>(bonjourOption);
   DWORD stored = 0;
-  if (vq7::win32::reg_read_dword(HKEY_LOCAL_MACHINE, Family::kOptionsKey, Family::kStartBonjourOption, stored, kFamilyView)) {
+  if (vq7::win32::reg_read_dword(HKEY_LOCAL_MACHINE, Family::kOptionsKey, Family::kStartBonjourOption, stored,
+                                 kFamilyView)) {
     if (stored != wanted)
-      vq7::win32::reg_write_dword(HKEY_LOCAL_MACHINE, Family::kOptionsKey, Family::kStartBonjourOption, wanted, kFamilyView);
+      vq7::win32::reg_write_dword(HKEY_LOCAL_MACHINE, Family::kOptionsKey, Family::kStartBonjourOption, wanted,
+                                  kFamilyView);
   } else if (wanted == 0) {
     vq7::win32::reg_write_dword(HKEY_LOCAL_MACHINE, Family::kOptionsKey, Family::kStartBonjourOption, 0, kFamilyView);
   }

@@ -51,8 +51,7 @@ bool InstallDlg::runSetup() {
     }
   }
 
-  if (!runWizard(request.previousFound, request.previousPath, request.components, request.installPath,
-                 request.upgrade))
+  if (!runWizard(request.previousFound, request.previousPath, request.components, request.installPath, request.upgrade))
     return false;
 
   programInstruction->setInstallFolder(Q5String(request.installPath));
@@ -61,7 +60,8 @@ bool InstallDlg::runSetup() {
     const std::wstring folder = setupFolder();
     const std::wstring command = L"\"" + folder + L"\\bin\\Uninstall.exe\" /setup";
     if (runProcess(command.c_str(), folder.c_str(), SW_HIDE, RunWaitForExit, INFINITE, nullptr) != 0) {
-      alert(currentText(TextId::CurrentDirectoryFailed), currentText(TextId::RunUninstallManually), AlertDlg::kIconError, false);
+      alert(currentText(TextId::CurrentDirectoryFailed), currentText(TextId::RunUninstallManually),
+            AlertDlg::kIconError, false);
       return false;
     }
     return true;
@@ -83,7 +83,9 @@ bool InstallDlg::installBonjourService(const std::wstring& installPath) {
 bool InstallDlg::startClientApp(const std::wstring& installPath, int32_t components) {
   InstalledSuite suite;
   suite.check(programTypes);
-  if (quiet || components != Family::kDesktopClientComponent || suite.resultOf(Family::kClientPrefix) == kNothingInstalled) return true;
+  if (quiet || components != Family::kDesktopClientComponent ||
+      suite.resultOf(Family::kClientPrefix) == kNothingInstalled)
+    return true;
   const vq7::tstring program((installPath + L"\\Client\\Q5Client.exe").c_str());
   const vq7::tstring arguments(fromSentraPackage ? L"--run-from-sentra-package" : L"");
   vq7::process_launcher launcher;

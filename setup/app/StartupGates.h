@@ -22,7 +22,7 @@ struct StartupFacts {
   bool otherInstance = false;  // the Setup mutex existed already
   BYTE productType = 1;        // 1 workstation, 2 domain controller, 3 server, 0 unknown
   DWORD majorVersion = 10;
-  bool windows64 = true;       // asked of the native architecture
+  bool windows64 = true;  // asked of the native architecture
   bool administrator = true;
 };
 

@@ -17,8 +17,8 @@
 namespace Kestro {
 
 struct RestartFunctions {
-  BOOL(WINAPI* initiateSystemShutdownEx)(LPWSTR machine, LPWSTR message, DWORD timeoutSeconds, BOOL forceAppsClosed,
-                                         BOOL rebootAfterShutdown, DWORD reason);
+  BOOL(WINAPI* initiateSystemShutdownEx)
+  (LPWSTR machine, LPWSTR message, DWORD timeoutSeconds, BOOL forceAppsClosed, BOOL rebootAfterShutdown, DWORD reason);
 };
 
 // The system's functions, or the table a test set.

@@ -31,12 +31,12 @@ namespace {
 
 using Kestro::vq7::win32::logfont;
 
-constexpr DWORD kTextStyle = WS_CHILD | WS_VISIBLE | SS_NOPREFIX;       // 0x50000080
-constexpr DWORD kIconStyle = WS_CHILD | WS_VISIBLE | SS_ICON;           // 0x50000003
-constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;      // 0x50010000
+constexpr DWORD kTextStyle = WS_CHILD | WS_VISIBLE | SS_NOPREFIX;                                  // 0x50000080
+constexpr DWORD kIconStyle = WS_CHILD | WS_VISIBLE | SS_ICON;                                      // 0x50000003
+constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;                                 // 0x50010000
 constexpr DWORD kCheckBoxStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX;  // 0x50030003
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;                  // 0x50010080
-constexpr DWORD kEditExStyle = WS_EX_CLIENTEDGE | WS_EX_NOPARENTNOTIFY;                           // 0x204
+constexpr DWORD kEditExStyle = WS_EX_CLIENTEDGE | WS_EX_NOPARENTNOTIFY;                            // 0x204
 
 // A window's device context for the duration of a measurement.
 class ScopedWindowDC {
@@ -102,13 +102,20 @@ const RECT kEmptyRect{0, 0, 0, 0};
 
 int AlertDlg::SystemIconId(int iconKind) {
   switch (iconKind) {
-    case kIconQuestion: return 32514;
-    case kIconWarning: return 32515;
-    case kIconError: return 32513;
-    case kIconShield: return 32518;
-    case kIconApplication: return 32512;
-    case kIconWindowsLogo: return 32517;
-    default: return 32516;
+    case kIconQuestion:
+      return 32514;
+    case kIconWarning:
+      return 32515;
+    case kIconError:
+      return 32513;
+    case kIconShield:
+      return 32518;
+    case kIconApplication:
+      return 32512;
+    case kIconWindowsLogo:
+      return 32517;
+    default:
+      return 32516;
   }
 }
 
@@ -148,9 +155,9 @@ AlertDlg::AlertDlg(CWnd* owner, const Q5String& caption, const Q5String& heading
 
 AlertDlg::~AlertDlg() = default;
 
-int AlertDlg::Show(AlertHook* hook, CWnd* owner, const Q5String& caption, const Q5String& heading,
-                   const Q5String& body, int iconKind, const Q5String& button1, const Q5String& button2,
-                   const Q5String& button3, int defaultButton, int autoCloseMs, AlertCheckBox* checkBox, bool topmost,
+int AlertDlg::Show(AlertHook* hook, CWnd* owner, const Q5String& caption, const Q5String& heading, const Q5String& body,
+                   int iconKind, const Q5String& button1, const Q5String& button2, const Q5String& button3,
+                   int defaultButton, int autoCloseMs, AlertCheckBox* checkBox, bool topmost,
                    AlertDelayedButton* delayedButton, bool noCancel, AlertEditBox* editBox) {
   AlertOptions options;
   options.caption = caption;
@@ -227,8 +234,7 @@ void AlertDlg::OnDestroy() {
 void AlertDlg::DoDataExchange(CDataExchange* pDX) { CDynDialogEx::DoDataExchange(pDX); }
 
 BOOL AlertDlg::PreTranslateMessage(MSG* pMsg) {
-  if (m_bLock && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
-    return TRUE;
+  if (m_bLock && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) return TRUE;
   return CDynDialogEx::PreTranslateMessage(pMsg);
 }
 
@@ -275,9 +281,7 @@ void AlertDlg::LayOut() {
   ::SetWindowPos(m_hWnd, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
 
-  auto place = [this](int id, const RECT& rect) {
-    m_helper.set_item_rect(id, rect, SWP_NOACTIVATE);
-  };
+  auto place = [this](int id, const RECT& rect) { m_helper.set_item_rect(id, rect, SWP_NOACTIVATE); };
   if (in.hasEdit) place(kEditId, r.editRect);
   for (int i = 0; i < 3; ++i) {
     if (m_helper.has_item(kButton1Id + i)) place(kButton1Id + i, r.buttonRects[i]);
@@ -300,8 +304,7 @@ void AlertDlg::LayOut() {
   }
 
   if (m_bTopmost)
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOOWNERZORDER);
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOOWNERZORDER);
   if (m_hOwner != nullptr && ::IsWindow(m_hOwner))
     CenterWindow(CWnd::FromHandle(m_hOwner));
   else

@@ -39,8 +39,8 @@ struct AlertDelayedButton {
 
 // Optional one-line edit field above the buttons.
 struct AlertEditBox {
-  DWORD style = 0;    // added to the edit's style
-  DWORD exStyle = 0;  // added to its extended style
+  DWORD style = 0;      // added to the edit's style
+  DWORD exStyle = 0;    // added to its extended style
   DWORD textLimit = 0;  // 0 = none
   BYTE built = 0;       // set to 0 when the box builds the edit
   std::wstring initialText;
@@ -89,13 +89,14 @@ class AlertDlg : public CDynDialogEx {
   static int Show(CWnd* owner, const AlertOptions& options);
   // The positional form: fills AlertOptions in argument order and shows it.
   static int Show(AlertHook* hook, CWnd* owner, const Kestro::Q5String& caption, const Kestro::Q5String& heading,
-                  const Kestro::Q5String& body, int iconKind, const Kestro::Q5String& button1, const Kestro::Q5String& button2,
-                  const Kestro::Q5String& button3, int defaultButton, int autoCloseMs, AlertCheckBox* checkBox,
-                  bool topmost, AlertDelayedButton* delayedButton, bool noCancel, AlertEditBox* editBox);
+                  const Kestro::Q5String& body, int iconKind, const Kestro::Q5String& button1,
+                  const Kestro::Q5String& button2, const Kestro::Q5String& button3, int defaultButton, int autoCloseMs,
+                  AlertCheckBox* checkBox, bool topmost, AlertDelayedButton* delayedButton, bool noCancel,
+                  AlertEditBox* editBox);
 
-  AlertDlg(CWnd* owner, const Kestro::Q5String& caption, const Kestro::Q5String& heading, const Kestro::Q5String& body, int iconKind,
-           const Kestro::Q5String& button1, const Kestro::Q5String& button2, const Kestro::Q5String& button3, int defaultButton,
-           uint32_t autoCloseMs, bool noCancel);
+  AlertDlg(CWnd* owner, const Kestro::Q5String& caption, const Kestro::Q5String& heading, const Kestro::Q5String& body,
+           int iconKind, const Kestro::Q5String& button1, const Kestro::Q5String& button2,
+           const Kestro::Q5String& button3, int defaultButton, uint32_t autoCloseMs, bool noCancel);
   ~AlertDlg() override;
 
   void DoDataExchange(CDataExchange* pDX) override;
@@ -177,7 +178,7 @@ struct AlertOptions {
   int defaultButton = 0;     // 0, 1 or 2; any other value: no default button
   int autoCloseMs = 0;       // 0: never closes by itself
   bool topmost = true;
-  bool noCancel = false;     // Escape and the close box do nothing
+  bool noCancel = false;  // Escape and the close box do nothing
   AlertHook* hook = nullptr;
   AlertCheckBox* checkBox = nullptr;
   AlertDelayedButton* delayedButton = nullptr;

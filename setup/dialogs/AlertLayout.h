@@ -36,10 +36,10 @@ struct Input {
   // The check box's height after it was fitted to its text.
   int checkBoxHeight = 0;
   bool hasEdit = false;
-  DrawExtent headingExtent;  // in the heading font
-  DrawExtent bodyExtent;     // in the body font
-  DrawExtent buttonExtent;   // in the button font
-  DrawExtent checkBoxExtent; // in the check box's own font
+  DrawExtent headingExtent;   // in the heading font
+  DrawExtent bodyExtent;      // in the body font
+  DrawExtent buttonExtent;    // in the button font
+  DrawExtent checkBoxExtent;  // in the check box's own font
 };
 
 struct Result {

@@ -68,7 +68,7 @@ void BaseInstallDlg::DoDataExchange(CDataExchange* pDX) {
     CWnd* control;
   };
   const Binding bindings[] = {
-      {kTitleId, &title}, {kMessage1Id, &message1}, {kBannerId, &banner},
+      {kTitleId, &title},       {kMessage1Id, &message1}, {kBannerId, &banner},
       {kMessage2Id, &message2}, {kMessage3Id, &message3},
   };
   for (const Binding& binding : bindings) {
@@ -90,8 +90,8 @@ BOOL BaseInstallDlg::OnInitDialog() {
       if (HWND line = helper.item(id); line != nullptr) CWnd::ModifyStyle(line, 0x5, 0, 0);
     }
   }
-  auto icon = static_cast<HICON>(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(kSmallIconId), IMAGE_ICON, 16,
-                                              16, LR_SHARED));
+  auto icon = static_cast<HICON>(
+      ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(kSmallIconId), IMAGE_ICON, 16, 16, LR_SHARED));
   if (icon != nullptr) SetIcon(icon, FALSE);
 
   const Kestro::OemProduct& product = Kestro::currentProduct;

@@ -71,8 +71,8 @@ void CDynDialogEx::GrowTemplateBounds(const RECT& rect) {
   t.cy = static_cast<short>(bottom - newY);
 }
 
-int CDynDialogEx::AddNewItem(LPCWSTR className, int type, LPCWSTR text, DWORD style, DWORD exStyle,
-                             const RECT* rect, void* data, bool inTemplate, int id, LONG defaultRight) {
+int CDynDialogEx::AddNewItem(LPCWSTR className, int type, LPCWSTR text, DWORD style, DWORD exStyle, const RECT* rect,
+                             void* data, bool inTemplate, int id, LONG defaultRight) {
   RECT used{10, m_nCurRow, defaultRight, m_nCurRow + kDefaultItemHeight};
   if (rect != nullptr) used = *rect;
   m_nCurRow += kRowStep;
@@ -85,14 +85,13 @@ int CDynDialogEx::AddNewItem(LPCWSTR className, int type, LPCWSTR text, DWORD st
 
 int CDynDialogEx::AddItem(LPCWSTR className, LPCWSTR text, DWORD style, DWORD exStyle, const RECT* rect, void* data,
                           int id) {
-  return AddNewItem(className, CDynDialogItemEx::TypeFromClassName(className), text, style, exStyle, rect, data,
-                    false, id, 270);
+  return AddNewItem(className, CDynDialogItemEx::TypeFromClassName(className), text, style, exStyle, rect, data, false,
+                    id, 270);
 }
 
 int CDynDialogEx::AddItemByType(int type, LPCWSTR text, DWORD style, DWORD exStyle, const RECT* rect, void* data,
                                 int id) {
-  return AddNewItem(CDynDialogItemEx::ClassNameFromType(type), type, text, style, exStyle, rect, data, false, id,
-                    120);
+  return AddNewItem(CDynDialogItemEx::ClassNameFromType(type), type, text, style, exStyle, rect, data, false, id, 120);
 }
 
 int CDynDialogEx::AddTemplateItem(LPCWSTR className, LPCWSTR text, DWORD style, DWORD exStyle, const RECT* rect,

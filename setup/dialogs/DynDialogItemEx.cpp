@@ -184,8 +184,7 @@ void CDynDialogItemEx::Init(LPCWSTR className, int type, LPCWSTR text, DWORD sty
 BOOL CDynDialogItemEx::CreateItem(CWnd* pDialog) {
   if (m_nType == kDynTypeUnknown) return TRUE;
   CWnd* target = IsOwnWindow() ? static_cast<CWnd*>(this) : static_cast<CWnd*>(m_pData);
-  return target->CreateEx(m_dwExStyle, m_strClassName, m_strText, m_dwStyle, m_rect, pDialog,
-                          static_cast<UINT>(m_nID));
+  return target->CreateEx(m_dwExStyle, m_strClassName, m_strText, m_dwStyle, m_rect, pDialog, static_cast<UINT>(m_nID));
 }
 
 void CDynDialogItemEx::DoDataExchange(CDataExchange* pDX) {

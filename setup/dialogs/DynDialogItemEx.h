@@ -50,15 +50,15 @@ class CDynDialogItemEx : public CWnd {
  public:
   // What the data pointer stands for.
   enum class DataKind {
-    none,          // nothing is exchanged (unknown class)
-    control,       // a CWnd-derived object of the caller, bound to the control
-    radioIndex,    // int
-    checkState,    // int
-    text,          // CString
-    scrollPos,     // int
-    sliderPos,     // int
-    time64,        // __time64_t, local time
-    dateTime,      // DynDateTimeValue
+    none,        // nothing is exchanged (unknown class)
+    control,     // a CWnd-derived object of the caller, bound to the control
+    radioIndex,  // int
+    checkState,  // int
+    text,        // CString
+    scrollPos,   // int
+    sliderPos,   // int
+    time64,      // __time64_t, local time
+    dateTime,    // DynDateTimeValue
   };
 
   CDynDialogItemEx() = default;

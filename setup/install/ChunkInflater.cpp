@@ -6,7 +6,7 @@
 
 namespace Kestro {
 
-AlignedBuffer::AlignedBuffer(size_t size) : m_data(static_cast<Bytef*>(_aligned_malloc(size, 64))), m_size(size) {}
+AlignedBuffer::AlignedBuffer(size_t size) : m_data(static_cast<Bytef*>(_aligned_malloc(size, 64))), m_size(size) { }
 
 AlignedBuffer::~AlignedBuffer()
 {
@@ -89,7 +89,8 @@ bool ChunkInflater::waitPast(uint64_t seen)
     std::unique_lock<std::mutex> lock(m_mutex);
     // The timeout only guards against a wake-up lost to a worker that
     // failed; the caller looks at the slots again either way.
-    m_done.wait_for(lock, std::chrono::milliseconds(50), [&] { return m_finishedCount.load() > seen || m_running == 0; });
+    m_done.wait_for(
+        lock, std::chrono::milliseconds(50), [&] { return m_finishedCount.load() > seen || m_running == 0; });
     return m_running > 0 || m_finishedCount.load() > seen;
 }
 

@@ -51,13 +51,13 @@ bool inflateChunk(const AlignedBuffer& input, uint32_t compressed, AlignedBuffer
 // submitting thread fills input and compressed and submits the slot; ok and
 // produced are read only once the pool reports the slot finished.
 struct ChunkSlot {
-    ChunkSlot(size_t inputSize, size_t outputSize) : input(inputSize), output(outputSize) {}
+    ChunkSlot(size_t inputSize, size_t outputSize) : input(inputSize), output(outputSize) { }
     AlignedBuffer input;
     AlignedBuffer output;
     uint32_t compressed = 0;
     bool ok = false;
     uLongf produced = 0;
-    std::atomic<bool> finished{false};
+    std::atomic<bool> finished {false};
 };
 
 class ChunkInflater {
@@ -102,7 +102,7 @@ private:
     size_t m_queueHead = 0;
     size_t m_queuedCount = 0;
     // Raised under the mutex, so that waitPast misses none; read without it.
-    std::atomic<uint64_t> m_finishedCount{0};
+    std::atomic<uint64_t> m_finishedCount {0};
     unsigned m_running = 0;
     bool m_closed = false;
     bool m_stopping = false;

@@ -77,9 +77,9 @@ void addFirewallRule(const Q5String& name, const Q5String& programPath, DWORD ti
     std::wstring quotedName = quotedToolArgument(name.str());
     std::wstring quotedProgram = quotedToolArgument(programPath.str());
     if (quotedName.empty() || quotedProgram.empty()) return;
-    runNetsh(L"advfirewall firewall add rule name=" + quotedName + L" dir=in action=allow program=" + quotedProgram +
-                 L" enable=yes",
-             timeoutMs);
+    runNetsh(L"advfirewall firewall add rule name=" + quotedName + L" dir=in action=allow program=" + quotedProgram
+            + L" enable=yes",
+        timeoutMs);
 }
 
 bool grantAuthenticatedUsersFullControl(const wchar_t* folder)

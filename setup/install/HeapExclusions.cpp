@@ -7,9 +7,10 @@
 
 namespace Kestro {
 
-bool addHeapExclusions(vq7::RegistryView view) {
-  const std::list<vq7::tstring> names(Family::kHeapExclusionPrograms.begin(), Family::kHeapExclusionPrograms.end());
-  return vq7::win32::add_fth_exclusions(names, vq7::registry_view_flag(view));
+bool addHeapExclusions(vq7::RegistryView view)
+{
+    const std::list<vq7::tstring> names(Family::kHeapExclusionPrograms.begin(), Family::kHeapExclusionPrograms.end());
+    return vq7::win32::add_fth_exclusions(names, vq7::registry_view_flag(view));
 }
 
 }  // namespace Kestro

@@ -37,9 +37,9 @@ class MsiExternalUIListener {
 public:
     virtual ~MsiExternalUIListener() = default;
     // The old product is about to be removed before the new one is installed.
-    virtual void msiRemoveForReinstall() {}
+    virtual void msiRemoveForReinstall() { }
     // The package is about to be installed.
-    virtual void msiInstall() {}
+    virtual void msiInstall() { }
     // A new progress phase: total ticks (0 = none the bar should follow).
     virtual void msiProgressReset(int32_t start, int32_t total) = 0;
     // Ticks that each following action-data message is worth (negative when

@@ -54,8 +54,8 @@ int32_t InstallProgress::addTicks(int32_t ticks, const std::function<int32_t()>&
     const double done = static_cast<double>(m_done);
     const double total = static_cast<double>(m_total);
     const double span = m_removeMode ? kRemoveSpan : std::clamp(kRange - m_base, 0, kRange);
-    const int64_t position =
-        std::clamp<int64_t>(m_base + static_cast<int64_t>(std::round(done * span / total)), 0, kRange);
+    const int64_t position
+        = std::clamp<int64_t>(m_base + static_cast<int64_t>(std::round(done * span / total)), 0, kRange);
     if (position <= 0 || position == m_lastPosted) return -1;
     m_lastPosted = static_cast<int32_t>(position);
     return m_lastPosted;

@@ -11,15 +11,11 @@
 namespace Kestro {
 
 InstallWorker::InstallWorker(const wchar_t* previousFolder, const wchar_t* targetFolder, int32_t components,
-                             const wchar_t* scratchFolder, const OemProduct& product, const wchar_t* buildDate)
-    : m_previousFolder(previousFolder ? previousFolder : L""),
-      m_targetFolder(targetFolder ? targetFolder : L""),
-      m_scratchFolder(scratchFolder ? scratchFolder : L""),
-      m_components(components),
+    const wchar_t* scratchFolder, const OemProduct& product, const wchar_t* buildDate)
+    : m_previousFolder(previousFolder ? previousFolder : L""), m_targetFolder(targetFolder ? targetFolder : L""),
+      m_scratchFolder(scratchFolder ? scratchFolder : L""), m_components(components),
       m_buildDate(buildDate ? std::wstring(buildDate).substr(0, 8) : std::wstring()),
-      m_hasBuildDate(buildDate != nullptr),
-      m_product(product),
-      m_packageInstaller(product)
+      m_hasBuildDate(buildDate != nullptr), m_product(product), m_packageInstaller(product)
 {
 }
 
@@ -54,7 +50,7 @@ bool InstallWorker::run()
         return false;
     }
     if (!m_packageInstaller.install(m_scratchFolder.c_str(), m_targetFolder.c_str(), m_components, this,
-                                    m_hasBuildDate ? m_buildDate.c_str() : nullptr))
+            m_hasBuildDate ? m_buildDate.c_str() : nullptr))
         return false;
     if (m_listener) m_listener->onInstallSucceeded();
     return true;
@@ -100,9 +96,7 @@ void InstallWorker::msiProgressTicks(int32_t value)
     if (m_listener) m_listener->onProgress(value);
 }
 
-void InstallWorker::msiReserved(int32_t)
-{
-}
+void InstallWorker::msiReserved(int32_t) { }
 
 void InstallWorker::msiStatusText(const wchar_t* text)
 {
@@ -140,9 +134,8 @@ void InstallWorker::restartNeeded()
 }
 
 InstallWorkerThread::InstallWorkerThread(const Q5String& name, const wchar_t* previousFolder,
-                                         const wchar_t* targetFolder, int32_t components,
-                                         const wchar_t* scratchFolder, const OemProduct& product,
-                                         const wchar_t* buildDate)
+    const wchar_t* targetFolder, int32_t components, const wchar_t* scratchFolder, const OemProduct& product,
+    const wchar_t* buildDate)
     : Q5Thread(name), InstallWorker(previousFolder, targetFolder, components, scratchFolder, product, buildDate)
 {
 }

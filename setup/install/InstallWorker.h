@@ -26,7 +26,7 @@ public:
     // be another folder); the build date keeps at most 8 characters, and null
     // means none.
     InstallWorker(const wchar_t* previousFolder, const wchar_t* targetFolder, int32_t components,
-                  const wchar_t* scratchFolder, const OemProduct& product, const wchar_t* buildDate);
+        const wchar_t* scratchFolder, const OemProduct& product, const wchar_t* buildDate);
     ~InstallWorker() override;
     InstallWorker(const InstallWorker&) = delete;
     InstallWorker& operator=(const InstallWorker&) = delete;
@@ -80,8 +80,7 @@ private:
 class InstallWorkerThread : public Q5Thread, public InstallWorker {
 public:
     InstallWorkerThread(const Q5String& name, const wchar_t* previousFolder, const wchar_t* targetFolder,
-                        int32_t components, const wchar_t* scratchFolder, const OemProduct& product,
-                        const wchar_t* buildDate);
+        int32_t components, const wchar_t* scratchFolder, const OemProduct& product, const wchar_t* buildDate);
     ~InstallWorkerThread() override;
 
     // run() starts the thread; its body is InstallWorker::run.

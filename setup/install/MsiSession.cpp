@@ -12,8 +12,7 @@ namespace Kestro {
 
 namespace {
 
-template <typename T>
-T ordinal(HMODULE module, WORD number)
+template <typename T> T ordinal(HMODULE module, WORD number)
 {
     return module ? reinterpret_cast<T>(GetProcAddress(module, MAKEINTRESOURCEA(number))) : nullptr;
 }
@@ -42,7 +41,7 @@ const MsiFunctions& systemFunctions()
     return functions;
 }
 
-std::atomic<const MsiFunctions*> g_testFunctions{nullptr};
+std::atomic<const MsiFunctions*> g_testFunctions {nullptr};
 
 bool isDigit(wchar_t unit)
 {
@@ -112,12 +111,12 @@ std::wstring MsiSession::installCommandLine(const wchar_t* targetFolder, bool hi
 {
     const std::wstring target = targetFolder ? targetFolder : L"";
     const std::wstring logPath = target + L"\\Install\\Install.log";
-    return L"TARGETDIR=\"" + target + L"\" " + (hidden ? L"ARPSYSTEMCOMPONENT=1" : L"") +
-           L" UILevel=2 MsiLogging=v MsiLogFileLocation=\"" + logPath + L"\" REBOOT=\"ReallySuppress\"";
+    return L"TARGETDIR=\"" + target + L"\" " + (hidden ? L"ARPSYSTEMCOMPONENT=1" : L"")
+        + L" UILevel=2 MsiLogging=v MsiLogFileLocation=\"" + logPath + L"\" REBOOT=\"ReallySuppress\"";
 }
 
-UINT MsiSession::installMsiPackage(const wchar_t* scratchFolder, const wchar_t* targetFolder,
-                                   const wchar_t* packageName, const wchar_t*, bool hidden)
+UINT MsiSession::installMsiPackage(
+    const wchar_t* scratchFolder, const wchar_t* targetFolder, const wchar_t* packageName, const wchar_t*, bool hidden)
 {
     const MsiFunctions& msi = msiFunctions();
     if (!msi.installProduct || !scratchFolder || !targetFolder || !packageName) return ERROR_INSTALL_SERVICE_FAILURE;
@@ -125,25 +124,25 @@ UINT MsiSession::installMsiPackage(const wchar_t* scratchFolder, const wchar_t* 
     // log, and a cut command line would drop the reboot suppression.
     const std::wstring logPath = std::wstring(targetFolder) + L"\\Install\\Install.log";
     if (msi.enableLog) msi.enableLog(INSTALLLOGMODE_VERBOSE, logPath.c_str(), 0);
-    const std::wstring package = std::wstring(scratchFolder) + L"\\" + currentProduct.registryTag().str() + L"\\" +
-                                 packageName + L".msi";
+    const std::wstring package
+        = std::wstring(scratchFolder) + L"\\" + currentProduct.registryTag().str() + L"\\" + packageName + L".msi";
     const std::wstring commandLine = installCommandLine(targetFolder, hidden);
     resetProgress();
     return msi.installProduct(package.c_str(), commandLine.c_str());
 }
 
 UINT MsiSession::removePreviousMsiProduct(const wchar_t* scratchFolder, const wchar_t* targetFolder,
-                                          const wchar_t* packageName, const wchar_t* codePrefix, bool hidden,
-                                          DWORD reinstallMode)
+    const wchar_t* packageName, const wchar_t* codePrefix, bool hidden, DWORD reinstallMode)
 {
     const std::wstring valueName = std::wstring(codePrefix ? codePrefix : L"") + L"VersionCode";
-    const wchar_t* key =
-        currentProduct.programKind == OemProduct::kMobilePlayer ? Family::kMobilePlayerKey : Family::kKey;
+    const wchar_t* key
+        = currentProduct.programKind == OemProduct::kMobilePlayer ? Family::kMobilePlayerKey : Family::kKey;
     std::wstring productCode;
     // The family keeps its values in the 32-bit view.
     if (readRegistryString(key, valueName.c_str(), productCode, KEY_READ, HKEY_LOCAL_MACHINE,
-                           registryViewByte(vq7::RegistryView::Wow32)) != ERROR_SUCCESS ||
-        productCode.empty()) {
+            registryViewByte(vq7::RegistryView::Wow32))
+            != ERROR_SUCCESS
+        || productCode.empty()) {
         if (m_listener) m_listener->msiInstall();
         return installMsiPackage(scratchFolder, targetFolder, packageName, codePrefix, hidden);
     }
@@ -157,8 +156,8 @@ UINT MsiSession::removePreviousMsiProduct(const wchar_t* scratchFolder, const wc
     // Whatever the removal returns, the new package goes on: it replaces the
     // old one either way.
     if (msi.configureProductEx)
-        msi.configureProductEx(productCode.c_str(), INSTALLLEVEL_MAXIMUM, INSTALLSTATE_ABSENT,
-                               L"REBOOT=\"ReallySuppress\"");
+        msi.configureProductEx(
+            productCode.c_str(), INSTALLLEVEL_MAXIMUM, INSTALLSTATE_ABSENT, L"REBOOT=\"ReallySuppress\"");
     if (m_listener) m_listener->msiInstall();
     return installMsiPackage(scratchFolder, targetFolder, packageName, codePrefix, hidden);
 }

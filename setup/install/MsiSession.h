@@ -22,12 +22,12 @@
 namespace Kestro {
 
 struct MsiFunctions {
-    INSTALLUILEVEL(WINAPI* setInternalUI)(INSTALLUILEVEL level, HWND* window);                  // ordinal 141
+    INSTALLUILEVEL(WINAPI* setInternalUI)(INSTALLUILEVEL level, HWND* window);                            // ordinal 141
     INSTALLUI_HANDLERW(WINAPI* setExternalUI)(INSTALLUI_HANDLERW handler, DWORD filter, LPVOID context);  // 137
-    UINT(WINAPI* enableLog)(DWORD mode, LPCWSTR path, DWORD attributes);                        // 169
-    UINT(WINAPI* installProduct)(LPCWSTR package, LPCWSTR commandLine);                         // 88
+    UINT(WINAPI* enableLog)(DWORD mode, LPCWSTR path, DWORD attributes);                                  // 169
+    UINT(WINAPI* installProduct)(LPCWSTR package, LPCWSTR commandLine);                                   // 88
     UINT(WINAPI* configureProductEx)(LPCWSTR product, int level, INSTALLSTATE state, LPCWSTR commandLine);  // 190
-    UINT(WINAPI* reinstallProduct)(LPCWSTR product, DWORD mode);                                // 131
+    UINT(WINAPI* reinstallProduct)(LPCWSTR product, DWORD mode);                                            // 131
     // The error boxes (MessageBoxExW); tests answer them without a window.
     int(WINAPI* messageBox)(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style, WORD language);
 };
@@ -55,13 +55,12 @@ public:
     // SOFTWARE\TAVRO, or SOFTWARE\TAVRO.UMZ for the mobile player), then
     // installs the package; with kReinstallRepair it repairs in place
     // instead. Returns the Windows Installer result of the last call.
-    UINT removePreviousMsiProduct(const wchar_t* scratchFolder, const wchar_t* targetFolder,
-                                  const wchar_t* packageName, const wchar_t* codePrefix, bool hidden,
-                                  DWORD reinstallMode);
+    UINT removePreviousMsiProduct(const wchar_t* scratchFolder, const wchar_t* targetFolder, const wchar_t* packageName,
+        const wchar_t* codePrefix, bool hidden, DWORD reinstallMode);
     // Installs "<scratch>\<package tag>\<packageName>.msi" into the target
     // folder with the log "<target>\Install\Install.log".
     UINT installMsiPackage(const wchar_t* scratchFolder, const wchar_t* targetFolder, const wchar_t* packageName,
-                           const wchar_t* codePrefix, bool hidden);
+        const wchar_t* codePrefix, bool hidden);
 
     // The installer's callback; context is the session.
     static int WINAPI msiExternalUiHandler(LPVOID context, UINT messageType, LPCWSTR message);

@@ -52,8 +52,8 @@ void resetFolderRights(const wchar_t* targetFolder)
 
 }  // namespace
 
-PackageInstaller::PackageInstaller(const OemProduct& product) : InstalledVersionReader(VersionInfo(product)),
-                                                                m_product(product)
+PackageInstaller::PackageInstaller(const OemProduct& product)
+    : InstalledVersionReader(VersionInfo(product)), m_product(product)
 {
 }
 
@@ -66,7 +66,7 @@ bool PackageInstaller::failed(int32_t kind, const wchar_t* tag, int32_t code)
 }
 
 bool PackageInstaller::install(const wchar_t* scratchFolder, const wchar_t* targetFolder, int32_t components,
-                               PackageInstallerListener* listener, const wchar_t* buildDate)
+    PackageInstallerListener* listener, const wchar_t* buildDate)
 {
     m_listener = listener;
     m_session = std::make_unique<MsiSession>();
@@ -74,14 +74,14 @@ bool PackageInstaller::install(const wchar_t* scratchFolder, const wchar_t* targ
     if (m_listener) m_listener->stoppingPreviousPrograms();
     if (std::shared_ptr<ProgramInstruction> instruction = programInstruction) instruction->stopPrograms();
     const bool result = m_product.programKind == OemProduct::kMobilePlayer
-                            ? installMobilePlayer(scratchFolder, targetFolder, components, buildDate)
-                            : installMain(scratchFolder, targetFolder, components, buildDate);
+        ? installMobilePlayer(scratchFolder, targetFolder, components, buildDate)
+        : installMain(scratchFolder, targetFolder, components, buildDate);
     m_session.reset();
     return result;
 }
 
-bool PackageInstaller::installMain(const wchar_t* scratchFolder, const wchar_t* targetFolder, int32_t components,
-                                   const wchar_t* buildDate)
+bool PackageInstaller::installMain(
+    const wchar_t* scratchFolder, const wchar_t* targetFolder, int32_t components, const wchar_t* buildDate)
 {
     removeService(Family::kPlayerService);
     removeService(Family::kBonjourService);
@@ -117,7 +117,8 @@ bool PackageInstaller::installMain(const wchar_t* scratchFolder, const wchar_t* 
     addRules(server, serverFolder);
     addRules(client, clientFolder);
 
-    if (writeRegistryString(Family::kOptionsKey, Family::kPathValue, targetFolder, HKEY_LOCAL_MACHINE, kFamilyView) != 0)
+    if (writeRegistryString(Family::kOptionsKey, Family::kPathValue, targetFolder, HKEY_LOCAL_MACHINE, kFamilyView)
+        != 0)
         return failed(kInstallFailedFileAccess, L"Registry:Zorv:Path", 1);
     if (writeRegistryString(Family::kKey, Family::kPathValue, targetFolder, HKEY_LOCAL_MACHINE, kFamilyView) != 0)
         return failed(kInstallFailedFileAccess, L"Registry:TAVRO:Path", 1);
@@ -126,7 +127,8 @@ bool PackageInstaller::installMain(const wchar_t* scratchFolder, const wchar_t* 
     DWORD types = programInstruction ? programInstruction->programTypes() : 0;
     if (types != 0) {
         DWORD existing = 0;
-        if (readRegistryDword(Family::kKey, Family::kProgramTypesValue, &existing, HKEY_LOCAL_MACHINE, kFamilyView) == 0)
+        if (readRegistryDword(Family::kKey, Family::kProgramTypesValue, &existing, HKEY_LOCAL_MACHINE, kFamilyView)
+            == 0)
             types |= existing;
         if (writeRegistryDword({Family::kKey, Family::kProgramTypesValue, types, HKEY_LOCAL_MACHINE, kFamilyView}) != 0)
             return failed(kInstallFailedFileAccess, L"Registry:TAVRO:ProgramTypes", 1);
@@ -134,8 +136,8 @@ bool PackageInstaller::installMain(const wchar_t* scratchFolder, const wchar_t* 
     return true;
 }
 
-bool PackageInstaller::installMobilePlayer(const wchar_t* scratchFolder, const wchar_t* targetFolder,
-                                           int32_t components, const wchar_t* buildDate)
+bool PackageInstaller::installMobilePlayer(
+    const wchar_t* scratchFolder, const wchar_t* targetFolder, int32_t components, const wchar_t* buildDate)
 {
     const std::wstring clientFolder = std::wstring(targetFolder) + L"\\Client\\";
     if (!installVcredist(scratchFolder, components)) return failed(kInstallFailedPrerequisites, nullptr, 0);
@@ -147,14 +149,16 @@ bool PackageInstaller::installMobilePlayer(const wchar_t* scratchFolder, const w
     resetFolderRights(targetFolder);
     addRules(client, clientFolder);
 
-    if (writeRegistryString(Family::kMobilePlayerKey, Family::kPathValue, targetFolder, HKEY_LOCAL_MACHINE, kFamilyView) != 0)
+    if (writeRegistryString(Family::kMobilePlayerKey, Family::kPathValue, targetFolder, HKEY_LOCAL_MACHINE, kFamilyView)
+        != 0)
         return failed(kInstallFailedFileAccess, L"Registry:UMZ:Path", 1);
-    if (buildDate) writeRegistryString(Family::kMobilePlayerKey, Family::kDateValue, buildDate, HKEY_LOCAL_MACHINE, kFamilyView);
+    if (buildDate)
+        writeRegistryString(Family::kMobilePlayerKey, Family::kDateValue, buildDate, HKEY_LOCAL_MACHINE, kFamilyView);
     return true;
 }
 
-bool PackageInstaller::installMsi(const wchar_t* scratchFolder, const wchar_t* targetFolder,
-                                  const wchar_t* packageName, const wchar_t* codePrefix, bool hidden)
+bool PackageInstaller::installMsi(const wchar_t* scratchFolder, const wchar_t* targetFolder, const wchar_t* packageName,
+    const wchar_t* codePrefix, bool hidden)
 {
     if (m_listener) m_listener->packageInstallationStarts(packageName);
     std::unique_ptr<MsiSession> ownSession;
@@ -164,8 +168,8 @@ bool PackageInstaller::installMsi(const wchar_t* scratchFolder, const wchar_t* t
         ownSession->setListener(m_listener);
         session = ownSession.get();
     }
-    const UINT result = session->removePreviousMsiProduct(scratchFolder, targetFolder, packageName, codePrefix,
-                                                          hidden, kReinstallRemoveThenInstall);
+    const UINT result = session->removePreviousMsiProduct(
+        scratchFolder, targetFolder, packageName, codePrefix, hidden, kReinstallRemoveThenInstall);
     if (result == ERROR_SUCCESS || result == ERROR_SUCCESS_REBOOT_REQUIRED) {
         if (m_listener) m_listener->packageInstalled();
         return true;
@@ -193,8 +197,8 @@ bool PackageInstaller::installVcredist(const wchar_t* scratchFolder, int32_t)
     const bool is64 = vq7::win32::os_version::get().is_64bit();
     if (is64) {
         DWORD exitCode = 0;
-        if (runVcredistQuiet(folderA.c_str(), L"vcredist_x64.exe", SW_HIDE, &exitCode) &&
-            exitCode == ERROR_SUCCESS_REBOOT_REQUIRED && m_listener)
+        if (runVcredistQuiet(folderA.c_str(), L"vcredist_x64.exe", SW_HIDE, &exitCode)
+            && exitCode == ERROR_SUCCESS_REBOOT_REQUIRED && m_listener)
             m_listener->restartNeeded();
         report();
     }

@@ -35,12 +35,12 @@ public:
 
     // True on success; buildDate may be null (no "Date" is written).
     bool install(const wchar_t* scratchFolder, const wchar_t* targetFolder, int32_t components,
-                 PackageInstallerListener* listener, const wchar_t* buildDate);
+        PackageInstallerListener* listener, const wchar_t* buildDate);
 
     // One Windows Installer package: removal of the product installed before,
     // then installation. 0 and 3010 count as success.
     bool installMsi(const wchar_t* scratchFolder, const wchar_t* targetFolder, const wchar_t* packageName,
-                    const wchar_t* codePrefix, bool hidden);
+        const wchar_t* codePrefix, bool hidden);
 
     // The runtime redistributables from "<scratch>\<tag>\vcredist_v142\" and
     // "...\vcredist_v80\"; one report per step. Always true: a runtime that
@@ -48,10 +48,10 @@ public:
     bool installVcredist(const wchar_t* scratchFolder, int32_t components);
 
 private:
-    bool installMain(const wchar_t* scratchFolder, const wchar_t* targetFolder, int32_t components,
-                     const wchar_t* buildDate);
-    bool installMobilePlayer(const wchar_t* scratchFolder, const wchar_t* targetFolder, int32_t components,
-                             const wchar_t* buildDate);
+    bool installMain(
+        const wchar_t* scratchFolder, const wchar_t* targetFolder, int32_t components, const wchar_t* buildDate);
+    bool installMobilePlayer(
+        const wchar_t* scratchFolder, const wchar_t* targetFolder, int32_t components, const wchar_t* buildDate);
     bool failed(int32_t kind, const wchar_t* tag, int32_t code);
 
     OemProduct m_product;

@@ -14,8 +14,7 @@ namespace {
 
 using vq7::win32::scoped_handle;
 
-template <typename Accept>
-bool findProcess(const wchar_t* exeName, DWORD* processId, Accept accept)
+template <typename Accept> bool findProcess(const wchar_t* exeName, DWORD* processId, Accept accept)
 {
     if (!exeName) return false;
     scoped_handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -108,8 +107,7 @@ bool runVcredistV80(const wchar_t* folder, const wchar_t* fileName, int showComm
 {
     TempWorkFolder work(L"qen_temp_vcredist");
     std::wstring program = std::wstring(folder ? folder : L"") + (fileName ? fileName : L"");
-    std::wstring arguments =
-        L"/q:a /T:\"" + work.path() + L"\" /c:\"msiexec /i vcredist.msi /qn /norestart\"";
+    std::wstring arguments = L"/q:a /T:\"" + work.path() + L"\" /c:\"msiexec /i vcredist.msi /qn /norestart\"";
     std::wstring command = quotedCommandLine(program, arguments);
     if (command.empty()) return false;
     return runProcess(command.c_str(), folder, showCommand, RunWaitForExit, INFINITE, nullptr) == 0;

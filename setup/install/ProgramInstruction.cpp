@@ -88,19 +88,17 @@ Q5String ProgramInstructionQen::serverFolder() const
 }
 
 bool ProgramInstructionQen::runProgram(const Q5String& folder, const wchar_t* relativeExecutable,
-                                       const wchar_t* argument, bool visible, bool waitForEnd, bool asLoggedOnUser)
+    const wchar_t* argument, bool visible, bool waitForEnd, bool asLoggedOnUser)
 {
     const std::wstring path = folder.str() + L"\\" + relativeExecutable;
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
-    const std::wstring arguments =
-        argument && *argument ? L"\"" + std::wstring(argument) + L"\"" : std::wstring();
+    const std::wstring arguments = argument && *argument ? L"\"" + std::wstring(argument) + L"\"" : std::wstring();
     const std::wstring command = quotedCommandLine(path, arguments);
     if (command.empty()) return false;
     const int show = visible ? SW_SHOW : SW_HIDE;
     const int waitMode = waitForEnd ? RunWaitForExit : RunWaitForInputIdle;
-    DWORD result = asLoggedOnUser
-                       ? runInActiveSessions(command.c_str(), folder.data(), show, waitMode, true)
-                       : runProcess(command.c_str(), folder.data(), show, waitMode, INFINITE, nullptr);
+    DWORD result = asLoggedOnUser ? runInActiveSessions(command.c_str(), folder.data(), show, waitMode, true)
+                                  : runProcess(command.c_str(), folder.data(), show, waitMode, INFINITE, nullptr);
     return result == 0;
 }
 
@@ -117,8 +115,8 @@ void ProgramInstructionQen::stopPrograms()
     AppReg::TAVRO family(true);
     const wchar_t* clientArgument = clientStopArgument(family.buildNumber().str());
 
-    AppEnv::broadcastClientShutdown(AppEnv::clientShutdownMessage(),
-                                    OemProduct(m_productId, static_cast<uint32_t>(m_programKind)));
+    AppEnv::broadcastClientShutdown(
+        AppEnv::clientShutdownMessage(), OemProduct(m_productId, static_cast<uint32_t>(m_programKind)));
 
     const Q5String server = serverFolder();
     const Q5String client = clientFolder();

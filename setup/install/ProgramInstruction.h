@@ -30,7 +30,7 @@ public:
     virtual void serverPrograms(ProgramMap& map) const = 0;
     virtual void clientPrograms(ProgramMap& map) const = 0;
     // Stops what runs of the product before it is replaced; never fails.
-    virtual void stopPrograms() {}
+    virtual void stopPrograms() { }
 
     void setInstallFolder(const Q5String& folder) { m_installFolder = folder; }
     const Q5String& installFolder() const { return m_installFolder; }
@@ -62,7 +62,7 @@ public:
     // program does not exist (nothing to stop) or its run reported 0; false
     // when it could not be started or its path holds a double quote.
     static bool runProgram(const Q5String& folder, const wchar_t* relativeExecutable, const wchar_t* argument,
-                           bool visible, bool waitForEnd, bool asLoggedOnUser);
+        bool visible, bool waitForEnd, bool asLoggedOnUser);
 
     // The client's stop argument for an installed build: "/stop" for builds
     // below 61001 (by their first five characters) and for none, else

@@ -31,8 +31,8 @@ LONG readRegistryDword(const wchar_t* subKey, const wchar_t* valueName, DWORD* v
     return ERROR_SUCCESS;
 }
 
-LONG readRegistryString(const wchar_t* subKey, const wchar_t* valueName, std::wstring& text, REGSAM access,
-                        HKEY root, BYTE view)
+LONG readRegistryString(
+    const wchar_t* subKey, const wchar_t* valueName, std::wstring& text, REGSAM access, HKEY root, BYTE view)
 {
     scoped_reg_key key;
     LONG result = RegOpenKeyExW(root, subKey, 0, viewAccess(access, view), key.receive());
@@ -47,8 +47,7 @@ LONG readRegistryString(const wchar_t* subKey, const wchar_t* valueName, std::ws
         if (type != REG_SZ && type != REG_EXPAND_SZ) return ERROR_UNSUPPORTED_TYPE;
         std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
         DWORD bytes = static_cast<DWORD>((buffer.size() - 1) * sizeof(wchar_t));
-        result = RegQueryValueExW(key.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
-                                  &bytes);
+        result = RegQueryValueExW(key.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes);
         if (result == ERROR_MORE_DATA) continue;
         if (result != ERROR_SUCCESS) return result;
         if (type != REG_SZ && type != REG_EXPAND_SZ) return ERROR_UNSUPPORTED_TYPE;
@@ -68,8 +67,8 @@ LONG readRegistryValue(const RegistryValueRead& request)
     scoped_reg_key key;
     LONG result = RegOpenKeyExW(request.root, request.subKey, 0, request.access, key.receive());
     if (result != ERROR_SUCCESS) return result;
-    return RegQueryValueExW(key.get(), request.valueName, nullptr, nullptr, static_cast<BYTE*>(request.buffer),
-                            request.size);
+    return RegQueryValueExW(
+        key.get(), request.valueName, nullptr, nullptr, static_cast<BYTE*>(request.buffer), request.size);
 }
 
 LONG writeRegistryString(const wchar_t* subKey, const wchar_t* valueName, const wchar_t* text, HKEY root, BYTE view)
@@ -77,7 +76,7 @@ LONG writeRegistryString(const wchar_t* subKey, const wchar_t* valueName, const 
     if (!subKey || !valueName || !text) return 1;
     scoped_reg_key key;
     LONG result = RegCreateKeyExW(root, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, viewAccess(KEY_WRITE, view),
-                                  nullptr, key.receive(), nullptr);
+        nullptr, key.receive(), nullptr);
     if (result != ERROR_SUCCESS) return result;
     DWORD bytes = static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t));
     return RegSetValueExW(key.get(), valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), bytes);
@@ -87,10 +86,10 @@ LONG writeRegistryDword(const RegistryDwordWrite& request)
 {
     scoped_reg_key key;
     LONG result = RegCreateKeyExW(request.root, request.subKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                  viewAccess(KEY_WRITE, request.view), nullptr, key.receive(), nullptr);
+        viewAccess(KEY_WRITE, request.view), nullptr, key.receive(), nullptr);
     if (result != ERROR_SUCCESS) return result;
     return RegSetValueExW(key.get(), request.valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&request.value),
-                          sizeof(request.value));
+        sizeof(request.value));
 }
 
 }  // namespace Kestro

@@ -14,7 +14,10 @@
 namespace Kestro {
 
 // The view byte for a view: 1 the 64-bit view, 2 the 32-bit view.
-constexpr BYTE registryViewByte(vq7::RegistryView view) { return static_cast<BYTE>(vq7::registry_view_flag(view) >> 8); }
+constexpr BYTE registryViewByte(vq7::RegistryView view)
+{
+    return static_cast<BYTE>(vq7::registry_view_flag(view) >> 8);
+}
 
 // A REG_DWORD value into value. Another type, or data that is not exactly
 // four bytes, is refused with ERROR_UNSUPPORTED_TYPE and leaves value as it
@@ -25,8 +28,8 @@ LONG readRegistryDword(const wchar_t* subKey, const wchar_t* valueName, DWORD* v
 // terminator. Data without a terminator is accepted up to its end, never
 // beyond it. Another type gives ERROR_UNSUPPORTED_TYPE. text is changed only
 // on success. access is the open's access mask (KEY_READ and the like).
-LONG readRegistryString(const wchar_t* subKey, const wchar_t* valueName, std::wstring& text, REGSAM access,
-                        HKEY root, BYTE view);
+LONG readRegistryString(
+    const wchar_t* subKey, const wchar_t* valueName, std::wstring& text, REGSAM access, HKEY root, BYTE view);
 
 // Raw read of any value into the caller's buffer; size is updated as
 // RegQueryValueExW does.

@@ -18,10 +18,10 @@ using vq7::win32::system_library_function;
 // first used, never imported: Setup runs elevated from a download folder.
 DWORD realEnumerateSessions(std::vector<SessionInfo>& sessions)
 {
-    static const auto enumerateSessions =
-        system_library_function<decltype(&WTSEnumerateSessionsW)>(L"wtsapi32.dll", "WTSEnumerateSessionsW");
-    static const auto freeSessionMemory =
-        system_library_function<decltype(&WTSFreeMemory)>(L"wtsapi32.dll", "WTSFreeMemory");
+    static const auto enumerateSessions
+        = system_library_function<decltype(&WTSEnumerateSessionsW)>(L"wtsapi32.dll", "WTSEnumerateSessionsW");
+    static const auto freeSessionMemory
+        = system_library_function<decltype(&WTSFreeMemory)>(L"wtsapi32.dll", "WTSFreeMemory");
     if (!enumerateSessions || !freeSessionMemory) return ERROR_PROC_NOT_FOUND;
     WTS_SESSION_INFOW* list = nullptr;
     DWORD count = 0;
@@ -51,14 +51,14 @@ class ScopedEnvironmentBlock {
 public:
     explicit ScopedEnvironmentBlock(HANDLE token)
     {
-        static const auto create =
-            system_library_function<decltype(&CreateEnvironmentBlock)>(L"userenv.dll", "CreateEnvironmentBlock");
+        static const auto create
+            = system_library_function<decltype(&CreateEnvironmentBlock)>(L"userenv.dll", "CreateEnvironmentBlock");
         if (create && !create(&block_, token, TRUE)) block_ = nullptr;
     }
     ~ScopedEnvironmentBlock()
     {
-        static const auto destroy =
-            system_library_function<decltype(&DestroyEnvironmentBlock)>(L"userenv.dll", "DestroyEnvironmentBlock");
+        static const auto destroy
+            = system_library_function<decltype(&DestroyEnvironmentBlock)>(L"userenv.dll", "DestroyEnvironmentBlock");
         if (block_ && destroy) destroy(block_);
     }
     ScopedEnvironmentBlock(const ScopedEnvironmentBlock&) = delete;
@@ -85,7 +85,7 @@ std::wstring quotedCommandLine(std::wstring_view programPath, std::wstring_view 
 }
 
 DWORD runProcess(const wchar_t* commandLine, const wchar_t* workingFolder, int showCommand, int waitMode,
-                 DWORD timeoutMs, DWORD* exitCode)
+    DWORD timeoutMs, DWORD* exitCode)
 {
     std::vector<wchar_t> buffer;
     if (!writableCommandLine(commandLine, buffer)) return ERROR_FILENAME_EXCED_RANGE;
@@ -95,8 +95,8 @@ DWORD runProcess(const wchar_t* commandLine, const wchar_t* workingFolder, int s
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(showCommand);
     PROCESS_INFORMATION info = {};
-    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
-                        workingFolder, &startup, &info))
+    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, workingFolder,
+            &startup, &info))
         return GetLastError();
     scoped_handle process(info.hProcess);
     scoped_handle thread(info.hThread);
@@ -114,25 +114,24 @@ DWORD runProcessAsLoggedOnUser(RunAsUserRequest request)
 {
     const auto& os = vq7::win32::os_version::get();
     DWORD ownSession = 0;
-    if (os.is_vista_or_later() && ProcessIdToSessionId(GetCurrentProcessId(), &ownSession) &&
-        ownSession == request.sessionId)
+    if (os.is_vista_or_later() && ProcessIdToSessionId(GetCurrentProcessId(), &ownSession)
+        && ownSession == request.sessionId)
         return runProcess(request.commandLine.c_str(), request.workingFolder, request.showCommand, request.waitMode,
-                          INFINITE, request.exitCode);
+            INFINITE, request.exitCode);
 
     DWORD sourceId = 0;
     if (request.useWinlogon && os.is_vista_or_later()) {
         if (!findProcessInSession(request.sessionId, L"winlogon.exe", &sourceId)) return ERROR_FILE_NOT_FOUND;
     } else if (!findProcessInSession(request.sessionId, L"explorer.exe", &sourceId)) {
-        if (!(os.product_type() != 0 && os.is_at_least(6, 2) &&
-              findProcessInSession(request.sessionId, L"eshell.exe", &sourceId)))
+        if (!(os.product_type() != 0 && os.is_at_least(6, 2)
+                && findProcessInSession(request.sessionId, L"eshell.exe", &sourceId)))
             return ERROR_FILE_NOT_FOUND;
     }
 
     scoped_handle source(OpenProcess(MAXIMUM_ALLOWED, FALSE, sourceId));
     if (!source) return GetLastError();
-    constexpr DWORD kTokenAccess = READ_CONTROL | TOKEN_ADJUST_SESSIONID | TOKEN_ADJUST_DEFAULT |
-                                   TOKEN_ADJUST_GROUPS | TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY | TOKEN_DUPLICATE |
-                                   TOKEN_ASSIGN_PRIMARY;
+    constexpr DWORD kTokenAccess = READ_CONTROL | TOKEN_ADJUST_SESSIONID | TOKEN_ADJUST_DEFAULT | TOKEN_ADJUST_GROUPS
+        | TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY | TOKEN_DUPLICATE | TOKEN_ASSIGN_PRIMARY;
     scoped_handle token;
     if (!OpenProcessToken(source.get(), kTokenAccess, token.receive())) return GetLastError();
 
@@ -142,8 +141,8 @@ DWORD runProcessAsLoggedOnUser(RunAsUserRequest request)
     privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
 
     scoped_handle duplicate;
-    if (!DuplicateTokenEx(token.get(), MAXIMUM_ALLOWED, nullptr, SecurityIdentification, TokenPrimary,
-                          duplicate.receive()))
+    if (!DuplicateTokenEx(
+            token.get(), MAXIMUM_ALLOWED, nullptr, SecurityIdentification, TokenPrimary, duplicate.receive()))
         return GetLastError();
     DWORD session = request.sessionId;
     SetTokenInformation(duplicate.get(), TokenSessionId, &session, sizeof(session));
@@ -166,7 +165,7 @@ DWORD runProcessAsLoggedOnUser(RunAsUserRequest request)
 
     PROCESS_INFORMATION info = {};
     if (!CreateProcessAsUserW(duplicate.get(), nullptr, commandLine.data(), nullptr, nullptr, FALSE, flags,
-                              environment.get(), request.workingFolder, &startup, &info))
+            environment.get(), request.workingFolder, &startup, &info))
         return GetLastError();
     scoped_handle process(info.hProcess);
     scoped_handle thread(info.hThread);
@@ -180,8 +179,8 @@ DWORD runProcessAsLoggedOnUser(RunAsUserRequest request)
     return 0;
 }
 
-DWORD runInActiveSessions(const wchar_t* commandLine, const wchar_t* workingFolder, int showCommand, int waitMode,
-                          bool useWinlogon)
+DWORD runInActiveSessions(
+    const wchar_t* commandLine, const wchar_t* workingFolder, int showCommand, int waitMode, bool useWinlogon)
 {
     std::vector<SessionInfo> sessions;
     if (DWORD error = g_sessionSystem->enumerateSessions(sessions)) return error;

@@ -34,16 +34,16 @@ std::wstring quotedCommandLine(std::wstring_view programPath, std::wstring_view 
 // given; 1 waits for input idle up to timeoutMs. The wait's result is not
 // reported. Returns 0 or CreateProcessW's error.
 DWORD runProcess(const wchar_t* commandLine, const wchar_t* workingFolder, int showCommand, int waitMode,
-                 DWORD timeoutMs, DWORD* exitCode);
+    DWORD timeoutMs, DWORD* exitCode);
 
 struct RunAsUserRequest {
     std::wstring commandLine;
     DWORD sessionId = 0;
-    bool useWinlogon = false;              // token of the session's winlogon.exe, not explorer.exe
+    bool useWinlogon = false;                // token of the session's winlogon.exe, not explorer.exe
     const wchar_t* workingFolder = nullptr;  // null: the caller's current folder
     int showCommand = SW_SHOWNORMAL;
     int waitMode = RunNoWait;
-    DWORD* exitCode = nullptr;             // written in wait mode 0
+    DWORD* exitCode = nullptr;  // written in wait mode 0
 };
 
 // Starts the command in the given session with the token of a process of that
@@ -54,8 +54,8 @@ DWORD runProcessAsLoggedOnUser(RunAsUserRequest request);
 
 // runProcessAsLoggedOnUser for every active session, in the system's order;
 // the first failure is returned at once and later sessions are skipped.
-DWORD runInActiveSessions(const wchar_t* commandLine, const wchar_t* workingFolder, int showCommand, int waitMode,
-                          bool useWinlogon);
+DWORD runInActiveSessions(
+    const wchar_t* commandLine, const wchar_t* workingFolder, int showCommand, int waitMode, bool useWinlogon);
 
 // The session queries Wine cannot answer (it enumerates no sessions) go
 // through this table, so that tests can stand in for them.

@@ -12,7 +12,7 @@ namespace Kestro {
 
 namespace {
 
-constexpr DWORD kReadPackageFlags = 0x80000;           // read, no sharing, existing file, sequential scan
+constexpr DWORD kReadPackageFlags = 0x80000;  // read, no sharing, existing file, sequential scan
 // Below this much package the threads would cost more than they save.
 constexpr uint64_t kParallelFromBytes = 1048576;
 constexpr unsigned kMostWorkers = 8;
@@ -32,8 +32,7 @@ bool readExact(vq7::win32::file_basic& file, void* buffer, DWORD count)
     return true;
 }
 
-template <typename T>
-bool readValue(vq7::win32::file_basic& file, T& value)
+template <typename T> bool readValue(vq7::win32::file_basic& file, T& value)
 {
     return readExact(file, &value, sizeof(T));
 }
@@ -76,10 +75,10 @@ uint32_t readZnxHeader(vq7::win32::file_basic& package, ZnxHeader& header)
     if (!readExact(package, first, sizeof(first))) return 0;
     if (memcmp(first, kZnxInfoMagic, sizeof(first)) == 0) {
         memcpy(header.infoMagic, first, sizeof(first));
-        if (!readValue(package, header.info1) || !readValue(package, header.info2) ||
-            !readValue(package, header.info3) || !readExact(package, header.infoBytes, sizeof(header.infoBytes)) ||
-            !readExact(package, header.infoText, sizeof(header.infoText)) ||
-            !readExact(package, header.packageMagic, sizeof(header.packageMagic)))
+        if (!readValue(package, header.info1) || !readValue(package, header.info2) || !readValue(package, header.info3)
+            || !readExact(package, header.infoBytes, sizeof(header.infoBytes))
+            || !readExact(package, header.infoText, sizeof(header.infoText))
+            || !readExact(package, header.packageMagic, sizeof(header.packageMagic)))
             return 0;
         return kZnxInfoBlockSize + kZnxPackageHeaderSize;
     }
@@ -96,8 +95,8 @@ namespace {
 // Unpacks the package into targetFolder, which lies at or below folder:
 // every file and sub-folder is made through folder, so none can be led
 // outside it by a link.
-bool extractInto(const std::wstring& packagePath, const std::wstring& targetFolder, UnpackFolder& folder,
-                 const ZnxUnpackPlan& plan)
+bool extractInto(
+    const std::wstring& packagePath, const std::wstring& targetFolder, UnpackFolder& folder, const ZnxUnpackPlan& plan)
 {
     vq7::win32::file_basic package;
     if (!package.open(packagePath.c_str(), kReadPackageFlags)) return false;
@@ -105,17 +104,17 @@ bool extractInto(const std::wstring& packagePath, const std::wstring& targetFold
     ZnxHeader header = {};
     if (readZnxHeader(package, header) == 0) return false;
     if (memcmp(header.packageMagic, kZnxPackageMagic, sizeof(kZnxPackageMagic)) != 0) return false;
-    if (!readValue(package, header.value1) || !readValue(package, header.value2) ||
-        !readValue(package, header.value3) || !readValue(package, header.value4) ||
-        !readExact(package, header.reserved, sizeof(header.reserved)) || !readValue(package, header.entryCount))
+    if (!readValue(package, header.value1) || !readValue(package, header.value2) || !readValue(package, header.value3)
+        || !readValue(package, header.value4) || !readExact(package, header.reserved, sizeof(header.reserved))
+        || !readValue(package, header.entryCount))
         return false;
 
     PackageInput input(package);
     if (!input) return false;
     const UnpackTarget target = {targetFolder, folder, plan.observer};
     if (plan.workerThreads > 0 && package.size() >= plan.parallelFromBytes) {
-        ChunkInflater inflater(plan.workerThreads, chunkSlotsFor(plan.workerThreads), kZnxMaxCompressedChunk,
-                               kZnxMaxInflatedChunk);
+        ChunkInflater inflater(
+            plan.workerThreads, chunkSlotsFor(plan.workerThreads), kZnxMaxCompressedChunk, kZnxMaxInflatedChunk);
         // Without threads or memory for them, one thread still does.
         if (inflater) return unpackEntriesParallel(input, header.entryCount, target, inflater);
     }
@@ -131,13 +130,13 @@ bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetF
 }
 
 bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName,
-                       const ZnxUnpackPlan& plan)
+    const ZnxUnpackPlan& plan)
 {
     if (!folderExists(sourceFolder) || !folderExists(destinationFolder) || !packageName) return false;
     // The package name becomes one folder below the destination.
     const std::wstring name = packageName;
-    if (name.empty() || name.find_first_of(L"\\/") != std::wstring::npos || !vq7::is_safe_relative_name(name) ||
-        name.find_first_not_of(L". ") == std::wstring::npos)
+    if (name.empty() || name.find_first_of(L"\\/") != std::wstring::npos || !vq7::is_safe_relative_name(name)
+        || name.find_first_not_of(L". ") == std::wstring::npos)
         return false;
     // Everything is checked against the destination (the scratch folder), so
     // the package's own folder may not be a link either.

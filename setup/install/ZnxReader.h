@@ -97,18 +97,18 @@ uint32_t readZnxHeader(vq7::win32::file_basic& package, ZnxHeader& header);
 // False when a folder is missing, the package cannot be read, or it is
 // damaged; also when the destination folder is itself a link.
 bool extractZnxPackage(const wchar_t* sourceFolder, const wchar_t* destinationFolder, const wchar_t* packageName,
-                       const ZnxUnpackPlan& plan = ZnxUnpackPlan::forThisMachine());
+    const ZnxUnpackPlan& plan = ZnxUnpackPlan::forThisMachine());
 
 // The same for a package file named directly, into targetFolder (which must
 // exist and not be a link); for the benchmark and tests.
 bool extractZnxFile(const std::wstring& packagePath, const std::wstring& targetFolder,
-                    const ZnxUnpackPlan& plan = ZnxUnpackPlan::forThisMachine());
+    const ZnxUnpackPlan& plan = ZnxUnpackPlan::forThisMachine());
 
 // ZIP front end: false for an empty destination, else the ZIP extraction with
 // existing files overwritten. The destination lies in the install tree,
 // which others may write to: no folder from installFolder down to it may be
 // a link (an empty installFolder checks the destination alone).
-bool extractZipPackage(const wchar_t* archivePath, const wchar_t* destinationFolder,
-                       const wchar_t* installFolder = nullptr);
+bool extractZipPackage(
+    const wchar_t* archivePath, const wchar_t* destinationFolder, const wchar_t* installFolder = nullptr);
 
 }  // namespace Kestro

@@ -31,9 +31,10 @@ std::wstring entryPath(const std::wstring& folder, std::wstring name)
     std::wstring joined = fullPathOf(folder + L"\\" + name);
     if (base.empty() || joined.empty()) return {};
     if (base.back() != L'\\') base += L'\\';
-    if (joined.size() <= base.size() ||
-        CompareStringOrdinal(joined.c_str(), static_cast<int>(base.size()), base.c_str(),
-                             static_cast<int>(base.size()), TRUE) != CSTR_EQUAL)
+    if (joined.size() <= base.size()
+        || CompareStringOrdinal(
+               joined.c_str(), static_cast<int>(base.size()), base.c_str(), static_cast<int>(base.size()), TRUE)
+            != CSTR_EQUAL)
         return {};
     return joined;
 }
@@ -186,7 +187,7 @@ public:
                 unpack.changed_.notify_all();
                 reader.join();
             }
-        } stop{*this, reader};
+        } stop {*this, reader};
         return writeAll();
     }
 
@@ -224,8 +225,8 @@ private:
     bool readEntries()
     {
         return forEachFileEntry(input_, entryCount_, target_.folderPath, [&](const ZnxEntry& entry, std::wstring path) {
-            return queue({Step::kBeginFile, std::move(path), entry.size}) && readChunks(entry.size) &&
-                   queue({Step::kEndFile});
+            return queue({Step::kBeginFile, std::move(path), entry.size}) && readChunks(entry.size)
+                && queue({Step::kEndFile});
         });
     }
 
@@ -240,7 +241,7 @@ private:
             // The writer stops at the chunk that failed; nothing after it counts.
             if (damaged || inflated > size) return false;
             if (unsettled_.empty() && inflated == size) return true;
-            if (inflated + uint64_t{kZnxMaxInflatedChunk} * unsettled_.size() >= size) {
+            if (inflated + uint64_t {kZnxMaxInflatedChunk} * unsettled_.size() >= size) {
                 if (!inflater_.waitPast(seen)) return false;
                 continue;
             }
@@ -381,7 +382,7 @@ private:
 
 }  // namespace
 
-PackageInput::PackageInput(vq7::win32::file_basic& file) : m_file(file), m_block(kInputBlock) {}
+PackageInput::PackageInput(vq7::win32::file_basic& file) : m_file(file), m_block(kInputBlock) { }
 
 bool PackageInput::read(void* buffer, size_t count)
 {
@@ -422,17 +423,17 @@ bool unpackEntriesInline(PackageInput& input, uint32_t entryCount, const UnpackT
         while (!file.full()) {
             uint32_t compressed = 0;
             uLongf produced = 0;
-            if (!readChunk(input, compressedBuffer, compressed) ||
-                !inflateChunk(compressedBuffer, compressed, inflated, produced) ||
-                !file.append(inflated.data(), produced))
+            if (!readChunk(input, compressedBuffer, compressed)
+                || !inflateChunk(compressedBuffer, compressed, inflated, produced)
+                || !file.append(inflated.data(), produced))
                 return false;
         }
         return file.commit();
     });
 }
 
-bool unpackEntriesParallel(PackageInput& input, uint32_t entryCount, const UnpackTarget& target,
-                           ChunkInflater& inflater)
+bool unpackEntriesParallel(
+    PackageInput& input, uint32_t entryCount, const UnpackTarget& target, ChunkInflater& inflater)
 {
     const std::optional<bool> done = ParallelUnpack(input, entryCount, target, inflater).run();
     // Without a reader thread, the calling thread still does it all.

@@ -24,11 +24,7 @@ public:
     explicit PackageInput(vq7::win32::file_basic& file);
     explicit operator bool() const { return static_cast<bool>(m_block); }
     bool read(void* buffer, size_t count);
-    template <typename T>
-    bool value(T& field)
-    {
-        return read(&field, sizeof(T));
-    }
+    template <typename T> bool value(T& field) { return read(&field, sizeof(T)); }
 
 private:
     vq7::win32::file_basic& m_file;
@@ -46,8 +42,8 @@ struct UnpackTarget {
 };
 
 bool unpackEntriesInline(PackageInput& input, uint32_t entryCount, const UnpackTarget& target);
-bool unpackEntriesParallel(PackageInput& input, uint32_t entryCount, const UnpackTarget& target,
-                           ChunkInflater& inflater);
+bool unpackEntriesParallel(
+    PackageInput& input, uint32_t entryCount, const UnpackTarget& target, ChunkInflater& inflater);
 
 // The slots a pool of that many workers needs to keep them busy while one
 // chunk is read and one written.

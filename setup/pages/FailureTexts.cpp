@@ -11,8 +11,11 @@ namespace {
 constexpr const wchar_t* kFrameworkVersion = L"2.0";
 constexpr const wchar_t* kRedistributableVersion = L"6.0.2900.2180";
 
-constexpr FailureTextRow kGeneralFailure{0, TextId::InstallationFailed, FailureFields::None,
-                                         TextId::UninstallExistingFirst, FailureFields::None,
+constexpr FailureTextRow kGeneralFailure{0,
+                                         TextId::InstallationFailed,
+                                         FailureFields::None,
+                                         TextId::UninstallExistingFirst,
+                                         FailureFields::None,
                                          TextId::InstallationFailed};
 
 constexpr FailureTextRow kErrorRows[] = {

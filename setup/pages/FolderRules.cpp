@@ -87,8 +87,7 @@ std::wstring rewriteProgramFilesFolder(const std::wstring& folder, const std::ws
   plain = trimmed(plain);
   if (plain.empty() || !containsNoCase(folder, plain)) return folder;
   std::wstring result = folder;
-  for (size_t at = findNoCase(result, plain); at != std::wstring::npos;
-       at = findNoCase(result, plain, at + pf.size()))
+  for (size_t at = findNoCase(result, plain); at != std::wstring::npos; at = findNoCase(result, plain, at + pf.size()))
     result.replace(at, plain.size(), pf);
   return result;
 }
@@ -98,8 +97,7 @@ std::wstring x86ProgramFilesFolder() {
   // Program Files is the x86 one, asked for by name here.
   PWSTR path = nullptr;
   std::wstring result;
-  if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_ProgramFilesX86, 0, nullptr, &path)) && path != nullptr)
-    result = path;
+  if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_ProgramFilesX86, 0, nullptr, &path)) && path != nullptr) result = path;
   ::CoTaskMemFree(path);
   return result;
 }

@@ -13,8 +13,8 @@
 namespace Kestro {
 
 struct DriveSpace {
-  std::wstring name;   // "C:"
-  UINT type = 0;       // GetDriveTypeW
+  std::wstring name;  // "C:"
+  UINT type = 0;      // GetDriveTypeW
   int64_t totalBytes = 0;
   int64_t freeBytes = 0;  // the volume's free bytes, not the caller's quota
 };

@@ -29,8 +29,8 @@ END_MESSAGE_MAP()
 InstallServiceDlg::InstallServiceDlg(const wchar_t* previousFolder, const wchar_t* targetFolder, int32_t,
                                      int32_t components, const wchar_t* scratchFolder)
     : BaseInstallDlg(IDD),
-      worker_(Q5String(L"InstallWorkerThread"), previousFolder, targetFolder, components, scratchFolder,
-              currentProduct, kBuildDate),
+      worker_(Q5String(L"InstallWorkerThread"), previousFolder, targetFolder, components, scratchFolder, currentProduct,
+              kBuildDate),
       previousFolder_(previousFolder != nullptr ? previousFolder : L""),
       targetFolder_(targetFolder != nullptr ? targetFolder : L"") {}
 
@@ -129,9 +129,8 @@ void InstallServiceDlg::advanceProgress(int32_t steps) {
 }
 
 void InstallServiceDlg::onMsiProgress(int32_t ticks) {
-  const int32_t position = progress_.addTicks(ticks, [this] {
-    return static_cast<int32_t>(::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_GETPOS, 0, 0));
-  });
+  const int32_t position = progress_.addTicks(
+      ticks, [this] { return static_cast<int32_t>(::SendDlgItemMessageW(m_hWnd, kProgressId, PBM_GETPOS, 0, 0)); });
   if (position < 0) return;
   if (HWND bar = ::GetDlgItem(m_hWnd, kProgressId)) ::PostMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
   showTaskbarProgress(position);
@@ -166,7 +165,8 @@ void InstallServiceDlg::onPackageInstallationStart(const wchar_t*) {
 }
 
 void InstallServiceDlg::onPackageInstallationMsiRemoveForReinstall() {
-  if (!quiet) helper.post([] {
+  if (!quiet)
+    helper.post([] {
       if (CWinApp* app = AfxGetApp()) app->BeginWaitCursor();
     });
   progress_.beginRemove();
@@ -174,7 +174,8 @@ void InstallServiceDlg::onPackageInstallationMsiRemoveForReinstall() {
 }
 
 void InstallServiceDlg::onPackageInstallationMsiInstall() {
-  if (!quiet) helper.post([] {
+  if (!quiet)
+    helper.post([] {
       if (CWinApp* app = AfxGetApp()) app->EndWaitCursor();
     });
   progress_.beginInstall();

@@ -30,8 +30,8 @@ class InstallServiceDlg : public BaseInstallDlg, public InstallWorkerListener {
   static constexpr const wchar_t* kBuildDate = L"20250813";
 
   // programType is not used; the scratch folder must exist when the page opens.
-  InstallServiceDlg(const wchar_t* previousFolder, const wchar_t* targetFolder, int32_t programType,
-                    int32_t components, const wchar_t* scratchFolder);
+  InstallServiceDlg(const wchar_t* previousFolder, const wchar_t* targetFolder, int32_t programType, int32_t components,
+                    const wchar_t* scratchFolder);
   ~InstallServiceDlg() override;
 
   BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -42,10 +42,12 @@ int savedOrDefaultLanguage(int32_t productId) {
 bool saveLanguage(int languageIndex) {
   bool written = false;
   plox::registry machine(Family::kLauncherKey, HKEY_LOCAL_MACHINE, kLauncherView);
-  if (machine.is_valid()) written = machine.write_dword(Family::kLauncherUiName, Family::kLanguageValue, static_cast<DWORD>(languageIndex));
+  if (machine.is_valid())
+    written = machine.write_dword(Family::kLauncherUiName, Family::kLanguageValue, static_cast<DWORD>(languageIndex));
   if (currentProduct.programKind != kMachineWideKind) {
     plox::registry user(Family::kLauncherKey, HKEY_CURRENT_USER, kLauncherView);
-    written = user.is_valid() && user.write_dword(Family::kLauncherUiName, Family::kLanguageValue, static_cast<DWORD>(languageIndex));
+    written = user.is_valid() &&
+              user.write_dword(Family::kLauncherUiName, Family::kLanguageValue, static_cast<DWORD>(languageIndex));
   }
   return written;
 }

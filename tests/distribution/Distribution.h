@@ -11,10 +11,10 @@
 namespace distribution {
 
 struct Options {
-    std::wstring folder;          // created when missing; existing files are replaced
-    std::wstring buildBin;        // the build's bin folder (Setup.exe, Uninstall.exe, fixtures\...)
-    std::wstring clientPackage;   // the client's QEN.msi; empty: <buildBin>\fixtures\QEN.msi
-    bool archives = true;         // bin\setup.lnf and bin\setup.cfg
+  std::wstring folder;         // created when missing; existing files are replaced
+  std::wstring buildBin;       // the build's bin folder (Setup.exe, Uninstall.exe, fixtures\...)
+  std::wstring clientPackage;  // the client's QEN.msi; empty: <buildBin>\fixtures\QEN.msi
+  bool archives = true;        // bin\setup.lnf and bin\setup.cfg
 };
 
 // The entries of the archives, as (name, content): what an installed client

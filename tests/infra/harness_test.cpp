@@ -30,7 +30,10 @@ std::vector<WORD> makeTemplate(const wchar_t* caption, const wchar_t* text) {
   dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_MODALFRAME | WS_VISIBLE);
   dword(0);
   t.push_back(2);  // items
-  t.push_back(10); t.push_back(10); t.push_back(260); t.push_back(90);
+  t.push_back(10);
+  t.push_back(10);
+  t.push_back(260);
+  t.push_back(90);
   t.push_back(0);  // menu
   t.push_back(0);  // class
   str(caption);
@@ -40,7 +43,10 @@ std::vector<WORD> makeTemplate(const wchar_t* caption, const wchar_t* text) {
     align();
     dword(style | WS_CHILD | WS_VISIBLE);
     dword(0);
-    t.push_back(x); t.push_back(y); t.push_back(cx); t.push_back(cy);
+    t.push_back(x);
+    t.push_back(y);
+    t.push_back(cx);
+    t.push_back(cy);
     t.push_back(id);
     t.push_back(0xFFFF);
     t.push_back(cls);
@@ -55,8 +61,10 @@ std::vector<WORD> makeTemplate(const wchar_t* caption, const wchar_t* text) {
 INT_PTR CALLBACK colouredDialog(HWND dlg, UINT msg, WPARAM wp, LPARAM) {
   static HBRUSH brush = CreateSolidBrush(kFill);
   switch (msg) {
-    case WM_INITDIALOG: return TRUE;
-    case WM_CTLCOLORDLG: return reinterpret_cast<INT_PTR>(brush);
+    case WM_INITDIALOG:
+      return TRUE;
+    case WM_CTLCOLORDLG:
+      return reinterpret_cast<INT_PTR>(brush);
     case WM_CTLCOLORSTATIC:
       SetBkColor(reinterpret_cast<HDC>(wp), kFill);
       SetTextColor(reinterpret_cast<HDC>(wp), RGB(255, 255, 255));
@@ -92,9 +100,9 @@ TEST(Harness, RunProgramStopsAProgramThatOverstays) {
 TEST(Harness, RegistryViewsAreSeparate) {
   const wchar_t* path = L"Software\\KestroHarnessTest";
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr, &key,
-                            nullptr),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
   const wchar_t value[] = L"thirty-two";
   RegSetValueExW(key, L"View", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
   const DWORD number = 0x12345678;
@@ -109,7 +117,8 @@ TEST(Harness, RegistryViewsAreSeparate) {
   EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, path, L"List", RegistryView::Wow32),
             (std::vector<std::wstring>{L"one", L"two"}));
   EXPECT_FALSE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, path, RegistryView::Wow64));
-  EXPECT_TRUE(testkit::regKeyExists(HKEY_LOCAL_MACHINE, L"Software\\WOW6432Node\\KestroHarnessTest", RegistryView::Wow64));
+  EXPECT_TRUE(
+      testkit::regKeyExists(HKEY_LOCAL_MACHINE, L"Software\\WOW6432Node\\KestroHarnessTest", RegistryView::Wow64));
   // A value of another type is not read as a string.
   EXPECT_FALSE(testkit::readRegString(HKEY_LOCAL_MACHINE, path, L"Number", RegistryView::Wow32));
   RegDeleteKeyExW(HKEY_LOCAL_MACHINE, path, KEY_WOW64_32KEY, 0);
@@ -127,8 +136,8 @@ TEST(Harness, DialogIsFoundCapturedAndClosed) {
 
   INT_PTR result = 0;
   std::thread ui([&] {
-    result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()),
-                                     nullptr, colouredDialog, 0);
+    result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(tmpl.data()), nullptr,
+                                     colouredDialog, 0);
   });
 
   HWND dialog = testkit::findDialog(caption, 10000);
@@ -147,7 +156,8 @@ TEST(Harness, DialogIsFoundCapturedAndClosed) {
   // A text-free spot of the client area: the bottom-left corner, left of the button.
   const int x = origin.x - window.left + 10;
   const int y = origin.y - window.top + client.bottom - 6;
-  EXPECT_EQ(image->rgb(x, y), static_cast<std::uint32_t>(GetRValue(kFill) << 16 | GetGValue(kFill) << 8 | GetBValue(kFill)));
+  EXPECT_EQ(image->rgb(x, y),
+            static_cast<std::uint32_t>(GetRValue(kFill) << 16 | GetGValue(kFill) << 8 | GetBValue(kFill)));
   EXPECT_TRUE(testkit::writePng(*image, testkit::screenshotDir() + L"\\harness_dialog.png"));
 
   EXPECT_TRUE(testkit::clickButton(dialog, IDOK));

@@ -12,8 +12,10 @@ int wmain() {
   const wchar_t* line = GetCommandLineW();
   bool quoted = false;
   for (; *line; ++line) {
-    if (*line == L'"') quoted = !quoted;
-    else if (!quoted && (*line == L' ' || *line == L'\t')) break;
+    if (*line == L'"')
+      quoted = !quoted;
+    else if (!quoted && (*line == L' ' || *line == L'\t'))
+      break;
   }
   while (*line == L' ' || *line == L'\t') ++line;
   if (!*line) {

@@ -94,9 +94,9 @@ namespace {
 std::vector<wchar_t> environmentBlock(const std::vector<std::wstring>& environment) {
   std::vector<wchar_t> block;
   if (environment.empty()) return block;
-  std::map<std::wstring, std::wstring, decltype([](const std::wstring& a, const std::wstring& b) {
-             return _wcsicmp(a.c_str(), b.c_str()) < 0;
-           })> vars;
+  std::map<std::wstring, std::wstring,
+           decltype([](const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) < 0; })>
+      vars;
   wchar_t* env = GetEnvironmentStringsW();
   for (const wchar_t* p = env; *p; p += wcslen(p) + 1) {
     std::wstring entry(p);
@@ -150,7 +150,8 @@ RunResult runProgram(const std::wstring& commandLine, DWORD timeoutMs, const std
   return result;
 }
 
-std::optional<std::wstring> readRegString(HKEY root, const std::wstring& path, const std::wstring& name, RegistryView view) {
+std::optional<std::wstring> readRegString(HKEY root, const std::wstring& path, const std::wstring& name,
+                                          RegistryView view) {
   auto data = readValue(root, path, name, view, REG_SZ);
   if (!data) data = readValue(root, path, name, view, REG_EXPAND_SZ);
   if (!data) return std::nullopt;
@@ -182,7 +183,9 @@ std::optional<std::vector<std::wstring>> readRegMultiString(HKEY root, const std
   return items;
 }
 
-bool regKeyExists(HKEY root, const std::wstring& path, RegistryView view) { return openKey(root, path, view) != nullptr; }
+bool regKeyExists(HKEY root, const std::wstring& path, RegistryView view) {
+  return openKey(root, path, view) != nullptr;
+}
 
 bool writeRawRegValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const void* data,
                       DWORD size, RegistryView view) {
@@ -214,8 +217,7 @@ bool writeRegMultiString(HKEY root, const std::wstring& path, const std::wstring
     data.push_back(L'\0');
   }
   data.push_back(L'\0');
-  return writeRawRegValue(root, path, name, type, data.data(), static_cast<DWORD>(data.size() * sizeof(wchar_t)),
-                          view);
+  return writeRawRegValue(root, path, name, type, data.data(), static_cast<DWORD>(data.size() * sizeof(wchar_t)), view);
 }
 
 void deleteRegTree(HKEY root, const std::wstring& path) {
@@ -249,8 +251,8 @@ std::wstring windowText(HWND window) {
 }
 
 std::string utf8(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                       nullptr);
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string result(static_cast<size_t>(size), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
   return result;
@@ -528,7 +530,8 @@ bool makeLink(const std::wstring& link, const std::wstring& target) {
     return true;
   const std::wstring parent = link.substr(0, link.find_last_of(L'\\'));
   const std::wstring hostParent = hostPath(parent);
-  if (hostParent.empty() || !runHostTool(L"/bin/ln -s", {hostPath(target), hostParent + L"/" + link.substr(parent.size() + 1)}))
+  if (hostParent.empty() ||
+      !runHostTool(L"/bin/ln -s", {hostPath(target), hostParent + L"/" + link.substr(parent.size() + 1)}))
     return false;
   return waitUntil(pathExists, link);
 }

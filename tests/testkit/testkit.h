@@ -29,18 +29,17 @@ std::wstring programPath(const std::wstring& fileName);
 std::wstring makeScratchDir(const std::wstring& name);
 
 struct RunResult {
-  bool started = false;    // CreateProcess succeeded
-  bool timedOut = false;   // still running after the timeout; it was terminated
-  DWORD exitCode = 0;      // the real 32-bit exit code
-  DWORD startError = 0;    // GetLastError of a failed start
+  bool started = false;   // CreateProcess succeeded
+  bool timedOut = false;  // still running after the timeout; it was terminated
+  DWORD exitCode = 0;     // the real 32-bit exit code
+  DWORD startError = 0;   // GetLastError of a failed start
 };
 
 // Runs a command line (program path quoted by the caller where needed) and
 // waits for it. `environment`, when not empty, is added to (and overrides)
 // the current environment as NAME=VALUE entries.
 RunResult runProgram(const std::wstring& commandLine, DWORD timeoutMs = 60000,
-                     const std::vector<std::wstring>& environment = {},
-                     const std::wstring& workingDir = L"");
+                     const std::vector<std::wstring>& environment = {}, const std::wstring& workingDir = L"");
 
 // The registry view a test reads or writes, in the programs' own vocabulary.
 // Wow32 is where the programs keep what names no view; a test program is a
@@ -80,9 +79,9 @@ HWND findWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs 
 struct WindowQuery {
   const wchar_t* className = nullptr;
   const wchar_t* title = nullptr;
-  int childId = 0;                    // the window has this item...
-  const wchar_t* childText = nullptr; // ...with this text ("" any text); without childId: any child with this text
-  DWORD processId = 0;                // owned by this process
+  int childId = 0;                     // the window has this item...
+  const wchar_t* childText = nullptr;  // ...with this text ("" any text); without childId: any child with this text
+  DWORD processId = 0;                 // owned by this process
   bool visibleOnly = false;
 };
 HWND findWindow(const WindowQuery& query, DWORD timeoutMs = 10000);
@@ -123,7 +122,7 @@ void pumpMessages(DWORD milliseconds);
 
 // Files as bytes, for fixtures and checks.
 bool pathExists(const std::wstring& path);
-std::string readFile(const std::wstring& path);  // empty when it cannot be read
+std::string readFile(const std::wstring& path);                      // empty when it cannot be read
 bool writeFile(const std::wstring& path, const std::string& bytes);  // replaces the file
 // The names of what a folder holds (not below it, without "." and "..").
 std::vector<std::wstring> namesIn(const std::wstring& folder);

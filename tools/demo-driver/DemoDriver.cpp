@@ -115,8 +115,10 @@ class Shots {
   void take(HWND window, const std::wstring& name, DWORD settleMs = 500) {
     testkit::pumpMessages(settleMs);
     const std::wstring path = folder_ + L"\\" + number() + L"_" + name + L".png";
-    if (testkit::captureWindowToPng(window, path)) say(L"  screenshot %ls", path.c_str());
-    else --count_;  // gone before it could be taken
+    if (testkit::captureWindowToPng(window, path))
+      say(L"  screenshot %ls", path.c_str());
+    else
+      --count_;  // gone before it could be taken
   }
 
  private:
@@ -189,10 +191,14 @@ bool walkUninstall(const Program& uninstall, Shots& shots) {
 
 const wchar_t* serviceStateText(DWORD state) {
   switch (state) {
-    case 0: return L"not installed";
-    case SERVICE_STOPPED: return L"installed, stopped";
-    case SERVICE_RUNNING: return L"installed, running";
-    default: return L"installed, changing state";
+    case 0:
+      return L"not installed";
+    case SERVICE_STOPPED:
+      return L"installed, stopped";
+    case SERVICE_RUNNING:
+      return L"installed, running";
+    default:
+      return L"installed, changing state";
   }
 }
 
@@ -220,9 +226,8 @@ bool describeMachine(const wchar_t* when) {
   say(L"  files under %ls: %zu", kInstallFolder, files);
   if (!registered && files > 0 && ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
     say(L"    (Wine's Windows Installer unregisters the package without deleting its files; Windows deletes them)");
-  for (const wchar_t* file : {L"Client\\Q5Client.exe", L"Client\\service\\Q5HDPservice.exe",
-                              L"Install\\Uninstall.exe", L"Client\\profile\\look\\look.ini",
-                              L"Client\\config\\client.ini"}) {
+  for (const wchar_t* file : {L"Client\\Q5Client.exe", L"Client\\service\\Q5HDPservice.exe", L"Install\\Uninstall.exe",
+                              L"Client\\profile\\look\\look.ini", L"Client\\config\\client.ini"}) {
     const std::wstring path = std::wstring(kInstallFolder) + L"\\" + file;
     say(L"    %ls: %ls", path.c_str(),
         ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES ? L"present" : L"absent");
@@ -233,11 +238,16 @@ bool describeMachine(const wchar_t* when) {
 bool parse(int argc, wchar_t** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::wstring argument = argv[i];
-    if (argument == L"--dist" && i + 1 < argc) options.dist = argv[++i];
-    else if (argument == L"--shots" && i + 1 < argc) options.shots = argv[++i];
-    else if (argument == L"--lang" && i + 1 < argc) options.language = _wtoi(argv[++i]);
-    else if (argument == L"--interactive") options.interactive = true;
-    else return false;
+    if (argument == L"--dist" && i + 1 < argc)
+      options.dist = argv[++i];
+    else if (argument == L"--shots" && i + 1 < argc)
+      options.shots = argv[++i];
+    else if (argument == L"--lang" && i + 1 < argc)
+      options.language = _wtoi(argv[++i]);
+    else if (argument == L"--interactive")
+      options.interactive = true;
+    else
+      return false;
   }
   return !options.dist.empty() && !options.shots.empty() && options.language >= -1 && options.language < 28;
 }

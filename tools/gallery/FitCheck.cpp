@@ -36,8 +36,7 @@ struct Finding {
   std::vector<std::wstring>* lines;
 };
 
-void report(const Finding& finding, HWND control, const std::wstring& text, const wchar_t* what, SIZE need,
-            SIZE have) {
+void report(const Finding& finding, HWND control, const std::wstring& text, const wchar_t* what, SIZE need, SIZE have) {
   wchar_t line[160];
   std::swprintf(line, 160, L"control %d: %ls (needs %ldx%ld, has %ldx%ld): ", ::GetDlgCtrlID(control), what, need.cx,
                 need.cy, have.cx, have.cy);
@@ -80,8 +79,8 @@ BOOL CALLBACK checkControl(HWND control, LPARAM context) {
     }
   } else if (_wcsicmp(className, L"Button") == 0) {
     const LONG kind = style & BS_TYPEMASK;
-    const bool mark = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_RADIOBUTTON ||
-                      kind == BS_3STATE || kind == BS_AUTO3STATE || kind == BS_AUTORADIOBUTTON;
+    const bool mark = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_RADIOBUTTON || kind == BS_3STATE ||
+                      kind == BS_AUTO3STATE || kind == BS_AUTORADIOBUTTON;
     const bool push = kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
     if (mark || push) {
       const int room = mark ? have.cx - kCheckMarkWidth : have.cx - 2 * kButtonMargin;

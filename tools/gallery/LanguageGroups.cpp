@@ -63,8 +63,10 @@ bool writeSlot(void** slot, void* value) {
 
 ScopedLanguageGroups::ScopedLanguageGroups() {
   HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
-  void* target = kernel != nullptr ? reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(::GetProcAddress(kernel, "EnumSystemLanguageGroupsW")))
-                                   : nullptr;
+  void* target =
+      kernel != nullptr
+          ? reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(::GetProcAddress(kernel, "EnumSystemLanguageGroupsW")))
+          : nullptr;
   if (target == nullptr) return;
   void** slot = findImportSlot(target);
   if (slot == nullptr) return;

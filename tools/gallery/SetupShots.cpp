@@ -31,8 +31,8 @@
 namespace gallery {
 
 using Kestro::currentText;
-using Kestro::TextId;
 using Kestro::Q5String;
+using Kestro::TextId;
 
 namespace {
 
@@ -215,17 +215,16 @@ void installFailure(Gallery& gallery, const std::wstring& name, const std::wstri
 }
 
 void shootInstallFailures(Gallery& gallery) {
-  installFailure(gallery, L"alert_install_error_6", L"Setup alert: copying previous data failed (Yes/No)",
-                 [](IdleInstallPage& p) { p.onError(6); }, true);
+  installFailure(
+      gallery, L"alert_install_error_6", L"Setup alert: copying previous data failed (Yes/No)",
+      [](IdleInstallPage& p) { p.onError(6); }, true);
   struct ErrorKind {
     int32_t kind;
     const wchar_t* description;
   };
   static const ErrorKind errors[] = {
-      {7, L"Setup alert: unpacking a package failed"},
-      {8, L"Setup alert: prerequisites failed"},
-      {9, L"Setup alert: removing the previous version failed"},
-      {10, L"Setup alert: automatic start failed"},
+      {7, L"Setup alert: unpacking a package failed"},           {8, L"Setup alert: prerequisites failed"},
+      {9, L"Setup alert: removing the previous version failed"}, {10, L"Setup alert: automatic start failed"},
       {1, L"Setup alert: install failed (any other error)"},
   };
   for (const ErrorKind& error : errors) {
@@ -309,20 +308,27 @@ void shootSequenceAlerts(Gallery& gallery) {
   const std::wstring caption = displayName();
   const wchar_t* ok = currentText(TextId::Ok);
   alert(gallery, L"alert_previous_other_product", L"Setup alert: another product installed", caption,
-        currentText(TextId::AnotherProductInstalled), currentText(TextId::AnotherProductCannotContinue), AlertDlg::kIconError, ok);
+        currentText(TextId::AnotherProductInstalled), currentText(TextId::AnotherProductCannotContinue),
+        AlertDlg::kIconError, ok);
   alert(gallery, L"alert_previous_old_form", L"Setup alert: another version installed (old form)", caption,
-        currentText(TextId::AnotherVersionInstalled), currentText(TextId::AnotherVersionCannotContinue), AlertDlg::kIconError, ok);
-  alert(gallery, L"alert_previous_damaged", L"Setup alert: installation damaged", caption, currentText(TextId::ProgramDamaged),
-        currentText(TextId::RemoveAndReinstall), AlertDlg::kIconError, ok);
-  alert(gallery, L"alert_previous_newer", L"Setup alert: newer version installed", caption, currentText(TextId::HigherVersionInstalled),
-        currentText(TextId::HigherVersionCannotContinue), AlertDlg::kIconError, ok);
-  alert(gallery, L"alert_upgrade_question", L"Setup alert: upgrade question", caption, currentText(TextId::UpgradeQuestion),
-        currentText(TextId::LowerVersionInstalled), AlertDlg::kIconQuestion, ok, currentText(TextId::Cancel), 0);
-  alert(gallery, L"alert_remove_failed", L"Setup alert: Uninstall could not be started", caption, currentText(TextId::CurrentDirectoryFailed),
-        currentText(TextId::RunUninstallManually), AlertDlg::kIconError, ok);
+        currentText(TextId::AnotherVersionInstalled), currentText(TextId::AnotherVersionCannotContinue),
+        AlertDlg::kIconError, ok);
+  alert(gallery, L"alert_previous_damaged", L"Setup alert: installation damaged", caption,
+        currentText(TextId::ProgramDamaged), currentText(TextId::RemoveAndReinstall), AlertDlg::kIconError, ok);
+  alert(gallery, L"alert_previous_newer", L"Setup alert: newer version installed", caption,
+        currentText(TextId::HigherVersionInstalled), currentText(TextId::HigherVersionCannotContinue),
+        AlertDlg::kIconError, ok);
+  alert(gallery, L"alert_upgrade_question", L"Setup alert: upgrade question", caption,
+        currentText(TextId::UpgradeQuestion), currentText(TextId::LowerVersionInstalled), AlertDlg::kIconQuestion, ok,
+        currentText(TextId::Cancel), 0);
+  alert(gallery, L"alert_remove_failed", L"Setup alert: Uninstall could not be started", caption,
+        currentText(TextId::CurrentDirectoryFailed), currentText(TextId::RunUninstallManually), AlertDlg::kIconError,
+        ok);
   alert(gallery, L"alert_restart_question", L"Setup alert: restart question", caption,
-        Kestro::formatText(currentText(TextId::InstallationCompleteNamed), caption.c_str()) + L"\n" + currentText(TextId::RestartQuestion), currentText(TextId::RestartRequired),
-        AlertDlg::kIconQuestion, currentText(TextId::Restart), currentText(TextId::Cancel), 1);
+        Kestro::formatText(currentText(TextId::InstallationCompleteNamed), caption.c_str()) + L"\n" +
+            currentText(TextId::RestartQuestion),
+        currentText(TextId::RestartRequired), AlertDlg::kIconQuestion, currentText(TextId::Restart),
+        currentText(TextId::Cancel), 1);
 }
 
 }  // namespace

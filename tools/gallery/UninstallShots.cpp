@@ -15,8 +15,8 @@
 namespace gallery {
 
 using Kestro::currentText;
-using Kestro::TextId;
 using Kestro::Q5String;
+using Kestro::TextId;
 
 namespace {
 
@@ -79,8 +79,7 @@ void workerPage(Gallery& gallery, UINT closing, const std::wstring& name, const 
   gallery.plan(name, description);
   HeldMessage hold(closing);
   Page page(gallery.host);
-  gallery.shooter.run([&] { return static_cast<int>(page.DoModal()); },
-                      {{name, 0, [&](HWND) { hold.release(); }}});
+  gallery.shooter.run([&] { return static_cast<int>(page.DoModal()); }, {{name, 0, [&](HWND) { hold.release(); }}});
 }
 
 }  // namespace
@@ -88,10 +87,11 @@ void workerPage(Gallery& gallery, UINT closing, const std::wstring& name, const 
 void shootUninstall(Gallery& gallery) {
   CString confirmCaption;
   confirmCaption.Format(currentText(TextId::UninstallProduct), displayName().c_str());
-  alert(gallery, L"uninstall_confirm", L"Uninstall alert: confirmation", gallery.host,
-        confirmCaption.GetString(), currentText(TextId::ConfirmUninstall), L"", AlertDlg::kIconQuestion, currentText(TextId::Cancel), 1);
+  alert(gallery, L"uninstall_confirm", L"Uninstall alert: confirmation", gallery.host, confirmCaption.GetString(),
+        currentText(TextId::ConfirmUninstall), L"", AlertDlg::kIconQuestion, currentText(TextId::Cancel), 1);
   alert(gallery, L"uninstall_alert_admin", L"Uninstall alert: not an administrator", nullptr, displayName(),
-        currentText(TextId::RunAsAdministratorFailed), currentText(TextId::LoginAsAdministrator), AlertDlg::kIconError, L"", 0);
+        currentText(TextId::RunAsAdministratorFailed), currentText(TextId::LoginAsAdministrator), AlertDlg::kIconError,
+        L"", 0);
 
   UninstallResources resources;
   if (!resources.loaded()) {

@@ -57,7 +57,6 @@ void installService(const std::wstring& binary, const wchar_t* name, DWORD stopD
 
 }  // namespace
 
-
 bool copyProgram(const std::wstring& buildName, const std::wstring& target) {
   return CopyFileW(testkit::programPath(buildName).c_str(), target.c_str(), FALSE) != FALSE;
 }
@@ -129,8 +128,8 @@ InstalledClient layDown(const LayDownOptions& options) {
   client.installPath = client.scratch + L"\\Varlo Client";
   client.logs = client.scratch + L"\\logs";
   const std::wstring& root = client.installPath;
-  for (const wchar_t* folder : {L"", L"\\Install", L"\\Install\\Updates", L"\\Client", L"\\Client\\service",
-                                L"\\Server"})
+  for (const wchar_t* folder :
+       {L"", L"\\Install", L"\\Install\\Updates", L"\\Client", L"\\Client\\service", L"\\Server"})
     CreateDirectoryW((root + folder).c_str(), nullptr);
   CreateDirectoryW(client.logs.c_str(), nullptr);
   CreateDirectoryW((client.scratch + L"\\services").c_str(), nullptr);
@@ -157,17 +156,18 @@ InstalledClient layDown(const LayDownOptions& options) {
   testkit::deleteRegTree(HKEY_CURRENT_USER, kFamilyKey);
   setString(HKEY_LOCAL_MACHINE, kFamilyKey, L"Path", root, RegistryView::Wow32);
   setString(HKEY_LOCAL_MACHINE, kFamilyKey, L"VarloVersion", L"6.8.0 (68052)", RegistryView::Wow32);
-  if (options.productCode) setString(HKEY_LOCAL_MACHINE, kFamilyKey, L"VarloVersionCode", kProductCode, RegistryView::Wow32);
+  if (options.productCode)
+    setString(HKEY_LOCAL_MACHINE, kFamilyKey, L"VarloVersionCode", kProductCode, RegistryView::Wow32);
   setDword(HKEY_LOCAL_MACHINE, kFamilyKey, L"ProgramTypes", 4096, RegistryView::Wow32);
   setDword(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI", L"OEM", options.oem, RegistryView::Wow32);
   setDword(HKEY_CURRENT_USER, L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI", L"LANGUAGE", 0, RegistryView::Wow32);
   setDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"q5client.exe", 11001, RegistryView::Wow64);
   setDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"keep.exe", 11001, RegistryView::Wow64);
-  testkit::writeRegMultiString(HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList",
-                               {L"Keep.exe", L"Q5Client.exe", L"Q5ChromiumEF.exe", L"Q5ConfTool.exe",
-                                L"Q5RemoteSetup.exe", L"Q5PlayService.exe", L"Q5HDPservice.exe",
-                                L"AdministrationService.exe", L"MonitoringService.exe", L"StreamingService.exe"},
-                               RegistryView::Wow64);
+  testkit::writeRegMultiString(
+      HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList",
+      {L"Keep.exe", L"Q5Client.exe", L"Q5ChromiumEF.exe", L"Q5ConfTool.exe", L"Q5RemoteSetup.exe", L"Q5PlayService.exe",
+       L"Q5HDPservice.exe", L"AdministrationService.exe", L"MonitoringService.exe", L"StreamingService.exe"},
+      RegistryView::Wow64);
 
   const std::wstring startup = folderOf(CSIDL_STARTUP);
   const std::wstring common = folderOf(CSIDL_COMMON_STARTUP);

@@ -32,21 +32,21 @@ constexpr const wchar_t* kBrowserEmulationKey =
 constexpr const wchar_t* kFthKey = L"SOFTWARE\\Microsoft\\FTH";
 
 struct LayDownOptions {
-  std::wstring name;                // scratch folder name, unique per test
-  DWORD oem = 52;                   // the product ("OEM" under TAVRO_Launcher\UI)
-  bool productCode = true;          // "VarloVersionCode" recorded
-  bool hdpProgramInTree = true;     // Client\service\Q5HDPservice.exe present
+  std::wstring name;                  // scratch folder name, unique per test
+  DWORD oem = 52;                     // the product ("OEM" under TAVRO_Launcher\UI)
+  bool productCode = true;            // "VarloVersionCode" recorded
+  bool hdpProgramInTree = true;       // Client\service\Q5HDPservice.exe present
   bool bonjourProgramInTree = false;  // Client\service\mDNSResponder.exe present
-  DWORD serviceStopDelayMs = 0;     // how long the services take to stop
-  DWORD cleanerExit = 0;            // exit code of the clean-up program
-  DWORD cleanerSleepMs = 0;         // how long the clean-up program runs
-  DWORD clientStopSleepMs = 0;      // how long the client's stop command runs
+  DWORD serviceStopDelayMs = 0;       // how long the services take to stop
+  DWORD cleanerExit = 0;              // exit code of the clean-up program
+  DWORD cleanerSleepMs = 0;           // how long the clean-up program runs
+  DWORD clientStopSleepMs = 0;        // how long the client's stop command runs
 };
 
 struct InstalledClient {
-  std::wstring scratch;     // everything of the test lies below it
-  std::wstring installPath;  // "<scratch>\Varlo Client" (a blank, as under Program Files)
-  std::wstring logs;         // the stand-ins' logs
+  std::wstring scratch;       // everything of the test lies below it
+  std::wstring installPath;   // "<scratch>\Varlo Client" (a blank, as under Program Files)
+  std::wstring logs;          // the stand-ins' logs
   std::wstring uninstallExe;  // "<installPath>\Install\Uninstall.exe"
   std::wstring userShortcutRemoved, userShortcutKept, commonShortcutRemoved;
   LayDownOptions options;

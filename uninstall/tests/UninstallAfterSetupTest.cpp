@@ -137,8 +137,7 @@ TEST_F(UninstallAfterSetup, ToolsBesideTheProgramsNeverRunInPlaceOfTheSystemOnes
   EXPECT_GE(systemRuns(setupRuns, L"netsh.exe"), 1u);
   EXPECT_EQ(systemRuns(setupRuns, L"icacls.exe"), 2u);
 
-  const auto run =
-      testkit::runProgram(L"\"" + client_.uninstallExe + L"\" /quiet /all", 120000, client_.environment());
+  const auto run = testkit::runProgram(L"\"" + client_.uninstallExe + L"\" /quiet /all", 120000, client_.environment());
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_EQ(systemRuns(client_.runs(L"MSIEXEC"), L"msiexec.exe"), 1u);
   EXPECT_GE(systemRuns(client_.runs(L"NETSH"), L"netsh.exe"), 1u);
@@ -171,8 +170,7 @@ TEST_F(UninstallAfterSetup, WizardRemoveChoiceRunsTheUninstallBesideSetup) {
   testkit::pumpMessages(300);
   testkit::clickButton(welcome, IDOK);
 
-  HWND confirm =
-      findWindowWithText(L"Uninstall Varlo", L"Are you sure you want to uninstall this product?", 30000);
+  HWND confirm = findWindowWithText(L"Uninstall Varlo", L"Are you sure you want to uninstall this product?", 30000);
   ASSERT_NE(confirm, nullptr);
   testkit::clickButton(confirm, kAlertButton1);
   HWND complete = findWindowWithText(L"Varlo", L"Uninstallation Complete", 90000);

@@ -99,9 +99,9 @@ void expectRemoved(const InstalledClient& client, const wchar_t* cleanerOptions)
   EXPECT_FALSE(pathExists(root + L"\\Install\\Updates"));
   EXPECT_FALSE(pathExists(root + L"\\Client\\Q5Client.rsf"));
   EXPECT_FALSE(pathExists(root + L"\\Client\\Q5Client.cfg"));
-  EXPECT_FALSE(pathExists(root + L"\\Server"));                 // was empty
-  EXPECT_TRUE(pathExists(root + L"\\Client\\Q5Client.exe"));   // the installer's to remove
-  EXPECT_TRUE(pathExists(client.uninstallExe));                // Install still holds Uninstall
+  EXPECT_FALSE(pathExists(root + L"\\Server"));               // was empty
+  EXPECT_TRUE(pathExists(root + L"\\Client\\Q5Client.exe"));  // the installer's to remove
+  EXPECT_TRUE(pathExists(client.uninstallExe));               // Install still holds Uninstall
   EXPECT_TRUE(pathExists(root));
 
   EXPECT_FALSE(pathExists(client.userShortcutRemoved));
@@ -112,7 +112,8 @@ void expectRemoved(const InstalledClient& client, const wchar_t* cleanerOptions)
   EXPECT_FALSE(testkit::regKeyExists(HKEY_CURRENT_USER, kFamilyKey, RegistryView::Wow32));
   EXPECT_FALSE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"q5client.exe", RegistryView::Wow64));
   EXPECT_TRUE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulationKey, L"keep.exe", RegistryView::Wow64));
-  const auto exclusions = testkit::readRegMultiString(HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList", RegistryView::Wow64);
+  const auto exclusions =
+      testkit::readRegMultiString(HKEY_LOCAL_MACHINE, kFthKey, L"ExclusionList", RegistryView::Wow64);
   ASSERT_TRUE(exclusions.has_value());
   EXPECT_EQ(*exclusions, std::vector<std::wstring>{L"Keep.exe"});
 }
@@ -129,8 +130,8 @@ class UninstallEndToEnd : public ::testing::Test {
     client_.removeServices();
     testkit::deleteRegTree(HKEY_LOCAL_MACHINE, kFamilyKey);
     testkit::deleteRegTree(HKEY_CURRENT_USER, kFamilyKey);
-    for (const std::wstring* lnk : {&client_.userShortcutKept, &client_.userShortcutRemoved,
-                                    &client_.commonShortcutRemoved})
+    for (const std::wstring* lnk :
+         {&client_.userShortcutKept, &client_.userShortcutRemoved, &client_.commonShortcutRemoved})
       if (!lnk->empty()) DeleteFileW(lnk->c_str());
   }
   InstalledClient client_;
@@ -266,7 +267,8 @@ TEST_F(UninstallEndToEnd, SetupHandsTheRemovalToTheInstalledUninstall) {
     const wchar_t* cleanerOptions;
   } cases[] = {{L"/UNINSTALL /quiet", L" /quiet /safemode"}, {L"/REMOVEALL /quiet", L" /quiet /all /safemode"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "Setup " << std::string(c.setupArguments, c.setupArguments + wcslen(c.setupArguments)));
+    SCOPED_TRACE(testing::Message() << "Setup "
+                                    << std::string(c.setupArguments, c.setupArguments + wcslen(c.setupArguments)));
     client_.removeServices();
     client_ = layDown({.name = L"uninstall_from_setup"});
     const auto setup = testkit::runProgram(L"\"" + testkit::programPath(L"Setup.exe") + L"\" " + c.setupArguments,

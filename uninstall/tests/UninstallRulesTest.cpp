@@ -50,7 +50,7 @@ TEST(UninstallOptionsTest, EachArgumentIsDecidedByTheFirstOptionFoundInIt) {
 
 TEST(UninstallOptionsTest, MutexRule) {
   EXPECT_TRUE(mayUninstallRun(false, false, false));
-  EXPECT_TRUE(mayUninstallRun(false, true, true));   // started by the running Setup
+  EXPECT_TRUE(mayUninstallRun(false, true, true));    // started by the running Setup
   EXPECT_FALSE(mayUninstallRun(false, true, false));  // a Setup runs
   EXPECT_FALSE(mayUninstallRun(true, false, false));  // another Uninstall runs
   EXPECT_FALSE(mayUninstallRun(true, true, true));
@@ -71,7 +71,7 @@ TEST(ServiceStopperTest, ClientStopCommandQuotesThePathAndPicksTheArgumentByBuil
     const wchar_t* build;
     const wchar_t* argument;
   } cases[] = {{L"61000", L"/stop"}, {L"61001", L"--stop-all"}, {L"610015", L"--stop-all"},
-               {L"6100", L"/stop"},  {L"7", L"--stop-all"},      {L"", L"/stop"}};
+               {L"6100", L"/stop"},  {L"7", L"--stop-all"},     {L"", L"/stop"}};
   for (const auto& c : cases) {
     EXPECT_EQ(ServiceStopper::clientStopCommand(folder, c.build), program + c.argument) << c.build;
   }
@@ -84,20 +84,18 @@ TEST(UninstallProgramTest, CleanerCommandLine) {
   const std::wstring program = L"\"C:\\Program Files (x86)\\Varlo\\install\\Cleaner.exe\" 52 7";
   EXPECT_EQ(UninstallProgram::cleanerCommandLine(folder, 52, 7, false, false, false), program);
   EXPECT_EQ(UninstallProgram::cleanerCommandLine(folder, 52, 7, true, false, true), program + L" /quiet /safemode");
-  EXPECT_EQ(UninstallProgram::cleanerCommandLine(folder, 52, 7, true, true, true),
-            program + L" /quiet /all /safemode");
+  EXPECT_EQ(UninstallProgram::cleanerCommandLine(folder, 52, 7, true, true, true), program + L" /quiet /all /safemode");
   EXPECT_EQ(UninstallProgram::cleanerCommandLine(folder, 43, 7, false, true, false),
             L"\"C:\\Program Files (x86)\\Varlo\\install\\Cleaner.exe\" 43 7 /all");
   EXPECT_EQ(UninstallProgram::cleanerCommandLine(L"", 52, 7, false, false, false), L"");
-  EXPECT_EQ(UninstallProgram::cleanerCommandLine(L"C:\\" + std::wstring(33000, L'a'), 52, 7, false, false, false),
-            L"");
+  EXPECT_EQ(UninstallProgram::cleanerCommandLine(L"C:\\" + std::wstring(33000, L'a'), 52, 7, false, false, false), L"");
 }
 
 TEST(UninstallProgramTest, MsiRemovalTakesOnlyAProductCode) {
   // msiexec of the system folder, never one found beside Uninstall.
-  EXPECT_EQ(UninstallProgram::msiRemovalCommandLine(L"{12345678-9ABC-DEF0-1234-56789abcdef0}"),
-            L"\"" + standin::systemTool(L"msiexec.exe") +
-                L"\" /x {12345678-9ABC-DEF0-1234-56789abcdef0} /qn /norestart");
+  EXPECT_EQ(
+      UninstallProgram::msiRemovalCommandLine(L"{12345678-9ABC-DEF0-1234-56789abcdef0}"),
+      L"\"" + standin::systemTool(L"msiexec.exe") + L"\" /x {12345678-9ABC-DEF0-1234-56789abcdef0} /qn /norestart");
   EXPECT_EQ(UninstallProgram::msiRemovalCommandLine(L""), L"");
   EXPECT_EQ(UninstallProgram::msiRemovalCommandLine(L"{1234567}"), L"");
   EXPECT_EQ(UninstallProgram::msiRemovalCommandLine(L"{12345678-9ABC-DEF0-1234-56789abcdef0} /i x"), L"");

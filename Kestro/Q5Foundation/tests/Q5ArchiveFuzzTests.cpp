@@ -20,7 +20,7 @@
 #include <vector>
 
 namespace {
-std::atomic<size_t> g_largestAllocation{0};
+std::atomic<size_t> g_largestAllocation {0};
 }
 
 void* operator new(size_t size)
@@ -29,16 +29,21 @@ void* operator new(size_t size)
     while (size > largest && !g_largestAllocation.compare_exchange_weak(largest, size)) {
     }
     void* p = std::malloc(size ? size : 1);
-    if (!p)
-        throw std::bad_alloc();
+    if (!p) throw std::bad_alloc();
     return p;
 }
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
 
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept
+{
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 using namespace Kestro;
@@ -105,8 +110,7 @@ std::vector<uint8_t> validStreams()
 
 // Reads one item of the archive as its writer wrote it; a Q5Exception ends
 // only this item.
-template <class Fn>
-void tryItem(Q5Archive& archive, Fn fn)
+template <class Fn> void tryItem(Q5Archive& archive, Fn fn)
 {
     try {
         fn();
@@ -145,8 +149,7 @@ void readArchiveBack(Q5MemoryStream& stream)
     });
     tryItem(archive, [&] {
         Q5Invocation invocation;
-        if (archive.readObject(5, invocation))
-            (void)invocation.toString();
+        if (archive.readObject(5, invocation)) (void)invocation.toString();
     });
     tryItem(archive, [&] {
         Q5Time time;
@@ -200,23 +203,22 @@ std::vector<uint8_t> mutate(const std::vector<uint8_t>& original, std::mt19937& 
 {
     std::vector<uint8_t> bytes = original;
     switch (random() % 4) {
-    case 0: { // a few flipped bytes
+    case 0: {  // a few flipped bytes
         const int flips = 1 + static_cast<int>(random() % 4);
-        for (int i = 0; i < flips; ++i)
-            bytes[random() % bytes.size()] ^= static_cast<uint8_t>(1 + random() % 255);
+        for (int i = 0; i < flips; ++i) bytes[random() % bytes.size()] ^= static_cast<uint8_t>(1 + random() % 255);
         break;
     }
-    case 1: { // a 32-bit field replaced by a hostile value
+    case 1: {  // a 32-bit field replaced by a hostile value
         static const uint32_t hostile[] = {0, 1, 20, 30, 0x7FFFFFFF, 0xFFFFFFFF, 0xFFFFFFF6, 0x10000};
         const size_t at = random() % (bytes.size() - 3);
         const uint32_t value = random() % 2 ? hostile[random() % 8] : static_cast<uint32_t>(random() % bytes.size());
         std::memcpy(bytes.data() + at, &value, 4);
         break;
     }
-    case 2: // truncated
+    case 2:  // truncated
         bytes.resize(random() % bytes.size());
         break;
-    default: { // a record field pointing back into the chain
+    default: {  // a record field pointing back into the chain
         const size_t at = random() % (bytes.size() - 3);
         const uint32_t value = static_cast<uint32_t>(20 + (random() % 8) * 10);
         std::memcpy(bytes.data() + at, &value, 4);
@@ -226,8 +228,7 @@ std::vector<uint8_t> mutate(const std::vector<uint8_t>& original, std::mt19937& 
     return bytes;
 }
 
-template <class Reader>
-void runMutations(const std::vector<uint8_t>& original, uint32_t seed, int cases, Reader reader)
+template <class Reader> void runMutations(const std::vector<uint8_t>& original, uint32_t seed, int cases, Reader reader)
 {
     std::mt19937 random(seed);
     int failures = 0;
@@ -235,8 +236,7 @@ void runMutations(const std::vector<uint8_t>& original, uint32_t seed, int cases
         const std::vector<uint8_t> bytes = mutate(original, random);
         Q5MemoryStream stream;
         stream.init(static_cast<uint32_t>(bytes.size() + 1), true, 0, false, 0);
-        if (!bytes.empty())
-            stream.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        if (!bytes.empty()) stream.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
         stream.setPosition(0);
         g_largestAllocation = 0;
         try {
@@ -255,7 +255,7 @@ void runMutations(const std::vector<uint8_t>& original, uint32_t seed, int cases
     EXPECT_GT(failures, cases / 10);
 }
 
-} // namespace
+}  // namespace
 
 TEST(Q5ArchiveFuzz, ValidDataReadsBackWhole)
 {
@@ -307,7 +307,7 @@ TEST(Q5ArchiveFuzz, CyclicChainsEndWithTheCorruptArchiveException)
     writer.setUInt8(1, 1);
     writer.createPath(2);
     const uint32_t self = 41;
-    std::memcpy(stream.buffer() + 41 + 2, &self, 4); // the PATH record's next points at itself
+    std::memcpy(stream.buffer() + 41 + 2, &self, 4);  // the PATH record's next points at itself
     stream.setPosition(0);
     Q5Archive reader;
     reader.attach(&stream, false);

@@ -10,11 +10,11 @@ using namespace Kestro;
 
 namespace {
 
-const std::vector<uint8_t> kExample44 = {
-    0x47, 0x91, 0x56, 0x63, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // header
-    0x00, 0x00, 0, 0, 0, 0, 0x1E, 0, 0, 0, // root, first child at 30
-    0x01, 0x07, 0, 0, 0, 0, 0x04, 0, 0, 0, // UINT32 item 1
-    0x05, 0, 0, 0};
+const std::vector<uint8_t> kExample44
+    = {0x47, 0x91, 0x56, 0x63, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // header
+        0x00, 0x00, 0, 0, 0, 0, 0x1E, 0, 0, 0,                                     // root, first child at 30
+        0x01, 0x07, 0, 0, 0, 0, 0x04, 0, 0, 0,                                     // UINT32 item 1
+        0x05, 0, 0, 0};
 
 struct Fixture {
     Q5MemoryStream stream;
@@ -31,11 +31,13 @@ struct Fixture {
         stream.setPosition(0);
         archive.attach(&stream, false);
     }
-    std::vector<uint8_t> bytes() const { return std::vector<uint8_t>(stream.buffer(), stream.buffer() + stream.size()); }
+    std::vector<uint8_t> bytes() const
+    {
+        return std::vector<uint8_t>(stream.buffer(), stream.buffer() + stream.size());
+    }
 };
 
-template <class Fn>
-int32_t codeOf(Fn fn, const wchar_t* message = nullptr)
+template <class Fn> int32_t codeOf(Fn fn, const wchar_t* message = nullptr)
 {
     try {
         fn();
@@ -50,14 +52,14 @@ int32_t codeOf(Fn fn, const wchar_t* message = nullptr)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Q5Archive, FreshArchiveIs30Bytes)
 {
     Fixture f;
     EXPECT_EQ(30u, f.stream.size());
     std::vector<uint8_t> expected(kExample44.begin(), kExample44.begin() + 30);
-    expected[26] = 0; // the root has no child yet
+    expected[26] = 0;  // the root has no child yet
     EXPECT_EQ(expected, f.bytes());
 }
 
@@ -91,7 +93,14 @@ TEST(Q5Archive, HeaderErrorsCarryTheirCodes)
         uint8_t value;
         int32_t code;
     } cases[] = {
-        {0, 0x48, 1}, {3, 0x00, 1}, {4, 2, 2}, {4, 0xFF, 2}, {5, 1, 3}, {19, 9, 3}, {20, 1, 3}, {21, 1, 3},
+        {0, 0x48, 1},
+        {3, 0x00, 1},
+        {4, 2, 2},
+        {4, 0xFF, 2},
+        {5, 1, 3},
+        {19, 9, 3},
+        {20, 1, 3},
+        {21, 1, 3},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = kExample44;
@@ -122,8 +131,8 @@ TEST(Q5Archive, LinksFirstAndLaterChildren)
     // The first child's next field points at the second (at 51).
     EXPECT_EQ(51, f.bytes()[42]);
     f.archive.pathOut();
-    f.archive.pathOut(); // the root is never left
-    f.archive.setPath(std::vector<uint8_t>{9});
+    f.archive.pathOut();  // the root is never left
+    f.archive.setPath(std::vector<uint8_t> {9});
     bool value = false;
     ASSERT_TRUE(f.archive.getBool(1, value));
     EXPECT_TRUE(value);
@@ -135,8 +144,7 @@ TEST(Q5Archive, LinksFirstAndLaterChildren)
 TEST(Q5Archive, ChainLookupStopsAt255Records)
 {
     Fixture f;
-    for (int id = 1; id <= 255; ++id)
-        f.archive.setUInt8(static_cast<uint8_t>(id), static_cast<uint8_t>(id));
+    for (int id = 1; id <= 255; ++id) f.archive.setUInt8(static_cast<uint8_t>(id), static_cast<uint8_t>(id));
     for (int id = 1; id <= 255; ++id) {
         uint8_t value = 0;
         ASSERT_TRUE(f.archive.getUInt8(static_cast<uint8_t>(id), value));

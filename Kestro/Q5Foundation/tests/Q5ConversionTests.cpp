@@ -29,7 +29,7 @@ private:
     std::locale m_saved;
 };
 
-} // namespace
+}  // namespace
 
 TEST(Q5Conversion, EmptyAndRejectedNarrowTextsGiveEmptyStrings)
 {

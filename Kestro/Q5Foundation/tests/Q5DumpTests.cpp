@@ -24,7 +24,10 @@ std::wstring programPath()
     return path;
 }
 
-std::wstring folderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
+std::wstring folderOf(const std::wstring& path)
+{
+    return path.substr(0, path.find_last_of(L'\\') + 1);
+}
 
 // Dump files beside the program whose names match the pattern after the program's own name.
 std::vector<std::wstring> dumpsMatching(const std::wstring& pattern)
@@ -33,8 +36,7 @@ std::vector<std::wstring> dumpsMatching(const std::wstring& pattern)
     WIN32_FIND_DATAW data;
     const std::wstring program = programPath();
     HANDLE find = FindFirstFileW((program + pattern).c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return found;
+    if (find == INVALID_HANDLE_VALUE) return found;
     do {
         found.push_back(folderOf(program) + data.cFileName);
     } while (FindNextFileW(find, &data));
@@ -44,13 +46,12 @@ std::vector<std::wstring> dumpsMatching(const std::wstring& pattern)
 
 void removeDumps(const std::wstring& pattern)
 {
-    for (const std::wstring& path : dumpsMatching(pattern))
-        DeleteFileW(path.c_str());
+    for (const std::wstring& path : dumpsMatching(pattern)) DeleteFileW(path.c_str());
 }
 
 class Faulter : public Q5Object {
 public:
-    ~Faulter() override {}
+    ~Faulter() override { }
     void fault()
     {
         volatile int* nowhere = nullptr;
@@ -60,16 +61,16 @@ public:
 
 class Thrower : public Q5Object {
 public:
-    ~Thrower() override {}
+    ~Thrower() override { }
     void fail() { throw Q5Exception(Q5String(L"step failed"), 5); }
-    void fine() {}
+    void fine() { }
     void onException(const Q5Exception& e) override { handledCode = e.code(); }
     int handledCode = 0;
 };
 
 class Nested : public Q5Object {
 public:
-    ~Nested() override {}
+    ~Nested() override { }
     void outer() { innerResult = inner.invokeSafely(q5Step(&Thrower::fail)); }
     Thrower inner;
     bool innerResult = true;
@@ -81,9 +82,12 @@ LONG WINAPI exitWith42(EXCEPTION_POINTERS*)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
-int __stdcall recordingWrite(void*, unsigned long, void*, int, void*, void*, void*) { return TRUE; }
+int __stdcall recordingWrite(void*, unsigned long, void*, int, void*, void*, void*)
+{
+    return TRUE;
+}
 
-} // namespace
+}  // namespace
 
 TEST(Q5Dump, ThrownQ5ExceptionLeavesOneDumpThenReachesTheHook)
 {
@@ -164,12 +168,14 @@ TEST(Q5Dump, AssertionTextUsesTheFileNamePart)
         {L"\\", L"Q5ASSERT(x, m) - f (\\,50)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Q5String(c.expected), q5AssertionText(Q5String(L"x"), Q5String(L"m"), Q5String(L"f"), Q5String(c.file), 50));
+        EXPECT_EQ(Q5String(c.expected),
+            q5AssertionText(Q5String(L"x"), Q5String(L"m"), Q5String(L"f"), Q5String(c.file), 50));
 }
 
 TEST(Q5DumpDeathTest, FailedAssertionWritesItsDumpAndEnds)
 {
-    const std::wstring pattern = L".Q5ASSERT(1 _= month && month _= 12, ) - Kestro__Q5Time__daysInMonth (Q5Time.cpp,*).*_0.dmp";
+    const std::wstring pattern
+        = L".Q5ASSERT(1 _= month && month _= 12, ) - Kestro__Q5Time__daysInMonth (Q5Time.cpp,*).*_0.dmp";
     removeDumps(pattern);
     EXPECT_DEATH(Q5Time::daysInMonth(2025, 14), "");
     EXPECT_EQ(1u, dumpsMatching(pattern).size());
@@ -185,7 +191,7 @@ TEST(Q5DumpDeathTest, FaultInsideInvokeSafelyDumpsAndGoesOnToTheCallersHandler)
             SetUnhandledExceptionFilter(&exitWith42);
             Faulter faulter;
             faulter.invokeSafely(q5Step(&Faulter::fault));
-            ExitProcess(7); // a fault turned into a result would end here
+            ExitProcess(7);  // a fault turned into a result would end here
         },
         ::testing::ExitedWithCode(42), "");
     EXPECT_EQ(1u, dumpsMatching(pattern).size());

@@ -9,15 +9,15 @@ namespace {
 
 class Named : public Q5Object {
 public:
-    explicit Named(std::wstring text) : m_text(std::move(text)) {}
-    ~Named() override {}
+    explicit Named(std::wstring text) : m_text(std::move(text)) { }
+    ~Named() override { }
     Q5String toString() const override { return Q5String(m_text); }
 
 private:
     std::wstring m_text;
 };
 
-} // namespace
+}  // namespace
 
 TEST(Q5Format, ConversionTable)
 {

@@ -11,7 +11,7 @@ namespace {
 
 class Reply : public Q5InvocationReply {
 public:
-    ~Reply() override {}
+    ~Reply() override { }
     void invocationStatus(const Q5String& target, uint32_t id, uint8_t status, Q5MemoryStream* result) override
     {
         statuses.push_back(status);
@@ -34,13 +34,12 @@ public:
 class Performer : public Q5Object {
 public:
     enum Mode { Accept, Refuse, Throw };
-    explicit Performer(Mode mode) : m_mode(mode) {}
-    ~Performer() override {}
+    explicit Performer(Mode mode) : m_mode(mode) { }
+    ~Performer() override { }
     bool dispatch(const Q5Invocation&, Q5MemoryStream*) override
     {
         ++calls;
-        if (m_mode == Throw)
-            throw Q5Exception(Q5String(L"dispatch failed"), 12);
+        if (m_mode == Throw) throw Q5Exception(Q5String(L"dispatch failed"), 12);
         return m_mode == Accept;
     }
     int calls = 0;
@@ -49,7 +48,7 @@ private:
     Mode m_mode;
 };
 
-} // namespace
+}  // namespace
 
 TEST(Q5Invocation, PrintsAsACallExpression)
 {
@@ -75,19 +74,19 @@ TEST(Q5Invocation, InvokeReportsStatuses)
 
     Reply accepted;
     silent.invoke(2, call, &accepted);
-    EXPECT_EQ((std::vector<uint8_t>{1, 2}), accepted.statuses);
+    EXPECT_EQ((std::vector<uint8_t> {1, 2}), accepted.statuses);
     EXPECT_EQ(Q5String(L"target"), accepted.lastTarget);
     EXPECT_EQ(2u, accepted.lastId);
 
     Performer refusing(Performer::Refuse);
     Reply refused;
     refusing.invoke(3, call, &refused);
-    EXPECT_EQ((std::vector<uint8_t>{1, 4}), refused.statuses);
+    EXPECT_EQ((std::vector<uint8_t> {1, 4}), refused.statuses);
 
     Performer throwing(Performer::Throw);
     Reply failed;
     throwing.invoke(4, call, &failed);
-    EXPECT_EQ((std::vector<uint8_t>{1, 5}), failed.statuses);
+    EXPECT_EQ((std::vector<uint8_t> {1, 5}), failed.statuses);
     EXPECT_EQ(Q5String(L"dispatch failed"), failed.failure);
     EXPECT_EQ(12, failed.failureCode);
 }

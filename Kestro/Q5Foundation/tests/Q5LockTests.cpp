@@ -12,10 +12,9 @@ using namespace Kestro;
 namespace {
 
 // True when another thread can take the lock right now.
-template <class Lockable>
-bool otherThreadAcquires(Lockable& lockable)
+template <class Lockable> bool otherThreadAcquires(Lockable& lockable)
 {
-    std::atomic<bool> acquired{false};
+    std::atomic<bool> acquired {false};
     std::thread other([&] {
         lockable.lock();
         acquired = true;
@@ -25,7 +24,7 @@ bool otherThreadAcquires(Lockable& lockable)
     return acquired;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Q5RecursiveMutex, TwoLocksNeedTwoUnlocks)
 {

@@ -12,8 +12,8 @@ namespace {
 
 class Recorder : public Q5Object {
 public:
-    explicit Recorder(std::wstring tag) : m_tag(std::move(tag)) {}
-    ~Recorder() override {}
+    explicit Recorder(std::wstring tag) : m_tag(std::move(tag)) { }
+    ~Recorder() override { }
     void heard(const Q5Notification& n) { log.push_back(m_tag + L":" + n.name().str()); }
     void other(const Q5Notification& n) { log.push_back(m_tag + L"/other:" + n.name().str()); }
     Q5String toString() const override { return Q5String(m_tag); }
@@ -25,11 +25,11 @@ private:
 
 class Sender : public Q5Object {
 public:
-    ~Sender() override {}
+    ~Sender() override { }
     Q5String toString() const override { return Q5String(L"sender"); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(Q5NotificationCenter, MatchesNameExactlyAndFiltersBySender)
 {
@@ -58,7 +58,7 @@ TEST(Q5NotificationCenter, SamePairThroughTwoRegistrationsIsCalledOnce)
     center.addObserver(&observer, &Recorder::heard, Q5String(L"N"), &sender);
     center.addObserver(&observer, &Recorder::other, Q5String(L"N"), &sender);
     center.postNotification(Q5Notification(Q5String(L"N"), &sender));
-    EXPECT_EQ((std::vector<std::wstring>{L"o:N", L"o/other:N"}), observer.log);
+    EXPECT_EQ((std::vector<std::wstring> {L"o:N", L"o/other:N"}), observer.log);
     EXPECT_EQ(0, center.deliveryCount(&observer));
     center.removeObserver(&observer);
     center.postNotification(Q5Notification(Q5String(L"N"), &sender));
@@ -73,13 +73,12 @@ TEST(Q5NotificationCenter, ObserverMayPostAndIsCountedWhileCalled)
         Q5NotificationCenter* center = nullptr;
         int calls = 0;
         int countSeen = 0;
-        ~Reposter() override {}
+        ~Reposter() override { }
         void heard(const Q5Notification&)
         {
             ++calls;
             countSeen = center->deliveryCount(this);
-            if (calls == 1)
-                center->postNotification(Q5Notification(Q5String(L"N")));
+            if (calls == 1) center->postNotification(Q5Notification(Q5String(L"N")));
         }
     } reposter;
     reposter.center = &center;

@@ -22,7 +22,7 @@ std::vector<uint8_t> bytesOf(const Q5MemoryStream& stream)
     return std::vector<uint8_t>(stream.buffer(), stream.buffer() + stream.size());
 }
 
-} // namespace
+}  // namespace
 
 TEST(Q5MemoryStream, InitMakesItValid)
 {
@@ -78,7 +78,7 @@ TEST(Q5MemoryStream, GrowthFailuresLeaveTheStream)
 
     Q5MemoryStream capped;
     capped.init(8, true, 20, false, 0);
-    capped.write(data, 17); // 24 wanted, the maximum allows 20
+    capped.write(data, 17);  // 24 wanted, the maximum allows 20
     EXPECT_EQ(20u, capped.capacity());
     try {
         capped.write(data, 4);
@@ -138,7 +138,7 @@ TEST(Q5Stream, ByteOrder)
 {
     Q5MemoryStream little = stream32();
     little.writeU32(0x63569147);
-    EXPECT_EQ((std::vector<uint8_t>{0x47, 0x91, 0x56, 0x63}), bytesOf(little));
+    EXPECT_EQ((std::vector<uint8_t> {0x47, 0x91, 0x56, 0x63}), bytesOf(little));
     Q5MemoryStream big = stream32();
     big.setByteOrder(Q5Stream::BigEndian);
     big.writeU32(0x63569147);
@@ -146,7 +146,8 @@ TEST(Q5Stream, ByteOrder)
     const uint16_t values[2] = {0x0A0B, 0x0C0D};
     big.writeU16Array(values, 2);
     big.writeDouble(1.5);
-    EXPECT_EQ((std::vector<uint8_t>{0x63, 0x56, 0x91, 0x47, 1, 2, 0x0A, 0x0B, 0x0C, 0x0D, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0}),
+    EXPECT_EQ(
+        (std::vector<uint8_t> {0x63, 0x56, 0x91, 0x47, 1, 2, 0x0A, 0x0B, 0x0C, 0x0D, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0}),
         bytesOf(big));
     big.setPosition(0);
     uint32_t magic = 0;

@@ -22,8 +22,7 @@ Q5MemoryStream growableStream()
     return stream;
 }
 
-template <class Fn>
-Q5RangeException expectRange(Fn fn)
+template <class Fn> Q5RangeException expectRange(Fn fn)
 {
     try {
         fn();
@@ -34,7 +33,7 @@ Q5RangeException expectRange(Fn fn)
     return Q5RangeException(Q5String(), 0, 0, 0);
 }
 
-} // namespace
+}  // namespace
 
 TEST(Q5String, HashesMatchKnownValues)
 {
@@ -157,7 +156,7 @@ TEST(Q5String, EmptyArchiveFormIsOneZeroCount)
     Q5Archive archive;
     archive.attach(&stream, true);
     Q5String().writeArchive(archive);
-    EXPECT_EQ(42u, stream.size()); // header, root, one UINT16 record
+    EXPECT_EQ(42u, stream.size());  // header, root, one UINT16 record
     Q5String back(L"stale");
     back.readArchive(archive);
     EXPECT_TRUE(back.isEmpty());
@@ -222,7 +221,10 @@ TEST(Vq7Tstring, FormatUsesPlatformConventions)
 TEST(Vq7Tstring, SplitTrimLeftFind)
 {
     std::list<vq7::tstring> tokens;
-    EXPECT_EQ(2u, vq7::tstring(L"a\x1f\x1f" L"b").split(L"\x1f", tokens));
+    EXPECT_EQ(2u,
+        vq7::tstring(L"a\x1f\x1f"
+                     L"b")
+            .split(L"\x1f", tokens));
     ASSERT_EQ(2u, tokens.size());
     EXPECT_EQ(std::wstring(L"a"), tokens.front().str());
     EXPECT_EQ(std::wstring(L"b"), tokens.back().str());

@@ -32,8 +32,7 @@ public:
     void ofThread(const Q5Notification& n) { add(n.name().str()); }
     void ofManager(const Q5Notification& n)
     {
-        if (n.value() == reinterpret_cast<uintptr_t>(m_thread))
-            add(n.name().str());
+        if (n.value() == reinterpret_cast<uintptr_t>(m_thread)) add(n.name().str());
     }
     std::vector<std::wstring> entries()
     {
@@ -54,8 +53,8 @@ private:
 
 class QuickThread : public Q5Thread {
 public:
-    QuickThread() : Q5Thread(Q5String(L"Quick")) {}
-    ~QuickThread() override {}
+    QuickThread() : Q5Thread(Q5String(L"Quick")) { }
+    ~QuickThread() override { }
     void main() override { priorityInMain = GetThreadPriority(GetCurrentThread()); }
     void onTerminated() override
     {
@@ -63,13 +62,16 @@ public:
         Sleep(100);
         terminated = true;
     }
-    std::atomic<int> priorityInMain{-100};
-    std::atomic<bool> terminated{false};
+    std::atomic<int> priorityInMain {-100};
+    std::atomic<bool> terminated {false};
 };
 
 class BlockingThread : public Q5Thread {
 public:
-    explicit BlockingThread(const wchar_t* name) : Q5Thread(Q5String(name)), m_event(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    explicit BlockingThread(const wchar_t* name)
+        : Q5Thread(Q5String(name)), m_event(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+    }
     ~BlockingThread() override { CloseHandle(m_event); }
     void main() override
     {
@@ -81,8 +83,8 @@ public:
         ++stops;
         SetEvent(m_event);
     }
-    std::atomic<bool> inMain{false};
-    std::atomic<int> stops{0};
+    std::atomic<bool> inMain {false};
+    std::atomic<int> stops {0};
 
 private:
     HANDLE m_event;
@@ -90,14 +92,14 @@ private:
 
 class ThrowingThread : public Q5Thread {
 public:
-    ThrowingThread() : Q5Thread(Q5String(L"Throwing")) {}
-    ~ThrowingThread() override {}
+    ThrowingThread() : Q5Thread(Q5String(L"Throwing")) { }
+    ~ThrowingThread() override { }
     void main() override { throw Q5Exception(Q5String(L"worker failed"), 9); }
     void onException(const Q5Exception& e) override { caughtCode = e.code(); }
-    std::atomic<int> caughtCode{0};
+    std::atomic<int> caughtCode {0};
 };
 
-} // namespace
+}  // namespace
 
 TEST(Q5Thread, LifecycleOrderAndJoin)
 {
@@ -106,9 +108,9 @@ TEST(Q5Thread, LifecycleOrderAndJoin)
     ASSERT_TRUE(thread->run(false));
     thread->wait();
     EXPECT_TRUE(thread->terminated);
-    EXPECT_EQ((std::vector<std::wstring>{L"Q5ThreadStartingNotification", L"Q5ThreadRegisteredNotification",
-                  L"Q5ThreadStartedNotification", L"Q5ThreadFinishedNotification",
-                  L"Q5ThreadUnregisteredNotification", L"Q5ThreadTerminatedNotification"}),
+    EXPECT_EQ((std::vector<std::wstring> {L"Q5ThreadStartingNotification", L"Q5ThreadRegisteredNotification",
+                  L"Q5ThreadStartedNotification", L"Q5ThreadFinishedNotification", L"Q5ThreadUnregisteredNotification",
+                  L"Q5ThreadTerminatedNotification"}),
         log.entries());
     EXPECT_EQ(Q5Thread::Idle, thread->state());
     EXPECT_EQ(0u, thread->threadId());
@@ -152,8 +154,7 @@ TEST(Q5Thread, RunWithWaitReturnsAfterTheStartingState)
     BlockingThread thread(L"InstallWorkerThread");
     ASSERT_TRUE(thread.run(true));
     EXPECT_NE(Q5Thread::Starting, thread.state());
-    while (!thread.inMain)
-        Sleep(1);
+    while (!thread.inMain) Sleep(1);
     const uint32_t id = thread.threadId();
     ASSERT_NE(0u, id);
     EXPECT_EQ(Q5String(L"\"InstallWorkerThread\"(" + std::to_wstring(id) + L")"), thread.toString());

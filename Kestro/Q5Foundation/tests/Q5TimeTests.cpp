@@ -16,7 +16,8 @@ TEST(Q5Time, PackingTable)
         {Q5Time(1970, 1, 1, 0, 0, 0, 0), 0x420000, 0},
         {Q5Time(2096, 12, 31, 23, 59, 59, 999), 0xFF3F7EFB, 0xFFE7},
         {Q5Time(2034, 1, 1, 0, 0, 0, 0), (63u << 26) | (1u << 22) | (1u << 17), 1u << 10},
-        {Q5Time(2033, 6, 15, 12, 30, 45, 500), (63u << 26) | (6u << 22) | (15u << 17) | (12u << 12) | (30u << 6) | 45u, 500},
+        {Q5Time(2033, 6, 15, 12, 30, 45, 500), (63u << 26) | (6u << 22) | (15u << 17) | (12u << 12) | (30u << 6) | 45u,
+            500},
         {Q5Time(2097, 1, 1, 0, 0, 0, 0), Q5Time::kInvalidValue, Q5Time::kInvalidAddedValue},
         {Q5Time(1969, 12, 31, 0, 0, 0, 0), Q5Time::kInvalidValue, Q5Time::kInvalidAddedValue},
         {Q5Time(2025, 2, 29, 0, 0, 0, 0), Q5Time::kInvalidValue, Q5Time::kInvalidAddedValue},
@@ -64,8 +65,7 @@ TEST(Q5Time, TextForms)
     const Q5String runtimeWord = Q5TimeFormatter(Q5String(L"%p")).formatTime(afternoon);
     EXPECT_FALSE(runtimeWord.isEmpty());
     EXPECT_NE(Q5String(L"%p"), runtimeWord);
-    EXPECT_EQ(Q5String(L"100% 2025-03-04 13:00"),
-        Q5TimeFormatter(Q5String(L"100%% %F %R")).formatTime(afternoon));
+    EXPECT_EQ(Q5String(L"100% 2025-03-04 13:00"), Q5TimeFormatter(Q5String(L"100%% %F %R")).formatTime(afternoon));
     EXPECT_EQ(Q5String(L"Tue"), Q5TimeFormatter(Q5String(L"%a")).formatTime(afternoon));
     EXPECT_EQ(Q5String(L"format=\"%Y\", am=\"a\", pm=\"p\""),
         Q5TimeFormatter(Q5String(L"%Y"), Q5String(L"a"), Q5String(L"p")).toString());

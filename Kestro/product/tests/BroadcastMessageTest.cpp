@@ -38,7 +38,7 @@ protected:
     AppEnv::PostMessageFn previous = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PostCapture, BroadcastCarriesProductIdAndKind)
 {
@@ -48,7 +48,7 @@ TEST_F(PostCapture, BroadcastCarriesProductIdAndKind)
 
     const uint32_t id = AppEnv::broadcastClientShutdown(message, OemProduct(52, 7));
     ASSERT_NE(id, 0u);
-    EXPECT_GE(id, 0xC000u); // registered messages live in 0xC000..0xFFFF
+    EXPECT_GE(id, 0xC000u);  // registered messages live in 0xC000..0xFFFF
     EXPECT_EQ(id, RegisterWindowMessageW(message.name().c_str()));
     EXPECT_EQ(message.id(), id);
     ASSERT_EQ(g_posted.size(), 1u);
@@ -92,16 +92,15 @@ TEST(BroadcastMessageLive, TopLevelWindowReceivesTheRequest)
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"KestroProductBroadcastProbe";
     RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, wc.lpszClassName, L"probe", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
+    HWND window
+        = CreateWindowExW(0, wc.lpszClassName, L"probe", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
 
     EXPECT_EQ(AppEnv::broadcastClientShutdown(AppEnv::clientShutdownMessage(), OemProduct(41, 9)), s_expected);
     const DWORD deadline = GetTickCount() + 5000;
     MSG msg;
     while (!s_received && GetTickCount() < deadline) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
         Sleep(10);
     }
     DestroyWindow(window);

@@ -14,16 +14,14 @@
 
 namespace {
 
-wchar_t g_logPath[MAX_PATH] = {}; // plain data: still valid while statics die
+wchar_t g_logPath[MAX_PATH] = {};  // plain data: still valid while statics die
 
 void logLine(const char* line)
 {
-    if (g_logPath[0] == L'\0')
-        return;
-    HANDLE file = CreateFileW(g_logPath, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
+    if (g_logPath[0] == L'\0') return;
+    HANDLE file = CreateFileW(
+        g_logPath, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
     DWORD written = 0;
     WriteFile(file, line, static_cast<DWORD>(strlen(line)), &written, nullptr);
     WriteFile(file, "\n", 1, &written, nullptr);
@@ -47,15 +45,14 @@ struct StartupStatic {
         g_startup.programKind = Kestro::currentProduct.programKind;
         g_startup.flags = Kestro::currentProduct.flags;
         g_startup.englishTable = Kestro::currentTextTable == &Kestro::textTableEnglish
-                                 && wcscmp(Kestro::currentText(Kestro::TextId::Notice), L"Notice") == 0;
+            && wcscmp(Kestro::currentText(Kestro::TextId::Notice), L"Notice") == 0;
         g_startup.language = Kestro::currentLanguage;
     }
     ~StartupStatic() { logLine("destroyed startup static"); }
 };
 StartupStatic g_startupStatic;
 
-template <int N>
-struct Probe {
+template <int N> struct Probe {
     Probe() = default;
     ~Probe()
     {
@@ -75,17 +72,16 @@ struct UsesMessageAtExit {
     }
 };
 
-} // namespace
+}  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc < 2)
-        return 2;
+    if (argc < 2) return 2;
     wcsncpy(g_logPath, argv[1], MAX_PATH - 1);
 
     char line[128];
     std::snprintf(line, sizeof line, "startup product %d %u %u language %d english %d", g_startup.productId,
-                  g_startup.programKind, g_startup.flags, g_startup.language, g_startup.englishTable ? 1 : 0);
+        g_startup.programKind, g_startup.flags, g_startup.language, g_startup.englishTable ? 1 : 0);
     logLine(line);
 
     // Start-up fixes the record; first uses create singletons in this order.
@@ -94,7 +90,7 @@ int wmain(int argc, wchar_t** argv)
     Kestro::AppEnv::clientShutdownMessage().registerMessage();
     Kestro::vq7::singleton_wrapper<UsesMessageAtExit>::instance();
     Kestro::vq7::singleton_wrapper<Probe<2>>::instance();
-    Kestro::vq7::singleton_wrapper<Probe<1>>::instance(); // a second use changes nothing
+    Kestro::vq7::singleton_wrapper<Probe<1>>::instance();  // a second use changes nothing
     logLine("main returns");
     return 0;
 }

@@ -17,19 +17,18 @@ std::vector<std::string> readLines(const std::wstring& path)
 {
     std::vector<std::string> lines;
     std::ifstream in(path.c_str());
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ExitOrder, StaticsSeeInitialStateAndSingletonsDieInReverseOfFirstUse)
 {
     const std::wstring dir = testkit::makeScratchDir(L"product_exit_order");
     const std::wstring log = dir + L"\\exit.log";
-    const testkit::RunResult run =
-        testkit::runProgram(L"\"" + testkit::programPath(L"product_exit_order_probe.exe") + L"\" \"" + log + L"\"");
+    const testkit::RunResult run
+        = testkit::runProgram(L"\"" + testkit::programPath(L"product_exit_order_probe.exe") + L"\" \"" + log + L"\"");
     ASSERT_TRUE(run.started);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0u);
@@ -55,8 +54,7 @@ TEST(ExitOrder, SingletonsAreCreatedOnceAcrossThreads)
                                    : static_cast<const void*>(&Kestro::RightToLeft::instance());
         });
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    for (std::thread& thread : threads) thread.join();
     std::set<const void*> distinct(seen.begin(), seen.end());
     EXPECT_EQ(distinct.size(), 2u);
     EXPECT_EQ(seen[0], &Kestro::AppEnv::clientShutdownMessage());

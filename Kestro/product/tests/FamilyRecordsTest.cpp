@@ -18,19 +18,21 @@ namespace {
 
 constexpr REGSAM kView32 = KEY_WOW64_32KEY;
 
-void deleteTree(HKEY root, const wchar_t* path) { testkit::deleteRegTree(root, path); }
+void deleteTree(HKEY root, const wchar_t* path)
+{
+    testkit::deleteRegTree(root, path);
+}
 
 // Raw value writes, so malformed data (unterminated, odd-sized) can be laid down.
 void writeRaw(HKEY root, const wchar_t* path, const wchar_t* name, DWORD type, const void* data, DWORD size,
-              REGSAM view = kView32)
+    REGSAM view = kView32)
 {
     ASSERT_TRUE(testkit::writeRawRegValue(root, path, name, type, data, size,
-                                          view == KEY_WOW64_32KEY ? testkit::RegistryView::Wow32
-                                                                  : testkit::RegistryView::Wow64));
+        view == KEY_WOW64_32KEY ? testkit::RegistryView::Wow32 : testkit::RegistryView::Wow64));
 }
 
-void writeString(HKEY root, const wchar_t* path, const wchar_t* name, const std::wstring& value,
-                 DWORD type = REG_SZ, REGSAM view = kView32)
+void writeString(HKEY root, const wchar_t* path, const wchar_t* name, const std::wstring& value, DWORD type = REG_SZ,
+    REGSAM view = kView32)
 {
     writeRaw(root, path, name, type, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)), view);
 }
@@ -48,13 +50,13 @@ protected:
     {
         deleteTree(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO");
         deleteTree(HKEY_CURRENT_USER, L"SOFTWARE\\TAVRO");
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO"); // 64-bit view copy of the negative test
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO");  // 64-bit view copy of the negative test
     }
     static constexpr const wchar_t* kFamily = L"SOFTWARE\\TAVRO";
     static constexpr const wchar_t* kLauncher = L"SOFTWARE\\TAVRO\\TAVRO_Launcher\\UI";
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(FamilyRecords, TavroReadsItsValuesFromThe32BitView)
 {
@@ -93,7 +95,7 @@ TEST_F(FamilyRecords, TavroTreatsMalformedValuesAsAbsent)
 
     AppReg::TAVRO record(true);
     EXPECT_TRUE(record.isLoaded());
-    EXPECT_EQ(record.path.str(), L"%ProgramFiles%\\Varlo"); // taken unexpanded
+    EXPECT_EQ(record.path.str(), L"%ProgramFiles%\\Varlo");  // taken unexpanded
     EXPECT_EQ(record.programTypes, 0u);
     EXPECT_TRUE(record.date.isEmpty());
     EXPECT_TRUE(record.varloVersionCode.isEmpty());
@@ -160,10 +162,10 @@ TEST_F(FamilyRecords, LauncherLanguageSourceFollowsType)
         int32_t language;
     };
     const Case cases[] = {
-        {4, false, true, 3},  // machine-wide type: machine value
-        {1, false, true, 6},  // otherwise the user's value
-        {1, false, false, -1}, // no user value: keeps the constructed value
-        {1, true, true, 3},   // asked for the machine language
+        {4, false, true, 3},    // machine-wide type: machine value
+        {1, false, true, 6},    // otherwise the user's value
+        {1, false, false, -1},  // no user value: keeps the constructed value
+        {1, true, true, 3},     // asked for the machine language
     };
     for (const Case& c : cases) {
         clean();
@@ -172,8 +174,7 @@ TEST_F(FamilyRecords, LauncherLanguageSourceFollowsType)
         writeDword(HKEY_LOCAL_MACHINE, kLauncher, L"OEM", 52);
         writeDword(HKEY_LOCAL_MACHINE, kLauncher, L"CERT", 11);
         writeDword(HKEY_LOCAL_MACHINE, kLauncher, L"SITE", 12);
-        if (c.userValue)
-            writeDword(HKEY_CURRENT_USER, kLauncher, L"LANGUAGE", 6);
+        if (c.userValue) writeDword(HKEY_CURRENT_USER, kLauncher, L"LANGUAGE", 6);
 
         AppReg::TAVRO_Launcher record(false, c.machineLanguage);
         record.language = -1;
@@ -189,9 +190,9 @@ TEST_F(FamilyRecords, LauncherLanguageSourceFollowsType)
 TEST_F(FamilyRecords, LauncherRefusesOutOfRangeAndMistypedValues)
 {
     writeDword(HKEY_LOCAL_MACHINE, kLauncher, L"TYPE", 4);
-    writeDword(HKEY_LOCAL_MACHINE, kLauncher, L"OEM", 54);        // no such product
-    writeDword(HKEY_LOCAL_MACHINE, kLauncher, L"LANGUAGE", 28);   // no such language
-    writeString(HKEY_LOCAL_MACHINE, kLauncher, L"CERT", L"11");   // wrong type
+    writeDword(HKEY_LOCAL_MACHINE, kLauncher, L"OEM", 54);       // no such product
+    writeDword(HKEY_LOCAL_MACHINE, kLauncher, L"LANGUAGE", 28);  // no such language
+    writeString(HKEY_LOCAL_MACHINE, kLauncher, L"CERT", L"11");  // wrong type
     const BYTE longDword[8] = {1, 0, 0, 0, 0, 0, 0, 0};
     writeRaw(HKEY_LOCAL_MACHINE, kLauncher, L"SITE", REG_BINARY, longDword, sizeof(longDword));
 

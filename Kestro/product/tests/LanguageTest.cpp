@@ -21,14 +21,14 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(LanguageTableRows, LookupsAndOutOfRangeFallbacks)
 {
-    EXPECT_EQ(Language::fromLangId(0x0009), 0);  // not 17
-    EXPECT_EQ(Language::fromLangId(0x001A), 20); // not 24
-    EXPECT_EQ(Language::fromLangId(0x0012), 5);  // not 26
-    EXPECT_EQ(Language::fromLangId(0x0004), 8);  // Traditional Chinese systems too
+    EXPECT_EQ(Language::fromLangId(0x0009), 0);   // not 17
+    EXPECT_EQ(Language::fromLangId(0x001A), 20);  // not 24
+    EXPECT_EQ(Language::fromLangId(0x0012), 5);   // not 26
+    EXPECT_EQ(Language::fromLangId(0x0004), 8);   // Traditional Chinese systems too
     EXPECT_EQ(Language::fromLangId(0x7C04), 7);
     EXPECT_EQ(Language::fromLangId(0x0041), 0);
     EXPECT_EQ(Language::fromLangId(0x000D), 27);
@@ -64,8 +64,7 @@ TEST_F(LanguageState, FindPicksTheKoreanVariantOnlyForProduct1016)
     EXPECT_EQ(LanguageTable::find(17, 52), &textTableEnglish);
     EXPECT_EQ(LanguageTable::find(28, 52), nullptr);
     EXPECT_EQ(LanguageTable::find(-1, 1016), nullptr);
-    for (int index = 0; index < kLanguageCount; ++index)
-        EXPECT_NE(LanguageTable::find(index, 52), nullptr) << index;
+    for (int index = 0; index < kLanguageCount; ++index) EXPECT_NE(LanguageTable::find(index, 52), nullptr) << index;
 }
 
 TEST_F(LanguageState, SelectSetsLanguageAndTable)
@@ -89,7 +88,7 @@ TEST_F(LanguageState, SelectSetsLanguageAndTable)
     EXPECT_EQ(currentTextTable, &textTableGerman);
     EXPECT_EQ(currentLanguage, 1);
     EXPECT_STREQ(currentText(TextId::Cancel), L"Abbrechen");
-    EXPECT_STREQ(currentText(kTextCount), L""); // one past the last text
+    EXPECT_STREQ(currentText(kTextCount), L"");  // one past the last text
     EXPECT_STREQ(currentText(-1), L"");
 }
 
@@ -105,8 +104,8 @@ TEST(UiLanguageState, IdAndRightToLeftStyles)
     EXPECT_EQ(rtl.drawTextFlags(), 0u);
     rtl.set(true);
     EXPECT_TRUE(rtl.isOn());
-    EXPECT_EQ(rtl.drawTextFlags(), 0x20000u); // DT_RTLREADING
-    EXPECT_EQ(rtl.windowExStyle(), 0x2000u);  // WS_EX_RTLREADING
+    EXPECT_EQ(rtl.drawTextFlags(), 0x20000u);  // DT_RTLREADING
+    EXPECT_EQ(rtl.windowExStyle(), 0x2000u);   // WS_EX_RTLREADING
     rtl.set(false);
     EXPECT_EQ(rtl.drawTextFlags(), 0u);
     EXPECT_EQ(rtl.windowExStyle(), 0u);

@@ -27,7 +27,7 @@ std::wstring fullName(int32_t id, uint32_t kind, uint32_t flags = 0)
     return str(product.fullName());
 }
 
-} // namespace
+}  // namespace
 
 TEST(OemProduct, StartsAsProductZeroKindOne)
 {
@@ -48,13 +48,13 @@ TEST(OemProduct, SetAcceptsOnlyValidIdsAndKinds)
     };
     const Case cases[] = {
         {52, 7, true, 52, 7},
-        {54, 7, false, 41, 7},    // refused id keeps the previous one
+        {54, 7, false, 41, 7},  // refused id keeps the previous one
         {999, 7, false, 41, 7},
         {-1, 3, false, 41, 3},
         {1021, 3, true, 1021, 3},
         {1022, 3, false, 41, 3},
         {1000, 0, true, 1000, 0},
-        {52, 10, false, 52, 5},   // the id is stored, the kind refused
+        {52, 10, false, 52, 5},  // the id is stored, the kind refused
         {52, 0xFFFFFFFFu, false, 52, 5},
     };
     for (const Case& c : cases) {
@@ -77,8 +77,7 @@ TEST(OemProduct, DisplayNamesFollowTheirTablesAndDefaults)
 
     const wchar_t* player = OemProduct::displayName(0, 9, 0);
     for (int32_t id : {0, 6, 41, 52, 1012, 1021, 5000})
-        for (uint32_t flags : {0u, 0x40u, 0x80u})
-            EXPECT_STREQ(OemProduct::displayName(id, 9, flags), player);
+        for (uint32_t flags : {0u, 0x40u, 0x80u}) EXPECT_STREQ(OemProduct::displayName(id, 9, flags), player);
 
     EXPECT_STRNE(OemProduct::displayName(1017, 3, 0x40), OemProduct::displayName(1017, 3, 0));
     EXPECT_STRNE(OemProduct::displayName(1020, 3, 0x40), OemProduct::displayName(1020, 3, 0));
@@ -96,18 +95,18 @@ TEST(OemProduct, KeyedRowsAreDistinctFromTheDefault)
 {
     // Every keyed id has a name of its own: a row left out of a table would
     // silently brand the product as the default.
-    const int32_t clientIds[] = {6, 11, 17, 20, 22, 23, 26, 29, 34, 36, 43, 49, 50, 51, 53,
-                                 1007, 1009, 1010, 1011, 1013, 1016, 1017, 1018, 1019, 1020, 1021};
+    const int32_t clientIds[] = {6, 11, 17, 20, 22, 23, 26, 29, 34, 36, 43, 49, 50, 51, 53, 1007, 1009, 1010, 1011,
+        1013, 1016, 1017, 1018, 1019, 1020, 1021};
     std::set<std::wstring> clientNames;
     for (int32_t id : clientIds) {
         const std::wstring name = OemProduct::displayName(id, 7, 0);
         EXPECT_NE(name, L"Varlo") << id;
         clientNames.insert(name);
     }
-    EXPECT_EQ(clientNames.size(), 26u); // with {41, 52} and {1007, 1014, 1015}: 27 rows
+    EXPECT_EQ(clientNames.size(), 26u);  // with {41, 52} and {1007, 1014, 1015}: 27 rows
 
-    const int32_t otherIds[] = {11, 17, 23, 29, 33, 41, 43, 48, 1002, 1007, 1010, 1011, 1016, 1017, 1018, 1019,
-                                1020, 1021};
+    const int32_t otherIds[]
+        = {11, 17, 23, 29, 33, 41, 43, 48, 1002, 1007, 1010, 1011, 1016, 1017, 1018, 1019, 1020, 1021};
     std::set<std::wstring> otherNames;
     for (int32_t id : otherIds) {
         const std::wstring name = OemProduct::displayName(id, 0, 0);
@@ -121,7 +120,7 @@ TEST(OemProduct, FullNamesCombineNameAndEdition)
 {
     OemProduct product12(12, 0);
     EXPECT_EQ(fullName(12, 0), std::wstring(OemProduct::displayName(12, 0, 0)) + L" " + product12.editionName());
-    EXPECT_EQ(fullName(12, 1), OemProduct::displayName(12, 1, 0)); // no trailing blank
+    EXPECT_EQ(fullName(12, 1), OemProduct::displayName(12, 1, 0));  // no trailing blank
 
     OemProduct product17(17, 0);
     EXPECT_EQ(fullName(17, 0), std::wstring(OemProduct::displayName(17, 0, 0)) + L" - " + product17.editionName());
@@ -149,11 +148,9 @@ TEST(OemProduct, EditionWordsByKindAndBrand)
 {
     const auto edition = [](int32_t id, uint32_t kind) { return std::wstring(OemProduct(id, kind).editionName()); };
     // Kinds 1, 3, 4, 5 and 6 share a word; 0, 2, 7, 8 and 9 each have their own.
-    for (uint32_t kind : {3u, 4u, 5u, 6u})
-        EXPECT_EQ(edition(12, kind), edition(12, 1));
+    for (uint32_t kind : {3u, 4u, 5u, 6u}) EXPECT_EQ(edition(12, kind), edition(12, 1));
     std::set<std::wstring> own;
-    for (uint32_t kind : {0u, 1u, 2u, 7u, 8u, 9u})
-        own.insert(edition(12, kind));
+    for (uint32_t kind : {0u, 1u, 2u, 7u, 8u, 9u}) own.insert(edition(12, kind));
     EXPECT_EQ(own.size(), 6u);
     EXPECT_EQ(edition(12, 9), L"UMZ");
     EXPECT_EQ(edition(12, 10), L"");
@@ -202,8 +199,7 @@ TEST(OemProduct, SuiteFolderAndTagRules)
     EXPECT_NE(folder(52, 9), folder(3, 9));
     EXPECT_EQ(folder(52, 3), OemProduct::displayName(52, 3, 0));
 
-    for (int32_t id : {6, 50, 51, 53})
-        EXPECT_NE(tag(id, 7), OemProduct::displayName(id, 7, 0)) << id;
+    for (int32_t id : {6, 50, 51, 53}) EXPECT_NE(tag(id, 7), OemProduct::displayName(id, 7, 0)) << id;
     EXPECT_EQ(tag(1016, 7), OemProduct::displayName(1016, 7, 0));
     EXPECT_EQ(tag(52, 9), L"UMZ");
     EXPECT_EQ(tag(1017, 3), OemProduct::displayName(1017, 3, 0));
@@ -229,17 +225,17 @@ TEST(OemProduct, LanguageGroupsAndOfferedLanguages)
 
     std::vector<int> list = {99};
     OemProduct::offeredLanguages(52, list);
-    EXPECT_EQ(list, (std::vector<int>{0, 1, 2, 3, 4, 9, 20, 24, 5, 6, 7, 8, 10, 11, 13, 12, 18, 14, 19, 15, 21,
-                                      16, 22, 23, 27}));
+    EXPECT_EQ(list,
+        (std::vector<int> {0, 1, 2, 3, 4, 9, 20, 24, 5, 6, 7, 8, 10, 11, 13, 12, 18, 14, 19, 15, 21, 16, 22, 23, 27}));
     const std::vector<int> defaultList = {0, 1, 2, 3, 4, 9, 5, 6, 7, 8, 10, 11, 13, 14, 15, 21, 16, 22, 23};
     OemProduct::offeredLanguages(1010, list);
     EXPECT_EQ(list, defaultList);
     OemProduct::offeredLanguages(-7, list);
     EXPECT_EQ(list, defaultList);
     OemProduct::offeredLanguages(1012, list);
-    EXPECT_EQ(list, (std::vector<int>{0, 5}));
+    EXPECT_EQ(list, (std::vector<int> {0, 5}));
     OemProduct::offeredLanguages(11, list);
-    EXPECT_EQ(list, (std::vector<int>{0, 2, 1, 3, 4, 9, 10, 11, 13, 12, 18, 14, 19, 15, 8}));
+    EXPECT_EQ(list, (std::vector<int> {0, 2, 1, 3, 4, 9, 10, 11, 13, 12, 18, 14, 19, 15, 8}));
 
     // No product offers English (UK), Thai or the Korean variant.
     for (int32_t id = -1; id <= 1030; ++id) {
@@ -267,8 +263,7 @@ TEST(ProductEnvironment, NamesAreUniqueAndWellFormed)
         const std::wstring text = name;
         ASSERT_EQ(text.size(), 25u) << name;
         EXPECT_EQ(text.substr(0, 9), L"Q5Client.");
-        for (wchar_t c : text.substr(9))
-            EXPECT_TRUE((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F')) << name;
+        for (wchar_t c : text.substr(9)) EXPECT_TRUE((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F')) << name;
         names.insert(text);
     }
     EXPECT_EQ(names.size(), 50u);

@@ -20,14 +20,11 @@ std::vector<std::wstring> specifiers(const wchar_t* text)
 {
     std::vector<std::wstring> found;
     for (const wchar_t* p = text; *p != 0; ++p) {
-        if (*p != L'%')
-            continue;
+        if (*p != L'%') continue;
         std::wstring spec = L"%";
         ++p;
-        while (*p != 0 && std::wstring(L"-+ #0123456789.lhI").find(*p) != std::wstring::npos)
-            spec.push_back(*p++);
-        if (*p == 0)
-            break;
+        while (*p != 0 && std::wstring(L"-+ #0123456789.lhI").find(*p) != std::wstring::npos) spec.push_back(*p++);
+        if (*p == 0) break;
         spec.push_back(*p);
         found.push_back(spec);
     }
@@ -42,12 +39,11 @@ size_t lineBreaks(const wchar_t* text)
 std::string narrow(const wchar_t* text)
 {
     std::string out;
-    for (const wchar_t* p = text; *p; ++p)
-        out.push_back(*p < 0x80 ? static_cast<char>(*p) : '?');
+    for (const wchar_t* p = text; *p; ++p) out.push_back(*p < 0x80 ? static_cast<char>(*p) : '?');
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TextTables, EverySlotHoldsACompleteRecord)
 {
@@ -75,8 +71,7 @@ TEST(TextTables, TranslationsKeepSpecifiersAndLineBreaks)
             EXPECT_EQ(specifiers(table[n]), specifiers(english[n]))
                 << "language " << language << " entry " << n << ": " << narrow(table[n]);
             if (n != 80) {
-                EXPECT_EQ(lineBreaks(table[n]), lineBreaks(english[n]))
-                    << "language " << language << " entry " << n;
+                EXPECT_EQ(lineBreaks(table[n]), lineBreaks(english[n])) << "language " << language << " entry " << n;
             }
         }
     }
@@ -90,8 +85,8 @@ TEST(TextTables, EnglishRecordIsTheReferenceText)
     EXPECT_STREQ(en[31], L"Execute \"\\bin\\Uninstall.exe\" to uninstall manually.");
     EXPECT_STREQ(en[82], L"Welcome to the %s Setup Wizard");
     EXPECT_STREQ(en[115], L"Restart");
-    EXPECT_EQ(specifiers(en[47]), (std::vector<std::wstring>{L"%s", L"%s"}));
-    EXPECT_EQ(specifiers(en[52]), (std::vector<std::wstring>{L"%s", L"%d"}));
+    EXPECT_EQ(specifiers(en[47]), (std::vector<std::wstring> {L"%s", L"%s"}));
+    EXPECT_EQ(specifiers(en[52]), (std::vector<std::wstring> {L"%s", L"%d"}));
 }
 
 TEST(TextTables, RepeatedEntriesStayIdenticalInEveryLanguage)
@@ -108,12 +103,10 @@ TEST(TextTables, TranslatedRecordsAreTranslated)
 {
     const TextTable& english = textTableEnglish;
     for (int language = 1; language < kLanguageCount; ++language) {
-        if (language == 17)
-            continue;
+        if (language == 17) continue;
         const TextTable& table = *textTables[language];
         int same = 0;
-        for (int n = 0; n < kTextCount; ++n)
-            same += wcscmp(table[n], english[n]) == 0;
+        for (int n = 0; n < kTextCount; ++n) same += wcscmp(table[n], english[n]) == 0;
         if (language == kLanguageThai) {
             EXPECT_EQ(same, 103) << "Thai keeps all but 13 entries in English";
         } else {
@@ -121,8 +114,7 @@ TEST(TextTables, TranslatedRecordsAreTranslated)
         }
         EXPECT_STRNE(table[80], english[80]) << "legal notice of language " << language;
     }
-    for (int n = 0; n < kTextCount; ++n)
-        EXPECT_STREQ(textTableKoreanVariant[n], textTableKorean[n]) << n;
+    for (int n = 0; n < kTextCount; ++n) EXPECT_STREQ(textTableKoreanVariant[n], textTableKorean[n]) << n;
 }
 
 TEST(TextTables, FileNamesAndProductWordsSurviveTranslation)

@@ -14,7 +14,7 @@ namespace {
 // Stand-ins for the two system calls: a user list to report and a record of
 // what the process list was set to.
 struct FakeSystem {
-    std::wstring userMulti; // names separated and closed by NULs
+    std::wstring userMulti;  // names separated and closed by NULs
     bool failUser = false;
     bool setCalled = false;
     bool setWithoutList = false;
@@ -24,16 +24,14 @@ FakeSystem* g_fake = nullptr;
 
 BOOL WINAPI fakeGetUser(DWORD, PULONG count, PZZWSTR buffer, PULONG size)
 {
-    if (g_fake->failUser)
-        return FALSE;
+    if (g_fake->failUser) return FALSE;
     const ULONG needed = static_cast<ULONG>(g_fake->userMulti.size());
     *count = 0;
     if (buffer == nullptr) {
         *size = needed;
         return TRUE;
     }
-    if (*size < needed)
-        return FALSE;
+    if (*size < needed) return FALSE;
     std::copy(g_fake->userMulti.begin(), g_fake->userMulti.end(), buffer);
     *size = needed;
     return TRUE;
@@ -43,8 +41,7 @@ BOOL WINAPI fakeSetProcess(DWORD, PCZZWSTR languages, PULONG)
 {
     g_fake->setCalled = true;
     g_fake->setWithoutList = languages == nullptr;
-    for (const wchar_t* p = languages; p != nullptr && *p != 0; p += wcslen(p) + 1)
-        g_fake->processList.emplace_back(p);
+    for (const wchar_t* p = languages; p != nullptr && *p != 0; p += wcslen(p) + 1) g_fake->processList.emplace_back(p);
     return TRUE;
 }
 
@@ -72,10 +69,10 @@ protected:
         g_fake = nullptr;
     }
     FakeSystem fake;
-    UiLanguageApi previous{};
+    UiLanguageApi previous {};
 };
 
-} // namespace
+}  // namespace
 
 TEST(UiLanguageOrder, ReorderCases)
 {
@@ -111,12 +108,12 @@ TEST_F(UiLanguagesFake, ReadsTheUserListInOrder)
     fake.userMulti = multi({L"fr-FR", L"en-GB", L"it-IT"});
     std::vector<std::wstring> list = {L"kept"};
     ASSERT_TRUE(userPreferredUiLanguages(list));
-    EXPECT_EQ(list, (std::vector<std::wstring>{L"kept", L"fr-FR", L"en-GB", L"it-IT"}));
+    EXPECT_EQ(list, (std::vector<std::wstring> {L"kept", L"fr-FR", L"en-GB", L"it-IT"}));
 
     fake.failUser = true;
     std::vector<std::wstring> untouched = {L"x"};
     EXPECT_FALSE(userPreferredUiLanguages(untouched));
-    EXPECT_EQ(untouched, (std::vector<std::wstring>{L"x"}));
+    EXPECT_EQ(untouched, (std::vector<std::wstring> {L"x"}));
 
     fake.failUser = false;
     fake.userMulti = std::wstring(2, L'\0');
@@ -128,9 +125,9 @@ TEST_F(UiLanguagesFake, ApplyPutsTheLanguageFirst)
 {
     fake.userMulti = multi({L"fr-FR", L"en-GB", L"it-IT"});
     ASSERT_TRUE(setProcessUiLanguage(L"ko-KR"));
-    EXPECT_EQ(fake.processList, (std::vector<std::wstring>{L"ko-KR", L"en-GB", L"fr-FR", L"it-IT"}));
+    EXPECT_EQ(fake.processList, (std::vector<std::wstring> {L"ko-KR", L"en-GB", L"fr-FR", L"it-IT"}));
 
-    fake = FakeSystem{multi({L"en-GB", L"de-DE"})};
+    fake = FakeSystem {multi({L"en-GB", L"de-DE"})};
     const int saved = currentLanguage;
     currentLanguage = 0;
     ASSERT_TRUE(Language::applyToProcess());
@@ -138,7 +135,7 @@ TEST_F(UiLanguagesFake, ApplyPutsTheLanguageFirst)
     EXPECT_TRUE(fake.setWithoutList);
     currentLanguage = saved;
 
-    fake = FakeSystem{};
+    fake = FakeSystem {};
     fake.failUser = true;
     EXPECT_FALSE(setProcessUiLanguage(L"de-DE"));
     EXPECT_FALSE(fake.setCalled);

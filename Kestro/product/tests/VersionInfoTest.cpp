@@ -13,7 +13,7 @@ VersionInfo versionOf(int32_t id, uint32_t kind, uint32_t flags = 0)
     return VersionInfo(product);
 }
 
-} // namespace
+}  // namespace
 
 TEST(VersionInfo, FixedValuesByKind)
 {
@@ -26,15 +26,11 @@ TEST(VersionInfo, FixedValuesByKind)
         const wchar_t* build;
     };
     const Case cases[] = {
-        {52, 7, 0, L"6.8.0", L"QEN", L"68052"},
-        {34, 7, 0, L"5.4.1", L"QEN", L"54178"},
-        {1000, 9, 0, L"6.8.0", L"UMZ", L"68052"},
-        {52, 0, 0, L"", L"", L""},
-        {52, 8, 0, L"", L"", L""},
-        {12, 3, 0x80, L"3.0.0", L"VUX", L"4100BETA"},
-        {12, 3, 0, L"5.1.0", L"VUX", L"5100BETA"},
+        {52, 7, 0, L"6.8.0", L"QEN", L"68052"}, {34, 7, 0, L"5.4.1", L"QEN", L"54178"},
+        {1000, 9, 0, L"6.8.0", L"UMZ", L"68052"}, {52, 0, 0, L"", L"", L""}, {52, 8, 0, L"", L"", L""},
+        {12, 3, 0x80, L"3.0.0", L"VUX", L"4100BETA"}, {12, 3, 0, L"5.1.0", L"VUX", L"5100BETA"},
         {12, 12, 0x180, L"3.0.0", L"VUX", L"4100BETA"},
-        {12, 1, 0x100, L"5.1.0", L"VUX", L"5100BETA"}, // only the low byte's 0x80 counts
+        {12, 1, 0x100, L"5.1.0", L"VUX", L"5100BETA"},  // only the low byte's 0x80 counts
     };
     for (const Case& c : cases) {
         const VersionInfo info = versionOf(c.id, c.kind, c.flags);
@@ -78,8 +74,7 @@ TEST(VersionInfo, ParseVersion)
         {L"", 0},
         {L"..6.8.0..", 68ull << 32},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(VersionInfo::parseVersion(Q5String(c.text)), c.value) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(VersionInfo::parseVersion(Q5String(c.text)), c.value) << c.text;
 }
 
 TEST(VersionInfo, BuildTextTests)

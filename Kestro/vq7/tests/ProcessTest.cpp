@@ -85,10 +85,10 @@ TEST_F(ProcessTest, BuildsTheCommandLineFromTrimmedTexts)
         std::wstring commandLine;
     };
     const Case cases[] = {
-        {L"  " + plain + L"  ", L"", plain},                    // trimmed, unquoted, no arguments
-        {plain, L"   ", plain},                                 // blank arguments count as empty
+        {L"  " + plain + L"  ", L"", plain},                   // trimmed, unquoted, no arguments
+        {plain, L"   ", plain},                                // blank arguments count as empty
         {L"\t" + plain, L" a b ", L"\"" + plain + L"\" a b"},  // quoted path, one blank, the arguments
-        {blank, L"", L"\"" + blank + L"\""},                    // a path with a blank is quoted even alone
+        {blank, L"", L"\"" + blank + L"\""},                   // a path with a blank is quoted even alone
         {blank, L"x", L"\"" + blank + L"\" x"},
     };
     for (const Case& c : cases) {
@@ -122,8 +122,9 @@ TEST_F(ProcessTest, FailuresKeepTheErrorAndTraceIt)
     sink.threshold = 2;
     process_launcher traced;
     EXPECT_FALSE(create_process(traced, tstring(folder_ + L"\\missing.exe"), tstring(L""), false, true, 0, nullptr));
-    EXPECT_EQ(output.str(), L"vq7.create_process \"" + folder_ + L"\\missing.exe\": failed&last_err=" +
-                                traced.last_error_text().str() + L"\n");
+    EXPECT_EQ(output.str(),
+        L"vq7.create_process \"" + folder_ + L"\\missing.exe\": failed&last_err=" + traced.last_error_text().str()
+            + L"\n");
 
     // An empty path touches nothing.
     process_launcher untouched;
@@ -133,8 +134,8 @@ TEST_F(ProcessTest, FailuresKeepTheErrorAndTraceIt)
 
     // Longer than Windows accepts: refused whole instead of cut.
     process_launcher tooLong;
-    EXPECT_FALSE(create_process(tooLong, tstring(recorderAt(L"rec.exe")), tstring(std::wstring(40000, L'a')), false,
-                                true, 0, nullptr));
+    EXPECT_FALSE(create_process(
+        tooLong, tstring(recorderAt(L"rec.exe")), tstring(std::wstring(40000, L'a')), false, true, 0, nullptr));
     EXPECT_EQ(tooLong.last_error, static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
     EXPECT_TRUE(runs().empty());
 
@@ -160,8 +161,8 @@ TEST_F(ProcessTest, StartsAsTheShellUser)
 {
     std::wstring program = recorderAt(L"rec.exe");
     process_launcher launcher;
-    const bool started = create_process_as_shell_user(launcher, tstring(program), tstring(L"--run"), true, true,
-                                                      NORMAL_PRIORITY_CLASS, nullptr);
+    const bool started = create_process_as_shell_user(
+        launcher, tstring(program), tstring(L"--run"), true, true, NORMAL_PRIORITY_CLASS, nullptr);
     if (GetShellWindow()) {
         // Under Wine the shell runs at the caller's level: the plain route.
         EXPECT_TRUE(started);

@@ -22,8 +22,8 @@ class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        key_ = L"SOFTWARE\\KestroTest\\vq7-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-               std::to_wstring(counter_++);
+        key_ = L"SOFTWARE\\KestroTest\\vq7-" + std::to_wstring(GetCurrentProcessId()) + L"-"
+            + std::to_wstring(counter_++);
     }
     void TearDown() override { testkit::deleteRegTree(HKEY_LOCAL_MACHINE, key_); }
 
@@ -31,8 +31,7 @@ protected:
     void writeRaw(const std::wstring& name, DWORD type, const void* data, DWORD size, REGSAM view = KEY_WOW64_32KEY)
     {
         ASSERT_TRUE(testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, key_, name, type, data, size,
-                                              view == KEY_WOW64_64KEY ? testkit::RegistryView::Wow64
-                                                                      : testkit::RegistryView::Wow32));
+            view == KEY_WOW64_64KEY ? testkit::RegistryView::Wow64 : testkit::RegistryView::Wow32));
     }
 
     void writeMulti(const std::wstring& name, const std::vector<std::wstring>& strings, REGSAM view = KEY_WOW64_32KEY)
@@ -139,21 +138,21 @@ TEST_F(RegistryTest, AddMultiStringEntriesAppendsMissingNamesInBothViews)
     writeMulti(L"List", {L"only64.exe"}, KEY_WOW64_64KEY);
 
     // Case differs: a different name. Given twice and missing: added twice.
-    EXPECT_TRUE(reg_add_multi_string_entries(HKEY_LOCAL_MACHINE, key_, L"List",
-                                             names({L"b.exe", L"a.exe", L"new.exe", L"new.exe"}), 0));
+    EXPECT_TRUE(reg_add_multi_string_entries(
+        HKEY_LOCAL_MACHINE, key_, L"List", names({L"b.exe", L"a.exe", L"new.exe", L"new.exe"}), 0));
     EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, L"List", testkit::RegistryView::Wow32),
-              (std::vector<std::wstring>{L"a.exe", L"B.exe", L"b.exe", L"new.exe", L"new.exe"}));
+        (std::vector<std::wstring> {L"a.exe", L"B.exe", L"b.exe", L"new.exe", L"new.exe"}));
     EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, L"List", testkit::RegistryView::Wow64),
-              (std::vector<std::wstring>{L"only64.exe"}));
+        (std::vector<std::wstring> {L"only64.exe"}));
 
     EXPECT_TRUE(reg_add_multi_string_entries(HKEY_LOCAL_MACHINE, key_, L"List", names({L"x.exe"}), KEY_WOW64_64KEY));
     EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, L"List", testkit::RegistryView::Wow64),
-              (std::vector<std::wstring>{L"only64.exe", L"x.exe"}));
+        (std::vector<std::wstring> {L"only64.exe", L"x.exe"}));
 
     // All present: the same list is written back and the call succeeds.
     EXPECT_TRUE(reg_add_multi_string_entries(HKEY_LOCAL_MACHINE, key_, L"List", names({L"x.exe"}), KEY_WOW64_64KEY));
     EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, L"List", testkit::RegistryView::Wow64),
-              (std::vector<std::wstring>{L"only64.exe", L"x.exe"}));
+        (std::vector<std::wstring> {L"only64.exe", L"x.exe"}));
 }
 
 TEST_F(RegistryTest, AddMultiStringEntriesNeverCreatesTheValueAndRefusesMalformedData)
@@ -173,14 +172,17 @@ TEST_F(RegistryTest, AddMultiStringEntriesNeverCreatesTheValueAndRefusesMalforme
 
     writeRaw(L"Empty", REG_MULTI_SZ, L"", 0);
     EXPECT_TRUE(reg_add_multi_string_entries(HKEY_LOCAL_MACHINE, key_, L"Empty", names({L"c"}), 0));
-    EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, L"Empty"), (std::vector<std::wstring>{L"c"}));
+    EXPECT_EQ(testkit::readRegMultiString(HKEY_LOCAL_MACHINE, key_, L"Empty"), (std::vector<std::wstring> {L"c"}));
 }
 
 TEST(TextSplitting, SplitAtUnitSeparatorDropsEmptyTokens)
 {
     std::list<tstring> tokens;
     const wchar_t separators[] = {L'\x1F', 0};
-    EXPECT_EQ(tstring(L"a\x1F\x1F" L"b").split(separators, tokens), 2u);
+    EXPECT_EQ(tstring(L"a\x1F\x1F"
+                      L"b")
+                  .split(separators, tokens),
+        2u);
     ASSERT_EQ(tokens.size(), 2u);
     EXPECT_EQ(tokens.front().str(), L"a");
     EXPECT_EQ(tokens.back().str(), L"b");
@@ -205,8 +207,8 @@ TEST(ProductCode, PacksWithAndWithoutDashesAndRefusesBadShapes)
     EXPECT_TRUE(pack_product_code(out, tstring(L"123456789ABCDEF0123456789ABCDEF0")));
     EXPECT_EQ(out.str(), L"87654321CBA90FED21436587A9CBED0F");
 
-    for (const wchar_t* bad : {L"{12345678-9ABC-DEF0-123456789ABCDEF0}", L"{1234567-9ABC-DEF0-1234-56789ABCDEF0}",
-                               L"12345678", L"", L"{}"}) {
+    for (const wchar_t* bad :
+        {L"{12345678-9ABC-DEF0-123456789ABCDEF0}", L"{1234567-9ABC-DEF0-1234-56789ABCDEF0}", L"12345678", L"", L"{}"}) {
         out = tstring(L"unchanged");
         EXPECT_FALSE(pack_product_code(out, tstring(bad))) << bad;
         EXPECT_EQ(out.str(), L"unchanged");
@@ -215,12 +217,13 @@ TEST(ProductCode, PacksWithAndWithoutDashesAndRefusesBadShapes)
 
 TEST(MsiSourceList, PointsTheSourceListAtTheLocalPackage)
 {
-    const std::wstring code = L"{0BADC0DE-1111-2222-3333-" + std::to_wstring(100000000000ull + GetCurrentProcessId()) +
-                              L"}";
+    const std::wstring code
+        = L"{0BADC0DE-1111-2222-3333-" + std::to_wstring(100000000000ull + GetCurrentProcessId()) + L"}";
     tstring packed;
     ASSERT_TRUE(pack_product_code(packed, tstring(code)));
     const std::wstring properties = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\"
-                                    L"Products\\" + packed.str() + L"\\InstallProperties";
+                                    L"Products\\"
+        + packed.str() + L"\\InstallProperties";
     const std::wstring sourceList = L"SOFTWARE\\Classes\\Installer\\Products\\" + packed.str() + L"\\SourceList";
 
     std::wstring folder = testkit::makeScratchDir(L"msi");
@@ -240,7 +243,7 @@ TEST(MsiSourceList, PointsTheSourceListAtTheLocalPackage)
     HKEY root = nullptr;
     RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &root);
     RegDeleteTreeW(root, (L"Classes\\Installer\\Products\\" + packed.str()).c_str());
-    RegDeleteTreeW(root, (L"Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Products\\" +
-                          packed.str()).c_str());
+    RegDeleteTreeW(root,
+        (L"Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Products\\" + packed.str()).c_str());
     RegCloseKey(root);
 }

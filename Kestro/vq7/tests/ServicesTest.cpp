@@ -32,8 +32,8 @@ protected:
 
     DWORD standin(const std::wstring& arguments)
     {
-        auto result = testkit::runProgram(L"\"" + testkit::programPath(L"standin_service.exe") + L"\" " + arguments,
-                                          30000);
+        auto result
+            = testkit::runProgram(L"\"" + testkit::programPath(L"standin_service.exe") + L"\" " + arguments, 30000);
         EXPECT_TRUE(result.started);
         return result.exitCode;
     }

@@ -46,7 +46,7 @@ TEST(OsVersion, ComposesTheDisplayName)
         {version(10, 0, 20348, 3), 9, 0, L"Microsoft Windows Server 2019 (build 20348)"},
         {version(10, 0, 14393, 3), 9, 0, L"Microsoft Windows Server 2016 (build 14393)"},
         {version(6, 0, 6002, 1, L"Service Pack 2"), 9, 1,
-         L"Microsoft Windows Vista Ultimate Edition, 64-bit Service Pack 2 (build 6002)"},
+            L"Microsoft Windows Vista Ultimate Edition, 64-bit Service Pack 2 (build 6002)"},
         {version(6, 3, 9600, 1), 9, 0, L"Microsoft Windows 8.1 (build 9600)"},
         {version(6, 1, 7601, 3), 0, 0, L"Microsoft Windows Server 2008 R2 (build 7601)"},
         {version(5, 1, 2600, 1), 0, 0, L"Microsoft Windows XP Professional (build 2600)"},
@@ -178,16 +178,8 @@ TEST(Trace, LevelColoursKeepTheBackground)
 TEST(ByteSize, PrintsBinaryUnitsCutNotRounded)
 {
     const std::pair<uint64_t, const wchar_t*> cases[] = {
-        {0, L"0B"},
-        {1023, L"1023B"},
-        {1024, L"1.00KiB"},
-        {1536, L"1.50KiB"},
-        {10239, L"9.99KiB"},
-        {10240, L"10.0KiB"},
-        {1023999, L"999KiB"},
-        {1024000, L"0.97MiB"},
-        {5ull << 30, L"5.00GiB"},
-        {1ull << 40, L"1.00TiB"},
+        {0, L"0B"}, {1023, L"1023B"}, {1024, L"1.00KiB"}, {1536, L"1.50KiB"}, {10239, L"9.99KiB"}, {10240, L"10.0KiB"},
+        {1023999, L"999KiB"}, {1024000, L"0.97MiB"}, {5ull << 30, L"5.00GiB"}, {1ull << 40, L"1.00TiB"},
         {1ull << 60, L"1.00EiB"},  // from 1000 PiB on: exbibytes with two decimals
     };
     for (const auto& [size, text] : cases) EXPECT_EQ(format_byte_size(size).str(), text) << size;

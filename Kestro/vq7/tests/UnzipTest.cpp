@@ -57,13 +57,13 @@ std::string buildZip(const std::vector<ZipEntry>& entries)
     std::string central;
     for (const ZipEntry& entry : entries) {
         const std::string stored = entry.deflate ? rawDeflate(entry.data) : entry.data;
-        const uint32_t crc = entry.claimedCrc ? entry.claimedCrc
-                                              : static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(
-                                                                                     entry.data.data()),
-                                                                            static_cast<uInt>(entry.data.size())));
+        const uint32_t crc = entry.claimedCrc
+            ? entry.claimedCrc
+            : static_cast<uint32_t>(
+                crc32(0, reinterpret_cast<const Bytef*>(entry.data.data()), static_cast<uInt>(entry.data.size())));
         const uint32_t size = entry.claimedSize ? entry.claimedSize : static_cast<uint32_t>(entry.data.size());
-        const uint32_t compressed =
-            entry.claimedCompressedSize ? entry.claimedCompressedSize : static_cast<uint32_t>(stored.size());
+        const uint32_t compressed
+            = entry.claimedCompressedSize ? entry.claimedCompressedSize : static_cast<uint32_t>(stored.size());
         const uint16_t method = entry.deflate ? 8 : 0;
         const uint32_t offset = static_cast<uint32_t>(archive.size());
 
@@ -208,10 +208,22 @@ TEST_F(UnzipTest, MissingAndEmptyArchives)
 TEST_F(UnzipTest, RefusesArchivesWithNamesThatLeaveTheTarget)
 {
     const char* const hostile[] = {
-        "../evil.txt",        "..\\evil.txt",          "a/../../evil.txt", "/evil.txt",
-        "\\evil.txt",         "C:/evil.txt",           "C:evil.txt",       "//server/share/evil.txt",
-        "\\\\?\\C:\\evil.txt", "a/.../evil.txt",       ".. /evil.txt",     "NUL",
-        "sub/con.txt",        "COM1",                  "file.txt:stream",  "a/\x01.txt",
+        "../evil.txt",
+        "..\\evil.txt",
+        "a/../../evil.txt",
+        "/evil.txt",
+        "\\evil.txt",
+        "C:/evil.txt",
+        "C:evil.txt",
+        "//server/share/evil.txt",
+        "\\\\?\\C:\\evil.txt",
+        "a/.../evil.txt",
+        ".. /evil.txt",
+        "NUL",
+        "sub/con.txt",
+        "COM1",
+        "file.txt:stream",
+        "a/\x01.txt",
     };
     for (const char* name : hostile) {
         // A harmless entry first: the refusal comes before anything is written.
@@ -233,10 +245,10 @@ TEST_F(UnzipTest, ReportsTruncatedAndForgedArchives)
     EXPECT_EQ(countEntries(target_), 0u);
 
     // A wrong checksum: the entry's data is not what was stored.
-    std::wstring badCrc = writeArchive(buildZip({{"crc.txt", "data", false, 0, 0, 0x12345678}, {"ok.txt", "ok"}}),
-                                       L"crc.zip");
+    std::wstring badCrc
+        = writeArchive(buildZip({{"crc.txt", "data", false, 0, 0, 0x12345678}, {"ok.txt", "ok"}}), L"crc.zip");
     EXPECT_FALSE(unzip_to_folder(badCrc.c_str(), tstring(target_), true));
-    EXPECT_FALSE(testkit::pathExists(target_ + L"\\crc.txt"));     // the bad entry leaves no file
+    EXPECT_FALSE(testkit::pathExists(target_ + L"\\crc.txt"));  // the bad entry leaves no file
     EXPECT_EQ(testkit::readFile(target_ + L"\\ok.txt"), "ok");  // the others are still extracted
 
     // An entry that claims a huge size but holds a few bytes.
@@ -273,9 +285,9 @@ TEST_F(UnzipTest, NeverWritesThroughALinkAtOrInsideTheFolder)
 {
     struct Case {
         const char* what;
-        const wchar_t* link;      // below the install folder
-        bool toOutsideFile;       // the link points to the outside file, else to the folder
-        bool restExtracted;       // entries beside the link still land in the folder
+        const wchar_t* link;  // below the install folder
+        bool toOutsideFile;   // the link points to the outside file, else to the folder
+        bool restExtracted;   // entries beside the link still land in the folder
     };
     const Case cases[] = {
         {"the install folder's Client folder", L"\\Client", false, false},
@@ -338,7 +350,7 @@ TEST_F(UnzipTest, MakesTheMissingFoldersFromTheTopDownAndReplacesPlainFiles)
 
 TEST(SafeEntryNames, AcceptsOrdinaryRelativeNames)
 {
-    for (const wchar_t* name : {L"a.txt", L"dir\\sub\\b.bin", L"dir\\", L".\\x", L"..data", L"a..b\\c", L"con-fig.txt",
-                                L"COM10"})
+    for (const wchar_t* name :
+        {L"a.txt", L"dir\\sub\\b.bin", L"dir\\", L".\\x", L"..data", L"a..b\\c", L"con-fig.txt", L"COM10"})
         EXPECT_TRUE(is_safe_relative_name(name)) << name;
 }

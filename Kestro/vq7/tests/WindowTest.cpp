@@ -178,8 +178,8 @@ TEST_F(MessageWindowTest, JobPostedFromAWorkerRunsOnTheUiThread)
     ASSERT_TRUE(window_.add_handler(slot));
     ASSERT_NE(slot, 0u);
     const DWORD uiThread = GetCurrentThreadId();
-    std::atomic<DWORD> ranOn{0};
-    std::atomic<bool> posted{false};
+    std::atomic<DWORD> ranOn {0};
+    std::atomic<bool> posted {false};
     std::thread worker([&] { posted = window_.post(slot, [&] { ranOn = GetCurrentThreadId(); }); });
     worker.join();
     EXPECT_TRUE(posted);
@@ -233,8 +233,8 @@ TEST_F(MessageWindowTest, JobMessagesFromOtherSendersAreIgnored)
     // A forged job message whose parameter points at memory the window never
     // queued must not be acted on (it would be called as a job otherwise).
     std::vector<unsigned char> forged(256, 0xCC);
-    EXPECT_TRUE(PostMessageW(window_.window(), message_window::job_message, 0,
-                             reinterpret_cast<LPARAM>(forged.data())));
+    EXPECT_TRUE(
+        PostMessageW(window_.window(), message_window::job_message, 0, reinterpret_cast<LPARAM>(forged.data())));
     EXPECT_TRUE(PostMessageW(window_.window(), message_window::job_message, 0, 0x12345678));
     pumpFor(50);
     int runs = 0;

@@ -20,11 +20,20 @@ int font_pixel_height(int point_size, double scale)
     return static_cast<int>(point_size * scale / 72.0 + 0.5);
 }
 
-int horizontal_base_unit(int letters_extent) { return (letters_extent / 26 + 1) / 2; }
+int horizontal_base_unit(int letters_extent)
+{
+    return (letters_extent / 26 + 1) / 2;
+}
 
-int x_to_pixels(int x, int horizontal_unit) { return static_cast<int>(x * horizontal_unit * 0.25 + 0.5); }
+int x_to_pixels(int x, int horizontal_unit)
+{
+    return static_cast<int>(x * horizontal_unit * 0.25 + 0.5);
+}
 
-int y_to_pixels(int y, int vertical_unit) { return static_cast<int>(y * vertical_unit * 0.125 + 0.5); }
+int y_to_pixels(int y, int vertical_unit)
+{
+    return static_cast<int>(y * vertical_unit * 0.125 + 0.5);
+}
 
 }  // namespace dialog_layout
 
@@ -51,8 +60,7 @@ void add_ex_style(HWND window, DWORD bits)
 // Visits the windows that match the template's control records in order:
 // each search starts after the previous match, and the walk stops at the
 // first record without a window. visit(window, record) is called per match.
-template <class Visit>
-void walk_controls(HWND dialog, dialog_template_reader& reader, WORD count, Visit visit)
+template <class Visit> void walk_controls(HWND dialog, dialog_template_reader& reader, WORD count, Visit visit)
 {
     HWND start = GetWindow(dialog, GW_CHILD);
     for (WORD index = 0; index < count; ++index) {
@@ -111,11 +119,11 @@ void dialog_font_layout::apply(HINSTANCE instance, HWND window, const wchar_t* n
     previous_font_ = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
 
     const int height = dialog_layout::font_pixel_height(header->point_size, scale);
-    LOGFONTW font{};
+    LOGFONTW font {};
     if (previous_font_ != nullptr && GetObjectW(previous_font_, sizeof(font), &font) == sizeof(font)) {
         font.lfHeight = -height;
     } else {
-        font = LOGFONTW{};
+        font = LOGFONTW {};
         font.lfHeight = -height;
         font.lfWeight = header->weight;
         font.lfItalic = header->italic;
@@ -134,8 +142,8 @@ void dialog_font_layout::apply(HINSTANCE instance, HWND window, const wchar_t* n
     unit_y_ = 13;
     if (HDC dc = GetDC(window)) {
         HGDIOBJ previous = created_font_ != nullptr ? SelectObject(dc, created_font_) : nullptr;
-        TEXTMETRICA metrics{};
-        SIZE extent{};
+        TEXTMETRICA metrics {};
+        SIZE extent {};
         static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
         if (GetTextMetricsA(dc, &metrics) && GetTextExtentPoint32A(dc, letters, 52, &extent)) {
             unit_x_ = dialog_layout::horizontal_base_unit(extent.cx);
@@ -145,7 +153,7 @@ void dialog_font_layout::apply(HINSTANCE instance, HWND window, const wchar_t* n
         ReleaseDC(window, dc);
     }
 
-    RECT rect{};
+    RECT rect {};
     GetClientRect(window, &rect);
     rect.right = dialog_layout::x_to_pixels(header->cx, unit_x_);
     rect.bottom = dialog_layout::y_to_pixels(header->cy, unit_y_);
@@ -153,12 +161,12 @@ void dialog_font_layout::apply(HINSTANCE instance, HWND window, const wchar_t* n
     if (style & WS_CHILD) {
         MoveWindow(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     } else {
-        RECT old{};
+        RECT old {};
         GetWindowRect(window, &old);
         POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
         ClientToScreen(window, &corners[0]);
         ClientToScreen(window, &corners[1]);
-        rect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+        rect = RECT {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
         const DWORD ex_style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
         AdjustWindowRectEx(&rect, style, GetMenu(window) != nullptr, ex_style);
         MoveWindow(window, old.left, old.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
@@ -172,17 +180,18 @@ void dialog_font_layout::apply(HINSTANCE instance, HWND window, const wchar_t* n
             const bool keep = (class_name == L"EDIT" && (control_style & kPassword)) || class_name == L"SYSLISTVIEW32";
             if (!keep) {
                 add_ex_style(control, WS_EX_RTLREADING);
-                COMBOBOXINFO info{};
+                COMBOBOXINFO info {};
                 info.cbSize = sizeof(info);
                 if (class_name == L"COMBOBOX" && GetComboBoxInfo(control, &info) && info.hwndList != nullptr) {
                     const LONG_PTR list_style = GetWindowLongPtrW(info.hwndList, GWL_EXSTYLE);
                     if (list_style & WS_EX_LEFTSCROLLBAR)
-                        SetWindowLongPtrW(info.hwndList, GWL_EXSTYLE, list_style & ~LONG_PTR{WS_EX_LEFTSCROLLBAR});
+                        SetWindowLongPtrW(info.hwndList, GWL_EXSTYLE, list_style & ~LONG_PTR {WS_EX_LEFTSCROLLBAR});
                 }
             }
         }
-        MoveWindow(control, dialog_layout::x_to_pixels(record.x, unit_x_), dialog_layout::y_to_pixels(record.y, unit_y_),
-                   dialog_layout::x_to_pixels(record.cx, unit_x_), dialog_layout::y_to_pixels(record.cy, unit_y_), TRUE);
+        MoveWindow(control, dialog_layout::x_to_pixels(record.x, unit_x_),
+            dialog_layout::y_to_pixels(record.y, unit_y_), dialog_layout::x_to_pixels(record.cx, unit_x_),
+            dialog_layout::y_to_pixels(record.cy, unit_y_), TRUE);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(created_font_), TRUE);
         if (class_name == L"MSCTLS_UPDOWN32") {
             // Setting the buddy again puts the up-down control back beside its moved buddy.
@@ -203,9 +212,7 @@ void dialog_font_layout::restore()
             std::optional<dialog_template_header> header = reader.read_header();
             if (header && header->extended)
                 walk_controls(window_, reader, header->item_count,
-                              [&](HWND control, const dialog_template_item&) {
-                                  SendMessageW(control, WM_SETFONT, font, TRUE);
-                              });
+                    [&](HWND control, const dialog_template_item&) { SendMessageW(control, WM_SETFONT, font, TRUE); });
         }
     }
     if (created_font_ != nullptr) DeleteObject(created_font_);

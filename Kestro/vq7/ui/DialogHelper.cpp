@@ -13,11 +13,14 @@ constexpr DWORD kLayoutRtl = 0x400000;  // WS_EX_LAYOUTRTL
 constexpr DWORD kMultiLine = 0x2000;    // ES_MULTILINE
 constexpr DWORD kLeftText = 0x20;       // BS_LEFTTEXT
 
-bool live(HWND window) { return window != nullptr && IsWindow(window); }
+bool live(HWND window)
+{
+    return window != nullptr && IsWindow(window);
+}
 
 }  // namespace
 
-dialog_helper::dialog_helper(HWND window) : window_(window) {}
+dialog_helper::dialog_helper(HWND window) : window_(window) { }
 
 dialog_helper::~dialog_helper()
 {
@@ -63,9 +66,15 @@ bool dialog_helper::has_item(int id) const
     return live(window_) && GetDlgItem(window_, id) != nullptr;
 }
 
-bool dialog_helper::item_exists(int id) const { return live_item(id) != nullptr; }
+bool dialog_helper::item_exists(int id) const
+{
+    return live_item(id) != nullptr;
+}
 
-HWND dialog_helper::item(int id) const { return live_item(id); }
+HWND dialog_helper::item(int id) const
+{
+    return live_item(id);
+}
 
 bool dialog_helper::enable_item(int id, bool enable)
 {
@@ -154,8 +163,8 @@ bool dialog_helper::combo_select_by_data(int id, LRESULT data)
 bool dialog_helper::combo_set_item_height(int id, int height, int index)
 {
     HWND item = live_item(id);
-    return item != nullptr &&
-           SendMessageW(item, CB_SETITEMHEIGHT, static_cast<WPARAM>(index), static_cast<WORD>(height)) == 0;
+    return item != nullptr
+        && SendMessageW(item, CB_SETITEMHEIGHT, static_cast<WPARAM>(index), static_cast<WORD>(height)) == 0;
 }
 
 tstring dialog_helper::item_text(int id) const
@@ -169,11 +178,20 @@ bool dialog_helper::set_text(const wchar_t* text)
     return live(window_) && SetWindowTextW(window_, text) != FALSE;
 }
 
-bool dialog_helper::set_item_text(int id, const tstring& text) { return set_item_text_ptr(id, text.c_str()); }
+bool dialog_helper::set_item_text(int id, const tstring& text)
+{
+    return set_item_text_ptr(id, text.c_str());
+}
 
-bool dialog_helper::set_item_text(int id, const Q5String& text) { return set_item_text_ptr(id, text.data()); }
+bool dialog_helper::set_item_text(int id, const Q5String& text)
+{
+    return set_item_text_ptr(id, text.data());
+}
 
-bool dialog_helper::set_item_text(int id, const std::wstring& text) { return set_item_text_ptr(id, text.c_str()); }
+bool dialog_helper::set_item_text(int id, const std::wstring& text)
+{
+    return set_item_text_ptr(id, text.c_str());
+}
 
 bool dialog_helper::set_item_text_ptr(int id, const wchar_t* text)
 {
@@ -195,34 +213,34 @@ bool dialog_helper::set_item_text_format(int id, const wchar_t* format, ...)
 
 RECT dialog_helper::client_rect() const
 {
-    RECT rect{};
-    if (live(window_) && !GetClientRect(window_, &rect)) rect = RECT{};
+    RECT rect {};
+    if (live(window_) && !GetClientRect(window_, &rect)) rect = RECT {};
     return rect;
 }
 
 RECT dialog_helper::item_window_rect(int id) const
 {
-    RECT rect{};
+    RECT rect {};
     HWND item = live_item(id);
-    if (item != nullptr && !GetWindowRect(item, &rect)) rect = RECT{};
+    if (item != nullptr && !GetWindowRect(item, &rect)) rect = RECT {};
     return rect;
 }
 
 SIZE dialog_helper::item_size(int id) const
 {
     const RECT rect = item_window_rect(id);
-    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+    return SIZE {rect.right - rect.left, rect.bottom - rect.top};
 }
 
 RECT dialog_helper::item_rect(int id) const
 {
     HWND item = live_item(id);
-    RECT rect{};
-    if (item == nullptr || !GetWindowRect(item, &rect)) return RECT{};
+    RECT rect {};
+    if (item == nullptr || !GetWindowRect(item, &rect)) return RECT {};
     POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
     ScreenToClient(window_, &corners[0]);
     ScreenToClient(window_, &corners[1]);
-    rect = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    rect = RECT {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
     // In a mirrored dialog the screen's left edge maps to the client's right edge.
     if (GetWindowLongPtrW(window_, GWL_EXSTYLE) & kLayoutRtl) std::swap(rect.left, rect.right);
     return rect;
@@ -231,8 +249,10 @@ RECT dialog_helper::item_rect(int id) const
 bool dialog_helper::set_item_rect(int id, const RECT& rect, UINT flags)
 {
     HWND item = live_item(id);
-    return item != nullptr && SetWindowPos(item, nullptr, rect.left, rect.top, rect.right - rect.left,
-                                           rect.bottom - rect.top, flags | SWP_NOZORDER) != FALSE;
+    return item != nullptr
+        && SetWindowPos(
+               item, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, flags | SWP_NOZORDER)
+        != FALSE;
 }
 
 bool dialog_helper::move_item(int id, int x, int y, bool redraw)
@@ -246,7 +266,10 @@ bool dialog_helper::move_item(int id, int x, int y, bool redraw)
     return true;
 }
 
-bool dialog_helper::move_item(int id, POINT point, bool redraw) { return move_item(id, point.x, point.y, redraw); }
+bool dialog_helper::move_item(int id, POINT point, bool redraw)
+{
+    return move_item(id, point.x, point.y, redraw);
+}
 
 bool dialog_helper::resize_item(int id, int width, int height, bool repaint)
 {
@@ -270,8 +293,8 @@ bool dialog_helper::fit_item_to_text(int id, SIZE padding, UINT format_flags)
     if (style & kLeftText) {
         // Text on the left of the box: the box stays where it is and the control grows to the left.
         const RECT rect = item_rect(id);
-        return SetWindowPos(item, nullptr, rect.right - padding.cx - size.cx, rect.top, width, height,
-                            SWP_NOZORDER) != FALSE;
+        return SetWindowPos(item, nullptr, rect.right - padding.cx - size.cx, rect.top, width, height, SWP_NOZORDER)
+            != FALSE;
     }
     return SetWindowPos(item, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER) != FALSE;
 }
@@ -295,8 +318,8 @@ tstring window_text(HWND window)
 SIZE measure_text(HWND window, DWORD style, const wchar_t* text, UINT format_flags, SIZE padding)
 {
     HDC dc = GetDC(window);
-    if (dc == nullptr) return SIZE{0, 0};
-    RECT rect{};
+    if (dc == nullptr) return SIZE {0, 0};
+    RECT rect {};
     GetClientRect(window, &rect);
     rect.left = padding.cx;
     rect.top = padding.cy;
@@ -308,7 +331,7 @@ SIZE measure_text(HWND window, DWORD style, const wchar_t* text, UINT format_fla
     DrawTextW(dc, text != nullptr ? text : L"", -1, &rect, flags);
     if (previous != nullptr) SelectObject(dc, previous);
     ReleaseDC(window, dc);
-    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+    return SIZE {rect.right - rect.left, rect.bottom - rect.top};
 }
 
 bool adjust_window_rect(HWND window, RECT& rect, bool has_menu)
@@ -329,8 +352,8 @@ bool set_window_z_order(HWND window, HWND insert_after, UINT flags)
 
 bool set_window_size(HWND window, SIZE size, UINT flags)
 {
-    return live(window) &&
-           SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, flags | SWP_NOMOVE | SWP_NOZORDER) != FALSE;
+    return live(window)
+        && SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, flags | SWP_NOMOVE | SWP_NOZORDER) != FALSE;
 }
 
 }  // namespace Kestro::vq7::win32

@@ -109,8 +109,8 @@ private:
     HWND live_item(int id) const;
 
     HWND window_ = nullptr;
-    std::atomic<uint64_t> handler_id_{0};
-    SIZE padding_{20, 2};
+    std::atomic<uint64_t> handler_id_ {0};
+    SIZE padding_ {20, 2};
 };
 
 // The window's text; empty for a null or dead window.

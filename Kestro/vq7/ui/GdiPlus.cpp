@@ -4,8 +4,7 @@ namespace Kestro::vq7::win32 {
 
 namespace {
 
-template <class Function>
-void bind(const CGdiPlusSession& library, Function& target, const char* name)
+template <class Function> void bind(const CGdiPlusSession& library, Function& target, const char* name)
 {
     target = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(library.GetProcAddress(name)));
 }
@@ -64,7 +63,7 @@ bool private_fonts::add_file(const wchar_t* path, DWORD flags)
 {
     if (path == nullptr || AddFontResourceExW(path, flags, nullptr) == 0) return false;
     std::lock_guard<std::mutex> guard(lock_);
-    files_.push_back(file{tstring(path), flags});
+    files_.push_back(file {tstring(path), flags});
     return true;
 }
 
@@ -77,8 +76,8 @@ bool private_fonts::empty() const
 void private_fonts::build_collection()
 {
     const gdiplus_api& api = gdiplus_api::get();
-    if (api.new_private_font_collection == nullptr || api.private_add_font_file == nullptr ||
-        api.get_font_collection_family_count == nullptr || api.get_font_collection_family_list == nullptr)
+    if (api.new_private_font_collection == nullptr || api.private_add_font_file == nullptr
+        || api.get_font_collection_family_count == nullptr || api.get_font_collection_family_list == nullptr)
         return;
     std::lock_guard<std::mutex> guard(lock_);
     if (collection_ == nullptr && api.new_private_font_collection(&collection_) != 0) collection_ = nullptr;
@@ -93,8 +92,8 @@ void private_fonts::build_collection()
     for (INT index = 0; index < found && index < count; ++index) {
         // The list lends the collection's families; each kept one is a clone of our own.
         gdip::GpFontFamily* family = nullptr;
-        if (list[index] == nullptr || api.clone_font_family == nullptr ||
-            api.clone_font_family(list[index], &family) != 0)
+        if (list[index] == nullptr || api.clone_font_family == nullptr
+            || api.clone_font_family(list[index], &family) != 0)
             continue;
         WCHAR name[LF_FACESIZE] = {};
         if (api.get_family_name(family, name, 0) != 0) {

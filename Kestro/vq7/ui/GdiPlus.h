@@ -32,8 +32,8 @@ struct gdiplus_api {
     // True when the library is there with every function the face check needs.
     bool loaded() const { return loaded_; }
 
-    gdip::Status(WINAPI* create_font_family_from_name)(const WCHAR*, gdip::GpFontCollection*,
-                                                       gdip::GpFontFamily**) = nullptr;
+    gdip::Status(WINAPI* create_font_family_from_name)(const WCHAR*, gdip::GpFontCollection*, gdip::GpFontFamily**)
+        = nullptr;
     gdip::Status(WINAPI* get_family_name)(const gdip::GpFontFamily*, WCHAR*, LANGID) = nullptr;
     gdip::Status(WINAPI* delete_font_family)(gdip::GpFontFamily*) = nullptr;
     gdip::Status(WINAPI* clone_font_family)(gdip::GpFontFamily*, gdip::GpFontFamily**) = nullptr;
@@ -41,8 +41,8 @@ struct gdiplus_api {
     gdip::Status(WINAPI* delete_private_font_collection)(gdip::GpFontCollection**) = nullptr;
     gdip::Status(WINAPI* private_add_font_file)(gdip::GpFontCollection*, const WCHAR*) = nullptr;
     gdip::Status(WINAPI* get_font_collection_family_count)(gdip::GpFontCollection*, INT*) = nullptr;
-    gdip::Status(WINAPI* get_font_collection_family_list)(gdip::GpFontCollection*, INT, gdip::GpFontFamily**,
-                                                          INT*) = nullptr;
+    gdip::Status(WINAPI* get_font_collection_family_list)(gdip::GpFontCollection*, INT, gdip::GpFontFamily**, INT*)
+        = nullptr;
 
 private:
     gdiplus_api();

@@ -21,8 +21,8 @@ DWORD handle_quota::clamp(DWORD value, DWORD lower, DWORD upper)
 DWORD handle_quota::read(const wchar_t* name, DWORD default_value) const
 {
     scoped_reg_key key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key_path, 0, KEY_READ | registry_view(view_flag_), key.receive()) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key_path, 0, KEY_READ | registry_view(view_flag_), key.receive())
+        != ERROR_SUCCESS)
         return default_value;
     DWORD value = 0;
     DWORD size = sizeof(value);
@@ -34,12 +34,12 @@ DWORD handle_quota::read(const wchar_t* name, DWORD default_value) const
 bool handle_quota::write(const wchar_t* name, DWORD value, DWORD lower, DWORD upper) const
 {
     scoped_reg_key key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key_path, 0, kReadWrite | registry_view(view_flag_), key.receive()) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key_path, 0, kReadWrite | registry_view(view_flag_), key.receive())
+        != ERROR_SUCCESS)
         return false;
     const DWORD stored = clamp(value, lower, upper);
-    return RegSetValueExW(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&stored), sizeof(stored)) ==
-           ERROR_SUCCESS;
+    return RegSetValueExW(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&stored), sizeof(stored))
+        == ERROR_SUCCESS;
 }
 
 DWORD handle_quota::gdi_process_handle_quota(DWORD default_value) const

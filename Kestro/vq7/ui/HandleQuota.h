@@ -16,7 +16,7 @@ public:
     static constexpr const wchar_t* key_path = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
 
     handle_quota() = default;
-    explicit handle_quota(REGSAM view_flag) : view_flag_(view_flag) {}
+    explicit handle_quota(REGSAM view_flag) : view_flag_(view_flag) { }
 
     REGSAM view_flag() const { return view_flag_; }
     void set_view_flag(REGSAM view_flag) { view_flag_ = view_flag; }

@@ -51,7 +51,10 @@ icon_cache::~icon_cache()
     icons_.clear();
 }
 
-icon_cache& icon_cache::attach() { return icon_cache_holder::instance(); }
+icon_cache& icon_cache::attach()
+{
+    return icon_cache_holder::instance();
+}
 
 HICON icon_cache::find(int id, int size) const
 {
@@ -62,8 +65,8 @@ HICON icon_cache::find(int id, int size) const
 
 bool icon_cache::load(HMODULE module, int id, int resource_id, int size)
 {
-    HICON icon = static_cast<HICON>(
-        LoadImageW(module, MAKEINTRESOURCEW(resource_id), IMAGE_ICON, size, size, LR_VGACOLOR));
+    HICON icon
+        = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(resource_id), IMAGE_ICON, size, size, LR_VGACOLOR));
     if (icon == nullptr) return false;
     exclusive_lock_guard guard(lock_);
     HICON& slot = icons_[{id, size}];

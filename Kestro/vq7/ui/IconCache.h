@@ -29,9 +29,8 @@ public:
 
     // The (system icon id, program resource id) pairs the cache is filled
     // with, and the sizes, in fill order.
-    static constexpr std::pair<int, int> resource_map[8] = {
-        {32512, 0x8000}, {32513, 0x8001}, {32516, 0x8002}, {32514, 0x8003},
-        {32518, 0x8004}, {1, 0x8005},     {32515, 0x8006}, {32517, 0x8007}};
+    static constexpr std::pair<int, int> resource_map[8] = {{32512, 0x8000}, {32513, 0x8001}, {32516, 0x8002},
+        {32514, 0x8003}, {32518, 0x8004}, {1, 0x8005}, {32515, 0x8006}, {32517, 0x8007}};
     static constexpr int sizes[3] = {16, 32, 48};
 
     ~icon_cache();

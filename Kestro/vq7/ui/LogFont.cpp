@@ -25,7 +25,7 @@ const screen_dpi& screen_dpi::get()
     return dpi;
 }
 
-logfont::logfont() : LOGFONTW{}
+logfont::logfont() : LOGFONTW {}
 {
     lfHeight = -12;
     lfWeight = FW_NORMAL;

@@ -5,21 +5,24 @@
 namespace Kestro::plox {
 
 BEGIN_MESSAGE_MAP(Y3LogoStatic, CStatic)
-ON_WM_ERASEBKGND()
-ON_WM_CTLCOLOR_REFLECT()
-ON_WM_LBUTTONUP()
-ON_WM_SIZE()
-ON_WM_DESTROY()
+    ON_WM_ERASEBKGND()
+    ON_WM_CTLCOLOR_REFLECT()
+    ON_WM_LBUTTONUP()
+    ON_WM_SIZE()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 Y3LogoStatic::Y3LogoStatic() = default;
 
-Y3LogoStatic::~Y3LogoStatic() { bitmap_.DeleteObject(); }
+Y3LogoStatic::~Y3LogoStatic()
+{
+    bitmap_.DeleteObject();
+}
 
 bool Y3LogoStatic::SetBitmap(UINT resourceId)
 {
     bitmap_.DeleteObject();
-    bitmapHeader_ = BITMAP{};
+    bitmapHeader_ = BITMAP {};
     if (!bitmap_.LoadBitmap(resourceId)) return false;
     bitmap_.GetBitmap(&bitmapHeader_);
     if (m_hWnd != nullptr) ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -54,7 +57,7 @@ void Y3LogoStatic::Draw(HDC target)
     const int bitmapHeight = bitmapHeader_.bmHeight;
     if (noStretch_) {
         ::BitBlt(target, 0, 0, std::min(clientWidth, bitmapWidth), std::min(clientHeight, bitmapHeight), memory, 0, 0,
-                 SRCCOPY);
+            SRCCOPY);
     } else if (clientWidth == bitmapWidth && clientHeight == bitmapHeight) {
         ::BitBlt(target, clientRect_.left, clientRect_.top, bitmapWidth, bitmapHeight, memory, 0, 0, SRCCOPY);
     } else {
@@ -74,7 +77,10 @@ BOOL Y3LogoStatic::OnEraseBkgnd(CDC* pDC)
     return TRUE;
 }
 
-HBRUSH Y3LogoStatic::CtlColor(CDC*, UINT) { return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)); }
+HBRUSH Y3LogoStatic::CtlColor(CDC*, UINT)
+{
+    return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+}
 
 void Y3LogoStatic::OnLButtonUp(UINT nFlags, CPoint point)
 {

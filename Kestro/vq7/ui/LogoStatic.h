@@ -38,9 +38,9 @@ protected:
 private:
     void Draw(HDC target);
 
-    RECT clientRect_{};
+    RECT clientRect_ {};
     CBitmap bitmap_;
-    BITMAP bitmapHeader_{};
+    BITMAP bitmapHeader_ {};
     bool noStretch_ = false;
 };
 

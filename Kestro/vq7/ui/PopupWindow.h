@@ -11,7 +11,7 @@ namespace Kestro::vq7::win32 {
 // style gets WS_POPUP, plus WS_CLIPCHILDREN | WS_CLIPSIBLINGS with
 // clip_children; parent may be null; id becomes the child id or menu.
 // False without a window object or when creation fails.
-bool create_popup_window(const wchar_t* class_name, const wchar_t* window_name, CWnd* window, CWnd* parent,
-                         DWORD style, DWORD ex_style, const RECT& rect, UINT id, bool clip_children);
+bool create_popup_window(const wchar_t* class_name, const wchar_t* window_name, CWnd* window, CWnd* parent, DWORD style,
+    DWORD ex_style, const RECT& rect, UINT id, bool clip_children);
 
 }  // namespace Kestro::vq7::win32

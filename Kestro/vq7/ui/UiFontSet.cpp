@@ -58,9 +58,12 @@ const wchar_t* UiFontSet::languageFaceFor(uint16_t uiLanguageId, uint32_t* fixed
         uint32_t fixedPitch;
     };
     static const Row rows[] = {
-        {0x0001, L"Simplified Arabic Fixed", 1}, {0x0029, L"Simplified Arabic Fixed", 1},
-        {0x0004, L"Microsoft YaHei UI", 0},      {0x0011, L"MS UI Gothic", 0},
-        {0x0012, L"Malgun Gothic", 0},           {0x7C04, L"Microsoft JhengHei UI", 0},
+        {0x0001, L"Simplified Arabic Fixed", 1},
+        {0x0029, L"Simplified Arabic Fixed", 1},
+        {0x0004, L"Microsoft YaHei UI", 0},
+        {0x0011, L"MS UI Gothic", 0},
+        {0x0012, L"Malgun Gothic", 0},
+        {0x7C04, L"Microsoft JhengHei UI", 0},
     };
     for (const Row& row : rows) {
         if (row.langId != uiLanguageId) continue;
@@ -72,16 +75,9 @@ const wchar_t* UiFontSet::languageFaceFor(uint16_t uiLanguageId, uint32_t* fixed
 }
 
 UiFontSet::UiFontSet(const Inputs& inputs)
-    : dialogFace(L"MS Shell Dlg"),
-      dialogFace2(L"MS Shell Dlg 2"),
-      koreanFace(L"Malgun Gothic"),
-      courierFace(L"Courier New"),
-      consoleFace(L"Consolas"),
-      segoeFace(L"Segoe UI"),
-      dotumCheFace(L"DotumChe"),
-      d2CodingFace(L"D2Coding"),
-      robotoFace(L"Roboto"),
-      robotoCondensedFace(L"Roboto Condensed"),
+    : dialogFace(L"MS Shell Dlg"), dialogFace2(L"MS Shell Dlg 2"), koreanFace(L"Malgun Gothic"),
+      courierFace(L"Courier New"), consoleFace(L"Consolas"), segoeFace(L"Segoe UI"), dotumCheFace(L"DotumChe"),
+      d2CodingFace(L"D2Coding"), robotoFace(L"Roboto"), robotoCondensedFace(L"Roboto Condensed"),
       robotoMonoFace(L"Roboto Mono")
 {
     // The holder first, so that at exit the private collection is released

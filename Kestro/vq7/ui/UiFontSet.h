@@ -24,10 +24,10 @@ public:
 
     // What the choice depends on; the defaults ask the running system.
     struct Inputs {
-        uint16_t uiLanguageId = 0x0009;      // UiLanguageId
-        uint16_t userUiLanguage = 0x0409;    // GetUserDefaultUILanguage()
-        BYTE productType = 0;                // OS product type (0 unknown)
-        bool windows7OrLater = false;        // Windows 6.1 or later
+        uint16_t uiLanguageId = 0x0009;    // UiLanguageId
+        uint16_t userUiLanguage = 0x0409;  // GetUserDefaultUILanguage()
+        BYTE productType = 0;              // OS product type (0 unknown)
+        bool windows7OrLater = false;      // Windows 6.1 or later
         // Checks one face: replaces it by the installed family name and
         // returns true, or returns false (the caller then empties it).
         std::function<bool(vq7::tstring& face)> checkFace;

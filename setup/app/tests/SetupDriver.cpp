@@ -83,8 +83,8 @@ SetupProcess::SetupProcess(const std::wstring& program, const std::wstring& argu
   std::vector<wchar_t> block = environmentBlock(environment);
   STARTUPINFOW startup{sizeof startup};
   PROCESS_INFORMATION info{};
-  if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                       block.data(), testkit::binDir().c_str(), &startup, &info)) {
+  if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, block.data(),
+                       testkit::binDir().c_str(), &startup, &info)) {
     ::CloseHandle(info.hThread);
     process_ = info.hProcess;
     processId_ = info.dwProcessId;
@@ -210,9 +210,9 @@ bool leave(HWND dialog, int itemId, DWORD timeoutMs) {
   const bool pressed = pressWhenReady(dialog, itemId, timeoutMs);
   const ULONGLONG spent = ::GetTickCount64() - start;
   if (pressed && waitGone(dialog, timeoutMs > spent ? static_cast<DWORD>(timeoutMs - spent) : 0)) return true;
-  std::printf("%s %d of \"%s\" [%s] did not lead on; Setup shows:\n%s", pressed ? "pressed" : "could not press",
-              itemId, testkit::utf8(testkit::windowText(dialog)).c_str(),
-              testkit::utf8(itemText(dialog, 1008)).c_str(), testkit::utf8(describeSetupWindows()).c_str());
+  std::printf("%s %d of \"%s\" [%s] did not lead on; Setup shows:\n%s", pressed ? "pressed" : "could not press", itemId,
+              testkit::utf8(testkit::windowText(dialog)).c_str(), testkit::utf8(itemText(dialog, 1008)).c_str(),
+              testkit::utf8(describeSetupWindows()).c_str());
   return false;
 }
 bool noAlertWithin(DWORD timeoutMs) { return findDialogWithItemText(100, L"", timeoutMs) == nullptr; }

@@ -97,7 +97,8 @@ TEST_F(SetupGates, WindowsOlderThanTenIsRefused) {
   }
   SetupProcess setup(L"Setup.exe", L"");
   std::wstring caption;
-  EXPECT_EQ(refusalWithAlert(setup, englishText(TextId::OperatingSystemUnsupported), L"gate_windows_version", &caption), 1u);
+  EXPECT_EQ(refusalWithAlert(setup, englishText(TextId::OperatingSystemUnsupported), L"gate_windows_version", &caption),
+            1u);
   // The version alerts carry the system's name, not the product's.
   EXPECT_NE(caption.find(L"Windows"), std::wstring::npos) << std::string(caption.begin(), caption.end());
 }

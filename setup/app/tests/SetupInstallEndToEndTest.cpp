@@ -161,7 +161,8 @@ TEST_F(SetupEndToEnd, QuietInstallThenUpgrade) {
   // The family values, in the 32-bit view where the family keeps them.
   EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"Path", RegistryView::Wow32), kRoot);
   EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kOptions, L"Path", RegistryView::Wow32), kRoot);
-  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"Date", RegistryView::Wow32), std::wstring(L"20250813"));
+  EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"Date", RegistryView::Wow32),
+            std::wstring(L"20250813"));
   EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kFamily, L"ProgramTypes", RegistryView::Wow32), 0x1000u);
   EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, kFamily, L"VarloVersionCode", RegistryView::Wow32),
             std::wstring(distribution::kFixtureProductCode));
@@ -175,25 +176,22 @@ TEST_F(SetupEndToEnd, QuietInstallThenUpgrade) {
   // System settings the client relies on, each in the view it is read from.
   EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kBrowserEmulation, L"q5client.exe", RegistryView::Wow64), 11001u);
   for (RegistryView view : {RegistryView::Wow32, RegistryView::Wow64}) {
-    EXPECT_GE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kQuotaKey, L"GDIProcessHandleQuota", view).value_or(0),
-              32768u);
+    EXPECT_GE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kQuotaKey, L"GDIProcessHandleQuota", view).value_or(0), 32768u);
     EXPECT_GE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kQuotaKey, L"USERProcessHandleQuota", view).value_or(0),
               16384u);
-    EXPECT_GE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kQuotaKey, L"USERPostMessageLimit", view).value_or(0),
-              32768u);
+    EXPECT_GE(testkit::readRegDword(HKEY_LOCAL_MACHINE, kQuotaKey, L"USERPostMessageLimit", view).value_or(0), 32768u);
   }
-  const auto exclusions =
-      testkit::readRegMultiString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\FTH", L"ExclusionList", RegistryView::Wow64);
+  const auto exclusions = testkit::readRegMultiString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\FTH", L"ExclusionList",
+                                                      RegistryView::Wow64);
   ASSERT_TRUE(exclusions.has_value());
   for (const wchar_t* program : {L"Q5Client.exe", L"Q5HDPservice.exe", L"StreamingService.exe"})
     EXPECT_NE(std::find(exclusions->begin(), exclusions->end(), program), exclusions->end()) << program;
 
   // The tree: the package's files, the Windows Installer log, the archives;
   // the scratch folder is gone.
-  for (const wchar_t* file : {L"Client\\Q5Client.exe", L"Client\\service\\Q5HDPservice.exe",
-                              L"Install\\Uninstall.exe", L"Install\\Cleaner.exe", L"Install\\Install.log",
-                              L"Client\\profile\\look\\look.ini", L"Client\\profile\\look\\icons\\readme.txt",
-                              L"Client\\config\\client.ini"})
+  for (const wchar_t* file : {L"Client\\Q5Client.exe", L"Client\\service\\Q5HDPservice.exe", L"Install\\Uninstall.exe",
+                              L"Install\\Cleaner.exe", L"Install\\Install.log", L"Client\\profile\\look\\look.ini",
+                              L"Client\\profile\\look\\icons\\readme.txt", L"Client\\config\\client.ini"})
     EXPECT_TRUE(pathExists(kRoot + L"\\" + file)) << std::string(file, file + wcslen(file));
   EXPECT_FALSE(pathExists(kScratch));
 
@@ -377,8 +375,9 @@ TEST_F(SetupEndToEnd, InteractiveInstallWalkedAsAUser) {
   EXPECT_EQ(setup.wait(60000), 0u);
 
   EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kOptions, L"Setup.Options.StartApp", RegistryView::Wow32), 1u);
-  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, kOptions, L"Setup.Options.StartServiceBonjour", RegistryView::Wow32),
-            0u);
+  EXPECT_EQ(
+      testkit::readRegDword(HKEY_LOCAL_MACHINE, kOptions, L"Setup.Options.StartServiceBonjour", RegistryView::Wow32),
+      0u);
   EXPECT_TRUE(runsOf(L"MDNSRESPONDER").empty());
   // The client was started, without arguments.
   for (int i = 0; i < 50 && runsOf(L"Q5CLIENT").empty(); ++i) ::Sleep(100);

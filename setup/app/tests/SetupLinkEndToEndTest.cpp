@@ -143,8 +143,9 @@ TEST_F(SetupLinkedTree, ALinkWhereTheLookGoesSpoilsOnlyThatArchive) {
     const testkit::RunResult second = distribution::runSetup(c.archives ? dist : bare, L"/quiet", {});
     EXPECT_FALSE(second.timedOut);
     EXPECT_EQ(second.exitCode, 0u);
-    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersion", testkit::RegistryView::Wow32),
-              std::wstring(L"QEN_6.8.0(68052)"));
+    EXPECT_EQ(
+        testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersion", testkit::RegistryView::Wow32),
+        std::wstring(L"QEN_6.8.0(68052)"));
     std::vector<std::wstring> names = testkit::namesIn(outside_);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"keep.txt", L"look"}));

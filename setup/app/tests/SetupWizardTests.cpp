@@ -41,7 +41,8 @@ class SetupWizard : public ::testing::Test {
 
   HWND page(TextId titleText) {
     HWND found = findPage(englishText(titleText));
-    EXPECT_NE(found, nullptr) << "no page " << static_cast<int>(titleText);  // findPage printed and captured what was there
+    EXPECT_NE(found, nullptr) << "no page "
+                              << static_cast<int>(titleText);  // findPage printed and captured what was there
     return found;
   }
   // Presses a button and waits for the page to go.
@@ -360,8 +361,8 @@ TEST_F(SetupWizard, SavedLanguageIsProposedAndInstallerPolicyIsRestored) {
   const LRESULT selected = ::SendMessageW(list, CB_GETCURSEL, 0, 0);
   EXPECT_EQ(::SendMessageW(list, CB_GETITEMDATA, selected, 0), 1);
   // While the host window exists every installation runs elevated.
-  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, policyKey, L"AlwaysInstallElevated", testkit::RegistryView::Wow64),
-            1u);
+  EXPECT_EQ(
+      testkit::readRegDword(HKEY_LOCAL_MACHINE, policyKey, L"AlwaysInstallElevated", testkit::RegistryView::Wow64), 1u);
   EXPECT_EQ(testkit::readRegDword(HKEY_CURRENT_USER, policyKey, L"AlwaysInstallElevated", testkit::RegistryView::Wow64),
             1u);
   // Cancelling the selector keeps the proposal: the pages speak German.
@@ -372,13 +373,13 @@ TEST_F(SetupWizard, SavedLanguageIsProposedAndInstallerPolicyIsRestored) {
   press(welcome, kCancel);
   EXPECT_EQ(setup.wait(), 1u);
 
-  EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, policyKey, L"AlwaysInstallElevated", testkit::RegistryView::Wow64),
-            0u);
-  EXPECT_FALSE(testkit::readRegDword(HKEY_CURRENT_USER, policyKey, L"AlwaysInstallElevated", testkit::RegistryView::Wow64)
-                   .has_value());
+  EXPECT_EQ(
+      testkit::readRegDword(HKEY_LOCAL_MACHINE, policyKey, L"AlwaysInstallElevated", testkit::RegistryView::Wow64), 0u);
+  EXPECT_FALSE(
+      testkit::readRegDword(HKEY_CURRENT_USER, policyKey, L"AlwaysInstallElevated", testkit::RegistryView::Wow64)
+          .has_value());
   testkit::deleteRegTree(HKEY_LOCAL_MACHINE, policyKey);
 }
-
 
 // The installer policy as a value's type and bytes; nullopt when absent.
 struct Policy {

@@ -19,8 +19,8 @@ namespace {
 
 using dialogs_test::runWhileActing;
 
-int showAlert(const wchar_t* caption, const wchar_t* button2 = L"", const wchar_t* button3 = L"",
-              int defaultButton = 0, int autoCloseMs = 0, bool noCancel = false, AlertCheckBox* checkBox = nullptr,
+int showAlert(const wchar_t* caption, const wchar_t* button2 = L"", const wchar_t* button3 = L"", int defaultButton = 0,
+              int autoCloseMs = 0, bool noCancel = false, AlertCheckBox* checkBox = nullptr,
               AlertDelayedButton* delayed = nullptr, AlertEditBox* edit = nullptr, AlertHook* hook = nullptr,
               const wchar_t* body = L"") {
   return AlertDlg::Show(hook, nullptr, Q5String(caption), Q5String(L"Error"), Q5String(body), AlertDlg::kIconError,
@@ -42,7 +42,8 @@ TEST(AlertDlg, ResultsForEveryWayOfClosing) {
       {"Escape", [](HWND b) { dialogs_test::postKey(::GetDlgItem(b, AlertDlg::kButton1Id), VK_ESCAPE); }, 1},
       {"close box", [](HWND b) { ::PostMessageW(b, WM_SYSCOMMAND, SC_CLOSE, 0); }, 1},
       {"WM_CLOSE", [](HWND b) { ::PostMessageW(b, WM_CLOSE, 0, 0); }, 1},
-      {"Enter on the default button", [](HWND b) { dialogs_test::postKey(::GetDlgItem(b, AlertDlg::kButton1Id), VK_RETURN); }, 0},
+      {"Enter on the default button",
+       [](HWND b) { dialogs_test::postKey(::GetDlgItem(b, AlertDlg::kButton1Id), VK_RETURN); }, 0},
       {"IDOK takes the builder's OK path", [](HWND b) { testkit::clickButton(b, IDOK); }, 1},
   };
   for (const ActionCase& c : cases) {
@@ -131,9 +132,9 @@ TEST(AlertDlg, NamedOptionsDefaultToTheProgramsAlerts) {
       [&](HWND box) {
         if (box == nullptr) return;
         topmost = (::GetWindowLongPtrW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-        extraControls = ::GetDlgItem(box, AlertDlg::kButton3Id) != nullptr
-                        || ::GetDlgItem(box, AlertDlg::kCheckBoxId) != nullptr
-                        || ::GetDlgItem(box, AlertDlg::kEditId) != nullptr;
+        extraControls = ::GetDlgItem(box, AlertDlg::kButton3Id) != nullptr ||
+                        ::GetDlgItem(box, AlertDlg::kCheckBoxId) != nullptr ||
+                        ::GetDlgItem(box, AlertDlg::kEditId) != nullptr;
         dialogs_test::postKey(::GetDlgItem(box, AlertDlg::kButton1Id), VK_ESCAPE);
       });
   EXPECT_TRUE(topmost);
@@ -148,21 +149,23 @@ TEST(AlertDlg, ItemsStandWhereTheLayoutPutsThem) {
   DWORD headingStyle = 0;
   LRESULT defId = 0;
   DWORD button1Style = 0;
-  runWhileActing([] { return showAlert(L"Layout", L"Cancel"); }, L"Layout", [&](HWND box) {
-    if (box == nullptr) return;
-    Sleep(100);
-    icon = dialogs_test::childRect(box, AlertDlg::kIconId);
-    heading = dialogs_test::childRect(box, AlertDlg::kHeadingId);
-    button1 = dialogs_test::childRect(box, AlertDlg::kButton1Id);
-    button2 = dialogs_test::childRect(box, AlertDlg::kButton2Id);
-    ::GetClientRect(box, &client);
-    bodyVisible = ::IsWindowVisible(::GetDlgItem(box, AlertDlg::kBodyId));
-    style = static_cast<DWORD>(::GetWindowLongPtrW(box, GWL_STYLE));
-    headingStyle = static_cast<DWORD>(::GetWindowLongPtrW(::GetDlgItem(box, AlertDlg::kHeadingId), GWL_STYLE));
-    defId = ::SendMessageW(box, DM_GETDEFID, 0, 0);
-    button1Style = static_cast<DWORD>(::GetWindowLongPtrW(::GetDlgItem(box, AlertDlg::kButton1Id), GWL_STYLE));
-    testkit::clickButton(box, AlertDlg::kButton2Id);
-  });
+  runWhileActing(
+      [] { return showAlert(L"Layout", L"Cancel"); }, L"Layout",
+      [&](HWND box) {
+        if (box == nullptr) return;
+        Sleep(100);
+        icon = dialogs_test::childRect(box, AlertDlg::kIconId);
+        heading = dialogs_test::childRect(box, AlertDlg::kHeadingId);
+        button1 = dialogs_test::childRect(box, AlertDlg::kButton1Id);
+        button2 = dialogs_test::childRect(box, AlertDlg::kButton2Id);
+        ::GetClientRect(box, &client);
+        bodyVisible = ::IsWindowVisible(::GetDlgItem(box, AlertDlg::kBodyId));
+        style = static_cast<DWORD>(::GetWindowLongPtrW(box, GWL_STYLE));
+        headingStyle = static_cast<DWORD>(::GetWindowLongPtrW(::GetDlgItem(box, AlertDlg::kHeadingId), GWL_STYLE));
+        defId = ::SendMessageW(box, DM_GETDEFID, 0, 0);
+        button1Style = static_cast<DWORD>(::GetWindowLongPtrW(::GetDlgItem(box, AlertDlg::kButton1Id), GWL_STYLE));
+        testkit::clickButton(box, AlertDlg::kButton2Id);
+      });
   EXPECT_EQ(icon.left, 10);
   EXPECT_EQ(icon.top, 10);
   EXPECT_EQ(icon.right - icon.left, 32);
@@ -186,12 +189,14 @@ TEST(AlertDlg, ItemsStandWhereTheLayoutPutsThem) {
 
 TEST(AlertDlg, DefaultIndexOfAMissingButtonMakesNoDefault) {
   DWORD button1Style = BS_DEFPUSHBUTTON;
-  runWhileActing([] { return showAlert(L"No default", L"", L"", 1); }, L"No default", [&](HWND box) {
-    if (box == nullptr) return;
-    Sleep(100);
-    button1Style = static_cast<DWORD>(::GetWindowLongPtrW(::GetDlgItem(box, AlertDlg::kButton1Id), GWL_STYLE));
-    testkit::clickButton(box, AlertDlg::kButton1Id);
-  });
+  runWhileActing([] { return showAlert(L"No default", L"", L"", 1); }, L"No default",
+                 [&](HWND box) {
+                   if (box == nullptr) return;
+                   Sleep(100);
+                   button1Style =
+                       static_cast<DWORD>(::GetWindowLongPtrW(::GetDlgItem(box, AlertDlg::kButton1Id), GWL_STYLE));
+                   testkit::clickButton(box, AlertDlg::kButton1Id);
+                 });
   EXPECT_EQ(button1Style & 0xF, static_cast<DWORD>(BS_PUSHBUTTON));
 }
 
@@ -219,25 +224,25 @@ TEST(AlertDlg, DelayedButtonCountsUpAndLocksTheBox) {
   std::wstring labelAfterDelay;
   bool enabledAfterDelay = false;
   bool sysMenuAfterDelay = false;
-  const int result = runWhileActing(
-      [&] { return showAlert(L"Delayed", L"Cancel", L"", 0, 0, false, nullptr, &delayed); }, L"Delayed",
-      [&](HWND box) {
-        if (box == nullptr) return;
-        HWND button = ::GetDlgItem(box, AlertDlg::kButton1Id);
-        Sleep(100);
-        disabledAtFirst = !::IsWindowEnabled(button);
-        sysMenuWhileLocked = (::GetWindowLongPtrW(box, GWL_STYLE) & WS_SYSMENU) != 0;
-        dialogs_test::postKey(::GetDlgItem(box, AlertDlg::kButton2Id), VK_ESCAPE);
-        ::PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
-        Sleep(1300);
-        openAfterEscape = ::IsWindow(box) != FALSE;
-        labelAfterOneSecond = dialogs_test::text(button);
-        Sleep(2000);
-        labelAfterDelay = dialogs_test::text(button);
-        enabledAfterDelay = ::IsWindowEnabled(button) != FALSE;
-        sysMenuAfterDelay = (::GetWindowLongPtrW(box, GWL_STYLE) & WS_SYSMENU) != 0;
-        testkit::clickButton(box, AlertDlg::kButton1Id);
-      });
+  const int result =
+      runWhileActing([&] { return showAlert(L"Delayed", L"Cancel", L"", 0, 0, false, nullptr, &delayed); }, L"Delayed",
+                     [&](HWND box) {
+                       if (box == nullptr) return;
+                       HWND button = ::GetDlgItem(box, AlertDlg::kButton1Id);
+                       Sleep(100);
+                       disabledAtFirst = !::IsWindowEnabled(button);
+                       sysMenuWhileLocked = (::GetWindowLongPtrW(box, GWL_STYLE) & WS_SYSMENU) != 0;
+                       dialogs_test::postKey(::GetDlgItem(box, AlertDlg::kButton2Id), VK_ESCAPE);
+                       ::PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+                       Sleep(1300);
+                       openAfterEscape = ::IsWindow(box) != FALSE;
+                       labelAfterOneSecond = dialogs_test::text(button);
+                       Sleep(2000);
+                       labelAfterDelay = dialogs_test::text(button);
+                       enabledAfterDelay = ::IsWindowEnabled(button) != FALSE;
+                       sysMenuAfterDelay = (::GetWindowLongPtrW(box, GWL_STYLE) & WS_SYSMENU) != 0;
+                       testkit::clickButton(box, AlertDlg::kButton1Id);
+                     });
   EXPECT_TRUE(disabledAtFirst);
   EXPECT_FALSE(sysMenuWhileLocked) << "no close box while locked";
   EXPECT_TRUE(openAfterEscape);
@@ -259,7 +264,8 @@ TEST(AlertDlg, CheckBoxAndEditWriteBackIntoTheirRecords) {
   RECT checkRect{}, button1{};
   const int result = runWhileActing(
       [&] { return showAlert(L"Records", L"", L"", 0, 0, false, &check, nullptr, &edit, nullptr, L"Body text"); },
-      L"Records", [&](HWND box) {
+      L"Records",
+      [&](HWND box) {
         if (box == nullptr) return;
         Sleep(100);
         checkedAtStart = ::SendDlgItemMessageW(box, AlertDlg::kCheckBoxId, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -314,13 +320,14 @@ TEST(AlertDlg, HookMayRefuseTheDisplay) {
 TEST(AlertDlg, RightToLeftReadingOnEveryItem) {
   dialogs_test::ScopedLanguage arabic(Kestro::kLanguageArabic);
   DWORD exStyles[3] = {};
-  runWhileActing([] { return showAlert(L"RTL", L"Cancel"); }, L"RTL", [&](HWND box) {
-    if (box == nullptr) return;
-    const int ids[3] = {AlertDlg::kHeadingId, AlertDlg::kIconId, AlertDlg::kButton2Id};
-    for (int i = 0; i < 3; ++i)
-      exStyles[i] = static_cast<DWORD>(::GetWindowLongPtrW(::GetDlgItem(box, ids[i]), GWL_EXSTYLE));
-    testkit::clickButton(box, AlertDlg::kButton1Id);
-  });
+  runWhileActing([] { return showAlert(L"RTL", L"Cancel"); }, L"RTL",
+                 [&](HWND box) {
+                   if (box == nullptr) return;
+                   const int ids[3] = {AlertDlg::kHeadingId, AlertDlg::kIconId, AlertDlg::kButton2Id};
+                   for (int i = 0; i < 3; ++i)
+                     exStyles[i] = static_cast<DWORD>(::GetWindowLongPtrW(::GetDlgItem(box, ids[i]), GWL_EXSTYLE));
+                   testkit::clickButton(box, AlertDlg::kButton1Id);
+                 });
   for (DWORD exStyle : exStyles) EXPECT_TRUE(exStyle & WS_EX_RTLREADING);
 }
 

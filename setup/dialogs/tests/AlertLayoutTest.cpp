@@ -36,11 +36,11 @@ TEST(AlertLayout, MeasuresOneLineUntilTheLimitThenWraps) {
   };
   const Case cases[] = {
       {L"", {0, 0}},
-      {L"abc", {300, 13}},                      // raised to the minimum
-      {std::wstring(60, L'x'), {380, 13}},     // 360 + 20, one line
-      {std::wstring(103, L'x'), {638, 13}},    // 618 + 20 reaches the limit: wrapped
-      {std::wstring(120, L'x'), {658, 26}},    // two lines at the limit, plus 20
-      {L"a\nb", {26, 26}},                      // a line feed always wraps; no minimum
+      {L"abc", {300, 13}},                   // raised to the minimum
+      {std::wstring(60, L'x'), {380, 13}},   // 360 + 20, one line
+      {std::wstring(103, L'x'), {638, 13}},  // 618 + 20 reaches the limit: wrapped
+      {std::wstring(120, L'x'), {658, 26}},  // two lines at the limit, plus 20
+      {L"a\nb", {26, 26}},                   // a line feed always wraps; no minimum
   };
   for (const Case& c : cases) {
     const SIZE size = MeasureText(c.text, 300, 638, fixedExtent);
@@ -89,23 +89,46 @@ TEST(AlertLayout, PositionsAndSizes) {
   const LayoutCase cases[] = {
       {"error with one button: 300 + 62 wide, heading centred on the icon",
        input(L"Error", L"", L"OK"),
-       {362, 99}, {52, 20, 352, 33}, {52, 53, 52, 53}, {{272, 63, 352, 87}, {}, {}}, 638},
+       {362, 99},
+       {52, 20, 352, 33},
+       {52, 53, 52, 53},
+       {{272, 63, 352, 87}, {}, {}},
+       638},
       {"question with two buttons: button 2 rightmost, 10 apart",
        input(L"Another product is already installed.", L"Remove it first.", L"OK", L"Cancel"),
-       {362, 122}, {52, 20, 352, 33}, {52, 53, 352, 66}, {{182, 86, 262, 110}, {272, 86, 352, 110}, {}}, 638},
+       {362, 122},
+       {52, 20, 352, 33},
+       {52, 53, 352, 66},
+       {{182, 86, 262, 110}, {272, 86, 352, 110}, {}},
+       638},
       {"three wide buttons raise the limit; button 3 at the left",
        input(std::wstring(200, L'h'), L"", wide, wide, wide),
-       {1980, 99}, {52, 20, 1272, 33}, {52, 53, 52, 53},
-       {{680, 63, 1320, 87}, {1330, 63, 1970, 87}, {10, 63, 650, 87}}, 1980},
+       {1980, 99},
+       {52, 20, 1272, 33},
+       {52, 53, 52, 53},
+       {{680, 63, 1320, 87}, {1330, 63, 1970, 87}, {10, 63, 650, 87}},
+       1980},
       {"a heading with a line feed wraps; two lines still centre on the icon",
        input(L"Line one\nLine two", L"", L"OK"),
-       {140, 99}, {52, 13, 120, 39}, {52, 52, 52, 52}, {{50, 62, 130, 86}, {}, {}}, 638},
+       {140, 99},
+       {52, 13, 120, 39},
+       {52, 52, 52, 52},
+       {{50, 62, 130, 86}, {}, {}},
+       638},
       {"a heading reaching the limit wraps at it",
        input(std::wstring(120, L'x'), L"Body", L"OK"),
-       {720, 122}, {52, 13, 710, 39}, {52, 52, 352, 65}, {{630, 85, 710, 109}, {}, {}}, 638},
+       {720, 122},
+       {52, 13, 710, 39},
+       {52, 52, 352, 65},
+       {{630, 85, 710, 109}, {}, {}},
+       638},
       {"a tall heading starts at 10",
        input(L"a\nb\nc", L"", L"OK"),
-       {140, 106}, {52, 10, 78, 49}, {52, 59, 52, 59}, {{50, 69, 130, 93}, {}, {}}, 638},
+       {140, 106},
+       {52, 10, 78, 49},
+       {52, 59, 52, 59},
+       {{50, 69, 130, 93}, {}, {}},
+       638},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);

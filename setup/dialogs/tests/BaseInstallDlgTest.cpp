@@ -47,8 +47,8 @@ TEST_F(BaseInstallDlgTest, BackAndNextLabelsPerLanguage) {
   const Case cases[] = {
       {false, Kestro::kLanguageEnglish, L"< &Back", L"&Next >"},  // mnemonics only in English
       {false, 1, L"< Back", L"Next >"},
-      {true, Kestro::kLanguageArabic, L"Back >", L"< Next"},      // arrows reversed
-      {true, Kestro::kLanguageEnglish, L"Back >", L"< Next"},     // right-to-left is tested first
+      {true, Kestro::kLanguageArabic, L"Back >", L"< Next"},   // arrows reversed
+      {true, Kestro::kLanguageEnglish, L"Back >", L"< Next"},  // right-to-left is tested first
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BaseInstallDlg::backLabel(c.rightToLeft, c.language).str(), c.back);
@@ -145,18 +145,19 @@ TEST_F(BaseInstallDlgTest, PageResultForEveryWayOfLeaving) {
 TEST_F(BaseInstallDlgTest, SystemMenuKeepsRestoreSizeMaximizeGreyed) {
   TestPage page;
   UINT states[3] = {};
-  runWhileActing([&] { return static_cast<int>(page.DoModal()); }, title().c_str(), [&](HWND p) {
-    if (p == nullptr) return;
-    HMENU menu = ::GetSystemMenu(p, FALSE);
-    // Twice: the items are greyed every time the menu opens.
-    for (int i = 0; i < 2; ++i) {
-      ::EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | MF_ENABLED);
-      ::SendMessageW(p, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
-    }
-    const UINT commands[3] = {SC_RESTORE, SC_SIZE, SC_MAXIMIZE};
-    for (int i = 0; i < 3; ++i) states[i] = ::GetMenuState(menu, commands[i], MF_BYCOMMAND);
-    testkit::clickButton(p, IDCANCEL);
-  });
+  runWhileActing([&] { return static_cast<int>(page.DoModal()); }, title().c_str(),
+                 [&](HWND p) {
+                   if (p == nullptr) return;
+                   HMENU menu = ::GetSystemMenu(p, FALSE);
+                   // Twice: the items are greyed every time the menu opens.
+                   for (int i = 0; i < 2; ++i) {
+                     ::EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | MF_ENABLED);
+                     ::SendMessageW(p, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+                   }
+                   const UINT commands[3] = {SC_RESTORE, SC_SIZE, SC_MAXIMIZE};
+                   for (int i = 0; i < 3; ++i) states[i] = ::GetMenuState(menu, commands[i], MF_BYCOMMAND);
+                   testkit::clickButton(p, IDCANCEL);
+                 });
   for (UINT state : states) {
     EXPECT_NE(state, static_cast<UINT>(-1));
     EXPECT_TRUE(state & MF_GRAYED);
@@ -171,17 +172,18 @@ TEST_F(BaseInstallDlgTest, Product43PaintsItsSeparatorLinesInItsColour) {
     DWORD lineStyle = 0;
     LOGBRUSH brush{};
     const std::wstring caption = Kestro::OemProduct::displayName(product, 7, 0);
-    runWhileActing([&] { return static_cast<int>(page.DoModal()); }, caption.c_str(), [&](HWND p) {
-      if (p == nullptr) return;
-      HWND line = ::GetDlgItem(p, 11001);
-      lineStyle = static_cast<DWORD>(::GetWindowLongPtrW(line, GWL_STYLE));
-      HDC dc = ::GetDC(line);
-      auto answer = reinterpret_cast<HBRUSH>(
-          ::SendMessageW(p, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(line)));
-      ::ReleaseDC(line, dc);
-      if (answer != nullptr) ::GetObjectW(answer, sizeof brush, &brush);
-      testkit::clickButton(p, IDCANCEL);
-    });
+    runWhileActing([&] { return static_cast<int>(page.DoModal()); }, caption.c_str(),
+                   [&](HWND p) {
+                     if (p == nullptr) return;
+                     HWND line = ::GetDlgItem(p, 11001);
+                     lineStyle = static_cast<DWORD>(::GetWindowLongPtrW(line, GWL_STYLE));
+                     HDC dc = ::GetDC(line);
+                     auto answer = reinterpret_cast<HBRUSH>(::SendMessageW(
+                         p, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(line)));
+                     ::ReleaseDC(line, dc);
+                     if (answer != nullptr) ::GetObjectW(answer, sizeof brush, &brush);
+                     testkit::clickButton(p, IDCANCEL);
+                   });
     if (product == 43) {
       EXPECT_TRUE(page.LineBrushMade());
       EXPECT_EQ(lineStyle & 0x1F, static_cast<DWORD>(SS_GRAYRECT & ~0x5));
@@ -197,11 +199,12 @@ TEST_F(BaseInstallDlgTest, GermanPageHasNoMnemonics) {
   dialogs_test::ScopedLanguage german(1);
   TestPage page;
   PageState s;
-  runWhileActing([&] { return static_cast<int>(page.DoModal()); }, title().c_str(), [&](HWND p) {
-    if (p == nullptr) return;
-    s = readPage(p);
-    testkit::clickButton(p, IDCANCEL);
-  });
+  runWhileActing([&] { return static_cast<int>(page.DoModal()); }, title().c_str(),
+                 [&](HWND p) {
+                   if (p == nullptr) return;
+                   s = readPage(p);
+                   testkit::clickButton(p, IDCANCEL);
+                 });
   EXPECT_EQ(s.cancel, (*Kestro::textTables[1])[Kestro::TextId::Cancel]);
   EXPECT_EQ(s.back, std::wstring(L"< ") + (*Kestro::textTables[1])[Kestro::TextId::Back]);
   EXPECT_EQ(s.next, std::wstring((*Kestro::textTables[1])[Kestro::TextId::Next]) + L" >");
@@ -216,14 +219,15 @@ TEST_F(BaseInstallDlgTest, ArabicPageReadsRightToLeft) {
   TestPage page;
   PageState s;
   DWORD pageExStyle = 0, titleExStyle = 0, nextExStyle = 0;
-  runWhileActing([&] { return static_cast<int>(page.DoModal()); }, title().c_str(), [&](HWND p) {
-    if (p == nullptr) return;
-    s = readPage(p);
-    pageExStyle = static_cast<DWORD>(::GetWindowLongPtrW(p, GWL_EXSTYLE));
-    titleExStyle = static_cast<DWORD>(::GetWindowLongPtrW(::GetDlgItem(p, 1008), GWL_EXSTYLE));
-    nextExStyle = static_cast<DWORD>(::GetWindowLongPtrW(::GetDlgItem(p, IDOK), GWL_EXSTYLE));
-    testkit::clickButton(p, IDCANCEL);
-  });
+  runWhileActing([&] { return static_cast<int>(page.DoModal()); }, title().c_str(),
+                 [&](HWND p) {
+                   if (p == nullptr) return;
+                   s = readPage(p);
+                   pageExStyle = static_cast<DWORD>(::GetWindowLongPtrW(p, GWL_EXSTYLE));
+                   titleExStyle = static_cast<DWORD>(::GetWindowLongPtrW(::GetDlgItem(p, 1008), GWL_EXSTYLE));
+                   nextExStyle = static_cast<DWORD>(::GetWindowLongPtrW(::GetDlgItem(p, IDOK), GWL_EXSTYLE));
+                   testkit::clickButton(p, IDCANCEL);
+                 });
   EXPECT_TRUE(pageExStyle & WS_EX_RTLREADING);
   EXPECT_TRUE(titleExStyle & WS_EX_RTLREADING);
   EXPECT_TRUE(nextExStyle & WS_EX_RTLREADING);

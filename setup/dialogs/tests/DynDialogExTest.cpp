@@ -21,10 +21,25 @@ namespace {
 using dialogs_test::runWhileActing;
 
 const wchar_t* const kAllClasses[] = {
-    L"BUTTON",          L"EDIT",           L"STATIC",          L"LISTBOX",           L"SCROLLBAR",
-    L"COMBOBOX",        L"msctls_updown32", L"msctls_progress32", L"msctls_trackbar32", L"msctls_hotkey32",
-    L"SysListView32",   L"SysTreeView32",  L"SysTabControl32", L"SysAnimate32",      L"RICHEDIT",
-    L"SysDateTimePick32", L"SysMonthCal32", L"SysIPAddress32",  L"ComboBoxEx32",
+    L"BUTTON",
+    L"EDIT",
+    L"STATIC",
+    L"LISTBOX",
+    L"SCROLLBAR",
+    L"COMBOBOX",
+    L"msctls_updown32",
+    L"msctls_progress32",
+    L"msctls_trackbar32",
+    L"msctls_hotkey32",
+    L"SysListView32",
+    L"SysTreeView32",
+    L"SysTabControl32",
+    L"SysAnimate32",
+    L"RICHEDIT",
+    L"SysDateTimePick32",
+    L"SysMonthCal32",
+    L"SysIPAddress32",
+    L"ComboBoxEx32",
 };
 
 class DynDialogExTest : public ::testing::Test {
@@ -191,16 +206,17 @@ TEST_F(DynDialogExTest, ItemsExchangeTheirVariablesOnOk) {
   dialog.AddItem(L"msctls_trackbar32", L"", WS_CHILD | WS_VISIBLE, 0, nullptr, &slider, 722);
   std::wstring shown;
   bool checkedShown = false;
-  const int result = runWhileActing([&] { return static_cast<int>(dialog.DoModal()); }, L"Exchange", [&](HWND box) {
-    if (box == nullptr) return;
-    Sleep(100);
-    shown = dialogs_test::text(::GetDlgItem(box, 720));
-    checkedShown = ::SendDlgItemMessageW(box, 721, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    ::SetDlgItemTextW(box, 720, L"after");
-    ::SendDlgItemMessageW(box, 721, BM_SETCHECK, BST_UNCHECKED, 0);
-    ::SendDlgItemMessageW(box, 722, TBM_SETPOS, TRUE, 42);
-    testkit::clickButton(box, IDOK);
-  });
+  const int result = runWhileActing([&] { return static_cast<int>(dialog.DoModal()); }, L"Exchange",
+                                    [&](HWND box) {
+                                      if (box == nullptr) return;
+                                      Sleep(100);
+                                      shown = dialogs_test::text(::GetDlgItem(box, 720));
+                                      checkedShown = ::SendDlgItemMessageW(box, 721, BM_GETCHECK, 0, 0) == BST_CHECKED;
+                                      ::SetDlgItemTextW(box, 720, L"after");
+                                      ::SendDlgItemMessageW(box, 721, BM_SETCHECK, BST_UNCHECKED, 0);
+                                      ::SendDlgItemMessageW(box, 722, TBM_SETPOS, TRUE, 42);
+                                      testkit::clickButton(box, IDOK);
+                                    });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(shown, L"before");
   EXPECT_TRUE(checkedShown);

@@ -89,13 +89,27 @@ struct TypeCase {
 };
 
 const TypeCase kTypeCases[] = {
-    {L"BUTTON", 128},           {L"EDIT", 129},          {L"STATIC", 130},
-    {L"LISTBOX", 131},          {L"SCROLLBAR", 132},     {L"COMBOBOX", 133},
-    {L"msctls_updown32", 134},  {L"msctls_progress32", 135}, {L"msctls_trackbar32", 136},
-    {L"msctls_hotkey32", 137},  {L"SysListView32", 138}, {L"SysTreeView32", 139},
-    {L"SysTabControl32", 140},  {L"SysAnimate32", 141},  {L"RICHEDIT", 142},
-    {L"SysDateTimePick32", 143}, {L"SysMonthCal32", 144}, {L"SysIPAddress32", 145},
-    {L"ComboBoxEx32", 146},     {L"Button", 0},          {L"MyOwnClass", 0},
+    {L"BUTTON", 128},
+    {L"EDIT", 129},
+    {L"STATIC", 130},
+    {L"LISTBOX", 131},
+    {L"SCROLLBAR", 132},
+    {L"COMBOBOX", 133},
+    {L"msctls_updown32", 134},
+    {L"msctls_progress32", 135},
+    {L"msctls_trackbar32", 136},
+    {L"msctls_hotkey32", 137},
+    {L"SysListView32", 138},
+    {L"SysTreeView32", 139},
+    {L"SysTabControl32", 140},
+    {L"SysAnimate32", 141},
+    {L"RICHEDIT", 142},
+    {L"SysDateTimePick32", 143},
+    {L"SysMonthCal32", 144},
+    {L"SysIPAddress32", 145},
+    {L"ComboBoxEx32", 146},
+    {L"Button", 0},
+    {L"MyOwnClass", 0},
 };
 
 TEST(DynDialogTemplate, EveryControlTypeIsWrittenWithItsClass) {
@@ -104,8 +118,8 @@ TEST(DynDialogTemplate, EveryControlTypeIsWrittenWithItsClass) {
   int i = 0;
   for (const TypeCase& c : kTypeCases) {
     RECT rect{i, 2 * i, i + 40, 2 * i + 10 + i};
-    dialog.AddTemplateItem(c.className, (L"T" + std::to_wstring(i)).c_str(), WS_CHILD | WS_VISIBLE | i, 0x10 * i,
-                           &rect, 500 + i);
+    dialog.AddTemplateItem(c.className, (L"T" + std::to_wstring(i)).c_str(), WS_CHILD | WS_VISIBLE | i, 0x10 * i, &rect,
+                           500 + i);
     ++i;
   }
   const std::vector<BYTE> bytes = dialog.Bytes();
@@ -222,12 +236,18 @@ TEST(DynDialogTemplate, DataKindFollowsTypeAndStyle) {
     Kind kind;
   };
   const Case cases[] = {
-      {128, BS_AUTORADIOBUTTON, Kind::radioIndex}, {128, BS_AUTOCHECKBOX, Kind::checkState},
-      {128, BS_PUSHBUTTON, Kind::control},         {129, 0, Kind::text},
-      {130, 0, Kind::text},                        {132, 0, Kind::scrollPos},
-      {136, 0, Kind::sliderPos},                   {143, DTS_TIMEFORMAT, Kind::time64},
-      {143, 0, Kind::dateTime},                    {144, 0, Kind::dateTime},
-      {138, 0, Kind::control},                     {0, 0, Kind::none},
+      {128, BS_AUTORADIOBUTTON, Kind::radioIndex},
+      {128, BS_AUTOCHECKBOX, Kind::checkState},
+      {128, BS_PUSHBUTTON, Kind::control},
+      {129, 0, Kind::text},
+      {130, 0, Kind::text},
+      {132, 0, Kind::scrollPos},
+      {136, 0, Kind::sliderPos},
+      {143, DTS_TIMEFORMAT, Kind::time64},
+      {143, 0, Kind::dateTime},
+      {144, 0, Kind::dateTime},
+      {138, 0, Kind::control},
+      {0, 0, Kind::none},
   };
   for (const Case& c : cases) EXPECT_EQ(CDynDialogItemEx::DataKindOf(c.type, c.style), c.kind) << c.type;
 }

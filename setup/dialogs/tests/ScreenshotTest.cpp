@@ -18,9 +18,9 @@
 
 namespace {
 
-using Kestro::TextId;
-using Kestro::Q5String;
 using dialogs_test::runWhileActing;
+using Kestro::Q5String;
+using Kestro::TextId;
 
 // The page base as the welcome page uses it: a title on the banner.
 class TitledPage : public BaseInstallDlg {
@@ -69,11 +69,12 @@ void shootLanguage(int language, const std::wstring& tag) {
 
   TitledPage page;
   bool pageShot = false;
-  runWhileActing([&] { return static_cast<int>(page.DoModal()); }, caption.c_str(), [&](HWND window) {
-    if (window == nullptr) return;
-    captureAfterPaint(window, L"page_" + tag, pageShot);
-    testkit::clickButton(window, IDCANCEL);
-  });
+  runWhileActing([&] { return static_cast<int>(page.DoModal()); }, caption.c_str(),
+                 [&](HWND window) {
+                   if (window == nullptr) return;
+                   captureAfterPaint(window, L"page_" + tag, pageShot);
+                   testkit::clickButton(window, IDCANCEL);
+                 });
   EXPECT_EQ(page.pageResult, BaseInstallDlg::kPageCancel);
   EXPECT_TRUE(pageShot);
 }

@@ -25,12 +25,15 @@ TEST(InstallProgress, InstallPhaseFillsFromWhereTheBarStandsAndNeverPassesFull)
 {
     InstallProgress progress;
     int barReads = 0;
-    auto bar = [&] { ++barReads; return 100; };
+    auto bar = [&] {
+        ++barReads;
+        return 100;
+    };
     progress.beginInstall();
     progress.reset(0, 1000);
-    EXPECT_EQ(progress.addTicks(500, bar), 300);   // 100 + 500 * 400 / 1000
+    EXPECT_EQ(progress.addTicks(500, bar), 300);  // 100 + 500 * 400 / 1000
     EXPECT_EQ(progress.addTicks(0, bar), -1);
-    EXPECT_EQ(progress.addTicks(1, bar), -1);       // 300.4 rounds to the same position: not posted again
+    EXPECT_EQ(progress.addTicks(1, bar), -1);  // 300.4 rounds to the same position: not posted again
     EXPECT_EQ(progress.addTicks(499, bar), 500);
     // Wine overshoots the total it announced: the bar stays full.
     EXPECT_EQ(progress.addTicks(4000, bar), -1);

@@ -61,18 +61,17 @@ void relayEverything(InstallWorker& worker)
 
 TEST(InstallWorker, RelaysEveryReportOnlyWhenAListenerIsSet)
 {
-    InstallWorker worker(L"C:\\old%s", L"C:\\100%\\Varlo", 0x10000, L"C:\\100%\\Varlo\\Install\\x", OemProduct(52, 7),
-                         L"2025081399");
+    InstallWorker worker(
+        L"C:\\old%s", L"C:\\100%\\Varlo", 0x10000, L"C:\\100%\\Varlo\\Install\\x", OemProduct(52, 7), L"2025081399");
     relayEverything(worker);  // no listener yet: nothing happens
 
     Listener listener;
     worker.setListener(&listener);
     relayEverything(worker);
     EXPECT_EQ(listener.events,
-              (std::vector<std::wstring>{L"remove", L"install", L"range 0 4000", L"range 0 0", L"weight -3",
-                                         L"weighted", L"progress 25", L"status copying", L"prereq 2", L"stop",
-                                         L"start QEN", L"initialize", L"failed 1 Registry:TAVRO:Path 1",
-                                         L"restart"}));
+        (std::vector<std::wstring> {L"remove", L"install", L"range 0 4000", L"range 0 0", L"weight -3", L"weighted",
+            L"progress 25", L"status copying", L"prereq 2", L"stop", L"start QEN", L"initialize",
+            L"failed 1 Registry:TAVRO:Path 1", L"restart"}));
 }
 
 TEST(InstallWorker, KeepsFoldersVerbatimAndTheDateToEightCharacters)

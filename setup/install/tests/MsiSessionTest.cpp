@@ -52,8 +52,8 @@ UINT WINAPI fakeInstall(LPCWSTR package, LPCWSTR commandLine)
 }
 UINT WINAPI fakeConfigure(LPCWSTR product, int level, INSTALLSTATE state, LPCWSTR commandLine)
 {
-    g_calls.log.push_back(L"configure " + std::wstring(product) + L" " + std::to_wstring(level) + L" " +
-                          std::to_wstring(state) + L" " + commandLine);
+    g_calls.log.push_back(L"configure " + std::wstring(product) + L" " + std::to_wstring(level) + L" "
+        + std::to_wstring(state) + L" " + commandLine);
     return 1605;
 }
 UINT WINAPI fakeReinstall(LPCWSTR product, DWORD mode)
@@ -67,8 +67,8 @@ int WINAPI fakeMessageBox(HWND, LPCWSTR text, LPCWSTR caption, UINT style, WORD 
     g_calls.lastLanguage = language;
     return IDRETRY;
 }
-const MsiFunctions kFake = {fakeSetInternalUI, fakeSetExternalUI, fakeEnableLog, fakeInstall,
-                            fakeConfigure,     fakeReinstall,     fakeMessageBox};
+const MsiFunctions kFake
+    = {fakeSetInternalUI, fakeSetExternalUI, fakeEnableLog, fakeInstall, fakeConfigure, fakeReinstall, fakeMessageBox};
 
 struct RecordingListener : MsiExternalUIListener {
     std::vector<std::wstring> events;
@@ -84,7 +84,6 @@ struct RecordingListener : MsiExternalUIListener {
     void msiReserved(int32_t) override { events.push_back(L"reserved"); }
     void msiStatusText(const wchar_t* text) override { events.push_back(L"status " + std::wstring(text)); }
 };
-
 
 class MsiSessionTest : public ::testing::Test {
 protected:
@@ -115,8 +114,7 @@ TEST(MsiFunctions, AreBoundByTheirOrdinals)
     EXPECT_EQ(reinterpret_cast<FARPROC>(functions.setExternalUI), GetProcAddress(msi, "MsiSetExternalUIW"));
     EXPECT_EQ(reinterpret_cast<FARPROC>(functions.enableLog), GetProcAddress(msi, "MsiEnableLogW"));
     EXPECT_EQ(reinterpret_cast<FARPROC>(functions.installProduct), GetProcAddress(msi, "MsiInstallProductW"));
-    EXPECT_EQ(reinterpret_cast<FARPROC>(functions.configureProductEx),
-              GetProcAddress(msi, "MsiConfigureProductExW"));
+    EXPECT_EQ(reinterpret_cast<FARPROC>(functions.configureProductEx), GetProcAddress(msi, "MsiConfigureProductExW"));
     EXPECT_EQ(reinterpret_cast<FARPROC>(functions.reinstallProduct), GetProcAddress(msi, "MsiReinstallProductW"));
     EXPECT_NE(functions.installProduct, nullptr);
 }
@@ -129,7 +127,7 @@ TEST_F(MsiSessionTest, SessionInstallsItsHandlerForItsLifetime)
         EXPECT_EQ(g_calls.filter, 0x403u);
         EXPECT_EQ(g_calls.context, &session);
     }
-    EXPECT_EQ(g_calls.log, (std::vector<std::wstring>{L"internalUI 2", L"externalUI set", L"externalUI cleared"}));
+    EXPECT_EQ(g_calls.log, (std::vector<std::wstring> {L"internalUI 2", L"externalUI set", L"externalUI cleared"}));
 }
 
 TEST_F(MsiSessionTest, HandlerAnswersEachMessageType)
@@ -139,13 +137,13 @@ TEST_F(MsiSessionTest, HandlerAnswersEachMessageType)
         INSTALLMESSAGE type;
         int result;
     };
-    for (const Case& test : {Case{INSTALLMESSAGE_USER, 1}, Case{INSTALLMESSAGE_INFO, 1},
-                             Case{INSTALLMESSAGE_FILESINUSE, 0}, Case{INSTALLMESSAGE_RESOLVESOURCE, 0},
-                             Case{INSTALLMESSAGE_OUTOFDISKSPACE, 1}, Case{INSTALLMESSAGE_ACTIONSTART, 1},
-                             Case{INSTALLMESSAGE_ACTIONDATA, 1}, Case{INSTALLMESSAGE_PROGRESS, 1},
-                             Case{INSTALLMESSAGE_COMMONDATA, 1}, Case{INSTALLMESSAGE_INITIALIZE, 1},
-                             Case{INSTALLMESSAGE_TERMINATE, 1}, Case{INSTALLMESSAGE_SHOWDIALOG, 1},
-                             Case{static_cast<INSTALLMESSAGE>(0x0F000000), 0}})
+    for (const Case& test :
+        {Case {INSTALLMESSAGE_USER, 1}, Case {INSTALLMESSAGE_INFO, 1}, Case {INSTALLMESSAGE_FILESINUSE, 0},
+            Case {INSTALLMESSAGE_RESOLVESOURCE, 0}, Case {INSTALLMESSAGE_OUTOFDISKSPACE, 1},
+            Case {INSTALLMESSAGE_ACTIONSTART, 1}, Case {INSTALLMESSAGE_ACTIONDATA, 1},
+            Case {INSTALLMESSAGE_PROGRESS, 1}, Case {INSTALLMESSAGE_COMMONDATA, 1}, Case {INSTALLMESSAGE_INITIALIZE, 1},
+            Case {INSTALLMESSAGE_TERMINATE, 1}, Case {INSTALLMESSAGE_SHOWDIALOG, 1},
+            Case {static_cast<INSTALLMESSAGE>(0x0F000000), 0}})
         EXPECT_EQ(send(session, test.type, L"x"), test.result) << std::hex << test.type;
     EXPECT_EQ(MsiSession::msiExternalUiHandler(&session, INSTALLMESSAGE_USER, nullptr), 0);
     EXPECT_EQ(MsiSession::msiExternalUiHandler(nullptr, INSTALLMESSAGE_USER, L"x"), 0);
@@ -154,8 +152,8 @@ TEST_F(MsiSessionTest, HandlerAnswersEachMessageType)
     EXPECT_EQ(send(session, INSTALLMESSAGE_ERROR, L"disk", MB_RETRYCANCEL | MB_ICONERROR), IDRETRY);
     EXPECT_EQ(send(session, INSTALLMESSAGE_FATALEXIT, L"fatal", MB_OK), IDRETRY);
     EXPECT_EQ(send(session, INSTALLMESSAGE_WARNING, L"careful", MB_OKCANCEL), IDRETRY);
-    EXPECT_EQ(g_calls.log, (std::vector<std::wstring>{L"box Error disk 21", L"box FatalError fatal 0",
-                                                      L"box Warning careful 1"}));
+    EXPECT_EQ(g_calls.log,
+        (std::vector<std::wstring> {L"box Error disk 21", L"box FatalError fatal 0", L"box Warning careful 1"}));
 }
 
 TEST_F(MsiSessionTest, LanguageOfCommonDataReachesErrorBoxes)
@@ -174,22 +172,22 @@ TEST_F(MsiSessionTest, ProgressRecordsBecomeResetsWeightsAndTicks)
     MsiSession session;
     RecordingListener listener;
     session.setListener(&listener);
-    send(session, INSTALLMESSAGE_ACTIONDATA, L"a");            // no phase yet: nothing
-    send(session, INSTALLMESSAGE_PROGRESS, L"1: 2 2: 10 ");     // no phase yet: nothing
+    send(session, INSTALLMESSAGE_ACTIONDATA, L"a");                      // no phase yet: nothing
+    send(session, INSTALLMESSAGE_PROGRESS, L"1: 2 2: 10 ");              // no phase yet: nothing
     send(session, INSTALLMESSAGE_PROGRESS, L"1: 0 2: 100 3: 0 4: 1 ");   // script generation
     send(session, INSTALLMESSAGE_PROGRESS, L"1: 0 2: 5000 3: 0 4: 0 ");  // execution
     send(session, INSTALLMESSAGE_PROGRESS, L"1: 1 2: 7 3: 0 ");
-    send(session, INSTALLMESSAGE_ACTIONDATA, L"a");            // action data does not step
+    send(session, INSTALLMESSAGE_ACTIONDATA, L"a");  // action data does not step
     send(session, INSTALLMESSAGE_PROGRESS, L"1: 1 2: 7 3: 1 ");
     send(session, INSTALLMESSAGE_ACTIONDATA, L"a");
     send(session, INSTALLMESSAGE_PROGRESS, L"1: 2 2: 250 ");
-    send(session, INSTALLMESSAGE_PROGRESS, L"1: 3 2: 99 ");    // addition: ignored
-    send(session, INSTALLMESSAGE_PROGRESS, L"1: 0 2: 40 3: 1 4: 0 ");   // backward phase (rollback)
+    send(session, INSTALLMESSAGE_PROGRESS, L"1: 3 2: 99 ");            // addition: ignored
+    send(session, INSTALLMESSAGE_PROGRESS, L"1: 0 2: 40 3: 1 4: 0 ");  // backward phase (rollback)
     send(session, INSTALLMESSAGE_PROGRESS, L"1: 1 2: 3 3: 1 ");
     send(session, INSTALLMESSAGE_PROGRESS, L"1: 2 2: 12 ");
-    EXPECT_EQ(listener.events, (std::vector<std::wstring>{L"reset 0 0", L"reset 0 5000", L"weight 7",
-                                                          L"actiondata", L"ticks 250", L"reset 0 40", L"weight -3",
-                                                          L"ticks -12"}));
+    EXPECT_EQ(listener.events,
+        (std::vector<std::wstring> {L"reset 0 0", L"reset 0 5000", L"weight 7", L"actiondata", L"ticks 250",
+            L"reset 0 40", L"weight -3", L"ticks -12"}));
     EXPECT_FALSE(session.forward());
 }
 
@@ -199,15 +197,15 @@ TEST_F(MsiSessionTest, ProgressParserStopsAtTheEndOfItsText)
         const wchar_t* text;
         int parsed;
     };
-    for (const Case& test : {Case{L"", 0}, Case{L"1", 0}, Case{L"1:", 0}, Case{L"1: ", 0}, Case{L"1: x", 0},
-                             Case{L"1: 2", 1}, Case{L"1: 2 2:", 0}, Case{L"1: 0 2: 12", 1},
-                             Case{L"1: 0 2: 99999999999 3: 0", 1}, Case{L"7: 1", 0}, Case{L"1: 0 2: 1 3: 0 4: 1", 1}}) {
+    for (const Case& test : {Case {L"", 0}, Case {L"1", 0}, Case {L"1:", 0}, Case {L"1: ", 0}, Case {L"1: x", 0},
+             Case {L"1: 2", 1}, Case {L"1: 2 2:", 0}, Case {L"1: 0 2: 12", 1}, Case {L"1: 0 2: 99999999999 3: 0", 1},
+             Case {L"7: 1", 0}, Case {L"1: 0 2: 1 3: 0 4: 1", 1}}) {
         // The text ends right at a page that may not be read: a parser that
         // looks past the terminator faults.
         SYSTEM_INFO info;
         GetSystemInfo(&info);
-        auto* pages = static_cast<BYTE*>(
-            VirtualAlloc(nullptr, info.dwPageSize * 2, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        auto* pages
+            = static_cast<BYTE*>(VirtualAlloc(nullptr, info.dwPageSize * 2, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         ASSERT_NE(pages, nullptr);
         DWORD old = 0;
         VirtualProtect(pages + info.dwPageSize, info.dwPageSize, PAGE_NOACCESS, &old);
@@ -229,9 +227,9 @@ TEST_F(MsiSessionTest, InstallsDirectlyWithoutAProductCodeAndRemovesFirstWithOne
 {
     const std::wstring scratch = L"C:\\Varlo Test\\Install\\6.8.0(QEN68052)";
     const std::wstring target = L"C:\\Varlo Test";
-    const std::wstring install = L"install " + scratch + L"\\Varlo\\QEN.msi | TARGETDIR=\"" + target +
-                                 L"\" ARPSYSTEMCOMPONENT=1 UILevel=2 MsiLogging=v MsiLogFileLocation=\"" + target +
-                                 L"\\Install\\Install.log\" REBOOT=\"ReallySuppress\"";
+    const std::wstring install = L"install " + scratch + L"\\Varlo\\QEN.msi | TARGETDIR=\"" + target
+        + L"\" ARPSYSTEMCOMPONENT=1 UILevel=2 MsiLogging=v MsiLogFileLocation=\"" + target
+        + L"\\Install\\Install.log\" REBOOT=\"ReallySuppress\"";
     const std::wstring log = L"log 4096 " + target + L"\\Install\\Install.log 0";
     RecordingListener listener;
 
@@ -241,11 +239,11 @@ TEST_F(MsiSessionTest, InstallsDirectlyWithoutAProductCodeAndRemovesFirstWithOne
         session.setListener(&listener);
         g_calls.log.clear();
         g_calls.installResult = 3010;
-        EXPECT_EQ(session.removePreviousMsiProduct(scratch.c_str(), target.c_str(), L"QEN", L"Varlo", true,
-                                                   kReinstallRemoveThenInstall),
-                  3010u);
-        EXPECT_EQ(g_calls.log, (std::vector<std::wstring>{log, install}));
-        EXPECT_EQ(listener.events, (std::vector<std::wstring>{L"install"}));
+        EXPECT_EQ(session.removePreviousMsiProduct(
+                      scratch.c_str(), target.c_str(), L"QEN", L"Varlo", true, kReinstallRemoveThenInstall),
+            3010u);
+        EXPECT_EQ(g_calls.log, (std::vector<std::wstring> {log, install}));
+        EXPECT_EQ(listener.events, (std::vector<std::wstring> {L"install"}));
     }
 
     const wchar_t code[] = L"{6B0E2D3A-52C7-4E1B-9F0A-5A1E7C0D5201}";
@@ -256,20 +254,20 @@ TEST_F(MsiSessionTest, InstallsDirectlyWithoutAProductCodeAndRemovesFirstWithOne
         session.setListener(&listener);
         g_calls.log.clear();
         g_calls.installResult = 0;
-        EXPECT_EQ(session.removePreviousMsiProduct(scratch.c_str(), target.c_str(), L"QEN", L"Varlo", true,
-                                                   kReinstallRemoveThenInstall),
-                  0u);
-        EXPECT_EQ(g_calls.log, (std::vector<std::wstring>{std::wstring(L"configure ") + code +
-                                                              L" 65535 2 REBOOT=\"ReallySuppress\"",
-                                                          log, install}));
-        EXPECT_EQ(listener.events, (std::vector<std::wstring>{L"remove", L"install"}));
+        EXPECT_EQ(session.removePreviousMsiProduct(
+                      scratch.c_str(), target.c_str(), L"QEN", L"Varlo", true, kReinstallRemoveThenInstall),
+            0u);
+        EXPECT_EQ(g_calls.log,
+            (std::vector<std::wstring> {
+                std::wstring(L"configure ") + code + L" 65535 2 REBOOT=\"ReallySuppress\"", log, install}));
+        EXPECT_EQ(listener.events, (std::vector<std::wstring> {L"remove", L"install"}));
 
         g_calls.log.clear();
         listener.events.clear();
-        EXPECT_EQ(session.removePreviousMsiProduct(scratch.c_str(), target.c_str(), L"QEN", L"Varlo", true,
-                                                   kReinstallRepair),
-                  0u);
-        EXPECT_EQ(g_calls.log, (std::vector<std::wstring>{std::wstring(L"reinstall ") + code + L" 928"}));
+        EXPECT_EQ(
+            session.removePreviousMsiProduct(scratch.c_str(), target.c_str(), L"QEN", L"Varlo", true, kReinstallRepair),
+            0u);
+        EXPECT_EQ(g_calls.log, (std::vector<std::wstring> {std::wstring(L"reinstall ") + code + L" 928"}));
         EXPECT_TRUE(listener.events.empty());
     }
     writeFamilyValue(L"VarloVersionCode", nullptr);

@@ -179,8 +179,8 @@ protected:
     {
         MsiSession session;  // no internal UI, boxes recorded
         if (msiFunctions().configureProductEx)
-            msiFunctions().configureProductEx(kProductCode, INSTALLLEVEL_MAXIMUM, INSTALLSTATE_ABSENT,
-                                              L"REBOOT=\"ReallySuppress\"");
+            msiFunctions().configureProductEx(
+                kProductCode, INSTALLLEVEL_MAXIMUM, INSTALLSTATE_ABSENT, L"REBOOT=\"ReallySuppress\"");
     }
 
     // "<root>\dist\bin\Varlo.znx" holding the package and the runtimes.
@@ -194,7 +194,7 @@ protected:
         writer.file(L"QEN.msi", msi);
         if (withRuntimes)
             for (const wchar_t* name : {L"vcredist_v142\\vcredist_x64.exe", L"vcredist_v142\\vcredist_x86.exe",
-                                        L"vcredist_v80\\vcredist_x64.exe", L"vcredist_v80\\vcredist_x86.exe"})
+                     L"vcredist_v80\\vcredist_x64.exe", L"vcredist_v80\\vcredist_x86.exe"})
                 writer.file(name, runtime);
         return dist;
     }
@@ -203,8 +203,8 @@ protected:
 
     void runWorker(const std::wstring& dist, RecordingListener& listener, const std::wstring& scratch)
     {
-        InstallWorkerThread thread(L"InstallWorkerThread", L"", target_.c_str(), 0x10000, scratch.c_str(),
-                                   currentProduct, L"20250813");
+        InstallWorkerThread thread(
+            L"InstallWorkerThread", L"", target_.c_str(), 0x10000, scratch.c_str(), currentProduct, L"20250813");
         thread.setListener(&listener);
         thread.setSetupFolderForTesting(dist);
         ASSERT_TRUE(thread.run());
@@ -216,8 +216,8 @@ protected:
     {
         std::vector<std::wstring> result;
         for (const auto& run : standin::readLog(log_)) {
-            std::wstring program = run.commandLine.substr(0, run.commandLine.size() -
-                                                                  standin::argumentsOf(run.commandLine).size());
+            std::wstring program
+                = run.commandLine.substr(0, run.commandLine.size() - standin::argumentsOf(run.commandLine).size());
             if (program.find(L"\\" + fileName) != std::wstring::npos || program.rfind(fileName, 0) == 0)
                 result.push_back(standin::argumentsOf(run.commandLine));
         }
@@ -267,10 +267,13 @@ TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)
 {
     writeFamilyDword(L"SOFTWARE\\TAVRO", L"ProgramTypes", 0x1);
     // A player service of an earlier installation is stopped and deleted.
-    ASSERT_EQ(testkit::runProgram(L"\"" + testkit::programPath(L"standin_service.exe") + L"\" install " +
-                                  kPlayerService).exitCode, 0u);
-    ASSERT_EQ(testkit::runProgram(L"\"" + testkit::programPath(L"standin_service.exe") + L"\" start " +
-                                  kPlayerService).exitCode, 0u);
+    ASSERT_EQ(
+        testkit::runProgram(L"\"" + testkit::programPath(L"standin_service.exe") + L"\" install " + kPlayerService)
+            .exitCode,
+        0u);
+    ASSERT_EQ(testkit::runProgram(L"\"" + testkit::programPath(L"standin_service.exe") + L"\" start " + kPlayerService)
+                  .exitCode,
+        0u);
     ASSERT_EQ(vq7::win32::service_state(kPlayerService), static_cast<DWORD>(SERVICE_RUNNING));
 
     const std::wstring dist = makeDistribution(fixturePackage(), true);
@@ -278,15 +281,15 @@ TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)
     runWorker(dist, listener, scratch_);
 
     EXPECT_EQ(withoutStatus(listener.events),
-              (std::vector<std::wstring>{L"unpack", L"stop programs", L"prerequisite 0", L"prerequisite 1",
-                                         L"prerequisite 2", L"prerequisite 3", L"prerequisite 4", L"package QEN",
-                                         L"msi install", L"initialize program", L"succeeded"}));
+        (std::vector<std::wstring> {L"unpack", L"stop programs", L"prerequisite 0", L"prerequisite 1",
+            L"prerequisite 2", L"prerequisite 3", L"prerequisite 4", L"package QEN", L"msi install",
+            L"initialize program", L"succeeded"}));
     // Wine sends few progress records and may overshoot: every position the
     // installer's ticks lead to stays within the bar's range.
     std::printf("installer progress: %d resets, %d tick reports, at most %lld ticks beyond the total, "
                 "%zu bar positions\n",
-                listener.ranges, listener.tickReports, static_cast<long long>(listener.mostReportedBeyondTotal),
-                listener.tickPositions.size());
+        listener.ranges, listener.tickReports, static_cast<long long>(listener.mostReportedBeyondTotal),
+        listener.tickPositions.size());
     EXPECT_GE(listener.ranges, 1);
     expectWithinTheBar(listener.tickPositions);
     EXPECT_TRUE(g_boxes.empty());
@@ -295,8 +298,8 @@ TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)
     // The package's content, unpacked and installed.
     EXPECT_EQ(testkit::readFile(scratch_ + L"\\Varlo\\QEN.msi"), fixturePackage());
     for (const wchar_t* file : {L"Client\\Q5Client.exe", L"Client\\Q5ConfTool.exe", L"Client\\Q5Client.dat",
-                                L"Client\\service\\Q5HDPservice.exe", L"Client\\service\\mDNSResponder.exe",
-                                L"Client\\data\\strings.txt", L"Install\\Uninstall.exe", L"Install\\Cleaner.exe"})
+             L"Client\\service\\Q5HDPservice.exe", L"Client\\service\\mDNSResponder.exe", L"Client\\data\\strings.txt",
+             L"Install\\Uninstall.exe", L"Install\\Cleaner.exe"})
         EXPECT_TRUE(testkit::pathExists(target_ + L"\\" + file)) << file;
 
     // The family values, in the 32-bit view only.
@@ -306,9 +309,9 @@ TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)
     EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"Date"), std::wstring(L"20250813"));
     EXPECT_EQ(testkit::readRegDword(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"ProgramTypes"), 4097u);
     EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", L"VarloVersionCode"),
-              std::wstring(kProductCode));
-    EXPECT_EQ(testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO.QEN", L"Path", RegistryView::Wow64),
-              std::nullopt);
+        std::wstring(kProductCode));
+    EXPECT_EQ(
+        testkit::readRegString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO.QEN", L"Path", RegistryView::Wow64), std::nullopt);
 
     // Runtime installers, firewall rules and folder rights, as the tools saw them.
     const std::wstring runtimes = scratch_ + L"\\Varlo\\";
@@ -323,10 +326,9 @@ TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)
     EXPECT_NE(x64[1].find(L"/c:\"msiexec /i vcredist.msi /qn /norestart\""), std::wstring::npos) << x64[1];
     std::vector<std::wstring> programs;
     for (const auto& run : standin::readLog(log_)) programs.push_back(run.commandLine);
-    const std::vector<std::wstring> order = {runtimes + L"vcredist_v142\\vcredist_x64.exe",
-                                             runtimes + L"vcredist_v142\\vcredist_x86.exe",
-                                             runtimes + L"vcredist_v80\\vcredist_x64.exe",
-                                             runtimes + L"vcredist_v80\\vcredist_x86.exe"};
+    const std::vector<std::wstring> order
+        = {runtimes + L"vcredist_v142\\vcredist_x64.exe", runtimes + L"vcredist_v142\\vcredist_x86.exe",
+            runtimes + L"vcredist_v80\\vcredist_x64.exe", runtimes + L"vcredist_v80\\vcredist_x86.exe"};
     size_t found = 0;
     for (const auto& line : programs)
         if (found < order.size() && line.rfind(L"\"" + order[found] + L"\"", 0) == 0) ++found;
@@ -345,13 +347,14 @@ TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)
     EXPECT_TRUE(has(L"advfirewall firewall delete rule name=\"Bonjour\""));
     EXPECT_TRUE(has(L"advfirewall firewall delete rule name=\"service\\Q5HDPservice\""));
     EXPECT_TRUE(has(L"advfirewall firewall delete rule name=\"Q5Client.Service.Administration\""));
-    EXPECT_TRUE(has(L"advfirewall firewall add rule name=\"Q5Client\" dir=in action=allow program=\"" + target_ +
-                    L"\\Client\\Q5Client.exe\" enable=yes"));
+    EXPECT_TRUE(has(L"advfirewall firewall add rule name=\"Q5Client\" dir=in action=allow program=\"" + target_
+        + L"\\Client\\Q5Client.exe\" enable=yes"));
     EXPECT_TRUE(has(L"advfirewall firewall add rule name=\"Q5Client.Service.HDPlayer\" dir=in action=allow "
-                    L"program=\"" + target_ + L"\\Client\\service\\Q5HDPservice.exe\" enable=yes"));
+                    L"program=\""
+        + target_ + L"\\Client\\service\\Q5HDPservice.exe\" enable=yes"));
     EXPECT_EQ(argumentsOf(L"icacls.exe"),
-              (std::vector<std::wstring>{L"\"" + target_ + L"\" /T /Q /remove Everyone",
-                                         L"\"" + target_ + L"\" /T /Q /grant \"Authenticated Users\":(OI)(CI)F"}));
+        (std::vector<std::wstring> {L"\"" + target_ + L"\" /T /Q /remove Everyone",
+            L"\"" + target_ + L"\" /T /Q /grant \"Authenticated Users\":(OI)(CI)F"}));
     expectSystemTool(L"netsh.exe");
     expectSystemTool(L"icacls.exe");
 
@@ -366,9 +369,9 @@ TEST_F(PackageInstallerTest, InstallsTheFixtureDistributionThenUpgradesIt)
     RecordingListener again;
     runWorker(dist, again, scratch_);
     EXPECT_EQ(withoutStatus(again.events),
-              (std::vector<std::wstring>{L"unpack", L"stop programs", L"prerequisite 0", L"prerequisite 1",
-                                         L"prerequisite 2", L"prerequisite 3", L"prerequisite 4", L"package QEN",
-                                         L"msi remove", L"msi install", L"initialize program", L"succeeded"}));
+        (std::vector<std::wstring> {L"unpack", L"stop programs", L"prerequisite 0", L"prerequisite 1",
+            L"prerequisite 2", L"prerequisite 3", L"prerequisite 4", L"package QEN", L"msi remove", L"msi install",
+            L"initialize program", L"succeeded"}));
     expectWithinTheBar(again.tickPositions);
     EXPECT_FALSE(vq7::win32::service_exists(kPlayerService));
     EXPECT_TRUE(testkit::pathExists(target_ + L"\\Client\\Q5Client.exe"));
@@ -406,13 +409,13 @@ TEST_F(PackageInstallerTest, DamagedPackageOrMissingScratchFolderStopsBeforeInst
     }
     RecordingListener damaged;
     runWorker(dist, damaged, scratch_);
-    EXPECT_EQ(damaged.events, (std::vector<std::wstring>{L"unpack", L"error 7"}));
+    EXPECT_EQ(damaged.events, (std::vector<std::wstring> {L"unpack", L"error 7"}));
     EXPECT_FALSE(testkit::pathExists(target_ + L"\\Install\\escaped.txt"));
     EXPECT_FALSE(testkit::pathExists(scratch_ + L"\\escaped.txt"));
 
     RecordingListener missing;
     runWorker(dist, missing, root_ + L"\\no such folder");
-    EXPECT_EQ(missing.events, (std::vector<std::wstring>{L"unpack", L"error 1"}));
+    EXPECT_EQ(missing.events, (std::vector<std::wstring> {L"unpack", L"error 1"}));
     EXPECT_TRUE(standin::readLog(log_).empty());
 }
 

@@ -20,7 +20,6 @@ std::set<std::wstring> keys(const ProgramMap& map)
     return result;
 }
 
-
 // Wine enumerates no sessions; the caller's own session stands in for the
 // active user's.
 DWORD ownSessionOnly(std::vector<SessionInfo>& sessions)
@@ -49,18 +48,16 @@ BOOL WINAPI capturePost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 TEST(ProgramInstruction, ProgramTablesDependOnTheProduct)
 {
     const std::set<std::wstring> common = {L"Q5Client", L"Q5ConfTool", L"Q5RemoteSetup", L"Q5ProblemReporter",
-                                           L"Q5DumpFileUploader", L"service\\Q5HDPservice",
-                                           L"service\\mDNSResponder"};
-    const std::set<std::wstring> playAndReid = {L"Q5PlayService", L"extern\\Trailmark\\Trailmark_beClient",
-                                                L"extern\\Trailmark\\reid_becSub"};
+        L"Q5DumpFileUploader", L"service\\Q5HDPservice", L"service\\mDNSResponder"};
+    const std::set<std::wstring> playAndReid
+        = {L"Q5PlayService", L"extern\\Trailmark\\Trailmark_beClient", L"extern\\Trailmark\\reid_becSub"};
     struct Case {
         int32_t productId;
         bool hasPlayAndReid;
         bool hasPocketview;
     };
-    for (const Case& test : {Case{52, true, true}, Case{41, true, false}, Case{42, true, false},
-                             Case{47, true, false}, Case{1012, true, false}, Case{23, false, false},
-                             Case{0, false, false}}) {
+    for (const Case& test : {Case {52, true, true}, Case {41, true, false}, Case {42, true, false},
+             Case {47, true, false}, Case {1012, true, false}, Case {23, false, false}, Case {0, false, false}}) {
         SCOPED_TRACE(test.productId);
         ProgramInstructionQen instruction(test.productId);
         ProgramMap client;
@@ -76,22 +73,29 @@ TEST(ProgramInstruction, ProgramTablesDependOnTheProduct)
     }
     ProgramMap server;
     ProgramInstructionQen(52).serverPrograms(server);
-    EXPECT_EQ(server, (ProgramMap{{L"AdministrationService", L"Q5Client.Service.Administration"},
-                                  {L"MonitoringService", L"Q5Client.Service.Monitoring"},
-                                  {L"StreamingService", L"Q5Client.Service.Streaming"}}));
+    EXPECT_EQ(server,
+        (ProgramMap {{L"AdministrationService", L"Q5Client.Service.Administration"},
+            {L"MonitoringService", L"Q5Client.Service.Monitoring"},
+            {L"StreamingService", L"Q5Client.Service.Streaming"}}));
 
     ProgramMap map;
     programMapSet(map, L"Q5Client", L"old");
     programMapSet(map, L"Q5Client", L"new");
-    EXPECT_EQ(map, (ProgramMap{{L"Q5Client", L"new"}}));
+    EXPECT_EQ(map, (ProgramMap {{L"Q5Client", L"new"}}));
 }
 
 TEST(ProgramInstruction, StopArgumentFollowsTheInstalledBuild)
 {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"61000", L"/stop"},       {L"61001", L"--stop-all"}, {L"61002", L"--stop-all"},
-        {L"6100", L"/stop"},        {L"610012", L"--stop-all"}, {L"610009", L"/stop"},
-        {L"", L"/stop"},            {L"68052", L"--stop-all"},  {L"9", L"--stop-all"},
+        {L"61000", L"/stop"},
+        {L"61001", L"--stop-all"},
+        {L"61002", L"--stop-all"},
+        {L"6100", L"/stop"},
+        {L"610012", L"--stop-all"},
+        {L"610009", L"/stop"},
+        {L"", L"/stop"},
+        {L"68052", L"--stop-all"},
+        {L"9", L"--stop-all"},
     };
     for (const auto& [build, argument] : cases)
         EXPECT_STREQ(ProgramInstructionQen::clientStopArgument(build), argument) << build;
@@ -107,7 +111,7 @@ TEST(ProgramInstruction, FoldersFollowTheInstallFolder)
     EXPECT_EQ(instruction.serverFolder(), Q5String(L"C:\\Varlo\\Server"));
 }
 
-class ProgramInstructionRunTest : public StandinTest {};
+class ProgramInstructionRunTest : public StandinTest { };
 
 TEST_F(ProgramInstructionRunTest, ProgramsRunQuotedInTheirFolderAndMissingOnesCountAsDone)
 {
@@ -160,5 +164,5 @@ TEST_F(ProgramInstructionRunTest, StopProgramsBroadcastsThenStopsClientAndConfig
     EXPECT_EQ(g_broadcasts[0].lParam, 7);
     std::vector<std::wstring> arguments;
     for (const auto& run : runs()) arguments.push_back(standin::argumentsOf(run.commandLine));
-    EXPECT_EQ(arguments, (std::vector<std::wstring>{L"\"/stop\"", L"\"stop\"", L"\"--stop-all\"", L"\"stop\""}));
+    EXPECT_EQ(arguments, (std::vector<std::wstring> {L"\"/stop\"", L"\"stop\"", L"\"--stop-all\"", L"\"stop\""}));
 }

@@ -61,10 +61,10 @@ TEST_F(RegistryHelpersTest, StringReadsStopAtTheDataAndCheckTheType)
     EXPECT_EQ(readRegistryString(key_.c_str(), L"expand", text, KEY_READ, HKEY_LOCAL_MACHINE, 2), 0);
     EXPECT_EQ(text, L"%TEMP%");
     text = L"unchanged";
-    EXPECT_EQ(readRegistryString(key_.c_str(), L"dword", text, KEY_READ, HKEY_LOCAL_MACHINE, 2),
-              ERROR_UNSUPPORTED_TYPE);
-    EXPECT_EQ(readRegistryString(key_.c_str(), L"missing", text, KEY_READ, HKEY_LOCAL_MACHINE, 2),
-              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(
+        readRegistryString(key_.c_str(), L"dword", text, KEY_READ, HKEY_LOCAL_MACHINE, 2), ERROR_UNSUPPORTED_TYPE);
+    EXPECT_EQ(
+        readRegistryString(key_.c_str(), L"missing", text, KEY_READ, HKEY_LOCAL_MACHINE, 2), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(text, L"unchanged");
 }
 
@@ -82,8 +82,8 @@ TEST_F(RegistryHelpersTest, WritesInTheViewAsked)
 
     wchar_t buffer[32] = {};
     DWORD size = sizeof(buffer);
-    EXPECT_EQ(readRegistryValue({key_.c_str(), L"Path", buffer, &size, HKEY_LOCAL_MACHINE, KEY_READ | KEY_WOW64_32KEY}),
-              0);
+    EXPECT_EQ(
+        readRegistryValue({key_.c_str(), L"Path", buffer, &size, HKEY_LOCAL_MACHINE, KEY_READ | KEY_WOW64_32KEY}), 0);
     EXPECT_STREQ(buffer, L"C:\\Varlo");
     EXPECT_EQ(size, 18u);
 }

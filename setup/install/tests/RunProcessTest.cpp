@@ -8,7 +8,7 @@
 
 using namespace Kestro;
 
-class RunProcessTest : public StandinTest {};
+class RunProcessTest : public StandinTest { };
 
 TEST_F(RunProcessTest, StartsWaitsAndPassesTheShowCommandFolderAndEnvironment)
 {
@@ -63,23 +63,22 @@ TEST_F(RunProcessTest, WaitModesAndTimeOuts)
     EXPECT_EQ(runProcess(command.c_str(), nullptr, SW_SHOWNORMAL, RunWaitForInputIdle, INFINITE, nullptr), 0u);
     EXPECT_EQ(runningCopies(L"kestro-waiter.exe"), 3u);
 
-    while (runningCopies(L"kestro-waiter.exe") > 0)
-        ASSERT_EQ(terminateProcessByName(L"kestro-waiter.exe", 10000), 0u);
+    while (runningCopies(L"kestro-waiter.exe") > 0) ASSERT_EQ(terminateProcessByName(L"kestro-waiter.exe", 10000), 0u);
 }
 
 TEST_F(RunProcessTest, FailuresAreReportedNotCut)
 {
     EXPECT_EQ(runProcess((L"\"" + folder_ + L"\\missing.exe\"").c_str(), nullptr, SW_HIDE, 0, INFINITE, nullptr),
-              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+        static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 
     std::wstring program = recorderAt(folder_ + L"\\rec.exe");
     std::wstring tooLong = quotedCommandLine(program, std::wstring(40000, L'a'));
     EXPECT_EQ(runProcess(tooLong.c_str(), nullptr, SW_HIDE, 0, INFINITE, nullptr),
-              static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+        static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
     // 1500 characters: well within what Windows takes, passed whole.
     std::wstring longArguments(1500, L'b');
-    EXPECT_EQ(runProcess(quotedCommandLine(program, longArguments).c_str(), nullptr, SW_HIDE, 0, INFINITE, nullptr),
-              0u);
+    EXPECT_EQ(
+        runProcess(quotedCommandLine(program, longArguments).c_str(), nullptr, SW_HIDE, 0, INFINITE, nullptr), 0u);
     auto recorded = runs();
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(standin::argumentsOf(recorded[0].commandLine), longArguments);
@@ -96,8 +95,8 @@ TEST_F(RunProcessTest, QuotedProgramPathsCannotStartAShorterName)
     EXPECT_EQ(quotedCommandLine(L"C:\\a\"b.exe", L""), L"");
     EXPECT_EQ(quotedCommandLine(L"", L"/x"), L"");
 
-    EXPECT_EQ(runProcess(quotedCommandLine(program, L"--stop-all").c_str(), nullptr, SW_HIDE, 0, INFINITE, nullptr),
-              0u);
+    EXPECT_EQ(
+        runProcess(quotedCommandLine(program, L"--stop-all").c_str(), nullptr, SW_HIDE, 0, INFINITE, nullptr), 0u);
     EXPECT_EQ(runs().size(), 1u);
     EXPECT_TRUE(standin::readLog(folder_ + L"\\decoy.log").empty());
     SetEnvironmentVariableW(L"KESTRO_STANDIN_LOG_PROGRAM", nullptr);
@@ -176,12 +175,12 @@ TEST_F(RunProcessTest, RunsInEveryActiveSession)
     // The first failure ends the walk: the later active session gets nothing.
     g_sessions = {{ownSession() + 9, 0}, {ownSession(), 0}};
     EXPECT_EQ(runInActiveSessions(command.c_str(), nullptr, SW_HIDE, RunWaitForExit, true),
-              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+        static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(runs().size(), 1u);
 
     g_enumerateError = ERROR_ACCESS_DENIED;
     EXPECT_EQ(runInActiveSessions(command.c_str(), nullptr, SW_HIDE, RunWaitForExit, false),
-              static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
 TEST_F(RunProcessTest, FindsAndEndsProcessesByExecutableName)
@@ -231,7 +230,7 @@ TEST_F(RunProcessTest, RunsTheRuntimeInstallersInTheirCommandLineStyles)
     ASSERT_EQ(recorded.size(), 2u);
     EXPECT_EQ(recorded[0].commandLine, L"\"" + x64 + L"\" /quiet /norestart");
     EXPECT_EQ(recorded[1].commandLine,
-              L"\"" + x86 + L"\" /q:a /T:\"" + work + L"\" /c:\"msiexec /i vcredist.msi /qn /norestart\"");
+        L"\"" + x86 + L"\" /q:a /T:\"" + work + L"\" /c:\"msiexec /i vcredist.msi /qn /norestart\"");
     EXPECT_EQ(recorded[1].currentFolder + L"\\", installDir);
 
     EXPECT_FALSE(runVcredistQuiet(installDir.c_str(), L"missing.exe", SW_HIDE, nullptr));

@@ -43,7 +43,7 @@ protected:
 
     void expectOutsideUntouched() const
     {
-        EXPECT_EQ(testkit::namesIn(outside_), std::vector<std::wstring>{L"QEN.msi"});
+        EXPECT_EQ(testkit::namesIn(outside_), std::vector<std::wstring> {L"QEN.msi"});
         EXPECT_EQ(testkit::readFile(outside_ + L"\\QEN.msi"), "the planter's file");
     }
 
@@ -81,9 +81,9 @@ TEST_F(LinkedTreeTest, ReaderRefusesAPackageThatALinkWouldLeadOutside)
 {
     struct Case {
         const char* what;
-        const wchar_t* link;    // below the destination folder; empty: the destination itself
-        bool outsideIsFolder;   // the link points to the outside folder, else to its file
-        const wchar_t* entry;   // the package's second entry
+        const wchar_t* link;   // below the destination folder; empty: the destination itself
+        bool outsideIsFolder;  // the link points to the outside folder, else to its file
+        const wchar_t* entry;  // the package's second entry
     };
     const Case cases[] = {
         {"the destination folder is a link", L"", true, L"QEN.msi"},

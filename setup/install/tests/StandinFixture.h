@@ -21,8 +21,8 @@ protected:
     }
     void TearDown() override
     {
-        for (const wchar_t* name : {L"KESTRO_STANDIN_LOG", L"KESTRO_STANDIN_EXIT", L"KESTRO_STANDIN_SLEEP",
-                                    L"KESTRO_STANDIN_WINDOW"})
+        for (const wchar_t* name :
+            {L"KESTRO_STANDIN_LOG", L"KESTRO_STANDIN_EXIT", L"KESTRO_STANDIN_SLEEP", L"KESTRO_STANDIN_WINDOW"})
             SetEnvironmentVariableW(name, nullptr);
     }
 

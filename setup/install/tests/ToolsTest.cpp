@@ -44,7 +44,7 @@ TEST_F(ToolsTest, FirewallRulesAreAddedAndDeletedThroughNetsh)
     std::wstring program = folder_ + L"\\Program Files\\Varlo\\Q5Client.exe";
     recorderAt(program);
 
-    deleteFirewallRule(Q5String(), 30000);                                 // empty name: nothing
+    deleteFirewallRule(Q5String(), 30000);  // empty name: nothing
     addFirewallRule(Q5String(L"Varlo Client"), Q5String((folder_ + L"\\missing.exe").c_str()), 30000);  // no program
     deleteFirewallRule(Q5String(L"Varlo Client"), 30000);
     addFirewallRule(Q5String(L"Varlo Client"), Q5String(program.c_str()), 30000);
@@ -52,11 +52,12 @@ TEST_F(ToolsTest, FirewallRulesAreAddedAndDeletedThroughNetsh)
     deleteFirewallRule(Q5String(L"x\" dir=out name=\"y"), 30000);
     addFirewallRule(Q5String(L"x\" y"), Q5String(program.c_str()), 30000);
 
-    EXPECT_EQ(arguments(L"netsh.exe"), (std::vector<std::wstring>{
-                               L"advfirewall firewall delete rule name=\"Varlo Client\"",
-                               L"advfirewall firewall add rule name=\"Varlo Client\" dir=in action=allow program=\"" +
-                                   program + L"\" enable=yes",
-                           }));
+    EXPECT_EQ(arguments(L"netsh.exe"),
+        (std::vector<std::wstring> {
+            L"advfirewall firewall delete rule name=\"Varlo Client\"",
+            L"advfirewall firewall add rule name=\"Varlo Client\" dir=in action=allow program=\"" + program
+                + L"\" enable=yes",
+        }));
     for (const auto& run : runs()) EXPECT_EQ(run.showCommand, SW_HIDE);
 }
 
@@ -72,12 +73,12 @@ TEST_F(ToolsTest, FolderRightsAreChangedThroughIcaclsInTheFolder)
     EXPECT_FALSE(removeEveryoneAccess(L""));
 
     EXPECT_EQ(arguments(L"icacls.exe"),
-              (std::vector<std::wstring>{
-                  L"\"" + installFolder + L"\" /T /Q /remove Everyone",
-                  L"\"" + installFolder + L"\" /T /Q /grant \"Authenticated Users\":(OI)(CI)F",
-                  // A final backslash is doubled so that it does not escape the closing quote.
-                  L"\"" + installFolder + L"\\\\\" /T /Q /grant \"Authenticated Users\":(OI)(CI)F",
-              }));
+        (std::vector<std::wstring> {
+            L"\"" + installFolder + L"\" /T /Q /remove Everyone",
+            L"\"" + installFolder + L"\" /T /Q /grant \"Authenticated Users\":(OI)(CI)F",
+            // A final backslash is doubled so that it does not escape the closing quote.
+            L"\"" + installFolder + L"\\\\\" /T /Q /grant \"Authenticated Users\":(OI)(CI)F",
+        }));
     auto recorded = runs();
     ASSERT_EQ(recorded.size(), 3u);
     EXPECT_EQ(recorded[0].currentFolder, installFolder);
@@ -106,7 +107,7 @@ std::optional<PolicyValue> readRawValue(HKEY root, const wchar_t* path, const wc
     RegCloseKey(key);
     if (result != ERROR_SUCCESS) return std::nullopt;
     data.resize(size);
-    return PolicyValue{type, data};
+    return PolicyValue {type, data};
 }
 
 std::optional<PolicyValue> readPolicy(HKEY root)
@@ -127,7 +128,7 @@ void writePolicy(HKEY root, std::optional<PolicyValue> value)
 
 PolicyValue dword(DWORD value)
 {
-    PolicyValue result{REG_DWORD, std::vector<BYTE>(4)};
+    PolicyValue result {REG_DWORD, std::vector<BYTE>(4)};
     memcpy(result.data.data(), &value, 4);
     return result;
 }
@@ -147,7 +148,7 @@ TEST(InstallerPolicy, EnablingAndRestoringPutsBackExactlyWhatWasThere)
         {"both already on", dword(1), dword(1), false, false},
         {"machine absent, user on", dword(1), std::nullopt, false, true},
         {"both absent", std::nullopt, std::nullopt, true, true},
-        {"other values", dword(7), PolicyValue{REG_SZ, {'1', 0, 0, 0}}, true, true},
+        {"other values", dword(7), PolicyValue {REG_SZ, {'1', 0, 0, 0}}, true, true},
         {"switched off", dword(0), dword(0), true, true},
     };
     for (const Case& c : cases) {
@@ -199,7 +200,7 @@ std::optional<PolicyValue> readRecord()
 void writeRecord(DWORD type, const std::vector<BYTE>& data)
 {
     testkit::writeRawRegValue(HKEY_LOCAL_MACHINE, kInstallerPolicyRecordKey, kInstallerPolicyRecordValue, type,
-                              data.data(), static_cast<DWORD>(data.size()));
+        data.data(), static_cast<DWORD>(data.size()));
 }
 
 class InstallerPolicyRecord : public ::testing::Test {
@@ -222,7 +223,7 @@ TEST(InstallerPolicyRecordFormat, RoundTripsAndRefusesEverythingElse)
     backup.recordKeyCreated = true;
     backup.user = {true, true, false, REG_SZ, {'1', 0, 0, 0}};
     backup.machine = {true, false, true, REG_NONE, {}};
-    const InstallerPolicyOwner owner{4242, 0x01DB123456789ABCull};
+    const InstallerPolicyOwner owner {4242, 0x01DB123456789ABCull};
     const std::vector<BYTE> bytes = encodeInstallerPolicyRecord(owner, backup);
 
     InstallerPolicyOwner readOwner;
@@ -230,7 +231,7 @@ TEST(InstallerPolicyRecordFormat, RoundTripsAndRefusesEverythingElse)
     ASSERT_TRUE(decodeInstallerPolicyRecord(bytes.data(), bytes.size(), readOwner, read));
     EXPECT_EQ(readOwner, owner);
     EXPECT_TRUE(read.recordKeyCreated);
-    for (auto [got, want] : {std::pair{&read.user, &backup.user}, std::pair{&read.machine, &backup.machine}}) {
+    for (auto [got, want] : {std::pair {&read.user, &backup.user}, std::pair {&read.machine, &backup.machine}}) {
         EXPECT_EQ(got->changed, want->changed);
         EXPECT_EQ(got->existed, want->existed);
         EXPECT_EQ(got->createdKey, want->createdKey);
@@ -306,11 +307,11 @@ TEST_F(InstallerPolicyRecord, AbandonedRecordIsPutBackOnlyWhenItsOwnerIsGone)
     const Case cases[] = {
         {"owner runs", self, AbandonedInstallerPolicy::kOwnerRunning},
         {"owner's id now names another process", {self.processId, self.creationTime + 1},
-         AbandonedInstallerPolicy::kRestored},
+            AbandonedInstallerPolicy::kRestored},
         {"no process of that id", {0xFFFFFFF0u, self.creationTime}, AbandonedInstallerPolicy::kRestored},
     };
     for (const Case& c : cases) {
-        writePolicy(HKEY_CURRENT_USER, PolicyValue{REG_SZ, {'o', 0, 'n', 0, 0, 0}});
+        writePolicy(HKEY_CURRENT_USER, PolicyValue {REG_SZ, {'o', 0, 'n', 0, 0, 0}});
         writePolicy(HKEY_LOCAL_MACHINE, std::nullopt);
         InstallerPolicyBackup backup;
         enableAlwaysInstallElevated(backup);
@@ -319,7 +320,7 @@ TEST_F(InstallerPolicyRecord, AbandonedRecordIsPutBackOnlyWhenItsOwnerIsGone)
 
         EXPECT_EQ(restoreAbandonedInstallerPolicy(), c.outcome) << c.what;
         if (c.outcome == AbandonedInstallerPolicy::kRestored) {
-            EXPECT_EQ(readPolicy(HKEY_CURRENT_USER), (PolicyValue{REG_SZ, {'o', 0, 'n', 0, 0, 0}})) << c.what;
+            EXPECT_EQ(readPolicy(HKEY_CURRENT_USER), (PolicyValue {REG_SZ, {'o', 0, 'n', 0, 0, 0}})) << c.what;
             EXPECT_EQ(readPolicy(HKEY_LOCAL_MACHINE), std::nullopt) << c.what;
             EXPECT_FALSE(readRecord().has_value()) << c.what;
         } else {
@@ -346,8 +347,8 @@ TEST_F(InstallerPolicyRecord, UnreadableRecordIsRemovedWithoutTouchingThePolicy)
     };
     const Case cases[] = {
         {"cut short", REG_BINARY, cut},
-        {"not binary", REG_DWORD, std::vector<BYTE>(reinterpret_cast<const BYTE*>(&zero),
-                                                    reinterpret_cast<const BYTE*>(&zero) + 4)},
+        {"not binary", REG_DWORD,
+            std::vector<BYTE>(reinterpret_cast<const BYTE*>(&zero), reinterpret_cast<const BYTE*>(&zero) + 4)},
         {"empty", REG_BINARY, {}},
     };
     for (const Case& c : cases) {

@@ -189,73 +189,87 @@ TEST_P(ZnxReaderTest, RefusesDamagedPackagesAndRemovesThePartialFile)
         std::function<std::string()> package;
     };
     const std::vector<Case> cases = {
-        {"wrong package magic", [] { std::ostringstream o; ZnxWriter(o, 0, false, "Zorv Packagf"); return o.str(); }},
+        {"wrong package magic",
+            [] {
+                std::ostringstream o;
+                ZnxWriter(o, 0, false, "Zorv Packagf");
+                return o.str();
+            }},
         {"ends inside the header", [&] { return good.substr(0, 20); }},
         {"ends inside a name", [&] { return good.substr(0, 32 + 2 + 3); }},
         {"ends inside a chunk", [&] { return good.substr(0, good.size() - 100); }},
         {"ends before the last chunk", [&] { return good.substr(0, good.size() - 1); }},
-        {"count larger than the entries", [&] {
-             std::ostringstream o;
-             ZnxWriter(o, 0xFFFFFFFFu).file(L"first.txt", "first");
-             return o.str();
-         }},
-        {"size larger than the chunks", [&] {
-             std::ostringstream o;
-             ZnxWriter w(o, 1);
-             w.entryHeader(L"second.bin", 0, 1000);
-             w.chunk("only ten b");
-             return o.str();
-         }},
-        {"huge size with one chunk", [&] {
-             std::ostringstream o;
-             ZnxWriter w(o, 1);
-             w.entryHeader(L"second.bin", 0, 0xFFFFFFF0u);
-             w.chunk("x");
-             return o.str();
-         }},
-        {"chunk overshoots the size", [&] {
-             std::ostringstream o;
-             ZnxWriter w(o, 2);
-             w.entryHeader(L"second.bin", 0, 5);
-             w.chunk("more than five bytes");
-             w.file(L"third.txt", "never");
-             return o.str();
-         }},
-        {"compressed length above 1 MiB", [&] {
-             std::ostringstream o;
-             ZnxWriter w(o, 1);
-             w.entryHeader(L"second.bin", 0, 10);
-             w.rawChunk(1048577, std::string(1048577, 'x'));
-             return o.str();
-         }},
-        {"compressed length zero", [&] {
-             std::ostringstream o;
-             ZnxWriter w(o, 1);
-             w.entryHeader(L"second.bin", 0, 10);
-             w.rawChunk(0, "");
-             return o.str();
-         }},
-        {"chunk that is no zlib stream", [&] {
-             std::ostringstream o;
-             ZnxWriter w(o, 1);
-             w.entryHeader(L"second.bin", 0, 10);
-             w.rawChunk(12, "not zlib....");
-             return o.str();
-         }},
-        {"chunk inflating past 512 KiB", [&] {
-             std::ostringstream o;
-             ZnxWriter w(o, 1);
-             w.entryHeader(L"second.bin", 0, 600000);
-             w.chunk(std::string(600000, 'a'));
-             return o.str();
-         }},
-        {"invalid kind", [&] {
-             std::ostringstream o;
-             ZnxWriter w(o, 1);
-             w.entryHeader(L"second.bin", 2, 1);
-             w.chunk("x");
-             return o.str();
-         }},
+        {"count larger than the entries",
+            [&] {
+                std::ostringstream o;
+                ZnxWriter(o, 0xFFFFFFFFu).file(L"first.txt", "first");
+                return o.str();
+            }},
+        {"size larger than the chunks",
+            [&] {
+                std::ostringstream o;
+                ZnxWriter w(o, 1);
+                w.entryHeader(L"second.bin", 0, 1000);
+                w.chunk("only ten b");
+                return o.str();
+            }},
+        {"huge size with one chunk",
+            [&] {
+                std::ostringstream o;
+                ZnxWriter w(o, 1);
+                w.entryHeader(L"second.bin", 0, 0xFFFFFFF0u);
+                w.chunk("x");
+                return o.str();
+            }},
+        {"chunk overshoots the size",
+            [&] {
+                std::ostringstream o;
+                ZnxWriter w(o, 2);
+                w.entryHeader(L"second.bin", 0, 5);
+                w.chunk("more than five bytes");
+                w.file(L"third.txt", "never");
+                return o.str();
+            }},
+        {"compressed length above 1 MiB",
+            [&] {
+                std::ostringstream o;
+                ZnxWriter w(o, 1);
+                w.entryHeader(L"second.bin", 0, 10);
+                w.rawChunk(1048577, std::string(1048577, 'x'));
+                return o.str();
+            }},
+        {"compressed length zero",
+            [&] {
+                std::ostringstream o;
+                ZnxWriter w(o, 1);
+                w.entryHeader(L"second.bin", 0, 10);
+                w.rawChunk(0, "");
+                return o.str();
+            }},
+        {"chunk that is no zlib stream",
+            [&] {
+                std::ostringstream o;
+                ZnxWriter w(o, 1);
+                w.entryHeader(L"second.bin", 0, 10);
+                w.rawChunk(12, "not zlib....");
+                return o.str();
+            }},
+        {"chunk inflating past 512 KiB",
+            [&] {
+                std::ostringstream o;
+                ZnxWriter w(o, 1);
+                w.entryHeader(L"second.bin", 0, 600000);
+                w.chunk(std::string(600000, 'a'));
+                return o.str();
+            }},
+        {"invalid kind",
+            [&] {
+                std::ostringstream o;
+                ZnxWriter w(o, 1);
+                w.entryHeader(L"second.bin", 2, 1);
+                w.chunk("x");
+                return o.str();
+            }},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
@@ -308,7 +322,7 @@ TEST_P(ZnxReaderTest, StopsAtADamagedChunkAndWritesNothingAfterIt)
     struct Case {
         const char* what;
         size_t damagedChunk;
-        bool notZlib;       // else a zlib stream whose checksum is wrong
+        bool notZlib;  // else a zlib stream whose checksum is wrong
         bool entryAfter;
     };
     const Case cases[] = {
@@ -375,7 +389,7 @@ struct TreeCase {
 
 class TreeBuilder {
 public:
-    explicit TreeBuilder(uint32_t entries) : writer_(out_, entries) {}
+    explicit TreeBuilder(uint32_t entries) : writer_(out_, entries) { }
     void file(const std::wstring& name, const std::string& content, size_t chunkSize = 524288)
     {
         writer_.file(name, content, chunkSize, 1);

@@ -7,8 +7,7 @@
 
 namespace znxtest {
 
-ZnxWriter::ZnxWriter(std::ostream& out, uint32_t entryCount, bool infoBlock, std::string_view packageMagic)
-    : out_(out)
+ZnxWriter::ZnxWriter(std::ostream& out, uint32_t entryCount, bool infoBlock, std::string_view packageMagic) : out_(out)
 {
     if (infoBlock) {
         raw("Zorv FileInf");
@@ -91,7 +90,8 @@ std::string packed(std::string_view content, int level)
     uLongf size = compressBound(static_cast<uLong>(content.size()));
     std::string bytes(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(bytes.data()), &size, reinterpret_cast<const Bytef*>(content.data()),
-                  static_cast<uLong>(content.size()), level) != Z_OK)
+            static_cast<uLong>(content.size()), level)
+        != Z_OK)
         throw std::runtime_error("compress2 failed");
     bytes.resize(size);
     return bytes;
@@ -102,7 +102,7 @@ std::string sampleContent(size_t size, uint32_t seed)
     // Words from a small vocabulary picked by a linear congruential sequence:
     // compresses roughly like program files and text do.
     static const char* const words[] = {"alpha ", "beta ", "gamma ", "delta\n", "0x1F2E ", "record ", "{}", "\t",
-                                        "install ", "client ", "service ", "\x01\x02\x03", "zz", "Q5 ", "path\\", "."};
+        "install ", "client ", "service ", "\x01\x02\x03", "zz", "Q5 ", "path\\", "."};
     std::string text;
     text.reserve(size + 16);
     uint32_t state = seed * 2654435761u + 1;

@@ -15,8 +15,8 @@ class ZnxWriter {
 public:
     // Writes the header at once: the optional information block, the package
     // magic (or the given bytes in its place) and the entry count.
-    ZnxWriter(std::ostream& out, uint32_t entryCount, bool infoBlock = false,
-              std::string_view packageMagic = "Zorv Package");
+    ZnxWriter(
+        std::ostream& out, uint32_t entryCount, bool infoBlock = false, std::string_view packageMagic = "Zorv Package");
 
     // A whole file entry: header, then chunks of at most chunkSize input bytes.
     void file(const std::wstring& name, std::string_view content, size_t chunkSize = 524288, int level = 6);
@@ -25,7 +25,7 @@ public:
 
     // The pieces, for forged entries.
     void entryHeader(const std::wstring& name, uint8_t kind, uint32_t declaredSize);
-    void chunk(std::string_view content, int level = 6);   // compressed length, then one zlib stream
+    void chunk(std::string_view content, int level = 6);  // compressed length, then one zlib stream
     void rawChunk(uint32_t declaredLength, std::string_view bytes);
     void raw(std::string_view bytes);
 

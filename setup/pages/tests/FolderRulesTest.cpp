@@ -23,11 +23,11 @@ TEST(FolderRules, SpaceIsCheckedOnTheFoldersDrive) {
     const wchar_t* folder;
     bool enough;
   } cases[] = {
-      {L"C:\\Varlo", true},             // exactly enough
-      {L"d:\\Varlo", false},            // one byte short
-      {L"  E:\\Apps\\App  ", true},     // blanks around it, other case
-      {L"F:\\Varlo", false},            // no such drive
-      {L"Apps\\Varlo", false},          // relative
+      {L"C:\\Varlo", true},              // exactly enough
+      {L"d:\\Varlo", false},             // one byte short
+      {L"  E:\\Apps\\App  ", true},      // blanks around it, other case
+      {L"F:\\Varlo", false},             // no such drive
+      {L"Apps\\Varlo", false},           // relative
       {L"\\\\server\\share\\x", false},  // network path
       {L"", false},
       {L"   ", false},

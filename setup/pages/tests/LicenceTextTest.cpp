@@ -25,7 +25,7 @@ TEST(LicenceText, FileIsReadWholeAndWithoutItsMark) {
   } cases[] = {
       {L"plain.txt", "Licence \xC3\xA9t\xC3\xA9", L"Licence \u00E9t\u00E9"},
       {L"marked.txt", mark + "Licence", L"Licence"},
-      {L"block.txt", block, std::wstring(4096, L'a')},             // ends on the following empty read
+      {L"block.txt", block, std::wstring(4096, L'a')},  // ends on the following empty read
       {L"block_marked.txt", mark + block + "b", std::wstring(4096, L'a') + L"b"},
       {L"empty.txt", "", L""},
       {L"mark_only.txt", mark, L""},

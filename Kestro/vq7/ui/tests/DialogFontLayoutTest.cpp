@@ -18,7 +18,10 @@ struct RightToLeftScope {
     ~RightToLeftScope() { Kestro::RightToLeft::instance().set(false); }
 };
 
-HFONT fontOf(HWND window) { return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)); }
+HFONT fontOf(HWND window)
+{
+    return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+}
 
 // The test dialog's own template applied to it.
 void layOut(dialog_font_layout& layout, HWND dialog, double scale = 96)
@@ -28,12 +31,15 @@ void layOut(dialog_font_layout& layout, HWND dialog, double scale = 96)
 
 LONG fontHeight(HFONT font)
 {
-    LOGFONTW logFont{};
+    LOGFONTW logFont {};
     GetObjectW(font, sizeof(logFont), &logFont);
     return logFont.lfHeight;
 }
 
-bool hasExStyle(HWND window, DWORD bits) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & bits) == bits; }
+bool hasExStyle(HWND window, DWORD bits)
+{
+    return (GetWindowLongPtrW(window, GWL_EXSTYLE) & bits) == bits;
+}
 
 }  // namespace
 
@@ -44,7 +50,7 @@ TEST(DialogFontLayout, ArithmeticMatchesTheTable)
         double scale;
         int pixels;
     };
-    for (const Case& c : {Case{9, 96, 12}, Case{8, 96, 11}, Case{8, 144, 16}, Case{10, 96, 13}, Case{9, 120, 15}})
+    for (const Case& c : {Case {9, 96, 12}, Case {8, 96, 11}, Case {8, 144, 16}, Case {10, 96, 13}, Case {9, 120, 15}})
         EXPECT_EQ(dialog_layout::font_pixel_height(c.points, c.scale), c.pixels) << c.points << " pt at " << c.scale;
 
     EXPECT_EQ(dialog_layout::horizontal_base_unit(312), 6);
@@ -82,7 +88,7 @@ TEST(DialogFontLayout, LaysTheDialogOutFromItsTemplate)
     ASSERT_GT(ux, 0);
     ASSERT_GT(uy, 0);
 
-    RECT client{};
+    RECT client {};
     GetClientRect(dialog.get(), &client);
     EXPECT_EQ(client.right, dialog_layout::x_to_pixels(200, ux));
     EXPECT_EQ(client.bottom, dialog_layout::y_to_pixels(100, uy));
@@ -91,9 +97,9 @@ TEST(DialogFontLayout, LaysTheDialogOutFromItsTemplate)
         int id;
         int x, y, cx, cy;
     };
-    for (const Expected& e : {Expected{IDC_LABEL, 7, 7, 50, 14}, Expected{IDC_PASSWORD, 7, 25, 80, 14},
-                              Expected{IDC_LIST, 100, 7, 90, 40}, Expected{IDC_LEFT_CHECK, 100, 60, 90, 12},
-                              Expected{IDOK, 140, 80, 50, 14}}) {
+    for (const Expected& e : {Expected {IDC_LABEL, 7, 7, 50, 14}, Expected {IDC_PASSWORD, 7, 25, 80, 14},
+             Expected {IDC_LIST, 100, 7, 90, 40}, Expected {IDC_LEFT_CHECK, 100, 60, 90, 12},
+             Expected {IDOK, 140, 80, 50, 14}}) {
         const RECT rect = dialog.itemRect(e.id);
         EXPECT_EQ(rect.left, dialog_layout::x_to_pixels(e.x, ux)) << e.id;
         EXPECT_EQ(rect.top, dialog_layout::y_to_pixels(e.y, uy)) << e.id;
@@ -147,7 +153,7 @@ TEST(DialogFontLayout, RightToLeftSparesPasswordsListViewsAndExcludedControls)
     EXPECT_FALSE(hasExStyle(dialog.item(IDC_LIST), WS_EX_RTLREADING));
     EXPECT_FALSE(hasExStyle(dialog.item(IDOK), WS_EX_RTLREADING));
 
-    COMBOBOXINFO info{};
+    COMBOBOXINFO info {};
     info.cbSize = sizeof(info);
     if (GetComboBoxInfo(dialog.item(IDC_COMBO), &info) && info.hwndList != nullptr) {
         EXPECT_FALSE(hasExStyle(info.hwndList, WS_EX_LEFTSCROLLBAR));

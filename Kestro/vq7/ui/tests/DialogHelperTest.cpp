@@ -15,7 +15,7 @@ using Kestro::vq7::tstring;
 namespace {
 
 // Counts the combo box's selection changes seen by its dialog.
-std::atomic<int> selectionChanges{0};
+std::atomic<int> selectionChanges {0};
 WNDPROC originalDialogProc = nullptr;
 
 LRESULT CALLBACK countingProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
@@ -84,14 +84,14 @@ TEST(DialogHelper, ItemOperationsOnALiveDialog)
     RECT rect = helper.item_rect(IDC_EDIT);
     EXPECT_EQ(rect.left, 20);
     EXPECT_EQ(rect.top, 30);
-    EXPECT_TRUE(helper.move_item(IDC_EDIT, POINT{25, 35}, false));
+    EXPECT_TRUE(helper.move_item(IDC_EDIT, POINT {25, 35}, false));
     EXPECT_TRUE(helper.resize_item(IDC_EDIT, 111, 22, true));
     rect = helper.item_rect(IDC_EDIT);
     EXPECT_EQ(rect.left, 25);
     EXPECT_EQ(rect.top, 35);
     EXPECT_EQ(rect.right - rect.left, 111);
     EXPECT_EQ(rect.bottom - rect.top, 22);
-    EXPECT_TRUE(helper.set_item_rect(IDC_EDIT, RECT{5, 6, 55, 26}, 0));
+    EXPECT_TRUE(helper.set_item_rect(IDC_EDIT, RECT {5, 6, 55, 26}, 0));
     rect = helper.item_rect(IDC_EDIT);
     EXPECT_EQ(rect.left, 5);
     EXPECT_EQ(rect.right, 55);
@@ -108,7 +108,7 @@ TEST(DialogHelper, MoveWithoutRedrawLeavesTheItemUnpainted)
     HWND edit = dialog.item(IDC_EDIT);
 
     ASSERT_TRUE(helper.move_item(IDC_EDIT, 10, 10, false));
-    RECT update{};
+    RECT update {};
     EXPECT_FALSE(GetUpdateRect(edit, &update, FALSE));
     ASSERT_TRUE(helper.move_item(IDC_EDIT, 12, 12, true));
     EXPECT_TRUE(GetUpdateRect(edit, &update, FALSE));
@@ -147,10 +147,11 @@ TEST(DialogHelper, FitToTextKeepsTheRightEdgeOfALeftTextCheckBox)
     ASSERT_NE(dialog.get(), nullptr);
     dialog_helper helper(dialog.get());
     const RECT before = helper.item_rect(IDC_LEFT_CHECK);
-    SendMessageW(dialog.item(IDC_LEFT_CHECK), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"A much longer check-box label"));
+    SendMessageW(
+        dialog.item(IDC_LEFT_CHECK), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"A much longer check-box label"));
 
-    const SIZE text = measure_text(dialog.item(IDC_LEFT_CHECK), 0, L"A much longer check-box label", DT_SINGLELINE,
-                                   helper.default_padding());
+    const SIZE text = measure_text(
+        dialog.item(IDC_LEFT_CHECK), 0, L"A much longer check-box label", DT_SINGLELINE, helper.default_padding());
     ASSERT_GT(text.cx, 0);
     ASSERT_TRUE(helper.fit_item_to_text_default(IDC_LEFT_CHECK, DT_SINGLELINE));
     const RECT after = helper.item_rect(IDC_LEFT_CHECK);
@@ -161,10 +162,10 @@ TEST(DialogHelper, FitToTextKeepsTheRightEdgeOfALeftTextCheckBox)
 
     // A plain item grows from its left edge; an empty text is refused.
     const RECT labelBefore = helper.item_rect(IDC_LABEL);
-    ASSERT_TRUE(helper.fit_item_to_text(IDC_LABEL, SIZE{4, 4}, DT_SINGLELINE));
+    ASSERT_TRUE(helper.fit_item_to_text(IDC_LABEL, SIZE {4, 4}, DT_SINGLELINE));
     EXPECT_EQ(helper.item_rect(IDC_LABEL).left, labelBefore.left);
     helper.set_item_text_ptr(IDC_LABEL, L"");
-    EXPECT_FALSE(helper.fit_item_to_text(IDC_LABEL, SIZE{4, 4}, DT_SINGLELINE));
+    EXPECT_FALSE(helper.fit_item_to_text(IDC_LABEL, SIZE {4, 4}, DT_SINGLELINE));
 }
 
 TEST(DialogHelper, ADetachedHelperReturnsNeutralResults)
@@ -191,7 +192,7 @@ TEST(DialogHelper, ADetachedHelperReturnsNeutralResults)
     EXPECT_FALSE(helper.set_text(L"x"));
     EXPECT_FALSE(helper.set_item_text_ptr(IDC_EDIT, L"changed"));
     EXPECT_FALSE(helper.set_item_text_format(IDC_EDIT, L"%d", 1));
-    const RECT zero{};
+    const RECT zero {};
     RECT rect = helper.client_rect();
     EXPECT_TRUE(EqualRect(&rect, &zero));
     rect = helper.item_rect(IDC_EDIT);
@@ -201,7 +202,7 @@ TEST(DialogHelper, ADetachedHelperReturnsNeutralResults)
     EXPECT_EQ(helper.item_size(IDC_EDIT).cx, 0);
     EXPECT_FALSE(helper.move_item(IDC_EDIT, 1, 1, true));
     EXPECT_FALSE(helper.resize_item(IDC_EDIT, 1, 1, true));
-    EXPECT_FALSE(helper.set_item_rect(IDC_EDIT, RECT{0, 0, 1, 1}, 0));
+    EXPECT_FALSE(helper.set_item_rect(IDC_EDIT, RECT {0, 0, 1, 1}, 0));
     EXPECT_FALSE(helper.fit_item_to_text_default(IDC_EDIT, 0));
     helper.check_item(IDC_LEFT_CHECK, true);
     helper.set_item_font(IDC_EDIT, nullptr, true);
@@ -226,14 +227,14 @@ TEST(DialogHelper, JobsRunOnTheUiThreadUntilTheHelperDetaches)
     ASSERT_NE(helper.handler_id(), 0u);
 
     const DWORD uiThread = GetCurrentThreadId();
-    std::atomic<DWORD> ranOn{0};
+    std::atomic<DWORD> ranOn {0};
     std::thread worker([&] { EXPECT_TRUE(helper.post([&] { ranOn = GetCurrentThreadId(); })); });
     worker.join();
     uitest::pump(50);
     EXPECT_EQ(ranOn.load(), uiThread);
 
     // Queued but not yet run when the helper detaches: dropped.
-    std::atomic<bool> dropped{true};
+    std::atomic<bool> dropped {true};
     EXPECT_TRUE(helper.post([&] { dropped = false; }));
     EXPECT_TRUE(helper.detach());
     uitest::pump(50);
@@ -245,20 +246,20 @@ TEST(DialogHelper, JobsRunOnTheUiThreadUntilTheHelperDetaches)
 
 TEST(DialogHelper, FreeFunctionsRefuseDeadWindows)
 {
-    RECT rect{0, 0, 100, 50};
+    RECT rect {0, 0, 100, 50};
     EXPECT_TRUE(adjust_window_rect(nullptr, rect, false));
     EXPECT_FALSE(set_window_z_order(nullptr, HWND_TOP, 0));
-    EXPECT_FALSE(set_window_size(nullptr, SIZE{10, 10}, 0));
+    EXPECT_FALSE(set_window_size(nullptr, SIZE {10, 10}, 0));
 
     uitest::ScopedDialog dialog(IDD_HELPER);
     ASSERT_NE(dialog.get(), nullptr);
-    EXPECT_TRUE(set_window_size(dialog.get(), SIZE{300, 200}, 0));
-    RECT window{};
+    EXPECT_TRUE(set_window_size(dialog.get(), SIZE {300, 200}, 0));
+    RECT window {};
     GetWindowRect(dialog.get(), &window);
     EXPECT_EQ(window.right - window.left, 300);
     EXPECT_EQ(window.bottom - window.top, 200);
     EXPECT_TRUE(set_window_z_order(dialog.get(), HWND_TOP, SWP_NOACTIVATE));
-    RECT client{0, 0, 100, 50};
+    RECT client {0, 0, 100, 50};
     ASSERT_TRUE(adjust_window_rect(dialog.get(), client, false));
     EXPECT_GT(client.right - client.left, 100);  // the frame was added
 }

@@ -20,8 +20,8 @@ protected:
         for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
             HKEY key = nullptr;
             ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, handle_quota::key_path, 0, nullptr, 0,
-                                      KEY_READ | KEY_WRITE | view, nullptr, &key, nullptr),
-                      ERROR_SUCCESS);
+                          KEY_READ | KEY_WRITE | view, nullptr, &key, nullptr),
+                ERROR_SUCCESS);
             for (const wchar_t* name : {L"GDIProcessHandleQuota", L"USERPostMessageLimit", L"USERProcessHandleQuota"})
                 RegDeleteValueW(key, name);
             RegCloseKey(key);

@@ -15,9 +15,9 @@ struct IconLook {
 IconLook look(HICON icon)
 {
     IconLook result;
-    ICONINFO info{};
+    ICONINFO info {};
     if (!GetIconInfo(icon, &info)) return result;
-    BITMAP bitmap{};
+    BITMAP bitmap {};
     GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
     result.width = bitmap.bmWidth;
     if (info.hbmColor) DeleteObject(info.hbmColor);
@@ -27,7 +27,7 @@ IconLook look(HICON icon)
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP canvas = CreateCompatibleBitmap(screen, 64, 64);
     HGDIOBJ previous = SelectObject(memory, canvas);
-    RECT all{0, 0, 64, 64};
+    RECT all {0, 0, 64, 64};
     FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     DrawIconEx(memory, 0, 0, icon, result.width, result.width, 0, nullptr, DI_NORMAL);
     result.centre = GetPixel(memory, result.width / 2, result.width / 2);

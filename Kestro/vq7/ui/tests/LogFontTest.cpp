@@ -30,8 +30,9 @@ TEST(LogFont, SizesByUnit)
         int unit;
         LONG height;
     };
-    for (const Case& c : {Case{9, logfont::points, -12}, Case{8, logfont::points, -11}, Case{10, logfont::points, -13},
-                          Case{20, logfont::points, -27}, Case{9, logfont::pixels, -9}, Case{22, logfont::pixels, -22}}) {
+    for (const Case& c :
+        {Case {9, logfont::points, -12}, Case {8, logfont::points, -11}, Case {10, logfont::points, -13},
+            Case {20, logfont::points, -27}, Case {9, logfont::pixels, -9}, Case {22, logfont::pixels, -22}}) {
         logfont font;
         font.set_size(c.size, c.unit);
         EXPECT_EQ(font.lfHeight, c.height) << c.size << " unit " << c.unit;

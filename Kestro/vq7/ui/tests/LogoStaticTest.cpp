@@ -20,7 +20,7 @@ class Painted {
 public:
     explicit Painted(HWND control)
     {
-        RECT client{};
+        RECT client {};
         GetClientRect(control, &client);
         m_width = client.right;
         m_height = client.bottom;
@@ -29,7 +29,7 @@ public:
         m_bitmap = CreateCompatibleBitmap(screen, m_width, m_height);
         ReleaseDC(nullptr, screen);
         m_previous = SelectObject(m_dc, m_bitmap);
-        RECT all{0, 0, m_width, m_height};
+        RECT all {0, 0, m_width, m_height};
         FillRect(m_dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         SendMessageW(control, WM_ERASEBKGND, reinterpret_cast<WPARAM>(m_dc), 0);
     }
@@ -136,9 +136,9 @@ TEST_F(LogoTest, OnScreenTheLogoShows)
     ASSERT_TRUE(image.has_value());
     testkit::writePng(*image, testkit::screenshotDir() + L"\\vq7_ui_logo.png");
 
-    RECT logo{};
+    RECT logo {};
     GetWindowRect(m_logo.m_hWnd, &logo);
-    RECT window{};
+    RECT window {};
     GetWindowRect(m_dialog.get(), &window);
     const int x = logo.left - window.left;
     const int y = logo.top - window.top;
@@ -151,11 +151,11 @@ TEST_F(LogoTest, AClickReachesTheParentAsAButtonClick)
     uitest::pump(20);
     SendMessageW(m_logo.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessageW(m_logo.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    MSG message{};
+    MSG message {};
     bool seen = false;
     while (PeekMessageW(&message, m_dialog.get(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
-        if (LOWORD(message.wParam) == IDC_LOGO && HIWORD(message.wParam) == BN_CLICKED &&
-            reinterpret_cast<HWND>(message.lParam) == m_logo.m_hWnd)
+        if (LOWORD(message.wParam) == IDC_LOGO && HIWORD(message.wParam) == BN_CLICKED
+            && reinterpret_cast<HWND>(message.lParam) == m_logo.m_hWnd)
             seen = true;
     }
     EXPECT_TRUE(seen);
@@ -165,8 +165,8 @@ TEST_F(LogoTest, TheReflectedColourRequestIsTransparent)
 {
     // What a platform parent sends its control for WM_CTLCOLORSTATIC.
     HDC dc = GetDC(m_logo.m_hWnd);
-    const LRESULT brush = SendMessageW(m_logo.m_hWnd, WM_REFLECT_BASE + WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc),
-                                       CTLCOLOR_STATIC);
+    const LRESULT brush
+        = SendMessageW(m_logo.m_hWnd, WM_REFLECT_BASE + WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc), CTLCOLOR_STATIC);
     ReleaseDC(m_logo.m_hWnd, dc);
     EXPECT_EQ(reinterpret_cast<HGDIOBJ>(brush), GetStockObject(NULL_BRUSH));
 }

@@ -7,7 +7,7 @@ using Kestro::vq7::win32::create_popup_window;
 TEST(PopupWindow, CreatesAPopupOnAUtilityClass)
 {
     CWnd popup;
-    const RECT rect{10, 20, 410, 70};
+    const RECT rect {10, 20, 410, 70};
     ASSERT_TRUE(create_popup_window(L"vq7.test.popup", nullptr, &popup, nullptr, 0, WS_EX_TOOLWINDOW, rect, 0, true));
     ASSERT_NE(popup.m_hWnd, nullptr);
     EXPECT_EQ(CWnd::FromHandlePermanent(popup.m_hWnd), &popup);
@@ -18,7 +18,7 @@ TEST(PopupWindow, CreatesAPopupOnAUtilityClass)
     EXPECT_TRUE(style & WS_CLIPSIBLINGS);
     EXPECT_FALSE(style & WS_VISIBLE);
     EXPECT_TRUE(popup.GetExStyle() & WS_EX_TOOLWINDOW);
-    RECT window{};
+    RECT window {};
     popup.GetWindowRect(&window);
     EXPECT_EQ(window.left, 10);
     EXPECT_EQ(window.top, 20);
@@ -27,7 +27,7 @@ TEST(PopupWindow, CreatesAPopupOnAUtilityClass)
 
     wchar_t className[256] = {};
     GetClassNameW(popup.m_hWnd, className, 256);
-    WNDCLASSW info{};
+    WNDCLASSW info {};
     ASSERT_TRUE(GetClassInfoW(GetModuleHandleW(nullptr), className, &info));
     EXPECT_EQ(info.style, static_cast<UINT>(CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS));
 
@@ -45,5 +45,6 @@ TEST(PopupWindow, CreatesAPopupOnAUtilityClass)
 
 TEST(PopupWindow, RefusesAMissingWindowObject)
 {
-    EXPECT_FALSE(create_popup_window(L"vq7.test.popup", nullptr, nullptr, nullptr, 0, 0, RECT{0, 0, 10, 10}, 0, false));
+    EXPECT_FALSE(
+        create_popup_window(L"vq7.test.popup", nullptr, nullptr, nullptr, 0, 0, RECT {0, 0, 10, 10}, 0, false));
 }

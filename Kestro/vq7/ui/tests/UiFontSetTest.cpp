@@ -18,8 +18,8 @@ namespace {
 
 // A machine with the given faces installed, each under its own name unless
 // renamed (the installed font's own form of the name).
-UiFontSet::Inputs machine(uint16_t uiLanguageId, std::set<std::wstring> installed,
-                          std::map<std::wstring, std::wstring> renamed = {})
+UiFontSet::Inputs machine(
+    uint16_t uiLanguageId, std::set<std::wstring> installed, std::map<std::wstring, std::wstring> renamed = {})
 {
     UiFontSet::Inputs inputs;
     inputs.uiLanguageId = uiLanguageId;
@@ -35,10 +35,9 @@ UiFontSet::Inputs machine(uint16_t uiLanguageId, std::set<std::wstring> installe
     return inputs;
 }
 
-const std::set<std::wstring> kWindowsFaces = {
-    L"MS Shell Dlg",   L"MS Shell Dlg 2",         L"Malgun Gothic",      L"Courier New",
-    L"Consolas",       L"Segoe UI",               L"Microsoft YaHei UI", L"MS UI Gothic",
-    L"Microsoft JhengHei UI", L"Simplified Arabic Fixed"};
+const std::set<std::wstring> kWindowsFaces
+    = {L"MS Shell Dlg", L"MS Shell Dlg 2", L"Malgun Gothic", L"Courier New", L"Consolas", L"Segoe UI",
+        L"Microsoft YaHei UI", L"MS UI Gothic", L"Microsoft JhengHei UI", L"Simplified Arabic Fixed"};
 
 }  // namespace
 
@@ -49,16 +48,19 @@ TEST(UiFontSet, LanguageFaceFollowsTheUiLanguageOfEveryLanguage)
         uint32_t fixedPitch;
     };
     const std::map<uint16_t, Expected> special = {
-        {0x0001, {L"Simplified Arabic Fixed", 1}}, {0x0029, {L"Simplified Arabic Fixed", 1}},
-        {0x0004, {L"Microsoft YaHei UI", 0}},      {0x0011, {L"MS UI Gothic", 0}},
-        {0x0012, {L"Malgun Gothic", 0}},           {0x7C04, {L"Microsoft JhengHei UI", 0}},
+        {0x0001, {L"Simplified Arabic Fixed", 1}},
+        {0x0029, {L"Simplified Arabic Fixed", 1}},
+        {0x0004, {L"Microsoft YaHei UI", 0}},
+        {0x0011, {L"MS UI Gothic", 0}},
+        {0x0012, {L"Malgun Gothic", 0}},
+        {0x7C04, {L"Microsoft JhengHei UI", 0}},
     };
     int specialSeen = 0;
     for (int index = 0; index < Kestro::kLanguageCount; ++index) {
         const uint16_t langId = Kestro::Language::primaryLangId(index);
         const UiFontSet fonts(machine(langId, kWindowsFaces));
         auto row = special.find(langId);
-        const Expected expected = row != special.end() ? row->second : Expected{L"Consolas", 1};
+        const Expected expected = row != special.end() ? row->second : Expected {L"Consolas", 1};
         if (row != special.end()) ++specialSeen;
         EXPECT_EQ(fonts.languageFace.str(), expected.face) << "language " << index;
         EXPECT_EQ(fonts.languageFaceFixedPitch, expected.fixedPitch) << "language " << index;
@@ -104,7 +106,8 @@ TEST(UiFontSet, KoreanRules)
 {
     // A Korean UI on Windows 7 or later: every dialog face is the Korean face.
     const UiFontSet korean(machine(0x0012, kWindowsFaces));
-    for (const tstring* face : {&korean.dialogFace, &korean.dialogFace2, &korean.uiFace, &korean.uiFace2, &korean.uiFace3})
+    for (const tstring* face :
+        {&korean.dialogFace, &korean.dialogFace2, &korean.uiFace, &korean.uiFace2, &korean.uiFace3})
         EXPECT_EQ(face->str(), L"Malgun Gothic");
 
     // English UI, Korean user language: only the two UI faces.
@@ -155,8 +158,8 @@ TEST(UiFontSet, TheRunningSystemGivesUsableDialogFaces)
     const UiFontSet& fonts = UiFontSet::instance();
     EXPECT_EQ(&fonts, &UiFontSet::instance());
     printf("dialogFace=%ls dialogFace2=%ls segoe=%ls console=%ls courier=%ls korean=%ls language=%ls roboto=%d\n",
-           fonts.dialogFace.c_str(), fonts.dialogFace2.c_str(), fonts.segoeFace.c_str(), fonts.consoleFace.c_str(),
-           fonts.courierFace.c_str(), fonts.koreanFace.c_str(), fonts.languageFace.c_str(), fonts.hasRoboto);
+        fonts.dialogFace.c_str(), fonts.dialogFace2.c_str(), fonts.segoeFace.c_str(), fonts.consoleFace.c_str(),
+        fonts.courierFace.c_str(), fonts.koreanFace.c_str(), fonts.languageFace.c_str(), fonts.hasRoboto);
     EXPECT_FALSE(fonts.dialogFace.empty());
     EXPECT_FALSE(fonts.dialogFace2.empty());
     EXPECT_FALSE(fonts.consoleFace.empty());
@@ -186,14 +189,14 @@ TEST(UiFontSet, ScreenshotOfEveryLanguageInTheDialogFont)
     ASSERT_NE(handle, nullptr);
 
     const int rowHeight = 18;
-    HWND window = CreateWindowExW(0, L"STATIC", L"Dialog font", WS_POPUP | WS_CAPTION | WS_VISIBLE | SS_WHITERECT, 10, 10, 420,
-                                  Kestro::kLanguageCount * rowHeight + 40, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExW(0, L"STATIC", L"Dialog font", WS_POPUP | WS_CAPTION | WS_VISIBLE | SS_WHITERECT, 10,
+        10, 420, Kestro::kLanguageCount * rowHeight + 40, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     for (int index = 0; index < Kestro::kLanguageCount; ++index) {
         const DWORD exStyle = Kestro::Language::isRightToLeft(index) ? WS_EX_RTLREADING : 0;
-        HWND label = CreateWindowExW(exStyle, L"STATIC", Kestro::Language::displayName(index),
-                                     WS_CHILD | WS_VISIBLE | SS_LEFT, 8, 4 + index * rowHeight, 400, rowHeight,
-                                     window, nullptr, nullptr, nullptr);
+        HWND label
+            = CreateWindowExW(exStyle, L"STATIC", Kestro::Language::displayName(index), WS_CHILD | WS_VISIBLE | SS_LEFT,
+                8, 4 + index * rowHeight, 400, rowHeight, window, nullptr, nullptr, nullptr);
         SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(handle), TRUE);
     }
     uitest::pump(200);

@@ -15,7 +15,7 @@ INT_PTR CALLBACK plainDialogProc(HWND, UINT message, WPARAM, LPARAM)
 
 ScopedDialog::ScopedDialog(int templateId, bool visible)
 {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls {sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     m_window = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), nullptr, plainDialogProc, 0);
     if (m_window != nullptr && visible) {
@@ -31,7 +31,7 @@ ScopedDialog::~ScopedDialog()
 
 RECT ScopedDialog::itemRect(int id) const
 {
-    RECT rect{};
+    RECT rect {};
     GetWindowRect(item(id), &rect);
     MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
