@@ -400,6 +400,43 @@ TEST(ToolTips, DefaultHitTestNamesTheChildUnderThePoint) {
   parent.DestroyWindow();
 }
 
+// ---- helpers: class registration, grey control colours -------------------------
+
+TEST(WindowHelpers, RegisterClassTwiceKeepsTheFirst) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = ::DefWindowProcW;
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.lpszClassName = L"WindowGrowthTest.Registered";
+  EXPECT_TRUE(AfxRegisterClass(&wc));
+  EXPECT_TRUE(AfxRegisterClass(&wc));
+  CWnd wnd;
+  EXPECT_TRUE(wnd.CreateEx(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  wnd.DestroyWindow();
+  WNDCLASSW nameless{};
+  EXPECT_FALSE(AfxRegisterClass(&nameless));
+}
+
+TEST(WindowHelpers, GrayCtlColorLeavesEditAndListColoursAlone) {
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HBRUSH gray = ::GetSysColorBrush(COLOR_BTNFACE);
+  struct Case {
+    UINT nCtlColor;
+    HBRUSH brush;
+    BOOL answered;
+  };
+  const Case cases[] = {
+      {CTLCOLOR_EDIT, gray, FALSE},  {CTLCOLOR_LISTBOX, gray, FALSE}, {CTLCOLOR_STATIC, gray, TRUE},
+      {CTLCOLOR_BTN, gray, TRUE},    {CTLCOLOR_DLG, gray, TRUE},      {CTLCOLOR_STATIC, nullptr, FALSE},
+  };
+  for (const Case& c : cases) {
+    ::SetTextColor(dc, RGB(1, 2, 3));
+    EXPECT_EQ(CWnd::GrayCtlColor(dc, nullptr, c.nCtlColor, c.brush, RGB(200, 0, 0)), c.answered) << c.nCtlColor;
+    const bool set = c.nCtlColor != CTLCOLOR_EDIT && c.nCtlColor != CTLCOLOR_LISTBOX;
+    EXPECT_EQ(::GetTextColor(dc), set ? RGB(200, 0, 0) : RGB(1, 2, 3)) << c.nCtlColor;
+  }
+  ::DeleteDC(dc);
+}
+
 // ---- the tracking-loop pump ---------------------------------------------------------
 
 constexpr UINT kAct = WM_APP + 1;

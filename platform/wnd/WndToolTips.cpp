@@ -11,16 +11,11 @@
 namespace {
 
 // The thread's tooltip control and the one tool registered with it. The
-// control is kept as a bare handle: it may outlive the objects of the thread's
-// end, and the system destroys it with its owner.
+// control is kept as a bare handle and never destroyed here: the system
+// destroys it with its owner window, or with the thread, which may end after
+// this state is gone.
 class ToolTipState : public CNoTrackObject {
  public:
-  ~ToolTipState() override {
-    if (tip != nullptr && ::IsWindow(tip) && ::GetWindowThreadProcessId(tip, nullptr) == ::GetCurrentThreadId()) {
-      ::DestroyWindow(tip);
-    }
-  }
-
   // The control, owned by hWndOwner's top-level window; a control owned by
   // another top-level window is replaced, so the tip shows above the right one.
   HWND ensure(HWND hWndTop) {
