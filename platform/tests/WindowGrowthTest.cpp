@@ -26,6 +26,8 @@ NCCALCSIZE_PARAMS g_ncParams{};
 MINMAXINFO g_minMax{};
 STYLESTRUCT g_style{};
 CREATESTRUCTW g_create{};
+DRAWITEMSTRUCT g_draw{};
+MEASUREITEMSTRUCT g_measure{};
 
 class EntryProbe : public CWnd {
  public:
@@ -95,6 +97,10 @@ class EntryProbe : public CWnd {
   void OnUnInitMenuPopup(CMenu* pMenu, UINT flags) { note("UnInitMenuPopup %s %#x", menu(pMenu), flags); }
   void OnSysColorChange() { note("SysColorChange"); }
   void OnSettingChange(UINT flags, LPCWSTR section) { note("SettingChange %#x %ls", flags, section); }
+  void OnSessionChange(UINT state, UINT id) { note("SessionChange %u %u", state, id); }
+  void OnCompositionChanged() { note("CompositionChanged"); }
+  void OnDrawItem(int id, LPDRAWITEMSTRUCT p) { note("DrawItem %d %s", id, p == &g_draw ? "p" : "?"); }
+  void OnMeasureItem(int id, LPMEASUREITEMSTRUCT p) { note("MeasureItem %d %s", id, p == &g_measure ? "p" : "?"); }
   UINT OnGetDlgCode() { note("GetDlgCode"); return DLGC_WANTARROWS | DLGC_WANTCHARS; }
 #define PROBE_KEY(fn) void fn(UINT ch, UINT rep, UINT flags) { note(#fn " %u %u %#x", ch, rep, flags); }
   PROBE_KEY(OnKeyUp)
@@ -154,6 +160,10 @@ BEGIN_MESSAGE_MAP(EntryProbe, CWnd)
   ON_WM_UNINITMENUPOPUP()
   ON_WM_SYSCOLORCHANGE()
   ON_WM_SETTINGCHANGE()
+  ON_WM_WTSSESSION_CHANGE()
+  ON_WM_DWMCOMPOSITIONCHANGED()
+  ON_WM_DRAWITEM()
+  ON_WM_MEASUREITEM()
   ON_WM_GETDLGCODE()
   ON_WM_KEYUP()
   ON_WM_CHAR()
@@ -233,6 +243,10 @@ TEST(WindowEntries, EachHandlerGetsTheUnpackedArguments) {
       {WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(g_menu), MAKELPARAM(0, MF_SYSMENU), "UnInitMenuPopup menu 0x2000", 0},
       {WM_SYSCOLORCHANGE, 0, 0, "SysColorChange", 0},
       {WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, ptr(L"WindowMetrics"), "SettingChange 0x2a WindowMetrics", 0},
+      {WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 3, "SessionChange 7 3", 0},
+      {WM_DWMCOMPOSITIONCHANGED, 0, 0, "CompositionChanged", 0},
+      {WM_DRAWITEM, 12, ptr(&g_draw), "DrawItem 12 p", TRUE},
+      {WM_MEASUREITEM, 0, ptr(&g_measure), "MeasureItem 0 p", TRUE},
       {WM_GETDLGCODE, 0, 0, "GetDlgCode", DLGC_WANTARROWS | DLGC_WANTCHARS},
       {WM_KEYUP, 'A', keyData, "OnKeyUp 65 3 0x201e", 0},
       {WM_CHAR, 'a', keyData, "OnChar 97 3 0x201e", 0},
@@ -359,7 +373,14 @@ TEST(ToolTips, ToolFoundByHitTestIsShownAndHiddenOffIt) {
   preTranslateMouse(host, WM_MOUSEMOVE, {52, 31});
   EXPECT_EQ(::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
 
-  ASSERT_TRUE(pumpUntil([&] { return ::IsWindowVisible(tip) != FALSE; }));
+  // The control checks the cursor itself when its timer fires; other programs
+  // on the display may move it meanwhile, so it is held over the tool.
+  POINT over{52, 31};
+  ::ClientToScreen(host.m_hWnd, &over);
+  ASSERT_TRUE(pumpUntil([&] {
+    ::SetCursorPos(over.x, over.y);
+    return ::IsWindowVisible(tip) != FALSE;
+  }));
   TOOLINFOW current{};
   current.cbSize = sizeof(current);
   wchar_t text[32] = {};

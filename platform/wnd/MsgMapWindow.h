@@ -120,6 +120,15 @@
 #define ON_WM_SYSCOLORCHANGE() PLATFORM_WM(WM_SYSCOLORCHANGE, pThis_->OnSysColorChange(); return TRUE;)
 #define ON_WM_SETTINGCHANGE() \
   PLATFORM_WM(WM_SETTINGCHANGE, pThis_->OnSettingChange(static_cast<UINT>(wParam_), reinterpret_cast<LPCWSTR>(lParam_)); return TRUE;)
+// nSessionState is the WTS_* event, nId the session.
+#define ON_WM_WTSSESSION_CHANGE() \
+  PLATFORM_WM(WM_WTSSESSION_CHANGE, pThis_->OnSessionChange(static_cast<UINT>(wParam_), static_cast<UINT>(lParam_)); return TRUE;)
+#define ON_WM_DWMCOMPOSITIONCHANGED() PLATFORM_WM(WM_DWMCOMPOSITIONCHANGED, pThis_->OnCompositionChanged(); return TRUE;)
+// Owner-drawn items: nIDCtl is 0 for a menu.
+#define ON_WM_DRAWITEM() \
+  PLATFORM_WM(WM_DRAWITEM, pThis_->OnDrawItem(static_cast<int>(wParam_), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam_)); *pResult_ = TRUE; return TRUE;)
+#define ON_WM_MEASUREITEM() \
+  PLATFORM_WM(WM_MEASUREITEM, pThis_->OnMeasureItem(static_cast<int>(wParam_), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam_)); *pResult_ = TRUE; return TRUE;)
 
 // ---- scrolling: `void Fn(UINT nSBCode, UINT nPos, CScrollBar*)`, the bar
 // null for the window's own bars --------------------------------------------

@@ -327,6 +327,10 @@ class CWnd : public CCmdTarget {
   void OnUnInitMenuPopup(CMenu* pPopupMenu, UINT nFlags);
   void OnSysColorChange();
   void OnSettingChange(UINT uFlags, LPCWSTR lpszSection);
+  void OnSessionChange(UINT nSessionState, UINT nId);
+  void OnCompositionChanged();
+  void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+  void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
   UINT OnGetDlgCode();
   void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);

@@ -46,6 +46,10 @@ void CWnd::OnExitMenuLoop(BOOL) { Default(); }
 void CWnd::OnUnInitMenuPopup(CMenu*, UINT) { Default(); }
 void CWnd::OnSysColorChange() { Default(); }
 void CWnd::OnSettingChange(UINT, LPCWSTR) { Default(); }
+void CWnd::OnSessionChange(UINT, UINT) { Default(); }
+void CWnd::OnCompositionChanged() { Default(); }
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
 UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
 void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
 void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
