@@ -615,6 +615,49 @@ class NamePage : public CPropertyPage {
   const char* m_name;
 };
 
+// The resource dialog of PlatformTest.rc: an extended template with a label,
+// an edit, OK and Cancel.
+constexpr UINT kResourcePage = 300;
+
+LPCDLGTEMPLATEW resourceTemplate() {
+  HINSTANCE module = AfxGetResourceHandle();
+  HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(kResourcePage), RT_DIALOG);
+  HGLOBAL loaded = resource ? ::LoadResource(module, resource) : nullptr;
+  return loaded ? static_cast<LPCDLGTEMPLATEW>(::LockResource(loaded)) : nullptr;
+}
+
+TEST(PropertyPage, EveryTemplateFormBecomesAWholeChildPage) {
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+  DialogTemplate standard(L"Page", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 80);
+  standard.add(0x82, 301, 0, 5, 5, 100, 8, L"label")
+      .add(0x81, 302, WS_BORDER, 5, 20, 100, 12, L"")
+      .add(0x80, IDCANCEL, BS_PUSHBUTTON, 5, 40, 50, 14, L"Cancel");
+  struct Case {
+    const char* name;
+    BOOL (*create)(CPropertyPage& page, CWnd& host, const DialogTemplate& standard);
+  };
+  const Case cases[] = {
+      {"resource id", [](CPropertyPage& page, CWnd& host, const DialogTemplate&) { return page.Create(kResourcePage, &host); }},
+      {"extended in memory",
+       [](CPropertyPage& page, CWnd& host, const DialogTemplate&) { return page.CreateIndirect(resourceTemplate(), &host); }},
+      {"standard in memory",
+       [](CPropertyPage& page, CWnd& host, const DialogTemplate& t) { return page.CreateIndirect(t.get(), &host); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPropertyPage page;
+    ASSERT_TRUE(c.create(page, host, standard));
+    EXPECT_EQ(page.GetStyle() & (WS_CHILD | WS_POPUP | WS_CAPTION | WS_VISIBLE), static_cast<DWORD>(WS_CHILD));
+    EXPECT_EQ(::GetParent(page.m_hWnd), host.m_hWnd);
+    // Every control came along: the copy reached the template's end.
+    EXPECT_NE(::GetDlgItem(page.m_hWnd, 302), nullptr);
+    EXPECT_NE(::GetDlgItem(page.m_hWnd, IDCANCEL), nullptr);
+    page.DestroyWindow();
+  }
+  host.DestroyWindow();
+}
+
 // What a tabbed host does when the user picks another page.
 bool switchPage(NamePage* from, NamePage* to) {
   if (from != nullptr && !from->OnKillActive()) return false;

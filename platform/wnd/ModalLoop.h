@@ -21,7 +21,8 @@
 //     loop.Dispatch(msg);
 //   }
 // or loop.Run() when handlers end it. The loop never releases the capture.
-// One thread: the window's.
+// pWnd, when given, is an object attached to its window on this thread (a
+// temporary from FromHandle counts as gone at once). One thread: the window's.
 
 #include <windows.h>
 
