@@ -39,10 +39,11 @@
 class CDC;
 class CFont;
 class CMenu;
-class CScrollBar;
 namespace platform {
 class ThreadState;
 }
+
+class CScrollBar;
 
 // Flags for RunModalLoop: show the window when the queue first empties; send
 // the owner no WM_ENTERIDLE; send the window no WM_KICKIDLE.
