@@ -6,4 +6,5 @@
 #include "platform/dialog/Dialog.h"
 #include "platform/dialog/DataExchange.h"
 #include "platform/dialog/FolderPickerDialog.h"
+#include "platform/dialog/PropertyPage.h"
 #include "platform/controls/StdControls.h"

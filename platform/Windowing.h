@@ -10,4 +10,5 @@
 #include "platform/wnd/Wnd.h"
 #include "platform/wnd/CmdUI.h"
 #include "platform/wnd/MsgMapEntries.h"
+#include "platform/wnd/ModalLoop.h"
 #include "platform/app/WinApp.h"

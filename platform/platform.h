@@ -51,6 +51,8 @@
 #include "platform/controls/CommonControls.h"
 #include "platform/ole/OleArchive.h"
 #include "platform/wnd/CmdUI.h"
+#include "platform/wnd/ModalLoop.h"
+#include "platform/dialog/PropertyPage.h"
 // The same library by area, for code that needs only part of it.
 #include "platform/Core.h"
 #include "platform/Graphics.h"

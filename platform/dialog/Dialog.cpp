@@ -176,6 +176,7 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
+  CWnd::PreTranslateMessage(pMsg);  // tool tips, when the dialog turned them on
   if (m_hWnd == nullptr || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
   if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)) return FALSE;
   return ::IsDialogMessageW(m_hWnd, pMsg);

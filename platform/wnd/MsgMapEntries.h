@@ -5,5 +5,6 @@
 
 #include "platform/wnd/MsgMapWindow.h"
 #include "platform/wnd/MsgMapMouse.h"
+#include "platform/wnd/MsgMapNonClient.h"
 #include "platform/wnd/MsgMapKeyboard.h"
 #include "platform/wnd/MsgMapCommand.h"

@@ -28,6 +28,7 @@
 // the thread's end; do not keep them.
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <atomic>
 
@@ -42,6 +43,8 @@ class CMenu;
 namespace platform {
 class ThreadState;
 }
+
+class CScrollBar;
 
 // Flags for RunModalLoop: show the window when the queue first empties; send
 // the owner no WM_ENTERIDLE; send the window no WM_KICKIDLE.
@@ -292,6 +295,102 @@ class CWnd : public CCmdTarget {
   // Offers the colour request to the control first (ON_WM_CTLCOLOR_REFLECT).
   HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
+  // ---- non-client, painting, style, input and system handlers (MsgMapWindow.h,
+  // MsgMapNonClient.h, MsgMapMouse.h, MsgMapKeyboard.h); each passes the message on ----
+  BOOL OnNcCreate(LPCREATESTRUCTW lpCreateStruct);
+  void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+  void OnNcPaint();
+  LRESULT OnNcHitTest(CPoint point);
+  BOOL OnNcActivate(BOOL bActive);
+  void OnNcMouseMove(UINT nHitTest, CPoint point);
+  void OnNcLButtonDown(UINT nHitTest, CPoint point);
+  void OnNcLButtonUp(UINT nHitTest, CPoint point);
+  void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+  void OnNcRButtonDown(UINT nHitTest, CPoint point);
+  void OnNcRButtonUp(UINT nHitTest, CPoint point);
+  void OnNcMButtonDown(UINT nHitTest, CPoint point);
+  void OnNcMButtonUp(UINT nHitTest, CPoint point);
+  void OnNcMouseHover(UINT nHitTest, CPoint point);
+  void OnNcMouseLeave();
+  LRESULT OnPrint(CDC* pDC, UINT nFlags);
+  LRESULT OnPrintClient(CDC* pDC, UINT nFlags);
+  void OnSyncPaint();
+  void OnStyleChanging(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
+  void OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
+  void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+  void OnEnterSizeMove();
+  void OnExitSizeMove();
+  LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetIcon(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+  void OnUpdateUIState(UINT nAction, UINT nUIElement);
+  UINT OnQueryUIState();
+  int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+  void OnActivateApp(BOOL bActive, DWORD dwThreadID);
+  void OnCancelMode();
+  void OnCaptureChanged(CWnd* pWnd);
+  void OnContextMenu(CWnd* pWnd, CPoint pos);
+  void OnInitMenu(CMenu* pMenu);
+  void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+  LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
+  void OnEnterMenuLoop(BOOL bIsTrackPopupMenu);
+  void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
+  void OnUnInitMenuPopup(CMenu* pPopupMenu, UINT nFlags);
+  void OnSysColorChange();
+  void OnSettingChange(UINT uFlags, LPCWSTR lpszSection);
+  void OnSessionChange(UINT nSessionState, UINT nId);
+  void OnCompositionChanged();
+  void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+  void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+  UINT OnGetDlgCode();
+  void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnSysKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnSysChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnRButtonDblClk(UINT nFlags, CPoint point);
+  void OnMButtonDown(UINT nFlags, CPoint point);
+  void OnMButtonUp(UINT nFlags, CPoint point);
+  void OnMButtonDblClk(UINT nFlags, CPoint point);
+  void OnMouseHover(UINT nFlags, CPoint point);
+  void OnMouseLeave();
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  void OnMouseHWheel(UINT nFlags, short zDelta, CPoint pt);
+  void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+
+ public:
+  // ---- window flags, tool tips, input -----------------------------------------
+  // WF_* bits; the layer keeps them per object, never in the window.
+  UINT m_nFlags = 0;
+  // Shows tool tips for the tools OnToolHitTest finds under the cursor: the
+  // mouse messages of this window and its children (those without tool tips
+  // of their own) are relayed, as they pass the pre-translate chain, to one
+  // tooltip control per thread. Returns whether they were on before.
+  BOOL EnableToolTips(BOOL bEnable = TRUE);
+  // The tool under point (client coordinates): fills pTI (hwnd, uId, uFlags,
+  // rect, lpszText) and returns its id, or -1 when there is none. A text other
+  // than LPSTR_TEXTCALLBACKW must come from malloc: the relay frees it. The
+  // default answers for the visible child window under the point, named by its
+  // handle, its text asked for with TTN_NEEDTEXTW.
+  virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* pTI) const;
+  // Relays one message to the thread's tooltip control on behalf of this
+  // window (called by PreTranslateMessage when tool tips are on).
+  void FilterToolTipMessage(MSG* pMsg);
+  // Hides the thread's tool tip (with bKeys, a key press hides it as well).
+  static void CancelToolTips(BOOL bKeys = FALSE);
+  // Keyboard and mouse messages go through the dialog manager of this window.
+  BOOL PreTranslateInput(LPMSG lpMsg);
+  // The scroll-bar control standing for this window's own bar (SB_HORZ,
+  // SB_VERT); null when the window uses its built-in bars.
+  virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
+  // Sets up hDC for a control drawn on a grey (button-face) background: FALSE
+  // for edit and list controls, which keep their own colours; otherwise the
+  // text colour clrText (unless CLR_DEFAULT), the face colour behind text and
+  // TRUE when hbrGray is the brush to answer.
+  static BOOL GrayCtlColor(HDC hDC, HWND hWnd, UINT nCtlColor, HBRUSH hbrGray, COLORREF clrText);
+
+ protected:
   WNDPROC m_pfnSuper = nullptr;  // the window's procedure before this object took it
   DWORD m_nAttachedThread = 0;   // thread whose map holds this object; 0 when not attached
   std::atomic<bool> m_bContinueModal{false};
@@ -330,3 +429,11 @@ BOOL AfxIsIdleMessage(const MSG* pMsg);
 // the process's life.
 LPCWSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
                             HICON hIcon = nullptr);
+
+// Window flags (CWnd::m_nFlags).
+constexpr UINT WF_TOOLTIPS = 0x0001;          // tool tips on (EnableToolTips)
+constexpr UINT WF_STAYACTIVE = 0x0020;        // a frame keeps its active look
+constexpr UINT WF_TRACKINGTOOLTIPS = 0x0400;  // tracking tool tips on
+// Registers the class unless a class of that name already exists for the
+// module; TRUE when it exists afterwards.
+BOOL AfxRegisterClass(WNDCLASSW* lpWndClass);
