@@ -86,9 +86,10 @@ void CKTPDrawHelpers::GradientFill(CDC* pDC, LPCRECT lpRect, COLORREF clrFrom, C
   }
   KTPGradientFillFn pfn = KTPDrawHelpers()->m_pfnGradientFill;
   if (pfn && !(IsContextRTL(pDC) && KTPSystemVersion()->IsWin9x())) {
-    TRIVERTEX vertices[2] = {
-        {rc.left, rc.top, Channel16(GetRValue(clrFrom)), Channel16(GetGValue(clrFrom)), Channel16(GetBValue(clrFrom)), 0},
-        {rc.right, rc.bottom, Channel16(GetRValue(clrTo)), Channel16(GetGValue(clrTo)), Channel16(GetBValue(clrTo)), 0}};
+    TRIVERTEX vertices[2] = {{rc.left, rc.top, Channel16(GetRValue(clrFrom)), Channel16(GetGValue(clrFrom)),
+                              Channel16(GetBValue(clrFrom)), 0},
+                             {rc.right, rc.bottom, Channel16(GetRValue(clrTo)), Channel16(GetGValue(clrTo)),
+                              Channel16(GetBValue(clrTo)), 0}};
     GRADIENT_RECT gradientRect{0, 1};
     pfn(pDC->GetSafeHdc(), vertices, 2, &gradientRect, 1, bHorz ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V);
     return;
@@ -214,9 +215,15 @@ COLORREF CKTPDrawHelpers::HSLtoRGB(DWORD dwHSL) {
   return RGB(channel(h + 85), channel(h), channel(h - 85));
 }
 
-int CKTPDrawHelpers::SearchFittedHeight(int nStartHeight, SIZE szTarget, const std::function<BOOL(int, SIZE*)>& measure) {
-  int nHeight = nStartHeight, nDirection = 0;
-  while (nHeight > 0) {
+int CKTPDrawHelpers::SearchFittedHeight(int nStartHeight, SIZE szTarget,
+                                        const std::function<BOOL(int, SIZE*)>& measure) {
+  // A font's cell is at least its height, so nothing taller than the target
+  // can fit: the search starts no higher and never grows past it, whatever
+  // a broken font claims to measure. Each step makes a font, so their
+  // number is capped as well.
+  int nHeight = std::min(nStartHeight, static_cast<int>(szTarget.cy)), nDirection = 0;
+  for (int nStep = 0; nHeight > 0; ++nStep) {
+    if (nStep == kMaxFittedHeightSteps) return nDirection > 0 ? nHeight - 1 : 0;
     SIZE sz{};
     if (!measure(nHeight, &sz)) return 0;
     const bool bSmaller = sz.cx < szTarget.cx && sz.cy < szTarget.cy;
@@ -234,8 +241,6 @@ int CKTPDrawHelpers::SearchFittedHeight(int nStartHeight, SIZE szTarget, const s
     } else if (!bSmaller) {
       return nHeight - 1;
     }
-    // Growing stops at the target's height: no font taller than the
-    // rectangle can fit it, whatever a broken font claims to measure.
     if (nDirection > 0 && nHeight >= szTarget.cy) return nHeight;
     nHeight += nDirection;
   }
@@ -346,7 +351,8 @@ CString CKTPDrawHelpers::GetDefaultFontFaceName(BOOL bPreferTahoma) {
 void CKTPDrawHelpers::GetDefWindowText(HWND hWnd, CString& strText) {
   const int nLength = static_cast<int>(::DefWindowProcW(hWnd, WM_GETTEXTLENGTH, 0, 0));
   wchar_t* pBuffer = strText.GetBuffer(nLength + 1);
-  const int nRead = static_cast<int>(::DefWindowProcW(hWnd, WM_GETTEXT, nLength + 1, reinterpret_cast<LPARAM>(pBuffer)));
+  const int nRead =
+      static_cast<int>(::DefWindowProcW(hWnd, WM_GETTEXT, nLength + 1, reinterpret_cast<LPARAM>(pBuffer)));
   strText.ReleaseBuffer(std::max(0, std::min(nRead, nLength)));
 }
 
@@ -421,8 +427,8 @@ BOOL CKTPDrawHelpers::IsTopParentActive(HWND hWnd) {
   // The top-level parent-owner: up through parents while the window is a
   // child, then through owners.
   HWND hTop = hWnd;
-  for (HWND hNext = hWnd; hNext; hNext = (::GetWindowLongW(hNext, GWL_STYLE) & WS_CHILD) ? ::GetParent(hNext)
-                                                                                             : ::GetWindow(hNext, GW_OWNER))
+  for (HWND hNext = hWnd; hNext;
+       hNext = (::GetWindowLongW(hNext, GWL_STYLE) & WS_CHILD) ? ::GetParent(hNext) : ::GetWindow(hNext, GW_OWNER))
     hTop = hNext;
   HWND hForeground = ::GetForegroundWindow();
   return hTop && hForeground && ::GetLastActivePopup(hTop) == hForeground;
@@ -506,8 +512,8 @@ void CKTPDrawHelpers::ExcludeCorners(CDC* pDC, CRect rc, BOOL bTopCornersOnly) {
   }
 }
 
-BOOL CKTPDrawHelpers::DrawImageListItem(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom,
-                                        CImageList* pImageList, int nIndex) {
+BOOL CKTPDrawHelpers::DrawImageListItem(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom, CImageList* pImageList,
+                                        int nIndex) {
   if (!pDC || !pDC->GetSafeHdc() || !pImageList || !pImageList->GetSafeHandle()) return FALSE;
   HICON hIcon = ::ImageList_GetIcon(pImageList->GetSafeHandle(), nIndex, ILD_NORMAL);
   if (!hIcon) return FALSE;

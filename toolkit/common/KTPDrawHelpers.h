@@ -46,6 +46,7 @@ class CKTPDrawHelpers {
   // extent in a font of that height, FALSE when no font could be made). It
   // never goes past the target height: a font whose extent stops growing
   // would otherwise be grown for ever.
+  static constexpr int kMaxFittedHeightSteps = 1024;
   static int SearchFittedHeight(int nStartHeight, SIZE szTarget, const std::function<BOOL(int, SIZE*)>& measure);
   static BOOL FontExists(LPCWSTR lpszFaceName);
   static BOOL GetIconLogFont(LOGFONTW* pLogFont);

@@ -163,8 +163,7 @@ BOOL CKTPPrimitiveDrawer::MakeImage(CDC* pDC, KTPPrimitiveSymbol nSymbol, COLORR
   return TRUE;
 }
 
-void CKTPPrimitiveDrawer::DrawSymbol(CDC* pDC, KTPPrimitiveSymbol nSymbol, CRect rc, COLORREF clr, COLORREF, int,
-                                     int) {
+void CKTPPrimitiveDrawer::DrawSymbol(CDC* pDC, KTPPrimitiveSymbol nSymbol, CRect rc, COLORREF clr, COLORREF, int, int) {
   if (!pDC || !pDC->GetSafeHdc()) return;
   if (!LoadSymbol(nSymbol) || !MakeImage(pDC, nSymbol, clr)) return;
   CCriticalSectionLock lock(&m_cs);

@@ -97,19 +97,22 @@ BOOL KTPSoftwareAlphaBlend(HDC hdcDest, const RECT& rcDest, HDC hdcSrc, const RE
     return FALSE;
 
   const size_t stride = static_cast<size_t>(cx) * 4;
-  platform::ParallelFor(0, cy, [&](INT_PTR y) {
-    const size_t row = static_cast<size_t>(y) * stride;
-    for (int i = 0; i < cx; ++i) {
-      const BYTE* s = pSrc + row + static_cast<size_t>(i) * 4;
-      const BYTE* d = pDst + row + static_cast<size_t>(i) * 4;
-      BYTE* r = pResult + row + static_cast<size_t>(i) * 4;
-      const unsigned inverse = 255u - s[3];
-      // A source that is not properly premultiplied could pass 255; it
-      // saturates rather than wrapping into a dark pixel.
-      for (int c = 0; c < 3; ++c) r[c] = static_cast<BYTE>(std::min(255u, s[c] + d[c] * inverse / 255u));
-      r[3] = 0;
-    }
-  }, 16);
+  platform::ParallelFor(
+      0, cy,
+      [&](INT_PTR y) {
+        const size_t row = static_cast<size_t>(y) * stride;
+        for (int i = 0; i < cx; ++i) {
+          const BYTE* s = pSrc + row + static_cast<size_t>(i) * 4;
+          const BYTE* d = pDst + row + static_cast<size_t>(i) * 4;
+          BYTE* r = pResult + row + static_cast<size_t>(i) * 4;
+          const unsigned inverse = 255u - s[3];
+          // A source that is not properly premultiplied could pass 255; it
+          // saturates rather than wrapping into a dark pixel.
+          for (int c = 0; c < 3; ++c) r[c] = static_cast<BYTE>(std::min(255u, s[c] + d[c] * inverse / 255u));
+          r[3] = 0;
+        }
+      },
+      16);
 
   CMemoryDCScope dcResult(hdcSrc);
   if (!dcResult.Get()) return FALSE;
@@ -118,7 +121,8 @@ BOOL KTPSoftwareAlphaBlend(HDC hdcDest, const RECT& rcDest, HDC hdcSrc, const RE
   return ::BitBlt(hdcDest, rcDest.left, rcDest.top, cx, cy, dcResult.Get(), 0, 0, SRCCOPY);
 }
 
-BOOL KTPSoftwareTransparentBlt(HDC hdcDest, const RECT& rcDest, HDC hdcSrc, const RECT& rcSrc, COLORREF clrTransparent) {
+BOOL KTPSoftwareTransparentBlt(HDC hdcDest, const RECT& rcDest, HDC hdcSrc, const RECT& rcSrc,
+                               COLORREF clrTransparent) {
   if (!hdcDest || !hdcSrc) return FALSE;
   const int cx = rcDest.right - rcDest.left, cy = rcDest.bottom - rcDest.top;
   const int cxs = rcSrc.right - rcSrc.left, cys = rcSrc.bottom - rcSrc.top;

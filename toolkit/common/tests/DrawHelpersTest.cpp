@@ -83,7 +83,7 @@ TEST(DrawHelpers, HslConversions) {
   } cases[] = {
       {RGB(255, 0, 0), 0u | (239u << 8) | (120u << 16)},
       {RGB(0, 0, 255), 159u | (239u << 8) | (120u << 16)},
-      {RGB(128, 128, 128), 239u | (0u << 16) | (120u << 16)},
+      {RGB(128, 128, 128), 239u | (0u << 8) | (120u << 16)},
       {RGB(0, 0, 0), 239u},
   };
   for (const Case& c : cases) EXPECT_EQ(CKTPDrawHelpers::RGBtoHSL(c.rgb), c.hsl) << std::hex << c.rgb;
@@ -101,6 +101,15 @@ TEST(DrawHelpers, StripMnemonics) {
     const wchar_t* in;
     const wchar_t* out;
   } cases[] = {{L"&File", L"File"}, {L"Save && Exit", L"Save & Exit"}, {L"End&", L"End"}, {L"&&&x", L"&x"}, {L"", L""}};
+  // A stuck extent in a huge target stops after a bounded number of fonts.
+  int nFonts = 0;
+  auto counted = [&nFonts](int h, SIZE* p) {
+    ++nFonts;
+    *p = SIZE{std::min(h, 10), std::min(h, 10)};
+    return TRUE;
+  };
+  EXPECT_GT(CKTPDrawHelpers::SearchFittedHeight(5, SIZE{1000000, 1000000}, counted), 0);
+  EXPECT_LE(nFonts, CKTPDrawHelpers::kMaxFittedHeightSteps);
   for (const auto& c : cases) {
     CString text(c.in);
     CKTPDrawHelpers::StripMnemonics(text);
@@ -121,7 +130,8 @@ TEST(DrawHelpers, GradientFallbackWithoutTheBinding) {
   // Columns blended with 1, 0.75, 0.5 and 0.25 of the start colour.
   const BYTE expected[] = {0, 63, 127, 191};
   for (int x = 0; x < 4; ++x)
-    for (int y = 0; y < 4; ++y) EXPECT_EQ(surface.Pixel(x, y), RGB(expected[x], expected[x], expected[x])) << x << "," << y;
+    for (int y = 0; y < 4; ++y)
+      EXPECT_EQ(surface.Pixel(x, y), RGB(expected[x], expected[x], expected[x])) << x << "," << y;
 
   CKTPDrawHelpers::GradientFill(surface.DC(), rc, RGB(0, 0, 0), RGB(255, 255, 255), FALSE);
   for (int y = 0; y < 4; ++y) EXPECT_EQ(surface.Pixel(2, y), RGB(expected[y], expected[y], expected[y])) << y;
@@ -147,11 +157,20 @@ TEST(DrawHelpers, GradientFallbackWithoutTheBinding) {
 TEST(DrawHelpers, FittedHeightSearchIsBounded) {
   const SIZE target{100, 40};
   // Width of a font of height h is 2h, height h.
-  auto proportional = [](int h, SIZE* p) { *p = SIZE{2 * h, h}; return TRUE; };
+  auto proportional = [](int h, SIZE* p) {
+    *p = SIZE{2 * h, h};
+    return TRUE;
+  };
   // An extent that stops growing at 10 x 10 whatever the height.
-  auto stuck = [](int h, SIZE* p) { *p = SIZE{std::min(h, 10), std::min(h, 10)}; return TRUE; };
+  auto stuck = [](int h, SIZE* p) {
+    *p = SIZE{std::min(h, 10), std::min(h, 10)};
+    return TRUE;
+  };
   // An extent that never shrinks below the target.
-  auto huge = [](int, SIZE* p) { *p = SIZE{1000, 1000}; return TRUE; };
+  auto huge = [](int, SIZE* p) {
+    *p = SIZE{1000, 1000};
+    return TRUE;
+  };
   auto broken = [](int, SIZE*) { return FALSE; };
   const struct {
     const char* name;
@@ -165,8 +184,19 @@ TEST(DrawHelpers, FittedHeightSearchIsBounded) {
       {"stuck extent stops at the target height", 5, stuck, 40},
       {"never fits", 30, huge, 0},
       {"no font", 30, broken, 0},
+      {"a start far above the target", 1000000, proportional, 40},
   };
-  for (const auto& c : cases) EXPECT_EQ(CKTPDrawHelpers::SearchFittedHeight(c.start, target, c.measure), c.expected) << c.name;
+  // A stuck extent in a huge target stops after a bounded number of fonts.
+  int nFonts = 0;
+  auto counted = [&nFonts](int h, SIZE* p) {
+    ++nFonts;
+    *p = SIZE{std::min(h, 10), std::min(h, 10)};
+    return TRUE;
+  };
+  EXPECT_GT(CKTPDrawHelpers::SearchFittedHeight(5, SIZE{1000000, 1000000}, counted), 0);
+  EXPECT_LE(nFonts, CKTPDrawHelpers::kMaxFittedHeightSteps);
+  for (const auto& c : cases)
+    EXPECT_EQ(CKTPDrawHelpers::SearchFittedHeight(c.start, target, c.measure), c.expected) << c.name;
 }
 
 TEST(DrawHelpers, DrawFontText) {

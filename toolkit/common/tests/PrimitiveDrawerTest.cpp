@@ -39,12 +39,9 @@ TEST(PrimitiveDrawer, FormatsOnlyTheIntegerPlaceholders) {
     int repeat;
     const wchar_t* expected;
   } cases[] = {
-      {L"rgb(%d,%d,%d)", 1, L"rgb(1,22,255)"},
-      {L"%d %d %d|%d %d %d|%d %d %d", 3, L"1 22 255|1 22 255|1 22 255"},
-      {L"%s%n%x%p %d", 1, L"%s%n%x%p 1"},
-      {L"100%% %d%", 1, L"100% 1%"},
-      {L"%d %d %d %d", 1, L"1 22 255 %d"},
-      {L"%ls %08d %.999999d", 1, L"%ls %08d %.999999d"},
+      {L"rgb(%d,%d,%d)", 1, L"rgb(1,22,255)"}, {L"%d %d %d|%d %d %d|%d %d %d", 3, L"1 22 255|1 22 255|1 22 255"},
+      {L"%s%n%x%p %d", 1, L"%s%n%x%p 1"},      {L"100%% %d%", 1, L"100% 1%"},
+      {L"%d %d %d %d", 1, L"1 22 255 %d"},     {L"%ls %08d %.999999d", 1, L"%ls %08d %.999999d"},
   };
   for (const auto& c : cases)
     EXPECT_STREQ(CKTPPrimitiveDrawer::FormatSymbolText(c.text, clr, c.repeat), c.expected) << c.expected;

@@ -26,7 +26,10 @@ class CSurface {
     ::DeleteDC(m_hDC);
   }
   HDC DC() const { return m_hDC; }
-  DWORD* Bits() { ::GdiFlush(); return m_pBits; }
+  DWORD* Bits() {
+    ::GdiFlush();
+    return m_pBits;
+  }
   int Count() const { return m_cx * m_cy; }
 
  private:
@@ -57,7 +60,8 @@ int MaxDifference(CSurface& a, CSurface& b) {
   int nMax = 0;
   const DWORD *pa = a.Bits(), *pb = b.Bits();
   for (int i = 0; i < a.Count(); ++i)
-    for (int shift : {0, 8, 16}) nMax = std::max(nMax, std::abs(int((pa[i] >> shift) & 0xFF) - int((pb[i] >> shift) & 0xFF)));
+    for (int shift : {0, 8, 16})
+      nMax = std::max(nMax, std::abs(int((pa[i] >> shift) & 0xFF) - int((pb[i] >> shift) & 0xFF)));
   return nMax;
 }
 
@@ -73,9 +77,7 @@ TEST(SoftwareBlit, MatchesTheSystemCalls) {
   const RECT rcSrc{5, 4, 5 + 29, 4 + 17};
   const COLORREF key = RGB(255, 0, 255);
   std::mt19937 rng(1234);
-  const struct {
-    DWORD dest, source;
-  } layouts[] = {{0, 0}, {LAYOUT_RTL, 0}, {0, LAYOUT_RTL}, {LAYOUT_RTL, LAYOUT_RTL}};
+  const struct { DWORD dest, source; } layouts[] = {{0, 0}, {LAYOUT_RTL, 0}, {0, LAYOUT_RTL}, {LAYOUT_RTL, LAYOUT_RTL}};
   for (const auto& layout : layouts) {
     for (int round = 0; round < 3; ++round) {
       SCOPED_TRACE(testing::Message() << "layouts " << layout.dest << "/" << layout.source << " round " << round);
@@ -96,8 +98,8 @@ TEST(SoftwareBlit, MatchesTheSystemCalls) {
         for (int x = 0; x < cx; ++x) mirrored.Bits()[y * cx + x] = src.Bits()[y * cx + (cx - 1 - x)];
       HDC hdcSystemSource = layout.source ? mirrored.DC() : src.DC();
       const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-      ASSERT_TRUE(pHelpers->m_pfnAlphaBlend(system.DC(), rcDest.left, rcDest.top, 29, 17, hdcSystemSource,
-                                            rcSrc.left, rcSrc.top, 29, 17, blend));
+      ASSERT_TRUE(pHelpers->m_pfnAlphaBlend(system.DC(), rcDest.left, rcDest.top, 29, 17, hdcSystemSource, rcSrc.left,
+                                            rcSrc.top, 29, 17, blend));
       ASSERT_TRUE(KTPSoftwareAlphaBlend(software.DC(), rcDest, src.DC(), rcSrc));
       EXPECT_LE(MaxDifference(system, software), 1) << "alpha blend";
 
