@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/common/KTPColorManager.h"
+#include "toolkit/common/KTPDpi.h"
 #include "toolkit/common/KTPDrawHelpers.h"
 
 namespace {
@@ -210,4 +211,53 @@ TEST(DrawHelpers, DrawFontText) {
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 60; ++x) nInked += surface.Pixel(x, y) != RGB(255, 255, 255);
   EXPECT_GT(nInked, 10);
+}
+
+TEST(DrawHelpers, ExcludeCornersTopOnlyLeavesTheBottomPainted) {
+  if (KTPDpiHelper()->GetDPIX() != 96 || KTPDpiHelper()->GetDPIY() != 96) GTEST_SKIP() << "one-pixel cells at 96 DPI";
+  for (BOOL bTopOnly : {FALSE, TRUE}) {
+    CPixelSurface surface(6, 6);
+    surface.DC()->FillSolidRect(CRect(0, 0, 6, 6), RGB(0, 0, 0));
+    const int nSaved = surface.DC()->SaveDC();
+    CKTPDrawHelpers::ExcludeCorners(surface.DC(), CRect(0, 0, 6, 6), bTopOnly);
+    surface.DC()->FillSolidRect(CRect(0, 0, 6, 6), RGB(255, 255, 255));
+    surface.DC()->RestoreDC(nSaved);
+    EXPECT_EQ(surface.Pixel(0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(surface.Pixel(5, 0), RGB(0, 0, 0));
+    EXPECT_EQ(surface.Pixel(1, 0), RGB(255, 255, 255));
+    const COLORREF bottom = bTopOnly ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    EXPECT_EQ(surface.Pixel(0, 5), bottom) << bTopOnly;
+    EXPECT_EQ(surface.Pixel(5, 5), bottom) << bTopOnly;
+  }
+}
+
+TEST(DrawHelpers, RightToLeftWindowHelpers) {
+  const struct {
+    DWORD exStyle;
+    BOOL rtl, scrollLeft;
+    UINT left;
+    LONG x;
+  } cases[] = {
+      {0, FALSE, FALSE, VK_LEFT, 30 - 10},
+      {WS_EX_LEFTSCROLLBAR, FALSE, TRUE, VK_LEFT, 30 - 10},
+      {WS_EX_LAYOUTRTL, TRUE, TRUE, VK_RIGHT, 10 + 100 - 30},
+  };
+  for (const auto& c : cases) {
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(c.exStyle, L"STATIC", L"", WS_POPUP, CRect(10, 20, 110, 70), nullptr, 0));
+    EXPECT_EQ(CKTPDrawHelpers::IsWindowRTL(&wnd), c.rtl) << c.exStyle;
+    EXPECT_EQ(CKTPDrawHelpers::IsVScrollOnTheLeft(&wnd), c.scrollLeft) << c.exStyle;
+    UINT nKey = VK_LEFT, nOther = VK_UP;
+    CKTPDrawHelpers::KeyToLayout(&wnd, nKey);
+    CKTPDrawHelpers::KeyToLayout(&wnd, nOther);
+    EXPECT_EQ(nKey, c.left) << c.exStyle;
+    EXPECT_EQ(nOther, UINT(VK_UP));
+    CPoint pt(30, 25);
+    CKTPDrawHelpers::ScreenToWindow(&wnd, &pt);
+    EXPECT_EQ(pt, CPoint(c.x, 5)) << c.exStyle;
+    wnd.DestroyWindow();
+  }
+  UINT nKey = VK_LEFT;
+  CKTPDrawHelpers::KeyToLayout(nullptr, nKey);
+  EXPECT_EQ(nKey, UINT(VK_LEFT));
 }
