@@ -214,20 +214,22 @@ TEST(DrawHelpers, DrawFontText) {
 }
 
 TEST(DrawHelpers, ExcludeCornersTopOnlyLeavesTheBottomPainted) {
-  if (KTPDpiHelper()->GetDPIX() != 96 || KTPDpiHelper()->GetDPIY() != 96) GTEST_SKIP() << "one-pixel cells at 96 DPI";
+  CKTPDpi* pDpi = KTPDpiHelper();
+  const int cx = pDpi->GetDPIX() > 96 ? pDpi->ScaleX(1) : 1, cy = pDpi->GetDPIY() > 96 ? pDpi->ScaleY(1) : 1;
+  const int w = 3 * cx, h = 3 * cy;
   for (BOOL bTopOnly : {FALSE, TRUE}) {
-    CPixelSurface surface(6, 6);
-    surface.DC()->FillSolidRect(CRect(0, 0, 6, 6), RGB(0, 0, 0));
+    CPixelSurface surface(w, h);
+    surface.DC()->FillSolidRect(CRect(0, 0, w, h), RGB(0, 0, 0));
     const int nSaved = surface.DC()->SaveDC();
-    CKTPDrawHelpers::ExcludeCorners(surface.DC(), CRect(0, 0, 6, 6), bTopOnly);
-    surface.DC()->FillSolidRect(CRect(0, 0, 6, 6), RGB(255, 255, 255));
+    CKTPDrawHelpers::ExcludeCorners(surface.DC(), CRect(0, 0, w, h), bTopOnly);
+    surface.DC()->FillSolidRect(CRect(0, 0, w, h), RGB(255, 255, 255));
     surface.DC()->RestoreDC(nSaved);
     EXPECT_EQ(surface.Pixel(0, 0), RGB(0, 0, 0));
-    EXPECT_EQ(surface.Pixel(5, 0), RGB(0, 0, 0));
-    EXPECT_EQ(surface.Pixel(1, 0), RGB(255, 255, 255));
+    EXPECT_EQ(surface.Pixel(w - 1, cy - 1), RGB(0, 0, 0));
+    EXPECT_EQ(surface.Pixel(cx, 0), RGB(255, 255, 255));
     const COLORREF bottom = bTopOnly ? RGB(255, 255, 255) : RGB(0, 0, 0);
-    EXPECT_EQ(surface.Pixel(0, 5), bottom) << bTopOnly;
-    EXPECT_EQ(surface.Pixel(5, 5), bottom) << bTopOnly;
+    EXPECT_EQ(surface.Pixel(0, h - 1), bottom) << bTopOnly;
+    EXPECT_EQ(surface.Pixel(w - 1, h - 1), bottom) << bTopOnly;
   }
 }
 
