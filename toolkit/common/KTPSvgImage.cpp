@@ -8,6 +8,7 @@
 #include <nanosvgrast.h>
 
 #include "platform/parallel/ParallelFor.h"
+#include "toolkit/common/KTPDrawHelpers.h"
 
 namespace {
 
@@ -26,18 +27,6 @@ ULONGLONG PathPoints(const NSVGimage* pImage) {
 
 bool UsableExtent(float extent) {
   return std::isfinite(extent) && extent > 0 && extent <= CKTPSvgImage::kMaxDocumentExtent;
-}
-
-using AlphaBlendFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
-
-// Bound once from the system folder; NULL when the system has none. The draw
-// helpers will hold this binding for the whole toolkit.
-AlphaBlendFn BoundAlphaBlend() {
-  static const AlphaBlendFn pfn = [] {
-    HMODULE hModule = ::LoadLibraryExW(L"msimg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return hModule ? reinterpret_cast<AlphaBlendFn>(::GetProcAddress(hModule, "AlphaBlend")) : nullptr;
-  }();
-  return pfn;
 }
 
 // The published rasteriser writes straight red, green, blue, alpha; the
@@ -227,7 +216,7 @@ void CKTPSvgImage::Draw(HDC hDC, int nLeft, int nTop, int nRight, int nBottom, B
   CMemoryDC dc(hDC);
   if (!dc.Get()) return;
   dc.Select(pBitmap->GetSafeHandle());
-  AlphaBlendFn pfnAlphaBlend = BoundAlphaBlend();
+  KTPAlphaBlendFn pfnAlphaBlend = KTPDrawHelpers()->m_pfnAlphaBlend;
   if (m_bAlphaOutput && bAllowAlpha && pfnAlphaBlend) {
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     pfnAlphaBlend(hDC, nLeft, nTop, m_nWidth, m_nHeight, dc.Get(), 0, 0, m_nWidth, m_nHeight, blend);
