@@ -283,10 +283,12 @@ void CKTPResourceManager::Close() {
 
 WORD CKTPResourceManager::GetResourcesLangID() const { return m_pLanguage->wLanguage; }
 
-void CKTPResourceManager::UpdateResourcesLangID() {
+void CKTPResourceManager::UpdateResourcesLangID() { SetResourcesLangID(DetectResourcesLangID(GetResourceHandle())); }
+
+WORD CKTPResourceManager::DetectResourcesLangID(HMODULE hModule) {
   LanguageSearch search;
-  ::EnumResourceTypesW(GetResourceHandle(), TypeProc, reinterpret_cast<LONG_PTR>(&search));
-  SetResourcesLangID(search.wFirst);
+  ::EnumResourceTypesW(hModule, TypeProc, reinterpret_cast<LONG_PTR>(&search));
+  return search.wFirst;
 }
 
 void CKTPResourceManager::SetResourcesLangID(WORD wLanguage) {

@@ -50,6 +50,9 @@ class CKTPResourceManager {
   virtual void UpdateResourcesLangID();
 
   void SetResourcesLangID(WORD wLanguage);
+  // The language UpdateResourcesLangID settles on for a module: the first
+  // language other than English met, else English when present, else 0.
+  static WORD DetectResourcesLangID(HMODULE hModule);
   static const KTP_RESOURCE_LANGUAGE* GetLanguageInfo(WORD wLanguage);
   const KTP_RESOURCE_LANGUAGE* GetLanguage() const { return m_pLanguage; }
   BYTE GetResourcesCharset() const;

@@ -313,3 +313,87 @@ TEST(ImageManager, HostileBitmapFilesFailCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// An icon whose colour bitmap is 32-bit with the given alpha bytes.
+HICON MakeIcon(const std::vector<BYTE>& alphas) {
+  const int side = 2;
+  Pixels pixels(side * side, Bgra(10, 20, 30, 0));
+  for (size_t i = 0; i < alphas.size(); ++i) pixels[i] = Bgra(10, 20, 30, alphas[i]);
+  HBITMAP color = MakeBitmap(side, side, pixels);
+  HBITMAP mask = ::CreateBitmap(side, side, 1, 1, nullptr);
+  ICONINFO info{TRUE, 0, 0, mask, color};
+  HICON icon = ::CreateIconIndirect(&info);
+  ::DeleteObject(color);
+  ::DeleteObject(mask);
+  return icon;
+}
+
+TEST(ImageManager, AlphaIconsAndIconExtent) {
+  const struct {
+    std::vector<BYTE> alphas;
+    BOOL alpha;
+  } cases[] = {{{0, 0, 0, 0}, FALSE}, {{0, 0, 0, 1}, TRUE}, {{255, 255, 255, 255}, TRUE}};
+  for (const auto& c : cases) {
+    HICON icon = MakeIcon(c.alphas);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(CKTPImageManager::IsAlphaIconHandle(icon), c.alpha) << int(c.alphas[3]);
+    const SIZE extent = CKTPImageManager::GetIconExtent(icon);
+    EXPECT_EQ(extent.cx, 2);
+    EXPECT_EQ(extent.cy, 2);
+    ::DestroyIcon(icon);
+  }
+  EXPECT_FALSE(CKTPImageManager::IsAlphaIconHandle(nullptr));
+  EXPECT_EQ(CKTPImageManager::GetIconExtent(nullptr).cx, 0);
+}
+
+TEST(ImageManager, ScalesIcons) {
+  HICON icon = MakeIcon({255, 255, 255, 255});
+  const struct {
+    int width, height, newWidth;
+    bool made;
+    int expectedHeight;
+  } cases[] = {{2, 2, 2, true, 2}, {2, 2, 4, true, 4}, {2, 4, 4, true, 8}, {2, 2, 0, false, 0}, {0, 0, 4, false, 0}};
+  for (const auto& c : cases) {
+    HICON scaled = CKTPImageManager::ScaleIcon(icon, c.width, c.height, c.newWidth);
+    EXPECT_EQ(scaled != nullptr, c.made) << c.newWidth;
+    if (!scaled) continue;
+    EXPECT_NE(scaled, icon);
+    const SIZE extent = CKTPImageManager::GetIconExtent(scaled);
+    EXPECT_EQ(extent.cx, c.newWidth);
+    EXPECT_EQ(extent.cy, c.expectedHeight);
+    ::DestroyIcon(scaled);
+  }
+  ::DestroyIcon(icon);
+}
+
+// The emulated colour-keyed blit leaves the destination where the source
+// has the key and copies every other pixel, for a black key and another.
+TEST(ImageManager, TransparentBltEmulationKeysOutColour) {
+  for (COLORREF key : {RGB(0, 0, 0), RGB(255, 0, 255)}) {
+    const uint32_t keyPixel = Bgra(GetBValue(key), GetGValue(key), GetRValue(key), 0);
+    const Pixels source{keyPixel, Bgra(1, 2, 3, 0), keyPixel, Bgra(200, 100, 50, 0)};
+    const Pixels dest(4, Bgra(9, 8, 7, 0));
+    for (int stretch = 1; stretch <= 2; ++stretch) {
+      ImageDC src(2, 2, source);
+      ImageDC dst(2 * stretch, 2 * stretch, Pixels(4 * stretch * stretch, Bgra(9, 8, 7, 0)));
+      const RECT rcSrc{0, 0, 2, 2}, rcDst{0, 0, 2 * stretch, 2 * stretch};
+      ::SetBkColor(dst.dc, RGB(1, 2, 3));
+      ::SetTextColor(dst.dc, RGB(4, 5, 6));
+      ASSERT_TRUE(CKTPImageManager::TransparentBltEmulation(dst.dc, rcDst, src.dc, rcSrc, key));
+      const Pixels out = ReadBitmap(dst.bitmap);
+      for (int y = 0; y < 2 * stretch; ++y)
+        for (int x = 0; x < 2 * stretch; ++x) {
+          const uint32_t s = source[(y / stretch) * 2 + x / stretch];
+          const uint32_t expected = s == keyPixel ? dest[0] : s;
+          EXPECT_EQ(out[y * 2 * stretch + x] & 0xFFFFFF, expected & 0xFFFFFF)
+              << "key " << key << " stretch " << stretch << " at " << x << "," << y;
+        }
+      EXPECT_EQ(::GetBkColor(dst.dc), RGB(1, 2, 3));
+      EXPECT_EQ(::GetTextColor(dst.dc), RGB(4, 5, 6));
+    }
+  }
+}
+
+}  // namespace

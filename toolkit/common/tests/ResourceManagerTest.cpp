@@ -57,6 +57,25 @@ TEST(ResourceManager, FindsTypeAndStringsInModule) {
   }
 }
 
+TEST(ResourceManager, DetectsLanguageOfModule) {
+  const struct {
+    std::vector<WORD> languages;
+    WORD expected;
+  } cases[] = {{{1033, 1033}, 1033}, {{1033, 1049}, 1049}, {{1041, 1033}, 1041}, {{9999}, 9999}, {{}, 0}};
+  for (const auto& c : cases) {
+    std::vector<resfixture::Resource> resources;
+    for (size_t i = 0; i < c.languages.size(); ++i)
+      resources.push_back({L"DATA", MAKEINTRESOURCEW(i + 1), Bytes("x"), c.languages[i]});
+    resfixture::Module module(resources);
+    ASSERT_NE(module.Get(), nullptr);
+    EXPECT_EQ(CKTPResourceManager::DetectResourcesLangID(module.Get()), c.expected) << c.languages.size();
+  }
+  // A language outside the table selects English.
+  CKTPResourceManager* manager = KTPResourceManager();
+  manager->SetResourcesLangID(9999);
+  EXPECT_EQ(manager->GetResourcesLangID(), 1033);
+}
+
 TEST(ResourceManager, LanguageSetsCodePageAndReadingOrder) {
   CKTPResourceManager* manager = KTPResourceManager();
   const struct {
