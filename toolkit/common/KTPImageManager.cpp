@@ -345,6 +345,13 @@ COLORREF CKTPImageManager::GetBitmapPixel(CBitmap* pBitmap, int x, int y) {
   return clr;
 }
 
+CKTPImageManager* CKTPImageManager::FromDispatch(LPDISPATCH pDispatch) {
+  if (!pDispatch) return nullptr;
+  auto* pManager = DYNAMIC_DOWNCAST(CKTPImageManager, CKTPCmdTarget::FromIUnknown(pDispatch));
+  if (!pManager) AfxThrowOleException(E_INVALIDARG);
+  return pManager;
+}
+
 CKTPImageManager* KTPImageManager() {
   static CKTPSingleton<CKTPImageManager> holder;
   return holder.GetInstance();

@@ -70,6 +70,9 @@ class CKTPImageManager : public CKTPCmdTarget {
   static BOOL IsAlphaIconsSupported();
   static BOOL IsAlphaIconHandle(HICON hIcon);
   static COLORREF GetBitmapPixel(CBitmap* pBitmap, int x, int y);
+  // NULL for NULL; the manager behind an automation pointer; any other
+  // object throws COleException* (E_INVALIDARG).
+  static CKTPImageManager* FromDispatch(LPDISPATCH pDispatch);
 
   BOOL m_bUseSharedStrips = TRUE;
 

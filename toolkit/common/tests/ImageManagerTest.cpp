@@ -397,3 +397,46 @@ TEST(ImageManager, TransparentBltEmulationKeysOutColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageManager, BitmapDataCarriesColourTableOfDepth) {
+  const struct {
+    int bits;
+    UINT infoSize;
+    UINT bitsSize;
+  } cases[] = {{4, 40 + 16 * 4, 0}, {8, 40 + 256 * 4, 0}, {24, 40 + 3 * 4, 0}, {32, 40 + 3 * 4, 4 * 3 * 4}};
+  for (const auto& c : cases) {
+    HBITMAP bitmap = ::CreateBitmap(4, 3, 1, c.bits, nullptr);
+    ASSERT_NE(bitmap, nullptr) << c.bits;
+    LPVOID bits = nullptr;
+    PBITMAPINFO info = nullptr;
+    UINT bitsSize = 0, infoSize = 0;
+    ASSERT_TRUE(CKTPImageManager::GetBitmapData(bitmap, &bits, &bitsSize, &info, &infoSize)) << c.bits;
+    EXPECT_EQ(infoSize, c.infoSize) << c.bits;
+    EXPECT_EQ(info->bmiHeader.biBitCount, c.bits);
+    if (c.bitsSize) EXPECT_EQ(bitsSize, c.bitsSize);
+    EXPECT_GE(bitsSize, static_cast<UINT>(((4 * c.bits + 31) / 32) * 4 * 3)) << c.bits;
+    std::free(bits);
+    std::free(info);
+    ::DeleteObject(bitmap);
+  }
+}
+
+TEST(ImageManager, FromDispatchRefusesOtherObjects) {
+  EXPECT_EQ(CKTPImageManager::FromDispatch(nullptr), nullptr);
+  CKTPImageManager manager;
+  manager.EnableAutomation();
+  EXPECT_EQ(CKTPImageManager::FromDispatch(manager.GetIDispatch(FALSE)), &manager);
+  CCmdTarget other;
+  other.EnableAutomation();
+  try {
+    CKTPImageManager::FromDispatch(other.GetIDispatch(FALSE));
+    ADD_FAILURE() << "no exception";
+  } catch (COleException* e) {
+    EXPECT_EQ(e->m_sc, E_INVALIDARG);
+    e->Delete();
+  }
+}
+
+}  // namespace
