@@ -69,6 +69,10 @@ bool IsSaneBitmapFile(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info
     case 1: case 4: case 8: case 16: case 24: case 32: break;
     default: return false;
   }
+  // The colour table lies between the header and the pixels.
+  const ULONGLONG nTable = info.biBitCount <= 8 ? (info.biClrUsed ? info.biClrUsed : 1ull << info.biBitCount) * 4
+                                                : static_cast<ULONGLONG>(info.biClrUsed) * 4;
+  if (sizeof(BITMAPFILEHEADER) + static_cast<ULONGLONG>(info.biSize) + nTable > nFileSize) return false;
   if (info.biCompression != BI_RGB && info.biCompression != BI_BITFIELDS) {
     // Run-length data is bounded by its stated size.
     return file.bfOffBits < nFileSize && info.biSizeImage <= nFileSize - file.bfOffBits;

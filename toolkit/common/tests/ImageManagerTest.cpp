@@ -3,6 +3,7 @@
 // and alpha bitmaps and bitmap files whose headers lie.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -282,6 +283,9 @@ TEST(ImageManager, HostileBitmapFilesFailCleanly) {
   const Pixels four{Bgra(1, 2, 3, 255), Bgra(5, 6, 7, 255), Bgra(9, 10, 11, 255), Bgra(13, 14, 15, 255)};
   std::vector<uint8_t> cutHeader = BitmapFile(2, 2, four);
   cutHeader.resize(30);
+  std::vector<uint8_t> hugeTable = BitmapFile(2, 2, four);
+  const DWORD colours = 0x10000000;
+  std::memcpy(&hugeTable[14 + offsetof(BITMAPINFOHEADER, biClrUsed)], &colours, sizeof(colours));
   const struct {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -297,6 +301,7 @@ TEST(ImageManager, HostileBitmapFilesFailCleanly) {
       {"negative width", BitmapFile(-2, 2, four), false},
       {"offset past the end", BitmapFile(2, 2, four, 0x7FFFFFF0), false},
       {"header cut short", cutHeader, false},
+      {"colour table beyond the end", hugeTable, false},
       {"two bytes", {'B', 'M'}, false},
   };
   for (const auto& c : cases) {
