@@ -7,7 +7,6 @@
 #include <cwctype>
 #include <new>
 
-#include "platform/core/Module.h"
 #include "toolkit/common/KTPResourceManager.h"
 
 namespace {
