@@ -57,6 +57,49 @@ TEST(ResourceManager, FindsTypeAndStringsInModule) {
   }
 }
 
+std::vector<uint8_t> Utf16(const std::wstring& text) {
+  std::vector<uint8_t> out{0xFF, 0xFE};
+  for (wchar_t c : text) out.insert(out.end(), {static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>(c >> 8)});
+  return out;
+}
+
+// Resources the program lacks come from the class library's resource module.
+TEST(ResourceManager, LoadersFallBackToLibraryResourceModule) {
+  resfixture::Module module({
+      {RT_HTML, MAKEINTRESOURCEW(10), Bytes("<b>hi</b>")},
+      {L"RT_SVG", MAKEINTRESOURCEW(11), Bytes("\xEF\xBB\xBF<svg/>")},
+      {L"RT_XAML", MAKEINTRESOURCEW(12), Utf16(L"<x/>")},
+      {RT_STRING, MAKEINTRESOURCEW(1), resfixture::StringBlock({L"", L"", L"", L"Three"})},
+  });
+  ASSERT_NE(module.Get(), nullptr);
+  const HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(module.Get());
+  CKTPResourceManager* manager = KTPResourceManager();
+  const struct {
+    const char* name;
+    BOOL (CKTPResourceManager::*load)(CString*, UINT);
+    UINT id;
+    BOOL ok;
+    LPCWSTR text;
+  } cases[] = {
+      {"html", &CKTPResourceManager::LoadHTML, 10, TRUE, L"<b>hi</b>"},
+      {"svg, UTF-8", &CKTPResourceManager::LoadSVG, 11, TRUE, L"<svg/>"},
+      {"xaml, UTF-16", &CKTPResourceManager::LoadXAML, 12, TRUE, L"<x/>"},
+      {"svg missing", &CKTPResourceManager::LoadSVG, 12, FALSE, L"kept"},
+      {"html missing", &CKTPResourceManager::LoadHTML, 11, FALSE, L"kept"},
+      {"string", &CKTPResourceManager::LoadString, 3, TRUE, L"Three"},
+  };
+  for (const auto& c : cases) {
+    CString text(L"kept");
+    EXPECT_EQ((manager->*c.load)(&text, c.id), c.ok) << c.name;
+    EXPECT_STREQ(text, c.text) << c.name;
+  }
+  BOOL error = FALSE;
+  EXPECT_STREQ(manager->LoadString(5, &error), L"");
+  EXPECT_TRUE(error);
+  AfxSetResourceHandle(previous);
+}
+
 TEST(ResourceManager, DetectsLanguageOfModule) {
   const struct {
     std::vector<WORD> languages;
