@@ -7,7 +7,7 @@
 #include <cwctype>
 #include <new>
 
-#include "platform/core/Module.h"
+#include "toolkit/common/KTPResourceManager.h"
 
 namespace {
 
@@ -88,58 +88,6 @@ HRESULT StreamOnGlobal(CScopedGlobal& memory, IStream** ppStream) {
   return Wrap(pStream, ppStream);
 }
 
-// The resource type a file name's ending stands for; NULL when none. The
-// resource manager will own this table; until then the streams keep it.
-LPCWSTR ResourceTypeForFileName(const wchar_t* lpszName) {
-  static const struct {
-    const wchar_t* lpszEnding;
-    LPCWSTR lpszType;
-  } kTypes[] = {{L".png", L"PNG"}, {L".bmp", RT_BITMAP}, {L".ico", RT_ICON}, {L".htm", RT_HTML},
-                {L".html", RT_HTML}, {L".js", L"JS"},   {L".vbs", L"VBS"}};
-  const size_t nName = std::wcslen(lpszName);
-  for (const auto& entry : kTypes) {
-    const size_t nEnding = std::wcslen(entry.lpszEnding);
-    if (nEnding < nName && _wcsicmp(lpszName + nName - nEnding, entry.lpszEnding) == 0) return entry.lpszType;
-  }
-  return nullptr;
-}
-
-struct FindTypeContext {
-  LPCWSTR lpszName;
-  WCHAR* pszType;
-  size_t nRoom;
-  BOOL bFound;
-};
-
-BOOL CALLBACK FindTypeProc(HMODULE hModule, LPWSTR lpszType, LONG_PTR lParam) {
-  auto* context = reinterpret_cast<FindTypeContext*>(lParam);
-  if (!::FindResourceW(hModule, context->lpszName, lpszType)) return TRUE;
-  if (IS_INTRESOURCE(lpszType))
-    _snwprintf_s(context->pszType, context->nRoom, _TRUNCATE, L"#%i", static_cast<int>(LOWORD(lpszType)));
-  else
-    wcsncpy_s(context->pszType, context->nRoom, lpszType, _TRUNCATE);
-  context->bFound = TRUE;
-  return FALSE;
-}
-
-// The first type of the module under which a resource of that name exists.
-BOOL FirstResourceTypeOf(HMODULE hModule, LPCWSTR lpszName, WCHAR* pszType, size_t nRoom) {
-  FindTypeContext context{lpszName, pszType, nRoom, FALSE};
-  ::EnumResourceTypesW(hModule, FindTypeProc, reinterpret_cast<LONG_PTR>(&context));
-  return context.bFound;
-}
-
-// Searches the given module (NULL: the program), then the class library's
-// resource module, and reports where the resource was found.
-HRSRC FindStreamResource(HMODULE* phFound, HMODULE hModule, LPCWSTR lpszName, LPCWSTR lpszType) {
-  *phFound = hModule;
-  if (HRSRC hRes = ::FindResourceW(hModule, lpszName, lpszType)) return hRes;
-  HMODULE hResource = AfxGetResourceHandle();
-  if (!hResource || hResource == hModule) return nullptr;
-  *phFound = hResource;
-  return ::FindResourceW(hResource, lpszName, lpszType);
-}
-
 // Resource ids are 16 bits: a longer number is a name, not an id.
 BOOL ParseId(const wchar_t* lpsz, size_t nLength, UINT* pnValue) {
   if (nLength == 0 || nLength > 5) return FALSE;
@@ -181,7 +129,7 @@ HRESULT ResolveFilePath(const wchar_t* lpszPath, WCHAR (&szOut)[MAX_PATH + 1]) {
 
 LPCWSTR DefaultType(const int* pnDefaultType, const wchar_t* lpszName) {
   if (pnDefaultType && *pnDefaultType) return MAKEINTRESOURCEW(*pnDefaultType);
-  return ResourceTypeForFileName(lpszName);
+  return KTPResourceTypeFromExtension(lpszName);
 }
 
 HRESULT ParseResPath(const wchar_t* lpszText, KTP_SOURCE_LOCATION* pLocation, const int* pnDefaultType) {
@@ -257,11 +205,11 @@ HRESULT OpenResourceStream(const KTP_SOURCE_LOCATION* pLocation, IStream** ppStr
       ::LoadLibraryExW(pLocation->szPath, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
   if (!module.Get()) return LastErrorResult();
   LPCWSTR lpszType = pLocation->lpszType;
-  WCHAR szFound[MAX_PATH];
+  CString found;
   if (!lpszType) {
-    if (!FirstResourceTypeOf(module.Get(), pLocation->lpszName, szFound, MAX_PATH))
-      return HRESULT_FROM_WIN32(ERROR_RESOURCE_TYPE_NOT_FOUND);
-    lpszType = szFound;
+    found = KTPFindResourceType(module.Get(), pLocation->lpszName);
+    if (found.IsEmpty()) return HRESULT_FROM_WIN32(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    lpszType = found;
   }
   return KTPCreateStreamOnResource(module.Get(), pLocation->lpszName, lpszType, TRUE, ppStream);
 }
@@ -398,7 +346,7 @@ HRESULT KTPCreateStreamOnResource(HMODULE hModule, LPCWSTR lpszName, LPCWSTR lps
   if (!ppStream) return E_POINTER;
   *ppStream = nullptr;
   HMODULE hFound = nullptr;
-  HRSRC hRes = FindStreamResource(&hFound, hModule, lpszName, lpszType);
+  HRSRC hRes = CKTPResourceManager::FindResource(&hFound, hModule, lpszName, lpszType);
   if (!hRes) return E_FAIL;
   HGLOBAL hData = ::LoadResource(hFound, hRes);
   const void* pBytes = hData ? ::LockResource(hData) : nullptr;

@@ -1,0 +1,362 @@
+#include "toolkit/common/KTPImageManager.h"
+
+#include <commctrl.h>
+#include <olectl.h>
+
+#include <cstring>
+
+#include "toolkit/common/KTPGraphicBitmapPng.h"
+#include "toolkit/common/KTPSingleton.h"
+#include "toolkit/common/KTPSystemLibrary.h"
+#include "toolkit/common/KTPSystemVersion.h"
+
+IMPLEMENT_DYNAMIC(CKTPImageManager, CKTPCmdTarget)
+
+namespace {
+
+constexpr DWORD kPngSignature = 0x474E5089;
+// A bitmap file this large on either side is refused before the system
+// loader sees it.
+constexpr LONG kMaxBitmapSide = 16384;
+
+struct BlendFunctions {
+  BOOL(WINAPI* pfnAlphaBlend)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION) = nullptr;
+  BOOL(WINAPI* pfnTransparentBlt)(HDC, int, int, int, int, HDC, int, int, int, int, UINT) = nullptr;
+};
+
+// Bound once from the system folder; the library stays loaded.
+const BlendFunctions& Blend() {
+  static const BlendFunctions functions = [] {
+    BlendFunctions bound;
+    if (HMODULE hModule = KTPLoadSystemLibrary(L"msimg32.dll")) {
+      bound.pfnAlphaBlend = reinterpret_cast<decltype(bound.pfnAlphaBlend)>(::GetProcAddress(hModule, "AlphaBlend"));
+      bound.pfnTransparentBlt =
+          reinterpret_cast<decltype(bound.pfnTransparentBlt)>(::GetProcAddress(hModule, "TransparentBlt"));
+    }
+    return bound;
+  }();
+  return functions;
+}
+
+bool IsContextRTL(HDC hDC) { return hDC && (::GetLayout(hDC) & LAYOUT_RTL) != 0; }
+
+class CScopedFile {
+ public:
+  explicit CScopedFile(HANDLE h) : m_h(h) {}
+  ~CScopedFile() {
+    if (m_h != INVALID_HANDLE_VALUE) ::CloseHandle(m_h);
+  }
+  CScopedFile(const CScopedFile&) = delete;
+  CScopedFile& operator=(const CScopedFile&) = delete;
+  HANDLE Get() const { return m_h; }
+
+ private:
+  HANDLE m_h;
+};
+
+bool ReadAll(HANDLE hFile, void* pData, DWORD nSize) {
+  DWORD nRead = 0;
+  return ::ReadFile(hFile, pData, nSize, &nRead, nullptr) && nRead == nSize;
+}
+
+// Whether the system loader may be handed the file: the header must be
+// sane and the file must hold every pixel row the header claims.
+bool IsSaneBitmapFile(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info, ULONGLONG nFileSize) {
+  if (info.biSize < sizeof(BITMAPINFOHEADER) || info.biWidth <= 0 || info.biHeight == 0) return false;
+  const LONGLONG nRows = info.biHeight < 0 ? -static_cast<LONGLONG>(info.biHeight) : info.biHeight;
+  if (info.biWidth > kMaxBitmapSide || nRows > kMaxBitmapSide || info.biPlanes != 1) return false;
+  switch (info.biBitCount) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: return false;
+  }
+  // The colour table lies between the header and the pixels.
+  const ULONGLONG nTable = info.biBitCount <= 8 ? (info.biClrUsed ? info.biClrUsed : 1ull << info.biBitCount) * 4
+                                                : static_cast<ULONGLONG>(info.biClrUsed) * 4;
+  if (sizeof(BITMAPFILEHEADER) + static_cast<ULONGLONG>(info.biSize) + nTable > nFileSize) return false;
+  if (info.biCompression != BI_RGB && info.biCompression != BI_BITFIELDS) {
+    // Run-length data is bounded by its stated size.
+    return file.bfOffBits < nFileSize && info.biSizeImage <= nFileSize - file.bfOffBits;
+  }
+  const ULONGLONG nStride = ((static_cast<ULONGLONG>(info.biWidth) * info.biBitCount + 31) / 32) * 4;
+  return file.bfOffBits >= sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) && file.bfOffBits <= nFileSize &&
+         nStride * static_cast<ULONGLONG>(nRows) <= nFileSize - file.bfOffBits;
+}
+
+// A PNG decoded to straight alpha, premultiplied in place when it has alpha.
+HBITMAP TakePng(CKTPGraphicBitmapPng& png, BOOL* pbAlpha) {
+  HBITMAP hBitmap = static_cast<HBITMAP>(png.Detach());
+  if (hBitmap && png.m_bAlpha) {
+    DIBSECTION section{};
+    if (::GetObjectW(hBitmap, sizeof(section), &section) == sizeof(section) && section.dsBm.bmBits) {
+      ::GdiFlush();
+      const LONGLONG nBytes = static_cast<LONGLONG>(section.dsBm.bmWidthBytes) * section.dsBm.bmHeight;
+      CKTPImageManager::PreMultiplyAlphaBitmapBits(static_cast<LPBYTE>(section.dsBm.bmBits), static_cast<UINT>(nBytes));
+    }
+  }
+  if (pbAlpha) *pbAlpha = png.m_bAlpha;
+  return hBitmap;
+}
+
+}  // namespace
+
+CKTPImageManager::CKTPImageManager() = default;
+
+CKTPImageManager::~CKTPImageManager() = default;
+
+COLORREF CKTPImageManager::SetMaskColor(COLORREF clrMask) {
+  const COLORREF clrOld = m_clrMask;
+  m_clrMask = clrMask;
+  return clrOld;
+}
+
+BOOL CKTPImageManager::IsDrawReverted(CDC* pDC) const {
+  if (m_nDrawReverted == 1) return TRUE;
+  if (m_nDrawReverted == 2) return pDC && IsContextRTL(pDC->m_hDC);
+  return FALSE;
+}
+
+BOOL CKTPImageManager::AlphaBlend(HDC hDestDC, const RECT& rcDest, HDC hSrcDC, const RECT& rcSrc) const {
+  CKTPSystemVersion* pVersion = KTPSystemVersion();
+  const auto pfnAlphaBlend = Blend().pfnAlphaBlend;
+  const bool bSoftware = (IsContextRTL(hDestDC) && pVersion->IsWin9x()) || !pfnAlphaBlend ||
+                         (!pVersion->IsWin2000OrGreater() && (rcSrc.left != 0 || rcSrc.top != 0 || rcDest.top < 0));
+  if (bSoftware) return BlendImages(hDestDC, rcDest, hSrcDC, rcSrc);
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  return pfnAlphaBlend(hDestDC, rcDest.left, rcDest.top, rcDest.right - rcDest.left, rcDest.bottom - rcDest.top, hSrcDC,
+                       rcSrc.left, rcSrc.top, rcSrc.right - rcSrc.left, rcSrc.bottom - rcSrc.top, blend);
+}
+
+BOOL CKTPImageManager::TransparentBlt(HDC hDestDC, const RECT& rcDest, HDC hSrcDC, const RECT& rcSrc,
+                                      COLORREF clrTransparent) const {
+  const auto pfnTransparentBlt = Blend().pfnTransparentBlt;
+  if (pfnTransparentBlt && KTPSystemVersion()->IsWin2000OrGreater())
+    return pfnTransparentBlt(hDestDC, rcDest.left, rcDest.top, rcDest.right - rcDest.left, rcDest.bottom - rcDest.top,
+                             hSrcDC, rcSrc.left, rcSrc.top, rcSrc.right - rcSrc.left, rcSrc.bottom - rcSrc.top,
+                             clrTransparent);
+  return TransparentBltEmulation(hDestDC, rcDest, hSrcDC, rcSrc, clrTransparent);
+}
+
+void CKTPImageManager::DrawAlphaBitmap(CDC* pDC, HBITMAP hBitmap, int x, int y, int cx, int cy, int xSrc, int ySrc,
+                                       int cxSrc, int cySrc) {
+  if (!pDC || !pDC->m_hDC || !hBitmap) return;
+  if (cxSrc == 0 && cySrc == 0) {
+    cxSrc = cx;
+    cySrc = cy;
+  }
+  HDC hMem = ::CreateCompatibleDC(pDC->m_hDC);
+  if (!hMem) return;
+  HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+  const RECT rcDest{x, y, x + cx, y + cy};
+  const RECT rcSrc{xSrc, ySrc, xSrc + cxSrc, ySrc + cySrc};
+  KTPImageManager()->AlphaBlend(pDC->m_hDC, rcDest, hMem, rcSrc);
+  ::SelectObject(hMem, hOld);
+  ::DeleteDC(hMem);
+}
+
+BOOL CKTPImageManager::IsPngResource(HMODULE hModule, LPCWSTR lpszName) {
+  HRSRC hRes = ::FindResourceW(hModule, lpszName, L"PNG");
+  if (!hRes || ::SizeofResource(hModule, hRes) < sizeof(DWORD)) return FALSE;
+  HGLOBAL hData = ::LoadResource(hModule, hRes);
+  const void* pBytes = hData ? ::LockResource(hData) : nullptr;
+  if (!pBytes) return FALSE;
+  DWORD dwSignature = 0;
+  std::memcpy(&dwSignature, pBytes, sizeof(dwSignature));
+  return dwSignature == kPngSignature;
+}
+
+HBITMAP CKTPImageManager::LoadBitmapOrPNG(HMODULE hModule, LPCWSTR lpszName, BOOL* pbAlpha) {
+  if (pbAlpha) *pbAlpha = FALSE;
+  if (IsPngResource(hModule, lpszName)) {
+    // A damaged PNG is an error of its own: a bitmap of the same name is
+    // not a substitute for it.
+    CKTPGraphicBitmapPng png;
+    if (!png.LoadFromResource(hModule, ::FindResourceW(hModule, lpszName, L"PNG"))) return nullptr;
+    return TakePng(png, pbAlpha);
+  }
+  HRSRC hRes = ::FindResourceW(hModule, lpszName, RT_BITMAP);
+  if (!hRes) return nullptr;
+  BOOL bAlpha = FALSE;
+  if (::SizeofResource(hModule, hRes) >= sizeof(BITMAPINFOHEADER)) {
+    HGLOBAL hData = ::LoadResource(hModule, hRes);
+    const void* pBytes = hData ? ::LockResource(hData) : nullptr;
+    BITMAPINFOHEADER header{};
+    if (pBytes) {
+      std::memcpy(&header, pBytes, sizeof(header));
+      bAlpha = header.biBitCount == 32;
+    }
+  }
+  if (pbAlpha) *pbAlpha = bAlpha;
+  if (bAlpha) return LoadAlphaBitmapResource(hModule, lpszName);
+  return static_cast<HBITMAP>(::LoadImageW(hModule, lpszName, IMAGE_BITMAP, 0, 0, LR_DEFAULTSIZE));
+}
+
+HBITMAP CKTPImageManager::LoadBitmapOrPNG(LPCWSTR lpszName, BOOL* pbAlpha) {
+  return LoadBitmapOrPNG(AfxGetResourceHandle(), lpszName, pbAlpha);
+}
+
+HBITMAP CKTPImageManager::LoadAlphaBitmapResource(HMODULE hModule, LPCWSTR lpszName) {
+  HRSRC hRes = ::FindResourceW(hModule, lpszName, RT_BITMAP);
+  if (!hRes) return nullptr;
+  const DWORD nSize = ::SizeofResource(hModule, hRes);
+  HGLOBAL hData = ::LoadResource(hModule, hRes);
+  const auto* pBytes = hData ? static_cast<const BYTE*>(::LockResource(hData)) : nullptr;
+  if (!pBytes || nSize < sizeof(BITMAPINFOHEADER)) return nullptr;
+  BITMAPINFOHEADER header{};
+  std::memcpy(&header, pBytes, sizeof(header));
+  if (header.biBitCount != 32 || header.biWidth <= 0 || header.biHeight == 0) return nullptr;
+  // The header's claim is checked against the resource in 64 bits: a header
+  // that lies would otherwise copy from beyond the resource.
+  const ULONGLONG nRows = header.biHeight < 0 ? 0ull - static_cast<LONGLONG>(header.biHeight) : header.biHeight;
+  const ULONGLONG nPixelBytes = static_cast<ULONGLONG>(header.biWidth) * nRows * 4;
+  if (nPixelBytes > nSize || sizeof(BITMAPINFOHEADER) + nPixelBytes > nSize) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader = header;
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biCompression = BI_RGB;
+  info.bmiHeader.biSizeImage = static_cast<DWORD>(nPixelBytes);
+  void* pBits = nullptr;
+  HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  if (!hBitmap) return nullptr;
+  if (!pBits) {
+    ::DeleteObject(hBitmap);
+    return nullptr;
+  }
+  std::memcpy(pBits, pBytes + sizeof(BITMAPINFOHEADER), static_cast<size_t>(nPixelBytes));
+  return hBitmap;
+}
+
+HBITMAP CKTPImageManager::LoadImageFromFile(LPCWSTR lpszPath, BOOL* pbAlpha) {
+  if (!lpszPath) return nullptr;
+  BOOL bBitmapFile = FALSE;
+  BOOL bAlpha = FALSE;
+  {
+    CScopedFile file(::CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE) return nullptr;
+    DWORD dwSignature = 0;
+    if (ReadAll(file.Get(), &dwSignature, sizeof(dwSignature)) && dwSignature == kPngSignature) {
+      CKTPGraphicBitmapPng png;
+      if (!png.LoadFromFile(lpszPath)) return nullptr;
+      return TakePng(png, pbAlpha);
+    }
+    LARGE_INTEGER size{};
+    ::GetFileSizeEx(file.Get(), &size);
+    ::SetFilePointer(file.Get(), 0, nullptr, FILE_BEGIN);
+    BITMAPFILEHEADER fileHeader{};
+    BITMAPINFOHEADER infoHeader{};
+    const bool bHeaders = ReadAll(file.Get(), &fileHeader, sizeof(fileHeader)) &&
+                          ReadAll(file.Get(), &infoHeader, sizeof(infoHeader));
+    bAlpha = bHeaders && infoHeader.biBitCount == 32;
+    bBitmapFile = size.QuadPart >= 2 && (fileHeader.bfType == 0x4D42);
+    // A file that calls itself a bitmap must be one: the system loader is
+    // not handed headers that lie about the data behind them.
+    if (bBitmapFile && (!bHeaders || !IsSaneBitmapFile(fileHeader, infoHeader, static_cast<ULONGLONG>(size.QuadPart))))
+      return nullptr;
+  }
+  if (bBitmapFile) {
+    const UINT nFlags = LR_LOADFROMFILE | LR_DEFAULTSIZE | (bAlpha ? LR_CREATEDIBSECTION : 0);
+    if (HBITMAP hBitmap = static_cast<HBITMAP>(::LoadImageW(nullptr, lpszPath, IMAGE_BITMAP, 0, 0, nFlags))) {
+      if (pbAlpha) *pbAlpha = bAlpha;
+      return hBitmap;
+    }
+  }
+
+  IPicture* pPicture = nullptr;
+  if (FAILED(::OleLoadPicturePath(const_cast<LPOLESTR>(lpszPath), nullptr, 0, 0, IID_IPicture,
+                                  reinterpret_cast<void**>(&pPicture))) ||
+      !pPicture)
+    return nullptr;
+  OLE_XSIZE_HIMETRIC hmWidth = 0;
+  OLE_YSIZE_HIMETRIC hmHeight = 0;
+  pPicture->get_Width(&hmWidth);
+  pPicture->get_Height(&hmHeight);
+  HBITMAP hResult = nullptr;
+  HDC hScreen = ::GetDC(nullptr);
+  HDC hMem = hScreen ? ::CreateCompatibleDC(hScreen) : nullptr;
+  if (hMem) {
+    const int cx = ::MulDiv(::GetDeviceCaps(hScreen, LOGPIXELSX), hmWidth, 2540);
+    const int cy = ::MulDiv(::GetDeviceCaps(hScreen, LOGPIXELSY), hmHeight, 2540);
+    if (cx > 0 && cy > 0 && cx <= kMaxBitmapSide && cy <= kMaxBitmapSide) {
+      hResult = Create32BPPDIBSection(hScreen, cx, cy);
+      if (hResult) {
+        HGDIOBJ hOld = ::SelectObject(hMem, hResult);
+        const RECT rc{0, 0, cx, cy};
+        HBRUSH hFace = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
+        ::FillRect(hMem, &rc, hFace);
+        ::DeleteObject(hFace);
+        pPicture->Render(hMem, 0, 0, cx, cy, 0, hmHeight - 1, hmWidth, -hmHeight, nullptr);
+        ::SelectObject(hMem, hOld);
+      }
+    }
+    ::DeleteDC(hMem);
+  }
+  if (hScreen) ::ReleaseDC(nullptr, hScreen);
+  pPicture->Release();
+  return hResult;
+}
+
+HICON CKTPImageManager::ScaleIcon(HICON hIcon, int nWidth, int nHeight, int nNewWidth) {
+  if (!hIcon || nNewWidth == 0 || (nWidth == 0 && nHeight == 0)) return nullptr;
+  if (nNewWidth == nWidth) return ::CopyIcon(hIcon);
+  if (nWidth == 0) return nullptr;
+  const int nNewHeight = ::MulDiv(nHeight, nNewWidth, nWidth);
+  HIMAGELIST hList = ::ImageList_Create(nNewWidth, nNewHeight, ILC_COLOR32 | ILC_MASK, 1, 1);
+  if (!hList) return nullptr;
+  HICON hResult = nullptr;
+  if (::ImageList_ReplaceIcon(hList, -1, hIcon) >= 0) hResult = ::ImageList_GetIcon(hList, 0, ILD_NORMAL);
+  ::ImageList_Destroy(hList);
+  return hResult;
+}
+
+SIZE CKTPImageManager::GetIconExtent(HICON hIcon) {
+  SIZE size{0, 0};
+  ICONINFO info{};
+  if (!hIcon || !::GetIconInfo(hIcon, &info)) return size;
+  BITMAP mask{};
+  if (info.hbmMask && ::GetObjectW(info.hbmMask, sizeof(mask), &mask)) {
+    size.cx = mask.bmWidth;
+    size.cy = info.hbmColor ? mask.bmHeight : mask.bmHeight / 2;
+  }
+  if (info.hbmMask) ::DeleteObject(info.hbmMask);
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
+  return size;
+}
+
+BOOL CKTPImageManager::IsAlphaIconsSupported() { return CKTPSystemVersion::GetComCtlVersion() > 0x5FFFF; }
+
+BOOL CKTPImageManager::IsAlphaIconHandle(HICON hIcon) {
+  if (!hIcon) return FALSE;
+  if (!IsAlphaIconsSupported() && !KTPSystemVersion()->IsWinXPOrGreater()) return FALSE;
+  ICONINFO info{};
+  if (!::GetIconInfo(hIcon, &info)) return FALSE;
+  int nAlpha = -1;
+  LPBYTE pBits = nullptr;
+  HBITMAP hCopy = info.hbmColor ? PreMultiplyAlphaBitmap(info.hbmColor, &nAlpha, &pBits) : nullptr;
+  if (info.hbmMask) ::DeleteObject(info.hbmMask);
+  if (info.hbmColor) ::DeleteObject(info.hbmColor);
+  if (hCopy) ::DeleteObject(hCopy);
+  return nAlpha == 1 && pBits != nullptr;
+}
+
+COLORREF CKTPImageManager::GetBitmapPixel(CBitmap* pBitmap, int x, int y) {
+  if (!pBitmap || !pBitmap->m_hObject) return CLR_INVALID;
+  HDC hMem = ::CreateCompatibleDC(nullptr);
+  if (!hMem) return CLR_INVALID;
+  HGDIOBJ hOld = ::SelectObject(hMem, pBitmap->m_hObject);
+  const COLORREF clr = ::GetPixel(hMem, x, y);
+  ::SelectObject(hMem, hOld);
+  ::DeleteDC(hMem);
+  return clr;
+}
+
+CKTPImageManager* CKTPImageManager::FromDispatch(LPDISPATCH pDispatch) {
+  if (!pDispatch) return nullptr;
+  auto* pManager = DYNAMIC_DOWNCAST(CKTPImageManager, CKTPCmdTarget::FromIUnknown(pDispatch));
+  if (!pManager) AfxThrowOleException(E_INVALIDARG);
+  return pManager;
+}
+
+CKTPImageManager* KTPImageManager() {
+  static CKTPSingleton<CKTPImageManager> holder;
+  return holder.GetInstance();
+}
