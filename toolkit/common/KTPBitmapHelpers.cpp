@@ -8,6 +8,8 @@
 
 #include "toolkit/common/KTPImageManager.h"
 
+#include "toolkit/common/KTPSoftwareBlit.h"
+
 namespace {
 
 // Room for a BITMAPINFOHEADER and three colour masks.
@@ -269,112 +271,13 @@ HBITMAP CKTPImageManager::InvertAlphaBitmap(HBITMAP hBitmap) {
   return hCopy;
 }
 
+// The software paths are the ones the draw helpers' tests hold against the
+// system calls in every combination of layouts.
 BOOL CKTPImageManager::BlendImages(HDC hDestDC, const RECT& rcDest, HDC hSrcDC, const RECT& rcSrc) {
-  const int cx = rcDest.right - rcDest.left, cy = rcDest.bottom - rcDest.top;
-  const int cxs = rcSrc.right - rcSrc.left, cys = rcSrc.bottom - rcSrc.top;
-  if (!hDestDC || !hSrcDC || cx <= 0 || cy <= 0 || cxs <= 0 || cys <= 0) return FALSE;
-  if (PixelBytes(cx, cy) > kMaxPixelBytes) return FALSE;
-  LPBYTE pSrc = nullptr, pDst = nullptr, pResult = nullptr;
-  CBitmap source, dest, result;
-  source.Attach(Create32BPPDIBSection(nullptr, cx, cy, &pSrc));
-  dest.Attach(Create32BPPDIBSection(nullptr, cx, cy, &pDst));
-  result.Attach(Create32BPPDIBSection(nullptr, cx, cy, &pResult));
-  if (!source.m_hObject || !dest.m_hObject || !result.m_hObject || !pSrc || !pDst || !pResult) return FALSE;
-
-  {
-    HDC hSrcMem = ::CreateCompatibleDC(hSrcDC);
-    HDC hDstMem = ::CreateCompatibleDC(hSrcDC);
-    BOOL bCopied = FALSE;
-    if (hSrcMem && hDstMem) {
-      ::SetLayout(hSrcMem, 0);
-      ::SetLayout(hDstMem, 0);
-      HGDIOBJ hOldSrc = ::SelectObject(hSrcMem, source.m_hObject);
-      HGDIOBJ hOldDst = ::SelectObject(hDstMem, dest.m_hObject);
-      ::SetStretchBltMode(hSrcMem, COLORONCOLOR);
-      ::SetStretchBltMode(hDstMem, COLORONCOLOR);
-      bCopied = ::StretchBlt(hSrcMem, 0, 0, cx, cy, hSrcDC, rcSrc.left, rcSrc.top, cxs, cys, SRCCOPY) &&
-                ::BitBlt(hDstMem, 0, 0, cx, cy, hDestDC, rcDest.left, rcDest.top, SRCCOPY);
-      ::SelectObject(hSrcMem, hOldSrc);
-      ::SelectObject(hDstMem, hOldDst);
-    }
-    if (hSrcMem) ::DeleteDC(hSrcMem);
-    if (hDstMem) ::DeleteDC(hDstMem);
-    if (!bCopied) return FALSE;
-  }
-  ::GdiFlush();
-
-  const bool bSrcRTL = IsContextRTL(hSrcDC), bDstRTL = IsContextRTL(hDestDC);
-  const INT_PTR nStride = static_cast<INT_PTR>(cx) * 4;
-  platform::ParallelFor(
-      0, cy,
-      [&](INT_PTR row) {
-        const BYTE* pS = pSrc + row * nStride;
-        const BYTE* pD = pDst + row * nStride;
-        BYTE* pR = pResult + row * nStride;
-        for (int i = 0; i < cx; ++i) {
-          const BYTE* s = pS + (bSrcRTL ? cx - 1 - i : i) * 4;
-          const BYTE* d = pD + (bDstRTL ? cx - 1 - i : i) * 4;
-          BYTE* r = pR + (bDstRTL ? cx - 1 - i : i) * 4;
-          const UINT inverse = 255 - s[3];
-          for (int c = 0; c < 3; ++c) r[c] = static_cast<BYTE>(s[c] + d[c] * inverse / 255);
-          r[3] = 0;
-        }
-      },
-      kRowGrain);
-
-  HDC hMem = ::CreateCompatibleDC(hDestDC);
-  if (!hMem) return FALSE;
-  ::SetLayout(hMem, 0);
-  HGDIOBJ hOld = ::SelectObject(hMem, result.m_hObject);
-  // A right-to-left destination mirrors the bitmap on the way in, undoing
-  // the mirrored order the result was written in. Blitting device order
-  // with NOMIRRORBITMAP instead lands one column off in a mirrored DC.
-  const BOOL bDrawn = ::BitBlt(hDestDC, rcDest.left, rcDest.top, cx, cy, hMem, 0, 0, SRCCOPY);
-  ::SelectObject(hMem, hOld);
-  ::DeleteDC(hMem);
-  return bDrawn;
+  return KTPSoftwareAlphaBlend(hDestDC, rcDest, hSrcDC, rcSrc);
 }
 
 BOOL CKTPImageManager::TransparentBltEmulation(HDC hDestDC, const RECT& rcDest, HDC hSrcDC, const RECT& rcSrc,
                                                COLORREF clrTransparent) {
-  if (!hDestDC || !hSrcDC) return FALSE;
-  const int cx = rcDest.right - rcDest.left, cy = rcDest.bottom - rcDest.top;
-  const int cxs = rcSrc.right - rcSrc.left, cys = rcSrc.bottom - rcSrc.top;
-  if (cxs <= 0 || cys <= 0) return FALSE;
-  const COLORREF clrOldBk = ::SetBkColor(hDestDC, RGB(255, 255, 255));
-  const COLORREF clrOldText = ::SetTextColor(hDestDC, RGB(0, 0, 0));
-  BOOL bResult = FALSE;
-  HDC hCopyDC = ::CreateCompatibleDC(hSrcDC);
-  HDC hMaskDC = ::CreateCompatibleDC(hDestDC);
-  HBITMAP hCopy = ::CreateCompatibleBitmap(hDestDC, cxs, cys);
-  HBITMAP hMask = ::CreateBitmap(cxs, cys, 1, 1, nullptr);
-  if (hCopyDC && hMaskDC && hCopy && hMask) {
-    HGDIOBJ hOldCopy = ::SelectObject(hCopyDC, hCopy);
-    HGDIOBJ hOldMask = ::SelectObject(hMaskDC, hMask);
-    ::BitBlt(hCopyDC, 0, 0, cxs, cys, hSrcDC, rcSrc.left, rcSrc.top, SRCCOPY);
-    // Pixels of the transparent colour become 1 in the mask.
-    ::SetBkColor(hCopyDC, clrTransparent);
-    ::BitBlt(hMaskDC, 0, 0, cxs, cys, hCopyDC, 0, 0, SRCCOPY);
-    if ((clrTransparent & 0xFFFFFF) != 0) {
-      ::SetBkColor(hCopyDC, RGB(0, 0, 0));
-      ::SetTextColor(hCopyDC, RGB(255, 255, 255));
-      ::BitBlt(hCopyDC, 0, 0, cxs, cys, hMaskDC, 0, 0, SRCAND);
-    }
-    if (cx == cxs && cy == cys) {
-      ::BitBlt(hDestDC, rcDest.left, rcDest.top, cx, cy, hMaskDC, 0, 0, SRCAND);
-      bResult = ::BitBlt(hDestDC, rcDest.left, rcDest.top, cx, cy, hCopyDC, 0, 0, SRCPAINT);
-    } else {
-      ::StretchBlt(hDestDC, rcDest.left, rcDest.top, cx, cy, hMaskDC, 0, 0, cxs, cys, SRCAND);
-      bResult = ::StretchBlt(hDestDC, rcDest.left, rcDest.top, cx, cy, hCopyDC, 0, 0, cxs, cys, SRCPAINT);
-    }
-    ::SelectObject(hCopyDC, hOldCopy);
-    ::SelectObject(hMaskDC, hOldMask);
-  }
-  if (hCopy) ::DeleteObject(hCopy);
-  if (hMask) ::DeleteObject(hMask);
-  if (hCopyDC) ::DeleteDC(hCopyDC);
-  if (hMaskDC) ::DeleteDC(hMaskDC);
-  ::SetBkColor(hDestDC, clrOldBk);
-  ::SetTextColor(hDestDC, clrOldText);
-  return bResult;
+  return KTPSoftwareTransparentBlt(hDestDC, rcDest, hSrcDC, rcSrc, clrTransparent);
 }

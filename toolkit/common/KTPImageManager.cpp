@@ -1,5 +1,8 @@
 #include "toolkit/common/KTPImageManager.h"
 
+#include "toolkit/common/KTPScopedHandles.h"
+#include "toolkit/common/KTPDrawHelpers.h"
+
 #include <commctrl.h>
 #include <olectl.h>
 
@@ -19,40 +22,10 @@ constexpr DWORD kPngSignature = 0x474E5089;
 // loader sees it.
 constexpr LONG kMaxBitmapSide = 16384;
 
-struct BlendFunctions {
-  BOOL(WINAPI* pfnAlphaBlend)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION) = nullptr;
-  BOOL(WINAPI* pfnTransparentBlt)(HDC, int, int, int, int, HDC, int, int, int, int, UINT) = nullptr;
-};
-
-// Bound once from the system folder; the library stays loaded.
-const BlendFunctions& Blend() {
-  static const BlendFunctions functions = [] {
-    BlendFunctions bound;
-    if (HMODULE hModule = KTPLoadSystemLibrary(L"msimg32.dll")) {
-      bound.pfnAlphaBlend = reinterpret_cast<decltype(bound.pfnAlphaBlend)>(::GetProcAddress(hModule, "AlphaBlend"));
-      bound.pfnTransparentBlt =
-          reinterpret_cast<decltype(bound.pfnTransparentBlt)>(::GetProcAddress(hModule, "TransparentBlt"));
-    }
-    return bound;
-  }();
-  return functions;
-}
 
 bool IsContextRTL(HDC hDC) { return hDC && (::GetLayout(hDC) & LAYOUT_RTL) != 0; }
 
-class CScopedFile {
- public:
-  explicit CScopedFile(HANDLE h) : m_h(h) {}
-  ~CScopedFile() {
-    if (m_h != INVALID_HANDLE_VALUE) ::CloseHandle(m_h);
-  }
-  CScopedFile(const CScopedFile&) = delete;
-  CScopedFile& operator=(const CScopedFile&) = delete;
-  HANDLE Get() const { return m_h; }
-
- private:
-  HANDLE m_h;
-};
+using CScopedFile = CKTPScopedFile;
 
 bool ReadAll(HANDLE hFile, void* pData, DWORD nSize) {
   DWORD nRead = 0;
@@ -117,7 +90,7 @@ BOOL CKTPImageManager::IsDrawReverted(CDC* pDC) const {
 
 BOOL CKTPImageManager::AlphaBlend(HDC hDestDC, const RECT& rcDest, HDC hSrcDC, const RECT& rcSrc) const {
   CKTPSystemVersion* pVersion = KTPSystemVersion();
-  const auto pfnAlphaBlend = Blend().pfnAlphaBlend;
+  const auto pfnAlphaBlend = KTPDrawHelpers()->m_pfnAlphaBlend;
   const bool bSoftware = (IsContextRTL(hDestDC) && pVersion->IsWin9x()) || !pfnAlphaBlend ||
                          (!pVersion->IsWin2000OrGreater() && (rcSrc.left != 0 || rcSrc.top != 0 || rcDest.top < 0));
   if (bSoftware) return BlendImages(hDestDC, rcDest, hSrcDC, rcSrc);
@@ -128,7 +101,7 @@ BOOL CKTPImageManager::AlphaBlend(HDC hDestDC, const RECT& rcDest, HDC hSrcDC, c
 
 BOOL CKTPImageManager::TransparentBlt(HDC hDestDC, const RECT& rcDest, HDC hSrcDC, const RECT& rcSrc,
                                       COLORREF clrTransparent) const {
-  const auto pfnTransparentBlt = Blend().pfnTransparentBlt;
+  const auto pfnTransparentBlt = KTPDrawHelpers()->m_pfnTransparentBlt;
   if (pfnTransparentBlt && KTPSystemVersion()->IsWin2000OrGreater())
     return pfnTransparentBlt(hDestDC, rcDest.left, rcDest.top, rcDest.right - rcDest.left, rcDest.bottom - rcDest.top,
                              hSrcDC, rcSrc.left, rcSrc.top, rcSrc.right - rcSrc.left, rcSrc.bottom - rcSrc.top,

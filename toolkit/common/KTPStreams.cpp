@@ -7,6 +7,7 @@
 #include <cwctype>
 #include <new>
 
+#include "toolkit/common/KTPScopedHandles.h"
 #include "toolkit/common/KTPResourceManager.h"
 
 namespace {
@@ -18,33 +19,9 @@ constexpr HRESULT kBadPathName = HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME);        
 constexpr HRESULT kFileEmpty = HRESULT_FROM_WIN32(ERROR_EMPTY);         // 0x800710D2
 constexpr size_t kMaxComponent = 49;  // type and name buffers hold 50 units with the NUL
 
-class CScopedModule {
- public:
-  explicit CScopedModule(HMODULE h) : m_h(h) {}
-  ~CScopedModule() {
-    if (m_h) ::FreeLibrary(m_h);
-  }
-  CScopedModule(const CScopedModule&) = delete;
-  CScopedModule& operator=(const CScopedModule&) = delete;
-  HMODULE Get() const { return m_h; }
+using CScopedModule = CKTPScopedModule;
 
- private:
-  HMODULE m_h;
-};
-
-class CScopedFile {
- public:
-  explicit CScopedFile(HANDLE h) : m_h(h) {}
-  ~CScopedFile() {
-    if (m_h != INVALID_HANDLE_VALUE) ::CloseHandle(m_h);
-  }
-  CScopedFile(const CScopedFile&) = delete;
-  CScopedFile& operator=(const CScopedFile&) = delete;
-  HANDLE Get() const { return m_h; }
-
- private:
-  HANDLE m_h;
-};
+using CScopedFile = CKTPScopedFile;
 
 // Global memory given to a stream on success, freed otherwise.
 class CScopedGlobal {
