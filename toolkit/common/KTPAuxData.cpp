@@ -28,11 +28,25 @@ int CALLBACK OnFontFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM lPa
 }  // namespace
 
 const int CKTPAuxData::kSystemColorIndexes[kSystemColorCount] = {
-    COLOR_3DFACE,     COLOR_3DSHADOW,      COLOR_3DDKSHADOW,      COLOR_3DHIGHLIGHT,
-    COLOR_3DLIGHT,    COLOR_BTNTEXT,       COLOR_GRAYTEXT,        COLOR_HIGHLIGHT,
-    COLOR_HIGHLIGHTTEXT, COLOR_MENU,       COLOR_MENUTEXT,        COLOR_WINDOW,
-    COLOR_WINDOWFRAME, COLOR_WINDOWTEXT,   COLOR_ACTIVECAPTION,   COLOR_INACTIVECAPTION,
-    COLOR_GRADIENTACTIVECAPTION, COLOR_GRADIENTINACTIVECAPTION, COLOR_CAPTIONTEXT,
+    COLOR_3DFACE,
+    COLOR_3DSHADOW,
+    COLOR_3DDKSHADOW,
+    COLOR_3DHIGHLIGHT,
+    COLOR_3DLIGHT,
+    COLOR_BTNTEXT,
+    COLOR_GRAYTEXT,
+    COLOR_HIGHLIGHT,
+    COLOR_HIGHLIGHTTEXT,
+    COLOR_MENU,
+    COLOR_MENUTEXT,
+    COLOR_WINDOW,
+    COLOR_WINDOWFRAME,
+    COLOR_WINDOWTEXT,
+    COLOR_ACTIVECAPTION,
+    COLOR_INACTIVECAPTION,
+    COLOR_GRADIENTACTIVECAPTION,
+    COLOR_GRADIENTINACTIVECAPTION,
+    COLOR_CAPTIONTEXT,
     COLOR_INACTIVECAPTIONTEXT,
 };
 
@@ -81,12 +95,12 @@ BOOL CKTPAuxData::LoadCursors(CursorLoadFn pfnLoad) {
   for (HCURSOR& h : m_hCursors) h = nullptr;
   struct Step {
     Cursor nCursor;
-    UINT nId;  // 0: the system cursor below
+    UINT nId;  // the resource id, 0 = system only
     LPCWSTR lpszSystem;
   };
   const Step steps[] = {
-      {cursor9312, 9312, nullptr}, {cursor9310, 9310, nullptr},   {cursor9311, 9311, nullptr},
-      {cursorHand, 9973, IDC_HAND}, {cursor9970, 9970, nullptr},  {cursor9971, 9971, nullptr},
+      {cursor9312, 9312, nullptr},     {cursor9310, 9310, nullptr}, {cursor9311, 9311, nullptr},
+      {cursorHand, 9973, IDC_HAND},    {cursor9970, 9970, nullptr}, {cursor9971, 9971, nullptr},
       {cursorSizeAll, 0, IDC_SIZEALL},
   };
   for (const Step& step : steps) {

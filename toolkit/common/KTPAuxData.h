@@ -143,4 +143,3 @@ DWORD KTPGetDrawTextRtlFlags();
 DWORD KTPGetWindowRtlExStyle();
 // The right-to-left switch itself, for drawing code that lays text out.
 BOOL KTPIsRightToLeft();
-

@@ -93,19 +93,22 @@ TEST(KTPAuxData, LoadsCursorsInOrderAndStopsAtTheFirstMissing) {
     int nLoaded;  // cursors set, in load order
     UINT nHand;   // the hand cursor's id, 0 = not set
   };
-  const std::vector<std::wstring> all = {L"res 9312", L"res 9310",  L"res 9311",  L"sys 32649",
+  const std::vector<std::wstring> all = {L"res 9312", L"res 9310", L"res 9311", L"sys 32649",
                                          L"res 9970", L"res 9971", L"sys 32646"};
   const Case cases[] = {
       {"everything there", 0, false, all, 7, 32649},
-      {"no system hand: the toolkit's", 0, true,
-       {L"res 9312", L"res 9310", L"res 9311", L"sys 32649", L"res 9973", L"res 9970", L"res 9971", L"sys 32646"}, 7, 9973},
+      {"no system hand: the toolkit's",
+       0,
+       true,
+       {L"res 9312", L"res 9310", L"res 9311", L"sys 32649", L"res 9973", L"res 9970", L"res 9971", L"sys 32646"},
+       7,
+       9973},
       {"first one missing", 9312, false, {L"res 9312"}, 0, 0},
       {"one in the middle missing", 9970, false, {all.begin(), all.begin() + 5}, 4, 32649},
   };
   // Member order of the load order above.
-  const CKTPAuxData::Cursor loadOrder[] = {CKTPAuxData::cursor9312, CKTPAuxData::cursor9310,
-                                           CKTPAuxData::cursor9311, CKTPAuxData::cursorHand,
-                                           CKTPAuxData::cursor9970, CKTPAuxData::cursor9971,
+  const CKTPAuxData::Cursor loadOrder[] = {CKTPAuxData::cursor9312,   CKTPAuxData::cursor9310, CKTPAuxData::cursor9311,
+                                           CKTPAuxData::cursorHand,   CKTPAuxData::cursor9970, CKTPAuxData::cursor9971,
                                            CKTPAuxData::cursorSizeAll};
   CKTPAuxData* pAux = KTPAuxData();
   for (const Case& c : cases) {
@@ -138,8 +141,10 @@ TEST(KTPAuxData, DerivesItsTenFontsFromTheMenuFont) {
     LONG lEscapement;
   };
   const Case cases[] = {
-      {CKTPAuxData::fontBold, FW_BOLD, 0, 0},          {CKTPAuxData::fontUnderline, regular.lfWeight, 1, 0},
-      {CKTPAuxData::fontVertical, regular.lfWeight, 0, 2700}, {CKTPAuxData::fontVerticalBold, FW_BOLD, 0, 2700},
+      {CKTPAuxData::fontBold, FW_BOLD, 0, 0},
+      {CKTPAuxData::fontUnderline, regular.lfWeight, 1, 0},
+      {CKTPAuxData::fontVertical, regular.lfWeight, 0, 2700},
+      {CKTPAuxData::fontVerticalBold, FW_BOLD, 0, 2700},
       {CKTPAuxData::fontIconTitleBold, FW_BOLD, 0, 0},
   };
   for (const Case& c : cases) {
