@@ -103,6 +103,27 @@ TEST(KTPObserverConnection, ObserverThatDeletesItselfDuringAPassIsSkippedAndDrop
   EXPECT_TRUE(keeper.connection.IsLinkedTo(&hub));
 }
 
+TEST(KTPObserverConnection, DisconnectDuringAPassLeavesTheLinkToTheConnection) {
+  // What a connection that goes away during a pass relies on: the hub
+  // forgets it at once, and the deferred removal at the end of the pass
+  // does not reach into it again.
+  struct Disconnecting : Listener {
+    void OnEvent(Hub* pHub) override {
+      ++nCalls;
+      pHub->DisconnectObserver(&connection);
+    }
+  } listener;
+  Hub hub('H');
+  hub.AddObserver(&listener, &listener.connection);
+  hub.Fire();
+  EXPECT_EQ(hub.GetObserverCount(), 0);
+  EXPECT_TRUE(listener.connection.IsLinkedTo(&hub)) << "only the connection takes its own link out";
+  hub.Fire();
+  EXPECT_EQ(listener.nCalls, 1);
+  listener.connection.DisconnectAll();  // while the hub still lives
+  EXPECT_EQ(listener.connection.GetCount(), 0);
+}
+
 TEST(KTPObserverConnection, HubDestroyedFirstTakesItsLinksOut) {
   Listener listener;
   auto hub = std::make_unique<Hub>('H');
