@@ -22,16 +22,24 @@ BOOL g_bInitializeResult = FALSE;
 // Make the application object during static initialisation, so that it is
 // constructed on the main thread before any other toolkit object and its
 // exit-time destructor runs after every other toolkit release; then the
-// thread-slot registry (through the frame skin objects' per-thread value) and
-// the registered message the skin objects exchange with other subclassers.
+// thread-slot registry (through the frame skin objects' per-thread value),
+// the toolkit's clipboard formats (kept as the 16-bit ids they are), the
+// registered message the skin objects exchange with other subclassers and
+// the one that hands notifications to another thread's sink.
 struct ApplicationStaticInit {
   ApplicationStaticInit() {
     KTPApplication();
     frameValues.GetKey();
+    wToolBarImageFormat = static_cast<WORD>(::RegisterClipboardFormatW(L"KTP ToolBar Image"));
+    wAlphaBitmapFormat = static_cast<WORD>(::RegisterClipboardFormatW(L"Alpha Bitmap Image"));
     nSinkRemovedMessage = ::RegisterWindowMessageW(L"WM_HOOKMANAGER_SINKREMOVED");
+    nNotificationSinkMTMessage = ::RegisterWindowMessageW(L"KTPNotificationSinkMTOnEvent");
   }
   CKTPThreadLocal<LONG> frameValues;
+  WORD wToolBarImageFormat = 0;
+  WORD wAlphaBitmapFormat = 0;
   UINT nSinkRemovedMessage = 0;
+  UINT nNotificationSinkMTMessage = 0;
 };
 ApplicationStaticInit g_applicationStaticInit;
 
@@ -107,3 +115,8 @@ BOOL KTPInitializeApplication(int nMode) {
   g_bInitializeResult = KTPApplication().Startup(nMode);
   return g_bInitializeResult;
 }
+
+WORD KTPGetToolBarImageClipboardFormat() { return g_applicationStaticInit.wToolBarImageFormat; }
+WORD KTPGetAlphaBitmapClipboardFormat() { return g_applicationStaticInit.wAlphaBitmapFormat; }
+UINT KTPGetSinkRemovedMessage() { return g_applicationStaticInit.nSinkRemovedMessage; }
+UINT KTPGetNotificationSinkMTMessage() { return g_applicationStaticInit.nNotificationSinkMTMessage; }

@@ -77,3 +77,13 @@ CKTPApplication& KTPApplication();
 
 // The toolkit's one-time start-up; see the header comment.
 BOOL KTPInitializeApplication(int nMode);
+
+// What static initialisation registered, 0 when the system refused: the
+// clipboard formats "KTP ToolBar Image" and "Alpha Bitmap Image", the window
+// message "WM_HOOKMANAGER_SINKREMOVED" that subclassers exchange, and
+// "KTPNotificationSinkMTOnEvent", which carries a notification to a sink on
+// another thread.
+WORD KTPGetToolBarImageClipboardFormat();
+WORD KTPGetAlphaBitmapClipboardFormat();
+UINT KTPGetSinkRemovedMessage();
+UINT KTPGetNotificationSinkMTMessage();

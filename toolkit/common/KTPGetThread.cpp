@@ -1,0 +1,3 @@
+#include "toolkit/common/KTPGetThread.h"
+
+CWinThread* KTPGetThread() { return AfxGetApp(); }
