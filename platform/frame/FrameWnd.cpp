@@ -23,7 +23,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_INITMENUPOPUP()
   ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
   ON_MESSAGE(WM_POPMESSAGESTRING, &CFrameWnd::OnPopMessageString)
-  ON_MESSAGE(WM_MENUSELECT, &CFrameWnd::OnMenuSelect)
+  ON_WM_MENUSELECT()
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
@@ -335,10 +335,8 @@ LRESULT CFrameWnd::OnPopMessageString(WPARAM wParam, LPARAM lParam) {
   return SendMessage(WM_SETMESSAGESTRING, wParam, lParam);
 }
 
-LRESULT CFrameWnd::OnMenuSelect(WPARAM wParam, LPARAM lParam) {
-  const UINT nItemID = LOWORD(wParam);
-  const UINT nFlags = HIWORD(wParam);
-  if (nFlags == 0xFFFF && lParam == 0) {
+void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) {
+  if (nFlags == 0xFFFF && hSysMenu == nullptr) {
     // The menu closed: back to the idle text.
     m_nIDTracking = AFX_IDS_IDLEMESSAGE;
   } else if (nItemID == 0 || (nFlags & (MF_SEPARATOR | MF_POPUP))) {
@@ -347,7 +345,6 @@ LRESULT CFrameWnd::OnMenuSelect(WPARAM wParam, LPARAM lParam) {
     m_nIDTracking = nItemID;
   }
   if (m_nIDTracking != m_nIDLastMessage) SendMessage(WM_SETMESSAGESTRING, m_nIDTracking, 0);
-  return 0;
 }
 
 void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu) {

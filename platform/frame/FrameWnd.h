@@ -155,7 +155,7 @@ class CFrameWnd : public CWnd {
   void OnDestroy();
   LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
   LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
-  LRESULT OnMenuSelect(WPARAM wParam, LPARAM lParam);
+  void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
   LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
 
