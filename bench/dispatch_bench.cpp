@@ -16,13 +16,13 @@ constexpr UINT kHandled = WM_APP + 1;  // in the deepest base's map
 
 LRESULT g_sink = 0;
 
-#define BENCH_TEN_ENTRIES(cls, base)                                                                        \
-  ON_MESSAGE(WM_APP + (base) + 0, &cls::OnOther)                                                            \
-  ON_MESSAGE(WM_APP + (base) + 1, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 2, &cls::OnOther)             \
-      ON_MESSAGE(WM_APP + (base) + 3, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 4, &cls::OnOther)         \
-          ON_MESSAGE(WM_APP + (base) + 5, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 6, &cls::OnOther)     \
-              ON_MESSAGE(WM_APP + (base) + 7, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 8, &cls::OnOther) \
-                  ON_MESSAGE(WM_APP + (base) + 9, &cls::OnOther)
+#define BENCH_TEN_ENTRIES(cls, base)                                                                    \
+  ON_MESSAGE(WM_APP + (base) + 0, &cls::OnOther)                                                        \
+  ON_MESSAGE(WM_APP + (base) + 1, &cls::OnOther)                                                        \
+  ON_MESSAGE(WM_APP + (base) + 2, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 3, &cls::OnOther)         \
+      ON_MESSAGE(WM_APP + (base) + 4, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 5, &cls::OnOther)     \
+          ON_MESSAGE(WM_APP + (base) + 6, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 7, &cls::OnOther) \
+              ON_MESSAGE(WM_APP + (base) + 8, &cls::OnOther) ON_MESSAGE(WM_APP + (base) + 9, &cls::OnOther)
 
 class Level1 : public CWnd {
  public:

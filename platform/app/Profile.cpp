@@ -26,8 +26,8 @@ class ScopedKey {
 
 HKEY createKey(HKEY hParent, LPCWSTR lpszSubKey) {
   HKEY hKey = nullptr;
-  if (::RegCreateKeyExW(hParent, lpszSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
-                        &hKey, nullptr) != ERROR_SUCCESS) {
+  if (::RegCreateKeyExW(hParent, lpszSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &hKey,
+                        nullptr) != ERROR_SUCCESS) {
     return nullptr;
   }
   return hKey;

@@ -8,8 +8,7 @@
 #include "platform/app/WinApp.h"
 #include "platform/core/Exception.h"
 
-CRecentFileList::CRecentFileList(UINT nStart, LPCWSTR lpszSection, LPCWSTR lpszEntryFormat, int nSize,
-                                 int nMaxDispLen)
+CRecentFileList::CRecentFileList(UINT nStart, LPCWSTR lpszSection, LPCWSTR lpszEntryFormat, int nSize, int nMaxDispLen)
     : m_nSize(nSize > 0 ? nSize : 0),
       m_strSectionName(lpszSection),
       m_strEntryFormat(lpszEntryFormat),
@@ -60,8 +59,7 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCWSTR lpszC
 
   // A file right in the current folder shows by name alone.
   if (lpszCurDir != nullptr && nCurDir > 0 && path.GetLength() > nCurDir &&
-      path.Left(nCurDir).CompareNoCase(CString(lpszCurDir).Left(nCurDir)) == 0 &&
-      path.Mid(nCurDir).Find(L'\\') < 0) {
+      path.Left(nCurDir).CompareNoCase(CString(lpszCurDir).Left(nCurDir)) == 0 && path.Mid(nCurDir).Find(L'\\') < 0) {
     strName = path.Mid(nCurDir);
   } else {
     strName = path;

@@ -140,8 +140,10 @@ ITaskbarList3* CWinApp::GetITaskbarList3() {
     ITaskbarList3* list = nullptr;
     if (SUCCEEDED(::CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
                                      reinterpret_cast<void**>(&list)))) {
-      if (SUCCEEDED(list->HrInit())) m_pTaskbarList3 = list;
-      else list->Release();
+      if (SUCCEEDED(list->HrInit()))
+        m_pTaskbarList3 = list;
+      else
+        list->Release();
     }
   }
   return m_pTaskbarList3;

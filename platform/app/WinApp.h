@@ -58,7 +58,7 @@ class CWinThread : public CCmdTarget {
   DWORD m_nThreadID = 0;
 
  protected:
-  int m_nQuitCode = 0;   // wParam of the WM_QUIT that ended Run
+  int m_nQuitCode = 0;  // wParam of the WM_QUIT that ended Run
   bool m_bRunning = false;
 
   friend class CWnd;
@@ -125,7 +125,7 @@ class CWinApp : public CWinThread {
   // Puts the path at the top of the recent-file list, when there is one.
   virtual void AddToRecentFileList(LPCWSTR lpszPathName);
 
-  LPCWSTR m_pszRegistryKey = nullptr;   // null: the profile is an INI file
+  LPCWSTR m_pszRegistryKey = nullptr;  // null: the profile is an INI file
   LPCWSTR m_pszProfileName = nullptr;
   CRecentFileList* m_pRecentFileList = nullptr;  // owned by the application
 

@@ -36,8 +36,7 @@ inline UINT HashKey(ARG_KEY key) {
     const auto wide = static_cast<unsigned long long>(key);
     return HashKey<DWORD>(static_cast<DWORD>(wide) ^ static_cast<DWORD>(wide >> 32));
   } else {
-    static_assert(std::is_integral_v<Key> || std::is_enum_v<Key>,
-                  "specialise HashKey for this key type");
+    static_assert(std::is_integral_v<Key> || std::is_enum_v<Key>, "specialise HashKey for this key type");
     value = static_cast<DWORD_PTR>(key);
   }
   return static_cast<UINT>(value >> 4);

@@ -24,9 +24,7 @@ template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 class CMap : public CObject {
  public:
   explicit CMap(INT_PTR nBlockSize = 10) { (void)nBlockSize; }
-  ~CMap() override {
-    RemoveAll();
-  }
+  ~CMap() override { RemoveAll(); }
 
   INT_PTR GetCount() const { return m_nCount; }
   INT_PTR GetSize() const { return m_nCount; }
@@ -130,8 +128,7 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::RemoveAll() {
 }
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::GetNextAssoc(POSITION& rNextPosition, KEY& rKey,
-                                                        VALUE& rValue) const {
+void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::GetNextAssoc(POSITION& rNextPosition, KEY& rKey, VALUE& rValue) const {
   if (rNextPosition == nullptr || m_pHashTable == nullptr) AfxThrowInvalidArgException();
   Assoc* assoc = reinterpret_cast<Assoc*>(rNextPosition);
   if (rNextPosition == BEFORE_START_POSITION) {

@@ -52,8 +52,8 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, 
   // ON_REGISTERED_MESSAGE entry reads may be filled in after a lookup.
   if (nCode != 0 || nID != 0 || nMessage >= 0xC000) return FindEntryInMaps(pMap, nMessage, nCode, nID);
   auto& cache = platform::ThreadState::current().messageCache;
-  const size_t slot = ((reinterpret_cast<uintptr_t>(pMap) >> 4) ^ (nMessage * 0x9E3779B1u)) %
-                      platform::ThreadState::kMessageCacheSize;
+  const size_t slot =
+      ((reinterpret_cast<uintptr_t>(pMap) >> 4) ^ (nMessage * 0x9E3779B1u)) % platform::ThreadState::kMessageCacheSize;
   auto& hit = cache[slot];
   if (hit.map == pMap && hit.message == nMessage) return static_cast<const AFX_MSGMAP_ENTRY*>(hit.entry);
   const AFX_MSGMAP_ENTRY* entry = FindEntryInMaps(pMap, nMessage, nCode, nID);
@@ -97,6 +97,8 @@ DWORD CCmdTarget::InternalRelease() {
 // Without aggregation the external identity is the object itself.
 DWORD CCmdTarget::ExternalAddRef() { return InternalAddRef(); }
 DWORD CCmdTarget::ExternalRelease() { return InternalRelease(); }
-DWORD CCmdTarget::ExternalQueryInterface(const void* iid, LPVOID* ppvObj) { return InternalQueryInterface(iid, ppvObj); }
+DWORD CCmdTarget::ExternalQueryInterface(const void* iid, LPVOID* ppvObj) {
+  return InternalQueryInterface(iid, ppvObj);
+}
 
 void CCmdTarget::OnFinalRelease() { delete this; }

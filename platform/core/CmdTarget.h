@@ -134,53 +134,64 @@ class CCmdTarget : public CObject {
 
 // ---- message-map declaration and definition -------------------------------
 
-#define DECLARE_MESSAGE_MAP()                               \
- protected:                                                 \
-  static const AFX_MSGMAP* GetThisMessageMap();             \
+#define DECLARE_MESSAGE_MAP()                   \
+ protected:                                     \
+  static const AFX_MSGMAP* GetThisMessageMap(); \
   const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                   \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-  const AFX_MSGMAP* theClass::GetThisMessageMap() {                              \
-    using ThisClass [[maybe_unused]] = theClass;                                 \
-    using TheBaseClass = baseClass;                                              \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+    using ThisClass [[maybe_unused]] = theClass;                                    \
+    using TheBaseClass = baseClass;                                                 \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-#define END_MESSAGE_MAP()                                                        \
-  { 0, 0, 0, 0, 0, nullptr, nullptr }                                            \
-  }                                                                              \
-  ;                                                                              \
+#define END_MESSAGE_MAP()                                                                       \
+  { 0, 0, 0, 0, 0, nullptr, nullptr }                                                           \
+  }                                                                                             \
+  ;                                                                                             \
   static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-  return &messageMap;                                                            \
+  return &messageMap;                                                                           \
   }
 
 // The body of a thunk: `pThis_` is the object as ThisClass, `wParam_`,
 // `lParam_` the message parameters, `*pResult_` the result to return and
 // `pExtra_` the routing's extra argument.
-#define PLATFORM_THUNK(...)                                                                            \
-  [](CCmdTarget * pTarget_, UINT nMessage_, WPARAM wParam_, LPARAM lParam_, LRESULT * pResult_,          \
-     void* pExtra_) -> BOOL {                                                                            \
-    ThisClass* pThis_ = static_cast<ThisClass*>(pTarget_);                                             \
-    (void)pThis_;                                                                                      \
-    (void)pExtra_;                                                                                     \
-    (void)nMessage_;                                                                                   \
-    (void)wParam_;                                                                                     \
-    (void)lParam_;                                                                                     \
-    (void)pResult_;                                                                                    \
-    __VA_ARGS__                                                                                        \
+#define PLATFORM_THUNK(...)                                                                                            \
+  [](CCmdTarget* pTarget_, UINT nMessage_, WPARAM wParam_, LPARAM lParam_, LRESULT* pResult_, void* pExtra_) -> BOOL { \
+    ThisClass* pThis_ = static_cast<ThisClass*>(pTarget_);                                                             \
+    (void)pThis_;                                                                                                      \
+    (void)pExtra_;                                                                                                     \
+    (void)nMessage_;                                                                                                   \
+    (void)wParam_;                                                                                                     \
+    (void)lParam_;                                                                                                     \
+    (void)pResult_;                                                                                                    \
+    __VA_ARGS__                                                                                                        \
   }
 
 #define PLATFORM_MESSAGE_ENTRY(msg, ...) {(msg), AfxEntry_Message, 0, 0, 0, nullptr, PLATFORM_THUNK(__VA_ARGS__)},
 
 // Commands: handlers are given as pointers to members (&CMyDlg::OnApply).
-#define ON_COMMAND(id, memberFxn)                                                          \
-  {WM_COMMAND, AfxEntry_Command, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), \
-   nullptr, PLATFORM_THUNK((pThis_->*(memberFxn))(); return TRUE;)},
-#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                \
-  {WM_COMMAND, AfxEntry_Command, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), \
-   nullptr, PLATFORM_THUNK((pThis_->*(memberFxn))(static_cast<UINT>(LOWORD(wParam_))); return TRUE;)},
-#define ON_CONTROL(wNotifyCode, id, memberFxn)                                                          \
-  {WM_COMMAND, AfxEntry_Command, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id), \
-   nullptr, PLATFORM_THUNK((pThis_->*(memberFxn))(); return TRUE;)},
-#define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn)                                            \
-  {WM_COMMAND, AfxEntry_Command, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast), \
-   nullptr, PLATFORM_THUNK((pThis_->*(memberFxn))(static_cast<UINT>(LOWORD(wParam_))); return TRUE;)},
+#define ON_COMMAND(id, memberFxn)                                                                    \
+  {                                                                                                  \
+    WM_COMMAND, AfxEntry_Command, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), nullptr, \
+        PLATFORM_THUNK((pThis_->*(memberFxn))(); return TRUE;)                                       \
+  }                                                                                                  \
+  ,
+#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                          \
+  {                                                                                                      \
+    WM_COMMAND, AfxEntry_Command, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), nullptr, \
+        PLATFORM_THUNK((pThis_->*(memberFxn))(static_cast<UINT>(LOWORD(wParam_))); return TRUE;)         \
+  }                                                                                                      \
+  ,
+#define ON_CONTROL(wNotifyCode, id, memberFxn)                                                                  \
+  {                                                                                                             \
+    WM_COMMAND, AfxEntry_Command, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(id), \
+        nullptr, PLATFORM_THUNK((pThis_->*(memberFxn))(); return TRUE;)                                         \
+  }                                                                                                             \
+  ,
+#define ON_CONTROL_RANGE(wNotifyCode, id, idLast, memberFxn)                                                        \
+  {                                                                                                                 \
+    WM_COMMAND, AfxEntry_Command, static_cast<UINT>(wNotifyCode), static_cast<UINT>(id), static_cast<UINT>(idLast), \
+        nullptr, PLATFORM_THUNK((pThis_->*(memberFxn))(static_cast<UINT>(LOWORD(wParam_))); return TRUE;)           \
+  }                                                                                                                 \
+  ,

@@ -178,48 +178,88 @@ void AfxFillExcepInfoFromException(CException* pException, EXCEPINFO* pInfo) {
 
 LONGLONG platform_disp::IntegerOf(const VARIANT& v) {
   switch (v.vt) {
-    case VT_I1: return v.cVal;
-    case VT_UI1: return v.bVal;
-    case VT_I2: return v.iVal;
-    case VT_UI2: return v.uiVal;
-    case VT_I4: return v.lVal;
-    case VT_UI4: return v.ulVal;
-    case VT_INT: return v.intVal;
-    case VT_UINT: return v.uintVal;
-    case VT_I8: return v.llVal;
-    case VT_UI8: return static_cast<LONGLONG>(v.ullVal);
-    case VT_ERROR: return v.scode;
-    case VT_BOOL: return v.boolVal != VARIANT_FALSE ? TRUE : FALSE;
-    case VT_R4: return static_cast<LONGLONG>(v.fltVal);
-    case VT_R8: return static_cast<LONGLONG>(v.dblVal);
-    case VT_DATE: return static_cast<LONGLONG>(v.date);
-    case VT_CY: return v.cyVal.int64 / 10000;
-    default: return 0;
+    case VT_I1:
+      return v.cVal;
+    case VT_UI1:
+      return v.bVal;
+    case VT_I2:
+      return v.iVal;
+    case VT_UI2:
+      return v.uiVal;
+    case VT_I4:
+      return v.lVal;
+    case VT_UI4:
+      return v.ulVal;
+    case VT_INT:
+      return v.intVal;
+    case VT_UINT:
+      return v.uintVal;
+    case VT_I8:
+      return v.llVal;
+    case VT_UI8:
+      return static_cast<LONGLONG>(v.ullVal);
+    case VT_ERROR:
+      return v.scode;
+    case VT_BOOL:
+      return v.boolVal != VARIANT_FALSE ? TRUE : FALSE;
+    case VT_R4:
+      return static_cast<LONGLONG>(v.fltVal);
+    case VT_R8:
+      return static_cast<LONGLONG>(v.dblVal);
+    case VT_DATE:
+      return static_cast<LONGLONG>(v.date);
+    case VT_CY:
+      return v.cyVal.int64 / 10000;
+    default:
+      return 0;
   }
 }
 
 double platform_disp::RealOf(const VARIANT& v) {
   switch (v.vt) {
-    case VT_R4: return v.fltVal;
-    case VT_R8: return v.dblVal;
-    case VT_DATE: return v.date;
-    case VT_CY: return static_cast<double>(v.cyVal.int64) / 10000.0;
-    default: return static_cast<double>(IntegerOf(v));
+    case VT_R4:
+      return v.fltVal;
+    case VT_R8:
+      return v.dblVal;
+    case VT_DATE:
+      return v.date;
+    case VT_CY:
+      return static_cast<double>(v.cyVal.int64) / 10000.0;
+    default:
+      return static_cast<double>(IntegerOf(v));
   }
 }
 
 void platform_disp::SetNumber(VARIANT* pResult, VARTYPE vt, LONGLONG nValue, double dValue, bool bReal) {
   pResult->vt = vt;
   switch (vt) {
-    case VT_I2: pResult->iVal = static_cast<SHORT>(nValue); break;
-    case VT_I4: pResult->lVal = static_cast<LONG>(nValue); break;
-    case VT_UI1: pResult->bVal = static_cast<BYTE>(nValue); break;
-    case VT_R4: pResult->fltVal = static_cast<float>(bReal ? dValue : static_cast<double>(nValue)); break;
-    case VT_R8: pResult->dblVal = bReal ? dValue : static_cast<double>(nValue); break;
-    case VT_DATE: pResult->date = bReal ? dValue : static_cast<double>(nValue); break;
-    case VT_BOOL: pResult->boolVal = (bReal ? dValue != 0.0 : nValue != 0) ? VARIANT_TRUE : VARIANT_FALSE; break;
-    case VT_ERROR: pResult->scode = static_cast<SCODE>(nValue); break;
-    case VT_CY: pResult->cyVal.int64 = bReal ? static_cast<LONGLONG>(dValue * 10000.0) : nValue * 10000; break;
+    case VT_I2:
+      pResult->iVal = static_cast<SHORT>(nValue);
+      break;
+    case VT_I4:
+      pResult->lVal = static_cast<LONG>(nValue);
+      break;
+    case VT_UI1:
+      pResult->bVal = static_cast<BYTE>(nValue);
+      break;
+    case VT_R4:
+      pResult->fltVal = static_cast<float>(bReal ? dValue : static_cast<double>(nValue));
+      break;
+    case VT_R8:
+      pResult->dblVal = bReal ? dValue : static_cast<double>(nValue);
+      break;
+    case VT_DATE:
+      pResult->date = bReal ? dValue : static_cast<double>(nValue);
+      break;
+    case VT_BOOL:
+      pResult->boolVal = (bReal ? dValue != 0.0 : nValue != 0) ? VARIANT_TRUE : VARIANT_FALSE;
+      break;
+    case VT_ERROR:
+      pResult->scode = static_cast<SCODE>(nValue);
+      break;
+    case VT_CY:
+      pResult->cyVal.int64 = bReal ? static_cast<LONGLONG>(dValue * 10000.0) : nValue * 10000;
+      break;
     default:
       // A type the handler's result cannot be: give the caller nothing.
       pResult->vt = VT_EMPTY;

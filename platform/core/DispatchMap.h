@@ -36,27 +36,27 @@ class CCmdTarget;
 
 // Parameter type strings: one byte per parameter, the VARTYPE, with 0x40 for
 // a by-reference parameter. Concatenate them: VTS_I2 VTS_BSTR.
-#define VTS_NONE ""
-#define VTS_I2 "\x02"
-#define VTS_I4 "\x03"
-#define VTS_R4 "\x04"
-#define VTS_R8 "\x05"
-#define VTS_CY "\x06"
-#define VTS_DATE "\x07"
-#define VTS_BSTR "\x08"
-#define VTS_DISPATCH "\x09"
-#define VTS_SCODE "\x0A"
-#define VTS_BOOL "\x0B"
-#define VTS_VARIANT "\x0C"
-#define VTS_UNKNOWN "\x0D"
-#define VTS_UI1 "\x11"
-#define VTS_PVARIANT "\x4C"
-#define VTS_COLOR VTS_I4
-#define VTS_XPOS_PIXELS VTS_I4
-#define VTS_YPOS_PIXELS VTS_I4
+#define VTS_NONE         ""
+#define VTS_I2           "\x02"
+#define VTS_I4           "\x03"
+#define VTS_R4           "\x04"
+#define VTS_R8           "\x05"
+#define VTS_CY           "\x06"
+#define VTS_DATE         "\x07"
+#define VTS_BSTR         "\x08"
+#define VTS_DISPATCH     "\x09"
+#define VTS_SCODE        "\x0A"
+#define VTS_BOOL         "\x0B"
+#define VTS_VARIANT      "\x0C"
+#define VTS_UNKNOWN      "\x0D"
+#define VTS_UI1          "\x11"
+#define VTS_PVARIANT     "\x4C"
+#define VTS_COLOR        VTS_I4
+#define VTS_XPOS_PIXELS  VTS_I4
+#define VTS_YPOS_PIXELS  VTS_I4
 #define VTS_XSIZE_PIXELS VTS_I4
 #define VTS_YSIZE_PIXELS VTS_I4
-#define VTS_HANDLE VTS_I4
+#define VTS_HANDLE       VTS_I4
 
 // Calls one handler. pArgs holds the arguments, coerced, in declared order;
 // *pResult (VT_EMPTY on entry) receives the result as vtResult.
@@ -234,9 +234,13 @@ void CallMember(R (T::*pfn)(A...) const, CCmdTarget* pTarget, VARIANT* pArgs, VA
 }
 
 template <class T, class R, class... A>
-constexpr size_t ArityOf(R (T::*)(A...)) { return sizeof...(A); }
+constexpr size_t ArityOf(R (T::*)(A...)) {
+  return sizeof...(A);
+}
 template <class T, class R, class... A>
-constexpr size_t ArityOf(R (T::*)(A...) const) { return sizeof...(A); }
+constexpr size_t ArityOf(R (T::*)(A...) const) {
+  return sizeof...(A);
+}
 
 // Methods and property functions.
 template <auto pfn>
@@ -245,7 +249,9 @@ void Call(CCmdTarget* pTarget, VARIANT* pArgs, VARIANT* pResult, VARTYPE vt) {
 }
 
 template <class T, class M>
-T* OwnerOf(M T::*, CCmdTarget* pTarget) { return static_cast<T*>(pTarget); }
+T* OwnerOf(M T::*, CCmdTarget* pTarget) {
+  return static_cast<T*>(pTarget);
+}
 
 // Properties bound to a member variable; Notify is called after a write.
 template <auto pMember>
@@ -266,46 +272,69 @@ void SetMemberNotify(CCmdTarget* pTarget, VARIANT* pArgs, VARIANT*, VARTYPE) {
 
 // ---- map declaration and entries -----------------------------------------
 
-#define DECLARE_DISPATCH_MAP()                             \
- protected:                                                \
-  static const AFX_DISPMAP* GetThisDispatchMap();          \
+#define DECLARE_DISPATCH_MAP()                    \
+ protected:                                       \
+  static const AFX_DISPMAP* GetThisDispatchMap(); \
   const AFX_DISPMAP* GetDispatchMap() const override;
 
-#define BEGIN_DISPATCH_MAP(theClass, baseClass)                                                 \
-  const AFX_DISPMAP* theClass::GetDispatchMap() const { return GetThisDispatchMap(); }          \
-  const AFX_DISPMAP* theClass::GetThisDispatchMap() {                                           \
-    using TheDispatchBase = baseClass;                                                          \
+#define BEGIN_DISPATCH_MAP(theClass, baseClass)                                        \
+  const AFX_DISPMAP* theClass::GetDispatchMap() const { return GetThisDispatchMap(); } \
+  const AFX_DISPMAP* theClass::GetThisDispatchMap() {                                  \
+    using TheDispatchBase = baseClass;                                                 \
     static const AFX_DISPMAP_ENTRY _dispatchEntries[] = {
-#define END_DISPATCH_MAP()                                                                      \
-  { nullptr, DISPID_UNKNOWN, nullptr, VT_EMPTY, AfxDisp_End, nullptr, nullptr, 0 }              \
-  }                                                                                             \
-  ;                                                                                             \
+#define END_DISPATCH_MAP()                                                                             \
+  { nullptr, DISPID_UNKNOWN, nullptr, VT_EMPTY, AfxDisp_End, nullptr, nullptr, 0 }                     \
+  }                                                                                                    \
+  ;                                                                                                    \
   static const AFX_DISPMAP dispatchMap = {&TheDispatchBase::GetThisDispatchMap, &_dispatchEntries[0]}; \
-  return &dispatchMap;                                                                          \
+  return &dispatchMap;                                                                                 \
   }
 
-#define DISP_FUNCTION_ID(theClass, szExternalName, dispid, pfnMember, vtRetVal, vtsParams)         \
-  {L"" szExternalName, static_cast<LONG>(dispid), vtsParams, static_cast<VARTYPE>(vtRetVal), AfxDisp_Method, \
-   &platform_disp::Call<&theClass::pfnMember>, nullptr, 0},
+#define DISP_FUNCTION_ID(theClass, szExternalName, dispid, pfnMember, vtRetVal, vtsParams) \
+  {L"" szExternalName,                                                                     \
+   static_cast<LONG>(dispid),                                                              \
+   vtsParams,                                                                              \
+   static_cast<VARTYPE>(vtRetVal),                                                         \
+   AfxDisp_Method,                                                                         \
+   &platform_disp::Call<&theClass::pfnMember>,                                             \
+   nullptr,                                                                                \
+   0},
 #define DISP_FUNCTION(theClass, szExternalName, pfnMember, vtRetVal, vtsParams) \
   DISP_FUNCTION_ID(theClass, szExternalName, DISPID_UNKNOWN, pfnMember, vtRetVal, vtsParams)
 
-#define DISP_PROPERTY_EX_ID(theClass, szExternalName, dispid, pfnGet, pfnSet, vtPropType)           \
-  {L"" szExternalName, static_cast<LONG>(dispid), nullptr, static_cast<VARTYPE>(vtPropType), AfxDisp_Property, \
-   &platform_disp::Call<&theClass::pfnGet>, &platform_disp::Call<&theClass::pfnSet>, 0},
+#define DISP_PROPERTY_EX_ID(theClass, szExternalName, dispid, pfnGet, pfnSet, vtPropType) \
+  {L"" szExternalName,                                                                    \
+   static_cast<LONG>(dispid),                                                             \
+   nullptr,                                                                               \
+   static_cast<VARTYPE>(vtPropType),                                                      \
+   AfxDisp_Property,                                                                      \
+   &platform_disp::Call<&theClass::pfnGet>,                                               \
+   &platform_disp::Call<&theClass::pfnSet>,                                               \
+   0},
 #define DISP_PROPERTY_EX(theClass, szExternalName, pfnGet, pfnSet, vtPropType) \
   DISP_PROPERTY_EX_ID(theClass, szExternalName, DISPID_UNKNOWN, pfnGet, pfnSet, vtPropType)
 
-#define DISP_PROPERTY_ID(theClass, szExternalName, dispid, memberName, vtPropType)                  \
-  {L"" szExternalName, static_cast<LONG>(dispid), nullptr, static_cast<VARTYPE>(vtPropType), AfxDisp_Property, \
-   &platform_disp::GetMember<&theClass::memberName>, &platform_disp::SetMember<&theClass::memberName>, 0},
+#define DISP_PROPERTY_ID(theClass, szExternalName, dispid, memberName, vtPropType) \
+  {L"" szExternalName,                                                             \
+   static_cast<LONG>(dispid),                                                      \
+   nullptr,                                                                        \
+   static_cast<VARTYPE>(vtPropType),                                               \
+   AfxDisp_Property,                                                               \
+   &platform_disp::GetMember<&theClass::memberName>,                               \
+   &platform_disp::SetMember<&theClass::memberName>,                               \
+   0},
 #define DISP_PROPERTY(theClass, szExternalName, memberName, vtPropType) \
   DISP_PROPERTY_ID(theClass, szExternalName, DISPID_UNKNOWN, memberName, vtPropType)
 
 #define DISP_PROPERTY_NOTIFY_ID(theClass, szExternalName, dispid, memberName, pfnAfterSet, vtPropType) \
-  {L"" szExternalName, static_cast<LONG>(dispid), nullptr, static_cast<VARTYPE>(vtPropType), AfxDisp_Property,  \
-   &platform_disp::GetMember<&theClass::memberName>,                                                 \
-   &platform_disp::SetMemberNotify<&theClass::memberName, &theClass::pfnAfterSet>, 0},
+  {L"" szExternalName,                                                                                 \
+   static_cast<LONG>(dispid),                                                                          \
+   nullptr,                                                                                            \
+   static_cast<VARTYPE>(vtPropType),                                                                   \
+   AfxDisp_Property,                                                                                   \
+   &platform_disp::GetMember<&theClass::memberName>,                                                   \
+   &platform_disp::SetMemberNotify<&theClass::memberName, &theClass::pfnAfterSet>,                     \
+   0},
 #define DISP_PROPERTY_NOTIFY(theClass, szExternalName, memberName, pfnAfterSet, vtPropType) \
   DISP_PROPERTY_NOTIFY_ID(theClass, szExternalName, DISPID_UNKNOWN, memberName, pfnAfterSet, vtPropType)
 

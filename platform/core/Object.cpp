@@ -11,8 +11,7 @@ std::mutex& registryLock() {
 CRuntimeClass* firstRegistered = nullptr;
 }  // namespace
 
-CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), 0xFFFF, nullptr, nullptr,
-                                       nullptr};
+CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), 0xFFFF, nullptr, nullptr, nullptr};
 
 CRuntimeClass* CObject::GetThisClass() { return &CObject::classCObject; }
 CRuntimeClass* CObject::GetRuntimeClass() const { return &CObject::classCObject; }

@@ -16,10 +16,10 @@ class CArchive;  // defined by the serialisation layer; only named here
 struct CRuntimeClass {
   LPCSTR m_lpszClassName;
   int m_nObjectSize;
-  UINT m_wSchema;                          // 0xFFFF: not serialisable
-  CObject* (*m_pfnCreateObject)();         // null: no dynamic creation
-  CRuntimeClass* (*m_pfnGetBaseClass)();   // null at the root
-  CRuntimeClass* m_pNextClass;             // registry chain, set by AfxRegisterRuntimeClass
+  UINT m_wSchema;                         // 0xFFFF: not serialisable
+  CObject* (*m_pfnCreateObject)();        // null: no dynamic creation
+  CRuntimeClass* (*m_pfnGetBaseClass)();  // null at the root
+  CRuntimeClass* m_pNextClass;            // registry chain, set by AfxRegisterRuntimeClass
 
   CObject* CreateObject() const;
   BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
@@ -59,28 +59,27 @@ class CObject {
 
 #define RUNTIME_CLASS(class_name) (class_name::GetThisClass())
 
-#define DECLARE_DYNAMIC(class_name)                 \
- public:                                            \
-  static CRuntimeClass class##class_name;           \
-  static CRuntimeClass* GetThisClass();             \
+#define DECLARE_DYNAMIC(class_name)       \
+ public:                                  \
+  static CRuntimeClass class##class_name; \
+  static CRuntimeClass* GetThisClass();   \
   CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
   DECLARE_DYNAMIC(class_name)         \
   static CObject* CreateObject();
 
-#define PLATFORM_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                     \
-  CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)),      \
-                                                 wSchema, pfnNew, &base_class_name::GetThisClass,        \
-                                                 nullptr};                                               \
-  CRuntimeClass* class_name::GetThisClass() { return &class_name::class##class_name; }                   \
+#define PLATFORM_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                         \
+  CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)), wSchema,  \
+                                                 pfnNew,      &base_class_name::GetThisClass,       nullptr}; \
+  CRuntimeClass* class_name::GetThisClass() { return &class_name::class##class_name; }                        \
   CRuntimeClass* class_name::GetRuntimeClass() const { return &class_name::class##class_name; }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
   PLATFORM_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                   \
-  CObject* class_name::CreateObject() { return new class_name; }           \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)         \
+  CObject* class_name::CreateObject() { return new class_name; } \
   PLATFORM_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, &class_name::CreateObject)
 
 // Checked down-casts: DYNAMIC_DOWNCAST yields null for an object of another class.
@@ -89,7 +88,7 @@ T* AfxDynamicDownCast(CObject* p) {
   return (p != nullptr && p->IsKindOf(T::GetThisClass())) ? static_cast<T*>(p) : nullptr;
 }
 #define DYNAMIC_DOWNCAST(class_name, object) AfxDynamicDownCast<class_name>(object)
-#define STATIC_DOWNCAST(class_name, object) (static_cast<class_name*>(object))
+#define STATIC_DOWNCAST(class_name, object)  (static_cast<class_name*>(object))
 
 // Serialisable classes: DECLARE_SERIAL / IMPLEMENT_SERIAL(class, base, schema)
 // make the class creatable by name and register it at start-up through a
@@ -107,11 +106,11 @@ struct AFX_CLASSINIT {
   DECLARE_DYNCREATE(class_name)    \
   friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                    \
-  CObject* class_name::CreateObject() { return new class_name; }                                  \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                     \
+  CObject* class_name::CreateObject() { return new class_name; }                                   \
   PLATFORM_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, &class_name::CreateObject) \
-  static const AFX_CLASSINIT _init_##class_name(&class_name::class##class_name);                  \
-  CArchive& operator>>(CArchive& ar, class_name*& pOb) {                                          \
-    pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));                     \
-    return ar;                                                                                    \
+  static const AFX_CLASSINIT _init_##class_name(&class_name::class##class_name);                   \
+  CArchive& operator>>(CArchive& ar, class_name*& pOb) {                                           \
+    pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));                      \
+    return ar;                                                                                     \
   }

@@ -39,8 +39,10 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value) {
   HWND control = pDX->PrepareEditCtrl(nIDC);
   CWnd* wnd = CWnd::FromHandle(control);
-  if (pDX->m_bSaveAndValidate) wnd->GetWindowText(value);
-  else ::SetWindowTextW(control, value);
+  if (pDX->m_bSaveAndValidate)
+    wnd->GetWindowText(value);
+  else
+    ::SetWindowTextW(control, value);
 }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
@@ -71,12 +73,16 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
 
 void DDX_Scroll(CDataExchange* pDX, int nIDC, int& value) {
   HWND control = pDX->PrepareCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate) value = ::GetScrollPos(control, SB_CTL);
-  else ::SetScrollPos(control, SB_CTL, value, TRUE);
+  if (pDX->m_bSaveAndValidate)
+    value = ::GetScrollPos(control, SB_CTL);
+  else
+    ::SetScrollPos(control, SB_CTL, value, TRUE);
 }
 
 void DDX_Slider(CDataExchange* pDX, int nIDC, int& value) {
   HWND control = pDX->PrepareCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate) value = static_cast<int>(::SendMessageW(control, TBM_GETPOS, 0, 0));
-  else ::SendMessageW(control, TBM_SETPOS, TRUE, value);
+  if (pDX->m_bSaveAndValidate)
+    value = static_cast<int>(::SendMessageW(control, TBM_GETPOS, 0, 0));
+  else
+    ::SendMessageW(control, TBM_SETPOS, TRUE, value);
 }

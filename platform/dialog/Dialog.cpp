@@ -61,8 +61,7 @@ BOOL CDialog::Create(LPCWSTR lpszTemplateName, CWnd* pParentWnd) {
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEW lpDialogTemplate, CWnd* pParentWnd) {
   if (pParentWnd != nullptr) m_pParentWnd = pParentWnd;
   m_bModal = false;
-  return CreateFromTemplate(lpDialogTemplate, m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr,
-                            AfxGetResourceHandle());
+  return CreateFromTemplate(lpDialogTemplate, m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, AfxGetResourceHandle());
 }
 
 BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATEW lpDialogTemplate, CWnd* pParentWnd) {
@@ -86,8 +85,8 @@ INT_PTR CDialog::DoModal() {
   }
 
   HWND hWndParent = GetSafeOwner(m_pParentWnd);
-  const bool enableParent = hWndParent != nullptr && hWndParent != ::GetDesktopWindow() &&
-                            ::IsWindowEnabled(hWndParent);
+  const bool enableParent =
+      hWndParent != nullptr && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent);
 
   // Whatever happens below (an exception from a handler included), the owner
   // is enabled again and the dialog's window does not outlive the call.
@@ -143,8 +142,8 @@ LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
   ::GetWindowRect(m_hWnd, &after);
   const DWORD style = GetStyle();
   // A dialog that did not place itself appears over its owner.
-  if (before.left == after.left && before.top == after.top && (style & WS_CHILD) == 0 &&
-      (style & DS_ABSALIGN) == 0 && !::IsIconic(m_hWnd)) {
+  if (before.left == after.left && before.top == after.top && (style & WS_CHILD) == 0 && (style & DS_ABSALIGN) == 0 &&
+      !::IsIconic(m_hWnd)) {
     CenterWindow();
   }
   return result;

@@ -79,8 +79,8 @@ INT_PTR CFolderPickerDialog::DoModal() {
   LPCWSTR initial = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : m_strInitialFolder.GetString();
   if (initial != nullptr && *initial != L'\0') {
     ComRef<IShellItem> folder;
-    if (SUCCEEDED(::SHCreateItemFromParsingName(initial, nullptr, IID_IShellItem,
-                                                reinterpret_cast<void**>(folder.put())))) {
+    if (SUCCEEDED(
+            ::SHCreateItemFromParsingName(initial, nullptr, IID_IShellItem, reinterpret_cast<void**>(folder.put())))) {
       dialog->SetFolder(folder.get());
     }
   }

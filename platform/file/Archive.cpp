@@ -27,8 +27,15 @@ constexpr ULONGLONG kUnknown = std::numeric_limits<ULONGLONG>::max();
 }  // namespace
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* /*lpBuf*/)
-    : m_lpBufCur(nullptr), m_lpBufMax(nullptr), m_pFile(pFile), m_nMode(nMode), m_lpBufStart(nullptr),
-      m_bLengthKnown(false), m_nObjectSchema(static_cast<UINT>(-1)), m_nDepth(0), m_nMapCount(1) {
+    : m_lpBufCur(nullptr),
+      m_lpBufMax(nullptr),
+      m_pFile(pFile),
+      m_nMode(nMode),
+      m_lpBufStart(nullptr),
+      m_bLengthKnown(false),
+      m_nObjectSchema(static_cast<UINT>(-1)),
+      m_nDepth(0),
+      m_nMapCount(1) {
   if (pFile == nullptr) AfxThrowInvalidArgException();
   m_buffer.resize(static_cast<size_t>(std::max(nBufSize, kMinBufferSize)));
   m_lpBufStart = m_buffer.data();

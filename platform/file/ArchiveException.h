@@ -13,12 +13,12 @@ class CArchiveException : public CException {
   enum {
     none = 0,
     genericException = 1,
-    readOnly = 2,    // a write to a loading archive
-    endOfFile = 3,   // the data ended, or claims more than is left
-    writeOnly = 4,   // a read from a storing archive
-    badIndex = 5,    // a reference outside the archive's maps, or too many entries
-    badClass = 6,    // an unknown class, or one not of the class expected
-    badSchema = 7,   // stored with a schema the class cannot read
+    readOnly = 2,   // a write to a loading archive
+    endOfFile = 3,  // the data ended, or claims more than is left
+    writeOnly = 4,  // a read from a storing archive
+    badIndex = 5,   // a reference outside the archive's maps, or too many entries
+    badClass = 6,   // an unknown class, or one not of the class expected
+    badSchema = 7,  // stored with a schema the class cannot read
     bufferFull = 8,
   };
 

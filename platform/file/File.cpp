@@ -65,7 +65,8 @@ CFile::CFile(HANDLE hFile) : m_hFile(hFile), m_bCloseOnDelete(FALSE) {}
 
 CFile::CFile(LPCWSTR lpszFileName, UINT nOpenFlags) : CFile() {
   CFileException error;
-  if (!Open(lpszFileName, nOpenFlags, &error)) AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
+  if (!Open(lpszFileName, nOpenFlags, &error))
+    AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
 }
 
 CFile::~CFile() {

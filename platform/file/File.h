@@ -40,7 +40,7 @@ class CFile : public CObject {
   static const HANDLE hFileNull;
 
   CFile();
-  explicit CFile(HANDLE hFile);  // attached; not closed on destruction
+  explicit CFile(HANDLE hFile);                  // attached; not closed on destruction
   CFile(LPCWSTR lpszFileName, UINT nOpenFlags);  // throws CFileException
   ~CFile() override;
 

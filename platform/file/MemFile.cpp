@@ -13,7 +13,11 @@ constexpr ULONGLONG kMaxLength = 0xFFFFFFFFull;
 }  // namespace
 
 CMemFile::CMemFile(UINT nGrowBytes)
-    : m_nGrowBytes(nGrowBytes), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(nullptr),
+    : m_nGrowBytes(nGrowBytes),
+      m_nPosition(0),
+      m_nBufferSize(0),
+      m_nFileSize(0),
+      m_lpBuffer(nullptr),
       m_bAutoDelete(TRUE) {}
 
 CMemFile::CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes) : CMemFile(nGrowBytes) {

@@ -12,7 +12,8 @@ CStdioFile::CStdioFile() = default;
 
 CStdioFile::CStdioFile(LPCWSTR lpszFileName, UINT nOpenFlags) {
   CFileException error;
-  if (!Open(lpszFileName, nOpenFlags, &error)) AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
+  if (!Open(lpszFileName, nOpenFlags, &error))
+    AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
 }
 
 BOOL CStdioFile::Open(LPCWSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
@@ -166,8 +167,10 @@ void CStdioFile::WriteString(LPCWSTR lpsz) {
     return;
   }
   const UINT codePage = m_encoding == Encoding::utf8 ? CP_UTF8 : CP_ACP;
-  const int size = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  if (size <= 0) AfxThrowFileException(CFileException::genericException, static_cast<LONG>(GetLastError()), m_strFileName);
+  const int size =
+      WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  if (size <= 0)
+    AfxThrowFileException(CFileException::genericException, static_cast<LONG>(GetLastError()), m_strFileName);
   std::string bytes(static_cast<size_t>(size), '\0');
   WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
   Write(bytes.data(), static_cast<UINT>(bytes.size()));

@@ -15,13 +15,13 @@ class CDocTemplate : public CCmdTarget {
   DECLARE_DYNAMIC(CDocTemplate)
  public:
   enum DocStringIndex {
-    windowTitle = 0,       // the main frame's title (single-document programs)
-    docName = 1,           // the base of new documents' names ("Doc" gives "Doc1")
-    fileNewName = 2,       // the type's name in the new-file list
-    filterName = 3,        // the open dialog's filter description
-    filterExt = 4,         // its extension (".txt")
-    regFileTypeId = 5,     // the type's registry id
-    regFileTypeName = 6,   // the type's readable registry name
+    windowTitle = 0,      // the main frame's title (single-document programs)
+    docName = 1,          // the base of new documents' names ("Doc" gives "Doc1")
+    fileNewName = 2,      // the type's name in the new-file list
+    filterName = 3,       // the open dialog's filter description
+    filterExt = 4,        // its extension (".txt")
+    regFileTypeId = 5,    // the type's registry id
+    regFileTypeName = 6,  // the type's readable registry name
   };
 
   // The document string is loaded from the string resource nIDResource.

@@ -27,8 +27,10 @@ void CDocument::SetPathName(LPCWSTR lpszPathName, BOOL bAddToMRU) {
   DWORD length = ::GetFullPathNameW(lpszPathName, static_cast<DWORD>(std::size(full)), full, nullptr);
   m_strPathName = (length > 0 && length < std::size(full)) ? CString(full) : CString(lpszPathName);
   wchar_t title[MAX_PATH];
-  if (AfxGetFileTitle(m_strPathName, title, static_cast<UINT>(std::size(title))) == 0) SetTitle(title);
-  else SetTitle(m_strPathName);
+  if (AfxGetFileTitle(m_strPathName, title, static_cast<UINT>(std::size(title))) == 0)
+    SetTitle(title);
+  else
+    SetTitle(m_strPathName);
   if (bAddToMRU) {
     if (CWinApp* pApp = AfxGetApp()) pApp->AddToRecentFileList(m_strPathName);
   }

@@ -39,16 +39,16 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTW& cs) {
   if (cs.lpszClass == nullptr) {
     // The view covers the client area; the frame's own background only shows
     // between bars, so it takes the colour of a dialog's face.
-    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW),
-                                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    cs.lpszClass =
+        AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   }
   // A frame's children are laid out by it: they must not be painted over.
   cs.style |= WS_CLIPCHILDREN;
   return cs.lpszClass != nullptr;
 }
 
-BOOL CFrameWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                       CWnd* pParentWnd, LPCWSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext) {
+BOOL CFrameWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       LPCWSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext) {
   m_strTitle = lpszWindowName;
   HMENU hMenu = nullptr;
   if (lpszMenuName != nullptr) {
@@ -75,9 +75,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
 
   LPCWSTR resource = MAKEINTRESOURCEW(nIDResource);
   HINSTANCE hMenuModule = AfxFindResourceHandle(resource, RT_MENU);
-  LPCWSTR menuName = (hMenuModule != nullptr && ::FindResourceW(hMenuModule, resource, RT_MENU) != nullptr)
-                         ? resource
-                         : nullptr;
+  LPCWSTR menuName =
+      (hMenuModule != nullptr && ::FindResourceW(hMenuModule, resource, RT_MENU) != nullptr) ? resource : nullptr;
   CString title = m_strTitle;
   if (!Create(nullptr, title, dwDefaultStyle, rectDefault, pParentWnd, menuName, 0, pContext)) return FALSE;
   m_strTitle = title;
@@ -121,7 +120,7 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
   }
   // The view adds itself to the context's document while it is created.
   if (!pView->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this, nID,
-                      pContext)) {
+                       pContext)) {
     // A view that got as far as a window deleted itself with it.
     return nullptr;
   }
@@ -146,22 +145,28 @@ void CFrameWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UI
                                LPCRECT lpRectClient, BOOL bStretch) {
   AFX_SIZEPARENTPARAMS layout{};
   layout.bStretch = bStretch;
-  if (lpRectClient != nullptr) layout.rect = *lpRectClient;
-  else ::GetClientRect(m_hWnd, &layout.rect);
+  if (lpRectClient != nullptr)
+    layout.rect = *lpRectClient;
+  else
+    ::GetClientRect(m_hWnd, &layout.rect);
   layout.hDWP = nFlag == reposQuery ? nullptr : ::BeginDeferWindowPos(8);
 
   HWND hWndLeftOver = nullptr;
   for (HWND hWndChild = ::GetTopWindow(m_hWnd); hWndChild != nullptr;
        hWndChild = ::GetNextWindow(hWndChild, GW_HWNDNEXT)) {
     const UINT nID = static_cast<UINT>(::GetDlgCtrlID(hWndChild));
-    if (nID == nIDLeftOver) hWndLeftOver = hWndChild;
-    else if (nID >= nIDFirst && nID <= nIDLast) ::SendMessageW(hWndChild, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+    if (nID == nIDLeftOver)
+      hWndLeftOver = hWndChild;
+    else if (nID >= nIDFirst && nID <= nIDLast)
+      ::SendMessageW(hWndChild, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
   }
 
   if (nFlag == reposQuery) {
     if (lpRectParam != nullptr) {
-      if (bStretch) *lpRectParam = layout.rect;
-      else *lpRectParam = CRect(0, 0, layout.sizeTotal.cx, layout.sizeTotal.cy);
+      if (bStretch)
+        *lpRectParam = layout.rect;
+      else
+        *lpRectParam = CRect(0, 0, layout.sizeTotal.cx, layout.sizeTotal.cy);
     }
     return;
   }
@@ -247,8 +252,10 @@ void CFrameWnd::ActivateFrame(int nCmdShow) {
 
 void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
   // The focus belongs in the view; the frame only passes it on.
-  if (m_pViewActive != nullptr && m_pViewActive->GetSafeHwnd() != nullptr) m_pViewActive->SetFocus();
-  else CWnd::OnSetFocus(pOldWnd);
+  if (m_pViewActive != nullptr && m_pViewActive->GetSafeHwnd() != nullptr)
+    m_pViewActive->SetFocus();
+  else
+    CWnd::OnSetFocus(pOldWnd);
 }
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
@@ -268,8 +275,10 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
   if ((GetStyle() & FWS_ADDTOTITLE) == 0) return;
   CDocument* pDoc = GetActiveDocument();
-  if (bAddToTitle && pDoc != nullptr) UpdateFrameTitleForDocument(pDoc->GetTitle());
-  else UpdateFrameTitleForDocument(nullptr);
+  if (bAddToTitle && pDoc != nullptr)
+    UpdateFrameTitleForDocument(pDoc->GetTitle());
+  else
+    UpdateFrameTitleForDocument(nullptr);
 }
 
 void CFrameWnd::UpdateFrameTitleForDocument(LPCWSTR lpszDocName) {
@@ -301,7 +310,9 @@ CWnd* CFrameWnd::GetMessageBar() {
   return CWnd::FromHandle(::GetDlgItem(hWndFrame, AFX_IDW_STATUS_BAR));
 }
 
-void CFrameWnd::SetMessageText(LPCWSTR lpszText) { SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(lpszText)); }
+void CFrameWnd::SetMessageText(LPCWSTR lpszText) {
+  SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(lpszText));
+}
 
 void CFrameWnd::SetMessageText(UINT nID) { SendMessage(WM_SETMESSAGESTRING, nID, 0); }
 
@@ -322,8 +333,10 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
   CWnd* pBar = GetMessageBar();
   if (pBar != nullptr) {
     CString text;
-    if (lParam != 0) text = reinterpret_cast<LPCWSTR>(lParam);
-    else if (wParam != 0) GetMessageString(static_cast<UINT>(wParam), text);
+    if (lParam != 0)
+      text = reinterpret_cast<LPCWSTR>(lParam);
+    else if (wParam != 0)
+      GetMessageString(static_cast<UINT>(wParam), text);
     pBar->SetWindowText(text);
   }
   m_nIDLastMessage = static_cast<UINT>(wParam);

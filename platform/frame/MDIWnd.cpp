@@ -42,12 +42,10 @@ BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCTW, CMenu* pWindowMenu) {
   CLIENTCREATESTRUCT ccs{};
   ccs.hWindowMenu = pWindowMenu != nullptr ? pWindowMenu->GetSafeHmenu() : nullptr;
   ccs.idFirstChild = AFX_IDM_FIRST_MDICHILD;
-  m_hWndMDIClient = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
-                                      WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_HSCROLL |
-                                          WS_VSCROLL | MDIS_ALLCHILDSTYLES,
-                                      0, 0, 0, 0, m_hWnd,
-                                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)),
-                                      AfxGetInstanceHandle(), &ccs);
+  m_hWndMDIClient = ::CreateWindowExW(
+      WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
+      WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_HSCROLL | WS_VSCROLL | MDIS_ALLCHILDSTYLES, 0, 0,
+      0, 0, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)), AfxGetInstanceHandle(), &ccs);
   return m_hWndMDIClient != nullptr;
 }
 
@@ -72,23 +70,24 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const {
   BOOL maximized = FALSE;
-  HWND hWnd = m_hWndMDIClient != nullptr
-                  ? reinterpret_cast<HWND>(::SendMessageW(m_hWndMDIClient, WM_MDIGETACTIVE, 0,
-                                                          reinterpret_cast<LPARAM>(&maximized)))
-                  : nullptr;
+  HWND hWnd = m_hWndMDIClient != nullptr ? reinterpret_cast<HWND>(::SendMessageW(m_hWndMDIClient, WM_MDIGETACTIVE, 0,
+                                                                                 reinterpret_cast<LPARAM>(&maximized)))
+                                         : nullptr;
   if (pbMaximized != nullptr) *pbMaximized = hWnd != nullptr && maximized;
   return dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(hWnd));
 }
 
 void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate) {
-  if (pWndActivate != nullptr) ::SendMessageW(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(pWndActivate->GetSafeHwnd()), 0);
+  if (pWndActivate != nullptr)
+    ::SendMessageW(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(pWndActivate->GetSafeHwnd()), 0);
 }
 
 void CMDIFrameWnd::MDINext() { ::SendMessageW(m_hWndMDIClient, WM_MDINEXT, 0, FALSE); }
 void CMDIFrameWnd::MDIPrev() { ::SendMessageW(m_hWndMDIClient, WM_MDINEXT, 0, TRUE); }
 
 void CMDIFrameWnd::MDIMaximize(CWnd* pWnd) {
-  if (pWnd != nullptr) ::SendMessageW(m_hWndMDIClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(pWnd->GetSafeHwnd()), 0);
+  if (pWnd != nullptr)
+    ::SendMessageW(m_hWndMDIClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(pWnd->GetSafeHwnd()), 0);
 }
 
 void CMDIFrameWnd::MDIRestore(CWnd* pWnd) {
@@ -141,11 +140,20 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
 
 void CMDIFrameWnd::OnWindowCommand(UINT nID) {
   switch (nID) {
-    case ID_WINDOW_ARRANGE: ::SendMessageW(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0); break;
-    case ID_WINDOW_CASCADE: ::SendMessageW(m_hWndMDIClient, WM_MDICASCADE, 0, 0); break;
-    case ID_WINDOW_TILE_HORZ: ::SendMessageW(m_hWndMDIClient, WM_MDITILE, MDITILE_HORIZONTAL, 0); break;
-    case ID_WINDOW_TILE_VERT: ::SendMessageW(m_hWndMDIClient, WM_MDITILE, MDITILE_VERTICAL, 0); break;
-    default: break;
+    case ID_WINDOW_ARRANGE:
+      ::SendMessageW(m_hWndMDIClient, WM_MDIICONARRANGE, 0, 0);
+      break;
+    case ID_WINDOW_CASCADE:
+      ::SendMessageW(m_hWndMDIClient, WM_MDICASCADE, 0, 0);
+      break;
+    case ID_WINDOW_TILE_HORZ:
+      ::SendMessageW(m_hWndMDIClient, WM_MDITILE, MDITILE_HORIZONTAL, 0);
+      break;
+    case ID_WINDOW_TILE_VERT:
+      ::SendMessageW(m_hWndMDIClient, WM_MDITILE, MDITILE_VERTICAL, 0);
+      break;
+    default:
+      break;
   }
 }
 

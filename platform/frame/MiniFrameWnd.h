@@ -11,11 +11,11 @@
 #include "platform/frame/FrameWnd.h"
 
 // Mini-frame style bits (the low word of the window style).
-constexpr DWORD MFS_SYNCACTIVE = 0x00000100L;   // caption active while the owner is
-constexpr DWORD MFS_4THICKFRAME = 0x00000200L;  // sized from the edges only, not the corners
-constexpr DWORD MFS_THICKFRAME = 0x00000400L;   // a sizing border
-constexpr DWORD MFS_MOVEFRAME = 0x00000800L;    // dragged by its border too
-constexpr DWORD MFS_BLOCKSYSMENU = 0x00001000L; // no system menu from the caption
+constexpr DWORD MFS_SYNCACTIVE = 0x00000100L;    // caption active while the owner is
+constexpr DWORD MFS_4THICKFRAME = 0x00000200L;   // sized from the edges only, not the corners
+constexpr DWORD MFS_THICKFRAME = 0x00000400L;    // a sizing border
+constexpr DWORD MFS_MOVEFRAME = 0x00000800L;     // dragged by its border too
+constexpr DWORD MFS_BLOCKSYSMENU = 0x00001000L;  // no system menu from the caption
 
 class CMiniFrameWnd : public CFrameWnd {
   DECLARE_DYNCREATE(CMiniFrameWnd)
@@ -26,8 +26,8 @@ class CMiniFrameWnd : public CFrameWnd {
   // A tool window owned by pParentWnd; WS_POPUP and a caption are implied.
   virtual BOOL Create(LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, const RECT& rect,
                       CWnd* pParentWnd = nullptr, UINT nID = 0);
-  virtual BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle,
-                        const RECT& rect, CWnd* pParentWnd = nullptr, UINT nID = 0);
+  virtual BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, const RECT& rect,
+                        CWnd* pParentWnd = nullptr, UINT nID = 0);
   using CWnd::CreateEx;
 
  protected:

@@ -12,10 +12,11 @@ IMPLEMENT_DYNCREATE(CBrush, CGdiObject)
 IMPLEMENT_DYNCREATE(CPen, CGdiObject)
 IMPLEMENT_DYNCREATE(CRgn, CGdiObject)
 
-
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) { return platform::temporaryFor<CGdiObject, &CGdiObject::m_hObject>(hObject); }
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) {
+  return platform::temporaryFor<CGdiObject, &CGdiObject::m_hObject>(hObject);
+}
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject) {
   if (hObject == nullptr || m_hObject != nullptr) return FALSE;
@@ -64,7 +65,9 @@ BOOL CFont::CreatePointFont(int nPointSize, LPCWSTR lpszFaceName, CDC* pDC) {
 
 // ---- CBitmap -----------------------------------------------------------------
 
-CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) { return platform::temporaryFor<CBitmap, &CGdiObject::m_hObject>(hBitmap); }
+CBitmap* CBitmap::FromHandle(HBITMAP hBitmap) {
+  return platform::temporaryFor<CBitmap, &CGdiObject::m_hObject>(hBitmap);
+}
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCEW(nIDResource)); }
 

@@ -29,15 +29,42 @@ class ArgList {
 void readArg(VARIANT& v, BYTE b, va_list& argList) {
   const VARTYPE vt = static_cast<VARTYPE>((b & 0x40) ? ((b & ~0x40) | VT_BYREF) : b);
   switch (vt) {
-    case VT_I2: v.vt = VT_I2; v.iVal = static_cast<SHORT>(va_arg(argList, int)); break;
-    case VT_I4: v.vt = VT_I4; v.lVal = va_arg(argList, long); break;
-    case VT_R4: v.vt = VT_R4; v.fltVal = static_cast<float>(va_arg(argList, double)); break;
-    case VT_R8: v.vt = VT_R8; v.dblVal = va_arg(argList, double); break;
-    case VT_DATE: v.vt = VT_DATE; v.date = va_arg(argList, double); break;
-    case VT_CY: v.vt = VT_CY; v.cyVal = *va_arg(argList, CY*); break;
-    case VT_BOOL: v.vt = VT_BOOL; v.boolVal = va_arg(argList, BOOL) ? VARIANT_TRUE : VARIANT_FALSE; break;
-    case VT_UI1: v.vt = VT_UI1; v.bVal = static_cast<BYTE>(va_arg(argList, int)); break;
-    case VT_ERROR: v.vt = VT_ERROR; v.scode = va_arg(argList, SCODE); break;
+    case VT_I2:
+      v.vt = VT_I2;
+      v.iVal = static_cast<SHORT>(va_arg(argList, int));
+      break;
+    case VT_I4:
+      v.vt = VT_I4;
+      v.lVal = va_arg(argList, long);
+      break;
+    case VT_R4:
+      v.vt = VT_R4;
+      v.fltVal = static_cast<float>(va_arg(argList, double));
+      break;
+    case VT_R8:
+      v.vt = VT_R8;
+      v.dblVal = va_arg(argList, double);
+      break;
+    case VT_DATE:
+      v.vt = VT_DATE;
+      v.date = va_arg(argList, double);
+      break;
+    case VT_CY:
+      v.vt = VT_CY;
+      v.cyVal = *va_arg(argList, CY*);
+      break;
+    case VT_BOOL:
+      v.vt = VT_BOOL;
+      v.boolVal = va_arg(argList, BOOL) ? VARIANT_TRUE : VARIANT_FALSE;
+      break;
+    case VT_UI1:
+      v.vt = VT_UI1;
+      v.bVal = static_cast<BYTE>(va_arg(argList, int));
+      break;
+    case VT_ERROR:
+      v.vt = VT_ERROR;
+      v.scode = va_arg(argList, SCODE);
+      break;
     case VT_BSTR: {
       LPCWSTR text = va_arg(argList, LPCWSTR);
       v.vt = VT_BSTR;
@@ -82,15 +109,33 @@ void storeResult(VARIANT& result, VARTYPE vtRet, void* pvRet) {
     if (FAILED(hr)) AfxThrowOleException(hr);
   }
   switch (vtRet) {
-    case VT_I2: *static_cast<short*>(pvRet) = result.iVal; break;
-    case VT_I4: *static_cast<long*>(pvRet) = result.lVal; break;
-    case VT_R4: *static_cast<float*>(pvRet) = result.fltVal; break;
-    case VT_R8: *static_cast<double*>(pvRet) = result.dblVal; break;
-    case VT_DATE: *static_cast<DATE*>(pvRet) = result.date; break;
-    case VT_CY: *static_cast<CY*>(pvRet) = result.cyVal; break;
-    case VT_BOOL: *static_cast<BOOL*>(pvRet) = result.boolVal != VARIANT_FALSE; break;
-    case VT_UI1: *static_cast<BYTE*>(pvRet) = result.bVal; break;
-    case VT_ERROR: *static_cast<SCODE*>(pvRet) = result.scode; break;
+    case VT_I2:
+      *static_cast<short*>(pvRet) = result.iVal;
+      break;
+    case VT_I4:
+      *static_cast<long*>(pvRet) = result.lVal;
+      break;
+    case VT_R4:
+      *static_cast<float*>(pvRet) = result.fltVal;
+      break;
+    case VT_R8:
+      *static_cast<double*>(pvRet) = result.dblVal;
+      break;
+    case VT_DATE:
+      *static_cast<DATE*>(pvRet) = result.date;
+      break;
+    case VT_CY:
+      *static_cast<CY*>(pvRet) = result.cyVal;
+      break;
+    case VT_BOOL:
+      *static_cast<BOOL*>(pvRet) = result.boolVal != VARIANT_FALSE;
+      break;
+    case VT_UI1:
+      *static_cast<BYTE*>(pvRet) = result.bVal;
+      break;
+    case VT_ERROR:
+      *static_cast<SCODE*>(pvRet) = result.scode;
+      break;
     case VT_BSTR:
       *static_cast<CString*>(pvRet) = CString(result.bstrVal, static_cast<int>(::SysStringLen(result.bstrVal)));
       break;
@@ -147,8 +192,8 @@ void COleDispatchDriver::ReleaseDispatch() {
   if (p != nullptr && m_bAutoRelease) p->Release();
 }
 
-void COleDispatchDriver::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
-                                      const BYTE* pbParamInfo, ...) {
+void COleDispatchDriver::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo,
+                                      ...) {
   va_list argList;
   va_start(argList, pbParamInfo);
   try {
@@ -160,8 +205,8 @@ void COleDispatchDriver::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRe
   va_end(argList);
 }
 
-void COleDispatchDriver::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet,
-                                      const char* pbParamInfo, ...) {
+void COleDispatchDriver::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const char* pbParamInfo,
+                                      ...) {
   va_list argList;
   va_start(argList, pbParamInfo);
   try {

@@ -168,30 +168,40 @@ bool COleVariant::operator==(const VARIANT& varSrc) const {
   if (vt & VT_BYREF) return byref == varSrc.byref;
   switch (vt) {
     case VT_EMPTY:
-    case VT_NULL: return true;
-    case VT_BOOL: return (boolVal != VARIANT_FALSE) == (varSrc.boolVal != VARIANT_FALSE);
+    case VT_NULL:
+      return true;
+    case VT_BOOL:
+      return (boolVal != VARIANT_FALSE) == (varSrc.boolVal != VARIANT_FALSE);
     case VT_UI1:
-    case VT_I1: return bVal == varSrc.bVal;
+    case VT_I1:
+      return bVal == varSrc.bVal;
     case VT_I2:
-    case VT_UI2: return iVal == varSrc.iVal;
+    case VT_UI2:
+      return iVal == varSrc.iVal;
     case VT_I4:
     case VT_UI4:
     case VT_INT:
     case VT_UINT:
-    case VT_ERROR: return lVal == varSrc.lVal;
+    case VT_ERROR:
+      return lVal == varSrc.lVal;
     case VT_I8:
     case VT_UI8:
-    case VT_CY: return llVal == varSrc.llVal;
-    case VT_R4: return fltVal == varSrc.fltVal;
+    case VT_CY:
+      return llVal == varSrc.llVal;
+    case VT_R4:
+      return fltVal == varSrc.fltVal;
     case VT_R8:
-    case VT_DATE: return dblVal == varSrc.dblVal;
+    case VT_DATE:
+      return dblVal == varSrc.dblVal;
     case VT_BSTR: {
       const UINT n = ::SysStringByteLen(bstrVal);
       return n == ::SysStringByteLen(varSrc.bstrVal) && (n == 0 || std::memcmp(bstrVal, varSrc.bstrVal, n) == 0);
     }
     case VT_DISPATCH:
-    case VT_UNKNOWN: return punkVal == varSrc.punkVal;
-    default: return false;
+    case VT_UNKNOWN:
+      return punkVal == varSrc.punkVal;
+    default:
+      return false;
   }
 }
 

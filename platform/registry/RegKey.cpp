@@ -16,8 +16,8 @@ LONG CRegKey::Create(HKEY hKeyParent, LPCWSTR lpszKeyName, LPWSTR lpszClass, DWO
                      LPSECURITY_ATTRIBUTES lpSecAttr, LPDWORD lpdwDisposition) noexcept {
   HKEY key = nullptr;
   DWORD disposition = 0;
-  LONG result = ::RegCreateKeyExW(hKeyParent, lpszKeyName, 0, lpszClass, dwOptions, samDesired, lpSecAttr, &key,
-                                  &disposition);
+  LONG result =
+      ::RegCreateKeyExW(hKeyParent, lpszKeyName, 0, lpszClass, dwOptions, samDesired, lpSecAttr, &key, &disposition);
   if (lpdwDisposition != nullptr) *lpdwDisposition = disposition;
   if (result == ERROR_SUCCESS) {
     Close();

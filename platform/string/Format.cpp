@@ -34,19 +34,27 @@ std::wstring narrowToWide(const char* text, int count) {
 Length lengthOf(formatfield::Modifier modifier) {
   using formatfield::Modifier;
   switch (modifier) {
-    case Modifier::hh: return Length::Char;
-    case Modifier::h: return Length::Short;
+    case Modifier::hh:
+      return Length::Char;
+    case Modifier::h:
+      return Length::Short;
     case Modifier::l:
-    case Modifier::I32: return Length::Long;
+    case Modifier::I32:
+      return Length::Long;
     case Modifier::ll:
-    case Modifier::I64: return Length::LongLong;
-    case Modifier::L: return Length::LongDouble;
-    case Modifier::w: return Length::Wide;
+    case Modifier::I64:
+      return Length::LongLong;
+    case Modifier::L:
+      return Length::LongDouble;
+    case Modifier::w:
+      return Length::Wide;
     case Modifier::z:
     case Modifier::t:
     case Modifier::j:
-    case Modifier::I: return Length::Size;
-    case Modifier::None: break;
+    case Modifier::I:
+      return Length::Size;
+    case Modifier::None:
+      break;
   }
   return Length::None;
 }
@@ -83,9 +91,12 @@ void formatInteger(std::wstring& out, const Spec& s, wchar_t conv, bool negative
   }
   std::wstring prefix;
   if (isSigned) {
-    if (negative) prefix = L"-";
-    else if (s.plus) prefix = L"+";
-    else if (s.space) prefix = L" ";
+    if (negative)
+      prefix = L"-";
+    else if (s.plus)
+      prefix = L"+";
+    else if (s.space)
+      prefix = L" ";
   }
   if (s.alt && magnitude != 0) {
     if (base == 16) prefix += (conv == L'X') ? L"0X" : L"0x";
@@ -123,8 +134,10 @@ void formatFloat(std::wstring& out, const Spec& s, wchar_t conv, long double val
     return;
   }
   std::string big(static_cast<size_t>(n) + 1, '\0');
-  if (isLong) std::snprintf(big.data(), big.size(), fmt, s.width, precision, value);
-  else std::snprintf(big.data(), big.size(), fmt, s.width, precision, static_cast<double>(value));
+  if (isLong)
+    std::snprintf(big.data(), big.size(), fmt, s.width, precision, value);
+  else
+    std::snprintf(big.data(), big.size(), fmt, s.width, precision, static_cast<double>(value));
   out += narrowToWide(big.data(), n);
 }
 
@@ -188,11 +201,21 @@ std::wstring formatWideV(const wchar_t* format, va_list args) {
       case L'i': {
         std::int64_t v;
         switch (s.length) {
-          case Length::Char: v = static_cast<signed char>(va_arg(ap, int)); break;
-          case Length::Short: v = static_cast<short>(va_arg(ap, int)); break;
-          case Length::LongLong: v = va_arg(ap, long long); break;
-          case Length::Size: v = static_cast<std::int64_t>(va_arg(ap, std::intptr_t)); break;
-          default: v = va_arg(ap, int); break;
+          case Length::Char:
+            v = static_cast<signed char>(va_arg(ap, int));
+            break;
+          case Length::Short:
+            v = static_cast<short>(va_arg(ap, int));
+            break;
+          case Length::LongLong:
+            v = va_arg(ap, long long);
+            break;
+          case Length::Size:
+            v = static_cast<std::int64_t>(va_arg(ap, std::intptr_t));
+            break;
+          default:
+            v = va_arg(ap, int);
+            break;
         }
         std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
         formatInteger(out, s, conv, v < 0, magnitude);
@@ -204,11 +227,21 @@ std::wstring formatWideV(const wchar_t* format, va_list args) {
       case L'X': {
         std::uint64_t v;
         switch (s.length) {
-          case Length::Char: v = static_cast<unsigned char>(va_arg(ap, unsigned)); break;
-          case Length::Short: v = static_cast<unsigned short>(va_arg(ap, unsigned)); break;
-          case Length::LongLong: v = va_arg(ap, unsigned long long); break;
-          case Length::Size: v = static_cast<std::uint64_t>(va_arg(ap, std::uintptr_t)); break;
-          default: v = va_arg(ap, unsigned); break;
+          case Length::Char:
+            v = static_cast<unsigned char>(va_arg(ap, unsigned));
+            break;
+          case Length::Short:
+            v = static_cast<unsigned short>(va_arg(ap, unsigned));
+            break;
+          case Length::LongLong:
+            v = va_arg(ap, unsigned long long);
+            break;
+          case Length::Size:
+            v = static_cast<std::uint64_t>(va_arg(ap, std::uintptr_t));
+            break;
+          default:
+            v = va_arg(ap, unsigned);
+            break;
         }
         formatInteger(out, s, conv, false, v);
         break;
@@ -287,8 +320,10 @@ std::wstring formatWideV(const wchar_t* format, va_list args) {
       case L'G':
       case L'a':
       case L'A': {
-        if (s.length == Length::LongDouble) formatFloat(out, s, conv, va_arg(ap, long double), true);
-        else formatFloat(out, s, conv, va_arg(ap, double), false);
+        if (s.length == Length::LongDouble)
+          formatFloat(out, s, conv, va_arg(ap, long double), true);
+        else
+          formatFloat(out, s, conv, va_arg(ap, double), false);
         break;
       }
       case L'n':

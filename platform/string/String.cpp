@@ -43,8 +43,10 @@ CString::CString(wchar_t ch, int repeat) {
 }
 
 CString& CString::operator=(LPCWSTR text) {
-  if (text == nullptr) m_str.clear();
-  else m_str = text;  // std::wstring handles text that points into m_str
+  if (text == nullptr)
+    m_str.clear();
+  else
+    m_str = text;  // std::wstring handles text that points into m_str
   return *this;
 }
 

@@ -13,8 +13,8 @@ class ProbeApp : public CWinApp {
     initRan_ = true;
     const wchar_t* mode = __argc > 1 ? __wargv[1] : L"";
     code_ = __argc > 2 ? static_cast<int>(std::wcstoul(__wargv[2], nullptr, 10)) : 0;
-    const bool wellFormed = AfxGetApp() == this && m_hInstance == ::GetModuleHandleW(nullptr) &&
-                            AfxGetInstanceHandle() == m_hInstance;
+    const bool wellFormed =
+        AfxGetApp() == this && m_hInstance == ::GetModuleHandleW(nullptr) && AfxGetInstanceHandle() == m_hInstance;
     if (!wellFormed) code_ = 98;
 
     if (std::wcscmp(mode, L"refuse") == 0) return FALSE;

@@ -22,17 +22,11 @@ TEST(AppTest, ExitInstanceValueIsTheExitCodeWhenInitInstanceRefuses) {
   EXPECT_EQ(runProbe(L"refuse 305419896"), 305419896u) << "all 32 bits survive";
 }
 
-TEST(AppTest, ExitInstanceValueIsTheExitCodeAfterTheMessageLoop) {
-  EXPECT_EQ(runProbe(L"run 12"), 12u);
-}
+TEST(AppTest, ExitInstanceValueIsTheExitCodeAfterTheMessageLoop) { EXPECT_EQ(runProbe(L"run 12"), 12u); }
 
-TEST(AppTest, ExceptionFromInitInstanceIsNotReportedAsSuccess) {
-  EXPECT_EQ(runProbe(L"throw 0"), 0xFFFFFFFFu);
-}
+TEST(AppTest, ExceptionFromInitInstanceIsNotReportedAsSuccess) { EXPECT_EQ(runProbe(L"throw 0"), 0xFFFFFFFFu); }
 
-TEST(AppTest, DestroyedMainWindowDoesNotDangle) {
-  EXPECT_EQ(runProbe(L"mainwnd 3"), 3u);
-}
+TEST(AppTest, DestroyedMainWindowDoesNotDangle) { EXPECT_EQ(runProbe(L"mainwnd 3"), 3u); }
 
 class CountingApp : public CWinApp {};
 

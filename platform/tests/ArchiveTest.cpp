@@ -280,7 +280,8 @@ TEST(ArchiveTest, CountsUseTheEscapedFormAndAreBoundedByTheData) {
     }
     // Without them it is refused before a caller can size anything by it.
     if (c.count > 0) {
-      load(bytes, [&](CArchive& ar) { EXPECT_EQ(archiveCause([&] { ar.ReadCount(); }), CArchiveException::endOfFile); });
+      load(bytes,
+           [&](CArchive& ar) { EXPECT_EQ(archiveCause([&] { ar.ReadCount(); }), CArchiveException::endOfFile); });
     }
   }
 }
@@ -299,7 +300,7 @@ TEST(ArchiveTest, ObjectsAndClassesAreWrittenOnceAndReferencedAfter) {
     return b;
   };
   Bytes expected = classRecord("CArchLeaf", 1);  // map index 1: the class
-  const Bytes firstBody = body(5);                 // index 2: the object
+  const Bytes firstBody = body(5);               // index 2: the object
   expected.insert(expected.end(), firstBody.begin(), firstBody.end());
   append<WORD>(expected, 0x8001);  // the class again, by index
   const Bytes secondBody = body(6);
@@ -397,7 +398,8 @@ TEST(ArchiveTest, VersionableClassReadsAnOlderSchema) {
   deleteLiveObjects();
 
   UINT schema = 0;
-  load(classRecord("CArchNode", 1), [&](CArchive& ar) { EXPECT_EQ(ar.ReadClass(nullptr, &schema), RUNTIME_CLASS(CArchNode)); });
+  load(classRecord("CArchNode", 1),
+       [&](CArchive& ar) { EXPECT_EQ(ar.ReadClass(nullptr, &schema), RUNTIME_CLASS(CArchNode)); });
   EXPECT_EQ(schema, 1u);
 }
 
@@ -601,7 +603,8 @@ TEST(ArchiveFuzzTest, DamagedArchivesLoadOrFailWithAnArchiveException) {
         << "truncated at " << length << ": " << failure;
   }
   const std::string mutation = archive_bytes::firstFailingMutation(
-      valid, {0x00, 0xFF}, {0x0000, 0x00FF, 0x7FFF, 0x8000, 0x8001, 0xFFFE, 0xFFFF}, {0, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x80000001, 0x7FFFFFFF, 0xFFFFFFFE, 0xFFFFFFFF},
+      valid, {0x00, 0xFF}, {0x0000, 0x00FF, 0x7FFF, 0x8000, 0x8001, 0xFFFE, 0xFFFF},
+      {0, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x80000001, 0x7FFFFFFF, 0xFFFFFFFE, 0xFFFFFFFF},
       [&](const Bytes& mutated) { return loadsOrFailsCleanly(mutated, failure); });
   EXPECT_EQ(mutation, "") << failure;
 }

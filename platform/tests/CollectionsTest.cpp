@@ -310,13 +310,17 @@ TEST(MapTest, EachOperationLeavesTheExpectedEntries) {
   };
   const Case cases[] = {
       {"SetAt overwrites", [](UIntMap& m) { m.SetAt(0x10, 5); }, {{0x10, 5}, {0x120, 2}, {0x20, 3}}},
-      {"operator[] makes a zero value", [](UIntMap& m) { EXPECT_EQ(m[7], 0); },
+      {"operator[] makes a zero value",
+       [](UIntMap& m) { EXPECT_EQ(m[7], 0); },
        {{0x10, 1}, {0x120, 2}, {0x20, 3}, {7, 0}}},
-      {"RemoveKey the later key of a shared bucket", [](UIntMap& m) { EXPECT_TRUE(m.RemoveKey(0x120)); },
+      {"RemoveKey the later key of a shared bucket",
+       [](UIntMap& m) { EXPECT_TRUE(m.RemoveKey(0x120)); },
        {{0x10, 1}, {0x20, 3}}},
-      {"RemoveKey the earlier key of a shared bucket", [](UIntMap& m) { EXPECT_TRUE(m.RemoveKey(0x10)); },
+      {"RemoveKey the earlier key of a shared bucket",
+       [](UIntMap& m) { EXPECT_TRUE(m.RemoveKey(0x10)); },
        {{0x120, 2}, {0x20, 3}}},
-      {"RemoveKey of a missing key", [](UIntMap& m) { EXPECT_FALSE(m.RemoveKey(0x30)); },
+      {"RemoveKey of a missing key",
+       [](UIntMap& m) { EXPECT_FALSE(m.RemoveKey(0x30)); },
        {{0x10, 1}, {0x120, 2}, {0x20, 3}}},
       {"InitHashTable rehashes what is stored",
        [](UIntMap& m) {
@@ -406,8 +410,7 @@ TEST(MapTest, TypedFormsStoreAndFind) {
   CByteArray bytes;
   CUIntArray uints;
   CObList objectList;
-  EXPECT_EQ(objects.Add(nullptr) + pointers.Add(nullptr) + dwords.Add(1) + words.Add(2) + bytes.Add(3) +
-                uints.Add(4),
+  EXPECT_EQ(objects.Add(nullptr) + pointers.Add(nullptr) + dwords.Add(1) + words.Add(2) + bytes.Add(3) + uints.Add(4),
             0);
   const POSITION added = objectList.AddTail(nullptr);
   EXPECT_EQ(added, objectList.GetHeadPosition());

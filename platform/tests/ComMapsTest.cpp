@@ -121,8 +121,8 @@ TEST(InterfaceMapTest, DerivedMapChainsToBaseAndKeepsOneIdentity) {
   EXPECT_EQ(value, 22);
 
   // IUnknown is the same pointer whichever interface is asked.
-  for (IUnknown* from : {static_cast<IUnknown*>(first), static_cast<IUnknown*>(second),
-                         static_cast<IUnknown*>(dispatch)}) {
+  for (IUnknown* from :
+       {static_cast<IUnknown*>(first), static_cast<IUnknown*>(second), static_cast<IUnknown*>(dispatch)}) {
     IUnknown* unknown = query<IUnknown>(from, IID_IUnknown);
     EXPECT_EQ(unknown, identity);
     if (unknown) unknown->Release();
@@ -183,9 +183,9 @@ class Gauge : public CCmdTarget {
 };
 
 BEGIN_DISPATCH_MAP(Gauge, CCmdTarget)
-  DISP_PROPERTY(Gauge, "Level", m_nLevel, VT_I4)                              // 1
-  DISP_PROPERTY_EX(Gauge, "Limit", GetLimit, SetLimit, VT_I4)                 // 2
-  DISP_PROPERTY_EX(Gauge, "Ready", GetReady, SetNotSupported, VT_BOOL)        // 3
+  DISP_PROPERTY(Gauge, "Level", m_nLevel, VT_I4)                                // 1
+  DISP_PROPERTY_EX(Gauge, "Limit", GetLimit, SetLimit, VT_I4)                   // 2
+  DISP_PROPERTY_EX(Gauge, "Ready", GetReady, SetNotSupported, VT_BOOL)          // 3
   DISP_FUNCTION(Gauge, "Join", Join, VT_BSTR, VTS_I2 VTS_BSTR VTS_BOOL VTS_R8)  // 4
   DISP_FUNCTION_ID(Gauge, "Refuse", 40, Refuse, VT_EMPTY, VTS_NONE)
   DISP_FUNCTION_ID(Gauge, "Explain", 41, Explain, VT_EMPTY, VTS_NONE)
@@ -230,9 +230,9 @@ TEST(DispatchMapTest, NamesFindIdsWithoutRegardToCase) {
       {&gauge, L"join", S_OK, 4},
       {&gauge, L"Echo", S_OK, 42},
       {&gauge, L"Missing", DISP_E_UNKNOWNNAME, DISPID_UNKNOWN},
-      {&fine, L"Level", S_OK, 1},                  // the derived entry
-      {&fine, L"Limit", S_OK, MAKELONG(2, 1)},     // the base's, one table up
-      {&fine, L"Name", S_OK, 43},                  // explicit ids stay
+      {&fine, L"Level", S_OK, 1},               // the derived entry
+      {&fine, L"Limit", S_OK, MAKELONG(2, 1)},  // the base's, one table up
+      {&fine, L"Name", S_OK, 43},               // explicit ids stay
   };
   for (const Case& c : cases) {
     HRESULT hr = E_FAIL;
@@ -319,7 +319,11 @@ TEST(DispatchMapTest, InvokeCoercesArgumentsAndReportsErrors) {
       {"the default value is Level", DISPID_VALUE, kGet, {}, S_OK, L"5"},
       {"get through functions", 2, kGet, {}, S_OK, L"100"},
       {"BOOL getter gives VT_BOOL", 3, kGet, {}, S_OK, L"true"},
-      {"numbers and text coerced to each parameter", 4, kCall, {text(L"7"), i4(12), i4(1), text(L"2.5")}, S_OK,
+      {"numbers and text coerced to each parameter",
+       4,
+       kCall,
+       {text(L"7"), i4(12), i4(1), text(L"2.5")},
+       S_OK,
        L"7|12|1|2.5"},
       {"a VARIANT parameter is passed as it is", 42, kCall, {r8(0.25)}, S_OK, L"0.25"},
       {"unknown id", 77, kGet, {}, DISP_E_MEMBERNOTFOUND, L""},
@@ -385,7 +389,10 @@ TEST(DispatchMapTest, PutsStoreAndErrorsReachExcepInfo) {
 
 // A hand-made IDispatch: FromIDispatch must not take it for a command target.
 struct ForeignDispatch : IDispatch {
-  STDMETHODIMP QueryInterface(REFIID, void** ppv) override { *ppv = nullptr; return E_NOINTERFACE; }
+  STDMETHODIMP QueryInterface(REFIID, void** ppv) override {
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
   STDMETHODIMP_(ULONG) AddRef() override { return 2; }
   STDMETHODIMP_(ULONG) Release() override { return 1; }
   STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }

@@ -13,15 +13,15 @@ using platform_test::DialogTemplate;
 namespace {
 
 // Command ids, named after who handles them.
-constexpr UINT kEveryone = 5001;       // view, frame and application
-constexpr UINT kDocAndApp = 5002;      // document and application
-constexpr UINT kAppOnly = 5003;        // application
-constexpr UINT kViewDeclines = 5004;   // the view's ON_COMMAND_EX says FALSE; the frame has it too
-constexpr UINT kViewAccepts = 5005;    // the view's ON_COMMAND_EX says TRUE; the frame has it too
+constexpr UINT kEveryone = 5001;      // view, frame and application
+constexpr UINT kDocAndApp = 5002;     // document and application
+constexpr UINT kAppOnly = 5003;       // application
+constexpr UINT kViewDeclines = 5004;  // the view's ON_COMMAND_EX says FALSE; the frame has it too
+constexpr UINT kViewAccepts = 5005;   // the view's ON_COMMAND_EX says TRUE; the frame has it too
 constexpr UINT kNobody = 5006;
-constexpr UINT kChecked = 5007;        // state from the document
-constexpr UINT kShared = 5008;         // the view's state handler lets the document answer too
-constexpr UINT kRangeFirst = 5010;     // a range of state handlers in the frame
+constexpr UINT kChecked = 5007;     // state from the document
+constexpr UINT kShared = 5008;      // the view's state handler lets the document answer too
+constexpr UINT kRangeFirst = 5010;  // a range of state handlers in the frame
 constexpr UINT kRangeLast = 5019;
 
 std::string g_log;
@@ -143,12 +143,9 @@ TEST_F(CommandChainTest, CommandRunsInTheFirstObjectOfTheChainThatHandlesIt) {
     const char* log;
   };
   const Case cases[] = {
-      {kEveryone, "view"},
-      {kDocAndApp, "doc"},
-      {kAppOnly, "app"},
-      {kViewDeclines, "view-ex,frame"},  // ON_COMMAND_EX returning FALSE goes on
-      {kViewAccepts, "view-ex"},
-      {kNobody, ""},
+      {kEveryone, "view"},       {kDocAndApp, "doc"},
+      {kAppOnly, "app"},         {kViewDeclines, "view-ex,frame"},  // ON_COMMAND_EX returning FALSE goes on
+      {kViewAccepts, "view-ex"}, {kNobody, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -217,7 +214,7 @@ TEST_F(CommandChainTest, StateUpdatesFollowTheChainAndDisableCommandsWithoutHand
       {kRangeFirst, TRUE, TRUE, -1, 0, L""},      // the frame's range handler, as a radio item
       {kRangeFirst + 1, TRUE, TRUE, -1, 1, L""},
       {kRangeLast, TRUE, TRUE, -1, 0, L""},
-      {0, TRUE, TRUE, -1, -1, L""},               // not a command: left alone
+      {0, TRUE, TRUE, -1, -1, L""},  // not a command: left alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -341,11 +338,11 @@ TEST(NotifyTest, ParentSeesNotificationsByIdAfterTheControlsReflection) {
     LRESULT result;
   };
   const Case cases[] = {
-      {NM_CLICK, kListId, "click;", true, 7},         // reflected, passed on, then the parent's ON_NOTIFY
-      {NM_RETURN, kListId, "", true, 11},             // the control consumed it
-      {NM_CLICK, kOtherId, "", true, 0},              // the parent's entry is for another id
+      {NM_CLICK, kListId, "click;", true, 7},  // reflected, passed on, then the parent's ON_NOTIFY
+      {NM_RETURN, kListId, "", true, 11},      // the control consumed it
+      {NM_CLICK, kOtherId, "", true, 0},       // the parent's entry is for another id
       {NM_DBLCLK, kOtherId, "dblclk 305;", false, kOtherId},
-      {NM_DBLCLK, kOtherId + 1, "", false, 0},        // outside the range
+      {NM_DBLCLK, kOtherId + 1, "", false, 0},       // outside the range
       {NM_RCLICK, kListId, "rclick-ex;", false, 0},  // the _EX handler declined: default result
   };
   for (const Case& c : cases) {
@@ -369,9 +366,9 @@ TEST(IdleTest, PaintCaretBlinkAndMouseMovesInPlaceAreNoReasonForIdleWork) {
     BOOL idle;
   };
   const Case cases[] = {
-      {WM_USER, 0, TRUE},       {WM_PAINT, 0, FALSE},      {0x0118, 0, FALSE},  {WM_TIMER, 0, TRUE},
-      {WM_MOUSEMOVE, 5, TRUE},  {WM_MOUSEMOVE, 5, FALSE},  {WM_MOUSEMOVE, 6, TRUE},
-      {WM_NCMOUSEMOVE, 6, TRUE}, {WM_KEYDOWN, 0, TRUE},
+      {WM_USER, 0, TRUE},      {WM_PAINT, 0, FALSE},      {0x0118, 0, FALSE},
+      {WM_TIMER, 0, TRUE},     {WM_MOUSEMOVE, 5, TRUE},   {WM_MOUSEMOVE, 5, FALSE},
+      {WM_MOUSEMOVE, 6, TRUE}, {WM_NCMOUSEMOVE, 6, TRUE}, {WM_KEYDOWN, 0, TRUE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.message << " at " << c.x);

@@ -91,7 +91,8 @@ END_MESSAGE_MAP()
 // Wine can take several seconds to create a dialog, and a helper that gave up
 // would leave the modal loop waiting for ever.
 HWND waitForWindow(const std::atomic<HWND>& window) {
-  for (int i = 0; i < 12000 && window.load() == nullptr; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 12000 && window.load() == nullptr; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return window.load();
 }
 

@@ -185,7 +185,10 @@ TEST(StdioFileTest, ReadStringSplitsLinesInEveryEncoding) {
       {"empty lines", "\r\n\r\nx\n\n", {L"", L"", L"x", L""}},
       {"lone cr stays", "a\rb\n", {L"a\rb"}},
       {"empty file", "", {}},
-      {"utf-8 mark", "\xEF\xBB\xBF" "caf\xC3\xA9\r\nz", {L"caf\u00e9", L"z"}},
+      {"utf-8 mark",
+       "\xEF\xBB\xBF"
+       "caf\xC3\xA9\r\nz",
+       {L"caf\u00e9", L"z"}},
       {"utf-16 mark", "\xFF\xFE" + utf16le(L"\u0416x\r\n\u00e9\n"), {L"\u0416x", L"\u00e9"}},
       {"utf-16 odd last byte", "\xFF\xFE" + utf16le(L"a\r\nb") + "\x01", {L"a", L"b"}},
       {"utf-16 lone odd byte", "\xFF\xFE" + utf16le(L"a\n") + "\x01", {L"a"}},

@@ -87,8 +87,8 @@ TEST_F(FrameTest, BordersKeptAroundTheViewAndQueriesMoveNothing) {
   const CRect viewBefore = childRect(m_frame, m_frame->GetActiveView()->m_hWnd);
   CRect query;
   const CRect smaller(0, 0, 100, 100);
-  m_frame->RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, AFX_IDW_PANE_FIRST,
-                          CFrameWnd::reposQuery, &query, &smaller);
+  m_frame->RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, AFX_IDW_PANE_FIRST, CFrameWnd::reposQuery,
+                          &query, &smaller);
   EXPECT_EQ(query, CRect(0, kToolStripHeight, 100, 100 - kStatusLineHeight));
   EXPECT_EQ(childRect(m_frame, m_frame->GetActiveView()->m_hWnd), viewBefore) << "a query moves nothing";
 
@@ -145,7 +145,7 @@ TEST_F(FrameTest, StatusLineShowsTheMessageTextOfTheItemUnderTheMenu) {
        L"Runs the document's command"},
       {MAKEWPARAM(0, MF_POPUP), reinterpret_cast<LPARAM>(hMenu), L""},
       {MAKEWPARAM(ID_SAMPLE_FRAME, MF_STRING), reinterpret_cast<LPARAM>(hMenu), L""},  // no string: nothing shown
-      {MAKEWPARAM(0, 0xFFFF), 0, L"Ready"},                                              // the menu closed
+      {MAKEWPARAM(0, 0xFFFF), 0, L"Ready"},                                            // the menu closed
   };
   for (const Step& step : steps) {
     m_frame->SendMessage(WM_MENUSELECT, step.wParam, step.lParam);
@@ -166,7 +166,7 @@ TEST_F(FrameTest, CommandsGoToViewDocumentFrameThenApplication) {
     UINT nID;
     const char* ranBy;
   } cases[] = {
-      {ID_SAMPLE_VIEW_ALL, "view,"}, {ID_SAMPLE_DOC, "doc,"},  {ID_SAMPLE_FRAME, "frame,"},
+      {ID_SAMPLE_VIEW_ALL, "view,"}, {ID_SAMPLE_DOC, "doc,"}, {ID_SAMPLE_FRAME, "frame,"},
       {ID_SAMPLE_APP, "app,"},       {ID_SAMPLE_NOBODY, ""},
   };
   for (const Case& c : cases) {
@@ -195,7 +195,10 @@ TEST_F(FrameTest, MenuItemsAskTheRoutingWhenTheirMenuOpens) {
   struct Case {
     UINT nID;
     bool enabled;
-  } cases[] = {{ID_SAMPLE_VIEW_ALL, true}, {ID_SAMPLE_DOC, true}, {ID_SAMPLE_FRAME, true}, {ID_SAMPLE_APP, true},
+  } cases[] = {{ID_SAMPLE_VIEW_ALL, true},
+               {ID_SAMPLE_DOC, true},
+               {ID_SAMPLE_FRAME, true},
+               {ID_SAMPLE_APP, true},
                {ID_SAMPLE_NOBODY, false}};
   for (const Case& c : cases) {
     const UINT state = ::GetMenuState(hFile, c.nID, MF_BYCOMMAND);
@@ -472,7 +475,8 @@ TEST_F(ProfileTest, RecentFilesMoveUpDropOutAndSurviveTheProfile) {
   };
   for (const Step& step : steps) {
     g_app.AddToRecentFileList(step.add);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ((*list)[i], step.after[static_cast<size_t>(i)].c_str()) << step.add << " @" << i;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ((*list)[i], step.after[static_cast<size_t>(i)].c_str()) << step.add << " @" << i;
   }
   list->Remove(0);
   EXPECT_EQ((*list)[0], L"C:\\docs\\c.txt");

@@ -94,11 +94,13 @@ TEST(Dc, FrameDrawingChangesPixelsInsideItsRectangleOnly) {
       {"sunken edge filled", {0, 0}, [](CDC& dc, LPRECT r) { dc.DrawEdge(r, EDGE_SUNKEN, BF_RECT | BF_MIDDLE); }},
       {"bottom edge only", {0, 0}, [](CDC& dc, LPRECT r) { dc.DrawEdge(r, EDGE_ETCHED, BF_BOTTOM); }},
       {"push button", {0, 0}, [](CDC& dc, LPRECT r) { dc.DrawFrameControl(r, DFC_BUTTON, DFCS_BUTTONPUSH); }},
-      {"checked box", {0, 0},
+      {"checked box",
+       {0, 0},
        [](CDC& dc, LPRECT r) { dc.DrawFrameControl(r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED); }},
       {"scroll arrow", {0, 0}, [](CDC& dc, LPRECT r) { dc.DrawFrameControl(r, DFC_SCROLL, DFCS_SCROLLDOWN); }},
       {"edge through a moved viewport", {6, 4}, [](CDC& dc, LPRECT r) { dc.DrawEdge(r, EDGE_RAISED, BF_RECT); }},
-      {"checkerboard pattern", {0, 0},
+      {"checkerboard pattern",
+       {0, 0},
        [](CDC& dc, LPRECT r) {
          const WORD rows[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
          CBitmap pattern;
@@ -183,10 +185,8 @@ TEST(Rgn, CombinedRegionsContainTheExpectedPoints) {
     int result;
     bool inside[4];
   } cases[] = {
-      {RGN_AND, SIMPLEREGION, {false, true, false, false}},
-      {RGN_OR, COMPLEXREGION, {true, true, true, false}},
-      {RGN_XOR, COMPLEXREGION, {true, false, true, false}},
-      {RGN_DIFF, COMPLEXREGION, {true, false, false, false}},
+      {RGN_AND, SIMPLEREGION, {false, true, false, false}}, {RGN_OR, COMPLEXREGION, {true, true, true, false}},
+      {RGN_XOR, COMPLEXREGION, {true, false, true, false}}, {RGN_DIFF, COMPLEXREGION, {true, false, false, false}},
       {RGN_COPY, SIMPLEREGION, {true, true, false, false}},
   };
   for (const auto& c : cases) {

@@ -112,11 +112,10 @@ class MessageMapTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_registeredMessage = registeredMessage();
-    ASSERT_TRUE(window.CreateEx(0, nullptr, L"platform test", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                                nullptr));
+    ASSERT_TRUE(window.CreateEx(0, nullptr, L"platform test", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
     ASSERT_TRUE(button.Create(L"Plain", WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 80, 20), &window, kButtonId));
-    ASSERT_TRUE(reflecting.Create(L"Own", WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 30, 80, 50), &window,
-                                  kReflectingButtonId));
+    ASSERT_TRUE(
+        reflecting.Create(L"Own", WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 30, 80, 50), &window, kReflectingButtonId));
     ASSERT_TRUE(coloured.Create(L"Text", WS_VISIBLE, CRect(0, 60, 80, 80), &window, kStaticId));
   }
   void TearDown() override {
@@ -178,8 +177,8 @@ TEST_F(MessageMapTest, ColourRequestIsReflectedToTheControl) {
   EXPECT_EQ(coloured.lastCtlColor, static_cast<UINT>(CTLCOLOR_STATIC));
 
   // A control without a reflection entry gets the default colours.
-  LRESULT plain = window.SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc.m_hDC),
-                                     reinterpret_cast<LPARAM>(button.m_hWnd));
+  LRESULT plain =
+      window.SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc.m_hDC), reinterpret_cast<LPARAM>(button.m_hWnd));
   EXPECT_NE(reinterpret_cast<HBRUSH>(plain), static_cast<HBRUSH>(coloured.brush));
 }
 
@@ -236,7 +235,6 @@ TEST_F(MessageMapTest, SubclassedWindowKeepsItsOwnProcedureForDefault) {
   EXPECT_EQ(CWnd::FromHandlePermanent(edit), nullptr);
   ::DestroyWindow(edit);
 }
-
 
 // A base that answers a message and a derived class that answers it its own way.
 class AnsweringBase : public CWnd {

@@ -254,7 +254,8 @@ TEST(OleArchiveFuzzTest, DamagedVariantArchivesLoadOrFailWithAnArchiveException)
         << "a truncated archive read in full at " << length;
   }
   const std::string mutation = archive_bytes::firstFailingMutation(
-      valid, {0x00, 0x08, 0xFF}, {0x0000, 0x0008, 0x000E, 0x4003, 0x7FFF, 0xFFFE, 0xFFFF}, {0, 0xFF, 0xFFFF, 0x7FFFFFFF, 0xFFFFFFFE, 0xFFFFFFFF},
+      valid, {0x00, 0x08, 0xFF}, {0x0000, 0x0008, 0x000E, 0x4003, 0x7FFF, 0xFFFE, 0xFFFF},
+      {0, 0xFF, 0xFFFF, 0x7FFFFFFF, 0xFFFFFFFE, 0xFFFFFFFF},
       [&](const Bytes& mutated) { return loadsOrFailsCleanly(mutated, failure); });
   EXPECT_EQ(mutation, "") << failure;
 }

@@ -206,12 +206,9 @@ TEST(OleDateTimeTest, PartsStatusAndOrder) {
     int y, mo, d, h, mi, s;
     COleDateTime::DateTimeStatus status;
   } cases[] = {
-      {2000, 2, 29, 12, 0, 0, COleDateTime::valid},
-      {1900, 2, 29, 0, 0, 0, COleDateTime::invalid},  // not a leap year
-      {2023, 13, 1, 0, 0, 0, COleDateTime::invalid},
-      {2023, 4, 31, 0, 0, 0, COleDateTime::invalid},
-      {2023, 4, 30, 24, 0, 0, COleDateTime::invalid},
-      {1899, 12, 30, 0, 0, 0, COleDateTime::valid},
+      {2000, 2, 29, 12, 0, 0, COleDateTime::valid},   {1900, 2, 29, 0, 0, 0, COleDateTime::invalid},  // not a leap year
+      {2023, 13, 1, 0, 0, 0, COleDateTime::invalid},  {2023, 4, 31, 0, 0, 0, COleDateTime::invalid},
+      {2023, 4, 30, 24, 0, 0, COleDateTime::invalid}, {1899, 12, 30, 0, 0, 0, COleDateTime::valid},
   };
   for (const Case& c : cases) {
     COleDateTime t(c.y, c.mo, c.d, c.h, c.mi, c.s);

@@ -17,9 +17,9 @@ TEST(ParallelForTest, VisitsEveryIndexOnceForRangesOfManySizes) {
     INT_PTR last;
     INT_PTR grain;
   };
-  const Case cases[] = {{0, 0, 1},    {5, 5, 1},       {7, 3, 1},     {0, 1, 1},    {0, 2, 1},
-                        {-3, 4, 1},   {0, 7, 1},       {0, 31, 1},    {0, 33, 1},   {10, 1000, 1},
-                        {0, 999, 64}, {0, 100000, 1},  {0, 65, 64},   {0, 64, 64},  {0, 5, 0}};
+  const Case cases[] = {{0, 0, 1},    {5, 5, 1},      {7, 3, 1},   {0, 1, 1},   {0, 2, 1},
+                        {-3, 4, 1},   {0, 7, 1},      {0, 31, 1},  {0, 33, 1},  {10, 1000, 1},
+                        {0, 999, 64}, {0, 100000, 1}, {0, 65, 64}, {0, 64, 64}, {0, 5, 0}};
   for (const Case& c : cases) {
     const INT_PTR count = c.last > c.first ? c.last - c.first : 0;
     auto visits = std::make_unique<std::atomic<int>[]>(static_cast<size_t>(count) + 1);
@@ -80,9 +80,8 @@ TEST(ParallelForTest, BodyExceptionsReachTheCaller) {
 
 TEST(ParallelForTest, NestedLoopsFinish) {
   std::atomic<long long> sum{0};
-  platform::ParallelFor(0, 64, [&](INT_PTR row) {
-    platform::ParallelFor(0, 500, [&](INT_PTR column) { sum += row * 1000 + column; });
-  });
+  platform::ParallelFor(
+      0, 64, [&](INT_PTR row) { platform::ParallelFor(0, 500, [&](INT_PTR column) { sum += row * 1000 + column; }); });
   long long expected = 0;
   for (int row = 0; row < 64; ++row) {
     for (int column = 0; column < 500; ++column) expected += row * 1000 + column;

@@ -63,8 +63,7 @@ TEST(ResourceDialogTest, ModalFromTemplateIdReturnsTheCommand) {
     if (hWnd == nullptr) return;
     ::SetDlgItemTextW(hWnd, kEditId, L"entered");
     // As a user: a click on the default button.
-    ::PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(hWnd, IDOK)));
+    ::PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hWnd, IDOK)));
   });
   INT_PTR result = dialog.DoModal();
   closer.join();

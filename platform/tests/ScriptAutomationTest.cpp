@@ -134,8 +134,8 @@ struct Engine {
     VARIANT result;
     ::VariantInit(&result);
     EXCEPINFO info = {};
-    HRESULT hr = parse->ParseScriptText(expression, nullptr, nullptr, nullptr, 0, 0, SCRIPTTEXT_ISEXPRESSION,
-                                        &result, &info);
+    HRESULT hr =
+        parse->ParseScriptText(expression, nullptr, nullptr, nullptr, 0, 0, SCRIPTTEXT_ISEXPRESSION, &result, &info);
     ::SysFreeString(info.bstrDescription);
     ::SysFreeString(info.bstrSource);
     ::SysFreeString(info.bstrHelpFile);
@@ -192,8 +192,7 @@ TEST(ScriptAutomationTest, ScriptReadsWritesAndCallsThroughTheDispatchMap) {
   EXPECT_EQ(engine.Eval(L"meter.Version"), L"7");
   ASSERT_EQ(engine.Run(L"var f = 'none'; try { meter.Fail(); } catch (e) { f = e.description; }"), S_OK);
   EXPECT_EQ(engine.Eval(L"f"), L"meter failed");
-  ASSERT_EQ(engine.Run(L"var m = 'none'; try { meter.Describe(1, 2, 3, 'abc'); } catch (e) { m = 'caught'; }"),
-            S_OK);
+  ASSERT_EQ(engine.Run(L"var m = 'none'; try { meter.Describe(1, 2, 3, 'abc'); } catch (e) { m = 'caught'; }"), S_OK);
   EXPECT_EQ(engine.Eval(L"m"), L"caught");
 
   // Uncaught, the handler's text reaches the site.

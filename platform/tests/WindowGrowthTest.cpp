@@ -46,12 +46,22 @@ class EntryProbe : public CWnd {
   const char* menu(const CMenu* pMenu) const { return pMenu && pMenu->m_hMenu == g_menu ? "menu" : "?"; }
   const char* dc(const CDC* pDC) const { return pDC && pDC->m_hDC == g_dc ? "dc" : "?"; }
 
-  BOOL OnNcCreate(LPCREATESTRUCTW cs) { note("NcCreate %s", cs == &g_create ? "cs" : "?"); return TRUE; }
+  BOOL OnNcCreate(LPCREATESTRUCTW cs) {
+    note("NcCreate %s", cs == &g_create ? "cs" : "?");
+    return TRUE;
+  }
   void OnNcCalcSize(BOOL calc, NCCALCSIZE_PARAMS* p) { note("NcCalcSize %d %s", calc, p == &g_ncParams ? "p" : "?"); }
   void OnNcPaint() { note("NcPaint"); }
-  LRESULT OnNcHitTest(CPoint pt) { note("NcHitTest %ld,%ld", pt.x, pt.y); return HTCAPTION; }
-  BOOL OnNcActivate(BOOL active) { note("NcActivate %d", active); return 1; }
-#define PROBE_NC(fn) void fn(UINT hit, CPoint pt) { note(#fn " %u %ld,%ld", hit, pt.x, pt.y); }
+  LRESULT OnNcHitTest(CPoint pt) {
+    note("NcHitTest %ld,%ld", pt.x, pt.y);
+    return HTCAPTION;
+  }
+  BOOL OnNcActivate(BOOL active) {
+    note("NcActivate %d", active);
+    return 1;
+  }
+#define PROBE_NC(fn) \
+  void fn(UINT hit, CPoint pt) { note(#fn " %u %ld,%ld", hit, pt.x, pt.y); }
   PROBE_NC(OnNcMouseMove)
   PROBE_NC(OnNcLButtonDown)
   PROBE_NC(OnNcLButtonUp)
@@ -68,8 +78,14 @@ class EntryProbe : public CWnd {
   PROBE_NC(OnMouseHover)
 #undef PROBE_NC
   void OnNcMouseLeave() { note("NcMouseLeave"); }
-  LRESULT OnPrint(CDC* pDC, UINT flags) { note("Print %s %#x", dc(pDC), flags); return 5; }
-  LRESULT OnPrintClient(CDC* pDC, UINT flags) { note("PrintClient %s %#x", dc(pDC), flags); return 6; }
+  LRESULT OnPrint(CDC* pDC, UINT flags) {
+    note("Print %s %#x", dc(pDC), flags);
+    return 5;
+  }
+  LRESULT OnPrintClient(CDC* pDC, UINT flags) {
+    note("PrintClient %s %#x", dc(pDC), flags);
+    return 6;
+  }
   void OnSyncPaint() { note("SyncPaint"); }
   void OnStyleChanging(int type, LPSTYLESTRUCT p) { note("StyleChanging %d %s", type, p == &g_style ? "p" : "?"); }
   void OnStyleChanged(int type, LPSTYLESTRUCT p) { note("StyleChanged %d %s", type, p == &g_style ? "p" : "?"); }
@@ -80,18 +96,35 @@ class EntryProbe : public CWnd {
     note("SetText %ls", reinterpret_cast<LPCWSTR>(lParam));
     return TRUE;
   }
-  LRESULT OnSetIcon(WPARAM wParam, LPARAM lParam) { note("SetIcon %u %#llx", static_cast<UINT>(wParam), static_cast<unsigned long long>(lParam)); return 0x51; }
-  LRESULT OnGetObject(WPARAM wParam, LPARAM lParam) { note("GetObject %u %ld", static_cast<UINT>(wParam), static_cast<long>(lParam)); return 0x77; }
+  LRESULT OnSetIcon(WPARAM wParam, LPARAM lParam) {
+    note("SetIcon %u %#llx", static_cast<UINT>(wParam), static_cast<unsigned long long>(lParam));
+    return 0x51;
+  }
+  LRESULT OnGetObject(WPARAM wParam, LPARAM lParam) {
+    note("GetObject %u %ld", static_cast<UINT>(wParam), static_cast<long>(lParam));
+    return 0x77;
+  }
   void OnUpdateUIState(UINT action, UINT element) { note("UpdateUIState %u %u", action, element); }
-  UINT OnQueryUIState() { note("QueryUIState"); return UISF_HIDEACCEL; }
-  int OnMouseActivate(CWnd* desktop, UINT hit, UINT message) { note("MouseActivate %s %u %#x", who(desktop), hit, message); return MA_NOACTIVATE; }
+  UINT OnQueryUIState() {
+    note("QueryUIState");
+    return UISF_HIDEACCEL;
+  }
+  int OnMouseActivate(CWnd* desktop, UINT hit, UINT message) {
+    note("MouseActivate %s %u %#x", who(desktop), hit, message);
+    return MA_NOACTIVATE;
+  }
   void OnActivateApp(BOOL active, DWORD thread) { note("ActivateApp %d %lu", active, thread); }
   void OnCancelMode() { note("CancelMode"); }
   void OnCaptureChanged(CWnd* pWnd) { note("CaptureChanged %s", who(pWnd)); }
   void OnContextMenu(CWnd* pWnd, CPoint pos) { note("ContextMenu %s %ld,%ld", who(pWnd), pos.x, pos.y); }
   void OnInitMenu(CMenu* pMenu) { note("InitMenu %s", menu(pMenu)); }
-  void OnMenuSelect(UINT item, UINT flags, HMENU hMenu) { note("MenuSelect %u %#x %s", item, flags, hMenu == g_menu ? "menu" : "?"); }
-  LRESULT OnMenuChar(UINT ch, UINT flags, CMenu* pMenu) { note("MenuChar %u %#x %s", ch, flags, menu(pMenu)); return MAKELRESULT(1, MNC_EXECUTE); }
+  void OnMenuSelect(UINT item, UINT flags, HMENU hMenu) {
+    note("MenuSelect %u %#x %s", item, flags, hMenu == g_menu ? "menu" : "?");
+  }
+  LRESULT OnMenuChar(UINT ch, UINT flags, CMenu* pMenu) {
+    note("MenuChar %u %#x %s", ch, flags, menu(pMenu));
+    return MAKELRESULT(1, MNC_EXECUTE);
+  }
   void OnEnterMenuLoop(BOOL popup) { note("EnterMenuLoop %d", popup); }
   void OnExitMenuLoop(BOOL popup) { note("ExitMenuLoop %d", popup); }
   void OnUnInitMenuPopup(CMenu* pMenu, UINT flags) { note("UnInitMenuPopup %s %#x", menu(pMenu), flags); }
@@ -101,8 +134,12 @@ class EntryProbe : public CWnd {
   void OnCompositionChanged() { note("CompositionChanged"); }
   void OnDrawItem(int id, LPDRAWITEMSTRUCT p) { note("DrawItem %d %s", id, p == &g_draw ? "p" : "?"); }
   void OnMeasureItem(int id, LPMEASUREITEMSTRUCT p) { note("MeasureItem %d %s", id, p == &g_measure ? "p" : "?"); }
-  UINT OnGetDlgCode() { note("GetDlgCode"); return DLGC_WANTARROWS | DLGC_WANTCHARS; }
-#define PROBE_KEY(fn) void fn(UINT ch, UINT rep, UINT flags) { note(#fn " %u %u %#x", ch, rep, flags); }
+  UINT OnGetDlgCode() {
+    note("GetDlgCode");
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+  }
+#define PROBE_KEY(fn) \
+  void fn(UINT ch, UINT rep, UINT flags) { note(#fn " %u %u %#x", ch, rep, flags); }
   PROBE_KEY(OnKeyUp)
   PROBE_KEY(OnChar)
   PROBE_KEY(OnSysKeyDown)
@@ -110,10 +147,19 @@ class EntryProbe : public CWnd {
   PROBE_KEY(OnSysChar)
 #undef PROBE_KEY
   void OnMouseLeave() { note("MouseLeave"); }
-  BOOL OnMouseWheel(UINT flags, short delta, CPoint pt) { note("MouseWheel %#x %d %ld,%ld", flags, delta, pt.x, pt.y); return TRUE; }
-  void OnMouseHWheel(UINT flags, short delta, CPoint pt) { note("MouseHWheel %#x %d %ld,%ld", flags, delta, pt.x, pt.y); }
-  void OnHScroll(UINT code, UINT pos, CScrollBar* bar) { note("HScroll %u %d %s", code, static_cast<int>(pos), who(reinterpret_cast<CWnd*>(bar))); }
-  void OnVScroll(UINT code, UINT pos, CScrollBar* bar) { note("VScroll %u %d %s", code, static_cast<int>(pos), who(reinterpret_cast<CWnd*>(bar))); }
+  BOOL OnMouseWheel(UINT flags, short delta, CPoint pt) {
+    note("MouseWheel %#x %d %ld,%ld", flags, delta, pt.x, pt.y);
+    return TRUE;
+  }
+  void OnMouseHWheel(UINT flags, short delta, CPoint pt) {
+    note("MouseHWheel %#x %d %ld,%ld", flags, delta, pt.x, pt.y);
+  }
+  void OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
+    note("HScroll %u %d %s", code, static_cast<int>(pos), who(reinterpret_cast<CWnd*>(bar)));
+  }
+  void OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+    note("VScroll %u %d %s", code, static_cast<int>(pos), who(reinterpret_cast<CWnd*>(bar)));
+  }
 
   DECLARE_MESSAGE_MAP()
 };
@@ -240,7 +286,8 @@ TEST(WindowEntries, EachHandlerGetsTheUnpackedArguments) {
       {WM_MENUCHAR, MAKEWPARAM('a', MF_POPUP), ptr(g_menu), "MenuChar 97 0x10 menu", MAKELRESULT(1, MNC_EXECUTE)},
       {WM_ENTERMENULOOP, TRUE, 0, "EnterMenuLoop 1", 0},
       {WM_EXITMENULOOP, FALSE, 0, "ExitMenuLoop 0", 0},
-      {WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(g_menu), MAKELPARAM(0, MF_SYSMENU), "UnInitMenuPopup menu 0x2000", 0},
+      {WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(g_menu), MAKELPARAM(0, MF_SYSMENU), "UnInitMenuPopup menu 0x2000",
+       0},
       {WM_SYSCOLORCHANGE, 0, 0, "SysColorChange", 0},
       {WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, ptr(L"WindowMetrics"), "SettingChange 0x2a WindowMetrics", 0},
       {WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 3, "SessionChange 7 3", 0},
@@ -446,8 +493,8 @@ TEST(WindowHelpers, GrayCtlColorLeavesEditAndListColoursAlone) {
     BOOL answered;
   };
   const Case cases[] = {
-      {CTLCOLOR_EDIT, gray, FALSE},  {CTLCOLOR_LISTBOX, gray, FALSE}, {CTLCOLOR_STATIC, gray, TRUE},
-      {CTLCOLOR_BTN, gray, TRUE},    {CTLCOLOR_DLG, gray, TRUE},      {CTLCOLOR_STATIC, nullptr, FALSE},
+      {CTLCOLOR_EDIT, gray, FALSE}, {CTLCOLOR_LISTBOX, gray, FALSE}, {CTLCOLOR_STATIC, gray, TRUE},
+      {CTLCOLOR_BTN, gray, TRUE},   {CTLCOLOR_DLG, gray, TRUE},      {CTLCOLOR_STATIC, nullptr, FALSE},
   };
   for (const Case& c : cases) {
     ::SetTextColor(dc, RGB(1, 2, 3));
@@ -638,9 +685,10 @@ TEST(PropertyPage, EveryTemplateFormBecomesAWholeChildPage) {
     BOOL (*create)(CPropertyPage& page, CWnd& host, const DialogTemplate& standard);
   };
   const Case cases[] = {
-      {"resource id", [](CPropertyPage& page, CWnd& host, const DialogTemplate&) { return page.Create(kResourcePage, &host); }},
-      {"extended in memory",
-       [](CPropertyPage& page, CWnd& host, const DialogTemplate&) { return page.CreateIndirect(resourceTemplate(), &host); }},
+      {"resource id",
+       [](CPropertyPage& page, CWnd& host, const DialogTemplate&) { return page.Create(kResourcePage, &host); }},
+      {"extended in memory", [](CPropertyPage& page, CWnd& host,
+                                const DialogTemplate&) { return page.CreateIndirect(resourceTemplate(), &host); }},
       {"standard in memory",
        [](CPropertyPage& page, CWnd& host, const DialogTemplate& t) { return page.CreateIndirect(t.get(), &host); }},
   };
@@ -669,7 +717,8 @@ bool switchPage(NamePage* from, NamePage* to) {
 
 TEST(PropertyPage, CreatedAsAChildAndAskedBeforeEachSwitch) {
   CWnd host;
-  ASSERT_TRUE(host.CreateEx(WS_EX_TOOLWINDOW, nullptr, L"host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  ASSERT_TRUE(
+      host.CreateEx(WS_EX_TOOLWINDOW, nullptr, L"host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
   DialogTemplate page(L"Page", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME, 150, 80);
   page.add(0x81, kEditId, WS_BORDER | WS_TABSTOP, 5, 5, 100, 12, L"");
   NamePage a("A");

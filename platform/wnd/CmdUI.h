@@ -46,12 +46,12 @@ class CCmdUI {
   CCmdUI& operator=(const CCmdUI&) = delete;
 
   UINT m_nID = 0;
-  UINT m_nIndex = 0;             // the item's position in m_pMenu
-  CMenu* m_pMenu = nullptr;      // the menu holding the item, or null
-  CMenu* m_pSubMenu = nullptr;   // the popup the item opens, or null
-  CWnd* m_pOther = nullptr;      // the window showing the command, or null
-  BOOL m_bEnableChanged = FALSE;   // an update called Enable
-  BOOL m_bContinueRouting = FALSE; // the handler asked the next object to answer too
+  UINT m_nIndex = 0;                // the item's position in m_pMenu
+  CMenu* m_pMenu = nullptr;         // the menu holding the item, or null
+  CMenu* m_pSubMenu = nullptr;      // the popup the item opens, or null
+  CWnd* m_pOther = nullptr;         // the window showing the command, or null
+  BOOL m_bEnableChanged = FALSE;    // an update called Enable
+  BOOL m_bContinueRouting = FALSE;  // the handler asked the next object to answer too
 
   virtual void Enable(BOOL bOn = TRUE);
   // 0 unchecked, 1 checked, 2 indeterminate.

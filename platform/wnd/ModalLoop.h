@@ -33,10 +33,10 @@ class CModalLoop {
  public:
   enum EndReason {
     running = 0,
-    endedByCall = 1,        // End()
-    endedByQuit = 2,        // WM_QUIT, posted again
-    endedByCaptureLoss = 3, // the served window lost the capture
-    endedByDestruction = 4, // the served window or object went away
+    endedByCall = 1,         // End()
+    endedByQuit = 2,         // WM_QUIT, posted again
+    endedByCaptureLoss = 3,  // the served window lost the capture
+    endedByDestruction = 4,  // the served window or object went away
   };
 
   CModalLoop(CWnd* pWnd, BOOL bWatchCapture, CCmdTarget* pKeepAlive = nullptr);

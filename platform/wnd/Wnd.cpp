@@ -47,8 +47,7 @@ CWnd::~CWnd() {
     if (it != windows.end() && it->second == this) {
       // The window outlives its object: give it back its own procedure first,
       // so that no message reaches this half-destroyed object, then destroy it.
-      if (m_pfnSuper != nullptr &&
-          reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWnd, GWLP_WNDPROC)) == &AfxWndProc) {
+      if (m_pfnSuper != nullptr && reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWnd, GWLP_WNDPROC)) == &AfxWndProc) {
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
       }
       windows.erase(it);
@@ -111,8 +110,8 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
   if (::GetWindowThreadProcessId(hWnd, nullptr) != ::GetCurrentThreadId()) return FALSE;
   if (!Attach(hWnd)) return FALSE;
   PreSubclassWindow();
-  auto previous = reinterpret_cast<WNDPROC>(
-      ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+  auto previous =
+      reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
   if (previous == nullptr) {
     Detach();
     return FALSE;
@@ -137,15 +136,14 @@ HWND CWnd::UnsubclassWindow() {
 
 void CWnd::AttachCreatedWindow(HWND hWnd) {
   if (!Attach(hWnd)) return;
-  auto previous = reinterpret_cast<WNDPROC>(
-      ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+  auto previous =
+      reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
   if (previous != &AfxWndProc) m_pfnSuper = previous;
 }
 
 void CWnd::DetachDestroyedWindow(HWND hWnd) {
   if (m_hWnd != hWnd) return;
-  if (m_pfnSuper != nullptr &&
-      reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWnd, GWLP_WNDPROC)) == &AfxWndProc) {
+  if (m_pfnSuper != nullptr && reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWnd, GWLP_WNDPROC)) == &AfxWndProc) {
     ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
   }
   Detach();
@@ -161,8 +159,8 @@ LRESULT CALLBACK AfxCbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
     LPCWSTR cls = cbt && cbt->lpcs ? cbt->lpcs->lpszClass : nullptr;
     // The input-method window the system creates on a thread's first window
     // creation is not the window being asked for.
-    bool imeWindow = cls != nullptr && !IS_INTRESOURCE(cls) &&
-                     ::CompareStringOrdinal(cls, -1, L"IME", -1, TRUE) == CSTR_EQUAL;
+    bool imeWindow =
+        cls != nullptr && !IS_INTRESOURCE(cls) && ::CompareStringOrdinal(cls, -1, L"IME", -1, TRUE) == CSTR_EQUAL;
     if (!imeWindow) {
       CWnd* pWnd = state.windowInit;
       state.windowInit = nullptr;
@@ -224,8 +222,8 @@ LPCWSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgro
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCTW& cs) {
   if (cs.lpszClass == nullptr) {
-    cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW),
-                                       reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    cs.lpszClass =
+        AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
   }
   return cs.lpszClass != nullptr;
 }
@@ -263,15 +261,15 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowNa
   return m_hWnd == hWnd;
 }
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
-                    const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam) {
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                    CWnd* pParentWnd, UINT nID, LPVOID lpParam) {
   return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
                   rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), lpParam);
 }
 
-BOOL CWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                  CWnd* pParentWnd, UINT nID, void* /*pContext*/) {
+BOOL CWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                  UINT nID, void* /*pContext*/) {
   return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID, nullptr);
 }
 

@@ -8,8 +8,8 @@
 #include "platform/wnd/CmdUI.h"
 #include "platform/wnd/WndInternal.h"
 
-using platform::ThreadState;
 using platform::isTopLevelWindow;
+using platform::ThreadState;
 
 // ---- dispatch ---------------------------------------------------------------------
 

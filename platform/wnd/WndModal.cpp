@@ -79,8 +79,7 @@ HWND CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
   if (hWnd == nullptr) {
     CWnd* main = AfxGetMainWnd();
     HWND hMain = main ? main->m_hWnd : nullptr;
-    if (hMain != nullptr && ::IsWindow(hMain) &&
-        ::GetWindowThreadProcessId(hMain, nullptr) == ::GetCurrentThreadId()) {
+    if (hMain != nullptr && ::IsWindow(hMain) && ::GetWindowThreadProcessId(hMain, nullptr) == ::GetCurrentThreadId()) {
       hWnd = ::GetLastActivePopup(hMain);
     }
   }

@@ -28,8 +28,8 @@ class ToolTipState : public CNoTrackObject {
       INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
       ::InitCommonControlsEx(&controls);
       tip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hWndTop, nullptr,
-                              AfxGetInstanceHandle(), nullptr);
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hWndTop, nullptr, AfxGetInstanceHandle(),
+                              nullptr);
     }
     return tip;
   }
@@ -90,9 +90,7 @@ bool isPressOrKey(UINT message) {
   }
 }
 
-bool anyButtonDown() {
-  return (::GetKeyState(VK_LBUTTON) | ::GetKeyState(VK_RBUTTON) | ::GetKeyState(VK_MBUTTON)) < 0;
-}
+bool anyButtonDown() { return (::GetKeyState(VK_LBUTTON) | ::GetKeyState(VK_RBUTTON) | ::GetKeyState(VK_MBUTTON)) < 0; }
 
 }  // namespace
 

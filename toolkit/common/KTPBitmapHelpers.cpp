@@ -48,7 +48,8 @@ struct CBitmapBlocks {
 
 ULONGLONG PixelBytes(LONG nWidth, LONG nHeight) {
   if (nWidth <= 0 || nHeight == 0) return 0;
-  return static_cast<ULONGLONG>(nWidth) * static_cast<ULONGLONG>(nHeight < 0 ? -static_cast<LONGLONG>(nHeight) : nHeight) * 4;
+  return static_cast<ULONGLONG>(nWidth) *
+         static_cast<ULONGLONG>(nHeight < 0 ? -static_cast<LONGLONG>(nHeight) : nHeight) * 4;
 }
 
 LONG Rows(const BITMAPINFOHEADER& header) { return header.biHeight < 0 ? -header.biHeight : header.biHeight; }

@@ -98,7 +98,7 @@ void CKTPColorManager::ResetCustomColors() { std::fill(std::begin(m_clrOverride)
 
 int CKTPColorManager::GetCurrentSystemTheme() const {
   return m_nThemeSetting == ktpSystemThemeDefault || m_nThemeSetting == ktpSystemThemeAuto ? m_nSystemTheme
-                                                                                            : m_nThemeSetting;
+                                                                                           : m_nThemeSetting;
 }
 
 BOOL CKTPColorManager::IsLowResolution(HDC hDC) {
@@ -199,8 +199,8 @@ void CKTPColorManager::RefreshColors(BOOL bReset) {
   const COLORREF W = Eff(COLOR_WINDOW), WF = Eff(COLOR_WINDOWFRAME), WT = Eff(COLOR_WINDOWTEXT);
   const COLORREF H = Eff(COLOR_HIGHLIGHT), HT = Eff(COLOR_HIGHLIGHTTEXT), F = Eff(COLOR_BTNFACE);
   const COLORREF S = Eff(COLOR_BTNSHADOW), G = Eff(COLOR_GRAYTEXT), BT = Eff(COLOR_BTNTEXT);
-  const COLORREF defaults[33] = {F, W, H, H, S, G, W, H, S, S, S, W, S, S, WT, WF, BT,
-                                 HT, S, HT, H, F, S, F, S, F, F, S, G, 0, S, S, 0};
+  const COLORREF defaults[33] = {F,  W, H,  H, S, G, W, H, S, S, S, W, S, S, WT, WF, BT,
+                                 HT, S, HT, H, F, S, F, S, F, F, S, G, 0, S, S,  0};
   for (int i = 0; i < 33; ++i) m_clrStandard[30 + i] = defaults[i];
 
   if (bLowColor) {
@@ -208,8 +208,8 @@ void CKTPColorManager::RefreshColors(BOOL bReset) {
     return;
   }
 
-  const BOOL bHighContrast = (F == RGB(0, 0, 0) && BT == RGB(255, 255, 255)) ||
-                             (F == RGB(255, 255, 255) && BT == RGB(0, 0, 0));
+  const BOOL bHighContrast =
+      (F == RGB(0, 0, 0) && BT == RGB(255, 255, 255)) || (F == RGB(255, 255, 255) && BT == RGB(0, 0, 0));
   auto set = [&](int i, COLORREF clr) { m_clrStandard[i] = clr; };
   if (bHighContrast) {
     for (int i : {31, 36, 50}) set(i, H);
@@ -239,10 +239,9 @@ void CKTPColorManager::RefreshColors(BOOL bReset) {
     int dest, a, b;
     float k;
   };
-  static const Separation separations[] = {{31, 30, 31, 50},  {32, 30, 13, 100}, {33, 30, 33, 30},
-                                           {35, 41, 35, 80},  {37, 33, 37, 100}, {38, 30, 38, 85},
-                                           {39, 30, 39, 50},  {43, 41, 43, 100}, {61, 30, 61, 100},
-                                           {40, 30, 40, 80},  {44, 41, 44, 180}, {45, 31, 45, 180},
+  static const Separation separations[] = {{31, 30, 31, 50},  {32, 30, 13, 100}, {33, 30, 33, 30},  {35, 41, 35, 80},
+                                           {37, 33, 37, 100}, {38, 30, 38, 85},  {39, 30, 39, 50},  {43, 41, 43, 100},
+                                           {61, 30, 61, 100}, {40, 30, 40, 80},  {44, 41, 44, 180}, {45, 31, 45, 180},
                                            {46, 30, 46, 180}, {47, 33, 47, 180}};
   for (const Separation& s : separations)
     if (!farther(Eff(s.a), Eff(s.b), s.k)) set(s.dest, Separate(Eff(s.a), Eff(s.b), s.k));
@@ -275,8 +274,8 @@ void CKTPColorManager::RefreshColors(BOOL bReset) {
   const COLORREF c31 = m_clrStandard[31];
   set(34, RGB(static_cast<int>(GetRValue(c31) * 0.75), static_cast<int>(GetGValue(c31) * 0.75),
               static_cast<int>(GetBValue(c31) * 0.75)));
-  set(COLOR_3DLIGHT, RGB(std::min(GetRValue(F) + 15, 255), std::min(GetGValue(F) + 15, 255),
-                         std::min(GetBValue(F) + 15, 255)));
+  set(COLOR_3DLIGHT,
+      RGB(std::min(GetRValue(F) + 15, 255), std::min(GetGValue(F) + 15, 255), std::min(GetBValue(F) + 15, 255)));
   set(53, Eff(30));
   set(58, Eff(40));
   set(60, m_clrStandard[40]);
@@ -304,9 +303,9 @@ void CKTPColorManager::RefreshGradients(BOOL bLowColor) {
   static const Row olive[7] = {{0x82C0AF, 0x447A63, 0.5f}, {0xA7D9D9, 0xE4F1F2, 0.5f}, {0x6F8E78, 0x435B49, 0.5f},
                                {0xDEF7F4, 0x91C6B7, 0.3f}, {0xEDFFFF, 0x92C7B8, 0.3f}, {0xD1E6E6, 0x78B4A4, 0.3f},
                                {0xD5F0EC, 0x9FCEC2, 0.5f}};
-  static const Row silver[7] = {{0xBFA7A8, 0x916F70, 0.5f},  {0xE5D7D7, 0xF7F3F3, 0.5f}, {0xBFA7A8, 0x977677, 0.5f},
-                                {0xFFF9F9, 0xB79B9C, 0.75f}, {0xFFF9F9, 0xB99D9F, 0.75f},
-                                {0xE2D7D7, 0x9E7E80, 0.75f}, {0xF1E7E9, 0xCDB9BA, 0.5f}};
+  static const Row silver[7] = {{0xBFA7A8, 0x916F70, 0.5f},  {0xE5D7D7, 0xF7F3F3, 0.5f},  {0xBFA7A8, 0x977677, 0.5f},
+                                {0xFFF9F9, 0xB79B9C, 0.75f}, {0xFFF9F9, 0xB99D9F, 0.75f}, {0xE2D7D7, 0x9E7E80, 0.75f},
+                                {0xF1E7E9, 0xCDB9BA, 0.5f}};
   const Row* pRows = nullptr;
   COLORREF clr54 = kNone;
   switch (nTheme) {

@@ -34,7 +34,9 @@ class CKTPDpi {
   float ScaleY(float y, int nMinDpi = 96);
   double ScaleX(double x, int nMinDpi = 96);
   double ScaleY(double y, int nMinDpi = 96);
-  CPoint ScalePoint(POINT pt, int nMinDpi = 96) { return CPoint(ScaleX(int(pt.x), nMinDpi), ScaleY(int(pt.y), nMinDpi)); }
+  CPoint ScalePoint(POINT pt, int nMinDpi = 96) {
+    return CPoint(ScaleX(int(pt.x), nMinDpi), ScaleY(int(pt.y), nMinDpi));
+  }
   CSize ScaleSize(SIZE sz, int nMinDpi = 96) { return CSize(ScaleX(int(sz.cx), nMinDpi), ScaleY(int(sz.cy), nMinDpi)); }
   CRect ScaleRect(const RECT& rc, int nMinDpi = 96);
   void ScalePointInPlace(POINT& pt, int nMinDpi = 96) { pt = ScalePoint(pt, nMinDpi); }

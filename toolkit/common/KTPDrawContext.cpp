@@ -57,8 +57,7 @@ CKTPBufferDCEx::CKTPBufferDCEx(HDC hDestDC, CRect rect) : m_hDestDC(hDestDC), m_
 CKTPBufferDCEx::~CKTPBufferDCEx() {
   if (m_hBitmap && m_hDC) {
     ::SetViewportOrgEx(m_hDC, 0, 0, nullptr);
-    if (m_hDestDC)
-      ::BitBlt(m_hDestDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, 0, 0, SRCCOPY);
+    if (m_hDestDC) ::BitBlt(m_hDestDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, 0, 0, SRCCOPY);
     if (m_hOldBitmap) ::SelectObject(m_hDC, m_hOldBitmap);
   }
   DeleteDC();

@@ -6,27 +6,29 @@
 
 #include "toolkit/common/KTPFaultGuard.h"
 
-LONG ktp_guard_filter(EXCEPTION_POINTERS* pointers, void* establisherFrame)
-{
-    (void)pointers;
-    (void)establisherFrame;
-    return EXCEPTION_EXECUTE_HANDLER;
+LONG ktp_guard_filter(EXCEPTION_POINTERS* pointers, void* establisherFrame) {
+  (void)pointers;
+  (void)establisherFrame;
+  return EXCEPTION_EXECUTE_HANDLER;
 }
 
 __attribute__((noinline, optimize("no-optimize-sibling-calls"))) int KTPGuardedCall(KTPGuardedStep step,
-    void* pContext)
-{
-    volatile int completed = 0;
-    __asm__ __volatile__(".l_ktp_guard_start:\n"
-                         "\t.seh_handler __C_specific_handler, @except\n"
-                         "\t.seh_handlerdata\n"
-                         "\t.long 1\n"
-                         "\t.rva .l_ktp_guard_start, .l_ktp_guard_end, ktp_guard_filter, .l_ktp_guard_end\n"
-                         "\t.text\n" ::: "memory");
-    step(pContext);
-    completed = 1;
-    __asm__ __volatile__("\tnop\n"
-                         ".l_ktp_guard_end:\n"
-                         "\tnop\n" ::: "memory");
-    return completed;
+                                                                                    void* pContext) {
+  volatile int completed = 0;
+  __asm__ __volatile__(
+      ".l_ktp_guard_start:\n"
+      "\t.seh_handler __C_specific_handler, @except\n"
+      "\t.seh_handlerdata\n"
+      "\t.long 1\n"
+      "\t.rva .l_ktp_guard_start, .l_ktp_guard_end, ktp_guard_filter, .l_ktp_guard_end\n"
+      "\t.text\n" ::
+          : "memory");
+  step(pContext);
+  completed = 1;
+  __asm__ __volatile__(
+      "\tnop\n"
+      ".l_ktp_guard_end:\n"
+      "\tnop\n" ::
+          : "memory");
+  return completed;
 }

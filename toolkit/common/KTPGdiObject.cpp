@@ -59,9 +59,7 @@ BOOL CKTPFont::CreateFont(int nPointSize, LPCWSTR lpszFaceName, CDC* pDC) {
   return Take(KTPFontCache()->GetPointFont(lf, pDC));
 }
 
-CKTPFont::operator CFont*() {
-  return m_pReference ? static_cast<CFont*>(m_pReference->GetObject()) : &m_font;
-}
+CKTPFont::operator CFont*() { return m_pReference ? static_cast<CFont*>(m_pReference->GetObject()) : &m_font; }
 
 int CKTPFont::GetLogFont(LOGFONTW* pLogFont) {
   if (!pLogFont) return 0;

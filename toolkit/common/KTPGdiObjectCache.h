@@ -62,9 +62,7 @@ class CKTPCachedGdiObjectReferenceBase : public CObject {
 template <class DESCRIPTOR, class GDI, class CACHE>
 class CKTPCachedGdiObjectReference : public CKTPCachedGdiObjectReferenceBase {
  public:
-  CKTPCachedGdiObjectReference() : CKTPCachedGdiObjectReferenceBase(&m_object) {
-    m_descriptor.pReference = this;
-  }
+  CKTPCachedGdiObjectReference() : CKTPCachedGdiObjectReferenceBase(&m_object) { m_descriptor.pReference = this; }
   KTPGDIOBJECTDESCRIPTOR* GetDescriptor() override { return &m_descriptor; }
   DESCRIPTOR& GetKeyDescriptor() { return m_descriptor; }
   const DESCRIPTOR& GetKeyDescriptor() const { return m_descriptor; }

@@ -22,7 +22,6 @@ constexpr DWORD kPngSignature = 0x474E5089;
 // loader sees it.
 constexpr LONG kMaxBitmapSide = 16384;
 
-
 bool IsContextRTL(HDC hDC) { return hDC && (::GetLayout(hDC) & LAYOUT_RTL) != 0; }
 
 using CScopedFile = CKTPScopedFile;
@@ -39,8 +38,15 @@ bool IsSaneBitmapFile(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info
   const LONGLONG nRows = info.biHeight < 0 ? -static_cast<LONGLONG>(info.biHeight) : info.biHeight;
   if (info.biWidth > kMaxBitmapSide || nRows > kMaxBitmapSide || info.biPlanes != 1) return false;
   switch (info.biBitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return false;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      break;
+    default:
+      return false;
   }
   // The colour table lies between the header and the pixels.
   const ULONGLONG nTable = info.biBitCount <= 8 ? (info.biClrUsed ? info.biClrUsed : 1ull << info.biBitCount) * 4
@@ -203,8 +209,8 @@ HBITMAP CKTPImageManager::LoadImageFromFile(LPCWSTR lpszPath, BOOL* pbAlpha) {
   BOOL bBitmapFile = FALSE;
   BOOL bAlpha = FALSE;
   {
-    CScopedFile file(::CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    CScopedFile file(
+        ::CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.Get() == INVALID_HANDLE_VALUE) return nullptr;
     DWORD dwSignature = 0;
     if (ReadAll(file.Get(), &dwSignature, sizeof(dwSignature)) && dwSignature == kPngSignature) {
@@ -217,8 +223,8 @@ HBITMAP CKTPImageManager::LoadImageFromFile(LPCWSTR lpszPath, BOOL* pbAlpha) {
     ::SetFilePointer(file.Get(), 0, nullptr, FILE_BEGIN);
     BITMAPFILEHEADER fileHeader{};
     BITMAPINFOHEADER infoHeader{};
-    const bool bHeaders = ReadAll(file.Get(), &fileHeader, sizeof(fileHeader)) &&
-                          ReadAll(file.Get(), &infoHeader, sizeof(infoHeader));
+    const bool bHeaders =
+        ReadAll(file.Get(), &fileHeader, sizeof(fileHeader)) && ReadAll(file.Get(), &infoHeader, sizeof(infoHeader));
     bAlpha = bHeaders && infoHeader.biBitCount == 32;
     bBitmapFile = size.QuadPart >= 2 && (fileHeader.bfType == 0x4D42);
     // A file that calls itself a bitmap must be one: the system loader is

@@ -32,8 +32,7 @@ class CKTPImageManager : public CKTPCmdTarget {
 
   static HBITMAP Create32BPPDIBSection(HDC hDC, int nWidth, int nHeight, LPBYTE* ppBits = nullptr);
   static BOOL GetBitmapBits(CDC* pDC, HBITMAP hBitmap, PBITMAPINFO* ppInfo, LPVOID* ppBits, UINT* pnSize);
-  static BOOL GetBitmapData(HBITMAP hBitmap, LPVOID* ppBits, UINT* pnBitsSize, PBITMAPINFO* ppInfo,
-                            UINT* pnInfoSize);
+  static BOOL GetBitmapData(HBITMAP hBitmap, LPVOID* ppBits, UINT* pnBitsSize, PBITMAPINFO* ppInfo, UINT* pnInfoSize);
   static HBITMAP CopyAlphaBitmap(HBITMAP hBitmap, LPBYTE* ppBits = nullptr);
   // *pnAlpha preset to 0 becomes 1 when the image has real alpha (a partial
   // value, or both transparent and opaque pixels); preset to -1 it becomes

@@ -16,13 +16,9 @@ void KTPMarkupSetDefaultFont(CKTPMarkupContext* /*pContext*/, HFONT /*hFont*/, C
 
 CKTPMarkupUIElement* KTPMarkupParseText(CKTPMarkupContext* /*pContext*/, LPCWSTR /*lpszText*/) { return nullptr; }
 
-CKTPMarkupUIElement* KTPMarkupParseStream(CKTPMarkupContext* /*pContext*/, IStream* /*pStream*/) {
-  return nullptr;
-}
+CKTPMarkupUIElement* KTPMarkupParseStream(CKTPMarkupContext* /*pContext*/, IStream* /*pStream*/) { return nullptr; }
 
-SIZE KTPMarkupMeasureElement(CKTPMarkupUIElement* /*pElement*/, int /*cxAvail*/, int /*cyAvail*/) {
-  return SIZE{0, 0};
-}
+SIZE KTPMarkupMeasureElement(CKTPMarkupUIElement* /*pElement*/, int /*cxAvail*/, int /*cyAvail*/) { return SIZE{0, 0}; }
 
 void KTPMarkupRenderElement(CKTPMarkupUIElement* /*pElement*/, HDC /*hDC*/, LPCRECT /*lpRect*/) {}
 

@@ -85,8 +85,8 @@ DWORD CKTPModuleHandle::GetVersion() {
   if (!m_bVersionRead) {
     m_bVersionRead = TRUE;
     using DllGetVersionFn = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
-    auto pfn = reinterpret_cast<DllGetVersionFn>(
-        reinterpret_cast<void (*)()>(::GetProcAddress(m_hModule, "DllGetVersion")));
+    auto pfn =
+        reinterpret_cast<DllGetVersionFn>(reinterpret_cast<void (*)()>(::GetProcAddress(m_hModule, "DllGetVersion")));
     DLLVERSIONINFO info{};
     info.cbSize = sizeof(info);
     if (pfn && SUCCEEDED(pfn(&info))) m_dwVersion = MAKELONG(info.dwMinorVersion, info.dwMajorVersion);

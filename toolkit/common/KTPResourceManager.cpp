@@ -130,8 +130,8 @@ BOOL CALLBACK FindTypeProc(HMODULE hModule, LPWSTR lpszType, LONG_PTR lParam) {
   if (IS_INTRESOURCE(lpszType)) {
     _snwprintf_s(szType, _countof(szType), _TRUNCATE, L"#%i", static_cast<int>(LOWORD(lpszType)));
     search->type = szType;
-  } else if (lpszType[0] == L'#' && lpszType[1] && std::wcsspn(lpszType + 1, L"0123456789") == std::wcslen(lpszType + 1) &&
-             std::wcslen(lpszType + 1) <= 9) {
+  } else if (lpszType[0] == L'#' && lpszType[1] &&
+             std::wcsspn(lpszType + 1, L"0123456789") == std::wcslen(lpszType + 1) && std::wcslen(lpszType + 1) <= 9) {
     _snwprintf_s(szType, _countof(szType), _TRUNCATE, L"#%i", static_cast<int>(std::wcstol(lpszType + 1, nullptr, 10)));
     search->type = szType;
   } else {
@@ -184,9 +184,7 @@ BOOL CKTPResourceManager::LoadBitmap(CBitmap* pBitmap, LPCWSTR lpszName) {
   return hBitmap && pBitmap->Attach(hBitmap);
 }
 
-BOOL CKTPResourceManager::LoadBitmap(CBitmap* pBitmap, UINT nID) {
-  return LoadBitmap(pBitmap, MAKEINTRESOURCEW(nID));
-}
+BOOL CKTPResourceManager::LoadBitmap(CBitmap* pBitmap, UINT nID) { return LoadBitmap(pBitmap, MAKEINTRESOURCEW(nID)); }
 
 HCURSOR CKTPResourceManager::LoadCursor(UINT nID) {
   if (HMODULE hModule = GetResourceHandle()) {
@@ -368,8 +366,8 @@ LPCWSTR KTPResourceTypeFromExtension(LPCWSTR lpszFileName) {
   static const struct {
     const wchar_t* lpszEnding;
     LPCWSTR lpszType;
-  } kTypes[] = {{L".png", L"PNG"}, {L".bmp", RT_BITMAP}, {L".ico", RT_ICON}, {L".htm", RT_HTML},
-                {L".html", RT_HTML}, {L".js", L"JS"},   {L".vbs", L"VBS"}};
+  } kTypes[] = {{L".png", L"PNG"},   {L".bmp", RT_BITMAP}, {L".ico", RT_ICON}, {L".htm", RT_HTML},
+                {L".html", RT_HTML}, {L".js", L"JS"},      {L".vbs", L"VBS"}};
   if (!lpszFileName) return nullptr;
   const size_t nName = std::wcslen(lpszFileName);
   for (const auto& entry : kTypes) {

@@ -22,7 +22,7 @@
 
 class CKTPSingletonPointer : public IKTPApplicationEvents {
  public:
-  using CreateFn = BOOL (*)(void* pMemory);  // constructs in place; FALSE = failure
+  using CreateFn = BOOL (*)(void* pMemory);   // constructs in place; FALSE = failure
   using DestroyFn = void (*)(void* pObject);  // runs the destructor only
   using DependenciesFn = void (*)();
 

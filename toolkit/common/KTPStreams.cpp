@@ -16,7 +16,7 @@ constexpr HRESULT kFileNameTooLong = HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RAN
 constexpr HRESULT kPathNotFound = HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);           // 0x80070003
 constexpr HRESULT kNameTooLong = HRESULT_FROM_WIN32(ERROR_BUFFER_OVERFLOW);           // 0x8007006F
 constexpr HRESULT kBadPathName = HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME);              // 0x800700A1
-constexpr HRESULT kFileEmpty = HRESULT_FROM_WIN32(ERROR_EMPTY);         // 0x800710D2
+constexpr HRESULT kFileEmpty = HRESULT_FROM_WIN32(ERROR_EMPTY);                       // 0x800710D2
 constexpr size_t kMaxComponent = 49;  // type and name buffers hold 50 units with the NUL
 
 using CScopedModule = CKTPScopedModule;
@@ -297,8 +297,8 @@ HRESULT KTPCreateStreamOnFile(const wchar_t* lpszPath, IStream** ppStream) {
     if (SUCCEEDED(pfnOpen(lpszPath, STGM_READ | STGM_SHARE_DENY_WRITE, &pStream)) && pStream)
       return Wrap(pStream, ppStream);
   }
-  CScopedFile file(::CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+  CScopedFile file(
+      ::CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.Get() == INVALID_HANDLE_VALUE) return LastErrorResult();
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(file.Get(), &size)) return LastErrorResult();
@@ -318,8 +318,7 @@ HRESULT KTPCreateStreamOnFile(const wchar_t* lpszPath, IStream** ppStream) {
   return StreamOnGlobal(memory, ppStream);
 }
 
-HRESULT KTPCreateStreamOnResource(HMODULE hModule, LPCWSTR lpszName, LPCWSTR lpszType, BOOL bCopy,
-                                  IStream** ppStream) {
+HRESULT KTPCreateStreamOnResource(HMODULE hModule, LPCWSTR lpszName, LPCWSTR lpszType, BOOL bCopy, IStream** ppStream) {
   if (!ppStream) return E_POINTER;
   *ppStream = nullptr;
   HMODULE hFound = nullptr;
@@ -360,8 +359,8 @@ HRESULT KTPReadStreamData(IStream* pStream, void** ppData, ULONG* pnSize, ULONG 
     hr = pStream->Seek(move, dwOrigin, nullptr);
     if (FAILED(hr)) return hr;
   }
-  const ULONG n = static_cast<ULONG>(stat.cbSize.QuadPart) < nMaximum ? static_cast<ULONG>(stat.cbSize.QuadPart)
-                                                                      : nMaximum;
+  const ULONG n =
+      static_cast<ULONG>(stat.cbSize.QuadPart) < nMaximum ? static_cast<ULONG>(stat.cbSize.QuadPart) : nMaximum;
   if (n == 0) return S_OK;
   void* pData = ::CoTaskMemAlloc(n);
   if (!pData) return E_OUTOFMEMORY;

@@ -43,7 +43,7 @@ class CReadOnlyStreamWrapper : public IStream {
 // (MAKEINTRESOURCE) or point into the buffers below or into the parsed
 // source string, which must then outlive the location.
 struct KTP_SOURCE_LOCATION {
-  int nKind;  // 0 = file, 1 = resource
+  int nKind;                   // 0 = file, 1 = resource
   WCHAR szPath[MAX_PATH + 1];  // the file, or the module holding the resource
   LPCWSTR lpszType;
   LPCWSTR lpszName;
@@ -56,14 +56,12 @@ HRESULT KTPOpenSourceStream(const KTP_SOURCE_LOCATION* pLocation, IStream** ppSt
 HRESULT KTPCreateStreamOnFile(const wchar_t* lpszPath, IStream** ppStream);
 // copy FALSE lays a memory stream over the resource bytes when the system
 // offers one; TRUE (or without it) copies them into a stream of their own.
-HRESULT KTPCreateStreamOnResource(HMODULE hModule, LPCWSTR lpszName, LPCWSTR lpszType, BOOL bCopy,
-                                  IStream** ppStream);
+HRESULT KTPCreateStreamOnResource(HMODULE hModule, LPCWSTR lpszName, LPCWSTR lpszType, BOOL bCopy, IStream** ppStream);
 
 // Reads at most nMaximum bytes; origin 1 (STREAM_SEEK_CUR) reads from where
 // the stream stands, any other origin seeks to the offset first. The data
 // is freed with KTPFreeStreamData; a stream of 4 GB or more is refused.
-HRESULT KTPReadStreamData(IStream* pStream, void** ppData, ULONG* pnSize, ULONG nMaximum, DWORD dwOrigin,
-                          LONG nOffset);
+HRESULT KTPReadStreamData(IStream* pStream, void** ppData, ULONG* pnSize, ULONG nMaximum, DWORD dwOrigin, LONG nOffset);
 void KTPFreeStreamData(void* pData);
 
 struct KTP_SHELL_STREAM_FUNCTIONS {

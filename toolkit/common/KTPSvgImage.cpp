@@ -168,8 +168,8 @@ BOOL CKTPSvgImage::Rasterize() {
   }
   if (!m_pPixels) m_pPixels = static_cast<BYTE*>(std::calloc(static_cast<size_t>(nBytes), 1));
   if (!m_pPixels) return FALSE;
-  const float scale = std::fmin(static_cast<float>(m_nHeight) / m_pImage->height,
-                                static_cast<float>(m_nWidth) / m_pImage->width);
+  const float scale =
+      std::fmin(static_cast<float>(m_nHeight) / m_pImage->height, static_cast<float>(m_nWidth) / m_pImage->width);
   m_bAlphaOutput = TRUE;
   // The rasteriser clears the buffer itself before drawing.
   nsvgRasterize(m_pRasterizer, m_pImage, 0, 0, scale, m_pPixels, m_nWidth, m_nHeight, m_nWidth * 4);
@@ -195,8 +195,8 @@ CBitmap* CKTPSvgImage::GetBitmap() {
   header.bV4AlphaMask = 0xFF000000;
   CMemoryDC dc(nullptr);
   void* pBits = nullptr;
-  HBITMAP hBitmap = ::CreateDIBSection(dc.Get(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &pBits,
-                                       nullptr, 0);
+  HBITMAP hBitmap =
+      ::CreateDIBSection(dc.Get(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &pBits, nullptr, 0);
   if (!hBitmap) return nullptr;
   if (!pBits) {
     ::DeleteObject(hBitmap);

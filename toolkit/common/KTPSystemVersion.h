@@ -24,22 +24,43 @@ class CKTPSystemVersion {
   // The cached record, or null when the system gave none (tried again next time).
   const OSVERSIONINFOEXW* GetVersionInfo();
 
-  BOOL IsWin95() { return Cached(0, [this] { return VerifyWinVer(VER_EQUAL, 4, 0, VER_PLATFORM_WIN32_WINDOWS); }); }
-  BOOL IsWin98() { return Cached(1, [this] { return VerifyWinVer(VER_EQUAL, 4, 10, VER_PLATFORM_WIN32_WINDOWS); }); }
-  BOOL IsWin9x() {
-    return Cached(2, [this] {
-      return IsWin95() || IsWin98() || VerifyWinVer(VER_EQUAL, 4, 90, VER_PLATFORM_WIN32_WINDOWS);
-    });
+  BOOL IsWin95() {
+    return Cached(0, [this] { return VerifyWinVer(VER_EQUAL, 4, 0, VER_PLATFORM_WIN32_WINDOWS); });
   }
-  BOOL IsWinNT4() { return Cached(3, [this] { return VerifyWinVer(VER_EQUAL, 4, 0, VER_PLATFORM_WIN32_NT); }); }
-  BOOL IsWin2000() { return Cached(4, [this] { return VerifyWinVer(VER_EQUAL, 5, 0, VER_PLATFORM_WIN32_NT); }); }
-  BOOL IsWin2000OrGreater() { return Cached(5, [this] { return AtLeast(5, 0); }); }
-  BOOL IsWinXP() { return Cached(6, [this] { return VerifyWinVer(VER_EQUAL, 5, 1, VER_PLATFORM_WIN32_NT); }); }
-  BOOL IsWinXPOrGreater() { return Cached(7, [this] { return AtLeast(5, 1); }); }
-  BOOL IsWinVistaOrGreater() { return Cached(8, [this] { return AtLeast(6, 0); }); }
-  BOOL IsWin7OrGreater() { return Cached(9, [this] { return AtLeast(6, 1); }); }
-  BOOL IsWin8OrGreater() { return Cached(10, [this] { return AtLeast(6, 2); }); }
-  BOOL IsWin81OrGreater() { return Cached(11, [this] { return AtLeast(6, 3) || IsWin10OrGreater(); }); }
+  BOOL IsWin98() {
+    return Cached(1, [this] { return VerifyWinVer(VER_EQUAL, 4, 10, VER_PLATFORM_WIN32_WINDOWS); });
+  }
+  BOOL IsWin9x() {
+    return Cached(
+        2, [this] { return IsWin95() || IsWin98() || VerifyWinVer(VER_EQUAL, 4, 90, VER_PLATFORM_WIN32_WINDOWS); });
+  }
+  BOOL IsWinNT4() {
+    return Cached(3, [this] { return VerifyWinVer(VER_EQUAL, 4, 0, VER_PLATFORM_WIN32_NT); });
+  }
+  BOOL IsWin2000() {
+    return Cached(4, [this] { return VerifyWinVer(VER_EQUAL, 5, 0, VER_PLATFORM_WIN32_NT); });
+  }
+  BOOL IsWin2000OrGreater() {
+    return Cached(5, [this] { return AtLeast(5, 0); });
+  }
+  BOOL IsWinXP() {
+    return Cached(6, [this] { return VerifyWinVer(VER_EQUAL, 5, 1, VER_PLATFORM_WIN32_NT); });
+  }
+  BOOL IsWinXPOrGreater() {
+    return Cached(7, [this] { return AtLeast(5, 1); });
+  }
+  BOOL IsWinVistaOrGreater() {
+    return Cached(8, [this] { return AtLeast(6, 0); });
+  }
+  BOOL IsWin7OrGreater() {
+    return Cached(9, [this] { return AtLeast(6, 1); });
+  }
+  BOOL IsWin8OrGreater() {
+    return Cached(10, [this] { return AtLeast(6, 2); });
+  }
+  BOOL IsWin81OrGreater() {
+    return Cached(11, [this] { return AtLeast(6, 3) || IsWin10OrGreater(); });
+  }
   BOOL IsWin10OrGreater() {
     return Cached(12, [this] {
       const OSVERSIONINFOEXW* p = GetVersionInfo();

@@ -79,8 +79,7 @@ KTPTHEMEFUNCTIONTABLE* CKTPWinThemeWrapper::GetTable() const {
 
 FARPROC CKTPWinThemeWrapper::Bind(int nSlot, const char* pszName) {
   KTPTHEMEFUNCTIONTABLE* pTable = GetTable();
-  if (pTable->hModule && !pTable->slots[nSlot])
-    pTable->slots[nSlot] = ::GetProcAddress(pTable->hModule, pszName);
+  if (pTable->hModule && !pTable->slots[nSlot]) pTable->slots[nSlot] = ::GetProcAddress(pTable->hModule, pszName);
   return pTable->slots[nSlot];
 }
 
@@ -106,9 +105,8 @@ void CKTPWinThemeWrapper::OpenThemeData(HWND hWnd, LPCWSTR pszClassList) {
 void CKTPWinThemeWrapper::CloseThemeData() {
   if (m_hTheme) {
     HTHEME hTheme = m_hTheme;
-    Guarded<HRESULT>(Bind(kCloseThemeData, "CloseThemeData"), E_FAIL, [&] {
-      return As<HRESULT(WINAPI*)(HTHEME)>(GetTable()->slots[kCloseThemeData])(hTheme);
-    });
+    Guarded<HRESULT>(Bind(kCloseThemeData, "CloseThemeData"), E_FAIL,
+                     [&] { return As<HRESULT(WINAPI*)(HTHEME)>(GetTable()->slots[kCloseThemeData])(hTheme); });
   }
   m_hTheme = nullptr;
 }
@@ -128,8 +126,8 @@ HRESULT CKTPWinThemeWrapper::DrawThemeBackground(HDC hDC, int iPartId, int iStat
                                                  const RECT* pClipRect) {
   FARPROC pfn = Bind(kDrawThemeBackground, "DrawThemeBackground");
   return Guarded<HRESULT>(pfn, E_FAIL, [&] {
-    return As<HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*)>(pfn)(m_hTheme, hDC, iPartId,
-                                                                                     iStateId, pRect, pClipRect);
+    return As<HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*)>(pfn)(m_hTheme, hDC, iPartId, iStateId,
+                                                                                      pRect, pClipRect);
   });
 }
 
@@ -153,8 +151,8 @@ HRESULT CKTPWinThemeWrapper::GetThemePartSize(HDC hDC, int iPartId, int iStateId
                                               SIZE* psz) {
   FARPROC pfn = Bind(kGetThemePartSize, "GetThemePartSize");
   return Guarded<HRESULT>(pfn, E_FAIL, [&] {
-    return As<HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCRECT, THEMESIZE, SIZE*)>(pfn)(m_hTheme, hDC, iPartId,
-                                                                                      iStateId, prc, eSize, psz);
+    return As<HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCRECT, THEMESIZE, SIZE*)>(pfn)(m_hTheme, hDC, iPartId, iStateId,
+                                                                                       prc, eSize, psz);
   });
 }
 
@@ -197,9 +195,8 @@ HPAINTBUFFER CKTPWinThemeWrapper::BeginBufferedPaint(HDC hdcTarget, const RECT* 
 
 void CKTPWinThemeWrapper::EndBufferedPaint(HPAINTBUFFER hBufferedPaint, BOOL fUpdateTarget) {
   FARPROC pfn = Bind(kEndBufferedPaint, "EndBufferedPaint");
-  Guarded<HRESULT>(pfn, E_FAIL, [&] {
-    return As<HRESULT(WINAPI*)(HPAINTBUFFER, BOOL)>(pfn)(hBufferedPaint, fUpdateTarget);
-  });
+  Guarded<HRESULT>(pfn, E_FAIL,
+                   [&] { return As<HRESULT(WINAPI*)(HPAINTBUFFER, BOOL)>(pfn)(hBufferedPaint, fUpdateTarget); });
 }
 
 BOOL CKTPWinThemeWrapper::IsAppThemeReady() { return IsAppThemed() && m_hTheme != nullptr; }
@@ -214,8 +211,7 @@ HRESULT CKTPWinThemeWrapper::DwmDefWindowProc(HWND hWnd, UINT msg, WPARAM wParam
   return pfn ? pfn(hWnd, msg, wParam, lParam, plResult) : E_FAIL;
 }
 
-HRESULT CKTPWinThemeWrapper::DwmExtendFrameIntoClientArea(HWND hWnd, int cxLeft, int cxRight, int cyTop,
-                                                          int cyBottom) {
+HRESULT CKTPWinThemeWrapper::DwmExtendFrameIntoClientArea(HWND hWnd, int cxLeft, int cxRight, int cyTop, int cyBottom) {
   DwmTable& dwm = Dwm();
   auto pfn = dwm.Bind<HRESULT(WINAPI*)(HWND, const MARGINS*)>(dwm.pfnExtendFrameIntoClientArea,
                                                               "DwmExtendFrameIntoClientArea");

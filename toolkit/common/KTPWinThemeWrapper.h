@@ -55,8 +55,8 @@ class CKTPWinThemeWrapper {
   BOOL IsThemeActive();
   BOOL IsAppThemed();
   HRESULT DrawThemeBackground(HDC hDC, int iPartId, int iStateId, const RECT* pRect, const RECT* pClipRect);
-  HRESULT DrawThemeTextEx(HDC hDC, int iPartId, int iStateId, LPCWSTR pszText, int cchText, DWORD dwFlags,
-                          LPRECT pRect, const DTTOPTS* pOptions);
+  HRESULT DrawThemeTextEx(HDC hDC, int iPartId, int iStateId, LPCWSTR pszText, int cchText, DWORD dwFlags, LPRECT pRect,
+                          const DTTOPTS* pOptions);
   HRESULT GetThemeColor(int iPartId, int iStateId, int iPropId, COLORREF* pColor);
   HRESULT GetThemePartSize(HDC hDC, int iPartId, int iStateId, LPCRECT prc, THEMESIZE eSize, SIZE* psz);
   HRESULT GetThemeInt(int iPartId, int iStateId, int iPropId, int* piVal);

@@ -39,8 +39,8 @@ class ManagerLockGuard {
 // fight the system's own classic drawing, so LoadSkin refuses.
 BOOL ThemesDisabledForThisProgram() {
   HKEY hKey = nullptr;
-  if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers",
-                      0, KEY_READ, &hKey) != ERROR_SUCCESS)
+  if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers", 0,
+                      KEY_READ, &hKey) != ERROR_SUCCESS)
     return FALSE;
   wchar_t path[1040] = {};
   ::GetModuleFileNameW(nullptr, path, 1040);

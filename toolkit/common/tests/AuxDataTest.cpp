@@ -25,13 +25,11 @@ TEST(KTPAuxData, IsOneObjectPerProcess) { EXPECT_EQ(KTPAuxData(), KTPAuxData());
 TEST(KTPSystemMetrics, StartsAsTheSystemValuesAndKeepsWhatIsWritten) {
   KTP_SYSTEM_METRICS* pMetrics = KTPSystemMetrics();
   ASSERT_NE(pMetrics, nullptr);
-  const int expected[] = {GetSystemMetrics(SM_CYBORDER),   GetSystemMetrics(SM_CYCAPTION),
-                          GetSystemMetrics(SM_CYFRAME),    GetSystemMetrics(SM_CXSMICON),
-                          GetSystemMetrics(SM_CYSMICON),   GetSystemMetrics(SM_CXICON),
+  const int expected[] = {GetSystemMetrics(SM_CYBORDER), GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CYFRAME),
+                          GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),  GetSystemMetrics(SM_CXICON),
                           GetSystemMetrics(SM_CYICON)};
-  const int actual[] = {pMetrics->m_cyBorder,    pMetrics->m_cyCaption,   pMetrics->m_cyFrame,
-                        pMetrics->m_cxSmallIcon, pMetrics->m_cySmallIcon, pMetrics->m_cxIcon,
-                        pMetrics->m_cyIcon};
+  const int actual[] = {pMetrics->m_cyBorder,    pMetrics->m_cyCaption, pMetrics->m_cyFrame, pMetrics->m_cxSmallIcon,
+                        pMetrics->m_cySmallIcon, pMetrics->m_cxIcon,    pMetrics->m_cyIcon};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(actual[i], expected[i]) << "field " << i;
 
   // What the programs write before they load a skin stays for every reader.

@@ -108,8 +108,8 @@ TEST(KTPColorManager, ClassicHighContrastAndThemedTables) {
   const Case cases[] = {
       {"classic", kFace, kBlack, kHighlight, FALSE, L"", L"", 0},
       {"high contrast", kBlack, kWhite, RGB(26, 235, 255), FALSE, L"", L"", 0},
-      {"silver", kFace, kBlack, kHighlight, TRUE, L"C:\\Windows\\Resources\\Themes\\Luna\\Luna.msstyles",
-       L"Metallic", 3},
+      {"silver", kFace, kBlack, kHighlight, TRUE, L"C:\\Windows\\Resources\\Themes\\Luna\\Luna.msstyles", L"Metallic",
+       3},
       {"olive", kFace, kBlack, kHighlight, TRUE, L"C:\\x\\LUNA.MSSTYLES", L"HomeStead", 2},
       {"aero", kFace, kBlack, kHighlight, TRUE, L"C:\\x\\Aero.msstyles", L"NormalColor", 5},
       {"unknown style", kFace, kBlack, kHighlight, TRUE, L"C:\\x\\light.msstyles", L"", 0},
@@ -133,9 +133,9 @@ TEST(KTPColorManager, ClassicHighContrastAndThemedTables) {
       EXPECT_EQ(m.GetColor(49), RGB(85, 85, 85)) << c.name;
       EXPECT_EQ(m.GetColor(30), CKTPColorManager::MixColors(kWhite, kFace, 165)) << c.name;
     }
-    EXPECT_EQ(m.GetColor(COLOR_3DLIGHT), RGB(std::min(GetRValue(c.face) + 15, 255),
-                                             std::min(GetGValue(c.face) + 15, 255),
-                                             std::min(GetBValue(c.face) + 15, 255)))
+    EXPECT_EQ(m.GetColor(COLOR_3DLIGHT),
+              RGB(std::min(GetRValue(c.face) + 15, 255), std::min(GetGValue(c.face) + 15, 255),
+                  std::min(GetBValue(c.face) + 15, 255)))
         << c.name;
     const CKTPPaintManagerColorGradient& g0 = m.GetGradient(0);
     switch (c.nTheme) {
@@ -184,12 +184,8 @@ TEST(KTPColorManager, AccentVariants) {
     int nVariant;
     COLORREF clr;
   };
-  const Case cases[] = {{0, base},
-                        {1, RGB(0, 84, 184)},
-                        {2, RGB(0, 68, 168)},
-                        {3, RGB(26, 116, 216)},
-                        {4, kWhite},
-                        {6, kWhite}};
+  const Case cases[] = {{0, base},   {1, RGB(0, 84, 184)}, {2, RGB(0, 68, 168)}, {3, RGB(26, 116, 216)},
+                        {4, kWhite}, {6, kWhite}};
   for (const Case& c : cases) EXPECT_EQ(KTPAccentVariant(base, c.nVariant), c.clr) << c.nVariant;
   EXPECT_EQ(KTPAccentVariant(RGB(250, 250, 250), 5), kBlack);
   EXPECT_EQ(KTPAccentVariant(RGB(250, 10, 250), 3), RGB(255, 26, 255));

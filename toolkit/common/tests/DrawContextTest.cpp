@@ -153,8 +153,8 @@ TEST(KTPDrawContext, BufferCopiesBackExactlyItsRectangle) {
     int x, y;
     bool inside;
   };
-  const Probe probes[] = {{10, 20, true}, {109, 69, true}, {9, 20, false}, {10, 19, false}, {110, 69, false},
-                          {109, 70, false}};
+  const Probe probes[] = {{10, 20, true},  {109, 69, true},  {9, 20, false},
+                          {10, 19, false}, {110, 69, false}, {109, 70, false}};
   for (int discard = 0; discard < 2; ++discard) {
     MemoryDC dest(200, 100, kWhite);
     const Current before(dest.m_hDC);

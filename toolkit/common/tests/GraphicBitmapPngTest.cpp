@@ -42,9 +42,7 @@ Image Filled(uint32_t w, uint32_t h, int depth, int type, std::vector<uint16_t> 
   return image;
 }
 
-Chunk Palette() {
-  return Chunk{"PLTE", {0, 0, 0, 200, 100, 50, 10, 20, 30, 255, 255, 255}};
-}
+Chunk Palette() { return Chunk{"PLTE", {0, 0, 0, 200, 100, 50, 10, 20, 30, 255, 255, 255}}; }
 
 struct FormatCase {
   const char* name;
@@ -83,8 +81,15 @@ TEST(GraphicBitmapPng, DecodesEveryColourTypeAndBitDepth) {
       {"rgba 8 interlaced", 8, 6, {1, 2, 3, 4}, {9, 9, 9, 9}, {}, true, TRUE, Bgra(3, 2, 1, 4)},
       {"palette 2 interlaced", 2, 3, {1}, {2}, {Palette()}, true, FALSE, Bgra(50, 100, 200, 0)},
       // A background colour composes the image over it and drops the alpha.
-      {"rgba 8 with bKGD", 8, 6, {255, 0, 0, 0}, {0, 0, 0, 255}, {Chunk{"bKGD", {0, 0, 0, 0, 0, 255}}}, false,
-       FALSE, Bgra(255, 0, 0, 0)},
+      {"rgba 8 with bKGD",
+       8,
+       6,
+       {255, 0, 0, 0},
+       {0, 0, 0, 255},
+       {Chunk{"bKGD", {0, 0, 0, 0, 0, 255}}},
+       false,
+       FALSE,
+       Bgra(255, 0, 0, 0)},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +112,8 @@ TEST(GraphicBitmapPng, FirstRowIsTheTopRowAndInterlacedPixelsLandInPlace) {
     SCOPED_TRACE(interlaced ? "interlaced" : "sequential");
     Image image{9, 9, 8, 2, {}};
     for (uint32_t y = 0; y < 9; ++y)
-      for (uint32_t x = 0; x < 9; ++x) image.samples.insert(image.samples.end(), {uint16_t(x * 20), uint16_t(y * 20), 7});
+      for (uint32_t x = 0; x < 9; ++x)
+        image.samples.insert(image.samples.end(), {uint16_t(x * 20), uint16_t(y * 20), 7});
     CKTPGraphicBitmapPng bitmap;
     ASSERT_TRUE(LoadBytes(bitmap, pngfixture::Encode(image, {}, interlaced)));
     for (int y = 0; y < 9; ++y)

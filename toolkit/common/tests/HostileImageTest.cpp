@@ -61,12 +61,13 @@ Bytes DeflatedZeros(size_t size, const Bytes& prefix = {}) {
 // An image whose data is a valid stream of zero rows (filter 0, all pixels 0).
 Bytes ZeroImage(uint32_t width, uint32_t height, int depth, int type) {
   const size_t rowBytes = (static_cast<size_t>(width) * pngfixture::Channels(type) * depth + 7) / 8 + 1;
-  return pngfixture::Write({pngfixture::Ihdr(width, height, depth, type), Chunk{"IDAT", DeflatedZeros(rowBytes * height)},
-                            Chunk{"IEND", {}}});
+  return pngfixture::Write({pngfixture::Ihdr(width, height, depth, type),
+                            Chunk{"IDAT", DeflatedZeros(rowBytes * height)}, Chunk{"IEND", {}}});
 }
 
 Bytes WithHeader(uint32_t width, uint32_t height) {
-  return pngfixture::Write({pngfixture::Ihdr(width, height, 8, 6), Chunk{"IDAT", DeflatedZeros(64)}, Chunk{"IEND", {}}});
+  return pngfixture::Write(
+      {pngfixture::Ihdr(width, height, 8, 6), Chunk{"IDAT", DeflatedZeros(64)}, Chunk{"IEND", {}}});
 }
 
 }  // namespace
@@ -116,8 +117,8 @@ TEST(HostileImage, PngCorpusEndsCleanly) {
       // A valid 1-bit image of 8192 x 8192 that would expand to 192 MB of
       // pixels: refused before the pixel block is allocated.
       {"deflate bomb in the pixels", ZeroImage(8192, 8192, 1, 0), FALSE},
-      {"pixel data inflating to 64 MB", pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 6), Chunk{"IDAT", idatBomb},
-                                                          Chunk{"IEND", {}}}), TRUE},
+      {"pixel data inflating to 64 MB",
+       pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 6), Chunk{"IDAT", idatBomb}, Chunk{"IEND", {}}}), TRUE},
       {"text inflating to 64 MB", pngfixture::Encode(small, {textBomb}), TRUE},
       {"bad CRC on the header", badCrc(0), FALSE},
       {"bad CRC on the data", badCrc(2), FALSE},
@@ -125,13 +126,14 @@ TEST(HostileImage, PngCorpusEndsCleanly) {
       {"bad CRC on a text", badCrc(1), TRUE},
       {"unknown critical chunk", pngfixture::Encode(small, {Chunk{"ZZZZ", {1, 2}}}), FALSE},
       {"no image data", pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 6), Chunk{"IEND", {}}}), FALSE},
-      {"bit depth 3", pngfixture::Write({pngfixture::Ihdr(4, 3, 3, 0), pngfixture::Compressed("IDAT", raw),
-                                         Chunk{"IEND", {}}}), FALSE},
-      {"palette image without a palette", pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 3),
-                                                             pngfixture::Compressed("IDAT", raw), Chunk{"IEND", {}}}),
+      {"bit depth 3",
+       pngfixture::Write({pngfixture::Ihdr(4, 3, 3, 0), pngfixture::Compressed("IDAT", raw), Chunk{"IEND", {}}}),
        FALSE},
-      {"data that is not zlib", pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 6), Chunk{"IDAT", Bytes(40, 0xAB)},
-                                                   Chunk{"IEND", {}}}), FALSE},
+      {"palette image without a palette",
+       pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 3), pngfixture::Compressed("IDAT", raw), Chunk{"IEND", {}}}),
+       FALSE},
+      {"data that is not zlib",
+       pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 6), Chunk{"IDAT", Bytes(40, 0xAB)}, Chunk{"IEND", {}}}), FALSE},
       {"only the signature and a byte", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0}, FALSE},
   };
   for (const auto& c : cases) {

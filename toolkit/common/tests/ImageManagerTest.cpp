@@ -236,7 +236,7 @@ TEST(ImageManager, AlphaBitmapResourceMustHoldWhatHeaderClaims) {
   const struct {
     LPCWSTR name;
     bool loads;
-  } cases[] = {{L"GOOD", true},  {L"TOPDOWN", true},   {L"SHORT", false}, {L"HUGE", false},
+  } cases[] = {{L"GOOD", true},   {L"TOPDOWN", true},   {L"SHORT", false}, {L"HUGE", false},
                {L"WRAPS", false}, {L"NEGATIVE", false}, {L"CUT", false},   {L"MISSING", false}};
   for (const auto& c : cases) {
     HBITMAP bitmap = CKTPImageManager::LoadAlphaBitmapResource(module.Get(), c.name);

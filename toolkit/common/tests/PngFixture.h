@@ -43,9 +43,8 @@ inline Chunk Ihdr(uint32_t width, uint32_t height, int bitDepth, int colorType, 
   Chunk chunk{"IHDR", {}};
   PutU32(chunk.data, width);
   PutU32(chunk.data, height);
-  chunk.data.insert(chunk.data.end(),
-                    {static_cast<uint8_t>(bitDepth), static_cast<uint8_t>(colorType), 0, 0,
-                     static_cast<uint8_t>(interlace)});
+  chunk.data.insert(chunk.data.end(), {static_cast<uint8_t>(bitDepth), static_cast<uint8_t>(colorType), 0, 0,
+                                       static_cast<uint8_t>(interlace)});
   return chunk;
 }
 
@@ -59,10 +58,14 @@ inline Chunk Compressed(const char* type, const Bytes& raw) {
 
 inline int Channels(int colorType) {
   switch (colorType) {
-    case 2: return 3;
-    case 4: return 2;
-    case 6: return 4;
-    default: return 1;
+    case 2:
+      return 3;
+    case 4:
+      return 2;
+    case 6:
+      return 4;
+    default:
+      return 1;
   }
 }
 

@@ -52,7 +52,8 @@ IStream* MemoryStream(const char* text) {
 
 TEST(Streams, ParsesSourceStrings) {
   wchar_t kernelHandle[40];
-  swprintf(kernelHandle, 40, L"res://#%llx/16/1", reinterpret_cast<unsigned long long>(::GetModuleHandleW(L"kernel32.dll")));
+  swprintf(kernelHandle, 40, L"res://#%llx/16/1",
+           reinterpret_cast<unsigned long long>(::GetModuleHandleW(L"kernel32.dll")));
   wchar_t kernelPath[MAX_PATH];
   ::GetModuleFileNameW(::GetModuleHandleW(L"kernel32.dll"), kernelPath, MAX_PATH);
   const int kBitmapType = 2;
@@ -78,8 +79,8 @@ TEST(Streams, ParsesSourceStrings) {
       {kernelHandle, nullptr, S_OK, 1, kernelPath, L"#16", L"#1"},
       {L"res://.\\x", nullptr, HRESULT(0x80070003), 1, L"", L"", L""},
       {L"res://#12zz/1", nullptr, HRESULT(0x800700A1), 1, L"", L"", L""},
-      {L"res://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", nullptr, HRESULT(0x8007006F), 1, L"",
-       L"", L""},
+      {L"res://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", nullptr, HRESULT(0x8007006F), 1, L"", L"",
+       L""},
       {L"res://./aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/1", nullptr, HRESULT(0x8007006F), 1, L"", L"",
        L""},
   };

@@ -25,10 +25,18 @@ struct LockCase {
 
 void Apply(CKTPRWCriticalSection& lock, char op) {
   switch (op) {
-    case 'R': lock.EnterRead(); break;
-    case 'r': lock.LeaveRead(); break;
-    case 'W': lock.EnterWrite(); break;
-    case 'w': lock.LeaveWrite(); break;
+    case 'R':
+      lock.EnterRead();
+      break;
+    case 'r':
+      lock.LeaveRead();
+      break;
+    case 'W':
+      lock.EnterWrite();
+      break;
+    case 'w':
+      lock.LeaveWrite();
+      break;
   }
 }
 
@@ -48,7 +56,12 @@ TEST(KTPRWCriticalSection, NestingRulesForOneThread) {
        {{'W', 0, 1, 0, 1}, {'R', 0, 1, 0, 1}, {'r', 0, 1, 0, 1}, {'w', 0, 0, 0, 1}},
        4},
       {"exclusive inside shared gives up and restores",
-       {{'R', 1, 0, 1, 0}, {'R', 2, 0, 2, 0}, {'W', 0, 1, 2, 1}, {'w', 2, 0, 2, 0}, {'r', 1, 0, 1, 0}, {'r', 0, 0, 0, 1}},
+       {{'R', 1, 0, 1, 0},
+        {'R', 2, 0, 2, 0},
+        {'W', 0, 1, 2, 1},
+        {'w', 2, 0, 2, 0},
+        {'r', 1, 0, 1, 0},
+        {'r', 0, 0, 0, 1}},
        6},
   };
   for (const LockCase& c : cases) {

@@ -49,7 +49,7 @@ TEST(KTPRichEditClass, VersionIndexOutsideTheTableFindsNothing) {
     int nVersion;
     BOOL bFound;
   };
-  const Case cases[] = {{0, 9, FALSE}, {0, -1, FALSE}, {0, 1000000, FALSE}, {1, 9, FALSE},
+  const Case cases[] = {{0, 9, FALSE},  {0, -1, FALSE}, {0, 1000000, FALSE}, {1, 9, FALSE},
                         {1, -5, FALSE}, {3, 1, FALSE},  {0, 1, TRUE},        {1, 1, TRUE}};
   for (const Case& c : cases) {
     int nVersion = c.nVersion;
@@ -72,8 +72,8 @@ TEST(KTPSystemVersion, PredicatesFromTheVersionRecord) {
     BOOL xp, vista, win7, win81, win10, win11;
   };
   const Case cases[] = {
-      {5, 1, 2600, TRUE, FALSE, FALSE, FALSE, FALSE, FALSE},  {6, 1, 7601, TRUE, TRUE, TRUE, FALSE, FALSE, FALSE},
-      {6, 3, 9600, TRUE, TRUE, TRUE, TRUE, FALSE, FALSE},     {10, 0, 21999, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE},
+      {5, 1, 2600, TRUE, FALSE, FALSE, FALSE, FALSE, FALSE}, {6, 1, 7601, TRUE, TRUE, TRUE, FALSE, FALSE, FALSE},
+      {6, 3, 9600, TRUE, TRUE, TRUE, TRUE, FALSE, FALSE},    {10, 0, 21999, TRUE, TRUE, TRUE, TRUE, TRUE, FALSE},
       {10, 0, 22000, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE},
   };
   for (const Case& c : cases) {

@@ -24,7 +24,7 @@ TEST(KTPSkinModuleExclusion, NamesAndTrailingStarPatternsMatchFileNames) {
       {L"vulkan-1.dll", FALSE},
       {L"ws2_32.dll", TRUE},
       {L"C:\\Windows\\System32\\WS2_32.DLL", TRUE},
-      {L"ws2_32", FALSE},        // a name without "*" is the whole file name
+      {L"ws2_32", FALSE},  // a name without "*" is the whole file name
       {L"ws2_32.dll.bak", FALSE},
       {L"Q5BrowserIPC.dll", TRUE},
       {L"x\\Q5Browser.dll", TRUE},
