@@ -42,20 +42,28 @@ BOOL CDialog::CreateFromTemplate(LPCDLGTEMPLATEW lpTemplate, HWND hWndParent, HI
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) { return Create(MAKEINTRESOURCEW(nIDTemplate), pParentWnd); }
 
-BOOL CDialog::Create(LPCWSTR lpszTemplateName, CWnd* pParentWnd) {
-  if (lpszTemplateName == nullptr) return FALSE;
+CDialog::TemplateResource CDialog::TakeTemplateResource(LPCWSTR lpszTemplateName, CWnd* pParentWnd) {
   m_lpszTemplateName = lpszTemplateName;
   if (IS_INTRESOURCE(lpszTemplateName) && m_nIDHelp == 0) {
     m_nIDHelp = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpszTemplateName));
   }
   if (pParentWnd != nullptr) m_pParentWnd = pParentWnd;
-  HINSTANCE module = AfxFindResourceHandle(lpszTemplateName, RT_DIALOG);
-  HRSRC resource = ::FindResourceW(module, lpszTemplateName, RT_DIALOG);
-  if (resource == nullptr) return FALSE;
-  HGLOBAL loaded = ::LoadResource(module, resource);
-  auto* lpTemplate = loaded ? static_cast<LPCDLGTEMPLATEW>(::LockResource(loaded)) : nullptr;
+  TemplateResource found;
+  found.module = AfxFindResourceHandle(lpszTemplateName, RT_DIALOG);
+  HRSRC resource = ::FindResourceW(found.module, lpszTemplateName, RT_DIALOG);
+  HGLOBAL loaded = resource ? ::LoadResource(found.module, resource) : nullptr;
+  found.bytes = loaded ? static_cast<const BYTE*>(::LockResource(loaded)) : nullptr;
+  found.size = found.bytes ? ::SizeofResource(found.module, resource) : 0;
+  return found;
+}
+
+BOOL CDialog::Create(LPCWSTR lpszTemplateName, CWnd* pParentWnd) {
+  if (lpszTemplateName == nullptr) return FALSE;
+  const TemplateResource found = TakeTemplateResource(lpszTemplateName, pParentWnd);
+  if (found.bytes == nullptr) return FALSE;
   m_bModal = false;
-  return CreateFromTemplate(lpTemplate, m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, module);
+  return CreateFromTemplate(reinterpret_cast<LPCDLGTEMPLATEW>(found.bytes),
+                            m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, found.module);
 }
 
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEW lpDialogTemplate, CWnd* pParentWnd) {

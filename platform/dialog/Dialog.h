@@ -68,6 +68,16 @@ class CDialog : public CWnd {
   LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
   // Creates the window from a template; the modal and modeless paths share it.
   BOOL CreateFromTemplate(LPCDLGTEMPLATEW lpTemplate, HWND hWndParent, HINSTANCE hInstance);
+  // Takes lpszTemplateName as this dialog's template (and help id) and
+  // pParentWnd, when given, as its parent, and finds the template among the
+  // resources: the module it lies in, its bytes and size (null and 0 when it
+  // is missing).
+  struct TemplateResource {
+    HINSTANCE module = nullptr;
+    const BYTE* bytes = nullptr;
+    DWORD size = 0;
+  };
+  TemplateResource TakeTemplateResource(LPCWSTR lpszTemplateName, CWnd* pParentWnd);
 
   LPCDLGTEMPLATEW m_lpDialogTemplate = nullptr;
   bool m_bModal = false;

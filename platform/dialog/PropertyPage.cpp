@@ -114,16 +114,10 @@ BOOL CPropertyPage::Create(UINT nIDTemplate, CWnd* pParentWnd) {
 BOOL CPropertyPage::Create(LPCWSTR lpszTemplateName, CWnd* pParentWnd) {
   if (lpszTemplateName == nullptr) lpszTemplateName = m_lpszTemplateName;
   if (lpszTemplateName == nullptr) return FALSE;
-  m_lpszTemplateName = lpszTemplateName;
-  if (IS_INTRESOURCE(lpszTemplateName) && m_nIDHelp == 0) {
-    m_nIDHelp = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpszTemplateName));
-  }
-  if (pParentWnd != nullptr) m_pParentWnd = pParentWnd;
-  HINSTANCE module = AfxFindResourceHandle(lpszTemplateName, RT_DIALOG);
-  HRSRC resource = ::FindResourceW(module, lpszTemplateName, RT_DIALOG);
-  HGLOBAL loaded = resource ? ::LoadResource(module, resource) : nullptr;
-  const auto* bytes = loaded ? static_cast<const BYTE*>(::LockResource(loaded)) : nullptr;
-  const DWORD size = resource ? ::SizeofResource(module, resource) : 0;
+  const TemplateResource found = TakeTemplateResource(lpszTemplateName, pParentWnd);
+  const BYTE* bytes = found.bytes;
+  const DWORD size = found.size;
+  HINSTANCE module = found.module;
   if (bytes == nullptr || size < 18) return FALSE;
   std::vector<BYTE> page = childTemplate(bytes, size);
   m_bModal = false;
