@@ -1,10 +1,8 @@
 // The collections' Serialize members and the SerializeElements helper, kept
-// apart from the containers so that collections need the archive only where
-// it is built. Every container's Serialize is virtual, so each program that
+// apart from the containers because they need the archive. Every container's Serialize is virtual, so each program that
 // makes a container needs these definitions: the container headers include
 // this file last. Each container's part below is compiled once its class has
-// been declared, so the file has no single include guard. Without the archive
-// layer in the tree no CArchive can exist, and the members only refuse.
+// been declared, so the file has no single include guard.
 //
 // Format as the platform writes it: the element count (WriteCount), then the
 // elements; a map writes each key followed by its value. Plain data goes as
@@ -23,8 +21,6 @@
 #ifndef PLATFORM_COLLECTIONS_SERIALIZE_COMMON
 #define PLATFORM_COLLECTIONS_SERIALIZE_COMMON
 
-#if __has_include("platform/file/Archive.h")
-#define PLATFORM_COLLECTIONS_HAVE_ARCHIVE 1
 #include "platform/file/Archive.h"
 
 #include <limits>
@@ -104,20 +100,10 @@ void SerializeElements(CArchive& arIn, TYPE* pElements, INT_PTR nCount) {
   }
 }
 
-#else  // no archive layer in this tree: no archive can exist to be passed here
-#define PLATFORM_COLLECTIONS_HAVE_ARCHIVE 0
-
-template <class TYPE>
-void SerializeElements(CArchive&, TYPE*, INT_PTR) {
-  AfxThrowNotSupportedException();
-}
-
-#endif
 #endif
 
 #if defined(PLATFORM_COLLECTIONS_ARRAY_DECLARED) && !defined(PLATFORM_COLLECTIONS_ARRAY_SERIALIZE)
 #define PLATFORM_COLLECTIONS_ARRAY_SERIALIZE
-#if PLATFORM_COLLECTIONS_HAVE_ARCHIVE
 
 template <class TYPE, class ARG_TYPE>
 void CArray<TYPE, ARG_TYPE>::Serialize(CArchive& arIn) {
@@ -143,19 +129,10 @@ void CArray<TYPE, ARG_TYPE>::Serialize(CArchive& arIn) {
   }
 }
 
-#else
-
-template <class TYPE, class ARG_TYPE>
-void CArray<TYPE, ARG_TYPE>::Serialize(CArchive&) {
-  AfxThrowNotSupportedException();
-}
-
-#endif
 #endif
 
 #if defined(PLATFORM_COLLECTIONS_LIST_DECLARED) && !defined(PLATFORM_COLLECTIONS_LIST_SERIALIZE)
 #define PLATFORM_COLLECTIONS_LIST_SERIALIZE
-#if PLATFORM_COLLECTIONS_HAVE_ARCHIVE
 
 template <class TYPE, class ARG_TYPE>
 void CList<TYPE, ARG_TYPE>::Serialize(CArchive& arIn) {
@@ -173,19 +150,10 @@ void CList<TYPE, ARG_TYPE>::Serialize(CArchive& arIn) {
   }
 }
 
-#else
-
-template <class TYPE, class ARG_TYPE>
-void CList<TYPE, ARG_TYPE>::Serialize(CArchive&) {
-  AfxThrowNotSupportedException();
-}
-
-#endif
 #endif
 
 #if defined(PLATFORM_COLLECTIONS_MAP_DECLARED) && !defined(PLATFORM_COLLECTIONS_MAP_SERIALIZE)
 #define PLATFORM_COLLECTIONS_MAP_SERIALIZE
-#if PLATFORM_COLLECTIONS_HAVE_ARCHIVE
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::Serialize(CArchive& arIn) {
@@ -211,12 +179,4 @@ void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::Serialize(CArchive& arIn) {
   }
 }
 
-#else
-
-template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-void CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>::Serialize(CArchive&) {
-  AfxThrowNotSupportedException();
-}
-
-#endif
 #endif
