@@ -7,12 +7,14 @@
 
 #include <malloc.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "toolkit/common/KTPColorManager.h"
 #include "toolkit/common/KTPDrawHelpers.h"
+#include "toolkit/common/KTPMultiMonitor.h"
 #include "toolkit/common/KTPToolTipContext.h"
 #include "toolkit/common/KTPToolTipContextToolTip.h"
 #include "toolkit/common/KTPToolTipHtml.h"
@@ -365,8 +367,83 @@ TEST_F(ToolTipWindowTest, WindowUnderTheCursorMayStandForItsParent) {
               owner.m_hWnd)
         << nStyle;
   }
+  EXPECT_EQ(Tip()->SendMessage(TTM_GETTOOLCOUNT), 1) << "the system's control holds the one tool";
   EXPECT_EQ(KTPToolTipStandIn(owner.m_hWnd), owner.m_hWnd) << "a top-level window stands for itself";
   child.DestroyWindow();
+}
+
+TEST_F(ToolTipWindowTest, TipGoesBelowTheCursorOrTheExclusionAndStaysOnTheWorkArea) {
+  // Below the cursor's visible part.
+  ShowFirst();
+  POINT ptCursor;
+  ::GetCursorPos(&ptCursor);
+  CRect rcTip;
+  Tip()->GetWindowRect(&rcTip);
+  EXPECT_EQ(rcTip.left, ptCursor.x);
+  EXPECT_EQ(rcTip.top, ptCursor.y + KTPToolTipCursorOffset(static_cast<HCURSOR>(nullptr)));
+
+  // Below the tool's exclusion rectangle (the extended record needs the long tool record).
+  struct ExcludingOwner : ToolOwner {
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* pTI) const override {
+      const INT_PTR nHit = ToolOwner::OnToolHitTest(point, pTI);
+      if (nHit != -1 && pTI->cbSize == KTP_TOOLINFO_V2_SIZE && pTI->lParam)
+        reinterpret_cast<KTPTOOLINFOEXTENDED*>(pTI->lParam)->rcExclude = CRect(0, 0, 100, 70);
+      return nHit;
+    }
+  };
+  ExcludingOwner excluding;
+  excluding.tools = {{CRect(10, 0, 100, 50), L"Excluded"}};
+  ASSERT_TRUE(excluding.CreateEx(0, AfxRegisterWndClass(0), L"Excluding", WS_POPUP | WS_VISIBLE, 400, 300, 200, 100,
+                                 nullptr, nullptr));
+  ::SetForegroundWindow(excluding.m_hWnd);
+  context->ShowImage(TRUE);
+  g_tick += 1000;
+  ::SetCursorPos(450, 325);
+  context->FilterToolTipMessage(&excluding, WM_MOUSEMOVE, 0, MAKELPARAM(50, 25));
+  Timer(CKTPToolTipContextToolTip::kInitialTimer);
+  ASSERT_TRUE(Visible());
+  Tip()->GetWindowRect(&rcTip);
+  EXPECT_EQ(rcTip.TopLeft(), CPoint(410, 370));
+
+  // Near the bottom of the work area the tip goes above the cursor.
+  const CRect rcWork = KTPMultiMonitor()->GetWorkArea(CPoint(450, 325));
+  excluding.tools = {{CRect(10, 0, 100, 40), L"Low"}};
+  context->ShowImage(FALSE);
+  excluding.MoveWindow(400, rcWork.bottom - 40, 200, 40);
+  g_tick += 1000;
+  ::SetCursorPos(550, rcWork.bottom - 10);
+  context->FilterToolTipMessage(&excluding, WM_MOUSEMOVE, 0, MAKELPARAM(150, 30));
+  ASSERT_FALSE(Visible());
+  g_tick += 1000;
+  ::SetCursorPos(450, rcWork.bottom - 10);
+  context->FilterToolTipMessage(&excluding, WM_MOUSEMOVE, 0, MAKELPARAM(50, 30));
+  Timer(CKTPToolTipContextToolTip::kInitialTimer);
+  ASSERT_TRUE(Visible());
+  Tip()->GetWindowRect(&rcTip);
+  EXPECT_EQ(rcTip.bottom, rcWork.bottom - 10 - 3);
+  excluding.DestroyWindow();
+}
+
+TEST_F(ToolTipWindowTest, MouseLeavingTheToolWindowHidesTheTipThroughTheHook) {
+  ShowFirst();
+  ASSERT_TRUE(Visible());
+  ASSERT_EQ(CKTPToolTipContextToolTip::GetHookOwner(), Tip());
+  // Real input onto another window of this thread, then the queue is
+  // emptied: the thread's mouse hook sees the move and hides the tip.
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), L"Other", WS_POPUP | WS_VISIBLE, 850, 850, 100, 100, nullptr,
+                             nullptr));
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = 65535 * 900 / ::GetSystemMetrics(SM_CXSCREEN);
+  input.mi.dy = 65535 * 900 / ::GetSystemMetrics(SM_CYSCREEN);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  ASSERT_EQ(::SendInput(1, &input, sizeof(input)), 1u);
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+  EXPECT_FALSE(Visible());
+  EXPECT_EQ(CKTPToolTipContextToolTip::GetHookOwner(), nullptr) << "the hook goes with the tip";
+  other.DestroyWindow();
 }
 
 TEST_F(ToolTipWindowTest, TipIsReplacedWhenTheTopLevelWindowChanges) {
@@ -601,5 +678,11 @@ TEST_F(ToolTipWindowTest, HtmlTipShowsNothingWithoutABrowser) {
   } else {
     EXPECT_TRUE(Visible()) << "a browser was found, so the tip shows";
   }
-  std::printf("system web-browser control: %s\n", pHtml->GetBrowser() ? "present" : "missing");
+  const CLSID clsidWebBrowser = {0x8856F961, 0x340A, 0x11D0, {0xA9, 0x6B, 0x00, 0xC0, 0x4F, 0xD7, 0x05, 0xA2}};
+  IUnknown* pControl = nullptr;
+  const HRESULT hr = ::CoCreateInstance(clsidWebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                        reinterpret_cast<void**>(&pControl));
+  if (pControl) pControl->Release();
+  std::printf("web-browser control: creation 0x%08lx, tip browser %s\n", static_cast<unsigned long>(hr),
+              pHtml->GetBrowser() ? "ready" : "missing");
 }
