@@ -45,7 +45,7 @@ CKTPToolTipContextToolTip::~CKTPToolTipContextToolTip() {
 
 BOOL CKTPToolTipContextToolTip::CreateToolTip(CWnd* pParent, DWORD dwTipStyles) {
   UINT nClassStyle = CS_SAVEBITS | CS_OWNDC;
-  if (!(dwTipStyles & 0x2000)) nClassStyle |= CS_DROPSHADOW;
+  if (!(dwTipStyles & KTP_TTS_NOSHADOW)) nClassStyle |= CS_DROPSHADOW;
   LPCWSTR lpszClass = AfxRegisterWndClass(nClassStyle, ::LoadCursorW(nullptr, IDC_ARROW));
   const DWORD dwStyle = dwTipStyles | WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX;
   return CreateEx(WS_EX_TOOLWINDOW, lpszClass, nullptr, dwStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -369,7 +369,7 @@ void CKTPToolTipContextToolTip::ShowTip(KTPTOOLTIPTOOL* pTool) {
     NMHDR nmhdr{m_hWnd, pTool->uId, static_cast<UINT>(TTN_SHOW)};
     ::SendMessageW(pTool->hWnd, WM_NOTIFY, pTool->uId, reinterpret_cast<LPARAM>(&nmhdr));
 
-    if (m_pContext->GetTipStyles() & 0x4000) {
+    if (m_pContext->GetTipStyles() & KTP_TTS_OFFICE) {
       // Rounded corners: the four corner pixels are cut away.
       const int cx = rcTip.Width(), cy = rcTip.Height();
       HRGN hRgn = ::CreateRectRgn(1, 0, cx - 1, 1);
@@ -595,7 +595,7 @@ void CKTPToolTipContextToolTip::DrawFrame(CDC* pDC, CRect rc, COLORREF clrFrame)
 
 void CKTPToolTipContextToolTip::DrawBaseBackground(CDC* pDC, CRect rc) {
   pDC->FillSolidRect(&rc, m_pContext->GetTipBackColor());
-  if (m_pContext->GetTipStyles() & 0x1000)
+  if (m_pContext->GetTipStyles() & KTP_TTS_3DFRAME)
     pDC->Draw3dRect(&rc, ::GetSysColor(COLOR_BTNFACE), RGB(0, 0, 0));
   else
     DrawFrame(pDC, rc, m_pContext->GetBorderColor());

@@ -371,3 +371,32 @@ TEST(KTPAccessible, WindowAnswersGetObjectThroughOleacc) {
   }
   window.DestroyWindow();
 }
+
+namespace {
+
+int g_nFocusEvents = 0;
+LONG g_idLastChild = 0;
+void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD dwEvent, HWND, LONG, LONG idChild, DWORD, DWORD) {
+  if (dwEvent == EVENT_OBJECT_FOCUS) {
+    ++g_nFocusEvents;
+    g_idLastChild = idChild;
+  }
+}
+
+}  // namespace
+
+TEST(KTPAccessible, NotifiesWinEventsThroughUser32) {
+  AccessibleWindow window;
+  ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr));
+  HWINEVENTHOOK hHook = ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &OnWinEvent,
+                                          ::GetCurrentProcessId(), ::GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hHook, nullptr);
+  g_nFocusEvents = 0;
+  window.m_pControl->AccessibleNotifyWinEvent(EVENT_OBJECT_FOCUS, window.m_hWnd, OBJID_CLIENT, 2);
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+  EXPECT_EQ(g_nFocusEvents, 1);
+  EXPECT_EQ(g_idLastChild, 2);
+  ::UnhookWinEvent(hHook);
+  window.DestroyWindow();
+}
