@@ -83,7 +83,7 @@ LRESULT CKTPToolTipContextToolTip::WindowProc(UINT message, WPARAM wParam, LPARA
       m_strTitle = lParam ? CString(reinterpret_cast<LPCWSTR>(lParam)) : CString();
       return TRUE;
     case TTM_SETDELAYTIME: {
-      const int nDelay = static_cast<short>(LOWORD(lParam));
+      const int nDelay = static_cast<int>(LOWORD(lParam));
       if (wParam == TTDT_RESHOW) m_nReshowDelay = nDelay;
       if (wParam == TTDT_AUTOPOP) m_nAutoPopDelay = nDelay;
       if (wParam == TTDT_INITIAL) m_nInitialDelay = nDelay;
@@ -311,7 +311,7 @@ void CKTPToolTipContextToolTip::RelayEvent(const MSG* pMsg) {
     return;
   }
   if (pTool->IsSame(m_shownTool)) return;
-  if (Now() - m_dwLastChange < static_cast<DWORD>(m_nReshowDelay)) {
+  if (m_nReshowDelay > 0 && Now() - m_dwLastChange < static_cast<DWORD>(m_nReshowDelay)) {
     ShowTip(pTool);
   } else if (!pTool->IsSame(m_pendingTool)) {
     m_pendingTool = *pTool;

@@ -25,7 +25,7 @@ namespace {
 DWORD g_tick = 100000;
 DWORD Ticks() { return g_tick; }
 
-struct ToolSpec {
+struct ToolEntry {
   CRect rect;
   CString text;
   CString title;
@@ -37,7 +37,7 @@ struct ToolSpec {
 // A popup that owns tools side by side and answers the hit test.
 class ToolOwner : public CWnd {
  public:
-  std::vector<ToolSpec> tools;
+  std::vector<ToolEntry> tools;
   mutable int nHitTests = 0;
   int nShows = 0;
   int nTextRequests = 0;
@@ -47,7 +47,7 @@ class ToolOwner : public CWnd {
   INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* pTI) const override {
     ++nHitTests;
     for (size_t i = 0; i < tools.size(); ++i) {
-      const ToolSpec& tool = tools[i];
+      const ToolEntry& tool = tools[i];
       if (!tool.rect.PtInRect(point)) continue;
       CKTPToolTipContext::FillInToolInfo(pTI, m_hWnd, tool.rect, i + 1, tool.text, tool.title, tool.body, nullptr);
       pTI->uFlags |= tool.flags;
