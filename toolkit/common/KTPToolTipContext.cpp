@@ -281,9 +281,9 @@ void CKTPToolTipContext::RelayToolTipMessage(CWnd* pWnd, MSG* pMsg, BOOL bChecke
   info.cbSize = (m_bShowTitle || m_bShowImage) ? KTP_TOOLINFO_V2_SIZE : KTP_TOOLINFO_V1_SIZE;
   info.lParam = reinterpret_cast<LPARAM>(&extended);
   const INT_PTR nHit = OnToolHitTest(pWnd, point, &info);
-  // A hit test may have put a record of its own on lParam only in the full
-  // size; the context's own record is the one it frees.
-  if (info.cbSize != KTP_TOOLINFO_V2_SIZE) info.lParam = reinterpret_cast<LPARAM>(&extended);
+  // Only the context's own record is read and freed, and only it reaches
+  // the tooltip window, whatever a hit test left on lParam.
+  info.lParam = reinterpret_cast<LPARAM>(&extended);
   if (nHit != -1 && info.hwnd == nullptr) info.hwnd = pWnd->m_hWnd;
 
   // The texts as the tip shows them.
