@@ -305,6 +305,49 @@ TEST_F(ToolTipWindowTest, TitlesBodiesAndEllipsesAsShown) {
   }
 }
 
+TEST_F(ToolTipWindowTest, TitleAddsItsOwnLineToTheLayouts) {
+  context->ShowTitleAndDescription(TRUE);
+  owner.tools = {{CRect(0, 0, 100, 50), L"Plain"}, {CRect(100, 0, 200, 50), L"Plain", L"A title", L"Plain"}};
+  const int styles[] = {CKTPToolTipContext::ktpToolTipOwnerDrawn, CKTPToolTipContext::ktpToolTipOffice2013};
+  for (int nStyle : styles) {
+    context->SetStyle(nStyle);
+    CSize sizes[2];
+    for (int i = 0; i < 2; ++i) {
+      g_tick += 1000;
+      Move(250, 80);
+      g_tick += 1000;
+      Move(50 + 100 * i, 25);
+      Timer(CKTPToolTipContextToolTip::kInitialTimer);
+      ASSERT_TRUE(Visible()) << nStyle << "/" << i;
+      CRect rc;
+      Tip()->GetClientRect(&rc);
+      sizes[i] = rc.Size();
+    }
+    EXPECT_STREQ(Tip()->GetTitle(), L"A title");
+    EXPECT_GT(sizes[1].cy, sizes[0].cy + 8) << "a title line, style " << nStyle;
+    EXPECT_GE(sizes[1].cx, sizes[0].cx) << nStyle;
+  }
+}
+
+TEST_F(ToolTipWindowTest, RightToLeftToolWindowGetsItsTipLeftOfTheCursor) {
+  ToolOwner mirrored;
+  mirrored.tools = {{CRect(0, 0, 100, 50), L"Mirrored"}};
+  ASSERT_TRUE(mirrored.CreateEx(WS_EX_LAYOUTRTL, AfxRegisterWndClass(0), L"Mirrored", WS_POPUP | WS_VISIBLE, 400, 300,
+                                200, 100, nullptr, nullptr));
+  ::SetForegroundWindow(mirrored.m_hWnd);
+  POINT pt{50, 25};
+  ::ClientToScreen(mirrored.m_hWnd, &pt);
+  ::SetCursorPos(pt.x, pt.y);
+  context->FilterToolTipMessage(&mirrored, WM_MOUSEMOVE, 0, MAKELPARAM(50, 25));
+  ASSERT_NE(Tip(), nullptr);
+  Timer(CKTPToolTipContextToolTip::kInitialTimer);
+  ASSERT_TRUE(Visible());
+  CRect rcTip;
+  Tip()->GetWindowRect(&rcTip);
+  EXPECT_EQ(rcTip.right, pt.x);
+  mirrored.DestroyWindow();
+}
+
 TEST_F(ToolTipWindowTest, ToolDeletedWhileItsTipIsSizedGoesAfterwards) {
   owner.tools[0].callback = TRUE;
   owner.bDeleteOnTextRequest = TRUE;
