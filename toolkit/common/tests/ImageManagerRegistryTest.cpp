@@ -14,6 +14,7 @@
 
 #include "toolkit/common/KTPImageManager.h"
 #include "toolkit/common/tests/IconFixture.h"
+#include "toolkit/common/tests/ResourceModuleFixture.h"
 
 using iconfixture::AlphaBitmap;
 using iconfixture::Bytes;
@@ -431,6 +432,12 @@ TEST(ImageManagerIconArchive, HostileArchivesFailCleanly) {
       {"pixel count 0xFFFFFFFF", with([](BitmapRecord& r) { r.pixelCount = 0xFFFFFFFFull; }), false},
       {"image size beyond the bitmap", with([](BitmapRecord& r) { r.sizeImage = 0x7FFFFFFF; }), true},
       {"pixels fewer than the bitmap", with([](BitmapRecord& r) { r.pixelCount = r.pixelsWritten = 10; }), true},
+      {"8 bits without their colour table", with([](BitmapRecord& r) {
+         r.bitCount = 8;
+         r.headerCount = 40;
+         r.pixelCount = r.pixelsWritten = 16 * 16;
+       }),
+       true},
       {"negative raster height", negativeHeight, false},
       {"vector document of 4 GB", vectorHuge, false},
       {"truncated", truncated, false},
@@ -477,4 +484,101 @@ TEST(ImageManagerRegistry, SavesAndLoadsEveryIdWidthAndState) {
   at[0] = 'X';
   CKTPImageManager refused;
   EXPECT_EQ(Load(wrong, [&](CArchive& ar) { refused.Serialize(ar); }), CArchiveException::badClass);
+}
+
+namespace {
+
+// An RT_BITMAP resource: a 32-bit header and its rows, bottom-up.
+Bytes BitmapResource(int w, int h, const std::function<uint32_t(int, int)>& pixel, LONG claimedHeight = 0) {
+  Bytes out;
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof(header);
+  header.biWidth = w;
+  header.biHeight = claimedHeight ? claimedHeight : h;
+  header.biPlanes = 1;
+  header.biBitCount = 32;
+  Put(out, header);
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = 0; x < w; ++x) Put<uint32_t>(out, pixel(x, y));
+  return out;
+}
+
+// Makes the module the current resource module for the test's scope.
+class ResourceModuleScope {
+ public:
+  explicit ResourceModuleScope(HMODULE module) : m_old(AfxGetResourceHandle()) { AfxSetResourceHandle(module); }
+  ~ResourceModuleScope() { AfxSetResourceHandle(m_old); }
+
+ private:
+  HINSTANCE m_old;
+};
+
+}  // namespace
+
+TEST(ImageManagerRegistry, AddsFromResourcesOfTheCurrentModule) {
+  using namespace iconfixture;
+  const Bytes group = Group({{16, 16, 1, 0}, {24, 24, 2, 0}, {32, 32, 3, 0}});
+  const auto halves = [](int x, int) { return x < 16 ? 0xFF0000AAu : 0xFF0000BBu; };
+  const char svg[] =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+      "<rect width=\"16\" height=\"16\" fill=\"#ff0000\"/></svg>";
+  resfixture::Module module({{RT_ICON, MAKEINTRESOURCEW(1), iconfixture::Solid(16, 16, 32, 0xFF0000FF)},
+                             {RT_ICON, MAKEINTRESOURCEW(2), iconfixture::Solid(24, 24, 32, 0xFF00FF00)},
+                             {RT_ICON, MAKEINTRESOURCEW(3), iconfixture::Solid(32, 32, 32, 0xFFFF0000)},
+                             {RT_GROUP_ICON, L"APP", group},
+                             {RT_GROUP_ICON, L"SHORT", Bytes(group.begin(), group.begin() + 20)},
+                             {RT_BITMAP, MAKEINTRESOURCEW(200), BitmapResource(32, 16, halves)},
+                             // Claims 4000 rows, carries 16.
+                             {RT_BITMAP, MAKEINTRESOURCEW(201), BitmapResource(32, 16, halves, 4000)},
+                             {L"SVG", L"ICON", Bytes(svg, svg + sizeof(svg) - 1)}});
+  ASSERT_NE(module.Get(), nullptr);
+  ResourceModuleScope scope(module.Get());
+
+  CKTPImageManager manager;
+  const UINT ids[] = {1, 2};
+  ASSERT_TRUE(manager.SetIcons(200u, ids, 2, 16, 16));
+  EXPECT_EQ(StatePixel(manager.GetImage(1, 16), 0), 0xFF0000AAu);
+  EXPECT_EQ(StatePixel(manager.GetImage(2, 16), 0), 0xFF0000BBu);
+  EXPECT_FALSE(manager.SetIcons(201u, ids, 2, 16, 16));
+
+  EXPECT_TRUE(manager.SetIcons(L"APP", 10, 0, 0));
+  for (int width : {16, 24, 32}) EXPECT_EQ(manager.GetImage(10, width)->GetWidth(), width);
+  EXPECT_TRUE(manager.SetIcons(L"SHORT", 11, 0, 0));  // a found group counts, whatever it held
+  EXPECT_FALSE(manager.HasIcon(11, 0));
+  EXPECT_FALSE(manager.SetIconsFromGroup(module.Get(), L"SHORT", 11, 0, 0));
+  EXPECT_FALSE(manager.SetIcons(L"MISSING", 12, 16, 16));
+
+  // A vector icon: any width answers, and it draws at the size asked.
+  EXPECT_FALSE(manager.SetVectorIconFromResource(module.Get(), L"SVG", L"ICON", 300, 16, 2));
+  ASSERT_TRUE(manager.SetVectorIconFromResource(module.Get(), L"SVG", L"ICON", 300, 16));
+  EXPECT_TRUE(manager.HasIcon(300, 24));
+  CKTPImageManagerIcon* icon = manager.GetImage(300, 16);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->GetKind(), CKTPImageManagerIcon::kindVector);
+  HBITMAP canvas = Solid(32, 32, 0xFF000000);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  HGDIOBJ old = dc.SelectObject(canvas);
+  icon->Draw(&dc, CPoint(0, 0), CKTPImageManagerIcon::stateNormal, CSize(32, 32));
+  dc.SelectObject(old);
+  EXPECT_EQ(DibPixel(canvas, 20, 20) & 0xFFFFFF, 0xFF0000u);
+  ::DeleteObject(canvas);
+  EXPECT_FALSE(manager.SetVectorIconFromResource(module.Get(), L"SVG", L"NONE", 301, 16));
+  EXPECT_FALSE(manager.HasIcon(301, 0));
+}
+
+TEST(ImageManagerStrip, SizesBeyondSixteenBitsAreCopiedPlainly) {
+  CKTPImageManager manager;
+  CKTPImageManagerIconHandle small, wide;
+  small.SetBitmap(Solid(16, 1, 0xFF000001), FALSE);
+  wide.SetBitmap(Solid(0x10010, 1, 0xFF000002), FALSE);  // the same strip key as 16 x 1
+  CKTPImageManagerIconHandle a, b;
+  a.SetManager(&manager);
+  b.SetManager(&manager);
+  a.CopyHandle(small);
+  b.CopyHandle(wide);
+  EXPECT_NE(a.GetSlot(), nullptr);
+  EXPECT_EQ(b.GetSlot(), nullptr);
+  ASSERT_FALSE(b.IsEmpty());
+  EXPECT_EQ(DibPixel(b.GetBitmap(), 0x10000, 0), 0xFF000002u);
 }
