@@ -59,7 +59,12 @@ void CKTPImageManagerIconHandle::SetBitmap(HBITMAP hBitmap, BOOL bShared) {
 
 void CKTPImageManagerIconHandle::SetAlphaBitmap(HBITMAP hBitmap, LPBYTE pBits) {
   SetBitmap(hBitmap, FALSE);
-  m_pBits = hBitmap ? pBits : nullptr;
+  // The pixel pointer is read as 32-bit pixels of the extent: it is kept
+  // only for a 32-bit DIB section whose own bits it is.
+  DIBSECTION section{};
+  const bool b32 = hBitmap && ::GetObjectW(hBitmap, sizeof(section), &section) == sizeof(section) &&
+                   section.dsBm.bmBitsPixel == 32 && section.dsBm.bmBits == pBits;
+  m_pBits = b32 ? pBits : nullptr;
 }
 
 void CKTPImageManagerIconHandle::CopyHandle(CKTPImageManagerIconHandle& source) {

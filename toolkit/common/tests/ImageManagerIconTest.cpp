@@ -372,3 +372,25 @@ TEST(ImageManagerIconHandle, AlwaysMirrorModeMirrorsIconsButNotAlphaSlots) {
   slot.Draw(second.DC(), 0, 0, 16, 16);
   EXPECT_EQ(second.At(2, 8), 0xFF0000u);
 }
+
+// Pixels are read as 32-bit pixels of the image's extent, so a pointer is
+// kept only for the 32-bit DIB section it belongs to.
+TEST(ImageManagerIconHandle, KeepsPixelPointerOnlyForThirtyTwoBitBitmaps) {
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD table[256];
+  } info{};
+  info.header = {sizeof(BITMAPINFOHEADER), 16, 16, 1, 8, BI_RGB};
+  void* bits = nullptr;
+  HBITMAP eight = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(eight, nullptr);
+  CKTPImageManagerIconHandle handle;
+  handle.SetAlphaBitmap(eight, static_cast<LPBYTE>(bits));
+  EXPECT_EQ(handle.GetBits(), nullptr);
+  EXPECT_EQ(handle.PreMultiply(), nullptr);  // not an alpha bitmap: nothing to draw with
+
+  HBITMAP other = Solid(16, 16, 0xFF000000);
+  CKTPImageManagerIconHandle second;
+  second.SetAlphaBitmap(other, static_cast<LPBYTE>(bits));  // not its own bits
+  EXPECT_EQ(second.GetBits(), nullptr);
+}

@@ -448,6 +448,15 @@ TEST(ImageManagerIconArchive, HostileArchivesFailCleanly) {
     CKTPImageManagerIcon icon(1, 16, 16, static_cast<CKTPImageManagerIconSet*>(nullptr));
     const int cause = Load(c.bytes, [&](CArchive& ar) { icon.Serialize(ar); });
     EXPECT_EQ(cause == 0, c.loads) << c.name << " cause " << cause;
+    // What loaded can be drawn and greyed without reading beyond its pixels.
+    HBITMAP canvas = Solid(16, 16, 0);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = dc.SelectObject(canvas);
+    icon.Draw(&dc, CPoint(0, 0), CKTPImageManagerIcon::stateDisabled);
+    icon.Draw(&dc, CPoint(0, 0));
+    dc.SelectObject(old);
+    ::DeleteObject(canvas);
   }
   EXPECT_LT(PeakMemory() - before, static_cast<SIZE_T>(64) << 20);
 }
