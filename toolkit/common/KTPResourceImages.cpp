@@ -1,11 +1,8 @@
 #include "toolkit/common/KTPResourceImages.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <cwctype>
 
-#include "toolkit/common/KTPDrawHelpers.h"
 #include "toolkit/common/KTPImageManager.h"
 #include "toolkit/common/KTPSingleton.h"
 
@@ -13,7 +10,6 @@ namespace {
 
 constexpr LPCWSTR kIniType = L"TEXTFILE";
 constexpr LPCWSTR kDefaultIni = L"OFFICE2007BLUE_INI";
-constexpr INT_PTR kRowGrain = 16;
 
 class CStoreLock {
  public:

@@ -164,4 +164,27 @@ inline uint32_t DibPixel(HBITMAP bitmap, int x, int y) {
   return p[row * section.dsBm.bmWidth + x];
 }
 
+// An icon with a colour and a mask (opaque everywhere), no alpha.
+inline HICON MaskedIcon(int w, int h, COLORREF clr) {
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP color = ::CreateCompatibleBitmap(screen, w, h);
+  HBITMAP mask = ::CreateBitmap(w, h, 1, 1, nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HGDIOBJ old = ::SelectObject(dc, color);
+  const RECT rc{0, 0, w, h};
+  HBRUSH brush = ::CreateSolidBrush(clr);
+  ::FillRect(dc, &rc, brush);
+  ::DeleteObject(brush);
+  ::SelectObject(dc, mask);
+  ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+  ICONINFO info{TRUE, 0, 0, mask, color};
+  HICON icon = ::CreateIconIndirect(&info);
+  ::DeleteObject(color);
+  ::DeleteObject(mask);
+  return icon;
+}
+
 }  // namespace iconfixture

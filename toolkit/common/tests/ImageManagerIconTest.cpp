@@ -51,29 +51,6 @@ HBITMAP Solid(int w, int h, uint32_t argb) {
   return AlphaBitmap(w, h, [argb](int, int) { return argb; });
 }
 
-// An icon with a colour and a mask (opaque everywhere), no alpha.
-HICON MaskedIcon(int w, int h, COLORREF clr) {
-  HDC screen = ::GetDC(nullptr);
-  HBITMAP color = ::CreateCompatibleBitmap(screen, w, h);
-  HBITMAP mask = ::CreateBitmap(w, h, 1, 1, nullptr);
-  HDC dc = ::CreateCompatibleDC(screen);
-  HGDIOBJ old = ::SelectObject(dc, color);
-  const RECT rc{0, 0, w, h};
-  HBRUSH brush = ::CreateSolidBrush(clr);
-  ::FillRect(dc, &rc, brush);
-  ::DeleteObject(brush);
-  ::SelectObject(dc, mask);
-  ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-  ::SelectObject(dc, old);
-  ::DeleteDC(dc);
-  ::ReleaseDC(nullptr, screen);
-  ICONINFO info{TRUE, 0, 0, mask, color};
-  HICON icon = ::CreateIconIndirect(&info);
-  ::DeleteObject(color);
-  ::DeleteObject(mask);
-  return icon;
-}
-
 }  // namespace
 
 TEST(ImageManagerStrip, TwoIconsShareOneStripAndFreeingBothReleasesIt) {
@@ -84,7 +61,7 @@ TEST(ImageManagerStrip, TwoIconsShareOneStripAndFreeingBothReleasesIt) {
     if (alpha)
       source.SetBitmap(Solid(16, 16, 0xFF0000FF), FALSE);
     else
-      source.SetIcon(MaskedIcon(16, 16, RGB(0, 0, 255)), FALSE);
+      source.SetIcon(iconfixture::MaskedIcon(16, 16, RGB(0, 0, 255)), FALSE);
     CKTPImageManagerIconHandle first, second;
     first.SetManager(&manager);
     second.SetManager(&manager);
@@ -393,4 +370,48 @@ TEST(ImageManagerIconHandle, KeepsPixelPointerOnlyForThirtyTwoBitBitmaps) {
   CKTPImageManagerIconHandle second;
   second.SetAlphaBitmap(other, static_cast<LPBYTE>(bits));  // not its own bits
   EXPECT_EQ(second.GetBits(), nullptr);
+}
+
+// Composited drawing (for surfaces that need real alpha) keeps what the
+// mask makes transparent and paints the rest opaque, for plain icons and
+// masked strip slots alike.
+TEST(ImageManagerIconHandle, CompositedDrawingFollowsTheMask) {
+  // Blue, with the right half masked out.
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP color = ::CreateCompatibleBitmap(screen, 16, 16);
+  ::ReleaseDC(nullptr, screen);
+  HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, nullptr);
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, color);
+  const RECT left{0, 0, 8, 16}, right{8, 0, 16, 16}, all{0, 0, 16, 16};
+  HBRUSH blue = ::CreateSolidBrush(RGB(0, 0, 255));
+  ::FillRect(dc, &left, blue);
+  ::FillRect(dc, &right, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  ::DeleteObject(blue);
+  ::SelectObject(dc, mask);
+  ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  ::FillRect(dc, &right, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  ICONINFO info{TRUE, 0, 0, mask, color};
+  HICON icon = ::CreateIconIndirect(&info);
+  ::DeleteObject(color);
+  ::DeleteObject(mask);
+
+  CKTPImageManager manager;
+  CKTPImageManagerIconHandle plain;
+  plain.SetIcon(icon, FALSE);
+  CKTPImageManagerIconHandle slot;
+  slot.SetManager(&manager);
+  slot.CopyHandle(plain);
+  ASSERT_NE(slot.GetSlot(), nullptr);
+  ASSERT_FALSE(slot.IsAlpha());
+  for (CKTPImageManagerIconHandle* handle : {&plain, &slot}) {
+    for (BOOL composited : {FALSE, TRUE}) {
+      Canvas canvas(16, 16, 0xFF00FF00);  // green
+      handle->Draw(canvas.DC(), 0, 0, 16, 16, composited);
+      EXPECT_EQ(canvas.At(3, 3), 0x0000FFu) << (handle == &slot) << composited;
+      EXPECT_EQ(canvas.At(12, 3), 0x00FF00u) << (handle == &slot) << composited;
+    }
+  }
 }

@@ -339,12 +339,16 @@ TEST(ImageManagerIconArchive, RoundTripKeepsFiveStatesAndVectorMarker) {
   handle.SetBitmap(Solid(16, 16, 0xFF000001), FALSE);
   set.SetIcon(handle, 16);
   CKTPImageManagerIcon* icon = set.GetIcon(16, FALSE);
-  const uint32_t colours[] = {0, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005};  // by state 1..4
-  for (int state = 1; state <= 4; ++state) {
+  const uint32_t colours[] = {0, 0x123456, 0xFF000003, 0xFF000004, 0xFF000005};  // by state 1..4
+  for (int state = 2; state <= 4; ++state) {
     CKTPImageManagerIconHandle image;
     image.SetBitmap(Solid(16, 16, colours[state]), FALSE);
     icon->SetStateIcon(image, state);
   }
+  // The disabled image is an icon with a mask: it travels as colour and mask.
+  CKTPImageManagerIconHandle masked;
+  masked.SetIcon(iconfixture::MaskedIcon(16, 16, RGB(0x12, 0x34, 0x56)), FALSE);
+  icon->SetStateIcon(masked, CKTPImageManagerIcon::stateDisabled);
   const Bytes bytes = Store([&](CArchive& ar) { icon->Serialize(ar); });
 
   CKTPImageManagerIconSet loaded(3, &manager);
