@@ -123,6 +123,10 @@ class CKTPImageManager : public CKTPCmdTarget {
 
  private:
   void ExchangeIconSet(CArchive& ar, UINT nCommand);
+  // The alpha path of SetIcons(CBitmap&); with bPremultiplied the parts'
+  // pixels are taken as they are (the PNG loader premultiplies already).
+  BOOL SetAlphaIcons(HBITMAP hBitmap, const UINT* pCommands, int nCount, int nWidth, int nHeight, int nState,
+                     BOOL bPremultiplied);
 
   COLORREF m_clrMask = static_cast<COLORREF>(-1);
   CMap<UINT, UINT, CKTPImageManagerIconSet*, CKTPImageManagerIconSet*> m_mapImages;

@@ -184,8 +184,11 @@ BOOL CKTPImageManager::SetIconFromIcoFile(LPCWSTR lpszPath, UINT nCommand, int n
 
 BOOL CKTPImageManager::SetIcons(CBitmap& bmpIcons, const UINT* pCommands, int nCount, int nWidth, int nHeight,
                                 int nState, BOOL bAlpha) {
+  if (!bmpIcons.m_hObject) return FALSE;
+  HBITMAP hBitmap = static_cast<HBITMAP>(bmpIcons.m_hObject);
+  if (bAlpha) return SetAlphaIcons(hBitmap, pCommands, nCount, nWidth, nHeight, nState, FALSE);
   BITMAP bm{};
-  if (!bmpIcons.m_hObject || !::GetObjectW(bmpIcons.m_hObject, sizeof(bm), &bm) || bm.bmWidth <= 0) return FALSE;
+  if (!::GetObjectW(hBitmap, sizeof(bm), &bm) || bm.bmWidth <= 0) return FALSE;
   const LONG nBitmapHeight = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
   if (nWidth == 0 && nHeight == 0 && nCount > 0) {
     nWidth = bm.bmWidth / nCount;
@@ -194,30 +197,49 @@ BOOL CKTPImageManager::SetIcons(CBitmap& bmpIcons, const UINT* pCommands, int nC
     nCount = bm.bmWidth / nWidth;
   }
   if (nWidth <= 0) return FALSE;
-  HBITMAP hBitmap = static_cast<HBITMAP>(bmpIcons.m_hObject);
-  if (bAlpha) {
-    if (bm.bmWidth % nWidth != 0) return FALSE;
-    const int nImages = bm.bmWidth / nWidth;
-    std::unique_ptr<HBITMAP[]> parts(new (std::nothrow) HBITMAP[static_cast<size_t>(nImages)]());
-    if (!parts || !SplitBitmap(hBitmap, nImages, parts.get())) return FALSE;
-    int nImage = 0;
-    for (int i = 0; i < nCount; ++i) {
-      if (pCommands && nCount != nImages && (pCommands[i] == 0 || pCommands[i] == kSkippedCommand)) continue;
-      if (nImage >= nImages) break;
-      CKTPImageManagerIconHandle handle;
-      handle.SetBitmap(parts[nImage], TRUE);
-      SetIcon(handle, pCommands ? pCommands[i] : static_cast<UINT>(i), nWidth, nHeight, nState);
-      ++nImage;
-    }
-    for (int i = 0; i < nImages; ++i) ::DeleteObject(parts[i]);
-    return TRUE;
-  }
   CImageList list;
   if (!list.Create(nWidth, nHeight, ILC_COLOR24 | ILC_MASK, 0, 1)) return FALSE;
   COLORREF clrMask = m_clrMask;
   if (clrMask == static_cast<COLORREF>(-1)) clrMask = GetBitmapPixel(&bmpIcons, 0, 0);
   ::ImageList_AddMasked(list.m_hImageList, hBitmap, clrMask);
   return SetIcons(&list, pCommands, nCount, nWidth, nHeight, nState);
+}
+
+BOOL CKTPImageManager::SetAlphaIcons(HBITMAP hBitmap, const UINT* pCommands, int nCount, int nWidth, int nHeight,
+                                     int nState, BOOL bPremultiplied) {
+  BITMAP bm{};
+  if (!::GetObjectW(hBitmap, sizeof(bm), &bm) || bm.bmWidth <= 0) return FALSE;
+  const LONG nBitmapHeight = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
+  if (nWidth == 0 && nHeight == 0 && nCount > 0) {
+    nWidth = bm.bmWidth / nCount;
+    nHeight = nBitmapHeight;
+  } else if (nCount == 0 && nWidth > 0) {
+    nCount = bm.bmWidth / nWidth;
+  }
+  if (nWidth <= 0 || bm.bmWidth % nWidth != 0) return FALSE;
+  const int nImages = bm.bmWidth / nWidth;
+  std::unique_ptr<HBITMAP[]> parts(new (std::nothrow) HBITMAP[static_cast<size_t>(nImages)]());
+  if (!parts || !SplitBitmap(hBitmap, nImages, parts.get())) return FALSE;
+  int nImage = 0;
+  for (int i = 0; i < nCount; ++i) {
+    if (pCommands && nCount != nImages && (pCommands[i] == 0 || pCommands[i] == kSkippedCommand)) continue;
+    if (nImage >= nImages) break;
+    CKTPImageManagerIconHandle handle;
+    DIBSECTION section{};
+    if (bPremultiplied && ::GetObjectW(parts[nImage], sizeof(section), &section) == sizeof(section)) {
+      // Known pixels are not premultiplied a second time.
+      handle.SetAlphaBitmap(parts[nImage], static_cast<LPBYTE>(section.dsBm.bmBits));
+      parts[nImage] = nullptr;  // the handle owns it now
+    } else {
+      handle.SetBitmap(parts[nImage], TRUE);
+    }
+    SetIcon(handle, pCommands ? pCommands[i] : static_cast<UINT>(i), nWidth, nHeight, nState);
+    ++nImage;
+  }
+  for (int i = 0; i < nImages; ++i) {
+    if (parts[i]) ::DeleteObject(parts[i]);
+  }
+  return TRUE;
 }
 
 BOOL CKTPImageManager::SetIcons(CImageList* pImageList, const UINT* pCommands, int nCount, int nWidth, int nHeight,
@@ -253,10 +275,14 @@ BOOL CKTPImageManager::SetIcons(CImageList* pImageList, const UINT* pCommands, i
 BOOL CKTPImageManager::SetIcons(UINT nIDResource, const UINT* pCommands, int nCount, int nWidth, int nHeight,
                                 int nState) {
   BOOL bAlpha = FALSE;
-  HBITMAP hBitmap = LoadBitmapOrPNG(MAKEINTRESOURCEW(nIDResource), &bAlpha);
+  HMODULE hModule = AfxGetResourceHandle();
+  HBITMAP hBitmap = LoadBitmapOrPNG(hModule, MAKEINTRESOURCEW(nIDResource), &bAlpha);
   if (!hBitmap) return FALSE;
   CBitmap bitmap;
   bitmap.Attach(hBitmap);
+  // The PNG loader hands out premultiplied pixels.
+  if (bAlpha && IsPngResource(hModule, MAKEINTRESOURCEW(nIDResource)))
+    return SetAlphaIcons(hBitmap, pCommands, nCount, nWidth, nHeight, nState, TRUE);
   return SetIcons(bitmap, pCommands, nCount, nWidth, nHeight, nState, bAlpha);
 }
 

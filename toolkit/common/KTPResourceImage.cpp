@@ -50,6 +50,9 @@ BOOL CKTPResourceImage::LoadFile(HMODULE hModule, LPCWSTR lpszResourceName) {
   m_nWidth = bm.bmWidth;
   m_nHeight = nRows;
   m_bAlpha = bAlpha;
+  // The PNG loader premultiplies: the store's premultiplying must not do it
+  // a second time.
+  m_bPremultiplied = bAlpha && CKTPImageManager::IsPngResource(hModule, lpszResourceName);
   auto* pBits = static_cast<DWORD*>(std::calloc(1, static_cast<size_t>(nBytes)));
   if (pBits) {
     BITMAPINFO info{};

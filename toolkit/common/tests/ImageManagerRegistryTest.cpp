@@ -14,6 +14,7 @@
 
 #include "toolkit/common/KTPImageManager.h"
 #include "toolkit/common/tests/IconFixture.h"
+#include "toolkit/common/tests/PngFixture.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
 
 using iconfixture::AlphaBitmap;
@@ -516,6 +517,13 @@ Bytes BitmapResource(int w, int h, const std::function<uint32_t(int, int)>& pixe
   return out;
 }
 
+// A 32 x 16 PNG, white at half alpha.
+Bytes HalfWhitePng() {
+  pngfixture::Image image{32, 16, 8, 6, {}};
+  for (int i = 0; i < 32 * 16; ++i) image.samples.insert(image.samples.end(), {255, 255, 255, 128});
+  return pngfixture::Encode(image);
+}
+
 // Makes the module the current resource module for the test's scope.
 class ResourceModuleScope {
  public:
@@ -543,7 +551,8 @@ TEST(ImageManagerRegistry, AddsFromResourcesOfTheCurrentModule) {
                              {RT_BITMAP, MAKEINTRESOURCEW(200), BitmapResource(32, 16, halves)},
                              // Claims 4000 rows, carries 16.
                              {RT_BITMAP, MAKEINTRESOURCEW(201), BitmapResource(32, 16, halves, 4000)},
-                             {L"SVG", L"ICON", Bytes(svg, svg + sizeof(svg) - 1)}});
+                             {L"SVG", L"ICON", Bytes(svg, svg + sizeof(svg) - 1)},
+                             {L"PNG", MAKEINTRESOURCEW(202), HalfWhitePng()}});
   ASSERT_NE(module.Get(), nullptr);
   ResourceModuleScope scope(module.Get());
 
@@ -553,6 +562,10 @@ TEST(ImageManagerRegistry, AddsFromResourcesOfTheCurrentModule) {
   EXPECT_EQ(StatePixel(manager.GetImage(1, 16), 0), 0xFF0000AAu);
   EXPECT_EQ(StatePixel(manager.GetImage(2, 16), 0), 0xFF0000BBu);
   EXPECT_FALSE(manager.SetIcons(201u, ids, 2, 16, 16));
+  // A PNG strip arrives premultiplied and is not premultiplied again.
+  const UINT pngIds[] = {3, 4};
+  ASSERT_TRUE(manager.SetIcons(202u, pngIds, 2, 16, 16));
+  EXPECT_EQ(StatePixel(manager.GetImage(4, 16), 0), 0x80808080u);
 
   EXPECT_TRUE(manager.SetIcons(L"APP", 10, 0, 0));
   for (int width : {16, 24, 32}) EXPECT_EQ(manager.GetImage(10, width)->GetWidth(), width);

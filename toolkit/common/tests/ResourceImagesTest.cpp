@@ -88,7 +88,9 @@ class ResourceImagesTest : public ::testing::Test {
                   {L"PNG", L"BORDER_PNG", Png(10, 10, false, Frame)},
                   {L"PNG", L"STATES", Png(20, 80, false, [](int, int) { return 0xFF000000u; })},
                   {L"PNG", L"STRIP", Png(16, 4000, false, [](int, int y) { return 0xFF000000u | (y & 0xFF); })},
-                  {L"PNG", L"HALF", Png(4, 4, true, [](int, int) { return 0x80000000u; })}}) {}
+                  {L"PNG", L"HALF", Png(4, 4, true, [](int, int) { return 0x80000000u; })},
+                  {L"PNG", L"WHITEHALF", Png(4, 4, true, [](int, int) { return 0x80FFFFFFu; })},
+                  {L"TEXTFILE", L"PREMULTIPLIED_INI", Text("[Global]\r\nPremultiplyImages=1\r\n")}}) {}
 
   resfixture::Module m_module;
 };
@@ -192,4 +194,16 @@ TEST_F(ResourceImagesTest, StatesAndStretchBitmapOfTheImagesOwnSize) {
   strip->DrawImage(canvas.DC(), CRect(0, 0, 16, 16), CRect(0, -8, 16, 8));
   strip->DrawImage(canvas.DC(), CRect(0, 0, 16, 16), CRect(0, 3996, 16, 4012));
   EXPECT_EQ(images.GetStretchBitmapSize(), CSize(16, 4000));
+}
+
+// PNG images arrive premultiplied: a theme that asks for premultiplying
+// does not get it twice.
+TEST_F(ResourceImagesTest, PremultipliesImagesOnce) {
+  CKTPResourceImages images;
+  ASSERT_TRUE(images.SetHandle(m_module.Get(), L"premultiplied.ini"));
+  CKTPResourceImage* image = images.LoadFile(L"WHITEHALF");
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->GetBits(), nullptr);
+  EXPECT_TRUE(image->IsPremultiplied());
+  EXPECT_EQ(image->GetBits()[0], 0x80808080u);
 }
