@@ -16,9 +16,7 @@ DWORD ReadDword(const BYTE* p) {
          (static_cast<DWORD>(p[3]) << 24);
 }
 
-ULONGLONG Stride(LONG nWidth, WORD nBitCount) {
-  return ((static_cast<ULONGLONG>(nWidth) * nBitCount + 31) / 32) * 4;
-}
+ULONGLONG Stride(LONG nWidth, WORD nBitCount) { return ((static_cast<ULONGLONG>(nWidth) * nBitCount + 31) / 32) * 4; }
 
 // Whether the header's claims (colour table, colour rows, mask rows) fit in
 // the image's bytes.

@@ -13,7 +13,7 @@
 #include <vector>
 
 struct KTP_ICON_DIRENTRY {
-  BYTE bWidth;      // 0 stands for 256 in the file format; kept as read
+  BYTE bWidth;  // 0 stands for 256 in the file format; kept as read
   BYTE bHeight;
   BYTE bColorCount;
   WORD wBitCount;

@@ -89,8 +89,7 @@ class CKTPImageManager : public CKTPCmdTarget {
 
   BOOL SetIcon(CKTPImageManagerIconHandle& handle, UINT nCommand, int nWidth = 0, int nHeight = 0, int nState = 0);
   BOOL SetIcons(LPCWSTR lpszResource, UINT nCommand, int nWidth, int nHeight, int nState = 0);
-  BOOL SetIconsFromGroup(HMODULE hModule, LPCWSTR lpszResource, UINT nCommand, int nWidth, int nHeight,
-                         int nState = 0);
+  BOOL SetIconsFromGroup(HMODULE hModule, LPCWSTR lpszResource, UINT nCommand, int nWidth, int nHeight, int nState = 0);
   BOOL SetIconFromIcoFile(LPCWSTR lpszPath, UINT nCommand, int nWidth, int nHeight, int nState = 0);
   BOOL SetIcons(CBitmap& bmpIcons, const UINT* pCommands, int nCount, int nWidth, int nHeight, int nState = 0,
                 BOOL bAlpha = FALSE);

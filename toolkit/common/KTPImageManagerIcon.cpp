@@ -92,7 +92,10 @@ CKTPImageManagerIcon::CKTPImageManagerIcon(UINT nID, int nWidth, int nHeight, CK
 
 CKTPImageManagerIcon::CKTPImageManagerIcon(UINT nID, CKTPImageManagerIconSet* pIconSet, int nNominalWidth,
                                            int nNominalHeight)
-    : m_nID(nID), m_nKind(kindNone), m_nNominalWidth(nNominalWidth), m_nNominalHeight(nNominalHeight),
+    : m_nID(nID),
+      m_nKind(kindNone),
+      m_nNominalWidth(nNominalWidth),
+      m_nNominalHeight(nNominalHeight),
       m_pIconSet(pIconSet) {
   Init(pIconSet ? pIconSet->GetImageManager() : nullptr);
   if (!pIconSet) return;
@@ -277,7 +280,9 @@ SIZE_T CKTPImageManagerIcon::CopyVectorBits(BYTE* pBuffer, SIZE_T nLength, int x
   return pSvg ? pSvg->CopyBits(pBuffer, nLength, x, y, x + nWidth, y + nHeight) : 0;
 }
 
-HBITMAP CKTPImageManagerIcon::InvertAlphaBitmap(HBITMAP hBitmap) { return CKTPImageManager::InvertAlphaBitmap(hBitmap); }
+HBITMAP CKTPImageManagerIcon::InvertAlphaBitmap(HBITMAP hBitmap) {
+  return CKTPImageManager::InvertAlphaBitmap(hBitmap);
+}
 
 CSize CKTPImageManagerIcon::DrawSize(CSize sz) const {
   if (sz.cx == 0) sz.cx = GetWidth();
@@ -285,8 +290,7 @@ CSize CKTPImageManagerIcon::DrawSize(CSize sz) const {
   return sz;
 }
 
-void CKTPImageManagerIcon::DrawVector(CDC* pDC, const CKTPImageManagerVectorImageHandle& handle,
-                                      const RECT& rc) const {
+void CKTPImageManagerIcon::DrawVector(CDC* pDC, const CKTPImageManagerVectorImageHandle& handle, const RECT& rc) const {
   if (pDC) handle.Draw(pDC->m_hDC, rc);
 }
 
@@ -381,7 +385,8 @@ void CKTPImageManagerIcon::CreateDisabledIcon(COLORREF clrFirst, COLORREF clrSec
         const UINT divisor = static_cast<UINT>(a / kDisabledAlphaDivisor);
         const UINT b = p[0] * 255 / divisor, g = p[1] * 255 / divisor, r = p[2] * 255 / divisor;
         const double dLum = Luminance(r, g, b);
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<BYTE>(DisabledChannel(dLum, first[c], second[c], bBlend) * a / 255);
+        for (int c = 0; c < 3; ++c)
+          p[c] = static_cast<BYTE>(DisabledChannel(dLum, first[c], second[c], bBlend) * a / 255);
       });
     }
   } else if (temp.GetIcon()) {

@@ -81,8 +81,8 @@ HBITMAP ReadBitmap(CArchive& ar, LPBYTE* ppBits) {
   auto* pInfo = reinterpret_cast<PBITMAPINFO>(header);
   BITMAPINFOHEADER& bih = pInfo->bmiHeader;
   const LONG nRows = bih.biHeight < 0 ? -bih.biHeight : bih.biHeight;
-  if (bih.biSize < sizeof(BITMAPINFOHEADER) || bih.biWidth <= 0 || bih.biHeight == 0 ||
-      bih.biWidth > kKTPMaxIconSide || nRows > kKTPMaxIconSide || bih.biPlanes != 1)
+  if (bih.biSize < sizeof(BITMAPINFOHEADER) || bih.biWidth <= 0 || bih.biHeight == 0 || bih.biWidth > kKTPMaxIconSide ||
+      nRows > kKTPMaxIconSide || bih.biPlanes != 1)
     ThrowBadRecord();
   switch (bih.biBitCount) {
     case 1:
@@ -186,8 +186,8 @@ void CKTPImageManagerIcon::SerializeImage(CArchive& ar, CKTPImageManagerIconHand
   if (color.Get() && mask.Get()) {
     BITMAP bm{};
     ::GetObjectW(color.Get(), sizeof(bm), &bm);
-    HIMAGELIST hList = ::ImageList_Create(bm.bmWidth, bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight,
-                                          ILC_COLOR24 | ILC_MASK, 0, 1);
+    HIMAGELIST hList =
+        ::ImageList_Create(bm.bmWidth, bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight, ILC_COLOR24 | ILC_MASK, 0, 1);
     if (hList) {
       if (::ImageList_Add(hList, color.Get(), mask.Get()) >= 0) {
         if (HICON hIcon = ::ImageList_GetIcon(hList, 0, ILD_NORMAL)) result.SetIcon(hIcon, FALSE);

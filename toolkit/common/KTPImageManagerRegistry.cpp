@@ -83,8 +83,7 @@ BOOL CKTPImageManager::HasIcon(UINT nCommand, int nWidth) {
   return cx == nWidth;
 }
 
-BOOL CKTPImageManager::SetIcon(CKTPImageManagerIconHandle& handle, UINT nCommand, int nWidth, int nHeight,
-                               int nState) {
+BOOL CKTPImageManager::SetIcon(CKTPImageManagerIconHandle& handle, UINT nCommand, int nWidth, int nHeight, int nState) {
   if (handle.IsEmpty()) return FALSE;
   if (nWidth == 0 && nHeight == 0) {
     nWidth = handle.GetExtent().cx;
@@ -120,8 +119,8 @@ BOOL CKTPImageManager::SetIcons(LPCWSTR lpszResource, UINT nCommand, int nWidth,
   return SetIcon(handle, nCommand, nWidth, nHeight, nState);
 }
 
-BOOL CKTPImageManager::SetIconsFromGroup(HMODULE hModule, LPCWSTR lpszResource, UINT nCommand, int nWidth,
-                                         int nHeight, int nState) {
+BOOL CKTPImageManager::SetIconsFromGroup(HMODULE hModule, LPCWSTR lpszResource, UINT nCommand, int nWidth, int nHeight,
+                                         int nState) {
   HRSRC hRes = hModule ? ::FindResourceW(hModule, lpszResource, RT_GROUP_ICON) : nullptr;
   if (!hRes) {
     CKTPImageManagerIconHandle handle;

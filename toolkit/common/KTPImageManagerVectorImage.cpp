@@ -9,7 +9,7 @@
 
 struct CKTPImageManagerVectorImageHandle::Record {
   int nRefs = 1;
-  int nKind = 0;  // 0 markup, 1 SVG
+  int nKind = 0;            // 0 markup, 1 SVG
   BYTE* pCached = nullptr;  // the document's bytes, made on the first store
   DWORD nCached = 0;
   IStream* pStream = nullptr;

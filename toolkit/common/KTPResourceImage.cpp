@@ -162,7 +162,7 @@ void CKTPResourceImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rc
   const int nStretchRows = m_pImages->m_szStretch.cy;
   const int nFirst = std::max(0L, rcSrc.top);
   const int nLast = static_cast<int>(std::min({static_cast<LONGLONG>(m_nHeight), static_cast<LONGLONG>(rcSrc.bottom),
-                                                static_cast<LONGLONG>(rcSrc.top) + nStretchRows}));
+                                               static_cast<LONGLONG>(rcSrc.top) + nStretchRows}));
   ::GdiFlush();
   DWORD* pTarget = m_pImages->m_pStretchBits;
   const DWORD* pSource = m_pBits;

@@ -143,8 +143,8 @@ void CKTPResourceImages::ParseIni(const BYTE* pData, DWORD nSize) {
     const int nBytes = static_cast<int>(nEnd - nPos);
     CString strLine;
     if (nBytes > 0) {
-      const int nChars = ::MultiByteToWideChar(CP_THREAD_ACP, 0, reinterpret_cast<LPCSTR>(pData + nPos), nBytes,
-                                               nullptr, 0);
+      const int nChars =
+          ::MultiByteToWideChar(CP_THREAD_ACP, 0, reinterpret_cast<LPCSTR>(pData + nPos), nBytes, nullptr, 0);
       if (nChars > 0) {
         LPWSTR pBuffer = strLine.GetBuffer(nChars);
         ::MultiByteToWideChar(CP_THREAD_ACP, 0, reinterpret_cast<LPCSTR>(pData + nPos), nBytes, pBuffer, nChars);

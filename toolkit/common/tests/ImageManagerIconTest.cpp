@@ -250,7 +250,7 @@ TEST(ImageManagerIcon, KindsRefuseImagesOfTheOtherKind) {
 
   CKTPImageManagerIcon* vector = set.CreateVectorIcon(32);
   ASSERT_EQ(vector->GetKind(), CKTPImageManagerIcon::kindRaster);  // the set holds raster icons only
-  EXPECT_TRUE(set.LoadVectorIcon(stream, 64) == FALSE);             // the new icon follows the set: raster
+  EXPECT_TRUE(set.LoadVectorIcon(stream, 64) == FALSE);            // the new icon follows the set: raster
   CKTPImageManagerIconSet vectors(10, &manager);
   EXPECT_TRUE(vectors.LoadVectorIcon(stream, 16));
   CKTPImageManagerIcon* icon = vectors.GetIcon(16, FALSE);

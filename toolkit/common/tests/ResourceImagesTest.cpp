@@ -147,9 +147,9 @@ TEST_F(ResourceImagesTest, DrawsNineGridByPixel) {
     int x, y;
     uint32_t rgb;
   };
-  for (const Point& p : {Point{0, 0, 0xFF0000}, Point{1, 1, 0xFF0000}, Point{15, 0, 0xFF0000}, Point{29, 29, 0xFF0000},
-                         Point{28, 15, 0xFF0000}, Point{2, 2, 0x00FF00}, Point{15, 15, 0x00FF00},
-                         Point{27, 27, 0x00FF00}})
+  for (const Point& p :
+       {Point{0, 0, 0xFF0000}, Point{1, 1, 0xFF0000}, Point{15, 0, 0xFF0000}, Point{29, 29, 0xFF0000},
+        Point{28, 15, 0xFF0000}, Point{2, 2, 0x00FF00}, Point{15, 15, 0x00FF00}, Point{27, 27, 0x00FF00}})
     EXPECT_EQ(large.At(p.x, p.y), p.rgb) << p.x << "," << p.y;
 
   // Margins of 2 into 4 x 4: nothing left for the centre.
