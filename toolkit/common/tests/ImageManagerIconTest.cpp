@@ -415,3 +415,44 @@ TEST(ImageManagerIconHandle, CompositedDrawingFollowsTheMask) {
     }
   }
 }
+
+// A one-colour silhouette: what the image covers takes the colour, the rest
+// is left as it was.
+TEST(ImageManagerIcon, MonoDrawingIsASilhouette) {
+  CKTPImageManager manager;
+  CKTPImageManagerIconSet set(12, &manager);
+  HBITMAP mask = AlphaBitmap(16, 16, [](int x, int) { return x < 8 ? 0u : 0xFFFFFFu; });
+  HBITMAP monoMask = ::CreateBitmap(16, 16, 1, 1, nullptr);
+  {
+    CDC from, to;
+    from.CreateCompatibleDC(nullptr);
+    to.CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFrom = from.SelectObject(mask);
+    HGDIOBJ oldTo = to.SelectObject(monoMask);
+    ::BitBlt(to.m_hDC, 0, 0, 16, 16, from.m_hDC, 0, 0, SRCCOPY);
+    from.SelectObject(oldFrom);
+    to.SelectObject(oldTo);
+  }
+  // Transparent pixels carry black colour, as icons store them.
+  HBITMAP xorColor = AlphaBitmap(16, 16, [](int x, int) { return x < 8 ? 0x000000FFu : 0u; });
+  ICONINFO info{TRUE, 0, 0, monoMask, xorColor};
+  CKTPImageManagerIconHandle source;
+  source.SetIcon(::CreateIconIndirect(&info), FALSE);
+  ::DeleteObject(mask);
+  ::DeleteObject(monoMask);
+  ::DeleteObject(xorColor);
+  set.SetIcon(source, 16);
+  CKTPImageManagerIcon* icon = set.GetIcon(16, FALSE);
+  ASSERT_NE(icon, nullptr);
+  Canvas canvas(16, 16, 0xFFFFFFFF);
+  icon->DrawMono(canvas.DC(), CPoint(0, 0), icon->GetIcon(), CSize(16, 16), RGB(255, 0, 0));
+  EXPECT_EQ(canvas.At(3, 3), 0xFF0000u);
+  EXPECT_EQ(canvas.At(12, 3), 0xFFFFFFu);
+
+  // Alpha images have no silhouette here.
+  CKTPImageManagerIconHandle alpha;
+  alpha.SetBitmap(Solid(16, 16, 0xFF000000), FALSE);
+  Canvas untouched(16, 16, 0xFFFFFFFF);
+  icon->DrawMono(untouched.DC(), CPoint(0, 0), alpha, CSize(16, 16), RGB(255, 0, 0));
+  EXPECT_EQ(untouched.At(3, 3), 0xFFFFFFu);
+}
