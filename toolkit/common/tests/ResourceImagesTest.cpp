@@ -89,6 +89,7 @@ class ResourceImagesTest : public ::testing::Test {
                   {L"PNG", L"STATES", Png(20, 80, false, [](int, int) { return 0xFF000000u; })},
                   {L"PNG", L"STRIP", Png(16, 4000, false, [](int, int y) { return 0xFF000000u | (y & 0xFF); })},
                   {L"PNG", L"HALF", Png(4, 4, true, [](int, int) { return 0x80000000u; })},
+                  {L"PNG", L"HALVES", Png(16, 16, true, [](int x, int) { return x < 8 ? 0xFFFF0000u : 0xFF0000FFu; })},
                   {L"PNG", L"WHITEHALF", Png(4, 4, true, [](int, int) { return 0x80FFFFFFu; })},
                   {L"TEXTFILE", L"PREMULTIPLIED_INI", Text("[Global]\r\nPremultiplyImages=1\r\n")}}) {}
 
@@ -206,4 +207,30 @@ TEST_F(ResourceImagesTest, PremultipliesImagesOnce) {
   ASSERT_NE(image->GetBits(), nullptr);
   EXPECT_TRUE(image->IsPremultiplied());
   EXPECT_EQ(image->GetBits()[0], 0x80808080u);
+}
+
+// An image marked for right-to-left is mirrored for a right-to-left DC and
+// mirrored back for the next left-to-right one.
+TEST_F(ResourceImagesTest, MirrorsForRightToLeftAndBack) {
+  CKTPResourceImages images;
+  ASSERT_TRUE(images.SetHandle(m_module.Get(), L"theme.ini"));
+  CKTPResourceImage* image = images.LoadFile(L"HALVES");
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(image->IsAlphaImage());
+  image->SetMirrorForRTL();
+  const DWORD leftBefore = image->GetBits()[0];
+  Canvas ltr(16, 16, RGB(0, 0, 0));
+  image->DrawImage(ltr.DC(), CRect(0, 0, 16, 16), image->GetSource());
+  EXPECT_EQ(ltr.At(2, 2), 0xFF0000u);
+  EXPECT_EQ(ltr.At(13, 2), 0x0000FFu);
+
+  Canvas rtl(16, 16, RGB(0, 0, 0));
+  ::SetLayout(rtl.DC()->m_hDC, LAYOUT_RTL);
+  image->DrawImage(rtl.DC(), CRect(0, 0, 16, 16), image->GetSource());
+  EXPECT_NE(image->GetBits()[0], leftBefore);  // its pixel rows are reversed
+
+  Canvas again(16, 16, RGB(0, 0, 0));
+  image->DrawImage(again.DC(), CRect(0, 0, 16, 16), image->GetSource());
+  EXPECT_EQ(image->GetBits()[0], leftBefore);
+  EXPECT_EQ(again.At(2, 2), 0xFF0000u);
 }
