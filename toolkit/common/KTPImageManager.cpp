@@ -78,9 +78,13 @@ HBITMAP TakePng(CKTPGraphicBitmapPng& png, BOOL* pbAlpha) {
 
 }  // namespace
 
-CKTPImageManager::CKTPImageManager() = default;
+CKTPImageManager::CKTPImageManager() {
+  // Many command ids are registered in one manager: more buckets than the
+  // map's default before anything is stored.
+  m_mapImages.InitHashTable(127, FALSE);
+}
 
-CKTPImageManager::~CKTPImageManager() = default;
+CKTPImageManager::~CKTPImageManager() { RemoveAll(); }
 
 COLORREF CKTPImageManager::SetMaskColor(COLORREF clrMask) {
   const COLORREF clrOld = m_clrMask;

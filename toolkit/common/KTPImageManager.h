@@ -17,6 +17,10 @@
 
 #include "platform/platform.h"
 #include "toolkit/common/KTPCmdTarget.h"
+// The registry's containers hold these (their element types must be complete).
+#include "toolkit/common/KTPImageManagerIcon.h"
+#include "toolkit/common/KTPImageManagerImageList.h"
+#include "toolkit/common/KTPImageManagerResource.h"
 
 class CKTPImageManager : public CKTPCmdTarget {
   DECLARE_DYNAMIC(CKTPImageManager)
@@ -73,10 +77,60 @@ class CKTPImageManager : public CKTPCmdTarget {
   // object throws COleException* (E_INVALIDARG).
   static CKTPImageManager* FromDispatch(LPDISPATCH pDispatch);
 
+  // The icon registry (KTPImageManagerRegistry.cpp): command ids to icons,
+  // by width. States: 0 normal, 1 disabled, 2 hot, 3 checked, 4 pressed.
+  // Filled and read on the user-interface thread; not synchronised.
+  CKTPImageManagerIcon* GetImage(UINT nCommand, int nWidth = 16);
+  BOOL HasIcon(UINT nCommand, int nWidth);
+  CKTPImageManagerImageList* FindImageList(UINT nCommand) const;
+  // Registers an image list whose image i answers for nBaseCommand + i; the
+  // manager destroys the list when emptied if bDestroy.
+  CKTPImageManagerImageList* AddImageList(HIMAGELIST hImageList, UINT nBaseCommand, BOOL bDestroy);
+
+  BOOL SetIcon(CKTPImageManagerIconHandle& handle, UINT nCommand, int nWidth = 0, int nHeight = 0, int nState = 0);
+  BOOL SetIcons(LPCWSTR lpszResource, UINT nCommand, int nWidth, int nHeight, int nState = 0);
+  BOOL SetIconsFromGroup(HMODULE hModule, LPCWSTR lpszResource, UINT nCommand, int nWidth, int nHeight, int nState = 0);
+  BOOL SetIconFromIcoFile(LPCWSTR lpszPath, UINT nCommand, int nWidth, int nHeight, int nState = 0);
+  BOOL SetIcons(CBitmap& bmpIcons, const UINT* pCommands, int nCount, int nWidth, int nHeight, int nState = 0,
+                BOOL bAlpha = FALSE);
+  BOOL SetIcons(CImageList* pImageList, const UINT* pCommands, int nCount, int nWidth, int nHeight, int nState = 0);
+  BOOL SetIcons(UINT nIDResource, const UINT* pCommands, int nCount, int nWidth, int nHeight, int nState = 0);
+
+  BOOL SetVectorIcon(const CKTPImageManagerVectorImageHandle& handle, UINT nCommand, int nWidth, int nState = 0);
+  BOOL SetVectorIconFromStream(IStream* pStream, UINT nCommand, int nWidth, int nState = 0);
+  BOOL SetVectorIconFromResource(HMODULE hModule, LPCWSTR lpszType, LPCWSTR lpszName, UINT nCommand, int nWidth,
+                                 int nState = 0);
+  BOOL SetVectorIconFromResource(HMODULE hModule, LPCWSTR lpszType, UINT nIDResource, UINT nCommand, int nWidth,
+                                 int nState = 0);
+
+  void RemoveAll();
+  void RefreshAll();
+  // Saves or loads the whole registry. Loading an archive that is not one
+  // raises CArchiveException* (badClass for a wrong check sum, endOfFile for
+  // short data) and leaves what was read so far.
+  void Serialize(CArchive& ar) override;
+
+  // The shared strip for an icon size, made on first request.
+  CKTPImageManagerResource* GetResource(SIZE szIcon);
+  UINT GetCustomID() const { return m_nCustomID; }
+  const CMap<UINT, UINT, CKTPImageManagerIconSet*, CKTPImageManagerIconSet*>& GetIconSets() const {
+    return m_mapImages;
+  }
+  INT_PTR GetResourceCount() const { return m_mapResources.GetCount(); }
+
   BOOL m_bUseSharedStrips = TRUE;
 
  private:
+  void ExchangeIconSet(CArchive& ar, UINT nCommand);
+  // The alpha path of SetIcons(CBitmap&); with bPremultiplied the parts'
+  // pixels are taken as they are (the PNG loader premultiplies already).
+  BOOL SetAlphaIcons(HBITMAP hBitmap, const UINT* pCommands, int nCount, int nWidth, int nHeight, int nState,
+                     BOOL bPremultiplied);
+
   COLORREF m_clrMask = static_cast<COLORREF>(-1);
+  CMap<UINT, UINT, CKTPImageManagerIconSet*, CKTPImageManagerIconSet*> m_mapImages;
+  CArray<CKTPImageManagerImageList*, CKTPImageManagerImageList*> m_arrImageList;
+  CMap<DWORD, DWORD, CKTPImageManagerResource*, CKTPImageManagerResource*> m_mapResources;
   UINT m_nCustomID = 0x10AAA;
   int m_nDrawReverted = 2;
 };

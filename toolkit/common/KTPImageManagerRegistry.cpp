@@ -1,0 +1,456 @@
+// The image manager's icon registry: adding images by command id, lookup by
+// id and width, the registered image lists, the shared strips and the
+// registry's archive.
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "toolkit/common/KTPIconImage.h"
+#include "toolkit/common/KTPImageManager.h"
+#include "toolkit/common/KTPImageManagerIcon.h"
+#include "toolkit/common/KTPImageManagerImageList.h"
+#include "toolkit/common/KTPImageManagerResource.h"
+#include "toolkit/common/KTPScopedHandles.h"
+#include "toolkit/common/KTPStreams.h"
+
+namespace {
+
+constexpr UINT kSkippedCommand = 0xDEADBEAF;
+constexpr LPCWSTR kCheckSum = L"CKTPImageManagerIcons";
+// No single .ico image is read beyond this; far beyond a 256 x 256 image.
+constexpr DWORD kMaxIcoImageBytes = 16u << 20;
+
+DWORD StripKey(SIZE sz) { return (static_cast<DWORD>(sz.cy) << 16) | (static_cast<DWORD>(sz.cx) & 0xFFFF); }
+
+}  // namespace
+
+CKTPImageManagerResource* CKTPImageManager::GetResource(SIZE szIcon) {
+  if (szIcon.cx <= 0 || szIcon.cy <= 0) return nullptr;
+  const DWORD nKey = StripKey(szIcon);
+  CKTPImageManagerResource* pStrip = nullptr;
+  if (m_mapResources.Lookup(nKey, pStrip)) {
+    // Sides beyond 16 bits share a key with a smaller size: no strip for them.
+    const SIZE szStrip = pStrip->GetExtent();
+    return szStrip.cx == szIcon.cx && szStrip.cy == szIcon.cy ? pStrip : nullptr;
+  }
+  pStrip = new CKTPImageManagerResource(this, szIcon.cx, szIcon.cy);
+  m_mapResources.SetAt(nKey, pStrip);
+  return pStrip;
+}
+
+CKTPImageManagerImageList* CKTPImageManager::AddImageList(HIMAGELIST hImageList, UINT nBaseCommand, BOOL bDestroy) {
+  if (!hImageList) return nullptr;
+  auto* pList = new CKTPImageManagerImageList(hImageList, nBaseCommand, bDestroy);
+  m_arrImageList.Add(pList);
+  return pList;
+}
+
+CKTPImageManagerImageList* CKTPImageManager::FindImageList(UINT nCommand) const {
+  for (INT_PTR i = 0; i < m_arrImageList.GetSize(); ++i) {
+    if (m_arrImageList[i]->Lookup(nCommand)) return m_arrImageList[i];
+  }
+  return nullptr;
+}
+
+CKTPImageManagerIcon* CKTPImageManager::GetImage(UINT nCommand, int nWidth) {
+  CKTPImageManagerIconSet* pSet = nullptr;
+  if (m_mapImages.Lookup(nCommand, pSet)) return pSet->GetIcon(static_cast<UINT>(std::max(nWidth, 0)), TRUE);
+  CKTPImageManagerImageList* pList = FindImageList(nCommand);
+  if (!pList) return nullptr;
+  CKTPImageManagerIcon* pIcon = nullptr;
+  if (pList->m_mapIcons.Lookup(nCommand, pIcon)) return pIcon;
+  int cx = 0, cy = 0;
+  ::ImageList_GetIconSize(pList->m_hImageList, &cx, &cy);
+  pIcon = new CKTPImageManagerIcon(nCommand, cx, cy, pList);
+  pList->m_mapIcons.SetAt(nCommand, pIcon);
+  return pIcon;
+}
+
+BOOL CKTPImageManager::HasIcon(UINT nCommand, int nWidth) {
+  CKTPImageManagerIconSet* pSet = nullptr;
+  if (m_mapImages.Lookup(nCommand, pSet)) {
+    if (pSet->GetIcon(static_cast<UINT>(std::max(nWidth, 0)), FALSE)) return TRUE;
+    CKTPImageManagerIcon* pSmallest = pSet->GetIcon(0, FALSE);
+    if (pSmallest && pSmallest->GetKind() == CKTPImageManagerIcon::kindVector) return TRUE;
+  }
+  CKTPImageManagerImageList* pList = FindImageList(nCommand);
+  if (!pList) return FALSE;
+  if (nWidth == 0) return TRUE;
+  int cx = 0, cy = 0;
+  ::ImageList_GetIconSize(pList->m_hImageList, &cx, &cy);
+  return cx == nWidth;
+}
+
+BOOL CKTPImageManager::SetIcon(CKTPImageManagerIconHandle& handle, UINT nCommand, int nWidth, int nHeight, int nState) {
+  if (handle.IsEmpty()) return FALSE;
+  if (nWidth == 0 && nHeight == 0) {
+    nWidth = handle.GetExtent().cx;
+    nHeight = handle.GetExtent().cy;
+  }
+  const UINT nKey = static_cast<UINT>(std::max(nWidth, 0));
+  CKTPImageManagerIconSet* pSet = nullptr;
+  if (!m_mapImages.Lookup(nCommand, pSet)) {
+    if (nState != CKTPImageManagerIcon::stateNormal) return FALSE;
+    pSet = new CKTPImageManagerIconSet(nCommand, this);
+    pSet->SetIcon(handle, nKey);
+    m_mapImages.SetAt(nCommand, pSet);
+    return TRUE;
+  }
+  if (nState == CKTPImageManagerIcon::stateNormal) {
+    pSet->SetIcon(handle, nKey);
+  } else if (nState >= CKTPImageManagerIcon::stateDisabled && nState <= CKTPImageManagerIcon::statePressed) {
+    pSet->CreateIcon(nKey)->SetStateIcon(handle, nState);
+  }
+  return TRUE;
+}
+
+BOOL CKTPImageManager::SetIcons(LPCWSTR lpszResource, UINT nCommand, int nWidth, int nHeight, int nState) {
+  HMODULE hModule = AfxGetResourceHandle();
+  if (!hModule) return FALSE;
+  if (::FindResourceW(hModule, lpszResource, RT_GROUP_ICON)) {
+    // A found group counts as success even when some of its images fail.
+    SetIconsFromGroup(hModule, lpszResource, nCommand, nWidth, nHeight, nState);
+    return TRUE;
+  }
+  CKTPImageManagerIconHandle handle;
+  if (!handle.LoadIconFromModule(hModule, lpszResource, nWidth, nHeight)) return FALSE;
+  return SetIcon(handle, nCommand, nWidth, nHeight, nState);
+}
+
+BOOL CKTPImageManager::SetIconsFromGroup(HMODULE hModule, LPCWSTR lpszResource, UINT nCommand, int nWidth, int nHeight,
+                                         int nState) {
+  HRSRC hRes = hModule ? ::FindResourceW(hModule, lpszResource, RT_GROUP_ICON) : nullptr;
+  if (!hRes) {
+    CKTPImageManagerIconHandle handle;
+    if (!hModule || !handle.LoadIconFromModule(hModule, lpszResource, nWidth, nHeight)) return FALSE;
+    return SetIcon(handle, nCommand, nWidth, nHeight, nState);
+  }
+  HGLOBAL hData = ::LoadResource(hModule, hRes);
+  const auto* pBytes = hData ? static_cast<const BYTE*>(::LockResource(hData)) : nullptr;
+  std::vector<KTP_ICON_DIRENTRY> entries;
+  if (!pBytes || !KTPReadIconGroup(pBytes, ::SizeofResource(hModule, hRes), entries)) return FALSE;
+  for (const KTP_ICON_DIRENTRY& entry : entries) {
+    if (!(entry.bWidth == nWidth && entry.bHeight == nHeight) && !(nWidth == 0 && nHeight == 0)) continue;
+    CKTPImageManagerIconHandle handle;
+    if (!handle.LoadIconFromModule(hModule, MAKEINTRESOURCEW(static_cast<WORD>(entry.dwLocation)), entry.bWidth,
+                                   entry.bHeight))
+      return FALSE;
+    if (!SetIcon(handle, nCommand, entry.bWidth, entry.bHeight, nState)) return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CKTPImageManager::SetIconFromIcoFile(LPCWSTR lpszPath, UINT nCommand, int nWidth, int nHeight, int nState) {
+  if (!lpszPath) return FALSE;
+  CKTPScopedFile file(
+      ::CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.Get() == INVALID_HANDLE_VALUE) return FALSE;
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file.Get(), &size)) return FALSE;
+  const ULONGLONG nFileSize = static_cast<ULONGLONG>(size.QuadPart);
+  std::vector<KTP_ICON_DIRENTRY> entries;
+  if (!KTPReadIcoDirectory(file.Get(), nFileSize, entries)) return FALSE;
+  BOOL bAdded = FALSE;
+  std::vector<BYTE> image;
+  for (const KTP_ICON_DIRENTRY& entry : entries) {
+    if (!(nWidth == 0 && nHeight == 0) && !(entry.bWidth == nWidth && entry.bHeight == nHeight)) continue;
+    const DWORD nOffset = std::min<DWORD>(entry.dwLocation, 0x7FFFFFFF);
+    if (nOffset == 0) continue;
+    // The image must lie in the file: its size is checked against what the
+    // file holds before anything is allocated for it.
+    const DWORD nBytes = entry.dwBytesInRes;
+    if (nBytes == 0 || nBytes > kMaxIcoImageBytes || static_cast<ULONGLONG>(nOffset) + nBytes > nFileSize) continue;
+    LARGE_INTEGER position{};
+    position.QuadPart = nOffset;
+    if (!::SetFilePointerEx(file.Get(), position, nullptr, FILE_BEGIN)) continue;
+    image.resize(nBytes);
+    DWORD nRead = 0;
+    if (!::ReadFile(file.Get(), image.data(), nBytes, &nRead, nullptr) || nRead != nBytes) continue;
+    HICON hIcon = nullptr;
+    HBITMAP hBitmap = nullptr;
+    if (!KTPCreateIconImage(image.data(), nBytes, entry.bWidth, entry.bHeight, &hIcon, &hBitmap)) continue;
+    CKTPImageManagerIconHandle handle;
+    if (hIcon)
+      handle.SetIcon(hIcon, FALSE);
+    else
+      handle.SetBitmap(hBitmap, FALSE);
+    if (!handle.IsEmpty() && SetIcon(handle, nCommand, entry.bWidth, entry.bHeight, nState)) bAdded = TRUE;
+  }
+  return bAdded;
+}
+
+BOOL CKTPImageManager::SetIcons(CBitmap& bmpIcons, const UINT* pCommands, int nCount, int nWidth, int nHeight,
+                                int nState, BOOL bAlpha) {
+  if (!bmpIcons.m_hObject) return FALSE;
+  HBITMAP hBitmap = static_cast<HBITMAP>(bmpIcons.m_hObject);
+  if (bAlpha) return SetAlphaIcons(hBitmap, pCommands, nCount, nWidth, nHeight, nState, FALSE);
+  BITMAP bm{};
+  if (!::GetObjectW(hBitmap, sizeof(bm), &bm) || bm.bmWidth <= 0) return FALSE;
+  const LONG nBitmapHeight = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
+  if (nWidth == 0 && nHeight == 0 && nCount > 0) {
+    nWidth = bm.bmWidth / nCount;
+    nHeight = nBitmapHeight;
+  } else if (nCount == 0 && nWidth > 0) {
+    nCount = bm.bmWidth / nWidth;
+  }
+  if (nWidth <= 0) return FALSE;
+  CImageList list;
+  if (!list.Create(nWidth, nHeight, ILC_COLOR24 | ILC_MASK, 0, 1)) return FALSE;
+  COLORREF clrMask = m_clrMask;
+  if (clrMask == static_cast<COLORREF>(-1)) clrMask = GetBitmapPixel(&bmpIcons, 0, 0);
+  ::ImageList_AddMasked(list.m_hImageList, hBitmap, clrMask);
+  return SetIcons(&list, pCommands, nCount, nWidth, nHeight, nState);
+}
+
+BOOL CKTPImageManager::SetAlphaIcons(HBITMAP hBitmap, const UINT* pCommands, int nCount, int nWidth, int nHeight,
+                                     int nState, BOOL bPremultiplied) {
+  BITMAP bm{};
+  if (!::GetObjectW(hBitmap, sizeof(bm), &bm) || bm.bmWidth <= 0) return FALSE;
+  const LONG nBitmapHeight = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
+  if (nWidth == 0 && nHeight == 0 && nCount > 0) {
+    nWidth = bm.bmWidth / nCount;
+    nHeight = nBitmapHeight;
+  } else if (nCount == 0 && nWidth > 0) {
+    nCount = bm.bmWidth / nWidth;
+  }
+  if (nWidth <= 0 || bm.bmWidth % nWidth != 0) return FALSE;
+  const int nImages = bm.bmWidth / nWidth;
+  std::unique_ptr<HBITMAP[]> parts(new (std::nothrow) HBITMAP[static_cast<size_t>(nImages)]());
+  if (!parts || !SplitBitmap(hBitmap, nImages, parts.get())) return FALSE;
+  int nImage = 0;
+  for (int i = 0; i < nCount; ++i) {
+    if (pCommands && nCount != nImages && (pCommands[i] == 0 || pCommands[i] == kSkippedCommand)) continue;
+    if (nImage >= nImages) break;
+    CKTPImageManagerIconHandle handle;
+    DIBSECTION section{};
+    if (bPremultiplied && ::GetObjectW(parts[nImage], sizeof(section), &section) == sizeof(section)) {
+      // Known pixels are not premultiplied a second time.
+      handle.SetAlphaBitmap(parts[nImage], static_cast<LPBYTE>(section.dsBm.bmBits));
+      parts[nImage] = nullptr;  // the handle owns it now
+    } else {
+      handle.SetBitmap(parts[nImage], TRUE);
+    }
+    SetIcon(handle, pCommands ? pCommands[i] : static_cast<UINT>(i), nWidth, nHeight, nState);
+    ++nImage;
+  }
+  for (int i = 0; i < nImages; ++i) {
+    if (parts[i]) ::DeleteObject(parts[i]);
+  }
+  return TRUE;
+}
+
+BOOL CKTPImageManager::SetIcons(CImageList* pImageList, const UINT* pCommands, int nCount, int nWidth, int nHeight,
+                                int nState) {
+  if (!pImageList || !pImageList->m_hImageList) return FALSE;
+  HIMAGELIST hList = pImageList->m_hImageList;
+  const int nImages = ::ImageList_GetImageCount(hList);
+  if (nCount == 0 && !pCommands) nCount = nImages;
+  const BOOL bMatch = nCount == nImages;
+  if (nWidth != 0 || nHeight != 0 || nCount < 1) {
+    if (nCount < 1) return TRUE;
+  } else {
+    IMAGEINFO info{};
+    if (::ImageList_GetImageInfo(hList, 0, &info)) {
+      nWidth = info.rcImage.right - info.rcImage.left;
+      nHeight = info.rcImage.bottom - info.rcImage.top;
+    }
+  }
+  int nImage = 0;
+  for (int j = 0; j < nCount; ++j) {
+    if (pCommands && !bMatch && (pCommands[j] == 0 || pCommands[j] == kSkippedCommand)) continue;
+    HICON hIcon = ::ImageList_GetIcon(hList, nImage, ILD_NORMAL);
+    if (!hIcon) return FALSE;
+    CKTPImageManagerIconHandle handle(hIcon, TRUE, TRUE);
+    SetIcon(handle, pCommands ? pCommands[j] : static_cast<UINT>(j), nWidth, nHeight, nState);
+    handle.Clear();
+    ::DestroyIcon(hIcon);
+    ++nImage;
+  }
+  return TRUE;
+}
+
+BOOL CKTPImageManager::SetIcons(UINT nIDResource, const UINT* pCommands, int nCount, int nWidth, int nHeight,
+                                int nState) {
+  BOOL bAlpha = FALSE;
+  HMODULE hModule = AfxGetResourceHandle();
+  HBITMAP hBitmap = LoadBitmapOrPNG(hModule, MAKEINTRESOURCEW(nIDResource), &bAlpha);
+  if (!hBitmap) return FALSE;
+  CBitmap bitmap;
+  bitmap.Attach(hBitmap);
+  // The PNG loader hands out premultiplied pixels.
+  if (bAlpha && IsPngResource(hModule, MAKEINTRESOURCEW(nIDResource)))
+    return SetAlphaIcons(hBitmap, pCommands, nCount, nWidth, nHeight, nState, TRUE);
+  return SetIcons(bitmap, pCommands, nCount, nWidth, nHeight, nState, bAlpha);
+}
+
+BOOL CKTPImageManager::SetVectorIcon(const CKTPImageManagerVectorImageHandle& handle, UINT nCommand, int nWidth,
+                                     int nState) {
+  if (handle.IsEmpty()) return FALSE;
+  const UINT nKey = static_cast<UINT>(nWidth);
+  CKTPImageManagerIconSet* pSet = nullptr;
+  if (m_mapImages.Lookup(nCommand, pSet)) {
+    if (nState == CKTPImageManagerIcon::stateNormal) return pSet->SetVectorIcon(handle, nKey);
+    if (nState < CKTPImageManagerIcon::stateDisabled || nState > CKTPImageManagerIcon::statePressed) return FALSE;
+    CKTPImageManagerIcon* pIcon = pSet->CreateVectorIcon(nKey);
+    return pIcon && pIcon->SetVectorImage(handle, nState);
+  }
+  if (nState != CKTPImageManagerIcon::stateNormal) return FALSE;
+  pSet = new CKTPImageManagerIconSet(nCommand, this);
+  if (!pSet->SetVectorIcon(handle, nKey)) {
+    pSet->InternalRelease();
+    return FALSE;
+  }
+  m_mapImages.SetAt(nCommand, pSet);
+  return TRUE;
+}
+
+BOOL CKTPImageManager::SetVectorIconFromStream(IStream* pStream, UINT nCommand, int nWidth, int nState) {
+  if (!pStream) return FALSE;
+  const UINT nKey = static_cast<UINT>(nWidth);
+  CKTPImageManagerIconSet* pSet = nullptr;
+  if (m_mapImages.Lookup(nCommand, pSet)) {
+    if (nState == CKTPImageManagerIcon::stateNormal) return pSet->LoadVectorIcon(pStream, nKey);
+    if (nState < CKTPImageManagerIcon::stateDisabled || nState > CKTPImageManagerIcon::statePressed) return FALSE;
+    CKTPImageManagerIcon* pIcon = pSet->CreateVectorIcon(nKey);
+    if (!pIcon) return FALSE;
+    const CKTPImageManagerVectorImageHandle handle = pIcon->LoadVectorImage(pStream);
+    return !handle.IsEmpty() && pIcon->SetVectorImage(handle, nState);
+  }
+  if (nState != CKTPImageManagerIcon::stateNormal) return FALSE;
+  pSet = new CKTPImageManagerIconSet(nCommand, this);
+  if (!pSet->LoadVectorIcon(pStream, nKey)) {
+    pSet->InternalRelease();
+    return FALSE;
+  }
+  m_mapImages.SetAt(nCommand, pSet);
+  return TRUE;
+}
+
+BOOL CKTPImageManager::SetVectorIconFromResource(HMODULE hModule, LPCWSTR lpszType, LPCWSTR lpszName, UINT nCommand,
+                                                 int nWidth, int nState) {
+  IStream* pStream = nullptr;
+  if (FAILED(KTPCreateStreamOnResource(hModule, lpszName, lpszType, FALSE, &pStream)) || !pStream) return FALSE;
+  const BOOL bResult = SetVectorIconFromStream(pStream, nCommand, nWidth, nState);
+  pStream->Release();
+  return bResult;
+}
+
+BOOL CKTPImageManager::SetVectorIconFromResource(HMODULE hModule, LPCWSTR lpszType, UINT nIDResource, UINT nCommand,
+                                                 int nWidth, int nState) {
+  return SetVectorIconFromResource(hModule, lpszType, MAKEINTRESOURCEW(nIDResource), nCommand, nWidth, nState);
+}
+
+void CKTPImageManager::RemoveAll() {
+  POSITION pos = m_mapImages.GetStartPosition();
+  while (pos) {
+    UINT nCommand = 0;
+    CKTPImageManagerIconSet* pSet = nullptr;
+    m_mapImages.GetNextAssoc(pos, nCommand, pSet);
+    pSet->RemoveAll();
+    pSet->InternalRelease();
+  }
+  m_mapImages.RemoveAll();
+  pos = m_mapResources.GetStartPosition();
+  while (pos) {
+    DWORD nKey = 0;
+    CKTPImageManagerResource* pStrip = nullptr;
+    m_mapResources.GetNextAssoc(pos, nKey, pStrip);
+    delete pStrip;
+  }
+  m_mapResources.RemoveAll();
+  for (INT_PTR i = 0; i < m_arrImageList.GetSize(); ++i) delete m_arrImageList[i];
+  m_arrImageList.RemoveAll();
+}
+
+void CKTPImageManager::RefreshAll() {
+  POSITION pos = m_mapImages.GetStartPosition();
+  while (pos) {
+    UINT nCommand = 0;
+    CKTPImageManagerIconSet* pSet = nullptr;
+    m_mapImages.GetNextAssoc(pos, nCommand, pSet);
+    pSet->RefreshAll();
+  }
+  for (INT_PTR i = 0; i < m_arrImageList.GetSize(); ++i) m_arrImageList[i]->RemoveIcons();
+}
+
+// The registry's property tree in the archive form of the property exchange:
+// values follow each other without names, each section continues the same
+// stream, an enumerator's count is a 32-bit value and each icon's "Data" is
+// the icon's own archive record, in place.
+//   "IconSet" count, then per set: "Id", "CheckSum", "Icon" count, then per
+//   icon: "Width", "Data".
+void CKTPImageManager::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << static_cast<LONG>(m_mapImages.GetCount());
+    POSITION pos = m_mapImages.GetStartPosition();
+    while (pos) {
+      UINT nCommand = 0;
+      CKTPImageManagerIconSet* pSet = nullptr;
+      m_mapImages.GetNextAssoc(pos, nCommand, pSet);
+      ar << static_cast<LONG>(nCommand);
+      ExchangeIconSet(ar, nCommand);
+    }
+    return;
+  }
+  RemoveAll();
+  LONG nStored = 0;
+  ar >> nStored;
+  // The enumerator's count, clamped as it clamps counts; every set read
+  // consumes archive bytes, so a false count ends at the archive's end.
+  const DWORD nCount = static_cast<DWORD>(nStored) > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(nStored);
+  for (DWORD i = 0; i < nCount; ++i) {
+    LONG nCommand = 0;
+    ar >> nCommand;
+    ExchangeIconSet(ar, static_cast<UINT>(nCommand));
+  }
+}
+
+void CKTPImageManager::ExchangeIconSet(CArchive& ar, UINT nCommand) {
+  if (nCommand > m_nCustomID) m_nCustomID = nCommand;
+  CString strCheckSum(kCheckSum);
+  if (ar.IsStoring()) {
+    ar << strCheckSum;
+  } else {
+    ar >> strCheckSum;
+    if (strCheckSum != kCheckSum) AfxThrowArchiveException(CArchiveException::badClass);
+  }
+  CKTPImageManagerIconSet* pSet = nullptr;
+  const BOOL bFound = m_mapImages.Lookup(nCommand, pSet);
+  if (ar.IsStoring()) {
+    ar << static_cast<LONG>(bFound ? pSet->GetIcons().GetCount() : 0);
+    if (!bFound) return;
+    POSITION pos = pSet->GetIcons().GetStartPosition();
+    while (pos) {
+      UINT nWidth = 0;
+      CKTPImageManagerIcon* pIcon = nullptr;
+      pSet->GetIcons().GetNextAssoc(pos, nWidth, pIcon);
+      ar << static_cast<LONG>(nWidth);
+      pIcon->Serialize(ar);
+    }
+    return;
+  }
+  if (bFound) {
+    pSet->RemoveAll();
+  } else {
+    pSet = new CKTPImageManagerIconSet(nCommand, this);
+    m_mapImages.SetAt(nCommand, pSet);
+  }
+  LONG nStored = 0;
+  ar >> nStored;
+  const DWORD nCount = static_cast<DWORD>(nStored) > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(nStored);
+  for (DWORD i = 0; i < nCount; ++i) {
+    LONG nWidth = 16;
+    ar >> nWidth;
+    auto* pIcon = new CKTPImageManagerIcon(nCommand, static_cast<int>(nWidth), 15, pSet);
+    pSet->SetAt(static_cast<UINT>(nWidth), pIcon);
+    // As the property exchange does for an object's archive: a record that
+    // cannot be read fails that icon, which keeps what it read.
+    try {
+      pIcon->Serialize(ar);
+    } catch (CArchiveException* e) {
+      e->Delete();
+    }
+  }
+}
