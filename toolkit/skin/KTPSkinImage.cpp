@@ -66,9 +66,39 @@ class CScopedBitmap {
   CScopedBitmap(const CScopedBitmap&) = delete;
   CScopedBitmap& operator=(const CScopedBitmap&) = delete;
   HBITMAP Get() const { return m_hBitmap; }
+  void Reset(HBITMAP hBitmap) {
+    if (m_hBitmap) ::DeleteObject(m_hBitmap);
+    m_hBitmap = hBitmap;
+  }
 
  private:
   HBITMAP m_hBitmap;
+};
+
+// Switches a right-to-left target to left to right for one draw, turning
+// the destination into the rectangle it covered on the device.
+class CLeftToRightScope {
+ public:
+  CLeftToRightScope(CDC* pDC, CRect& rcDest) : m_pDC(pDC), m_dwLayout(CKTPDrawHelpers::GetLayout(pDC)) {
+    if (!(m_dwLayout & LAYOUT_RTL)) return;
+    // The device columns of the first and the last logical column.
+    POINT pts[2] = {{rcDest.left, rcDest.top}, {rcDest.right - 1, rcDest.bottom}};
+    pDC->LPtoDP(pts, 2);
+    CKTPDrawHelpers::SetContextRTL(pDC, 0);
+    POINT device[2] = {{std::min(pts[0].x, pts[1].x), pts[0].y}, {std::max(pts[0].x, pts[1].x) + 1, pts[1].y}};
+    pDC->DPtoLP(device, 2);
+    rcDest.SetRect(device[0].x, device[0].y, device[1].x, device[1].y);
+  }
+  ~CLeftToRightScope() {
+    if (m_dwLayout & LAYOUT_RTL) CKTPDrawHelpers::SetContextRTL(m_pDC, m_dwLayout);
+  }
+  CLeftToRightScope(const CLeftToRightScope&) = delete;
+  CLeftToRightScope& operator=(const CLeftToRightScope&) = delete;
+  BOOL WasRightToLeft() const { return (m_dwLayout & LAYOUT_RTL) != 0; }
+
+ private:
+  CDC* m_pDC;
+  DWORD m_dwLayout;
 };
 
 bool HasNegativeMargin(const CRect& m) { return m.left < 0 || m.top < 0 || m.right < 0 || m.bottom < 0; }
@@ -325,31 +355,64 @@ void CKTPSkinImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rcSrc,
   // A frame that does not lie inside the bitmap (a count or a state the
   // strip does not have) draws nothing rather than reading beyond it.
   if (!IsSourceInside(rcSrc) || rcSrc.IsRectEmpty()) return;
-  if (DrawSolidRect(pDC, rcDest, rcSrc, clrTransparent)) return;
 
-  if (clrTransparent == kNoColor || m_bAlpha) {
-    DrawImagePart(pDC, rcDest, rcSrc, m, clrTransparent, nSizingType, bBorderOnly);
-    return;
+  // A right-to-left target is drawn left to right on the rectangle it
+  // mirrors to, and the image is mirrored here when it may be: how the
+  // system's blits treat mirrored contexts then does not matter.
+  CRect rcTarget = rcDest;
+  CLeftToRightScope leftToRight(pDC, rcTarget);
+  m_bDrawMirrored = leftToRight.WasRightToLeft() && m_bMirrorImage;
+
+  if (!DrawSolidRect(pDC, rcTarget, rcSrc, clrTransparent)) {
+    if (clrTransparent == kNoColor || m_bAlpha) {
+      DrawImagePart(pDC, rcTarget, rcSrc, m, clrTransparent, nSizingType, bBorderOnly);
+    } else {
+      // Key-coloured pixels must escape the colour filters, so the first
+      // keyed draw filters with its key colour skipped.
+      FilterImage(clrTransparent);
+      DrawKeyed(pDC, rcTarget, rcSrc, m, clrTransparent, nSizingType, bBorderOnly);
+    }
   }
-  // Key-coloured pixels must escape the colour filters, so the first keyed
-  // draw filters with its key colour skipped.
-  FilterImage(clrTransparent);
+  m_bDrawMirrored = FALSE;
+}
+
+void CKTPSkinImage::DrawKeyed(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& m,
+                              COLORREF clrTransparent, int nSizingType, BOOL bBorderOnly) {
   if (!m_hBitmap || rcDest.IsRectEmpty()) return;
   const int cx = rcDest.Width(), cy = rcDest.Height();
   CScopedBitmap buffer(::CreateCompatibleBitmap(pDC->m_hDC, cx, cy));
   if (!buffer.Get()) return;
   CKTPCompatibleDC bufferDC(pDC, buffer.Get());
   if (!bufferDC.m_hDC) return;
-  // The buffer is drawn left to right; copying it to a right-to-left target
-  // mirrors it, unless the image must keep its orientation.
   CKTPDrawHelpers::SetContextRTL(&bufferDC, 0);
   KTPSkinFillSolidRect(bufferDC.m_hDC, 0, 0, cx, cy, clrTransparent);
   DrawImagePart(&bufferDC, CRect(0, 0, cx, cy), rcSrc, m, clrTransparent, nSizingType, bBorderOnly);
-  const DWORD dwOldLayout = CKTPDrawHelpers::GetLayout(pDC);
-  const BOOL bKeepOrientation = (dwOldLayout & LAYOUT_RTL) && !m_bMirrorImage;
-  if (bKeepOrientation) CKTPDrawHelpers::SetContextRTL(pDC, dwOldLayout | LAYOUT_BITMAPORIENTATIONPRESERVED);
   KTPImageManager()->TransparentBlt(pDC->m_hDC, rcDest, bufferDC.m_hDC, CRect(0, 0, cx, cy), clrTransparent);
-  if (bKeepOrientation) CKTPDrawHelpers::SetContextRTL(pDC, dwOldLayout);
+}
+
+BOOL CKTPSkinImage::HoldMirrored(BOOL bMirrored) {
+  if (bMirrored == m_bMirrored) return TRUE;
+  // The mirror is made from a 32-bit copy: a device bitmap or one of fewer
+  // bits is first drawn into one.
+  HBITMAP hSource = m_hBitmap;
+  CScopedBitmap converted(nullptr);
+  BITMAP bm{};
+  if (::GetObjectW(m_hBitmap, sizeof(bm), &bm) != sizeof(bm)) return FALSE;
+  if (bm.bmBitsPixel != 32) {
+    HBITMAP hCopy = CKTPImageManager::Create32BPPDIBSection(nullptr, m_nWidth, m_nHeight);
+    if (!hCopy) return FALSE;
+    converted.Reset(hCopy);
+    CKTPCompatibleDC from(nullptr, m_hBitmap);
+    CKTPCompatibleDC to(nullptr, hCopy);
+    if (!from.m_hDC || !to.m_hDC || !to.BitBlt(0, 0, m_nWidth, m_nHeight, &from, 0, 0, SRCCOPY)) return FALSE;
+    hSource = hCopy;
+  }
+  HBITMAP hInverted = CKTPImageManager::InvertAlphaBitmap(hSource);
+  if (!hInverted) return FALSE;
+  ::DeleteObject(m_hBitmap);
+  m_hBitmap = hInverted;
+  m_bMirrored = bMirrored;
+  return TRUE;
 }
 
 void CKTPSkinImage::DrawImagePart(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& m,
@@ -359,52 +422,32 @@ void CKTPSkinImage::DrawImagePart(CDC* pDC, const CRect& rcDest, const CRect& rc
   if (!m_hBitmap || rcDest.IsRectEmpty()) return;
   CStretchModeScope stretchMode(pDC, clrTransparent == kNoColor ? HALFTONE : COLORONCOLOR);
 
-  // An alpha image that may be mirrored is held the way the target reads:
-  // mirrored for a right-to-left target, as loaded otherwise.
-  const BOOL bRTL = CKTPDrawHelpers::IsContextRTL(pDC);
-  const BOOL bWantMirrored = m_bAlpha && m_bMirrorImage && bRTL;
-  if (bWantMirrored != m_bMirrored) {
-    if (HBITMAP hInverted = CKTPImageManager::InvertAlphaBitmap(m_hBitmap)) {
-      ::DeleteObject(m_hBitmap);
-      m_hBitmap = hInverted;
-      m_bMirrored = !m_bMirrored;
-    }
-  }
+  // Mirrored, every piece trades sides within the destination and is copied
+  // from the mirrored bitmap. A bitmap held mirrored stays so until a draw
+  // that must not mirror turns it back.
+  if (!HoldMirrored(m_bDrawMirrored)) return;
+  m_nFlipAxis = m_bDrawMirrored ? rcDest.left + rcDest.right : kNoFlip;
   CKTPCompatibleDC imageDC(pDC, m_hBitmap);
-  if (!imageDC.m_hDC) return;
-  // The image is always read left to right, so that source rectangles are
-  // the bitmap's own pixels; a right-to-left target then mirrors what it
-  // gets. An image that must not be mirrored keeps its orientation: the
-  // target preserves bitmap orientation and the pieces trade sides within
-  // the destination, which the target's layout trades back.
-  CKTPDrawHelpers::SetContextRTL(&imageDC, 0);
-  const BOOL bKeepOrientation = bRTL && !m_bMirrorImage;
-  const DWORD dwOldLayout = CKTPDrawHelpers::GetLayout(pDC);
-  if (bKeepOrientation) {
-    CKTPDrawHelpers::SetContextRTL(pDC, dwOldLayout | LAYOUT_BITMAPORIENTATIONPRESERVED);
-    m_nFlipAxis = rcDest.left + rcDest.right;
-  }
-
-  const int nTileFlags = nSizingType == SIZINGTYPE_TILE ? TILE_VERT | TILE_HORZ : 0;
-  if (m.left == 0 && m.top == 0 && m.right == 0 && m.bottom == 0) {
-    DrawImageTile(pDC, &imageDC, rcDest, rcSrc, nTileFlags, clrTransparent);
-  } else {
-    const BANDS bands = CalcBands(rcDest.Size(), rcSrc.Size(), m, nSizingType);
-    CRect src[9], dest[9];
-    CalcPieces(rcDest, rcSrc, m, bands, src, dest);
-    for (int i = 0; i < 9; ++i) {
-      if (i == 4 && bBorderOnly) continue;
-      const bool bCorner = i == 0 || i == 2 || i == 6 || i == 8;
-      if (bCorner)
-        BlitImage(pDC, &imageDC, dest[i], src[i]);
-      else
-        DrawImageTile(pDC, &imageDC, dest[i], src[i], bands.nTileFlags, clrTransparent);
+  if (imageDC.m_hDC) {
+    CKTPDrawHelpers::SetContextRTL(&imageDC, 0);
+    const int nTileFlags = nSizingType == SIZINGTYPE_TILE ? TILE_VERT | TILE_HORZ : 0;
+    if (m.left == 0 && m.top == 0 && m.right == 0 && m.bottom == 0) {
+      DrawImageTile(pDC, &imageDC, rcDest, rcSrc, nTileFlags, clrTransparent);
+    } else {
+      const BANDS bands = CalcBands(rcDest.Size(), rcSrc.Size(), m, nSizingType);
+      CRect src[9], dest[9];
+      CalcPieces(rcDest, rcSrc, m, bands, src, dest);
+      for (int i = 0; i < 9; ++i) {
+        if (i == 4 && bBorderOnly) continue;
+        const bool bCorner = i == 0 || i == 2 || i == 6 || i == 8;
+        if (bCorner)
+          BlitImage(pDC, &imageDC, dest[i], src[i]);
+        else
+          DrawImageTile(pDC, &imageDC, dest[i], src[i], bands.nTileFlags, clrTransparent);
+      }
     }
   }
-  if (bKeepOrientation) {
-    CKTPDrawHelpers::SetContextRTL(pDC, dwOldLayout);
-    m_nFlipAxis = kNoFlip;
-  }
+  m_nFlipAxis = kNoFlip;
 }
 
 CRect CKTPSkinImage::PlaceInTarget(const CRect& rcDest) const {

@@ -124,10 +124,15 @@ class CKTPSkinImage : public CKTPSynchronized {
   // failed premultiplied copy fails the load.
   BOOL TakeBitmap(HBITMAP hBitmap, BOOL bAlpha, BOOL bFailEmptyCopy);
   BOOL IsSourceInside(const CRect& rcSrc) const;
-  // Where a piece lands in the target: the piece itself, or, while an image
-  // keeps its orientation in a right-to-left target, its mirror within the
-  // destination.
+  // Where a piece lands in the target: the piece itself, or, while the image
+  // is drawn mirrored, its mirror within the destination.
   CRect PlaceInTarget(const CRect& rcDest) const;
+  // Draws through a buffer of the key colour that is copied leaving it out.
+  void DrawKeyed(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins,
+                 COLORREF clrTransparent, int nSizingType, BOOL bBorderOnly);
+  // Holds the bitmap mirrored or as loaded; FALSE when a mirror cannot be made.
+  BOOL HoldMirrored(BOOL bMirrored);
+  BOOL m_bDrawMirrored = FALSE;  // the draw in progress mirrors the image
   static constexpr int kNoFlip = INT_MIN;
   int m_nFlipAxis = kNoFlip;
 

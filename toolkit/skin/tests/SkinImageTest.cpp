@@ -196,11 +196,11 @@ TEST(SkinImage, RightToLeftTargetsMirrorOnlyWhenAllowed) {
     COLORREF key;
   } kinds[] = {{"opaque", false, kNone}, {"alpha", true, kNone}, {"keyed", false, RGB(255, 0, 255)}};
   for (const auto& kind : kinds) {
-    for (const BOOL allowed : {TRUE}) {
-      if (kind.alpha) continue;
+    for (const BOOL allowed : {TRUE, FALSE}) {
       auto image = LoadPngImage(NineRegionPng(kind.alpha));
       ASSERT_TRUE(image);
       image->m_bMirrorImage = allowed;
+      image->CreateSolidRectArray(1, TRUE, margins);  // the flat edges become fills
       // Left to right, right to left, then left to right again: the image
       // follows the target each time.
       for (const bool rtl : {false, true, false}) {
@@ -215,6 +215,9 @@ TEST(SkinImage, RightToLeftTargetsMirrorOnlyWhenAllowed) {
         const CRect placed = rtl && !allowed ? CRect(24 - dest.right, dest.top, 24 - dest.left, dest.bottom) : dest;
         ExpectNineRegions(canvas, placed, CKTPSkinImage::CalcBands(dest.Size(), {9, 9}, margins, SIZINGTYPE_STRETCH),
                           mirrored, false, name.c_str());
+        // Nothing outside the mirrored destination.
+        EXPECT_EQ(kBackground, canvas.At(rtl ? 24 - dest.right - 1 : dest.left - 1, 5)) << name;
+        EXPECT_EQ(kBackground, canvas.At(rtl ? 24 - dest.left : dest.right, 5)) << name;
       }
     }
   }
