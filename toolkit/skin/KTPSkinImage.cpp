@@ -10,6 +10,7 @@
 #include "toolkit/common/KTPImageManager.h"
 #include "toolkit/skin/KTPSkinDrawingTools.h"
 #include "toolkit/skin/KTPSkinImageServices.h"
+#include "toolkit/skin/KTPSkinManager.h"
 
 namespace {
 
@@ -282,13 +283,15 @@ void CKTPSkinImage::FilterImage(COLORREF clrSkip) {
     if (hFiltered) ::DeleteObject(hFiltered);
     return;
   }
+  CKTPSkinManager* pManager = KTPSkinManager();
+  if (!pManager) return;
   platform::ParallelFor(
       0, static_cast<INT_PTR>(pixels.size()),
       [&](INT_PTR i) {
         DWORD& px = pixels[static_cast<size_t>(i)];
         COLORREF clr = RGB(static_cast<BYTE>(px >> 16), static_cast<BYTE>(px >> 8), static_cast<BYTE>(px));
         if (clr == clrSkip) return;
-        KTPSkinImageServices::ApplyColorFilter(clr);
+        pManager->ApplyColorFilter(clr);
         px = (px & 0xFF000000u) | (static_cast<DWORD>(GetRValue(clr)) << 16) |
              (static_cast<DWORD>(GetGValue(clr)) << 8) | GetBValue(clr);
       },

@@ -145,3 +145,6 @@ class CKTPSkinImage : public CKTPSynchronized {
   int m_nHeight = 0;
   CArray<SOLIDRECT, const SOLIDRECT&> m_arrSolidRects;
 };
+
+// Code that holds a skin class's image cache needs the cache with the image.
+#include "toolkit/skin/KTPSkinImages.h"

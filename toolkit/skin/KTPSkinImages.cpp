@@ -1,9 +1,6 @@
 #include "toolkit/skin/KTPSkinImages.h"
 
-#if __has_include("toolkit/skin/KTPSkinManagerResourceFile.h")
 #include "toolkit/skin/KTPSkinManagerResourceFile.h"
-#define KTP_SKIN_HAS_RESOURCE_FILE 1
-#endif
 
 CKTPSkinImages::CKTPSkinImages() = default;
 
@@ -32,7 +29,6 @@ CKTPSkinImage* CKTPSkinImages::LoadFile(const Loader& loader, LPCWSTR lpszFileNa
   return pImage;
 }
 
-#ifdef KTP_SKIN_HAS_RESOURCE_FILE
 CKTPSkinImage* CKTPSkinImages::LoadFile(CKTPSkinManagerResourceFile* pResourceFile, LPCWSTR lpszFileName) {
   if (!pResourceFile) return nullptr;
   return LoadFile([pResourceFile](LPCWSTR lpszName) { return pResourceFile->LoadImage(lpszName); }, lpszFileName);
@@ -42,4 +38,3 @@ CSize CKTPSkinImages::GetExtent(CKTPSkinManagerResourceFile* pResourceFile, LPCW
   CKTPSkinImage* pImage = LoadFile(pResourceFile, lpszFileName);
   return pImage ? CSize(pImage->GetWidth(), pImage->GetHeight()) : CSize(0, 0);
 }
-#endif
