@@ -8,6 +8,7 @@
 
 #include "toolkit/skin/KTPSkinImage.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
 using skintest::OwnPath;
@@ -160,18 +161,28 @@ TEST(KTPSkinHostileIni, ResourceTextsWithBrokenEncodingsLoad) {
   }
 }
 
-TEST(KTPSkinHostileIni, MissingPicturesGiveNoImage) {
+TEST(KTPSkinHostileIni, PicturesComeFromTheSkinFolderOnly) {
   TempFolder folder;
+  const pngfixture::Bytes png = skintest::MakePng(4, 2, [](uint32_t, uint32_t) { return skintest::Rgba{1, 2, 3, 255}; });
+  const std::string bytes(png.begin(), png.end());
+  folder.WriteBytes(L"skin\\IMG\\A.PNG", bytes);
+  folder.WriteBytes(L"OUTSIDE.PNG", bytes);
   folder.WriteIni(L"skin\\pictures.ini",
-                  L"[Button.PushButton]\nImageFile = MISSING.PNG\nImageFile1 = ..\\..\\WINDOWS\\WIN.INI\n");
+                  L"[Button.PushButton]\nImageFile = Img\\a.png\nImageFile1 = MISSING.PNG\n"
+                  L"ImageFile2 = ..\\OUTSIDE.PNG\nImageFile3 = \\\\LOCALHOST\\C$\\OUTSIDE.PNG\n");
   TestSkinManager manager;
   ASSERT_TRUE(manager.LoadSkin(folder.File(L"skin").c_str(), L"pictures.ini"));
   CKTPSkinManagerClass* pButton = manager.GetSkinClass(nullptr, L"BUTTON");
   ASSERT_NE(pButton, nullptr);
   CKTPSkinManagerResourceFile* pFile = manager.GetResourceFile();
-  for (int iProp : {3001, 3002}) {
-    const CString strName = pButton->GetThemeString(1, 0, iProp);
-    EXPECT_EQ(pButton->GetImages()->LoadFile(pFile, strName), nullptr) << strName.GetString();
-    EXPECT_EQ(pButton->GetImages()->GetExtent(pFile, strName), CSize(0, 0));
+  struct Case {
+    int iProp;
+    CSize extent;
+  };
+  const Case cases[] = {{3001, CSize(4, 2)}, {3002, CSize(0, 0)}, {3003, CSize(0, 0)}, {3004, CSize(0, 0)}};
+  for (const Case& c : cases) {
+    const CString strName = pButton->GetThemeString(1, 0, c.iProp);
+    EXPECT_EQ(pButton->GetImages()->GetExtent(pFile, strName), c.extent) << strName.GetString();
+    EXPECT_EQ(pButton->GetImages()->LoadFile(pFile, strName) != nullptr, c.extent.cx != 0) << strName.GetString();
   }
 }
