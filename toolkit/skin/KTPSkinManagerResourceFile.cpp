@@ -32,9 +32,7 @@ BOOL IsPathSeparator(wchar_t ch) { return ch == L'\\' || ch == L'/'; }
 
 // A component that Windows would read as "this folder", "the parent" or
 // trim to one of them ("...", ". .").
-BOOL IsDotsOnly(std::wstring_view component) {
-  return component.find_first_not_of(L". ") == std::wstring_view::npos;
-}
+BOOL IsDotsOnly(std::wstring_view component) { return component.find_first_not_of(L". ") == std::wstring_view::npos; }
 
 BOOL HasImageExtension(std::wstring_view name) {
   if (name.size() < 4) return FALSE;
@@ -47,8 +45,8 @@ BOOL HasImageExtension(std::wstring_view name) {
 // would reach the system's general picture loader.
 BOOL IsPngOrBitmapFile(LPCWSTR lpszPath) {
   static const BYTE kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  HANDLE hFile = ::CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                               nullptr);
+  HANDLE hFile =
+      ::CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (hFile == INVALID_HANDLE_VALUE) return FALSE;
   BYTE header[8] = {};
   DWORD cbRead = 0;

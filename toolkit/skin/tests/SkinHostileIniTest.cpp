@@ -95,7 +95,8 @@ TEST(KTPSkinHostileIni, EveryTextLoadsOrIsRefusedCleanly) {
        INT_MAX},
       {"over-long font faces",
        Utf16(L"[SysMetrics]\r\nCaptionFont = " + huge + L", 9, Bold\r\nMenuFont = " + huge +
-             L"\r\nSmallCaptionFont = ,,,\r\nStatusFont = Tahoma, 9, " + huge + L"\r\n[Globals]\r\nBorderSize = 14\r\n"),
+             L"\r\nSmallCaptionFont = ,,,\r\nStatusFont = Tahoma, 9, " + huge +
+             L"\r\n[Globals]\r\nBorderSize = 14\r\n"),
        14},
       {"degenerate lines",
        Utf16(L"[\r\n]\r\n[]\r\n[(\r\n[.]\r\n[.(\r\n[()]\r\n[ : ]\r\n=\r\n==\r\n;\r\n[Globals\r\nBorderSize = 1\r\n"
@@ -147,8 +148,8 @@ TEST(KTPSkinHostileIni, ResourceTextsWithBrokenEncodingsLoad) {
     const wchar_t* ini;
     int nBorderSize;
   };
-  const Case cases[] = {{L"KtpOdd.ini", 4}, {L"KtpNul.ini", 5}, {L"KtpUtf8.ini", -1}, {L"KtpLf.ini", -1},
-                        {L"KtpNoEol.ini", 3}};
+  const Case cases[] = {
+      {L"KtpOdd.ini", 4}, {L"KtpNul.ini", 5}, {L"KtpUtf8.ini", -1}, {L"KtpLf.ini", -1}, {L"KtpNoEol.ini", 3}};
   for (const Case& c : cases) {
     TestSkinManager manager;
     ASSERT_TRUE(manager.LoadSkin(OwnPath().c_str(), c.ini)) << c.ini;
@@ -163,7 +164,9 @@ TEST(KTPSkinHostileIni, ResourceTextsWithBrokenEncodingsLoad) {
 
 TEST(KTPSkinHostileIni, PicturesComeFromTheSkinFolderOnly) {
   TempFolder folder;
-  const pngfixture::Bytes png = skintest::MakePng(4, 2, [](uint32_t, uint32_t) { return skintest::Rgba{1, 2, 3, 255}; });
+  const pngfixture::Bytes png = skintest::MakePng(4, 2, [](uint32_t, uint32_t) {
+    return skintest::Rgba{1, 2, 3, 255};
+  });
   const std::string bytes(png.begin(), png.end());
   folder.WriteBytes(L"skin\\IMG\\A.PNG", bytes);
   folder.WriteBytes(L"OUTSIDE.PNG", bytes);
