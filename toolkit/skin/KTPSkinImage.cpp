@@ -383,7 +383,18 @@ void CKTPSkinImage::DrawKeyed(CDC* pDC, const CRect& rcDest, const CRect& rcSrc,
                               COLORREF clrTransparent, int nSizingType, BOOL bBorderOnly) {
   if (!m_hBitmap || rcDest.IsRectEmpty()) return;
   const int cx = rcDest.Width(), cy = rcDest.Height();
-  CScopedBitmap buffer(::CreateCompatibleBitmap(pDC->m_hDC, cx, cy));
+  // A buffer without an alpha byte: the copy compares whole pixels with the
+  // key colour, and pixels copied from a 32-bit image would otherwise carry
+  // their alpha byte into the comparison.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = cx;
+  info.bmiHeader.biHeight = cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pBits = nullptr;
+  CScopedBitmap buffer(::CreateDIBSection(pDC->m_hDC, &info, DIB_RGB_COLORS, &pBits, nullptr, 0));
   if (!buffer.Get()) return;
   CKTPCompatibleDC bufferDC(pDC, buffer.Get());
   if (!bufferDC.m_hDC) return;

@@ -1,0 +1,241 @@
+// The schema's drawing on a small state-coded skin written in code: every
+// part and state is one flat colour, so one pixel tells which frame of which
+// image was drawn. Border fills, parts without background, size-selected
+// images, true-size parts, key colours, part sizes and text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "toolkit/skin/KTPSkinManagerResourceFile.h"
+#include "toolkit/skin/KTPSkinManagerSchema.h"
+#include "toolkit/skin/tests/SkinTestCanvas.h"
+
+namespace {
+
+using skintest::Canvas;
+using skintest::FromColor;
+using skintest::MakePng;
+constexpr COLORREF kBackground = RGB(1, 2, 3);
+
+// BUTTON parts and the WINDOW part used below.
+constexpr int kPushButton = 1, kRadioButton = 2, kCheckBox = 3, kGroupBox = 4, kUserButton = 5;
+
+// The colour of frame i of part p: distinct for every part and state.
+COLORREF StateColor(int part, int frame) { return RGB(40 * part, 30 * frame + 20, 200 - 10 * part); }
+
+void WriteFile(const std::wstring& path, const void* data, size_t size) {
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, file);
+  DWORD written = 0;
+  ::WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr);
+  ::CloseHandle(file);
+}
+
+// A skin folder with its INI and images, opened as a schema; all removed at
+// the end.
+class StateCodedSkin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH], folder[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    ::GetTempFileNameW(temp, L"skn", 0, folder);
+    ::DeleteFileW(folder);
+    ASSERT_TRUE(::CreateDirectoryW(folder, nullptr));
+    m_folder = folder;
+
+    // Push button: five states down a vertical strip of 6 x 4 frames.
+    AddImage(L"push.png", MakePng(6, 20, [](uint32_t, uint32_t y) { return FromColor(StateColor(kPushButton, y / 4)); }));
+    // Check box: four states side by side, 5 x 5 frames.
+    AddImage(L"check.png", MakePng(20, 5, [](uint32_t x, uint32_t) { return FromColor(StateColor(kCheckBox, x / 5)); }));
+    // User button: selected by size, so IMAGEFILE1 is drawn, not IMAGEFILE.
+    AddImage(L"large.png", MakePng(4, 4, [](uint32_t, uint32_t) { return FromColor(RGB(9, 9, 9)); }));
+    AddImage(L"small.png", MakePng(4, 4, [](uint32_t, uint32_t) { return FromColor(StateColor(kUserButton, 0)); }));
+    // A 4 x 4 true-size box with a key-coloured centre.
+    AddImage(L"box.png", MakePng(4, 4, [](uint32_t x, uint32_t y) {
+               return FromColor(x >= 1 && x <= 2 && y >= 1 && y <= 2 ? RGB(255, 0, 255) : RGB(70, 140, 210));
+             }));
+    AddImage(L"frame.png", MakePng(9, 9, [](uint32_t x, uint32_t y) {
+               return FromColor(x >= 3 && x < 6 && y >= 3 && y < 6 ? RGB(0, 250, 0) : RGB(250, 0, 0));
+             }));
+
+    const std::string ini =
+        "; state-coded test skin\r\n"
+        "[Button.PushButton]\r\nImageFile = push.png\r\nImageCount = 5\r\nImageLayout = Vertical\r\n"
+        "[Button.CheckBox]\r\nImageFile = check.png\r\nImageCount = 4\r\n"
+        "[Button.RadioButton]\r\nBgType = None\r\nImageFile = check.png\r\n"
+        "[Button.GroupBox]\r\nBgType = BorderFill\r\nBorderSize = 2\r\nBorderColor = 10 20 30\r\n"
+        "FillColor = 200 100 50\r\n"
+        "[Button.GroupBox(Disabled)]\r\nBorderOnly = True\r\n"
+        "[Button.UserButton]\r\nImageSelectType = Size\r\nImageFile = large.png\r\nImageFile1 = small.png\r\n"
+        "[Toolbar.DropDownButton]\r\nImageSelectType = Size\r\nImageFile = large.png\r\n"
+        "[ScrollBar.SizeBox]\r\nImageFile = box.png\r\nSizingType = TrueSize\r\nTransparent = True\r\n"
+        "[ScrollBar.SizeBox(LeftAlign)]\r\nValign = Bottom\r\n"
+        "[Toolbar.Button]\r\nImageFile = frame.png\r\nSizingMargins = 3, 3, 3, 3\r\nBorderOnly = True\r\n"
+        "[Toolbar.SplitButton]\r\nImageFile = missing.png\r\n"
+        "[Toolbar.SplitButtonDropDown]\r\nImageFile = frame.png\r\nImageCount = 100000\r\n"
+        "[Edit]\r\nTextColor = 0 0 200\r\nTextShadowType = Single\r\nTextShadowOffset = 3, 3\r\n"
+        "TextShadowColor = 200 0 0\r\nContentAlignment = Center\r\n";
+    WriteFile(m_folder + L"\\skin.ini", ini.data(), ini.size());
+
+    m_pFile = new CKTPSkinManagerResourceFile;
+    ASSERT_TRUE(m_pFile->Open(m_folder.c_str(), L"skin.ini"));
+    m_pSchema = m_pFile->CreateSchema();
+    ASSERT_NE(nullptr, m_pSchema);
+    ASSERT_EQ(S_OK, m_pSchema->ReadProperties());
+  }
+  void TearDown() override {
+    if (m_pSchema) m_pSchema->InternalRelease();
+    if (m_pFile) m_pFile->InternalRelease();
+    for (const std::wstring& file : m_files) ::DeleteFileW(file.c_str());
+    ::DeleteFileW((m_folder + L"\\skin.ini").c_str());
+    ::RemoveDirectoryW(m_folder.c_str());
+  }
+  void AddImage(const wchar_t* name, const pngfixture::Bytes& png) {
+    m_files.push_back(m_folder + L"\\" + name);
+    WriteFile(m_files.back(), png.data(), png.size());
+  }
+  CKTPSkinManagerClass* Class(LPCWSTR name) { return m_pSchema->GetClass(name); }
+
+  std::wstring m_folder;
+  std::vector<std::wstring> m_files;
+  CKTPSkinManagerResourceFile* m_pFile = nullptr;
+  CKTPSkinManagerSchema* m_pSchema = nullptr;
+};
+
+TEST_F(StateCodedSkin, DrawsEachStateOfEachPartFromItsFrame) {
+  CKTPSkinManagerClass* button = Class(L"BUTTON");
+  ASSERT_NE(nullptr, button);
+  CKTPSkinManagerClass* toolbar = Class(L"TOOLBAR");
+  ASSERT_NE(nullptr, toolbar);
+  const struct {
+    CKTPSkinManagerClass* cls;
+    int part, state;
+    COLORREF expected;
+  } cases[] = {
+      {button, kPushButton, 1, StateColor(kPushButton, 0)}, {button, kPushButton, 2, StateColor(kPushButton, 1)},
+      {button, kPushButton, 5, StateColor(kPushButton, 4)}, {button, kPushButton, 0, StateColor(kPushButton, 0)},
+      {button, kPushButton, 6, StateColor(kPushButton, 0)}, {button, kCheckBox, 1, StateColor(kCheckBox, 0)},
+      {button, kCheckBox, 3, StateColor(kCheckBox, 2)},     {button, kCheckBox, 4, StateColor(kCheckBox, 3)},
+      {button, kUserButton, 1, StateColor(kUserButton, 0)},  // IMAGEFILE1 of a size-selected part
+      {toolbar, 2, 1, RGB(9, 9, 9)},                         // without IMAGEFILE1: IMAGEFILE
+  };
+  for (const auto& c : cases) {
+    Canvas canvas(20, 20);
+    const RECT rc{2, 2, 18, 18};
+    EXPECT_TRUE(c.cls->DrawThemeBackground(canvas.DC(), c.part, c.state, &rc)) << c.part << "/" << c.state;
+    EXPECT_EQ(c.expected, canvas.At(10, 10)) << c.part << "/" << c.state;
+    EXPECT_EQ(kBackground, canvas.At(1, 1)) << c.part << "/" << c.state;
+  }
+}
+
+TEST_F(StateCodedSkin, BorderFillDrawsBorderThenFill) {
+  CKTPSkinManagerClass* button = Class(L"BUTTON");
+  for (const int state : {1, 2}) {  // 2: disabled, border only
+    Canvas canvas(20, 20);
+    const RECT rc{2, 2, 18, 18};
+    EXPECT_TRUE(button->DrawThemeBackground(canvas.DC(), kGroupBox, state, &rc));
+    EXPECT_EQ(RGB(10, 20, 30), canvas.At(2, 10)) << state;
+    EXPECT_EQ(RGB(10, 20, 30), canvas.At(3, 10)) << state;
+    EXPECT_EQ(RGB(10, 20, 30), canvas.At(17, 17)) << state;
+    EXPECT_EQ(state == 1 ? RGB(200, 100, 50) : kBackground, canvas.At(4, 10)) << state;
+    EXPECT_EQ(kBackground, canvas.At(1, 10)) << state;
+  }
+}
+
+TEST_F(StateCodedSkin, PartsWithoutBackgroundSucceedAndDrawNothing) {
+  Canvas canvas(20, 20);
+  const RECT rc{0, 0, 20, 20};
+  EXPECT_TRUE(Class(L"BUTTON")->DrawThemeBackground(canvas.DC(), kRadioButton, 1, &rc));
+  EXPECT_EQ(kBackground, canvas.At(10, 10));
+  // No image named, or an image that is missing: FALSE, nothing drawn.
+  EXPECT_FALSE(Class(L"BUTTON")->DrawThemeBackground(canvas.DC(), 0, 0, &rc));
+  EXPECT_FALSE(Class(L"TOOLBAR")->DrawThemeBackground(canvas.DC(), 3, 1, &rc));
+  // A strip of 100,000 frames has none to draw.
+  EXPECT_TRUE(Class(L"TOOLBAR")->DrawThemeBackground(canvas.DC(), 4, 1, &rc));
+  EXPECT_EQ(kBackground, canvas.At(0, 0));
+  EXPECT_EQ(kBackground, canvas.At(10, 10));
+}
+
+TEST_F(StateCodedSkin, TrueSizePartsAreCentredOrBottomAlignedWithTheirKeyLeftOut) {
+  CKTPSkinManagerClass* scrollBar = Class(L"SCROLLBAR");
+  ASSERT_NE(nullptr, scrollBar);
+  constexpr int kSizeBox = 10;
+  Canvas centred(20, 20), bottom(20, 20);
+  const RECT rc{0, 0, 20, 20};
+  EXPECT_TRUE(scrollBar->DrawThemeBackground(centred.DC(), kSizeBox, 1, &rc));
+  EXPECT_TRUE(scrollBar->DrawThemeBackground(bottom.DC(), kSizeBox, 2, &rc));
+  // 4 x 4 at 96 DPI: centred at (8, 8); its key-coloured middle left out.
+  EXPECT_EQ(RGB(70, 140, 210), centred.At(8, 8));
+  EXPECT_EQ(kBackground, centred.At(9, 9));
+  EXPECT_EQ(kBackground, centred.At(7, 8));
+  EXPECT_EQ(RGB(70, 140, 210), bottom.At(8, 19));
+  EXPECT_EQ(kBackground, bottom.At(8, 15));
+}
+
+TEST_F(StateCodedSkin, BorderOnlyLeavesTheCentreOfTheNineGrid) {
+  Canvas canvas(30, 30);
+  const RECT rc{0, 0, 30, 30};
+  EXPECT_TRUE(Class(L"TOOLBAR")->DrawThemeBackground(canvas.DC(), 1, 1, &rc));
+  EXPECT_EQ(RGB(250, 0, 0), canvas.At(1, 15));
+  EXPECT_EQ(RGB(250, 0, 0), canvas.At(15, 28));
+  EXPECT_EQ(kBackground, canvas.At(15, 15));
+}
+
+TEST_F(StateCodedSkin, PartSizesComeFromTheFrame) {
+  CKTPSkinManagerClass* button = Class(L"BUTTON");
+  const RECT rc{0, 0, 30, 12};
+  const struct {
+    int part, kind;
+    const RECT* rect;
+    BOOL result;
+    SIZE expected;
+  } cases[] = {
+      {kPushButton, 1, nullptr, TRUE, {6, 4}},   // true size: one frame of the vertical strip
+      {kCheckBox, 1, nullptr, TRUE, {5, 5}},     // one frame across
+      {kCheckBox, 2, &rc, TRUE, {30, 12}},       // drawn size of a stretched part: the rectangle
+      {kCheckBox, 2, nullptr, TRUE, {0, 0}},     // without a rectangle
+      {kCheckBox, 0, nullptr, TRUE, {-1, -1}},   // minimum size: left as it was
+      {kGroupBox, 1, nullptr, FALSE, {-1, -1}},  // a border fill has no image size
+  };
+  for (const auto& c : cases) {
+    SIZE size{-1, -1};
+    EXPECT_EQ(c.result, button->GetThemePartSize(c.part, 1, c.rect, c.kind, &size)) << c.part << "/" << c.kind;
+    EXPECT_EQ(c.expected.cx, size.cx) << c.part << "/" << c.kind;
+    EXPECT_EQ(c.expected.cy, size.cy) << c.part << "/" << c.kind;
+  }
+  SIZE size{};
+  EXPECT_TRUE(Class(L"SCROLLBAR")->GetThemePartSize(10, 1, &rc, 2, &size));  // true-size part: its own size
+  EXPECT_EQ(4, size.cx);
+}
+
+TEST_F(StateCodedSkin, TextTakesThePartColourAndShadow) {
+  CKTPSkinManagerClass* edit = Class(L"EDIT");
+  ASSERT_NE(nullptr, edit);
+  Canvas canvas(60, 40, RGB(255, 255, 255));
+  LOGFONTW lf{};
+  lf.lfHeight = -24;
+  lf.lfWeight = FW_HEAVY;
+  wcscpy_s(lf.lfFaceName, L"Tahoma");
+  HFONT font = ::CreateFontIndirectW(&lf);
+  HGDIOBJ old = ::SelectObject(canvas.DC()->m_hDC, font);
+  ::SetTextColor(canvas.DC()->m_hDC, RGB(0, 0, 0));
+  const RECT rc{0, 0, 60, 40};
+  EXPECT_TRUE(edit->DrawThemeText(canvas.DC(), 1, 1, CString(L"III"), DT_SINGLELINE | DT_VCENTER, &rc));
+  ::SelectObject(canvas.DC()->m_hDC, old);
+  ::DeleteObject(font);
+  int text = 0, shadow = 0, other = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) {
+      const COLORREF clr = canvas.At(x, y);
+      if (clr == RGB(0, 0, 200)) ++text;
+      else if (clr == RGB(200, 0, 0)) ++shadow;
+      else if (clr == RGB(0, 0, 0)) ++other;
+    }
+  EXPECT_GT(text, 10);
+  EXPECT_GT(shadow, 10);
+  EXPECT_EQ(0, other);  // the DC's own colour was replaced by the part's
+  EXPECT_EQ(RGB(0, 0, 200), ::GetTextColor(canvas.DC()->m_hDC));
+}
+
+}  // namespace
