@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/skin/KTPSkinDrawingTools.h"
 #include "toolkit/skin/KTPSkinManagerResourceFile.h"
 #include "toolkit/skin/KTPSkinManagerSchema.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
@@ -55,6 +56,8 @@ class StateCodedSkin : public ::testing::Test {
     AddImage(L"box.png", MakePng(4, 4, [](uint32_t x, uint32_t y) {
                return FromColor(x >= 1 && x <= 2 && y >= 1 && y <= 2 ? RGB(255, 0, 255) : RGB(70, 140, 210));
              }));
+    // Scroll-bar arrows: sixteen states down a strip of 4 x 2 frames.
+    AddImage(L"arrows.png", MakePng(4, 32, [](uint32_t, uint32_t y) { return FromColor(StateColor(6, y / 2)); }));
     AddImage(L"frame.png", MakePng(9, 9, [](uint32_t x, uint32_t y) {
                return FromColor(x >= 3 && x < 6 && y >= 3 && y < 6 ? RGB(0, 250, 0) : RGB(250, 0, 0));
              }));
@@ -69,6 +72,7 @@ class StateCodedSkin : public ::testing::Test {
         "[Button.GroupBox(Disabled)]\r\nBorderOnly = True\r\n"
         "[Button.UserButton]\r\nImageSelectType = Size\r\nImageFile = large.png\r\nImageFile1 = small.png\r\n"
         "[Toolbar.DropDownButton]\r\nImageSelectType = Size\r\nImageFile = large.png\r\n"
+        "[ScrollBar.ArrowBtn]\r\nImageFile = arrows.png\r\nImageCount = 16\r\nImageLayout = Vertical\r\n"
         "[ScrollBar.SizeBox]\r\nImageFile = box.png\r\nSizingType = TrueSize\r\nTransparent = True\r\n"
         "[ScrollBar.SizeBox(LeftAlign)]\r\nValign = Bottom\r\n"
         "[Toolbar.Button]\r\nImageFile = frame.png\r\nSizingMargins = 3, 3, 3, 3\r\nBorderOnly = True\r\n"
@@ -180,6 +184,35 @@ TEST_F(StateCodedSkin, BorderOnlyLeavesTheCentreOfTheNineGrid) {
   EXPECT_EQ(RGB(250, 0, 0), canvas.At(1, 15));
   EXPECT_EQ(RGB(250, 0, 0), canvas.At(15, 28));
   EXPECT_EQ(kBackground, canvas.At(15, 15));
+}
+
+TEST_F(StateCodedSkin, FrameControlScrollArrowsTakeTheirStateFromDirectionAndFlags) {
+  CKTPSkinManagerClass* scrollBar = Class(L"SCROLLBAR");
+  const struct {
+    UINT state;
+    int frame;  // state - 1
+  } cases[] = {
+      {DFCS_SCROLLUP, 0},
+      {DFCS_SCROLLUP | DFCS_PUSHED, 2},
+      {DFCS_SCROLLDOWN | DFCS_INACTIVE, 7},
+      {DFCS_SCROLLDOWN | DFCS_INACTIVE | DFCS_PUSHED, 7},
+      {DFCS_SCROLLLEFT, 8},
+      {DFCS_SCROLLRIGHT | DFCS_PUSHED, 14},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas(12, 12);
+    RECT rc{1, 1, 11, 11};
+    EXPECT_TRUE(KTPSkinDrawFrameControl(canvas.DC()->m_hDC, &rc, DFC_SCROLL, c.state, nullptr, scrollBar)) << c.state;
+    EXPECT_EQ(StateColor(6, c.frame), canvas.At(6, 6)) << c.state;
+  }
+  // The size grip: the face first, then the size box at its true size.
+  Canvas grip(20, 20);
+  RECT rc{0, 0, 20, 20};
+  EXPECT_TRUE(KTPSkinDrawFrameControl(grip.DC()->m_hDC, &rc, DFC_SCROLL, DFCS_SCROLLSIZEGRIP, nullptr, scrollBar));
+  EXPECT_EQ(RGB(70, 140, 210), grip.At(8, 8));
+  EXPECT_NE(kBackground, grip.At(1, 1));
+  // Other scroll-bar controls are the system's.
+  EXPECT_FALSE(KTPSkinDrawFrameControl(grip.DC()->m_hDC, &rc, DFC_SCROLL, DFCS_SCROLLCOMBOBOX, nullptr, scrollBar));
 }
 
 TEST_F(StateCodedSkin, PartSizesComeFromTheFrame) {
