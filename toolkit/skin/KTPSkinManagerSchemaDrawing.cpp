@@ -190,7 +190,53 @@ BOOL CKTPSkinManagerSchema::DrawThemeBackground(CDC* pDC, CKTPSkinManagerClass* 
 
 void CKTPSkinManagerSchema::DrawNonClientFrame(CDC* /*pDC*/, CKTPSkinObjectFrame* /*pFrame*/) {}
 
-CRect CKTPSkinManagerSchema::CalcFrameBorders(DWORD /*dwStyle*/, DWORD /*dwExStyle*/) { return CRect(); }
+namespace {
+
+// How many border-thickness units a window's frame takes on each side.
+int GetWindowBorderCount(const CKTPSkinManagerMetrics* pMetrics, DWORD dwStyle, DWORD dwExStyle, BOOL bCount) {
+  if (!bCount) return 0;
+  CKTPDpi* pDpi = KTPDpiHelper();
+  int n = (dwExStyle & WS_EX_WINDOWEDGE) ? pDpi->ScaleX(2) : (dwExStyle & WS_EX_STATICEDGE) ? pDpi->ScaleX(1) : 0;
+  if ((dwStyle & WS_CAPTION) == WS_CAPTION || (dwExStyle & WS_EX_DLGMODALFRAME))
+    n += pDpi->ScaleX(2);
+  else if (dwStyle & WS_BORDER)
+    n += 1;
+  if (dwStyle & WS_THICKFRAME) n += pMetrics->m_nBorderSize;
+  return n;
+}
+
+}  // namespace
+
+CRect CKTPSkinManagerSchema::CalcFrameBorders(DWORD dwStyle, DWORD dwExStyle) {
+  if (!m_pMetrics) return CRect();
+  const CKTPSkinManagerMetrics* pMetrics = m_pMetrics;
+  const int cyCaption = (dwExStyle & WS_EX_TOOLWINDOW) ? pMetrics->m_cySmallCaption : pMetrics->m_cyCaption;
+  CRect rcBorders(0, 0, 0, 0);
+  if ((dwStyle & (WS_CHILD | WS_MAXIMIZE | WS_CAPTION)) == (WS_MAXIMIZE | WS_CAPTION)) {
+    // A maximized window keeps the system's frame, which lies off the
+    // screen, under the skin's caption.
+    RECT rc{0, 0, KTPDpiHelper()->ScaleX(100), KTPDpiHelper()->ScaleY(100)};
+    ::AdjustWindowRectEx(&rc, dwStyle, FALSE, dwExStyle);
+    const int c = -rc.left;
+    rcBorders.SetRect(c, c + cyCaption, c, c);
+  } else {
+    if ((dwStyle & WS_CAPTION) == WS_CAPTION) rcBorders.top = cyCaption;
+    const int n = GetWindowBorderCount(pMetrics, dwStyle, dwExStyle, TRUE);
+    rcBorders.left += n * pMetrics->m_cxBorder;
+    rcBorders.right += n * pMetrics->m_cxBorder;
+    rcBorders.top += n * pMetrics->m_cyBorder;
+    rcBorders.bottom += n * pMetrics->m_cyBorder;
+  }
+  // Without a frame object (which may read the client edge from its own
+  // class), the client edge is the classic two pixels.
+  if (dwExStyle & WS_EX_CLIENTEDGE) {
+    rcBorders.left += 2;
+    rcBorders.top += 2;
+    rcBorders.right += 2;
+    rcBorders.bottom += 2;
+  }
+  return rcBorders;
+}
 
 CRect CKTPSkinManagerSchema::CalcFrameBorders(CKTPSkinObjectFrame* /*pFrame*/) { return CRect(); }
 

@@ -215,6 +215,35 @@ TEST_F(StateCodedSkin, FrameControlScrollArrowsTakeTheirStateFromDirectionAndFla
   EXPECT_FALSE(KTPSkinDrawFrameControl(grip.DC()->m_hDC, &rc, DFC_SCROLL, DFCS_SCROLLCOMBOBOX, nullptr, scrollBar));
 }
 
+TEST_F(StateCodedSkin, FrameBordersFollowStyleAndMetrics) {
+  CKTPSkinManagerMetrics* metrics = m_pSchema->GetMetrics();
+  metrics->m_cyCaption = 20;
+  metrics->m_cySmallCaption = 15;
+  metrics->m_cxBorder = metrics->m_cyBorder = 1;
+  metrics->m_nBorderSize = 4;
+  RECT system{0, 0, 100, 100};
+  ::AdjustWindowRectEx(&system, WS_OVERLAPPEDWINDOW | WS_MAXIMIZE, FALSE, 0);
+  const int c = -system.left;
+  const struct {
+    const char* name;
+    DWORD style, exStyle;
+    RECT expected;
+  } cases[] = {
+      {"overlapped: caption 2 + thick frame 4", WS_OVERLAPPEDWINDOW, 0, {6, 26, 6, 6}},
+      {"popup with a border", WS_POPUP | WS_BORDER, 0, {1, 1, 1, 1}},
+      {"tool window with its small caption", WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE, {4, 19, 4, 4}},
+      {"child with a client edge", WS_CHILD, WS_EX_CLIENTEDGE, {2, 2, 2, 2}},
+      {"child with a border and a static edge", WS_CHILD | WS_BORDER, WS_EX_STATICEDGE, {2, 2, 2, 2}},
+      {"modal frame without a caption", WS_POPUP | WS_DLGFRAME, WS_EX_DLGMODALFRAME, {2, 2, 2, 2}},
+      {"maximized: the system frame under the skin caption", WS_OVERLAPPEDWINDOW | WS_MAXIMIZE, 0, {c, c + 20, c, c}},
+      {"maximized child: borders as usual", WS_CHILD | WS_CAPTION | WS_MAXIMIZE, 0, {2, 22, 2, 2}},
+  };
+  for (const auto& t : cases) {
+    const CRect borders = m_pSchema->CalcFrameBorders(t.style, t.exStyle);
+    EXPECT_EQ(CRect(t.expected), borders) << t.name;
+  }
+}
+
 TEST_F(StateCodedSkin, PartSizesComeFromTheFrame) {
   CKTPSkinManagerClass* button = Class(L"BUTTON");
   const RECT rc{0, 0, 30, 12};
