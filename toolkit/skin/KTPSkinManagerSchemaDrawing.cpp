@@ -11,6 +11,7 @@
 
 #include "toolkit/common/KTPDpi.h"
 #include "toolkit/skin/KTPSkinDrawingTools.h"
+#include "toolkit/skin/KTPSkinFrameRegion.h"
 #include "toolkit/skin/KTPSkinImage.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerSchema.h"
@@ -251,7 +252,10 @@ COLORREF CKTPSkinManagerSchema::GetSizeBoxColor(CKTPSkinObjectFrame* /*pFrame*/)
   return m_pMetrics ? m_pMetrics->GetColor(COLOR_BTNFACE) : static_cast<COLORREF>(-1);
 }
 
-void CKTPSkinManagerSchema::FreeFrameRegions() { m_arrFrameRegions.clear(); }
+void CKTPSkinManagerSchema::FreeFrameRegions() {
+  for (FRAMEREGION* pRegion : m_arrFrameRegions) delete pRegion;
+  m_arrFrameRegions.clear();
+}
 
 BOOL CKTPSkinManagerClass::DrawThemeBackground(CDC* pDC, int iPartId, int iStateId, const RECT* pRect) {
   return m_pSchema ? m_pSchema->DrawThemeBackground(pDC, this, iPartId, iStateId, pRect) : FALSE;

@@ -4,10 +4,13 @@
 // images, true-size parts, key colours, part sizes and text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "toolkit/skin/KTPSkinDrawingTools.h"
+#include "toolkit/skin/KTPSkinFrameRegion.h"
 #include "toolkit/skin/KTPSkinManagerResourceFile.h"
 #include "toolkit/skin/KTPSkinManagerSchema.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
@@ -58,6 +61,16 @@ class StateCodedSkin : public ::testing::Test {
              }));
     // Scroll-bar arrows: sixteen states down a strip of 4 x 2 frames.
     AddImage(L"arrows.png", MakePng(4, 32, [](uint32_t, uint32_t y) { return FromColor(StateColor(6, y / 2)); }));
+    // A 12 x 6 caption with rounded top corners in the key colour, and
+    // opaque 4-pixel frame sides; the bottom side's last row is key-coloured.
+    AddImage(L"caption.png", MakePng(12, 6, [](uint32_t x, uint32_t y) {
+               const uint32_t edge = std::min(x, 11 - x);
+               return FromColor((y == 0 && edge < 2) || (y == 1 && edge == 0) ? RGB(255, 0, 255) : RGB(30, 60, 90));
+             }));
+    AddImage(L"side.png", MakePng(4, 6, [](uint32_t, uint32_t) { return FromColor(RGB(30, 60, 90)); }));
+    AddImage(L"bottom.png", MakePng(12, 4, [](uint32_t, uint32_t y) {
+               return FromColor(y == 3 ? RGB(255, 0, 255) : RGB(30, 60, 90));
+             }));
     AddImage(L"frame.png", MakePng(9, 9, [](uint32_t x, uint32_t y) {
                return FromColor(x >= 3 && x < 6 && y >= 3 && y < 6 ? RGB(0, 250, 0) : RGB(250, 0, 0));
              }));
@@ -73,6 +86,10 @@ class StateCodedSkin : public ::testing::Test {
         "[Button.UserButton]\r\nImageSelectType = Size\r\nImageFile = large.png\r\nImageFile1 = small.png\r\n"
         "[Toolbar.DropDownButton]\r\nImageSelectType = Size\r\nImageFile = large.png\r\n"
         "[ScrollBar.ArrowBtn]\r\nImageFile = arrows.png\r\nImageCount = 16\r\nImageLayout = Vertical\r\n"
+        "[Window.Caption]\r\nImageFile = caption.png\r\nSizingMargins = 4, 4, 0, 0\r\nTransparent = True\r\n"
+        "[Window.FrameLeft]\r\nImageFile = side.png\r\nSizingMargins = 0, 0, 2, 2\r\n"
+        "[Window.FrameRight]\r\nImageFile = side.png\r\nSizingMargins = 0, 0, 2, 2\r\n"
+        "[Window.FrameBottom]\r\nImageFile = bottom.png\r\nSizingMargins = 4, 4, 0, 0\r\nTransparent = True\r\n"
         "[ScrollBar.SizeBox]\r\nImageFile = box.png\r\nSizingType = TrueSize\r\nTransparent = True\r\n"
         "[ScrollBar.SizeBox(LeftAlign)]\r\nValign = Bottom\r\n"
         "[Toolbar.Button]\r\nImageFile = frame.png\r\nSizingMargins = 3, 3, 3, 3\r\nBorderOnly = True\r\n"
@@ -242,6 +259,82 @@ TEST_F(StateCodedSkin, FrameBordersFollowStyleAndMetrics) {
     const CRect borders = m_pSchema->CalcFrameBorders(t.style, t.exStyle);
     EXPECT_EQ(CRect(t.expected), borders) << t.name;
   }
+}
+
+TEST_F(StateCodedSkin, FrameRegionCutsKeyColouredCornersAndLines) {
+  CKTPSkinManagerClass* window = Class(L"WINDOW");
+  ASSERT_NE(nullptr, window);
+  std::unique_ptr<FRAMEREGION> region(KTPSkinBuildFrameRegion(window, 6, 4, FALSE, 100));
+  EXPECT_FALSE(region->bTemporary);
+  EXPECT_EQ(1, region->parts[ktpFrameBottom].nTransparentLines);
+  EXPECT_TRUE(KTPSkinFrameRegionFits(*region, 8));
+  EXPECT_FALSE(KTPSkinFrameRegionFits(*region, 7));
+  HRGN rgn = KTPSkinApplyFrameRegion(*region, 100, 80);
+  ASSERT_NE(nullptr, rgn);
+  const struct {
+    int x, y;
+    BOOL inside;
+  } points[] = {
+      {0, 0, FALSE},  {1, 0, FALSE},  {2, 0, TRUE},  {0, 1, FALSE}, {1, 1, TRUE},   // top-left corner
+      {99, 0, FALSE}, {98, 0, FALSE}, {97, 0, TRUE}, {99, 1, FALSE}, {98, 1, TRUE},  // top-right corner
+      {50, 0, TRUE},  {50, 40, TRUE}, {0, 40, TRUE}, {99, 40, TRUE},                 // opaque sides
+      {50, 79, FALSE}, {50, 78, TRUE}, {2, 79, FALSE}, {2, 78, TRUE},                // the bottom's key row, all along
+  };
+  for (const auto& p : points) EXPECT_EQ(p.inside, ::PtInRegion(rgn, p.x, p.y)) << p.x << "," << p.y;
+  ::DeleteObject(rgn);
+
+  // A window narrower than the caption's corners: a record of its own, its
+  // corners scaled to its width.
+  std::unique_ptr<FRAMEREGION> narrow(KTPSkinBuildFrameRegion(window, 6, 4, FALSE, 5));
+  EXPECT_TRUE(narrow->bTemporary);
+  EXPECT_EQ(3, narrow->parts[ktpFrameCaption].rcSizingMargins.left);
+  EXPECT_EQ(2, narrow->parts[ktpFrameCaption].rcSizingMargins.right);
+  rgn = KTPSkinApplyFrameRegion(*narrow, 5, 20);
+  EXPECT_FALSE(::PtInRegion(rgn, 0, 0));
+  EXPECT_TRUE(::PtInRegion(rgn, 2, 2));
+  ::DeleteObject(rgn);
+
+  // A skin without frame images cuts nothing.
+  std::unique_ptr<FRAMEREGION> none(KTPSkinBuildFrameRegion(window, 6, 4, TRUE, 100));
+  rgn = KTPSkinApplyFrameRegion(*none, 100, 80);
+  RECT box{};
+  EXPECT_EQ(SIMPLEREGION, ::GetRgnBox(rgn, &box));
+  ::DeleteObject(rgn);
+}
+
+TEST(SkinFrameRegion, ScansRunsInsideTheMarginsAndWholeKeyLines) {
+  // A 10 x 3 caption, margins 3 and 3; K key, o opaque.
+  const char* rows[3] = {"KKoKoKKoKK", "Kooooooooo", "oooooooooK"};
+  std::vector<DWORD> bits;
+  for (const char* row : rows)
+    for (int x = 0; x < 10; ++x) bits.push_back(row[x] == 'K' ? 0xFFFF00FFu : 0xFF102030u);
+  FRAMEREGIONPART part;
+  KTPSkinScanFrameRegion(bits.data(), 10, 10, 3, ktpFrameCaption, CRect(3, 0, 3, 0), RGB(255, 0, 255), part);
+  EXPECT_EQ(0, part.nTransparentLines);  // row 0 has an opaque pixel between the margins
+  const struct {
+    const CRgn* rgn;
+    int x, y;
+    BOOL inside;
+  } points[] = {
+      {&part.rgnStart, 0, 0, TRUE},  {&part.rgnStart, 1, 0, TRUE}, {&part.rgnStart, 2, 0, FALSE},
+      {&part.rgnStart, 0, 1, TRUE},  {&part.rgnStart, 0, 2, FALSE},
+      // The end margin starts at x 7: its runs at 8 and 9 of row 0, 9 of row 2.
+      {&part.rgnEnd, 1, 0, TRUE},    {&part.rgnEnd, 2, 0, TRUE},   {&part.rgnEnd, 0, 0, FALSE},
+      {&part.rgnEnd, 2, 2, TRUE},    {&part.rgnEnd, 1, 2, FALSE},
+  };
+  for (const auto& p : points)
+    EXPECT_EQ(p.inside, ::PtInRegion(static_cast<HRGN>(p.rgn->m_hObject), p.x, p.y)) << p.x << "," << p.y;
+
+  // A left side whose first column is key-coloured between its margins.
+  std::vector<DWORD> column;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 2; ++x) column.push_back(x == 0 ? 0xFFFF00FFu : 0xFF102030u);
+  FRAMEREGIONPART left;
+  KTPSkinScanFrameRegion(column.data(), 2, 2, 6, ktpFrameLeft, CRect(0, 1, 0, 1), RGB(255, 0, 255), left);
+  EXPECT_EQ(1, left.nTransparentLines);
+  EXPECT_TRUE(::PtInRegion(static_cast<HRGN>(left.rgnStart.m_hObject), 0, 0));
+  EXPECT_TRUE(::PtInRegion(static_cast<HRGN>(left.rgnEnd.m_hObject), 0, 0));
+  EXPECT_FALSE(::PtInRegion(static_cast<HRGN>(left.rgnEnd.m_hObject), 1, 0));
 }
 
 TEST_F(StateCodedSkin, PartSizesComeFromTheFrame) {
