@@ -11,6 +11,7 @@
 
 #include "toolkit/common/KTPDpi.h"
 #include "toolkit/skin/KTPSkinDrawingTools.h"
+#include "toolkit/skin/KTPSkinFrameParts.h"
 #include "toolkit/skin/KTPSkinFrameRegion.h"
 #include "toolkit/skin/KTPSkinImage.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
@@ -191,23 +192,6 @@ BOOL CKTPSkinManagerSchema::DrawThemeBackground(CDC* pDC, CKTPSkinManagerClass* 
 
 void CKTPSkinManagerSchema::DrawNonClientFrame(CDC* /*pDC*/, CKTPSkinObjectFrame* /*pFrame*/) {}
 
-namespace {
-
-// How many border-thickness units a window's frame takes on each side.
-int GetWindowBorderCount(const CKTPSkinManagerMetrics* pMetrics, DWORD dwStyle, DWORD dwExStyle, BOOL bCount) {
-  if (!bCount) return 0;
-  CKTPDpi* pDpi = KTPDpiHelper();
-  int n = (dwExStyle & WS_EX_WINDOWEDGE) ? pDpi->ScaleX(2) : (dwExStyle & WS_EX_STATICEDGE) ? pDpi->ScaleX(1) : 0;
-  if ((dwStyle & WS_CAPTION) == WS_CAPTION || (dwExStyle & WS_EX_DLGMODALFRAME))
-    n += pDpi->ScaleX(2);
-  else if (dwStyle & WS_BORDER)
-    n += 1;
-  if (dwStyle & WS_THICKFRAME) n += pMetrics->m_nBorderSize;
-  return n;
-}
-
-}  // namespace
-
 CRect CKTPSkinManagerSchema::CalcFrameBorders(DWORD dwStyle, DWORD dwExStyle) {
   if (!m_pMetrics) return CRect();
   const CKTPSkinManagerMetrics* pMetrics = m_pMetrics;
@@ -222,7 +206,7 @@ CRect CKTPSkinManagerSchema::CalcFrameBorders(DWORD dwStyle, DWORD dwExStyle) {
     rcBorders.SetRect(c, c + cyCaption, c, c);
   } else {
     if ((dwStyle & WS_CAPTION) == WS_CAPTION) rcBorders.top = cyCaption;
-    const int n = GetWindowBorderCount(pMetrics, dwStyle, dwExStyle, TRUE);
+    const int n = KTPSkinGetWindowBorderCount(pMetrics, dwStyle, dwExStyle, TRUE);
     rcBorders.left += n * pMetrics->m_cxBorder;
     rcBorders.right += n * pMetrics->m_cxBorder;
     rcBorders.top += n * pMetrics->m_cyBorder;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/skin/KTPSkinDrawingTools.h"
+#include "toolkit/skin/KTPSkinFrameParts.h"
 #include "toolkit/skin/KTPSkinFrameRegion.h"
 #include "toolkit/skin/KTPSkinManagerResourceFile.h"
 #include "toolkit/skin/KTPSkinManagerSchema.h"
@@ -71,6 +72,8 @@ class StateCodedSkin : public ::testing::Test {
     AddImage(L"bottom.png", MakePng(12, 4, [](uint32_t, uint32_t y) {
                return FromColor(y == 3 ? RGB(255, 0, 255) : RGB(30, 60, 90));
              }));
+    // Close buttons: eight 19 x 19 frames down a strip.
+    AddImage(L"close.png", MakePng(19, 152, [](uint32_t, uint32_t) { return FromColor(RGB(200, 40, 40)); }));
     AddImage(L"frame.png", MakePng(9, 9, [](uint32_t x, uint32_t y) {
                return FromColor(x >= 3 && x < 6 && y >= 3 && y < 6 ? RGB(0, 250, 0) : RGB(250, 0, 0));
              }));
@@ -90,6 +93,7 @@ class StateCodedSkin : public ::testing::Test {
         "[Window.FrameLeft]\r\nImageFile = side.png\r\nSizingMargins = 0, 0, 2, 2\r\n"
         "[Window.FrameRight]\r\nImageFile = side.png\r\nSizingMargins = 0, 0, 2, 2\r\n"
         "[Window.FrameBottom]\r\nImageFile = bottom.png\r\nSizingMargins = 4, 4, 0, 0\r\nTransparent = True\r\n"
+        "[Window.CloseButton]\r\nImageFile = close.png\r\nImageCount = 8\r\nImageLayout = Vertical\r\n"
         "[ScrollBar.SizeBox]\r\nImageFile = box.png\r\nSizingType = TrueSize\r\nTransparent = True\r\n"
         "[ScrollBar.SizeBox(LeftAlign)]\r\nValign = Bottom\r\n"
         "[Toolbar.Button]\r\nImageFile = frame.png\r\nSizingMargins = 3, 3, 3, 3\r\nBorderOnly = True\r\n"
@@ -335,6 +339,74 @@ TEST(SkinFrameRegion, ScansRunsInsideTheMarginsAndWholeKeyLines) {
   EXPECT_TRUE(::PtInRegion(static_cast<HRGN>(left.rgnStart.m_hObject), 0, 0));
   EXPECT_TRUE(::PtInRegion(static_cast<HRGN>(left.rgnEnd.m_hObject), 0, 0));
   EXPECT_FALSE(::PtInRegion(static_cast<HRGN>(left.rgnEnd.m_hObject), 1, 0));
+}
+
+TEST_F(StateCodedSkin, CaptionButtonsFollowTheCloseButtonImage) {
+  // Square 19 x 19 frames give square buttons of any height.
+  for (const int height : {14, 19, 30}) {
+    const CSize size = KTPSkinGetCaptionButtonSize(Class(L"WINDOW"), height);
+    EXPECT_EQ(height, size.cx) << height;
+    EXPECT_EQ(height, size.cy) << height;
+  }
+  // A class without a close button image: square as well.
+  EXPECT_EQ(CSize(17, 17), KTPSkinGetCaptionButtonSize(Class(L"BUTTON"), 17));
+  EXPECT_EQ(CSize(17, 17), KTPSkinGetCaptionButtonSize(nullptr, 17));
+}
+
+TEST(SkinFrameParts, BorderCountsFollowTheStyles) {
+  CKTPSkinManagerMetrics metrics(nullptr);
+  metrics.m_nBorderSize = 4;
+  const struct {
+    DWORD style, exStyle;
+    BOOL count;
+    int expected;
+  } cases[] = {
+      {WS_OVERLAPPEDWINDOW, 0, TRUE, 6},
+      {WS_OVERLAPPEDWINDOW, 0, FALSE, 0},
+      {WS_POPUP | WS_BORDER, WS_EX_WINDOWEDGE, TRUE, 3},
+      {WS_POPUP | WS_DLGFRAME, WS_EX_DLGMODALFRAME | WS_EX_STATICEDGE, TRUE, 3},
+      {WS_CHILD, WS_EX_CLIENTEDGE, TRUE, 0},
+      {WS_CHILD | WS_THICKFRAME, 0, TRUE, 4},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.expected, KTPSkinGetWindowBorderCount(&metrics, c.style, c.exStyle, c.count))
+        << std::hex << c.style << " " << c.exStyle;
+}
+
+TEST(SkinFrameParts, WindowIconComesFromTheWindowOrItsClass) {
+  HICON small = ::LoadIconW(nullptr, IDI_INFORMATION);
+  WNDCLASSEXW wc{sizeof(wc)};
+  wc.lpfnWndProc = ::DefWindowProcW;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"SkinFramePartsIconTest";
+  wc.hIconSm = small;
+  ASSERT_NE(0, ::RegisterClassExW(&wc));
+  const struct {
+    DWORD style, exStyle;
+    BOOL check;
+    bool expectClassIcon;
+  } cases[] = {
+      {WS_OVERLAPPEDWINDOW, 0, TRUE, true},
+      {WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW, TRUE, false},
+      {WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW, FALSE, true},
+      {WS_POPUP | WS_CAPTION, 0, TRUE, false},  // no system menu
+  };
+  for (const auto& c : cases) {
+    HWND hWnd = ::CreateWindowExW(c.exStyle, wc.lpszClassName, L"", c.style, 0, 0, 50, 50, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+    ASSERT_NE(nullptr, hWnd);
+    EXPECT_EQ(c.expectClassIcon ? small : nullptr, KTPSkinGetWindowIcon(hWnd, c.check)) << c.style << " " << c.exStyle;
+    ::DestroyWindow(hWnd);
+  }
+  // The window's own small icon comes first.
+  HWND hWnd = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr,
+                                wc.hInstance, nullptr);
+  HICON own = ::LoadIconW(nullptr, IDI_WARNING);
+  ::SendMessageW(hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(own));
+  EXPECT_EQ(own, KTPSkinGetWindowIcon(hWnd, TRUE));
+  ::DestroyWindow(hWnd);
+  EXPECT_EQ(nullptr, KTPSkinGetWindowIcon(nullptr, FALSE));
+  ::UnregisterClassW(wc.lpszClassName, wc.hInstance);
 }
 
 TEST_F(StateCodedSkin, PartSizesComeFromTheFrame) {
