@@ -43,10 +43,12 @@ bool ReadTopDownPixels(HBITMAP hBitmap, int nWidth, int nHeight, std::vector<DWO
 class CStretchModeScope {
  public:
   CStretchModeScope(CDC* pDC, int nMode) : m_pDC(pDC), m_nOld(pDC->SetStretchBltMode(nMode)) {
-    if (nMode == HALFTONE) ::SetBrushOrgEx(pDC->m_hDC, 0, 0, &m_ptOldOrg);
+    // Halftone stretching needs the brush origin reset; the caller's comes back.
+    if (nMode == HALFTONE) m_bOrigin = ::SetBrushOrgEx(pDC->m_hDC, 0, 0, &m_ptOldOrg) != FALSE;
   }
   ~CStretchModeScope() {
     if (m_nOld) m_pDC->SetStretchBltMode(m_nOld);
+    if (m_bOrigin) ::SetBrushOrgEx(m_pDC->m_hDC, m_ptOldOrg.x, m_ptOldOrg.y, nullptr);
   }
   CStretchModeScope(const CStretchModeScope&) = delete;
   CStretchModeScope& operator=(const CStretchModeScope&) = delete;
@@ -55,6 +57,7 @@ class CStretchModeScope {
   CDC* m_pDC;
   int m_nOld;
   POINT m_ptOldOrg{};
+  bool m_bOrigin = false;
 };
 
 // A bitmap compatible with a target, deleted with the scope.
@@ -197,7 +200,9 @@ BOOL CKTPSkinImage::CheckSolidRect(const DWORD* pBits, const CRect& rc, int nWid
 }
 
 void CKTPSkinImage::CreateSolidRectArray(int nImageCount, BOOL bHorizontalLayout, const CRect& rcSizingMargins) {
-  if (!m_hBitmap || nImageCount < 1 || m_bSolidRectsCreated || m_bFiltered) return;
+  // The areas are found in the bitmap as loaded: not once it has been
+  // filtered, nor while it is held mirrored.
+  if (!m_hBitmap || nImageCount < 1 || m_bSolidRectsCreated || m_bFiltered || m_bMirrored) return;
   m_bSolidRectsCreated = TRUE;
   if (nImageCount > 1 && bHorizontalLayout) return;
   m_arrSolidRects.RemoveAll();

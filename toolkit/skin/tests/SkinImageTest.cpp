@@ -207,7 +207,11 @@ TEST(SkinImage, RightToLeftTargetsMirrorOnlyWhenAllowed) {
       for (const bool rtl : {false, true, false}) {
         Canvas canvas(24, 24);
         if (rtl) ::SetLayout(canvas.DC()->m_hDC, LAYOUT_RTL);
+        ::SetStretchBltMode(canvas.DC()->m_hDC, BLACKONWHITE);
         image->DrawImage(canvas.DC(), dest, CRect(0, 0, 9, 9), margins, kind.key, SIZINGTYPE_STRETCH, FALSE);
+        // The target's layout and stretch mode are as they were.
+        EXPECT_EQ(rtl ? static_cast<DWORD>(LAYOUT_RTL) : 0u, ::GetLayout(canvas.DC()->m_hDC));
+        EXPECT_EQ(BLACKONWHITE, ::GetStretchBltMode(canvas.DC()->m_hDC));
         const std::string name = std::string(kind.name) + (allowed ? ", mirroring allowed" : ", not allowed") +
                                  (rtl ? ", right to left" : ", left to right");
         // Mirrored, the whole image is; not allowed, it stays as in the file
