@@ -74,6 +74,7 @@ class StateCodedSkin : public ::testing::Test {
              }));
     // Close buttons: eight 19 x 19 frames down a strip.
     AddImage(L"close.png", MakePng(19, 152, [](uint32_t, uint32_t) { return FromColor(RGB(200, 40, 40)); }));
+    AddImage(L"glyph8.png", MakePng(8, 8, [](uint32_t, uint32_t) { return FromColor(RGB(5, 200, 100)); }));
     AddImage(L"frame.png", MakePng(9, 9, [](uint32_t x, uint32_t y) {
                return FromColor(x >= 3 && x < 6 && y >= 3 && y < 6 ? RGB(0, 250, 0) : RGB(250, 0, 0));
              }));
@@ -94,6 +95,9 @@ class StateCodedSkin : public ::testing::Test {
         "[Window.FrameRight]\r\nImageFile = side.png\r\nSizingMargins = 0, 0, 2, 2\r\n"
         "[Window.FrameBottom]\r\nImageFile = bottom.png\r\nSizingMargins = 4, 4, 0, 0\r\nTransparent = True\r\n"
         "[Window.CloseButton]\r\nImageFile = close.png\r\nImageCount = 8\r\nImageLayout = Vertical\r\n"
+        "[Toolbar.SeparatorVert]\r\nImageFile = frame.png\r\nGlyphType = ImageGlyph\r\nGlyphImageFile = small.png\r\n"
+        "[Toolbar.Separator]\r\nImageFile = frame.png\r\nGlyphType = ImageGlyph\r\nImageSelectType = Size\r\n"
+        "ImageFile1 = small.png\r\nImageFile2 = glyph8.png\r\n"
         "[ScrollBar.SizeBox]\r\nImageFile = box.png\r\nSizingType = TrueSize\r\nTransparent = True\r\n"
         "[ScrollBar.SizeBox(LeftAlign)]\r\nValign = Bottom\r\n"
         "[Toolbar.Button]\r\nImageFile = frame.png\r\nSizingMargins = 3, 3, 3, 3\r\nBorderOnly = True\r\n"
@@ -407,6 +411,31 @@ TEST(SkinFrameParts, WindowIconComesFromTheWindowOrItsClass) {
   ::DestroyWindow(hWnd);
   EXPECT_EQ(nullptr, KTPSkinGetWindowIcon(nullptr, FALSE));
   ::UnregisterClassW(wc.lpszClassName, wc.hInstance);
+}
+
+TEST_F(StateCodedSkin, GlyphsAreDrawnCentredOverTheBackground) {
+  CKTPSkinManagerClass* toolbar = Class(L"TOOLBAR");
+  constexpr int kSeparator = 5, kSeparatorVert = 6;
+  const struct {
+    const char* name;
+    int part;
+    RECT rect;
+    POINT glyphAt, backgroundAt;
+    COLORREF glyph;
+  } cases[] = {
+      {"fixed glyph", kSeparatorVert, {0, 0, 30, 30}, {15, 15}, {4, 4}, StateColor(kUserButton, 0)},
+      {"glyph selected by size: the larger one fits", kSeparator, {0, 0, 30, 30}, {11, 11}, {4, 4},
+       RGB(5, 200, 100)},
+      {"glyph selected by size: only the smallest fits", kSeparator, {0, 0, 6, 6}, {2, 2}, {0, 0},
+       StateColor(kUserButton, 0)},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas(30, 30);
+    EXPECT_TRUE(toolbar->DrawThemeBackground(canvas.DC(), c.part, 1, &c.rect)) << c.name;
+    EXPECT_EQ(c.glyph, canvas.At(c.glyphAt.x, c.glyphAt.y)) << c.name;
+    // The background is the part's IMAGEFILE, not the size-selected one.
+    EXPECT_EQ(RGB(250, 0, 0), canvas.At(c.backgroundAt.x, c.backgroundAt.y)) << c.name;
+  }
 }
 
 TEST_F(StateCodedSkin, PartSizesComeFromTheFrame) {
