@@ -187,20 +187,30 @@ void CKTPSkinManager::SetApplyOptions(DWORD dwOptions) {
   OnSkinChanged(bEnabled, bEnabled);
 }
 
+// The new options are applied outside the manager lock: applying them ends
+// by telling the skin objects, which must not happen under it.
 void CKTPSkinManager::LockFrameSkinning() {
-  CKTPExclusiveLockGuard guard(*this);
-  if (m_nFrameHookCount == 0) m_dwSavedApplyOptions = m_dwApplyOptions;
-  ++m_nFrameHookCount;
-  if (m_dwApplyOptions & ktpSkinApplyFrame) SetApplyOptions(m_dwApplyOptions & ~static_cast<DWORD>(ktpSkinApplyFrame));
+  DWORD dwOptions = 0;
+  {
+    CKTPExclusiveLockGuard guard(*this);
+    if (m_nFrameHookCount == 0) m_dwSavedApplyOptions = m_dwApplyOptions;
+    ++m_nFrameHookCount;
+    if (!(m_dwApplyOptions & ktpSkinApplyFrame)) return;
+    dwOptions = m_dwApplyOptions & ~static_cast<DWORD>(ktpSkinApplyFrame);
+  }
+  SetApplyOptions(dwOptions);
 }
 
 void CKTPSkinManager::UnlockFrameSkinning() {
-  CKTPExclusiveLockGuard guard(*this);
-  if (m_nFrameHookCount == 0) return;  // an unlock without its lock changes nothing
-  if (--m_nFrameHookCount == 0) {
-    SetApplyOptions(m_dwSavedApplyOptions);
+  DWORD dwOptions = 0;
+  {
+    CKTPExclusiveLockGuard guard(*this);
+    if (m_nFrameHookCount == 0) return;  // an unlock without its lock changes nothing
+    if (--m_nFrameHookCount != 0) return;
+    dwOptions = m_dwSavedApplyOptions;
     m_dwSavedApplyOptions = 0;
   }
+  SetApplyOptions(dwOptions);
 }
 
 void CKTPSkinManager::ExcludeModule(LPCWSTR lpszModule) { m_pApiHook->ExcludeModule(lpszModule, FALSE); }

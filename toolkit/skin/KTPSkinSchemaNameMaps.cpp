@@ -1,5 +1,8 @@
 #include "toolkit/skin/KTPSkinSchemaNameMaps.h"
 
+#include <algorithm>
+#include <cwchar>
+
 #include "toolkit/common/KTPSingleton.h"
 
 namespace {
@@ -19,7 +22,10 @@ CKTPSkinSchemaNameMaps::CKTPSkinSchemaNameMaps() {
   // equal names wins, as a scan in table order would.
   for (const KTP_SKINNAMEVALUE* pTable : {ktpSkinClassesAndParts, ktpSkinStates, ktpSkinEnumValues, ktpSkinProperties}) {
     TABLEMAPS& maps = m_maps[pTable];
-    for (const KTP_SKINNAMEVALUE* p = pTable; p->lpszName; ++p) maps.found.emplace(UpperCased(p->lpszName), p->nValue);
+    for (const KTP_SKINNAMEVALUE* p = pTable; p->lpszName; ++p) {
+      maps.found.emplace(UpperCased(p->lpszName), p->nValue);
+      m_cchLongestName = std::max(m_cchLongestName, wcslen(p->lpszName));
+    }
   }
 }
 
@@ -42,7 +48,8 @@ int CKTPSkinSchemaNameMaps::Lookup(const KTP_SKINNAMEVALUE* pTable, LPCWSTR lpsz
       return p->nValue;
     }
   }
-  if (m_nNotFound < kMaxNotFound && maps.notFound.emplace(key, -1).second) ++m_nNotFound;
+  if (key.size() <= m_cchLongestName && m_nNotFound < kMaxNotFound && maps.notFound.emplace(key, -1).second)
+    ++m_nNotFound;
   return -1;
 }
 

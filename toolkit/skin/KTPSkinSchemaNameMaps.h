@@ -8,8 +8,9 @@
 // table, -1 when the table does not have it. Each table has its own found
 // and not-found maps, so that a name of one table can never be answered by
 // another (a state written as a part, say). The not-found maps together stop
-// growing at 500 names so that a hostile skin cannot grow them without
-// bound. Thread-safe (one critical section); the maps are a toolkit
+// growing at 500 names, and a name longer than any name of the tables is
+// answered without being remembered, so that a hostile skin cannot grow
+// them without bound. Thread-safe (one critical section); the maps are a toolkit
 // singleton shared by every schema of the process.
 
 #include <windows.h>
@@ -55,6 +56,7 @@ class CKTPSkinSchemaNameMaps {
 
   CKTPCriticalSection m_cs;
   std::unordered_map<const KTP_SKINNAMEVALUE*, TABLEMAPS> m_maps;
+  size_t m_cchLongestName = 0;  // of the four tables
   int m_nNotFound = 0;
 };
 

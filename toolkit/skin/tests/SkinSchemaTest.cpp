@@ -368,9 +368,14 @@ TEST(KTPSkinNameMaps, EachTableAnswersOnlyItsOwnNames) {
   EXPECT_EQ(KTPSkinLookupNamePair(ktpSkinStates, L"PUSHBUTTON", L"DEFAULTED"), 5);
   EXPECT_EQ(KTPSkinLookupName(ktpSkinStates, nullptr), -1);
 
-  // Unknown names are remembered up to a bound, and stay unknown past it.
+  // Unknown names are remembered up to a bound, and stay unknown past it; a
+  // name longer than any of the tables' is not remembered at all.
+  CKTPSkinSchemaNameMaps maps;
+  EXPECT_EQ(maps.Lookup(ktpSkinClassesAndParts, std::wstring(100000, L'W').c_str()), -1);
+  EXPECT_EQ(maps.GetNotFoundCount(), 0);
   for (int i = 0; i < 700; ++i)
-    EXPECT_EQ(KTPSkinLookupName(ktpSkinStates, (L"NOSUCHSTATE_" + std::to_wstring(i)).c_str()), -1);
-  EXPECT_LE(KTPSkinSchemaNameMaps()->GetNotFoundCount(), CKTPSkinSchemaNameMaps::kMaxNotFound);
-  EXPECT_EQ(KTPSkinLookupName(ktpSkinStates, L"PUSHBUTTON_HOT"), 2);
+    EXPECT_EQ(maps.Lookup(ktpSkinStates, (L"NOSUCHSTATE_" + std::to_wstring(i)).c_str()), -1);
+  EXPECT_EQ(maps.GetNotFoundCount(), CKTPSkinSchemaNameMaps::kMaxNotFound);
+  EXPECT_EQ(maps.Lookup(ktpSkinStates, L"NOSUCHSTATE_699"), -1);
+  EXPECT_EQ(maps.Lookup(ktpSkinStates, L"pushbutton_hot"), 2);
 }
