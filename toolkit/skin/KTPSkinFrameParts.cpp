@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "toolkit/common/KTPDpi.h"
+#include "toolkit/skin/KTPSkinDrawingTools.h"
 #include "toolkit/skin/KTPSkinImage.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
@@ -55,6 +56,43 @@ HICON KTPSkinGetWindowIcon(HWND hWnd, BOOL bCheck) {
   if (::SendMessageTimeoutW(hWnd, WM_QUERYDRAGICON, 0, 0, SMTO_NORMAL, 100, &dwResult) && dwResult)
     return reinterpret_cast<HICON>(dwResult);
   return ::LoadIconW(nullptr, IDI_WINLOGO);
+}
+
+void KTPSkinDrawFrameBorders(CDC* pDC, CRect& rc, DWORD dwStyle, DWORD dwExStyle, BOOL bActive,
+                             const CKTPSkinManagerMetrics* pMetrics) {
+  if (!pDC || !pDC->m_hDC) return;
+  const CRect rcOuter = rc;
+  auto color = [pMetrics](int nIndex) {
+    const COLORREF clr = pMetrics ? pMetrics->GetColor(nIndex) : static_cast<COLORREF>(-1);
+    return clr != static_cast<COLORREF>(-1) ? clr : ::GetSysColor(nIndex);
+  };
+  auto frame = [&](int cx, int cy, COLORREF clr) {
+    if (cx <= 0 && cy <= 0) return;
+    KTPSkinDrawBorder(pDC->m_hDC, &rc, cx, cy, clr);
+    rc.DeflateRect(cx, cy);
+  };
+  if (dwExStyle & WS_EX_WINDOWEDGE) {
+    KTPSkinDrawEdge(pDC->m_hDC, &rc, EDGE_RAISED, BF_RECT | BF_ADJUST, pMetrics);
+  } else if (dwExStyle & WS_EX_STATICEDGE) {
+    KTPSkinDrawEdge(pDC->m_hDC, &rc, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST, pMetrics);
+  } else if ((dwStyle & WS_CAPTION) == WS_CAPTION || (dwExStyle & WS_EX_DLGMODALFRAME)) {
+    constexpr DWORD kEdges = WS_EX_STATICEDGE | WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
+    frame(1, 1, color((dwExStyle & kEdges) || (dwStyle & WS_DLGFRAME) ? COLOR_BTNFACE : COLOR_WINDOWFRAME));
+  }
+  const int cxBorder = pMetrics ? pMetrics->m_cxBorder : ::GetSystemMetrics(SM_CXBORDER);
+  const int cyBorder = pMetrics ? pMetrics->m_cyBorder : ::GetSystemMetrics(SM_CYBORDER);
+  if (dwStyle & WS_THICKFRAME) {
+    const int nSize = pMetrics ? pMetrics->m_nBorderSize : ::GetSystemMetrics(SM_CXFRAME);
+    frame(nSize, nSize, color(COLOR_BTNFACE));
+  } else if ((dwStyle & WS_BORDER) && !(dwStyle & WS_DLGFRAME)) {
+    // The border units count the edges drawn above too: the plain border
+    // takes what is left of them, so that it never reaches into the client
+    // area the frame's borders leave.
+    const int n = KTPSkinGetWindowBorderCount(pMetrics, dwStyle, dwExStyle, TRUE);
+    const int cx = std::max<int>(0, n * cxBorder - (rc.left - rcOuter.left));
+    const int cy = std::max<int>(0, n * cyBorder - (rc.top - rcOuter.top));
+    frame(cx, cy, color(bActive ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
+  }
 }
 
 void KTPSkinDrawClassicClientEdge(CDC* pDC, const RECT& rc, const CKTPSkinManagerMetrics* pMetrics) {

@@ -24,6 +24,12 @@ CSize KTPSkinGetCaptionButtonSize(CKTPSkinManagerClass* pWindowClass, int nHeigh
 // without an icon of their own, and, with bCheck, for tool windows and
 // windows without a system menu. The icon is not the caller's.
 HICON KTPSkinGetWindowIcon(HWND hWnd, BOOL bCheck);
+// The borders of a frame without a caption, outside in: the window or static
+// edge (or the one-pixel line of a modal frame), then the sizing frame or
+// the plain border, in the skin's colours. rc shrinks by what was drawn; the
+// client edge, which depends on the window's skin class, is the caller's.
+void KTPSkinDrawFrameBorders(CDC* pDC, CRect& rc, DWORD dwStyle, DWORD dwExStyle, BOOL bActive,
+                             const CKTPSkinManagerMetrics* pMetrics);
 // The classic sunken client edge: outer shadow and highlight, inner dark
 // shadow and light, in the skin's edge colours.
 void KTPSkinDrawClassicClientEdge(CDC* pDC, const RECT& rc, const CKTPSkinManagerMetrics* pMetrics);

@@ -377,6 +377,42 @@ TEST(SkinFrameParts, BorderCountsFollowTheStyles) {
         << std::hex << c.style << " " << c.exStyle;
 }
 
+TEST(SkinFrameParts, FrameBordersWithoutCaptionTakeExactlyTheirBorderUnits) {
+  CKTPSkinManagerMetrics metrics(nullptr);
+  for (int i = 0; i < 31; ++i) metrics.m_clrTheme[i] = RGB(i * 8, 100, 7);
+  metrics.m_clrEdgeLight = RGB(10, 0, 0);
+  metrics.m_clrEdgeHighLight = RGB(20, 0, 0);
+  metrics.m_clrEdgeShadow = RGB(30, 0, 0);
+  metrics.m_clrEdgeDkShadow = RGB(40, 0, 0);
+  metrics.m_cxBorder = metrics.m_cyBorder = 1;
+  metrics.m_nBorderSize = 3;
+  auto sys = [](int index) { return RGB(index * 8, 100, 7); };
+  const struct {
+    const char* name;
+    DWORD style, exStyle;
+    BOOL active;
+    std::vector<COLORREF> columns;  // colours from the left edge inwards
+  } cases[] = {
+      {"plain border, active", WS_POPUP | WS_BORDER, 0, TRUE, {sys(COLOR_ACTIVEBORDER)}},
+      {"plain border, inactive", WS_POPUP | WS_BORDER, 0, FALSE, {sys(COLOR_INACTIVEBORDER)}},
+      {"sizing frame", WS_POPUP | WS_THICKFRAME, 0, TRUE,
+       {sys(COLOR_BTNFACE), sys(COLOR_BTNFACE), sys(COLOR_BTNFACE)}},
+      {"window edge", WS_POPUP, WS_EX_WINDOWEDGE, TRUE, {sys(COLOR_3DLIGHT), RGB(20, 0, 0)}},
+      {"static edge and border: the border takes what is left", WS_POPUP | WS_BORDER, WS_EX_STATICEDGE, TRUE,
+       {RGB(30, 0, 0), sys(COLOR_ACTIVEBORDER)}},
+      {"modal frame: a line in the face colour", WS_POPUP, WS_EX_DLGMODALFRAME, TRUE, {sys(COLOR_BTNFACE)}},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas(20, 20);
+    CRect rc(0, 0, 20, 20);
+    KTPSkinDrawFrameBorders(canvas.DC(), rc, c.style, c.exStyle, c.active, &metrics);
+    const int n = static_cast<int>(c.columns.size());
+    for (int x = 0; x < n; ++x) EXPECT_EQ(c.columns[x], canvas.At(x, 10)) << c.name << ": column " << x;
+    EXPECT_EQ(kBackground, canvas.At(n, 10)) << c.name;
+    EXPECT_EQ(CRect(n, n, 20 - n, 20 - n), rc) << c.name;
+  }
+}
+
 TEST(SkinFrameParts, WindowIconComesFromTheWindowOrItsClass) {
   HICON small = ::LoadIconW(nullptr, IDI_INFORMATION);
   WNDCLASSEXW wc{sizeof(wc)};
