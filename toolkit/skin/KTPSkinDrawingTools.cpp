@@ -6,6 +6,7 @@
 
 #include "toolkit/common/KTPImageManager.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
 
 namespace {
@@ -164,6 +165,43 @@ BOOL KTPSkinDrawEdge(HDC hDC, RECT* pRect, UINT nEdge, UINT nFlags, const CKTPSk
   }
   if (nFlags & BF_ADJUST) *pRect = rc;
   return bResult;
+}
+
+BOOL KTPSkinDrawFrameControl(HDC hDC, RECT* pRect, UINT nType, UINT nState, const CKTPSkinManagerMetrics* pMetrics,
+                             CKTPSkinManagerClass* pScrollBarClass) {
+  if (!hDC || !pRect) return FALSE;
+  const CEdgeMetrics metrics(pMetrics);
+  if (nType == DFC_SCROLL) {
+    constexpr int kArrowButton = 1, kSizeBox = 10;
+    const UINT nDirection = nState & 0x0F;
+    const bool bSizeGrip = nState == DFCS_SCROLLSIZEGRIP;
+    if (!bSizeGrip && nDirection > DFCS_SCROLLRIGHT) return FALSE;
+    CKTPSkinManagerClass* pClass = pScrollBarClass;
+    if (!pClass) {
+      CKTPSkinManager* pManager = KTPSkinManager();
+      pClass = pManager && pManager->GetSchema() ? pManager->GetSkinClass(nullptr, L"SCROLLBAR") : nullptr;
+    }
+    if (!pClass) return FALSE;
+    CDC* pDC = CDC::FromHandle(hDC);
+    if (bSizeGrip) {
+      KTPSkinFillSolidRect(hDC, pRect->left, pRect->top, pRect->right - pRect->left, pRect->bottom - pRect->top,
+                           metrics.Color(COLOR_BTNFACE));
+      pClass->DrawThemeBackground(pDC, kSizeBox, 1, pRect);
+      return TRUE;
+    }
+    const int nBase = (nState & DFCS_INACTIVE) ? 4 : (nState & DFCS_PUSHED) ? 3 : 1;
+    pClass->DrawThemeBackground(pDC, kArrowButton, nBase + 4 * static_cast<int>(nDirection), pRect);
+    return TRUE;
+  }
+  if (nType == DFC_BUTTON && (nState & DFCS_BUTTONPUSH) &&
+      (nState & ~static_cast<UINT>(DFCS_BUTTONPUSH | DFCS_PUSHED | DFCS_ADJUSTRECT)) == 0) {
+    RECT rc = *pRect;
+    KTPSkinDrawEdge(hDC, &rc, (nState & DFCS_PUSHED) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST, pMetrics);
+    KTPSkinFillSolidRect(hDC, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, metrics.Color(COLOR_BTNFACE));
+    if (nState & DFCS_ADJUSTRECT) *pRect = rc;
+    return TRUE;
+  }
+  return FALSE;
 }
 
 void KTPSkinDrawBorder(HDC hDC, const RECT* pRect, int cx, int cy, COLORREF clr) {

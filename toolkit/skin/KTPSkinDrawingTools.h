@@ -11,6 +11,7 @@
 #include <windows.h>
 
 class CKTPSkinManagerMetrics;
+class CKTPSkinManagerClass;
 
 // DrawEdge with the skin's edge colours; FALSE, drawing nothing, for an edge
 // pair that is both raised and sunken (unless BF_MONO or BF_FLAT), and for
@@ -34,6 +35,14 @@ void KTPSkinFillBorder(HDC hDC, const RECT* pRect, int nSize, HBRUSH hBrush);
 // made).
 int KTPSkinDrawText(HDC hDC, LPCWSTR lpszText, int nCount, RECT* pRect, UINT nFormat,
                     const LOGFONTW* pLogFont = nullptr);
+// DrawFrameControl for what the skin draws: the size grip and the arrow
+// buttons of scroll bars (from the skin's SCROLLBAR class) and plain push
+// buttons. FALSE, drawing nothing, for anything else (the caller then uses
+// the system function) and when the skin has no SCROLLBAR class. A null
+// class means the active skin's.
+BOOL KTPSkinDrawFrameControl(HDC hDC, RECT* pRect, UINT nType, UINT nState,
+                             const CKTPSkinManagerMetrics* pMetrics = nullptr,
+                             CKTPSkinManagerClass* pScrollBarClass = nullptr);
 // The icon's size from its mask; 32 x 32 when it cannot be read.
 void KTPSkinGetIconSize(HICON hIcon, int* pcx, int* pcy);
 // A skin image held in resources: a "PNG" resource, else a bitmap resource

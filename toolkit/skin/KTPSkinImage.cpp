@@ -43,10 +43,12 @@ bool ReadTopDownPixels(HBITMAP hBitmap, int nWidth, int nHeight, std::vector<DWO
 class CStretchModeScope {
  public:
   CStretchModeScope(CDC* pDC, int nMode) : m_pDC(pDC), m_nOld(pDC->SetStretchBltMode(nMode)) {
-    if (nMode == HALFTONE) ::SetBrushOrgEx(pDC->m_hDC, 0, 0, &m_ptOldOrg);
+    // Halftone stretching needs the brush origin reset; the caller's comes back.
+    if (nMode == HALFTONE) m_bOrigin = ::SetBrushOrgEx(pDC->m_hDC, 0, 0, &m_ptOldOrg) != FALSE;
   }
   ~CStretchModeScope() {
     if (m_nOld) m_pDC->SetStretchBltMode(m_nOld);
+    if (m_bOrigin) ::SetBrushOrgEx(m_pDC->m_hDC, m_ptOldOrg.x, m_ptOldOrg.y, nullptr);
   }
   CStretchModeScope(const CStretchModeScope&) = delete;
   CStretchModeScope& operator=(const CStretchModeScope&) = delete;
@@ -55,6 +57,7 @@ class CStretchModeScope {
   CDC* m_pDC;
   int m_nOld;
   POINT m_ptOldOrg{};
+  bool m_bOrigin = false;
 };
 
 // A bitmap compatible with a target, deleted with the scope.
@@ -197,7 +200,9 @@ BOOL CKTPSkinImage::CheckSolidRect(const DWORD* pBits, const CRect& rc, int nWid
 }
 
 void CKTPSkinImage::CreateSolidRectArray(int nImageCount, BOOL bHorizontalLayout, const CRect& rcSizingMargins) {
-  if (!m_hBitmap || nImageCount < 1 || m_bSolidRectsCreated || m_bFiltered) return;
+  // The areas are found in the bitmap as loaded: not once it has been
+  // filtered, nor while it is held mirrored.
+  if (!m_hBitmap || nImageCount < 1 || m_bSolidRectsCreated || m_bFiltered || m_bMirrored) return;
   m_bSolidRectsCreated = TRUE;
   if (nImageCount > 1 && bHorizontalLayout) return;
   m_arrSolidRects.RemoveAll();
@@ -383,7 +388,18 @@ void CKTPSkinImage::DrawKeyed(CDC* pDC, const CRect& rcDest, const CRect& rcSrc,
                               COLORREF clrTransparent, int nSizingType, BOOL bBorderOnly) {
   if (!m_hBitmap || rcDest.IsRectEmpty()) return;
   const int cx = rcDest.Width(), cy = rcDest.Height();
-  CScopedBitmap buffer(::CreateCompatibleBitmap(pDC->m_hDC, cx, cy));
+  // A buffer without an alpha byte: the copy compares whole pixels with the
+  // key colour, and pixels copied from a 32-bit image would otherwise carry
+  // their alpha byte into the comparison.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = cx;
+  info.bmiHeader.biHeight = cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pBits = nullptr;
+  CScopedBitmap buffer(::CreateDIBSection(pDC->m_hDC, &info, DIB_RGB_COLORS, &pBits, nullptr, 0));
   if (!buffer.Get()) return;
   CKTPCompatibleDC bufferDC(pDC, buffer.Get());
   if (!bufferDC.m_hDC) return;

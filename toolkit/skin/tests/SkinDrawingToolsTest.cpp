@@ -185,3 +185,36 @@ TEST(SkinDrawingTools, IconSizeComesFromTheMask) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SkinDrawingTools, FrameControlsDrawsPushButtonsAndLeavesTheRestToTheSystem) {
+  TestMetrics metrics;
+  const struct {
+    const char* name;
+    UINT type, state;
+    BOOL result;
+    COLORREF outer, middle;
+    RECT adjusted;
+  } cases[] = {
+      {"push button", DFC_BUTTON, DFCS_BUTTONPUSH, TRUE, Sys(COLOR_3DLIGHT), Sys(COLOR_BTNFACE), {0, 0, 10, 10}},
+      {"pushed, adjusted", DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED | DFCS_ADJUSTRECT, TRUE, RGB(30, 0, 0),
+       Sys(COLOR_BTNFACE), {2, 2, 8, 8}},
+      {"push button that is also checked", DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_CHECKED, FALSE, kBackground, kBackground,
+       {0, 0, 10, 10}},
+      {"check box", DFC_BUTTON, DFCS_BUTTONCHECK, FALSE, kBackground, kBackground, {0, 0, 10, 10}},
+      {"caption", DFC_CAPTION, DFCS_CAPTIONCLOSE, FALSE, kBackground, kBackground, {0, 0, 10, 10}},
+      {"menu", DFC_MENU, DFCS_MENUARROW, FALSE, kBackground, kBackground, {0, 0, 10, 10}},
+      {"scroll arrow without a skin", DFC_SCROLL, DFCS_SCROLLUP, FALSE, kBackground, kBackground, {0, 0, 10, 10}},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas(10, 10);
+    RECT rc{0, 0, 10, 10};
+    EXPECT_EQ(c.result, KTPSkinDrawFrameControl(canvas.DC()->m_hDC, &rc, c.type, c.state, &metrics)) << c.name;
+    EXPECT_EQ(c.outer, canvas.At(0, 5)) << c.name;
+    EXPECT_EQ(c.middle, canvas.At(5, 5)) << c.name;
+    EXPECT_TRUE(::EqualRect(&c.adjusted, &rc)) << c.name;
+  }
+}
+
+}  // namespace

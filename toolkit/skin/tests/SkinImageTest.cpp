@@ -10,6 +10,7 @@
 #include "toolkit/common/tests/ResourceModuleFixture.h"
 #include "toolkit/skin/KTPSkinImage.h"
 #include "toolkit/skin/KTPSkinImages.h"
+#include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 
 namespace {
@@ -206,7 +207,11 @@ TEST(SkinImage, RightToLeftTargetsMirrorOnlyWhenAllowed) {
       for (const bool rtl : {false, true, false}) {
         Canvas canvas(24, 24);
         if (rtl) ::SetLayout(canvas.DC()->m_hDC, LAYOUT_RTL);
+        ::SetStretchBltMode(canvas.DC()->m_hDC, BLACKONWHITE);
         image->DrawImage(canvas.DC(), dest, CRect(0, 0, 9, 9), margins, kind.key, SIZINGTYPE_STRETCH, FALSE);
+        // The target's layout and stretch mode are as they were.
+        EXPECT_EQ(rtl ? static_cast<DWORD>(LAYOUT_RTL) : 0u, ::GetLayout(canvas.DC()->m_hDC));
+        EXPECT_EQ(BLACKONWHITE, ::GetStretchBltMode(canvas.DC()->m_hDC));
         const std::string name = std::string(kind.name) + (allowed ? ", mirroring allowed" : ", not allowed") +
                                  (rtl ? ", right to left" : ", left to right");
         // Mirrored, the whole image is; not allowed, it stays as in the file
@@ -348,6 +353,36 @@ TEST(SkinImage, LoadsFromAFile) {
   image.DrawImage(canvas.DC(), CRect(0, 0, 9, 9), CRect(0, 0, 9, 9), CRect(0, 0, 0, 0), kNone, SIZINGTYPE_STRETCH, FALSE);
   EXPECT_EQ(kRegion[0], canvas.At(1, 0));
   EXPECT_EQ(kRegion[4], canvas.At(4, 4));
+}
+
+// Swaps red and blue.
+class SwapRedBlue : public CKTPSkinManagerColorFilter {
+ public:
+  void ApplyColorFilter(COLORREF& clr) override { clr = RGB(GetBValue(clr), GetGValue(clr), GetRValue(clr)); }
+};
+
+TEST(SkinImage, ColourFiltersApplyOnceToPixelsAndFillsButNeverToTheKey) {
+  CKTPSkinManager manager;  // the current manager while it lives
+  manager.AddColorFilter(new SwapRedBlue);
+  // Corners are gradients (blitted), the left edge is flat (filled), the
+  // centre is the key colour.
+  auto image = LoadPngImage(MakePng(9, 9, [](uint32_t x, uint32_t y) {
+    if (x >= 3 && x < 6 && y >= 3 && y < 6) return FromColor(RGB(255, 0, 255));
+    if (x < 3 && y >= 3 && y < 6) return FromColor(RGB(200, 50, 10));
+    return FromColor(RGB(200, static_cast<BYTE>(10 * x + y), 20));
+  }));
+  ASSERT_TRUE(image);
+  const CRect margins(3, 3, 3, 3);
+  image->CreateSolidRectArray(1, TRUE, margins);
+  for (int draw = 0; draw < 2; ++draw) {  // the second draw must not filter again
+    Canvas canvas(9, 9);
+    image->DrawImage(canvas.DC(), CRect(0, 0, 9, 9), CRect(0, 0, 9, 9), margins, RGB(255, 0, 255), SIZINGTYPE_STRETCH,
+                     FALSE);
+    EXPECT_EQ(RGB(20, 10 * 1 + 1, 200), canvas.At(1, 1)) << draw;
+    EXPECT_EQ(RGB(20, 10 * 8 + 8, 200), canvas.At(8, 8)) << draw;
+    EXPECT_EQ(RGB(10, 50, 200), canvas.At(1, 4)) << draw;
+    EXPECT_EQ(kBackground, canvas.At(4, 4)) << draw;
+  }
 }
 
 TEST(SkinImages, CachesLoadedImagesByExactNameAndRetriesFailures) {
