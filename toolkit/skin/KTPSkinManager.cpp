@@ -2,38 +2,32 @@
 
 #include <cstring>
 #include <cwchar>
-#include <vector>
 
+#include "toolkit/common/KTPBrushCache.h"
+#include "toolkit/common/KTPColorManager.h"
+#include "toolkit/common/KTPDpi.h"
 #include "toolkit/common/KTPFontCache.h"
 #include "toolkit/common/KTPSingleton.h"
+#include "toolkit/common/KTPSoundManager.h"
+#include "toolkit/common/KTPSystemVersion.h"
+#include "toolkit/skin/KTPSkinSchemaNameMaps.h"
+
+const UINT WM_SKINFRAMEWORK_QUERYSTATE = ::RegisterWindowMessageW(L"WM_SKINFRAMEWORK_QUERYSTATE");
+const UINT WM_SKINFRAMEWORK_SKINCHANGED = ::RegisterWindowMessageW(L"WM_SKINFRAMEWORK_SKINCHANGED");
+const UINT WM_SKINFRAMEWORK_UPDATESTATE = ::RegisterWindowMessageW(L"WM_SKINFRAMEWORK_UPDATESTATE");
 
 namespace {
 
 // The current manager and the lock around it.
-CRITICAL_SECTION* InstanceLock() {
-  static CRITICAL_SECTION cs = [] {
-    CRITICAL_SECTION c;
-    ::InitializeCriticalSection(&c);
-    return c;
-  }();
-  return &cs;
+CKTPRWCriticalSection& InstanceLock() {
+  static CKTPRWCriticalSection lock;
+  return lock;
 }
 CKTPSkinManager* g_pCurrent = nullptr;
 
-class InstanceLockGuard {
- public:
-  InstanceLockGuard() { ::EnterCriticalSection(InstanceLock()); }
-  ~InstanceLockGuard() { ::LeaveCriticalSection(InstanceLock()); }
-};
-
-class ManagerLockGuard {
- public:
-  explicit ManagerLockGuard(CRITICAL_SECTION& cs) : m_cs(cs) { ::EnterCriticalSection(&m_cs); }
-  ~ManagerLockGuard() { ::LeaveCriticalSection(&m_cs); }
-
- private:
-  CRITICAL_SECTION& m_cs;
-};
+constexpr int kClassSysMetrics = 3;  // "SYSMETRICS" in the class table
+constexpr int kFirstThemeSysColor = 1601;
+constexpr int kLastThemeSysColor = 1631;
 
 // The "DISABLETHEMES" compatibility layer set for this program: skins would
 // fight the system's own classic drawing, so LoadSkin refuses.
@@ -55,33 +49,79 @@ BOOL ThemesDisabledForThisProgram() {
 
 // The singletons the default manager uses exist before it, so that they are
 // destroyed after it.
-void CreateDependentSingletons() { KTPFontCache(); }
+void CreateDependentSingletons() {
+  KTPSkinSchemaNameMaps();
+  KTPColorManager();
+  KTPFontCache();
+  KTPDpiHelper();
+  KTPBrushCache();
+  KTPSoundManager();
+}
+
+// Skinned windows are found through the process's module list; without a
+// way to enumerate modules no skin is applied.
+BOOL IsModuleEnumerationAvailable() {
+  HMODULE hKernel = ::GetModuleHandleW(L"kernel32.dll");
+  return hKernel &&
+         (::GetProcAddress(hKernel, "K32EnumProcessModules") || ::GetProcAddress(hKernel, "CreateToolhelp32Snapshot"));
+}
+
+// The toolkit services a skin change touches; after the toolkit's shutdown
+// they are gone and there is nothing left to tell.
+void StopSoundThread() {
+  try {
+    KTPSoundManager()->StopThread();
+  } catch (CException* e) {
+    e->Delete();
+  }
+}
+
+void RefreshToolkitColors() {
+  try {
+    KTPColorManager()->RefreshColors(TRUE);
+  } catch (CException* e) {
+    e->Delete();
+  }
+}
+
+BOOL CALLBACK PostSysColorChange(HWND hWnd, LPARAM /*lParam*/) {
+  DWORD dwProcessId = 0;
+  ::GetWindowThreadProcessId(hWnd, &dwProcessId);
+  if (dwProcessId == ::GetCurrentProcessId()) ::PostMessageW(hWnd, WM_SYSCOLORCHANGE, 0, 0);
+  return TRUE;
+}
 
 }  // namespace
 
 CKTPSkinManager::CKTPSkinManager() {
-  ::InitializeCriticalSection(&m_cs);
   m_bThemesDisabled = ThemesDisabledForThisProgram();
-  m_pApiHook = new CKTPSkinManagerLegacyApiHook;
   {
-    InstanceLockGuard guard;
+    CKTPExclusiveLockGuard guard(InstanceLock());
     g_pCurrent = this;
   }
+  m_pResourceFile = new CKTPSkinManagerResourceFile(this);
+  m_pApiHook = new CKTPSkinManagerLegacyApiHook;
+  m_dwComCtlVersion = CKTPSystemVersion::GetComCtlVersion();
+  m_bWin9x = KTPSystemVersion()->IsWin9x();
   if (CKTPApplication* pApp = CKTPApplication::GetIfAlive()) pApp->AddObserver(this);
 }
 
 CKTPSkinManager::~CKTPSkinManager() {
   if (CKTPApplication* pApp = CKTPApplication::GetIfAlive()) pApp->RemoveObserver(this);
   if (m_bEnabled) LoadSkin(nullptr, nullptr);
+  m_pResourceFile->Close();
+  m_arrFilters.clear();
   ReleaseSchema();
+  m_pResourceFile->InternalRelease();
+  m_pResourceFile = nullptr;
   RemoveAll(TRUE);
+  RemoveApiHooks();
   delete m_pApiHook;
   m_pApiHook = nullptr;
   {
-    InstanceLockGuard guard;
+    CKTPExclusiveLockGuard guard(InstanceLock());
     if (g_pCurrent == this) g_pCurrent = nullptr;
   }
-  ::DeleteCriticalSection(&m_cs);
 }
 
 CKTPSkinManager* CKTPSkinManager::GetDefaultInstance() {
@@ -97,41 +137,137 @@ void CKTPSkinManager::ReleaseSchema() {
 }
 
 BOOL CKTPSkinManager::LoadSkin(LPCWSTR lpszResourcePath, LPCWSTR lpszIniFileName) {
-  ManagerLockGuard guard(m_cs);
-  if (m_bThemesDisabled) return FALSE;
+  BOOL bPrevEnabled = FALSE;
+  BOOL bEnabled = FALSE;
+  {
+    CKTPExclusiveLockGuard guard(*this);
+    if (m_bThemesDisabled) return FALSE;
 
-  // Every load passes through "no skin": the old schema goes first.
-  ReleaseSchema();
-  m_bEnabled = FALSE;
+    // Every load passes through "no skin".
+    RemoveApiHooks();
+    StopSoundThread();
+    ReleaseSchema();
+    bPrevEnabled = m_bEnabled;
+    m_bEnabled = FALSE;
 
-  // No skin reader is built into this toolkit, so no description can be
-  // opened, whatever the source: the windows stay unskinned, as in safe mode.
-  (void)lpszResourcePath;
-  (void)lpszIniFileName;
-  return m_bEnabled;
+    if (!CKTPColorManager::IsLowResolution() && IsModuleEnumerationAvailable()) {
+      BOOL bOpened = FALSE;
+      {
+        CKTPExclusiveLockGuard fileGuard(*m_pResourceFile);
+        bOpened = m_pResourceFile->Open(lpszResourcePath, lpszIniFileName);
+        if (!bOpened) m_pResourceFile->Close();
+      }
+      if (bOpened) m_pSchema = m_pResourceFile->CreateSchema();
+      if (m_pSchema && SUCCEEDED(m_pSchema->ReadProperties())) {
+        m_bEnabled = TRUE;
+        InstallApiHooks();
+        m_pSchema->RefreshMetrics();
+      }
+    }
+    RefreshToolkitColors();
+    bEnabled = m_bEnabled;
+  }
+  OnSkinChanged(bPrevEnabled, bEnabled);
+  return bEnabled;
 }
 
 void CKTPSkinManager::SetApplyOptions(DWORD dwOptions) {
-  ManagerLockGuard guard(m_cs);
-  m_dwApplyOptions = dwOptions;
+  BOOL bEnabled = FALSE;
+  {
+    CKTPExclusiveLockGuard guard(*this);
+    if (m_nFrameHookCount != 0) dwOptions &= ~static_cast<DWORD>(ktpSkinApplyFrame);
+    m_dwApplyOptions = dwOptions;
+    if (!m_bEnabled) return;
+    RemoveApiHooks();
+    InstallApiHooks();
+    if (m_pSchema) m_pSchema->RefreshMetrics();
+    RefreshToolkitColors();
+    bEnabled = m_bEnabled;
+  }
+  OnSkinChanged(bEnabled, bEnabled);
+}
+
+// The new options are applied outside the manager lock: applying them ends
+// by telling the skin objects, which must not happen under it.
+void CKTPSkinManager::LockFrameSkinning() {
+  DWORD dwOptions = 0;
+  {
+    CKTPExclusiveLockGuard guard(*this);
+    if (m_nFrameHookCount == 0) m_dwSavedApplyOptions = m_dwApplyOptions;
+    ++m_nFrameHookCount;
+    if (!(m_dwApplyOptions & ktpSkinApplyFrame)) return;
+    dwOptions = m_dwApplyOptions & ~static_cast<DWORD>(ktpSkinApplyFrame);
+  }
+  SetApplyOptions(dwOptions);
+}
+
+void CKTPSkinManager::UnlockFrameSkinning() {
+  DWORD dwOptions = 0;
+  {
+    CKTPExclusiveLockGuard guard(*this);
+    if (m_nFrameHookCount == 0) return;  // an unlock without its lock changes nothing
+    if (--m_nFrameHookCount != 0) return;
+    dwOptions = m_dwSavedApplyOptions;
+    m_dwSavedApplyOptions = 0;
+  }
+  SetApplyOptions(dwOptions);
 }
 
 void CKTPSkinManager::ExcludeModule(LPCWSTR lpszModule) { m_pApiHook->ExcludeModule(lpszModule, FALSE); }
 
 CKTPSkinManagerMetrics* CKTPSkinManager::GetMetrics() {
-  ManagerLockGuard guard(m_cs);
+  CKTPSharedLockGuard guard(*this);
   return m_pSchema ? m_pSchema->GetMetrics() : nullptr;
 }
 
+CKTPSkinManagerClass* CKTPSkinManager::GetSkinClass(const CKTPSkinObject* /*pObject*/, LPCWSTR lpszClassList) {
+  // Skin objects read the active schema; they keep none of their own yet.
+  CKTPSharedLockGuard guard(*this);
+  if (!m_pSchema || !lpszClassList) return nullptr;
+  CString strList(lpszClassList);
+  strList.MakeUpper();
+  return m_pSchema->GetClass(strList);
+}
+
+CKTPSkinManagerClass* CKTPSkinManager::GetSkinClassFromHandle(const void* pHandle) {
+  CKTPSharedLockGuard guard(*this);
+  if (!m_pSchema || !m_pSchema->IsClassHandle(pHandle)) return nullptr;
+  return static_cast<CKTPSkinManagerClass*>(const_cast<void*>(pHandle));
+}
+
+COLORREF CKTPSkinManager::GetThemeSysColor(int iColorId) {
+  CKTPSharedLockGuard guard(*this);
+  if (!m_pSchema) return ::GetSysColor(iColorId - kFirstThemeSysColor);
+  if (iColorId < kFirstThemeSysColor || iColorId > kLastThemeSysColor) return static_cast<COLORREF>(-1);
+  CKTPSkinManagerMetrics* pMetrics = m_pSchema->GetMetrics();
+  CKTPSharedLockGuard metricsGuard(*pMetrics);
+  return pMetrics->m_clrTheme[iColorId - kFirstThemeSysColor];
+}
+
+BOOL CKTPSkinManager::GetThemeSysBool(int iBoolId) {
+  CKTPSharedLockGuard guard(*this);
+  BOOL bValue = FALSE;
+  if (!m_pSchema || m_pSchema->GetBoolProperty(kClassSysMetrics, 0, 0, iBoolId, bValue) != S_OK) return FALSE;
+  return bValue;
+}
+
+void CKTPSkinManager::ApplyColorFilter(COLORREF& clr) {
+  for (auto& pFilter : m_arrFilters) pFilter->ApplyColorFilter(clr);
+}
+
+void CKTPSkinManager::AddColorFilter(CKTPSkinManagerColorFilter* pFilter) {
+  if (pFilter) m_arrFilters.emplace_back(pFilter);
+}
+
 CKTPSkinObject* CKTPSkinManager::Lookup(HWND hWnd) {
-  ManagerLockGuard guard(m_cs);
+  CKTPSharedLockGuard guard(*this);
   auto it = m_mapSkinObjects.find(hWnd);
   return it == m_mapSkinObjects.end() ? nullptr : it->second;
 }
 
 void CKTPSkinManager::AddSkinObject(HWND hWnd, CKTPSkinObject* pObject) {
   if (!pObject) return;
-  ManagerLockGuard guard(m_cs);
+  CKTPExclusiveLockGuard guard(*this);
   pObject->m_pManager = this;
   auto [it, bInserted] = m_mapSkinObjects.emplace(hWnd, pObject);
   if (!bInserted) {
@@ -140,10 +276,23 @@ void CKTPSkinManager::AddSkinObject(HWND hWnd, CKTPSkinObject* pObject) {
   }
 }
 
+void CKTPSkinManager::Remove(HWND hWnd, BOOL bForce) {
+  CKTPSkinObject* pObject = nullptr;
+  {
+    CKTPExclusiveLockGuard guard(*this);
+    auto it = m_mapSkinObjects.find(hWnd);
+    if (it == m_mapSkinObjects.end()) return;
+    pObject = it->second;
+    m_mapSkinObjects.erase(it);
+    pObject->UnattachHook(bForce);
+  }
+  pObject->InternalRelease();
+}
+
 void CKTPSkinManager::RemoveAll(BOOL bDetach) {
   std::map<HWND, CKTPSkinObject*> objects;
   {
-    ManagerLockGuard guard(m_cs);
+    CKTPExclusiveLockGuard guard(*this);
     objects.swap(m_mapSkinObjects);
     for (auto& [hWnd, pObject] : objects)
       if (bDetach) pObject->UnattachHook(FALSE);
@@ -152,8 +301,86 @@ void CKTPSkinManager::RemoveAll(BOOL bDetach) {
 }
 
 int CKTPSkinManager::GetSkinObjectCount() {
-  ManagerLockGuard guard(m_cs);
+  CKTPSharedLockGuard guard(*this);
   return static_cast<int>(m_mapSkinObjects.size());
+}
+
+void CKTPSkinManager::OnSkinChanged(BOOL bPrevState, BOOL bNewState) {
+  std::vector<CKTPSkinObject*> objects;
+  {
+    CKTPSharedLockGuard guard(*this);
+    if (CWinApp* pApp = AfxGetApp()) {
+      CWnd* pMainWnd = pApp->GetMainWnd();
+      const HWND hMainWnd = pMainWnd ? pMainWnd->GetSafeHwnd() : nullptr;
+      // Sent only on the window's own thread: another thread may wait for
+      // this lock.
+      if (hMainWnd && ::GetWindowThreadProcessId(hMainWnd, nullptr) == ::GetCurrentThreadId())
+        ::SendMessageW(hMainWnd, WM_SYSCOLORCHANGE, 0, 0);
+    }
+    ::EnumWindows(&PostSysColorChange, 0);
+    objects.reserve(m_mapSkinObjects.size());
+    for (auto& [hWnd, pObject] : m_mapSkinObjects) {
+      if (!pObject->GetHandle()) continue;
+      pObject->InternalAddRef();  // kept alive while it is told, even if its window goes
+      objects.push_back(pObject);
+    }
+  }
+
+  for (CKTPSkinObject* pObject : objects) {
+    const HWND hWnd = pObject->GetHandle();
+    if (!::IsWindow(hWnd)) {
+      Remove(hWnd, FALSE);
+    } else if (::GetWindowThreadProcessId(hWnd, nullptr) == ::GetCurrentThreadId()) {
+      pObject->OnSkinChanged(bPrevState, bNewState);
+    } else {
+      // Objects of other threads react on their own thread.
+      ::PostMessageW(hWnd, WM_SKINFRAMEWORK_SKINCHANGED, static_cast<WPARAM>(bPrevState),
+                     static_cast<LPARAM>(bNewState));
+    }
+    pObject->InternalRelease();
+  }
+}
+
+BOOL CKTPSkinManager::IsPersistentModule(HMODULE hModule) {
+  const HMODULE hProgram = ::GetModuleHandleW(nullptr);
+  if (!hModule) return FALSE;
+  if (hModule == hProgram) return TRUE;
+  {
+    CKTPSharedLockGuard guard(m_lockPersistent);
+    for (const auto& [hCached, bPersistent] : m_arrPersistentImports)
+      if (hCached == hModule) return bPersistent;
+  }
+  std::vector<std::wstring> visited;
+  const BOOL bPersistent = IsModuleImportedBy(hProgram, hModule, visited);
+  CKTPExclusiveLockGuard guard(m_lockPersistent);
+  m_arrPersistentImports.emplace_back(hModule, bPersistent);
+  return bPersistent;
+}
+
+BOOL CKTPSkinManager::IsModuleImportedBy(HMODULE hModule, HMODULE hTarget, std::vector<std::wstring>& visited) {
+  const auto* pBase = reinterpret_cast<const BYTE*>(hModule);
+  const auto* pDos = reinterpret_cast<const IMAGE_DOS_HEADER*>(pBase);
+  if (!pBase || pDos->e_magic != IMAGE_DOS_SIGNATURE) return FALSE;
+  const auto* pNt = reinterpret_cast<const IMAGE_NT_HEADERS*>(pBase + pDos->e_lfanew);
+  if (pNt->Signature != IMAGE_NT_SIGNATURE) return FALSE;
+  const IMAGE_DATA_DIRECTORY& dir = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (dir.VirtualAddress == 0) return FALSE;
+
+  for (const auto* pImport = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(pBase + dir.VirtualAddress);
+       pImport->Characteristics != 0; ++pImport) {
+    if (pImport->Name == 0) continue;
+    const char* pszName = reinterpret_cast<const char*>(pBase + pImport->Name);
+    const CString strName(pszName);
+    BOOL bSeen = FALSE;
+    for (const std::wstring& name : visited)
+      if (::CompareStringOrdinal(name.c_str(), -1, strName, -1, TRUE) == CSTR_EQUAL) bSeen = TRUE;
+    if (bSeen) continue;
+    visited.emplace_back(strName.GetString());
+    const HMODULE hImported = ::GetModuleHandleA(pszName);
+    if (!hImported || hImported == hModule) continue;
+    if (hImported == hTarget || IsModuleImportedBy(hImported, hTarget, visited)) return TRUE;
+  }
+  return FALSE;
 }
 
 void CKTPSkinManager::OnBeforeApplicationShutdown(CKTPApplication* /*pApplication*/) {
@@ -161,12 +388,16 @@ void CKTPSkinManager::OnBeforeApplicationShutdown(CKTPApplication* /*pApplicatio
 }
 
 CKTPSkinManager* KTPSkinManager() {
-  InstanceLockGuard guard;
-  if (g_pCurrent) return g_pCurrent;
+  {
+    CKTPSharedLockGuard guard(InstanceLock());
+    if (g_pCurrent) return g_pCurrent;
+  }
   try {
     // A new default instance makes itself current while it is constructed;
     // an existing one becomes current again when an installed manager left.
-    g_pCurrent = CKTPSkinManager::GetDefaultInstance();
+    CKTPSkinManager* pDefault = CKTPSkinManager::GetDefaultInstance();
+    CKTPExclusiveLockGuard guard(InstanceLock());
+    if (!g_pCurrent) g_pCurrent = pDefault;
     return g_pCurrent;
   } catch (CException* e) {
     e->Delete();

@@ -8,20 +8,30 @@
 // cannot be made.
 //
 // The programs exclude modules from the API hook, set the apply options,
-// then LoadSkin from their own resources; GetMetrics() is null and
-// GetSchema() null exactly while no skin is active. LoadSkin(NULL, NULL)
-// unloads, RemoveAll releases every window's skin object. This build reads
-// no skin descriptions, so LoadSkin never activates a skin and the programs
-// run unskinned, as in safe mode. UI thread; queries may come from any
-// thread (the manager lock is recursive).
+// then LoadSkin from their own resources; GetMetrics() and GetSchema() are
+// null exactly while no skin is loaded. LoadSkin(NULL, NULL) unloads,
+// RemoveAll releases every window's skin object. Every LoadSkin passes
+// through "no skin" and ends by telling every skinned window
+// (OnSkinChanged): objects of the calling thread directly, windows of other
+// threads by a posted WM_SKINFRAMEWORK_SKINCHANGED (wParam old, lParam new
+// enabled state). A program running under the "DISABLETHEMES"
+// compatibility layer never gets a skin.
+//
+// The manager lock (recursive reader/writer) guards the schema, the options
+// and the window map; lock order: manager, API hook, skin source or schema,
+// skin object. Queries may come from any thread.
 
 #include <windows.h>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "toolkit/common/KTPApplication.h"
+#include "toolkit/common/KTPSynchronized.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
+#include "toolkit/skin/KTPSkinManagerResourceFile.h"
 #include "toolkit/skin/KTPSkinManagerSchema.h"
 #include "toolkit/skin/KTPSkinObject.h"
 
@@ -35,7 +45,20 @@ enum KTPSkinApplyOptions : DWORD {
   ktpSkinApplyCommandBarsFrame = 0x20,
 };
 
-class CKTPSkinManager : public IKTPApplicationEvents {
+// The skin framework's registered window messages.
+extern const UINT WM_SKINFRAMEWORK_QUERYSTATE;
+extern const UINT WM_SKINFRAMEWORK_SKINCHANGED;
+extern const UINT WM_SKINFRAMEWORK_UPDATESTATE;
+
+// A transformation of every skin colour handed out (none is installed by
+// the programs).
+class CKTPSkinManagerColorFilter {
+ public:
+  virtual ~CKTPSkinManagerColorFilter() = default;
+  virtual void ApplyColorFilter(COLORREF& clr) = 0;
+};
+
+class CKTPSkinManager : public IKTPApplicationEvents, public CKTPSynchronized {
  public:
   CKTPSkinManager();
   ~CKTPSkinManager() override;
@@ -45,32 +68,66 @@ class CKTPSkinManager : public IKTPApplicationEvents {
   static CKTPSkinManager* GetDefaultInstance();
 
   // Loads the skin description lpszIniFileName from lpszResourcePath (a skin
-  // folder, a skin library or the program's own module). FALSE when visual
-  // themes are disabled for the process; otherwise whether a skin is active
-  // afterwards. (NULL, NULL) unloads.
+  // folder, a skin library or the program's own module). FALSE, with
+  // nothing changed, when visual themes are disabled for the program;
+  // otherwise whether a skin is active afterwards. (NULL, NULL) unloads.
   BOOL LoadSkin(LPCWSTR lpszResourcePath, LPCWSTR lpszIniFileName);
-  // Bits of KTPSkinApplyOptions; 31 after construction.
+  // Bits of KTPSkinApplyOptions; 31 after construction. While a skin is
+  // loaded the new options are applied at once.
   void SetApplyOptions(DWORD dwOptions);
   DWORD GetApplyOptions() const { return m_dwApplyOptions; }
   // Adds a module the API hook leaves unpatched; a trailing "*" matches any
   // rest of the module's file name.
   void ExcludeModule(LPCWSTR lpszModule);
 
+  // Command-bar frame hooks hold frame skinning off while they exist, unless
+  // ktpSkinApplyCommandBarsFrame is set; the options from before the first
+  // lock come back when the last one is released.
+  void LockFrameSkinning();
+  void UnlockFrameSkinning();
+  BOOL GetFrameHookOption() const { return (m_dwApplyOptions & ktpSkinApplyCommandBarsFrame) != 0; }
+
   // The active schema's metrics, or null without a skin.
   CKTPSkinManagerMetrics* GetMetrics();
   // The active schema; not null exactly while a skin is loaded.
   CKTPSkinManagerSchema* GetSchema() const { return m_pSchema; }
+  CKTPSkinManagerResourceFile* GetResourceFile() const { return m_pResourceFile; }
   BOOL IsEnabled() const { return m_bEnabled; }
   BOOL IsThemesDisabled() const { return m_bThemesDisabled; }
+
+  // The class of the active schema for a ';'-separated class list (upper-
+  // cased); null without a schema or when no name is a class.
+  virtual CKTPSkinManagerClass* GetSkinClass(const CKTPSkinObject* pObject, LPCWSTR lpszClassList);
+  // pHandle when it is one of the active schema's classes, else null.
+  CKTPSkinManagerClass* GetSkinClassFromHandle(const void* pHandle);
+  // A visual-style colour id 1601 (COLOR_SCROLLBAR) to 1631 (COLOR_MENUBAR):
+  // the skin's colour; -1 for other ids. Without a skin the system colour.
+  COLORREF GetThemeSysColor(int iColorId);
+  // The boolean property of [SysMetrics]; FALSE when absent or not boolean.
+  BOOL GetThemeSysBool(int iBoolId);
+
+  void ApplyColorFilter(COLORREF& clr);
+  BOOL IsColorFilterExists() const { return !m_arrFilters.empty(); }
+  // The manager owns the filter.
+  void AddColorFilter(CKTPSkinManagerColorFilter* pFilter);
 
   CKTPSkinManagerLegacyApiHook* GetApiHook() const { return m_pApiHook; }
 
   // The skin object attached to a window, or null (no reference added).
   CKTPSkinObject* Lookup(HWND hWnd);
+  // Detaches and releases one window's skin object.
+  void Remove(HWND hWnd, BOOL bForce);
   // Releases every window's skin object, first detaching it from its window
   // when bDetach is TRUE, and empties the window map.
   void RemoveAll(BOOL bDetach);
   int GetSkinObjectCount();
+
+  // Tells the program's windows and every skin object that the skin changed.
+  virtual void OnSkinChanged(BOOL bPrevState, BOOL bNewState);
+
+  // Whether a module stays loaded for the life of the process: the program
+  // itself, or a module its imports reach. Cached per module.
+  BOOL IsPersistentModule(HMODULE hModule);
 
   void OnBeforeApplicationShutdown(CKTPApplication* pApplication) override;
 
@@ -84,18 +141,33 @@ class CKTPSkinManager : public IKTPApplicationEvents {
   // Records a window's skin object; the map takes over the caller's reference.
   void AddSkinObject(HWND hWnd, CKTPSkinObject* pObject);
 
+  // The API redirection for the current options: installed while a skin is
+  // enabled, removed on every load and option change. The redirection
+  // itself is not built in yet, so nothing is patched.
+  virtual void InstallApiHooks() {}
+  virtual void RemoveApiHooks() {}
+
+  DWORD m_dwComCtlVersion = 0;
   BOOL m_bThemesDisabled = FALSE;
+  BOOL m_bWin9x = FALSE;
   BOOL m_bEnabled = FALSE;
   BOOL m_bAutoApplyWindows = TRUE;
   BOOL m_bAutoApplyThreads = TRUE;
   CKTPSkinManagerSchema* m_pSchema = nullptr;
+  CKTPSkinManagerResourceFile* m_pResourceFile = nullptr;
   DWORD m_dwApplyOptions = 31;
   std::map<HWND, CKTPSkinObject*> m_mapSkinObjects;
+  std::vector<std::unique_ptr<CKTPSkinManagerColorFilter>> m_arrFilters;
   CKTPSkinManagerLegacyApiHook* m_pApiHook = nullptr;
+  int m_nFrameHookCount = 0;
+  DWORD m_dwSavedApplyOptions = 0;
 
  private:
   void ReleaseSchema();
-  CRITICAL_SECTION m_cs;  // the manager lock
+  BOOL IsModuleImportedBy(HMODULE hModule, HMODULE hTarget, std::vector<std::wstring>& visited);
+
+  CKTPRWCriticalSection m_lockPersistent;
+  std::vector<std::pair<HMODULE, BOOL>> m_arrPersistentImports;
 };
 
 // The current skin manager; see the header comment.

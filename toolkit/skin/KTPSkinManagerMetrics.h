@@ -1,28 +1,42 @@
 #pragma once
-// The sizes, fonts and colours all skinned drawing uses while a skin is
-// active. Owned by the active skin's schema; reached through
-// CKTPSkinManager::GetMetrics(). Callers may overwrite any field after a
-// skin has loaded: the values stay until the schema refreshes its metrics
-// (the next LoadSkin or SetApplyOptions). UI thread; font and brush
-// replacements hold m_csGdi.
+// The sizes, fonts, colours and brushes all skinned drawing uses while a
+// skin is active. Owned by the active skin's schema; reached through
+// CKTPSkinManager::GetMetrics(). RefreshMetrics fills them from the system
+// and the skin's [SysMetrics] (the next LoadSkin or SetApplyOptions runs it
+// again). Callers may overwrite any field after a skin has loaded: the
+// values stay until that refresh. Font and brush replacements hold m_csGdi
+// with m_bGdiChanging set; readers of m_clrTheme take the metrics lock
+// shared.
 
 #include <windows.h>
 
 #include "toolkit/common/KTPGdiObject.h"
+#include "toolkit/common/KTPSynchronized.h"
 
 class CKTPSkinManagerSchema;
 
-class CKTPSkinManagerMetrics {
+class CKTPSkinManagerMetrics : public CKTPSynchronized {
  public:
+  // Fonts and brushes empty, colours -1, brushes null.
   explicit CKTPSkinManagerMetrics(CKTPSkinManagerSchema* pSchema);
   virtual ~CKTPSkinManagerMetrics();
   CKTPSkinManagerMetrics(const CKTPSkinManagerMetrics&) = delete;
   CKTPSkinManagerMetrics& operator=(const CKTPSkinManagerMetrics&) = delete;
 
+  virtual void RefreshMetrics();
+
   // The skin colour and brush of a system-colour index 0 to 30; -1 and null
   // above that or while unset.
   COLORREF GetColor(int nIndex) const;
   HBRUSH GetBrush(int nIndex) const;
+  // Whether a font or brush belongs to these metrics (so that a window
+  // deleting it must not destroy it).
+  BOOL IsMetricObject(HGDIOBJ hObject);
+  // Replaces the client pattern brush by one of pBitmap; TRUE on success.
+  BOOL SetClientPatternBrush(CBitmap* pBitmap);
+
+  // The colour of a system-colour index while the skin gives none.
+  static COLORREF GetDefaultColor(int nIndex);
 
   CRITICAL_SECTION m_csGdi;
   BOOL m_bGdiChanging = FALSE;
@@ -31,7 +45,11 @@ class CKTPSkinManagerMetrics {
   CKTPFont m_fntMenu;
   CKTPFont m_fntSmCaption;
 
-  CKTPSkinManagerSchema* m_pSchema;
+  CKTPSkinManagerSchema* m_pSchema;  // the owner; not a reference
+
+  CKTPBrush m_brushDialog;   // the skin's COLOR_BTNFACE
+  CKTPBrush m_brushPattern;  // set by frame objects
+  CKTPBrush m_brushWindow;   // the skin's COLOR_WINDOW
 
   COLORREF m_clrEdgeLight = 0;
   COLORREF m_clrEdgeHighLight = 0;
@@ -55,4 +73,7 @@ class CKTPSkinManagerMetrics {
   int m_cyOsSmallCaption = 0;  // the system's SM_CYSMCAPTION
   int m_cxOsVScroll = 0;       // the system's SM_CXVSCROLL
   BOOL m_bRefreshMetrics = FALSE;
+
+ private:
+  void ReleaseGdiObjects();
 };

@@ -22,6 +22,12 @@ class CKTPSkinObject {
 
   virtual void AttachHook(HWND hWnd, LPCREATESTRUCTW lpcs, BOOL bAuto);
   virtual void UnattachHook(BOOL bAuto);
+  // The skin changed (old and new enabled state); called on the window's
+  // own thread.
+  virtual void OnSkinChanged(BOOL bPrevState, BOOL bNewState) {
+    (void)bPrevState;
+    (void)bNewState;
+  }
 
   HWND GetHandle() const { return m_hWnd; }
   CKTPSkinManager* m_pManager = nullptr;

@@ -101,29 +101,34 @@ TEST(KTPSkinManager, RemoveAllReleasesEveryObjectAndDetachesOnRequest) {
 TEST(KTPSkinManager, ThemesDisabledLayerMakesLoadSkinRefuse) {
   const wchar_t* kLayers = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers";
   const std::wstring self = OwnPath();
+  // Only the exact 28 bytes of "DISABLETHEMES" and its terminator count, of
+  // any type. (Wine terminates an unterminated REG_SZ when it is written, so
+  // the short form is written as binary.)
   struct Case {
     const wchar_t* value;
+    DWORD cbValue;  // 0: the text with its terminator
+    DWORD dwType;
     BOOL disabled;
   };
-  const Case cases[] = {{L"DISABLETHEMES", TRUE},
-                        {L"disablethemes", FALSE},
-                        {L"DISABLETHEMES ", FALSE},
-                        {L"~ DISABLETHEMES", FALSE},
-                        {nullptr, FALSE}};
+  const Case cases[] = {{L"DISABLETHEMES", 0, REG_SZ, TRUE},       {L"DISABLETHEMES", 28, REG_BINARY, TRUE},
+                        {L"DISABLETHEMES", 26, REG_BINARY, FALSE}, {L"DISABLETHEMES\0", 30, REG_SZ, FALSE},
+                        {L"disablethemes", 0, REG_SZ, FALSE},      {L"DISABLETHEMES ", 0, REG_SZ, FALSE},
+                        {L"~ DISABLETHEMES", 0, REG_SZ, FALSE},    {nullptr, 0, REG_SZ, FALSE}};
   for (const Case& c : cases) {
     HKEY hKey = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kLayers, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hKey, nullptr),
               ERROR_SUCCESS);
     if (c.value)
-      RegSetValueExW(hKey, self.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(c.value),
-                     static_cast<DWORD>((wcslen(c.value) + 1) * sizeof(wchar_t)));
+      RegSetValueExW(hKey, self.c_str(), 0, c.dwType, reinterpret_cast<const BYTE*>(c.value),
+                     c.cbValue ? c.cbValue : static_cast<DWORD>((wcslen(c.value) + 1) * sizeof(wchar_t)));
     else
       RegDeleteValueW(hKey, self.c_str());
     RegCloseKey(hKey);
 
     TestSkinManager manager;
-    EXPECT_EQ(manager.IsThemesDisabled(), c.disabled) << (c.value ? c.value : L"(none)");
-    EXPECT_FALSE(manager.LoadSkin(self.c_str(), L"RudovaTYPE1.ini"));
-    EXPECT_EQ(manager.GetSchema(), nullptr);
+    EXPECT_EQ(manager.IsThemesDisabled(), c.disabled) << (c.value ? c.value : L"(none)") << " " << c.cbValue;
+    // The test program carries a skin: only the layer can make this fail.
+    EXPECT_EQ(manager.LoadSkin(self.c_str(), L"KtpTestSkin.ini"), !c.disabled);
+    EXPECT_EQ(manager.GetSchema() == nullptr, c.disabled);
   }
 }

@@ -1,0 +1,105 @@
+// A skin image drawn as a nine-grid against one plain AlphaBlend of the same
+// image into a destination of the same size, in the same run. The nine-grid
+// makes nine blits (four corners, four edges and the centre) out of one; its
+// own arithmetic and bookkeeping should stay small beside them: ratio <= 1.5.
+#include "bench/bench.h"
+
+#include <windows.h>
+
+#include <png.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/common/KTPApplication.h"
+#include "toolkit/common/KTPImageManager.h"
+#include "toolkit/skin/KTPSkinImage.h"
+
+namespace {
+
+constexpr int kImage = 64;
+constexpr int kMargin = 8;
+constexpr int kDest = 256;
+
+// A 64 x 64 RGBA image without one-colour areas (every edge and the centre
+// are blitted, none filled), with partial alpha.
+std::vector<unsigned char> ImagePng() {
+  std::vector<unsigned char> pixels(static_cast<size_t>(kImage) * kImage * 4);
+  for (int y = 0; y < kImage; ++y)
+    for (int x = 0; x < kImage; ++x) {
+      unsigned char* p = &pixels[(static_cast<size_t>(y) * kImage + x) * 4];
+      p[0] = static_cast<unsigned char>(x * 4);
+      p[1] = static_cast<unsigned char>(y * 4);
+      p[2] = static_cast<unsigned char>((x ^ y) * 4);
+      p[3] = static_cast<unsigned char>(128 + ((x + y) & 127));
+    }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kImage;
+  image.height = kImage;
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+  std::vector<unsigned char> out(size);
+  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
+  out.resize(size);
+  return out;
+}
+
+// The skin image, loaded once from a temporary file.
+CKTPSkinImage* LoadImage() {
+  static const BOOL bStarted = KTPInitializeApplication(0);
+  (void)bStarted;
+  static CKTPSkinImage* pImage = [] {
+    const std::vector<unsigned char> png = ImagePng();
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, folder);
+    ::GetTempFileNameW(folder, L"skb", 0, path);
+    HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    ::WriteFile(file, png.data(), static_cast<DWORD>(png.size()), &written, nullptr);
+    ::CloseHandle(file);
+    auto* pLoaded = new CKTPSkinImage;
+    pLoaded->LoadFromFile(path);
+    ::DeleteFileW(path);
+    return pLoaded;
+  }();
+  return pImage;
+}
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(skin_nine_grid_vs_alpha_blend) {
+  CKTPSkinImage* pImage = LoadImage();
+  static CDC target, source;
+  static HBITMAP hTarget = nullptr;
+  if (!hTarget) {
+    target.CreateCompatibleDC(nullptr);
+    source.CreateCompatibleDC(nullptr);
+    LPBYTE pBits = nullptr;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kDest, kDest, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    hTarget = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pBits), nullptr, 0);
+    ::SelectObject(target.m_hDC, hTarget);
+    // The baseline blends its own copy: a bitmap is selected into one DC at
+    // a time, and the image selects its own while it draws.
+    ::SelectObject(source.m_hDC, CKTPImageManager::CopyAlphaBitmap(pImage->GetBitmap()));
+    pImage->CreateSolidRectArray(1, TRUE, CRect(kMargin, kMargin, kMargin, kMargin));
+  }
+  const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  bench::Result result = bench::compare(
+      static_cast<double>(kDest) * kDest * 4,
+      [pImage] {
+        pImage->DrawImage(&target, CRect(0, 0, kDest, kDest), CRect(0, 0, kImage, kImage),
+                          CRect(kMargin, kMargin, kMargin, kMargin), static_cast<COLORREF>(-1), SIZINGTYPE_STRETCH,
+                          FALSE);
+        ::GdiFlush();
+      },
+      [&blend] {
+        ::GdiAlphaBlend(target.m_hDC, 0, 0, kDest, kDest, source.m_hDC, 0, 0, kImage, kImage, blend);
+        ::GdiFlush();
+      },
+      25);
+  result.note = "64 x 64 alpha image, margins 8, into 256 x 256; goal <= 1.5";
+  return result;
+}
