@@ -128,12 +128,21 @@ BOOL CKTPSkinImage::TakeBitmap(HBITMAP hBitmap, BOOL bAlpha, BOOL bFailEmptyCopy
   if (bAlpha) {
     if (KTPSkinImageServices::PreMultiplyImages()) {
       int nAlpha = 0;
-      HBITMAP hCopy = CKTPImageManager::PreMultiplyAlphaBitmap(hBitmap, &nAlpha);
+      LPBYTE pBits = nullptr;
+      HBITMAP hCopy = CKTPImageManager::PreMultiplyAlphaBitmap(hBitmap, &nAlpha, &pBits);
       ::DeleteObject(hBitmap);
       if (!hCopy) return !bFailEmptyCopy;
       m_hBitmap = hCopy;
       // A strip whose pixels are all opaque needs no blending.
       m_bAlpha = nAlpha != 0;
+      BITMAP bm{};
+      if (!m_bAlpha && pBits && pBits[3] == 0 && ::GetObjectW(hCopy, sizeof(bm), &bm) == sizeof(bm)) {
+        // Without real alpha and a transparent first pixel, every pixel is
+        // transparent: an image that draws nothing, not an opaque one in the
+        // colours its transparent pixels happen to hold.
+        std::memset(pBits, 0, static_cast<size_t>(bm.bmWidthBytes) * static_cast<size_t>(bm.bmHeight));
+        m_bAlpha = TRUE;
+      }
     } else {
       m_hBitmap = hBitmap;
       m_bAlpha = TRUE;

@@ -334,6 +334,20 @@ TEST(SkinImage, MissingOrEmptyImagesLoadNothingAndDrawNothing) {
   EXPECT_EQ(kBackground, canvas.At(1, 1));
 }
 
+TEST(SkinImage, WhollyTransparentOrWhollyOpaqueImagesDrawAsTheyLook) {
+  // All transparent (in white): nothing drawn. All opaque: drawn, without blending.
+  auto clear = LoadPngImage(MakePng(4, 4, [](uint32_t, uint32_t) { return Rgba{255, 255, 255, 0}; }));
+  auto opaque = LoadPngImage(MakePng(4, 4, [](uint32_t, uint32_t) { return Rgba{10, 20, 30, 255}; }));
+  ASSERT_TRUE(clear && opaque);
+  EXPECT_TRUE(clear->IsAlphaImage());
+  EXPECT_FALSE(opaque->IsAlphaImage());
+  Canvas canvas(8, 4);
+  clear->DrawImage(canvas.DC(), CRect(0, 0, 4, 4), CRect(0, 0, 4, 4), CRect(0, 0, 0, 0), kNone, SIZINGTYPE_STRETCH, FALSE);
+  opaque->DrawImage(canvas.DC(), CRect(4, 0, 8, 4), CRect(0, 0, 4, 4), CRect(0, 0, 0, 0), kNone, SIZINGTYPE_STRETCH, FALSE);
+  EXPECT_EQ(kBackground, canvas.At(1, 1));
+  EXPECT_EQ(RGB(10, 20, 30), canvas.At(5, 1));
+}
+
 TEST(SkinImage, LoadsFromAFile) {
   const pngfixture::Bytes png = NineRegionPng(true);
   wchar_t folder[MAX_PATH], path[MAX_PATH];
