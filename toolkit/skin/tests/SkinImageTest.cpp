@@ -3,6 +3,7 @@
 // right-to-left targets, the class cache, and geometry that does not fit.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,27 @@ pngfixture::Bytes NineRegionPng(bool bAlpha = true, uint8_t centreAlpha = 255) {
     if (bAlpha && x == 8 && y == 8) return Rgba{0, 0, 0, 128};
     return FromColor(kRegion[region], region == 4 ? centreAlpha : 255);
   });
+}
+
+// The nine-region image as a 24-bit bitmap resource (bottom-up rows padded
+// to four bytes), loaded as a device bitmap.
+std::unique_ptr<CKTPSkinImage> LoadBitmapImage() {
+  constexpr int kSide = 9, kStride = (kSide * 3 + 3) / 4 * 4;
+  BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), kSide, kSide, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<uint8_t> data(sizeof(header) + kStride * kSide, 0);
+  std::memcpy(data.data(), &header, sizeof(header));
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const COLORREF clr = x == 0 && y < 3 ? kMarker : kRegion[y / 3 * 3 + x / 3];
+      uint8_t* p = data.data() + sizeof(header) + (kSide - 1 - y) * kStride + x * 3;
+      p[0] = GetBValue(clr);
+      p[1] = GetGValue(clr);
+      p[2] = GetRValue(clr);
+    }
+  resfixture::Module module({{RT_BITMAP, L"IMAGE_BMP", data}});
+  auto image = std::make_unique<CKTPSkinImage>();
+  if (!module.Get() || !image->LoadFromResource(module.Get(), L"IMAGE_BMP")) return nullptr;
+  return image;
 }
 
 TEST(SkinImage, NineGridBandsFollowTheDestination) {
@@ -195,10 +217,14 @@ TEST(SkinImage, RightToLeftTargetsMirrorOnlyWhenAllowed) {
     const char* name;
     bool alpha;
     COLORREF key;
-  } kinds[] = {{"opaque", false, kNone}, {"alpha", true, kNone}, {"keyed", false, RGB(255, 0, 255)}};
+    bool bitmap;
+  } kinds[] = {{"opaque", false, kNone, false},
+               {"alpha", true, kNone, false},
+               {"keyed", false, RGB(255, 0, 255), false},
+               {"24-bit bitmap resource", false, kNone, true}};
   for (const auto& kind : kinds) {
     for (const BOOL allowed : {TRUE, FALSE}) {
-      auto image = LoadPngImage(NineRegionPng(kind.alpha));
+      auto image = kind.bitmap ? LoadBitmapImage() : LoadPngImage(NineRegionPng(kind.alpha));
       ASSERT_TRUE(image);
       image->m_bMirrorImage = allowed;
       image->CreateSolidRectArray(1, TRUE, margins);  // the flat edges become fills
