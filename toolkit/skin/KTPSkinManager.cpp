@@ -62,8 +62,8 @@ void CreateDependentSingletons() {
 // way to enumerate modules no skin is applied.
 BOOL IsModuleEnumerationAvailable() {
   HMODULE hKernel = ::GetModuleHandleW(L"kernel32.dll");
-  return hKernel && (::GetProcAddress(hKernel, "K32EnumProcessModules") ||
-                     ::GetProcAddress(hKernel, "CreateToolhelp32Snapshot"));
+  return hKernel &&
+         (::GetProcAddress(hKernel, "K32EnumProcessModules") || ::GetProcAddress(hKernel, "CreateToolhelp32Snapshot"));
 }
 
 // The toolkit services a skin change touches; after the toolkit's shutdown

@@ -1,5 +1,6 @@
 #include "toolkit/skin/KTPSkinManagerResourceFile.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "toolkit/skin/KTPSkinImage.h"
@@ -31,15 +32,29 @@ BOOL IsPathSeparator(wchar_t ch) { return ch == L'\\' || ch == L'/'; }
 
 // A component that Windows would read as "this folder", "the parent" or
 // trim to one of them ("...", ". .").
-BOOL IsDotsOnly(std::wstring_view component) {
-  return component.find_first_not_of(L". ") == std::wstring_view::npos;
-}
+BOOL IsDotsOnly(std::wstring_view component) { return component.find_first_not_of(L". ") == std::wstring_view::npos; }
 
 BOOL HasImageExtension(std::wstring_view name) {
   if (name.size() < 4) return FALSE;
   const std::wstring_view ext = name.substr(name.size() - 4);
   return ::CompareStringOrdinal(ext.data(), 4, L".PNG", 4, TRUE) == CSTR_EQUAL ||
          ::CompareStringOrdinal(ext.data(), 4, L".BMP", 4, TRUE) == CSTR_EQUAL;
+}
+
+// Skin pictures are PNG or bitmap files by their content too: anything else
+// would reach the system's general picture loader.
+BOOL IsPngOrBitmapFile(LPCWSTR lpszPath) {
+  static const BYTE kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  HANDLE hFile =
+      ::CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) return FALSE;
+  BYTE header[8] = {};
+  DWORD cbRead = 0;
+  const BOOL bRead = ::ReadFile(hFile, header, sizeof(header), &cbRead, nullptr);
+  ::CloseHandle(hFile);
+  if (!bRead) return FALSE;
+  return (cbRead == sizeof(header) && std::memcmp(header, kPngSignature, sizeof(header)) == 0) ||
+         (cbRead >= 2 && header[0] == 'B' && header[1] == 'M');
 }
 
 CString FullPath(LPCWSTR lpszPath) {
@@ -183,6 +198,7 @@ CKTPSkinImage* CKTPSkinManagerResourceFile::LoadImage(LPCWSTR lpszImageFile) {
     if (strPath.IsEmpty()) return nullptr;
     const DWORD dwAttributes = ::GetFileAttributesW(strPath);
     if (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
+    if (!IsPngOrBitmapFile(strPath)) return nullptr;
     return LoadImageFromFile(strPath);
   }
   if (!m_hModule) return nullptr;

@@ -15,8 +15,9 @@
 //
 // LoadImage makes a new picture for a file name of the INI (the caller owns
 // it). From disk, only a plain relative name inside the skin folder ending
-// in .png or .bmp is loaded: anything that would leave the folder or reach
-// another machine is refused. Reference counted (the schema holds one
+// in .png or .bmp, whose content starts as a PNG or a bitmap file does, is
+// loaded: anything that would leave the folder, reach another machine or
+// need the system's general picture loader is refused. Reference counted (the schema holds one
 // reference); the skin manager opens and closes it under the file's lock.
 
 #include <windows.h>

@@ -157,10 +157,12 @@ HRESULT CKTPSkinManagerSchema::ReadProperties() {
 }
 
 CKTPSkinManagerSchemaProperty* CKTPSkinManagerSchema::GetProperty(int nClassCode, int iPartId, int iStateId,
-                                                                   int iPropId) {
+                                                                  int iPropId) {
   CKTPSharedLockGuard lock(*this);
   CKTPSkinManagerSchemaProperty* pProperty = nullptr;
-  auto find = [&](int c, int p, int s) { return m_mapProperties.Lookup(KTPSkinPropertyKey(c, p, s, iPropId), pProperty); };
+  auto find = [&](int c, int p, int s) {
+    return m_mapProperties.Lookup(KTPSkinPropertyKey(c, p, s, iPropId), pProperty);
+  };
   if (iStateId != 0 && find(nClassCode, iPartId, iStateId)) return pProperty;
   if (find(nClassCode, iPartId, 0)) return pProperty;
   if (iPartId != 0) {

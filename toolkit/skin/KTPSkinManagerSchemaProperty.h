@@ -54,10 +54,10 @@ class CKTPSkinManagerSchemaProperty : public CKTPSynchronized {
   int m_nType = ktpSkinPropNone;
   int m_nPropertyId = 0;
 
-  CString m_strValue;        // string
-  int m_nValue = 0;          // int, BOOL, enumeration (-1: name not found)
-  COLORREF m_clrValue = 0;   // colour
-  RECT m_rcValue = {};       // rectangle or margins
-  LOGFONTW m_lfValue = {};   // font
-  POINT m_ptValue = {};      // position or size
+  CString m_strValue;       // string
+  int m_nValue = 0;         // int, BOOL, enumeration (-1: name not found)
+  COLORREF m_clrValue = 0;  // colour
+  RECT m_rcValue = {};      // rectangle or margins
+  LOGFONTW m_lfValue = {};  // font
+  POINT m_ptValue = {};     // position or size
 };

@@ -20,7 +20,8 @@ std::wstring UpperCased(LPCWSTR lpszText) {
 CKTPSkinSchemaNameMaps::CKTPSkinSchemaNameMaps() {
   // Every name of the four tables is known from the start; the first of two
   // equal names wins, as a scan in table order would.
-  for (const KTP_SKINNAMEVALUE* pTable : {ktpSkinClassesAndParts, ktpSkinStates, ktpSkinEnumValues, ktpSkinProperties}) {
+  for (const KTP_SKINNAMEVALUE* pTable :
+       {ktpSkinClassesAndParts, ktpSkinStates, ktpSkinEnumValues, ktpSkinProperties}) {
     TABLEMAPS& maps = m_maps[pTable];
     for (const KTP_SKINNAMEVALUE* p = pTable; p->lpszName; ++p) {
       maps.found.emplace(UpperCased(p->lpszName), p->nValue);

@@ -8,6 +8,7 @@
 
 #include "toolkit/skin/KTPSkinImage.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
 using skintest::OwnPath;
@@ -94,7 +95,8 @@ TEST(KTPSkinHostileIni, EveryTextLoadsOrIsRefusedCleanly) {
        INT_MAX},
       {"over-long font faces",
        Utf16(L"[SysMetrics]\r\nCaptionFont = " + huge + L", 9, Bold\r\nMenuFont = " + huge +
-             L"\r\nSmallCaptionFont = ,,,\r\nStatusFont = Tahoma, 9, " + huge + L"\r\n[Globals]\r\nBorderSize = 14\r\n"),
+             L"\r\nSmallCaptionFont = ,,,\r\nStatusFont = Tahoma, 9, " + huge +
+             L"\r\n[Globals]\r\nBorderSize = 14\r\n"),
        14},
       {"degenerate lines",
        Utf16(L"[\r\n]\r\n[]\r\n[(\r\n[.]\r\n[.(\r\n[()]\r\n[ : ]\r\n=\r\n==\r\n;\r\n[Globals\r\nBorderSize = 1\r\n"
@@ -146,8 +148,8 @@ TEST(KTPSkinHostileIni, ResourceTextsWithBrokenEncodingsLoad) {
     const wchar_t* ini;
     int nBorderSize;
   };
-  const Case cases[] = {{L"KtpOdd.ini", 4}, {L"KtpNul.ini", 5}, {L"KtpUtf8.ini", -1}, {L"KtpLf.ini", -1},
-                        {L"KtpNoEol.ini", 3}};
+  const Case cases[] = {
+      {L"KtpOdd.ini", 4}, {L"KtpNul.ini", 5}, {L"KtpUtf8.ini", -1}, {L"KtpLf.ini", -1}, {L"KtpNoEol.ini", 3}};
   for (const Case& c : cases) {
     TestSkinManager manager;
     ASSERT_TRUE(manager.LoadSkin(OwnPath().c_str(), c.ini)) << c.ini;
@@ -160,18 +162,30 @@ TEST(KTPSkinHostileIni, ResourceTextsWithBrokenEncodingsLoad) {
   }
 }
 
-TEST(KTPSkinHostileIni, MissingPicturesGiveNoImage) {
+TEST(KTPSkinHostileIni, PicturesComeFromTheSkinFolderOnly) {
   TempFolder folder;
+  const pngfixture::Bytes png = skintest::MakePng(4, 2, [](uint32_t, uint32_t) {
+    return skintest::Rgba{1, 2, 3, 255};
+  });
+  const std::string bytes(png.begin(), png.end());
+  folder.WriteBytes(L"skin\\IMG\\A.PNG", bytes);
+  folder.WriteBytes(L"OUTSIDE.PNG", bytes);
   folder.WriteIni(L"skin\\pictures.ini",
-                  L"[Button.PushButton]\nImageFile = MISSING.PNG\nImageFile1 = ..\\..\\WINDOWS\\WIN.INI\n");
+                  L"[Button.PushButton]\nImageFile = Img\\a.png\nImageFile1 = MISSING.PNG\n"
+                  L"ImageFile2 = ..\\OUTSIDE.PNG\nImageFile3 = \\\\LOCALHOST\\C$\\OUTSIDE.PNG\n");
   TestSkinManager manager;
   ASSERT_TRUE(manager.LoadSkin(folder.File(L"skin").c_str(), L"pictures.ini"));
   CKTPSkinManagerClass* pButton = manager.GetSkinClass(nullptr, L"BUTTON");
   ASSERT_NE(pButton, nullptr);
   CKTPSkinManagerResourceFile* pFile = manager.GetResourceFile();
-  for (int iProp : {3001, 3002}) {
-    const CString strName = pButton->GetThemeString(1, 0, iProp);
-    EXPECT_EQ(pButton->GetImages()->LoadFile(pFile, strName), nullptr) << strName.GetString();
-    EXPECT_EQ(pButton->GetImages()->GetExtent(pFile, strName), CSize(0, 0));
+  struct Case {
+    int iProp;
+    CSize extent;
+  };
+  const Case cases[] = {{3001, CSize(4, 2)}, {3002, CSize(0, 0)}, {3003, CSize(0, 0)}, {3004, CSize(0, 0)}};
+  for (const Case& c : cases) {
+    const CString strName = pButton->GetThemeString(1, 0, c.iProp);
+    EXPECT_EQ(pButton->GetImages()->GetExtent(pFile, strName), c.extent) << strName.GetString();
+    EXPECT_EQ(pButton->GetImages()->LoadFile(pFile, strName) != nullptr, c.extent.cx != 0) << strName.GetString();
   }
 }

@@ -104,8 +104,8 @@ TEST(KTPSkinManagerLoad, OwnResourcesGiveTheSkinsColoursMetricsAndClasses) {
     int nIndex;
     COLORREF clr;
   };
-  const ColorCase colors[] = {{COLOR_BTNFACE, RGB(10, 20, 30)},    {COLOR_WINDOW, RGB(250, 251, 252)},
-                              {COLOR_BTNSHADOW, RGB(64, 65, 66)},  {COLOR_INFOBK, RGB(255, 255, 225)},
+  const ColorCase colors[] = {{COLOR_BTNFACE, RGB(10, 20, 30)},      {COLOR_WINDOW, RGB(250, 251, 252)},
+                              {COLOR_BTNSHADOW, RGB(64, 65, 66)},    {COLOR_INFOBK, RGB(255, 255, 225)},
                               {COLOR_SCROLLBAR, RGB(192, 192, 192)}, {COLOR_MENUBAR, RGB(192, 192, 192)},
                               {COLOR_3DLIGHT, RGB(223, 223, 223)}};
   for (const ColorCase& c : colors) {

@@ -110,14 +110,10 @@ TEST(KTPSkinManager, ThemesDisabledLayerMakesLoadSkinRefuse) {
     DWORD dwType;
     BOOL disabled;
   };
-  const Case cases[] = {{L"DISABLETHEMES", 0, REG_SZ, TRUE},
-                        {L"DISABLETHEMES", 28, REG_BINARY, TRUE},
-                        {L"DISABLETHEMES", 26, REG_BINARY, FALSE},
-                        {L"DISABLETHEMES\0", 30, REG_SZ, FALSE},
-                        {L"disablethemes", 0, REG_SZ, FALSE},
-                        {L"DISABLETHEMES ", 0, REG_SZ, FALSE},
-                        {L"~ DISABLETHEMES", 0, REG_SZ, FALSE},
-                        {nullptr, 0, REG_SZ, FALSE}};
+  const Case cases[] = {{L"DISABLETHEMES", 0, REG_SZ, TRUE},       {L"DISABLETHEMES", 28, REG_BINARY, TRUE},
+                        {L"DISABLETHEMES", 26, REG_BINARY, FALSE}, {L"DISABLETHEMES\0", 30, REG_SZ, FALSE},
+                        {L"disablethemes", 0, REG_SZ, FALSE},      {L"DISABLETHEMES ", 0, REG_SZ, FALSE},
+                        {L"~ DISABLETHEMES", 0, REG_SZ, FALSE},    {nullptr, 0, REG_SZ, FALSE}};
   for (const Case& c : cases) {
     HKEY hKey = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kLayers, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hKey, nullptr),

@@ -109,10 +109,13 @@ TEST(KTPSkinResourceFile, ReadsAFolderOnDiskAndItsPicturesFromIt) {
   EXPECT_EQ(file.GetModuleHandle(), nullptr);
   EXPECT_EQ(ReadAll(file), (std::vector<std::wstring>{L"[Globals]", L"BorderSize = 2", L"last line"}));
 
-  folder.WriteBytes(L"skin\\A.PNG", "png");
-  folder.WriteBytes(L"skin\\IMG\\B.BMP", "bmp");
-  folder.WriteBytes(L"skin\\C.GIF", "gif");
-  folder.WriteBytes(L"OUTSIDE.PNG", "png");
+  const std::string png("\x89PNG\r\n\x1A\n", 8);
+  folder.WriteBytes(L"skin\\A.PNG", png);
+  folder.WriteBytes(L"skin\\IMG\\B.BMP", "BM");
+  folder.WriteBytes(L"skin\\C.GIF", "GIF89a");
+  folder.WriteBytes(L"skin\\GIF.PNG", "GIF89a");  // a PNG by name only
+  folder.WriteBytes(L"skin\\SHORT.PNG", "\x89PNG");
+  folder.WriteBytes(L"OUTSIDE.PNG", png);
   folder.WriteBytes(L"skin\\A.PNG.LNK", "lnk");
   const std::wstring skin = folder.File(L"skin");
   struct Case {
@@ -125,6 +128,8 @@ TEST(KTPSkinResourceFile, ReadsAFolderOnDiskAndItsPicturesFromIt) {
       {L"IMG/B.BMP", skin + L"\\IMG\\B.BMP"},
       {L"MISSING.PNG", L""},
       {L"C.GIF", L""},  // only PNG and BMP pictures
+      {L"GIF.PNG", L""},
+      {L"SHORT.PNG", L""},
       {L"A.PNG.LNK", L""},
       {L"..\\OUTSIDE.PNG", L""},
       {L"IMG\\..\\..\\OUTSIDE.PNG", L""},

@@ -108,14 +108,12 @@ TEST(KTPSkinSchema, IniGrammarGivesTypedPropertiesPerSection) {
       {"an unknown key", L"[Globals]\nBorderSise = 7", kGlobals, 0, 0, kBorderSize, None()},
       {"an int list is never stored", L"[Globals]\nIntList = 1, 2", kGlobals, 0, 0, kIntList, None()},
       {"int overflow clamps high", L"[Globals]\nBorderSize = 99999999999", kGlobals, 0, 0, kBorderSize, Int(INT_MAX)},
-      {"int overflow clamps low", L"[Globals]\nBorderSize = -99999999999", kGlobals, 0, 0, kBorderSize,
-       Int(INT_MIN)},
+      {"int overflow clamps low", L"[Globals]\nBorderSize = -99999999999", kGlobals, 0, 0, kBorderSize, Int(INT_MIN)},
       {"an int without digits", L"[Globals]\nBorderSize = many", kGlobals, 0, 0, kBorderSize, Int(0)},
       {"TRUE in any case", L"[Globals]\nTransparent = tRuE", kGlobals, 0, 0, kTransparent, Bool(TRUE)},
       {"1 is not TRUE", L"[Globals]\nTransparent = 1", kGlobals, 0, 0, kTransparent, Bool(FALSE)},
       {"a decimal colour", L"[Globals]\nTextColor = 10 20 30", kGlobals, 0, 0, kTextColor, Color(RGB(10, 20, 30))},
-      {"an octal colour part", L"[Globals]\nTextColor = 010 20 30", kGlobals, 0, 0, kTextColor,
-       Color(RGB(8, 20, 30))},
+      {"an octal colour part", L"[Globals]\nTextColor = 010 20 30", kGlobals, 0, 0, kTextColor, Color(RGB(8, 20, 30))},
       {"hexadecimal colour parts", L"[Globals]\nTextColor = 0x10 0XfF 7", kGlobals, 0, 0, kTextColor,
        Color(RGB(16, 255, 7))},
       {"missing colour parts are 0", L"[Globals]\nTextColor = 5", kGlobals, 0, 0, kTextColor, Color(RGB(5, 0, 0))},
@@ -123,22 +121,21 @@ TEST(KTPSkinSchema, IniGrammarGivesTypedPropertiesPerSection) {
        kTextColor, Color(RGB(255, 255, 0))},
       {"margins are left, right, top, bottom", L"[Button.PushButton]\nSizingMargins = 1, 1, 13, 0", kButton,
        kPushButton, 0, kSizingMargins, Rect(1, 13, 1, 0)},
-      {"missing margins are 0", L"[Button.PushButton]\nSizingMargins = 4, 5", kButton, kPushButton, 0,
-       kSizingMargins, Rect(4, 0, 5, 0)},
+      {"missing margins are 0", L"[Button.PushButton]\nSizingMargins = 4, 5", kButton, kPushButton, 0, kSizingMargins,
+       Rect(4, 0, 5, 0)},
       {"a bold font", L"[SysMetrics]\nCaptionFont = Segoe UI, 9, bold", kSysMetrics, 0, 0, kCaptionFont,
        Font(L"SEGOE UI", FW_BOLD)},
       {"any other weight word", L"[SysMetrics]\nCaptionFont = Segoe UI, 9, Italic", kSysMetrics, 0, 0, kCaptionFont,
        Font(L"SEGOE UI", FW_NORMAL)},
       {"an over-long face is cut at 31", longFace.c_str(), kSysMetrics, 0, 0, kCaptionFont,
        Font(kCutFace.c_str(), FW_BOLD)},
-      {"an enumeration value", L"[Button.PushButton]\nBgType = BorderFill", kButton, kPushButton, 0, kBgType,
-       Enum(1)},
+      {"an enumeration value", L"[Button.PushButton]\nBgType = BorderFill", kButton, kPushButton, 0, kBgType, Enum(1)},
       {"an unknown enumeration value", L"[Button.PushButton]\nBgType = Bogus", kButton, kPushButton, 0, kBgType,
        Enum(-1)},
       {"a position in any base", L"[Globals]\nTextShadowOffset = 0x2, -3", kGlobals, 0, 0, kTextShadowOffset,
        Point(2, -3)},
-      {"a string is upper-cased", L"[Window.Caption]\nImageFile = Skin\\Caption.png", kWindow, kCaption, 0,
-       kImageFile, String(L"SKIN\\CAPTION.PNG")},
+      {"a string is upper-cased", L"[Window.Caption]\nImageFile = Skin\\Caption.png", kWindow, kCaption, 0, kImageFile,
+       String(L"SKIN\\CAPTION.PNG")},
       {"a later value wins", L"[Globals]\nBorderSize = 1\nBorderSize = 2", kGlobals, 0, 0, kBorderSize, Int(2)},
       {"a section opened again", L"[Globals]\nBorderSize = 1\n[Window]\n[Globals]\nBorderSize = 3", kGlobals, 0, 0,
        kBorderSize, Int(3)},
@@ -146,30 +143,29 @@ TEST(KTPSkinSchema, IniGrammarGivesTypedPropertiesPerSection) {
        Color(RGB(1, 2, 3))},
       {"blanks and case inside a header", L"[ window . caption ( ACTIVE ) ]\nTextColor = 1 2 3", kWindow, kCaption,
        kActive, kTextColor, Color(RGB(1, 2, 3))},
-      {"a blank after ']' loses the last real character", L"[Globals] \nBorderSize = 5", kGlobals, 0, 0,
-       kBorderSize, None()},
+      {"a blank after ']' loses the last real character", L"[Globals] \nBorderSize = 5", kGlobals, 0, 0, kBorderSize,
+       None()},
       {"an application section", L"[Globals::Q5]\nBorderSize = 5", kGlobals, 0, 0, kBorderSize, None()},
       // Any unknown name leaves the whole section out: a misspelt state or
       // part must not overwrite what its part or class says.
       {"an unknown state", L"[Button.PushButton]\nTextColor = 1 1 1\n[Button.PushButton(Hott)]\nTextColor = 9 9 9",
        kButton, kPushButton, 0, kTextColor, Color(RGB(1, 1, 1))},
-      {"an unknown part", L"[Globals]\nTextColor = 1 1 1\n[Button.PushButon]\nTextColor = 9 9 9", kButton,
-       kPushButton, 0, kTextColor, Color(RGB(1, 1, 1))},
+      {"an unknown part", L"[Globals]\nTextColor = 1 1 1\n[Button.PushButon]\nTextColor = 9 9 9", kButton, kPushButton,
+       0, kTextColor, Color(RGB(1, 1, 1))},
       {"an unknown class", L"[Globals]\nTextColor = 1 1 1\n[Buton]\nTextColor = 9 9 9", kGlobals, 0, 0, kTextColor,
        Color(RGB(1, 1, 1))},
-      {"a class-and-part name is not a class", L"[Button_PushButton]\nTextColor = 9 9 9", kGlobals, 0, 0,
-       kTextColor, None()},
+      {"a class-and-part name is not a class", L"[Button_PushButton]\nTextColor = 9 9 9", kGlobals, 0, 0, kTextColor,
+       None()},
       // The state table spells these parts differently from the part table.
-      {"TABITEMBOTHEDGE with a state", L"[Tab.TabItemBothEdge(Hot)]\nTextColor = 1 2 3", kTab, kTabItemBothEdge,
-       kHot, kTextColor, None()},
+      {"TABITEMBOTHEDGE with a state", L"[Tab.TabItemBothEdge(Hot)]\nTextColor = 1 2 3", kTab, kTabItemBothEdge, kHot,
+       kTextColor, None()},
       {"TABITEMBOTHEDGE without a state", L"[Tab.TabItemBothEdge]\nTextColor = 1 2 3", kTab, kTabItemBothEdge, 0,
        kTextColor, Color(RGB(1, 2, 3))},
       {"HOTGLYPH with a state", L"[TreeView.HotGlyph(Opened)]\nTextColor = 1 2 3", kTreeView, kHotGlyph, kOpened,
        kTextColor, None()},
-      {"GLYPH with a state", L"[TreeView.Glyph(Opened)]\nTextColor = 1 2 3", kTreeView, kGlyph, kOpened,
-       kTextColor, Color(RGB(1, 2, 3))},
-      {"the generic string id", L"[Documentation]\nString = Hello", kDocumentation, 0, 0, kString,
-       String(L"HELLO")},
+      {"GLYPH with a state", L"[TreeView.Glyph(Opened)]\nTextColor = 1 2 3", kTreeView, kGlyph, kOpened, kTextColor,
+       Color(RGB(1, 2, 3))},
+      {"the generic string id", L"[Documentation]\nString = Hello", kDocumentation, 0, 0, kString, String(L"HELLO")},
   };
   for (const GrammarCase& c : cases) {
     SchemaFromText schema(&manager, c.ini);
@@ -219,7 +215,8 @@ TEST(KTPSkinSchema, LookupFallsBackFromStateToPartToClassToGlobals) {
     unsigned levels;
     int found;
   };
-  const Case cases[] = {{0x1F, 5}, {0x0F, 4}, {0x07, 3}, {0x03, 2}, {0x01, 1}, {0x00, 0}, {0x16, 5}, {0x06, 3}, {0x05, 3}};
+  const Case cases[] = {{0x1F, 5}, {0x0F, 4}, {0x07, 3}, {0x03, 2}, {0x01, 1},
+                        {0x00, 0}, {0x16, 5}, {0x06, 3}, {0x05, 3}};
   for (const Case& c : cases) {
     std::wstring ini;
     for (int i = 0; i < 5; ++i)
@@ -242,7 +239,8 @@ TEST(KTPSkinSchema, LookupFallsBackFromStateToPartToClassToGlobals) {
     COLORREF clr;
   } captions[] = {
       {L"[Globals]\nTextColor = 1 1 1\n[Window]\nTextColor = 2 2 2\n[Window.Caption]\nTextColor = 3 3 3", RGB(3, 3, 3)},
-      {L"[Globals]\nTextColor = 1 1 1\n[Window]\nTextColor = 2 2 2\n[Window.MinCaption]\nTextColor = 3 3 3", RGB(2, 2, 2)},
+      {L"[Globals]\nTextColor = 1 1 1\n[Window]\nTextColor = 2 2 2\n[Window.MinCaption]\nTextColor = 3 3 3",
+       RGB(2, 2, 2)},
       {L"[Globals]\nTextColor = 1 1 1\n[Button]\nTextColor = 2 2 2", RGB(1, 1, 1)},
   };
   for (const auto& c : captions) {

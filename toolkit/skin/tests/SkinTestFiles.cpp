@@ -38,8 +38,8 @@ TempFolder::TempFolder() {
   static std::atomic<int> s_nCounter{0};
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  m_path = std::wstring(temp) + L"ktpskin-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(++s_nCounter);
+  m_path =
+      std::wstring(temp) + L"ktpskin-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++s_nCounter);
   RemoveTree(m_path);
   // The folder the skins live in, plus a sibling to escape to.
   CreateDirectoryW(m_path.c_str(), nullptr);
