@@ -11,8 +11,7 @@
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
 #include "toolkit/skin/KTPSkinManagerSchema.h"
 
-int KTPSkinGetWindowBorderCount(const CKTPSkinManagerMetrics* pMetrics, DWORD dwStyle, DWORD dwExStyle,
-                                BOOL bCount) {
+int KTPSkinGetWindowBorderCount(const CKTPSkinManagerMetrics* pMetrics, DWORD dwStyle, DWORD dwExStyle, BOOL bCount) {
   if (!bCount) return 0;
   CKTPDpi* pDpi = KTPDpiHelper();
   int n = (dwExStyle & WS_EX_WINDOWEDGE) ? pDpi->ScaleX(2) : (dwExStyle & WS_EX_STATICEDGE) ? pDpi->ScaleX(1) : 0;
@@ -30,8 +29,7 @@ CSize KTPSkinGetCaptionButtonSize(CKTPSkinManagerClass* pWindowClass, int nHeigh
   if (pWindowClass->GetThemeEnumValue(WP_CLOSEBUTTON, 1, TMT_BGTYPE, BT_IMAGEFILE) != BT_IMAGEFILE) return square;
   const CString strFile = pWindowClass->GetThemeString(WP_CLOSEBUTTON, 1, TMT_IMAGEFILE);
   if (strFile.IsEmpty()) return square;
-  CKTPSkinImage* pImage =
-      pWindowClass->GetImages()->LoadFile(pWindowClass->GetSchema()->GetResourceFile(), strFile);
+  CKTPSkinImage* pImage = pWindowClass->GetImages()->LoadFile(pWindowClass->GetSchema()->GetResourceFile(), strFile);
   if (!pImage) return square;
   const int nCount = std::max(1, pWindowClass->GetThemeInt(WP_CLOSEBUTTON, 1, TMT_IMAGECOUNT, 1));
   const BOOL bHorizontal =

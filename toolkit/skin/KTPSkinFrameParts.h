@@ -13,8 +13,7 @@ class CKTPSkinManagerMetrics;
 // Border units of a frame: 2 for a window edge or 1 for a static edge, plus
 // 2 for a caption or a modal frame (else 1 for a border), plus the skin's
 // border size for a sizing frame (all scaled to the DPI). 0 when !bCount.
-int KTPSkinGetWindowBorderCount(const CKTPSkinManagerMetrics* pMetrics, DWORD dwStyle, DWORD dwExStyle,
-                                BOOL bCount);
+int KTPSkinGetWindowBorderCount(const CKTPSkinManagerMetrics* pMetrics, DWORD dwStyle, DWORD dwExStyle, BOOL bCount);
 // The size of a caption button nHeight high, from the WINDOW class's close
 // button image; square without an image.
 CSize KTPSkinGetCaptionButtonSize(CKTPSkinManagerClass* pWindowClass, int nHeight);

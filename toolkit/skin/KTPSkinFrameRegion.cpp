@@ -35,7 +35,9 @@ HRGN RegionFromRects(const std::vector<RECT>& rects) {
 class CSidePixels {
  public:
   CSidePixels(const DWORD* pBits, int nStride, COLORREF clrKey)
-      : m_pBits(pBits), m_nStride(nStride), m_dwKey(GetBValue(clrKey) | GetGValue(clrKey) << 8 | GetRValue(clrKey) << 16) {}
+      : m_pBits(pBits),
+        m_nStride(nStride),
+        m_dwKey(GetBValue(clrKey) | GetGValue(clrKey) << 8 | GetRValue(clrKey) << 16) {}
   bool IsKey(int x, int y) const { return (m_pBits[static_cast<size_t>(y) * m_nStride + x] & 0xFFFFFF) == m_dwKey; }
 
  private:
@@ -60,7 +62,9 @@ void KTPSkinScanFrameRegion(const DWORD* pBits, int nStride, int cx, int cy, KTP
     const int nStartMargin = std::clamp<int>(bHorizontal ? rcMargins.left : rcMargins.top, 0, nLength);
     const int nEndMargin = std::clamp<int>(bHorizontal ? rcMargins.right : rcMargins.bottom, 0, nLength);
     const int nEndOrigin = nLength - nEndMargin;
-    auto isKey = [&](int along, int line) { return bHorizontal ? pixels.IsKey(along, line) : pixels.IsKey(line, along); };
+    auto isKey = [&](int along, int line) {
+      return bHorizontal ? pixels.IsKey(along, line) : pixels.IsKey(line, along);
+    };
     auto addRun = [&](std::vector<RECT>& to, int from, int till, int line, int origin) {
       to.push_back(bHorizontal ? RECT{from - origin, line, till - origin, line + 1}
                                : RECT{line, from - origin, line + 1, till - origin});
@@ -109,8 +113,7 @@ BOOL KTPSkinDrawFramePartBitmap(CKTPSkinManagerClass* pWindowClass, int iPartId,
   if (!pWindowClass || !pWindowClass->GetImages() || nSize <= 0) return FALSE;
   const CString strFile = pWindowClass->GetThemeString(iPartId, 1, TMT_IMAGEFILE);
   if (strFile.IsEmpty()) return FALSE;
-  CKTPSkinImage* pImage =
-      pWindowClass->GetImages()->LoadFile(pWindowClass->GetSchema()->GetResourceFile(), strFile);
+  CKTPSkinImage* pImage = pWindowClass->GetImages()->LoadFile(pWindowClass->GetSchema()->GetResourceFile(), strFile);
   if (!pImage || (pImage->GetWidth() == 0 && pImage->GetHeight() == 0)) return FALSE;
   const int nCount = pWindowClass->GetThemeInt(iPartId, 1, TMT_IMAGECOUNT, 1);
   if (nCount < 1) return FALSE;
@@ -193,8 +196,7 @@ FRAMEREGION* KTPSkinBuildFrameRegion(CKTPSkinManagerClass* pWindowClass, int nCa
       margins.right = cx - nLeft;
       pRegion->bTemporary = TRUE;
     }
-    KTPSkinScanFrameRegion(pBits, size.cx, nScanWidth, size.cy, side.side, margins, clrKey,
-                           pRegion->parts[side.side]);
+    KTPSkinScanFrameRegion(pBits, size.cx, nScanWidth, size.cy, side.side, margins, clrKey, pRegion->parts[side.side]);
     ::DeleteObject(hBitmap);
   }
   return pRegion;

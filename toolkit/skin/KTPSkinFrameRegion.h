@@ -17,10 +17,10 @@ class CKTPSkinManagerClass;
 
 // One side of the frame.
 struct FRAMEREGIONPART {
-  CRgn rgnStart;             // key pixels inside the margin at the start of the side
-  CRgn rgnEnd;               // the same at the end, relative to the start of the end margin
-  RECT rcSizingMargins{};    // of the part's image as rendered
-  int nTransparentLines = 0; // whole key-coloured lines across the middle, from the outer edge
+  CRgn rgnStart;              // key pixels inside the margin at the start of the side
+  CRgn rgnEnd;                // the same at the end, relative to the start of the end margin
+  RECT rcSizingMargins{};     // of the part's image as rendered
+  int nTransparentLines = 0;  // whole key-coloured lines across the middle, from the outer edge
 };
 
 enum KTPSkinFrameSide { ktpFrameLeft = 0, ktpFrameCaption = 1, ktpFrameRight = 2, ktpFrameBottom = 3 };
@@ -29,7 +29,7 @@ struct FRAMEREGION {
   int nCaptionHeight = 0;
   int nBorderWidth = 0;
   BOOL bToolWindow = FALSE;
-  BOOL bTemporary = FALSE;  // built for a window narrower than the caption's corners
+  BOOL bTemporary = FALSE;   // built for a window narrower than the caption's corners
   FRAMEREGIONPART parts[4];  // KTPSkinFrameSide order
 };
 

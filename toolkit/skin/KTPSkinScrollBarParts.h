@@ -21,9 +21,9 @@ enum KTPSkinScrollBarHit {
 
 struct KTPSkinScrollBarFacts {
   BOOL bVertical = TRUE;
-  BOOL bSizeBox = FALSE;         // the size box between two frame scroll bars
-  RECT rcBar{};                  // the whole bar
-  int pxUpArrowEnd = 0;          // along the bar, in the same coordinates as rcBar
+  BOOL bSizeBox = FALSE;  // the size box between two frame scroll bars
+  RECT rcBar{};           // the whole bar
+  int pxUpArrowEnd = 0;   // along the bar, in the same coordinates as rcBar
   int pxDownArrowStart = 0;
   int pxThumbTop = 0;
   int pxThumbBottom = 0;

@@ -50,9 +50,11 @@ class StateCodedSkin : public ::testing::Test {
     m_folder = folder;
 
     // Push button: five states down a vertical strip of 6 x 4 frames.
-    AddImage(L"push.png", MakePng(6, 20, [](uint32_t, uint32_t y) { return FromColor(StateColor(kPushButton, y / 4)); }));
+    AddImage(L"push.png",
+             MakePng(6, 20, [](uint32_t, uint32_t y) { return FromColor(StateColor(kPushButton, y / 4)); }));
     // Check box: four states side by side, 5 x 5 frames.
-    AddImage(L"check.png", MakePng(20, 5, [](uint32_t x, uint32_t) { return FromColor(StateColor(kCheckBox, x / 5)); }));
+    AddImage(L"check.png",
+             MakePng(20, 5, [](uint32_t x, uint32_t) { return FromColor(StateColor(kCheckBox, x / 5)); }));
     // User button: selected by size, so IMAGEFILE1 is drawn, not IMAGEFILE.
     AddImage(L"large.png", MakePng(4, 4, [](uint32_t, uint32_t) { return FromColor(RGB(9, 9, 9)); }));
     AddImage(L"small.png", MakePng(4, 4, [](uint32_t, uint32_t) { return FromColor(StateColor(kUserButton, 0)); }));
@@ -142,10 +144,14 @@ TEST_F(StateCodedSkin, DrawsEachStateOfEachPartFromItsFrame) {
     int part, state;
     COLORREF expected;
   } cases[] = {
-      {button, kPushButton, 1, StateColor(kPushButton, 0)}, {button, kPushButton, 2, StateColor(kPushButton, 1)},
-      {button, kPushButton, 5, StateColor(kPushButton, 4)}, {button, kPushButton, 0, StateColor(kPushButton, 0)},
-      {button, kPushButton, 6, StateColor(kPushButton, 0)}, {button, kCheckBox, 1, StateColor(kCheckBox, 0)},
-      {button, kCheckBox, 3, StateColor(kCheckBox, 2)},     {button, kCheckBox, 4, StateColor(kCheckBox, 3)},
+      {button, kPushButton, 1, StateColor(kPushButton, 0)},
+      {button, kPushButton, 2, StateColor(kPushButton, 1)},
+      {button, kPushButton, 5, StateColor(kPushButton, 4)},
+      {button, kPushButton, 0, StateColor(kPushButton, 0)},
+      {button, kPushButton, 6, StateColor(kPushButton, 0)},
+      {button, kCheckBox, 1, StateColor(kCheckBox, 0)},
+      {button, kCheckBox, 3, StateColor(kCheckBox, 2)},
+      {button, kCheckBox, 4, StateColor(kCheckBox, 3)},
       {button, kUserButton, 1, StateColor(kUserButton, 0)},  // IMAGEFILE1 of a size-selected part
       {toolbar, 2, 1, RGB(9, 9, 9)},                         // without IMAGEFILE1: IMAGEFILE
   };
@@ -283,10 +289,10 @@ TEST_F(StateCodedSkin, FrameRegionCutsKeyColouredCornersAndLines) {
     int x, y;
     BOOL inside;
   } points[] = {
-      {0, 0, FALSE},  {1, 0, FALSE},  {2, 0, TRUE},  {0, 1, FALSE}, {1, 1, TRUE},   // top-left corner
-      {99, 0, FALSE}, {98, 0, FALSE}, {97, 0, TRUE}, {99, 1, FALSE}, {98, 1, TRUE},  // top-right corner
-      {50, 0, TRUE},  {50, 40, TRUE}, {0, 40, TRUE}, {99, 40, TRUE},                 // opaque sides
-      {50, 79, FALSE}, {50, 78, TRUE}, {2, 79, FALSE}, {2, 78, TRUE},                // the bottom's key row, all along
+      {0, 0, FALSE},   {1, 0, FALSE},  {2, 0, TRUE},   {0, 1, FALSE},  {1, 1, TRUE},   // top-left corner
+      {99, 0, FALSE},  {98, 0, FALSE}, {97, 0, TRUE},  {99, 1, FALSE}, {98, 1, TRUE},  // top-right corner
+      {50, 0, TRUE},   {50, 40, TRUE}, {0, 40, TRUE},  {99, 40, TRUE},                 // opaque sides
+      {50, 79, FALSE}, {50, 78, TRUE}, {2, 79, FALSE}, {2, 78, TRUE},  // the bottom's key row, all along
   };
   for (const auto& p : points) EXPECT_EQ(p.inside, ::PtInRegion(rgn, p.x, p.y)) << p.x << "," << p.y;
   ::DeleteObject(rgn);
@@ -324,11 +330,17 @@ TEST(SkinFrameRegion, ScansRunsInsideTheMarginsAndWholeKeyLines) {
     int x, y;
     BOOL inside;
   } points[] = {
-      {&part.rgnStart, 0, 0, TRUE},  {&part.rgnStart, 1, 0, TRUE}, {&part.rgnStart, 2, 0, FALSE},
-      {&part.rgnStart, 0, 1, TRUE},  {&part.rgnStart, 0, 2, FALSE},
+      {&part.rgnStart, 0, 0, TRUE},
+      {&part.rgnStart, 1, 0, TRUE},
+      {&part.rgnStart, 2, 0, FALSE},
+      {&part.rgnStart, 0, 1, TRUE},
+      {&part.rgnStart, 0, 2, FALSE},
       // The end margin starts at x 7: its runs at 8 and 9 of row 0, 9 of row 2.
-      {&part.rgnEnd, 1, 0, TRUE},    {&part.rgnEnd, 2, 0, TRUE},   {&part.rgnEnd, 0, 0, FALSE},
-      {&part.rgnEnd, 2, 2, TRUE},    {&part.rgnEnd, 1, 2, FALSE},
+      {&part.rgnEnd, 1, 0, TRUE},
+      {&part.rgnEnd, 2, 0, TRUE},
+      {&part.rgnEnd, 0, 0, FALSE},
+      {&part.rgnEnd, 2, 2, TRUE},
+      {&part.rgnEnd, 1, 2, FALSE},
   };
   for (const auto& p : points)
     EXPECT_EQ(p.inside, ::PtInRegion(static_cast<HRGN>(p.rgn->m_hObject), p.x, p.y)) << p.x << "," << p.y;
@@ -395,10 +407,12 @@ TEST(SkinFrameParts, FrameBordersWithoutCaptionTakeExactlyTheirBorderUnits) {
   } cases[] = {
       {"plain border, active", WS_POPUP | WS_BORDER, 0, TRUE, {sys(COLOR_ACTIVEBORDER)}},
       {"plain border, inactive", WS_POPUP | WS_BORDER, 0, FALSE, {sys(COLOR_INACTIVEBORDER)}},
-      {"sizing frame", WS_POPUP | WS_THICKFRAME, 0, TRUE,
-       {sys(COLOR_BTNFACE), sys(COLOR_BTNFACE), sys(COLOR_BTNFACE)}},
+      {"sizing frame", WS_POPUP | WS_THICKFRAME, 0, TRUE, {sys(COLOR_BTNFACE), sys(COLOR_BTNFACE), sys(COLOR_BTNFACE)}},
       {"window edge", WS_POPUP, WS_EX_WINDOWEDGE, TRUE, {sys(COLOR_3DLIGHT), RGB(20, 0, 0)}},
-      {"static edge and border: the border takes what is left", WS_POPUP | WS_BORDER, WS_EX_STATICEDGE, TRUE,
+      {"static edge and border: the border takes what is left",
+       WS_POPUP | WS_BORDER,
+       WS_EX_STATICEDGE,
+       TRUE,
        {RGB(30, 0, 0), sys(COLOR_ACTIVEBORDER)}},
       {"modal frame: a line in the face colour", WS_POPUP, WS_EX_DLGMODALFRAME, TRUE, {sys(COLOR_BTNFACE)}},
   };
@@ -460,9 +474,12 @@ TEST_F(StateCodedSkin, GlyphsAreDrawnCentredOverTheBackground) {
     COLORREF glyph;
   } cases[] = {
       {"fixed glyph", kSeparatorVert, {0, 0, 30, 30}, {15, 15}, {4, 4}, StateColor(kUserButton, 0)},
-      {"glyph selected by size: the larger one fits", kSeparator, {0, 0, 30, 30}, {11, 11}, {4, 4},
-       RGB(5, 200, 100)},
-      {"glyph selected by size: only the smallest fits", kSeparator, {0, 0, 6, 6}, {2, 2}, {0, 0},
+      {"glyph selected by size: the larger one fits", kSeparator, {0, 0, 30, 30}, {11, 11}, {4, 4}, RGB(5, 200, 100)},
+      {"glyph selected by size: only the smallest fits",
+       kSeparator,
+       {0, 0, 6, 6},
+       {2, 2},
+       {0, 0},
        StateColor(kUserButton, 0)},
   };
   for (const auto& c : cases) {
@@ -520,9 +537,12 @@ TEST_F(StateCodedSkin, TextTakesThePartColourAndShadow) {
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 60; ++x) {
       const COLORREF clr = canvas.At(x, y);
-      if (clr == RGB(0, 0, 200)) ++text;
-      else if (clr == RGB(200, 0, 0)) ++shadow;
-      else if (clr == RGB(0, 0, 0)) ++other;
+      if (clr == RGB(0, 0, 200))
+        ++text;
+      else if (clr == RGB(200, 0, 0))
+        ++shadow;
+      else if (clr == RGB(0, 0, 0))
+        ++other;
     }
   EXPECT_GT(text, 10);
   EXPECT_GT(shadow, 10);
