@@ -12,6 +12,7 @@
 #include "toolkit/skin/KTPSkinDrawingTools.h"
 #include "toolkit/skin/KTPSkinFrameParts.h"
 #include "toolkit/skin/KTPSkinFrameRegion.h"
+#include "toolkit/skin/KTPSkinNonClientFrame.h"
 #include "toolkit/skin/KTPSkinManagerResourceFile.h"
 #include "toolkit/skin/KTPSkinManagerSchema.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
@@ -66,11 +67,16 @@ class StateCodedSkin : public ::testing::Test {
     AddImage(L"arrows.png", MakePng(4, 32, [](uint32_t, uint32_t y) { return FromColor(StateColor(6, y / 2)); }));
     // A 12 x 6 caption with rounded top corners in the key colour, and
     // opaque 4-pixel frame sides; the bottom side's last row is key-coloured.
-    AddImage(L"caption.png", MakePng(12, 6, [](uint32_t x, uint32_t y) {
+    // Two 12 x 6 caption frames (active, inactive); the active one has
+    // rounded top corners in the key colour.
+    AddImage(L"caption.png", MakePng(12, 12, [](uint32_t x, uint32_t y) {
+               if (y >= 6) return FromColor(RGB(90, 60, 30));
                const uint32_t edge = std::min(x, 11 - x);
                return FromColor((y == 0 && edge < 2) || (y == 1 && edge == 0) ? RGB(255, 0, 255) : RGB(30, 60, 90));
              }));
-    AddImage(L"side.png", MakePng(4, 6, [](uint32_t, uint32_t) { return FromColor(RGB(30, 60, 90)); }));
+    AddImage(L"maxcaption.png", MakePng(4, 4, [](uint32_t, uint32_t) { return FromColor(RGB(1, 150, 1)); }));
+    AddImage(L"smallcaption.png", MakePng(4, 4, [](uint32_t, uint32_t) { return FromColor(RGB(150, 1, 1)); }));
+    AddImage(L"side.png", MakePng(4, 6, [](uint32_t, uint32_t) { return FromColor(RGB(120, 60, 30)); }));
     AddImage(L"bottom.png", MakePng(12, 4, [](uint32_t, uint32_t y) {
                return FromColor(y == 3 ? RGB(255, 0, 255) : RGB(30, 60, 90));
              }));
@@ -92,7 +98,10 @@ class StateCodedSkin : public ::testing::Test {
         "[Button.UserButton]\r\nImageSelectType = Size\r\nImageFile = large.png\r\nImageFile1 = small.png\r\n"
         "[Toolbar.DropDownButton]\r\nImageSelectType = Size\r\nImageFile = large.png\r\n"
         "[ScrollBar.ArrowBtn]\r\nImageFile = arrows.png\r\nImageCount = 16\r\nImageLayout = Vertical\r\n"
-        "[Window.Caption]\r\nImageFile = caption.png\r\nSizingMargins = 4, 4, 0, 0\r\nTransparent = True\r\n"
+        "[Window.Caption]\r\nImageFile = caption.png\r\nImageCount = 2\r\nImageLayout = Vertical\r\n"
+        "SizingMargins = 4, 4, 0, 0\r\nTransparent = True\r\n"
+        "[Window.MaxCaption]\r\nImageFile = maxcaption.png\r\n"
+        "[Window.SmallCaption]\r\nImageFile = smallcaption.png\r\n"
         "[Window.FrameLeft]\r\nImageFile = side.png\r\nSizingMargins = 0, 0, 2, 2\r\n"
         "[Window.FrameRight]\r\nImageFile = side.png\r\nSizingMargins = 0, 0, 2, 2\r\n"
         "[Window.FrameBottom]\r\nImageFile = bottom.png\r\nSizingMargins = 4, 4, 0, 0\r\nTransparent = True\r\n"
@@ -489,6 +498,71 @@ TEST_F(StateCodedSkin, GlyphsAreDrawnCentredOverTheBackground) {
     // The background is the part's IMAGEFILE, not the size-selected one.
     EXPECT_EQ(RGB(250, 0, 0), canvas.At(c.backgroundAt.x, c.backgroundAt.y)) << c.name;
   }
+}
+
+TEST_F(StateCodedSkin, NonClientFrameDrawsSidesCaptionButtonsAndText) {
+  CKTPSkinManagerMetrics* metrics = m_pSchema->GetMetrics();
+  for (int i = 0; i < 31; ++i) metrics->m_clrTheme[i] = RGB(i * 8, 100, 7);
+  metrics->m_clrEdgeShadow = RGB(30, 0, 0);
+  metrics->m_cxBorder = metrics->m_cyBorder = 1;
+  metrics->m_nBorderSize = 4;
+  metrics->m_cyCaption = metrics->m_cySmallCaption = 20;
+  const COLORREF caption = RGB(30, 60, 90), side = RGB(120, 60, 30);
+  const struct {
+    const char* name;
+    DWORD style, exStyle;
+    BOOL active;
+    POINT at;
+    COLORREF expected;
+  } cases[] = {
+      {"active caption", WS_OVERLAPPEDWINDOW, 0, TRUE, {30, 10}, caption},
+      {"its key-coloured corner keeps what was there", WS_OVERLAPPEDWINDOW, 0, TRUE, {0, 0}, kBackground},
+      {"inactive caption", WS_OVERLAPPEDWINDOW, 0, FALSE, {30, 10}, RGB(90, 60, 30)},
+      {"left side", WS_OVERLAPPEDWINDOW, 0, TRUE, {2, 35}, side},
+      {"right side", WS_OVERLAPPEDWINDOW, 0, TRUE, {57, 35}, side},
+      {"client area untouched", WS_OVERLAPPEDWINDOW, 0, TRUE, {30, 35}, kBackground},
+      {"maximized caption", WS_OVERLAPPEDWINDOW | WS_MAXIMIZE, 0, TRUE, {30, 10}, RGB(1, 150, 1)},
+      {"tool window caption", WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW, TRUE, {30, 10}, RGB(150, 1, 1)},
+      {"tool window: no small sides in this skin", WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW, TRUE, {2, 35}, kBackground},
+      {"no caption: a plain border", WS_CHILD | WS_BORDER, 0, TRUE, {0, 30}, RGB(COLOR_ACTIVEBORDER * 8, 100, 7)},
+      {"no caption: then the client edge", WS_CHILD | WS_BORDER, WS_EX_CLIENTEDGE, TRUE, {1, 30}, RGB(30, 0, 0)},
+      {"no frame styles: nothing", WS_CHILD, 0, TRUE, {0, 30}, kBackground},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas(60, 50);
+    KTPSkinFrameFacts facts;
+    facts.szWindow = CSize(60, 50);
+    facts.rcBorders = m_pSchema->CalcFrameBorders(c.style, c.exStyle);
+    facts.dwStyle = c.style;
+    facts.dwExStyle = c.exStyle;
+    facts.bActive = c.active;
+    KTPSkinDrawNonClientFrame(canvas.DC(), m_pSchema, facts);
+    EXPECT_EQ(c.expected, canvas.At(c.at.x, c.at.y)) << c.name;
+  }
+
+  // The caption buttons draw into the caption and end its text.
+  Canvas canvas(120, 50, RGB(255, 255, 255));
+  KTPSkinFrameFacts facts;
+  facts.szWindow = CSize(120, 50);
+  facts.dwStyle = WS_OVERLAPPEDWINDOW;
+  facts.rcBorders = m_pSchema->CalcFrameBorders(facts.dwStyle, 0);
+  facts.strText = L"IIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII";
+  int calls = 0;
+  facts.drawCaptionButtons = [&](CDC* pDC) {
+    ++calls;
+    pDC->FillSolidRect(90, 8, 10, 10, RGB(0, 0, 255));
+    return 60;
+  };
+  KTPSkinDrawNonClientFrame(canvas.DC(), m_pSchema, facts);
+  EXPECT_EQ(1, calls);
+  EXPECT_EQ(RGB(0, 0, 255), canvas.At(95, 12));
+  const COLORREF text = RGB(COLOR_CAPTIONTEXT * 8, 100, 7);
+  int before = 0, after = 0;
+  for (int y = 0; y < facts.rcBorders.top; ++y)
+    for (int x = 0; x < 120; ++x)
+      if (canvas.At(x, y) == text) ++(x < 60 ? before : after);
+  EXPECT_GT(before, 0);  // the caption text, in the caption text colour
+  EXPECT_EQ(0, after);   // and never past the buttons' end
 }
 
 TEST_F(StateCodedSkin, PartSizesComeFromTheFrame) {
