@@ -3,6 +3,7 @@
 #include <vssym32.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "toolkit/common/KTPDpi.h"
@@ -107,7 +108,7 @@ void KTPSkinScanFrameRegion(const DWORD* pBits, int nStride, int cx, int cy, KTP
 
 BOOL KTPSkinDrawFramePartBitmap(CKTPSkinManagerClass* pWindowClass, int iPartId, BOOL bVerticalSide, int nSize,
                                 HBITMAP* phBitmap, const DWORD** ppBits, CSize* pSize, CRect* pMargins,
-                                COLORREF* pKeyColor) {
+                                COLORREF* pKeyColor, int nLength) {
   *phBitmap = nullptr;
   *ppBits = nullptr;
   if (!pWindowClass || !pWindowClass->GetImages() || nSize <= 0) return FALSE;
@@ -122,7 +123,7 @@ BOOL KTPSkinDrawFramePartBitmap(CKTPSkinManagerClass* pWindowClass, int iPartId,
   if (nFrameHeight <= 0 || pImage->GetWidth() <= 0) return FALSE;
   const CRect rcSrc(0, 0, pImage->GetWidth(), nFrameHeight);
   const CSize size = bVerticalSide ? CSize(nSize, KTPDpiHelper()->ScaleY(nFrameHeight))
-                                   : CSize(KTPDpiHelper()->ScaleX(pImage->GetWidth()), nSize);
+                                   : CSize(nLength > 0 ? nLength : KTPDpiHelper()->ScaleX(pImage->GetWidth()), nSize);
   if (size.cx <= 0 || size.cy <= 0) return FALSE;
 
   COLORREF clrKey = kMagenta;
@@ -186,17 +187,22 @@ FRAMEREGION* KTPSkinBuildFrameRegion(CKTPSkinManagerClass* pWindowClass, int nCa
     if (!KTPSkinDrawFramePartBitmap(pWindowClass, side.iPartId, side.bVertical, side.nSize, &hBitmap, &pBits, &size,
                                     &margins, &clrKey))
       continue;
-    int nScanWidth = size.cx;
-    if (side.side == ktpFrameCaption && cx < margins.left + margins.right) {
-      // A window narrower than the caption's corners: its corners share its
-      // width in their proportion, and the record serves this width only.
-      nScanWidth = std::max(0, std::min<int>(cx, size.cx));
+    if (side.side == ktpFrameCaption && cx > 0 && cx < margins.left + margins.right) {
+      // A window narrower than the caption's corners: the caption is drawn
+      // at the window's width, so that both corners are scaled into it (the
+      // first columns of a wider rendering would hold no right corner), its
+      // corners share the width in their proportion, and the record serves
+      // this width only.
+      ::DeleteObject(hBitmap);
+      if (!KTPSkinDrawFramePartBitmap(pWindowClass, side.iPartId, FALSE, side.nSize, &hBitmap, &pBits, &size, &margins,
+                                      &clrKey, cx))
+        continue;
       const int nLeft = ::MulDiv(cx, margins.left, margins.left + margins.right);
       margins.left = nLeft;
       margins.right = cx - nLeft;
       pRegion->bTemporary = TRUE;
     }
-    KTPSkinScanFrameRegion(pBits, size.cx, nScanWidth, size.cy, side.side, margins, clrKey, pRegion->parts[side.side]);
+    KTPSkinScanFrameRegion(pBits, size.cx, size.cx, size.cy, side.side, margins, clrKey, pRegion->parts[side.side]);
     ::DeleteObject(hBitmap);
   }
   return pRegion;
@@ -246,4 +252,26 @@ HRGN KTPSkinApplyFrameRegion(const FRAMEREGION& region, int cx, int cy) {
 
   if (hPiece) ::DeleteObject(hPiece);
   return hResult;
+}
+
+HRGN KTPSkinCalcFrameRegion(std::vector<FRAMEREGION*>& cache, CKTPSkinManagerClass* pWindowClass, DWORD dwStyle,
+                            DWORD dwExStyle, const CRect& rcBorders, int cx, int cy) {
+  if ((dwStyle & (WS_MAXIMIZE | WS_CHILD)) == WS_MAXIMIZE) {
+    // The system's frame of a maximized window lies off the screen.
+    int m = rcBorders.left;
+    if (dwExStyle & WS_EX_CLIENTEDGE) m -= KTPDpiHelper()->ScaleX(2);
+    return ::CreateRectRgn(m, m, cx - m, cy - m);
+  }
+  const int nCaptionHeight = rcBorders.top, nBorderWidth = rcBorders.left;
+  const BOOL bToolWindow = (dwExStyle & WS_EX_TOOLWINDOW) != 0;
+  for (FRAMEREGION* pRegion : cache) {
+    if (pRegion->nCaptionHeight == nCaptionHeight && pRegion->nBorderWidth == nBorderWidth &&
+        pRegion->bToolWindow == bToolWindow && KTPSkinFrameRegionFits(*pRegion, cx))
+      return KTPSkinApplyFrameRegion(*pRegion, cx, cy);
+  }
+  std::unique_ptr<FRAMEREGION> pRegion(
+      KTPSkinBuildFrameRegion(pWindowClass, nCaptionHeight, nBorderWidth, bToolWindow, cx));
+  HRGN hRgn = KTPSkinApplyFrameRegion(*pRegion, cx, cy);
+  if (!pRegion->bTemporary) cache.push_back(pRegion.release());
+  return hRgn;
 }

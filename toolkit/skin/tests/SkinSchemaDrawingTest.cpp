@@ -325,6 +325,33 @@ TEST_F(StateCodedSkin, FrameRegionCutsKeyColouredCornersAndLines) {
   ::DeleteObject(rgn);
 }
 
+TEST_F(StateCodedSkin, FrameRegionsAreCachedPerGeometry) {
+  CKTPSkinManagerClass* window = Class(L"WINDOW");
+  std::vector<FRAMEREGION*> cache;
+  const CRect borders(4, 6, 4, 4);
+  for (const int cx : {100, 200, 5, 150}) {
+    HRGN rgn = KTPSkinCalcFrameRegion(cache, window, WS_OVERLAPPEDWINDOW, 0, borders, cx, 80);
+    ASSERT_NE(nullptr, rgn) << cx;
+    EXPECT_FALSE(::PtInRegion(rgn, 0, 0)) << cx;
+    EXPECT_FALSE(::PtInRegion(rgn, cx - 1, 0)) << cx;
+    EXPECT_TRUE(::PtInRegion(rgn, cx / 2, 40)) << cx;
+    ::DeleteObject(rgn);
+  }
+  // One record serves every width at least as wide as the corners; the
+  // narrow window's record was not kept.
+  EXPECT_EQ(1u, cache.size());
+  HRGN rgn = KTPSkinCalcFrameRegion(cache, window, WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW, borders, 100, 80);
+  ::DeleteObject(rgn);
+  EXPECT_EQ(2u, cache.size());  // a tool window is a geometry of its own
+  // A maximized window is cut to the inside of its borders.
+  rgn = KTPSkinCalcFrameRegion(cache, window, WS_OVERLAPPEDWINDOW | WS_MAXIMIZE, 0, borders, 100, 80);
+  RECT box{};
+  EXPECT_EQ(SIMPLEREGION, ::GetRgnBox(rgn, &box));
+  EXPECT_EQ(CRect(4, 4, 96, 76), CRect(box));
+  ::DeleteObject(rgn);
+  for (FRAMEREGION* pRegion : cache) delete pRegion;
+}
+
 TEST(SkinFrameRegion, ScansRunsInsideTheMarginsAndWholeKeyLines) {
   // A 10 x 3 caption, margins 3 and 3; K key, o opaque.
   const char* rows[3] = {"KKoKoKKoKK", "Kooooooooo", "oooooooooK"};
