@@ -41,6 +41,44 @@ CSize KTPSkinGetCaptionButtonSize(CKTPSkinManagerClass* pWindowClass, int nHeigh
   return CSize(::MulDiv(w - fh, 4, fh) + ::MulDiv(w, nHeight, fh), nHeight);
 }
 
+int KTPSkinLayoutCaptionButtons(CKTPSkinManagerClass* pWindowClass, const CKTPSkinManagerMetrics* pMetrics,
+                                const CSize& szWindow, const CRect& rcBorders, DWORD dwStyle, DWORD dwExStyle,
+                                int nButtons, const std::function<void(int nButton, const CRect& rc)>& drawButton) {
+  CKTPDpi* pDpi = KTPDpiHelper();
+  const int cxBorder = pMetrics ? pMetrics->m_cxBorder : ::GetSystemMetrics(SM_CXBORDER);
+  const int cxEdge = pMetrics ? pMetrics->m_cxEdge : ::GetSystemMetrics(SM_CXEDGE);
+  const int nBorderSize = pMetrics ? pMetrics->m_nBorderSize : 0;
+  CRect rc(0, 0, szWindow.cx, szWindow.cy);
+  const int t = KTPSkinGetWindowBorderCount(pMetrics, dwStyle, dwExStyle, TRUE) * cxBorder;
+  // A maximized window's frame lies partly off the screen: the buttons sit
+  // where its visible caption is.
+  if ((dwStyle & WS_MAXIMIZE) && rcBorders.left > 6) {
+    const int d = ((dwExStyle & WS_EX_CLIENTEDGE) ? cxEdge : 0) + t - rcBorders.left;
+    rc.InflateRect(d, d);
+  }
+  const int c = rcBorders.top - rc.top;
+  int y0 = (dwExStyle & (WS_EX_WINDOWEDGE | WS_EX_STATICEDGE)) ? 1 : 0;
+  if (dwStyle & WS_THICKFRAME) y0 += (pDpi->ScaleY(1) + nBorderSize) / 2;
+  int h = c - t - pDpi->ScaleY(5);
+  if (dwExStyle & WS_EX_CLIENTEDGE) {
+    h -= pDpi->ScaleY(2);
+    y0 -= pDpi->ScaleY(1);
+  }
+  if (h <= 0) return rc.right - t;
+  const CSize size = (dwExStyle & WS_EX_TOOLWINDOW) ? CSize(h, h) : KTPSkinGetCaptionButtonSize(pWindowClass, h);
+  const int nGap = pDpi->ScaleX(2);
+  CRect rcButton;
+  rcButton.right = rc.right - t - nGap;
+  rcButton.left = rcButton.right - size.cx;
+  rcButton.top = rc.top + (c - size.cy) / 2 + y0;
+  rcButton.bottom = rcButton.top + size.cy;
+  for (int i = 0; i < nButtons; ++i) {
+    if (drawButton) drawButton(i, rcButton);
+    rcButton.OffsetRect(-(size.cx + nGap), 0);
+  }
+  return rcButton.right + nGap;
+}
+
 HICON KTPSkinGetWindowIcon(HWND hWnd, BOOL bCheck) {
   if (!::IsWindow(hWnd)) return nullptr;
   const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongPtrW(hWnd, GWL_STYLE));

@@ -405,6 +405,30 @@ TEST_F(StateCodedSkin, CaptionButtonsFollowTheCloseButtonImage) {
   EXPECT_EQ(CSize(17, 17), KTPSkinGetCaptionButtonSize(nullptr, 17));
 }
 
+TEST_F(StateCodedSkin, CaptionButtonsAreLaidOutFromTheRight) {
+  CKTPSkinManagerMetrics* metrics = m_pSchema->GetMetrics();
+  metrics->m_cxBorder = metrics->m_cyBorder = 1;
+  metrics->m_nBorderSize = 4;
+  metrics->m_cxEdge = 2;
+  // Overlapped, 200 x 100, borders (6, 26, 6, 6): t = 6; y0 = (1 + 4) / 2 = 2;
+  // h = 26 - 6 - 5 = 15; square buttons (the close image is square).
+  std::vector<CRect> rects;
+  const int end =
+      KTPSkinLayoutCaptionButtons(Class(L"WINDOW"), metrics, CSize(200, 100), CRect(6, 26, 6, 6), WS_OVERLAPPEDWINDOW,
+                                  0, 3, [&](int, const CRect& rc) { rects.push_back(rc); });
+  ASSERT_EQ(3u, rects.size());
+  EXPECT_EQ(CRect(177, 7, 192, 22), rects[0]);
+  EXPECT_EQ(CRect(160, 7, 175, 22), rects[1]);
+  EXPECT_EQ(CRect(143, 7, 158, 22), rects[2]);
+  EXPECT_EQ(143, end);
+  // No room for buttons: none drawn, the text ends at the frame.
+  rects.clear();
+  EXPECT_EQ(194,
+            KTPSkinLayoutCaptionButtons(Class(L"WINDOW"), metrics, CSize(200, 100), CRect(6, 8, 6, 6),
+                                        WS_OVERLAPPEDWINDOW, 0, 3, [&](int, const CRect& rc) { rects.push_back(rc); }));
+  EXPECT_TRUE(rects.empty());
+}
+
 TEST(SkinFrameParts, BorderCountsFollowTheStyles) {
   CKTPSkinManagerMetrics metrics(nullptr);
   metrics.m_nBorderSize = 4;
