@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstddef>
 
+#include "platform/platform.h"
 #include "toolkit/common/KTPSystemLibrary.h"
 #include "toolkit/common/KTPToolHelp.h"
 #include "toolkit/skin/KTPSkinApiHookTable.h"
@@ -62,6 +63,18 @@ Fn SavedOrSystem(int nId, Fn pfnSystem) {
   return pfnSystem;
 }
 
+// The tool-help binding, or null once the toolkit has shut its singletons
+// down (hooks are removed during that shutdown).
+CKTPToolHelp* ToolHelp() {
+  try {
+    CKTPToolHelp* pToolHelp = KTPToolHelp();
+    return pToolHelp && pToolHelp->IsAvailable() ? pToolHelp : nullptr;
+  } catch (CException* e) {
+    e->Delete();
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 BOOL KTPSkinIsValidImage(HMODULE hModule) { return CKTPSkinPeImage(hModule).IsValid(); }
@@ -77,8 +90,7 @@ void CKTPPsapiModule::Initialize() {
     if (m_hPsapi) {
       m_bAvailable = TRUE;
     } else {
-      CKTPToolHelp* pToolHelp = KTPToolHelp();
-      m_bAvailable = pToolHelp && pToolHelp->IsAvailable();
+      m_bAvailable = ToolHelp() != nullptr;
     }
   }
   ::ReleaseSRWLockExclusive(&m_lock);
@@ -235,8 +247,8 @@ BOOL CKTPSkinManagerModuleList::CPsapiModuleEnumerator::GetModuleInformation(HMO
 
 void CKTPSkinManagerModuleList::CToolHelpModuleEnumerator::EnumModules(std::vector<KTP_MODULEINFO>& list) {
   list.clear();
-  CKTPToolHelp* pToolHelp = KTPToolHelp();
-  if (!pToolHelp || !pToolHelp->IsAvailable()) return;
+  CKTPToolHelp* pToolHelp = ToolHelp();
+  if (!pToolHelp) return;
   CScopedSnapshot snapshot(pToolHelp->CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, m_dwProcessId));
   if (!snapshot.IsValid()) return;
   MODULEENTRY32W entry{};
@@ -257,7 +269,7 @@ CKTPSkinManagerModuleList::CKTPSkinManagerModuleList(DWORD dwProcessId, BOOL bKe
   if (backend == backendAuto) backend = pPsapi->GetHandle() ? backendPsapi : backendToolHelp;
   if (backend == backendPsapi && pPsapi->GetHandle()) {
     m_pEnumerator = new CPsapiModuleEnumerator(dwProcessId, bKeepList, pPsapi->GetHandle());
-  } else if (backend == backendToolHelp && KTPToolHelp() && KTPToolHelp()->IsAvailable()) {
+  } else if (backend == backendToolHelp && ToolHelp()) {
     m_pEnumerator = new CToolHelpModuleEnumerator(dwProcessId, bKeepList);
   }
 }

@@ -31,6 +31,16 @@ BOOL CKTPModuleRange::Contains(const void* pAddress, CKTPSkinManagerModuleList**
 
 namespace {
 
+// The version object, or null once the toolkit has shut its singletons down.
+CKTPSystemVersion* SystemVersion() {
+  try {
+    return KTPSystemVersion();
+  } catch (CException* e) {
+    e->Delete();
+    return nullptr;
+  }
+}
+
 // Process-wide records, made on first use and kept to process exit (the
 // attach test may run while the toolkit shuts down).
 CKTPModuleRange& Range(int nIndex) {
@@ -49,7 +59,7 @@ BOOL KTPSkinIsSystemModuleAddress(const void* pAddress) {
   // so the whole pointer is compared, not only its bits 16 to 31.
   if ((reinterpret_cast<ULONG_PTR>(pAddress) >> 16) == 0xFFFF) return TRUE;
   CKTPSkinManagerModuleList* pList = nullptr;
-  CKTPSystemVersion* pVersion = KTPSystemVersion();
+  CKTPSystemVersion* pVersion = SystemVersion();
   BOOL bResult = Range(0).Contains(pAddress, &pList) || Range(1).Contains(pAddress, &pList) ||
                  (pVersion && pVersion->IsWinXPOrGreater() && Range(2).Contains(pAddress, &pList)) ||
                  (pVersion && pVersion->IsWin7OrGreater() && Range(3).Contains(pAddress, &pList));
@@ -58,7 +68,7 @@ BOOL KTPSkinIsSystemModuleAddress(const void* pAddress) {
 }
 
 BOOL KTPSkinIsAppHelpAddress(const void* pAddress) {
-  CKTPSystemVersion* pVersion = KTPSystemVersion();
+  CKTPSystemVersion* pVersion = SystemVersion();
   if (!pVersion || !pVersion->IsWin7OrGreater()) return FALSE;
   CKTPSkinManagerModuleList* pList = nullptr;
   const BOOL bResult = Range(4).Contains(pAddress, &pList);

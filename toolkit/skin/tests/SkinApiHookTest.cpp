@@ -16,6 +16,8 @@
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/KTPSkinManagerModuleList.h"
+#include "toolkit/skin/KTPSkinPeImage.h"
+#include "toolkit/skin/tests/SkinTestImage.h"
 #include "toolkit/skin/tests/SkinTestProbe.h"
 
 extern "C" {
@@ -59,6 +61,9 @@ __attribute__((noinline)) HMODULE CallLoadLibrary(LPCWSTR lpszName) { return Loa
 __attribute__((noinline)) HMODULE CallLoadLibraryEx(LPCWSTR lpszName) { return LoadLibraryExW(lpszName, nullptr, 0); }
 __attribute__((noinline)) BOOL CallFreeLibrary(HMODULE h) { return FreeLibrary(h); }
 __attribute__((noinline)) HMODULE CallGetModuleHandle(LPCWSTR lpszName) { return GetModuleHandleW(lpszName); }
+__attribute__((noinline)) BOOL CallGetModuleHandleEx(DWORD dwFlags, LPCWSTR lpszName, HMODULE* ph) {
+  return GetModuleHandleExW(dwFlags, lpszName, ph);
+}
 
 DWORD SystemGetSysColor(int nIndex) { return std::bit_cast<DWORD(WINAPI*)(int)>(System().getSysColor)(nIndex); }
 
@@ -77,6 +82,16 @@ class EnabledSkinManager : public CKTPSkinManager {
   ~EnabledSkinManager() override { m_bEnabled = FALSE; }
   HBRUSH SkinBrush() { return GetMetrics()->m_brTheme[COLOR_BTNFACE]; }
 };
+
+// How many of a module's USER32 import slots hold this value.
+int CountUser32Slots(HMODULE hModule, void* pValue) {
+  int nCount = 0;
+  CKTPSkinPeImage(hModule).ForEachImportSlot("USER32.DLL", [&](ULONG_PTR* pSlot) {
+    nCount += reinterpret_cast<void*>(*pSlot) == pValue;
+    return TRUE;
+  });
+  return nCount;
+}
 
 class KTPSkinApiHook : public ::testing::Test {
  protected:
@@ -150,6 +165,8 @@ TEST_F(KTPSkinApiHook, InstallPatchesProgramAndProbeAndUnhookAllRestoresEverySlo
   ASSERT_TRUE(probe.buttonFace && probe.slot);
   const DWORD dwSystemFace = SystemGetSysColor(COLOR_BTNFACE);
   ASSERT_NE(dwSystemFace, kSkinFace);
+  const HMODULE hComCtl = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  ASSERT_NE(hComCtl, nullptr);
   {
     EnabledSkinManager manager;
     CKTPSkinManagerLegacyApiHook* pHook = manager.GetApiHook();
@@ -161,6 +178,9 @@ TEST_F(KTPSkinApiHook, InstallPatchesProgramAndProbeAndUnhookAllRestoresEverySlo
     EXPECT_EQ(Slot(__imp_GetSysColorBrush), std::bit_cast<void*>(&KTPSkinGetSysColorBrushHook));
     EXPECT_NE(Slot(__imp_LoadLibraryW), System().loadLibraryW) << "the loader functions are redirected";
     EXPECT_EQ(probe.SlotValue(), pReplacement);
+    // The system's own libraries are patched too (the common controls
+    // import GetSysColor the ordinary way).
+    EXPECT_EQ(CountUser32Slots(hComCtl, pReplacement), 1);
 
     EXPECT_EQ(CallGetSysColor(COLOR_BTNFACE), kSkinFace);
     EXPECT_EQ(probe.buttonFace(), kSkinFace);
@@ -198,12 +218,15 @@ TEST_F(KTPSkinApiHook, InstallPatchesProgramAndProbeAndUnhookAllRestoresEverySlo
     EXPECT_EQ(Slot(__imp_LoadLibraryW), System().loadLibraryW);
     EXPECT_EQ(Slot(__imp_FreeLibrary), System().freeLibrary);
     EXPECT_EQ(probe.SlotValue(), System().getSysColor);
+    EXPECT_EQ(CountUser32Slots(hComCtl, pReplacement), 0);
+    EXPECT_EQ(CountUser32Slots(hComCtl, System().getSysColor), 1);
     EXPECT_EQ(CallGetSysColor(COLOR_BTNFACE), dwSystemFace);
     EXPECT_EQ(probe.buttonFace(), dwSystemFace);
     pHook->UnhookAll();  // a second removal changes nothing
     EXPECT_EQ(Slot(__imp_GetSysColor), System().getSysColor);
   }
   CallFreeLibrary(probe.hModule);
+  FreeLibrary(hComCtl);
 }
 
 TEST_F(KTPSkinApiHook, ALaterLoadIsPatchedAtOnceAndRestoredAtItsLastFree) {
@@ -267,21 +290,60 @@ TEST_F(KTPSkinApiHook, RowsOutsideTheApplyOptionsAreNotInstalled) {
   pHook->UnhookAll();
 }
 
-TEST_F(KTPSkinApiHook, TheSubstituteHandleNeverReachesTheSystem) {
+TEST_F(KTPSkinApiHook, TheSubstituteHandleStandsForTheVisualStyleLibraryAndNeverReachesTheSystem) {
   EnabledSkinManager manager;
   CKTPSkinManagerLegacyApiHook* pHook = manager.GetApiHook();
   pHook->InstallHooks();
   // Without redirected visual-style functions no substitute is handed out.
   EXPECT_NE(CallGetModuleHandle(L"UxTheme.dll"), KTP_UXTHEME_SUBSTITUTE_HANDLE);
-  // A caller's free of a substitute it got with a reference is swallowed.
-  EXPECT_TRUE(CallFreeLibrary(KTP_UXTHEME_SUBSTITUTE_HANDLE));
-  // By ordinal, the substitute resolves in the real library (or nowhere).
-  const HMODULE hUxTheme = GetModuleHandleW(L"uxtheme.dll");
-  const FARPROC pfnByOrdinal = CallGetProcAddress(KTP_UXTHEME_SUBSTITUTE_HANDLE, MAKEINTRESOURCEA(1));
-  if (!hUxTheme) {
-    EXPECT_EQ(pfnByOrdinal, nullptr);
+
+  // The visual-style rows are not built here: a record for OpenThemeData,
+  // installed on an image that imports it, stands in for them.
+  const HMODULE hUxTheme = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  ASSERT_NE(hUxTheme, nullptr);
+  void* pfnOpenTheme = std::bit_cast<void*>(GetProcAddress(hUxTheme, "OpenThemeData"));
+  ASSERT_NE(pfnOpenTheme, nullptr);
+  skin_test::TestImage image;
+  image.SetImports({{"UxTheme.dll", {reinterpret_cast<ULONG_PTR>(pfnOpenTheme)}}});
+  auto* pStandIn = new CKTPSkinManagerLegacyApiFunction(nullptr, kKTPSkinHookOpenThemeData, "UXTHEME.DLL",
+                                                        "OpenThemeData", pfnOpenTheme, image.At(0x2800));
+  ASSERT_TRUE(pStandIn->HookModule(image.Handle()));
+  CKTPSkinManagerLegacyApiFunction::Publish(pStandIn);
+
+  struct Case {
+    LPCWSTR name;
+    bool substitute;
+  };
+  const Case cases[] = {{L"UxTheme.dll", true}, {L"UXTHEME.DLL", true}, {L"uxtheme", false}, {L"user32.dll", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CallGetModuleHandle(c.name) == KTP_UXTHEME_SUBSTITUTE_HANDLE, c.substitute) << c.name;
+    HMODULE h = nullptr;
+    ASSERT_TRUE(CallGetModuleHandleEx(0, c.name, &h) || !c.substitute) << c.name;
+    EXPECT_EQ(h == KTP_UXTHEME_SUBSTITUTE_HANDLE, c.substitute) << c.name;
+    // The "reference" that came with the substitute is given back without
+    // the system ever seeing the handle; a real one is freed for real.
+    if (h) {
+      EXPECT_TRUE(CallFreeLibrary(h)) << c.name;
+    }
   }
+  // With FROM_ADDRESS the argument is an address, never compared as text.
+  HMODULE hFromAddress = nullptr;
+  static const wchar_t kLooksLikeTheName[] = L"UxTheme.dll";
+  EXPECT_TRUE(CallGetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                    kLooksLikeTheName, &hFromAddress));
+  EXPECT_EQ(hFromAddress, GetModuleHandleW(nullptr)) << "the address lies in this program";
+  // Names the skin does not replace resolve in the real library.
+  EXPECT_EQ(CallGetProcAddress(KTP_UXTHEME_SUBSTITUTE_HANDLE, "CloseThemeData"), GetProcAddress(hUxTheme, "CloseThemeData"));
+  EXPECT_EQ(CallGetProcAddress(KTP_UXTHEME_SUBSTITUTE_HANDLE, MAKEINTRESOURCEA(1)), GetProcAddress(hUxTheme, MAKEINTRESOURCEA(1)));
+
+  // Without a skin with colours the real library answers again.
+  manager.SetApplyOptions(ktpSkinApplyMenus);
+  EXPECT_EQ(CallGetModuleHandle(L"UxTheme.dll"), hUxTheme);
+  manager.SetApplyOptions(15);
+  pStandIn->UnhookAllModules(nullptr);
+  EXPECT_NE(CallGetModuleHandle(L"UxTheme.dll"), KTP_UXTHEME_SUBSTITUTE_HANDLE);
   pHook->UnhookAll();
+  FreeLibrary(hUxTheme);
 }
 
 TEST_F(KTPSkinApiHook, LibraryNamesAreLoadedFromTheSystemFolderOnly) {
