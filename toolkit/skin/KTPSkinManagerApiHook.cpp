@@ -139,9 +139,11 @@ void CKTPSkinManagerLegacyApiHook::InstallHooks() {
     const KTP_SKINAPIHOOK_ROW* pRows = KTPSkinApiHookTable();
     for (int nRow = 0; nRow < kKTPSkinHookCount; ++nRow) {
       const KTP_SKINAPIHOOK_ROW& row = pRows[nRow];
+      m_bRowActive[row.nId] = FALSE;
       if (!row.pfnReplacement) continue;
       if (!KTPSkinOsPredicateHolds(row.predicate)) continue;
       if (row.dwMask != 0 && (row.dwMask & dwOptions) == 0) continue;
+      m_bRowActive[row.nId] = TRUE;
       HookImport(row.nId, row.lpszModule, row.lpszFunction, row.pfnReplacement, &list);
     }
     for (HMODULE hModule = list.GetFirstModule(); hModule; hModule = list.GetNextModule()) AddModuleRef(hModule);
@@ -250,9 +252,12 @@ void CKTPSkinManagerLegacyApiHook::HookModule(HMODULE hModule) {
   CKTPSharedLockGuard guard(*this);
   if (!(g_bInstalled || g_bInstalling) || g_pInstalledHook.load() != this) return;
   if (IsModuleExcluded(hModule)) return;
-  for (auto& slot : m_slots) {
-    CKTPSkinManagerLegacyApiFunction* pFunction = slot.load(std::memory_order_acquire);
-    if (pFunction) pFunction->HookModule(hModule);
+  // Every row of this installation, also those that found nothing to patch
+  // so far; never a row that an earlier installation had and the current
+  // apply options leave out.
+  for (int nId = 0; nId < kKTPSkinHookCount; ++nId) {
+    CKTPSkinManagerLegacyApiFunction* pFunction = m_slots[nId].load(std::memory_order_acquire);
+    if (pFunction && m_bRowActive[nId]) pFunction->HookModule(hModule);
   }
 }
 
@@ -381,12 +386,15 @@ BOOL CKTPSkinManagerLegacyApiHook::IsModuleExcluded(HMODULE hModule) const {
     if (entry.hModule == hModule) return TRUE;
     if (!bPath) continue;
     if (NameMatches(entry.strModule, lpszName)) return TRUE;
-    // A name without "*" may omit the extension, as GetModuleHandle allows.
-    // (Compared here rather than asked of the loader, whose look-up by name
-    // searches the disk and runs once per module and function.)
-    if (!IsPattern(entry.strModule) && entry.strModule.find(L'.') == std::wstring::npos &&
-        SameName(entry.strModule + L".dll", lpszName))
+    if (IsPattern(entry.strModule)) continue;
+    // The other forms GetModuleHandle accepts, compared here rather than
+    // asked of the loader (whose look-up by name searches the disk, once per
+    // module and function): a full path, and a name without its extension.
+    if (entry.strModule.find_first_of(L"\\/") != std::wstring::npos) {
+      if (SameName(entry.strModule, szPath)) return TRUE;
+    } else if (entry.strModule.find(L'.') == std::wstring::npos && SameName(entry.strModule + L".dll", lpszName)) {
       return TRUE;
+    }
   }
   return FALSE;
 }

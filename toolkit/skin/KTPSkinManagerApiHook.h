@@ -136,6 +136,7 @@ class CKTPSkinManagerLegacyApiHook : public CKTPSkinManagerApiHookBase {
   void RefreshExclusionHandles();
 
   std::atomic<CKTPSkinManagerLegacyApiFunction*> m_slots[kKTPSkinHookCount] = {};
+  BOOL m_bRowActive[kKTPSkinHookCount] = {};  // the row applies to the current installation
   std::vector<EXCLUDEDMODULE> m_arrExcluded;
   BOOL m_bAppHelpLoaded = FALSE;
   BOOL m_bInstalledByThis = FALSE;  // this hook holds the process's installation

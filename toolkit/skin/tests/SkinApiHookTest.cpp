@@ -261,32 +261,49 @@ TEST_F(KTPSkinApiHook, ALaterLoadIsPatchedAtOnceAndRestoredAtItsLastFree) {
 
 TEST_F(KTPSkinApiHook, AnExcludedModuleStaysUnpatchedWhenLoadedBeforeOrAfter) {
   const std::wstring probePath = SkinProbePath();
-  for (bool bLoadFirst : {true, false}) {
-    HMODULE hEarly = bLoadFirst ? CallLoadLibrary(probePath.c_str()) : nullptr;
-    {
-      EnabledSkinManager manager;
-      manager.ExcludeModule(L"ktpskinPROBE*");
-      CKTPSkinManagerLegacyApiHook* pHook = manager.GetApiHook();
-      pHook->InstallHooks();
-      SkinProbe probe(CallLoadLibrary(probePath.c_str()));
-      ASSERT_TRUE(probe.slot);
-      EXPECT_EQ(probe.SlotValue(), System().getSysColor) << bLoadFirst;
-      EXPECT_EQ(probe.buttonFace(), SystemGetSysColor(COLOR_BTNFACE)) << bLoadFirst;
-      EXPECT_EQ(CallGetSysColor(COLOR_BTNFACE), kSkinFace) << "the program is patched whatever the exclusions";
-      CallFreeLibrary(probe.hModule);
-      pHook->UnhookAll();
+  std::wstring upperPath = probePath;
+  CharUpperW(upperPath.data());
+  // The forms a program may exclude a module by: a prefix pattern, the name
+  // without extension, the full path; each in another case.
+  for (const std::wstring& exclusion : {std::wstring(L"ktpskinPROBE*"), std::wstring(L"KTPSKINPROBE"), upperPath}) {
+    for (bool bLoadFirst : {true, false}) {
+      HMODULE hEarly = bLoadFirst ? CallLoadLibrary(probePath.c_str()) : nullptr;
+      {
+        EnabledSkinManager manager;
+        manager.ExcludeModule(exclusion.c_str());
+        CKTPSkinManagerLegacyApiHook* pHook = manager.GetApiHook();
+        pHook->InstallHooks();
+        SkinProbe probe(CallLoadLibrary(probePath.c_str()));
+        ASSERT_TRUE(probe.slot);
+        EXPECT_EQ(probe.SlotValue(), System().getSysColor) << bLoadFirst;
+        EXPECT_EQ(probe.buttonFace(), SystemGetSysColor(COLOR_BTNFACE)) << bLoadFirst;
+        EXPECT_EQ(CallGetSysColor(COLOR_BTNFACE), kSkinFace) << "the program is patched whatever the exclusions";
+        CallFreeLibrary(probe.hModule);
+        pHook->UnhookAll();
+      }
+      if (hEarly) CallFreeLibrary(hEarly);
     }
-    if (hEarly) CallFreeLibrary(hEarly);
   }
 }
 
 TEST_F(KTPSkinApiHook, RowsOutsideTheApplyOptionsAreNotInstalled) {
-  EnabledSkinManager manager(ktpSkinApplyMenus);
+  EnabledSkinManager manager;
   CKTPSkinManagerLegacyApiHook* pHook = manager.GetApiHook();
+  // An earlier installation with colours leaves its colour records behind.
+  pHook->InstallHooks();
+  pHook->UnhookAll();
+
+  manager.SetApplyOptions(ktpSkinApplyMenus);
   pHook->InstallHooks();
   EXPECT_EQ(Slot(__imp_GetSysColor), System().getSysColor) << "the colour rows need ktpSkinApplyColors";
   EXPECT_NE(Slot(__imp_LoadLibraryW), System().loadLibraryW) << "mask 0 rows are always installed";
   EXPECT_EQ(CallGetSysColor(COLOR_BTNFACE), SystemGetSysColor(COLOR_BTNFACE));
+  // Nor does a module loaded now get them.
+  SkinProbe probe(CallLoadLibrary(SkinProbePath().c_str()));
+  ASSERT_TRUE(probe.slot);
+  EXPECT_EQ(probe.SlotValue(), System().getSysColor);
+  EXPECT_EQ(probe.buttonFace(), SystemGetSysColor(COLOR_BTNFACE));
+  CallFreeLibrary(probe.hModule);
   pHook->UnhookAll();
 }
 
