@@ -79,6 +79,17 @@ HMODULE LoadSystemLibraryA(LPCSTR lpszModule) {
 // ---------------------------------------------------------------------------
 // Construction and destruction.
 
+namespace {
+std::atomic<WNDPROC> g_pfnAfxWndProc{nullptr};
+}  // namespace
+
+CKTPSkinManagerApiHookBase::CKTPSkinManagerApiHookBase() {
+  WNDPROC pfnNone = nullptr;
+  g_pfnAfxWndProc.compare_exchange_strong(pfnNone, &AfxWndProc);
+}
+
+WNDPROC CKTPSkinManagerApiHookBase::GetAfxWndProc() { return g_pfnAfxWndProc.load(); }
+
 CKTPSkinManagerLegacyApiHook::CKTPSkinManagerLegacyApiHook(NoDefaultExclusions) {
   CKTPSystemVersion* pVersion = KTPSystemVersion();
   m_bAppHelpLoaded = pVersion && pVersion->IsWin7OrGreater() && ::GetModuleHandleW(L"APPHELP.DLL") != nullptr;

@@ -64,8 +64,13 @@ class CKTPSkinManagerApiHookBase : public CObject, public CKTPSynchronized {
   virtual void* GetSystemOpenThemeData() = 0;
   virtual void* GetSystemCloseThemeData() = 0;
 
+  // The class library's common window procedure, recorded by the first hook
+  // made in the process; skin objects compare window procedures with it
+  // when they attach. Null before any hook exists.
+  static WNDPROC GetAfxWndProc();
+
  protected:
-  CKTPSkinManagerApiHookBase() = default;
+  CKTPSkinManagerApiHookBase();
 };
 
 class CKTPSkinManagerLegacyApiHook : public CKTPSkinManagerApiHookBase {

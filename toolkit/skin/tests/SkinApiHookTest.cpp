@@ -192,6 +192,7 @@ TEST_F(KTPSkinApiHook, InstallPatchesProgramAndProbeAndUnhookAllRestoresEverySlo
     // Binding by name at run time reaches the replacement too.
     EXPECT_EQ(std::bit_cast<void*>(CallGetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSysColor")), pReplacement);
     EXPECT_EQ(pHook->GetHookedFunction(135), nullptr);
+    EXPECT_EQ(CKTPSkinManagerApiHookBase::GetAfxWndProc(), &AfxWndProc);
     ASSERT_NE(pHook->GetHookedFunction(kKTPSkinHookGetSysColor), nullptr);
     EXPECT_EQ(pHook->GetSystemFunction(kKTPSkinHookGetSysColor), System().getSysColor);
 

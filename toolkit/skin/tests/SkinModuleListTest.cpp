@@ -89,6 +89,23 @@ TEST(KTPSkinModuleList, LockingHoldsOnlyNonPersistentModulesUntilTheListGoes) {
   EXPECT_FALSE(IsLoaded(probePath.c_str())) << "the list gave its reference back";
 }
 
+TEST(KTPSkinModuleList, AListLockedTwiceGivesBackEveryReferenceItTook) {
+  // Refreshing a list that is not kept must not forget the references its
+  // entries hold.
+  const std::wstring probePath = SkinProbePath();
+  const HMODULE hProbe = LoadLibraryW(probePath.c_str());
+  ASSERT_NE(hProbe, nullptr);
+  for (BOOL bKeepList : {TRUE, FALSE}) {
+    CKTPSkinManagerModuleList list(GetCurrentProcessId(), bKeepList);
+    list.LockModules(TRUE);
+    list.LockModules(TRUE);
+    EXPECT_EQ(Entry(list, hProbe)->nLockCount, 2u) << bKeepList;
+    Iterate(list);
+  }
+  ASSERT_TRUE(FreeLibrary(hProbe));
+  EXPECT_FALSE(IsLoaded(probePath.c_str())) << "no reference was left behind";
+}
+
 TEST(KTPSkinModuleList, AListNotKeptIsEnumeratedAfreshAfterEachPass) {
   CKTPSkinManagerModuleList list(GetCurrentProcessId(), FALSE);
   const size_t nFirst = Iterate(list).size();
