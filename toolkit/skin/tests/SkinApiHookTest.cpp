@@ -6,9 +6,11 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <bit>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "toolkit/skin/KTPSkinApiHookTable.h"
 #include "toolkit/skin/KTPSkinColorHooks.h"
@@ -398,4 +400,27 @@ TEST_F(KTPSkinApiHook, ReplacementsStayCallableAfterTheirHookIsGone) {
   const HMODULE hProbe = pfnLoad(SkinProbePath().c_str());
   EXPECT_NE(hProbe, nullptr);
   CallFreeLibrary(hProbe);
+}
+
+TEST_F(KTPSkinApiHook, CallsOnAnotherThreadGetAValidAnswerWhileHooksComeAndGo) {
+  const DWORD dwSystemFace = SystemGetSysColor(COLOR_BTNFACE);
+  EnabledSkinManager manager;
+  std::atomic<bool> bStop{false};
+  std::atomic<long> nCalls{0};
+  std::atomic<long> nWrong{0};
+  std::thread worker([&] {
+    while (!bStop) {
+      const DWORD dw = CallGetSysColor(COLOR_BTNFACE);
+      if (dw != kSkinFace && dw != dwSystemFace) ++nWrong;
+      ++nCalls;
+    }
+  });
+  while (nCalls == 0) Sleep(0);
+  for (int nRound = 0; nRound < 20; ++nRound) {
+    manager.GetApiHook()->InstallHooks();
+    manager.GetApiHook()->UnhookAll();
+  }
+  bStop = true;
+  worker.join();
+  EXPECT_EQ(nWrong, 0);
 }
