@@ -10,9 +10,10 @@
 namespace {
 
 constexpr LPCSTR kLoaderFunctions[11] = {
-    "LoadLibraryA",     "LoadLibraryW",     "LoadLibraryExA",           "LoadLibraryExW",
-    "FreeLibrary",      "FreeLibraryAndExitThread", "GetProcAddress", "GetModuleHandleA",
-    "GetModuleHandleW", "GetModuleHandleExA", "GetModuleHandleExW",
+    "LoadLibraryA",       "LoadLibraryW",       "LoadLibraryExA",
+    "LoadLibraryExW",     "FreeLibrary",        "FreeLibraryAndExitThread",
+    "GetProcAddress",     "GetModuleHandleA",   "GetModuleHandleW",
+    "GetModuleHandleExA", "GetModuleHandleExW",
 };
 
 struct LoaderModule {
@@ -48,8 +49,9 @@ struct Table {
     for (int nFunction = 0; nFunction < 11; ++nFunction)
       for (int nModule = 0; nModule < 8; ++nModule) {
         const int nId = nFunction * 8 + nModule;
-        rows[n++] = {nId, kLoaderModules[nModule].lpszModule, kLoaderFunctions[nFunction],
-                     KTPSkinLoaderReplacement(nId), 0, kLoaderModules[nModule].predicate};
+        rows[n++] = {
+            nId, kLoaderModules[nModule].lpszModule, kLoaderFunctions[nFunction], KTPSkinLoaderReplacement(nId),
+            0,   kLoaderModules[nModule].predicate};
       }
     // Thread creation is redirected together with the window hooks that
     // each new thread needs; until those exist these rows stay out.

@@ -50,10 +50,10 @@ enum KTPSkinOsPredicate : int {
 
 struct KTP_SKINAPIHOOK_ROW {
   int nId;
-  LPCSTR lpszModule;    // as import directories write it
+  LPCSTR lpszModule;  // as import directories write it
   LPCSTR lpszFunction;
-  void* pfnReplacement; // null: not built here, never installed
-  DWORD dwMask;         // 0: whatever the apply options
+  void* pfnReplacement;  // null: not built here, never installed
+  DWORD dwMask;          // 0: whatever the apply options
   KTPSkinOsPredicate predicate;
 };
 

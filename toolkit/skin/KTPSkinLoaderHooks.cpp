@@ -171,8 +171,7 @@ FARPROC WINAPI GetProcAddressHook(HMODULE hModule, LPCSTR lpszName) {
     // Anything else resolves in the real library the substitute stands for.
     HMODULE hReal = nullptr;
     if (Function* pGetModule = Function::GetPublished(kKTPSkinHookGetModuleHandleW))
-      if (pGetModule->GetSystemEntry())
-        hReal = pGetModule->System<HMODULE(WINAPI*)(LPCWSTR)>()(L"UXTHEME.DLL");
+      if (pGetModule->GetSystemEntry()) hReal = pGetModule->System<HMODULE(WINAPI*)(LPCWSTR)>()(L"UXTHEME.DLL");
     if (!hReal) {
       ::SetLastError(ERROR_PROC_NOT_FOUND);
       return nullptr;
@@ -227,17 +226,28 @@ BOOL WINAPI GetModuleHandleExHook(DWORD dwFlags, const Ch* lpszName, HMODULE* ph
 template <int nId>
 void* ReplacementFor() {
   constexpr int nKind = nId / 8;
-  if constexpr (nKind == 0) return std::bit_cast<void*>(&LoadLibraryHook<nId, char>);
-  else if constexpr (nKind == 1) return std::bit_cast<void*>(&LoadLibraryHook<nId, wchar_t>);
-  else if constexpr (nKind == 2) return std::bit_cast<void*>(&LoadLibraryExHook<nId, char>);
-  else if constexpr (nKind == 3) return std::bit_cast<void*>(&LoadLibraryExHook<nId, wchar_t>);
-  else if constexpr (nKind == 4) return std::bit_cast<void*>(&FreeLibraryHook<nId>);
-  else if constexpr (nKind == 5) return std::bit_cast<void*>(&FreeLibraryAndExitThreadHook<nId>);
-  else if constexpr (nKind == 6) return std::bit_cast<void*>(&GetProcAddressHook);  // one body for all eight
-  else if constexpr (nKind == 7) return std::bit_cast<void*>(&GetModuleHandleHook<nId, char>);
-  else if constexpr (nKind == 8) return std::bit_cast<void*>(&GetModuleHandleHook<nId, wchar_t>);
-  else if constexpr (nKind == 9) return std::bit_cast<void*>(&GetModuleHandleExHook<nId, char>);
-  else return std::bit_cast<void*>(&GetModuleHandleExHook<nId, wchar_t>);
+  if constexpr (nKind == 0)
+    return std::bit_cast<void*>(&LoadLibraryHook<nId, char>);
+  else if constexpr (nKind == 1)
+    return std::bit_cast<void*>(&LoadLibraryHook<nId, wchar_t>);
+  else if constexpr (nKind == 2)
+    return std::bit_cast<void*>(&LoadLibraryExHook<nId, char>);
+  else if constexpr (nKind == 3)
+    return std::bit_cast<void*>(&LoadLibraryExHook<nId, wchar_t>);
+  else if constexpr (nKind == 4)
+    return std::bit_cast<void*>(&FreeLibraryHook<nId>);
+  else if constexpr (nKind == 5)
+    return std::bit_cast<void*>(&FreeLibraryAndExitThreadHook<nId>);
+  else if constexpr (nKind == 6)
+    return std::bit_cast<void*>(&GetProcAddressHook);  // one body for all eight
+  else if constexpr (nKind == 7)
+    return std::bit_cast<void*>(&GetModuleHandleHook<nId, char>);
+  else if constexpr (nKind == 8)
+    return std::bit_cast<void*>(&GetModuleHandleHook<nId, wchar_t>);
+  else if constexpr (nKind == 9)
+    return std::bit_cast<void*>(&GetModuleHandleExHook<nId, char>);
+  else
+    return std::bit_cast<void*>(&GetModuleHandleExHook<nId, wchar_t>);
 }
 
 template <size_t... I>

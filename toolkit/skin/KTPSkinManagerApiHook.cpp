@@ -192,8 +192,7 @@ CKTPSkinManagerLegacyApiFunction* CKTPSkinManagerLegacyApiHook::HookImport(int n
 }
 
 CKTPSkinManagerLegacyApiFunction* CKTPSkinManagerLegacyApiHook::AddHookedFunction(int nId, LPCSTR lpszModule,
-                                                                                  LPCSTR lpszFunction,
-                                                                                  void* pfnSystem,
+                                                                                  LPCSTR lpszFunction, void* pfnSystem,
                                                                                   void* pfnReplacement,
                                                                                   CKTPSkinManagerModuleList* pList) {
   if (nId < 0 || nId >= kKTPSkinHookCount) return nullptr;
@@ -344,8 +343,8 @@ BOOL CKTPSkinManagerLegacyApiHook::CallSystemAdjustWindowRectEx(LPRECT lpRect, D
   return std::bit_cast<Fn>(pfn)(lpRect, dwStyle, bMenu, dwExStyle);
 }
 
-LRESULT CKTPSkinManagerLegacyApiHook::CallSystemWindowProc(WNDPROC pfnWndProc, HWND hWnd, UINT nMessage,
-                                                           WPARAM wParam, LPARAM lParam) {
+LRESULT CKTPSkinManagerLegacyApiHook::CallSystemWindowProc(WNDPROC pfnWndProc, HWND hWnd, UINT nMessage, WPARAM wParam,
+                                                           LPARAM lParam) {
   using Fn = LRESULT(WINAPI*)(WNDPROC, HWND, UINT, WPARAM, LPARAM);
   if (void* pfn = GetSystemFunction(kKTPSkinHookCallWindowProcW))
     return std::bit_cast<Fn>(pfn)(pfnWndProc, hWnd, nMessage, wParam, lParam);

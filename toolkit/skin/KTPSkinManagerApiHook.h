@@ -59,8 +59,7 @@ class CKTPSkinManagerApiHookBase : public CObject, public CKTPSynchronized {
   // The saved system entry point of a hook id, or null.
   virtual void* GetSystemFunction(int nId) = 0;
   virtual BOOL CallSystemAdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) = 0;
-  virtual LRESULT CallSystemWindowProc(WNDPROC pfnWndProc, HWND hWnd, UINT nMessage, WPARAM wParam,
-                                       LPARAM lParam) = 0;
+  virtual LRESULT CallSystemWindowProc(WNDPROC pfnWndProc, HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) = 0;
   virtual void* GetSystemOpenThemeData() = 0;
   virtual void* GetSystemCloseThemeData() = 0;
 
@@ -103,9 +102,8 @@ class CKTPSkinManagerLegacyApiHook : public CKTPSkinManagerApiHookBase {
   CKTPSkinManagerLegacyApiFunction* GetHookedFunction(int nId) const;
   CKTPSkinManagerLegacyApiFunction* HookImport(int nId, LPCSTR lpszModule, LPCSTR lpszFunction, void* pfnReplacement,
                                                CKTPSkinManagerModuleList* pList);
-  CKTPSkinManagerLegacyApiFunction* AddHookedFunction(int nId, LPCSTR lpszModule, LPCSTR lpszFunction,
-                                                      void* pfnSystem, void* pfnReplacement,
-                                                      CKTPSkinManagerModuleList* pList);
+  CKTPSkinManagerLegacyApiFunction* AddHookedFunction(int nId, LPCSTR lpszModule, LPCSTR lpszFunction, void* pfnSystem,
+                                                      void* pfnReplacement, CKTPSkinManagerModuleList* pList);
   // Patches a module loaded after installation with every function object;
   // restores it before it is freed.
   void HookModule(HMODULE hModule);

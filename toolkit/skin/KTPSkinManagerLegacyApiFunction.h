@@ -27,8 +27,8 @@ class CKTPSkinManagerModuleList;
 
 class CKTPSkinManagerLegacyApiFunction : public CKTPSynchronized {
  public:
-  CKTPSkinManagerLegacyApiFunction(CKTPSkinManagerLegacyApiHook* pHook, int nId, LPCSTR lpszModule,
-                                   LPCSTR lpszFunction, void* pfnSystem, void* pfnReplacement);
+  CKTPSkinManagerLegacyApiFunction(CKTPSkinManagerLegacyApiHook* pHook, int nId, LPCSTR lpszModule, LPCSTR lpszFunction,
+                                   void* pfnSystem, void* pfnReplacement);
   virtual ~CKTPSkinManagerLegacyApiFunction() = default;
   CKTPSkinManagerLegacyApiFunction(const CKTPSkinManagerLegacyApiFunction&) = delete;
   CKTPSkinManagerLegacyApiFunction& operator=(const CKTPSkinManagerLegacyApiFunction&) = delete;

@@ -58,8 +58,7 @@ class CScopedSnapshot {
 template <class Fn>
 Fn SavedOrSystem(int nId, Fn pfnSystem) {
   if (CKTPSkinManagerLegacyApiFunction* pFunction = CKTPSkinManagerLegacyApiFunction::GetPublished(nId))
-    if (pFunction->IsInstalled() && pFunction->GetSystemEntry())
-      return std::bit_cast<Fn>(pFunction->GetSystemEntry());
+    if (pFunction->IsInstalled() && pFunction->GetSystemEntry()) return std::bit_cast<Fn>(pFunction->GetSystemEntry());
   return pfnSystem;
 }
 
@@ -197,7 +196,7 @@ BOOL CKTPSkinManagerModuleList::CModuleEnumerator::GetModuleInformation(HMODULE 
 // PSAPI.
 
 CKTPSkinManagerModuleList::CPsapiModuleEnumerator::CPsapiModuleEnumerator(DWORD dwProcessId, BOOL bKeepList,
-                                                                           HMODULE hPsapi)
+                                                                          HMODULE hPsapi)
     : CModuleEnumerator(dwProcessId, bKeepList) {
   if (!hPsapi) return;
   m_pfnEnumProcessModules =
@@ -213,8 +212,7 @@ void CKTPSkinManagerModuleList::CPsapiModuleEnumerator::EnumModules(std::vector<
   if (!process.Get()) return;
   HMODULE hFirst = nullptr;
   DWORD cbNeeded = 0;
-  if (!m_pfnEnumProcessModules(process.Get(), &hFirst, sizeof(hFirst), &cbNeeded) || cbNeeded < sizeof(HMODULE))
-    return;
+  if (!m_pfnEnumProcessModules(process.Get(), &hFirst, sizeof(hFirst), &cbNeeded) || cbNeeded < sizeof(HMODULE)) return;
   std::vector<HMODULE> handles(cbNeeded / sizeof(HMODULE));
   DWORD cbFilled = 0;
   if (!m_pfnEnumProcessModules(process.Get(), handles.data(), static_cast<DWORD>(handles.size() * sizeof(HMODULE)),

@@ -93,7 +93,9 @@ class CKTPSkinManagerModuleList {
   void LockModules(BOOL bLock);
   BOOL GetModuleInformation(HMODULE hModule, KTP_MODULEINFO* pInfo);
   // The listed entries as they stand (for tests and diagnostics).
-  const std::vector<KTP_MODULEINFO>* GetEntries() const { return m_pEnumerator ? &m_pEnumerator->m_arrModules : nullptr; }
+  const std::vector<KTP_MODULEINFO>* GetEntries() const {
+    return m_pEnumerator ? &m_pEnumerator->m_arrModules : nullptr;
+  }
   BOOL HasBackend() const { return m_pEnumerator != nullptr; }
 
   static BOOL IsEnumerationAvailable();

@@ -45,8 +45,8 @@ CKTPSystemVersion* SystemVersion() {
 // attach test may run while the toolkit shuts down).
 CKTPModuleRange& Range(int nIndex) {
   static CKTPModuleRange* const pRanges[] = {
-      new CKTPModuleRange(L"USER32.DLL"), new CKTPModuleRange(L"COMCTL32.DLL"), new CKTPModuleRange(L"NTDLL.DLL"),
-      new CKTPModuleRange(L"APPHELP.DLL"),
+      new CKTPModuleRange(L"USER32.DLL"),  new CKTPModuleRange(L"COMCTL32.DLL"),
+      new CKTPModuleRange(L"NTDLL.DLL"),   new CKTPModuleRange(L"APPHELP.DLL"),
       new CKTPModuleRange(L"APPHELP.DLL"),  // the compatibility-layer test's own record
   };
   return *pRanges[nIndex];

@@ -166,5 +166,6 @@ void* KTPSkinFindExportEx(HMODULE hModule, LPCSTR lpszFunction, SIZE_T cbLimit,
 }
 
 void* KTPSkinFindExport(HMODULE hModule, LPCSTR lpszFunction) {
-  return KTPSkinFindExportEx(hModule, lpszFunction, 0, [](LPCSTR lpszModule) { return ::GetModuleHandleA(lpszModule); });
+  return KTPSkinFindExportEx(hModule, lpszFunction, 0,
+                             [](LPCSTR lpszModule) { return ::GetModuleHandleA(lpszModule); });
 }

@@ -349,12 +349,15 @@ TEST_F(KTPSkinApiHook, TheSubstituteHandleStandsForTheVisualStyleLibraryAndNever
   // With FROM_ADDRESS the argument is an address, never compared as text.
   HMODULE hFromAddress = nullptr;
   static const wchar_t kLooksLikeTheName[] = L"UxTheme.dll";
-  EXPECT_TRUE(CallGetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                    kLooksLikeTheName, &hFromAddress));
+  EXPECT_TRUE(
+      CallGetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            kLooksLikeTheName, &hFromAddress));
   EXPECT_EQ(hFromAddress, GetModuleHandleW(nullptr)) << "the address lies in this program";
   // Names the skin does not replace resolve in the real library.
-  EXPECT_EQ(CallGetProcAddress(KTP_UXTHEME_SUBSTITUTE_HANDLE, "CloseThemeData"), GetProcAddress(hUxTheme, "CloseThemeData"));
-  EXPECT_EQ(CallGetProcAddress(KTP_UXTHEME_SUBSTITUTE_HANDLE, MAKEINTRESOURCEA(1)), GetProcAddress(hUxTheme, MAKEINTRESOURCEA(1)));
+  EXPECT_EQ(CallGetProcAddress(KTP_UXTHEME_SUBSTITUTE_HANDLE, "CloseThemeData"),
+            GetProcAddress(hUxTheme, "CloseThemeData"));
+  EXPECT_EQ(CallGetProcAddress(KTP_UXTHEME_SUBSTITUTE_HANDLE, MAKEINTRESOURCEA(1)),
+            GetProcAddress(hUxTheme, MAKEINTRESOURCEA(1)));
 
   // Without a skin with colours the real library answers again.
   manager.SetApplyOptions(ktpSkinApplyMenus);

@@ -50,7 +50,7 @@ TEST(KTPSkinPeImage, ExportsResolveAndForwarderChainsEnd) {
       {"Cycle1", nullptr},  // a cycle is refused, not followed for ever
       {"Self", nullptr},
       {"Missing", nullptr},
-      {"real", nullptr},  // names compare byte for byte
+      {"real", nullptr},                         // names compare byte for byte
       {"Twice", pBase + TestImage::CodeRva(8)},  // the last match decides
   };
   for (const Case& c : cases) EXPECT_EQ(FindInImage(image, c.name), c.expected) << c.name;
@@ -129,8 +129,8 @@ TEST(KTPSkinPeImage, ReplaceInModuleWritesOnlyMatchingSlotsOfTheNamedLibrary) {
   // Already done counts as success and writes nothing; undoing restores.
   EXPECT_TRUE(CKTPSkinManagerLegacyApiFunction::ReplaceInModule("user32.dll", reinterpret_cast<void*>(kFrom),
                                                                 reinterpret_cast<void*>(kTo), image.Handle(), nullptr));
-  EXPECT_TRUE(CKTPSkinManagerLegacyApiFunction::ReplaceInModule("USER32.DLL", reinterpret_cast<void*>(kTo),
-                                                                reinterpret_cast<void*>(kFrom), image.Handle(), nullptr));
+  EXPECT_TRUE(CKTPSkinManagerLegacyApiFunction::ReplaceInModule(
+      "USER32.DLL", reinterpret_cast<void*>(kTo), reinterpret_cast<void*>(kFrom), image.Handle(), nullptr));
   EXPECT_EQ(slots[0][1], kFrom);
   EXPECT_EQ(slots[2][0], kFrom);
 
@@ -142,8 +142,8 @@ TEST(KTPSkinPeImage, ReplaceInModuleWritesOnlyMatchingSlotsOfTheNamedLibrary) {
 
   EXPECT_FALSE(CKTPSkinManagerLegacyApiFunction::ReplaceInModule("USER32.DLL", nullptr, reinterpret_cast<void*>(kTo),
                                                                  image.Handle(), nullptr));
-  EXPECT_FALSE(CKTPSkinManagerLegacyApiFunction::ReplaceInModule("COMCTL32.DLL", reinterpret_cast<void*>(kFrom),
-                                                                 reinterpret_cast<void*>(kTo), image.Handle(), nullptr));
+  EXPECT_FALSE(CKTPSkinManagerLegacyApiFunction::ReplaceInModule(
+      "COMCTL32.DLL", reinterpret_cast<void*>(kFrom), reinterpret_cast<void*>(kTo), image.Handle(), nullptr));
 }
 
 TEST(KTPSkinPeImage, UnterminatedImportTablesEndAtTheImage) {
@@ -172,7 +172,7 @@ TEST(KTPSkinPeImage, UnterminatedImportTablesEndAtTheImage) {
   TestImage other;
   const auto slots = other.SetImports({{"USER32.dll", {kFrom}}});
   reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(other.At(kImportRva))->Name = kImageSize + 0x100;
-  EXPECT_FALSE(CKTPSkinManagerLegacyApiFunction::ReplaceInModule("USER32.DLL", reinterpret_cast<void*>(kFrom),
-                                                                 reinterpret_cast<void*>(kTo), other.Handle(), nullptr));
+  EXPECT_FALSE(CKTPSkinManagerLegacyApiFunction::ReplaceInModule(
+      "USER32.DLL", reinterpret_cast<void*>(kFrom), reinterpret_cast<void*>(kTo), other.Handle(), nullptr));
   EXPECT_EQ(slots[0][0], kFrom);
 }
