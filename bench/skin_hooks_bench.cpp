@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <bit>
+#include <cstddef>
+#include <type_traits>
 
 #include "toolkit/common/KTPApplication.h"
 #include "toolkit/skin/KTPSkinManager.h"
@@ -25,11 +27,21 @@ void StartToolkit() {
 // slot's old value in a register).
 __attribute__((noinline)) DWORD ImportedGetSysColor(int nIndex) { return ::GetSysColor(nIndex); }
 
+// A schema without a skin source behind it: the metrics are all the
+// redirection reads. (Schemas made by a skin reader take their source.)
+template <class Schema = CKTPSkinManagerSchema>
+Schema* NewBareSchema() {
+  if constexpr (std::is_constructible_v<Schema, std::nullptr_t>)
+    return new Schema(nullptr);
+  else
+    return new Schema();
+}
+
 // A manager whose skin answers the button face; current while it lives.
 class BenchSkinManager : public CKTPSkinManager {
  public:
   explicit BenchSkinManager(BOOL bEnabled) {
-    m_pSchema = new CKTPSkinManagerSchema;
+    m_pSchema = NewBareSchema();
     m_pSchema->GetMetrics()->m_clrTheme[COLOR_BTNFACE] = RGB(0x12, 0x34, 0x56);
     m_dwApplyOptions = 15;
     m_bEnabled = bEnabled;

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <bit>
+#include <cstddef>
+#include <type_traits>
 #include <set>
 #include <string>
 #include <thread>
@@ -69,12 +71,22 @@ __attribute__((noinline)) BOOL CallGetModuleHandleEx(DWORD dwFlags, LPCWSTR lpsz
 
 DWORD SystemGetSysColor(int nIndex) { return std::bit_cast<DWORD(WINAPI*)(int)>(System().getSysColor)(nIndex); }
 
+// A schema without a skin source behind it: the metrics are all the
+// redirection reads. (Schemas made by a skin reader take their source.)
+template <class Schema = CKTPSkinManagerSchema>
+Schema* NewBareSchema() {
+  if constexpr (std::is_constructible_v<Schema, std::nullptr_t>)
+    return new Schema(nullptr);
+  else
+    return new Schema();
+}
+
 // A manager with a skin enabled whose button face is kSkinFace; current
 // while it lives. (No skin reader is needed to prove the redirection.)
 class EnabledSkinManager : public CKTPSkinManager {
  public:
   explicit EnabledSkinManager(DWORD dwOptions = 15) {
-    m_pSchema = new CKTPSkinManagerSchema;
+    m_pSchema = NewBareSchema();
     CKTPSkinManagerMetrics* pMetrics = m_pSchema->GetMetrics();
     pMetrics->m_clrTheme[COLOR_BTNFACE] = kSkinFace;
     pMetrics->m_brTheme[COLOR_BTNFACE] = CreateSolidBrush(kSkinFace);
