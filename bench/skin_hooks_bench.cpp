@@ -8,7 +8,6 @@
 
 #include <bit>
 #include <cstddef>
-#include <type_traits>
 
 #include "toolkit/common/KTPApplication.h"
 #include "toolkit/skin/KTPSkinManager.h"
@@ -31,7 +30,7 @@ __attribute__((noinline)) DWORD ImportedGetSysColor(int nIndex) { return ::GetSy
 // redirection reads. (Schemas made by a skin reader take their source.)
 template <class Schema = CKTPSkinManagerSchema>
 Schema* NewBareSchema() {
-  if constexpr (std::is_constructible_v<Schema, std::nullptr_t>)
+  if constexpr (requires { new Schema(nullptr); })
     return new Schema(nullptr);
   else
     return new Schema();

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <bit>
 #include <cstddef>
-#include <type_traits>
 #include <set>
 #include <string>
 #include <thread>
@@ -75,7 +74,7 @@ DWORD SystemGetSysColor(int nIndex) { return std::bit_cast<DWORD(WINAPI*)(int)>(
 // redirection reads. (Schemas made by a skin reader take their source.)
 template <class Schema = CKTPSkinManagerSchema>
 Schema* NewBareSchema() {
-  if constexpr (std::is_constructible_v<Schema, std::nullptr_t>)
+  if constexpr (requires { new Schema(nullptr); })
     return new Schema(nullptr);
   else
     return new Schema();
