@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -175,4 +176,16 @@ TEST(KTPSkinPeImage, UnterminatedImportTablesEndAtTheImage) {
   EXPECT_FALSE(CKTPSkinManagerLegacyApiFunction::ReplaceInModule(
       "USER32.DLL", reinterpret_cast<void*>(kFrom), reinterpret_cast<void*>(kTo), other.Handle(), nullptr));
   EXPECT_EQ(slots[0][0], kFrom);
+}
+
+TEST(KTPSkinPeImage, LoadedSystemModulesResolveAsTheLoaderDoes) {
+  // Including exports the system forwards to another loaded module.
+  for (LPCWSTR lpszModule : {L"kernel32.dll", L"user32.dll", L"ntdll.dll"}) {
+    const HMODULE hModule = GetModuleHandleW(lpszModule);
+    ASSERT_NE(hModule, nullptr) << lpszModule;
+    for (LPCSTR lpszName : {"LoadLibraryW", "GetProcAddress", "HeapAlloc", "GetSysColor", "RtlGetVersion"}) {
+      void* pLoader = std::bit_cast<void*>(GetProcAddress(hModule, lpszName));
+      EXPECT_EQ(KTPSkinFindExport(hModule, lpszName), pLoader) << lpszName;
+    }
+  }
 }
