@@ -1,5 +1,7 @@
 #include "toolkit/skin/KTPSkinManager.h"
 
+#include "toolkit/skin/KTPSkinPersistentModules.h"
+
 #include <cstring>
 #include <cwchar>
 
@@ -342,45 +344,16 @@ void CKTPSkinManager::OnSkinChanged(BOOL bPrevState, BOOL bNewState) {
 }
 
 BOOL CKTPSkinManager::IsPersistentModule(HMODULE hModule) {
-  const HMODULE hProgram = ::GetModuleHandleW(nullptr);
-  if (!hModule) return FALSE;
-  if (hModule == hProgram) return TRUE;
-  {
-    CKTPSharedLockGuard guard(m_lockPersistent);
-    for (const auto& [hCached, bPersistent] : m_arrPersistentImports)
-      if (hCached == hModule) return bPersistent;
-  }
-  std::vector<std::wstring> visited;
-  const BOOL bPersistent = IsModuleImportedBy(hProgram, hModule, visited);
-  CKTPExclusiveLockGuard guard(m_lockPersistent);
-  m_arrPersistentImports.emplace_back(hModule, bPersistent);
-  return bPersistent;
+  // One cache for the process: the loader replacements ask the same question.
+  return KTPSkinIsPersistentModule(hModule);
 }
 
-BOOL CKTPSkinManager::IsModuleImportedBy(HMODULE hModule, HMODULE hTarget, std::vector<std::wstring>& visited) {
-  const auto* pBase = reinterpret_cast<const BYTE*>(hModule);
-  const auto* pDos = reinterpret_cast<const IMAGE_DOS_HEADER*>(pBase);
-  if (!pBase || pDos->e_magic != IMAGE_DOS_SIGNATURE) return FALSE;
-  const auto* pNt = reinterpret_cast<const IMAGE_NT_HEADERS*>(pBase + pDos->e_lfanew);
-  if (pNt->Signature != IMAGE_NT_SIGNATURE) return FALSE;
-  const IMAGE_DATA_DIRECTORY& dir = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  if (dir.VirtualAddress == 0) return FALSE;
+void CKTPSkinManager::InstallApiHooks() {
+  if (m_pApiHook) m_pApiHook->InstallHooks();
+}
 
-  for (const auto* pImport = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(pBase + dir.VirtualAddress);
-       pImport->Characteristics != 0; ++pImport) {
-    if (pImport->Name == 0) continue;
-    const char* pszName = reinterpret_cast<const char*>(pBase + pImport->Name);
-    const CString strName(pszName);
-    BOOL bSeen = FALSE;
-    for (const std::wstring& name : visited)
-      if (::CompareStringOrdinal(name.c_str(), -1, strName, -1, TRUE) == CSTR_EQUAL) bSeen = TRUE;
-    if (bSeen) continue;
-    visited.emplace_back(strName.GetString());
-    const HMODULE hImported = ::GetModuleHandleA(pszName);
-    if (!hImported || hImported == hModule) continue;
-    if (hImported == hTarget || IsModuleImportedBy(hImported, hTarget, visited)) return TRUE;
-  }
-  return FALSE;
+void CKTPSkinManager::RemoveApiHooks() {
+  if (m_pApiHook) m_pApiHook->UnhookAll();
 }
 
 void CKTPSkinManager::OnBeforeApplicationShutdown(CKTPApplication* /*pApplication*/) {

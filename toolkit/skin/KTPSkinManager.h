@@ -142,10 +142,10 @@ class CKTPSkinManager : public IKTPApplicationEvents, public CKTPSynchronized {
   void AddSkinObject(HWND hWnd, CKTPSkinObject* pObject);
 
   // The API redirection for the current options: installed while a skin is
-  // enabled, removed on every load and option change. The redirection
-  // itself is not built in yet, so nothing is patched.
-  virtual void InstallApiHooks() {}
-  virtual void RemoveApiHooks() {}
+  // enabled, removed on every load and option change (virtual so that tests
+  // can count the calls).
+  virtual void InstallApiHooks();
+  virtual void RemoveApiHooks();
 
   DWORD m_dwComCtlVersion = 0;
   BOOL m_bThemesDisabled = FALSE;
@@ -164,10 +164,7 @@ class CKTPSkinManager : public IKTPApplicationEvents, public CKTPSynchronized {
 
  private:
   void ReleaseSchema();
-  BOOL IsModuleImportedBy(HMODULE hModule, HMODULE hTarget, std::vector<std::wstring>& visited);
 
-  CKTPRWCriticalSection m_lockPersistent;
-  std::vector<std::pair<HMODULE, BOOL>> m_arrPersistentImports;
 };
 
 // The current skin manager; see the header comment.

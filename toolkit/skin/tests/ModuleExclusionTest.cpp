@@ -3,7 +3,7 @@
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
 
 TEST(KTPSkinModuleExclusion, NamesAndTrailingStarPatternsMatchFileNames) {
-  CKTPSkinManagerLegacyApiHook hook;
+  CKTPSkinManagerLegacyApiHook hook{CKTPSkinManagerLegacyApiHook::NoDefaultExclusions{}};
   for (LPCWSTR name : {L"SetupAPI*", L"D3D*", L"VK_*", L"WS2_32.dll", L"Q5Browser*", L"*"})
     hook.ExcludeModule(name, FALSE);
   hook.ExcludeModule(L"COMCTL32.DLL", TRUE);  // Windows 9x only: never counts here
@@ -38,7 +38,7 @@ TEST(KTPSkinModuleExclusion, NamesAndTrailingStarPatternsMatchFileNames) {
 }
 
 TEST(KTPSkinModuleExclusion, LoadedModulesAreTestedByTheirFileName) {
-  CKTPSkinManagerLegacyApiHook hook;
+  CKTPSkinManagerLegacyApiHook hook{CKTPSkinManagerLegacyApiHook::NoDefaultExclusions{}};
   const HMODULE hKernel = GetModuleHandleW(L"kernel32.dll");
   const HMODULE hNtdll = GetModuleHandleW(L"ntdll.dll");
   ASSERT_NE(hKernel, nullptr);
@@ -50,4 +50,16 @@ TEST(KTPSkinModuleExclusion, LoadedModulesAreTestedByTheirFileName) {
   EXPECT_TRUE(hook.IsModuleExcluded(hKernel));
   EXPECT_FALSE(hook.IsModuleExcluded(GetModuleHandleW(nullptr)));
   EXPECT_FALSE(hook.IsModuleExcluded(nullptr));
+}
+
+TEST(KTPSkinModuleExclusion, TheSystemsOwnModulesStartExcluded) {
+  CKTPSkinManagerLegacyApiHook hook;
+  EXPECT_EQ(hook.GetExcludedCount(), 8);
+  EXPECT_TRUE(hook.IsModuleExcluded(GetModuleHandleW(L"kernel32.dll")));
+  EXPECT_TRUE(hook.IsModuleExcluded(GetModuleHandleW(L"user32.dll")));
+  EXPECT_TRUE(hook.IsModuleNameExcluded(L"C:\\windows\\system32\\msctf.dll"));
+  // The Windows 9x-only entries never count here.
+  EXPECT_FALSE(hook.IsModuleNameExcluded(L"comctl32.dll"));
+  EXPECT_FALSE(hook.IsModuleNameExcluded(L"shlwapi.dll"));
+  EXPECT_FALSE(hook.IsModuleExcluded(GetModuleHandleW(nullptr)));
 }

@@ -1,0 +1,136 @@
+#include "toolkit/skin/KTPSkinApiHookTable.h"
+
+#include <bit>
+
+#include "toolkit/common/KTPSystemVersion.h"
+#include "toolkit/skin/KTPSkinColorHooks.h"
+#include "toolkit/skin/KTPSkinLoaderHooks.h"
+#include "toolkit/skin/KTPSkinManager.h"
+
+namespace {
+
+constexpr LPCSTR kLoaderFunctions[11] = {
+    "LoadLibraryA",       "LoadLibraryW",       "LoadLibraryExA",
+    "LoadLibraryExW",     "FreeLibrary",        "FreeLibraryAndExitThread",
+    "GetProcAddress",     "GetModuleHandleA",   "GetModuleHandleW",
+    "GetModuleHandleExA", "GetModuleHandleExW",
+};
+
+struct LoaderModule {
+  LPCSTR lpszModule;
+  KTPSkinOsPredicate predicate;
+};
+constexpr LoaderModule kLoaderModules[8] = {
+    {"KERNEL32.DLL", ktpSkinOsAny},
+    {"API-MS-WIN-CORE-LIBRARYLOADER-L1-1-0.DLL", ktpSkinOsWin7},
+    {"API-MS-WIN-CORE-LIBRARYLOADER-L1-1-1.DLL", ktpSkinOsWin8},
+    {"API-MS-WIN-CORE-LIBRARYLOADER-L1-2-0.DLL", ktpSkinOsWin81},
+    {"API-MS-WIN-CORE-LIBRARYLOADER-PRIVATE-L1-1-0.DLL", ktpSkinOsWin81},
+    {"API-MS-WIN-CORE-LIBRARYLOADER-L1-2-1.DLL", ktpSkinOsWin10},
+    {"API-MS-WIN-CORE-LIBRARYLOADER-L1-2-2.DLL", ktpSkinOsWin10},
+    {"API-MS-WIN-CORE-LIBRARYLOADER-L2-1-0.DLL", ktpSkinOsWin10},
+};
+
+constexpr DWORD kFrame = ktpSkinApplyFrame;
+constexpr DWORD kMetricsOrFrame = ktpSkinApplyMetrics | ktpSkinApplyFrame;
+constexpr DWORD kColors = ktpSkinApplyColors;
+constexpr DWORD kMenus = ktpSkinApplyMenus;
+
+template <class Fn>
+void* Address(Fn pfn) {
+  return std::bit_cast<void*>(pfn);
+}
+
+struct Table {
+  KTP_SKINAPIHOOK_ROW rows[kKTPSkinHookCount];
+
+  Table() {
+    int n = 0;
+    for (int nFunction = 0; nFunction < 11; ++nFunction)
+      for (int nModule = 0; nModule < 8; ++nModule) {
+        const int nId = nFunction * 8 + nModule;
+        rows[n++] = {
+            nId, kLoaderModules[nModule].lpszModule, kLoaderFunctions[nFunction], KTPSkinLoaderReplacement(nId),
+            0,   kLoaderModules[nModule].predicate};
+      }
+    // Thread creation is redirected together with the window hooks that
+    // each new thread needs; until those exist these rows stay out.
+    rows[n++] = {88, "KERNEL32.DLL", "CreateThread", nullptr, 0, ktpSkinOsAny};
+    rows[n++] = {89, "API-MS-WIN-CORE-PROCESSTHREADS-L1-1-1.DLL", "CreateThread", nullptr, 0, ktpSkinOsWin8};
+    rows[n++] = {90, "API-MS-WIN-CORE-PROCESSTHREADS-L1-1-2.DLL", "CreateThread", nullptr, 0, ktpSkinOsWin81};
+
+    // Rows with a null replacement are those whose skinned behaviour is not
+    // built yet: listed for their ids and order, never installed.
+    const KTP_SKINAPIHOOK_ROW skinning[] = {
+        {91, "USER32.DLL", "RegisterClassA", nullptr, 0, ktpSkinOsAny},
+        {92, "USER32.DLL", "RegisterClassW", nullptr, 0, ktpSkinOsAny},
+        {114, "USER32.DLL", "DefWindowProcA", nullptr, 0, ktpSkinOsAny},
+        {115, "USER32.DLL", "DefWindowProcW", nullptr, 0, ktpSkinOsAny},
+        {118, "USER32.DLL", "DefFrameProcA", nullptr, 0, ktpSkinOsAny},
+        {119, "USER32.DLL", "DefFrameProcW", nullptr, 0, ktpSkinOsAny},
+        {120, "USER32.DLL", "DefDlgProcA", nullptr, 0, ktpSkinOsAny},
+        {121, "USER32.DLL", "DefDlgProcW", nullptr, 0, ktpSkinOsAny},
+        {116, "USER32.DLL", "DefMDIChildProcA", nullptr, 0, ktpSkinOsAny},
+        {117, "USER32.DLL", "DefMDIChildProcW", nullptr, 0, ktpSkinOsAny},
+        {122, "USER32.DLL", "CallWindowProcA", nullptr, 0, ktpSkinOsAny},
+        {123, "USER32.DLL", "CallWindowProcW", nullptr, 0, ktpSkinOsAny},
+        {134, "DWMAPI.DLL", "DwmExtendFrameIntoClientArea", nullptr, 0, ktpSkinOsWin7},
+        {93, "USER32.DLL", "GetSysColor", Address(&KTPSkinGetSysColorHook), kColors, ktpSkinOsAny},
+        {94, "USER32.DLL", "GetSysColorBrush", Address(&KTPSkinGetSysColorBrushHook), kColors, ktpSkinOsAny},
+        {95, "USER32.DLL", "DrawEdge", nullptr, kColors, ktpSkinOsAny},
+        {124, "USER32.DLL", "FillRect", nullptr, kColors, ktpSkinOsAny},
+        {125, "GDI32.DLL", "DeleteObject", nullptr, kColors, ktpSkinOsAny},
+        {101, "UXTHEME.DLL", "OpenThemeData", nullptr, kColors, ktpSkinOsAny},
+        {102, "UXTHEME.DLL", "DrawThemeBackground", nullptr, kColors, ktpSkinOsAny},
+        {103, "UXTHEME.DLL", "CloseThemeData", nullptr, kColors, ktpSkinOsAny},
+        {104, "UXTHEME.DLL", "GetThemeColor", nullptr, kColors, ktpSkinOsAny},
+        {105, "UXTHEME.DLL", "GetThemeInt", nullptr, kColors, ktpSkinOsAny},
+        {106, "UXTHEME.DLL", "IsAppThemed", nullptr, kColors, ktpSkinOsAny},
+        {107, "UXTHEME.DLL", "IsThemeActive", nullptr, kColors, ktpSkinOsAny},
+        {108, "UXTHEME.DLL", "GetCurrentThemeName", nullptr, kColors, ktpSkinOsAny},
+        {109, "UXTHEME.DLL", "GetThemeSysBool", nullptr, kColors, ktpSkinOsAny},
+        {110, "UXTHEME.DLL", "GetThemeSysColor", nullptr, kColors, ktpSkinOsAny},
+        {111, "UXTHEME.DLL", "GetThemePartSize", nullptr, kColors, ktpSkinOsAny},
+        {96, "USER32.DLL", "DrawFrameControl", nullptr, kColors, ktpSkinOsAny},
+        {97, "USER32.DLL", "SetScrollInfo", nullptr, kFrame, ktpSkinOsAny},
+        {98, "USER32.DLL", "SetScrollPos", nullptr, kFrame, ktpSkinOsAny},
+        {99, "USER32.DLL", "GetScrollInfo", nullptr, kFrame, ktpSkinOsAny},
+        {100, "USER32.DLL", "EnableScrollBar", nullptr, kFrame, ktpSkinOsAny},
+        {132, "USER32.DLL", "DrawMenuBar", nullptr, kFrame, ktpSkinOsAny},
+        {112, "USER32.DLL", "SystemParametersInfoA", nullptr, kMetricsOrFrame, ktpSkinOsAny},
+        {113, "USER32.DLL", "SystemParametersInfoW", nullptr, kMetricsOrFrame, ktpSkinOsAny},
+        {126, "USER32.DLL", "AdjustWindowRectEx", nullptr, kMetricsOrFrame, ktpSkinOsAny},
+        {127, "USER32.DLL", "AdjustWindowRect", nullptr, kMetricsOrFrame, ktpSkinOsAny},
+        {128, "USER32.DLL", "GetSystemMetrics", nullptr, kMetricsOrFrame, ktpSkinOsAny},
+        {129, "USER32.DLL", "TrackPopupMenu", nullptr, kMenus, ktpSkinOsAny},
+        {130, "USER32.DLL", "TrackPopupMenuEx", nullptr, kMenus, ktpSkinOsAny},
+        {131, "WIN32U.DLL", "NtUserTrackPopupMenuEx", nullptr, kMenus, ktpSkinOsWin7},
+        {133, "USER32.DLL", "GetMenuItemRect", nullptr, kMenus, ktpSkinOsAny},
+    };
+    for (const KTP_SKINAPIHOOK_ROW& row : skinning) rows[n++] = row;
+  }
+};
+
+}  // namespace
+
+const KTP_SKINAPIHOOK_ROW* KTPSkinApiHookTable() {
+  static const Table table;
+  return table.rows;
+}
+
+BOOL KTPSkinOsPredicateHolds(KTPSkinOsPredicate predicate) {
+  CKTPSystemVersion* pVersion = KTPSystemVersion();
+  switch (predicate) {
+    case ktpSkinOsAny:
+      return TRUE;
+    case ktpSkinOsWin7:
+      return pVersion && pVersion->IsWin7OrGreater();
+    case ktpSkinOsWin8:
+      return pVersion && pVersion->IsWin8OrGreater();
+    case ktpSkinOsWin81:
+      return pVersion && pVersion->IsWin81OrGreater();
+    case ktpSkinOsWin10:
+      return pVersion && pVersion->IsWin10OrGreater();
+  }
+  return FALSE;
+}

@@ -1,0 +1,47 @@
+#include "toolkit/skin/KTPSkinColorHooks.h"
+
+#include "toolkit/skin/KTPSkinApiHookTable.h"
+#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerApiHook.h"
+
+namespace {
+
+using Function = CKTPSkinManagerLegacyApiFunction;
+
+Function* FunctionFor(int nId) {
+  Function* pFunction = Function::GetPublished(nId);
+  if (!pFunction || !pFunction->GetSystemEntry()) {
+    ::SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  return pFunction;
+}
+
+// The skin metrics when this replacement should answer from the skin.
+CKTPSkinManagerMetrics* SkinMetrics(const Function* pFunction) {
+  if (!CKTPSkinManagerLegacyApiHook::IsInstalled() || !pFunction->IsInstalled()) return nullptr;
+  CKTPSkinManager* pManager = KTPSkinManager();
+  if (!pManager || !pManager->IsEnabled()) return nullptr;
+  return pManager->GetMetrics();
+}
+
+}  // namespace
+
+DWORD WINAPI KTPSkinGetSysColorHook(int nIndex) {
+  Function* pFunction = FunctionFor(kKTPSkinHookGetSysColor);
+  if (!pFunction) return 0;
+  if (CKTPSkinManagerMetrics* pMetrics = SkinMetrics(pFunction)) {
+    const COLORREF clr = pMetrics->GetColor(nIndex);
+    if (clr != static_cast<COLORREF>(-1)) return clr;
+  }
+  return pFunction->System<DWORD(WINAPI*)(int)>()(nIndex);
+}
+
+HBRUSH WINAPI KTPSkinGetSysColorBrushHook(int nIndex) {
+  Function* pFunction = FunctionFor(kKTPSkinHookGetSysColorBrush);
+  if (!pFunction) return nullptr;
+  if (CKTPSkinManagerMetrics* pMetrics = SkinMetrics(pFunction)) {
+    if (HBRUSH hBrush = pMetrics->GetBrush(nIndex)) return hBrush;
+  }
+  return pFunction->System<HBRUSH(WINAPI*)(int)>()(nIndex);
+}
