@@ -56,11 +56,10 @@ void Album::miss(const std::wstring& name, const std::wstring& description, cons
 bool Album::finish() const {
   std::wstring text;
   for (const auto& [name, description] : catalogue_) text += name + L"\t" + description + L"\n";
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
+  const int size =
+      ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string bytes(static_cast<size_t>(std::max(size, 0)), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
-                        nullptr);
+  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
   return testkit::writeFile(folder_ + L"\\catalogue.txt", bytes);
 }
 

@@ -78,8 +78,8 @@ void drawSearch(CoveragePainter& p) {
 
 void drawSettings(CoveragePainter& p) {
   Shape teeth = box(6.75, 0.75, 9.25, 15.25, 0.5);
-  Shape gear = unite({circle(8, 8, 5.25), teeth, rotate(teeth, 8, 8, 45), rotate(teeth, 8, 8, 90),
-                      rotate(teeth, 8, 8, 135)});
+  Shape gear =
+      unite({circle(8, 8, 5.25), teeth, rotate(teeth, 8, 8, 45), rotate(teeth, 8, 8, 90), rotate(teeth, 8, 8, 135)});
   p.fill(subtract(gear, circle(8, 8, 2.25)), kSlate);
 }
 

@@ -13,8 +13,8 @@
 namespace galleryhost {
 
 struct CommandIcon {
-  UINT id;                   // the command id the icon registry keys it by
-  const wchar_t* name;       // "Save"
+  UINT id;                     // the command id the icon registry keys it by
+  const wchar_t* name;         // "Save"
   const wchar_t* description;  // a tip's description line
 };
 

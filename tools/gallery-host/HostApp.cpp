@@ -119,7 +119,8 @@ int HostApp::run() {
     }
     Album album(folder);
     page->shoot(album);
-    if (!album.finish()) std::fwprintf(stderr, L"kestro_gallery_host: cannot write %ls\\catalogue.txt\n", folder.c_str());
+    if (!album.finish())
+      std::fwprintf(stderr, L"kestro_gallery_host: cannot write %ls\\catalogue.txt\n", folder.c_str());
     planned += album.planned();
     missed += album.missed().size();
     index += std::wstring(page->name) + L"\t" + page->title + L"\n";

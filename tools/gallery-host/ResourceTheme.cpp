@@ -43,9 +43,8 @@ CoveragePainter drawButton() {
   struct State {
     uint32_t top, bottom, border;
   };
-  const State states[] = {{0xFFFFFFFF, 0xFFEDF0F4, 0xFFB4BDC7},
-                          {0xFFF4F9FF, 0xFFDCEBFC, 0xFF5B9BD5},
-                          {0xFFC9DEF6, 0xFFD9E8F9, 0xFF3C7CC0}};
+  const State states[] = {
+      {0xFFFFFFFF, 0xFFEDF0F4, 0xFFB4BDC7}, {0xFFF4F9FF, 0xFFDCEBFC, 0xFF5B9BD5}, {0xFFC9DEF6, 0xFFD9E8F9, 0xFF3C7CC0}};
   CoveragePainter p(kButtonWidth, kButtonHeight * 3);
   for (int i = 0; i < 3; ++i) {
     const double y = i * kButtonHeight;
@@ -83,7 +82,6 @@ bool encodePng(const CoveragePainter& painter, const std::wstring& scratch, std:
   image.pixels = painter.pixels();
   if (!testkit::writePng(image, scratch)) return false;
   const std::string bytes = testkit::readFile(scratch);
-  ::DeleteFileW(scratch.c_str());
   png.assign(bytes.begin(), bytes.end());
   return !png.empty();
 }
@@ -92,12 +90,24 @@ bool encodePng(const CoveragePainter& painter, const std::wstring& scratch, std:
 
 ResourceThemeModule::ResourceThemeModule() {
   wchar_t program[MAX_PATH] = {}, folder[MAX_PATH] = {}, copy[MAX_PATH] = {}, scratch[MAX_PATH] = {};
+  // Both temporary files exist once named: the copy goes with this object,
+  // the encoder's scratch file when this constructor ends.
+  struct Scratch {
+    const wchar_t* path;
+    ~Scratch() {
+      if (*path) ::DeleteFileW(path);
+    }
+  } const removeScratch{scratch};
   if (!::GetModuleFileNameW(nullptr, program, MAX_PATH) || !::GetTempPathW(MAX_PATH, folder) ||
-      !::GetTempFileNameW(folder, L"thm", 0, copy) || !::GetTempFileNameW(folder, L"png", 0, scratch)) {
+      !::GetTempFileNameW(folder, L"thm", 0, copy)) {
     error_ = L"no temporary file for the theme module";
     return;
   }
   path_ = copy;
+  if (!::GetTempFileNameW(folder, L"png", 0, scratch)) {
+    error_ = L"no temporary file for the theme's images";
+    return;
+  }
   if (!::CopyFileW(program, copy, FALSE)) {
     error_ = L"could not copy the program for the theme module";
     return;

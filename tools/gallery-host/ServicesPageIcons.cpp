@@ -139,9 +139,10 @@ void shootSharedStrip(Album& album) {
 
   Board board(560, 330);
   board.heading(24, 18, 512, L"Two icons sharing one strip");
-  board.text(24, 56, L"The 32 px strip, enlarged " + std::to_wstring(kScale) + L" times (" +
-                         std::to_wstring(stripWidth) + L" \x00D7 " + std::to_wstring(kSize) + L" colour bitmap, " +
-                         std::to_wstring(strip->GetSlotCount()) + L" slots, one mask)");
+  board.text(24, 56,
+             L"The 32 px strip, enlarged " + std::to_wstring(kScale) + L" times (" + std::to_wstring(stripWidth) +
+                 L" \x00D7 " + std::to_wstring(kSize) + L" colour bitmap, " + std::to_wstring(strip->GetSlotCount()) +
+                 L" slots, one mask)");
   const std::vector<unsigned> enlarged = enlargedStrip(strip->GetColorStrip(), stripWidth, kSize, kScale);
   const int stripX = 24, stripY = 80;
   putPixels(board, stripX, stripY, stripWidth * kScale, kSize * kScale, enlarged.data());

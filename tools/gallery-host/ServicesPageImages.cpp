@@ -61,9 +61,8 @@ void shootResourceImages(Album& album) {
     const wchar_t* label;
     CKTPResourceImage* image;
     CRect margins;
-  } sources[] = {{L"Button, 3 states", button, buttonMargins},
-                 {L"Panel", panel, panelMargins},
-                 {L"Pill", pill, pillMargins}};
+  } sources[] = {
+      {L"Button, 3 states", button, buttonMargins}, {L"Panel", panel, panelMargins}, {L"Pill", pill, pillMargins}};
   for (const auto& source : sources) {
     const CSize extent = source.image->GetExtent();
     source.image->DrawImage(board.dc(), CRect(CPoint(x, y), extent), source.image->GetSource());
@@ -86,8 +85,9 @@ void shootResourceImages(Album& album) {
     for (const CSize& size : buttonSizes) {
       const CRect rc(CPoint(x, y), size);
       button->DrawImage(board.dc(), rc, button->GetSource(state, states), buttonMargins);
-      board.centredText(rc, size.cx < 100 ? stateNames[state] : stateNames[state] + std::wstring(L" ") + sizeText(size.cx, size.cy),
-                        buttonText, 12);
+      board.centredText(
+          rc, size.cx < 100 ? stateNames[state] : stateNames[state] + std::wstring(L" ") + sizeText(size.cx, size.cy),
+          buttonText, 12);
       x += size.cx + 24;
     }
     y += 48;

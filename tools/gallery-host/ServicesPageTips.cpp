@@ -48,28 +48,61 @@ struct Look {
 };
 
 const Look kLooks[] = {
-    {CKTPToolTipContext::ktpToolTipStandard, L"standard", L"Standard", false, {L"Save (Ctrl+S)", L"", L""},
+    {CKTPToolTipContext::ktpToolTipStandard,
+     L"standard",
+     L"Standard",
+     false,
+     {L"Save (Ctrl+S)", L"", L""},
      L"the system's tooltip control"},
-    {CKTPToolTipContext::ktpToolTipBalloon, L"balloon", L"Balloon", true,
-     {L"Save", L"Save", L"Saves the document under its name."}, L"the system's control with the balloon style"},
-    {CKTPToolTipContext::ktpToolTipOwnerDrawn, L"owner-drawn", L"Owner-drawn", true,
+    {CKTPToolTipContext::ktpToolTipBalloon,
+     L"balloon",
+     L"Balloon",
+     true,
+     {L"Save", L"Save", L"Saves the document under its name."},
+     L"the system's control with the balloon style"},
+    {CKTPToolTipContext::ktpToolTipOwnerDrawn,
+     L"owner-drawn",
+     L"Owner-drawn",
+     true,
      {L"Save", L"Save (Ctrl+S)", L"Saves the document under its name."},
      L"the toolkit's own window in a program's colours, title and description"},
-    {CKTPToolTipContext::ktpToolTipLuna, L"luna", L"Luna", true,
-     {L"Save", L"Save (Ctrl+S)", L"Saves the document under its name."}, L"a gradient framed in the system theme's colour (no Luna theme under Wine: the tip colour to white)"},
-    {CKTPToolTipContext::ktpToolTipOffice, L"office", L"Office", true,
-     {L"Save", L"Save (Ctrl+S)", L"Saves the document under its name."}, L"blue gradient, rounded corners"},
-    {CKTPToolTipContext::ktpToolTipOffice2013, L"office2013", L"Office 2013", true,
-     {L"Save", L"Save (Ctrl+S)", L"Saves the document under its name."}, L"flat white, grey frame and text"},
-    {CKTPToolTipContext::ktpToolTipRichText, L"richtext", L"Rich text", false,
+    {CKTPToolTipContext::ktpToolTipLuna,
+     L"luna",
+     L"Luna",
+     true,
+     {L"Save", L"Save (Ctrl+S)", L"Saves the document under its name."},
+     L"a gradient framed in the system theme's colour (no Luna theme under Wine: the tip colour to white)"},
+    {CKTPToolTipContext::ktpToolTipOffice,
+     L"office",
+     L"Office",
+     true,
+     {L"Save", L"Save (Ctrl+S)", L"Saves the document under its name."},
+     L"blue gradient, rounded corners"},
+    {CKTPToolTipContext::ktpToolTipOffice2013,
+     L"office2013",
+     L"Office 2013",
+     true,
+     {L"Save", L"Save (Ctrl+S)", L"Saves the document under its name."},
+     L"flat white, grey frame and text"},
+    {CKTPToolTipContext::ktpToolTipRichText,
+     L"richtext",
+     L"Rich text",
+     false,
      {L"{\\rtf1\\ansi{\\colortbl;\\red47\\green111\\blue186;}{\\b\\cf1 Save} the document "
       L"{\\i under its name}\\par Shortcut: {\\b Ctrl+S}}",
       L"", L""},
      L"RTF through the rich-text renderer"},
-    {CKTPToolTipContext::ktpToolTipMarkup, L"markup", L"Markup", false,
+    {CKTPToolTipContext::ktpToolTipMarkup,
+     L"markup",
+     L"Markup",
+     false,
      {L"<TextBlock><Bold>Save</Bold> the document</TextBlock>", L"", L""},
      L"no markup engine yet: the text shows as it is written"},
-    {CKTPToolTipContext::ktpToolTipHTML, L"html", L"HTML", false, {L"<b>Save</b> the document", L"", L""},
+    {CKTPToolTipContext::ktpToolTipHTML,
+     L"html",
+     L"HTML",
+     false,
+     {L"<b>Save</b> the document", L"", L""},
      L"no web-browser engine under Wine: no tip shows"},
 };
 
@@ -111,8 +144,7 @@ class TipOwner : public CWnd {
       if (i == kHovered) {
         CKTPToolTipContext::FillInToolInfo(pTI, m_hWnd, rc, icon.id, text.text, text.title, text.body, nullptr);
       } else {
-        CKTPToolTipContext::FillInToolInfo(pTI, m_hWnd, rc, icon.id, icon.name, icon.name, icon.description,
-                                           nullptr);
+        CKTPToolTipContext::FillInToolInfo(pTI, m_hWnd, rc, icon.id, icon.name, icon.name, icon.description, nullptr);
       }
       return static_cast<INT_PTR>(icon.id);
     }
@@ -178,7 +210,8 @@ testkit::Image printTip(HWND tip) {
   testkit::Image image;
   RECT rc{};
   if (tip == nullptr || !::GetClientRect(tip, &rc) || rc.right <= 0 || rc.bottom <= 0) return image;
-  Board board(rc.right, rc.bottom, RGB(255, 0, 255));  // magenta: not painted
+  // On the board's own colour: the balloon paints only inside its region.
+  Board board(rc.right, rc.bottom, look::kBackground);
   ::SendMessageW(tip, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(board.hdc()), PRF_CLIENT | PRF_ERASEBKGND);
   return board.image();
 }
@@ -288,16 +321,15 @@ void shootTooltipLooks(Album& album) {
   for (const Printed& p : printed) {
     board.text(24, y, p.look->label, look::kHeading, 13, true);
     if (p.image.width > 0) {
-      putPixels(board, 220, y, p.image.width, p.image.height,
-                reinterpret_cast<const unsigned*>(p.image.pixels.data()));
+      putPixels(board, 220, y, p.image.width, p.image.height, reinterpret_cast<const unsigned*>(p.image.pixels.data()));
       y += std::max(p.image.height, 20) + 24;
     } else {
       board.text(220, y, L"(nothing to print: the tip did not show)", look::kLabel);
       y += 44;
     }
   }
-  album.save(L"services-tips-printed", L"Every tooltip look printed into a bitmap (WM_PRINTCLIENT), as the tip window paints itself",
-             board);
+  album.save(L"services-tips-printed",
+             L"Every tooltip look printed into a bitmap (WM_PRINTCLIENT), as the tip window paints itself", board);
 }
 
 }  // namespace galleryhost
