@@ -216,6 +216,10 @@ testkit::Image printTip(HWND tip) {
   return board.image();
 }
 
+struct ReleaseContext {
+  void operator()(CKTPToolTipContext* context) const { context->InternalRelease(); }
+};
+
 struct Printed {
   const Look* look;
   testkit::Image image;
@@ -256,7 +260,9 @@ void shootTooltipLooks(Album& album) {
     const std::wstring name = std::wstring(L"services-tip-") + look.key;
     const std::wstring description = std::wstring(L"Tooltip, ") + look.label + L" look: " + look.note;
     owner.text = look.tool;
-    auto* context = new CKTPToolTipContext;
+    // A context of its own per look: the tip window, its settings and its
+    // tool go with it (the context is reference-counted).
+    const std::unique_ptr<CKTPToolTipContext, ReleaseContext> context(new CKTPToolTipContext);
     context->SetStyle(look.style);
     context->ShowTitleAndDescription(look.showTitle ? TRUE : FALSE, TTI_INFO);
     context->SetMaxTipWidth(260);
@@ -304,7 +310,6 @@ void shootTooltipLooks(Album& album) {
     printed.push_back({&look, shown ? printTip(tip->m_hWnd) : testkit::Image{}});
 
     context->CancelToolTips();
-    context->InternalRelease();
     pump(100);
   }
   owner.DestroyWindow();
