@@ -1,0 +1,142 @@
+#include "tools/gallery-host/CommandIcons.h"
+
+#include <cstring>
+
+#include "tools/gallery-host/CoveragePainter.h"
+
+namespace galleryhost {
+
+namespace {
+
+using namespace shapes;
+
+// The palette: one blue, one green, one red, one amber, two greys.
+constexpr uint32_t kBlue = 0xFF2F6FBA;
+constexpr uint32_t kBlueLight = 0xFFD6E4F5;
+constexpr uint32_t kGreen = 0xFF2E9E4F;
+constexpr uint32_t kRed = 0xFFD9363E;
+constexpr uint32_t kAmber = 0xFFF2B544;
+constexpr uint32_t kAmberDark = 0xFFD38E1F;
+constexpr uint32_t kSlate = 0xFF4A5663;
+constexpr uint32_t kGrey = 0xFF8A96A3;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+void drawNew(CoveragePainter& p) {
+  const Shape page = polygon({{2.5, 0.5}, {9.5, 0.5}, {13.5, 4.5}, {13.5, 15.5}, {2.5, 15.5}});
+  p.fill(page, kWhite);
+  p.fill(outline(page, 1), kGrey);
+  p.fill(polygon({{9, 1}, {9, 5}, {13, 5}}), kGrey);
+  p.fill(circle(12, 12, 4), kWhite);
+  p.fill(circle(12, 12, 3.5), kGreen);
+  p.fill(unite({box(11.25, 9.75, 12.75, 14.25), box(9.75, 11.25, 14.25, 12.75)}), kWhite);
+}
+
+void drawOpen(CoveragePainter& p) {
+  p.fill(polygon({{0.5, 2.5}, {5.5, 2.5}, {7, 4}, {14.5, 4}, {14.5, 13.5}, {0.5, 13.5}}), kAmberDark);
+  p.fill(box(2, 5.5, 13, 11), kWhite);
+  p.fill(polygon({{0.5, 13.5}, {3, 7}, {15.5, 7}, {13, 13.5}}), kAmber);
+}
+
+void drawSave(CoveragePainter& p) {
+  const Shape disk = polygon({{1.5, 1.5}, {12.5, 1.5}, {14.5, 3.5}, {14.5, 14.5}, {1.5, 14.5}});
+  p.fill(disk, kBlue);
+  p.fill(box(4, 1.5, 11, 6), kBlueLight);
+  p.fill(box(8.5, 2.5, 10, 5), kBlue);
+  p.fill(box(3.5, 8.5, 12.5, 14.5, 0.5), kWhite);
+  p.fill(box(5, 10, 11, 11), kBlueLight);
+  p.fill(box(5, 12, 11, 13), kBlueLight);
+}
+
+void drawPrint(CoveragePainter& p) {
+  p.fill(box(4, 1, 12, 7), kWhite);
+  p.fill(outline(box(4, 1, 12, 7), 1), kGrey);
+  p.fill(box(1, 5.5, 15, 12, 1.5), kSlate);
+  p.fill(box(4, 9.5, 12, 15.5), kWhite);
+  p.fill(outline(box(4, 9.5, 12, 15.5), 1), kGrey);
+  p.fill(box(5.5, 11.5, 10.5, 12.5), kBlueLight);
+  p.fill(box(5.5, 13.5, 9, 14.5), kBlueLight);
+  p.fill(circle(12.75, 7.75, 0.9), 0xFF5BD27A);
+}
+
+void drawUndo(CoveragePainter& p) {
+  // Three quarters of a ring, from the left over the top down to the right.
+  const Shape ring = outline(circle(9, 9, 5.25), 2);
+  const Shape arc = intersect(ring, unite({box(-1, -1, 17, 9), box(9, -1, 17, 17)}));
+  p.fill(arc, kBlue);
+  p.fill(polygon({{1, 7.5}, {7.5, 7.5}, {4.25, 12}}), kBlue);
+}
+
+void drawDelete(CoveragePainter& p) {
+  p.fill(unite({segment(3.5, 3.5, 12.5, 12.5, 2.6), segment(12.5, 3.5, 3.5, 12.5, 2.6)}), kRed);
+}
+
+void drawSearch(CoveragePainter& p) {
+  p.fill(circle(6.5, 6.5, 4), 0xFFE6F0FB);
+  p.fill(outline(circle(6.5, 6.5, 5), 1.75), kSlate);
+  p.fill(segment(10.25, 10.25, 14, 14, 2.75), kSlate);
+}
+
+void drawSettings(CoveragePainter& p) {
+  Shape teeth = box(6.75, 0.75, 9.25, 15.25, 0.5);
+  Shape gear =
+      unite({circle(8, 8, 5.25), teeth, rotate(teeth, 8, 8, 45), rotate(teeth, 8, 8, 90), rotate(teeth, 8, 8, 135)});
+  p.fill(subtract(gear, circle(8, 8, 2.25)), kSlate);
+}
+
+struct Design {
+  CommandIcon icon;
+  void (*draw)(CoveragePainter&);
+};
+
+const std::vector<Design>& designs() {
+  static const std::vector<Design> list = {
+      {{0xE100, L"New", L"Starts an empty document."}, drawNew},
+      {{0xE101, L"Open", L"Opens a document from a folder."}, drawOpen},
+      {{0xE103, L"Save", L"Saves the document under its name."}, drawSave},
+      {{0xE107, L"Print", L"Prints the document on the chosen printer."}, drawPrint},
+      {{0xE12B, L"Undo", L"Takes the last change back."}, drawUndo},
+      {{0xE120, L"Delete", L"Removes the selection."}, drawDelete},
+      {{0xE104, L"Search", L"Finds text in the document."}, drawSearch},
+      {{0xE140, L"Settings", L"Changes how the program works."}, drawSettings},
+  };
+  return list;
+}
+
+}  // namespace
+
+const std::vector<CommandIcon>& commandIcons() {
+  static const std::vector<CommandIcon> list = [] {
+    std::vector<CommandIcon> icons;
+    for (const Design& design : designs()) icons.push_back(design.icon);
+    return icons;
+  }();
+  return list;
+}
+
+std::vector<uint32_t> drawCommandIcon(UINT id, int size) {
+  CoveragePainter painter(size, size, size / 16.0);
+  for (const Design& design : designs())
+    if (design.icon.id == id) design.draw(painter);
+  return painter.pixels();
+}
+
+HBITMAP commandIconBitmap(UINT id, int size) {
+  const std::vector<uint32_t> pixels = drawCommandIcon(id, size);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = size;
+  info.bmiHeader.biHeight = size;  // bottom-up, as the image manager makes them
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr) return nullptr;
+  auto* rows = static_cast<uint32_t*>(bits);
+  for (int y = 0; y < size; ++y)
+    std::memcpy(rows + static_cast<size_t>(size - 1 - y) * size, pixels.data() + static_cast<size_t>(y) * size,
+                static_cast<size_t>(size) * sizeof(uint32_t));
+  return bitmap;
+}
+
+}  // namespace galleryhost

@@ -1,0 +1,31 @@
+#pragma once
+// The gallery host's command icons: a small flat set (new, open, save,
+// print, undo, delete, search, settings) drawn by coverage at any size from
+// one 16-unit design, so 16, 24 and 32 pixels come from the same drawing.
+// No image file: the pixels are made when asked for. Any thread.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace galleryhost {
+
+struct CommandIcon {
+  UINT id;                     // the command id the icon registry keys it by
+  const wchar_t* name;         // "Save"
+  const wchar_t* description;  // a tip's description line
+};
+
+// The set, in toolbar order.
+const std::vector<CommandIcon>& commandIcons();
+
+// The icon's pixels at size x size: 0xAARRGGBB straight alpha, top row first.
+std::vector<uint32_t> drawCommandIcon(UINT id, int size);
+
+// The same as a 32-bit bottom-up DIB section with straight alpha (the icon
+// handles premultiply it themselves); the caller owns it. Null on failure.
+HBITMAP commandIconBitmap(UINT id, int size);
+
+}  // namespace galleryhost

@@ -1,0 +1,28 @@
+#pragma once
+// The gallery host's pages: each shows toolkit classes that neither Setup
+// nor Uninstall creates, as pictures in a folder of its own. A page is one
+// function (in a source file named after the page) listed in Pages.cpp;
+// `kestro_gallery_host --page NAME` runs one, without it every page runs.
+// UI thread; the toolkit is started before a page runs.
+
+#include <string>
+#include <vector>
+
+namespace galleryhost {
+
+class Album;
+
+struct Page {
+  const wchar_t* name;   // folder and --page value ("services")
+  const wchar_t* title;  // the overview's heading for the page
+  void (*shoot)(Album& album);
+};
+
+// Every page, in the overview's order.
+const std::vector<Page>& allPages();
+
+// The toolkit's common services: tooltip looks, command icons and their
+// states, shared icon strips, resource images by nine-grid, rich text.
+void shootServicesPage(Album& album);
+
+}  // namespace galleryhost

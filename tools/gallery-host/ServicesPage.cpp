@@ -1,0 +1,29 @@
+// The "toolkit services" page: what the toolkit's common services show a
+// user, with artwork drawn by the host itself.
+#include "tools/gallery-host/ServicesPage.h"
+
+#include "platform/platform.h"
+#include "tools/gallery-host/Board.h"
+#include "tools/gallery-host/Pages.h"
+
+namespace galleryhost {
+
+void putPixels(Board& board, int x, int y, int width, int height, const unsigned* pixels) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  ::SetDIBitsToDevice(board.hdc(), x, y, width, height, 0, 0, 0, height, pixels, &info, DIB_RGB_COLORS);
+}
+
+void shootServicesPage(Album& album) {
+  shootTooltipLooks(album);
+  shootIcons(album);
+  shootResourceImages(album);
+  shootRichText(album);
+}
+
+}  // namespace galleryhost
