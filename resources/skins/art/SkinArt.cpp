@@ -2,7 +2,8 @@
 // texts and the resource script that carries them.
 //
 //   skinart --template Skin.ini.in --out DIR --rc FILE
-//           [--themes FILE --order NAME,NAME,...] [--table FILE] DESCRIPTION.skin...
+//           [--themes FILE --order NAME,NAME,...] [--table FILE] [--mockups DIR]
+//           DESCRIPTION.skin...
 //
 // For each description: DIR/<name>/*.png (32-bit RGBA, frames one under
 // another), DIR/<name>.ini (UTF-16LE with byte-order mark, CR LF) and
@@ -12,7 +13,9 @@
 // PNG named after its path in the INI (RudovaKESTRO\Button_PushButton.png ->
 // RUDOVAKESTRO_BUTTON_PUSHBUTTON_PNG). --themes writes the THEMES_INI list
 // with the skins in --order. --table writes a C++ header that maps class,
-// part and state to the flat colour of a state-coded skin.
+// part and state to the flat colour of a state-coded skin. --mockups writes a
+// sample dialog per skin put together from its images (<name>-mockup.png)
+// and the texts to write over it (<name>-mockup.txt), for the gallery.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "Mockup.h"
 #include "Png.h"
 #include "SkinDescription.h"
 #include "SkinParts.h"
@@ -139,7 +143,7 @@ struct TableRow {
 };
 
 struct Options {
-  std::string templ, out, rc, themes, table;
+  std::string templ, out, rc, themes, table, mockups;
   std::vector<std::string> order, descriptions;
 };
 
@@ -156,6 +160,7 @@ Options Parse(int argc, char** argv) {
     else if (a == "--rc") o.rc = value();
     else if (a == "--themes") o.themes = value();
     else if (a == "--table") o.table = value();
+    else if (a == "--mockups") o.mockups = value();
     else if (a == "--order") {
       std::stringstream s(value());
       for (std::string n; std::getline(s, n, ',');) o.order.push_back(n);
@@ -269,6 +274,20 @@ int main(int argc, char** argv) try {
     ini = Replace(ini, ";PARTS\n", sections.str().substr(1));
     WriteIni((out / (name + ".ini")).string(), ini);
     rc << ResourceName(name + ".ini") << " TEXTFILE \"" << (out / (name + ".ini")).generic_string() << "\"\n";
+    if (!opt.mockups.empty() && !skin.StateCoded()) {
+      fs::create_directories(opt.mockups);
+      std::vector<MockupText> texts;
+      const Canvas mock = DrawMockup(skin, parts, texts);
+      const fs::path base = fs::path(opt.mockups) / name;
+      WritePng(base.string() + "-mockup.png", mock.Width(), mock.Height(), mock.Rgba());
+      std::ofstream list(base.string() + "-mockup.txt");
+      for (const MockupText& t : texts) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%06X", t.rgb);
+        list << t.x << '\t' << t.y << '\t' << t.size << '\t' << hex << '\t' << (t.bold ? "bold" : "normal") << '\t'
+             << t.text << '\n';
+      }
+    }
     std::ofstream((dir / "parts.txt").string()) << "face\t" << skin.Text("face") << "\n" << listing.str();
   }
 

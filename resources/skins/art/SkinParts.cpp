@@ -373,8 +373,9 @@ std::vector<SkinPart> SkinParts(const SkinDescription& k) {
        }});
   std::vector<std::string> checkStates = radioStates;
   for (const char* s : {"MixedNormal", "MixedHot", "MixedPressed", "MixedDisabled"}) checkStates.push_back(s);
-  add({"Button.CheckBox", "Button_CheckBox", 13, 13, checkStates, {0, 0, 0, 0}, "TrueSize",
-       {"TrueSizeStretchMark = 1"}, [=](Canvas& c, int f) {
+  // Stretched with three-pixel corners, so that at 120 and 144 DPI the box
+  // keeps a one-pixel border and only the mark grows.
+  add({"Button.CheckBox", "Button_CheckBox", 13, 13, checkStates, {3, 3, 3, 3}, "Stretch", {}, [=](Canvas& c, int f) {
          const int s = f % 4, kind = f / 4;  // 0 unchecked, 1 checked, 2 mixed
          if (kind == 0) {
            Box(c, 0, 0, 13, 13, radius * 0.7f, boxFill(s), boxLine(s));
@@ -585,13 +586,16 @@ std::vector<SkinPart> SkinParts(const SkinDescription& k) {
   auto toolButton = [=](float x0, float x1) {
     return [=](Canvas& c, int f) {
       const float h = c.Height(), r = buttonRadius;
+      Colour line = none;
       switch (f) {
-        case 1: Box(c, x0, 0, x1, h, r, hoverFill, hoverBorder); break;
-        case 2: Box(c, x0, 0, x1, h, r, pressedFill, accent); break;
-        case 4: Box(c, x0, 0, x1, h, r, itemSelected, hoverBorder); break;
-        case 5: Box(c, x0, 0, x1, h, r, itemSelected.Mix(accent, 0.12f), accent); break;
+        case 1: Box(c, x0, 0, x1, h, r, hoverFill, line = hoverBorder); break;
+        case 2: Box(c, x0, 0, x1, h, r, pressedFill, line = accent); break;
+        case 4: Box(c, x0, 0, x1, h, r, itemSelected, line = hoverBorder); break;
+        case 5: Box(c, x0, 0, x1, h, r, itemSelected.Mix(accent, 0.12f), line = accent); break;
         default: break;
       }
+      // The drop-down half of a split button starts with the line between the halves.
+      if (x0 < 0 && !line.Transparent()) c.FillPixels(0, 0, 1, c.Height(), line);
     };
   };
   add({"Toolbar.Button", "Toolbar_Button", 16, 16, toolStates, {4, 4, 4, 4}, "Stretch", {}, toolButton(0, 16)});

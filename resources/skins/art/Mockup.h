@@ -1,0 +1,27 @@
+// A picture of a sample dialog in a skin, put together from the skin's own
+// images the way the skin framework lays them out (nine-grid stretching,
+// true-size parts centred), for the gallery: it shows how the parts read
+// together before any program runs. Texts are not drawn here; they are
+// returned as annotations for the gallery to write over the picture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "SkinDescription.h"
+#include "SkinParts.h"
+
+namespace skinart {
+
+struct MockupText {
+  int x, y;  // top-left of the text
+  int size;  // pixels
+  uint32_t rgb;
+  bool bold;
+  std::string text;
+};
+
+Canvas DrawMockup(const SkinDescription& skin, const std::vector<SkinPart>& parts, std::vector<MockupText>& texts);
+
+}  // namespace skinart
