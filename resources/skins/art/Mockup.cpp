@@ -68,8 +68,8 @@ class PartDrawer {
 }  // namespace
 
 Canvas DrawMockup(const SkinDescription& k, const std::vector<SkinPart>& parts, std::vector<MockupText>& texts) {
-  const int W = 506, H = 420, cap = 28, b = 4;
-  Canvas c(W, H);
+  const int W = 506, H = 420, cap = 28, b = 4, panel = 340;
+  Canvas c(W + panel, H);
   PartDrawer d(c, parts);
   const Colour face = k.Col("face"), window = k.Col("window"), border = k.Col("border");
   auto text = [&](int x, int y, const std::string& t, const std::string& colour, int size = 12, bool bold = false) {
@@ -77,7 +77,7 @@ Canvas DrawMockup(const SkinDescription& k, const std::vector<SkinPart>& parts, 
   };
 
   // Frame and caption.
-  c.FillPixels(0, 0, W, H, face);
+  c.FillPixels(0, 0, W + panel, H, face);
   d.Draw("Window.Caption", 1, 0, 0, W, cap);
   d.Draw("Window.FrameLeft", 1, 0, cap, b, H - b);
   d.Draw("Window.FrameRight", 1, W - b, cap, W, H - b);
@@ -161,6 +161,93 @@ Canvas DrawMockup(const SkinDescription& k, const std::vector<SkinPart>& parts, 
   bx -= bw + 8;
   d.Draw("Button.PushButton", 1, bx, bt, bx + bw, bt + bh);
   text(bx + 24, bt + 5, "Cancel", "text");
+
+  // Beside the dialog, the other controls on the dialog face.
+  const int P = W + 16;
+  // A group box holding a tab control with a header and list rows.
+  y = 12;
+  d.Draw("Button.GroupBox", 1, P, y + 6, P + 310, y + 196);
+  c.FillPixels(P + 8, y, P + 82, y + 14, face);
+  text(P + 12, y - 1, "Components", "text");
+  const int ty = y + 24;
+  d.Draw("Tab.Pane", 0, P + 12, ty + 24, P + 298, y + 186);
+  d.Draw("Tab.TopTabItemLeftEdge", 1, P + 12, ty + 2, P + 82, ty + 24);
+  d.Draw("Tab.TopTabItem", 3, P + 80, ty, P + 156, ty + 26);
+  d.Draw("Tab.TopTabItemRightEdge", 2, P + 156, ty + 2, P + 226, ty + 24);
+  text(P + 26, ty + 6, "General", "text");
+  text(P + 96, ty + 4, "Features", "text");
+  text(P + 172, ty + 6, "Advanced", "text");
+  const int hy = ty + 34;
+  d.Draw("Header.HeaderItem", 1, P + 20, hy, P + 170, hy + 22);
+  d.Draw("Header.HeaderItem", 2, P + 170, hy, P + 240, hy + 22);
+  d.Draw("Header", 1, P + 240, hy, P + 290, hy + 22);
+  d.Draw("Header.HeaderSortArrow", 1, P + 150, hy, P + 166, hy + 22);
+  text(P + 28, hy + 4, "Feature", "text");
+  text(P + 178, hy + 4, "Size", "text");
+  const char* rows[] = {"Core files", "Shortcuts", "Documentation", "Samples"};
+  for (int i = 0; i < 4; ++i) {
+    const int ry = hy + 26 + i * 22;
+    if (i == 1) d.Draw("ListView.ListItem", 3, P + 20, ry, P + 290, ry + 22);
+    if (i == 2) d.Draw("ListView.ListItem", 2, P + 20, ry, P + 290, ry + 22);
+    d.Draw("TreeView.Glyph", i == 0 ? 2 : 1, P + 24, ry, P + 36, ry + 22);
+    text(P + 42, ry + 4, rows[i], "text");
+    text(P + 178, ry + 4, std::to_string(12 + i * 7) + " MB", "text");
+  }
+
+  // A toolbar: a hot button, a checked one, a split button and a separator.
+  y = 224;
+  d.Draw("Toolbar.Button", 2, P, y, P + 28, y + 26);
+  d.Draw("Toolbar.Button", 5, P + 30, y, P + 58, y + 26);
+  d.Draw("Toolbar.Separator", 0, P + 60, y, P + 68, y + 26);
+  d.Draw("Toolbar.SplitButton", 2, P + 70, y, P + 98, y + 26);
+  d.Draw("Toolbar.SplitButtonDropDown", 2, P + 98, y, P + 112, y + 26);
+  for (int i = 0; i < 3; ++i) {
+    const int gx = P + 7 + i * 30 + (i == 2 ? 10 : 0);
+    c.Fill(RoundRect(gx, y + 6, gx + 14, y + 20, 2), k.Col("accent").WithAlpha(0.85f));
+  }
+  // A track bar with tics, and a spin.
+  d.Draw("TrackBar.Track", 1, P + 130, y + 8, P + 250, y + 12);
+  for (int i = 0; i <= 6; ++i) c.FillPixels(P + 132 + i * 19, y + 22, P + 133 + i * 19, y + 25, k.Col("glyphMuted"));
+  d.Draw("TrackBar.ThumbBottom", 4, P + 180, y, P + 191, y + 20);
+  c.FillPixels(P + 262, y, P + 296, y + 24, border);
+  c.FillPixels(P + 263, y + 1, P + 295, y + 23, window);
+  text(P + 268, y + 4, "3", "text");
+  d.Draw("Spin.Up", 2, P + 296, y, P + 311, y + 12);
+  d.Draw("Spin.Down", 1, P + 296, y + 12, P + 311, y + 24);
+
+  // A popup menu: a checked item, the hot item with a submenu, a disabled
+  // item, a separator.
+  y = 266;
+  const int mx0 = P, mx1 = P + 200, my1 = y + 4 + 4 * 22 + 6 + 6;
+  d.Draw("Menu.PopupBorders", 0, mx0, y, mx1, my1);
+  d.Draw("Menu.PopupBackground", 0, mx0 + 3, y + 3, mx1 - 3, my1 - 3);
+  d.Draw("Menu.PopupGutter", 0, mx0 + 3, y + 3, mx0 + 3 + 28, my1 - 3);
+  int iy = y + 4;
+  d.Draw("Menu.PopupCheckBackground", 2, mx0 + 3, iy, mx0 + 25, iy + 22);
+  d.Draw("Menu.PopupCheck", 1, mx0 + 3, iy, mx0 + 25, iy + 22);
+  text(mx0 + 36, iy + 4, "Show details", "text");
+  iy += 22;
+  d.Draw("Menu.PopupItem", 2, mx0 + 3, iy, mx1 - 3, iy + 22);
+  text(mx0 + 36, iy + 4, "Language", "text");
+  d.Draw("Menu.PopupSubmenu", 1, mx1 - 19, iy, mx1 - 10, iy + 22);
+  iy += 22;
+  text(mx0 + 36, iy + 4, "Repair", "grayText");
+  iy += 22;
+  d.Draw("Menu.PopupSeparator", 0, mx0 + 3 + 28, iy, mx1 - 3, iy + 6);
+  iy += 6;
+  d.Draw("Menu.SystemClose", 1, mx0 + 4, iy + 1, mx0 + 24, iy + 21);
+  text(mx0 + 36, iy + 4, "Close", "text");
+  text(mx1 - 58, iy + 4, "Alt+F4", "grayText");
+
+  // Radio buttons and check boxes in their states, for a close look.
+  const int sx = P + 216;
+  for (int i = 0; i < 4; ++i) {
+    d.Draw("Button.CheckBox", i + 1, sx, y + 4 + i * 22, sx + 13, y + 17 + i * 22);
+    d.Draw("Button.CheckBox", i + 5, sx + 22, y + 4 + i * 22, sx + 35, y + 17 + i * 22);
+    d.Draw("Button.CheckBox", i + 9, sx + 44, y + 4 + i * 22, sx + 57, y + 17 + i * 22);
+    d.Draw("Button.RadioButton", i + 1, sx + 66, y + 4 + i * 22, sx + 79, y + 17 + i * 22);
+    d.Draw("Button.RadioButton", i + 5, sx + 88, y + 4 + i * 22, sx + 101, y + 17 + i * 22);
+  }
   return c;
 }
 
