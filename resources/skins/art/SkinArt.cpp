@@ -105,6 +105,17 @@ std::string MarginsText(const Margins& m) {
          std::to_string(m.bottom);
 }
 
+// The colours a part's frames are shown on in the gallery, "-" for the face.
+std::string BackdropText(const std::vector<Colour>& backdrop) {
+  std::string text;
+  for (const Colour& c : backdrop) {
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "#%06X", c.Rgb24());
+    text += (text.empty() ? "" : ",") + std::string(hex);
+  }
+  return text.empty() ? "-" : text;
+}
+
 // Classes whose own section is drawn as a border fill (their client edge).
 bool BorderFillClass(const std::string& cls) {
   return cls == "EDIT" || cls == "LISTBOX" || cls == "LISTVIEW" || cls == "TREEVIEW" || cls == "COMBOBOX";
@@ -194,7 +205,8 @@ int main(int argc, char** argv) try {
     fs::create_directories(dir);
     const std::vector<SkinPart> parts = SkinParts(skin);
 
-    std::map<std::string, std::string> fileOfSection;  // section -> INI path of its image
+    std::map<std::string, std::string> fileOfSection;   // section -> INI path of its image
+    std::map<std::string, std::string> glyphOfSection;  // section -> INI path of its glyph
     std::ostringstream sections, listing;
     std::set<std::string> written;
     for (const SkinPart& p : parts) {
@@ -222,13 +234,8 @@ int main(int argc, char** argv) try {
         if (!written.insert(ResourceName(iniPath)).second) throw std::runtime_error("two images named " + iniPath);
         WritePng((dir / (file + ".png")).string(), strip.Width(), strip.Height(), strip.Rgba());
         rc << ResourceName(iniPath) << " PNG \"" << (dir / (file + ".png")).generic_string() << "\"\n";
-        listing << p.section << '\t' << file << ".png\t" << p.width << 'x' << p.height << '\t';
-        for (size_t f = 0; f < p.backdrop.size(); ++f) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "#%06X", p.backdrop[f].Rgb24());
-          listing << (f ? "," : "") << hex;
-        }
-        if (p.backdrop.empty()) listing << '-';
+        listing << p.section << '\t' << file << ".png\t" << p.width << 'x' << p.height << '\t'
+                << BackdropText(p.backdrop);
         for (const std::string& s : p.states) listing << '\t' << s;
         listing << '\n';
       } else {
@@ -250,22 +257,29 @@ int main(int argc, char** argv) try {
       if (p.sizing != "Stretch") sections << "SizingType = " << p.sizing << "\n";
       for (const std::string& e : p.extra) sections << Replace(e, "{image}", iniPath) << "\n";
       if (p.glyph && !skin.StateCoded()) {
-        const std::string glyphFile = file + "_Glyph";
-        const std::string glyphPath = name + "\\" + glyphFile + ".png";
-        const int count = static_cast<int>(p.states.size());
-        Canvas strip(p.glyphWidth, p.glyphHeight * count);
-        for (int f = 0; f < count; ++f) {
-          Canvas frame(p.glyphWidth, p.glyphHeight);
-          p.glyph(frame, f);
-          strip.Paste(frame, 0, f * p.glyphHeight);
-        }
+        std::string glyphPath;
         if (own) {
+          const std::string glyphFile = file + "_Glyph";
+          glyphPath = name + "\\" + glyphFile + ".png";
+          const int count = static_cast<int>(p.states.size());
+          Canvas strip(p.glyphWidth, p.glyphHeight * count);
+          for (int f = 0; f < count; ++f) {
+            Canvas frame(p.glyphWidth, p.glyphHeight);
+            p.glyph(frame, f);
+            strip.Paste(frame, 0, f * p.glyphHeight);
+          }
           WritePng((dir / (glyphFile + ".png")).string(), strip.Width(), strip.Height(), strip.Rgba());
           rc << ResourceName(glyphPath) << " PNG \"" << (dir / (glyphFile + ".png")).generic_string() << "\"\n";
-          listing << p.section << " glyph\t" << glyphFile << ".png\t" << p.glyphWidth << 'x' << p.glyphHeight << "\t-";
+          listing << p.section << " glyph\t" << glyphFile << ".png\t" << p.glyphWidth << 'x' << p.glyphHeight << '\t'
+                  << BackdropText(p.backdrop);
           for (const std::string& s : p.states) listing << '\t' << s;
           listing << '\n';
+        } else {
+          auto it = glyphOfSection.find(p.sameImageAs);
+          if (it == glyphOfSection.end()) throw std::runtime_error(p.section + ": " + p.sameImageAs + " has no glyph");
+          glyphPath = it->second;
         }
+        glyphOfSection[p.section] = glyphPath;
         sections << "GlyphType = ImageGlyph\nGlyphImageFile = " << glyphPath << "\n";
       }
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 
 namespace skinart {
 
@@ -155,21 +156,30 @@ std::vector<SkinPart> SkinParts(const SkinDescription& k) {
       .sameImageAs = "Window.FrameBottom";
 
   // Caption buttons: 21 x 19, the size the frame gives them under a 24-pixel
-  // caption; the glyph alone at rest, a soft plate when hot or pressed, red
-  // for close. Frames 1-4 active, 5-8 inactive.
+  // caption at 96 DPI; a soft plate when hot or pressed (red for close), the
+  // glyph alone at rest. The glyph is a separate image drawn at its true size
+  // over the stretched plate, so it stays sharp when the buttons change size
+  // with the DPI. Frames 1-4 active, 5-8 inactive.
   const std::vector<std::string> captionStates = {"Normal", "Hot", "Pressed", "Disabled",
                                                   "InactiveNormal", "InactiveHot", "InactivePressed",
                                                   "InactiveDisabled"};
-  auto captionButton = [=](Glyph g, bool isClose) {
+  auto captionPlate = [=](bool isClose) {
     return [=](Canvas& c, int f) {
       const bool active = f < 4;
       const int s = f % 4;
-      Colour plate = none, ink = active ? captionText : captionTextInactive;
+      Colour plate = none;
       if (s == 1) plate = isClose ? closeHot : (active ? captionHover : captionHoverInactive);
       if (s == 2) plate = isClose ? closePressed : (active ? captionPressed : captionPressedInactive);
+      if (!plate.Transparent()) c.Fill(RoundRect(0, 0, c.Width(), c.Height(), buttonRadius), plate);
+    };
+  };
+  auto captionGlyph = [=](Glyph g, bool isClose) {
+    return [=](Canvas& c, int f) {
+      const bool active = f < 4;
+      const int s = f % 4;
+      Colour ink = active ? captionText : captionTextInactive;
       if (isClose && (s == 1 || s == 2)) ink = onAccent;
       if (s == 3) ink = ink.WithAlpha(0.4f);
-      if (!plate.Transparent()) c.Fill(RoundRect(0, 0, c.Width(), c.Height(), buttonRadius), plate);
       const int size = g == Glyph::Help ? 8 : 9;
       WindowGlyph(c, g, (c.Width() - size) / 2, (c.Height() - size) / 2, size, ink);
     };
@@ -189,34 +199,33 @@ std::vector<SkinPart> SkinParts(const SkinDescription& k) {
            CaptionButtonKind{"Window.MinButton", "Window_MinButton", Glyph::Minimize, false, ""},
            CaptionButtonKind{"Window.HelpButton", "Window_HelpButton", Glyph::Help, false, ""},
            CaptionButtonKind{"Window.SysButton", "Window_SysButton", Glyph::System, false, ""},
-       })
-  {
-    SkinPart& p =
-        add({b.section, b.file, 21, 19, captionStates, {4, 4, 4, 4}, "Stretch", {}, captionButton(b.glyph, b.isClose)});
+       }) {
+    SkinPart& p = add({b.section, b.file, 21, 19, captionStates, {4, 4, 4, 4}, "Stretch", {}, captionPlate(b.isClose)});
     p.sameImageAs = b.same;
+    p.glyphWidth = p.glyphHeight = 9;
+    p.glyph = captionGlyph(b.glyph, b.isClose);
     p.backdrop = {caption, caption, caption, caption, captionInactive, captionInactive, captionInactive,
                   captionInactive};
   }
 
   // The buttons of a maximised child window sit on the menu bar: dark glyphs.
-  auto mdiButton = [=](Glyph g) {
-    return [=](Canvas& c, int f) {
-      const Colour plate = f == 1 ? hoverFill : (f == 2 ? pressedFill : none);
-      if (!plate.Transparent()) Box(c, 0, 0, c.Width(), c.Height(), buttonRadius, plate, f == 1 ? hoverBorder : accent);
-      const int size = g == Glyph::Help ? 8 : 8;
-      WindowGlyph(c, g, (c.Width() - size) / 2, (c.Height() - size) / 2, size, f == 3 ? glyphDisabled : text);
-    };
+  auto mdiPlate = [=](Canvas& c, int f) {
+    const Colour plate = f == 1 ? hoverFill : (f == 2 ? pressedFill : none);
+    if (!plate.Transparent()) Box(c, 0, 0, c.Width(), c.Height(), buttonRadius, plate, f == 1 ? hoverBorder : accent);
   };
-  add({"Window.MdiCloseButton", "Window_MdiCloseButton", 18, 18, fourStates, {4, 4, 4, 4}, "Stretch", {},
-       mdiButton(Glyph::Close)});
-  add({"Window.MdiRestoreButton", "Window_MdiRestoreButton", 18, 18, fourStates, {4, 4, 4, 4}, "Stretch", {},
-       mdiButton(Glyph::Restore)});
-  add({"Window.MdiMinButton", "Window_MdiMinButton", 18, 18, fourStates, {4, 4, 4, 4}, "Stretch", {},
-       mdiButton(Glyph::Minimize)});
-  add({"Window.MdiHelpButton", "Window_MdiHelpButton", 18, 18, fourStates, {4, 4, 4, 4}, "Stretch", {},
-       mdiButton(Glyph::Help)});
-  add({"Window.MdiSysButton", "Window_MdiSysButton", 18, 18, fourStates, {4, 4, 4, 4}, "Stretch", {},
-       mdiButton(Glyph::System)});
+  auto mdiGlyph = [=](Glyph g) {
+    return [=](Canvas& c, int f) { WindowGlyph(c, g, 0, 0, 8, f == 3 ? glyphDisabled : text); };
+  };
+  for (const auto& [section, file, g] : std::vector<std::tuple<const char*, const char*, Glyph>>{
+           {"Window.MdiCloseButton", "Window_MdiCloseButton", Glyph::Close},
+           {"Window.MdiRestoreButton", "Window_MdiRestoreButton", Glyph::Restore},
+           {"Window.MdiMinButton", "Window_MdiMinButton", Glyph::Minimize},
+           {"Window.MdiHelpButton", "Window_MdiHelpButton", Glyph::Help},
+           {"Window.MdiSysButton", "Window_MdiSysButton", Glyph::System}}) {
+    SkinPart& p = add({section, file, 18, 18, fourStates, {4, 4, 4, 4}, "Stretch", {}, mdiPlate});
+    p.glyphWidth = p.glyphHeight = 8;
+    p.glyph = mdiGlyph(g);
+  }
 
   // --- Buttons ------------------------------------------------------------
   add({"Button.PushButton", "Button_PushButton", 16, 16, {"Normal", "Hot", "Pressed", "Disabled", "Defaulted"},
