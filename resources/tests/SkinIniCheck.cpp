@@ -268,6 +268,27 @@ bool KnownProperty(const std::wstring& key) {
   return names.count(key) != 0;
 }
 
+bool KnownEnumValue(const std::wstring& key, const std::wstring& value) {
+  static const std::map<std::wstring, std::set<std::wstring>> values = {
+      {L"BGTYPE", {L"IMAGEFILE", L"BORDERFILL", L"NONE"}},
+      {L"IMAGELAYOUT", {L"VERTICAL", L"HORIZONTAL"}},
+      {L"BORDERTYPE", {L"RECT", L"ROUNDRECT", L"ELLIPSE"}},
+      {L"FILLTYPE", {L"SOLID", L"VERTGRADIENT", L"HORZGRADIENT", L"RADIALGRADIENT", L"TILEIMAGE"}},
+      {L"SIZINGTYPE", {L"TRUESIZE", L"STRETCH", L"TILE"}},
+      {L"HALIGN", {L"LEFT", L"CENTER", L"RIGHT"}},
+      {L"CONTENTALIGNMENT", {L"LEFT", L"CENTER", L"RIGHT"}},
+      {L"VALIGN", {L"TOP", L"CENTER", L"BOTTOM"}},
+      {L"ICONEFFECT", {L"NONE", L"GLOW", L"SHADOW", L"PULSE", L"ALPHA"}},
+      {L"TEXTSHADOWTYPE", {L"NONE", L"SINGLE", L"CONTINUOUS"}},
+      {L"GLYPHTYPE", {L"NONE", L"IMAGEGLYPH", L"FONTGLYPH"}},
+      {L"IMAGESELECTTYPE", {L"NONE", L"SIZE", L"DPI"}},
+      {L"TRUESIZESCALINGTYPE", {L"NONE", L"SIZE", L"DPI"}},
+      {L"GLYPHFONTSIZINGTYPE", {L"NONE", L"SIZE", L"DPI"}},
+  };
+  auto it = values.find(key);
+  return it == values.end() || it->second.count(value) != 0;
+}
+
 std::wstring ImageResourceName(const std::wstring& iniPath) {
   std::wstring name = Upper(iniPath);
   for (wchar_t& c : name)

@@ -35,6 +35,9 @@ std::vector<IniSection> ParseIni(const std::string& bytes);
 // (or class(state)) of the vocabulary; otherwise the reason.
 std::string SectionProblem(const std::wstring& section);
 bool KnownProperty(const std::wstring& key);
+// For an enumeration property, whether the value is one of its names; TRUE
+// for every other property.
+bool KnownEnumValue(const std::wstring& key, const std::wstring& value);
 // The resource name of a file named in an INI: upper case, '.' and '\' as '_'.
 std::wstring ImageResourceName(const std::wstring& iniPath);
 

@@ -63,12 +63,15 @@ TEST(ProgramSkins, ThemesListOpensWithTheDefaultSkinAndNamesOnlySkinsPresent) {
   EXPECT_EQ(files.size(), std::size(kProgramSkins));
 }
 
-TEST(ProgramSkins, SectionsAndKeysBelongToTheSkinVocabulary) {
+TEST(ProgramSkins, SectionsKeysAndNamedValuesBelongToTheSkinVocabulary) {
   for (const std::wstring& ini : SkinInis()) {
     for (const IniSection& s : ParseIni(ResourceBytes(Self(), L"TEXTFILE", ini))) {
       SCOPED_TRACE(std::string(ini.begin(), ini.end()) + " [" + std::string(s.name.begin(), s.name.end()) + "]");
       EXPECT_EQ(SectionProblem(s.name), "");
-      for (const auto& [key, value] : s.values) EXPECT_TRUE(KnownProperty(key)) << std::string(key.begin(), key.end());
+      for (const auto& [key, value] : s.values) {
+        EXPECT_TRUE(KnownProperty(key)) << std::string(key.begin(), key.end());
+        EXPECT_TRUE(KnownEnumValue(key, value)) << std::string(value.begin(), value.end());
+      }
     }
   }
 }
