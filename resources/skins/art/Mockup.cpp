@@ -129,8 +129,11 @@ Canvas DrawMockup(const SkinDescription& k, const std::vector<SkinPart>& parts, 
   c.FillPixels(L + 1, y + 1, L + 199, y + 22, window);
   d.Draw("ComboBox.DropDownButton", 1, L + 199 - 17, y + 1, L + 199, y + 22);
   text(L + 6, y + 4, "English", "text");
-  d.Draw("Progress.Bar", 1, L + 230, y + 5, L + 430, y + 19);
-  d.Draw("Progress.Chunk", 1, L + 232, y + 7, L + 232 + 120, y + 17);
+  // The progress bar's client edge: a border line and a pixel of the face.
+  c.FillPixels(L + 230, y + 3, L + 430, y + 20, border);
+  c.FillPixels(L + 231, y + 4, L + 429, y + 19, face);
+  d.Draw("Progress.Bar", 1, L + 232, y + 5, L + 428, y + 18);
+  d.Draw("Progress.Chunk", 1, L + 232, y + 5, L + 232 + 120, y + 18);
 
   // A text box with its vertical scroll bar (thumb hot).
   y += 36;

@@ -118,7 +118,8 @@ std::string BackdropText(const std::vector<Colour>& backdrop) {
 
 // Classes whose own section is drawn as a border fill (their client edge).
 bool BorderFillClass(const std::string& cls) {
-  return cls == "EDIT" || cls == "LISTBOX" || cls == "LISTVIEW" || cls == "TREEVIEW" || cls == "COMBOBOX";
+  return cls == "EDIT" || cls == "LISTBOX" || cls == "LISTVIEW" || cls == "TREEVIEW" || cls == "COMBOBOX" ||
+         cls == "WINDOW" || cls == "PROGRESS";
 }
 
 // Flat, clearly different colours for the state-coded skin, in a fixed order.

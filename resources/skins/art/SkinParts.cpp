@@ -378,11 +378,12 @@ std::vector<SkinPart> SkinParts(const SkinDescription& k) {
       .sameImageAs = "Spin.DownHorz";
 
   // --- Progress ---------------------------------------------------------------
-  // The fill sits two pixels inside the frame (the bar's sizing margins are
-  // also the inset of the fill).
-  auto bar = [=](Canvas& c, int) { Box(c, 0, 0, c.Width(), c.Height(), 2, window, border); };
-  add({"Progress.Bar", "Progress_Bar", 10, 10, {"Normal"}, {2, 2, 2, 2}, "Stretch", {}, bar});
-  add({"Progress.BarVert", "", 10, 10, {"Normal"}, {2, 2, 2, 2}, "Stretch", {}, bar}).sameImageAs = "Progress.Bar";
+  // A flat track that the fill covers edge to edge (the bar's sizing margins
+  // would be the inset of the fill); the control's border, when it has one,
+  // is its client edge, a line in the border colour.
+  auto bar = [=](Canvas& c, int) { c.FillPixels(0, 0, c.Width(), c.Height(), trackHot); };
+  add({"Progress.Bar", "Progress_Bar", 8, 8, {"Normal"}, {0, 0, 0, 0}, "Stretch", {}, bar});
+  add({"Progress.BarVert", "", 8, 8, {"Normal"}, {0, 0, 0, 0}, "Stretch", {}, bar}).sameImageAs = "Progress.Bar";
   auto chunk = [=](Canvas& c, int) {
     if (gradient > 0)
       c.Fill(Rect(0, 0, c.Width(), c.Height()),
