@@ -197,12 +197,17 @@ std::vector<std::wstring> Lines(const std::string& bytes) {
 std::vector<IniSection> ParseIni(const std::string& bytes) {
   std::vector<IniSection> sections;
   for (std::wstring line : Lines(bytes)) {
+    // As the skin reader does: leading blanks skipped, a ';' ends the line, a
+    // header is everything between its first and its last character (so a
+    // blank after the ']' spoils it).
+    const size_t start = line.find_first_not_of(L" \t");
+    line = start == std::wstring::npos ? std::wstring() : line.substr(start);
     const size_t semicolon = line.find(L';');
     if (semicolon != std::wstring::npos) line.erase(semicolon);
-    line = Upper(Trim(line));
-    if (line.empty()) continue;
+    line = Upper(line);
+    if (Trim(line).empty()) continue;
     if (line[0] == L'[') {
-      sections.push_back({line.substr(1, line.size() - 2), {}});
+      sections.push_back({line.size() >= 2 ? line.substr(1, line.size() - 2) : std::wstring(), {}});
       continue;
     }
     const size_t eq = line.find(L'=');

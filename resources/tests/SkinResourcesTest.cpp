@@ -57,9 +57,15 @@ TEST(ProgramSkins, ThemesListOpensWithTheDefaultSkinAndNamesOnlySkinsPresent) {
     EXPECT_FALSE(ResourceBytes(Self(), L"TEXTFILE", skin + L"_INI").empty());
   }
   ASSERT_FALSE(files.empty());
-  // Opened without a skin name, a module gives its first [File.] skin: the
-  // one products without a skin of their own get.
   EXPECT_EQ(files.front(), L"RUDOVATYPE1");
+  // Opened without a skin name, a module gives the skin named after the first
+  // "[File." of the raw text (a plain search, comments included) up to the
+  // next ']': the skin products without one of their own get.
+  const std::string bytes = ResourceBytes(Self(), L"TEXTFILE", L"THEMES_INI");
+  const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+  const size_t at = text.find(L"[File.");
+  ASSERT_NE(at, std::wstring::npos);
+  EXPECT_EQ(text.substr(at + 6, text.find(L']', at) - at - 6), L"RudovaTYPE1");
   EXPECT_EQ(files.size(), std::size(kProgramSkins));
 }
 

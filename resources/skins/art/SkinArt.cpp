@@ -308,7 +308,9 @@ int main(int argc, char** argv) try {
 
   if (!opt.themes.empty()) {
     std::ostringstream t;
-    t << "; The skins of this program. Without a skin name the first [File.] section is used.\n"
+    // A module opened without a skin name gives the skin of the first "[File."
+    // in this text, found by a plain text search: no comment may spell it.
+    t << "; The skins of this program; the first is the one given without a skin name.\n"
       << "[Documentation]\nDescription = Skins of Varlo Setup and Uninstall\n\n"
       << "[ColorScheme.NormalColor]\nDisplayName = NormalColor\n\n"
       << "[Size.NormalSize]\nDisplayName = NormalSize\n";
