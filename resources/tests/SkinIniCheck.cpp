@@ -273,6 +273,13 @@ bool KnownProperty(const std::wstring& key) {
   return names.count(key) != 0;
 }
 
+size_t StateCount(const std::wstring& section) {
+  const size_t dot = section.find(L'.');
+  if (dot == std::wstring::npos) return 0;
+  auto it = States().find(section.substr(dot + 1, section.find(L'(') - dot - 1));
+  return it == States().end() ? 0 : it->second.size();
+}
+
 bool KnownEnumValue(const std::wstring& key, const std::wstring& value) {
   static const std::map<std::wstring, std::set<std::wstring>> values = {
       {L"BGTYPE", {L"IMAGEFILE", L"BORDERFILL", L"NONE"}},

@@ -35,6 +35,9 @@ std::vector<IniSection> ParseIni(const std::string& bytes);
 // (or class(state)) of the vocabulary; otherwise the reason.
 std::string SectionProblem(const std::wstring& section);
 bool KnownProperty(const std::wstring& key);
+// The number of states the vocabulary lists for a section's part (0 when it
+// lists none), the least number of frames an image strip of it needs.
+size_t StateCount(const std::wstring& section);
 // For an enumeration property, whether the value is one of its names; TRUE
 // for every other property.
 bool KnownEnumValue(const std::wstring& key, const std::wstring& value);

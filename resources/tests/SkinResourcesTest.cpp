@@ -32,7 +32,7 @@ std::vector<std::wstring> SkinInis() {
 TEST(ProgramSkins, EveryProductsSkinAndTheListArePresent) {
   const std::vector<std::wstring> texts = ResourceNames(Self(), L"TEXTFILE");
   for (const wchar_t* name : kProgramSkins)
-    EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << static_cast<const void*>(name);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << std::string(name, name + wcslen(name));
   EXPECT_NE(std::find(texts.begin(), texts.end(), L"THEMES_INI"), texts.end());
   EXPECT_EQ(SkinInis().size(), std::size(kProgramSkins)) << "a skin that no product loads";
 }
@@ -97,7 +97,7 @@ TEST(ProgramSkins, SysMetricsGiveEverySystemColourAndTheProgramsSizes) {
     ASSERT_NE(it, sections.end());
     for (const wchar_t* c : colours) {
       const std::wstring* v = it->Find(c);
-      ASSERT_NE(v, nullptr) << static_cast<const void*>(c);
+      ASSERT_NE(v, nullptr) << std::string(c, c + wcslen(c));
       int r = -1, g = -1, b = -1;
       EXPECT_EQ(swscanf(v->c_str(), L"%i %i %i", &r, &g, &b), 3);
     }
@@ -131,6 +131,7 @@ TEST(ProgramSkins, EveryImageNamedIsAPngResourceWithItsFrames) {
         EXPECT_TRUE(png.rgba8);
         const int frames = count ? _wtoi(count->c_str()) : 1;
         ASSERT_GE(frames, 1);
+        EXPECT_GE(static_cast<size_t>(frames), StateCount(s.name)) << "a state without its frame";
         EXPECT_EQ(png.height % frames, 0);
         bool visible = false;
         for (size_t i = 3; i < png.pixels.size(); i += 4) {
