@@ -9,7 +9,8 @@ namespace {
 
 class PartDrawer {
  public:
-  PartDrawer(Canvas& target, const std::vector<SkinPart>& parts) : m_target(target), m_parts(parts) {}
+  PartDrawer(Canvas& target, const std::vector<SkinPart>& parts, float scale = 1.0f)
+      : m_target(target), m_parts(parts), m_scale(scale) {}
 
   // Draws a part's frame (1-based state) into the rectangle as the framework does.
   void Draw(const std::string& section, int state, int x0, int y0, int x1, int y1) {
@@ -18,7 +19,8 @@ class PartDrawer {
     Canvas src(p.width, p.height);
     p.paint(src, frame);
     if (p.sizing == "TrueSize") {
-      const int w = std::min(p.width, x1 - x0), h = std::min(p.height, y1 - y0);
+      const int w = std::min(static_cast<int>(p.width * m_scale + 0.5f), x1 - x0);
+      const int h = std::min(static_cast<int>(p.height * m_scale + 0.5f), y1 - y0);
       const int x = std::max(x0, (x0 + x1 - w) / 2), y = std::max(y0, (y0 + y1 - h) / 2);
       Blit(src, 0, 0, p.width, p.height, x, y, x + w, y + h);
     } else {
@@ -63,6 +65,7 @@ class PartDrawer {
 
   Canvas& m_target;
   const std::vector<SkinPart>& m_parts;
+  float m_scale;
 };
 
 }  // namespace
@@ -250,6 +253,63 @@ Canvas DrawMockup(const SkinDescription& k, const std::vector<SkinPart>& parts, 
     d.Draw("Button.CheckBox", i + 9, sx + 44, y + 4 + i * 22, sx + 57, y + 17 + i * 22);
     d.Draw("Button.RadioButton", i + 1, sx + 66, y + 4 + i * 22, sx + 79, y + 17 + i * 22);
     d.Draw("Button.RadioButton", i + 5, sx + 88, y + 4 + i * 22, sx + 101, y + 17 + i * 22);
+  }
+  return c;
+}
+
+Canvas DrawDpiSample(const SkinDescription& k, const std::vector<SkinPart>& parts, std::vector<MockupText>& texts) {
+  const float scales[] = {1.0f, 1.25f, 1.5f};
+  const int W = 760, rowH = 100;
+  Canvas c(W, rowH * 3);
+  c.FillPixels(0, 0, W, rowH * 3, k.Col("face"));
+  const Colour border = k.Col("border"), window = k.Col("window");
+  for (int r = 0; r < 3; ++r) {
+    const float s = scales[r];
+    auto S = [s](float v) { return static_cast<int>(v * s + 0.5f); };
+    PartDrawer d(c, parts, s);
+    const int top = r * rowH + 6;
+    texts.push_back({6, top + 2, 11, k.Col("grayText").Rgb24(), false, std::to_string(static_cast<int>(96 * s)) + " DPI"});
+    // A caption 24 pixels high plus the scaled borders, its buttons sized as
+    // the framework sizes them.
+    const int t = S(2) + S(2), capH = 24 + t, x0 = 70, x1 = 250;
+    d.Draw("Window.Caption", 1, x0, top, x1, top + capH);
+    const int h = capH - t - S(5), w = (21 - 19) * 4 / 19 + 21 * h / 19;
+    int bx = x1 - t - S(2) - w;
+    const int by = top + (capH - h) / 2;
+    for (const char* b : {"Window.CloseButton", "Window.MaxButton", "Window.MinButton"}) {
+      d.Draw(b, b[7] == 'M' && b[8] == 'a' ? 2 : 1, bx, by, bx + w, by + h);
+      bx -= w + S(2);
+    }
+    // Push buttons, normal and default.
+    int x = 266;
+    d.Draw("Button.PushButton", 1, x, top, x + S(75), top + S(23));
+    d.Draw("Button.PushButton", 5, x, top + S(27), x + S(75), top + S(27) + S(23));
+    x += S(75) + 12;
+    // Check boxes and radio buttons, unchecked and checked.
+    const int g = S(13);
+    d.Draw("Button.CheckBox", 1, x, top + 2, x + g, top + 2 + g);
+    d.Draw("Button.CheckBox", 5, x + g + 8, top + 2, x + 2 * g + 8, top + 2 + g);
+    d.Draw("Button.RadioButton", 1, x, top + g + 10, x + g, top + 2 * g + 10);
+    d.Draw("Button.RadioButton", 5, x + g + 8, top + g + 10, x + 2 * g + 8, top + 2 * g + 10);
+    x += 2 * g + 24;
+    // An edit with its one-line border and a progress bar.
+    c.FillPixels(x, top, x + S(90), top + S(21), border);
+    c.FillPixels(x + 1, top + 1, x + S(90) - 1, top + S(21) - 1, window);
+    const int py = top + S(27);
+    c.FillPixels(x, py, x + S(90), py + S(14), border);
+    c.FillPixels(x + 1, py + 1, x + S(90) - 1, py + S(14) - 1, k.Col("face"));
+    d.Draw("Progress.Bar", 1, x + 2, py + 2, x + S(90) - 2, py + S(14) - 2);
+    d.Draw("Progress.Chunk", 1, x + 2, py + 2, x + S(55), py + S(14) - 2);
+    x += S(90) + 12;
+    // A tab, a combo box's drop-down button and a scroll bar, 17 pixels wide
+    // at every DPI as the programs set it.
+    d.Draw("Tab.TopTabItem", 3, x, top, x + S(60), top + S(22));
+    d.Draw("ComboBox.DropDownButton", 2, x, top + S(27), x + 17, top + S(27) + S(21));
+    x += S(60) + 12;
+    d.Draw("Scrollbar.ArrowBtn", 17, x, top, x + 17, top + 17);
+    d.Draw("Scrollbar.ThumbBtnVert", 2, x, top + 17, x + 17, top + S(50));
+    d.Draw("Scrollbar.GripperVert", 2, x, top + 17, x + 17, top + S(50));
+    d.Draw("Scrollbar.ArrowBtn", 18, x, top + S(50), x + 17, top + S(50) + 17);
   }
   return c;
 }

@@ -24,4 +24,9 @@ struct MockupText {
 
 Canvas DrawMockup(const SkinDescription& skin, const std::vector<SkinPart>& parts, std::vector<MockupText>& texts);
 
+// A few controls at 96, 120 and 144 DPI, one row each: control rectangles
+// scaled, images stretched with unscaled sizing margins, true-size images
+// scaled, and the caption kept at the programs' 24 pixels.
+Canvas DrawDpiSample(const SkinDescription& skin, const std::vector<SkinPart>& parts, std::vector<MockupText>& texts);
+
 }  // namespace skinart

@@ -295,6 +295,15 @@ int main(int argc, char** argv) try {
       const Canvas mock = DrawMockup(skin, parts, texts);
       const fs::path base = fs::path(opt.mockups) / name;
       WritePng(base.string() + "-mockup.png", mock.Width(), mock.Height(), mock.Rgba());
+      std::vector<MockupText> dpiTexts;
+      const Canvas dpi = DrawDpiSample(skin, parts, dpiTexts);
+      WritePng(base.string() + "-dpi.png", dpi.Width(), dpi.Height(), dpi.Rgba());
+      std::ofstream dpiList(base.string() + "-dpi.txt");
+      for (const MockupText& t : dpiTexts) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%06X", t.rgb);
+        dpiList << t.x << '\t' << t.y << '\t' << t.size << '\t' << hex << "\tnormal\t" << t.text << '\n';
+      }
       std::ofstream list(base.string() + "-mockup.txt");
       for (const MockupText& t : texts) {
         char hex[8];
