@@ -184,6 +184,197 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
+// A strip of frames, one under another, drawn by a painter.
+Canvas Strip(int width, int height, int count, const FramePainter& paint) {
+  Canvas strip(width, height * count);
+  for (int f = 0; f < count; ++f) {
+    Canvas frame(width, height);
+    paint(frame, f);
+    strip.Paste(frame, 0, f * height);
+  }
+  return strip;
+}
+
+void WriteTexts(const std::string& path, const std::vector<MockupText>& texts) {
+  std::ofstream list(path);
+  for (const MockupText& t : texts) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%06X", t.rgb);
+    list << t.x << '\t' << t.y << '\t' << t.size << '\t' << hex << '\t' << (t.bold ? "bold" : "normal") << '\t'
+         << t.text << '\n';
+  }
+}
+
+// Everything of one skin: its images, its INI, its lines of the resource
+// script, its parts.txt; rows of the state-coded table for a coded skin.
+class SkinWriter {
+ public:
+  SkinWriter(const SkinDescription& skin, const fs::path& out, std::ostream& rc, CodedColours& coded,
+             std::vector<TableRow>& table)
+      : m_skin(skin), m_name(skin.Name()), m_out(out), m_dir(out / m_name), m_rc(rc), m_coded(coded),
+        m_table(table) {}
+
+  std::vector<SkinPart> Write(const std::string& templ) {
+    fs::create_directories(m_dir);
+    std::vector<SkinPart> parts = SkinParts(m_skin);
+    for (const SkinPart& p : parts) WritePart(p);
+    std::string ini = Replace(Expand(templ, m_skin), ";PARTS\n", m_sections.str().substr(1));
+    WriteIni((m_out / (m_name + ".ini")).string(), ini);
+    m_rc << ResourceName(m_name + ".ini") << " TEXTFILE \"" << (m_out / (m_name + ".ini")).generic_string() << "\"\n";
+    std::ofstream((m_dir / "parts.txt").string()) << "face\t" << m_skin.Text("face") << "\n" << m_listing.str();
+    return parts;
+  }
+
+ private:
+  void WritePart(const SkinPart& p) {
+    const bool coded = m_skin.StateCoded();
+    const bool own = coded || p.sameImageAs.empty();
+    const std::string file = p.file.empty() ? Replace(p.section, ".", "_") : p.file;
+    const int count = static_cast<int>(p.states.size());
+    std::string iniPath;
+    if (own) {
+      FramePainter paint = p.paint;
+      if (coded) {
+        // One flat colour per frame, recorded in the table.
+        std::vector<uint32_t> colours;
+        for (int f = 0; f < count; ++f) {
+          colours.push_back(m_coded.Next());
+          m_table.push_back(
+              {ClassName(p.section), p.section, p.states[f], PartNumber(p.section), f + 1, count, colours.back()});
+        }
+        paint = [colours](Canvas& c, int f) { c.FillPixels(0, 0, c.Width(), c.Height(), Colour::Rgb(colours[f])); };
+      }
+      iniPath = WriteImage(p, file, p.width, p.height, paint, false);
+    } else {
+      iniPath = Lookup(m_fileOfSection, p.sameImageAs, p.section);
+    }
+    m_fileOfSection[p.section] = iniPath;
+
+    // Defaults are left out (sizing Stretch, no margins, one image); the
+    // background type only where the class itself is a border fill.
+    m_sections << "\n[" << p.section << "]\n";
+    if (BorderFillClass(ClassName(p.section))) m_sections << "BgType = ImageFile\n";
+    m_sections << "ImageFile = " << iniPath << "\n";
+    // Strips run top to bottom: [Globals] of the template says so once.
+    if (count > 1) m_sections << "ImageCount = " << count << "\n";
+    const Margins& m = p.margins;
+    if (m.left || m.right || m.top || m.bottom) m_sections << "SizingMargins = " << MarginsText(m) << "\n";
+    if (p.sizing != "Stretch") m_sections << "SizingType = " << p.sizing << "\n";
+    for (const std::string& e : p.extra) m_sections << Replace(e, "{image}", iniPath) << "\n";
+
+    // The coded skin has no glyphs: a part's whole rectangle shows its colour.
+    if (p.glyph && !coded) {
+      const std::string glyphPath = own ? WriteImage(p, file + "_Glyph", p.glyphWidth, p.glyphHeight, p.glyph, true)
+                                        : Lookup(m_glyphOfSection, p.sameImageAs, p.section);
+      m_glyphOfSection[p.section] = glyphPath;
+      m_sections << "GlyphType = ImageGlyph\nGlyphImageFile = " << glyphPath << "\n";
+    }
+  }
+
+  // Writes one strip and its resource line; returns its path in the INI.
+  std::string WriteImage(const SkinPart& p, const std::string& file, int width, int height, const FramePainter& paint,
+                         bool glyph) {
+    const std::string iniPath = m_name + "\\" + file + ".png";
+    if (!m_written.insert(ResourceName(iniPath)).second) throw std::runtime_error("two images named " + iniPath);
+    const Canvas strip = Strip(width, height, static_cast<int>(p.states.size()), paint);
+    const fs::path png = m_dir / (file + ".png");
+    WritePng(png.string(), strip.Width(), strip.Height(), strip.Rgba());
+    m_rc << ResourceName(iniPath) << " PNG \"" << png.generic_string() << "\"\n";
+    m_listing << p.section << (glyph ? " glyph" : "") << '\t' << file << ".png\t" << width << 'x' << height << '\t' << BackdropText(p.backdrop);
+    for (const std::string& s : p.states) m_listing << '\t' << s;
+    m_listing << '\n';
+    return iniPath;
+  }
+
+  static std::string Lookup(const std::map<std::string, std::string>& map, const std::string& key,
+                            const std::string& section) {
+    auto it = map.find(key);
+    if (it == map.end()) throw std::runtime_error(section + ": " + key + " has no such image before it");
+    return it->second;
+  }
+
+  const SkinDescription& m_skin;
+  const std::string m_name;
+  const fs::path m_out, m_dir;
+  std::ostream& m_rc;
+  CodedColours& m_coded;
+  std::vector<TableRow>& m_table;
+  std::map<std::string, std::string> m_fileOfSection;   // section -> INI path of its image
+  std::map<std::string, std::string> m_glyphOfSection;  // section -> INI path of its glyph
+  std::ostringstream m_sections, m_listing;
+  std::set<std::string> m_written;
+};
+
+void WriteMockups(const SkinDescription& skin, const std::vector<SkinPart>& parts, const fs::path& folder) {
+  fs::create_directories(folder);
+  const std::string base = (folder / skin.Name()).string();
+  std::vector<MockupText> texts;
+  const Canvas mock = DrawMockup(skin, parts, texts);
+  WritePng(base + "-mockup.png", mock.Width(), mock.Height(), mock.Rgba());
+  WriteTexts(base + "-mockup.txt", texts);
+  texts.clear();
+  const Canvas dpi = DrawDpiSample(skin, parts, texts);
+  WritePng(base + "-dpi.png", dpi.Width(), dpi.Height(), dpi.Rgba());
+  WriteTexts(base + "-dpi.txt", texts);
+}
+
+void WriteThemes(const std::string& path, const std::vector<std::string>& order,
+                 const std::vector<std::string>& names, std::ostream& rc) {
+  std::ostringstream t;
+  // A module opened without a skin name gives the skin of the first "[File."
+  // in this text, found by a plain text search: no comment may spell it.
+  t << "; The skins of this program; the first is the one given without a skin name.\n"
+    << "[Documentation]\nDescription = Skins of Varlo Setup and Uninstall\n\n"
+    << "[ColorScheme.NormalColor]\nDisplayName = NormalColor\n\n"
+    << "[Size.NormalSize]\nDisplayName = NormalSize\n";
+  for (const std::string& n : order) {
+    if (std::find(names.begin(), names.end(), n) == names.end()) throw std::runtime_error("--order names " + n);
+    t << "\n[File." << n << "]\nFileName = " << n << ".ini\nColorSchemes = NormalColor\nSizes = NormalSize\n";
+  }
+  WriteIni(path, t.str());
+  rc << "THEMES_INI TEXTFILE \"" << fs::absolute(path).generic_string() << "\"\n";
+}
+
+void WriteTable(const std::string& path, const std::vector<TableRow>& table) {
+  std::ostringstream h;
+  h << "// Generated by skinart from the state-coded skin: every part of every class\n"
+       "// is drawn in one flat colour per state, listed here, so that a test can\n"
+       "// tell by one pixel which part and state the skin framework drew.\n"
+       "#pragma once\n\n#include <cstdint>\n#include <cstring>\n\n"
+       "struct SkinStateCodedPart {\n"
+       "  const char* className;  // upper case, as in the INI's sections\n"
+       "  int part;               // 0 for the class's own section\n"
+       "  int state;              // 1-based frame of the image\n"
+       "  int stateCount;\n"
+       "  uint32_t colour;        // as GetPixel reports it: red in the low byte\n"
+       "  const char* section;\n"
+       "  const char* stateName;\n"
+       "};\n\n"
+       "// The INI name to load from a module that links skin_state_coded_resources.\n"
+       "inline constexpr const wchar_t kSkinStateCodedIni[] = L\"SkinStateCoded.ini\";\n\n"
+       "inline constexpr SkinStateCodedPart kSkinStateCodedParts[] = {\n";
+  for (const TableRow& r : table) {
+    const uint32_t colorref = (r.rgb >> 16) | (r.rgb & 0xFF00) | ((r.rgb & 0xFF) << 16);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%06X", colorref);
+    h << "    {\"" << r.cls << "\", " << r.part << ", " << r.state1 << ", " << r.count << ", " << hex << ", \""
+      << r.section << "\", \"" << r.state << "\"},\n";
+  }
+  h << "};\n\n"
+       "// The colour drawn for a class, part and state; as the skin framework\n"
+       "// does, a state of 0 or past the image's frames shows the first frame.\n"
+       "// 0xFFFFFFFF when the skin has no image for the part.\n"
+       "inline uint32_t SkinStateCodedColour(const char* className, int part, int state) {\n"
+       "  for (const SkinStateCodedPart& p : kSkinStateCodedParts) {\n"
+       "    if (p.part != part || std::strcmp(p.className, className) != 0) continue;\n"
+       "    const int frame = (state < 1 || state > p.stateCount) ? 1 : state;\n"
+       "    if (p.state == frame) return p.colour;\n"
+       "  }\n"
+       "  return 0xFFFFFFFFu;\n"
+       "}\n";
+  std::ofstream(path) << h.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -197,180 +388,14 @@ int main(int argc, char** argv) try {
   std::vector<TableRow> table;
   CodedColours coded;
   std::vector<std::string> names;
-
   for (const std::string& descPath : opt.descriptions) {
     const SkinDescription skin = SkinDescription::Load(descPath);
-    const std::string name = skin.Name();
-    names.push_back(name);
-    const fs::path dir = out / name;
-    fs::create_directories(dir);
-    const std::vector<SkinPart> parts = SkinParts(skin);
-
-    std::map<std::string, std::string> fileOfSection;   // section -> INI path of its image
-    std::map<std::string, std::string> glyphOfSection;  // section -> INI path of its glyph
-    std::ostringstream sections, listing;
-    std::set<std::string> written;
-    for (const SkinPart& p : parts) {
-      const bool own = skin.StateCoded() || p.sameImageAs.empty();
-      std::string file = p.file;
-      if (own && file.empty()) {
-        file = Replace(p.section, ".", "_");
-      }
-      std::string iniPath;
-      if (own) {
-        iniPath = name + "\\" + file + ".png";
-        const int count = static_cast<int>(p.states.size());
-        Canvas strip(p.width, p.height * count);
-        for (int f = 0; f < count; ++f) {
-          Canvas frame(p.width, p.height);
-          if (skin.StateCoded()) {
-            const uint32_t rgb = coded.Next();
-            frame.FillPixels(0, 0, p.width, p.height, Colour::Rgb(rgb));
-            table.push_back({ClassName(p.section), p.section, p.states[f], PartNumber(p.section), f + 1, count, rgb});
-          } else {
-            p.paint(frame, f);
-          }
-          strip.Paste(frame, 0, f * p.height);
-        }
-        if (!written.insert(ResourceName(iniPath)).second) throw std::runtime_error("two images named " + iniPath);
-        WritePng((dir / (file + ".png")).string(), strip.Width(), strip.Height(), strip.Rgba());
-        rc << ResourceName(iniPath) << " PNG \"" << (dir / (file + ".png")).generic_string() << "\"\n";
-        listing << p.section << '\t' << file << ".png\t" << p.width << 'x' << p.height << '\t'
-                << BackdropText(p.backdrop);
-        for (const std::string& s : p.states) listing << '\t' << s;
-        listing << '\n';
-      } else {
-        auto it = fileOfSection.find(p.sameImageAs);
-        if (it == fileOfSection.end()) throw std::runtime_error(p.section + ": " + p.sameImageAs + " comes later");
-        iniPath = it->second;
-      }
-      fileOfSection[p.section] = iniPath;
-
-      // Defaults are left out (sizing Stretch, no margins, one image); the
-      // background type only where the class itself is a border fill.
-      sections << "\n[" << p.section << "]\n";
-      if (BorderFillClass(ClassName(p.section))) sections << "BgType = ImageFile\n";
-      sections << "ImageFile = " << iniPath << "\n";
-      // Strips run top to bottom: [Globals] of the template says so once.
-      if (p.states.size() > 1) sections << "ImageCount = " << p.states.size() << "\n";
-      const Margins& m = p.margins;
-      if (m.left || m.right || m.top || m.bottom) sections << "SizingMargins = " << MarginsText(m) << "\n";
-      if (p.sizing != "Stretch") sections << "SizingType = " << p.sizing << "\n";
-      for (const std::string& e : p.extra) sections << Replace(e, "{image}", iniPath) << "\n";
-      if (p.glyph && !skin.StateCoded()) {
-        std::string glyphPath;
-        if (own) {
-          const std::string glyphFile = file + "_Glyph";
-          glyphPath = name + "\\" + glyphFile + ".png";
-          const int count = static_cast<int>(p.states.size());
-          Canvas strip(p.glyphWidth, p.glyphHeight * count);
-          for (int f = 0; f < count; ++f) {
-            Canvas frame(p.glyphWidth, p.glyphHeight);
-            p.glyph(frame, f);
-            strip.Paste(frame, 0, f * p.glyphHeight);
-          }
-          WritePng((dir / (glyphFile + ".png")).string(), strip.Width(), strip.Height(), strip.Rgba());
-          rc << ResourceName(glyphPath) << " PNG \"" << (dir / (glyphFile + ".png")).generic_string() << "\"\n";
-          listing << p.section << " glyph\t" << glyphFile << ".png\t" << p.glyphWidth << 'x' << p.glyphHeight << '\t'
-                  << BackdropText(p.backdrop);
-          for (const std::string& s : p.states) listing << '\t' << s;
-          listing << '\n';
-        } else {
-          auto it = glyphOfSection.find(p.sameImageAs);
-          if (it == glyphOfSection.end()) throw std::runtime_error(p.section + ": " + p.sameImageAs + " has no glyph");
-          glyphPath = it->second;
-        }
-        glyphOfSection[p.section] = glyphPath;
-        sections << "GlyphType = ImageGlyph\nGlyphImageFile = " << glyphPath << "\n";
-      }
-    }
-
-    std::string ini = Expand(templ, skin);
-    ini = Replace(ini, ";PARTS\n", sections.str().substr(1));
-    WriteIni((out / (name + ".ini")).string(), ini);
-    rc << ResourceName(name + ".ini") << " TEXTFILE \"" << (out / (name + ".ini")).generic_string() << "\"\n";
-    if (!opt.mockups.empty() && !skin.StateCoded()) {
-      fs::create_directories(opt.mockups);
-      std::vector<MockupText> texts;
-      const Canvas mock = DrawMockup(skin, parts, texts);
-      const fs::path base = fs::path(opt.mockups) / name;
-      WritePng(base.string() + "-mockup.png", mock.Width(), mock.Height(), mock.Rgba());
-      std::vector<MockupText> dpiTexts;
-      const Canvas dpi = DrawDpiSample(skin, parts, dpiTexts);
-      WritePng(base.string() + "-dpi.png", dpi.Width(), dpi.Height(), dpi.Rgba());
-      std::ofstream dpiList(base.string() + "-dpi.txt");
-      for (const MockupText& t : dpiTexts) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "#%06X", t.rgb);
-        dpiList << t.x << '\t' << t.y << '\t' << t.size << '\t' << hex << "\tnormal\t" << t.text << '\n';
-      }
-      std::ofstream list(base.string() + "-mockup.txt");
-      for (const MockupText& t : texts) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "#%06X", t.rgb);
-        list << t.x << '\t' << t.y << '\t' << t.size << '\t' << hex << '\t' << (t.bold ? "bold" : "normal") << '\t'
-             << t.text << '\n';
-      }
-    }
-    std::ofstream((dir / "parts.txt").string()) << "face\t" << skin.Text("face") << "\n" << listing.str();
+    names.push_back(skin.Name());
+    const std::vector<SkinPart> parts = SkinWriter(skin, out, rc, coded, table).Write(templ);
+    if (!opt.mockups.empty() && !skin.StateCoded()) WriteMockups(skin, parts, opt.mockups);
   }
-
-  if (!opt.themes.empty()) {
-    std::ostringstream t;
-    // A module opened without a skin name gives the skin of the first "[File."
-    // in this text, found by a plain text search: no comment may spell it.
-    t << "; The skins of this program; the first is the one given without a skin name.\n"
-      << "[Documentation]\nDescription = Skins of Varlo Setup and Uninstall\n\n"
-      << "[ColorScheme.NormalColor]\nDisplayName = NormalColor\n\n"
-      << "[Size.NormalSize]\nDisplayName = NormalSize\n";
-    for (const std::string& n : opt.order) {
-      if (std::find(names.begin(), names.end(), n) == names.end()) throw std::runtime_error("--order names " + n);
-      t << "\n[File." << n << "]\nFileName = " << n << ".ini\nColorSchemes = NormalColor\nSizes = NormalSize\n";
-    }
-    WriteIni(opt.themes, t.str());
-    rc << "THEMES_INI TEXTFILE \"" << fs::absolute(opt.themes).generic_string() << "\"\n";
-  }
-
-  if (!opt.table.empty()) {
-    std::ostringstream h;
-    h << "// Generated by skinart from the state-coded skin: every part of every class\n"
-         "// is drawn in one flat colour per state, listed here, so that a test can\n"
-         "// tell by one pixel which part and state the skin framework drew.\n"
-         "#pragma once\n\n#include <cstdint>\n#include <cstring>\n\n"
-         "struct SkinStateCodedPart {\n"
-         "  const char* className;  // upper case, as in the INI's sections\n"
-         "  int part;               // 0 for the class's own section\n"
-         "  int state;              // 1-based frame of the image\n"
-         "  int stateCount;\n"
-         "  uint32_t colour;        // as GetPixel reports it: red in the low byte\n"
-         "  const char* section;\n"
-         "  const char* stateName;\n"
-         "};\n\n"
-         "// The INI name to load from a module that links skin_state_coded_resources.\n"
-         "inline constexpr const wchar_t kSkinStateCodedIni[] = L\"SkinStateCoded.ini\";\n\n"
-         "inline constexpr SkinStateCodedPart kSkinStateCodedParts[] = {\n";
-    for (const TableRow& r : table) {
-      const uint32_t colorref = (r.rgb >> 16) | (r.rgb & 0xFF00) | ((r.rgb & 0xFF) << 16);
-      char hex[16];
-      std::snprintf(hex, sizeof hex, "0x%06X", colorref);
-      h << "    {\"" << r.cls << "\", " << r.part << ", " << r.state1 << ", " << r.count << ", " << hex << ", \""
-        << r.section << "\", \"" << r.state << "\"},\n";
-    }
-    h << "};\n\n"
-         "// The colour drawn for a class, part and state; as the skin framework\n"
-         "// does, a state of 0 or past the image's frames shows the first frame.\n"
-         "// 0xFFFFFFFF when the skin has no image for the part.\n"
-         "inline uint32_t SkinStateCodedColour(const char* className, int part, int state) {\n"
-         "  for (const SkinStateCodedPart& p : kSkinStateCodedParts) {\n"
-         "    if (p.part != part || std::strcmp(p.className, className) != 0) continue;\n"
-         "    const int frame = (state < 1 || state > p.stateCount) ? 1 : state;\n"
-         "    if (p.state == frame) return p.colour;\n"
-         "  }\n"
-         "  return 0xFFFFFFFFu;\n"
-         "}\n";
-    std::ofstream(opt.table) << h.str();
-  }
-
+  if (!opt.themes.empty()) WriteThemes(opt.themes, opt.order, names, rc);
+  if (!opt.table.empty()) WriteTable(opt.table, table);
   std::ofstream(opt.rc) << rc.str();
   return 0;
 } catch (const std::exception& e) {
