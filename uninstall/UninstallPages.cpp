@@ -6,20 +6,10 @@
 #include "Kestro/product/TextIds.h"
 #include "resources/resource.h"
 #include "setup/dialogs/TextFormat.h"
-#include "toolkit/skin/KTPSkinManager.h"
 #include "uninstall/ServiceStopper.h"
 #include "uninstall/UninstallOptions.h"
 
 namespace Kestro {
-
-namespace {
-
-bool skinLoaded() {
-  CKTPSkinManager* skin = KTPSkinManager();
-  return skin != nullptr && skin->GetSchema() != nullptr;
-}
-
-}  // namespace
 
 UninstallPageLook::UninstallPageLook() {
   if (currentProduct.productId == 43) productBrush_.CreateSolidBrush(kProduct43LineColour);
@@ -71,7 +61,9 @@ HBRUSH UninstallPageLook::ctlColor(HBRUSH base, CDC* dc, CWnd* control, const CS
   if (control != nullptr && control->m_hWnd == heading.m_hWnd) {
     result = static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
     ::SetBkMode(dc->m_hDC, TRANSPARENT);
-    if (!skinLoaded()) ::SetTextColor(dc->m_hDC, RGB(255, 255, 255));
+    // The heading lies on the dark banner in every skin, and no skin colour
+    // is meant for text on it: white whether a skin is loaded or not.
+    ::SetTextColor(dc->m_hDC, RGB(255, 255, 255));
   }
   if (productBrush_.GetSafeHandle() != nullptr && control != nullptr) {
     const int id = ::GetDlgCtrlID(control->m_hWnd);

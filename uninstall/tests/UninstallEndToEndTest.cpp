@@ -313,6 +313,24 @@ TEST_F(UninstallEndToEnd, InteractiveUninstallWalkedAsAUser) {
   ASSERT_NE(complete, nullptr);
   EXPECT_NE(testkit::findChildByText(complete, (kDisplayName + L" has been successfully removed.").c_str()), nullptr);
   screenshot(complete, L"uninstall_4_complete.png");
+  // The heading is written in white on the dark banner, with the program's
+  // skin loaded as without it.
+  if (HWND heading = testkit::findChildByText(complete, L"Uninstallation Complete")) {
+    const auto image = testkit::captureWindow(complete);
+    ASSERT_TRUE(image.has_value());
+    RECT window, text;
+    GetWindowRect(complete, &window);
+    GetWindowRect(heading, &text);
+    int whites = 0;
+    for (int y = text.top; y < text.bottom; ++y)
+      for (int x = text.left; x < text.left + 150 && x < text.right; ++x) {
+        const std::uint32_t rgb = image->rgb(x - window.left, y - window.top);
+        if ((rgb & 0xFF) > 230 && ((rgb >> 8) & 0xFF) > 230 && ((rgb >> 16) & 0xFF) > 230) ++whites;
+      }
+    EXPECT_GT(whites, 20) << "white heading text";
+  } else {
+    ADD_FAILURE() << "no heading on the completion page";
+  }
   testkit::clickButton(complete, IDOK);
 
   run.join();
