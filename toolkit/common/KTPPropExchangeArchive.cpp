@@ -106,6 +106,8 @@ BOOL CKTPPropExchangeArchive::ExchangeBlob(LPCWSTR /*pszPropName*/, BYTE** ppDat
   if (!OnBeforeExchange()) return FALSE;
   if (ppData == nullptr || pcbSize == nullptr) return FALSE;
   if (!m_bLoading) {
+    // A size without data would write a count that no bytes follow.
+    if (*ppData == nullptr && *pcbSize != 0) return FALSE;
     WriteCount(*pcbSize);
     if (*pcbSize != 0) m_ar.Write(*ppData, *pcbSize);
     return TRUE;

@@ -214,6 +214,12 @@ TEST(KTPPropExchangeArchive, BlobsRoundTripAndRespectTheGivenBuffer) {
     EXPECT_TRUE(pPX->ExchangeBlob(L"Blob", &pData, &cbSize));
   });
   EXPECT_EQ(bytes, (Bytes{5, 0, 1, 2, 3, 4, 5}));
+  const Bytes refused = StoreArchive([&](CKTPPropExchange* pPX, CArchive&) {
+    BYTE* pData = nullptr;
+    DWORD cbSize = 3;
+    EXPECT_FALSE(pPX->ExchangeBlob(L"Blob", &pData, &cbSize));
+  });
+  EXPECT_TRUE(refused.empty()) << "a size without data writes nothing";
 
   LoadArchive(bytes, [&](CKTPPropExchange* pPX, CArchive&) {
     BYTE* pData = nullptr;
