@@ -103,7 +103,9 @@ class CKTPNotifySinkClassDelegate : public CKTPNotifySinkDelegate {
  public:
   using PFNHANDLER = void (T::*)(DWORD dwCode, WPARAM wParam, LPARAM lParam);
   CKTPNotifySinkClassDelegate(T* pTarget, PFNHANDLER pfnHandler) : m_pTarget(pTarget), m_pfnHandler(pfnHandler) {}
-  void Invoke(DWORD dwCode, WPARAM wParam, LPARAM lParam) override { (m_pTarget->*m_pfnHandler)(dwCode, wParam, lParam); }
+  void Invoke(DWORD dwCode, WPARAM wParam, LPARAM lParam) override {
+    (m_pTarget->*m_pfnHandler)(dwCode, wParam, lParam);
+  }
 
  private:
   T* m_pTarget;

@@ -251,7 +251,8 @@ BOOL ExchangeDpiLong(CKTPPropExchange* pPX, LPCWSTR pszPropName, long& lValue, l
     lValue = bVertical ? pDpi->ScaleY(static_cast<int>(lStored), 96) : pDpi->ScaleX(static_cast<int>(lStored), 96);
     return TRUE;
   }
-  long lStored = bVertical ? pDpi->UnscaleY(static_cast<int>(lValue), 96) : pDpi->UnscaleX(static_cast<int>(lValue), 96);
+  long lStored =
+      bVertical ? pDpi->UnscaleY(static_cast<int>(lValue), 96) : pDpi->UnscaleX(static_cast<int>(lValue), 96);
   return pPX->ExchangeProp(pszPropName, VT_I4, &lStored, nullptr);
 }
 }  // namespace

@@ -21,10 +21,18 @@ BOOL CKTPPropExchangeArchive::ExchangeProp(LPCWSTR /*pszPropName*/, VARTYPE vtPr
   if (pvProp == nullptr) return TRUE;
   if (m_bLoading) {
     switch (vtProp) {
-      case VT_I2: m_ar >> *static_cast<short*>(pvProp); break;
-      case VT_I4: m_ar >> *static_cast<LONG*>(pvProp); break;
-      case VT_R4: m_ar >> *static_cast<float*>(pvProp); break;
-      case VT_R8: m_ar >> *static_cast<double*>(pvProp); break;
+      case VT_I2:
+        m_ar >> *static_cast<short*>(pvProp);
+        break;
+      case VT_I4:
+        m_ar >> *static_cast<LONG*>(pvProp);
+        break;
+      case VT_R4:
+        m_ar >> *static_cast<float*>(pvProp);
+        break;
+      case VT_R8:
+        m_ar >> *static_cast<double*>(pvProp);
+        break;
       case VT_CY: {
         // Both halves first, so a short stream leaves the value as it was.
         DWORD dwLow = 0;
@@ -34,11 +42,21 @@ BOOL CKTPPropExchangeArchive::ExchangeProp(LPCWSTR /*pszPropName*/, VARTYPE vtPr
         static_cast<CY*>(pvProp)->Hi = lHigh;
         break;
       }
-      case VT_DATE: m_ar >> *static_cast<COleDateTime*>(pvProp); break;
-      case VT_BOOL: m_ar >> *static_cast<BOOL*>(pvProp); break;
-      case VT_VARIANT: m_ar >> *static_cast<COleVariant*>(pvProp); break;
-      case VT_UI1: m_ar >> *static_cast<BYTE*>(pvProp); break;
-      case VT_KTP_STRING: m_ar >> *static_cast<CString*>(pvProp); break;
+      case VT_DATE:
+        m_ar >> *static_cast<COleDateTime*>(pvProp);
+        break;
+      case VT_BOOL:
+        m_ar >> *static_cast<BOOL*>(pvProp);
+        break;
+      case VT_VARIANT:
+        m_ar >> *static_cast<COleVariant*>(pvProp);
+        break;
+      case VT_UI1:
+        m_ar >> *static_cast<BYTE*>(pvProp);
+        break;
+      case VT_KTP_STRING:
+        m_ar >> *static_cast<CString*>(pvProp);
+        break;
       case VT_KTP_RECT: {
         RECT rc = {};
         m_ar >> rc.left >> rc.top >> rc.right >> rc.bottom;
@@ -51,25 +69,44 @@ BOOL CKTPPropExchangeArchive::ExchangeProp(LPCWSTR /*pszPropName*/, VARTYPE vtPr
         *static_cast<SIZE*>(pvProp) = sz;
         break;
       }
-      default: break;
+      default:
+        break;
     }
     return TRUE;
   }
   switch (vtProp) {
-    case VT_I2: m_ar << *static_cast<const short*>(pvProp); break;
-    case VT_I4: m_ar << *static_cast<const LONG*>(pvProp); break;
-    case VT_R4: m_ar << *static_cast<const float*>(pvProp); break;
-    case VT_R8: m_ar << *static_cast<const double*>(pvProp); break;
+    case VT_I2:
+      m_ar << *static_cast<const short*>(pvProp);
+      break;
+    case VT_I4:
+      m_ar << *static_cast<const LONG*>(pvProp);
+      break;
+    case VT_R4:
+      m_ar << *static_cast<const float*>(pvProp);
+      break;
+    case VT_R8:
+      m_ar << *static_cast<const double*>(pvProp);
+      break;
     case VT_CY: {
       const CY& cy = *static_cast<const CY*>(pvProp);
       m_ar << static_cast<DWORD>(cy.Lo) << static_cast<LONG>(cy.Hi);
       break;
     }
-    case VT_DATE: m_ar << *static_cast<const COleDateTime*>(pvProp); break;
-    case VT_BOOL: m_ar << static_cast<LONG>(*static_cast<const BOOL*>(pvProp)); break;
-    case VT_VARIANT: m_ar << *static_cast<const COleVariant*>(pvProp); break;
-    case VT_UI1: m_ar << *static_cast<const BYTE*>(pvProp); break;
-    case VT_KTP_STRING: m_ar << *static_cast<const CString*>(pvProp); break;
+    case VT_DATE:
+      m_ar << *static_cast<const COleDateTime*>(pvProp);
+      break;
+    case VT_BOOL:
+      m_ar << static_cast<LONG>(*static_cast<const BOOL*>(pvProp));
+      break;
+    case VT_VARIANT:
+      m_ar << *static_cast<const COleVariant*>(pvProp);
+      break;
+    case VT_UI1:
+      m_ar << *static_cast<const BYTE*>(pvProp);
+      break;
+    case VT_KTP_STRING:
+      m_ar << *static_cast<const CString*>(pvProp);
+      break;
     case VT_KTP_RECT: {
       const RECT& rc = *static_cast<const RECT*>(pvProp);
       m_ar << rc.left << rc.top << rc.right << rc.bottom;
@@ -80,7 +117,8 @@ BOOL CKTPPropExchangeArchive::ExchangeProp(LPCWSTR /*pszPropName*/, VARTYPE vtPr
       m_ar << sz.cx << sz.cy;
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return TRUE;
 }

@@ -263,7 +263,8 @@ TEST(UnpackFolderNames, CreatesOnlyPlainLeafNames)
     // Only the accepted names were made.
     std::vector<std::wstring> names = testkit::namesIn(folder);
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::wstring> {L"..name", L".hidden", L"a", L"a..b", L"plain.txt", L"sub", L"with space.txt"}));
+    EXPECT_EQ(names,
+        (std::vector<std::wstring> {L"..name", L".hidden", L"a", L"a..b", L"plain.txt", L"sub", L"with space.txt"}));
     EXPECT_EQ(testkit::namesIn(folder + L"\\sub"), std::vector<std::wstring> {L"deeper.txt"});
     EXPECT_TRUE(testkit::namesIn(folder + L"\\a").empty());
 }

@@ -122,8 +122,8 @@ TEST(KTPNotifyConnection, ANestedSendReachesEverySinkAndTheOuterPassGoesOn) {
   };
 
   EXPECT_TRUE(pConnection->SendEvent(kCode, 1, 0, 0));
-  EXPECT_EQ(log, (std::vector<std::string>{"a:10575:1", "b:10575:1", "a:10575:2", "b:10575:2", "c:10575:2",
-                                           "c:10575:1"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"a:10575:1", "b:10575:1", "a:10575:2", "b:10575:2", "c:10575:2", "c:10575:1"}));
   pSinkA->Delete();
   pSinkB->Delete();
   pSinkC->Delete();

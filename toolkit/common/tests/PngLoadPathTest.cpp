@@ -70,8 +70,8 @@ std::vector<PathCase> Cases() {
   Image every{256, 256, 8, 6, {}};
   for (uint16_t colour = 0; colour < 256; ++colour) {
     for (uint16_t alpha = 0; alpha < 256; ++alpha) {
-      every.samples.insert(every.samples.end(), {colour, static_cast<uint16_t>(255 - colour),
-                                                 static_cast<uint16_t>(colour ^ 0x55), alpha});
+      every.samples.insert(every.samples.end(),
+                           {colour, static_cast<uint16_t>(255 - colour), static_cast<uint16_t>(colour ^ 0x55), alpha});
     }
   }
   return {
@@ -80,8 +80,10 @@ std::vector<PathCase> Cases() {
       {"RGBA 8 interlaced", Varied(61, 37, 8, 6), {}, true},
       {"RGBA 16", Varied(17, 15, 16, 6), {}, false},
       {"grey and alpha", Varied(256, 3, 8, 4), {}, false},
-      {"palette with transparency", Varied(16, 16, 8, 3),
-       {{"PLTE", Bytes(256 * 3, 0x80)}, {"tRNS", Bytes{0, 40, 128, 200, 255}}}, false},
+      {"palette with transparency",
+       Varied(16, 16, 8, 3),
+       {{"PLTE", Bytes(256 * 3, 0x80)}, {"tRNS", Bytes{0, 40, 128, 200, 255}}},
+       false},
       {"RGB without alpha", Varied(33, 9, 8, 2), {}, false},
   };
 }

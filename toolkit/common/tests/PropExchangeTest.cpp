@@ -248,7 +248,8 @@ TEST(KTPPropExchangeArchive, ABlobLongerThanTheStreamAllocatesOnlyWhatArrived) {
     DWORD cbSize = 0;
     BOOL bResult = TRUE;
     g_largestExchangeAllocation = 0;
-    LoadArchive(bytes, [&](CKTPPropExchange* pPX, CArchive&) { bResult = pPX->ExchangeBlob(L"Blob", &pData, &cbSize); });
+    LoadArchive(bytes,
+                [&](CKTPPropExchange* pPX, CArchive&) { bResult = pPX->ExchangeBlob(L"Blob", &pData, &cbSize); });
     EXPECT_FALSE(bResult) << dwClaimed;
     EXPECT_EQ(pData, nullptr);
     EXPECT_EQ(cbSize, 0u);
