@@ -1,9 +1,10 @@
 // The toolkit's image decoders against the libraries they wrap, on the same
-// data in the same run: PNG decoding into a DIB section against libpng
-// decoding into a plain buffer, and SVG rasterisation into premultiplied
-// pixels against the rasteriser alone. The toolkit's own share (file
-// wrapper, DIB section, byte order, premultiplication) should stay under a
-// tenth: ratio <= 1.11.
+// data in the same run: a PNG file loaded through the image manager (as a
+// program loads one: opened, decoded into a DIB section and premultiplied)
+// against libpng decoding the same file into a buffer of its own, and SVG
+// rasterisation into premultiplied pixels against the rasteriser alone. The
+// toolkit's own share (file access, byte order, premultiplication) should
+// stay under a tenth: ratio <= 1.11.
 #include "bench/bench.h"
 
 #include <png.h>
@@ -11,13 +12,14 @@
 #include <nanosvg.h>
 #include <nanosvgrast.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/file/MemFile.h"
-#include "toolkit/common/KTPGraphicBitmapPng.h"
+#include "toolkit/common/KTPApplication.h"
+#include "toolkit/common/KTPImageManager.h"
 #include "toolkit/common/KTPSvgImage.h"
 
 namespace {
@@ -54,31 +56,23 @@ std::vector<unsigned char> EncodedPng() {
   return out;
 }
 
-struct MemoryReader {
-  const unsigned char* data;
-  size_t left;
-};
-
-void PNGCBAPI ReadMemory(png_structp png, png_bytep out, size_t length) {
-  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-  if (length > reader->left) png_error(png, "short");
-  std::memcpy(out, reader->data, length);
-  reader->data += length;
-  reader->left -= length;
-}
-
-// libpng alone, set up as the toolkit's decoder sets it up for this image.
-void DecodeWithLibpng(const std::vector<unsigned char>& file, std::vector<unsigned char>& pixels) {
-  MemoryReader reader{file.data() + 8, file.size() - 8};
+// libpng alone on the same file: read through the C library's buffered
+// stream, with the transformations the toolkit asks for this image (blue,
+// green, red order and the fourth byte).
+void DecodeFileWithLibpng(const std::wstring& path, std::vector<unsigned char>& pixels) {
+  FILE* file = _wfopen(path.c_str(), L"rb");
+  if (!file) return;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
     return;
   }
-  png_set_read_fn(png, &reader, ReadMemory);
-  png_set_sig_bytes(png, 8);
+  png_init_io(png, file);
   png_read_info(png, info);
+  png_set_bgr(png);
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   const size_t rowBytes = png_get_rowbytes(png, info);
@@ -89,6 +83,28 @@ void DecodeWithLibpng(const std::vector<unsigned char>& file, std::vector<unsign
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+}
+
+// The encoded image in a file of its own in the temporary folder, removed at
+// exit.
+std::wstring WritePngFile(const std::vector<unsigned char>& bytes) {
+  wchar_t folder[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, folder);
+  std::wstring path = std::wstring(folder) + L"kestro_bench_" + std::to_wstring(::GetCurrentProcessId()) + L".png";
+  FILE* file = _wfopen(path.c_str(), L"wb");
+  if (file) {
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  static const std::wstring removeAtExit = path;
+  std::atexit([] { ::DeleteFileW(removeAtExit.c_str()); });
+  return path;
+}
+
+void StartToolkit() {
+  static const BOOL bStarted = KTPInitializeApplication(0);
+  (void)bStarted;
 }
 
 const char kSvg[] =
@@ -102,22 +118,26 @@ const char kSvg[] =
 
 }  // namespace
 
-KESTRO_BENCH_FIGURE(png_decode_to_dib_vs_libpng) {
-  static const std::vector<unsigned char> file = EncodedPng();
-  static std::vector<unsigned char> pixels;
-  static CKTPGraphicBitmapPng bitmap;
+KESTRO_BENCH_FIGURE(png_load_via_image_manager_vs_libpng) {
+  static const std::wstring path = WritePngFile(EncodedPng());
+  StartToolkit();
   bench::Result result = bench::compare(
       static_cast<double>(kSide) * kSide * 4,
       [] {
-        CMemFile stream(const_cast<BYTE*>(file.data()), static_cast<UINT>(file.size()), 0);
-        bitmap.LoadFromStream(&stream);
-        bench::keep(bitmap.GetSafeHandle());
+        // As a program loads a PNG file: a premultiplied DIB section.
+        BOOL bAlpha = FALSE;
+        HBITMAP hBitmap = KTPImageManager()->LoadImageFromFile(path.c_str(), &bAlpha);
+        bench::keep(hBitmap);
+        ::DeleteObject(hBitmap);
       },
       [] {
-        DecodeWithLibpng(file, pixels);
+        // Its own output buffer each time, as the toolkit makes a new bitmap
+        // each time: memory for the pixels is no cost of the toolkit's.
+        std::vector<unsigned char> pixels;
+        DecodeFileWithLibpng(path, pixels);
         bench::keep(pixels.data());
       });
-  result.note = "512 x 512 RGBA; goal <= 1.11";
+  result.note = "512 x 512 RGBA file; goal <= 1.11";
   return result;
 }
 

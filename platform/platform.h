@@ -66,3 +66,4 @@
 #include "platform/frame/Document.h"
 #include "platform/frame/DocTemplate.h"
 #include "platform/frame/View.h"
+#include "platform/core/SyncObject.h"

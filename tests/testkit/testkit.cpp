@@ -69,6 +69,10 @@ std::wstring binDir() {
 
 std::wstring programPath(const std::wstring& fileName) { return binDir() + L"\\" + fileName; }
 
+namespace {
+bool removeTree(const std::wstring& dir);
+}  // namespace
+
 std::wstring makeScratchDir(const std::wstring& name) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
@@ -77,10 +81,7 @@ std::wstring makeScratchDir(const std::wstring& name) {
   static std::set<std::wstring> made;
   {
     std::lock_guard<std::mutex> guard(lock);
-    if (made.insert(dir).second) {
-      std::error_code ignored;
-      std::filesystem::remove_all(std::filesystem::path(dir), ignored);
-    }
+    if (made.insert(dir).second && pathExists(dir)) removeTree(dir);
   }
   CreateDirectoryW(dir.c_str(), nullptr);
   return dir;
@@ -525,22 +526,55 @@ bool waitUntil(bool (*done)(const std::wstring&), const std::wstring& path) {
 }  // namespace
 
 bool makeLink(const std::wstring& link, const std::wstring& target) {
+  // Something already there would make ln put the link inside it (when it
+  // is a folder or a link to one) and the wait below see the old entry.
+  if (pathExists(link)) return false;
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) && makeJunction(link, target))
     return true;
   const std::wstring parent = link.substr(0, link.find_last_of(L'\\'));
   const std::wstring hostParent = hostPath(parent);
   if (hostParent.empty() ||
-      !runHostTool(L"/bin/ln -s", {hostPath(target), hostParent + L"/" + link.substr(parent.size() + 1)}))
+      !runHostTool(L"/bin/ln -sn", {hostPath(target), hostParent + L"/" + link.substr(parent.size() + 1)}))
     return false;
   return waitUntil(pathExists, link);
 }
 
 bool removeLink(const std::wstring& link) {
-  if (!pathExists(link)) return true;
-  if (RemoveDirectoryW(link.c_str()) || DeleteFileW(link.c_str())) return !pathExists(link);
-  if (!runHostTool(L"/bin/rm -f", {hostPath(link)})) return false;
+  const std::wstring host = hostPath(link);
+  if (host.empty()) {
+    // Windows removes a link itself with these calls.
+    if (!pathExists(link)) return true;
+    if (RemoveDirectoryW(link.c_str()) || DeleteFileW(link.c_str())) return !pathExists(link);
+    return false;
+  }
+  // Under Wine both calls act on what the link points to: DeleteFileW
+  // deletes the target file and RemoveDirectoryW an empty target folder, and
+  // the link is left dangling, which no Windows call can see or remove. The
+  // host's rm removes the link alone.
+  if (!runHostTool(L"/bin/rm -f", {host})) return false;
   return waitUntil([](const std::wstring& path) { return !pathExists(path); }, link);
 }
+
+namespace {
+
+// Empties and removes a folder an earlier process left. Under Wine the
+// host's rm does it, which never follows a link: Windows calls (and the C++
+// library's remove_all, which sees a link as what it points to) would
+// descend through a link into its target, delete there, and leave the link
+// dangling and unremovable, so that the next process of the same id finds
+// stale links where it plants its own.
+bool removeTree(const std::wstring& dir) {
+  const std::wstring host = hostPath(dir);
+  if (host.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(dir), ignored);
+    return !pathExists(dir);
+  }
+  if (!runHostTool(L"/bin/rm -rf", {host})) return false;
+  return waitUntil([](const std::wstring& path) { return !pathExists(path); }, dir);
+}
+
+}  // namespace
 
 }  // namespace testkit

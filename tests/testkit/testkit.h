@@ -23,9 +23,10 @@ std::wstring programPath(const std::wstring& fileName);
 
 // A folder under the prefix's temp folder, named after the test and this
 // process, removed by nobody: tests leave their traces for a person to look
-// at. The first call for a name in a process empties what an earlier process
-// of the same id left there (Wine reuses process ids); later calls in the
-// same process keep what the test has put there.
+// at. The first call for a name in a process removes what an earlier process
+// of the same id left there (Wine reuses process ids: a fresh wineserver
+// hands out the same ids again), links as links, never through them; later
+// calls in the same process keep what the test has put there.
 std::wstring makeScratchDir(const std::wstring& name);
 
 struct RunResult {
@@ -130,12 +131,13 @@ std::vector<std::wstring> namesIn(const std::wstring& folder);
 // A link at `link` to `target` (a folder or a file): a junction where the
 // system can make one for a folder; under Wine, which cannot, a Unix symbolic
 // link made by the host's ln, which Wine reports as a reparse point just the
-// same. `link` must not exist; its folder must.
+// same. `link` must not exist (false when something is there); its folder
+// must.
 bool makeLink(const std::wstring& link, const std::wstring& target);
 
-// Removes a link made by makeLink as the link, never what it points to (Wine
-// refuses RemoveDirectoryW on the links it reports: the host's rm does it).
-// True when nothing is left at `link`.
+// Removes a link made by makeLink as the link, never what it points to.
+// Under Wine the host's rm does it: Wine's DeleteFileW and RemoveDirectoryW
+// act on the link's target. True when nothing is left at `link`.
 bool removeLink(const std::wstring& link);
 
 }  // namespace testkit

@@ -1,9 +1,12 @@
 #include "toolkit/common/KTPGraphicBitmapPng.h"
 
+#include <emmintrin.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/core/Exception.h"
 #include "platform/file/MemFile.h"
@@ -26,7 +29,16 @@ struct PngDecode {
   HBITMAP bitmap = nullptr;
   png_bytepp rows = nullptr;
   BOOL alpha = FALSE;
+  BOOL premultiply = FALSE;
+  // Read-ahead for files on disk: libpng asks for a few bytes per chunk
+  // header and a few kilobytes per data block, and each of those would
+  // otherwise be a system call. Null for memory files.
+  png_bytep buffer = nullptr;
+  size_t buffered = 0;  // bytes in the buffer
+  size_t consumed = 0;  // of those, bytes handed to libpng
 };
+
+constexpr size_t kReadAheadBytes = 64 * 1024;
 
 // The class library reports a failed read by throwing; the exception is
 // stopped here, in a frame of its own that is gone before libpng jumps.
@@ -45,9 +57,67 @@ bool ReadExactly(CFile* file, png_bytep data, size_t length) {
   }
 }
 
+// What the file can give at once, possibly fewer bytes than asked for at its
+// end; 0 at the end or on a failed read.
+size_t ReadSome(CFile* file, png_bytep data, size_t length) {
+  try {
+    return file->Read(data, static_cast<UINT>(length));
+  } catch (CException* e) {
+    e->Delete();
+    return 0;
+  }
+}
+
+bool ReadBuffered(PngDecode* decode, png_bytep data, size_t length) {
+  while (length > 0) {
+    if (decode->consumed == decode->buffered) {
+      // A request at least as large as the buffer goes straight to the file.
+      if (length >= kReadAheadBytes) return ReadExactly(decode->file, data, length);
+      decode->consumed = 0;
+      decode->buffered = ReadSome(decode->file, decode->buffer, kReadAheadBytes);
+      if (decode->buffered == 0) return false;
+    }
+    const size_t nTake = std::min(length, decode->buffered - decode->consumed);
+    std::memcpy(data, decode->buffer + decode->consumed, nTake);
+    decode->consumed += nTake;
+    data += nTake;
+    length -= nTake;
+  }
+  return true;
+}
+
 void PNGCBAPI ReadData(png_structp png, png_bytep data, size_t length) {
   auto* decode = static_cast<PngDecode*>(png_get_io_ptr(png));
-  if (!ReadExactly(decode->file, data, length)) png_error(png, "read past the end of the data");
+  const bool bRead = decode->buffer ? ReadBuffered(decode, data, length) : ReadExactly(decode->file, data, length);
+  if (!bRead) png_error(png, "read past the end of the data");
+}
+
+// Colour times alpha over 255, truncated: the image manager's premultiplied
+// form (CKTPImageManager::PreMultiplyAlphaBitmapBits), byte for byte. Four
+// pixels at a time in 16-bit lanes; for every product x of two bytes,
+// (x + 1 + (x >> 8)) >> 8 is exactly x / 255. Alpha bytes stay as they are.
+void PremultiplyRow(png_bytep p, png_uint_32 width) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  png_uint_32 x = 0;
+  for (; x + 4 <= width; x += 4, p += 16) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i halves[2] = {_mm_unpacklo_epi8(pixels, zero), _mm_unpackhi_epi8(pixels, zero)};
+    for (__m128i& half : halves) {
+      const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(half, 0xFF), 0xFF);
+      __m128i product = _mm_mullo_epi16(half, alpha);
+      product = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
+      half = _mm_or_si128(_mm_andnot_si128(alphaLanes, product), _mm_and_si128(alphaLanes, half));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(halves[0], halves[1]));
+  }
+  for (; x < width; ++x, p += 4) {
+    const unsigned a = p[3];
+    p[0] = static_cast<png_byte>(p[0] * a / 255);
+    p[1] = static_cast<png_byte>(p[1] * a / 255);
+    p[2] = static_cast<png_byte>(p[2] * a / 255);
+  }
 }
 
 // Every libpng error ends the decode; it never returns to libpng.
@@ -112,7 +182,19 @@ bool DecodeRows(PngDecode* decode) {
   if (!decode->bitmap || !pBits || !decode->rows) png_error(decode->png, "out of memory");
   // Rows go straight into the bitmap, top row first.
   for (png_uint_32 y = 0; y < height; ++y) decode->rows[y] = static_cast<png_bytep>(pBits) + y * stride;
-  png_read_image(decode->png, decode->rows);
+  if (!decode->premultiply || !decode->alpha) {
+    png_read_image(decode->png, decode->rows);
+  } else if (png_get_interlace_type(decode->png, decode->info) != PNG_INTERLACE_NONE) {
+    // Rows of an interlaced image are final only after the last pass.
+    png_read_image(decode->png, decode->rows);
+    for (png_uint_32 y = 0; y < height; ++y) PremultiplyRow(decode->rows[y], width);
+  } else {
+    // Each row while it is still in the cache.
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(decode->png, decode->rows[y], nullptr);
+      PremultiplyRow(decode->rows[y], width);
+    }
+  }
   png_read_end(decode->png, nullptr);
   return true;
 }
@@ -125,6 +207,7 @@ class CPngDecodeScope {
   ~CPngDecodeScope() {
     if (m_decode.png) png_destroy_read_struct(&m_decode.png, m_decode.info ? &m_decode.info : nullptr, nullptr);
     std::free(m_decode.rows);
+    std::free(m_decode.buffer);
     if (m_decode.bitmap) ::DeleteObject(m_decode.bitmap);
   }
   CPngDecodeScope(const CPngDecodeScope&) = delete;
@@ -175,11 +258,25 @@ BOOL CKTPGraphicBitmapPng::LoadFromStream(CFile* pFile) {
   CPngDecodeScope scope;
   PngDecode& decode = scope.Get();
   decode.file = pFile;
+  decode.premultiply = m_bPremultiply;
+  // Memory files hand out their bytes without a system call.
+  if (!pFile->IsKindOf(RUNTIME_CLASS(CMemFile))) {
+    decode.buffer = static_cast<png_bytep>(std::malloc(kReadAheadBytes));
+    if (!decode.buffer) return FALSE;
+  }
   decode.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, nullptr);
   if (!decode.png) return FALSE;
   decode.info = png_create_info_struct(decode.png);
   if (!decode.info) return FALSE;
   if (!DecodeRows(&decode)) return FALSE;
+  // Give back what was read ahead, so the file stands just after the image.
+  if (decode.buffered > decode.consumed) {
+    try {
+      pFile->Seek(-static_cast<LONGLONG>(decode.buffered - decode.consumed), CFile::current);
+    } catch (CException* e) {
+      e->Delete();
+    }
+  }
   m_bAlpha = decode.alpha;
   Attach(scope.ReleaseBitmap());
   return TRUE;

@@ -2,7 +2,11 @@
 // PNG data from a file, a resource or a CFile turned into a 32-bit top-down
 // DIB section (blue, green, red, alpha; straight alpha, 0 where the image
 // has no alpha channel). m_bAlpha tells whether the last decoded image kept
-// an alpha channel; callers that draw with per-pixel alpha premultiply.
+// an alpha channel. With m_bPremultiply set, an image with alpha comes out
+// premultiplied instead (colour x alpha / 255, truncated, as the image
+// manager premultiplies), done row by row while decoding.
+// Files other than memory files are read ahead in blocks; after a successful
+// load the file's position is just after the image when the file can seek.
 //
 // Hostile data fails cleanly: the decoder refuses images wider or taller
 // than kMaxDimension and any whose pixels would take more than
@@ -30,4 +34,5 @@ class CKTPGraphicBitmapPng : public CBitmap {
   BOOL LoadFromStream(CFile* pFile);
 
   BOOL m_bAlpha = FALSE;
+  BOOL m_bPremultiply = FALSE;
 };

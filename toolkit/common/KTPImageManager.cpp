@@ -61,10 +61,11 @@ bool IsSaneBitmapFile(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info
          nStride * static_cast<ULONGLONG>(nRows) <= nFileSize - file.bfOffBits;
 }
 
-// A PNG decoded to straight alpha, premultiplied in place when it has alpha.
+// A PNG decoded to straight alpha, premultiplied in place when it has alpha
+// (unless the decoder premultiplied it already).
 HBITMAP TakePng(CKTPGraphicBitmapPng& png, BOOL* pbAlpha) {
   HBITMAP hBitmap = static_cast<HBITMAP>(png.Detach());
-  if (hBitmap && png.m_bAlpha) {
+  if (hBitmap && png.m_bAlpha && !png.m_bPremultiply) {
     DIBSECTION section{};
     if (::GetObjectW(hBitmap, sizeof(section), &section) == sizeof(section) && section.dsBm.bmBits) {
       ::GdiFlush();
@@ -153,6 +154,7 @@ HBITMAP CKTPImageManager::LoadBitmapOrPNG(HMODULE hModule, LPCWSTR lpszName, BOO
     // A damaged PNG is an error of its own: a bitmap of the same name is
     // not a substitute for it.
     CKTPGraphicBitmapPng png;
+    png.m_bPremultiply = TRUE;
     if (!png.LoadFromResource(hModule, ::FindResourceW(hModule, lpszName, L"PNG"))) return nullptr;
     return TakePng(png, pbAlpha);
   }
@@ -218,8 +220,13 @@ HBITMAP CKTPImageManager::LoadImageFromFile(LPCWSTR lpszPath, BOOL* pbAlpha) {
     if (file.Get() == INVALID_HANDLE_VALUE) return nullptr;
     DWORD dwSignature = 0;
     if (ReadAll(file.Get(), &dwSignature, sizeof(dwSignature)) && dwSignature == kPngSignature) {
+      // Decoded from the handle already open: a second open costs a trip
+      // to the file system for nothing.
+      if (::SetFilePointer(file.Get(), 0, nullptr, FILE_BEGIN) != 0) return nullptr;
+      CFile stream(file.Get());
       CKTPGraphicBitmapPng png;
-      if (!png.LoadFromFile(lpszPath)) return nullptr;
+      png.m_bPremultiply = TRUE;
+      if (!png.LoadFromStream(&stream)) return nullptr;
       return TakePng(png, pbAlpha);
     }
     LARGE_INTEGER size{};

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include <nanosvg.h>
 #include <nanosvgrast.h>
 
@@ -40,7 +42,27 @@ void ToPremultipliedBgra(BYTE* pPixels, int nWidth, int nHeight) {
       0, nHeight,
       [&](INT_PTR y) {
         BYTE* p = pPixels + static_cast<size_t>(y) * stride;
-        for (int x = 0; x < nWidth; ++x, p += 4) {
+        int x = 0;
+        // Four pixels at a time in 16-bit lanes: red and blue change places,
+        // and for every product t of two bytes ((t + 128) + ((t + 128) >> 8))
+        // >> 8 is exactly (t + 127) / 255, the rounding of the plain loop
+        // below. Alpha bytes stay as they are; a clear pixel becomes 0.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i half = _mm_set1_epi16(128);
+        const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+        for (; x + 4 <= nWidth; x += 4, p += 16) {
+          const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+          __m128i halves[2] = {_mm_unpacklo_epi8(pixels, zero), _mm_unpackhi_epi8(pixels, zero)};
+          for (__m128i& lanes : halves) {
+            const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xFF), 0xFF);
+            const __m128i bgra = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xC6), 0xC6);
+            __m128i product = _mm_add_epi16(_mm_mullo_epi16(bgra, alpha), half);
+            product = _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
+            lanes = _mm_or_si128(_mm_andnot_si128(alphaLanes, product), _mm_and_si128(alphaLanes, lanes));
+          }
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(halves[0], halves[1]));
+        }
+        for (; x < nWidth; ++x, p += 4) {
           const unsigned a = p[3];
           if (a == 0) {
             std::memset(p, 0, 4);

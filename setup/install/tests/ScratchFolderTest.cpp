@@ -10,6 +10,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -207,4 +208,63 @@ TEST_F(LinkedTreeTest, UnpackFolderRefusesAFileOrFolderThatResolvesOutside)
     EXPECT_TRUE(file.close_checked());
     EXPECT_EQ(testkit::readFile(folder + L"\\plain\\deeper\\new.txt"), "content");
     EXPECT_FALSE(UnpackFolder(folder + L"\\linked"));
+}
+
+TEST(UnpackFolderNames, CreatesOnlyPlainLeafNames)
+{
+    const std::wstring root = testkit::makeScratchDir(L"unpack-names");
+    const std::wstring folder = root + L"\\unpack";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    // With "a" there, CreateFileW itself would take "a/b.txt" as a path.
+    CreateDirectoryW((folder + L"\\a").c_str(), nullptr);
+    struct Case {
+        const wchar_t* name;  // appended to the folder after a backslash
+        bool created;
+        const wchar_t* lands;  // where an accepted file lies, below the folder
+    };
+    const Case cases[] = {
+        {L"plain.txt", true, L"plain.txt"},
+        {L"with space.txt", true, L"with space.txt"},
+        {L".hidden", true, L".hidden"},
+        {L"..name", true, L"..name"},
+        {L"a..b", true, L"a..b"},
+        {L"sub\\deeper.txt", true, L"sub\\deeper.txt"},
+        {L"", false, nullptr},
+        {L".", false, nullptr},
+        {L"..", false, nullptr},
+        {L"sub\\..", false, nullptr},
+        {L"sub\\.", false, nullptr},
+        {L"a/b.txt", false, nullptr},
+        {L"sub/..", false, nullptr},
+        {L"stream.txt:hidden", false, nullptr},
+        {L"stream.txt::$DATA", false, nullptr},
+        {L"C:drive.txt", false, nullptr},
+        {L"..\\escaped.txt", false, nullptr},
+        {L"sub\\..\\..\\escaped.txt", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        const std::vector<std::wstring> rootBefore = testkit::namesIn(root);
+        UnpackFolder unpack(folder);
+        ASSERT_TRUE(unpack);
+        UnpackFile file;
+        EXPECT_EQ(unpack.createFile(folder + L"\\" + c.name, file), c.created);
+        if (c.created) {
+            DWORD error = 0;
+            EXPECT_EQ(file.write("x", 1, &error), 1u);
+            EXPECT_TRUE(file.close_checked());
+            EXPECT_EQ(testkit::readFile(folder + L"\\" + c.lands), "x");
+        } else {
+            EXPECT_FALSE(file.is_open());
+        }
+        // Nothing ever lands beside the folder.
+        EXPECT_EQ(testkit::namesIn(root), rootBefore);
+    }
+    // Only the accepted names were made.
+    std::vector<std::wstring> names = testkit::namesIn(folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+        (std::vector<std::wstring> {L"..name", L".hidden", L"a", L"a..b", L"plain.txt", L"sub", L"with space.txt"}));
+    EXPECT_EQ(testkit::namesIn(folder + L"\\sub"), std::vector<std::wstring> {L"deeper.txt"});
+    EXPECT_TRUE(testkit::namesIn(folder + L"\\a").empty());
 }
