@@ -7,6 +7,7 @@
 #include "toolkit/common/KTPColorManager.h"
 #include "toolkit/common/KTPDpi.h"
 #include "toolkit/common/KTPDrawHelpers.h"
+#include "toolkit/common/KTPImageManager.h"
 #include "toolkit/common/KTPResourceManager.h"
 #include "toolkit/common/KTPSystemVersion.h"
 #include "toolkit/common/KTPToolTipContextToolTip.h"
@@ -346,9 +347,13 @@ void CKTPToolTipContext::RelayToolTipMessage(CWnd* pWnd, MSG* pMsg, BOOL bChecke
       }
     }
     if (m_bShowImage) {
-      // The icon registry gives tips their images; until a tool's image
-      // manager can answer, the tip shows none.
-      pTip->SendMessage(KTP_TTM_SETIMAGE, 0, 0);
+      // The tool's image manager gives the image for the offset id; the
+      // size kind (0 small, 1 large) picks its narrowest or widest icon.
+      CKTPImageManagerIcon* pImage =
+          extended.pImageManager
+              ? extended.pImageManager->GetImage(static_cast<UINT>(m_nImageIdOffset + info.uId), m_nImageSizeKind)
+              : nullptr;
+      pTip->SendMessage(KTP_TTM_SETIMAGE, 0, reinterpret_cast<LPARAM>(pImage));
     }
     if ((info.uFlags & KTP_TTF_SHOWINACTIVE) || bTopActive) {
       pTip->SendMessage(TTM_ACTIVATE, TRUE, 0);
