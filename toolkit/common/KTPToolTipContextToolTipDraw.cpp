@@ -79,8 +79,8 @@ CSize CKTPToolTipContextToolTip::GetImageSize() {
     if (szSet.cx > 0 && szSet.cy > 0) return pDpi->ScaleSize(szSet);
   }
   const KTP_SYSTEM_METRICS* pMetrics = KTPSystemMetrics();
-  const CSize sz = bSmall ? CSize(pMetrics->m_cxSmallIcon, pMetrics->m_cySmallIcon)
-                          : CSize(pMetrics->m_cxIcon, pMetrics->m_cyIcon);
+  const CSize sz =
+      bSmall ? CSize(pMetrics->m_cxSmallIcon, pMetrics->m_cySmallIcon) : CSize(pMetrics->m_cxIcon, pMetrics->m_cyIcon);
   return bIconScaling ? sz : pDpi->UnscaleSize(sz);
 }
 

@@ -53,7 +53,7 @@ class ToolOwner : public CWnd {
       const ToolEntry& tool = tools[i];
       if (!tool.rect.PtInRect(point)) continue;
       CKTPToolTipContext::FillInToolInfo(pTI, m_hWnd, tool.rect, i + 1, tool.text, tool.title, tool.body,
-                                           pImageManager);
+                                         pImageManager);
       pTI->uFlags |= tool.flags;
       if (tool.callback) {
         std::free(pTI->lpszText);
