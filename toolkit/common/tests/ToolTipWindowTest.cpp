@@ -637,7 +637,8 @@ TEST_F(ToolTipWindowTest, EachLookIsDrawnIntoABitmap) {
 
 // The tool's image manager gives the tip its image, for the tool id plus the
 // context's offset: the narrowest icon for the small kind, the widest for the
-// large; the tip draws it at its content's start and grows around it.
+// large; the tip draws it at its content's start and grows around it, and
+// shows none once the context's images are turned off.
 TEST_F(ToolTipWindowTest, TipWithAnImageDrawsIt) {
   const COLORREF clrSmall = RGB(0, 160, 0), clrLarge = RGB(0, 0, 200);
   CKTPImageManager manager;
@@ -658,7 +659,8 @@ TEST_F(ToolTipWindowTest, TipWithAnImageDrawsIt) {
   const Case cases[] = {{FALSE, 1000, 1, 0, 0},
                         {TRUE, 0, 1, 0, 0},  // no image for id 1
                         {TRUE, 1000, 0, 16, clrSmall},
-                        {TRUE, 1000, 1, 32, clrLarge}};
+                        {TRUE, 1000, 1, 32, clrLarge},
+                        {FALSE, 1000, 1, 0, 0}};  // images turned off: the last one goes
   int nPlainWidth = 0;
   for (const Case& c : cases) {
     context->ShowImage(c.show, c.offset);
