@@ -1,5 +1,6 @@
 // The pixel helpers of the image manager: 32-bit DIB sections made, read,
 // copied, premultiplied, cut and mirrored, and the software blend.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <new>
 
 #include "toolkit/common/KTPImageManager.h"
+#include "toolkit/common/KTPPremultiply.h"
 
 #include "toolkit/common/KTPSoftwareBlit.h"
 
@@ -19,6 +21,8 @@ constexpr ULONGLONG kMaxPixelBytes = 256ull << 20;
 // Pixels per chunk of a per-pixel loop, rows per chunk of a per-row loop:
 // enough work per chunk that waking a worker pays.
 constexpr INT_PTR kPixelGrain = 16384;
+// Pixels premultiplied as one run (the unit of the parallel loop).
+constexpr INT_PTR kPixelBlock = 4096;
 constexpr INT_PTR kRowGrain = 16;
 
 class CScreenDC {
@@ -168,26 +172,28 @@ HBITMAP CKTPImageManager::CopyAlphaBitmap(HBITMAP hBitmap, LPBYTE* ppBits) {
 void CKTPImageManager::PreMultiplyAlphaBitmapBits(LPBYTE pBits, UINT nSize, int* pnAlpha) {
   if (!pBits || nSize < 4) return;
   const INT_PTR nPixels = static_cast<INT_PTR>(nSize / 4);
-  // Each pixel only raises flags, so the answer is the same whatever order
-  // the chunks run in.
+  const INT_PTR nBlocks = (nPixels + kPixelBlock - 1) / kPixelBlock;
+  // Each block only raises flags, so the answer is the same whatever order
+  // the blocks run in.
   std::atomic<bool> bPartial{false}, bTransparent{false}, bOpaque{false};
   platform::ParallelFor(
-      0, nPixels,
-      [&](INT_PTR i) {
-        BYTE* p = pBits + i * 4;
-        const UINT a = p[3];
-        if (a == 0) {
-          if (!bTransparent.load(std::memory_order_relaxed)) bTransparent.store(true, std::memory_order_relaxed);
-        } else if (a == 255) {
-          if (!bOpaque.load(std::memory_order_relaxed)) bOpaque.store(true, std::memory_order_relaxed);
-        } else if (!bPartial.load(std::memory_order_relaxed)) {
-          bPartial.store(true, std::memory_order_relaxed);
+      0, nBlocks,
+      [&](INT_PTR nBlock) {
+        BYTE* p = pBits + nBlock * kPixelBlock * 4;
+        const INT_PTR nCount = std::min(kPixelBlock, nPixels - nBlock * kPixelBlock);
+        bool bBlockPartial = false, bBlockTransparent = false, bBlockOpaque = false;
+        for (INT_PTR i = 0; i < nCount; ++i) {
+          const BYTE a = p[i * 4 + 3];
+          bBlockTransparent |= a == 0;
+          bBlockOpaque |= a == 255;
+          bBlockPartial |= a != 0 && a != 255;
         }
-        p[0] = static_cast<BYTE>(p[0] * a / 255);
-        p[1] = static_cast<BYTE>(p[1] * a / 255);
-        p[2] = static_cast<BYTE>(p[2] * a / 255);
+        if (bBlockTransparent) bTransparent.store(true, std::memory_order_relaxed);
+        if (bBlockOpaque) bOpaque.store(true, std::memory_order_relaxed);
+        if (bBlockPartial) bPartial.store(true, std::memory_order_relaxed);
+        KTPPremultiplyPixels(p, static_cast<size_t>(nCount));
       },
-      kPixelGrain);
+      kPixelGrain / kPixelBlock);
   if (!pnAlpha) return;
   if (*pnAlpha == 0 && (bPartial || (bTransparent && bOpaque))) *pnAlpha = 1;
   if (*pnAlpha == -1 && (bPartial || bOpaque)) *pnAlpha = 1;

@@ -1,6 +1,5 @@
 #include "toolkit/common/KTPGraphicBitmapPng.h"
 
-#include <emmintrin.h>
 #include <png.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "platform/core/Exception.h"
 #include "platform/file/MemFile.h"
+#include "toolkit/common/KTPPremultiply.h"
 
 IMPLEMENT_DYNAMIC(CKTPGraphicBitmapPng, CBitmap)
 
@@ -92,34 +92,6 @@ void PNGCBAPI ReadData(png_structp png, png_bytep data, size_t length) {
   if (!bRead) png_error(png, "read past the end of the data");
 }
 
-// Colour times alpha over 255, truncated: the image manager's premultiplied
-// form (CKTPImageManager::PreMultiplyAlphaBitmapBits), byte for byte. Four
-// pixels at a time in 16-bit lanes; for every product x of two bytes,
-// (x + 1 + (x >> 8)) >> 8 is exactly x / 255. Alpha bytes stay as they are.
-void PremultiplyRow(png_bytep p, png_uint_32 width) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i one = _mm_set1_epi16(1);
-  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-  png_uint_32 x = 0;
-  for (; x + 4 <= width; x += 4, p += 16) {
-    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i halves[2] = {_mm_unpacklo_epi8(pixels, zero), _mm_unpackhi_epi8(pixels, zero)};
-    for (__m128i& half : halves) {
-      const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(half, 0xFF), 0xFF);
-      __m128i product = _mm_mullo_epi16(half, alpha);
-      product = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
-      half = _mm_or_si128(_mm_andnot_si128(alphaLanes, product), _mm_and_si128(alphaLanes, half));
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(halves[0], halves[1]));
-  }
-  for (; x < width; ++x, p += 4) {
-    const unsigned a = p[3];
-    p[0] = static_cast<png_byte>(p[0] * a / 255);
-    p[1] = static_cast<png_byte>(p[1] * a / 255);
-    p[2] = static_cast<png_byte>(p[2] * a / 255);
-  }
-}
-
 // Every libpng error ends the decode; it never returns to libpng.
 void PNGCBAPI OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
@@ -187,12 +159,12 @@ bool DecodeRows(PngDecode* decode) {
   } else if (png_get_interlace_type(decode->png, decode->info) != PNG_INTERLACE_NONE) {
     // Rows of an interlaced image are final only after the last pass.
     png_read_image(decode->png, decode->rows);
-    for (png_uint_32 y = 0; y < height; ++y) PremultiplyRow(decode->rows[y], width);
+    for (png_uint_32 y = 0; y < height; ++y) KTPPremultiplyPixels(decode->rows[y], width);
   } else {
     // Each row while it is still in the cache.
     for (png_uint_32 y = 0; y < height; ++y) {
       png_read_row(decode->png, decode->rows[y], nullptr);
-      PremultiplyRow(decode->rows[y], width);
+      KTPPremultiplyPixels(decode->rows[y], width);
     }
   }
   png_read_end(decode->png, nullptr);

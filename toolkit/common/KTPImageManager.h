@@ -22,6 +22,8 @@
 #include "toolkit/common/KTPImageManagerImageList.h"
 #include "toolkit/common/KTPImageManagerResource.h"
 
+class CKTPPropExchange;
+
 class CKTPImageManager : public CKTPCmdTarget {
   DECLARE_DYNAMIC(CKTPImageManager)
  public:
@@ -109,6 +111,11 @@ class CKTPImageManager : public CKTPCmdTarget {
   // raises CArchiveException* (badClass for a wrong check sum, endOfFile for
   // short data) and leaves what was read so far.
   void Serialize(CArchive& ar) override;
+  // The registry as a property tree: "IconSet" sections, each with "Id" and
+  // the set's own properties. Serialize runs this over the archive form.
+  void DoPropExchange(CKTPPropExchange* pPX);
+  // One set: "CheckSum" and an "Icon" section per width ("Width", "Data").
+  void DoPropExchange(UINT nCommand, CKTPPropExchange* pPX);
 
   // The shared strip for an icon size, made on first request.
   CKTPImageManagerResource* GetResource(SIZE szIcon);
@@ -121,7 +128,6 @@ class CKTPImageManager : public CKTPCmdTarget {
   BOOL m_bUseSharedStrips = TRUE;
 
  private:
-  void ExchangeIconSet(CArchive& ar, UINT nCommand);
   // The alpha path of SetIcons(CBitmap&); with bPremultiplied the parts'
   // pixels are taken as they are (the PNG loader premultiplies already).
   BOOL SetAlphaIcons(HBITMAP hBitmap, const UINT* pCommands, int nCount, int nWidth, int nHeight, int nState,

@@ -12,6 +12,7 @@
 #include "toolkit/common/KTPImageManagerIcon.h"
 #include "toolkit/common/KTPImageManagerImageList.h"
 #include "toolkit/common/KTPImageManagerResource.h"
+#include "toolkit/common/KTPPropExchangeArchive.h"
 #include "toolkit/common/KTPScopedHandles.h"
 #include "toolkit/common/KTPStreams.h"
 
@@ -382,52 +383,53 @@ void CKTPImageManager::RefreshAll() {
 //   "IconSet" count, then per set: "Id", "CheckSum", "Icon" count, then per
 //   icon: "Width", "Data".
 void CKTPImageManager::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << static_cast<LONG>(m_mapImages.GetCount());
-    POSITION pos = m_mapImages.GetStartPosition();
-    while (pos) {
-      UINT nCommand = 0;
+  CKTPPropExchangeArchive px(ar);
+  DoPropExchange(&px);
+}
+
+void CKTPImageManager::DoPropExchange(CKTPPropExchange* pPX) {
+  if (pPX == nullptr) return;
+  if (pPX->IsLoading()) RemoveAll();
+  CKTPPropExchangeEnumeratorPtr pEnumerator(pPX->GetEnumerator(L"IconSet"));
+  // Loading: the enumerator clamps the stored count; every set read consumes
+  // bytes, so a false count ends at the data's end.
+  POSITION posEnum = pEnumerator->GetPosition(static_cast<DWORD>(m_mapImages.GetCount()));
+  POSITION posSet = m_mapImages.GetStartPosition();
+  while (posEnum) {
+    CKTPPropExchangeSection secIconSet(pEnumerator->GetNext(posEnum));
+    long nCommand = 0;
+    if (!pPX->IsLoading() && posSet) {
+      UINT nKey = 0;
       CKTPImageManagerIconSet* pSet = nullptr;
-      m_mapImages.GetNextAssoc(pos, nCommand, pSet);
-      ar << static_cast<LONG>(nCommand);
-      ExchangeIconSet(ar, nCommand);
+      m_mapImages.GetNextAssoc(posSet, nKey, pSet);
+      nCommand = static_cast<long>(nKey);
     }
-    return;
-  }
-  RemoveAll();
-  LONG nStored = 0;
-  ar >> nStored;
-  // The enumerator's count, clamped as it clamps counts; every set read
-  // consumes archive bytes, so a false count ends at the archive's end.
-  const DWORD nCount = static_cast<DWORD>(nStored) > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(nStored);
-  for (DWORD i = 0; i < nCount; ++i) {
-    LONG nCommand = 0;
-    ar >> nCommand;
-    ExchangeIconSet(ar, static_cast<UINT>(nCommand));
+    PX_Long(secIconSet, L"Id", nCommand, 0);
+    DoPropExchange(static_cast<UINT>(nCommand), secIconSet);
   }
 }
 
-void CKTPImageManager::ExchangeIconSet(CArchive& ar, UINT nCommand) {
+void CKTPImageManager::DoPropExchange(UINT nCommand, CKTPPropExchange* pPX) {
+  if (pPX == nullptr) return;
   if (nCommand > m_nCustomID) m_nCustomID = nCommand;
   CString strCheckSum(kCheckSum);
-  if (ar.IsStoring()) {
-    ar << strCheckSum;
-  } else {
-    ar >> strCheckSum;
-    if (strCheckSum != kCheckSum) AfxThrowArchiveException(CArchiveException::badClass);
-  }
+  PX_String(pPX, L"CheckSum", strCheckSum, kCheckSum);
+  if (pPX->IsLoading() && strCheckSum != kCheckSum) AfxThrowArchiveException(CArchiveException::badClass);
+
   CKTPImageManagerIconSet* pSet = nullptr;
   const BOOL bFound = m_mapImages.Lookup(nCommand, pSet);
-  if (ar.IsStoring()) {
-    ar << static_cast<LONG>(bFound ? pSet->GetIcons().GetCount() : 0);
-    if (!bFound) return;
-    POSITION pos = pSet->GetIcons().GetStartPosition();
-    while (pos) {
+  CKTPPropExchangeEnumeratorPtr pEnumerator(pPX->GetEnumerator(L"Icon"));
+  if (!pPX->IsLoading()) {
+    POSITION posEnum = pEnumerator->GetPosition(bFound ? static_cast<DWORD>(pSet->GetIcons().GetCount()) : 0);
+    POSITION posIcon = bFound ? pSet->GetIcons().GetStartPosition() : nullptr;
+    while (posEnum && posIcon) {
       UINT nWidth = 0;
       CKTPImageManagerIcon* pIcon = nullptr;
-      pSet->GetIcons().GetNextAssoc(pos, nWidth, pIcon);
-      ar << static_cast<LONG>(nWidth);
-      pIcon->Serialize(ar);
+      pSet->GetIcons().GetNextAssoc(posIcon, nWidth, pIcon);
+      CKTPPropExchangeSection secIcon(pEnumerator->GetNext(posEnum));
+      long lWidth = static_cast<long>(nWidth);
+      PX_Long(secIcon, L"Width", lWidth, 16);
+      PX_Serialize(secIcon, L"Data", pIcon);
     }
     return;
   }
@@ -437,20 +439,15 @@ void CKTPImageManager::ExchangeIconSet(CArchive& ar, UINT nCommand) {
     pSet = new CKTPImageManagerIconSet(nCommand, this);
     m_mapImages.SetAt(nCommand, pSet);
   }
-  LONG nStored = 0;
-  ar >> nStored;
-  const DWORD nCount = static_cast<DWORD>(nStored) > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(nStored);
-  for (DWORD i = 0; i < nCount; ++i) {
-    LONG nWidth = 16;
-    ar >> nWidth;
-    auto* pIcon = new CKTPImageManagerIcon(nCommand, static_cast<int>(nWidth), 15, pSet);
-    pSet->SetAt(static_cast<UINT>(nWidth), pIcon);
-    // As the property exchange does for an object's archive: a record that
-    // cannot be read fails that icon, which keeps what it read.
-    try {
-      pIcon->Serialize(ar);
-    } catch (CArchiveException* e) {
-      e->Delete();
-    }
+  POSITION posEnum = pEnumerator->GetPosition();
+  while (posEnum) {
+    CKTPPropExchangeSection secIcon(pEnumerator->GetNext(posEnum));
+    long lWidth = 16;
+    PX_Long(secIcon, L"Width", lWidth, 16);
+    auto* pIcon = new CKTPImageManagerIcon(nCommand, static_cast<int>(lWidth), 15, pSet);
+    pSet->SetAt(static_cast<UINT>(lWidth), pIcon);
+    // A record that cannot be read fails that icon (the exchange answers
+    // FALSE), which keeps what it read.
+    PX_Serialize(secIcon, L"Data", pIcon);
   }
 }

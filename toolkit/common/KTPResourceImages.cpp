@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cwctype>
+#include <new>
 
 #include "toolkit/common/KTPImageManager.h"
+#include "toolkit/common/KTPNotifyConnection.h"
 #include "toolkit/common/KTPSingleton.h"
 
 namespace {
@@ -74,6 +76,8 @@ CKTPResourceImages::CKTPResourceImages() : m_mapValues(10), m_mapImages(10) {
 CKTPResourceImages::~CKTPResourceImages() {
   m_dc.SetBitmap(nullptr);
   m_dc.DeleteDC();
+  // Sinks still advised keep their own references on the connection.
+  if (m_pConnection) m_pConnection->InternalRelease();
   RemoveAll();
   if (m_bFreeOnRelease && m_hResource) ::FreeLibrary(m_hResource);
   if (m_hbmStretch) ::DeleteObject(m_hbmStretch);
@@ -85,6 +89,18 @@ BOOL CKTPResourceImages::SetHandle(HMODULE hResource, LPCWSTR lpszIniFileName, B
   m_hResource = hResource;
   m_bFreeOnRelease = bFreeOnRelease;
   return LoadResourceIni(lpszIniFileName);
+}
+
+CKTPNotifyConnection* CKTPResourceImages::GetConnection() {
+  if (!m_pConnection) {
+    try {
+      m_pConnection = new CKTPNotifyConnection;
+    } catch (CException* e) {
+      e->Delete();
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  return m_pConnection;
 }
 
 void CKTPResourceImages::RemoveAll() {
@@ -127,7 +143,10 @@ BOOL CKTPResourceImages::LoadResourceIni(LPCWSTR lpszIniFileName) {
       bParsed = TRUE;
     }
   }
+  // Read before the change is announced, so a painter that loads images
+  // from its handler gets them as the new INI asks.
   m_bPremultiplyImages = GetImageInt(L"Global", L"PremultiplyImages", 0);
+  if (m_pConnection) m_pConnection->SendEvent(kNotifyResourceImagesChanged);
   return bParsed;
 }
 

@@ -17,6 +17,7 @@
 #include "toolkit/common/KTPCmdTarget.h"
 #include "toolkit/common/KTPDrawContext.h"
 
+class CKTPNotifyConnection;
 class CKTPResourceImages;
 
 class CKTPResourceImage : public CKTPCmdTarget {
@@ -75,6 +76,11 @@ class CKTPResourceImages : public CKTPCmdTarget {
   BOOL LoadResourceIni(LPCWSTR lpszIniFileName);
   HMODULE GetHandle() const { return m_hResource; }
   BOOL IsValid() const { return !m_mapValues.IsEmpty(); }
+  // Painters advise here to hear kNotifyResourceImagesChanged, sent after
+  // every LoadResourceIni with the new values and images in place. Made on
+  // first request; null when it cannot be allocated.
+  CKTPNotifyConnection* GetConnection();
+  static constexpr DWORD kNotifyResourceImagesChanged = 10575;
 
   CString GetImageString(LPCWSTR lpszSection, LPCWSTR lpszKey, LPCWSTR lpszDef = nullptr) const;
   int GetImageInt(LPCWSTR lpszSection, LPCWSTR lpszKey, int nDef = 0) const;
@@ -106,6 +112,7 @@ class CKTPResourceImages : public CKTPCmdTarget {
   HBITMAP m_hbmStretch = nullptr;
   DWORD* m_pStretchBits = nullptr;
   CSize m_szStretch{0, 0};
+  CKTPNotifyConnection* m_pConnection = nullptr;
   CMap<DWORD, DWORD, CString, LPCWSTR> m_mapValues;
   CMap<CString, LPCWSTR, CKTPResourceImage*, CKTPResourceImage*> m_mapImages;
 };

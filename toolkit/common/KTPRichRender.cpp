@@ -1,5 +1,7 @@
 #include "toolkit/common/KTPRichRender.h"
 
+#include <algorithm>
+
 #include "toolkit/common/KTPResourceManager.h"
 #include "toolkit/common/KTPRichEditClass.h"
 #include "toolkit/common/KTPSystemVersion.h"
@@ -154,18 +156,30 @@ CSize CKTPRichRender::GetTextExtent(CDC* pDC, int nMaxWidth) {
   int nLow = 0;
   int nHigh = 2 * nMaxWidth;
   int nFirstHeight = 0;
-  int nHeight = 0;
   do {
     const int nMiddle = (nLow + nHigh) / 2;
-    nHeight = LayOut(hDC, nMiddle);
+    const int nHeight = LayOut(hDC, nMiddle);
     if (nFirstHeight == 0) nFirstHeight = nHeight;
     if (nFirstHeight < nHeight)
       nLow = nMiddle + 1;
     else
       nHigh = nMiddle - 1;
   } while (nLow < nHigh);
-  if (nHeight > nFirstHeight) LayOut(hDC, nHigh + 1);
-  return CSize(m_nRequestedWidth, m_nRequestedHeight);
+  // Every width below nLow needs more lines and nHigh + 1 holds the text
+  // (it was probed, or lies above the maximum); a width left between them
+  // is probed, so the result is the narrowest whichever way the search
+  // ended, and the text is laid out last at it.
+  int nWidth = nHigh + 1;
+  if (nLow == nHigh && LayOut(hDC, nLow) <= nFirstHeight) nWidth = nLow;
+  if (m_rcLayout.Width() != nWidth) LayOut(hDC, nWidth);
+  // The width the text services report is that of the widest row's
+  // content: it leaves out what their wrapping still counts, such as the
+  // white space that ends a row or the run of a tab up to its stop after a
+  // bullet, so the text laid out at that width may wrap once more. The
+  // width of the last layout is the one shown to hold the text at the
+  // height returned; a row wider than its box (nothing to break it) widens
+  // the extent to the row.
+  return CSize(std::max(nWidth, m_nRequestedWidth), m_nRequestedHeight);
 }
 
 void CKTPRichRender::Draw(CDC* pDC, const CRect& rc) {

@@ -7,6 +7,7 @@
 #include "toolkit/common/KTPColorManager.h"
 #include "toolkit/common/KTPDpi.h"
 #include "toolkit/common/KTPDrawHelpers.h"
+#include "toolkit/common/KTPImageManager.h"
 #include "toolkit/common/KTPResourceManager.h"
 #include "toolkit/common/KTPSystemVersion.h"
 #include "toolkit/common/KTPToolTipContextToolTip.h"
@@ -268,6 +269,7 @@ void CKTPToolTipContext::RelayToolTipMessage(CWnd* pWnd, MSG* pMsg, BOOL bChecke
   }
   if (m_pToolTip == nullptr) {
     m_pToolTip = CreateToolTip(CWnd::FromHandle(hParentOwner));
+    m_bImageSent = FALSE;
     if (m_pToolTip == nullptr) return;
     SetupToolTip();
   }
@@ -345,10 +347,17 @@ void CKTPToolTipContext::RelayToolTipMessage(CWnd* pWnd, MSG* pMsg, BOOL bChecke
         pTip->SendMessage(TTM_SETTITLEW, 0, 0);
       }
     }
-    if (m_bShowImage) {
-      // The icon registry gives tips their images; until a tool's image
-      // manager can answer, the tip shows none.
-      pTip->SendMessage(KTP_TTM_SETIMAGE, 0, 0);
+    // The tool's image manager gives the image for the offset id; the size
+    // kind (0 small, 1 large) picks its narrowest or widest icon. With
+    // images turned off, an image given before is taken back: the window
+    // does not own it, and it belongs to another tool.
+    if (m_bShowImage || m_bImageSent) {
+      CKTPImageManagerIcon* pImage =
+          m_bShowImage && extended.pImageManager
+              ? extended.pImageManager->GetImage(static_cast<UINT>(m_nImageIdOffset + info.uId), m_nImageSizeKind)
+              : nullptr;
+      pTip->SendMessage(KTP_TTM_SETIMAGE, 0, reinterpret_cast<LPARAM>(pImage));
+      m_bImageSent = pImage != nullptr;
     }
     if ((info.uFlags & KTP_TTF_SHOWINACTIVE) || bTopActive) {
       pTip->SendMessage(TTM_ACTIVATE, TRUE, 0);

@@ -179,6 +179,8 @@ class CKTPToolTipContext : public CKTPCmdTarget {
   CKTPFont m_font;
   CKTPFont m_fntTitle;
   BOOL m_bIconScalingOverride = FALSE;
+  // The tooltip window holds an image this context gave it.
+  BOOL m_bImageSent = FALSE;
 };
 
 // The standard and balloon styles' window: the system's control, with the

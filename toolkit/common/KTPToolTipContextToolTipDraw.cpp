@@ -5,7 +5,9 @@
 #include "toolkit/common/KTPAuxData.h"
 #include "toolkit/common/KTPDpi.h"
 #include "toolkit/common/KTPDrawHelpers.h"
+#include "toolkit/common/KTPImageManagerIcon.h"
 #include "toolkit/common/KTPResourceManager.h"
+#include "toolkit/common/KTPSystemMetrics.h"
 #include "toolkit/common/KTPToolTipContext.h"
 #include "toolkit/common/KTPToolTipContextToolTip.h"
 
@@ -62,12 +64,29 @@ UINT CKTPToolTipContextToolTip::GetDrawTextFormat(KTPTOOLTIPTOOL* pTool) const {
 }
 
 CSize CKTPToolTipContextToolTip::GetImageSize() {
-  // The tip's image comes from the icon registry; an image this window
-  // cannot measure is not shown.
-  return CSize(0, 0);
+  if (m_pImage == nullptr) return CSize(0, 0);
+  CKTPDpi* pDpi = KTPDpiHelper();
+  const BOOL bIconScaling = m_pContext ? m_pContext->IsIconScaling() : pDpi->IsIconScaling();
+  if (m_pImage->GetKind() != CKTPImageManagerIcon::kindVector) {
+    const CSize sz = m_pImage->GetExtent();
+    return bIconScaling ? pDpi->ScaleSize(sz) : sz;
+  }
+  // A vector image has no size of its own: the context's small or large
+  // size when set, else the system's icon size.
+  const BOOL bSmall = m_pContext && m_pContext->GetImageSizeKind() == 0;
+  if (m_pContext) {
+    const SIZE szSet = bSmall ? m_pContext->GetSmallImageSize() : m_pContext->GetLargeImageSize();
+    if (szSet.cx > 0 && szSet.cy > 0) return pDpi->ScaleSize(szSet);
+  }
+  const KTP_SYSTEM_METRICS* pMetrics = KTPSystemMetrics();
+  const CSize sz =
+      bSmall ? CSize(pMetrics->m_cxSmallIcon, pMetrics->m_cySmallIcon) : CSize(pMetrics->m_cxIcon, pMetrics->m_cyIcon);
+  return bIconScaling ? sz : pDpi->UnscaleSize(sz);
 }
 
-void CKTPToolTipContextToolTip::DrawImage(CDC*, CPoint, CSize) {}
+void CKTPToolTipContextToolTip::DrawImage(CDC* pDC, CPoint pt, CSize sz) {
+  if (m_pImage != nullptr && pDC != nullptr) m_pImage->Draw(pDC, pt, sz);
+}
 
 CSize CKTPToolTipContextToolTip::GetToolSize(KTPTOOLTIPTOOL* pTool) { return GetBaseToolSize(pTool); }
 

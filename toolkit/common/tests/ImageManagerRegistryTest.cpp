@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "toolkit/common/KTPImageManager.h"
+#include "toolkit/common/KTPPropExchangeArchive.h"
 #include "toolkit/common/tests/IconFixture.h"
 #include "toolkit/common/tests/PngFixture.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
@@ -498,6 +499,47 @@ TEST(ImageManagerRegistry, SavesAndLoadsEveryIdWidthAndState) {
   at[0] = 'X';
   CKTPImageManager refused;
   EXPECT_EQ(Load(wrong, [&](CArchive& ar) { refused.Serialize(ar); }), CArchiveException::badClass);
+}
+
+// The registry goes through the property exchange; its bytes are the archive
+// form: the set count, then per set its id, the check sum string, the icon
+// count and per icon its width and the icon's own record, all in map order.
+TEST(ImageManagerRegistry, ExchangeWritesTheArchiveForm) {
+  CKTPImageManager manager;
+  AddAlpha(manager, 7, 16, 0, 0xFF000070);
+  AddAlpha(manager, 7, 32, CKTPImageManagerIcon::stateHot, 0xFF000071);
+  AddAlpha(manager, 0x30000, 24, 0, 0xFF000072);
+  const Bytes bytes = Store([&](CArchive& ar) { manager.Serialize(ar); });
+
+  Bytes expected;
+  Put<int32_t>(expected, 2);
+  POSITION posSet = manager.GetIconSets().GetStartPosition();
+  while (posSet) {
+    UINT id = 0;
+    CKTPImageManagerIconSet* set = nullptr;
+    manager.GetIconSets().GetNextAssoc(posSet, id, set);
+    Put<int32_t>(expected, static_cast<int32_t>(id));
+    const Bytes sum = Store([](CArchive& ar) { ar << CString(L"CKTPImageManagerIcons"); });
+    expected.insert(expected.end(), sum.begin(), sum.end());
+    Put<int32_t>(expected, static_cast<int32_t>(set->GetIcons().GetCount()));
+    POSITION posIcon = set->GetIcons().GetStartPosition();
+    while (posIcon) {
+      UINT width = 0;
+      CKTPImageManagerIcon* icon = nullptr;
+      set->GetIcons().GetNextAssoc(posIcon, width, icon);
+      Put<int32_t>(expected, static_cast<int32_t>(width));
+      const Bytes record = Store([&](CArchive& ar) { icon->Serialize(ar); });
+      expected.insert(expected.end(), record.begin(), record.end());
+    }
+  }
+  EXPECT_EQ(bytes, expected);
+
+  // The same tree through an exchange the caller made.
+  const Bytes direct = Store([&](CArchive& ar) {
+    CKTPPropExchangeArchive px(ar);
+    manager.DoPropExchange(&px);
+  });
+  EXPECT_EQ(direct, expected);
 }
 
 namespace {

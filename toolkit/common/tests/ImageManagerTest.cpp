@@ -63,6 +63,32 @@ TEST(ImageManager, PreMultipliesBitsAndDetectsAlpha) {
   }
 }
 
+// The image manager and the PNG rows share one premultiplication: every
+// colour and alpha pair gives colour x alpha / 255, truncated, wherever the
+// pixel lies in a block and whatever the run's length (its last pixels go
+// by the plain formula), across the blocks the pass is cut into.
+TEST(ImageManager, PremultipliesEveryColourAndAlphaAsThePlainFormula) {
+  Pixels source;
+  for (int a = 0; a < 256; ++a)
+    for (int c = 0; c < 256; ++c) source.push_back(Bgra(c, 255 - c, c ^ 0x5A, a));
+  auto plain = [](uint32_t px) {
+    const uint32_t a = px >> 24;
+    return Bgra((px & 0xFF) * a / 255, (px >> 8 & 0xFF) * a / 255, (px >> 16 & 0xFF) * a / 255, a);
+  };
+  const struct { size_t nStart, nCount; } runs[] = {{0, 65536}, {3, 65533}, {1, 65532}, {2, 4099}, {0, 7}, {3, 1}};
+  for (const auto& run : runs) {
+    Pixels pixels = source;
+    CKTPImageManager::PreMultiplyAlphaBitmapBits(reinterpret_cast<LPBYTE>(pixels.data() + run.nStart),
+                                                 static_cast<UINT>(run.nCount * 4));
+    size_t nWrong = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      const bool inRun = i >= run.nStart && i < run.nStart + run.nCount;
+      if (pixels[i] != (inRun ? plain(source[i]) : source[i])) ++nWrong;
+    }
+    EXPECT_EQ(nWrong, 0u) << run.nCount << " from " << run.nStart;
+  }
+}
+
 // Large enough to be cut into chunks: one partial pixel anywhere decides.
 TEST(ImageManager, AlphaFlagDoesNotDependOnWherePixelLies) {
   for (size_t where : {size_t{0}, size_t{70000}, size_t{199999}}) {

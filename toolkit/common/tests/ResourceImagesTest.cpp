@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "toolkit/common/KTPNotifyConnection.h"
 #include "toolkit/common/KTPResourceImages.h"
 #include "toolkit/common/tests/PngFixture.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
@@ -195,6 +196,45 @@ TEST_F(ResourceImagesTest, StatesAndStretchBitmapOfTheImagesOwnSize) {
   strip->DrawImage(canvas.DC(), CRect(0, 0, 16, 16), CRect(0, -8, 16, 8));
   strip->DrawImage(canvas.DC(), CRect(0, 0, 16, 16), CRect(0, 3996, 16, 4012));
   EXPECT_EQ(images.GetStretchBitmapSize(), CSize(16, 4000));
+}
+
+// Painters hear every change of the theme, with the new values in place; the
+// connection outlives a store while a sink is still advised.
+TEST_F(ResourceImagesTest, SinksHearTheThemeChange) {
+  auto* images = new CKTPResourceImages;
+  CKTPNotifyConnection* connection = images->GetConnection();
+  ASSERT_NE(connection, nullptr);
+  EXPECT_EQ(images->GetConnection(), connection);
+
+  struct Heard {
+    int count = 0;
+    COLORREF red = 0;
+  } heard;
+  struct Painter {
+    CKTPResourceImages* images;
+    Heard* heard;
+    void OnChanged(DWORD, WPARAM, LPARAM) {
+      ++heard->count;
+      heard->red = images->GetImageColor(L"Colors", L"red", 0);
+    }
+  } painter{images, &heard};
+  CKTPNotifySink sink;
+  ASSERT_NE(sink.Advise(connection, CKTPResourceImages::kNotifyResourceImagesChanged, &painter, &Painter::OnChanged),
+            0u);
+
+  ASSERT_TRUE(images->SetHandle(m_module.Get(), L"theme.ini"));
+  EXPECT_EQ(heard.count, 1);
+  EXPECT_EQ(heard.red, RGB(255, 0, 0));
+  ASSERT_TRUE(images->SetHandle(m_module.Get(), L"premultiplied.ini"));
+  EXPECT_EQ(heard.count, 2);
+  EXPECT_EQ(heard.red, 0u);
+  // A name that is not there is a change too: the old theme is gone.
+  EXPECT_FALSE(images->LoadResourceIni(L"missing.ini"));
+  EXPECT_EQ(heard.count, 3);
+
+  delete images;
+  EXPECT_EQ(sink.GetAdviseCount(), 1);
+  sink.UnadviseAll();
 }
 
 // PNG images arrive premultiplied: a theme that asks for premultiplying

@@ -41,6 +41,11 @@ class Canvas {
         if ((m_pBits[y * m_cx + x] & 0xFFFFFF) != 0xFFFFFF) ++n;
     return n;
   }
+  bool samePixels(const Canvas& other) const {
+    return m_cx == other.m_cx && m_cy == other.m_cy &&
+           std::memcmp(m_pBits, other.m_pBits, static_cast<size_t>(m_cx) * m_cy * 4) == 0;
+  }
+  void clear() { std::memset(m_pBits, 0xFF, static_cast<size_t>(m_cx) * m_cy * 4); }
 
  private:
   int m_cx, m_cy;
@@ -210,6 +215,46 @@ TEST(KTPRichRender, MeasuresTheNarrowestWidthThatKeepsTheLineCount) {
   // Extreme maxima stay bounded and sane.
   EXPECT_EQ(render.GetTextExtent(canvas.dc(), 0x7FFFFFFF).cy, nLine);
   EXPECT_GE(render.GetTextExtent(canvas.dc(), -5).cy, 0);
+}
+
+// The text services report the widest row's content, without the white
+// space that ends a row or a bullet's tab up to its stop, which their
+// wrapping still counts: an extent of that width wrapped once more when
+// drawn and lost its last line. Drawn at exactly the measured size, the
+// text must look as it does with room to spare below, and end inside it.
+TEST(KTPRichRender, TextDrawnAtItsMeasuredSizeKeepsItsLastLine) {
+  CKTPRichRender render;
+  ASSERT_NE(render.GetTextServices(), nullptr);
+  Canvas probe(10, 10);
+  render.SetText(L"Line");
+  const int nLine = render.GetTextExtent(probe.dc(), 500).cy;
+  ASSERT_GT(nLine, 5);
+
+  const wchar_t kBullet[] = L"{\\pntext\\'B7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'B7}}";
+  const CString bullets = CString(L"{\\rtf1 ") + kBullet + L"First item in the list\\par " + kBullet +
+                          L"Second item that is longer\\par " + kBullet + L"Third item ends}";
+  const CString plain = L"Plain words in a paragraph that wraps over a few lines at most widths\r\nEnd";
+  const CString tabs = L"{\\rtf1\\tab Tabbed first line\\par\\tab Second tabbed line here\\par\\tab Last}";
+  const int kRoom = 4 * nLine;
+  Canvas exact(420, 600), roomy(420, 600);
+  for (const CString& text : {bullets, plain, tabs}) {
+    ASSERT_GT(render.SetText(text), 0);
+    for (int nMax = 60; nMax < 400; nMax += 7) {
+      const CSize size = render.GetTextExtent(probe.dc(), nMax);
+      ASSERT_GT(size.cx, 0);
+      ASSERT_LE(size.cx, 420);
+      ASSERT_LE(size.cy + kRoom, 600);
+      exact.clear();
+      roomy.clear();
+      render.Draw(exact.dc(), CRect(0, 0, size.cx, size.cy));
+      render.Draw(roomy.dc(), CRect(0, 0, size.cx, size.cy + kRoom));
+      EXPECT_EQ(roomy.inked(CRect(0, size.cy, 420, size.cy + kRoom)), 0)
+          << text.GetString() << " at " << nMax << ": wraps below its height";
+      EXPECT_TRUE(exact.samePixels(roomy)) << text.GetString() << " at " << nMax;
+      EXPECT_GT(exact.inked(CRect(0, size.cy - nLine, size.cx, size.cy)), 0)
+          << text.GetString() << " at " << nMax << ": the last line";
+    }
+  }
 }
 
 TEST(KTPRichRender, DrawsIntoTheRectangleInTheDefaultColour) {

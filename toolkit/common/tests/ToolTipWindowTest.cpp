@@ -14,11 +14,13 @@
 
 #include "toolkit/common/KTPColorManager.h"
 #include "toolkit/common/KTPDrawHelpers.h"
+#include "toolkit/common/KTPImageManager.h"
 #include "toolkit/common/KTPMultiMonitor.h"
 #include "toolkit/common/KTPToolTipContext.h"
 #include "toolkit/common/KTPToolTipContextToolTip.h"
 #include "toolkit/common/KTPToolTipHtml.h"
 #include "toolkit/common/KTPToolTipStyles.h"
+#include "toolkit/common/tests/IconFixture.h"
 
 namespace {
 
@@ -43,13 +45,15 @@ class ToolOwner : public CWnd {
   int nTextRequests = 0;
   CString strCallbackText = L"From the callback";
   BOOL bDeleteOnTextRequest = FALSE;
+  CKTPImageManager* pImageManager = nullptr;
 
   INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* pTI) const override {
     ++nHitTests;
     for (size_t i = 0; i < tools.size(); ++i) {
       const ToolEntry& tool = tools[i];
       if (!tool.rect.PtInRect(point)) continue;
-      CKTPToolTipContext::FillInToolInfo(pTI, m_hWnd, tool.rect, i + 1, tool.text, tool.title, tool.body, nullptr);
+      CKTPToolTipContext::FillInToolInfo(pTI, m_hWnd, tool.rect, i + 1, tool.text, tool.title, tool.body,
+                                         pImageManager);
       pTI->uFlags |= tool.flags;
       if (tool.callback) {
         std::free(pTI->lpszText);
@@ -629,6 +633,59 @@ TEST_F(ToolTipWindowTest, EachLookIsDrawnIntoABitmap) {
     }
     ::DeleteObject(hRgn);
   }
+}
+
+// The tool's image manager gives the tip its image, for the tool id plus the
+// context's offset: the narrowest icon for the small kind, the widest for the
+// large; the tip draws it at its content's start and grows around it, and
+// shows none once the context's images are turned off.
+TEST_F(ToolTipWindowTest, TipWithAnImageDrawsIt) {
+  const COLORREF clrSmall = RGB(0, 160, 0), clrLarge = RGB(0, 0, 200);
+  CKTPImageManager manager;
+  for (const auto& [width, clr] : {std::pair{16, clrSmall}, std::pair{32, clrLarge}}) {
+    const uint32_t argb = 0xFF000000u | (GetRValue(clr) << 16) | (GetGValue(clr) << 8) | GetBValue(clr);
+    CKTPImageManagerIconHandle handle;
+    handle.SetBitmap(iconfixture::AlphaBitmap(width, width, [argb](int, int) { return argb; }), FALSE);
+    ASSERT_TRUE(manager.SetIcon(handle, 1001, width, width));
+  }
+  owner.pImageManager = &manager;
+  context->SetTipColors(RGB(255, 255, 255), RGB(0, 0, 0));
+  struct Case {
+    BOOL show;
+    int offset, kind;
+    int side;  // 0: no image
+    COLORREF clr;
+  };
+  const Case cases[] = {{FALSE, 1000, 1, 0, 0},
+                        {TRUE, 0, 1, 0, 0},  // no image for id 1
+                        {TRUE, 1000, 0, 16, clrSmall},
+                        {TRUE, 1000, 1, 32, clrLarge},
+                        {FALSE, 1000, 1, 0, 0}};  // images turned off: the last one goes
+  int nPlainWidth = 0;
+  for (const Case& c : cases) {
+    context->ShowImage(c.show, c.offset);
+    context->SetImageSizeKind(c.kind);
+    g_tick += 1000;
+    Move(250, 80);
+    g_tick += 1000;
+    ShowFirst();
+    ASSERT_TRUE(Visible());
+    const Print print(Tip());
+    if (c.side == 0) {
+      EXPECT_EQ(Tip()->GetImage(), nullptr) << c.offset;
+      if (nPlainWidth == 0) nPlainWidth = print.cx;
+      EXPECT_EQ(print.cx, nPlainWidth) << c.offset;
+      continue;
+    }
+    ASSERT_NE(Tip()->GetImage(), nullptr) << c.side;
+    EXPECT_EQ(Tip()->GetImage()->GetWidth(), c.side);
+    // Every pixel of the image and no more; the text is indented past it.
+    EXPECT_EQ(print.cx * print.cy - print.differing(CRect(0, 0, print.cx, print.cy), c.clr, 0), c.side * c.side)
+        << c.side;
+    EXPECT_GE(print.cx, nPlainWidth + c.side) << c.side;
+    EXPECT_GT(print.cy, c.side) << c.side;
+  }
+  owner.pImageManager = nullptr;
 }
 
 TEST_F(ToolTipWindowTest, RichTextTipMeasuresAndDrawsRtf) {
