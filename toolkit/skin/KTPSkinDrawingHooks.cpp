@@ -36,7 +36,7 @@ int WINAPI KTPSkinFillRectHook(HDC hDC, const RECT* pRect, HBRUSH hBrush) {
     // until the system has painted with it.
     CKTPSkinHookScope scope;
     if (scope.IsEnabled()) {
-      if (CKTPSkinManagerMetrics* pMetrics = scope.Manager()->GetMetrics()) {
+      if (CKTPSkinManagerMetrics* pMetrics = scope.Metrics()) {
         if (HBRUSH hSkinBrush = pMetrics->GetBrush(static_cast<int>(nValue) - 1))
           return pFunction->System<Fn>()(hDC, pRect, hSkinBrush);
       }
@@ -50,10 +50,8 @@ BOOL WINAPI KTPSkinDeleteObjectHook(HGDIOBJ hObject) {
   if (!pFunction) return FALSE;
   if (hObject && KTPSkinHookIsActive(pFunction)) {
     CKTPSkinHookScope scope;
-    if (CKTPSkinManager* pManager = scope.Manager()) {
-      CKTPSkinManagerMetrics* pMetrics = pManager->GetMetrics();
-      if (pMetrics && pMetrics->IsMetricObject(hObject)) return FALSE;
-    }
+    CKTPSkinManagerMetrics* pMetrics = scope.Metrics();
+    if (pMetrics && pMetrics->IsMetricObject(hObject)) return FALSE;
   }
   return pFunction->System<BOOL(WINAPI*)(HGDIOBJ)>()(hObject);
 }

@@ -13,6 +13,11 @@ CKTPSkinHookScope::~CKTPSkinHookScope() {
 
 BOOL CKTPSkinHookScope::IsEnabled() const { return m_pManager && m_pManager->IsEnabled(); }
 
+CKTPSkinManagerMetrics* CKTPSkinHookScope::Metrics() const {
+  CKTPSkinManagerSchema* pSchema = m_pManager ? m_pManager->GetSchema() : nullptr;
+  return pSchema ? pSchema->GetMetrics() : nullptr;
+}
+
 BOOL CKTPSkinHookScope::AnswersMetrics() const {
   constexpr DWORD kOptions = ktpSkinApplyMetrics | ktpSkinApplyFrame | ktpSkinApplyColors;
   return IsEnabled() && (m_pManager->GetApplyOptions() & kOptions) == kOptions;

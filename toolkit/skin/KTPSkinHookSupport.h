@@ -13,6 +13,7 @@
 #include "toolkit/skin/KTPSkinManagerLegacyApiFunction.h"
 
 class CKTPSkinManager;
+class CKTPSkinManagerMetrics;
 
 // The current skin manager held under its shared lock while a replacement
 // decides (and, where it answers from the skin, while it answers): the
@@ -30,6 +31,10 @@ class CKTPSkinHookScope {
   // Enabled with ktpSkinApplyMetrics, ktpSkinApplyFrame and
   // ktpSkinApplyColors all set: the options the metrics answers need.
   BOOL AnswersMetrics() const;
+  // The active skin's metrics, null without a skin. Read under this scope's
+  // hold, they are not refreshed meanwhile (refreshing takes the manager's
+  // lock exclusively).
+  CKTPSkinManagerMetrics* Metrics() const;
 
  private:
   CKTPSkinManager* m_pManager;

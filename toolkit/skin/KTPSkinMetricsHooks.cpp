@@ -80,7 +80,7 @@ void SkinSystemParameters(const Function* pFunction, UINT uiAction, UINT uiParam
   if (uiAction != SPI_GETNONCLIENTMETRICS && uiAction != SPI_GETICONTITLELOGFONT) return;
   CKTPSkinHookScope scope;
   if (!scope.AnswersMetrics()) return;
-  CKTPSkinManagerMetrics* pMetrics = scope.Manager()->GetMetrics();
+  CKTPSkinManagerMetrics* pMetrics = scope.Metrics();
   if (!pMetrics || pMetrics->m_bRefreshMetrics) return;
 
   if (uiAction == SPI_GETNONCLIENTMETRICS) {
@@ -132,10 +132,11 @@ int WINAPI KTPSkinGetSystemMetricsHook(int nIndex) {
   if (!KTPSkinHookIsActive(pFunction)) return nSystem;
   CKTPSkinHookScope scope;
   if (!scope.Manager() || scope.Manager()->IsEnabled() != TRUE || !scope.AnswersMetrics()) return nSystem;
-  CKTPSkinManagerMetrics* pMetrics = scope.Manager()->GetMetrics();
-  if (!pMetrics) return nSystem;
-  CKTPSharedLockGuard metricsGuard(*pMetrics);
-  if (pMetrics->m_bRefreshMetrics) return nSystem;
+  // The sizes are read under the manager's hold alone: they change only in a
+  // refresh, which holds the manager exclusively (and on this thread sets
+  // m_bRefreshMetrics while it asks the system).
+  CKTPSkinManagerMetrics* pMetrics = scope.Metrics();
+  if (!pMetrics || pMetrics->m_bRefreshMetrics) return nSystem;
   switch (nIndex) {
     case SM_CXVSCROLL:
       return pMetrics->m_cxVScroll;
