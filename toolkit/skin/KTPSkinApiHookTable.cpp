@@ -5,6 +5,7 @@
 #include "toolkit/common/KTPSystemVersion.h"
 #include "toolkit/skin/KTPSkinColorHooks.h"
 #include "toolkit/skin/KTPSkinDrawingHooks.h"
+#include "toolkit/skin/KTPSkinDwmHooks.h"
 #include "toolkit/skin/KTPSkinLoaderHooks.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinMetricsHooks.h"
@@ -63,8 +64,8 @@ struct Table {
     rows[n++] = {90, "API-MS-WIN-CORE-PROCESSTHREADS-L1-1-2.DLL", "CreateThread", nullptr, 0, ktpSkinOsWin81};
 
     // Rows with a null replacement are those whose skinned behaviour is not
-    // built yet (the default window procedures, class registration, frame
-    // extension, scroll bars and menus wait for the skin objects): listed for
+    // built yet (the default window procedures, class registration, scroll
+    // bars and menus wait for the skin objects): listed for
     // their ids and order, never installed.
     const KTP_SKINAPIHOOK_ROW skinning[] = {
         {91, "USER32.DLL", "RegisterClassA", nullptr, 0, ktpSkinOsAny},
@@ -79,7 +80,8 @@ struct Table {
         {117, "USER32.DLL", "DefMDIChildProcW", nullptr, 0, ktpSkinOsAny},
         {122, "USER32.DLL", "CallWindowProcA", nullptr, 0, ktpSkinOsAny},
         {123, "USER32.DLL", "CallWindowProcW", nullptr, 0, ktpSkinOsAny},
-        {134, "DWMAPI.DLL", "DwmExtendFrameIntoClientArea", nullptr, 0, ktpSkinOsWin7},
+        {134, "DWMAPI.DLL", "DwmExtendFrameIntoClientArea", Address(&KTPSkinDwmExtendFrameIntoClientAreaHook), 0,
+         ktpSkinOsWin7},
         {93, "USER32.DLL", "GetSysColor", Address(&KTPSkinGetSysColorHook), kColors, ktpSkinOsAny},
         {94, "USER32.DLL", "GetSysColorBrush", Address(&KTPSkinGetSysColorBrushHook), kColors, ktpSkinOsAny},
         {95, "USER32.DLL", "DrawEdge", Address(&KTPSkinDrawEdgeHook), kColors, ktpSkinOsAny},

@@ -149,7 +149,7 @@ TEST(KTPSkinApiHookTable, HasEveryIdOnceWithItsMaskPredicateAndBuiltReplacements
       {88, 88, "KERNEL32.DLL", "CreateThread", 0, ktpSkinOsAny, false},
       {90, 90, "API-MS-WIN-CORE-PROCESSTHREADS-L1-1-2.DLL", "CreateThread", 0, ktpSkinOsWin81, false},
       {93, 114, "USER32.DLL", "DefWindowProcA", 0, ktpSkinOsAny, false},
-      {103, 134, "DWMAPI.DLL", "DwmExtendFrameIntoClientArea", 0, ktpSkinOsWin7, false},
+      {103, 134, "DWMAPI.DLL", "DwmExtendFrameIntoClientArea", 0, ktpSkinOsWin7, true},
       {104, 93, "USER32.DLL", "GetSysColor", 4, ktpSkinOsAny, true},
       {105, 94, "USER32.DLL", "GetSysColorBrush", 4, ktpSkinOsAny, true},
       {109, 101, "UXTHEME.DLL", "OpenThemeData", 4, ktpSkinOsAny, true},
@@ -168,10 +168,10 @@ TEST(KTPSkinApiHookTable, HasEveryIdOnceWithItsMaskPredicateAndBuiltReplacements
     EXPECT_EQ(row.pfnReplacement != nullptr, c.built) << c.row;
   }
   // Beyond the loader rows: the colour, metrics, drawing and visual-style
-  // replacements; the window-procedure, thread, scroll-bar, menu and frame
-  // rows wait for the skin objects.
-  const std::set<int> built = {93,  94,  95,  96,  101, 102, 103, 104, 105, 106, 107,
-                               108, 109, 110, 111, 112, 113, 124, 125, 126, 127, 128};
+  // replacements and frame extension; the window-procedure, thread,
+  // scroll-bar and menu rows wait for the skin objects.
+  const std::set<int> built = {93,  94,  95,  96,  101, 102, 103, 104, 105, 106, 107, 108,
+                               109, 110, 111, 112, 113, 124, 125, 126, 127, 128, 134};
   for (int nRow = 88; nRow < kKTPSkinHookCount; ++nRow)
     EXPECT_EQ(pRows[nRow].pfnReplacement != nullptr, built.count(pRows[nRow].nId) == 1) << pRows[nRow].nId;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <dwmapi.h>
 #include <uxtheme.h>
 #include <vssym32.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "toolkit/common/KTPDpi.h"
+#include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
@@ -74,6 +76,12 @@ __attribute__((noinline)) BOOL CallAdjustWindowRectEx(RECT* rc, DWORD s, BOOL m,
 __attribute__((noinline)) int CallFillRect(HDC h, const RECT* rc, HBRUSH b) { return FillRect(h, rc, b); }
 __attribute__((noinline)) BOOL CallDrawEdge(HDC h, RECT* rc, UINT e, UINT f) { return DrawEdge(h, rc, e, f); }
 __attribute__((noinline)) BOOL CallDeleteObject(HGDIOBJ h) { return DeleteObject(h); }
+__attribute__((noinline)) BOOL CallDrawFrameControl(HDC h, RECT* rc, UINT t, UINT s) {
+  return DrawFrameControl(h, rc, t, s);
+}
+__attribute__((noinline)) HRESULT CallDwmExtendFrame(HWND w, const MARGINS* m) {
+  return DwmExtendFrameIntoClientArea(w, m);
+}
 __attribute__((noinline)) HBRUSH CallGetSysColorBrush(int n) { return GetSysColorBrush(n); }
 __attribute__((noinline)) HTHEME CallOpenThemeData(HWND w, LPCWSTR c) { return OpenThemeData(w, c); }
 __attribute__((noinline)) HRESULT CallCloseThemeData(HTHEME h) { return CloseThemeData(h); }
@@ -91,6 +99,9 @@ __attribute__((noinline)) HRESULT CallGetThemePartSize(HTHEME h, int p, int s, T
   return GetThemePartSize(h, nullptr, p, s, nullptr, k, sz);
 }
 __attribute__((noinline)) BOOL CallIsAppThemed() { return IsAppThemed(); }
+__attribute__((noinline)) BOOL CallIsThemeActive() { return IsThemeActive(); }
+__attribute__((noinline)) COLORREF CallGetThemeSysColor(HTHEME h, int id) { return GetThemeSysColor(h, id); }
+__attribute__((noinline)) BOOL CallGetThemeSysBool(HTHEME h, int id) { return GetThemeSysBool(h, id); }
 __attribute__((noinline)) HRESULT CallGetCurrentThemeName(LPWSTR f, int cf, LPWSTR c, int cc) {
   return GetCurrentThemeName(f, cf, c, cc, nullptr, 0);
 }
@@ -130,6 +141,31 @@ struct Probe : SkinProbe {
   HRESULT(WINAPI* closeThemeData)(HTHEME);
 };
 
+// A manager that can give windows skin objects, as the window hooks will.
+class RedirectSkinManager : public CKTPSkinManager {
+ public:
+  void AttachTo(HWND hWnd) {
+    auto* pObject = new CKTPSkinObject;
+    pObject->AttachHook(hWnd, nullptr, FALSE);
+    AddSkinObject(hWnd, pObject);
+  }
+};
+
+// A visible top-level window of this thread, destroyed with the object.
+class TestWindow {
+ public:
+  TestWindow(int cx, int cy)
+      : m_hWnd(CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, cx, cy, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr)) {}
+  ~TestWindow() { DestroyWindow(m_hWnd); }
+  TestWindow(const TestWindow&) = delete;
+  TestWindow& operator=(const TestWindow&) = delete;
+  HWND Handle() const { return m_hWnd; }
+
+ private:
+  HWND m_hWnd;
+};
+
 // A skin folder written by the test, the probe library loaded before the
 // skin, and a manager of the test's own (current while it lives) that loads
 // the skin: loading installs the redirection, unloading removes it.
@@ -148,7 +184,7 @@ class SkinRedirect : public ::testing::Test {
     if (m_probe && m_probe->hModule) FreeLibrary(m_probe->hModule);
   }
   void Load() {
-    m_pManager = std::make_unique<CKTPSkinManager>();
+    m_pManager = std::make_unique<RedirectSkinManager>();
     ASSERT_TRUE(m_pManager->LoadSkin(SkinFolder().c_str(), L"Skin-Blue.ini"));
     ASSERT_TRUE(CKTPSkinManagerLegacyApiHook::IsInstalled());
   }
@@ -161,7 +197,7 @@ class SkinRedirect : public ::testing::Test {
 
   skintest::TempFolder m_folder;
   std::unique_ptr<Probe> m_probe;
-  std::unique_ptr<CKTPSkinManager> m_pManager;
+  std::unique_ptr<RedirectSkinManager> m_pManager;
 };
 
 }  // namespace
@@ -315,6 +351,17 @@ TEST_F(SkinRedirect, FillsAndEdgesPaintInSkinColoursAndSkinBrushesCannotBeDelete
     EXPECT_EQ(canvas.At(18, 18), kShadow);
     EXPECT_EQ(canvas.At(10, 10), kBackground);
   }
+  // A push button frame in the skin's colours; what the skin does not draw
+  // is the system's.
+  {
+    Canvas canvas(20, 20, kBackground);
+    RECT rcButton = rc;
+    EXPECT_TRUE(CallDrawFrameControl(canvas.DC()->m_hDC, &rcButton, DFC_BUTTON, DFCS_BUTTONPUSH));
+    EXPECT_EQ(canvas.At(0, 0), kLight);
+    EXPECT_EQ(canvas.At(10, 10), kFace);
+    RECT rcCheck = rc;
+    EXPECT_TRUE(CallDrawFrameControl(canvas.DC()->m_hDC, &rcCheck, DFC_BUTTON, DFCS_BUTTONCHECK));
+  }
   // What GetSysColorBrush hands out belongs to the skin: a delete is refused
   // and the brush keeps working; the program's own brushes are deleted.
   const HBRUSH hSkin = CallGetSysColorBrush(COLOR_BTNFACE);
@@ -406,6 +453,9 @@ TEST_F(SkinRedirect, ThemeHandlesAreSkinClassesAndForeignHandlesReachTheSystem) 
   EXPECT_EQ(size.cx, KTPDpiHelper()->ScaleX(6));
   EXPECT_EQ(size.cy, KTPDpiHelper()->ScaleY(4));
   EXPECT_TRUE(CallIsAppThemed());
+  EXPECT_TRUE(CallIsThemeActive());
+  EXPECT_EQ(CallGetThemeSysColor(hSkin, TMT_BTNFACE), kFace);
+  EXPECT_FALSE(CallGetThemeSysBool(nullptr, TMT_FLATMENUS));
   wchar_t szFile[MAX_PATH] = {}, szColor[32] = {};
   EXPECT_EQ(CallGetCurrentThemeName(szFile, MAX_PATH, szColor, 32), S_OK);
   EXPECT_EQ(std::wstring(szFile), SkinFolder());
@@ -446,4 +496,50 @@ TEST_F(SkinRedirect, ThemeHandlesAreSkinClassesAndForeignHandlesReachTheSystem) 
   }
   if (hSystem) pfnSystemClose(hSystem);
   pfnSystemClose(hForeign);
+}
+
+TEST_F(SkinRedirect, WindowsWithASkinObjectAreSkinnedAndKeepTheirFrameFromGlass) {
+  Load();
+  TestWindow skinned(40, 40), plain(40, 40), empty(0, 0);
+  ASSERT_TRUE(skinned.Handle() && plain.Handle() && empty.Handle());
+  m_pManager->AttachTo(skinned.Handle());
+  m_pManager->AttachTo(empty.Handle());
+
+  struct Case {
+    const char* name;
+    HWND hWnd;  // null: a memory DC
+    DWORD dwOptions;
+    BOOL bSkinned;
+  };
+  const Case cases[] = {
+      {"memory DC, windowless DCs skinned", nullptr, 31, TRUE},
+      {"memory DC, windowless DCs not skinned", nullptr, 15, FALSE},
+      {"window with a skin object", skinned.Handle(), 15, TRUE},
+      {"window without one", plain.Handle(), 31, FALSE},
+      {"window with an empty rectangle", empty.Handle(), 31, FALSE},
+  };
+  for (const Case& c : cases) {
+    m_pManager->SetApplyOptions(c.dwOptions);
+    const HDC hDC = c.hWnd ? GetDC(c.hWnd) : CreateCompatibleDC(nullptr);
+    {
+      CKTPSkinHookScope scope;
+      EXPECT_EQ(KTPSkinIsDCSkinned(scope.Manager(), hDC), c.bSkinned) << c.name;
+    }
+    if (c.hWnd)
+      ReleaseDC(c.hWnd, hDC);
+    else
+      DeleteDC(hDC);
+  }
+
+  // A skinned window draws its own frame: no glass for it.
+  const auto pfnSystem =
+      SystemEntry<HRESULT(WINAPI*)(HWND, const MARGINS*)>(L"dwmapi.dll", "DwmExtendFrameIntoClientArea");
+  ASSERT_NE(pfnSystem, nullptr);
+  const MARGINS margins{1, 1, 1, 1};
+  EXPECT_EQ(CallDwmExtendFrame(skinned.Handle(), &margins), E_NOTIMPL);
+  const HRESULT hrSystem = pfnSystem(plain.Handle(), &margins);
+  EXPECT_NE(hrSystem, E_NOTIMPL) << "the system would accept the glass frame";
+  EXPECT_EQ(CallDwmExtendFrame(plain.Handle(), &margins), hrSystem);
+  Unload();
+  EXPECT_EQ(CallDwmExtendFrame(skinned.Handle(), &margins), pfnSystem(skinned.Handle(), &margins));
 }
