@@ -12,13 +12,18 @@
 #include <bit>
 #include <memory>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "toolkit/common/KTPDpi.h"
+#include "toolkit/skin/KTPSkinDrawingHooks.h"
+#include "toolkit/skin/KTPSkinDwmHooks.h"
 #include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
+#include "toolkit/skin/KTPSkinMetricsHooks.h"
+#include "toolkit/skin/KTPSkinThemeHooks.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 #include "toolkit/skin/tests/SkinTestProbe.h"
@@ -452,6 +457,11 @@ TEST_F(SkinRedirect, ThemeHandlesAreSkinClassesAndForeignHandlesReachTheSystem) 
   EXPECT_EQ(CallGetThemePartSize(hSkin, BP_PUSHBUTTON, PBS_NORMAL, TS_TRUE, &size), S_OK);
   EXPECT_EQ(size.cx, KTPDpiHelper()->ScaleX(6));
   EXPECT_EQ(size.cy, KTPDpiHelper()->ScaleY(4));
+  // The skin has no minimum size: never a success that leaves the caller's
+  // size as it was.
+  size = {-7, -7};
+  const HRESULT hrMin = CallGetThemePartSize(hSkin, BP_PUSHBUTTON, PBS_NORMAL, TS_MIN, &size);
+  EXPECT_FALSE(SUCCEEDED(hrMin) && size.cx == -7 && size.cy == -7);
   EXPECT_TRUE(CallIsAppThemed());
   EXPECT_TRUE(CallIsThemeActive());
   EXPECT_EQ(CallGetThemeSysColor(hSkin, TMT_BTNFACE), kFace);
@@ -542,4 +552,58 @@ TEST_F(SkinRedirect, WindowsWithASkinObjectAreSkinnedAndKeepTheirFrameFromGlass)
   EXPECT_EQ(CallDwmExtendFrame(plain.Handle(), &margins), hrSystem);
   Unload();
   EXPECT_EQ(CallDwmExtendFrame(skinned.Handle(), &margins), pfnSystem(skinned.Handle(), &margins));
+}
+
+TEST_F(SkinRedirect, AReplacementWithoutItsSystemEntryFailsWithProcNotFound) {
+  // Every row gets its function object once a skin has been installed.
+  Load();
+  Unload();
+  RECT rc{0, 0, 1, 1};
+  const HDC hDC = CreateCompatibleDC(nullptr);
+  struct Case {
+    const char* name;
+    int nId;
+    std::function<LONG_PTR()> call;
+    LONG_PTR failure;
+  };
+  const Case cases[] = {
+      {"GetSystemMetrics", 128, [] { return LONG_PTR(KTPSkinGetSystemMetricsHook(SM_CXSCREEN)); }, 0},
+      {"SystemParametersInfoW", 113,
+       [] {
+         UINT n = 0;
+         return LONG_PTR(KTPSkinSystemParametersInfoWHook(SPI_GETBORDER, 0, &n, 0));
+       },
+       FALSE},
+      {"AdjustWindowRect", 127, [&] { return LONG_PTR(KTPSkinAdjustWindowRectHook(&rc, WS_POPUP, FALSE)); }, FALSE},
+      {"FillRect", 124, [&] { return LONG_PTR(KTPSkinFillRectHook(hDC, &rc, HBRUSH(COLOR_BTNFACE + 1))); }, 0},
+      {"DeleteObject", 125, [] { return LONG_PTR(KTPSkinDeleteObjectHook(GetStockObject(WHITE_BRUSH))); }, FALSE},
+      {"DrawEdge", 95, [&] { return LONG_PTR(KTPSkinDrawEdgeHook(hDC, &rc, EDGE_RAISED, BF_RECT)); }, FALSE},
+      {"OpenThemeData", 101, [] { return LONG_PTR(KTPSkinOpenThemeDataHook(nullptr, L"BUTTON")); }, 0},
+      {"DrawThemeBackground", 102,
+       [&] { return LONG_PTR(KTPSkinDrawThemeBackgroundHook(HTHEME(1), hDC, 1, 1, &rc, nullptr)); }, E_FAIL},
+      {"GetThemeColor", 104,
+       [] {
+         COLORREF clr = 0;
+         return LONG_PTR(KTPSkinGetThemeColorHook(HTHEME(1), 1, 1, TMT_TEXTCOLOR, &clr));
+       },
+       E_FAIL},
+      {"IsAppThemed", 106, [] { return LONG_PTR(KTPSkinIsAppThemedHook()); }, FALSE},
+      {"GetThemeSysColor", 110, [] { return LONG_PTR(KTPSkinGetThemeSysColorHook(HTHEME(1), TMT_BTNFACE)); }, 0},
+      {"DwmExtendFrameIntoClientArea", 134,
+       [] { return LONG_PTR(KTPSkinDwmExtendFrameIntoClientAreaHook(nullptr, nullptr)); }, E_NOTIMPL},
+  };
+  for (const Case& c : cases) {
+    CKTPSkinManagerLegacyApiFunction* pSaved = CKTPSkinManagerLegacyApiFunction::GetPublished(c.nId);
+    ASSERT_NE(pSaved, nullptr) << c.name;
+    // A record that never found its system entry point stands in.
+    CKTPSkinManagerLegacyApiFunction::Publish(
+        new CKTPSkinManagerLegacyApiFunction(nullptr, c.nId, "USER32.DLL", c.name, nullptr, nullptr));
+    SetLastError(0);
+    const LONG_PTR nResult = c.call();
+    const DWORD dwError = GetLastError();
+    CKTPSkinManagerLegacyApiFunction::Publish(pSaved);
+    EXPECT_EQ(nResult, c.failure) << c.name;
+    EXPECT_EQ(dwError, static_cast<DWORD>(ERROR_PROC_NOT_FOUND)) << c.name;
+  }
+  DeleteDC(hDC);
 }
