@@ -251,7 +251,12 @@ COLORREF WINAPI KTPSkinGetThemeSysColorHook(HTHEME hTheme, int iColorId) {
   if (KTPSkinHookIsActive(pFunction)) {
     CKTPSkinHookScope scope;
     if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
-      if (scope.IsEnabled()) return scope.Manager()->GetThemeSysColor(iColorId);
+      // Ids outside the skin's colours would come back as "no colour":
+      // the system answers those.
+      if (scope.IsEnabled()) {
+        const COLORREF clr = scope.Manager()->GetThemeSysColor(iColorId);
+        if (clr != kNoColor) return clr;
+      }
       return pFunction->System<Fn>()(pClass->GetNativeTheme(), iColorId);
     }
   }

@@ -465,6 +465,10 @@ TEST_F(SkinRedirect, ThemeHandlesAreSkinClassesAndForeignHandlesReachTheSystem) 
   EXPECT_TRUE(CallIsAppThemed());
   EXPECT_TRUE(CallIsThemeActive());
   EXPECT_EQ(CallGetThemeSysColor(hSkin, TMT_BTNFACE), kFace);
+  const auto pfnSystemSysColor = SystemEntry<COLORREF(WINAPI*)(HTHEME, int)>(L"uxtheme.dll", "GetThemeSysColor");
+  const HTHEME hNative = m_pManager->GetSkinClass(nullptr, L"BUTTON")->GetNativeTheme();
+  EXPECT_EQ(CallGetThemeSysColor(hSkin, TMT_BTNFACE + 100), pfnSystemSysColor(hNative, TMT_BTNFACE + 100))
+      << "an id beyond the skin's colours is the system's, never -1";
   EXPECT_FALSE(CallGetThemeSysBool(nullptr, TMT_FLATMENUS));
   wchar_t szFile[MAX_PATH] = {}, szColor[32] = {};
   EXPECT_EQ(CallGetCurrentThemeName(szFile, MAX_PATH, szColor, 32), S_OK);
