@@ -41,8 +41,7 @@ void ToAnsiFaceName(const wchar_t* lpszFace, char (&szFace)[LF_FACESIZE]) {
       --nChars;
       continue;
     }
-    const int nBytes =
-        ::WideCharToMultiByte(CP_ACP, 0, lpszFace, nChars, szFace, LF_FACESIZE - 1, nullptr, nullptr);
+    const int nBytes = ::WideCharToMultiByte(CP_ACP, 0, lpszFace, nChars, szFace, LF_FACESIZE - 1, nullptr, nullptr);
     if (nBytes > 0) {
       szFace[nBytes] = '\0';
       return;

@@ -32,13 +32,13 @@ __declspec(dllexport) HTHEME WINAPI ProbeOpenThemeData(HWND hWnd, LPCWSTR lpszCl
   return ::OpenThemeData(hWnd, lpszClassList);
 }
 
-__declspec(dllexport) HRESULT WINAPI ProbeDrawThemeBackground(HTHEME hTheme, HDC hDC, int iPartId, int iStateId,
-                                                              const RECT* pRect) {
+__declspec(dllexport) HRESULT WINAPI
+    ProbeDrawThemeBackground(HTHEME hTheme, HDC hDC, int iPartId, int iStateId, const RECT* pRect) {
   return ::DrawThemeBackground(hTheme, hDC, iPartId, iStateId, pRect, nullptr);
 }
 
-__declspec(dllexport) HRESULT WINAPI ProbeGetThemeColor(HTHEME hTheme, int iPartId, int iStateId, int iPropId,
-                                                        COLORREF* pColor) {
+__declspec(dllexport) HRESULT WINAPI
+    ProbeGetThemeColor(HTHEME hTheme, int iPartId, int iStateId, int iPropId, COLORREF* pColor) {
   return ::GetThemeColor(hTheme, iPartId, iStateId, iPropId, pColor);
 }
 

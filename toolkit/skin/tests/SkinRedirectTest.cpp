@@ -133,8 +133,8 @@ struct Probe : SkinProbe {
     return reinterpret_cast<Fn>(GetProcAddress(hModule, lpszName));
   }
   bool Complete() const {
-    return getSystemMetrics && systemParametersInfo && fillRect && drawEdge && openThemeData &&
-           drawThemeBackground && getThemeColor && closeThemeData;
+    return getSystemMetrics && systemParametersInfo && fillRect && drawEdge && openThemeData && drawThemeBackground &&
+           getThemeColor && closeThemeData;
   }
   int(WINAPI* getSystemMetrics)(int);
   BOOL(WINAPI* systemParametersInfo)(UINT, UINT, PVOID);
@@ -220,8 +220,12 @@ TEST_F(SkinRedirect, MetricsComeFromTheSkinForTheProgramAndTheProbeUntilUnloaded
     int nExpected;  // -1: the system's value
   };
   const MetricCase metrics[] = {
-      {SM_CXVSCROLL, pDpi->ScaleX(23)}, {SM_CXHSCROLL, pDpi->ScaleX(23)}, {SM_CYCAPTION, pDpi->ScaleY(31)},
-      {SM_CXSMICON, 16},                {SM_CYSMICON, 16},                {SM_CXSCREEN, -1},
+      {SM_CXVSCROLL, pDpi->ScaleX(23)},
+      {SM_CXHSCROLL, pDpi->ScaleX(23)},
+      {SM_CYCAPTION, pDpi->ScaleY(31)},
+      {SM_CXSMICON, 16},
+      {SM_CYSMICON, 16},
+      {SM_CXSCREEN, -1},
       {SM_CYMENU, -1},
   };
   for (const MetricCase& c : metrics) {
@@ -285,7 +289,8 @@ TEST_F(SkinRedirect, MetricsComeFromTheSkinForTheProgramAndTheProbeUntilUnloaded
 
   // A framed window's rectangle grows by the skin's frame borders; with a
   // menu or maximized the system answers.
-  const auto pfnSystemAdjust = SystemEntry<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD)>(L"user32.dll", "AdjustWindowRectEx");
+  const auto pfnSystemAdjust =
+      SystemEntry<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD)>(L"user32.dll", "AdjustWindowRectEx");
   struct AdjustCase {
     DWORD dwStyle;
     BOOL bMenu;
