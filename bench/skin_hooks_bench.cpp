@@ -1,7 +1,9 @@
-// The skin's redirected GetSysColor against the system's own, called the
-// way every control calls it: through this program's import slot. One
-// figure answers from an enabled skin, the other passes through to the
-// system while the redirection is installed but no skin is enabled.
+// The skin's redirected GetSysColor, GetSystemMetrics and FillRect against
+// the system's own, called the way every control calls them: through this
+// program's import slots. The GetSysColor figures answer from an enabled
+// skin or pass through to the system while the redirection is installed but
+// no skin is enabled; GetSystemMetrics answers a skin size, FillRect paints
+// with the skin's brush for a system-colour index.
 #include "bench/bench.h"
 
 #include <windows.h>
@@ -25,6 +27,10 @@ void StartToolkit() {
 // Through the import slot at each call (an inlined caller could keep the
 // slot's old value in a register).
 __attribute__((noinline)) DWORD ImportedGetSysColor(int nIndex) { return ::GetSysColor(nIndex); }
+__attribute__((noinline)) int ImportedGetSystemMetrics(int nIndex) { return ::GetSystemMetrics(nIndex); }
+__attribute__((noinline)) int ImportedFillRect(HDC hDC, const RECT* pRect, HBRUSH hBrush) {
+  return ::FillRect(hDC, pRect, hBrush);
+}
 
 // A schema without a skin source behind it: the metrics are all the
 // redirection reads. (Schemas made by a skin reader take their source.)
@@ -41,7 +47,10 @@ class BenchSkinManager : public CKTPSkinManager {
  public:
   explicit BenchSkinManager(BOOL bEnabled) {
     m_pSchema = NewBareSchema();
-    m_pSchema->GetMetrics()->m_clrTheme[COLOR_BTNFACE] = RGB(0x12, 0x34, 0x56);
+    CKTPSkinManagerMetrics* pMetrics = m_pSchema->GetMetrics();
+    pMetrics->m_clrTheme[COLOR_BTNFACE] = RGB(0x12, 0x34, 0x56);
+    pMetrics->m_brTheme[COLOR_BTNFACE] = ::CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+    pMetrics->m_cxVScroll = 23;
     m_dwApplyOptions = 15;
     m_bEnabled = bEnabled;
   }
@@ -82,5 +91,62 @@ KESTRO_BENCH_FIGURE(skin_getsyscolor_redirected) {
 KESTRO_BENCH_FIGURE(skin_getsyscolor_pass_through) {
   bench::Result result = CompareRedirected(FALSE);
   result.note = "redirected GetSysColor without an enabled skin vs the system's GetSysColor";
+  return result;
+}
+
+KESTRO_BENCH_FIGURE(skin_getsystemmetrics_redirected) {
+  StartToolkit();
+  using GetSystemMetricsFn = int(WINAPI*)(int);
+  const auto pfnSystem =
+      std::bit_cast<GetSystemMetricsFn>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetSystemMetrics"));
+  BenchSkinManager manager(TRUE);
+  manager.GetApiHook()->InstallHooks();
+  bench::Result result = bench::compare(
+      kCalls,
+      [&] {
+        int nSum = 0;
+        for (int i = 0; i < kCalls; ++i) nSum += ImportedGetSystemMetrics(SM_CXVSCROLL);
+        bench::keep(&nSum);
+      },
+      [&] {
+        int nSum = 0;
+        for (int i = 0; i < kCalls; ++i) nSum += pfnSystem(SM_CXVSCROLL);
+        bench::keep(&nSum);
+      });
+  manager.GetApiHook()->UnhookAll();
+  result.note = "redirected GetSystemMetrics answered by an enabled skin vs the system's GetSystemMetrics";
+  return result;
+}
+
+KESTRO_BENCH_FIGURE(skin_fillrect_redirected) {
+  StartToolkit();
+  constexpr int kFills = 20000;
+  using FillRectFn = int(WINAPI*)(HDC, const RECT*, HBRUSH);
+  const auto pfnSystem = std::bit_cast<FillRectFn>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "FillRect"));
+  HDC hDC = ::CreateCompatibleDC(nullptr);
+  HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, 16, 16);
+  HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+  const RECT rc{0, 0, 16, 16};
+  const HBRUSH hIndex = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  bench::Result result;
+  {
+    BenchSkinManager manager(TRUE);
+    manager.GetApiHook()->InstallHooks();
+    // The baseline paints with the same skin brush straight away.
+    const HBRUSH hSkinBrush = manager.GetMetrics()->GetBrush(COLOR_BTNFACE);
+    result = bench::compare(
+        kFills,
+        [&] {
+          for (int i = 0; i < kFills; ++i) ImportedFillRect(hDC, &rc, hIndex);
+        },
+        [&] {
+          for (int i = 0; i < kFills; ++i) pfnSystem(hDC, &rc, hSkinBrush);
+        });
+    manager.GetApiHook()->UnhookAll();
+  }
+  ::SelectObject(hDC, hOld);
+  ::DeleteObject(hBitmap);
+  ::DeleteDC(hDC);
+  result.note = "redirected FillRect with a system-colour index painted by the skin's brush vs the system's FillRect";
   return result;
 }

@@ -4,8 +4,12 @@
 
 #include "toolkit/common/KTPSystemVersion.h"
 #include "toolkit/skin/KTPSkinColorHooks.h"
+#include "toolkit/skin/KTPSkinDrawingHooks.h"
+#include "toolkit/skin/KTPSkinDwmHooks.h"
 #include "toolkit/skin/KTPSkinLoaderHooks.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinMetricsHooks.h"
+#include "toolkit/skin/KTPSkinThemeHooks.h"
 
 namespace {
 
@@ -60,7 +64,9 @@ struct Table {
     rows[n++] = {90, "API-MS-WIN-CORE-PROCESSTHREADS-L1-1-2.DLL", "CreateThread", nullptr, 0, ktpSkinOsWin81};
 
     // Rows with a null replacement are those whose skinned behaviour is not
-    // built yet: listed for their ids and order, never installed.
+    // built yet (the default window procedures, class registration, scroll
+    // bars and menus wait for the skin objects): listed for
+    // their ids and order, never installed.
     const KTP_SKINAPIHOOK_ROW skinning[] = {
         {91, "USER32.DLL", "RegisterClassA", nullptr, 0, ktpSkinOsAny},
         {92, "USER32.DLL", "RegisterClassW", nullptr, 0, ktpSkinOsAny},
@@ -74,34 +80,38 @@ struct Table {
         {117, "USER32.DLL", "DefMDIChildProcW", nullptr, 0, ktpSkinOsAny},
         {122, "USER32.DLL", "CallWindowProcA", nullptr, 0, ktpSkinOsAny},
         {123, "USER32.DLL", "CallWindowProcW", nullptr, 0, ktpSkinOsAny},
-        {134, "DWMAPI.DLL", "DwmExtendFrameIntoClientArea", nullptr, 0, ktpSkinOsWin7},
+        {134, "DWMAPI.DLL", "DwmExtendFrameIntoClientArea", Address(&KTPSkinDwmExtendFrameIntoClientAreaHook), 0,
+         ktpSkinOsWin7},
         {93, "USER32.DLL", "GetSysColor", Address(&KTPSkinGetSysColorHook), kColors, ktpSkinOsAny},
         {94, "USER32.DLL", "GetSysColorBrush", Address(&KTPSkinGetSysColorBrushHook), kColors, ktpSkinOsAny},
-        {95, "USER32.DLL", "DrawEdge", nullptr, kColors, ktpSkinOsAny},
-        {124, "USER32.DLL", "FillRect", nullptr, kColors, ktpSkinOsAny},
-        {125, "GDI32.DLL", "DeleteObject", nullptr, kColors, ktpSkinOsAny},
-        {101, "UXTHEME.DLL", "OpenThemeData", nullptr, kColors, ktpSkinOsAny},
-        {102, "UXTHEME.DLL", "DrawThemeBackground", nullptr, kColors, ktpSkinOsAny},
-        {103, "UXTHEME.DLL", "CloseThemeData", nullptr, kColors, ktpSkinOsAny},
-        {104, "UXTHEME.DLL", "GetThemeColor", nullptr, kColors, ktpSkinOsAny},
-        {105, "UXTHEME.DLL", "GetThemeInt", nullptr, kColors, ktpSkinOsAny},
-        {106, "UXTHEME.DLL", "IsAppThemed", nullptr, kColors, ktpSkinOsAny},
-        {107, "UXTHEME.DLL", "IsThemeActive", nullptr, kColors, ktpSkinOsAny},
-        {108, "UXTHEME.DLL", "GetCurrentThemeName", nullptr, kColors, ktpSkinOsAny},
-        {109, "UXTHEME.DLL", "GetThemeSysBool", nullptr, kColors, ktpSkinOsAny},
-        {110, "UXTHEME.DLL", "GetThemeSysColor", nullptr, kColors, ktpSkinOsAny},
-        {111, "UXTHEME.DLL", "GetThemePartSize", nullptr, kColors, ktpSkinOsAny},
-        {96, "USER32.DLL", "DrawFrameControl", nullptr, kColors, ktpSkinOsAny},
+        {95, "USER32.DLL", "DrawEdge", Address(&KTPSkinDrawEdgeHook), kColors, ktpSkinOsAny},
+        {124, "USER32.DLL", "FillRect", Address(&KTPSkinFillRectHook), kColors, ktpSkinOsAny},
+        {125, "GDI32.DLL", "DeleteObject", Address(&KTPSkinDeleteObjectHook), kColors, ktpSkinOsAny},
+        {101, "UXTHEME.DLL", "OpenThemeData", Address(&KTPSkinOpenThemeDataHook), kColors, ktpSkinOsAny},
+        {102, "UXTHEME.DLL", "DrawThemeBackground", Address(&KTPSkinDrawThemeBackgroundHook), kColors, ktpSkinOsAny},
+        {103, "UXTHEME.DLL", "CloseThemeData", Address(&KTPSkinCloseThemeDataHook), kColors, ktpSkinOsAny},
+        {104, "UXTHEME.DLL", "GetThemeColor", Address(&KTPSkinGetThemeColorHook), kColors, ktpSkinOsAny},
+        {105, "UXTHEME.DLL", "GetThemeInt", Address(&KTPSkinGetThemeIntHook), kColors, ktpSkinOsAny},
+        {106, "UXTHEME.DLL", "IsAppThemed", Address(&KTPSkinIsAppThemedHook), kColors, ktpSkinOsAny},
+        {107, "UXTHEME.DLL", "IsThemeActive", Address(&KTPSkinIsThemeActiveHook), kColors, ktpSkinOsAny},
+        {108, "UXTHEME.DLL", "GetCurrentThemeName", Address(&KTPSkinGetCurrentThemeNameHook), kColors, ktpSkinOsAny},
+        {109, "UXTHEME.DLL", "GetThemeSysBool", Address(&KTPSkinGetThemeSysBoolHook), kColors, ktpSkinOsAny},
+        {110, "UXTHEME.DLL", "GetThemeSysColor", Address(&KTPSkinGetThemeSysColorHook), kColors, ktpSkinOsAny},
+        {111, "UXTHEME.DLL", "GetThemePartSize", Address(&KTPSkinGetThemePartSizeHook), kColors, ktpSkinOsAny},
+        {96, "USER32.DLL", "DrawFrameControl", Address(&KTPSkinDrawFrameControlHook), kColors, ktpSkinOsAny},
         {97, "USER32.DLL", "SetScrollInfo", nullptr, kFrame, ktpSkinOsAny},
         {98, "USER32.DLL", "SetScrollPos", nullptr, kFrame, ktpSkinOsAny},
         {99, "USER32.DLL", "GetScrollInfo", nullptr, kFrame, ktpSkinOsAny},
         {100, "USER32.DLL", "EnableScrollBar", nullptr, kFrame, ktpSkinOsAny},
         {132, "USER32.DLL", "DrawMenuBar", nullptr, kFrame, ktpSkinOsAny},
-        {112, "USER32.DLL", "SystemParametersInfoA", nullptr, kMetricsOrFrame, ktpSkinOsAny},
-        {113, "USER32.DLL", "SystemParametersInfoW", nullptr, kMetricsOrFrame, ktpSkinOsAny},
-        {126, "USER32.DLL", "AdjustWindowRectEx", nullptr, kMetricsOrFrame, ktpSkinOsAny},
-        {127, "USER32.DLL", "AdjustWindowRect", nullptr, kMetricsOrFrame, ktpSkinOsAny},
-        {128, "USER32.DLL", "GetSystemMetrics", nullptr, kMetricsOrFrame, ktpSkinOsAny},
+        {112, "USER32.DLL", "SystemParametersInfoA", Address(&KTPSkinSystemParametersInfoAHook), kMetricsOrFrame,
+         ktpSkinOsAny},
+        {113, "USER32.DLL", "SystemParametersInfoW", Address(&KTPSkinSystemParametersInfoWHook), kMetricsOrFrame,
+         ktpSkinOsAny},
+        {126, "USER32.DLL", "AdjustWindowRectEx", Address(&KTPSkinAdjustWindowRectExHook), kMetricsOrFrame,
+         ktpSkinOsAny},
+        {127, "USER32.DLL", "AdjustWindowRect", Address(&KTPSkinAdjustWindowRectHook), kMetricsOrFrame, ktpSkinOsAny},
+        {128, "USER32.DLL", "GetSystemMetrics", Address(&KTPSkinGetSystemMetricsHook), kMetricsOrFrame, ktpSkinOsAny},
         {129, "USER32.DLL", "TrackPopupMenu", nullptr, kMenus, ktpSkinOsAny},
         {130, "USER32.DLL", "TrackPopupMenuEx", nullptr, kMenus, ktpSkinOsAny},
         {131, "WIN32U.DLL", "NtUserTrackPopupMenuEx", nullptr, kMenus, ktpSkinOsWin7},

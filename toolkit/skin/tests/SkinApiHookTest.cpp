@@ -20,7 +20,7 @@
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/KTPSkinManagerModuleList.h"
 #include "toolkit/skin/KTPSkinPeImage.h"
-#include "toolkit/skin/tests/SkinTestImage.h"
+#include "toolkit/skin/KTPSkinThemeHooks.h"
 #include "toolkit/skin/tests/SkinTestProbe.h"
 
 extern "C" {
@@ -149,12 +149,12 @@ TEST(KTPSkinApiHookTable, HasEveryIdOnceWithItsMaskPredicateAndBuiltReplacements
       {88, 88, "KERNEL32.DLL", "CreateThread", 0, ktpSkinOsAny, false},
       {90, 90, "API-MS-WIN-CORE-PROCESSTHREADS-L1-1-2.DLL", "CreateThread", 0, ktpSkinOsWin81, false},
       {93, 114, "USER32.DLL", "DefWindowProcA", 0, ktpSkinOsAny, false},
-      {103, 134, "DWMAPI.DLL", "DwmExtendFrameIntoClientArea", 0, ktpSkinOsWin7, false},
+      {103, 134, "DWMAPI.DLL", "DwmExtendFrameIntoClientArea", 0, ktpSkinOsWin7, true},
       {104, 93, "USER32.DLL", "GetSysColor", 4, ktpSkinOsAny, true},
       {105, 94, "USER32.DLL", "GetSysColorBrush", 4, ktpSkinOsAny, true},
-      {109, 101, "UXTHEME.DLL", "OpenThemeData", 4, ktpSkinOsAny, false},
+      {109, 101, "UXTHEME.DLL", "OpenThemeData", 4, ktpSkinOsAny, true},
       {121, 97, "USER32.DLL", "SetScrollInfo", 2, ktpSkinOsAny, false},
-      {126, 112, "USER32.DLL", "SystemParametersInfoA", 3, ktpSkinOsAny, false},
+      {126, 112, "USER32.DLL", "SystemParametersInfoA", 3, ktpSkinOsAny, true},
       {133, 131, "WIN32U.DLL", "NtUserTrackPopupMenuEx", 8, ktpSkinOsWin7, false},
       {134, 133, "USER32.DLL", "GetMenuItemRect", 8, ktpSkinOsAny, false},
   };
@@ -167,9 +167,13 @@ TEST(KTPSkinApiHookTable, HasEveryIdOnceWithItsMaskPredicateAndBuiltReplacements
     EXPECT_EQ(row.predicate, c.predicate) << c.row;
     EXPECT_EQ(row.pfnReplacement != nullptr, c.built) << c.row;
   }
-  int nBuilt = 0;
-  for (int nRow = 88; nRow < kKTPSkinHookCount; ++nRow) nBuilt += pRows[nRow].pfnReplacement != nullptr;
-  EXPECT_EQ(nBuilt, 2) << "only GetSysColor and GetSysColorBrush beyond the loader rows";
+  // Beyond the loader rows: the colour, metrics, drawing and visual-style
+  // replacements and frame extension; the window-procedure, thread,
+  // scroll-bar and menu rows wait for the skin objects.
+  const std::set<int> built = {93,  94,  95,  96,  101, 102, 103, 104, 105, 106, 107, 108,
+                               109, 110, 111, 112, 113, 124, 125, 126, 127, 128, 134};
+  for (int nRow = 88; nRow < kKTPSkinHookCount; ++nRow)
+    EXPECT_EQ(pRows[nRow].pfnReplacement != nullptr, built.count(pRows[nRow].nId) == 1) << pRows[nRow].nId;
 }
 
 TEST_F(KTPSkinApiHook, InstallPatchesProgramAndProbeAndUnhookAllRestoresEverySlot) {
@@ -324,22 +328,13 @@ TEST_F(KTPSkinApiHook, RowsOutsideTheApplyOptionsAreNotInstalled) {
 TEST_F(KTPSkinApiHook, TheSubstituteHandleStandsForTheVisualStyleLibraryAndNeverReachesTheSystem) {
   EnabledSkinManager manager;
   CKTPSkinManagerLegacyApiHook* pHook = manager.GetApiHook();
-  pHook->InstallHooks();
-  // Without redirected visual-style functions no substitute is handed out.
-  EXPECT_NE(CallGetModuleHandle(L"UxTheme.dll"), KTP_UXTHEME_SUBSTITUTE_HANDLE);
-
-  // The visual-style rows are not built here: a record for OpenThemeData,
-  // installed on an image that imports it, stands in for them.
   const HMODULE hUxTheme = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   ASSERT_NE(hUxTheme, nullptr);
-  void* pfnOpenTheme = std::bit_cast<void*>(GetProcAddress(hUxTheme, "OpenThemeData"));
-  ASSERT_NE(pfnOpenTheme, nullptr);
-  skin_test::TestImage image;
-  image.SetImports({{"UxTheme.dll", {reinterpret_cast<ULONG_PTR>(pfnOpenTheme)}}});
-  auto* pStandIn = new CKTPSkinManagerLegacyApiFunction(nullptr, kKTPSkinHookOpenThemeData, "UXTHEME.DLL",
-                                                        "OpenThemeData", pfnOpenTheme, image.At(0x2800));
-  ASSERT_TRUE(pStandIn->HookModule(image.Handle()));
-  CKTPSkinManagerLegacyApiFunction::Publish(pStandIn);
+  // This program imports the visual-style functions, so their rows are
+  // installed with the skin's colours.
+  pHook->InstallHooks();
+  ASSERT_NE(pHook->GetHookedFunction(kKTPSkinHookOpenThemeData), nullptr);
+  ASSERT_TRUE(pHook->GetHookedFunction(kKTPSkinHookOpenThemeData)->IsInstalled());
 
   struct Case {
     LPCWSTR name;
@@ -364,19 +359,25 @@ TEST_F(KTPSkinApiHook, TheSubstituteHandleStandsForTheVisualStyleLibraryAndNever
       CallGetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                             kLooksLikeTheName, &hFromAddress));
   EXPECT_EQ(hFromAddress, GetModuleHandleW(nullptr)) << "the address lies in this program";
-  // Names the skin does not replace resolve in the real library.
-  EXPECT_EQ(CallGetProcAddress(KTP_UXTHEME_SUBSTITUTE_HANDLE, "CloseThemeData"),
-            GetProcAddress(hUxTheme, "CloseThemeData"));
+  // Redirected names bound through the substitute reach the replacements;
+  // the others resolve in the real library.
+  EXPECT_EQ(std::bit_cast<void*>(CallGetProcAddress(KTP_UXTHEME_SUBSTITUTE_HANDLE, "OpenThemeData")),
+            std::bit_cast<void*>(&KTPSkinOpenThemeDataHook));
+  EXPECT_EQ(std::bit_cast<void*>(CallGetProcAddress(KTP_UXTHEME_SUBSTITUTE_HANDLE, "CloseThemeData")),
+            std::bit_cast<void*>(&KTPSkinCloseThemeDataHook));
+  EXPECT_EQ(CallGetProcAddress(KTP_UXTHEME_SUBSTITUTE_HANDLE, "DrawThemeText"),
+            GetProcAddress(hUxTheme, "DrawThemeText"));
   EXPECT_EQ(CallGetProcAddress(KTP_UXTHEME_SUBSTITUTE_HANDLE, MAKEINTRESOURCEA(1)),
             GetProcAddress(hUxTheme, MAKEINTRESOURCEA(1)));
 
-  // Without a skin with colours the real library answers again.
+  // Without a skin with colours, and after removal, the real library
+  // answers again.
   manager.SetApplyOptions(ktpSkinApplyMenus);
   EXPECT_EQ(CallGetModuleHandle(L"UxTheme.dll"), hUxTheme);
   manager.SetApplyOptions(15);
-  pStandIn->UnhookAllModules(nullptr);
-  EXPECT_NE(CallGetModuleHandle(L"UxTheme.dll"), KTP_UXTHEME_SUBSTITUTE_HANDLE);
+  EXPECT_EQ(CallGetModuleHandle(L"UxTheme.dll"), KTP_UXTHEME_SUBSTITUTE_HANDLE);
   pHook->UnhookAll();
+  EXPECT_EQ(CallGetModuleHandle(L"UxTheme.dll"), hUxTheme);
   FreeLibrary(hUxTheme);
 }
 

@@ -1,0 +1,21 @@
+#include "toolkit/skin/KTPSkinDwmHooks.h"
+
+#include "toolkit/skin/KTPSkinHookSupport.h"
+#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerApiHook.h"
+
+namespace {
+constexpr int kHookDwmExtendFrameIntoClientArea = 134;
+}  // namespace
+
+HRESULT WINAPI KTPSkinDwmExtendFrameIntoClientAreaHook(HWND hWnd, const MARGINS* pMargins) {
+  CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookDwmExtendFrameIntoClientArea);
+  if (!pFunction) return E_NOTIMPL;
+  // The process flag alone decides: a caller that bound the function before
+  // the skin came still must not put glass under a skinned frame.
+  if (CKTPSkinManagerLegacyApiHook::IsInstalled()) {
+    CKTPSkinHookScope scope;
+    if (scope.IsEnabled() && scope.Manager()->Lookup(hWnd)) return E_NOTIMPL;
+  }
+  return pFunction->System<HRESULT(WINAPI*)(HWND, const MARGINS*)>()(hWnd, pMargins);
+}
