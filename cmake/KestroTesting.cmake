@@ -67,10 +67,12 @@ endfunction()
 #   kestro_installer_policy     the Windows Installer policy (AlwaysInstallElevated)
 #   kestro_runtime_work_folder  the folder Setup unpacks the runtime installers into
 #   kestro_registry_appcompat   HKCU ...\AppCompatFlags\Layers (the DISABLETHEMES layer)
+#   kestro_user_locale          HKCU Control Panel\International, which Wine rewrites
+#                               when a program starts under another LC_ALL
 set(KESTRO_TEST_LOCKS
   kestro_registry_tavro kestro_registry_handle_quota kestro_setup_mutex
   kestro_installer_policy kestro_runtime_work_folder)
-list(APPEND KESTRO_TEST_LOCKS kestro_registry_appcompat)
+list(APPEND KESTRO_TEST_LOCKS kestro_registry_appcompat kestro_user_locale)
 
 # kestro_test_locks(TEST lock ...): the test takes these locks; a name not
 # declared above fails the configure (a typo would silently drop the lock).
