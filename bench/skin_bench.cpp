@@ -9,11 +9,14 @@
 #include <png.h>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "toolkit/common/KTPApplication.h"
 #include "toolkit/common/KTPImageManager.h"
 #include "toolkit/skin/KTPSkinImage.h"
+#include "toolkit/skin/KTPSkinManager.h"
 
 namespace {
 
@@ -101,5 +104,50 @@ KESTRO_BENCH_FIGURE(skin_nine_grid_vs_alpha_blend) {
       },
       25);
   result.note = "64 x 64 alpha image, margins 8, into 256 x 256; goal <= 1.5";
+  return result;
+}
+
+namespace {
+
+// Setup.exe beside the bench carries the product's skins as resources.
+std::wstring SetupBesideBench() {
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring setup = path;
+  return setup.substr(0, setup.find_last_of(L'\\') + 1) + L"Setup.exe";
+}
+
+}  // namespace
+
+// Loading the product's skin (opening the program as a data file, reading and
+// parsing the whole INI, refreshing the skin's metrics, colours, fonts and
+// brushes, installing the API redirection) and unloading it again, against
+// only opening the program as a data file and copying the same INI text out
+// of its resources: what parsing the skin and applying it add to the reading.
+KESTRO_BENCH_FIGURE(skin_load_vs_raw_resources) {
+  static const BOOL bStarted = KTPInitializeApplication(0);
+  (void)bStarted;
+  const std::wstring setup = SetupBesideBench();
+  CKTPSkinManager* pManager = KTPSkinManager();
+  bench::Result result = bench::compare(
+      1.0,
+      [&] {
+        pManager->LoadSkin(setup.c_str(), L"RudovaKESTRO.ini");
+        pManager->LoadSkin(nullptr, nullptr);
+      },
+      [&] {
+        HMODULE hModule = ::LoadLibraryExW(setup.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        if (!hModule) return;
+        if (HRSRC hInfo = ::FindResourceW(hModule, L"RUDOVAKESTRO_INI", L"TEXTFILE")) {
+          const DWORD cbText = ::SizeofResource(hModule, hInfo);
+          if (HGLOBAL hText = ::LoadResource(hModule, hInfo)) {
+            std::vector<wchar_t> text(cbText / sizeof(wchar_t));
+            ::memcpy(text.data(), ::LockResource(hText), text.size() * sizeof(wchar_t));
+          }
+        }
+        ::FreeLibrary(hModule);
+      },
+      15);
+  result.note = "RudovaKESTRO from Setup.exe, loaded and unloaded; the baseline copies the INI text raw";
   return result;
 }
