@@ -6,6 +6,7 @@
 // toolkit's own share (file access, byte order, premultiplication) should
 // stay under a tenth: ratio <= 1.11.
 #include "bench/bench.h"
+#include "bench/bench_png.h"
 
 #include <png.h>
 
@@ -43,17 +44,7 @@ std::vector<unsigned char> EncodedPng() {
       p[3] = static_cast<unsigned char>(x < 256 ? 255 : 255 - (x - 256));
     }
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kSide;
-  image.height = kSide;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::vector<unsigned char> out(size);
-  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
-  out.resize(size);
-  return out;
+  return bench::encodeRgbaPng(pixels, kSide, kSide);
 }
 
 // libpng alone on the same file: read through the C library's buffered

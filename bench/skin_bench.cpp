@@ -3,10 +3,9 @@
 // makes nine blits (four corners, four edges and the centre) out of one; its
 // own arithmetic and bookkeeping should stay small beside them: ratio <= 1.5.
 #include "bench/bench.h"
+#include "bench/bench_png.h"
 
 #include <windows.h>
-
-#include <png.h>
 
 #include <cstdint>
 #include <cstring>
@@ -36,17 +35,7 @@ std::vector<unsigned char> ImagePng() {
       p[2] = static_cast<unsigned char>((x ^ y) * 4);
       p[3] = static_cast<unsigned char>(128 + ((x + y) & 127));
     }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = kImage;
-  image.height = kImage;
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::vector<unsigned char> out(size);
-  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
-  out.resize(size);
-  return out;
+  return bench::encodeRgbaPng(pixels, kImage, kImage);
 }
 
 // The skin image, loaded once from a temporary file.

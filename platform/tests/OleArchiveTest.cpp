@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/tests/AllocationProbe.h"
+#include "tests/testkit/AllocationProbe.h"
 #include "platform/tests/ArchiveBytes.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Module.h"
 #include "platform/core/ThreadLocal.h"
+#include "platform/wnd/ToolTipMessages.h"
 #include "platform/wnd/Wnd.h"
 
 namespace {
@@ -46,52 +47,6 @@ class ToolTipState : public CNoTrackObject {
 
 CThreadLocal<ToolTipState> g_toolTips;
 
-// The nearest window from hWnd up through its parents whose object has tool tips on.
-CWnd* toolTipOwner(HWND hWnd) {
-  for (; hWnd != nullptr; hWnd = (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hWnd) : nullptr) {
-    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (pWnd != nullptr && (pWnd->m_nFlags & (WF_TOOLTIPS | WF_TRACKINGTOOLTIPS)) != 0) return pWnd;
-  }
-  return nullptr;
-}
-
-bool isMoveOrRelease(UINT message) {
-  switch (message) {
-    case WM_MOUSEMOVE:
-    case WM_NCMOUSEMOVE:
-    case WM_MOUSELEAVE:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool isPressOrKey(UINT message) {
-  switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONDBLCLK:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONDBLCLK:
-    case WM_MOUSEWHEEL:
-      return true;
-    default:
-      return message >= WM_KEYFIRST && message <= WM_KEYLAST;
-  }
-}
-
-bool anyButtonDown() { return (::GetKeyState(VK_LBUTTON) | ::GetKeyState(VK_RBUTTON) | ::GetKeyState(VK_MBUTTON)) < 0; }
-
 }  // namespace
 
 BOOL CWnd::EnableToolTips(BOOL bEnable) {
@@ -130,10 +85,10 @@ void CWnd::CancelToolTips(BOOL) {
 void CWnd::FilterToolTipMessage(MSG* pMsg) {
   if (pMsg == nullptr || m_hWnd == nullptr) return;
   const UINT message = pMsg->message;
-  const bool move = isMoveOrRelease(message);
-  if (!move && !isPressOrKey(message)) return;
+  const bool move = AfxIsToolTipMoveOrRelease(message);
+  if (!move && !AfxIsToolTipPressOrKey(message)) return;
   // A child with tool tips of its own answers for itself.
-  if (toolTipOwner(pMsg->hwnd) != this) return;
+  if (AfxGetToolTipOwner(pMsg->hwnd) != this) return;
 
   ToolTipState& state = *g_toolTips.GetData();
   if (!move) {
@@ -144,7 +99,7 @@ void CWnd::FilterToolTipMessage(MSG* pMsg) {
     }
     return;
   }
-  if (anyButtonDown()) return;
+  if (AfxIsMouseButtonDown()) return;
   HWND tip = state.ensure(::GetAncestor(m_hWnd, GA_ROOT));
   if (tip == nullptr) return;
 

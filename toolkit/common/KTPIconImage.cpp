@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "toolkit/common/KTPDibReader.h"
+
 namespace {
 
 constexpr DWORD kPngSignature = 0x474E5089;
@@ -16,30 +18,18 @@ DWORD ReadDword(const BYTE* p) {
          (static_cast<DWORD>(p[3]) << 24);
 }
 
-ULONGLONG Stride(LONG nWidth, WORD nBitCount) { return ((static_cast<ULONGLONG>(nWidth) * nBitCount + 31) / 32) * 4; }
-
 // Whether the header's claims (colour table, colour rows, mask rows) fit in
 // the image's bytes.
 bool IsSaneIconHeader(const BITMAPINFOHEADER& header, DWORD nSize) {
-  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > nSize) return false;
-  if (header.biWidth <= 0 || header.biHeight < 2 || header.biPlanes != 1) return false;
+  // The stored height covers the colour rows and the mask rows.
+  if (header.biSize > nSize || header.biHeight < 2) return false;
   const LONG nRows = header.biHeight / 2;
-  if (header.biWidth > kKTPMaxIconSide || nRows > kKTPMaxIconSide) return false;
-  switch (header.biBitCount) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-      break;
-    default:
-      return false;
-  }
+  if (!KTPIsSaneDibHeader(header, nRows, kKTPMaxIconSide)) return false;
   const ULONGLONG nTable =
       header.biBitCount <= 8 ? (header.biClrUsed ? header.biClrUsed : 1ull << header.biBitCount) * 4 : 0;
-  const ULONGLONG nColour = Stride(header.biWidth, header.biBitCount) * static_cast<ULONGLONG>(nRows);
-  const ULONGLONG nMask = Stride(header.biWidth, 1) * static_cast<ULONGLONG>(nRows);
+  const ULONGLONG nWidth = static_cast<ULONGLONG>(header.biWidth);
+  const ULONGLONG nColour = KTPDibRowBytes(nWidth, header.biBitCount) * static_cast<ULONGLONG>(nRows);
+  const ULONGLONG nMask = KTPDibRowBytes(nWidth, 1) * static_cast<ULONGLONG>(nRows);
   // A 32-bit image needs only its colour rows: its mask may be missing.
   const ULONGLONG nNeeded = header.biSize + nTable + nColour + (header.biBitCount == 32 ? 0 : nMask);
   return nNeeded <= nSize;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "toolkit/common/KTPDibReader.h"
 #include "toolkit/common/KTPGraphicBitmapPng.h"
 #include "toolkit/common/KTPSingleton.h"
 #include "toolkit/common/KTPSystemLibrary.h"
@@ -34,20 +35,9 @@ bool ReadAll(HANDLE hFile, void* pData, DWORD nSize) {
 // Whether the system loader may be handed the file: the header must be
 // sane and the file must hold every pixel row the header claims.
 bool IsSaneBitmapFile(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info, ULONGLONG nFileSize) {
-  if (info.biSize < sizeof(BITMAPINFOHEADER) || info.biWidth <= 0 || info.biHeight == 0) return false;
+  if (info.biHeight == 0) return false;
   const LONGLONG nRows = info.biHeight < 0 ? -static_cast<LONGLONG>(info.biHeight) : info.biHeight;
-  if (info.biWidth > kMaxBitmapSide || nRows > kMaxBitmapSide || info.biPlanes != 1) return false;
-  switch (info.biBitCount) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-      break;
-    default:
-      return false;
-  }
+  if (!KTPIsSaneDibHeader(info, nRows, kMaxBitmapSide)) return false;
   // The colour table lies between the header and the pixels.
   const ULONGLONG nTable = info.biBitCount <= 8 ? (info.biClrUsed ? info.biClrUsed : 1ull << info.biBitCount) * 4
                                                 : static_cast<ULONGLONG>(info.biClrUsed) * 4;
@@ -56,7 +46,7 @@ bool IsSaneBitmapFile(const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info
     // Run-length data is bounded by its stated size.
     return file.bfOffBits < nFileSize && info.biSizeImage <= nFileSize - file.bfOffBits;
   }
-  const ULONGLONG nStride = ((static_cast<ULONGLONG>(info.biWidth) * info.biBitCount + 31) / 32) * 4;
+  const ULONGLONG nStride = KTPDibRowBytes(static_cast<ULONGLONG>(info.biWidth), info.biBitCount);
   return file.bfOffBits >= sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) && file.bfOffBits <= nFileSize &&
          nStride * static_cast<ULONGLONG>(nRows) <= nFileSize - file.bfOffBits;
 }
@@ -158,18 +148,11 @@ HBITMAP CKTPImageManager::LoadBitmapOrPNG(HMODULE hModule, LPCWSTR lpszName, BOO
     if (!png.LoadFromResource(hModule, ::FindResourceW(hModule, lpszName, L"PNG"))) return nullptr;
     return TakePng(png, pbAlpha);
   }
-  HRSRC hRes = ::FindResourceW(hModule, lpszName, RT_BITMAP);
-  if (!hRes) return nullptr;
-  BOOL bAlpha = FALSE;
-  if (::SizeofResource(hModule, hRes) >= sizeof(BITMAPINFOHEADER)) {
-    HGLOBAL hData = ::LoadResource(hModule, hRes);
-    const void* pBytes = hData ? ::LockResource(hData) : nullptr;
-    BITMAPINFOHEADER header{};
-    if (pBytes) {
-      std::memcpy(&header, pBytes, sizeof(header));
-      bAlpha = header.biBitCount == 32;
-    }
-  }
+  if (!::FindResourceW(hModule, lpszName, RT_BITMAP)) return nullptr;
+  // One shorter than a header is left to the system loader to refuse.
+  DWORD nSize = 0;
+  BITMAPINFOHEADER header{};
+  const BOOL bAlpha = KTPLockBitmapResource(hModule, lpszName, &nSize, &header) && header.biBitCount == 32;
   if (pbAlpha) *pbAlpha = bAlpha;
   if (bAlpha) return LoadAlphaBitmapResource(hModule, lpszName);
   return static_cast<HBITMAP>(::LoadImageW(hModule, lpszName, IMAGE_BITMAP, 0, 0, LR_DEFAULTSIZE));
@@ -180,34 +163,17 @@ HBITMAP CKTPImageManager::LoadBitmapOrPNG(LPCWSTR lpszName, BOOL* pbAlpha) {
 }
 
 HBITMAP CKTPImageManager::LoadAlphaBitmapResource(HMODULE hModule, LPCWSTR lpszName) {
-  HRSRC hRes = ::FindResourceW(hModule, lpszName, RT_BITMAP);
-  if (!hRes) return nullptr;
-  const DWORD nSize = ::SizeofResource(hModule, hRes);
-  HGLOBAL hData = ::LoadResource(hModule, hRes);
-  const auto* pBytes = hData ? static_cast<const BYTE*>(::LockResource(hData)) : nullptr;
-  if (!pBytes || nSize < sizeof(BITMAPINFOHEADER)) return nullptr;
+  DWORD nSize = 0;
   BITMAPINFOHEADER header{};
-  std::memcpy(&header, pBytes, sizeof(header));
+  const BYTE* pBytes = KTPLockBitmapResource(hModule, lpszName, &nSize, &header);
+  if (!pBytes) return nullptr;
   if (header.biBitCount != 32 || header.biWidth <= 0 || header.biHeight == 0) return nullptr;
   // The header's claim is checked against the resource in 64 bits: a header
   // that lies would otherwise copy from beyond the resource.
   const ULONGLONG nRows = header.biHeight < 0 ? 0ull - static_cast<LONGLONG>(header.biHeight) : header.biHeight;
   const ULONGLONG nPixelBytes = static_cast<ULONGLONG>(header.biWidth) * nRows * 4;
   if (nPixelBytes > nSize || sizeof(BITMAPINFOHEADER) + nPixelBytes > nSize) return nullptr;
-  BITMAPINFO info{};
-  info.bmiHeader = header;
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biCompression = BI_RGB;
-  info.bmiHeader.biSizeImage = static_cast<DWORD>(nPixelBytes);
-  void* pBits = nullptr;
-  HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-  if (!hBitmap) return nullptr;
-  if (!pBits) {
-    ::DeleteObject(hBitmap);
-    return nullptr;
-  }
-  std::memcpy(pBits, pBytes + sizeof(BITMAPINFOHEADER), static_cast<size_t>(nPixelBytes));
-  return hBitmap;
+  return KTPCreateDIBSectionFromPixels(header, pBytes + sizeof(BITMAPINFOHEADER), nPixelBytes);
 }
 
 HBITMAP CKTPImageManager::LoadImageFromFile(LPCWSTR lpszPath, BOOL* pbAlpha) {

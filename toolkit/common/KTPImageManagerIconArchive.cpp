@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 
+#include "toolkit/common/KTPDibReader.h"
 #include "toolkit/common/KTPIconImage.h"
 #include "toolkit/common/KTPImageManager.h"
 #include "toolkit/common/KTPImageManagerIcon.h"
@@ -80,21 +81,8 @@ HBITMAP ReadBitmap(CArchive& ar, LPBYTE* ppBits) {
   ReadExactly(ar, header, nHeaderBytes);
   auto* pInfo = reinterpret_cast<PBITMAPINFO>(header);
   BITMAPINFOHEADER& bih = pInfo->bmiHeader;
-  const LONG nRows = bih.biHeight < 0 ? -bih.biHeight : bih.biHeight;
-  if (bih.biSize < sizeof(BITMAPINFOHEADER) || bih.biWidth <= 0 || bih.biHeight == 0 || bih.biWidth > kKTPMaxIconSide ||
-      nRows > kKTPMaxIconSide || bih.biPlanes != 1)
-    ThrowBadRecord();
-  switch (bih.biBitCount) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-      break;
-    default:
-      ThrowBadRecord();
-  }
+  const LONGLONG nRows = bih.biHeight < 0 ? -static_cast<LONGLONG>(bih.biHeight) : bih.biHeight;
+  if (bih.biHeight == 0 || !KTPIsSaneDibHeader(bih, nRows, kKTPMaxIconSide)) ThrowBadRecord();
   if (bih.biCompression == BI_BITFIELDS) {
     if ((bih.biBitCount != 16 && bih.biBitCount != 32) || nHeaderBytes < sizeof(BITMAPINFOHEADER) + 3 * sizeof(DWORD))
       ThrowBadRecord();
@@ -107,7 +95,7 @@ HBITMAP ReadBitmap(CArchive& ar, LPBYTE* ppBits) {
     bih.biClrUsed = 0;
   }
   bih.biSize = sizeof(BITMAPINFOHEADER);
-  const ULONGLONG nStride = ((static_cast<ULONGLONG>(bih.biWidth) * bih.biBitCount + 31) / 32) * 4;
+  const ULONGLONG nStride = KTPDibRowBytes(static_cast<ULONGLONG>(bih.biWidth), bih.biBitCount);
   const ULONGLONG nReal = nStride * static_cast<ULONGLONG>(nRows);
   if (nReal > kMaxPixelBytes) ThrowBadRecord();
   const ULONGLONG nPixelBytes = ar.ReadCount();

@@ -25,6 +25,50 @@ constexpr DWORD kMaxIcoImageBytes = 16u << 20;
 
 DWORD StripKey(SIZE sz) { return (static_cast<DWORD>(sz.cy) << 16) | (static_cast<DWORD>(sz.cx) & 0xFFFF); }
 
+// The cells of a strip of icons side by side in hBitmap: with a count and no
+// size, the count divides the width and a cell is the bitmap's height; with a
+// width and no count, the width gives the count; otherwise the caller's
+// values stand. *pnStripWidth is the bitmap's width. FALSE when the bitmap
+// cannot be read or is empty.
+bool MeasureStrip(HBITMAP hBitmap, int& nCount, int& nWidth, int& nHeight, LONG* pnStripWidth) {
+  BITMAP bm{};
+  if (!::GetObjectW(hBitmap, sizeof(bm), &bm) || bm.bmWidth <= 0) return false;
+  const LONG nBitmapHeight = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
+  if (nWidth == 0 && nHeight == 0 && nCount > 0) {
+    nWidth = bm.bmWidth / nCount;
+    nHeight = nBitmapHeight;
+  } else if (nCount == 0 && nWidth > 0) {
+    nCount = bm.bmWidth / nWidth;
+  }
+  *pnStripWidth = bm.bmWidth;
+  return true;
+}
+
+// A vector image for command at width nKey, in one state: the normal state
+// through setNormal on the command's set (a new set when there is none yet,
+// kept only when setNormal succeeds); another state through setState on the
+// set's vector icon of that width, which only a command with a set has.
+template <class SetNormal, class SetState>
+BOOL SetVectorState(CMap<UINT, UINT, CKTPImageManagerIconSet*, CKTPImageManagerIconSet*>& mapImages,
+                    CKTPImageManager* pManager, UINT nCommand, UINT nKey, int nState, SetNormal setNormal,
+                    SetState setState) {
+  CKTPImageManagerIconSet* pSet = nullptr;
+  if (mapImages.Lookup(nCommand, pSet)) {
+    if (nState == CKTPImageManagerIcon::stateNormal) return setNormal(pSet);
+    if (nState < CKTPImageManagerIcon::stateDisabled || nState > CKTPImageManagerIcon::statePressed) return FALSE;
+    CKTPImageManagerIcon* pIcon = pSet->CreateVectorIcon(nKey);
+    return pIcon && setState(pIcon);
+  }
+  if (nState != CKTPImageManagerIcon::stateNormal) return FALSE;
+  pSet = new CKTPImageManagerIconSet(nCommand, pManager);
+  if (!setNormal(pSet)) {
+    pSet->InternalRelease();
+    return FALSE;
+  }
+  mapImages.SetAt(nCommand, pSet);
+  return TRUE;
+}
+
 }  // namespace
 
 CKTPImageManagerResource* CKTPImageManager::GetResource(SIZE szIcon) {
@@ -187,15 +231,8 @@ BOOL CKTPImageManager::SetIcons(CBitmap& bmpIcons, const UINT* pCommands, int nC
   if (!bmpIcons.m_hObject) return FALSE;
   HBITMAP hBitmap = static_cast<HBITMAP>(bmpIcons.m_hObject);
   if (bAlpha) return SetAlphaIcons(hBitmap, pCommands, nCount, nWidth, nHeight, nState, FALSE);
-  BITMAP bm{};
-  if (!::GetObjectW(hBitmap, sizeof(bm), &bm) || bm.bmWidth <= 0) return FALSE;
-  const LONG nBitmapHeight = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
-  if (nWidth == 0 && nHeight == 0 && nCount > 0) {
-    nWidth = bm.bmWidth / nCount;
-    nHeight = nBitmapHeight;
-  } else if (nCount == 0 && nWidth > 0) {
-    nCount = bm.bmWidth / nWidth;
-  }
+  LONG nStripWidth = 0;
+  if (!MeasureStrip(hBitmap, nCount, nWidth, nHeight, &nStripWidth)) return FALSE;
   if (nWidth <= 0) return FALSE;
   CImageList list;
   if (!list.Create(nWidth, nHeight, ILC_COLOR24 | ILC_MASK, 0, 1)) return FALSE;
@@ -207,17 +244,10 @@ BOOL CKTPImageManager::SetIcons(CBitmap& bmpIcons, const UINT* pCommands, int nC
 
 BOOL CKTPImageManager::SetAlphaIcons(HBITMAP hBitmap, const UINT* pCommands, int nCount, int nWidth, int nHeight,
                                      int nState, BOOL bPremultiplied) {
-  BITMAP bm{};
-  if (!::GetObjectW(hBitmap, sizeof(bm), &bm) || bm.bmWidth <= 0) return FALSE;
-  const LONG nBitmapHeight = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
-  if (nWidth == 0 && nHeight == 0 && nCount > 0) {
-    nWidth = bm.bmWidth / nCount;
-    nHeight = nBitmapHeight;
-  } else if (nCount == 0 && nWidth > 0) {
-    nCount = bm.bmWidth / nWidth;
-  }
-  if (nWidth <= 0 || bm.bmWidth % nWidth != 0) return FALSE;
-  const int nImages = bm.bmWidth / nWidth;
+  LONG nStripWidth = 0;
+  if (!MeasureStrip(hBitmap, nCount, nWidth, nHeight, &nStripWidth)) return FALSE;
+  if (nWidth <= 0 || nStripWidth % nWidth != 0) return FALSE;
+  const int nImages = nStripWidth / nWidth;
   std::unique_ptr<HBITMAP[]> parts(new (std::nothrow) HBITMAP[static_cast<size_t>(nImages)]());
   if (!parts || !SplitBitmap(hBitmap, nImages, parts.get())) return FALSE;
   int nImage = 0;
@@ -290,43 +320,22 @@ BOOL CKTPImageManager::SetVectorIcon(const CKTPImageManagerVectorImageHandle& ha
                                      int nState) {
   if (handle.IsEmpty()) return FALSE;
   const UINT nKey = static_cast<UINT>(nWidth);
-  CKTPImageManagerIconSet* pSet = nullptr;
-  if (m_mapImages.Lookup(nCommand, pSet)) {
-    if (nState == CKTPImageManagerIcon::stateNormal) return pSet->SetVectorIcon(handle, nKey);
-    if (nState < CKTPImageManagerIcon::stateDisabled || nState > CKTPImageManagerIcon::statePressed) return FALSE;
-    CKTPImageManagerIcon* pIcon = pSet->CreateVectorIcon(nKey);
-    return pIcon && pIcon->SetVectorImage(handle, nState);
-  }
-  if (nState != CKTPImageManagerIcon::stateNormal) return FALSE;
-  pSet = new CKTPImageManagerIconSet(nCommand, this);
-  if (!pSet->SetVectorIcon(handle, nKey)) {
-    pSet->InternalRelease();
-    return FALSE;
-  }
-  m_mapImages.SetAt(nCommand, pSet);
-  return TRUE;
+  return SetVectorState(
+      m_mapImages, this, nCommand, nKey, nState,
+      [&](CKTPImageManagerIconSet* pSet) { return pSet->SetVectorIcon(handle, nKey); },
+      [&](CKTPImageManagerIcon* pIcon) { return pIcon->SetVectorImage(handle, nState); });
 }
 
 BOOL CKTPImageManager::SetVectorIconFromStream(IStream* pStream, UINT nCommand, int nWidth, int nState) {
   if (!pStream) return FALSE;
   const UINT nKey = static_cast<UINT>(nWidth);
-  CKTPImageManagerIconSet* pSet = nullptr;
-  if (m_mapImages.Lookup(nCommand, pSet)) {
-    if (nState == CKTPImageManagerIcon::stateNormal) return pSet->LoadVectorIcon(pStream, nKey);
-    if (nState < CKTPImageManagerIcon::stateDisabled || nState > CKTPImageManagerIcon::statePressed) return FALSE;
-    CKTPImageManagerIcon* pIcon = pSet->CreateVectorIcon(nKey);
-    if (!pIcon) return FALSE;
-    const CKTPImageManagerVectorImageHandle handle = pIcon->LoadVectorImage(pStream);
-    return !handle.IsEmpty() && pIcon->SetVectorImage(handle, nState);
-  }
-  if (nState != CKTPImageManagerIcon::stateNormal) return FALSE;
-  pSet = new CKTPImageManagerIconSet(nCommand, this);
-  if (!pSet->LoadVectorIcon(pStream, nKey)) {
-    pSet->InternalRelease();
-    return FALSE;
-  }
-  m_mapImages.SetAt(nCommand, pSet);
-  return TRUE;
+  return SetVectorState(
+      m_mapImages, this, nCommand, nKey, nState,
+      [&](CKTPImageManagerIconSet* pSet) { return pSet->LoadVectorIcon(pStream, nKey); },
+      [&](CKTPImageManagerIcon* pIcon) {
+        const CKTPImageManagerVectorImageHandle handle = pIcon->LoadVectorImage(pStream);
+        return !handle.IsEmpty() && pIcon->SetVectorImage(handle, nState);
+      });
 }
 
 BOOL CKTPImageManager::SetVectorIconFromResource(HMODULE hModule, LPCWSTR lpszType, LPCWSTR lpszName, UINT nCommand,

@@ -5,19 +5,9 @@
 
 #include "toolkit/common/KTPImageManager.h"
 #include "toolkit/common/KTPImageManagerIconHandle.h"
+#include "toolkit/common/KTPSynchronized.h"
 
 namespace {
-
-class CStripLock {
- public:
-  explicit CStripLock(CRITICAL_SECTION& cs) : m_cs(cs) { ::EnterCriticalSection(&m_cs); }
-  ~CStripLock() { ::LeaveCriticalSection(&m_cs); }
-  CStripLock(const CStripLock&) = delete;
-  CStripLock& operator=(const CStripLock&) = delete;
-
- private:
-  CRITICAL_SECTION& m_cs;
-};
 
 // A memory DC of its own for a second bitmap next to the strip's DC.
 class CMemoryDC {
@@ -62,7 +52,7 @@ CKTPImageManagerResource::~CKTPImageManagerResource() {
 }
 
 void CKTPImageManagerResource::Clear() {
-  CStripLock lock(m_cs);
+  CKTPLockGuard lock(m_cs);
   for (INT_PTR i = 0; i < m_arrSlots.GetSize(); ++i) delete m_arrSlots[i];
   for (INT_PTR i = 0; i < m_arrFreeSlots.GetSize(); ++i) delete m_arrFreeSlots[i];
   m_arrSlots.RemoveAll();
@@ -109,7 +99,7 @@ BOOL CKTPImageManagerResource::Grow() {
 }
 
 KTP_IMAGERESOURCE_INFO* CKTPImageManagerResource::AllocSlot() {
-  CStripLock lock(m_cs);
+  CKTPLockGuard lock(m_cs);
   if (!m_arrFreeSlots.IsEmpty()) {
     KTP_IMAGERESOURCE_INFO* pSlot = m_arrFreeSlots[m_arrFreeSlots.GetUpperBound()];
     m_arrFreeSlots.RemoveAt(m_arrFreeSlots.GetUpperBound());
@@ -141,7 +131,7 @@ KTP_IMAGERESOURCE_INFO* CKTPImageManagerResource::AllocSlot() {
 }
 
 void CKTPImageManagerResource::FreeSlot(KTP_IMAGERESOURCE_INFO* pSlot) {
-  CStripLock lock(m_cs);
+  CKTPLockGuard lock(m_cs);
   INT_PTR nIndex = -1;
   for (INT_PTR i = 0; i < m_arrSlots.GetSize(); ++i) {
     if (m_arrSlots[i] == pSlot) {
@@ -190,7 +180,7 @@ KTP_IMAGERESOURCE_INFO* CKTPImageManagerResource::Add(CKTPImageManagerIconHandle
   if (szExtent.cx != m_cx || szExtent.cy != m_cy) return nullptr;
   HICON hIcon = handle.GetIcon();
   if (!hIcon && !(handle.GetSlot() == nullptr && handle.GetBitmap())) return nullptr;
-  CStripLock lock(m_cs);
+  CKTPLockGuard lock(m_cs);
   if (hIcon) {
     ICONINFO info{};
     if (CKTPImageManager::IsAlphaIconsSupported() && ::GetIconInfo(hIcon, &info)) {
@@ -236,7 +226,7 @@ KTP_IMAGERESOURCE_INFO* CKTPImageManagerResource::Add(CKTPImageManagerIconHandle
 }
 
 void CKTPImageManagerResource::CopySlot(CKTPImageManagerIconHandle& handle, const KTP_IMAGERESOURCE_INFO* pSlot) {
-  CStripLock lock(m_cs);
+  CKTPLockGuard lock(m_cs);
   handle.Clear();
   if (!pSlot || !m_hbmImage) return;
   LPBYTE pBits = nullptr;
@@ -266,7 +256,7 @@ void CKTPImageManagerResource::CopySlot(CKTPImageManagerIconHandle& handle, cons
 void CKTPImageManagerResource::DrawSlot(CDC* pDC, const KTP_IMAGERESOURCE_INFO* pSlot, int x, int y, int cx, int cy,
                                         BOOL bComposited) {
   if (!pDC || !pDC->m_hDC || !pSlot) return;
-  CStripLock lock(m_cs);
+  CKTPLockGuard lock(m_cs);
   if (!m_hbmImage) return;
   const RECT& rcSlot = pSlot->rc;
   if (pSlot->bAlpha) {

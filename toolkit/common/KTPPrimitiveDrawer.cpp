@@ -6,19 +6,9 @@
 #include "toolkit/common/KTPSingleton.h"
 #include "toolkit/common/KTPSvgImage.h"
 #include "toolkit/common/KTPTextDecoder.h"
+#include "toolkit/common/KTPSynchronized.h"
 
 namespace {
-
-class CCriticalSectionLock {
- public:
-  explicit CCriticalSectionLock(CRITICAL_SECTION* pcs) : m_pcs(pcs) { ::EnterCriticalSection(m_pcs); }
-  ~CCriticalSectionLock() { ::LeaveCriticalSection(m_pcs); }
-  CCriticalSectionLock(const CCriticalSectionLock&) = delete;
-  CCriticalSectionLock& operator=(const CCriticalSectionLock&) = delete;
-
- private:
-  CRITICAL_SECTION* m_pcs;
-};
 
 struct SymbolId {
   int nSymbol;
@@ -64,7 +54,7 @@ CKTPPrimitiveDrawer::CKTPPrimitiveDrawer() {
 
 CKTPPrimitiveDrawer::~CKTPPrimitiveDrawer() {
   {
-    CCriticalSectionLock lock(&m_cs);
+    CKTPLockGuard lock(m_cs);
     POSITION pos = m_mapSymbols.GetStartPosition();
     while (pos) {
       KTPPrimitiveSymbol nSymbol;
@@ -135,7 +125,7 @@ BOOL CKTPPrimitiveDrawer::LoadResourceText(UINT nId, CString& strText) {
 }
 
 BOOL CKTPPrimitiveDrawer::LoadSymbol(KTPPrimitiveSymbol nSymbol) {
-  CCriticalSectionLock lock(&m_cs);
+  CKTPLockGuard lock(m_cs);
   SymbolData* pExisting = nullptr;
   if (m_mapSymbols.Lookup(nSymbol, pExisting)) return TRUE;
   auto pData = std::make_unique<SymbolData>();
@@ -145,7 +135,7 @@ BOOL CKTPPrimitiveDrawer::LoadSymbol(KTPPrimitiveSymbol nSymbol) {
 }
 
 BOOL CKTPPrimitiveDrawer::MakeImage(CDC* pDC, KTPPrimitiveSymbol nSymbol, COLORREF clr) {
-  CCriticalSectionLock lock(&m_cs);
+  CKTPLockGuard lock(m_cs);
   SymbolData* pData = nullptr;
   if (!m_mapSymbols.Lookup(nSymbol, pData)) return FALSE;
   clr = ResolveColor(pDC, clr);
@@ -166,7 +156,7 @@ BOOL CKTPPrimitiveDrawer::MakeImage(CDC* pDC, KTPPrimitiveSymbol nSymbol, COLORR
 void CKTPPrimitiveDrawer::DrawSymbol(CDC* pDC, KTPPrimitiveSymbol nSymbol, CRect rc, COLORREF clr, COLORREF, int, int) {
   if (!pDC || !pDC->GetSafeHdc()) return;
   if (!LoadSymbol(nSymbol) || !MakeImage(pDC, nSymbol, clr)) return;
-  CCriticalSectionLock lock(&m_cs);
+  CKTPLockGuard lock(m_cs);
   SymbolData* pData = nullptr;
   CKTPSvgImage* pImage = nullptr;
   if (m_mapSymbols.Lookup(nSymbol, pData) && pData->mapImages.Lookup(ResolveColor(pDC, clr), pImage))
@@ -174,12 +164,12 @@ void CKTPPrimitiveDrawer::DrawSymbol(CDC* pDC, KTPPrimitiveSymbol nSymbol, CRect
 }
 
 INT_PTR CKTPPrimitiveDrawer::GetSymbolCount() {
-  CCriticalSectionLock lock(&m_cs);
+  CKTPLockGuard lock(m_cs);
   return m_mapSymbols.GetCount();
 }
 
 INT_PTR CKTPPrimitiveDrawer::GetImageCount(KTPPrimitiveSymbol nSymbol) {
-  CCriticalSectionLock lock(&m_cs);
+  CKTPLockGuard lock(m_cs);
   SymbolData* pData = nullptr;
   return m_mapSymbols.Lookup(nSymbol, pData) ? pData->mapImages.GetCount() : 0;
 }

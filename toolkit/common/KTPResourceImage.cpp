@@ -6,21 +6,11 @@
 #include "toolkit/common/KTPDrawHelpers.h"
 #include "toolkit/common/KTPImageManager.h"
 #include "toolkit/common/KTPResourceImages.h"
+#include "toolkit/common/KTPSynchronized.h"
 
 namespace {
 
 constexpr INT_PTR kRowGrain = 16;
-
-class CStoreLock {
- public:
-  explicit CStoreLock(CRITICAL_SECTION& cs) : m_cs(cs) { ::EnterCriticalSection(&m_cs); }
-  ~CStoreLock() { ::LeaveCriticalSection(&m_cs); }
-  CStoreLock(const CStoreLock&) = delete;
-  CStoreLock& operator=(const CStoreLock&) = delete;
-
- private:
-  CRITICAL_SECTION& m_cs;
-};
 
 CRect MirrorInside(const CRect& rc, const CRect& rcFrame) {
   return CRect(rcFrame.left + rcFrame.right - rc.right, rc.top, rcFrame.left + rcFrame.right - rc.left, rc.bottom);
@@ -143,7 +133,7 @@ void CKTPResourceImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rc
 
 void CKTPResourceImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins) {
   if (!pDC || !pDC->m_hDC || !m_pBits || rcSrc.Height() < rcSizingMargins.top + rcSizingMargins.bottom) return;
-  CStoreLock lock(m_pImages->m_cs);
+  CKTPLockGuard lock(m_pImages->m_cs);
   int nLeft = rcSizingMargins.left, nTop = rcSizingMargins.top;
   int nRight = rcSizingMargins.right, nBottom = rcSizingMargins.bottom;
   if (rcDest.Width() == rcSrc.Width()) nLeft = nRight = 0;

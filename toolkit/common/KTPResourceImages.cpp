@@ -7,22 +7,12 @@
 #include "toolkit/common/KTPImageManager.h"
 #include "toolkit/common/KTPNotifyConnection.h"
 #include "toolkit/common/KTPSingleton.h"
+#include "toolkit/common/KTPSynchronized.h"
 
 namespace {
 
 constexpr LPCWSTR kIniType = L"TEXTFILE";
 constexpr LPCWSTR kDefaultIni = L"OFFICE2007BLUE_INI";
-
-class CStoreLock {
- public:
-  explicit CStoreLock(CRITICAL_SECTION& cs) : m_cs(cs) { ::EnterCriticalSection(&m_cs); }
-  ~CStoreLock() { ::LeaveCriticalSection(&m_cs); }
-  CStoreLock(const CStoreLock&) = delete;
-  CStoreLock& operator=(const CStoreLock&) = delete;
-
- private:
-  CRITICAL_SECTION& m_cs;
-};
 
 BOOL CALLBACK FirstStringName(HMODULE, LPCWSTR, LPWSTR lpszName, LONG_PTR lParam) {
   if (IS_INTRESOURCE(lpszName)) return TRUE;
@@ -104,7 +94,7 @@ CKTPNotifyConnection* CKTPResourceImages::GetConnection() {
 }
 
 void CKTPResourceImages::RemoveAll() {
-  CStoreLock lock(m_cs);
+  CKTPLockGuard lock(m_cs);
   POSITION pos = m_mapImages.GetStartPosition();
   while (pos) {
     CString strName;
@@ -239,7 +229,7 @@ CSize CKTPResourceImages::GetImageSize(LPCWSTR lpszSection, LPCWSTR lpszKey, CSi
 
 CKTPResourceImage* CKTPResourceImages::LoadFile(LPCWSTR lpszImageFile) {
   if (!lpszImageFile) return nullptr;
-  CStoreLock lock(m_cs);
+  CKTPLockGuard lock(m_cs);
   CKTPResourceImage* pImage = nullptr;
   if (m_mapImages.Lookup(lpszImageFile, pImage) && pImage) return pImage;
   CString strResource = GetImageString(L"Images", lpszImageFile, lpszImageFile);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "platform/wnd/ToolTipMessages.h"
 #include "toolkit/common/KTPAuxData.h"
 #include "toolkit/common/KTPColorManager.h"
 #include "toolkit/common/KTPDpi.h"
@@ -15,55 +16,6 @@
 #include "toolkit/common/KTPToolTipStyles.h"
 
 namespace {
-
-bool IsMoveOrRelease(UINT message) {
-  switch (message) {
-    case WM_MOUSEMOVE:
-    case WM_NCMOUSEMOVE:
-    case WM_MOUSELEAVE:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool IsPressWheelOrKey(UINT message) {
-  switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCRBUTTONDBLCLK:
-    case WM_NCMBUTTONDOWN:
-    case WM_NCMBUTTONDBLCLK:
-    case WM_MOUSEWHEEL:
-      return true;
-    default:
-      return message >= WM_KEYDOWN && message <= WM_UNICHAR;
-  }
-}
-
-bool AnyMouseButtonDown() {
-  return (::GetKeyState(VK_LBUTTON) | ::GetKeyState(VK_RBUTTON) | ::GetKeyState(VK_MBUTTON)) < 0;
-}
-
-// The nearest window from hWnd up through its parents whose object has the
-// class library's tooltips on.
-CWnd* ToolTipEnabledOwner(HWND hWnd) {
-  for (; hWnd != nullptr; hWnd = (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hWnd) : nullptr) {
-    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (pWnd != nullptr && (pWnd->m_nFlags & (WF_TOOLTIPS | WF_TRACKINGTOOLTIPS)) != 0) return pWnd;
-  }
-  return nullptr;
-}
 
 // The first window up from hWnd that is not a child: the top-level window a
 // tip belongs to.
@@ -234,18 +186,18 @@ void CKTPToolTipContext::RelayToolTipMessage(CWnd* pWnd, MSG* pMsg, BOOL bChecke
   if (pWnd == nullptr || pMsg == nullptr || pWnd->m_hWnd == nullptr) return;
   const UINT message = pMsg->message;
 
-  if (!IsMoveOrRelease(message)) {
+  if (!AfxIsToolTipMoveOrRelease(message)) {
     if (!bChecked) {
       // The message's window must be this one or lie below it with no
       // other tooltip-enabled window in between.
       if (pMsg->hwnd != pWnd->m_hWnd && !::IsChild(pWnd->m_hWnd, pMsg->hwnd)) return;
-      if (ToolTipEnabledOwner(pMsg->hwnd) != pWnd) return;
+      if (AfxGetToolTipOwner(pMsg->hwnd) != pWnd) return;
     }
-    if (IsPressWheelOrKey(message)) CancelToolTips();
+    if (AfxIsToolTipPressOrKey(message)) CancelToolTips();
     return;
   }
-  if (AnyMouseButtonDown()) return;
-  if (!bChecked && ToolTipEnabledOwner(pMsg->hwnd) != pWnd) return;
+  if (AfxIsMouseButtonDown()) return;
+  if (!bChecked && AfxGetToolTipOwner(pMsg->hwnd) != pWnd) return;
 
   const BOOL bTopActive = CKTPDrawHelpers::IsTopParentActive(pWnd->m_hWnd);
   if (m_pToolTip != nullptr && ::IsWindow(m_pToolTip->m_hWnd) && m_pToolTip->IsWindowVisible() && !bTopActive &&

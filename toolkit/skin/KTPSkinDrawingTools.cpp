@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "toolkit/common/KTPDibReader.h"
 #include "toolkit/common/KTPImageManager.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
@@ -304,27 +305,20 @@ HBITMAP KTPSkinLoadBitmapResource(HMODULE hModule, LPCWSTR lpszResourceName, BOO
   if (CKTPImageManager::IsPngResource(hModule, lpszResourceName))
     return CKTPImageManager::LoadBitmapOrPNG(hModule, lpszResourceName, pbAlpha);
 
-  HRSRC hRes = ::FindResourceW(hModule, lpszResourceName, RT_BITMAP);
-  if (!hRes) return nullptr;
-  const ULONGLONG nSize = ::SizeofResource(hModule, hRes);
-  HGLOBAL hData = ::LoadResource(hModule, hRes);
-  const auto* pBytes = hData ? static_cast<const BYTE*>(::LockResource(hData)) : nullptr;
-  if (!pBytes || nSize < sizeof(BITMAPINFOHEADER)) return nullptr;
+  DWORD nSize = 0;
   BITMAPINFOHEADER header{};
-  std::memcpy(&header, pBytes, sizeof(header));
+  const BYTE* pBytes = KTPLockBitmapResource(hModule, lpszResourceName, &nSize, &header);
+  if (!pBytes) return nullptr;
 
   // Everything the header claims is checked against the resource in 64 bits
   // before a byte is read: a header that lies would otherwise have the copy
   // read beyond the resource.
   const ULONGLONG nBitCount = header.biBitCount;
-  if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > nSize || header.biWidth <= 0 ||
-      header.biHeight == 0 || header.biPlanes != 1)
-    return nullptr;
-  if (nBitCount != 1 && nBitCount != 4 && nBitCount != 8 && nBitCount != 16 && nBitCount != 24 && nBitCount != 32)
-    return nullptr;
+  if (header.biSize > nSize || header.biHeight == 0) return nullptr;
+  const ULONGLONG nRows = header.biHeight < 0 ? 0ull - static_cast<LONGLONG>(header.biHeight) : header.biHeight;
+  if (!KTPIsSaneDibHeader(header, static_cast<LONGLONG>(nRows), MAXLONG)) return nullptr;
   if (header.biCompression != BI_RGB && !(header.biCompression == BI_BITFIELDS && (nBitCount == 16 || nBitCount == 32)))
     return nullptr;
-  const ULONGLONG nRows = header.biHeight < 0 ? 0ull - static_cast<LONGLONG>(header.biHeight) : header.biHeight;
   const ULONGLONG nPixelBytes = nRows * RowBytes(nBitCount, static_cast<ULONGLONG>(header.biWidth));
   ULONGLONG nColors = header.biClrUsed;
   if (nColors == 0 && nBitCount <= 8) nColors = 1ull << nBitCount;
@@ -340,18 +334,5 @@ HBITMAP KTPSkinLoadBitmapResource(HMODULE hModule, LPCWSTR lpszResourceName, BOO
     return CreatePaletteBitmap(header, info.data(), pPixels, static_cast<UINT>(nColors));
   }
   if (pbAlpha) *pbAlpha = nBitCount == 32;
-  BITMAPINFO info{};
-  info.bmiHeader = header;
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biCompression = BI_RGB;
-  info.bmiHeader.biSizeImage = static_cast<DWORD>(nPixelBytes);
-  void* pBits = nullptr;
-  HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-  if (!hBitmap) return nullptr;
-  if (!pBits) {
-    ::DeleteObject(hBitmap);
-    return nullptr;
-  }
-  std::memcpy(pBits, pPixels, static_cast<size_t>(nPixelBytes));
-  return hBitmap;
+  return KTPCreateDIBSectionFromPixels(header, pPixels, nPixelBytes);
 }

@@ -2,7 +2,7 @@
 
 namespace galleryhost {
 
-Board::Board(int width, int height, COLORREF background) : width_(width), height_(height) {
+BITMAPINFO topDownInfo(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
@@ -10,6 +10,11 @@ Board::Board(int width, int height, COLORREF background) : width_(width), height
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+Board::Board(int width, int height, COLORREF background) : width_(width), height_(height) {
+  BITMAPINFO info = topDownInfo(width, height);
   void* bits = nullptr;
   bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (bitmap_ == nullptr || !dc_.CreateCompatibleDC(nullptr)) return;

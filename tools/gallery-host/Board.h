@@ -24,6 +24,10 @@ constexpr int kHeadingSize = 17;
 constexpr int kLabelSize = 12;
 }  // namespace look
 
+// The header of a 32-bit uncompressed picture of width x height, top row
+// first: a board's own bitmap and the pixels pages put on it or read back.
+BITMAPINFO topDownInfo(int width, int height);
+
 class Board {
  public:
   Board(int width, int height, COLORREF background = look::kBackground);

@@ -9,13 +9,7 @@
 namespace galleryhost {
 
 void putPixels(Board& board, int x, int y, int width, int height, const unsigned* pixels) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = topDownInfo(width, height);
   ::SetDIBitsToDevice(board.hdc(), x, y, width, height, 0, 0, 0, height, pixels, &info, DIB_RGB_COLORS);
 }
 

@@ -91,13 +91,7 @@ void shootStates(Album& album) {
 // The strip's pixels (premultiplied) over a checkerboard, enlarged.
 std::vector<unsigned> enlargedStrip(HBITMAP strip, int width, int height, int scale) {
   std::vector<unsigned> source(static_cast<size_t>(width) * height, 0);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = topDownInfo(width, height);
   HDC screen = ::GetDC(nullptr);
   ::GetDIBits(screen, strip, 0, height, source.data(), &info, DIB_RGB_COLORS);
   ::ReleaseDC(nullptr, screen);

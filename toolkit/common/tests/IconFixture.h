@@ -67,21 +67,33 @@ struct FileEntry {
   uint32_t size = 0;
 };
 
+// The directory header an .ico file and an icon group share: reserved, type
+// 1 (icons), entry count.
+inline void PutDirectoryHeader(Bytes& out, uint16_t count) {
+  Put<uint16_t>(out, 0);
+  Put<uint16_t>(out, 1);
+  Put<uint16_t>(out, count);
+}
+
+// The fields a directory entry starts with in both: width, height, no
+// palette, reserved, one plane, 32 bits per pixel.
+inline void PutEntryStart(Bytes& out, uint8_t width, uint8_t height) {
+  out.push_back(width);
+  out.push_back(height);
+  out.push_back(0);
+  out.push_back(0);
+  Put<uint16_t>(out, 1);
+  Put<uint16_t>(out, 32);
+}
+
 // An .ico file; count overrides the number of directory entries written in
 // the header (the entries themselves are written as given).
 inline Bytes IcoFile(const std::vector<FileEntry>& entries, int count = -1) {
   Bytes out;
-  Put<uint16_t>(out, 0);
-  Put<uint16_t>(out, 1);
-  Put<uint16_t>(out, static_cast<uint16_t>(count < 0 ? entries.size() : count));
+  PutDirectoryHeader(out, static_cast<uint16_t>(count < 0 ? entries.size() : count));
   uint32_t offset = static_cast<uint32_t>(6 + 16 * entries.size());
   for (const FileEntry& e : entries) {
-    out.push_back(e.width);
-    out.push_back(e.height);
-    out.push_back(0);
-    out.push_back(0);
-    Put<uint16_t>(out, 1);
-    Put<uint16_t>(out, 32);
+    PutEntryStart(out, e.width, e.height);
     Put<uint32_t>(out, e.lieSize ? e.size : static_cast<uint32_t>(e.data.size()));
     Put<uint32_t>(out, e.lieOffset ? e.offset : offset);
     offset += static_cast<uint32_t>(e.data.size());
@@ -100,16 +112,9 @@ struct GroupEntry {
 // An RT_GROUP_ICON resource; count overrides the entry count in the header.
 inline Bytes Group(const std::vector<GroupEntry>& entries, int count = -1) {
   Bytes out;
-  Put<uint16_t>(out, 0);
-  Put<uint16_t>(out, 1);
-  Put<uint16_t>(out, static_cast<uint16_t>(count < 0 ? entries.size() : count));
+  PutDirectoryHeader(out, static_cast<uint16_t>(count < 0 ? entries.size() : count));
   for (const GroupEntry& e : entries) {
-    out.push_back(e.width);
-    out.push_back(e.height);
-    out.push_back(0);
-    out.push_back(0);
-    Put<uint16_t>(out, 1);
-    Put<uint16_t>(out, 32);
+    PutEntryStart(out, e.width, e.height);
     Put<uint32_t>(out, e.bytes);
     Put<uint16_t>(out, e.id);
   }

@@ -77,6 +77,14 @@ LONG RefCount(CCmdTarget* pTarget) {
   pTarget->InternalAddRef();
   return static_cast<LONG>(pTarget->InternalRelease());
 }
+
+// A new sink advised to pConnection for kCode, delivering to receiver.
+CKTPNotifySink* AdvisedSink(CKTPNotifyConnection* pConnection, Receiver& receiver) {
+  auto* pSink = new CKTPNotifySink;
+  pSink->Advise(pConnection, kCode, &receiver, &Receiver::OnNotify);
+  return pSink;
+}
+
 }  // namespace
 
 TEST(KTPNotifyConnection, DeliversToTheSinksOfTheCodeInAdviseOrder) {
@@ -109,12 +117,9 @@ TEST(KTPNotifyConnection, ANestedSendReachesEverySinkAndTheOuterPassGoesOn) {
   std::vector<std::string> log;
   Receiver a("a", log), b("b", log), c("c", log);
   auto* pConnection = new CKTPNotifyConnection;
-  auto* pSinkA = new CKTPNotifySink;
-  auto* pSinkB = new CKTPNotifySink;
-  auto* pSinkC = new CKTPNotifySink;
-  pSinkA->Advise(pConnection, kCode, &a, &Receiver::OnNotify);
-  pSinkB->Advise(pConnection, kCode, &b, &Receiver::OnNotify);
-  pSinkC->Advise(pConnection, kCode, &c, &Receiver::OnNotify);
+  auto* pSinkA = AdvisedSink(pConnection, a);
+  auto* pSinkB = AdvisedSink(pConnection, b);
+  auto* pSinkC = AdvisedSink(pConnection, c);
   b.m_onEvent = [&](WPARAM wParam) {
     if (wParam == 1) {
       EXPECT_TRUE(pConnection->SendEvent(kCode, 2, 0, 0));
@@ -134,13 +139,10 @@ TEST(KTPNotifyConnection, ChangesDuringAPassTakeEffectAtOnceForRemovalsOnly) {
   std::vector<std::string> log;
   Receiver a("a", log), b("b", log), c("c", log), d("d", log);
   auto* pConnection = new CKTPNotifyConnection;
-  auto* pSinkA = new CKTPNotifySink;
-  auto* pSinkB = new CKTPNotifySink;
-  auto* pSinkC = new CKTPNotifySink;
+  auto* pSinkA = AdvisedSink(pConnection, a);
+  auto* pSinkB = AdvisedSink(pConnection, b);
+  auto* pSinkC = AdvisedSink(pConnection, c);
   auto* pSinkD = new CKTPNotifySink;
-  pSinkA->Advise(pConnection, kCode, &a, &Receiver::OnNotify);
-  pSinkB->Advise(pConnection, kCode, &b, &Receiver::OnNotify);
-  pSinkC->Advise(pConnection, kCode, &c, &Receiver::OnNotify);
   // a: drops c (later in the pass), advises d (not called by this pass), and
   // deletes itself.
   a.m_onEvent = [&](WPARAM wParam) {
@@ -167,12 +169,9 @@ TEST(KTPNotifyConnection, AThrowingHandlerDoesNotStopTheOthers) {
   std::vector<std::string> log;
   Receiver a("a", log), b("b", log), c("c", log);
   auto* pConnection = new CKTPNotifyConnection;
-  auto* pSinkA = new CKTPNotifySink;
-  auto* pSinkB = new CKTPNotifySink;
-  auto* pSinkC = new CKTPNotifySink;
-  pSinkA->Advise(pConnection, kCode, &a, &Receiver::OnNotify);
-  pSinkB->Advise(pConnection, kCode, &b, &Receiver::OnNotify);
-  pSinkC->Advise(pConnection, kCode, &c, &Receiver::OnNotify);
+  auto* pSinkA = AdvisedSink(pConnection, a);
+  auto* pSinkB = AdvisedSink(pConnection, b);
+  auto* pSinkC = AdvisedSink(pConnection, c);
   a.m_onEvent = [](WPARAM) { throw new CInvalidArgException; };
   b.m_onEvent = [](WPARAM) { throw std::runtime_error("handler failed"); };
 

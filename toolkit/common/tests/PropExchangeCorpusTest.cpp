@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "toolkit/common/tests/ExchangeAllocationProbe.h"
+#include "tests/testkit/AllocationProbe.h"
 #include "toolkit/common/tests/ExchangeFixture.h"
 
 namespace {
@@ -165,10 +165,10 @@ TEST(KTPPropExchangeCorpus, DamagedArchivesFailCleanly) {
   }
   for (const Case& c : corpus) {
     CPXHostileObj::s_nConstructed = 0;
-    g_largestExchangeAllocation = 0;
+    g_largestAllocation = 0;
     SampleSettings sample;
     EXPECT_NE(LoadSample(c.bytes, sample), Outcome::Loaded) << c.what;
-    EXPECT_LE(g_largestExchangeAllocation.load(), kAllocationBound) << c.what;
+    EXPECT_LE(g_largestAllocation.load(), kAllocationBound) << c.what;
     EXPECT_EQ(CPXHostileObj::s_nConstructed, 0) << c.what;
     if (sample.pItem != nullptr) {
       EXPECT_TRUE(sample.pItem->IsKindOf(RUNTIME_CLASS(CPXSampleItem))) << c.what;
@@ -183,10 +183,10 @@ TEST(KTPPropExchangeCorpus, EveryFlippedByteLoadsOrFailsWithinBounds) {
       Bytes damaged(stored.bytes);
       damaged[n] ^= mask;
       CPXHostileObj::s_nConstructed = 0;
-      g_largestExchangeAllocation = 0;
+      g_largestAllocation = 0;
       SampleSettings sample;
       LoadSample(damaged, sample);
-      EXPECT_LE(g_largestExchangeAllocation.load(), kAllocationBound) << n;
+      EXPECT_LE(g_largestAllocation.load(), kAllocationBound) << n;
       EXPECT_EQ(CPXHostileObj::s_nConstructed, 0) << n;
       if (sample.pItem != nullptr) {
         EXPECT_TRUE(sample.pItem->IsKindOf(RUNTIME_CLASS(CPXSampleItem))) << n;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "toolkit/common/KTPDpi.h"
-#include "toolkit/common/tests/ExchangeAllocationProbe.h"
+#include "tests/testkit/AllocationProbe.h"
 #include "toolkit/common/tests/ExchangeFixture.h"
 
 IMPLEMENT_SERIAL(CPXSampleItem, CObject, 1)
@@ -247,13 +247,13 @@ TEST(KTPPropExchangeArchive, ABlobLongerThanTheStreamAllocatesOnlyWhatArrived) {
     BYTE* pData = nullptr;
     DWORD cbSize = 0;
     BOOL bResult = TRUE;
-    g_largestExchangeAllocation = 0;
+    g_largestAllocation = 0;
     LoadArchive(bytes,
                 [&](CKTPPropExchange* pPX, CArchive&) { bResult = pPX->ExchangeBlob(L"Blob", &pData, &cbSize); });
     EXPECT_FALSE(bResult) << dwClaimed;
     EXPECT_EQ(pData, nullptr);
     EXPECT_EQ(cbSize, 0u);
-    EXPECT_LE(g_largestExchangeAllocation.load(), 256u * 1024u) << dwClaimed;
+    EXPECT_LE(g_largestAllocation.load(), 256u * 1024u) << dwClaimed;
   }
 }
 

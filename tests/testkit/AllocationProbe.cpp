@@ -1,4 +1,4 @@
-#include "platform/tests/AllocationProbe.h"
+#include "tests/testkit/AllocationProbe.h"
 
 #include <cstdlib>
 #include <new>
