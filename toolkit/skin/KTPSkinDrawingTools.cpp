@@ -121,8 +121,7 @@ BOOL KTPSkinDrawEdge(HDC hDC, RECT* pRect, UINT nEdge, UINT nFlags, const CKTPSk
     const EdgeColors colors = PassColors(metrics, FirstBit(passes[i]), i == 0, nFlags);
     if (nFlags & BF_DIAGONAL) {
       const UINT nDiagonal = nFlags & BF_DIAGONAL_ENDBOTTOMRIGHT;
-      const int nDirection =
-          (nDiagonal == BF_DIAGONAL_ENDTOPLEFT || nDiagonal == BF_DIAGONAL_ENDBOTTOMRIGHT) ? -1 : 1;
+      const int nDirection = (nDiagonal == BF_DIAGONAL_ENDTOPLEFT || nDiagonal == BF_DIAGONAL_ENDBOTTOMRIGHT) ? -1 : 1;
       const DWORD dwBlock = KTPSkinDrawDiagonalEdge(hDC, &rc, nDirection, 1, nFlags & ~BF_MIDDLE,
                                                     (nFlags & BF_BOTTOM) ? colors.clrRB : colors.clrLT, pMetrics);
       const int cx = LOWORD(dwBlock), cy = HIWORD(dwBlock);
@@ -289,8 +288,8 @@ HBITMAP CreatePaletteBitmap(const BITMAPINFOHEADER& header, const BYTE* pInfo, c
   }
   HPALETTE hOldPalette = hPalette ? ::SelectPalette(hScreen, hPalette, FALSE) : nullptr;
   if (hPalette) ::RealizePalette(hScreen);
-  HBITMAP hBitmap = ::CreateDIBitmap(hScreen, &header, CBM_INIT, pBits, reinterpret_cast<const BITMAPINFO*>(pInfo),
-                                     DIB_RGB_COLORS);
+  HBITMAP hBitmap =
+      ::CreateDIBitmap(hScreen, &header, CBM_INIT, pBits, reinterpret_cast<const BITMAPINFO*>(pInfo), DIB_RGB_COLORS);
   if (hOldPalette) ::SelectPalette(hScreen, hOldPalette, FALSE);
   ::ReleaseDC(nullptr, hScreen);
   if (hPalette) ::DeleteObject(hPalette);

@@ -11,8 +11,7 @@
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
 #include "toolkit/skin/KTPSkinManagerSchema.h"
 
-int KTPSkinGetWindowBorderCount(const CKTPSkinManagerMetrics* pMetrics, DWORD dwStyle, DWORD dwExStyle,
-                                BOOL bCount) {
+int KTPSkinGetWindowBorderCount(const CKTPSkinManagerMetrics* pMetrics, DWORD dwStyle, DWORD dwExStyle, BOOL bCount) {
   if (!bCount) return 0;
   CKTPDpi* pDpi = KTPDpiHelper();
   int n = (dwExStyle & WS_EX_WINDOWEDGE) ? pDpi->ScaleX(2) : (dwExStyle & WS_EX_STATICEDGE) ? pDpi->ScaleX(1) : 0;
@@ -30,8 +29,7 @@ CSize KTPSkinGetCaptionButtonSize(CKTPSkinManagerClass* pWindowClass, int nHeigh
   if (pWindowClass->GetThemeEnumValue(WP_CLOSEBUTTON, 1, TMT_BGTYPE, BT_IMAGEFILE) != BT_IMAGEFILE) return square;
   const CString strFile = pWindowClass->GetThemeString(WP_CLOSEBUTTON, 1, TMT_IMAGEFILE);
   if (strFile.IsEmpty()) return square;
-  CKTPSkinImage* pImage =
-      pWindowClass->GetImages()->LoadFile(pWindowClass->GetSchema()->GetResourceFile(), strFile);
+  CKTPSkinImage* pImage = pWindowClass->GetImages()->LoadFile(pWindowClass->GetSchema()->GetResourceFile(), strFile);
   if (!pImage) return square;
   const int nCount = std::max(1, pWindowClass->GetThemeInt(WP_CLOSEBUTTON, 1, TMT_IMAGECOUNT, 1));
   const BOOL bHorizontal =
@@ -41,6 +39,44 @@ CSize KTPSkinGetCaptionButtonSize(CKTPSkinManagerClass* pWindowClass, int nHeigh
   // A strip with frames of no height has no shape to follow.
   if (fh <= 0) return square;
   return CSize(::MulDiv(w - fh, 4, fh) + ::MulDiv(w, nHeight, fh), nHeight);
+}
+
+int KTPSkinLayoutCaptionButtons(CKTPSkinManagerClass* pWindowClass, const CKTPSkinManagerMetrics* pMetrics,
+                                const CSize& szWindow, const CRect& rcBorders, DWORD dwStyle, DWORD dwExStyle,
+                                int nButtons, const std::function<void(int nButton, const CRect& rc)>& drawButton) {
+  CKTPDpi* pDpi = KTPDpiHelper();
+  const int cxBorder = pMetrics ? pMetrics->m_cxBorder : ::GetSystemMetrics(SM_CXBORDER);
+  const int cxEdge = pMetrics ? pMetrics->m_cxEdge : ::GetSystemMetrics(SM_CXEDGE);
+  const int nBorderSize = pMetrics ? pMetrics->m_nBorderSize : 0;
+  CRect rc(0, 0, szWindow.cx, szWindow.cy);
+  const int t = KTPSkinGetWindowBorderCount(pMetrics, dwStyle, dwExStyle, TRUE) * cxBorder;
+  // A maximized window's frame lies partly off the screen: the buttons sit
+  // where its visible caption is.
+  if ((dwStyle & WS_MAXIMIZE) && rcBorders.left > 6) {
+    const int d = ((dwExStyle & WS_EX_CLIENTEDGE) ? cxEdge : 0) + t - rcBorders.left;
+    rc.InflateRect(d, d);
+  }
+  const int c = rcBorders.top - rc.top;
+  int y0 = (dwExStyle & (WS_EX_WINDOWEDGE | WS_EX_STATICEDGE)) ? 1 : 0;
+  if (dwStyle & WS_THICKFRAME) y0 += (pDpi->ScaleY(1) + nBorderSize) / 2;
+  int h = c - t - pDpi->ScaleY(5);
+  if (dwExStyle & WS_EX_CLIENTEDGE) {
+    h -= pDpi->ScaleY(2);
+    y0 -= pDpi->ScaleY(1);
+  }
+  if (h <= 0) return rc.right - t;
+  const CSize size = (dwExStyle & WS_EX_TOOLWINDOW) ? CSize(h, h) : KTPSkinGetCaptionButtonSize(pWindowClass, h);
+  const int nGap = pDpi->ScaleX(2);
+  CRect rcButton;
+  rcButton.right = rc.right - t - nGap;
+  rcButton.left = rcButton.right - size.cx;
+  rcButton.top = rc.top + (c - size.cy) / 2 + y0;
+  rcButton.bottom = rcButton.top + size.cy;
+  for (int i = 0; i < nButtons; ++i) {
+    if (drawButton) drawButton(i, rcButton);
+    rcButton.OffsetRect(-(size.cx + nGap), 0);
+  }
+  return rcButton.right + nGap;
 }
 
 HICON KTPSkinGetWindowIcon(HWND hWnd, BOOL bCheck) {

@@ -5,6 +5,8 @@
 // client edge in the skin's colours. UI thread.
 #include <windows.h>
 
+#include <functional>
+
 #include "platform/platform.h"
 
 class CKTPSkinManagerClass;
@@ -13,11 +15,17 @@ class CKTPSkinManagerMetrics;
 // Border units of a frame: 2 for a window edge or 1 for a static edge, plus
 // 2 for a caption or a modal frame (else 1 for a border), plus the skin's
 // border size for a sizing frame (all scaled to the DPI). 0 when !bCount.
-int KTPSkinGetWindowBorderCount(const CKTPSkinManagerMetrics* pMetrics, DWORD dwStyle, DWORD dwExStyle,
-                                BOOL bCount);
+int KTPSkinGetWindowBorderCount(const CKTPSkinManagerMetrics* pMetrics, DWORD dwStyle, DWORD dwExStyle, BOOL bCount);
 // The size of a caption button nHeight high, from the WINDOW class's close
 // button image; square without an image.
 CSize KTPSkinGetCaptionButtonSize(CKTPSkinManagerClass* pWindowClass, int nHeight);
+// Lays the caption buttons out from the right end of the caption of a window
+// szWindow large with these borders and styles, and has drawButton draw
+// button i (0 is the rightmost) in its rectangle, for nButtons buttons.
+// Returns the x where the caption text must end (the last button's left).
+int KTPSkinLayoutCaptionButtons(CKTPSkinManagerClass* pWindowClass, const CKTPSkinManagerMetrics* pMetrics,
+                                const CSize& szWindow, const CRect& rcBorders, DWORD dwStyle, DWORD dwExStyle,
+                                int nButtons, const std::function<void(int nButton, const CRect& rc)>& drawButton);
 // The icon a caption shows: the window's small or big icon, the class's
 // small icon, the drag icon (asked with a time-out, so that a hung window
 // does not hang the painter) or the system's default; NULL for dialog frames

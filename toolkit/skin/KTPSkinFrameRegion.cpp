@@ -3,6 +3,7 @@
 #include <vssym32.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "toolkit/common/KTPDpi.h"
@@ -35,7 +36,9 @@ HRGN RegionFromRects(const std::vector<RECT>& rects) {
 class CSidePixels {
  public:
   CSidePixels(const DWORD* pBits, int nStride, COLORREF clrKey)
-      : m_pBits(pBits), m_nStride(nStride), m_dwKey(GetBValue(clrKey) | GetGValue(clrKey) << 8 | GetRValue(clrKey) << 16) {}
+      : m_pBits(pBits),
+        m_nStride(nStride),
+        m_dwKey(GetBValue(clrKey) | GetGValue(clrKey) << 8 | GetRValue(clrKey) << 16) {}
   bool IsKey(int x, int y) const { return (m_pBits[static_cast<size_t>(y) * m_nStride + x] & 0xFFFFFF) == m_dwKey; }
 
  private:
@@ -60,7 +63,9 @@ void KTPSkinScanFrameRegion(const DWORD* pBits, int nStride, int cx, int cy, KTP
     const int nStartMargin = std::clamp<int>(bHorizontal ? rcMargins.left : rcMargins.top, 0, nLength);
     const int nEndMargin = std::clamp<int>(bHorizontal ? rcMargins.right : rcMargins.bottom, 0, nLength);
     const int nEndOrigin = nLength - nEndMargin;
-    auto isKey = [&](int along, int line) { return bHorizontal ? pixels.IsKey(along, line) : pixels.IsKey(line, along); };
+    auto isKey = [&](int along, int line) {
+      return bHorizontal ? pixels.IsKey(along, line) : pixels.IsKey(line, along);
+    };
     auto addRun = [&](std::vector<RECT>& to, int from, int till, int line, int origin) {
       to.push_back(bHorizontal ? RECT{from - origin, line, till - origin, line + 1}
                                : RECT{line, from - origin, line + 1, till - origin});
@@ -103,14 +108,13 @@ void KTPSkinScanFrameRegion(const DWORD* pBits, int nStride, int cx, int cy, KTP
 
 BOOL KTPSkinDrawFramePartBitmap(CKTPSkinManagerClass* pWindowClass, int iPartId, BOOL bVerticalSide, int nSize,
                                 HBITMAP* phBitmap, const DWORD** ppBits, CSize* pSize, CRect* pMargins,
-                                COLORREF* pKeyColor) {
+                                COLORREF* pKeyColor, int nLength) {
   *phBitmap = nullptr;
   *ppBits = nullptr;
   if (!pWindowClass || !pWindowClass->GetImages() || nSize <= 0) return FALSE;
   const CString strFile = pWindowClass->GetThemeString(iPartId, 1, TMT_IMAGEFILE);
   if (strFile.IsEmpty()) return FALSE;
-  CKTPSkinImage* pImage =
-      pWindowClass->GetImages()->LoadFile(pWindowClass->GetSchema()->GetResourceFile(), strFile);
+  CKTPSkinImage* pImage = pWindowClass->GetImages()->LoadFile(pWindowClass->GetSchema()->GetResourceFile(), strFile);
   if (!pImage || (pImage->GetWidth() == 0 && pImage->GetHeight() == 0)) return FALSE;
   const int nCount = pWindowClass->GetThemeInt(iPartId, 1, TMT_IMAGECOUNT, 1);
   if (nCount < 1) return FALSE;
@@ -119,7 +123,7 @@ BOOL KTPSkinDrawFramePartBitmap(CKTPSkinManagerClass* pWindowClass, int iPartId,
   if (nFrameHeight <= 0 || pImage->GetWidth() <= 0) return FALSE;
   const CRect rcSrc(0, 0, pImage->GetWidth(), nFrameHeight);
   const CSize size = bVerticalSide ? CSize(nSize, KTPDpiHelper()->ScaleY(nFrameHeight))
-                                   : CSize(KTPDpiHelper()->ScaleX(pImage->GetWidth()), nSize);
+                                   : CSize(nLength > 0 ? nLength : KTPDpiHelper()->ScaleX(pImage->GetWidth()), nSize);
   if (size.cx <= 0 || size.cy <= 0) return FALSE;
 
   COLORREF clrKey = kMagenta;
@@ -183,18 +187,22 @@ FRAMEREGION* KTPSkinBuildFrameRegion(CKTPSkinManagerClass* pWindowClass, int nCa
     if (!KTPSkinDrawFramePartBitmap(pWindowClass, side.iPartId, side.bVertical, side.nSize, &hBitmap, &pBits, &size,
                                     &margins, &clrKey))
       continue;
-    int nScanWidth = size.cx;
-    if (side.side == ktpFrameCaption && cx < margins.left + margins.right) {
-      // A window narrower than the caption's corners: its corners share its
-      // width in their proportion, and the record serves this width only.
-      nScanWidth = std::max(0, std::min<int>(cx, size.cx));
+    if (side.side == ktpFrameCaption && cx > 0 && cx < margins.left + margins.right) {
+      // A window narrower than the caption's corners: the caption is drawn
+      // at the window's width, so that both corners are scaled into it (the
+      // first columns of a wider rendering would hold no right corner), its
+      // corners share the width in their proportion, and the record serves
+      // this width only.
+      ::DeleteObject(hBitmap);
+      if (!KTPSkinDrawFramePartBitmap(pWindowClass, side.iPartId, FALSE, side.nSize, &hBitmap, &pBits, &size, &margins,
+                                      &clrKey, cx))
+        continue;
       const int nLeft = ::MulDiv(cx, margins.left, margins.left + margins.right);
       margins.left = nLeft;
       margins.right = cx - nLeft;
       pRegion->bTemporary = TRUE;
     }
-    KTPSkinScanFrameRegion(pBits, size.cx, nScanWidth, size.cy, side.side, margins, clrKey,
-                           pRegion->parts[side.side]);
+    KTPSkinScanFrameRegion(pBits, size.cx, size.cx, size.cy, side.side, margins, clrKey, pRegion->parts[side.side]);
     ::DeleteObject(hBitmap);
   }
   return pRegion;
@@ -244,4 +252,26 @@ HRGN KTPSkinApplyFrameRegion(const FRAMEREGION& region, int cx, int cy) {
 
   if (hPiece) ::DeleteObject(hPiece);
   return hResult;
+}
+
+HRGN KTPSkinCalcFrameRegion(std::vector<FRAMEREGION*>& cache, CKTPSkinManagerClass* pWindowClass, DWORD dwStyle,
+                            DWORD dwExStyle, const CRect& rcBorders, int cx, int cy) {
+  if ((dwStyle & (WS_MAXIMIZE | WS_CHILD)) == WS_MAXIMIZE) {
+    // The system's frame of a maximized window lies off the screen.
+    int m = rcBorders.left;
+    if (dwExStyle & WS_EX_CLIENTEDGE) m -= KTPDpiHelper()->ScaleX(2);
+    return ::CreateRectRgn(m, m, cx - m, cy - m);
+  }
+  const int nCaptionHeight = rcBorders.top, nBorderWidth = rcBorders.left;
+  const BOOL bToolWindow = (dwExStyle & WS_EX_TOOLWINDOW) != 0;
+  for (FRAMEREGION* pRegion : cache) {
+    if (pRegion->nCaptionHeight == nCaptionHeight && pRegion->nBorderWidth == nBorderWidth &&
+        pRegion->bToolWindow == bToolWindow && KTPSkinFrameRegionFits(*pRegion, cx))
+      return KTPSkinApplyFrameRegion(*pRegion, cx, cy);
+  }
+  std::unique_ptr<FRAMEREGION> pRegion(
+      KTPSkinBuildFrameRegion(pWindowClass, nCaptionHeight, nBorderWidth, bToolWindow, cx));
+  HRGN hRgn = KTPSkinApplyFrameRegion(*pRegion, cx, cy);
+  if (!pRegion->bTemporary) cache.push_back(pRegion.release());
+  return hRgn;
 }

@@ -128,12 +128,21 @@ BOOL CKTPSkinImage::TakeBitmap(HBITMAP hBitmap, BOOL bAlpha, BOOL bFailEmptyCopy
   if (bAlpha) {
     if (KTPSkinImageServices::PreMultiplyImages()) {
       int nAlpha = 0;
-      HBITMAP hCopy = CKTPImageManager::PreMultiplyAlphaBitmap(hBitmap, &nAlpha);
+      LPBYTE pBits = nullptr;
+      HBITMAP hCopy = CKTPImageManager::PreMultiplyAlphaBitmap(hBitmap, &nAlpha, &pBits);
       ::DeleteObject(hBitmap);
       if (!hCopy) return !bFailEmptyCopy;
       m_hBitmap = hCopy;
       // A strip whose pixels are all opaque needs no blending.
       m_bAlpha = nAlpha != 0;
+      BITMAP bm{};
+      if (!m_bAlpha && pBits && pBits[3] == 0 && ::GetObjectW(hCopy, sizeof(bm), &bm) == sizeof(bm)) {
+        // Without real alpha and a transparent first pixel, every pixel is
+        // transparent: an image that draws nothing, not an opaque one in the
+        // colours its transparent pixels happen to hold.
+        std::memset(pBits, 0, static_cast<size_t>(bm.bmWidthBytes) * static_cast<size_t>(bm.bmHeight));
+        m_bAlpha = TRUE;
+      }
     } else {
       m_hBitmap = hBitmap;
       m_bAlpha = TRUE;
@@ -187,8 +196,7 @@ CRect CKTPSkinImage::GetFrameRect(int nWidth, int nHeight, int nImageCount, BOOL
 
 BOOL CKTPSkinImage::CheckSolidRect(const DWORD* pBits, const CRect& rc, int nWidth, int nHeight,
                                    SOLIDRECT& solidRect) const {
-  if (!pBits || rc.IsRectEmpty() || rc.left < 0 || rc.top < 0 || rc.right > nWidth || rc.bottom > nHeight)
-    return FALSE;
+  if (!pBits || rc.IsRectEmpty() || rc.left < 0 || rc.top < 0 || rc.right > nWidth || rc.bottom > nHeight) return FALSE;
   const DWORD dwFirst = pBits[static_cast<size_t>(rc.top) * nWidth + rc.left];
   for (int x = rc.left; x < rc.right; ++x)
     for (int y = rc.top; y < rc.bottom; ++y)
@@ -222,11 +230,11 @@ void CKTPSkinImage::CreateSolidRectArray(int nImageCount, BOOL bHorizontalLayout
     const int top = static_cast<int>(i) * nPartHeight;
     const int bottom = top + nPartHeight;
     const CRect rects[5] = {
-        CRect(0, top + m.top, m.left, bottom - m.bottom),                         // left edge
-        CRect(m.left, top, nWidth - m.right, top + m.top),                        // top edge
-        CRect(nWidth - m.right, top + m.top, nWidth, bottom - m.bottom),          // right edge
-        CRect(m.left, bottom - m.bottom, nWidth - m.right, bottom),               // bottom edge
-        CRect(m.left, top + m.top, nWidth - m.right, bottom - m.bottom),          // centre
+        CRect(0, top + m.top, m.left, bottom - m.bottom),                 // left edge
+        CRect(m.left, top, nWidth - m.right, top + m.top),                // top edge
+        CRect(nWidth - m.right, top + m.top, nWidth, bottom - m.bottom),  // right edge
+        CRect(m.left, bottom - m.bottom, nWidth - m.right, bottom),       // bottom edge
+        CRect(m.left, top + m.top, nWidth - m.right, bottom - m.bottom),  // centre
     };
     for (const CRect& rc : rects) {
       SOLIDRECT solid{};
@@ -513,7 +521,7 @@ void CKTPSkinImage::BlitImage(CDC* pDC, CDC* pImageDC, const CRect& rcPiece, con
   } else if (rcDest.Size() == src.Size()) {
     pDC->BitBlt(rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), pImageDC, src.left, src.top, SRCCOPY);
   } else {
-    pDC->StretchBlt(rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), pImageDC, src.left, src.top,
-                    src.Width(), src.Height(), SRCCOPY);
+    pDC->StretchBlt(rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), pImageDC, src.left, src.top, src.Width(),
+                    src.Height(), SRCCOPY);
   }
 }

@@ -56,9 +56,8 @@ BOOL LoadPartImage(CKTPSkinManagerClass* pClass, int iPartId, int iStateId, cons
   part.pImage = LoadClassImage(pClass, strFile);
   if (!part.pImage) return FALSE;
   ReadStripLayout(pClass, iPartId, iStateId, part);
-  part.rcFrame =
-      CKTPSkinImage::GetFrameRect(part.pImage->GetWidth(), part.pImage->GetHeight(), part.nCount, part.bHorizontal,
-                                  iStateId);
+  part.rcFrame = CKTPSkinImage::GetFrameRect(part.pImage->GetWidth(), part.pImage->GetHeight(), part.nCount,
+                                             part.bHorizontal, iStateId);
   return TRUE;
 }
 
@@ -157,8 +156,7 @@ BOOL CKTPSkinManagerSchema::DrawThemeBackground(CDC* pDC, CKTPSkinManagerClass* 
   if (!LoadPartImage(pClass, iPartId, iStateId, strFile, part)) return FALSE;
   CKTPSkinImage* pImage = part.pImage;
 
-  const BOOL bTransparent =
-      !pImage->IsAlphaImage() && pClass->GetThemeBool(iPartId, iStateId, TMT_TRANSPARENT, FALSE);
+  const BOOL bTransparent = !pImage->IsAlphaImage() && pClass->GetThemeBool(iPartId, iStateId, TMT_TRANSPARENT, FALSE);
   const int nSizingType = pClass->GetThemeEnumValue(iPartId, iStateId, TMT_SIZINGTYPE, ST_STRETCH);
   CRect rcDest(pRect);
   if (nSizingType == ST_TRUESIZE) {
@@ -225,9 +223,7 @@ CRect CKTPSkinManagerSchema::CalcFrameBorders(DWORD dwStyle, DWORD dwExStyle) {
 
 CRect CKTPSkinManagerSchema::CalcFrameBorders(CKTPSkinObjectFrame* /*pFrame*/) { return CRect(); }
 
-HRGN CKTPSkinManagerSchema::CalcFrameRegion(CKTPSkinObjectFrame* /*pFrame*/, int /*cx*/, int /*cy*/) {
-  return nullptr;
-}
+HRGN CKTPSkinManagerSchema::CalcFrameRegion(CKTPSkinObjectFrame* /*pFrame*/, int /*cx*/, int /*cy*/) { return nullptr; }
 
 void CKTPSkinManagerSchema::DrawScrollBar(CDC* /*pDC*/, CKTPSkinObjectFrame* /*pFrame*/,
                                           KTP_SKINSCROLLBAR_GEOMETRY* /*pGeometry*/) {}
@@ -274,8 +270,7 @@ BOOL CKTPSkinManagerClass::DrawThemeText(CDC* pDC, int iPartId, int iStateId, co
   return TRUE;
 }
 
-BOOL CKTPSkinManagerClass::GetThemePartSize(int iPartId, int iStateId, const RECT* pRect, int nSizeKind,
-                                            SIZE* pSize) {
+BOOL CKTPSkinManagerClass::GetThemePartSize(int iPartId, int iStateId, const RECT* pRect, int nSizeKind, SIZE* pSize) {
   if (!pSize) return FALSE;
   if (GetThemeEnumValue(iPartId, iStateId, TMT_BGTYPE, BT_IMAGEFILE) != BT_IMAGEFILE) return FALSE;
   PartImage part;

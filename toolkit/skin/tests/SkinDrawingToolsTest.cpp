@@ -79,8 +79,8 @@ TEST(SkinDrawingTools, DiagonalEdgeIsAStaircaseOfBorderBlocks) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(RGB(30, 0, 0), canvas.At(i, 7 - i)) << i;
   EXPECT_EQ(kBackground, canvas.At(0, 0));
   RECT middle{0, 0, 8, 8};
-  EXPECT_FALSE(KTPSkinDrawEdge(canvas.DC()->m_hDC, &middle, BDR_SUNKENOUTER, BF_DIAGONAL_ENDTOPRIGHT | BF_MIDDLE,
-                               &metrics));
+  EXPECT_FALSE(
+      KTPSkinDrawEdge(canvas.DC()->m_hDC, &middle, BDR_SUNKENOUTER, BF_DIAGONAL_ENDTOPRIGHT | BF_MIDDLE, &metrics));
 }
 
 TEST(SkinDrawingTools, BordersAreFourStripsInsideTheRectangle) {
@@ -156,7 +156,9 @@ TEST(SkinDrawingTools, BitmapResourcesMustHoldWhatTheirHeadersClaim) {
 }
 
 TEST(SkinDrawingTools, PngResourcesComeFirstAndReportAlpha) {
-  const auto png = skintest::MakePng(3, 2, [](uint32_t x, uint32_t) { return skintest::Rgba{200, 0, 0, static_cast<uint8_t>(x * 100)}; });
+  const auto png = skintest::MakePng(3, 2, [](uint32_t x, uint32_t) {
+    return skintest::Rgba{200, 0, 0, static_cast<uint8_t>(x * 100)};
+  });
   resfixture::Module module({{L"PNG", L"SKIN_PNG", png}, {RT_BITMAP, L"SKIN_PNG", BitmapResource(5, 5, 24, 0, 80)}});
   ASSERT_TRUE(module.Get());
   BOOL alpha = FALSE;
@@ -198,9 +200,19 @@ TEST(SkinDrawingTools, FrameControlsDrawsPushButtonsAndLeavesTheRestToTheSystem)
     RECT adjusted;
   } cases[] = {
       {"push button", DFC_BUTTON, DFCS_BUTTONPUSH, TRUE, Sys(COLOR_3DLIGHT), Sys(COLOR_BTNFACE), {0, 0, 10, 10}},
-      {"pushed, adjusted", DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED | DFCS_ADJUSTRECT, TRUE, RGB(30, 0, 0),
-       Sys(COLOR_BTNFACE), {2, 2, 8, 8}},
-      {"push button that is also checked", DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_CHECKED, FALSE, kBackground, kBackground,
+      {"pushed, adjusted",
+       DFC_BUTTON,
+       DFCS_BUTTONPUSH | DFCS_PUSHED | DFCS_ADJUSTRECT,
+       TRUE,
+       RGB(30, 0, 0),
+       Sys(COLOR_BTNFACE),
+       {2, 2, 8, 8}},
+      {"push button that is also checked",
+       DFC_BUTTON,
+       DFCS_BUTTONPUSH | DFCS_CHECKED,
+       FALSE,
+       kBackground,
+       kBackground,
        {0, 0, 10, 10}},
       {"check box", DFC_BUTTON, DFCS_BUTTONCHECK, FALSE, kBackground, kBackground, {0, 0, 10, 10}},
       {"caption", DFC_CAPTION, DFCS_CAPTIONCLOSE, FALSE, kBackground, kBackground, {0, 0, 10, 10}},

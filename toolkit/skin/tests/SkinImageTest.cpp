@@ -3,6 +3,7 @@
 // right-to-left targets, the class cache, and geometry that does not fit.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ std::unique_ptr<CKTPSkinImage> LoadPngImage(const pngfixture::Bytes& png) {
 
 // The nine regions of a 9 x 9 image with 3-pixel margins, each its own flat
 // colour; region index = row * 3 + column.
-const COLORREF kRegion[9] = {RGB(200, 0, 0),   RGB(0, 200, 0),   RGB(0, 0, 200),   RGB(200, 200, 0),  RGB(250, 250, 250),
+const COLORREF kRegion[9] = {RGB(200, 0, 0),   RGB(0, 200, 0),  RGB(0, 0, 200),    RGB(200, 200, 0), RGB(250, 250, 250),
                              RGB(0, 200, 200), RGB(100, 50, 0), RGB(50, 100, 150), RGB(150, 100, 50)};
 
 // With bAlpha the bottom-right pixel is half transparent, so that the image
@@ -50,6 +51,27 @@ pngfixture::Bytes NineRegionPng(bool bAlpha = true, uint8_t centreAlpha = 255) {
   });
 }
 
+// The nine-region image as a 24-bit bitmap resource (bottom-up rows padded
+// to four bytes), loaded as a device bitmap.
+std::unique_ptr<CKTPSkinImage> LoadBitmapImage() {
+  constexpr int kSide = 9, kStride = (kSide * 3 + 3) / 4 * 4;
+  BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), kSide, kSide, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<uint8_t> data(sizeof(header) + kStride * kSide, 0);
+  std::memcpy(data.data(), &header, sizeof(header));
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const COLORREF clr = x == 0 && y < 3 ? kMarker : kRegion[y / 3 * 3 + x / 3];
+      uint8_t* p = data.data() + sizeof(header) + (kSide - 1 - y) * kStride + x * 3;
+      p[0] = GetBValue(clr);
+      p[1] = GetGValue(clr);
+      p[2] = GetRValue(clr);
+    }
+  resfixture::Module module({{RT_BITMAP, L"IMAGE_BMP", data}});
+  auto image = std::make_unique<CKTPSkinImage>();
+  if (!module.Get() || !image->LoadFromResource(module.Get(), L"IMAGE_BMP")) return nullptr;
+  return image;
+}
+
 TEST(SkinImage, NineGridBandsFollowTheDestination) {
   using B = CKTPSkinImage::BANDS;
   constexpr int H = CKTPSkinImage::TILE_HORZ, V = CKTPSkinImage::TILE_VERT;
@@ -62,16 +84,28 @@ TEST(SkinImage, NineGridBandsFollowTheDestination) {
   } cases[] = {
       {"room for every margin", {20, 20}, {9, 9}, {3, 3, 3, 3}, SIZINGTYPE_STRETCH, {3, 3, 3, 3, 0}},
       {"tiled in both directions", {20, 20}, {9, 9}, {3, 3, 3, 3}, SIZINGTYPE_TILE, {3, 3, 3, 3, V | H}},
-      {"height below the margins: shared, bottom to the margin's parity", {20, 7}, {20, 20}, {0, 5, 0, 4},
-       SIZINGTYPE_STRETCH, {4, 4, 0, 0, 0}},
-      {"height below the margins, tiled: across only", {20, 7}, {20, 20}, {0, 5, 0, 4}, SIZINGTYPE_TILE,
+      {"height below the margins: shared, bottom to the margin's parity",
+       {20, 7},
+       {20, 20},
+       {0, 5, 0, 4},
+       SIZINGTYPE_STRETCH,
+       {4, 4, 0, 0, 0}},
+      {"height below the margins, tiled: across only",
+       {20, 7},
+       {20, 20},
+       {0, 5, 0, 4},
+       SIZINGTYPE_TILE,
        {4, 4, 0, 0, H}},
       {"width below the margins", {4, 20}, {9, 9}, {3, 3, 3, 3}, SIZINGTYPE_STRETCH, {3, 3, 2, 2, 0}},
       {"width below the margins, tiled: down only", {4, 20}, {9, 9}, {3, 3, 3, 3}, SIZINGTYPE_TILE, {3, 3, 2, 2, V}},
       {"source no taller than its margins", {20, 20}, {9, 6}, {3, 3, 3, 3}, SIZINGTYPE_STRETCH, {10, 11, 3, 3, 0}},
       {"destination exactly the margins", {6, 6}, {9, 9}, {3, 3, 3, 3}, SIZINGTYPE_STRETCH, {3, 3, 3, 3, 0}},
       {"uneven margins in a small destination", {5, 5}, {9, 9}, {1, 4, 3, 1}, SIZINGTYPE_STRETCH, {4, 1, 1, 3, 0}},
-      {"side margins only, no height: no division by zero", {10, 0}, {10, 0}, {5, 0, 5, 0}, SIZINGTYPE_STRETCH,
+      {"side margins only, no height: no division by zero",
+       {10, 0},
+       {10, 0},
+       {5, 0, 5, 0},
+       SIZINGTYPE_STRETCH,
        {0, 0, 5, 5, 0}},
       {"top margins only, no width", {0, 10}, {0, 10}, {0, 5, 0, 5}, SIZINGTYPE_TILE, {5, 5, 0, 0, 0}},
   };
@@ -111,9 +145,8 @@ TEST(SkinImage, DrawsTheFrameOfEachStateInBothLayouts) {
   const COLORREF kFrame[4] = {RGB(220, 30, 30), RGB(30, 220, 30), RGB(30, 30, 220), RGB(220, 220, 30)};
   for (const BOOL horizontal : {TRUE, FALSE}) {
     const uint32_t width = horizontal ? 4 * 8 : 8, height = horizontal ? 6 : 4 * 6;
-    auto image = LoadPngImage(MakePng(width, height, [&](uint32_t x, uint32_t y) {
-      return FromColor(kFrame[horizontal ? x / 8 : y / 6]);
-    }));
+    auto image = LoadPngImage(
+        MakePng(width, height, [&](uint32_t x, uint32_t y) { return FromColor(kFrame[horizontal ? x / 8 : y / 6]); }));
     ASSERT_TRUE(image) << horizontal;
     ASSERT_EQ(static_cast<int>(width), image->GetWidth());
     ASSERT_EQ(static_cast<int>(height), image->GetHeight());
@@ -195,10 +228,14 @@ TEST(SkinImage, RightToLeftTargetsMirrorOnlyWhenAllowed) {
     const char* name;
     bool alpha;
     COLORREF key;
-  } kinds[] = {{"opaque", false, kNone}, {"alpha", true, kNone}, {"keyed", false, RGB(255, 0, 255)}};
+    bool bitmap;
+  } kinds[] = {{"opaque", false, kNone, false},
+               {"alpha", true, kNone, false},
+               {"keyed", false, RGB(255, 0, 255), false},
+               {"24-bit bitmap resource", false, kNone, true}};
   for (const auto& kind : kinds) {
     for (const BOOL allowed : {TRUE, FALSE}) {
-      auto image = LoadPngImage(NineRegionPng(kind.alpha));
+      auto image = kind.bitmap ? LoadBitmapImage() : LoadPngImage(NineRegionPng(kind.alpha));
       ASSERT_TRUE(image);
       image->m_bMirrorImage = allowed;
       image->CreateSolidRectArray(1, TRUE, margins);  // the flat edges become fills
@@ -230,7 +267,8 @@ TEST(SkinImage, RightToLeftTargetsMirrorOnlyWhenAllowed) {
 
 TEST(SkinImage, TilesOrStretchesAPieceBySizingType) {
   // Two columns, red and blue.
-  auto image = LoadPngImage(MakePng(2, 2, [](uint32_t x, uint32_t) { return FromColor(x ? RGB(0, 0, 255) : RGB(255, 0, 0)); }));
+  auto image =
+      LoadPngImage(MakePng(2, 2, [](uint32_t x, uint32_t) { return FromColor(x ? RGB(0, 0, 255) : RGB(255, 0, 0)); }));
   ASSERT_TRUE(image);
   Canvas tiled(6, 2), stretched(6, 2);
   image->DrawImage(tiled.DC(), CRect(0, 0, 6, 2), CRect(0, 0, 2, 2), CRect(0, 0, 0, 0), kNone, SIZINGTYPE_TILE, FALSE);
@@ -258,7 +296,7 @@ TEST(SkinImage, SolidAreasAreFoundOnceAndDrawnAsFills) {
   auto vertical = LoadPngImage(NineRegionPng());
   ASSERT_TRUE(vertical);
   vertical->CreateSolidRectArray(3, FALSE, CRect(3, 1, 3, 1));  // three frames of 9 x 3: each a flat band
-  EXPECT_EQ(14, vertical->GetSolidRectCount());  // the marker column breaks one edge
+  EXPECT_EQ(14, vertical->GetSolidRectCount());                 // the marker column breaks one edge
 }
 
 TEST(SkinImage, SolidAreasOfKeyColourOrTransparentBlackDrawNothing) {
@@ -271,8 +309,8 @@ TEST(SkinImage, SolidAreasOfKeyColourOrTransparentBlackDrawNothing) {
     ASSERT_TRUE(image);
     image->CreateSolidRectArray(1, TRUE, margins);
     Canvas canvas(20, 20);
-    image->DrawImage(canvas.DC(), CRect(0, 0, 20, 20), CRect(0, 0, 9, 9), margins, RGB(255, 0, 255),
-                     SIZINGTYPE_STRETCH, FALSE);
+    image->DrawImage(canvas.DC(), CRect(0, 0, 20, 20), CRect(0, 0, 9, 9), margins, RGB(255, 0, 255), SIZINGTYPE_STRETCH,
+                     FALSE);
     EXPECT_EQ(kBackground, canvas.At(10, 10));
     EXPECT_EQ(RGB(10, 120, 10), canvas.At(1, 10));
   }
@@ -330,8 +368,25 @@ TEST(SkinImage, MissingOrEmptyImagesLoadNothingAndDrawNothing) {
   EXPECT_EQ(0, image.GetHeight());
   Canvas canvas(4, 4);
   image.CreateSolidRectArray(1, TRUE, CRect(1, 1, 1, 1));
-  image.DrawImage(canvas.DC(), CRect(0, 0, 4, 4), CRect(0, 0, 4, 4), CRect(0, 0, 0, 0), kNone, SIZINGTYPE_STRETCH, FALSE);
+  image.DrawImage(canvas.DC(), CRect(0, 0, 4, 4), CRect(0, 0, 4, 4), CRect(0, 0, 0, 0), kNone, SIZINGTYPE_STRETCH,
+                  FALSE);
   EXPECT_EQ(kBackground, canvas.At(1, 1));
+}
+
+TEST(SkinImage, WhollyTransparentOrWhollyOpaqueImagesDrawAsTheyLook) {
+  // All transparent (in white): nothing drawn. All opaque: drawn, without blending.
+  auto clear = LoadPngImage(MakePng(4, 4, [](uint32_t, uint32_t) { return Rgba{255, 255, 255, 0}; }));
+  auto opaque = LoadPngImage(MakePng(4, 4, [](uint32_t, uint32_t) { return Rgba{10, 20, 30, 255}; }));
+  ASSERT_TRUE(clear && opaque);
+  EXPECT_TRUE(clear->IsAlphaImage());
+  EXPECT_FALSE(opaque->IsAlphaImage());
+  Canvas canvas(8, 4);
+  clear->DrawImage(canvas.DC(), CRect(0, 0, 4, 4), CRect(0, 0, 4, 4), CRect(0, 0, 0, 0), kNone, SIZINGTYPE_STRETCH,
+                   FALSE);
+  opaque->DrawImage(canvas.DC(), CRect(4, 0, 8, 4), CRect(0, 0, 4, 4), CRect(0, 0, 0, 0), kNone, SIZINGTYPE_STRETCH,
+                    FALSE);
+  EXPECT_EQ(kBackground, canvas.At(1, 1));
+  EXPECT_EQ(RGB(10, 20, 30), canvas.At(5, 1));
 }
 
 TEST(SkinImage, LoadsFromAFile) {
@@ -350,7 +405,8 @@ TEST(SkinImage, LoadsFromAFile) {
   EXPECT_EQ(9, image.GetWidth());
   EXPECT_TRUE(image.IsAlphaImage());
   Canvas canvas(9, 9);
-  image.DrawImage(canvas.DC(), CRect(0, 0, 9, 9), CRect(0, 0, 9, 9), CRect(0, 0, 0, 0), kNone, SIZINGTYPE_STRETCH, FALSE);
+  image.DrawImage(canvas.DC(), CRect(0, 0, 9, 9), CRect(0, 0, 9, 9), CRect(0, 0, 0, 0), kNone, SIZINGTYPE_STRETCH,
+                  FALSE);
   EXPECT_EQ(kRegion[0], canvas.At(1, 0));
   EXPECT_EQ(kRegion[4], canvas.At(4, 4));
 }

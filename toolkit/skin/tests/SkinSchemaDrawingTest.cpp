@@ -12,6 +12,7 @@
 #include "toolkit/skin/KTPSkinDrawingTools.h"
 #include "toolkit/skin/KTPSkinFrameParts.h"
 #include "toolkit/skin/KTPSkinFrameRegion.h"
+#include "toolkit/skin/KTPSkinNonClientFrame.h"
 #include "toolkit/skin/KTPSkinManagerResourceFile.h"
 #include "toolkit/skin/KTPSkinManagerSchema.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
@@ -50,9 +51,11 @@ class StateCodedSkin : public ::testing::Test {
     m_folder = folder;
 
     // Push button: five states down a vertical strip of 6 x 4 frames.
-    AddImage(L"push.png", MakePng(6, 20, [](uint32_t, uint32_t y) { return FromColor(StateColor(kPushButton, y / 4)); }));
+    AddImage(L"push.png",
+             MakePng(6, 20, [](uint32_t, uint32_t y) { return FromColor(StateColor(kPushButton, y / 4)); }));
     // Check box: four states side by side, 5 x 5 frames.
-    AddImage(L"check.png", MakePng(20, 5, [](uint32_t x, uint32_t) { return FromColor(StateColor(kCheckBox, x / 5)); }));
+    AddImage(L"check.png",
+             MakePng(20, 5, [](uint32_t x, uint32_t) { return FromColor(StateColor(kCheckBox, x / 5)); }));
     // User button: selected by size, so IMAGEFILE1 is drawn, not IMAGEFILE.
     AddImage(L"large.png", MakePng(4, 4, [](uint32_t, uint32_t) { return FromColor(RGB(9, 9, 9)); }));
     AddImage(L"small.png", MakePng(4, 4, [](uint32_t, uint32_t) { return FromColor(StateColor(kUserButton, 0)); }));
@@ -64,11 +67,16 @@ class StateCodedSkin : public ::testing::Test {
     AddImage(L"arrows.png", MakePng(4, 32, [](uint32_t, uint32_t y) { return FromColor(StateColor(6, y / 2)); }));
     // A 12 x 6 caption with rounded top corners in the key colour, and
     // opaque 4-pixel frame sides; the bottom side's last row is key-coloured.
-    AddImage(L"caption.png", MakePng(12, 6, [](uint32_t x, uint32_t y) {
+    // Two 12 x 6 caption frames (active, inactive); the active one has
+    // rounded top corners in the key colour.
+    AddImage(L"caption.png", MakePng(12, 12, [](uint32_t x, uint32_t y) {
+               if (y >= 6) return FromColor(RGB(90, 60, 30));
                const uint32_t edge = std::min(x, 11 - x);
                return FromColor((y == 0 && edge < 2) || (y == 1 && edge == 0) ? RGB(255, 0, 255) : RGB(30, 60, 90));
              }));
-    AddImage(L"side.png", MakePng(4, 6, [](uint32_t, uint32_t) { return FromColor(RGB(30, 60, 90)); }));
+    AddImage(L"maxcaption.png", MakePng(4, 4, [](uint32_t, uint32_t) { return FromColor(RGB(1, 150, 1)); }));
+    AddImage(L"smallcaption.png", MakePng(4, 4, [](uint32_t, uint32_t) { return FromColor(RGB(150, 1, 1)); }));
+    AddImage(L"side.png", MakePng(4, 6, [](uint32_t, uint32_t) { return FromColor(RGB(120, 60, 30)); }));
     AddImage(L"bottom.png", MakePng(12, 4, [](uint32_t, uint32_t y) {
                return FromColor(y == 3 ? RGB(255, 0, 255) : RGB(30, 60, 90));
              }));
@@ -90,7 +98,10 @@ class StateCodedSkin : public ::testing::Test {
         "[Button.UserButton]\r\nImageSelectType = Size\r\nImageFile = large.png\r\nImageFile1 = small.png\r\n"
         "[Toolbar.DropDownButton]\r\nImageSelectType = Size\r\nImageFile = large.png\r\n"
         "[ScrollBar.ArrowBtn]\r\nImageFile = arrows.png\r\nImageCount = 16\r\nImageLayout = Vertical\r\n"
-        "[Window.Caption]\r\nImageFile = caption.png\r\nSizingMargins = 4, 4, 0, 0\r\nTransparent = True\r\n"
+        "[Window.Caption]\r\nImageFile = caption.png\r\nImageCount = 2\r\nImageLayout = Vertical\r\n"
+        "SizingMargins = 4, 4, 0, 0\r\nTransparent = True\r\n"
+        "[Window.MaxCaption]\r\nImageFile = maxcaption.png\r\n"
+        "[Window.SmallCaption]\r\nImageFile = smallcaption.png\r\n"
         "[Window.FrameLeft]\r\nImageFile = side.png\r\nSizingMargins = 0, 0, 2, 2\r\n"
         "[Window.FrameRight]\r\nImageFile = side.png\r\nSizingMargins = 0, 0, 2, 2\r\n"
         "[Window.FrameBottom]\r\nImageFile = bottom.png\r\nSizingMargins = 4, 4, 0, 0\r\nTransparent = True\r\n"
@@ -142,10 +153,14 @@ TEST_F(StateCodedSkin, DrawsEachStateOfEachPartFromItsFrame) {
     int part, state;
     COLORREF expected;
   } cases[] = {
-      {button, kPushButton, 1, StateColor(kPushButton, 0)}, {button, kPushButton, 2, StateColor(kPushButton, 1)},
-      {button, kPushButton, 5, StateColor(kPushButton, 4)}, {button, kPushButton, 0, StateColor(kPushButton, 0)},
-      {button, kPushButton, 6, StateColor(kPushButton, 0)}, {button, kCheckBox, 1, StateColor(kCheckBox, 0)},
-      {button, kCheckBox, 3, StateColor(kCheckBox, 2)},     {button, kCheckBox, 4, StateColor(kCheckBox, 3)},
+      {button, kPushButton, 1, StateColor(kPushButton, 0)},
+      {button, kPushButton, 2, StateColor(kPushButton, 1)},
+      {button, kPushButton, 5, StateColor(kPushButton, 4)},
+      {button, kPushButton, 0, StateColor(kPushButton, 0)},
+      {button, kPushButton, 6, StateColor(kPushButton, 0)},
+      {button, kCheckBox, 1, StateColor(kCheckBox, 0)},
+      {button, kCheckBox, 3, StateColor(kCheckBox, 2)},
+      {button, kCheckBox, 4, StateColor(kCheckBox, 3)},
       {button, kUserButton, 1, StateColor(kUserButton, 0)},  // IMAGEFILE1 of a size-selected part
       {toolbar, 2, 1, RGB(9, 9, 9)},                         // without IMAGEFILE1: IMAGEFILE
   };
@@ -283,10 +298,10 @@ TEST_F(StateCodedSkin, FrameRegionCutsKeyColouredCornersAndLines) {
     int x, y;
     BOOL inside;
   } points[] = {
-      {0, 0, FALSE},  {1, 0, FALSE},  {2, 0, TRUE},  {0, 1, FALSE}, {1, 1, TRUE},   // top-left corner
-      {99, 0, FALSE}, {98, 0, FALSE}, {97, 0, TRUE}, {99, 1, FALSE}, {98, 1, TRUE},  // top-right corner
-      {50, 0, TRUE},  {50, 40, TRUE}, {0, 40, TRUE}, {99, 40, TRUE},                 // opaque sides
-      {50, 79, FALSE}, {50, 78, TRUE}, {2, 79, FALSE}, {2, 78, TRUE},                // the bottom's key row, all along
+      {0, 0, FALSE},   {1, 0, FALSE},  {2, 0, TRUE},   {0, 1, FALSE},  {1, 1, TRUE},   // top-left corner
+      {99, 0, FALSE},  {98, 0, FALSE}, {97, 0, TRUE},  {99, 1, FALSE}, {98, 1, TRUE},  // top-right corner
+      {50, 0, TRUE},   {50, 40, TRUE}, {0, 40, TRUE},  {99, 40, TRUE},                 // opaque sides
+      {50, 79, FALSE}, {50, 78, TRUE}, {2, 79, FALSE}, {2, 78, TRUE},  // the bottom's key row, all along
   };
   for (const auto& p : points) EXPECT_EQ(p.inside, ::PtInRegion(rgn, p.x, p.y)) << p.x << "," << p.y;
   ::DeleteObject(rgn);
@@ -310,6 +325,33 @@ TEST_F(StateCodedSkin, FrameRegionCutsKeyColouredCornersAndLines) {
   ::DeleteObject(rgn);
 }
 
+TEST_F(StateCodedSkin, FrameRegionsAreCachedPerGeometry) {
+  CKTPSkinManagerClass* window = Class(L"WINDOW");
+  std::vector<FRAMEREGION*> cache;
+  const CRect borders(4, 6, 4, 4);
+  for (const int cx : {100, 200, 5, 150}) {
+    HRGN rgn = KTPSkinCalcFrameRegion(cache, window, WS_OVERLAPPEDWINDOW, 0, borders, cx, 80);
+    ASSERT_NE(nullptr, rgn) << cx;
+    EXPECT_FALSE(::PtInRegion(rgn, 0, 0)) << cx;
+    EXPECT_FALSE(::PtInRegion(rgn, cx - 1, 0)) << cx;
+    EXPECT_TRUE(::PtInRegion(rgn, cx / 2, 40)) << cx;
+    ::DeleteObject(rgn);
+  }
+  // One record serves every width at least as wide as the corners; the
+  // narrow window's record was not kept.
+  EXPECT_EQ(1u, cache.size());
+  HRGN rgn = KTPSkinCalcFrameRegion(cache, window, WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW, borders, 100, 80);
+  ::DeleteObject(rgn);
+  EXPECT_EQ(2u, cache.size());  // a tool window is a geometry of its own
+  // A maximized window is cut to the inside of its borders.
+  rgn = KTPSkinCalcFrameRegion(cache, window, WS_OVERLAPPEDWINDOW | WS_MAXIMIZE, 0, borders, 100, 80);
+  RECT box{};
+  EXPECT_EQ(SIMPLEREGION, ::GetRgnBox(rgn, &box));
+  EXPECT_EQ(CRect(4, 4, 96, 76), CRect(box));
+  ::DeleteObject(rgn);
+  for (FRAMEREGION* pRegion : cache) delete pRegion;
+}
+
 TEST(SkinFrameRegion, ScansRunsInsideTheMarginsAndWholeKeyLines) {
   // A 10 x 3 caption, margins 3 and 3; K key, o opaque.
   const char* rows[3] = {"KKoKoKKoKK", "Kooooooooo", "oooooooooK"};
@@ -324,11 +366,17 @@ TEST(SkinFrameRegion, ScansRunsInsideTheMarginsAndWholeKeyLines) {
     int x, y;
     BOOL inside;
   } points[] = {
-      {&part.rgnStart, 0, 0, TRUE},  {&part.rgnStart, 1, 0, TRUE}, {&part.rgnStart, 2, 0, FALSE},
-      {&part.rgnStart, 0, 1, TRUE},  {&part.rgnStart, 0, 2, FALSE},
+      {&part.rgnStart, 0, 0, TRUE},
+      {&part.rgnStart, 1, 0, TRUE},
+      {&part.rgnStart, 2, 0, FALSE},
+      {&part.rgnStart, 0, 1, TRUE},
+      {&part.rgnStart, 0, 2, FALSE},
       // The end margin starts at x 7: its runs at 8 and 9 of row 0, 9 of row 2.
-      {&part.rgnEnd, 1, 0, TRUE},    {&part.rgnEnd, 2, 0, TRUE},   {&part.rgnEnd, 0, 0, FALSE},
-      {&part.rgnEnd, 2, 2, TRUE},    {&part.rgnEnd, 1, 2, FALSE},
+      {&part.rgnEnd, 1, 0, TRUE},
+      {&part.rgnEnd, 2, 0, TRUE},
+      {&part.rgnEnd, 0, 0, FALSE},
+      {&part.rgnEnd, 2, 2, TRUE},
+      {&part.rgnEnd, 1, 2, FALSE},
   };
   for (const auto& p : points)
     EXPECT_EQ(p.inside, ::PtInRegion(static_cast<HRGN>(p.rgn->m_hObject), p.x, p.y)) << p.x << "," << p.y;
@@ -355,6 +403,30 @@ TEST_F(StateCodedSkin, CaptionButtonsFollowTheCloseButtonImage) {
   // A class without a close button image: square as well.
   EXPECT_EQ(CSize(17, 17), KTPSkinGetCaptionButtonSize(Class(L"BUTTON"), 17));
   EXPECT_EQ(CSize(17, 17), KTPSkinGetCaptionButtonSize(nullptr, 17));
+}
+
+TEST_F(StateCodedSkin, CaptionButtonsAreLaidOutFromTheRight) {
+  CKTPSkinManagerMetrics* metrics = m_pSchema->GetMetrics();
+  metrics->m_cxBorder = metrics->m_cyBorder = 1;
+  metrics->m_nBorderSize = 4;
+  metrics->m_cxEdge = 2;
+  // Overlapped, 200 x 100, borders (6, 26, 6, 6): t = 6; y0 = (1 + 4) / 2 = 2;
+  // h = 26 - 6 - 5 = 15; square buttons (the close image is square).
+  std::vector<CRect> rects;
+  const int end =
+      KTPSkinLayoutCaptionButtons(Class(L"WINDOW"), metrics, CSize(200, 100), CRect(6, 26, 6, 6), WS_OVERLAPPEDWINDOW,
+                                  0, 3, [&](int, const CRect& rc) { rects.push_back(rc); });
+  ASSERT_EQ(3u, rects.size());
+  EXPECT_EQ(CRect(177, 7, 192, 22), rects[0]);
+  EXPECT_EQ(CRect(160, 7, 175, 22), rects[1]);
+  EXPECT_EQ(CRect(143, 7, 158, 22), rects[2]);
+  EXPECT_EQ(143, end);
+  // No room for buttons: none drawn, the text ends at the frame.
+  rects.clear();
+  EXPECT_EQ(194,
+            KTPSkinLayoutCaptionButtons(Class(L"WINDOW"), metrics, CSize(200, 100), CRect(6, 8, 6, 6),
+                                        WS_OVERLAPPEDWINDOW, 0, 3, [&](int, const CRect& rc) { rects.push_back(rc); }));
+  EXPECT_TRUE(rects.empty());
 }
 
 TEST(SkinFrameParts, BorderCountsFollowTheStyles) {
@@ -395,10 +467,12 @@ TEST(SkinFrameParts, FrameBordersWithoutCaptionTakeExactlyTheirBorderUnits) {
   } cases[] = {
       {"plain border, active", WS_POPUP | WS_BORDER, 0, TRUE, {sys(COLOR_ACTIVEBORDER)}},
       {"plain border, inactive", WS_POPUP | WS_BORDER, 0, FALSE, {sys(COLOR_INACTIVEBORDER)}},
-      {"sizing frame", WS_POPUP | WS_THICKFRAME, 0, TRUE,
-       {sys(COLOR_BTNFACE), sys(COLOR_BTNFACE), sys(COLOR_BTNFACE)}},
+      {"sizing frame", WS_POPUP | WS_THICKFRAME, 0, TRUE, {sys(COLOR_BTNFACE), sys(COLOR_BTNFACE), sys(COLOR_BTNFACE)}},
       {"window edge", WS_POPUP, WS_EX_WINDOWEDGE, TRUE, {sys(COLOR_3DLIGHT), RGB(20, 0, 0)}},
-      {"static edge and border: the border takes what is left", WS_POPUP | WS_BORDER, WS_EX_STATICEDGE, TRUE,
+      {"static edge and border: the border takes what is left",
+       WS_POPUP | WS_BORDER,
+       WS_EX_STATICEDGE,
+       TRUE,
        {RGB(30, 0, 0), sys(COLOR_ACTIVEBORDER)}},
       {"modal frame: a line in the face colour", WS_POPUP, WS_EX_DLGMODALFRAME, TRUE, {sys(COLOR_BTNFACE)}},
   };
@@ -460,9 +534,12 @@ TEST_F(StateCodedSkin, GlyphsAreDrawnCentredOverTheBackground) {
     COLORREF glyph;
   } cases[] = {
       {"fixed glyph", kSeparatorVert, {0, 0, 30, 30}, {15, 15}, {4, 4}, StateColor(kUserButton, 0)},
-      {"glyph selected by size: the larger one fits", kSeparator, {0, 0, 30, 30}, {11, 11}, {4, 4},
-       RGB(5, 200, 100)},
-      {"glyph selected by size: only the smallest fits", kSeparator, {0, 0, 6, 6}, {2, 2}, {0, 0},
+      {"glyph selected by size: the larger one fits", kSeparator, {0, 0, 30, 30}, {11, 11}, {4, 4}, RGB(5, 200, 100)},
+      {"glyph selected by size: only the smallest fits",
+       kSeparator,
+       {0, 0, 6, 6},
+       {2, 2},
+       {0, 0},
        StateColor(kUserButton, 0)},
   };
   for (const auto& c : cases) {
@@ -472,6 +549,71 @@ TEST_F(StateCodedSkin, GlyphsAreDrawnCentredOverTheBackground) {
     // The background is the part's IMAGEFILE, not the size-selected one.
     EXPECT_EQ(RGB(250, 0, 0), canvas.At(c.backgroundAt.x, c.backgroundAt.y)) << c.name;
   }
+}
+
+TEST_F(StateCodedSkin, NonClientFrameDrawsSidesCaptionButtonsAndText) {
+  CKTPSkinManagerMetrics* metrics = m_pSchema->GetMetrics();
+  for (int i = 0; i < 31; ++i) metrics->m_clrTheme[i] = RGB(i * 8, 100, 7);
+  metrics->m_clrEdgeShadow = RGB(30, 0, 0);
+  metrics->m_cxBorder = metrics->m_cyBorder = 1;
+  metrics->m_nBorderSize = 4;
+  metrics->m_cyCaption = metrics->m_cySmallCaption = 20;
+  const COLORREF caption = RGB(30, 60, 90), side = RGB(120, 60, 30);
+  const struct {
+    const char* name;
+    DWORD style, exStyle;
+    BOOL active;
+    POINT at;
+    COLORREF expected;
+  } cases[] = {
+      {"active caption", WS_OVERLAPPEDWINDOW, 0, TRUE, {30, 10}, caption},
+      {"its key-coloured corner keeps what was there", WS_OVERLAPPEDWINDOW, 0, TRUE, {0, 0}, kBackground},
+      {"inactive caption", WS_OVERLAPPEDWINDOW, 0, FALSE, {30, 10}, RGB(90, 60, 30)},
+      {"left side", WS_OVERLAPPEDWINDOW, 0, TRUE, {2, 35}, side},
+      {"right side", WS_OVERLAPPEDWINDOW, 0, TRUE, {57, 35}, side},
+      {"client area untouched", WS_OVERLAPPEDWINDOW, 0, TRUE, {30, 35}, kBackground},
+      {"maximized caption", WS_OVERLAPPEDWINDOW | WS_MAXIMIZE, 0, TRUE, {30, 10}, RGB(1, 150, 1)},
+      {"tool window caption", WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW, TRUE, {30, 10}, RGB(150, 1, 1)},
+      {"tool window: no small sides in this skin", WS_OVERLAPPEDWINDOW, WS_EX_TOOLWINDOW, TRUE, {2, 35}, kBackground},
+      {"no caption: a plain border", WS_CHILD | WS_BORDER, 0, TRUE, {0, 30}, RGB(COLOR_ACTIVEBORDER * 8, 100, 7)},
+      {"no caption: then the client edge", WS_CHILD | WS_BORDER, WS_EX_CLIENTEDGE, TRUE, {1, 30}, RGB(30, 0, 0)},
+      {"no frame styles: nothing", WS_CHILD, 0, TRUE, {0, 30}, kBackground},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas(60, 50);
+    KTPSkinFrameFacts facts;
+    facts.szWindow = CSize(60, 50);
+    facts.rcBorders = m_pSchema->CalcFrameBorders(c.style, c.exStyle);
+    facts.dwStyle = c.style;
+    facts.dwExStyle = c.exStyle;
+    facts.bActive = c.active;
+    KTPSkinDrawNonClientFrame(canvas.DC(), m_pSchema, facts);
+    EXPECT_EQ(c.expected, canvas.At(c.at.x, c.at.y)) << c.name;
+  }
+
+  // The caption buttons draw into the caption and end its text.
+  Canvas canvas(120, 50, RGB(255, 255, 255));
+  KTPSkinFrameFacts facts;
+  facts.szWindow = CSize(120, 50);
+  facts.dwStyle = WS_OVERLAPPEDWINDOW;
+  facts.rcBorders = m_pSchema->CalcFrameBorders(facts.dwStyle, 0);
+  facts.strText = L"IIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII";
+  int calls = 0;
+  facts.drawCaptionButtons = [&](CDC* pDC) {
+    ++calls;
+    pDC->FillSolidRect(90, 8, 10, 10, RGB(0, 0, 255));
+    return 60;
+  };
+  KTPSkinDrawNonClientFrame(canvas.DC(), m_pSchema, facts);
+  EXPECT_EQ(1, calls);
+  EXPECT_EQ(RGB(0, 0, 255), canvas.At(95, 12));
+  const COLORREF text = RGB(COLOR_CAPTIONTEXT * 8, 100, 7);
+  int before = 0, after = 0;
+  for (int y = 0; y < facts.rcBorders.top; ++y)
+    for (int x = 0; x < 120; ++x)
+      if (canvas.At(x, y) == text) ++(x < 60 ? before : after);
+  EXPECT_GT(before, 0);  // the caption text, in the caption text colour
+  EXPECT_EQ(0, after);   // and never past the buttons' end
 }
 
 TEST_F(StateCodedSkin, PartSizesComeFromTheFrame) {
@@ -520,9 +662,12 @@ TEST_F(StateCodedSkin, TextTakesThePartColourAndShadow) {
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 60; ++x) {
       const COLORREF clr = canvas.At(x, y);
-      if (clr == RGB(0, 0, 200)) ++text;
-      else if (clr == RGB(200, 0, 0)) ++shadow;
-      else if (clr == RGB(0, 0, 0)) ++other;
+      if (clr == RGB(0, 0, 200))
+        ++text;
+      else if (clr == RGB(200, 0, 0))
+        ++shadow;
+      else if (clr == RGB(0, 0, 0))
+        ++other;
     }
   EXPECT_GT(text, 10);
   EXPECT_GT(shadow, 10);

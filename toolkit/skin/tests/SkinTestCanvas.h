@@ -65,7 +65,8 @@ struct Rgba {
 };
 
 // An 8-bit RGBA PNG whose pixels the function gives.
-inline pngfixture::Bytes MakePng(uint32_t width, uint32_t height, const std::function<Rgba(uint32_t, uint32_t)>& pixel) {
+inline pngfixture::Bytes MakePng(uint32_t width, uint32_t height,
+                                 const std::function<Rgba(uint32_t, uint32_t)>& pixel) {
   pngfixture::Image image{width, height, 8, 6, {}};
   for (uint32_t y = 0; y < height; ++y)
     for (uint32_t x = 0; x < width; ++x) {
