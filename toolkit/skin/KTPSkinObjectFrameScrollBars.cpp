@@ -88,8 +88,10 @@ void CKTPSkinObjectFrame::CalcScrollBarGeometry(const RECT& rcBar, KTP_SKINSCROL
   const unsigned int nRange = static_cast<unsigned int>(pGeometry->nMax - pGeometry->nMin) + 1u;
   if (pGeometry->nPage != 0 && nRange != 0) {
     const int nDivisor = static_cast<int>(std::min(nRange, 0x7FFFFFFFu));
-    pGeometry->cpxThumb =
-        ::MulDiv(pGeometry->pxDownArrowStart - pGeometry->pxUpArrowEnd, pGeometry->nPage, nDivisor);
+    // A page larger than the range covers it: the thumb fills the shaft
+    // (the product would overflow and give no thumb at all).
+    const int nPage = std::min(pGeometry->nPage, nDivisor);
+    pGeometry->cpxThumb = ::MulDiv(pGeometry->pxDownArrowStart - pGeometry->pxUpArrowEnd, nPage, nDivisor);
     pGeometry->cpxThumb = std::max(pGeometry->cpxThumb, std::max(nArrow / 2, KTPDpiHelper()->ScaleX(16)));
   }
   pGeometry->pxTravelStart = pGeometry->pxUpArrowEnd;
