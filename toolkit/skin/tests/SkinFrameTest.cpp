@@ -12,6 +12,7 @@
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerHooks.h"
 #include "toolkit/skin/KTPSkinObjectFrame.h"
+#include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
 using skintest::TempFolder;
@@ -83,6 +84,9 @@ struct MessageSpy {
 };
 std::vector<MessageSpy::Entry> MessageSpy::s_entries;
 
+// The colour of close-button state n (1 to 8) in the test skin.
+COLORREF CloseStateColor(int nState) { return RGB(20 * nState, 200 - 20 * nState, 90); }
+
 // A skin folder with a small skin: caption 24 + 1, scroll bars 17 wide with
 // 15-pixel arrows; the manager loads it with every option.
 class SkinnedFrames : public ::testing::Test {
@@ -95,7 +99,13 @@ class SkinnedFrames : public ::testing::Test {
                       L"SmCaptionBarHeight = 16\n"
                       L"ScrollBarWidth = 17\n"
                       L"ScrollBarHeight = 15\n"
-                      L"BtnFace = 10 20 30\n");
+                      L"BtnFace = 10 20 30\n"
+                      L"[Window.CloseButton]\n"
+                      L"ImageFile = close.png\nImageCount = 8\nImageLayout = Vertical\n");
+    // Eight close-button states down a strip, each a flat colour.
+    const pngfixture::Bytes png =
+        skintest::MakePng(10, 80, [](uint32_t, uint32_t y) { return skintest::FromColor(CloseStateColor(y / 10 + 1)); });
+    m_folder.WriteBytes(L"skin\\close.png", std::string(png.begin(), png.end()));
     ASSERT_TRUE(m_manager.LoadSkin(m_folder.File(L"skin").c_str(), L"frame.ini"));
   }
   void TearDown() override {
@@ -466,4 +476,64 @@ TEST_F(SkinnedFrames, ScrollBarTrackingSendsTheSystemsNotifications) {
   }
   EXPECT_EQ(pFrame->m_pSBTrack, nullptr);
   EXPECT_NE(GetCapture(), hWnd);
+}
+
+// ---- activation of dialogs ------------------------------------------------------------
+
+namespace {
+std::vector<WPARAM> g_dialogActivations;
+INT_PTR CALLBACK RecordingDialogProc(HWND, UINT nMessage, WPARAM wParam, LPARAM) {
+  if (nMessage == WM_NCACTIVATE) g_dialogActivations.push_back(wParam);
+  return nMessage == WM_INITDIALOG;
+}
+}  // namespace
+
+TEST_F(SkinnedFrames, DialogActivationReachesTheDialogProcedureAndTheCaptionState) {
+  // A dialog procedure of a 64-bit program lies above 4 GB: it must be
+  // called through CallWindowProc whatever its value.
+  struct alignas(4) {
+    DLGTEMPLATE dlg;
+    WORD menu, cls, title;
+  } tmpl{};
+  tmpl.dlg.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+  tmpl.dlg.cx = 120;
+  tmpl.dlg.cy = 80;
+  g_dialogActivations.clear();
+  const HWND hDlg = CreateDialogIndirectParamW(nullptr, &tmpl.dlg, nullptr, &RecordingDialogProc, 0);
+  ASSERT_NE(hDlg, nullptr);
+  m_windows.push_back(hDlg);
+  CKTPSkinObjectFrame* pFrame = Frame(hDlg);
+  ASSERT_NE(pFrame, nullptr);
+  EXPECT_EQ(pFrame->m_nDialogKind, 2);
+  EXPECT_TRUE(pFrame->IsSubclassed()) << "the dialog procedure of the system";
+  pFrame->RebuildCaptionButtons();
+  ASSERT_GE(pFrame->m_arrButtons.GetSize(), 1);
+  CKTPSkinObjectFrame::CCaptionButton* pClose = pFrame->m_arrButtons[0];
+  pClose->m_rcButton.SetRect(0, 0, 10, 10);
+
+  struct Case {
+    BOOL bRequest;
+    BOOL bEnabled;
+    BOOL bActive;
+    int nState;
+  };
+  const Case cases[] = {{FALSE, TRUE, FALSE, 5}, {TRUE, TRUE, TRUE, 1}, {TRUE, FALSE, FALSE, 5}};
+  for (const Case& c : cases) {
+    EnableWindow(hDlg, c.bEnabled);
+    g_dialogActivations.clear();
+    EXPECT_EQ(SendMessageW(hDlg, WM_NCACTIVATE, c.bRequest, 0), TRUE);
+    EXPECT_EQ(g_dialogActivations, std::vector<WPARAM>{static_cast<WPARAM>(c.bRequest)}) << c.bRequest;
+    EXPECT_EQ(pFrame->m_bActive, c.bActive) << c.bRequest << c.bEnabled;
+    skintest::Canvas canvas(10, 10);
+    pClose->Draw(canvas.DC(), pFrame->m_bActive);
+    EXPECT_EQ(canvas.At(5, 5), CloseStateColor(c.nState)) << c.bRequest << c.bEnabled;
+  }
+  EnableWindow(hDlg, TRUE);
+  // A disabled close button shows its disabled state, active or not.
+  pClose->m_bEnabled = FALSE;
+  skintest::Canvas canvas(10, 10);
+  pClose->Draw(canvas.DC(), TRUE);
+  EXPECT_EQ(canvas.At(5, 5), CloseStateColor(4));
+  pClose->Draw(canvas.DC(), FALSE);
+  EXPECT_EQ(canvas.At(5, 5), CloseStateColor(8));
 }
