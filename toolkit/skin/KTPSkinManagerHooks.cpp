@@ -156,6 +156,15 @@ LRESULT RouteSkinnedMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPar
       pObject->TakeOverSink(reinterpret_cast<WNDPROC>(wParam), reinterpret_cast<WNDPROC>(lParam)))
     return 1;
 
+  // A skin change posted to a window of another thread reaches its object
+  // on the window's own thread, the change to no skin as well.
+  if (nMessage == WM_SKINFRAMEWORK_SKINCHANGED) {
+    lastSent.Set(hWnd, nMessage, wParam, lParam);
+    CDescriptorPush descriptor(pObject, nMessage);
+    pObject->OnSkinChanged(static_cast<BOOL>(wParam), static_cast<BOOL>(lParam));
+    return 0;
+  }
+
   const BOOL bEnabled = pManager->IsEnabled();
   if (nMessage == WM_NCDESTROY) {
     pManager->Remove(hWnd, TRUE);

@@ -127,14 +127,6 @@ BOOL CKTPSkinObject::IsMessageExcluded(UINT nMessage) {
 
 BOOL CKTPSkinObject::OnHookMessage(UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) {
   if (IsMessageExcluded(nMessage)) return FALSE;
-  // A skin change posted to a subclassed window of another thread: the
-  // window's own procedure never passes it to a default procedure the skin
-  // hears, so it is taken here.
-  if (nMessage == WM_SKINFRAMEWORK_SKINCHANGED) {
-    OnSkinChanged(static_cast<BOOL>(wParam), static_cast<BOOL>(lParam));
-    lResult = 0;
-    return TRUE;
-  }
   if (IsDefWindowProcMessage(nMessage)) return FALSE;
   return OnWndMsg(nMessage, wParam, lParam, &lResult);
 }

@@ -492,3 +492,65 @@ TEST(KTPSkinManagerHooks, DCsOfSkinnedWindowsAndOfNoWindow) {
   EXPECT_TRUE(manager.IsWindowExcluded(hChild, L"IME", nullptr, FALSE));
   DestroyWindow(hParent);
 }
+
+// ---- skin changes on other threads ----------------------------------------------------
+
+namespace {
+class ThreadRecordingObject : public CKTPSkinObject {
+  DECLARE_DYNCREATE(ThreadRecordingObject)
+ public:
+  void OnSkinChanged(BOOL bPrevState, BOOL bNewState) override {
+    s_changes.push_back({GetCurrentThreadId(), bPrevState, bNewState});
+    CKTPSkinObject::OnSkinChanged(bPrevState, bNewState);
+  }
+  struct Change {
+    DWORD dwThread;
+    BOOL bPrev, bNew;
+  };
+  static std::vector<Change> s_changes;
+};
+IMPLEMENT_DYNCREATE(ThreadRecordingObject, CKTPSkinObject)
+std::vector<ThreadRecordingObject::Change> ThreadRecordingObject::s_changes;
+}  // namespace
+
+TEST(KTPSkinManagerHooks, SkinChangesReachObjectsOfOtherThreadsOnTheirThread) {
+  TestSkinManager manager;
+  const wchar_t kRecordingClass[] = L"KtpSkinRecordingWindow";
+  auto* pInfo = new CKTPSkinObjectClassInfo(RUNTIME_CLASS(ThreadRecordingObject));
+  manager.GetClassMap()->AddClass(kRecordingClass, pInfo);
+  pInfo->InternalRelease();
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = kRecordingClass;
+  RegisterClassW(&wc);
+  ThreadRecordingObject::s_changes.clear();
+
+  HANDLE hReady = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<DWORD> dwWorker{0};
+  std::atomic<HWND> hWnd{nullptr};
+  std::thread worker([&] {
+    manager.EnableCurrentThread();
+    hWnd = CreateWindowExW(0, kRecordingClass, L"", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+    dwWorker = GetCurrentThreadId();
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    SetEvent(hReady);
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    DestroyWindow(hWnd);
+  });
+  WaitForSingleObject(hReady, INFINITE);
+  ASSERT_NE(manager.Lookup(hWnd), nullptr);
+  ASSERT_TRUE(manager.LoadSkin(skintest::OwnPath().c_str(), L"KtpTestSkin.ini"));
+  manager.LoadSkin(nullptr, nullptr);
+  // The quit is taken only once the queue holds nothing else.
+  PostThreadMessageW(dwWorker, WM_QUIT, 0, 0);
+  worker.join();
+  CloseHandle(hReady);
+
+  ASSERT_EQ(ThreadRecordingObject::s_changes.size(), 2u);
+  for (const auto& change : ThreadRecordingObject::s_changes) EXPECT_EQ(change.dwThread, dwWorker.load());
+  EXPECT_EQ(ThreadRecordingObject::s_changes[0].bNew, TRUE);
+  EXPECT_EQ(ThreadRecordingObject::s_changes[1].bPrev, TRUE);
+  EXPECT_EQ(ThreadRecordingObject::s_changes[1].bNew, FALSE) << "the change to no skin arrives as well";
+}
