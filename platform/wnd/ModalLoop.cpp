@@ -11,7 +11,9 @@ CModalLoop::CModalLoop(CWnd* pWnd, BOOL bWatchCapture, CCmdTarget* pKeepAlive)
 }
 
 CModalLoop::CModalLoop(HWND hWnd, BOOL bWatchCapture, CCmdTarget* pKeepAlive)
-    : m_pWnd(nullptr), m_hWnd(hWnd), m_bWatchCapture(bWatchCapture != FALSE && hWnd != nullptr),
+    : m_pWnd(nullptr),
+      m_hWnd(hWnd),
+      m_bWatchCapture(bWatchCapture != FALSE && hWnd != nullptr),
       m_pKeepAlive(pKeepAlive) {
   if (m_pKeepAlive != nullptr) m_pKeepAlive->InternalAddRef();
 }

@@ -31,8 +31,9 @@ CKTPThreadLocal<KTP_SKINAMANGER_THREAD_STATE>& SkinThreadStates() {
 }
 
 const wchar_t* const kExcludedClasses[] = {
-    L"tooltips_class32", L"#43", L"IME", L"CicMarshalWndClass", L"MSCTFIME UI",
-    L"WorkerW", L"SHELLDLL_DefView", L"SysDragImage", L"UniversalSearchBand",
+    L"tooltips_class32",   L"#43",          L"IME",
+    L"CicMarshalWndClass", L"MSCTFIME UI",  L"WorkerW",
+    L"SHELLDLL_DefView",   L"SysDragImage", L"UniversalSearchBand",
 };
 const wchar_t* const kExcludedFragments[] = {L"Internet Explorer", L"OleMainThread"};
 
@@ -61,8 +62,8 @@ BOOL IsReadableMemory(const void* p, size_t cb) {
     MEMORY_BASIC_INFORMATION info{};
     if (::VirtualQuery(pByte, &info, sizeof(info)) != sizeof(info)) return FALSE;
     if (info.State != MEM_COMMIT || (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) ||
-        !(info.Protect & (PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                          PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY)))
+        !(info.Protect & (PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
+                          PAGE_EXECUTE_WRITECOPY)))
       return FALSE;
     const size_t nAvailable = static_cast<const BYTE*>(info.BaseAddress) + info.RegionSize - pByte;
     if (nAvailable >= cb) return TRUE;
@@ -390,8 +391,7 @@ void CKTPSkinManager::InstallWindowHooks() {
   if (HMODULE hUser32 = ::GetModuleHandleW(L"user32.dll")) {
     using PFN_SETWINEVENTHOOK = HWINEVENTHOOK(WINAPI*)(DWORD, DWORD, HMODULE, WINEVENTPROC, DWORD, DWORD, DWORD);
     auto pfnSet = reinterpret_cast<PFN_SETWINEVENTHOOK>(::GetProcAddress(hUser32, "SetWinEventHook"));
-    m_pfnUnhookWinEvent =
-        reinterpret_cast<BOOL(WINAPI*)(HWINEVENTHOOK)>(::GetProcAddress(hUser32, "UnhookWinEvent"));
+    m_pfnUnhookWinEvent = reinterpret_cast<BOOL(WINAPI*)(HWINEVENTHOOK)>(::GetProcAddress(hUser32, "UnhookWinEvent"));
     if (pfnSet && m_pfnUnhookWinEvent)
       m_hWinEventHook = pfnSet(EVENT_OBJECT_REORDER, EVENT_OBJECT_REORDER, nullptr, &KTPSkinManagerWinEventProc,
                                ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);

@@ -56,8 +56,9 @@ void CKTPSkinObject::AttachHook(HWND hWnd, LPCREATESTRUCTW lpcs, BOOL bAuto) {
   m_pOldWndProc = reinterpret_cast<WNDPROC>(GetWindowLongValue(GWLP_WNDPROC));
   // A window the skin subclasses already (another manager's object) is
   // never subclassed twice: its messages would be skinned twice.
-  m_bSystemWindow = m_pOldWndProc != &KTPSkinManagerWndProc &&
-                    KTPSkinIsSystemModuleAddress(reinterpret_cast<const void*>(reinterpret_cast<ULONG_PTR>(m_pOldWndProc)));
+  m_bSystemWindow =
+      m_pOldWndProc != &KTPSkinManagerWndProc &&
+      KTPSkinIsSystemModuleAddress(reinterpret_cast<const void*>(reinterpret_cast<ULONG_PTR>(m_pOldWndProc)));
 
   // A procedure of the program calls the default procedures, which reach
   // the object; a system procedure handles everything itself, so the
@@ -74,8 +75,7 @@ void CKTPSkinObject::UnattachHook(BOOL bAuto) {
   if (m_bSubclassed && m_hWnd) {
     // A later subclasser that saved our procedure takes our saved one when
     // it answers; otherwise the window gets its procedure back.
-    if (bAuto || ::SendMessageW(m_hWnd, WM_HOOKMANAGER_SINKREMOVED,
-                                reinterpret_cast<WPARAM>(&KTPSkinManagerWndProc),
+    if (bAuto || ::SendMessageW(m_hWnd, WM_HOOKMANAGER_SINKREMOVED, reinterpret_cast<WPARAM>(&KTPSkinManagerWndProc),
                                 reinterpret_cast<LPARAM>(m_pOldWndProc)) == 0)
       SetWindowLongValue(GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pOldWndProc));
   }
@@ -96,8 +96,8 @@ void CKTPSkinObject::RefreshMetrics() { m_nDrawingEnabled = -1; }
 void CKTPSkinObject::OnHookAttached(LPCREATESTRUCTW /*lpcs*/, BOOL bAuto) {
   // Only a window of the program's own (an object of the class library)
   // can answer whether it wants to stay unskinned.
-  m_bSkinDisabled = CWnd::FromHandlePermanent(m_hWnd) != nullptr &&
-                    ::SendMessageW(m_hWnd, WM_SKINFRAMEWORK_QUERYSTATE, 0, 0) != 0;
+  m_bSkinDisabled =
+      CWnd::FromHandlePermanent(m_hWnd) != nullptr && ::SendMessageW(m_hWnd, WM_SKINFRAMEWORK_QUERYSTATE, 0, 0) != 0;
   if (!bAuto) RefreshMetrics();
 }
 
@@ -153,18 +153,19 @@ LRESULT CKTPSkinObject::DefWindowProc(UINT nMessage, WPARAM wParam, LPARAM lPara
   }
   switch (descriptor.nKind) {
     case defSkinWndProc:
-      if (!m_pOldWndProc || m_pOldWndProc == &KTPSkinManagerWndProc) return ::DefWindowProcW(m_hWnd, nMessage, wParam, lParam);
+      if (!m_pOldWndProc || m_pOldWndProc == &KTPSkinManagerWndProc)
+        return ::DefWindowProcW(m_hWnd, nMessage, wParam, lParam);
       return ::CallWindowProcW(m_pOldWndProc, m_hWnd, nMessage, wParam, lParam);
     case defCallWindowProc:
-      return reinterpret_cast<PFN_CALLWINDOWPROC>(descriptor.lpfnDef)(
-          reinterpret_cast<WNDPROC>(descriptor.lpExtra), m_hWnd, nMessage, wParam, lParam);
+      return reinterpret_cast<PFN_CALLWINDOWPROC>(descriptor.lpfnDef)(reinterpret_cast<WNDPROC>(descriptor.lpExtra),
+                                                                      m_hWnd, nMessage, wParam, lParam);
     case defDefWindowProc:
     case defDefMDIChildProc:
     case defDefDlgProc:
       return reinterpret_cast<PFN_DEFWINDOWPROC>(descriptor.lpfnDef)(m_hWnd, nMessage, wParam, lParam);
     case defDefFrameProc:
       return reinterpret_cast<PFN_DEFFRAMEPROC>(descriptor.lpfnDef)(m_hWnd, reinterpret_cast<HWND>(descriptor.lpExtra),
-                                                                   nMessage, wParam, lParam);
+                                                                    nMessage, wParam, lParam);
     default:
       return 0;
   }
@@ -197,9 +198,7 @@ LRESULT CKTPSkinObject::CallDefWindowProc(UINT nMessage, WPARAM wParam, LPARAM l
   return ::DefWindowProcW(m_hWnd, nMessage, wParam, lParam);
 }
 
-CKTPSkinManagerSchema* CKTPSkinObject::GetSchema() const {
-  return m_pManager ? m_pManager->GetSchema() : nullptr;
-}
+CKTPSkinManagerSchema* CKTPSkinObject::GetSchema() const { return m_pManager ? m_pManager->GetSchema() : nullptr; }
 
 CKTPSkinManagerMetrics* CKTPSkinObject::GetMetrics() const {
   CKTPSkinManagerSchema* pSchema = GetSchema();
@@ -219,9 +218,7 @@ CKTPSkinManagerClass* CKTPSkinObject::GetSkinClass() const {
   return m_pManager ? m_pManager->GetSkinClass(this, m_strClassName) : nullptr;
 }
 
-BOOL CKTPSkinObject::IsActive() const {
-  return m_hWnd && !m_bSkinDisabled && m_pManager && m_pManager->IsEnabled();
-}
+BOOL CKTPSkinObject::IsActive() const { return m_hWnd && !m_bSkinDisabled && m_pManager && m_pManager->IsEnabled(); }
 
 BOOL CKTPSkinObject::IsDrawingEnabled(BOOL bRefresh) {
   if (m_nDrawingEnabled == -1 || bRefresh) m_nDrawingEnabled = QueryDrawingEnabled() ? 1 : 0;
@@ -230,8 +227,7 @@ BOOL CKTPSkinObject::IsDrawingEnabled(BOOL bRefresh) {
 
 CString KTPSkinGetWindowClassPath(HWND hWnd, BOOL bParent) {
   if (bParent) {
-    const HWND hParent =
-        (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hWnd) : nullptr;
+    const HWND hParent = (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hWnd) : nullptr;
     if (!hParent) return CString(L"/");
     hWnd = hParent;
   }

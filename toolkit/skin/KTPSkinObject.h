@@ -50,9 +50,9 @@ class CKTPSkinObject : public CWnd, public CKTPSynchronized {
  public:
   // One pending default-processing call.
   struct DEFWINDOW_DESCRIPTIOR {
-    int nKind;          // KTPDefWindowKind
-    FARPROC lpfnDef;    // the system function the program called (A or W)
-    LONG_PTR lpExtra;   // the previous procedure (kind 1) or the MDI client (kind 4)
+    int nKind;         // KTPDefWindowKind
+    FARPROC lpfnDef;   // the system function the program called (A or W)
+    LONG_PTR lpExtra;  // the previous procedure (kind 1) or the MDI client (kind 4)
     UINT nMessage;
   };
   enum KTPDefWindowKind {

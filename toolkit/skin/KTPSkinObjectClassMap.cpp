@@ -47,16 +47,26 @@ const StandardClass kStandardClasses[] = {
 
 // Window classes of other class libraries that stand for standard controls.
 const LPCWSTR kAliases[][2] = {
-    {L"SysIPAddress32", L"Edit"},       {L"msctls_hotkey32", L"Edit"},
-    {L"ComboLBox", L"ListBox"},         {L"ATL:ScrollBar", L"ScrollBar"},
-    {L"TButton", L"Button"},            {L"TEdit", L"Edit"},
-    {L"TMemo", L"Edit"},                {L"TNewProgressBar", L"msctls_progress32"},
-    {L"TRichEditViewer", L"Edit"},      {L"TRadioButton", L"Button"},
-    {L"TCheckBox", L"Button"},          {L"TComboBox", L"ComboBox"},
-    {L"TGroupBox", L"Button"},          {L"TScrollBar", L"ScrollBar"},
-    {L"TProgressBar", L"msctls_progress32"}, {L"TTrackBar", L"msctls_trackbar32"},
-    {L"TTabControl", L"SysTabControl32"},    {L"TTreeView", L"SysTreeView32"},
-    {L"TListView", L"SysListView32"},   {L"TListBox", L"ListBox"},
+    {L"SysIPAddress32", L"Edit"},
+    {L"msctls_hotkey32", L"Edit"},
+    {L"ComboLBox", L"ListBox"},
+    {L"ATL:ScrollBar", L"ScrollBar"},
+    {L"TButton", L"Button"},
+    {L"TEdit", L"Edit"},
+    {L"TMemo", L"Edit"},
+    {L"TNewProgressBar", L"msctls_progress32"},
+    {L"TRichEditViewer", L"Edit"},
+    {L"TRadioButton", L"Button"},
+    {L"TCheckBox", L"Button"},
+    {L"TComboBox", L"ComboBox"},
+    {L"TGroupBox", L"Button"},
+    {L"TScrollBar", L"ScrollBar"},
+    {L"TProgressBar", L"msctls_progress32"},
+    {L"TTrackBar", L"msctls_trackbar32"},
+    {L"TTabControl", L"SysTabControl32"},
+    {L"TTreeView", L"SysTreeView32"},
+    {L"TListView", L"SysListView32"},
+    {L"TListBox", L"ListBox"},
 };
 
 // Known, never skinned: system menus, the skin's own popup menus, pagers.

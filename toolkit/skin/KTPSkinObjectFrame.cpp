@@ -80,8 +80,7 @@ BOOL CKTPSkinObjectFrame::HasBorder() const { return (GetStyle() & (WS_BORDER | 
 // ---- the base's hooks -------------------------------------------------------------
 
 BOOL CKTPSkinObjectFrame::IsMessageExcluded(UINT nMessage) {
-  if (nMessage == WM_ENTERIDLE && IsFrameSkinned() && ::IsWindowVisible(m_hWnd) && ::IsIconic(m_hWnd) &&
-      HasCaption())
+  if (nMessage == WM_ENTERIDLE && IsFrameSkinned() && ::IsWindowVisible(m_hWnd) && ::IsIconic(m_hWnd) && HasCaption())
     RedrawFrame();
   if (nMessage >= WM_LBUTTONDOWN && nMessage <= WM_MBUTTONDBLCLK) AltFlag() = 0;
   if (m_nLockFrame && (nMessage == WM_STYLECHANGING || nMessage == WM_STYLECHANGED || nMessage == WM_NCCALCSIZE))
@@ -127,8 +126,7 @@ BOOL CKTPSkinObjectFrame::OnHookMessage(UINT nMessage, WPARAM& wParam, LPARAM& l
 }
 
 BOOL CKTPSkinObjectFrame::OnHookDefWindowProc(UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) {
-  if (IsCtlColorMessage(nMessage) && !IsMessageExcluded(nMessage) &&
-      HandleCtlColor(nMessage, wParam, lParam, lResult))
+  if (IsCtlColorMessage(nMessage) && !IsMessageExcluded(nMessage) && HandleCtlColor(nMessage, wParam, lParam, lResult))
     return TRUE;
   return CKTPSkinObject::OnHookDefWindowProc(nMessage, wParam, lParam, lResult);
 }
@@ -202,7 +200,8 @@ void CKTPSkinObjectFrame::DrawFrame(CDC* pDC) {
     // The corner between the two bars, a sizing grip when the window sizes
     // from there.
     CRect rcCorner(horz.rcBar.right, vert.rcBar.bottom, vert.rcBar.right, horz.rcBar.bottom);
-    if (vert.rcBar.left < horz.rcBar.left) rcCorner.SetRect(vert.rcBar.left, vert.rcBar.bottom, horz.rcBar.left, horz.rcBar.bottom);
+    if (vert.rcBar.left < horz.rcBar.left)
+      rcCorner.SetRect(vert.rcBar.left, vert.rcBar.bottom, horz.rcBar.left, horz.rcBar.bottom);
     pDC->FillSolidRect(&rcCorner, pSchema->GetSizeBoxColor(this));
     if (IsSizeGrip()) {
       if (CKTPSkinManagerClass* pClass = m_pManager->GetSkinClass(this, L"SCROLLBAR"))
@@ -358,8 +357,8 @@ BOOL CKTPSkinObjectFrame::OnNcActivate(BOOL bActive) {
     // The dialog procedure hears of its activation as it would unskinned.
     // What the window keeps is a procedure value, possibly a handle: it is
     // only ever called through CallWindowProc.
-    const BOOL bUnicode = ::SendMessageW(m_hWnd, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(m_hWnd), NF_REQUERY) ==
-                          NFR_UNICODE;
+    const BOOL bUnicode =
+        ::SendMessageW(m_hWnd, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(m_hWnd), NF_REQUERY) == NFR_UNICODE;
     const LONG_PTR pfnDialog =
         bUnicode ? ::GetWindowLongPtrW(m_hWnd, DWLP_DLGPROC) : ::GetWindowLongPtrA(m_hWnd, DWLP_DLGPROC);
     if (pfnDialog) {
@@ -466,8 +465,7 @@ LRESULT CKTPSkinObjectFrame::OnSetText(WPARAM /*wParam*/, LPARAM /*lParam*/) {
   if (!HasCaption() || !IsFrameSkinned()) return Default();
   const LRESULT lResult = Default();
   RedrawFrame();
-  if ((GetExStyle() & WS_EX_MDICHILD) && ::IsZoomed(m_hWnd))
-    ::SendMessageW(TopLevelOf(m_hWnd), WM_NCPAINT, 0, 0);
+  if ((GetExStyle() & WS_EX_MDICHILD) && ::IsZoomed(m_hWnd)) ::SendMessageW(TopLevelOf(m_hWnd), WM_NCPAINT, 0, 0);
   return lResult;
 }
 
@@ -630,7 +628,7 @@ HBRUSH CKTPSkinObjectFrame::GetDialogBrush(HDC hDC, HWND hWndChild, UINT nCtlCol
   if (!pMetrics) return nullptr;
   if (m_nDialogKind == 6) {
     HBRUSH hBrush = pMetrics->m_brushPattern.GetHandle() ? static_cast<HBRUSH>(pMetrics->m_brushPattern)
-                                                          : static_cast<HBRUSH>(pMetrics->m_brushDialog);
+                                                         : static_cast<HBRUSH>(pMetrics->m_brushDialog);
     if (hWndChild) {
       // The tab body's pattern continues under the child.
       CRect rcDialog, rcChild;
@@ -680,8 +678,7 @@ HBRUSH CKTPSkinObjectFrame::GetCtlColorBrush(CDC* pDC, UINT nCtlColorMessage) {
     if (lAnswer <= 30) return pMetrics->m_brTheme[lAnswer - 1];
     return reinterpret_cast<HBRUSH>(lAnswer);
   }
-  if (nCtlColorMessage == WM_CTLCOLOREDIT || nCtlColorMessage == WM_CTLCOLORLISTBOX)
-    return pMetrics->m_brushWindow;
+  if (nCtlColorMessage == WM_CTLCOLOREDIT || nCtlColorMessage == WM_CTLCOLORLISTBOX) return pMetrics->m_brushWindow;
   return pMetrics->m_brTheme[COLOR_BTNFACE];
 }
 

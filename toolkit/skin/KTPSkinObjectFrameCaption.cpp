@@ -72,7 +72,8 @@ void CKTPSkinObjectFrame::RebuildCaptionButtons() {
   };
   if (dwStyle & WS_SYSMENU) add(HTCLOSE, SC_CLOSE, bTool ? WP_SMALLCLOSEBUTTON : WP_CLOSEBUTTON, bCloseEnabled);
   if (bMinMax && !bMaximized) add(HTMAXBUTTON, SC_MAXIMIZE, WP_MAXBUTTON, (dwStyle & WS_MAXIMIZEBOX) != 0);
-  if (bMinMax && bMaximized && !bMinimized) add(HTMAXBUTTON, SC_RESTORE, WP_RESTOREBUTTON, (dwStyle & WS_MAXIMIZEBOX) != 0);
+  if (bMinMax && bMaximized && !bMinimized)
+    add(HTMAXBUTTON, SC_RESTORE, WP_RESTOREBUTTON, (dwStyle & WS_MAXIMIZEBOX) != 0);
   if (bMinMax)
     add(HTMINBUTTON, bMinimized ? SC_RESTORE : SC_MINIMIZE, bMinimized ? WP_RESTOREBUTTON : WP_MINBUTTON,
         (dwStyle & WS_MINIMIZEBOX) != 0);

@@ -95,14 +95,13 @@ void CKTPSkinObjectFrame::CalcScrollBarGeometry(const RECT& rcBar, KTP_SKINSCROL
     pGeometry->cpxThumb = std::max(pGeometry->cpxThumb, std::max(nArrow / 2, KTPDpiHelper()->ScaleX(16)));
   }
   pGeometry->pxTravelStart = pGeometry->pxUpArrowEnd;
-  pGeometry->cpxTravel =
-      std::max(0, pGeometry->pxTrackEnd - 2 * a - pGeometry->pxTrackStart - pGeometry->cpxThumb);
+  pGeometry->cpxTravel = std::max(0, pGeometry->pxTrackEnd - 2 * a - pGeometry->pxTrackStart - pGeometry->cpxThumb);
 
   const unsigned int nPageOrOne = pGeometry->nPage != 0 ? static_cast<unsigned int>(pGeometry->nPage) : 1u;
   const unsigned int d = std::min(nRange - nPageOrOne, 0x7FFFFFFFu);
   if (d != 0)
-    pGeometry->pxThumbTop =
-        pGeometry->pxTravelStart + ::MulDiv(pGeometry->nPos - pGeometry->nMin, pGeometry->cpxTravel, static_cast<int>(d));
+    pGeometry->pxThumbTop = pGeometry->pxTravelStart +
+                            ::MulDiv(pGeometry->nPos - pGeometry->nMin, pGeometry->cpxTravel, static_cast<int>(d));
   else
     pGeometry->pxThumbTop = pGeometry->pxTravelStart - 1;
   pGeometry->pxThumbBottom = pGeometry->pxThumbTop + pGeometry->cpxThumb;
@@ -369,8 +368,8 @@ void CKTPSkinObjectFrame::TrackScrollBar(int x, int y, KTP_SKINSCROLLBAR_GEOMETR
       }
       if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
         const POINT ptScreen = msg.pt;
-        const BOOL bDown = msg.message == WM_LBUTTONUP ? FALSE : (msg.wParam & MK_LBUTTON) != 0 ||
-                                                                     msg.message == WM_LBUTTONDOWN;
+        const BOOL bDown =
+            msg.message == WM_LBUTTONUP ? FALSE : (msg.wParam & MK_LBUTTON) != 0 || msg.message == WM_LBUTTONDOWN;
         // A mouse message carries its own point: the client point for the
         // captured window, converted back to the screen.
         POINT pt{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};

@@ -103,8 +103,8 @@ class SkinnedFrames : public ::testing::Test {
                       L"[Window.CloseButton]\n"
                       L"ImageFile = close.png\nImageCount = 8\nImageLayout = Vertical\n");
     // Eight close-button states down a strip, each a flat colour.
-    const pngfixture::Bytes png =
-        skintest::MakePng(10, 80, [](uint32_t, uint32_t y) { return skintest::FromColor(CloseStateColor(y / 10 + 1)); });
+    const pngfixture::Bytes png = skintest::MakePng(
+        10, 80, [](uint32_t, uint32_t y) { return skintest::FromColor(CloseStateColor(y / 10 + 1)); });
     m_folder.WriteBytes(L"skin\\close.png", std::string(png.begin(), png.end()));
     ASSERT_TRUE(m_manager.LoadSkin(m_folder.File(L"skin").c_str(), L"frame.ini"));
   }
@@ -209,18 +209,33 @@ TEST_F(SkinnedFrames, CaptionButtonsFollowTheStyles) {
   };
   const DWORD kPopupCaption = WS_POPUP | WS_CAPTION;
   const Case cases[] = {
-      {"overlapped", WS_OVERLAPPEDWINDOW, 0, false,
+      {"overlapped",
+       WS_OVERLAPPEDWINDOW,
+       0,
+       false,
        {{HTCLOSE, SC_CLOSE, 18, TRUE}, {HTMAXBUTTON, SC_MAXIMIZE, 17, TRUE}, {HTMINBUTTON, SC_MINIMIZE, 15, TRUE}}},
       {"tool window", kPopupCaption | WS_SYSMENU, WS_EX_TOOLWINDOW, false, {{HTCLOSE, SC_CLOSE, 19, TRUE}}},
       {"tool window without system menu", kPopupCaption, WS_EX_TOOLWINDOW, false, {}},
       {"no caption", WS_POPUP | WS_BORDER | WS_SYSMENU, 0, false, {}},
-      {"maximized", WS_OVERLAPPEDWINDOW | WS_MAXIMIZE, 0, false,
+      {"maximized",
+       WS_OVERLAPPEDWINDOW | WS_MAXIMIZE,
+       0,
+       false,
        {{HTCLOSE, SC_CLOSE, 18, TRUE}, {HTMAXBUTTON, SC_RESTORE, 21, TRUE}, {HTMINBUTTON, SC_MINIMIZE, 15, TRUE}}},
-      {"minimized", WS_OVERLAPPEDWINDOW | WS_MINIMIZE, 0, false,
+      {"minimized",
+       WS_OVERLAPPEDWINDOW | WS_MINIMIZE,
+       0,
+       false,
        {{HTCLOSE, SC_CLOSE, 18, TRUE}, {HTMAXBUTTON, SC_MAXIMIZE, 17, TRUE}, {HTMINBUTTON, SC_RESTORE, 21, TRUE}}},
-      {"maximize box only", kPopupCaption | WS_SYSMENU | WS_MAXIMIZEBOX, 0, false,
+      {"maximize box only",
+       kPopupCaption | WS_SYSMENU | WS_MAXIMIZEBOX,
+       0,
+       false,
        {{HTCLOSE, SC_CLOSE, 18, TRUE}, {HTMAXBUTTON, SC_MAXIMIZE, 17, TRUE}, {HTMINBUTTON, SC_MINIMIZE, 15, FALSE}}},
-      {"context help", kPopupCaption | WS_SYSMENU, WS_EX_CONTEXTHELP, false,
+      {"context help",
+       kPopupCaption | WS_SYSMENU,
+       WS_EX_CONTEXTHELP,
+       false,
        {{HTCLOSE, SC_CLOSE, 18, TRUE}, {HTHELP, SC_CONTEXTHELP, 23, TRUE}}},
       {"close grayed", kPopupCaption | WS_SYSMENU, 0, true, {{HTCLOSE, SC_CLOSE, 18, FALSE}}},
   };
@@ -386,7 +401,8 @@ TEST_F(SkinnedFrames, ScrollBarGeometryFromScrollInformation) {
       {"page of the whole range", 200, 0, 99, 100, 0, 15, 185, 14, 184, 0},
       {"huge page: the whole shaft", 200, 0, 99, 0x90000000u, 0, 15, 185, 15, 185, 0},
       {"shorter than two arrows", 20, 0, 99, 10, 0, 10, 10, 10, 26, 0},
-      {"offset range", 200, 100, 199, 10, 145, 15, 185, 15 + ::MulDiv(45, 153, 90), 15 + ::MulDiv(45, 153, 90) + 17, 153},
+      {"offset range", 200, 100, 199, 10, 145, 15, 185, 15 + ::MulDiv(45, 153, 90), 15 + ::MulDiv(45, 153, 90) + 17,
+       153},
   };
   for (const Case& c : cases) {
     KTP_SKINSCROLLBAR_GEOMETRY g;
@@ -408,9 +424,14 @@ TEST_F(SkinnedFrames, ScrollBarGeometryFromScrollInformation) {
   g.bVisible = TRUE;
   SCROLLINFO si{sizeof(si), SIF_ALL, 0, 99, 10, 45, 0};
   pFrame->CalcScrollBarGeometry(RECT{0, 0, 17, 200}, &g, si);
-  const std::pair<int, int> parts[] = {{0, SBHT_LINEUP},       {14, SBHT_LINEUP},  {15, SBHT_PAGEUP},
-                                       {g.pxThumbTop, SBHT_THUMB}, {g.pxThumbBottom, SBHT_PAGEDOWN},
-                                       {185, SBHT_LINEDOWN}, {199, SBHT_LINEDOWN}, {200, SBHT_NONE}};
+  const std::pair<int, int> parts[] = {{0, SBHT_LINEUP},
+                                       {14, SBHT_LINEUP},
+                                       {15, SBHT_PAGEUP},
+                                       {g.pxThumbTop, SBHT_THUMB},
+                                       {g.pxThumbBottom, SBHT_PAGEDOWN},
+                                       {185, SBHT_LINEDOWN},
+                                       {199, SBHT_LINEDOWN},
+                                       {200, SBHT_NONE}};
   for (const auto& [y, nPart] : parts) EXPECT_EQ(pFrame->HitTestScrollBar(&g, CPoint(8, y)), nPart) << y;
 }
 
@@ -457,8 +478,9 @@ TEST_F(SkinnedFrames, ScrollBarTrackingSendsTheSystemsNotifications) {
     PostMessageW(hWnd, WM_LBUTTONUP, 0, ClientLParam(hWnd, ptMoved));
     Pump();
     const int nPos = KTPScrollBarPosFromThumb(g, g.pxThumbTop + 40);
-    EXPECT_EQ(spy.Scrolls(), (std::vector<Scroll>{{SB_THUMBTRACK, 0}, {SB_THUMBTRACK, nPos},
-                                                  {SB_THUMBPOSITION, nPos}, {SB_ENDSCROLL, 0}}))
+    EXPECT_EQ(
+        spy.Scrolls(),
+        (std::vector<Scroll>{{SB_THUMBTRACK, 0}, {SB_THUMBTRACK, nPos}, {SB_THUMBPOSITION, nPos}, {SB_ENDSCROLL, 0}}))
         << "a thumb drag";
   }
   {
@@ -470,8 +492,10 @@ TEST_F(SkinnedFrames, ScrollBarTrackingSendsTheSystemsNotifications) {
     PostMessageW(hWnd, WM_LBUTTONUP, 0, ClientLParam(hWnd, POINT{ptMoved.x + 400, ptMoved.y}));
     Pump();
     const int nPos = KTPScrollBarPosFromThumb(g, g.pxThumbTop + 40);
-    EXPECT_EQ(spy.Scrolls(), (std::vector<Scroll>{{SB_THUMBTRACK, 0}, {SB_THUMBTRACK, nPos}, {SB_THUMBTRACK, 0},
-                                                  {SB_THUMBPOSITION, 0}, {SB_ENDSCROLL, 0}}))
+    EXPECT_EQ(
+        spy.Scrolls(),
+        (std::vector<Scroll>{
+            {SB_THUMBTRACK, 0}, {SB_THUMBTRACK, nPos}, {SB_THUMBTRACK, 0}, {SB_THUMBPOSITION, 0}, {SB_ENDSCROLL, 0}}))
         << "dragged far away the thumb snaps back";
   }
   EXPECT_EQ(pFrame->m_pSBTrack, nullptr);
@@ -536,4 +560,27 @@ TEST_F(SkinnedFrames, DialogActivationReachesTheDialogProcedureAndTheCaptionStat
   EXPECT_EQ(canvas.At(5, 5), CloseStateColor(4));
   pClose->Draw(canvas.DC(), FALSE);
   EXPECT_EQ(canvas.At(5, 5), CloseStateColor(8));
+}
+
+TEST_F(SkinnedFrames, UnloadingTheSkinGivesTheSystemsFrameBack) {
+  const HWND hWnd = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  CKTPSkinObjectFrame* pFrame = Frame(hWnd);
+  ASSERT_NE(pFrame, nullptr);
+  auto clientInWindow = [hWnd]() {
+    CRect rcWindow, rcClient;
+    GetWindowRect(hWnd, &rcWindow);
+    GetClientRect(hWnd, &rcClient);
+    MapWindowPoints(hWnd, nullptr, reinterpret_cast<LPPOINT>(&rcClient), 2);
+    return CRect(rcClient.left - rcWindow.left, rcClient.top - rcWindow.top, rcWindow.right - rcClient.right,
+                 rcWindow.bottom - rcClient.bottom);
+  };
+  EXPECT_EQ(clientInWindow(), pFrame->m_rcBorders);
+
+  m_manager.LoadSkin(nullptr, nullptr);
+  CRect rcSystem(0, 0, 0, 0);
+  AdjustWindowRectEx(&rcSystem, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  EXPECT_EQ(clientInWindow(), CRect(-rcSystem.left, -rcSystem.top, rcSystem.right, rcSystem.bottom));
+  EXPECT_FALSE(pFrame->m_bRegionSet);
+  // Without a skin the non-client messages pass unskinned.
+  EXPECT_TRUE(pFrame->IsMessageExcluded(WM_NCHITTEST));
 }

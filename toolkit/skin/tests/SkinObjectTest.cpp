@@ -106,9 +106,14 @@ TEST(KTPSkinObjectClassMap, StandardClassesAliasesAndNeverSkinnedClasses) {
     CKTPSkinObjectClassInfo* pExpected;
   };
   const Case cases[] = {
-      {L"edit", pEdit},          {L"EDIT", pEdit},         {L"tmemo", pEdit},
-      {L"SysIPAddress32", pEdit}, {L"TEdit", pOwnEdit},    {L"ComboLBox", map.Lookup(L"ListBox")},
-      {L"ttreeview", map.Lookup(L"SysTreeView32")},        {L"NoSuchClass", nullptr},
+      {L"edit", pEdit},
+      {L"EDIT", pEdit},
+      {L"tmemo", pEdit},
+      {L"SysIPAddress32", pEdit},
+      {L"TEdit", pOwnEdit},
+      {L"ComboLBox", map.Lookup(L"ListBox")},
+      {L"ttreeview", map.Lookup(L"SysTreeView32")},
+      {L"NoSuchClass", nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(map.Lookup(c.lpszName), c.pExpected) << CString(c.lpszName).GetString();
   EXPECT_EQ(pEdit->m_pOwnerMap, &map);
@@ -292,12 +297,18 @@ TEST(KTPSkinObject, DefaultProcessingGoesWhereTheTopDescriptorSays) {
   const auto hClient = reinterpret_cast<HWND>(static_cast<LONG_PTR>(0x1234));
   const Case cases[] = {
       {CKTPSkinObject::defSkinWndProc, nullptr, 0, 99, {9, hWnd, 0, WM_USER}},
-      {CKTPSkinObject::defCallWindowProc, reinterpret_cast<FARPROC>(&FakeCallWindowProc), 0x5678, 11,
+      {CKTPSkinObject::defCallWindowProc,
+       reinterpret_cast<FARPROC>(&FakeCallWindowProc),
+       0x5678,
+       11,
        {1, hWnd, 0x5678, WM_USER}},
       {CKTPSkinObject::defDefWindowProc, reinterpret_cast<FARPROC>(&FakeDefWindowProc), 0, 22, {2, hWnd, 0, WM_USER}},
       {CKTPSkinObject::defDefDlgProc, reinterpret_cast<FARPROC>(&FakeDefWindowProc), 0, 22, {2, hWnd, 0, WM_USER}},
-      {CKTPSkinObject::defDefFrameProc, reinterpret_cast<FARPROC>(&FakeDefFrameProc),
-       reinterpret_cast<LONG_PTR>(hClient), 44, {4, hWnd, reinterpret_cast<LONG_PTR>(hClient), WM_USER}},
+      {CKTPSkinObject::defDefFrameProc,
+       reinterpret_cast<FARPROC>(&FakeDefFrameProc),
+       reinterpret_cast<LONG_PTR>(hClient),
+       44,
+       {4, hWnd, reinterpret_cast<LONG_PTR>(hClient), WM_USER}},
   };
   for (const Case& c : cases) {
     g_lastCall = {};
@@ -376,7 +387,8 @@ TEST(KTPSkinManagerHooks, PageDialogKindOnlyFromTheSheetsOwnData) {
   RegisterClassW(&wc);
   TestSkinManager manager;
   manager.SetAutoApplyWindows(FALSE);
-  const HWND hSheet = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+  const HWND hSheet =
+      CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
   g_hTab = CreateTestWindow(kOwnClass, WS_CHILD, hSheet);
 
   // The sheet's data: its own handle first, then its header.
@@ -403,9 +415,9 @@ TEST(KTPSkinManagerHooks, PageDialogKindOnlyFromTheSheetsOwnData) {
       {reinterpret_cast<LONG_PTR>(&normal), WS_CHILD | DS_CONTROL, true, 6},
       {reinterpret_cast<LONG_PTR>(&wizard), WS_CHILD | DS_CONTROL, true, 2},
       {reinterpret_cast<LONG_PTR>(&foreign), WS_CHILD | DS_CONTROL, true, 2},  // another dialog's data
-      {static_cast<LONG_PTR>(0x10), WS_CHILD | DS_CONTROL, true, 2},            // not readable at all
-      {reinterpret_cast<LONG_PTR>(&normal), WS_CHILD, true, 2},                 // no DS_CONTROL
-      {reinterpret_cast<LONG_PTR>(&normal), WS_CHILD | DS_CONTROL, false, 2},   // no tab control
+      {static_cast<LONG_PTR>(0x10), WS_CHILD | DS_CONTROL, true, 2},           // not readable at all
+      {reinterpret_cast<LONG_PTR>(&normal), WS_CHILD, true, 2},                // no DS_CONTROL
+      {reinterpret_cast<LONG_PTR>(&normal), WS_CHILD | DS_CONTROL, false, 2},  // no tab control
   };
   for (const Case& c : cases) {
     SetWindowLongPtrW(hSheet, DWLP_USER, c.data);
