@@ -642,7 +642,11 @@ HBRUSH CKTPSkinObjectFrame::GetDialogBrush(HDC hDC, HWND hWndChild, UINT nCtlCol
   }
   const HBRUSH hBrush = pMetrics->m_brushDialog;
   if (!hWndChild) return hBrush;
-  return CWnd::GrayCtlColor(hDC, hWndChild, nCtlColor, hBrush, GetColor(COLOR_BTNTEXT)) ? hBrush : nullptr;
+  if (!CWnd::GrayCtlColor(hDC, hWndChild, nCtlColor, hBrush, GetColor(COLOR_BTNTEXT))) return nullptr;
+  // The face behind the text is the skin's, whether or not the system's
+  // colours are redirected yet.
+  ::SetBkColor(hDC, GetColor(COLOR_BTNFACE));
+  return hBrush;
 }
 
 BOOL CKTPSkinObjectFrame::HandleCtlColor(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {

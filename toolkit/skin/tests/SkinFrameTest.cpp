@@ -584,3 +584,39 @@ TEST_F(SkinnedFrames, UnloadingTheSkinGivesTheSystemsFrameBack) {
   // Without a skin the non-client messages pass unskinned.
   EXPECT_TRUE(pFrame->IsMessageExcluded(WM_NCHITTEST));
 }
+
+TEST_F(SkinnedFrames, HotButtonFollowsTheMouseAndItsTimerStopsWithIt) {
+  const HWND hWnd = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  CKTPSkinObjectFrame* pFrame = Frame(hWnd);
+  ASSERT_NE(pFrame, nullptr);
+  LayOutButtons(pFrame);
+  const POINT ptClose = ScreenPoint(hWnd, pFrame->m_arrButtons[0]->m_rcButton.CenterPoint());
+  EXPECT_TRUE(pFrame->HandleMouseMove(ptClose.x, ptClose.y));
+  EXPECT_EQ(pFrame->m_pButtonHot, pFrame->m_arrButtons[0]);
+  EXPECT_EQ(pFrame->m_arrButtons[0]->GetState(TRUE), 2);
+  EXPECT_TRUE(KillTimer(hWnd, kKTPSkinFrameHotTimer)) << "hot tracking runs its timer";
+  pFrame->HandleMouseMove(ptClose.x, ptClose.y);
+  pFrame->HandleMouseMove(-1, -1);  // the mouse left
+  EXPECT_EQ(pFrame->m_pButtonHot, nullptr);
+  EXPECT_FALSE(KillTimer(hWnd, kKTPSkinFrameHotTimer));
+}
+
+TEST_F(SkinnedFrames, ChildrenGetTheSkinsDialogColours) {
+  const HWND hWnd = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  CKTPSkinObjectFrame* pFrame = Frame(hWnd);
+  ASSERT_NE(pFrame, nullptr);
+  const HWND hStatic =
+      CreateWindowExW(0, L"STATIC", L"text", WS_CHILD | WS_VISIBLE, 5, 5, 60, 20, hWnd, nullptr, nullptr, nullptr);
+  const HDC hDC = GetDC(hStatic);
+  const HBRUSH hDialogBrush = m_manager.GetMetrics()->m_brushDialog;
+  ASSERT_NE(hDialogBrush, nullptr);
+  EXPECT_EQ(SendMessageW(hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(hStatic)),
+            reinterpret_cast<LRESULT>(hDialogBrush));
+  EXPECT_EQ(GetBkColor(hDC), RGB(10, 20, 30)) << "the skin's button face";
+  // A child that marks itself as drawing its own background is left alone.
+  SetWindowLongPtrW(hStatic, GWLP_USERDATA, 0x11D15);
+  EXPECT_NE(SendMessageW(hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(hStatic)),
+            reinterpret_cast<LRESULT>(hDialogBrush));
+  ReleaseDC(hStatic, hDC);
+  DestroyWindow(hStatic);
+}
