@@ -292,9 +292,8 @@ void CKTPSkinObjectFrame::OnNcCalcSize(BOOL /*bCalcValidRects*/, NCCALCSIZE_PARA
     Default();
     return;
   }
-  // The schema's frame form would also read the client edge from the
-  // object's class; the style form gives the classic edge.
-  m_rcBorders = pSchema->CalcFrameBorders(GetStyle(), GetExStyle());
+  // The frame form: a child's client edge follows its own skin class.
+  m_rcBorders = pSchema->CalcFrameBorders(this);
   RECT& rc = lpncsp->rgrc[0];
   rc.left += m_rcBorders.left;
   rc.top += m_rcBorders.top;
@@ -477,7 +476,7 @@ LRESULT CKTPSkinObjectFrame::OnSetIcon(WPARAM /*wParam*/, LPARAM /*lParam*/) {
 
 void CKTPSkinObjectFrame::OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct) {
   Default();
-  if (CKTPSkinManagerSchema* pSchema = GetSchema()) m_rcBorders = pSchema->CalcFrameBorders(GetStyle(), GetExStyle());
+  if (CKTPSkinManagerSchema* pSchema = GetSchema()) m_rcBorders = pSchema->CalcFrameBorders(this);
   if (!lpStyleStruct) return;
   const DWORD dwChanged = lpStyleStruct->styleOld ^ lpStyleStruct->styleNew;
   const DWORD dwMask = nStyleType == GWL_STYLE ? (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME) : WS_EX_TOOLWINDOW;

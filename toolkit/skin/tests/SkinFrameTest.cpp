@@ -4,6 +4,10 @@
 // geometry and tracking.
 #include <gtest/gtest.h>
 
+#include <vssym32.h>
+
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,9 +95,12 @@ COLORREF CloseStateColor(int nState) { return RGB(20 * nState, 200 - 20 * nState
 // 15-pixel arrows; the manager loads it with every option.
 class SkinnedFrames : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { LoadSkinWith(L""); }
+  // Writes and loads the skin, sExtra's sections first.
+  void LoadSkinWith(const std::wstring& sExtra) {
     RegisterFrameClass();
     m_folder.WriteIni(L"skin\\frame.ini",
+                      sExtra +
                       L"[SysMetrics]\n"
                       L"CaptionBarHeight = 24\n"
                       L"SmCaptionBarHeight = 16\n"
@@ -188,8 +195,9 @@ TEST_F(SkinnedFrames, ClientAreaIsTheWindowLessTheSkinsBordersAndBars) {
     MapWindowPoints(hWnd, nullptr, reinterpret_cast<LPPOINT>(&rcClient), 2);
     EXPECT_EQ(rcClient, rcExpected) << std::hex << c.dwStyle << " " << c.dwExStyle;
     EXPECT_EQ(pFrame->m_rcBorders, rcBorders);
-    if ((dwStyle & WS_CAPTION) == WS_CAPTION && !(dwExStyle & WS_EX_TOOLWINDOW))
+    if ((dwStyle & WS_CAPTION) == WS_CAPTION && !(dwExStyle & WS_EX_TOOLWINDOW)) {
       EXPECT_GE(rcBorders.top, pMetrics->m_cyCaption);
+    }
   }
 }
 
@@ -533,7 +541,6 @@ TEST_F(SkinnedFrames, DialogActivationReachesTheDialogProcedureAndTheCaptionStat
   pFrame->RebuildCaptionButtons();
   ASSERT_GE(pFrame->m_arrButtons.GetSize(), 1);
   CKTPSkinObjectFrame::CCaptionButton* pClose = pFrame->m_arrButtons[0];
-  pClose->m_rcButton.SetRect(0, 0, 10, 10);
 
   struct Case {
     BOOL bRequest;
@@ -549,6 +556,8 @@ TEST_F(SkinnedFrames, DialogActivationReachesTheDialogProcedureAndTheCaptionStat
     EXPECT_EQ(g_dialogActivations, std::vector<WPARAM>{static_cast<WPARAM>(c.bRequest)}) << c.bRequest;
     EXPECT_EQ(pFrame->m_bActive, c.bActive) << c.bRequest << c.bEnabled;
     skintest::Canvas canvas(10, 10);
+    // Painting the frame has placed the button on the caption.
+    pClose->m_rcButton.SetRect(0, 0, 10, 10);
     pClose->Draw(canvas.DC(), pFrame->m_bActive);
     EXPECT_EQ(canvas.At(5, 5), CloseStateColor(c.nState)) << c.bRequest << c.bEnabled;
   }
@@ -619,4 +628,122 @@ TEST_F(SkinnedFrames, ChildrenGetTheSkinsDialogColours) {
             reinterpret_cast<LRESULT>(hDialogBrush));
   ReleaseDC(hStatic, hDC);
   DestroyWindow(hStatic);
+}
+
+// ---- painting: the caption by state, the region's corners, the scroll bar's parts ----
+
+namespace {
+
+constexpr COLORREF kKey = RGB(255, 0, 255);
+constexpr COLORREF kActiveCaption = RGB(30, 60, 90);
+constexpr COLORREF kInactiveCaption = RGB(90, 60, 30);
+// The colour of frame n (from 0) of a scroll-bar part's strip.
+COLORREF ScrollPartColor(int nPart, int nFrame) { return RGB(20 * nPart, 10 * nFrame + 5, 250 - 20 * nPart); }
+
+// The frame skin plus a two-state caption (active, inactive) with
+// key-coloured top corners, and scroll-bar arrows, tracks and thumb, each a
+// strip of flat-coloured state frames.
+class PaintedFrames : public SkinnedFrames {
+ protected:
+  void SetUp() override {
+    auto write = [this](const wchar_t* pszName, uint32_t cx, uint32_t cy,
+                        const std::function<skintest::Rgba(uint32_t, uint32_t)>& pixel) {
+      const pngfixture::Bytes png = skintest::MakePng(cx, cy, pixel);
+      m_folder.WriteBytes(std::wstring(L"skin\\") + pszName, std::string(png.begin(), png.end()));
+    };
+    write(L"caption.png", 12, 12, [](uint32_t x, uint32_t y) {
+      const uint32_t edge = std::min(x, 11 - x), row = y % 6;
+      if ((row == 0 && edge < 2) || (row == 1 && edge == 0)) return skintest::FromColor(kKey);
+      return skintest::FromColor(y < 6 ? kActiveCaption : kInactiveCaption);
+    });
+    // Sixteen arrow states, four for each other part; 4 x 4 frames.
+    const struct {
+      const wchar_t* pszFile;
+      int nPart;
+      uint32_t nFrames;
+    } strips[] = {{L"arrows.png", SBP_ARROWBTN, 16},
+                  {L"thumb.png", SBP_THUMBBTNVERT, 4},
+                  {L"lower.png", SBP_LOWERTRACKVERT, 4},
+                  {L"upper.png", SBP_UPPERTRACKVERT, 4}};
+    for (const auto& strip : strips)
+      write(strip.pszFile, 4, 4 * strip.nFrames,
+            [&](uint32_t, uint32_t y) { return skintest::FromColor(ScrollPartColor(strip.nPart, y / 4)); });
+    LoadSkinWith(
+        L"[Window.Caption]\nImageFile = caption.png\nImageCount = 2\nImageLayout = Vertical\n"
+        L"SizingMargins = 4, 4, 0, 0\nTransparent = True\n"
+        L"[ScrollBar.ArrowBtn]\nImageFile = arrows.png\nImageCount = 16\nImageLayout = Vertical\n"
+        L"[ScrollBar.ThumbBtnVert]\nImageFile = thumb.png\nImageCount = 4\nImageLayout = Vertical\n"
+        L"[ScrollBar.LowerTrackVert]\nImageFile = lower.png\nImageCount = 4\nImageLayout = Vertical\n"
+        L"[ScrollBar.UpperTrackVert]\nImageFile = upper.png\nImageCount = 4\nImageLayout = Vertical\n");
+  }
+};
+
+}  // namespace
+
+TEST_F(PaintedFrames, CaptionShowsTheActiveStateAndTheRegionCutsItsCorners) {
+  const HWND hWnd = Create(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+  CKTPSkinObjectFrame* pFrame = Frame(hWnd);
+  ASSERT_NE(pFrame, nullptr);
+  SetWindowTextW(hWnd, L"");  // nothing over the pixels read
+  CRect rcWindow;
+  GetWindowRect(hWnd, &rcWindow);
+  const int W = rcWindow.Width(), t = pFrame->m_rcBorders.top;
+  ASSERT_GT(t, 20);
+  const struct {
+    BOOL bActive;
+    COLORREF clrCaption;
+  } cases[] = {{TRUE, kActiveCaption}, {FALSE, kInactiveCaption}, {TRUE, kActiveCaption}};
+  for (const auto& c : cases) {
+    SendMessageW(hWnd, WM_NCACTIVATE, c.bActive, 0);
+    skintest::Canvas canvas(W, rcWindow.Height());
+    pFrame->DrawFrame(canvas.DC());
+    EXPECT_EQ(canvas.At(W / 2, t / 2), c.clrCaption) << c.bActive;
+  }
+
+  // The key-coloured corners are outside the window; the caption's top edge
+  // between them is not.
+  const HRGN hRgn = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(hWnd, hRgn), ERROR) << "the skinned frame sets a region";
+  EXPECT_FALSE(PtInRegion(hRgn, 0, 0));
+  EXPECT_FALSE(PtInRegion(hRgn, W - 1, 0));
+  EXPECT_TRUE(PtInRegion(hRgn, W / 2, 0));
+  EXPECT_TRUE(PtInRegion(hRgn, 0, t + 5));
+  DeleteObject(hRgn);
+}
+
+TEST_F(PaintedFrames, ScrollBarDrawsEachPartInItsState) {
+  const HWND hWnd = Create(WS_POPUP | WS_CAPTION | WS_VSCROLL | WS_VISIBLE);
+  CKTPSkinObjectFrame* pFrame = Frame(hWnd);
+  ASSERT_NE(pFrame, nullptr);
+  SCROLLINFO si{sizeof(si), SIF_ALL, 0, 99, 10, 45, 0};
+  SetScrollInfo(hWnd, SB_VERT, &si, TRUE);
+  CRect rcWindow;
+  GetWindowRect(hWnd, &rcWindow);
+
+  const struct {
+    int nHotPart;
+    int nUpState, nDownState, nTrackState;  // arrow states from 1, track and thumb states from 1
+  } cases[] = {{SBHT_NONE, 1, 5, 1}, {SBHT_LINEDOWN, 1, 6, 1}};
+  for (const auto& c : cases) {
+    pFrame->CalcScrollBars();
+    KTP_SKINSCROLLBAR_GEOMETRY& bar = pFrame->m_sbGeometry[1];
+    ASSERT_TRUE(bar.bVisible);
+    bar.nHotPart = c.nHotPart;
+    skintest::Canvas canvas(rcWindow.Width(), rcWindow.Height());
+    pFrame->DrawScrollBar(canvas.DC(), &bar);
+    const int x = (bar.rcBar.left + bar.rcBar.right) / 2;
+    ASSERT_LT(bar.pxUpArrowEnd, bar.pxThumbTop) << "a lower track above the thumb";
+    ASSERT_LT(bar.pxThumbBottom, bar.pxDownArrowStart) << "an upper track below it";
+    EXPECT_EQ(canvas.At(x, bar.rcBar.top + 1), ScrollPartColor(SBP_ARROWBTN, c.nUpState - 1)) << "up arrow";
+    EXPECT_EQ(canvas.At(x, bar.rcBar.bottom - 2), ScrollPartColor(SBP_ARROWBTN, c.nDownState - 1)) << "down arrow";
+    EXPECT_EQ(canvas.At(x, (bar.pxUpArrowEnd + bar.pxThumbTop) / 2),
+              ScrollPartColor(SBP_LOWERTRACKVERT, c.nTrackState - 1))
+        << "lower track";
+    EXPECT_EQ(canvas.At(x, (bar.pxThumbTop + bar.pxThumbBottom) / 2),
+              ScrollPartColor(SBP_THUMBBTNVERT, c.nTrackState - 1))
+        << "thumb";
+    EXPECT_EQ(canvas.At(x, (bar.pxThumbBottom + bar.pxDownArrowStart) / 2),
+              ScrollPartColor(SBP_UPPERTRACKVERT, c.nTrackState - 1))
+        << "upper track";
+  }
 }
