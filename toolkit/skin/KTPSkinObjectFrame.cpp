@@ -4,7 +4,9 @@
 
 #include "toolkit/common/KTPDrawHelpers.h"
 #include "toolkit/common/KTPThreadLocal.h"
+#include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerLegacyApiFunction.h"
 #include "toolkit/skin/KTPSkinManagerHooks.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectFrame, CKTPSkinObject)
@@ -40,6 +42,8 @@ namespace {
 
 constexpr UINT kWmIsActiveIcon = 0x0035;
 constexpr UINT kFrameChangedFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+// The hook table's row of DefWindowProcW.
+constexpr int kDefWindowProcWRow = 115;
 
 BOOL IsCtlColorMessage(UINT nMessage) {
   return nMessage == WM_CTLCOLOREDIT || nMessage == WM_CTLCOLORLISTBOX || nMessage == WM_CTLCOLORBTN ||
@@ -70,7 +74,15 @@ int& CKTPSkinObjectFrame::AltFlag() {
 
 BOOL CKTPSkinObjectFrame::IsFrameSkinned() const {
   return m_pManager && m_pManager->IsEnabled() && (m_pManager->GetApplyOptions() & ktpSkinApplyFrame) &&
-         GetSchema() != nullptr;
+         GetSchema() != nullptr && ReceivesFrameMessages();
+}
+
+BOOL CKTPSkinObjectFrame::ReceivesFrameMessages() const {
+  // A window with a procedure of the program reaches the object only through
+  // the redirected default procedure; until that is installed the system
+  // keeps such a frame whole (size, region and painting), rather than the
+  // skin resizing a frame it would never paint.
+  return m_bSubclassed || KTPSkinHookIsActive(CKTPSkinManagerLegacyApiFunction::GetPublished(kDefWindowProcWRow));
 }
 
 BOOL CKTPSkinObjectFrame::HasCaption() const { return (GetStyle() & WS_CAPTION) == WS_CAPTION; }

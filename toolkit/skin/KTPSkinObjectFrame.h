@@ -80,6 +80,9 @@ class CKTPSkinObjectFrame : public CKTPSkinObject {
   BOOL HasBorder() const;
   // Frame skinning is on (the manager's ktpSkinApplyFrame) and a skin enabled.
   BOOL IsFrameSkinned() const;
+  // The object sees the window's non-client messages: it subclasses the
+  // window, or the default window procedure is redirected to it.
+  BOOL ReceivesFrameMessages() const;
 
   // ---- frame scroll bars (KTPSkinObjectFrameScrollBars.cpp) ----
   CRect GetScrollBarRect(int nBar);
