@@ -10,6 +10,14 @@ CModalLoop::CModalLoop(CWnd* pWnd, BOOL bWatchCapture, CCmdTarget* pKeepAlive)
   if (m_pKeepAlive != nullptr) m_pKeepAlive->InternalAddRef();
 }
 
+CModalLoop::CModalLoop(HWND hWnd, BOOL bWatchCapture, CCmdTarget* pKeepAlive)
+    : m_pWnd(nullptr),
+      m_hWnd(hWnd),
+      m_bWatchCapture(bWatchCapture != FALSE && hWnd != nullptr),
+      m_pKeepAlive(pKeepAlive) {
+  if (m_pKeepAlive != nullptr) m_pKeepAlive->InternalAddRef();
+}
+
 CModalLoop::~CModalLoop() {
   // May be the last reference: the object goes now, after the loop.
   if (m_pKeepAlive != nullptr) m_pKeepAlive->InternalRelease();
@@ -23,6 +31,10 @@ CWnd* CModalLoop::GetWnd() const {
 bool CModalLoop::stillServing() {
   if (m_reason != running) return false;
   if (m_pWnd != nullptr && GetWnd() == nullptr) {
+    finish(endedByDestruction);
+    return false;
+  }
+  if (m_pWnd == nullptr && m_hWnd != nullptr && !::IsWindow(m_hWnd)) {
     finish(endedByDestruction);
     return false;
   }

@@ -40,6 +40,11 @@ class CModalLoop {
   };
 
   CModalLoop(CWnd* pWnd, BOOL bWatchCapture, CCmdTarget* pKeepAlive = nullptr);
+  // Serves a window known by its handle only (a window whose object is not
+  // in this thread's handle map, such as one a skin object subclasses): the
+  // loop ends when the window is destroyed or, with bWatchCapture, loses
+  // the capture.
+  CModalLoop(HWND hWnd, BOOL bWatchCapture, CCmdTarget* pKeepAlive = nullptr);
   ~CModalLoop();
   CModalLoop(const CModalLoop&) = delete;
   CModalLoop& operator=(const CModalLoop&) = delete;

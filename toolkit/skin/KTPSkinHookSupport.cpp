@@ -37,18 +37,6 @@ BOOL KTPSkinHookIsActive(const CKTPSkinManagerLegacyApiFunction* pFunction) {
 }
 
 BOOL KTPSkinIsDCSkinned(CKTPSkinManager* pManager, HDC hDC) {
-  if (!pManager) return FALSE;
-  const HWND hWndOfDC = ::WindowFromDC(hDC);
-  if (!hWndOfDC) return (pManager->GetApplyOptions() & ktpSkinApplyWindowlessDC) != 0;
-  CKTPSkinObject* pObject = pManager->Lookup(hWndOfDC);
-  if (!pObject) return FALSE;
-  const HWND hWnd = pObject->GetHandle();
-  if (!hWnd) return TRUE;
-  DWORD dwProcessId = 0;
-  ::GetWindowThreadProcessId(hWnd, &dwProcessId);
-  if (dwProcessId != ::GetCurrentProcessId()) return FALSE;
-  if (::GetWindowLongW(hWnd, GWL_STYLE) == 0 && ::GetWindowLongW(hWnd, GWL_EXSTYLE) == 0) return FALSE;
-  RECT rc{};
-  if (!::GetWindowRect(hWnd, &rc) || ::IsRectEmpty(&rc)) return FALSE;
-  return TRUE;
+  // The window hooks own the rules (class and parent exclusions included).
+  return pManager ? pManager->IsDCSkinned(hDC) : FALSE;
 }

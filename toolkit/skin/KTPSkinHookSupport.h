@@ -49,10 +49,8 @@ CKTPSkinManagerLegacyApiFunction* KTPSkinHookFunction(int nId);
 // skin at all.
 BOOL KTPSkinHookIsActive(const CKTPSkinManagerLegacyApiFunction* pFunction);
 
-// Whether drawing on hDC is skinned: a device context of no window follows
-// ktpSkinApplyWindowlessDC; one of a window needs the window's skin object
-// (a window of another process, a window without any style bits or with an
-// empty window rectangle is never skinned). The caller holds the manager's
-// shared lock. Class and parent exclusions belong to the window hooks and
-// are not consulted here.
+// Whether drawing on hDC is skinned (CKTPSkinManager::IsDCSkinned: a
+// device context of no window follows ktpSkinApplyWindowlessDC; one of a
+// window needs the window's skin object, and neither its class nor its
+// parents excluded). The caller holds the manager's shared lock.
 BOOL KTPSkinIsDCSkinned(CKTPSkinManager* pManager, HDC hDC);

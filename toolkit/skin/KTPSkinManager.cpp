@@ -103,8 +103,11 @@ CKTPSkinManager::CKTPSkinManager() {
   }
   m_pResourceFile = new CKTPSkinManagerResourceFile(this);
   m_pApiHook = new CKTPSkinManagerLegacyApiHook;
+  m_pClassMap = new CKTPSkinObjectClassMap;
+  m_pClassMap->AddStandardClasses();
   m_dwComCtlVersion = CKTPSystemVersion::GetComCtlVersion();
   m_bWin9x = KTPSystemVersion()->IsWin9x();
+  InstallWindowHooks();
   if (CKTPApplication* pApp = CKTPApplication::GetIfAlive()) pApp->AddObserver(this);
 }
 
@@ -117,6 +120,9 @@ CKTPSkinManager::~CKTPSkinManager() {
   m_pResourceFile->InternalRelease();
   m_pResourceFile = nullptr;
   RemoveAll(TRUE);
+  RemoveWindowHooks();
+  delete m_pClassMap;
+  m_pClassMap = nullptr;
   RemoveApiHooks();
   delete m_pApiHook;
   m_pApiHook = nullptr;
@@ -272,9 +278,14 @@ void CKTPSkinManager::AddSkinObject(HWND hWnd, CKTPSkinObject* pObject) {
   CKTPExclusiveLockGuard guard(*this);
   pObject->m_pManager = this;
   auto [it, bInserted] = m_mapSkinObjects.emplace(hWnd, pObject);
-  if (!bInserted) {
-    it->second->InternalRelease();
+  if (!bInserted && it->second != pObject) {
+    // The replaced object gives the window its procedure back first: left
+    // in place, the skin's procedure would find the new object and call
+    // itself as the window's own.
+    CKTPSkinObject* pOld = it->second;
     it->second = pObject;
+    pOld->UnattachHook(TRUE);
+    pOld->InternalRelease();
   }
 }
 
@@ -358,6 +369,11 @@ void CKTPSkinManager::RemoveApiHooks() {
 
 void CKTPSkinManager::OnBeforeApplicationShutdown(CKTPApplication* /*pApplication*/) {
   if (m_bEnabled) LoadSkin(nullptr, nullptr);
+}
+
+CKTPSkinManager* CKTPSkinManager::GetCurrentIfAny() {
+  CKTPSharedLockGuard guard(InstanceLock());
+  return g_pCurrent;
 }
 
 CKTPSkinManager* KTPSkinManager() {

@@ -34,6 +34,7 @@
 #include "toolkit/skin/KTPSkinManagerResourceFile.h"
 #include "toolkit/skin/KTPSkinManagerSchema.h"
 #include "toolkit/skin/KTPSkinObject.h"
+#include "toolkit/skin/KTPSkinObjectClassMap.h"
 
 // Apply-option bits (SetApplyOptions).
 enum KTPSkinApplyOptions : DWORD {
@@ -131,6 +132,24 @@ class CKTPSkinManager : public IKTPApplicationEvents, public CKTPSynchronized {
 
   void OnBeforeApplicationShutdown(CKTPApplication* pApplication) override;
 
+  // ---- window hooks and attachment (KTPSkinManagerHooks.cpp) ----
+  // Creates, records and attaches the skin object of a window (bAuto: from
+  // the creation hook); null when the window is not skinned.
+  virtual CKTPSkinObject* SetHook(HWND hWnd, LPCWSTR lpszClassName, LPCREATESTRUCTW lpcs, BOOL bAuto);
+  // Whether the window is never skinned; with bParent the test goes on up
+  // the parent chain.
+  BOOL IsWindowExcluded(HWND hWnd, LPCWSTR lpszClassName, LPCREATESTRUCTW lpcs, BOOL bParent);
+  // Installs the window-creation hook of the calling thread once.
+  void EnableCurrentThread();
+  // Whether drawing on the DC is skinned: a DC of a skinned window, or,
+  // with ktpSkinApplyWindowlessDC, a DC of no window.
+  BOOL IsDCSkinned(HDC hDC);
+  CKTPSkinObjectClassMap* GetClassMap() const { return m_pClassMap; }
+  BOOL GetAutoApplyWindows() const { return m_bAutoApplyWindows; }
+  void SetAutoApplyWindows(BOOL bAutoApply) { m_bAutoApplyWindows = bAutoApply; }
+  // The current manager when one exists; never creates the default one.
+  static CKTPSkinManager* GetCurrentIfAny();
+
   // While TRUE (after construction) installing the API hooks also patches
   // the CreateThread entries, so that new threads get their windows skinned;
   // a program that creates threads the skin must not touch switches it off
@@ -161,10 +180,15 @@ class CKTPSkinManager : public IKTPApplicationEvents, public CKTPSynchronized {
   CKTPSkinManagerLegacyApiHook* m_pApiHook = nullptr;
   int m_nFrameHookCount = 0;
   DWORD m_dwSavedApplyOptions = 0;
+  CKTPSkinObjectClassMap* m_pClassMap = nullptr;
+  HWINEVENTHOOK m_hWinEventHook = nullptr;
+  BOOL(WINAPI* m_pfnUnhookWinEvent)(HWINEVENTHOOK) = nullptr;
 
  private:
   void ReleaseSchema();
-
+  // The reorder-event hook and the constructing thread's creation hook.
+  void InstallWindowHooks();
+  void RemoveWindowHooks();
 };
 
 // The current skin manager; see the header comment.

@@ -8,14 +8,20 @@
 #include <vssym32.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "toolkit/common/KTPAuxData.h"
 #include "toolkit/common/KTPDpi.h"
 #include "toolkit/skin/KTPSkinDrawingTools.h"
 #include "toolkit/skin/KTPSkinFrameParts.h"
 #include "toolkit/skin/KTPSkinFrameRegion.h"
 #include "toolkit/skin/KTPSkinImage.h"
+#include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerSchema.h"
+#include "toolkit/skin/KTPSkinNonClientFrame.h"
+#include "toolkit/skin/KTPSkinObjectFrame.h"
+#include "toolkit/skin/KTPSkinScrollBarParts.h"
 
 namespace {
 
@@ -188,11 +194,52 @@ BOOL CKTPSkinManagerSchema::DrawThemeBackground(CDC* pDC, CKTPSkinManagerClass* 
   return TRUE;
 }
 
-void CKTPSkinManagerSchema::DrawNonClientFrame(CDC* /*pDC*/, CKTPSkinObjectFrame* /*pFrame*/) {}
+void CKTPSkinManagerSchema::DrawNonClientFrame(CDC* pDC, CKTPSkinObjectFrame* pFrame) {
+  if (!pDC || !pDC->m_hDC || !pFrame || !pFrame->GetHandle()) return;
+  CKTPSharedLockGuard guard(*pFrame);
+  const HWND hWnd = pFrame->GetHandle();
+  CRect rcWindow;
+  ::GetWindowRect(hWnd, &rcWindow);
+  KTPSkinFrameFacts facts;
+  facts.hWnd = hWnd;
+  facts.szWindow = rcWindow.Size();
+  facts.rcBorders = pFrame->m_rcBorders;
+  facts.dwStyle = pFrame->GetStyle();
+  facts.dwExStyle = pFrame->GetExStyle();
+  facts.bActive = pFrame->m_bActive;
+  if ((facts.dwStyle & WS_CAPTION) == WS_CAPTION) {
+    const int nLength = ::GetWindowTextLengthW(hWnd);
+    if (nLength > 0) {
+      std::vector<wchar_t> text(static_cast<size_t>(nLength) + 1, L'\0');
+      ::GetWindowTextW(hWnd, text.data(), nLength + 1);
+      facts.strText = text.data();
+    }
+  }
+  facts.nExtraTextFormat = KTPGetDrawTextRtlFlags();
+  if (facts.dwExStyle & WS_EX_CLIENTEDGE) facts.hClientBrush = pFrame->GetClientBrush(pDC);
+  facts.pWindowSkinClass = pFrame->GetSkinClass();
+  CKTPSkinManagerClass* pWindowClass = GetClass(L"WINDOW");
+  CKTPSkinManagerMetrics* pMetrics = m_pMetrics;
+  if (pWindowClass && pFrame->m_arrButtons.GetSize() > 0) {
+    facts.drawCaptionButtons = [&](CDC* pCaptionDC) {
+      return KTPSkinLayoutCaptionButtons(
+          pWindowClass, pMetrics, facts.szWindow, facts.rcBorders, facts.dwStyle, facts.dwExStyle,
+          static_cast<int>(pFrame->m_arrButtons.GetSize()), [&](int nButton, const CRect& rc) {
+            CKTPSkinObjectFrame::CCaptionButton* pButton = pFrame->m_arrButtons[nButton];
+            pButton->m_rcButton = rc;
+            pButton->Draw(pCaptionDC, facts.bActive);
+          });
+    };
+  }
+  KTPSkinDrawNonClientFrame(pDC, this, facts);
+}
 
-CRect CKTPSkinManagerSchema::CalcFrameBorders(DWORD dwStyle, DWORD dwExStyle) {
-  if (!m_pMetrics) return CRect();
-  const CKTPSkinManagerMetrics* pMetrics = m_pMetrics;
+namespace {
+
+// The frame borders of a style pair; pFrame, when given, decides a child's
+// client edge by its own skin class.
+CRect FrameBorders(CKTPSkinManagerMetrics* pMetrics, DWORD dwStyle, DWORD dwExStyle, CKTPSkinObjectFrame* pFrame) {
+  if (!pMetrics) return CRect();
   const int cyCaption = (dwExStyle & WS_EX_TOOLWINDOW) ? pMetrics->m_cySmallCaption : pMetrics->m_cyCaption;
   CRect rcBorders(0, 0, 0, 0);
   if ((dwStyle & (WS_CHILD | WS_MAXIMIZE | WS_CAPTION)) == (WS_MAXIMIZE | WS_CAPTION)) {
@@ -210,23 +257,67 @@ CRect CKTPSkinManagerSchema::CalcFrameBorders(DWORD dwStyle, DWORD dwExStyle) {
     rcBorders.top += n * pMetrics->m_cyBorder;
     rcBorders.bottom += n * pMetrics->m_cyBorder;
   }
-  // Without a frame object (which may read the client edge from its own
-  // class), the client edge is the classic two pixels.
   if (dwExStyle & WS_EX_CLIENTEDGE) {
-    rcBorders.left += 2;
-    rcBorders.top += 2;
-    rcBorders.right += 2;
-    rcBorders.bottom += 2;
+    // A child's own skin class may draw its client edge as a border fill,
+    // which is one edge wide; anything else gets the classic two pixels.
+    CKTPSkinManagerClass* pClass = (pFrame && (dwStyle & WS_CHILD)) ? pFrame->GetSkinClass() : nullptr;
+    const BOOL bBorderFill = pClass && pClass->GetThemeEnumValue(0, 0, TMT_BGTYPE, BT_IMAGEFILE) == BT_BORDERFILL;
+    const int cx = bBorderFill ? pMetrics->m_cxEdge : 2;
+    const int cy = bBorderFill ? pMetrics->m_cyEdge : 2;
+    rcBorders.left += cx;
+    rcBorders.right += cx;
+    rcBorders.top += cy;
+    rcBorders.bottom += cy;
   }
   return rcBorders;
 }
 
-CRect CKTPSkinManagerSchema::CalcFrameBorders(CKTPSkinObjectFrame* /*pFrame*/) { return CRect(); }
+}  // namespace
 
-HRGN CKTPSkinManagerSchema::CalcFrameRegion(CKTPSkinObjectFrame* /*pFrame*/, int /*cx*/, int /*cy*/) { return nullptr; }
+CRect CKTPSkinManagerSchema::CalcFrameBorders(DWORD dwStyle, DWORD dwExStyle) {
+  return FrameBorders(m_pMetrics, dwStyle, dwExStyle, nullptr);
+}
 
-void CKTPSkinManagerSchema::DrawScrollBar(CDC* /*pDC*/, CKTPSkinObjectFrame* /*pFrame*/,
-                                          KTP_SKINSCROLLBAR_GEOMETRY* /*pGeometry*/) {}
+CRect CKTPSkinManagerSchema::CalcFrameBorders(CKTPSkinObjectFrame* pFrame) {
+  if (!pFrame || !pFrame->GetHandle()) return CRect();
+  return FrameBorders(m_pMetrics, pFrame->GetStyle(), pFrame->GetExStyle(), pFrame);
+}
+
+HRGN CKTPSkinManagerSchema::CalcFrameRegion(CKTPSkinObjectFrame* pFrame, int cx, int cy) {
+  if (!pFrame || !pFrame->GetHandle()) return nullptr;
+  return KTPSkinCalcFrameRegion(m_arrFrameRegions, GetClass(L"WINDOW"), pFrame->GetStyle(), pFrame->GetExStyle(),
+                                pFrame->m_rcBorders, cx, cy);
+}
+
+void CKTPSkinManagerSchema::DrawScrollBar(CDC* pDC, CKTPSkinObjectFrame* pFrame, KTP_SKINSCROLLBAR_GEOMETRY* pGeometry) {
+  if (!pDC || !pDC->m_hDC || !pFrame || !pGeometry) return;
+  if (pGeometry->pxSideEnd - pGeometry->pxSideStart < 1) return;
+  const KTP_SKINSCROLLBAR_TRACK* pTrack = pFrame->m_pSBTrack;
+  const BOOL bTracked = pTrack && pTrack->pGeometry == pGeometry;
+
+  KTPSkinScrollBarFacts facts;
+  facts.bVertical = pGeometry->bVertical;
+  facts.bSizeBox = pGeometry->bSizeBox;
+  facts.rcBar = pGeometry->rcBar;
+  facts.pxUpArrowEnd = pGeometry->pxUpArrowEnd;
+  facts.pxDownArrowStart = pGeometry->pxDownArrowStart;
+  facts.pxThumbTop = pGeometry->pxThumbTop;
+  facts.pxThumbBottom = pGeometry->pxThumbBottom;
+  facts.nMin = pGeometry->nMin;
+  facts.nMax = pGeometry->nMax;
+  facts.nPage = pGeometry->nPage;
+  facts.bWindowDisabled = pGeometry->nBar == SB_CTL && (pFrame->GetStyle() & WS_DISABLED) != 0;
+  facts.nPressedPart = (bTracked && (pTrack->bHit || pTrack->bTrackThumb)) ? pGeometry->nHotPart : SBHT_NONE;
+  facts.nHotPart = pTrack ? SBHT_NONE : pGeometry->nHotPart;
+  facts.bOver = bTracked || (!pTrack && pGeometry->nHotPart != SBHT_NONE);
+
+  if (HBRUSH hBrush = pFrame->GetClientBrush(pDC)) ::FillRect(pDC->m_hDC, &pGeometry->rcBar, hBrush);
+  CKTPSkinManagerClass* pClass = pFrame->m_pManager ? pFrame->m_pManager->GetSkinClass(pFrame, L"SCROLLBAR") : nullptr;
+  if (!pClass) return;
+  facts.nArrowImageCount = pClass->GetThemeInt(SBP_ARROWBTN, 0, TMT_IMAGECOUNT, 16);
+  KTPSkinScrollBarPiece pieces[kKTPSkinScrollBarMaxPieces];
+  KTPSkinDrawScrollBarPieces(pDC, pClass, pieces, KTPSkinLayoutScrollBar(facts, pieces));
+}
 
 COLORREF CKTPSkinManagerSchema::GetSizeBoxColor(CKTPSkinObjectFrame* /*pFrame*/) {
   return m_pMetrics ? m_pMetrics->GetColor(COLOR_BTNFACE) : static_cast<COLORREF>(-1);

@@ -521,6 +521,9 @@ TEST_F(SkinRedirect, WindowsWithASkinObjectAreSkinnedAndKeepTheirFrameFromGlass)
   Load();
   TestWindow skinned(40, 40), plain(40, 40), empty(0, 0);
   ASSERT_TRUE(skinned.Handle() && plain.Handle() && empty.Handle());
+  // The creation hook skins new windows of this thread: the plain one gives
+  // its object back.
+  m_pManager->Remove(plain.Handle(), TRUE);
   m_pManager->AttachTo(skinned.Handle());
   m_pManager->AttachTo(empty.Handle());
 
