@@ -763,8 +763,9 @@ void CKTPSkinPopupMenuState::CloseSubmenu(CKTPSkinPopupMenu* pMenu) {
     if (pChild->m_hWnd && ::IsWindow(pChild->m_hWnd)) pChild->DestroyWindow();
     pChild->m_pState = nullptr;
     pChild->InternalRelease();
+    // The selection is current again; with no submenu closed nothing changed.
+    if (pMenu->m_nSelected >= 0) SendMenuSelect(pMenu);
   }
-  if (pMenu->m_nSelected >= 0) SendMenuSelect(pMenu);
 }
 
 void CKTPSkinPopupMenuState::EndMenu(UINT nMessage, WPARAM wParam, LPARAM lParam) {
