@@ -45,6 +45,8 @@ bool IsMenuNote(UINT nMessage) {
 
 LRESULT CALLBACK OwnerProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
   if (IsMenuNote(nMessage)) g_notes.push_back({nMessage, wParam, lParam});
+  // The test's way to take the mouse capture from a running menu.
+  if (nMessage == WM_APP) ReleaseCapture();
   return DefWindowProcW(hWnd, nMessage, wParam, lParam);
 }
 
@@ -213,6 +215,49 @@ TEST_F(SkinMenus, EscapeCancelsAndBadInputFailsQuietly) {
   EXPECT_EQ(0, CKTPSkinPopupMenu::TrackPopupMenu(nullptr, 0, 400, 300, m_hOwner, nullptr));
   Pump();
   EXPECT_TRUE(MenuNotes().empty());
+}
+
+// Right opens the selected item's submenu and selects its first item; Escape
+// closes only the submenu; a command of the submenu ends the whole menu.
+TEST_F(SkinMenus, SubmenusOpenByKeysAndEscapeClosesOnlyTheSubmenu) {
+  HMENU hSub = Menu({{21, L"&First"}, {22, L"&Second"}});
+  HMENU hMenu = Menu({{11, L"&Eleven"}});
+  InsertMenuW(hMenu, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(hSub), L"&More");
+  m_menus.erase(m_menus.begin());  // destroyed with its parent
+  PostKeys({{WM_KEYDOWN, VK_DOWN}, {WM_KEYDOWN, VK_RIGHT}, {WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, VK_RIGHT},
+            {WM_KEYDOWN, VK_DOWN}, {WM_KEYDOWN, VK_RETURN}});
+  EXPECT_EQ(22, CKTPSkinPopupMenu::TrackPopupMenu(hMenu, TPM_RETURNCMD, 400, 300, m_hOwner, nullptr));
+  std::vector<Note> popups;
+  for (const Note& n : MenuNotes())
+    if (n.nMessage == WM_INITMENUPOPUP || n.nMessage == WM_UNINITMENUPOPUP) popups.push_back(n);
+  const WPARAM wSub = reinterpret_cast<WPARAM>(hSub), wMenu = reinterpret_cast<WPARAM>(hMenu);
+  const std::vector<Note> expected = {{WM_INITMENUPOPUP, wMenu, 0},
+                                      {WM_INITMENUPOPUP, wSub, 0},
+                                      {WM_UNINITMENUPOPUP, wSub, 0},
+                                      {WM_INITMENUPOPUP, wSub, 0},
+                                      {WM_UNINITMENUPOPUP, wSub, 0},
+                                      {WM_UNINITMENUPOPUP, wMenu, 0}};
+  EXPECT_EQ(expected, popups);
+}
+
+// The menu's loop is the class library's: losing the capture cancels the
+// menu, and a quit request ends it and is posted again for the program.
+TEST_F(SkinMenus, CaptureLossAndQuitEndTheMenu) {
+  HMENU hMenu = Menu({{5, L"&Five"}});
+  PostKeys({{WM_KEYDOWN, VK_DOWN}, {WM_APP, 0}, {WM_KEYDOWN, VK_RETURN}});
+  EXPECT_EQ(0, CKTPSkinPopupMenu::TrackPopupMenu(hMenu, TPM_RETURNCMD, 400, 300, m_hOwner, nullptr));
+  const std::vector<Note> notes = MenuNotes();
+  ASSERT_GE(notes.size(), 2u);
+  EXPECT_EQ(WM_EXITMENULOOP, notes[notes.size() - 2].nMessage);
+  EXPECT_EQ(WM_UNINITMENUPOPUP, notes.back().nMessage);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);  // the stale Return
+
+  const DWORD nThread = GetCurrentThreadId();
+  std::thread([nThread] { PostThreadMessageW(nThread, WM_QUIT, 3, 0); }).join();
+  EXPECT_EQ(0, CKTPSkinPopupMenu::TrackPopupMenu(hMenu, TPM_RETURNCMD, 400, 300, m_hOwner, nullptr));
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(3u, msg.wParam);
 }
 
 // ---- drawn from a skin -----------------------------------------------------------
