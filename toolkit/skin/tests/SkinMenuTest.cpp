@@ -4,11 +4,13 @@
 // skin, checked by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/KTPSkinPopupMenu.h"
 #include "toolkit/skin/KTPSkinPopupMenuState.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
@@ -25,6 +27,7 @@ struct Note {
   bool operator==(const Note& o) const { return nMessage == o.nMessage && wParam == o.wParam && lParam == o.lParam; }
 };
 std::vector<Note> g_notes;
+bool g_bMarkSkinnedMenu = false;
 
 bool IsMenuNote(UINT nMessage) {
   switch (nMessage) {
@@ -47,6 +50,8 @@ LRESULT CALLBACK OwnerProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPara
   if (IsMenuNote(nMessage)) g_notes.push_back({nMessage, wParam, lParam});
   // The test's way to take the mouse capture from a running menu.
   if (nMessage == WM_APP) ReleaseCapture();
+  // Whether the menu that opens is the skin's window.
+  if (g_bMarkSkinnedMenu && nMessage == WM_INITMENUPOPUP && FindWindowW(L"KTPSkinManagerMenu", nullptr)) g_notes.push_back({WM_APP, 0, 0});
   return DefWindowProcW(hWnd, nMessage, wParam, lParam);
 }
 
@@ -258,6 +263,29 @@ TEST_F(SkinMenus, CaptureLossAndQuitEndTheMenu) {
   EXPECT_EQ(0, CKTPSkinPopupMenu::TrackPopupMenu(hMenu, TPM_RETURNCMD, 400, 300, m_hOwner, nullptr));
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(3u, msg.wParam);
+}
+
+// The program's own TrackPopupMenuEx reaches the skinned menu while a skin
+// with skinned menus is loaded (the redirection is installed by the load).
+TEST_F(SkinMenus, RedirectedTrackPopupMenuShowsTheSkinnedMenu) {
+  ASSERT_FALSE(CKTPSkinManagerLegacyApiHook::IsInstalled());
+  skintest::TempFolder folder;
+  folder.WriteIni(L"skin\\menu.ini", L"[Menu.PopupBackground]\nBgType = BorderFill\nBorderSize = 1\n");
+  {
+    CKTPSkinManager manager;
+    ASSERT_TRUE(manager.LoadSkin(folder.File(L"skin").c_str(), L"menu.ini"));
+    ASSERT_TRUE(CKTPSkinManagerLegacyApiHook::IsInstalled());
+    HMENU hMenu = Menu({{31, L"&Thirty-one"}, {32, L"T&hirty-two"}});
+    PostKeys({{WM_KEYDOWN, VK_DOWN}, {WM_KEYDOWN, VK_DOWN}, {WM_KEYDOWN, VK_RETURN}});
+    TPMPARAMS params{sizeof(params), {390, 290, 410, 310}};
+    g_bMarkSkinnedMenu = true;
+    EXPECT_EQ(32, TrackPopupMenuEx(hMenu, TPM_RETURNCMD, 400, 300, m_hOwner, &params));
+    g_bMarkSkinnedMenu = false;
+    const std::vector<Note> notes = MenuNotes();
+    EXPECT_NE(notes.end(), std::find(notes.begin(), notes.end(), Note{WM_APP, 0, 0}));
+    manager.LoadSkin(nullptr, nullptr);
+  }
+  EXPECT_FALSE(CKTPSkinManagerLegacyApiHook::IsInstalled());
 }
 
 // ---- drawn from a skin -----------------------------------------------------------
