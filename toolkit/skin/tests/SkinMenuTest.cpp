@@ -40,6 +40,7 @@ bool IsMenuNote(UINT nMessage) {
     case WM_COMMAND:
     case WM_MENUCOMMAND:
     case WM_MENUCHAR:
+    case WM_LBUTTONDOWN:
       return true;
     default:
       return false;
@@ -243,6 +244,27 @@ TEST_F(SkinMenus, SubmenusOpenByKeysAndEscapeClosesOnlyTheSubmenu) {
                                       {WM_UNINITMENUPOPUP, wSub, 0},
                                       {WM_UNINITMENUPOPUP, wMenu, 0}};
   EXPECT_EQ(expected, popups);
+}
+
+// A click on an item chooses it; a press outside the menu cancels it and
+// still reaches the window under it afterwards.
+TEST_F(SkinMenus, ClicksChooseOrCancel) {
+  HMENU hMenu = Menu({{41, L"&Forty-one"}, {42, L"&Forty-two"}});
+  SetCursorPos(420, 310);  // over the first item of a menu at (400, 300)
+  PostKeys({{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}});
+  EXPECT_EQ(41, CKTPSkinPopupMenu::TrackPopupMenu(hMenu, TPM_RETURNCMD, 400, 300, m_hOwner, nullptr));
+
+  SetCursorPos(100, 100);  // over the owner
+  PostKeys({{WM_KEYDOWN, VK_DOWN}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_KEYDOWN, VK_RETURN}});
+  g_notes.clear();
+  EXPECT_EQ(0, CKTPSkinPopupMenu::TrackPopupMenu(hMenu, TPM_RETURNCMD, 400, 300, m_hOwner, nullptr));
+  Pump();
+  const std::vector<Note> notes = MenuNotes();
+  const auto press = std::find_if(notes.begin(), notes.end(), [](const Note& n) { return n.nMessage == WM_LBUTTONDOWN; });
+  const auto exit = std::find_if(notes.begin(), notes.end(), [](const Note& n) { return n.nMessage == WM_EXITMENULOOP; });
+  ASSERT_NE(notes.end(), press);
+  EXPECT_LT(exit, press);
+  SetCursorPos(1270, 1010);
 }
 
 // The menu's loop is the class library's: losing the capture cancels the
