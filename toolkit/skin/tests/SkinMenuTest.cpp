@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "toolkit/common/KTPDpi.h"
+#include "toolkit/common/KTPMultiMonitor.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/KTPSkinPopupMenu.h"
@@ -265,6 +267,55 @@ TEST_F(SkinMenus, ClicksChooseOrCancel) {
   ASSERT_NE(notes.end(), press);
   EXPECT_LT(exit, press);
   SetCursorPos(1270, 1010);
+}
+
+// Breaks lay a menu out in columns, each as wide as its widest item, the
+// window exactly wide enough for all of them (also with the narrowest last)
+// and never scrolling; a submenu that does not fit to the right of its item
+// opens to the left.
+TEST_F(SkinMenus, ColumnsAndSubmenuPlacement) {
+  HMENU hMenu = Menu({{1, L"A rather long first item"}, {2, L"Two"}});
+  AppendMenuW(hMenu, MF_STRING | MF_MENUBREAK, 3, L"Third, the middle column");
+  AppendMenuW(hMenu, MF_STRING | MF_MENUBARBREAK, 4, L"4");
+  CKTPSkinPopupMenuState state(m_hOwner);
+  CKTPSkinPopupMenu* pPopup = new CKTPSkinPopupMenu;
+  pPopup->m_pState = &state;
+  ASSERT_TRUE(pPopup->Create(m_hOwner));
+  pPopup->m_hMenu = hMenu;
+  pPopup->m_hWndOwner = m_hOwner;
+  const CSize size = pPopup->CalcSize();
+  EXPECT_EQ(3, pPopup->GetColumnCount());
+  EXPECT_FALSE(pPopup->m_bScrollable);
+  auto rc = [&](int i) { return pPopup->GetItem(i)->m_rcItem; };
+  EXPECT_EQ(rc(0).Width(), rc(1).Width());
+  EXPECT_EQ(rc(0).top, rc(2).top);
+  EXPECT_EQ(rc(2).top, rc(3).top);
+  EXPECT_LT(rc(3).Width(), rc(2).Width());
+  const int nGap = KTPDpiHelper()->ScaleX(4);
+  EXPECT_EQ(rc(2).left, rc(0).right + nGap);
+  EXPECT_EQ(rc(3).left, rc(2).right + nGap);
+  EXPECT_EQ(pPopup->m_nMarginLeft + rc(0).Width() + rc(2).Width() + rc(3).Width() + 2 * nGap +
+                pPopup->m_nMarginRight,
+            size.cx);
+
+  // A parent item at the right edge of the screen.
+  CKTPSkinPopupMenu parentMenu;
+  const CRect rcScreen = KTPMultiMonitor()->GetScreenArea(CPoint(0, 0));
+  const CRect rcItem(rcScreen.right - 100, 200, rcScreen.right - 10, 220);
+  CPoint pt;
+  CKTPSkinPopupMenu child;
+  state.CalcSubmenuPosition(&child, &parentMenu, rcItem, CSize(150, 80), pt);
+  EXPECT_TRUE(child.m_bDropLeft);
+  EXPECT_LE(pt.x + 150, rcItem.left + KTPDpiHelper()->ScaleX(3));
+  // Its own submenus prefer the left, even with room on the right.
+  CKTPSkinPopupMenu grandChild;
+  const CRect rcLeftItem(300, 200, 400, 220);
+  state.CalcSubmenuPosition(&grandChild, &child, rcLeftItem, CSize(150, 80), pt);
+  EXPECT_TRUE(grandChild.m_bDropLeft);
+  EXPECT_LT(pt.x, rcLeftItem.left);
+  pPopup->m_pState = nullptr;
+  pPopup->DestroyWindow();
+  pPopup->InternalRelease();
 }
 
 // The menu's loop is the class library's: losing the capture cancels the
