@@ -8,6 +8,7 @@
 #include "toolkit/skin/KTPSkinDwmHooks.h"
 #include "toolkit/skin/KTPSkinLoaderHooks.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinMenuHooks.h"
 #include "toolkit/skin/KTPSkinMetricsHooks.h"
 #include "toolkit/skin/KTPSkinThemeHooks.h"
 
@@ -112,8 +113,8 @@ struct Table {
          ktpSkinOsAny},
         {127, "USER32.DLL", "AdjustWindowRect", Address(&KTPSkinAdjustWindowRectHook), kMetricsOrFrame, ktpSkinOsAny},
         {128, "USER32.DLL", "GetSystemMetrics", Address(&KTPSkinGetSystemMetricsHook), kMetricsOrFrame, ktpSkinOsAny},
-        {129, "USER32.DLL", "TrackPopupMenu", nullptr, kMenus, ktpSkinOsAny},
-        {130, "USER32.DLL", "TrackPopupMenuEx", nullptr, kMenus, ktpSkinOsAny},
+        {129, "USER32.DLL", "TrackPopupMenu", Address(&KTPSkinTrackPopupMenuHook), kMenus, ktpSkinOsAny},
+        {130, "USER32.DLL", "TrackPopupMenuEx", Address(&KTPSkinTrackPopupMenuExHook), kMenus, ktpSkinOsAny},
         {131, "WIN32U.DLL", "NtUserTrackPopupMenuEx", nullptr, kMenus, ktpSkinOsWin7},
         {133, "USER32.DLL", "GetMenuItemRect", nullptr, kMenus, ktpSkinOsAny},
     };

@@ -168,10 +168,13 @@ TEST(KTPSkinApiHookTable, HasEveryIdOnceWithItsMaskPredicateAndBuiltReplacements
     EXPECT_EQ(row.pfnReplacement != nullptr, c.built) << c.row;
   }
   // Beyond the loader rows: the colour, metrics, drawing and visual-style
-  // replacements and frame extension; the window-procedure, thread,
-  // scroll-bar and menu rows wait for the skin objects.
+  // replacements and frame extension, TrackPopupMenu(Ex); the
+  // window-procedure, thread, scroll-bar and other menu rows wait for the
+  // skin objects.
   const std::set<int> built = {93,  94,  95,  96,  101, 102, 103, 104, 105, 106, 107, 108,
-                               109, 110, 111, 112, 113, 124, 125, 126, 127, 128, 134};
+                               109, 110, 111, 112, 113, 124, 125, 126, 127, 128, 134,
+                               // Skinned popup menus.
+                               129, 130};
   for (int nRow = 88; nRow < kKTPSkinHookCount; ++nRow)
     EXPECT_EQ(pRows[nRow].pfnReplacement != nullptr, built.count(pRows[nRow].nId) == 1) << pRows[nRow].nId;
 }

@@ -1,0 +1,40 @@
+#include "toolkit/skin/KTPSkinMenuHooks.h"
+
+#include "toolkit/skin/KTPSkinHookSupport.h"
+#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerApiHook.h"
+#include "toolkit/skin/KTPSkinPopupMenu.h"
+
+namespace {
+constexpr int kHookTrackPopupMenu = 129;
+constexpr int kHookTrackPopupMenuEx = 130;
+
+// Decided under the manager's shared hold, which is let go before the menu
+// runs: a skin change inside the menu's loop takes the lock exclusively.
+bool SkinsMenus() {
+  if (!CKTPSkinManagerLegacyApiHook::IsInstalled()) return false;
+  CKTPSkinHookScope scope;
+  return scope.IsEnabled() && (scope.Manager()->GetApplyOptions() & ktpSkinApplyMenus) != 0;
+}
+}  // namespace
+
+BOOL WINAPI KTPSkinTrackPopupMenuHook(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
+                                      const RECT* prcRect) {
+  CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookTrackPopupMenu);
+  if (!pFunction) return FALSE;
+  if (SkinsMenus())
+    return static_cast<BOOL>(CKTPSkinPopupMenu::TrackPopupMenu(hMenu, uFlags, x, y, hWnd, prcRect));
+  return pFunction->System<BOOL(WINAPI*)(HMENU, UINT, int, int, int, HWND, const RECT*)>()(hMenu, uFlags, x, y,
+                                                                                           nReserved, hWnd, prcRect);
+}
+
+BOOL WINAPI KTPSkinTrackPopupMenuExHook(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm) {
+  CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookTrackPopupMenuEx);
+  if (!pFunction) return FALSE;
+  if (SkinsMenus()) {
+    const RECT* pExclude = (lptpm && lptpm->cbSize >= sizeof(TPMPARAMS)) ? &lptpm->rcExclude : nullptr;
+    return static_cast<BOOL>(CKTPSkinPopupMenu::TrackPopupMenu(hMenu, uFlags, x, y, hWnd, pExclude));
+  }
+  return pFunction->System<BOOL(WINAPI*)(HMENU, UINT, int, int, HWND, LPTPMPARAMS)>()(hMenu, uFlags, x, y, hWnd,
+                                                                                     lptpm);
+}

@@ -1,0 +1,564 @@
+#include "toolkit/skin/KTPSkinPopupMenu.h"
+
+#include <vssym32.h>
+
+#include <algorithm>
+
+#include "toolkit/common/KTPDpi.h"
+#include "toolkit/common/KTPDrawContext.h"
+#include "toolkit/common/KTPDrawHelpers.h"
+#include "toolkit/common/KTPMultiMonitor.h"
+#include "toolkit/common/KTPPrimitiveDrawer.h"
+#include "toolkit/skin/KTPSkinDrawingTools.h"
+#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/KTPSkinManagerMetrics.h"
+#include "toolkit/skin/KTPSkinManagerSchema.h"
+#include "toolkit/skin/KTPSkinPopupMenuState.h"
+
+namespace {
+
+constexpr LPCWSTR kMenuClass = L"KTPSkinManagerMenu";
+constexpr int kSymbolMaximize = 66, kSymbolMinimize = 65, kSymbolRestore = 67, kSymbolClose = 69;
+constexpr int kSymbolCheck = 71, kSymbolSubmenu = 75, kSymbolUp = 76, kSymbolDown = 77;
+
+int SX(int x) { return KTPDpiHelper()->ScaleX(x); }
+int SY(int y) { return KTPDpiHelper()->ScaleY(y); }
+
+BOOL IsRealBitmap(HBITMAP hBitmap) { return reinterpret_cast<ULONG_PTR>(hBitmap) > 0xFFFF; }
+
+CSize BitmapSize(HBITMAP hBitmap) {
+  BITMAP bm = {};
+  if (!IsRealBitmap(hBitmap) || !::GetObjectW(hBitmap, sizeof(bm), &bm)) return CSize(0, 0);
+  return CSize(bm.bmWidth, bm.bmHeight);
+}
+
+// A monochrome-style bitmap ANDed onto the item, centred at (cx, item centre).
+void BlitAnd(CDC* pDC, HBITMAP hBitmap, int cx, const CRect& rcItem) {
+  const CSize size = BitmapSize(hBitmap);
+  if (size.cx == 0) return;
+  HDC hMem = ::CreateCompatibleDC(pDC->GetSafeHdc());
+  if (!hMem) return;
+  HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+  const COLORREF clrText = ::SetTextColor(pDC->GetSafeHdc(), RGB(0, 0, 0));
+  const COLORREF clrBack = ::SetBkColor(pDC->GetSafeHdc(), RGB(255, 255, 255));
+  ::BitBlt(pDC->GetSafeHdc(), cx - size.cx / 2, rcItem.CenterPoint().y - size.cy / 2, size.cx, size.cy, hMem, 0, 0,
+           SRCAND);
+  ::SetTextColor(pDC->GetSafeHdc(), clrText);
+  ::SetBkColor(pDC->GetSafeHdc(), clrBack);
+  ::SelectObject(hMem, hOld);
+  ::DeleteDC(hMem);
+}
+
+CSize TextExtent(CDC* pDC, const CString& str) {
+  SIZE size = {};
+  ::GetTextExtentPoint32W(pDC->GetSafeHdc(), str.GetString(), str.GetLength(), &size);
+  return CSize(size);
+}
+
+// A bold copy of the DC's current font.
+HFONT CreateBoldFont(HDC hDC) {
+  LOGFONTW lf = {};
+  ::GetObjectW(::GetCurrentObject(hDC, OBJ_FONT), sizeof(lf), &lf);
+  lf.lfWeight = FW_BOLD;
+  return ::CreateFontIndirectW(&lf);
+}
+
+}  // namespace
+
+// ---- items -------------------------------------------------------------------
+
+BOOL CKTPSkinPopupMenuItem::GetItemInfo(MENUITEMINFOW& info) const {
+  info = {};
+  info.cbSize = sizeof(info);
+  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_CHECKMARKS | MIIM_DATA | MIIM_BITMAP;
+  return ::GetMenuItemInfoW(m_hMenu, m_nPosition, TRUE, &info);
+}
+
+HMENU CKTPSkinPopupMenuItem::GetSubMenu() const {
+  if (m_pMenu && m_pMenu->m_bMenuBar && m_pMenu->m_bSystemMenu) return m_hMenu;
+  return ::GetSubMenu(m_hMenu, m_nPosition);
+}
+
+CString CKTPSkinPopupMenuItem::GetText() const {
+  wchar_t szText[257] = {};
+  ::GetMenuStringW(m_hMenu, m_nPosition, szText, 257, MF_BYPOSITION);
+  return CString(szText);
+}
+
+HBITMAP CKTPSkinPopupMenuItem::GetBitmap() const {
+  MENUITEMINFOW info;
+  return GetItemInfo(info) ? info.hbmpItem : nullptr;
+}
+
+UINT CKTPSkinPopupMenuItem::GetType() const {
+  MENUITEMINFOW info;
+  return GetItemInfo(info) ? info.fType : 0;
+}
+
+UINT CKTPSkinPopupMenuItem::GetState() const {
+  MENUITEMINFOW info;
+  return GetItemInfo(info) ? info.fState : 0;
+}
+
+BOOL CKTPSkinPopupMenuItem::IsEnabled() const {
+  if (m_pMenu && m_pMenu->m_bMenuBar && m_pMenu->m_bSystemMenu) return TRUE;
+  return (GetState() & (MFS_GRAYED | MFS_DISABLED)) == 0;
+}
+
+// ---- scroll arrows -----------------------------------------------------------
+
+BOOL CKTPPopupScrollArrow::OnMouseMove(CPoint point) {
+  if (m_rc.PtInRect(point)) {
+    if (!m_nRunning && m_hWndOwner) m_nRunning = ::SetTimer(m_hWndOwner, m_nTimerId, 200, nullptr);
+    return TRUE;
+  }
+  KillTimer();
+  return FALSE;
+}
+
+void CKTPPopupScrollArrow::KillTimer() {
+  if (m_nRunning && ::IsWindow(m_hWndOwner)) ::KillTimer(m_hWndOwner, m_nTimerId);
+  m_nRunning = 0;
+}
+
+// ---- the popup ---------------------------------------------------------------
+
+CKTPSkinPopupMenu::CKTPSkinPopupMenu()
+    : m_nMarginLeft(SX(3)), m_nMarginTop(SY(3)), m_nMarginRight(SX(3)), m_nMarginBottom(SY(3)) {}
+
+CKTPSkinPopupMenu::~CKTPSkinPopupMenu() {
+  DeleteItems();
+  m_arrowUp.KillTimer();
+  m_arrowDown.KillTimer();
+  if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
+}
+
+BOOL CKTPSkinPopupMenu::Create(HWND hWndOwner) {
+  HINSTANCE hInstance = AfxGetResourceHandle();
+  if (!hInstance) hInstance = ::GetModuleHandleW(nullptr);
+  CKTPDrawHelpers::RegisterWndClass(hInstance, kMenuClass, CS_SAVEBITS | CS_DBLCLKS);
+  DWORD dwExStyle = WS_EX_TOOLWINDOW;
+  if (hWndOwner && (::GetWindowLongW(hWndOwner, GWL_EXSTYLE) & (WS_EX_LAYOUTRTL | WS_EX_RIGHT)))
+    dwExStyle |= WS_EX_LAYOUTRTL;
+  if (!CreateEx(dwExStyle, kMenuClass, L"", WS_POPUP, 0, 0, 100, 100, hWndOwner, nullptr)) return FALSE;
+  m_arrowUp.m_hWndOwner = m_hWnd;
+  m_arrowDown.m_hWndOwner = m_hWnd;
+  return TRUE;
+}
+
+void CKTPSkinPopupMenu::DeleteItems() {
+  for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) delete m_arrItems[i];
+  m_arrItems.RemoveAll();
+}
+
+void CKTPSkinPopupMenu::RebuildItems() {
+  DeleteItems();
+  const int nCount = (m_bMenuBar && m_bSystemMenu) ? 1 : std::max(0, ::GetMenuItemCount(m_hMenu));
+  for (int i = 0; i < nCount; ++i) {
+    CKTPSkinPopupMenuItem* pItem = new CKTPSkinPopupMenuItem;
+    pItem->m_nPosition = i;
+    pItem->m_hMenu = m_hMenu;
+    pItem->m_pMenu = this;
+    m_arrItems.Add(pItem);
+  }
+}
+
+int CKTPSkinPopupMenu::GetItemCount() {
+  const int nCount = (m_bMenuBar && m_bSystemMenu) ? 1 : std::max(0, ::GetMenuItemCount(m_hMenu));
+  if (nCount != m_arrItems.GetSize()) RebuildItems();
+  return nCount;
+}
+
+CKTPSkinPopupMenuItem* CKTPSkinPopupMenu::GetItem(int nIndex) {
+  if (nIndex < 0 || nIndex >= GetItemCount()) return nullptr;
+  return m_arrItems[nIndex];
+}
+
+int CKTPSkinPopupMenu::GetColumnCount() {
+  int nColumns = 1;
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (m_arrItems[i]->GetType() & (MFT_MENUBARBREAK | MFT_MENUBREAK)) ++nColumns;
+  return nColumns;
+}
+
+int CKTPSkinPopupMenu::GetColumnHeight(int nLimit) {
+  int nTallest = 0, nHeight = 0;
+  bool bFull = false;
+  for (int i = 0; i < GetItemCount(); ++i) {
+    CKTPSkinPopupMenuItem* pItem = m_arrItems[i];
+    if (i > 0 && (pItem->GetType() & (MFT_MENUBARBREAK | MFT_MENUBREAK))) {
+      nTallest = std::max(nTallest, nHeight);
+      nHeight = 0;
+      bFull = false;
+    }
+    const int nItem = pItem->m_rcItem.Height();
+    if (!bFull && nItem < nLimit - nHeight)
+      nHeight += nItem;
+    else
+      bFull = true;
+  }
+  return std::max(nTallest, nHeight);
+}
+
+CKTPSkinManagerClass* CKTPSkinPopupMenu::GetSkinClass() const {
+  CKTPSkinManager* pManager = KTPSkinManager();
+  if (!pManager) return nullptr;
+  return pManager->GetSkinClass(pManager->Lookup(m_hWndOwner), L"MENU");
+}
+
+BOOL CKTPSkinPopupMenu::IsThemedPopup() {
+  CKTPSkinManagerClass* pClass = GetSkinClass();
+  if (!pClass || pClass->GetThemeInt(ktpMenuPopupBackground, 0, TMT_BORDERSIZE, 0) == 0) return FALSE;
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (m_arrItems[i]->GetType() & MFT_OWNERDRAW) return FALSE;
+  return TRUE;
+}
+
+void CKTPSkinPopupMenu::MeasureItems(CDC* pDC) {
+  CKTPSkinManagerSchema* pSchema = m_pState ? m_pState->GetSchema() : nullptr;
+  CKTPSkinManagerMetrics* pMetrics = pSchema ? pSchema->GetMetrics() : nullptr;
+  HGDIOBJ hOldFont = nullptr;
+  if (pMetrics && static_cast<HFONT>(pMetrics->m_fntMenu)) hOldFont = pDC->SelectObject(static_cast<HFONT>(pMetrics->m_fntMenu));
+  const BOOL bThemed = IsThemedPopup();
+  m_nCheckWidth = bThemed ? SX(33) : SX(17);
+  int x = m_nMarginLeft, y = m_nMarginTop, nColumnStart = 0;
+  m_nColumnWidth = 0;
+  const int nCount = GetItemCount();
+  for (int i = 0; i < nCount; ++i) {
+    CKTPSkinPopupMenuItem* pItem = m_arrItems[i];
+    MENUITEMINFOW info;
+    if (!pItem->GetItemInfo(info)) info = {};
+    const BOOL bOwnerDraw = (info.fType & MFT_OWNERDRAW) != 0;
+    const BOOL bSeparator = (info.fType & MFT_SEPARATOR) != 0;
+    const BOOL bBitmap = !bOwnerDraw && !bSeparator && IsRealBitmap(info.hbmpItem);
+    if (bBitmap) {
+      const int nNeed = SX(4) + (bThemed ? SX(3) + SX(5) : 0) + BitmapSize(info.hbmpItem).cx;
+      if (m_nCheckWidth <= nNeed) m_nCheckWidth = nNeed;
+    }
+    int cx = 0, cy = 0;
+    BOOL bMeasured = FALSE;
+    if (bOwnerDraw) {
+      MEASUREITEMSTRUCT mis = {ODT_MENU, 0, info.wID, 0, static_cast<UINT>(TextExtent(pDC, L" ").cy),
+                               info.dwItemData};
+      if (m_hWndOwner && ::SendMessageW(m_hWndOwner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis))) {
+        cx = static_cast<int>(std::min<UINT64>(static_cast<UINT64>(SX(12)) + mis.itemWidth, 0x7FFFFFFF));
+        cy = static_cast<int>(std::min<UINT>(mis.itemHeight, 0x7FFFFFFF));
+        bMeasured = TRUE;
+      } else {
+        const CSize size = TextExtent(pDC, pItem->GetText());
+        cx = size.cx + SX(55) + m_nCheckWidth;
+        cy = std::max<int>(size.cy, SY(20));
+        if (bSeparator) cy = bThemed ? SY(6) : SY(9);
+        bMeasured = TRUE;
+      }
+    }
+    if (!bMeasured && bSeparator) {
+      cx = 0;
+      cy = bThemed ? SY(6) : SY(9);
+    } else if (!bMeasured) {
+      HFONT hBold = nullptr;
+      HGDIOBJ hPrev = nullptr;
+      if (info.fState & MFS_DEFAULT) {
+        hBold = CreateBoldFont(pDC->GetSafeHdc());
+        if (hBold) hPrev = ::SelectObject(pDC->GetSafeHdc(), hBold);
+      }
+      CString strText = pItem->GetText();
+      int nAccel = 0;
+      const int nTab = strText.Find(L'\t');
+      if (nTab >= 0) {
+        nAccel = TextExtent(pDC, strText.Mid(nTab)).cx;
+        strText = strText.Left(nTab);
+      }
+      const CSize size = TextExtent(pDC, strText.IsEmpty() ? CString(L" ") : strText);
+      cx = nAccel + (bThemed ? SX(55) : SX(44)) + m_nCheckWidth + (strText.IsEmpty() ? 0 : size.cx);
+      cy = size.cy;
+      const int nMin = bThemed ? SY(22) : SY(17);
+      if (cy <= nMin) cy = nMin;
+      if (hBold) {
+        ::SelectObject(pDC->GetSafeHdc(), hPrev);
+        ::DeleteObject(hBold);
+      }
+    }
+    if ((info.fType & (MFT_MENUBARBREAK | MFT_MENUBREAK)) && i != nColumnStart) {
+      for (int j = nColumnStart; j < i; ++j) m_arrItems[j]->m_rcItem.right = m_arrItems[j]->m_rcItem.left + m_nColumnWidth;
+      x += SX(4) + m_nColumnWidth;
+      y = m_nMarginTop;
+      m_nColumnWidth = 0;
+      nColumnStart = i;
+    }
+    if (bBitmap) cy = std::max<int>(cy, SY(4) + BitmapSize(info.hbmpItem).cy);
+    m_nColumnWidth = std::max(m_nColumnWidth, cx);
+    pItem->m_rcItem.SetRect(x, y, x + cx, y + cy);
+    y += cy;
+  }
+  for (int j = nColumnStart; j < nCount; ++j) m_arrItems[j]->m_rcItem.right = m_arrItems[j]->m_rcItem.left + m_nColumnWidth;
+  if (hOldFont) pDC->SelectObject(hOldFont);
+}
+
+void CKTPSkinPopupMenu::ShowDownArrow() {
+  m_arrowDown.m_rc.SetRect(0, m_nContentHeight - m_nMarginBottom - SY(22), m_nColumnWidth,
+                           m_nContentHeight - m_nMarginBottom);
+}
+
+CSize CKTPSkinPopupMenu::CalcSize() {
+  RebuildItems();
+  {
+    HDC hDC = ::GetWindowDC(m_hWnd);
+    CDC dc;
+    dc.Attach(hDC);
+    MeasureItems(&dc);
+    dc.Detach();
+    ::ReleaseDC(m_hWnd, hDC);
+  }
+  const int H = KTPMultiMonitor()->GetWorkAreaAtCursor().Height();
+  const int V = m_nMarginTop + m_nMarginBottom;
+  m_nContentHeight = GetColumnHeight(0x7FFFFFFF);
+  if (m_nContentHeight > H && GetColumnCount() <= 1) {
+    m_nContentHeight = SY(22) + GetColumnHeight(H + V - SY(22)) + V;
+    m_bScrollable = TRUE;
+    if (m_arrowDown.m_rc.IsRectEmpty()) ShowDownArrow();
+  }
+  m_nFirstVisible = 0;
+  m_nLastVisible = GetItemCount() - 1;
+  int nRight = m_nMarginLeft;
+  for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) nRight = std::max<int>(nRight, m_arrItems[i]->m_rcItem.right);
+  return CSize(nRight + m_nMarginRight, m_nContentHeight + V);
+}
+
+void CKTPSkinPopupMenu::OffsetItems(int nOffset) {
+  for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) m_arrItems[i]->m_rcItem.OffsetRect(0, nOffset);
+}
+
+void CKTPSkinPopupMenu::ScrollDown() {
+  const int nCount = GetItemCount();
+  for (int nStep = 0; nStep < 2; ++nStep) {
+    if (m_nFirstVisible >= nCount - 1) return;
+    OffsetItems(-m_arrItems[m_nFirstVisible]->m_rcItem.Height());
+    ++m_nFirstVisible;
+    if (nCount > 0 && m_arrowDown.m_rc.bottom >= m_arrItems[nCount - 1]->m_rcItem.bottom) {
+      m_arrowDown.KillTimer();
+      m_arrowDown.m_rc.SetRectEmpty();
+    }
+    if (!m_arrowUp.m_rc.IsRectEmpty()) return;
+    OffsetItems(SY(22));
+    m_arrowUp.m_rc.SetRect(m_nMarginLeft, m_nMarginTop, m_nColumnWidth, m_nMarginTop + SY(22));
+  }
+}
+
+void CKTPSkinPopupMenu::ScrollUp() {
+  if (m_nFirstVisible <= 0) return;
+  OffsetItems(m_arrItems[m_nFirstVisible - 1]->m_rcItem.Height());
+  --m_nFirstVisible;
+  if (m_nFirstVisible == 0 && !m_arrowUp.m_rc.IsRectEmpty()) {
+    OffsetItems(-SY(22));
+    m_arrowUp.KillTimer();
+    m_arrowUp.m_rc.SetRectEmpty();
+  }
+  if (m_arrowDown.m_rc.IsRectEmpty()) ShowDownArrow();
+}
+
+// ---- painting ----------------------------------------------------------------
+
+LRESULT CKTPSkinPopupMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    OnPaint();
+    return 0;
+  }
+  if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CKTPSkinPopupMenu::OnPaint() {
+  CPaintDC paintDC(this);
+  CKTPBufferDC dc(paintDC);
+  Draw(&dc);
+}
+
+COLORREF CKTPSkinPopupMenu::Color(int nIndex) const {
+  CKTPSkinManagerSchema* pSchema = m_pState ? m_pState->GetSchema() : nullptr;
+  CKTPSkinManagerMetrics* pMetrics = pSchema ? pSchema->GetMetrics() : nullptr;
+  const COLORREF clr = pMetrics ? pMetrics->GetColor(nIndex) : static_cast<COLORREF>(-1);
+  return clr == static_cast<COLORREF>(-1) ? ::GetSysColor(nIndex) : clr;
+}
+
+void CKTPSkinPopupMenu::Draw(CDC* pDC) {
+  if (!m_pState) return;
+  CRect rcClient;
+  GetClientRect(&rcClient);
+  CKTPSkinManagerClass* pClass = GetSkinClass();
+  const BOOL bThemed = IsThemedPopup() && pClass;
+  if (bThemed) {
+    pClass->DrawThemeBackground(pDC, ktpMenuPopupBorders, 0, &rcClient);
+    CRect rcInner = rcClient;
+    rcInner.DeflateRect(SX(3), SY(3));
+    pClass->DrawThemeBackground(pDC, ktpMenuPopupBackground, 0, &rcInner);
+    CRect rcGutter = rcInner;
+    rcGutter.right = rcGutter.left + m_nCheckWidth - SX(5);
+    pClass->DrawThemeBackground(pDC, ktpMenuPopupGutter, 0, &rcGutter);
+  } else {
+    pDC->FillSolidRect(rcClient, Color(COLOR_MENU));
+    pDC->Draw3dRect(rcClient, Color(COLOR_BTNSHADOW), Color(COLOR_BTNSHADOW));
+  }
+  CKTPSkinManagerSchema* pSchema = m_pState->GetSchema();
+  CKTPSkinManagerMetrics* pMetrics = pSchema ? pSchema->GetMetrics() : nullptr;
+  HGDIOBJ hOldFont = nullptr;
+  if (pMetrics && static_cast<HFONT>(pMetrics->m_fntMenu)) hOldFont = pDC->SelectObject(static_cast<HFONT>(pMetrics->m_fntMenu));
+  pDC->SetBkMode(TRANSPARENT);
+  int nTop = rcClient.top, nBottom = rcClient.bottom;
+  if (m_bScrollable) {
+    const COLORREF clrArrow = Color(COLOR_MENUTEXT);
+    if (!m_arrowUp.m_rc.IsRectEmpty()) {
+      CRect rc(m_arrowUp.m_rc.CenterPoint(), CSize(0, 0));
+      rc.InflateRect(SX(8), SY(8));
+      KTPPrimitiveDrawer()->DrawSymbol(pDC, kSymbolUp, rc, clrArrow);
+      nTop = m_arrowUp.m_rc.bottom;
+    }
+    if (!m_arrowDown.m_rc.IsRectEmpty()) {
+      CRect rc(m_arrowDown.m_rc.CenterPoint(), CSize(0, 0));
+      rc.InflateRect(SX(8), SY(8));
+      KTPPrimitiveDrawer()->DrawSymbol(pDC, kSymbolDown, rc, clrArrow);
+      nBottom = m_arrowDown.m_rc.top;
+    }
+  }
+  const int nCount = GetItemCount();
+  for (int i = std::max(0, m_nFirstVisible); i < nCount; ++i) {
+    CKTPSkinPopupMenuItem* pItem = m_arrItems[i];
+    if (pItem->m_rcItem.top < nTop) continue;
+    if (pItem->m_rcItem.bottom > nBottom) break;
+    m_nLastVisible = i;
+    DrawItem(pDC, pItem, i, bThemed, pClass);
+  }
+  if (hOldFont) pDC->SelectObject(hOldFont);
+}
+
+void CKTPSkinPopupMenu::DrawItem(CDC* pDC, CKTPSkinPopupMenuItem* pItem, int nIndex, BOOL bThemed,
+                                 CKTPSkinManagerClass* pClass) {
+  MENUITEMINFOW info;
+  if (!pItem->GetItemInfo(info)) return;
+  const CRect rcItem = pItem->m_rcItem;
+  const BOOL bSeparator = (info.fType & MFT_SEPARATOR) != 0;
+  const BOOL bDisabled = !(m_bMenuBar && m_bSystemMenu) && (info.fState & (MFS_GRAYED | MFS_DISABLED));
+  const BOOL bHot = nIndex == m_nSelected && !bSeparator;
+  const BOOL bSubmenu = info.hSubMenu != nullptr;
+  CRect rcClient;
+  GetClientRect(&rcClient);
+
+  if (!bThemed && (info.fType & MFT_MENUBARBREAK) && nIndex != 0) {
+    pDC->FillSolidRect(rcItem.left - SX(3), rcClient.top + SY(3), SX(1), rcClient.Height() - SY(6),
+                       Color(COLOR_BTNSHADOW));
+    pDC->FillSolidRect(rcItem.left - SX(2), rcClient.top + SY(3), SX(1), rcClient.Height() - SY(6),
+                       Color(COLOR_BTNHIGHLIGHT));
+  }
+  CRect rcArrow(rcItem.right - rcItem.Height(), rcItem.top, rcItem.right, rcItem.bottom);
+  if (info.fType & MFT_OWNERDRAW) {
+    pDC->SetTextColor(Color(COLOR_MENUTEXT));
+    pDC->SetBkColor(Color(COLOR_MENU));
+    UINT nState = 0;
+    if (bDisabled) nState |= ODS_DISABLED;
+    if (info.fState & MFS_DEFAULT) nState |= ODS_DEFAULT;
+    if (info.fState & MFS_GRAYED) nState |= ODS_GRAYED;
+    if (info.fState & MFS_CHECKED) nState |= ODS_CHECKED;
+    if (bHot) nState |= ODS_SELECTED;
+    DRAWITEMSTRUCT dis = {ODT_MENU, 0, info.wID, ODA_DRAWENTIRE, nState, reinterpret_cast<HWND>(m_hMenu),
+                          pDC->GetSafeHdc(), rcItem, info.dwItemData};
+    if (m_hWndOwner) ::SendMessageW(m_hWndOwner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+    if (bSubmenu)
+      KTPPrimitiveDrawer()->DrawSymbol(pDC, kSymbolSubmenu, rcArrow,
+                                       Color(bDisabled ? COLOR_GRAYTEXT : bHot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    return;
+  }
+  if (bSeparator) {
+    if (bThemed) {
+      CRect rc(rcItem.left + m_nCheckWidth - SX(5), rcItem.top, rcItem.right, rcItem.bottom);
+      pClass->DrawThemeBackground(pDC, ktpMenuPopupSeparator, 0, &rc);
+    } else {
+      const int y = rcItem.CenterPoint().y;
+      pDC->FillSolidRect(rcItem.left + SX(1), y, rcItem.Width() - SX(2), SY(1), Color(COLOR_BTNSHADOW));
+      pDC->FillSolidRect(rcItem.left + SX(1), y + SY(1), rcItem.Width() - SX(2), SY(1), Color(COLOR_BTNHIGHLIGHT));
+    }
+    return;
+  }
+  if (bHot) {
+    if (bThemed)
+      pClass->DrawThemeBackground(pDC, ktpMenuPopupItem, 2, &rcItem);
+    else
+      pDC->FillSolidRect(rcItem, Color(COLOR_HIGHLIGHT));
+  }
+  pDC->SetTextColor(Color(bDisabled ? COLOR_GRAYTEXT
+                          : (bHot && !bThemed) ? COLOR_HIGHLIGHTTEXT
+                                               : COLOR_MENUTEXT));
+  HFONT hBold = nullptr;
+  HGDIOBJ hPrev = nullptr;
+  if (info.fState & MFS_DEFAULT) {
+    hBold = CreateBoldFont(pDC->GetSafeHdc());
+    if (hBold) hPrev = ::SelectObject(pDC->GetSafeHdc(), hBold);
+  }
+  CString strText = pItem->GetText();
+  const int nTab = strText.Find(L'\t');
+  if (nTab >= 0) {
+    CString strAccel = strText.Mid(nTab + 1);
+    CRect rc = rcItem;
+    rc.right -= SX(20);
+    KTPSkinDrawText(pDC->GetSafeHdc(), strAccel.GetString(), strAccel.GetLength(), &rc,
+                    DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    strText = strText.Left(nTab);
+  }
+  {
+    CRect rc = rcItem;
+    rc.left += m_nCheckWidth;
+    KTPSkinDrawText(pDC->GetSafeHdc(), strText.GetString(), strText.GetLength(), &rc, DT_VCENTER | DT_SINGLELINE);
+  }
+  if (bSubmenu) {
+    if (bThemed) {
+      CRect rc(rcItem.right - SX(16), rcItem.top, rcItem.right - SX(7), rcItem.bottom);
+      pClass->DrawThemeBackground(pDC, ktpMenuPopupSubmenu, bDisabled ? 2 : 1, &rc);
+    } else {
+      KTPPrimitiveDrawer()->DrawSymbol(pDC, kSymbolSubmenu, rcArrow, static_cast<COLORREF>(-1));
+    }
+  }
+  if (hBold) {
+    ::SelectObject(pDC->GetSafeHdc(), hPrev);
+    ::DeleteObject(hBold);
+  }
+
+  // The check column.
+  const BOOL bChecked = (info.fState & MFS_CHECKED) != 0;
+  HBITMAP hCheck = bChecked ? info.hbmpChecked : info.hbmpUnchecked;
+  const CRect rcLeft(rcItem.left, rcItem.top, rcItem.left + rcItem.Height(), rcItem.bottom);
+  if (hCheck) {
+    BlitAnd(pDC, hCheck, bThemed ? SX(16) : SX(11), rcItem);
+  } else if (bChecked) {
+    if (bThemed) {
+      CRect rc(rcItem.left, rcItem.top, rcItem.left + SX(22), rcItem.bottom);
+      pClass->DrawThemeBackground(pDC, ktpMenuPopupCheckBackground, bDisabled ? 1 : 2, &rc);
+      const BOOL bRadio = (info.fType & MFT_RADIOCHECK) != 0;
+      pClass->DrawThemeBackground(pDC, ktpMenuPopupCheck, (bRadio ? 3 : 1) + (bDisabled ? 1 : 0), &rc);
+    } else {
+      KTPPrimitiveDrawer()->DrawSymbol(pDC, kSymbolCheck, rcLeft, static_cast<COLORREF>(-1));
+    }
+  } else if (info.hbmpItem) {
+    const ULONG_PTR nBitmap = reinterpret_cast<ULONG_PTR>(info.hbmpItem);
+    if (nBitmap >= 8 && nBitmap <= 11) {
+      static const int kParts[4] = {ktpMenuSystemClose, ktpMenuSystemRestore, ktpMenuSystemMaximize,
+                                    ktpMenuSystemMinimize};
+      static const int kSymbols[4] = {kSymbolClose, kSymbolRestore, kSymbolMaximize, kSymbolMinimize};
+      if (bThemed) {
+        CRect rc(CPoint(SX(16), rcItem.CenterPoint().y), CSize(0, 0));
+        rc.InflateRect(SX(10), SY(10));
+        pClass->DrawThemeBackground(pDC, kParts[nBitmap - 8], bDisabled ? 2 : 1, &rc);
+      } else {
+        KTPPrimitiveDrawer()->DrawSymbol(pDC, kSymbols[nBitmap - 8], rcLeft, static_cast<COLORREF>(-1));
+      }
+    } else if (IsRealBitmap(info.hbmpItem)) {
+      BlitAnd(pDC, info.hbmpItem, SX(3) + (m_nCheckWidth - (bThemed ? SX(5) + SX(3) : 0)) / 2, rcItem);
+    }
+  }
+}
+
+// ---- context menus -----------------------------------------------------------
+
+int CKTPSkinPopupMenu::TrackPopupMenu(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner, LPCRECT lpExclude) {
+  CKTPSkinPopupMenuState state(hWndOwner);
+  return state.TrackPopup(hMenu, nFlags, x, y, hWndOwner, lpExclude);
+}

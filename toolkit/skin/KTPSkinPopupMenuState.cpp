@@ -1,0 +1,884 @@
+#include "toolkit/skin/KTPSkinPopupMenuState.h"
+
+#include <algorithm>
+
+#include "toolkit/common/KTPDpi.h"
+#include "toolkit/common/KTPMultiMonitor.h"
+#include "toolkit/common/KTPSoundManager.h"
+#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinObject.h"
+#include "toolkit/skin/KTPSkinPopupMenu.h"
+
+namespace {
+
+int SX(int x) { return KTPDpiHelper()->ScaleX(x); }
+int SY(int y) { return KTPDpiHelper()->ScaleY(y); }
+
+// The last key-down message this thread handled: a key message that arrives
+// twice is dropped. Each thread tracks its own menus, so each keeps its own.
+thread_local MSG t_lastKeyMsg = {};
+
+UINT ToUpper(UINT nChar) {
+  return static_cast<UINT>(reinterpret_cast<ULONG_PTR>(::CharUpperW(reinterpret_cast<LPWSTR>(
+             static_cast<ULONG_PTR>(static_cast<WCHAR>(nChar)))))) &
+         0xFFFF;
+}
+
+HWND WindowOf(CKTPSkinPopupMenu* pMenu) { return pMenu ? pMenu->m_hWnd : nullptr; }
+
+}  // namespace
+
+CKTPSkinPopupMenuState::CKTPSkinPopupMenuState(HWND hWndOwner) {
+  UINT nDelay = 0;
+  if (::SystemParametersInfoW(SPI_GETMENUSHOWDELAY, 0, &nDelay, 0)) m_nShowDelay = nDelay;
+  CKTPSkinManager* pManager = KTPSkinManager();
+  if (pManager) {
+    CKTPSkinObject* pObject = hWndOwner ? pManager->Lookup(hWndOwner) : nullptr;
+    m_pSchema = pObject ? pObject->GetSchema() : nullptr;
+    if (!m_pSchema) m_pSchema = pManager->GetSchema();
+  }
+}
+
+CKTPSkinPopupMenuState::~CKTPSkinPopupMenuState() {
+  if (m_pTop) {
+    m_pTop->m_pState = nullptr;
+    m_pTop->InternalRelease();
+    m_pTop = nullptr;
+  }
+  if (m_hWndPrevCapture && ::IsWindow(m_hWndPrevCapture)) ::SetCapture(m_hWndPrevCapture);
+}
+
+void CKTPSkinPopupMenuState::SetTopMenu(CKTPSkinPopupMenu* pMenu) {
+  pMenu->InternalAddRef();
+  m_pTop = pMenu;
+  m_bButtonDown = ::GetKeyState(VK_LBUTTON) < 0;
+  pMenu->m_bAutoOpen = FALSE;
+  if (!m_bNoNotify) ::SendMessageW(pMenu->m_hWndOwner, WM_ENTERMENULOOP, 0, 0);
+}
+
+int CKTPSkinPopupMenuState::TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner, LPCRECT lpExclude) {
+  if (!hWndOwner || !hMenu || ::GetMenuItemCount(hMenu) <= 0) return 0;
+  m_bStartedWithButton = ::GetKeyState((nFlags & TPM_RIGHTBUTTON) ? VK_RBUTTON : VK_LBUTTON) < 0;
+  CKTPSkinPopupMenu* pPopup = new CKTPSkinPopupMenu;
+  pPopup->m_pState = this;
+  if (!pPopup->Create(hWndOwner)) {
+    pPopup->InternalRelease();
+    return 0;
+  }
+  const BOOL bSystem = (nFlags & kKTPTpmSystemMenu) != 0;
+  pPopup->m_hMenu = hMenu;
+  pPopup->m_hWndOwner = hWndOwner;
+  pPopup->m_bSystemMenu = bSystem;
+  m_bRightButton = (nFlags & TPM_RIGHTBUTTON) != 0;
+  m_bNoNotify = (nFlags & TPM_NONOTIFY) != 0;
+  m_bReturnCmd = (nFlags & TPM_RETURNCMD) != 0;
+
+  SetTopMenu(pPopup);
+  StartTracking(FALSE);
+  if (!m_bNoNotify)
+    ::SendMessageW(hWndOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), MAKELPARAM(0, bSystem ? 1 : 0));
+  pPopup->m_bUninitDue = TRUE;
+
+  CSize size = pPopup->CalcSize();
+  if ((::GetWindowLongW(hWndOwner, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) && !(nFlags & TPM_CENTERALIGN))
+    nFlags ^= TPM_RIGHTALIGN;
+  const CPoint ptAsPassed(x, y);
+  if (nFlags & TPM_RIGHTALIGN) {
+    x -= size.cx;
+    pPopup->m_bDropLeft = TRUE;
+  } else if (nFlags & TPM_CENTERALIGN) {
+    x -= size.cx / 2;
+  } else if ((nFlags & TPM_VERTICAL) && lpExclude) {
+    x = lpExclude->right;
+  }
+  if (nFlags & TPM_BOTTOMALIGN)
+    y -= size.cy;
+  else if (nFlags & TPM_VCENTERALIGN)
+    y -= size.cy / 2;
+  CPoint pt(x, y);
+  if (lpExclude) {
+    AdjustPopupPosition(pPopup, nFlags, pt, size, lpExclude);
+  } else {
+    const CRect rcWork = KTPMultiMonitor()->GetWorkArea(ptAsPassed);
+    if (!rcWork.IsRectEmpty()) {
+      size.cx = std::min<int>(size.cx, rcWork.Width());
+      size.cy = std::min<int>(size.cy, rcWork.Height());
+      if (pt.x < rcWork.left) pt.x = rcWork.left;
+      if (pt.x + size.cx > rcWork.right) pt.x = rcWork.right - size.cx;
+      if (pt.y < rcWork.top) pt.y = rcWork.top;
+      if (pt.y + size.cy > rcWork.bottom) pt.y = rcWork.bottom - size.cy;
+    }
+  }
+  KTPSoundManager()->PlaySystemSound(2);
+  ::SetWindowPos(pPopup->m_hWnd, HWND_TOPMOST, pt.x, pt.y, size.cx, size.cy,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+
+  m_bButtonDown = m_bStartedWithButton;
+  RunMenuLoop(0);
+
+  CloseSubmenu(pPopup);
+  if (pPopup->m_bUninitDue && !m_bNoNotify && ::IsWindow(hWndOwner))
+    ::SendMessageW(hWndOwner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), bSystem ? MAKELPARAM(0, MF_SYSMENU) : 0);
+  if (pPopup->m_hWnd && ::IsWindow(pPopup->m_hWnd)) pPopup->DestroyWindow();
+  pPopup->m_pState = nullptr;
+  pPopup->InternalRelease();
+  return m_bReturnCmd ? m_nResult : 1;
+}
+
+BOOL CKTPSkinPopupMenuState::StartTracking(BOOL bKeyboard) {
+  m_bKeyboardMode = bKeyboard;
+  m_bStarted = TRUE;
+  m_pTop->m_bClickToggle = FALSE;
+  m_pTop->m_bParentRestore = FALSE;
+  const HWND hWndOwner = m_pTop->m_hWndOwner;
+  m_hWndCapture = hWndOwner;
+  m_hWndPrevCapture = ::SetCapture(hWndOwner);
+  ::SendMessageW(hWndOwner, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWndOwner), MAKELPARAM(HTCAPTION, 0));
+  using GetMenuInfoFn = BOOL(WINAPI*)(HMENU, LPMENUINFO);
+  HMODULE hUser = ::GetModuleHandleW(L"USER32");
+  auto pGetMenuInfo =
+      hUser ? reinterpret_cast<GetMenuInfoFn>(::GetProcAddress(hUser, "GetMenuInfo"))
+            : nullptr;
+  if (pGetMenuInfo) {
+    MENUINFO mi = {};
+    mi.cbSize = sizeof(mi);
+    mi.fMask = MIM_STYLE;
+    if (pGetMenuInfo(m_pTop->m_hMenu, &mi) && (mi.dwStyle & MNS_NOTIFYBYPOS)) m_bNotifyByPos = TRUE;
+  }
+  if (!m_bNoNotify) ::SendMessageW(hWndOwner, WM_INITMENU, reinterpret_cast<WPARAM>(m_pTop->m_hMenu), 0);
+  return TRUE;
+}
+
+CKTPSkinPopupMenu* CKTPSkinPopupMenuState::GetDeepestMenu() const {
+  CKTPSkinPopupMenu* pMenu = m_pTop;
+  while (pMenu && pMenu->m_pChild) pMenu = pMenu->m_pChild;
+  return pMenu;
+}
+
+void CKTPSkinPopupMenuState::RunMenuLoop(LPARAM) {
+  m_bLooping = TRUE;
+  m_bEnded = FALSE;
+  if (!m_bStarted) StartTracking(FALSE);
+  {
+    // Ends on WM_QUIT (posted again), when the owner loses the capture and
+    // when the owner goes; the top menu is kept alive meanwhile.
+    CModalLoop loop(m_hWndCapture, TRUE, m_pTop);
+    BOOL bIdleDue = TRUE;
+    MSG msg;
+    for (;;) {
+      if (!m_bLooping || !m_pTop) break;
+      if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && bIdleDue) {
+        bIdleDue = FALSE;
+        if (!m_bNoNotify && m_pTop && ::IsWindow(m_pTop->m_hWndOwner))
+          ::SendMessageW(m_pTop->m_hWndOwner, WM_ENTERIDLE, MSGF_MENU,
+                         reinterpret_cast<LPARAM>(WindowOf(GetDeepestMenu())));
+        if (!m_bLooping) break;
+      }
+      if (!loop.Next(&msg)) break;
+      if (msg.message != WM_TIMER && msg.message != WM_PAINT) bIdleDue = TRUE;
+      if (!FilterMessage(msg)) loop.Dispatch(msg);
+    }
+  }
+  m_bLooping = FALSE;
+  m_hWndCapture = nullptr;
+  CancelMenu();
+  ::ReleaseCapture();
+}
+
+BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
+  switch (msg.message) {
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE: {
+      POINT pt;
+      ::GetCursorPos(&pt);
+      OnMouseMove(pt.x, pt.y);
+      return TRUE;
+    }
+    case WM_RBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+      if (!m_bRightButton) {
+        m_bKeyboardMode = FALSE;
+        POINT pt;
+        ::GetCursorPos(&pt);
+        int nIndex = -1;
+        if (!HitTest(pt, nIndex)) {
+          // The press belongs to the window under it once the menu is gone.
+          CancelMenu();
+          ::PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        }
+        return TRUE;
+      }
+      [[fallthrough]];
+    case WM_LBUTTONDOWN:
+    case WM_NCLBUTTONDOWN: {
+      m_bKeyboardMode = FALSE;
+      POINT pt;
+      ::GetCursorPos(&pt);
+      int nIndex = -1;
+      CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex);
+      if (!pMenu) {
+        CancelMenu();
+        ::PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        return TRUE;
+      }
+      OnItemClick(pMenu, nIndex, TRUE);
+      return TRUE;
+    }
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDBLCLK: {
+      POINT pt;
+      ::GetCursorPos(&pt);
+      int nIndex = -1;
+      CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex);
+      if (!pMenu) {
+        CancelMenu();
+        return TRUE;
+      }
+      CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
+      if (pItem && pItem->IsEnabled()) {
+        if (HMENU hSub = pItem->GetSubMenu()) {
+          const UINT nDefault = ::GetMenuDefaultItem(hSub, TRUE, 0);
+          if (nDefault != static_cast<UINT>(-1))
+            EndMenu(WM_COMMAND, ::GetMenuItemID(hSub, static_cast<int>(nDefault)), 0);
+        } else {
+          SendItemCommand(pMenu, nIndex);
+        }
+      }
+      return TRUE;
+    }
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP:
+      if (!m_bRightButton) {
+        if (m_bButtonDown) return TRUE;
+        POINT pt;
+        ::GetCursorPos(&pt);
+        int nIndex = -1;
+        if (CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex)) {
+          MSG up = msg;
+          up.message = WM_MENURBUTTONUP;
+          up.wParam = static_cast<WPARAM>(nIndex);
+          up.lParam = reinterpret_cast<LPARAM>(pMenu->m_hMenu);
+          ::DispatchMessageW(&up);
+          return TRUE;
+        }
+        return FALSE;
+      }
+      [[fallthrough]];
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP: {
+      if (!m_bButtonDown) return TRUE;
+      POINT pt;
+      ::GetCursorPos(&pt);
+      int nIndex = -1;
+      CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex);
+      if (!pMenu) {
+        if (m_bStartedWithButton)
+          m_bStartedWithButton = FALSE;
+        else
+          CancelMenu();
+      } else if (nIndex == pMenu->m_nSelected) {
+        CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
+        if (pMenu->m_nOpenTimer) {
+          pMenu->m_bClickToggle = FALSE;
+          OpenSubmenu(pMenu);
+        } else if (pItem && pItem->IsEnabled() && !(pItem->GetType() & MFT_SEPARATOR) && !pItem->GetSubMenu()) {
+          SendItemCommand(pMenu, nIndex);
+        }
+      }
+      m_bButtonDown = FALSE;
+      return TRUE;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      // The same key message twice (window, key, key data and time) is one
+      // press.
+      if (msg.hwnd == t_lastKeyMsg.hwnd && msg.message == t_lastKeyMsg.message && msg.time == t_lastKeyMsg.time &&
+          msg.wParam == t_lastKeyMsg.wParam && msg.lParam == t_lastKeyMsg.lParam)
+        return TRUE;
+      t_lastKeyMsg = msg;
+      if (m_bButtonDown) return TRUE;
+      m_bKeyboardMode = TRUE;
+      switch (msg.wParam) {
+        case VK_CANCEL:
+        case VK_RETURN:
+        case VK_MENU:
+        case VK_ESCAPE:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+        case VK_F1:
+        case VK_F10:
+          OnKeyDown(GetDeepestMenu(), static_cast<UINT>(msg.wParam));
+          break;
+        default:
+          ::TranslateMessage(&msg);
+      }
+      return TRUE;
+    }
+    case WM_KEYUP:
+      ::TranslateMessage(&msg);
+      return TRUE;
+    case WM_SYSKEYUP:
+      return TRUE;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      OnMenuChar(GetDeepestMenu(), static_cast<UINT>(msg.wParam));
+      return TRUE;
+    case WM_TIMER:
+      for (CKTPSkinPopupMenu* pMenu = m_pTop; pMenu; pMenu = pMenu->m_pChild) {
+        if (!pMenu->m_hWnd || msg.hwnd != pMenu->m_hWnd) continue;
+        if (msg.wParam == kKTPSkinMenuOpenTimer && pMenu->m_nOpenTimer) {
+          pMenu->m_bClickToggle = FALSE;
+          OpenSubmenu(pMenu);
+        } else if (msg.wParam == kKTPSkinMenuCloseTimer && pMenu->m_nCloseTimer) {
+          pMenu->m_bClickToggle = FALSE;
+          CloseSubmenu(pMenu);
+        } else if (msg.wParam == kKTPSkinMenuScrollUpTimer) {
+          if (pMenu->m_nFirstVisible >= 1) {
+            pMenu->ScrollUp();
+            ::InvalidateRect(pMenu->m_hWnd, nullptr, TRUE);
+          }
+        } else if (msg.wParam == kKTPSkinMenuScrollDownTimer) {
+          if (pMenu->m_nLastVisible < pMenu->GetItemCount() - 1) {
+            pMenu->ScrollDown();
+            ::InvalidateRect(pMenu->m_hWnd, nullptr, TRUE);
+          }
+        }
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+CKTPSkinPopupMenu* CKTPSkinPopupMenuState::HitTest(CPoint pt, int& nIndex) {
+  nIndex = -1;
+  // The deepest open menu first.
+  CKTPSkinPopupMenu* chain[64];
+  int n = 0;
+  for (CKTPSkinPopupMenu* pMenu = m_pTop; pMenu && n < 64; pMenu = pMenu->m_pChild) chain[n++] = pMenu;
+  for (int i = n - 1; i >= 0; --i) {
+    CKTPSkinPopupMenu* pMenu = chain[i];
+    if (!pMenu->m_hWnd) continue;
+    CRect rcWindow;
+    ::GetWindowRect(pMenu->m_hWnd, &rcWindow);
+    if (!rcWindow.PtInRect(pt)) continue;
+    CPoint ptClient = pt;
+    ::ScreenToClient(pMenu->m_hWnd, &ptClient);
+    for (int j = 0; j < pMenu->GetItemCount(); ++j) {
+      if (j < pMenu->m_nFirstVisible) continue;
+      if (pMenu->m_arrItems[j]->m_rcItem.PtInRect(ptClient)) {
+        nIndex = j;
+        break;
+      }
+    }
+    return pMenu;
+  }
+  return nullptr;
+}
+
+void CKTPSkinPopupMenuState::OnMouseMove(int x, int y) {
+  if (x == m_nLastMouseX && y == m_nLastMouseY) return;
+  m_nLastMouseX = x;
+  m_nLastMouseY = y;
+  int nIndex = -1;
+  CKTPSkinPopupMenu* pMenu = HitTest(CPoint(x, y), nIndex);
+  if (m_bKeyboardMode) {
+    if (!pMenu) return;
+    m_bKeyboardMode = FALSE;
+  }
+  if (!pMenu) {
+    SelectItem(GetDeepestMenu(), -1);
+    return;
+  }
+  if (pMenu->m_bScrollable) {
+    CPoint ptClient(x, y);
+    ::ScreenToClient(pMenu->m_hWnd, &ptClient);
+    const BOOL bUp = pMenu->m_arrowUp.OnMouseMove(ptClient);
+    const BOOL bDown = pMenu->m_arrowDown.OnMouseMove(ptClient);
+    if (bUp || bDown) return;
+  }
+  SelectItem(pMenu, nIndex);
+  CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
+  if (pItem && pItem->IsEnabled() && pItem->GetSubMenu() && pMenu->m_nExpanded != nIndex && !pMenu->m_nOpenTimer) {
+    pMenu->m_nOpenTimer = ::SetTimer(pMenu->m_hWnd, kKTPSkinMenuOpenTimer, m_nShowDelay, nullptr);
+    if (!pMenu->m_nOpenTimer) CollapseSubmenu(pMenu);
+  }
+}
+
+void CKTPSkinPopupMenuState::OnItemClick(CKTPSkinPopupMenu* pMenu, int nIndex, BOOL bClicked) {
+  if (nIndex == pMenu->m_nSelected) {
+    if (bClicked) pMenu->m_bClickToggle = TRUE;
+    const BOOL bHadSubmenu = pMenu->m_pChild != nullptr;
+    CollapseSubmenu(pMenu);
+    if (!bHadSubmenu && bClicked && OpenSubmenu(pMenu)) pMenu->m_bClickToggle = FALSE;
+    m_bButtonDown = TRUE;
+    return;
+  }
+  BOOL bAuto = pMenu->m_bAutoOpen;
+  if (bClicked) {
+    bAuto = TRUE;
+    pMenu->m_bClickToggle = FALSE;
+  }
+  SelectItem(pMenu, nIndex);
+  CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
+  if (pItem && pItem->GetSubMenu() && bAuto && !OpenSubmenu(pMenu)) return;
+  if (bClicked) m_bButtonDown = TRUE;
+}
+
+void CKTPSkinPopupMenuState::CollapseSubmenu(CKTPSkinPopupMenu* pMenu) {
+  if (pMenu->m_pChild) {
+    CloseSubmenu(pMenu->m_pChild);
+    SelectItem(pMenu->m_pChild, -1);
+  }
+}
+
+BOOL CKTPSkinPopupMenuState::IsSelectable(CKTPSkinPopupMenu* pMenu, int nIndex) {
+  CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
+  if (!pItem) return FALSE;
+  MENUITEMINFOW info;
+  if (!pItem->GetItemInfo(info)) return FALSE;
+  if (info.fType & MFT_SEPARATOR) return FALSE;
+  if (pMenu->m_bMenuBar && !pMenu->m_bSystemMenu &&
+      (info.wID == SC_CLOSE || info.wID == SC_RESTORE || info.wID == SC_MINIMIZE))
+    return FALSE;
+  return TRUE;
+}
+
+int CKTPSkinPopupMenuState::GetNextItem(CKTPSkinPopupMenu* pMenu, int nStart, BOOL bForward, BOOL bNoWrap) {
+  const int nCount = pMenu->GetItemCount();
+  if (nCount <= 0) return -1;
+  int nIndex = nStart;
+  if (nIndex < 0 || nIndex >= nCount) {
+    if (bNoWrap) return -1;
+    nIndex = bForward ? -1 : nCount;
+  }
+  // Every item is examined at most once.
+  for (int nStep = 0; nStep < nCount; ++nStep) {
+    nIndex += bForward ? 1 : -1;
+    if (nIndex < 0 || nIndex >= nCount) {
+      if (bNoWrap) return -1;
+      nIndex = bForward ? 0 : nCount - 1;
+    }
+    if (IsSelectable(pMenu, nIndex)) return nIndex;
+  }
+  return -1;
+}
+
+BOOL CKTPSkinPopupMenuState::ItemHasMnemonic(CKTPSkinPopupMenu* pMenu, int nIndex, UINT nChar, BOOL bPrefixed) {
+  CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
+  if (!pItem) return FALSE;
+  CString strText = pItem->GetText();
+  strText.MakeUpper();
+  const int nAmp = strText.Find(L'&');
+  if (bPrefixed) {
+    for (int i = 0; i + 1 < strText.GetLength(); ++i) {
+      if (strText[i] != L'&') continue;
+      if (strText[i + 1] == L'&') {
+        ++i;
+        continue;
+      }
+      return ToUpper(strText[i + 1]) == nChar;
+    }
+    return FALSE;
+  }
+  return nAmp < 0 && !strText.IsEmpty() && ToUpper(strText[0]) == nChar;
+}
+
+int CKTPSkinPopupMenuState::FindMnemonicItem(CKTPSkinPopupMenu* pMenu, UINT nChar, int nStart) {
+  const int nCount = pMenu->GetItemCount();
+  if (nCount <= 0) return -1;
+  nChar = ToUpper(nChar);
+  for (int nPass = 0; nPass < 2; ++nPass) {
+    // At most one round through the menu: with no selection (nStart -1) the
+    // walk never meets its start again.
+    int nIndex = (nStart < 0 || nStart >= nCount) ? -1 : nStart;
+    for (int nStep = 0; nStep < nCount; ++nStep) {
+      nIndex = (nIndex + 1) % nCount;
+      if (IsSelectable(pMenu, nIndex) && ItemHasMnemonic(pMenu, nIndex, nChar, nPass == 0)) return nIndex;
+    }
+  }
+  return -1;
+}
+
+void CKTPSkinPopupMenuState::ExecuteItem(CKTPSkinPopupMenu* pMenu, int nIndex) {
+  SelectItem(pMenu, nIndex);
+  OnKeyDown(pMenu, VK_RETURN);
+}
+
+void CKTPSkinPopupMenuState::OnMenuChar(CKTPSkinPopupMenu* pMenu, UINT nChar) {
+  if (!pMenu) return;
+  const int nCount = pMenu->GetItemCount();
+  int nFound = FindMnemonicItem(pMenu, nChar, pMenu->m_nSelected);
+  if (nFound >= 0) {
+    // Skip disabled matches, searching on from each; one round at most.
+    const int nFirst = nFound;
+    int nSeen = 0;
+    while (nFound >= 0 && !pMenu->GetItem(nFound)->IsEnabled() && nSeen++ < nCount) {
+      nFound = FindMnemonicItem(pMenu, nChar, nFound);
+      if (nFound == nFirst) nFound = -1;
+    }
+    if (nFound < 0) {
+      CancelMenu();
+      return;
+    }
+    int nOthers = 0;
+    for (int i = 0; i < nCount; ++i) {
+      if (i == nFound || !IsSelectable(pMenu, i) || !pMenu->GetItem(i)->IsEnabled()) continue;
+      if (ItemHasMnemonic(pMenu, i, ToUpper(nChar), TRUE) || ItemHasMnemonic(pMenu, i, ToUpper(nChar), FALSE))
+        ++nOthers;
+    }
+    if (nOthers == 0)
+      ExecuteItem(pMenu, nFound);
+    else
+      SelectItem(pMenu, nFound);
+    return;
+  }
+  if (m_bNoNotify || !pMenu->m_hWndOwner) return;
+  const WORD wFlags = static_cast<WORD>((pMenu->m_bMenuBar ? 0 : MF_POPUP) | (pMenu->m_bSystemMenu ? MF_SYSMENU : 0));
+  const LRESULT lReply = ::SendMessageW(pMenu->m_hWndOwner, WM_MENUCHAR, MAKEWPARAM(nChar, wFlags),
+                                        reinterpret_cast<LPARAM>(pMenu->m_hMenu));
+  const int nIndex = static_cast<short>(LOWORD(lReply));
+  switch (HIWORD(lReply)) {
+    case MNC_IGNORE:
+      ::MessageBeep(0);
+      if (pMenu->m_bMenuBar) CancelMenu();
+      break;
+    case MNC_CLOSE:
+      CancelMenu();
+      break;
+    case MNC_EXECUTE:
+    case MNC_SELECT:
+      if (nIndex >= 0 && nIndex < pMenu->GetItemCount()) {
+        if (HIWORD(lReply) == MNC_EXECUTE)
+          ExecuteItem(pMenu, nIndex);
+        else
+          SelectItem(pMenu, nIndex);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CKTPSkinPopupMenuState::OnKeyDown(CKTPSkinPopupMenu* pMenu, UINT nKey) {
+  if (m_bButtonDown || !pMenu) return;
+  if (pMenu->m_hWnd && (::GetWindowLongW(pMenu->m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL)) {
+    if (nKey == VK_LEFT)
+      nKey = VK_RIGHT;
+    else if (nKey == VK_RIGHT)
+      nKey = VK_LEFT;
+  }
+  switch (nKey) {
+    case VK_RETURN: {
+      CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(pMenu->m_nSelected);
+      if (!pItem) return;
+      if (!pItem->IsEnabled())
+        CancelMenu();
+      else if (pItem->GetSubMenu())
+        OpenSubmenu(pMenu);
+      else
+        SendItemCommand(pMenu, pMenu->m_nSelected);
+      return;
+    }
+    case VK_MENU:
+    case VK_F10:
+      CancelMenu();
+      return;
+    case VK_ESCAPE:
+      if (pMenu != m_pTop && !pMenu->m_bMenuBar && pMenu->m_pParent) {
+        CloseSubmenu(pMenu->m_pParent);
+        pMenu->m_pParent->m_bAutoOpen = FALSE;
+      } else {
+        CancelMenu();
+      }
+      return;
+    case VK_UP:
+    case VK_DOWN:
+      if (!pMenu->m_bMenuBar) {
+        const int nNext = GetNextItem(pMenu, pMenu->m_nSelected, nKey == VK_DOWN, FALSE);
+        if (nNext >= 0) SelectItem(pMenu, nNext);
+      } else {
+        OpenSubmenu(pMenu);
+      }
+      return;
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (!pMenu->m_bMenuBar) {
+        if (nKey == VK_RIGHT && !pMenu->m_pChild && OpenSubmenu(pMenu)) return;
+        if (nKey == VK_LEFT && pMenu->m_pParent) {
+          CKTPSkinPopupMenu* pParent = pMenu->m_pParent;
+          CloseSubmenu(pParent);
+          if (pParent->m_bMenuBar) OnKeyDown(pParent, nKey);
+        }
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void CKTPSkinPopupMenuState::RedrawMenu(CKTPSkinPopupMenu* pMenu) {
+  if (pMenu->m_bMenuBar) {
+    if (pMenu->m_hWndOwner) ::SendMessageW(pMenu->m_hWndOwner, WM_NCPAINT, 0, 0);
+  } else if (pMenu->m_hWnd) {
+    ::InvalidateRect(pMenu->m_hWnd, nullptr, FALSE);
+  }
+}
+
+CKTPSkinPopupMenu* CKTPSkinPopupMenuState::SelectItem(CKTPSkinPopupMenu* pMenu, int nIndex) {
+  if (!pMenu || nIndex == pMenu->m_nSelected) return pMenu;
+  if (pMenu->m_nOpenTimer) {
+    ::KillTimer(pMenu->m_hWnd, kKTPSkinMenuOpenTimer);
+    pMenu->m_nOpenTimer = 0;
+  }
+  if (pMenu->m_bParentRestore && pMenu->m_pParent) {
+    CKTPSkinPopupMenu* pParent = pMenu->m_pParent;
+    if (pParent->m_nCloseTimer) ::KillTimer(pParent->m_hWnd, kKTPSkinMenuCloseTimer);
+    if (pParent->m_nOpenTimer) ::KillTimer(pParent->m_hWnd, kKTPSkinMenuOpenTimer);
+    pParent->m_nCloseTimer = pParent->m_nOpenTimer = 0;
+    if (pParent->m_nSelected != pParent->m_nExpanded) {
+      pParent->m_nSelected = pParent->m_nExpanded;
+      RedrawMenu(pParent);
+      SendMenuSelect(pParent);
+    }
+    pMenu->m_bParentRestore = FALSE;
+  }
+  if (pMenu->m_nSelected >= 0 && pMenu->m_pChild) {
+    if (pMenu->m_bMenuBar) {
+      CloseSubmenu(pMenu);
+    } else if (!pMenu->m_nCloseTimer) {
+      pMenu->m_nCloseTimer = ::SetTimer(pMenu->m_hWnd, kKTPSkinMenuCloseTimer, m_nShowDelay, nullptr);
+      pMenu->m_pChild->m_bParentRestore = TRUE;
+    }
+  }
+  pMenu->m_nSelected = nIndex;
+  if (nIndex != -1 && pMenu->m_nLastVisible != 0) {
+    const int nCount = pMenu->GetItemCount();
+    for (int nGuard = 0; nIndex < pMenu->m_nFirstVisible && nGuard < nCount; ++nGuard) pMenu->ScrollUp();
+    // The visible range is known after painting; a selection below it scrolls
+    // until the item's bottom is above the down arrow.
+    for (int nGuard = 0; nGuard < nCount && pMenu->m_bScrollable && !pMenu->m_arrowDown.m_rc.IsRectEmpty() &&
+                         pMenu->m_arrItems[nIndex]->m_rcItem.bottom > pMenu->m_arrowDown.m_rc.top;
+         ++nGuard) {
+      pMenu->ScrollDown();
+      pMenu->m_nLastVisible = std::max(pMenu->m_nLastVisible, nIndex);
+    }
+    if (pMenu->m_bScrollable && pMenu->m_arrowDown.m_rc.IsRectEmpty()) pMenu->m_nLastVisible = nCount - 1;
+  }
+  RedrawMenu(pMenu);
+  SendMenuSelect(pMenu);
+  return pMenu;
+}
+
+void CKTPSkinPopupMenuState::SendMenuSelect(CKTPSkinPopupMenu* pMenu) {
+  if (!pMenu->m_hWndOwner) return;
+  CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(pMenu->m_nSelected);
+  MENUITEMINFOW info;
+  if (pItem && pItem->GetItemInfo(info)) {
+    const HMENU hSub = pItem->GetSubMenu();
+    UINT nFlags = (info.fType | info.fState | (hSub ? MF_POPUP : 0)) & 0xFFFF;
+    if (!m_bKeyboardMode) nFlags |= MF_MOUSESELECT;
+    if (pMenu->m_bSystemMenu) nFlags |= MF_SYSMENU;
+    const UINT nId = hSub ? static_cast<UINT>(pMenu->m_nSelected) : info.wID;
+    ::SendMessageW(pMenu->m_hWndOwner, WM_MENUSELECT, MAKEWPARAM(nId, nFlags),
+                   reinterpret_cast<LPARAM>(pMenu->m_hMenu));
+  } else {
+    ::SendMessageW(pMenu->m_hWndOwner, WM_MENUSELECT, 0, reinterpret_cast<LPARAM>(pMenu->m_hMenu));
+  }
+}
+
+HWND CKTPSkinPopupMenuState::OpenSubmenu(CKTPSkinPopupMenu* pMenu) {
+  if (!pMenu || pMenu->m_nSelected < 0 || pMenu->m_nSelected >= pMenu->GetItemCount()) return nullptr;
+  if (pMenu->m_pChild) {
+    if (!pMenu->m_nCloseTimer) return nullptr;
+    CloseSubmenu(pMenu);
+  }
+  if (pMenu->m_nOpenTimer) {
+    ::KillTimer(pMenu->m_hWnd, kKTPSkinMenuOpenTimer);
+    pMenu->m_nOpenTimer = 0;
+  }
+  CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(pMenu->m_nSelected);
+  const HMENU hSub = pItem->GetSubMenu();
+  if (!hSub) return nullptr;
+  const BOOL bSystem = pMenu->m_bSystemMenu;
+  if (!m_bNoNotify)
+    ::SendMessageW(pMenu->m_hWndOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSub),
+                   MAKELPARAM(pMenu->m_nSelected, bSystem ? 1 : 0));
+  if (m_bLooping && pItem->IsEnabled() && ::GetMenuItemCount(hSub) > 0) {
+    CKTPSkinPopupMenu* pPopup = new CKTPSkinPopupMenu;
+    pPopup->m_pState = this;
+    if (pPopup->Create(pMenu->m_hWndOwner)) {
+      pPopup->m_hMenu = hSub;
+      pPopup->m_hWndOwner = pMenu->m_hWndOwner;
+      pPopup->m_bSystemMenu = bSystem;
+      pPopup->m_bUninitDue = TRUE;
+      pMenu->m_pChild = pPopup;
+      pPopup->m_pParent = pMenu;
+      pItem->m_pSubmenuWnd = pPopup;
+      if (pMenu->m_bMenuBar) pMenu->m_bAutoOpen = TRUE;
+      ::UpdateWindow(pMenu->m_hWndOwner);
+      const CSize size = pPopup->CalcSize();
+      CRect rcItem = pItem->m_rcItem;
+      if (pMenu->m_hWnd) {
+        ::MapWindowPoints(pMenu->m_hWnd, nullptr, reinterpret_cast<LPPOINT>(&rcItem), 2);
+        rcItem.NormalizeRect();
+      }
+      CPoint pt;
+      CalcSubmenuPosition(pPopup, pMenu, rcItem, size, pt);
+      KTPSoundManager()->PlaySystemSound(2);
+      ::SetWindowPos(pPopup->m_hWnd, HWND_TOPMOST, pt.x, pt.y, size.cx, size.cy,
+                     SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+      if (m_bKeyboardMode) SelectItem(pPopup, GetNextItem(pPopup, -1, TRUE, FALSE));
+      pMenu->m_nExpanded = pMenu->m_nSelected;
+      ::UpdateWindow(pPopup->m_hWnd);
+      return pPopup->m_hWnd;
+    }
+    pPopup->m_pState = nullptr;
+    pPopup->InternalRelease();
+  }
+  if (!m_bNoNotify)
+    ::SendMessageW(pMenu->m_hWndOwner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(hSub),
+                   bSystem ? MAKELPARAM(0, MF_SYSMENU) : 0);
+  return nullptr;
+}
+
+void CKTPSkinPopupMenuState::CloseSubmenu(CKTPSkinPopupMenu* pMenu) {
+  if (!pMenu) return;
+  if (pMenu->m_nCloseTimer) {
+    ::KillTimer(pMenu->m_hWnd, kKTPSkinMenuCloseTimer);
+    pMenu->m_nCloseTimer = 0;
+  }
+  if (CKTPSkinPopupMenu* pChild = pMenu->m_pChild) {
+    CloseSubmenu(pChild);
+    if (!m_bNoNotify && pChild->m_bUninitDue)
+      ::SendMessageW(pMenu->m_hWndOwner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(pChild->m_hMenu),
+                     pChild->m_bSystemMenu ? MAKELPARAM(0, MF_SYSMENU) : 0);
+    for (int i = 0; i < pMenu->m_arrItems.GetSize(); ++i)
+      if (pMenu->m_arrItems[i]->m_pSubmenuWnd == pChild) pMenu->m_arrItems[i]->m_pSubmenuWnd = nullptr;
+    pMenu->m_pChild = nullptr;
+    pMenu->m_nExpanded = -1;
+    if (pChild->m_hWnd && ::IsWindow(pChild->m_hWnd)) pChild->DestroyWindow();
+    pChild->m_pState = nullptr;
+    pChild->InternalRelease();
+    // The selection is current again; with no submenu closed nothing changed.
+    if (pMenu->m_nSelected >= 0) SendMenuSelect(pMenu);
+  }
+}
+
+void CKTPSkinPopupMenuState::EndMenu(UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (m_bEnded) return;
+  m_bEnded = TRUE;
+  m_bLooping = FALSE;
+  m_bButtonDown = FALSE;
+  if (!m_pTop) return;
+  CloseSubmenu(m_pTop);
+  m_pTop->m_nSelected = -1;
+  RedrawMenu(m_pTop);
+  SendMenuSelect(m_pTop);
+  ::ReleaseCapture();
+  const HWND hWndOwner = m_pTop->m_hWndOwner;
+  if (hWndOwner) {
+    if (!m_pTop->m_bMenuBar && m_pTop->m_hWnd && ::IsWindow(m_pTop->m_hWnd)) ::ShowWindow(m_pTop->m_hWnd, SW_HIDE);
+    ::SendMessageW(hWndOwner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    if (!m_bNoNotify) ::SendMessageW(hWndOwner, WM_EXITMENULOOP, 0, 0);
+  }
+  m_nResult = nMessage ? static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFF)) : 0;
+  if (nMessage && hWndOwner) {
+    KTPSoundManager()->PlaySystemSound(1);
+    if (m_bReturnCmd) return;
+    if (nMessage == WM_COMMAND || nMessage == WM_MENUCOMMAND) {
+      ::PostMessageW(hWndOwner, nMessage, wParam, lParam);
+    } else {
+      ::SendMessageW(hWndOwner, nMessage, wParam, lParam);
+      if (nMessage == WM_SYSCOMMAND && ::IsWindow(hWndOwner)) ::SendMessageW(hWndOwner, WM_NCPAINT, 0, 0);
+    }
+  }
+}
+
+void CKTPSkinPopupMenuState::SendItemCommand(CKTPSkinPopupMenu* pMenu, int nPosition) {
+  if (!pMenu || nPosition < 0 || nPosition >= pMenu->GetItemCount()) return;
+  if (m_pTop && m_pTop->m_bSystemMenu)
+    EndMenu(WM_SYSCOMMAND, ::GetMenuItemID(pMenu->m_hMenu, nPosition), 0);
+  else if (m_bNotifyByPos)
+    EndMenu(WM_MENUCOMMAND, static_cast<WPARAM>(nPosition), reinterpret_cast<LPARAM>(pMenu->m_hMenu));
+  else
+    EndMenu(WM_COMMAND, ::GetMenuItemID(pMenu->m_hMenu, nPosition), 0);
+}
+
+void CKTPSkinPopupMenuState::CalcSubmenuPosition(CKTPSkinPopupMenu* pPopup, CKTPSkinPopupMenu* pParent, CRect rcItem,
+                                                 CSize size, CPoint& pt) {
+  const BOOL bBar = pParent->m_bMenuBar;
+  pt = bBar ? CPoint(rcItem.left, rcItem.bottom) : CPoint(rcItem.right - SX(3), rcItem.top - SY(3));
+  const CRect M = KTPMultiMonitor()->GetScreenArea(pt);
+  const int cx = size.cx, cy = size.cy;
+  if (!bBar) {
+    if (pParent->m_bDropLeft && rcItem.left + SX(3) - cx >= M.left) {
+      pt.x = rcItem.left + SX(3) - cx;
+      pPopup->m_bDropLeft = TRUE;
+    }
+    if (pt.x + cx > M.right) {
+      pt.x = rcItem.left + SX(3) - cx;
+      pPopup->m_bDropLeft = TRUE;
+    }
+  } else {
+    const HWND hWndBar = pParent->m_hWndOwner;
+    if (hWndBar && ::IsIconic(hWndBar)) pt.y = (rcItem.top - cy < M.top) ? rcItem.bottom : rcItem.top - cy;
+    if (hWndBar && (::GetWindowLongW(hWndBar, GWL_EXSTYLE) & (WS_EX_LAYOUTRTL | WS_EX_RIGHT))) {
+      pt.x = rcItem.right - cx;
+      pPopup->m_bDropLeft = TRUE;
+    }
+    pt.x = std::min<int>(pt.x, M.right - cx);
+  }
+  if (pt.y + cy > M.bottom) {
+    pt.y -= cy;
+    pt.y += bBar ? -::GetSystemMetrics(SM_CYMENUSIZE) : rcItem.Height() + SX(3);
+    if (pt.y < M.top || pt.y + cy > M.bottom) pt.y = M.bottom - cy;
+  }
+  pt.x = std::max<int>(pt.x, M.left);
+  pt.y = std::max<int>(pt.y, M.top);
+  CRect rcPopup(pt, size);
+  rcPopup.DeflateRect(SX(3), SY(3));
+  CRect rcOverlap;
+  if (rcOverlap.IntersectRect(rcPopup, rcItem)) {
+    if (rcItem.right + cx <= M.right)
+      pt.x = rcItem.right;
+    else if (rcItem.left - cx >= M.left)
+      pt.x = rcItem.left - cx;
+  }
+}
+
+void CKTPSkinPopupMenuState::AdjustPopupPosition(CKTPSkinPopupMenu* pPopup, UINT nFlags, CPoint& pt, CSize size,
+                                                 LPCRECT lpExclude) {
+  const CRect M = KTPMultiMonitor()->GetScreenArea(pt);
+  CRect E;
+  E.IntersectRect(lpExclude, M);
+  const int cx = size.cx, cy = size.cy;
+  if (pt.x + cx > M.right) {
+    if (!(nFlags & TPM_CENTERALIGN) && pt.x - cx >= M.left && pt.x < M.right)
+      pt.x = pt.x - cx + SX(1);
+    else
+      pt.x = M.right - cx - SX(1);
+    pPopup->m_bDropLeft = TRUE;
+    CRect rc(pt, size), rcOverlap;
+    if (!E.IsRectEmpty() && rcOverlap.IntersectRect(rc, E)) pt.x = E.left - cx;
+  }
+  if (pt.x < M.left) {
+    pt.x += cx;
+    if ((nFlags & TPM_CENTERALIGN) || pt.x >= M.right || pt.x < M.left) pt.x = M.left;
+  }
+  if (pt.y + cy > M.bottom) {
+    if (!(nFlags & TPM_VCENTERALIGN) && pt.y - cy >= M.top && pt.y < M.bottom)
+      pt.y = pt.y - cy + SX(1);
+    else
+      pt.y = M.bottom - cy - SX(1);
+    CRect rc(pt, size), rcOverlap;
+    if (!E.IsRectEmpty() && rcOverlap.IntersectRect(rc, E)) pt.y = E.top - cy;
+  }
+  if (pt.y < M.top) {
+    pt.y += cy;
+    if ((nFlags & TPM_VCENTERALIGN) || pt.y >= M.bottom || pt.y < M.top) pt.y = M.top;
+  }
+}

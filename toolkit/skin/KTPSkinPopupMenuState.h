@@ -1,0 +1,84 @@
+#pragma once
+// The tracking of a skinned popup menu: from the moment the menu opens until
+// it closes, a private loop (the class library's CModalLoop on the owner,
+// which holds the capture) owns the thread's mouse and keyboard, moves the
+// selection, opens and closes submenus after the menu show delay, scrolls
+// long menus and sends the owner the notifications the system's own menus
+// send. Created per tracking on the owner's thread and deleted at its end;
+// used by that thread only.
+
+#include <windows.h>
+
+#include "platform/platform.h"
+
+class CKTPSkinPopupMenu;
+class CKTPSkinManagerSchema;
+
+// The toolkit's own TrackPopupMenu flag: the menu is a system menu.
+constexpr UINT kKTPTpmSystemMenu = 0x200;
+
+class CKTPSkinPopupMenuState {
+ public:
+  explicit CKTPSkinPopupMenuState(HWND hWndOwner);
+  ~CKTPSkinPopupMenuState();
+  CKTPSkinPopupMenuState(const CKTPSkinPopupMenuState&) = delete;
+  CKTPSkinPopupMenuState& operator=(const CKTPSkinPopupMenuState&) = delete;
+
+  int TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner, LPCRECT lpExclude);
+  BOOL StartTracking(BOOL bKeyboard);
+  void RunMenuLoop(LPARAM lParam);
+  void CancelMenu() { EndMenu(0, 0, 0); }
+  void EndMenu(UINT nMessage, WPARAM wParam, LPARAM lParam);
+  void OnMenuChar(CKTPSkinPopupMenu* pMenu, UINT nChar);
+
+  // Positioning (screen coordinates).
+  void CalcSubmenuPosition(CKTPSkinPopupMenu* pPopup, CKTPSkinPopupMenu* pParent, CRect rcItem, CSize size,
+                           CPoint& pt);
+  void AdjustPopupPosition(CKTPSkinPopupMenu* pPopup, UINT nFlags, CPoint& pt, CSize size, LPCRECT lpExclude);
+
+  // Selection and submenus.
+  CKTPSkinPopupMenu* SelectItem(CKTPSkinPopupMenu* pMenu, int nIndex);
+  void SendMenuSelect(CKTPSkinPopupMenu* pMenu);
+  HWND OpenSubmenu(CKTPSkinPopupMenu* pMenu);
+  void CloseSubmenu(CKTPSkinPopupMenu* pMenu);
+  void CollapseSubmenu(CKTPSkinPopupMenu* pMenu);
+  int GetNextItem(CKTPSkinPopupMenu* pMenu, int nStart, BOOL bForward, BOOL bNoWrap);
+  int FindMnemonicItem(CKTPSkinPopupMenu* pMenu, UINT nChar, int nStart);
+  void SendItemCommand(CKTPSkinPopupMenu* pMenu, int nPosition);
+  void OnKeyDown(CKTPSkinPopupMenu* pMenu, UINT nKey);
+  BOOL FilterMessage(MSG& msg);
+  void OnMouseMove(int x, int y);
+  void OnItemClick(CKTPSkinPopupMenu* pMenu, int nIndex, BOOL bClicked);
+  // The deepest open menu at a screen point and its item (-1 for none).
+  CKTPSkinPopupMenu* HitTest(CPoint pt, int& nIndex);
+  CKTPSkinPopupMenu* GetDeepestMenu() const;
+
+  CKTPSkinManagerSchema* GetSchema() const { return m_pSchema; }
+  BOOL IsNoNotify() const { return m_bNoNotify; }
+
+  BOOL m_bKeyboardMode = FALSE;
+  BOOL m_bButtonDown = FALSE;
+  BOOL m_bLooping = FALSE;
+  BOOL m_bEnded = FALSE;
+  HWND m_hWndCapture = nullptr;
+  HWND m_hWndPrevCapture = nullptr;
+  CKTPSkinPopupMenu* m_pTop = nullptr;
+  BOOL m_bNotifyByPos = FALSE;
+  int m_nLastMouseX = INT_MIN;
+  int m_nLastMouseY = INT_MIN;
+  BOOL m_bStarted = FALSE;
+  int m_nResult = 0;
+  BOOL m_bStartedWithButton = FALSE;
+  UINT m_nShowDelay = 400;
+  CKTPSkinManagerSchema* m_pSchema = nullptr;
+  BOOL m_bRightButton = FALSE;
+  BOOL m_bNoNotify = FALSE;
+  BOOL m_bReturnCmd = FALSE;
+
+ private:
+  void SetTopMenu(CKTPSkinPopupMenu* pMenu);
+  void RedrawMenu(CKTPSkinPopupMenu* pMenu);
+  void ExecuteItem(CKTPSkinPopupMenu* pMenu, int nIndex);
+  BOOL IsSelectable(CKTPSkinPopupMenu* pMenu, int nIndex);
+  BOOL ItemHasMnemonic(CKTPSkinPopupMenu* pMenu, int nIndex, UINT nChar, BOOL bPrefixed);
+};
