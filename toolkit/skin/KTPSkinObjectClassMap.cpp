@@ -1,6 +1,7 @@
 #include "toolkit/skin/KTPSkinObjectClassMap.h"
 
 #include "toolkit/skin/KTPSkinObject.h"
+#include "toolkit/skin/KTPSkinObjectButton.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ struct StandardClass {
 // MonthCal, ScrollBar, ListView, Header, StatusBar, TreeView, Progress,
 // TrackBar, Tab, MDIClient, Spin, ToolBar, ReBar.
 const StandardClass kStandardClasses[] = {
-    {L"Button", &PlainObjectUntilBuilt},              // CKTPSkinObjectButton
+    {L"Button", []() { return RUNTIME_CLASS(CKTPSkinObjectButton); }},
     {L"ComboBox", &PlainObjectUntilBuilt},            // CKTPSkinObjectComboBox
     {L"Edit", &PlainObjectUntilBuilt},                // CKTPSkinObjectEdit
     {L"ListBox", &PlainObjectUntilBuilt},             // CKTPSkinObjectListBox

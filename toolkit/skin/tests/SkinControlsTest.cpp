@@ -1,0 +1,192 @@
+// The control skin objects on real controls, drawn with the state-coded test
+// skin: the messages that set a control's state, then one pixel of the
+// control printed into a canvas names the part and state the skin drew.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "SkinStateCodedTable.h"
+#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinObjectButton.h"
+#include "toolkit/skin/tests/SkinTestCanvas.h"
+#include "toolkit/skin/tests/SkinTestFiles.h"
+
+using skintest::TestSkinManager;
+
+namespace {
+
+const wchar_t kParentClass[] = L"KtpSkinControlsParent";
+
+// The parent's answer to the colour messages, and the messages it saw.
+struct ParentState {
+  LRESULT lCtlColorAnswer = 0;
+  std::vector<UINT> ctlColorMessages;
+};
+ParentState g_parent;
+
+LRESULT CALLBACK ParentProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage >= WM_CTLCOLORMSGBOX && nMessage <= WM_CTLCOLORSTATIC) {
+    g_parent.ctlColorMessages.push_back(nMessage);
+    if (g_parent.lCtlColorAnswer) return g_parent.lCtlColorAnswer;
+  }
+  return DefWindowProcW(hWnd, nMessage, wParam, lParam);
+}
+
+void RegisterParentClass() {
+  static bool bDone = false;
+  if (bDone) return;
+  bDone = true;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &ParentProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = kParentClass;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  RegisterClassW(&wc);
+}
+
+std::wstring SelfPath() {
+  wchar_t sz[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, sz, MAX_PATH);
+  return sz;
+}
+
+COLORREF Coded(const char* lpszClass, int nPart, int nState) {
+  return static_cast<COLORREF>(SkinStateCodedColour(lpszClass, nPart, nState));
+}
+
+// Loads the state-coded skin from this program's resources; creates a shown
+// parent for the controls.
+class SkinnedControls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterParentClass();
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&icc);
+    g_parent = ParentState();
+    ASSERT_TRUE(m_manager.LoadSkin(SelfPath().c_str(), kSkinStateCodedIni));
+    m_hParent = CreateWindowExW(0, kParentClass, L"controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 320,
+                                nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(m_hParent, nullptr);
+  }
+  void TearDown() override {
+    if (m_hParent) DestroyWindow(m_hParent);
+    m_manager.LoadSkin(nullptr, nullptr);
+    m_manager.RemoveAll(TRUE);
+  }
+  HWND Create(LPCWSTR lpszClass, DWORD dwStyle, LPCWSTR lpszText = L"", int cx = 120, int cy = 30) {
+    return CreateWindowExW(0, lpszClass, lpszText, WS_CHILD | WS_VISIBLE | dwStyle, 10, 10, cx, cy, m_hParent,
+                           nullptr, nullptr, nullptr);
+  }
+  // The control's client area as the skin object prints it.
+  COLORREF PrintedAt(HWND hWnd, POINT pt) {
+    RECT rc;
+    GetClientRect(hWnd, &rc);
+    skintest::Canvas canvas(rc.right, rc.bottom);
+    SendMessageW(hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC()->m_hDC), PRF_CLIENT | PRF_ERASEBKGND);
+    return canvas.At(pt.x, pt.y);
+  }
+
+  TestSkinManager m_manager;
+  HWND m_hParent = nullptr;
+};
+
+// ---- buttons ---------------------------------------------------------------------------
+
+enum ButtonAction { none = 0, check = 1, indeterminate = 2, push = 4, disable = 8, hot = 16 };
+
+struct ButtonCase {
+  const char* lpszName;
+  DWORD dwStyle;
+  int nActions;
+  int nPart;  // BUTTON part
+  int nState;
+  POINT ptSample;  // in a 120 x 30 client area
+};
+
+// Push-like samples sit in the face beside the text, glyph samples in the
+// 13-pixel glyph at the left, the group box on its left border.
+const ButtonCase kButtonCases[] = {
+    {"push normal", BS_PUSHBUTTON, none, 1, 1, {6, 15}},
+    {"push hot", BS_PUSHBUTTON, hot, 1, 2, {6, 15}},
+    {"push pressed", BS_PUSHBUTTON, push, 1, 3, {6, 15}},
+    {"push disabled", BS_PUSHBUTTON, disable, 1, 4, {6, 15}},
+    {"default idle", BS_DEFPUSHBUTTON, none, 1, 5, {6, 15}},
+    {"default hot is hot", BS_DEFPUSHBUTTON, hot, 1, 2, {6, 15}},
+    {"push-like checked is pressed", BS_AUTOCHECKBOX | BS_PUSHLIKE, check, 1, 3, {6, 15}},
+    {"split default", BS_DEFSPLITBUTTON, none, 1, 5, {6, 15}},
+    {"check unchecked", BS_AUTOCHECKBOX, none, 3, 1, {6, 15}},
+    {"check hot", BS_AUTOCHECKBOX, hot, 3, 2, {6, 15}},
+    {"check checked", BS_AUTOCHECKBOX, check, 3, 5, {6, 15}},
+    {"check checked pressed", BS_AUTOCHECKBOX, check | push, 3, 7, {6, 15}},
+    {"check checked disabled", BS_AUTOCHECKBOX, check | disable, 3, 8, {6, 15}},
+    {"three-state mixed", BS_AUTO3STATE, indeterminate, 3, 9, {6, 15}},
+    {"three-state mixed disabled", BS_3STATE, indeterminate | disable, 3, 12, {6, 15}},
+    {"check at the right", BS_AUTOCHECKBOX | BS_RIGHTBUTTON, check, 3, 5, {113, 15}},
+    {"radio unchecked", BS_AUTORADIOBUTTON, none, 2, 1, {6, 15}},
+    {"radio checked", BS_AUTORADIOBUTTON, check, 2, 5, {6, 15}},
+    {"radio checked hot", BS_RADIOBUTTON, check | hot, 2, 6, {6, 15}},
+    {"radio disabled", BS_AUTORADIOBUTTON, disable, 2, 4, {6, 15}},
+    {"group box", BS_GROUPBOX, none, 4, 1, {1, 20}},
+    {"group box disabled", BS_GROUPBOX, disable, 4, 2, {1, 20}},
+};
+
+TEST_F(SkinnedControls, ButtonsDrawThePartAndStateTheirMessagesSet) {
+  for (const ButtonCase& c : kButtonCases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hButton = Create(L"Button", c.dwStyle, L"Go");
+    ASSERT_NE(hButton, nullptr);
+    ASSERT_NE(dynamic_cast<CKTPSkinObjectButton*>(m_manager.Lookup(hButton)), nullptr);
+    if (c.nActions & check) SendMessageW(hButton, BM_SETCHECK, BST_CHECKED, 0);
+    if (c.nActions & indeterminate) SendMessageW(hButton, BM_SETCHECK, BST_INDETERMINATE, 0);
+    if (c.nActions & push) SendMessageW(hButton, BM_SETSTATE, TRUE, 0);
+    if (c.nActions & disable) EnableWindow(hButton, FALSE);
+    if (c.nActions & hot) SendMessageW(hButton, WM_MOUSEMOVE, 0, MAKELPARAM(60, 15));
+    EXPECT_EQ(PrintedAt(hButton, c.ptSample), Coded("BUTTON", c.nPart, c.nState));
+    DestroyWindow(hButton);
+  }
+}
+
+TEST_F(SkinnedControls, ButtonLeavesHotStateWhenTheMouseLeaves) {
+  const HWND hButton = Create(L"Button", BS_PUSHBUTTON, L"Go");
+  SendMessageW(hButton, WM_MOUSEMOVE, 0, MAKELPARAM(60, 15));
+  EXPECT_EQ(PrintedAt(hButton, {6, 15}), Coded("BUTTON", 1, 2));
+  SendMessageW(hButton, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(PrintedAt(hButton, {6, 15}), Coded("BUTTON", 1, 1));
+  // BM_SETSTATE back to released leaves the pressed look.
+  SendMessageW(hButton, BM_SETSTATE, TRUE, 0);
+  SendMessageW(hButton, BM_SETSTATE, FALSE, 0);
+  EXPECT_EQ(PrintedAt(hButton, {6, 15}), Coded("BUTTON", 1, 1));
+}
+
+TEST_F(SkinnedControls, OwnerDrawButtonsAreLeftToTheirOwner) {
+  const HWND hButton = Create(L"Button", BS_OWNERDRAW, L"Go");
+  auto* pButton = dynamic_cast<CKTPSkinObjectButton*>(m_manager.Lookup(hButton));
+  ASSERT_NE(pButton, nullptr);
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  LRESULT lResult = 0;
+  EXPECT_FALSE(pButton->OnHookMessage(WM_PAINT, wParam, lParam, lResult));
+  EXPECT_FALSE(pButton->OnHookDefWindowProc(WM_PAINT, wParam, lParam, lResult));
+}
+
+TEST_F(SkinnedControls, AHollowParentBrushShowsTheParentsBackgroundAroundTheGlyph) {
+  // Without the hollow brush the area right of the text is the parent's
+  // brush drawn into the buffer; with it, nothing of the buffer is copied.
+  g_parent.lCtlColorAnswer = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+  const HWND hButton = Create(L"Button", BS_AUTOCHECKBOX, L"Go");
+  RECT rc;
+  GetClientRect(hButton, &rc);
+  skintest::Canvas canvas(rc.right, rc.bottom, RGB(9, 8, 7));
+  SendMessageW(hButton, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC()->m_hDC), PRF_CLIENT);
+  EXPECT_EQ(canvas.At(110, 3), RGB(9, 8, 7));
+  EXPECT_EQ(canvas.At(6, 15), Coded("BUTTON", 3, 1));
+  EXPECT_FALSE(g_parent.ctlColorMessages.empty());
+  EXPECT_EQ(g_parent.ctlColorMessages.back(), static_cast<UINT>(WM_CTLCOLORBTN));
+}
+
+}  // namespace
