@@ -2,6 +2,10 @@
 
 #include "toolkit/skin/KTPSkinObject.h"
 #include "toolkit/skin/KTPSkinObjectButton.h"
+#include "toolkit/skin/KTPSkinObjectEdit.h"
+#include "toolkit/skin/KTPSkinObjectListBox.h"
+#include "toolkit/skin/KTPSkinObjectListView.h"
+#include "toolkit/skin/KTPSkinObjectTreeView.h"
 
 namespace {
 
@@ -28,15 +32,15 @@ struct StandardClass {
 const StandardClass kStandardClasses[] = {
     {L"Button", []() { return RUNTIME_CLASS(CKTPSkinObjectButton); }},
     {L"ComboBox", &PlainObjectUntilBuilt},            // CKTPSkinObjectComboBox
-    {L"Edit", &PlainObjectUntilBuilt},                // CKTPSkinObjectEdit
-    {L"ListBox", &PlainObjectUntilBuilt},             // CKTPSkinObjectListBox
+    {L"Edit", []() { return RUNTIME_CLASS(CKTPSkinObjectEdit); }},
+    {L"ListBox", []() { return RUNTIME_CLASS(CKTPSkinObjectListBox); }},
     {L"SysDateTimePick32", &PlainObjectUntilBuilt},   // CKTPSkinObjectDateTime
     {L"SysMonthCal32", &PlainObjectUntilBuilt},       // CKTPSkinObjectMonthCal
     {L"ScrollBar", &PlainObjectUntilBuilt},           // CKTPSkinObjectScrollBar
-    {L"SysListView32", &PlainObjectUntilBuilt},       // CKTPSkinObjectListView
+    {L"SysListView32", []() { return RUNTIME_CLASS(CKTPSkinObjectListView); }},
     {L"SysHeader32", &PlainObjectUntilBuilt},         // CKTPSkinObjectHeader
     {L"msctls_statusbar32", &PlainObjectUntilBuilt},  // CKTPSkinObjectStatusBar
-    {L"SysTreeView32", &PlainObjectUntilBuilt},       // CKTPSkinObjectTreeView
+    {L"SysTreeView32", []() { return RUNTIME_CLASS(CKTPSkinObjectTreeView); }},
     {L"msctls_progress32", &PlainObjectUntilBuilt},   // CKTPSkinObjectProgress
     {L"msctls_trackbar32", &PlainObjectUntilBuilt},   // CKTPSkinObjectTrackBar
     {L"SysTabControl32", &PlainObjectUntilBuilt},     // CKTPSkinObjectTab

@@ -13,6 +13,10 @@
 #include "SkinStateCodedTable.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinObjectButton.h"
+#include "toolkit/skin/KTPSkinObjectEdit.h"
+#include "toolkit/skin/KTPSkinObjectListBox.h"
+#include "toolkit/skin/KTPSkinObjectListView.h"
+#include "toolkit/skin/KTPSkinObjectTreeView.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
@@ -187,6 +191,61 @@ TEST_F(SkinnedControls, AHollowParentBrushShowsTheParentsBackgroundAroundTheGlyp
   EXPECT_EQ(canvas.At(6, 15), Coded("BUTTON", 3, 1));
   EXPECT_FALSE(g_parent.ctlColorMessages.empty());
   EXPECT_EQ(g_parent.ctlColorMessages.back(), static_cast<UINT>(WM_CTLCOLORBTN));
+}
+
+// ---- edits and lists -------------------------------------------------------------------
+
+TEST_F(SkinnedControls, EditsAskTheirParentWithTheMessageTheirStateCallsFor) {
+  const HWND hEdit = Create(L"Edit", ES_READONLY | WS_BORDER, L"text");
+  auto* pEdit = dynamic_cast<CKTPSkinObjectEdit*>(m_manager.Lookup(hEdit));
+  ASSERT_NE(pEdit, nullptr);
+  skintest::Canvas canvas(4, 4);
+  struct Step {
+    const char* lpszName;
+    void (*pfnApply)(HWND);
+    UINT nExpected;
+  };
+  const Step steps[] = {
+      {"read-only", [](HWND) {}, WM_CTLCOLORSTATIC},
+      {"writable again", [](HWND h) { SendMessageW(h, EM_SETREADONLY, FALSE, 0); }, WM_CTLCOLOREDIT},
+      {"disabled", [](HWND h) { EnableWindow(h, FALSE); }, WM_CTLCOLORSTATIC},
+      {"enabled", [](HWND h) { EnableWindow(h, TRUE); }, WM_CTLCOLOREDIT},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.lpszName);
+    step.pfnApply(hEdit);
+    g_parent.ctlColorMessages.clear();
+    pEdit->GetClientBrush(canvas.DC());
+    ASSERT_EQ(g_parent.ctlColorMessages.size(), 1u);
+    EXPECT_EQ(g_parent.ctlColorMessages[0], step.nExpected);
+  }
+  // The parent's brush is the one the client is filled with.
+  g_parent.lCtlColorAnswer = reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+  EXPECT_EQ(pEdit->GetClientBrush(canvas.DC()), GetStockObject(BLACK_BRUSH));
+}
+
+TEST_F(SkinnedControls, ListAndTreeViewsTakeTheSkinsColoursAndGiveThemBack) {
+  const HWND hList = Create(WC_LISTVIEWW, LVS_REPORT, L"", 200, 100);
+  const HWND hTree = Create(WC_TREEVIEWW, TVS_HASLINES, L"", 200, 100);
+  const HWND hListBox = Create(L"ListBox", WS_VSCROLL, L"", 200, 100);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectListView*>(m_manager.Lookup(hList)), nullptr);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectTreeView*>(m_manager.Lookup(hTree)), nullptr);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectListBox*>(m_manager.Lookup(hListBox)), nullptr);
+  // The state-coded skin's window text colour differs from the system's.
+  const COLORREF clrSkinText = RGB(31, 41, 51);
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hList, LVM_GETTEXTCOLOR, 0, 0)), clrSkinText);
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hTree, TVM_GETTEXTCOLOR, 0, 0)), clrSkinText);
+
+  m_manager.LoadSkin(nullptr, nullptr);
+  // A list view returns to the system colours, a tree view to its defaults.
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hList, LVM_GETTEXTCOLOR, 0, 0)), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hTree, TVM_GETTEXTCOLOR, 0, 0)), static_cast<COLORREF>(-1));
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hTree, TVM_GETBKCOLOR, 0, 0)), static_cast<COLORREF>(-1));
+
+  // Loading the skin again tells the existing controls.
+  ASSERT_TRUE(m_manager.LoadSkin(SelfPath().c_str(), kSkinStateCodedIni));
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hList, LVM_GETTEXTCOLOR, 0, 0)), clrSkinText);
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hTree, TVM_GETTEXTCOLOR, 0, 0)), clrSkinText);
 }
 
 }  // namespace
