@@ -4,6 +4,7 @@
 #include "toolkit/skin/KTPSkinObjectButton.h"
 #include "toolkit/skin/KTPSkinObjectEdit.h"
 #include "toolkit/skin/KTPSkinObjectListBox.h"
+#include "toolkit/skin/KTPSkinObjectProgress.h"
 #include "toolkit/skin/KTPSkinObjectListView.h"
 #include "toolkit/skin/KTPSkinObjectTreeView.h"
 
@@ -41,7 +42,7 @@ const StandardClass kStandardClasses[] = {
     {L"SysHeader32", &PlainObjectUntilBuilt},         // CKTPSkinObjectHeader
     {L"msctls_statusbar32", &PlainObjectUntilBuilt},  // CKTPSkinObjectStatusBar
     {L"SysTreeView32", []() { return RUNTIME_CLASS(CKTPSkinObjectTreeView); }},
-    {L"msctls_progress32", &PlainObjectUntilBuilt},   // CKTPSkinObjectProgress
+    {L"msctls_progress32", []() { return RUNTIME_CLASS(CKTPSkinObjectProgress); }},
     {L"msctls_trackbar32", &PlainObjectUntilBuilt},   // CKTPSkinObjectTrackBar
     {L"SysTabControl32", &PlainObjectUntilBuilt},     // CKTPSkinObjectTab
     {L"MDIClient", &PlainObjectUntilBuilt},           // CKTPSkinObjectMDIClient

@@ -16,6 +16,7 @@
 #include "toolkit/skin/KTPSkinObjectEdit.h"
 #include "toolkit/skin/KTPSkinObjectListBox.h"
 #include "toolkit/skin/KTPSkinObjectListView.h"
+#include "toolkit/skin/KTPSkinObjectProgress.h"
 #include "toolkit/skin/KTPSkinObjectTreeView.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
@@ -246,6 +247,86 @@ TEST_F(SkinnedControls, ListAndTreeViewsTakeTheSkinsColoursAndGiveThemBack) {
   ASSERT_TRUE(m_manager.LoadSkin(SelfPath().c_str(), kSkinStateCodedIni));
   EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hList, LVM_GETTEXTCOLOR, 0, 0)), clrSkinText);
   EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hTree, TVM_GETTEXTCOLOR, 0, 0)), clrSkinText);
+}
+
+// ---- progress bars -------------------------------------------------------------------
+
+struct ProgressCase {
+  const char* lpszName;
+  DWORD dwStyle;
+  int nPos;  // of 0..100
+  POINT ptSample;  // in a 200 x 20 (vertical: 20 x 200) client area
+  int nPart;
+};
+
+const ProgressCase kProgressCases[] = {
+    {"half: filled start", 0, 50, {50, 10}, 3},
+    {"half: empty end", 0, 50, {150, 10}, 1},
+    {"empty", 0, 0, {2, 10}, 1},
+    {"full", 0, 100, {197, 10}, 3},
+    {"vertical fills from the bottom", PBS_VERTICAL, 50, {10, 150}, 4},
+    {"vertical empty top", PBS_VERTICAL, 50, {10, 50}, 2},
+};
+
+TEST_F(SkinnedControls, ProgressBarsDrawTheirFilledLengthWithTheChunkPart) {
+  for (const ProgressCase& c : kProgressCases) {
+    SCOPED_TRACE(c.lpszName);
+    const bool bVertical = (c.dwStyle & PBS_VERTICAL) != 0;
+    const HWND hBar = Create(PROGRESS_CLASSW, c.dwStyle, L"", bVertical ? 20 : 200, bVertical ? 200 : 20);
+    ASSERT_NE(dynamic_cast<CKTPSkinObjectProgress*>(m_manager.Lookup(hBar)), nullptr);
+    SendMessageW(hBar, PBM_SETRANGE32, 0, 100);
+    SendMessageW(hBar, PBM_SETPOS, c.nPos, 0);
+    EXPECT_EQ(PrintedAt(hBar, c.ptSample), Coded("PROGRESS", c.nPart, 1));
+    DestroyWindow(hBar);
+  }
+}
+
+TEST_F(SkinnedControls, AnEmptyProgressRangeFillsNothing) {
+  const HWND hBar = Create(PROGRESS_CLASSW, 0, L"", 200, 20);
+  SendMessageW(hBar, PBM_SETRANGE32, 5, 5);
+  EXPECT_EQ(PrintedAt(hBar, {2, 10}), Coded("PROGRESS", 1, 1));
+}
+
+TEST_F(SkinnedControls, TheMarqueeAdvancesOnItsTimer) {
+  const HWND hBar = Create(PROGRESS_CLASSW, PBS_MARQUEE, L"", 200, 20);
+  auto* pBar = dynamic_cast<CKTPSkinObjectProgress*>(m_manager.Lookup(hBar));
+  ASSERT_NE(pBar, nullptr);
+  const COLORREF clrChunk = Coded("PROGRESS", 3, 1);
+  const COLORREF clrBar = Coded("PROGRESS", 1, 1);
+  EXPECT_EQ(SendMessageW(hBar, PBM_SETMARQUEE, TRUE, 30), 1);
+  EXPECT_EQ(pBar->m_nMarqueeDelay, 30);
+  // A smooth skin: the block is five 8-pixel chunks from the position.
+  EXPECT_EQ(PrintedAt(hBar, {2, 10}), clrChunk);
+  EXPECT_EQ(PrintedAt(hBar, {45, 10}), clrBar);
+  // Up to 50 ms a tick moves two steps of 8 pixels.
+  SendMessageW(hBar, WM_TIMER, CKTPSkinObjectProgress::kMarqueeTimer, 0);
+  EXPECT_EQ(pBar->m_nMarqueePos, 16);
+  EXPECT_EQ(PrintedAt(hBar, {2, 10}), clrBar);
+  EXPECT_EQ(PrintedAt(hBar, {50, 10}), clrChunk);
+  // Another timer of the control is not the marquee's.
+  SendMessageW(hBar, WM_TIMER, 7, 0);
+  EXPECT_EQ(pBar->m_nMarqueePos, 16);
+  // A block running past the end continues at the start.
+  pBar->m_nMarqueePos = 180;
+  EXPECT_EQ(PrintedAt(hBar, {5, 10}), clrChunk);
+  EXPECT_EQ(PrintedAt(hBar, {190, 10}), clrChunk);
+  EXPECT_EQ(PrintedAt(hBar, {100, 10}), clrBar);
+  // From 51 ms one step a tick; the position restarts with every setting.
+  SendMessageW(hBar, PBM_SETMARQUEE, TRUE, 100);
+  EXPECT_EQ(pBar->m_nMarqueePos, 0);
+  SendMessageW(hBar, WM_TIMER, CKTPSkinObjectProgress::kMarqueeTimer, 0);
+  EXPECT_EQ(pBar->m_nMarqueePos, 8);
+  // An interval of 0 stops the animation: no timer is left to kill.
+  SendMessageW(hBar, PBM_SETMARQUEE, TRUE, 0);
+  EXPECT_FALSE(KillTimer(hBar, CKTPSkinObjectProgress::kMarqueeTimer));
+  SendMessageW(hBar, PBM_SETMARQUEE, TRUE, 40);
+  EXPECT_TRUE(KillTimer(hBar, CKTPSkinObjectProgress::kMarqueeTimer));
+}
+
+TEST_F(SkinnedControls, ASkinnedProgressBarDropsItsStaticEdge) {
+  const HWND hBar = CreateWindowExW(WS_EX_STATICEDGE, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
+                                    m_hParent, nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetWindowLongPtrW(hBar, GWL_EXSTYLE) & WS_EX_STATICEDGE, 0);
 }
 
 }  // namespace
