@@ -5,6 +5,7 @@
 #include "toolkit/skin/KTPSkinObjectEdit.h"
 #include "toolkit/skin/KTPSkinObjectListBox.h"
 #include "toolkit/skin/KTPSkinObjectProgress.h"
+#include "toolkit/skin/KTPSkinObjectSpin.h"
 #include "toolkit/skin/KTPSkinObjectListView.h"
 #include "toolkit/skin/KTPSkinObjectTreeView.h"
 
@@ -46,7 +47,7 @@ const StandardClass kStandardClasses[] = {
     {L"msctls_trackbar32", &PlainObjectUntilBuilt},   // CKTPSkinObjectTrackBar
     {L"SysTabControl32", &PlainObjectUntilBuilt},     // CKTPSkinObjectTab
     {L"MDIClient", &PlainObjectUntilBuilt},           // CKTPSkinObjectMDIClient
-    {L"msctls_updown32", &PlainObjectUntilBuilt},     // CKTPSkinObjectSpin
+    {L"msctls_updown32", []() { return RUNTIME_CLASS(CKTPSkinObjectSpin); }},
     {L"ToolbarWindow32", &PlainObjectUntilBuilt},     // CKTPSkinObjectToolBar
     {L"ReBarWindow32", &PlainObjectUntilBuilt},       // CKTPSkinObjectReBar
 };

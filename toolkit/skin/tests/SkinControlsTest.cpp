@@ -17,6 +17,7 @@
 #include "toolkit/skin/KTPSkinObjectListBox.h"
 #include "toolkit/skin/KTPSkinObjectListView.h"
 #include "toolkit/skin/KTPSkinObjectProgress.h"
+#include "toolkit/skin/KTPSkinObjectSpin.h"
 #include "toolkit/skin/KTPSkinObjectTreeView.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
@@ -327,6 +328,57 @@ TEST_F(SkinnedControls, ASkinnedProgressBarDropsItsStaticEdge) {
   const HWND hBar = CreateWindowExW(WS_EX_STATICEDGE, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
                                     m_hParent, nullptr, nullptr, nullptr);
   EXPECT_EQ(GetWindowLongPtrW(hBar, GWL_EXSTYLE) & WS_EX_STATICEDGE, 0);
+}
+
+// ---- up-down controls ------------------------------------------------------------------
+
+struct SpinStep {
+  const char* lpszName;
+  UINT nMessage;  // 0: sample only
+  POINT pt;
+  COLORREF clrUpper;  // expected in the up arrow (upper half)
+  COLORREF clrLower;  // and in the down arrow
+};
+
+TEST_F(SkinnedControls, SpinArrowsFollowHotAndPressedStates) {
+  const HWND hSpin = Create(UPDOWN_CLASSW, 0, L"", 20, 40);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectSpin*>(m_manager.Lookup(hSpin)), nullptr);
+  SendMessageW(hSpin, UDM_SETRANGE32, 0, 10);
+  SendMessageW(hSpin, UDM_SETPOS32, 0, 5);
+  auto up = [](int n) { return Coded("SPIN", 1, n); };
+  auto down = [](int n) { return Coded("SPIN", 2, n); };
+  const SpinStep steps[] = {
+      {"idle", 0, {}, up(1), down(1)},
+      {"hot up", WM_MOUSEMOVE, {10, 10}, up(2), down(1)},
+      {"press down", WM_LBUTTONDOWN, {10, 30}, up(1), down(2)},
+      {"pressed down, hot down", WM_MOUSEMOVE, {10, 30}, up(1), down(3)},
+      {"pressed down, mouse on up", WM_MOUSEMOVE, {10, 10}, up(1), down(2)},
+      {"back on down", WM_MOUSEMOVE, {10, 30}, up(1), down(3)},
+      {"released", WM_LBUTTONUP, {10, 30}, up(1), down(2)},
+      {"left", WM_MOUSELEAVE, {}, up(1), down(1)},
+  };
+  for (const SpinStep& step : steps) {
+    SCOPED_TRACE(step.lpszName);
+    if (step.nMessage)
+      SendMessageW(hSpin, step.nMessage, step.nMessage == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
+                   MAKELPARAM(step.pt.x, step.pt.y));
+    EXPECT_EQ(PrintedAt(hSpin, {10, 5}), step.clrUpper);
+    EXPECT_EQ(PrintedAt(hSpin, {10, 35}), step.clrLower);
+  }
+  ReleaseCapture();
+  // No range: both arrows disabled.
+  SendMessageW(hSpin, UDM_SETRANGE32, 3, 3);
+  EXPECT_EQ(PrintedAt(hSpin, {10, 5}), up(4));
+  EXPECT_EQ(PrintedAt(hSpin, {10, 35}), down(4));
+}
+
+TEST_F(SkinnedControls, HorizontalSpinsUseTheHorizontalArrows) {
+  const HWND hSpin = Create(UPDOWN_CLASSW, UDS_HORZ, L"", 40, 20);
+  SendMessageW(hSpin, UDM_SETRANGE32, 0, 10);
+  EXPECT_EQ(PrintedAt(hSpin, {5, 10}), Coded("SPIN", 4, 1));
+  EXPECT_EQ(PrintedAt(hSpin, {35, 10}), Coded("SPIN", 3, 1));
+  SendMessageW(hSpin, WM_MOUSEMOVE, 0, MAKELPARAM(35, 10));
+  EXPECT_EQ(PrintedAt(hSpin, {35, 10}), Coded("SPIN", 3, 2));
 }
 
 }  // namespace
