@@ -2,6 +2,7 @@
 
 #include "toolkit/skin/KTPSkinObject.h"
 #include "toolkit/skin/KTPSkinObjectButton.h"
+#include "toolkit/skin/KTPSkinObjectComboBox.h"
 #include "toolkit/skin/KTPSkinObjectEdit.h"
 #include "toolkit/skin/KTPSkinObjectListBox.h"
 #include "toolkit/skin/KTPSkinObjectProgress.h"
@@ -33,7 +34,7 @@ struct StandardClass {
 // TrackBar, Tab, MDIClient, Spin, ToolBar, ReBar.
 const StandardClass kStandardClasses[] = {
     {L"Button", []() { return RUNTIME_CLASS(CKTPSkinObjectButton); }},
-    {L"ComboBox", &PlainObjectUntilBuilt},            // CKTPSkinObjectComboBox
+    {L"ComboBox", []() { return RUNTIME_CLASS(CKTPSkinObjectComboBox); }},
     {L"Edit", []() { return RUNTIME_CLASS(CKTPSkinObjectEdit); }},
     {L"ListBox", []() { return RUNTIME_CLASS(CKTPSkinObjectListBox); }},
     {L"SysDateTimePick32", &PlainObjectUntilBuilt},   // CKTPSkinObjectDateTime

@@ -13,6 +13,7 @@
 #include "SkinStateCodedTable.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinObjectButton.h"
+#include "toolkit/skin/KTPSkinObjectComboBox.h"
 #include "toolkit/skin/KTPSkinObjectEdit.h"
 #include "toolkit/skin/KTPSkinObjectListBox.h"
 #include "toolkit/skin/KTPSkinObjectListView.h"
@@ -379,6 +380,59 @@ TEST_F(SkinnedControls, HorizontalSpinsUseTheHorizontalArrows) {
   EXPECT_EQ(PrintedAt(hSpin, {35, 10}), Coded("SPIN", 3, 1));
   SendMessageW(hSpin, WM_MOUSEMOVE, 0, MAKELPARAM(35, 10));
   EXPECT_EQ(PrintedAt(hSpin, {35, 10}), Coded("SPIN", 3, 2));
+}
+
+// ---- combo boxes ---------------------------------------------------------------------
+
+struct ComboCase {
+  const char* lpszName;
+  DWORD dwExStyle;
+  int nActions;  // disable, hot
+  POINT ptButton;
+  int nState;
+  COLORREF clrBorder;
+};
+
+TEST_F(SkinnedControls, DropDownCombosDrawTheSkinsButtonAndBorderByState) {
+  const ComboCase cases[] = {
+      {"normal", 0, none, {145, 12}, 1, RGB(195, 203, 213)},
+      {"hot", 0, hot, {145, 12}, 2, RGB(133, 147, 163)},
+      {"disabled", 0, disable, {145, 12}, 4, RGB(220, 225, 231)},
+      {"button on the left", WS_EX_RIGHT, none, {4, 12}, 1, RGB(195, 203, 213)},
+  };
+  for (const ComboCase& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hCombo = CreateWindowExW(c.dwExStyle | WS_EX_CLIENTEDGE, L"ComboBox", L"",
+                                        WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 150, 200, m_hParent,
+                                        nullptr, nullptr, nullptr);
+    ASSERT_NE(dynamic_cast<CKTPSkinObjectComboBox*>(m_manager.Lookup(hCombo)), nullptr);
+    // The system border went at creation.
+    EXPECT_EQ(GetWindowLongPtrW(hCombo, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    SendMessageW(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"First"));
+    SendMessageW(hCombo, CB_SETCURSEL, 0, 0);
+    RECT rc;
+    GetClientRect(hCombo, &rc);
+    if (c.nActions & disable) EnableWindow(hCombo, FALSE);
+    if (c.nActions & hot) SendMessageW(hCombo, WM_MOUSEMOVE, 0, MAKELPARAM(20, 5));
+    const POINT ptButton{c.ptButton.x, rc.bottom / 2};
+    EXPECT_EQ(PrintedAt(hCombo, ptButton), Coded("COMBOBOX", 1, c.nState));
+    EXPECT_EQ(PrintedAt(hCombo, {rc.right / 2, 0}), c.clrBorder);
+    DestroyWindow(hCombo);
+  }
+}
+
+TEST_F(SkinnedControls, CombosAskTheirParentAsStaticsWhenDisabledOrReadOnly) {
+  const HWND hCombo = Create(L"ComboBox", CBS_DROPDOWN, L"", 150, 200);
+  auto* pCombo = dynamic_cast<CKTPSkinObjectComboBox*>(m_manager.Lookup(hCombo));
+  ASSERT_NE(pCombo, nullptr);
+  EXPECT_EQ(pCombo->GetCtlColorMessage(), static_cast<UINT>(WM_CTLCOLOREDIT));
+  const HWND hEdit = GetWindow(hCombo, GW_CHILD);
+  ASSERT_NE(hEdit, nullptr);
+  SendMessageW(hEdit, EM_SETREADONLY, TRUE, 0);
+  EXPECT_EQ(pCombo->GetCtlColorMessage(), static_cast<UINT>(WM_CTLCOLORSTATIC));
+  SendMessageW(hEdit, EM_SETREADONLY, FALSE, 0);
+  EnableWindow(hCombo, FALSE);
+  EXPECT_EQ(pCombo->GetCtlColorMessage(), static_cast<UINT>(WM_CTLCOLORSTATIC));
 }
 
 }  // namespace
