@@ -6,6 +6,7 @@
 #include "toolkit/skin/KTPSkinObjectEdit.h"
 #include "toolkit/skin/KTPSkinObjectListBox.h"
 #include "toolkit/skin/KTPSkinObjectProgress.h"
+#include "toolkit/skin/KTPSkinObjectScrollBar.h"
 #include "toolkit/skin/KTPSkinObjectSpin.h"
 #include "toolkit/skin/KTPSkinObjectListView.h"
 #include "toolkit/skin/KTPSkinObjectTreeView.h"
@@ -39,7 +40,7 @@ const StandardClass kStandardClasses[] = {
     {L"ListBox", []() { return RUNTIME_CLASS(CKTPSkinObjectListBox); }},
     {L"SysDateTimePick32", &PlainObjectUntilBuilt},   // CKTPSkinObjectDateTime
     {L"SysMonthCal32", &PlainObjectUntilBuilt},       // CKTPSkinObjectMonthCal
-    {L"ScrollBar", &PlainObjectUntilBuilt},           // CKTPSkinObjectScrollBar
+    {L"ScrollBar", []() { return RUNTIME_CLASS(CKTPSkinObjectScrollBar); }},
     {L"SysListView32", []() { return RUNTIME_CLASS(CKTPSkinObjectListView); }},
     {L"SysHeader32", &PlainObjectUntilBuilt},         // CKTPSkinObjectHeader
     {L"msctls_statusbar32", &PlainObjectUntilBuilt},  // CKTPSkinObjectStatusBar

@@ -18,6 +18,7 @@
 #include "toolkit/skin/KTPSkinObjectListBox.h"
 #include "toolkit/skin/KTPSkinObjectListView.h"
 #include "toolkit/skin/KTPSkinObjectProgress.h"
+#include "toolkit/skin/KTPSkinObjectScrollBar.h"
 #include "toolkit/skin/KTPSkinObjectSpin.h"
 #include "toolkit/skin/KTPSkinObjectTreeView.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
@@ -33,6 +34,7 @@ const wchar_t kParentClass[] = L"KtpSkinControlsParent";
 struct ParentState {
   LRESULT lCtlColorAnswer = 0;
   std::vector<UINT> ctlColorMessages;
+  std::vector<int> scrollCodes;
 };
 ParentState g_parent;
 
@@ -41,6 +43,7 @@ LRESULT CALLBACK ParentProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPar
     g_parent.ctlColorMessages.push_back(nMessage);
     if (g_parent.lCtlColorAnswer) return g_parent.lCtlColorAnswer;
   }
+  if (nMessage == WM_VSCROLL || nMessage == WM_HSCROLL) g_parent.scrollCodes.push_back(LOWORD(wParam));
   return DefWindowProcW(hWnd, nMessage, wParam, lParam);
 }
 
@@ -433,6 +436,65 @@ TEST_F(SkinnedControls, CombosAskTheirParentAsStaticsWhenDisabledOrReadOnly) {
   SendMessageW(hEdit, EM_SETREADONLY, FALSE, 0);
   EnableWindow(hCombo, FALSE);
   EXPECT_EQ(pCombo->GetCtlColorMessage(), static_cast<UINT>(WM_CTLCOLORSTATIC));
+}
+
+// ---- scroll-bar controls -------------------------------------------------------------
+
+class SkinnedScrollBar : public SkinnedControls {
+ protected:
+  void SetUp() override {
+    SkinnedControls::SetUp();
+    m_hBar = Create(L"ScrollBar", SBS_VERT, L"", 20, 200);
+    ASSERT_NE(dynamic_cast<CKTPSkinObjectScrollBar*>(m_manager.Lookup(m_hBar)), nullptr);
+    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 50, 0};
+    SetScrollInfo(m_hBar, SB_CTL, &si, TRUE);
+    g_parent.scrollCodes.clear();
+  }
+  HWND m_hBar = nullptr;
+};
+
+TEST_F(SkinnedScrollBar, APressOnAnArrowScrollsUntilTheButtonComesUp) {
+  PostMessageW(m_hBar, WM_LBUTTONUP, 0, MAKELPARAM(10, 195));
+  SendMessageW(m_hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 195));
+  ASSERT_FALSE(g_parent.scrollCodes.empty());
+  EXPECT_EQ(g_parent.scrollCodes.front(), SB_LINEDOWN);
+  EXPECT_EQ(g_parent.scrollCodes.back(), SB_ENDSCROLL);
+  EXPECT_NE(GetCapture(), m_hBar);
+}
+
+TEST_F(SkinnedScrollBar, APressEndsOnQuitAndLeavesTheQuitForTheApplication) {
+  PostQuitMessage(3);
+  SendMessageW(m_hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 195));
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
+  EXPECT_NE(GetCapture(), m_hBar);
+}
+
+TEST_F(SkinnedScrollBar, APressEndsWhenAnotherWindowTakesTheCapture) {
+  // A message handled inside the loop moves the capture elsewhere.
+  PostMessageW(m_hParent, WM_USER + 1, 0, 0);
+  struct Taker {
+    static LRESULT CALLBACK Proc(HWND h, UINT n, WPARAM w, LPARAM l) {
+      if (n == WM_USER + 1) SetCapture(h);
+      return ParentProc(h, n, w, l);
+    }
+  };
+  SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Taker::Proc));
+  SendMessageW(m_hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 195));
+  EXPECT_EQ(GetCapture(), m_hParent);
+  ReleaseCapture();
+}
+
+TEST_F(SkinnedScrollBar, SetPosRepaintsOnlyWhenAsked) {
+  // The control never repaints itself; the skin draws at once when asked.
+  ValidateRect(m_hBar, nullptr);
+  EXPECT_EQ(SendMessageW(m_hBar, SBM_SETPOS, 60, FALSE), 50);
+  EXPECT_EQ(GetScrollPos(m_hBar, SB_CTL), 60);
+  EXPECT_FALSE(GetUpdateRect(m_hBar, nullptr, FALSE));
+  EXPECT_EQ(SendMessageW(m_hBar, SBM_SETPOS, 70, TRUE), 60);
+  EXPECT_EQ(GetScrollPos(m_hBar, SB_CTL), 70);
+  EXPECT_FALSE(GetUpdateRect(m_hBar, nullptr, FALSE));
 }
 
 }  // namespace
