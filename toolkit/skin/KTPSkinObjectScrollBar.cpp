@@ -6,6 +6,7 @@
 #include "toolkit/common/KTPDrawContext.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/KTPSkinObjectUser32Control.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectScrollBar, CKTPSkinObjectFrame)
 
@@ -61,10 +62,19 @@ void CKTPSkinObjectScrollBar::SetHotPart(int nPart) {
   }
 }
 
+BOOL CKTPSkinObjectScrollBar::IsSkinDrawn() {
+  // Until the schema draws scroll bars, a bar is left to the control.
+  return IsDrawingEnabled() && (kKTPSkinControlFramesDrawn || IsSizeBoxStyle());
+}
+
 LRESULT CKTPSkinObjectScrollBar::SetWithoutRedraw(UINT nMessage, WPARAM wParam, LPARAM lParam, BOOL bRedraw) {
   const HWND hWnd = m_hWnd;
+  if (!IsSkinDrawn()) {
+    const MSG* pMsg = GetCurrentMessage();
+    return pMsg ? DefWindowProc(pMsg->message, pMsg->wParam, pMsg->lParam) : Default();
+  }
   const LRESULT lResult = DefWindowProc(nMessage, wParam, lParam);
-  if (bRedraw && ::IsWindow(hWnd) && ::IsWindowVisible(hWnd) && IsDrawingEnabled()) {
+  if (bRedraw && ::IsWindow(hWnd) && ::IsWindowVisible(hWnd)) {
     CClientDC dc(this);
     DrawScrollBar(&dc);
   }
@@ -74,6 +84,7 @@ LRESULT CKTPSkinObjectScrollBar::SetWithoutRedraw(UINT nMessage, WPARAM wParam, 
 // ---- message handlers ---------------------------------------------------------------
 
 LRESULT CKTPSkinObjectScrollBar::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  if (!IsSkinDrawn()) return Default();
   if (!IsDrawingEnabled()) {
     OnPaint();
     return 0;
@@ -86,7 +97,7 @@ LRESULT CKTPSkinObjectScrollBar::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lPar
 }
 
 LRESULT CKTPSkinObjectScrollBar::OnPrintClientMessage(WPARAM wParam, LPARAM /*lParam*/) {
-  if (wParam && IsDrawingEnabled()) {
+  if (wParam && IsSkinDrawn()) {
     DrawScrollBar(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
     return 1;
   }

@@ -17,6 +17,8 @@ class CKTPSkinObjectScrollBar : public CKTPSkinObjectFrame {
   BOOL IsSizeBoxStyle() const { return (GetStyle() & (SBS_SIZEBOX | SBS_SIZEGRIP)) != 0; }
   // The record prepared for a control bar.
   void PrepareGeometry();
+  // The skin paints the bar (else the control does).
+  BOOL IsSkinDrawn();
 
   KTP_SKINSCROLLBAR_GEOMETRY m_sbCtl;
 
