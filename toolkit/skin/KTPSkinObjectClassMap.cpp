@@ -4,6 +4,7 @@
 #include "toolkit/skin/KTPSkinObjectButton.h"
 #include "toolkit/skin/KTPSkinObjectComboBox.h"
 #include "toolkit/skin/KTPSkinObjectEdit.h"
+#include "toolkit/skin/KTPSkinObjectHeader.h"
 #include "toolkit/skin/KTPSkinObjectListBox.h"
 #include "toolkit/skin/KTPSkinObjectProgress.h"
 #include "toolkit/skin/KTPSkinObjectScrollBar.h"
@@ -42,7 +43,7 @@ const StandardClass kStandardClasses[] = {
     {L"SysMonthCal32", &PlainObjectUntilBuilt},       // CKTPSkinObjectMonthCal
     {L"ScrollBar", []() { return RUNTIME_CLASS(CKTPSkinObjectScrollBar); }},
     {L"SysListView32", []() { return RUNTIME_CLASS(CKTPSkinObjectListView); }},
-    {L"SysHeader32", &PlainObjectUntilBuilt},         // CKTPSkinObjectHeader
+    {L"SysHeader32", []() { return RUNTIME_CLASS(CKTPSkinObjectHeader); }},
     {L"msctls_statusbar32", &PlainObjectUntilBuilt},  // CKTPSkinObjectStatusBar
     {L"SysTreeView32", []() { return RUNTIME_CLASS(CKTPSkinObjectTreeView); }},
     {L"msctls_progress32", []() { return RUNTIME_CLASS(CKTPSkinObjectProgress); }},

@@ -15,6 +15,7 @@
 #include "toolkit/skin/KTPSkinObjectButton.h"
 #include "toolkit/skin/KTPSkinObjectComboBox.h"
 #include "toolkit/skin/KTPSkinObjectEdit.h"
+#include "toolkit/skin/KTPSkinObjectHeader.h"
 #include "toolkit/skin/KTPSkinObjectListBox.h"
 #include "toolkit/skin/KTPSkinObjectListView.h"
 #include "toolkit/skin/KTPSkinObjectProgress.h"
@@ -495,6 +496,45 @@ TEST_F(SkinnedScrollBar, SetPosRepaintsOnlyWhenAsked) {
   EXPECT_EQ(SendMessageW(m_hBar, SBM_SETPOS, 70, TRUE), 60);
   EXPECT_EQ(GetScrollPos(m_hBar, SB_CTL), 70);
   EXPECT_FALSE(GetUpdateRect(m_hBar, nullptr, FALSE));
+}
+
+// ---- headers ---------------------------------------------------------------------------
+
+TEST_F(SkinnedControls, HeaderItemsFollowTheMouseAndTheEmptyAreaHasItsOwnPart) {
+  const HWND hHeader = Create(WC_HEADERW, HDS_BUTTONS, L"", 300, 24);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectHeader*>(m_manager.Lookup(hHeader)), nullptr);
+  for (int i = 0; i < 2; ++i) {
+    HDITEMW item{};
+    item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
+    item.cxy = 100;
+    item.pszText = const_cast<LPWSTR>(L"Name");
+    item.fmt = HDF_LEFT | HDF_STRING;
+    SendMessageW(hHeader, HDM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+  }
+  struct Step {
+    const char* lpszName;
+    UINT nMessage;
+    POINT pt;
+    int nFirstState;
+    int nSecondState;
+  };
+  const Step steps[] = {
+      {"idle", 0, {}, 1, 1},
+      {"hot second", WM_MOUSEMOVE, {150, 10}, 1, 2},
+      {"pressed second", WM_LBUTTONDOWN, {150, 10}, 1, 3},
+      {"released", WM_LBUTTONUP, {150, 10}, 1, 2},
+      {"left", WM_MOUSELEAVE, {}, 1, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.lpszName);
+    if (step.nMessage)
+      SendMessageW(hHeader, step.nMessage, step.nMessage == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
+                   MAKELPARAM(step.pt.x, step.pt.y));
+    EXPECT_EQ(PrintedAt(hHeader, {90, 2}), Coded("HEADER", 1, step.nFirstState));
+    EXPECT_EQ(PrintedAt(hHeader, {190, 2}), Coded("HEADER", 1, step.nSecondState));
+    EXPECT_EQ(PrintedAt(hHeader, {280, 2}), Coded("HEADER", 0, 1));
+  }
+  ReleaseCapture();
 }
 
 }  // namespace
