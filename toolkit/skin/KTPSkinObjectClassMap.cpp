@@ -1,6 +1,16 @@
 #include "toolkit/skin/KTPSkinObjectClassMap.h"
 
 #include "toolkit/skin/KTPSkinObject.h"
+#include "toolkit/skin/KTPSkinObjectButton.h"
+#include "toolkit/skin/KTPSkinObjectComboBox.h"
+#include "toolkit/skin/KTPSkinObjectEdit.h"
+#include "toolkit/skin/KTPSkinObjectHeader.h"
+#include "toolkit/skin/KTPSkinObjectListBox.h"
+#include "toolkit/skin/KTPSkinObjectProgress.h"
+#include "toolkit/skin/KTPSkinObjectScrollBar.h"
+#include "toolkit/skin/KTPSkinObjectSpin.h"
+#include "toolkit/skin/KTPSkinObjectListView.h"
+#include "toolkit/skin/KTPSkinObjectTreeView.h"
 
 namespace {
 
@@ -25,22 +35,22 @@ struct StandardClass {
 // MonthCal, ScrollBar, ListView, Header, StatusBar, TreeView, Progress,
 // TrackBar, Tab, MDIClient, Spin, ToolBar, ReBar.
 const StandardClass kStandardClasses[] = {
-    {L"Button", &PlainObjectUntilBuilt},              // CKTPSkinObjectButton
-    {L"ComboBox", &PlainObjectUntilBuilt},            // CKTPSkinObjectComboBox
-    {L"Edit", &PlainObjectUntilBuilt},                // CKTPSkinObjectEdit
-    {L"ListBox", &PlainObjectUntilBuilt},             // CKTPSkinObjectListBox
+    {L"Button", []() { return RUNTIME_CLASS(CKTPSkinObjectButton); }},
+    {L"ComboBox", []() { return RUNTIME_CLASS(CKTPSkinObjectComboBox); }},
+    {L"Edit", []() { return RUNTIME_CLASS(CKTPSkinObjectEdit); }},
+    {L"ListBox", []() { return RUNTIME_CLASS(CKTPSkinObjectListBox); }},
     {L"SysDateTimePick32", &PlainObjectUntilBuilt},   // CKTPSkinObjectDateTime
     {L"SysMonthCal32", &PlainObjectUntilBuilt},       // CKTPSkinObjectMonthCal
-    {L"ScrollBar", &PlainObjectUntilBuilt},           // CKTPSkinObjectScrollBar
-    {L"SysListView32", &PlainObjectUntilBuilt},       // CKTPSkinObjectListView
-    {L"SysHeader32", &PlainObjectUntilBuilt},         // CKTPSkinObjectHeader
+    {L"ScrollBar", []() { return RUNTIME_CLASS(CKTPSkinObjectScrollBar); }},
+    {L"SysListView32", []() { return RUNTIME_CLASS(CKTPSkinObjectListView); }},
+    {L"SysHeader32", []() { return RUNTIME_CLASS(CKTPSkinObjectHeader); }},
     {L"msctls_statusbar32", &PlainObjectUntilBuilt},  // CKTPSkinObjectStatusBar
-    {L"SysTreeView32", &PlainObjectUntilBuilt},       // CKTPSkinObjectTreeView
-    {L"msctls_progress32", &PlainObjectUntilBuilt},   // CKTPSkinObjectProgress
+    {L"SysTreeView32", []() { return RUNTIME_CLASS(CKTPSkinObjectTreeView); }},
+    {L"msctls_progress32", []() { return RUNTIME_CLASS(CKTPSkinObjectProgress); }},
     {L"msctls_trackbar32", &PlainObjectUntilBuilt},   // CKTPSkinObjectTrackBar
     {L"SysTabControl32", &PlainObjectUntilBuilt},     // CKTPSkinObjectTab
     {L"MDIClient", &PlainObjectUntilBuilt},           // CKTPSkinObjectMDIClient
-    {L"msctls_updown32", &PlainObjectUntilBuilt},     // CKTPSkinObjectSpin
+    {L"msctls_updown32", []() { return RUNTIME_CLASS(CKTPSkinObjectSpin); }},
     {L"ToolbarWindow32", &PlainObjectUntilBuilt},     // CKTPSkinObjectToolBar
     {L"ReBarWindow32", &PlainObjectUntilBuilt},       // CKTPSkinObjectReBar
 };

@@ -1,0 +1,551 @@
+// The button skin object: painting by kind from the skin's BUTTON class,
+// hot tracking and the control's processing kept from painting over it.
+#include "toolkit/skin/KTPSkinObjectButton.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "toolkit/common/KTPDpi.h"
+#include "toolkit/common/KTPDrawContext.h"
+#include "toolkit/skin/KTPSkinDrawingTools.h"
+#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/KTPSkinManagerMetrics.h"
+
+IMPLEMENT_DYNCREATE(CKTPSkinObjectButton, CKTPSkinObjectFrame)
+
+BEGIN_MESSAGE_MAP(CKTPSkinObjectButton, CKTPSkinObjectFrame)
+  ON_MESSAGE(WM_PAINT, &CKTPSkinObjectButton::OnPaintMessage)
+  ON_MESSAGE(WM_PRINTCLIENT, &CKTPSkinObjectButton::OnPrintClientMessage)
+  ON_MESSAGE(WM_ERASEBKGND, &CKTPSkinObjectButton::OnEraseBkgndMessage)
+  ON_MESSAGE(WM_CREATE, &CKTPSkinObjectButton::OnCreateMessage)
+  ON_MESSAGE(WM_SETFOCUS, &CKTPSkinObjectButton::OnDefaultThenInvalidate)
+  ON_MESSAGE(WM_KILLFOCUS, &CKTPSkinObjectButton::OnDefaultThenInvalidate)
+  ON_MESSAGE(BM_SETCHECK, &CKTPSkinObjectButton::OnDefaultThenInvalidate)
+  ON_MESSAGE(BM_SETSTYLE, &CKTPSkinObjectButton::OnDefaultThenInvalidate)
+  ON_MESSAGE(WM_CAPTURECHANGED, &CKTPSkinObjectButton::OnDefaultThenInvalidate)
+  ON_MESSAGE(WM_ENABLE, &CKTPSkinObjectButton::OnEnableMessage)
+  ON_MESSAGE(WM_UPDATEUISTATE, &CKTPSkinObjectButton::OnUpdateUIState)
+  ON_MESSAGE(BM_SETSTATE, &CKTPSkinObjectButton::OnSetState)
+  ON_MESSAGE(WM_SETTEXT, &CKTPSkinObjectButton::OnSetTextMessage)
+  ON_MESSAGE(WM_MOUSEMOVE, &CKTPSkinObjectButton::OnMouseMoveMessage)
+  ON_MESSAGE(WM_MOUSELEAVE, &CKTPSkinObjectButton::OnMouseLeaveMessage)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kPartPushButton = 1;
+constexpr int kPartRadioButton = 2;
+constexpr int kPartCheckBox = 3;
+constexpr int kPartGroupBox = 4;
+
+// Selects the window's font into a DC for the object's lifetime.
+class CFontSelection {
+ public:
+  CFontSelection(HWND hWnd, HDC hDC) : m_hDC(hDC) {
+    if (auto hFont = reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)))
+      m_hOld = ::SelectObject(hDC, hFont);
+  }
+  ~CFontSelection() {
+    if (m_hOld) ::SelectObject(m_hDC, m_hOld);
+  }
+  CFontSelection(const CFontSelection&) = delete;
+  CFontSelection& operator=(const CFontSelection&) = delete;
+  BOOL HasFont() const { return m_hOld != nullptr; }
+
+ private:
+  HDC m_hDC;
+  HGDIOBJ m_hOld = nullptr;
+};
+
+CSize TextExtent(CDC* pDC, LPCWSTR lpsz) {
+  SIZE sz{};
+  ::GetTextExtentPoint32W(pDC->m_hDC, lpsz, static_cast<int>(wcslen(lpsz)), &sz);
+  return sz;
+}
+
+CString WindowText(HWND hWnd) {
+  const int nLength = ::GetWindowTextLengthW(hWnd);
+  if (nLength <= 0) return CString();
+  CString str;
+  LPWSTR p = str.GetBuffer(nLength + 1);
+  ::GetWindowTextW(hWnd, p, nLength + 1);
+  str.ReleaseBuffer();
+  return str;
+}
+
+}  // namespace
+
+CKTPSkinObjectButton::CKTPSkinObjectButton() {
+  m_strClassName = L"BUTTON";
+  m_nCtlColorMessage = WM_CTLCOLORBTN;
+}
+
+BOOL CKTPSkinObjectButton::IsPushButton() const {
+  const int nKind = GetButtonKind();
+  return nKind == BS_PUSHBUTTON || nKind == BS_DEFPUSHBUTTON || nKind == BS_OWNERDRAW || nKind == BS_SPLITBUTTON ||
+         nKind == BS_DEFSPLITBUTTON || (GetStyle() & BS_PUSHLIKE) != 0;
+}
+
+BOOL CKTPSkinObjectButton::IsUnskinnedKind() const {
+  const int nKind = GetButtonKind();
+  return nKind == BS_OWNERDRAW || nKind == BS_COMMANDLINK || nKind == BS_DEFCOMMANDLINK;
+}
+
+DWORD CKTPSkinObjectButton::GetAlignment() const {
+  const DWORD dwStyle = GetStyle();
+  DWORD h = dwStyle & BS_CENTER;
+  DWORD v = dwStyle & BS_VCENTER;
+  if (!h || !v) {
+    if (!h) h = IsPushButton() ? BS_CENTER : BS_LEFT;
+    if (!v) v = BS_VCENTER;
+  }
+  return h | v;
+}
+
+CSize CKTPSkinObjectButton::GetGlyphSize(BOOL bCheckBox) {
+  CKTPDpi* pDpi = KTPDpiHelper();
+  SIZE sz{13, 13};
+  if (CKTPSkinManagerClass* pClass = GetSkinClass()) {
+    const CRect rc(0, 0, pDpi->ScaleX(13), pDpi->ScaleY(13));
+    SIZE szPart{};
+    if (pClass->GetThemePartSize(bCheckBox ? kPartCheckBox : kPartRadioButton, 1, &rc, TS_DRAW, &szPart) &&
+        szPart.cx > 0 && szPart.cy > 0)
+      sz = szPart;
+  }
+  return pDpi->ScaleSize(sz);
+}
+
+void CKTPSkinObjectButton::CalcRect(CDC* pDC, CRect& rc, int nCode) {
+  ::GetClientRect(m_hWnd, &rc);
+  CKTPSkinManagerMetrics* pMetrics = GetMetrics();
+  const int cxBorder = pMetrics ? pMetrics->m_cxBorder : 1;
+  const int cxEdge = pMetrics ? pMetrics->m_cxEdge : 2;
+  const int cyEdge = pMetrics ? pMetrics->m_cyEdge : 2;
+  CKTPDpi* pDpi = KTPDpiHelper();
+  const DWORD dwStyle = GetStyle();
+  switch (nCode) {
+    case 1:
+    case 2: {
+      const CSize g = GetGlyphSize(nCode == 1);
+      const DWORD v = GetAlignment() & BS_VCENTER;
+      const int cyLine = TextExtent(pDC, L" ").cy + TextExtent(pDC, L" ").cy / 4;
+      if (v == BS_TOP)
+        rc.top += (cyLine - g.cy) / 2;
+      else if (v == BS_BOTTOM)
+        rc.top = rc.bottom - cyLine + (cyLine - g.cy) / 2;
+      else
+        rc.top = (rc.top + rc.bottom - g.cy) / 2;
+      rc.bottom = rc.top + g.cy;
+      if (dwStyle & BS_RIGHTBUTTON)
+        rc.left = rc.right - g.cx;
+      else
+        rc.right = rc.left + g.cx;
+      break;
+    }
+    case 3:
+    case 4: {
+      const int nOffset = GetGlyphSize(FALSE).cx + pDpi->ScaleX(3);
+      if (dwStyle & BS_RIGHTBUTTON)
+        rc.right -= nOffset;
+      else
+        rc.left += nOffset;
+      break;
+    }
+    case 5: {
+      const CString strText = WindowText(m_hWnd);
+      if (strText.IsEmpty()) {
+        rc.left = rc.right = 0;
+        rc.bottom = rc.top + TextExtent(pDC, L"x").cy;
+        break;
+      }
+      const CSize szText = TextExtent(pDC, strText);
+      const int w = szText.cx + 2 * cxEdge;
+      rc.bottom = rc.top + szText.cy;
+      const DWORD h = dwStyle & BS_CENTER;
+      if (h == BS_RIGHT) {
+        rc.right -= pDpi->ScaleX(6) + cxBorder;
+        rc.left = rc.right - w;
+      } else if (h == BS_CENTER) {
+        rc.left = (rc.right - w) / 2 + cxBorder;
+        rc.right = rc.left + w;
+      } else {
+        rc.left = pDpi->ScaleX(8) + cxBorder;
+        rc.right = rc.left + w;
+      }
+      break;
+    }
+    case 6:
+      rc.top += TextExtent(pDC, L" ").cy / 2;
+      break;
+    case 7:
+      rc.DeflateRect(cxEdge, cyEdge);
+      break;
+    default:
+      break;
+  }
+}
+
+void CKTPSkinObjectButton::OnDraw(CDC* pDC) {
+  CRect rc;
+  ::GetClientRect(m_hWnd, &rc);
+  if (GetButtonKind() == BS_GROUPBOX && !m_bWindowsForms) {
+    // The parent's background shows through the group frame.
+    CFontSelection font(m_hWnd, pDC->m_hDC);
+    if (font.HasFont()) pDC->SetBkColor(GetColor(COLOR_BTNFACE));
+    DrawButton(pDC, rc);
+    return;
+  }
+  CKTPBufferDC buffer(pDC->m_hDC, rc);
+  CFontSelection font(m_hWnd, buffer.m_hDC);
+  HBRUSH hBrush = FillBackground(&buffer, &rc, WM_CTLCOLORBTN);
+  if (hBrush == static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH))) {
+    // A hollow brush: the button is drawn over the parent's own background.
+    buffer.Discard();
+    CFontSelection direct(m_hWnd, pDC->m_hDC);
+    pDC->SetBkColor(GetColor(COLOR_BTNFACE));
+    DrawButton(pDC, rc);
+    return;
+  }
+  buffer.SetBkMode(TRANSPARENT);
+  DrawButton(&buffer, rc);
+}
+
+void CKTPSkinObjectButton::DrawButton(CDC* pDC, CRect rc) {
+  CKTPSkinManagerClass* pClass = GetSkinClass();
+  const int nKind = GetButtonKind();
+  const BOOL bEnabled = ::IsWindowEnabled(m_hWnd);
+  const BOOL bHot = m_bHot || ::GetCapture() == m_hWnd;
+  const int nChecked = static_cast<int>(::SendMessageW(m_hWnd, BM_GETCHECK, 0, 0));
+  CKTPDpi* pDpi = KTPDpiHelper();
+  int nPart = 0;
+  int nState = 0;
+  const int nBase = !bEnabled ? 4 : m_bPushed ? 3 : bHot ? 2 : 1;
+
+  if (IsPushButton()) {
+    nPart = kPartPushButton;
+    nState = !bEnabled  ? 4
+             : m_bPushed ? 3
+             : bHot      ? 2
+             : nChecked  ? 3
+             : (nKind == BS_DEFPUSHBUTTON || nKind == BS_DEFSPLITBUTTON) ? 5
+                                                                          : 1;
+    if (pClass) pClass->DrawThemeBackground(pDC, nPart, nState, &rc);
+    if (nKind == BS_SPLITBUTTON || nKind == BS_DEFSPLITBUTTON) {
+      CRect r = rc;
+      r.DeflateRect(pDpi->ScaleX(4), pDpi->ScaleY(4));
+      r.left = r.right - pDpi->ScaleX(12);
+      // The drop-down arrow: a small downward triangle centred in r.
+      const COLORREF clrArrow = GetColor(bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+      const int cx = std::max(2, r.Width() / 3);
+      const CPoint ptCentre = r.CenterPoint();
+      const POINT pts[3] = {{ptCentre.x - cx, ptCentre.y - cx / 2},
+                            {ptCentre.x + cx, ptCentre.y - cx / 2},
+                            {ptCentre.x, ptCentre.y + cx / 2}};
+      HBRUSH hArrow = ::CreateSolidBrush(clrArrow);
+      HPEN hPen = ::CreatePen(PS_SOLID, 1, clrArrow);
+      HGDIOBJ hOldBrush = ::SelectObject(pDC->m_hDC, hArrow);
+      HGDIOBJ hOldPen = ::SelectObject(pDC->m_hDC, hPen);
+      ::Polygon(pDC->m_hDC, pts, 3);
+      ::SelectObject(pDC->m_hDC, hOldBrush);
+      ::SelectObject(pDC->m_hDC, hOldPen);
+      ::DeleteObject(hArrow);
+      ::DeleteObject(hPen);
+      r.left -= pDpi->ScaleX(4);
+      const int cxLine = pDpi->ScaleX(1);
+      pDC->FillSolidRect(r.left, r.top, cxLine, r.Height(), GetColor(bEnabled ? COLOR_BTNSHADOW : COLOR_GRAYTEXT));
+      pDC->FillSolidRect(r.left + cxLine, r.top, cxLine, r.Height(), GetColor(COLOR_BTNHIGHLIGHT));
+    }
+  } else if (nKind == BS_RADIOBUTTON || nKind == BS_AUTORADIOBUTTON) {
+    nPart = kPartRadioButton;
+    nState = nBase + (nChecked ? 4 : 0);
+    CRect rcGlyph;
+    CalcRect(pDC, rcGlyph, 2);
+    if (pClass) pClass->DrawThemeBackground(pDC, nPart, nState, &rcGlyph);
+  } else if (nKind == BS_CHECKBOX || nKind == BS_AUTOCHECKBOX || nKind == BS_3STATE || nKind == BS_AUTO3STATE) {
+    nPart = kPartCheckBox;
+    const BOOL bThreeState = nKind == BS_3STATE || nKind == BS_AUTO3STATE;
+    nState = nBase + (nChecked == BST_INDETERMINATE && bThreeState ? 8 : nChecked ? 4 : 0);
+    CRect rcGlyph;
+    CalcRect(pDC, rcGlyph, 1);
+    if (pClass) pClass->DrawThemeBackground(pDC, nPart, nState, &rcGlyph);
+  } else if (nKind == BS_GROUPBOX) {
+    nPart = kPartGroupBox;
+    nState = bEnabled ? 1 : 2;
+    CRect rcFrame = rc;
+    rcFrame.top += TextExtent(pDC, L" ").cy / 2;
+    if (pClass) pClass->DrawThemeBackground(pDC, nPart, nState, &rcFrame);
+    CRect rcCaption;
+    CalcRect(pDC, rcCaption, 5);
+    CKTPSkinManagerMetrics* pMetrics = GetMetrics();
+    rcCaption.left -= pMetrics ? pMetrics->m_cxEdge : 2;
+    if (!rcCaption.IsRectEmpty()) FillBackground(pDC, &rcCaption, WM_CTLCOLORBTN);
+  }
+  DrawButtonText(pDC, nPart, nState);
+}
+
+void CKTPSkinObjectButton::DrawButtonText(CDC* pDC, int nPart, int nState) {
+  const int nKind = GetButtonKind();
+  const DWORD dwStyle = GetStyle();
+  const BOOL bPush = IsPushButton();
+  CKTPSkinManagerMetrics* pMetrics = GetMetrics();
+  const int cxBorder = pMetrics ? pMetrics->m_cxBorder : 1;
+  const int cyBorder = pMetrics ? pMetrics->m_cyBorder : 1;
+  const int cxEdge = pMetrics ? pMetrics->m_cxEdge : 2;
+  const int cyEdge = pMetrics ? pMetrics->m_cyEdge : 2;
+  CRect rcClient;
+  ::GetClientRect(m_hWnd, &rcClient);
+
+  CRect R;
+  if (bPush) {
+    R = rcClient;
+    R.DeflateRect(cxEdge, cyEdge);
+  } else {
+    const int nCode = (nKind == BS_CHECKBOX || nKind == BS_AUTOCHECKBOX || nKind == BS_3STATE || nKind == BS_AUTO3STATE)
+                          ? 3
+                      : (nKind == BS_RADIOBUTTON || nKind == BS_AUTORADIOBUTTON) ? 4
+                      : nKind == BS_GROUPBOX                                     ? 5
+                                                                                 : 0;
+    CalcRect(pDC, R, nCode);
+  }
+  if (nKind == BS_SPLITBUTTON || nKind == BS_DEFSPLITBUTTON) R.right -= KTPDpiHelper()->ScaleX(12);
+
+  int cx = 0;
+  int cy = 0;
+  UINT nFormat = 0;
+  HBITMAP hBitmap = nullptr;
+  HICON hIcon = nullptr;
+  CString strText;
+  if (dwStyle & BS_BITMAP) {
+    hBitmap = reinterpret_cast<HBITMAP>(::SendMessageW(m_hWnd, BM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP bm{};
+    if (hBitmap && ::GetObjectW(hBitmap, sizeof(bm), &bm)) {
+      cx = bm.bmWidth;
+      cy = bm.bmHeight;
+    }
+  } else if (dwStyle & BS_ICON) {
+    hIcon = reinterpret_cast<HICON>(::SendMessageW(m_hWnd, BM_GETIMAGE, IMAGE_ICON, 0));
+    if (hIcon) KTPSkinGetIconSize(hIcon, &cx, &cy);
+  } else {
+    strText = WindowText(m_hWnd);
+    if (strText.IsEmpty()) return;
+    nFormat = (dwStyle & BS_MULTILINE) ? (DT_WORDBREAK | DT_NOCLIP | DT_EDITCONTROL) : (DT_SINGLELINE | DT_NOCLIP);
+    CRect rcCalc(0, 0, R.Width(), 0);
+    KTPSkinDrawText(pDC->m_hDC, strText, strText.GetLength(), &rcCalc, nFormat | DT_CALCRECT);
+    cx = rcCalc.Width();
+    cy = rcCalc.Height();
+  }
+
+  CRect T = R;
+  if (bPush && !(dwStyle & BS_MULTILINE)) T.DeflateRect(cxBorder, cyBorder);
+  const int m = bPush ? 1 : 0;
+  const DWORD dwAlign = GetAlignment();
+  int x = 0;
+  int y = 0;
+  switch (dwAlign & BS_CENTER) {
+    case BS_LEFT:
+      x = R.left + m * cxBorder;
+      break;
+    case BS_RIGHT:
+      x = R.right - m * cxBorder - cx;
+      nFormat |= DT_RIGHT;
+      break;
+    default:
+      x = (R.left + R.right - cx) / 2;
+      nFormat |= DT_CENTER;
+      break;
+  }
+  switch (dwAlign & BS_VCENTER) {
+    case BS_TOP:
+      y = R.top + m * cyBorder;
+      break;
+    case BS_BOTTOM:
+      y = R.bottom - m * cyBorder - cy;
+      nFormat |= DT_BOTTOM;
+      break;
+    default:
+      y = (R.top + R.bottom - cy) / 2;
+      nFormat |= DT_VCENTER;
+      break;
+  }
+
+  const LRESULT nUIState = ::SendMessageW(m_hWnd, WM_QUERYUISTATE, 0, 0);
+  if (hBitmap) {
+    ::DrawStateW(pDC->m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(hBitmap), 0, x, y, cx, cy, DST_BITMAP);
+  } else if (hIcon) {
+    ::DrawStateW(pDC->m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(hIcon), 0, x, y, cx, cy, DST_ICON);
+  } else if (nKind != BS_USERBUTTON) {
+    if (nUIState & UISF_HIDEACCEL) nFormat |= DT_HIDEPREFIX;
+    if (GetExStyle() & WS_EX_RTLREADING) nFormat |= DT_RTLREADING;
+    pDC->SetTextColor(GetColor(COLOR_BTNTEXT));
+    const CRect rcText = (dwStyle & BS_MULTILINE) ? CRect(x, y, x + cx, y + cy) : T;
+    if (CKTPSkinManagerClass* pClass = GetSkinClass())
+      pClass->DrawThemeText(pDC, nPart, nState, strText, nFormat, &rcText);
+    else
+      KTPSkinDrawText(pDC->m_hDC, strText, strText.GetLength(), const_cast<CRect*>(&rcText), nFormat);
+  }
+
+  if (::GetFocus() == m_hWnd && !(nUIState & UISF_HIDEFOCUS)) {
+    CRect rcFocus;
+    if (bPush) {
+      rcFocus = R;
+      rcFocus.DeflateRect(cxBorder, cyBorder);
+    } else if (nKind == BS_USERBUTTON) {
+      rcFocus = rcClient;
+    } else {
+      rcFocus.left = std::max(x - cxBorder, static_cast<int>(rcClient.left));
+      rcFocus.top = std::max(y - cyBorder, static_cast<int>(rcClient.top));
+      rcFocus.right = std::min(static_cast<int>(rcFocus.left) + cx + cxEdge, static_cast<int>(rcClient.right));
+      rcFocus.bottom = std::min(static_cast<int>(rcFocus.top) + cy + cyEdge, static_cast<int>(rcClient.bottom));
+    }
+    pDC->SetTextColor(0);
+    pDC->SetBkColor(0xFFFFFF);
+    ::DrawFocusRect(pDC->m_hDC, &rcFocus);
+  }
+}
+
+// ---- the hooks --------------------------------------------------------------------
+
+BOOL CKTPSkinObjectButton::OnHookMessage(UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) {
+  if (IsUnskinnedKind()) return FALSE;
+  return CKTPSkinObjectFrame::OnHookMessage(nMessage, wParam, lParam, lResult);
+}
+
+BOOL CKTPSkinObjectButton::OnHookDefWindowProc(UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) {
+  if (IsUnskinnedKind()) return FALSE;
+  if ((nMessage == WM_PAINT || nMessage == WM_PRINTCLIENT) && wParam) {
+    OnDraw(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+    lResult = 0;
+    return TRUE;
+  }
+  return CKTPSkinObjectFrame::OnHookDefWindowProc(nMessage, wParam, lParam, lResult);
+}
+
+BOOL CKTPSkinObjectButton::IsDefWindowProcMessage(UINT nMessage) {
+  if (m_bWindowsForms) return nMessage >= WM_CTLCOLORMSGBOX && nMessage <= WM_CTLCOLORSTATIC;
+  if (nMessage == WM_TIMER) return FALSE;
+  return CKTPSkinObjectFrame::IsDefWindowProcMessage(nMessage);
+}
+
+void CKTPSkinObjectButton::OnSkinChanged(BOOL bPrevState, BOOL bNewState) {
+  CKTPSkinObjectFrame::OnSkinChanged(bPrevState, bNewState);
+  m_bHot = m_bPushed = FALSE;
+}
+
+// ---- message handlers ---------------------------------------------------------------
+
+LRESULT CKTPSkinObjectButton::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  if (!IsDrawingEnabled()) {
+    OnPaint();
+    return 0;
+  }
+  PAINTSTRUCT ps{};
+  HDC hDC = ::BeginPaint(m_hWnd, &ps);
+  if (hDC) OnDraw(CDC::FromHandle(hDC));
+  ::EndPaint(m_hWnd, &ps);
+  return 0;
+}
+
+LRESULT CKTPSkinObjectButton::OnPrintClientMessage(WPARAM wParam, LPARAM lParam) {
+  if ((lParam & PRF_CLIENT) && wParam && IsDrawingEnabled()) {
+    OnDraw(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+    return 1;
+  }
+  return Default();
+}
+
+LRESULT CKTPSkinObjectButton::OnEraseBkgndMessage(WPARAM wParam, LPARAM /*lParam*/) {
+  if (IsDrawingEnabled()) return TRUE;
+  return OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+}
+
+LRESULT CKTPSkinObjectButton::OnCreateMessage(WPARAM /*wParam*/, LPARAM lParam) {
+  if (OnCreate(reinterpret_cast<LPCREATESTRUCTW>(lParam)) == -1) return -1;
+  Invalidate();
+  return 0;
+}
+
+LRESULT CKTPSkinObjectButton::OnDefaultThenInvalidate(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  const LRESULT lResult = Default();
+  if (::IsWindow(m_hWnd)) Invalidate();
+  return lResult;
+}
+
+LRESULT CKTPSkinObjectButton::OnEnableMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  Invalidate();
+  return 0;
+}
+
+LRESULT CKTPSkinObjectButton::OnUpdateUIState(WPARAM wParam, LPARAM lParam) {
+  const LRESULT lResult = CallDefWindowProc(WM_UPDATEUISTATE, wParam, lParam);
+  if (::IsWindow(m_hWnd)) Invalidate();
+  return lResult;
+}
+
+LRESULT CKTPSkinObjectButton::HiddenDefault() {
+  const HWND hWnd = m_hWnd;
+  const LONG_PTR lStyle = ::GetWindowLongPtrW(hWnd, GWL_STYLE);
+  if (!(lStyle & WS_VISIBLE)) return Default();
+  ::SetWindowLongPtrW(hWnd, GWL_STYLE, lStyle & ~static_cast<LONG_PTR>(WS_VISIBLE));
+  const LRESULT lResult = Default();
+  // The window may have gone while the control processed the message.
+  if (::IsWindow(hWnd))
+    ::SetWindowLongPtrW(hWnd, GWL_STYLE, ::GetWindowLongPtrW(hWnd, GWL_STYLE) | WS_VISIBLE);
+  return lResult;
+}
+
+LRESULT CKTPSkinObjectButton::OnSetState(WPARAM wParam, LPARAM /*lParam*/) {
+  HiddenDefault();
+  m_bPushed = wParam != 0;
+  if (::IsWindow(m_hWnd)) Invalidate();
+  return 0;
+}
+
+LRESULT CKTPSkinObjectButton::OnSetTextMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  const HWND hWnd = m_hWnd;
+  const LRESULT lResult = HiddenDefault();
+  if (!::IsWindow(hWnd)) return lResult;
+  if (GetButtonKind() == BS_GROUPBOX && IsDrawingEnabled()) {
+    // A longer old caption must not remain beside the new one.
+    CClientDC dc(this);
+    CFontSelection font(hWnd, dc.m_hDC);
+    CRect rcCaption;
+    CalcRect(&dc, rcCaption, 5);
+    CRect rcClient;
+    ::GetClientRect(hWnd, &rcClient);
+    rcCaption.left = 0;
+    rcCaption.right = rcClient.right;
+    FillBackground(&dc, &rcCaption, WM_CTLCOLORBTN);
+  }
+  Invalidate();
+  return lResult;
+}
+
+void CKTPSkinObjectButton::UpdateHot(CPoint point) {
+  CRect rc;
+  ::GetClientRect(m_hWnd, &rc);
+  const BOOL bHot = rc.PtInRect(point);
+  if (bHot == m_bHot) return;
+  m_bHot = bHot;
+  Invalidate();
+  if (bHot) {
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, m_hWnd, HOVER_DEFAULT};
+    ::TrackMouseEvent(&tme);
+  }
+}
+
+LRESULT CKTPSkinObjectButton::OnMouseMoveMessage(WPARAM /*wParam*/, LPARAM lParam) {
+  if (GetButtonKind() == BS_GROUPBOX) return 0;
+  const HWND hWnd = m_hWnd;
+  const LRESULT lResult = Default();
+  if (::IsWindow(hWnd)) UpdateHot(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+  return lResult;
+}
+
+LRESULT CKTPSkinObjectButton::OnMouseLeaveMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  const HWND hWnd = m_hWnd;
+  const LRESULT lResult = Default();
+  if (::IsWindow(hWnd)) UpdateHot(CPoint(-1, -1));
+  return lResult;
+}

@@ -1,0 +1,58 @@
+// The list view skin object.
+#include "toolkit/skin/KTPSkinObjectListView.h"
+
+#include <commctrl.h>
+
+#include "toolkit/common/KTPSystemVersion.h"
+#include "toolkit/skin/KTPSkinManager.h"
+
+IMPLEMENT_DYNCREATE(CKTPSkinObjectListView, CKTPSkinObjectComCtl32Control)
+
+BEGIN_MESSAGE_MAP(CKTPSkinObjectListView, CKTPSkinObjectComCtl32Control)
+  ON_MESSAGE(WM_CREATE, &CKTPSkinObjectListView::OnCreateMessage)
+  ON_MESSAGE(WM_HSCROLL, &CKTPSkinObjectListView::OnScrollMessage)
+  ON_MESSAGE(WM_VSCROLL, &CKTPSkinObjectListView::OnScrollMessage)
+END_MESSAGE_MAP()
+
+CKTPSkinObjectListView::CKTPSkinObjectListView() {
+  m_strClassName = L"LISTVIEW";
+  m_nCtlColorMessage = WM_CTLCOLORLISTBOX;
+}
+
+void CKTPSkinObjectListView::OnSkinChanged(BOOL bPrevState, BOOL bNewState) {
+  if (bNewState) {
+    ::SendMessageW(m_hWnd, LVM_SETBKCOLOR, 0, GetColor(COLOR_WINDOW));
+    ::SendMessageW(m_hWnd, LVM_SETTEXTCOLOR, 0, GetColor(COLOR_WINDOWTEXT));
+    ::SendMessageW(m_hWnd, LVM_SETTEXTBKCOLOR, 0, GetColor(COLOR_WINDOW));
+  } else {
+    ::SendMessageW(m_hWnd, LVM_SETBKCOLOR, 0, ::GetSysColor(COLOR_WINDOW));
+    ::SendMessageW(m_hWnd, LVM_SETTEXTCOLOR, 0, ::GetSysColor(COLOR_WINDOWTEXT));
+    ::SendMessageW(m_hWnd, LVM_SETTEXTBKCOLOR, 0, ::GetSysColor(COLOR_WINDOW));
+  }
+  CKTPSkinObjectComCtl32Control::OnSkinChanged(bPrevState, bNewState);
+}
+
+LRESULT CKTPSkinObjectListView::OnCreateMessage(WPARAM /*wParam*/, LPARAM lParam) {
+  if (OnCreate(reinterpret_cast<LPCREATESTRUCTW>(lParam)) == -1) return -1;
+  if (m_pManager && m_pManager->IsEnabled() && GetSchema()) {
+    ::SendMessageW(m_hWnd, LVM_SETBKCOLOR, 0, GetColor(COLOR_WINDOW));
+    ::SendMessageW(m_hWnd, LVM_SETTEXTBKCOLOR, 0, GetColor(COLOR_WINDOW));
+    ::SendMessageW(m_hWnd, LVM_SETTEXTCOLOR, 0, GetColor(COLOR_WINDOWTEXT));
+  }
+  return 0;
+}
+
+LRESULT CKTPSkinObjectListView::OnScrollMessage(WPARAM wParam, LPARAM lParam) {
+  const MSG* pMsg = GetCurrentMessage();
+  const BOOL bHorz = pMsg && pMsg->message == WM_HSCROLL;
+  const UINT nCode = LOWORD(wParam);
+  if (lParam || !KTPSystemVersion()->IsWin9x() || (nCode != SB_THUMBPOSITION && nCode != SB_THUMBTRACK))
+    return OnScrollThenCheck(wParam, lParam);
+  const int nPos = static_cast<short>(HIWORD(wParam));
+  const auto dwSpacing = static_cast<DWORD>(::SendMessageW(m_hWnd, LVM_GETITEMSPACING, TRUE, 0));
+  if (bHorz)
+    ::SendMessageW(m_hWnd, LVM_SCROLL, (nPos - ::GetScrollPos(m_hWnd, SB_HORZ)) * LOWORD(dwSpacing), 0);
+  else
+    ::SendMessageW(m_hWnd, LVM_SCROLL, 0, (nPos - ::GetScrollPos(m_hWnd, SB_VERT)) * HIWORD(dwSpacing));
+  return 0;
+}

@@ -1,0 +1,40 @@
+// The tree view skin object.
+#include "toolkit/skin/KTPSkinObjectTreeView.h"
+
+#include <commctrl.h>
+
+#include "toolkit/skin/KTPSkinManager.h"
+
+IMPLEMENT_DYNCREATE(CKTPSkinObjectTreeView, CKTPSkinObjectComCtl32Control)
+
+BEGIN_MESSAGE_MAP(CKTPSkinObjectTreeView, CKTPSkinObjectComCtl32Control)
+  ON_MESSAGE(WM_CREATE, &CKTPSkinObjectTreeView::OnCreateMessage)
+END_MESSAGE_MAP()
+
+CKTPSkinObjectTreeView::CKTPSkinObjectTreeView() {
+  m_strClassName = L"TREEVIEW";
+  m_nCtlColorMessage = WM_CTLCOLORLISTBOX;
+}
+
+void CKTPSkinObjectTreeView::OnSkinChanged(BOOL bPrevState, BOOL bNewState) {
+  if (bNewState) {
+    ::SendMessageW(m_hWnd, TVM_SETBKCOLOR, 0, GetColor(COLOR_WINDOW));
+    ::SendMessageW(m_hWnd, TVM_SETTEXTCOLOR, 0, GetColor(COLOR_WINDOWTEXT));
+    ::SendMessageW(m_hWnd, TVM_SETLINECOLOR, 0, GetColor(COLOR_GRAYTEXT));
+  } else {
+    // The control's own defaults, not the system colours of the moment.
+    ::SendMessageW(m_hWnd, TVM_SETBKCOLOR, 0, static_cast<LPARAM>(-1));
+    ::SendMessageW(m_hWnd, TVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(-1));
+    ::SendMessageW(m_hWnd, TVM_SETLINECOLOR, 0, CLR_DEFAULT);
+  }
+  CKTPSkinObjectComCtl32Control::OnSkinChanged(bPrevState, bNewState);
+}
+
+LRESULT CKTPSkinObjectTreeView::OnCreateMessage(WPARAM /*wParam*/, LPARAM lParam) {
+  if (OnCreate(reinterpret_cast<LPCREATESTRUCTW>(lParam)) == -1) return -1;
+  if (m_pManager && m_pManager->IsEnabled() && GetSchema()) {
+    ::SendMessageW(m_hWnd, TVM_SETBKCOLOR, 0, GetColor(COLOR_WINDOW));
+    ::SendMessageW(m_hWnd, TVM_SETTEXTCOLOR, 0, GetColor(COLOR_WINDOWTEXT));
+  }
+  return 0;
+}

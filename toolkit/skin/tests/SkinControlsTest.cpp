@@ -1,0 +1,540 @@
+// The control skin objects on real controls, drawn with the state-coded test
+// skin: the messages that set a control's state, then one pixel of the
+// control printed into a canvas names the part and state the skin drew.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "SkinStateCodedTable.h"
+#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinObjectButton.h"
+#include "toolkit/skin/KTPSkinObjectComboBox.h"
+#include "toolkit/skin/KTPSkinObjectEdit.h"
+#include "toolkit/skin/KTPSkinObjectHeader.h"
+#include "toolkit/skin/KTPSkinObjectListBox.h"
+#include "toolkit/skin/KTPSkinObjectListView.h"
+#include "toolkit/skin/KTPSkinObjectProgress.h"
+#include "toolkit/skin/KTPSkinObjectScrollBar.h"
+#include "toolkit/skin/KTPSkinObjectSpin.h"
+#include "toolkit/skin/KTPSkinObjectTreeView.h"
+#include "toolkit/skin/tests/SkinTestCanvas.h"
+#include "toolkit/skin/tests/SkinTestFiles.h"
+
+using skintest::TestSkinManager;
+
+namespace {
+
+const wchar_t kParentClass[] = L"KtpSkinControlsParent";
+
+// The parent's answer to the colour messages, and the messages it saw.
+struct ParentState {
+  LRESULT lCtlColorAnswer = 0;
+  std::vector<UINT> ctlColorMessages;
+  std::vector<int> scrollCodes;
+};
+ParentState g_parent;
+
+LRESULT CALLBACK ParentProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage >= WM_CTLCOLORMSGBOX && nMessage <= WM_CTLCOLORSTATIC) {
+    g_parent.ctlColorMessages.push_back(nMessage);
+    if (g_parent.lCtlColorAnswer) return g_parent.lCtlColorAnswer;
+  }
+  if (nMessage == WM_VSCROLL || nMessage == WM_HSCROLL) g_parent.scrollCodes.push_back(LOWORD(wParam));
+  return DefWindowProcW(hWnd, nMessage, wParam, lParam);
+}
+
+void RegisterParentClass() {
+  static bool bDone = false;
+  if (bDone) return;
+  bDone = true;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &ParentProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = kParentClass;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  RegisterClassW(&wc);
+}
+
+std::wstring SelfPath() {
+  wchar_t sz[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, sz, MAX_PATH);
+  return sz;
+}
+
+COLORREF Coded(const char* lpszClass, int nPart, int nState) {
+  return static_cast<COLORREF>(SkinStateCodedColour(lpszClass, nPart, nState));
+}
+
+// Loads the state-coded skin from this program's resources; creates a shown
+// parent for the controls.
+class SkinnedControls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterParentClass();
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&icc);
+    g_parent = ParentState();
+    ASSERT_TRUE(m_manager.LoadSkin(SelfPath().c_str(), kSkinStateCodedIni));
+    m_hParent = CreateWindowExW(0, kParentClass, L"controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 320,
+                                nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(m_hParent, nullptr);
+  }
+  void TearDown() override {
+    if (m_hParent) DestroyWindow(m_hParent);
+    m_manager.LoadSkin(nullptr, nullptr);
+    m_manager.RemoveAll(TRUE);
+  }
+  HWND Create(LPCWSTR lpszClass, DWORD dwStyle, LPCWSTR lpszText = L"", int cx = 120, int cy = 30) {
+    return CreateWindowExW(0, lpszClass, lpszText, WS_CHILD | WS_VISIBLE | dwStyle, 10, 10, cx, cy, m_hParent,
+                           nullptr, nullptr, nullptr);
+  }
+  // The control's client area as the skin object prints it.
+  COLORREF PrintedAt(HWND hWnd, POINT pt) {
+    RECT rc;
+    GetClientRect(hWnd, &rc);
+    skintest::Canvas canvas(rc.right, rc.bottom);
+    SendMessageW(hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC()->m_hDC), PRF_CLIENT | PRF_ERASEBKGND);
+    return canvas.At(pt.x, pt.y);
+  }
+
+  TestSkinManager m_manager;
+  HWND m_hParent = nullptr;
+};
+
+// ---- buttons ---------------------------------------------------------------------------
+
+enum ButtonAction { none = 0, check = 1, indeterminate = 2, push = 4, disable = 8, hot = 16 };
+
+struct ButtonCase {
+  const char* lpszName;
+  DWORD dwStyle;
+  int nActions;
+  int nPart;  // BUTTON part
+  int nState;
+  POINT ptSample;  // in a 120 x 30 client area
+};
+
+// Push-like samples sit in the face beside the text, glyph samples in the
+// 13-pixel glyph at the left, the group box on its left border.
+const ButtonCase kButtonCases[] = {
+    {"push normal", BS_PUSHBUTTON, none, 1, 1, {6, 15}},
+    {"push hot", BS_PUSHBUTTON, hot, 1, 2, {6, 15}},
+    {"push pressed", BS_PUSHBUTTON, push, 1, 3, {6, 15}},
+    {"push disabled", BS_PUSHBUTTON, disable, 1, 4, {6, 15}},
+    {"default idle", BS_DEFPUSHBUTTON, none, 1, 5, {6, 15}},
+    {"default hot is hot", BS_DEFPUSHBUTTON, hot, 1, 2, {6, 15}},
+    {"push-like checked is pressed", BS_AUTOCHECKBOX | BS_PUSHLIKE, check, 1, 3, {6, 15}},
+    {"split default", BS_DEFSPLITBUTTON, none, 1, 5, {6, 15}},
+    {"check unchecked", BS_AUTOCHECKBOX, none, 3, 1, {6, 15}},
+    {"check hot", BS_AUTOCHECKBOX, hot, 3, 2, {6, 15}},
+    {"check checked", BS_AUTOCHECKBOX, check, 3, 5, {6, 15}},
+    {"check checked pressed", BS_AUTOCHECKBOX, check | push, 3, 7, {6, 15}},
+    {"check checked disabled", BS_AUTOCHECKBOX, check | disable, 3, 8, {6, 15}},
+    {"three-state mixed", BS_AUTO3STATE, indeterminate, 3, 9, {6, 15}},
+    {"three-state mixed disabled", BS_3STATE, indeterminate | disable, 3, 12, {6, 15}},
+    {"check at the right", BS_AUTOCHECKBOX | BS_RIGHTBUTTON, check, 3, 5, {113, 15}},
+    {"radio unchecked", BS_AUTORADIOBUTTON, none, 2, 1, {6, 15}},
+    {"radio checked", BS_AUTORADIOBUTTON, check, 2, 5, {6, 15}},
+    {"radio checked hot", BS_RADIOBUTTON, check | hot, 2, 6, {6, 15}},
+    {"radio disabled", BS_AUTORADIOBUTTON, disable, 2, 4, {6, 15}},
+    {"group box", BS_GROUPBOX, none, 4, 1, {1, 20}},
+    {"group box disabled", BS_GROUPBOX, disable, 4, 2, {1, 20}},
+};
+
+TEST_F(SkinnedControls, ButtonsDrawThePartAndStateTheirMessagesSet) {
+  for (const ButtonCase& c : kButtonCases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hButton = Create(L"Button", c.dwStyle, L"Go");
+    ASSERT_NE(hButton, nullptr);
+    ASSERT_NE(dynamic_cast<CKTPSkinObjectButton*>(m_manager.Lookup(hButton)), nullptr);
+    if (c.nActions & check) SendMessageW(hButton, BM_SETCHECK, BST_CHECKED, 0);
+    if (c.nActions & indeterminate) SendMessageW(hButton, BM_SETCHECK, BST_INDETERMINATE, 0);
+    if (c.nActions & push) SendMessageW(hButton, BM_SETSTATE, TRUE, 0);
+    if (c.nActions & disable) EnableWindow(hButton, FALSE);
+    if (c.nActions & hot) SendMessageW(hButton, WM_MOUSEMOVE, 0, MAKELPARAM(60, 15));
+    EXPECT_EQ(PrintedAt(hButton, c.ptSample), Coded("BUTTON", c.nPart, c.nState));
+    DestroyWindow(hButton);
+  }
+}
+
+TEST_F(SkinnedControls, ButtonLeavesHotStateWhenTheMouseLeaves) {
+  const HWND hButton = Create(L"Button", BS_PUSHBUTTON, L"Go");
+  SendMessageW(hButton, WM_MOUSEMOVE, 0, MAKELPARAM(60, 15));
+  EXPECT_EQ(PrintedAt(hButton, {6, 15}), Coded("BUTTON", 1, 2));
+  SendMessageW(hButton, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(PrintedAt(hButton, {6, 15}), Coded("BUTTON", 1, 1));
+  // BM_SETSTATE back to released leaves the pressed look.
+  SendMessageW(hButton, BM_SETSTATE, TRUE, 0);
+  SendMessageW(hButton, BM_SETSTATE, FALSE, 0);
+  EXPECT_EQ(PrintedAt(hButton, {6, 15}), Coded("BUTTON", 1, 1));
+}
+
+TEST_F(SkinnedControls, OwnerDrawButtonsAreLeftToTheirOwner) {
+  const HWND hButton = Create(L"Button", BS_OWNERDRAW, L"Go");
+  auto* pButton = dynamic_cast<CKTPSkinObjectButton*>(m_manager.Lookup(hButton));
+  ASSERT_NE(pButton, nullptr);
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  LRESULT lResult = 0;
+  EXPECT_FALSE(pButton->OnHookMessage(WM_PAINT, wParam, lParam, lResult));
+  EXPECT_FALSE(pButton->OnHookDefWindowProc(WM_PAINT, wParam, lParam, lResult));
+}
+
+TEST_F(SkinnedControls, AHollowParentBrushShowsTheParentsBackgroundAroundTheGlyph) {
+  // Without the hollow brush the area right of the text is the parent's
+  // brush drawn into the buffer; with it, nothing of the buffer is copied.
+  g_parent.lCtlColorAnswer = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+  const HWND hButton = Create(L"Button", BS_AUTOCHECKBOX, L"Go");
+  RECT rc;
+  GetClientRect(hButton, &rc);
+  skintest::Canvas canvas(rc.right, rc.bottom, RGB(9, 8, 7));
+  SendMessageW(hButton, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC()->m_hDC), PRF_CLIENT);
+  EXPECT_EQ(canvas.At(110, 3), RGB(9, 8, 7));
+  EXPECT_EQ(canvas.At(6, 15), Coded("BUTTON", 3, 1));
+  EXPECT_FALSE(g_parent.ctlColorMessages.empty());
+  EXPECT_EQ(g_parent.ctlColorMessages.back(), static_cast<UINT>(WM_CTLCOLORBTN));
+}
+
+// ---- edits and lists -------------------------------------------------------------------
+
+TEST_F(SkinnedControls, EditsAskTheirParentWithTheMessageTheirStateCallsFor) {
+  const HWND hEdit = Create(L"Edit", ES_READONLY | WS_BORDER, L"text");
+  auto* pEdit = dynamic_cast<CKTPSkinObjectEdit*>(m_manager.Lookup(hEdit));
+  ASSERT_NE(pEdit, nullptr);
+  skintest::Canvas canvas(4, 4);
+  struct Step {
+    const char* lpszName;
+    void (*pfnApply)(HWND);
+    UINT nExpected;
+  };
+  const Step steps[] = {
+      {"read-only", [](HWND) {}, WM_CTLCOLORSTATIC},
+      {"writable again", [](HWND h) { SendMessageW(h, EM_SETREADONLY, FALSE, 0); }, WM_CTLCOLOREDIT},
+      {"disabled", [](HWND h) { EnableWindow(h, FALSE); }, WM_CTLCOLORSTATIC},
+      {"enabled", [](HWND h) { EnableWindow(h, TRUE); }, WM_CTLCOLOREDIT},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.lpszName);
+    step.pfnApply(hEdit);
+    g_parent.ctlColorMessages.clear();
+    pEdit->GetClientBrush(canvas.DC());
+    ASSERT_EQ(g_parent.ctlColorMessages.size(), 1u);
+    EXPECT_EQ(g_parent.ctlColorMessages[0], step.nExpected);
+  }
+  // The parent's brush is the one the client is filled with.
+  g_parent.lCtlColorAnswer = reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+  EXPECT_EQ(pEdit->GetClientBrush(canvas.DC()), GetStockObject(BLACK_BRUSH));
+}
+
+TEST_F(SkinnedControls, ListAndTreeViewsTakeTheSkinsColoursAndGiveThemBack) {
+  const HWND hList = Create(WC_LISTVIEWW, LVS_REPORT, L"", 200, 100);
+  const HWND hTree = Create(WC_TREEVIEWW, TVS_HASLINES, L"", 200, 100);
+  const HWND hListBox = Create(L"ListBox", WS_VSCROLL, L"", 200, 100);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectListView*>(m_manager.Lookup(hList)), nullptr);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectTreeView*>(m_manager.Lookup(hTree)), nullptr);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectListBox*>(m_manager.Lookup(hListBox)), nullptr);
+  // The state-coded skin's window text colour differs from the system's.
+  const COLORREF clrSkinText = RGB(31, 41, 51);
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hList, LVM_GETTEXTCOLOR, 0, 0)), clrSkinText);
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hTree, TVM_GETTEXTCOLOR, 0, 0)), clrSkinText);
+
+  m_manager.LoadSkin(nullptr, nullptr);
+  // A list view returns to the system colours, a tree view to its defaults.
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hList, LVM_GETTEXTCOLOR, 0, 0)), GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hTree, TVM_GETTEXTCOLOR, 0, 0)), static_cast<COLORREF>(-1));
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hTree, TVM_GETBKCOLOR, 0, 0)), static_cast<COLORREF>(-1));
+
+  // Loading the skin again tells the existing controls.
+  ASSERT_TRUE(m_manager.LoadSkin(SelfPath().c_str(), kSkinStateCodedIni));
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hList, LVM_GETTEXTCOLOR, 0, 0)), clrSkinText);
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hTree, TVM_GETTEXTCOLOR, 0, 0)), clrSkinText);
+}
+
+// ---- progress bars -------------------------------------------------------------------
+
+struct ProgressCase {
+  const char* lpszName;
+  DWORD dwStyle;
+  int nPos;  // of 0..100
+  POINT ptSample;  // in a 200 x 20 (vertical: 20 x 200) client area
+  int nPart;
+};
+
+const ProgressCase kProgressCases[] = {
+    {"half: filled start", 0, 50, {50, 10}, 3},
+    {"half: empty end", 0, 50, {150, 10}, 1},
+    {"empty", 0, 0, {2, 10}, 1},
+    {"full", 0, 100, {197, 10}, 3},
+    {"vertical fills from the bottom", PBS_VERTICAL, 50, {10, 150}, 4},
+    {"vertical empty top", PBS_VERTICAL, 50, {10, 50}, 2},
+};
+
+TEST_F(SkinnedControls, ProgressBarsDrawTheirFilledLengthWithTheChunkPart) {
+  for (const ProgressCase& c : kProgressCases) {
+    SCOPED_TRACE(c.lpszName);
+    const bool bVertical = (c.dwStyle & PBS_VERTICAL) != 0;
+    const HWND hBar = Create(PROGRESS_CLASSW, c.dwStyle, L"", bVertical ? 20 : 200, bVertical ? 200 : 20);
+    ASSERT_NE(dynamic_cast<CKTPSkinObjectProgress*>(m_manager.Lookup(hBar)), nullptr);
+    SendMessageW(hBar, PBM_SETRANGE32, 0, 100);
+    SendMessageW(hBar, PBM_SETPOS, c.nPos, 0);
+    EXPECT_EQ(PrintedAt(hBar, c.ptSample), Coded("PROGRESS", c.nPart, 1));
+    DestroyWindow(hBar);
+  }
+}
+
+TEST_F(SkinnedControls, AnEmptyProgressRangeFillsNothing) {
+  const HWND hBar = Create(PROGRESS_CLASSW, 0, L"", 200, 20);
+  SendMessageW(hBar, PBM_SETRANGE32, 5, 5);
+  EXPECT_EQ(PrintedAt(hBar, {2, 10}), Coded("PROGRESS", 1, 1));
+}
+
+TEST_F(SkinnedControls, TheMarqueeAdvancesOnItsTimer) {
+  const HWND hBar = Create(PROGRESS_CLASSW, PBS_MARQUEE, L"", 200, 20);
+  auto* pBar = dynamic_cast<CKTPSkinObjectProgress*>(m_manager.Lookup(hBar));
+  ASSERT_NE(pBar, nullptr);
+  const COLORREF clrChunk = Coded("PROGRESS", 3, 1);
+  const COLORREF clrBar = Coded("PROGRESS", 1, 1);
+  EXPECT_EQ(SendMessageW(hBar, PBM_SETMARQUEE, TRUE, 30), 1);
+  EXPECT_EQ(pBar->m_nMarqueeDelay, 30);
+  // A smooth skin: the block is five 8-pixel chunks from the position.
+  EXPECT_EQ(PrintedAt(hBar, {2, 10}), clrChunk);
+  EXPECT_EQ(PrintedAt(hBar, {45, 10}), clrBar);
+  // Up to 50 ms a tick moves two steps of 8 pixels.
+  SendMessageW(hBar, WM_TIMER, CKTPSkinObjectProgress::kMarqueeTimer, 0);
+  EXPECT_EQ(pBar->m_nMarqueePos, 16);
+  EXPECT_EQ(PrintedAt(hBar, {2, 10}), clrBar);
+  EXPECT_EQ(PrintedAt(hBar, {50, 10}), clrChunk);
+  // Another timer of the control is not the marquee's.
+  SendMessageW(hBar, WM_TIMER, 7, 0);
+  EXPECT_EQ(pBar->m_nMarqueePos, 16);
+  // A block running past the end continues at the start.
+  pBar->m_nMarqueePos = 180;
+  EXPECT_EQ(PrintedAt(hBar, {5, 10}), clrChunk);
+  EXPECT_EQ(PrintedAt(hBar, {190, 10}), clrChunk);
+  EXPECT_EQ(PrintedAt(hBar, {100, 10}), clrBar);
+  // From 51 ms one step a tick; the position restarts with every setting.
+  SendMessageW(hBar, PBM_SETMARQUEE, TRUE, 100);
+  EXPECT_EQ(pBar->m_nMarqueePos, 0);
+  SendMessageW(hBar, WM_TIMER, CKTPSkinObjectProgress::kMarqueeTimer, 0);
+  EXPECT_EQ(pBar->m_nMarqueePos, 8);
+  // An interval of 0 stops the animation: no timer is left to kill.
+  SendMessageW(hBar, PBM_SETMARQUEE, TRUE, 0);
+  EXPECT_FALSE(KillTimer(hBar, CKTPSkinObjectProgress::kMarqueeTimer));
+  SendMessageW(hBar, PBM_SETMARQUEE, TRUE, 40);
+  EXPECT_TRUE(KillTimer(hBar, CKTPSkinObjectProgress::kMarqueeTimer));
+}
+
+TEST_F(SkinnedControls, ASkinnedProgressBarDropsItsStaticEdge) {
+  const HWND hBar = CreateWindowExW(WS_EX_STATICEDGE, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
+                                    m_hParent, nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetWindowLongPtrW(hBar, GWL_EXSTYLE) & WS_EX_STATICEDGE, 0);
+}
+
+// ---- up-down controls ------------------------------------------------------------------
+
+struct SpinStep {
+  const char* lpszName;
+  UINT nMessage;  // 0: sample only
+  POINT pt;
+  COLORREF clrUpper;  // expected in the up arrow (upper half)
+  COLORREF clrLower;  // and in the down arrow
+};
+
+TEST_F(SkinnedControls, SpinArrowsFollowHotAndPressedStates) {
+  const HWND hSpin = Create(UPDOWN_CLASSW, 0, L"", 20, 40);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectSpin*>(m_manager.Lookup(hSpin)), nullptr);
+  SendMessageW(hSpin, UDM_SETRANGE32, 0, 10);
+  SendMessageW(hSpin, UDM_SETPOS32, 0, 5);
+  auto up = [](int n) { return Coded("SPIN", 1, n); };
+  auto down = [](int n) { return Coded("SPIN", 2, n); };
+  const SpinStep steps[] = {
+      {"idle", 0, {}, up(1), down(1)},
+      {"hot up", WM_MOUSEMOVE, {10, 10}, up(2), down(1)},
+      {"press down", WM_LBUTTONDOWN, {10, 30}, up(1), down(2)},
+      {"pressed down, hot down", WM_MOUSEMOVE, {10, 30}, up(1), down(3)},
+      {"pressed down, mouse on up", WM_MOUSEMOVE, {10, 10}, up(1), down(2)},
+      {"back on down", WM_MOUSEMOVE, {10, 30}, up(1), down(3)},
+      {"released", WM_LBUTTONUP, {10, 30}, up(1), down(2)},
+      {"left", WM_MOUSELEAVE, {}, up(1), down(1)},
+  };
+  for (const SpinStep& step : steps) {
+    SCOPED_TRACE(step.lpszName);
+    if (step.nMessage)
+      SendMessageW(hSpin, step.nMessage, step.nMessage == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
+                   MAKELPARAM(step.pt.x, step.pt.y));
+    EXPECT_EQ(PrintedAt(hSpin, {10, 5}), step.clrUpper);
+    EXPECT_EQ(PrintedAt(hSpin, {10, 35}), step.clrLower);
+  }
+  ReleaseCapture();
+  // No range: both arrows disabled.
+  SendMessageW(hSpin, UDM_SETRANGE32, 3, 3);
+  EXPECT_EQ(PrintedAt(hSpin, {10, 5}), up(4));
+  EXPECT_EQ(PrintedAt(hSpin, {10, 35}), down(4));
+}
+
+TEST_F(SkinnedControls, HorizontalSpinsUseTheHorizontalArrows) {
+  const HWND hSpin = Create(UPDOWN_CLASSW, UDS_HORZ, L"", 40, 20);
+  SendMessageW(hSpin, UDM_SETRANGE32, 0, 10);
+  EXPECT_EQ(PrintedAt(hSpin, {5, 10}), Coded("SPIN", 4, 1));
+  EXPECT_EQ(PrintedAt(hSpin, {35, 10}), Coded("SPIN", 3, 1));
+  SendMessageW(hSpin, WM_MOUSEMOVE, 0, MAKELPARAM(35, 10));
+  EXPECT_EQ(PrintedAt(hSpin, {35, 10}), Coded("SPIN", 3, 2));
+}
+
+// ---- combo boxes ---------------------------------------------------------------------
+
+struct ComboCase {
+  const char* lpszName;
+  DWORD dwExStyle;
+  int nActions;  // disable, hot
+  POINT ptButton;
+  int nState;
+  COLORREF clrBorder;
+};
+
+TEST_F(SkinnedControls, DropDownCombosDrawTheSkinsButtonAndBorderByState) {
+  const ComboCase cases[] = {
+      {"normal", 0, none, {145, 12}, 1, RGB(195, 203, 213)},
+      {"hot", 0, hot, {145, 12}, 2, RGB(133, 147, 163)},
+      {"disabled", 0, disable, {145, 12}, 4, RGB(220, 225, 231)},
+      {"button on the left", WS_EX_RIGHT, none, {4, 12}, 1, RGB(195, 203, 213)},
+  };
+  for (const ComboCase& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hCombo = CreateWindowExW(c.dwExStyle | WS_EX_CLIENTEDGE, L"ComboBox", L"",
+                                        WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 150, 200, m_hParent,
+                                        nullptr, nullptr, nullptr);
+    ASSERT_NE(dynamic_cast<CKTPSkinObjectComboBox*>(m_manager.Lookup(hCombo)), nullptr);
+    // The system border went at creation.
+    EXPECT_EQ(GetWindowLongPtrW(hCombo, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    SendMessageW(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"First"));
+    SendMessageW(hCombo, CB_SETCURSEL, 0, 0);
+    RECT rc;
+    GetClientRect(hCombo, &rc);
+    if (c.nActions & disable) EnableWindow(hCombo, FALSE);
+    if (c.nActions & hot) SendMessageW(hCombo, WM_MOUSEMOVE, 0, MAKELPARAM(20, 5));
+    const POINT ptButton{c.ptButton.x, rc.bottom / 2};
+    EXPECT_EQ(PrintedAt(hCombo, ptButton), Coded("COMBOBOX", 1, c.nState));
+    EXPECT_EQ(PrintedAt(hCombo, {rc.right / 2, 0}), c.clrBorder);
+    DestroyWindow(hCombo);
+  }
+}
+
+TEST_F(SkinnedControls, CombosAskTheirParentAsStaticsWhenDisabledOrReadOnly) {
+  const HWND hCombo = Create(L"ComboBox", CBS_DROPDOWN, L"", 150, 200);
+  auto* pCombo = dynamic_cast<CKTPSkinObjectComboBox*>(m_manager.Lookup(hCombo));
+  ASSERT_NE(pCombo, nullptr);
+  EXPECT_EQ(pCombo->GetCtlColorMessage(), static_cast<UINT>(WM_CTLCOLOREDIT));
+  const HWND hEdit = GetWindow(hCombo, GW_CHILD);
+  ASSERT_NE(hEdit, nullptr);
+  SendMessageW(hEdit, EM_SETREADONLY, TRUE, 0);
+  EXPECT_EQ(pCombo->GetCtlColorMessage(), static_cast<UINT>(WM_CTLCOLORSTATIC));
+  SendMessageW(hEdit, EM_SETREADONLY, FALSE, 0);
+  EnableWindow(hCombo, FALSE);
+  EXPECT_EQ(pCombo->GetCtlColorMessage(), static_cast<UINT>(WM_CTLCOLORSTATIC));
+}
+
+// ---- scroll-bar controls -------------------------------------------------------------
+
+class SkinnedScrollBar : public SkinnedControls {
+ protected:
+  void SetUp() override {
+    SkinnedControls::SetUp();
+    m_hBar = Create(L"ScrollBar", SBS_VERT, L"", 20, 200);
+    ASSERT_NE(dynamic_cast<CKTPSkinObjectScrollBar*>(m_manager.Lookup(m_hBar)), nullptr);
+    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 50, 0};
+    SetScrollInfo(m_hBar, SB_CTL, &si, TRUE);
+    g_parent.scrollCodes.clear();
+  }
+  HWND m_hBar = nullptr;
+};
+
+TEST_F(SkinnedScrollBar, APressOnAnArrowScrollsUntilTheButtonComesUp) {
+  PostMessageW(m_hBar, WM_LBUTTONUP, 0, MAKELPARAM(10, 195));
+  SendMessageW(m_hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 195));
+  ASSERT_FALSE(g_parent.scrollCodes.empty());
+  EXPECT_EQ(g_parent.scrollCodes.front(), SB_LINEDOWN);
+  EXPECT_EQ(g_parent.scrollCodes.back(), SB_ENDSCROLL);
+  EXPECT_NE(GetCapture(), m_hBar);
+}
+
+TEST_F(SkinnedScrollBar, APressEndsOnQuitAndLeavesTheQuitForTheApplication) {
+  PostQuitMessage(3);
+  SendMessageW(m_hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 195));
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
+  EXPECT_NE(GetCapture(), m_hBar);
+}
+
+TEST_F(SkinnedScrollBar, APressEndsWhenAnotherWindowTakesTheCapture) {
+  // A message handled inside the loop moves the capture elsewhere.
+  PostMessageW(m_hParent, WM_USER + 1, 0, 0);
+  struct Taker {
+    static LRESULT CALLBACK Proc(HWND h, UINT n, WPARAM w, LPARAM l) {
+      if (n == WM_USER + 1) SetCapture(h);
+      return ParentProc(h, n, w, l);
+    }
+  };
+  SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Taker::Proc));
+  SendMessageW(m_hBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 195));
+  EXPECT_EQ(GetCapture(), m_hParent);
+  ReleaseCapture();
+}
+
+TEST_F(SkinnedScrollBar, SetPosRepaintsOnlyWhenAsked) {
+  // The control never repaints itself; the skin draws at once when asked.
+  ValidateRect(m_hBar, nullptr);
+  EXPECT_EQ(SendMessageW(m_hBar, SBM_SETPOS, 60, FALSE), 50);
+  EXPECT_EQ(GetScrollPos(m_hBar, SB_CTL), 60);
+  EXPECT_FALSE(GetUpdateRect(m_hBar, nullptr, FALSE));
+  EXPECT_EQ(SendMessageW(m_hBar, SBM_SETPOS, 70, TRUE), 60);
+  EXPECT_EQ(GetScrollPos(m_hBar, SB_CTL), 70);
+  EXPECT_FALSE(GetUpdateRect(m_hBar, nullptr, FALSE));
+}
+
+// ---- headers ---------------------------------------------------------------------------
+
+TEST_F(SkinnedControls, HeaderItemsFollowTheMouseAndTheEmptyAreaHasItsOwnPart) {
+  const HWND hHeader = Create(WC_HEADERW, HDS_BUTTONS, L"", 300, 24);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectHeader*>(m_manager.Lookup(hHeader)), nullptr);
+  for (int i = 0; i < 2; ++i) {
+    HDITEMW item{};
+    item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
+    item.cxy = 100;
+    item.pszText = const_cast<LPWSTR>(L"Name");
+    item.fmt = HDF_LEFT | HDF_STRING;
+    SendMessageW(hHeader, HDM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+  }
+  struct Step {
+    const char* lpszName;
+    UINT nMessage;
+    POINT pt;
+    int nFirstState;
+    int nSecondState;
+  };
+  const Step steps[] = {
+      {"idle", 0, {}, 1, 1},
+      {"hot second", WM_MOUSEMOVE, {150, 10}, 1, 2},
+      {"pressed second", WM_LBUTTONDOWN, {150, 10}, 1, 3},
+      {"released", WM_LBUTTONUP, {150, 10}, 1, 2},
+      {"left", WM_MOUSELEAVE, {}, 1, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.lpszName);
+    if (step.nMessage)
+      SendMessageW(hHeader, step.nMessage, step.nMessage == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
+                   MAKELPARAM(step.pt.x, step.pt.y));
+    EXPECT_EQ(PrintedAt(hHeader, {90, 2}), Coded("HEADER", 1, step.nFirstState));
+    EXPECT_EQ(PrintedAt(hHeader, {190, 2}), Coded("HEADER", 1, step.nSecondState));
+    EXPECT_EQ(PrintedAt(hHeader, {280, 2}), Coded("HEADER", 0, 1));
+  }
+  ReleaseCapture();
+}
+
+}  // namespace
