@@ -1,21 +1,13 @@
 #include "toolkit/skin/KTPSkinColorHooks.h"
 
 #include "toolkit/skin/KTPSkinApiHookTable.h"
+#include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
 
 namespace {
 
 using Function = CKTPSkinManagerLegacyApiFunction;
-
-Function* FunctionFor(int nId) {
-  Function* pFunction = Function::GetPublished(nId);
-  if (!pFunction || !pFunction->GetSystemEntry()) {
-    ::SetLastError(ERROR_PROC_NOT_FOUND);
-    return nullptr;
-  }
-  return pFunction;
-}
 
 // The skin metrics when this replacement should answer from the skin.
 CKTPSkinManagerMetrics* SkinMetrics(const Function* pFunction) {
@@ -28,7 +20,7 @@ CKTPSkinManagerMetrics* SkinMetrics(const Function* pFunction) {
 }  // namespace
 
 DWORD WINAPI KTPSkinGetSysColorHook(int nIndex) {
-  Function* pFunction = FunctionFor(kKTPSkinHookGetSysColor);
+  Function* pFunction = KTPSkinHookFunction(kKTPSkinHookGetSysColor);
   if (!pFunction) return 0;
   if (CKTPSkinManagerMetrics* pMetrics = SkinMetrics(pFunction)) {
     const COLORREF clr = pMetrics->GetColor(nIndex);
@@ -38,7 +30,7 @@ DWORD WINAPI KTPSkinGetSysColorHook(int nIndex) {
 }
 
 HBRUSH WINAPI KTPSkinGetSysColorBrushHook(int nIndex) {
-  Function* pFunction = FunctionFor(kKTPSkinHookGetSysColorBrush);
+  Function* pFunction = KTPSkinHookFunction(kKTPSkinHookGetSysColorBrush);
   if (!pFunction) return nullptr;
   if (CKTPSkinManagerMetrics* pMetrics = SkinMetrics(pFunction)) {
     if (HBRUSH hBrush = pMetrics->GetBrush(nIndex)) return hBrush;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "toolkit/skin/KTPSkinApiHookTable.h"
+#include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/KTPSkinPeImage.h"
@@ -14,17 +15,6 @@ namespace {
 using Function = CKTPSkinManagerLegacyApiFunction;
 
 BOOL HasLowBits(HMODULE hModule) { return (reinterpret_cast<ULONG_PTR>(hModule) & 3) != 0; }
-
-// The redirected function's object with a saved entry point, or null with
-// ERROR_PROC_NOT_FOUND set.
-Function* FunctionFor(int nId) {
-  Function* pFunction = Function::GetPublished(nId);
-  if (!pFunction || !pFunction->GetSystemEntry()) {
-    ::SetLastError(ERROR_PROC_NOT_FOUND);
-    return nullptr;
-  }
-  return pFunction;
-}
 
 // Each thread's depth of redirected loads: only the outermost patches, so a
 // module's DllMain loading others does not patch half-initialised modules.
@@ -113,7 +103,7 @@ bool HandsOutSubstitute(const Function* pFunction, const Ch* lpszName) {
 
 template <int nId, class Ch>
 HMODULE WINAPI LoadLibraryHook(const Ch* lpszName) {
-  Function* pFunction = FunctionFor(nId);
+  Function* pFunction = KTPSkinHookFunction(nId);
   if (!pFunction) return nullptr;
   CLoadDepth depth;
   const HMODULE hModule = pFunction->System<HMODULE(WINAPI*)(const Ch*)>()(lpszName);
@@ -123,7 +113,7 @@ HMODULE WINAPI LoadLibraryHook(const Ch* lpszName) {
 
 template <int nId, class Ch>
 HMODULE WINAPI LoadLibraryExHook(const Ch* lpszName, HANDLE hFile, DWORD dwFlags) {
-  Function* pFunction = FunctionFor(nId);
+  Function* pFunction = KTPSkinHookFunction(nId);
   if (!pFunction) return nullptr;
   CLoadDepth depth;
   const HMODULE hModule = pFunction->System<HMODULE(WINAPI*)(const Ch*, HANDLE, DWORD)>()(lpszName, hFile, dwFlags);
@@ -135,7 +125,7 @@ HMODULE WINAPI LoadLibraryExHook(const Ch* lpszName, HANDLE hFile, DWORD dwFlags
 
 template <int nId>
 BOOL WINAPI FreeLibraryHook(HMODULE hModule) {
-  Function* pFunction = FunctionFor(nId);
+  Function* pFunction = KTPSkinHookFunction(nId);
   if (!pFunction) return FALSE;
   // The substitute came with a "reference" from GetModuleHandleEx; it names
   // no image, so the system must never see it.
@@ -146,7 +136,7 @@ BOOL WINAPI FreeLibraryHook(HMODULE hModule) {
 
 template <int nId>
 void WINAPI FreeLibraryAndExitThreadHook(HMODULE hModule, DWORD dwExitCode) {
-  Function* pFunction = FunctionFor(nId);
+  Function* pFunction = KTPSkinHookFunction(nId);
   if (!pFunction) return;
   if (hModule == KTP_UXTHEME_SUBSTITUTE_HANDLE) ::ExitThread(dwExitCode);
   if (hModule && !HasLowBits(hModule)) OnModuleFreeing(hModule);
@@ -156,7 +146,7 @@ void WINAPI FreeLibraryAndExitThreadHook(HMODULE hModule, DWORD dwExitCode) {
 // --- GetProcAddress ---------------------------------------------------------
 
 FARPROC WINAPI GetProcAddressHook(HMODULE hModule, LPCSTR lpszName) {
-  Function* pFunction = FunctionFor(kKTPSkinHookGetProcAddress);
+  Function* pFunction = KTPSkinHookFunction(kKTPSkinHookGetProcAddress);
   if (!pFunction) return nullptr;
   auto pfnSystem = pFunction->System<FARPROC(WINAPI*)(HMODULE, LPCSTR)>();
   const bool bByOrdinal = reinterpret_cast<ULONG_PTR>(lpszName) <= 0xFFFF;
@@ -203,7 +193,7 @@ FARPROC WINAPI GetProcAddressHook(HMODULE hModule, LPCSTR lpszName) {
 
 template <int nId, class Ch>
 HMODULE WINAPI GetModuleHandleHook(const Ch* lpszName) {
-  Function* pFunction = FunctionFor(nId);
+  Function* pFunction = KTPSkinHookFunction(nId);
   if (!pFunction) return nullptr;
   if (HandsOutSubstitute(pFunction, lpszName)) return KTP_UXTHEME_SUBSTITUTE_HANDLE;
   return pFunction->System<HMODULE(WINAPI*)(const Ch*)>()(lpszName);
@@ -211,7 +201,7 @@ HMODULE WINAPI GetModuleHandleHook(const Ch* lpszName) {
 
 template <int nId, class Ch>
 BOOL WINAPI GetModuleHandleExHook(DWORD dwFlags, const Ch* lpszName, HMODULE* phModule) {
-  Function* pFunction = FunctionFor(nId);
+  Function* pFunction = KTPSkinHookFunction(nId);
   if (!pFunction) return FALSE;
   // With FROM_ADDRESS the "name" is a code address, not text to compare.
   if (!(dwFlags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) && phModule && HandsOutSubstitute(pFunction, lpszName)) {
