@@ -20,26 +20,24 @@ CKTPSkinObjectListView::CKTPSkinObjectListView() {
 }
 
 void CKTPSkinObjectListView::OnSkinChanged(BOOL bPrevState, BOOL bNewState) {
-  if (bNewState) {
-    ::SendMessageW(m_hWnd, LVM_SETBKCOLOR, 0, GetColor(COLOR_WINDOW));
-    ::SendMessageW(m_hWnd, LVM_SETTEXTCOLOR, 0, GetColor(COLOR_WINDOWTEXT));
-    ::SendMessageW(m_hWnd, LVM_SETTEXTBKCOLOR, 0, GetColor(COLOR_WINDOW));
-  } else {
-    ::SendMessageW(m_hWnd, LVM_SETBKCOLOR, 0, ::GetSysColor(COLOR_WINDOW));
-    ::SendMessageW(m_hWnd, LVM_SETTEXTCOLOR, 0, ::GetSysColor(COLOR_WINDOWTEXT));
-    ::SendMessageW(m_hWnd, LVM_SETTEXTBKCOLOR, 0, ::GetSysColor(COLOR_WINDOW));
-  }
+  if (bNewState)
+    SetListColors(GetColor(COLOR_WINDOW), GetColor(COLOR_WINDOWTEXT));
+  else
+    SetListColors(::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_WINDOWTEXT));
   CKTPSkinObjectComCtl32Control::OnSkinChanged(bPrevState, bNewState);
 }
 
 LRESULT CKTPSkinObjectListView::OnCreateMessage(WPARAM /*wParam*/, LPARAM lParam) {
   if (OnCreate(reinterpret_cast<LPCREATESTRUCTW>(lParam)) == -1) return -1;
-  if (m_pManager && m_pManager->IsEnabled() && GetSchema()) {
-    ::SendMessageW(m_hWnd, LVM_SETBKCOLOR, 0, GetColor(COLOR_WINDOW));
-    ::SendMessageW(m_hWnd, LVM_SETTEXTBKCOLOR, 0, GetColor(COLOR_WINDOW));
-    ::SendMessageW(m_hWnd, LVM_SETTEXTCOLOR, 0, GetColor(COLOR_WINDOWTEXT));
-  }
+  if (m_pManager && m_pManager->IsEnabled() && GetSchema())
+    SetListColors(GetColor(COLOR_WINDOW), GetColor(COLOR_WINDOWTEXT));
   return 0;
+}
+
+void CKTPSkinObjectListView::SetListColors(COLORREF clrBack, COLORREF clrText) {
+  ::SendMessageW(m_hWnd, LVM_SETBKCOLOR, 0, clrBack);
+  ::SendMessageW(m_hWnd, LVM_SETTEXTCOLOR, 0, clrText);
+  ::SendMessageW(m_hWnd, LVM_SETTEXTBKCOLOR, 0, clrBack);
 }
 
 LRESULT CKTPSkinObjectListView::OnScrollMessage(WPARAM wParam, LPARAM lParam) {

@@ -18,6 +18,8 @@ class CKTPSkinObjectListView : public CKTPSkinObjectComCtl32Control {
  protected:
   LRESULT OnCreateMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnScrollMessage(WPARAM wParam, LPARAM lParam);
+  // Background, text and text background of the list.
+  void SetListColors(COLORREF clrBack, COLORREF clrText);
 
   DECLARE_MESSAGE_MAP()
 };

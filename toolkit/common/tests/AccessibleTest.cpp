@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "toolkit/common/KTPAccessible.h"
+#include "toolkit/common/KTPSystemLibrary.h"
 #include "toolkit/common/KTPCmdTarget.h"
 
 namespace {
@@ -90,7 +91,7 @@ HMODULE FailingLoad(LPCWSTR) {
 // A real library without oleacc's functions.
 HMODULE WrongLibraryLoad(LPCWSTR) {
   ++g_nLoads;
-  return ::LoadLibraryW(L"version.dll");
+  return KTPLoadSystemLibrary(L"version.dll");
 }
 
 class LoaderControl : public AccessibleControl {
@@ -359,7 +360,7 @@ TEST(KTPAccessible, WindowAnswersGetObjectThroughOleacc) {
   if (lResult > 0) {
     IAccessible* pAccessible = nullptr;
     using ObjectFromLresultFn = HRESULT(WINAPI*)(LRESULT, REFIID, WPARAM, void**);
-    HMODULE hOleacc = ::LoadLibraryW(L"oleacc.dll");
+    HMODULE hOleacc = KTPLoadSystemLibrary(L"oleacc.dll");
     auto pfn = reinterpret_cast<ObjectFromLresultFn>(::GetProcAddress(hOleacc, "ObjectFromLresult"));
     ASSERT_NE(pfn, nullptr);
     const HRESULT hr = pfn(lResult, IID_IAccessible, 0, reinterpret_cast<void**>(&pAccessible));
