@@ -227,7 +227,10 @@ void shootMdiScene(const SceneShot& shot) {
   MDICREATESTRUCTW create{kChildClass, L"Document 1", ::GetModuleHandleW(nullptr),
                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
   HWND child = reinterpret_cast<HWND>(::SendMessageW(g_mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
-  if (child != nullptr) ::SendMessageW(g_mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+  if (child != nullptr) {
+    ::SendMessageW(g_mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+    ::SendMessageW(g_mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+  }
   ::ShowWindow(frame, SW_SHOWNORMAL);
   showOnStage(frame);
   ::DrawMenuBar(frame);

@@ -36,6 +36,19 @@ void runScenes(const SceneShot& shot) {
   for (SceneFunction scene : kScenes) scene(shot);
 }
 
+// Whether windows made now get the skin's objects: a probe button on a
+// scene window. Pictures taken without them would show the system's
+// controls under a skin's name.
+bool skinAttaches(CKTPSkinManager* manager) {
+  SkinSceneWindow probe(L"probe", 100, 40);
+  HWND button = probe.add(L"BUTTON", L"probe", BS_PUSHBUTTON, 0, 0, 80, 24);
+  return button != nullptr && manager->Lookup(probe.hwnd()) != nullptr && manager->Lookup(button) != nullptr;
+}
+
+void missAll(Album& album, const SceneShot& shot, const std::wstring& reason) {
+  for (const wchar_t* scene : kSceneNames) album.miss(shot.name(scene), shot.describe(scene), reason);
+}
+
 void shootSkin(Album& album, const wchar_t* key, const wchar_t* skin) {
   const SceneShot shot{album, key, skin};
   const std::wstring program = testkit::programPath(L"Setup.exe");
@@ -45,11 +58,13 @@ void shootSkin(Album& album, const wchar_t* key, const wchar_t* skin) {
       (manager->SetApplyOptions(ktpSkinApplyMetrics | ktpSkinApplyFrame | ktpSkinApplyColors | ktpSkinApplyMenus),
        manager->LoadSkin(program.c_str(), (std::wstring(skin) + L".ini").c_str()) != FALSE);
   if (!loaded) {
-    for (const wchar_t* scene : kSceneNames)
-      album.miss(shot.name(scene), shot.describe(scene), L"the skin did not load from " + program);
+    missAll(album, shot, L"the skin did not load from " + program);
     return;
   }
-  runScenes(shot);
+  if (skinAttaches(manager))
+    runScenes(shot);
+  else
+    missAll(album, shot, L"the skin's objects did not attach to new windows");
   manager->LoadSkin(nullptr, nullptr);
   manager->RemoveAll(TRUE);
   settle(100);
