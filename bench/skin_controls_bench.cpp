@@ -45,8 +45,8 @@ class SkinnedStage {
     m_bLoaded = m_pManager->LoadSkin(SetupBesideBench().c_str(), L"RudovaKESTRO.ini") != FALSE;
     m_hSkinned = ::CreateWindowExW(0, L"#32770", L"skinned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20, 420, 480,
                                    nullptr, nullptr, nullptr, nullptr);
-    m_hPlain = ::CreateWindowExW(0, L"#32770", L"plain", WS_POPUP | WS_CAPTION | WS_VISIBLE, 460, 20, 420, 480,
-                                 nullptr, nullptr, nullptr, nullptr);
+    m_hPlain = ::CreateWindowExW(0, L"#32770", L"plain", WS_POPUP | WS_CAPTION | WS_VISIBLE, 460, 20, 420, 480, nullptr,
+                                 nullptr, nullptr, nullptr);
     if (m_hPlain) m_pManager->Remove(m_hPlain, TRUE);
   }
   ~SkinnedStage() {

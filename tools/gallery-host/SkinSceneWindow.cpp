@@ -99,8 +99,7 @@ void settle(DWORD milliseconds) {
 SkinSceneWindow::SkinSceneWindow(const std::wstring& title, int clientWidth, int clientHeight) {
   // Thick frame and caption buttons, so that the skin shows all its frame.
   // Children are not clipped: group boxes leave their inside to the parent.
-  const DWORD style =
-      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_SETFONT;
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_SETFONT;
   const std::vector<WORD> words = emptyTemplate(title, style);
   // The template must start on a DWORD boundary; a vector of WORDs need not.
   std::vector<DWORD> aligned((words.size() + 1) / 2, 0);

@@ -116,8 +116,7 @@ void shootBarsScene(const SceneShot& shot) {
   // As tall as its row, so that nothing below the bands is left unpainted.
   const int rebarHeight = static_cast<int>(::SendMessageW(rebar, RB_GETBARHEIGHT, 0, 0));
   if (rebarHeight > 0) ::SetWindowPos(rebar, nullptr, 0, 0, 600, rebarHeight, SWP_NOMOVE | SWP_NOZORDER);
-  scene.add(WC_STATICW, L"The Tools band is narrower than its tools: its chevron shows the rest.", 0, 10, 112, 584,
-            16);
+  scene.add(WC_STATICW, L"The Tools band is narrower than its tools: its chevron shows the rest.", 0, 10, 112, 584, 16);
 
   HWND status = scene.add(STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP | SBARS_TOOLTIPS, 0, 0, 0, 0);
   const int parts[] = {260, 420, -1};
@@ -137,8 +136,8 @@ void shootBarsScene(const SceneShot& shot) {
 
 void shootTabsScene(const SceneShot& shot) {
   SkinSceneWindow scene(shot.skin + L" \x2014 Tabs and header", 600, 300);
-  auto addTabs = [&scene](DWORD style, int x, int y, int width, int height,
-                          std::initializer_list<const wchar_t*> names, int selected) {
+  auto addTabs = [&scene](DWORD style, int x, int y, int width, int height, std::initializer_list<const wchar_t*> names,
+                          int selected) {
     HWND tabs = scene.add(WC_TABCONTROLW, L"", style | WS_CLIPSIBLINGS, x, y, width, height);
     int index = 0;
     for (const wchar_t* name : names) {
@@ -151,8 +150,7 @@ void shootTabsScene(const SceneShot& shot) {
   };
   addTabs(0, 10, 10, 280, 110, {L"General", L"Options", L"Advanced"}, 1);
   addTabs(TCS_MULTILINE, 300, 10, 290, 110,
-          {L"Files", L"Folders", L"Shortcuts", L"Registry", L"Services", L"Fonts", L"Drivers", L"Updates",
-           L"Licence"},
+          {L"Files", L"Folders", L"Shortcuts", L"Registry", L"Services", L"Fonts", L"Drivers", L"Updates", L"Licence"},
           4);
   addTabs(TCS_BUTTONS, 10, 132, 280, 30, {L"Buttons", L"Selected", L"Third"}, 1);
   addTabs(TCS_BUTTONS | TCS_FLATBUTTONS, 300, 132, 290, 30, {L"Flat buttons", L"Selected", L"Third"}, 1);

@@ -192,9 +192,8 @@ void shootListsScene(const SceneShot& shot) {
     Header_SetItem(header, 0, &item);
   }
 
-  HWND tree = scene.add(WC_TREEVIEWW, L"",
-                        TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 350, 10, 240, 170,
-                        WS_EX_CLIENTEDGE);
+  HWND tree = scene.add(WC_TREEVIEWW, L"", TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 350, 10,
+                        240, 170, WS_EX_CLIENTEDGE);
   auto insert = [tree](HTREEITEM parent, const wchar_t* text) {
     TVINSERTSTRUCTW insert{parent, TVI_LAST};
     insert.item.mask = TVIF_TEXT;
@@ -216,7 +215,8 @@ void shootListsScene(const SceneShot& shot) {
 
   HWND box = scene.add(WC_LISTBOXW, L"", LBS_NOTIFY | WS_VSCROLL, 350, 190, 240, 80, WS_EX_CLIENTEDGE);
   for (int i = 0; i < 12; ++i)
-    ::SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>((L"List box line " + std::to_wstring(i + 1)).c_str()));
+    ::SendMessageW(box, LB_ADDSTRING, 0,
+                   reinterpret_cast<LPARAM>((L"List box line " + std::to_wstring(i + 1)).c_str()));
   ::SendMessageW(box, LB_SETCURSEL, 1, 0);
   scene.show();
   ::SetFocus(list);

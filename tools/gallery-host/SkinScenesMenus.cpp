@@ -32,8 +32,8 @@ LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   if (message == WM_CREATE) {
     CLIENTCREATESTRUCT client{::GetSubMenu(::GetMenu(hwnd), 2), 50000};
     g_mdiClient = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
-                                    WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0, 0,
-                                    hwnd, nullptr, ::GetModuleHandleW(nullptr), &client);
+                                    WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0, 0, hwnd,
+                                    nullptr, ::GetModuleHandleW(nullptr), &client);
     return 0;
   }
   if (message == WM_CLOSE) return 0;
@@ -56,11 +56,25 @@ LRESULT CALLBACK childProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 bool registerClasses() {
   static const bool registered = [] {
-    WNDCLASSW frame{0, &frameProc, 0, 0, ::GetModuleHandleW(nullptr), ::LoadIconW(nullptr, IDI_APPLICATION),
-                    ::LoadCursorW(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1), nullptr,
+    WNDCLASSW frame{0,
+                    &frameProc,
+                    0,
+                    0,
+                    ::GetModuleHandleW(nullptr),
+                    ::LoadIconW(nullptr, IDI_APPLICATION),
+                    ::LoadCursorW(nullptr, IDC_ARROW),
+                    reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1),
+                    nullptr,
                     kFrameClass};
-    WNDCLASSW child{0, &childProc, 0, 0, ::GetModuleHandleW(nullptr), ::LoadIconW(nullptr, IDI_WINLOGO),
-                    ::LoadCursorW(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), nullptr,
+    WNDCLASSW child{0,
+                    &childProc,
+                    0,
+                    0,
+                    ::GetModuleHandleW(nullptr),
+                    ::LoadIconW(nullptr, IDI_WINLOGO),
+                    ::LoadCursorW(nullptr, IDC_ARROW),
+                    reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1),
+                    nullptr,
                     kChildClass};
     return ::RegisterClassW(&frame) != 0 && ::RegisterClassW(&child) != 0;
   }();
@@ -157,22 +171,6 @@ MenuPicture trackAndCapture(HWND owner, HMENU menu, int x, int y, const std::vec
   return picture;
 }
 
-testkit::Image crop(const testkit::Image& screen, RECT rc) {
-  testkit::Image part;
-  rc.left = std::max(0L, rc.left);
-  rc.top = std::max(0L, rc.top);
-  rc.right = std::min(static_cast<LONG>(screen.width), rc.right);
-  rc.bottom = std::min(static_cast<LONG>(screen.height), rc.bottom);
-  if (rc.right <= rc.left || rc.bottom <= rc.top) return part;
-  part.width = rc.right - rc.left;
-  part.height = rc.bottom - rc.top;
-  for (int y = rc.top; y < rc.bottom; ++y) {
-    const auto row = screen.pixels.begin() + static_cast<ptrdiff_t>(y) * screen.width;
-    part.pixels.insert(part.pixels.end(), row + rc.left, row + rc.right);
-  }
-  return part;
-}
-
 // The main popup: a command, checks, a radio group, a submenu and a second
 // column; every mnemonic is unique, so 's' opens "Sort by".
 HMENU mainPopup() {
@@ -209,9 +207,9 @@ HMENU mainPopup() {
 
 void shootMdiScene(const SceneShot& shot) {
   const std::wstring name = shot.name(L"mdi");
-  const std::wstring description =
-      shot.describe(L"an MDI frame with its menu bar (a disabled item, Help right-justified) and a maximised child: "
-                    L"the child's icon and buttons on the menu bar");
+  const std::wstring description = shot.describe(
+      L"an MDI frame with its menu bar (a disabled item, Help right-justified) and a maximised child: "
+      L"the child's icon and buttons on the menu bar");
   if (!registerClasses()) {
     shot.album.miss(name, description, L"the MDI window classes could not be registered");
     return;
@@ -224,8 +222,15 @@ void shootMdiScene(const SceneShot& shot) {
     shot.album.miss(name, description, L"the MDI frame could not be created");
     return;
   }
-  MDICREATESTRUCTW create{kChildClass, L"Document 1", ::GetModuleHandleW(nullptr),
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
+  MDICREATESTRUCTW create{kChildClass,
+                          L"Document 1",
+                          ::GetModuleHandleW(nullptr),
+                          CW_USEDEFAULT,
+                          CW_USEDEFAULT,
+                          CW_USEDEFAULT,
+                          CW_USEDEFAULT,
+                          0,
+                          0};
   HWND child = reinterpret_cast<HWND>(::SendMessageW(g_mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
   if (child != nullptr) {
     ::SendMessageW(g_mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
@@ -246,9 +251,9 @@ void shootMenuScenes(const SceneShot& shot) {
   owner.show();
 
   const std::wstring mainName = shot.name(L"menu");
-  const std::wstring mainDescription =
-      shot.describe(L"a popup menu in two columns with check marks, radio bullets, a disabled item and its "
-                    L"\"Sort by\" submenu open (opened by its mnemonic)");
+  const std::wstring mainDescription = shot.describe(
+      L"a popup menu in two columns with check marks, radio bullets, a disabled item and its "
+      L"\"Sort by\" submenu open (opened by its mnemonic)");
   HMENU menu = mainPopup();
   RECT ownerRect;
   ::GetWindowRect(owner.hwnd(), &ownerRect);
@@ -257,7 +262,7 @@ void shootMenuScenes(const SceneShot& shot) {
   if (!picture.screen || ::IsRectEmpty(&picture.bounds))
     shot.album.miss(mainName, mainDescription, L"the menu did not open");
   else
-    shot.album.save(mainName, mainDescription, crop(*picture.screen, picture.bounds));
+    shot.album.save(mainName, mainDescription, cropImage(*picture.screen, picture.bounds));
 
   // A menu taller than the screen scrolls, with an arrow at each end: the
   // picture shows its top and its bottom side by side.
@@ -277,9 +282,10 @@ void shootMenuScenes(const SceneShot& shot) {
   const RECT& bounds = tallPicture.bounds;
   const int width = bounds.right - bounds.left;
   const int part = std::min(220L, (bounds.bottom - bounds.top) / 2);
-  const testkit::Image top = crop(*tallPicture.screen, RECT{bounds.left, bounds.top, bounds.right, bounds.top + part});
+  const testkit::Image top =
+      cropImage(*tallPicture.screen, RECT{bounds.left, bounds.top, bounds.right, bounds.top + part});
   const testkit::Image bottom =
-      crop(*tallPicture.screen, RECT{bounds.left, bounds.bottom - part, bounds.right, bounds.bottom});
+      cropImage(*tallPicture.screen, RECT{bounds.left, bounds.bottom - part, bounds.right, bounds.bottom});
   Board board(2 * width + 60, part + 40);
   board.text(10, 6, L"Top");
   board.text(width + 50, 6, L"Bottom");

@@ -25,7 +25,7 @@ const SceneFunction kScenes[] = {shootButtonsScene, shootBarsScene,  shootTabsSc
                                  shootDatesScene,   shootListsScene, shootMdiScene,  shootMenuScenes};
 
 // The names every scene plans, for a page that cannot load its skin.
-const wchar_t* const kSceneNames[] = {L"buttons", L"bars", L"tabs", L"ranges",    L"dates",
+const wchar_t* const kSceneNames[] = {L"buttons", L"bars", L"tabs", L"ranges",     L"dates",
                                       L"lists",   L"mdi",  L"menu", L"menu-scroll"};
 
 void runScenes(const SceneShot& shot) {
