@@ -133,31 +133,39 @@ RECT openMenus(DWORD thread) {
   return search.bounds;
 }
 
-// What the helper thread saw of the open menus.
+// What the helper thread saw of the open menus after one stage of keys.
 struct MenuPicture {
   std::optional<testkit::Image> screen;
   RECT bounds{};
+
+  bool taken() const { return screen && !::IsRectEmpty(&bounds); }
 };
 
+// Messages a stage posts to the menu's owner, as a keyboard would.
+using KeyStage = std::vector<std::pair<UINT, WPARAM>>;
+
 // Opens the menu at x, y on the owner and takes the screen while it is open:
-// the helper thread waits for the menu, posts the keys (a mnemonic opening
-// a submenu), waits for them to take effect, takes the screen, then closes
-// every menu with Escape.
-MenuPicture trackAndCapture(HWND owner, HMENU menu, int x, int y, const std::vector<WPARAM>& chars) {
-  MenuPicture picture;
+// the helper thread waits for the menu, then for each stage posts its keys,
+// waits for them to take effect and takes the screen; at the end it closes
+// every menu with Escape. One picture per stage.
+std::vector<MenuPicture> trackAndCapture(HWND owner, HMENU menu, int x, int y, const std::vector<KeyStage>& stages) {
+  std::vector<MenuPicture> pictures(stages.size());
   const DWORD uiThread = ::GetCurrentThreadId();
   std::atomic<bool> done{false};
   std::thread helper([&] {
-    for (int i = 0; i < 60 && ::IsRectEmpty(&picture.bounds); ++i) {
+    RECT open{};
+    for (int i = 0; i < 60 && ::IsRectEmpty(&open); ++i) {
       ::Sleep(50);
-      picture.bounds = openMenus(uiThread);
+      open = openMenus(uiThread);
     }
-    for (const WPARAM c : chars) ::PostMessageW(owner, WM_CHAR, c, 1);
-    ::Sleep(chars.empty() ? 300 : 900);
-    picture.bounds = openMenus(uiThread);
-    picture.screen = testkit::captureScreen();
+    for (size_t stage = 0; stage < stages.size() && !::IsRectEmpty(&open); ++stage) {
+      for (const auto& [message, key] : stages[stage]) ::PostMessageW(owner, message, key, 1);
+      ::Sleep(stages[stage].empty() ? 300 : 900);
+      pictures[stage].bounds = openMenus(uiThread);
+      pictures[stage].screen = testkit::captureScreen();
+    }
     for (int i = 0; i < 40 && !done; ++i) {
-      const RECT open = openMenus(uiThread);
+      open = openMenus(uiThread);
       if (::IsRectEmpty(&open) && i > 0) break;
       ::PostMessageW(owner, WM_KEYDOWN, VK_ESCAPE, 1);
       ::Sleep(150);
@@ -168,7 +176,7 @@ MenuPicture trackAndCapture(HWND owner, HMENU menu, int x, int y, const std::vec
   done = true;
   helper.join();
   settle(100);
-  return picture;
+  return pictures;
 }
 
 // The main popup: a command, checks, a radio group, a submenu and a second
@@ -257,40 +265,56 @@ void shootMenuScenes(const SceneShot& shot) {
   HMENU menu = mainPopup();
   RECT ownerRect;
   ::GetWindowRect(owner.hwnd(), &ownerRect);
-  const MenuPicture picture = trackAndCapture(owner.hwnd(), menu, ownerRect.left + 20, ownerRect.top + 40, {'s'});
+  const std::vector<MenuPicture> pictures =
+      trackAndCapture(owner.hwnd(), menu, ownerRect.left + 20, ownerRect.top + 40, {{{WM_CHAR, 's'}}});
   ::DestroyMenu(menu);
-  if (!picture.screen || ::IsRectEmpty(&picture.bounds))
+  if (!pictures[0].taken())
     shot.album.miss(mainName, mainDescription, L"the menu did not open");
   else
-    shot.album.save(mainName, mainDescription, cropImage(*picture.screen, picture.bounds));
+    shot.album.save(mainName, mainDescription, cropImage(*pictures[0].screen, pictures[0].bounds));
 
   // A menu taller than the screen scrolls, with an arrow at each end: the
-  // picture shows its top and its bottom side by side.
+  // picture shows its top as it opens, and its end after Up (which selects
+  // the last item and scrolls to it), side by side.
   const std::wstring scrollName = shot.name(L"menu-scroll");
-  const std::wstring scrollDescription =
-      shot.describe(L"a popup menu taller than the screen: its top and bottom, with the scroll arrows");
+  const std::wstring scrollDescription = shot.describe(
+      L"a popup menu taller than the screen: its top as it opens, its end after Up, with the scroll arrows");
   HMENU tall = ::CreatePopupMenu();
   for (int i = 1; i <= 90; ++i)
     ::AppendMenuW(tall, MF_STRING | (i == 3 ? MF_CHECKED : 0), 100 + i,
                   (L"Recent document " + std::to_wstring(i)).c_str());
-  const MenuPicture tallPicture = trackAndCapture(owner.hwnd(), tall, ownerRect.left + 20, ownerRect.top + 40, {});
+  const std::vector<MenuPicture> tallPictures =
+      trackAndCapture(owner.hwnd(), tall, ownerRect.left + 20, ownerRect.top + 40, {{}, {{WM_KEYDOWN, VK_UP}}});
   ::DestroyMenu(tall);
-  if (!tallPicture.screen || ::IsRectEmpty(&tallPicture.bounds)) {
+  if (!tallPictures[0].taken() || !tallPictures[1].taken()) {
     shot.album.miss(scrollName, scrollDescription, L"the menu did not open");
     return;
   }
-  const RECT& bounds = tallPicture.bounds;
-  const int width = bounds.right - bounds.left;
-  const int part = std::min(220L, (bounds.bottom - bounds.top) / 2);
+  const RECT& atTop = tallPictures[0].bounds;
+  const RECT& atEnd = tallPictures[1].bounds;
+  const int width = std::max(atTop.right - atTop.left, atEnd.right - atEnd.left);
+  const int part = static_cast<int>(std::min({220L, (atTop.bottom - atTop.top) / 2, (atEnd.bottom - atEnd.top) / 2}));
   const testkit::Image top =
-      cropImage(*tallPicture.screen, RECT{bounds.left, bounds.top, bounds.right, bounds.top + part});
+      cropImage(*tallPictures[0].screen, RECT{atTop.left, atTop.top, atTop.right, atTop.top + part});
   const testkit::Image bottom =
-      cropImage(*tallPicture.screen, RECT{bounds.left, bounds.bottom - part, bounds.right, bounds.bottom});
-  Board board(2 * width + 60, part + 40);
-  board.text(10, 6, L"Top");
-  board.text(width + 50, 6, L"Bottom");
-  if (top.width > 0) putPixels(board, 10, 28, top.width, top.height, top.pixels.data());
-  if (bottom.width > 0) putPixels(board, width + 50, 28, bottom.width, bottom.height, bottom.pixels.data());
+      cropImage(*tallPictures[0].screen, RECT{atTop.left, atTop.bottom - part, atTop.right, atTop.bottom});
+  const testkit::Image endTop =
+      cropImage(*tallPictures[1].screen, RECT{atEnd.left, atEnd.top, atEnd.right, atEnd.top + part});
+  const testkit::Image endBottom =
+      cropImage(*tallPictures[1].screen, RECT{atEnd.left, atEnd.bottom - part, atEnd.right, atEnd.bottom});
+  Board board(2 * width + 60, 2 * part + 84);
+  board.text(10, 6, L"As it opens: top and bottom");
+  board.text(width + 50, 6, L"After Up: top and bottom");
+  const testkit::Image* parts[2][2] = {{&top, &bottom}, {&endTop, &endBottom}};
+  for (int column = 0; column < 2; ++column)
+    for (int row = 0; row < 2; ++row) {
+      const testkit::Image& image = *parts[column][row];
+      if (image.width > 0)
+        putPixels(board, 10 + column * (width + 40), 28 + row * (part + 28), image.width, image.height,
+                  image.pixels.data());
+    }
+  board.text(10, part + 34, L"\x2026");
+  board.text(width + 50, part + 34, L"\x2026");
   shot.album.save(scrollName, scrollDescription, board);
 }
 
