@@ -26,18 +26,20 @@ namespace {
 const wchar_t kFrameClass[] = L"KestroGalleryMdiFrame";
 const wchar_t kChildClass[] = L"KestroGalleryMdiChild";
 
-HWND g_mdiClient = nullptr;
+// The frame keeps its MDI client in its user data.
+HWND mdiClientOf(HWND frame) { return reinterpret_cast<HWND>(::GetWindowLongPtrW(frame, GWLP_USERDATA)); }
 
 LRESULT CALLBACK frameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
-    CLIENTCREATESTRUCT client{::GetSubMenu(::GetMenu(hwnd), 2), 50000};
-    g_mdiClient = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
+    CLIENTCREATESTRUCT create{::GetSubMenu(::GetMenu(hwnd), 2), 50000};
+    HWND client = ::CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
                                     WS_CHILD | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE, 0, 0, 0, 0, hwnd,
-                                    nullptr, ::GetModuleHandleW(nullptr), &client);
+                                    nullptr, ::GetModuleHandleW(nullptr), &create);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(client));
     return 0;
   }
   if (message == WM_CLOSE) return 0;
-  return ::DefFrameProcW(hwnd, g_mdiClient, message, wParam, lParam);
+  return ::DefFrameProcW(hwnd, mdiClientOf(hwnd), message, wParam, lParam);
 }
 
 LRESULT CALLBACK childProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -225,7 +227,8 @@ void shootMdiScene(const SceneShot& shot) {
   HWND frame = ::CreateWindowExW(0, kFrameClass, (shot.skin + L" \x2014 MDI frame").c_str(),
                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, kStageLeft, kStageTop, 600, 360, nullptr,
                                  frameMenu(), ::GetModuleHandleW(nullptr), nullptr);
-  if (frame == nullptr || g_mdiClient == nullptr) {
+  HWND client = frame != nullptr ? mdiClientOf(frame) : nullptr;
+  if (client == nullptr) {
     if (frame != nullptr) ::DestroyWindow(frame);
     shot.album.miss(name, description, L"the MDI frame could not be created");
     return;
@@ -239,17 +242,16 @@ void shootMdiScene(const SceneShot& shot) {
                           CW_USEDEFAULT,
                           0,
                           0};
-  HWND child = reinterpret_cast<HWND>(::SendMessageW(g_mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+  HWND child = reinterpret_cast<HWND>(::SendMessageW(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
   if (child != nullptr) {
-    ::SendMessageW(g_mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
-    ::SendMessageW(g_mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+    ::SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+    ::SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
   }
   ::ShowWindow(frame, SW_SHOWNORMAL);
   showOnStage(frame);
   ::DrawMenuBar(frame);
   shootWindow(frame, shot.album, name, description);
   ::DestroyWindow(frame);
-  g_mdiClient = nullptr;
   settle(50);
 }
 
