@@ -4,8 +4,8 @@
 // (RudovaKESTRO from Setup.exe) is loaded, each on a shown dialog window of
 // its own; the plain one and its dialog have their skin objects taken off
 // right after they are made, so they paint as the system's windows do (the
-// redirected functions pass their drawing through). A repaint is an
-// invalidation painted at once, erasing included.
+// redirected functions pass their drawing through). A repaint is the
+// painting of the whole control into a bitmap (below).
 #include "bench/bench.h"
 
 #include <windows.h>
@@ -93,11 +93,51 @@ class SkinnedStage {
   HWND m_hPlain = nullptr;
 };
 
-void Repaint(HWND hWnd, int nTimes) {
-  for (int i = 0; i < nTimes; ++i)
-    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-  ::GdiFlush();
-}
+// A repaint is the control painting itself whole (frame, background and
+// content) into a bitmap of its size, as it paints on WM_PRINT: the same
+// drawing as on the screen, without the display server's own time, which
+// on a shared machine swamps what the skin adds. What the paintings left in
+// the queue is dispatched at the end of each run, as a program's loop
+// would: a skin that posts work for later pays it on its own side.
+class Canvas {
+ public:
+  explicit Canvas(HWND hWnd) : m_hWnd(hWnd) {
+    RECT rc{};
+    ::GetWindowRect(hWnd, &rc);
+    m_hDC = ::CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {
+        sizeof(BITMAPINFOHEADER), rc.right - rc.left, -(rc.bottom - rc.top), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* pBits = nullptr;
+    m_hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+  }
+  ~Canvas() {
+    ::SelectObject(m_hDC, m_hOld);
+    ::DeleteObject(m_hBitmap);
+    ::DeleteDC(m_hDC);
+  }
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  void Repaint(int nTimes) {
+    for (int i = 0; i < nTimes; ++i)
+      ::SendMessageW(m_hWnd, WM_PRINT, reinterpret_cast<WPARAM>(m_hDC),
+                     PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+    ::GdiFlush();
+  }
+
+ private:
+  HWND m_hWnd;
+  HDC m_hDC = nullptr;
+  HBITMAP m_hBitmap = nullptr;
+  HGDIOBJ m_hOld = nullptr;
+};
 
 bench::Result NotRun(const char* lpszWhy) {
   bench::Result result;
@@ -139,9 +179,10 @@ KESTRO_BENCH_FIGURE(skin_button_repaint) {
   HWND hPlain = stage.Add(L"BUTTON", L"Repaint me", BS_PUSHBUTTON, 120, 28, false);
   if (!stage.Paired(hSkinned, hPlain)) return NotRun("not run: the buttons could not be made skinned and plain");
   stage.Settle();
+  Canvas skinned(hSkinned), plain(hPlain);
   bench::Result result = bench::compare(
-      kButtonRepaints, [&] { Repaint(hSkinned, kButtonRepaints); }, [&] { Repaint(hPlain, kButtonRepaints); }, 25);
-  result.note = "push button repainted with the RudovaKESTRO skin vs the same button unskinned";
+      kButtonRepaints, [&] { skinned.Repaint(kButtonRepaints); }, [&] { plain.Repaint(kButtonRepaints); }, 25);
+  result.note = "push button painted whole with the RudovaKESTRO skin vs the same button unskinned";
   return result;
 }
 
@@ -152,8 +193,9 @@ KESTRO_BENCH_FIGURE(skin_list_view_repaint) {
   HWND hPlain = AddList(stage, false);
   if (!stage.Paired(hSkinned, hPlain)) return NotRun("not run: the list views could not be made skinned and plain");
   stage.Settle();
+  Canvas skinned(hSkinned), plain(hPlain);
   bench::Result result = bench::compare(
-      kListRepaints, [&] { Repaint(hSkinned, kListRepaints); }, [&] { Repaint(hPlain, kListRepaints); }, 25);
-  result.note = "list view, details, 300 rows repainted with the RudovaKESTRO skin vs the same list unskinned";
+      kListRepaints, [&] { skinned.Repaint(kListRepaints); }, [&] { plain.Repaint(kListRepaints); }, 25);
+  result.note = "list view, details, 300 rows, painted whole with the RudovaKESTRO skin vs the same list unskinned";
   return result;
 }
