@@ -11,6 +11,8 @@
 #include "toolkit/skin/KTPSkinObjectSpin.h"
 #include "toolkit/skin/KTPSkinObjectListView.h"
 #include "toolkit/skin/KTPSkinObjectTreeView.h"
+#include "toolkit/skin/KTPSkinObjectTab.h"
+#include "toolkit/skin/KTPSkinObjectToolBar.h"
 
 namespace {
 
@@ -48,10 +50,10 @@ const StandardClass kStandardClasses[] = {
     {L"SysTreeView32", []() { return RUNTIME_CLASS(CKTPSkinObjectTreeView); }},
     {L"msctls_progress32", []() { return RUNTIME_CLASS(CKTPSkinObjectProgress); }},
     {L"msctls_trackbar32", &PlainObjectUntilBuilt},   // CKTPSkinObjectTrackBar
-    {L"SysTabControl32", &PlainObjectUntilBuilt},     // CKTPSkinObjectTab
+    {L"SysTabControl32", []() { return RUNTIME_CLASS(CKTPSkinObjectTab); }},
     {L"MDIClient", &PlainObjectUntilBuilt},           // CKTPSkinObjectMDIClient
     {L"msctls_updown32", []() { return RUNTIME_CLASS(CKTPSkinObjectSpin); }},
-    {L"ToolbarWindow32", &PlainObjectUntilBuilt},     // CKTPSkinObjectToolBar
+    {L"ToolbarWindow32", []() { return RUNTIME_CLASS(CKTPSkinObjectToolBar); }},
     {L"ReBarWindow32", &PlainObjectUntilBuilt},       // CKTPSkinObjectReBar
 };
 

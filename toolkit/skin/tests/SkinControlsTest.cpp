@@ -22,6 +22,8 @@
 #include "toolkit/skin/KTPSkinObjectScrollBar.h"
 #include "toolkit/skin/KTPSkinObjectSpin.h"
 #include "toolkit/skin/KTPSkinObjectTreeView.h"
+#include "toolkit/skin/KTPSkinObjectTab.h"
+#include "toolkit/skin/KTPSkinObjectToolBar.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
@@ -535,6 +537,225 @@ TEST_F(SkinnedControls, HeaderItemsFollowTheMouseAndTheEmptyAreaHasItsOwnPart) {
     EXPECT_EQ(PrintedAt(hHeader, {280, 2}), Coded("HEADER", 0, 1));
   }
   ReleaseCapture();
+}
+
+}  // namespace
+
+// ---- tab controls and toolbars ---------------------------------------------------------
+
+namespace {
+
+// What the parent of a tab control or toolbar saw and answers.
+struct OwnerSpy {
+  struct DrawItem {
+    UINT nCtlType;
+    UINT nItem;
+    UINT nState;
+  };
+  std::vector<DrawItem> drawItems;
+  std::vector<DWORD> stages;  // custom-draw stages, in order
+  LRESULT lPrePaintAnswer = CDRF_DODEFAULT;
+  DWORD_PTR nItemSpec = 0;            // the button the item answers below are for
+  LRESULT lItemAnswer = CDRF_DODEFAULT;
+  UINT nItemStateAdd = 0;             // state bits the parent adds to that button
+};
+OwnerSpy g_spy;
+const COLORREF kOwnerInk = RGB(250, 10, 240);
+
+LRESULT CALLBACK SpyParentProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == WM_DRAWITEM) {
+    auto* pDis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    g_spy.drawItems.push_back({pDis->CtlType, pDis->itemID, pDis->itemState});
+    // A mark in the middle of the item shows where the parent's drawing lands.
+    const CPoint c = CRect(pDis->rcItem).CenterPoint();
+    const RECT rcMark{c.x - 2, c.y - 2, c.x + 2, c.y + 2};
+    HBRUSH hBrush = CreateSolidBrush(kOwnerInk);
+    FillRect(pDis->hDC, &rcMark, hBrush);
+    DeleteObject(hBrush);
+    return TRUE;
+  }
+  if (nMessage == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(NM_CUSTOMDRAW)) {
+    auto* pDraw = reinterpret_cast<NMTBCUSTOMDRAW*>(lParam);
+    g_spy.stages.push_back(pDraw->nmcd.dwDrawStage);
+    if (pDraw->nmcd.dwDrawStage == CDDS_PREPAINT) return g_spy.lPrePaintAnswer;
+    if (pDraw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && pDraw->nmcd.dwItemSpec == g_spy.nItemSpec) {
+      pDraw->nmcd.uItemState |= g_spy.nItemStateAdd;
+      return g_spy.lItemAnswer;
+    }
+    return CDRF_DODEFAULT;
+  }
+  return ParentProc(hWnd, nMessage, wParam, lParam);
+}
+
+class SkinnedBars : public SkinnedControls {
+ protected:
+  void SetUp() override {
+    SkinnedControls::SetUp();
+    g_spy = OwnerSpy();
+    SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SpyParentProc));
+  }
+  // The whole client area as a paint with a given DC draws it.
+  void Paint(HWND hWnd, skintest::Canvas& canvas) {
+    SendMessageW(hWnd, WM_PAINT, reinterpret_cast<WPARAM>(canvas.DC()->m_hDC), 0);
+  }
+  COLORREF PaintedAt(HWND hWnd, POINT pt) {
+    RECT rc;
+    GetClientRect(hWnd, &rc);
+    skintest::Canvas canvas(rc.right, rc.bottom);
+    Paint(hWnd, canvas);
+    return canvas.At(pt.x, pt.y);
+  }
+  HWND CreateTabs(DWORD dwStyle, int nTabs = 3) {
+    const HWND hTab = Create(WC_TABCONTROLW, dwStyle | WS_CLIPSIBLINGS, L"", 300, 150);
+    static const wchar_t* const kNames[] = {L"One", L"Two", L"Three", L"Four"};
+    for (int i = 0; i < nTabs; ++i) {
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = const_cast<LPWSTR>(kNames[i]);
+      SendMessageW(hTab, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+    }
+    return hTab;
+  }
+  static RECT TabRect(HWND hTab, int i) {
+    RECT rc{};
+    SendMessageW(hTab, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rc));
+    return rc;
+  }
+};
+
+// ---- tabs ----
+
+enum TabAction { tabNone = 0, tabHotFirst = 1, tabHotSelected = 2, tabHotLast = 4, tabFocus = 8 };
+
+struct TabCase {
+  const char* lpszName;
+  DWORD dwStyle;
+  int nSelected;
+  int nActions;
+  struct {
+    int nPart;  // TAB part, or -1 for the BUTTON class's push button
+    int nState;
+  } tabs[3];
+};
+
+const TabCase kTabCases[] = {
+    {"middle selected", 0, 1, tabNone, {{6, 1}, {5, 3}, {7, 1}}},
+    {"first selected keeps the left edge", 0, 0, tabNone, {{6, 3}, {5, 1}, {7, 1}}},
+    {"last selected loses the right edge", 0, 2, tabNone, {{6, 1}, {5, 1}, {5, 3}}},
+    {"hot first", 0, 1, tabHotFirst, {{6, 2}, {5, 3}, {7, 1}}},
+    {"hot last", 0, 1, tabHotLast, {{6, 1}, {5, 3}, {7, 2}}},
+    {"hot selected", 0, 1, tabHotSelected, {{6, 1}, {5, 5}, {7, 1}}},
+    {"focused selected", 0, 1, tabFocus, {{6, 1}, {5, 5}, {7, 1}}},
+    {"focused last", 0, 2, tabFocus, {{6, 1}, {5, 1}, {5, 5}}},
+    {"bottom tabs use the same parts", TCS_BOTTOM, 1, tabNone, {{6, 1}, {5, 3}, {7, 1}}},
+    {"buttons", TCS_BUTTONS, 1, tabNone, {{-1, 1}, {-1, 3}, {-1, 1}}},
+};
+
+TEST_F(SkinnedBars, TabsDrawThePartAndStateOfTheirPositionAndState) {
+  for (const TabCase& c : kTabCases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hTab = CreateTabs(c.dwStyle);
+    ASSERT_NE(dynamic_cast<CKTPSkinObjectTab*>(m_manager.Lookup(hTab)), nullptr);
+    SendMessageW(hTab, TCM_SETCURSEL, c.nSelected, 0);
+    auto moveTo = [&](int i) {
+      const CPoint pt = CRect(TabRect(hTab, i)).CenterPoint();
+      SendMessageW(hTab, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    if (c.nActions & tabHotFirst) moveTo(0);
+    if (c.nActions & tabHotSelected) moveTo(c.nSelected);
+    if (c.nActions & tabHotLast) moveTo(2);
+    if (c.nActions & tabFocus) {
+      SendMessageW(hTab, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+      SetFocus(hTab);
+      ASSERT_EQ(GetFocus(), hTab);
+    }
+    RECT rcClient;
+    GetClientRect(hTab, &rcClient);
+    skintest::Canvas canvas(rcClient.right, rcClient.bottom);
+    Paint(hTab, canvas);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const RECT rc = TabRect(hTab, i);
+      // Inside the tab, clear of its text, its focus rectangle and the
+      // selected neighbour's two extra pixels.
+      const COLORREF clr = canvas.At(rc.left + 4, (c.dwStyle & TCS_BOTTOM) ? rc.bottom - 4 : rc.top + 3);
+      EXPECT_EQ(clr, c.tabs[i].nPart < 0 ? Coded("BUTTON", 1, c.tabs[i].nState)
+                                         : Coded("TAB", c.tabs[i].nPart, c.tabs[i].nState));
+    }
+    // The pane lies beside the tab band, away from the tabs; button tabs have none.
+    const POINT ptPane{150, (c.dwStyle & TCS_BOTTOM) ? 20 : 120};
+    if (c.dwStyle & TCS_BUTTONS)
+      EXPECT_NE(canvas.At(ptPane.x, ptPane.y), Coded("TAB", 9, 1));
+    else
+      EXPECT_EQ(canvas.At(ptPane.x, ptPane.y), Coded("TAB", 9, 1));
+    DestroyWindow(hTab);
+  }
+}
+
+TEST_F(SkinnedBars, TheSelectedTabIsDrawnLastAndLargerOverItsNeighbours) {
+  const HWND hTab = CreateTabs(0);
+  SendMessageW(hTab, TCM_SETCURSEL, 1, 0);
+  const RECT rcFirst = TabRect(hTab, 0);
+  const RECT rcSelected = TabRect(hTab, 1);
+  RECT rcClient;
+  GetClientRect(hTab, &rcClient);
+  skintest::Canvas canvas(rcClient.right, rcClient.bottom);
+  Paint(hTab, canvas);
+  // One pixel left of the selected tab is its own two-pixel growth over the
+  // first tab; two pixels below it, its growth over the pane's edge.
+  EXPECT_EQ(canvas.At(rcSelected.left - 1, rcSelected.top + 6), Coded("TAB", 5, 3));
+  EXPECT_EQ(canvas.At(rcFirst.right - 4, rcFirst.top + 6), Coded("TAB", 6, 1));
+  EXPECT_EQ(canvas.At(rcSelected.left + 6, rcSelected.bottom + 1), Coded("TAB", 5, 3));
+  EXPECT_EQ(canvas.At(rcFirst.left + 6, rcFirst.bottom + 3), Coded("TAB", 9, 1));
+}
+
+TEST_F(SkinnedBars, TheHotTabFollowsTheMouseAndRepaintsOnlyTheBand) {
+  const HWND hTab = CreateTabs(TCS_HOTTRACK);
+  auto* pTab = dynamic_cast<CKTPSkinObjectTab*>(m_manager.Lookup(hTab));
+  ASSERT_NE(pTab, nullptr);
+  const CPoint ptLast = CRect(TabRect(hTab, 2)).CenterPoint();
+  SendMessageW(hTab, WM_MOUSEMOVE, 0, MAKELPARAM(ptLast.x, ptLast.y));
+  EXPECT_EQ(pTab->m_nHotItem, 2);
+  SendMessageW(hTab, WM_MOUSEMOVE, 0, MAKELPARAM(150, 120));
+  EXPECT_EQ(pTab->m_nHotItem, -1);
+  SendMessageW(hTab, WM_MOUSEMOVE, 0, MAKELPARAM(ptLast.x, ptLast.y));
+  SendMessageW(hTab, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(pTab->m_nHotItem, -1);
+  // The skin invalidates the band only and without erasing.
+  ValidateRect(hTab, nullptr);
+  SendMessageW(hTab, WM_MOUSEMOVE, 0, MAKELPARAM(ptLast.x, ptLast.y));
+  RECT rcUpdate{};
+  ASSERT_TRUE(GetUpdateRect(hTab, &rcUpdate, FALSE));
+  EXPECT_LT(rcUpdate.bottom, 100);
+}
+
+TEST_F(SkinnedBars, OwnerDrawTabsGetDrawItemForEveryTabTheSelectedOneTwice) {
+  const HWND hTab = CreateTabs(TCS_OWNERDRAWFIXED);
+  SendMessageW(hTab, TCM_SETCURSEL, 1, 0);
+  RECT rcClient;
+  GetClientRect(hTab, &rcClient);
+  skintest::Canvas canvas(rcClient.right, rcClient.bottom);
+  g_spy.drawItems.clear();
+  Paint(hTab, canvas);
+  ASSERT_EQ(g_spy.drawItems.size(), 4u);
+  const UINT expected[][2] = {{0, 0}, {1, ODS_SELECTED}, {2, 0}, {1, ODS_SELECTED}};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(g_spy.drawItems[i].nCtlType, static_cast<UINT>(ODT_TAB));
+    EXPECT_EQ(g_spy.drawItems[i].nItem, expected[i][0]);
+    EXPECT_EQ(g_spy.drawItems[i].nState, expected[i][1]);
+  }
+  // The parent draws into the skinned tab, in the item's rectangle.
+  for (int i = 0; i < 3; ++i) {
+    const RECT rc = TabRect(hTab, i);
+    const CPoint c = CRect(rc).CenterPoint();
+    EXPECT_EQ(canvas.At(c.x, c.y), kOwnerInk);
+    EXPECT_EQ(canvas.At(rc.left + 4, rc.top + 3), Coded("TAB", i == 0 ? 6 : i == 1 ? 5 : 7, i == 1 ? 3 : 1));
+  }
+  // A real paint does the same.
+  g_spy.drawItems.clear();
+  RedrawWindow(hTab, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_EQ(g_spy.drawItems.size(), 4u);
 }
 
 }  // namespace
