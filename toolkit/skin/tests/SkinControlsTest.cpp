@@ -758,4 +758,266 @@ TEST_F(SkinnedBars, OwnerDrawTabsGetDrawItemForEveryTabTheSelectedOneTwice) {
   EXPECT_EQ(g_spy.drawItems.size(), 4u);
 }
 
+// ---- toolbars ----
+
+constexpr int kToolButtonCommand = 100;
+
+class SkinnedToolBar : public SkinnedBars {
+ protected:
+  // A flat toolbar; each button is TBBUTTON {iBitmap, command, state, style}.
+  HWND CreateToolBar(DWORD dwStyle, DWORD dwExStyle, const std::vector<TBBUTTON>& buttons) {
+    const HWND hBar = Create(TOOLBARCLASSNAMEW,
+                             TBSTYLE_FLAT | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER | dwStyle, L"", 360, 40);
+    SendMessageW(hBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageW(hBar, TB_SETEXTENDEDSTYLE, 0, dwExStyle);
+    SendMessageW(hBar, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    return hBar;
+  }
+  static TBBUTTON Button(int nCommand, BYTE fsState, BYTE fsStyle, int iBitmap = I_IMAGENONE) {
+    TBBUTTON b{};
+    b.iBitmap = iBitmap;
+    b.idCommand = nCommand;
+    b.fsState = fsState;
+    b.fsStyle = fsStyle;
+    b.iString = -1;
+    return b;
+  }
+  static RECT ItemRect(HWND hBar, int i) {
+    RECT rc{};
+    SendMessageW(hBar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rc));
+    return rc;
+  }
+};
+
+TEST_F(SkinnedToolBar, ButtonsAndSeparatorsDrawThePartAndStateOfTheirButton) {
+  const BYTE on = TBSTATE_ENABLED;
+  const HWND hBar = CreateToolBar(0, TBSTYLE_EX_DRAWDDARROWS,
+                                  {Button(100, on, BTNS_BUTTON), Button(101, on | TBSTATE_CHECKED, BTNS_CHECK),
+                                   Button(102, 0, BTNS_BUTTON), Button(103, on | TBSTATE_PRESSED, BTNS_BUTTON),
+                                   Button(0, on, BTNS_SEP, 8), Button(105, on, BTNS_DROPDOWN),
+                                   Button(106, on, BTNS_WHOLEDROPDOWN), Button(107, on, BTNS_BUTTON)});
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectToolBar*>(m_manager.Lookup(hBar)), nullptr);
+  SendMessageW(hBar, TB_SETHOTITEM, 7, 0);
+  RECT rcClient;
+  GetClientRect(hBar, &rcClient);
+  skintest::Canvas canvas(rcClient.right, rcClient.bottom);
+  Paint(hBar, canvas);
+  struct Sample {
+    const char* lpszName;
+    int nIndex;
+    bool bRight;  // near the right edge rather than the left
+    int nPart;
+    int nState;
+  };
+  const Sample samples[] = {
+      {"plain", 0, false, 1, 1},       {"checked", 1, false, 1, 5},       {"disabled", 2, false, 1, 4},
+      {"pressed", 3, false, 1, 3},     {"split: main part", 5, false, 3, 1}, {"split: arrow part", 5, true, 4, 1},
+      {"whole drop-down", 6, false, 1, 1}, {"hot", 7, false, 1, 2},
+  };
+  for (const Sample& sample : samples) {
+    SCOPED_TRACE(sample.lpszName);
+    const RECT rc = ItemRect(hBar, sample.nIndex);
+    EXPECT_EQ(canvas.At(sample.bRight ? rc.right - 2 : rc.left + 2, rc.top + 2),
+              Coded("TOOLBAR", sample.nPart, sample.nState));
+  }
+  const RECT rcSeparator = ItemRect(hBar, 4);
+  const CPoint ptSeparator = CRect(rcSeparator).CenterPoint();
+  EXPECT_EQ(canvas.At(ptSeparator.x, ptSeparator.y), Coded("TOOLBAR", 5, 1));
+  // The split button's arrow part is as wide as a menu check mark.
+  const RECT rcSplit = ItemRect(hBar, 5);
+  const int cxArrow = GetSystemMetrics(SM_CXMENUCHECK);
+  EXPECT_EQ(canvas.At(rcSplit.right - cxArrow - 1, rcSplit.top + 2), Coded("TOOLBAR", 3, 1));
+  EXPECT_EQ(canvas.At(rcSplit.right - cxArrow, rcSplit.top + 2), Coded("TOOLBAR", 4, 1));
+  // The whole drop-down button has its arrow drawn over the button.
+  const RECT rcWhole = ItemRect(hBar, 6);
+  bool bArrow = false;
+  for (int x = rcWhole.right - 14; x < rcWhole.right; ++x)
+    for (int y = rcWhole.top; y < rcWhole.bottom; ++y)
+      if (canvas.At(x, y) == GetSysColor(COLOR_BTNTEXT) || canvas.At(x, y) == RGB(31, 41, 51)) bArrow = true;
+  EXPECT_TRUE(bArrow);
+}
+
+TEST_F(SkinnedToolBar, ADropDownButtonWithoutDropDownArrowsIsAPlainButton) {
+  const HWND hBar = CreateToolBar(0, 0, {Button(100, TBSTATE_ENABLED, BTNS_DROPDOWN)});
+  RECT rcClient;
+  GetClientRect(hBar, &rcClient);
+  skintest::Canvas canvas(rcClient.right, rcClient.bottom);
+  Paint(hBar, canvas);
+  const RECT rc = ItemRect(hBar, 0);
+  EXPECT_EQ(canvas.At(rc.left + 2, rc.top + 2), Coded("TOOLBAR", 1, 1));
+  EXPECT_EQ(canvas.At(rc.right - 2, rc.top + 2), Coded("TOOLBAR", 1, 1));
+}
+
+TEST_F(SkinnedToolBar, TheParentsCustomDrawAnswersShapeTheButtons) {
+  const BYTE on = TBSTATE_ENABLED;
+  const HWND hBar = CreateToolBar(0, 0, {Button(100, on, BTNS_BUTTON), Button(101, on, BTNS_BUTTON)});
+  const RECT rcFirst = ItemRect(hBar, 0);
+  const RECT rcSecond = ItemRect(hBar, 1);
+  struct Case {
+    const char* lpszName;
+    LRESULT lPrePaint;
+    LRESULT lItem;
+    UINT nStateAdd;
+    COLORREF clrFirst;  // the parent's button
+    COLORREF clrSecond;
+    std::vector<DWORD> stages;
+  };
+  const COLORREF clrFace = m_manager.GetMetrics()->GetColor(COLOR_BTNFACE);
+  const Case cases[] = {
+      {"no answers: one pre-paint", CDRF_DODEFAULT, CDRF_DODEFAULT, 0, Coded("TOOLBAR", 1, 1),
+       Coded("TOOLBAR", 1, 1), {CDDS_PREPAINT, CDDS_ITEMPREPAINT, CDDS_ITEMPREPAINT}},
+      {"post-paint asked", CDRF_NOTIFYPOSTPAINT, CDRF_DODEFAULT, 0, Coded("TOOLBAR", 1, 1), Coded("TOOLBAR", 1, 1),
+       {CDDS_PREPAINT, CDDS_ITEMPREPAINT, CDDS_ITEMPREPAINT, CDDS_POSTPAINT}},
+      {"no edges", CDRF_NOTIFYITEMDRAW, TBCDRF_NOEDGES, 0, clrFace, Coded("TOOLBAR", 1, 1),
+       {CDDS_PREPAINT, CDDS_ITEMPREPAINT, CDDS_ITEMPREPAINT}},
+      {"state changed to checked", CDRF_NOTIFYITEMDRAW, CDRF_DODEFAULT, CDIS_CHECKED, Coded("TOOLBAR", 1, 5),
+       Coded("TOOLBAR", 1, 1), {CDDS_PREPAINT, CDDS_ITEMPREPAINT, CDDS_ITEMPREPAINT}},
+      {"item skipped, post-paint asked", CDRF_NOTIFYITEMDRAW, CDRF_SKIPDEFAULT | CDRF_NOTIFYPOSTPAINT, 0, clrFace,
+       Coded("TOOLBAR", 1, 1), {CDDS_PREPAINT, CDDS_ITEMPREPAINT, CDDS_ITEMPOSTPAINT, CDDS_ITEMPREPAINT}},
+      {"everything skipped", CDRF_SKIPDEFAULT, CDRF_DODEFAULT, 0, clrFace, clrFace, {CDDS_PREPAINT}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    g_spy = OwnerSpy();
+    g_spy.lPrePaintAnswer = c.lPrePaint;
+    g_spy.nItemSpec = 100;
+    g_spy.lItemAnswer = c.lItem;
+    g_spy.nItemStateAdd = c.nStateAdd;
+    RECT rcClient;
+    GetClientRect(hBar, &rcClient);
+    skintest::Canvas canvas(rcClient.right, rcClient.bottom);
+    Paint(hBar, canvas);
+    EXPECT_EQ(canvas.At(rcFirst.left + 2, rcFirst.top + 2), c.clrFirst);
+    EXPECT_EQ(canvas.At(rcSecond.left + 2, rcSecond.top + 2), c.clrSecond);
+    EXPECT_EQ(g_spy.stages, c.stages);
+  }
+}
+
+TEST_F(SkinnedToolBar, TooltipRectanglesFollowTheButtonsAtEveryPaint) {
+  const BYTE on = TBSTATE_ENABLED;
+  const HWND hBar = CreateToolBar(TBSTYLE_TOOLTIPS, 0,
+                                  {Button(100, on, BTNS_BUTTON), Button(101, on, BTNS_BUTTON),
+                                   Button(102, on, BTNS_BUTTON)});
+  const auto hTip = reinterpret_cast<HWND>(SendMessageW(hBar, TB_GETTOOLTIPS, 0, 0));
+  ASSERT_NE(hTip, nullptr);
+  auto toolRect = [&](int nCommand) {
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = hBar;
+    ti.uId = static_cast<UINT_PTR>(nCommand);
+    SendMessageW(hTip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&ti));
+    return CRect(ti.rect);
+  };
+  // A hidden button moves the last one left; then someone moves every tool away.
+  SendMessageW(hBar, TB_HIDEBUTTON, 101, TRUE);
+  const CRect rcAway(500, 500, 510, 510);
+  for (int nCommand : {100, 101, 102}) {
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = hBar;
+    ti.uId = static_cast<UINT_PTR>(nCommand);
+    ti.rect = rcAway;
+    SendMessageW(hTip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
+  skintest::Canvas canvas(360, 40);
+  Paint(hBar, canvas);
+  const RECT rcFirst = ItemRect(hBar, 0);
+  const RECT rcLast = ItemRect(hBar, 2);
+  EXPECT_TRUE(toolRect(100).EqualRect(&rcFirst));
+  EXPECT_TRUE(toolRect(102).EqualRect(&rcLast));
+  EXPECT_EQ(toolRect(102).left, toolRect(100).right);
+  // The hidden button's tool is left where it was put.
+  EXPECT_TRUE(toolRect(101).EqualRect(&rcAway));
+}
+
+TEST_F(SkinnedToolBar, ToolbarsOfShellHostsPaintThemselvesFromTheFirstPaintOn) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"TravelBand";
+  RegisterClassW(&wc);
+  const HWND hHost = CreateWindowExW(0, L"TravelBand", L"", WS_CHILD | WS_VISIBLE, 0, 0, 360, 40, m_hParent, nullptr,
+                                     nullptr, nullptr);
+  const HWND hBar = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
+                                    WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | CCS_NOPARENTALIGN | CCS_NORESIZE,
+                                    0, 0, 360, 40, hHost, nullptr, nullptr, nullptr);
+  auto* pBar = dynamic_cast<CKTPSkinObjectToolBar*>(m_manager.Lookup(hBar));
+  ASSERT_NE(pBar, nullptr);
+  TBBUTTON button = Button(100, TBSTATE_ENABLED | TBSTATE_CHECKED, BTNS_CHECK);
+  SendMessageW(hBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  SendMessageW(hBar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+  EXPECT_EQ(pBar->m_nNativeHost, -1);
+  const RECT rc = ItemRect(hBar, 0);
+  EXPECT_NE(PaintedAt(hBar, {rc.left + 2, rc.top + 2}), Coded("TOOLBAR", 1, 5));
+  EXPECT_EQ(pBar->m_nNativeHost, 1);
+  DestroyWindow(hHost);
+}
+
+// A 16 x 16 image list of one image in a single colour.
+HIMAGELIST SolidImageList(COLORREF clr) {
+  HIMAGELIST hList = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 0);
+  HDC hScreen = GetDC(nullptr);
+  HBITMAP hBitmap = CreateCompatibleBitmap(hScreen, 16, 16);
+  HDC hDC = CreateCompatibleDC(hScreen);
+  HGDIOBJ hOld = SelectObject(hDC, hBitmap);
+  const RECT rc{0, 0, 16, 16};
+  HBRUSH hBrush = CreateSolidBrush(clr);
+  FillRect(hDC, &rc, hBrush);
+  DeleteObject(hBrush);
+  SelectObject(hDC, hOld);
+  DeleteDC(hDC);
+  ReleaseDC(nullptr, hScreen);
+  ImageList_AddMasked(hList, hBitmap, RGB(255, 0, 255));
+  DeleteObject(hBitmap);
+  return hList;
+}
+
+TEST_F(SkinnedToolBar, ImagesComeFromTheListTheButtonsStateCallsFor) {
+  const COLORREF clrNormal = RGB(200, 30, 30);
+  const COLORREF clrHot = RGB(30, 30, 200);
+  HIMAGELIST hNormal = SolidImageList(clrNormal);
+  HIMAGELIST hHot = SolidImageList(clrHot);
+  const BYTE on = TBSTATE_ENABLED;
+  const HWND hBar = CreateToolBar(0, 0, {Button(100, on, BTNS_BUTTON, 0), Button(101, on, BTNS_BUTTON, 0),
+                                         Button(102, 0, BTNS_BUTTON, 0)});
+  SendMessageW(hBar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(hNormal));
+  SendMessageW(hBar, TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(hHot));
+  SendMessageW(hBar, TB_AUTOSIZE, 0, 0);
+  SendMessageW(hBar, TB_SETHOTITEM, 1, 0);
+  RECT rcClient;
+  GetClientRect(hBar, &rcClient);
+  skintest::Canvas canvas(rcClient.right, rcClient.bottom);
+  Paint(hBar, canvas);
+  auto count = [&](int nIndex, COLORREF clr) {
+    const RECT rc = ItemRect(hBar, nIndex);
+    int n = 0;
+    for (int x = rc.left; x < rc.right; ++x)
+      for (int y = rc.top; y < rc.bottom; ++y) n += canvas.At(x, y) == clr;
+    return n;
+  };
+  // The image fills its 16 x 16 square, centred in the button.
+  EXPECT_EQ(count(0, clrNormal), 256);
+  EXPECT_EQ(count(1, clrHot), 256);
+  EXPECT_EQ(count(1, clrNormal), 0);
+  // A disabled button without a disabled list is embossed in the skin's
+  // shadow colour (with old common controls, or a list without alpha).
+  EXPECT_EQ(count(2, clrNormal), 0);
+  EXPECT_GT(count(2, m_manager.GetMetrics()->GetColor(COLOR_BTNSHADOW)), 200);
+  DestroyWindow(hBar);
+  ImageList_Destroy(hNormal);
+  ImageList_Destroy(hHot);
+}
+
+TEST_F(SkinnedToolBar, AButtonTextOfAnyLengthIsReadWhole) {
+  // The control copies a button's whole text whatever buffer it is given.
+  const std::wstring strLong(600, L'W');
+  const HWND hBar = CreateToolBar(TBSTYLE_LIST, 0, {});
+  const INT_PTR nString = SendMessageW(hBar, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>((strLong + L'\0').c_str()));
+  TBBUTTON button = Button(100, TBSTATE_ENABLED, BTNS_BUTTON);
+  button.iString = nString;
+  SendMessageW(hBar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+  const RECT rc = ItemRect(hBar, 0);
+  EXPECT_EQ(PaintedAt(hBar, {rc.left + 1, rc.top + 1}), Coded("TOOLBAR", 1, 1));
+}
+
 }  // namespace
