@@ -297,11 +297,14 @@ void CKTPSkinObjectToolBar::DrawButton(CDC* pDC, int nIndex) {
     if (bImage) {
       int x = x0;
       int y = y0;
+      int yImage = y + py;
       if (bList) {
         if (rcButton.Height() <= ih + static_cast<int>(HIWORD(dwPadding))) y = y0 - cyEdge;
         if (rcButton.Width() <= iw + static_cast<int>(LOWORD(dwPadding))) x = x0 - cxEdge;
+        // Beside the text, the image sits on the text's middle line.
+        yImage = rcButton.top + (rcButton.Height() - ih) / 2 + (bOffset ? 1 : 0);
       }
-      DrawButtonImage(pDC, x + px, y + py, nIndex, nItemState);
+      DrawButtonImage(pDC, x + px, yImage, nIndex, nItemState);
     }
 
     // Toolbars without text rows, and buttons of mixed toolbars without
@@ -355,20 +358,16 @@ void CKTPSkinObjectToolBar::DrawButton(CDC* pDC, int nIndex) {
 }
 
 void CKTPSkinObjectToolBar::DrawDropDownArrow(CDC* pDC, CRect rc, COLORREF clr) {
-  // A small downward triangle centred in rc.
+  // A downward chevron, two pixels thick, centred in rc: the shape the
+  // skins give the drop-down part of split buttons.
   CKTPDpi* pDpi = KTPDpiHelper();
   const CPoint c = rc.CenterPoint();
-  const int h = pDpi->ScaleX(3);
-  const POINT pts[3] = {{c.x - h, c.y - h / 2}, {c.x + h, c.y - h / 2}, {c.x, c.y - h / 2 + h}};
-  HBRUSH hBrush = ::CreateSolidBrush(clr);
-  HPEN hPen = ::CreatePen(PS_SOLID, 1, clr);
-  HGDIOBJ hOldBrush = ::SelectObject(pDC->m_hDC, hBrush);
-  HGDIOBJ hOldPen = ::SelectObject(pDC->m_hDC, hPen);
-  ::Polygon(pDC->m_hDC, pts, 3);
-  ::SelectObject(pDC->m_hDC, hOldBrush);
-  ::SelectObject(pDC->m_hDC, hOldPen);
-  ::DeleteObject(hBrush);
-  ::DeleteObject(hPen);
+  const int h = std::max(2, pDpi->ScaleX(3));
+  CKTPPenDC pen(pDC->m_hDC, clr);
+  for (int d = 0; d < 2; ++d) {
+    const POINT pts[3] = {{c.x - h, c.y - h / 2 + d}, {c.x, c.y - h / 2 + h + d}, {c.x + h + 1, c.y - h / 2 - 1 + d}};
+    ::Polyline(pDC->m_hDC, pts, 3);
+  }
 }
 
 void CKTPSkinObjectToolBar::DrawButtonImage(CDC* pDC, int x, int y, int nIndex) {
@@ -438,36 +437,87 @@ BOOL CKTPSkinObjectToolBar::IsAlphaImageList(HIMAGELIST hImages) {
   return nAlpha == 1;
 }
 
+namespace {
+
+// A top-down 32-bit DIB section of its own memory DC.
+class CImageCanvas {
+ public:
+  CImageCanvas(int cx, int cy, COLORREF clrFill) : m_cx(cx), m_cy(cy) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    m_hDC = ::CreateCompatibleDC(nullptr);
+    m_hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
+    if (!m_hDC || !m_hBitmap) return;
+    m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+    const DWORD dwFill = GetBValue(clrFill) | GetGValue(clrFill) << 8 | GetRValue(clrFill) << 16;
+    std::fill(m_pBits, m_pBits + static_cast<size_t>(cx) * cy, dwFill);
+  }
+  ~CImageCanvas() {
+    if (m_hOld) ::SelectObject(m_hDC, m_hOld);
+    if (m_hBitmap) ::DeleteObject(m_hBitmap);
+    if (m_hDC) ::DeleteDC(m_hDC);
+  }
+  CImageCanvas(const CImageCanvas&) = delete;
+  CImageCanvas& operator=(const CImageCanvas&) = delete;
+  BOOL IsValid() const { return m_hOld != nullptr; }
+  HDC GetDC() const { return m_hDC; }
+  DWORD At(int x, int y) const { return m_pBits[static_cast<size_t>(y) * m_cx + x]; }
+
+ private:
+  int m_cx, m_cy;
+  HDC m_hDC = nullptr;
+  HBITMAP m_hBitmap = nullptr;
+  HGDIOBJ m_hOld = nullptr;
+  DWORD* m_pBits = nullptr;
+};
+
+}  // namespace
+
 void CKTPSkinObjectToolBar::DrawEmbossed(CDC* pDC, HIMAGELIST hImages, int nImage, int x, int y, int cx, int cy) {
-  // The image's shape as a mask: black where the image has colour, white
-  // elsewhere; then stamped in the highlight colour one pixel down and
-  // right, and in the shadow colour in place.
-  CKTPSkinManagerMetrics* pMetrics = GetMetrics();
-  CKTPDpi* pDpi = KTPDpiHelper();
+  // The image's dark shape, stamped in the highlight colour one pixel down
+  // and right and in the shadow colour in place. The shape is read from the
+  // image drawn over black and over white, so masked and alpha image lists
+  // give the same result whatever the skin's colours; light pixels (the
+  // image's own highlights) and mostly transparent ones are not ink.
+  if (cx <= 0 || cy <= 0) return;
+  CImageCanvas overBlack(cx, cy, RGB(0, 0, 0));
+  CImageCanvas overWhite(cx, cy, RGB(255, 255, 255));
+  if (!overBlack.IsValid() || !overWhite.IsValid()) return;
+  ImageList_Draw(hImages, nImage, overBlack.GetDC(), 0, 0, ILD_TRANSPARENT);
+  ImageList_Draw(hImages, nImage, overWhite.GetDC(), 0, 0, ILD_TRANSPARENT);
+  ::GdiFlush();
+  // Monochrome rows are word aligned; a set bit is white (no ink).
+  const int nStride = ((cx + 15) / 16) * 2;
+  std::vector<BYTE> mask(static_cast<size_t>(nStride) * cy, 0xFF);
+  for (int row = 0; row < cy; ++row)
+    for (int col = 0; col < cx; ++col) {
+      const DWORD b = overBlack.At(col, row);
+      const DWORD w = overWhite.At(col, row);
+      // Coverage from the difference the background makes, per channel.
+      const int nAlpha = 255 - (static_cast<int>(w & 0xFF) - static_cast<int>(b & 0xFF));
+      if (nAlpha < 128) continue;
+      const int nLuma = (static_cast<int>((b >> 16) & 0xFF) * 30 + static_cast<int>((b >> 8) & 0xFF) * 59 +
+                         static_cast<int>(b & 0xFF) * 11) /
+                        100;
+      if (nLuma * 255 / nAlpha >= 192) continue;
+      mask[static_cast<size_t>(row) * nStride + col / 8] &= static_cast<BYTE>(~(0x80 >> (col % 8)));
+    }
+  HBITMAP hMask = ::CreateBitmap(cx, cy, 1, 1, mask.data());
+  if (!hMask) return;
   HDC hMaskDC = ::CreateCompatibleDC(pDC->m_hDC);
-  if (!hMaskDC) return;
-  HBITMAP hMask = ::CreateBitmap(cx + 1, cy + 1, 1, 1, nullptr);
-  if (!hMask) {
-    ::DeleteDC(hMaskDC);
+  if (!hMaskDC) {
+    ::DeleteObject(hMask);
     return;
   }
   HGDIOBJ hOldMask = ::SelectObject(hMaskDC, hMask);
-  ::PatBlt(hMaskDC, 0, 0, cx + 1, cy + 1, WHITENESS);
-  IMAGELISTDRAWPARAMS params{};
-  params.cbSize = sizeof(params);
-  params.himl = hImages;
-  params.i = nImage;
-  params.hdcDst = hMaskDC;
-  params.rgbFg = CLR_DEFAULT;
-  params.fStyle = ILD_ROP | ILD_MASK;
-  params.dwRop = SRCCOPY;
-  params.rgbBk = GetColor(COLOR_BTNFACE);
-  ImageList_DrawIndirect(&params);
-  params.fStyle = ILD_ROP | ILD_IMAGE;
-  params.dwRop = SRCPAINT;
-  params.rgbBk = GetColor(COLOR_BTNHIGHLIGHT);
-  ImageList_DrawIndirect(&params);
 
+  CKTPSkinManagerMetrics* pMetrics = GetMetrics();
+  CKTPDpi* pDpi = KTPDpiHelper();
   const COLORREF clrOldText = ::SetTextColor(pDC->m_hDC, RGB(0, 0, 0));
   const COLORREF clrOldBk = ::SetBkColor(pDC->m_hDC, RGB(255, 255, 255));
   // Where the mask is black the brush shows; white keeps the destination.
