@@ -53,6 +53,76 @@ BOOL ItemRect(HWND hWnd, int nItem, CRect* pRect) {
   return ::SendMessageW(hWnd, TCM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pRect)) != 0;
 }
 
+// A top-down 32-bit DIB section selected into its own memory DC.
+class CPixelBuffer {
+ public:
+  CPixelBuffer(int cx, int cy) : m_cx(cx) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    m_dc.Attach(::CreateCompatibleDC(nullptr));
+    m_hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
+    if (m_dc.m_hDC && m_hBitmap) m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
+  }
+  ~CPixelBuffer() {
+    if (m_hOld) ::SelectObject(m_dc.m_hDC, m_hOld);
+    m_dc.DeleteDC();
+    if (m_hBitmap) ::DeleteObject(m_hBitmap);
+  }
+  CPixelBuffer(const CPixelBuffer&) = delete;
+  CPixelBuffer& operator=(const CPixelBuffer&) = delete;
+  BOOL IsValid() const { return m_hOld != nullptr; }
+  CDC* DC() { return &m_dc; }
+  DWORD& At(int x, int y) { return m_pBits[static_cast<size_t>(y) * m_cx + x]; }
+
+ private:
+  int m_cx;
+  CDC m_dc;
+  HBITMAP m_hBitmap = nullptr;
+  HGDIOBJ m_hOld = nullptr;
+  DWORD* m_pBits = nullptr;
+};
+
+// Draws a part made for tabs above their pane into rc for tabs below it
+// (mirrored top to bottom) or beside it (turned so that the tab's outer
+// edge faces away from the pane). What lies under rc shows through the
+// part's transparent pixels.
+template <typename Draw>
+void DrawTurned(CDC* pDC, const CRect& rc, DWORD dwOrientation, Draw draw) {
+  const int w = rc.Width();
+  const int h = rc.Height();
+  if (w <= 0 || h <= 0) return;
+  const BOOL bVertical = (dwOrientation & TCS_VERTICAL) != 0;
+  const int tw = bVertical ? h : w;  // the part's own width (along the band)
+  const int th = bVertical ? w : h;  // and height (outer edge to pane)
+  CPixelBuffer target(w, h);
+  CPixelBuffer part(tw, th);
+  if (!target.IsValid() || !part.IsValid()) return;
+  ::BitBlt(target.DC()->m_hDC, 0, 0, w, h, pDC->m_hDC, rc.left, rc.top, SRCCOPY);
+  ::GdiFlush();
+  auto place = [&](int u, int v) -> DWORD& {
+    switch (dwOrientation) {
+      case TCS_VERTICAL:
+        return target.At(v, u);
+      case TCS_VERTICAL | TCS_BOTTOM:
+        return target.At(w - 1 - v, u);
+      default:
+        return target.At(u, h - 1 - v);
+    }
+  };
+  for (int v = 0; v < th; ++v)
+    for (int u = 0; u < tw; ++u) part.At(u, v) = place(u, v);
+  draw(part.DC(), CRect(0, 0, tw, th));
+  ::GdiFlush();
+  for (int v = 0; v < th; ++v)
+    for (int u = 0; u < tw; ++u) place(u, v) = part.At(u, v);
+  ::BitBlt(pDC->m_hDC, rc.left, rc.top, w, h, target.DC()->m_hDC, 0, 0, SRCCOPY);
+}
+
 }  // namespace
 
 CKTPSkinObjectTab::CKTPSkinObjectTab() { m_strClassName = L"TAB"; }
@@ -216,9 +286,19 @@ void CKTPSkinObjectTab::DrawTabItem(CDC* pDC, CRect rc, int nItem, int nCount, B
     return;
   }
   if (bSelected) rc.InflateRect(2, 2);
-  if (CKTPSkinManagerClass* pClass = GetSkinClass())
-    pClass->DrawThemeBackground(pDC, GetItemPart(nItem, nCount, bSelected, bFocused),
-                                GetItemState(nItem, bSelected, bFocused), &rc);
+  CKTPSkinManagerClass* pClass = GetSkinClass();
+  if (!pClass) return;
+  const int nPart = GetItemPart(nItem, nCount, bSelected, bFocused);
+  const int nState = GetItemState(nItem, bSelected, bFocused);
+  const DWORD dwOrientation = GetOrientation();
+  if (dwOrientation == 0) {
+    pClass->DrawThemeBackground(pDC, nPart, nState, &rc);
+    return;
+  }
+  // The skin draws tabs above their pane; other sides get the same tab
+  // turned towards their pane.
+  DrawTurned(pDC, rc, dwOrientation,
+             [&](CDC* pPartDC, const CRect& rcPart) { pClass->DrawThemeBackground(pPartDC, nPart, nState, &rcPart); });
 }
 
 void CKTPSkinObjectTab::DrawTabIcon(CDC* pDC, CRect& rc, int nItem) {
@@ -300,7 +380,11 @@ void CKTPSkinObjectTab::DrawTabText(CDC* pDC, CRect& rc, int nItem, int nCount, 
   } else {
     dwFormat = KTPGetDrawTextRtlFlags() | DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_CENTER;
     if (::SendMessageW(m_hWnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL) dwFormat |= DT_HIDEPREFIX;
-    if (!bButtons) {
+    if (!bButtons && (dwStyle & TCS_BOTTOM)) {
+      // Mirrored: the selected tab grows away from the pane downwards.
+      rc.bottom += bSelected ? pDpi->ScaleY(2) : pDpi->ScaleY(-1);
+      if (nItem == 0) rc.right -= pDpi->ScaleX(3);
+    } else if (!bButtons) {
       rc.top += bSelected ? pDpi->ScaleY(-2) : pDpi->ScaleY(1);
       if (nItem == 0) rc.right -= pDpi->ScaleX(3);
     } else if (!bSelected) {
@@ -316,8 +400,9 @@ void CKTPSkinObjectTab::DrawTabText(CDC* pDC, CRect& rc, int nItem, int nCount, 
 void CKTPSkinObjectTab::SetHotItem(int nItem) {
   if (nItem == m_nHotItem) return;
   m_nHotItem = nItem;
+  // The selected tab reaches two pixels beyond the band.
   CRect rcBand = GetHeaderRect();
-  rcBand.bottom += 2;
+  rcBand.InflateRect(2, 2);
   ::InvalidateRect(m_hWnd, &rcBand, FALSE);
   if (nItem != -1) {
     TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, m_hWnd, HOVER_DEFAULT};
