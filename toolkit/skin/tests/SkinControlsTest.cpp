@@ -648,6 +648,7 @@ const TabCase kTabCases[] = {
     {"focused selected", 0, 1, tabFocus, {{6, 1}, {5, 5}, {7, 1}}},
     {"focused last", 0, 2, tabFocus, {{6, 1}, {5, 1}, {5, 5}}},
     {"bottom tabs use the same parts", TCS_BOTTOM, 1, tabNone, {{6, 1}, {5, 3}, {7, 1}}},
+    {"left tabs use the same parts", TCS_VERTICAL | TCS_MULTILINE, 1, tabHotLast, {{6, 1}, {5, 3}, {7, 2}}},
     {"buttons", TCS_BUTTONS, 1, tabNone, {{-1, 1}, {-1, 3}, {-1, 1}}},
 };
 
