@@ -273,6 +273,8 @@ int CKTPSkinObjectTab::GetItemPart(int nItem, int nCount, BOOL bSelected, BOOL b
 
 int CKTPSkinObjectTab::GetItemState(int nItem, BOOL bSelected, BOOL bFocused) const {
   const BOOL bHot = nItem == m_nHotItem;
+  // A disabled control shows its tabs disabled; the selected one keeps its shape.
+  if (!::IsWindowEnabled(m_hWnd)) return bSelected ? 3 : 4;
   if (bFocused || (bSelected && bHot)) return 5;
   if (bSelected) return 3;
   if (bHot) return 2;
@@ -366,7 +368,7 @@ void CKTPSkinObjectTab::DrawTabText(CDC* pDC, CRect& rc, int nItem, int nCount, 
   const BOOL bButtons = (dwStyle & TCS_BUTTONS) != 0;
   const int nPart = bButtons ? kPartPushButton : GetItemPart(nItem, nCount, bSelected, bFocused);
   const int nState = bButtons ? (bSelected ? 3 : 1) : GetItemState(nItem, bSelected, bFocused);
-  pDC->SetTextColor(GetColor(COLOR_BTNTEXT));
+  pDC->SetTextColor(GetColor(::IsWindowEnabled(m_hWnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
 
   DWORD dwFormat = 0;
   if (dwStyle & TCS_VERTICAL) {

@@ -173,6 +173,7 @@ void CKTPSkinObjectToolBar::DrawToolBar(CDC* pDC) {
   }
 
   buffer.FillSolidRect(&rcClient, GetColor(COLOR_BTNFACE));
+  if (GetStyle() & TBSTYLE_TRANSPARENT) DrawParentBackground(&buffer);
   CToolBarFont font(hWnd, buffer.m_hDC);
   NMTBCUSTOMDRAW cd{};
   cd.nmcd.hdc = buffer.m_hDC;
@@ -198,7 +199,9 @@ void CKTPSkinObjectToolBar::DrawToolBar(CDC* pDC) {
           const CRect rcTurned(rc.left, rc.bottom - rc.Width(), rc.left + rc.Height(), rc.bottom);
           pClass->DrawThemeBackground(&buffer, kPartSeparatorVert, 0, &rcTurned);
         } else {
-          pClass->DrawThemeBackground(&buffer, kPartSeparator, 0, &rc);
+          // A separator wider than high lies between the rows of a vertical
+          // or wrapped toolbar: the skin's lying separator.
+          pClass->DrawThemeBackground(&buffer, rc.Width() > rc.Height() ? kPartSeparatorVert : kPartSeparator, 0, &rc);
         }
         continue;
       }
@@ -216,6 +219,22 @@ void CKTPSkinObjectToolBar::DrawToolBar(CDC* pDC) {
     NotifyCustomDraw(CDDS_POSTPAINT, &cd);
     if (!::IsWindow(hWnd)) buffer.Discard();
   }
+}
+
+void CKTPSkinObjectToolBar::DrawParentBackground(CDC* pDC) {
+  // A transparent toolbar lies on its parent's background (a rebar band, a
+  // dialog's face): the parent paints the part under the toolbar into the
+  // buffer, moved so that its coordinates land where they belong.
+  const HWND hParent = ::GetParent(m_hWnd);
+  if (!hParent) return;
+  POINT ptOrigin{0, 0};
+  ::MapWindowPoints(m_hWnd, hParent, &ptOrigin, 1);
+  const int nSaved = ::SaveDC(pDC->m_hDC);
+  POINT ptOld{};
+  ::OffsetViewportOrgEx(pDC->m_hDC, -ptOrigin.x, -ptOrigin.y, &ptOld);
+  ::SendMessageW(hParent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(pDC->m_hDC), 0);
+  ::SendMessageW(hParent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(pDC->m_hDC), PRF_CLIENT);
+  ::RestoreDC(pDC->m_hDC, nSaved);
 }
 
 void CKTPSkinObjectToolBar::DrawButton(CDC* pDC, int nIndex) {

@@ -45,6 +45,8 @@ class CKTPSkinObjectToolBar : public CKTPSkinObjectFrame {
   // The whole bar into pDC (client coordinates), buffered.
   void DrawToolBar(CDC* pDC);
   void FillDialogViewBackground();
+  // The parent's background under the toolbar (transparent toolbars).
+  void DrawParentBackground(CDC* pDC);
   void DrawButton(CDC* pDC, int nIndex);
   void DrawButtonImage(CDC* pDC, int x, int y, int nIndex);
   // With the custom-draw item state the parent left (hot, checked, disabled

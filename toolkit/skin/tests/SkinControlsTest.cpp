@@ -558,6 +558,7 @@ struct OwnerSpy {
   DWORD_PTR nItemSpec = 0;            // the button the item answers below are for
   LRESULT lItemAnswer = CDRF_DODEFAULT;
   UINT nItemStateAdd = 0;             // state bits the parent adds to that button
+  COLORREF clrErase = CLR_INVALID;    // the parent's own background, when set
 };
 OwnerSpy g_spy;
 const COLORREF kOwnerInk = RGB(250, 10, 240);
@@ -583,6 +584,14 @@ LRESULT CALLBACK SpyParentProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM l
       return g_spy.lItemAnswer;
     }
     return CDRF_DODEFAULT;
+  }
+  if (nMessage == WM_ERASEBKGND && g_spy.clrErase != CLR_INVALID) {
+    RECT rc;
+    GetClientRect(hWnd, &rc);
+    HBRUSH hBrush = CreateSolidBrush(g_spy.clrErase);
+    FillRect(reinterpret_cast<HDC>(wParam), &rc, hBrush);
+    DeleteObject(hBrush);
+    return TRUE;
   }
   return ParentProc(hWnd, nMessage, wParam, lParam);
 }
@@ -625,7 +634,7 @@ class SkinnedBars : public SkinnedControls {
 
 // ---- tabs ----
 
-enum TabAction { tabNone = 0, tabHotFirst = 1, tabHotSelected = 2, tabHotLast = 4, tabFocus = 8 };
+enum TabAction { tabNone = 0, tabHotFirst = 1, tabHotSelected = 2, tabHotLast = 4, tabFocus = 8, tabDisable = 16 };
 
 struct TabCase {
   const char* lpszName;
@@ -650,6 +659,7 @@ const TabCase kTabCases[] = {
     {"bottom tabs use the same parts", TCS_BOTTOM, 1, tabNone, {{6, 1}, {5, 3}, {7, 1}}},
     {"left tabs use the same parts", TCS_VERTICAL | TCS_MULTILINE, 1, tabHotLast, {{6, 1}, {5, 3}, {7, 2}}},
     {"buttons", TCS_BUTTONS, 1, tabNone, {{-1, 1}, {-1, 3}, {-1, 1}}},
+    {"disabled control", 0, 1, tabDisable | tabHotLast, {{6, 4}, {5, 3}, {7, 4}}},
 };
 
 TEST_F(SkinnedBars, TabsDrawThePartAndStateOfTheirPositionAndState) {
@@ -665,6 +675,7 @@ TEST_F(SkinnedBars, TabsDrawThePartAndStateOfTheirPositionAndState) {
     if (c.nActions & tabHotFirst) moveTo(0);
     if (c.nActions & tabHotSelected) moveTo(c.nSelected);
     if (c.nActions & tabHotLast) moveTo(2);
+    if (c.nActions & tabDisable) EnableWindow(hTab, FALSE);
     if (c.nActions & tabFocus) {
       SendMessageW(hTab, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
       SetFocus(hTab);
@@ -863,7 +874,9 @@ TEST_F(SkinnedToolBar, TheParentsCustomDrawAnswersShapeTheButtons) {
     COLORREF clrSecond;
     std::vector<DWORD> stages;
   };
-  const COLORREF clrFace = m_manager.GetMetrics()->GetColor(COLOR_BTNFACE);
+  // A flat toolbar is transparent: where no part is drawn, the parent's
+  // background shows.
+  const COLORREF clrFace = RGB(12, 200, 90);
   const Case cases[] = {
       {"no answers: one pre-paint", CDRF_DODEFAULT, CDRF_DODEFAULT, 0, Coded("TOOLBAR", 1, 1),
        Coded("TOOLBAR", 1, 1), {CDDS_PREPAINT, CDDS_ITEMPREPAINT, CDDS_ITEMPREPAINT}},
@@ -880,6 +893,7 @@ TEST_F(SkinnedToolBar, TheParentsCustomDrawAnswersShapeTheButtons) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lpszName);
     g_spy = OwnerSpy();
+    g_spy.clrErase = clrFace;
     g_spy.lPrePaintAnswer = c.lPrePaint;
     g_spy.nItemSpec = 100;
     g_spy.lItemAnswer = c.lItem;
@@ -1019,6 +1033,35 @@ TEST_F(SkinnedToolBar, AButtonTextOfAnyLengthIsReadWhole) {
   SendMessageW(hBar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
   const RECT rc = ItemRect(hBar, 0);
   EXPECT_EQ(PaintedAt(hBar, {rc.left + 1, rc.top + 1}), Coded("TOOLBAR", 1, 1));
+}
+
+TEST_F(SkinnedToolBar, ATransparentToolbarShowsItsParentsBackground) {
+  g_spy.clrErase = RGB(12, 200, 90);
+  const COLORREF clrFace = m_manager.GetMetrics()->GetColor(COLOR_BTNFACE);
+  for (const DWORD dwStyle : {0ul, static_cast<unsigned long>(TBSTYLE_TRANSPARENT)}) {
+    SCOPED_TRACE(dwStyle);
+    const HWND hBar = Create(TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER | dwStyle, L"", 360, 40);
+    SendMessageW(hBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    const TBBUTTON button = Button(100, TBSTATE_ENABLED, BTNS_BUTTON);
+    SendMessageW(hBar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+    const RECT rc = ItemRect(hBar, 0);
+    // Right of the only button, and the button's own skinned part.
+    EXPECT_EQ(PaintedAt(hBar, {300, 10}), dwStyle ? g_spy.clrErase : clrFace);
+    EXPECT_EQ(PaintedAt(hBar, {rc.left + 2, rc.top + 2}), Coded("TOOLBAR", 1, 1));
+    DestroyWindow(hBar);
+  }
+}
+
+TEST_F(SkinnedToolBar, SeparatorsBetweenRowsLieAcross) {
+  const BYTE on = TBSTATE_ENABLED | TBSTATE_WRAP;
+  const HWND hBar = CreateToolBar(CCS_VERT | TBSTYLE_WRAPABLE, 0,
+                                  {Button(100, on, BTNS_BUTTON), Button(0, on, BTNS_SEP, 8),
+                                   Button(101, on, BTNS_BUTTON)});
+  SetWindowPos(hBar, nullptr, 0, 0, 40, 120, SWP_NOMOVE | SWP_NOZORDER);
+  const RECT rcSeparator = ItemRect(hBar, 1);
+  ASSERT_GT(rcSeparator.right - rcSeparator.left, rcSeparator.bottom - rcSeparator.top);
+  const CPoint pt = CRect(rcSeparator).CenterPoint();
+  EXPECT_EQ(PaintedAt(hBar, pt), Coded("TOOLBAR", 6, 1));
 }
 
 }  // namespace
