@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SkinStateCodedTable.h"
+#include "toolkit/common/KTPWinThemeWrapper.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinObjectButton.h"
 #include "toolkit/skin/KTPSkinObjectComboBox.h"
@@ -1062,6 +1063,34 @@ TEST_F(SkinnedToolBar, SeparatorsBetweenRowsLieAcross) {
   ASSERT_GT(rcSeparator.right - rcSeparator.left, rcSeparator.bottom - rcSeparator.top);
   const CPoint pt = CRect(rcSeparator).CenterPoint();
   EXPECT_EQ(PaintedAt(hBar, pt), Coded("TOOLBAR", 6, 1));
+}
+
+TEST_F(SkinnedToolBar, TheShellFoldersAddressBandPaintsItselfWithoutSkinnedFrames) {
+  // Dialog, worker window, rebar: the path of the address band's toolbar.
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"WorkerW";
+  RegisterClassW(&wc);
+  const HWND hDialog = CreateWindowExW(0, L"#32770", L"", WS_POPUP, 0, 0, 300, 100, nullptr, nullptr, nullptr, nullptr);
+  const HWND hWorker = CreateWindowExW(0, L"WorkerW", L"", WS_CHILD, 0, 0, 300, 100, hDialog, nullptr, nullptr, nullptr);
+  const HWND hRebar = CreateWindowExW(0, REBARCLASSNAMEW, L"", WS_CHILD, 0, 0, 300, 40, hWorker, nullptr, nullptr, nullptr);
+  const HWND hBar = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", WS_CHILD | CCS_NOPARENTALIGN | CCS_NORESIZE, 0, 0, 300,
+                                    30, hRebar, nullptr, nullptr, nullptr);
+  auto* pBar = dynamic_cast<CKTPSkinObjectToolBar*>(m_manager.Lookup(hBar));
+  ASSERT_NE(pBar, nullptr);
+  CKTPWinThemeWrapper theme;
+  const BOOL bComposition = theme.IsCompositionEnabled();
+  const DWORD dwOptions = m_manager.GetApplyOptions();
+  m_manager.SetApplyOptions(dwOptions | ktpSkinApplyFrame);
+  EXPECT_TRUE(pBar->QueryDrawingEnabled());
+  m_manager.SetApplyOptions(dwOptions & ~static_cast<DWORD>(ktpSkinApplyFrame));
+  EXPECT_EQ(pBar->QueryDrawingEnabled(), !bComposition);
+  // Anywhere else the skin paints toolbars.
+  const HWND hOther = Create(TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE, L"", 300, 30);
+  EXPECT_TRUE(dynamic_cast<CKTPSkinObjectToolBar*>(m_manager.Lookup(hOther))->QueryDrawingEnabled());
+  m_manager.SetApplyOptions(dwOptions);
+  DestroyWindow(hDialog);
 }
 
 }  // namespace
