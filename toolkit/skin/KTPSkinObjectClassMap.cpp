@@ -11,6 +11,9 @@
 #include "toolkit/skin/KTPSkinObjectSpin.h"
 #include "toolkit/skin/KTPSkinObjectListView.h"
 #include "toolkit/skin/KTPSkinObjectTreeView.h"
+#include "toolkit/skin/KTPSkinObjectDateTime.h"
+#include "toolkit/skin/KTPSkinObjectMonthCal.h"
+#include "toolkit/skin/KTPSkinObjectTrackBar.h"
 
 namespace {
 
@@ -39,15 +42,15 @@ const StandardClass kStandardClasses[] = {
     {L"ComboBox", []() { return RUNTIME_CLASS(CKTPSkinObjectComboBox); }},
     {L"Edit", []() { return RUNTIME_CLASS(CKTPSkinObjectEdit); }},
     {L"ListBox", []() { return RUNTIME_CLASS(CKTPSkinObjectListBox); }},
-    {L"SysDateTimePick32", &PlainObjectUntilBuilt},   // CKTPSkinObjectDateTime
-    {L"SysMonthCal32", &PlainObjectUntilBuilt},       // CKTPSkinObjectMonthCal
+    {L"SysDateTimePick32", []() { return RUNTIME_CLASS(CKTPSkinObjectDateTime); }},
+    {L"SysMonthCal32", []() { return RUNTIME_CLASS(CKTPSkinObjectMonthCal); }},
     {L"ScrollBar", []() { return RUNTIME_CLASS(CKTPSkinObjectScrollBar); }},
     {L"SysListView32", []() { return RUNTIME_CLASS(CKTPSkinObjectListView); }},
     {L"SysHeader32", []() { return RUNTIME_CLASS(CKTPSkinObjectHeader); }},
     {L"msctls_statusbar32", &PlainObjectUntilBuilt},  // CKTPSkinObjectStatusBar
     {L"SysTreeView32", []() { return RUNTIME_CLASS(CKTPSkinObjectTreeView); }},
     {L"msctls_progress32", []() { return RUNTIME_CLASS(CKTPSkinObjectProgress); }},
-    {L"msctls_trackbar32", &PlainObjectUntilBuilt},   // CKTPSkinObjectTrackBar
+    {L"msctls_trackbar32", []() { return RUNTIME_CLASS(CKTPSkinObjectTrackBar); }},
     {L"SysTabControl32", &PlainObjectUntilBuilt},     // CKTPSkinObjectTab
     {L"MDIClient", &PlainObjectUntilBuilt},           // CKTPSkinObjectMDIClient
     {L"msctls_updown32", []() { return RUNTIME_CLASS(CKTPSkinObjectSpin); }},

@@ -538,3 +538,389 @@ TEST_F(SkinnedControls, HeaderItemsFollowTheMouseAndTheEmptyAreaHasItsOwnPart) {
 }
 
 }  // namespace
+
+// ---- date-time pickers, month calendars and track bars ---------------------------------
+
+#include <utility>
+
+#include "toolkit/common/KTPDpi.h"
+#include "toolkit/common/KTPSystemVersion.h"
+#include "toolkit/skin/KTPSkinObjectDateTime.h"
+#include "toolkit/skin/KTPSkinObjectMonthCal.h"
+#include "toolkit/skin/KTPSkinObjectTrackBar.h"
+
+namespace {
+
+// The state-coded skin's colours the calendars take.
+const COLORREF kSkinWindowText = RGB(31, 41, 51);
+const COLORREF kSkinCaption = RGB(47, 111, 184);
+const COLORREF kSkinTics = RGB(137, 149, 163);
+const COLORREF kSkinBtnText = RGB(31, 41, 51);
+
+HWND CreatePicker(HWND hParent, DWORD dwExStyle, DWORD dwStyle) {
+  return CreateWindowExW(dwExStyle, DATETIMEPICK_CLASSW, L"", WS_CHILD | WS_VISIBLE | dwStyle, 10, 10, 160, 24,
+                         hParent, nullptr, nullptr, nullptr);
+}
+
+enum PickerAction { pickNone = 0, pickHot = 1, pickDisable = 2, pickNoDate = 4, pickDate = 8, pickFlat = 16 };
+
+struct PickerCase {
+  const char* lpszName;
+  DWORD dwExStyle;
+  DWORD dwStyle;
+  int nActions;
+  int nSampleX;  // from the right edge when negative
+  const char* lpszClass;
+  int nPart;
+  int nState;  // 0: anything but that class's part 1, state 1
+};
+
+TEST_F(SkinnedControls, DateTimePickersDrawTheSkinsButtonBorderAndCheckBoxByState) {
+  // Common controls 6.10 or later, or 5.52 or later within version 5, draw
+  // a flat button of their own: a picker without a client edge keeps it,
+  // inside the skin's one-line border. Any other picker gets the skin's
+  // button. (Older pickers give themselves a client edge at creation: the
+  // flat rows take it away.)
+  const DWORD dwVersion = CKTPSystemVersion::GetComCtlVersion();
+  const bool bFlatControls = dwVersion >= static_cast<DWORD>(MAKELONG(10, 6)) ||
+                             (HIWORD(dwVersion) == 5 && LOWORD(dwVersion) >= 52);
+  const PickerCase cases[] = {
+      {"edge: button normal", WS_EX_CLIENTEDGE, 0, pickNone, -8, "COMBOBOX", 1, 1},
+      {"edge: button hot", WS_EX_CLIENTEDGE, 0, pickHot, -8, "COMBOBOX", 1, 2},
+      {"edge: button disabled", WS_EX_CLIENTEDGE, 0, pickDisable, -8, "COMBOBOX", 1, 4},
+      {"edge, up-down: no skin button", WS_EX_CLIENTEDGE, DTS_UPDOWN | DTS_TIMEFORMAT, pickNone, -8, "COMBOBOX", 1, 0},
+      {"flat", 0, 0, pickFlat, -8, "COMBOBOX", 1, bFlatControls ? 0 : 1},
+      {"flat, disabled", 0, 0, pickFlat | pickDisable, -8, "COMBOBOX", 1, bFlatControls ? 0 : 4},
+      {"no date: unchecked box", WS_EX_CLIENTEDGE, DTS_SHOWNONE, pickNoDate, 11, "BUTTON", 3, 1},
+      {"date set: checked box", WS_EX_CLIENTEDGE, DTS_SHOWNONE, pickDate, 11, "BUTTON", 3, 5},
+      {"date set, disabled", WS_EX_CLIENTEDGE, DTS_SHOWNONE, pickDate | pickDisable, 11, "BUTTON", 3, 8},
+      {"no date, disabled, flat", 0, DTS_SHOWNONE, pickFlat | pickNoDate | pickDisable, 11, "BUTTON", 3, 4},
+  };
+  for (const PickerCase& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hPicker = CreatePicker(m_hParent, c.dwExStyle, c.dwStyle);
+    auto* pPicker = dynamic_cast<CKTPSkinObjectDateTime*>(m_manager.Lookup(hPicker));
+    ASSERT_NE(pPicker, nullptr);
+    if (c.nActions & pickFlat) {
+      SetWindowLongPtrW(hPicker, GWL_EXSTYLE, GetWindowLongPtrW(hPicker, GWL_EXSTYLE) & ~WS_EX_CLIENTEDGE);
+      SetWindowPos(hPicker, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
+    const bool bNewStyle = bFlatControls && (c.nActions & pickFlat);
+    EXPECT_EQ(pPicker->IsNewStyle(), bNewStyle);
+    SYSTEMTIME st{2024, 5, 0, 17, 9, 30, 0, 0};
+    if (c.nActions & pickDate) SendMessageW(hPicker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    if (c.nActions & pickNoDate) SendMessageW(hPicker, DTM_SETSYSTEMTIME, GDT_NONE, 0);
+    if (c.nActions & pickDisable) EnableWindow(hPicker, FALSE);
+    if (c.nActions & pickHot) SendMessageW(hPicker, WM_MOUSEMOVE, 0, MAKELPARAM(20, 5));
+    RECT rc;
+    GetClientRect(hPicker, &rc);
+    const POINT pt{c.nSampleX < 0 ? rc.right + c.nSampleX : c.nSampleX, rc.bottom / 2};
+    const COLORREF clr = PrintedAt(hPicker, pt);
+    if (c.nState)
+      EXPECT_EQ(clr, Coded(c.lpszClass, c.nPart, c.nState));
+    else
+      EXPECT_NE(clr, Coded(c.lpszClass, c.nPart, 1));
+    if (bNewStyle) {
+      // The flat picker's border is the skin's, by state.
+      const COLORREF clrBorder = (c.nActions & pickDisable) ? RGB(220, 225, 231) : RGB(195, 203, 213);
+      EXPECT_EQ(PrintedAt(hPicker, {rc.right / 2, 0}), clrBorder);
+    }
+    DestroyWindow(hPicker);
+  }
+}
+
+// Records what reaches the picker's own window procedure, then passes it on.
+struct PickerSpy {
+  static WNDPROC s_pfnReal;
+  static std::vector<std::pair<UINT, WPARAM>> s_seen;
+  static LRESULT CALLBACK Proc(HWND h, UINT n, WPARAM w, LPARAM l) {
+    if (n == WM_LBUTTONDOWN || n == WM_SYSKEYDOWN) s_seen.emplace_back(n, w);
+    return CallWindowProcW(s_pfnReal, h, n, w, l);
+  }
+};
+WNDPROC PickerSpy::s_pfnReal = nullptr;
+std::vector<std::pair<UINT, WPARAM>> PickerSpy::s_seen;
+
+TEST_F(SkinnedControls, AClickOnThePickersButtonOpensTheCalendarInsteadOfReachingThePicker) {
+  const HWND hPicker = CreatePicker(m_hParent, WS_EX_CLIENTEDGE, 0);
+  auto* pPicker = dynamic_cast<CKTPSkinObjectDateTime*>(m_manager.Lookup(hPicker));
+  ASSERT_NE(pPicker, nullptr);
+  // The stand-in sees what the control would be given.
+  PickerSpy::s_pfnReal = pPicker->m_pOldWndProc;
+  PickerSpy::s_seen.clear();
+  pPicker->m_pOldWndProc = &PickerSpy::Proc;
+  RECT rc;
+  GetClientRect(hPicker, &rc);
+
+  SendMessageW(hPicker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.right - 4, rc.bottom / 2));
+  ASSERT_EQ(PickerSpy::s_seen.size(), 1u);
+  EXPECT_EQ(PickerSpy::s_seen[0], std::make_pair(static_cast<UINT>(WM_SYSKEYDOWN), static_cast<WPARAM>(VK_DOWN)));
+  EXPECT_EQ(GetFocus(), hPicker);
+  SendMessageW(hPicker, DTM_CLOSEMONTHCAL, 0, 0);
+
+  // Elsewhere, on an up-down picker or on a disabled one the click is the
+  // control's.
+  PickerSpy::s_seen.clear();
+  SendMessageW(hPicker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, rc.bottom / 2));
+  SendMessageW(hPicker, WM_LBUTTONUP, 0, MAKELPARAM(10, rc.bottom / 2));
+  EnableWindow(hPicker, FALSE);
+  SendMessageW(hPicker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.right - 4, rc.bottom / 2));
+  EnableWindow(hPicker, TRUE);
+  SetWindowLongPtrW(hPicker, GWL_STYLE, GetWindowLongPtrW(hPicker, GWL_STYLE) | DTS_UPDOWN);
+  SendMessageW(hPicker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.right - 4, rc.bottom / 2));
+  ASSERT_EQ(PickerSpy::s_seen.size(), 3u);
+  for (const auto& seen : PickerSpy::s_seen) EXPECT_EQ(seen.first, static_cast<UINT>(WM_LBUTTONDOWN));
+  ReleaseCapture();
+  pPicker->m_pOldWndProc = PickerSpy::s_pfnReal;
+}
+
+TEST_F(SkinnedControls, CalendarsTakeTheSkinsColoursAndGiveThemBack) {
+  const HWND hCalendar = CreateWindowExW(0, MONTHCAL_CLASSW, L"", WS_CHILD | WS_VISIBLE, 10, 10, 240, 180,
+                                         m_hParent, nullptr, nullptr, nullptr);
+  const HWND hPicker = CreatePicker(m_hParent, 0, 0);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectMonthCal*>(m_manager.Lookup(hCalendar)), nullptr);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectDateTime*>(m_manager.Lookup(hPicker)), nullptr);
+  auto colours = [&](int nWhich) {
+    return std::make_pair(static_cast<COLORREF>(SendMessageW(hCalendar, MCM_GETCOLOR, nWhich, 0)),
+                          static_cast<COLORREF>(SendMessageW(hPicker, DTM_GETMCCOLOR, nWhich, 0)));
+  };
+  // Created under the skin: the skin's colours from the start.
+  EXPECT_EQ(colours(MCSC_TEXT), std::make_pair(kSkinWindowText, kSkinWindowText));
+  EXPECT_EQ(colours(MCSC_TITLEBK), std::make_pair(kSkinCaption, kSkinCaption));
+
+  m_manager.LoadSkin(nullptr, nullptr);
+  EXPECT_EQ(colours(MCSC_TEXT), std::make_pair(GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOWTEXT)));
+  EXPECT_EQ(colours(MCSC_TITLEBK),
+            std::make_pair(GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_ACTIVECAPTION)));
+
+  ASSERT_TRUE(m_manager.LoadSkin(SelfPath().c_str(), kSkinStateCodedIni));
+  EXPECT_EQ(colours(MCSC_TEXT), std::make_pair(kSkinWindowText, kSkinWindowText));
+  EXPECT_EQ(colours(MCSC_TITLEBK), std::make_pair(kSkinCaption, kSkinCaption));
+}
+
+// ---- track bars
+
+HWND CreateTrackBar(HWND hParent, DWORD dwStyle, int nId = 0) {
+  const bool bVertical = (dwStyle & TBS_VERT) != 0;
+  const HWND hTrack = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE | dwStyle, 10, 10,
+                                      bVertical ? 44 : 200, bVertical ? 200 : 44, hParent,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(nId)), nullptr, nullptr);
+  SendMessageW(hTrack, TBM_SETRANGEMIN, FALSE, 0);
+  SendMessageW(hTrack, TBM_SETRANGEMAX, FALSE, 20);
+  return hTrack;
+}
+
+POINT ThumbCentre(HWND hTrack) {
+  RECT rc{};
+  SendMessageW(hTrack, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&rc));
+  return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+enum TrackAction { trackNone = 0, trackHot = 1, trackFocus = 2, trackCapture = 4, trackDisable = 8 };
+
+struct TrackCase {
+  const char* lpszName;
+  DWORD dwStyle;
+  int nActions;
+  int nPart;
+  int nState;
+};
+
+TEST_F(SkinnedControls, TrackBarThumbsDrawThePartOfTheirSideAndTheirState) {
+  const TrackCase cases[] = {
+      {"bottom normal", 0, trackNone, 4, 1},
+      {"bottom hot", 0, trackHot, 4, 2},
+      {"focused", 0, trackFocus, 4, 4},
+      {"focused under the mouse stays focused", 0, trackFocus | trackHot, 4, 4},
+      {"dragging is pressed", 0, trackFocus | trackHot | trackCapture, 4, 3},
+      {"disabled", 0, trackDisable, 4, 5},
+      {"top", TBS_TOP, trackNone, 5, 1},
+      {"both sides", TBS_BOTH, trackHot, 3, 2},
+      {"vertical right", TBS_VERT, trackNone, 8, 1},
+      {"vertical left", TBS_VERT | TBS_LEFT, trackNone, 7, 1},
+      {"vertical both", TBS_VERT | TBS_BOTH, trackDisable, 6, 5},
+  };
+  for (const TrackCase& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hTrack = CreateTrackBar(m_hParent, c.dwStyle);
+    ASSERT_NE(dynamic_cast<CKTPSkinObjectTrackBar*>(m_manager.Lookup(hTrack)), nullptr);
+    SendMessageW(hTrack, TBM_SETPOS, TRUE, 10);
+    const POINT ptThumb = ThumbCentre(hTrack);
+    if (c.nActions & trackFocus) {
+      SetFocus(hTrack);
+      SendMessageW(hTrack, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    }
+    if (c.nActions & trackHot) SendMessageW(hTrack, WM_MOUSEMOVE, 0, MAKELPARAM(ptThumb.x, ptThumb.y));
+    if (c.nActions & trackCapture) SetCapture(hTrack);
+    if (c.nActions & trackDisable) EnableWindow(hTrack, FALSE);
+    EXPECT_EQ(PrintedAt(hTrack, ptThumb), Coded("TRACKBAR", c.nPart, c.nState));
+    ReleaseCapture();
+    DestroyWindow(hTrack);
+  }
+}
+
+TEST_F(SkinnedControls, TrackBarThumbLeavesHotStateWhenTheMouseLeavesIt) {
+  const HWND hTrack = CreateTrackBar(m_hParent, 0);
+  SendMessageW(hTrack, TBM_SETPOS, TRUE, 10);
+  const POINT ptThumb = ThumbCentre(hTrack);
+  SendMessageW(hTrack, WM_MOUSEMOVE, 0, MAKELPARAM(ptThumb.x, ptThumb.y));
+  EXPECT_EQ(PrintedAt(hTrack, ptThumb), Coded("TRACKBAR", 4, 2));
+  SendMessageW(hTrack, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+  EXPECT_EQ(PrintedAt(hTrack, ptThumb), Coded("TRACKBAR", 4, 1));
+  SendMessageW(hTrack, WM_MOUSEMOVE, 0, MAKELPARAM(ptThumb.x, ptThumb.y));
+  SendMessageW(hTrack, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(PrintedAt(hTrack, ptThumb), Coded("TRACKBAR", 4, 1));
+}
+
+TEST_F(SkinnedControls, TrackBarChannelUsesTheTrackPartOfItsOrientation) {
+  for (const DWORD dwStyle : {DWORD{0}, DWORD{TBS_VERT}}) {
+    SCOPED_TRACE(dwStyle ? "vertical" : "horizontal");
+    const HWND hTrack = CreateTrackBar(m_hParent, dwStyle);
+    SendMessageW(hTrack, TBM_SETPOS, TRUE, 0);
+    const POINT ptThumb = ThumbCentre(hTrack);
+    // Along the channel, far from the thumb at the start.
+    const POINT ptChannel = dwStyle ? POINT{ptThumb.x, 150} : POINT{150, ptThumb.y};
+    EXPECT_EQ(PrintedAt(hTrack, ptChannel), Coded("TRACKBAR", dwStyle ? 2 : 1, 1));
+    DestroyWindow(hTrack);
+  }
+}
+
+// Where a tic of value v lands, in window coordinates, below (or right of)
+// the channel; nBelow pixels past the layout's channel band.
+POINT TicPoint(CKTPSkinObjectTrackBar* pTrack, int nValue, int nBelow) {
+  const int x = pTrack->TicToPixel(nValue);
+  const int y = pTrack->m_rcChannel.bottom + nBelow;
+  return (pTrack->m_dwLayoutStyle & TBS_VERT) ? POINT{y, x} : POINT{x, y};
+}
+
+TEST_F(SkinnedControls, TrackBarTicsFollowTheTicFrequencyAndSitWhereTheControlPutsThem) {
+  for (const DWORD dwStyle : {DWORD{0}, DWORD{TBS_VERT}}) {
+    SCOPED_TRACE(dwStyle ? "vertical" : "horizontal");
+    const HWND hTrack = CreateTrackBar(m_hParent, dwStyle);
+    auto* pTrack = dynamic_cast<CKTPSkinObjectTrackBar*>(m_manager.Lookup(hTrack));
+    ASSERT_NE(pTrack, nullptr);
+    for (int v = 1; v <= 19; ++v) SendMessageW(hTrack, TBM_SETTIC, 0, v);
+    SendMessageW(hTrack, TBM_SETPOS, TRUE, 20);
+    SendMessageW(hTrack, TBM_SETTICFREQ, 5, 0);
+    EXPECT_EQ(pTrack->m_nTicFreq, 5);
+    PrintedAt(hTrack, {0, 0});  // lays out
+    struct Expect {
+      int nValue;
+      bool bDrawn;
+    };
+    const Expect tics[] = {{0, true}, {4, false}, {5, true}, {6, false}, {10, true}, {15, true}, {16, false}};
+    for (const Expect& e : tics) {
+      SCOPED_TRACE(e.nValue);
+      const COLORREF clr = PrintedAt(hTrack, TicPoint(pTrack, e.nValue, 2));
+      if (e.bDrawn)
+        EXPECT_EQ(clr, kSkinTics);
+      else
+        EXPECT_NE(clr, kSkinTics);
+    }
+    // The end tics are one pixel longer than the others.
+    EXPECT_EQ(PrintedAt(hTrack, TicPoint(pTrack, 0, 4)), kSkinTics);
+    EXPECT_NE(PrintedAt(hTrack, TicPoint(pTrack, 5, 4)), kSkinTics);
+    // Frequency 0: the end tics alone.
+    SendMessageW(hTrack, TBM_SETTICFREQ, 0, 0);
+    EXPECT_NE(PrintedAt(hTrack, TicPoint(pTrack, 5, 2)), kSkinTics);
+    EXPECT_EQ(PrintedAt(hTrack, TicPoint(pTrack, 0, 2)), kSkinTics);
+    DestroyWindow(hTrack);
+  }
+}
+
+TEST_F(SkinnedControls, TrackBarLayoutLeavesRoomForTopTicsOnlyWhenThereAreTics) {
+  CKTPDpi* pDpi = KTPDpiHelper();
+  struct Case {
+    DWORD dwStyle;
+    int nTop;
+  };
+  const Case cases[] = {
+      {0, pDpi->ScaleY(2)},
+      {TBS_TOP, pDpi->ScaleY(10)},
+      {TBS_BOTH, pDpi->ScaleY(10)},
+      {TBS_TOP | TBS_NOTICKS, pDpi->ScaleY(2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dwStyle);
+    const HWND hTrack = CreateTrackBar(m_hParent, c.dwStyle);
+    auto* pTrack = dynamic_cast<CKTPSkinObjectTrackBar*>(m_manager.Lookup(hTrack));
+    ASSERT_NE(pTrack, nullptr);
+    pTrack->CalcLayout();
+    EXPECT_EQ(pTrack->m_rcChannel.top, c.nTop);
+    EXPECT_EQ(pTrack->m_rcChannel.Height(), pTrack->m_nThumbLength);
+    EXPECT_EQ(pTrack->m_nChannelLength, pTrack->m_rcChannel.Width());
+    DestroyWindow(hTrack);
+  }
+}
+
+TEST_F(SkinnedControls, TrackBarSelectionMarkersShowOnlyForARealRange) {
+  const HWND hTrack = CreateTrackBar(m_hParent, TBS_ENABLESELRANGE);
+  auto* pTrack = dynamic_cast<CKTPSkinObjectTrackBar*>(m_manager.Lookup(hTrack));
+  ASSERT_NE(pTrack, nullptr);
+  SendMessageW(hTrack, TBM_SETPOS, TRUE, 20);
+  SendMessageW(hTrack, TBM_SETSEL, FALSE, MAKELPARAM(4, 12));
+  PrintedAt(hTrack, {0, 0});
+  // The markers are in the text colour, at both ends of the range.
+  EXPECT_EQ(PrintedAt(hTrack, TicPoint(pTrack, 4, 2)), kSkinBtnText);
+  EXPECT_EQ(PrintedAt(hTrack, TicPoint(pTrack, 12, 2)), kSkinBtnText);
+  SendMessageW(hTrack, TBM_SETSEL, FALSE, MAKELPARAM(8, 8));
+  EXPECT_NE(PrintedAt(hTrack, TicPoint(pTrack, 8, 2)), kSkinBtnText);
+}
+
+// The parent's record of the track bar's custom-draw stages.
+struct CustomDrawSpy {
+  static LRESULT s_lPrePaintAnswer;
+  static std::vector<std::pair<DWORD, DWORD_PTR>> s_stages;
+  static bool s_bHeaderRight;
+  static LRESULT CALLBACK Proc(HWND h, UINT n, WPARAM w, LPARAM l) {
+    if (n == WM_NOTIFY && reinterpret_cast<NMHDR*>(l)->code == static_cast<UINT>(NM_CUSTOMDRAW)) {
+      const auto* pDraw = reinterpret_cast<const NMCUSTOMDRAW*>(l);
+      s_stages.emplace_back(pDraw->dwDrawStage, pDraw->dwItemSpec);
+      s_bHeaderRight = s_bHeaderRight && pDraw->hdr.idFrom == 42 && w == 42 &&
+                       GetDlgCtrlID(pDraw->hdr.hwndFrom) == 42 && pDraw->hdc != nullptr;
+      return pDraw->dwDrawStage == CDDS_PREPAINT ? s_lPrePaintAnswer : CDRF_SKIPDEFAULT;
+    }
+    return ParentProc(h, n, w, l);
+  }
+};
+LRESULT CustomDrawSpy::s_lPrePaintAnswer = 0;
+std::vector<std::pair<DWORD, DWORD_PTR>> CustomDrawSpy::s_stages;
+bool CustomDrawSpy::s_bHeaderRight = true;
+
+TEST_F(SkinnedControls, TrackBarsNotifyTheirParentInTheControlsCustomDrawOrder) {
+  const HWND hTrack = CreateTrackBar(m_hParent, 0, 42);
+  SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CustomDrawSpy::Proc));
+  using Stage = std::pair<DWORD, DWORD_PTR>;
+  struct Case {
+    const char* lpszName;
+    LRESULT lAnswer;
+    std::vector<Stage> expected;
+  };
+  const Case cases[] = {
+      {"no further notifications wanted", CDRF_DODEFAULT, {{CDDS_PREPAINT, 0}}},
+      {"items and post-paint",
+       CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT,
+       {{CDDS_PREPAINT, 0},
+        {CDDS_ITEMPREPAINT, TBCD_TICS},
+        {CDDS_ITEMPOSTPAINT, TBCD_TICS},
+        {CDDS_ITEMPREPAINT, TBCD_CHANNEL},
+        {CDDS_ITEMPOSTPAINT, TBCD_CHANNEL},
+        {CDDS_ITEMPREPAINT, TBCD_THUMB},
+        {CDDS_ITEMPOSTPAINT, TBCD_THUMB},
+        {CDDS_POSTPAINT, 0}}},
+      {"post-paint only", CDRF_NOTIFYPOSTPAINT, {{CDDS_PREPAINT, 0}, {CDDS_POSTPAINT, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    CustomDrawSpy::s_lPrePaintAnswer = c.lAnswer;
+    CustomDrawSpy::s_stages.clear();
+    CustomDrawSpy::s_bHeaderRight = true;
+    // A parent that skips an item cannot take it away from the skin.
+    EXPECT_EQ(PrintedAt(hTrack, ThumbCentre(hTrack)), Coded("TRACKBAR", 4, 1));
+    EXPECT_EQ(CustomDrawSpy::s_stages, c.expected);
+    EXPECT_TRUE(CustomDrawSpy::s_bHeaderRight);
+  }
+  SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ParentProc));
+}
+
+}  // namespace
