@@ -5,11 +5,14 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+
 #include "toolkit/common/KTPDpi.h"
 #include "toolkit/common/KTPDrawContext.h"
 #include "toolkit/common/KTPSystemVersion.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/KTPSkinTextRecolor.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectDateTime, CKTPSkinObjectComboBox)
 
@@ -27,23 +30,41 @@ constexpr int kPropBgType = 4001;
 constexpr int kPropBorderColor = 3801;
 constexpr int kBgImageFile = 0;
 constexpr int kBgBorderFill = 1;
+// Below this difference in brightness (0 to 255) two colours read as one.
+constexpr int kMinCalendarContrast = 48;
 
 }  // namespace
 
+int KTPSkinCalendarLuma(COLORREF clr) {
+  return (299 * GetRValue(clr) + 587 * GetGValue(clr) + 114 * GetBValue(clr)) / 1000;
+}
+
 void KTPSkinSetCalendarColors(CKTPSkinObject* pObject, HWND hWnd, UINT nMessage) {
   if (!pObject || !::IsWindow(hWnd)) return;
-  struct Entry {
+  const COLORREF clrWindow = pObject->GetColor(COLOR_WINDOW);
+  COLORREF clrTitle = pObject->GetColor(COLOR_ACTIVECAPTION);
+  COLORREF clrTitleText = pObject->GetColor(COLOR_CAPTIONTEXT);
+  // The calendar writes the day names and marks the selected day in the
+  // title colour on the month background: a skin whose caption is as dark
+  // or as light as its windows would hide both, so such a skin's title
+  // takes the selection colours.
+  if (std::abs(KTPSkinCalendarLuma(clrTitle) - KTPSkinCalendarLuma(clrWindow)) < kMinCalendarContrast) {
+    clrTitle = pObject->GetColor(COLOR_HIGHLIGHT);
+    clrTitleText = pObject->GetColor(COLOR_HIGHLIGHTTEXT);
+  }
+  const struct {
     int nWhich;
-    int nColor;
+    COLORREF clr;
+  } entries[] = {
+      {MCSC_BACKGROUND, clrWindow},
+      {MCSC_MONTHBK, clrWindow},
+      {MCSC_TEXT, pObject->GetColor(COLOR_WINDOWTEXT)},
+      {MCSC_TITLEBK, clrTitle},
+      {MCSC_TITLETEXT, clrTitleText},
+      {MCSC_TRAILINGTEXT, pObject->GetColor(COLOR_GRAYTEXT)},
   };
-  static const Entry kEntries[] = {
-      {MCSC_BACKGROUND, COLOR_WINDOW},        {MCSC_MONTHBK, COLOR_WINDOW},
-      {MCSC_TEXT, COLOR_WINDOWTEXT},          {MCSC_TITLEBK, COLOR_ACTIVECAPTION},
-      {MCSC_TITLETEXT, COLOR_CAPTIONTEXT},    {MCSC_TRAILINGTEXT, COLOR_GRAYTEXT},
-  };
-  for (const Entry& entry : kEntries)
-    ::SendMessageW(hWnd, nMessage, static_cast<WPARAM>(entry.nWhich),
-                   static_cast<LPARAM>(pObject->GetColor(entry.nColor)));
+  for (const auto& entry : entries)
+    ::SendMessageW(hWnd, nMessage, static_cast<WPARAM>(entry.nWhich), static_cast<LPARAM>(entry.clr));
 }
 
 void CKTPSkinObjectDateTime::RefreshMetrics() {
@@ -112,6 +133,9 @@ void CKTPSkinObjectDateTime::DrawComboBox(CDC* pDC) {
     return;
   }
   ::SelectClipRgn(buffer.m_hDC, nullptr);
+  // The picker writes its fields in the system's text colour.
+  const int nTextColor = bEnabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
+  KTPSkinRecolorText(buffer.m_hDC, &rc, clrFill, KTPSkinSystemColor(nTextColor), GetColor(nTextColor));
 
   const int nBgType = pClass ? pClass->GetThemeEnumValue(kPartBox, nState, kPropBgType, kBgImageFile) : -1;
   const int cxScroll = ::GetSystemMetrics(SM_CXVSCROLL);

@@ -43,6 +43,10 @@ class CKTPSkinObjectDateTime : public CKTPSkinObjectComboBox {
 
 // Sends the skin's six calendar colours (background, month background,
 // text, title background, title text, trailing text) with nMessage
-// (DTM_SETMCCOLOR or MCM_SETCOLOR) to hWnd.
+// (DTM_SETMCCOLOR or MCM_SETCOLOR) to hWnd. The title is the active
+// caption's, or the selection's when the caption would not stand out from
+// the window colour.
 class CKTPSkinObject;
 void KTPSkinSetCalendarColors(CKTPSkinObject* pObject, HWND hWnd, UINT nMessage);
+// Perceived brightness of a colour, 0 to 255.
+int KTPSkinCalendarLuma(COLORREF clr);

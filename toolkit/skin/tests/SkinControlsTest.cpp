@@ -545,9 +545,11 @@ TEST_F(SkinnedControls, HeaderItemsFollowTheMouseAndTheEmptyAreaHasItsOwnPart) {
 
 #include "toolkit/common/KTPDpi.h"
 #include "toolkit/common/KTPSystemVersion.h"
+#include "toolkit/skin/KTPSkinManagerMetrics.h"
 #include "toolkit/skin/KTPSkinObjectDateTime.h"
 #include "toolkit/skin/KTPSkinObjectMonthCal.h"
 #include "toolkit/skin/KTPSkinObjectTrackBar.h"
+#include "toolkit/skin/KTPSkinTextRecolor.h"
 
 namespace {
 
@@ -629,6 +631,59 @@ TEST_F(SkinnedControls, DateTimePickersDrawTheSkinsButtonBorderAndCheckBoxByStat
   }
 }
 
+TEST(SkinTextRecolor, MovesTextAndItsSmoothedEdgesToTheSkinsColourAndNothingElse) {
+  const COLORREF clrBack = RGB(31, 35, 40);
+  const COLORREF clrSystem = RGB(0, 0, 0);
+  const COLORREF clrSkin = RGB(230, 234, 239);
+  skintest::Canvas canvas(6, 1, clrBack);
+  CDC* pDC = canvas.DC();
+  const COLORREF clrHalf = RGB(15, 17, 20);  // half way to the system's text
+  const COLORREF clrSelection = RGB(58, 120, 192);
+  const COLORREF clrWhite = RGB(255, 255, 255);
+  pDC->SetPixel(0, 0, clrSystem);
+  pDC->SetPixel(1, 0, clrHalf);
+  pDC->SetPixel(2, 0, clrSelection);
+  pDC->SetPixel(3, 0, clrWhite);
+  const RECT rc{0, 0, 6, 1};
+  KTPSkinRecolorText(pDC->m_hDC, &rc, clrBack, clrSystem, clrSkin);
+  EXPECT_EQ(canvas.At(0, 0), clrSkin);
+  const COLORREF clrMoved = canvas.At(1, 0);
+  EXPECT_NEAR(GetRValue(clrMoved), (31 + 230) / 2, 3);
+  EXPECT_NEAR(GetBValue(clrMoved), (40 + 239) / 2, 3);
+  EXPECT_EQ(canvas.At(2, 0), clrSelection);
+  EXPECT_EQ(canvas.At(3, 0), clrWhite);
+  EXPECT_EQ(canvas.At(4, 0), clrBack);
+
+  // A text colour that cannot be told from the background is left alone.
+  canvas.Fill(clrBack);
+  pDC->SetPixel(0, 0, RGB(33, 37, 42));
+  KTPSkinRecolorText(pDC->m_hDC, &rc, clrBack, RGB(33, 37, 42), clrSkin);
+  EXPECT_EQ(canvas.At(0, 0), RGB(33, 37, 42));
+}
+
+TEST_F(SkinnedControls, APickersFieldsAreWrittenInTheSkinsTextColour) {
+  const HWND hPicker = CreatePicker(m_hParent, WS_EX_CLIENTEDGE, 0);
+  SYSTEMTIME st{2024, 5, 0, 17, 9, 30, 0, 0};
+  SendMessageW(hPicker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+  RECT rc;
+  GetClientRect(hPicker, &rc);
+  skintest::Canvas canvas(rc.right, rc.bottom);
+  SendMessageW(hPicker, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC()->m_hDC), PRF_CLIENT);
+  // The system writes in black; the state-coded skin's text is not black.
+  const COLORREF clrSystem = KTPSkinSystemColor(COLOR_WINDOWTEXT);
+  ASSERT_NE(clrSystem, kSkinWindowText);
+  int nSystem = 0;
+  int nSkin = 0;
+  for (int y = 2; y < rc.bottom - 2; ++y) {
+    for (int x = 2; x < rc.right / 2; ++x) {
+      nSystem += canvas.At(x, y) == clrSystem;
+      nSkin += canvas.At(x, y) == kSkinWindowText;
+    }
+  }
+  EXPECT_EQ(nSystem, 0);
+  EXPECT_GT(nSkin, 0);
+}
+
 // Records what reaches the picker's own window procedure, then passes it on.
 struct PickerSpy {
   static WNDPROC s_pfnReal;
@@ -696,6 +751,25 @@ TEST_F(SkinnedControls, CalendarsTakeTheSkinsColoursAndGiveThemBack) {
   ASSERT_TRUE(m_manager.LoadSkin(SelfPath().c_str(), kSkinStateCodedIni));
   EXPECT_EQ(colours(MCSC_TEXT), std::make_pair(kSkinWindowText, kSkinWindowText));
   EXPECT_EQ(colours(MCSC_TITLEBK), std::make_pair(kSkinCaption, kSkinCaption));
+}
+
+TEST_F(SkinnedControls, ACalendarTitleThatWouldVanishInTheWindowTakesTheSelectionColours) {
+  // The day names and the selected day are drawn in the title colour on the
+  // month background: a caption as light as the window would hide them.
+  const HWND hCalendar = CreateWindowExW(0, MONTHCAL_CLASSW, L"", WS_CHILD | WS_VISIBLE, 10, 10, 240, 180,
+                                         m_hParent, nullptr, nullptr, nullptr);
+  auto* pCalendar = dynamic_cast<CKTPSkinObjectMonthCal*>(m_manager.Lookup(hCalendar));
+  ASSERT_NE(pCalendar, nullptr);
+  CKTPSkinManagerMetrics* pMetrics = pCalendar->GetMetrics();
+  ASSERT_NE(pMetrics, nullptr);
+  const COLORREF clrCaption = pMetrics->m_clrTheme[COLOR_ACTIVECAPTION];
+  pMetrics->m_clrTheme[COLOR_ACTIVECAPTION] = RGB(240, 244, 250);  // the window is white
+  pCalendar->RefreshMetrics();
+  pMetrics->m_clrTheme[COLOR_ACTIVECAPTION] = clrCaption;
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hCalendar, MCM_GETCOLOR, MCSC_TITLEBK, 0)),
+            pCalendar->GetColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hCalendar, MCM_GETCOLOR, MCSC_TITLETEXT, 0)),
+            pCalendar->GetColor(COLOR_HIGHLIGHTTEXT));
 }
 
 // ---- track bars
