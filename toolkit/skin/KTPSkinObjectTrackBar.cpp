@@ -161,6 +161,26 @@ void CKTPSkinObjectTrackBar::DrawTics(CDC* pDC, int d, int y) {
   }
 }
 
+void CKTPSkinObjectTrackBar::DrawSelection(CDC* pDC, const CRect& rcChannel) {
+  // The control shows its selection inside the channel, which the skin's
+  // channel has covered: without this a selection of a track bar without
+  // tics would not show at all.
+  if (!(m_dwLayoutStyle & TBS_ENABLESELRANGE)) return;
+  const int nStart = static_cast<int>(::SendMessageW(m_hWnd, TBM_GETSELSTART, 0, 0));
+  const int nEnd = static_cast<int>(::SendMessageW(m_hWnd, TBM_GETSELEND, 0, 0));
+  const int nMin = static_cast<int>(::SendMessageW(m_hWnd, TBM_GETRANGEMIN, 0, 0));
+  if (nStart >= nEnd || nMin > nEnd) return;
+  CKTPDpi* pDpi = KTPDpiHelper();
+  const BOOL bVertical = (m_dwLayoutStyle & TBS_VERT) != 0;
+  CRect rc = rcChannel;
+  if (bVertical) rc.SetRect(rc.top, rc.left, rc.bottom, rc.right);
+  const int nInset = pDpi->ScaleY(2);
+  if (rc.Height() <= 2 * nInset) return;
+  const int p = TicToPixel(std::max(nStart, 0));
+  const int q = TicToPixel(std::max(nEnd, 0));
+  FillBar(pDC, p, rc.top + nInset, q - p + 1, rc.Height() - 2 * nInset, GetColor(COLOR_HIGHLIGHT));
+}
+
 LRESULT CKTPSkinObjectTrackBar::NotifyCustomDraw(HDC hDC, DWORD dwStage, DWORD_PTR dwItemSpec) {
   const HWND hParent = ::GetParent(m_hWnd);
   if (!hParent) return 0;
@@ -245,6 +265,7 @@ void CKTPSkinObjectTrackBar::DrawTrackBar(CDC* pDC) {
   if (bVertical && rcChannel.Width() > rcChannel.Height())
     rcChannel.SetRect(rcChannel.top, rcChannel.left, rcChannel.bottom, rcChannel.right);
   if (pClass) pClass->DrawThemeBackground(&buffer, bVertical ? kPartTrackVert : kPartTrack, 1, &rcChannel);
+  DrawSelection(&buffer, rcChannel);
 
   if (bItems) {
     NotifyCustomDraw(hDC, CDDS_ITEMPOSTPAINT, TBCD_CHANNEL);

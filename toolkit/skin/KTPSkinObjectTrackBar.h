@@ -6,6 +6,8 @@
 // the tics repeat the control's tic layout so that they sit where the
 // control would put them. The parent gets the custom-draw notifications in
 // the stages the control itself sends them, but cannot suppress a part.
+// The selection range of a track bar that has one is highlighted inside the
+// channel, as the control shows it.
 //
 // Vertical track bars keep their layout in horizontal orientation (x and y
 // exchanged). One thread: the window's.
@@ -41,6 +43,8 @@ class CKTPSkinObjectTrackBar : public CKTPSkinObjectFrame {
  protected:
   void DrawTic(CDC* pDC, int x, int y, int d, COLORREF clr);
   void DrawTics(CDC* pDC, int d, int y);
+  // The selection range inside the channel (control coordinates).
+  void DrawSelection(CDC* pDC, const CRect& rcChannel);
   // One bar of a tic or marker column: (x, y) with size (cx, cy) in
   // horizontal orientation, exchanged for vertical track bars.
   void FillBar(CDC* pDC, int x, int y, int cx, int cy, COLORREF clr);

@@ -558,6 +558,7 @@ const COLORREF kSkinWindowText = RGB(31, 41, 51);
 const COLORREF kSkinCaption = RGB(47, 111, 184);
 const COLORREF kSkinTics = RGB(137, 149, 163);
 const COLORREF kSkinBtnText = RGB(31, 41, 51);
+const COLORREF kSkinHighlight = RGB(47, 111, 184);
 
 HWND CreatePicker(HWND hParent, DWORD dwExStyle, DWORD dwStyle) {
   return CreateWindowExW(dwExStyle, DATETIMEPICK_CLASSW, L"", WS_CHILD | WS_VISIBLE | dwStyle, 10, 10, 160, 24,
@@ -937,8 +938,13 @@ TEST_F(SkinnedControls, TrackBarSelectionMarkersShowOnlyForARealRange) {
   // The markers are in the text colour, at both ends of the range.
   EXPECT_EQ(PrintedAt(hTrack, TicPoint(pTrack, 4, 2)), kSkinBtnText);
   EXPECT_EQ(PrintedAt(hTrack, TicPoint(pTrack, 12, 2)), kSkinBtnText);
+  // Inside the channel the range is highlighted.
+  const POINT ptThumb = ThumbCentre(hTrack);
+  EXPECT_EQ(PrintedAt(hTrack, {pTrack->TicToPixel(8), ptThumb.y}), kSkinHighlight);
+  EXPECT_EQ(PrintedAt(hTrack, {pTrack->TicToPixel(16), ptThumb.y}), Coded("TRACKBAR", 1, 1));
   SendMessageW(hTrack, TBM_SETSEL, FALSE, MAKELPARAM(8, 8));
   EXPECT_NE(PrintedAt(hTrack, TicPoint(pTrack, 8, 2)), kSkinBtnText);
+  EXPECT_EQ(PrintedAt(hTrack, {pTrack->TicToPixel(8), ptThumb.y}), Coded("TRACKBAR", 1, 1));
 }
 
 // The parent's record of the track bar's custom-draw stages.
