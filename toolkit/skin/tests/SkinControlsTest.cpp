@@ -7,11 +7,14 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SkinStateCodedTable.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerHooks.h"
 #include "toolkit/skin/KTPSkinObjectButton.h"
 #include "toolkit/skin/KTPSkinObjectComboBox.h"
 #include "toolkit/skin/KTPSkinObjectEdit.h"
@@ -23,6 +26,9 @@
 #include "toolkit/skin/KTPSkinObjectSpin.h"
 #include "toolkit/skin/KTPSkinObjectTreeView.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
+#include "toolkit/skin/KTPSkinObjectMDIClient.h"
+#include "toolkit/skin/KTPSkinObjectReBar.h"
+#include "toolkit/skin/KTPSkinObjectStatusBar.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
 using skintest::TestSkinManager;
@@ -535,6 +541,354 @@ TEST_F(SkinnedControls, HeaderItemsFollowTheMouseAndTheEmptyAreaHasItsOwnPart) {
     EXPECT_EQ(PrintedAt(hHeader, {280, 2}), Coded("HEADER", 0, 1));
   }
   ReleaseCapture();
+}
+
+// ---- rebars, status bars and MDI clients -------------------------------------------
+
+struct ReBarBand {
+  UINT fStyle;
+  int cx;
+  const wchar_t* lpszText;
+  int iImage;  // -1: none
+};
+
+// A rebar of the given bands, each with an edit child of its own.
+HWND CreateReBar(HWND hParent, DWORD dwStyle, std::initializer_list<ReBarBand> bands, int cx = 400) {
+  const HWND hReBar = CreateWindowExW(0, REBARCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN |
+                                      CCS_NODIVIDER | CCS_NORESIZE | dwStyle, 0, 0, cx, 120, hParent, nullptr,
+                                      nullptr, nullptr);
+  for (const ReBarBand& b : bands) {
+    const HWND hChild = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hReBar, nullptr,
+                                        nullptr, nullptr);
+    REBARBANDINFOW band{};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_TEXT | RBBIM_IMAGE;
+    band.fStyle = b.fStyle;
+    band.hwndChild = hChild;
+    band.cxMinChild = 10;
+    band.cyMinChild = 24;
+    band.cx = b.cx;
+    band.lpText = const_cast<LPWSTR>(b.lpszText);
+    band.iImage = b.iImage;
+    SendMessageW(hReBar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+  }
+  return hReBar;
+}
+
+RECT BandRect(HWND hReBar, int nBand) {
+  RECT rc{};
+  SendMessageW(hReBar, RB_GETRECT, nBand, reinterpret_cast<LPARAM>(&rc));
+  return rc;
+}
+
+struct GripperCase {
+  const char* lpszName;
+  std::vector<UINT> styles;  // one per band, all on one row
+  std::vector<bool> gripper;  // expected at each band's left
+};
+
+TEST_F(SkinnedControls, ReBarBandsGetGrippersWhenMovableAndTheBackgroundElsewhere) {
+  const GripperCase cases[] = {
+      {"one band", {0}, {false}},
+      {"one band, gripper always", {RBBS_GRIPPERALWAYS}, {true}},
+      {"two bands", {0, 0}, {true, true}},
+      {"two bands, one without", {RBBS_NOGRIPPER, 0}, {false, true}},
+      {"no gripper wins over always", {RBBS_NOGRIPPER | RBBS_GRIPPERALWAYS}, {false}},
+  };
+  const COLORREF clrBackground = Coded("REBAR", 0, 0);
+  const COLORREF clrGripper = Coded("REBAR", CKTPSkinObjectReBar::kPartGripper, 0);
+  for (const GripperCase& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    HWND hReBar = nullptr;
+    if (c.styles.size() == 1)
+      hReBar = CreateReBar(m_hParent, 0, {{c.styles[0], 150, L"", -1}});
+    else
+      hReBar = CreateReBar(m_hParent, 0, {{c.styles[0], 150, L"", -1}, {c.styles[1], 150, L"", -1}});
+    ASSERT_NE(dynamic_cast<CKTPSkinObjectReBar*>(m_manager.Lookup(hReBar)), nullptr);
+    for (size_t i = 0; i < c.gripper.size(); ++i) {
+      const RECT rc = BandRect(hReBar, static_cast<int>(i));
+      EXPECT_EQ(PrintedAt(hReBar, {rc.left + 3, (rc.top + rc.bottom) / 2}), c.gripper[i] ? clrGripper : clrBackground)
+          << "band " << i;
+    }
+    // Below the bands the background shows.
+    EXPECT_EQ(PrintedAt(hReBar, {5, 110}), clrBackground);
+    DestroyWindow(hReBar);
+  }
+}
+
+TEST_F(SkinnedControls, AVerticalReBarShowsTheBackgroundOnly) {
+  const HWND hReBar = CreateReBar(m_hParent, CCS_VERT, {{RBBS_GRIPPERALWAYS, 60, L"", -1}}, 120);
+  const RECT rc = BandRect(hReBar, 0);
+  EXPECT_EQ(PrintedAt(hReBar, {(rc.left + rc.right) / 2, rc.top + 3}), Coded("REBAR", 0, 0));
+}
+
+TEST_F(SkinnedControls, ReBarBandImagesFollowTheGripper) {
+  // One red 16 x 16 image.
+  HIMAGELIST hImages = ImageList_Create(16, 16, ILC_COLOR24, 1, 0);
+  {
+    skintest::Canvas icon(16, 16, RGB(200, 10, 20));
+    HBITMAP hBitmap = CreateCompatibleBitmap(icon.DC()->m_hDC, 16, 16);
+    HDC hMem = CreateCompatibleDC(icon.DC()->m_hDC);
+    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+    BitBlt(hMem, 0, 0, 16, 16, icon.DC()->m_hDC, 0, 0, SRCCOPY);
+    SelectObject(hMem, hOld);
+    DeleteDC(hMem);
+    ImageList_Add(hImages, hBitmap, nullptr);
+    DeleteObject(hBitmap);
+  }
+  const HWND hReBar = CreateReBar(m_hParent, 0, {{0, 150, L"", 0}, {0, 150, L"", -1}});
+  REBARINFO info{sizeof(info), RBIM_IMAGELIST, hImages};
+  ASSERT_TRUE(SendMessageW(hReBar, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&info)));
+  const RECT rc = BandRect(hReBar, 0);
+  const int yMid = (rc.top + rc.bottom) / 2;
+  // The image starts after the gripper's room of 9 pixels.
+  EXPECT_EQ(PrintedAt(hReBar, {rc.left + 9 + 1, yMid}), RGB(200, 10, 20));
+  EXPECT_EQ(PrintedAt(hReBar, {rc.left + 9 + 14, yMid}), RGB(200, 10, 20));
+  EXPECT_EQ(PrintedAt(hReBar, {rc.left + 7, yMid}), Coded("REBAR", 0, 0));
+  DestroyWindow(hReBar);
+  ImageList_Destroy(hImages);
+}
+
+// The control places the chevron; its state and whether the band's content
+// leaves room for it are the object's.
+TEST_F(SkinnedControls, ReBarChevronsShowTheirStateWhereTheContentLeavesRoom) {
+  const HWND hReBar = CreateReBar(m_hParent, 0, {{0, 150, L"", -1}});
+  auto* pReBar = dynamic_cast<CKTPSkinObjectReBar*>(m_manager.Lookup(hReBar));
+  ASSERT_NE(pReBar, nullptr);
+  struct Case {
+    const char* lpszName;
+    UINT fStyle;
+    const wchar_t* lpszText;
+    int xChevron;
+    UINT uChevronState;
+    int nState;  // 0: no chevron drawn
+  };
+  const Case cases[] = {
+      {"normal", RBBS_USECHEVRON, L"", 100, 0, 1},
+      {"hot", RBBS_USECHEVRON, L"", 100, STATE_SYSTEM_HOTTRACKED, 2},
+      {"pressed", RBBS_USECHEVRON, L"", 100, STATE_SYSTEM_PRESSED, 3},
+      {"pressed and hot is normal", RBBS_USECHEVRON, L"", 100, STATE_SYSTEM_PRESSED | STATE_SYSTEM_HOTTRACKED, 1},
+      {"not a chevron band", 0, L"", 100, 0, 0},
+      {"gripper room reaches it", RBBS_USECHEVRON | RBBS_GRIPPERALWAYS, L"", 9, 0, 0},
+      {"gripper room ends before it", RBBS_USECHEVRON | RBBS_GRIPPERALWAYS, L"", 10, 0, 1},
+      {"a title covers it", RBBS_USECHEVRON, L"A long band title", 20, 0, 0},
+      {"a hidden title does not", RBBS_USECHEVRON | RBBS_HIDETITLE, L"A long band title", 20, 0, 1},
+  };
+  const COLORREF clrMarker = RGB(1, 2, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    REBARBANDINFOW band{};
+    band.cbSize = sizeof(band);
+    band.fStyle = c.fStyle;
+    band.lpText = const_cast<LPWSTR>(c.lpszText);
+    band.iImage = -1;
+    band.rcChevronLocation = {c.xChevron, 2, c.xChevron + 14, 22};
+    band.uChevronState = c.uChevronState;
+    skintest::Canvas canvas(200, 24, clrMarker);
+    pReBar->DrawBand(canvas.DC(), pReBar->GetSkinClass(), CRect(0, 0, 200, 24), band, 1);
+    EXPECT_EQ(canvas.At(c.xChevron + 7, 12),
+              c.nState ? Coded("REBAR", CKTPSkinObjectReBar::kPartChevron, c.nState) : clrMarker);
+  }
+}
+
+TEST_F(SkinnedControls, ReBarBandBordersAreEtchedBetweenBandsAndRows) {
+  const COLORREF clrShadow = RGB(0xA7, 0xB1, 0xBC);  // the state-coded skin's BtnShadow
+  const COLORREF clrLight = RGB(0xFF, 0xFF, 0xFF);   // and BtnHighlight
+  const COLORREF clrBackground = Coded("REBAR", 0, 0);
+  {
+    SCOPED_TRACE("two bands on one row");
+    const HWND hReBar = CreateReBar(m_hParent, RBS_BANDBORDERS, {{0, 150, L"", -1}, {0, 150, L"", -1}});
+    const RECT rc0 = BandRect(hReBar, 0);
+    const RECT rc1 = BandRect(hReBar, 1);
+    ASSERT_EQ(rc0.top, rc1.top);
+    const int x = (rc0.right + rc1.left) / 2 - 1;
+    const int y = (rc1.top + rc1.bottom) / 2;
+    EXPECT_EQ(PrintedAt(hReBar, {x, y}), clrShadow);
+    EXPECT_EQ(PrintedAt(hReBar, {x + 1, y}), clrLight);
+    // The closing line under the row.
+    EXPECT_EQ(PrintedAt(hReBar, {200, rc1.bottom}), clrLight);
+    EXPECT_EQ(PrintedAt(hReBar, {200, rc1.bottom + 2}), clrBackground);
+    DestroyWindow(hReBar);
+  }
+  {
+    SCOPED_TRACE("a band on a second row");
+    const HWND hReBar =
+        CreateReBar(m_hParent, RBS_BANDBORDERS, {{0, 150, L"", -1}, {RBBS_BREAK | RBBS_NOGRIPPER, 150, L"", -1}});
+    const RECT rc0 = BandRect(hReBar, 0);
+    const RECT rc1 = BandRect(hReBar, 1);
+    ASSERT_LT(rc0.bottom, rc1.top);
+    const int y = (rc0.bottom + rc1.top) / 2 - 1;
+    EXPECT_EQ(PrintedAt(hReBar, {390, y}), clrShadow);
+    EXPECT_EQ(PrintedAt(hReBar, {390, y + 1}), clrLight);
+    // No line between bands runs through the new row's first band.
+    const int xStray = (rc0.right + rc1.left) / 2 - 1;
+    EXPECT_EQ(PrintedAt(hReBar, {xStray, (rc1.top + rc1.bottom) / 2}), clrBackground);
+    EXPECT_EQ(PrintedAt(hReBar, {390, rc1.bottom}), clrLight);
+    DestroyWindow(hReBar);
+  }
+  {
+    SCOPED_TRACE("one band: its closing line follows it, not the top edge");
+    const HWND hReBar = CreateReBar(m_hParent, RBS_BANDBORDERS, {{RBBS_NOGRIPPER, 150, L"", -1}});
+    const RECT rc0 = BandRect(hReBar, 0);
+    EXPECT_EQ(PrintedAt(hReBar, {200, rc0.bottom}), clrLight);
+    EXPECT_EQ(PrintedAt(hReBar, {200, 0}), clrBackground);
+    DestroyWindow(hReBar);
+  }
+}
+
+// The status bar paints itself; the object only has it measure itself
+// again, at creation (sent) and after every metrics refresh (posted).
+std::vector<std::pair<HWND, UINT>> g_sentMessages;
+
+LRESULT CALLBACK RecordSent(int nCode, WPARAM wParam, LPARAM lParam) {
+  if (nCode == HC_ACTION) {
+    const auto* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    g_sentMessages.emplace_back(pMsg->hwnd, pMsg->message);
+  }
+  return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+TEST_F(SkinnedControls, StatusBarsMeasureThemselvesAgainAtCreationAndOnEveryRefresh) {
+  g_sentMessages.clear();
+  HHOOK hHook = SetWindowsHookExW(WH_CALLWNDPROC, &RecordSent, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hHook, nullptr);
+  const HWND hStatus = Create(STATUSCLASSNAMEW, SBARS_SIZEGRIP, L"Ready", 300, 22);
+  UnhookWindowsHookEx(hHook);
+  auto* pStatus = dynamic_cast<CKTPSkinObjectStatusBar*>(m_manager.Lookup(hStatus));
+  ASSERT_NE(pStatus, nullptr);
+  const auto nSettingChanges = std::count(g_sentMessages.begin(), g_sentMessages.end(),
+                                          std::make_pair(hStatus, static_cast<UINT>(WM_SETTINGCHANGE)));
+  EXPECT_EQ(nSettingChanges, 1);
+
+  // The refresh posts its request; the bar measures itself when it arrives.
+  const UINT nRemeasure = CKTPSkinObjectStatusBar::GetRemeasureMessage();
+  MSG msg{};
+  while (PeekMessageW(&msg, hStatus, nRemeasure, nRemeasure, PM_REMOVE)) {
+  }
+  pStatus->RefreshMetrics();
+  ASSERT_TRUE(PeekMessageW(&msg, hStatus, nRemeasure, nRemeasure, PM_REMOVE));
+  g_sentMessages.clear();
+  hHook = SetWindowsHookExW(WH_CALLWNDPROC, &RecordSent, nullptr, GetCurrentThreadId());
+  DispatchMessageW(&msg);
+  UnhookWindowsHookEx(hHook);
+  EXPECT_EQ(std::count(g_sentMessages.begin(), g_sentMessages.end(),
+                       std::make_pair(hStatus, static_cast<UINT>(WM_SETTINGCHANGE))),
+            1);
+}
+
+// ---- MDI clients -----------------------------------------------------------------------
+
+const wchar_t kMdiFrameClass[] = L"KtpSkinMdiFrame";
+const wchar_t kMdiChildClass[] = L"KtpSkinMdiChild";
+HWND g_hMdiClient = nullptr;
+
+LRESULT CALLBACK MdiFrameProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  return DefFrameProcW(hWnd, g_hMdiClient, nMessage, wParam, lParam);
+}
+
+LRESULT CALLBACK MdiChildProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  return DefMDIChildProcW(hWnd, nMessage, wParam, lParam);
+}
+
+class SkinnedMdi : public SkinnedControls {
+ protected:
+  void SetUp() override {
+    SkinnedControls::SetUp();
+    static bool bRegistered = false;
+    if (!bRegistered) {
+      bRegistered = true;
+      WNDCLASSW wc{};
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpfnWndProc = &MdiFrameProc;
+      wc.lpszClassName = kMdiFrameClass;
+      RegisterClassW(&wc);
+      wc.lpfnWndProc = &MdiChildProc;
+      wc.lpszClassName = kMdiChildClass;
+      RegisterClassW(&wc);
+    }
+    m_hFrame = CreateWindowExW(0, kMdiFrameClass, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 500, 400,
+                               nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(m_hFrame, nullptr);
+    CLIENTCREATESTRUCT ccs{nullptr, 100};
+    // All child styles: a child keeps exactly the frame it asks for.
+    g_hMdiClient = CreateWindowExW(0, L"MDICLIENT", nullptr,
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | MDIS_ALLCHILDSTYLES, 0, 0, 400, 300,
+                                   m_hFrame, nullptr, nullptr, &ccs);
+    ASSERT_NE(g_hMdiClient, nullptr);
+    m_pClient = dynamic_cast<CKTPSkinObjectMDIClient*>(m_manager.Lookup(g_hMdiClient));
+    ASSERT_NE(m_pClient, nullptr);
+  }
+  void TearDown() override {
+    if (m_hFrame) DestroyWindow(m_hFrame);
+    g_hMdiClient = nullptr;
+    SkinnedControls::TearDown();
+  }
+  HWND CreateChild(const wchar_t* lpszTitle, DWORD dwStyle) {
+    MDICREATESTRUCTW mcs{kMdiChildClass, lpszTitle, GetModuleHandleW(nullptr), 10, 10, 200, 150, dwStyle, 0};
+    return reinterpret_cast<HWND>(SendMessageW(g_hMdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+  }
+  HWND m_hFrame = nullptr;
+  CKTPSkinObjectMDIClient* m_pClient = nullptr;
+};
+
+TEST_F(SkinnedMdi, TheClientIsSubclassedAndLinkedWithItsFramesObjectWhileAttached) {
+  EXPECT_TRUE(m_pClient->IsSubclassed());
+  auto* pFrame = dynamic_cast<CKTPSkinObjectFrame*>(m_manager.Lookup(m_hFrame));
+  ASSERT_NE(pFrame, nullptr);
+  EXPECT_EQ(m_pClient->m_pMDIFrame, pFrame);
+  EXPECT_EQ(pFrame->m_pMDIClient, m_pClient);
+  // The link holds a reference of its own: one more than the map's.
+  const DWORD nLinked = pFrame->InternalAddRef() - 1;
+  pFrame->InternalRelease();
+  DestroyWindow(g_hMdiClient);
+  EXPECT_EQ(pFrame->m_pMDIClient, nullptr);
+  const DWORD nUnlinked = pFrame->InternalAddRef() - 1;
+  pFrame->InternalRelease();
+  EXPECT_EQ(nLinked, nUnlinked + 1);
+}
+
+TEST_F(SkinnedMdi, AMaximisedSkinnedChildKeepsItsBordersOutsideTheClient) {
+  const HWND hChild = CreateChild(L"child", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_MAXIMIZE);
+  ASSERT_NE(hChild, nullptr);
+  auto* pChild = dynamic_cast<CKTPSkinObjectFrame*>(m_manager.Lookup(hChild));
+  ASSERT_NE(pChild, nullptr);
+  pChild->m_rcBorders = CRect(4, 27, 5, 6);
+  MoveWindow(g_hMdiClient, 0, 0, 360, 280, TRUE);
+  RECT rc;
+  GetWindowRect(hChild, &rc);
+  MapWindowPoints(nullptr, g_hMdiClient, reinterpret_cast<LPPOINT>(&rc), 2);
+  EXPECT_EQ(rc.left, -4);
+  EXPECT_EQ(rc.top, -27);
+  EXPECT_EQ(rc.right, 360 + 5);
+  EXPECT_EQ(rc.bottom, 280 + 6);
+
+  // Without frame skinning the client sizes its child itself.
+  m_manager.SetApplyOptions(m_manager.GetApplyOptions() & ~static_cast<DWORD>(ktpSkinApplyFrame));
+  MoveWindow(g_hMdiClient, 0, 0, 300, 250, TRUE);
+  GetWindowRect(hChild, &rc);
+  MapWindowPoints(nullptr, g_hMdiClient, reinterpret_cast<LPPOINT>(&rc), 2);
+  EXPECT_NE(rc.top, -27);
+  m_manager.SetApplyOptions(31);
+}
+
+TEST_F(SkinnedMdi, ArrangingRefreshesCaptionedChildrenAndANestedRequestGoesStraightThrough) {
+  const HWND hFirst = CreateChild(L"first", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const HWND hSecond = CreateChild(L"second", WS_CHILD | WS_BORDER | WS_VISIBLE);
+  ASSERT_NE(hFirst, nullptr);
+  ASSERT_NE(hSecond, nullptr);
+  for (UINT nMessage : {static_cast<UINT>(WM_MDICASCADE), static_cast<UINT>(WM_MDITILE)}) {
+    SCOPED_TRACE(nMessage);
+    SendMessageW(g_hMdiClient, nMessage, 0, 0);
+    EXPECT_FALSE(m_pClient->m_bArranging);
+    // A child with a dialog frame gets its frame reset a second later.
+    EXPECT_TRUE(KillTimer(hFirst, kKTPSkinFrameRefreshTimer));
+    EXPECT_FALSE(KillTimer(hSecond, kKTPSkinFrameRefreshTimer));
+  }
+  m_pClient->m_bArranging = TRUE;
+  SendMessageW(g_hMdiClient, WM_MDICASCADE, 0, 0);
+  EXPECT_FALSE(KillTimer(hFirst, kKTPSkinFrameRefreshTimer));
+  EXPECT_TRUE(m_pClient->m_bArranging);
+  m_pClient->m_bArranging = FALSE;
 }
 
 }  // namespace
