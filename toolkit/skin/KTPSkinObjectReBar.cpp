@@ -193,7 +193,21 @@ LRESULT CKTPSkinObjectReBar::OnPaintMessage(WPARAM wParam, LPARAM /*lParam*/) {
   }
   PAINTSTRUCT ps{};
   HDC hDC = ::BeginPaint(m_hWnd, &ps);
-  if (hDC) DrawReBar(CDC::FromHandle(hDC));
+  if (hDC) {
+    // The buffer is copied over the whole client area: without
+    // WS_CLIPCHILDREN it would cover band children that are not repainted
+    // after it.
+    if (!(GetStyle() & WS_CLIPCHILDREN)) {
+      for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(hChild)) continue;
+        CRect rc;
+        ::GetWindowRect(hChild, &rc);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(&rc), 2);
+        ::ExcludeClipRect(hDC, rc.left, rc.top, rc.right, rc.bottom);
+      }
+    }
+    DrawReBar(CDC::FromHandle(hDC));
+  }
   ::EndPaint(m_hWnd, &ps);
   return 0;
 }

@@ -554,8 +554,8 @@ struct ReBarBand {
 
 // A rebar of the given bands, each with an edit child of its own.
 HWND CreateReBar(HWND hParent, DWORD dwStyle, std::initializer_list<ReBarBand> bands, int cx = 400) {
-  const HWND hReBar = CreateWindowExW(0, REBARCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN |
-                                      CCS_NODIVIDER | CCS_NORESIZE | dwStyle, 0, 0, cx, 120, hParent, nullptr,
+  const HWND hReBar = CreateWindowExW(0, REBARCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | CCS_NODIVIDER | CCS_NORESIZE |
+                                      dwStyle, 0, 0, cx, 120, hParent, nullptr,
                                       nullptr, nullptr);
   for (const ReBarBand& b : bands) {
     const HWND hChild = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hReBar, nullptr,
@@ -647,6 +647,51 @@ TEST_F(SkinnedControls, ReBarBandImagesFollowTheGripper) {
   EXPECT_EQ(PrintedAt(hReBar, {rc.left + 7, yMid}), Coded("REBAR", 0, 0));
   DestroyWindow(hReBar);
   ImageList_Destroy(hImages);
+}
+
+TEST_F(SkinnedControls, APaintedReBarLeavesItsBandChildrenAlone) {
+  // A rebar without WS_CLIPCHILDREN repaints alone: its children are not
+  // invalidated with it and must keep what they show.
+  static const wchar_t kSolidClass[] = L"KtpSkinSolidChild";
+  static HBRUSH hGreen = CreateSolidBrush(RGB(10, 200, 30));
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = kSolidClass;
+  wc.hbrBackground = hGreen;
+  RegisterClassW(&wc);
+  const HWND hReBar = CreateReBar(m_hParent, 0, {});
+  ASSERT_EQ(GetWindowLongPtrW(hReBar, GWL_STYLE) & WS_CLIPCHILDREN, 0);
+  const HWND hChild = CreateWindowExW(0, kSolidClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hReBar, nullptr,
+                                      nullptr, nullptr);
+  REBARBANDINFOW band{};
+  band.cbSize = sizeof(band);
+  band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_STYLE;
+  band.fStyle = RBBS_GRIPPERALWAYS;
+  band.hwndChild = hChild;
+  band.cxMinChild = 40;
+  band.cyMinChild = 24;
+  band.cx = 200;
+  SendMessageW(hReBar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+  SetWindowPos(m_hParent, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  UpdateWindow(m_hParent);
+  RedrawWindow(hReBar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT rcChild;
+  GetWindowRect(hChild, &rcChild);
+  MapWindowPoints(nullptr, hReBar, reinterpret_cast<LPPOINT>(&rcChild), 2);
+  const POINT ptChild{(rcChild.left + rcChild.right) / 2, (rcChild.top + rcChild.bottom) / 2};
+  auto onScreen = [hReBar](POINT pt) {
+    HDC hDC = GetDC(hReBar);
+    const COLORREF clr = GetPixel(hDC, pt.x, pt.y);
+    ReleaseDC(hReBar, hDC);
+    return clr;
+  };
+  ASSERT_EQ(onScreen(ptChild), RGB(10, 200, 30));
+  // The rebar alone.
+  RedrawWindow(hReBar, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(onScreen(ptChild), RGB(10, 200, 30));
+  EXPECT_EQ(onScreen({3, ptChild.y}), Coded("REBAR", CKTPSkinObjectReBar::kPartGripper, 0));
+  DestroyWindow(hReBar);
 }
 
 // The control places the chevron; its state and whether the band's content
