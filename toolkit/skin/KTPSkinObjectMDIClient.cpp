@@ -73,7 +73,9 @@ LRESULT CKTPSkinObjectMDIClient::OnSizeMessage(WPARAM /*wParam*/, LPARAM lParam)
     const auto hActive = reinterpret_cast<HWND>(::SendMessageW(m_hWnd, WM_MDIGETACTIVE, 0, 0));
     if (hActive && (::GetWindowLongPtrW(hActive, GWL_STYLE) & WS_MAXIMIZE)) {
       auto* pChild = dynamic_cast<CKTPSkinObjectFrame*>(m_pManager->Lookup(hActive));
-      if (pChild && pChild->IsActive()) {
+      // Only a child whose frame the skin draws has skin borders to hide;
+      // any other keeps the system's placement, which hides its own.
+      if (pChild && pChild->IsActive() && pChild->IsFrameSkinned()) {
         // The child's skinned borders go outside the client: only its
         // client area shows, as with a maximised child of the system.
         const CRect b = pChild->m_rcBorders;

@@ -825,6 +825,7 @@ TEST_F(SkinnedControls, StatusBarsMeasureThemselvesAgainAtCreationAndOnEveryRefr
 
 const wchar_t kMdiFrameClass[] = L"KtpSkinMdiFrame";
 const wchar_t kMdiChildClass[] = L"KtpSkinMdiChild";
+const wchar_t kMdiSystemChildClass[] = L"KtpSkinMdiSystemChild";
 HWND g_hMdiClient = nullptr;
 
 LRESULT CALLBACK MdiFrameProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
@@ -850,6 +851,9 @@ class SkinnedMdi : public SkinnedControls {
       wc.lpfnWndProc = &MdiChildProc;
       wc.lpszClassName = kMdiChildClass;
       RegisterClassW(&wc);
+      wc.lpfnWndProc = &DefMDIChildProcW;
+      wc.lpszClassName = kMdiSystemChildClass;
+      RegisterClassW(&wc);
     }
     m_hFrame = CreateWindowExW(0, kMdiFrameClass, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 500, 400,
                                nullptr, nullptr, nullptr, nullptr);
@@ -868,8 +872,8 @@ class SkinnedMdi : public SkinnedControls {
     g_hMdiClient = nullptr;
     SkinnedControls::TearDown();
   }
-  HWND CreateChild(const wchar_t* lpszTitle, DWORD dwStyle) {
-    MDICREATESTRUCTW mcs{kMdiChildClass, lpszTitle, GetModuleHandleW(nullptr), 10, 10, 200, 150, dwStyle, 0};
+  HWND CreateChild(const wchar_t* lpszTitle, DWORD dwStyle, const wchar_t* lpszClass = kMdiChildClass) {
+    MDICREATESTRUCTW mcs{lpszClass, lpszTitle, GetModuleHandleW(nullptr), 10, 10, 200, 150, dwStyle, 0};
     return reinterpret_cast<HWND>(SendMessageW(g_hMdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
   }
   HWND m_hFrame = nullptr;
@@ -892,28 +896,47 @@ TEST_F(SkinnedMdi, TheClientIsSubclassedAndLinkedWithItsFramesObjectWhileAttache
   EXPECT_EQ(nLinked, nUnlinked + 1);
 }
 
-TEST_F(SkinnedMdi, AMaximisedSkinnedChildKeepsItsBordersOutsideTheClient) {
-  const HWND hChild = CreateChild(L"child", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_MAXIMIZE);
-  ASSERT_NE(hChild, nullptr);
-  auto* pChild = dynamic_cast<CKTPSkinObjectFrame*>(m_manager.Lookup(hChild));
-  ASSERT_NE(pChild, nullptr);
-  pChild->m_rcBorders = CRect(4, 27, 5, 6);
-  MoveWindow(g_hMdiClient, 0, 0, 360, 280, TRUE);
-  RECT rc;
-  GetWindowRect(hChild, &rc);
-  MapWindowPoints(nullptr, g_hMdiClient, reinterpret_cast<LPPOINT>(&rc), 2);
-  EXPECT_EQ(rc.left, -4);
-  EXPECT_EQ(rc.top, -27);
-  EXPECT_EQ(rc.right, 360 + 5);
-  EXPECT_EQ(rc.bottom, 280 + 6);
-
-  // Without frame skinning the client sizes its child itself.
-  m_manager.SetApplyOptions(m_manager.GetApplyOptions() & ~static_cast<DWORD>(ktpSkinApplyFrame));
-  MoveWindow(g_hMdiClient, 0, 0, 300, 250, TRUE);
-  GetWindowRect(hChild, &rc);
-  MapWindowPoints(nullptr, g_hMdiClient, reinterpret_cast<LPPOINT>(&rc), 2);
-  EXPECT_NE(rc.top, -27);
-  m_manager.SetApplyOptions(31);
+TEST_F(SkinnedMdi, AMaximisedChildShowsExactlyItsClientAreaWhetherOrNotItsFrameIsSkinned) {
+  // A child class whose procedure is the system's is subclassed, so the
+  // skin draws its frame; one with a procedure of the program is not (the
+  // test installs no redirection) and keeps the system's frame.
+  struct Case {
+    const char* lpszName;
+    const wchar_t* lpszClass;
+    bool bFrameSkinned;
+  };
+  const Case cases[] = {
+      {"skinned frame", kMdiSystemChildClass, true},
+      {"system frame", kMdiChildClass, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hChild = CreateChild(L"child", WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.lpszClass);
+    ASSERT_NE(hChild, nullptr);
+    auto* pChild = dynamic_cast<CKTPSkinObjectFrame*>(m_manager.Lookup(hChild));
+    ASSERT_NE(pChild, nullptr);
+    ASSERT_EQ(pChild->IsFrameSkinned() != FALSE, c.bFrameSkinned);
+    SendMessageW(g_hMdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(hChild), 0);
+    for (SIZE size : {SIZE{360, 280}, SIZE{300, 250}}) {
+      MoveWindow(g_hMdiClient, 0, 0, size.cx, size.cy, TRUE);
+      RECT rcClient;
+      GetClientRect(g_hMdiClient, &rcClient);
+      RECT rc;
+      GetClientRect(hChild, &rc);
+      MapWindowPoints(hChild, g_hMdiClient, reinterpret_cast<LPPOINT>(&rc), 2);
+      EXPECT_EQ(rc.left, 0);
+      EXPECT_EQ(rc.top, 0);
+      EXPECT_EQ(rc.right, rcClient.right);
+      EXPECT_EQ(rc.bottom, rcClient.bottom);
+      if (c.bFrameSkinned) {
+        GetWindowRect(hChild, &rc);
+        MapWindowPoints(nullptr, g_hMdiClient, reinterpret_cast<LPPOINT>(&rc), 2);
+        EXPECT_EQ(rc.left, -pChild->m_rcBorders.left);
+        EXPECT_EQ(rc.top, -pChild->m_rcBorders.top);
+      }
+    }
+    SendMessageW(g_hMdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hChild), 0);
+  }
 }
 
 TEST_F(SkinnedMdi, ArrangingRefreshesCaptionedChildrenAndANestedRequestGoesStraightThrough) {
