@@ -14,6 +14,7 @@
 
 #include "SkinStateCodedTable.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerHooks.h"
 #include "toolkit/skin/KTPSkinObjectButton.h"
 #include "toolkit/skin/KTPSkinObjectComboBox.h"
@@ -819,6 +820,24 @@ TEST_F(SkinnedControls, StatusBarsMeasureThemselvesAgainAtCreationAndOnEveryRefr
   EXPECT_EQ(std::count(g_sentMessages.begin(), g_sentMessages.end(),
                        std::make_pair(hStatus, static_cast<UINT>(WM_SETTINGCHANGE))),
             1);
+
+  // The control draws its panes and size grip with the visual-style class it
+  // opens, "Status", which the skin answers. Under Wine the control reaches
+  // those functions through thunks the redirection never patches, so the
+  // skin's answer stands in for the control's drawing here.
+  CKTPSkinManagerClass* pClass = m_manager.GetSkinClass(pStatus, L"Status");
+  ASSERT_NE(pClass, nullptr);
+  const struct {
+    const char* lpszName;
+    int nPart;
+  } parts[] = {{"pane", 1}, {"size grip", 3}};
+  for (const auto& part : parts) {
+    SCOPED_TRACE(part.lpszName);
+    skintest::Canvas canvas(20, 20);
+    const RECT rc{0, 0, 20, 20};
+    ASSERT_TRUE(pClass->DrawThemeBackground(canvas.DC(), part.nPart, 1, &rc));
+    EXPECT_EQ(canvas.At(10, 10), Coded("STATUS", part.nPart, 1));
+  }
 }
 
 // ---- MDI clients -----------------------------------------------------------------------
