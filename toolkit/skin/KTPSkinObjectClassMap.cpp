@@ -14,6 +14,9 @@
 #include "toolkit/skin/KTPSkinObjectDateTime.h"
 #include "toolkit/skin/KTPSkinObjectMonthCal.h"
 #include "toolkit/skin/KTPSkinObjectTrackBar.h"
+#include "toolkit/skin/KTPSkinObjectMDIClient.h"
+#include "toolkit/skin/KTPSkinObjectReBar.h"
+#include "toolkit/skin/KTPSkinObjectStatusBar.h"
 
 namespace {
 
@@ -47,15 +50,15 @@ const StandardClass kStandardClasses[] = {
     {L"ScrollBar", []() { return RUNTIME_CLASS(CKTPSkinObjectScrollBar); }},
     {L"SysListView32", []() { return RUNTIME_CLASS(CKTPSkinObjectListView); }},
     {L"SysHeader32", []() { return RUNTIME_CLASS(CKTPSkinObjectHeader); }},
-    {L"msctls_statusbar32", &PlainObjectUntilBuilt},  // CKTPSkinObjectStatusBar
+    {L"msctls_statusbar32", []() { return RUNTIME_CLASS(CKTPSkinObjectStatusBar); }},
     {L"SysTreeView32", []() { return RUNTIME_CLASS(CKTPSkinObjectTreeView); }},
     {L"msctls_progress32", []() { return RUNTIME_CLASS(CKTPSkinObjectProgress); }},
     {L"msctls_trackbar32", []() { return RUNTIME_CLASS(CKTPSkinObjectTrackBar); }},
     {L"SysTabControl32", &PlainObjectUntilBuilt},     // CKTPSkinObjectTab
-    {L"MDIClient", &PlainObjectUntilBuilt},           // CKTPSkinObjectMDIClient
+    {L"MDIClient", []() { return RUNTIME_CLASS(CKTPSkinObjectMDIClient); }},
     {L"msctls_updown32", []() { return RUNTIME_CLASS(CKTPSkinObjectSpin); }},
     {L"ToolbarWindow32", &PlainObjectUntilBuilt},     // CKTPSkinObjectToolBar
-    {L"ReBarWindow32", &PlainObjectUntilBuilt},       // CKTPSkinObjectReBar
+    {L"ReBarWindow32", []() { return RUNTIME_CLASS(CKTPSkinObjectReBar); }},
 };
 
 // Window classes of other class libraries that stand for standard controls.

@@ -7,11 +7,15 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SkinStateCodedTable.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/KTPSkinManagerHooks.h"
 #include "toolkit/skin/KTPSkinObjectButton.h"
 #include "toolkit/skin/KTPSkinObjectComboBox.h"
 #include "toolkit/skin/KTPSkinObjectEdit.h"
@@ -23,6 +27,9 @@
 #include "toolkit/skin/KTPSkinObjectSpin.h"
 #include "toolkit/skin/KTPSkinObjectTreeView.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
+#include "toolkit/skin/KTPSkinObjectMDIClient.h"
+#include "toolkit/skin/KTPSkinObjectReBar.h"
+#include "toolkit/skin/KTPSkinObjectStatusBar.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
 using skintest::TestSkinManager;
@@ -535,6 +542,440 @@ TEST_F(SkinnedControls, HeaderItemsFollowTheMouseAndTheEmptyAreaHasItsOwnPart) {
     EXPECT_EQ(PrintedAt(hHeader, {280, 2}), Coded("HEADER", 0, 1));
   }
   ReleaseCapture();
+}
+
+// ---- rebars, status bars and MDI clients -------------------------------------------
+
+struct ReBarBand {
+  UINT fStyle;
+  int cx;
+  const wchar_t* lpszText;
+  int iImage;  // -1: none
+};
+
+// A rebar of the given bands, each with an edit child of its own.
+HWND CreateReBar(HWND hParent, DWORD dwStyle, std::initializer_list<ReBarBand> bands, int cx = 400) {
+  const HWND hReBar = CreateWindowExW(0, REBARCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | CCS_NODIVIDER | CCS_NORESIZE |
+                                      dwStyle, 0, 0, cx, 120, hParent, nullptr,
+                                      nullptr, nullptr);
+  for (const ReBarBand& b : bands) {
+    const HWND hChild = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hReBar, nullptr,
+                                        nullptr, nullptr);
+    REBARBANDINFOW band{};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_TEXT | RBBIM_IMAGE;
+    band.fStyle = b.fStyle;
+    band.hwndChild = hChild;
+    band.cxMinChild = 10;
+    band.cyMinChild = 24;
+    band.cx = b.cx;
+    band.lpText = const_cast<LPWSTR>(b.lpszText);
+    band.iImage = b.iImage;
+    SendMessageW(hReBar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+  }
+  return hReBar;
+}
+
+RECT BandRect(HWND hReBar, int nBand) {
+  RECT rc{};
+  SendMessageW(hReBar, RB_GETRECT, nBand, reinterpret_cast<LPARAM>(&rc));
+  return rc;
+}
+
+struct GripperCase {
+  const char* lpszName;
+  std::vector<UINT> styles;  // one per band, all on one row
+  std::vector<bool> gripper;  // expected at each band's left
+};
+
+TEST_F(SkinnedControls, ReBarBandsGetGrippersWhenMovableAndTheBackgroundElsewhere) {
+  const GripperCase cases[] = {
+      {"one band", {0}, {false}},
+      {"one band, gripper always", {RBBS_GRIPPERALWAYS}, {true}},
+      {"two bands", {0, 0}, {true, true}},
+      {"two bands, one without", {RBBS_NOGRIPPER, 0}, {false, true}},
+      {"no gripper wins over always", {RBBS_NOGRIPPER | RBBS_GRIPPERALWAYS}, {false}},
+  };
+  const COLORREF clrBackground = Coded("REBAR", 0, 0);
+  const COLORREF clrGripper = Coded("REBAR", CKTPSkinObjectReBar::kPartGripper, 0);
+  for (const GripperCase& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    HWND hReBar = nullptr;
+    if (c.styles.size() == 1)
+      hReBar = CreateReBar(m_hParent, 0, {{c.styles[0], 150, L"", -1}});
+    else
+      hReBar = CreateReBar(m_hParent, 0, {{c.styles[0], 150, L"", -1}, {c.styles[1], 150, L"", -1}});
+    ASSERT_NE(dynamic_cast<CKTPSkinObjectReBar*>(m_manager.Lookup(hReBar)), nullptr);
+    for (size_t i = 0; i < c.gripper.size(); ++i) {
+      const RECT rc = BandRect(hReBar, static_cast<int>(i));
+      EXPECT_EQ(PrintedAt(hReBar, {rc.left + 3, (rc.top + rc.bottom) / 2}), c.gripper[i] ? clrGripper : clrBackground)
+          << "band " << i;
+    }
+    // Below the bands the background shows.
+    EXPECT_EQ(PrintedAt(hReBar, {5, 110}), clrBackground);
+    DestroyWindow(hReBar);
+  }
+}
+
+TEST_F(SkinnedControls, AVerticalReBarShowsTheBackgroundOnly) {
+  const HWND hReBar = CreateReBar(m_hParent, CCS_VERT, {{RBBS_GRIPPERALWAYS, 60, L"", -1}}, 120);
+  const RECT rc = BandRect(hReBar, 0);
+  EXPECT_EQ(PrintedAt(hReBar, {(rc.left + rc.right) / 2, rc.top + 3}), Coded("REBAR", 0, 0));
+}
+
+TEST_F(SkinnedControls, ReBarBandImagesFollowTheGripper) {
+  // One red 16 x 16 image.
+  HIMAGELIST hImages = ImageList_Create(16, 16, ILC_COLOR24, 1, 0);
+  {
+    skintest::Canvas icon(16, 16, RGB(200, 10, 20));
+    HBITMAP hBitmap = CreateCompatibleBitmap(icon.DC()->m_hDC, 16, 16);
+    HDC hMem = CreateCompatibleDC(icon.DC()->m_hDC);
+    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+    BitBlt(hMem, 0, 0, 16, 16, icon.DC()->m_hDC, 0, 0, SRCCOPY);
+    SelectObject(hMem, hOld);
+    DeleteDC(hMem);
+    ImageList_Add(hImages, hBitmap, nullptr);
+    DeleteObject(hBitmap);
+  }
+  const HWND hReBar = CreateReBar(m_hParent, 0, {{0, 150, L"", 0}, {0, 150, L"", -1}});
+  REBARINFO info{sizeof(info), RBIM_IMAGELIST, hImages};
+  ASSERT_TRUE(SendMessageW(hReBar, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&info)));
+  const RECT rc = BandRect(hReBar, 0);
+  const int yMid = (rc.top + rc.bottom) / 2;
+  // The image starts after the gripper's room of 9 pixels.
+  EXPECT_EQ(PrintedAt(hReBar, {rc.left + 9 + 1, yMid}), RGB(200, 10, 20));
+  EXPECT_EQ(PrintedAt(hReBar, {rc.left + 9 + 14, yMid}), RGB(200, 10, 20));
+  EXPECT_EQ(PrintedAt(hReBar, {rc.left + 7, yMid}), Coded("REBAR", 0, 0));
+  DestroyWindow(hReBar);
+  ImageList_Destroy(hImages);
+}
+
+TEST_F(SkinnedControls, APaintedReBarLeavesItsBandChildrenAlone) {
+  // A rebar without WS_CLIPCHILDREN repaints alone: its children are not
+  // invalidated with it and must keep what they show.
+  static const wchar_t kSolidClass[] = L"KtpSkinSolidChild";
+  static HBRUSH hGreen = CreateSolidBrush(RGB(10, 200, 30));
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = kSolidClass;
+  wc.hbrBackground = hGreen;
+  RegisterClassW(&wc);
+  const HWND hReBar = CreateReBar(m_hParent, 0, {});
+  ASSERT_EQ(GetWindowLongPtrW(hReBar, GWL_STYLE) & WS_CLIPCHILDREN, 0);
+  const HWND hChild = CreateWindowExW(0, kSolidClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hReBar, nullptr,
+                                      nullptr, nullptr);
+  REBARBANDINFOW band{};
+  band.cbSize = sizeof(band);
+  band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_STYLE;
+  band.fStyle = RBBS_GRIPPERALWAYS;
+  band.hwndChild = hChild;
+  band.cxMinChild = 40;
+  band.cyMinChild = 24;
+  band.cx = 200;
+  SendMessageW(hReBar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+  SetWindowPos(m_hParent, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  UpdateWindow(m_hParent);
+  RedrawWindow(hReBar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT rcChild;
+  GetWindowRect(hChild, &rcChild);
+  MapWindowPoints(nullptr, hReBar, reinterpret_cast<LPPOINT>(&rcChild), 2);
+  const POINT ptChild{(rcChild.left + rcChild.right) / 2, (rcChild.top + rcChild.bottom) / 2};
+  auto onScreen = [hReBar](POINT pt) {
+    HDC hDC = GetDC(hReBar);
+    const COLORREF clr = GetPixel(hDC, pt.x, pt.y);
+    ReleaseDC(hReBar, hDC);
+    return clr;
+  };
+  ASSERT_EQ(onScreen(ptChild), RGB(10, 200, 30));
+  // The rebar alone.
+  RedrawWindow(hReBar, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(onScreen(ptChild), RGB(10, 200, 30));
+  EXPECT_EQ(onScreen({3, ptChild.y}), Coded("REBAR", CKTPSkinObjectReBar::kPartGripper, 0));
+  DestroyWindow(hReBar);
+}
+
+// The control places the chevron; its state and whether the band's content
+// leaves room for it are the object's.
+TEST_F(SkinnedControls, ReBarChevronsShowTheirStateWhereTheContentLeavesRoom) {
+  const HWND hReBar = CreateReBar(m_hParent, 0, {{0, 150, L"", -1}});
+  auto* pReBar = dynamic_cast<CKTPSkinObjectReBar*>(m_manager.Lookup(hReBar));
+  ASSERT_NE(pReBar, nullptr);
+  struct Case {
+    const char* lpszName;
+    UINT fStyle;
+    const wchar_t* lpszText;
+    int xChevron;
+    UINT uChevronState;
+    int nState;  // 0: no chevron drawn
+  };
+  const Case cases[] = {
+      {"normal", RBBS_USECHEVRON, L"", 100, 0, 1},
+      {"hot", RBBS_USECHEVRON, L"", 100, STATE_SYSTEM_HOTTRACKED, 2},
+      {"pressed", RBBS_USECHEVRON, L"", 100, STATE_SYSTEM_PRESSED, 3},
+      {"pressed and hot is normal", RBBS_USECHEVRON, L"", 100, STATE_SYSTEM_PRESSED | STATE_SYSTEM_HOTTRACKED, 1},
+      {"not a chevron band", 0, L"", 100, 0, 0},
+      {"gripper room reaches it", RBBS_USECHEVRON | RBBS_GRIPPERALWAYS, L"", 9, 0, 0},
+      {"gripper room ends before it", RBBS_USECHEVRON | RBBS_GRIPPERALWAYS, L"", 10, 0, 1},
+      {"a title covers it", RBBS_USECHEVRON, L"A long band title", 20, 0, 0},
+      {"a hidden title does not", RBBS_USECHEVRON | RBBS_HIDETITLE, L"A long band title", 20, 0, 1},
+  };
+  const COLORREF clrMarker = RGB(1, 2, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    REBARBANDINFOW band{};
+    band.cbSize = sizeof(band);
+    band.fStyle = c.fStyle;
+    band.lpText = const_cast<LPWSTR>(c.lpszText);
+    band.iImage = -1;
+    band.rcChevronLocation = {c.xChevron, 2, c.xChevron + 14, 22};
+    band.uChevronState = c.uChevronState;
+    skintest::Canvas canvas(200, 24, clrMarker);
+    pReBar->DrawBand(canvas.DC(), pReBar->GetSkinClass(), CRect(0, 0, 200, 24), band, 1);
+    EXPECT_EQ(canvas.At(c.xChevron + 7, 12),
+              c.nState ? Coded("REBAR", CKTPSkinObjectReBar::kPartChevron, c.nState) : clrMarker);
+  }
+}
+
+TEST_F(SkinnedControls, ReBarBandBordersAreEtchedBetweenBandsAndRows) {
+  const COLORREF clrShadow = RGB(0xA7, 0xB1, 0xBC);  // the state-coded skin's BtnShadow
+  const COLORREF clrLight = RGB(0xFF, 0xFF, 0xFF);   // and BtnHighlight
+  const COLORREF clrBackground = Coded("REBAR", 0, 0);
+  {
+    SCOPED_TRACE("two bands on one row");
+    const HWND hReBar = CreateReBar(m_hParent, RBS_BANDBORDERS, {{0, 150, L"", -1}, {0, 150, L"", -1}});
+    const RECT rc0 = BandRect(hReBar, 0);
+    const RECT rc1 = BandRect(hReBar, 1);
+    ASSERT_EQ(rc0.top, rc1.top);
+    const int x = (rc0.right + rc1.left) / 2 - 1;
+    const int y = (rc1.top + rc1.bottom) / 2;
+    EXPECT_EQ(PrintedAt(hReBar, {x, y}), clrShadow);
+    EXPECT_EQ(PrintedAt(hReBar, {x + 1, y}), clrLight);
+    // The closing line under the row.
+    EXPECT_EQ(PrintedAt(hReBar, {200, rc1.bottom}), clrLight);
+    EXPECT_EQ(PrintedAt(hReBar, {200, rc1.bottom + 2}), clrBackground);
+    DestroyWindow(hReBar);
+  }
+  {
+    SCOPED_TRACE("a band on a second row");
+    const HWND hReBar =
+        CreateReBar(m_hParent, RBS_BANDBORDERS, {{0, 150, L"", -1}, {RBBS_BREAK | RBBS_NOGRIPPER, 150, L"", -1}});
+    const RECT rc0 = BandRect(hReBar, 0);
+    const RECT rc1 = BandRect(hReBar, 1);
+    ASSERT_LT(rc0.bottom, rc1.top);
+    const int y = (rc0.bottom + rc1.top) / 2 - 1;
+    EXPECT_EQ(PrintedAt(hReBar, {390, y}), clrShadow);
+    EXPECT_EQ(PrintedAt(hReBar, {390, y + 1}), clrLight);
+    // No line between bands runs through the new row's first band.
+    const int xStray = (rc0.right + rc1.left) / 2 - 1;
+    EXPECT_EQ(PrintedAt(hReBar, {xStray, (rc1.top + rc1.bottom) / 2}), clrBackground);
+    EXPECT_EQ(PrintedAt(hReBar, {390, rc1.bottom}), clrLight);
+    DestroyWindow(hReBar);
+  }
+  {
+    SCOPED_TRACE("one band: its closing line follows it, not the top edge");
+    const HWND hReBar = CreateReBar(m_hParent, RBS_BANDBORDERS, {{RBBS_NOGRIPPER, 150, L"", -1}});
+    const RECT rc0 = BandRect(hReBar, 0);
+    EXPECT_EQ(PrintedAt(hReBar, {200, rc0.bottom}), clrLight);
+    EXPECT_EQ(PrintedAt(hReBar, {200, 0}), clrBackground);
+    DestroyWindow(hReBar);
+  }
+}
+
+// The status bar paints itself; the object only has it measure itself
+// again, at creation (sent) and after every metrics refresh (posted).
+std::vector<std::pair<HWND, UINT>> g_sentMessages;
+
+LRESULT CALLBACK RecordSent(int nCode, WPARAM wParam, LPARAM lParam) {
+  if (nCode == HC_ACTION) {
+    const auto* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    g_sentMessages.emplace_back(pMsg->hwnd, pMsg->message);
+  }
+  return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+TEST_F(SkinnedControls, StatusBarsMeasureThemselvesAgainAtCreationAndOnEveryRefresh) {
+  g_sentMessages.clear();
+  HHOOK hHook = SetWindowsHookExW(WH_CALLWNDPROC, &RecordSent, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hHook, nullptr);
+  const HWND hStatus = Create(STATUSCLASSNAMEW, SBARS_SIZEGRIP, L"Ready", 300, 22);
+  UnhookWindowsHookEx(hHook);
+  auto* pStatus = dynamic_cast<CKTPSkinObjectStatusBar*>(m_manager.Lookup(hStatus));
+  ASSERT_NE(pStatus, nullptr);
+  const auto nSettingChanges = std::count(g_sentMessages.begin(), g_sentMessages.end(),
+                                          std::make_pair(hStatus, static_cast<UINT>(WM_SETTINGCHANGE)));
+  EXPECT_EQ(nSettingChanges, 1);
+
+  // The refresh posts its request; the bar measures itself when it arrives.
+  const UINT nRemeasure = CKTPSkinObjectStatusBar::GetRemeasureMessage();
+  MSG msg{};
+  while (PeekMessageW(&msg, hStatus, nRemeasure, nRemeasure, PM_REMOVE)) {
+  }
+  pStatus->RefreshMetrics();
+  ASSERT_TRUE(PeekMessageW(&msg, hStatus, nRemeasure, nRemeasure, PM_REMOVE));
+  g_sentMessages.clear();
+  hHook = SetWindowsHookExW(WH_CALLWNDPROC, &RecordSent, nullptr, GetCurrentThreadId());
+  DispatchMessageW(&msg);
+  UnhookWindowsHookEx(hHook);
+  EXPECT_EQ(std::count(g_sentMessages.begin(), g_sentMessages.end(),
+                       std::make_pair(hStatus, static_cast<UINT>(WM_SETTINGCHANGE))),
+            1);
+
+  // The control draws its panes and size grip with the visual-style class it
+  // opens, "Status", which the skin answers. Under Wine the control reaches
+  // those functions through thunks the redirection never patches, so the
+  // skin's answer stands in for the control's drawing here.
+  CKTPSkinManagerClass* pClass = m_manager.GetSkinClass(pStatus, L"Status");
+  ASSERT_NE(pClass, nullptr);
+  const struct {
+    const char* lpszName;
+    int nPart;
+  } parts[] = {{"pane", 1}, {"size grip", 3}};
+  for (const auto& part : parts) {
+    SCOPED_TRACE(part.lpszName);
+    skintest::Canvas canvas(20, 20);
+    const RECT rc{0, 0, 20, 20};
+    ASSERT_TRUE(pClass->DrawThemeBackground(canvas.DC(), part.nPart, 1, &rc));
+    EXPECT_EQ(canvas.At(10, 10), Coded("STATUS", part.nPart, 1));
+  }
+}
+
+// ---- MDI clients -----------------------------------------------------------------------
+
+const wchar_t kMdiFrameClass[] = L"KtpSkinMdiFrame";
+const wchar_t kMdiChildClass[] = L"KtpSkinMdiChild";
+const wchar_t kMdiSystemChildClass[] = L"KtpSkinMdiSystemChild";
+HWND g_hMdiClient = nullptr;
+
+LRESULT CALLBACK MdiFrameProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  return DefFrameProcW(hWnd, g_hMdiClient, nMessage, wParam, lParam);
+}
+
+LRESULT CALLBACK MdiChildProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  return DefMDIChildProcW(hWnd, nMessage, wParam, lParam);
+}
+
+class SkinnedMdi : public SkinnedControls {
+ protected:
+  void SetUp() override {
+    SkinnedControls::SetUp();
+    static bool bRegistered = false;
+    if (!bRegistered) {
+      bRegistered = true;
+      WNDCLASSW wc{};
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpfnWndProc = &MdiFrameProc;
+      wc.lpszClassName = kMdiFrameClass;
+      RegisterClassW(&wc);
+      wc.lpfnWndProc = &MdiChildProc;
+      wc.lpszClassName = kMdiChildClass;
+      RegisterClassW(&wc);
+      wc.lpfnWndProc = &DefMDIChildProcW;
+      wc.lpszClassName = kMdiSystemChildClass;
+      RegisterClassW(&wc);
+    }
+    m_hFrame = CreateWindowExW(0, kMdiFrameClass, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 500, 400,
+                               nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(m_hFrame, nullptr);
+    CLIENTCREATESTRUCT ccs{nullptr, 100};
+    // All child styles: a child keeps exactly the frame it asks for.
+    g_hMdiClient = CreateWindowExW(0, L"MDICLIENT", nullptr,
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | MDIS_ALLCHILDSTYLES, 0, 0, 400, 300,
+                                   m_hFrame, nullptr, nullptr, &ccs);
+    ASSERT_NE(g_hMdiClient, nullptr);
+    m_pClient = dynamic_cast<CKTPSkinObjectMDIClient*>(m_manager.Lookup(g_hMdiClient));
+    ASSERT_NE(m_pClient, nullptr);
+  }
+  void TearDown() override {
+    if (m_hFrame) DestroyWindow(m_hFrame);
+    g_hMdiClient = nullptr;
+    SkinnedControls::TearDown();
+  }
+  HWND CreateChild(const wchar_t* lpszTitle, DWORD dwStyle, const wchar_t* lpszClass = kMdiChildClass) {
+    MDICREATESTRUCTW mcs{lpszClass, lpszTitle, GetModuleHandleW(nullptr), 10, 10, 200, 150, dwStyle, 0};
+    return reinterpret_cast<HWND>(SendMessageW(g_hMdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+  }
+  HWND m_hFrame = nullptr;
+  CKTPSkinObjectMDIClient* m_pClient = nullptr;
+};
+
+TEST_F(SkinnedMdi, TheClientIsSubclassedAndLinkedWithItsFramesObjectWhileAttached) {
+  EXPECT_TRUE(m_pClient->IsSubclassed());
+  auto* pFrame = dynamic_cast<CKTPSkinObjectFrame*>(m_manager.Lookup(m_hFrame));
+  ASSERT_NE(pFrame, nullptr);
+  EXPECT_EQ(m_pClient->m_pMDIFrame, pFrame);
+  EXPECT_EQ(pFrame->m_pMDIClient, m_pClient);
+  // The link holds a reference of its own: one more than the map's.
+  const DWORD nLinked = pFrame->InternalAddRef() - 1;
+  pFrame->InternalRelease();
+  DestroyWindow(g_hMdiClient);
+  EXPECT_EQ(pFrame->m_pMDIClient, nullptr);
+  const DWORD nUnlinked = pFrame->InternalAddRef() - 1;
+  pFrame->InternalRelease();
+  EXPECT_EQ(nLinked, nUnlinked + 1);
+}
+
+TEST_F(SkinnedMdi, AMaximisedChildShowsExactlyItsClientAreaWhetherOrNotItsFrameIsSkinned) {
+  // A child class whose procedure is the system's is subclassed, so the
+  // skin draws its frame; one with a procedure of the program is not (the
+  // test installs no redirection) and keeps the system's frame.
+  struct Case {
+    const char* lpszName;
+    const wchar_t* lpszClass;
+    bool bFrameSkinned;
+  };
+  const Case cases[] = {
+      {"skinned frame", kMdiSystemChildClass, true},
+      {"system frame", kMdiChildClass, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hChild = CreateChild(L"child", WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.lpszClass);
+    ASSERT_NE(hChild, nullptr);
+    auto* pChild = dynamic_cast<CKTPSkinObjectFrame*>(m_manager.Lookup(hChild));
+    ASSERT_NE(pChild, nullptr);
+    ASSERT_EQ(pChild->IsFrameSkinned() != FALSE, c.bFrameSkinned);
+    SendMessageW(g_hMdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(hChild), 0);
+    for (SIZE size : {SIZE{360, 280}, SIZE{300, 250}}) {
+      MoveWindow(g_hMdiClient, 0, 0, size.cx, size.cy, TRUE);
+      RECT rcClient;
+      GetClientRect(g_hMdiClient, &rcClient);
+      RECT rc;
+      GetClientRect(hChild, &rc);
+      MapWindowPoints(hChild, g_hMdiClient, reinterpret_cast<LPPOINT>(&rc), 2);
+      EXPECT_EQ(rc.left, 0);
+      EXPECT_EQ(rc.top, 0);
+      EXPECT_EQ(rc.right, rcClient.right);
+      EXPECT_EQ(rc.bottom, rcClient.bottom);
+      if (c.bFrameSkinned) {
+        GetWindowRect(hChild, &rc);
+        MapWindowPoints(nullptr, g_hMdiClient, reinterpret_cast<LPPOINT>(&rc), 2);
+        EXPECT_EQ(rc.left, -pChild->m_rcBorders.left);
+        EXPECT_EQ(rc.top, -pChild->m_rcBorders.top);
+      }
+    }
+    SendMessageW(g_hMdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hChild), 0);
+  }
+}
+
+TEST_F(SkinnedMdi, ArrangingRefreshesCaptionedChildrenAndANestedRequestGoesStraightThrough) {
+  const HWND hFirst = CreateChild(L"first", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const HWND hSecond = CreateChild(L"second", WS_CHILD | WS_BORDER | WS_VISIBLE);
+  ASSERT_NE(hFirst, nullptr);
+  ASSERT_NE(hSecond, nullptr);
+  for (UINT nMessage : {static_cast<UINT>(WM_MDICASCADE), static_cast<UINT>(WM_MDITILE)}) {
+    SCOPED_TRACE(nMessage);
+    SendMessageW(g_hMdiClient, nMessage, 0, 0);
+    EXPECT_FALSE(m_pClient->m_bArranging);
+    // A child with a dialog frame gets its frame reset a second later.
+    EXPECT_TRUE(KillTimer(hFirst, kKTPSkinFrameRefreshTimer));
+    EXPECT_FALSE(KillTimer(hSecond, kKTPSkinFrameRefreshTimer));
+  }
+  m_pClient->m_bArranging = TRUE;
+  SendMessageW(g_hMdiClient, WM_MDICASCADE, 0, 0);
+  EXPECT_FALSE(KillTimer(hFirst, kKTPSkinFrameRefreshTimer));
+  EXPECT_TRUE(m_pClient->m_bArranging);
+  m_pClient->m_bArranging = FALSE;
 }
 
 }  // namespace
