@@ -7,12 +7,16 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SkinStateCodedTable.h"
 #include "toolkit/common/KTPWinThemeWrapper.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/KTPSkinManagerHooks.h"
 #include "toolkit/skin/KTPSkinObjectButton.h"
 #include "toolkit/skin/KTPSkinObjectComboBox.h"
 #include "toolkit/skin/KTPSkinObjectEdit.h"
@@ -26,6 +30,9 @@
 #include "toolkit/skin/KTPSkinObjectTab.h"
 #include "toolkit/skin/KTPSkinObjectToolBar.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
+#include "toolkit/skin/KTPSkinObjectMDIClient.h"
+#include "toolkit/skin/KTPSkinObjectReBar.h"
+#include "toolkit/skin/KTPSkinObjectStatusBar.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
 using skintest::TestSkinManager;
@@ -538,6 +545,906 @@ TEST_F(SkinnedControls, HeaderItemsFollowTheMouseAndTheEmptyAreaHasItsOwnPart) {
     EXPECT_EQ(PrintedAt(hHeader, {280, 2}), Coded("HEADER", 0, 1));
   }
   ReleaseCapture();
+}
+
+// ---- rebars, status bars and MDI clients -------------------------------------------
+
+struct ReBarBand {
+  UINT fStyle;
+  int cx;
+  const wchar_t* lpszText;
+  int iImage;  // -1: none
+};
+
+// A rebar of the given bands, each with an edit child of its own.
+HWND CreateReBar(HWND hParent, DWORD dwStyle, std::initializer_list<ReBarBand> bands, int cx = 400) {
+  const HWND hReBar = CreateWindowExW(0, REBARCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | CCS_NODIVIDER | CCS_NORESIZE |
+                                      dwStyle, 0, 0, cx, 120, hParent, nullptr,
+                                      nullptr, nullptr);
+  for (const ReBarBand& b : bands) {
+    const HWND hChild = CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hReBar, nullptr,
+                                        nullptr, nullptr);
+    REBARBANDINFOW band{};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_TEXT | RBBIM_IMAGE;
+    band.fStyle = b.fStyle;
+    band.hwndChild = hChild;
+    band.cxMinChild = 10;
+    band.cyMinChild = 24;
+    band.cx = b.cx;
+    band.lpText = const_cast<LPWSTR>(b.lpszText);
+    band.iImage = b.iImage;
+    SendMessageW(hReBar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+  }
+  return hReBar;
+}
+
+RECT BandRect(HWND hReBar, int nBand) {
+  RECT rc{};
+  SendMessageW(hReBar, RB_GETRECT, nBand, reinterpret_cast<LPARAM>(&rc));
+  return rc;
+}
+
+struct GripperCase {
+  const char* lpszName;
+  std::vector<UINT> styles;  // one per band, all on one row
+  std::vector<bool> gripper;  // expected at each band's left
+};
+
+TEST_F(SkinnedControls, ReBarBandsGetGrippersWhenMovableAndTheBackgroundElsewhere) {
+  const GripperCase cases[] = {
+      {"one band", {0}, {false}},
+      {"one band, gripper always", {RBBS_GRIPPERALWAYS}, {true}},
+      {"two bands", {0, 0}, {true, true}},
+      {"two bands, one without", {RBBS_NOGRIPPER, 0}, {false, true}},
+      {"no gripper wins over always", {RBBS_NOGRIPPER | RBBS_GRIPPERALWAYS}, {false}},
+  };
+  const COLORREF clrBackground = Coded("REBAR", 0, 0);
+  const COLORREF clrGripper = Coded("REBAR", CKTPSkinObjectReBar::kPartGripper, 0);
+  for (const GripperCase& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    HWND hReBar = nullptr;
+    if (c.styles.size() == 1)
+      hReBar = CreateReBar(m_hParent, 0, {{c.styles[0], 150, L"", -1}});
+    else
+      hReBar = CreateReBar(m_hParent, 0, {{c.styles[0], 150, L"", -1}, {c.styles[1], 150, L"", -1}});
+    ASSERT_NE(dynamic_cast<CKTPSkinObjectReBar*>(m_manager.Lookup(hReBar)), nullptr);
+    for (size_t i = 0; i < c.gripper.size(); ++i) {
+      const RECT rc = BandRect(hReBar, static_cast<int>(i));
+      EXPECT_EQ(PrintedAt(hReBar, {rc.left + 3, (rc.top + rc.bottom) / 2}), c.gripper[i] ? clrGripper : clrBackground)
+          << "band " << i;
+    }
+    // Below the bands the background shows.
+    EXPECT_EQ(PrintedAt(hReBar, {5, 110}), clrBackground);
+    DestroyWindow(hReBar);
+  }
+}
+
+TEST_F(SkinnedControls, AVerticalReBarShowsTheBackgroundOnly) {
+  const HWND hReBar = CreateReBar(m_hParent, CCS_VERT, {{RBBS_GRIPPERALWAYS, 60, L"", -1}}, 120);
+  const RECT rc = BandRect(hReBar, 0);
+  EXPECT_EQ(PrintedAt(hReBar, {(rc.left + rc.right) / 2, rc.top + 3}), Coded("REBAR", 0, 0));
+}
+
+TEST_F(SkinnedControls, ReBarBandImagesFollowTheGripper) {
+  // One red 16 x 16 image.
+  HIMAGELIST hImages = ImageList_Create(16, 16, ILC_COLOR24, 1, 0);
+  {
+    skintest::Canvas icon(16, 16, RGB(200, 10, 20));
+    HBITMAP hBitmap = CreateCompatibleBitmap(icon.DC()->m_hDC, 16, 16);
+    HDC hMem = CreateCompatibleDC(icon.DC()->m_hDC);
+    HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+    BitBlt(hMem, 0, 0, 16, 16, icon.DC()->m_hDC, 0, 0, SRCCOPY);
+    SelectObject(hMem, hOld);
+    DeleteDC(hMem);
+    ImageList_Add(hImages, hBitmap, nullptr);
+    DeleteObject(hBitmap);
+  }
+  const HWND hReBar = CreateReBar(m_hParent, 0, {{0, 150, L"", 0}, {0, 150, L"", -1}});
+  REBARINFO info{sizeof(info), RBIM_IMAGELIST, hImages};
+  ASSERT_TRUE(SendMessageW(hReBar, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&info)));
+  const RECT rc = BandRect(hReBar, 0);
+  const int yMid = (rc.top + rc.bottom) / 2;
+  // The image starts after the gripper's room of 9 pixels.
+  EXPECT_EQ(PrintedAt(hReBar, {rc.left + 9 + 1, yMid}), RGB(200, 10, 20));
+  EXPECT_EQ(PrintedAt(hReBar, {rc.left + 9 + 14, yMid}), RGB(200, 10, 20));
+  EXPECT_EQ(PrintedAt(hReBar, {rc.left + 7, yMid}), Coded("REBAR", 0, 0));
+  DestroyWindow(hReBar);
+  ImageList_Destroy(hImages);
+}
+
+TEST_F(SkinnedControls, APaintedReBarLeavesItsBandChildrenAlone) {
+  // A rebar without WS_CLIPCHILDREN repaints alone: its children are not
+  // invalidated with it and must keep what they show.
+  static const wchar_t kSolidClass[] = L"KtpSkinSolidChild";
+  static HBRUSH hGreen = CreateSolidBrush(RGB(10, 200, 30));
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = kSolidClass;
+  wc.hbrBackground = hGreen;
+  RegisterClassW(&wc);
+  const HWND hReBar = CreateReBar(m_hParent, 0, {});
+  ASSERT_EQ(GetWindowLongPtrW(hReBar, GWL_STYLE) & WS_CLIPCHILDREN, 0);
+  const HWND hChild = CreateWindowExW(0, kSolidClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hReBar, nullptr,
+                                      nullptr, nullptr);
+  REBARBANDINFOW band{};
+  band.cbSize = sizeof(band);
+  band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_STYLE;
+  band.fStyle = RBBS_GRIPPERALWAYS;
+  band.hwndChild = hChild;
+  band.cxMinChild = 40;
+  band.cyMinChild = 24;
+  band.cx = 200;
+  SendMessageW(hReBar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+  SetWindowPos(m_hParent, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  UpdateWindow(m_hParent);
+  RedrawWindow(hReBar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT rcChild;
+  GetWindowRect(hChild, &rcChild);
+  MapWindowPoints(nullptr, hReBar, reinterpret_cast<LPPOINT>(&rcChild), 2);
+  const POINT ptChild{(rcChild.left + rcChild.right) / 2, (rcChild.top + rcChild.bottom) / 2};
+  auto onScreen = [hReBar](POINT pt) {
+    HDC hDC = GetDC(hReBar);
+    const COLORREF clr = GetPixel(hDC, pt.x, pt.y);
+    ReleaseDC(hReBar, hDC);
+    return clr;
+  };
+  ASSERT_EQ(onScreen(ptChild), RGB(10, 200, 30));
+  // The rebar alone.
+  RedrawWindow(hReBar, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(onScreen(ptChild), RGB(10, 200, 30));
+  EXPECT_EQ(onScreen({3, ptChild.y}), Coded("REBAR", CKTPSkinObjectReBar::kPartGripper, 0));
+  DestroyWindow(hReBar);
+}
+
+// The control places the chevron; its state and whether the band's content
+// leaves room for it are the object's.
+TEST_F(SkinnedControls, ReBarChevronsShowTheirStateWhereTheContentLeavesRoom) {
+  const HWND hReBar = CreateReBar(m_hParent, 0, {{0, 150, L"", -1}});
+  auto* pReBar = dynamic_cast<CKTPSkinObjectReBar*>(m_manager.Lookup(hReBar));
+  ASSERT_NE(pReBar, nullptr);
+  struct Case {
+    const char* lpszName;
+    UINT fStyle;
+    const wchar_t* lpszText;
+    int xChevron;
+    UINT uChevronState;
+    int nState;  // 0: no chevron drawn
+  };
+  const Case cases[] = {
+      {"normal", RBBS_USECHEVRON, L"", 100, 0, 1},
+      {"hot", RBBS_USECHEVRON, L"", 100, STATE_SYSTEM_HOTTRACKED, 2},
+      {"pressed", RBBS_USECHEVRON, L"", 100, STATE_SYSTEM_PRESSED, 3},
+      {"pressed and hot is normal", RBBS_USECHEVRON, L"", 100, STATE_SYSTEM_PRESSED | STATE_SYSTEM_HOTTRACKED, 1},
+      {"not a chevron band", 0, L"", 100, 0, 0},
+      {"gripper room reaches it", RBBS_USECHEVRON | RBBS_GRIPPERALWAYS, L"", 9, 0, 0},
+      {"gripper room ends before it", RBBS_USECHEVRON | RBBS_GRIPPERALWAYS, L"", 10, 0, 1},
+      {"a title covers it", RBBS_USECHEVRON, L"A long band title", 20, 0, 0},
+      {"a hidden title does not", RBBS_USECHEVRON | RBBS_HIDETITLE, L"A long band title", 20, 0, 1},
+  };
+  const COLORREF clrMarker = RGB(1, 2, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    REBARBANDINFOW band{};
+    band.cbSize = sizeof(band);
+    band.fStyle = c.fStyle;
+    band.lpText = const_cast<LPWSTR>(c.lpszText);
+    band.iImage = -1;
+    band.rcChevronLocation = {c.xChevron, 2, c.xChevron + 14, 22};
+    band.uChevronState = c.uChevronState;
+    skintest::Canvas canvas(200, 24, clrMarker);
+    pReBar->DrawBand(canvas.DC(), pReBar->GetSkinClass(), CRect(0, 0, 200, 24), band, 1);
+    EXPECT_EQ(canvas.At(c.xChevron + 7, 12),
+              c.nState ? Coded("REBAR", CKTPSkinObjectReBar::kPartChevron, c.nState) : clrMarker);
+  }
+}
+
+TEST_F(SkinnedControls, ReBarBandBordersAreEtchedBetweenBandsAndRows) {
+  const COLORREF clrShadow = RGB(0xA7, 0xB1, 0xBC);  // the state-coded skin's BtnShadow
+  const COLORREF clrLight = RGB(0xFF, 0xFF, 0xFF);   // and BtnHighlight
+  const COLORREF clrBackground = Coded("REBAR", 0, 0);
+  {
+    SCOPED_TRACE("two bands on one row");
+    const HWND hReBar = CreateReBar(m_hParent, RBS_BANDBORDERS, {{0, 150, L"", -1}, {0, 150, L"", -1}});
+    const RECT rc0 = BandRect(hReBar, 0);
+    const RECT rc1 = BandRect(hReBar, 1);
+    ASSERT_EQ(rc0.top, rc1.top);
+    const int x = (rc0.right + rc1.left) / 2 - 1;
+    const int y = (rc1.top + rc1.bottom) / 2;
+    EXPECT_EQ(PrintedAt(hReBar, {x, y}), clrShadow);
+    EXPECT_EQ(PrintedAt(hReBar, {x + 1, y}), clrLight);
+    // The closing line under the row.
+    EXPECT_EQ(PrintedAt(hReBar, {200, rc1.bottom}), clrLight);
+    EXPECT_EQ(PrintedAt(hReBar, {200, rc1.bottom + 2}), clrBackground);
+    DestroyWindow(hReBar);
+  }
+  {
+    SCOPED_TRACE("a band on a second row");
+    const HWND hReBar =
+        CreateReBar(m_hParent, RBS_BANDBORDERS, {{0, 150, L"", -1}, {RBBS_BREAK | RBBS_NOGRIPPER, 150, L"", -1}});
+    const RECT rc0 = BandRect(hReBar, 0);
+    const RECT rc1 = BandRect(hReBar, 1);
+    ASSERT_LT(rc0.bottom, rc1.top);
+    const int y = (rc0.bottom + rc1.top) / 2 - 1;
+    EXPECT_EQ(PrintedAt(hReBar, {390, y}), clrShadow);
+    EXPECT_EQ(PrintedAt(hReBar, {390, y + 1}), clrLight);
+    // No line between bands runs through the new row's first band.
+    const int xStray = (rc0.right + rc1.left) / 2 - 1;
+    EXPECT_EQ(PrintedAt(hReBar, {xStray, (rc1.top + rc1.bottom) / 2}), clrBackground);
+    EXPECT_EQ(PrintedAt(hReBar, {390, rc1.bottom}), clrLight);
+    DestroyWindow(hReBar);
+  }
+  {
+    SCOPED_TRACE("one band: its closing line follows it, not the top edge");
+    const HWND hReBar = CreateReBar(m_hParent, RBS_BANDBORDERS, {{RBBS_NOGRIPPER, 150, L"", -1}});
+    const RECT rc0 = BandRect(hReBar, 0);
+    EXPECT_EQ(PrintedAt(hReBar, {200, rc0.bottom}), clrLight);
+    EXPECT_EQ(PrintedAt(hReBar, {200, 0}), clrBackground);
+    DestroyWindow(hReBar);
+  }
+}
+
+// The status bar paints itself; the object only has it measure itself
+// again, at creation (sent) and after every metrics refresh (posted).
+std::vector<std::pair<HWND, UINT>> g_sentMessages;
+
+LRESULT CALLBACK RecordSent(int nCode, WPARAM wParam, LPARAM lParam) {
+  if (nCode == HC_ACTION) {
+    const auto* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    g_sentMessages.emplace_back(pMsg->hwnd, pMsg->message);
+  }
+  return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+TEST_F(SkinnedControls, StatusBarsMeasureThemselvesAgainAtCreationAndOnEveryRefresh) {
+  g_sentMessages.clear();
+  HHOOK hHook = SetWindowsHookExW(WH_CALLWNDPROC, &RecordSent, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hHook, nullptr);
+  const HWND hStatus = Create(STATUSCLASSNAMEW, SBARS_SIZEGRIP, L"Ready", 300, 22);
+  UnhookWindowsHookEx(hHook);
+  auto* pStatus = dynamic_cast<CKTPSkinObjectStatusBar*>(m_manager.Lookup(hStatus));
+  ASSERT_NE(pStatus, nullptr);
+  const auto nSettingChanges = std::count(g_sentMessages.begin(), g_sentMessages.end(),
+                                          std::make_pair(hStatus, static_cast<UINT>(WM_SETTINGCHANGE)));
+  EXPECT_EQ(nSettingChanges, 1);
+
+  // The refresh posts its request; the bar measures itself when it arrives.
+  const UINT nRemeasure = CKTPSkinObjectStatusBar::GetRemeasureMessage();
+  MSG msg{};
+  while (PeekMessageW(&msg, hStatus, nRemeasure, nRemeasure, PM_REMOVE)) {
+  }
+  pStatus->RefreshMetrics();
+  ASSERT_TRUE(PeekMessageW(&msg, hStatus, nRemeasure, nRemeasure, PM_REMOVE));
+  g_sentMessages.clear();
+  hHook = SetWindowsHookExW(WH_CALLWNDPROC, &RecordSent, nullptr, GetCurrentThreadId());
+  DispatchMessageW(&msg);
+  UnhookWindowsHookEx(hHook);
+  EXPECT_EQ(std::count(g_sentMessages.begin(), g_sentMessages.end(),
+                       std::make_pair(hStatus, static_cast<UINT>(WM_SETTINGCHANGE))),
+            1);
+
+  // The control draws its panes and size grip with the visual-style class it
+  // opens, "Status", which the skin answers. Under Wine the control reaches
+  // those functions through thunks the redirection never patches, so the
+  // skin's answer stands in for the control's drawing here.
+  CKTPSkinManagerClass* pClass = m_manager.GetSkinClass(pStatus, L"Status");
+  ASSERT_NE(pClass, nullptr);
+  const struct {
+    const char* lpszName;
+    int nPart;
+  } parts[] = {{"pane", 1}, {"size grip", 3}};
+  for (const auto& part : parts) {
+    SCOPED_TRACE(part.lpszName);
+    skintest::Canvas canvas(20, 20);
+    const RECT rc{0, 0, 20, 20};
+    ASSERT_TRUE(pClass->DrawThemeBackground(canvas.DC(), part.nPart, 1, &rc));
+    EXPECT_EQ(canvas.At(10, 10), Coded("STATUS", part.nPart, 1));
+  }
+}
+
+// ---- MDI clients -----------------------------------------------------------------------
+
+const wchar_t kMdiFrameClass[] = L"KtpSkinMdiFrame";
+const wchar_t kMdiChildClass[] = L"KtpSkinMdiChild";
+const wchar_t kMdiSystemChildClass[] = L"KtpSkinMdiSystemChild";
+HWND g_hMdiClient = nullptr;
+
+LRESULT CALLBACK MdiFrameProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  return DefFrameProcW(hWnd, g_hMdiClient, nMessage, wParam, lParam);
+}
+
+LRESULT CALLBACK MdiChildProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  return DefMDIChildProcW(hWnd, nMessage, wParam, lParam);
+}
+
+class SkinnedMdi : public SkinnedControls {
+ protected:
+  void SetUp() override {
+    SkinnedControls::SetUp();
+    static bool bRegistered = false;
+    if (!bRegistered) {
+      bRegistered = true;
+      WNDCLASSW wc{};
+      wc.hInstance = GetModuleHandleW(nullptr);
+      wc.lpfnWndProc = &MdiFrameProc;
+      wc.lpszClassName = kMdiFrameClass;
+      RegisterClassW(&wc);
+      wc.lpfnWndProc = &MdiChildProc;
+      wc.lpszClassName = kMdiChildClass;
+      RegisterClassW(&wc);
+      wc.lpfnWndProc = &DefMDIChildProcW;
+      wc.lpszClassName = kMdiSystemChildClass;
+      RegisterClassW(&wc);
+    }
+    m_hFrame = CreateWindowExW(0, kMdiFrameClass, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 500, 400,
+                               nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(m_hFrame, nullptr);
+    CLIENTCREATESTRUCT ccs{nullptr, 100};
+    // All child styles: a child keeps exactly the frame it asks for.
+    g_hMdiClient = CreateWindowExW(0, L"MDICLIENT", nullptr,
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | MDIS_ALLCHILDSTYLES, 0, 0, 400, 300,
+                                   m_hFrame, nullptr, nullptr, &ccs);
+    ASSERT_NE(g_hMdiClient, nullptr);
+    m_pClient = dynamic_cast<CKTPSkinObjectMDIClient*>(m_manager.Lookup(g_hMdiClient));
+    ASSERT_NE(m_pClient, nullptr);
+  }
+  void TearDown() override {
+    if (m_hFrame) DestroyWindow(m_hFrame);
+    g_hMdiClient = nullptr;
+    SkinnedControls::TearDown();
+  }
+  HWND CreateChild(const wchar_t* lpszTitle, DWORD dwStyle, const wchar_t* lpszClass = kMdiChildClass) {
+    MDICREATESTRUCTW mcs{lpszClass, lpszTitle, GetModuleHandleW(nullptr), 10, 10, 200, 150, dwStyle, 0};
+    return reinterpret_cast<HWND>(SendMessageW(g_hMdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+  }
+  HWND m_hFrame = nullptr;
+  CKTPSkinObjectMDIClient* m_pClient = nullptr;
+};
+
+TEST_F(SkinnedMdi, TheClientIsSubclassedAndLinkedWithItsFramesObjectWhileAttached) {
+  EXPECT_TRUE(m_pClient->IsSubclassed());
+  auto* pFrame = dynamic_cast<CKTPSkinObjectFrame*>(m_manager.Lookup(m_hFrame));
+  ASSERT_NE(pFrame, nullptr);
+  EXPECT_EQ(m_pClient->m_pMDIFrame, pFrame);
+  EXPECT_EQ(pFrame->m_pMDIClient, m_pClient);
+  // The link holds a reference of its own: one more than the map's.
+  const DWORD nLinked = pFrame->InternalAddRef() - 1;
+  pFrame->InternalRelease();
+  DestroyWindow(g_hMdiClient);
+  EXPECT_EQ(pFrame->m_pMDIClient, nullptr);
+  const DWORD nUnlinked = pFrame->InternalAddRef() - 1;
+  pFrame->InternalRelease();
+  EXPECT_EQ(nLinked, nUnlinked + 1);
+}
+
+TEST_F(SkinnedMdi, AMaximisedChildShowsExactlyItsClientAreaWhetherOrNotItsFrameIsSkinned) {
+  // A child class whose procedure is the system's is subclassed, so the
+  // skin draws its frame; one with a procedure of the program is not (the
+  // test installs no redirection) and keeps the system's frame.
+  struct Case {
+    const char* lpszName;
+    const wchar_t* lpszClass;
+    bool bFrameSkinned;
+  };
+  const Case cases[] = {
+      {"skinned frame", kMdiSystemChildClass, true},
+      {"system frame", kMdiChildClass, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hChild = CreateChild(L"child", WS_OVERLAPPEDWINDOW | WS_VISIBLE, c.lpszClass);
+    ASSERT_NE(hChild, nullptr);
+    auto* pChild = dynamic_cast<CKTPSkinObjectFrame*>(m_manager.Lookup(hChild));
+    ASSERT_NE(pChild, nullptr);
+    ASSERT_EQ(pChild->IsFrameSkinned() != FALSE, c.bFrameSkinned);
+    SendMessageW(g_hMdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(hChild), 0);
+    for (SIZE size : {SIZE{360, 280}, SIZE{300, 250}}) {
+      MoveWindow(g_hMdiClient, 0, 0, size.cx, size.cy, TRUE);
+      RECT rcClient;
+      GetClientRect(g_hMdiClient, &rcClient);
+      RECT rc;
+      GetClientRect(hChild, &rc);
+      MapWindowPoints(hChild, g_hMdiClient, reinterpret_cast<LPPOINT>(&rc), 2);
+      EXPECT_EQ(rc.left, 0);
+      EXPECT_EQ(rc.top, 0);
+      EXPECT_EQ(rc.right, rcClient.right);
+      EXPECT_EQ(rc.bottom, rcClient.bottom);
+      if (c.bFrameSkinned) {
+        GetWindowRect(hChild, &rc);
+        MapWindowPoints(nullptr, g_hMdiClient, reinterpret_cast<LPPOINT>(&rc), 2);
+        EXPECT_EQ(rc.left, -pChild->m_rcBorders.left);
+        EXPECT_EQ(rc.top, -pChild->m_rcBorders.top);
+      }
+    }
+    SendMessageW(g_hMdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hChild), 0);
+  }
+}
+
+TEST_F(SkinnedMdi, ArrangingRefreshesCaptionedChildrenAndANestedRequestGoesStraightThrough) {
+  const HWND hFirst = CreateChild(L"first", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const HWND hSecond = CreateChild(L"second", WS_CHILD | WS_BORDER | WS_VISIBLE);
+  ASSERT_NE(hFirst, nullptr);
+  ASSERT_NE(hSecond, nullptr);
+  for (UINT nMessage : {static_cast<UINT>(WM_MDICASCADE), static_cast<UINT>(WM_MDITILE)}) {
+    SCOPED_TRACE(nMessage);
+    SendMessageW(g_hMdiClient, nMessage, 0, 0);
+    EXPECT_FALSE(m_pClient->m_bArranging);
+    // A child with a dialog frame gets its frame reset a second later.
+    EXPECT_TRUE(KillTimer(hFirst, kKTPSkinFrameRefreshTimer));
+    EXPECT_FALSE(KillTimer(hSecond, kKTPSkinFrameRefreshTimer));
+  }
+  m_pClient->m_bArranging = TRUE;
+  SendMessageW(g_hMdiClient, WM_MDICASCADE, 0, 0);
+  EXPECT_FALSE(KillTimer(hFirst, kKTPSkinFrameRefreshTimer));
+  EXPECT_TRUE(m_pClient->m_bArranging);
+  m_pClient->m_bArranging = FALSE;
+}
+
+}  // namespace
+
+// ---- date-time pickers, month calendars and track bars ---------------------------------
+
+#include <utility>
+
+#include "toolkit/common/KTPDpi.h"
+#include "toolkit/common/KTPSystemVersion.h"
+#include "toolkit/skin/KTPSkinManagerMetrics.h"
+#include "toolkit/skin/KTPSkinObjectDateTime.h"
+#include "toolkit/skin/KTPSkinObjectMonthCal.h"
+#include "toolkit/skin/KTPSkinObjectTrackBar.h"
+#include "toolkit/skin/KTPSkinTextRecolor.h"
+
+namespace {
+
+// The state-coded skin's colours the calendars take.
+const COLORREF kSkinWindowText = RGB(31, 41, 51);
+const COLORREF kSkinCaption = RGB(47, 111, 184);
+const COLORREF kSkinTics = RGB(137, 149, 163);
+const COLORREF kSkinBtnText = RGB(31, 41, 51);
+const COLORREF kSkinHighlight = RGB(47, 111, 184);
+
+HWND CreatePicker(HWND hParent, DWORD dwExStyle, DWORD dwStyle) {
+  return CreateWindowExW(dwExStyle, DATETIMEPICK_CLASSW, L"", WS_CHILD | WS_VISIBLE | dwStyle, 10, 10, 160, 24,
+                         hParent, nullptr, nullptr, nullptr);
+}
+
+enum PickerAction { pickNone = 0, pickHot = 1, pickDisable = 2, pickNoDate = 4, pickDate = 8, pickFlat = 16 };
+
+struct PickerCase {
+  const char* lpszName;
+  DWORD dwExStyle;
+  DWORD dwStyle;
+  int nActions;
+  int nSampleX;  // from the right edge when negative
+  const char* lpszClass;
+  int nPart;
+  int nState;  // 0: anything but that class's part 1, state 1
+};
+
+TEST_F(SkinnedControls, DateTimePickersDrawTheSkinsButtonBorderAndCheckBoxByState) {
+  // Common controls 6.10 or later, or 5.52 or later within version 5, draw
+  // a flat button of their own: a picker without a client edge keeps it,
+  // inside the skin's one-line border. Any other picker gets the skin's
+  // button. (Older pickers give themselves a client edge at creation: the
+  // flat rows take it away.)
+  const DWORD dwVersion = CKTPSystemVersion::GetComCtlVersion();
+  const bool bFlatControls = dwVersion >= static_cast<DWORD>(MAKELONG(10, 6)) ||
+                             (HIWORD(dwVersion) == 5 && LOWORD(dwVersion) >= 52);
+  const PickerCase cases[] = {
+      {"edge: button normal", WS_EX_CLIENTEDGE, 0, pickNone, -8, "COMBOBOX", 1, 1},
+      {"edge: button hot", WS_EX_CLIENTEDGE, 0, pickHot, -8, "COMBOBOX", 1, 2},
+      {"edge: button disabled", WS_EX_CLIENTEDGE, 0, pickDisable, -8, "COMBOBOX", 1, 4},
+      {"edge, up-down: no skin button", WS_EX_CLIENTEDGE, DTS_UPDOWN | DTS_TIMEFORMAT, pickNone, -8, "COMBOBOX", 1, 0},
+      {"flat", 0, 0, pickFlat, -8, "COMBOBOX", 1, bFlatControls ? 0 : 1},
+      {"flat, disabled", 0, 0, pickFlat | pickDisable, -8, "COMBOBOX", 1, bFlatControls ? 0 : 4},
+      {"no date: unchecked box", WS_EX_CLIENTEDGE, DTS_SHOWNONE, pickNoDate, 11, "BUTTON", 3, 1},
+      {"date set: checked box", WS_EX_CLIENTEDGE, DTS_SHOWNONE, pickDate, 11, "BUTTON", 3, 5},
+      {"date set, disabled", WS_EX_CLIENTEDGE, DTS_SHOWNONE, pickDate | pickDisable, 11, "BUTTON", 3, 8},
+      {"no date, disabled, flat", 0, DTS_SHOWNONE, pickFlat | pickNoDate | pickDisable, 11, "BUTTON", 3, 4},
+  };
+  for (const PickerCase& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hPicker = CreatePicker(m_hParent, c.dwExStyle, c.dwStyle);
+    auto* pPicker = dynamic_cast<CKTPSkinObjectDateTime*>(m_manager.Lookup(hPicker));
+    ASSERT_NE(pPicker, nullptr);
+    if (c.nActions & pickFlat) {
+      SetWindowLongPtrW(hPicker, GWL_EXSTYLE, GetWindowLongPtrW(hPicker, GWL_EXSTYLE) & ~WS_EX_CLIENTEDGE);
+      SetWindowPos(hPicker, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    }
+    const bool bNewStyle = bFlatControls && (c.nActions & pickFlat);
+    EXPECT_EQ(pPicker->IsNewStyle(), bNewStyle);
+    SYSTEMTIME st{2024, 5, 0, 17, 9, 30, 0, 0};
+    if (c.nActions & pickDate) SendMessageW(hPicker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    if (c.nActions & pickNoDate) SendMessageW(hPicker, DTM_SETSYSTEMTIME, GDT_NONE, 0);
+    if (c.nActions & pickDisable) EnableWindow(hPicker, FALSE);
+    if (c.nActions & pickHot) SendMessageW(hPicker, WM_MOUSEMOVE, 0, MAKELPARAM(20, 5));
+    RECT rc;
+    GetClientRect(hPicker, &rc);
+    const POINT pt{c.nSampleX < 0 ? rc.right + c.nSampleX : c.nSampleX, rc.bottom / 2};
+    const COLORREF clr = PrintedAt(hPicker, pt);
+    if (c.nState)
+      EXPECT_EQ(clr, Coded(c.lpszClass, c.nPart, c.nState));
+    else
+      EXPECT_NE(clr, Coded(c.lpszClass, c.nPart, 1));
+    if (bNewStyle) {
+      // The flat picker's border is the skin's, by state.
+      const COLORREF clrBorder = (c.nActions & pickDisable) ? RGB(220, 225, 231) : RGB(195, 203, 213);
+      EXPECT_EQ(PrintedAt(hPicker, {rc.right / 2, 0}), clrBorder);
+    }
+    DestroyWindow(hPicker);
+  }
+}
+
+TEST(SkinTextRecolor, MovesTextAndItsSmoothedEdgesToTheSkinsColourAndNothingElse) {
+  const COLORREF clrBack = RGB(31, 35, 40);
+  const COLORREF clrSystem = RGB(0, 0, 0);
+  const COLORREF clrSkin = RGB(230, 234, 239);
+  skintest::Canvas canvas(6, 1, clrBack);
+  CDC* pDC = canvas.DC();
+  const COLORREF clrHalf = RGB(15, 17, 20);  // half way to the system's text
+  const COLORREF clrSelection = RGB(58, 120, 192);
+  const COLORREF clrWhite = RGB(255, 255, 255);
+  pDC->SetPixel(0, 0, clrSystem);
+  pDC->SetPixel(1, 0, clrHalf);
+  pDC->SetPixel(2, 0, clrSelection);
+  pDC->SetPixel(3, 0, clrWhite);
+  const RECT rc{0, 0, 6, 1};
+  KTPSkinRecolorText(pDC->m_hDC, &rc, clrBack, clrSystem, clrSkin);
+  EXPECT_EQ(canvas.At(0, 0), clrSkin);
+  const COLORREF clrMoved = canvas.At(1, 0);
+  EXPECT_NEAR(GetRValue(clrMoved), (31 + 230) / 2, 3);
+  EXPECT_NEAR(GetBValue(clrMoved), (40 + 239) / 2, 3);
+  EXPECT_EQ(canvas.At(2, 0), clrSelection);
+  EXPECT_EQ(canvas.At(3, 0), clrWhite);
+  EXPECT_EQ(canvas.At(4, 0), clrBack);
+
+  // A text colour that cannot be told from the background is left alone.
+  canvas.Fill(clrBack);
+  pDC->SetPixel(0, 0, RGB(33, 37, 42));
+  KTPSkinRecolorText(pDC->m_hDC, &rc, clrBack, RGB(33, 37, 42), clrSkin);
+  EXPECT_EQ(canvas.At(0, 0), RGB(33, 37, 42));
+}
+
+TEST_F(SkinnedControls, APickersFieldsAreWrittenInTheSkinsTextColour) {
+  const HWND hPicker = CreatePicker(m_hParent, WS_EX_CLIENTEDGE, 0);
+  SYSTEMTIME st{2024, 5, 0, 17, 9, 30, 0, 0};
+  SendMessageW(hPicker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+  RECT rc;
+  GetClientRect(hPicker, &rc);
+  skintest::Canvas canvas(rc.right, rc.bottom);
+  SendMessageW(hPicker, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC()->m_hDC), PRF_CLIENT);
+  // The system writes in black; the state-coded skin's text is not black.
+  const COLORREF clrSystem = KTPSkinSystemColor(COLOR_WINDOWTEXT);
+  ASSERT_NE(clrSystem, kSkinWindowText);
+  int nSystem = 0;
+  int nSkin = 0;
+  for (int y = 2; y < rc.bottom - 2; ++y) {
+    for (int x = 2; x < rc.right / 2; ++x) {
+      nSystem += canvas.At(x, y) == clrSystem;
+      nSkin += canvas.At(x, y) == kSkinWindowText;
+    }
+  }
+  EXPECT_EQ(nSystem, 0);
+  EXPECT_GT(nSkin, 0);
+}
+
+// Records what reaches the picker's own window procedure, then passes it on.
+struct PickerSpy {
+  static WNDPROC s_pfnReal;
+  static std::vector<std::pair<UINT, WPARAM>> s_seen;
+  static LRESULT CALLBACK Proc(HWND h, UINT n, WPARAM w, LPARAM l) {
+    if (n == WM_LBUTTONDOWN || n == WM_SYSKEYDOWN) s_seen.emplace_back(n, w);
+    return CallWindowProcW(s_pfnReal, h, n, w, l);
+  }
+};
+WNDPROC PickerSpy::s_pfnReal = nullptr;
+std::vector<std::pair<UINT, WPARAM>> PickerSpy::s_seen;
+
+TEST_F(SkinnedControls, AClickOnThePickersButtonOpensTheCalendarInsteadOfReachingThePicker) {
+  const HWND hPicker = CreatePicker(m_hParent, WS_EX_CLIENTEDGE, 0);
+  auto* pPicker = dynamic_cast<CKTPSkinObjectDateTime*>(m_manager.Lookup(hPicker));
+  ASSERT_NE(pPicker, nullptr);
+  // The stand-in sees what the control would be given.
+  PickerSpy::s_pfnReal = pPicker->m_pOldWndProc;
+  PickerSpy::s_seen.clear();
+  pPicker->m_pOldWndProc = &PickerSpy::Proc;
+  RECT rc;
+  GetClientRect(hPicker, &rc);
+
+  SendMessageW(hPicker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.right - 4, rc.bottom / 2));
+  ASSERT_EQ(PickerSpy::s_seen.size(), 1u);
+  EXPECT_EQ(PickerSpy::s_seen[0], std::make_pair(static_cast<UINT>(WM_SYSKEYDOWN), static_cast<WPARAM>(VK_DOWN)));
+  EXPECT_EQ(GetFocus(), hPicker);
+  SendMessageW(hPicker, DTM_CLOSEMONTHCAL, 0, 0);
+
+  // Elsewhere, on an up-down picker or on a disabled one the click is the
+  // control's.
+  PickerSpy::s_seen.clear();
+  SendMessageW(hPicker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, rc.bottom / 2));
+  SendMessageW(hPicker, WM_LBUTTONUP, 0, MAKELPARAM(10, rc.bottom / 2));
+  EnableWindow(hPicker, FALSE);
+  SendMessageW(hPicker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.right - 4, rc.bottom / 2));
+  EnableWindow(hPicker, TRUE);
+  SetWindowLongPtrW(hPicker, GWL_STYLE, GetWindowLongPtrW(hPicker, GWL_STYLE) | DTS_UPDOWN);
+  SendMessageW(hPicker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.right - 4, rc.bottom / 2));
+  ASSERT_EQ(PickerSpy::s_seen.size(), 3u);
+  for (const auto& seen : PickerSpy::s_seen) EXPECT_EQ(seen.first, static_cast<UINT>(WM_LBUTTONDOWN));
+  ReleaseCapture();
+  pPicker->m_pOldWndProc = PickerSpy::s_pfnReal;
+}
+
+TEST_F(SkinnedControls, CalendarsTakeTheSkinsColoursAndGiveThemBack) {
+  const HWND hCalendar = CreateWindowExW(0, MONTHCAL_CLASSW, L"", WS_CHILD | WS_VISIBLE, 10, 10, 240, 180,
+                                         m_hParent, nullptr, nullptr, nullptr);
+  const HWND hPicker = CreatePicker(m_hParent, 0, 0);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectMonthCal*>(m_manager.Lookup(hCalendar)), nullptr);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectDateTime*>(m_manager.Lookup(hPicker)), nullptr);
+  auto colours = [&](int nWhich) {
+    return std::make_pair(static_cast<COLORREF>(SendMessageW(hCalendar, MCM_GETCOLOR, nWhich, 0)),
+                          static_cast<COLORREF>(SendMessageW(hPicker, DTM_GETMCCOLOR, nWhich, 0)));
+  };
+  // Created under the skin: the skin's colours from the start.
+  EXPECT_EQ(colours(MCSC_TEXT), std::make_pair(kSkinWindowText, kSkinWindowText));
+  EXPECT_EQ(colours(MCSC_TITLEBK), std::make_pair(kSkinCaption, kSkinCaption));
+
+  m_manager.LoadSkin(nullptr, nullptr);
+  EXPECT_EQ(colours(MCSC_TEXT), std::make_pair(GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOWTEXT)));
+  EXPECT_EQ(colours(MCSC_TITLEBK),
+            std::make_pair(GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_ACTIVECAPTION)));
+
+  ASSERT_TRUE(m_manager.LoadSkin(SelfPath().c_str(), kSkinStateCodedIni));
+  EXPECT_EQ(colours(MCSC_TEXT), std::make_pair(kSkinWindowText, kSkinWindowText));
+  EXPECT_EQ(colours(MCSC_TITLEBK), std::make_pair(kSkinCaption, kSkinCaption));
+}
+
+TEST_F(SkinnedControls, ACalendarTitleThatWouldVanishInTheWindowTakesTheSelectionColours) {
+  // The day names and the selected day are drawn in the title colour on the
+  // month background: a caption as light as the window would hide them.
+  const HWND hCalendar = CreateWindowExW(0, MONTHCAL_CLASSW, L"", WS_CHILD | WS_VISIBLE, 10, 10, 240, 180,
+                                         m_hParent, nullptr, nullptr, nullptr);
+  auto* pCalendar = dynamic_cast<CKTPSkinObjectMonthCal*>(m_manager.Lookup(hCalendar));
+  ASSERT_NE(pCalendar, nullptr);
+  CKTPSkinManagerMetrics* pMetrics = pCalendar->GetMetrics();
+  ASSERT_NE(pMetrics, nullptr);
+  const COLORREF clrCaption = pMetrics->m_clrTheme[COLOR_ACTIVECAPTION];
+  pMetrics->m_clrTheme[COLOR_ACTIVECAPTION] = RGB(240, 244, 250);  // the window is white
+  pCalendar->RefreshMetrics();
+  pMetrics->m_clrTheme[COLOR_ACTIVECAPTION] = clrCaption;
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hCalendar, MCM_GETCOLOR, MCSC_TITLEBK, 0)),
+            pCalendar->GetColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hCalendar, MCM_GETCOLOR, MCSC_TITLETEXT, 0)),
+            pCalendar->GetColor(COLOR_HIGHLIGHTTEXT));
+}
+
+// ---- track bars
+
+HWND CreateTrackBar(HWND hParent, DWORD dwStyle, int nId = 0) {
+  const bool bVertical = (dwStyle & TBS_VERT) != 0;
+  const HWND hTrack = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE | dwStyle, 10, 10,
+                                      bVertical ? 44 : 200, bVertical ? 200 : 44, hParent,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(nId)), nullptr, nullptr);
+  SendMessageW(hTrack, TBM_SETRANGEMIN, FALSE, 0);
+  SendMessageW(hTrack, TBM_SETRANGEMAX, FALSE, 20);
+  return hTrack;
+}
+
+POINT ThumbCentre(HWND hTrack) {
+  RECT rc{};
+  SendMessageW(hTrack, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&rc));
+  return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+enum TrackAction { trackNone = 0, trackHot = 1, trackFocus = 2, trackCapture = 4, trackDisable = 8 };
+
+struct TrackCase {
+  const char* lpszName;
+  DWORD dwStyle;
+  int nActions;
+  int nPart;
+  int nState;
+};
+
+TEST_F(SkinnedControls, TrackBarThumbsDrawThePartOfTheirSideAndTheirState) {
+  const TrackCase cases[] = {
+      {"bottom normal", 0, trackNone, 4, 1},
+      {"bottom hot", 0, trackHot, 4, 2},
+      {"focused", 0, trackFocus, 4, 4},
+      {"focused under the mouse stays focused", 0, trackFocus | trackHot, 4, 4},
+      {"dragging is pressed", 0, trackFocus | trackHot | trackCapture, 4, 3},
+      {"disabled", 0, trackDisable, 4, 5},
+      {"top", TBS_TOP, trackNone, 5, 1},
+      {"both sides", TBS_BOTH, trackHot, 3, 2},
+      {"vertical right", TBS_VERT, trackNone, 8, 1},
+      {"vertical left", TBS_VERT | TBS_LEFT, trackNone, 7, 1},
+      {"vertical both", TBS_VERT | TBS_BOTH, trackDisable, 6, 5},
+  };
+  for (const TrackCase& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hTrack = CreateTrackBar(m_hParent, c.dwStyle);
+    ASSERT_NE(dynamic_cast<CKTPSkinObjectTrackBar*>(m_manager.Lookup(hTrack)), nullptr);
+    SendMessageW(hTrack, TBM_SETPOS, TRUE, 10);
+    const POINT ptThumb = ThumbCentre(hTrack);
+    if (c.nActions & trackFocus) {
+      SetFocus(hTrack);
+      SendMessageW(hTrack, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    }
+    if (c.nActions & trackHot) SendMessageW(hTrack, WM_MOUSEMOVE, 0, MAKELPARAM(ptThumb.x, ptThumb.y));
+    if (c.nActions & trackCapture) SetCapture(hTrack);
+    if (c.nActions & trackDisable) EnableWindow(hTrack, FALSE);
+    EXPECT_EQ(PrintedAt(hTrack, ptThumb), Coded("TRACKBAR", c.nPart, c.nState));
+    ReleaseCapture();
+    DestroyWindow(hTrack);
+  }
+}
+
+TEST_F(SkinnedControls, TrackBarThumbLeavesHotStateWhenTheMouseLeavesIt) {
+  const HWND hTrack = CreateTrackBar(m_hParent, 0);
+  SendMessageW(hTrack, TBM_SETPOS, TRUE, 10);
+  const POINT ptThumb = ThumbCentre(hTrack);
+  SendMessageW(hTrack, WM_MOUSEMOVE, 0, MAKELPARAM(ptThumb.x, ptThumb.y));
+  EXPECT_EQ(PrintedAt(hTrack, ptThumb), Coded("TRACKBAR", 4, 2));
+  SendMessageW(hTrack, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+  EXPECT_EQ(PrintedAt(hTrack, ptThumb), Coded("TRACKBAR", 4, 1));
+  SendMessageW(hTrack, WM_MOUSEMOVE, 0, MAKELPARAM(ptThumb.x, ptThumb.y));
+  SendMessageW(hTrack, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(PrintedAt(hTrack, ptThumb), Coded("TRACKBAR", 4, 1));
+}
+
+TEST_F(SkinnedControls, TrackBarChannelUsesTheTrackPartOfItsOrientation) {
+  for (const DWORD dwStyle : {DWORD{0}, DWORD{TBS_VERT}}) {
+    SCOPED_TRACE(dwStyle ? "vertical" : "horizontal");
+    const HWND hTrack = CreateTrackBar(m_hParent, dwStyle);
+    SendMessageW(hTrack, TBM_SETPOS, TRUE, 0);
+    const POINT ptThumb = ThumbCentre(hTrack);
+    // Along the channel, far from the thumb at the start.
+    const POINT ptChannel = dwStyle ? POINT{ptThumb.x, 150} : POINT{150, ptThumb.y};
+    EXPECT_EQ(PrintedAt(hTrack, ptChannel), Coded("TRACKBAR", dwStyle ? 2 : 1, 1));
+    DestroyWindow(hTrack);
+  }
+}
+
+// Where a tic of value v lands, in window coordinates, below (or right of)
+// the channel; nBelow pixels past the layout's channel band.
+POINT TicPoint(CKTPSkinObjectTrackBar* pTrack, int nValue, int nBelow) {
+  const int x = pTrack->TicToPixel(nValue);
+  const int y = pTrack->m_rcChannel.bottom + nBelow;
+  return (pTrack->m_dwLayoutStyle & TBS_VERT) ? POINT{y, x} : POINT{x, y};
+}
+
+TEST_F(SkinnedControls, TrackBarTicsFollowTheTicFrequencyAndSitWhereTheControlPutsThem) {
+  for (const DWORD dwStyle : {DWORD{0}, DWORD{TBS_VERT}}) {
+    SCOPED_TRACE(dwStyle ? "vertical" : "horizontal");
+    const HWND hTrack = CreateTrackBar(m_hParent, dwStyle);
+    auto* pTrack = dynamic_cast<CKTPSkinObjectTrackBar*>(m_manager.Lookup(hTrack));
+    ASSERT_NE(pTrack, nullptr);
+    for (int v = 1; v <= 19; ++v) SendMessageW(hTrack, TBM_SETTIC, 0, v);
+    SendMessageW(hTrack, TBM_SETPOS, TRUE, 20);
+    SendMessageW(hTrack, TBM_SETTICFREQ, 5, 0);
+    EXPECT_EQ(pTrack->m_nTicFreq, 5);
+    PrintedAt(hTrack, {0, 0});  // lays out
+    struct Expect {
+      int nValue;
+      bool bDrawn;
+    };
+    const Expect tics[] = {{0, true}, {4, false}, {5, true}, {6, false}, {10, true}, {15, true}, {16, false}};
+    for (const Expect& e : tics) {
+      SCOPED_TRACE(e.nValue);
+      const COLORREF clr = PrintedAt(hTrack, TicPoint(pTrack, e.nValue, 2));
+      if (e.bDrawn)
+        EXPECT_EQ(clr, kSkinTics);
+      else
+        EXPECT_NE(clr, kSkinTics);
+    }
+    // The end tics are one pixel longer than the others.
+    EXPECT_EQ(PrintedAt(hTrack, TicPoint(pTrack, 0, 4)), kSkinTics);
+    EXPECT_NE(PrintedAt(hTrack, TicPoint(pTrack, 5, 4)), kSkinTics);
+    // Frequency 0: the end tics alone.
+    SendMessageW(hTrack, TBM_SETTICFREQ, 0, 0);
+    EXPECT_NE(PrintedAt(hTrack, TicPoint(pTrack, 5, 2)), kSkinTics);
+    EXPECT_EQ(PrintedAt(hTrack, TicPoint(pTrack, 0, 2)), kSkinTics);
+    DestroyWindow(hTrack);
+  }
+}
+
+TEST_F(SkinnedControls, TrackBarLayoutLeavesRoomForTopTicsOnlyWhenThereAreTics) {
+  CKTPDpi* pDpi = KTPDpiHelper();
+  struct Case {
+    DWORD dwStyle;
+    int nTop;
+  };
+  const Case cases[] = {
+      {0, pDpi->ScaleY(2)},
+      {TBS_TOP, pDpi->ScaleY(10)},
+      {TBS_BOTH, pDpi->ScaleY(10)},
+      {TBS_TOP | TBS_NOTICKS, pDpi->ScaleY(2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dwStyle);
+    const HWND hTrack = CreateTrackBar(m_hParent, c.dwStyle);
+    auto* pTrack = dynamic_cast<CKTPSkinObjectTrackBar*>(m_manager.Lookup(hTrack));
+    ASSERT_NE(pTrack, nullptr);
+    pTrack->CalcLayout();
+    EXPECT_EQ(pTrack->m_rcChannel.top, c.nTop);
+    EXPECT_EQ(pTrack->m_rcChannel.Height(), pTrack->m_nThumbLength);
+    EXPECT_EQ(pTrack->m_nChannelLength, pTrack->m_rcChannel.Width());
+    DestroyWindow(hTrack);
+  }
+}
+
+TEST_F(SkinnedControls, TrackBarSelectionMarkersShowOnlyForARealRange) {
+  const HWND hTrack = CreateTrackBar(m_hParent, TBS_ENABLESELRANGE);
+  auto* pTrack = dynamic_cast<CKTPSkinObjectTrackBar*>(m_manager.Lookup(hTrack));
+  ASSERT_NE(pTrack, nullptr);
+  SendMessageW(hTrack, TBM_SETPOS, TRUE, 20);
+  SendMessageW(hTrack, TBM_SETSEL, FALSE, MAKELPARAM(4, 12));
+  PrintedAt(hTrack, {0, 0});
+  // The markers are in the text colour, at both ends of the range.
+  EXPECT_EQ(PrintedAt(hTrack, TicPoint(pTrack, 4, 2)), kSkinBtnText);
+  EXPECT_EQ(PrintedAt(hTrack, TicPoint(pTrack, 12, 2)), kSkinBtnText);
+  // Inside the channel the range is highlighted.
+  const POINT ptThumb = ThumbCentre(hTrack);
+  EXPECT_EQ(PrintedAt(hTrack, {pTrack->TicToPixel(8), ptThumb.y}), kSkinHighlight);
+  EXPECT_EQ(PrintedAt(hTrack, {pTrack->TicToPixel(16), ptThumb.y}), Coded("TRACKBAR", 1, 1));
+  SendMessageW(hTrack, TBM_SETSEL, FALSE, MAKELPARAM(8, 8));
+  EXPECT_NE(PrintedAt(hTrack, TicPoint(pTrack, 8, 2)), kSkinBtnText);
+  EXPECT_EQ(PrintedAt(hTrack, {pTrack->TicToPixel(8), ptThumb.y}), Coded("TRACKBAR", 1, 1));
+}
+
+// The parent's record of the track bar's custom-draw stages.
+struct CustomDrawSpy {
+  static LRESULT s_lPrePaintAnswer;
+  static std::vector<std::pair<DWORD, DWORD_PTR>> s_stages;
+  static bool s_bHeaderRight;
+  static LRESULT CALLBACK Proc(HWND h, UINT n, WPARAM w, LPARAM l) {
+    if (n == WM_NOTIFY && reinterpret_cast<NMHDR*>(l)->code == static_cast<UINT>(NM_CUSTOMDRAW)) {
+      const auto* pDraw = reinterpret_cast<const NMCUSTOMDRAW*>(l);
+      s_stages.emplace_back(pDraw->dwDrawStage, pDraw->dwItemSpec);
+      s_bHeaderRight = s_bHeaderRight && pDraw->hdr.idFrom == 42 && w == 42 &&
+                       GetDlgCtrlID(pDraw->hdr.hwndFrom) == 42 && pDraw->hdc != nullptr;
+      return pDraw->dwDrawStage == CDDS_PREPAINT ? s_lPrePaintAnswer : CDRF_SKIPDEFAULT;
+    }
+    return ParentProc(h, n, w, l);
+  }
+};
+LRESULT CustomDrawSpy::s_lPrePaintAnswer = 0;
+std::vector<std::pair<DWORD, DWORD_PTR>> CustomDrawSpy::s_stages;
+bool CustomDrawSpy::s_bHeaderRight = true;
+
+TEST_F(SkinnedControls, TrackBarsNotifyTheirParentInTheControlsCustomDrawOrder) {
+  const HWND hTrack = CreateTrackBar(m_hParent, 0, 42);
+  SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CustomDrawSpy::Proc));
+  using Stage = std::pair<DWORD, DWORD_PTR>;
+  struct Case {
+    const char* lpszName;
+    LRESULT lAnswer;
+    std::vector<Stage> expected;
+  };
+  const Case cases[] = {
+      {"no further notifications wanted", CDRF_DODEFAULT, {{CDDS_PREPAINT, 0}}},
+      {"items and post-paint",
+       CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT,
+       {{CDDS_PREPAINT, 0},
+        {CDDS_ITEMPREPAINT, TBCD_TICS},
+        {CDDS_ITEMPOSTPAINT, TBCD_TICS},
+        {CDDS_ITEMPREPAINT, TBCD_CHANNEL},
+        {CDDS_ITEMPOSTPAINT, TBCD_CHANNEL},
+        {CDDS_ITEMPREPAINT, TBCD_THUMB},
+        {CDDS_ITEMPOSTPAINT, TBCD_THUMB},
+        {CDDS_POSTPAINT, 0}}},
+      {"post-paint only", CDRF_NOTIFYPOSTPAINT, {{CDDS_PREPAINT, 0}, {CDDS_POSTPAINT, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    CustomDrawSpy::s_lPrePaintAnswer = c.lAnswer;
+    CustomDrawSpy::s_stages.clear();
+    CustomDrawSpy::s_bHeaderRight = true;
+    // A parent that skips an item cannot take it away from the skin.
+    EXPECT_EQ(PrintedAt(hTrack, ThumbCentre(hTrack)), Coded("TRACKBAR", 4, 1));
+    EXPECT_EQ(CustomDrawSpy::s_stages, c.expected);
+    EXPECT_TRUE(CustomDrawSpy::s_bHeaderRight);
+  }
+  SetWindowLongPtrW(m_hParent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ParentProc));
 }
 
 }  // namespace
