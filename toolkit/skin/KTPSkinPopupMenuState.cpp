@@ -6,7 +6,10 @@
 #include "toolkit/common/KTPMultiMonitor.h"
 #include "toolkit/common/KTPSoundManager.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinFrameParts.h"
+#include "toolkit/skin/KTPSkinManagerSchema.h"
 #include "toolkit/skin/KTPSkinObject.h"
+#include "toolkit/skin/KTPSkinObjectApplicationFrame.h"
 #include "toolkit/skin/KTPSkinPopupMenu.h"
 
 namespace {
@@ -24,7 +27,13 @@ UINT ToUpper(UINT nChar) {
          0xFFFF;
 }
 
-HWND WindowOf(CKTPSkinPopupMenu* pMenu) { return pMenu ? pMenu->m_hWnd : nullptr; }
+// The window a menu shows in: its own for a popup, its owner for a menu bar.
+HWND WindowOf(CKTPSkinPopupMenu* pMenu) {
+  if (!pMenu) return nullptr;
+  return pMenu->m_bMenuBar ? pMenu->m_hWndOwner : pMenu->m_hWnd;
+}
+
+BOOL IsPlaceholder(const CKTPSkinPopupMenu* pMenu) { return pMenu->m_bMenuBar && pMenu->m_bSystemMenu; }
 
 }  // namespace
 
@@ -40,6 +49,21 @@ CKTPSkinPopupMenuState::CKTPSkinPopupMenuState(HWND hWndOwner) {
 }
 
 CKTPSkinPopupMenuState::~CKTPSkinPopupMenuState() {
+  if (m_pAlternate) {
+    // The frame keeps its menu-bar object: when the user ended on the system
+    // menu, the bar is the alternate now and becomes the top again.
+    if (!IsPlaceholder(m_pAlternate)) std::swap(m_pTop, m_pAlternate);
+    m_pAlternate->m_pState = nullptr;
+    m_pAlternate->InternalRelease();
+    m_pAlternate = nullptr;
+  } else if (m_pTop && IsPlaceholder(m_pTop)) {
+    // The menu-bar object stood in for the system menu of a window without
+    // a menu: the next layout starts clean.
+    m_pTop->m_bSystemMenu = FALSE;
+    m_pTop->m_hMenu = nullptr;
+    m_pTop->m_hWndOwner = nullptr;
+    m_pTop->m_nSelected = -1;
+  }
   if (m_pTop) {
     m_pTop->m_pState = nullptr;
     m_pTop->InternalRelease();
@@ -134,6 +158,19 @@ BOOL CKTPSkinPopupMenuState::StartTracking(BOOL bKeyboard) {
   m_hWndCapture = hWndOwner;
   m_hWndPrevCapture = ::SetCapture(hWndOwner);
   ::SendMessageW(hWndOwner, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWndOwner), MAKELPARAM(HTCAPTION, 0));
+  if (m_pTop->m_bMenuBar && !m_pTop->m_bSystemMenu && !m_pAlternate) {
+    if (HMENU hSysMenu = ::GetSystemMenu(hWndOwner, FALSE)) {
+      ::SetMenuDefaultItem(hSysMenu, SC_CLOSE, FALSE);
+      CKTPSkinPopupMenu* pAlternate = new CKTPSkinPopupMenu;
+      pAlternate->m_bMenuBar = TRUE;
+      pAlternate->m_bSystemMenu = TRUE;
+      pAlternate->m_hMenu = hSysMenu;
+      pAlternate->m_hWndOwner = hWndOwner;
+      pAlternate->m_pState = this;
+      pAlternate->SetSystemMenuItemRect();
+      m_pAlternate = pAlternate;  // the reference of new
+    }
+  }
   using GetMenuInfoFn = BOOL(WINAPI*)(HMENU, LPMENUINFO);
   HMODULE hUser = ::GetModuleHandleW(L"USER32");
   auto pGetMenuInfo =
@@ -155,10 +192,31 @@ CKTPSkinPopupMenu* CKTPSkinPopupMenuState::GetDeepestMenu() const {
   return pMenu;
 }
 
-void CKTPSkinPopupMenuState::RunMenuLoop(LPARAM) {
+BOOL CKTPSkinPopupMenuState::SwitchToAlternate() {
+  if (!m_pAlternate || !m_pTop) return FALSE;
+  CloseSubmenu(m_pTop);
+  if (m_pTop->m_nSelected != -1) {
+    m_pTop->m_nSelected = -1;
+    RedrawMenu(m_pTop);
+  }
+  std::swap(m_pTop, m_pAlternate);
+  m_pTop->m_pState = this;
+  m_pTop->m_bClickToggle = FALSE;
+  return TRUE;
+}
+
+void CKTPSkinPopupMenuState::RunMenuLoop(LPARAM lParam) {
   m_bLooping = TRUE;
   m_bEnded = FALSE;
-  if (!m_bStarted) StartTracking(FALSE);
+  if (!m_bStarted) {
+    StartTracking(FALSE);
+    // The click that opened a menu bar is replayed at its own point, so the
+    // item under it opens.
+    if (m_pTop && m_pTop->m_bMenuBar) {
+      m_bButtonDown = TRUE;
+      PressAt(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    }
+  }
   {
     // Ends on WM_QUIT (posted again), when the owner loses the capture and
     // when the owner goes; the top menu is kept alive meanwhile.
@@ -211,17 +269,10 @@ BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
       [[fallthrough]];
     case WM_LBUTTONDOWN:
     case WM_NCLBUTTONDOWN: {
-      m_bKeyboardMode = FALSE;
       POINT pt;
       ::GetCursorPos(&pt);
-      int nIndex = -1;
-      CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex);
-      if (!pMenu) {
-        CancelMenu();
-        ::PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-        return TRUE;
-      }
-      OnItemClick(pMenu, nIndex, TRUE);
+      // The press belongs to the window under it once the menu is gone.
+      if (!PressAt(pt)) ::PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
       return TRUE;
     }
     case WM_LBUTTONDBLCLK:
@@ -278,7 +329,13 @@ BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
           CancelMenu();
       } else if (nIndex == pMenu->m_nSelected) {
         CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
-        if (pMenu->m_nOpenTimer) {
+        if (pMenu->m_bMenuBar && pMenu->m_pChild) {
+          // A second click on the open item of a bar closes the menu.
+          if (pMenu->m_bClickToggle) {
+            pMenu->m_bClickToggle = FALSE;
+            CancelMenu();
+          }
+        } else if (pMenu->m_nOpenTimer) {
           pMenu->m_bClickToggle = FALSE;
           OpenSubmenu(pMenu);
         } else if (pItem && pItem->IsEnabled() && !(pItem->GetType() & MFT_SEPARATOR) && !pItem->GetSubMenu()) {
@@ -310,6 +367,12 @@ BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
         case VK_F1:
         case VK_F10:
           OnKeyDown(GetDeepestMenu(), static_cast<UINT>(msg.wParam));
+          break;
+        case VK_TAB:
+          if (m_pTop && m_pTop->m_bMenuBar && !m_pTop->m_pChild)
+            CancelMenu();
+          else
+            ::TranslateMessage(&msg);
           break;
         default:
           ::TranslateMessage(&msg);
@@ -353,6 +416,53 @@ BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
   }
 }
 
+BOOL CKTPSkinPopupMenuState::PressAt(CPoint pt) {
+  m_bKeyboardMode = FALSE;
+  int nIndex = -1;
+  CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex);
+  if (!pMenu) {
+    CancelMenu();
+    return FALSE;
+  }
+  if (pMenu == m_pAlternate) {
+    SwitchToAlternate();
+    pMenu = m_pTop;
+  }
+  OnItemClick(pMenu, nIndex, TRUE);
+  return TRUE;
+}
+
+CRect CKTPSkinPopupMenuState::ItemRectOnScreen(CKTPSkinPopupMenu* pMenu, const CRect& rcItem) const {
+  CRect rc = rcItem;
+  if (pMenu->m_bMenuBar) {
+    CKTPSkinObjectApplicationFrame::WindowToScreen(pMenu->m_hWndOwner, rc);
+  } else if (pMenu->m_hWnd) {
+    ::MapWindowPoints(pMenu->m_hWnd, nullptr, reinterpret_cast<LPPOINT>(&rc), 2);
+    rc.NormalizeRect();
+  }
+  return rc;
+}
+
+int CKTPSkinPopupMenuState::HitTestMenuBar(CKTPSkinPopupMenu* pBar, CPoint pt) {
+  const HWND hWnd = pBar->m_hWndOwner;
+  if (!hWnd || !::IsWindow(hWnd)) return -1;
+  if (IsPlaceholder(pBar)) {
+    if (!KTPSkinGetWindowIcon(hWnd, TRUE)) return -1;
+    CRect rcWindow;
+    ::GetWindowRect(hWnd, &rcWindow);
+    if (::IsIconic(hWnd)) return rcWindow.PtInRect(pt) ? 0 : -1;
+    CKTPSkinPopupMenuItem* pItem = pBar->GetItem(0);
+    return pItem && ItemRectOnScreen(pBar, pItem->m_rcItem).PtInRect(pt) ? 0 : -1;
+  }
+  if (::IsIconic(hWnd)) return -1;
+  const int nCount = pBar->GetItemCount();
+  for (int i = 0; i < nCount; ++i) {
+    const CRect& rcItem = pBar->m_arrItems[i]->m_rcItem;
+    if (!rcItem.IsRectEmpty() && ItemRectOnScreen(pBar, rcItem).PtInRect(pt)) return i;
+  }
+  return -1;
+}
+
 CKTPSkinPopupMenu* CKTPSkinPopupMenuState::HitTest(CPoint pt, int& nIndex) {
   nIndex = -1;
   // The deepest open menu first.
@@ -361,6 +471,16 @@ CKTPSkinPopupMenu* CKTPSkinPopupMenuState::HitTest(CPoint pt, int& nIndex) {
   for (CKTPSkinPopupMenu* pMenu = m_pTop; pMenu && n < 64; pMenu = pMenu->m_pChild) chain[n++] = pMenu;
   for (int i = n - 1; i >= 0; --i) {
     CKTPSkinPopupMenu* pMenu = chain[i];
+    if (pMenu->m_bMenuBar) {
+      nIndex = HitTestMenuBar(pMenu, pt);
+      if (nIndex >= 0) return pMenu;
+      if (pMenu == m_pTop && m_pAlternate) {
+        nIndex = HitTestMenuBar(m_pAlternate, pt);
+        if (nIndex >= 0) return m_pAlternate;
+      }
+      nIndex = -1;
+      continue;
+    }
     if (!pMenu->m_hWnd) continue;
     CRect rcWindow;
     ::GetWindowRect(pMenu->m_hWnd, &rcWindow);
@@ -385,12 +505,34 @@ void CKTPSkinPopupMenuState::OnMouseMove(int x, int y) {
   m_nLastMouseY = y;
   int nIndex = -1;
   CKTPSkinPopupMenu* pMenu = HitTest(CPoint(x, y), nIndex);
+  if (pMenu && pMenu == m_pAlternate) {
+    // The system menu's icon counts only for a dragging button.
+    if (m_bButtonDown) {
+      SwitchToAlternate();
+      pMenu = m_pTop;
+    } else {
+      pMenu = nullptr;
+    }
+  }
   if (m_bKeyboardMode) {
     if (!pMenu) return;
     m_bKeyboardMode = FALSE;
   }
   if (!pMenu) {
-    SelectItem(GetDeepestMenu(), -1);
+    // A menu bar keeps its item while its drop-down is open.
+    CKTPSkinPopupMenu* pDeepest = GetDeepestMenu();
+    if (pDeepest && !(pDeepest->m_bMenuBar && pDeepest->m_pChild)) SelectItem(pDeepest, -1);
+    return;
+  }
+  if (pMenu->m_bMenuBar) {
+    if (nIndex == pMenu->m_nSelected) {
+      CollapseSubmenu(pMenu);
+      return;
+    }
+    const BOOL bAutoOpen = pMenu->m_bAutoOpen;
+    SelectItem(pMenu, nIndex);
+    CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
+    if (bAutoOpen && pItem && pItem->GetSubMenu()) OpenSubmenu(pMenu);
     return;
   }
   if (pMenu->m_bScrollable) {
@@ -565,7 +707,7 @@ void CKTPSkinPopupMenuState::OnMenuChar(CKTPSkinPopupMenu* pMenu, UINT nChar) {
 
 void CKTPSkinPopupMenuState::OnKeyDown(CKTPSkinPopupMenu* pMenu, UINT nKey) {
   if (m_bButtonDown || !pMenu) return;
-  if (pMenu->m_hWnd && (::GetWindowLongW(pMenu->m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL)) {
+  if (WindowOf(pMenu) && (::GetWindowLongW(WindowOf(pMenu), GWL_EXSTYLE) & WS_EX_LAYOUTRTL)) {
     if (nKey == VK_LEFT)
       nKey = VK_RIGHT;
     else if (nKey == VK_RIGHT)
@@ -605,18 +747,41 @@ void CKTPSkinPopupMenuState::OnKeyDown(CKTPSkinPopupMenu* pMenu, UINT nKey) {
       }
       return;
     case VK_LEFT:
-    case VK_RIGHT:
-      if (!pMenu->m_bMenuBar) {
-        if (nKey == VK_RIGHT && !pMenu->m_pChild && OpenSubmenu(pMenu)) return;
-        if (nKey == VK_LEFT && pMenu->m_pParent) {
-          CKTPSkinPopupMenu* pParent = pMenu->m_pParent;
-          CloseSubmenu(pParent);
-          if (pParent->m_bMenuBar) OnKeyDown(pParent, nKey);
-        }
+    case VK_RIGHT: {
+      if (pMenu->m_bMenuBar) {
+        MoveInMenuBar(pMenu, nKey == VK_RIGHT, pMenu->m_pChild != nullptr || pMenu->m_bAutoOpen);
+        return;
       }
+      if (nKey == VK_RIGHT && !pMenu->m_pChild && OpenSubmenu(pMenu)) return;
+      if (nKey == VK_LEFT && pMenu->m_pChild) {
+        CloseSubmenu(pMenu);
+        return;
+      }
+      // A drop-down passes the key on: to its parent popup, and from the
+      // bar's own drop-down to the bar, which moves to its neighbour.
+      if (pMenu->m_pParent) OnKeyDown(pMenu->m_pParent, nKey);
       return;
+    }
     default:
       return;
+  }
+}
+
+void CKTPSkinPopupMenuState::MoveInMenuBar(CKTPSkinPopupMenu* pBar, BOOL bForward, BOOL bReopen) {
+  int nNext = GetNextItem(pBar, pBar->m_nSelected, bForward, TRUE);
+  CKTPSkinPopupMenu* pTarget = pBar;
+  if (nNext < 0) {
+    // Past either end: the system menu behind the caption icon, and from it
+    // back to the bar; a bar without one wraps.
+    if (m_pAlternate && pBar == m_pTop && SwitchToAlternate()) pTarget = m_pTop;
+    nNext = GetNextItem(pTarget, -1, bForward, FALSE);
+  }
+  if (nNext < 0) return;
+  CloseSubmenu(pTarget);
+  SelectItem(pTarget, nNext);
+  if (bReopen) {
+    CKTPSkinPopupMenuItem* pItem = pTarget->GetItem(nNext);
+    if (pItem && pItem->GetSubMenu()) OpenSubmenu(pTarget);
   }
 }
 
@@ -721,11 +886,7 @@ HWND CKTPSkinPopupMenuState::OpenSubmenu(CKTPSkinPopupMenu* pMenu) {
       if (pMenu->m_bMenuBar) pMenu->m_bAutoOpen = TRUE;
       ::UpdateWindow(pMenu->m_hWndOwner);
       const CSize size = pPopup->CalcSize();
-      CRect rcItem = pItem->m_rcItem;
-      if (pMenu->m_hWnd) {
-        ::MapWindowPoints(pMenu->m_hWnd, nullptr, reinterpret_cast<LPPOINT>(&rcItem), 2);
-        rcItem.NormalizeRect();
-      }
+      const CRect rcItem = ItemRectOnScreen(pMenu, pItem->m_rcItem);
       CPoint pt;
       CalcSubmenuPosition(pPopup, pMenu, rcItem, size, pt);
       KTPSoundManager()->PlaySystemSound(2);
