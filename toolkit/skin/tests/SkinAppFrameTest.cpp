@@ -473,6 +473,25 @@ TEST_F(SkinAppFrame, ClicksOnTheBarAndTheCaption) {
   EXPECT_EQ((Snapshot{true, 1, m_hEdit}), g_snapshots[0]);
   EXPECT_EQ((Snapshot{false, -2, nullptr}), g_snapshots[1]);
 
+  // A click on the caption icon opens the system menu, the bar's alternate;
+  // the bar is the frame's again afterwards.
+  g_snapshots.clear();
+  const CRect rcIcon(m_pFrame->m_rcBorders.left, m_pFrame->m_rcBorders.left, m_pFrame->m_rcBorders.top,
+                     m_pFrame->m_rcBorders.top);
+  const POINT ptIcon = ScreenPoint(rcIcon);
+  SetCursorPos(ptIcon.x, ptIcon.y);
+  Pump();
+  Post(m_hFrame, {{WM_LBUTTONUP, 0}});
+  Post(m_hFrame, {{WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, VK_ESCAPE}});
+  SendMessageW(m_hFrame, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, MAKELPARAM(ptIcon.x, ptIcon.y));
+  SetCursorPos(1270, 1010);
+  Pump();
+  ASSERT_EQ(2u, g_snapshots.size());
+  EXPECT_EQ((Snapshot{false, 0, GetSystemMenu(m_hFrame, FALSE)}), g_snapshots[0]);
+  EXPECT_EQ((Snapshot{false, -2, nullptr}), g_snapshots[1]);
+  EXPECT_EQ(GetMenu(m_hFrame), m_pFrame->m_pMenuBar->m_hMenu);
+  EXPECT_FALSE(m_pFrame->m_pMenuBar->m_bSystemMenu);
+
   // The context menu runs its own tracking: a marker queued before the key
   // that closes it sees the menu's window.
   struct Case {
