@@ -1,5 +1,6 @@
 // The application frame's menu bar: the kind and width of each item, the
 // layout in rows, and the painting in the skin's colours and MDI buttons.
+#include <optional>
 #include <vector>
 
 #include "toolkit/common/KTPAuxData.h"
@@ -36,6 +37,22 @@ class CFontSelection {
  private:
   HDC m_hDC;
   HGDIOBJ m_hOld;
+};
+
+// The state of a DC the bar draws into (colours, mode, font), restored on
+// every way out: the DC may be the caller's.
+class CSavedDC {
+ public:
+  explicit CSavedDC(HDC hDC) : m_hDC(hDC), m_nSaved(::SaveDC(hDC)) {}
+  ~CSavedDC() {
+    if (m_nSaved) ::RestoreDC(m_hDC, m_nSaved);
+  }
+  CSavedDC(const CSavedDC&) = delete;
+  CSavedDC& operator=(const CSavedDC&) = delete;
+
+ private:
+  HDC m_hDC;
+  int m_nSaved;
 };
 
 }  // namespace
@@ -124,13 +141,20 @@ void CKTPSkinObjectApplicationFrame::RecalcMenuBar() {
 void CKTPSkinObjectApplicationFrame::DrawMenuBar(CDC* pDC) {
   CKTPSkinPopupMenu* pBar = m_pMenuBar;
   if (!pDC || m_rcMenuBar.IsRectEmpty() || !pBar->m_hMenu || pBar->m_bSystemMenu) return;
-  CKTPBufferDC dc(pDC->m_hDC, m_rcMenuBar);
+  // A right-to-left window's DC is mirrored: drawn into it directly, the
+  // items run from the right and their texts still read; a buffer copied
+  // into it would come out mirrored, texts included.
+  const DWORD dwLayout = CKTPDrawHelpers::GetLayout(pDC);
+  std::optional<CKTPBufferDC> buffer;
+  if (!(dwLayout & LAYOUT_RTL)) buffer.emplace(pDC->m_hDC, m_rcMenuBar);
+  CDC& dc = (buffer && buffer->m_hDC) ? static_cast<CDC&>(*buffer) : *pDC;
+  CSavedDC saved(dc.m_hDC);
   const CRect& rc = m_rcMenuBar;
   dc.FillSolidRect(rc.left, rc.top, rc.Width(), rc.Height() - 1, GetColor(COLOR_BTNFACE));
   dc.FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, GetColor(COLOR_WINDOW));
 
   CKTPSkinManagerMetrics* pMetrics = GetMetrics();
-  CFontSelection font(dc.m_hDC, pMetrics ? static_cast<HFONT>(pMetrics->m_fntMenu) : nullptr);
+  if (pMetrics && static_cast<HFONT>(pMetrics->m_fntMenu)) ::SelectObject(dc.m_hDC, static_cast<HFONT>(pMetrics->m_fntMenu));
   ::SetBkMode(dc.m_hDC, TRANSPARENT);
   // A changed item count rebuilds the records; they stay empty, and so
   // undrawn, until the next layout.
@@ -152,8 +176,11 @@ void CKTPSkinObjectApplicationFrame::DrawMenuBar(CDC* pDC) {
         CPoint size(KTPAuxData()->GetSmallIconWidth(), KTPAuxData()->GetSmallIconHeight());
         if (!pDpi->IsIconScaling()) size = pDpi->UnscalePoint(size);
         const CPoint ptCentre = rcItem.CenterPoint();
+        // Icons keep their orientation in a mirrored bar.
+        if (dwLayout & LAYOUT_RTL) CKTPDrawHelpers::SetContextRTL(&dc, dwLayout | LAYOUT_BITMAPORIENTATIONPRESERVED);
         ::DrawIconEx(dc.m_hDC, ptCentre.x - pDpi->ScaleX(8), ptCentre.y - pDpi->ScaleY(8), hIcon, size.x, size.y, 0,
                      nullptr, DI_NORMAL);
+        if (dwLayout & LAYOUT_RTL) CKTPDrawHelpers::SetContextRTL(&dc, dwLayout);
         break;
       }
       case ktpMenuBarItemSeparator:
