@@ -519,9 +519,7 @@ void CKTPSkinPopupMenuState::OnMouseMove(int x, int y) {
     m_bKeyboardMode = FALSE;
   }
   if (!pMenu) {
-    // A menu bar keeps its item while its drop-down is open.
-    CKTPSkinPopupMenu* pDeepest = GetDeepestMenu();
-    if (pDeepest && !(pDeepest->m_bMenuBar && pDeepest->m_pChild)) SelectItem(pDeepest, -1);
+    SelectItem(GetDeepestMenu(), -1);
     return;
   }
   if (pMenu->m_bMenuBar) {
@@ -707,6 +705,8 @@ void CKTPSkinPopupMenuState::OnMenuChar(CKTPSkinPopupMenu* pMenu, UINT nChar) {
 
 void CKTPSkinPopupMenuState::OnKeyDown(CKTPSkinPopupMenu* pMenu, UINT nKey) {
   if (m_bButtonDown || !pMenu) return;
+  // Each menu a key is passed on to reads it for its own window's direction.
+  const UINT nKeyAsPressed = nKey;
   if (WindowOf(pMenu) && (::GetWindowLongW(WindowOf(pMenu), GWL_EXSTYLE) & WS_EX_LAYOUTRTL)) {
     if (nKey == VK_LEFT)
       nKey = VK_RIGHT;
@@ -759,7 +759,7 @@ void CKTPSkinPopupMenuState::OnKeyDown(CKTPSkinPopupMenu* pMenu, UINT nKey) {
       }
       // A drop-down passes the key on: to its parent popup, and from the
       // bar's own drop-down to the bar, which moves to its neighbour.
-      if (pMenu->m_pParent) OnKeyDown(pMenu->m_pParent, nKey);
+      if (pMenu->m_pParent) OnKeyDown(pMenu->m_pParent, nKeyAsPressed);
       return;
     }
     default:

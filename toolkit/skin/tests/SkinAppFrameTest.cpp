@@ -416,6 +416,37 @@ TEST_F(SkinAppFrame, AltAndArrowsWalkTheBarOfAnMdiFrame) {
   EXPECT_TRUE(g_commands.empty());
 }
 
+// In a right-to-left frame the bar runs from the right: Left is the way to
+// the next item, also from inside an open drop-down.
+TEST_F(SkinAppFrame, ArrowKeysFollowTheFramesDirection) {
+  struct Case {
+    const char* name;
+    DWORD dwExStyle;
+    WPARAM nForward;
+  } cases[] = {{"left to right", 0, VK_RIGHT}, {"right to left", WS_EX_LAYOUTRTL, VK_LEFT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CreateFrame(StandardMenu());
+    SetWindowLongPtrW(m_hFrame, GWL_EXSTYLE, GetWindowLongPtrW(m_hFrame, GWL_EXSTYLE) | c.dwExStyle);
+    SetWindowPos(m_hFrame, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    Pump();
+    g_pTracked = m_pFrame;
+    g_snapshots.clear();
+    Post(m_hFrame, {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}});
+    Post(m_hFrame, {{WM_KEYDOWN, c.nForward}});
+    Post(m_hFrame, {{WM_KEYDOWN, VK_DOWN}});
+    Post(m_hFrame, {{WM_KEYDOWN, c.nForward}});
+    Post(m_hFrame, {{WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, VK_ESCAPE}});
+    Pump();
+    const std::vector<Snapshot> expected = {
+        {true, 0, nullptr}, {true, 1, nullptr}, {true, 1, m_hEdit}, {true, 2, m_hHelp}, {false, -2, nullptr}};
+    EXPECT_EQ(expected, g_snapshots);
+    g_pTracked = nullptr;
+    DestroyWindow(m_hFrame);
+    m_hFrame = nullptr;
+  }
+}
+
 // Alt+F opens File at once with its first item selected; Down and Return
 // choose Open, whose command the frame gets after the menu has closed.
 // Alt+'-' in the MDI child opens the child's own system menu.
