@@ -490,7 +490,9 @@ TEST_F(SkinAppFrame, AltLetterOpensItsDropDownAndChoosesACommand) {
 // replayed at its point); a right click on the bar shows nothing, one on
 // the caption the skinned system menu with Maximize as its default.
 TEST_F(SkinAppFrame, ClicksOnTheBarAndTheCaption) {
-  CreateFrame(StandardMenu());
+  HMENU hMenu = StandardMenu();
+  AppendMenuW(hMenu, MF_STRING | MF_RIGHTJUSTIFY, SC_RESTORE, L"");
+  CreateFrame(hMenu);
   g_pTracked = m_pFrame;
   const POINT ptEdit = ScreenPoint(ItemRect(1));
   SetCursorPos(ptEdit.x, ptEdit.y);
@@ -522,6 +524,20 @@ TEST_F(SkinAppFrame, ClicksOnTheBarAndTheCaption) {
   EXPECT_EQ((Snapshot{false, -2, nullptr}), g_snapshots[1]);
   EXPECT_EQ(GetMenu(m_hFrame), m_pFrame->m_pMenuBar->m_hMenu);
   EXPECT_FALSE(m_pFrame->m_pMenuBar->m_bSystemMenu);
+
+  // A click on an MDI button gives its command when the button is released
+  // over it.
+  g_snapshots.clear();
+  const POINT ptRestore = ScreenPoint(ItemRect(3));
+  SetCursorPos(ptRestore.x, ptRestore.y);
+  Pump();
+  Post(m_hFrame, {{WM_LBUTTONUP, 0}});
+  SendMessageW(m_hFrame, WM_SYSCOMMAND, SC_MOUSEMENU, MAKELPARAM(ptRestore.x, ptRestore.y));
+  SetCursorPos(1270, 1010);
+  Pump();
+  EXPECT_EQ((std::vector<WPARAM>{SC_RESTORE}), g_commands);
+  ASSERT_EQ(1u, g_snapshots.size());
+  EXPECT_EQ((Snapshot{false, -2, nullptr}), g_snapshots[0]);
 
   // The context menu runs its own tracking: a marker queued before the key
   // that closes it sees the menu's window.
