@@ -628,6 +628,10 @@ BOOL CKTPSkinPopupMenuState::ItemHasMnemonic(CKTPSkinPopupMenu* pMenu, int nInde
 }
 
 int CKTPSkinPopupMenuState::FindMnemonicItem(CKTPSkinPopupMenu* pMenu, UINT nChar, int nStart) {
+  // The caption icon has no text of its own: the text its item reads is the
+  // system menu's first item's, whose letter must not open the menu. Space
+  // is its key (OnMenuChar).
+  if (IsPlaceholder(pMenu)) return -1;
   const int nCount = pMenu->GetItemCount();
   if (nCount <= 0) return -1;
   nChar = ToUpper(nChar);
@@ -675,6 +679,17 @@ void CKTPSkinPopupMenuState::OnMenuChar(CKTPSkinPopupMenu* pMenu, UINT nChar) {
     else
       SelectItem(pMenu, nFound);
     return;
+  }
+  if (pMenu->m_bMenuBar && nChar == L' ') {
+    // Space on a bar is the system menu behind the caption icon.
+    if (IsPlaceholder(pMenu)) {
+      ExecuteItem(pMenu, 0);
+      return;
+    }
+    if (pMenu == m_pTop && m_pAlternate) {
+      if (SwitchToAlternate()) OnMenuChar(m_pTop, nChar);
+      return;
+    }
   }
   if (m_bNoNotify || !pMenu->m_hWndOwner) return;
   const WORD wFlags = static_cast<WORD>((pMenu->m_bMenuBar ? 0 : MF_POPUP) | (pMenu->m_bSystemMenu ? MF_SYSMENU : 0));

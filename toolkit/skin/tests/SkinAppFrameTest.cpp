@@ -447,6 +447,34 @@ TEST_F(SkinAppFrame, ArrowKeysFollowTheFramesDirection) {
   }
 }
 
+// Space is the system menu's key: after Alt on a bar, and with Alt on a
+// window without a menu; the letters of the system menu's first item open
+// nothing there.
+TEST_F(SkinAppFrame, SpaceOpensTheSystemMenuAndItsItemsLettersDoNot) {
+  CreateFrame(StandardMenu());
+  g_pTracked = m_pFrame;
+  Post(m_hFrame, {{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYUP, VK_MENU}});
+  Post(m_hFrame, {{WM_CHAR, ' '}});
+  Post(m_hFrame, {{WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, VK_ESCAPE}});
+  Pump();
+  const HMENU hSysMenu = GetSystemMenu(m_hFrame, FALSE);
+  EXPECT_EQ((std::vector<Snapshot>{{true, 0, nullptr}, {false, 0, hSysMenu}, {false, -2, nullptr}}), g_snapshots);
+
+  SetMenu(m_hFrame, nullptr);
+  Pump();
+  g_snapshots.clear();
+  wchar_t szFirst[64] = {};
+  GetMenuStringW(hSysMenu, 0, szFirst, 64, MF_BYPOSITION);
+  const wchar_t* pAmpersand = wcschr(szFirst, L'&');
+  ASSERT_NE(pAmpersand, nullptr) << "the system menu's first item has a mnemonic";
+  Post(m_hFrame, {{WM_SYSCHAR, static_cast<WPARAM>(towlower(pAmpersand[1]))}});
+  Post(m_hFrame, {{WM_SYSCHAR, ' '}});
+  Post(m_hFrame, {{WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, VK_ESCAPE}});
+  Pump();
+  EXPECT_EQ((std::vector<Snapshot>{{false, -2, nullptr}, {false, 0, hSysMenu}, {false, -2, nullptr}}), g_snapshots);
+  EXPECT_EQ(nullptr, m_pFrame->m_pMenuBar->m_hMenu);
+}
+
 // Alt+F opens File at once with its first item selected; Down and Return
 // choose Open, whose command the frame gets after the menu has closed.
 // Alt+'-' in the MDI child opens the child's own system menu.
