@@ -6,10 +6,7 @@
 #include "toolkit/common/KTPMultiMonitor.h"
 #include "toolkit/common/KTPSoundManager.h"
 #include "toolkit/skin/KTPSkinManager.h"
-#include "toolkit/skin/KTPSkinFrameParts.h"
-#include "toolkit/skin/KTPSkinManagerSchema.h"
 #include "toolkit/skin/KTPSkinObject.h"
-#include "toolkit/skin/KTPSkinObjectApplicationFrame.h"
 #include "toolkit/skin/KTPSkinPopupMenu.h"
 
 namespace {
@@ -158,19 +155,7 @@ BOOL CKTPSkinPopupMenuState::StartTracking(BOOL bKeyboard) {
   m_hWndCapture = hWndOwner;
   m_hWndPrevCapture = ::SetCapture(hWndOwner);
   ::SendMessageW(hWndOwner, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWndOwner), MAKELPARAM(HTCAPTION, 0));
-  if (m_pTop->m_bMenuBar && !m_pTop->m_bSystemMenu && !m_pAlternate) {
-    if (HMENU hSysMenu = ::GetSystemMenu(hWndOwner, FALSE)) {
-      ::SetMenuDefaultItem(hSysMenu, SC_CLOSE, FALSE);
-      CKTPSkinPopupMenu* pAlternate = new CKTPSkinPopupMenu;
-      pAlternate->m_bMenuBar = TRUE;
-      pAlternate->m_bSystemMenu = TRUE;
-      pAlternate->m_hMenu = hSysMenu;
-      pAlternate->m_hWndOwner = hWndOwner;
-      pAlternate->m_pState = this;
-      pAlternate->SetSystemMenuItemRect();
-      m_pAlternate = pAlternate;  // the reference of new
-    }
-  }
+  if (m_pTop->m_bMenuBar && !m_pTop->m_bSystemMenu && !m_pAlternate) CreateAlternate();
   using GetMenuInfoFn = BOOL(WINAPI*)(HMENU, LPMENUINFO);
   HMODULE hUser = ::GetModuleHandleW(L"USER32");
   auto pGetMenuInfo =
@@ -190,19 +175,6 @@ CKTPSkinPopupMenu* CKTPSkinPopupMenuState::GetDeepestMenu() const {
   CKTPSkinPopupMenu* pMenu = m_pTop;
   while (pMenu && pMenu->m_pChild) pMenu = pMenu->m_pChild;
   return pMenu;
-}
-
-BOOL CKTPSkinPopupMenuState::SwitchToAlternate() {
-  if (!m_pAlternate || !m_pTop) return FALSE;
-  CloseSubmenu(m_pTop);
-  if (m_pTop->m_nSelected != -1) {
-    m_pTop->m_nSelected = -1;
-    RedrawMenu(m_pTop);
-  }
-  std::swap(m_pTop, m_pAlternate);
-  m_pTop->m_pState = this;
-  m_pTop->m_bClickToggle = FALSE;
-  return TRUE;
 }
 
 void CKTPSkinPopupMenuState::RunMenuLoop(LPARAM lParam) {
@@ -414,53 +386,6 @@ BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
     default:
       return FALSE;
   }
-}
-
-BOOL CKTPSkinPopupMenuState::PressAt(CPoint pt) {
-  m_bKeyboardMode = FALSE;
-  int nIndex = -1;
-  CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex);
-  if (!pMenu) {
-    CancelMenu();
-    return FALSE;
-  }
-  if (pMenu == m_pAlternate) {
-    SwitchToAlternate();
-    pMenu = m_pTop;
-  }
-  OnItemClick(pMenu, nIndex, TRUE);
-  return TRUE;
-}
-
-CRect CKTPSkinPopupMenuState::ItemRectOnScreen(CKTPSkinPopupMenu* pMenu, const CRect& rcItem) const {
-  CRect rc = rcItem;
-  if (pMenu->m_bMenuBar) {
-    CKTPSkinObjectApplicationFrame::WindowToScreen(pMenu->m_hWndOwner, rc);
-  } else if (pMenu->m_hWnd) {
-    ::MapWindowPoints(pMenu->m_hWnd, nullptr, reinterpret_cast<LPPOINT>(&rc), 2);
-    rc.NormalizeRect();
-  }
-  return rc;
-}
-
-int CKTPSkinPopupMenuState::HitTestMenuBar(CKTPSkinPopupMenu* pBar, CPoint pt) {
-  const HWND hWnd = pBar->m_hWndOwner;
-  if (!hWnd || !::IsWindow(hWnd)) return -1;
-  if (IsPlaceholder(pBar)) {
-    if (!KTPSkinGetWindowIcon(hWnd, TRUE)) return -1;
-    CRect rcWindow;
-    ::GetWindowRect(hWnd, &rcWindow);
-    if (::IsIconic(hWnd)) return rcWindow.PtInRect(pt) ? 0 : -1;
-    CKTPSkinPopupMenuItem* pItem = pBar->GetItem(0);
-    return pItem && ItemRectOnScreen(pBar, pItem->m_rcItem).PtInRect(pt) ? 0 : -1;
-  }
-  if (::IsIconic(hWnd)) return -1;
-  const int nCount = pBar->GetItemCount();
-  for (int i = 0; i < nCount; ++i) {
-    const CRect& rcItem = pBar->m_arrItems[i]->m_rcItem;
-    if (!rcItem.IsRectEmpty() && ItemRectOnScreen(pBar, rcItem).PtInRect(pt)) return i;
-  }
-  return -1;
 }
 
 CKTPSkinPopupMenu* CKTPSkinPopupMenuState::HitTest(CPoint pt, int& nIndex) {
@@ -779,24 +704,6 @@ void CKTPSkinPopupMenuState::OnKeyDown(CKTPSkinPopupMenu* pMenu, UINT nKey) {
     }
     default:
       return;
-  }
-}
-
-void CKTPSkinPopupMenuState::MoveInMenuBar(CKTPSkinPopupMenu* pBar, BOOL bForward, BOOL bReopen) {
-  int nNext = GetNextItem(pBar, pBar->m_nSelected, bForward, TRUE);
-  CKTPSkinPopupMenu* pTarget = pBar;
-  if (nNext < 0) {
-    // Past either end: the system menu behind the caption icon, and from it
-    // back to the bar; a bar without one wraps.
-    if (m_pAlternate && pBar == m_pTop && SwitchToAlternate()) pTarget = m_pTop;
-    nNext = GetNextItem(pTarget, -1, bForward, FALSE);
-  }
-  if (nNext < 0) return;
-  CloseSubmenu(pTarget);
-  SelectItem(pTarget, nNext);
-  if (bReopen) {
-    CKTPSkinPopupMenuItem* pItem = pTarget->GetItem(nNext);
-    if (pItem && pItem->GetSubMenu()) OpenSubmenu(pTarget);
   }
 }
 

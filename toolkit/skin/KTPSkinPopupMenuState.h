@@ -100,6 +100,9 @@ class CKTPSkinPopupMenuState {
   // An item rectangle of pMenu in screen coordinates.
   CRect ItemRectOnScreen(CKTPSkinPopupMenu* pMenu, const CRect& rcItem) const;
   void MoveInMenuBar(CKTPSkinPopupMenu* pBar, BOOL bForward, BOOL bReopen);
+  // The system-menu placeholder of a menu-bar top's window, when it has a
+  // system menu (KTPSkinPopupMenuStateBar.cpp, with the other bar parts).
+  void CreateAlternate();
   void RedrawMenu(CKTPSkinPopupMenu* pMenu);
   void ExecuteItem(CKTPSkinPopupMenu* pMenu, int nIndex);
   BOOL IsSelectable(CKTPSkinPopupMenu* pMenu, int nIndex);
