@@ -121,10 +121,12 @@ UINT CKTPSkinObjectApplicationFrame::HitTest(CPoint point) {
 
 BOOL CKTPSkinObjectApplicationFrame::HandleMouseMove(int x, int y) {
   const BOOL bFrame = CKTPSkinObjectFrame::HandleMouseMove(x, y);
-  if (m_pButtonHot || m_rcMenuBar.IsRectEmpty()) return bFrame;
+  // While the menu is tracked, its loop owns the bar's selection.
+  if (m_rcMenuBar.IsRectEmpty() || m_pMenuBar->m_pState) return bFrame;
 
   int nHot = -1;
-  if (x != -1 || y != -1) {
+  // A hot caption button takes the highlight from the bar.
+  if (!m_pButtonHot && (x != -1 || y != -1)) {
     CPoint ptWindow(x, y);
     CKTPDrawHelpers::ScreenToWindow(this, &ptWindow);
     if (m_rcMenuBar.PtInRect(ptWindow)) {
@@ -147,10 +149,11 @@ BOOL CKTPSkinObjectApplicationFrame::HandleMouseMove(int x, int y) {
     CRect rcClient;
     ::GetClientRect(m_hWnd, &rcClient);
     if (rcClient.Height() <= 0) RedrawFrame();
-    if (nHot == -1)
-      KillHotTimer();
-    else
+    // The frame's own hot parts keep the timer they run on.
+    if (nHot != -1)
       ::SetTimer(m_hWnd, kKTPSkinFrameHotTimer, 50, &KTPSkinFrameHotTimerProc);
+    else if (!bFrame)
+      KillHotTimer();
   }
   return bFrame || nHot != -1;
 }
