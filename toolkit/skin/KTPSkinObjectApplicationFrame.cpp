@@ -94,11 +94,26 @@ void CKTPSkinObjectApplicationFrame::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSI
 }
 
 void CKTPSkinObjectApplicationFrame::UpdateMenuBar() {
+  // A bar that comes, goes or changes its number of rows changes the client
+  // area: the non-client calculation runs again and places the bar.
+  auto recalcFrame = [this]() {
+    if (IsFrameSkinned())
+      ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  };
   if (!HasMenuBar()) {
+    const BOOL bHadBar = !m_rcMenuBar.IsRectEmpty();
     ClearMenuBar();
+    if (bHadBar) recalcFrame();
     return;
   }
+  if (m_rcMenuBar.IsRectEmpty()) {
+    recalcFrame();
+    return;
+  }
+  const int cyBefore = m_rcMenuBar.Height();
   RecalcMenuBar();
+  if (m_rcMenuBar.Height() != cyBefore) recalcFrame();
 }
 
 UINT CKTPSkinObjectApplicationFrame::HitTest(CPoint point) {

@@ -12,6 +12,7 @@
 
 #include "SkinStateCodedTable.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/KTPSkinMenuBarLayout.h"
 #include "toolkit/skin/KTPSkinObjectApplicationFrame.h"
 #include "toolkit/skin/KTPSkinPopupMenu.h"
@@ -303,6 +304,38 @@ TEST_F(SkinAppFrame, MenuBarTakesItsRowsBetweenCaptionAndClient) {
   EXPECT_TRUE(m_pFrame->m_rcMenuBar.IsRectEmpty());
 }
 
+// A program that changes its menu and redraws the bar (DrawMenuBar reaches
+// the frame's RefreshFrame): a bar that gains a row, or goes, moves the
+// client area with it.
+TEST_F(SkinAppFrame, RefreshedBarThatChangesItsRowsMovesTheClientArea) {
+  HMENU hMenu = StandardMenu();
+  CreateFrame(hMenu, 260, 240);
+  const int cyRow = GetSystemMetrics(SM_CYMENUSIZE);
+  auto clientTop = [this]() {
+    POINT pt{0, 0};
+    ClientToScreen(m_hFrame, &pt);
+    RECT rc;
+    GetWindowRect(m_hFrame, &rc);
+    return pt.y - rc.top;
+  };
+  ASSERT_EQ(cyRow + 1, m_pFrame->m_rcMenuBar.Height());
+  const int nTopBefore = clientTop();
+  for (const wchar_t* text : {L"&Window", L"&Tools", L"&Options", L"&Extras", L"&Account"})
+    AppendMenuW(hMenu, MF_STRING, 900, text);
+  m_pFrame->RefreshFrame();
+  Pump();
+  ASSERT_EQ(2 * cyRow + 1, m_pFrame->m_rcMenuBar.Height());
+  EXPECT_EQ(nTopBefore + cyRow, clientTop());
+  EXPECT_EQ(m_pFrame->m_rcMenuBar.bottom, clientTop());
+
+  // Every item deleted: the bar goes.
+  while (GetMenuItemCount(hMenu) > 0) DeleteMenu(hMenu, 0, MF_BYPOSITION);
+  m_pFrame->RefreshFrame();
+  Pump();
+  EXPECT_TRUE(m_pFrame->m_rcMenuBar.IsRectEmpty());
+  EXPECT_EQ(m_pFrame->m_rcBorders.top, clientTop());
+}
+
 // A maximized MDI child puts its icon first and its buttons last, packed
 // against the bar's right edge; the buttons are never keyboard stops.
 TEST_F(SkinAppFrame, MaximizedMdiChildsIconAndButtonsOnTheBar) {
@@ -590,4 +623,55 @@ TEST_F(SkinAppFrame, ClicksOnTheBarAndTheCaption) {
     EXPECT_EQ(nullptr, FindWindowW(L"KTPSkinManagerMenu", nullptr));
     EXPECT_EQ(c.bShown ? static_cast<UINT>(SC_MAXIMIZE) : static_cast<UINT>(-1), GetMenuDefaultItem(hSysMenu, FALSE, 0));
   }
+}
+
+namespace {
+__attribute__((noinline)) BOOL CallDrawMenuBar(HWND hWnd) { return DrawMenuBar(hWnd); }
+
+int g_nNcCalcSize = 0;
+LRESULT CALLBACK CountNcCalcSize(int nCode, WPARAM wParam, LPARAM lParam) {
+  if (nCode == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == WM_NCCALCSIZE) ++g_nNcCalcSize;
+  return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+}  // namespace
+
+// With the redirection installed, the program's DrawMenuBar reaches the
+// skinned bar: a menu grown past the frame's width takes a second row.
+TEST(SkinAppFrameRedirected, DrawMenuBarLaysTheSkinnedBarOutAgain) {
+  RegisterClasses();
+  ASSERT_FALSE(CKTPSkinManagerLegacyApiHook::IsInstalled());
+  CKTPSkinManager manager;
+  ASSERT_TRUE(manager.LoadSkin(SelfPath().c_str(), kSkinStateCodedIni));
+  ASSERT_TRUE(CKTPSkinManagerLegacyApiHook::IsInstalled());
+  HMENU hMenu = CreateMenu();
+  AppendMenuW(hMenu, MF_STRING, 1, L"&File");
+  const HWND hFrame = CreateWindowExW(0, kFrameClass, L"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 200, 200,
+                                     nullptr, hMenu, nullptr, nullptr);
+  ASSERT_NE(hFrame, nullptr);
+  Pump();
+  auto* pFrame = dynamic_cast<CKTPSkinObjectApplicationFrame*>(manager.Lookup(hFrame));
+  ASSERT_NE(pFrame, nullptr);
+  const int cyRow = GetSystemMetrics(SM_CYMENUSIZE);
+  EXPECT_EQ(cyRow + 1, pFrame->m_rcMenuBar.Height());
+  for (const wchar_t* text : {L"&Window", L"&Tools", L"&Options", L"&Extras", L"&Account"})
+    AppendMenuW(hMenu, MF_STRING, 2, text);
+  EXPECT_TRUE(CallDrawMenuBar(hFrame));
+  Pump();
+  EXPECT_EQ(2 * cyRow + 1, pFrame->m_rcMenuBar.Height());
+
+  // A wider text on the same rows: the skin lays its bar out again without
+  // the frame's calculation the system's DrawMenuBar would have caused.
+  const int cxBefore = pFrame->m_pMenuBar->m_arrItems[0]->m_rcItem.Width();
+  ModifyMenuW(hMenu, 0, MF_BYPOSITION | MF_STRING, 1, L"&Fil");
+  const HHOOK hHook = SetWindowsHookExW(WH_CALLWNDPROC, &CountNcCalcSize, nullptr, GetCurrentThreadId());
+  g_nNcCalcSize = 0;
+  EXPECT_TRUE(CallDrawMenuBar(hFrame));
+  UnhookWindowsHookEx(hHook);
+  EXPECT_EQ(0, g_nNcCalcSize);
+  EXPECT_LT(pFrame->m_pMenuBar->m_arrItems[0]->m_rcItem.Width(), cxBefore);
+  DestroyWindow(hFrame);
+  Pump();
+  manager.LoadSkin(nullptr, nullptr);
+  manager.RemoveAll(TRUE);
+  EXPECT_FALSE(CKTPSkinManagerLegacyApiHook::IsInstalled());
 }
