@@ -177,7 +177,8 @@ BOOL CKTPSkinObjectApplicationFrame::HandleMouseMove(int x, int y) {
 
 CKTPSkinPopupMenuState* CKTPSkinObjectApplicationFrame::CreateMenuBarTracking() {
   CKTPSkinPopupMenu* pBar = m_pMenuBar;
-  if (pBar->m_hMenu && !::IsMenu(pBar->m_hMenu)) ClearMenuBar();
+  // The program replaced or removed its menu since the last layout.
+  if (pBar->m_hMenu != (HasMenuBar() ? ::GetMenu(m_hWnd) : nullptr)) UpdateMenuBar();
   auto* pState = new CKTPSkinPopupMenuState(m_hWnd);
   pBar->m_pState = pState;
   if (!pBar->m_hMenu) {
