@@ -400,9 +400,17 @@ TEST_F(SkinAppFrame, BarItemStatesDrawnFromTheSkin) {
     EXPECT_EQ(c.nHot, m_pFrame->m_pMenuBar->m_nSelected);
     EXPECT_EQ(c.clrExpected, PrintedAt(c.pt));
   }
-  // Leaving the window clears the highlight.
-  m_pFrame->HandleMouseMove(-1, -1);
+  // The hover timer keeps the highlight while the cursor is on the item and
+  // clears it once the cursor has left the window.
+  const POINT ptItem = ScreenPoint(ItemRect(1));
+  SendMessageW(m_hFrame, WM_NCMOUSEMOVE, HTMENU, MAKELPARAM(ptItem.x, ptItem.y));
+  SetCursorPos(ptItem.x, ptItem.y);
+  KTPSkinFrameHotTimerProc(m_hFrame, WM_TIMER, kKTPSkinFrameHotTimer, 0);
+  EXPECT_EQ(1, m_pFrame->m_pMenuBar->m_nSelected);
+  SetCursorPos(1270, 1010);
+  KTPSkinFrameHotTimerProc(m_hFrame, WM_TIMER, kKTPSkinFrameHotTimer, 0);
   EXPECT_EQ(-1, m_pFrame->m_pMenuBar->m_nSelected);
+  EXPECT_EQ(clrFace, PrintedAt(corner(1)));
   DestroyMenu(hGray);
 }
 
