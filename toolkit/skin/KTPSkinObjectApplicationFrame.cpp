@@ -228,14 +228,15 @@ BOOL CKTPSkinObjectApplicationFrame::HandleSysCommand(UINT nID, LPARAM lParam) {
   // frame's menu bar, which the frame object passes it to.
   if (bChild && nChar != '-' && nChar != ' ') return CKTPSkinObjectFrame::HandleSysCommand(nID, lParam);
 
+  // Alt or F10 while the left button is held: the drag that holds it wins,
+  // and the window hears of no menu loop that never ends.
+  if (::GetKeyState(VK_LBUTTON) < 0) return TRUE;
   CKTPSkinPopupMenuState* pState = CreateMenuBarTracking();
   if (!pState) {
     CKTPSkinObjectFrame::HandleSysCommand(nID, lParam);
     return TRUE;
   }
   CTrackingScope scope(pState);
-  // Alt or F10 while the left button is held: the drag that holds it wins.
-  if (scope->m_bButtonDown) return TRUE;
   scope->StartTracking(TRUE);
   scope->m_bLooping = TRUE;
   CKTPSkinPopupMenu* pTop = scope->m_pTop;
