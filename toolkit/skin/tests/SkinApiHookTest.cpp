@@ -174,7 +174,9 @@ TEST(KTPSkinApiHookTable, HasEveryIdOnceWithItsMaskPredicateAndBuiltReplacements
   const std::set<int> built = {93,  94,  95,  96,  101, 102, 103, 104, 105, 106, 107, 108,
                                109, 110, 111, 112, 113, 124, 125, 126, 127, 128, 134,
                                // Skinned popup menus.
-                               129, 130};
+                               129, 130,
+                               // The application frame's menu bar.
+                               132};
   for (int nRow = 88; nRow < kKTPSkinHookCount; ++nRow)
     EXPECT_EQ(pRows[nRow].pfnReplacement != nullptr, built.count(pRows[nRow].nId) == 1) << pRows[nRow].nId;
 }
