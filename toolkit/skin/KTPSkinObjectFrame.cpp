@@ -80,9 +80,10 @@ BOOL CKTPSkinObjectFrame::IsFrameSkinned() const {
 
 BOOL CKTPSkinObjectFrame::ReceivesFrameMessages() const {
   // A window with a procedure of the program reaches the object only through
-  // the redirected default procedure; until that is installed the system
-  // keeps such a frame whole (size, region and painting), rather than the
-  // skin resizing a frame it would never paint.
+  // the redirected default procedures; where they are not installed (a
+  // manager whose redirection is not the process's) the system keeps such a
+  // frame whole (size, region and painting), rather than the skin resizing
+  // a frame it would never paint.
   return m_bSubclassed || KTPSkinHookIsActive(CKTPSkinManagerLegacyApiFunction::GetPublished(kDefWindowProcWRow));
 }
 
