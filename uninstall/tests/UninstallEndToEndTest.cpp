@@ -376,9 +376,9 @@ TEST_F(UninstallEndToEnd, CancelAtTheConfirmationChangesNothing) {
   expectUntouched(client_);
 }
 
-// The confirmation page wears the skin's frame (a window region of the
-// skin's frame, the caption in the skin's blue) unless the program runs in
-// safe mode, where the system's frame stays.
+// The confirmation page wears the skin's frame (the region cuts the
+// caption's rounded corners, the caption is the skin's blue) unless the
+// program runs in safe mode, where the system's frame stays.
 TEST_F(UninstallEndToEnd, SafeModeLeavesThePagesUnskinned) {
   struct Case {
     const wchar_t* arguments;
@@ -395,6 +395,16 @@ TEST_F(UninstallEndToEnd, SafeModeLeavesThePagesUnskinned) {
       testkit::pumpMessages(400);
       HRGN region = CreateRectRgn(0, 0, 0, 0);
       EXPECT_EQ(GetWindowRgn(confirm, region) != ERROR, c.skinned) << c.arguments;
+      if (c.skinned) {
+        // The skin's caption has rounded top corners: their outer pixels
+        // are cut, the caption itself is not.
+        RECT window;
+        GetWindowRect(confirm, &window);
+        EXPECT_FALSE(PtInRegion(region, 0, 0));
+        EXPECT_FALSE(PtInRegion(region, window.right - window.left - 1, 0));
+        EXPECT_TRUE(PtInRegion(region, 4, 4));
+        EXPECT_TRUE(PtInRegion(region, 0, window.bottom - window.top - 1)) << "square bottom corners";
+      }
       DeleteObject(region);
       RECT client;
       GetClientRect(confirm, &client);
