@@ -157,8 +157,11 @@ LRESULT CallWindowProcBody(WNDPROC pfnPrev, HWND hWnd, UINT nMessage, WPARAM wPa
   Function* pFunction = KTPSkinHookFunction(nId);
   if (!pFunction) return 0;
   LRESULT lResult = 0;
-  // Without a procedure there is nothing the skin could hand on to.
-  if (pfnPrev && RouteIfActive(pFunction, hWnd, CKTPSkinObject::defCallWindowProc, reinterpret_cast<LONG_PTR>(pfnPrev),
+  // Without a procedure there is nothing the skin could hand on to; a
+  // subclasser above the skin's own procedure hands the message to that
+  // procedure, which skins it itself: routing it here as well would skin it
+  // twice.
+  if (pfnPrev && pfnPrev != &KTPSkinManagerWndProc && RouteIfActive(pFunction, hWnd, CKTPSkinObject::defCallWindowProc, reinterpret_cast<LONG_PTR>(pfnPrev),
                                nMessage, wParam, lParam, lResult))
     return lResult;
   return pFunction->System<PFN_CALLWINDOWPROC>()(pfnPrev, hWnd, nMessage, wParam, lParam);

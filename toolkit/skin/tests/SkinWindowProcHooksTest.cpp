@@ -93,7 +93,7 @@ class SpyObject : public CKTPSkinObject {
   }
 };
 
-// A frame object that counts what its default path gets.
+// A frame object that counts what reaches it, by either path.
 class CountingFrame : public CKTPSkinObjectFrame {
  public:
   std::map<UINT, int> m_routed;
@@ -101,7 +101,20 @@ class CountingFrame : public CKTPSkinObjectFrame {
     ++m_routed[nMessage];
     return CKTPSkinObjectFrame::OnHookDefWindowProc(nMessage, wParam, lParam, lResult);
   }
+  BOOL OnHookMessage(UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override {
+    ++m_routed[nMessage];
+    return CKTPSkinObjectFrame::OnHookMessage(nMessage, wParam, lParam, lResult);
+  }
 };
+
+// A subclasser of the program's above the skin's own procedure, as the
+// class library subclasses a dialog's controls: counts, then hands on
+// through this module's (patched) CallWindowProcW.
+WNDPROC g_pfnBelowSubclass = nullptr;
+LRESULT CALLBACK ProgramSubclassProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  ++g_programCalls[nMessage];
+  return CallWindowProcW(g_pfnBelowSubclass, hWnd, nMessage, wParam, lParam);
+}
 
 class RoutingSkinManager : public CKTPSkinManager {
  public:
@@ -297,4 +310,27 @@ TEST_F(SkinWindowProcHooks, AFrameWithItsOwnProcedureIsTheSkinsAndEachMessageIsS
                SWP_NOMOVE | SWP_NOZORDER);
   GetClientRect(hWnd, &rcClient);
   EXPECT_EQ(rcClient.Size(), CSize(250, 150));
+}
+
+TEST_F(SkinWindowProcHooks, ASubclasserAboveTheSkinsProcedureLeavesTheSkinningToIt) {
+  // A window with a system procedure: the skin subclasses it.
+  const HWND hWnd = CreateWindowExW(0, L"STATIC", L"static", WS_POPUP | WS_CAPTION, 40, 40, 200, 120, nullptr,
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
+  m_windows.push_back(hWnd);
+  CountingFrame* pFrame = m_pManager->Attach(hWnd, new CountingFrame, FALSE);
+  ASSERT_TRUE(pFrame->IsSubclassed());
+  g_pfnBelowSubclass =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProgramSubclassProc)));
+  ASSERT_EQ(g_pfnBelowSubclass, &KTPSkinManagerWndProc);
+
+  g_programCalls.clear();
+  pFrame->m_routed.clear();
+  ShowWindow(hWnd, SW_SHOW);
+  SetWindowPos(hWnd, nullptr, 0, 0, 240, 140, SWP_NOMOVE | SWP_NOZORDER);
+  RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+  EXPECT_GT(pFrame->m_routed[WM_NCPAINT], 0);
+  for (const auto& [nMessage, nRouted] : pFrame->m_routed)
+    EXPECT_LE(nRouted, g_programCalls[nMessage]) << "message " << std::hex << nMessage << " skinned twice";
+
+  SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnBelowSubclass));
 }
