@@ -8,6 +8,7 @@
 #include "toolkit/skin/KTPSkinDwmHooks.h"
 #include "toolkit/skin/KTPSkinLoaderHooks.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinMenuBarHooks.h"
 #include "toolkit/skin/KTPSkinMenuHooks.h"
 #include "toolkit/skin/KTPSkinMetricsHooks.h"
 #include "toolkit/skin/KTPSkinThemeHooks.h"
@@ -104,7 +105,7 @@ struct Table {
         {98, "USER32.DLL", "SetScrollPos", nullptr, kFrame, ktpSkinOsAny},
         {99, "USER32.DLL", "GetScrollInfo", nullptr, kFrame, ktpSkinOsAny},
         {100, "USER32.DLL", "EnableScrollBar", nullptr, kFrame, ktpSkinOsAny},
-        {132, "USER32.DLL", "DrawMenuBar", nullptr, kFrame, ktpSkinOsAny},
+        {132, "USER32.DLL", "DrawMenuBar", Address(&KTPSkinDrawMenuBarHook), kFrame, ktpSkinOsAny},
         {112, "USER32.DLL", "SystemParametersInfoA", Address(&KTPSkinSystemParametersInfoAHook), kMetricsOrFrame,
          ktpSkinOsAny},
         {113, "USER32.DLL", "SystemParametersInfoW", Address(&KTPSkinSystemParametersInfoWHook), kMetricsOrFrame,

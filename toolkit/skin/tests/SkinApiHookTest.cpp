@@ -175,6 +175,8 @@ TEST(KTPSkinApiHookTable, HasEveryIdOnceWithItsMaskPredicateAndBuiltReplacements
                                109, 110, 111, 112, 113, 124, 125, 126, 127, 128, 134,
                                // Skinned popup menus.
                                129, 130,
+                               // The application frame's menu bar.
+                               132,
                                // Class registration, default window procedures, CallWindowProc.
                                91, 92, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123};
   for (int nRow = 88; nRow < kKTPSkinHookCount; ++nRow)

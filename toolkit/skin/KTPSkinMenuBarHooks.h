@@ -1,0 +1,10 @@
+#pragma once
+// The replacement of DrawMenuBar (hook id 132): while a skin is enabled with
+// ktpSkinApplyFrame and the window has a frame skin object, the object lays
+// its skinned menu bar out again and repaints its frame
+// (CKTPSkinObjectFrame::RefreshFrame), and the system's menu bar is not
+// touched; every other call goes to the system. The window's thread.
+
+#include <windows.h>
+
+BOOL WINAPI KTPSkinDrawMenuBarHook(HWND hWnd);
