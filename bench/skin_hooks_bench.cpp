@@ -14,6 +14,7 @@
 #include "toolkit/common/KTPApplication.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
+#include "toolkit/skin/KTPSkinObject.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ void StartToolkit() {
 // slot's old value in a register).
 __attribute__((noinline)) DWORD ImportedGetSysColor(int nIndex) { return ::GetSysColor(nIndex); }
 __attribute__((noinline)) int ImportedGetSystemMetrics(int nIndex) { return ::GetSystemMetrics(nIndex); }
+__attribute__((noinline)) LRESULT ImportedDefWindowProcW(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
+}
 __attribute__((noinline)) int ImportedFillRect(HDC hDC, const RECT* pRect, HBRUSH hBrush) {
   return ::FillRect(hDC, pRect, hBrush);
 }
@@ -55,6 +59,13 @@ class BenchSkinManager : public CKTPSkinManager {
     m_bEnabled = bEnabled;
   }
   ~BenchSkinManager() override { m_bEnabled = FALSE; }
+  // Gives the window a skin object, as the creation hook does.
+  void AttachObject(HWND hWnd) {
+    auto* pObject = new CKTPSkinObject;
+    pObject->m_pManager = this;
+    AddSkinObject(hWnd, pObject);
+    pObject->AttachHook(hWnd, nullptr, TRUE);
+  }
 };
 
 bench::Result CompareRedirected(BOOL bEnabled) {
@@ -148,5 +159,42 @@ KESTRO_BENCH_FIGURE(skin_fillrect_redirected) {
   ::DeleteObject(hBitmap);
   ::DeleteDC(hDC);
   result.note = "redirected FillRect with a system-colour index painted by the skin's brush vs the system's FillRect";
+  return result;
+}
+
+// A message the window's skin object leaves to the system, as most messages
+// of a window with its own procedure are: the routing's look-up, holds,
+// descriptor and message-map search on top of the system's DefWindowProcW.
+KESTRO_BENCH_FIGURE(skin_defwindowproc_routed) {
+  StartToolkit();
+  constexpr int kMessages = 50000;
+  constexpr UINT kMessage = WM_APP + 9;
+  using DefWindowProcFn = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
+  const auto pfnSystem =
+      std::bit_cast<DefWindowProcFn>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "DefWindowProcW"));
+  const HWND hWnd = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 40, 40, nullptr, nullptr,
+                                      ::GetModuleHandleW(nullptr), nullptr);
+  bench::Result result;
+  {
+    BenchSkinManager manager(TRUE);
+    manager.AttachObject(hWnd);
+    manager.GetApiHook()->InstallHooks();
+    result = bench::compare(
+        kMessages,
+        [&] {
+          LRESULT lSum = 0;
+          for (int i = 0; i < kMessages; ++i) lSum += ImportedDefWindowProcW(hWnd, kMessage, 0, 0);
+          bench::keep(&lSum);
+        },
+        [&] {
+          LRESULT lSum = 0;
+          for (int i = 0; i < kMessages; ++i) lSum += pfnSystem(hWnd, kMessage, 0, 0);
+          bench::keep(&lSum);
+        });
+    manager.GetApiHook()->UnhookAll();
+    manager.RemoveAll(TRUE);
+  }
+  ::DestroyWindow(hWnd);
+  result.note = "redirected DefWindowProcW routed through the window's skin object vs the system's DefWindowProcW";
   return result;
 }

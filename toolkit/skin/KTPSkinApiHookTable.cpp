@@ -12,6 +12,7 @@
 #include "toolkit/skin/KTPSkinMenuHooks.h"
 #include "toolkit/skin/KTPSkinMetricsHooks.h"
 #include "toolkit/skin/KTPSkinThemeHooks.h"
+#include "toolkit/skin/KTPSkinWindowProcHooks.h"
 
 namespace {
 
@@ -66,22 +67,21 @@ struct Table {
     rows[n++] = {90, "API-MS-WIN-CORE-PROCESSTHREADS-L1-1-2.DLL", "CreateThread", nullptr, 0, ktpSkinOsWin81};
 
     // Rows with a null replacement are those whose skinned behaviour is not
-    // built yet (the default window procedures, class registration, scroll
-    // bars and menus wait for the skin objects): listed for
-    // their ids and order, never installed.
+    // built yet (scroll bars and some menu functions): listed for their ids
+    // and order, never installed.
     const KTP_SKINAPIHOOK_ROW skinning[] = {
-        {91, "USER32.DLL", "RegisterClassA", nullptr, 0, ktpSkinOsAny},
-        {92, "USER32.DLL", "RegisterClassW", nullptr, 0, ktpSkinOsAny},
-        {114, "USER32.DLL", "DefWindowProcA", nullptr, 0, ktpSkinOsAny},
-        {115, "USER32.DLL", "DefWindowProcW", nullptr, 0, ktpSkinOsAny},
-        {118, "USER32.DLL", "DefFrameProcA", nullptr, 0, ktpSkinOsAny},
-        {119, "USER32.DLL", "DefFrameProcW", nullptr, 0, ktpSkinOsAny},
-        {120, "USER32.DLL", "DefDlgProcA", nullptr, 0, ktpSkinOsAny},
-        {121, "USER32.DLL", "DefDlgProcW", nullptr, 0, ktpSkinOsAny},
-        {116, "USER32.DLL", "DefMDIChildProcA", nullptr, 0, ktpSkinOsAny},
-        {117, "USER32.DLL", "DefMDIChildProcW", nullptr, 0, ktpSkinOsAny},
-        {122, "USER32.DLL", "CallWindowProcA", nullptr, 0, ktpSkinOsAny},
-        {123, "USER32.DLL", "CallWindowProcW", nullptr, 0, ktpSkinOsAny},
+        {91, "USER32.DLL", "RegisterClassA", Address(&KTPSkinRegisterClassAHook), 0, ktpSkinOsAny},
+        {92, "USER32.DLL", "RegisterClassW", Address(&KTPSkinRegisterClassWHook), 0, ktpSkinOsAny},
+        {114, "USER32.DLL", "DefWindowProcA", Address(&KTPSkinDefWindowProcAHook), 0, ktpSkinOsAny},
+        {115, "USER32.DLL", "DefWindowProcW", Address(&KTPSkinDefWindowProcWHook), 0, ktpSkinOsAny},
+        {118, "USER32.DLL", "DefFrameProcA", Address(&KTPSkinDefFrameProcAHook), 0, ktpSkinOsAny},
+        {119, "USER32.DLL", "DefFrameProcW", Address(&KTPSkinDefFrameProcWHook), 0, ktpSkinOsAny},
+        {120, "USER32.DLL", "DefDlgProcA", Address(&KTPSkinDefDlgProcAHook), 0, ktpSkinOsAny},
+        {121, "USER32.DLL", "DefDlgProcW", Address(&KTPSkinDefDlgProcWHook), 0, ktpSkinOsAny},
+        {116, "USER32.DLL", "DefMDIChildProcA", Address(&KTPSkinDefMDIChildProcAHook), 0, ktpSkinOsAny},
+        {117, "USER32.DLL", "DefMDIChildProcW", Address(&KTPSkinDefMDIChildProcWHook), 0, ktpSkinOsAny},
+        {122, "USER32.DLL", "CallWindowProcA", Address(&KTPSkinCallWindowProcAHook), 0, ktpSkinOsAny},
+        {123, "USER32.DLL", "CallWindowProcW", Address(&KTPSkinCallWindowProcWHook), 0, ktpSkinOsAny},
         {134, "DWMAPI.DLL", "DwmExtendFrameIntoClientArea", Address(&KTPSkinDwmExtendFrameIntoClientAreaHook), 0,
          ktpSkinOsWin7},
         {93, "USER32.DLL", "GetSysColor", Address(&KTPSkinGetSysColorHook), kColors, ktpSkinOsAny},

@@ -68,6 +68,15 @@ class CKTPSkinManagerApiHookBase : public CObject, public CKTPSynchronized {
   // when they attach. Null before any hook exists.
   static WNDPROC GetAfxWndProc();
 
+  // Offers a redirected default-procedure call (nKind: the skin object's
+  // descriptor kind, pfnSystem: the system function the program called,
+  // lpExtra: its extra argument) to the window's skin object on the
+  // window's thread. TRUE when the object handled the message (*plResult is
+  // the answer); FALSE when the caller's system function must run, with the
+  // parameters as the object left them. KTPSkinWindowProcHooks.cpp.
+  static BOOL RouteDefWindowProc(HWND hWnd, void* pfnSystem, int nKind, LONG_PTR lpExtra, UINT nMessage,
+                                 WPARAM* pwParam, LPARAM* plParam, LRESULT* plResult);
+
  protected:
   CKTPSkinManagerApiHookBase();
 };

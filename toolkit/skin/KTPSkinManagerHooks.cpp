@@ -10,8 +10,10 @@
 #include "toolkit/common/KTPDrawContext.h"
 #include "toolkit/common/KTPThreadLocal.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/KTPSkinObjectApplicationFrame.h"
 #include "toolkit/skin/KTPSkinObjectFrame.h"
+#include "toolkit/skin/KTPSkinWindowProcHooks.h"
 
 namespace {
 
@@ -186,11 +188,13 @@ LRESULT RouteSkinnedMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPar
     CKTPSharedLockGuard guard(*pObject);
     pfnOld = pObject->m_pOldWndProc;
   }
-  // PLACEHOLDER(API redirection): the unredirected CallWindowProcW the API
-  // hook keeps goes here once the redirection is built in.
+  // The system's CallWindowProcW, not its replacement: the skin has had
+  // this message already and must not see it again from below.
   if (pfnOld == &KTPSkinManagerWndProc) pfnOld = nullptr;  // never itself
-  return pfnOld ? ::CallWindowProcW(pfnOld, hWnd, nMessage, wParam, lParam)
-                : ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
+  if (!pfnOld) return KTPSkinCallSystemDefWindowProc(hWnd, nMessage, wParam, lParam);
+  if (CKTPSkinManagerLegacyApiHook* pHook = pManager->GetApiHook())
+    return pHook->CallSystemWindowProc(pfnOld, hWnd, nMessage, wParam, lParam);
+  return KTPSkinCallSystemWindowProc(pfnOld, hWnd, nMessage, wParam, lParam);
 }
 
 }  // namespace

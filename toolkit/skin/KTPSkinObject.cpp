@@ -3,6 +3,7 @@
 #include "toolkit/common/KTPColorManager.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinModuleRange.h"
+#include "toolkit/skin/KTPSkinWindowProcHooks.h"
 
 const UINT WM_HOOKMANAGER_SINKREMOVED = ::RegisterWindowMessageW(L"WM_HOOKMANAGER_SINKREMOVED");
 
@@ -153,9 +154,11 @@ LRESULT CKTPSkinObject::DefWindowProc(UINT nMessage, WPARAM wParam, LPARAM lPara
   }
   switch (descriptor.nKind) {
     case defSkinWndProc:
+      // The system's own functions: what the skin hands on is not routed
+      // back to it.
       if (!m_pOldWndProc || m_pOldWndProc == &KTPSkinManagerWndProc)
-        return ::DefWindowProcW(m_hWnd, nMessage, wParam, lParam);
-      return ::CallWindowProcW(m_pOldWndProc, m_hWnd, nMessage, wParam, lParam);
+        return KTPSkinCallSystemDefWindowProc(m_hWnd, nMessage, wParam, lParam);
+      return KTPSkinCallSystemWindowProc(m_pOldWndProc, m_hWnd, nMessage, wParam, lParam);
     case defCallWindowProc:
       return reinterpret_cast<PFN_CALLWINDOWPROC>(descriptor.lpfnDef)(reinterpret_cast<WNDPROC>(descriptor.lpExtra),
                                                                       m_hWnd, nMessage, wParam, lParam);

@@ -6,6 +6,7 @@
 #include "toolkit/common/KTPThreadLocal.h"
 #include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/KTPSkinManagerLegacyApiFunction.h"
 #include "toolkit/skin/KTPSkinManagerHooks.h"
 
@@ -79,9 +80,10 @@ BOOL CKTPSkinObjectFrame::IsFrameSkinned() const {
 
 BOOL CKTPSkinObjectFrame::ReceivesFrameMessages() const {
   // A window with a procedure of the program reaches the object only through
-  // the redirected default procedure; until that is installed the system
-  // keeps such a frame whole (size, region and painting), rather than the
-  // skin resizing a frame it would never paint.
+  // the redirected default procedures; where they are not installed (a
+  // manager whose redirection is not the process's) the system keeps such a
+  // frame whole (size, region and painting), rather than the skin resizing
+  // a frame it would never paint.
   return m_bSubclassed || KTPSkinHookIsActive(CKTPSkinManagerLegacyApiFunction::GetPublished(kDefWindowProcWRow));
 }
 
@@ -429,8 +431,12 @@ void CKTPSkinObjectFrame::AdjustFrameSize(BOOL bCreate) {
   if (IsFrameSkinned() && !(dwStyle & WS_CHILD)) {
     // The client keeps the size the program asked for: the window grows or
     // shrinks by what the skin's frame differs from the system's.
+    // The system's own frame for the style, not the redirected answer
+    // (which is the skin's and would leave nothing to adjust).
     CRect rcSystem(0, 0, 0, 0);
-    ::AdjustWindowRectEx(&rcSystem, dwStyle, FALSE, dwExStyle);
+    CKTPSkinManagerLegacyApiHook* pHook = m_pManager->GetApiHook();
+    if (!pHook || !pHook->CallSystemAdjustWindowRectEx(&rcSystem, dwStyle, FALSE, dwExStyle))
+      ::AdjustWindowRectEx(&rcSystem, dwStyle, FALSE, dwExStyle);
     const CRect rcSkin = GetSchema()->CalcFrameBorders(dwStyle, dwExStyle);
     const int dx = (rcSkin.left + rcSkin.right) - (rcSystem.right - rcSystem.left);
     const int dy = (rcSkin.top + rcSkin.bottom) - (rcSystem.bottom - rcSystem.top);

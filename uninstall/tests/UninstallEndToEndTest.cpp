@@ -376,5 +376,61 @@ TEST_F(UninstallEndToEnd, CancelAtTheConfirmationChangesNothing) {
   expectUntouched(client_);
 }
 
+// The confirmation page wears the skin's frame (the region cuts the
+// caption's rounded corners, the caption is the skin's blue) unless the
+// program runs in safe mode, where the system's frame stays.
+TEST_F(UninstallEndToEnd, SafeModeLeavesThePagesUnskinned) {
+  struct Case {
+    const wchar_t* arguments;
+    bool skinned;
+  } cases[] = {{L"", true}, {L"/safemode", false}};
+  SIZE clients[2] = {};
+  for (const Case& c : cases) {
+    client_ = layDown({.name = L"uninstall_skin"});
+    testkit::RunResult result;
+    std::thread run([&] { result = runUninstall(client_, c.arguments); });
+    HWND confirm = findPage(L"Uninstall " + kDisplayName, L"Are you sure you want to uninstall this product?", 20000);
+    EXPECT_NE(confirm, nullptr) << c.arguments;
+    if (confirm != nullptr) {
+      testkit::pumpMessages(400);
+      HRGN region = CreateRectRgn(0, 0, 0, 0);
+      EXPECT_EQ(GetWindowRgn(confirm, region) != ERROR, c.skinned) << c.arguments;
+      if (c.skinned) {
+        // The skin's caption has rounded top corners: their outer pixels
+        // are cut, the caption itself is not.
+        RECT window;
+        GetWindowRect(confirm, &window);
+        EXPECT_FALSE(PtInRegion(region, 0, 0));
+        EXPECT_FALSE(PtInRegion(region, window.right - window.left - 1, 0));
+        EXPECT_TRUE(PtInRegion(region, 4, 4));
+        EXPECT_TRUE(PtInRegion(region, 0, window.bottom - window.top - 1)) << "square bottom corners";
+      }
+      DeleteObject(region);
+      RECT client;
+      GetClientRect(confirm, &client);
+      clients[&c - cases] = SIZE{client.right, client.bottom};
+      const auto image = testkit::captureWindow(confirm);
+      EXPECT_TRUE(image.has_value());
+      if (image.has_value()) {
+        // The caption's middle, right of the title: the skin's caption
+        // colour, active or inactive.
+        RECT window;
+        GetWindowRect(confirm, &window);
+        const std::uint32_t rgb = image->rgb((window.right - window.left) / 2, 4);
+        EXPECT_EQ(rgb == 0x2F6FB8u || rgb == 0xEEF1F5u, c.skinned) << c.arguments << " " << std::hex << rgb;
+      }
+      screenshot(confirm, c.skinned ? L"uninstall_confirmation_skinned.png" : L"uninstall_confirmation_safemode.png");
+      testkit::clickButton(confirm, 104);  // Cancel
+    }
+    run.join();
+    EXPECT_EQ(result.exitCode, 0u) << c.arguments;
+    expectUntouched(client_);
+  }
+  // The skin's frame is larger than the system's; the client area is what
+  // the page lays out either way.
+  EXPECT_EQ(clients[0].cx, clients[1].cx);
+  EXPECT_EQ(clients[0].cy, clients[1].cy);
+}
+
 }  // namespace
 }  // namespace uninstall_test

@@ -123,6 +123,24 @@ std::vector<SkinPart> SkinParts(const SkinDescription& k) {
     c.FillPixels(0, 0, c.Width(), 1, line);
     c.FillPixels(0, 0, 1, c.Height(), line);
     c.FillPixels(c.Width() - 1, 0, c.Width(), c.Height(), line);
+    // The top corners are rounded by the skin's radius, in whole pixels:
+    // what lies outside the arc is transparent, which the frame cuts out of
+    // the window region, and the outline follows the arc. The arc stays
+    // inside the caption's sizing margins (4 pixels), where the frame looks
+    // for cut corners.
+    const int r = std::clamp(static_cast<int>(radius + 0.5f), 0, 4);
+    for (int y = 0; y < r; ++y) {
+      const float dy = static_cast<float>(r) - static_cast<float>(y) - 0.5f;
+      const int cut = r - static_cast<int>(std::floor(std::sqrt(static_cast<float>(r * r) - dy * dy) + 0.5f));
+      if (cut <= 0) continue;
+      const Canvas clear(cut, 1);
+      c.Paste(clear, 0, y);
+      c.Paste(clear, c.Width() - cut, y);
+      Canvas edge(1, 1);
+      edge.FillPixels(0, 0, 1, 1, line);
+      c.Paste(edge, cut, y);
+      c.Paste(edge, c.Width() - 1 - cut, y);
+    }
   };
   add({"Window.Caption", "Window_Caption", 12, 28, {"Active", "Inactive", "Disabled"}, {4, 4, 3, 0}, "Stretch", {},
        captionPaint});

@@ -119,6 +119,37 @@ TEST_F(SetupWizard, WalksThePagesForwardAndBackAndCancels) {
   EXPECT_EQ(setup.wait(), 1u);
 }
 
+// The wizard's pages wear the skin's frame (a region that cuts the
+// caption's rounded corners) unless Setup runs in safe mode, where the
+// system's frame stays; the client area is the one the page lays out
+// either way.
+TEST_F(SetupWizard, SafeModeLeavesThePagesUnskinned) {
+  struct Case {
+    const wchar_t* arguments;
+    bool skinned;
+  } cases[] = {{L"", true}, {L"/safemode", false}};
+  SIZE clients[2] = {};
+  for (const Case& c : cases) {
+    SetupProcess setup(L"Setup.exe", c.arguments);
+    ASSERT_NE(findLanguageSelector(), nullptr) << c.arguments;
+    acceptLanguageSelector();
+    HWND welcome = page(TextId::WizardWelcome);
+    ASSERT_NE(welcome, nullptr) << c.arguments;
+    testkit::pumpMessages(300);
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(::GetWindowRgn(welcome, region) != ERROR, c.skinned) << c.arguments;
+    if (c.skinned) EXPECT_FALSE(::PtInRegion(region, 0, 0));
+    ::DeleteObject(region);
+    RECT client;
+    ::GetClientRect(welcome, &client);
+    clients[&c - cases] = SIZE{client.right, client.bottom};
+    press(welcome, kCancel);
+    EXPECT_EQ(setup.wait(), 1u) << c.arguments;
+  }
+  EXPECT_EQ(clients[0].cx, clients[1].cx);
+  EXPECT_EQ(clients[0].cy, clients[1].cy);
+}
+
 TEST_F(SetupWizard, FolderPageRefusesFoldersTheInstallCannotUse) {
   // Every drive has one byte less than the 2 GiB the install needs.
   SetupProcess setup(L"SetupSeams.exe", L"", {L"KESTRO_SETUP_TEST_FREE_BYTES=2147483647"});

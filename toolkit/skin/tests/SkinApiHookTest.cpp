@@ -148,7 +148,7 @@ TEST(KTPSkinApiHookTable, HasEveryIdOnceWithItsMaskPredicateAndBuiltReplacements
       {81, 81, "API-MS-WIN-CORE-LIBRARYLOADER-L1-1-0.DLL", "GetModuleHandleExW", 0, ktpSkinOsWin7, true},
       {88, 88, "KERNEL32.DLL", "CreateThread", 0, ktpSkinOsAny, false},
       {90, 90, "API-MS-WIN-CORE-PROCESSTHREADS-L1-1-2.DLL", "CreateThread", 0, ktpSkinOsWin81, false},
-      {93, 114, "USER32.DLL", "DefWindowProcA", 0, ktpSkinOsAny, false},
+      {93, 114, "USER32.DLL", "DefWindowProcA", 0, ktpSkinOsAny, true},
       {103, 134, "DWMAPI.DLL", "DwmExtendFrameIntoClientArea", 0, ktpSkinOsWin7, true},
       {104, 93, "USER32.DLL", "GetSysColor", 4, ktpSkinOsAny, true},
       {105, 94, "USER32.DLL", "GetSysColorBrush", 4, ktpSkinOsAny, true},
@@ -176,7 +176,9 @@ TEST(KTPSkinApiHookTable, HasEveryIdOnceWithItsMaskPredicateAndBuiltReplacements
                                // Skinned popup menus.
                                129, 130,
                                // The application frame's menu bar.
-                               132};
+                               132,
+                               // Class registration, default window procedures, CallWindowProc.
+                               91, 92, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123};
   for (int nRow = 88; nRow < kKTPSkinHookCount; ++nRow)
     EXPECT_EQ(pRows[nRow].pfnReplacement != nullptr, built.count(pRows[nRow].nId) == 1) << pRows[nRow].nId;
 }
