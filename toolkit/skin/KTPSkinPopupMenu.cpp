@@ -64,7 +64,68 @@ HFONT CreateBoldFont(HDC hDC) {
   return ::CreateFontIndirectW(&lf);
 }
 
+// A 32-bit top-down DIB section in a memory DC of its own.
+class CPixelBuffer {
+ public:
+  CPixelBuffer(HDC hDC, int cx, int cy) : m_cx(cx), m_cy(cy) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    m_hDC = ::CreateCompatibleDC(hDC);
+    m_hBitmap = ::CreateDIBSection(hDC, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
+    if (m_hDC && m_hBitmap) m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+  }
+  ~CPixelBuffer() {
+    if (m_hOld) ::SelectObject(m_hDC, m_hOld);
+    if (m_hBitmap) ::DeleteObject(m_hBitmap);
+    if (m_hDC) ::DeleteDC(m_hDC);
+  }
+  CPixelBuffer(const CPixelBuffer&) = delete;
+  CPixelBuffer& operator=(const CPixelBuffer&) = delete;
+
+  BOOL IsValid() const { return m_hOld && m_pBits; }
+  HDC GetDC() const { return m_hDC; }
+  DWORD& At(int x, int y) { return m_pBits[static_cast<size_t>(y) * m_cx + x]; }
+  // Pixel (x, y) of this buffer becomes pixel (y, x) of the other.
+  void TransposeInto(CPixelBuffer& other) {
+    ::GdiFlush();
+    for (int y = 0; y < m_cy; ++y)
+      for (int x = 0; x < m_cx; ++x) other.At(y, x) = At(x, y);
+  }
+
+ private:
+  int m_cx, m_cy;
+  HDC m_hDC = nullptr;
+  HBITMAP m_hBitmap = nullptr;
+  HGDIOBJ m_hOld = nullptr;
+  DWORD* m_pBits = nullptr;
+};
+
 }  // namespace
+
+// A skin part drawn for a horizontal place, turned upright into rc: what is
+// already in rc is turned on its side, the part drawn over it as usual and
+// the result turned back, so the part blends exactly as it does lying down,
+// whatever its images' transparency.
+void CKTPSkinPopupMenu::DrawUpright(CDC* pDC, CKTPSkinManagerClass* pClass, int nPart, int nState, const CRect& rc) {
+  const int cx = rc.Width(), cy = rc.Height();
+  if (cx <= 0 || cy <= 0) return;
+  CPixelBuffer upright(pDC->GetSafeHdc(), cx, cy), lying(pDC->GetSafeHdc(), cy, cx);
+  if (!upright.IsValid() || !lying.IsValid()) return;
+  ::BitBlt(upright.GetDC(), 0, 0, cx, cy, pDC->GetSafeHdc(), rc.left, rc.top, SRCCOPY);
+  upright.TransposeInto(lying);
+  CDC dc;
+  dc.Attach(lying.GetDC());
+  const CRect rcLying(0, 0, cy, cx);
+  pClass->DrawThemeBackground(&dc, nPart, nState, &rcLying);
+  dc.Detach();
+  lying.TransposeInto(upright);
+  ::BitBlt(pDC->GetSafeHdc(), rc.left, rc.top, cx, cy, upright.GetDC(), 0, 0, SRCCOPY);
+}
 
 // ---- items -------------------------------------------------------------------
 
@@ -459,11 +520,24 @@ void CKTPSkinPopupMenu::DrawItem(CDC* pDC, CKTPSkinPopupMenuItem* pItem, int nIn
   CRect rcClient;
   GetClientRect(&rcClient);
 
-  if (!bThemed && (info.fType & MFT_MENUBARBREAK) && nIndex != 0) {
-    pDC->FillSolidRect(rcItem.left - SX(3), rcClient.top + SY(3), SX(1), rcClient.Height() - SY(6),
-                       Color(COLOR_BTNSHADOW));
-    pDC->FillSolidRect(rcItem.left - SX(2), rcClient.top + SY(3), SX(1), rcClient.Height() - SY(6),
-                       Color(COLOR_BTNHIGHLIGHT));
+  if (bThemed && (info.fType & (MFT_MENUBARBREAK | MFT_MENUBREAK)) && nIndex != 0) {
+    // Every column has the gutter the first one has, from its own left edge.
+    CRect rcGutter(rcItem.left, rcClient.top + SY(3), rcItem.left + m_nCheckWidth - SX(5),
+                   rcClient.bottom - SY(3));
+    pClass->DrawThemeBackground(pDC, ktpMenuPopupGutter, 0, &rcGutter);
+  }
+  if ((info.fType & MFT_MENUBARBREAK) && nIndex != 0) {
+    if (bThemed) {
+      // The skin's separator turned upright, in the middle of the gap.
+      const int nGapCentre = rcItem.left - SX(2);
+      const CRect rcRule(nGapCentre - SX(3), rcClient.top + SY(3), nGapCentre + SX(3), rcClient.bottom - SY(3));
+      DrawUpright(pDC, pClass, ktpMenuPopupSeparator, 0, rcRule);
+    } else {
+      pDC->FillSolidRect(rcItem.left - SX(3), rcClient.top + SY(3), SX(1), rcClient.Height() - SY(6),
+                         Color(COLOR_BTNSHADOW));
+      pDC->FillSolidRect(rcItem.left - SX(2), rcClient.top + SY(3), SX(1), rcClient.Height() - SY(6),
+                         Color(COLOR_BTNHIGHLIGHT));
+    }
   }
   CRect rcArrow(rcItem.right - rcItem.Height(), rcItem.top, rcItem.right, rcItem.bottom);
   if (info.fType & MFT_OWNERDRAW) {
@@ -541,8 +615,12 @@ void CKTPSkinPopupMenu::DrawItem(CDC* pDC, CKTPSkinPopupMenuItem* pItem, int nIn
   const BOOL bChecked = (info.fState & MFS_CHECKED) != 0;
   HBITMAP hCheck = bChecked ? info.hbmpChecked : info.hbmpUnchecked;
   const CRect rcLeft(rcItem.left, rcItem.top, rcItem.left + rcItem.Height(), rcItem.bottom);
+  // Bitmaps and themed glyphs sit at fixed distances from the left edge of
+  // the first column; those of a later column keep the same distances from
+  // its own left edge.
+  const int nColumnLeft = rcItem.left - m_nMarginLeft;
   if (hCheck) {
-    BlitAnd(pDC, hCheck, bThemed ? SX(16) : SX(11), rcItem);
+    BlitAnd(pDC, hCheck, nColumnLeft + (bThemed ? SX(16) : SX(11)), rcItem);
   } else if (bChecked) {
     if (bThemed) {
       CRect rc(rcItem.left, rcItem.top, rcItem.left + SX(22), rcItem.bottom);
@@ -559,14 +637,15 @@ void CKTPSkinPopupMenu::DrawItem(CDC* pDC, CKTPSkinPopupMenuItem* pItem, int nIn
                                     ktpMenuSystemMinimize};
       static const int kSymbols[4] = {kSymbolClose, kSymbolRestore, kSymbolMaximize, kSymbolMinimize};
       if (bThemed) {
-        CRect rc(CPoint(SX(16), rcItem.CenterPoint().y), CSize(0, 0));
+        CRect rc(CPoint(nColumnLeft + SX(16), rcItem.CenterPoint().y), CSize(0, 0));
         rc.InflateRect(SX(10), SY(10));
         pClass->DrawThemeBackground(pDC, kParts[nBitmap - 8], bDisabled ? 2 : 1, &rc);
       } else {
         KTPPrimitiveDrawer()->DrawSymbol(pDC, kSymbols[nBitmap - 8], rcLeft, static_cast<COLORREF>(-1));
       }
     } else if (IsRealBitmap(info.hbmpItem)) {
-      BlitAnd(pDC, info.hbmpItem, SX(3) + (m_nCheckWidth - (bThemed ? SX(5) + SX(3) : 0)) / 2, rcItem);
+      BlitAnd(pDC, info.hbmpItem, nColumnLeft + SX(3) + (m_nCheckWidth - (bThemed ? SX(5) + SX(3) : 0)) / 2,
+              rcItem);
     }
   }
 }

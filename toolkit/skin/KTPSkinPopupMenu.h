@@ -140,5 +140,6 @@ class CKTPSkinPopupMenu : public CWnd {
   void DeleteItems();
   void DrawItem(CDC* pDC, CKTPSkinPopupMenuItem* pItem, int nIndex, BOOL bThemed, CKTPSkinManagerClass* pClass);
   COLORREF Color(int nIndex) const;
+  static void DrawUpright(CDC* pDC, CKTPSkinManagerClass* pClass, int nPart, int nState, const CRect& rc);
   void ShowDownArrow();
 };

@@ -358,6 +358,10 @@ BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
       return TRUE;
     case WM_CHAR:
     case WM_SYSCHAR:
+      // A character is keyboard input even when no key press of ours came
+      // before it (posted, or composed by an input method): a submenu its
+      // mnemonic opens selects its first item, as one opened by a key does.
+      m_bKeyboardMode = TRUE;
       OnMenuChar(GetDeepestMenu(), static_cast<UINT>(msg.wParam));
       return TRUE;
     case WM_TIMER:

@@ -1,5 +1,6 @@
 // Symbols drawn in colours: resource text is data, never a format; one image
-// per symbol and colour; unknown symbols draw nothing.
+// per symbol and colour; unknown symbols draw nothing; the toolkit's own
+// glyphs come with every program.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -97,12 +98,63 @@ TEST(PrimitiveDrawer, DrawsAndKeepsOneImagePerColour) {
   ::DeleteDC(hDC);
 }
 
-TEST(PrimitiveDrawer, ProcessDrawerWithoutResourcesDrawsNothing) {
+// The toolkit's own glyphs are in every program's resources: each draws in
+// the colour asked for, inside its square, and the arrows point their way
+// (the centre of a triangle's ink lies towards its base).
+TEST(PrimitiveDrawer, ProcessDrawerDrawsTheToolkitsGlyphs) {
+  enum Points { kNone, kLeft, kRight, kUp, kDown };
+  const struct {
+    int symbol;
+    Points points;
+  } cases[] = {{65, kNone},  {66, kNone},   {67, kNone}, {69, kNone},   {71, kNone},  {72, kNone},
+               {74, kLeft},  {75, kRight},  {76, kUp},   {77, kDown},   {115, kNone}, {116, kLeft},
+               {117, kRight}, {120, kUp},   {121, kDown}};
+  constexpr int kSize = 32;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), kSize, -kSize, 1, 32, BI_RGB};
+  DWORD* pBits = nullptr;
   HDC hDC = ::CreateCompatibleDC(nullptr);
+  HBITMAP hBitmap = ::CreateDIBSection(hDC, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pBits), nullptr, 0);
+  ASSERT_NE(nullptr, hBitmap);
+  HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
   CDC dc;
   dc.Attach(hDC);
-  KTPPrimitiveDrawer()->DrawSymbol(&dc, 65, CRect(0, 0, 8, 8), RGB(1, 2, 3));
-  EXPECT_EQ(KTPPrimitiveDrawer()->GetSymbolCount(), 0);
+  const COLORREF clrInk = RGB(200, 30, 90);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    dc.FillSolidRect(CRect(0, 0, kSize, kSize), RGB(255, 255, 255));
+    // The glyph's square in the middle of the canvas.
+    KTPPrimitiveDrawer()->DrawSymbol(&dc, c.symbol, CRect(8, 8, 24, 24), clrInk);
+    ::GdiFlush();
+    int nInk = 0, nFull = 0, nOutside = 0;
+    double sumW = 0, sumX = 0, sumY = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const DWORD v = pBits[y * kSize + x] & 0xFFFFFF;
+        if (v == 0xFFFFFF) continue;
+        if (x < 8 || x >= 24 || y < 8 || y >= 24) ++nOutside;
+        if (v == ((GetRValue(clrInk) << 16) | (GetGValue(clrInk) << 8) | GetBValue(clrInk))) ++nFull;
+        // Weighted by coverage: the green channel goes from 255 to the ink's 30.
+        const double w = (255.0 - ((v >> 8) & 0xFF)) / (255.0 - GetGValue(clrInk));
+        ++nInk;
+        sumW += w;
+        sumX += w * x;
+        sumY += w * y;
+      }
+    EXPECT_GT(nFull, 0) << "no pixel in the ink's own colour";
+    EXPECT_EQ(0, nOutside);
+    ASSERT_GT(nInk, 0);
+    const double dx = sumX / sumW - 15.5, dy = sumY / sumW - 15.5;
+    switch (c.points) {
+      case kLeft: EXPECT_GT(dx, 0.3); break;
+      case kRight: EXPECT_LT(dx, -0.3); break;
+      case kUp: EXPECT_GT(dy, 0.3); break;
+      case kDown: EXPECT_LT(dy, -0.3); break;
+      case kNone: break;
+    }
+  }
   dc.Detach();
+  ::SelectObject(hDC, hOld);
+  ::DeleteObject(hBitmap);
   ::DeleteDC(hDC);
 }

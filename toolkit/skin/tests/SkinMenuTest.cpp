@@ -66,6 +66,47 @@ void Pump() {
   }
 }
 
+// What is drawn in a rectangle over the colour at its top-left corner: the
+// pixels that differ, those exactly in the ink's colour, and where the ink's
+// centre of weight lies from the rectangle's centre (arrows are heavier
+// towards their base).
+struct Ink {
+  int nPixels = 0;
+  int nExact = 0;
+  double dx = 0, dy = 0;
+};
+
+Ink InkIn(const skintest::Canvas& canvas, const CRect& rc, COLORREF clrInk) {
+  auto lum = [](COLORREF c) { return 0.3 * GetRValue(c) + 0.59 * GetGValue(c) + 0.11 * GetBValue(c); };
+  const COLORREF clrBack = canvas.At(rc.left, rc.top);
+  const double range = std::max(1.0, std::abs(lum(clrInk) - lum(clrBack)));
+  Ink ink;
+  double sumW = 0, sumX = 0, sumY = 0;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x) {
+      const COLORREF c = canvas.At(x, y);
+      if (c == clrBack) continue;
+      ++ink.nPixels;
+      if (c == clrInk) ++ink.nExact;
+      const double w = std::abs(lum(c) - lum(clrBack)) / range;
+      sumW += w;
+      sumX += w * x;
+      sumY += w * y;
+    }
+  if (sumW > 0) {
+    ink.dx = sumX / sumW - (rc.left + rc.right - 1) / 2.0;
+    ink.dy = sumY / sumW - (rc.top + rc.bottom - 1) / 2.0;
+  }
+  return ink;
+}
+
+// The 16 x 16 square a scroll arrow is drawn in.
+CRect ArrowSquare(const CKTPPopupScrollArrow& arrow) {
+  CRect rc(arrow.m_rc.CenterPoint(), CSize(0, 0));
+  rc.InflateRect(KTPDpiHelper()->ScaleX(8), KTPDpiHelper()->ScaleY(8));
+  return rc;
+}
+
 class SkinMenus : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -110,6 +151,22 @@ class SkinMenus : public ::testing::Test {
     poster.join();
   }
   std::vector<Note> MenuNotes() const { return g_notes; }
+  // A popup of hMenu created, measured and sized as tracking does.
+  CKTPSkinPopupMenu* Popup(CKTPSkinPopupMenuState& state, HMENU hMenu, CSize& size) {
+    CKTPSkinPopupMenu* pPopup = new CKTPSkinPopupMenu;
+    pPopup->m_pState = &state;
+    EXPECT_TRUE(pPopup->Create(m_hOwner));
+    pPopup->m_hMenu = hMenu;
+    pPopup->m_hWndOwner = m_hOwner;
+    size = pPopup->CalcSize();
+    SetWindowPos(pPopup->m_hWnd, HWND_TOPMOST, 300, 0, size.cx, size.cy, SWP_NOACTIVATE);
+    return pPopup;
+  }
+  static void Discard(CKTPSkinPopupMenu* pPopup) {
+    pPopup->m_pState = nullptr;
+    pPopup->DestroyWindow();
+    pPopup->InternalRelease();
+  }
 
   HWND m_hOwner = nullptr;
   std::vector<HMENU> m_menus;
@@ -248,6 +305,27 @@ TEST_F(SkinMenus, SubmenusOpenByKeysAndEscapeClosesOnlyTheSubmenu) {
   EXPECT_EQ(expected, popups);
 }
 
+// A submenu opened by its mnemonic alone (a character with no key press
+// before it) selects its first item, so Return chooses that item.
+TEST_F(SkinMenus, MnemonicOpensSubmenuWithItsFirstItemSelected) {
+  HMENU hSub = Menu({{21, L"&First"}, {22, L"&Second"}});
+  HMENU hMenu = Menu({{11, L"&Eleven"}});
+  AppendMenuW(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hSub), L"&More");
+  m_menus.erase(m_menus.begin());  // destroyed with its parent
+  // The Escapes end the menu should Return find nothing selected.
+  PostKeys({{WM_CHAR, 'm'}, {WM_KEYDOWN, VK_RETURN}, {WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, VK_ESCAPE}});
+  EXPECT_EQ(21, CKTPSkinPopupMenu::TrackPopupMenu(hMenu, TPM_RETURNCMD, 400, 300, m_hOwner, nullptr));
+  Pump();
+  // The selection in the submenu is reported as made from the keyboard.
+  const std::vector<Note> notes = MenuNotes();
+  const auto first = std::find_if(notes.begin(), notes.end(), [&](const Note& n) {
+    return n.nMessage == WM_MENUSELECT && n.lParam == reinterpret_cast<LPARAM>(hSub);
+  });
+  ASSERT_NE(notes.end(), first);
+  EXPECT_EQ(21, LOWORD(first->wParam));
+  EXPECT_EQ(0, HIWORD(first->wParam) & MF_MOUSESELECT);
+}
+
 // A click on an item chooses it; a press outside the menu cancels it and
 // still reaches the window under it afterwards.
 TEST_F(SkinMenus, ClicksChooseOrCancel) {
@@ -316,6 +394,43 @@ TEST_F(SkinMenus, ColumnsAndSubmenuPlacement) {
   pPopup->m_pState = nullptr;
   pPopup->DestroyWindow();
   pPopup->InternalRelease();
+}
+
+// Without a themed skin a menu taller than the screen draws its scroll
+// arrows, pointing their ways, and its check marks with the toolkit's own
+// glyphs, in the menu's text colour.
+TEST_F(SkinMenus, ScrollingMenuDrawsItsArrowsAndCheckMarks) {
+  std::vector<std::pair<UINT, std::wstring>> items;
+  for (UINT i = 1; i <= 90; ++i) items.emplace_back(i, L"Item " + std::to_wstring(i));
+  HMENU hMenu = Menu(items);
+  CheckMenuItem(hMenu, 3, MF_CHECKED);
+  CKTPSkinPopupMenuState state(m_hOwner);
+  CSize size;
+  CKTPSkinPopupMenu* pPopup = Popup(state, hMenu, size);
+  ASSERT_FALSE(pPopup->IsThemedPopup());
+  ASSERT_TRUE(pPopup->m_bScrollable);
+  const COLORREF clrText = GetSysColor(COLOR_MENUTEXT);
+
+  skintest::Canvas canvas(size.cx, size.cy);
+  pPopup->Draw(canvas.DC());
+  const Ink down = InkIn(canvas, ArrowSquare(pPopup->m_arrowDown), clrText);
+  EXPECT_GT(down.nExact, 0);
+  EXPECT_LT(down.dy, -0.3);
+  // The check column of the checked item and of its unchecked neighbour.
+  auto checkSquare = [&](int i) {
+    const CRect rc = pPopup->GetItem(i)->m_rcItem;
+    return CRect(rc.left, rc.top, rc.left + rc.Height(), rc.bottom);
+  };
+  EXPECT_GT(InkIn(canvas, checkSquare(2), clrText).nExact, 0);
+  EXPECT_EQ(0, InkIn(canvas, checkSquare(1), clrText).nPixels);
+
+  pPopup->ScrollDown();
+  canvas.Fill(RGB(1, 2, 3));
+  pPopup->Draw(canvas.DC());
+  const Ink up = InkIn(canvas, ArrowSquare(pPopup->m_arrowUp), clrText);
+  EXPECT_GT(up.nExact, 0);
+  EXPECT_GT(up.dy, 0.3);
+  Discard(pPopup);
 }
 
 // The menu's loop is the class library's: losing the capture cancels the
@@ -393,18 +508,6 @@ class SkinnedMenus : public SkinMenus {
     m_manager.RemoveAll(TRUE);
     SkinMenus::TearDown();
   }
-  // A popup of hMenu created, measured and sized as tracking does.
-  CKTPSkinPopupMenu* Popup(CKTPSkinPopupMenuState& state, HMENU hMenu, CSize& size) {
-    CKTPSkinPopupMenu* pPopup = new CKTPSkinPopupMenu;
-    pPopup->m_pState = &state;
-    EXPECT_TRUE(pPopup->Create(m_hOwner));
-    pPopup->m_hMenu = hMenu;
-    pPopup->m_hWndOwner = m_hOwner;
-    size = pPopup->CalcSize();
-    SetWindowPos(pPopup->m_hWnd, HWND_TOPMOST, 300, 0, size.cx, size.cy, SWP_NOACTIVATE);
-    return pPopup;
-  }
-
   skintest::TempFolder m_folder;
   skintest::TestSkinManager m_manager;
 };
@@ -456,11 +559,16 @@ TEST_F(SkinnedMenus, SixtyItemMenuScrolls) {
   EXPECT_FALSE(pPopup->m_arrowDown.m_rc.IsRectEmpty());
   EXPECT_TRUE(pPopup->m_arrowUp.m_rc.IsRectEmpty());
   const int nTop0 = pPopup->GetItem(0)->m_rcItem.top;
+  skintest::Canvas canvas(size.cx, size.cy);
+  pPopup->Draw(canvas.DC());
+  EXPECT_LT(InkIn(canvas, ArrowSquare(pPopup->m_arrowDown), 0).dy, -0.3);
 
   // The first step shows the up arrow and moves two items.
   pPopup->ScrollDown();
   EXPECT_FALSE(pPopup->m_arrowUp.m_rc.IsRectEmpty());
   EXPECT_EQ(2, pPopup->m_nFirstVisible);
+  pPopup->Draw(canvas.DC());
+  EXPECT_GT(InkIn(canvas, ArrowSquare(pPopup->m_arrowUp), 0).dy, 0.3);
   pPopup->ScrollUp();
   pPopup->ScrollUp();
   EXPECT_EQ(0, pPopup->m_nFirstVisible);
@@ -478,6 +586,31 @@ TEST_F(SkinnedMenus, SixtyItemMenuScrolls) {
   pPopup->m_pState = nullptr;
   pPopup->DestroyWindow();
   pPopup->InternalRelease();
+}
+
+// A themed menu in columns: a bar break gets the skin's separator upright
+// in the gap before its column, a plain break none; every column has the
+// gutter at its left.
+TEST_F(SkinnedMenus, ColumnsHaveGuttersAndBarBreaksARule) {
+  HMENU hMenu = Menu({{1, L"One"}, {2, L"Two"}});
+  AppendMenuW(hMenu, MF_STRING | MF_MENUBARBREAK, 3, L"Three, after a bar");
+  AppendMenuW(hMenu, MF_STRING | MF_MENUBREAK, 4, L"Four, after a break");
+  CKTPSkinPopupMenuState state(m_hOwner);
+  CSize size;
+  CKTPSkinPopupMenu* pPopup = Popup(state, hMenu, size);
+  ASSERT_TRUE(pPopup->IsThemedPopup());
+  skintest::Canvas canvas(size.cx, size.cy);
+  pPopup->Draw(canvas.DC());
+  auto rcOf = [&](int i) { return pPopup->GetItem(i)->m_rcItem; };
+  const int nGap = KTPDpiHelper()->ScaleX(2);  // half the gap between columns
+  const int y = rcOf(0).CenterPoint().y;
+  EXPECT_EQ(PartColor(ktpMenuPopupSeparator, 0), canvas.At(rcOf(2).left - nGap, y));
+  EXPECT_EQ(PartColor(ktpMenuPopupSeparator, 0), canvas.At(rcOf(2).left - nGap, size.cy / 2));
+  EXPECT_NE(PartColor(ktpMenuPopupSeparator, 0), canvas.At(rcOf(3).left - nGap, y));
+  for (int i : {0, 2, 3}) EXPECT_EQ(PartColor(ktpMenuPopupGutter, 0), canvas.At(rcOf(i).left + 2, y)) << i;
+  // Right of a gutter is the background again.
+  EXPECT_NE(PartColor(ktpMenuPopupGutter, 0), canvas.At(rcOf(2).left + pPopup->m_nCheckWidth, y));
+  Discard(pPopup);
 }
 
 }  // namespace
