@@ -37,6 +37,8 @@ class CKTPBufferDC : public CDC {
   ~CKTPBufferDC() override;
   void Discard() { m_hDestDC = nullptr; }
   HBITMAP GetBuffer() const { return m_hBitmap; }
+  // The DC the buffer is copied to (null once discarded).
+  HDC GetDestDC() const { return m_hDestDC; }
 
  private:
   void Create();
@@ -55,6 +57,7 @@ class CKTPBufferDCEx : public CDC {
   CKTPBufferDCEx(HDC hDestDC, CRect rect);
   ~CKTPBufferDCEx() override;
   HBITMAP GetBuffer() const { return m_hBitmap; }
+  HDC GetDestDC() const { return m_hDestDC; }
 
  private:
   HDC m_hDestDC;

@@ -372,10 +372,24 @@ void CKTPSkinManager::EnableCurrentThread() {
   pState->m_hHookCBT = ::SetWindowsHookExW(WH_CBT, &KTPSkinManagerCbtHookProc, nullptr, ::GetCurrentThreadId());
 }
 
+HWND KTPSkinWindowFromDC(HDC hDC) {
+  if (const HWND hWnd = ::WindowFromDC(hDC)) return hWnd;
+  // A painter's off-screen buffer of this thread draws for its destination.
+  // Only DCs an object holds are looked at: no temporary is made for others.
+  auto& dcs = platform::ThreadState::current().dcs;
+  const auto it = dcs.find(hDC);
+  if (it == dcs.end()) return nullptr;
+  CDC* pDC = static_cast<CDC*>(it->second);
+  HDC hDestDC = nullptr;
+  if (const auto* pBuffer = DYNAMIC_DOWNCAST(CKTPBufferDC, pDC))
+    hDestDC = pBuffer->GetDestDC();
+  else if (const auto* pBufferEx = DYNAMIC_DOWNCAST(CKTPBufferDCEx, pDC))
+    hDestDC = pBufferEx->GetDestDC();
+  return hDestDC && hDestDC != hDC ? ::WindowFromDC(hDestDC) : nullptr;
+}
+
 BOOL CKTPSkinManager::IsDCSkinned(HDC hDC) {
-  // PLACEHOLDER(buffered DCs): a buffered DC's destination window is not
-  // looked up yet, so drawing into one counts as drawing on no window.
-  const HWND hWndDC = ::WindowFromDC(hDC);
+  const HWND hWndDC = KTPSkinWindowFromDC(hDC);
   if (!hWndDC) return (GetApplyOptions() & ktpSkinApplyWindowlessDC) != 0;
   CKTPSkinObject* pObject = Lookup(hWndDC);
   if (!pObject) return FALSE;

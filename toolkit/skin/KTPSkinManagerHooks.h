@@ -34,3 +34,7 @@ BOOL KTPSkinHasExcludedClassFragment(LPCWSTR lpszClassName);
 // The dialog kind of a new "#32770" window: 6 for a page of a property
 // sheet that is no wizard (drawn on the tab body), else 2.
 int KTPSkinGetDialogKind(CKTPSkinManager* pManager, HWND hWnd, LPCREATESTRUCTW lpcs);
+
+// The window a DC draws on: its own, or for an off-screen buffer of the
+// calling thread (CKTPBufferDC, CKTPBufferDCEx) that of its destination.
+HWND KTPSkinWindowFromDC(HDC hDC);

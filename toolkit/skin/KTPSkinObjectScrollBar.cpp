@@ -63,8 +63,7 @@ void CKTPSkinObjectScrollBar::SetHotPart(int nPart) {
 }
 
 BOOL CKTPSkinObjectScrollBar::IsSkinDrawn() {
-  // Until the schema draws scroll bars, a bar is left to the control.
-  return IsDrawingEnabled() && (kKTPSkinControlFramesDrawn || IsSizeBoxStyle());
+  return IsDrawingEnabled();
 }
 
 LRESULT CKTPSkinObjectScrollBar::SetWithoutRedraw(UINT nMessage, WPARAM wParam, LPARAM lParam, BOOL bRedraw) {

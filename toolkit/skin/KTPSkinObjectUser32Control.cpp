@@ -25,34 +25,7 @@ BOOL CKTPSkinObjectComCtl32Control::NeedsScrollBarCheck() const {
   return CKTPSkinObjectUser32Control::NeedsScrollBarCheck() && KTPSystemVersion()->IsWin9x();
 }
 
-BOOL CKTPSkinObjectUser32Control::IsMessageExcluded(UINT nMessage) {
-  if (!kKTPSkinControlFramesDrawn) {
-    switch (nMessage) {
-      case WM_NCCALCSIZE:
-      case WM_NCPAINT:
-      case WM_NCHITTEST:
-      case WM_NCMOUSEMOVE:
-      case WM_NCMOUSELEAVE:
-      case WM_NCLBUTTONDOWN:
-      case WM_NCLBUTTONDBLCLK:
-      case WM_NCRBUTTONUP:
-      case WM_PRINT:
-      case WM_PAINT:
-      case WM_HSCROLL:
-      case WM_VSCROLL:
-      case WM_WINDOWPOSCHANGING:
-      case WM_WINDOWPOSCHANGED:
-      case WM_STYLECHANGED:
-        return TRUE;
-      default:
-        break;
-    }
-  }
-  return CKTPSkinObjectFrame::IsMessageExcluded(nMessage);
-}
-
 void CKTPSkinObjectUser32Control::CheckScrollBarState() {
-  if (!kKTPSkinControlFramesDrawn) return;
   if (!NeedsScrollBarCheck() || !m_hWnd || !::IsWindow(m_hWnd)) return;
   for (int i = 0; i < 2; ++i) {
     if (!m_sbGeometry[i].bVisible) continue;

@@ -12,19 +12,11 @@
 
 #include "toolkit/skin/KTPSkinObjectFrame.h"
 
-// PLACEHOLDER(control frames): the schema does not draw non-client frames
-// and frame scroll bars yet (its DrawNonClientFrame and DrawScrollBar are
-// empty), and a control whose border and bars the skin took over would show
-// none, or black bars. Until it does, edits and lists leave their
-// non-client area, painting and scrolling to the control; set TRUE then.
-constexpr BOOL kKTPSkinControlFramesDrawn = FALSE;
-
 class CKTPSkinObjectUser32Control : public CKTPSkinObjectFrame {
   DECLARE_DYNCREATE(CKTPSkinObjectUser32Control)
  public:
   CKTPSkinObjectUser32Control();
   BOOL OnHookMessage(UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
-  BOOL IsMessageExcluded(UINT nMessage) override;
   virtual void CheckScrollBarState();
 
   SCROLLINFO m_siLast[2];
