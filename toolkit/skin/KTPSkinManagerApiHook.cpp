@@ -10,6 +10,7 @@
 #include "toolkit/skin/KTPSkinModuleRange.h"
 #include "toolkit/skin/KTPSkinPeImage.h"
 #include "toolkit/skin/KTPSkinPersistentModules.h"
+#include "toolkit/skin/KTPSkinThreadHooks.h"
 
 IMPLEMENT_DYNAMIC(CKTPSkinManagerApiHookBase, CObject)
 IMPLEMENT_DYNAMIC(CKTPSkinManagerLegacyApiHook, CKTPSkinManagerApiHookBase)
@@ -152,6 +153,7 @@ void CKTPSkinManagerLegacyApiHook::InstallHooks() {
       const KTP_SKINAPIHOOK_ROW& row = pRows[nRow];
       m_bRowActive[row.nId] = FALSE;
       if (!row.pfnReplacement) continue;
+      if (KTPSkinIsCreateThreadHook(row.nId) && !(pManager && pManager->hookThreadCreation)) continue;
       if (!KTPSkinOsPredicateHolds(row.predicate)) continue;
       if (row.dwMask != 0 && (row.dwMask & dwOptions) == 0) continue;
       m_bRowActive[row.nId] = TRUE;
