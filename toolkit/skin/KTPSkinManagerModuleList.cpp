@@ -107,7 +107,7 @@ CKTPPsapiModule* KTPPsapiModule() {
 
 CKTPSkinManagerModuleList::CModuleEnumerator::CModuleEnumerator(DWORD dwProcessId, BOOL bKeepList)
     : m_dwProcessId(dwProcessId), m_bKeepList(bKeepList) {
-  m_pfnLoadLibraryExW = SavedOrSystem(kKTPSkinHookLoadLibraryExW, &::LoadLibraryExW);
+  m_pfnGetModuleHandleExW = SavedOrSystem(kKTPSkinHookGetModuleHandleExW, &::GetModuleHandleExW);
   m_pfnFreeLibrary = SavedOrSystem(kKTPSkinHookFreeLibrary, &::FreeLibrary);
 }
 
@@ -155,13 +155,18 @@ void CKTPSkinManagerModuleList::CModuleEnumerator::LockModules(BOOL bLock) {
     info.bInvalid = TRUE;
     // Data and resource mappings: nothing to patch, nothing to hold.
     if (reinterpret_cast<ULONG_PTR>(info.hModule) & 3) continue;
-    wchar_t szPath[1040] = {};
-    if (!::GetModuleFileNameW(info.hModule, szPath, 1040)) continue;
-    HMODULE hLoaded = m_pfnLoadLibraryExW(szPath, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (!hLoaded) continue;
+    // The reference is taken on the module at that address, not by its
+    // file name: a load by name resolves the path on disk for every module
+    // (the larger part of installing or removing the redirection), while
+    // the loader answers an address from its own list.
+    HMODULE hLoaded = nullptr;
+    if (!m_pfnGetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(info.hModule),
+                                 &hLoaded) ||
+        !hLoaded)
+      continue;
     if (hLoaded != info.hModule || !KTPSkinIsValidImage(hLoaded)) {
-      // Unloaded and replaced by another file meanwhile, or mapped anew as
-      // data: not the module listed.
+      // Unloaded meanwhile and the address now inside another module: not
+      // the module listed.
       m_pfnFreeLibrary(hLoaded);
       continue;
     }

@@ -11,8 +11,10 @@
 // LockModules(TRUE) takes one load reference on every listed module that is
 // not persistent (KTPSkinPersistentModules.h), so that none goes while its
 // import table is being rewritten; the list gives them back when it is
-// destroyed. Entries whose handle is not a loaded image, or that do not
-// reload as the same image, are marked invalid and skipped by iteration.
+// destroyed. The reference is taken on the module loaded at the entry's
+// address (GetModuleHandleEx from an address); entries whose handle is no
+// longer that of a loaded image are marked invalid and skipped by
+// iteration.
 // The list's own loads and frees use the system entry points the API
 // redirection saved, never the redirected ones.
 
@@ -59,7 +61,7 @@ class CKTPSkinManagerModuleList {
     int m_nLockDepth = 0;
 
    private:
-    HMODULE(WINAPI* m_pfnLoadLibraryExW)(LPCWSTR, HANDLE, DWORD) = nullptr;
+    BOOL(WINAPI* m_pfnGetModuleHandleExW)(DWORD, LPCWSTR, HMODULE*) = nullptr;
     BOOL(WINAPI* m_pfnFreeLibrary)(HMODULE) = nullptr;
   };
 
