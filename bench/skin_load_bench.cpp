@@ -1,7 +1,7 @@
 // What loading a skin costs, taken apart, and how it grows with the number of
 // loaded modules (the redirection rewrites the import tables of every one).
 // - skin_load_steps: one LoadSkin + unload of Setup's RudovaKESTRO skin with
-//   the redirection installed; the note gives each step's best time (opening
+//   the redirection installed and as many module exclusions as Setup adds; the note gives each step's best time (opening
 //   the source and parsing, metrics, toolkit colours, installing and removing
 //   the redirection, telling the windows). The ratio is the whole load
 //   against the parse alone.
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,16 @@ int LoadedModuleCount() {
 // A manager that times the steps LoadSkin takes through its virtual members.
 class TimedSkinManager : public CKTPSkinManager {
  public:
+  // As many exclusions as Setup adds (a prefix pattern and 81 names), none
+  // of them loaded here: the exclusion test runs for every module and row.
+  TimedSkinManager() {
+    ExcludeModule(L"SetupAPI*");
+    for (int i = 1; i <= 81; ++i) {
+      wchar_t name[32];
+      std::swprintf(name, 32, L"EXCLUDED%02d.dll", i);
+      ExcludeModule(name);
+    }
+  }
   double m_install = 0, m_remove = 0, m_changed = 0;
   void OnSkinChanged(BOOL bPrevState, BOOL bNewState) override {
     const double t = Now();

@@ -52,6 +52,10 @@ class CKTPSkinManagerModuleList {
     void Refresh();
     HMODULE GetNextModule();
     void LockModules(BOOL bLock);
+    // A module of this process read from its own headers (base, size,
+    // entry point), the module held while they are read; FALSE when the
+    // handle is no longer a loaded image.
+    BOOL ReadOwnModule(HMODULE hModule, KTP_MODULEINFO* pInfo) const;
 
     std::vector<KTP_MODULEINFO> m_arrModules;
     size_t m_nPosition = 0;
@@ -60,7 +64,7 @@ class CKTPSkinManagerModuleList {
     BOOL m_bListReady = FALSE;
     int m_nLockDepth = 0;
 
-   private:
+   protected:
     BOOL(WINAPI* m_pfnGetModuleHandleExW)(DWORD, LPCWSTR, HMODULE*) = nullptr;
     BOOL(WINAPI* m_pfnFreeLibrary)(HMODULE) = nullptr;
   };

@@ -287,7 +287,9 @@ TEST_F(RedirectedWindows, GetMenuItemRectHasNoRectangleWhileMenusAreSkinned) {
   const BOOL bSystem = pfnSystem(hWnd, hMenu, 0, &rcSystem);
   rc = RECT{1, 2, 3, 4};
   EXPECT_EQ(CallGetMenuItemRect(hWnd, hMenu, 0, &rc), bSystem);
-  if (bSystem) EXPECT_TRUE(EqualRect(&rc, &rcSystem));
+  if (bSystem) {
+    EXPECT_TRUE(EqualRect(&rc, &rcSystem));
+  }
   m_manager.SetApplyOptions(31);
 }
 
