@@ -10,7 +10,8 @@
 //   window, so while menus are skinned there is no item rectangle to give:
 //   FALSE, the rectangle untouched.
 // - DrawMenuBar (132): with ktpSkinApplyFrame the skinned frame draws the
-//   menu bar, so the window's frame object refreshes the frame (TRUE).
+//   menu bar, so the window's frame object refreshes the frame (TRUE); for
+//   a window of another thread the frame is invalidated instead.
 
 #include <windows.h>
 

@@ -8,6 +8,7 @@
 #include <vssym32.h>
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -266,6 +267,12 @@ TEST_F(RedirectedWindows, DrawMenuBarRefreshesTheSkinnedFrame) {
   // A style change alone leaves the buttons until the frame is refreshed.
   SetWindowLongPtrW(hWnd, GWL_STYLE, GetWindowLongPtrW(hWnd, GWL_STYLE) & ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
   ASSERT_EQ(pFrame->m_arrButtons.GetSize(), 3);
+  // From another thread the frame is only invalidated: the object is its
+  // window thread's.
+  BOOL bOtherThread = FALSE;
+  std::thread([&] { bOtherThread = CallDrawMenuBar(hWnd); }).join();
+  EXPECT_TRUE(bOtherThread);
+  EXPECT_EQ(pFrame->m_arrButtons.GetSize(), 3);
   EXPECT_TRUE(CallDrawMenuBar(hWnd));
   EXPECT_EQ(pFrame->m_arrButtons.GetSize(), 1);
 }
