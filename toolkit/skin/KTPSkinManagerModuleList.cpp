@@ -254,8 +254,9 @@ BOOL CKTPSkinManagerModuleList::CModuleEnumerator::ReadOwnModule(HMODULE hModule
       !hHeld)
     return FALSE;
   BOOL bRead = FALSE;
-  const CKTPSkinPeImage image(hModule);
-  if (hHeld == hModule && image.IsValid()) {
+  // Read only once the handle proves to be the held module's base.
+  const CKTPSkinPeImage image(hHeld == hModule ? hModule : nullptr);
+  if (image.IsValid()) {
     const auto* pDos = reinterpret_cast<const IMAGE_DOS_HEADER*>(hModule);
     const auto* pNt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image.GetBase() + pDos->e_lfanew);
     const DWORD rvaEntry = pNt->OptionalHeader.AddressOfEntryPoint;
