@@ -8,6 +8,7 @@
 #include "toolkit/skin/KTPSkinDwmHooks.h"
 #include "toolkit/skin/KTPSkinLoaderHooks.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinMenuBarHooks.h"
 #include "toolkit/skin/KTPSkinMenuHooks.h"
 #include "toolkit/skin/KTPSkinMetricsHooks.h"
 #include "toolkit/skin/KTPSkinScrollBarHooks.h"

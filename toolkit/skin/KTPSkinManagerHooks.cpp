@@ -10,6 +10,7 @@
 #include "toolkit/common/KTPDrawContext.h"
 #include "toolkit/common/KTPThreadLocal.h"
 #include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinObjectApplicationFrame.h"
 #include "toolkit/skin/KTPSkinObjectFrame.h"
 
 namespace {
@@ -88,10 +89,8 @@ BOOL ReadPropertySheetFlags(HWND hSheet, DWORD* pdwFlags) {
 }
 
 // The object the creation hook makes for a window class the table does not
-// know: an application frame.
-// PLACEHOLDER(application frame object): the frame object stands in until
-// the application frame with its menu bar is built.
-CKTPSkinObject* CreateApplicationFrameObject() { return new CKTPSkinObjectFrame; }
+// know: an application frame, which draws the window's menu bar.
+CKTPSkinObject* CreateApplicationFrameObject() { return new CKTPSkinObjectApplicationFrame; }
 
 // Restores the thread's record of the message being handled.
 class CLastSentMessageScope {

@@ -3,14 +3,12 @@
 #include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
-#include "toolkit/skin/KTPSkinObjectFrame.h"
 #include "toolkit/skin/KTPSkinPopupMenu.h"
 
 namespace {
 constexpr int kHookTrackPopupMenu = 129;
 constexpr int kHookTrackPopupMenuEx = 130;
 constexpr int kHookNtUserTrackPopupMenuEx = 131;
-constexpr int kHookDrawMenuBar = 132;
 constexpr int kHookGetMenuItemRect = 133;
 
 // Decided under the manager's shared hold, which is let go before the menu
@@ -57,24 +55,4 @@ BOOL WINAPI KTPSkinGetMenuItemRectHook(HWND hWnd, HMENU hMenu, UINT uItem, LPREC
   if (!pFunction) return FALSE;
   if (SkinsMenus()) return FALSE;
   return pFunction->System<BOOL(WINAPI*)(HWND, HMENU, UINT, LPRECT)>()(hWnd, hMenu, uItem, lprcItem);
-}
-
-BOOL WINAPI KTPSkinDrawMenuBarHook(HWND hWnd) {
-  CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookDrawMenuBar);
-  if (!pFunction) return FALSE;
-  if (KTPSkinHookIsActive(pFunction)) {
-    CKTPSkinHookScope scope;
-    if (scope.IsEnabled() && (scope.Manager()->GetApplyOptions() & ktpSkinApplyFrame)) {
-      if (auto* pFrame = dynamic_cast<CKTPSkinObjectFrame*>(scope.Manager()->Lookup(hWnd))) {
-        // The frame object belongs to its window's thread: from another
-        // thread the frame is invalidated and repainted there.
-        if (::GetWindowThreadProcessId(hWnd, nullptr) != ::GetCurrentThreadId())
-          return ::RedrawWindow(hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
-        CKTPSharedLockGuard guard(*pFrame);
-        pFrame->RefreshFrame();
-        return TRUE;
-      }
-    }
-  }
-  return pFunction->System<BOOL(WINAPI*)(HWND)>()(hWnd);
 }

@@ -9,9 +9,7 @@
 // - GetMenuItemRect (133): a skinned popup menu is not the system's menu
 //   window, so while menus are skinned there is no item rectangle to give:
 //   FALSE, the rectangle untouched.
-// - DrawMenuBar (132): with ktpSkinApplyFrame the skinned frame draws the
-//   menu bar, so the window's frame object refreshes the frame (TRUE); for
-//   a window of another thread the frame is invalidated instead.
+// DrawMenuBar (132) is in KTPSkinMenuBarHooks.
 
 #include <windows.h>
 
@@ -20,4 +18,3 @@ BOOL WINAPI KTPSkinTrackPopupMenuHook(HMENU hMenu, UINT uFlags, int x, int y, in
 BOOL WINAPI KTPSkinTrackPopupMenuExHook(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm);
 BOOL WINAPI KTPSkinNtUserTrackPopupMenuExHook(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm);
 BOOL WINAPI KTPSkinGetMenuItemRectHook(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem);
-BOOL WINAPI KTPSkinDrawMenuBarHook(HWND hWnd);

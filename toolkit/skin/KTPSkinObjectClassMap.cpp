@@ -11,6 +11,14 @@
 #include "toolkit/skin/KTPSkinObjectSpin.h"
 #include "toolkit/skin/KTPSkinObjectListView.h"
 #include "toolkit/skin/KTPSkinObjectTreeView.h"
+#include "toolkit/skin/KTPSkinObjectDateTime.h"
+#include "toolkit/skin/KTPSkinObjectMonthCal.h"
+#include "toolkit/skin/KTPSkinObjectTrackBar.h"
+#include "toolkit/skin/KTPSkinObjectMDIClient.h"
+#include "toolkit/skin/KTPSkinObjectReBar.h"
+#include "toolkit/skin/KTPSkinObjectStatusBar.h"
+#include "toolkit/skin/KTPSkinObjectTab.h"
+#include "toolkit/skin/KTPSkinObjectToolBar.h"
 
 namespace {
 
@@ -19,12 +27,6 @@ CString UpperName(LPCWSTR lpszClassName) {
   strName.MakeUpper();
   return strName;
 }
-
-// The control objects are not built yet: until they are, their windows get
-// a plain skin object, which attaches (and subclasses system controls) but
-// leaves every message to the control itself.
-// PLACEHOLDER(skin control objects): replace each entry with its own class.
-CRuntimeClass* PlainObjectUntilBuilt() { return RUNTIME_CLASS(CKTPSkinObject); }
 
 struct StandardClass {
   LPCWSTR lpszName;
@@ -39,20 +41,20 @@ const StandardClass kStandardClasses[] = {
     {L"ComboBox", []() { return RUNTIME_CLASS(CKTPSkinObjectComboBox); }},
     {L"Edit", []() { return RUNTIME_CLASS(CKTPSkinObjectEdit); }},
     {L"ListBox", []() { return RUNTIME_CLASS(CKTPSkinObjectListBox); }},
-    {L"SysDateTimePick32", &PlainObjectUntilBuilt},   // CKTPSkinObjectDateTime
-    {L"SysMonthCal32", &PlainObjectUntilBuilt},       // CKTPSkinObjectMonthCal
+    {L"SysDateTimePick32", []() { return RUNTIME_CLASS(CKTPSkinObjectDateTime); }},
+    {L"SysMonthCal32", []() { return RUNTIME_CLASS(CKTPSkinObjectMonthCal); }},
     {L"ScrollBar", []() { return RUNTIME_CLASS(CKTPSkinObjectScrollBar); }},
     {L"SysListView32", []() { return RUNTIME_CLASS(CKTPSkinObjectListView); }},
     {L"SysHeader32", []() { return RUNTIME_CLASS(CKTPSkinObjectHeader); }},
-    {L"msctls_statusbar32", &PlainObjectUntilBuilt},  // CKTPSkinObjectStatusBar
+    {L"msctls_statusbar32", []() { return RUNTIME_CLASS(CKTPSkinObjectStatusBar); }},
     {L"SysTreeView32", []() { return RUNTIME_CLASS(CKTPSkinObjectTreeView); }},
     {L"msctls_progress32", []() { return RUNTIME_CLASS(CKTPSkinObjectProgress); }},
-    {L"msctls_trackbar32", &PlainObjectUntilBuilt},   // CKTPSkinObjectTrackBar
-    {L"SysTabControl32", &PlainObjectUntilBuilt},     // CKTPSkinObjectTab
-    {L"MDIClient", &PlainObjectUntilBuilt},           // CKTPSkinObjectMDIClient
+    {L"msctls_trackbar32", []() { return RUNTIME_CLASS(CKTPSkinObjectTrackBar); }},
+    {L"SysTabControl32", []() { return RUNTIME_CLASS(CKTPSkinObjectTab); }},
+    {L"MDIClient", []() { return RUNTIME_CLASS(CKTPSkinObjectMDIClient); }},
     {L"msctls_updown32", []() { return RUNTIME_CLASS(CKTPSkinObjectSpin); }},
-    {L"ToolbarWindow32", &PlainObjectUntilBuilt},     // CKTPSkinObjectToolBar
-    {L"ReBarWindow32", &PlainObjectUntilBuilt},       // CKTPSkinObjectReBar
+    {L"ToolbarWindow32", []() { return RUNTIME_CLASS(CKTPSkinObjectToolBar); }},
+    {L"ReBarWindow32", []() { return RUNTIME_CLASS(CKTPSkinObjectReBar); }},
 };
 
 // Window classes of other class libraries that stand for standard controls.

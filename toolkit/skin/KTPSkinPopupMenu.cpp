@@ -330,6 +330,21 @@ void CKTPSkinPopupMenu::OffsetItems(int nOffset) {
   for (INT_PTR i = 0; i < m_arrItems.GetSize(); ++i) m_arrItems[i]->m_rcItem.OffsetRect(0, nOffset);
 }
 
+void CKTPSkinPopupMenu::SetSystemMenuItemRect() {
+  RebuildItems();
+  if (m_arrItems.GetSize() < 1 || !m_hWndOwner) return;
+  CKTPSkinManagerSchema* pSchema = m_pState ? m_pState->GetSchema() : nullptr;
+  if (!pSchema) {
+    CKTPSkinManager* pManager = KTPSkinManager();
+    pSchema = pManager ? pManager->GetSchema() : nullptr;
+  }
+  if (!pSchema) return;
+  const CRect rcBorders = pSchema->CalcFrameBorders(static_cast<DWORD>(::GetWindowLongPtrW(m_hWndOwner, GWL_STYLE)),
+                                                    static_cast<DWORD>(::GetWindowLongPtrW(m_hWndOwner, GWL_EXSTYLE)));
+  // The corner square from the left border to the bottom of the caption.
+  m_arrItems[0]->m_rcItem.SetRect(rcBorders.left, rcBorders.left, rcBorders.top, rcBorders.top);
+}
+
 void CKTPSkinPopupMenu::ScrollDown() {
   const int nCount = GetItemCount();
   for (int nStep = 0; nStep < 2; ++nStep) {

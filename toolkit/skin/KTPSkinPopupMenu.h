@@ -90,6 +90,10 @@ class CKTPSkinPopupMenu : public CWnd {
   void ScrollDown();
   void ScrollUp();
   void OffsetItems(int nOffset);
+  // A system-menu placeholder (menu-bar and system-menu flags): its one item
+  // becomes the caption icon's square of the owner's frame, in window
+  // coordinates.
+  void SetSystemMenuItemRect();
 
   // Paints the whole popup into pDC (client coordinates): the window's
   // WM_PAINT through a buffer DC.

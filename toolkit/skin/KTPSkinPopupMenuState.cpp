@@ -24,7 +24,13 @@ UINT ToUpper(UINT nChar) {
          0xFFFF;
 }
 
-HWND WindowOf(CKTPSkinPopupMenu* pMenu) { return pMenu ? pMenu->m_hWnd : nullptr; }
+// The window a menu shows in: its own for a popup, its owner for a menu bar.
+HWND WindowOf(CKTPSkinPopupMenu* pMenu) {
+  if (!pMenu) return nullptr;
+  return pMenu->m_bMenuBar ? pMenu->m_hWndOwner : pMenu->m_hWnd;
+}
+
+BOOL IsPlaceholder(const CKTPSkinPopupMenu* pMenu) { return pMenu->m_bMenuBar && pMenu->m_bSystemMenu; }
 
 }  // namespace
 
@@ -40,6 +46,21 @@ CKTPSkinPopupMenuState::CKTPSkinPopupMenuState(HWND hWndOwner) {
 }
 
 CKTPSkinPopupMenuState::~CKTPSkinPopupMenuState() {
+  if (m_pAlternate) {
+    // The frame keeps its menu-bar object: when the user ended on the system
+    // menu, the bar is the alternate now and becomes the top again.
+    if (!IsPlaceholder(m_pAlternate)) std::swap(m_pTop, m_pAlternate);
+    m_pAlternate->m_pState = nullptr;
+    m_pAlternate->InternalRelease();
+    m_pAlternate = nullptr;
+  } else if (m_pTop && IsPlaceholder(m_pTop)) {
+    // The menu-bar object stood in for the system menu of a window without
+    // a menu: the next layout starts clean.
+    m_pTop->m_bSystemMenu = FALSE;
+    m_pTop->m_hMenu = nullptr;
+    m_pTop->m_hWndOwner = nullptr;
+    m_pTop->m_nSelected = -1;
+  }
   if (m_pTop) {
     m_pTop->m_pState = nullptr;
     m_pTop->InternalRelease();
@@ -134,6 +155,7 @@ BOOL CKTPSkinPopupMenuState::StartTracking(BOOL bKeyboard) {
   m_hWndCapture = hWndOwner;
   m_hWndPrevCapture = ::SetCapture(hWndOwner);
   ::SendMessageW(hWndOwner, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWndOwner), MAKELPARAM(HTCAPTION, 0));
+  if (m_pTop->m_bMenuBar && !m_pTop->m_bSystemMenu && !m_pAlternate) CreateAlternate();
   using GetMenuInfoFn = BOOL(WINAPI*)(HMENU, LPMENUINFO);
   HMODULE hUser = ::GetModuleHandleW(L"USER32");
   auto pGetMenuInfo =
@@ -155,10 +177,18 @@ CKTPSkinPopupMenu* CKTPSkinPopupMenuState::GetDeepestMenu() const {
   return pMenu;
 }
 
-void CKTPSkinPopupMenuState::RunMenuLoop(LPARAM) {
+void CKTPSkinPopupMenuState::RunMenuLoop(LPARAM lParam) {
   m_bLooping = TRUE;
   m_bEnded = FALSE;
-  if (!m_bStarted) StartTracking(FALSE);
+  if (!m_bStarted) {
+    StartTracking(FALSE);
+    // The click that opened a menu bar is replayed at its own point, so the
+    // item under it opens.
+    if (m_pTop && m_pTop->m_bMenuBar) {
+      m_bButtonDown = TRUE;
+      PressAt(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+    }
+  }
   {
     // Ends on WM_QUIT (posted again), when the owner loses the capture and
     // when the owner goes; the top menu is kept alive meanwhile.
@@ -211,17 +241,10 @@ BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
       [[fallthrough]];
     case WM_LBUTTONDOWN:
     case WM_NCLBUTTONDOWN: {
-      m_bKeyboardMode = FALSE;
       POINT pt;
       ::GetCursorPos(&pt);
-      int nIndex = -1;
-      CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex);
-      if (!pMenu) {
-        CancelMenu();
-        ::PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-        return TRUE;
-      }
-      OnItemClick(pMenu, nIndex, TRUE);
+      // The press belongs to the window under it once the menu is gone.
+      if (!PressAt(pt)) ::PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
       return TRUE;
     }
     case WM_LBUTTONDBLCLK:
@@ -278,7 +301,13 @@ BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
           CancelMenu();
       } else if (nIndex == pMenu->m_nSelected) {
         CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
-        if (pMenu->m_nOpenTimer) {
+        if (pMenu->m_bMenuBar && pMenu->m_pChild) {
+          // A second click on the open item of a bar closes the menu.
+          if (pMenu->m_bClickToggle) {
+            pMenu->m_bClickToggle = FALSE;
+            CancelMenu();
+          }
+        } else if (pMenu->m_nOpenTimer) {
           pMenu->m_bClickToggle = FALSE;
           OpenSubmenu(pMenu);
         } else if (pItem && pItem->IsEnabled() && !(pItem->GetType() & MFT_SEPARATOR) && !pItem->GetSubMenu()) {
@@ -310,6 +339,12 @@ BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
         case VK_F1:
         case VK_F10:
           OnKeyDown(GetDeepestMenu(), static_cast<UINT>(msg.wParam));
+          break;
+        case VK_TAB:
+          if (m_pTop && m_pTop->m_bMenuBar && !m_pTop->m_pChild)
+            CancelMenu();
+          else
+            ::TranslateMessage(&msg);
           break;
         default:
           ::TranslateMessage(&msg);
@@ -361,6 +396,16 @@ CKTPSkinPopupMenu* CKTPSkinPopupMenuState::HitTest(CPoint pt, int& nIndex) {
   for (CKTPSkinPopupMenu* pMenu = m_pTop; pMenu && n < 64; pMenu = pMenu->m_pChild) chain[n++] = pMenu;
   for (int i = n - 1; i >= 0; --i) {
     CKTPSkinPopupMenu* pMenu = chain[i];
+    if (pMenu->m_bMenuBar) {
+      nIndex = HitTestMenuBar(pMenu, pt);
+      if (nIndex >= 0) return pMenu;
+      if (pMenu == m_pTop && m_pAlternate) {
+        nIndex = HitTestMenuBar(m_pAlternate, pt);
+        if (nIndex >= 0) return m_pAlternate;
+      }
+      nIndex = -1;
+      continue;
+    }
     if (!pMenu->m_hWnd) continue;
     CRect rcWindow;
     ::GetWindowRect(pMenu->m_hWnd, &rcWindow);
@@ -385,12 +430,32 @@ void CKTPSkinPopupMenuState::OnMouseMove(int x, int y) {
   m_nLastMouseY = y;
   int nIndex = -1;
   CKTPSkinPopupMenu* pMenu = HitTest(CPoint(x, y), nIndex);
+  if (pMenu && pMenu == m_pAlternate) {
+    // The system menu's icon counts only for a dragging button.
+    if (m_bButtonDown) {
+      SwitchToAlternate();
+      pMenu = m_pTop;
+    } else {
+      pMenu = nullptr;
+    }
+  }
   if (m_bKeyboardMode) {
     if (!pMenu) return;
     m_bKeyboardMode = FALSE;
   }
   if (!pMenu) {
     SelectItem(GetDeepestMenu(), -1);
+    return;
+  }
+  if (pMenu->m_bMenuBar) {
+    if (nIndex == pMenu->m_nSelected) {
+      CollapseSubmenu(pMenu);
+      return;
+    }
+    const BOOL bAutoOpen = pMenu->m_bAutoOpen;
+    SelectItem(pMenu, nIndex);
+    CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
+    if (bAutoOpen && pItem && pItem->GetSubMenu()) OpenSubmenu(pMenu);
     return;
   }
   if (pMenu->m_bScrollable) {
@@ -488,6 +553,10 @@ BOOL CKTPSkinPopupMenuState::ItemHasMnemonic(CKTPSkinPopupMenu* pMenu, int nInde
 }
 
 int CKTPSkinPopupMenuState::FindMnemonicItem(CKTPSkinPopupMenu* pMenu, UINT nChar, int nStart) {
+  // The caption icon has no text of its own: the text its item reads is the
+  // system menu's first item's, whose letter must not open the menu. Space
+  // is its key (OnMenuChar).
+  if (IsPlaceholder(pMenu)) return -1;
   const int nCount = pMenu->GetItemCount();
   if (nCount <= 0) return -1;
   nChar = ToUpper(nChar);
@@ -536,6 +605,17 @@ void CKTPSkinPopupMenuState::OnMenuChar(CKTPSkinPopupMenu* pMenu, UINT nChar) {
       SelectItem(pMenu, nFound);
     return;
   }
+  if (pMenu->m_bMenuBar && nChar == L' ') {
+    // Space on a bar is the system menu behind the caption icon.
+    if (IsPlaceholder(pMenu)) {
+      ExecuteItem(pMenu, 0);
+      return;
+    }
+    if (pMenu == m_pTop && m_pAlternate) {
+      if (SwitchToAlternate()) OnMenuChar(m_pTop, nChar);
+      return;
+    }
+  }
   if (m_bNoNotify || !pMenu->m_hWndOwner) return;
   const WORD wFlags = static_cast<WORD>((pMenu->m_bMenuBar ? 0 : MF_POPUP) | (pMenu->m_bSystemMenu ? MF_SYSMENU : 0));
   const LRESULT lReply = ::SendMessageW(pMenu->m_hWndOwner, WM_MENUCHAR, MAKEWPARAM(nChar, wFlags),
@@ -565,7 +645,9 @@ void CKTPSkinPopupMenuState::OnMenuChar(CKTPSkinPopupMenu* pMenu, UINT nChar) {
 
 void CKTPSkinPopupMenuState::OnKeyDown(CKTPSkinPopupMenu* pMenu, UINT nKey) {
   if (m_bButtonDown || !pMenu) return;
-  if (pMenu->m_hWnd && (::GetWindowLongW(pMenu->m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL)) {
+  // Each menu a key is passed on to reads it for its own window's direction.
+  const UINT nKeyAsPressed = nKey;
+  if (WindowOf(pMenu) && (::GetWindowLongW(WindowOf(pMenu), GWL_EXSTYLE) & WS_EX_LAYOUTRTL)) {
     if (nKey == VK_LEFT)
       nKey = VK_RIGHT;
     else if (nKey == VK_RIGHT)
@@ -605,16 +687,21 @@ void CKTPSkinPopupMenuState::OnKeyDown(CKTPSkinPopupMenu* pMenu, UINT nKey) {
       }
       return;
     case VK_LEFT:
-    case VK_RIGHT:
-      if (!pMenu->m_bMenuBar) {
-        if (nKey == VK_RIGHT && !pMenu->m_pChild && OpenSubmenu(pMenu)) return;
-        if (nKey == VK_LEFT && pMenu->m_pParent) {
-          CKTPSkinPopupMenu* pParent = pMenu->m_pParent;
-          CloseSubmenu(pParent);
-          if (pParent->m_bMenuBar) OnKeyDown(pParent, nKey);
-        }
+    case VK_RIGHT: {
+      if (pMenu->m_bMenuBar) {
+        MoveInMenuBar(pMenu, nKey == VK_RIGHT, pMenu->m_pChild != nullptr || pMenu->m_bAutoOpen);
+        return;
       }
+      if (nKey == VK_RIGHT && !pMenu->m_pChild && OpenSubmenu(pMenu)) return;
+      if (nKey == VK_LEFT && pMenu->m_pChild) {
+        CloseSubmenu(pMenu);
+        return;
+      }
+      // A drop-down passes the key on: to its parent popup, and from the
+      // bar's own drop-down to the bar, which moves to its neighbour.
+      if (pMenu->m_pParent) OnKeyDown(pMenu->m_pParent, nKeyAsPressed);
       return;
+    }
     default:
       return;
   }
@@ -721,11 +808,7 @@ HWND CKTPSkinPopupMenuState::OpenSubmenu(CKTPSkinPopupMenu* pMenu) {
       if (pMenu->m_bMenuBar) pMenu->m_bAutoOpen = TRUE;
       ::UpdateWindow(pMenu->m_hWndOwner);
       const CSize size = pPopup->CalcSize();
-      CRect rcItem = pItem->m_rcItem;
-      if (pMenu->m_hWnd) {
-        ::MapWindowPoints(pMenu->m_hWnd, nullptr, reinterpret_cast<LPPOINT>(&rcItem), 2);
-        rcItem.NormalizeRect();
-      }
+      const CRect rcItem = ItemRectOnScreen(pMenu, pItem->m_rcItem);
       CPoint pt;
       CalcSubmenuPosition(pPopup, pMenu, rcItem, size, pt);
       KTPSoundManager()->PlaySystemSound(2);

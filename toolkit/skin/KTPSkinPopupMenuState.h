@@ -6,6 +6,13 @@
 // long menus and sends the owner the notifications the system's own menus
 // send. Created per tracking on the owner's thread and deleted at its end;
 // used by that thread only.
+//
+// The top menu is a popup (context menus) or a window's menu bar (the
+// application frame's menu-bar object, which has no window of its own: its
+// window is its owner, and its item rectangles are window coordinates). A
+// menu-bar top has an alternate, the window's system menu behind the
+// caption icon, that the arrow keys and the mouse reach past either end of
+// the bar.
 
 #include <windows.h>
 
@@ -25,6 +32,11 @@ class CKTPSkinPopupMenuState {
   CKTPSkinPopupMenuState& operator=(const CKTPSkinPopupMenuState&) = delete;
 
   int TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner, LPCRECT lpExclude);
+  // Makes pMenu the top (a reference is taken), samples the left button,
+  // clears its auto-open flag and sends WM_ENTERMENULOOP unless no notify.
+  void SetTopMenu(CKTPSkinPopupMenu* pMenu);
+  // Exchanges the top and the alternate; FALSE without an alternate.
+  BOOL SwitchToAlternate();
   BOOL StartTracking(BOOL bKeyboard);
   void RunMenuLoop(LPARAM lParam);
   void CancelMenu() { EndMenu(0, 0, 0); }
@@ -63,6 +75,7 @@ class CKTPSkinPopupMenuState {
   HWND m_hWndCapture = nullptr;
   HWND m_hWndPrevCapture = nullptr;
   CKTPSkinPopupMenu* m_pTop = nullptr;
+  CKTPSkinPopupMenu* m_pAlternate = nullptr;  // one reference held
   BOOL m_bNotifyByPos = FALSE;
   int m_nLastMouseX = INT_MIN;
   int m_nLastMouseY = INT_MIN;
@@ -76,7 +89,20 @@ class CKTPSkinPopupMenuState {
   BOOL m_bReturnCmd = FALSE;
 
  private:
-  void SetTopMenu(CKTPSkinPopupMenu* pMenu);
+  // A left-button press at a screen point (keyboard mode off): outside every
+  // menu it cancels; on the alternate it switches; then the item is clicked.
+  // FALSE when it cancelled.
+  BOOL PressAt(CPoint pt);
+  // A bar's item under a screen point, -1 for none; the bar of a minimized
+  // window never has one, the system-menu placeholder only when the caption
+  // shows an icon.
+  int HitTestMenuBar(CKTPSkinPopupMenu* pBar, CPoint pt);
+  // An item rectangle of pMenu in screen coordinates.
+  CRect ItemRectOnScreen(CKTPSkinPopupMenu* pMenu, const CRect& rcItem) const;
+  void MoveInMenuBar(CKTPSkinPopupMenu* pBar, BOOL bForward, BOOL bReopen);
+  // The system-menu placeholder of a menu-bar top's window, when it has a
+  // system menu (KTPSkinPopupMenuStateBar.cpp, with the other bar parts).
+  void CreateAlternate();
   void RedrawMenu(CKTPSkinPopupMenu* pMenu);
   void ExecuteItem(CKTPSkinPopupMenu* pMenu, int nIndex);
   BOOL IsSelectable(CKTPSkinPopupMenu* pMenu, int nIndex);

@@ -25,10 +25,12 @@ HANDLE CreateThreadBody(int nId, LPSECURITY_ATTRIBUTES lpAttributes, SIZE_T cbSt
   if (!pFunction) return nullptr;
   const auto pfnSystem = pFunction->System<PFN_CREATETHREAD>();
   if (pfnStart && KTPSkinHookIsActive(pFunction)) {
-    // The manager's shared hold lasts over the system call: a skin change
-    // waits until the thread exists with its start record.
-    CKTPSkinHookScope scope;
-    if (scope.IsEnabled() && scope.Manager()->GetAutoApplyThreads()) {
+    // The manager's state is read without its lock, and no lock is held
+    // over the system call: threads are made by code that a skin change is
+    // waiting for (the sound thread, which the load stops, makes one inside
+    // PlaySound), and waiting here for that change would never end.
+    CKTPSkinManager* pManager = CKTPSkinManager::GetCurrentIfAny();
+    if (pManager && pManager->IsEnabled() && pManager->GetAutoApplyThreads()) {
       // Without memory for the record the thread still starts, unskinned.
       if (auto* pStart = new (std::nothrow) KTP_SKINTHREAD_START{pfnStart, lpParameter}) {
         const HANDLE hThread =
@@ -74,10 +76,12 @@ DWORD WINAPI KTPSkinThreadStartThunk(LPVOID lpParameter) {
   const LPVOID lpStartParameter = pStart->lpParameter;
   delete pStart;
   // Nothing of the skin may unwind into the caller's thread: a thread that
-  // cannot be skinned still runs.
+  // cannot be skinned still runs. The creation hook belongs to this thread
+  // alone, so it is installed without the manager's lock: a thread started
+  // while a skin change holds that lock, by code the change waits for,
+  // would otherwise wait for it forever.
   try {
-    CKTPSkinHookScope scope;
-    if (scope.Manager()) scope.Manager()->EnableCurrentThread();
+    if (CKTPSkinManager* pManager = CKTPSkinManager::GetCurrentIfAny()) pManager->EnableCurrentThread();
   } catch (CException* e) {
     e->Delete();
   } catch (...) {

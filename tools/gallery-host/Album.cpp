@@ -7,6 +7,22 @@
 
 namespace galleryhost {
 
+testkit::Image cropImage(const testkit::Image& image, RECT rc) {
+  const int left = std::max(0L, rc.left), top = std::max(0L, rc.top);
+  const int right = std::min(static_cast<LONG>(image.width), rc.right);
+  const int bottom = std::min(static_cast<LONG>(image.height), rc.bottom);
+  testkit::Image part;
+  if (right <= left || bottom <= top) return part;
+  part.width = right - left;
+  part.height = bottom - top;
+  part.pixels.reserve(static_cast<size_t>(part.width) * part.height);
+  for (int y = top; y < bottom; ++y) {
+    const auto row = image.pixels.begin() + static_cast<ptrdiff_t>(y) * image.width;
+    part.pixels.insert(part.pixels.end(), row + left, row + right);
+  }
+  return part;
+}
+
 void Album::plan(const std::wstring& name, const std::wstring& description) {
   catalogue_.emplace_back(name, description);
 }
@@ -31,20 +47,7 @@ bool Album::saveScreen(const std::wstring& name, const std::wstring& description
     miss(name, description, L"the screen could not be read");
     return false;
   }
-  const int left = std::max(0L, rc.left), top = std::max(0L, rc.top);
-  const int right = std::min(static_cast<LONG>(screen->width), rc.right);
-  const int bottom = std::min(static_cast<LONG>(screen->height), rc.bottom);
-  testkit::Image part;
-  if (right > left && bottom > top) {
-    part.width = right - left;
-    part.height = bottom - top;
-    part.pixels.reserve(static_cast<size_t>(part.width) * part.height);
-    for (int y = top; y < bottom; ++y) {
-      const auto row = screen->pixels.begin() + static_cast<ptrdiff_t>(y) * screen->width;
-      part.pixels.insert(part.pixels.end(), row + left, row + right);
-    }
-  }
-  return save(name, description, part);
+  return save(name, description, cropImage(*screen, rc));
 }
 
 void Album::miss(const std::wstring& name, const std::wstring& description, const std::wstring& reason) {

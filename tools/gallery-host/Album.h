@@ -19,6 +19,10 @@ namespace galleryhost {
 
 class Board;
 
+// The part of a picture inside rc (the picture's coordinates), clipped to
+// the picture; empty when nothing of rc lies on it.
+testkit::Image cropImage(const testkit::Image& image, RECT rc);
+
 class Album {
  public:
   explicit Album(std::wstring folder) : folder_(std::move(folder)) {}

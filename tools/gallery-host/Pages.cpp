@@ -6,6 +6,11 @@ namespace galleryhost {
 const std::vector<Page>& allPages() {
   static const std::vector<Page> pages = {
       {L"services", L"Toolkit services", shootServicesPage},
+      {L"skin-kestro", L"Skin RudovaKESTRO on standard controls", shootSkinKestroPage},
+      {L"skin-morav", L"Skin RudovaMORAV on standard controls", shootSkinMoravPage},
+      {L"skin-glentrack", L"Skin RudovaGLENTRACK on standard controls", shootSkinGlentrackPage},
+      {L"skin-type1", L"Skin RudovaTYPE1 on standard controls", shootSkinType1Page},
+      {L"skin-none", L"The same controls without a skin", shootNoSkinPage},
   };
   return pages;
 }

@@ -25,4 +25,12 @@ const std::vector<Page>& allPages();
 // states, shared icon strips, resource images by nine-grid, rich text.
 void shootServicesPage(Album& album);
 
+// Each skin the programs carry on real windows of standard controls made
+// after it is loaded, and the same scenes without a skin (SkinScenesPage.cpp).
+void shootSkinKestroPage(Album& album);
+void shootSkinMoravPage(Album& album);
+void shootSkinGlentrackPage(Album& album);
+void shootSkinType1Page(Album& album);
+void shootNoSkinPage(Album& album);
+
 }  // namespace galleryhost

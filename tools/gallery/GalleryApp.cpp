@@ -1,4 +1,4 @@
-// kestro_gallery.exe --lang N --out FOLDER
+// kestro_gallery.exe --lang N --out FOLDER [--safemode]
 // Pictures of every page and alert of Setup and Uninstall in one language,
 // for people to compare the languages side by side. The process is prepared
 // as Setup prepares itself (toolkit, common controls, product 52, language,
@@ -8,6 +8,8 @@
 // description" line per picture, in order) and "misfits.txt" (one
 // "name<TAB>finding" line per text that does not fit its control). Exit code 0 when every picture
 // was taken, 2 when some were missed, 1 for a bad command line.
+// With --safemode the skin is left off, as both programs leave it off when
+// started with "/safemode": the same dialogs in the system's own dress.
 #include "platform/platform.h"
 
 #include <commctrl.h>
@@ -37,25 +39,38 @@ constexpr UINT kHostTemplate = 102;
 struct Arguments {
   int language = -1;
   std::wstring out;
+  bool safeMode = false;
 };
 
 bool parseArguments(Arguments& arguments) {
   int count = 0;
   LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (argv == nullptr) return false;
-  for (int i = 1; i + 1 < count; i += 2) {
+  bool known = true;
+  for (int i = 1; i < count && known; ++i) {
     const std::wstring name = argv[i];
+    if (name == L"--safemode") {
+      arguments.safeMode = true;
+      continue;
+    }
+    if (i + 1 >= count) {
+      known = false;
+      break;
+    }
+    ++i;
     if (name == L"--lang") {
       wchar_t* end = nullptr;
-      const long value = std::wcstol(argv[i + 1], &end, 10);
+      const long value = std::wcstol(argv[i], &end, 10);
       if (end != nullptr && *end == 0 && value >= 0 && value < Kestro::kLanguageCount)
         arguments.language = static_cast<int>(value);
     } else if (name == L"--out") {
-      arguments.out = argv[i + 1];
+      arguments.out = argv[i];
+    } else {
+      known = false;
     }
   }
   ::LocalFree(argv);
-  return arguments.language >= 0 && !arguments.out.empty();
+  return known && arguments.language >= 0 && !arguments.out.empty();
 }
 
 std::string utf8(const std::wstring& text) {
@@ -126,7 +141,7 @@ void GalleryApp::prepare(int language) {
 int GalleryApp::run() {
   Arguments arguments;
   if (!parseArguments(arguments)) {
-    std::fwprintf(stderr, L"usage: kestro_gallery --lang 0..%d --out FOLDER\n", Kestro::kLanguageCount - 1);
+    std::fwprintf(stderr, L"usage: kestro_gallery --lang 0..%d --out FOLDER [--safemode]\n", Kestro::kLanguageCount - 1);
     return 1;
   }
   prepare(arguments.language);
@@ -139,7 +154,7 @@ int GalleryApp::run() {
   }
   writeText(folder + L"\\language.txt", Kestro::Language::displayName(arguments.language));
 
-  Kestro::loadProgramSkin(Kestro::skinDescriptionFor(kProductId), true);
+  if (!arguments.safeMode) Kestro::loadProgramSkin(Kestro::skinDescriptionFor(kProductId), true);
   Gallery gallery(folder);
   {
     // The programs' hidden host dialog, owner of their dialogs.
@@ -151,7 +166,7 @@ int GalleryApp::run() {
     m_pMainWnd = nullptr;
     if (host.m_hWnd != nullptr) host.DestroyWindow();
   }
-  Kestro::unloadProgramSkin();
+  if (!arguments.safeMode) Kestro::unloadProgramSkin();
 
   std::wstring catalogue;
   for (const auto& [name, description] : gallery.catalogue) catalogue += name + L"\t" + description + L"\n";

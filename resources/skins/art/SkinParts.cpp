@@ -521,6 +521,10 @@ std::vector<SkinPart> SkinParts(const SkinDescription& k) {
        {"TrueSizeStretchMark = 1"}, rebarChevron});
   add({"Rebar.ChevronVert", "Rebar_ChevronVert", 20, 14, {"Normal", "Hot", "Pressed"}, {0, 0, 0, 0}, "TrueSize",
        {"TrueSizeStretchMark = 1"}, Transformed(rebarChevron, 14, 20, 'R')});
+  // The class's own image is the rebar's background (a part without a
+  // name of its own in the vocabulary falls back to it): the dialog face.
+  add({"Rebar", "Rebar_Background", 8, 8, {"Normal"}, {0, 0, 0, 0}, "Stretch", {},
+       [=](Canvas& c, int) { c.FillPixels(0, 0, 8, 8, face); }});
 
   add({"Status.Pane", "Status_Pane", 10, 12, {"Normal"}, {0, 1, 3, 3}, "Stretch", {},
        [=](Canvas& c, int) { c.FillPixels(9, 3, 10, 9, separator); }});

@@ -175,8 +175,10 @@ TEST(KTPSkinApiHookTable, HasEveryIdOnceWithItsMaskPredicateAndBuiltReplacements
                                109, 110, 111, 112, 113, 124, 125, 126, 127, 128, 134,
                                // Skinned popup menus.
                                129, 130,
+                               // The application frame's menu bar.
+                               132,
                                // Thread creation, scroll bars and the other menu functions.
-                               88, 89, 90, 97, 98, 99, 100, 131, 132, 133};
+                               88, 89, 90, 97, 98, 99, 100, 131, 133};
   for (int nRow = 88; nRow < kKTPSkinHookCount; ++nRow)
     EXPECT_EQ(pRows[nRow].pfnReplacement != nullptr, built.count(pRows[nRow].nId) == 1) << pRows[nRow].nId;
 }

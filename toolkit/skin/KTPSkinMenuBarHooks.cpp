@@ -1,0 +1,33 @@
+#include "toolkit/skin/KTPSkinMenuBarHooks.h"
+
+#include "toolkit/skin/KTPSkinHookSupport.h"
+#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinObjectFrame.h"
+
+namespace {
+constexpr int kHookDrawMenuBar = 132;
+}  // namespace
+
+BOOL WINAPI KTPSkinDrawMenuBarHook(HWND hWnd) {
+  CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookDrawMenuBar);
+  if (!pFunction) return FALSE;
+  try {
+    CKTPSkinHookScope scope;
+    if (scope.IsEnabled() && (scope.Manager()->GetApplyOptions() & ktpSkinApplyFrame)) {
+      if (auto* pFrame = dynamic_cast<CKTPSkinObjectFrame*>(scope.Manager()->Lookup(hWnd))) {
+        // The frame object belongs to its window's thread: from another
+        // thread the frame is invalidated and repainted there.
+        if (::GetWindowThreadProcessId(hWnd, nullptr) != ::GetCurrentThreadId())
+          return ::RedrawWindow(hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+        CKTPSharedLockGuard guard(*pFrame);
+        pFrame->RefreshFrame();
+        return TRUE;
+      }
+    }
+  } catch (CException* e) {
+    // Nothing crosses into the program: the system draws its bar instead.
+    e->Delete();
+  } catch (...) {
+  }
+  return pFunction->System<BOOL(WINAPI*)(HWND)>()(hWnd);
+}

@@ -1,0 +1,596 @@
+// The toolbar skin object: background, buttons by state, images, texts,
+// drop-down arrows and separators from the skin, with the control's
+// custom-draw notifications around each.
+#include "toolkit/skin/KTPSkinObjectToolBar.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "toolkit/common/KTPDpi.h"
+#include "toolkit/common/KTPDrawContext.h"
+#include "toolkit/common/KTPImageManager.h"
+#include "toolkit/common/KTPSystemVersion.h"
+#include "toolkit/common/KTPWinThemeWrapper.h"
+#include "toolkit/skin/KTPSkinDrawingTools.h"
+#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/KTPSkinManagerMetrics.h"
+
+IMPLEMENT_DYNCREATE(CKTPSkinObjectToolBar, CKTPSkinObjectFrame)
+
+BEGIN_MESSAGE_MAP(CKTPSkinObjectToolBar, CKTPSkinObjectFrame)
+  ON_MESSAGE(WM_PAINT, &CKTPSkinObjectToolBar::OnPaintMessage)
+  ON_MESSAGE(WM_PRINTCLIENT, &CKTPSkinObjectToolBar::OnPrintClientMessage)
+  ON_MESSAGE(WM_ERASEBKGND, &CKTPSkinObjectToolBar::OnEraseBkgndMessage)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Selects the window's font into a DC for the object's lifetime.
+class CToolBarFont {
+ public:
+  CToolBarFont(HWND hWnd, HDC hDC) : m_hDC(hDC) {
+    if (auto hFont = reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)))
+      m_hOld = ::SelectObject(hDC, hFont);
+  }
+  ~CToolBarFont() {
+    if (m_hOld) ::SelectObject(m_hDC, m_hOld);
+  }
+  CToolBarFont(const CToolBarFont&) = delete;
+  CToolBarFont& operator=(const CToolBarFont&) = delete;
+
+ private:
+  HDC m_hDC;
+  HGDIOBJ m_hOld = nullptr;
+};
+
+// Parents whose toolbars draw shell artwork the skin has no parts for.
+const LPCWSTR kNativeHostParents[] = {L"Breadcrumb Parent", L"TravelBand", L"msctls_progress32", L"Search Control"};
+
+BOOL GetButton(HWND hWnd, int nIndex, TBBUTTON* pButton) {
+  *pButton = TBBUTTON{};
+  return ::SendMessageW(hWnd, TB_GETBUTTON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(pButton)) != 0;
+}
+
+BOOL GetItemRect(HWND hWnd, int nIndex, CRect* pRect) {
+  return ::SendMessageW(hWnd, TB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(pRect)) != 0;
+}
+
+// The button's text, of any length; empty when it has none.
+CString ButtonText(HWND hWnd, int idCommand) {
+  CString strText;
+  const LRESULT nLength = ::SendMessageW(hWnd, TB_GETBUTTONTEXTW, static_cast<WPARAM>(idCommand), 0);
+  if (nLength > 0) {
+    // The control copies the whole text whatever the buffer: ask its length first.
+    std::vector<wchar_t> buffer(static_cast<size_t>(nLength) + 1, L'\0');
+    ::SendMessageW(hWnd, TB_GETBUTTONTEXTW, static_cast<WPARAM>(idCommand), reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.back() = 0;
+    strText = buffer.data();
+  }
+  if (!strText.IsEmpty()) return strText;
+  if (::SendMessageW(hWnd, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(hWnd), NF_QUERY) != NFR_ANSI) return strText;
+  const LRESULT nAnsiLength = ::SendMessageW(hWnd, TB_GETBUTTONTEXTA, static_cast<WPARAM>(idCommand), 0);
+  if (nAnsiLength <= 0) return strText;
+  std::vector<char> ansi(static_cast<size_t>(nAnsiLength) + 1, '\0');
+  ::SendMessageW(hWnd, TB_GETBUTTONTEXTA, static_cast<WPARAM>(idCommand), reinterpret_cast<LPARAM>(ansi.data()));
+  ansi.back() = 0;
+  const int nWide = ::MultiByteToWideChar(CP_THREAD_ACP, 0, ansi.data(), -1, nullptr, 0);
+  if (nWide <= 0) return strText;
+  std::vector<wchar_t> wide(static_cast<size_t>(nWide), L'\0');
+  ::MultiByteToWideChar(CP_THREAD_ACP, 0, ansi.data(), -1, wide.data(), nWide);
+  return CString(wide.data());
+}
+
+}  // namespace
+
+CKTPSkinObjectToolBar::CKTPSkinObjectToolBar() { m_strClassName = L"TOOLBAR"; }
+
+BOOL CKTPSkinObjectToolBar::QueryDrawingEnabled() {
+  // The address bar of shell folders paints its own glass band.
+  CKTPWinThemeWrapper theme;
+  if (theme.IsCompositionEnabled() && m_pManager && !(m_pManager->GetApplyOptions() & ktpSkinApplyFrame) &&
+      KTPSkinGetWindowClassPath(m_hWnd, TRUE).Find(L"/#32770/WorkerW/ReBarWindow32") >= 0)
+    return FALSE;
+  return TRUE;
+}
+
+BOOL CKTPSkinObjectToolBar::IsDropDownButton(const TBBUTTON& button) const {
+  if (button.fsStyle & BTNS_WHOLEDROPDOWN) return TRUE;
+  return (button.fsStyle & BTNS_DROPDOWN) &&
+         (::SendMessageW(m_hWnd, TB_GETEXTENDEDSTYLE, 0, 0) & TBSTYLE_EX_DRAWDDARROWS);
+}
+
+BOOL CKTPSkinObjectToolBar::IsSplitButton(const TBBUTTON& button) const {
+  return (button.fsStyle & BTNS_DROPDOWN) && !(button.fsStyle & BTNS_WHOLEDROPDOWN) &&
+         (::SendMessageW(m_hWnd, TB_GETEXTENDEDSTYLE, 0, 0) & TBSTYLE_EX_DRAWDDARROWS);
+}
+
+int CKTPSkinObjectToolBar::GetButtonState(UINT nItemState) {
+  if (nItemState & CDIS_DISABLED) return 4;
+  if (nItemState & CDIS_SELECTED) return 3;
+  if (nItemState & CDIS_CHECKED) return 5;
+  if (nItemState & CDIS_HOT) return 2;
+  return 1;
+}
+
+LRESULT CKTPSkinObjectToolBar::NotifyCustomDraw(DWORD dwDrawStage, NMTBCUSTOMDRAW* pCustomDraw) {
+  pCustomDraw->nmcd.hdr.hwndFrom = m_hWnd;
+  pCustomDraw->nmcd.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(m_hWnd));
+  pCustomDraw->nmcd.hdr.code = static_cast<UINT>(NM_CUSTOMDRAW);
+  pCustomDraw->nmcd.dwDrawStage = dwDrawStage;
+  const HWND hParent = ::GetParent(m_hWnd);
+  if (!hParent) return CDRF_DODEFAULT;
+  return ::SendMessageW(hParent, WM_NOTIFY, pCustomDraw->nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(pCustomDraw));
+}
+
+void CKTPSkinObjectToolBar::UpdateToolTipRects() {
+  if (!(GetStyle() & TBSTYLE_TOOLTIPS)) return;
+  const auto hToolTip = reinterpret_cast<HWND>(::SendMessageW(m_hWnd, TB_GETTOOLTIPS, 0, 0));
+  if (!hToolTip) return;
+  const int nCount = static_cast<int>(::SendMessageW(m_hWnd, TB_BUTTONCOUNT, 0, 0));
+  for (int i = 0; i < nCount; ++i) {
+    TBBUTTON button;
+    if (!GetButton(m_hWnd, i, &button) || (button.fsState & TBSTATE_HIDDEN) || (button.fsStyle & BTNS_SEP)) continue;
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = m_hWnd;
+    ti.uId = static_cast<UINT_PTR>(button.idCommand);
+    CRect rc;
+    if (GetItemRect(m_hWnd, i, &rc)) ti.rect = rc;
+    ::SendMessageW(hToolTip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
+  }
+}
+
+void CKTPSkinObjectToolBar::FillDialogViewBackground() {
+  if (KTPSkinGetWindowClassPath(m_hWnd, TRUE).Find(L"/#32770/ViewControlClass") < 0) return;
+  const HWND hOwner = CWnd::GetSafeOwner(nullptr);
+  if (!hOwner) return;
+  if (HDC hDC = ::GetDC(hOwner)) {
+    CRect rc;
+    ::GetClientRect(hOwner, &rc);
+    CDC::FromHandle(hDC)->FillSolidRect(&rc, GetColor(COLOR_BTNFACE));
+    ::ReleaseDC(hOwner, hDC);
+  }
+}
+
+void CKTPSkinObjectToolBar::DrawToolBar(CDC* pDC) {
+  const HWND hWnd = m_hWnd;
+  CRect rcClient;
+  ::GetClientRect(hWnd, &rcClient);
+  CKTPBufferDC buffer(pDC->m_hDC, rcClient);
+
+  if (m_nNativeHost == -1) {
+    m_nNativeHost = 0;
+    wchar_t szClass[257] = {};
+    if (::GetClassNameW(::GetParent(hWnd), szClass, 257))
+      for (LPCWSTR lpszHost : kNativeHostParents)
+        if (wcscmp(szClass, lpszHost) == 0) m_nNativeHost = 1;
+  }
+  if (m_nNativeHost == 1) {
+    DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(buffer.m_hDC), 0);
+    if (!::IsWindow(hWnd)) buffer.Discard();
+    return;
+  }
+
+  buffer.FillSolidRect(&rcClient, GetColor(COLOR_BTNFACE));
+  if (GetStyle() & TBSTYLE_TRANSPARENT) DrawParentBackground(&buffer);
+  CToolBarFont font(hWnd, buffer.m_hDC);
+  NMTBCUSTOMDRAW cd{};
+  cd.nmcd.hdc = buffer.m_hDC;
+  cd.nmcd.rc = rcClient;
+  const LRESULT nAnswer = NotifyCustomDraw(CDDS_PREPAINT, &cd);
+  if (!::IsWindow(hWnd)) {
+    buffer.Discard();
+    return;
+  }
+  if (!(nAnswer & CDRF_SKIPDEFAULT)) {
+    FillDialogViewBackground();
+    CKTPSkinManagerClass* pClass = GetSkinClass();
+    const BOOL bVertSeparators = (::GetWindowLongPtrW(::GetParent(hWnd), GWL_STYLE) & 0x5000) != 0;
+    const int nCount = static_cast<int>(::SendMessageW(hWnd, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < nCount; ++i) {
+      TBBUTTON button;
+      if (!GetButton(hWnd, i, &button) || (button.fsState & TBSTATE_HIDDEN)) continue;
+      if (button.fsStyle & BTNS_SEP) {
+        CRect rc;
+        if (!pClass || !GetItemRect(hWnd, i, &rc)) continue;
+        if (bVertSeparators) {
+          // Turned by a right angle about its lower left corner.
+          const CRect rcTurned(rc.left, rc.bottom - rc.Width(), rc.left + rc.Height(), rc.bottom);
+          pClass->DrawThemeBackground(&buffer, kPartSeparatorVert, 0, &rcTurned);
+        } else {
+          // A separator wider than high lies between the rows of a vertical
+          // or wrapped toolbar: the skin's lying separator.
+          pClass->DrawThemeBackground(&buffer, rc.Width() > rc.Height() ? kPartSeparatorVert : kPartSeparator, 0, &rc);
+        }
+        continue;
+      }
+      DrawButton(&buffer, i);
+      if (!::IsWindow(hWnd)) {
+        buffer.Discard();
+        return;
+      }
+    }
+  }
+  if (nAnswer & CDRF_NOTIFYPOSTPAINT) {
+    cd = NMTBCUSTOMDRAW{};
+    cd.nmcd.hdc = buffer.m_hDC;
+    cd.nmcd.rc = rcClient;
+    NotifyCustomDraw(CDDS_POSTPAINT, &cd);
+    if (!::IsWindow(hWnd)) buffer.Discard();
+  }
+}
+
+void CKTPSkinObjectToolBar::DrawParentBackground(CDC* pDC) {
+  // A transparent toolbar lies on its parent's background (a rebar band, a
+  // dialog's face): the parent paints the part under the toolbar into the
+  // buffer, moved so that its coordinates land where they belong.
+  const HWND hParent = ::GetParent(m_hWnd);
+  if (!hParent) return;
+  POINT ptOrigin{0, 0};
+  ::MapWindowPoints(m_hWnd, hParent, &ptOrigin, 1);
+  const int nSaved = ::SaveDC(pDC->m_hDC);
+  POINT ptOld{};
+  ::OffsetViewportOrgEx(pDC->m_hDC, -ptOrigin.x, -ptOrigin.y, &ptOld);
+  ::SendMessageW(hParent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(pDC->m_hDC), 0);
+  ::SendMessageW(hParent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(pDC->m_hDC), PRF_CLIENT);
+  ::RestoreDC(pDC->m_hDC, nSaved);
+}
+
+void CKTPSkinObjectToolBar::DrawButton(CDC* pDC, int nIndex) {
+  const HWND hWnd = m_hWnd;
+  TBBUTTON button;
+  CRect rcButton;
+  if (!GetButton(hWnd, nIndex, &button) || !GetItemRect(hWnd, nIndex, &rcButton)) return;
+  CKTPDpi* pDpi = KTPDpiHelper();
+  CKTPSkinManagerMetrics* pMetrics = GetMetrics();
+  const int cxEdge = pMetrics ? pMetrics->m_cxEdge : 2;
+  const int cyEdge = pMetrics ? pMetrics->m_cyEdge : 2;
+  const DWORD dwStyle = GetStyle();
+  const BOOL bList = (dwStyle & TBSTYLE_LIST) != 0;
+
+  UINT nItemState = 0;
+  if (nIndex == static_cast<int>(::SendMessageW(hWnd, TB_GETHOTITEM, 0, 0))) nItemState |= CDIS_HOT;
+  if (button.fsState & TBSTATE_PRESSED) nItemState |= CDIS_SELECTED;
+  if (button.fsState & TBSTATE_CHECKED) nItemState |= CDIS_CHECKED;
+  if (!(button.fsState & TBSTATE_ENABLED)) nItemState |= CDIS_DISABLED;
+  NMTBCUSTOMDRAW cd{};
+  cd.nmcd.hdc = pDC->m_hDC;
+  cd.nmcd.rc = rcButton;
+  cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(button.idCommand);
+  cd.nmcd.uItemState = nItemState;
+  cd.nmcd.lItemlParam = static_cast<LPARAM>(button.dwData);
+  cd.rcText = CRect(0, 0, rcButton.Width() - 2 * cxEdge, rcButton.Height() - 2 * cyEdge);
+  const LRESULT nAnswer = NotifyCustomDraw(CDDS_ITEMPREPAINT, &cd);
+  if (!::IsWindow(hWnd)) return;
+  // The parent may have changed the state the button is drawn in.
+  nItemState = cd.nmcd.uItemState;
+  const BOOL bPressed = (nItemState & CDIS_SELECTED) != 0;
+  const BOOL bChecked = (nItemState & CDIS_CHECKED) != 0;
+  const BOOL bEnabled = !(nItemState & CDIS_DISABLED);
+
+  if (!(nAnswer & CDRF_SKIPDEFAULT)) {
+    const BOOL bOffset = (bPressed || bChecked) && !(nAnswer & TBCDRF_NOOFFSET);
+    int x0 = rcButton.left + cxEdge;
+    int y0 = rcButton.top + cyEdge;
+    int nWidth = rcButton.Width() - 2 * cxEdge;
+    int tw = cd.rcText.right - cd.rcText.left;
+    int th = cd.rcText.bottom - cd.rcText.top;
+    const BOOL bSplit = IsSplitButton(button);
+    const int cxDropDown = bSplit ? ::GetSystemMetrics(SM_CXMENUCHECK) : 0;
+    const BOOL bDropDown = IsDropDownButton(button);
+    if (bDropDown) {
+      nWidth -= 5;
+      tw -= bSplit ? cxDropDown : 5;
+    }
+    const DWORD dwPadding = static_cast<DWORD>(::SendMessageW(hWnd, TB_GETPADDING, 0, 0));
+    int py = std::max(0, (static_cast<int>(HIWORD(dwPadding)) - 2 * cyEdge) / 2);
+    const auto hImages = reinterpret_cast<HIMAGELIST>(::SendMessageW(hWnd, TB_GETIMAGELIST, 0, 0));
+    int iw = pDpi->ScaleX(16);
+    int ih = pDpi->ScaleY(16);
+    if (hImages) ImageList_GetIconSize(hImages, &iw, &ih);
+    int px = (nWidth - iw) / 2;
+    if (bList)
+      px = LOWORD(dwPadding) / 2;
+    else if (bSplit)
+      px = (2 * cxEdge - iw - cxDropDown + nWidth) / 2;
+    if (bOffset) {
+      ++px;
+      ++py;
+    }
+
+    CKTPSkinManagerClass* pClass = GetSkinClass();
+    if (pClass && !(nAnswer & TBCDRF_NOEDGES)) {
+      const int nState = GetButtonState(nItemState);
+      if (bSplit) {
+        const CRect rcMain(rcButton.left, rcButton.top, rcButton.right - cxDropDown, rcButton.bottom);
+        const CRect rcArrow(rcButton.right - cxDropDown, rcButton.top, rcButton.right, rcButton.bottom);
+        pClass->DrawThemeBackground(pDC, kPartSplitButton, nState, &rcMain);
+        pClass->DrawThemeBackground(pDC, kPartSplitButtonDropDown, nState, &rcArrow);
+      } else {
+        pClass->DrawThemeBackground(pDC, kPartButton, nState, &rcButton);
+      }
+    }
+
+    const BOOL bImage = !(bList && button.iBitmap == I_IMAGENONE && (button.fsStyle & BTNS_AUTOSIZE));
+    if (bImage) {
+      int x = x0;
+      int y = y0;
+      int yImage = y + py;
+      if (bList) {
+        if (rcButton.Height() <= ih + static_cast<int>(HIWORD(dwPadding))) y = y0 - cyEdge;
+        if (rcButton.Width() <= iw + static_cast<int>(LOWORD(dwPadding))) x = x0 - cxEdge;
+        // Beside the text, the image sits on the text's middle line.
+        yImage = rcButton.top + (rcButton.Height() - ih) / 2 + (bOffset ? 1 : 0);
+      }
+      DrawButtonImage(pDC, x + px, yImage, nIndex, nItemState);
+    }
+
+    // Toolbars without text rows, and buttons of mixed toolbars without
+    // BTNS_SHOWTEXT, keep their text for the tooltip.
+    const LRESULT nRows = ::SendMessageW(hWnd, TB_GETTEXTROWS, 0, 0);
+    const DWORD dwExStyle = static_cast<DWORD>(::SendMessageW(hWnd, TB_GETEXTENDEDSTYLE, 0, 0));
+    const BOOL bShowText =
+        nRows > 0 && !(bList && (dwExStyle & TBSTYLE_EX_MIXEDBUTTONS) && !(button.fsStyle & BTNS_SHOWTEXT));
+    const CString strText = bShowText ? ButtonText(hWnd, button.idCommand) : CString();
+    if (!strText.IsEmpty()) {
+      if (bOffset) {
+        ++x0;
+        if (bList) ++y0;
+      }
+      if (bList && bImage) {
+        x0 += iw + 2 * cxEdge;
+        tw -= iw + 2 * cxEdge;
+      } else if (!bList) {
+        y0 += ih + py;
+        th -= ih + py;
+      }
+      UINT nFormat = 0;
+      if (nRows < 2)
+        nFormat = bList ? (DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS) : (DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+      else
+        nFormat = bList ? (DT_VCENTER | DT_SINGLELINE | DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS)
+                        : (DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS);
+      pDC->SetBkMode(TRANSPARENT);
+      pDC->SetTextColor(GetColor(bEnabled ? COLOR_BTNTEXT : COLOR_BTNSHADOW));
+      if (tw > 0) {
+        CRect rcText(x0 + pDpi->ScaleX(1), y0 + pDpi->ScaleY(1), x0 + tw + pDpi->ScaleX(1),
+                     y0 + th + pDpi->ScaleY(1));
+        KTPSkinDrawText(pDC->m_hDC, strText, strText.GetLength(), &rcText, nFormat);
+      }
+    }
+
+    if (bDropDown && !bSplit) {
+      CRect rcArrow = rcButton;
+      rcArrow.left = rcButton.right - pDpi->ScaleX(14);
+      if (bPressed) rcArrow.OffsetRect(pDpi->ScaleX(1), pDpi->ScaleY(1));
+      DrawDropDownArrow(pDC, rcArrow, GetColor(bEnabled ? COLOR_BTNTEXT : COLOR_BTNSHADOW));
+    }
+  }
+
+  if (nAnswer & CDRF_NOTIFYPOSTPAINT) {
+    cd.nmcd.hdc = pDC->m_hDC;
+    cd.nmcd.rc = rcButton;
+    cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(button.idCommand);
+    NotifyCustomDraw(CDDS_ITEMPOSTPAINT, &cd);
+  }
+}
+
+void CKTPSkinObjectToolBar::DrawDropDownArrow(CDC* pDC, CRect rc, COLORREF clr) {
+  // A downward chevron, two pixels thick, centred in rc: the shape the
+  // skins give the drop-down part of split buttons.
+  CKTPDpi* pDpi = KTPDpiHelper();
+  const CPoint c = rc.CenterPoint();
+  const int h = std::max(2, pDpi->ScaleX(3));
+  CKTPPenDC pen(pDC->m_hDC, clr);
+  for (int d = 0; d < 2; ++d) {
+    const POINT pts[3] = {{c.x - h, c.y - h / 2 + d}, {c.x, c.y - h / 2 + h + d}, {c.x + h + 1, c.y - h / 2 - 1 + d}};
+    ::Polyline(pDC->m_hDC, pts, 3);
+  }
+}
+
+void CKTPSkinObjectToolBar::DrawButtonImage(CDC* pDC, int x, int y, int nIndex) {
+  TBBUTTON button;
+  if (!GetButton(m_hWnd, nIndex, &button)) return;
+  UINT nItemState = 0;
+  if (nIndex == static_cast<int>(::SendMessageW(m_hWnd, TB_GETHOTITEM, 0, 0))) nItemState |= CDIS_HOT;
+  if (button.fsState & TBSTATE_CHECKED) nItemState |= CDIS_CHECKED;
+  if (!(button.fsState & TBSTATE_ENABLED)) nItemState |= CDIS_DISABLED;
+  DrawButtonImage(pDC, x, y, nIndex, nItemState);
+}
+
+void CKTPSkinObjectToolBar::DrawButtonImage(CDC* pDC, int x, int y, int nIndex, UINT nItemState) {
+  TBBUTTON button;
+  if (!GetButton(m_hWnd, nIndex, &button)) return;
+  HIMAGELIST hImages = nullptr;
+  BOOL bGrey = FALSE;
+  if (nItemState & CDIS_DISABLED) {
+    hImages = reinterpret_cast<HIMAGELIST>(::SendMessageW(m_hWnd, TB_GETDISABLEDIMAGELIST, 0, 0));
+    bGrey = hImages == nullptr;
+  } else if (nItemState & (CDIS_HOT | CDIS_CHECKED)) {
+    hImages = reinterpret_cast<HIMAGELIST>(::SendMessageW(m_hWnd, TB_GETHOTIMAGELIST, 0, 0));
+  }
+  if (!hImages) hImages = reinterpret_cast<HIMAGELIST>(::SendMessageW(m_hWnd, TB_GETIMAGELIST, 0, 0));
+  // I_IMAGECALLBACK, I_IMAGENONE and other negative indexes have no image.
+  if (!hImages || button.iBitmap < 0 || button.iBitmap >= ImageList_GetImageCount(hImages)) return;
+
+  IMAGELISTDRAWPARAMS params{};
+  params.cbSize = sizeof(params);
+  params.himl = hImages;
+  params.i = button.iBitmap;
+  params.hdcDst = pDC->m_hDC;
+  params.x = x;
+  params.y = y;
+  params.rgbBk = GetColor(COLOR_BTNFACE);
+  params.rgbFg = CLR_DEFAULT;
+  params.fStyle = ILD_TRANSPARENT;
+  if (!bGrey) {
+    ImageList_DrawIndirect(&params);
+    return;
+  }
+  if (CKTPSystemVersion::GetComCtlVersion() >= static_cast<DWORD>(MAKELONG(0, 6)) && IsAlphaImageList(hImages)) {
+    params.fState = ILS_SATURATE;
+    ImageList_DrawIndirect(&params);
+    return;
+  }
+  int cx = 0;
+  int cy = 0;
+  ImageList_GetIconSize(hImages, &cx, &cy);
+  DrawEmbossed(pDC, hImages, button.iBitmap, x, y, cx, cy);
+}
+
+BOOL CKTPSkinObjectToolBar::IsAlphaImageList(HIMAGELIST hImages) {
+  int nAlpha = 0;
+  if (m_mapAlphaImageLists.Lookup(reinterpret_cast<UINT_PTR>(hImages), nAlpha)) return nAlpha == 1;
+  nAlpha = 0;
+  IMAGEINFO info{};
+  BITMAP bm{};
+  if (ImageList_GetImageInfo(hImages, 0, &info) && info.hbmImage &&
+      ::GetObjectW(info.hbmImage, sizeof(bm), &bm) && bm.bmBitsPixel == 32 &&
+      ImageList_GetBkColor(hImages) == CLR_NONE) {
+    int nHasAlpha = 0;
+    if (HBITMAP hCopy = CKTPImageManager::PreMultiplyAlphaBitmap(info.hbmImage, &nHasAlpha)) ::DeleteObject(hCopy);
+    nAlpha = nHasAlpha ? 1 : 0;
+  }
+  m_mapAlphaImageLists.SetAt(reinterpret_cast<UINT_PTR>(hImages), nAlpha);
+  return nAlpha == 1;
+}
+
+namespace {
+
+// A top-down 32-bit DIB section of its own memory DC.
+class CImageCanvas {
+ public:
+  CImageCanvas(int cx, int cy, COLORREF clrFill) : m_cx(cx), m_cy(cy) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    m_hDC = ::CreateCompatibleDC(nullptr);
+    m_hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
+    if (!m_hDC || !m_hBitmap) return;
+    m_hOld = ::SelectObject(m_hDC, m_hBitmap);
+    const DWORD dwFill = GetBValue(clrFill) | GetGValue(clrFill) << 8 | GetRValue(clrFill) << 16;
+    std::fill(m_pBits, m_pBits + static_cast<size_t>(cx) * cy, dwFill);
+  }
+  ~CImageCanvas() {
+    if (m_hOld) ::SelectObject(m_hDC, m_hOld);
+    if (m_hBitmap) ::DeleteObject(m_hBitmap);
+    if (m_hDC) ::DeleteDC(m_hDC);
+  }
+  CImageCanvas(const CImageCanvas&) = delete;
+  CImageCanvas& operator=(const CImageCanvas&) = delete;
+  BOOL IsValid() const { return m_hOld != nullptr; }
+  HDC GetDC() const { return m_hDC; }
+  DWORD At(int x, int y) const { return m_pBits[static_cast<size_t>(y) * m_cx + x]; }
+
+ private:
+  int m_cx, m_cy;
+  HDC m_hDC = nullptr;
+  HBITMAP m_hBitmap = nullptr;
+  HGDIOBJ m_hOld = nullptr;
+  DWORD* m_pBits = nullptr;
+};
+
+}  // namespace
+
+void CKTPSkinObjectToolBar::DrawEmbossed(CDC* pDC, HIMAGELIST hImages, int nImage, int x, int y, int cx, int cy) {
+  // The image's dark shape, stamped in the highlight colour one pixel down
+  // and right and in the shadow colour in place. The shape is read from the
+  // image drawn over black and over white, so masked and alpha image lists
+  // give the same result whatever the skin's colours; light pixels (the
+  // image's own highlights) and mostly transparent ones are not ink.
+  if (cx <= 0 || cy <= 0) return;
+  CImageCanvas overBlack(cx, cy, RGB(0, 0, 0));
+  CImageCanvas overWhite(cx, cy, RGB(255, 255, 255));
+  if (!overBlack.IsValid() || !overWhite.IsValid()) return;
+  ImageList_Draw(hImages, nImage, overBlack.GetDC(), 0, 0, ILD_TRANSPARENT);
+  ImageList_Draw(hImages, nImage, overWhite.GetDC(), 0, 0, ILD_TRANSPARENT);
+  ::GdiFlush();
+  // Monochrome rows are word aligned; a set bit is white (no ink).
+  const int nStride = ((cx + 15) / 16) * 2;
+  std::vector<BYTE> mask(static_cast<size_t>(nStride) * cy, 0xFF);
+  for (int row = 0; row < cy; ++row)
+    for (int col = 0; col < cx; ++col) {
+      const DWORD b = overBlack.At(col, row);
+      const DWORD w = overWhite.At(col, row);
+      // Coverage from the difference the background makes, per channel.
+      const int nAlpha = 255 - (static_cast<int>(w & 0xFF) - static_cast<int>(b & 0xFF));
+      if (nAlpha < 128) continue;
+      const int nLuma = (static_cast<int>((b >> 16) & 0xFF) * 30 + static_cast<int>((b >> 8) & 0xFF) * 59 +
+                         static_cast<int>(b & 0xFF) * 11) /
+                        100;
+      if (nLuma * 255 / nAlpha >= 192) continue;
+      mask[static_cast<size_t>(row) * nStride + col / 8] &= static_cast<BYTE>(~(0x80 >> (col % 8)));
+    }
+  HBITMAP hMask = ::CreateBitmap(cx, cy, 1, 1, mask.data());
+  if (!hMask) return;
+  HDC hMaskDC = ::CreateCompatibleDC(pDC->m_hDC);
+  if (!hMaskDC) {
+    ::DeleteObject(hMask);
+    return;
+  }
+  HGDIOBJ hOldMask = ::SelectObject(hMaskDC, hMask);
+
+  CKTPSkinManagerMetrics* pMetrics = GetMetrics();
+  CKTPDpi* pDpi = KTPDpiHelper();
+  const COLORREF clrOldText = ::SetTextColor(pDC->m_hDC, RGB(0, 0, 0));
+  const COLORREF clrOldBk = ::SetBkColor(pDC->m_hDC, RGB(255, 255, 255));
+  // Where the mask is black the brush shows; white keeps the destination.
+  constexpr DWORD kRopPSDPxax = 0x00B8074A;
+  HBRUSH hHighlight = pMetrics ? pMetrics->m_brTheme[COLOR_BTNHIGHLIGHT] : ::GetSysColorBrush(COLOR_BTNHIGHLIGHT);
+  HBRUSH hShadow = pMetrics ? pMetrics->m_brTheme[COLOR_BTNSHADOW] : ::GetSysColorBrush(COLOR_BTNSHADOW);
+  HGDIOBJ hOldBrush = ::SelectObject(pDC->m_hDC, hHighlight);
+  ::BitBlt(pDC->m_hDC, x + pDpi->ScaleX(1), y + pDpi->ScaleY(1), cx, cy, hMaskDC, 0, 0, kRopPSDPxax);
+  ::SelectObject(pDC->m_hDC, hShadow);
+  ::BitBlt(pDC->m_hDC, x, y, cx, cy, hMaskDC, 0, 0, kRopPSDPxax);
+  ::SelectObject(pDC->m_hDC, hOldBrush);
+  ::SetTextColor(pDC->m_hDC, clrOldText);
+  ::SetBkColor(pDC->m_hDC, clrOldBk);
+
+  ::SelectObject(hMaskDC, hOldMask);
+  ::DeleteObject(hMask);
+  ::DeleteDC(hMaskDC);
+}
+
+// ---- message handlers ---------------------------------------------------------------
+
+LRESULT CKTPSkinObjectToolBar::OnPaintMessage(WPARAM wParam, LPARAM /*lParam*/) {
+  if (!IsDrawingEnabled()) {
+    OnPaint();
+    return 0;
+  }
+  UpdateToolTipRects();
+  if (wParam) {
+    DrawToolBar(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+    return 0;
+  }
+  PAINTSTRUCT ps{};
+  HDC hDC = ::BeginPaint(m_hWnd, &ps);
+  if (hDC) DrawToolBar(CDC::FromHandle(hDC));
+  ::EndPaint(m_hWnd, &ps);
+  return 0;
+}
+
+LRESULT CKTPSkinObjectToolBar::OnPrintClientMessage(WPARAM wParam, LPARAM /*lParam*/) {
+  // Printing (a window capture, an animation) shows what the screen shows.
+  if (!wParam || !IsDrawingEnabled()) return Default();
+  DrawToolBar(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
+  return 0;
+}
+
+LRESULT CKTPSkinObjectToolBar::OnEraseBkgndMessage(WPARAM wParam, LPARAM lParam) {
+  CDC* pDC = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+  if ((GetStyle() & (TBSTYLE_TRANSPARENT | TBSTYLE_CUSTOMERASE)) || !IsDrawingEnabled()) return OnEraseBkgnd(pDC);
+  const auto nBrush = static_cast<ULONG_PTR>(::GetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND));
+  CKTPSkinManagerMetrics* pMetrics = GetMetrics();
+  if (!pMetrics || nBrush < 1 || nBrush > 30 || !pMetrics->m_brTheme[nBrush - 1])
+    return ::DefWindowProcW(m_hWnd, WM_ERASEBKGND, wParam, lParam);
+  ::SetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(pMetrics->m_brTheme[nBrush - 1]));
+  const LRESULT lResult = ::DefWindowProcW(m_hWnd, WM_ERASEBKGND, wParam, lParam);
+  ::SetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND, static_cast<LONG_PTR>(nBrush));
+  return lResult;
+}

@@ -1,0 +1,108 @@
+// The tracking of a menu-bar top: the window's system menu behind the
+// caption icon as its alternate, hit testing bars in window coordinates, the
+// replayed press and the arrow keys along the bar.
+#include <utility>
+
+#include "toolkit/skin/KTPSkinFrameParts.h"
+#include "toolkit/skin/KTPSkinObjectApplicationFrame.h"
+#include "toolkit/skin/KTPSkinPopupMenu.h"
+#include "toolkit/skin/KTPSkinPopupMenuState.h"
+
+namespace {
+
+BOOL IsPlaceholder(const CKTPSkinPopupMenu* pMenu) { return pMenu->m_bMenuBar && pMenu->m_bSystemMenu; }
+
+}  // namespace
+
+void CKTPSkinPopupMenuState::CreateAlternate() {
+  const HWND hWndOwner = m_pTop->m_hWndOwner;
+  const HMENU hSysMenu = ::GetSystemMenu(hWndOwner, FALSE);
+  if (!hSysMenu) return;
+  ::SetMenuDefaultItem(hSysMenu, SC_CLOSE, FALSE);
+  CKTPSkinPopupMenu* pAlternate = new CKTPSkinPopupMenu;
+  pAlternate->m_bMenuBar = TRUE;
+  pAlternate->m_bSystemMenu = TRUE;
+  pAlternate->m_hMenu = hSysMenu;
+  pAlternate->m_hWndOwner = hWndOwner;
+  pAlternate->m_pState = this;
+  pAlternate->SetSystemMenuItemRect();
+  m_pAlternate = pAlternate;  // the reference of new
+}
+
+BOOL CKTPSkinPopupMenuState::SwitchToAlternate() {
+  if (!m_pAlternate || !m_pTop) return FALSE;
+  CloseSubmenu(m_pTop);
+  if (m_pTop->m_nSelected != -1) {
+    m_pTop->m_nSelected = -1;
+    RedrawMenu(m_pTop);
+  }
+  std::swap(m_pTop, m_pAlternate);
+  m_pTop->m_pState = this;
+  m_pTop->m_bClickToggle = FALSE;
+  return TRUE;
+}
+
+BOOL CKTPSkinPopupMenuState::PressAt(CPoint pt) {
+  m_bKeyboardMode = FALSE;
+  int nIndex = -1;
+  CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex);
+  if (!pMenu) {
+    CancelMenu();
+    return FALSE;
+  }
+  if (pMenu == m_pAlternate) {
+    SwitchToAlternate();
+    pMenu = m_pTop;
+  }
+  OnItemClick(pMenu, nIndex, TRUE);
+  return TRUE;
+}
+
+CRect CKTPSkinPopupMenuState::ItemRectOnScreen(CKTPSkinPopupMenu* pMenu, const CRect& rcItem) const {
+  CRect rc = rcItem;
+  if (pMenu->m_bMenuBar) {
+    CKTPSkinObjectApplicationFrame::WindowToScreen(pMenu->m_hWndOwner, rc);
+  } else if (pMenu->m_hWnd) {
+    ::MapWindowPoints(pMenu->m_hWnd, nullptr, reinterpret_cast<LPPOINT>(&rc), 2);
+    rc.NormalizeRect();
+  }
+  return rc;
+}
+
+int CKTPSkinPopupMenuState::HitTestMenuBar(CKTPSkinPopupMenu* pBar, CPoint pt) {
+  const HWND hWnd = pBar->m_hWndOwner;
+  if (!hWnd || !::IsWindow(hWnd)) return -1;
+  if (IsPlaceholder(pBar)) {
+    if (!KTPSkinGetWindowIcon(hWnd, TRUE)) return -1;
+    CRect rcWindow;
+    ::GetWindowRect(hWnd, &rcWindow);
+    if (::IsIconic(hWnd)) return rcWindow.PtInRect(pt) ? 0 : -1;
+    CKTPSkinPopupMenuItem* pItem = pBar->GetItem(0);
+    return pItem && ItemRectOnScreen(pBar, pItem->m_rcItem).PtInRect(pt) ? 0 : -1;
+  }
+  if (::IsIconic(hWnd)) return -1;
+  const int nCount = pBar->GetItemCount();
+  for (int i = 0; i < nCount; ++i) {
+    const CRect& rcItem = pBar->m_arrItems[i]->m_rcItem;
+    if (!rcItem.IsRectEmpty() && ItemRectOnScreen(pBar, rcItem).PtInRect(pt)) return i;
+  }
+  return -1;
+}
+
+void CKTPSkinPopupMenuState::MoveInMenuBar(CKTPSkinPopupMenu* pBar, BOOL bForward, BOOL bReopen) {
+  int nNext = GetNextItem(pBar, pBar->m_nSelected, bForward, TRUE);
+  CKTPSkinPopupMenu* pTarget = pBar;
+  if (nNext < 0) {
+    // Past either end: the system menu behind the caption icon, and from it
+    // back to the bar; a bar without one wraps.
+    if (m_pAlternate && pBar == m_pTop && SwitchToAlternate()) pTarget = m_pTop;
+    nNext = GetNextItem(pTarget, -1, bForward, FALSE);
+  }
+  if (nNext < 0) return;
+  CloseSubmenu(pTarget);
+  SelectItem(pTarget, nNext);
+  if (bReopen) {
+    CKTPSkinPopupMenuItem* pItem = pTarget->GetItem(nNext);
+    if (pItem && pItem->GetSubMenu()) OpenSubmenu(pTarget);
+  }
+}
