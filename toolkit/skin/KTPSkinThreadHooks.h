@@ -7,7 +7,8 @@
 // objects. Otherwise the system starts the thread unchanged.
 //
 // The rows are installed only while the manager's hookThreadCreation is on
-// (see CKTPSkinManagerLegacyApiHook::InstallHooks). Any thread.
+// (see CKTPSkinManagerLegacyApiHook::InstallHooks). Any thread; neither the
+// replacement nor the thunk waits for the manager's lock.
 
 #include <windows.h>
 
