@@ -120,3 +120,27 @@ KESTRO_BENCH_FIGURE(setup_first_page_vs_bare_window) {
   if (keepDesktop) DestroyWindow(keepDesktop);
   return result;
 }
+
+// Setup skinned (as it starts) against Setup in safe mode, which loads no
+// skin, in the same run: what the skin adds to the time to the first page.
+// Goal: within 1.25x.
+KESTRO_BENCH_FIGURE(setup_first_page_skinned_vs_safemode) {
+  SavedPolicy machine(HKEY_LOCAL_MACHINE), user(HKEY_CURRENT_USER);
+  const HWND keepDesktop =
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  const std::wstring setup = binFolder() + L"Setup.exe";
+  bench::Result result;
+  result.units = 1;
+  result.seconds = result.baselineSeconds = 1e30;
+  timeToFirstPage(setup, L"");
+  timeToFirstPage(setup, L"/safemode");
+  for (int run = 0; run < 11; ++run) {
+    const double skinned = timeToFirstPage(setup, L"");
+    const double safe = timeToFirstPage(setup, L"/safemode");
+    if (skinned > 0 && skinned < result.seconds) result.seconds = skinned;
+    if (safe > 0 && safe < result.baselineSeconds) result.baselineSeconds = safe;
+  }
+  if (keepDesktop) DestroyWindow(keepDesktop);
+  result.note = "Setup to its first page, skinned vs /safemode (no skin); goal <= 1.25";
+  return result;
+}

@@ -11,8 +11,10 @@
 #include "toolkit/skin/KTPSkinMenuBarHooks.h"
 #include "toolkit/skin/KTPSkinMenuHooks.h"
 #include "toolkit/skin/KTPSkinMetricsHooks.h"
+#include "toolkit/skin/KTPSkinScrollBarHooks.h"
 #include "toolkit/skin/KTPSkinThemeHooks.h"
 #include "toolkit/skin/KTPSkinWindowProcHooks.h"
+#include "toolkit/skin/KTPSkinThreadHooks.h"
 
 namespace {
 
@@ -60,15 +62,16 @@ struct Table {
             nId, kLoaderModules[nModule].lpszModule, kLoaderFunctions[nFunction], KTPSkinLoaderReplacement(nId),
             0,   kLoaderModules[nModule].predicate};
       }
-    // Thread creation is redirected together with the window hooks that
-    // each new thread needs; until those exist these rows stay out.
-    rows[n++] = {88, "KERNEL32.DLL", "CreateThread", nullptr, 0, ktpSkinOsAny};
-    rows[n++] = {89, "API-MS-WIN-CORE-PROCESSTHREADS-L1-1-1.DLL", "CreateThread", nullptr, 0, ktpSkinOsWin8};
-    rows[n++] = {90, "API-MS-WIN-CORE-PROCESSTHREADS-L1-1-2.DLL", "CreateThread", nullptr, 0, ktpSkinOsWin81};
+    // New threads start with their window-creation hook (installed only
+    // while the manager's hookThreadCreation is on).
+    rows[n++] = {88, "KERNEL32.DLL", "CreateThread", KTPSkinCreateThreadReplacement(88), 0, ktpSkinOsAny};
+    rows[n++] = {89, "API-MS-WIN-CORE-PROCESSTHREADS-L1-1-1.DLL", "CreateThread", KTPSkinCreateThreadReplacement(89),
+                 0, ktpSkinOsWin8};
+    rows[n++] = {90, "API-MS-WIN-CORE-PROCESSTHREADS-L1-1-2.DLL", "CreateThread", KTPSkinCreateThreadReplacement(90),
+                 0, ktpSkinOsWin81};
 
-    // Rows with a null replacement are those whose skinned behaviour is not
-    // built yet (scroll bars and some menu functions): listed for their ids
-    // and order, never installed.
+    // The window, colour, metrics, drawing, scroll-bar, menu and
+    // visual-style replacements, in the order of their ids' table.
     const KTP_SKINAPIHOOK_ROW skinning[] = {
         {91, "USER32.DLL", "RegisterClassA", Address(&KTPSkinRegisterClassAHook), 0, ktpSkinOsAny},
         {92, "USER32.DLL", "RegisterClassW", Address(&KTPSkinRegisterClassWHook), 0, ktpSkinOsAny},
@@ -101,10 +104,10 @@ struct Table {
         {110, "UXTHEME.DLL", "GetThemeSysColor", Address(&KTPSkinGetThemeSysColorHook), kColors, ktpSkinOsAny},
         {111, "UXTHEME.DLL", "GetThemePartSize", Address(&KTPSkinGetThemePartSizeHook), kColors, ktpSkinOsAny},
         {96, "USER32.DLL", "DrawFrameControl", Address(&KTPSkinDrawFrameControlHook), kColors, ktpSkinOsAny},
-        {97, "USER32.DLL", "SetScrollInfo", nullptr, kFrame, ktpSkinOsAny},
-        {98, "USER32.DLL", "SetScrollPos", nullptr, kFrame, ktpSkinOsAny},
-        {99, "USER32.DLL", "GetScrollInfo", nullptr, kFrame, ktpSkinOsAny},
-        {100, "USER32.DLL", "EnableScrollBar", nullptr, kFrame, ktpSkinOsAny},
+        {97, "USER32.DLL", "SetScrollInfo", Address(&KTPSkinSetScrollInfoHook), kFrame, ktpSkinOsAny},
+        {98, "USER32.DLL", "SetScrollPos", Address(&KTPSkinSetScrollPosHook), kFrame, ktpSkinOsAny},
+        {99, "USER32.DLL", "GetScrollInfo", Address(&KTPSkinGetScrollInfoHook), kFrame, ktpSkinOsAny},
+        {100, "USER32.DLL", "EnableScrollBar", Address(&KTPSkinEnableScrollBarHook), kFrame, ktpSkinOsAny},
         {132, "USER32.DLL", "DrawMenuBar", Address(&KTPSkinDrawMenuBarHook), kFrame, ktpSkinOsAny},
         {112, "USER32.DLL", "SystemParametersInfoA", Address(&KTPSkinSystemParametersInfoAHook), kMetricsOrFrame,
          ktpSkinOsAny},
@@ -116,8 +119,9 @@ struct Table {
         {128, "USER32.DLL", "GetSystemMetrics", Address(&KTPSkinGetSystemMetricsHook), kMetricsOrFrame, ktpSkinOsAny},
         {129, "USER32.DLL", "TrackPopupMenu", Address(&KTPSkinTrackPopupMenuHook), kMenus, ktpSkinOsAny},
         {130, "USER32.DLL", "TrackPopupMenuEx", Address(&KTPSkinTrackPopupMenuExHook), kMenus, ktpSkinOsAny},
-        {131, "WIN32U.DLL", "NtUserTrackPopupMenuEx", nullptr, kMenus, ktpSkinOsWin7},
-        {133, "USER32.DLL", "GetMenuItemRect", nullptr, kMenus, ktpSkinOsAny},
+        {131, "WIN32U.DLL", "NtUserTrackPopupMenuEx", Address(&KTPSkinNtUserTrackPopupMenuExHook), kMenus,
+         ktpSkinOsWin7},
+        {133, "USER32.DLL", "GetMenuItemRect", Address(&KTPSkinGetMenuItemRectHook), kMenus, ktpSkinOsAny},
     };
     for (const KTP_SKINAPIHOOK_ROW& row : skinning) rows[n++] = row;
   }

@@ -147,6 +147,10 @@ class CKTPSkinManager : public IKTPApplicationEvents, public CKTPSynchronized {
   CKTPSkinObjectClassMap* GetClassMap() const { return m_pClassMap; }
   BOOL GetAutoApplyWindows() const { return m_bAutoApplyWindows; }
   void SetAutoApplyWindows(BOOL bAutoApply) { m_bAutoApplyWindows = bAutoApply; }
+  // Whether threads started through the redirected CreateThread get their
+  // window-creation hook (TRUE after construction).
+  BOOL GetAutoApplyThreads() const { return m_bAutoApplyThreads; }
+  void SetAutoApplyThreads(BOOL bAutoApply) { m_bAutoApplyThreads = bAutoApply; }
   // The current manager when one exists; never creates the default one.
   static CKTPSkinManager* GetCurrentIfAny();
 

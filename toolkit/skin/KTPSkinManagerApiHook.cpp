@@ -10,6 +10,7 @@
 #include "toolkit/skin/KTPSkinModuleRange.h"
 #include "toolkit/skin/KTPSkinPeImage.h"
 #include "toolkit/skin/KTPSkinPersistentModules.h"
+#include "toolkit/skin/KTPSkinThreadHooks.h"
 
 IMPLEMENT_DYNAMIC(CKTPSkinManagerApiHookBase, CObject)
 IMPLEMENT_DYNAMIC(CKTPSkinManagerLegacyApiHook, CKTPSkinManagerApiHookBase)
@@ -53,6 +54,18 @@ bool NameMatches(const std::wstring& entry, LPCWSTR lpszName) {
     return !prefix.empty() && PrefixMatches(prefix, lpszName);
   }
   return SameName(entry, lpszName);
+}
+
+// Whether a name-or-pattern exclusion names the module at szPath: its file
+// name (or prefix), and for plain names the other forms GetModuleHandle
+// accepts, compared here rather than asked of the loader (whose look-up by
+// name searches the disk): a full path, and a name without its extension.
+bool EntryNamesModule(const std::wstring& entry, LPCWSTR lpszPath) {
+  LPCWSTR lpszName = FilePart(lpszPath);
+  if (NameMatches(entry, lpszName)) return true;
+  if (IsPattern(entry)) return false;
+  if (entry.find_first_of(L"\\/") != std::wstring::npos) return SameName(entry, lpszPath);
+  return entry.find(L'.') == std::wstring::npos && SameName(entry + L".dll", lpszName);
 }
 
 template <class Fn>
@@ -125,6 +138,24 @@ CKTPSkinManagerLegacyApiHook::~CKTPSkinManagerLegacyApiHook() {
   for (auto& slot : m_slots) slot.store(nullptr, std::memory_order_release);
 }
 
+// One pass over every module: the exclusion verdicts are kept for its
+// length (exclusions cannot change meanwhile: that takes the hook's lock).
+class CKTPSkinPassExclusions {
+ public:
+  explicit CKTPSkinPassExclusions(CKTPSkinManagerLegacyApiHook* pHook) : m_pHook(pHook) {
+    m_pPrevious = m_pHook->m_pPassVerdicts;
+    m_pHook->m_pPassVerdicts = &m_verdicts;
+  }
+  ~CKTPSkinPassExclusions() { m_pHook->m_pPassVerdicts = m_pPrevious; }
+  CKTPSkinPassExclusions(const CKTPSkinPassExclusions&) = delete;
+  CKTPSkinPassExclusions& operator=(const CKTPSkinPassExclusions&) = delete;
+
+ private:
+  CKTPSkinManagerLegacyApiHook* m_pHook;
+  std::map<HMODULE, BOOL>* m_pPrevious = nullptr;
+  std::map<HMODULE, BOOL> m_verdicts;
+};
+
 // ---------------------------------------------------------------------------
 // Installation.
 
@@ -143,15 +174,17 @@ void CKTPSkinManagerLegacyApiHook::InstallHooks() {
 
   CKTPSkinManager* pManager = KTPSkinManager();
   const DWORD dwOptions = pManager ? pManager->GetApplyOptions() : 0;
-  RefreshExclusionHandles();
   {
     CKTPSkinManagerModuleList list(::GetCurrentProcessId(), TRUE);
     list.LockModules(TRUE);
+    RefreshExclusionHandles(&list);
+    CKTPSkinPassExclusions passExclusions(this);
     const KTP_SKINAPIHOOK_ROW* pRows = KTPSkinApiHookTable();
     for (int nRow = 0; nRow < kKTPSkinHookCount; ++nRow) {
       const KTP_SKINAPIHOOK_ROW& row = pRows[nRow];
       m_bRowActive[row.nId] = FALSE;
       if (!row.pfnReplacement) continue;
+      if (KTPSkinIsCreateThreadHook(row.nId) && !(pManager && pManager->hookThreadCreation)) continue;
       if (!KTPSkinOsPredicateHolds(row.predicate)) continue;
       if (row.dwMask != 0 && (row.dwMask & dwOptions) == 0) continue;
       m_bRowActive[row.nId] = TRUE;
@@ -243,6 +276,7 @@ void CKTPSkinManagerLegacyApiHook::RemoveAllHooks(BOOL bDelete) {
   {
     CKTPSkinManagerModuleList list(::GetCurrentProcessId(), TRUE);
     list.LockModules(TRUE);
+    CKTPSkinPassExclusions passExclusions(this);
     for (HMODULE hModule = list.GetFirstModule(); hModule; hModule = list.GetNextModule()) ReleaseModuleRef(hModule);
     for (auto& slot : m_slots) {
       CKTPSkinManagerLegacyApiFunction* pFunction = slot.load(std::memory_order_acquire);
@@ -357,16 +391,31 @@ LRESULT CKTPSkinManagerLegacyApiHook::CallSystemWindowProc(WNDPROC pfnWndProc, H
 void CKTPSkinManagerLegacyApiHook::ExcludeModule(LPCWSTR lpszModule, BOOL bWin9xOnly) {
   if (!lpszModule) return;
   CKTPExclusiveLockGuard guard(*this);
-  EXCLUDEDMODULE entry{nullptr, lpszModule, bWin9xOnly};
-  if (!IsPattern(entry.strModule) && !entry.strModule.empty()) entry.hModule = ::GetModuleHandleW(lpszModule);
-  m_arrExcluded.push_back(entry);
+  // The handle comes with the next installation's refresh; until then the
+  // name test below finds the module.
+  m_arrExcluded.push_back(EXCLUDEDMODULE{nullptr, lpszModule, bWin9xOnly});
 }
 
-void CKTPSkinManagerLegacyApiHook::RefreshExclusionHandles() {
+void CKTPSkinManagerLegacyApiHook::RefreshExclusionHandles(CKTPSkinManagerModuleList* pList) {
   CKTPExclusiveLockGuard guard(*this);
-  for (EXCLUDEDMODULE& entry : m_arrExcluded)
-    if (!IsPattern(entry.strModule) && !entry.strModule.empty())
-      entry.hModule = ::GetModuleHandleW(entry.strModule.c_str());
+  // Each loaded module's path is read once; a program excludes some eighty
+  // names, and asking the loader for each by name searches the disk.
+  std::vector<std::pair<HMODULE, std::wstring>> loaded;
+  if (pList) {
+    for (HMODULE hModule = pList->GetFirstModule(); hModule; hModule = pList->GetNextModule()) {
+      wchar_t szPath[MAX_PATH] = {};
+      if (::GetModuleFileNameW(hModule, szPath, MAX_PATH)) loaded.emplace_back(hModule, szPath);
+    }
+  }
+  for (EXCLUDEDMODULE& entry : m_arrExcluded) {
+    if (IsPattern(entry.strModule) || entry.strModule.empty()) continue;
+    entry.hModule = nullptr;
+    for (const auto& [hModule, strPath] : loaded)
+      if (EntryNamesModule(entry.strModule, strPath.c_str())) {
+        entry.hModule = hModule;
+        break;
+      }
+  }
 }
 
 int CKTPSkinManagerLegacyApiHook::GetExcludedCount() const {
@@ -387,26 +436,23 @@ BOOL CKTPSkinManagerLegacyApiHook::IsModuleNameExcluded(LPCWSTR lpszFileName) co
 
 BOOL CKTPSkinManagerLegacyApiHook::IsModuleExcluded(HMODULE hModule) const {
   if (!hModule) return FALSE;
+  CKTPSharedLockGuard guard(*this);
+  if (m_pPassVerdicts) {
+    auto it = m_pPassVerdicts->find(hModule);
+    if (it != m_pPassVerdicts->end()) return it->second;
+  }
   wchar_t szPath[MAX_PATH] = {};
   const BOOL bPath = ::GetModuleFileNameW(hModule, szPath, MAX_PATH) != 0;
-  LPCWSTR lpszName = FilePart(szPath);
-  CKTPSharedLockGuard guard(*this);
+  BOOL bExcluded = FALSE;
   for (const EXCLUDEDMODULE& entry : m_arrExcluded) {
     if (entry.bWin9xOnly || entry.strModule.empty()) continue;
-    if (entry.hModule == hModule) return TRUE;
-    if (!bPath) continue;
-    if (NameMatches(entry.strModule, lpszName)) return TRUE;
-    if (IsPattern(entry.strModule)) continue;
-    // The other forms GetModuleHandle accepts, compared here rather than
-    // asked of the loader (whose look-up by name searches the disk, once per
-    // module and function): a full path, and a name without its extension.
-    if (entry.strModule.find_first_of(L"\\/") != std::wstring::npos) {
-      if (SameName(entry.strModule, szPath)) return TRUE;
-    } else if (entry.strModule.find(L'.') == std::wstring::npos && SameName(entry.strModule + L".dll", lpszName)) {
-      return TRUE;
+    if (entry.hModule == hModule || (bPath && EntryNamesModule(entry.strModule, szPath))) {
+      bExcluded = TRUE;
+      break;
     }
   }
-  return FALSE;
+  if (m_pPassVerdicts) (*m_pPassVerdicts)[hModule] = bExcluded;
+  return bExcluded;
 }
 
 // ---------------------------------------------------------------------------

@@ -145,7 +145,9 @@ class CKTPSkinManagerLegacyApiHook : public CKTPSkinManagerApiHookBase {
   };
 
   void AddDefaultExclusions();
-  void RefreshExclusionHandles();
+  // The handles of the named exclusions among the listed modules (null for
+  // names not loaded).
+  void RefreshExclusionHandles(CKTPSkinManagerModuleList* pList);
 
   std::atomic<CKTPSkinManagerLegacyApiFunction*> m_slots[kKTPSkinHookCount] = {};
   BOOL m_bRowActive[kKTPSkinHookCount] = {};  // the row applies to the current installation
@@ -153,6 +155,11 @@ class CKTPSkinManagerLegacyApiHook : public CKTPSkinManagerApiHookBase {
   BOOL m_bAppHelpLoaded = FALSE;
   BOOL m_bInstalledByThis = FALSE;  // this hook holds the process's installation
   std::map<HMODULE, LONG> m_mapModuleRefs;
+  // While an installation or a removal walks every module for every row
+  // (under the hook's exclusive lock, so only its own thread reads or
+  // writes it): each module's exclusion verdict, worked out once per pass.
+  mutable std::map<HMODULE, BOOL>* m_pPassVerdicts = nullptr;
+  friend class CKTPSkinPassExclusions;
 };
 
 // The installed hook, for the redirected loader functions: the hook while

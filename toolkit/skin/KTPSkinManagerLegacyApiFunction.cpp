@@ -24,6 +24,15 @@ class CKTPScopedWritableSlot {
     ::AcquireSRWLockExclusive(&g_slotWriteLock);
     MEMORY_BASIC_INFORMATION mbi{};
     if (::VirtualQuery(pSlot, &mbi, sizeof(mbi)) != sizeof(mbi) || mbi.State != MEM_COMMIT) return;
+    // Import tables in a writable section (as linkers of the GNU family lay
+    // them out) are written as they are: changing and restoring the
+    // protection twice per slot was most of the cost of installing and
+    // removing the redirection.
+    constexpr DWORD kWritable = PAGE_READWRITE | PAGE_EXECUTE_READWRITE;
+    if ((mbi.Protect & kWritable) && !(mbi.Protect & (PAGE_GUARD | PAGE_NOACCESS))) {
+      m_bAlreadyWritable = TRUE;
+      return;
+    }
     // Executable as well: on some images the slot shares its page with code
     // that other threads are running.
     m_bWritable = ::VirtualProtect(pSlot, sizeof(void*), PAGE_EXECUTE_READWRITE, &m_dwOldProtect);
@@ -38,12 +47,13 @@ class CKTPScopedWritableSlot {
   }
   CKTPScopedWritableSlot(const CKTPScopedWritableSlot&) = delete;
   CKTPScopedWritableSlot& operator=(const CKTPScopedWritableSlot&) = delete;
-  BOOL IsWritable() const { return m_bWritable; }
+  BOOL IsWritable() const { return m_bWritable || m_bAlreadyWritable; }
 
  private:
   void* m_pSlot;
   DWORD m_dwOldProtect = 0;
   BOOL m_bWritable = FALSE;
+  BOOL m_bAlreadyWritable = FALSE;
 };
 
 BOOL WriteSlot(ULONG_PTR* pSlot, void* pTo) {

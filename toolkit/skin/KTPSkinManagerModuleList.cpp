@@ -107,7 +107,7 @@ CKTPPsapiModule* KTPPsapiModule() {
 
 CKTPSkinManagerModuleList::CModuleEnumerator::CModuleEnumerator(DWORD dwProcessId, BOOL bKeepList)
     : m_dwProcessId(dwProcessId), m_bKeepList(bKeepList) {
-  m_pfnLoadLibraryExW = SavedOrSystem(kKTPSkinHookLoadLibraryExW, &::LoadLibraryExW);
+  m_pfnGetModuleHandleExW = SavedOrSystem(kKTPSkinHookGetModuleHandleExW, &::GetModuleHandleExW);
   m_pfnFreeLibrary = SavedOrSystem(kKTPSkinHookFreeLibrary, &::FreeLibrary);
 }
 
@@ -155,13 +155,18 @@ void CKTPSkinManagerModuleList::CModuleEnumerator::LockModules(BOOL bLock) {
     info.bInvalid = TRUE;
     // Data and resource mappings: nothing to patch, nothing to hold.
     if (reinterpret_cast<ULONG_PTR>(info.hModule) & 3) continue;
-    wchar_t szPath[1040] = {};
-    if (!::GetModuleFileNameW(info.hModule, szPath, 1040)) continue;
-    HMODULE hLoaded = m_pfnLoadLibraryExW(szPath, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (!hLoaded) continue;
+    // The reference is taken on the module at that address, not by its
+    // file name: a load by name resolves the path on disk for every module
+    // (the larger part of installing or removing the redirection), while
+    // the loader answers an address from its own list.
+    HMODULE hLoaded = nullptr;
+    if (!m_pfnGetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(info.hModule),
+                                 &hLoaded) ||
+        !hLoaded)
+      continue;
     if (hLoaded != info.hModule || !KTPSkinIsValidImage(hLoaded)) {
-      // Unloaded and replaced by another file meanwhile, or mapped anew as
-      // data: not the module listed.
+      // Unloaded meanwhile and the address now inside another module: not
+      // the module listed.
       m_pfnFreeLibrary(hLoaded);
       continue;
     }
@@ -221,7 +226,17 @@ void CKTPSkinManagerModuleList::CPsapiModuleEnumerator::EnumModules(std::vector<
   // Modules loaded between the two calls are not in the buffer; the count
   // the second call reports may exceed it.
   handles.resize(std::min<size_t>(handles.size(), cbFilled / sizeof(HMODULE)));
+  const BOOL bOwnProcess = m_dwProcessId == ::GetCurrentProcessId();
   for (HMODULE hModule : handles) {
+    // This process's own modules are read where they are mapped: asked of
+    // PSAPI, each answer walks the loader's list again by cross-process
+    // reads, which made listing the modules the larger part of installing
+    // or removing the redirection.
+    if (bOwnProcess) {
+      KTP_MODULEINFO own{};
+      if (ReadOwnModule(hModule, &own)) list.push_back(own);
+      continue;
+    }
     MODULEINFO info{};
     if (!m_pfnGetModuleInformation ||
         !m_pfnGetModuleInformation(process.Get(), hModule, &info, static_cast<DWORD>(sizeof(info))))
@@ -230,8 +245,32 @@ void CKTPSkinManagerModuleList::CPsapiModuleEnumerator::EnumModules(std::vector<
   }
 }
 
+BOOL CKTPSkinManagerModuleList::CModuleEnumerator::ReadOwnModule(HMODULE hModule, KTP_MODULEINFO* pInfo) const {
+  // A reference on the module while its headers are read: another thread
+  // may free it meanwhile.
+  HMODULE hHeld = nullptr;
+  if (!m_pfnGetModuleHandleExW || !m_pfnFreeLibrary ||
+      !m_pfnGetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(hModule), &hHeld) ||
+      !hHeld)
+    return FALSE;
+  BOOL bRead = FALSE;
+  // Read only once the handle proves to be the held module's base.
+  const CKTPSkinPeImage image(hHeld == hModule ? hModule : nullptr);
+  if (image.IsValid()) {
+    const auto* pDos = reinterpret_cast<const IMAGE_DOS_HEADER*>(hModule);
+    const auto* pNt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image.GetBase() + pDos->e_lfanew);
+    const DWORD rvaEntry = pNt->OptionalHeader.AddressOfEntryPoint;
+    *pInfo = {hModule, static_cast<DWORD>(image.GetSize()),
+              rvaEntry ? const_cast<BYTE*>(image.GetBase() + rvaEntry) : nullptr, hModule, 0, FALSE};
+    bRead = TRUE;
+  }
+  m_pfnFreeLibrary(hHeld);
+  return bRead;
+}
+
 BOOL CKTPSkinManagerModuleList::CPsapiModuleEnumerator::GetModuleInformation(HMODULE hModule, KTP_MODULEINFO* pInfo) {
   if (!m_pfnGetModuleInformation || !hModule || !pInfo) return FALSE;
+  if (m_dwProcessId == ::GetCurrentProcessId()) return ReadOwnModule(hModule, pInfo);
   CScopedProcess process(m_dwProcessId);
   if (!process.Get()) return FALSE;
   MODULEINFO info{};

@@ -11,8 +11,10 @@
 // LockModules(TRUE) takes one load reference on every listed module that is
 // not persistent (KTPSkinPersistentModules.h), so that none goes while its
 // import table is being rewritten; the list gives them back when it is
-// destroyed. Entries whose handle is not a loaded image, or that do not
-// reload as the same image, are marked invalid and skipped by iteration.
+// destroyed. The reference is taken on the module loaded at the entry's
+// address (GetModuleHandleEx from an address); entries whose handle is no
+// longer that of a loaded image are marked invalid and skipped by
+// iteration.
 // The list's own loads and frees use the system entry points the API
 // redirection saved, never the redirected ones.
 
@@ -50,6 +52,10 @@ class CKTPSkinManagerModuleList {
     void Refresh();
     HMODULE GetNextModule();
     void LockModules(BOOL bLock);
+    // A module of this process read from its own headers (base, size,
+    // entry point), the module held while they are read; FALSE when the
+    // handle is no longer a loaded image.
+    BOOL ReadOwnModule(HMODULE hModule, KTP_MODULEINFO* pInfo) const;
 
     std::vector<KTP_MODULEINFO> m_arrModules;
     size_t m_nPosition = 0;
@@ -58,8 +64,8 @@ class CKTPSkinManagerModuleList {
     BOOL m_bListReady = FALSE;
     int m_nLockDepth = 0;
 
-   private:
-    HMODULE(WINAPI* m_pfnLoadLibraryExW)(LPCWSTR, HANDLE, DWORD) = nullptr;
+   protected:
+    BOOL(WINAPI* m_pfnGetModuleHandleExW)(DWORD, LPCWSTR, HMODULE*) = nullptr;
     BOOL(WINAPI* m_pfnFreeLibrary)(HMODULE) = nullptr;
   };
 

@@ -15,6 +15,10 @@ BOOL WINAPI KTPSkinDrawMenuBarHook(HWND hWnd) {
     CKTPSkinHookScope scope;
     if (scope.IsEnabled() && (scope.Manager()->GetApplyOptions() & ktpSkinApplyFrame)) {
       if (auto* pFrame = dynamic_cast<CKTPSkinObjectFrame*>(scope.Manager()->Lookup(hWnd))) {
+        // The frame object belongs to its window's thread: from another
+        // thread the frame is invalidated and repainted there.
+        if (::GetWindowThreadProcessId(hWnd, nullptr) != ::GetCurrentThreadId())
+          return ::RedrawWindow(hWnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
         CKTPSharedLockGuard guard(*pFrame);
         pFrame->RefreshFrame();
         return TRUE;

@@ -3,7 +3,8 @@
 // ktpSkinApplyFrame and the window has a frame skin object, the object lays
 // its skinned menu bar out again and repaints its frame
 // (CKTPSkinObjectFrame::RefreshFrame), and the system's menu bar is not
-// touched; every other call goes to the system. The window's thread.
+// touched; every other call goes to the system. Called for a window of
+// another thread, the frame is invalidated and its own thread repaints it.
 
 #include <windows.h>
 

@@ -8,6 +8,8 @@
 namespace {
 constexpr int kHookTrackPopupMenu = 129;
 constexpr int kHookTrackPopupMenuEx = 130;
+constexpr int kHookNtUserTrackPopupMenuEx = 131;
+constexpr int kHookGetMenuItemRect = 133;
 
 // Decided under the manager's shared hold, which is let go before the menu
 // runs: a skin change inside the menu's loop takes the lock exclusively.
@@ -15,6 +17,18 @@ bool SkinsMenus() {
   if (!CKTPSkinManagerLegacyApiHook::IsInstalled()) return false;
   CKTPSkinHookScope scope;
   return scope.IsEnabled() && (scope.Manager()->GetApplyOptions() & ktpSkinApplyMenus) != 0;
+}
+
+// TrackPopupMenuEx and NtUserTrackPopupMenuEx share one body.
+BOOL TrackPopupMenuExBody(int nId, HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm) {
+  CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(nId);
+  if (!pFunction) return FALSE;
+  if (SkinsMenus()) {
+    const RECT* pExclude = (lptpm && lptpm->cbSize >= sizeof(TPMPARAMS)) ? &lptpm->rcExclude : nullptr;
+    return static_cast<BOOL>(CKTPSkinPopupMenu::TrackPopupMenu(hMenu, uFlags, x, y, hWnd, pExclude));
+  }
+  return pFunction->System<BOOL(WINAPI*)(HMENU, UINT, int, int, HWND, LPTPMPARAMS)>()(hMenu, uFlags, x, y, hWnd,
+                                                                                     lptpm);
 }
 }  // namespace
 
@@ -29,12 +43,16 @@ BOOL WINAPI KTPSkinTrackPopupMenuHook(HMENU hMenu, UINT uFlags, int x, int y, in
 }
 
 BOOL WINAPI KTPSkinTrackPopupMenuExHook(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm) {
-  CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookTrackPopupMenuEx);
+  return TrackPopupMenuExBody(kHookTrackPopupMenuEx, hMenu, uFlags, x, y, hWnd, lptpm);
+}
+
+BOOL WINAPI KTPSkinNtUserTrackPopupMenuExHook(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm) {
+  return TrackPopupMenuExBody(kHookNtUserTrackPopupMenuEx, hMenu, uFlags, x, y, hWnd, lptpm);
+}
+
+BOOL WINAPI KTPSkinGetMenuItemRectHook(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
+  CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookGetMenuItemRect);
   if (!pFunction) return FALSE;
-  if (SkinsMenus()) {
-    const RECT* pExclude = (lptpm && lptpm->cbSize >= sizeof(TPMPARAMS)) ? &lptpm->rcExclude : nullptr;
-    return static_cast<BOOL>(CKTPSkinPopupMenu::TrackPopupMenu(hMenu, uFlags, x, y, hWnd, pExclude));
-  }
-  return pFunction->System<BOOL(WINAPI*)(HMENU, UINT, int, int, HWND, LPTPMPARAMS)>()(hMenu, uFlags, x, y, hWnd,
-                                                                                     lptpm);
+  if (SkinsMenus()) return FALSE;
+  return pFunction->System<BOOL(WINAPI*)(HWND, HMENU, UINT, LPRECT)>()(hWnd, hMenu, uItem, lprcItem);
 }

@@ -146,17 +146,17 @@ TEST(KTPSkinApiHookTable, HasEveryIdOnceWithItsMaskPredicateAndBuiltReplacements
       {12, 12, "API-MS-WIN-CORE-LIBRARYLOADER-PRIVATE-L1-1-0.DLL", "LoadLibraryW", 0, ktpSkinOsWin81, true},
       {55, 55, "API-MS-WIN-CORE-LIBRARYLOADER-L2-1-0.DLL", "GetProcAddress", 0, ktpSkinOsWin10, true},
       {81, 81, "API-MS-WIN-CORE-LIBRARYLOADER-L1-1-0.DLL", "GetModuleHandleExW", 0, ktpSkinOsWin7, true},
-      {88, 88, "KERNEL32.DLL", "CreateThread", 0, ktpSkinOsAny, false},
-      {90, 90, "API-MS-WIN-CORE-PROCESSTHREADS-L1-1-2.DLL", "CreateThread", 0, ktpSkinOsWin81, false},
+      {88, 88, "KERNEL32.DLL", "CreateThread", 0, ktpSkinOsAny, true},
+      {90, 90, "API-MS-WIN-CORE-PROCESSTHREADS-L1-1-2.DLL", "CreateThread", 0, ktpSkinOsWin81, true},
       {93, 114, "USER32.DLL", "DefWindowProcA", 0, ktpSkinOsAny, true},
       {103, 134, "DWMAPI.DLL", "DwmExtendFrameIntoClientArea", 0, ktpSkinOsWin7, true},
       {104, 93, "USER32.DLL", "GetSysColor", 4, ktpSkinOsAny, true},
       {105, 94, "USER32.DLL", "GetSysColorBrush", 4, ktpSkinOsAny, true},
       {109, 101, "UXTHEME.DLL", "OpenThemeData", 4, ktpSkinOsAny, true},
-      {121, 97, "USER32.DLL", "SetScrollInfo", 2, ktpSkinOsAny, false},
+      {121, 97, "USER32.DLL", "SetScrollInfo", 2, ktpSkinOsAny, true},
       {126, 112, "USER32.DLL", "SystemParametersInfoA", 3, ktpSkinOsAny, true},
-      {133, 131, "WIN32U.DLL", "NtUserTrackPopupMenuEx", 8, ktpSkinOsWin7, false},
-      {134, 133, "USER32.DLL", "GetMenuItemRect", 8, ktpSkinOsAny, false},
+      {133, 131, "WIN32U.DLL", "NtUserTrackPopupMenuEx", 8, ktpSkinOsWin7, true},
+      {134, 133, "USER32.DLL", "GetMenuItemRect", 8, ktpSkinOsAny, true},
   };
   for (const Case& c : cases) {
     const KTP_SKINAPIHOOK_ROW& row = pRows[c.row];
@@ -167,20 +167,8 @@ TEST(KTPSkinApiHookTable, HasEveryIdOnceWithItsMaskPredicateAndBuiltReplacements
     EXPECT_EQ(row.predicate, c.predicate) << c.row;
     EXPECT_EQ(row.pfnReplacement != nullptr, c.built) << c.row;
   }
-  // Beyond the loader rows: the colour, metrics, drawing and visual-style
-  // replacements and frame extension, TrackPopupMenu(Ex); the
-  // window-procedure, thread, scroll-bar and other menu rows wait for the
-  // skin objects.
-  const std::set<int> built = {93,  94,  95,  96,  101, 102, 103, 104, 105, 106, 107, 108,
-                               109, 110, 111, 112, 113, 124, 125, 126, 127, 128, 134,
-                               // Skinned popup menus.
-                               129, 130,
-                               // The application frame's menu bar.
-                               132,
-                               // Class registration, default window procedures, CallWindowProc.
-                               91, 92, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123};
-  for (int nRow = 88; nRow < kKTPSkinHookCount; ++nRow)
-    EXPECT_EQ(pRows[nRow].pfnReplacement != nullptr, built.count(pRows[nRow].nId) == 1) << pRows[nRow].nId;
+  // Every row has its replacement.
+  for (int nRow = 0; nRow < kKTPSkinHookCount; ++nRow) EXPECT_NE(pRows[nRow].pfnReplacement, nullptr) << pRows[nRow].nId;
 }
 
 TEST_F(KTPSkinApiHook, InstallPatchesProgramAndProbeAndUnhookAllRestoresEverySlot) {
