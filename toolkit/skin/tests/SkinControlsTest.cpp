@@ -251,7 +251,7 @@ TEST_F(SkinnedControls, ButtonsTheClassLibraryCreatedAreSkinnedAsWell) {
 // the mirrored arrow at its end, as "word >" does read left to right.
 TEST_F(SkinnedControls, PushButtonsDrawTheirLabelsInTheirReadingOrder) {
   const std::wstring strWord = L"\x0627\x0644\x062A\x0627\x0644\x064A";
-  HFONT hFont = CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+  HFONT hFont = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
   ASSERT_NE(hFont, nullptr);
   auto print = [&](DWORD dwExStyle, DWORD dwStyle, const std::wstring& strText) {
     const HWND hButton = CreateWindowExW(dwExStyle, L"Button", strText.c_str(), WS_CHILD | WS_VISIBLE | dwStyle, 10,
