@@ -12,6 +12,7 @@
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
+#include "toolkit/skin/KTPSkinModuleRange.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectButton, CKTPSkinObjectFrame)
 
@@ -406,6 +407,26 @@ void CKTPSkinObjectButton::DrawButtonText(CDC* pDC, int nPart, int nState) {
 }
 
 // ---- the hooks --------------------------------------------------------------------
+
+void CKTPSkinObjectButton::AttachHook(HWND hWnd, LPCREATESTRUCTW lpcs, BOOL bAuto) {
+  // The class library's creation hook runs before the skin's and puts its own
+  // procedure in front of the control's; that procedure hands everything it
+  // does not handle to the control's procedure, which paints the button
+  // itself. Seen through it the window would look like the program's own
+  // and be left unsubclassed, so the system would draw it.
+  const LONG_PTR lWindow = ::GetWindowLongPtrW(hWnd, GWLP_WNDPROC);
+  const ULONG_PTR lClass = ::GetClassLongPtrW(hWnd, GCLP_WNDPROC);
+  const BOOL bTakenOver =
+      lWindow && lClass && static_cast<ULONG_PTR>(lWindow) != lClass &&
+      lWindow != reinterpret_cast<LONG_PTR>(&KTPSkinManagerWndProc) &&
+      !KTPSkinIsSystemModuleAddress(reinterpret_cast<const void*>(lWindow)) &&
+      KTPSkinIsSystemModuleAddress(reinterpret_cast<const void*>(lClass));
+  if (bTakenOver) m_bAlwaysSubclass = TRUE;
+  CKTPSkinObjectFrame::AttachHook(hWnd, lpcs, bAuto);
+  // Its messages reach the object only through the subclass: every one is
+  // handled at that stage, as for a window of the system's.
+  if (bTakenOver && m_bSubclassed) m_bSystemWindow = TRUE;
+}
 
 BOOL CKTPSkinObjectButton::OnHookMessage(UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) {
   if (IsUnskinnedKind()) return FALSE;

@@ -18,6 +18,10 @@ class CKTPSkinObjectButton : public CKTPSkinObjectFrame {
  public:
   CKTPSkinObjectButton();
 
+  // A BUTTON whose system procedure the class library took over at creation
+  // (before the creation hook reached the skin) is subclassed like a system
+  // window: the control paints by itself and never asks a default procedure.
+  void AttachHook(HWND hWnd, LPCREATESTRUCTW lpcs, BOOL bAuto) override;
   void OnSkinChanged(BOOL bPrevState, BOOL bNewState) override;
   BOOL OnHookMessage(UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
   BOOL OnHookDefWindowProc(UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;

@@ -210,6 +210,73 @@ TEST_F(SkinnedControls, AHollowParentBrushShowsTheParentsBackgroundAroundTheGlyp
   EXPECT_EQ(g_parent.ctlColorMessages.back(), static_cast<UINT>(WM_CTLCOLORBTN));
 }
 
+// Buttons the class library creates (CButton::Create) run its window
+// procedure before the skin sees them; their control procedure is still the
+// system's, which paints without ever asking the default procedures.
+TEST_F(SkinnedControls, ButtonsTheClassLibraryCreatedAreSkinnedAsWell) {
+  CWnd* pParent = CWnd::FromHandle(m_hParent);
+  struct LibraryCase {
+    const char* lpszName;
+    DWORD dwStyle;
+    int nPart;
+    int nState;
+  };
+  const LibraryCase cases[] = {
+      {"push", BS_PUSHBUTTON, 1, 1},
+      {"default push", BS_DEFPUSHBUTTON, 1, 5},
+      {"radio", BS_AUTORADIOBUTTON, 2, 1},
+      {"check", BS_AUTOCHECKBOX, 3, 1},
+  };
+  for (const LibraryCase& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    CButton button;
+    ASSERT_TRUE(button.Create(L"Go", WS_CHILD | WS_VISIBLE | c.dwStyle, CRect(10, 10, 130, 40), pParent, 1001));
+    auto* pObject = dynamic_cast<CKTPSkinObjectButton*>(m_manager.Lookup(button.m_hWnd));
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_TRUE(pObject->IsSubclassed());
+    EXPECT_EQ(PrintedAt(button.m_hWnd, {6, 15}), Coded("BUTTON", c.nPart, c.nState));
+    // State set through the class library's object reaches the skin.
+    button.SetCheck(BST_CHECKED);
+    button.SetState(TRUE);
+    EXPECT_EQ(PrintedAt(button.m_hWnd, {6, 15}), Coded("BUTTON", c.nPart, c.nPart == 1 ? 3 : 7));
+    // A real paint, not only printing, is the skin's too.
+    RedrawWindow(button.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    button.DestroyWindow();
+    EXPECT_EQ(m_manager.Lookup(button.m_hWnd), nullptr);
+  }
+}
+
+// A label in right-to-left reading order looks as its mirror-image text does
+// in left-to-right order: "< word" read right to left shows the word, then
+// the mirrored arrow at its end, as "word >" does read left to right.
+TEST_F(SkinnedControls, PushButtonsDrawTheirLabelsInTheirReadingOrder) {
+  const std::wstring strWord = L"\x0627\x0644\x062A\x0627\x0644\x064A";
+  HFONT hFont = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
+  ASSERT_NE(hFont, nullptr);
+  auto print = [&](DWORD dwExStyle, DWORD dwStyle, const std::wstring& strText) {
+    const HWND hButton = CreateWindowExW(dwExStyle, L"Button", strText.c_str(), WS_CHILD | WS_VISIBLE | dwStyle, 10,
+                                         10, 160, 30, m_hParent, nullptr, nullptr, nullptr);
+    SendMessageW(hButton, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+    skintest::Canvas canvas(160, 30);
+    SendMessageW(hButton, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC()->m_hDC), PRF_CLIENT);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 160; ++x) pixels.push_back(canvas.At(x, y));
+    DestroyWindow(hButton);
+    return pixels;
+  };
+  const DWORD kinds[] = {BS_PUSHBUTTON, BS_DEFPUSHBUTTON, BS_PUSHBUTTON | BS_LEFT, BS_AUTOCHECKBOX};
+  for (DWORD dwStyle : kinds) {
+    SCOPED_TRACE(dwStyle);
+    const auto rtl = print(WS_EX_RTLREADING, dwStyle, L"< " + strWord);
+    const auto ltrMirror = print(0, dwStyle, strWord + L" >");
+    const auto ltrSame = print(0, dwStyle, L"< " + strWord);
+    EXPECT_NE(ltrSame, ltrMirror);  // the comparison can tell the orders apart
+    EXPECT_EQ(rtl, ltrMirror);
+  }
+  DeleteObject(hFont);
+}
+
 // ---- edits and lists -------------------------------------------------------------------
 
 TEST_F(SkinnedControls, EditsAskTheirParentWithTheMessageTheirStateCallsFor) {
