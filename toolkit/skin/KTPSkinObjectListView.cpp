@@ -29,8 +29,13 @@ void CKTPSkinObjectListView::OnSkinChanged(BOOL bPrevState, BOOL bNewState) {
 
 LRESULT CKTPSkinObjectListView::OnCreateMessage(WPARAM /*wParam*/, LPARAM lParam) {
   if (OnCreate(reinterpret_cast<LPCREATESTRUCTW>(lParam)) == -1) return -1;
-  if (m_pManager && m_pManager->IsEnabled() && GetSchema())
+  if (m_pManager && m_pManager->IsEnabled() && GetSchema()) {
     SetListColors(GetColor(COLOR_WINDOW), GetColor(COLOR_WINDOWTEXT));
+    // The control library's own copy of the system colours (selection,
+    // unfocused selection) is read again, now from the skin, as the tree
+    // view does.
+    ::SendMessageW(m_hWnd, WM_SYSCOLORCHANGE, 0, 0);
+  }
   return 0;
 }
 

@@ -35,6 +35,12 @@ LRESULT CKTPSkinObjectTreeView::OnCreateMessage(WPARAM /*wParam*/, LPARAM lParam
   if (m_pManager && m_pManager->IsEnabled() && GetSchema()) {
     ::SendMessageW(m_hWnd, TVM_SETBKCOLOR, 0, GetColor(COLOR_WINDOW));
     ::SendMessageW(m_hWnd, TVM_SETTEXTCOLOR, 0, GetColor(COLOR_WINDOWTEXT));
+    // The control library keeps one copy of the system colours for all its
+    // controls, taken before the skin came, and draws an unfocused tree's
+    // selection from it: the system's face under the skin's text colour,
+    // unreadable in a dark skin. A colour change has it read them again,
+    // now answered from the skin, before the first paint.
+    ::SendMessageW(m_hWnd, WM_SYSCOLORCHANGE, 0, 0);
   }
   return 0;
 }
