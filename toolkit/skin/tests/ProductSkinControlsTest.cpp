@@ -106,14 +106,24 @@ class ProductSkinControls : public ::testing::TestWithParam<const wchar_t*> {
       m_pManager->RemoveAll(TRUE);
       m_pManager.reset();
     }
-    // Controls made later read the system's colours again.
-    const HWND hTree = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    SendMessageW(hTree, WM_SYSCOLORCHANGE, 0, 0);
-    DestroyWindow(hTree);
   }
   HWND Create(LPCWSTR lpszClass, DWORD dwStyle, int x, int y, int cx, int cy) {
     return CreateWindowExW(WS_EX_CLIENTEDGE, lpszClass, L"", WS_CHILD | WS_VISIBLE | dwStyle, x, y, cx, cy, m_hParent,
                            nullptr, nullptr, nullptr);
+  }
+  // A report list of two items, the second selected; its label rectangle.
+  HWND CreateList(RECT& rcSelected) {
+    const HWND hList = Create(WC_LISTVIEWW, LVS_REPORT | LVS_SHOWSELALWAYS, 240, 10, 250, 160);
+    LVCOLUMNW column{LVCF_TEXT | LVCF_WIDTH, LVCFMT_LEFT, 200, const_cast<LPWSTR>(L"Name")};
+    ListView_InsertColumn(hList, 0, &column);
+    for (const wchar_t* text : {L"Document 1.txt", L"Document 2.txt"}) {
+      LVITEMW item{LVIF_TEXT, ListView_GetItemCount(hList), 0, 0, 0, const_cast<LPWSTR>(text)};
+      ListView_InsertItem(hList, &item);
+    }
+    ListView_SetItemState(hList, 1, LVIS_SELECTED, LVIS_SELECTED);
+    rcSelected = {LVIR_LABEL, 0, 0, 0};
+    SendMessageW(hList, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rcSelected));
+    return hList;
   }
 
   std::unique_ptr<CKTPSkinManager> m_pManager;
@@ -135,15 +145,9 @@ TEST_P(ProductSkinControls, SelectionsWithoutTheFocusStayReadable) {
   const HTREEITEM hSelected = TreeView_InsertItem(hTree, &insert);
   TreeView_SelectItem(hTree, hSelected);
 
-  const HWND hList = Create(WC_LISTVIEWW, LVS_REPORT | LVS_SHOWSELALWAYS, 240, 10, 250, 160);
+  RECT rcListItem{};
+  const HWND hList = CreateList(rcListItem);
   ASSERT_NE(hList, nullptr);
-  LVCOLUMNW column{LVCF_TEXT | LVCF_WIDTH, LVCFMT_LEFT, 200, const_cast<LPWSTR>(L"Name")};
-  ListView_InsertColumn(hList, 0, &column);
-  for (const wchar_t* text : {L"Document 1.txt", L"Document 2.txt"}) {
-    LVITEMW item{LVIF_TEXT, ListView_GetItemCount(hList), 0, 0, 0, const_cast<LPWSTR>(text)};
-    ListView_InsertItem(hList, &item);
-  }
-  ListView_SetItemState(hList, 1, LVIS_SELECTED, LVIS_SELECTED);
 
   SetFocus(m_hParent);
   ASSERT_NE(GetFocus(), hTree);
@@ -154,12 +158,11 @@ TEST_P(ProductSkinControls, SelectionsWithoutTheFocusStayReadable) {
     HWND hWnd;
     RECT rc;
   };
-  Item items[] = {{"tree", hTree, {}}, {"list view", hList, {}}};
+  Item items[] = {{"tree", hTree, {}}, {"list view", hList, rcListItem}};
   // The item goes in where the rectangle comes out.
   std::memcpy(&items[0].rc, &hSelected, sizeof(hSelected));
   ASSERT_TRUE(SendMessageW(hTree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&items[0].rc)));
-  items[1].rc.left = LVIR_LABEL;
-  ASSERT_TRUE(SendMessageW(hList, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&items[1].rc)));
+  ASSERT_GT(rcListItem.right, rcListItem.left);
   for (const Item& item : items) {
     SCOPED_TRACE(item.lpszName);
     const Printed printed(item.hWnd);
@@ -170,6 +173,25 @@ TEST_P(ProductSkinControls, SelectionsWithoutTheFocusStayReadable) {
     // Still marked as selected: the box is not the control's background.
     EXPECT_NE(clrBox, printed.canvas.At(printed.canvas.Width() - 3, printed.canvas.Height() - 3));
   }
+}
+
+// Once the skin has gone, lists made afterwards draw their selections in the
+// system's colours again, also when no list was there to see it go.
+TEST_P(ProductSkinControls, ListsMadeAfterTheSkinWentUseTheSystemsColours) {
+  RECT rcItem{};
+  DestroyWindow(CreateList(rcItem));
+  m_pManager->LoadSkin(nullptr, nullptr);
+  const HWND hList = CreateList(rcItem);
+  ASSERT_NE(hList, nullptr);
+  // What is posted to the new list arrives before it would paint.
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  SetFocus(m_hParent);
+  ASSERT_NE(GetFocus(), hList);
+  COLORREF clrBox = 0;
+  COLORREF clrInk = 0;
+  Printed(hList).BoxAndInk(rcItem, clrBox, clrInk);
+  EXPECT_EQ(clrBox, GetSysColor(COLOR_BTNFACE));
 }
 
 // The arrows of a spin keep their size however wide or tall the spin is;
