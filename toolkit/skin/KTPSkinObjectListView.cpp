@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "toolkit/common/KTPSystemVersion.h"
+#include "toolkit/skin/KTPSkinControlColors.h"
 #include "toolkit/skin/KTPSkinManager.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectListView, CKTPSkinObjectComCtl32Control)
@@ -27,10 +28,20 @@ void CKTPSkinObjectListView::OnSkinChanged(BOOL bPrevState, BOOL bNewState) {
   CKTPSkinObjectComCtl32Control::OnSkinChanged(bPrevState, bNewState);
 }
 
+void CKTPSkinObjectListView::OnHookAttached(LPCREATESTRUCTW lpcs, BOOL bAuto) {
+  CKTPSkinObjectComCtl32Control::OnHookAttached(lpcs, bAuto);
+  // Made without a skin (no message reaches this object then): the
+  // library's colours may still be those of a skin that has gone.
+  if (!m_pManager || !m_pManager->IsEnabled() || !GetSchema()) KTPSkinRestoreControlColors(m_hWnd);
+}
+
 LRESULT CKTPSkinObjectListView::OnCreateMessage(WPARAM /*wParam*/, LPARAM lParam) {
   if (OnCreate(reinterpret_cast<LPCREATESTRUCTW>(lParam)) == -1) return -1;
-  if (m_pManager && m_pManager->IsEnabled() && GetSchema())
+  if (m_pManager && m_pManager->IsEnabled() && GetSchema()) {
     SetListColors(GetColor(COLOR_WINDOW), GetColor(COLOR_WINDOWTEXT));
+    // Selections are drawn in the library's own copy of the system colours.
+    KTPSkinReadControlColors(m_hWnd);
+  }
   return 0;
 }
 

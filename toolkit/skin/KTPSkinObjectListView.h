@@ -14,6 +14,7 @@ class CKTPSkinObjectListView : public CKTPSkinObjectComCtl32Control {
  public:
   CKTPSkinObjectListView();
   void OnSkinChanged(BOOL bPrevState, BOOL bNewState) override;
+  void OnHookAttached(LPCREATESTRUCTW lpcs, BOOL bAuto) override;
 
  protected:
   LRESULT OnCreateMessage(WPARAM wParam, LPARAM lParam);

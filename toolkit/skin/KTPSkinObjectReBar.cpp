@@ -28,6 +28,10 @@ constexpr int kGripperWidth = 6;
 constexpr int kGripperRoom = 9;
 // Space after the image and after the title.
 constexpr int kContentGap = 3;
+// The chevron's width where neither the control nor the skin gives one, and
+// the least room beside the band's child taken as the control's own place.
+constexpr int kChevronWidth = 14;
+constexpr int kChevronMinRoom = 6;
 
 }  // namespace
 
@@ -128,10 +132,35 @@ void CKTPSkinObjectReBar::DrawBand(CDC* pDC, CKTPSkinManagerClass* pClass, const
   }
 
   // The chevron is left out where the band's own content reaches it.
-  if ((band.fStyle & RBBS_USECHEVRON) && r.left + o < band.rcChevronLocation.left && pClass) {
-    const CRect rcChevron(band.rcChevronLocation);
-    pClass->DrawThemeBackground(pDC, kPartChevron, ChevronState(band.uChevronState), &rcChevron);
+  if ((band.fStyle & RBBS_USECHEVRON) && pClass) {
+    const CRect rcChevron = GetChevronRect(pClass, rcBand, band);
+    if (!rcChevron.IsRectEmpty() && r.left + o < rcChevron.left)
+      pClass->DrawThemeBackground(pDC, kPartChevron, ChevronState(band.uChevronState), &rcChevron);
   }
+}
+
+CRect CKTPSkinObjectReBar::GetChevronRect(CKTPSkinManagerClass* pClass, const CRect& rcBand,
+                                          const REBARBANDINFOW& band) const {
+  const CRect rcLocation(band.rcChevronLocation);
+  if (!rcLocation.IsRectEmpty() || !(band.fStyle & RBBS_USECHEVRON) || band.cxIdeal == 0) return rcLocation;
+  // Some rebars show their chevron but leave its place out of the band
+  // information: it is then where a user looks for it, at the right end of
+  // a band narrower than its ideal width.
+  const int cxContent = rcBand.Width() - static_cast<int>(band.cxHeader);
+  if (cxContent >= static_cast<int>(band.cxIdeal)) return CRect(0, 0, 0, 0);
+  int cx = KTPDpiHelper()->ScaleX(kChevronWidth);
+  SIZE size{};
+  if (pClass && pClass->GetThemePartSize(kPartChevron, 1, nullptr, TS_TRUE, &size) && size.cx > 0) cx = size.cx;
+  // Room that the control left beside the child is the chevron's own place.
+  if (band.hwndChild && ::IsWindowVisible(band.hwndChild) && ::GetParent(band.hwndChild) == m_hWnd) {
+    CRect rcChild;
+    ::GetWindowRect(band.hwndChild, &rcChild);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(&rcChild), 2);
+    const int cxRoom = rcBand.right - rcChild.right;
+    if (rcChild.right > rcBand.left && cxRoom >= KTPDpiHelper()->ScaleX(kChevronMinRoom)) cx = cxRoom;
+  }
+  cx = std::min(cx, rcBand.Width());
+  return CRect(rcBand.right - cx, rcBand.top, rcBand.right, rcBand.bottom);
 }
 
 void CKTPSkinObjectReBar::DrawBandBorders(CDC* pDC, const CRect& rcClient, int nBandCount) {

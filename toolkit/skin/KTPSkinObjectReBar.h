@@ -37,6 +37,12 @@ class CKTPSkinObjectReBar : public CKTPSkinObjectFrame {
   void DrawBand(CDC* pDC, CKTPSkinManagerClass* pClass, const CRect& rcBand, const REBARBANDINFOW& band,
                 int nBandCount);
 
+  // Where a band's chevron goes: the place the control gives; where it
+  // gives none, the right end of a chevron band narrower than its ideal
+  // width (the room the control left beside the child, else the skin's
+  // chevron width). Empty: no chevron.
+  CRect GetChevronRect(CKTPSkinManagerClass* pClass, const CRect& rcBand, const REBARBANDINFOW& band) const;
+
  protected:
   void DrawBandBorders(CDC* pDC, const CRect& rcClient, int nBandCount);
   // Reads one band's information (title into szText) and rectangle.

@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "toolkit/skin/KTPSkinControlColors.h"
 #include "toolkit/skin/KTPSkinManager.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectTreeView, CKTPSkinObjectComCtl32Control)
@@ -30,11 +31,21 @@ void CKTPSkinObjectTreeView::OnSkinChanged(BOOL bPrevState, BOOL bNewState) {
   CKTPSkinObjectComCtl32Control::OnSkinChanged(bPrevState, bNewState);
 }
 
+void CKTPSkinObjectTreeView::OnHookAttached(LPCREATESTRUCTW lpcs, BOOL bAuto) {
+  CKTPSkinObjectComCtl32Control::OnHookAttached(lpcs, bAuto);
+  // Made without a skin (no message reaches this object then): the
+  // library's colours may still be those of a skin that has gone.
+  if (!m_pManager || !m_pManager->IsEnabled() || !GetSchema()) KTPSkinRestoreControlColors(m_hWnd);
+}
+
 LRESULT CKTPSkinObjectTreeView::OnCreateMessage(WPARAM /*wParam*/, LPARAM lParam) {
   if (OnCreate(reinterpret_cast<LPCREATESTRUCTW>(lParam)) == -1) return -1;
   if (m_pManager && m_pManager->IsEnabled() && GetSchema()) {
     ::SendMessageW(m_hWnd, TVM_SETBKCOLOR, 0, GetColor(COLOR_WINDOW));
     ::SendMessageW(m_hWnd, TVM_SETTEXTCOLOR, 0, GetColor(COLOR_WINDOWTEXT));
+    // An unfocused selection is drawn in the library's face colour under
+    // the text colour set above: both must come from the same skin.
+    KTPSkinReadControlColors(m_hWnd);
   }
   return 0;
 }

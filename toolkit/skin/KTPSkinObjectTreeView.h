@@ -12,6 +12,7 @@ class CKTPSkinObjectTreeView : public CKTPSkinObjectComCtl32Control {
  public:
   CKTPSkinObjectTreeView();
   void OnSkinChanged(BOOL bPrevState, BOOL bNewState) override;
+  void OnHookAttached(LPCREATESTRUCTW lpcs, BOOL bAuto) override;
 
  protected:
   LRESULT OnCreateMessage(WPARAM wParam, LPARAM lParam);

@@ -377,23 +377,38 @@ std::vector<SkinPart> SkinParts(const SkinDescription& k) {
     p.glyphHeight = 6;
     p.glyph = [=](Canvas& c, int f) { Chevron(c, 4.5f, 3.0f, 7.0f, Dir::Down, f == 3 ? glyphDisabled : glyph, 1.3f); };
   }
-  auto spinUp = [=](Canvas& c, int f) {
+  // Spin arrows: a plate that stretches with the control and the arrow as a
+  // glyph at its true size, so that a wide or tall spin keeps a small arrow.
+  auto spinPlate = [=](Canvas& c, int f) {
     Box(c, 0, 0, c.Width(), c.Height(), radius * 0.7f, boxFill(f),
         f == 0 ? border : f == 1 ? accent : f == 2 ? accentDark : borderDisabled);
-    Chevron(c, c.Width() / 2.0f, c.Height() / 2.0f, 6.0f, Dir::Up, f == 3 ? glyphDisabled : glyph, 1.25f);
   };
-  add({"Spin.Up", "Spin_Up", 15, 11, fourStates, {3, 3, 3, 3}, "Stretch", {}, spinUp});
-  add({"Spin.Down", "Spin_Down", 15, 11, fourStates, {3, 3, 3, 3}, "Stretch", {}, Transformed(spinUp, 15, 11, 'Y')});
-  add({"Spin.UpHorz", "Spin_UpHorz", 11, 15, fourStates, {3, 3, 3, 3}, "Stretch", {}, Transformed(spinUp, 15, 11, 'R')});
-  add({"Spin.DownHorz", "Spin_DownHorz", 11, 15, fourStates, {3, 3, 3, 3}, "Stretch", {},
-       Transformed(spinUp, 15, 11, 'L')});
-  add({"Page.Up", "", 15, 11, fourStates, {3, 3, 3, 3}, "Stretch", {}, spinUp}).sameImageAs = "Spin.Up";
-  add({"Page.Down", "", 15, 11, fourStates, {3, 3, 3, 3}, "Stretch", {}, Transformed(spinUp, 15, 11, 'Y')})
-      .sameImageAs = "Spin.Down";
-  add({"Page.UpHorz", "", 11, 15, fourStates, {3, 3, 3, 3}, "Stretch", {}, Transformed(spinUp, 15, 11, 'R')})
-      .sameImageAs = "Spin.UpHorz";
-  add({"Page.DownHorz", "", 11, 15, fourStates, {3, 3, 3, 3}, "Stretch", {}, Transformed(spinUp, 15, 11, 'L')})
-      .sameImageAs = "Spin.DownHorz";
+  auto spinArrow = [=](Dir dir) {
+    return [=](Canvas& c, int f) {
+      Chevron(c, c.Width() / 2.0f, c.Height() / 2.0f, 6.0f, dir, f == 3 ? glyphDisabled : glyph, 1.25f);
+    };
+  };
+  struct SpinArrow {
+    const char* section;
+    const char* file;
+    const char* pageSection;
+    Dir dir;
+  };
+  for (const SpinArrow& a : {SpinArrow{"Spin.Up", "Spin_Up", "Page.Up", Dir::Up},
+                             SpinArrow{"Spin.Down", "Spin_Down", "Page.Down", Dir::Down},
+                             SpinArrow{"Spin.UpHorz", "Spin_UpHorz", "Page.UpHorz", Dir::Right},
+                             SpinArrow{"Spin.DownHorz", "Spin_DownHorz", "Page.DownHorz", Dir::Left}}) {
+    const bool vertical = a.dir == Dir::Up || a.dir == Dir::Down;
+    const int w = vertical ? 15 : 11, h = vertical ? 11 : 15;
+    for (const char* section : {a.section, a.pageSection}) {
+      const bool page = section == a.pageSection;
+      SkinPart& p = add({section, page ? "" : a.file, w, h, fourStates, {3, 3, 3, 3}, "Stretch", {}, spinPlate});
+      if (page) p.sameImageAs = a.section;
+      p.glyphWidth = vertical ? 9 : 6;
+      p.glyphHeight = vertical ? 6 : 9;
+      p.glyph = spinArrow(a.dir);
+    }
+  }
 
   // --- Progress ---------------------------------------------------------------
   // A flat track that the fill covers edge to edge (the bar's sizing margins

@@ -807,6 +807,40 @@ TEST_F(SkinnedControls, ReBarChevronsShowTheirStateWhereTheContentLeavesRoom) {
   }
 }
 
+// A band narrower than its ideal width shows its chevron at its right end,
+// also where the control leaves the chevron's place out of the band
+// information; a band as wide as it wants shows none.
+TEST_F(SkinnedControls, ASqueezedChevronBandShowsItsChevronAtItsRightEnd) {
+  struct Case {
+    const char* lpszName;
+    UINT cxIdeal;
+    bool bSqueeze;
+    bool bChevron;
+  };
+  const Case cases[] = {
+      {"squeezed below its ideal width", 300, true, true},
+      {"wider than its ideal width", 40, false, false},
+      {"no ideal width", 0, true, false},
+  };
+  const COLORREF clrChevron = Coded("REBAR", CKTPSkinObjectReBar::kPartChevron, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hReBar = CreateReBar(m_hParent, 0, {{RBBS_USECHEVRON, 160, L"", -1}, {0, 200, L"", -1}});
+    REBARBANDINFOW band{};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_IDEALSIZE;
+    band.cxIdeal = c.cxIdeal;
+    ASSERT_TRUE(SendMessageW(hReBar, RB_SETBANDINFOW, 0, reinterpret_cast<LPARAM>(&band)));
+    if (c.bSqueeze) SendMessageW(hReBar, RB_MINIMIZEBAND, 0, 0);
+    const RECT rc = BandRect(hReBar, 0);
+    const int yMiddle = (rc.top + rc.bottom) / 2;
+    EXPECT_EQ(PrintedAt(hReBar, {rc.right - 2, yMiddle}) == clrChevron, c.bChevron);
+    // The gripper keeps its place at the band's left.
+    EXPECT_EQ(PrintedAt(hReBar, {rc.left + 3, yMiddle}), Coded("REBAR", CKTPSkinObjectReBar::kPartGripper, 0));
+    DestroyWindow(hReBar);
+  }
+}
+
 TEST_F(SkinnedControls, ReBarBandBordersAreEtchedBetweenBandsAndRows) {
   const COLORREF clrShadow = RGB(0xA7, 0xB1, 0xBC);  // the state-coded skin's BtnShadow
   const COLORREF clrLight = RGB(0xFF, 0xFF, 0xFF);   // and BtnHighlight
