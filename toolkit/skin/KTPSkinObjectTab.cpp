@@ -14,6 +14,7 @@
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
+#include "toolkit/skin/KTPSkinPixelBuffer.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectTab, CKTPSkinObjectFrame)
 
@@ -29,63 +30,11 @@ namespace {
 
 constexpr int kPartPushButton = 1;  // of the BUTTON class
 
-// Selects the window's font into a DC for the object's lifetime.
-class CTabFont {
- public:
-  CTabFont(HWND hWnd, HDC hDC) : m_hDC(hDC) {
-    if (auto hFont = reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)))
-      m_hOld = ::SelectObject(hDC, hFont);
-  }
-  ~CTabFont() {
-    if (m_hOld) ::SelectObject(m_hDC, m_hOld);
-  }
-  CTabFont(const CTabFont&) = delete;
-  CTabFont& operator=(const CTabFont&) = delete;
-
- private:
-  HDC m_hDC;
-  HGDIOBJ m_hOld = nullptr;
-};
-
 int ItemCount(HWND hWnd) { return static_cast<int>(::SendMessageW(hWnd, TCM_GETITEMCOUNT, 0, 0)); }
 
 BOOL ItemRect(HWND hWnd, int nItem, CRect* pRect) {
   return ::SendMessageW(hWnd, TCM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(pRect)) != 0;
 }
-
-// A top-down 32-bit DIB section selected into its own memory DC.
-class CPixelBuffer {
- public:
-  CPixelBuffer(int cx, int cy) : m_cx(cx) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = cx;
-    info.bmiHeader.biHeight = -cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    m_dc.Attach(::CreateCompatibleDC(nullptr));
-    m_hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-    if (m_dc.m_hDC && m_hBitmap) m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
-  }
-  ~CPixelBuffer() {
-    if (m_hOld) ::SelectObject(m_dc.m_hDC, m_hOld);
-    m_dc.DeleteDC();
-    if (m_hBitmap) ::DeleteObject(m_hBitmap);
-  }
-  CPixelBuffer(const CPixelBuffer&) = delete;
-  CPixelBuffer& operator=(const CPixelBuffer&) = delete;
-  BOOL IsValid() const { return m_hOld != nullptr; }
-  CDC* DC() { return &m_dc; }
-  DWORD& At(int x, int y) { return m_pBits[static_cast<size_t>(y) * m_cx + x]; }
-
- private:
-  int m_cx;
-  CDC m_dc;
-  HBITMAP m_hBitmap = nullptr;
-  HGDIOBJ m_hOld = nullptr;
-  DWORD* m_pBits = nullptr;
-};
 
 // Draws a part made for tabs above their pane into rc for tabs below it
 // (mirrored top to bottom) or beside it (turned so that the tab's outer
@@ -99,8 +48,8 @@ void DrawTurned(CDC* pDC, const CRect& rc, DWORD dwOrientation, Draw draw) {
   const BOOL bVertical = (dwOrientation & TCS_VERTICAL) != 0;
   const int tw = bVertical ? h : w;  // the part's own width (along the band)
   const int th = bVertical ? w : h;  // and height (outer edge to pane)
-  CPixelBuffer target(w, h);
-  CPixelBuffer part(tw, th);
+  CKTPSkinPixelBuffer target(w, h);
+  CKTPSkinPixelBuffer part(tw, th);
   if (!target.IsValid() || !part.IsValid()) return;
   ::BitBlt(target.DC()->m_hDC, 0, 0, w, h, pDC->m_hDC, rc.left, rc.top, SRCCOPY);
   ::GdiFlush();
@@ -208,7 +157,7 @@ void CKTPSkinObjectTab::DrawTabControl(CDC* pDC) {
   const HWND hWnd = m_hWnd;
   CKTPBufferDC buffer(pDC->m_hDC, rcBand);
   DrawTabBody(&buffer, rcClient);
-  CTabFont font(hWnd, buffer.m_hDC);
+  CKTPSkinWindowFont font(hWnd, buffer.m_hDC);
   buffer.SetBkMode(TRANSPARENT);
   // The parent may change the tabs while it draws an owner-draw tab.
   for (int i = 0; i < ItemCount(hWnd); ++i) {

@@ -15,6 +15,7 @@
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
+#include "toolkit/skin/KTPSkinPixelBuffer.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectToolBar, CKTPSkinObjectFrame)
 
@@ -25,24 +26,6 @@ BEGIN_MESSAGE_MAP(CKTPSkinObjectToolBar, CKTPSkinObjectFrame)
 END_MESSAGE_MAP()
 
 namespace {
-
-// Selects the window's font into a DC for the object's lifetime.
-class CToolBarFont {
- public:
-  CToolBarFont(HWND hWnd, HDC hDC) : m_hDC(hDC) {
-    if (auto hFont = reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)))
-      m_hOld = ::SelectObject(hDC, hFont);
-  }
-  ~CToolBarFont() {
-    if (m_hOld) ::SelectObject(m_hDC, m_hOld);
-  }
-  CToolBarFont(const CToolBarFont&) = delete;
-  CToolBarFont& operator=(const CToolBarFont&) = delete;
-
- private:
-  HDC m_hDC;
-  HGDIOBJ m_hOld = nullptr;
-};
 
 // Parents whose toolbars draw shell artwork the skin has no parts for.
 const LPCWSTR kNativeHostParents[] = {L"Breadcrumb Parent", L"TravelBand", L"msctls_progress32", L"Search Control"};
@@ -174,7 +157,7 @@ void CKTPSkinObjectToolBar::DrawToolBar(CDC* pDC) {
 
   buffer.FillSolidRect(&rcClient, GetColor(COLOR_BTNFACE));
   if (GetStyle() & TBSTYLE_TRANSPARENT) DrawParentBackground(&buffer);
-  CToolBarFont font(hWnd, buffer.m_hDC);
+  CKTPSkinWindowFont font(hWnd, buffer.m_hDC);
   NMTBCUSTOMDRAW cd{};
   cd.nmcd.hdc = buffer.m_hDC;
   cd.nmcd.rc = rcClient;
@@ -456,47 +439,6 @@ BOOL CKTPSkinObjectToolBar::IsAlphaImageList(HIMAGELIST hImages) {
   return nAlpha == 1;
 }
 
-namespace {
-
-// A top-down 32-bit DIB section of its own memory DC.
-class CImageCanvas {
- public:
-  CImageCanvas(int cx, int cy, COLORREF clrFill) : m_cx(cx), m_cy(cy) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = cx;
-    info.bmiHeader.biHeight = -cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    m_hDC = ::CreateCompatibleDC(nullptr);
-    m_hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-    if (!m_hDC || !m_hBitmap) return;
-    m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-    const DWORD dwFill = GetBValue(clrFill) | GetGValue(clrFill) << 8 | GetRValue(clrFill) << 16;
-    std::fill(m_pBits, m_pBits + static_cast<size_t>(cx) * cy, dwFill);
-  }
-  ~CImageCanvas() {
-    if (m_hOld) ::SelectObject(m_hDC, m_hOld);
-    if (m_hBitmap) ::DeleteObject(m_hBitmap);
-    if (m_hDC) ::DeleteDC(m_hDC);
-  }
-  CImageCanvas(const CImageCanvas&) = delete;
-  CImageCanvas& operator=(const CImageCanvas&) = delete;
-  BOOL IsValid() const { return m_hOld != nullptr; }
-  HDC GetDC() const { return m_hDC; }
-  DWORD At(int x, int y) const { return m_pBits[static_cast<size_t>(y) * m_cx + x]; }
-
- private:
-  int m_cx, m_cy;
-  HDC m_hDC = nullptr;
-  HBITMAP m_hBitmap = nullptr;
-  HGDIOBJ m_hOld = nullptr;
-  DWORD* m_pBits = nullptr;
-};
-
-}  // namespace
-
 void CKTPSkinObjectToolBar::DrawEmbossed(CDC* pDC, HIMAGELIST hImages, int nImage, int x, int y, int cx, int cy) {
   // The image's dark shape, stamped in the highlight colour one pixel down
   // and right and in the shadow colour in place. The shape is read from the
@@ -504,9 +446,11 @@ void CKTPSkinObjectToolBar::DrawEmbossed(CDC* pDC, HIMAGELIST hImages, int nImag
   // give the same result whatever the skin's colours; light pixels (the
   // image's own highlights) and mostly transparent ones are not ink.
   if (cx <= 0 || cy <= 0) return;
-  CImageCanvas overBlack(cx, cy, RGB(0, 0, 0));
-  CImageCanvas overWhite(cx, cy, RGB(255, 255, 255));
+  CKTPSkinPixelBuffer overBlack(cx, cy);
+  CKTPSkinPixelBuffer overWhite(cx, cy);
   if (!overBlack.IsValid() || !overWhite.IsValid()) return;
+  overBlack.Fill(RGB(0, 0, 0));
+  overWhite.Fill(RGB(255, 255, 255));
   ImageList_Draw(hImages, nImage, overBlack.GetDC(), 0, 0, ILD_TRANSPARENT);
   ImageList_Draw(hImages, nImage, overWhite.GetDC(), 0, 0, ILD_TRANSPARENT);
   ::GdiFlush();

@@ -14,6 +14,7 @@
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
 #include "toolkit/skin/KTPSkinManagerSchema.h"
+#include "toolkit/skin/KTPSkinPixelBuffer.h"
 #include "toolkit/skin/KTPSkinPopupMenuState.h"
 
 namespace {
@@ -64,47 +65,6 @@ HFONT CreateBoldFont(HDC hDC) {
   return ::CreateFontIndirectW(&lf);
 }
 
-// A 32-bit top-down DIB section in a memory DC of its own.
-class CPixelBuffer {
- public:
-  CPixelBuffer(HDC hDC, int cx, int cy) : m_cx(cx), m_cy(cy) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = cx;
-    info.bmiHeader.biHeight = -cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    m_hDC = ::CreateCompatibleDC(hDC);
-    m_hBitmap = ::CreateDIBSection(hDC, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-    if (m_hDC && m_hBitmap) m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-  }
-  ~CPixelBuffer() {
-    if (m_hOld) ::SelectObject(m_hDC, m_hOld);
-    if (m_hBitmap) ::DeleteObject(m_hBitmap);
-    if (m_hDC) ::DeleteDC(m_hDC);
-  }
-  CPixelBuffer(const CPixelBuffer&) = delete;
-  CPixelBuffer& operator=(const CPixelBuffer&) = delete;
-
-  BOOL IsValid() const { return m_hOld && m_pBits; }
-  HDC GetDC() const { return m_hDC; }
-  DWORD& At(int x, int y) { return m_pBits[static_cast<size_t>(y) * m_cx + x]; }
-  // Pixel (x, y) of this buffer becomes pixel (y, x) of the other.
-  void TransposeInto(CPixelBuffer& other) {
-    ::GdiFlush();
-    for (int y = 0; y < m_cy; ++y)
-      for (int x = 0; x < m_cx; ++x) other.At(y, x) = At(x, y);
-  }
-
- private:
-  int m_cx, m_cy;
-  HDC m_hDC = nullptr;
-  HBITMAP m_hBitmap = nullptr;
-  HGDIOBJ m_hOld = nullptr;
-  DWORD* m_pBits = nullptr;
-};
-
 }  // namespace
 
 // A skin part drawn for a horizontal place, turned upright into rc: what is
@@ -114,7 +74,7 @@ class CPixelBuffer {
 void CKTPSkinPopupMenu::DrawUpright(CDC* pDC, CKTPSkinManagerClass* pClass, int nPart, int nState, const CRect& rc) {
   const int cx = rc.Width(), cy = rc.Height();
   if (cx <= 0 || cy <= 0) return;
-  CPixelBuffer upright(pDC->GetSafeHdc(), cx, cy), lying(pDC->GetSafeHdc(), cy, cx);
+  CKTPSkinPixelBuffer upright(cx, cy), lying(cy, cx);
   if (!upright.IsValid() || !lying.IsValid()) return;
   ::BitBlt(upright.GetDC(), 0, 0, cx, cy, pDC->GetSafeHdc(), rc.left, rc.top, SRCCOPY);
   upright.TransposeInto(lying);

@@ -6,6 +6,7 @@
 
 #include "toolkit/skin/KTPSkinApiHookTable.h"
 #include "toolkit/skin/KTPSkinHookSupport.h"
+#include "toolkit/skin/KTPSkinPixelBuffer.h"
 
 namespace {
 
@@ -36,26 +37,12 @@ void KTPSkinRecolorText(HDC hDC, const RECT* pRect, COLORREF clrBack, COLORREF c
   const int nLength2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
   if (nLength2 < kMinTextDistance2) return;
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = cx;
-  info.bmiHeader.biHeight = -cy;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* pvBits = nullptr;
-  const HBITMAP hBitmap = ::CreateDIBSection(hDC, &info, DIB_RGB_COLORS, &pvBits, nullptr, 0);
-  if (!hBitmap) return;
-  const HDC hMemDC = ::CreateCompatibleDC(hDC);
-  if (!hMemDC) {
-    ::DeleteObject(hBitmap);
-    return;
-  }
-  const HGDIOBJ hOld = ::SelectObject(hMemDC, hBitmap);
-  ::BitBlt(hMemDC, 0, 0, cx, cy, hDC, pRect->left, pRect->top, SRCCOPY);
-  ::GdiFlush();
+  CKTPSkinPixelBuffer buffer(cx, cy);
+  if (!buffer.IsValid()) return;
+  ::BitBlt(buffer.GetDC(), 0, 0, cx, cy, hDC, pRect->left, pRect->top, SRCCOPY);
+  CKTPSkinPixelBuffer::Flush();
 
-  auto* pBits = static_cast<uint32_t*>(pvBits);
+  DWORD* pBits = &buffer.At(0, 0);
   bool bChanged = false;
   for (size_t i = 0, n = static_cast<size_t>(cx) * cy; i < n; ++i) {
     const uint32_t v = pBits[i];
@@ -78,8 +65,5 @@ void KTPSkinRecolorText(HDC hDC, const RECT* pRect, COLORREF clrBack, COLORREF c
                static_cast<uint32_t>(bl);
     bChanged = true;
   }
-  if (bChanged) ::BitBlt(hDC, pRect->left, pRect->top, cx, cy, hMemDC, 0, 0, SRCCOPY);
-  ::SelectObject(hMemDC, hOld);
-  ::DeleteDC(hMemDC);
-  ::DeleteObject(hBitmap);
+  if (bChanged) ::BitBlt(hDC, pRect->left, pRect->top, cx, cy, buffer.GetDC(), 0, 0, SRCCOPY);
 }
