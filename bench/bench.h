@@ -28,6 +28,12 @@ Result compare(double units, const std::function<void()>& work, const std::funct
 using Figure = std::function<Result()>;
 int registerFigure(const char* name, Figure figure);
 
+// Seconds on the performance counter.
+double now();
+// The folder of the bench program, ending in a backslash (the build's bin
+// folder, where Setup.exe and the other programs lie).
+std::wstring binFolder();
+
 // Keeps the optimiser from dropping work whose result is otherwise unused.
 void keep(const void* p);
 

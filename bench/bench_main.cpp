@@ -18,6 +18,8 @@ std::map<std::string, Figure>& figures() {
   return all;
 }
 
+}  // namespace
+
 double now() {
   static const double frequency = [] {
     LARGE_INTEGER f;
@@ -29,7 +31,12 @@ double now() {
   return static_cast<double>(c.QuadPart) / frequency;
 }
 
-}  // namespace
+std::wstring binFolder() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path, n);
+  return folder.substr(0, folder.find_last_of(L'\\') + 1);
+}
 
 int registerFigure(const char* name, Figure figure) {
   figures().emplace(name, std::move(figure));

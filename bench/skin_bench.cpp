@@ -99,12 +99,7 @@ KESTRO_BENCH_FIGURE(skin_nine_grid_vs_alpha_blend) {
 namespace {
 
 // Setup.exe beside the bench carries the product's skins as resources.
-std::wstring SetupBesideBench() {
-  wchar_t path[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring setup = path;
-  return setup.substr(0, setup.find_last_of(L'\\') + 1) + L"Setup.exe";
-}
+std::wstring SetupBesideBench() { return bench::binFolder() + L"Setup.exe"; }
 
 }  // namespace
 

@@ -23,12 +23,7 @@ constexpr int kButtonRepaints = 1000;
 constexpr int kListRepaints = 20;
 constexpr int kListRows = 300;
 
-std::wstring SetupBesideBench() {
-  wchar_t path[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring setup = path;
-  return setup.substr(0, setup.find_last_of(L'\\') + 1) + L"Setup.exe";
-}
+std::wstring SetupBesideBench() { return bench::binFolder() + L"Setup.exe"; }
 
 // The shown window both controls of a pair stand on, with the skin loaded
 // while it lives; the skin and the window go with it.

@@ -27,24 +27,6 @@
 
 namespace {
 
-double Now() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER t;
-  ::QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / frequency;
-}
-
-std::wstring BinFolder() {
-  wchar_t path[MAX_PATH] = {};
-  const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path, n);
-  return folder.substr(0, folder.find_last_of(L'\\') + 1);
-}
-
 int LoadedModuleCount() {
   HMODULE modules[1024];
   DWORD cb = 0;
@@ -67,21 +49,21 @@ class TimedSkinManager : public CKTPSkinManager {
   }
   double m_install = 0, m_remove = 0, m_changed = 0;
   void OnSkinChanged(BOOL bPrevState, BOOL bNewState) override {
-    const double t = Now();
+    const double t = bench::now();
     CKTPSkinManager::OnSkinChanged(bPrevState, bNewState);
-    m_changed += Now() - t;
+    m_changed += bench::now() - t;
   }
 
  protected:
   void InstallApiHooks() override {
-    const double t = Now();
+    const double t = bench::now();
     CKTPSkinManager::InstallApiHooks();
-    m_install += Now() - t;
+    m_install += bench::now() - t;
   }
   void RemoveApiHooks() override {
-    const double t = Now();
+    const double t = bench::now();
     CKTPSkinManager::RemoveApiHooks();
-    m_remove += Now() - t;
+    m_remove += bench::now() - t;
   }
 };
 
@@ -94,10 +76,10 @@ const wchar_t kSkin[] = L"RudovaKESTRO.ini";
 
 // One load and unload as the programs do it; seconds.
 double LoadAndUnload(CKTPSkinManager& manager, const std::wstring& setup) {
-  const double t = Now();
+  const double t = bench::now();
   manager.LoadSkin(setup.c_str(), kSkin);
   manager.LoadSkin(nullptr, nullptr);
-  return Now() - t;
+  return bench::now() - t;
 }
 
 // The small libraries of the bench build, loaded until nTarget of them are;
@@ -105,7 +87,7 @@ double LoadAndUnload(CKTPSkinManager& manager, const std::wstring& setup) {
 class ExtraModules {
  public:
   void LoadUntil(int nTarget) {
-    const std::wstring folder = BinFolder();
+    const std::wstring folder = bench::binFolder();
     while (m_next < nTarget && m_next < 60) {
       wchar_t name[64];
       std::swprintf(name, 64, L"bench_module_%02d.dll", ++m_next);
@@ -125,7 +107,7 @@ class ExtraModules {
 
 KESTRO_BENCH_FIGURE(skin_load_steps) {
   StartToolkit();
-  const std::wstring setup = BinFolder() + L"Setup.exe";
+  const std::wstring setup = bench::binFolder() + L"Setup.exe";
   bench::Result result;
   result.units = 1;
   double best = 1e30, bestParse = 1e30, bestMetrics = 1e30, bestColors = 1e30;
@@ -142,19 +124,19 @@ KESTRO_BENCH_FIGURE(skin_load_steps) {
       bestChanged = std::min(bestChanged, manager.m_changed);
 
       // The parse, the metrics and the colours alone, on a source of their own.
-      double t = Now();
+      double t = bench::now();
       auto* pFile = new CKTPSkinManagerResourceFile(&manager);
       CKTPSkinManagerSchema* pSchema = pFile->Open(setup.c_str(), kSkin) ? pFile->CreateSchema() : nullptr;
       if (pSchema) pSchema->ReadProperties();
-      bestParse = std::min(bestParse, Now() - t);
-      t = Now();
+      bestParse = std::min(bestParse, bench::now() - t);
+      t = bench::now();
       if (pSchema) pSchema->RefreshMetrics();
-      bestMetrics = std::min(bestMetrics, Now() - t);
+      bestMetrics = std::min(bestMetrics, bench::now() - t);
       if (pSchema) pSchema->InternalRelease();
       pFile->InternalRelease();
-      t = Now();
+      t = bench::now();
       KTPColorManager()->RefreshColors(TRUE);
-      bestColors = std::min(bestColors, Now() - t);
+      bestColors = std::min(bestColors, bench::now() - t);
     }
   }
   result.seconds = best;
@@ -171,7 +153,7 @@ KESTRO_BENCH_FIGURE(skin_load_steps) {
 
 KESTRO_BENCH_FIGURE(skin_load_60_vs_20_extra_modules) {
   StartToolkit();
-  const std::wstring setup = BinFolder() + L"Setup.exe";
+  const std::wstring setup = bench::binFolder() + L"Setup.exe";
   const int nStart = LoadedModuleCount();
   bench::Result result;
   result.units = 1;

@@ -22,23 +22,7 @@ namespace {
 
 constexpr int kPaints = 10;
 
-double Now() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER t;
-  ::QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / frequency;
-}
-
-std::wstring SetupPath() {
-  wchar_t path[MAX_PATH] = {};
-  const DWORD n = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path, n);
-  return folder.substr(0, folder.find_last_of(L'\\') + 1) + L"Setup.exe";
-}
+std::wstring SetupPath() { return bench::binFolder() + L"Setup.exe"; }
 
 INT_PTR CALLBACK PageProc(HWND, UINT nMessage, WPARAM, LPARAM) { return nMessage == WM_INITDIALOG; }
 
@@ -113,9 +97,9 @@ double PaintPage(int& nObjects) {
   nObjects = KTPSkinManager()->GetSkinObjectCount();
   double best = 1e30;
   for (int i = 0; i < kPaints; ++i) {
-    const double t = Now();
+    const double t = bench::now();
     ::RedrawWindow(hPage, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    best = std::min(best, Now() - t);
+    best = std::min(best, bench::now() - t);
   }
   ::DestroyWindow(hPage);
   Pump();

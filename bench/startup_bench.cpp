@@ -13,13 +13,6 @@
 
 namespace {
 
-std::wstring binFolder() {
-  wchar_t path[MAX_PATH];
-  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path, n);
-  return folder.substr(0, folder.find_last_of(L'\\') + 1);
-}
-
 struct FindPage {
   DWORD processId;
   HWND found;
@@ -104,7 +97,7 @@ KESTRO_BENCH_FIGURE(setup_first_page_vs_bare_window) {
   // our own, never shown, keeps it up so that neither side pays for it.
   const HWND keepDesktop =
       CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  const std::wstring folder = binFolder();
+  const std::wstring folder = bench::binFolder();
   bench::Result result;
   result.units = 1;
   result.seconds = result.baselineSeconds = 1e30;
@@ -128,7 +121,7 @@ KESTRO_BENCH_FIGURE(setup_first_page_skinned_vs_safemode) {
   SavedPolicy machine(HKEY_LOCAL_MACHINE), user(HKEY_CURRENT_USER);
   const HWND keepDesktop =
       CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  const std::wstring setup = binFolder() + L"Setup.exe";
+  const std::wstring setup = bench::binFolder() + L"Setup.exe";
   bench::Result result;
   result.units = 1;
   result.seconds = result.baselineSeconds = 1e30;

@@ -13,6 +13,7 @@
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/KTPSkinObjectApplicationFrame.h"
 #include "toolkit/skin/KTPSkinObjectFrame.h"
+#include "toolkit/skin/KTPSkinRoutingScopes.h"
 #include "toolkit/skin/KTPSkinWindowProcHooks.h"
 
 namespace {
@@ -94,52 +95,8 @@ BOOL ReadPropertySheetFlags(HWND hSheet, DWORD* pdwFlags) {
 // know: an application frame, which draws the window's menu bar.
 CKTPSkinObject* CreateApplicationFrameObject() { return new CKTPSkinObjectApplicationFrame; }
 
-// Restores the thread's record of the message being handled.
-class CLastSentMessageScope {
- public:
-  CLastSentMessageScope() : m_state(platform::ThreadState::current()), m_saved(m_state.lastSentMsg) {}
-  ~CLastSentMessageScope() { m_state.lastSentMsg = m_saved; }
-  CLastSentMessageScope(const CLastSentMessageScope&) = delete;
-  CLastSentMessageScope& operator=(const CLastSentMessageScope&) = delete;
-  void Set(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-    m_state.lastSentMsg.hwnd = hWnd;
-    m_state.lastSentMsg.message = nMessage;
-    m_state.lastSentMsg.wParam = wParam;
-    m_state.lastSentMsg.lParam = lParam;
-  }
-
- private:
-  platform::ThreadState& m_state;
-  MSG m_saved;
-};
-
-// Holds a reference on a skin object for one call.
-class CObjectReference {
- public:
-  explicit CObjectReference(CKTPSkinObject* pObject) : m_pObject(pObject) { m_pObject->InternalAddRef(); }
-  ~CObjectReference() { m_pObject->InternalRelease(); }
-  CObjectReference(const CObjectReference&) = delete;
-  CObjectReference& operator=(const CObjectReference&) = delete;
-
- private:
-  CKTPSkinObject* m_pObject;
-};
-
-class CDescriptorPush {
- public:
-  CDescriptorPush(CKTPSkinObject* pObject, UINT nMessage) : m_pObject(pObject) {
-    m_pObject->PushDescriptor(nMessage, CKTPSkinObject::defSkinWndProc, nullptr, 0);
-  }
-  ~CDescriptorPush() { m_pObject->PopDescriptor(); }
-  CDescriptorPush(const CDescriptorPush&) = delete;
-  CDescriptorPush& operator=(const CDescriptorPush&) = delete;
-
- private:
-  CKTPSkinObject* m_pObject;
-};
-
 LRESULT RouteSkinnedMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  CLastSentMessageScope lastSent;
+  CKTPSkinLastSentMessage lastSent;
   CKTPSkinManager* pManager = CKTPSkinManager::GetCurrentIfAny();
   if (!pManager) return 0;
   CKTPSkinObject* pObject = nullptr;
@@ -149,7 +106,7 @@ LRESULT RouteSkinnedMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPar
     if (!pObject) return 0;  // the window's procedure is unknown: nothing can be called
     pObject->InternalAddRef();
   }
-  CObjectReference reference(pObject);
+  CKTPSkinObjectReference reference(pObject);
   pObject->InternalRelease();  // the reference object holds it now
 
   // A later subclasser that leaves and whose procedure the object saved:
@@ -162,7 +119,7 @@ LRESULT RouteSkinnedMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPar
   // on the window's own thread, the change to no skin as well.
   if (nMessage == WM_SKINFRAMEWORK_SKINCHANGED) {
     lastSent.Set(hWnd, nMessage, wParam, lParam);
-    CDescriptorPush descriptor(pObject, nMessage);
+    CKTPSkinDescriptorScope descriptor(pObject, nMessage);
     pObject->OnSkinChanged(static_cast<BOOL>(wParam), static_cast<BOOL>(lParam));
     return 0;
   }
@@ -179,7 +136,7 @@ LRESULT RouteSkinnedMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPar
     }
     if (bHandle) {
       LRESULT lResult = 0;
-      CDescriptorPush descriptor(pObject, nMessage);
+      CKTPSkinDescriptorScope descriptor(pObject, nMessage);
       if (pObject->OnHookMessage(nMessage, wParam, lParam, lResult)) return lResult;
     }
   }

@@ -7,6 +7,7 @@
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/KTPSkinObject.h"
+#include "toolkit/skin/KTPSkinRoutingScopes.h"
 
 namespace {
 
@@ -27,53 +28,6 @@ constexpr int kHookDefDlgProcA = 120;
 constexpr int kHookDefDlgProcW = 121;
 constexpr int kHookCallWindowProcA = 122;
 constexpr int kHookCallWindowProcW = 123;
-
-// The reference that keeps an object alive to the end of the routing, also
-// when the message destroyed its window and the manager let it go.
-class CObjectReference {
- public:
-  explicit CObjectReference(CKTPSkinObject* pObject) : m_pObject(pObject) { m_pObject->InternalAddRef(); }
-  ~CObjectReference() { m_pObject->InternalRelease(); }
-  CObjectReference(const CObjectReference&) = delete;
-  CObjectReference& operator=(const CObjectReference&) = delete;
-
- private:
-  CKTPSkinObject* m_pObject;
-};
-
-// The thread's record of the message being handled, set for the object's
-// handlers (their Default() reads it) and put back however they end.
-class CLastSentMessage {
- public:
-  CLastSentMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
-      : m_state(platform::ThreadState::current()), m_saved(m_state.lastSentMsg) {
-    m_state.lastSentMsg.hwnd = hWnd;
-    m_state.lastSentMsg.message = nMessage;
-    m_state.lastSentMsg.wParam = wParam;
-    m_state.lastSentMsg.lParam = lParam;
-  }
-  ~CLastSentMessage() { m_state.lastSentMsg = m_saved; }
-  CLastSentMessage(const CLastSentMessage&) = delete;
-  CLastSentMessage& operator=(const CLastSentMessage&) = delete;
-
- private:
-  platform::ThreadState& m_state;
-  MSG m_saved;
-};
-
-class CDescriptor {
- public:
-  CDescriptor(CKTPSkinObject* pObject, UINT nMessage, int nKind, void* pfnSystem, LONG_PTR lpExtra)
-      : m_pObject(pObject) {
-    m_pObject->PushDescriptor(nMessage, nKind, std::bit_cast<FARPROC>(pfnSystem), lpExtra);
-  }
-  ~CDescriptor() { m_pObject->PopDescriptor(); }
-  CDescriptor(const CDescriptor&) = delete;
-  CDescriptor& operator=(const CDescriptor&) = delete;
-
- private:
-  CKTPSkinObject* m_pObject;
-};
 
 // The object of a window this thread may route to, with a reference taken,
 // or null. Decided under the manager's shared hold; the window's removal at
@@ -113,12 +67,12 @@ BOOL Route(HWND hWnd, void* pfnSystem, int nKind, LONG_PTR lpExtra, UINT nMessag
   if (::IsWindow(hWnd) && ::GetWindowThreadProcessId(hWnd, nullptr) != ::GetCurrentThreadId()) return FALSE;
   CKTPSkinObject* pObject = FindRoutedObject(hWnd, nMessage);
   if (!pObject) return FALSE;
-  CObjectReference reference(pObject);
+  CKTPSkinObjectReference reference(pObject);
   pObject->InternalRelease();  // the reference object holds it now
 
   CKTPSharedLockGuard hold(*pObject);
-  CDescriptor descriptor(pObject, nMessage, nKind, pfnSystem, lpExtra);
-  CLastSentMessage lastSent(hWnd, nMessage, *pwParam, *plParam);
+  CKTPSkinDescriptorScope descriptor(pObject, nMessage, nKind, std::bit_cast<FARPROC>(pfnSystem), lpExtra);
+  CKTPSkinLastSentMessage lastSent(hWnd, nMessage, *pwParam, *plParam);
   return pObject->OnHookDefWindowProc(nMessage, *pwParam, *plParam, *plResult);
 }
 
