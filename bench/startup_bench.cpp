@@ -116,7 +116,11 @@ KESTRO_BENCH_FIGURE(setup_first_page_vs_bare_window) {
 
 // Setup skinned (as it starts) against Setup in safe mode, which loads no
 // skin, in the same run: what the skin adds to the time to the first page.
-// Goal: within 1.25x.
+// Goal: within 1.25x. The skinned start also builds the dialog font set
+// before its first page (the skin's caption and menu fonts come from it),
+// which safe mode leaves to its second page; its GDI+ face lookups make GDI+
+// list every installed font once. KESTRO_STARTUP_TRACE (a file path) has
+// Setup write when each start-up step ended.
 KESTRO_BENCH_FIGURE(setup_first_page_skinned_vs_safemode) {
   SavedPolicy machine(HKEY_LOCAL_MACHINE), user(HKEY_CURRENT_USER);
   const HWND keepDesktop =
@@ -134,6 +138,6 @@ KESTRO_BENCH_FIGURE(setup_first_page_skinned_vs_safemode) {
     if (safe > 0 && safe < result.baselineSeconds) result.baselineSeconds = safe;
   }
   if (keepDesktop) DestroyWindow(keepDesktop);
-  result.note = "Setup to its first page, skinned vs /safemode (no skin); goal <= 1.25";
+  result.note = "Setup to its first page, skinned vs /safemode (no skin, font set built later); goal <= 1.25";
   return result;
 }

@@ -142,6 +142,11 @@ TEST(Harness, DialogIsFoundCapturedAndClosed) {
 
   HWND dialog = testkit::findDialog(caption, 10000);
   ASSERT_NE(dialog, nullptr);
+  // The dialog has its caption as soon as it exists; its controls are there
+  // once it shows itself, after WM_INITDIALOG.
+  for (const ULONGLONG deadline = GetTickCount64() + 10000; !IsWindowVisible(dialog) && GetTickCount64() < deadline;)
+    Sleep(20);
+  ASSERT_TRUE(IsWindowVisible(dialog));
   EXPECT_EQ(testkit::windowText(GetDlgItem(dialog, kTextId)), text);
   EXPECT_EQ(testkit::findChildByText(dialog, L"OK"), GetDlgItem(dialog, IDOK));
   Sleep(500);  // let it paint

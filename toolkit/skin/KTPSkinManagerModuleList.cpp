@@ -155,6 +155,11 @@ void CKTPSkinManagerModuleList::CModuleEnumerator::LockModules(BOOL bLock) {
     info.bInvalid = TRUE;
     // Data and resource mappings: nothing to patch, nothing to hold.
     if (reinterpret_cast<ULONG_PTR>(info.hModule) & 3) continue;
+    // The program's own imports never go: nothing to hold.
+    if (KTPSkinIsPersistentModule(info.hModule)) {
+      info.bInvalid = !KTPSkinIsValidImage(info.hModule);
+      continue;
+    }
     // The reference is taken on the module at that address, not by its
     // file name: a load by name resolves the path on disk for every module
     // (the larger part of installing or removing the redirection), while
@@ -171,10 +176,7 @@ void CKTPSkinManagerModuleList::CModuleEnumerator::LockModules(BOOL bLock) {
       continue;
     }
     info.bInvalid = FALSE;
-    if (KTPSkinIsPersistentModule(hLoaded))
-      m_pfnFreeLibrary(hLoaded);
-    else
-      ++info.nLockCount;
+    ++info.nLockCount;
   }
 }
 
@@ -215,16 +217,19 @@ void CKTPSkinManagerModuleList::CPsapiModuleEnumerator::EnumModules(std::vector<
   if (!m_pfnEnumProcessModules) return;
   CScopedProcess process(m_dwProcessId);
   if (!process.Get()) return;
-  HMODULE hFirst = nullptr;
-  DWORD cbNeeded = 0;
-  if (!m_pfnEnumProcessModules(process.Get(), &hFirst, sizeof(hFirst), &cbNeeded) || cbNeeded < sizeof(HMODULE)) return;
-  std::vector<HMODULE> handles(cbNeeded / sizeof(HMODULE));
+  // Each call walks the whole loader list (by cross-process reads, even of
+  // this process): one call into a buffer that usually holds every module,
+  // a second only when it did not.
+  std::vector<HMODULE> handles(256);
   DWORD cbFilled = 0;
-  if (!m_pfnEnumProcessModules(process.Get(), handles.data(), static_cast<DWORD>(handles.size() * sizeof(HMODULE)),
-                               &cbFilled))
-    return;
-  // Modules loaded between the two calls are not in the buffer; the count
-  // the second call reports may exceed it.
+  for (int nTry = 0; nTry < 2; ++nTry) {
+    const DWORD cbBuffer = static_cast<DWORD>(handles.size() * sizeof(HMODULE));
+    if (!m_pfnEnumProcessModules(process.Get(), handles.data(), cbBuffer, &cbFilled)) return;
+    if (cbFilled <= cbBuffer) break;
+    handles.resize(cbFilled / sizeof(HMODULE) + 64);
+  }
+  // Modules loaded between the calls are not in the buffer; the count the
+  // last call reports may exceed it.
   handles.resize(std::min<size_t>(handles.size(), cbFilled / sizeof(HMODULE)));
   const BOOL bOwnProcess = m_dwProcessId == ::GetCurrentProcessId();
   for (HMODULE hModule : handles) {

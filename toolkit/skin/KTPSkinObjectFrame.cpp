@@ -183,7 +183,8 @@ void CKTPSkinObjectFrame::OnHookDetached(BOOL bAuto) {
 // ---- painting ---------------------------------------------------------------------
 
 void CKTPSkinObjectFrame::RedrawFrame() {
-  if (!m_hWnd || !::IsWindow(m_hWnd)) return;
+  // A hidden window's frame is drawn when it is shown.
+  if (!m_hWnd || !::IsWindowVisible(m_hWnd)) return;
   if (IsFrameSkinned()) {
     CWindowDC dc(this);
     DrawFrame(&dc);

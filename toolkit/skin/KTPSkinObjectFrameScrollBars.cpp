@@ -149,6 +149,7 @@ void CKTPSkinObjectFrame::DrawScrollBar(CDC* pDC, KTP_SKINSCROLLBAR_GEOMETRY* pG
 void CKTPSkinObjectFrame::RedrawScrollBar(KTP_SKINSCROLLBAR_GEOMETRY* pGeometry) {
   if (!pGeometry->bVisible || !m_hWnd || !::IsWindow(m_hWnd) || !IsFrameSkinned()) return;
   if (!(m_pSBTrack && m_pSBTrack->bTrackThumb)) RecalcScrollBar(pGeometry);
+  if (!::IsWindowVisible(m_hWnd)) return;
   if (pGeometry->nBar == SB_CTL) {
     CClientDC dc(this);
     DrawScrollBar(&dc, pGeometry);

@@ -209,6 +209,31 @@ TEST_F(RedirectedWindows, FrameBarsAreRedrawnByTheSkin) {
   EXPECT_EQ(ShownAt(hWnd, x, yBottom), Coded(SBP_THUMBBTNVERT, SCRBS_NORMAL)) << "EnableScrollBar";
 }
 
+// A hidden window's bar is not drawn while hidden (a list filled before its
+// dialog shows set its bar once per item); the bar keeps its position and
+// shows it when the window is shown.
+TEST_F(RedirectedWindows, BarsSetWhileHiddenShowWithTheWindow) {
+  const HWND hWnd = Create(WS_OVERLAPPEDWINDOW | WS_VSCROLL);
+  CKTPSkinObjectFrame* pFrame = Frame(hWnd);
+  ASSERT_NE(pFrame, nullptr);
+  SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 10, 0, 0};
+  for (int nPos = 0; nPos <= 90; nPos += 10) {
+    si.nPos = nPos;
+    CallSetScrollInfo(hWnd, SB_VERT, &si, TRUE);
+  }
+  SetWindowTextW(hWnd, L"Hidden");
+  const KTP_SKINSCROLLBAR_GEOMETRY& bar = pFrame->m_sbGeometry[1];
+  EXPECT_EQ(bar.nPos, 90) << "the geometry follows while hidden";
+
+  ShowWindow(hWnd, SW_SHOWNOACTIVATE);
+  UpdateWindow(hWnd);
+  Pump();
+  ASSERT_TRUE(bar.bVisible);
+  const int x = (bar.rcBar.left + bar.rcBar.right) / 2;
+  EXPECT_EQ(ShownAt(hWnd, x, bar.pxDownArrowStart - 3), Coded(SBP_THUMBBTNVERT, SCRBS_NORMAL)) << "the thumb at the end";
+  EXPECT_EQ(ShownAt(hWnd, x, bar.pxUpArrowEnd + 2), Coded(SBP_LOWERTRACKVERT, SCRBS_NORMAL)) << "the track above it";
+}
+
 // The track position while the skin drags the thumb, read from a hook on the
 // window's scroll notifications: (position sent, nTrackPos read).
 std::vector<std::pair<int, int>> g_trackPositions;
