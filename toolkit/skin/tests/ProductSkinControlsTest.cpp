@@ -24,17 +24,7 @@ namespace {
 
 const wchar_t kParentClass[] = L"KtpProductSkinParent";
 
-void RegisterParentClass() {
-  static bool bDone = false;
-  if (bDone) return;
-  bDone = true;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = &DefWindowProcW;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = kParentClass;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  RegisterClassW(&wc);
-}
+void RegisterParentClass() { skintest::RegisterTestClass(kParentClass, &DefWindowProcW, COLOR_BTNFACE); }
 
 // Relative luminance and contrast ratio as accessibility guidelines define them.
 double Luminance(COLORREF clr) {

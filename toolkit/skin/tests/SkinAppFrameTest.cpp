@@ -128,12 +128,6 @@ void RegisterClasses() {
   RegisterClassW(&wc);
 }
 
-std::wstring SelfPath() {
-  wchar_t sz[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, sz, MAX_PATH);
-  return sz;
-}
-
 COLORREF Coded(const char* lpszClass, int nPart, int nState) {
   return static_cast<COLORREF>(SkinStateCodedColour(lpszClass, nPart, nState));
 }
@@ -165,7 +159,7 @@ class SkinAppFrame : public ::testing::Test {
     g_pTracked = nullptr;
     // The cursor far from every window: no mouse move selects anything.
     SetCursorPos(1270, 1010);
-    ASSERT_TRUE(m_manager.LoadSkin(SelfPath().c_str(), kSkinStateCodedIni));
+    ASSERT_TRUE(m_manager.LoadSkin(skintest::OwnPath().c_str(), kSkinStateCodedIni));
     m_hProbe = CreateWindowExW(0, kProbeClass, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(m_hProbe, nullptr);
   }
@@ -649,7 +643,7 @@ TEST(SkinAppFrameRedirected, DrawMenuBarLaysTheSkinnedBarOutAgain) {
   RegisterClasses();
   ASSERT_FALSE(CKTPSkinManagerLegacyApiHook::IsInstalled());
   CKTPSkinManager manager;
-  ASSERT_TRUE(manager.LoadSkin(SelfPath().c_str(), kSkinStateCodedIni));
+  ASSERT_TRUE(manager.LoadSkin(skintest::OwnPath().c_str(), kSkinStateCodedIni));
   ASSERT_TRUE(CKTPSkinManagerLegacyApiHook::IsInstalled());
   HMENU hMenu = CreateMenu();
   AppendMenuW(hMenu, MF_STRING, 1, L"&File");

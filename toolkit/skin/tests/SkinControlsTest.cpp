@@ -58,23 +58,7 @@ LRESULT CALLBACK ParentProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPar
   return DefWindowProcW(hWnd, nMessage, wParam, lParam);
 }
 
-void RegisterParentClass() {
-  static bool bDone = false;
-  if (bDone) return;
-  bDone = true;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = &ParentProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = kParentClass;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  RegisterClassW(&wc);
-}
-
-std::wstring SelfPath() {
-  wchar_t sz[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, sz, MAX_PATH);
-  return sz;
-}
+void RegisterParentClass() { skintest::RegisterTestClass(kParentClass, &ParentProc, COLOR_BTNFACE); }
 
 COLORREF Coded(const char* lpszClass, int nPart, int nState) {
   return static_cast<COLORREF>(SkinStateCodedColour(lpszClass, nPart, nState));
@@ -89,7 +73,7 @@ class SkinnedControls : public ::testing::Test {
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&icc);
     g_parent = ParentState();
-    ASSERT_TRUE(m_manager.LoadSkin(SelfPath().c_str(), kSkinStateCodedIni));
+    ASSERT_TRUE(m_manager.LoadSkin(skintest::OwnPath().c_str(), kSkinStateCodedIni));
     m_hParent = CreateWindowExW(0, kParentClass, L"controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 320,
                                 nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(m_hParent, nullptr);
@@ -327,7 +311,7 @@ TEST_F(SkinnedControls, ListAndTreeViewsTakeTheSkinsColoursAndGiveThemBack) {
   EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hTree, TVM_GETBKCOLOR, 0, 0)), static_cast<COLORREF>(-1));
 
   // Loading the skin again tells the existing controls.
-  ASSERT_TRUE(m_manager.LoadSkin(SelfPath().c_str(), kSkinStateCodedIni));
+  ASSERT_TRUE(m_manager.LoadSkin(skintest::OwnPath().c_str(), kSkinStateCodedIni));
   EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hList, LVM_GETTEXTCOLOR, 0, 0)), clrSkinText);
   EXPECT_EQ(static_cast<COLORREF>(SendMessageW(hTree, TVM_GETTEXTCOLOR, 0, 0)), clrSkinText);
 }
@@ -1294,7 +1278,7 @@ TEST_F(SkinnedControls, CalendarsTakeTheSkinsColoursAndGiveThemBack) {
   EXPECT_EQ(colours(MCSC_TITLEBK),
             std::make_pair(GetSysColor(COLOR_ACTIVECAPTION), GetSysColor(COLOR_ACTIVECAPTION)));
 
-  ASSERT_TRUE(m_manager.LoadSkin(SelfPath().c_str(), kSkinStateCodedIni));
+  ASSERT_TRUE(m_manager.LoadSkin(skintest::OwnPath().c_str(), kSkinStateCodedIni));
   EXPECT_EQ(colours(MCSC_TEXT), std::make_pair(kSkinWindowText, kSkinWindowText));
   EXPECT_EQ(colours(MCSC_TITLEBK), std::make_pair(kSkinCaption, kSkinCaption));
 }

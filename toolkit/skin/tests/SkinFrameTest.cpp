@@ -22,31 +22,13 @@
 using skintest::TempFolder;
 using skintest::TestSkinManager;
 
+using skintest::Pump;
+
 namespace {
 
 const wchar_t kFrameClass[] = L"KtpSkinFrameWindow";
 
-void RegisterFrameClass() {
-  static bool bDone = false;
-  if (bDone) return;
-  bDone = true;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = &DefWindowProcW;  // a system procedure: the window is subclassed
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = kFrameClass;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  RegisterClassW(&wc);
-}
-
-// Pumps what is queued now.
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
+void RegisterFrameClass() { skintest::RegisterTestClass(kFrameClass, &DefWindowProcW, COLOR_WINDOW); }
 
 // Records the scroll notifications and system commands sent to windows of
 // this thread.

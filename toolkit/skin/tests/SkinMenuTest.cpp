@@ -18,6 +18,8 @@
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
+using skintest::Pump;
+
 namespace {
 
 const wchar_t kOwnerClass[] = L"KtpSkinMenuOwner";
@@ -56,14 +58,6 @@ LRESULT CALLBACK OwnerProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPara
   // Whether the menu that opens is the skin's window.
   if (g_bMarkSkinnedMenu && nMessage == WM_INITMENUPOPUP && FindWindowW(L"KTPSkinManagerMenu", nullptr)) g_notes.push_back({WM_APP, 0, 0});
   return DefWindowProcW(hWnd, nMessage, wParam, lParam);
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
 }
 
 // What is drawn in a rectangle over the colour at its top-left corner: the

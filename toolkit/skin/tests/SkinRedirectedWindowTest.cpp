@@ -20,6 +20,8 @@
 #include "toolkit/skin/tests/SkinTestFiles.h"
 #include "toolkit/skin/tests/SkinTestProbe.h"
 
+using skintest::Pump;
+
 namespace {
 
 const wchar_t kFrameClass[] = L"KtpSkinRedirectedFrame";
@@ -44,25 +46,7 @@ Fn SystemEntry(LPCSTR lpszName) {
   return reinterpret_cast<Fn>(GetProcAddress(GetModuleHandleW(L"user32.dll"), lpszName));
 }
 
-void RegisterFrameClass() {
-  static bool bDone = false;
-  if (bDone) return;
-  bDone = true;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = &DefWindowProcW;  // a system procedure: the skin subclasses the window
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = kFrameClass;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  RegisterClassW(&wc);
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
+void RegisterFrameClass() { skintest::RegisterTestClass(kFrameClass, &DefWindowProcW, COLOR_WINDOW); }
 
 COLORREF Coded(int nPart, int nState) {
   return static_cast<COLORREF>(SkinStateCodedColour("SCROLLBAR", nPart, nState));

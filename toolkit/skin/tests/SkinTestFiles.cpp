@@ -12,6 +12,25 @@ std::wstring OwnPath() {
   return path;
 }
 
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void RegisterTestClass(LPCWSTR lpszName, WNDPROC pfnProc, int nBackground) {
+  WNDCLASSW wc{};
+  if (GetClassInfoW(GetModuleHandleW(nullptr), lpszName, &wc)) return;
+  wc.lpfnWndProc = pfnProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = lpszName;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(nBackground) + 1);
+  RegisterClassW(&wc);
+}
+
 namespace {
 
 void RemoveTree(const std::wstring& path) {

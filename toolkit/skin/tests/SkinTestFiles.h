@@ -13,6 +13,13 @@ namespace skintest {
 
 std::wstring OwnPath();
 
+// Dispatches what is queued on this thread now.
+void Pump();
+
+// Registers a window class of the test program once: its procedure, its
+// background (a COLOR_* index) and the arrow cursor.
+void RegisterTestClass(LPCWSTR lpszName, WNDPROC pfnProc, int nBackground);
+
 class TempFolder {
  public:
   TempFolder();
