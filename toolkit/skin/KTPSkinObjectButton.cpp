@@ -13,6 +13,7 @@
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
 #include "toolkit/skin/KTPSkinModuleRange.h"
+#include "toolkit/skin/KTPSkinPixelBuffer.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectButton, CKTPSkinObjectFrame)
 
@@ -40,25 +41,6 @@ constexpr int kPartPushButton = 1;
 constexpr int kPartRadioButton = 2;
 constexpr int kPartCheckBox = 3;
 constexpr int kPartGroupBox = 4;
-
-// Selects the window's font into a DC for the object's lifetime.
-class CFontSelection {
- public:
-  CFontSelection(HWND hWnd, HDC hDC) : m_hDC(hDC) {
-    if (auto hFont = reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)))
-      m_hOld = ::SelectObject(hDC, hFont);
-  }
-  ~CFontSelection() {
-    if (m_hOld) ::SelectObject(m_hDC, m_hOld);
-  }
-  CFontSelection(const CFontSelection&) = delete;
-  CFontSelection& operator=(const CFontSelection&) = delete;
-  BOOL HasFont() const { return m_hOld != nullptr; }
-
- private:
-  HDC m_hDC;
-  HGDIOBJ m_hOld = nullptr;
-};
 
 CSize TextExtent(CDC* pDC, LPCWSTR lpsz) {
   SIZE sz{};
@@ -193,18 +175,18 @@ void CKTPSkinObjectButton::OnDraw(CDC* pDC) {
   ::GetClientRect(m_hWnd, &rc);
   if (GetButtonKind() == BS_GROUPBOX && !m_bWindowsForms) {
     // The parent's background shows through the group frame.
-    CFontSelection font(m_hWnd, pDC->m_hDC);
+    CKTPSkinWindowFont font(m_hWnd, pDC->m_hDC);
     if (font.HasFont()) pDC->SetBkColor(GetColor(COLOR_BTNFACE));
     DrawButton(pDC, rc);
     return;
   }
   CKTPBufferDC buffer(pDC->m_hDC, rc);
-  CFontSelection font(m_hWnd, buffer.m_hDC);
+  CKTPSkinWindowFont font(m_hWnd, buffer.m_hDC);
   HBRUSH hBrush = FillBackground(&buffer, &rc, WM_CTLCOLORBTN);
   if (hBrush == static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH))) {
     // A hollow brush: the button is drawn over the parent's own background.
     buffer.Discard();
-    CFontSelection direct(m_hWnd, pDC->m_hDC);
+    CKTPSkinWindowFont direct(m_hWnd, pDC->m_hDC);
     pDC->SetBkColor(GetColor(COLOR_BTNFACE));
     DrawButton(pDC, rc);
     return;
@@ -530,7 +512,7 @@ LRESULT CKTPSkinObjectButton::OnSetTextMessage(WPARAM /*wParam*/, LPARAM /*lPara
   if (GetButtonKind() == BS_GROUPBOX && IsDrawingEnabled()) {
     // A longer old caption must not remain beside the new one.
     CClientDC dc(this);
-    CFontSelection font(hWnd, dc.m_hDC);
+    CKTPSkinWindowFont font(hWnd, dc.m_hDC);
     CRect rcCaption;
     CalcRect(&dc, rcCaption, 5);
     CRect rcClient;

@@ -12,6 +12,7 @@
 #include "toolkit/common/KTPSystemVersion.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
+#include "toolkit/skin/KTPSkinPixelBuffer.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectHeader, CKTPSkinObjectFrame)
 
@@ -27,24 +28,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kPartItem = 1;
-
-// Selects the window's font into a DC for the object's lifetime.
-class CWindowFont {
- public:
-  CWindowFont(HWND hWnd, HDC hDC) : m_hDC(hDC) {
-    if (auto hFont = reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)))
-      m_hOld = ::SelectObject(hDC, hFont);
-  }
-  ~CWindowFont() {
-    if (m_hOld) ::SelectObject(m_hDC, m_hOld);
-  }
-  CWindowFont(const CWindowFont&) = delete;
-  CWindowFont& operator=(const CWindowFont&) = delete;
-
- private:
-  HDC m_hDC;
-  HGDIOBJ m_hOld = nullptr;
-};
 
 void DrawSortArrow(CDC* pDC, const CRect& rc, BOOL bUp, COLORREF clr) {
   const CPoint c = rc.CenterPoint();
@@ -89,7 +72,7 @@ void CKTPSkinObjectHeader::DrawHeader(CDC* pDC) {
     }
     nItemBottom = rcClient.top + (rcClient.Height() - 1) / 2;
   }
-  CWindowFont font(m_hWnd, buffer.m_hDC);
+  CKTPSkinWindowFont font(m_hWnd, buffer.m_hDC);
   buffer.SetTextColor(GetColor(COLOR_BTNTEXT));
   buffer.SetBkMode(TRANSPARENT);
   CKTPSkinManagerClass* pClass = GetSkinClass();

@@ -8,6 +8,7 @@
 #include "toolkit/common/KTPDrawHelpers.h"
 #include "toolkit/skin/KTPSkinDrawingTools.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/KTPSkinPixelBuffer.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectReBar, CKTPSkinObjectFrame)
 
@@ -115,9 +116,7 @@ void CKTPSkinObjectReBar::DrawBand(CDC* pDC, CKTPSkinManagerClass* pClass, const
   }
 
   if (band.lpText && band.lpText[0] && !(band.fStyle & RBBS_HIDETITLE)) {
-    HGDIOBJ hOldFont = nullptr;
-    if (auto hFont = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)))
-      hOldFont = ::SelectObject(pDC->m_hDC, hFont);
+    const CKTPSkinWindowFont font(m_hWnd, pDC->m_hDC);
     const int nLength = static_cast<int>(wcslen(band.lpText));
     SIZE size{};
     ::GetTextExtentPoint32W(pDC->m_hDC, band.lpText, nLength, &size);
@@ -128,7 +127,6 @@ void CKTPSkinObjectReBar::DrawBand(CDC* pDC, CKTPSkinManagerClass* pClass, const
     o += size.cx + kContentGap;
     pDC->SetBkMode(nOldMode);
     pDC->SetTextColor(clrOld);
-    if (hOldFont) ::SelectObject(pDC->m_hDC, hOldFont);
   }
 
   // The chevron is left out where the band's own content reaches it.

@@ -145,11 +145,8 @@ void CKTPSkinObjectTrackBar::DrawTics(CDC* pDC, int d, int y) {
     }
   }
 
-  if (!(m_dwLayoutStyle & TBS_ENABLESELRANGE)) return;
-  const int nStart = static_cast<int>(::SendMessageW(m_hWnd, TBM_GETSELSTART, 0, 0));
-  const int nEnd = static_cast<int>(::SendMessageW(m_hWnd, TBM_GETSELEND, 0, 0));
-  const int nMin = static_cast<int>(::SendMessageW(m_hWnd, TBM_GETRANGEMIN, 0, 0));
-  if (nStart >= nEnd || nMin > nEnd) return;
+  int nStart = 0, nEnd = 0;
+  if (!GetSelection(nStart, nEnd)) return;
   const COLORREF clrMarker = GetColor(COLOR_BTNTEXT);
   const int p = TicToPixel(std::max(nStart, 0));
   const int q = TicToPixel(std::max(nEnd, 0));
@@ -161,15 +158,20 @@ void CKTPSkinObjectTrackBar::DrawTics(CDC* pDC, int d, int y) {
   }
 }
 
+BOOL CKTPSkinObjectTrackBar::GetSelection(int& nStart, int& nEnd) const {
+  if (!(m_dwLayoutStyle & TBS_ENABLESELRANGE)) return FALSE;
+  nStart = static_cast<int>(::SendMessageW(m_hWnd, TBM_GETSELSTART, 0, 0));
+  nEnd = static_cast<int>(::SendMessageW(m_hWnd, TBM_GETSELEND, 0, 0));
+  const int nMin = static_cast<int>(::SendMessageW(m_hWnd, TBM_GETRANGEMIN, 0, 0));
+  return nStart < nEnd && nMin <= nEnd;
+}
+
 void CKTPSkinObjectTrackBar::DrawSelection(CDC* pDC, const CRect& rcChannel) {
   // The control shows its selection inside the channel, which the skin's
   // channel has covered: without this a selection of a track bar without
   // tics would not show at all.
-  if (!(m_dwLayoutStyle & TBS_ENABLESELRANGE)) return;
-  const int nStart = static_cast<int>(::SendMessageW(m_hWnd, TBM_GETSELSTART, 0, 0));
-  const int nEnd = static_cast<int>(::SendMessageW(m_hWnd, TBM_GETSELEND, 0, 0));
-  const int nMin = static_cast<int>(::SendMessageW(m_hWnd, TBM_GETRANGEMIN, 0, 0));
-  if (nStart >= nEnd || nMin > nEnd) return;
+  int nStart = 0, nEnd = 0;
+  if (!GetSelection(nStart, nEnd)) return;
   CKTPDpi* pDpi = KTPDpiHelper();
   const BOOL bVertical = (m_dwLayoutStyle & TBS_VERT) != 0;
   CRect rc = rcChannel;

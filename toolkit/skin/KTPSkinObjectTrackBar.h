@@ -45,6 +45,8 @@ class CKTPSkinObjectTrackBar : public CKTPSkinObjectFrame {
   void DrawTics(CDC* pDC, int d, int y);
   // The selection range inside the channel (control coordinates).
   void DrawSelection(CDC* pDC, const CRect& rcChannel);
+  // The selection range of a TBS_ENABLESELRANGE bar, when it has one to show.
+  BOOL GetSelection(int& nStart, int& nEnd) const;
   // One bar of a tic or marker column: (x, y) with size (cx, cy) in
   // horizontal orientation, exchanged for vertical track bars.
   void FillBar(CDC* pDC, int x, int y, int cx, int cy, COLORREF clr);

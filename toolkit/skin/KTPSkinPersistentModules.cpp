@@ -14,13 +14,12 @@ namespace {
 // Never destroyed: redirected loader calls may ask while the process ends.
 const std::vector<HMODULE>& PersistentModules() {
   static const std::vector<HMODULE>* pModules = [] {
-    auto* pResult = new std::vector<HMODULE>;
+    auto* pResult = new std::vector<HMODULE>{::GetModuleHandleW(nullptr)};
     std::vector<std::string> visited;
-    std::vector<HMODULE> pending{::GetModuleHandleW(nullptr)};
+    std::vector<HMODULE> pending = *pResult;
     while (!pending.empty()) {
       const HMODULE hModule = pending.back();
       pending.pop_back();
-      pResult->push_back(hModule);
       CKTPSkinPeImage image(hModule);
       if (!image.IsValid()) continue;
       image.ForEachImportedDll([&](LPCSTR lpszDll) {
@@ -28,9 +27,10 @@ const std::vector<HMODULE>& PersistentModules() {
           if (KTPSkinSameAsciiNoCase(name.c_str(), lpszDll)) return TRUE;
         visited.emplace_back(lpszDll);
         const HMODULE hImported = ::GetModuleHandleA(lpszDll);
-        if (hImported && std::find(pResult->begin(), pResult->end(), hImported) == pResult->end() &&
-            std::find(pending.begin(), pending.end(), hImported) == pending.end())
+        if (hImported && std::find(pResult->begin(), pResult->end(), hImported) == pResult->end()) {
+          pResult->push_back(hImported);
           pending.push_back(hImported);
+        }
         return TRUE;
       });
     }

@@ -41,6 +41,7 @@ class CKTPSkinWindowFont {
   ~CKTPSkinWindowFont();
   CKTPSkinWindowFont(const CKTPSkinWindowFont&) = delete;
   CKTPSkinWindowFont& operator=(const CKTPSkinWindowFont&) = delete;
+  BOOL HasFont() const { return m_hOld != nullptr; }
 
  private:
   HDC m_hDC;
