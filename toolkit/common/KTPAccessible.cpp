@@ -1,5 +1,6 @@
 #include "toolkit/common/KTPAccessible.h"
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/common/KTPSystemLibrary.h"
 
 namespace {
@@ -147,14 +148,17 @@ long CKTPAccessible::GetChildIndex(const VARIANT* pVariant) {
 
 // ---- CKTPAccessible::XAccessible --------------------------------------------
 
+// Every method is a COM boundary: the control's own code runs behind it, and
+// what it raises comes back as E_FAIL (E_OUTOFMEMORY for memory), never as an
+// exception in the client's frames (a screen reader's, or the marshaller's).
 STDMETHODIMP CKTPAccessible::XAccessible::QueryInterface(REFIID riid, void** ppvObject) {
   METHOD_PROLOGUE(CKTPAccessible, Accessible)
-  CCmdTarget* pTarget = pThis->GetCmdTarget();
-  if (pTarget == nullptr) {
-    if (ppvObject != nullptr) *ppvObject = nullptr;
-    return E_NOINTERFACE;
-  }
-  return static_cast<HRESULT>(pTarget->ExternalQueryInterface(&riid, ppvObject));
+  if (ppvObject != nullptr) *ppvObject = nullptr;
+  return KTPBarrier("IAccessible::QueryInterface", ktpBarrierCom, E_UNEXPECTED, [&]() -> HRESULT {
+    CCmdTarget* pTarget = pThis->GetCmdTarget();
+    if (pTarget == nullptr) return E_NOINTERFACE;
+    return static_cast<HRESULT>(pTarget->ExternalQueryInterface(&riid, ppvObject));
+  });
 }
 
 STDMETHODIMP_(ULONG) CKTPAccessible::XAccessible::AddRef() {
@@ -177,10 +181,10 @@ STDMETHODIMP CKTPAccessible::XAccessible::Invoke(DISPID, REFIID, LCID, WORD, DIS
   return E_NOTIMPL;
 }
 
-#define KTP_ACCESSIBLE_FORWARD(method, call, ...)       \
-  STDMETHODIMP CKTPAccessible::XAccessible::method(__VA_ARGS__) { \
-    METHOD_PROLOGUE(CKTPAccessible, Accessible)         \
-    return pThis->call;                                 \
+#define KTP_ACCESSIBLE_FORWARD(method, call, ...)                                                 \
+  STDMETHODIMP CKTPAccessible::XAccessible::method(__VA_ARGS__) {                                 \
+    METHOD_PROLOGUE(CKTPAccessible, Accessible)                                                   \
+    return KTPBarrier("IAccessible::" #method, ktpBarrierCom, E_FAIL, [&] { return pThis->call; }); \
   }
 
 KTP_ACCESSIBLE_FORWARD(get_accParent, GetAccessibleParent(p), IDispatch** p)

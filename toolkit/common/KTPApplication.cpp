@@ -87,7 +87,11 @@ BOOL CKTPApplication::Startup(int nMode) {
 }
 
 void CKTPApplication::Shutdown() {
-  if (m_bShutDown) return;
+  // Latched on entry: an observer that shuts the toolkit down from inside a
+  // pass (or the destructor's call while one runs) must not start the
+  // passes again. The object stays usable to the observers until the end.
+  if (m_bShutDown || m_bShuttingDown) return;
+  m_bShuttingDown = TRUE;
 
   KTPMarkupUnregisterClasses();
   // Three complete passes: the skin unloads in the first, the singletons go

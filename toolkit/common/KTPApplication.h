@@ -8,7 +8,8 @@
 // returns the first call's result and does nothing else. Shutdown() tells the
 // application observers, in three complete passes (before, during, after) and
 // latest registered first in each pass, that the toolkit goes down, then stops
-// GDI+ and COM; only the first call acts. After that KTPApplication() throws
+// GDI+ and COM; only the first call acts, also when an observer calls it
+// again from inside a pass. After that KTPApplication() throws
 // a COleException* (E_FAIL). Start-up and shutdown belong to the main
 // thread; observers may be added and removed from any thread (under the
 // application's exclusive lock, which also serialises singleton creation).
@@ -66,7 +67,8 @@ class CKTPApplication : public CObject,
   BOOL m_bStarted = FALSE;
   CKTPComInitializer* m_pComInitializer = nullptr;
   DWORD m_dwCreatingThread = 0;
-  BOOL m_bShutDown = FALSE;
+  BOOL m_bShuttingDown = FALSE;  // set on entry to Shutdown
+  BOOL m_bShutDown = FALSE;      // set at its end
   CGdiPlusSession m_gdiPlus;
   VARIANT m_ambient[3];
 };

@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <new>
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/common/KTPImageManager.h"
 #include "toolkit/common/KTPNotifyConnection.h"
 #include "toolkit/common/KTPSingleton.h"
@@ -14,10 +15,14 @@ namespace {
 constexpr LPCWSTR kIniType = L"TEXTFILE";
 constexpr LPCWSTR kDefaultIni = L"OFFICE2007BLUE_INI";
 
+// An exception (the name cannot be copied) stops the enumeration instead of
+// unwinding through the system's loop.
 BOOL CALLBACK FirstStringName(HMODULE, LPCWSTR, LPWSTR lpszName, LONG_PTR lParam) {
-  if (IS_INTRESOURCE(lpszName)) return TRUE;
-  *reinterpret_cast<CString*>(lParam) = lpszName;
-  return FALSE;
+  return KTPBarrier("ResourceImagesNameProc", ktpBarrierCallback, FALSE, [&] {
+    if (IS_INTRESOURCE(lpszName)) return TRUE;
+    *reinterpret_cast<CString*>(lParam) = lpszName;
+    return FALSE;
+  });
 }
 
 // Reads exactly nExpected integers with the format and requires the whole

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/common/KTPSingleton.h"
 #include "toolkit/common/KTPTextDecoder.h"
 
@@ -93,7 +94,7 @@ struct LanguageSearch {
   WORD wFirst = 0;
 };
 
-BOOL CALLBACK LanguageProc(HMODULE, LPCWSTR, LPCWSTR, WORD wLanguage, LONG_PTR lParam) {
+BOOL LanguageProcImpl(WORD wLanguage, LONG_PTR lParam) {
   auto* search = reinterpret_cast<LanguageSearch*>(lParam);
   if (wLanguage == 0) return TRUE;
   if (search->wFirst == 0) search->wFirst = wLanguage;
@@ -104,13 +105,17 @@ BOOL CALLBACK LanguageProc(HMODULE, LPCWSTR, LPCWSTR, WORD wLanguage, LONG_PTR l
   return FALSE;
 }
 
-BOOL CALLBACK NameProc(HMODULE hModule, LPCWSTR lpszType, LPWSTR lpszName, LONG_PTR lParam) {
+BOOL CALLBACK LanguageProc(HMODULE, LPCWSTR, LPCWSTR, WORD wLanguage, LONG_PTR lParam);
+
+BOOL NameProcImpl(HMODULE hModule, LPCWSTR lpszType, LPWSTR lpszName, LONG_PTR lParam) {
   ::EnumResourceLanguagesW(hModule, lpszType, lpszName, LanguageProc, lParam);
   auto* search = reinterpret_cast<LanguageSearch*>(lParam);
   return search->wFirst == 0 || search->wFirst == kEnglish;
 }
 
-BOOL CALLBACK TypeProc(HMODULE hModule, LPWSTR lpszType, LONG_PTR lParam) {
+BOOL CALLBACK NameProc(HMODULE hModule, LPCWSTR lpszType, LPWSTR lpszName, LONG_PTR lParam);
+
+BOOL TypeProcImpl(HMODULE hModule, LPWSTR lpszType, LONG_PTR lParam) {
   ::EnumResourceNamesW(hModule, lpszType, NameProc, lParam);
   auto* search = reinterpret_cast<LanguageSearch*>(lParam);
   return search->wFirst == 0 || search->wFirst == kEnglish;
@@ -123,7 +128,7 @@ struct TypeSearch {
 };
 
 // A numbered type reads "#N"; a type named "#N" is the same type.
-BOOL CALLBACK FindTypeProc(HMODULE hModule, LPWSTR lpszType, LONG_PTR lParam) {
+BOOL FindTypeProcImpl(HMODULE hModule, LPWSTR lpszType, LONG_PTR lParam) {
   auto* search = reinterpret_cast<TypeSearch*>(lParam);
   if (!::FindResourceW(hModule, search->lpszName, lpszType)) return TRUE;
   WCHAR szType[16];
@@ -139,6 +144,26 @@ BOOL CALLBACK FindTypeProc(HMODULE hModule, LPWSTR lpszType, LONG_PTR lParam) {
   }
   search->bFound = TRUE;
   return FALSE;
+}
+
+// The enumeration callbacks: an exception (a string that cannot grow) stops
+// the enumeration instead of unwinding through the system's loop.
+BOOL CALLBACK LanguageProc(HMODULE, LPCWSTR, LPCWSTR, WORD wLanguage, LONG_PTR lParam) {
+  return KTPBarrier("ResourceLanguageProc", ktpBarrierCallback, FALSE, [&] { return LanguageProcImpl(wLanguage, lParam); });
+}
+
+BOOL CALLBACK NameProc(HMODULE hModule, LPCWSTR lpszType, LPWSTR lpszName, LONG_PTR lParam) {
+  return KTPBarrier("ResourceNameProc", ktpBarrierCallback, FALSE,
+                    [&] { return NameProcImpl(hModule, lpszType, lpszName, lParam); });
+}
+
+BOOL CALLBACK TypeProc(HMODULE hModule, LPWSTR lpszType, LONG_PTR lParam) {
+  return KTPBarrier("ResourceTypeProc", ktpBarrierCallback, FALSE, [&] { return TypeProcImpl(hModule, lpszType, lParam); });
+}
+
+BOOL CALLBACK FindTypeProc(HMODULE hModule, LPWSTR lpszType, LONG_PTR lParam) {
+  return KTPBarrier("ResourceFindTypeProc", ktpBarrierCallback, FALSE,
+                    [&] { return FindTypeProcImpl(hModule, lpszType, lParam); });
 }
 
 }  // namespace

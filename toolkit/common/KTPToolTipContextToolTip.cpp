@@ -1,5 +1,6 @@
 #include "toolkit/common/KTPToolTipContextToolTip.h"
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/common/KTPDrawHelpers.h"
 #include "toolkit/common/KTPMultiMonitor.h"
 #include "toolkit/common/KTPToolTipContext.h"
@@ -407,7 +408,8 @@ void CKTPToolTipContextToolTip::RemoveMouseHook() {
 
 LRESULT CALLBACK CKTPToolTipContextToolTip::MouseHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
   const HHOOK hHook = g_hMouseHook;
-  try {
+  // Nothing unwinds through the system's hook call.
+  KTPBarrier("ToolTipMouseHook", ktpBarrierCallback, [&] {
     CKTPToolTipContextToolTip* pOwner = g_pHookOwner;
     if (nCode == HC_ACTION && pOwner != nullptr && !pOwner->m_shownTool.IsReset() && lParam != 0) {
       const POINT pt = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam)->pt;
@@ -419,8 +421,6 @@ LRESULT CALLBACK CKTPToolTipContextToolTip::MouseHookProc(int nCode, WPARAM wPar
         pOwner->RelayEvent(&msg);
       }
     }
-  } catch (...) {
-    // Nothing unwinds through the system's hook call.
-  }
+  });
   return ::CallNextHookEx(hHook, nCode, wParam, lParam);
 }

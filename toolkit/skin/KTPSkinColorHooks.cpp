@@ -1,5 +1,6 @@
 #include "toolkit/skin/KTPSkinColorHooks.h"
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/skin/KTPSkinApiHookTable.h"
 #include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
@@ -19,7 +20,7 @@ CKTPSkinManagerMetrics* SkinMetrics(const Function* pFunction) {
 
 }  // namespace
 
-DWORD WINAPI KTPSkinGetSysColorHook(int nIndex) {
+static DWORD GetSysColorImpl(int nIndex) {
   Function* pFunction = KTPSkinHookFunction(kKTPSkinHookGetSysColor);
   if (!pFunction) return 0;
   if (CKTPSkinManagerMetrics* pMetrics = SkinMetrics(pFunction)) {
@@ -29,11 +30,21 @@ DWORD WINAPI KTPSkinGetSysColorHook(int nIndex) {
   return pFunction->System<DWORD(WINAPI*)(int)>()(nIndex);
 }
 
-HBRUSH WINAPI KTPSkinGetSysColorBrushHook(int nIndex) {
+static HBRUSH GetSysColorBrushImpl(int nIndex) {
   Function* pFunction = KTPSkinHookFunction(kKTPSkinHookGetSysColorBrush);
   if (!pFunction) return nullptr;
   if (CKTPSkinManagerMetrics* pMetrics = SkinMetrics(pFunction)) {
     if (HBRUSH hBrush = pMetrics->GetBrush(nIndex)) return hBrush;
   }
   return pFunction->System<HBRUSH(WINAPI*)(int)>()(nIndex);
+}
+
+// The exported replacements: nothing the skin raises reaches the caller.
+
+DWORD WINAPI KTPSkinGetSysColorHook(int nIndex) {
+  return KTPBarrier("GetSysColor", ktpBarrierRedirected, 0, [&] { return GetSysColorImpl(nIndex); });
+}
+
+HBRUSH WINAPI KTPSkinGetSysColorBrushHook(int nIndex) {
+  return KTPBarrier("GetSysColorBrush", ktpBarrierRedirected, nullptr, [&] { return GetSysColorBrushImpl(nIndex); });
 }

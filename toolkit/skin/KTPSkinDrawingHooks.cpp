@@ -1,5 +1,6 @@
 #include "toolkit/skin/KTPSkinDrawingHooks.h"
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/skin/KTPSkinDrawingTools.h"
 #include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
@@ -26,7 +27,7 @@ BOOL DrawsSkinned(const Function* pFunction, HDC hDC) {
 
 }  // namespace
 
-int WINAPI KTPSkinFillRectHook(HDC hDC, const RECT* pRect, HBRUSH hBrush) {
+static int FillRectImpl(HDC hDC, const RECT* pRect, HBRUSH hBrush) {
   Function* pFunction = KTPSkinHookFunction(kHookFillRect);
   if (!pFunction) return 0;
   using Fn = int(WINAPI*)(HDC, const RECT*, HBRUSH);
@@ -45,7 +46,7 @@ int WINAPI KTPSkinFillRectHook(HDC hDC, const RECT* pRect, HBRUSH hBrush) {
   return pFunction->System<Fn>()(hDC, pRect, hBrush);
 }
 
-BOOL WINAPI KTPSkinDeleteObjectHook(HGDIOBJ hObject) {
+static BOOL DeleteObjectImpl(HGDIOBJ hObject) {
   Function* pFunction = KTPSkinHookFunction(kHookDeleteObject);
   if (!pFunction) return FALSE;
   if (hObject && KTPSkinHookIsActive(pFunction)) {
@@ -56,16 +57,36 @@ BOOL WINAPI KTPSkinDeleteObjectHook(HGDIOBJ hObject) {
   return pFunction->System<BOOL(WINAPI*)(HGDIOBJ)>()(hObject);
 }
 
-BOOL WINAPI KTPSkinDrawEdgeHook(HDC hDC, LPRECT pRect, UINT nEdge, UINT nFlags) {
+static BOOL DrawEdgeImpl(HDC hDC, LPRECT pRect, UINT nEdge, UINT nFlags) {
   Function* pFunction = KTPSkinHookFunction(kHookDrawEdge);
   if (!pFunction) return FALSE;
   if (DrawsSkinned(pFunction, hDC)) return KTPSkinDrawEdge(hDC, pRect, nEdge, nFlags);
   return pFunction->System<BOOL(WINAPI*)(HDC, LPRECT, UINT, UINT)>()(hDC, pRect, nEdge, nFlags);
 }
 
-BOOL WINAPI KTPSkinDrawFrameControlHook(HDC hDC, LPRECT pRect, UINT nType, UINT nState) {
+static BOOL DrawFrameControlImpl(HDC hDC, LPRECT pRect, UINT nType, UINT nState) {
   Function* pFunction = KTPSkinHookFunction(kHookDrawFrameControl);
   if (!pFunction) return FALSE;
   if (DrawsSkinned(pFunction, hDC) && KTPSkinDrawFrameControl(hDC, pRect, nType, nState)) return TRUE;
   return pFunction->System<BOOL(WINAPI*)(HDC, LPRECT, UINT, UINT)>()(hDC, pRect, nType, nState);
+}
+
+// The exported replacements: nothing the skin raises reaches the caller,
+// who gets the failure value of the system function instead.
+
+int WINAPI KTPSkinFillRectHook(HDC hDC, const RECT* pRect, HBRUSH hBrush) {
+  return KTPBarrier("FillRect", ktpBarrierRedirected, 0, [&] { return FillRectImpl(hDC, pRect, hBrush); });
+}
+
+BOOL WINAPI KTPSkinDeleteObjectHook(HGDIOBJ hObject) {
+  return KTPBarrier("DeleteObject", ktpBarrierRedirected, FALSE, [&] { return DeleteObjectImpl(hObject); });
+}
+
+BOOL WINAPI KTPSkinDrawEdgeHook(HDC hDC, LPRECT pRect, UINT nEdge, UINT nFlags) {
+  return KTPBarrier("DrawEdge", ktpBarrierRedirected, FALSE, [&] { return DrawEdgeImpl(hDC, pRect, nEdge, nFlags); });
+}
+
+BOOL WINAPI KTPSkinDrawFrameControlHook(HDC hDC, LPRECT pRect, UINT nType, UINT nState) {
+  return KTPBarrier("DrawFrameControl", ktpBarrierRedirected, FALSE,
+                    [&] { return DrawFrameControlImpl(hDC, pRect, nType, nState); });
 }

@@ -1,5 +1,6 @@
 #include "toolkit/skin/KTPSkinDwmHooks.h"
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
@@ -8,7 +9,7 @@ namespace {
 constexpr int kHookDwmExtendFrameIntoClientArea = 134;
 }  // namespace
 
-HRESULT WINAPI KTPSkinDwmExtendFrameIntoClientAreaHook(HWND hWnd, const MARGINS* pMargins) {
+static HRESULT DwmExtendFrameIntoClientAreaImpl(HWND hWnd, const MARGINS* pMargins) {
   CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookDwmExtendFrameIntoClientArea);
   if (!pFunction) return E_NOTIMPL;
   // The process flag alone decides: a caller that bound the function before
@@ -18,4 +19,12 @@ HRESULT WINAPI KTPSkinDwmExtendFrameIntoClientAreaHook(HWND hWnd, const MARGINS*
     if (scope.IsEnabled() && scope.Manager()->Lookup(hWnd)) return E_NOTIMPL;
   }
   return pFunction->System<HRESULT(WINAPI*)(HWND, const MARGINS*)>()(hWnd, pMargins);
+}
+
+// The exported replacements: nothing the skin raises reaches the caller,
+// who gets the failure value of the system function instead.
+
+HRESULT WINAPI KTPSkinDwmExtendFrameIntoClientAreaHook(HWND hWnd, const MARGINS* pMargins) {
+  return KTPBarrier("DwmExtendFrameIntoClientArea", ktpBarrierRedirected, E_FAIL,
+                    [&] { return DwmExtendFrameIntoClientAreaImpl(hWnd, pMargins); });
 }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <utility>
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/skin/KTPSkinApiHookTable.h"
 #include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
@@ -54,18 +55,29 @@ class CKeepLastError {
   DWORD m_dwError;
 };
 
-void OnModuleLoaded(HMODULE hModule) {
+void OnModuleLoadedImpl(HMODULE hModule) {
   CKeepLastError keep;
   CKTPSkinInstalledHook installed;
   if (CKTPSkinManagerLegacyApiHook* pHook = installed.Get())
     if (pHook->AddModuleRef(hModule) == 1) pHook->HookModule(hModule);
 }
 
-void OnModuleFreeing(HMODULE hModule) {
+void OnModuleFreeingImpl(HMODULE hModule) {
   CKeepLastError keep;
   CKTPSkinInstalledHook installed;
   if (CKTPSkinManagerLegacyApiHook* pHook = installed.Get())
     if (pHook->ReleaseModuleRef(hModule) == 0) pHook->UnhookModule(hModule);
+}
+
+// The bookkeeping after a load and before a free: whatever fails in it, the
+// system's own load or free goes ahead and its result stands (a module
+// then stays unpatched, or patched until the next removal).
+void OnModuleLoaded(HMODULE hModule) {
+  KTPBarrier("OnModuleLoaded", ktpBarrierCallback, [&] { OnModuleLoadedImpl(hModule); });
+}
+
+void OnModuleFreeing(HMODULE hModule) {
+  KTPBarrier("OnModuleFreeing", ktpBarrierCallback, [&] { OnModuleFreeingImpl(hModule); });
 }
 
 void AfterLoad(HMODULE hModule, const CLoadDepth& depth) {
@@ -102,7 +114,7 @@ bool HandsOutSubstitute(const Function* pFunction, const Ch* lpszName) {
 // --- LoadLibrary ------------------------------------------------------------
 
 template <int nId, class Ch>
-HMODULE WINAPI LoadLibraryHook(const Ch* lpszName) {
+HMODULE LoadLibraryImpl(const Ch* lpszName) {
   Function* pFunction = KTPSkinHookFunction(nId);
   if (!pFunction) return nullptr;
   CLoadDepth depth;
@@ -112,7 +124,7 @@ HMODULE WINAPI LoadLibraryHook(const Ch* lpszName) {
 }
 
 template <int nId, class Ch>
-HMODULE WINAPI LoadLibraryExHook(const Ch* lpszName, HANDLE hFile, DWORD dwFlags) {
+HMODULE LoadLibraryExImpl(const Ch* lpszName, HANDLE hFile, DWORD dwFlags) {
   Function* pFunction = KTPSkinHookFunction(nId);
   if (!pFunction) return nullptr;
   CLoadDepth depth;
@@ -124,7 +136,7 @@ HMODULE WINAPI LoadLibraryExHook(const Ch* lpszName, HANDLE hFile, DWORD dwFlags
 // --- FreeLibrary ------------------------------------------------------------
 
 template <int nId>
-BOOL WINAPI FreeLibraryHook(HMODULE hModule) {
+BOOL FreeLibraryImpl(HMODULE hModule) {
   Function* pFunction = KTPSkinHookFunction(nId);
   if (!pFunction) return FALSE;
   // The substitute came with a "reference" from GetModuleHandleEx; it names
@@ -135,7 +147,7 @@ BOOL WINAPI FreeLibraryHook(HMODULE hModule) {
 }
 
 template <int nId>
-void WINAPI FreeLibraryAndExitThreadHook(HMODULE hModule, DWORD dwExitCode) {
+void FreeLibraryAndExitThreadImpl(HMODULE hModule, DWORD dwExitCode) {
   Function* pFunction = KTPSkinHookFunction(nId);
   if (!pFunction) return;
   if (hModule == KTP_UXTHEME_SUBSTITUTE_HANDLE) ::ExitThread(dwExitCode);
@@ -145,7 +157,7 @@ void WINAPI FreeLibraryAndExitThreadHook(HMODULE hModule, DWORD dwExitCode) {
 
 // --- GetProcAddress ---------------------------------------------------------
 
-FARPROC WINAPI GetProcAddressHook(HMODULE hModule, LPCSTR lpszName) {
+FARPROC GetProcAddressImpl(HMODULE hModule, LPCSTR lpszName) {
   Function* pFunction = KTPSkinHookFunction(kKTPSkinHookGetProcAddress);
   if (!pFunction) return nullptr;
   auto pfnSystem = pFunction->System<FARPROC(WINAPI*)(HMODULE, LPCSTR)>();
@@ -192,7 +204,7 @@ FARPROC WINAPI GetProcAddressHook(HMODULE hModule, LPCSTR lpszName) {
 // --- GetModuleHandle --------------------------------------------------------
 
 template <int nId, class Ch>
-HMODULE WINAPI GetModuleHandleHook(const Ch* lpszName) {
+HMODULE GetModuleHandleImpl(const Ch* lpszName) {
   Function* pFunction = KTPSkinHookFunction(nId);
   if (!pFunction) return nullptr;
   if (HandsOutSubstitute(pFunction, lpszName)) return KTP_UXTHEME_SUBSTITUTE_HANDLE;
@@ -200,7 +212,7 @@ HMODULE WINAPI GetModuleHandleHook(const Ch* lpszName) {
 }
 
 template <int nId, class Ch>
-BOOL WINAPI GetModuleHandleExHook(DWORD dwFlags, const Ch* lpszName, HMODULE* phModule) {
+BOOL GetModuleHandleExImpl(DWORD dwFlags, const Ch* lpszName, HMODULE* phModule) {
   Function* pFunction = KTPSkinHookFunction(nId);
   if (!pFunction) return FALSE;
   // With FROM_ADDRESS the "name" is a code address, not text to compare.
@@ -209,6 +221,47 @@ BOOL WINAPI GetModuleHandleExHook(DWORD dwFlags, const Ch* lpszName, HMODULE* ph
     return TRUE;
   }
   return pFunction->System<BOOL(WINAPI*)(DWORD, const Ch*, HMODULE*)>()(dwFlags, lpszName, phModule);
+}
+
+// --- The replacements: nothing the bookkeeping raises reaches the caller ----
+
+template <int nId, class Ch>
+HMODULE WINAPI LoadLibraryHook(const Ch* lpszName) {
+  return KTPBarrier("LoadLibrary", ktpBarrierRedirected, nullptr, [&] { return LoadLibraryImpl<nId, Ch>(lpszName); });
+}
+
+template <int nId, class Ch>
+HMODULE WINAPI LoadLibraryExHook(const Ch* lpszName, HANDLE hFile, DWORD dwFlags) {
+  return KTPBarrier("LoadLibraryEx", ktpBarrierRedirected, nullptr,
+                    [&] { return LoadLibraryExImpl<nId, Ch>(lpszName, hFile, dwFlags); });
+}
+
+template <int nId>
+BOOL WINAPI FreeLibraryHook(HMODULE hModule) {
+  return KTPBarrier("FreeLibrary", ktpBarrierRedirected, FALSE, [&] { return FreeLibraryImpl<nId>(hModule); });
+}
+
+template <int nId>
+void WINAPI FreeLibraryAndExitThreadHook(HMODULE hModule, DWORD dwExitCode) {
+  KTPBarrier("FreeLibraryAndExitThread", ktpBarrierRedirected,
+             [&] { FreeLibraryAndExitThreadImpl<nId>(hModule, dwExitCode); });
+}
+
+FARPROC WINAPI GetProcAddressHook(HMODULE hModule, LPCSTR lpszName) {
+  return KTPBarrier("GetProcAddress", ktpBarrierRedirected, nullptr,
+                    [&] { return GetProcAddressImpl(hModule, lpszName); });
+}
+
+template <int nId, class Ch>
+HMODULE WINAPI GetModuleHandleHook(const Ch* lpszName) {
+  return KTPBarrier("GetModuleHandle", ktpBarrierRedirected, nullptr,
+                    [&] { return GetModuleHandleImpl<nId, Ch>(lpszName); });
+}
+
+template <int nId, class Ch>
+BOOL WINAPI GetModuleHandleExHook(DWORD dwFlags, const Ch* lpszName, HMODULE* phModule) {
+  return KTPBarrier("GetModuleHandleEx", ktpBarrierRedirected, FALSE,
+                    [&] { return GetModuleHandleExImpl<nId, Ch>(dwFlags, lpszName, phModule); });
 }
 
 // --- The table of replacements by id --------------------------------------

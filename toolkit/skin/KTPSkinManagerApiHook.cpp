@@ -3,13 +3,16 @@
 #include <bit>
 #include <cstring>
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/common/KTPSystemLibrary.h"
 #include "toolkit/common/KTPSystemVersion.h"
+#include "toolkit/common/KTPWinThemeWrapper.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerModuleList.h"
 #include "toolkit/skin/KTPSkinModuleRange.h"
 #include "toolkit/skin/KTPSkinPeImage.h"
 #include "toolkit/skin/KTPSkinPersistentModules.h"
+#include "toolkit/skin/KTPSkinThemeHooks.h"
 #include "toolkit/skin/KTPSkinThreadHooks.h"
 
 IMPLEMENT_DYNAMIC(CKTPSkinManagerApiHookBase, CObject)
@@ -163,14 +166,44 @@ BOOL CKTPSkinManagerLegacyApiHook::IsInstalled() { return g_bInstalled.load(std:
 
 BOOL CKTPSkinManagerLegacyApiHook::IsInstalling() { return g_bInstalling.load(std::memory_order_acquire); }
 
+// The installation's process state for its length: whatever way it ends,
+// the installing flag goes. One that did not finish leaves nothing behind -
+// no patched slot, no counted reference, no installed hook - so the next
+// InstallHooks starts afresh instead of finding "installing" for ever.
+class CKTPSkinInstallingScope {
+ public:
+  explicit CKTPSkinInstallingScope(CKTPSkinManagerLegacyApiHook* pHook) : m_pHook(pHook) {
+    g_bInstalling = TRUE;
+    m_pHook->m_bInstalledByThis = TRUE;
+    // Modules that the installation itself loads are patched through the
+    // redirected loader functions as soon as those are in place.
+    g_pInstalledHook = m_pHook;
+  }
+  ~CKTPSkinInstallingScope() {
+    if (!m_bCompleted) {
+      CKTPSkinManagerLegacyApiHook* pThis = m_pHook;
+      g_pInstalledHook.compare_exchange_strong(pThis, nullptr);
+      KTPBarrier("InstallHooks.Rollback", ktpBarrierCallback, [this] { m_pHook->RemoveAllHooks(FALSE); });
+      m_pHook->m_bInstalledByThis = FALSE;
+    }
+    g_bInstalling = FALSE;
+  }
+  CKTPSkinInstallingScope(const CKTPSkinInstallingScope&) = delete;
+  CKTPSkinInstallingScope& operator=(const CKTPSkinInstallingScope&) = delete;
+  void Complete() {
+    g_bInstalled = TRUE;
+    m_bCompleted = true;
+  }
+
+ private:
+  CKTPSkinManagerLegacyApiHook* m_pHook;
+  bool m_bCompleted = false;
+};
+
 void CKTPSkinManagerLegacyApiHook::InstallHooks() {
   CKTPExclusiveLockGuard guard(*this);
   if (g_bInstalled || g_bInstalling) return;
-  g_bInstalling = TRUE;
-  m_bInstalledByThis = TRUE;
-  // Modules that the installation itself loads are patched through the
-  // redirected loader functions as soon as those are in place.
-  g_pInstalledHook = this;
+  CKTPSkinInstallingScope installing(this);
 
   CKTPSkinManager* pManager = KTPSkinManager();
   const DWORD dwOptions = pManager ? pManager->GetApplyOptions() : 0;
@@ -188,11 +221,58 @@ void CKTPSkinManagerLegacyApiHook::InstallHooks() {
       if (!KTPSkinOsPredicateHolds(row.predicate)) continue;
       if (row.dwMask != 0 && (row.dwMask & dwOptions) == 0) continue;
       m_bRowActive[row.nId] = TRUE;
+      KTPFaultPoint("InstallHooks.Row");
       HookImport(row.nId, row.lpszModule, row.lpszFunction, row.pfnReplacement, &list);
     }
     for (HMODULE hModule = list.GetFirstModule(); hModule; hModule = list.GetNextModule()) AddModuleRef(hModule);
-    g_bInstalled = TRUE;
-    g_bInstalling = FALSE;
+    installing.Complete();
+  }
+}
+
+void CKTPSkinManagerLegacyApiHook::ConnectWrapper(CKTPWinThemeWrapper* pWrapper) {
+  if (!pWrapper) return;
+  // The wrapper's own table, its visual-style entries the skin's
+  // replacements: the toolkit's theme calls through it are answered by the
+  // skin while one is active and by the system otherwise.
+  pWrapper->CreatePrivateTable();
+  const struct {
+    int nSlot;
+    void* pfnReplacement;
+  } entries[] = {
+      {CKTPWinThemeWrapper::kOpenThemeData, std::bit_cast<void*>(&KTPSkinOpenThemeDataHook)},
+      {CKTPWinThemeWrapper::kDrawThemeBackground, std::bit_cast<void*>(&KTPSkinDrawThemeBackgroundHook)},
+      {CKTPWinThemeWrapper::kCloseThemeData, std::bit_cast<void*>(&KTPSkinCloseThemeDataHook)},
+      {CKTPWinThemeWrapper::kGetThemeColor, std::bit_cast<void*>(&KTPSkinGetThemeColorHook)},
+      {CKTPWinThemeWrapper::kGetThemeInt, std::bit_cast<void*>(&KTPSkinGetThemeIntHook)},
+      {CKTPWinThemeWrapper::kIsAppThemed, std::bit_cast<void*>(&KTPSkinIsAppThemedHook)},
+      {CKTPWinThemeWrapper::kIsThemeActive, std::bit_cast<void*>(&KTPSkinIsThemeActiveHook)},
+      {CKTPWinThemeWrapper::kGetCurrentThemeName, std::bit_cast<void*>(&KTPSkinGetCurrentThemeNameHook)},
+      {CKTPWinThemeWrapper::kGetThemeSysBool, std::bit_cast<void*>(&KTPSkinGetThemeSysBoolHook)},
+      {CKTPWinThemeWrapper::kGetThemeSysColor, std::bit_cast<void*>(&KTPSkinGetThemeSysColorHook)},
+      {CKTPWinThemeWrapper::kGetThemePartSize, std::bit_cast<void*>(&KTPSkinGetThemePartSizeHook)},
+  };
+  for (const auto& entry : entries) pWrapper->SetTableEntry(entry.nSlot, std::bit_cast<FARPROC>(entry.pfnReplacement));
+
+  // The replacements need their function objects (the saved system entry
+  // points they fall back to), whatever the apply options and whether or
+  // not the hooks are installed.
+  static constexpr LPCSTR kThemeFunctions[] = {
+      "OpenThemeData",   "DrawThemeBackground", "CloseThemeData",      "GetThemeColor",
+      "GetThemeInt",     "IsAppThemed",         "IsThemeActive",       "GetCurrentThemeName",
+      "GetThemeSysBool", "GetThemeSysColor",    "GetThemePartSize",
+  };
+  CKTPExclusiveLockGuard guard(*this);
+  CKTPSkinManagerModuleList list(::GetCurrentProcessId(), TRUE);
+  list.LockModules(TRUE);
+  RefreshExclusionHandles(&list);
+  CKTPSkinPassExclusions passExclusions(this);
+  const KTP_SKINAPIHOOK_ROW* pRows = KTPSkinApiHookTable();
+  for (int nIndex = 0; nIndex < 11; ++nIndex) {
+    const int nId = kKTPSkinHookOpenThemeData + nIndex;
+    void* pfnReplacement = nullptr;
+    for (int nRow = 0; nRow < kKTPSkinHookCount && !pfnReplacement; ++nRow)
+      if (pRows[nRow].nId == nId) pfnReplacement = pRows[nRow].pfnReplacement;
+    HookImport(nId, "UXTHEME.DLL", kThemeFunctions[nIndex], pfnReplacement, &list);
   }
 }
 

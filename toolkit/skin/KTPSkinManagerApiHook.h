@@ -41,6 +41,7 @@
 #include "toolkit/skin/KTPSkinManagerLegacyApiFunction.h"
 
 class CKTPSkinManagerModuleList;
+class CKTPWinThemeWrapper;
 
 // The handle the redirected GetModuleHandle functions hand out for the
 // visual-style library while its functions are redirected; its low bit
@@ -62,6 +63,8 @@ class CKTPSkinManagerApiHookBase : public CObject, public CKTPSynchronized {
   virtual LRESULT CallSystemWindowProc(WNDPROC pfnWndProc, HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) = 0;
   virtual void* GetSystemOpenThemeData() = 0;
   virtual void* GetSystemCloseThemeData() = 0;
+  // Routes the wrapper's visual-style calls to the skin's replacements.
+  virtual void ConnectWrapper(CKTPWinThemeWrapper* pWrapper) = 0;
 
   // The class library's common window procedure, recorded by the first hook
   // made in the process; skin objects compare window procedures with it
@@ -101,6 +104,14 @@ class CKTPSkinManagerLegacyApiHook : public CKTPSkinManagerApiHookBase {
   LRESULT CallSystemWindowProc(WNDPROC pfnWndProc, HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) override;
   void* GetSystemOpenThemeData() override { return GetSystemFunction(kKTPSkinHookOpenThemeData); }
   void* GetSystemCloseThemeData() override { return GetSystemFunction(kKTPSkinHookCloseThemeData); }
+  // Gives the wrapper a private table whose visual-style entries are the
+  // skin's replacements (OpenThemeData, DrawThemeBackground, CloseThemeData,
+  // GetThemeColor, GetThemeInt, IsAppThemed, IsThemeActive,
+  // GetCurrentThemeName, GetThemeSysBool, GetThemeSysColor,
+  // GetThemePartSize), and makes sure their function objects exist and
+  // their imports are patched (ids 101-111), whatever the apply options and
+  // the installed state. Nothing in the programs calls it.
+  void ConnectWrapper(CKTPWinThemeWrapper* pWrapper) override;
 
   BOOL IsModuleExcluded(HMODULE hModule) const;
   // The same test for a module file name (with or without its folder).
@@ -160,6 +171,7 @@ class CKTPSkinManagerLegacyApiHook : public CKTPSkinManagerApiHookBase {
   // writes it): each module's exclusion verdict, worked out once per pass.
   mutable std::map<HMODULE, BOOL>* m_pPassVerdicts = nullptr;
   friend class CKTPSkinPassExclusions;
+  friend class CKTPSkinInstallingScope;
 };
 
 // The installed hook, for the redirected loader functions: the hook while

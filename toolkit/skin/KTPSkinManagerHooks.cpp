@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "platform/core/ThreadState.h"
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/common/KTPDrawContext.h"
 #include "toolkit/common/KTPThreadLocal.h"
 #include "toolkit/skin/KTPSkinManager.h"
@@ -159,27 +160,20 @@ LRESULT RouteSkinnedMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPar
 // ---- the shared window procedure and the hooks ---------------------------------
 
 LRESULT CALLBACK KTPSkinManagerWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  try {
-    return RouteSkinnedMessage(hWnd, nMessage, wParam, lParam);
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
-  return 0;
+  return KTPBarrier("SkinWindowProcedure", ktpBarrierCallback, 0,
+                    [&] { return RouteSkinnedMessage(hWnd, nMessage, wParam, lParam); });
 }
 
 LRESULT CALLBACK KTPSkinManagerCbtHookProc(int nCode, WPARAM wParam, LPARAM lParam) {
   HHOOK hHook = nullptr;
-  try {
+  KTPBarrier("CbtHookChain", ktpBarrierCallback, [&] {
     if (KTP_SKINAMANGER_THREAD_STATE* pState = SkinThreadStates().GetData()) hHook = pState->m_hHookCBT;
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
+  });
   const LRESULT lResult = ::CallNextHookEx(hHook, nCode, wParam, lParam);
   if (nCode != HCBT_CREATEWND) return lResult;
 
-  try {
+  // The hook never cancels a creation: whatever happens, the next hook's answer.
+  return KTPBarrier("CbtHook", ktpBarrierCallback, lResult, [&]() -> LRESULT {
     CKTPSkinManager* pManager = CKTPSkinManager::GetCurrentIfAny();
     if (!pManager) return lResult;
     const HWND hWnd = reinterpret_cast<HWND>(wParam);
@@ -190,17 +184,14 @@ LRESULT CALLBACK KTPSkinManagerCbtHookProc(int nCode, WPARAM wParam, LPARAM lPar
     wchar_t szClass[257] = {};
     if (::GetClassNameW(hWnd, szClass, 257) != 0 && !pManager->Lookup(hWnd))
       pManager->SetHook(hWnd, szClass, lpcs, TRUE);
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
-  return lResult;  // the hook never cancels a creation
+    return lResult;
+  });
 }
 
 void CALLBACK KTPSkinManagerWinEventProc(HWINEVENTHOOK /*hWinEventHook*/, DWORD dwEvent, HWND hWnd, LONG idObject,
                                          LONG /*idChild*/, DWORD /*dwEventThread*/, DWORD /*dwmsEventTime*/) {
   if (dwEvent != EVENT_OBJECT_REORDER || idObject != OBJID_WINDOW) return;
-  try {
+  KTPBarrier("WinEventHook", ktpBarrierCallback, [&] {
     CKTPSkinManager* pManager = CKTPSkinManager::GetCurrentIfAny();
     if (!pManager) return;
     CKTPSharedLockGuard guard(*pManager);
@@ -210,10 +201,7 @@ void CALLBACK KTPSkinManagerWinEventProc(HWINEVENTHOOK /*hWinEventHook*/, DWORD 
     CKTPSharedLockGuard objectGuard(*pObject);
     if (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_DLGFRAME)
       ::SetTimer(hWnd, kKTPSkinFrameRefreshTimer, 1000, &KTPSkinFrameRefreshTimerProc);
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
+  });
 }
 
 // ---- which windows get an object ------------------------------------------------

@@ -1,5 +1,6 @@
 #include "toolkit/skin/KTPSkinMenuBarHooks.h"
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinObjectFrame.h"
@@ -8,7 +9,7 @@ namespace {
 constexpr int kHookDrawMenuBar = 132;
 }  // namespace
 
-BOOL WINAPI KTPSkinDrawMenuBarHook(HWND hWnd) {
+static BOOL DrawMenuBarImpl(HWND hWnd) {
   CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookDrawMenuBar);
   if (!pFunction) return FALSE;
   try {
@@ -30,4 +31,11 @@ BOOL WINAPI KTPSkinDrawMenuBarHook(HWND hWnd) {
   } catch (...) {
   }
   return pFunction->System<BOOL(WINAPI*)(HWND)>()(hWnd);
+}
+
+// The exported replacements: nothing the skin raises reaches the caller,
+// who gets the failure value of the system function instead.
+
+BOOL WINAPI KTPSkinDrawMenuBarHook(HWND hWnd) {
+  return KTPBarrier("DrawMenuBar", ktpBarrierRedirected, FALSE, [&] { return DrawMenuBarImpl(hWnd); });
 }

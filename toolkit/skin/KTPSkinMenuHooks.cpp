@@ -1,5 +1,6 @@
 #include "toolkit/skin/KTPSkinMenuHooks.h"
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
@@ -32,8 +33,7 @@ BOOL TrackPopupMenuExBody(int nId, HMENU hMenu, UINT uFlags, int x, int y, HWND 
 }
 }  // namespace
 
-BOOL WINAPI KTPSkinTrackPopupMenuHook(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
-                                      const RECT* prcRect) {
+static BOOL TrackPopupMenuImpl(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect) {
   CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookTrackPopupMenu);
   if (!pFunction) return FALSE;
   if (SkinsMenus())
@@ -42,17 +42,41 @@ BOOL WINAPI KTPSkinTrackPopupMenuHook(HMENU hMenu, UINT uFlags, int x, int y, in
                                                                                            nReserved, hWnd, prcRect);
 }
 
-BOOL WINAPI KTPSkinTrackPopupMenuExHook(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm) {
+static BOOL TrackPopupMenuExImpl(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm) {
   return TrackPopupMenuExBody(kHookTrackPopupMenuEx, hMenu, uFlags, x, y, hWnd, lptpm);
 }
 
-BOOL WINAPI KTPSkinNtUserTrackPopupMenuExHook(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm) {
+static BOOL NtUserTrackPopupMenuExImpl(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm) {
   return TrackPopupMenuExBody(kHookNtUserTrackPopupMenuEx, hMenu, uFlags, x, y, hWnd, lptpm);
 }
 
-BOOL WINAPI KTPSkinGetMenuItemRectHook(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
+static BOOL GetMenuItemRectImpl(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
   CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookGetMenuItemRect);
   if (!pFunction) return FALSE;
   if (SkinsMenus()) return FALSE;
   return pFunction->System<BOOL(WINAPI*)(HWND, HMENU, UINT, LPRECT)>()(hWnd, hMenu, uItem, lprcItem);
+}
+
+// The exported replacements: nothing the skin raises reaches the caller,
+// who gets the failure value of the system function instead.
+
+BOOL WINAPI KTPSkinTrackPopupMenuHook(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
+                                      const RECT* prcRect) {
+  return KTPBarrier("TrackPopupMenu", ktpBarrierRedirected, FALSE,
+                    [&] { return TrackPopupMenuImpl(hMenu, uFlags, x, y, nReserved, hWnd, prcRect); });
+}
+
+BOOL WINAPI KTPSkinTrackPopupMenuExHook(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm) {
+  return KTPBarrier("TrackPopupMenuEx", ktpBarrierRedirected, FALSE,
+                    [&] { return TrackPopupMenuExImpl(hMenu, uFlags, x, y, hWnd, lptpm); });
+}
+
+BOOL WINAPI KTPSkinNtUserTrackPopupMenuExHook(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm) {
+  return KTPBarrier("NtUserTrackPopupMenuEx", ktpBarrierRedirected, FALSE,
+                    [&] { return NtUserTrackPopupMenuExImpl(hMenu, uFlags, x, y, hWnd, lptpm); });
+}
+
+BOOL WINAPI KTPSkinGetMenuItemRectHook(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
+  return KTPBarrier("GetMenuItemRect", ktpBarrierRedirected, FALSE,
+                    [&] { return GetMenuItemRectImpl(hWnd, hMenu, uItem, lprcItem); });
 }

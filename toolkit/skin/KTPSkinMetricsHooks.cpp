@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/skin/KTPSkinApiHookTable.h"
 #include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
@@ -124,7 +125,7 @@ BOOL SkinAdjustWindowRect(const Function* pFunction, LPRECT lpRect, DWORD dwStyl
 
 }  // namespace
 
-int WINAPI KTPSkinGetSystemMetricsHook(int nIndex) {
+static int GetSystemMetricsImpl(int nIndex) {
   Function* pFunction = KTPSkinHookFunction(kHookGetSystemMetrics);
   if (!pFunction) return 0;
   const int nSystem = pFunction->System<int(WINAPI*)(int)>()(nIndex);
@@ -165,7 +166,7 @@ int WINAPI KTPSkinGetSystemMetricsHook(int nIndex) {
   }
 }
 
-BOOL WINAPI KTPSkinSystemParametersInfoAHook(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni) {
+static BOOL SystemParametersInfoAImpl(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni) {
   Function* pFunction = KTPSkinHookFunction(kHookSystemParametersInfoA);
   if (!pFunction) return FALSE;
   const BOOL bResult = pFunction->System<BOOL(WINAPI*)(UINT, UINT, PVOID, UINT)>()(uiAction, uiParam, pvParam, fWinIni);
@@ -173,7 +174,7 @@ BOOL WINAPI KTPSkinSystemParametersInfoAHook(UINT uiAction, UINT uiParam, PVOID 
   return bResult;
 }
 
-BOOL WINAPI KTPSkinSystemParametersInfoWHook(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni) {
+static BOOL SystemParametersInfoWImpl(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni) {
   Function* pFunction = KTPSkinHookFunction(kKTPSkinHookSystemParametersInfoW);
   if (!pFunction) return FALSE;
   const BOOL bResult = pFunction->System<BOOL(WINAPI*)(UINT, UINT, PVOID, UINT)>()(uiAction, uiParam, pvParam, fWinIni);
@@ -181,14 +182,14 @@ BOOL WINAPI KTPSkinSystemParametersInfoWHook(UINT uiAction, UINT uiParam, PVOID 
   return bResult;
 }
 
-BOOL WINAPI KTPSkinAdjustWindowRectExHook(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) {
+static BOOL AdjustWindowRectExImpl(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) {
   Function* pFunction = KTPSkinHookFunction(kKTPSkinHookAdjustWindowRectEx);
   if (!pFunction) return FALSE;
   if (SkinAdjustWindowRect(pFunction, lpRect, dwStyle, bMenu, dwExStyle)) return TRUE;
   return pFunction->System<BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD)>()(lpRect, dwStyle, bMenu, dwExStyle);
 }
 
-BOOL WINAPI KTPSkinAdjustWindowRectHook(LPRECT lpRect, DWORD dwStyle, BOOL bMenu) {
+static BOOL AdjustWindowRectImpl(LPRECT lpRect, DWORD dwStyle, BOOL bMenu) {
   Function* pFunction = KTPSkinHookFunction(kHookAdjustWindowRect);
   if (!pFunction) return FALSE;
   // The system's own AdjustWindowRect implies the window edge for framed
@@ -196,4 +197,31 @@ BOOL WINAPI KTPSkinAdjustWindowRectHook(LPRECT lpRect, DWORD dwStyle, BOOL bMenu
   const DWORD dwExStyle = (dwStyle & (WS_DLGFRAME | WS_THICKFRAME)) ? WS_EX_WINDOWEDGE : 0;
   if (SkinAdjustWindowRect(pFunction, lpRect, dwStyle, bMenu, dwExStyle)) return TRUE;
   return pFunction->System<BOOL(WINAPI*)(LPRECT, DWORD, BOOL)>()(lpRect, dwStyle, bMenu);
+}
+
+// The exported replacements: nothing the skin raises reaches the caller,
+// who gets the failure value of the system function instead.
+
+int WINAPI KTPSkinGetSystemMetricsHook(int nIndex) {
+  return KTPBarrier("GetSystemMetrics", ktpBarrierRedirected, 0, [&] { return GetSystemMetricsImpl(nIndex); });
+}
+
+BOOL WINAPI KTPSkinSystemParametersInfoAHook(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni) {
+  return KTPBarrier("SystemParametersInfoA", ktpBarrierRedirected, FALSE,
+                    [&] { return SystemParametersInfoAImpl(uiAction, uiParam, pvParam, fWinIni); });
+}
+
+BOOL WINAPI KTPSkinSystemParametersInfoWHook(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni) {
+  return KTPBarrier("SystemParametersInfoW", ktpBarrierRedirected, FALSE,
+                    [&] { return SystemParametersInfoWImpl(uiAction, uiParam, pvParam, fWinIni); });
+}
+
+BOOL WINAPI KTPSkinAdjustWindowRectExHook(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) {
+  return KTPBarrier("AdjustWindowRectEx", ktpBarrierRedirected, FALSE,
+                    [&] { return AdjustWindowRectExImpl(lpRect, dwStyle, bMenu, dwExStyle); });
+}
+
+BOOL WINAPI KTPSkinAdjustWindowRectHook(LPRECT lpRect, DWORD dwStyle, BOOL bMenu) {
+  return KTPBarrier("AdjustWindowRect", ktpBarrierRedirected, FALSE,
+                    [&] { return AdjustWindowRectImpl(lpRect, dwStyle, bMenu); });
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
@@ -55,7 +56,7 @@ int BarIndex(int nBar) { return nBar == SB_VERT ? 1 : 0; }
 
 }  // namespace
 
-int WINAPI KTPSkinSetScrollInfoHook(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL bRedraw) {
+static int SetScrollInfoImpl(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL bRedraw) {
   CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookSetScrollInfo);
   if (!pFunction) return 0;
   const auto pfnSystem = pFunction->System<int(WINAPI*)(HWND, int, LPCSCROLLINFO, BOOL)>();
@@ -67,7 +68,7 @@ int WINAPI KTPSkinSetScrollInfoHook(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOO
   return nResult;
 }
 
-int WINAPI KTPSkinSetScrollPosHook(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
+static int SetScrollPosImpl(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
   CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookSetScrollPos);
   if (!pFunction) return 0;
   const auto pfnSystem = pFunction->System<int(WINAPI*)(HWND, int, int, BOOL)>();
@@ -83,7 +84,7 @@ int WINAPI KTPSkinSetScrollPosHook(HWND hWnd, int nBar, int nPos, BOOL bRedraw) 
   return nResult;
 }
 
-BOOL WINAPI KTPSkinEnableScrollBarHook(HWND hWnd, UINT wSBflags, UINT wArrows) {
+static BOOL EnableScrollBarImpl(HWND hWnd, UINT wSBflags, UINT wArrows) {
   CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookEnableScrollBar);
   if (!pFunction) return FALSE;
   const auto pfnSystem = pFunction->System<BOOL(WINAPI*)(HWND, UINT, UINT)>();
@@ -96,7 +97,7 @@ BOOL WINAPI KTPSkinEnableScrollBarHook(HWND hWnd, UINT wSBflags, UINT wArrows) {
   return bResult;
 }
 
-BOOL WINAPI KTPSkinGetScrollInfoHook(HWND hWnd, int nBar, LPSCROLLINFO lpsi) {
+static BOOL GetScrollInfoImpl(HWND hWnd, int nBar, LPSCROLLINFO lpsi) {
   CKTPSkinManagerLegacyApiFunction* pFunction = KTPSkinHookFunction(kHookGetScrollInfo);
   if (!pFunction) return FALSE;
   const BOOL bResult = pFunction->System<BOOL(WINAPI*)(HWND, int, LPSCROLLINFO)>()(hWnd, nBar, lpsi);
@@ -112,4 +113,26 @@ BOOL WINAPI KTPSkinGetScrollInfoHook(HWND hWnd, int nBar, LPSCROLLINFO lpsi) {
     if (pTrack && pTrack->bTrackThumb && pTrack->nBar == nBar) lpsi->nTrackPos = pTrack->nPosNew;
   }
   return bResult;
+}
+
+// The exported replacements: nothing the skin raises reaches the caller,
+// who gets the failure value of the system function instead.
+
+int WINAPI KTPSkinSetScrollInfoHook(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL bRedraw) {
+  return KTPBarrier("SetScrollInfo", ktpBarrierRedirected, 0,
+                    [&] { return SetScrollInfoImpl(hWnd, nBar, lpsi, bRedraw); });
+}
+
+int WINAPI KTPSkinSetScrollPosHook(HWND hWnd, int nBar, int nPos, BOOL bRedraw) {
+  return KTPBarrier("SetScrollPos", ktpBarrierRedirected, 0,
+                    [&] { return SetScrollPosImpl(hWnd, nBar, nPos, bRedraw); });
+}
+
+BOOL WINAPI KTPSkinEnableScrollBarHook(HWND hWnd, UINT wSBflags, UINT wArrows) {
+  return KTPBarrier("EnableScrollBar", ktpBarrierRedirected, FALSE,
+                    [&] { return EnableScrollBarImpl(hWnd, wSBflags, wArrows); });
+}
+
+BOOL WINAPI KTPSkinGetScrollInfoHook(HWND hWnd, int nBar, LPSCROLLINFO lpsi) {
+  return KTPBarrier("GetScrollInfo", ktpBarrierRedirected, FALSE, [&] { return GetScrollInfoImpl(hWnd, nBar, lpsi); });
 }

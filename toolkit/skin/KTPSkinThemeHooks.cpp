@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/common/KTPDpi.h"
 #include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
@@ -104,7 +105,7 @@ CString ColorSchemeName(const CString& strIniFileName) {
 
 }  // namespace
 
-HTHEME WINAPI KTPSkinOpenThemeDataHook(HWND hWnd, LPCWSTR lpszClassList) {
+static HTHEME OpenThemeDataImpl(HWND hWnd, LPCWSTR lpszClassList) {
   Function* pFunction = KTPSkinHookFunction(kHookOpenThemeData);
   if (!pFunction) return nullptr;
   if (CKTPSkinManagerLegacyApiHook::IsInstalled()) {
@@ -120,7 +121,7 @@ HTHEME WINAPI KTPSkinOpenThemeDataHook(HWND hWnd, LPCWSTR lpszClassList) {
   return pFunction->System<HTHEME(WINAPI*)(HWND, LPCWSTR)>()(hWnd, lpszClassList);
 }
 
-HRESULT WINAPI KTPSkinCloseThemeDataHook(HTHEME hTheme) {
+static HRESULT CloseThemeDataImpl(HTHEME hTheme) {
   Function* pFunction = KTPSkinHookFunction(kHookCloseThemeData);
   if (!pFunction) return E_FAIL;
   using Fn = HRESULT(WINAPI*)(HTHEME);
@@ -135,8 +136,8 @@ HRESULT WINAPI KTPSkinCloseThemeDataHook(HTHEME hTheme) {
   return pFunction->System<Fn>()(hTheme);
 }
 
-HRESULT WINAPI KTPSkinDrawThemeBackgroundHook(HTHEME hTheme, HDC hDC, int iPartId, int iStateId, LPCRECT pRect,
-                                              LPCRECT pClipRect) {
+static HRESULT DrawThemeBackgroundImpl(HTHEME hTheme, HDC hDC, int iPartId, int iStateId, LPCRECT pRect,
+                                       LPCRECT pClipRect) {
   Function* pFunction = KTPSkinHookFunction(kHookDrawThemeBackground);
   if (!pFunction) return E_FAIL;
   using Fn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCRECT, LPCRECT);
@@ -154,7 +155,7 @@ HRESULT WINAPI KTPSkinDrawThemeBackgroundHook(HTHEME hTheme, HDC hDC, int iPartI
   return pFunction->System<Fn>()(hTheme, hDC, iPartId, iStateId, pRect, pClipRect);
 }
 
-HRESULT WINAPI KTPSkinGetThemeColorHook(HTHEME hTheme, int iPartId, int iStateId, int iPropId, COLORREF* pColor) {
+static HRESULT GetThemeColorImpl(HTHEME hTheme, int iPartId, int iStateId, int iPropId, COLORREF* pColor) {
   Function* pFunction = KTPSkinHookFunction(kHookGetThemeColor);
   if (!pFunction) return E_FAIL;
   using Fn = HRESULT(WINAPI*)(HTHEME, int, int, int, COLORREF*);
@@ -179,7 +180,7 @@ HRESULT WINAPI KTPSkinGetThemeColorHook(HTHEME hTheme, int iPartId, int iStateId
   return pFunction->System<Fn>()(hTheme, iPartId, iStateId, iPropId, pColor);
 }
 
-HRESULT WINAPI KTPSkinGetThemeIntHook(HTHEME hTheme, int iPartId, int iStateId, int iPropId, int* pnValue) {
+static HRESULT GetThemeIntImpl(HTHEME hTheme, int iPartId, int iStateId, int iPropId, int* pnValue) {
   Function* pFunction = KTPSkinHookFunction(kHookGetThemeInt);
   if (!pFunction) return E_FAIL;
   using Fn = HRESULT(WINAPI*)(HTHEME, int, int, int, int*);
@@ -200,8 +201,8 @@ HRESULT WINAPI KTPSkinGetThemeIntHook(HTHEME hTheme, int iPartId, int iStateId, 
   return pFunction->System<Fn>()(hTheme, iPartId, iStateId, iPropId, pnValue);
 }
 
-HRESULT WINAPI KTPSkinGetThemePartSizeHook(HTHEME hTheme, HDC hDC, int iPartId, int iStateId, LPCRECT pRect,
-                                           THEMESIZE eSize, SIZE* pSize) {
+static HRESULT GetThemePartSizeImpl(HTHEME hTheme, HDC hDC, int iPartId, int iStateId, LPCRECT pRect, THEMESIZE eSize,
+                                    SIZE* pSize) {
   Function* pFunction = KTPSkinHookFunction(kHookGetThemePartSize);
   if (!pFunction) return E_FAIL;
   using Fn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCRECT, THEMESIZE, SIZE*);
@@ -229,7 +230,7 @@ HRESULT WINAPI KTPSkinGetThemePartSizeHook(HTHEME hTheme, HDC hDC, int iPartId, 
   return pFunction->System<Fn>()(hTheme, hDC, iPartId, iStateId, pRect, eSize, pSize);
 }
 
-BOOL WINAPI KTPSkinGetThemeSysBoolHook(HTHEME hTheme, int iBoolId) {
+static BOOL GetThemeSysBoolImpl(HTHEME hTheme, int iBoolId) {
   if (!hTheme) return FALSE;
   Function* pFunction = KTPSkinHookFunction(kHookGetThemeSysBool);
   if (!pFunction) return FALSE;
@@ -244,7 +245,7 @@ BOOL WINAPI KTPSkinGetThemeSysBoolHook(HTHEME hTheme, int iBoolId) {
   return pFunction->System<Fn>()(hTheme, iBoolId);
 }
 
-COLORREF WINAPI KTPSkinGetThemeSysColorHook(HTHEME hTheme, int iColorId) {
+static COLORREF GetThemeSysColorImpl(HTHEME hTheme, int iColorId) {
   Function* pFunction = KTPSkinHookFunction(kHookGetThemeSysColor);
   if (!pFunction) return 0;
   using Fn = COLORREF(WINAPI*)(HTHEME, int);
@@ -263,7 +264,7 @@ COLORREF WINAPI KTPSkinGetThemeSysColorHook(HTHEME hTheme, int iColorId) {
   return pFunction->System<Fn>()(hTheme, iColorId);
 }
 
-BOOL WINAPI KTPSkinIsAppThemedHook() {
+static BOOL IsAppThemedImpl() {
   Function* pFunction = KTPSkinHookFunction(kHookIsAppThemed);
   if (!pFunction) return FALSE;
   if (KTPSkinHookIsActive(pFunction)) {
@@ -273,7 +274,7 @@ BOOL WINAPI KTPSkinIsAppThemedHook() {
   return pFunction->System<BOOL(WINAPI*)()>()();
 }
 
-BOOL WINAPI KTPSkinIsThemeActiveHook() {
+static BOOL IsThemeActiveImpl() {
   Function* pFunction = KTPSkinHookFunction(kHookIsThemeActive);
   if (!pFunction) return FALSE;
   if (KTPSkinHookIsActive(pFunction)) {
@@ -283,8 +284,8 @@ BOOL WINAPI KTPSkinIsThemeActiveHook() {
   return pFunction->System<BOOL(WINAPI*)()>()();
 }
 
-HRESULT WINAPI KTPSkinGetCurrentThemeNameHook(LPWSTR lpszThemeFileName, int cchMaxNameChars, LPWSTR lpszColorBuff,
-                                              int cchMaxColorChars, LPWSTR lpszSizeBuff, int cchMaxSizeChars) {
+static HRESULT GetCurrentThemeNameImpl(LPWSTR lpszThemeFileName, int cchMaxNameChars, LPWSTR lpszColorBuff,
+                                       int cchMaxColorChars, LPWSTR lpszSizeBuff, int cchMaxSizeChars) {
   Function* pFunction = KTPSkinHookFunction(kHookGetCurrentThemeName);
   if (!pFunction) return E_FAIL;
   if (KTPSkinHookIsActive(pFunction)) {
@@ -301,4 +302,64 @@ HRESULT WINAPI KTPSkinGetCurrentThemeNameHook(LPWSTR lpszThemeFileName, int cchM
   }
   return pFunction->System<HRESULT(WINAPI*)(LPWSTR, int, LPWSTR, int, LPWSTR, int)>()(
       lpszThemeFileName, cchMaxNameChars, lpszColorBuff, cchMaxColorChars, lpszSizeBuff, cchMaxSizeChars);
+}
+
+// The exported replacements: nothing the skin raises reaches the caller,
+// who gets the failure value of the system function instead.
+
+HTHEME WINAPI KTPSkinOpenThemeDataHook(HWND hWnd, LPCWSTR lpszClassList) {
+  return KTPBarrier("OpenThemeData", ktpBarrierRedirected, nullptr,
+                    [&] { return OpenThemeDataImpl(hWnd, lpszClassList); });
+}
+
+HRESULT WINAPI KTPSkinCloseThemeDataHook(HTHEME hTheme) {
+  return KTPBarrier("CloseThemeData", ktpBarrierRedirected, E_FAIL, [&] { return CloseThemeDataImpl(hTheme); });
+}
+
+HRESULT WINAPI KTPSkinDrawThemeBackgroundHook(HTHEME hTheme, HDC hDC, int iPartId, int iStateId, LPCRECT pRect,
+                                              LPCRECT pClipRect) {
+  return KTPBarrier("DrawThemeBackground", ktpBarrierRedirected, E_FAIL,
+                    [&] { return DrawThemeBackgroundImpl(hTheme, hDC, iPartId, iStateId, pRect, pClipRect); });
+}
+
+HRESULT WINAPI KTPSkinGetThemeColorHook(HTHEME hTheme, int iPartId, int iStateId, int iPropId, COLORREF* pColor) {
+  return KTPBarrier("GetThemeColor", ktpBarrierRedirected, E_FAIL,
+                    [&] { return GetThemeColorImpl(hTheme, iPartId, iStateId, iPropId, pColor); });
+}
+
+HRESULT WINAPI KTPSkinGetThemeIntHook(HTHEME hTheme, int iPartId, int iStateId, int iPropId, int* pnValue) {
+  return KTPBarrier("GetThemeInt", ktpBarrierRedirected, E_FAIL,
+                    [&] { return GetThemeIntImpl(hTheme, iPartId, iStateId, iPropId, pnValue); });
+}
+
+HRESULT WINAPI KTPSkinGetThemePartSizeHook(HTHEME hTheme, HDC hDC, int iPartId, int iStateId, LPCRECT pRect,
+                                           THEMESIZE eSize, SIZE* pSize) {
+  return KTPBarrier("GetThemePartSize", ktpBarrierRedirected, E_FAIL,
+                    [&] { return GetThemePartSizeImpl(hTheme, hDC, iPartId, iStateId, pRect, eSize, pSize); });
+}
+
+BOOL WINAPI KTPSkinGetThemeSysBoolHook(HTHEME hTheme, int iBoolId) {
+  return KTPBarrier("GetThemeSysBool", ktpBarrierRedirected, FALSE,
+                    [&] { return GetThemeSysBoolImpl(hTheme, iBoolId); });
+}
+
+COLORREF WINAPI KTPSkinGetThemeSysColorHook(HTHEME hTheme, int iColorId) {
+  return KTPBarrier("GetThemeSysColor", ktpBarrierRedirected, 0,
+                    [&] { return GetThemeSysColorImpl(hTheme, iColorId); });
+}
+
+BOOL WINAPI KTPSkinIsAppThemedHook() {
+  return KTPBarrier("IsAppThemed", ktpBarrierRedirected, FALSE, [&] { return IsAppThemedImpl(); });
+}
+
+BOOL WINAPI KTPSkinIsThemeActiveHook() {
+  return KTPBarrier("IsThemeActive", ktpBarrierRedirected, FALSE, [&] { return IsThemeActiveImpl(); });
+}
+
+HRESULT WINAPI KTPSkinGetCurrentThemeNameHook(LPWSTR lpszThemeFileName, int cchMaxNameChars, LPWSTR lpszColorBuff,
+                                              int cchMaxColorChars, LPWSTR lpszSizeBuff, int cchMaxSizeChars) {
+  return KTPBarrier("GetCurrentThemeName", ktpBarrierRedirected, E_FAIL, [&] {
+    return GetCurrentThemeNameImpl(lpszThemeFileName, cchMaxNameChars, lpszColorBuff, cchMaxColorChars, lpszSizeBuff,
+                                   cchMaxSizeChars);
+  });
 }

@@ -3,6 +3,7 @@
 #include <bit>
 #include <new>
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
@@ -51,7 +52,9 @@ HANDLE CreateThreadBody(int nId, LPSECURITY_ATTRIBUTES lpAttributes, SIZE_T cbSt
 template <int nId>
 HANDLE WINAPI CreateThreadHook(LPSECURITY_ATTRIBUTES lpAttributes, SIZE_T cbStack, LPTHREAD_START_ROUTINE pfnStart,
                                LPVOID lpParameter, DWORD dwFlags, LPDWORD lpThreadId) {
-  return CreateThreadBody(nId, lpAttributes, cbStack, pfnStart, lpParameter, dwFlags, lpThreadId);
+  return KTPBarrier("CreateThread", ktpBarrierRedirected, nullptr, [&] {
+    return CreateThreadBody(nId, lpAttributes, cbStack, pfnStart, lpParameter, dwFlags, lpThreadId);
+  });
 }
 
 }  // namespace
@@ -80,11 +83,8 @@ DWORD WINAPI KTPSkinThreadStartThunk(LPVOID lpParameter) {
   // alone, so it is installed without the manager's lock: a thread started
   // while a skin change holds that lock, by code the change waits for,
   // would otherwise wait for it forever.
-  try {
+  KTPBarrier("SkinThreadStart", ktpBarrierCallback, [] {
     if (CKTPSkinManager* pManager = CKTPSkinManager::GetCurrentIfAny()) pManager->EnableCurrentThread();
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
+  });
   return pfnStart(lpStartParameter);
 }

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "platform/core/ThreadState.h"
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/skin/KTPSkinHookSupport.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
@@ -166,64 +167,79 @@ BOOL CKTPSkinManagerApiHookBase::RouteDefWindowProc(HWND hWnd, void* pfnSystem, 
                                                     UINT nMessage, WPARAM* pwParam, LPARAM* plParam,
                                                     LRESULT* plResult) {
   if (!pwParam || !plParam || !plResult) return FALSE;
-  try {
+  // A handler that fails half-way has its holds given back by the routing's
+  // scopes, and the system's answer keeps the window working.
+  const BOOL bHandled = KTPBarrier("RouteDefWindowProc", ktpBarrierCallback, FALSE, [&] {
     return Route(hWnd, pfnSystem, nKind, lpExtra, nMessage, pwParam, plParam, plResult);
-  } catch (CException* e) {
-    e->Delete();
-  } catch (...) {
-  }
-  // A handler that failed half-way: its holds are given back, and the
-  // system's answer keeps the window working.
-  *plResult = 0;
-  return FALSE;
+  });
+  if (!bHandled) *plResult = 0;
+  return bHandled;
 }
 
 LRESULT WINAPI KTPSkinDefWindowProcAHook(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  return DefProc<kHookDefWindowProcA, CKTPSkinObject::defDefWindowProc>(hWnd, nMessage, wParam, lParam);
+  return KTPBarrier("DefWindowProcA", ktpBarrierRedirected, 0, [&] {
+    return DefProc<kHookDefWindowProcA, CKTPSkinObject::defDefWindowProc>(hWnd, nMessage, wParam, lParam);
+  });
 }
 
 LRESULT WINAPI KTPSkinDefWindowProcWHook(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  return DefProc<kHookDefWindowProcW, CKTPSkinObject::defDefWindowProc>(hWnd, nMessage, wParam, lParam);
+  return KTPBarrier("DefWindowProcW", ktpBarrierRedirected, 0, [&] {
+    return DefProc<kHookDefWindowProcW, CKTPSkinObject::defDefWindowProc>(hWnd, nMessage, wParam, lParam);
+  });
 }
 
 LRESULT WINAPI KTPSkinDefMDIChildProcAHook(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  return DefProc<kHookDefMDIChildProcA, CKTPSkinObject::defDefMDIChildProc>(hWnd, nMessage, wParam, lParam);
+  return KTPBarrier("DefMDIChildProcA", ktpBarrierRedirected, 0, [&] {
+    return DefProc<kHookDefMDIChildProcA, CKTPSkinObject::defDefMDIChildProc>(hWnd, nMessage, wParam, lParam);
+  });
 }
 
 LRESULT WINAPI KTPSkinDefMDIChildProcWHook(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  return DefProc<kHookDefMDIChildProcW, CKTPSkinObject::defDefMDIChildProc>(hWnd, nMessage, wParam, lParam);
+  return KTPBarrier("DefMDIChildProcW", ktpBarrierRedirected, 0, [&] {
+    return DefProc<kHookDefMDIChildProcW, CKTPSkinObject::defDefMDIChildProc>(hWnd, nMessage, wParam, lParam);
+  });
 }
 
 LRESULT WINAPI KTPSkinDefFrameProcAHook(HWND hWnd, HWND hWndMDIClient, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  return DefFrameProc<kHookDefFrameProcA>(hWnd, hWndMDIClient, nMessage, wParam, lParam);
+  return KTPBarrier("DefFrameProcA", ktpBarrierRedirected, 0,
+                    [&] { return DefFrameProc<kHookDefFrameProcA>(hWnd, hWndMDIClient, nMessage, wParam, lParam); });
 }
 
 LRESULT WINAPI KTPSkinDefFrameProcWHook(HWND hWnd, HWND hWndMDIClient, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  return DefFrameProc<kHookDefFrameProcW>(hWnd, hWndMDIClient, nMessage, wParam, lParam);
+  return KTPBarrier("DefFrameProcW", ktpBarrierRedirected, 0,
+                    [&] { return DefFrameProc<kHookDefFrameProcW>(hWnd, hWndMDIClient, nMessage, wParam, lParam); });
 }
 
 LRESULT WINAPI KTPSkinDefDlgProcAHook(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  return DefProc<kHookDefDlgProcA, CKTPSkinObject::defDefDlgProc>(hWnd, nMessage, wParam, lParam);
+  return KTPBarrier("DefDlgProcA", ktpBarrierRedirected, 0, [&] {
+    return DefProc<kHookDefDlgProcA, CKTPSkinObject::defDefDlgProc>(hWnd, nMessage, wParam, lParam);
+  });
 }
 
 LRESULT WINAPI KTPSkinDefDlgProcWHook(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  return DefProc<kHookDefDlgProcW, CKTPSkinObject::defDefDlgProc>(hWnd, nMessage, wParam, lParam);
+  return KTPBarrier("DefDlgProcW", ktpBarrierRedirected, 0, [&] {
+    return DefProc<kHookDefDlgProcW, CKTPSkinObject::defDefDlgProc>(hWnd, nMessage, wParam, lParam);
+  });
 }
 
 LRESULT WINAPI KTPSkinCallWindowProcAHook(WNDPROC pfnPrev, HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  return CallWindowProcBody<kHookCallWindowProcA>(pfnPrev, hWnd, nMessage, wParam, lParam);
+  return KTPBarrier("CallWindowProcA", ktpBarrierRedirected, 0,
+                    [&] { return CallWindowProcBody<kHookCallWindowProcA>(pfnPrev, hWnd, nMessage, wParam, lParam); });
 }
 
 LRESULT WINAPI KTPSkinCallWindowProcWHook(WNDPROC pfnPrev, HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  return CallWindowProcBody<kHookCallWindowProcW>(pfnPrev, hWnd, nMessage, wParam, lParam);
+  return KTPBarrier("CallWindowProcW", ktpBarrierRedirected, 0,
+                    [&] { return CallWindowProcBody<kHookCallWindowProcW>(pfnPrev, hWnd, nMessage, wParam, lParam); });
 }
 
 ATOM WINAPI KTPSkinRegisterClassAHook(const WNDCLASSA* lpWndClass) {
-  return RegisterClassBody(kHookRegisterClassA, lpWndClass);
+  return KTPBarrier("RegisterClassA", ktpBarrierRedirected, 0,
+                    [&] { return RegisterClassBody(kHookRegisterClassA, lpWndClass); });
 }
 
 ATOM WINAPI KTPSkinRegisterClassWHook(const WNDCLASSW* lpWndClass) {
-  return RegisterClassBody(kHookRegisterClassW, lpWndClass);
+  return KTPBarrier("RegisterClassW", ktpBarrierRedirected, 0,
+                    [&] { return RegisterClassBody(kHookRegisterClassW, lpWndClass); });
 }
 
 LRESULT KTPSkinCallSystemWindowProc(WNDPROC pfnWndProc, HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
