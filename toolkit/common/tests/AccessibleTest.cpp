@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
 
 #include "toolkit/common/KTPAccessible.h"
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/common/KTPSystemLibrary.h"
 #include "toolkit/common/KTPCmdTarget.h"
 
@@ -400,4 +404,80 @@ TEST(KTPAccessible, NotifiesWinEventsThroughUser32) {
   EXPECT_EQ(g_idLastChild, 2);
   ::UnhookWinEvent(hHook);
   window.DestroyWindow();
+}
+
+namespace {
+// A control whose own code fails: the name by a memory exception, the
+// description by any other.
+class ThrowingControl : public AccessibleControl {
+ public:
+  HRESULT GetAccessibleName(VARIANT, BSTR*) override { AfxThrowMemoryException(); }
+  HRESULT GetAccessibleDescription(VARIANT, BSTR*) override { throw std::runtime_error("description"); }
+};
+
+const char* g_pszFaultPoint = nullptr;
+void FailAtPoint(const char* pszPoint) {
+  if (g_pszFaultPoint && std::strcmp(pszPoint, g_pszFaultPoint) == 0) AfxThrowNotSupportedException();
+}
+}  // namespace
+
+// What a control raises comes back to the client as a COM failure, through
+// the proxy as through the control's own interface, and the control answers on.
+TEST(KTPAccessible, AnExceptionInsideAMethodComesBackAsAFailure) {
+  auto* pControl = new ThrowingControl;
+  IAccessible* pProxy = pControl->CreateAccessibleProxy();
+  HRESULT hr = S_OK;
+  NameOf(pProxy, 1, &hr);
+  EXPECT_EQ(hr, E_OUTOFMEMORY);
+  BSTR bstr = nullptr;
+  EXPECT_EQ(pProxy->get_accDescription(ChildVariant(1), &bstr), E_FAIL);
+  EXPECT_EQ(pControl->GetAccessibleInterface()->get_accDescription(ChildVariant(1), &bstr), E_FAIL);
+
+  // Every forwarder passes through the barrier: a table of them.
+  const struct {
+    const char* point;
+    std::function<HRESULT()> call;
+  } cases[] = {
+      {"IAccessible::get_accChildCount",
+       [&] {
+         long n = 0;
+         return pProxy->get_accChildCount(&n);
+       }},
+      {"IAccessible::get_accRole",
+       [&] {
+         VARIANT v;
+         return pProxy->get_accRole(ChildVariant(1), &v);
+       }},
+      {"IAccessible::accHitTest",
+       [&] {
+         VARIANT v;
+         return pProxy->accHitTest(10, 5, &v);
+       }},
+      {"IAccessible::accNavigate",
+       [&] {
+         VARIANT v;
+         return pProxy->accNavigate(NAVDIR_NEXT, ChildVariant(1), &v);
+       }},
+      {"IAccessible::QueryInterface",
+       [&] {
+         IUnknown* pUnknown = reinterpret_cast<IUnknown*>(1);
+         const HRESULT hr = pControl->GetAccessibleInterface()->QueryInterface(IID_IAccessible,
+                                                                                reinterpret_cast<void**>(&pUnknown));
+         return pUnknown == nullptr ? hr : S_OK;
+       }},
+  };
+  KTPSetFaultSeam(&FailAtPoint);
+  for (const auto& c : cases) {
+    g_pszFaultPoint = c.point;
+    const HRESULT hrCase = c.call();
+    EXPECT_TRUE(hrCase == E_FAIL || hrCase == E_UNEXPECTED) << c.point << ": " << std::hex << hrCase;
+  }
+  KTPSetFaultSeam(nullptr);
+  g_pszFaultPoint = nullptr;
+
+  VARIANT v;
+  EXPECT_EQ(pProxy->accHitTest(60, 5, &v), S_OK) << "the control answers on";
+  EXPECT_EQ(v.lVal, 2);
+  pProxy->Release();
+  pControl->InternalRelease();
 }

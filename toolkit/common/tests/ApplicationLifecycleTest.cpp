@@ -20,13 +20,21 @@ std::vector<std::string> g_calls;
 class RecordingObserver : public IKTPApplicationEvents {
  public:
   explicit RecordingObserver(std::string name) : m_name(std::move(name)) {}
-  void OnBeforeApplicationShutdown(CKTPApplication*) override { g_calls.push_back("before " + m_name); }
+  void OnBeforeApplicationShutdown(CKTPApplication* pApplication) override {
+    g_calls.push_back("before " + m_name);
+    if (m_bShutDownAgain) pApplication->Shutdown();
+  }
   void OnApplicationShutdown(CKTPApplication* pApplication) override {
     g_calls.push_back("shutdown " + m_name);
     if (m_pRemoveOnShutdown) pApplication->RemoveObserver(m_pRemoveOnShutdown);
+    if (m_bShutDownAgain) pApplication->Shutdown();
   }
-  void OnAfterApplicationShutdown(CKTPApplication*) override { g_calls.push_back("after " + m_name); }
+  void OnAfterApplicationShutdown(CKTPApplication* pApplication) override {
+    g_calls.push_back("after " + m_name);
+    if (m_bShutDownAgain) pApplication->Shutdown();
+  }
   IKTPApplicationEvents* m_pRemoveOnShutdown = nullptr;
+  bool m_bShutDownAgain = false;  // calls Shutdown from inside every pass
 
  private:
   std::string m_name;
@@ -94,6 +102,9 @@ TEST(KTPApplication, StartsOnceAndShutsDownOnceInObserverOrder) {
   // C takes A out during the second pass: A has already had its first pass
   // and must hear nothing afterwards.
   c.m_pRemoveOnShutdown = &a;
+  // B shuts the toolkit down again from inside each pass: the passes run
+  // once all the same.
+  b.m_bShutDownAgain = true;
 
   // A font held across the shutdown outlives the cache and still frees its font.
   KTPAuxData()->SetRightToLeft(TRUE);

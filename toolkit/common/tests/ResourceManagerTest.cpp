@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
+#include "toolkit/common/KTPBarrier.h"
 #include "toolkit/common/KTPResourceManager.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
 
@@ -142,3 +144,48 @@ TEST(ResourceManager, LanguageSetsCodePageAndReadingOrder) {
 }
 
 }  // namespace
+
+namespace {
+// Throws at the one named fault point.
+const char* g_pszFaultPoint = nullptr;
+int g_nFaults = 0;
+void FailAtPoint(const char* pszPoint) {
+  if (!g_pszFaultPoint || std::strcmp(pszPoint, g_pszFaultPoint) != 0) return;
+  ++g_nFaults;
+  AfxThrowMemoryException();
+}
+}  // namespace
+
+// An exception in an enumeration callback stops the enumeration: the search
+// answers "nothing found" and never unwinds through the system's loop.
+TEST(ResourceManager, AnExceptionInAnEnumerationCallbackStopsTheSearch) {
+  resfixture::Module module({
+      {L"CUSTOM", L"NAMED", Bytes("b")},
+      {L"DATA", MAKEINTRESOURCEW(1), Bytes("x"), 1049},
+      {L"DATA", MAKEINTRESOURCEW(2), Bytes("x"), 1041},
+  });
+  ASSERT_NE(module.Get(), nullptr);
+  const struct {
+    const char* point;
+    std::function<bool()> answersNothing;
+  } cases[] = {
+      {"ResourceFindTypeProc", [&] { return KTPFindResourceType(module.Get(), L"NAMED").IsEmpty(); }},
+      {"ResourceTypeProc", [&] { return CKTPResourceManager::DetectResourcesLangID(module.Get()) == 0; }},
+      {"ResourceNameProc", [&] { return CKTPResourceManager::DetectResourcesLangID(module.Get()) == 0; }},
+      {"ResourceLanguageProc", [&] { return CKTPResourceManager::DetectResourcesLangID(module.Get()) == 0; }},
+  };
+  KTPSetFaultSeam(&FailAtPoint);
+  for (const auto& c : cases) {
+    g_pszFaultPoint = c.point;
+    g_nFaults = 0;
+    EXPECT_TRUE(c.answersNothing()) << c.point;
+    // Each enumeration the callback ran in stopped at its first call; an
+    // outer one (types around names around languages) goes on to its next.
+    EXPECT_GE(g_nFaults, 1) << c.point;
+  }
+  KTPSetFaultSeam(nullptr);
+  g_pszFaultPoint = nullptr;
+  // And the same searches work on.
+  EXPECT_STREQ(KTPFindResourceType(module.Get(), L"NAMED"), L"CUSTOM");
+  EXPECT_EQ(CKTPResourceManager::DetectResourcesLangID(module.Get()), 1049);
+}
