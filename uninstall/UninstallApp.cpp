@@ -80,9 +80,8 @@ int CUninstallApp::readSavedLanguage() {
 }
 
 BOOL CUninstallApp::InitInstance() {
-  // Uninstall runs elevated: whatever loads from here on, by us or by the
-  // system's own libraries, comes from the system folder only.
-  ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  // Uninstall runs elevated: its entry point has narrowed the library search
+  // to the system folder before any of this ran (platform/app/ProgramEntry.cpp).
   useUserLocaleForConversions();
   KTPInitializeApplication(0);
   INITCOMMONCONTROLSEX controls{sizeof controls, 0xFF};

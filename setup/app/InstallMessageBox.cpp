@@ -48,7 +48,11 @@ bool InstallMessageBox::create(CWnd* owner) {
   vq7::win32::create_popup_window(L"Kestro.InstallMessageBox", L"", this, owner, 0, 0, rect, 0, true);
   if (m_hWnd != nullptr) {
     ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOOWNERZORDER);
+    // Never activated: it is made while the language selector, the first
+    // window a user sees, waits for input, and taking the activation from it
+    // would leave its frame drawn inactive and its keys going to a hidden window.
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOREDRAW | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
   }
   return run(false);
 }

@@ -58,10 +58,9 @@ void CSetupApp::prepareProcess() {
 }
 
 BOOL CSetupApp::InitInstance() {
-  // Setup runs elevated, often from a download folder: whatever loads from
-  // here on, by us or by the system's own libraries, comes from the system
-  // folder only.
-  ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  // Setup runs elevated, often from a download folder: its entry point has
+  // narrowed the library search to the system folder before any of this ran
+  // (platform/app/ProgramEntry.cpp).
   prepareProcess();
 
   const SetupOptions options = parseSetupArguments(processArguments());

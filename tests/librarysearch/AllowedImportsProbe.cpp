@@ -1,7 +1,8 @@
-// A program that does what Setup and Uninstall do first (search the system
-// folder only, start COM and the common controls, make and close a window)
-// with only imports Windows protects. Whatever it loads from beside itself,
-// Wine's own libraries load for any program.
+// A program that does what Setup and Uninstall do first (start COM and the
+// common controls, make and close a window) with only imports Windows
+// protects, and their entry point, which narrows the library search to the
+// system folder, and delay-loaded libraries. Whatever it loads from beside
+// itself, Wine's own libraries load for any program.
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
@@ -9,7 +10,6 @@
 #include <shlwapi.h>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   const HRESULT com = OleInitialize(nullptr);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);

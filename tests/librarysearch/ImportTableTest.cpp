@@ -34,7 +34,8 @@ std::string lowered(std::string text) {
 }
 
 // The names of the libraries a PE32+ image imports, from its import and
-// delay-import directories; nullopt when the file is not such an image.
+// delay-import directories (or the import directory only: the libraries bound
+// when the image loads); nullopt when the file is not such an image.
 class PeImage {
  public:
   explicit PeImage(const std::wstring& path) {
@@ -42,7 +43,9 @@ class PeImage {
     bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
 
-  std::optional<std::vector<std::string>> importedLibraries() {
+  enum class Imports { kAll, kBoundAtLoad };
+
+  std::optional<std::vector<std::string>> importedLibraries(Imports which = Imports::kAll) {
     const auto* dos = at<IMAGE_DOS_HEADER>(0);
     if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE) return std::nullopt;
     nt_ = at<IMAGE_NT_HEADERS64>(dos->e_lfanew);
@@ -52,8 +55,8 @@ class PeImage {
     std::vector<std::string> names;
     const auto& directories = nt_->OptionalHeader.DataDirectory;
     if (!appendNames(directories[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress, &IMAGE_IMPORT_DESCRIPTOR::Name, names) ||
-        !appendNames(directories[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].VirtualAddress,
-                     &IMAGE_DELAYLOAD_DESCRIPTOR::DllNameRVA, names))
+        (which == Imports::kAll && !appendNames(directories[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT].VirtualAddress,
+                                                &IMAGE_DELAYLOAD_DESCRIPTOR::DllNameRVA, names)))
       return std::nullopt;
     return names;
   }
@@ -120,6 +123,20 @@ TEST_P(ProgramImports, ImportOnlyLibrariesWindowsTakesFromTheSystem) {
       unprotected.push_back(library);
   EXPECT_EQ(unprotected, std::vector<std::string>{})
       << "imported, so Windows would look for them beside the program first";
+}
+
+// The libraries bound before the program's entry point runs are searched for
+// with the loader's default order, the program's folder first, and so are the
+// ones their initialisation loads: the common controls load the theme library
+// so, and the common dialogs import the common controls. Both are bound at
+// their first call instead, after the entry point has narrowed the search.
+TEST_P(ProgramImports, BindAtLoadNoLibraryThatLoadsOthersWhileItStarts) {
+  const auto libraries = PeImage(testkit::programPath(GetParam())).importedLibraries(PeImage::Imports::kBoundAtLoad);
+  ASSERT_TRUE(libraries) << "not a 64-bit program image";
+  std::vector<std::string> early;
+  for (const std::string& library : *libraries)
+    if (lowered(library) == "comctl32.dll" || lowered(library) == "comdlg32.dll") early.push_back(library);
+  EXPECT_EQ(early, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramImports, ::testing::Values(L"Setup.exe", L"Uninstall.exe"),

@@ -119,35 +119,71 @@ TEST_F(SetupWizard, WalksThePagesForwardAndBackAndCancels) {
   EXPECT_EQ(setup.wait(), 1u);
 }
 
-// The wizard's pages wear the skin's frame (a region that cuts the
-// caption's rounded corners) unless Setup runs in safe mode, where the
-// system's frame stays; the client area is the one the page lays out
-// either way.
+// The wizard's pages, and the language selector before them, wear the skin's
+// frame (a region that cuts the caption's rounded corners) unless Setup runs
+// in safe mode, where the system's frame stays; the client area is the one
+// the dialog lays out either way. Each is the active window of Setup while it
+// waits for input, so its frame is drawn active and it takes the keys: no
+// other window of Setup (the hidden please-wait popup, made while the
+// selector is up) takes the activation from it. Another program may take the
+// foreground meanwhile; then Setup has no active window at all.
 TEST_F(SetupWizard, SafeModeLeavesThePagesUnskinned) {
   struct Case {
     const wchar_t* arguments;
     bool skinned;
   } cases[] = {{L"", true}, {L"/safemode", false}};
-  SIZE clients[2] = {};
+  struct Frame {
+    bool hasRegion = false;
+    bool cornerCut = false;
+    SIZE client{};
+    HWND activeInSetup = nullptr;
+  };
+  auto frameOf = [](HWND window) {
+    Frame frame;
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    frame.hasRegion = ::GetWindowRgn(window, region) != ERROR;
+    frame.cornerCut = frame.hasRegion && !::PtInRegion(region, 0, 0);
+    ::DeleteObject(region);
+    RECT client;
+    ::GetClientRect(window, &client);
+    frame.client = SIZE{client.right, client.bottom};
+    GUITHREADINFO thread{sizeof thread};
+    if (::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &thread)) frame.activeInSetup = thread.hwndActive;
+    return frame;
+  };
+  Frame selectors[2], welcomes[2];
+  HWND selectorWindows[2] = {}, welcomeWindows[2] = {};
   for (const Case& c : cases) {
     SetupProcess setup(L"Setup.exe", c.arguments);
-    ASSERT_NE(findLanguageSelector(), nullptr) << c.arguments;
+    HWND selector = findLanguageSelector();
+    ASSERT_NE(selector, nullptr) << c.arguments;
+    testkit::pumpMessages(300);
+    selectors[&c - cases] = frameOf(selector);
+    selectorWindows[&c - cases] = selector;
     acceptLanguageSelector();
     HWND welcome = page(TextId::WizardWelcome);
     ASSERT_NE(welcome, nullptr) << c.arguments;
     testkit::pumpMessages(300);
-    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
-    EXPECT_EQ(::GetWindowRgn(welcome, region) != ERROR, c.skinned) << c.arguments;
-    if (c.skinned) EXPECT_FALSE(::PtInRegion(region, 0, 0));
-    ::DeleteObject(region);
-    RECT client;
-    ::GetClientRect(welcome, &client);
-    clients[&c - cases] = SIZE{client.right, client.bottom};
+    welcomes[&c - cases] = frameOf(welcome);
+    welcomeWindows[&c - cases] = welcome;
     press(welcome, kCancel);
     EXPECT_EQ(setup.wait(), 1u) << c.arguments;
   }
-  EXPECT_EQ(clients[0].cx, clients[1].cx);
-  EXPECT_EQ(clients[0].cy, clients[1].cy);
+  for (const Case& c : cases) {
+    const size_t i = &c - cases;
+    EXPECT_EQ(selectors[i].hasRegion, c.skinned) << "language selector " << testing::PrintToString(c.arguments);
+    EXPECT_EQ(selectors[i].cornerCut, c.skinned) << "language selector " << testing::PrintToString(c.arguments);
+    EXPECT_EQ(welcomes[i].hasRegion, c.skinned) << "welcome page " << testing::PrintToString(c.arguments);
+    EXPECT_EQ(welcomes[i].cornerCut, c.skinned) << "welcome page " << testing::PrintToString(c.arguments);
+    EXPECT_TRUE(selectors[i].activeInSetup == selectorWindows[i] || selectors[i].activeInSetup == nullptr)
+        << "the language selector is not the active window " << testing::PrintToString(c.arguments);
+    EXPECT_TRUE(welcomes[i].activeInSetup == welcomeWindows[i] || welcomes[i].activeInSetup == nullptr)
+        << "the welcome page is not the active window " << testing::PrintToString(c.arguments);
+  }
+  EXPECT_EQ(selectors[0].client.cx, selectors[1].client.cx);
+  EXPECT_EQ(selectors[0].client.cy, selectors[1].client.cy);
+  EXPECT_EQ(welcomes[0].client.cx, welcomes[1].client.cx);
+  EXPECT_EQ(welcomes[0].client.cy, welcomes[1].client.cy);
 }
 
 TEST_F(SetupWizard, FolderPageRefusesFoldersTheInstallCannotUse) {

@@ -1,0 +1,21 @@
+# cmake -DNM= -DDLLTOOL= -DLIBRARY= -DIMPORTS= -DOUTPUT= -P KestroDelayImport.cmake
+# Makes a delay-import library for LIBRARY.dll with every function the import
+# library IMPORTS names (its "__imp_" symbols), for kestro_restrict_library_search.
+execute_process(COMMAND "${NM}" "${IMPORTS}" OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cannot read ${IMPORTS}")
+endif()
+string(REGEX MATCHALL "I __imp_[A-Za-z0-9_@]+" imports "${symbols}")
+list(REMOVE_DUPLICATES imports)
+set(definition "LIBRARY ${LIBRARY}.dll\nEXPORTS\n")
+foreach(import IN LISTS imports)
+  string(REPLACE "I __imp_" "" name "${import}")
+  string(APPEND definition "${name}\n")
+endforeach()
+get_filename_component(folder "${OUTPUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${folder}")
+file(WRITE "${OUTPUT}.def" "${definition}")
+execute_process(COMMAND "${DLLTOOL}" --input-def "${OUTPUT}.def" --output-delaylib "${OUTPUT}" RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "dlltool could not make ${OUTPUT}")
+endif()
