@@ -10,6 +10,7 @@
 #include "toolkit/common/KTPWinThemeWrapper.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/KTPSkinObjectPaintDC.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectProgress, CKTPSkinObjectFrame)
 
@@ -176,10 +177,8 @@ LRESULT CKTPSkinObjectProgress::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lPara
     OnPaint();
     return 0;
   }
-  PAINTSTRUCT ps{};
-  HDC hDC = ::BeginPaint(m_hWnd, &ps);
-  if (hDC) DrawProgress(CDC::FromHandle(hDC));
-  ::EndPaint(m_hWnd, &ps);
+  CKTPSkinObjectPaintDC dc(this);
+  DrawProgress(&dc);
   return 0;
 }
 

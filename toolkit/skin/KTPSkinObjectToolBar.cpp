@@ -15,6 +15,7 @@
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
+#include "toolkit/skin/KTPSkinObjectPaintDC.h"
 #include "toolkit/skin/KTPSkinPixelBuffer.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectToolBar, CKTPSkinObjectFrame)
@@ -502,20 +503,14 @@ void CKTPSkinObjectToolBar::DrawEmbossed(CDC* pDC, HIMAGELIST hImages, int nImag
 
 // ---- message handlers ---------------------------------------------------------------
 
-LRESULT CKTPSkinObjectToolBar::OnPaintMessage(WPARAM wParam, LPARAM /*lParam*/) {
+LRESULT CKTPSkinObjectToolBar::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {
   if (!IsDrawingEnabled()) {
     OnPaint();
     return 0;
   }
+  CKTPSkinObjectPaintDC dc(this);
   UpdateToolTipRects();
-  if (wParam) {
-    DrawToolBar(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
-    return 0;
-  }
-  PAINTSTRUCT ps{};
-  HDC hDC = ::BeginPaint(m_hWnd, &ps);
-  if (hDC) DrawToolBar(CDC::FromHandle(hDC));
-  ::EndPaint(m_hWnd, &ps);
+  DrawToolBar(&dc);
   return 0;
 }
 

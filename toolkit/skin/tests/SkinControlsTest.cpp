@@ -598,6 +598,88 @@ TEST_F(SkinnedControls, HeaderItemsFollowTheMouseAndTheEmptyAreaHasItsOwnPart) {
   ReleaseCapture();
 }
 
+// ---- a paint into the DC the message brings ---------------------------------------
+
+// A parent that paints its children into its own buffer sends WM_PAINT with
+// that buffer's DC: the control draws there exactly what its own paint shows
+// on the screen, and leaves its update region for its own paint.
+struct GivenDCCase {
+  const char* lpszName;
+  LPCWSTR lpszClass;
+  DWORD dwStyle;
+  SIZE size;
+  void (*pfnPrepare)(HWND);
+  POINT ptSample;  // where the skin's coded part shows
+  COLORREF clrSample;
+};
+
+void PrepareNothing(HWND) {}
+void PrepareCombo(HWND hWnd) {
+  SendMessageW(hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"First"));
+  SendMessageW(hWnd, CB_SETCURSEL, 0, 0);
+}
+void PrepareHeader(HWND hWnd) {
+  HDITEMW item{};
+  item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
+  item.cxy = 100;
+  item.pszText = const_cast<LPWSTR>(L"Name");
+  item.fmt = HDF_LEFT | HDF_STRING;
+  SendMessageW(hWnd, HDM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+void PrepareProgress(HWND hWnd) {
+  SendMessageW(hWnd, PBM_SETRANGE32, 0, 100);
+  SendMessageW(hWnd, PBM_SETPOS, 50, 0);
+}
+void PrepareScrollBar(HWND hWnd) {
+  SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 50, 0};
+  SetScrollInfo(hWnd, SB_CTL, &si, FALSE);
+}
+void PrepareSpin(HWND hWnd) { SendMessageW(hWnd, UDM_SETRANGE32, 0, 10); }
+
+TEST_F(SkinnedControls, APaintWithAGivenDCDrawsWhatTheControlsOwnPaintShows) {
+  SetCursorPos(1270, 1010);  // no mouse move makes a control hot
+  const GivenDCCase cases[] = {
+      {"button", L"Button", BS_PUSHBUTTON, {120, 30}, &PrepareNothing, {6, 15}, Coded("BUTTON", 1, 1)},
+      {"combo box", L"ComboBox", CBS_DROPDOWNLIST, {150, 200}, &PrepareCombo, {145, 8}, Coded("COMBOBOX", 1, 1)},
+      {"header", WC_HEADERW, HDS_BUTTONS, {300, 24}, &PrepareHeader, {90, 2}, Coded("HEADER", 1, 1)},
+      {"progress bar", PROGRESS_CLASSW, 0, {200, 20}, &PrepareProgress, {50, 10}, Coded("PROGRESS", 3, 1)},
+      {"scroll bar", L"ScrollBar", SBS_VERT, {20, 200}, &PrepareScrollBar, {-1, -1}, 0},
+      {"up-down", UPDOWN_CLASSW, 0, {20, 40}, &PrepareSpin, {10, 5}, Coded("SPIN", 1, 1)},
+  };
+  for (const GivenDCCase& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hWnd = Create(c.lpszClass, c.dwStyle, L"Go", c.size.cx, c.size.cy);
+    ASSERT_NE(m_manager.Lookup(hWnd), nullptr);
+    c.pfnPrepare(hWnd);
+    RECT rc;
+    GetClientRect(hWnd, &rc);
+
+    // The control's own paint, on the screen.
+    SetWindowPos(m_hParent, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    skintest::Canvas shown(rc.right, rc.bottom);
+    HDC hScreen = GetDC(hWnd);
+    BitBlt(shown.DC()->m_hDC, 0, 0, rc.right, rc.bottom, hScreen, 0, 0, SRCCOPY);
+    ReleaseDC(hWnd, hScreen);
+    if (c.ptSample.x >= 0) {
+      ASSERT_EQ(shown.At(c.ptSample.x, c.ptSample.y), c.clrSample);
+    }
+
+    // The same paint into a DC the message brings, with the update region
+    // pending: it stays pending.
+    InvalidateRect(hWnd, nullptr, FALSE);
+    skintest::Canvas given(rc.right, rc.bottom);
+    SendMessageW(hWnd, WM_PAINT, reinterpret_cast<WPARAM>(given.DC()->m_hDC), 0);
+    EXPECT_TRUE(GetUpdateRect(hWnd, nullptr, FALSE));
+    int nDiffering = 0;
+    for (int y = 0; y < rc.bottom; ++y)
+      for (int x = 0; x < rc.right; ++x) nDiffering += shown.At(x, y) != given.At(x, y);
+    EXPECT_EQ(nDiffering, 0);
+    ValidateRect(hWnd, nullptr);
+    DestroyWindow(hWnd);
+  }
+}
+
 // ---- rebars, status bars and MDI clients -------------------------------------------
 
 struct ReBarBand {
