@@ -526,10 +526,7 @@ LRESULT CKTPSkinObjectToolBar::OnEraseBkgndMessage(WPARAM wParam, LPARAM lParam)
   if ((GetStyle() & (TBSTYLE_TRANSPARENT | TBSTYLE_CUSTOMERASE)) || !IsDrawingEnabled()) return OnEraseBkgnd(pDC);
   const auto nBrush = static_cast<ULONG_PTR>(::GetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND));
   CKTPSkinManagerMetrics* pMetrics = GetMetrics();
-  if (!pMetrics || nBrush < 1 || nBrush > 30 || !pMetrics->m_brTheme[nBrush - 1])
+  if (!pMetrics || nBrush < 1 || nBrush > 30 || !pMetrics->m_brTheme[nBrush - 1] || !pDC)
     return ::DefWindowProcW(m_hWnd, WM_ERASEBKGND, wParam, lParam);
-  ::SetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(pMetrics->m_brTheme[nBrush - 1]));
-  const LRESULT lResult = ::DefWindowProcW(m_hWnd, WM_ERASEBKGND, wParam, lParam);
-  ::SetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND, static_cast<LONG_PTR>(nBrush));
-  return lResult;
+  return EraseWithBrush(pDC, pMetrics->m_brTheme[nBrush - 1]);
 }

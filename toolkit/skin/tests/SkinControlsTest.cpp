@@ -27,6 +27,7 @@
 #include "toolkit/skin/KTPSkinObjectScrollBar.h"
 #include "toolkit/skin/KTPSkinObjectSpin.h"
 #include "toolkit/skin/KTPSkinObjectTreeView.h"
+#include "toolkit/skin/KTPSkinRoutingScopes.h"
 #include "toolkit/skin/KTPSkinObjectTab.h"
 #include "toolkit/skin/KTPSkinObjectToolBar.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
@@ -46,6 +47,7 @@ struct ParentState {
   LRESULT lCtlColorAnswer = 0;
   std::vector<UINT> ctlColorMessages;
   std::vector<int> scrollCodes;
+  std::vector<LONG_PTR> eraseClassBrushes;  // the class brush each erase saw
 };
 ParentState g_parent;
 
@@ -55,6 +57,7 @@ LRESULT CALLBACK ParentProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPar
     if (g_parent.lCtlColorAnswer) return g_parent.lCtlColorAnswer;
   }
   if (nMessage == WM_VSCROLL || nMessage == WM_HSCROLL) g_parent.scrollCodes.push_back(LOWORD(wParam));
+  if (nMessage == WM_ERASEBKGND) g_parent.eraseClassBrushes.push_back(GetClassLongPtrW(hWnd, GCLP_HBRBACKGROUND));
   return DefWindowProcW(hWnd, nMessage, wParam, lParam);
 }
 
@@ -192,6 +195,82 @@ TEST_F(SkinnedControls, AHollowParentBrushShowsTheParentsBackgroundAroundTheGlyp
   EXPECT_EQ(canvas.At(6, 15), Coded("BUTTON", 3, 1));
   EXPECT_FALSE(g_parent.ctlColorMessages.empty());
   EXPECT_EQ(g_parent.ctlColorMessages.back(), static_cast<UINT>(WM_CTLCOLORBTN));
+}
+
+// A parent's answer to a colour message is a colour index + 1 only from 1
+// to 30; any other value is a brush, also one whose top bit is set and that
+// comes back sign-extended.
+TEST_F(SkinnedControls, AParentsColourAnswerIsAnIndexOnlyFromOneToThirty) {
+  const HWND hButton = Create(L"Button", BS_PUSHBUTTON, L"Go");
+  auto* pButton = dynamic_cast<CKTPSkinObjectButton*>(m_manager.Lookup(hButton));
+  ASSERT_NE(pButton, nullptr);
+  CKTPSkinManagerMetrics* pMetrics = pButton->GetMetrics();
+  ASSERT_NE(pMetrics, nullptr);
+  const LRESULT lHighBit = static_cast<LRESULT>(static_cast<INT32>(0x80A01234u));
+  struct Case {
+    const char* lpszName;
+    LRESULT lAnswer;
+    HBRUSH hExpected;
+  };
+  const Case cases[] = {
+      {"first index", 1, pMetrics->m_brTheme[0]},
+      {"last index", 30, pMetrics->m_brTheme[29]},
+      {"past the indexes", 31, reinterpret_cast<HBRUSH>(31)},
+      {"all bits set", -1, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(-1))},
+      {"a 32-bit handle with its top bit set", lHighBit, reinterpret_cast<HBRUSH>(lHighBit)},
+  };
+  skintest::Canvas canvas(4, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    g_parent.lCtlColorAnswer = c.lAnswer;
+    EXPECT_EQ(pButton->GetCtlColorBrush(canvas.DC(), WM_CTLCOLORBTN), c.hExpected);
+  }
+}
+
+// A class background named by a colour index is erased with the skin's
+// colour of that index, inside the DC's clip as the default erase does; the
+// class brush itself is left alone for the windows of the class that other
+// threads erase meanwhile.
+TEST_F(SkinnedControls, FramesAndToolbarsEraseAnIndexedClassBackgroundInTheSkinsColour) {
+  const COLORREF clrFace = m_manager.GetMetrics()->GetColor(COLOR_BTNFACE);
+  const COLORREF clrFill = RGB(1, 2, 3);
+  const HWND hBar = Create(TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, L"", 360, 40);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectFrame*>(m_manager.Lookup(m_hParent)), nullptr);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectToolBar*>(m_manager.Lookup(hBar)), nullptr);
+  g_parent.eraseClassBrushes.clear();
+  // The toolbar class's own brush, whatever it is, named by index for the test.
+  const LONG_PTR lBarBrush = GetClassLongPtrW(hBar, GCLP_HBRBACKGROUND);
+  SetClassLongPtrW(hBar, GCLP_HBRBACKGROUND, COLOR_BTNFACE + 1);
+  for (const HWND hWnd : {m_hParent, hBar}) {
+    SCOPED_TRACE(hWnd == hBar ? "toolbar" : "frame");
+    const LONG_PTR lBrush = GetClassLongPtrW(hWnd, GCLP_HBRBACKGROUND);
+    ASSERT_EQ(lBrush, COLOR_BTNFACE + 1);
+    skintest::Canvas canvas(40, 30, clrFill);
+    HRGN hClip = CreateRectRgn(5, 5, 25, 20);
+    SelectClipRgn(canvas.DC()->m_hDC, hClip);
+    DeleteObject(hClip);
+    // The parent is skinned through the default window procedure, which this
+    // test does not redirect: its object is asked as that would.
+    WPARAM wParam = reinterpret_cast<WPARAM>(canvas.DC()->m_hDC);
+    LPARAM lParam = 0;
+    LRESULT lResult = 0;
+    if (hWnd == m_hParent) {
+      CKTPSkinLastSentMessage lastSent(hWnd, WM_ERASEBKGND, wParam, lParam);
+      EXPECT_TRUE(m_manager.Lookup(hWnd)->OnHookDefWindowProc(WM_ERASEBKGND, wParam, lParam, lResult));
+    } else {
+      lResult = SendMessageW(hWnd, WM_ERASEBKGND, wParam, lParam);
+    }
+    EXPECT_NE(lResult, 0);
+    EXPECT_EQ(canvas.At(5, 5), clrFace);
+    EXPECT_EQ(canvas.At(24, 19), clrFace);
+    EXPECT_EQ(canvas.At(4, 5), clrFill);
+    EXPECT_EQ(canvas.At(25, 19), clrFill);
+    EXPECT_EQ(canvas.At(24, 20), clrFill);
+    EXPECT_EQ(GetClassLongPtrW(hWnd, GCLP_HBRBACKGROUND), lBrush);
+  }
+  for (const LONG_PTR lSeen : g_parent.eraseClassBrushes) EXPECT_EQ(lSeen, COLOR_BTNFACE + 1);
+  SetClassLongPtrW(hBar, GCLP_HBRBACKGROUND, lBarBrush);
+  DestroyWindow(hBar);
 }
 
 // Buttons the class library creates (CButton::Create) run its window
