@@ -469,6 +469,62 @@ TEST_F(SkinnedControls, TheMarqueeAdvancesOnItsTimer) {
   EXPECT_TRUE(KillTimer(hBar, CKTPSkinObjectProgress::kMarqueeTimer));
 }
 
+// Chunk and space sizes nobody should write: a bar of any shape still
+// paints its filled start with the chunk part, and a marquee's block stays
+// inside the bar however long its step.
+TEST_F(SkinnedControls, HostileChunkAndSpaceSizesStillPaintTheBar) {
+  struct Case {
+    const char* lpszName;
+    std::wstring strSizes;
+  };
+  const Case cases[] = {
+      {"space -1, chunk from the height", L"ProgressSpaceSize = -1\n"},
+      {"chunk 0, space -1", L"ProgressChunkSize = 0\nProgressSpaceSize = -1\n"},
+      {"chunk 1, space -1", L"ProgressChunkSize = 1\nProgressSpaceSize = -1\n"},
+      {"both negative", L"ProgressChunkSize = -7\nProgressSpaceSize = -9\n"},
+      {"both the largest", L"ProgressChunkSize = 2147483647\nProgressSpaceSize = 2147483647\n"},
+      {"both the smallest", L"ProgressChunkSize = -2147483648\nProgressSpaceSize = -2147483648\n"},
+  };
+  struct Bar {
+    DWORD dwStyle;
+    SIZE size;
+  };
+  const Bar bars[] = {{0, {200, 2}}, {0, {200, 20}}, {PBS_VERTICAL, {2, 200}}, {PBS_VERTICAL, {20, 200}}};
+  const COLORREF clrChunk = RGB(200, 10, 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    skintest::TempFolder folder;
+    folder.WriteIni(L"skin\\progress.ini", L"[Progress]\n" + c.strSizes +
+                                               L"[Progress.Chunk]\nBgType = BorderFill\nBorderSize = 0\n"
+                                               L"FillColor = 200 10 20\n"
+                                               L"[Progress.ChunkVert]\nBgType = BorderFill\nBorderSize = 0\n"
+                                               L"FillColor = 200 10 20\n");
+    ASSERT_TRUE(m_manager.LoadSkin(folder.File(L"skin").c_str(), L"progress.ini"));
+    for (const Bar& bar : bars) {
+      SCOPED_TRACE(bar.size.cx * 1000 + bar.size.cy);
+      const HWND hBar = Create(PROGRESS_CLASSW, bar.dwStyle, L"", bar.size.cx, bar.size.cy);
+      SendMessageW(hBar, PBM_SETRANGE32, 0, 100);
+      SendMessageW(hBar, PBM_SETPOS, 50, 0);
+      const bool bVertical = (bar.dwStyle & PBS_VERTICAL) != 0;
+      EXPECT_EQ(PrintedAt(hBar, bVertical ? POINT{bar.size.cx / 2, bar.size.cy - 2} : POINT{1, bar.size.cy / 2}),
+                clrChunk);
+      DestroyWindow(hBar);
+    }
+    const HWND hMarquee = Create(PROGRESS_CLASSW, PBS_MARQUEE, L"", 200, 20);
+    auto* pMarquee = dynamic_cast<CKTPSkinObjectProgress*>(m_manager.Lookup(hMarquee));
+    ASSERT_NE(pMarquee, nullptr);
+    SendMessageW(hMarquee, PBM_SETMARQUEE, TRUE, 30);
+    for (int i = 0; i < 50; ++i) {
+      SendMessageW(hMarquee, WM_TIMER, CKTPSkinObjectProgress::kMarqueeTimer, 0);
+      ASSERT_GE(pMarquee->m_nMarqueePos, 0);
+      ASSERT_LE(pMarquee->m_nMarqueePos, 200);
+    }
+    PrintedAt(hMarquee, {0, 0});
+    DestroyWindow(hMarquee);
+    m_manager.LoadSkin(nullptr, nullptr);
+  }
+}
+
 TEST_F(SkinnedControls, ASkinnedProgressBarDropsItsStaticEdge) {
   const HWND hBar = CreateWindowExW(WS_EX_STATICEDGE, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
                                     m_hParent, nullptr, nullptr, nullptr);
