@@ -13,6 +13,7 @@
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
 #include "toolkit/skin/KTPSkinModuleRange.h"
+#include "toolkit/skin/KTPSkinObjectPaintDC.h"
 #include "toolkit/skin/KTPSkinPixelBuffer.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectButton, CKTPSkinObjectFrame)
@@ -443,10 +444,8 @@ LRESULT CKTPSkinObjectButton::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lParam*
     OnPaint();
     return 0;
   }
-  PAINTSTRUCT ps{};
-  HDC hDC = ::BeginPaint(m_hWnd, &ps);
-  if (hDC) OnDraw(CDC::FromHandle(hDC));
-  ::EndPaint(m_hWnd, &ps);
+  CKTPSkinObjectPaintDC dc(this);
+  OnDraw(&dc);
   return 0;
 }
 

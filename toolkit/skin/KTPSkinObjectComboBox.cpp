@@ -11,6 +11,7 @@
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
+#include "toolkit/skin/KTPSkinObjectPaintDC.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectComboBox, CKTPSkinObjectFrame)
 
@@ -172,10 +173,8 @@ LRESULT CKTPSkinObjectComboBox::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lPara
     OnPaint();
     return 0;
   }
-  PAINTSTRUCT ps{};
-  HDC hDC = ::BeginPaint(m_hWnd, &ps);
-  if (hDC) DrawComboBox(CDC::FromHandle(hDC));
-  ::EndPaint(m_hWnd, &ps);
+  CKTPSkinObjectPaintDC dc(this);
+  DrawComboBox(&dc);
   return 0;
 }
 

@@ -287,14 +287,27 @@ void CKTPSkinObjectFrame::OnPaint() {
 BOOL CKTPSkinObjectFrame::OnEraseBkgnd(CDC* pDC) {
   const auto nBrush = static_cast<ULONG_PTR>(::GetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND));
   CKTPSkinManagerMetrics* pMetrics = GetMetrics();
-  if (!pMetrics || nBrush < 1 || nBrush > 30 || !pMetrics->m_brTheme[nBrush - 1]) return static_cast<BOOL>(Default());
-  // A class brush named by colour index: the skin's brush of that index
-  // for the default erase.
-  ::SetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(pMetrics->m_brTheme[nBrush - 1]));
-  const LRESULT lResult = Default();
-  ::SetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND, static_cast<LONG_PTR>(nBrush));
-  (void)pDC;
-  return static_cast<BOOL>(lResult);
+  if (!pMetrics || nBrush < 1 || nBrush > 30 || !pMetrics->m_brTheme[nBrush - 1] || !pDC)
+    return static_cast<BOOL>(Default());
+  // A class brush named by colour index: the default erase, with the skin's
+  // brush of that index.
+  return EraseWithBrush(pDC, pMetrics->m_brTheme[nBrush - 1]);
+}
+
+BOOL CKTPSkinObjectFrame::EraseWithBrush(CDC* pDC, HBRUSH hBrush) {
+  // What the default erase does with a class brush, never the class's
+  // brush changed for it: windows of the class on other threads erase at
+  // the same time.
+  CRect rc;
+  if (::GetClassLongW(m_hWnd, GCL_STYLE) & CS_PARENTDC) {
+    // The clip box of a parent's DC is the whole parent.
+    ::GetClientRect(m_hWnd, &rc);
+    ::DPtoLP(pDC->m_hDC, reinterpret_cast<LPPOINT>(&rc), 2);
+  } else {
+    ::GetClipBox(pDC->m_hDC, &rc);
+  }
+  ::FillRect(pDC->m_hDC, &rc, hBrush);
+  return TRUE;
 }
 
 // ---- client area and hit test --------------------------------------------------------
@@ -697,7 +710,9 @@ HBRUSH CKTPSkinObjectFrame::GetCtlColorBrush(CDC* pDC, UINT nCtlColorMessage) {
                                                    reinterpret_cast<LPARAM>(m_hWnd))
                                   : 0;
   if (lAnswer != 0) {
-    if (lAnswer <= 30) return pMetrics->m_brTheme[lAnswer - 1];
+    // A colour index + 1; a brush handle whose top bit is set comes back
+    // sign-extended and is no index.
+    if (lAnswer > 0 && lAnswer < 31) return pMetrics->m_brTheme[lAnswer - 1];
     return reinterpret_cast<HBRUSH>(lAnswer);
   }
   if (nCtlColorMessage == WM_CTLCOLOREDIT || nCtlColorMessage == WM_CTLCOLORLISTBOX) return pMetrics->m_brushWindow;

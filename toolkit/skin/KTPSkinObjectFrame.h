@@ -134,6 +134,8 @@ class CKTPSkinObjectFrame : public CKTPSkinObject {
   void OnWindowPosChanged(WINDOWPOS* lpwndpos);
   void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
   BOOL OnEraseBkgnd(CDC* pDC);
+  // The default erase with hBrush instead of the class brush; TRUE.
+  BOOL EraseWithBrush(CDC* pDC, HBRUSH hBrush);
   void OnPaint();
   LRESULT OnPrint(CDC* pDC, UINT nFlags);
   void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);

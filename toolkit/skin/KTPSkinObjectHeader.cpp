@@ -12,6 +12,7 @@
 #include "toolkit/common/KTPSystemVersion.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
+#include "toolkit/skin/KTPSkinObjectPaintDC.h"
 #include "toolkit/skin/KTPSkinPixelBuffer.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectHeader, CKTPSkinObjectFrame)
@@ -216,10 +217,8 @@ LRESULT CKTPSkinObjectHeader::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lParam*
     OnPaint();
     return 0;
   }
-  PAINTSTRUCT ps{};
-  HDC hDC = ::BeginPaint(m_hWnd, &ps);
-  if (hDC) DrawHeader(CDC::FromHandle(hDC));
-  ::EndPaint(m_hWnd, &ps);
+  CKTPSkinObjectPaintDC dc(this);
+  DrawHeader(&dc);
   return 0;
 }
 

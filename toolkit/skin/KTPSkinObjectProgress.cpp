@@ -10,6 +10,7 @@
 #include "toolkit/common/KTPWinThemeWrapper.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/KTPSkinObjectPaintDC.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectProgress, CKTPSkinObjectFrame)
 
@@ -33,6 +34,7 @@ constexpr int kPartChunkVert = 4;
 constexpr int kPropSizingMargins = 3601;
 constexpr int kPropChunkSize = 2411;
 constexpr int kPropSpaceSize = 2412;
+constexpr int kMaxSkinStep = 0x7FFF;
 constexpr UINT kFrameChangedFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
 
 }  // namespace
@@ -48,18 +50,22 @@ void CKTPSkinObjectProgress::GetChunkMetrics(const CRect& rcClient, CRect& rcInn
   if (pClass) {
     // The margins are stored left, right, top, bottom.
     const CRect rcMargins = pClass->GetThemeRect(bVertical ? kPartBarVert : kPartBar, 0, kPropSizingMargins);
-    rcInner.left += pDpi->ScaleX(static_cast<int>(rcMargins.left));
-    rcInner.right -= pDpi->ScaleX(static_cast<int>(rcMargins.top));
-    rcInner.top += pDpi->ScaleY(static_cast<int>(rcMargins.right));
-    rcInner.bottom -= pDpi->ScaleY(static_cast<int>(rcMargins.bottom));
+    auto margin = [](LONG n) { return static_cast<int>(std::clamp<LONG>(n, 0, kMaxSkinStep)); };
+    rcInner.left += pDpi->ScaleX(margin(rcMargins.left));
+    rcInner.right -= pDpi->ScaleX(margin(rcMargins.top));
+    rcInner.top += pDpi->ScaleY(margin(rcMargins.right));
+    rcInner.bottom -= pDpi->ScaleY(margin(rcMargins.bottom));
   }
   const int nDefaultChunk = pDpi->UnscaleX(nReference * 2 / 3);
   const int nSkinChunk = pClass ? pClass->GetThemeInt(0, 0, kPropChunkSize, nDefaultChunk) : nDefaultChunk;
   const int nSkinSpace = pClass ? pClass->GetThemeInt(0, 0, kPropSpaceSize, 2) : 2;
   bSmooth = nSkinChunk == 1 && nSkinSpace == 0;
-  nChunk = pDpi->ScaleX(nSkinChunk);
-  nSpace = pDpi->ScaleX(nSkinSpace);
-  if (nChunk <= 0) nChunk = pDpi->ScaleX(1);
+  // Chunk and space are the steps of the painting and their sum a divisor:
+  // whatever the skin says, a chunk of a pixel or more, a space of none or
+  // more, and neither so large that a sum of positions overflows.
+  nChunk = std::max(pDpi->ScaleX(std::clamp(nSkinChunk, 0, kMaxSkinStep)), pDpi->ScaleX(1));
+  nSpace = pDpi->ScaleX(std::clamp(nSkinSpace, 0, kMaxSkinStep));
+  if (nChunk <= 0) nChunk = 1;
 }
 
 void CKTPSkinObjectProgress::DrawProgress(CDC* pDC) {
@@ -146,7 +152,12 @@ void CKTPSkinObjectProgress::MarqueeStep(int n) {
   GetChunkMetrics(rc, rcInner, rcInner.Height(), nChunk, nSpace, bSmooth);
   if (bSmooth) nChunk = KTPDpiHelper()->ScaleX(8);
   m_nMarqueePos += n * (nChunk + nSpace);
-  if (m_nMarqueePos > rcInner.right) m_nMarqueePos = m_nMarqueePos - rcInner.right + rcInner.left;
+  // A block past the end goes on from the start; a step longer than the
+  // bar wraps as often as it passes the end, so the position stays in it.
+  if (m_nMarqueePos > rcInner.right) {
+    const int nWidth = rcInner.Width();
+    m_nMarqueePos = nWidth > 0 ? rcInner.left + (m_nMarqueePos - rcInner.right) % nWidth : 0;
+  }
   ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
@@ -176,10 +187,8 @@ LRESULT CKTPSkinObjectProgress::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lPara
     OnPaint();
     return 0;
   }
-  PAINTSTRUCT ps{};
-  HDC hDC = ::BeginPaint(m_hWnd, &ps);
-  if (hDC) DrawProgress(CDC::FromHandle(hDC));
-  ::EndPaint(m_hWnd, &ps);
+  CKTPSkinObjectPaintDC dc(this);
+  DrawProgress(&dc);
   return 0;
 }
 

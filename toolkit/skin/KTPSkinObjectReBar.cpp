@@ -8,6 +8,7 @@
 #include "toolkit/common/KTPDrawHelpers.h"
 #include "toolkit/skin/KTPSkinDrawingTools.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/KTPSkinObjectPaintDC.h"
 #include "toolkit/skin/KTPSkinPixelBuffer.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectReBar, CKTPSkinObjectFrame)
@@ -208,34 +209,25 @@ void CKTPSkinObjectReBar::DrawBandBorders(CDC* pDC, const CRect& rcClient, int n
 
 // ---- message handlers ---------------------------------------------------------------
 
-LRESULT CKTPSkinObjectReBar::OnPaintMessage(WPARAM wParam, LPARAM /*lParam*/) {
+LRESULT CKTPSkinObjectReBar::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {
   if (!IsDrawingEnabled()) {
     OnPaint();
     return 0;
   }
-  if (wParam) {
-    // A paint sent with its own DC.
-    DrawReBar(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
-    return 0;
-  }
-  PAINTSTRUCT ps{};
-  HDC hDC = ::BeginPaint(m_hWnd, &ps);
-  if (hDC) {
-    // The buffer is copied over the whole client area: without
-    // WS_CLIPCHILDREN it would cover band children that are not repainted
-    // after it.
-    if (!(GetStyle() & WS_CLIPCHILDREN)) {
-      for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-        if (!::IsWindowVisible(hChild)) continue;
-        CRect rc;
-        ::GetWindowRect(hChild, &rc);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(&rc), 2);
-        ::ExcludeClipRect(hDC, rc.left, rc.top, rc.right, rc.bottom);
-      }
+  CKTPSkinObjectPaintDC dc(this);
+  // The buffer is copied over the whole client area: without
+  // WS_CLIPCHILDREN it would cover band children that are not repainted
+  // after it. A DC the sender gave is the sender's to clip.
+  if (!dc.IsGivenDC() && !(GetStyle() & WS_CLIPCHILDREN)) {
+    for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+      if (!::IsWindowVisible(hChild)) continue;
+      CRect rc;
+      ::GetWindowRect(hChild, &rc);
+      ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(&rc), 2);
+      ::ExcludeClipRect(dc.m_hDC, rc.left, rc.top, rc.right, rc.bottom);
     }
-    DrawReBar(CDC::FromHandle(hDC));
   }
-  ::EndPaint(m_hWnd, &ps);
+  DrawReBar(&dc);
   return 0;
 }
 

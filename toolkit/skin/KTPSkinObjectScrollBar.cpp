@@ -6,6 +6,7 @@
 #include "toolkit/common/KTPDrawContext.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/KTPSkinObjectPaintDC.h"
 #include "toolkit/skin/KTPSkinObjectUser32Control.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectScrollBar, CKTPSkinObjectFrame)
@@ -88,10 +89,8 @@ LRESULT CKTPSkinObjectScrollBar::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lPar
     OnPaint();
     return 0;
   }
-  PAINTSTRUCT ps{};
-  HDC hDC = ::BeginPaint(m_hWnd, &ps);
-  if (hDC) DrawScrollBar(CDC::FromHandle(hDC));
-  ::EndPaint(m_hWnd, &ps);
+  CKTPSkinObjectPaintDC dc(this);
+  DrawScrollBar(&dc);
   return 0;
 }
 

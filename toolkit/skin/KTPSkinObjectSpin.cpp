@@ -9,6 +9,7 @@
 #include "toolkit/common/KTPDrawContext.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/KTPSkinObjectPaintDC.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectSpin, CKTPSkinObjectFrame)
 
@@ -129,10 +130,8 @@ LRESULT CKTPSkinObjectSpin::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lParam*/)
     OnPaint();
     return 0;
   }
-  PAINTSTRUCT ps{};
-  HDC hDC = ::BeginPaint(m_hWnd, &ps);
-  if (hDC) DrawSpin(CDC::FromHandle(hDC));
-  ::EndPaint(m_hWnd, &ps);
+  CKTPSkinObjectPaintDC dc(this);
+  DrawSpin(&dc);
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
+#include "toolkit/skin/KTPSkinObjectPaintDC.h"
 #include "toolkit/skin/KTPSkinPixelBuffer.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectTab, CKTPSkinObjectFrame)
@@ -363,24 +364,19 @@ void CKTPSkinObjectTab::SetHotItem(int nItem) {
 
 // ---- message handlers ---------------------------------------------------------------
 
-LRESULT CKTPSkinObjectTab::OnPaintMessage(WPARAM wParam, LPARAM /*lParam*/) {
+LRESULT CKTPSkinObjectTab::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {
   if (!IsDrawingEnabled()) {
     OnPaint();
     return 0;
   }
-  if (wParam) {
-    // A DC given with the message: nothing erased it.
-    CDC* pDC = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
+  CKTPSkinObjectPaintDC dc(this);
+  if (dc.IsGivenDC()) {
+    // Nothing erased a DC given with the message.
     CRect rcClient;
     ::GetClientRect(m_hWnd, &rcClient);
-    DrawTabBody(pDC, rcClient);
-    DrawTabControl(pDC);
-    return 0;
+    DrawTabBody(&dc, rcClient);
   }
-  PAINTSTRUCT ps{};
-  HDC hDC = ::BeginPaint(m_hWnd, &ps);
-  if (hDC) DrawTabControl(CDC::FromHandle(hDC));
-  ::EndPaint(m_hWnd, &ps);
+  DrawTabControl(&dc);
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
+#include "toolkit/skin/KTPSkinObjectPaintDC.h"
 #include "toolkit/skin/KTPSkinPixelBuffer.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectToolBar, CKTPSkinObjectFrame)
@@ -502,20 +503,14 @@ void CKTPSkinObjectToolBar::DrawEmbossed(CDC* pDC, HIMAGELIST hImages, int nImag
 
 // ---- message handlers ---------------------------------------------------------------
 
-LRESULT CKTPSkinObjectToolBar::OnPaintMessage(WPARAM wParam, LPARAM /*lParam*/) {
+LRESULT CKTPSkinObjectToolBar::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {
   if (!IsDrawingEnabled()) {
     OnPaint();
     return 0;
   }
+  CKTPSkinObjectPaintDC dc(this);
   UpdateToolTipRects();
-  if (wParam) {
-    DrawToolBar(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
-    return 0;
-  }
-  PAINTSTRUCT ps{};
-  HDC hDC = ::BeginPaint(m_hWnd, &ps);
-  if (hDC) DrawToolBar(CDC::FromHandle(hDC));
-  ::EndPaint(m_hWnd, &ps);
+  DrawToolBar(&dc);
   return 0;
 }
 
@@ -531,10 +526,7 @@ LRESULT CKTPSkinObjectToolBar::OnEraseBkgndMessage(WPARAM wParam, LPARAM lParam)
   if ((GetStyle() & (TBSTYLE_TRANSPARENT | TBSTYLE_CUSTOMERASE)) || !IsDrawingEnabled()) return OnEraseBkgnd(pDC);
   const auto nBrush = static_cast<ULONG_PTR>(::GetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND));
   CKTPSkinManagerMetrics* pMetrics = GetMetrics();
-  if (!pMetrics || nBrush < 1 || nBrush > 30 || !pMetrics->m_brTheme[nBrush - 1])
+  if (!pMetrics || nBrush < 1 || nBrush > 30 || !pMetrics->m_brTheme[nBrush - 1] || !pDC)
     return ::DefWindowProcW(m_hWnd, WM_ERASEBKGND, wParam, lParam);
-  ::SetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(pMetrics->m_brTheme[nBrush - 1]));
-  const LRESULT lResult = ::DefWindowProcW(m_hWnd, WM_ERASEBKGND, wParam, lParam);
-  ::SetClassLongPtrW(m_hWnd, GCLP_HBRBACKGROUND, static_cast<LONG_PTR>(nBrush));
-  return lResult;
+  return EraseWithBrush(pDC, pMetrics->m_brTheme[nBrush - 1]);
 }

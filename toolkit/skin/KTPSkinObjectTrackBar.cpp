@@ -12,6 +12,7 @@
 #include "toolkit/common/KTPDpi.h"
 #include "toolkit/common/KTPDrawContext.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/KTPSkinObjectPaintDC.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectTrackBar, CKTPSkinObjectFrame)
 
@@ -298,20 +299,13 @@ void CKTPSkinObjectTrackBar::UpdateHotThumb(CPoint point) {
 
 // ---- message handlers ---------------------------------------------------------------
 
-LRESULT CKTPSkinObjectTrackBar::OnPaintMessage(WPARAM wParam, LPARAM /*lParam*/) {
+LRESULT CKTPSkinObjectTrackBar::OnPaintMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {
   if (!IsDrawingEnabled()) {
     OnPaint();
     return 0;
   }
-  // A WM_PAINT sent with a device context paints into it.
-  if (wParam) {
-    DrawTrackBar(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
-    return 0;
-  }
-  PAINTSTRUCT ps{};
-  HDC hDC = ::BeginPaint(m_hWnd, &ps);
-  if (hDC) DrawTrackBar(CDC::FromHandle(hDC));
-  ::EndPaint(m_hWnd, &ps);
+  CKTPSkinObjectPaintDC dc(this);
+  DrawTrackBar(&dc);
   return 0;
 }
 

@@ -32,6 +32,40 @@ HWND WindowOf(CKTPSkinPopupMenu* pMenu) {
 
 BOOL IsPlaceholder(const CKTPSkinPopupMenu* pMenu) { return pMenu->m_bMenuBar && pMenu->m_bSystemMenu; }
 
+// A press outside every menu belongs to the window under it once the menu
+// is gone. While the menu held the capture the system gave it to the
+// capturing owner, in the owner's coordinates: it is posted again to the
+// window under the point, as that window's own client or non-client press.
+// Windows of other programs are not sent made-up mouse input.
+void RepostPressOutside(const MSG& msg, POINT pt) {
+  const HWND hTarget = ::WindowFromPoint(pt);
+  if (!hTarget) return;
+  DWORD dwProcess = 0;
+  ::GetWindowThreadProcessId(hTarget, &dwProcess);
+  if (dwProcess != ::GetCurrentProcessId()) return;
+  DWORD_PTR nHit = HTNOWHERE;
+  if (!::SendMessageTimeoutW(hTarget, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y), SMTO_ABORTIFHUNG, 500, &nHit)) return;
+  const auto nHitCode = static_cast<int>(static_cast<LONG_PTR>(nHit));
+  if (nHitCode == HTNOWHERE || nHitCode == HTERROR || nHitCode == HTTRANSPARENT) return;
+  const BOOL bLeft = msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN;
+  if (nHitCode != HTCLIENT) {
+    ::PostMessageW(hTarget, bLeft ? WM_NCLBUTTONDOWN : WM_NCRBUTTONDOWN, static_cast<WPARAM>(nHitCode),
+                   MAKELPARAM(pt.x, pt.y));
+    return;
+  }
+  // The key state a client press carries: the message's own, or what a
+  // non-client press leaves out of it.
+  WPARAM wKeys = msg.wParam;
+  if (msg.message == WM_NCLBUTTONDOWN || msg.message == WM_NCRBUTTONDOWN) {
+    wKeys = bLeft ? MK_LBUTTON : MK_RBUTTON;
+    if (::GetKeyState(VK_SHIFT) < 0) wKeys |= MK_SHIFT;
+    if (::GetKeyState(VK_CONTROL) < 0) wKeys |= MK_CONTROL;
+  }
+  POINT ptClient = pt;
+  ::ScreenToClient(hTarget, &ptClient);
+  ::PostMessageW(hTarget, bLeft ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, wKeys, MAKELPARAM(ptClient.x, ptClient.y));
+}
+
 }  // namespace
 
 CKTPSkinPopupMenuState::CKTPSkinPopupMenuState(HWND hWndOwner) {
@@ -232,9 +266,8 @@ BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
         ::GetCursorPos(&pt);
         int nIndex = -1;
         if (!HitTest(pt, nIndex)) {
-          // The press belongs to the window under it once the menu is gone.
           CancelMenu();
-          ::PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+          RepostPressOutside(msg, pt);
         }
         return TRUE;
       }
@@ -243,8 +276,7 @@ BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
     case WM_NCLBUTTONDOWN: {
       POINT pt;
       ::GetCursorPos(&pt);
-      // The press belongs to the window under it once the menu is gone.
-      if (!PressAt(pt)) ::PostMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+      if (!PressAt(pt)) RepostPressOutside(msg, pt);
       return TRUE;
     }
     case WM_LBUTTONDBLCLK:

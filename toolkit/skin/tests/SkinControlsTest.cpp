@@ -27,6 +27,7 @@
 #include "toolkit/skin/KTPSkinObjectScrollBar.h"
 #include "toolkit/skin/KTPSkinObjectSpin.h"
 #include "toolkit/skin/KTPSkinObjectTreeView.h"
+#include "toolkit/skin/KTPSkinRoutingScopes.h"
 #include "toolkit/skin/KTPSkinObjectTab.h"
 #include "toolkit/skin/KTPSkinObjectToolBar.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
@@ -46,6 +47,7 @@ struct ParentState {
   LRESULT lCtlColorAnswer = 0;
   std::vector<UINT> ctlColorMessages;
   std::vector<int> scrollCodes;
+  std::vector<LONG_PTR> eraseClassBrushes;  // the class brush each erase saw
 };
 ParentState g_parent;
 
@@ -55,6 +57,7 @@ LRESULT CALLBACK ParentProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPar
     if (g_parent.lCtlColorAnswer) return g_parent.lCtlColorAnswer;
   }
   if (nMessage == WM_VSCROLL || nMessage == WM_HSCROLL) g_parent.scrollCodes.push_back(LOWORD(wParam));
+  if (nMessage == WM_ERASEBKGND) g_parent.eraseClassBrushes.push_back(GetClassLongPtrW(hWnd, GCLP_HBRBACKGROUND));
   return DefWindowProcW(hWnd, nMessage, wParam, lParam);
 }
 
@@ -192,6 +195,82 @@ TEST_F(SkinnedControls, AHollowParentBrushShowsTheParentsBackgroundAroundTheGlyp
   EXPECT_EQ(canvas.At(6, 15), Coded("BUTTON", 3, 1));
   EXPECT_FALSE(g_parent.ctlColorMessages.empty());
   EXPECT_EQ(g_parent.ctlColorMessages.back(), static_cast<UINT>(WM_CTLCOLORBTN));
+}
+
+// A parent's answer to a colour message is a colour index + 1 only from 1
+// to 30; any other value is a brush, also one whose top bit is set and that
+// comes back sign-extended.
+TEST_F(SkinnedControls, AParentsColourAnswerIsAnIndexOnlyFromOneToThirty) {
+  const HWND hButton = Create(L"Button", BS_PUSHBUTTON, L"Go");
+  auto* pButton = dynamic_cast<CKTPSkinObjectButton*>(m_manager.Lookup(hButton));
+  ASSERT_NE(pButton, nullptr);
+  CKTPSkinManagerMetrics* pMetrics = pButton->GetMetrics();
+  ASSERT_NE(pMetrics, nullptr);
+  const LRESULT lHighBit = static_cast<LRESULT>(static_cast<INT32>(0x80A01234u));
+  struct Case {
+    const char* lpszName;
+    LRESULT lAnswer;
+    HBRUSH hExpected;
+  };
+  const Case cases[] = {
+      {"first index", 1, pMetrics->m_brTheme[0]},
+      {"last index", 30, pMetrics->m_brTheme[29]},
+      {"past the indexes", 31, reinterpret_cast<HBRUSH>(31)},
+      {"all bits set", -1, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(-1))},
+      {"a 32-bit handle with its top bit set", lHighBit, reinterpret_cast<HBRUSH>(lHighBit)},
+  };
+  skintest::Canvas canvas(4, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    g_parent.lCtlColorAnswer = c.lAnswer;
+    EXPECT_EQ(pButton->GetCtlColorBrush(canvas.DC(), WM_CTLCOLORBTN), c.hExpected);
+  }
+}
+
+// A class background named by a colour index is erased with the skin's
+// colour of that index, inside the DC's clip as the default erase does; the
+// class brush itself is left alone for the windows of the class that other
+// threads erase meanwhile.
+TEST_F(SkinnedControls, FramesAndToolbarsEraseAnIndexedClassBackgroundInTheSkinsColour) {
+  const COLORREF clrFace = m_manager.GetMetrics()->GetColor(COLOR_BTNFACE);
+  const COLORREF clrFill = RGB(1, 2, 3);
+  const HWND hBar = Create(TOOLBARCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, L"", 360, 40);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectFrame*>(m_manager.Lookup(m_hParent)), nullptr);
+  ASSERT_NE(dynamic_cast<CKTPSkinObjectToolBar*>(m_manager.Lookup(hBar)), nullptr);
+  g_parent.eraseClassBrushes.clear();
+  // The toolbar class's own brush, whatever it is, named by index for the test.
+  const LONG_PTR lBarBrush = GetClassLongPtrW(hBar, GCLP_HBRBACKGROUND);
+  SetClassLongPtrW(hBar, GCLP_HBRBACKGROUND, COLOR_BTNFACE + 1);
+  for (const HWND hWnd : {m_hParent, hBar}) {
+    SCOPED_TRACE(hWnd == hBar ? "toolbar" : "frame");
+    const LONG_PTR lBrush = GetClassLongPtrW(hWnd, GCLP_HBRBACKGROUND);
+    ASSERT_EQ(lBrush, COLOR_BTNFACE + 1);
+    skintest::Canvas canvas(40, 30, clrFill);
+    HRGN hClip = CreateRectRgn(5, 5, 25, 20);
+    SelectClipRgn(canvas.DC()->m_hDC, hClip);
+    DeleteObject(hClip);
+    // The parent is skinned through the default window procedure, which this
+    // test does not redirect: its object is asked as that would.
+    WPARAM wParam = reinterpret_cast<WPARAM>(canvas.DC()->m_hDC);
+    LPARAM lParam = 0;
+    LRESULT lResult = 0;
+    if (hWnd == m_hParent) {
+      CKTPSkinLastSentMessage lastSent(hWnd, WM_ERASEBKGND, wParam, lParam);
+      EXPECT_TRUE(m_manager.Lookup(hWnd)->OnHookDefWindowProc(WM_ERASEBKGND, wParam, lParam, lResult));
+    } else {
+      lResult = SendMessageW(hWnd, WM_ERASEBKGND, wParam, lParam);
+    }
+    EXPECT_NE(lResult, 0);
+    EXPECT_EQ(canvas.At(5, 5), clrFace);
+    EXPECT_EQ(canvas.At(24, 19), clrFace);
+    EXPECT_EQ(canvas.At(4, 5), clrFill);
+    EXPECT_EQ(canvas.At(25, 19), clrFill);
+    EXPECT_EQ(canvas.At(24, 20), clrFill);
+    EXPECT_EQ(GetClassLongPtrW(hWnd, GCLP_HBRBACKGROUND), lBrush);
+  }
+  for (const LONG_PTR lSeen : g_parent.eraseClassBrushes) EXPECT_EQ(lSeen, COLOR_BTNFACE + 1);
+  SetClassLongPtrW(hBar, GCLP_HBRBACKGROUND, lBarBrush);
+  DestroyWindow(hBar);
 }
 
 // Buttons the class library creates (CButton::Create) run its window
@@ -388,6 +467,62 @@ TEST_F(SkinnedControls, TheMarqueeAdvancesOnItsTimer) {
   EXPECT_FALSE(KillTimer(hBar, CKTPSkinObjectProgress::kMarqueeTimer));
   SendMessageW(hBar, PBM_SETMARQUEE, TRUE, 40);
   EXPECT_TRUE(KillTimer(hBar, CKTPSkinObjectProgress::kMarqueeTimer));
+}
+
+// Chunk and space sizes nobody should write: a bar of any shape still
+// paints its filled start with the chunk part, and a marquee's block stays
+// inside the bar however long its step.
+TEST_F(SkinnedControls, HostileChunkAndSpaceSizesStillPaintTheBar) {
+  struct Case {
+    const char* lpszName;
+    std::wstring strSizes;
+  };
+  const Case cases[] = {
+      {"space -1, chunk from the height", L"ProgressSpaceSize = -1\n"},
+      {"chunk 0, space -1", L"ProgressChunkSize = 0\nProgressSpaceSize = -1\n"},
+      {"chunk 1, space -1", L"ProgressChunkSize = 1\nProgressSpaceSize = -1\n"},
+      {"both negative", L"ProgressChunkSize = -7\nProgressSpaceSize = -9\n"},
+      {"both the largest", L"ProgressChunkSize = 2147483647\nProgressSpaceSize = 2147483647\n"},
+      {"both the smallest", L"ProgressChunkSize = -2147483648\nProgressSpaceSize = -2147483648\n"},
+  };
+  struct Bar {
+    DWORD dwStyle;
+    SIZE size;
+  };
+  const Bar bars[] = {{0, {200, 2}}, {0, {200, 20}}, {PBS_VERTICAL, {2, 200}}, {PBS_VERTICAL, {20, 200}}};
+  const COLORREF clrChunk = RGB(200, 10, 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    skintest::TempFolder folder;
+    folder.WriteIni(L"skin\\progress.ini", L"[Progress]\n" + c.strSizes +
+                                               L"[Progress.Chunk]\nBgType = BorderFill\nBorderSize = 0\n"
+                                               L"FillColor = 200 10 20\n"
+                                               L"[Progress.ChunkVert]\nBgType = BorderFill\nBorderSize = 0\n"
+                                               L"FillColor = 200 10 20\n");
+    ASSERT_TRUE(m_manager.LoadSkin(folder.File(L"skin").c_str(), L"progress.ini"));
+    for (const Bar& bar : bars) {
+      SCOPED_TRACE(bar.size.cx * 1000 + bar.size.cy);
+      const HWND hBar = Create(PROGRESS_CLASSW, bar.dwStyle, L"", bar.size.cx, bar.size.cy);
+      SendMessageW(hBar, PBM_SETRANGE32, 0, 100);
+      SendMessageW(hBar, PBM_SETPOS, 50, 0);
+      const bool bVertical = (bar.dwStyle & PBS_VERTICAL) != 0;
+      EXPECT_EQ(PrintedAt(hBar, bVertical ? POINT{bar.size.cx / 2, bar.size.cy - 2} : POINT{1, bar.size.cy / 2}),
+                clrChunk);
+      DestroyWindow(hBar);
+    }
+    const HWND hMarquee = Create(PROGRESS_CLASSW, PBS_MARQUEE, L"", 200, 20);
+    auto* pMarquee = dynamic_cast<CKTPSkinObjectProgress*>(m_manager.Lookup(hMarquee));
+    ASSERT_NE(pMarquee, nullptr);
+    SendMessageW(hMarquee, PBM_SETMARQUEE, TRUE, 30);
+    for (int i = 0; i < 50; ++i) {
+      SendMessageW(hMarquee, WM_TIMER, CKTPSkinObjectProgress::kMarqueeTimer, 0);
+      ASSERT_GE(pMarquee->m_nMarqueePos, 0);
+      ASSERT_LE(pMarquee->m_nMarqueePos, 200);
+    }
+    PrintedAt(hMarquee, {0, 0});
+    DestroyWindow(hMarquee);
+    m_manager.LoadSkin(nullptr, nullptr);
+  }
 }
 
 TEST_F(SkinnedControls, ASkinnedProgressBarDropsItsStaticEdge) {
@@ -596,6 +731,88 @@ TEST_F(SkinnedControls, HeaderItemsFollowTheMouseAndTheEmptyAreaHasItsOwnPart) {
     EXPECT_EQ(PrintedAt(hHeader, {280, 2}), Coded("HEADER", 0, 1));
   }
   ReleaseCapture();
+}
+
+// ---- a paint into the DC the message brings ---------------------------------------
+
+// A parent that paints its children into its own buffer sends WM_PAINT with
+// that buffer's DC: the control draws there exactly what its own paint shows
+// on the screen, and leaves its update region for its own paint.
+struct GivenDCCase {
+  const char* lpszName;
+  LPCWSTR lpszClass;
+  DWORD dwStyle;
+  SIZE size;
+  void (*pfnPrepare)(HWND);
+  POINT ptSample;  // where the skin's coded part shows
+  COLORREF clrSample;
+};
+
+void PrepareNothing(HWND) {}
+void PrepareCombo(HWND hWnd) {
+  SendMessageW(hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"First"));
+  SendMessageW(hWnd, CB_SETCURSEL, 0, 0);
+}
+void PrepareHeader(HWND hWnd) {
+  HDITEMW item{};
+  item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
+  item.cxy = 100;
+  item.pszText = const_cast<LPWSTR>(L"Name");
+  item.fmt = HDF_LEFT | HDF_STRING;
+  SendMessageW(hWnd, HDM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+void PrepareProgress(HWND hWnd) {
+  SendMessageW(hWnd, PBM_SETRANGE32, 0, 100);
+  SendMessageW(hWnd, PBM_SETPOS, 50, 0);
+}
+void PrepareScrollBar(HWND hWnd) {
+  SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 50, 0};
+  SetScrollInfo(hWnd, SB_CTL, &si, FALSE);
+}
+void PrepareSpin(HWND hWnd) { SendMessageW(hWnd, UDM_SETRANGE32, 0, 10); }
+
+TEST_F(SkinnedControls, APaintWithAGivenDCDrawsWhatTheControlsOwnPaintShows) {
+  SetCursorPos(1270, 1010);  // no mouse move makes a control hot
+  const GivenDCCase cases[] = {
+      {"button", L"Button", BS_PUSHBUTTON, {120, 30}, &PrepareNothing, {6, 15}, Coded("BUTTON", 1, 1)},
+      {"combo box", L"ComboBox", CBS_DROPDOWNLIST, {150, 200}, &PrepareCombo, {145, 8}, Coded("COMBOBOX", 1, 1)},
+      {"header", WC_HEADERW, HDS_BUTTONS, {300, 24}, &PrepareHeader, {90, 2}, Coded("HEADER", 1, 1)},
+      {"progress bar", PROGRESS_CLASSW, 0, {200, 20}, &PrepareProgress, {50, 10}, Coded("PROGRESS", 3, 1)},
+      {"scroll bar", L"ScrollBar", SBS_VERT, {20, 200}, &PrepareScrollBar, {-1, -1}, 0},
+      {"up-down", UPDOWN_CLASSW, 0, {20, 40}, &PrepareSpin, {10, 5}, Coded("SPIN", 1, 1)},
+  };
+  for (const GivenDCCase& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    const HWND hWnd = Create(c.lpszClass, c.dwStyle, L"Go", c.size.cx, c.size.cy);
+    ASSERT_NE(m_manager.Lookup(hWnd), nullptr);
+    c.pfnPrepare(hWnd);
+    RECT rc;
+    GetClientRect(hWnd, &rc);
+
+    // The control's own paint, on the screen.
+    SetWindowPos(m_hParent, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    skintest::Canvas shown(rc.right, rc.bottom);
+    HDC hScreen = GetDC(hWnd);
+    BitBlt(shown.DC()->m_hDC, 0, 0, rc.right, rc.bottom, hScreen, 0, 0, SRCCOPY);
+    ReleaseDC(hWnd, hScreen);
+    if (c.ptSample.x >= 0) {
+      ASSERT_EQ(shown.At(c.ptSample.x, c.ptSample.y), c.clrSample);
+    }
+
+    // The same paint into a DC the message brings, with the update region
+    // pending: it stays pending.
+    InvalidateRect(hWnd, nullptr, FALSE);
+    skintest::Canvas given(rc.right, rc.bottom);
+    SendMessageW(hWnd, WM_PAINT, reinterpret_cast<WPARAM>(given.DC()->m_hDC), 0);
+    EXPECT_TRUE(GetUpdateRect(hWnd, nullptr, FALSE));
+    int nDiffering = 0;
+    for (int y = 0; y < rc.bottom; ++y)
+      for (int x = 0; x < rc.right; ++x) nDiffering += shown.At(x, y) != given.At(x, y);
+    EXPECT_EQ(nDiffering, 0);
+    ValidateRect(hWnd, nullptr);
+    DestroyWindow(hWnd);
+  }
 }
 
 // ---- rebars, status bars and MDI clients -------------------------------------------

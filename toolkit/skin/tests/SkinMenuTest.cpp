@@ -341,6 +341,78 @@ TEST_F(SkinMenus, ClicksChooseOrCancel) {
   SetCursorPos(1270, 1010);
 }
 
+// A press outside the menu, which the system gave to the owner holding the
+// capture in the owner's coordinates, reaches the window under the cursor
+// once the menu is gone: as that window's own client or non-client press,
+// at its own coordinates; the owner does not get it.
+std::vector<Note> g_neighbourPresses;
+
+LRESULT CALLBACK NeighbourProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  switch (nMessage) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+      g_neighbourPresses.push_back({nMessage, wParam, lParam});
+      return 0;  // no move loop for a press on the caption
+    default:
+      return DefWindowProcW(hWnd, nMessage, wParam, lParam);
+  }
+}
+
+TEST_F(SkinMenus, APressOutsideTheOwnerReachesTheWindowUnderTheCursorAtItsOwnPoint) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &NeighbourProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"KtpSkinMenuNeighbour";
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  RegisterClassW(&wc);
+  // Beside the owner (20, 20, 200 x 150), away from the menu at (400, 300).
+  const HWND hNeighbour = CreateWindowExW(0, wc.lpszClassName, L"neighbour", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 240,
+                                          20, 140, 150, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, hNeighbour);
+  Pump();
+  POINT ptClient{30, 40};
+  POINT ptClientOnScreen = ptClient;
+  ClientToScreen(hNeighbour, &ptClientOnScreen);
+  RECT rcWindow;
+  GetWindowRect(hNeighbour, &rcWindow);
+  POINT ptCaption{(rcWindow.left + rcWindow.right) / 2, rcWindow.top + GetSystemMetrics(SM_CYFRAME) + 4};
+  ASSERT_EQ(HTCAPTION, SendMessageW(hNeighbour, WM_NCHITTEST, 0, MAKELPARAM(ptCaption.x, ptCaption.y)));
+  struct Case {
+    const char* lpszName;
+    UINT nPress;  // as the owner's queue holds it
+    WPARAM wPress;
+    POINT ptCursor;
+    Note expected;
+  };
+  const Case cases[] = {
+      {"left in the client area", WM_LBUTTONDOWN, MK_LBUTTON, ptClientOnScreen,
+       {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptClient.x, ptClient.y)}},
+      {"right on the caption", WM_RBUTTONDOWN, MK_RBUTTON, ptCaption,
+       {WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(ptCaption.x, ptCaption.y)}},
+      {"non-client left over the client area", WM_NCLBUTTONDOWN, HTCLIENT, ptClientOnScreen,
+       {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptClient.x, ptClient.y)}},
+  };
+  HMENU hMenu = Menu({{41, L"&Forty-one"}, {42, L"&Forty-two"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    g_neighbourPresses.clear();
+    SetCursorPos(c.ptCursor.x, c.ptCursor.y);
+    Pump();
+    PostKeys({{c.nPress, c.wPress}});
+    g_notes.clear();
+    EXPECT_EQ(0, CKTPSkinPopupMenu::TrackPopupMenu(hMenu, TPM_RETURNCMD, 400, 300, m_hOwner, nullptr));
+    Pump();
+    ASSERT_EQ(1u, g_neighbourPresses.size());
+    EXPECT_EQ(c.expected, g_neighbourPresses.front());
+    const std::vector<Note> notes = MenuNotes();
+    EXPECT_TRUE(std::none_of(notes.begin(), notes.end(), [](const Note& n) { return n.nMessage == WM_LBUTTONDOWN; }));
+  }
+  SetCursorPos(1270, 1010);
+  DestroyWindow(hNeighbour);
+}
+
 // Breaks lay a menu out in columns, each as wide as its widest item, the
 // window exactly wide enough for all of them (also with the narrowest last)
 // and never scrolling; a submenu that does not fit to the right of its item
