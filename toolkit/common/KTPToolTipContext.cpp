@@ -182,6 +182,50 @@ void CKTPToolTipContext::CancelToolTips() {
   if (m_pToolTip != nullptr && ::IsWindow(m_pToolTip->m_hWnd)) m_pToolTip->SendMessage(TTM_ACTIVATE, FALSE, 0);
 }
 
+// The tool a window reports under the cursor, with the texts as the tip
+// shows them; the texts the hit test allocated are freed with it.
+struct CKTPToolTipContext::CToolUnderCursor {
+  CToolUnderCursor() = default;
+  CToolUnderCursor(const CToolUnderCursor&) = delete;
+  CToolUnderCursor& operator=(const CToolUnderCursor&) = delete;
+  ~CToolUnderCursor() {
+    if (bOwnText) std::free(info.lpszText);
+    std::free(extended.lpszBody);
+    std::free(extended.lpszTitle);
+  }
+
+  INT_PTR nHit = -1;
+  KTPTOOLINFOEXTENDED extended{};
+  TOOLINFOW info{};
+  BOOL bOwnText = FALSE;
+  CString strText;
+  CString strBody;
+  CString strTitle;
+  // The record the tooltip window is given: the cleaned text, no flags of
+  // the context's own.
+  TOOLINFOW added{};
+};
+
+namespace {
+
+// The message passed on to the tooltip window, addressed to the window under
+// its point as the tooltip window sees it.
+void RelayToToolTip(CWnd* pTip, const MSG& msg) {
+  POINT pt = msg.pt;
+  HWND hUnder = reinterpret_cast<HWND>(pTip->SendMessage(TTM_WINDOWFROMPOINT, 0, reinterpret_cast<LPARAM>(&pt)));
+  MSG copy = msg;
+  copy.hwnd = hUnder;
+  if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSEHWHEEL && hUnder != nullptr) {
+    ::ScreenToClient(hUnder, &pt);
+    copy.lParam = MAKELPARAM(pt.x, pt.y);
+  } else if (msg.message != WM_MOUSELEAVE) {
+    copy.lParam = MAKELPARAM(msg.pt.x, msg.pt.y);
+  }
+  pTip->SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&copy));
+}
+
+}  // namespace
+
 void CKTPToolTipContext::RelayToolTipMessage(CWnd* pWnd, MSG* pMsg, BOOL bChecked) {
   if (pWnd == nullptr || pMsg == nullptr || pWnd->m_hWnd == nullptr) return;
   const UINT message = pMsg->message;
@@ -206,8 +250,37 @@ void CKTPToolTipContext::RelayToolTipMessage(CWnd* pWnd, MSG* pMsg, BOOL bChecke
     return;
   }
 
+  CWnd* pTip = EnsureToolTipFor(pWnd->m_hWnd);
+  if (pTip == nullptr) return;
+  CToolUnderCursor tool;
+  HitTestTool(pWnd, pMsg->pt, tool);
+
+  const BOOL bHadTool = m_lastInfo.cbSize != 0;
+  const BOOL bSameTool =
+      bHadTool && tool.nHit != -1 && m_lastInfo.hwnd == tool.info.hwnd && m_lastInfo.uId == tool.info.uId;
+  if (bSameTool && ::EqualRect(&m_lastInfo.rect, &tool.info.rect)) {
+    RelayToToolTip(pTip, *pMsg);
+    return;
+  }
+  if (bSameTool) {
+    // The same tool moved: out first, so that adding it does not find it.
+    pTip->SendMessage(TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&m_lastInfo));
+  }
+
+  if (tool.nHit == -1)
+    pTip->SendMessage(TTM_ACTIVATE, FALSE, 0);
+  else
+    ShowTool(pTip, tool, bTopActive);
+
+  RelayToToolTip(pTip, *pMsg);
+
+  if (bHadTool && !bSameTool) pTip->SendMessage(TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&m_lastInfo));
+  RememberTool(tool);
+}
+
+CWnd* CKTPToolTipContext::EnsureToolTipFor(HWND hWnd) {
   // The tooltip window belongs to the top-level window the tool lies in.
-  const HWND hParentOwner = ParentOwner(pWnd->m_hWnd);
+  const HWND hParentOwner = ParentOwner(hWnd);
   if (m_pToolTip != nullptr) {
     if (::IsWindow(m_pToolTip->m_hWnd)) {
       HWND hTipOwner = ::GetWindow(m_pToolTip->m_hWnd, GW_OWNER);
@@ -222,115 +295,78 @@ void CKTPToolTipContext::RelayToolTipMessage(CWnd* pWnd, MSG* pMsg, BOOL bChecke
   if (m_pToolTip == nullptr) {
     m_pToolTip = CreateToolTip(CWnd::FromHandle(hParentOwner));
     m_bImageSent = FALSE;
-    if (m_pToolTip == nullptr) return;
+    if (m_pToolTip == nullptr) return nullptr;
     SetupToolTip();
   }
-  CWnd* pTip = m_pToolTip;
+  return m_pToolTip;
+}
 
-  // The tool under the cursor.
-  CPoint point = pMsg->pt;
+void CKTPToolTipContext::HitTestTool(CWnd* pWnd, POINT ptScreen, CToolUnderCursor& tool) {
+  CPoint point = ptScreen;
   ::ScreenToClient(pWnd->m_hWnd, &point);
-  KTPTOOLINFOEXTENDED extended{};
-  TOOLINFOW info{};
-  info.cbSize = (m_bShowTitle || m_bShowImage) ? KTP_TOOLINFO_V2_SIZE : KTP_TOOLINFO_V1_SIZE;
-  info.lParam = reinterpret_cast<LPARAM>(&extended);
-  const INT_PTR nHit = OnToolHitTest(pWnd, point, &info);
+  tool.info.cbSize = (m_bShowTitle || m_bShowImage) ? KTP_TOOLINFO_V2_SIZE : KTP_TOOLINFO_V1_SIZE;
+  tool.info.lParam = reinterpret_cast<LPARAM>(&tool.extended);
+  tool.nHit = OnToolHitTest(pWnd, point, &tool.info);
   // Only the context's own record is read and freed, and only it reaches
   // the tooltip window, whatever a hit test left on lParam.
-  info.lParam = reinterpret_cast<LPARAM>(&extended);
-  if (nHit != -1 && info.hwnd == nullptr) info.hwnd = pWnd->m_hWnd;
+  tool.info.lParam = reinterpret_cast<LPARAM>(&tool.extended);
+  if (tool.nHit != -1 && tool.info.hwnd == nullptr) tool.info.hwnd = pWnd->m_hWnd;
 
-  // The texts as the tip shows them.
-  const BOOL bOwnText = IsOwnText(info.lpszText, info.hinst);
-  CString strText = bOwnText ? CString(info.lpszText) : CString();
-  CString strBody = extended.lpszBody ? CString(extended.lpszBody) : CString();
-  CString strTitle = extended.lpszTitle ? CString(extended.lpszTitle) : CString();
-  KTPCleanToolTipTexts(strText, strBody, strTitle, m_bShowTitle, (m_dwTipStyles & TTS_NOPREFIX) != 0,
+  tool.bOwnText = IsOwnText(tool.info.lpszText, tool.info.hinst);
+  tool.strText = tool.bOwnText ? CString(tool.info.lpszText) : CString();
+  tool.strBody = tool.extended.lpszBody ? CString(tool.extended.lpszBody) : CString();
+  tool.strTitle = tool.extended.lpszTitle ? CString(tool.extended.lpszTitle) : CString();
+  KTPCleanToolTipTexts(tool.strText, tool.strBody, tool.strTitle, m_bShowTitle, (m_dwTipStyles & TTS_NOPREFIX) != 0,
                        m_bStripEllipsis);
-  TOOLINFOW added = info;
-  added.uFlags &= ~0xC0000000u;
-  if (bOwnText) added.lpszText = const_cast<LPWSTR>(strText.GetString());
+  tool.added = tool.info;
+  tool.added.uFlags &= ~0xC0000000u;
+  if (tool.bOwnText) tool.added.lpszText = const_cast<LPWSTR>(tool.strText.GetString());
+}
 
-  auto relay = [&]() {
-    POINT pt = pMsg->pt;
-    HWND hUnder = reinterpret_cast<HWND>(pTip->SendMessage(TTM_WINDOWFROMPOINT, 0, reinterpret_cast<LPARAM>(&pt)));
-    MSG copy = *pMsg;
-    copy.hwnd = hUnder;
-    if (message >= WM_MOUSEFIRST && message <= WM_MOUSEHWHEEL && hUnder != nullptr) {
-      ::ScreenToClient(hUnder, &pt);
-      copy.lParam = MAKELPARAM(pt.x, pt.y);
-    } else if (message != WM_MOUSELEAVE) {
-      copy.lParam = MAKELPARAM(pMsg->pt.x, pMsg->pt.y);
+void CKTPToolTipContext::ShowTool(CWnd* pTip, CToolUnderCursor& tool, BOOL bTopActive) {
+  pTip->SendMessage(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool.added));
+  const BOOL bOwnerDrawnContent =
+      m_nStyle == ktpToolTipRichText || m_nStyle == ktpToolTipHTML || m_nStyle == ktpToolTipMarkup;
+  if (!bOwnerDrawnContent && (m_nStyle != ktpToolTipStandard || m_dwComCtlVersion > 0x5004F)) {
+    if (m_bShowTitle && !tool.strBody.IsEmpty() && !tool.strTitle.IsEmpty()) {
+      pTip->SendMessage(TTM_SETTITLEW, static_cast<WPARAM>(m_nTitleIcon),
+                        reinterpret_cast<LPARAM>(tool.strTitle.GetString()));
+      TOOLINFOW update = tool.added;
+      update.lpszText = const_cast<LPWSTR>(tool.strBody.GetString());
+      pTip->SendMessage(TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&update));
+    } else {
+      pTip->SendMessage(TTM_SETTITLEW, 0, 0);
     }
-    pTip->SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&copy));
-  };
-  auto freeTexts = [&]() {
-    if (bOwnText) std::free(info.lpszText);
-    std::free(extended.lpszBody);
-    std::free(extended.lpszTitle);
-  };
+  }
+  // The tool's image manager gives the image for the offset id; the size
+  // kind (0 small, 1 large) picks its narrowest or widest icon. With
+  // images turned off, an image given before is taken back: the window
+  // does not own it, and it belongs to another tool.
+  if (m_bShowImage || m_bImageSent) {
+    CKTPImageManagerIcon* pImage =
+        m_bShowImage && tool.extended.pImageManager
+            ? tool.extended.pImageManager->GetImage(static_cast<UINT>(m_nImageIdOffset + tool.info.uId),
+                                                    m_nImageSizeKind)
+            : nullptr;
+    pTip->SendMessage(KTP_TTM_SETIMAGE, 0, reinterpret_cast<LPARAM>(pImage));
+    m_bImageSent = pImage != nullptr;
+  }
+  if ((tool.info.uFlags & KTP_TTF_SHOWINACTIVE) || bTopActive) {
+    pTip->SendMessage(TTM_ACTIVATE, TRUE, 0);
+    ::SetWindowPos(pTip->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  }
+}
 
-  const BOOL bHadTool = m_lastInfo.cbSize != 0;
-  const BOOL bSameTool = bHadTool && nHit != -1 && m_lastInfo.hwnd == info.hwnd && m_lastInfo.uId == info.uId;
-  if (bSameTool && ::EqualRect(&m_lastInfo.rect, &info.rect)) {
-    relay();
-    freeTexts();
+void CKTPToolTipContext::RememberTool(const CToolUnderCursor& tool) {
+  if (tool.nHit == -1) {
+    m_lastInfo = TOOLINFOW{};
     return;
   }
-  if (bSameTool) {
-    // The same tool moved: out first, so that adding it does not find it.
-    pTip->SendMessage(TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&m_lastInfo));
-  }
-
-  if (nHit == -1) {
-    pTip->SendMessage(TTM_ACTIVATE, FALSE, 0);
-  } else {
-    pTip->SendMessage(TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&added));
-    const BOOL bOwnerDrawnContent =
-        m_nStyle == ktpToolTipRichText || m_nStyle == ktpToolTipHTML || m_nStyle == ktpToolTipMarkup;
-    if (!bOwnerDrawnContent && (m_nStyle != ktpToolTipStandard || m_dwComCtlVersion > 0x5004F)) {
-      if (m_bShowTitle && !strBody.IsEmpty() && !strTitle.IsEmpty()) {
-        pTip->SendMessage(TTM_SETTITLEW, static_cast<WPARAM>(m_nTitleIcon),
-                          reinterpret_cast<LPARAM>(strTitle.GetString()));
-        TOOLINFOW update = added;
-        update.lpszText = const_cast<LPWSTR>(strBody.GetString());
-        pTip->SendMessage(TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&update));
-      } else {
-        pTip->SendMessage(TTM_SETTITLEW, 0, 0);
-      }
-    }
-    // The tool's image manager gives the image for the offset id; the size
-    // kind (0 small, 1 large) picks its narrowest or widest icon. With
-    // images turned off, an image given before is taken back: the window
-    // does not own it, and it belongs to another tool.
-    if (m_bShowImage || m_bImageSent) {
-      CKTPImageManagerIcon* pImage =
-          m_bShowImage && extended.pImageManager
-              ? extended.pImageManager->GetImage(static_cast<UINT>(m_nImageIdOffset + info.uId), m_nImageSizeKind)
-              : nullptr;
-      pTip->SendMessage(KTP_TTM_SETIMAGE, 0, reinterpret_cast<LPARAM>(pImage));
-      m_bImageSent = pImage != nullptr;
-    }
-    if ((info.uFlags & KTP_TTF_SHOWINACTIVE) || bTopActive) {
-      pTip->SendMessage(TTM_ACTIVATE, TRUE, 0);
-      ::SetWindowPos(pTip->m_hWnd, HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    }
-  }
-
-  relay();
-
-  if (bHadTool && !bSameTool) pTip->SendMessage(TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&m_lastInfo));
-  if (nHit == -1) {
-    m_lastInfo = TOOLINFOW{};
-  } else {
-    // Kept for the next comparison and deletion only: neither the text nor
-    // the extended record outlives this call.
-    m_lastInfo = info;
-    m_lastInfo.lpszText = nullptr;
-    m_lastInfo.lParam = 0;
-  }
-  freeTexts();
+  // Kept for the next comparison and deletion only: neither the text nor
+  // the extended record outlives the relay.
+  m_lastInfo = tool.info;
+  m_lastInfo.lpszText = nullptr;
+  m_lastInfo.lParam = 0;
 }
 
 void CKTPToolTipContext::FillInToolInfo(TOOLINFOW* pTI, HWND hWnd, const CRect& rect, UINT_PTR nIDTool,

@@ -154,6 +154,21 @@ class CKTPToolTipContext : public CKTPCmdTarget {
   // Sets the new window up from the settings.
   void SetupToolTip();
 
+  // The steps of one relay (RelayToolTipMessage).
+  struct CToolUnderCursor;
+  // The tooltip window of the top-level window hWnd lies in, created (and
+  // set up) when there is none or it belongs to another; null when creation
+  // fails.
+  CWnd* EnsureToolTipFor(HWND hWnd);
+  // The window's tool under a screen point and its texts as the tip shows
+  // them.
+  void HitTestTool(CWnd* pWnd, POINT ptScreen, CToolUnderCursor& tool);
+  // Gives the tooltip window a newly hit tool: the tool, its title, its
+  // image, and shows the window when the tool may show.
+  void ShowTool(CWnd* pTip, CToolUnderCursor& tool, BOOL bTopActive);
+  // Keeps the hit tool for the next relay (without its texts).
+  void RememberTool(const CToolUnderCursor& tool);
+
   COLORREF m_clrBorder = 0;
   BOOL m_bShowTitle = FALSE;
   BOOL m_bShowImage = FALSE;

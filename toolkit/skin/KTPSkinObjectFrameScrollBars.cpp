@@ -195,66 +195,94 @@ void SendScroll(const KTP_SKINSCROLLBAR_TRACK* pTrack, int nCommand, int nPos) {
                  reinterpret_cast<LPARAM>(pTrack->hWndScrollBar));
 }
 
-}  // namespace
+// One press on a frame's bar, from the button going down to its release:
+// the part it fell in, the thumb drag or the repeated line and page
+// commands, and the modal loop that feeds them. The frame's m_pSBTrack is
+// the record; every step reads it again, since a notification may end the
+// tracking (or the window) under it.
+class CScrollBarTracking {
+ public:
+  CScrollBarTracking(CKTPSkinObjectFrame* pFrame, KTP_SKINSCROLLBAR_GEOMETRY* pGeometry)
+      : m_pFrame(pFrame), m_hWnd(pFrame->m_hWnd), m_pGeometry(pGeometry), m_nDoubleClick(::GetDoubleClickTime()) {}
 
-void CKTPSkinObjectFrame::TrackScrollBar(int x, int y, KTP_SKINSCROLLBAR_GEOMETRY* pGeometry, BOOL bShift) {
-  if (m_pSBTrack || !m_hWnd) return;
-  const HWND hWnd = m_hWnd;
-  auto* pTrack = new KTP_SKINSCROLLBAR_TRACK;
-  pTrack->bVertical = pGeometry->bVertical;
-  pTrack->nBar = pGeometry->nBar;
-  pTrack->pGeometry = pGeometry;
-  if (pGeometry->nBar == SB_CTL) {
-    pTrack->hWndScrollBar = hWnd;
-    pTrack->hWndNotify = ::GetParent(hWnd);
-    pTrack->bNonClient = FALSE;
-  } else {
-    pTrack->hWndNotify = hWnd;
-    pTrack->bNonClient = TRUE;
+  void Run(int x, int y, BOOL bShift) {
+    KTP_SKINSCROLLBAR_TRACK* pTrack = Begin();
+    const int p = m_pGeometry->bVertical ? y : x;
+    CRect rcPart;
+    if (PressPart(pTrack, p, bShift, rcPart)) {
+      if (!StartThumbDrag(pTrack, p, bShift)) {
+        Finish();  // the thumb fills the travel: nothing to drag
+        return;
+      }
+    } else {
+      ::SetCapture(m_hWnd);
+      pTrack->rcTrack = rcPart;
+    }
+    // The press itself counts as a button-down inside the part.
+    OnMouse(WM_LBUTTONDOWN, CPoint(x, y), TRUE);
+    RunLoop();
+    if (::IsWindow(m_hWnd) && ::GetCapture() == m_hWnd && m_pFrame->m_pSBTrack) ::ReleaseCapture();
+    Finish();
   }
-  m_pSBTrack = pTrack;
-  const UINT nDoubleClick = ::GetDoubleClickTime();
 
-  // ---- the press and its part ----
-  const int p = pGeometry->bVertical ? y : x;
-  CRect rcPart;
-  BOOL bThumb = FALSE;
-  if (p < pGeometry->pxUpArrowEnd) {
-    pGeometry->nHotPart = SBHT_LINEUP;
-    pTrack->nCommand = SB_LINEUP;
-    rcPart = PartRect(pGeometry, pGeometry->pxTrackStart, pGeometry->pxUpArrowEnd);
-  } else if (p >= pGeometry->pxDownArrowStart) {
-    pGeometry->nHotPart = SBHT_LINEDOWN;
-    pTrack->nCommand = SB_LINEDOWN;
-    rcPart = PartRect(pGeometry, pGeometry->pxDownArrowStart, pGeometry->pxTrackEnd);
-  } else if (p < pGeometry->pxThumbTop) {
-    pGeometry->nHotPart = SBHT_PAGEUP;
-    pTrack->nCommand = SB_PAGEUP;
-    rcPart = PartRect(pGeometry, pGeometry->pxUpArrowEnd, pGeometry->pxThumbTop);
-    bThumb = bShift;
-  } else if (p < pGeometry->pxThumbBottom) {
-    pGeometry->nHotPart = SBHT_THUMB;
-    bThumb = TRUE;
-  } else {
+ private:
+  // The frame's record of the press: which bar, and who is notified.
+  KTP_SKINSCROLLBAR_TRACK* Begin() {
+    auto* pTrack = new KTP_SKINSCROLLBAR_TRACK;
+    pTrack->bVertical = m_pGeometry->bVertical;
+    pTrack->nBar = m_pGeometry->nBar;
+    pTrack->pGeometry = m_pGeometry;
+    if (m_pGeometry->nBar == SB_CTL) {
+      pTrack->hWndScrollBar = m_hWnd;
+      pTrack->hWndNotify = ::GetParent(m_hWnd);
+      pTrack->bNonClient = FALSE;
+    } else {
+      pTrack->hWndNotify = m_hWnd;
+      pTrack->bNonClient = TRUE;
+    }
+    m_pFrame->m_pSBTrack = pTrack;
+    return pTrack;
+  }
+
+  // The part at p (along the bar) becomes hot and gives the command it
+  // repeats and its rectangle; TRUE when the press drags the thumb (on the
+  // thumb, or Shift on a page part).
+  BOOL PressPart(KTP_SKINSCROLLBAR_TRACK* pTrack, int p, BOOL bShift, CRect& rcPart) {
+    KTP_SKINSCROLLBAR_GEOMETRY* pGeometry = m_pGeometry;
+    if (p < pGeometry->pxUpArrowEnd) {
+      pGeometry->nHotPart = SBHT_LINEUP;
+      pTrack->nCommand = SB_LINEUP;
+      rcPart = PartRect(pGeometry, pGeometry->pxTrackStart, pGeometry->pxUpArrowEnd);
+      return FALSE;
+    }
+    if (p >= pGeometry->pxDownArrowStart) {
+      pGeometry->nHotPart = SBHT_LINEDOWN;
+      pTrack->nCommand = SB_LINEDOWN;
+      rcPart = PartRect(pGeometry, pGeometry->pxDownArrowStart, pGeometry->pxTrackEnd);
+      return FALSE;
+    }
+    if (p < pGeometry->pxThumbTop) {
+      pGeometry->nHotPart = SBHT_PAGEUP;
+      pTrack->nCommand = SB_PAGEUP;
+      rcPart = PartRect(pGeometry, pGeometry->pxUpArrowEnd, pGeometry->pxThumbTop);
+      return bShift;
+    }
+    if (p < pGeometry->pxThumbBottom) {
+      pGeometry->nHotPart = SBHT_THUMB;
+      return TRUE;
+    }
     pGeometry->nHotPart = SBHT_PAGEDOWN;
     pTrack->nCommand = SB_PAGEDOWN;
     rcPart = PartRect(pGeometry, pGeometry->pxThumbBottom, pGeometry->pxDownArrowStart);
-    bThumb = bShift;
+    return bShift;
   }
 
-  auto finish = [this, pGeometry, hWnd]() {
-    if (m_pSBTrack && m_pSBTrack->nTimer && ::IsWindow(hWnd)) ::KillTimer(hWnd, kRepeatTimer);
-    pGeometry->nHotPart = SBHT_NONE;
-    delete m_pSBTrack;
-    m_pSBTrack = nullptr;
-    if (::IsWindow(hWnd)) RedrawScrollBar(pGeometry);
-  };
-
-  if (bThumb) {
-    if (pGeometry->cpxThumb >= pGeometry->pxDownArrowStart - pGeometry->pxUpArrowEnd) {
-      finish();  // the thumb fills the travel: nothing to drag
-      return;
-    }
+  // Captures the mouse for a thumb drag and sends its first SB_THUMBTRACK;
+  // FALSE when the thumb fills the travel. Shift centres the thumb on the
+  // cursor; otherwise it keeps its distance from it.
+  BOOL StartThumbDrag(KTP_SKINSCROLLBAR_TRACK* pTrack, int p, BOOL bShift) {
+    KTP_SKINSCROLLBAR_GEOMETRY* pGeometry = m_pGeometry;
+    if (pGeometry->cpxThumb >= pGeometry->pxDownArrowStart - pGeometry->pxUpArrowEnd) return FALSE;
     pGeometry->nHotPart = SBHT_THUMB;
     pTrack->nCommand = SB_THUMBTRACK;
     const int nThickness = pGeometry->pxSideEnd - pGeometry->pxSideStart;
@@ -270,118 +298,150 @@ void CKTPSkinObjectFrame::TrackScrollBar(int x, int y, KTP_SKINSCROLLBAR_GEOMETR
     pTrack->dpxThumb = bShift ? -(pGeometry->cpxThumb / 2) : pGeometry->pxThumbStart - p;
     pTrack->bTrackThumb = TRUE;
     pTrack->bHit = TRUE;
-    ::SetCapture(hWnd);
+    ::SetCapture(m_hWnd);
     SendScroll(pTrack, SB_THUMBTRACK, pTrack->nPosOld);
-  } else {
-    ::SetCapture(hWnd);
-    pTrack->rcTrack = rcPart;
+    return TRUE;
   }
 
-  // ---- one mouse event in the bar's coordinates ----
-  auto endTracking = [&]() {
-    if (!m_pSBTrack) return;
-    m_pSBTrack->nCommand = 0;
-    if (::GetCapture() == hWnd) ::ReleaseCapture();
-    if (m_pSBTrack->nTimer) ::KillTimer(hWnd, kRepeatTimer);
-    m_pSBTrack->nTimer = 0;
-  };
-  auto mouseEvent = [&](UINT nMessage, CPoint pt, BOOL bButtonDown) {
-    KTP_SKINSCROLLBAR_TRACK* pT = m_pSBTrack;
-    if (!pT || !pT->hWndNotify) return;
-    if (pT->bTrackThumb) {
-      if (nMessage == WM_LBUTTONUP || !bButtonDown) {
-        const HWND hNotify = pT->hWndNotify;
-        endTracking();
-        SendScroll(pT, SB_THUMBPOSITION, pT->nPosOld);
-        RedrawScrollBar(pGeometry);
-        if (m_pSBTrack) SendScroll(pT, SB_ENDSCROLL, 0);
-        (void)hNotify;
-        if (m_pSBTrack) m_pSBTrack->hWndNotify = nullptr;
-        return;
-      }
-      int px = pGeometry->pxThumbStart;  // outside the track area the thumb snaps back
-      if (::PtInRect(&pT->rcTrack, pt))
-        px = std::clamp(Along(pGeometry, pt) + pT->dpxThumb, pGeometry->pxTravelStart,
-                        pGeometry->pxTravelStart + pGeometry->cpxTravel);
-      if (px != pT->pxOld) {
-        pT->nPosNew = KTPScrollBarPosFromThumb(*pGeometry, px);
-        if (pT->nPosNew != pT->nPosOld) {
-          SendScroll(pT, SB_THUMBTRACK, pT->nPosNew);
-          if (!m_pSBTrack) return;
-          pT->nPosOld = pT->nPosNew;
-        }
-        pGeometry->pxThumbTop = pT->pxOld = px;
-        pGeometry->pxThumbBottom = px + pGeometry->cpxThumb;
-        RedrawScrollBar(pGeometry);
-      }
-      return;
-    }
-    // Lines and pages: a page part follows the thumb.
-    if (pT->nCommand == SB_PAGEUP)
-      pT->rcTrack = PartRect(pGeometry, pGeometry->pxUpArrowEnd, pGeometry->pxThumbTop);
-    else if (pT->nCommand == SB_PAGEDOWN)
-      pT->rcTrack = PartRect(pGeometry, pGeometry->pxThumbBottom, pGeometry->pxDownArrowStart);
-    const BOOL bWasHit = pT->bHit;
-    pT->bHit = ::PtInRect(&pT->rcTrack, pt);
-    if (pT->bHit != bWasHit) RedrawScrollBar(pGeometry);
-    if (!m_pSBTrack) return;
-    if (nMessage == WM_LBUTTONUP) {
-      endTracking();
-      SendScroll(pT, SB_ENDSCROLL, 0);
-      if (m_pSBTrack) m_pSBTrack->hWndNotify = nullptr;
-      return;
-    }
-    if (pT->bHit && !bWasHit && (nMessage == WM_MOUSEMOVE || nMessage == WM_LBUTTONDOWN)) {
-      const UINT nDelay = nMessage == WM_MOUSEMOVE ? nDoubleClick / 10 : nDoubleClick * 4 / 5;
-      pT->nTimer = ::SetTimer(hWnd, kRepeatTimer, nDelay, nullptr);
-      SendScroll(pT, pT->nCommand, 0);
-    }
-  };
-  auto toBar = [&](POINT ptScreen) {
-    if (pTrack->bNonClient) {
-      CKTPDrawHelpers::ScreenToWindow(this, &ptScreen);
-    } else {
-      ::ScreenToClient(hWnd, &ptScreen);
-    }
-    return CPoint(ptScreen);
-  };
-
-  // The press itself counts as a button-down inside the part.
-  mouseEvent(WM_LBUTTONDOWN, CPoint(x, y), TRUE);
-
-  {
-    CModalLoop loop(hWnd, TRUE, this);
+  // Mouse messages (and the repeat timer) until the release, the loss of
+  // the capture or the end of the window.
+  void RunLoop() {
+    CModalLoop loop(m_hWnd, TRUE, m_pFrame);
     MSG msg;
-    while (m_pSBTrack && m_pSBTrack->hWndNotify && loop.Next(&msg)) {
-      if (msg.message == WM_TIMER && msg.hwnd == hWnd && msg.wParam == kRepeatTimer) {
-        KTP_SKINSCROLLBAR_TRACK* pT = m_pSBTrack;
-        POINT pt{};
-        ::GetCursorPos(&pt);
-        const CPoint ptBar = toBar(pt);
-        const BOOL bWasHit = pT->bHit;
-        pT->bHit = ::PtInRect(&pT->rcTrack, ptBar);
-        if (pT->bHit != bWasHit) RedrawScrollBar(pGeometry);
-        if (m_pSBTrack && m_pSBTrack->bHit) {
-          pT->nTimer = ::SetTimer(hWnd, kRepeatTimer, nDoubleClick / 10, nullptr);
-          SendScroll(pT, pT->nCommand, 0);
-        }
+    while (m_pFrame->m_pSBTrack && m_pFrame->m_pSBTrack->hWndNotify && loop.Next(&msg)) {
+      if (msg.message == WM_TIMER && msg.hwnd == m_hWnd && msg.wParam == kRepeatTimer) {
+        OnRepeatTimer();
         continue;
       }
       if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
-        const POINT ptScreen = msg.pt;
         const BOOL bDown =
             msg.message == WM_LBUTTONUP ? FALSE : (msg.wParam & MK_LBUTTON) != 0 || msg.message == WM_LBUTTONDOWN;
         // A mouse message carries its own point: the client point for the
         // captured window, converted back to the screen.
         POINT pt{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
         ::ClientToScreen(msg.hwnd, &pt);
-        (void)ptScreen;
-        mouseEvent(msg.message, toBar(pt), bDown);
+        OnMouse(msg.message, ToBar(pt), bDown);
         continue;
       }
       loop.Dispatch(msg);
     }
   }
-  if (::IsWindow(hWnd) && ::GetCapture() == hWnd && m_pSBTrack) ::ReleaseCapture();
-  finish();
+
+  // A screen point in the bar's coordinates: the window's for a frame's
+  // bar, the client's for a scroll-bar control.
+  CPoint ToBar(POINT ptScreen) const {
+    if (m_pFrame->m_pSBTrack && m_pFrame->m_pSBTrack->bNonClient) {
+      CKTPDrawHelpers::ScreenToWindow(m_pFrame, &ptScreen);
+    } else {
+      ::ScreenToClient(m_hWnd, &ptScreen);
+    }
+    return CPoint(ptScreen);
+  }
+
+  // One mouse event in the bar's coordinates.
+  void OnMouse(UINT nMessage, CPoint pt, BOOL bButtonDown) {
+    KTP_SKINSCROLLBAR_TRACK* pTrack = m_pFrame->m_pSBTrack;
+    if (!pTrack || !pTrack->hWndNotify) return;
+    if (pTrack->bTrackThumb)
+      DragThumb(pTrack, nMessage, pt, bButtonDown);
+    else
+      RepeatPart(pTrack, nMessage, pt);
+  }
+
+  void DragThumb(KTP_SKINSCROLLBAR_TRACK* pTrack, UINT nMessage, CPoint pt, BOOL bButtonDown) {
+    KTP_SKINSCROLLBAR_GEOMETRY* pGeometry = m_pGeometry;
+    if (nMessage == WM_LBUTTONUP || !bButtonDown) {
+      EndPress();
+      SendScroll(pTrack, SB_THUMBPOSITION, pTrack->nPosOld);
+      m_pFrame->RedrawScrollBar(pGeometry);
+      if (m_pFrame->m_pSBTrack) SendScroll(pTrack, SB_ENDSCROLL, 0);
+      if (m_pFrame->m_pSBTrack) m_pFrame->m_pSBTrack->hWndNotify = nullptr;
+      return;
+    }
+    int px = pGeometry->pxThumbStart;  // outside the track area the thumb snaps back
+    if (::PtInRect(&pTrack->rcTrack, pt))
+      px = std::clamp(Along(pGeometry, pt) + pTrack->dpxThumb, pGeometry->pxTravelStart,
+                      pGeometry->pxTravelStart + pGeometry->cpxTravel);
+    if (px == pTrack->pxOld) return;
+    pTrack->nPosNew = KTPScrollBarPosFromThumb(*pGeometry, px);
+    if (pTrack->nPosNew != pTrack->nPosOld) {
+      SendScroll(pTrack, SB_THUMBTRACK, pTrack->nPosNew);
+      if (!m_pFrame->m_pSBTrack) return;
+      pTrack->nPosOld = pTrack->nPosNew;
+    }
+    pGeometry->pxThumbTop = pTrack->pxOld = px;
+    pGeometry->pxThumbBottom = px + pGeometry->cpxThumb;
+    m_pFrame->RedrawScrollBar(pGeometry);
+  }
+
+  // Lines and pages: the command repeats while the cursor is over the part;
+  // a page part follows the thumb.
+  void RepeatPart(KTP_SKINSCROLLBAR_TRACK* pTrack, UINT nMessage, CPoint pt) {
+    KTP_SKINSCROLLBAR_GEOMETRY* pGeometry = m_pGeometry;
+    if (pTrack->nCommand == SB_PAGEUP)
+      pTrack->rcTrack = PartRect(pGeometry, pGeometry->pxUpArrowEnd, pGeometry->pxThumbTop);
+    else if (pTrack->nCommand == SB_PAGEDOWN)
+      pTrack->rcTrack = PartRect(pGeometry, pGeometry->pxThumbBottom, pGeometry->pxDownArrowStart);
+    const BOOL bWasHit = pTrack->bHit;
+    pTrack->bHit = ::PtInRect(&pTrack->rcTrack, pt);
+    if (pTrack->bHit != bWasHit) m_pFrame->RedrawScrollBar(pGeometry);
+    if (!m_pFrame->m_pSBTrack) return;
+    if (nMessage == WM_LBUTTONUP) {
+      EndPress();
+      SendScroll(pTrack, SB_ENDSCROLL, 0);
+      if (m_pFrame->m_pSBTrack) m_pFrame->m_pSBTrack->hWndNotify = nullptr;
+      return;
+    }
+    if (pTrack->bHit && !bWasHit && (nMessage == WM_MOUSEMOVE || nMessage == WM_LBUTTONDOWN)) {
+      const UINT nDelay = nMessage == WM_MOUSEMOVE ? m_nDoubleClick / 10 : m_nDoubleClick * 4 / 5;
+      pTrack->nTimer = ::SetTimer(m_hWnd, kRepeatTimer, nDelay, nullptr);
+      SendScroll(pTrack, pTrack->nCommand, 0);
+    }
+  }
+
+  // The repeat timer: the command again while the cursor is over the part.
+  void OnRepeatTimer() {
+    KTP_SKINSCROLLBAR_TRACK* pTrack = m_pFrame->m_pSBTrack;
+    POINT pt{};
+    ::GetCursorPos(&pt);
+    const CPoint ptBar = ToBar(pt);
+    const BOOL bWasHit = pTrack->bHit;
+    pTrack->bHit = ::PtInRect(&pTrack->rcTrack, ptBar);
+    if (pTrack->bHit != bWasHit) m_pFrame->RedrawScrollBar(m_pGeometry);
+    if (m_pFrame->m_pSBTrack && m_pFrame->m_pSBTrack->bHit) {
+      pTrack->nTimer = ::SetTimer(m_hWnd, kRepeatTimer, m_nDoubleClick / 10, nullptr);
+      SendScroll(pTrack, pTrack->nCommand, 0);
+    }
+  }
+
+  // The button is up: no more commands, no capture, no repeat.
+  void EndPress() {
+    KTP_SKINSCROLLBAR_TRACK* pTrack = m_pFrame->m_pSBTrack;
+    if (!pTrack) return;
+    pTrack->nCommand = 0;
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    if (pTrack->nTimer) ::KillTimer(m_hWnd, kRepeatTimer);
+    pTrack->nTimer = 0;
+  }
+
+  // The record goes and the bar is drawn without a hot part.
+  void Finish() {
+    if (m_pFrame->m_pSBTrack && m_pFrame->m_pSBTrack->nTimer && ::IsWindow(m_hWnd)) ::KillTimer(m_hWnd, kRepeatTimer);
+    m_pGeometry->nHotPart = SBHT_NONE;
+    delete m_pFrame->m_pSBTrack;
+    m_pFrame->m_pSBTrack = nullptr;
+    if (::IsWindow(m_hWnd)) m_pFrame->RedrawScrollBar(m_pGeometry);
+  }
+
+  CKTPSkinObjectFrame* m_pFrame;
+  const HWND m_hWnd;
+  KTP_SKINSCROLLBAR_GEOMETRY* m_pGeometry;
+  const UINT m_nDoubleClick;
+};
+
+}  // namespace
+
+void CKTPSkinObjectFrame::TrackScrollBar(int x, int y, KTP_SKINSCROLLBAR_GEOMETRY* pGeometry, BOOL bShift) {
+  if (m_pSBTrack || !m_hWnd) return;
+  CScrollBarTracking(this, pGeometry).Run(x, y, bShift);
 }

@@ -221,17 +221,47 @@ void CKTPSkinObjectToolBar::DrawParentBackground(CDC* pDC) {
   ::RestoreDC(pDC->m_hDC, nSaved);
 }
 
+// Where the parts of one button go, worked out once for its painting: the
+// box inside the edges, the text box, the image's size and padding.
+struct CKTPSkinObjectToolBar::CButtonLayout {
+  TBBUTTON button{};
+  CRect rcButton;
+  int nIndex = -1;
+  // The state the parent left after its pre-paint notification.
+  UINT nItemState = 0;
+  BOOL bList = FALSE;
+  BOOL bSplit = FALSE;
+  BOOL bDropDown = FALSE;
+  // Pressed or checked content moves one pixel down and right.
+  BOOL bOffset = FALSE;
+  BOOL bImage = FALSE;
+  int cxEdge = 2;
+  int cyEdge = 2;
+  int cxDropDown = 0;
+  DWORD dwPadding = 0;
+  // The content's origin and the text box's size.
+  int x0 = 0;
+  int y0 = 0;
+  int tw = 0;
+  int th = 0;
+  // The image's padding and size.
+  int px = 0;
+  int py = 0;
+  int iw = 0;
+  int ih = 0;
+};
+
 void CKTPSkinObjectToolBar::DrawButton(CDC* pDC, int nIndex) {
   const HWND hWnd = m_hWnd;
-  TBBUTTON button;
-  CRect rcButton;
-  if (!GetButton(hWnd, nIndex, &button) || !GetItemRect(hWnd, nIndex, &rcButton)) return;
-  CKTPDpi* pDpi = KTPDpiHelper();
+  CButtonLayout layout;
+  layout.nIndex = nIndex;
+  if (!GetButton(hWnd, nIndex, &layout.button) || !GetItemRect(hWnd, nIndex, &layout.rcButton)) return;
   CKTPSkinManagerMetrics* pMetrics = GetMetrics();
-  const int cxEdge = pMetrics ? pMetrics->m_cxEdge : 2;
-  const int cyEdge = pMetrics ? pMetrics->m_cyEdge : 2;
-  const DWORD dwStyle = GetStyle();
-  const BOOL bList = (dwStyle & TBSTYLE_LIST) != 0;
+  layout.cxEdge = pMetrics ? pMetrics->m_cxEdge : 2;
+  layout.cyEdge = pMetrics ? pMetrics->m_cyEdge : 2;
+  layout.bList = (GetStyle() & TBSTYLE_LIST) != 0;
+  const TBBUTTON& button = layout.button;
+  const CRect& rcButton = layout.rcButton;
 
   UINT nItemState = 0;
   if (nIndex == static_cast<int>(::SendMessageW(hWnd, TB_GETHOTITEM, 0, 0))) nItemState |= CDIS_HOT;
@@ -244,112 +274,18 @@ void CKTPSkinObjectToolBar::DrawButton(CDC* pDC, int nIndex) {
   cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(button.idCommand);
   cd.nmcd.uItemState = nItemState;
   cd.nmcd.lItemlParam = static_cast<LPARAM>(button.dwData);
-  cd.rcText = CRect(0, 0, rcButton.Width() - 2 * cxEdge, rcButton.Height() - 2 * cyEdge);
+  cd.rcText = CRect(0, 0, rcButton.Width() - 2 * layout.cxEdge, rcButton.Height() - 2 * layout.cyEdge);
   const LRESULT nAnswer = NotifyCustomDraw(CDDS_ITEMPREPAINT, &cd);
   if (!::IsWindow(hWnd)) return;
   // The parent may have changed the state the button is drawn in.
-  nItemState = cd.nmcd.uItemState;
-  const BOOL bPressed = (nItemState & CDIS_SELECTED) != 0;
-  const BOOL bChecked = (nItemState & CDIS_CHECKED) != 0;
-  const BOOL bEnabled = !(nItemState & CDIS_DISABLED);
+  layout.nItemState = cd.nmcd.uItemState;
 
   if (!(nAnswer & CDRF_SKIPDEFAULT)) {
-    const BOOL bOffset = (bPressed || bChecked) && !(nAnswer & TBCDRF_NOOFFSET);
-    int x0 = rcButton.left + cxEdge;
-    int y0 = rcButton.top + cyEdge;
-    int nWidth = rcButton.Width() - 2 * cxEdge;
-    int tw = cd.rcText.right - cd.rcText.left;
-    int th = cd.rcText.bottom - cd.rcText.top;
-    const BOOL bSplit = IsSplitButton(button);
-    const int cxDropDown = bSplit ? ::GetSystemMetrics(SM_CXMENUCHECK) : 0;
-    const BOOL bDropDown = IsDropDownButton(button);
-    if (bDropDown) {
-      nWidth -= 5;
-      tw -= bSplit ? cxDropDown : 5;
-    }
-    const DWORD dwPadding = static_cast<DWORD>(::SendMessageW(hWnd, TB_GETPADDING, 0, 0));
-    int py = std::max(0, (static_cast<int>(HIWORD(dwPadding)) - 2 * cyEdge) / 2);
-    const auto hImages = reinterpret_cast<HIMAGELIST>(::SendMessageW(hWnd, TB_GETIMAGELIST, 0, 0));
-    int iw = pDpi->ScaleX(16);
-    int ih = pDpi->ScaleY(16);
-    if (hImages) ImageList_GetIconSize(hImages, &iw, &ih);
-    int px = (nWidth - iw) / 2;
-    if (bList)
-      px = LOWORD(dwPadding) / 2;
-    else if (bSplit)
-      px = (2 * cxEdge - iw - cxDropDown + nWidth) / 2;
-    if (bOffset) {
-      ++px;
-      ++py;
-    }
-
-    CKTPSkinManagerClass* pClass = GetSkinClass();
-    if (pClass && !(nAnswer & TBCDRF_NOEDGES)) {
-      const int nState = GetButtonState(nItemState);
-      if (bSplit) {
-        const CRect rcMain(rcButton.left, rcButton.top, rcButton.right - cxDropDown, rcButton.bottom);
-        const CRect rcArrow(rcButton.right - cxDropDown, rcButton.top, rcButton.right, rcButton.bottom);
-        pClass->DrawThemeBackground(pDC, kPartSplitButton, nState, &rcMain);
-        pClass->DrawThemeBackground(pDC, kPartSplitButtonDropDown, nState, &rcArrow);
-      } else {
-        pClass->DrawThemeBackground(pDC, kPartButton, nState, &rcButton);
-      }
-    }
-
-    const BOOL bImage = !(bList && button.iBitmap == I_IMAGENONE && (button.fsStyle & BTNS_AUTOSIZE));
-    if (bImage) {
-      int x = x0;
-      int y = y0;
-      int yImage = y + py;
-      if (bList) {
-        if (rcButton.Height() <= ih + static_cast<int>(HIWORD(dwPadding))) y = y0 - cyEdge;
-        if (rcButton.Width() <= iw + static_cast<int>(LOWORD(dwPadding))) x = x0 - cxEdge;
-        // Beside the text, the image sits on the text's middle line.
-        yImage = rcButton.top + (rcButton.Height() - ih) / 2 + (bOffset ? 1 : 0);
-      }
-      DrawButtonImage(pDC, x + px, yImage, nIndex, nItemState);
-    }
-
-    // Toolbars without text rows, and buttons of mixed toolbars without
-    // BTNS_SHOWTEXT, keep their text for the tooltip.
-    const LRESULT nRows = ::SendMessageW(hWnd, TB_GETTEXTROWS, 0, 0);
-    const DWORD dwExStyle = static_cast<DWORD>(::SendMessageW(hWnd, TB_GETEXTENDEDSTYLE, 0, 0));
-    const BOOL bShowText =
-        nRows > 0 && !(bList && (dwExStyle & TBSTYLE_EX_MIXEDBUTTONS) && !(button.fsStyle & BTNS_SHOWTEXT));
-    const CString strText = bShowText ? ButtonText(hWnd, button.idCommand) : CString();
-    if (!strText.IsEmpty()) {
-      if (bOffset) {
-        ++x0;
-        if (bList) ++y0;
-      }
-      if (bList && bImage) {
-        x0 += iw + 2 * cxEdge;
-        tw -= iw + 2 * cxEdge;
-      } else if (!bList) {
-        y0 += ih + py;
-        th -= ih + py;
-      }
-      UINT nFormat = 0;
-      if (nRows < 2)
-        nFormat = bList ? (DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS) : (DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-      else
-        nFormat = bList ? (DT_VCENTER | DT_SINGLELINE | DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS)
-                        : (DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS);
-      pDC->SetBkMode(TRANSPARENT);
-      pDC->SetTextColor(GetColor(bEnabled ? COLOR_BTNTEXT : COLOR_BTNSHADOW));
-      if (tw > 0) {
-        CRect rcText(x0 + pDpi->ScaleX(1), y0 + pDpi->ScaleY(1), x0 + tw + pDpi->ScaleX(1),
-                     y0 + th + pDpi->ScaleY(1));
-        KTPSkinDrawText(pDC->m_hDC, strText, strText.GetLength(), &rcText, nFormat);
-      }
-    }
-
-    if (bDropDown && !bSplit) {
-      CRect rcArrow = rcButton;
-      rcArrow.left = rcButton.right - pDpi->ScaleX(14);
-      if (bPressed) rcArrow.OffsetRect(pDpi->ScaleX(1), pDpi->ScaleY(1));
-      DrawDropDownArrow(pDC, rcArrow, GetColor(bEnabled ? COLOR_BTNTEXT : COLOR_BTNSHADOW));
-    }
+    LayOutButton(layout, cd.rcText, nAnswer);
+    if (!(nAnswer & TBCDRF_NOEDGES)) DrawButtonBackground(pDC, layout);
+    if (layout.bImage) DrawLaidOutButtonImage(pDC, layout);
+    DrawButtonLabel(pDC, layout);
+    if (layout.bDropDown && !layout.bSplit) DrawButtonDropDownArrow(pDC, layout);
   }
 
   if (nAnswer & CDRF_NOTIFYPOSTPAINT) {
@@ -358,6 +294,122 @@ void CKTPSkinObjectToolBar::DrawButton(CDC* pDC, int nIndex) {
     cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(button.idCommand);
     NotifyCustomDraw(CDDS_ITEMPOSTPAINT, &cd);
   }
+}
+
+void CKTPSkinObjectToolBar::LayOutButton(CButtonLayout& layout, const RECT& rcText, LRESULT nAnswer) {
+  CKTPDpi* pDpi = KTPDpiHelper();
+  const TBBUTTON& button = layout.button;
+  const CRect& rcButton = layout.rcButton;
+  const int cxEdge = layout.cxEdge;
+  const int cyEdge = layout.cyEdge;
+  const BOOL bList = layout.bList;
+  layout.bOffset = (layout.nItemState & (CDIS_SELECTED | CDIS_CHECKED)) && !(nAnswer & TBCDRF_NOOFFSET);
+  layout.x0 = rcButton.left + cxEdge;
+  layout.y0 = rcButton.top + cyEdge;
+  int nWidth = rcButton.Width() - 2 * cxEdge;
+  layout.tw = rcText.right - rcText.left;
+  layout.th = rcText.bottom - rcText.top;
+  layout.bSplit = IsSplitButton(button);
+  layout.cxDropDown = layout.bSplit ? ::GetSystemMetrics(SM_CXMENUCHECK) : 0;
+  layout.bDropDown = IsDropDownButton(button);
+  if (layout.bDropDown) {
+    nWidth -= 5;
+    layout.tw -= layout.bSplit ? layout.cxDropDown : 5;
+  }
+  layout.dwPadding = static_cast<DWORD>(::SendMessageW(m_hWnd, TB_GETPADDING, 0, 0));
+  layout.py = std::max(0, (static_cast<int>(HIWORD(layout.dwPadding)) - 2 * cyEdge) / 2);
+  const auto hImages = reinterpret_cast<HIMAGELIST>(::SendMessageW(m_hWnd, TB_GETIMAGELIST, 0, 0));
+  layout.iw = pDpi->ScaleX(16);
+  layout.ih = pDpi->ScaleY(16);
+  if (hImages) ImageList_GetIconSize(hImages, &layout.iw, &layout.ih);
+  layout.px = (nWidth - layout.iw) / 2;
+  if (bList)
+    layout.px = LOWORD(layout.dwPadding) / 2;
+  else if (layout.bSplit)
+    layout.px = (2 * cxEdge - layout.iw - layout.cxDropDown + nWidth) / 2;
+  if (layout.bOffset) {
+    ++layout.px;
+    ++layout.py;
+  }
+  layout.bImage = !(bList && button.iBitmap == I_IMAGENONE && (button.fsStyle & BTNS_AUTOSIZE));
+}
+
+void CKTPSkinObjectToolBar::DrawButtonBackground(CDC* pDC, const CButtonLayout& layout) {
+  CKTPSkinManagerClass* pClass = GetSkinClass();
+  if (!pClass) return;
+  const CRect& rcButton = layout.rcButton;
+  const int nState = GetButtonState(layout.nItemState);
+  if (layout.bSplit) {
+    const CRect rcMain(rcButton.left, rcButton.top, rcButton.right - layout.cxDropDown, rcButton.bottom);
+    const CRect rcArrow(rcButton.right - layout.cxDropDown, rcButton.top, rcButton.right, rcButton.bottom);
+    pClass->DrawThemeBackground(pDC, kPartSplitButton, nState, &rcMain);
+    pClass->DrawThemeBackground(pDC, kPartSplitButtonDropDown, nState, &rcArrow);
+  } else {
+    pClass->DrawThemeBackground(pDC, kPartButton, nState, &rcButton);
+  }
+}
+
+void CKTPSkinObjectToolBar::DrawLaidOutButtonImage(CDC* pDC, const CButtonLayout& layout) {
+  const CRect& rcButton = layout.rcButton;
+  int x = layout.x0;
+  int y = layout.y0;
+  int yImage = y + layout.py;
+  if (layout.bList) {
+    if (rcButton.Height() <= layout.ih + static_cast<int>(HIWORD(layout.dwPadding))) y = layout.y0 - layout.cyEdge;
+    if (rcButton.Width() <= layout.iw + static_cast<int>(LOWORD(layout.dwPadding))) x = layout.x0 - layout.cxEdge;
+    // Beside the text, the image sits on the text's middle line.
+    yImage = rcButton.top + (rcButton.Height() - layout.ih) / 2 + (layout.bOffset ? 1 : 0);
+  }
+  DrawButtonImage(pDC, x + layout.px, yImage, layout.nIndex, layout.nItemState);
+}
+
+void CKTPSkinObjectToolBar::DrawButtonLabel(CDC* pDC, const CButtonLayout& layout) {
+  const HWND hWnd = m_hWnd;
+  const BOOL bList = layout.bList;
+  // Toolbars without text rows, and buttons of mixed toolbars without
+  // BTNS_SHOWTEXT, keep their text for the tooltip.
+  const LRESULT nRows = ::SendMessageW(hWnd, TB_GETTEXTROWS, 0, 0);
+  const DWORD dwExStyle = static_cast<DWORD>(::SendMessageW(hWnd, TB_GETEXTENDEDSTYLE, 0, 0));
+  const BOOL bShowText =
+      nRows > 0 && !(bList && (dwExStyle & TBSTYLE_EX_MIXEDBUTTONS) && !(layout.button.fsStyle & BTNS_SHOWTEXT));
+  const CString strText = bShowText ? ButtonText(hWnd, layout.button.idCommand) : CString();
+  if (strText.IsEmpty()) return;
+  int x0 = layout.x0;
+  int y0 = layout.y0;
+  int tw = layout.tw;
+  int th = layout.th;
+  if (layout.bOffset) {
+    ++x0;
+    if (bList) ++y0;
+  }
+  if (bList && layout.bImage) {
+    x0 += layout.iw + 2 * layout.cxEdge;
+    tw -= layout.iw + 2 * layout.cxEdge;
+  } else if (!bList) {
+    y0 += layout.ih + layout.py;
+    th -= layout.ih + layout.py;
+  }
+  UINT nFormat = 0;
+  if (nRows < 2)
+    nFormat = bList ? (DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS) : (DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  else
+    nFormat = bList ? (DT_VCENTER | DT_SINGLELINE | DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS)
+                    : (DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS);
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->SetTextColor(GetColor(!(layout.nItemState & CDIS_DISABLED) ? COLOR_BTNTEXT : COLOR_BTNSHADOW));
+  if (tw > 0) {
+    CKTPDpi* pDpi = KTPDpiHelper();
+    CRect rcText(x0 + pDpi->ScaleX(1), y0 + pDpi->ScaleY(1), x0 + tw + pDpi->ScaleX(1), y0 + th + pDpi->ScaleY(1));
+    KTPSkinDrawText(pDC->m_hDC, strText, strText.GetLength(), &rcText, nFormat);
+  }
+}
+
+void CKTPSkinObjectToolBar::DrawButtonDropDownArrow(CDC* pDC, const CButtonLayout& layout) {
+  CKTPDpi* pDpi = KTPDpiHelper();
+  CRect rcArrow = layout.rcButton;
+  rcArrow.left = layout.rcButton.right - pDpi->ScaleX(14);
+  if (layout.nItemState & CDIS_SELECTED) rcArrow.OffsetRect(pDpi->ScaleX(1), pDpi->ScaleY(1));
+  DrawDropDownArrow(pDC, rcArrow, GetColor(!(layout.nItemState & CDIS_DISABLED) ? COLOR_BTNTEXT : COLOR_BTNSHADOW));
 }
 
 void CKTPSkinObjectToolBar::DrawDropDownArrow(CDC* pDC, CRect rc, COLORREF clr) {

@@ -67,6 +67,17 @@ class CKTPSkinObjectToolBar : public CKTPSkinObjectFrame {
   void DrawEmbossed(CDC* pDC, HIMAGELIST hImages, int nImage, int x, int y, int cx, int cy);
   void DrawDropDownArrow(CDC* pDC, CRect rc, COLORREF clr);
 
+  // The steps of painting one button (DrawButton), after the parent's
+  // pre-paint notification: the layout, the skin's background (unless the
+  // parent turned edges off), the image, the text and a plain drop-down's
+  // arrow.
+  struct CButtonLayout;
+  void LayOutButton(CButtonLayout& layout, const RECT& rcText, LRESULT nAnswer);
+  void DrawButtonBackground(CDC* pDC, const CButtonLayout& layout);
+  void DrawLaidOutButtonImage(CDC* pDC, const CButtonLayout& layout);
+  void DrawButtonLabel(CDC* pDC, const CButtonLayout& layout);
+  void DrawButtonDropDownArrow(CDC* pDC, const CButtonLayout& layout);
+
   LRESULT OnPaintMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnPrintClientMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnEraseBkgndMessage(WPARAM wParam, LPARAM lParam);

@@ -468,82 +468,121 @@ void CKTPSkinPopupMenu::Draw(CDC* pDC) {
   if (hOldFont) pDC->SelectObject(hOldFont);
 }
 
+// One item as it is painted: its record, its place and the states that
+// choose its colours and parts.
+struct CKTPSkinPopupMenu::CItemPaint {
+  MENUITEMINFOW info;
+  CRect rcItem;
+  BOOL bThemed;
+  CKTPSkinManagerClass* pClass;
+  BOOL bDisabled;
+  BOOL bHot;
+  BOOL bSubmenu;
+  // The square at the item's right end where a submenu's arrow goes.
+  CRect rcArrow;
+};
+
 void CKTPSkinPopupMenu::DrawItem(CDC* pDC, CKTPSkinPopupMenuItem* pItem, int nIndex, BOOL bThemed,
                                  CKTPSkinManagerClass* pClass) {
-  MENUITEMINFOW info;
-  if (!pItem->GetItemInfo(info)) return;
-  const CRect rcItem = pItem->m_rcItem;
+  CItemPaint item;
+  if (!pItem->GetItemInfo(item.info)) return;
+  const MENUITEMINFOW& info = item.info;
+  item.rcItem = pItem->m_rcItem;
+  item.bThemed = bThemed;
+  item.pClass = pClass;
   const BOOL bSeparator = (info.fType & MFT_SEPARATOR) != 0;
-  const BOOL bDisabled = !(m_bMenuBar && m_bSystemMenu) && (info.fState & (MFS_GRAYED | MFS_DISABLED));
-  const BOOL bHot = nIndex == m_nSelected && !bSeparator;
-  const BOOL bSubmenu = info.hSubMenu != nullptr;
-  CRect rcClient;
-  GetClientRect(&rcClient);
+  item.bDisabled = !(m_bMenuBar && m_bSystemMenu) && (info.fState & (MFS_GRAYED | MFS_DISABLED));
+  item.bHot = nIndex == m_nSelected && !bSeparator;
+  item.bSubmenu = info.hSubMenu != nullptr;
+  item.rcArrow.SetRect(item.rcItem.right - item.rcItem.Height(), item.rcItem.top, item.rcItem.right,
+                       item.rcItem.bottom);
 
-  if (bThemed && (info.fType & (MFT_MENUBARBREAK | MFT_MENUBREAK)) && nIndex != 0) {
-    // Every column has the gutter the first one has, from its own left edge.
-    CRect rcGutter(rcItem.left, rcClient.top + SY(3), rcItem.left + m_nCheckWidth - SX(5),
-                   rcClient.bottom - SY(3));
-    pClass->DrawThemeBackground(pDC, ktpMenuPopupGutter, 0, &rcGutter);
-  }
-  if ((info.fType & MFT_MENUBARBREAK) && nIndex != 0) {
-    if (bThemed) {
-      // The skin's separator turned upright, in the middle of the gap.
-      const int nGapCentre = rcItem.left - SX(2);
-      const CRect rcRule(nGapCentre - SX(3), rcClient.top + SY(3), nGapCentre + SX(3), rcClient.bottom - SY(3));
-      DrawUpright(pDC, pClass, ktpMenuPopupSeparator, 0, rcRule);
-    } else {
-      pDC->FillSolidRect(rcItem.left - SX(3), rcClient.top + SY(3), SX(1), rcClient.Height() - SY(6),
-                         Color(COLOR_BTNSHADOW));
-      pDC->FillSolidRect(rcItem.left - SX(2), rcClient.top + SY(3), SX(1), rcClient.Height() - SY(6),
-                         Color(COLOR_BTNHIGHLIGHT));
-    }
-  }
-  CRect rcArrow(rcItem.right - rcItem.Height(), rcItem.top, rcItem.right, rcItem.bottom);
+  if ((info.fType & (MFT_MENUBARBREAK | MFT_MENUBREAK)) && nIndex != 0) DrawColumnBreak(pDC, item);
   if (info.fType & MFT_OWNERDRAW) {
-    pDC->SetTextColor(Color(COLOR_MENUTEXT));
-    pDC->SetBkColor(Color(COLOR_MENU));
-    UINT nState = 0;
-    if (bDisabled) nState |= ODS_DISABLED;
-    if (info.fState & MFS_DEFAULT) nState |= ODS_DEFAULT;
-    if (info.fState & MFS_GRAYED) nState |= ODS_GRAYED;
-    if (info.fState & MFS_CHECKED) nState |= ODS_CHECKED;
-    if (bHot) nState |= ODS_SELECTED;
-    DRAWITEMSTRUCT dis = {ODT_MENU, 0, info.wID, ODA_DRAWENTIRE, nState, reinterpret_cast<HWND>(m_hMenu),
-                          pDC->GetSafeHdc(), rcItem, info.dwItemData};
-    if (m_hWndOwner) ::SendMessageW(m_hWndOwner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
-    if (bSubmenu)
-      KTPPrimitiveDrawer()->DrawSymbol(pDC, kSymbolSubmenu, rcArrow,
-                                       Color(bDisabled ? COLOR_GRAYTEXT : bHot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    DrawOwnerDrawnItem(pDC, item);
     return;
   }
   if (bSeparator) {
-    if (bThemed) {
-      CRect rc(rcItem.left + m_nCheckWidth - SX(5), rcItem.top, rcItem.right, rcItem.bottom);
-      pClass->DrawThemeBackground(pDC, ktpMenuPopupSeparator, 0, &rc);
-    } else {
-      const int y = rcItem.CenterPoint().y;
-      pDC->FillSolidRect(rcItem.left + SX(1), y, rcItem.Width() - SX(2), SY(1), Color(COLOR_BTNSHADOW));
-      pDC->FillSolidRect(rcItem.left + SX(1), y + SY(1), rcItem.Width() - SX(2), SY(1), Color(COLOR_BTNHIGHLIGHT));
-    }
+    DrawSeparator(pDC, item);
     return;
   }
-  if (bHot) {
+  DrawItemLabel(pDC, item, pItem->GetText());
+  DrawCheckColumn(pDC, item);
+}
+
+void CKTPSkinPopupMenu::DrawColumnBreak(CDC* pDC, const CItemPaint& item) {
+  const CRect& rcItem = item.rcItem;
+  CRect rcClient;
+  GetClientRect(&rcClient);
+  if (item.bThemed) {
+    // Every column has the gutter the first one has, from its own left edge.
+    CRect rcGutter(rcItem.left, rcClient.top + SY(3), rcItem.left + m_nCheckWidth - SX(5),
+                   rcClient.bottom - SY(3));
+    item.pClass->DrawThemeBackground(pDC, ktpMenuPopupGutter, 0, &rcGutter);
+  }
+  if (!(item.info.fType & MFT_MENUBARBREAK)) return;
+  if (item.bThemed) {
+    // The skin's separator turned upright, in the middle of the gap.
+    const int nGapCentre = rcItem.left - SX(2);
+    const CRect rcRule(nGapCentre - SX(3), rcClient.top + SY(3), nGapCentre + SX(3), rcClient.bottom - SY(3));
+    DrawUpright(pDC, item.pClass, ktpMenuPopupSeparator, 0, rcRule);
+  } else {
+    pDC->FillSolidRect(rcItem.left - SX(3), rcClient.top + SY(3), SX(1), rcClient.Height() - SY(6),
+                       Color(COLOR_BTNSHADOW));
+    pDC->FillSolidRect(rcItem.left - SX(2), rcClient.top + SY(3), SX(1), rcClient.Height() - SY(6),
+                       Color(COLOR_BTNHIGHLIGHT));
+  }
+}
+
+void CKTPSkinPopupMenu::DrawOwnerDrawnItem(CDC* pDC, const CItemPaint& item) {
+  const MENUITEMINFOW& info = item.info;
+  pDC->SetTextColor(Color(COLOR_MENUTEXT));
+  pDC->SetBkColor(Color(COLOR_MENU));
+  UINT nState = 0;
+  if (item.bDisabled) nState |= ODS_DISABLED;
+  if (info.fState & MFS_DEFAULT) nState |= ODS_DEFAULT;
+  if (info.fState & MFS_GRAYED) nState |= ODS_GRAYED;
+  if (info.fState & MFS_CHECKED) nState |= ODS_CHECKED;
+  if (item.bHot) nState |= ODS_SELECTED;
+  DRAWITEMSTRUCT dis = {ODT_MENU, 0, info.wID, ODA_DRAWENTIRE, nState, reinterpret_cast<HWND>(m_hMenu),
+                        pDC->GetSafeHdc(), item.rcItem, info.dwItemData};
+  if (m_hWndOwner) ::SendMessageW(m_hWndOwner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+  if (item.bSubmenu)
+    KTPPrimitiveDrawer()->DrawSymbol(
+        pDC, kSymbolSubmenu, item.rcArrow,
+        Color(item.bDisabled ? COLOR_GRAYTEXT : item.bHot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+}
+
+void CKTPSkinPopupMenu::DrawSeparator(CDC* pDC, const CItemPaint& item) {
+  const CRect& rcItem = item.rcItem;
+  if (item.bThemed) {
+    CRect rc(rcItem.left + m_nCheckWidth - SX(5), rcItem.top, rcItem.right, rcItem.bottom);
+    item.pClass->DrawThemeBackground(pDC, ktpMenuPopupSeparator, 0, &rc);
+  } else {
+    const int y = rcItem.CenterPoint().y;
+    pDC->FillSolidRect(rcItem.left + SX(1), y, rcItem.Width() - SX(2), SY(1), Color(COLOR_BTNSHADOW));
+    pDC->FillSolidRect(rcItem.left + SX(1), y + SY(1), rcItem.Width() - SX(2), SY(1), Color(COLOR_BTNHIGHLIGHT));
+  }
+}
+
+void CKTPSkinPopupMenu::DrawItemLabel(CDC* pDC, const CItemPaint& item, CString strText) {
+  const CRect& rcItem = item.rcItem;
+  const BOOL bThemed = item.bThemed;
+  if (item.bHot) {
     if (bThemed)
-      pClass->DrawThemeBackground(pDC, ktpMenuPopupItem, 2, &rcItem);
+      item.pClass->DrawThemeBackground(pDC, ktpMenuPopupItem, 2, &rcItem);
     else
       pDC->FillSolidRect(rcItem, Color(COLOR_HIGHLIGHT));
   }
-  pDC->SetTextColor(Color(bDisabled ? COLOR_GRAYTEXT
-                          : (bHot && !bThemed) ? COLOR_HIGHLIGHTTEXT
-                                               : COLOR_MENUTEXT));
+  pDC->SetTextColor(Color(item.bDisabled             ? COLOR_GRAYTEXT
+                          : (item.bHot && !bThemed) ? COLOR_HIGHLIGHTTEXT
+                                                     : COLOR_MENUTEXT));
   HFONT hBold = nullptr;
   HGDIOBJ hPrev = nullptr;
-  if (info.fState & MFS_DEFAULT) {
+  if (item.info.fState & MFS_DEFAULT) {
     hBold = CreateBoldFont(pDC->GetSafeHdc());
     if (hBold) hPrev = ::SelectObject(pDC->GetSafeHdc(), hBold);
   }
-  CString strText = pItem->GetText();
   const int nTab = strText.Find(L'\t');
   if (nTab >= 0) {
     CString strAccel = strText.Mid(nTab + 1);
@@ -558,20 +597,26 @@ void CKTPSkinPopupMenu::DrawItem(CDC* pDC, CKTPSkinPopupMenuItem* pItem, int nIn
     rc.left += m_nCheckWidth;
     KTPSkinDrawText(pDC->GetSafeHdc(), strText.GetString(), strText.GetLength(), &rc, DT_VCENTER | DT_SINGLELINE);
   }
-  if (bSubmenu) {
+  if (item.bSubmenu) {
     if (bThemed) {
       CRect rc(rcItem.right - SX(16), rcItem.top, rcItem.right - SX(7), rcItem.bottom);
-      pClass->DrawThemeBackground(pDC, ktpMenuPopupSubmenu, bDisabled ? 2 : 1, &rc);
+      item.pClass->DrawThemeBackground(pDC, ktpMenuPopupSubmenu, item.bDisabled ? 2 : 1, &rc);
     } else {
-      KTPPrimitiveDrawer()->DrawSymbol(pDC, kSymbolSubmenu, rcArrow, static_cast<COLORREF>(-1));
+      KTPPrimitiveDrawer()->DrawSymbol(pDC, kSymbolSubmenu, item.rcArrow, static_cast<COLORREF>(-1));
     }
   }
   if (hBold) {
     ::SelectObject(pDC->GetSafeHdc(), hPrev);
     ::DeleteObject(hBold);
   }
+}
 
-  // The check column.
+void CKTPSkinPopupMenu::DrawCheckColumn(CDC* pDC, const CItemPaint& item) {
+  const MENUITEMINFOW& info = item.info;
+  const CRect& rcItem = item.rcItem;
+  const BOOL bThemed = item.bThemed;
+  const BOOL bDisabled = item.bDisabled;
+  CKTPSkinManagerClass* pClass = item.pClass;
   const BOOL bChecked = (info.fState & MFS_CHECKED) != 0;
   HBITMAP hCheck = bChecked ? info.hbmpChecked : info.hbmpUnchecked;
   const CRect rcLeft(rcItem.left, rcItem.top, rcItem.left + rcItem.Height(), rcItem.bottom);

@@ -139,6 +139,16 @@ class CKTPSkinPopupMenu : public CWnd {
  private:
   void DeleteItems();
   void DrawItem(CDC* pDC, CKTPSkinPopupMenuItem* pItem, int nIndex, BOOL bThemed, CKTPSkinManagerClass* pClass);
+  // The steps of painting one item (DrawItem): a new column's gutter and
+  // rule, then an owner-drawn item, a separator, or the highlight, texts and
+  // submenu arrow followed by the check column (check mark, bitmap or
+  // system glyph).
+  struct CItemPaint;
+  void DrawColumnBreak(CDC* pDC, const CItemPaint& item);
+  void DrawOwnerDrawnItem(CDC* pDC, const CItemPaint& item);
+  void DrawSeparator(CDC* pDC, const CItemPaint& item);
+  void DrawItemLabel(CDC* pDC, const CItemPaint& item, CString strText);
+  void DrawCheckColumn(CDC* pDC, const CItemPaint& item);
   COLORREF Color(int nIndex) const;
   static void DrawUpright(CDC* pDC, CKTPSkinManagerClass* pClass, int nPart, int nState, const CRect& rc);
   void ShowDownArrow();

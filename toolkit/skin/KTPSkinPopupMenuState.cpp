@@ -260,129 +260,23 @@ BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
     }
     case WM_RBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
-      if (!m_bRightButton) {
-        m_bKeyboardMode = FALSE;
-        POINT pt;
-        ::GetCursorPos(&pt);
-        int nIndex = -1;
-        if (!HitTest(pt, nIndex)) {
-          CancelMenu();
-          RepostPressOutside(msg, pt);
-        }
-        return TRUE;
-      }
-      [[fallthrough]];
     case WM_LBUTTONDOWN:
-    case WM_NCLBUTTONDOWN: {
-      POINT pt;
-      ::GetCursorPos(&pt);
-      if (!PressAt(pt)) RepostPressOutside(msg, pt);
+    case WM_NCLBUTTONDOWN:
+      OnButtonDown(msg);
       return TRUE;
-    }
     case WM_LBUTTONDBLCLK:
-    case WM_NCLBUTTONDBLCLK: {
-      POINT pt;
-      ::GetCursorPos(&pt);
-      int nIndex = -1;
-      CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex);
-      if (!pMenu) {
-        CancelMenu();
-        return TRUE;
-      }
-      CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
-      if (pItem && pItem->IsEnabled()) {
-        if (HMENU hSub = pItem->GetSubMenu()) {
-          const UINT nDefault = ::GetMenuDefaultItem(hSub, TRUE, 0);
-          if (nDefault != static_cast<UINT>(-1))
-            EndMenu(WM_COMMAND, ::GetMenuItemID(hSub, static_cast<int>(nDefault)), 0);
-        } else {
-          SendItemCommand(pMenu, nIndex);
-        }
-      }
+    case WM_NCLBUTTONDBLCLK:
+      OnDoubleClick();
       return TRUE;
-    }
     case WM_RBUTTONUP:
     case WM_NCRBUTTONUP:
-      if (!m_bRightButton) {
-        if (m_bButtonDown) return TRUE;
-        POINT pt;
-        ::GetCursorPos(&pt);
-        int nIndex = -1;
-        if (CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex)) {
-          MSG up = msg;
-          up.message = WM_MENURBUTTONUP;
-          up.wParam = static_cast<WPARAM>(nIndex);
-          up.lParam = reinterpret_cast<LPARAM>(pMenu->m_hMenu);
-          ::DispatchMessageW(&up);
-          return TRUE;
-        }
-        return FALSE;
-      }
-      [[fallthrough]];
     case WM_LBUTTONUP:
-    case WM_NCLBUTTONUP: {
-      if (!m_bButtonDown) return TRUE;
-      POINT pt;
-      ::GetCursorPos(&pt);
-      int nIndex = -1;
-      CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex);
-      if (!pMenu) {
-        if (m_bStartedWithButton)
-          m_bStartedWithButton = FALSE;
-        else
-          CancelMenu();
-      } else if (nIndex == pMenu->m_nSelected) {
-        CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
-        if (pMenu->m_bMenuBar && pMenu->m_pChild) {
-          // A second click on the open item of a bar closes the menu.
-          if (pMenu->m_bClickToggle) {
-            pMenu->m_bClickToggle = FALSE;
-            CancelMenu();
-          }
-        } else if (pMenu->m_nOpenTimer) {
-          pMenu->m_bClickToggle = FALSE;
-          OpenSubmenu(pMenu);
-        } else if (pItem && pItem->IsEnabled() && !(pItem->GetType() & MFT_SEPARATOR) && !pItem->GetSubMenu()) {
-          SendItemCommand(pMenu, nIndex);
-        }
-      }
-      m_bButtonDown = FALSE;
-      return TRUE;
-    }
+    case WM_NCLBUTTONUP:
+      return OnButtonUp(msg);
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      // The same key message twice (window, key, key data and time) is one
-      // press.
-      if (msg.hwnd == t_lastKeyMsg.hwnd && msg.message == t_lastKeyMsg.message && msg.time == t_lastKeyMsg.time &&
-          msg.wParam == t_lastKeyMsg.wParam && msg.lParam == t_lastKeyMsg.lParam)
-        return TRUE;
-      t_lastKeyMsg = msg;
-      if (m_bButtonDown) return TRUE;
-      m_bKeyboardMode = TRUE;
-      switch (msg.wParam) {
-        case VK_CANCEL:
-        case VK_RETURN:
-        case VK_MENU:
-        case VK_ESCAPE:
-        case VK_LEFT:
-        case VK_RIGHT:
-        case VK_UP:
-        case VK_DOWN:
-        case VK_F1:
-        case VK_F10:
-          OnKeyDown(GetDeepestMenu(), static_cast<UINT>(msg.wParam));
-          break;
-        case VK_TAB:
-          if (m_pTop && m_pTop->m_bMenuBar && !m_pTop->m_pChild)
-            CancelMenu();
-          else
-            ::TranslateMessage(&msg);
-          break;
-        default:
-          ::TranslateMessage(&msg);
-      }
+    case WM_SYSKEYDOWN:
+      OnKeyMessage(msg);
       return TRUE;
-    }
     case WM_KEYUP:
       ::TranslateMessage(&msg);
       return TRUE;
@@ -399,28 +293,158 @@ BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
     case WM_TIMER:
       for (CKTPSkinPopupMenu* pMenu = m_pTop; pMenu; pMenu = pMenu->m_pChild) {
         if (!pMenu->m_hWnd || msg.hwnd != pMenu->m_hWnd) continue;
-        if (msg.wParam == kKTPSkinMenuOpenTimer && pMenu->m_nOpenTimer) {
-          pMenu->m_bClickToggle = FALSE;
-          OpenSubmenu(pMenu);
-        } else if (msg.wParam == kKTPSkinMenuCloseTimer && pMenu->m_nCloseTimer) {
-          pMenu->m_bClickToggle = FALSE;
-          CloseSubmenu(pMenu);
-        } else if (msg.wParam == kKTPSkinMenuScrollUpTimer) {
-          if (pMenu->m_nFirstVisible >= 1) {
-            pMenu->ScrollUp();
-            ::InvalidateRect(pMenu->m_hWnd, nullptr, TRUE);
-          }
-        } else if (msg.wParam == kKTPSkinMenuScrollDownTimer) {
-          if (pMenu->m_nLastVisible < pMenu->GetItemCount() - 1) {
-            pMenu->ScrollDown();
-            ::InvalidateRect(pMenu->m_hWnd, nullptr, TRUE);
-          }
-        }
+        OnMenuTimer(pMenu, msg.wParam);
         return TRUE;
       }
       return FALSE;
     default:
       return FALSE;
+  }
+}
+
+void CKTPSkinPopupMenuState::OnButtonDown(const MSG& msg) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  const BOOL bRight = msg.message == WM_RBUTTONDOWN || msg.message == WM_NCRBUTTONDOWN;
+  if (bRight && !m_bRightButton) {
+    // A menu tracked with the left button only closes on a right press
+    // outside it.
+    m_bKeyboardMode = FALSE;
+    int nIndex = -1;
+    if (!HitTest(pt, nIndex)) {
+      CancelMenu();
+      RepostPressOutside(msg, pt);
+    }
+    return;
+  }
+  if (!PressAt(pt)) RepostPressOutside(msg, pt);
+}
+
+void CKTPSkinPopupMenuState::OnDoubleClick() {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  int nIndex = -1;
+  CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex);
+  if (!pMenu) {
+    CancelMenu();
+    return;
+  }
+  // A double click on a submenu's item chooses the submenu's default item.
+  CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
+  if (!pItem || !pItem->IsEnabled()) return;
+  if (HMENU hSub = pItem->GetSubMenu()) {
+    const UINT nDefault = ::GetMenuDefaultItem(hSub, TRUE, 0);
+    if (nDefault != static_cast<UINT>(-1)) EndMenu(WM_COMMAND, ::GetMenuItemID(hSub, static_cast<int>(nDefault)), 0);
+  } else {
+    SendItemCommand(pMenu, nIndex);
+  }
+}
+
+BOOL CKTPSkinPopupMenuState::OnButtonUp(const MSG& msg) {
+  const BOOL bRight = msg.message == WM_RBUTTONUP || msg.message == WM_NCRBUTTONUP;
+  if (bRight && !m_bRightButton) {
+    if (m_bButtonDown) return TRUE;
+    return SendMenuRButtonUp(msg);
+  }
+  if (!m_bButtonDown) return TRUE;
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ReleaseAt(pt);
+  m_bButtonDown = FALSE;
+  return TRUE;
+}
+
+BOOL CKTPSkinPopupMenuState::SendMenuRButtonUp(const MSG& msg) {
+  POINT pt;
+  ::GetCursorPos(&pt);
+  int nIndex = -1;
+  CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex);
+  if (!pMenu) return FALSE;
+  MSG up = msg;
+  up.message = WM_MENURBUTTONUP;
+  up.wParam = static_cast<WPARAM>(nIndex);
+  up.lParam = reinterpret_cast<LPARAM>(pMenu->m_hMenu);
+  ::DispatchMessageW(&up);
+  return TRUE;
+}
+
+void CKTPSkinPopupMenuState::ReleaseAt(CPoint pt) {
+  int nIndex = -1;
+  CKTPSkinPopupMenu* pMenu = HitTest(pt, nIndex);
+  if (!pMenu) {
+    // The release of the press that opened the menu leaves it open once.
+    if (m_bStartedWithButton)
+      m_bStartedWithButton = FALSE;
+    else
+      CancelMenu();
+    return;
+  }
+  if (nIndex != pMenu->m_nSelected) return;
+  CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
+  if (pMenu->m_bMenuBar && pMenu->m_pChild) {
+    // A second click on the open item of a bar closes the menu.
+    if (pMenu->m_bClickToggle) {
+      pMenu->m_bClickToggle = FALSE;
+      CancelMenu();
+    }
+  } else if (pMenu->m_nOpenTimer) {
+    pMenu->m_bClickToggle = FALSE;
+    OpenSubmenu(pMenu);
+  } else if (pItem && pItem->IsEnabled() && !(pItem->GetType() & MFT_SEPARATOR) && !pItem->GetSubMenu()) {
+    SendItemCommand(pMenu, nIndex);
+  }
+}
+
+void CKTPSkinPopupMenuState::OnKeyMessage(MSG& msg) {
+  // The same key message twice (window, key, key data and time) is one
+  // press.
+  if (msg.hwnd == t_lastKeyMsg.hwnd && msg.message == t_lastKeyMsg.message && msg.time == t_lastKeyMsg.time &&
+      msg.wParam == t_lastKeyMsg.wParam && msg.lParam == t_lastKeyMsg.lParam)
+    return;
+  t_lastKeyMsg = msg;
+  if (m_bButtonDown) return;
+  m_bKeyboardMode = TRUE;
+  switch (msg.wParam) {
+    case VK_CANCEL:
+    case VK_RETURN:
+    case VK_MENU:
+    case VK_ESCAPE:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_F1:
+    case VK_F10:
+      OnKeyDown(GetDeepestMenu(), static_cast<UINT>(msg.wParam));
+      break;
+    case VK_TAB:
+      if (m_pTop && m_pTop->m_bMenuBar && !m_pTop->m_pChild)
+        CancelMenu();
+      else
+        ::TranslateMessage(&msg);
+      break;
+    default:
+      ::TranslateMessage(&msg);
+  }
+}
+
+void CKTPSkinPopupMenuState::OnMenuTimer(CKTPSkinPopupMenu* pMenu, UINT_PTR nTimer) {
+  if (nTimer == kKTPSkinMenuOpenTimer && pMenu->m_nOpenTimer) {
+    pMenu->m_bClickToggle = FALSE;
+    OpenSubmenu(pMenu);
+  } else if (nTimer == kKTPSkinMenuCloseTimer && pMenu->m_nCloseTimer) {
+    pMenu->m_bClickToggle = FALSE;
+    CloseSubmenu(pMenu);
+  } else if (nTimer == kKTPSkinMenuScrollUpTimer) {
+    if (pMenu->m_nFirstVisible >= 1) {
+      pMenu->ScrollUp();
+      ::InvalidateRect(pMenu->m_hWnd, nullptr, TRUE);
+    }
+  } else if (nTimer == kKTPSkinMenuScrollDownTimer) {
+    if (pMenu->m_nLastVisible < pMenu->GetItemCount() - 1) {
+      pMenu->ScrollDown();
+      ::InvalidateRect(pMenu->m_hWnd, nullptr, TRUE);
+    }
   }
 }
 

@@ -89,6 +89,22 @@ class CKTPSkinPopupMenuState {
   BOOL m_bReturnCmd = FALSE;
 
  private:
+  // The steps of FilterMessage, one per kind of input the loop takes.
+  // A press: a right one when the menu tracks the left button only closes
+  // the menu outside it; else as PressAt, reposted when outside.
+  void OnButtonDown(const MSG& msg);
+  void OnDoubleClick();
+  // A release; FALSE when the message is the caller's to dispatch (a right
+  // release outside every menu).
+  BOOL OnButtonUp(const MSG& msg);
+  // WM_MENURBUTTONUP for the item under the cursor; FALSE outside.
+  BOOL SendMenuRButtonUp(const MSG& msg);
+  // The tracked button released at a screen point: chooses, opens or
+  // closes.
+  void ReleaseAt(CPoint pt);
+  void OnKeyMessage(MSG& msg);
+  // The open, close and scroll timers of one of the menus.
+  void OnMenuTimer(CKTPSkinPopupMenu* pMenu, UINT_PTR nTimer);
   // A left-button press at a screen point (keyboard mode off): outside every
   // menu it cancels; on the alternate it switches; then the item is clicked.
   // FALSE when it cancelled.
