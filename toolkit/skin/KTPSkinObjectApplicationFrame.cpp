@@ -31,14 +31,11 @@ class CTrackingScope {
   CKTPSkinPopupMenuState* m_pState;
 };
 
-BOOL IsPlaceholder(const CKTPSkinPopupMenu* pMenu) { return pMenu->m_bMenuBar && pMenu->m_bSystemMenu; }
-
 }  // namespace
 
 CKTPSkinObjectApplicationFrame::CKTPSkinObjectApplicationFrame() {
   m_rcMenuBar.SetRectEmpty();
-  m_pMenuBar = new CKTPSkinPopupMenu;
-  m_pMenuBar->m_bMenuBar = TRUE;
+  m_pMenuBar = new CKTPSkinPopupMenu(TRUE);
 }
 
 CKTPSkinObjectApplicationFrame::~CKTPSkinObjectApplicationFrame() {
@@ -70,8 +67,7 @@ BOOL CKTPSkinObjectApplicationFrame::HasMenuBar() const {
 }
 
 void CKTPSkinObjectApplicationFrame::ClearMenuBar() {
-  m_pMenuBar->m_hMenu = nullptr;
-  m_pMenuBar->RebuildItems();
+  m_pMenuBar->DetachMenu();
   m_rcMenuBar.SetRectEmpty();
 }
 
@@ -137,7 +133,7 @@ UINT CKTPSkinObjectApplicationFrame::HitTest(CPoint point) {
 BOOL CKTPSkinObjectApplicationFrame::HandleMouseMove(int x, int y) {
   const BOOL bFrame = CKTPSkinObjectFrame::HandleMouseMove(x, y);
   // While the menu is tracked, its loop owns the bar's selection.
-  if (m_rcMenuBar.IsRectEmpty() || m_pMenuBar->m_pState) return bFrame;
+  if (m_rcMenuBar.IsRectEmpty() || m_pMenuBar->GetState()) return bFrame;
 
   int nHot = -1;
   // A hot caption button takes the highlight from the bar.
@@ -147,7 +143,7 @@ BOOL CKTPSkinObjectApplicationFrame::HandleMouseMove(int x, int y) {
     if (m_rcMenuBar.PtInRect(ptWindow)) {
       const int nCount = m_pMenuBar->GetItemCount();
       for (int i = 0; i < nCount; ++i) {
-        if (m_pMenuBar->m_arrItems[i]->m_rcItem.PtInRect(ptWindow)) {
+        if (m_pMenuBar->GetBuiltItem(i)->m_rcItem.PtInRect(ptWindow)) {
           nHot = i;
           break;
         }
@@ -155,8 +151,8 @@ BOOL CKTPSkinObjectApplicationFrame::HandleMouseMove(int x, int y) {
       if (nHot != -1 && HitTest(CPoint(x, y)) != HTMENU) nHot = -1;
     }
   }
-  if (nHot != m_pMenuBar->m_nSelected) {
-    m_pMenuBar->m_nSelected = nHot;
+  if (nHot != m_pMenuBar->GetSelectedItem()) {
+    m_pMenuBar->SetSelectedItem(nHot);
     {
       CWindowDC dc(this);
       DrawMenuBar(&dc);
@@ -178,23 +174,21 @@ BOOL CKTPSkinObjectApplicationFrame::HandleMouseMove(int x, int y) {
 CKTPSkinPopupMenuState* CKTPSkinObjectApplicationFrame::CreateMenuBarTracking() {
   CKTPSkinPopupMenu* pBar = m_pMenuBar;
   // The program replaced or removed its menu since the last layout.
-  if (pBar->m_hMenu != (HasMenuBar() ? ::GetMenu(m_hWnd) : nullptr)) UpdateMenuBar();
+  if (pBar->GetMenuHandle() != (HasMenuBar() ? ::GetMenu(m_hWnd) : nullptr)) UpdateMenuBar();
   auto* pState = new CKTPSkinPopupMenuState(m_hWnd);
-  pBar->m_pState = pState;
-  if (!pBar->m_hMenu) {
+  pBar->AttachState(pState);
+  if (!pBar->GetMenuHandle()) {
     // No menu bar: the system menu behind the caption icon stands in.
     const HMENU hSysMenu = ::GetSystemMenu(m_hWnd, FALSE);
     if (!hSysMenu) {
-      pBar->m_pState = nullptr;
+      pBar->DetachState();
       delete pState;
       return nullptr;
     }
     ::SetMenuDefaultItem(hSysMenu, SC_CLOSE, FALSE);
-    pBar->m_hMenu = hSysMenu;
-    pBar->m_bSystemMenu = TRUE;
-    pBar->m_hWndOwner = m_hWnd;
+    pBar->AttachMenu(hSysMenu, m_hWnd, TRUE);
     pBar->SetSystemMenuItemRect();
-  } else if (pBar->m_arrItems.GetSize() != ::GetMenuItemCount(pBar->m_hMenu)) {
+  } else if (pBar->GetBuiltItemCount() != ::GetMenuItemCount(pBar->GetMenuHandle())) {
     // The program changed the menu without telling: lay it out again.
     RecalcMenuBar();
   }
@@ -237,28 +231,27 @@ BOOL CKTPSkinObjectApplicationFrame::HandleSysCommand(UINT nID, LPARAM lParam) {
     return TRUE;
   }
   CTrackingScope scope(pState);
-  scope->StartTracking(TRUE);
-  scope->m_bLooping = TRUE;
-  CKTPSkinPopupMenu* pTop = scope->m_pTop;
+  scope->BeginKeyboardTracking();
+  CKTPSkinPopupMenu* pTop = scope->GetTopMenu();
   if (nChar == 0) {
     scope->SelectItem(pTop, scope->GetNextItem(pTop, -1, TRUE, FALSE));
   } else if (nChar == ' ' || (nChar == '-' && bChild)) {
-    if (!scope->m_pAlternate && !IsPlaceholder(pTop)) {
+    if (!scope->GetAlternate() && !pTop->IsSystemMenuPlaceholder()) {
       scope->CancelMenu();
       return TRUE;
     }
     scope->CloseSubmenu(pTop);
-    if (!IsPlaceholder(pTop)) scope->SwitchToAlternate();
-    pTop = scope->m_pTop;
+    if (!pTop->IsSystemMenuPlaceholder()) scope->SwitchToAlternate();
+    pTop = scope->GetTopMenu();
     scope->SelectItem(pTop, 0);
     scope->OpenSubmenu(pTop);
-    pTop->m_bClickToggle = FALSE;
+    pTop->DisarmClickToggle();
   } else {
     scope->OnMenuChar(pTop, nChar);
   }
   // A mnemonic may already have chosen a command or closed the menu.
-  if (scope->m_bEnded) return TRUE;
-  if (scope->m_pTop->m_nSelected < 0) {
+  if (scope->HasEnded()) return TRUE;
+  if (scope->GetTopMenu()->GetSelectedItem() < 0) {
     scope->CancelMenu();
     return TRUE;
   }

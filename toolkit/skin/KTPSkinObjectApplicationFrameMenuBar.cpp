@@ -108,15 +108,13 @@ int CKTPSkinObjectApplicationFrame::MeasureMenuBarItem(CDC* pDC, int nIndex, int
 
 void CKTPSkinObjectApplicationFrame::RecalcMenuBar() {
   CKTPSkinPopupMenu* pBar = m_pMenuBar;
-  pBar->m_hMenu = nullptr;
-  pBar->m_bSystemMenu = FALSE;
+  pBar->AttachMenu(nullptr, pBar->GetOwnerWindow(), FALSE);
   pBar->RebuildItems();
   if (!HasMenuBar()) {
     m_rcMenuBar.SetRectEmpty();
     return;
   }
-  pBar->m_hMenu = ::GetMenu(m_hWnd);
-  pBar->m_hWndOwner = m_hWnd;
+  pBar->AttachMenu(::GetMenu(m_hWnd), m_hWnd, FALSE);
   const int nCount = pBar->GetItemCount();
 
   CWindowDC dc(this);
@@ -135,12 +133,12 @@ void CKTPSkinObjectApplicationFrame::RecalcMenuBar() {
   }
   std::vector<RECT> rects(static_cast<size_t>(nCount));
   m_rcMenuBar.bottom = KTPSkinLayoutMenuBar(facts.data(), nCount, m_rcMenuBar, cyRow, rects.data());
-  for (int i = 0; i < nCount; ++i) pBar->m_arrItems[i]->m_rcItem = rects[static_cast<size_t>(i)];
+  for (int i = 0; i < nCount; ++i) pBar->GetBuiltItem(i)->m_rcItem = rects[static_cast<size_t>(i)];
 }
 
 void CKTPSkinObjectApplicationFrame::DrawMenuBar(CDC* pDC) {
   CKTPSkinPopupMenu* pBar = m_pMenuBar;
-  if (!pDC || m_rcMenuBar.IsRectEmpty() || !pBar->m_hMenu || pBar->m_bSystemMenu) return;
+  if (!pDC || m_rcMenuBar.IsRectEmpty() || !pBar->GetMenuHandle() || pBar->IsSystemMenu()) return;
   // A right-to-left window's DC is mirrored: drawn into it directly, the
   // items run from the right and their texts still read; a buffer copied
   // into it would come out mirrored, texts included.
@@ -162,11 +160,11 @@ void CKTPSkinObjectApplicationFrame::DrawMenuBar(CDC* pDC) {
   CKTPSkinManagerClass* pWindowClass = m_pManager ? m_pManager->GetSkinClass(this, L"WINDOW") : nullptr;
   CKTPDpi* pDpi = KTPDpiHelper();
   for (int i = 0; i < nCount; ++i) {
-    CKTPSkinPopupMenuItem* pItem = pBar->m_arrItems[i];
+    CKTPSkinPopupMenuItem* pItem = pBar->GetBuiltItem(i);
     CRect rcItem = pItem->m_rcItem;
     MENUITEMINFOW info;
     if (rcItem.IsRectEmpty() || !pItem->GetItemInfo(info)) continue;
-    const BOOL bHot = i == pBar->m_nSelected;
+    const BOOL bHot = i == pBar->GetSelectedItem();
     const BOOL bDisabled = (info.fState & (MFS_GRAYED | MFS_DISABLED)) != 0;
     switch (GetMenuBarItemKind(i)) {
       case ktpMenuBarItemChildIcon: {

@@ -97,7 +97,7 @@ BOOL CKTPSkinPopupMenuItem::GetItemInfo(MENUITEMINFOW& info) const {
 }
 
 HMENU CKTPSkinPopupMenuItem::GetSubMenu() const {
-  if (m_pMenu && m_pMenu->m_bMenuBar && m_pMenu->m_bSystemMenu) return m_hMenu;
+  if (m_pMenu && m_pMenu->IsSystemMenuPlaceholder()) return m_hMenu;
   return ::GetSubMenu(m_hMenu, m_nPosition);
 }
 
@@ -123,7 +123,7 @@ UINT CKTPSkinPopupMenuItem::GetState() const {
 }
 
 BOOL CKTPSkinPopupMenuItem::IsEnabled() const {
-  if (m_pMenu && m_pMenu->m_bMenuBar && m_pMenu->m_bSystemMenu) return TRUE;
+  if (m_pMenu && m_pMenu->IsSystemMenuPlaceholder()) return TRUE;
   return (GetState() & (MFS_GRAYED | MFS_DISABLED)) == 0;
 }
 
@@ -145,8 +145,8 @@ void CKTPPopupScrollArrow::KillTimer() {
 
 // ---- the popup ---------------------------------------------------------------
 
-CKTPSkinPopupMenu::CKTPSkinPopupMenu()
-    : m_nMarginLeft(SX(3)), m_nMarginTop(SY(3)), m_nMarginRight(SX(3)), m_nMarginBottom(SY(3)) {}
+CKTPSkinPopupMenu::CKTPSkinPopupMenu(BOOL bMenuBar)
+    : m_bMenuBar(bMenuBar), m_nMarginLeft(SX(3)), m_nMarginTop(SY(3)), m_nMarginRight(SX(3)), m_nMarginBottom(SY(3)) {}
 
 CKTPSkinPopupMenu::~CKTPSkinPopupMenu() {
   DeleteItems();
@@ -175,7 +175,7 @@ void CKTPSkinPopupMenu::DeleteItems() {
 
 void CKTPSkinPopupMenu::RebuildItems() {
   DeleteItems();
-  const int nCount = (m_bMenuBar && m_bSystemMenu) ? 1 : std::max(0, ::GetMenuItemCount(m_hMenu));
+  const int nCount = IsSystemMenuPlaceholder() ? 1 : std::max(0, ::GetMenuItemCount(m_hMenu));
   for (int i = 0; i < nCount; ++i) {
     CKTPSkinPopupMenuItem* pItem = new CKTPSkinPopupMenuItem;
     pItem->m_nPosition = i;
@@ -186,7 +186,7 @@ void CKTPSkinPopupMenu::RebuildItems() {
 }
 
 int CKTPSkinPopupMenu::GetItemCount() {
-  const int nCount = (m_bMenuBar && m_bSystemMenu) ? 1 : std::max(0, ::GetMenuItemCount(m_hMenu));
+  const int nCount = IsSystemMenuPlaceholder() ? 1 : std::max(0, ::GetMenuItemCount(m_hMenu));
   if (nCount != m_arrItems.GetSize()) RebuildItems();
   return nCount;
 }
@@ -394,6 +394,109 @@ void CKTPSkinPopupMenu::ScrollUp() {
   if (m_arrowDown.m_rc.IsRectEmpty()) ShowDownArrow();
 }
 
+// ---- the menu shown, selection and submenus --------------------------------------
+
+void CKTPSkinPopupMenu::AttachMenu(HMENU hMenu, HWND hWndOwner, BOOL bSystemMenu) {
+  m_hMenu = hMenu;
+  m_hWndOwner = hWndOwner;
+  m_bSystemMenu = bSystemMenu;
+}
+
+void CKTPSkinPopupMenu::DetachMenu() {
+  m_hMenu = nullptr;
+  RebuildItems();
+}
+
+void CKTPSkinPopupMenu::ClearPlaceholder() {
+  m_bSystemMenu = FALSE;
+  m_hMenu = nullptr;
+  m_hWndOwner = nullptr;
+  m_nSelected = -1;
+}
+
+void CKTPSkinPopupMenu::LinkSubmenu(CKTPSkinPopupMenuItem* pItem, CKTPSkinPopupMenu* pPopup) {
+  m_pChild = pPopup;
+  pPopup->m_pParent = this;
+  pItem->m_pSubmenuWnd = pPopup;
+}
+
+CKTPSkinPopupMenu* CKTPSkinPopupMenu::UnlinkSubmenu() {
+  CKTPSkinPopupMenu* pChild = m_pChild;
+  if (!pChild) return nullptr;
+  for (int i = 0; i < m_arrItems.GetSize(); ++i)
+    if (m_arrItems[i]->m_pSubmenuWnd == pChild) m_arrItems[i]->m_pSubmenuWnd = nullptr;
+  m_pChild = nullptr;
+  m_nExpanded = -1;
+  return pChild;
+}
+
+BOOL CKTPSkinPopupMenu::StartOpenTimer(UINT nDelay) {
+  m_nOpenTimer = ::SetTimer(m_hWnd, kKTPSkinMenuOpenTimer, nDelay, nullptr);
+  return m_nOpenTimer != 0;
+}
+
+void CKTPSkinPopupMenu::StopOpenTimer() {
+  if (!m_nOpenTimer) return;
+  ::KillTimer(m_hWnd, kKTPSkinMenuOpenTimer);
+  m_nOpenTimer = 0;
+}
+
+void CKTPSkinPopupMenu::StartClosingSubmenu(UINT nDelay) {
+  m_nCloseTimer = ::SetTimer(m_hWnd, kKTPSkinMenuCloseTimer, nDelay, nullptr);
+  if (m_pChild) m_pChild->m_bParentRestore = TRUE;
+}
+
+void CKTPSkinPopupMenu::StopCloseTimer() {
+  if (!m_nCloseTimer) return;
+  ::KillTimer(m_hWnd, kKTPSkinMenuCloseTimer);
+  m_nCloseTimer = 0;
+}
+
+void CKTPSkinPopupMenu::ScrollIntoView(int nIndex) {
+  if (nIndex == -1 || m_nLastVisible == 0) return;
+  const int nCount = GetItemCount();
+  for (int nGuard = 0; nIndex < m_nFirstVisible && nGuard < nCount; ++nGuard) ScrollUp();
+  // The visible range is known after painting; a selection below it scrolls
+  // until the item's bottom is above the down arrow.
+  for (int nGuard = 0; nGuard < nCount && m_bScrollable && !m_arrowDown.m_rc.IsRectEmpty() &&
+                       m_arrItems[nIndex]->m_rcItem.bottom > m_arrowDown.m_rc.top;
+       ++nGuard) {
+    ScrollDown();
+    m_nLastVisible = std::max(m_nLastVisible, nIndex);
+  }
+  if (m_bScrollable && m_arrowDown.m_rc.IsRectEmpty()) m_nLastVisible = nCount - 1;
+}
+
+void CKTPSkinPopupMenu::OnScrollTimer(UINT_PTR nTimer) {
+  if (nTimer == kKTPSkinMenuScrollUpTimer) {
+    if (m_nFirstVisible >= 1) {
+      ScrollUp();
+      ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    }
+  } else if (nTimer == kKTPSkinMenuScrollDownTimer) {
+    if (m_nLastVisible < GetItemCount() - 1) {
+      ScrollDown();
+      ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    }
+  }
+}
+
+BOOL CKTPSkinPopupMenu::TrackScrollArrows(CPoint ptClient) {
+  if (!m_bScrollable) return FALSE;
+  // Both arrows see the cursor: the one it left stops its timer.
+  const BOOL bUp = m_arrowUp.OnMouseMove(ptClient);
+  const BOOL bDown = m_arrowDown.OnMouseMove(ptClient);
+  return bUp || bDown;
+}
+
+int CKTPSkinPopupMenu::HitTestItem(CPoint ptClient) {
+  for (int j = 0; j < GetItemCount(); ++j) {
+    if (j < m_nFirstVisible) continue;
+    if (m_arrItems[j]->m_rcItem.PtInRect(ptClient)) return j;
+  }
+  return -1;
+}
+
 // ---- painting ----------------------------------------------------------------
 
 LRESULT CKTPSkinPopupMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -491,7 +594,7 @@ void CKTPSkinPopupMenu::DrawItem(CDC* pDC, CKTPSkinPopupMenuItem* pItem, int nIn
   item.bThemed = bThemed;
   item.pClass = pClass;
   const BOOL bSeparator = (info.fType & MFT_SEPARATOR) != 0;
-  item.bDisabled = !(m_bMenuBar && m_bSystemMenu) && (info.fState & (MFS_GRAYED | MFS_DISABLED));
+  item.bDisabled = !IsSystemMenuPlaceholder() && (info.fState & (MFS_GRAYED | MFS_DISABLED));
   item.bHot = nIndex == m_nSelected && !bSeparator;
   item.bSubmenu = info.hSubMenu != nullptr;
   item.rcArrow.SetRect(item.rcItem.right - item.rcItem.Height(), item.rcItem.top, item.rcItem.right,

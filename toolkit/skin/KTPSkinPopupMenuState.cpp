@@ -27,10 +27,8 @@ UINT ToUpper(UINT nChar) {
 // The window a menu shows in: its own for a popup, its owner for a menu bar.
 HWND WindowOf(CKTPSkinPopupMenu* pMenu) {
   if (!pMenu) return nullptr;
-  return pMenu->m_bMenuBar ? pMenu->m_hWndOwner : pMenu->m_hWnd;
+  return pMenu->IsMenuBar() ? pMenu->GetOwnerWindow() : pMenu->m_hWnd;
 }
-
-BOOL IsPlaceholder(const CKTPSkinPopupMenu* pMenu) { return pMenu->m_bMenuBar && pMenu->m_bSystemMenu; }
 
 // A press outside every menu belongs to the window under it once the menu
 // is gone. While the menu held the capture the system gave it to the
@@ -83,20 +81,17 @@ CKTPSkinPopupMenuState::~CKTPSkinPopupMenuState() {
   if (m_pAlternate) {
     // The frame keeps its menu-bar object: when the user ended on the system
     // menu, the bar is the alternate now and becomes the top again.
-    if (!IsPlaceholder(m_pAlternate)) std::swap(m_pTop, m_pAlternate);
-    m_pAlternate->m_pState = nullptr;
+    if (!m_pAlternate->IsSystemMenuPlaceholder()) std::swap(m_pTop, m_pAlternate);
+    m_pAlternate->DetachState();
     m_pAlternate->InternalRelease();
     m_pAlternate = nullptr;
-  } else if (m_pTop && IsPlaceholder(m_pTop)) {
+  } else if (m_pTop && m_pTop->IsSystemMenuPlaceholder()) {
     // The menu-bar object stood in for the system menu of a window without
     // a menu: the next layout starts clean.
-    m_pTop->m_bSystemMenu = FALSE;
-    m_pTop->m_hMenu = nullptr;
-    m_pTop->m_hWndOwner = nullptr;
-    m_pTop->m_nSelected = -1;
+    m_pTop->ClearPlaceholder();
   }
   if (m_pTop) {
-    m_pTop->m_pState = nullptr;
+    m_pTop->DetachState();
     m_pTop->InternalRelease();
     m_pTop = nullptr;
   }
@@ -107,23 +102,21 @@ void CKTPSkinPopupMenuState::SetTopMenu(CKTPSkinPopupMenu* pMenu) {
   pMenu->InternalAddRef();
   m_pTop = pMenu;
   m_bButtonDown = ::GetKeyState(VK_LBUTTON) < 0;
-  pMenu->m_bAutoOpen = FALSE;
-  if (!m_bNoNotify) ::SendMessageW(pMenu->m_hWndOwner, WM_ENTERMENULOOP, 0, 0);
+  pMenu->SetAutoOpen(FALSE);
+  if (!m_bNoNotify) ::SendMessageW(pMenu->GetOwnerWindow(), WM_ENTERMENULOOP, 0, 0);
 }
 
 int CKTPSkinPopupMenuState::TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, HWND hWndOwner, LPCRECT lpExclude) {
   if (!hWndOwner || !hMenu || ::GetMenuItemCount(hMenu) <= 0) return 0;
   m_bStartedWithButton = ::GetKeyState((nFlags & TPM_RIGHTBUTTON) ? VK_RBUTTON : VK_LBUTTON) < 0;
   CKTPSkinPopupMenu* pPopup = new CKTPSkinPopupMenu;
-  pPopup->m_pState = this;
+  pPopup->AttachState(this);
   if (!pPopup->Create(hWndOwner)) {
     pPopup->InternalRelease();
     return 0;
   }
   const BOOL bSystem = (nFlags & kKTPTpmSystemMenu) != 0;
-  pPopup->m_hMenu = hMenu;
-  pPopup->m_hWndOwner = hWndOwner;
-  pPopup->m_bSystemMenu = bSystem;
+  pPopup->AttachMenu(hMenu, hWndOwner, bSystem);
   m_bRightButton = (nFlags & TPM_RIGHTBUTTON) != 0;
   m_bNoNotify = (nFlags & TPM_NONOTIFY) != 0;
   m_bReturnCmd = (nFlags & TPM_RETURNCMD) != 0;
@@ -132,7 +125,7 @@ int CKTPSkinPopupMenuState::TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, H
   StartTracking(FALSE);
   if (!m_bNoNotify)
     ::SendMessageW(hWndOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), MAKELPARAM(0, bSystem ? 1 : 0));
-  pPopup->m_bUninitDue = TRUE;
+  pPopup->MarkUninitDue();
 
   CSize size = pPopup->CalcSize();
   if ((::GetWindowLongW(hWndOwner, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) && !(nFlags & TPM_CENTERALIGN))
@@ -140,7 +133,7 @@ int CKTPSkinPopupMenuState::TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, H
   const CPoint ptAsPassed(x, y);
   if (nFlags & TPM_RIGHTALIGN) {
     x -= size.cx;
-    pPopup->m_bDropLeft = TRUE;
+    pPopup->SetDropLeft();
   } else if (nFlags & TPM_CENTERALIGN) {
     x -= size.cx / 2;
   } else if ((nFlags & TPM_VERTICAL) && lpExclude) {
@@ -172,10 +165,10 @@ int CKTPSkinPopupMenuState::TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, H
   RunMenuLoop(0);
 
   CloseSubmenu(pPopup);
-  if (pPopup->m_bUninitDue && !m_bNoNotify && ::IsWindow(hWndOwner))
+  if (pPopup->IsUninitDue() && !m_bNoNotify && ::IsWindow(hWndOwner))
     ::SendMessageW(hWndOwner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), bSystem ? MAKELPARAM(0, MF_SYSMENU) : 0);
   if (pPopup->m_hWnd && ::IsWindow(pPopup->m_hWnd)) pPopup->DestroyWindow();
-  pPopup->m_pState = nullptr;
+  pPopup->DetachState();
   pPopup->InternalRelease();
   return m_bReturnCmd ? m_nResult : 1;
 }
@@ -183,13 +176,13 @@ int CKTPSkinPopupMenuState::TrackPopup(HMENU hMenu, UINT nFlags, int x, int y, H
 BOOL CKTPSkinPopupMenuState::StartTracking(BOOL bKeyboard) {
   m_bKeyboardMode = bKeyboard;
   m_bStarted = TRUE;
-  m_pTop->m_bClickToggle = FALSE;
-  m_pTop->m_bParentRestore = FALSE;
-  const HWND hWndOwner = m_pTop->m_hWndOwner;
+  m_pTop->DisarmClickToggle();
+  m_pTop->ClearParentRestore();
+  const HWND hWndOwner = m_pTop->GetOwnerWindow();
   m_hWndCapture = hWndOwner;
   m_hWndPrevCapture = ::SetCapture(hWndOwner);
   ::SendMessageW(hWndOwner, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWndOwner), MAKELPARAM(HTCAPTION, 0));
-  if (m_pTop->m_bMenuBar && !m_pTop->m_bSystemMenu && !m_pAlternate) CreateAlternate();
+  if (m_pTop->IsMenuBar() && !m_pTop->IsSystemMenu() && !m_pAlternate) CreateAlternate();
   using GetMenuInfoFn = BOOL(WINAPI*)(HMENU, LPMENUINFO);
   HMODULE hUser = ::GetModuleHandleW(L"USER32");
   auto pGetMenuInfo =
@@ -199,15 +192,20 @@ BOOL CKTPSkinPopupMenuState::StartTracking(BOOL bKeyboard) {
     MENUINFO mi = {};
     mi.cbSize = sizeof(mi);
     mi.fMask = MIM_STYLE;
-    if (pGetMenuInfo(m_pTop->m_hMenu, &mi) && (mi.dwStyle & MNS_NOTIFYBYPOS)) m_bNotifyByPos = TRUE;
+    if (pGetMenuInfo(m_pTop->GetMenuHandle(), &mi) && (mi.dwStyle & MNS_NOTIFYBYPOS)) m_bNotifyByPos = TRUE;
   }
-  if (!m_bNoNotify) ::SendMessageW(hWndOwner, WM_INITMENU, reinterpret_cast<WPARAM>(m_pTop->m_hMenu), 0);
+  if (!m_bNoNotify) ::SendMessageW(hWndOwner, WM_INITMENU, reinterpret_cast<WPARAM>(m_pTop->GetMenuHandle()), 0);
   return TRUE;
+}
+
+void CKTPSkinPopupMenuState::BeginKeyboardTracking() {
+  StartTracking(TRUE);
+  m_bLooping = TRUE;
 }
 
 CKTPSkinPopupMenu* CKTPSkinPopupMenuState::GetDeepestMenu() const {
   CKTPSkinPopupMenu* pMenu = m_pTop;
-  while (pMenu && pMenu->m_pChild) pMenu = pMenu->m_pChild;
+  while (pMenu && pMenu->GetChild()) pMenu = pMenu->GetChild();
   return pMenu;
 }
 
@@ -218,7 +216,7 @@ void CKTPSkinPopupMenuState::RunMenuLoop(LPARAM lParam) {
     StartTracking(FALSE);
     // The click that opened a menu bar is replayed at its own point, so the
     // item under it opens.
-    if (m_pTop && m_pTop->m_bMenuBar) {
+    if (m_pTop && m_pTop->IsMenuBar()) {
       m_bButtonDown = TRUE;
       PressAt(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
     }
@@ -233,8 +231,8 @@ void CKTPSkinPopupMenuState::RunMenuLoop(LPARAM lParam) {
       if (!m_bLooping || !m_pTop) break;
       if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && bIdleDue) {
         bIdleDue = FALSE;
-        if (!m_bNoNotify && m_pTop && ::IsWindow(m_pTop->m_hWndOwner))
-          ::SendMessageW(m_pTop->m_hWndOwner, WM_ENTERIDLE, MSGF_MENU,
+        if (!m_bNoNotify && m_pTop && ::IsWindow(m_pTop->GetOwnerWindow()))
+          ::SendMessageW(m_pTop->GetOwnerWindow(), WM_ENTERIDLE, MSGF_MENU,
                          reinterpret_cast<LPARAM>(WindowOf(GetDeepestMenu())));
         if (!m_bLooping) break;
       }
@@ -291,7 +289,7 @@ BOOL CKTPSkinPopupMenuState::FilterMessage(MSG& msg) {
       OnMenuChar(GetDeepestMenu(), static_cast<UINT>(msg.wParam));
       return TRUE;
     case WM_TIMER:
-      for (CKTPSkinPopupMenu* pMenu = m_pTop; pMenu; pMenu = pMenu->m_pChild) {
+      for (CKTPSkinPopupMenu* pMenu = m_pTop; pMenu; pMenu = pMenu->GetChild()) {
         if (!pMenu->m_hWnd || msg.hwnd != pMenu->m_hWnd) continue;
         OnMenuTimer(pMenu, msg.wParam);
         return TRUE;
@@ -363,7 +361,7 @@ BOOL CKTPSkinPopupMenuState::SendMenuRButtonUp(const MSG& msg) {
   MSG up = msg;
   up.message = WM_MENURBUTTONUP;
   up.wParam = static_cast<WPARAM>(nIndex);
-  up.lParam = reinterpret_cast<LPARAM>(pMenu->m_hMenu);
+  up.lParam = reinterpret_cast<LPARAM>(pMenu->GetMenuHandle());
   ::DispatchMessageW(&up);
   return TRUE;
 }
@@ -379,16 +377,16 @@ void CKTPSkinPopupMenuState::ReleaseAt(CPoint pt) {
       CancelMenu();
     return;
   }
-  if (nIndex != pMenu->m_nSelected) return;
+  if (nIndex != pMenu->GetSelectedItem()) return;
   CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
-  if (pMenu->m_bMenuBar && pMenu->m_pChild) {
+  if (pMenu->IsMenuBar() && pMenu->GetChild()) {
     // A second click on the open item of a bar closes the menu.
-    if (pMenu->m_bClickToggle) {
-      pMenu->m_bClickToggle = FALSE;
+    if (pMenu->IsClickToggleArmed()) {
+      pMenu->DisarmClickToggle();
       CancelMenu();
     }
-  } else if (pMenu->m_nOpenTimer) {
-    pMenu->m_bClickToggle = FALSE;
+  } else if (pMenu->IsOpenTimerRunning()) {
+    pMenu->DisarmClickToggle();
     OpenSubmenu(pMenu);
   } else if (pItem && pItem->IsEnabled() && !(pItem->GetType() & MFT_SEPARATOR) && !pItem->GetSubMenu()) {
     SendItemCommand(pMenu, nIndex);
@@ -418,7 +416,7 @@ void CKTPSkinPopupMenuState::OnKeyMessage(MSG& msg) {
       OnKeyDown(GetDeepestMenu(), static_cast<UINT>(msg.wParam));
       break;
     case VK_TAB:
-      if (m_pTop && m_pTop->m_bMenuBar && !m_pTop->m_pChild)
+      if (m_pTop && m_pTop->IsMenuBar() && !m_pTop->GetChild())
         CancelMenu();
       else
         ::TranslateMessage(&msg);
@@ -429,22 +427,14 @@ void CKTPSkinPopupMenuState::OnKeyMessage(MSG& msg) {
 }
 
 void CKTPSkinPopupMenuState::OnMenuTimer(CKTPSkinPopupMenu* pMenu, UINT_PTR nTimer) {
-  if (nTimer == kKTPSkinMenuOpenTimer && pMenu->m_nOpenTimer) {
-    pMenu->m_bClickToggle = FALSE;
+  if (nTimer == kKTPSkinMenuOpenTimer && pMenu->IsOpenTimerRunning()) {
+    pMenu->DisarmClickToggle();
     OpenSubmenu(pMenu);
-  } else if (nTimer == kKTPSkinMenuCloseTimer && pMenu->m_nCloseTimer) {
-    pMenu->m_bClickToggle = FALSE;
+  } else if (nTimer == kKTPSkinMenuCloseTimer && pMenu->IsCloseTimerRunning()) {
+    pMenu->DisarmClickToggle();
     CloseSubmenu(pMenu);
-  } else if (nTimer == kKTPSkinMenuScrollUpTimer) {
-    if (pMenu->m_nFirstVisible >= 1) {
-      pMenu->ScrollUp();
-      ::InvalidateRect(pMenu->m_hWnd, nullptr, TRUE);
-    }
-  } else if (nTimer == kKTPSkinMenuScrollDownTimer) {
-    if (pMenu->m_nLastVisible < pMenu->GetItemCount() - 1) {
-      pMenu->ScrollDown();
-      ::InvalidateRect(pMenu->m_hWnd, nullptr, TRUE);
-    }
+  } else {
+    pMenu->OnScrollTimer(nTimer);
   }
 }
 
@@ -453,10 +443,10 @@ CKTPSkinPopupMenu* CKTPSkinPopupMenuState::HitTest(CPoint pt, int& nIndex) {
   // The deepest open menu first.
   CKTPSkinPopupMenu* chain[64];
   int n = 0;
-  for (CKTPSkinPopupMenu* pMenu = m_pTop; pMenu && n < 64; pMenu = pMenu->m_pChild) chain[n++] = pMenu;
+  for (CKTPSkinPopupMenu* pMenu = m_pTop; pMenu && n < 64; pMenu = pMenu->GetChild()) chain[n++] = pMenu;
   for (int i = n - 1; i >= 0; --i) {
     CKTPSkinPopupMenu* pMenu = chain[i];
-    if (pMenu->m_bMenuBar) {
+    if (pMenu->IsMenuBar()) {
       nIndex = HitTestMenuBar(pMenu, pt);
       if (nIndex >= 0) return pMenu;
       if (pMenu == m_pTop && m_pAlternate) {
@@ -472,13 +462,7 @@ CKTPSkinPopupMenu* CKTPSkinPopupMenuState::HitTest(CPoint pt, int& nIndex) {
     if (!rcWindow.PtInRect(pt)) continue;
     CPoint ptClient = pt;
     ::ScreenToClient(pMenu->m_hWnd, &ptClient);
-    for (int j = 0; j < pMenu->GetItemCount(); ++j) {
-      if (j < pMenu->m_nFirstVisible) continue;
-      if (pMenu->m_arrItems[j]->m_rcItem.PtInRect(ptClient)) {
-        nIndex = j;
-        break;
-      }
-    }
+    nIndex = pMenu->HitTestItem(ptClient);
     return pMenu;
   }
   return nullptr;
@@ -507,45 +491,43 @@ void CKTPSkinPopupMenuState::OnMouseMove(int x, int y) {
     SelectItem(GetDeepestMenu(), -1);
     return;
   }
-  if (pMenu->m_bMenuBar) {
-    if (nIndex == pMenu->m_nSelected) {
+  if (pMenu->IsMenuBar()) {
+    if (nIndex == pMenu->GetSelectedItem()) {
       CollapseSubmenu(pMenu);
       return;
     }
-    const BOOL bAutoOpen = pMenu->m_bAutoOpen;
+    const BOOL bAutoOpen = pMenu->IsAutoOpen();
     SelectItem(pMenu, nIndex);
     CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
     if (bAutoOpen && pItem && pItem->GetSubMenu()) OpenSubmenu(pMenu);
     return;
   }
-  if (pMenu->m_bScrollable) {
+  if (pMenu->IsScrollable()) {
     CPoint ptClient(x, y);
     ::ScreenToClient(pMenu->m_hWnd, &ptClient);
-    const BOOL bUp = pMenu->m_arrowUp.OnMouseMove(ptClient);
-    const BOOL bDown = pMenu->m_arrowDown.OnMouseMove(ptClient);
-    if (bUp || bDown) return;
+    if (pMenu->TrackScrollArrows(ptClient)) return;
   }
   SelectItem(pMenu, nIndex);
   CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
-  if (pItem && pItem->IsEnabled() && pItem->GetSubMenu() && pMenu->m_nExpanded != nIndex && !pMenu->m_nOpenTimer) {
-    pMenu->m_nOpenTimer = ::SetTimer(pMenu->m_hWnd, kKTPSkinMenuOpenTimer, m_nShowDelay, nullptr);
-    if (!pMenu->m_nOpenTimer) CollapseSubmenu(pMenu);
+  if (pItem && pItem->IsEnabled() && pItem->GetSubMenu() && pMenu->GetExpandedItem() != nIndex &&
+      !pMenu->IsOpenTimerRunning()) {
+    if (!pMenu->StartOpenTimer(m_nShowDelay)) CollapseSubmenu(pMenu);
   }
 }
 
 void CKTPSkinPopupMenuState::OnItemClick(CKTPSkinPopupMenu* pMenu, int nIndex, BOOL bClicked) {
-  if (nIndex == pMenu->m_nSelected) {
-    if (bClicked) pMenu->m_bClickToggle = TRUE;
-    const BOOL bHadSubmenu = pMenu->m_pChild != nullptr;
+  if (nIndex == pMenu->GetSelectedItem()) {
+    if (bClicked) pMenu->ArmClickToggle();
+    const BOOL bHadSubmenu = pMenu->GetChild() != nullptr;
     CollapseSubmenu(pMenu);
-    if (!bHadSubmenu && bClicked && OpenSubmenu(pMenu)) pMenu->m_bClickToggle = FALSE;
+    if (!bHadSubmenu && bClicked && OpenSubmenu(pMenu)) pMenu->DisarmClickToggle();
     m_bButtonDown = TRUE;
     return;
   }
-  BOOL bAuto = pMenu->m_bAutoOpen;
+  BOOL bAuto = pMenu->IsAutoOpen();
   if (bClicked) {
     bAuto = TRUE;
-    pMenu->m_bClickToggle = FALSE;
+    pMenu->DisarmClickToggle();
   }
   SelectItem(pMenu, nIndex);
   CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(nIndex);
@@ -554,9 +536,9 @@ void CKTPSkinPopupMenuState::OnItemClick(CKTPSkinPopupMenu* pMenu, int nIndex, B
 }
 
 void CKTPSkinPopupMenuState::CollapseSubmenu(CKTPSkinPopupMenu* pMenu) {
-  if (pMenu->m_pChild) {
-    CloseSubmenu(pMenu->m_pChild);
-    SelectItem(pMenu->m_pChild, -1);
+  if (pMenu->GetChild()) {
+    CloseSubmenu(pMenu->GetChild());
+    SelectItem(pMenu->GetChild(), -1);
   }
 }
 
@@ -566,7 +548,7 @@ BOOL CKTPSkinPopupMenuState::IsSelectable(CKTPSkinPopupMenu* pMenu, int nIndex) 
   MENUITEMINFOW info;
   if (!pItem->GetItemInfo(info)) return FALSE;
   if (info.fType & MFT_SEPARATOR) return FALSE;
-  if (pMenu->m_bMenuBar && !pMenu->m_bSystemMenu &&
+  if (pMenu->IsMenuBar() && !pMenu->IsSystemMenu() &&
       (info.wID == SC_CLOSE || info.wID == SC_RESTORE || info.wID == SC_MINIMIZE))
     return FALSE;
   return TRUE;
@@ -616,7 +598,7 @@ int CKTPSkinPopupMenuState::FindMnemonicItem(CKTPSkinPopupMenu* pMenu, UINT nCha
   // The caption icon has no text of its own: the text its item reads is the
   // system menu's first item's, whose letter must not open the menu. Space
   // is its key (OnMenuChar).
-  if (IsPlaceholder(pMenu)) return -1;
+  if (pMenu->IsSystemMenuPlaceholder()) return -1;
   const int nCount = pMenu->GetItemCount();
   if (nCount <= 0) return -1;
   nChar = ToUpper(nChar);
@@ -640,7 +622,7 @@ void CKTPSkinPopupMenuState::ExecuteItem(CKTPSkinPopupMenu* pMenu, int nIndex) {
 void CKTPSkinPopupMenuState::OnMenuChar(CKTPSkinPopupMenu* pMenu, UINT nChar) {
   if (!pMenu) return;
   const int nCount = pMenu->GetItemCount();
-  int nFound = FindMnemonicItem(pMenu, nChar, pMenu->m_nSelected);
+  int nFound = FindMnemonicItem(pMenu, nChar, pMenu->GetSelectedItem());
   if (nFound >= 0) {
     // Skip disabled matches, searching on from each; one round at most.
     const int nFirst = nFound;
@@ -665,9 +647,9 @@ void CKTPSkinPopupMenuState::OnMenuChar(CKTPSkinPopupMenu* pMenu, UINT nChar) {
       SelectItem(pMenu, nFound);
     return;
   }
-  if (pMenu->m_bMenuBar && nChar == L' ') {
+  if (pMenu->IsMenuBar() && nChar == L' ') {
     // Space on a bar is the system menu behind the caption icon.
-    if (IsPlaceholder(pMenu)) {
+    if (pMenu->IsSystemMenuPlaceholder()) {
       ExecuteItem(pMenu, 0);
       return;
     }
@@ -676,15 +658,15 @@ void CKTPSkinPopupMenuState::OnMenuChar(CKTPSkinPopupMenu* pMenu, UINT nChar) {
       return;
     }
   }
-  if (m_bNoNotify || !pMenu->m_hWndOwner) return;
-  const WORD wFlags = static_cast<WORD>((pMenu->m_bMenuBar ? 0 : MF_POPUP) | (pMenu->m_bSystemMenu ? MF_SYSMENU : 0));
-  const LRESULT lReply = ::SendMessageW(pMenu->m_hWndOwner, WM_MENUCHAR, MAKEWPARAM(nChar, wFlags),
-                                        reinterpret_cast<LPARAM>(pMenu->m_hMenu));
+  if (m_bNoNotify || !pMenu->GetOwnerWindow()) return;
+  const WORD wFlags = static_cast<WORD>((pMenu->IsMenuBar() ? 0 : MF_POPUP) | (pMenu->IsSystemMenu() ? MF_SYSMENU : 0));
+  const LRESULT lReply = ::SendMessageW(pMenu->GetOwnerWindow(), WM_MENUCHAR, MAKEWPARAM(nChar, wFlags),
+                                        reinterpret_cast<LPARAM>(pMenu->GetMenuHandle()));
   const int nIndex = static_cast<short>(LOWORD(lReply));
   switch (HIWORD(lReply)) {
     case MNC_IGNORE:
       ::MessageBeep(0);
-      if (pMenu->m_bMenuBar) CancelMenu();
+      if (pMenu->IsMenuBar()) CancelMenu();
       break;
     case MNC_CLOSE:
       CancelMenu();
@@ -715,14 +697,14 @@ void CKTPSkinPopupMenuState::OnKeyDown(CKTPSkinPopupMenu* pMenu, UINT nKey) {
   }
   switch (nKey) {
     case VK_RETURN: {
-      CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(pMenu->m_nSelected);
+      CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(pMenu->GetSelectedItem());
       if (!pItem) return;
       if (!pItem->IsEnabled())
         CancelMenu();
       else if (pItem->GetSubMenu())
         OpenSubmenu(pMenu);
       else
-        SendItemCommand(pMenu, pMenu->m_nSelected);
+        SendItemCommand(pMenu, pMenu->GetSelectedItem());
       return;
     }
     case VK_MENU:
@@ -730,17 +712,17 @@ void CKTPSkinPopupMenuState::OnKeyDown(CKTPSkinPopupMenu* pMenu, UINT nKey) {
       CancelMenu();
       return;
     case VK_ESCAPE:
-      if (pMenu != m_pTop && !pMenu->m_bMenuBar && pMenu->m_pParent) {
-        CloseSubmenu(pMenu->m_pParent);
-        pMenu->m_pParent->m_bAutoOpen = FALSE;
+      if (pMenu != m_pTop && !pMenu->IsMenuBar() && pMenu->GetParentMenu()) {
+        CloseSubmenu(pMenu->GetParentMenu());
+        pMenu->GetParentMenu()->SetAutoOpen(FALSE);
       } else {
         CancelMenu();
       }
       return;
     case VK_UP:
     case VK_DOWN:
-      if (!pMenu->m_bMenuBar) {
-        const int nNext = GetNextItem(pMenu, pMenu->m_nSelected, nKey == VK_DOWN, FALSE);
+      if (!pMenu->IsMenuBar()) {
+        const int nNext = GetNextItem(pMenu, pMenu->GetSelectedItem(), nKey == VK_DOWN, FALSE);
         if (nNext >= 0) SelectItem(pMenu, nNext);
       } else {
         OpenSubmenu(pMenu);
@@ -748,18 +730,18 @@ void CKTPSkinPopupMenuState::OnKeyDown(CKTPSkinPopupMenu* pMenu, UINT nKey) {
       return;
     case VK_LEFT:
     case VK_RIGHT: {
-      if (pMenu->m_bMenuBar) {
-        MoveInMenuBar(pMenu, nKey == VK_RIGHT, pMenu->m_pChild != nullptr || pMenu->m_bAutoOpen);
+      if (pMenu->IsMenuBar()) {
+        MoveInMenuBar(pMenu, nKey == VK_RIGHT, pMenu->GetChild() != nullptr || pMenu->IsAutoOpen());
         return;
       }
-      if (nKey == VK_RIGHT && !pMenu->m_pChild && OpenSubmenu(pMenu)) return;
-      if (nKey == VK_LEFT && pMenu->m_pChild) {
+      if (nKey == VK_RIGHT && !pMenu->GetChild() && OpenSubmenu(pMenu)) return;
+      if (nKey == VK_LEFT && pMenu->GetChild()) {
         CloseSubmenu(pMenu);
         return;
       }
       // A drop-down passes the key on: to its parent popup, and from the
       // bar's own drop-down to the bar, which moves to its neighbour.
-      if (pMenu->m_pParent) OnKeyDown(pMenu->m_pParent, nKeyAsPressed);
+      if (pMenu->GetParentMenu()) OnKeyDown(pMenu->GetParentMenu(), nKeyAsPressed);
       return;
     }
     default:
@@ -768,105 +750,82 @@ void CKTPSkinPopupMenuState::OnKeyDown(CKTPSkinPopupMenu* pMenu, UINT nKey) {
 }
 
 void CKTPSkinPopupMenuState::RedrawMenu(CKTPSkinPopupMenu* pMenu) {
-  if (pMenu->m_bMenuBar) {
-    if (pMenu->m_hWndOwner) ::SendMessageW(pMenu->m_hWndOwner, WM_NCPAINT, 0, 0);
+  if (pMenu->IsMenuBar()) {
+    if (pMenu->GetOwnerWindow()) ::SendMessageW(pMenu->GetOwnerWindow(), WM_NCPAINT, 0, 0);
   } else if (pMenu->m_hWnd) {
     ::InvalidateRect(pMenu->m_hWnd, nullptr, FALSE);
   }
 }
 
 CKTPSkinPopupMenu* CKTPSkinPopupMenuState::SelectItem(CKTPSkinPopupMenu* pMenu, int nIndex) {
-  if (!pMenu || nIndex == pMenu->m_nSelected) return pMenu;
-  if (pMenu->m_nOpenTimer) {
-    ::KillTimer(pMenu->m_hWnd, kKTPSkinMenuOpenTimer);
-    pMenu->m_nOpenTimer = 0;
-  }
-  if (pMenu->m_bParentRestore && pMenu->m_pParent) {
-    CKTPSkinPopupMenu* pParent = pMenu->m_pParent;
-    if (pParent->m_nCloseTimer) ::KillTimer(pParent->m_hWnd, kKTPSkinMenuCloseTimer);
-    if (pParent->m_nOpenTimer) ::KillTimer(pParent->m_hWnd, kKTPSkinMenuOpenTimer);
-    pParent->m_nCloseTimer = pParent->m_nOpenTimer = 0;
-    if (pParent->m_nSelected != pParent->m_nExpanded) {
-      pParent->m_nSelected = pParent->m_nExpanded;
+  if (!pMenu || nIndex == pMenu->GetSelectedItem()) return pMenu;
+  pMenu->StopOpenTimer();
+  if (pMenu->IsParentRestoreDue() && pMenu->GetParentMenu()) {
+    // The user went into the submenu while it was closing: the parent keeps
+    // it open, with its own item selected again.
+    CKTPSkinPopupMenu* pParent = pMenu->GetParentMenu();
+    pParent->StopCloseTimer();
+    pParent->StopOpenTimer();
+    if (pParent->GetSelectedItem() != pParent->GetExpandedItem()) {
+      pParent->SetSelectedItem(pParent->GetExpandedItem());
       RedrawMenu(pParent);
       SendMenuSelect(pParent);
     }
-    pMenu->m_bParentRestore = FALSE;
+    pMenu->ClearParentRestore();
   }
-  if (pMenu->m_nSelected >= 0 && pMenu->m_pChild) {
-    if (pMenu->m_bMenuBar) {
+  if (pMenu->GetSelectedItem() >= 0 && pMenu->GetChild()) {
+    if (pMenu->IsMenuBar())
       CloseSubmenu(pMenu);
-    } else if (!pMenu->m_nCloseTimer) {
-      pMenu->m_nCloseTimer = ::SetTimer(pMenu->m_hWnd, kKTPSkinMenuCloseTimer, m_nShowDelay, nullptr);
-      pMenu->m_pChild->m_bParentRestore = TRUE;
-    }
+    else if (!pMenu->IsCloseTimerRunning())
+      pMenu->StartClosingSubmenu(m_nShowDelay);
   }
-  pMenu->m_nSelected = nIndex;
-  if (nIndex != -1 && pMenu->m_nLastVisible != 0) {
-    const int nCount = pMenu->GetItemCount();
-    for (int nGuard = 0; nIndex < pMenu->m_nFirstVisible && nGuard < nCount; ++nGuard) pMenu->ScrollUp();
-    // The visible range is known after painting; a selection below it scrolls
-    // until the item's bottom is above the down arrow.
-    for (int nGuard = 0; nGuard < nCount && pMenu->m_bScrollable && !pMenu->m_arrowDown.m_rc.IsRectEmpty() &&
-                         pMenu->m_arrItems[nIndex]->m_rcItem.bottom > pMenu->m_arrowDown.m_rc.top;
-         ++nGuard) {
-      pMenu->ScrollDown();
-      pMenu->m_nLastVisible = std::max(pMenu->m_nLastVisible, nIndex);
-    }
-    if (pMenu->m_bScrollable && pMenu->m_arrowDown.m_rc.IsRectEmpty()) pMenu->m_nLastVisible = nCount - 1;
-  }
+  pMenu->SetSelectedItem(nIndex);
+  pMenu->ScrollIntoView(nIndex);
   RedrawMenu(pMenu);
   SendMenuSelect(pMenu);
   return pMenu;
 }
 
 void CKTPSkinPopupMenuState::SendMenuSelect(CKTPSkinPopupMenu* pMenu) {
-  if (!pMenu->m_hWndOwner) return;
-  CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(pMenu->m_nSelected);
+  if (!pMenu->GetOwnerWindow()) return;
+  CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(pMenu->GetSelectedItem());
   MENUITEMINFOW info;
   if (pItem && pItem->GetItemInfo(info)) {
     const HMENU hSub = pItem->GetSubMenu();
     UINT nFlags = (info.fType | info.fState | (hSub ? MF_POPUP : 0)) & 0xFFFF;
     if (!m_bKeyboardMode) nFlags |= MF_MOUSESELECT;
-    if (pMenu->m_bSystemMenu) nFlags |= MF_SYSMENU;
-    const UINT nId = hSub ? static_cast<UINT>(pMenu->m_nSelected) : info.wID;
-    ::SendMessageW(pMenu->m_hWndOwner, WM_MENUSELECT, MAKEWPARAM(nId, nFlags),
-                   reinterpret_cast<LPARAM>(pMenu->m_hMenu));
+    if (pMenu->IsSystemMenu()) nFlags |= MF_SYSMENU;
+    const UINT nId = hSub ? static_cast<UINT>(pMenu->GetSelectedItem()) : info.wID;
+    ::SendMessageW(pMenu->GetOwnerWindow(), WM_MENUSELECT, MAKEWPARAM(nId, nFlags),
+                   reinterpret_cast<LPARAM>(pMenu->GetMenuHandle()));
   } else {
-    ::SendMessageW(pMenu->m_hWndOwner, WM_MENUSELECT, 0, reinterpret_cast<LPARAM>(pMenu->m_hMenu));
+    ::SendMessageW(pMenu->GetOwnerWindow(), WM_MENUSELECT, 0, reinterpret_cast<LPARAM>(pMenu->GetMenuHandle()));
   }
 }
 
 HWND CKTPSkinPopupMenuState::OpenSubmenu(CKTPSkinPopupMenu* pMenu) {
-  if (!pMenu || pMenu->m_nSelected < 0 || pMenu->m_nSelected >= pMenu->GetItemCount()) return nullptr;
-  if (pMenu->m_pChild) {
-    if (!pMenu->m_nCloseTimer) return nullptr;
+  if (!pMenu || pMenu->GetSelectedItem() < 0 || pMenu->GetSelectedItem() >= pMenu->GetItemCount()) return nullptr;
+  if (pMenu->GetChild()) {
+    if (!pMenu->IsCloseTimerRunning()) return nullptr;
     CloseSubmenu(pMenu);
   }
-  if (pMenu->m_nOpenTimer) {
-    ::KillTimer(pMenu->m_hWnd, kKTPSkinMenuOpenTimer);
-    pMenu->m_nOpenTimer = 0;
-  }
-  CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(pMenu->m_nSelected);
+  pMenu->StopOpenTimer();
+  CKTPSkinPopupMenuItem* pItem = pMenu->GetItem(pMenu->GetSelectedItem());
   const HMENU hSub = pItem->GetSubMenu();
   if (!hSub) return nullptr;
-  const BOOL bSystem = pMenu->m_bSystemMenu;
+  const BOOL bSystem = pMenu->IsSystemMenu();
   if (!m_bNoNotify)
-    ::SendMessageW(pMenu->m_hWndOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSub),
-                   MAKELPARAM(pMenu->m_nSelected, bSystem ? 1 : 0));
+    ::SendMessageW(pMenu->GetOwnerWindow(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSub),
+                   MAKELPARAM(pMenu->GetSelectedItem(), bSystem ? 1 : 0));
   if (m_bLooping && pItem->IsEnabled() && ::GetMenuItemCount(hSub) > 0) {
     CKTPSkinPopupMenu* pPopup = new CKTPSkinPopupMenu;
-    pPopup->m_pState = this;
-    if (pPopup->Create(pMenu->m_hWndOwner)) {
-      pPopup->m_hMenu = hSub;
-      pPopup->m_hWndOwner = pMenu->m_hWndOwner;
-      pPopup->m_bSystemMenu = bSystem;
-      pPopup->m_bUninitDue = TRUE;
-      pMenu->m_pChild = pPopup;
-      pPopup->m_pParent = pMenu;
-      pItem->m_pSubmenuWnd = pPopup;
-      if (pMenu->m_bMenuBar) pMenu->m_bAutoOpen = TRUE;
-      ::UpdateWindow(pMenu->m_hWndOwner);
+    pPopup->AttachState(this);
+    if (pPopup->Create(pMenu->GetOwnerWindow())) {
+      pPopup->AttachMenu(hSub, pMenu->GetOwnerWindow(), bSystem);
+      pPopup->MarkUninitDue();
+      pMenu->LinkSubmenu(pItem, pPopup);
+      if (pMenu->IsMenuBar()) pMenu->SetAutoOpen(TRUE);
+      ::UpdateWindow(pMenu->GetOwnerWindow());
       const CSize size = pPopup->CalcSize();
       const CRect rcItem = ItemRectOnScreen(pMenu, pItem->m_rcItem);
       CPoint pt;
@@ -875,39 +834,33 @@ HWND CKTPSkinPopupMenuState::OpenSubmenu(CKTPSkinPopupMenu* pMenu) {
       ::SetWindowPos(pPopup->m_hWnd, HWND_TOPMOST, pt.x, pt.y, size.cx, size.cy,
                      SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
       if (m_bKeyboardMode) SelectItem(pPopup, GetNextItem(pPopup, -1, TRUE, FALSE));
-      pMenu->m_nExpanded = pMenu->m_nSelected;
+      pMenu->NoteSubmenuShown();
       ::UpdateWindow(pPopup->m_hWnd);
       return pPopup->m_hWnd;
     }
-    pPopup->m_pState = nullptr;
+    pPopup->DetachState();
     pPopup->InternalRelease();
   }
   if (!m_bNoNotify)
-    ::SendMessageW(pMenu->m_hWndOwner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(hSub),
+    ::SendMessageW(pMenu->GetOwnerWindow(), WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(hSub),
                    bSystem ? MAKELPARAM(0, MF_SYSMENU) : 0);
   return nullptr;
 }
 
 void CKTPSkinPopupMenuState::CloseSubmenu(CKTPSkinPopupMenu* pMenu) {
   if (!pMenu) return;
-  if (pMenu->m_nCloseTimer) {
-    ::KillTimer(pMenu->m_hWnd, kKTPSkinMenuCloseTimer);
-    pMenu->m_nCloseTimer = 0;
-  }
-  if (CKTPSkinPopupMenu* pChild = pMenu->m_pChild) {
+  pMenu->StopCloseTimer();
+  if (CKTPSkinPopupMenu* pChild = pMenu->GetChild()) {
     CloseSubmenu(pChild);
-    if (!m_bNoNotify && pChild->m_bUninitDue)
-      ::SendMessageW(pMenu->m_hWndOwner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(pChild->m_hMenu),
-                     pChild->m_bSystemMenu ? MAKELPARAM(0, MF_SYSMENU) : 0);
-    for (int i = 0; i < pMenu->m_arrItems.GetSize(); ++i)
-      if (pMenu->m_arrItems[i]->m_pSubmenuWnd == pChild) pMenu->m_arrItems[i]->m_pSubmenuWnd = nullptr;
-    pMenu->m_pChild = nullptr;
-    pMenu->m_nExpanded = -1;
+    if (!m_bNoNotify && pChild->IsUninitDue())
+      ::SendMessageW(pMenu->GetOwnerWindow(), WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(pChild->GetMenuHandle()),
+                     pChild->IsSystemMenu() ? MAKELPARAM(0, MF_SYSMENU) : 0);
+    pMenu->UnlinkSubmenu();
     if (pChild->m_hWnd && ::IsWindow(pChild->m_hWnd)) pChild->DestroyWindow();
-    pChild->m_pState = nullptr;
+    pChild->DetachState();
     pChild->InternalRelease();
     // The selection is current again; with no submenu closed nothing changed.
-    if (pMenu->m_nSelected >= 0) SendMenuSelect(pMenu);
+    if (pMenu->GetSelectedItem() >= 0) SendMenuSelect(pMenu);
   }
 }
 
@@ -918,13 +871,13 @@ void CKTPSkinPopupMenuState::EndMenu(UINT nMessage, WPARAM wParam, LPARAM lParam
   m_bButtonDown = FALSE;
   if (!m_pTop) return;
   CloseSubmenu(m_pTop);
-  m_pTop->m_nSelected = -1;
+  m_pTop->SetSelectedItem(-1);
   RedrawMenu(m_pTop);
   SendMenuSelect(m_pTop);
   ::ReleaseCapture();
-  const HWND hWndOwner = m_pTop->m_hWndOwner;
+  const HWND hWndOwner = m_pTop->GetOwnerWindow();
   if (hWndOwner) {
-    if (!m_pTop->m_bMenuBar && m_pTop->m_hWnd && ::IsWindow(m_pTop->m_hWnd)) ::ShowWindow(m_pTop->m_hWnd, SW_HIDE);
+    if (!m_pTop->IsMenuBar() && m_pTop->m_hWnd && ::IsWindow(m_pTop->m_hWnd)) ::ShowWindow(m_pTop->m_hWnd, SW_HIDE);
     ::SendMessageW(hWndOwner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     if (!m_bNoNotify) ::SendMessageW(hWndOwner, WM_EXITMENULOOP, 0, 0);
   }
@@ -943,35 +896,35 @@ void CKTPSkinPopupMenuState::EndMenu(UINT nMessage, WPARAM wParam, LPARAM lParam
 
 void CKTPSkinPopupMenuState::SendItemCommand(CKTPSkinPopupMenu* pMenu, int nPosition) {
   if (!pMenu || nPosition < 0 || nPosition >= pMenu->GetItemCount()) return;
-  if (m_pTop && m_pTop->m_bSystemMenu)
-    EndMenu(WM_SYSCOMMAND, ::GetMenuItemID(pMenu->m_hMenu, nPosition), 0);
+  if (m_pTop && m_pTop->IsSystemMenu())
+    EndMenu(WM_SYSCOMMAND, ::GetMenuItemID(pMenu->GetMenuHandle(), nPosition), 0);
   else if (m_bNotifyByPos)
-    EndMenu(WM_MENUCOMMAND, static_cast<WPARAM>(nPosition), reinterpret_cast<LPARAM>(pMenu->m_hMenu));
+    EndMenu(WM_MENUCOMMAND, static_cast<WPARAM>(nPosition), reinterpret_cast<LPARAM>(pMenu->GetMenuHandle()));
   else
-    EndMenu(WM_COMMAND, ::GetMenuItemID(pMenu->m_hMenu, nPosition), 0);
+    EndMenu(WM_COMMAND, ::GetMenuItemID(pMenu->GetMenuHandle(), nPosition), 0);
 }
 
 void CKTPSkinPopupMenuState::CalcSubmenuPosition(CKTPSkinPopupMenu* pPopup, CKTPSkinPopupMenu* pParent, CRect rcItem,
                                                  CSize size, CPoint& pt) {
-  const BOOL bBar = pParent->m_bMenuBar;
+  const BOOL bBar = pParent->IsMenuBar();
   pt = bBar ? CPoint(rcItem.left, rcItem.bottom) : CPoint(rcItem.right - SX(3), rcItem.top - SY(3));
   const CRect M = KTPMultiMonitor()->GetScreenArea(pt);
   const int cx = size.cx, cy = size.cy;
   if (!bBar) {
-    if (pParent->m_bDropLeft && rcItem.left + SX(3) - cx >= M.left) {
+    if (pParent->IsDropLeft() && rcItem.left + SX(3) - cx >= M.left) {
       pt.x = rcItem.left + SX(3) - cx;
-      pPopup->m_bDropLeft = TRUE;
+      pPopup->SetDropLeft();
     }
     if (pt.x + cx > M.right) {
       pt.x = rcItem.left + SX(3) - cx;
-      pPopup->m_bDropLeft = TRUE;
+      pPopup->SetDropLeft();
     }
   } else {
-    const HWND hWndBar = pParent->m_hWndOwner;
+    const HWND hWndBar = pParent->GetOwnerWindow();
     if (hWndBar && ::IsIconic(hWndBar)) pt.y = (rcItem.top - cy < M.top) ? rcItem.bottom : rcItem.top - cy;
     if (hWndBar && (::GetWindowLongW(hWndBar, GWL_EXSTYLE) & (WS_EX_LAYOUTRTL | WS_EX_RIGHT))) {
       pt.x = rcItem.right - cx;
-      pPopup->m_bDropLeft = TRUE;
+      pPopup->SetDropLeft();
     }
     pt.x = std::min<int>(pt.x, M.right - cx);
   }
@@ -1004,7 +957,7 @@ void CKTPSkinPopupMenuState::AdjustPopupPosition(CKTPSkinPopupMenu* pPopup, UINT
       pt.x = pt.x - cx + SX(1);
     else
       pt.x = M.right - cx - SX(1);
-    pPopup->m_bDropLeft = TRUE;
+    pPopup->SetDropLeft();
     CRect rc(pt, size), rcOverlap;
     if (!E.IsRectEmpty() && rcOverlap.IntersectRect(rc, E)) pt.x = E.left - cx;
   }

@@ -65,28 +65,21 @@ class CKTPSkinPopupMenuState {
   CKTPSkinPopupMenu* HitTest(CPoint pt, int& nIndex);
   CKTPSkinPopupMenu* GetDeepestMenu() const;
 
-  CKTPSkinManagerSchema* GetSchema() const { return m_pSchema; }
-  BOOL IsNoNotify() const { return m_bNoNotify; }
+  // Starts tracking from the keyboard (Alt, F10, a mnemonic) before the loop
+  // runs, so that a submenu may open at once.
+  void BeginKeyboardTracking();
+  // The top menu (the bar, or the system menu behind the caption icon after
+  // a switch) and its alternate; null when none.
+  CKTPSkinPopupMenu* GetTopMenu() const { return m_pTop; }
+  CKTPSkinPopupMenu* GetAlternate() const { return m_pAlternate; }
+  // The tracking ended (a command chosen or the menu cancelled).
+  BOOL HasEnded() const { return m_bEnded; }
 
-  BOOL m_bKeyboardMode = FALSE;
-  BOOL m_bButtonDown = FALSE;
-  BOOL m_bLooping = FALSE;
-  BOOL m_bEnded = FALSE;
-  HWND m_hWndCapture = nullptr;
-  HWND m_hWndPrevCapture = nullptr;
-  CKTPSkinPopupMenu* m_pTop = nullptr;
-  CKTPSkinPopupMenu* m_pAlternate = nullptr;  // one reference held
-  BOOL m_bNotifyByPos = FALSE;
-  int m_nLastMouseX = INT_MIN;
-  int m_nLastMouseY = INT_MIN;
-  BOOL m_bStarted = FALSE;
-  int m_nResult = 0;
-  BOOL m_bStartedWithButton = FALSE;
-  UINT m_nShowDelay = 400;
-  CKTPSkinManagerSchema* m_pSchema = nullptr;
-  BOOL m_bRightButton = FALSE;
-  BOOL m_bNoNotify = FALSE;
-  BOOL m_bReturnCmd = FALSE;
+  CKTPSkinManagerSchema* GetSchema() const { return m_pSchema; }
+  // The schema the menus measure and paint with (the owner's skin, by
+  // default).
+  void SetSchema(CKTPSkinManagerSchema* pSchema) { m_pSchema = pSchema; }
+  BOOL IsNoNotify() const { return m_bNoNotify; }
 
  private:
   // The steps of FilterMessage, one per kind of input the loop takes.
@@ -123,4 +116,24 @@ class CKTPSkinPopupMenuState {
   void ExecuteItem(CKTPSkinPopupMenu* pMenu, int nIndex);
   BOOL IsSelectable(CKTPSkinPopupMenu* pMenu, int nIndex);
   BOOL ItemHasMnemonic(CKTPSkinPopupMenu* pMenu, int nIndex, UINT nChar, BOOL bPrefixed);
+
+  BOOL m_bKeyboardMode = FALSE;
+  BOOL m_bButtonDown = FALSE;
+  BOOL m_bLooping = FALSE;
+  BOOL m_bEnded = FALSE;
+  HWND m_hWndCapture = nullptr;
+  HWND m_hWndPrevCapture = nullptr;
+  CKTPSkinPopupMenu* m_pTop = nullptr;
+  CKTPSkinPopupMenu* m_pAlternate = nullptr;  // one reference held
+  BOOL m_bNotifyByPos = FALSE;
+  int m_nLastMouseX = INT_MIN;
+  int m_nLastMouseY = INT_MIN;
+  BOOL m_bStarted = FALSE;
+  int m_nResult = 0;
+  BOOL m_bStartedWithButton = FALSE;
+  UINT m_nShowDelay = 400;
+  CKTPSkinManagerSchema* m_pSchema = nullptr;
+  BOOL m_bRightButton = FALSE;
+  BOOL m_bNoNotify = FALSE;
+  BOOL m_bReturnCmd = FALSE;
 };

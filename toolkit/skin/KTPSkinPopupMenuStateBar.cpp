@@ -8,23 +8,14 @@
 #include "toolkit/skin/KTPSkinPopupMenu.h"
 #include "toolkit/skin/KTPSkinPopupMenuState.h"
 
-namespace {
-
-BOOL IsPlaceholder(const CKTPSkinPopupMenu* pMenu) { return pMenu->m_bMenuBar && pMenu->m_bSystemMenu; }
-
-}  // namespace
-
 void CKTPSkinPopupMenuState::CreateAlternate() {
-  const HWND hWndOwner = m_pTop->m_hWndOwner;
+  const HWND hWndOwner = m_pTop->GetOwnerWindow();
   const HMENU hSysMenu = ::GetSystemMenu(hWndOwner, FALSE);
   if (!hSysMenu) return;
   ::SetMenuDefaultItem(hSysMenu, SC_CLOSE, FALSE);
-  CKTPSkinPopupMenu* pAlternate = new CKTPSkinPopupMenu;
-  pAlternate->m_bMenuBar = TRUE;
-  pAlternate->m_bSystemMenu = TRUE;
-  pAlternate->m_hMenu = hSysMenu;
-  pAlternate->m_hWndOwner = hWndOwner;
-  pAlternate->m_pState = this;
+  CKTPSkinPopupMenu* pAlternate = new CKTPSkinPopupMenu(TRUE);
+  pAlternate->AttachMenu(hSysMenu, hWndOwner, TRUE);
+  pAlternate->AttachState(this);
   pAlternate->SetSystemMenuItemRect();
   m_pAlternate = pAlternate;  // the reference of new
 }
@@ -32,13 +23,13 @@ void CKTPSkinPopupMenuState::CreateAlternate() {
 BOOL CKTPSkinPopupMenuState::SwitchToAlternate() {
   if (!m_pAlternate || !m_pTop) return FALSE;
   CloseSubmenu(m_pTop);
-  if (m_pTop->m_nSelected != -1) {
-    m_pTop->m_nSelected = -1;
+  if (m_pTop->GetSelectedItem() != -1) {
+    m_pTop->SetSelectedItem(-1);
     RedrawMenu(m_pTop);
   }
   std::swap(m_pTop, m_pAlternate);
-  m_pTop->m_pState = this;
-  m_pTop->m_bClickToggle = FALSE;
+  m_pTop->AttachState(this);
+  m_pTop->DisarmClickToggle();
   return TRUE;
 }
 
@@ -60,8 +51,8 @@ BOOL CKTPSkinPopupMenuState::PressAt(CPoint pt) {
 
 CRect CKTPSkinPopupMenuState::ItemRectOnScreen(CKTPSkinPopupMenu* pMenu, const CRect& rcItem) const {
   CRect rc = rcItem;
-  if (pMenu->m_bMenuBar) {
-    CKTPSkinObjectApplicationFrame::WindowToScreen(pMenu->m_hWndOwner, rc);
+  if (pMenu->IsMenuBar()) {
+    CKTPSkinObjectApplicationFrame::WindowToScreen(pMenu->GetOwnerWindow(), rc);
   } else if (pMenu->m_hWnd) {
     ::MapWindowPoints(pMenu->m_hWnd, nullptr, reinterpret_cast<LPPOINT>(&rc), 2);
     rc.NormalizeRect();
@@ -70,9 +61,9 @@ CRect CKTPSkinPopupMenuState::ItemRectOnScreen(CKTPSkinPopupMenu* pMenu, const C
 }
 
 int CKTPSkinPopupMenuState::HitTestMenuBar(CKTPSkinPopupMenu* pBar, CPoint pt) {
-  const HWND hWnd = pBar->m_hWndOwner;
+  const HWND hWnd = pBar->GetOwnerWindow();
   if (!hWnd || !::IsWindow(hWnd)) return -1;
-  if (IsPlaceholder(pBar)) {
+  if (pBar->IsSystemMenuPlaceholder()) {
     if (!KTPSkinGetWindowIcon(hWnd, TRUE)) return -1;
     CRect rcWindow;
     ::GetWindowRect(hWnd, &rcWindow);
@@ -83,14 +74,14 @@ int CKTPSkinPopupMenuState::HitTestMenuBar(CKTPSkinPopupMenu* pBar, CPoint pt) {
   if (::IsIconic(hWnd)) return -1;
   const int nCount = pBar->GetItemCount();
   for (int i = 0; i < nCount; ++i) {
-    const CRect& rcItem = pBar->m_arrItems[i]->m_rcItem;
+    const CRect& rcItem = pBar->GetBuiltItem(i)->m_rcItem;
     if (!rcItem.IsRectEmpty() && ItemRectOnScreen(pBar, rcItem).PtInRect(pt)) return i;
   }
   return -1;
 }
 
 void CKTPSkinPopupMenuState::MoveInMenuBar(CKTPSkinPopupMenu* pBar, BOOL bForward, BOOL bReopen) {
-  int nNext = GetNextItem(pBar, pBar->m_nSelected, bForward, TRUE);
+  int nNext = GetNextItem(pBar, pBar->GetSelectedItem(), bForward, TRUE);
   CKTPSkinPopupMenu* pTarget = pBar;
   if (nNext < 0) {
     // Past either end: the system menu behind the caption icon, and from it

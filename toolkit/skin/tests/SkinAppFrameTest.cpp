@@ -90,12 +90,12 @@ LRESULT CALLBACK ProbeProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lPara
   }
   if (nMessage == kMarker && g_pTracked) {
     Snapshot s;
-    CKTPSkinPopupMenuState* pState = g_pTracked->m_pMenuBar->m_pState;
-    if (pState && pState->m_pTop) {
-      s.bTopIsBar = !pState->m_pTop->m_bSystemMenu;
-      s.nTopSelected = pState->m_pTop->m_nSelected;
+    CKTPSkinPopupMenuState* pState = g_pTracked->m_pMenuBar->GetState();
+    if (pState && pState->GetTopMenu()) {
+      s.bTopIsBar = !pState->GetTopMenu()->IsSystemMenu();
+      s.nTopSelected = pState->GetTopMenu()->GetSelectedItem();
       CKTPSkinPopupMenu* pDeepest = pState->GetDeepestMenu();
-      if (pDeepest != pState->m_pTop) s.hOpen = pDeepest->m_hMenu;
+      if (pDeepest != pState->GetTopMenu()) s.hOpen = pDeepest->GetMenuHandle();
     } else {
       s.nTopSelected = -2;  // no tracking
     }
@@ -227,7 +227,7 @@ class SkinAppFrame : public ::testing::Test {
     return POINT{rc.left + (rcWindowCoordinates.left + rcWindowCoordinates.right) / 2,
                  rc.top + (rcWindowCoordinates.top + rcWindowCoordinates.bottom) / 2};
   }
-  CRect ItemRect(int nIndex) const { return m_pFrame->m_pMenuBar->m_arrItems[nIndex]->m_rcItem; }
+  CRect ItemRect(int nIndex) const { return m_pFrame->m_pMenuBar->GetBuiltItem(nIndex)->m_rcItem; }
   // The frame's non-client area as it prints itself, window-sized.
   COLORREF PrintedAt(POINT pt) {
     RECT rc;
@@ -391,7 +391,7 @@ TEST_F(SkinAppFrame, BarItemStatesDrawnFromTheSkin) {
     POINT ptScreen{1270, 1010};
     if (c.nHot >= 0) ptScreen = ScreenPoint(ItemRect(c.nHot));
     SendMessageW(m_hFrame, WM_NCMOUSEMOVE, HTMENU, MAKELPARAM(ptScreen.x, ptScreen.y));
-    EXPECT_EQ(c.nHot, m_pFrame->m_pMenuBar->m_nSelected);
+    EXPECT_EQ(c.nHot, m_pFrame->m_pMenuBar->GetSelectedItem());
     EXPECT_EQ(c.clrExpected, PrintedAt(c.pt));
   }
   // The hover timer keeps the highlight while the cursor is on the item and
@@ -400,10 +400,10 @@ TEST_F(SkinAppFrame, BarItemStatesDrawnFromTheSkin) {
   SendMessageW(m_hFrame, WM_NCMOUSEMOVE, HTMENU, MAKELPARAM(ptItem.x, ptItem.y));
   SetCursorPos(ptItem.x, ptItem.y);
   KTPSkinFrameHotTimerProc(m_hFrame, WM_TIMER, kKTPSkinFrameHotTimer, 0);
-  EXPECT_EQ(1, m_pFrame->m_pMenuBar->m_nSelected);
+  EXPECT_EQ(1, m_pFrame->m_pMenuBar->GetSelectedItem());
   SetCursorPos(1270, 1010);
   KTPSkinFrameHotTimerProc(m_hFrame, WM_TIMER, kKTPSkinFrameHotTimer, 0);
-  EXPECT_EQ(-1, m_pFrame->m_pMenuBar->m_nSelected);
+  EXPECT_EQ(-1, m_pFrame->m_pMenuBar->GetSelectedItem());
   EXPECT_EQ(clrFace, PrintedAt(corner(1)));
   DestroyMenu(hGray);
 }
@@ -445,8 +445,8 @@ TEST_F(SkinAppFrame, AltAndArrowsWalkTheBarOfAnMdiFrame) {
   };
   ASSERT_EQ(expected.size(), g_snapshots.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i], g_snapshots[i]) << "step " << i;
-  EXPECT_EQ(-1, m_pFrame->m_pMenuBar->m_nSelected);
-  EXPECT_FALSE(m_pFrame->m_pMenuBar->m_bSystemMenu);
+  EXPECT_EQ(-1, m_pFrame->m_pMenuBar->GetSelectedItem());
+  EXPECT_FALSE(m_pFrame->m_pMenuBar->IsSystemMenu());
   EXPECT_EQ(nullptr, GetCapture());
   EXPECT_TRUE(g_commands.empty());
 }
@@ -507,7 +507,7 @@ TEST_F(SkinAppFrame, SpaceOpensTheSystemMenuAndItsItemsLettersDoNot) {
   Post(m_hFrame, {{WM_KEYDOWN, VK_ESCAPE}, {WM_KEYDOWN, VK_ESCAPE}});
   Pump();
   EXPECT_EQ((std::vector<Snapshot>{{false, -2, nullptr}, {false, 0, hSysMenu}, {false, -2, nullptr}}), g_snapshots);
-  EXPECT_EQ(nullptr, m_pFrame->m_pMenuBar->m_hMenu);
+  EXPECT_EQ(nullptr, m_pFrame->m_pMenuBar->GetMenuHandle());
 }
 
 // Alt+F opens File at once with its first item selected; Down and Return
@@ -545,8 +545,8 @@ TEST_F(SkinAppFrame, AltLetterOpensItsDropDownAndChoosesACommand) {
   EXPECT_EQ((Snapshot{false, 0, GetSystemMenu(m_hChild, FALSE)}), g_snapshots[0]);
   EXPECT_EQ((Snapshot{false, -2, nullptr}), g_snapshots[1]);
   // The child's bar object is clean again.
-  EXPECT_EQ(nullptr, pChild->m_pMenuBar->m_hMenu);
-  EXPECT_FALSE(pChild->m_pMenuBar->m_bSystemMenu);
+  EXPECT_EQ(nullptr, pChild->m_pMenuBar->GetMenuHandle());
+  EXPECT_FALSE(pChild->m_pMenuBar->IsSystemMenu());
 }
 
 // A click on a bar item opens its drop-down (the system's SC_MOUSEMENU,
@@ -585,8 +585,8 @@ TEST_F(SkinAppFrame, ClicksOnTheBarAndTheCaption) {
   ASSERT_EQ(2u, g_snapshots.size());
   EXPECT_EQ((Snapshot{false, 0, GetSystemMenu(m_hFrame, FALSE)}), g_snapshots[0]);
   EXPECT_EQ((Snapshot{false, -2, nullptr}), g_snapshots[1]);
-  EXPECT_EQ(GetMenu(m_hFrame), m_pFrame->m_pMenuBar->m_hMenu);
-  EXPECT_FALSE(m_pFrame->m_pMenuBar->m_bSystemMenu);
+  EXPECT_EQ(GetMenu(m_hFrame), m_pFrame->m_pMenuBar->GetMenuHandle());
+  EXPECT_FALSE(m_pFrame->m_pMenuBar->IsSystemMenu());
 
   // A click on an MDI button gives its command when the button is released
   // over it.
@@ -663,14 +663,14 @@ TEST(SkinAppFrameRedirected, DrawMenuBarLaysTheSkinnedBarOutAgain) {
 
   // A wider text on the same rows: the skin lays its bar out again without
   // the frame's calculation the system's DrawMenuBar would have caused.
-  const int cxBefore = pFrame->m_pMenuBar->m_arrItems[0]->m_rcItem.Width();
+  const int cxBefore = pFrame->m_pMenuBar->GetBuiltItem(0)->m_rcItem.Width();
   ModifyMenuW(hMenu, 0, MF_BYPOSITION | MF_STRING, 1, L"&Fil");
   const HHOOK hHook = SetWindowsHookExW(WH_CALLWNDPROC, &CountNcCalcSize, nullptr, GetCurrentThreadId());
   g_nNcCalcSize = 0;
   EXPECT_TRUE(CallDrawMenuBar(hFrame));
   UnhookWindowsHookEx(hHook);
   EXPECT_EQ(0, g_nNcCalcSize);
-  EXPECT_LT(pFrame->m_pMenuBar->m_arrItems[0]->m_rcItem.Width(), cxBefore);
+  EXPECT_LT(pFrame->m_pMenuBar->GetBuiltItem(0)->m_rcItem.Width(), cxBefore);
   DestroyWindow(hFrame);
   Pump();
   manager.LoadSkin(nullptr, nullptr);

@@ -148,16 +148,15 @@ class SkinMenus : public ::testing::Test {
   // A popup of hMenu created, measured and sized as tracking does.
   CKTPSkinPopupMenu* Popup(CKTPSkinPopupMenuState& state, HMENU hMenu, CSize& size) {
     CKTPSkinPopupMenu* pPopup = new CKTPSkinPopupMenu;
-    pPopup->m_pState = &state;
+    pPopup->AttachState(&state);
     EXPECT_TRUE(pPopup->Create(m_hOwner));
-    pPopup->m_hMenu = hMenu;
-    pPopup->m_hWndOwner = m_hOwner;
+    pPopup->AttachMenu(hMenu, m_hOwner, FALSE);
     size = pPopup->CalcSize();
     SetWindowPos(pPopup->m_hWnd, HWND_TOPMOST, 300, 0, size.cx, size.cy, SWP_NOACTIVATE);
     return pPopup;
   }
   static void Discard(CKTPSkinPopupMenu* pPopup) {
-    pPopup->m_pState = nullptr;
+    pPopup->DetachState();
     pPopup->DestroyWindow();
     pPopup->InternalRelease();
   }
@@ -423,13 +422,12 @@ TEST_F(SkinMenus, ColumnsAndSubmenuPlacement) {
   AppendMenuW(hMenu, MF_STRING | MF_MENUBARBREAK, 4, L"4");
   CKTPSkinPopupMenuState state(m_hOwner);
   CKTPSkinPopupMenu* pPopup = new CKTPSkinPopupMenu;
-  pPopup->m_pState = &state;
+  pPopup->AttachState(&state);
   ASSERT_TRUE(pPopup->Create(m_hOwner));
-  pPopup->m_hMenu = hMenu;
-  pPopup->m_hWndOwner = m_hOwner;
+  pPopup->AttachMenu(hMenu, m_hOwner, FALSE);
   const CSize size = pPopup->CalcSize();
   EXPECT_EQ(3, pPopup->GetColumnCount());
-  EXPECT_FALSE(pPopup->m_bScrollable);
+  EXPECT_FALSE(pPopup->IsScrollable());
   auto rc = [&](int i) { return pPopup->GetItem(i)->m_rcItem; };
   EXPECT_EQ(rc(0).Width(), rc(1).Width());
   EXPECT_EQ(rc(0).top, rc(2).top);
@@ -438,8 +436,8 @@ TEST_F(SkinMenus, ColumnsAndSubmenuPlacement) {
   const int nGap = KTPDpiHelper()->ScaleX(4);
   EXPECT_EQ(rc(2).left, rc(0).right + nGap);
   EXPECT_EQ(rc(3).left, rc(2).right + nGap);
-  EXPECT_EQ(pPopup->m_nMarginLeft + rc(0).Width() + rc(2).Width() + rc(3).Width() + 2 * nGap +
-                pPopup->m_nMarginRight,
+  EXPECT_EQ(pPopup->GetMarginLeft() + rc(0).Width() + rc(2).Width() + rc(3).Width() + 2 * nGap +
+                pPopup->GetMarginRight(),
             size.cx);
 
   // A parent item at the right edge of the screen.
@@ -449,15 +447,15 @@ TEST_F(SkinMenus, ColumnsAndSubmenuPlacement) {
   CPoint pt;
   CKTPSkinPopupMenu child;
   state.CalcSubmenuPosition(&child, &parentMenu, rcItem, CSize(150, 80), pt);
-  EXPECT_TRUE(child.m_bDropLeft);
+  EXPECT_TRUE(child.IsDropLeft());
   EXPECT_LE(pt.x + 150, rcItem.left + KTPDpiHelper()->ScaleX(3));
   // Its own submenus prefer the left, even with room on the right.
   CKTPSkinPopupMenu grandChild;
   const CRect rcLeftItem(300, 200, 400, 220);
   state.CalcSubmenuPosition(&grandChild, &child, rcLeftItem, CSize(150, 80), pt);
-  EXPECT_TRUE(grandChild.m_bDropLeft);
+  EXPECT_TRUE(grandChild.IsDropLeft());
   EXPECT_LT(pt.x, rcLeftItem.left);
-  pPopup->m_pState = nullptr;
+  pPopup->DetachState();
   pPopup->DestroyWindow();
   pPopup->InternalRelease();
 }
@@ -474,12 +472,12 @@ TEST_F(SkinMenus, ScrollingMenuDrawsItsArrowsAndCheckMarks) {
   CSize size;
   CKTPSkinPopupMenu* pPopup = Popup(state, hMenu, size);
   ASSERT_FALSE(pPopup->IsThemedPopup());
-  ASSERT_TRUE(pPopup->m_bScrollable);
+  ASSERT_TRUE(pPopup->IsScrollable());
   const COLORREF clrText = GetSysColor(COLOR_MENUTEXT);
 
   skintest::Canvas canvas(size.cx, size.cy);
   pPopup->Draw(canvas.DC());
-  const Ink down = InkIn(canvas, ArrowSquare(pPopup->m_arrowDown), clrText);
+  const Ink down = InkIn(canvas, ArrowSquare(pPopup->GetScrollDownArrow()), clrText);
   EXPECT_GT(down.nExact, 0);
   EXPECT_LT(down.dy, -0.3);
   // The check column of the checked item and of its unchecked neighbour.
@@ -493,7 +491,7 @@ TEST_F(SkinMenus, ScrollingMenuDrawsItsArrowsAndCheckMarks) {
   pPopup->ScrollDown();
   canvas.Fill(RGB(1, 2, 3));
   pPopup->Draw(canvas.DC());
-  const Ink up = InkIn(canvas, ArrowSquare(pPopup->m_arrowUp), clrText);
+  const Ink up = InkIn(canvas, ArrowSquare(pPopup->GetScrollUpArrow()), clrText);
   EXPECT_GT(up.nExact, 0);
   EXPECT_GT(up.dy, 0.3);
   Discard(pPopup);
@@ -588,7 +586,7 @@ TEST_F(SkinnedMenus, ItemsAreDrawnWithTheSkinsMenuParts) {
   CSize size;
   CKTPSkinPopupMenu* pPopup = Popup(state, hMenu, size);
   ASSERT_TRUE(pPopup->IsThemedPopup());
-  pPopup->m_nSelected = 2;
+  pPopup->SetSelectedItem(2);
 
   skintest::Canvas canvas(size.cx, size.cy);
   pPopup->Draw(canvas.DC());
@@ -605,7 +603,7 @@ TEST_F(SkinnedMenus, ItemsAreDrawnWithTheSkinsMenuParts) {
   EXPECT_EQ(PartColor(ktpMenuPopupCheck, 0), at(rcOf(3).left + 2, rcOf(3).CenterPoint().y));
   EXPECT_EQ(PartColor(ktpMenuPopupCheck, 2), at(rcOf(4).left + 2, rcOf(4).CenterPoint().y));
   EXPECT_EQ(PartColor(ktpMenuPopupCheck, 1), at(rcOf(5).left + 2, rcOf(5).CenterPoint().y));
-  pPopup->m_pState = nullptr;
+  pPopup->DetachState();
   pPopup->DestroyWindow();
   pPopup->InternalRelease();
 }
@@ -620,36 +618,36 @@ TEST_F(SkinnedMenus, SixtyItemMenuScrolls) {
   CKTPSkinPopupMenuState state(m_hOwner);
   CSize size;
   CKTPSkinPopupMenu* pPopup = Popup(state, hMenu, size);
-  EXPECT_TRUE(pPopup->m_bScrollable);
+  EXPECT_TRUE(pPopup->IsScrollable());
   EXPECT_LE(size.cy, 1024);
-  EXPECT_FALSE(pPopup->m_arrowDown.m_rc.IsRectEmpty());
-  EXPECT_TRUE(pPopup->m_arrowUp.m_rc.IsRectEmpty());
+  EXPECT_FALSE(pPopup->GetScrollDownArrow().m_rc.IsRectEmpty());
+  EXPECT_TRUE(pPopup->GetScrollUpArrow().m_rc.IsRectEmpty());
   const int nTop0 = pPopup->GetItem(0)->m_rcItem.top;
   skintest::Canvas canvas(size.cx, size.cy);
   pPopup->Draw(canvas.DC());
-  EXPECT_LT(InkIn(canvas, ArrowSquare(pPopup->m_arrowDown), 0).dy, -0.3);
+  EXPECT_LT(InkIn(canvas, ArrowSquare(pPopup->GetScrollDownArrow()), 0).dy, -0.3);
 
   // The first step shows the up arrow and moves two items.
   pPopup->ScrollDown();
-  EXPECT_FALSE(pPopup->m_arrowUp.m_rc.IsRectEmpty());
-  EXPECT_EQ(2, pPopup->m_nFirstVisible);
+  EXPECT_FALSE(pPopup->GetScrollUpArrow().m_rc.IsRectEmpty());
+  EXPECT_EQ(2, pPopup->GetFirstVisible());
   pPopup->Draw(canvas.DC());
-  EXPECT_GT(InkIn(canvas, ArrowSquare(pPopup->m_arrowUp), 0).dy, 0.3);
+  EXPECT_GT(InkIn(canvas, ArrowSquare(pPopup->GetScrollUpArrow()), 0).dy, 0.3);
   pPopup->ScrollUp();
   pPopup->ScrollUp();
-  EXPECT_EQ(0, pPopup->m_nFirstVisible);
-  EXPECT_TRUE(pPopup->m_arrowUp.m_rc.IsRectEmpty());
+  EXPECT_EQ(0, pPopup->GetFirstVisible());
+  EXPECT_TRUE(pPopup->GetScrollUpArrow().m_rc.IsRectEmpty());
   EXPECT_EQ(nTop0, pPopup->GetItem(0)->m_rcItem.top);
 
   // Keys up from no selection wrap to the last item, which scrolls into view.
-  state.m_pSchema = m_manager.GetSchema();
+  state.SetSchema(m_manager.GetSchema());
   state.SelectItem(pPopup, state.GetNextItem(pPopup, -1, FALSE, FALSE));
-  EXPECT_EQ(59, pPopup->m_nSelected);
+  EXPECT_EQ(59, pPopup->GetSelectedItem());
   CRect rcClient;
   GetClientRect(pPopup->m_hWnd, &rcClient);
   EXPECT_LE(pPopup->GetItem(59)->m_rcItem.bottom, rcClient.bottom);
-  EXPECT_GT(pPopup->m_nFirstVisible, 0);
-  pPopup->m_pState = nullptr;
+  EXPECT_GT(pPopup->GetFirstVisible(), 0);
+  pPopup->DetachState();
   pPopup->DestroyWindow();
   pPopup->InternalRelease();
 }
@@ -675,7 +673,7 @@ TEST_F(SkinnedMenus, ColumnsHaveGuttersAndBarBreaksARule) {
   EXPECT_NE(PartColor(ktpMenuPopupSeparator, 0), canvas.At(rcOf(3).left - nGap, y));
   for (int i : {0, 2, 3}) EXPECT_EQ(PartColor(ktpMenuPopupGutter, 0), canvas.At(rcOf(i).left + 2, y)) << i;
   // Right of a gutter is the background again.
-  EXPECT_NE(PartColor(ktpMenuPopupGutter, 0), canvas.At(rcOf(2).left + pPopup->m_nCheckWidth, y));
+  EXPECT_NE(PartColor(ktpMenuPopupGutter, 0), canvas.At(rcOf(2).left + pPopup->GetCheckWidth(), y));
   Discard(pPopup);
 }
 
