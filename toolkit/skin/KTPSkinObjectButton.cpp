@@ -181,6 +181,23 @@ void CKTPSkinObjectButton::OnDraw(CDC* pDC) {
     DrawButton(pDC, rc);
     return;
   }
+  if (::GetObjectType(pDC->m_hDC) == OBJ_MEMDC) {
+    // A bitmap the caller shows later (a parent's buffer, a print): nothing
+    // flickers, and the same drawing goes straight into it.
+    CKTPSkinWindowFont font(m_hWnd, pDC->m_hDC);
+    const int nSaved = pDC->SaveDC();
+    HBRUSH hBrush = FillBackground(pDC, &rc, WM_CTLCOLORBTN);
+    if (hBrush == static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH))) {
+      pDC->SetBkColor(GetColor(COLOR_BTNFACE));
+    } else {
+      pDC->SetBkMode(TRANSPARENT);
+      m_hFaceBrush = hBrush;
+    }
+    DrawButton(pDC, rc);
+    m_hFaceBrush = nullptr;
+    pDC->RestoreDC(nSaved);
+    return;
+  }
   CKTPBufferDC buffer(pDC->m_hDC, rc);
   CKTPSkinWindowFont font(m_hWnd, buffer.m_hDC);
   HBRUSH hBrush = FillBackground(&buffer, &rc, WM_CTLCOLORBTN);
@@ -193,7 +210,60 @@ void CKTPSkinObjectButton::OnDraw(CDC* pDC) {
     return;
   }
   buffer.SetBkMode(TRANSPARENT);
+  m_hFaceBrush = hBrush;
   DrawButton(&buffer, rc);
+  m_hFaceBrush = nullptr;
+}
+
+BOOL CKTPSkinObjectButton::CFace::Draw(CDC* pDC, const CRect& rc, HBRUSH hBrush, CKTPSkinManagerClass* pClass,
+                                       int nPart, int nState) {
+  const HDC hTarget = pDC->m_hDC;
+  LOGBRUSH lb{};
+  if (!hBrush || !pClass || rc.IsRectEmpty() || rc.left != 0 || rc.top != 0 ||
+      ::GetObjectW(hBrush, sizeof(lb), &lb) != sizeof(lb) || lb.lbStyle != BS_SOLID ||
+      ::GetObjectType(hTarget) != OBJ_MEMDC || ::GetLayout(hTarget) != 0 || ::GetMapMode(hTarget) != MM_TEXT ||
+      ::GetGraphicsMode(hTarget) != GM_COMPATIBLE)
+    return FALSE;
+  // The format of the bitmap painted, read from the bitmap: asking the DC
+  // (GetDeviceCaps) reaches the display driver and costs as much as the
+  // composing saved.
+  BITMAP bm{};
+  const auto hTargetBitmap = static_cast<HBITMAP>(::GetCurrentObject(hTarget, OBJ_BITMAP));
+  if (!hTargetBitmap || ::GetObjectW(hTargetBitmap, sizeof(bm), &bm) < static_cast<int>(sizeof(bm))) return FALSE;
+  const KEY key{rc.Size(), lb.lbColor, pClass, nPart, nState, bm.bmBitsPixel};
+  if (!m_bValid || !(key == m_key)) {
+    if (!m_hDC || key.size != m_key.size || key.nBitsPixel != m_key.nBitsPixel) {
+      Reset();
+      m_hDC = ::CreateCompatibleDC(hTarget);
+      m_hBitmap = m_hDC ? ::CreateCompatibleBitmap(hTarget, rc.Width(), rc.Height()) : nullptr;
+      if (!m_hBitmap) {
+        Reset();
+        return FALSE;
+      }
+      m_hOldBitmap = ::SelectObject(m_hDC, m_hBitmap);
+    }
+    m_bValid = FALSE;
+    // The same drawing the target would get: the brush, then the part.
+    ::FillRect(m_hDC, &rc, hBrush);
+    CDC dc;
+    dc.Attach(m_hDC);
+    const BOOL bDrawn = pClass->DrawThemeBackground(&dc, nPart, nState, &rc);
+    dc.Detach();
+    if (!bDrawn) return FALSE;
+    m_key = key;
+    m_bValid = TRUE;
+  }
+  return ::BitBlt(hTarget, 0, 0, rc.Width(), rc.Height(), m_hDC, 0, 0, SRCCOPY);
+}
+
+void CKTPSkinObjectButton::CFace::Reset() {
+  if (m_hDC && m_hOldBitmap) ::SelectObject(m_hDC, m_hOldBitmap);
+  if (m_hBitmap) ::DeleteObject(m_hBitmap);
+  if (m_hDC) ::DeleteDC(m_hDC);
+  m_hDC = nullptr;
+  m_hBitmap = nullptr;
+  m_hOldBitmap = nullptr;
+  m_bValid = FALSE;
 }
 
 void CKTPSkinObjectButton::DrawButton(CDC* pDC, CRect rc) {
@@ -215,7 +285,8 @@ void CKTPSkinObjectButton::DrawButton(CDC* pDC, CRect rc) {
              : nChecked  ? 3
              : (nKind == BS_DEFPUSHBUTTON || nKind == BS_DEFSPLITBUTTON) ? 5
                                                                           : 1;
-    if (pClass) pClass->DrawThemeBackground(pDC, nPart, nState, &rc);
+    if (pClass && !m_face.Draw(pDC, rc, m_hFaceBrush, pClass, nPart, nState))
+      pClass->DrawThemeBackground(pDC, nPart, nState, &rc);
     if (nKind == BS_SPLITBUTTON || nKind == BS_DEFSPLITBUTTON) {
       CRect r = rc;
       r.DeflateRect(pDpi->ScaleX(4), pDpi->ScaleY(4));
@@ -435,6 +506,7 @@ BOOL CKTPSkinObjectButton::IsDefWindowProcMessage(UINT nMessage) {
 void CKTPSkinObjectButton::OnSkinChanged(BOOL bPrevState, BOOL bNewState) {
   CKTPSkinObjectFrame::OnSkinChanged(bPrevState, bNewState);
   m_bHot = m_bPushed = FALSE;
+  m_face.Reset();
 }
 
 // ---- message handlers ---------------------------------------------------------------

@@ -45,6 +45,43 @@ class CKTPSkinObjectButton : public CKTPSkinObjectFrame {
   BOOL m_bPushed = FALSE;
 
  protected:
+  // The push-button face (its part drawn over the background brush) of the
+  // last paint, kept for the next: composing the skin's nine-grid image is
+  // most of a repaint, and a button mostly repaints the face it had. Made
+  // compatible with the DC painted, so copying it gives the very pixels
+  // drawing it there would; only for solid brushes and plain
+  // left-to-right, unscaled DCs, where that holds.
+  class CFace {
+   public:
+    CFace() = default;
+    ~CFace() { Reset(); }
+    CFace(const CFace&) = delete;
+    CFace& operator=(const CFace&) = delete;
+    // Copies the face into pDC at rc, composing it first when what it
+    // shows changed; FALSE when this DC or brush cannot use a kept face.
+    BOOL Draw(CDC* pDC, const CRect& rc, HBRUSH hBrush, CKTPSkinManagerClass* pClass, int nPart, int nState);
+    void Reset();
+
+   private:
+    struct KEY {
+      CSize size;
+      COLORREF clrBrush = 0;
+      CKTPSkinManagerClass* pClass = nullptr;
+      int nPart = 0;
+      int nState = 0;
+      int nBitsPixel = 0;
+      bool operator==(const KEY&) const = default;
+    };
+    HDC m_hDC = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HGDIOBJ m_hOldBitmap = nullptr;
+    KEY m_key;
+    BOOL m_bValid = FALSE;
+  };
+  CFace m_face;
+  HBRUSH m_hFaceBrush = nullptr;  // the background under the face of this paint; none: no kept face
+
+
   LRESULT OnPaintMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnPrintClientMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnEraseBkgndMessage(WPARAM wParam, LPARAM lParam);
