@@ -195,6 +195,66 @@ TEST(HostileImage, SvgCorpusEndsCleanly) {
   }
 }
 
+// Numbers that are not finite inside a gradient made the rasteriser index
+// far outside its colour table on the first draw. Such documents are refused
+// when parsed; had one slipped through, drawing it would end the process.
+TEST(HostileImage, SvgNonFiniteNumbersAreRefused) {
+  auto linear = [](const std::string& attributes, const std::string& offset = "1") {
+    return "<svg width='16' height='16'><defs><linearGradient id='g' " + attributes +
+           "><stop offset='0' stop-color='red'/><stop offset='" + offset +
+           "' stop-color='blue'/></linearGradient></defs><rect width='16' height='16' fill='url(#g)'/></svg>";
+  };
+  auto radial = [](const std::string& attributes) {
+    return "<svg width='16' height='16'><defs><radialGradient id='g' " + attributes +
+           "><stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/></radialGradient></defs>"
+           "<rect width='16' height='16' stroke='url(#g)' stroke-width='2' fill='none'/></svg>";
+  };
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"coordinate 1e999", linear("x1='1e999'")},
+      {"coordinate -1e999", linear("x2='-1e999' gradientUnits='userSpaceOnUse'")},
+      // The parser reads no "NaN"; infinities that cancel make one.
+      {"coordinate NaN", linear("x1='1e999' x2='1e999' gradientUnits='userSpaceOnUse'")},
+      {"stop offset 1e999", linear("", "1e999")},
+      {"stop offset -1e999", linear("", "-1e999")},
+      {"transform 1e999", linear("gradientTransform='matrix(1e999 0 0 1 0 0)'")},
+      {"transform NaN", linear("gradientTransform='matrix(1e999 0 0 1e999 0 0) scale(0)'")},
+      {"radius 1e999", radial("r='1e999'")},
+      {"radius NaN", radial("r='1e999' gradientTransform='scale(0)'")},
+      {"focus 1e999", radial("fx='1e999'")},
+      {"centre beyond the bound", radial("cx='1e30' gradientUnits='userSpaceOnUse'")},
+      {"path point 1e999", "<svg width='16' height='16'><path d='M0 0 L1e999 4 L4 8z'/></svg>"},
+      {"stroke width 1e999", "<svg width='16' height='16'><path d='M0 0 L8 8' stroke='red' stroke-width='1e999'/></svg>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKTPSvgImage image;
+    EXPECT_FALSE(image.LoadFromMemory(c.text.data(), static_cast<UINT>(c.text.size()), 0));
+    EXPECT_FALSE(image.IsLoaded());
+    std::vector<BYTE> pixels(16 * 16 * 4);
+    EXPECT_EQ(image.CopyBits(pixels.data(), pixels.size(), 0, 0, 16, 16), 0u);
+  }
+
+  // The same gradient with finite numbers draws; one stop paints its colour.
+  for (const std::string& text :
+       {linear("x1='0' x2='1'"),
+        std::string("<svg width='4' height='4'><defs><linearGradient id='g'><stop offset='0.5' stop-color='#00FF00'/>"
+                    "</linearGradient></defs><rect width='4' height='4' fill='url(#g)'/></svg>")}) {
+    CKTPSvgImage image;
+    ASSERT_TRUE(image.LoadFromMemory(text.data(), static_cast<UINT>(text.size()), 0)) << text;
+    std::vector<BYTE> pixels(4 * 4 * 4);
+    ASSERT_EQ(image.CopyBits(pixels.data(), pixels.size(), 0, 0, 4, 4), pixels.size());
+    EXPECT_EQ(pixels[3], 255) << text;
+    if (text.find("#00FF00") != std::string::npos) {
+      EXPECT_EQ(pixels[0], 0);
+      EXPECT_EQ(pixels[1], 255);
+      EXPECT_EQ(pixels[2], 0);
+    }
+  }
+}
+
 TEST(HostileImage, SvgRasterBeyondTheCapIsRefusedAndTheNextSizeWorks) {
   const char kDoc[] = "<svg width='10' height='10'><rect width='10' height='10' fill='red'/></svg>";
   CKTPSvgImage image;
