@@ -65,6 +65,13 @@ Bytes ZeroImage(uint32_t width, uint32_t height, int depth, int type) {
                             Chunk{"IDAT", DeflatedZeros(rowBytes * height)}, Chunk{"IEND", {}}});
 }
 
+std::vector<BYTE> BitsOf(const CKTPGraphicBitmapPng& bitmap) {
+  DIBSECTION dib{};
+  if (::GetObjectW(bitmap.GetSafeHandle(), sizeof(dib), &dib) != sizeof(dib) || !dib.dsBm.bmBits) return {};
+  const auto* p = static_cast<const BYTE*>(dib.dsBm.bmBits);
+  return std::vector<BYTE>(p, p + static_cast<size_t>(dib.dsBm.bmWidthBytes) * dib.dsBm.bmHeight);
+}
+
 Bytes WithHeader(uint32_t width, uint32_t height) {
   return pngfixture::Write(
       {pngfixture::Ihdr(width, height, 8, 6), Chunk{"IDAT", DeflatedZeros(64)}, Chunk{"IEND", {}}});
@@ -142,6 +149,43 @@ TEST(HostileImage, PngCorpusEndsCleanly) {
     const BOOL loaded = LoadBytes(bitmap, c.bytes);
     EXPECT_EQ(loaded, c.loads);
     EXPECT_EQ(bitmap.GetSafeHandle() != nullptr, loaded != FALSE);
+  }
+}
+
+// The header promises its rows; whatever compressed data follows them in the
+// stream is not inflated (64 MB of zeros here, from 64 KB of data), and the
+// image comes out as though the stream had ended after its last row.
+TEST(HostileImage, PngReadingEndsWithTheRowsTheHeaderPromises) {
+  const pngfixture::Image image = SmallRgba();
+  const struct {
+    const char* name;
+    bool interlaced;
+    BOOL premultiply;
+  } cases[] = {
+      {"rows", false, FALSE},
+      {"rows premultiplied one by one", false, TRUE},
+      {"interlaced passes", true, TRUE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes raw = pngfixture::RawRows(image, c.interlaced);
+    const Bytes tidy = pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 6, c.interlaced ? 1 : 0),
+                                          pngfixture::Compressed("IDAT", raw), Chunk{"IEND", {}}});
+    Bytes bomb = pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 6, c.interlaced ? 1 : 0),
+                                    Chunk{"IDAT", DeflatedZeros(64u << 20, raw)}, Chunk{"IEND", {}}});
+    ASSERT_GT(bomb.size(), 60000u);
+
+    CKTPGraphicBitmapPng expected;
+    expected.m_bPremultiply = c.premultiply;
+    ASSERT_TRUE(LoadBytes(expected, tidy));
+    CKTPGraphicBitmapPng bitmap;
+    bitmap.m_bPremultiply = c.premultiply;
+    CMemFile file(bomb.data(), static_cast<UINT>(bomb.size()), 0);
+    ASSERT_TRUE(bitmap.LoadFromStream(&file));
+    EXPECT_TRUE(bitmap.m_bAlpha);
+    EXPECT_LT(file.GetPosition(), 20000u) << "the data after the rows was read on";
+
+    EXPECT_EQ(BitsOf(bitmap), BitsOf(expected));
   }
 }
 
