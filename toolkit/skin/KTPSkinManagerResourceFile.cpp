@@ -114,13 +114,14 @@ ULONGLONG ResourcePixelBytes(HMODULE hModule, LPCWSTR lpszName) {
 }
 
 // The path of an open file or folder as the file system resolves it, links
-// followed; empty when it cannot be had.
-CString FinalPath(HANDLE hFile) {
-  const DWORD cch = ::GetFinalPathNameByHandleW(hFile, nullptr, 0, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+// followed, with its volume named as dwVolume asks; empty when it cannot be
+// had.
+CString FinalPath(HANDLE hFile, DWORD dwVolume) {
+  const DWORD cch = ::GetFinalPathNameByHandleW(hFile, nullptr, 0, FILE_NAME_NORMALIZED | dwVolume);
   if (cch == 0) return CString();
   CString strPath;
   const DWORD cchWritten = ::GetFinalPathNameByHandleW(hFile, strPath.GetBuffer(static_cast<int>(cch)), cch,
-                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+                                                       FILE_NAME_NORMALIZED | dwVolume);
   strPath.ReleaseBuffer(cchWritten > 0 && cchWritten < cch ? static_cast<int>(cchWritten) : 0);
   return strPath;
 }
@@ -264,8 +265,14 @@ BOOL CKTPSkinManagerResourceFile::IsFileInFolder(HANDLE hFile, const CString& st
   CKTPScopedFile folder(::CreateFileW(strFolder, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (folder.Get() == INVALID_HANDLE_VALUE) return FALSE;
-  CString strRoot = FinalPath(folder.Get());
-  const CString strFile = FinalPath(hFile);
+  // Both named alike: by drive letter, or by the system's device name for a
+  // volume that has no letter.
+  CString strRoot = FinalPath(folder.Get(), VOLUME_NAME_DOS);
+  CString strFile = FinalPath(hFile, VOLUME_NAME_DOS);
+  if (strRoot.IsEmpty() || strFile.IsEmpty()) {
+    strRoot = FinalPath(folder.Get(), VOLUME_NAME_NT);
+    strFile = FinalPath(hFile, VOLUME_NAME_NT);
+  }
   if (strRoot.IsEmpty() || strFile.IsEmpty()) return FALSE;
   if (!IsPathSeparator(strRoot[strRoot.GetLength() - 1])) strRoot += L'\\';
   return strFile.GetLength() > strRoot.GetLength() &&
