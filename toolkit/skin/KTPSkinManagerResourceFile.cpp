@@ -262,8 +262,9 @@ CString CKTPSkinManagerResourceFile::GetImageFilePath(const CString& strFolder, 
 
 BOOL CKTPSkinManagerResourceFile::IsFileInFolder(HANDLE hFile, const CString& strFolder) {
   if (!hFile || hFile == INVALID_HANDLE_VALUE || strFolder.IsEmpty()) return FALSE;
-  CKTPScopedFile folder(::CreateFileW(strFolder, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  CKTPScopedFile folder(::CreateFileW(strFolder, FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (folder.Get() == INVALID_HANDLE_VALUE) return FALSE;
   // Both named alike: by drive letter, or by the system's device name for a
   // volume that has no letter.

@@ -169,8 +169,8 @@ TEST(HostileImage, PngReadingEndsWithTheRowsTheHeaderPromises) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Bytes raw = pngfixture::RawRows(image, c.interlaced);
-    const Bytes tidy = pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 6, c.interlaced ? 1 : 0),
-                                          pngfixture::Compressed("IDAT", raw), Chunk{"IEND", {}}});
+    const Bytes tidy = pngfixture::Write(
+        {pngfixture::Ihdr(4, 3, 8, 6, c.interlaced ? 1 : 0), pngfixture::Compressed("IDAT", raw), Chunk{"IEND", {}}});
     Bytes bomb = pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 6, c.interlaced ? 1 : 0),
                                     Chunk{"IDAT", DeflatedZeros(64u << 20, raw)}, Chunk{"IEND", {}}});
     ASSERT_GT(bomb.size(), 60000u);
@@ -270,7 +270,8 @@ TEST(HostileImage, SvgNonFiniteNumbersAreRefused) {
       {"focus 1e999", radial("fx='1e999'")},
       {"centre beyond the bound", radial("cx='1e30' gradientUnits='userSpaceOnUse'")},
       {"path point 1e999", "<svg width='16' height='16'><path d='M0 0 L1e999 4 L4 8z'/></svg>"},
-      {"stroke width 1e999", "<svg width='16' height='16'><path d='M0 0 L8 8' stroke='red' stroke-width='1e999'/></svg>"},
+      {"stroke width 1e999",
+       "<svg width='16' height='16'><path d='M0 0 L8 8' stroke='red' stroke-width='1e999'/></svg>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -374,8 +374,8 @@ TEST(ImageManagerRegistry, IconDirectoriesAreBoundedAndSkipDuplicates) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempFile ico(icoFile(c.count, c.images));
-    CKTPScopedFile file(
-        ::CreateFileW(ico.Path(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    CKTPScopedFile file(::CreateFileW(ico.Path(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
     ASSERT_TRUE(::GetFileSizeEx(file.Get(), &size));
     std::vector<KTP_ICON_DIRENTRY> entries;

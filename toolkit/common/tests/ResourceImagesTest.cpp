@@ -157,14 +157,20 @@ TEST(ResourceImagesValues, NamesOfOneHashKeepTheirOwnValues) {
     LPCWSTR key;
     int expected;
   } cases[] = {
-      {L"Keys", L"AZ", 1},     {L"keys", L"az", 1},    {L"Keys", L"B9", 2},
+      {L"Keys", L"AZ", 1},
+      {L"keys", L"az", 1},
+      {L"Keys", L"B9", 2},
       {L"Keys", L"twice", 4},  // the last of one key wins
-      {L"Colors", L"AB", 5},   {L"ColorsA", L"B", 6},
+      {L"Colors", L"AB", 5},
+      {L"ColorsA", L"B", 6},
       // Same hash as a stored name, but a name the INI never gave.
-      {L"Keys", L"C\x18", -9}, {L"Color", L"sAB", -9}, {L"Keys", L"A", -9},
+      {L"Keys", L"C\x18", -9},
+      {L"Color", L"sAB", -9},
+      {L"Keys", L"A", -9},
   };
   ASSERT_EQ(CKTPResourceImages::KeyHash(L"Keys", L"C\x18"), CKTPResourceImages::KeyHash(L"Keys", L"B9"));
-  for (const auto& c : cases) EXPECT_EQ(images.GetImageInt(c.section, c.key, -9), c.expected) << c.section << L"/" << c.key;
+  for (const auto& c : cases)
+    EXPECT_EQ(images.GetImageInt(c.section, c.key, -9), c.expected) << c.section << L"/" << c.key;
 }
 
 TEST_F(ResourceImagesTest, DrawsNineGridByPixel) {

@@ -225,8 +225,9 @@ class CountingResourceFile : public CKTPSkinManagerResourceFile {
 };
 
 std::string PngOf(uint32_t width, uint32_t height) {
-  const pngfixture::Bytes png =
-      skintest::MakePng(width, height, [](uint32_t, uint32_t) { return skintest::Rgba{1, 2, 3, 255}; });
+  const pngfixture::Bytes png = skintest::MakePng(width, height, [](uint32_t, uint32_t) {
+    return skintest::Rgba{1, 2, 3, 255};
+  });
   return std::string(png.begin(), png.end());
 }
 
@@ -273,9 +274,9 @@ TEST(KTPSkinHostileIni, PicturesAreDecodedOncePerSkinWithinTheCap) {
   TempFolder folder;
   for (LPCWSTR name : {L"skin\\A.PNG", L"skin\\B.PNG", L"skin\\C.PNG"}) folder.WriteBytes(name, PngOf(8, 8));
   // A header claiming 20000 x 20000 pixels (1.6 GB) over a few bytes of data.
-  const pngfixture::Bytes liar = pngfixture::Write(
-      {pngfixture::Ihdr(20000, 20000, 8, 6), pngfixture::Compressed("IDAT", pngfixture::Bytes(64, 0)),
-       pngfixture::Chunk{"IEND", {}}});
+  const pngfixture::Bytes liar =
+      pngfixture::Write({pngfixture::Ihdr(20000, 20000, 8, 6), pngfixture::Compressed("IDAT", pngfixture::Bytes(64, 0)),
+                         pngfixture::Chunk{"IEND", {}}});
   folder.WriteBytes(L"skin\\HUGE.PNG", std::string(liar.begin(), liar.end()));
   folder.WriteIni(L"skin\\shared.ini",
                   L"[Button.PushButton]\nImageFile = A.PNG\n[Window.Caption]\nImageFile = A.PNG\n");
@@ -301,9 +302,13 @@ TEST(KTPSkinHostileIni, PicturesAreDecodedOncePerSkinWithinTheCap) {
     bool loads;
     int decoded;  // pictures decoded so far
   } steps[] = {
-      {L"A.PNG", true, 1},   {L"B.PNG", true, 2},  {L"A.PNG", true, 2},
-      {L"C.PNG", false, 2},  // the cap is reached: refused from its header
-      {L"C.PNG", false, 2},  {L"HUGE.PNG", false, 2},
+      {L"A.PNG", true, 1},
+      {L"B.PNG", true, 2},
+      {L"A.PNG", true, 2},
+      // The cap is reached: refused from its header, and not tried again.
+      {L"C.PNG", false, 2},
+      {L"C.PNG", false, 2},
+      {L"HUGE.PNG", false, 2},
   };
   for (const auto& step : steps) {
     EXPECT_EQ(images.LoadFile(&source, step.name) != nullptr, step.loads) << step.name;

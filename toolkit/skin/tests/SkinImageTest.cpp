@@ -478,9 +478,12 @@ TEST(SkinImages, WhatTheImagesHoldInAllIsCapped) {
     size_t calls;  // loader calls so far
     ULONGLONG held;
   } steps[] = {
-      {L"A", true, 1, 100},   {L"B", true, 2, 356}, {L"A", true, 2, 356},
-      {L"C", false, 3, 356},  // 100 bytes with 44 left: dropped
-      {L"C", false, 3, 356},  // and not loaded again
+      {L"A", true, 1, 100},
+      {L"B", true, 2, 356},
+      {L"A", true, 2, 356},
+      // 100 bytes with 44 left: dropped, and not loaded again.
+      {L"C", false, 3, 356},
+      {L"C", false, 3, 356},
   };
   for (const auto& step : steps) {
     EXPECT_EQ(cache.LoadFile(loader, step.name) != nullptr, step.loads) << step.name;
