@@ -36,7 +36,23 @@ struct PngDecode {
   png_bytep buffer = nullptr;
   size_t buffered = 0;  // bytes in the buffer
   size_t consumed = 0;  // of those, bytes handed to libpng
+  // The rows as the header promises them, once they are being read.
+  bool readingRows = false;
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  bool interlaced = false;
+  // Compressed image data read after the last row, and whether the decode
+  // stopped there with every row in place.
+  size_t trailingBytes = 0;
+  bool rowsComplete = false;
+  png_uint_32 rowsPremultiplied = 0;
 };
+
+// After the last row only the end of the compressed stream and its checksum
+// remain: a few bytes. libpng inflates whatever follows to its end, and a
+// megabyte of it can inflate to a gigabyte of nothing.
+constexpr size_t kMaxTrailingImageBytes = 1024;
+constexpr png_uint_32 kIdatChunk = 0x49444154;  // "IDAT"
 
 constexpr size_t kReadAheadBytes = 64 * 1024;
 
@@ -86,8 +102,25 @@ bool ReadBuffered(PngDecode* decode, png_bytep data, size_t length) {
   return true;
 }
 
+// Every row the header promises has been handed over (libpng counts a row
+// as read only once it is in the caller's buffer).
+bool RowsDone(png_structp png, const PngDecode* decode) {
+  if (!decode->readingRows) return false;
+  if (decode->interlaced) return png_get_current_pass_number(png) >= 7;
+  return png_get_current_row_number(png) >= decode->height;
+}
+
 void PNGCBAPI ReadData(png_structp png, png_bytep data, size_t length) {
   auto* decode = static_cast<PngDecode*>(png_get_io_ptr(png));
+  if (RowsDone(png, decode) && png_get_io_chunk_type(png) == kIdatChunk &&
+      (png_get_io_state(png) & PNG_IO_MASK_LOC) == PNG_IO_CHUNK_DATA) {
+    decode->trailingBytes += length;
+    if (decode->trailingBytes > kMaxTrailingImageBytes) {
+      // The image is whole; what follows is not read.
+      decode->rowsComplete = true;
+      png_longjmp(png, 1);
+    }
+  }
   const bool bRead = decode->buffer ? ReadBuffered(decode, data, length) : ReadExactly(decode->file, data, length);
   if (!bRead) png_error(png, "read past the end of the data");
 }
@@ -118,8 +151,19 @@ void RequestTransformations(png_structp png, png_infop info) {
 
 // The only function with a jump target. Returns true with decode->bitmap
 // holding the image.
+void PremultiplyRemainingRows(PngDecode* decode) {
+  if (!decode->premultiply || !decode->alpha) return;
+  for (png_uint_32 y = decode->rowsPremultiplied; y < decode->height; ++y)
+    KTPPremultiplyPixels(decode->rows[y], decode->width);
+  decode->rowsPremultiplied = decode->height;
+}
+
 bool DecodeRows(PngDecode* decode) {
-  if (setjmp(png_jmpbuf(decode->png))) return false;
+  if (setjmp(png_jmpbuf(decode->png))) {
+    if (!decode->rowsComplete) return false;
+    PremultiplyRemainingRows(decode);
+    return true;
+  }
 
   png_set_read_fn(decode->png, decode, ReadData);
   png_set_sig_bytes(decode->png, 8);
@@ -154,19 +198,22 @@ bool DecodeRows(PngDecode* decode) {
   if (!decode->bitmap || !pBits || !decode->rows) png_error(decode->png, "out of memory");
   // Rows go straight into the bitmap, top row first.
   for (png_uint_32 y = 0; y < height; ++y) decode->rows[y] = static_cast<png_bytep>(pBits) + y * stride;
-  if (!decode->premultiply || !decode->alpha) {
-    png_read_image(decode->png, decode->rows);
-  } else if (png_get_interlace_type(decode->png, decode->info) != PNG_INTERLACE_NONE) {
+  decode->width = width;
+  decode->height = height;
+  decode->interlaced = png_get_interlace_type(decode->png, decode->info) != PNG_INTERLACE_NONE;
+  decode->readingRows = true;
+  if (!decode->premultiply || !decode->alpha || decode->interlaced) {
     // Rows of an interlaced image are final only after the last pass.
     png_read_image(decode->png, decode->rows);
-    for (png_uint_32 y = 0; y < height; ++y) KTPPremultiplyPixels(decode->rows[y], width);
   } else {
     // Each row while it is still in the cache.
     for (png_uint_32 y = 0; y < height; ++y) {
       png_read_row(decode->png, decode->rows[y], nullptr);
       KTPPremultiplyPixels(decode->rows[y], width);
+      decode->rowsPremultiplied = y + 1;
     }
   }
+  PremultiplyRemainingRows(decode);
   png_read_end(decode->png, nullptr);
   return true;
 }

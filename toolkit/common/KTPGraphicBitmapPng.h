@@ -11,6 +11,10 @@
 // Hostile data fails cleanly: the decoder refuses images wider or taller
 // than kMaxDimension and any whose pixels would take more than
 // kMaxPixelBytes, before allocating them. A failed load leaves no bitmap.
+// Reading ends with the rows the header promises: compressed image data
+// beyond the end of its stream (more than a few bytes of it) is not
+// inflated, and the image loads as its rows were read; the file then stands
+// somewhere inside that data.
 // One object belongs to one thread.
 #include <windows.h>
 

@@ -1,5 +1,6 @@
 #include "toolkit/common/KTPIconImage.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "toolkit/common/KTPDibReader.h"
@@ -35,6 +36,15 @@ bool IsSaneIconHeader(const BITMAPINFOHEADER& header, DWORD nSize) {
   return nNeeded <= nSize;
 }
 
+// Keeps an entry unless one already kept points at the same image; FALSE
+// once the directory holds all it may.
+bool KeepEntry(std::vector<KTP_ICON_DIRENTRY>& entries, const KTP_ICON_DIRENTRY& entry) {
+  for (const KTP_ICON_DIRENTRY& kept : entries)
+    if (kept.dwLocation == entry.dwLocation) return true;
+  entries.push_back(entry);
+  return entries.size() < kKTPMaxIconEntries;
+}
+
 }  // namespace
 
 BOOL KTPReadIconGroup(const BYTE* pData, DWORD nSize, std::vector<KTP_ICON_DIRENTRY>& entries) {
@@ -42,10 +52,10 @@ BOOL KTPReadIconGroup(const BYTE* pData, DWORD nSize, std::vector<KTP_ICON_DIREN
   if (!pData || nSize < kDirHeaderBytes) return FALSE;
   const WORD nCount = ReadWord(pData + 4);
   if (kDirHeaderBytes + static_cast<ULONGLONG>(nCount) * kGroupEntryBytes > nSize) return FALSE;
-  entries.reserve(nCount);
+  entries.reserve(std::min<size_t>(nCount, kKTPMaxIconEntries));
   for (WORD i = 0; i < nCount; ++i) {
     const BYTE* p = pData + kDirHeaderBytes + static_cast<size_t>(i) * kGroupEntryBytes;
-    entries.push_back({p[0], p[1], p[2], ReadWord(p + 6), ReadDword(p + 8), ReadWord(p + 12)});
+    if (!KeepEntry(entries, {p[0], p[1], p[2], ReadWord(p + 6), ReadDword(p + 8), ReadWord(p + 12)})) break;
   }
   return TRUE;
 }
@@ -65,10 +75,10 @@ BOOL KTPReadIcoDirectory(HANDLE hFile, ULONGLONG nFileSize, std::vector<KTP_ICON
   std::vector<BYTE> raw(static_cast<size_t>(nDirBytes));
   if (!::ReadFile(hFile, raw.data(), static_cast<DWORD>(nDirBytes), &nRead, nullptr) || nRead != nDirBytes)
     return FALSE;
-  entries.reserve(nCount);
+  entries.reserve(std::min<size_t>(nCount, kKTPMaxIconEntries));
   for (WORD i = 0; i < nCount; ++i) {
     const BYTE* p = raw.data() + static_cast<size_t>(i) * kFileEntryBytes;
-    entries.push_back({p[0], p[1], p[2], ReadWord(p + 6), ReadDword(p + 8), ReadDword(p + 12)});
+    if (!KeepEntry(entries, {p[0], p[1], p[2], ReadWord(p + 6), ReadDword(p + 8), ReadDword(p + 12)})) break;
   }
   return TRUE;
 }

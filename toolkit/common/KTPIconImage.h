@@ -25,10 +25,19 @@ struct KTP_ICON_DIRENTRY {
 // room is left for hand-made resources).
 constexpr LONG kKTPMaxIconSide = 4096;
 
-// The entries of an RT_GROUP_ICON resource; FALSE when the data is not one
-// or its count runs past its end.
+// A directory keeps at most this many entries, each pointing at an image of
+// its own: an entry that points where an earlier one does (a resource id or
+// file offset already kept) is skipped, and the entries after the last kept
+// one are not read. Real icons hold a few sizes in a few depths; a directory
+// of 65,535 entries would otherwise have every image decoded, each one again.
+constexpr size_t kKTPMaxIconEntries = 64;
+
+// The entries of an RT_GROUP_ICON resource, in their order, bounded and
+// without duplicates as above; FALSE when the data is not one or its count
+// runs past its end.
 BOOL KTPReadIconGroup(const BYTE* pData, DWORD nSize, std::vector<KTP_ICON_DIRENTRY>& entries);
-// The entries of an .ico file's directory, read from the file's start. FALSE
+// The entries of an .ico file's directory, read from the file's start,
+// bounded and without duplicates as above. FALSE
 // for a short read, a type other than 1, a count of 0 or a count that would
 // run past the file's end.
 BOOL KTPReadIcoDirectory(HANDLE hFile, ULONGLONG nFileSize, std::vector<KTP_ICON_DIRENTRY>& entries);

@@ -51,6 +51,18 @@ bool ScanAll(const CString& strValue, LPCWSTR lpszFormat, int nExpected, int* pV
 
 }  // namespace
 
+namespace {
+
+// Names compare as the hash reads them: without regard to case.
+bool SameName(const CString& strName, LPCWSTR lpszName) {
+  const int nLength = strName.GetLength();
+  for (int i = 0; i < nLength; ++i)
+    if (!lpszName[i] || ::towupper(strName[i]) != ::towupper(lpszName[i])) return false;
+  return lpszName[nLength] == L'\0';
+}
+
+}  // namespace
+
 DWORD CKTPResourceImages::KeyHash(LPCWSTR lpszSection, LPCWSTR lpszKey) {
   DWORD nHash = 0;
   for (LPCWSTR p = lpszSection; p && *p; ++p) nHash = nHash * 33 + static_cast<DWORD>(::towupper(*p));
@@ -113,6 +125,7 @@ void CKTPResourceImages::RemoveAll() {
 BOOL CKTPResourceImages::LoadResourceIni(LPCWSTR lpszIniFileName) {
   RemoveAll();
   m_mapValues.RemoveAll();
+  m_arrValues.clear();
   HRSRC hRes = nullptr;
   if (lpszIniFileName) {
     m_strIniFileName = lpszIniFileName;
@@ -184,15 +197,43 @@ void CKTPResourceImages::ParseIni(const BYTE* pData, DWORD nSize) {
     strKey.TrimRight();
     CString strValue = strLine.Mid(nEqual + 1);
     strValue.Trim();
-    m_mapValues.SetAt(KeyHash(strSection, strKey), strValue);
+    SetValue(strSection, strKey, strValue);
+  }
+}
+
+const CKTPResourceImages::IniValue* CKTPResourceImages::FindValue(LPCWSTR lpszSection, LPCWSTR lpszKey) const {
+  int nIndex = -1;
+  if (!m_mapValues.Lookup(KeyHash(lpszSection, lpszKey), nIndex)) return nullptr;
+  for (; nIndex >= 0; nIndex = m_arrValues[static_cast<size_t>(nIndex)].nNext) {
+    const IniValue& value = m_arrValues[static_cast<size_t>(nIndex)];
+    if (SameName(value.strSection, lpszSection) && SameName(value.strKey, lpszKey)) return &value;
+  }
+  return nullptr;
+}
+
+void CKTPResourceImages::SetValue(const CString& strSection, const CString& strKey, const CString& strValue) {
+  // A key given twice keeps its last value; another key of the same hash
+  // joins the chain instead of replacing it.
+  if (const IniValue* pFound = FindValue(strSection, strKey)) {
+    const_cast<IniValue*>(pFound)->strValue = strValue;
+    return;
+  }
+  try {
+    const DWORD nHash = KeyHash(strSection, strKey);
+    int nFirst = -1;
+    m_mapValues.Lookup(nHash, nFirst);
+    m_arrValues.push_back(IniValue{strSection, strKey, strValue, nFirst});
+    m_mapValues.SetAt(nHash, static_cast<int>(m_arrValues.size() - 1));
+  } catch (CException* e) {
+    e->Delete();  // a value that cannot be stored reads as missing
+  } catch (const std::bad_alloc&) {
   }
 }
 
 CString CKTPResourceImages::GetValue(LPCWSTR lpszSection, LPCWSTR lpszKey) const {
-  if (!lpszSection || !*lpszSection || !lpszKey || !*lpszKey || m_mapValues.IsEmpty()) return CString();
-  CString strValue;
-  m_mapValues.Lookup(KeyHash(lpszSection, lpszKey), strValue);
-  return strValue;
+  if (!lpszSection || !*lpszSection || !lpszKey || !*lpszKey || m_arrValues.empty()) return CString();
+  const IniValue* pValue = FindValue(lpszSection, lpszKey);
+  return pValue ? pValue->strValue : CString();
 }
 
 CString CKTPResourceImages::GetImageString(LPCWSTR lpszSection, LPCWSTR lpszKey, LPCWSTR lpszDef) const {

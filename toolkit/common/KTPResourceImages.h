@@ -13,6 +13,8 @@
 // malformed values give their defaults or zeros, a missing image gives null.
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/platform.h"
 #include "toolkit/common/KTPCmdTarget.h"
 #include "toolkit/common/KTPDrawContext.h"
@@ -75,7 +77,7 @@ class CKTPResourceImages : public CKTPCmdTarget {
   BOOL SetHandle(HMODULE hResource, LPCWSTR lpszIniFileName = nullptr, BOOL bFreeOnRelease = FALSE);
   BOOL LoadResourceIni(LPCWSTR lpszIniFileName);
   HMODULE GetHandle() const { return m_hResource; }
-  BOOL IsValid() const { return !m_mapValues.IsEmpty(); }
+  BOOL IsValid() const { return !m_arrValues.empty(); }
   // Painters advise here to hear kNotifyResourceImagesChanged, sent after
   // every LoadResourceIni with the new values and images in place. Made on
   // first request; null when it cannot be allocated.
@@ -93,6 +95,8 @@ class CKTPResourceImages : public CKTPCmdTarget {
 
   // The stretch bitmap's size ((0, 0) before the first drawing).
   CSize GetStretchBitmapSize() const { return m_szStretch; }
+  // The fast path of a value's lookup. Different names may share a hash:
+  // a match is confirmed on the section and key themselves.
   static DWORD KeyHash(LPCWSTR lpszSection, LPCWSTR lpszKey);
 
   // The INI name asked for with '.' as '_'; empty for the default INI.
@@ -113,7 +117,18 @@ class CKTPResourceImages : public CKTPCmdTarget {
   DWORD* m_pStretchBits = nullptr;
   CSize m_szStretch{0, 0};
   CKTPNotifyConnection* m_pConnection = nullptr;
-  CMap<DWORD, DWORD, CString, LPCWSTR> m_mapValues;
+  // One INI value; entries of one hash are chained through nNext (-1 ends).
+  struct IniValue {
+    CString strSection;
+    CString strKey;
+    CString strValue;
+    int nNext;
+  };
+  void SetValue(const CString& strSection, const CString& strKey, const CString& strValue);
+  const IniValue* FindValue(LPCWSTR lpszSection, LPCWSTR lpszKey) const;
+  // Hash of section and key to the index of the chain's first entry.
+  CMap<DWORD, DWORD, int, int> m_mapValues;
+  std::vector<IniValue> m_arrValues;
   CMap<CString, LPCWSTR, CKTPResourceImage*, CKTPResourceImage*> m_mapImages;
 };
 

@@ -27,6 +27,54 @@ ULONGLONG PathPoints(const NSVGimage* pImage) {
   return nPoints;
 }
 
+// Every number the rasteriser computes with must be finite, and small enough
+// that its products stay finite: a gradient coordinate, radius, stop offset or
+// transform of 1e999 or NaN otherwise becomes a colour index far outside the
+// rasteriser's table on the first draw.
+bool Usable(float value) { return std::isfinite(value) && std::fabs(value) <= CKTPSvgImage::kMaxCoordinate; }
+
+bool UsableAll(const float* pValues, size_t nCount) {
+  for (size_t i = 0; i < nCount; ++i)
+    if (!Usable(pValues[i])) return false;
+  return true;
+}
+
+bool UsablePaint(NSVGpaint& paint) {
+  if (paint.type != NSVG_PAINT_LINEAR_GRADIENT && paint.type != NSVG_PAINT_RADIAL_GRADIENT) return true;
+  NSVGgradient* pGradient = paint.gradient;
+  if (!pGradient || pGradient->nstops < 1) return false;
+  if (!UsableAll(pGradient->xform, 6)) return false;
+  // The focus is set for radial gradients only; a linear one leaves it as
+  // the allocation found it.
+  if (paint.type == NSVG_PAINT_RADIAL_GRADIENT && (!Usable(pGradient->fx) || !Usable(pGradient->fy))) return false;
+  for (int i = 0; i < pGradient->nstops; ++i)
+    if (!std::isfinite(pGradient->stops[i].offset)) return false;
+  if (pGradient->nstops == 1) {
+    // One stop is one colour; the rasteriser would read 256 stops from the
+    // gradient's single one. The gradient comes from the parser's malloc.
+    const unsigned int color = pGradient->stops[0].color;
+    paint.type = NSVG_PAINT_COLOR;
+    paint.color = color;
+    std::free(pGradient);
+  }
+  return true;
+}
+
+bool UsableNumbers(NSVGimage* pImage) {
+  for (NSVGshape* shape = pImage->shapes; shape; shape = shape->next) {
+    if (!Usable(shape->opacity) || !Usable(shape->strokeWidth) || !Usable(shape->strokeDashOffset) ||
+        !Usable(shape->miterLimit) || !UsableAll(shape->bounds, 4))
+      return false;
+    const int nDashes = shape->strokeDashCount;
+    if (nDashes < 0 || nDashes > 8 || !UsableAll(shape->strokeDashArray, static_cast<size_t>(nDashes))) return false;
+    if (!UsablePaint(shape->fill) || !UsablePaint(shape->stroke)) return false;
+    for (const NSVGpath* path = shape->paths; path; path = path->next)
+      if (path->npts < 0 || !UsableAll(path->bounds, 4) || !UsableAll(path->pts, static_cast<size_t>(path->npts) * 2))
+        return false;
+  }
+  return true;
+}
+
 bool UsableExtent(float extent) {
   return std::isfinite(extent) && extent > 0 && extent <= CKTPSvgImage::kMaxDocumentExtent;
 }
@@ -153,10 +201,12 @@ BOOL CKTPSvgImage::Parse(char* lpszText, int nUnit) {
   if (!lpszText) return FALSE;
   NSVGimage* pImage = nsvgParse(lpszText, UnitText(nUnit), 96.0f);
   if (!pImage) return FALSE;
-  // A document without a usable size cannot be scaled to any target.
-  // and the rasteriser's work grows with the square of the edges a scanline
-  // crosses, so a document of endless paths would hold the thread for minutes.
-  if (!UsableExtent(pImage->width) || !UsableExtent(pImage->height) || PathPoints(pImage) > kMaxPathPoints) {
+  // A document without a usable size cannot be scaled to any target,
+  // the rasteriser's work grows with the square of the edges a scanline
+  // crosses, so a document of endless paths would hold the thread for minutes,
+  // and a number that is not finite ends in a write outside its tables.
+  if (!UsableExtent(pImage->width) || !UsableExtent(pImage->height) || PathPoints(pImage) > kMaxPathPoints ||
+      !UsableNumbers(pImage)) {
     nsvgDelete(pImage);
     return FALSE;
   }

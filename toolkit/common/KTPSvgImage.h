@@ -6,8 +6,10 @@
 // made from it stay until the size changes.
 //
 // Hostile input fails cleanly: documents larger than kMaxTextBytes, with an
-// empty, negative or non-finite size or more than kMaxPathPoints path
-// points, and targets whose raster would take
+// empty, negative or non-finite size, more than kMaxPathPoints path
+// points, or any number (a coordinate, width, opacity, gradient transform,
+// focus or stop offset) that is not finite or beyond kMaxCoordinate in
+// magnitude, and targets whose raster would take
 // more than kMaxRasterBytes are refused before anything is allocated for
 // them. An object is used by one thread at a time.
 #include <windows.h>
@@ -26,6 +28,9 @@ class CKTPSvgImage {
   static constexpr float kMaxDocumentExtent = 1 << 20;
   // Far beyond any symbol or icon; a cubic segment takes three points.
   static constexpr ULONGLONG kMaxPathPoints = 16384;
+  // Numbers beyond this lose all meaning at any raster size, and bounded
+  // numbers keep every product the rasteriser forms finite.
+  static constexpr float kMaxCoordinate = 1e9f;
 
   CKTPSvgImage() = default;
   ~CKTPSvgImage();

@@ -16,7 +16,7 @@
 // count as 1 and counts that leave no pixels per frame select nothing.
 //
 // The image owns its bitmap. Loading, drawing and the scan run on the
-// drawing thread and do not take the image's own lock (the class cache that
+// drawing thread and do not take the image's own lock (the skin's cache that
 // owns the image takes its lock; see CKTPSkinImages).
 #include <windows.h>
 
@@ -146,5 +146,5 @@ class CKTPSkinImage : public CKTPSynchronized {
   CArray<SOLIDRECT, const SOLIDRECT&> m_arrSolidRects;
 };
 
-// Code that holds a skin class's image cache needs the cache with the image.
+// Code that holds a skin's image cache needs the cache with the image.
 #include "toolkit/skin/KTPSkinImages.h"

@@ -37,7 +37,8 @@ UINT CacheKey(int iPartId, int iStateId, int iPropId) {
 CKTPSkinManagerClass::CKTPSkinManagerClass(CKTPSkinManagerSchema* pSchema, const CString& strClass, int nClassCode)
     : m_pSchema(pSchema), m_strClass(strClass), m_nClassCode(nClassCode) {
   CKTPExclusiveLockGuard lock(*this);
-  m_pImages = new CKTPSkinImages;
+  // The skin's images are shared by all its classes.
+  m_pImages = pSchema ? pSchema->GetImages() : nullptr;
   m_mapCachedProperties.InitHashTable(199, FALSE);
   const NativeThemeApi& api = NativeThemeApi::Get();
   if (api.pfnOpen && api.pfnClose) m_hNativeTheme = api.pfnOpen(nullptr, m_strClass);
@@ -45,7 +46,6 @@ CKTPSkinManagerClass::CKTPSkinManagerClass(CKTPSkinManagerSchema* pSchema, const
 
 CKTPSkinManagerClass::~CKTPSkinManagerClass() {
   if (m_hNativeTheme) NativeThemeApi::Get().pfnClose(m_hNativeTheme);
-  delete m_pImages;
 }
 
 CKTPSkinManagerSchemaProperty* CKTPSkinManagerClass::GetProperty(int nType, int iPartId, int iStateId, int iPropId) {

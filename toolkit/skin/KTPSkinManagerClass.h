@@ -50,6 +50,7 @@ class CKTPSkinManagerClass : public CKTPSynchronized {
   CKTPSkinManagerSchema* GetSchema() const { return m_pSchema; }
   const CString& GetName() const { return m_strClass; }
   int GetClassCode() const { return m_nClassCode; }
+  // The skin's image cache (the schema's, shared by every class).
   CKTPSkinImages* GetImages() const { return m_pImages; }
   HTHEME GetNativeTheme() const { return m_hNativeTheme; }
 
@@ -58,6 +59,6 @@ class CKTPSkinManagerClass : public CKTPSynchronized {
   HTHEME m_hNativeTheme = nullptr;
   CString m_strClass;
   int m_nClassCode;
-  CKTPSkinImages* m_pImages = nullptr;
+  CKTPSkinImages* m_pImages = nullptr;  // not owned
   CMap<UINT, UINT, CKTPSkinManagerSchemaProperty*, CKTPSkinManagerSchemaProperty*> m_mapCachedProperties;
 };

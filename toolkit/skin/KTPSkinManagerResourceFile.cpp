@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "toolkit/common/KTPScopedHandles.h"
 #include "toolkit/skin/KTPSkinImage.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerSchema.h"
@@ -41,20 +42,88 @@ BOOL HasImageExtension(std::wstring_view name) {
          ::CompareStringOrdinal(ext.data(), 4, L".BMP", 4, TRUE) == CSTR_EQUAL;
 }
 
+constexpr BYTE kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+constexpr ULONGLONG kUnknownSize = ~0ull;
+constexpr ULONGLONG kNoLimit = ~0ull;
+
+DWORD ReadBigEndian(const BYTE* p) {
+  return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16) | (static_cast<DWORD>(p[2]) << 8) | p[3];
+}
+
+// The pixel bytes (four a pixel) a PNG claims in its header, from its first
+// 24 bytes; kUnknownSize when they are not a PNG's.
+ULONGLONG PngPixelBytes(const BYTE* pBytes, size_t nSize) {
+  if (nSize < 24 || std::memcmp(pBytes, kPngSignature, sizeof(kPngSignature)) != 0 ||
+      std::memcmp(pBytes + 12, "IHDR", 4) != 0)
+    return kUnknownSize;
+  return static_cast<ULONGLONG>(ReadBigEndian(pBytes + 16)) * ReadBigEndian(pBytes + 20) * 4;
+}
+
+// The same for a bitmap's info header (a core header of 12 bytes, or any
+// larger one).
+ULONGLONG DibPixelBytes(const BYTE* pHeader, size_t nSize) {
+  if (nSize < 12) return kUnknownSize;
+  DWORD nHeaderSize = 0;
+  std::memcpy(&nHeaderSize, pHeader, sizeof(nHeaderSize));
+  if (nHeaderSize == 12) {
+    WORD cx = 0, cy = 0;
+    std::memcpy(&cx, pHeader + 4, sizeof(cx));
+    std::memcpy(&cy, pHeader + 6, sizeof(cy));
+    return static_cast<ULONGLONG>(cx) * cy * 4;
+  }
+  LONG cx = 0, cy = 0;
+  std::memcpy(&cx, pHeader + 4, sizeof(cx));
+  std::memcpy(&cy, pHeader + 8, sizeof(cy));
+  const auto magnitude = [](LONG v) { return v < 0 ? 0ull - static_cast<LONGLONG>(v) : static_cast<ULONGLONG>(v); };
+  return magnitude(cx) * magnitude(cy) * 4;
+}
+
 // Skin pictures are PNG or bitmap files by their content too: anything else
-// would reach the system's general picture loader.
-BOOL IsPngOrBitmapFile(LPCWSTR lpszPath) {
-  static const BYTE kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  HANDLE hFile =
-      ::CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (hFile == INVALID_HANDLE_VALUE) return FALSE;
-  BYTE header[8] = {};
+// would reach the system's general picture loader. The pixel bytes the file
+// claims, read from the open file; FALSE when it is neither.
+BOOL ReadPictureHeader(HANDLE hFile, ULONGLONG* pnPixelBytes) {
+  BYTE header[26] = {};
   DWORD cbRead = 0;
-  const BOOL bRead = ::ReadFile(hFile, header, sizeof(header), &cbRead, nullptr);
-  ::CloseHandle(hFile);
-  if (!bRead) return FALSE;
-  return (cbRead == sizeof(header) && std::memcmp(header, kPngSignature, sizeof(header)) == 0) ||
-         (cbRead >= 2 && header[0] == 'B' && header[1] == 'M');
+  if (!::ReadFile(hFile, header, sizeof(header), &cbRead, nullptr)) return FALSE;
+  if (cbRead >= sizeof(kPngSignature) && std::memcmp(header, kPngSignature, sizeof(kPngSignature)) == 0) {
+    *pnPixelBytes = PngPixelBytes(header, cbRead);
+    return TRUE;
+  }
+  if (cbRead >= 2 && header[0] == 'B' && header[1] == 'M') {
+    // The info header follows the 14-byte file header.
+    *pnPixelBytes = cbRead > 14 ? DibPixelBytes(header + 14, cbRead - 14) : kUnknownSize;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// The pixel bytes a "PNG" or bitmap resource claims; kUnknownSize when there
+// is neither (the loader then decides).
+ULONGLONG ResourcePixelBytes(HMODULE hModule, LPCWSTR lpszName) {
+  if (HRSRC hPng = ::FindResourceW(hModule, lpszName, L"PNG")) {
+    HGLOBAL hData = ::LoadResource(hModule, hPng);
+    const auto* pBytes = hData ? static_cast<const BYTE*>(::LockResource(hData)) : nullptr;
+    if (pBytes) return PngPixelBytes(pBytes, ::SizeofResource(hModule, hPng));
+  }
+  if (HRSRC hBitmap = ::FindResourceW(hModule, lpszName, RT_BITMAP)) {
+    HGLOBAL hData = ::LoadResource(hModule, hBitmap);
+    const auto* pBytes = hData ? static_cast<const BYTE*>(::LockResource(hData)) : nullptr;
+    if (pBytes) return DibPixelBytes(pBytes, ::SizeofResource(hModule, hBitmap));
+  }
+  return kUnknownSize;
+}
+
+// The path of an open file or folder as the file system resolves it, links
+// followed, with its volume named as dwVolume asks; empty when it cannot be
+// had.
+CString FinalPath(HANDLE hFile, DWORD dwVolume) {
+  const DWORD cch = ::GetFinalPathNameByHandleW(hFile, nullptr, 0, FILE_NAME_NORMALIZED | dwVolume);
+  if (cch == 0) return CString();
+  CString strPath;
+  const DWORD cchWritten = ::GetFinalPathNameByHandleW(hFile, strPath.GetBuffer(static_cast<int>(cch)), cch,
+                                                       FILE_NAME_NORMALIZED | dwVolume);
+  strPath.ReleaseBuffer(cchWritten > 0 && cchWritten < cch ? static_cast<int>(cchWritten) : 0);
+  return strPath;
 }
 
 CString FullPath(LPCWSTR lpszPath) {
@@ -191,18 +260,54 @@ CString CKTPSkinManagerResourceFile::GetImageFilePath(const CString& strFolder, 
   return strPath;
 }
 
+BOOL CKTPSkinManagerResourceFile::IsFileInFolder(HANDLE hFile, const CString& strFolder) {
+  if (!hFile || hFile == INVALID_HANDLE_VALUE || strFolder.IsEmpty()) return FALSE;
+  CKTPScopedFile folder(::CreateFileW(strFolder, FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (folder.Get() == INVALID_HANDLE_VALUE) return FALSE;
+  // Both named alike: by drive letter, or by the system's device name for a
+  // volume that has no letter.
+  CString strRoot = FinalPath(folder.Get(), VOLUME_NAME_DOS);
+  CString strFile = FinalPath(hFile, VOLUME_NAME_DOS);
+  if (strRoot.IsEmpty() || strFile.IsEmpty()) {
+    strRoot = FinalPath(folder.Get(), VOLUME_NAME_NT);
+    strFile = FinalPath(hFile, VOLUME_NAME_NT);
+  }
+  if (strRoot.IsEmpty() || strFile.IsEmpty()) return FALSE;
+  if (!IsPathSeparator(strRoot[strRoot.GetLength() - 1])) strRoot += L'\\';
+  return strFile.GetLength() > strRoot.GetLength() &&
+         ::CompareStringOrdinal(strFile, strRoot.GetLength(), strRoot, strRoot.GetLength(), TRUE) == CSTR_EQUAL;
+}
+
 CKTPSkinImage* CKTPSkinManagerResourceFile::LoadImage(LPCWSTR lpszImageFile) {
+  return LoadImageWithin(lpszImageFile, kNoLimit);
+}
+
+CKTPSkinImage* CKTPSkinManagerResourceFile::LoadImageWithin(LPCWSTR lpszImageFile, ULONGLONG nMaxPixelBytes) {
   if (!lpszImageFile || !*lpszImageFile) return nullptr;
   if (m_pIniFile) {
     const CString strPath = GetImageFilePath(m_strResourcePath, lpszImageFile);
     if (strPath.IsEmpty()) return nullptr;
-    const DWORD dwAttributes = ::GetFileAttributesW(strPath);
-    if (dwAttributes == INVALID_FILE_ATTRIBUTES || (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
-    if (!IsPngOrBitmapFile(strPath)) return nullptr;
+    // Held open without sharing writes or deletion until the picture is
+    // decoded: what was checked is what is read. A folder does not open
+    // this way.
+    CKTPScopedFile file(
+        ::CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE) return nullptr;
+    // The name stays in the folder as text; a link inside it may still lead
+    // anywhere.
+    if (!IsFileInFolder(file.Get(), m_strResourcePath)) return nullptr;
+    ULONGLONG nPixelBytes = kUnknownSize;
+    if (!ReadPictureHeader(file.Get(), &nPixelBytes)) return nullptr;
+    if (nPixelBytes != kUnknownSize && nPixelBytes > nMaxPixelBytes) return nullptr;
     return LoadImageFromFile(strPath);
   }
   if (!m_hModule) return nullptr;
-  return LoadImageFromResource(m_hModule.get(), GetResourceName(lpszImageFile));
+  const CString strName = GetResourceName(lpszImageFile);
+  const ULONGLONG nPixelBytes = ResourcePixelBytes(m_hModule.get(), strName);
+  if (nPixelBytes != kUnknownSize && nPixelBytes > nMaxPixelBytes) return nullptr;
+  return LoadImageFromResource(m_hModule.get(), strName);
 }
 
 CKTPSkinImage* CKTPSkinManagerResourceFile::LoadImageFromFile(const CString& strPath) {

@@ -17,8 +17,14 @@
 // it). From disk, only a plain relative name inside the skin folder ending
 // in .png or .bmp, whose content starts as a PNG or a bitmap file does, is
 // loaded: anything that would leave the folder, reach another machine or
-// need the system's general picture loader is refused. Reference counted (the schema holds one
-// reference); the skin manager opens and closes it under the file's lock.
+// need the system's general picture loader is refused. The name is checked
+// as text and the file it opens once more as the file system resolves it: a
+// symbolic link or junction inside the folder that leads out of it is
+// refused too, and the file is held open (not to be replaced) while it is
+// decoded. LoadImageWithin also refuses a picture whose header claims more
+// pixel bytes than it is given, before it is decoded. Reference counted (the
+// schema holds one reference); the skin manager opens and closes it under
+// the file's lock.
 
 #include <windows.h>
 
@@ -46,6 +52,9 @@ class CKTPSkinManagerResourceFile : public CKTPCmdTarget, public CKTPSynchronize
   virtual BOOL ReadString(CString& str);
   virtual void Close();
   virtual CKTPSkinImage* LoadImage(LPCWSTR lpszImageFile);
+  // The same for a picture of at most nMaxPixelBytes (four a pixel), as its
+  // header states them.
+  CKTPSkinImage* LoadImageWithin(LPCWSTR lpszImageFile, ULONGLONG nMaxPixelBytes);
   // A new schema bound to this source, or null.
   virtual CKTPSkinManagerSchema* CreateSchema();
 
@@ -62,6 +71,10 @@ class CKTPSkinManagerResourceFile : public CKTPCmdTarget, public CKTPSynchronize
   // stream (':'), a component made of dots, a path that resolves outside
   // the folder, or an extension other than .png and .bmp.
   static CString GetImageFilePath(const CString& strFolder, LPCWSTR lpszImageFile);
+  // Whether the open file lies inside the folder strFolder as the file
+  // system resolves both (links followed); FALSE when either cannot be
+  // resolved.
+  static BOOL IsFileInFolder(HANDLE hFile, const CString& strFolder);
 
  protected:
   // The picture loaders; the seams that the tests replace.

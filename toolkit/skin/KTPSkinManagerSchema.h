@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "toolkit/common/KTPCmdTarget.h"
 #include "toolkit/common/KTPSynchronized.h"
+#include "toolkit/skin/KTPSkinImages.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
 #include "toolkit/skin/KTPSkinManagerSchemaProperty.h"
@@ -95,6 +96,9 @@ class CKTPSkinManagerSchema : public CKTPCmdTarget, public CKTPSynchronized {
   CKTPSkinManagerResourceFile* GetResourceFile() const { return m_pResourceFile; }
   CKTPSkinManager* GetSkinManager() const { return m_pManager; }
   int GetPropertyCount() const { return static_cast<int>(m_mapProperties.GetCount()); }
+  // The skin's images, shared by its classes: a file is decoded once per
+  // skin, and all of them together stay within the cache's cap.
+  CKTPSkinImages* GetImages() { return &m_images; }
 
   // Alpha images are premultiplied when loaded; an ALPHALEVEL of 255 in
   // [Documentation] or [Globals] turns it off.
@@ -115,6 +119,8 @@ class CKTPSkinManagerSchema : public CKTPCmdTarget, public CKTPSynchronized {
   int m_nWindowClassCode = 0;
   CMapStringToPtr m_mapClasses;
   CMapPtrToPtr m_mapClassHandles;
+  // Destroyed after the classes that hand its images out.
+  CKTPSkinImages m_images;
 
  private:
   void AddProperty(UINT nKey, CKTPSkinManagerSchemaProperty* pProperty);

@@ -65,6 +65,13 @@ Bytes ZeroImage(uint32_t width, uint32_t height, int depth, int type) {
                             Chunk{"IDAT", DeflatedZeros(rowBytes * height)}, Chunk{"IEND", {}}});
 }
 
+std::vector<BYTE> BitsOf(const CKTPGraphicBitmapPng& bitmap) {
+  DIBSECTION dib{};
+  if (::GetObjectW(bitmap.GetSafeHandle(), sizeof(dib), &dib) != sizeof(dib) || !dib.dsBm.bmBits) return {};
+  const auto* p = static_cast<const BYTE*>(dib.dsBm.bmBits);
+  return std::vector<BYTE>(p, p + static_cast<size_t>(dib.dsBm.bmWidthBytes) * dib.dsBm.bmHeight);
+}
+
 Bytes WithHeader(uint32_t width, uint32_t height) {
   return pngfixture::Write(
       {pngfixture::Ihdr(width, height, 8, 6), Chunk{"IDAT", DeflatedZeros(64)}, Chunk{"IEND", {}}});
@@ -145,6 +152,43 @@ TEST(HostileImage, PngCorpusEndsCleanly) {
   }
 }
 
+// The header promises its rows; whatever compressed data follows them in the
+// stream is not inflated (64 MB of zeros here, from 64 KB of data), and the
+// image comes out as though the stream had ended after its last row.
+TEST(HostileImage, PngReadingEndsWithTheRowsTheHeaderPromises) {
+  const pngfixture::Image image = SmallRgba();
+  const struct {
+    const char* name;
+    bool interlaced;
+    BOOL premultiply;
+  } cases[] = {
+      {"rows", false, FALSE},
+      {"rows premultiplied one by one", false, TRUE},
+      {"interlaced passes", true, TRUE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes raw = pngfixture::RawRows(image, c.interlaced);
+    const Bytes tidy = pngfixture::Write(
+        {pngfixture::Ihdr(4, 3, 8, 6, c.interlaced ? 1 : 0), pngfixture::Compressed("IDAT", raw), Chunk{"IEND", {}}});
+    Bytes bomb = pngfixture::Write({pngfixture::Ihdr(4, 3, 8, 6, c.interlaced ? 1 : 0),
+                                    Chunk{"IDAT", DeflatedZeros(64u << 20, raw)}, Chunk{"IEND", {}}});
+    ASSERT_GT(bomb.size(), 60000u);
+
+    CKTPGraphicBitmapPng expected;
+    expected.m_bPremultiply = c.premultiply;
+    ASSERT_TRUE(LoadBytes(expected, tidy));
+    CKTPGraphicBitmapPng bitmap;
+    bitmap.m_bPremultiply = c.premultiply;
+    CMemFile file(bomb.data(), static_cast<UINT>(bomb.size()), 0);
+    ASSERT_TRUE(bitmap.LoadFromStream(&file));
+    EXPECT_TRUE(bitmap.m_bAlpha);
+    EXPECT_LT(file.GetPosition(), 20000u) << "the data after the rows was read on";
+
+    EXPECT_EQ(BitsOf(bitmap), BitsOf(expected));
+  }
+}
+
 TEST(HostileImage, SvgCorpusEndsCleanly) {
   std::string deep = "<svg width='32' height='32'>";
   for (int i = 0; i < 100000; ++i) deep += "<g>";
@@ -192,6 +236,67 @@ TEST(HostileImage, SvgCorpusEndsCleanly) {
     // Whatever parses must draw at a small size without trouble.
     std::vector<BYTE> pixels(32 * 32 * 4);
     EXPECT_EQ(image.CopyBits(pixels.data(), pixels.size(), 0, 0, 32, 32), pixels.size());
+  }
+}
+
+// Numbers that are not finite inside a gradient made the rasteriser index
+// far outside its colour table on the first draw. Such documents are refused
+// when parsed; had one slipped through, drawing it would end the process.
+TEST(HostileImage, SvgNonFiniteNumbersAreRefused) {
+  auto linear = [](const std::string& attributes, const std::string& offset = "1") {
+    return "<svg width='16' height='16'><defs><linearGradient id='g' " + attributes +
+           "><stop offset='0' stop-color='red'/><stop offset='" + offset +
+           "' stop-color='blue'/></linearGradient></defs><rect width='16' height='16' fill='url(#g)'/></svg>";
+  };
+  auto radial = [](const std::string& attributes) {
+    return "<svg width='16' height='16'><defs><radialGradient id='g' " + attributes +
+           "><stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/></radialGradient></defs>"
+           "<rect width='16' height='16' stroke='url(#g)' stroke-width='2' fill='none'/></svg>";
+  };
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"coordinate 1e999", linear("x1='1e999'")},
+      {"coordinate -1e999", linear("x2='-1e999' gradientUnits='userSpaceOnUse'")},
+      // The parser reads no "NaN"; infinities that cancel make one.
+      {"coordinate NaN", linear("x1='1e999' x2='1e999' gradientUnits='userSpaceOnUse'")},
+      {"stop offset 1e999", linear("", "1e999")},
+      {"stop offset -1e999", linear("", "-1e999")},
+      {"transform 1e999", linear("gradientTransform='matrix(1e999 0 0 1 0 0)'")},
+      {"transform NaN", linear("gradientTransform='matrix(1e999 0 0 1e999 0 0) scale(0)'")},
+      {"radius 1e999", radial("r='1e999'")},
+      {"radius NaN", radial("r='1e999' gradientTransform='scale(0)'")},
+      {"focus 1e999", radial("fx='1e999'")},
+      {"centre beyond the bound", radial("cx='1e30' gradientUnits='userSpaceOnUse'")},
+      {"path point 1e999", "<svg width='16' height='16'><path d='M0 0 L1e999 4 L4 8z'/></svg>"},
+      {"stroke width 1e999",
+       "<svg width='16' height='16'><path d='M0 0 L8 8' stroke='red' stroke-width='1e999'/></svg>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKTPSvgImage image;
+    EXPECT_FALSE(image.LoadFromMemory(c.text.data(), static_cast<UINT>(c.text.size()), 0));
+    EXPECT_FALSE(image.IsLoaded());
+    std::vector<BYTE> pixels(16 * 16 * 4);
+    EXPECT_EQ(image.CopyBits(pixels.data(), pixels.size(), 0, 0, 16, 16), 0u);
+  }
+
+  // The same gradient with finite numbers draws; one stop paints its colour.
+  for (const std::string& text :
+       {linear("x1='0' x2='1'"),
+        std::string("<svg width='4' height='4'><defs><linearGradient id='g'><stop offset='0.5' stop-color='#00FF00'/>"
+                    "</linearGradient></defs><rect width='4' height='4' fill='url(#g)'/></svg>")}) {
+    CKTPSvgImage image;
+    ASSERT_TRUE(image.LoadFromMemory(text.data(), static_cast<UINT>(text.size()), 0)) << text;
+    std::vector<BYTE> pixels(4 * 4 * 4);
+    ASSERT_EQ(image.CopyBits(pixels.data(), pixels.size(), 0, 0, 4, 4), pixels.size());
+    EXPECT_EQ(pixels[3], 255) << text;
+    if (text.find("#00FF00") != std::string::npos) {
+      EXPECT_EQ(pixels[0], 0);
+      EXPECT_EQ(pixels[1], 255);
+      EXPECT_EQ(pixels[2], 0);
+    }
   }
 }
 

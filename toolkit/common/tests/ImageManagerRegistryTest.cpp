@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/common/KTPIconImage.h"
+#include "toolkit/common/KTPScopedHandles.h"
 #include "toolkit/common/KTPImageManager.h"
 #include "toolkit/common/KTPPropExchangeArchive.h"
 #include "toolkit/common/tests/IconFixture.h"
@@ -332,6 +334,65 @@ TEST(ImageManagerRegistry, HostileIcoFilesFailCleanly) {
     EXPECT_EQ(manager.GetImage(5, 16), nullptr) << c.name;
   }
   EXPECT_LT(PeakMemory() - before, static_cast<SIZE_T>(64) << 20);
+}
+
+// A directory of 65,535 entries pointing at one image took minutes, every
+// entry decoded in turn: entries that point where an earlier one does are
+// skipped, and no more than the bound are kept.
+TEST(ImageManagerRegistry, IconDirectoriesAreBoundedAndSkipDuplicates) {
+  using namespace iconfixture;
+  const Bytes good = Solid(16, 16, 32, 0xFF00FF00);
+  // An .ico file of `count` entries whose entry i points at image i % images.
+  auto icoFile = [&](uint32_t count, uint32_t images) {
+    Bytes out;
+    PutDirectoryHeader(out, static_cast<uint16_t>(count));
+    const uint32_t first = 6 + 16 * count;
+    for (uint32_t i = 0; i < count; ++i) {
+      PutEntryStart(out, 16, 16);
+      Put<uint32_t>(out, static_cast<uint32_t>(good.size()));
+      Put<uint32_t>(out, first + (i % images) * static_cast<uint32_t>(good.size()));
+    }
+    for (uint32_t i = 0; i < images; ++i) out.insert(out.end(), good.begin(), good.end());
+    return out;
+  };
+  auto group = [](uint32_t count, uint32_t images) {
+    std::vector<GroupEntry> entries;
+    for (uint32_t i = 0; i < count; ++i) entries.push_back({16, 16, static_cast<uint16_t>(1 + i % images), 1128});
+    return Group(entries);
+  };
+  const struct {
+    const char* name;
+    uint32_t count;
+    uint32_t images;
+    size_t kept;
+  } cases[] = {
+      {"65,535 entries, one image", 0xFFFF, 1, 1},
+      {"65,535 entries, three images", 0xFFFF, 3, 3},
+      {"200 entries, 200 images", 200, 200, kKTPMaxIconEntries},
+      {"two entries, two images", 2, 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFile ico(icoFile(c.count, c.images));
+    CKTPScopedFile file(::CreateFileW(ico.Path(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    ASSERT_TRUE(::GetFileSizeEx(file.Get(), &size));
+    std::vector<KTP_ICON_DIRENTRY> entries;
+    ASSERT_TRUE(KTPReadIcoDirectory(file.Get(), static_cast<ULONGLONG>(size.QuadPart), entries));
+    ASSERT_EQ(entries.size(), c.kept);
+    for (size_t i = 0; i < entries.size(); ++i)
+      EXPECT_EQ(entries[i].dwLocation, 6 + 16 * c.count + i * good.size()) << "kept in the file's order";
+
+    const Bytes groupBytes = group(c.count, c.images);
+    ASSERT_TRUE(KTPReadIconGroup(groupBytes.data(), static_cast<DWORD>(groupBytes.size()), entries));
+    ASSERT_EQ(entries.size(), c.kept);
+    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].dwLocation, 1 + i);
+
+    CKTPImageManager manager;
+    EXPECT_TRUE(manager.SetIconFromIcoFile(ico.Path(), 9, 0, 0));
+    EXPECT_EQ(StatePixel(manager.GetImage(9, 16), 0), 0xFF00FF00u);
+  }
 }
 
 TEST(ImageManagerIconArchive, RoundTripKeepsFiveStatesAndVectorMarker) {

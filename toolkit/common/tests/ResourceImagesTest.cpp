@@ -133,6 +133,46 @@ TEST_F(ResourceImagesTest, ReadsValuesOfTheIni) {
   EXPECT_FALSE(store->IsValid());
 }
 
+// Values are found by a 32-bit hash of section and key (h = h * 33 + the
+// upper-case character, over the section and then the key); names that share
+// a hash must still keep their own values.
+TEST(ResourceImagesValues, NamesOfOneHashKeepTheirOwnValues) {
+  ASSERT_EQ(CKTPResourceImages::KeyHash(L"Keys", L"AZ"), CKTPResourceImages::KeyHash(L"Keys", L"B9"));
+  ASSERT_EQ(CKTPResourceImages::KeyHash(L"Colors", L"AB"), CKTPResourceImages::KeyHash(L"ColorsA", L"B"));
+  resfixture::Module module({{L"TEXTFILE", L"COLLIDE_INI",
+                              Text("[Keys]\r\n"
+                                   "AZ = 1\r\n"
+                                   "B9 = 2\r\n"
+                                   "twice = 3\r\n"
+                                   "TWICE = 4\r\n"
+                                   "[Colors]\r\n"
+                                   "AB = 5\r\n"
+                                   "[ColorsA]\r\n"
+                                   "B = 6\r\n")}});
+  ASSERT_NE(module.Get(), nullptr);
+  CKTPResourceImages images;
+  ASSERT_TRUE(images.SetHandle(module.Get(), L"collide.ini"));
+  const struct {
+    LPCWSTR section;
+    LPCWSTR key;
+    int expected;
+  } cases[] = {
+      {L"Keys", L"AZ", 1},
+      {L"keys", L"az", 1},
+      {L"Keys", L"B9", 2},
+      {L"Keys", L"twice", 4},  // the last of one key wins
+      {L"Colors", L"AB", 5},
+      {L"ColorsA", L"B", 6},
+      // Same hash as a stored name, but a name the INI never gave.
+      {L"Keys", L"C\x18", -9},
+      {L"Color", L"sAB", -9},
+      {L"Keys", L"A", -9},
+  };
+  ASSERT_EQ(CKTPResourceImages::KeyHash(L"Keys", L"C\x18"), CKTPResourceImages::KeyHash(L"Keys", L"B9"));
+  for (const auto& c : cases)
+    EXPECT_EQ(images.GetImageInt(c.section, c.key, -9), c.expected) << c.section << L"/" << c.key;
+}
+
 TEST_F(ResourceImagesTest, DrawsNineGridByPixel) {
   CKTPResourceImages images;
   ASSERT_TRUE(images.SetHandle(m_module.Get(), L"theme.ini"));

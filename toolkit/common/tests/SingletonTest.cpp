@@ -33,17 +33,19 @@ struct FailingObject {
 TEST(KTPSingleton, ConcurrentFirstUseMakesOneCompleteObject) {
   std::vector<std::thread> threads;
   std::vector<SlowObject*> seen(8, nullptr);
-  std::vector<bool> complete(8, false);
+  // One byte per thread: the bits of a vector<bool> share words, and two
+  // threads setting neighbouring bits could lose one of the writes.
+  std::vector<unsigned char> complete(8, 0);
   for (int i = 0; i < 8; ++i)
     threads.emplace_back([&, i] {
       seen[i] = SlowAccessor();
-      complete[i] = seen[i]->ready;
+      complete[i] = seen[i]->ready ? 1 : 0;
     });
   for (std::thread& t : threads) t.join();
   EXPECT_EQ(g_constructions.load(), 1);
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(seen[i], seen[0]);
-    EXPECT_TRUE(complete[i]) << "thread " << i << " got an object still under construction";
+    EXPECT_EQ(complete[i], 1) << "thread " << i << " got an object still under construction";
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/testkit/testkit.h"
 #include "toolkit/skin/KTPSkinImage.h"
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
@@ -188,4 +189,134 @@ TEST(KTPSkinHostileIni, PicturesComeFromTheSkinFolderOnly) {
     EXPECT_EQ(pButton->GetImages()->GetExtent(pFile, strName), c.extent) << strName.GetString();
     EXPECT_EQ(pButton->GetImages()->LoadFile(pFile, strName) != nullptr, c.extent.cx != 0) << strName.GetString();
   }
+}
+
+namespace {
+
+// A link planted for one test and removed as a link (never what it points
+// to) before the scratch folder goes.
+class PlantedLink {
+ public:
+  PlantedLink(const std::wstring& link, const std::wstring& target)
+      : m_link(link), m_made(testkit::makeLink(link, target)) {}
+  ~PlantedLink() {
+    if (m_made) testkit::removeLink(m_link);
+  }
+  PlantedLink(const PlantedLink&) = delete;
+  PlantedLink& operator=(const PlantedLink&) = delete;
+  bool Made() const { return m_made; }
+
+ private:
+  std::wstring m_link;
+  bool m_made;
+};
+
+// A skin source that counts the pictures that reach the decoder.
+class CountingResourceFile : public CKTPSkinManagerResourceFile {
+ public:
+  using CKTPSkinManagerResourceFile::CKTPSkinManagerResourceFile;
+  int m_nDecoded = 0;
+
+ protected:
+  CKTPSkinImage* LoadImageFromFile(const CString& strPath) override {
+    ++m_nDecoded;
+    return CKTPSkinManagerResourceFile::LoadImageFromFile(strPath);
+  }
+};
+
+std::string PngOf(uint32_t width, uint32_t height) {
+  const pngfixture::Bytes png = skintest::MakePng(width, height, [](uint32_t, uint32_t) {
+    return skintest::Rgba{1, 2, 3, 255};
+  });
+  return std::string(png.begin(), png.end());
+}
+
+}  // namespace
+
+// The name is checked as text, but a link inside the skin folder may lead
+// anywhere: the file that opens is checked where the file system finds it.
+TEST(KTPSkinHostileIni, LinksInTheSkinFolderDoNotLeadOutOfIt) {
+  TempFolder folder;
+  const std::string png = PngOf(4, 2);
+  folder.WriteBytes(L"OUTSIDE.PNG", png);
+  folder.WriteBytes(L"outside\\SECRET.PNG", png);
+  folder.WriteBytes(L"skin\\INSIDE.PNG", png);
+  folder.WriteIni(L"skin\\links.ini", L"[Button.PushButton]\nImageFile = INSIDE.PNG\n");
+  PlantedLink fileOut(folder.File(L"skin\\FILELINK.PNG"), folder.File(L"OUTSIDE.PNG"));
+  PlantedLink folderOut(folder.File(L"skin\\SUB"), folder.File(L"outside"));
+  PlantedLink fileIn(folder.File(L"skin\\ALIAS.PNG"), folder.File(L"skin\\INSIDE.PNG"));
+  ASSERT_TRUE(fileOut.Made() && folderOut.Made() && fileIn.Made()) << "links cannot be planted here";
+
+  TestSkinManager manager;
+  ASSERT_TRUE(manager.LoadSkin(folder.File(L"skin").c_str(), L"links.ini"));
+  CKTPSkinManagerResourceFile* pFile = manager.GetResourceFile();
+  CKTPSkinImages* pImages = manager.GetSkinClass(nullptr, L"BUTTON")->GetImages();
+  const struct {
+    LPCWSTR name;
+    bool loads;
+  } cases[] = {
+      {L"INSIDE.PNG", true},
+      {L"ALIAS.PNG", true},  // a link that stays inside is the file it names
+      {L"FILELINK.PNG", false},
+      {L"SUB\\SECRET.PNG", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pImages->LoadFile(pFile, c.name) != nullptr, c.loads) << c.name;
+    std::unique_ptr<CKTPSkinImage> pDirect(pFile->LoadImage(c.name));
+    EXPECT_EQ(pDirect != nullptr, c.loads) << c.name;
+  }
+}
+
+// Every class of a skin draws a file it names from one decoded image, and
+// what the skin's images hold in all is capped: a picture that would pass the
+// cap is refused from its header, before it is decoded, and not tried again.
+TEST(KTPSkinHostileIni, PicturesAreDecodedOncePerSkinWithinTheCap) {
+  TempFolder folder;
+  for (LPCWSTR name : {L"skin\\A.PNG", L"skin\\B.PNG", L"skin\\C.PNG"}) folder.WriteBytes(name, PngOf(8, 8));
+  // A header claiming 20000 x 20000 pixels (1.6 GB) over a few bytes of data.
+  const pngfixture::Bytes liar =
+      pngfixture::Write({pngfixture::Ihdr(20000, 20000, 8, 6), pngfixture::Compressed("IDAT", pngfixture::Bytes(64, 0)),
+                         pngfixture::Chunk{"IEND", {}}});
+  folder.WriteBytes(L"skin\\HUGE.PNG", std::string(liar.begin(), liar.end()));
+  folder.WriteIni(L"skin\\shared.ini",
+                  L"[Button.PushButton]\nImageFile = A.PNG\n[Window.Caption]\nImageFile = A.PNG\n");
+
+  TestSkinManager manager;
+  ASSERT_TRUE(manager.LoadSkin(folder.File(L"skin").c_str(), L"shared.ini"));
+  CKTPSkinManagerClass* pButton = manager.GetSkinClass(nullptr, L"BUTTON");
+  CKTPSkinManagerClass* pWindow = manager.GetSkinClass(nullptr, L"WINDOW");
+  ASSERT_TRUE(pButton && pWindow);
+  EXPECT_EQ(pButton->GetImages(), pWindow->GetImages());
+  CKTPSkinManagerResourceFile* pFile = manager.GetResourceFile();
+  CKTPSkinImage* pFromButton = pButton->GetImages()->LoadFile(pFile, pButton->GetThemeString(1, 0, kImageFile));
+  ASSERT_NE(pFromButton, nullptr);
+  EXPECT_EQ(pWindow->GetImages()->LoadFile(pFile, pWindow->GetThemeString(1, 0, kImageFile)), pFromButton);
+  EXPECT_EQ(pButton->GetImages()->GetPixelBytes(), 8u * 8 * 4);
+
+  // A cap of two 8 x 8 pictures, with the skin's own source.
+  CountingResourceFile source(&manager);
+  ASSERT_TRUE(source.Open(folder.File(L"skin").c_str(), L"shared.ini"));
+  CKTPSkinImages images(2 * 8 * 8 * 4);
+  const struct {
+    LPCWSTR name;
+    bool loads;
+    int decoded;  // pictures decoded so far
+  } steps[] = {
+      {L"A.PNG", true, 1},
+      {L"B.PNG", true, 2},
+      {L"A.PNG", true, 2},
+      // The cap is reached: refused from its header, and not tried again.
+      {L"C.PNG", false, 2},
+      {L"C.PNG", false, 2},
+      {L"HUGE.PNG", false, 2},
+  };
+  for (const auto& step : steps) {
+    EXPECT_EQ(images.LoadFile(&source, step.name) != nullptr, step.loads) << step.name;
+    EXPECT_EQ(source.m_nDecoded, step.decoded) << step.name;
+  }
+  EXPECT_EQ(images.GetPixelBytes(), 2u * 8 * 8 * 4);
+  // With the skin's full cap, the lying header is still refused undecoded.
+  CKTPSkinImages full;
+  EXPECT_EQ(full.LoadFile(&source, L"HUGE.PNG"), nullptr);
+  EXPECT_EQ(source.m_nDecoded, 2);
 }

@@ -464,4 +464,37 @@ TEST(SkinImages, CachesLoadedImagesByExactNameAndRetriesFailures) {
   EXPECT_EQ(nullptr, cache.LoadFile(CKTPSkinImages::Loader(), L"frame.png"));
 }
 
+TEST(SkinImages, WhatTheImagesHoldInAllIsCapped) {
+  CKTPSkinImages cache(400);  // bytes: a hundred pixels
+  std::vector<ULONGLONG> bounds;
+  const CKTPSkinImages::BoundedLoader loader = [&](LPCWSTR name, ULONGLONG nMax) -> CKTPSkinImage* {
+    bounds.push_back(nMax);
+    const uint32_t side = name[0] == L'B' ? 8 : 5;  // a loader that does not look at the bound
+    return LoadPngImage(MakePng(side, side, [](uint32_t, uint32_t) { return FromColor(RGB(1, 2, 3)); })).release();
+  };
+  const struct {
+    LPCWSTR name;
+    bool loads;
+    size_t calls;  // loader calls so far
+    ULONGLONG held;
+  } steps[] = {
+      {L"A", true, 1, 100},
+      {L"B", true, 2, 356},
+      {L"A", true, 2, 356},
+      // 100 bytes with 44 left: dropped, and not loaded again.
+      {L"C", false, 3, 356},
+      {L"C", false, 3, 356},
+  };
+  for (const auto& step : steps) {
+    EXPECT_EQ(cache.LoadFile(loader, step.name) != nullptr, step.loads) << step.name;
+    EXPECT_EQ(bounds.size(), step.calls) << step.name;
+    EXPECT_EQ(cache.GetPixelBytes(), step.held) << step.name;
+  }
+  EXPECT_EQ(bounds, (std::vector<ULONGLONG>{400, 300, 44}));
+  EXPECT_EQ(cache.GetCount(), 2);
+  cache.RemoveAll();
+  EXPECT_EQ(cache.GetPixelBytes(), 0u);
+  EXPECT_NE(cache.LoadFile(loader, L"C"), nullptr) << "a cleared cache has room again";
+}
+
 }  // namespace
