@@ -88,19 +88,8 @@ R KTPBarrier(const char* pszBoundary, KTPBarrierKind nKind, std::type_identity_t
 template <class Fn>
 void KTPBarrier(const char* pszBoundary, KTPBarrierKind nKind, Fn&& body) noexcept {
   static_assert(std::is_void_v<std::invoke_result_t<Fn&>>, "give the failure value of a body with a result");
-  bool bMemory = false;
-  try {
-    KTPFaultPoint(pszBoundary);
+  KTPBarrier(pszBoundary, nKind, 0, [&body] {
     body();
-    return;
-  } catch (CMemoryException* e) {
-    e->Delete();
-    bMemory = true;
-  } catch (CException* e) {
-    e->Delete();
-  } catch (const std::bad_alloc&) {
-    bMemory = true;
-  } catch (...) {
-  }
-  ktp_barrier::RecordFailure(nKind, bMemory);
+    return 0;
+  });
 }
