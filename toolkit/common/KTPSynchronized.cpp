@@ -141,13 +141,13 @@ void CKTPSpinLock::Unlock() {
 void CKTPRWCriticalSection::AddReaders(LONG n) {
   for (LONG i = 0; i < n; ++i) {
     CKTPSpinLockGuard guard(m_spin);
-    if (::InterlockedIncrement(&m_nReaders) == 1) ::InterlockedExchange(&m_nNoReaders, 0);
+    if (::InterlockedIncrement(&m_nReaders) == 1) SetNoReaders(0);
   }
 }
 
 void CKTPRWCriticalSection::RemoveReaders(LONG n) {
   for (LONG i = 0; i < n; ++i)
-    if (::InterlockedDecrement(&m_nReaders) == 0) ::InterlockedExchange(&m_nNoReaders, 1);
+    if (::InterlockedDecrement(&m_nReaders) == 0) SetNoReaders(1);
 }
 
 LONG CKTPRWCriticalSection::GetThreadReadCount() const { return ThreadHoldCount(this); }
@@ -159,12 +159,12 @@ void CKTPRWCriticalSection::EnterRead() {
   // taking) the inner spin lock. Both steps are full fences, and a writer
   // takes the spin lock before it looks at the reader count, so either the
   // writer sees this hold or this reader sees the writer.
-  if (::InterlockedIncrement(&m_nReaders) == 1) ::InterlockedExchange(&m_nNoReaders, 0);
+  if (::InterlockedIncrement(&m_nReaders) == 1) SetNoReaders(0);
   if (!m_spin.IsLocked()) return;
   // A writer is in or coming: step back and wait for it at the spin lock.
   RemoveReaders(1);
   CKTPSpinLockGuard guard(m_spin);
-  if (::InterlockedIncrement(&m_nReaders) == 1) ::InterlockedExchange(&m_nNoReaders, 0);
+  if (::InterlockedIncrement(&m_nReaders) == 1) SetNoReaders(0);
 }
 
 void CKTPRWCriticalSection::LeaveRead() {

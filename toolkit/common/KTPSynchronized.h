@@ -99,6 +99,11 @@ class CKTPRWCriticalSection {
   BOOL IsWriter() const { return static_cast<DWORD>(m_nWriterThread) == ::GetCurrentThreadId(); }
   void AddReaders(LONG n);
   void RemoveReaders(LONG n);
+  // The flag is a hint for waiting writers, which look at the reader count
+  // itself under the spin lock before they go in: a plain store is enough
+  // (on this processor it is seen no later than the thread's next
+  // interlocked operation, the one on the count that follows it).
+  void SetNoReaders(LONG nValue) { m_nNoReaders = nValue; }
 
   volatile LONG m_nReaders = 0;
   volatile LONG m_nWriterRecursion = 0;
