@@ -3,7 +3,10 @@
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
 
-CKTPSkinReadScope::CKTPSkinReadScope() : m_pManager(KTPSkinManager()) {}
+// The current manager, never a new one: a replacement reached while none
+// exists (its address kept past the redirection) has no skin to read, and
+// must not make a manager as a side effect.
+CKTPSkinReadScope::CKTPSkinReadScope() : m_pManager(CKTPSkinManager::GetCurrentIfAny()) {}
 
 BOOL CKTPSkinReadScope::IsEnabled() const { return m_pManager && m_pManager->IsEnabled(); }
 

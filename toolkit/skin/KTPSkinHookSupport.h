@@ -28,7 +28,7 @@ class CKTPSkinReadScope {
   CKTPSkinReadScope(const CKTPSkinReadScope&) = delete;
   CKTPSkinReadScope& operator=(const CKTPSkinReadScope&) = delete;
 
-  // Null when no manager can be had.
+  // Null when no manager exists.
   CKTPSkinManager* Manager() const { return m_pManager; }
   BOOL IsEnabled() const;
   // Enabled with ktpSkinApplyMetrics, ktpSkinApplyFrame and
