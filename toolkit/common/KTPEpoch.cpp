@@ -29,6 +29,9 @@ std::atomic<ULONGLONG> g_nEpoch{1};
 std::atomic<ReaderRecord*> g_pRecords{nullptr};
 std::atomic<LONG> g_nPending{0};
 std::atomic<LONG> g_nAnonymousReaders{0};
+// The epoch of the newest retirement: a section that began after it held
+// nothing back, and its end need not look for what became free.
+std::atomic<ULONGLONG> g_nNewestRetired{0};
 SRWLOCK g_retiredLock = SRWLOCK_INIT;
 RetiredObject* g_pRetired = nullptr;  // under g_retiredLock
 
@@ -112,8 +115,12 @@ void KTPEpochLeave() {
   }
   if (pRecord->nNesting <= 0) return;
   if (--pRecord->nNesting != 0) return;
+  const ULONGLONG nBegan = pRecord->active.load(std::memory_order_relaxed);
   pRecord->active.store(0, std::memory_order_release);
-  if (g_nPending.load(std::memory_order_relaxed) != 0) KTPEpochReclaim();
+  // A retirement racing with this test may be missed here; it is then
+  // released by the next retirement, reclaim or section end that sees it.
+  if (g_nPending.load(std::memory_order_relaxed) != 0 && nBegan <= g_nNewestRetired.load(std::memory_order_relaxed))
+    KTPEpochReclaim();
 }
 
 BOOL KTPEpochIsInSection() {
@@ -131,6 +138,7 @@ void KTPEpochRetire(void (*pfnRelease)(void*), void* pObject) {
   // Readers that start from here on see the next epoch, and they find the
   // object already gone from where they look.
   pRetired->nEpoch = g_nEpoch.fetch_add(1);
+  g_nNewestRetired.store(pRetired->nEpoch);
   pRetired->pNext = g_pRetired;
   g_pRetired = pRetired;
   g_nPending.fetch_add(1);
