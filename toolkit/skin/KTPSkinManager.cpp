@@ -176,7 +176,7 @@ BOOL CKTPSkinManager::LoadSkin(LPCWSTR lpszResourcePath, LPCWSTR lpszIniFileName
         pSchema->RefreshMetrics();
       }
       // A schema whose reading failed is kept as well, not enabled.
-      m_pSchema.Exchange(pSchema);
+      if (CKTPSkinManagerSchema* pOld = m_pSchema.Exchange(pSchema)) KTPEpochRetire(&ReleaseRetiredSchema, pOld);
     }
     RefreshToolkitColors();
     bEnabled = m_bEnabled;
