@@ -8,7 +8,10 @@ void CKTPDpi::Init(int nDpiX, int nDpiY, BOOL bForce) {
   if (nDpiX == m_nDpi[0] && nDpiY == m_nDpi[1]) return;
   m_nDpi[0] = nDpiX ? nDpiX : (m_hDC ? ::GetDeviceCaps(m_hDC, LOGPIXELSX) : 0);
   m_nDpi[1] = nDpiY ? nDpiY : (m_hDC ? ::GetDeviceCaps(m_hDC, LOGPIXELSY) : 0);
-  const bool bScaled = m_nDpi[0] != 0 && m_nDpi[1] != 0;
+  // Half a DPI is no DPI: an axis that cannot be scaled leaves the other
+  // unscaled too, so that a length never changes with its direction.
+  const bool bScaled = m_nDpi[0] > 0 && m_nDpi[1] > 0;
+  if (!bScaled) m_nDpi[0] = m_nDpi[1] = 0;
   for (int v = 0; v <= kTable; ++v) {
     for (int axis = 0; axis < 2; ++axis) {
       m_positive[v][axis] = bScaled ? ::MulDiv(v, m_nDpi[axis], 96) : v;
@@ -26,7 +29,7 @@ void CKTPDpi::ReleaseDC() {
 
 int CKTPDpi::Scale(int v, int nMinDpi, int nAxis) {
   Init(0, 0, FALSE);
-  if (nMinDpi >= m_nDpi[nAxis]) return v;
+  if (!Scales(nMinDpi, nAxis)) return v;
   // One unsigned comparison covers -256..256.
   if (static_cast<unsigned>(v + kTable) <= 2u * kTable) return v >= 0 ? m_positive[v][nAxis] : m_negative[-v][nAxis];
   return ::MulDiv(v, m_nDpi[nAxis], 96);
@@ -34,28 +37,30 @@ int CKTPDpi::Scale(int v, int nMinDpi, int nAxis) {
 
 int CKTPDpi::Unscale(int v, int nMinDpi, int nAxis) {
   Init(0, 0, FALSE);
-  if (nMinDpi >= m_nDpi[nAxis]) return v;
+  // A helper that read no DPI (the process-wide one has no device context)
+  // has nothing to divide by, whatever minimum the caller gives.
+  if (!Scales(nMinDpi, nAxis)) return v;
   return static_cast<int>(static_cast<long long>(v) * 96 / m_nDpi[nAxis]);
 }
 
 float CKTPDpi::ScaleX(float x, int nMinDpi) {
   Init(0, 0, FALSE);
-  return nMinDpi >= m_nDpi[0] ? x : static_cast<float>(m_nDpi[0]) * x / 96.0f;
+  return !Scales(nMinDpi, 0) ? x : static_cast<float>(m_nDpi[0]) * x / 96.0f;
 }
 
 float CKTPDpi::ScaleY(float y, int nMinDpi) {
   Init(0, 0, FALSE);
-  return nMinDpi >= m_nDpi[1] ? y : static_cast<float>(m_nDpi[1]) * y / 96.0f;
+  return !Scales(nMinDpi, 1) ? y : static_cast<float>(m_nDpi[1]) * y / 96.0f;
 }
 
 double CKTPDpi::ScaleX(double x, int nMinDpi) {
   Init(0, 0, FALSE);
-  return nMinDpi >= m_nDpi[0] ? x : static_cast<double>(m_nDpi[0]) * x / 96.0;
+  return !Scales(nMinDpi, 0) ? x : static_cast<double>(m_nDpi[0]) * x / 96.0;
 }
 
 double CKTPDpi::ScaleY(double y, int nMinDpi) {
   Init(0, 0, FALSE);
-  return nMinDpi >= m_nDpi[1] ? y : static_cast<double>(m_nDpi[1]) * y / 96.0;
+  return !Scales(nMinDpi, 1) ? y : static_cast<double>(m_nDpi[1]) * y / 96.0;
 }
 
 CRect CKTPDpi::ScaleRect(const RECT& rc, int nMinDpi) {

@@ -71,6 +71,9 @@ class CKTPDpi {
   static constexpr int kTable = 256;
   int Scale(int v, int nMinDpi, int nAxis);
   int Unscale(int v, int nMinDpi, int nAxis);
+  // Lengths on an axis are converted only when the helper knows a DPI for
+  // it and the caller's minimum is below that DPI.
+  bool Scales(int nMinDpi, int nAxis) const { return m_nDpi[nAxis] > 0 && nMinDpi < m_nDpi[nAxis]; }
 
   BOOL m_bInitialized = FALSE;
   HDC m_hDC = nullptr;

@@ -4,10 +4,20 @@
 
 namespace {
 
-// Each thread's shared holds, per lock. Made when a thread takes its first
-// shared hold and deleted when it gives up its last one, so threads that
-// never read a toolkit lock carry nothing.
+// Each thread's shared holds, per lock. The first few locks a thread holds
+// at once are counted in a small table of the thread's own, which costs no
+// allocation and no hashing; a thread that holds more at once counts the
+// rest in a map made when needed and deleted when it empties.
 using ReadHolds = CMap<const CKTPRWCriticalSection*, const CKTPRWCriticalSection*, LONG, LONG>;
+
+constexpr int kThreadHoldSlots = 8;
+struct ThreadHoldTable {
+  const CKTPRWCriticalSection* locks[kThreadHoldSlots];
+  LONG counts[kThreadHoldSlots];
+  LONG nMapped;  // locks counted in the map; the map is looked at only then
+};
+// Plain data: the table needs no constructor and no destructor per thread.
+thread_local ThreadHoldTable t_holds;
 
 // Allocated during static initialisation, before any toolkit lock is used;
 // never freed (a lock may be used by exit-time destructors).
@@ -25,6 +35,69 @@ ReadHolds* ThreadReadHolds(bool bCreate) {
     }
   }
   return pHolds;
+}
+
+void AddThreadHold(const CKTPRWCriticalSection* pLock) {
+  ThreadHoldTable& table = t_holds;
+  int nFree = -1;
+  for (int i = 0; i < kThreadHoldSlots; ++i) {
+    if (table.locks[i] == pLock) {
+      ++table.counts[i];
+      return;
+    }
+    if (!table.locks[i] && nFree < 0) nFree = i;
+  }
+  // A lock already counted in the map stays there, so that it is counted
+  // in one place only.
+  ReadHolds* pHolds = table.nMapped ? ThreadReadHolds(false) : nullptr;
+  LONG n = 0;
+  const bool bMapped = pHolds && pHolds->Lookup(pLock, n);
+  if (nFree >= 0 && !bMapped) {
+    table.locks[nFree] = pLock;
+    table.counts[nFree] = 1;
+    return;
+  }
+  if (!pHolds) pHolds = ThreadReadHolds(true);
+  if (!pHolds) return;
+  if (!bMapped) ++table.nMapped;
+  (*pHolds)[pLock] = n + 1;
+}
+
+void RemoveThreadHold(const CKTPRWCriticalSection* pLock) {
+  ThreadHoldTable& table = t_holds;
+  for (int i = 0; i < kThreadHoldSlots; ++i) {
+    if (table.locks[i] == pLock) {
+      if (--table.counts[i] <= 0) {
+        table.locks[i] = nullptr;
+        table.counts[i] = 0;
+      }
+      return;
+    }
+  }
+  ReadHolds* pHolds = table.nMapped ? ThreadReadHolds(false) : nullptr;
+  if (!pHolds) return;
+  LONG n = 0;
+  if (!pHolds->Lookup(pLock, n)) return;
+  if (--n > 0) {
+    (*pHolds)[pLock] = n;
+    return;
+  }
+  pHolds->RemoveKey(pLock);
+  --table.nMapped;
+  if (pHolds->IsEmpty()) {
+    delete pHolds;
+    ::TlsSetValue(g_dwReadHoldsTls, nullptr);
+  }
+}
+
+LONG ThreadHoldCount(const CKTPRWCriticalSection* pLock) {
+  const ThreadHoldTable& table = t_holds;
+  for (int i = 0; i < kThreadHoldSlots; ++i)
+    if (table.locks[i] == pLock) return table.counts[i];
+  LONG n = 0;
+  if (table.nMapped)
+    if (ReadHolds* pHolds = ThreadReadHolds(false)) pHolds->Lookup(pLock, n);
+  return n;
 }
 
 // Waits with a growing sleep: a short wait stays short, a long one polls
@@ -68,44 +141,35 @@ void CKTPSpinLock::Unlock() {
 void CKTPRWCriticalSection::AddReaders(LONG n) {
   for (LONG i = 0; i < n; ++i) {
     CKTPSpinLockGuard guard(m_spin);
-    if (::InterlockedIncrement(&m_nReaders) == 1) ::InterlockedExchange(&m_nNoReaders, 0);
+    if (::InterlockedIncrement(&m_nReaders) == 1) SetNoReaders(0);
   }
 }
 
 void CKTPRWCriticalSection::RemoveReaders(LONG n) {
   for (LONG i = 0; i < n; ++i)
-    if (::InterlockedDecrement(&m_nReaders) == 0) ::InterlockedExchange(&m_nNoReaders, 1);
+    if (::InterlockedDecrement(&m_nReaders) == 0) SetNoReaders(1);
 }
 
-LONG CKTPRWCriticalSection::GetThreadReadCount() const {
-  LONG n = 0;
-  if (ReadHolds* pHolds = ThreadReadHolds(false)) pHolds->Lookup(this, n);
-  return n;
-}
+LONG CKTPRWCriticalSection::GetThreadReadCount() const { return ThreadHoldCount(this); }
 
 void CKTPRWCriticalSection::EnterRead() {
   if (IsWriter()) return;
+  AddThreadHold(this);
+  // Optimistic: count the hold, then look whether a writer holds (or is
+  // taking) the inner spin lock. Both steps are full fences, and a writer
+  // takes the spin lock before it looks at the reader count, so either the
+  // writer sees this hold or this reader sees the writer.
+  if (::InterlockedIncrement(&m_nReaders) == 1) SetNoReaders(0);
+  if (!m_spin.IsLocked()) return;
+  // A writer is in or coming: step back and wait for it at the spin lock.
+  RemoveReaders(1);
   CKTPSpinLockGuard guard(m_spin);
-  if (ReadHolds* pHolds = ThreadReadHolds(true)) ++(*pHolds)[this];
-  if (::InterlockedIncrement(&m_nReaders) == 1) ::InterlockedExchange(&m_nNoReaders, 0);
+  if (::InterlockedIncrement(&m_nReaders) == 1) SetNoReaders(0);
 }
 
 void CKTPRWCriticalSection::LeaveRead() {
   if (IsWriter()) return;
-  if (ReadHolds* pHolds = ThreadReadHolds(false)) {
-    LONG n = 0;
-    if (pHolds->Lookup(this, n)) {
-      if (--n > 0) {
-        (*pHolds)[this] = n;
-      } else {
-        pHolds->RemoveKey(this);
-        if (pHolds->IsEmpty()) {
-          delete pHolds;
-          ::TlsSetValue(g_dwReadHoldsTls, nullptr);
-        }
-      }
-    }
-  }
+  RemoveThreadHold(this);
   RemoveReaders(1);
 }
 

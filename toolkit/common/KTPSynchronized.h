@@ -15,7 +15,10 @@
 //     do not wait for each other for ever).
 // Holds are released in the reverse order of taking them; misuse (a leave
 // without an enter) is not detected. Each thread's shared holds are counted
-// per lock in a map behind one process-wide TLS index.
+// per lock in a small table of the thread's own (a map behind one
+// process-wide TLS index takes what does not fit). An uncontended shared
+// hold takes no spin lock: it counts itself and steps back to the spin lock
+// only when a writer is there.
 
 #include <windows.h>
 
@@ -52,6 +55,8 @@ class CKTPSpinLock {
   void Lock();
   void Unlock();
   DWORD GetOwner() const { return static_cast<DWORD>(m_nOwner); }
+  // Whether some thread holds the lock or is taking it at this moment.
+  bool IsLocked() const { return m_nLock != 0; }
 
  private:
   volatile LONG m_nLock = 0;
@@ -94,6 +99,11 @@ class CKTPRWCriticalSection {
   BOOL IsWriter() const { return static_cast<DWORD>(m_nWriterThread) == ::GetCurrentThreadId(); }
   void AddReaders(LONG n);
   void RemoveReaders(LONG n);
+  // The flag is a hint for waiting writers, which look at the reader count
+  // itself under the spin lock before they go in: a plain store is enough
+  // (on this processor it is seen no later than the thread's next
+  // interlocked operation, the one on the count that follows it).
+  void SetNoReaders(LONG nValue) { m_nNoReaders = nValue; }
 
   volatile LONG m_nReaders = 0;
   volatile LONG m_nWriterRecursion = 0;

@@ -10,12 +10,12 @@ namespace {
 
 using Function = CKTPSkinManagerLegacyApiFunction;
 
-// The skin metrics when this replacement should answer from the skin.
-CKTPSkinManagerMetrics* SkinMetrics(const Function* pFunction) {
+// The skin metrics when this replacement should answer from the skin; they
+// stay alive as long as the caller's read scope.
+CKTPSkinManagerMetrics* SkinMetrics(const Function* pFunction, const CKTPSkinReadScope& scope) {
   if (!CKTPSkinManagerLegacyApiHook::IsInstalled() || !pFunction->IsInstalled()) return nullptr;
-  CKTPSkinManager* pManager = KTPSkinManager();
-  if (!pManager || !pManager->IsEnabled()) return nullptr;
-  return pManager->GetMetrics();
+  if (!scope.IsEnabled()) return nullptr;
+  return scope.Metrics();
 }
 
 }  // namespace
@@ -23,7 +23,8 @@ CKTPSkinManagerMetrics* SkinMetrics(const Function* pFunction) {
 static DWORD GetSysColorImpl(int nIndex) {
   Function* pFunction = KTPSkinHookFunction(kKTPSkinHookGetSysColor);
   if (!pFunction) return 0;
-  if (CKTPSkinManagerMetrics* pMetrics = SkinMetrics(pFunction)) {
+  CKTPSkinReadScope scope;
+  if (CKTPSkinManagerMetrics* pMetrics = SkinMetrics(pFunction, scope)) {
     const COLORREF clr = pMetrics->GetColor(nIndex);
     if (clr != static_cast<COLORREF>(-1)) return clr;
   }
@@ -33,7 +34,8 @@ static DWORD GetSysColorImpl(int nIndex) {
 static HBRUSH GetSysColorBrushImpl(int nIndex) {
   Function* pFunction = KTPSkinHookFunction(kKTPSkinHookGetSysColorBrush);
   if (!pFunction) return nullptr;
-  if (CKTPSkinManagerMetrics* pMetrics = SkinMetrics(pFunction)) {
+  CKTPSkinReadScope scope;
+  if (CKTPSkinManagerMetrics* pMetrics = SkinMetrics(pFunction, scope)) {
     if (HBRUSH hBrush = pMetrics->GetBrush(nIndex)) return hBrush;
   }
   return pFunction->System<HBRUSH(WINAPI*)(int)>()(nIndex);

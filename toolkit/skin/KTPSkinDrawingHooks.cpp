@@ -33,9 +33,9 @@ static int FillRectImpl(HDC hDC, const RECT* pRect, HBRUSH hBrush) {
   using Fn = int(WINAPI*)(HDC, const RECT*, HBRUSH);
   const ULONG_PTR nValue = reinterpret_cast<ULONG_PTR>(hBrush);
   if (nValue >= 1 && nValue <= 30 && KTPSkinHookIsActive(pFunction)) {
-    // The skin's brush belongs to its metrics: the lock keeps it alive
+    // The skin's brush belongs to its metrics: the scope keeps them alive
     // until the system has painted with it.
-    CKTPSkinHookScope scope;
+    CKTPSkinReadScope scope;
     if (scope.IsEnabled()) {
       if (CKTPSkinManagerMetrics* pMetrics = scope.Metrics()) {
         if (HBRUSH hSkinBrush = pMetrics->GetBrush(static_cast<int>(nValue) - 1))
@@ -50,7 +50,7 @@ static BOOL DeleteObjectImpl(HGDIOBJ hObject) {
   Function* pFunction = KTPSkinHookFunction(kHookDeleteObject);
   if (!pFunction) return FALSE;
   if (hObject && KTPSkinHookIsActive(pFunction)) {
-    CKTPSkinHookScope scope;
+    CKTPSkinReadScope scope;
     CKTPSkinManagerMetrics* pMetrics = scope.Metrics();
     if (pMetrics && pMetrics->IsMetricObject(hObject)) return FALSE;
   }

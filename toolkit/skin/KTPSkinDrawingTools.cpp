@@ -9,14 +9,17 @@
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
+#include "toolkit/common/KTPEpoch.h"
 
 namespace {
 
-// The skin's colours and border sizes, or the system's without a skin.
+// The skin's colours and border sizes, or the system's without a skin. The
+// active skin it reads (and the scroll-bar class a frame control takes
+// after it) stay alive while it exists.
 class CEdgeMetrics {
  public:
   explicit CEdgeMetrics(const CKTPSkinManagerMetrics* pMetrics)
-      : m_pMetrics(pMetrics ? pMetrics : (KTPSkinManager() ? KTPSkinManager()->GetMetrics() : nullptr)) {}
+      : m_section(), m_pMetrics(pMetrics ? pMetrics : (KTPSkinManager() ? KTPSkinManager()->GetMetrics() : nullptr)) {}
   COLORREF Color(int nIndex) const {
     const COLORREF clr = m_pMetrics ? m_pMetrics->GetColor(nIndex) : static_cast<COLORREF>(-1);
     return clr != static_cast<COLORREF>(-1) ? clr : ::GetSysColor(nIndex);
@@ -29,6 +32,7 @@ class CEdgeMetrics {
   int CyBorder() const { return m_pMetrics ? m_pMetrics->m_cyBorder : ::GetSystemMetrics(SM_CYBORDER); }
 
  private:
+  CKTPEpochReadSection m_section;
   const CKTPSkinManagerMetrics* m_pMetrics;
 };
 

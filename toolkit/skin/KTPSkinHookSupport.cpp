@@ -3,22 +3,35 @@
 #include "toolkit/skin/KTPSkinManager.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
 
-CKTPSkinHookScope::CKTPSkinHookScope() : m_pManager(KTPSkinManager()) {
-  if (m_pManager) m_pManager->GetLock().EnterRead();
+// The current manager, never a new one: a replacement reached while none
+// exists (its address kept past the redirection) has no skin to read, and
+// must not make a manager as a side effect.
+CKTPSkinReadScope::CKTPSkinReadScope() : m_pManager(CKTPSkinManager::GetCurrentIfAny()) {}
+
+BOOL CKTPSkinReadScope::IsEnabled() const { return m_pManager && m_pManager->IsEnabled(); }
+
+CKTPSkinManagerSchema* CKTPSkinReadScope::Schema() const {
+  if (!m_bSchemaTaken) {
+    m_pSchema = m_pManager ? m_pManager->GetSchema() : nullptr;
+    m_bSchemaTaken = true;
+  }
+  return m_pSchema;
 }
 
-CKTPSkinHookScope::~CKTPSkinHookScope() {
-  if (m_pManager) m_pManager->GetLock().LeaveRead();
-}
-
-BOOL CKTPSkinHookScope::IsEnabled() const { return m_pManager && m_pManager->IsEnabled(); }
-
-CKTPSkinManagerMetrics* CKTPSkinHookScope::Metrics() const {
-  CKTPSkinManagerSchema* pSchema = m_pManager ? m_pManager->GetSchema() : nullptr;
+CKTPSkinManagerMetrics* CKTPSkinReadScope::Metrics() const {
+  CKTPSkinManagerSchema* pSchema = Schema();
   return pSchema ? pSchema->GetMetrics() : nullptr;
 }
 
-BOOL CKTPSkinHookScope::AnswersMetrics() const {
+CKTPSkinHookScope::CKTPSkinHookScope() {
+  if (Manager()) Manager()->GetLock().EnterRead();
+}
+
+CKTPSkinHookScope::~CKTPSkinHookScope() {
+  if (Manager()) Manager()->GetLock().LeaveRead();
+}
+
+BOOL CKTPSkinReadScope::AnswersMetrics() const {
   constexpr DWORD kOptions = ktpSkinApplyMetrics | ktpSkinApplyFrame | ktpSkinApplyColors;
   return IsEnabled() && (m_pManager->GetApplyOptions() & kOptions) == kOptions;
 }

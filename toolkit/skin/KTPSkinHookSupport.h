@@ -10,34 +10,51 @@
 
 #include <windows.h>
 
+#include "toolkit/common/KTPEpoch.h"
 #include "toolkit/skin/KTPSkinManagerLegacyApiFunction.h"
 
 class CKTPSkinManager;
 class CKTPSkinManagerMetrics;
+class CKTPSkinManagerSchema;
 
-// The current skin manager held under its shared lock while a replacement
-// decides (and, where it answers from the skin, while it answers): the
-// schema, its metrics and classes stay as they are meanwhile.
-class CKTPSkinHookScope {
+// What a replacement that only reads the active skin needs, without the
+// manager's lock: the current manager and a read section, so that the
+// schema, metrics and classes it finds stay alive until the scope ends (a
+// skin loaded meanwhile on another thread is released after it). The
+// colour, metrics and brush replacements, called by every control, use it.
+class CKTPSkinReadScope {
  public:
-  CKTPSkinHookScope();
-  ~CKTPSkinHookScope();
-  CKTPSkinHookScope(const CKTPSkinHookScope&) = delete;
-  CKTPSkinHookScope& operator=(const CKTPSkinHookScope&) = delete;
+  CKTPSkinReadScope();
+  CKTPSkinReadScope(const CKTPSkinReadScope&) = delete;
+  CKTPSkinReadScope& operator=(const CKTPSkinReadScope&) = delete;
 
-  // Null when no manager can be had.
+  // Null when no manager exists.
   CKTPSkinManager* Manager() const { return m_pManager; }
   BOOL IsEnabled() const;
   // Enabled with ktpSkinApplyMetrics, ktpSkinApplyFrame and
   // ktpSkinApplyColors all set: the options the metrics answers need.
   BOOL AnswersMetrics() const;
-  // The active skin's metrics, null without a skin. Read under this scope's
-  // hold, they are not refreshed meanwhile (refreshing takes the manager's
-  // lock exclusively).
+  // The active skin's schema and metrics, null without a skin; the same
+  // skin for the whole scope once asked for.
+  CKTPSkinManagerSchema* Schema() const;
   CKTPSkinManagerMetrics* Metrics() const;
 
  private:
+  CKTPEpochReadSection m_section;
   CKTPSkinManager* m_pManager;
+  mutable CKTPSkinManagerSchema* m_pSchema = nullptr;
+  mutable bool m_bSchemaTaken = false;
+};
+
+// The read scope with the manager's shared lock held as well, for the
+// replacements that also look at the window map or the skin objects, or
+// that must keep a load from starting while they run (menu tracking).
+class CKTPSkinHookScope : public CKTPSkinReadScope {
+ public:
+  CKTPSkinHookScope();
+  ~CKTPSkinHookScope();
+  CKTPSkinHookScope(const CKTPSkinHookScope&) = delete;
+  CKTPSkinHookScope& operator=(const CKTPSkinHookScope&) = delete;
 };
 
 // The function object of a hook id with its saved system entry point, or

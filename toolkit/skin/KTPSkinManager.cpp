@@ -25,7 +25,8 @@ CKTPRWCriticalSection& InstanceLock() {
   static CKTPRWCriticalSection lock;
   return lock;
 }
-CKTPSkinManager* g_pCurrent = nullptr;
+// Read without the lock on every redirected call; changed under it.
+std::atomic<CKTPSkinManager*> g_pCurrent{nullptr};
 
 constexpr int kClassSysMetrics = 3;  // "SYSMETRICS" in the class table
 constexpr int kFirstThemeSysColor = 1601;
@@ -86,6 +87,10 @@ void RefreshToolkitColors() {
   }
 }
 
+// The manager's own reference on a schema it no longer publishes, given up
+// once no reader can still be looking at the schema.
+void ReleaseRetiredSchema(void* pSchema) { static_cast<CKTPSkinManagerSchema*>(pSchema)->InternalRelease(); }
+
 BOOL CALLBACK PostSysColorChange(HWND hWnd, LPARAM /*lParam*/) {
   DWORD dwProcessId = 0;
   ::GetWindowThreadProcessId(hWnd, &dwProcessId);
@@ -138,10 +143,7 @@ CKTPSkinManager* CKTPSkinManager::GetDefaultInstance() {
 }
 
 void CKTPSkinManager::ReleaseSchema() {
-  if (m_pSchema) {
-    m_pSchema->InternalRelease();
-    m_pSchema = nullptr;
-  }
+  if (CKTPSkinManagerSchema* pOld = m_pSchema.Exchange(nullptr)) KTPEpochRetire(&ReleaseRetiredSchema, pOld);
 }
 
 BOOL CKTPSkinManager::LoadSkin(LPCWSTR lpszResourcePath, LPCWSTR lpszIniFileName) {
@@ -165,12 +167,16 @@ BOOL CKTPSkinManager::LoadSkin(LPCWSTR lpszResourcePath, LPCWSTR lpszIniFileName
         bOpened = m_pResourceFile->Open(lpszResourcePath, lpszIniFileName);
         if (!bOpened) m_pResourceFile->Close();
       }
-      if (bOpened) m_pSchema = m_pResourceFile->CreateSchema();
-      if (m_pSchema && SUCCEEDED(m_pSchema->ReadProperties())) {
+      // The new schema is read and measured before anyone can see it:
+      // readers meanwhile find no skin and answer as the system does.
+      CKTPSkinManagerSchema* pSchema = bOpened ? m_pResourceFile->CreateSchema() : nullptr;
+      if (pSchema && SUCCEEDED(pSchema->ReadProperties())) {
         m_bEnabled = TRUE;
         InstallApiHooks();
-        m_pSchema->RefreshMetrics();
+        pSchema->RefreshMetrics();
       }
+      // A schema whose reading failed is kept as well, not enabled.
+      if (CKTPSkinManagerSchema* pOld = m_pSchema.Exchange(pSchema)) KTPEpochRetire(&ReleaseRetiredSchema, pOld);
     }
     RefreshToolkitColors();
     bEnabled = m_bEnabled;
@@ -224,38 +230,45 @@ void CKTPSkinManager::UnlockFrameSkinning() {
 void CKTPSkinManager::ExcludeModule(LPCWSTR lpszModule) { m_pApiHook->ExcludeModule(lpszModule, FALSE); }
 
 CKTPSkinManagerMetrics* CKTPSkinManager::GetMetrics() {
-  CKTPSharedLockGuard guard(*this);
-  return m_pSchema ? m_pSchema->GetMetrics() : nullptr;
+  CKTPSkinManagerSchema* pSchema = m_pSchema.Get();
+  return pSchema ? pSchema->GetMetrics() : nullptr;
 }
 
+// The queries below read the published schema inside a section of their own,
+// so that the schema cannot go while they work; what they return lives as
+// long as the caller's section.
 CKTPSkinManagerClass* CKTPSkinManager::GetSkinClass(const CKTPSkinObject* /*pObject*/, LPCWSTR lpszClassList) {
   // Skin objects read the active schema; they keep none of their own yet.
-  CKTPSharedLockGuard guard(*this);
-  if (!m_pSchema || !lpszClassList) return nullptr;
+  CKTPEpochReadSection section;
+  CKTPSkinManagerSchema* pSchema = m_pSchema.Get();
+  if (!pSchema || !lpszClassList) return nullptr;
   CString strList(lpszClassList);
   strList.MakeUpper();
-  return m_pSchema->GetClass(strList);
+  return pSchema->GetClass(strList);
 }
 
 CKTPSkinManagerClass* CKTPSkinManager::GetSkinClassFromHandle(const void* pHandle) {
-  CKTPSharedLockGuard guard(*this);
-  if (!m_pSchema || !m_pSchema->IsClassHandle(pHandle)) return nullptr;
+  CKTPEpochReadSection section;
+  CKTPSkinManagerSchema* pSchema = m_pSchema.Get();
+  if (!pSchema || !pSchema->IsClassHandle(pHandle)) return nullptr;
   return static_cast<CKTPSkinManagerClass*>(const_cast<void*>(pHandle));
 }
 
 COLORREF CKTPSkinManager::GetThemeSysColor(int iColorId) {
-  CKTPSharedLockGuard guard(*this);
-  if (!m_pSchema) return ::GetSysColor(iColorId - kFirstThemeSysColor);
+  CKTPEpochReadSection section;
+  CKTPSkinManagerSchema* pSchema = m_pSchema.Get();
+  if (!pSchema) return ::GetSysColor(iColorId - kFirstThemeSysColor);
   if (iColorId < kFirstThemeSysColor || iColorId > kLastThemeSysColor) return static_cast<COLORREF>(-1);
-  CKTPSkinManagerMetrics* pMetrics = m_pSchema->GetMetrics();
+  CKTPSkinManagerMetrics* pMetrics = pSchema->GetMetrics();
   CKTPSharedLockGuard metricsGuard(*pMetrics);
   return pMetrics->m_clrTheme[iColorId - kFirstThemeSysColor];
 }
 
 BOOL CKTPSkinManager::GetThemeSysBool(int iBoolId) {
-  CKTPSharedLockGuard guard(*this);
+  CKTPEpochReadSection section;
+  CKTPSkinManagerSchema* pSchema = m_pSchema.Get();
   BOOL bValue = FALSE;
-  if (!m_pSchema || m_pSchema->GetBoolProperty(kClassSysMetrics, 0, 0, iBoolId, bValue) != S_OK) return FALSE;
+  if (!pSchema || pSchema->GetBoolProperty(kClassSysMetrics, 0, 0, iBoolId, bValue) != S_OK) return FALSE;
   return bValue;
 }
 
@@ -339,6 +352,8 @@ void CKTPSkinManager::OnSkinChanged(BOOL bPrevState, BOOL bNewState) {
     }
   }
 
+  // The objects of this thread read the new skin while they are told.
+  CKTPEpochReadSection section;
   for (CKTPSkinObject* pObject : objects) {
     const HWND hWnd = pObject->GetHandle();
     if (!::IsWindow(hWnd)) {
@@ -371,16 +386,11 @@ void CKTPSkinManager::OnBeforeApplicationShutdown(CKTPApplication* /*pApplicatio
   if (m_bEnabled) LoadSkin(nullptr, nullptr);
 }
 
-CKTPSkinManager* CKTPSkinManager::GetCurrentIfAny() {
-  CKTPSharedLockGuard guard(InstanceLock());
-  return g_pCurrent;
-}
+CKTPSkinManager* CKTPSkinManager::GetCurrentIfAny() { return g_pCurrent.load(); }
 
 CKTPSkinManager* KTPSkinManager() {
-  {
-    CKTPSharedLockGuard guard(InstanceLock());
-    if (g_pCurrent) return g_pCurrent;
-  }
+  // Every redirected call asks: a plain load, the lock only to make one.
+  if (CKTPSkinManager* pCurrent = g_pCurrent.load()) return pCurrent;
   try {
     // A new default instance makes itself current while it is constructed;
     // an existing one becomes current again when an installed manager left.

@@ -17,17 +17,30 @@
 // enabled state). A program running under the "DISABLETHEMES"
 // compatibility layer never gets a skin.
 //
-// The manager lock (recursive reader/writer) guards the schema, the options
-// and the window map; lock order: manager, API hook, skin source or schema,
-// skin object. Queries may come from any thread.
+// The manager lock (recursive reader/writer) guards the options and the
+// window map; lock order: manager, API hook, skin source or schema, skin
+// object. Queries may come from any thread.
+//
+// The active skin (the schema with its metrics and classes) is published as
+// one pointer, swapped whole by LoadSkin, and read without the manager lock:
+// a reader opens a read section (CKTPEpochReadSection, or the scopes of the
+// redirected functions and of the skin objects' message handling, which open
+// one) before it takes GetSchema(), GetMetrics() or a class, and the schema
+// it found, with everything in it, stays alive until the section ends. The
+// schema a load replaces is released once no section that could have seen
+// it is open. The loading thread may use what it loaded without a section
+// until it loads again (the programs overwrite some metrics right after
+// LoadSkin), and so may code holding the manager lock.
 
 #include <windows.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "toolkit/common/KTPApplication.h"
+#include "toolkit/common/KTPEpoch.h"
 #include "toolkit/common/KTPSynchronized.h"
 #include "toolkit/skin/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
@@ -59,6 +72,25 @@ class CKTPSkinManagerColorFilter {
   virtual void ApplyColorFilter(COLORREF& clr) = 0;
 };
 
+// The published schema: one pointer, swapped whole. Reads are plain loads;
+// what they return is valid inside a read section (see above).
+class CKTPSkinSchemaSlot {
+ public:
+  CKTPSkinManagerSchema* Get() const { return m_pSchema.load(); }
+  operator CKTPSkinManagerSchema*() const { return Get(); }
+  CKTPSkinManagerSchema* operator->() const { return Get(); }
+  // Publishes pSchema (the slot takes over the caller's reference) and
+  // returns the schema it replaced with its reference.
+  CKTPSkinManagerSchema* Exchange(CKTPSkinManagerSchema* pSchema) { return m_pSchema.exchange(pSchema); }
+  CKTPSkinSchemaSlot& operator=(CKTPSkinManagerSchema* pSchema) {
+    m_pSchema.store(pSchema);
+    return *this;
+  }
+
+ private:
+  std::atomic<CKTPSkinManagerSchema*> m_pSchema{nullptr};
+};
+
 class CKTPSkinManager : public IKTPApplicationEvents, public CKTPSynchronized {
  public:
   CKTPSkinManager();
@@ -88,10 +120,12 @@ class CKTPSkinManager : public IKTPApplicationEvents, public CKTPSynchronized {
   void UnlockFrameSkinning();
   BOOL GetFrameHookOption() const { return (m_dwApplyOptions & ktpSkinApplyCommandBarsFrame) != 0; }
 
-  // The active schema's metrics, or null without a skin.
+  // The active schema's metrics, or null without a skin. Valid inside a read
+  // section, or on the thread that loaded the skin until it loads again.
   CKTPSkinManagerMetrics* GetMetrics();
-  // The active schema; not null exactly while a skin is loaded.
-  CKTPSkinManagerSchema* GetSchema() const { return m_pSchema; }
+  // The active schema; not null exactly while a skin is loaded. Valid as
+  // GetMetrics is.
+  CKTPSkinManagerSchema* GetSchema() const { return m_pSchema.Get(); }
   CKTPSkinManagerResourceFile* GetResourceFile() const { return m_pResourceFile; }
   BOOL IsEnabled() const { return m_bEnabled; }
   BOOL IsThemesDisabled() const { return m_bThemesDisabled; }
@@ -173,10 +207,10 @@ class CKTPSkinManager : public IKTPApplicationEvents, public CKTPSynchronized {
   DWORD m_dwComCtlVersion = 0;
   BOOL m_bThemesDisabled = FALSE;
   BOOL m_bWin9x = FALSE;
-  BOOL m_bEnabled = FALSE;
+  std::atomic<BOOL> m_bEnabled{FALSE};
   BOOL m_bAutoApplyWindows = TRUE;
   BOOL m_bAutoApplyThreads = TRUE;
-  CKTPSkinManagerSchema* m_pSchema = nullptr;
+  CKTPSkinSchemaSlot m_pSchema;
   CKTPSkinManagerResourceFile* m_pResourceFile = nullptr;
   DWORD m_dwApplyOptions = 31;
   std::map<HWND, CKTPSkinObject*> m_mapSkinObjects;

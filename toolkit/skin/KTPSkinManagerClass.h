@@ -14,6 +14,7 @@
 
 #include "platform/platform.h"
 #include "toolkit/common/KTPSynchronized.h"
+#include "toolkit/skin/KTPSkinFreedMemory.h"
 #include "toolkit/skin/KTPSkinManagerSchemaProperty.h"
 
 class CKTPSkinManagerSchema;
@@ -21,6 +22,7 @@ class CKTPSkinImages;
 
 class CKTPSkinManagerClass : public CKTPSynchronized {
  public:
+  KTP_SKIN_FREED_MEMORY_FOLLOWS_SINK()
   // strClass upper-case.
   CKTPSkinManagerClass(CKTPSkinManagerSchema* pSchema, const CString& strClass, int nClassCode);
   virtual ~CKTPSkinManagerClass();

@@ -12,11 +12,13 @@
 
 #include "toolkit/common/KTPGdiObject.h"
 #include "toolkit/common/KTPSynchronized.h"
+#include "toolkit/skin/KTPSkinFreedMemory.h"
 
 class CKTPSkinManagerSchema;
 
 class CKTPSkinManagerMetrics : public CKTPSynchronized {
  public:
+  KTP_SKIN_FREED_MEMORY_FOLLOWS_SINK()
   // Fonts and brushes empty, colours -1, brushes null.
   explicit CKTPSkinManagerMetrics(CKTPSkinManagerSchema* pSchema);
   virtual ~CKTPSkinManagerMetrics();

@@ -1,5 +1,6 @@
 #include "toolkit/skin/KTPSkinManagerSchema.h"
 
+#include <atomic>
 #include <memory>
 
 #include "toolkit/skin/KTPSkinManager.h"
@@ -244,4 +245,19 @@ void CKTPSkinManagerSchema::RefreshMetrics() {
   CKTPExclusiveLockGuard lock(*this);
   FreeFrameRegions();
   if (m_pMetrics) m_pMetrics->RefreshMetrics();
+}
+
+namespace {
+std::atomic<KTPSkinFreedMemorySink> g_pfnFreedMemorySink{nullptr};
+}  // namespace
+
+void KTPSkinSetFreedMemorySink(KTPSkinFreedMemorySink pfnSink) { g_pfnFreedMemorySink.store(pfnSink); }
+
+void KTPSkinFreeMemory(void* pMemory, std::size_t cbSize) {
+  if (!pMemory) return;
+  if (KTPSkinFreedMemorySink pfnSink = g_pfnFreedMemorySink.load()) {
+    pfnSink(pMemory, cbSize);
+    return;
+  }
+  ::operator delete(pMemory);
 }

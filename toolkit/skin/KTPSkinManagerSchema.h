@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "toolkit/common/KTPCmdTarget.h"
 #include "toolkit/common/KTPSynchronized.h"
+#include "toolkit/skin/KTPSkinFreedMemory.h"
 #include "toolkit/skin/KTPSkinImages.h"
 #include "toolkit/skin/KTPSkinManagerClass.h"
 #include "toolkit/skin/KTPSkinManagerMetrics.h"
@@ -48,6 +49,7 @@ constexpr UINT KTPSkinPropertyKey(int nClassCode, int iPartId, int iStateId, int
 class CKTPSkinManagerSchema : public CKTPCmdTarget, public CKTPSynchronized {
   DECLARE_DYNAMIC(CKTPSkinManagerSchema)
  public:
+  KTP_SKIN_FREED_MEMORY_FOLLOWS_SINK()
   // Takes a reference on the skin source and uses its manager.
   explicit CKTPSkinManagerSchema(CKTPSkinManagerResourceFile* pResourceFile);
   CKTPSkinManagerSchema(const CKTPSkinManagerSchema&) = delete;

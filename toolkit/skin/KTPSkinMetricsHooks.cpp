@@ -21,8 +21,8 @@ constexpr int kIconTitleFont = 806;
 constexpr LONG kSkinFontHeight = -12;
 
 // The skin's icon-title font, NULL-terminated face, height -12.
-BOOL ReadIconTitleFont(CKTPSkinManager* pManager, LOGFONTW& lf) {
-  CKTPSkinManagerSchema* pSchema = pManager->GetSchema();
+BOOL ReadIconTitleFont(const CKTPSkinReadScope& scope, LOGFONTW& lf) {
+  CKTPSkinManagerSchema* pSchema = scope.Schema();
   if (!pSchema) return FALSE;
   CKTPSharedLockGuard schemaGuard(*pSchema);
   if (pSchema->GetFontProperty(kClassSysMetrics, 0, 0, kIconTitleFont, lf) != S_OK) return FALSE;
@@ -78,7 +78,7 @@ template <class NonClientMetrics, class LogFont>
 void SkinSystemParameters(const Function* pFunction, UINT uiAction, UINT uiParam, PVOID pvParam) {
   if (!pvParam || !KTPSkinHookIsActive(pFunction)) return;
   if (uiAction != SPI_GETNONCLIENTMETRICS && uiAction != SPI_GETICONTITLELOGFONT) return;
-  CKTPSkinHookScope scope;
+  CKTPSkinReadScope scope;
   if (!scope.AnswersMetrics()) return;
   CKTPSkinManagerMetrics* pMetrics = scope.Metrics();
   if (!pMetrics || pMetrics->m_bRefreshMetrics) return;
@@ -91,7 +91,7 @@ void SkinSystemParameters(const Function* pFunction, UINT uiAction, UINT uiParam
   }
   if (uiParam != sizeof(LogFont)) return;
   LOGFONTW lf;
-  if (!ReadIconTitleFont(scope.Manager(), lf)) return;
+  if (!ReadIconTitleFont(scope, lf)) return;
   if constexpr (sizeof(LogFont) == sizeof(LOGFONTW)) {
     std::memcpy(pvParam, &lf, sizeof(LOGFONTW));
   } else {
@@ -107,9 +107,9 @@ void SkinSystemParameters(const Function* pFunction, UINT uiAction, UINT uiParam
 // The skin's frame borders for a style: TRUE when the rectangle was grown.
 BOOL SkinAdjustWindowRect(const Function* pFunction, LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD dwExStyle) {
   if (!lpRect || bMenu || (dwStyle & WS_MAXIMIZE) || !KTPSkinHookIsActive(pFunction)) return FALSE;
-  CKTPSkinHookScope scope;
+  CKTPSkinReadScope scope;
   if (!scope.IsEnabled() || !(scope.Manager()->GetApplyOptions() & ktpSkinApplyFrame)) return FALSE;
-  CKTPSkinManagerSchema* pSchema = scope.Manager()->GetSchema();
+  CKTPSkinManagerSchema* pSchema = scope.Schema();
   if (!pSchema) return FALSE;
   CRect rcBorders;
   {
@@ -130,11 +130,11 @@ static int GetSystemMetricsImpl(int nIndex) {
   if (!pFunction) return 0;
   const int nSystem = pFunction->System<int(WINAPI*)(int)>()(nIndex);
   if (!KTPSkinHookIsActive(pFunction)) return nSystem;
-  CKTPSkinHookScope scope;
+  CKTPSkinReadScope scope;
   if (!scope.Manager() || scope.Manager()->IsEnabled() != TRUE || !scope.AnswersMetrics()) return nSystem;
-  // The sizes are read under the manager's hold alone: they change only in a
-  // refresh, which holds the manager exclusively (and on this thread sets
-  // m_bRefreshMetrics while it asks the system).
+  // The sizes are read without a lock: the scope keeps the metrics alive, a
+  // new skin is measured before it is published, and a refresh of this one
+  // (new options) sets m_bRefreshMetrics while it works.
   CKTPSkinManagerMetrics* pMetrics = scope.Metrics();
   if (!pMetrics || pMetrics->m_bRefreshMetrics) return nSystem;
   switch (nIndex) {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "toolkit/common/KTPEpoch.h"
 
 class CKTPSkinObject;
 
@@ -20,6 +21,7 @@ class CKTPSkinObjectReference {
   CKTPSkinObjectReference& operator=(const CKTPSkinObjectReference&) = delete;
 
  private:
+  CKTPEpochReadSection m_section;
   CKTPSkinObject* m_pObject;
 };
 
@@ -40,7 +42,10 @@ class CKTPSkinLastSentMessage {
 };
 
 // One pending default-processing call of the object for the scope: kind 0
-// (the skin's own procedure) or the system function a program called.
+// (the skin's own procedure) or the system function a program called. The
+// object's handlers run inside it, so it also keeps the active skin they
+// read (schema, metrics, classes) alive until they return, whatever thread
+// loads another skin meanwhile.
 class CKTPSkinDescriptorScope {
  public:
   CKTPSkinDescriptorScope(CKTPSkinObject* pObject, UINT nMessage, int nKind = 0, FARPROC lpfnSystem = nullptr,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "toolkit/common/KTPDpi.h"
 
 TEST(KTPDpi, ScalesAndUnscalesAtEachDpi) {
@@ -43,6 +45,36 @@ TEST(KTPDpi, HelperWithoutADeviceContextChangesNothing) {
   EXPECT_EQ(dpi.GetDPIX(), 0);
   EXPECT_EQ(KTPDpiHelper()->ScaleY(300), 300);
   EXPECT_EQ(KTPDpiHelper(), KTPDpiHelper());
+}
+
+// A helper that read no DPI (the process-wide one has no device context)
+// leaves every length as it is, whatever minimum a caller passes: a negative
+// minimum once reached a division by the unknown DPI of 0.
+TEST(KTPDpi, HelperWithoutADpiNeverDividesByIt) {
+  struct Case {
+    int nDpiX;  // requested through Init; 0 with no device context = unknown
+    int nDpiY;
+  };
+  const Case cases[] = {{0, 0}, {120, 0}, {0, 144}, {-96, 120}};
+  for (const Case& c : cases) {
+    CKTPDpi dpi;
+    dpi.Init(c.nDpiX, c.nDpiY, TRUE);
+    for (int nMinDpi : {-1, -96, INT_MIN, 0}) {
+      for (int v : {17, -17, 300, -300, 0}) {
+        EXPECT_EQ(dpi.UnscaleX(v, nMinDpi), v) << c.nDpiX << "/" << c.nDpiY << " min " << nMinDpi;
+        EXPECT_EQ(dpi.UnscaleY(v, nMinDpi), v) << c.nDpiX << "/" << c.nDpiY << " min " << nMinDpi;
+        EXPECT_EQ(dpi.ScaleX(v, nMinDpi), v) << c.nDpiX << "/" << c.nDpiY << " min " << nMinDpi;
+        EXPECT_EQ(dpi.ScaleY(v, nMinDpi), v) << c.nDpiX << "/" << c.nDpiY << " min " << nMinDpi;
+      }
+      EXPECT_DOUBLE_EQ(dpi.ScaleX(2.5, nMinDpi), 2.5);
+      EXPECT_FLOAT_EQ(dpi.ScaleY(2.5f, nMinDpi), 2.5f);
+      EXPECT_EQ(dpi.UnscaleRect(CRect(1, 2, 3, 4), nMinDpi), CRect(1, 2, 3, 4));
+    }
+    EXPECT_EQ(dpi.GetDPIX(), 0);
+    EXPECT_EQ(dpi.GetDPIY(), 0);
+  }
+  EXPECT_EQ(KTPDpiHelper()->UnscaleX(50, -1), 50);
+  EXPECT_EQ(KTPDpiHelper()->UnscaleY(-50, INT_MIN), -50);
 }
 
 TEST(KTPDpi, HelperWithADeviceContextReadsItsDpi) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "toolkit/common/KTPSynchronized.h"
 #include "toolkit/common/KTPThreadLocal.h"
@@ -76,6 +77,88 @@ TEST(KTPRWCriticalSection, NestingRulesForOneThread) {
       EXPECT_EQ(lock.GetWriterThreadId(), s.nWriterRecursion ? GetCurrentThreadId() : 0u) << c.name << " step " << i;
     }
   }
+}
+
+// A thread's shared holds are counted in a small table of its own and, past
+// its size, in a map: the rules are the same wherever a lock is counted,
+// also when holds come and go in between.
+TEST(KTPRWCriticalSection, ManyLocksHeldAtOnceKeepTheirOwnCounts) {
+  constexpr int kLocks = 20;
+  CKTPRWCriticalSection locks[kLocks];
+  for (int i = 0; i < kLocks; ++i) {
+    locks[i].EnterRead();
+    locks[i].EnterRead();
+  }
+  locks[1].LeaveRead();  // frees nothing yet: lock 1 is still held once
+  locks[2].LeaveRead();
+  locks[2].LeaveRead();  // frees a table place; lock 19 stays where it is counted
+  locks[19].EnterRead();
+  for (int i : {0, 1, 2, 15, 19}) {
+    const LONG nExpected = i == 1 ? 1 : i == 2 ? 0 : i == 19 ? 3 : 2;
+    EXPECT_EQ(locks[i].GetThreadReadCount(), nExpected) << i;
+    EXPECT_EQ(locks[i].GetReaderCount(), nExpected) << i;
+  }
+  // Exclusive inside shared, for a lock counted in the table and one past it.
+  for (int i : {0, 15}) {
+    locks[i].EnterWrite();
+    EXPECT_EQ(locks[i].GetReaderCount(), 0) << i;
+    EXPECT_EQ(locks[i].GetThreadReadCount(), 2) << i;
+    locks[i].LeaveWrite();
+    EXPECT_EQ(locks[i].GetReaderCount(), 2) << i;
+  }
+  // Another thread counts its own holds apart.
+  OnOtherThread([&] {
+    EXPECT_EQ(locks[15].GetThreadReadCount(), 0);
+    locks[15].EnterRead();
+    EXPECT_EQ(locks[15].GetThreadReadCount(), 1);
+    EXPECT_EQ(locks[15].GetReaderCount(), 3);
+    locks[15].LeaveRead();
+  });
+  locks[19].LeaveRead();
+  locks[1].EnterRead();
+  for (int i = 0; i < kLocks; ++i) {
+    if (i == 2) continue;
+    locks[i].LeaveRead();
+    locks[i].LeaveRead();
+    EXPECT_EQ(locks[i].GetThreadReadCount(), 0) << i;
+    EXPECT_EQ(locks[i].GetReaderCount(), 0) << i;
+    EXPECT_TRUE(locks[i].HasNoReaders()) << i;
+  }
+}
+
+// Readers on the uncontended path and a writer meet correctly: while the
+// writer holds the lock no reader is inside, and every reader gets in.
+TEST(KTPRWCriticalSection, ReadersAndAWriterNeverOverlap) {
+  CKTPRWCriticalSection lock;
+  std::atomic<int> nInside{0};
+  std::atomic<int> nOverlaps{0};
+  std::atomic<bool> bStop{false};
+  std::atomic<int> nReads{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r) {
+    readers.emplace_back([&] {
+      while (!bStop.load()) {
+        lock.EnterRead();
+        nInside.fetch_add(1);
+        nInside.fetch_sub(1);
+        lock.LeaveRead();
+        nReads.fetch_add(1);
+      }
+    });
+  }
+  for (int i = 0; i < 5000 && nReads.load() < 3; ++i) Sleep(1);  // the readers are at work
+  for (int i = 0; i < 20; ++i) {
+    lock.EnterWrite();
+    for (int k = 0; k < 1000; ++k)
+      if (nInside.load() != 0) nOverlaps.fetch_add(1);
+    lock.LeaveWrite();
+    SwitchToThread();
+  }
+  bStop = true;
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(nOverlaps.load(), 0);
+  EXPECT_GT(nReads.load(), 0);
+  EXPECT_EQ(lock.GetReaderCount(), 0);
 }
 
 TEST(KTPRWCriticalSection, LeaveWriteByAnotherThreadDoesNothing) {
