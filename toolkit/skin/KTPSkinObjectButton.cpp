@@ -27,7 +27,10 @@ BEGIN_MESSAGE_MAP(CKTPSkinObjectButton, CKTPSkinObjectFrame)
   ON_MESSAGE(WM_KILLFOCUS, &CKTPSkinObjectButton::OnDefaultThenInvalidate)
   ON_MESSAGE(BM_SETCHECK, &CKTPSkinObjectButton::OnDefaultThenInvalidate)
   ON_MESSAGE(BM_SETSTYLE, &CKTPSkinObjectButton::OnDefaultThenInvalidate)
-  ON_MESSAGE(WM_CAPTURECHANGED, &CKTPSkinObjectButton::OnDefaultThenInvalidate)
+  ON_MESSAGE(WM_CAPTURECHANGED, &CKTPSkinObjectButton::OnCaptureChangedMessage)
+  ON_MESSAGE(WM_LBUTTONDOWN, &CKTPSkinObjectButton::OnCapturingMessage)
+  ON_MESSAGE(WM_LBUTTONDBLCLK, &CKTPSkinObjectButton::OnCapturingMessage)
+  ON_MESSAGE(WM_KEYDOWN, &CKTPSkinObjectButton::OnCapturingMessage)
   ON_MESSAGE(WM_ENABLE, &CKTPSkinObjectButton::OnEnableMessage)
   ON_MESSAGE(WM_UPDATEUISTATE, &CKTPSkinObjectButton::OnUpdateUIState)
   ON_MESSAGE(BM_SETSTATE, &CKTPSkinObjectButton::OnSetState)
@@ -270,8 +273,12 @@ void CKTPSkinObjectButton::DrawButton(CDC* pDC, CRect rc) {
   CKTPSkinManagerClass* pClass = GetSkinClass();
   const int nKind = GetButtonKind();
   const BOOL bEnabled = ::IsWindowEnabled(m_hWnd);
-  const BOOL bHot = m_bHot || ::GetCapture() == m_hWnd;
-  const int nChecked = static_cast<int>(::SendMessageW(m_hWnd, BM_GETCHECK, 0, 0));
+  const BOOL bHot = m_bHot || m_bCaptured;
+  // One question for the check and the focus: the control's own state, as
+  // it paints from it itself (GetFocus would cost a round trip to the
+  // display server under Wine).
+  const auto nButtonState = static_cast<int>(::SendMessageW(m_hWnd, BM_GETSTATE, 0, 0));
+  const int nChecked = nButtonState & (BST_CHECKED | BST_INDETERMINATE);
   CKTPDpi* pDpi = KTPDpiHelper();
   int nPart = 0;
   int nState = 0;
@@ -337,10 +344,39 @@ void CKTPSkinObjectButton::DrawButton(CDC* pDC, CRect rc) {
     rcCaption.left -= pMetrics ? pMetrics->m_cxEdge : 2;
     if (!rcCaption.IsRectEmpty()) FillBackground(pDC, &rcCaption, WM_CTLCOLORBTN);
   }
-  DrawButtonText(pDC, nPart, nState);
+  DrawButtonText(pDC, nPart, nState, (nButtonState & BST_FOCUS) != 0);
 }
 
-void CKTPSkinObjectButton::DrawButtonText(CDC* pDC, int nPart, int nState) {
+HGDIOBJ CKTPSkinObjectButton::CLabelFont::Select(HDC hDC) {
+  const HGDIOBJ hCurrent = ::GetCurrentObject(hDC, OBJ_FONT);
+  LOGFONTW lf{};
+  if (!hCurrent || ::GetObjectW(hCurrent, sizeof(lf), &lf) != sizeof(lf) || lf.lfCharSet != ANSI_CHARSET)
+    return nullptr;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  // Compared field by field up to the name's end: what follows it is not
+  // part of the font.
+  const bool bSame = m_hFont && lf.lfHeight == m_lf.lfHeight && lf.lfWidth == m_lf.lfWidth &&
+                     lf.lfEscapement == m_lf.lfEscapement && lf.lfOrientation == m_lf.lfOrientation &&
+                     lf.lfWeight == m_lf.lfWeight && lf.lfItalic == m_lf.lfItalic &&
+                     lf.lfUnderline == m_lf.lfUnderline && lf.lfStrikeOut == m_lf.lfStrikeOut &&
+                     lf.lfOutPrecision == m_lf.lfOutPrecision && lf.lfClipPrecision == m_lf.lfClipPrecision &&
+                     lf.lfQuality == m_lf.lfQuality && lf.lfPitchAndFamily == m_lf.lfPitchAndFamily &&
+                     wcsncmp(lf.lfFaceName, m_lf.lfFaceName, LF_FACESIZE) == 0;
+  if (!bSame) {
+    Reset();
+    m_hFont = ::CreateFontIndirectW(&lf);
+    if (!m_hFont) return nullptr;
+    m_lf = lf;
+  }
+  return ::SelectObject(hDC, m_hFont);
+}
+
+void CKTPSkinObjectButton::CLabelFont::Reset() {
+  if (m_hFont) ::DeleteObject(m_hFont);
+  m_hFont = nullptr;
+}
+
+void CKTPSkinObjectButton::DrawButtonText(CDC* pDC, int nPart, int nState, BOOL bFocused) {
   const int nKind = GetButtonKind();
   const DWORD dwStyle = GetStyle();
   const BOOL bPush = IsPushButton();
@@ -371,7 +407,10 @@ void CKTPSkinObjectButton::DrawButtonText(CDC* pDC, int nPart, int nState) {
   UINT nFormat = 0;
   HBITMAP hBitmap = nullptr;
   HICON hIcon = nullptr;
+  const LRESULT nUIState = ::SendMessageW(m_hWnd, WM_QUERYUISTATE, 0, 0);
+  const BOOL bFocus = bFocused && !(nUIState & UISF_HIDEFOCUS);
   CString strText;
+  HGDIOBJ hOldFont = nullptr;
   if (dwStyle & BS_BITMAP) {
     hBitmap = reinterpret_cast<HBITMAP>(::SendMessageW(m_hWnd, BM_GETIMAGE, IMAGE_BITMAP, 0));
     BITMAP bm{};
@@ -385,11 +424,18 @@ void CKTPSkinObjectButton::DrawButtonText(CDC* pDC, int nPart, int nState) {
   } else {
     strText = WindowText(m_hWnd);
     if (strText.IsEmpty()) return;
+    hOldFont = m_labelFont.Select(pDC->m_hDC);
     nFormat = (dwStyle & BS_MULTILINE) ? (DT_WORDBREAK | DT_NOCLIP | DT_EDITCONTROL) : (DT_SINGLELINE | DT_NOCLIP);
-    CRect rcCalc(0, 0, R.Width(), 0);
-    KTPSkinDrawText(pDC->m_hDC, strText, strText.GetLength(), &rcCalc, nFormat | DT_CALCRECT);
-    cx = rcCalc.Width();
-    cy = rcCalc.Height();
+    // A single line is drawn aligned in its rectangle by the text call
+    // itself; its extent places only a multi-line label and the focus
+    // rectangle beside a glyph, so it is measured only for those.
+    const BOOL bFocusBesideText = bFocus && !bPush && nKind != BS_USERBUTTON;
+    if ((dwStyle & BS_MULTILINE) || bFocusBesideText) {
+      CRect rcCalc(0, 0, R.Width(), 0);
+      KTPSkinDrawText(pDC->m_hDC, strText, strText.GetLength(), &rcCalc, nFormat | DT_CALCRECT);
+      cx = rcCalc.Width();
+      cy = rcCalc.Height();
+    }
   }
 
   CRect T = R;
@@ -425,7 +471,6 @@ void CKTPSkinObjectButton::DrawButtonText(CDC* pDC, int nPart, int nState) {
       break;
   }
 
-  const LRESULT nUIState = ::SendMessageW(m_hWnd, WM_QUERYUISTATE, 0, 0);
   if (hBitmap) {
     ::DrawStateW(pDC->m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(hBitmap), 0, x, y, cx, cy, DST_BITMAP);
   } else if (hIcon) {
@@ -440,8 +485,9 @@ void CKTPSkinObjectButton::DrawButtonText(CDC* pDC, int nPart, int nState) {
     else
       KTPSkinDrawText(pDC->m_hDC, strText, strText.GetLength(), const_cast<CRect*>(&rcText), nFormat);
   }
+  if (hOldFont) ::SelectObject(pDC->m_hDC, hOldFont);
 
-  if (::GetFocus() == m_hWnd && !(nUIState & UISF_HIDEFOCUS)) {
+  if (bFocus) {
     CRect rcFocus;
     if (bPush) {
       rcFocus = R;
@@ -507,6 +553,7 @@ void CKTPSkinObjectButton::OnSkinChanged(BOOL bPrevState, BOOL bNewState) {
   CKTPSkinObjectFrame::OnSkinChanged(bPrevState, bNewState);
   m_bHot = m_bPushed = FALSE;
   m_face.Reset();
+  m_labelFont.Reset();
 }
 
 // ---- message handlers ---------------------------------------------------------------
@@ -615,6 +662,18 @@ LRESULT CKTPSkinObjectButton::OnMouseMoveMessage(WPARAM /*wParam*/, LPARAM lPara
   const LRESULT lResult = Default();
   if (::IsWindow(hWnd)) UpdateHot(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
   return lResult;
+}
+
+LRESULT CKTPSkinObjectButton::OnCapturingMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  const HWND hWnd = m_hWnd;
+  const LRESULT lResult = Default();
+  if (::IsWindow(hWnd)) m_bCaptured = ::GetCapture() == hWnd;
+  return lResult;
+}
+
+LRESULT CKTPSkinObjectButton::OnCaptureChangedMessage(WPARAM /*wParam*/, LPARAM lParam) {
+  m_bCaptured = reinterpret_cast<HWND>(lParam) == m_hWnd;
+  return OnDefaultThenInvalidate(0, lParam);
 }
 
 LRESULT CKTPSkinObjectButton::OnMouseLeaveMessage(WPARAM /*wParam*/, LPARAM /*lParam*/) {

@@ -39,10 +39,17 @@ class CKTPSkinObjectButton : public CKTPSkinObjectFrame {
   // glyph, 5 group-box caption, 6 group frame, 7 edge-deflated.
   void CalcRect(CDC* pDC, CRect& rc, int nCode);
   void OnDraw(CDC* pDC);
-  void DrawButtonText(CDC* pDC, int nPart, int nState);
+  // bFocused: the control holds the focus (its BST_FOCUS), so the focus
+  // rectangle is drawn unless the UI state hides it.
+  void DrawButtonText(CDC* pDC, int nPart, int nState, BOOL bFocused);
 
   BOOL m_bHot = FALSE;
   BOOL m_bPushed = FALSE;
+  // The control holds the mouse capture it takes on a press (mouse or
+  // space bar): the button stays hot while tracking. Followed from the
+  // messages that take and lose it, so a paint need not ask the system
+  // (GetCapture is a round trip to the display server under Wine).
+  BOOL m_bCaptured = FALSE;
 
  protected:
   // The push-button face (its part drawn over the background brush) of the
@@ -81,6 +88,27 @@ class CKTPSkinObjectButton : public CKTPSkinObjectFrame {
   CFace m_face;
   HBRUSH m_hFaceBrush = nullptr;  // the background under the face of this paint; none: no kept face
 
+  // The label is drawn in the DC's font, except that a font of the ANSI
+  // character set is drawn as its copy in the default set (so characters
+  // outside the set still find a font). The copy is made once per font and
+  // kept, rather than made and deleted by each text call of each paint.
+  class CLabelFont {
+   public:
+    CLabelFont() = default;
+    ~CLabelFont() { Reset(); }
+    CLabelFont(const CLabelFont&) = delete;
+    CLabelFont& operator=(const CLabelFont&) = delete;
+    // Selects the copy for the font now in hDC when it needs one; the
+    // previous font, to select back, or null when hDC was left as it is.
+    HGDIOBJ Select(HDC hDC);
+    void Reset();
+
+   private:
+    LOGFONTW m_lf{};
+    HFONT m_hFont = nullptr;
+  };
+  CLabelFont m_labelFont;
+
 
   LRESULT OnPaintMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnPrintClientMessage(WPARAM wParam, LPARAM lParam);
@@ -93,6 +121,8 @@ class CKTPSkinObjectButton : public CKTPSkinObjectFrame {
   LRESULT OnSetTextMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnMouseMoveMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnMouseLeaveMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCapturingMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnCaptureChangedMessage(WPARAM wParam, LPARAM lParam);
 
   // The control's processing with WS_VISIBLE cleared, so it cannot paint.
   LRESULT HiddenDefault();

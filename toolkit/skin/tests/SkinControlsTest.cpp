@@ -171,6 +171,94 @@ TEST_F(SkinnedControls, ButtonLeavesHotStateWhenTheMouseLeaves) {
   EXPECT_EQ(PrintedAt(hButton, {6, 15}), Coded("BUTTON", 1, 1));
 }
 
+// The button keeps what it can between paints (the face, the label's font):
+// after a change of text, font, size or focus it must look as a button
+// made that way from the start.
+TEST_F(SkinnedControls, AButtonThatChangedLooksAsOneMadeThatWay) {
+  HFONT hSmall = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, L"Tahoma");
+  HFONT hLarge = CreateFontW(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, L"Tahoma");
+  HFONT hOther = CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
+  ASSERT_TRUE(hSmall && hLarge && hOther);
+  struct Look {
+    const wchar_t* lpszText;
+    HFONT hFont;  // none: the DC's own font
+    SIZE size;
+    bool bFocused;
+  };
+  auto print = [&](HWND hButton) {
+    RECT rc;
+    GetClientRect(hButton, &rc);
+    skintest::Canvas canvas(rc.right, rc.bottom);
+    SendMessageW(hButton, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC()->m_hDC), PRF_CLIENT);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < rc.bottom; ++y)
+      for (int x = 0; x < rc.right; ++x) pixels.push_back(canvas.At(x, y));
+    return pixels;
+  };
+  auto show = [&](HWND hButton, const Look& look) {
+    SetWindowTextW(hButton, look.lpszText);
+    SendMessageW(hButton, WM_SETFONT, reinterpret_cast<WPARAM>(look.hFont), FALSE);
+    SetWindowPos(hButton, nullptr, 0, 0, look.size.cx, look.size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(hButton, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+    SetFocus(look.bFocused ? hButton : m_hParent);
+  };
+  // Each step changes one thing from the one before.
+  const Look steps[] = {
+      {L"Go", hSmall, {120, 30}, false},           {L"&Proceed anyway", hSmall, {120, 30}, false},
+      {L"&Proceed anyway", hLarge, {120, 30}, false}, {L"&Proceed anyway", hOther, {120, 30}, false},
+      {L"&Proceed anyway", nullptr, {120, 30}, false}, {L"&Proceed anyway", hLarge, {150, 44}, false},
+      {L"&Proceed anyway", hLarge, {150, 44}, true},  {L"&Proceed anyway", hLarge, {90, 24}, true},
+      {L"Go", hSmall, {90, 24}, true},
+  };
+  const DWORD kinds[] = {BS_PUSHBUTTON, BS_DEFPUSHBUTTON | BS_MULTILINE, BS_AUTOCHECKBOX,
+                         BS_AUTORADIOBUTTON | BS_MULTILINE | BS_RIGHTBUTTON};
+  for (DWORD dwStyle : kinds) {
+    SCOPED_TRACE(dwStyle);
+    const HWND hButton = Create(L"Button", dwStyle);
+    ASSERT_NE(hButton, nullptr);
+    show(hButton, steps[0]);
+    std::vector<COLORREF> before = print(hButton);
+    for (const Look& look : steps) {
+      SCOPED_TRACE(testing::Message() << look.lpszText << " " << look.size.cx << (look.bFocused ? " focused" : ""));
+      show(hButton, look);
+      const std::vector<COLORREF> changed = print(hButton);
+      const HWND hNew = Create(L"Button", dwStyle);
+      ASSERT_NE(hNew, nullptr);
+      show(hNew, look);
+      EXPECT_EQ(changed, print(hNew));
+      DestroyWindow(hNew);
+      if (&look != &steps[0]) {
+        EXPECT_NE(changed, before);  // each step shows
+      }
+      before = changed;
+    }
+    DestroyWindow(hButton);
+  }
+  DeleteObject(hSmall);
+  DeleteObject(hLarge);
+  DeleteObject(hOther);
+}
+
+// The button is hot while it holds the capture of a press, also with the
+// mouse outside it, and no longer once the press ends.
+TEST_F(SkinnedControls, APressedButtonStaysHotWhileItHoldsTheCapture) {
+  const HWND hButton = Create(L"Button", BS_PUSHBUTTON, L"Go");
+  SendMessageW(hButton, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 15));
+  ASSERT_EQ(GetCapture(), hButton);
+  EXPECT_EQ(PrintedAt(hButton, {6, 15}), Coded("BUTTON", 1, 3));
+  SendMessageW(hButton, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 100));
+  EXPECT_EQ(PrintedAt(hButton, {6, 15}), Coded("BUTTON", 1, 2));
+  SendMessageW(hButton, WM_LBUTTONUP, 0, MAKELPARAM(200, 100));
+  EXPECT_NE(GetCapture(), hButton);
+  EXPECT_EQ(PrintedAt(hButton, {6, 15}), Coded("BUTTON", 1, 1));
+  // Taken from it by another window, the same.
+  SendMessageW(hButton, WM_KEYDOWN, VK_SPACE, 0);
+  ASSERT_EQ(GetCapture(), hButton);
+  SetCapture(m_hParent);
+  ReleaseCapture();
+  EXPECT_EQ(PrintedAt(hButton, {6, 15}), Coded("BUTTON", 1, 1));
+}
+
 TEST_F(SkinnedControls, OwnerDrawButtonsAreLeftToTheirOwner) {
   const HWND hButton = Create(L"Button", BS_OWNERDRAW, L"Go");
   auto* pButton = dynamic_cast<CKTPSkinObjectButton*>(m_manager.Lookup(hButton));
