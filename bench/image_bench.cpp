@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/common/KTPApplication.h"
-#include "toolkit/common/KTPImageManager.h"
-#include "toolkit/common/KTPSvgImage.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/images/KTPSvgImage.h"
 
 namespace {
 

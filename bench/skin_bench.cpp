@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/common/KTPApplication.h"
-#include "toolkit/common/KTPImageManager.h"
-#include "toolkit/skin/KTPSkinImage.h"
-#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/skin/images/KTPSkinImage.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "toolkit/common/KTPApplication.h"
-#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <bit>
 #include <cstddef>
 
-#include "toolkit/common/KTPApplication.h"
-#include "toolkit/skin/KTPSkinManager.h"
-#include "toolkit/skin/KTPSkinManagerApiHook.h"
-#include "toolkit/skin/KTPSkinObject.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
+#include "toolkit/skin/objects/KTPSkinObject.h"
 
 namespace {
 

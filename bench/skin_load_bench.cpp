@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/common/KTPApplication.h"
-#include "toolkit/common/KTPColorManager.h"
-#include "toolkit/skin/KTPSkinManager.h"
-#include "toolkit/skin/KTPSkinManagerResourceFile.h"
-#include "toolkit/skin/KTPSkinManagerSchema.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/manager/KTPSkinManagerResourceFile.h"
+#include "toolkit/skin/manager/KTPSkinManagerSchema.h"
 
 namespace {
 

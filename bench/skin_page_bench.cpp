@@ -15,8 +15,8 @@
 #include <cwchar>
 #include <string>
 
-#include "toolkit/common/KTPApplication.h"
-#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <atomic>
 #include <thread>
 
-#include "toolkit/common/KTPApplication.h"
-#include "toolkit/common/KTPGdiObject.h"
-#include "toolkit/common/KTPSynchronized.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/drawing/KTPGdiObject.h"
+#include "toolkit/common/core/KTPSynchronized.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "setup/dialogs/AlertDlg.h"
 #include "setup/pages/SetupMode.h"
 #include "setup/registry/InstalledSuite.h"
-#include "toolkit/common/KTPSystemMetrics.h"
-#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/common/system/KTPSystemMetrics.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
 
 namespace Kestro {
 

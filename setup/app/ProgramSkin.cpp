@@ -3,8 +3,8 @@
 #include "Kestro/vq7/Module.h"
 #include "Kestro/vq7/ui/LogFont.h"
 #include "Kestro/vq7/ui/UiFontSet.h"
-#include "toolkit/common/KTPSystemMetrics.h"
-#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/common/system/KTPSystemMetrics.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
 
 namespace Kestro {
 namespace {

@@ -11,8 +11,8 @@
 #include "setup/app/SetupOptions.h"
 #include "setup/app/StartupGates.h"
 #include "setup/install/InstallerPolicy.h"
-#include "toolkit/common/KTPApplication.h"
-#include "toolkit/common/KTPAuxData.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/drawing/KTPAuxData.h"
 
 namespace Kestro {
 

@@ -9,7 +9,7 @@
 #include "Kestro/vq7/OsVersion.h"
 #include "Kestro/vq7/RegistryView.h"
 #include "setup/registry/RegistryKey.h"
-#include "toolkit/common/KTPAuxData.h"
+#include "toolkit/common/drawing/KTPAuxData.h"
 
 namespace Kestro {
 

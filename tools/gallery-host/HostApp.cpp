@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "tests/testkit/testkit.h"
-#include "toolkit/common/KTPApplication.h"
+#include "toolkit/common/core/KTPApplication.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Pages.h"
 

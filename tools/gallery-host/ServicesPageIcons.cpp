@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/common/KTPImageManager.h"
+#include "toolkit/common/images/KTPImageManager.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
 #include "tools/gallery-host/CommandIcons.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "toolkit/common/KTPResourceImages.h"
-#include "toolkit/common/KTPRichRender.h"
+#include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/common/tooltips/KTPRichRender.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
 #include "tools/gallery-host/ResourceTheme.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/testkit/testkit.h"
-#include "toolkit/common/KTPImageManager.h"
-#include "toolkit/common/KTPToolTipContext.h"
+#include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/tooltips/KTPToolTipContext.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
 #include "tools/gallery-host/CommandIcons.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/testkit/testkit.h"
-#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Pages.h"
 #include "tools/gallery-host/SkinSceneWindow.h"

@@ -25,8 +25,8 @@
 #include "Kestro/product/ProcessStart.h"
 #include "Kestro/vq7/MessageWindow.h"
 #include "setup/app/ProgramSkin.h"
-#include "toolkit/common/KTPApplication.h"
-#include "toolkit/common/KTPAuxData.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/drawing/KTPAuxData.h"
 #include "tools/gallery/Gallery.h"
 
 namespace gallery {

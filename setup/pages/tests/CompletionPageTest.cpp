@@ -10,7 +10,7 @@
 #include "Kestro/product/OemProduct.h"
 #include "setup/pages/InstallationCompleteDlg.h"
 #include "tests/testkit/testkit.h"
-#include "toolkit/common/KTPApplication.h"
+#include "toolkit/common/core/KTPApplication.h"
 
 namespace Kestro {
 namespace {

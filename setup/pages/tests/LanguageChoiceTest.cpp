@@ -4,7 +4,7 @@
 #include "Kestro/product/OemProduct.h"
 #include "setup/pages/LanguageChoice.h"
 #include "tests/testkit/testkit.h"
-#include "toolkit/common/KTPApplication.h"
+#include "toolkit/common/core/KTPApplication.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "Kestro/product/OemProduct.h"
 #include "setup/pages/InstallServiceDlg.h"
 #include "tests/testkit/testkit.h"
-#include "toolkit/common/KTPApplication.h"
+#include "toolkit/common/core/KTPApplication.h"
 
 namespace Kestro {
 namespace {

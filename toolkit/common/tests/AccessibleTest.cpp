@@ -5,10 +5,10 @@
 #include <functional>
 #include <stdexcept>
 
-#include "toolkit/common/KTPAccessible.h"
-#include "toolkit/common/KTPBarrier.h"
-#include "toolkit/common/KTPSystemLibrary.h"
-#include "toolkit/common/KTPCmdTarget.h"
+#include "toolkit/common/accessibility/KTPAccessible.h"
+#include "toolkit/common/core/KTPBarrier.h"
+#include "toolkit/common/system/KTPSystemLibrary.h"
+#include "toolkit/common/core/KTPCmdTarget.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/common/KTPApplication.h"
-#include "toolkit/common/KTPAuxData.h"
-#include "toolkit/common/KTPFontCache.h"
-#include "toolkit/common/KTPGdiObject.h"
-#include "toolkit/common/KTPMarkup.h"
-#include "toolkit/common/KTPSingleton.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/drawing/KTPAuxData.h"
+#include "toolkit/common/drawing/KTPFontCache.h"
+#include "toolkit/common/drawing/KTPGdiObject.h"
+#include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/common/core/KTPSingleton.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/common/KTPAuxData.h"
-#include "toolkit/common/KTPSystemMetrics.h"
+#include "toolkit/common/drawing/KTPAuxData.h"
+#include "toolkit/common/system/KTPSystemMetrics.h"
 
 TEST(KTPAuxData, RightToLeftSwitchSetsAndClearsBothFlags) {
   struct Case {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/common/KTPApplication.h"
-#include "toolkit/common/KTPAuxData.h"
-#include "toolkit/common/KTPColorManager.h"
-#include "toolkit/common/KTPGetThread.h"
-#include "toolkit/common/KTPSystemVersion.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/drawing/KTPAuxData.h"
+#include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/common/core/KTPGetThread.h"
+#include "toolkit/common/system/KTPSystemVersion.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/common/KTPCmdTarget.h"
+#include "toolkit/common/core/KTPCmdTarget.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cwchar>
 
-#include "toolkit/common/KTPColorManager.h"
+#include "toolkit/common/drawing/KTPColorManager.h"
 
 namespace {
 

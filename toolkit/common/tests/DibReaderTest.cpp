@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/common/KTPDibReader.h"
+#include "toolkit/common/images/KTPDibReader.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "toolkit/common/KTPDpi.h"
+#include "toolkit/common/system/KTPDpi.h"
 
 TEST(KTPDpi, ScalesAndUnscalesAtEachDpi) {
   struct Case {

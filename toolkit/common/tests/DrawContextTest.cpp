@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "toolkit/common/KTPDrawContext.h"
+#include "toolkit/common/drawing/KTPDrawContext.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "toolkit/common/KTPColorManager.h"
-#include "toolkit/common/KTPDpi.h"
-#include "toolkit/common/KTPDrawHelpers.h"
+#include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/drawing/KTPDrawHelpers.h"
 
 namespace {
 

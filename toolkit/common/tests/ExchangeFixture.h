@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "toolkit/common/KTPPropExchange.h"
-#include "toolkit/common/KTPPropExchangeArchive.h"
+#include "toolkit/common/persistence/KTPPropExchange.h"
+#include "toolkit/common/persistence/KTPPropExchangeArchive.h"
 
 // The expected class of the tests' object instances.
 class CPXSampleItem : public CObject {

@@ -2,8 +2,8 @@
 
 #include <cwchar>
 
-#include "toolkit/common/KTPFontCache.h"
-#include "toolkit/common/KTPGdiObject.h"
+#include "toolkit/common/drawing/KTPFontCache.h"
+#include "toolkit/common/drawing/KTPGdiObject.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/file/MemFile.h"
-#include "toolkit/common/KTPGraphicBitmapPng.h"
+#include "toolkit/common/images/KTPGraphicBitmapPng.h"
 #include "toolkit/common/tests/PngFixture.h"
 
 using pngfixture::Bytes;

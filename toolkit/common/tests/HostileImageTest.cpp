@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/file/MemFile.h"
-#include "toolkit/common/KTPGraphicBitmapPng.h"
-#include "toolkit/common/KTPSvgImage.h"
+#include "toolkit/common/images/KTPGraphicBitmapPng.h"
+#include "toolkit/common/images/KTPSvgImage.h"
 #include "toolkit/common/tests/PngFixture.h"
 
 using pngfixture::Bytes;

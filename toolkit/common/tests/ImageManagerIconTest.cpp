@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/common/KTPColorManager.h"
-#include "toolkit/common/KTPImageManager.h"
+#include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/tests/IconFixture.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/common/KTPIconImage.h"
-#include "toolkit/common/KTPScopedHandles.h"
-#include "toolkit/common/KTPImageManager.h"
-#include "toolkit/common/KTPPropExchangeArchive.h"
+#include "toolkit/common/images/KTPIconImage.h"
+#include "toolkit/common/core/KTPScopedHandles.h"
+#include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/persistence/KTPPropExchangeArchive.h"
 #include "toolkit/common/tests/IconFixture.h"
 #include "toolkit/common/tests/PngFixture.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "toolkit/common/KTPImageManager.h"
+#include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/tests/PngFixture.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
 

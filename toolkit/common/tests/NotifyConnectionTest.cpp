@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/common/KTPNotifyConnection.h"
+#include "toolkit/common/core/KTPNotifyConnection.h"
 
 namespace {
 constexpr DWORD kCode = 10575;

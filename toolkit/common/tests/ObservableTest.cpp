@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/common/KTPObservable.h"
+#include "toolkit/common/core/KTPObservable.h"
 
 namespace {
 

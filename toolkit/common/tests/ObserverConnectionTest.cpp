@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/common/KTPObservable.h"
+#include "toolkit/common/core/KTPObservable.h"
 
 namespace {
 

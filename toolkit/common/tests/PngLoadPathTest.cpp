@@ -10,8 +10,8 @@
 
 #include "platform/file/File.h"
 #include "platform/file/MemFile.h"
-#include "toolkit/common/KTPGraphicBitmapPng.h"
-#include "toolkit/common/KTPImageManager.h"
+#include "toolkit/common/images/KTPGraphicBitmapPng.h"
+#include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/tests/PngFixture.h"
 
 using pngfixture::Bytes;

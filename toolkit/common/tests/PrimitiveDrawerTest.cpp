@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "toolkit/common/KTPPrimitiveDrawer.h"
+#include "toolkit/common/images/KTPPrimitiveDrawer.h"
 
 namespace {
 

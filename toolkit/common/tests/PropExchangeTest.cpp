@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "toolkit/common/KTPDpi.h"
+#include "toolkit/common/system/KTPDpi.h"
 #include "tests/testkit/AllocationProbe.h"
 #include "toolkit/common/tests/ExchangeFixture.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "toolkit/common/KTPNotifyConnection.h"
-#include "toolkit/common/KTPResourceImages.h"
+#include "toolkit/common/core/KTPNotifyConnection.h"
+#include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/tests/PngFixture.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
 

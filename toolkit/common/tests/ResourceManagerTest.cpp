@@ -6,8 +6,8 @@
 #include <cstring>
 #include <functional>
 
-#include "toolkit/common/KTPBarrier.h"
-#include "toolkit/common/KTPResourceManager.h"
+#include "toolkit/common/core/KTPBarrier.h"
+#include "toolkit/common/resources/KTPResourceManager.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "toolkit/common/KTPRichEditClass.h"
-#include "toolkit/common/KTPRichRender.h"
+#include "toolkit/common/system/KTPRichEditClass.h"
+#include "toolkit/common/tooltips/KTPRichRender.h"
 
 namespace {
 

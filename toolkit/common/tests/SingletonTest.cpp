@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/common/KTPSingleton.h"
+#include "toolkit/common/core/KTPSingleton.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "toolkit/common/KTPDrawHelpers.h"
-#include "toolkit/common/KTPSoftwareBlit.h"
+#include "toolkit/common/drawing/KTPDrawHelpers.h"
+#include "toolkit/common/drawing/KTPSoftwareBlit.h"
 
 namespace {
 

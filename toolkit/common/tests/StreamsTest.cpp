@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/common/KTPStreams.h"
+#include "toolkit/common/resources/KTPStreams.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/DibSection.h"
-#include "toolkit/common/KTPSvgImage.h"
+#include "toolkit/common/images/KTPSvgImage.h"
 
 namespace {
 

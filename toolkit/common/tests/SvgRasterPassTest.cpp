@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/common/KTPSvgImage.h"
+#include "toolkit/common/images/KTPSvgImage.h"
 
 namespace {
 constexpr int kSide = 31;

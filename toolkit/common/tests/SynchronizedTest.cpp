@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/common/KTPSynchronized.h"
-#include "toolkit/common/KTPThreadLocal.h"
+#include "toolkit/common/core/KTPSynchronized.h"
+#include "toolkit/common/core/KTPThreadLocal.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <cwchar>
 
-#include "toolkit/common/KTPModuleHandle.h"
-#include "toolkit/common/KTPMultiMonitor.h"
-#include "toolkit/common/KTPRichEditClass.h"
-#include "toolkit/common/KTPSoundManager.h"
-#include "toolkit/common/KTPSystemVersion.h"
-#include "toolkit/common/KTPToolHelp.h"
+#include "toolkit/common/system/KTPModuleHandle.h"
+#include "toolkit/common/system/KTPMultiMonitor.h"
+#include "toolkit/common/system/KTPRichEditClass.h"
+#include "toolkit/common/system/KTPSoundManager.h"
+#include "toolkit/common/system/KTPSystemVersion.h"
+#include "toolkit/common/system/KTPToolHelp.h"
 
 namespace {
 bool InSystemFolder(HMODULE hModule) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/common/KTPTextDecoder.h"
+#include "toolkit/common/resources/KTPTextDecoder.h"
 
 TEST(TextDecoder, DecodesByMarkOrGuessWithinTheRoomGiven) {
   const struct {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "toolkit/common/KTPToolTipContext.h"
-#include "toolkit/common/KTPToolTipHtml.h"
-#include "toolkit/common/KTPToolTipLayout.h"
+#include "toolkit/common/tooltips/KTPToolTipContext.h"
+#include "toolkit/common/tooltips/KTPToolTipHtml.h"
+#include "toolkit/common/tooltips/KTPToolTipLayout.h"
 
 namespace {
 

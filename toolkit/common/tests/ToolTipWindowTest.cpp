@@ -12,14 +12,14 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/common/KTPColorManager.h"
-#include "toolkit/common/KTPDrawHelpers.h"
-#include "toolkit/common/KTPImageManager.h"
-#include "toolkit/common/KTPMultiMonitor.h"
-#include "toolkit/common/KTPToolTipContext.h"
-#include "toolkit/common/KTPToolTipContextToolTip.h"
-#include "toolkit/common/KTPToolTipHtml.h"
-#include "toolkit/common/KTPToolTipStyles.h"
+#include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/common/drawing/KTPDrawHelpers.h"
+#include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/system/KTPMultiMonitor.h"
+#include "toolkit/common/tooltips/KTPToolTipContext.h"
+#include "toolkit/common/tooltips/KTPToolTipContextToolTip.h"
+#include "toolkit/common/tooltips/KTPToolTipHtml.h"
+#include "toolkit/common/tooltips/KTPToolTipStyles.h"
 #include "toolkit/common/tests/IconFixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // at the end, as the programs' start-up and exit overrides do.
 #include <gtest/gtest.h>
 
-#include "toolkit/common/KTPApplication.h"
+#include "toolkit/common/core/KTPApplication.h"
 
 namespace {
 class ToolkitEnvironment : public ::testing::Environment {

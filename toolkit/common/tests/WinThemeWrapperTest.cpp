@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/common/KTPFaultGuard.h"
-#include "toolkit/common/KTPWinThemeWrapper.h"
+#include "toolkit/common/system/KTPFaultGuard.h"
+#include "toolkit/common/system/KTPWinThemeWrapper.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/skin/KTPSkinManagerApiHook.h"
+#include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
 
 TEST(KTPSkinModuleExclusion, NamesAndTrailingStarPatternsMatchFileNames) {
   CKTPSkinManagerLegacyApiHook hook{CKTPSkinManagerLegacyApiHook::NoDefaultExclusions{}};

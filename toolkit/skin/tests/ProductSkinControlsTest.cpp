@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/skin/KTPSkinManager.h"
-#include "toolkit/skin/KTPSkinManagerApiHook.h"
-#include "toolkit/skin/KTPSkinManagerClass.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
+#include "toolkit/skin/manager/KTPSkinManagerClass.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 

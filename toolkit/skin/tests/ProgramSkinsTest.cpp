@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "toolkit/common/KTPDpi.h"
-#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
 using skintest::OwnPath;

@@ -13,14 +13,14 @@
 #include <string>
 #include <thread>
 
-#include "toolkit/skin/KTPSkinApiHookTable.h"
-#include "toolkit/skin/KTPSkinColorHooks.h"
-#include "toolkit/skin/KTPSkinLoaderHooks.h"
-#include "toolkit/skin/KTPSkinManager.h"
-#include "toolkit/skin/KTPSkinManagerApiHook.h"
-#include "toolkit/skin/KTPSkinManagerModuleList.h"
-#include "toolkit/skin/KTPSkinPeImage.h"
-#include "toolkit/skin/KTPSkinThemeHooks.h"
+#include "toolkit/skin/redirect/KTPSkinApiHookTable.h"
+#include "toolkit/skin/redirect/KTPSkinColorHooks.h"
+#include "toolkit/skin/redirect/KTPSkinLoaderHooks.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
+#include "toolkit/skin/redirect/KTPSkinManagerModuleList.h"
+#include "toolkit/skin/redirect/KTPSkinPeImage.h"
+#include "toolkit/skin/redirect/KTPSkinThemeHooks.h"
 #include "toolkit/skin/tests/SkinTestProbe.h"
 
 extern "C" {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "SkinStateCodedTable.h"
-#include "toolkit/skin/KTPSkinManager.h"
-#include "toolkit/skin/KTPSkinManagerApiHook.h"
-#include "toolkit/skin/KTPSkinMenuBarLayout.h"
-#include "toolkit/skin/KTPSkinObjectApplicationFrame.h"
-#include "toolkit/skin/KTPSkinPopupMenu.h"
-#include "toolkit/skin/KTPSkinPopupMenuState.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
+#include "toolkit/skin/menus/KTPSkinMenuBarLayout.h"
+#include "toolkit/skin/menus/KTPSkinObjectApplicationFrame.h"
+#include "toolkit/skin/menus/KTPSkinPopupMenu.h"
+#include "toolkit/skin/menus/KTPSkinPopupMenuState.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 

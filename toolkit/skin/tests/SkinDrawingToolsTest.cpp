@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "toolkit/common/tests/ResourceModuleFixture.h"
-#include "toolkit/skin/KTPSkinDrawingTools.h"
-#include "toolkit/skin/KTPSkinManagerMetrics.h"
+#include "toolkit/skin/images/KTPSkinDrawingTools.h"
+#include "toolkit/skin/manager/KTPSkinManagerMetrics.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/skin/KTPScrollBarPosFromThumb.h"
-#include "toolkit/skin/KTPSkinManager.h"
-#include "toolkit/skin/KTPSkinManagerHooks.h"
-#include "toolkit/skin/KTPSkinObjectFrame.h"
+#include "toolkit/skin/frame/KTPScrollBarPosFromThumb.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/manager/KTPSkinManagerHooks.h"
+#include "toolkit/skin/frame/KTPSkinObjectFrame.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/testkit/testkit.h"
-#include "toolkit/skin/KTPSkinImage.h"
-#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/images/KTPSkinImage.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "toolkit/common/tests/ResourceModuleFixture.h"
-#include "toolkit/skin/KTPSkinImage.h"
-#include "toolkit/skin/KTPSkinImages.h"
-#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/images/KTPSkinImage.h"
+#include "toolkit/skin/images/KTPSkinImages.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <thread>
 
-#include "toolkit/common/KTPDpi.h"
-#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
 using skintest::OwnPath;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/common/KTPDpi.h"
-#include "toolkit/common/KTPMultiMonitor.h"
-#include "toolkit/skin/KTPSkinManager.h"
-#include "toolkit/skin/KTPSkinManagerApiHook.h"
-#include "toolkit/skin/KTPSkinPopupMenu.h"
-#include "toolkit/skin/KTPSkinPopupMenuState.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/system/KTPMultiMonitor.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
+#include "toolkit/skin/menus/KTPSkinPopupMenu.h"
+#include "toolkit/skin/menus/KTPSkinPopupMenuState.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "toolkit/skin/KTPSkinManagerModuleList.h"
-#include "toolkit/skin/KTPSkinModuleRange.h"
-#include "toolkit/skin/KTPSkinPeImage.h"
+#include "toolkit/skin/redirect/KTPSkinManagerModuleList.h"
+#include "toolkit/skin/redirect/KTPSkinModuleRange.h"
+#include "toolkit/skin/redirect/KTPSkinPeImage.h"
 #include "toolkit/skin/tests/SkinTestProbe.h"
 
 namespace {

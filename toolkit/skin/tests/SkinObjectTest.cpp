@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/skin/KTPSkinManager.h"
-#include "toolkit/skin/KTPSkinManagerHooks.h"
-#include "toolkit/skin/KTPSkinObjectFrame.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/manager/KTPSkinManagerHooks.h"
+#include "toolkit/skin/frame/KTPSkinObjectFrame.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
 using skintest::TempFolder;

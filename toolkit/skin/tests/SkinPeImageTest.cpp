@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/skin/KTPSkinManagerLegacyApiFunction.h"
-#include "toolkit/skin/KTPSkinPeImage.h"
+#include "toolkit/skin/redirect/KTPSkinManagerLegacyApiFunction.h"
+#include "toolkit/skin/redirect/KTPSkinPeImage.h"
 #include "toolkit/skin/tests/SkinTestImage.h"
 
 namespace {

@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/common/KTPDpi.h"
-#include "toolkit/skin/KTPSkinDrawingHooks.h"
-#include "toolkit/skin/KTPSkinDwmHooks.h"
-#include "toolkit/skin/KTPSkinHookSupport.h"
-#include "toolkit/skin/KTPSkinManager.h"
-#include "toolkit/skin/KTPSkinManagerApiHook.h"
-#include "toolkit/skin/KTPSkinMetricsHooks.h"
-#include "toolkit/skin/KTPSkinThemeHooks.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/skin/redirect/KTPSkinDrawingHooks.h"
+#include "toolkit/skin/redirect/KTPSkinDwmHooks.h"
+#include "toolkit/skin/redirect/KTPSkinHookSupport.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
+#include "toolkit/skin/redirect/KTPSkinMetricsHooks.h"
+#include "toolkit/skin/redirect/KTPSkinThemeHooks.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 #include "toolkit/skin/tests/SkinTestProbe.h"

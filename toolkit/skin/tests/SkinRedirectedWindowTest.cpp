@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "SkinStateCodedTable.h"
-#include "toolkit/skin/KTPSkinManager.h"
-#include "toolkit/skin/KTPSkinManagerApiHook.h"
-#include "toolkit/skin/KTPSkinObjectFrame.h"
-#include "toolkit/skin/KTPSkinObjectScrollBar.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
+#include "toolkit/skin/frame/KTPSkinObjectFrame.h"
+#include "toolkit/skin/controls/KTPSkinObjectScrollBar.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 #include "toolkit/skin/tests/SkinTestProbe.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/skin/KTPSkinImage.h"
-#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/images/KTPSkinImage.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
 using skintest::OwnPath;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/skin/KTPSkinDrawingTools.h"
-#include "toolkit/skin/KTPSkinFrameParts.h"
-#include "toolkit/skin/KTPSkinFrameRegion.h"
-#include "toolkit/skin/KTPSkinNonClientFrame.h"
-#include "toolkit/skin/KTPSkinManagerResourceFile.h"
-#include "toolkit/skin/KTPSkinManagerSchema.h"
+#include "toolkit/skin/images/KTPSkinDrawingTools.h"
+#include "toolkit/skin/images/KTPSkinFrameParts.h"
+#include "toolkit/skin/images/KTPSkinFrameRegion.h"
+#include "toolkit/skin/images/KTPSkinNonClientFrame.h"
+#include "toolkit/skin/manager/KTPSkinManagerResourceFile.h"
+#include "toolkit/skin/manager/KTPSkinManagerSchema.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 
 namespace {

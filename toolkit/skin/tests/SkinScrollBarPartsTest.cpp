@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/skin/KTPSkinScrollBarParts.h"
+#include "toolkit/skin/images/KTPSkinScrollBarParts.h"
 
 namespace {
 

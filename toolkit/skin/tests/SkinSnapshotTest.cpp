@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "toolkit/common/KTPEpoch.h"
-#include "toolkit/skin/KTPSkinFreedMemory.h"
-#include "toolkit/skin/KTPSkinManager.h"
-#include "toolkit/skin/KTPSkinManagerApiHook.h"
+#include "toolkit/common/core/KTPEpoch.h"
+#include "toolkit/skin/manager/KTPSkinFreedMemory.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "toolkit/skin/KTPSkinManager.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
 
 namespace skintest {
 

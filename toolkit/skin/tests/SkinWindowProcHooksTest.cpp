@@ -16,10 +16,10 @@
 #include <thread>
 
 #include "platform/core/ThreadState.h"
-#include "toolkit/skin/KTPSkinManager.h"
-#include "toolkit/skin/KTPSkinManagerApiHook.h"
-#include "toolkit/skin/KTPSkinObjectFrame.h"
-#include "toolkit/skin/KTPSkinWindowProcHooks.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
+#include "toolkit/skin/frame/KTPSkinObjectFrame.h"
+#include "toolkit/skin/objects/KTPSkinWindowProcHooks.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 

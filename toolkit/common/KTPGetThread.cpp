@@ -1,3 +1,0 @@
-#include "toolkit/common/KTPGetThread.h"
-
-CWinThread* KTPGetThread() { return AfxGetApp(); }

@@ -1,6 +1,0 @@
-#include "toolkit/common/KTPSystemLibrary.h"
-
-HMODULE KTPLoadSystemLibrary(LPCWSTR lpszName) {
-  if (!lpszName) return nullptr;
-  return ::LoadLibraryExW(lpszName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-}

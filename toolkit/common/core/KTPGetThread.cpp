@@ -1,0 +1,3 @@
+#include "toolkit/common/core/KTPGetThread.h"
+
+CWinThread* KTPGetThread() { return AfxGetApp(); }

@@ -1,0 +1,272 @@
+// One image of the resource-image store and its nine-grid drawing.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "toolkit/common/drawing/KTPDrawHelpers.h"
+#include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/common/core/KTPSynchronized.h"
+
+namespace {
+
+constexpr INT_PTR kRowGrain = 16;
+
+CRect MirrorInside(const CRect& rc, const CRect& rcFrame) {
+  return CRect(rcFrame.left + rcFrame.right - rc.right, rc.top, rcFrame.left + rcFrame.right - rc.left, rc.bottom);
+}
+
+}  // namespace
+
+CKTPResourceImage::CKTPResourceImage(CKTPResourceImages* pImages) : m_pImages(pImages) {}
+
+CKTPResourceImage::~CKTPResourceImage() { std::free(m_pBits); }
+
+BOOL CKTPResourceImage::LoadFile(HMODULE hModule, LPCWSTR lpszResourceName) {
+  std::free(m_pBits);
+  m_pBits = nullptr;
+  m_nWidth = m_nHeight = 0;
+  BOOL bAlpha = FALSE;
+  HBITMAP hBitmap = CKTPImageManager::LoadBitmapOrPNG(hModule, lpszResourceName, &bAlpha);
+  if (!hBitmap) return FALSE;
+  BITMAP bm{};
+  ::GetObjectW(hBitmap, sizeof(bm), &bm);
+  const LONG nRows = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
+  const ULONGLONG nBytes = static_cast<ULONGLONG>(bm.bmWidth > 0 ? bm.bmWidth : 0) * nRows * 4;
+  if (nBytes == 0 || nBytes > CKTPResourceImages::kMaxImageBytes) {
+    ::DeleteObject(hBitmap);
+    return FALSE;
+  }
+  m_nWidth = bm.bmWidth;
+  m_nHeight = nRows;
+  m_bAlpha = bAlpha;
+  // The PNG loader premultiplies: the store's premultiplying must not do it
+  // a second time.
+  m_bPremultiplied = bAlpha && CKTPImageManager::IsPngResource(hModule, lpszResourceName);
+  auto* pBits = static_cast<DWORD*>(std::calloc(1, static_cast<size_t>(nBytes)));
+  if (pBits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = m_nWidth;
+    info.bmiHeader.biHeight = m_nHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC hScreen = ::GetDC(nullptr);
+    if (bAlpha) {
+      // Only a 32-bit bitmap's own bits carry its alpha.
+      if (bm.bmBitsPixel == 32 &&
+          ::GetDIBits(hScreen, hBitmap, 0, static_cast<UINT>(m_nHeight), pBits, &info, DIB_RGB_COLORS) == m_nHeight) {
+        m_pBits = pBits;
+        pBits = nullptr;
+      }
+    } else {
+      LPBYTE pDib = nullptr;
+      HBITMAP hDib = CKTPImageManager::Create32BPPDIBSection(hScreen, m_nWidth, m_nHeight, &pDib);
+      HDC hMem = hDib && pDib ? ::CreateCompatibleDC(hScreen) : nullptr;
+      if (hMem) {
+        HGDIOBJ hOld = ::SelectObject(hMem, hDib);
+        ::DrawStateW(hMem, nullptr, nullptr, reinterpret_cast<LPARAM>(hBitmap), 0, 0, 0, m_nWidth, m_nHeight,
+                     DST_BITMAP);
+        ::SelectObject(hMem, hOld);
+        ::DeleteDC(hMem);
+        ::GdiFlush();
+        std::memcpy(pBits, pDib, static_cast<size_t>(nBytes));
+        m_pBits = pBits;
+        pBits = nullptr;
+      }
+      if (hDib) ::DeleteObject(hDib);
+    }
+    if (hScreen) ::ReleaseDC(nullptr, hScreen);
+    std::free(pBits);
+  }
+  ::DeleteObject(hBitmap);
+  return TRUE;
+}
+
+CRect CKTPResourceImage::GetSource(int nState, int nCount) const {
+  if (nCount < 1) return CRect(0, 0, 0, 0);
+  const int h = m_nHeight / nCount;
+  return CRect(0, nState * h, m_nWidth, nState * h + h);
+}
+
+void CKTPResourceImage::PreMultiply() {
+  if (!m_pBits || m_bPremultiplied) return;
+  CKTPImageManager::PreMultiplyAlphaBitmapBits(reinterpret_cast<LPBYTE>(m_pBits), m_nWidth, m_nHeight);
+  m_bPremultiplied = TRUE;
+}
+
+void CKTPResourceImage::Mirror() {
+  const size_t nPixels = static_cast<size_t>(m_nWidth) * m_nHeight;
+  auto* pMirrored = static_cast<DWORD*>(std::malloc(nPixels * 4));
+  if (!pMirrored) return;
+  const int nWidth = m_nWidth;
+  const DWORD* pSource = m_pBits;
+  platform::ParallelFor(
+      0, m_nHeight,
+      [&](INT_PTR r) {
+        const DWORD* pRow = pSource + r * nWidth;
+        DWORD* pOut = pMirrored + r * nWidth;
+        for (int x = 0; x < nWidth; ++x) pOut[x] = pRow[nWidth - 1 - x];
+      },
+      kRowGrain);
+  std::free(m_pBits);
+  m_pBits = pMirrored;
+  m_bMirrored = !m_bMirrored;
+}
+
+void CKTPResourceImage::DrawPart(HDC hDC, HDC hSrcDC, const CRect& rcDest, const CRect& rcSrc) const {
+  if (rcSrc.Width() <= 0 || rcSrc.Height() <= 0 || rcDest.Width() <= 0 || rcDest.Height() <= 0) return;
+  if (m_bAlpha) {
+    KTPImageManager()->AlphaBlend(hDC, rcDest, hSrcDC, rcSrc);
+  } else if (rcDest.Width() == rcSrc.Width() && rcDest.Height() == rcSrc.Height()) {
+    ::BitBlt(hDC, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), hSrcDC, rcSrc.left, rcSrc.top, SRCCOPY);
+  } else {
+    ::StretchBlt(hDC, rcDest.left, rcDest.top, rcDest.Width(), rcDest.Height(), hSrcDC, rcSrc.left, rcSrc.top,
+                 rcSrc.Width(), rcSrc.Height(), SRCCOPY);
+  }
+}
+
+void CKTPResourceImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rcSrc) {
+  DrawImage(pDC, rcDest, rcSrc, CRect(0, 0, 0, 0));
+}
+
+void CKTPResourceImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins) {
+  if (!pDC || !pDC->m_hDC || !m_pBits || rcSrc.Height() < rcSizingMargins.top + rcSizingMargins.bottom) return;
+  CKTPLockGuard lock(m_pImages->m_cs);
+  int nLeft = rcSizingMargins.left, nTop = rcSizingMargins.top;
+  int nRight = rcSizingMargins.right, nBottom = rcSizingMargins.bottom;
+  if (rcDest.Width() == rcSrc.Width()) nLeft = nRight = 0;
+  if (rcDest.Height() == rcSrc.Height()) nTop = nBottom = 0;
+  HDC hDC = pDC->m_hDC;
+  ::SetStretchBltMode(hDC, COLORONCOLOR);
+  if (rcDest.IsRectEmpty() || rcSrc.Width() == 0) return;
+
+  const BOOL bRTL = CKTPDrawHelpers::IsContextRTL(pDC);
+  if (m_bAlpha && m_bMirrorForRTL && m_bMirrored != bRTL) Mirror();
+
+  if (!m_pImages->PrepareStretchBitmap(m_nWidth, m_nHeight)) return;
+  // The source rows, whole image width, from the stretch bitmap's row 0.
+  // Rows outside the image are not read.
+  const int nStride = m_pImages->m_szStretch.cx;
+  const int nStretchRows = m_pImages->m_szStretch.cy;
+  const int nFirst = std::max(0L, rcSrc.top);
+  const int nLast = static_cast<int>(std::min({static_cast<LONGLONG>(m_nHeight), static_cast<LONGLONG>(rcSrc.bottom),
+                                               static_cast<LONGLONG>(rcSrc.top) + nStretchRows}));
+  ::GdiFlush();
+  DWORD* pTarget = m_pImages->m_pStretchBits;
+  const DWORD* pSource = m_pBits;
+  const int nWidth = m_nWidth, nHeight = m_nHeight, nTopRow = rcSrc.top;
+  if (nLast > nFirst) {
+    platform::ParallelFor(
+        nFirst, nLast,
+        [&](INT_PTR y) {
+          // Both are bottom-up: picture row y is memory row height - 1 - y.
+          const int nOut = static_cast<int>(y) - nTopRow;
+          std::memcpy(pTarget + static_cast<size_t>(nStretchRows - 1 - nOut) * nStride,
+                      pSource + static_cast<size_t>(nHeight - 1 - y) * nWidth, static_cast<size_t>(nWidth) * 4);
+        },
+        kRowGrain);
+  }
+  m_pImages->m_dc.SetBitmap(m_pImages->m_hbmStretch);
+  HDC hSrcDC = m_pImages->m_dc.m_hDC;
+
+  const int cyDest = rcDest.Height(), cxDest = rcDest.Width();
+  const int cySrc = rcSrc.Height(), cxSrc = rcSrc.Width();
+  int dTop = nTop, dBottom = nBottom, dLeft = nLeft, dRight = nRight;
+  if (nTop + nBottom >= cyDest || cySrc == nTop + nBottom) {
+    dTop = nTop + nBottom > 0 ? ::MulDiv(cyDest, nTop, nTop + nBottom) : 0;
+    dBottom = cyDest - dTop;
+    if (dBottom > 0 && (dBottom & 1) != (nBottom & 1)) dBottom += 1;
+  }
+  if (nLeft + nRight >= cxDest || cxSrc == nLeft + nRight) {
+    dLeft = nLeft + nRight > 0 ? cxDest * nLeft / (nLeft + nRight) : 0;
+    dRight = cxDest - dLeft;
+  }
+  const bool bMirrorParts = bRTL && m_bAlpha;
+  auto part = [&](const CRect& rcD, const CRect& rcS) {
+    DrawPart(hDC, hSrcDC, bMirrorParts ? MirrorInside(rcD, rcDest) : rcD, rcS);
+  };
+  const int sx = rcSrc.left;
+  if (nLeft == 0 && nTop == 0 && nRight == 0 && nBottom == 0) {
+    part(rcDest, CRect(sx, 0, rcSrc.right, cySrc));
+  } else {
+    const int sx1 = sx + nLeft, sx2 = rcSrc.right - nRight, sy1 = nTop, sy2 = cySrc - nBottom;
+    const int dx0 = rcDest.left, dx1 = rcDest.left + dLeft, dx2 = rcDest.right - dRight, dx3 = rcDest.right;
+    const int dy0 = rcDest.top, dy1 = rcDest.top + dTop, dy2 = rcDest.bottom - dBottom, dy3 = rcDest.bottom;
+    part(CRect(dx0, dy0, dx1, dy1), CRect(sx, 0, sx1, sy1));
+    part(CRect(dx1, dy0, dx2, dy1), CRect(sx1, 0, sx2, sy1));
+    part(CRect(dx2, dy0, dx3, dy1), CRect(sx2, 0, rcSrc.right, sy1));
+    part(CRect(dx0, dy1, dx1, dy2), CRect(sx, sy1, sx1, sy2));
+    part(CRect(dx1, dy1, dx2, dy2), CRect(sx1, sy1, sx2, sy2));
+    part(CRect(dx2, dy1, dx3, dy2), CRect(sx2, sy1, rcSrc.right, sy2));
+    part(CRect(dx0, dy2, dx1, dy3), CRect(sx, sy2, sx1, cySrc));
+    part(CRect(dx1, dy2, dx2, dy3), CRect(sx1, sy2, sx2, cySrc));
+    part(CRect(dx2, dy2, dx3, dy3), CRect(sx2, sy2, rcSrc.right, cySrc));
+  }
+  m_pImages->m_dc.SetBitmap(nullptr);
+}
+
+void CKTPResourceImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins,
+                                  COLORREF clrTransparent) {
+  if (clrTransparent == static_cast<COLORREF>(-1) || m_bAlpha) {
+    DrawImage(pDC, rcDest, rcSrc, rcSizingMargins);
+    return;
+  }
+  if (!pDC || !pDC->m_hDC || rcDest.IsRectEmpty()) return;
+  const CRect rcBuffer(0, 0, rcDest.Width(), rcDest.Height());
+  HBITMAP hBitmap = ::CreateCompatibleBitmap(pDC->m_hDC, rcBuffer.Width(), rcBuffer.Height());
+  if (!hBitmap) return;
+  CDC buffer;
+  if (buffer.CreateCompatibleDC(pDC)) {
+    HGDIOBJ hOld = buffer.SelectObject(hBitmap);
+    HBRUSH hBrush = ::CreateSolidBrush(clrTransparent);
+    ::FillRect(buffer.m_hDC, &rcBuffer, hBrush);
+    ::DeleteObject(hBrush);
+    DrawImage(&buffer, rcBuffer, rcSrc, rcSizingMargins);
+    KTPImageManager()->TransparentBlt(pDC->m_hDC, rcDest, buffer.m_hDC, rcBuffer, clrTransparent);
+    buffer.SelectObject(hOld);
+  }
+  ::DeleteObject(hBitmap);
+}
+
+void CKTPResourceImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins,
+                                  COLORREF clrTransparent, DWORD dwFlags) {
+  if (!(dwFlags & 1)) {
+    DrawImage(pDC, rcDest, rcSrc, rcSizingMargins, clrTransparent);
+    return;
+  }
+  if (m_bAlpha) {
+    DrawImage(pDC, rcDest, rcSrc, rcSizingMargins);
+    return;
+  }
+  if (!pDC || !pDC->m_hDC || rcDest.IsRectEmpty()) return;
+  const CRect rcBuffer(0, 0, rcDest.Width(), rcDest.Height());
+  LPBYTE pBits = nullptr;
+  HBITMAP hBitmap = CKTPImageManager::Create32BPPDIBSection(pDC->m_hDC, rcBuffer.Width(), rcBuffer.Height(), &pBits);
+  if (!hBitmap || !pBits) {
+    if (hBitmap) ::DeleteObject(hBitmap);
+    return;
+  }
+  CDC buffer;
+  if (buffer.CreateCompatibleDC(pDC)) {
+    HGDIOBJ hOld = buffer.SelectObject(hBitmap);
+    if (clrTransparent != static_cast<COLORREF>(-1)) {
+      HBRUSH hBrush = ::CreateSolidBrush(clrTransparent);
+      ::FillRect(buffer.m_hDC, &rcBuffer, hBrush);
+      ::DeleteObject(hBrush);
+    }
+    DrawImage(&buffer, rcBuffer, rcSrc, rcSizingMargins);
+    ::GdiFlush();
+    const DWORD nKey = clrTransparent == static_cast<COLORREF>(-1)
+                           ? 0xFFFFFFFF
+                           : (static_cast<DWORD>(GetRValue(clrTransparent)) << 16) |
+                                 (static_cast<DWORD>(GetGValue(clrTransparent)) << 8) | GetBValue(clrTransparent);
+    auto* pPixels = reinterpret_cast<DWORD*>(pBits);
+    const size_t nPixels = static_cast<size_t>(rcBuffer.Width()) * rcBuffer.Height();
+    for (size_t i = 0; i < nPixels; ++i) pPixels[i] = (pPixels[i] & 0xFFFFFF) == nKey ? 0 : (pPixels[i] | 0xFF000000);
+    KTPImageManager()->AlphaBlend(pDC->m_hDC, rcDest, buffer.m_hDC, rcBuffer);
+    buffer.SelectObject(hOld);
+  }
+  ::DeleteObject(hBitmap);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The property exchange over a class-library archive: a plain sequential
+// byte stream with no names in it.
+//
+// Values lie in the stream in the order they are exchanged, little-endian,
+// with nothing between them (a long is 4 bytes, a BOOL 4, a string its
+// length prefix and UTF-16 characters). Names and defaults are ignored, so
+// loading must repeat exactly the calls that stored the data. Sections
+// continue the same stream. Counts are 16 bits below 0xFFFF, else 0xFFFF and
+// 32 bits. ExchangeSchema writes the marker 0x0FF0ADBF and the schema; data
+// without the marker reads as schema 17 and nothing of it is consumed.
+//
+// Loading treats the stream as untrusted: a blob is never allocated larger
+// than the bytes that actually arrived, and classes go through the archive's
+// own checks (a class not derived from the one expected is refused before any
+// object is made). Archive errors (end of data, a wrong direction, a bad
+// class) are the archive's exceptions and reach the caller; the exchange does
+// not own the archive, which must outlive it.
+
+#include "toolkit/common/persistence/KTPPropExchange.h"
+
+class CKTPPropExchangeArchive : public CKTPPropExchange {
+  DECLARE_DYNAMIC(CKTPPropExchangeArchive)
+ public:
+  static constexpr DWORD kSchemaMarker = 0x0FF0ADBF;
+
+  explicit CKTPPropExchangeArchive(CArchive& ar);
+
+  BOOL ExchangeProp(LPCWSTR pszPropName, VARTYPE vtProp, void* pvProp, const void* pvDefault) override;
+  BOOL ExchangeBlob(LPCWSTR pszPropName, BYTE** ppData, DWORD* pcbSize) override;
+  BOOL ExchangeRuntimeClass(LPCWSTR pszPropName, CRuntimeClass** ppClass, CRuntimeClass* pDefaultClass) override;
+  BOOL ExchangeObjectInstance(CObject** ppObject, CRuntimeClass* pExpectedClass) override;
+  CArchive* GetArchive(LPCWSTR pszPropName) override;
+  void ReleaseArchive(LPCWSTR pszPropName, CArchive* pArchive) override;
+  CKTPPropExchange* GetSection(LPCWSTR pszSection) override;
+  void WriteCount(DWORD dwCount) override;
+  DWORD ReadCount() override;
+  BOOL Write(LPCWSTR pszPropName, const void* lpBuf, DWORD nCount) override;
+  DWORD Read(LPCWSTR pszPropName, void* lpBuf, DWORD nCount) override;
+  BOOL IsAllowDefaultValues() const override;
+  BOOL IsSequential() const override;
+  void ExchangeSchema() override;
+
+ protected:
+  CArchive& m_ar;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The monitor functions, bound by name: the screen and work area of the
+// monitor that holds a point, a window or a rectangle, falling back to the
+// primary screen (or the primary work area) when no monitor is found or the
+// functions are missing. KTPMultiMonitor() is a toolkit singleton.
+
+#include <windows.h>
+
+#include "platform/platform.h"
+#include "toolkit/common/system/KTPModuleHandle.h"
+
+class CKTPMultiMonitor {
+ public:
+  CKTPMultiMonitor();
+  virtual ~CKTPMultiMonitor() = default;
+
+  CRect GetScreenArea(POINT pt);
+  CRect GetScreenArea(HWND hWnd);
+  CRect GetScreenArea(LPCRECT lpRect);
+  CRect GetWorkArea(POINT pt);
+  CRect GetWorkArea(HWND hWnd);
+  CRect GetWorkArea(LPCRECT lpRect);
+  CRect GetWorkArea(const CWnd* pWnd);
+  CRect GetWorkAreaAtCursor();
+  // The current display mode of the window's monitor; FALSE when unknown.
+  BOOL GetDisplaySettings(HWND hWnd, DEVMODEW* pMode);
+
+ private:
+  CRect Area(HMONITOR hMonitor, bool bWork);
+
+  CKTPModuleHandle m_user32;
+  HMONITOR(WINAPI* m_pfnMonitorFromWindow)(HWND, DWORD) = nullptr;
+  HMONITOR(WINAPI* m_pfnMonitorFromRect)(LPCRECT, DWORD) = nullptr;
+  HMONITOR(WINAPI* m_pfnMonitorFromPoint)(POINT, DWORD) = nullptr;
+  BOOL(WINAPI* m_pfnGetMonitorInfo)(HMONITOR, LPMONITORINFO) = nullptr;
+  BOOL(WINAPI* m_pfnEnumDisplaySettingsEx)(LPCWSTR, DWORD, DEVMODEW*, DWORD) = nullptr;
+};
+
+CKTPMultiMonitor* KTPMultiMonitor();

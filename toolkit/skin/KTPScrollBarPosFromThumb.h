@@ -1,7 +1,0 @@
-#pragma once
-// A scroll position from a thumb place: the conversion the skinned scroll
-// bars use for every thumb move. Reads nMin, nMax, nPage, cpxTravel and
-// pxTravelStart only.
-#include "toolkit/skin/KTPSkinScrollBarGeometry.h"
-
-int KTPScrollBarPosFromThumb(const KTP_SKINSCROLLBAR_GEOMETRY& geometry, int px);

@@ -1,0 +1,365 @@
+#include "toolkit/skin/redirect/KTPSkinThemeHooks.h"
+
+#include <cstring>
+
+#include "toolkit/common/core/KTPBarrier.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/skin/redirect/KTPSkinHookSupport.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
+
+namespace {
+
+using Function = CKTPSkinManagerLegacyApiFunction;
+
+constexpr int kHookOpenThemeData = 101;
+constexpr int kHookDrawThemeBackground = 102;
+constexpr int kHookCloseThemeData = 103;
+constexpr int kHookGetThemeColor = 104;
+constexpr int kHookGetThemeInt = 105;
+constexpr int kHookIsAppThemed = 106;
+constexpr int kHookIsThemeActive = 107;
+constexpr int kHookGetCurrentThemeName = 108;
+constexpr int kHookGetThemeSysBool = 109;
+constexpr int kHookGetThemeSysColor = 110;
+constexpr int kHookGetThemePartSize = 111;
+
+constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
+
+// The skin class a theme handle is, under the scope's lock; null for any
+// other handle.
+CKTPSkinManagerClass* SkinClass(const CKTPSkinHookScope& scope, HTHEME hTheme) {
+  return scope.Manager() && hTheme ? scope.Manager()->GetSkinClassFromHandle(hTheme) : nullptr;
+}
+
+// Limits drawing to a clip rectangle and gives the device context its own
+// clip region back afterwards (or none, when it had none).
+class CClipToRect {
+ public:
+  CClipToRect(HDC hDC, const RECT& rcClip) : m_hDC(hDC) {
+    m_hSaved = ::CreateRectRgn(0, 0, 0, 0);
+    if (!m_hSaved) return;
+    const int nSaved = ::GetClipRgn(hDC, m_hSaved);
+    if (nSaved < 0) {
+      ::DeleteObject(m_hSaved);
+      m_hSaved = nullptr;
+      return;
+    }
+    if (nSaved == 0) {
+      ::DeleteObject(m_hSaved);
+      m_hSaved = nullptr;
+      m_bHadNone = TRUE;
+    }
+    ::IntersectClipRect(hDC, rcClip.left, rcClip.top, rcClip.right, rcClip.bottom);
+    m_bClipped = TRUE;
+  }
+  ~CClipToRect() {
+    if (!m_bClipped) return;
+    if (m_bHadNone) {
+      ::ExtSelectClipRgn(m_hDC, nullptr, RGN_COPY);
+    } else {
+      ::ExtSelectClipRgn(m_hDC, m_hSaved, RGN_COPY);
+      ::DeleteObject(m_hSaved);
+    }
+  }
+  CClipToRect(const CClipToRect&) = delete;
+  CClipToRect& operator=(const CClipToRect&) = delete;
+  // FALSE when the current clip region could not be saved: nothing is
+  // clipped then, and the caller must not draw.
+  BOOL IsClipped() const { return m_bClipped; }
+
+ private:
+  HDC m_hDC;
+  HRGN m_hSaved = nullptr;
+  BOOL m_bHadNone = FALSE;
+  BOOL m_bClipped = FALSE;
+};
+
+BOOL DrawSkinBackground(CKTPSkinManagerClass* pClass, HDC hDC, int iPartId, int iStateId, const RECT* pRect,
+                        const RECT* pClipRect) {
+  CDC* pDC = CDC::FromHandle(hDC);
+  CKTPSharedLockGuard classGuard(*pClass);
+  if (pClipRect && !::EqualRect(pRect, pClipRect)) {
+    CClipToRect clip(hDC, *pClipRect);
+    if (!clip.IsClipped()) return FALSE;
+    return pClass->DrawThemeBackground(pDC, iPartId, iStateId, pRect);
+  }
+  return pClass->DrawThemeBackground(pDC, iPartId, iStateId, pRect);
+}
+
+// A text copied only when it fits whole with its terminator.
+void CopyIfItFits(LPWSTR lpszBuffer, int cchMax, const CString& str) {
+  if (!lpszBuffer || str.GetLength() >= cchMax) return;
+  std::memcpy(lpszBuffer, str.GetString(), (static_cast<size_t>(str.GetLength()) + 1) * sizeof(wchar_t));
+}
+
+// The colour-scheme name the skin's INI file name stands for.
+CString ColorSchemeName(const CString& strIniFileName) {
+  CString strName = strIniFileName;
+  strName.MakeUpper();
+  if (strName.Find(L"METALLIC") > 0) strName = L"metallic";
+  if (strName.Find(L"BLUE") > 0) strName = L"normalcolor";
+  if (strName.Find(L"HOMESTEAD") > 0) strName = L"homestead";
+  return strName;
+}
+
+}  // namespace
+
+static HTHEME OpenThemeDataImpl(HWND hWnd, LPCWSTR lpszClassList) {
+  Function* pFunction = KTPSkinHookFunction(kHookOpenThemeData);
+  if (!pFunction) return nullptr;
+  if (CKTPSkinManagerLegacyApiHook::IsInstalled()) {
+    CKTPSkinHookScope scope;
+    if (scope.IsEnabled()) {
+      // A list given as a string-resource id is read as the class library
+      // reads one.
+      const CString strClassList(lpszClassList);
+      CKTPSkinManager* pManager = scope.Manager();
+      return reinterpret_cast<HTHEME>(pManager->GetSkinClass(pManager->Lookup(hWnd), strClassList));
+    }
+  }
+  return pFunction->System<HTHEME(WINAPI*)(HWND, LPCWSTR)>()(hWnd, lpszClassList);
+}
+
+static HRESULT CloseThemeDataImpl(HTHEME hTheme) {
+  Function* pFunction = KTPSkinHookFunction(kHookCloseThemeData);
+  if (!pFunction) return E_FAIL;
+  using Fn = HRESULT(WINAPI*)(HTHEME);
+  if (CKTPSkinManagerLegacyApiHook::IsInstalled()) {
+    CKTPSkinHookScope scope;
+    if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
+      // The class belongs to the schema: nothing to close.
+      if (scope.IsEnabled()) return S_OK;
+      return pFunction->System<Fn>()(pClass->GetNativeTheme());
+    }
+  }
+  return pFunction->System<Fn>()(hTheme);
+}
+
+static HRESULT DrawThemeBackgroundImpl(HTHEME hTheme, HDC hDC, int iPartId, int iStateId, LPCRECT pRect,
+                                       LPCRECT pClipRect) {
+  Function* pFunction = KTPSkinHookFunction(kHookDrawThemeBackground);
+  if (!pFunction) return E_FAIL;
+  using Fn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCRECT, LPCRECT);
+  if (CKTPSkinManagerLegacyApiHook::IsInstalled()) {
+    // Held until the system has drawn too: the class's system theme handle
+    // lives as long as the class.
+    CKTPSkinHookScope scope;
+    if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
+      if (scope.IsEnabled() && hDC && pRect && KTPSkinIsDCSkinned(scope.Manager(), hDC) &&
+          DrawSkinBackground(pClass, hDC, iPartId, iStateId, pRect, pClipRect))
+        return S_OK;
+      return pFunction->System<Fn>()(pClass->GetNativeTheme(), hDC, iPartId, iStateId, pRect, pClipRect);
+    }
+  }
+  return pFunction->System<Fn>()(hTheme, hDC, iPartId, iStateId, pRect, pClipRect);
+}
+
+static HRESULT GetThemeColorImpl(HTHEME hTheme, int iPartId, int iStateId, int iPropId, COLORREF* pColor) {
+  Function* pFunction = KTPSkinHookFunction(kHookGetThemeColor);
+  if (!pFunction) return E_FAIL;
+  using Fn = HRESULT(WINAPI*)(HTHEME, int, int, int, COLORREF*);
+  if (KTPSkinHookIsActive(pFunction)) {
+    CKTPSkinHookScope scope;
+    if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
+      // Without somewhere to put the colour the system reports the error.
+      if (scope.IsEnabled() && pColor) {
+        COLORREF clr = kNoColor;
+        {
+          CKTPSharedLockGuard classGuard(*pClass);
+          clr = pClass->GetThemeColor(iPartId, iStateId, iPropId, kNoColor);
+        }
+        if (clr != kNoColor) {
+          *pColor = clr;
+          return S_OK;
+        }
+      }
+      return pFunction->System<Fn>()(pClass->GetNativeTheme(), iPartId, iStateId, iPropId, pColor);
+    }
+  }
+  return pFunction->System<Fn>()(hTheme, iPartId, iStateId, iPropId, pColor);
+}
+
+static HRESULT GetThemeIntImpl(HTHEME hTheme, int iPartId, int iStateId, int iPropId, int* pnValue) {
+  Function* pFunction = KTPSkinHookFunction(kHookGetThemeInt);
+  if (!pFunction) return E_FAIL;
+  using Fn = HRESULT(WINAPI*)(HTHEME, int, int, int, int*);
+  if (KTPSkinHookIsActive(pFunction)) {
+    CKTPSkinHookScope scope;
+    if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
+      if (scope.IsEnabled()) {
+        CKTPSharedLockGuard classGuard(*pClass);
+        if (CKTPSkinManagerSchemaProperty* pProperty =
+                pClass->GetProperty(ktpSkinPropInt, iPartId, iStateId, iPropId)) {
+          if (pnValue) *pnValue = pProperty->m_nValue;
+          return S_OK;
+        }
+      }
+      return pFunction->System<Fn>()(pClass->GetNativeTheme(), iPartId, iStateId, iPropId, pnValue);
+    }
+  }
+  return pFunction->System<Fn>()(hTheme, iPartId, iStateId, iPropId, pnValue);
+}
+
+static HRESULT GetThemePartSizeImpl(HTHEME hTheme, HDC hDC, int iPartId, int iStateId, LPCRECT pRect, THEMESIZE eSize,
+                                    SIZE* pSize) {
+  Function* pFunction = KTPSkinHookFunction(kHookGetThemePartSize);
+  if (!pFunction) return E_FAIL;
+  using Fn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCRECT, THEMESIZE, SIZE*);
+  if (KTPSkinHookIsActive(pFunction)) {
+    CKTPSkinHookScope scope;
+    if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
+      // The skin knows true and drawn sizes; a minimum size it would leave
+      // unset, so the system answers that.
+      if (scope.IsEnabled() && pSize && (eSize == TS_TRUE || eSize == TS_DRAW) &&
+          KTPSkinIsDCSkinned(scope.Manager(), hDC)) {
+        SIZE size{};
+        BOOL bFound = FALSE;
+        {
+          CKTPSharedLockGuard classGuard(*pClass);
+          bFound = pClass->GetThemePartSize(iPartId, iStateId, pRect, eSize, &size);
+        }
+        if (bFound) {
+          *pSize = KTPDpiHelper()->ScaleSize(size, 96);
+          return S_OK;
+        }
+      }
+      return pFunction->System<Fn>()(pClass->GetNativeTheme(), hDC, iPartId, iStateId, pRect, eSize, pSize);
+    }
+  }
+  return pFunction->System<Fn>()(hTheme, hDC, iPartId, iStateId, pRect, eSize, pSize);
+}
+
+static BOOL GetThemeSysBoolImpl(HTHEME hTheme, int iBoolId) {
+  if (!hTheme) return FALSE;
+  Function* pFunction = KTPSkinHookFunction(kHookGetThemeSysBool);
+  if (!pFunction) return FALSE;
+  using Fn = BOOL(WINAPI*)(HTHEME, int);
+  if (KTPSkinHookIsActive(pFunction)) {
+    CKTPSkinHookScope scope;
+    if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
+      if (scope.IsEnabled()) return scope.Manager()->GetThemeSysBool(iBoolId);
+      return pFunction->System<Fn>()(pClass->GetNativeTheme(), iBoolId);
+    }
+  }
+  return pFunction->System<Fn>()(hTheme, iBoolId);
+}
+
+static COLORREF GetThemeSysColorImpl(HTHEME hTheme, int iColorId) {
+  Function* pFunction = KTPSkinHookFunction(kHookGetThemeSysColor);
+  if (!pFunction) return 0;
+  using Fn = COLORREF(WINAPI*)(HTHEME, int);
+  if (KTPSkinHookIsActive(pFunction)) {
+    CKTPSkinHookScope scope;
+    if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
+      // Ids outside the skin's colours would come back as "no colour":
+      // the system answers those.
+      if (scope.IsEnabled()) {
+        const COLORREF clr = scope.Manager()->GetThemeSysColor(iColorId);
+        if (clr != kNoColor) return clr;
+      }
+      return pFunction->System<Fn>()(pClass->GetNativeTheme(), iColorId);
+    }
+  }
+  return pFunction->System<Fn>()(hTheme, iColorId);
+}
+
+static BOOL IsAppThemedImpl() {
+  Function* pFunction = KTPSkinHookFunction(kHookIsAppThemed);
+  if (!pFunction) return FALSE;
+  if (KTPSkinHookIsActive(pFunction)) {
+    CKTPSkinHookScope scope;
+    if (scope.IsEnabled()) return scope.Manager()->IsEnabled();
+  }
+  return pFunction->System<BOOL(WINAPI*)()>()();
+}
+
+static BOOL IsThemeActiveImpl() {
+  Function* pFunction = KTPSkinHookFunction(kHookIsThemeActive);
+  if (!pFunction) return FALSE;
+  if (KTPSkinHookIsActive(pFunction)) {
+    CKTPSkinHookScope scope;
+    if (scope.IsEnabled()) return scope.Manager()->IsEnabled();
+  }
+  return pFunction->System<BOOL(WINAPI*)()>()();
+}
+
+static HRESULT GetCurrentThemeNameImpl(LPWSTR lpszThemeFileName, int cchMaxNameChars, LPWSTR lpszColorBuff,
+                                       int cchMaxColorChars, LPWSTR lpszSizeBuff, int cchMaxSizeChars) {
+  Function* pFunction = KTPSkinHookFunction(kHookGetCurrentThemeName);
+  if (!pFunction) return E_FAIL;
+  if (KTPSkinHookIsActive(pFunction)) {
+    CKTPSkinHookScope scope;
+    if (scope.IsEnabled()) {
+      CKTPSkinManagerResourceFile* pFile = scope.Manager()->GetResourceFile();
+      if (!pFile) return E_FAIL;
+      CKTPSharedLockGuard fileGuard(*pFile);
+      CopyIfItFits(lpszThemeFileName, cchMaxNameChars, pFile->GetResourcePath());
+      CopyIfItFits(lpszColorBuff, cchMaxColorChars, ColorSchemeName(pFile->GetIniFileName()));
+      // The skin has no sizes: the size buffer is never written.
+      return S_OK;
+    }
+  }
+  return pFunction->System<HRESULT(WINAPI*)(LPWSTR, int, LPWSTR, int, LPWSTR, int)>()(
+      lpszThemeFileName, cchMaxNameChars, lpszColorBuff, cchMaxColorChars, lpszSizeBuff, cchMaxSizeChars);
+}
+
+// The exported replacements: nothing the skin raises reaches the caller,
+// who gets the failure value of the system function instead.
+
+HTHEME WINAPI KTPSkinOpenThemeDataHook(HWND hWnd, LPCWSTR lpszClassList) {
+  return KTPBarrier("OpenThemeData", ktpBarrierRedirected, nullptr,
+                    [&] { return OpenThemeDataImpl(hWnd, lpszClassList); });
+}
+
+HRESULT WINAPI KTPSkinCloseThemeDataHook(HTHEME hTheme) {
+  return KTPBarrier("CloseThemeData", ktpBarrierRedirected, E_FAIL, [&] { return CloseThemeDataImpl(hTheme); });
+}
+
+HRESULT WINAPI KTPSkinDrawThemeBackgroundHook(HTHEME hTheme, HDC hDC, int iPartId, int iStateId, LPCRECT pRect,
+                                              LPCRECT pClipRect) {
+  return KTPBarrier("DrawThemeBackground", ktpBarrierRedirected, E_FAIL,
+                    [&] { return DrawThemeBackgroundImpl(hTheme, hDC, iPartId, iStateId, pRect, pClipRect); });
+}
+
+HRESULT WINAPI KTPSkinGetThemeColorHook(HTHEME hTheme, int iPartId, int iStateId, int iPropId, COLORREF* pColor) {
+  return KTPBarrier("GetThemeColor", ktpBarrierRedirected, E_FAIL,
+                    [&] { return GetThemeColorImpl(hTheme, iPartId, iStateId, iPropId, pColor); });
+}
+
+HRESULT WINAPI KTPSkinGetThemeIntHook(HTHEME hTheme, int iPartId, int iStateId, int iPropId, int* pnValue) {
+  return KTPBarrier("GetThemeInt", ktpBarrierRedirected, E_FAIL,
+                    [&] { return GetThemeIntImpl(hTheme, iPartId, iStateId, iPropId, pnValue); });
+}
+
+HRESULT WINAPI KTPSkinGetThemePartSizeHook(HTHEME hTheme, HDC hDC, int iPartId, int iStateId, LPCRECT pRect,
+                                           THEMESIZE eSize, SIZE* pSize) {
+  return KTPBarrier("GetThemePartSize", ktpBarrierRedirected, E_FAIL,
+                    [&] { return GetThemePartSizeImpl(hTheme, hDC, iPartId, iStateId, pRect, eSize, pSize); });
+}
+
+BOOL WINAPI KTPSkinGetThemeSysBoolHook(HTHEME hTheme, int iBoolId) {
+  return KTPBarrier("GetThemeSysBool", ktpBarrierRedirected, FALSE,
+                    [&] { return GetThemeSysBoolImpl(hTheme, iBoolId); });
+}
+
+COLORREF WINAPI KTPSkinGetThemeSysColorHook(HTHEME hTheme, int iColorId) {
+  return KTPBarrier("GetThemeSysColor", ktpBarrierRedirected, 0,
+                    [&] { return GetThemeSysColorImpl(hTheme, iColorId); });
+}
+
+BOOL WINAPI KTPSkinIsAppThemedHook() {
+  return KTPBarrier("IsAppThemed", ktpBarrierRedirected, FALSE, [&] { return IsAppThemedImpl(); });
+}
+
+BOOL WINAPI KTPSkinIsThemeActiveHook() {
+  return KTPBarrier("IsThemeActive", ktpBarrierRedirected, FALSE, [&] { return IsThemeActiveImpl(); });
+}
+
+HRESULT WINAPI KTPSkinGetCurrentThemeNameHook(LPWSTR lpszThemeFileName, int cchMaxNameChars, LPWSTR lpszColorBuff,
+                                              int cchMaxColorChars, LPWSTR lpszSizeBuff, int cchMaxSizeChars) {
+  return KTPBarrier("GetCurrentThemeName", ktpBarrierRedirected, E_FAIL, [&] {
+    return GetCurrentThemeNameImpl(lpszThemeFileName, cchMaxNameChars, lpszColorBuff, cchMaxColorChars, lpszSizeBuff,
+                                   cchMaxSizeChars);
+  });
+}
