@@ -185,9 +185,11 @@ BOOL CKTPSkinManagerSchema::DrawThemeBackground(CDC* pDC, CKTPSkinManagerClass* 
   const BOOL bBorderOnly =
       !IsWindowFrameSide(pClass, iPartId) && pClass->GetThemeBool(iPartId, iStateId, TMT_BORDERONLY, FALSE);
 
-  pImage->m_bMirrorImage = pClass->GetThemeBool(iPartId, iStateId, TMT_MIRRORIMAGE, TRUE);
+  // The image is shared by the skin's classes and drawn from any thread: the
+  // part's mirroring goes with the draw, not into the image.
+  const BOOL bMirrorImage = pClass->GetThemeBool(iPartId, iStateId, TMT_MIRRORIMAGE, TRUE);
   pImage->CreateSolidRectArray(part.nCount, part.bHorizontal, margins);
-  pImage->DrawImage(pDC, rcDest, part.rcFrame, margins, clrKey, nSizingType, bBorderOnly);
+  pImage->DrawImage(pDC, rcDest, part.rcFrame, margins, clrKey, nSizingType, bBorderOnly, bMirrorImage);
 
   if (pClass->GetThemeEnumValue(iPartId, iStateId, TMT_GLYPHTYPE, GT_NONE) == GT_IMAGEGLYPH)
     DrawGlyph(pDC, pClass, iPartId, iStateId, CRect(pRect));

@@ -8,6 +8,7 @@
 #include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/system/KTPSystemVersion.h"
 #include "toolkit/skin/images/KTPSkinDrawingTools.h"
 #include "toolkit/skin/images/KTPSkinImageServices.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
@@ -107,6 +108,16 @@ class CLeftToRightScope {
 
 bool HasNegativeMargin(const CRect& m) { return m.left < 0 || m.top < 0 || m.right < 0 || m.bottom < 0; }
 
+// The toolkit objects and system functions a draw uses, made or bound before
+// an image takes its lock, so that under it they are only read (making or
+// binding one the first time takes a creation lock).
+void MakeDrawingServices() {
+  KTPImageManager();
+  KTPDrawHelpers();
+  KTPSystemVersion();
+  CKTPDrawHelpers::SetContextRTL(static_cast<HDC>(nullptr), 0);  // binds the layout function; sets nothing
+}
+
 }  // namespace
 
 CKTPSkinImage::CKTPSkinImage() = default;
@@ -114,11 +125,11 @@ CKTPSkinImage::CKTPSkinImage() = default;
 CKTPSkinImage::~CKTPSkinImage() { Clear(); }
 
 void CKTPSkinImage::Clear() {
+  ReleaseMirror();
   if (m_hBitmap) ::DeleteObject(m_hBitmap);
   m_hBitmap = nullptr;
   m_bAlpha = FALSE;
   m_bFiltered = FALSE;
-  m_bMirrored = FALSE;
   m_bSolidRectsCreated = FALSE;
   m_nWidth = m_nHeight = 0;
   m_arrSolidRects.RemoveAll();
@@ -207,10 +218,18 @@ BOOL CKTPSkinImage::CheckSolidRect(const DWORD* pBits, const CRect& rc, int nWid
   return TRUE;
 }
 
+INT_PTR CKTPSkinImage::GetSolidRectCount() const {
+  CKTPLockGuard guard(m_csDraw);
+  return m_arrSolidRects.GetSize();
+}
+
 void CKTPSkinImage::CreateSolidRectArray(int nImageCount, BOOL bHorizontalLayout, const CRect& rcSizingMargins) {
-  // The areas are found in the bitmap as loaded: not once it has been
-  // filtered, nor while it is held mirrored.
-  if (!m_hBitmap || nImageCount < 1 || m_bSolidRectsCreated || m_bFiltered || m_bMirrored) return;
+  // The scan reads the bitmap that a draw on another thread may be filtering
+  // or have selected, and fills the array that draws read.
+  CKTPLockGuard guard(m_csDraw);
+  // The areas are found in the bitmap as loaded, not once it has been
+  // filtered (the image itself is never mirrored: its mirror is a copy).
+  if (!m_hBitmap || nImageCount < 1 || m_bSolidRectsCreated || m_bFiltered) return;
   m_bSolidRectsCreated = TRUE;
   if (nImageCount > 1 && bHorizontalLayout) return;
   m_arrSolidRects.RemoveAll();
@@ -261,7 +280,7 @@ BOOL CKTPSkinImage::DrawSolidRect(CDC* pDC, const CRect& rcDest, const CRect& rc
   SOLIDRECT solid{};
   if (!FindSolidRect(rcSrc, solid)) return FALSE;
   COLORREF clr = solid.clr & 0xFFFFFF;
-  if (clr != clrTransparent) KTPSkinImageServices::ApplyColorFilter(clr);
+  if (clr != clrTransparent && m_pDrawFilters) m_pDrawFilters->Apply(clr);
   const CRect rc = PlaceInTarget(rcDest);
   if (!m_bAlpha) {
     if (clr != clrTransparent) KTPSkinFillSolidRect(pDC->m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), clr);
@@ -280,7 +299,11 @@ BOOL CKTPSkinImage::DrawSolidRect(CDC* pDC, const CRect& rcDest, const CRect& rc
 void CKTPSkinImage::FilterImage(COLORREF clrSkip) {
   if (!m_hBitmap || m_bFiltered) return;
   m_bFiltered = TRUE;
-  if (!KTPSkinImageServices::ColorFilterExists()) return;
+  const KTPSkinImageServices::CColorFilters* pFilters = m_pDrawFilters;
+  if (!pFilters || !pFilters->Exist()) return;
+  // A mirror made before would show the unfiltered pixels (the draws filter
+  // before they mirror, so there is none).
+  ReleaseMirror();
 
   // The filtered pixels go into a new 32-bit DIB section; the old bitmap is
   // released whatever happens, so a failure leaves an image that draws
@@ -296,15 +319,13 @@ void CKTPSkinImage::FilterImage(COLORREF clrSkip) {
     if (hFiltered) ::DeleteObject(hFiltered);
     return;
   }
-  CKTPSkinManager* pManager = KTPSkinManager();
-  if (!pManager) return;
   platform::ParallelFor(
       0, static_cast<INT_PTR>(pixels.size()),
       [&](INT_PTR i) {
         DWORD& px = pixels[static_cast<size_t>(i)];
         COLORREF clr = RGB(static_cast<BYTE>(px >> 16), static_cast<BYTE>(px >> 8), static_cast<BYTE>(px));
         if (clr == clrSkip) return;
-        pManager->ApplyColorFilter(clr);
+        pFilters->Apply(clr);
         px = (px & 0xFF000000u) | (static_cast<DWORD>(GetRValue(clr)) << 16) |
              (static_cast<DWORD>(GetGValue(clr)) << 8) | GetBValue(clr);
       },
@@ -364,20 +385,35 @@ void CKTPSkinImage::CalcPieces(const CRect& d, const CRect& s, const CRect& m, c
 }
 
 void CKTPSkinImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins,
-                              COLORREF clrTransparent, int nSizingType, BOOL bBorderOnly) {
-  if (!pDC || !pDC->m_hDC || !m_hBitmap) return;
+                              COLORREF clrTransparent, int nSizingType, BOOL bBorderOnly, BOOL bMirrorImage) {
+  if (!pDC || !pDC->m_hDC) return;
   const CRect& m = rcSizingMargins;
   if (HasNegativeMargin(m) || rcSrc.Height() < m.top + m.bottom || rcSrc.Width() < m.left + m.right) return;
-  // A frame that does not lie inside the bitmap (a count or a state the
-  // strip does not have) draws nothing rather than reading beyond it.
-  if (!IsSourceInside(rcSrc) || rcSrc.IsRectEmpty()) return;
+  if (rcSrc.IsRectEmpty()) return;
 
+  // Everything from outside the image, before its lock.
+  const KTPSkinImageServices::CColorFilters filters;
+  MakeDrawingServices();
   // A right-to-left target is drawn left to right on the rectangle it
   // mirrors to, and the image is mirrored here when it may be: how the
   // system's blits treat mirrored contexts then does not matter.
   CRect rcTarget = rcDest;
   CLeftToRightScope leftToRight(pDC, rcTarget);
-  m_bDrawMirrored = leftToRight.WasRightToLeft() && m_bMirrorImage;
+
+  CKTPLockGuard guard(m_csDraw);
+  // A frame that does not lie inside the bitmap (a count or a state the
+  // strip does not have) draws nothing rather than reading beyond it.
+  if (!m_hBitmap || !IsSourceInside(rcSrc)) return;
+  m_bDrawMirrored = leftToRight.WasRightToLeft() && bMirrorImage;
+  m_pDrawFilters = &filters;
+  struct CDrawEnd {
+    CKTPSkinImage* pImage;
+    ~CDrawEnd() {
+      pImage->m_bDrawMirrored = FALSE;
+      pImage->m_pDrawFilters = nullptr;
+      pImage->m_nFlipAxis = kNoFlip;
+    }
+  } drawEnd{this};
 
   if (!DrawSolidRect(pDC, rcTarget, rcSrc, clrTransparent)) {
     if (clrTransparent == kNoColor || m_bAlpha) {
@@ -389,7 +425,6 @@ void CKTPSkinImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rcSrc,
       DrawKeyed(pDC, rcTarget, rcSrc, m, clrTransparent, nSizingType, bBorderOnly);
     }
   }
-  m_bDrawMirrored = FALSE;
 }
 
 void CKTPSkinImage::DrawKeyed(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& m,
@@ -417,29 +452,31 @@ void CKTPSkinImage::DrawKeyed(CDC* pDC, const CRect& rcDest, const CRect& rcSrc,
   KTPImageManager()->TransparentBlt(pDC->m_hDC, rcDest, bufferDC.m_hDC, CRect(0, 0, cx, cy), clrTransparent);
 }
 
-BOOL CKTPSkinImage::HoldMirrored(BOOL bMirrored) {
-  if (bMirrored == m_bMirrored) return TRUE;
-  // The mirror is made from a 32-bit copy: a device bitmap or one of fewer
-  // bits is first drawn into one.
+void CKTPSkinImage::ReleaseMirror() {
+  if (m_hMirrored) ::DeleteObject(m_hMirrored);
+  m_hMirrored = nullptr;
+}
+
+HBITMAP CKTPSkinImage::SourceBitmap(BOOL bMirrored) {
+  if (!bMirrored || m_hMirrored || !m_hBitmap) return bMirrored ? m_hMirrored : m_hBitmap;
+  // The mirror is kept beside the image rather than made in its place, so
+  // that draws of either direction find theirs. It is made from a 32-bit
+  // copy: a device bitmap or one of fewer bits is first drawn into one.
   HBITMAP hSource = m_hBitmap;
   CScopedBitmap converted(nullptr);
   BITMAP bm{};
-  if (::GetObjectW(m_hBitmap, sizeof(bm), &bm) != sizeof(bm)) return FALSE;
+  if (::GetObjectW(m_hBitmap, sizeof(bm), &bm) != sizeof(bm)) return nullptr;
   if (bm.bmBitsPixel != 32) {
     HBITMAP hCopy = CKTPImageManager::Create32BPPDIBSection(nullptr, m_nWidth, m_nHeight);
-    if (!hCopy) return FALSE;
+    if (!hCopy) return nullptr;
     converted.Reset(hCopy);
     CKTPCompatibleDC from(nullptr, m_hBitmap);
     CKTPCompatibleDC to(nullptr, hCopy);
-    if (!from.m_hDC || !to.m_hDC || !to.BitBlt(0, 0, m_nWidth, m_nHeight, &from, 0, 0, SRCCOPY)) return FALSE;
+    if (!from.m_hDC || !to.m_hDC || !to.BitBlt(0, 0, m_nWidth, m_nHeight, &from, 0, 0, SRCCOPY)) return nullptr;
     hSource = hCopy;
   }
-  HBITMAP hInverted = CKTPImageManager::InvertAlphaBitmap(hSource);
-  if (!hInverted) return FALSE;
-  ::DeleteObject(m_hBitmap);
-  m_hBitmap = hInverted;
-  m_bMirrored = bMirrored;
-  return TRUE;
+  m_hMirrored = CKTPImageManager::InvertAlphaBitmap(hSource);
+  return m_hMirrored;
 }
 
 void CKTPSkinImage::DrawImagePart(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& m,
@@ -450,11 +487,11 @@ void CKTPSkinImage::DrawImagePart(CDC* pDC, const CRect& rcDest, const CRect& rc
   CStretchModeScope stretchMode(pDC, clrTransparent == kNoColor ? HALFTONE : COLORONCOLOR);
 
   // Mirrored, every piece trades sides within the destination and is copied
-  // from the mirrored bitmap. A bitmap held mirrored stays so until a draw
-  // that must not mirror turns it back.
-  if (!HoldMirrored(m_bDrawMirrored)) return;
+  // from the mirrored bitmap.
+  HBITMAP hSource = SourceBitmap(m_bDrawMirrored);
+  if (!hSource) return;
   m_nFlipAxis = m_bDrawMirrored ? rcDest.left + rcDest.right : kNoFlip;
-  CKTPCompatibleDC imageDC(pDC, m_hBitmap);
+  CKTPCompatibleDC imageDC(pDC, hSource);
   if (imageDC.m_hDC) {
     CKTPDrawHelpers::SetContextRTL(&imageDC, 0);
     const int nTileFlags = nSizingType == SIZINGTYPE_TILE ? TILE_VERT | TILE_HORZ : 0;
@@ -512,10 +549,10 @@ void CKTPSkinImage::DrawImageTile(CDC* pDC, CDC* pImageDC, const CRect& rcDest, 
 void CKTPSkinImage::BlitImage(CDC* pDC, CDC* pImageDC, const CRect& rcPiece, const CRect& rcSrc) {
   if (rcPiece.IsRectEmpty() || rcSrc.IsRectEmpty()) return;
   const CRect rcDest = PlaceInTarget(rcPiece);
-  // Source rectangles are the loaded bitmap's pixels; a bitmap held mirrored
-  // has them at the mirrored place.
+  // Source rectangles are the loaded bitmap's pixels; its mirrored copy has
+  // them at the mirrored place.
   CRect src = rcSrc;
-  if (m_bMirrored) src.SetRect(m_nWidth - rcSrc.right, rcSrc.top, m_nWidth - rcSrc.left, rcSrc.bottom);
+  if (m_bDrawMirrored) src.SetRect(m_nWidth - rcSrc.right, rcSrc.top, m_nWidth - rcSrc.left, rcSrc.bottom);
   if (m_bAlpha) {
     KTPImageManager()->AlphaBlend(pDC->m_hDC, rcDest, pImageDC->m_hDC, src);
   } else if (rcDest.Size() == src.Size()) {

@@ -15,15 +15,26 @@
 // margins that do not fit their source draw nothing; frame counts below 1
 // count as 1 and counts that leave no pixels per frame select nothing.
 //
-// The image owns its bitmap. Loading, drawing and the scan run on the
-// drawing thread and do not take the image's own lock (the skin's cache that
-// owns the image takes its lock; see CKTPSkinImages).
+// The image owns its bitmap, and beside it, once a right-to-left target
+// asked for it, a mirrored copy (made once, never flipped back and forth).
+//
+// One image is shared by every class of its skin, so several user-interface
+// threads may draw it at once. The scan and the draw run under the image's
+// own lock, which the first draw's preparation (the scan, the filtering, the
+// mirrored copy) and every later draw need: the preparation changes the
+// pixels, and a bitmap can be selected into one device context at a time.
+// It is a leaf lock: what a draw needs from the skin (its colour filters) and
+// the toolkit services it draws through are found before it is taken, and
+// nothing under it takes another lock (the skin manager's, the schema's, the
+// image manager's) or draws another image. Loading runs before the image is
+// handed out, under the lock of the skin's cache (see CKTPSkinImages).
 #include <windows.h>
 
 #include <climits>
 
 #include "platform/platform.h"
 #include "toolkit/common/core/KTPSynchronized.h"
+#include "toolkit/skin/images/KTPSkinImageServices.h"
 
 // How the edges and the centre of a nine-grid fill their destination.
 enum KTPSkinSizingType {
@@ -78,12 +89,19 @@ class CKTPSkinImage : public CKTPSynchronized {
   // before the colour filters ran). A horizontal strip of several frames is
   // never scanned.
   void CreateSolidRectArray(int nImageCount, BOOL bHorizontalLayout, const CRect& rcSizingMargins);
-  INT_PTR GetSolidRectCount() const { return m_arrSolidRects.GetSize(); }
+  INT_PTR GetSolidRectCount() const;
 
   // clrTransparent: the key colour, or -1 (CLR_NONE) for none; nSizingType
-  // one of KTPSkinSizingType; bBorderOnly leaves the centre out.
+  // one of KTPSkinSizingType; bBorderOnly leaves the centre out;
+  // bMirrorImage: a right-to-left target may mirror the image (the part's
+  // own setting, given with each draw because the image is shared). The form
+  // without it takes m_bMirrorImage.
   void DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins,
-                 COLORREF clrTransparent, int nSizingType, BOOL bBorderOnly);
+                 COLORREF clrTransparent, int nSizingType, BOOL bBorderOnly, BOOL bMirrorImage);
+  void DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins,
+                 COLORREF clrTransparent, int nSizingType, BOOL bBorderOnly) {
+    DrawImage(pDC, rcDest, rcSrc, rcSizingMargins, clrTransparent, nSizingType, bBorderOnly, m_bMirrorImage);
+  }
 
   // The source rectangle of frame nState - 1 of a strip of nImageCount frames
   // (side by side when bHorizontalLayout); state 0 or beyond the count takes
@@ -101,11 +119,12 @@ class CKTPSkinImage : public CKTPSynchronized {
   static void CalcPieces(const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins, const BANDS& bands,
                          CRect* pSrc, CRect* pDest);
 
-  // Mirroring for right-to-left targets is allowed (the schema sets it from
-  // the part before every draw).
+  // Mirroring for right-to-left targets is allowed, for the draws that do not
+  // say (the schema drawing gives each part's own setting with the draw).
   BOOL m_bMirrorImage = TRUE;
 
  protected:
+  // The steps below run under the image's lock (m_csDraw).
   void FilterImage(COLORREF clrSkip);
   void DrawImagePart(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins,
                      COLORREF clrTransparent, int nSizingType, BOOL bBorderOnly);
@@ -130,16 +149,25 @@ class CKTPSkinImage : public CKTPSynchronized {
   // Draws through a buffer of the key colour that is copied leaving it out.
   void DrawKeyed(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins,
                  COLORREF clrTransparent, int nSizingType, BOOL bBorderOnly);
-  // Holds the bitmap mirrored or as loaded; FALSE when a mirror cannot be made.
-  BOOL HoldMirrored(BOOL bMirrored);
-  BOOL m_bDrawMirrored = FALSE;  // the draw in progress mirrors the image
+  // The bitmap a draw copies from: the image as loaded (and filtered), or
+  // its mirrored copy, made on the first mirrored draw; NULL when a mirror
+  // cannot be made.
+  HBITMAP SourceBitmap(BOOL bMirrored);
+  void ReleaseMirror();
+
+  // Taken by the scan and by every draw, for the whole of it.
+  mutable CKTPCriticalSection m_csDraw;
+  // The draw in progress, under m_csDraw: whether it mirrors the image, the
+  // axis its pieces are flipped about, and the colour filters it applies.
+  BOOL m_bDrawMirrored = FALSE;
   static constexpr int kNoFlip = INT_MIN;
   int m_nFlipAxis = kNoFlip;
+  const KTPSkinImageServices::CColorFilters* m_pDrawFilters = nullptr;
 
   HBITMAP m_hBitmap = nullptr;
+  HBITMAP m_hMirrored = nullptr;  // m_hBitmap mirrored, owned; made on demand
   BOOL m_bAlpha = FALSE;
   BOOL m_bFiltered = FALSE;
-  BOOL m_bMirrored = FALSE;
   BOOL m_bSolidRectsCreated = FALSE;
   int m_nWidth = 0;
   int m_nHeight = 0;

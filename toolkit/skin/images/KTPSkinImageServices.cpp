@@ -11,13 +11,13 @@ BOOL PreMultiplyImages() {
   return pSchema ? pSchema->m_bPreMultiplyImages : TRUE;
 }
 
-BOOL ColorFilterExists() {
+CColorFilters::CColorFilters() {
   CKTPSkinManager* pManager = KTPSkinManager();
-  return pManager && pManager->IsColorFilterExists();
+  if (pManager && pManager->IsColorFilterExists()) m_pManager = pManager;
 }
 
-void ApplyColorFilter(COLORREF& clr) {
-  if (CKTPSkinManager* pManager = KTPSkinManager()) pManager->ApplyColorFilter(clr);
+void CColorFilters::Apply(COLORREF& clr) const {
+  if (m_pManager) m_pManager->ApplyColorFilter(clr);
 }
 
 }  // namespace KTPSkinImageServices

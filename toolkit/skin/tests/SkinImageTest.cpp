@@ -3,9 +3,11 @@
 // right-to-left targets, the class cache, and geometry that does not fit.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "toolkit/common/tests/ResourceModuleFixture.h"
@@ -438,6 +440,87 @@ TEST(SkinImage, ColourFiltersApplyOnceToPixelsAndFillsButNeverToTheKey) {
     EXPECT_EQ(RGB(20, 10 * 8 + 8, 200), canvas.At(8, 8)) << draw;
     EXPECT_EQ(RGB(10, 50, 200), canvas.At(1, 4)) << draw;
     EXPECT_EQ(kBackground, canvas.At(4, 4)) << draw;
+  }
+}
+
+// A 16 x 16 image for drawing with 4-pixel margins: gradient corners, right
+// edge and centre (blitted from the pixels), flat left, top and bottom edges
+// (filled). Not symmetric, so a mirrored draw differs from a plain one. The
+// alpha kind has a half-transparent centre and one clear pixel; the opaque
+// kind has two key-coloured pixels in its centre.
+pngfixture::Bytes ThreadedDrawPng(bool bAlpha) {
+  return MakePng(16, 16, [bAlpha](uint32_t x, uint32_t y) {
+    const bool left = x < 4, right = x >= 12, top = y < 4, bottom = y >= 12;
+    const BYTE bx = static_cast<BYTE>(x), by = static_cast<BYTE>(y);
+    if (!left && !right && top) return FromColor(RGB(200, 60, 20));
+    if (!left && !right && bottom) return FromColor(RGB(30, 90, 210));
+    if (left && !top && !bottom) return FromColor(RGB(120, 30, 60));
+    if (!left && !right) {  // the centre
+      if (!bAlpha && (x == 7 || x == 9) && y == 8) return FromColor(RGB(255, 0, 255));
+      return FromColor(RGB(15 * bx, 250 - 12 * by, 40 + 9 * bx), bAlpha ? 160 : 255);
+    }
+    if (bAlpha && x == 15 && y == 8) return Rgba{0, 0, 0, 0};
+    return FromColor(RGB(10 + 15 * bx, 5 + 14 * by, 100 + 7 * bx - 3 * by));
+  });
+}
+
+// A skin image is shared by every class of its skin, so several user-interface
+// threads draw it at once. Threads draw one image into their own canvases, left
+// to right and right to left by turns, while a colour filter is active: every
+// draw must match, by pixel, what one thread alone draws. Each round starts
+// from a fresh image, so that the first draws (the scan, the filtering) race
+// too.
+TEST(SkinImage, ThreadsDrawingOneImageDrawWhatOneThreadDraws) {
+  CKTPSkinManager manager;  // the current manager while it lives
+  manager.AddColorFilter(new SwapRedBlue);
+  resfixture::Module module({{L"PNG", L"ALPHA_PNG", ThreadedDrawPng(true)}, {L"PNG", L"OPAQUE_PNG", ThreadedDrawPng(false)}});
+  ASSERT_TRUE(module.Get());
+  const CRect margins(4, 4, 4, 4), src(0, 0, 16, 16), dest(2, 3, 29, 27);
+  constexpr int kSide = 32, kThreads = 4, kRounds = 12, kDraws = 16;
+  using Pixels = std::vector<COLORREF>;
+  const auto draw = [&](CKTPSkinImage& image, bool rtl, COLORREF key) {
+    Canvas canvas(kSide, kSide);
+    if (rtl) ::SetLayout(canvas.DC()->m_hDC, LAYOUT_RTL);
+    // What the schema drawing does for every part.
+    image.CreateSolidRectArray(1, TRUE, margins);
+    image.DrawImage(canvas.DC(), dest, src, margins, key, SIZINGTYPE_STRETCH, FALSE);
+    Pixels pixels;
+    pixels.reserve(kSide * kSide);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) pixels.push_back(canvas.At(x, y));
+    return pixels;
+  };
+  const struct {
+    const char* name;
+    LPCWSTR resource;
+    COLORREF key;
+  } kinds[] = {{"alpha", L"ALPHA_PNG", kNone}, {"keyed", L"OPAQUE_PNG", RGB(255, 0, 255)}, {"opaque", L"OPAQUE_PNG", kNone}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    CKTPSkinImage reference;
+    ASSERT_TRUE(reference.LoadFromResource(module.Get(), kind.resource));
+    const Pixels ltr = draw(reference, false, kind.key), rtl = draw(reference, true, kind.key);
+    ASSERT_NE(ltr, rtl);
+    EXPECT_EQ(ltr, draw(reference, false, kind.key));
+    EXPECT_EQ(RGB(20, 60, 200), ltr[static_cast<size_t>(dest.top) * kSide + dest.left + 10]);  // filtered, once
+    for (int round = 0; round < kRounds; ++round) {
+      CKTPSkinImage image;
+      ASSERT_TRUE(image.LoadFromResource(module.Get(), kind.resource));
+      std::atomic<int> ready{0}, mismatches{0};
+      std::vector<std::thread> threads;
+      for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+          // All threads start drawing together.
+          ++ready;
+          while (ready.load() < kThreads) std::this_thread::yield();
+          for (int i = 0; i < kDraws; ++i) {
+            const bool bRtl = (i + t) % 2 != 0;
+            if (draw(image, bRtl, kind.key) != (bRtl ? rtl : ltr)) ++mismatches;
+          }
+        });
+      for (auto& thread : threads) thread.join();
+      EXPECT_EQ(0, mismatches.load()) << "round " << round;
+    }
   }
 }
 
