@@ -44,7 +44,7 @@ void ReadStripLayout(CKTPSkinManagerClass* pClass, int iPartId, int iStateId, Pa
 
 CKTPSkinImage* LoadClassImage(CKTPSkinManagerClass* pClass, const CString& strFile) {
   if (strFile.IsEmpty() || !pClass->GetImages()) return nullptr;
-  return pClass->GetImages()->LoadFile(pClass->GetSchema()->GetResourceFile(), strFile);
+  return pClass->GetImages()->LoadFile(pClass->GetSchema()->GetImageSource(), strFile);
 }
 
 // The image selection rule: IMAGEFILE1 for parts that select their image by

@@ -29,7 +29,7 @@ CSize KTPSkinGetCaptionButtonSize(CKTPSkinManagerClass* pWindowClass, int nHeigh
   if (pWindowClass->GetThemeEnumValue(WP_CLOSEBUTTON, 1, TMT_BGTYPE, BT_IMAGEFILE) != BT_IMAGEFILE) return square;
   const CString strFile = pWindowClass->GetThemeString(WP_CLOSEBUTTON, 1, TMT_IMAGEFILE);
   if (strFile.IsEmpty()) return square;
-  CKTPSkinImage* pImage = pWindowClass->GetImages()->LoadFile(pWindowClass->GetSchema()->GetResourceFile(), strFile);
+  CKTPSkinImage* pImage = pWindowClass->GetImages()->LoadFile(pWindowClass->GetSchema()->GetImageSource(), strFile);
   if (!pImage) return square;
   const int nCount = std::max(1, pWindowClass->GetThemeInt(WP_CLOSEBUTTON, 1, TMT_IMAGECOUNT, 1));
   const BOOL bHorizontal =

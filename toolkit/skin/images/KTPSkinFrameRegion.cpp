@@ -114,7 +114,7 @@ BOOL KTPSkinDrawFramePartBitmap(CKTPSkinManagerClass* pWindowClass, int iPartId,
   if (!pWindowClass || !pWindowClass->GetImages() || nSize <= 0) return FALSE;
   const CString strFile = pWindowClass->GetThemeString(iPartId, 1, TMT_IMAGEFILE);
   if (strFile.IsEmpty()) return FALSE;
-  CKTPSkinImage* pImage = pWindowClass->GetImages()->LoadFile(pWindowClass->GetSchema()->GetResourceFile(), strFile);
+  CKTPSkinImage* pImage = pWindowClass->GetImages()->LoadFile(pWindowClass->GetSchema()->GetImageSource(), strFile);
   if (!pImage || (pImage->GetWidth() == 0 && pImage->GetHeight() == 0)) return FALSE;
   const int nCount = pWindowClass->GetThemeInt(iPartId, 1, TMT_IMAGECOUNT, 1);
   if (nCount < 1) return FALSE;

@@ -56,7 +56,8 @@ CKTPSkinImage* CKTPSkinImages::LoadFile(const Loader& loader, LPCWSTR lpszFileNa
 }
 
 CKTPSkinImage* CKTPSkinImages::LoadFile(CKTPSkinManagerResourceFile* pResourceFile, LPCWSTR lpszFileName) {
-  if (!pResourceFile) return nullptr;
+  if (!pResourceFile)
+    return LoadFile(BoundedLoader([](LPCWSTR, ULONGLONG) -> CKTPSkinImage* { return nullptr; }), lpszFileName);
   return LoadFile(BoundedLoader([pResourceFile](LPCWSTR lpszName, ULONGLONG nMaxPixelBytes) {
                     return pResourceFile->LoadImageWithin(lpszName, nMaxPixelBytes);
                   }),

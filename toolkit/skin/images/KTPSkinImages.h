@@ -42,8 +42,9 @@ class CKTPSkinImages : public CKTPSynchronized {
   CKTPSkinImages& operator=(const CKTPSkinImages&) = delete;
 
   // The image of the file name, loaded through the skin source's image
-  // loader on first use; NULL for a NULL source or name, or when it cannot
-  // be loaded or does not fit in what is left of the cap.
+  // loader on first use; NULL for a NULL name, or when it cannot be loaded
+  // or does not fit in what is left of the cap. A NULL source finds only
+  // what is cached.
   CKTPSkinImage* LoadFile(CKTPSkinManagerResourceFile* pResourceFile, LPCWSTR lpszFileName);
   // The same with any loader (NULL loader: NULL).
   CKTPSkinImage* LoadFile(const Loader& loader, LPCWSTR lpszFileName);

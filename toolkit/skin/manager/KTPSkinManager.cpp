@@ -91,6 +91,14 @@ void RefreshToolkitColors() {
 // once no reader can still be looking at the schema.
 void ReleaseRetiredSchema(void* pSchema) { static_cast<CKTPSkinManagerSchema*>(pSchema)->InternalRelease(); }
 
+// A schema the manager no longer publishes: it loads no more pictures from
+// the shared skin source, and the manager's reference goes once no reader
+// can still be looking at it.
+void RetireSchema(CKTPSkinManagerSchema* pSchema) {
+  pSchema->RetireSource();
+  KTPEpochRetire(&ReleaseRetiredSchema, pSchema);
+}
+
 BOOL CALLBACK PostSysColorChange(HWND hWnd, LPARAM /*lParam*/) {
   DWORD dwProcessId = 0;
   ::GetWindowThreadProcessId(hWnd, &dwProcessId);
@@ -143,7 +151,7 @@ CKTPSkinManager* CKTPSkinManager::GetDefaultInstance() {
 }
 
 void CKTPSkinManager::ReleaseSchema() {
-  if (CKTPSkinManagerSchema* pOld = m_pSchema.Exchange(nullptr)) KTPEpochRetire(&ReleaseRetiredSchema, pOld);
+  if (CKTPSkinManagerSchema* pOld = m_pSchema.Exchange(nullptr)) RetireSchema(pOld);
 }
 
 BOOL CKTPSkinManager::LoadSkin(LPCWSTR lpszResourcePath, LPCWSTR lpszIniFileName) {
@@ -176,7 +184,7 @@ BOOL CKTPSkinManager::LoadSkin(LPCWSTR lpszResourcePath, LPCWSTR lpszIniFileName
         pSchema->RefreshMetrics();
       }
       // A schema whose reading failed is kept as well, not enabled.
-      if (CKTPSkinManagerSchema* pOld = m_pSchema.Exchange(pSchema)) KTPEpochRetire(&ReleaseRetiredSchema, pOld);
+      if (CKTPSkinManagerSchema* pOld = m_pSchema.Exchange(pSchema)) RetireSchema(pOld);
     }
     RefreshToolkitColors();
     bEnabled = m_bEnabled;

@@ -6,8 +6,9 @@
 // Created by the skin source (CKTPSkinManagerResourceFile::CreateSchema),
 // read once with ReadProperties, then read-only except for the lookup
 // caches, the class objects and the frame regions. Reference counted (the
-// skin manager holds one reference; the last release deletes it); the
-// schema holds one reference on its skin source. Its class objects and
+// skin manager holds one reference while it publishes the schema, the open
+// theme handles of its classes one between them; the last release deletes
+// it); the schema holds one reference on its skin source. Its class objects and
 // their images live exactly as long as the schema. The schema lock is taken
 // exclusively while reading, refreshing metrics or adding a class, and
 // shared by lookups.
@@ -22,6 +23,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <vector>
 
 #include "platform/platform.h"
@@ -96,6 +98,15 @@ class CKTPSkinManagerSchema : public CKTPCmdTarget, public CKTPSynchronized {
 
   CKTPSkinManagerMetrics* GetMetrics() const { return m_pMetrics; }
   CKTPSkinManagerResourceFile* GetResourceFile() const { return m_pResourceFile; }
+  // Where the classes load pictures not yet cached: the skin source while
+  // it still serves this schema, null once the manager has replaced the
+  // schema (the source is then opened for another skin, or closed), so that
+  // a schema kept alive by its readers or its open theme handles draws only
+  // its own pictures.
+  CKTPSkinManagerResourceFile* GetImageSource() const { return m_bSourceRetired.load() ? nullptr : m_pResourceFile; }
+  // Called by the manager when it stops publishing the schema, before the
+  // source is opened again.
+  void RetireSource() { m_bSourceRetired.store(true); }
   CKTPSkinManager* GetSkinManager() const { return m_pManager; }
   int GetPropertyCount() const { return static_cast<int>(m_mapProperties.GetCount()); }
   // The skin's images, shared by its classes: a file is decoded once per
@@ -123,6 +134,7 @@ class CKTPSkinManagerSchema : public CKTPCmdTarget, public CKTPSynchronized {
   CMapPtrToPtr m_mapClassHandles;
   // Destroyed after the classes that hand its images out.
   CKTPSkinImages m_images;
+  std::atomic<bool> m_bSourceRetired{false};
 
  private:
   void AddProperty(UINT nKey, CKTPSkinManagerSchemaProperty* pProperty);

@@ -1,11 +1,13 @@
 #include "toolkit/skin/redirect/KTPSkinThemeHooks.h"
 
 #include <cstring>
+#include <map>
 
 #include "toolkit/common/core/KTPBarrier.h"
+#include "toolkit/common/core/KTPEpoch.h"
 #include "toolkit/common/system/KTPDpi.h"
-#include "toolkit/skin/redirect/KTPSkinHookSupport.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/redirect/KTPSkinHookSupport.h"
 #include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
 
 namespace {
@@ -25,11 +27,141 @@ constexpr int kHookGetThemeSysColor = 110;
 constexpr int kHookGetThemePartSize = 111;
 
 constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
+constexpr int kClassSysMetrics = 3;  // "SYSMETRICS" in the class table
+constexpr int kFirstThemeSysColor = 1601;
+constexpr int kLastThemeSysColor = 1631;
 
-// The skin class a theme handle is, under the scope's lock; null for any
-// other handle.
-CKTPSkinManagerClass* SkinClass(const CKTPSkinHookScope& scope, HTHEME hTheme) {
-  return scope.Manager() && hTheme ? scope.Manager()->GetSkinClassFromHandle(hTheme) : nullptr;
+// The record's reference on a schema, given up once no reader that found
+// the handle can still be using it.
+void ReleaseHandleSchema(void* pSchema) { static_cast<CKTPSkinManagerSchema*>(pSchema)->InternalRelease(); }
+
+// Every theme handle the skin gave out and that is not closed yet: the
+// class, how many opens of it are outstanding, and one reference on its
+// schema for them all. A control keeps its handle across a skin change (to
+// close it on WM_THEMECHANGED, or to paint once more with it); the schema a
+// load replaced lives on until then, so that the handle still finds its own
+// skin and never reaches the system's library, which would read the class
+// as one of its own. The lock is a leaf: nothing else is taken under it,
+// and a schema is released after it is let go.
+class COpenThemeHandles {
+ public:
+  // Never destroyed: a replacement may still run while the process exits.
+  static COpenThemeHandles& Get() {
+    static COpenThemeHandles* const pHandles = new COpenThemeHandles;
+    return *pHandles;
+  }
+
+  // pClass came from the active schema inside the caller's read section,
+  // so its schema is alive to take a reference.
+  void Opened(CKTPSkinManagerClass* pClass) {
+    CKTPSkinManagerSchema* pSchema = pClass->GetSchema();
+    if (!pSchema) return;
+    CExclusive lock(m_lock);
+    auto [it, bInserted] = m_handles.try_emplace(pClass, Entry{pSchema, 0});
+    if (bInserted) pSchema->InternalAddRef();
+    ++it->second.nOpen;
+  }
+
+  // FALSE when hTheme is no open skin handle. The last close lets the
+  // schema go once no read section that may have found it is open.
+  BOOL Closed(HTHEME hTheme) {
+    CKTPSkinManagerSchema* pRelease = nullptr;
+    {
+      CExclusive lock(m_lock);
+      auto it = m_handles.find(hTheme);
+      if (it == m_handles.end()) return FALSE;
+      if (--it->second.nOpen == 0) {
+        pRelease = it->second.pSchema;
+        m_handles.erase(it);
+      }
+    }
+    if (pRelease) KTPEpochRetire(&ReleaseHandleSchema, pRelease);
+    return TRUE;
+  }
+
+  // The schema of an open skin handle, null for any other handle; valid
+  // until the caller's read section ends.
+  CKTPSkinManagerSchema* Find(HTHEME hTheme) {
+    ::AcquireSRWLockShared(&m_lock);
+    auto it = m_handles.find(hTheme);
+    CKTPSkinManagerSchema* pSchema = it == m_handles.end() ? nullptr : it->second.pSchema;
+    ::ReleaseSRWLockShared(&m_lock);
+    return pSchema;
+  }
+
+  int Count() {
+    ::AcquireSRWLockShared(&m_lock);
+    const int nCount = static_cast<int>(m_handles.size());
+    ::ReleaseSRWLockShared(&m_lock);
+    return nCount;
+  }
+
+ private:
+  struct Entry {
+    CKTPSkinManagerSchema* pSchema;
+    LONG nOpen;
+  };
+  class CExclusive {
+   public:
+    explicit CExclusive(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockExclusive(&m_lock); }
+    ~CExclusive() { ::ReleaseSRWLockExclusive(&m_lock); }
+    CExclusive(const CExclusive&) = delete;
+    CExclusive& operator=(const CExclusive&) = delete;
+
+   private:
+    SRWLOCK& m_lock;
+  };
+
+  SRWLOCK m_lock = SRWLOCK_INIT;
+  std::map<const void*, Entry> m_handles;
+};
+
+// A theme handle that is a skin class: the class, and whether its skin
+// answers (otherwise the system does, with the class's own system theme
+// handle). Valid until the scope that found it ends.
+struct SkinHandle {
+  CKTPSkinManagerClass* pClass = nullptr;
+  BOOL bAnswers = FALSE;
+};
+
+// An open handle the skin gave out is a skin class whatever skin is active
+// now and whether or not the redirection is still installed: its own skin
+// answers (the active one while enabled, or one a load replaced) as long as
+// the manager that loaded it is the current one. Otherwise, when bActive
+// (the replacement's redirection is in place), a class of the active schema
+// is one, answering while the skin is enabled. Any other handle is none.
+SkinHandle FindSkinHandle(const CKTPSkinReadScope& scope, HTHEME hTheme, BOOL bActive) {
+  SkinHandle handle;
+  if (!hTheme) return handle;
+  CKTPSkinManager* pManager = scope.Manager();
+  if (CKTPSkinManagerSchema* pSchema = COpenThemeHandles::Get().Find(hTheme)) {
+    handle.pClass = reinterpret_cast<CKTPSkinManagerClass*>(hTheme);
+    if (pManager && pSchema->GetSkinManager() == pManager)
+      handle.bAnswers = pSchema == scope.Schema() ? pManager->IsEnabled() : TRUE;
+    return handle;
+  }
+  if (bActive && pManager) {
+    handle.pClass = pManager->GetSkinClassFromHandle(hTheme);
+    handle.bAnswers = handle.pClass && pManager->IsEnabled();
+  }
+  return handle;
+}
+
+// The [SysMetrics] colour of a visual-style colour id in the class's own
+// skin; "no colour" for ids outside the skin's colours.
+COLORREF SkinSysColor(CKTPSkinManagerClass* pClass, int iColorId) {
+  if (iColorId < kFirstThemeSysColor || iColorId > kLastThemeSysColor) return kNoColor;
+  CKTPSkinManagerMetrics* pMetrics = pClass->GetSchema()->GetMetrics();
+  if (!pMetrics) return kNoColor;
+  CKTPSharedLockGuard metricsGuard(*pMetrics);
+  return pMetrics->m_clrTheme[iColorId - kFirstThemeSysColor];
+}
+
+// The boolean of [SysMetrics] in the class's own skin; FALSE when absent.
+BOOL SkinSysBool(CKTPSkinManagerClass* pClass, int iBoolId) {
+  BOOL bValue = FALSE;
+  if (pClass->GetSchema()->GetBoolProperty(kClassSysMetrics, 0, 0, iBoolId, bValue) != S_OK) return FALSE;
+  return bValue;
 }
 
 // Limits drawing to a clip rectangle and gives the device context its own
@@ -115,7 +247,10 @@ static HTHEME OpenThemeDataImpl(HWND hWnd, LPCWSTR lpszClassList) {
       // reads one.
       const CString strClassList(lpszClassList);
       CKTPSkinManager* pManager = scope.Manager();
-      return reinterpret_cast<HTHEME>(pManager->GetSkinClass(pManager->Lookup(hWnd), strClassList));
+      CKTPSkinManagerClass* pClass = pManager->GetSkinClass(pManager->Lookup(hWnd), strClassList);
+      // Recorded while the scope still holds the schema.
+      if (pClass) COpenThemeHandles::Get().Opened(pClass);
+      return reinterpret_cast<HTHEME>(pClass);
     }
   }
   return pFunction->System<HTHEME(WINAPI*)(HWND, LPCWSTR)>()(hWnd, lpszClassList);
@@ -124,13 +259,17 @@ static HTHEME OpenThemeDataImpl(HWND hWnd, LPCWSTR lpszClassList) {
 static HRESULT CloseThemeDataImpl(HTHEME hTheme) {
   Function* pFunction = KTPSkinHookFunction(kHookCloseThemeData);
   if (!pFunction) return E_FAIL;
+  // A handle the skin gave out closes here, under any skin or none: its
+  // class is the skin's to delete, never the system's to close.
+  if (hTheme && COpenThemeHandles::Get().Closed(hTheme)) return S_OK;
   using Fn = HRESULT(WINAPI*)(HTHEME);
   if (CKTPSkinManagerLegacyApiHook::IsInstalled()) {
     CKTPSkinHookScope scope;
-    if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
+    const SkinHandle handle = FindSkinHandle(scope, hTheme, TRUE);
+    if (handle.pClass) {
       // The class belongs to the schema: nothing to close.
-      if (scope.IsEnabled()) return S_OK;
-      return pFunction->System<Fn>()(pClass->GetNativeTheme());
+      if (handle.bAnswers) return S_OK;
+      return pFunction->System<Fn>()(handle.pClass->GetNativeTheme());
     }
   }
   return pFunction->System<Fn>()(hTheme);
@@ -141,12 +280,13 @@ static HRESULT DrawThemeBackgroundImpl(HTHEME hTheme, HDC hDC, int iPartId, int 
   Function* pFunction = KTPSkinHookFunction(kHookDrawThemeBackground);
   if (!pFunction) return E_FAIL;
   using Fn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCRECT, LPCRECT);
-  if (CKTPSkinManagerLegacyApiHook::IsInstalled()) {
+  {
     // Held until the system has drawn too: the class's system theme handle
     // lives as long as the class.
     CKTPSkinHookScope scope;
-    if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
-      if (scope.IsEnabled() && hDC && pRect && KTPSkinIsDCSkinned(scope.Manager(), hDC) &&
+    const SkinHandle handle = FindSkinHandle(scope, hTheme, CKTPSkinManagerLegacyApiHook::IsInstalled());
+    if (CKTPSkinManagerClass* pClass = handle.pClass) {
+      if (handle.bAnswers && hDC && pRect && KTPSkinIsDCSkinned(scope.Manager(), hDC) &&
           DrawSkinBackground(pClass, hDC, iPartId, iStateId, pRect, pClipRect))
         return S_OK;
       return pFunction->System<Fn>()(pClass->GetNativeTheme(), hDC, iPartId, iStateId, pRect, pClipRect);
@@ -159,11 +299,12 @@ static HRESULT GetThemeColorImpl(HTHEME hTheme, int iPartId, int iStateId, int i
   Function* pFunction = KTPSkinHookFunction(kHookGetThemeColor);
   if (!pFunction) return E_FAIL;
   using Fn = HRESULT(WINAPI*)(HTHEME, int, int, int, COLORREF*);
-  if (KTPSkinHookIsActive(pFunction)) {
+  {
     CKTPSkinHookScope scope;
-    if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
+    const SkinHandle handle = FindSkinHandle(scope, hTheme, KTPSkinHookIsActive(pFunction));
+    if (CKTPSkinManagerClass* pClass = handle.pClass) {
       // Without somewhere to put the colour the system reports the error.
-      if (scope.IsEnabled() && pColor) {
+      if (handle.bAnswers && pColor) {
         COLORREF clr = kNoColor;
         {
           CKTPSharedLockGuard classGuard(*pClass);
@@ -184,10 +325,11 @@ static HRESULT GetThemeIntImpl(HTHEME hTheme, int iPartId, int iStateId, int iPr
   Function* pFunction = KTPSkinHookFunction(kHookGetThemeInt);
   if (!pFunction) return E_FAIL;
   using Fn = HRESULT(WINAPI*)(HTHEME, int, int, int, int*);
-  if (KTPSkinHookIsActive(pFunction)) {
+  {
     CKTPSkinHookScope scope;
-    if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
-      if (scope.IsEnabled()) {
+    const SkinHandle handle = FindSkinHandle(scope, hTheme, KTPSkinHookIsActive(pFunction));
+    if (CKTPSkinManagerClass* pClass = handle.pClass) {
+      if (handle.bAnswers) {
         CKTPSharedLockGuard classGuard(*pClass);
         if (CKTPSkinManagerSchemaProperty* pProperty =
                 pClass->GetProperty(ktpSkinPropInt, iPartId, iStateId, iPropId)) {
@@ -206,12 +348,13 @@ static HRESULT GetThemePartSizeImpl(HTHEME hTheme, HDC hDC, int iPartId, int iSt
   Function* pFunction = KTPSkinHookFunction(kHookGetThemePartSize);
   if (!pFunction) return E_FAIL;
   using Fn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCRECT, THEMESIZE, SIZE*);
-  if (KTPSkinHookIsActive(pFunction)) {
+  {
     CKTPSkinHookScope scope;
-    if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
+    const SkinHandle handle = FindSkinHandle(scope, hTheme, KTPSkinHookIsActive(pFunction));
+    if (CKTPSkinManagerClass* pClass = handle.pClass) {
       // The skin knows true and drawn sizes; a minimum size it would leave
       // unset, so the system answers that.
-      if (scope.IsEnabled() && pSize && (eSize == TS_TRUE || eSize == TS_DRAW) &&
+      if (handle.bAnswers && pSize && (eSize == TS_TRUE || eSize == TS_DRAW) &&
           KTPSkinIsDCSkinned(scope.Manager(), hDC)) {
         SIZE size{};
         BOOL bFound = FALSE;
@@ -235,10 +378,11 @@ static BOOL GetThemeSysBoolImpl(HTHEME hTheme, int iBoolId) {
   Function* pFunction = KTPSkinHookFunction(kHookGetThemeSysBool);
   if (!pFunction) return FALSE;
   using Fn = BOOL(WINAPI*)(HTHEME, int);
-  if (KTPSkinHookIsActive(pFunction)) {
+  {
     CKTPSkinHookScope scope;
-    if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
-      if (scope.IsEnabled()) return scope.Manager()->GetThemeSysBool(iBoolId);
+    const SkinHandle handle = FindSkinHandle(scope, hTheme, KTPSkinHookIsActive(pFunction));
+    if (CKTPSkinManagerClass* pClass = handle.pClass) {
+      if (handle.bAnswers) return SkinSysBool(pClass, iBoolId);
       return pFunction->System<Fn>()(pClass->GetNativeTheme(), iBoolId);
     }
   }
@@ -249,13 +393,14 @@ static COLORREF GetThemeSysColorImpl(HTHEME hTheme, int iColorId) {
   Function* pFunction = KTPSkinHookFunction(kHookGetThemeSysColor);
   if (!pFunction) return 0;
   using Fn = COLORREF(WINAPI*)(HTHEME, int);
-  if (KTPSkinHookIsActive(pFunction)) {
+  {
     CKTPSkinHookScope scope;
-    if (CKTPSkinManagerClass* pClass = SkinClass(scope, hTheme)) {
+    const SkinHandle handle = FindSkinHandle(scope, hTheme, KTPSkinHookIsActive(pFunction));
+    if (CKTPSkinManagerClass* pClass = handle.pClass) {
       // Ids outside the skin's colours would come back as "no colour":
       // the system answers those.
-      if (scope.IsEnabled()) {
-        const COLORREF clr = scope.Manager()->GetThemeSysColor(iColorId);
+      if (handle.bAnswers) {
+        const COLORREF clr = SkinSysColor(pClass, iColorId);
         if (clr != kNoColor) return clr;
       }
       return pFunction->System<Fn>()(pClass->GetNativeTheme(), iColorId);
@@ -363,3 +508,5 @@ HRESULT WINAPI KTPSkinGetCurrentThemeNameHook(LPWSTR lpszThemeFileName, int cchM
                                    cchMaxSizeChars);
   });
 }
+
+int KTPSkinOpenThemeHandleCount() { return COpenThemeHandles::Get().Count(); }

@@ -10,11 +10,19 @@
 // part sizes (scaled to the DPI) from the class's properties, the system
 // colours and booleans of [SysMetrics], IsAppThemed/IsThemeActive TRUE, and
 // the skin's source and colour-scheme name as the current theme name.
-// CloseThemeData of a skin class closes nothing (the schema owns it).
 //
-// What the skin cannot answer for a skin class goes to the system with the
-// class's own system theme handle; any other handle, and every call while
-// no skin is enabled, reaches the system functions unchanged.
+// Every handle OpenThemeData hands out is recorded until its last
+// CloseThemeData, and holds its schema alive until then: a handle kept
+// across a skin change (or an unload) still answers as the skin that gave
+// it, whether or not the redirection is still installed, and closing it
+// closes nothing of the system's (the schema owns the class). A skin
+// handle never reaches the system functions: what the skin cannot answer
+// for it goes to the system with the class's own system theme handle, and
+// so does every call on a handle whose manager is no longer the current
+// one. A class of the active schema that was never opened this way is
+// still recognised while the redirection is installed. Any other handle,
+// and every call while no skin is enabled, reaches the system functions
+// unchanged.
 // Without the saved system entry point: ERROR_PROC_NOT_FOUND and NULL,
 // E_FAIL, FALSE or 0 by type. Any thread.
 
@@ -35,3 +43,7 @@ BOOL WINAPI KTPSkinGetThemeSysBoolHook(HTHEME hTheme, int iBoolId);
 COLORREF WINAPI KTPSkinGetThemeSysColorHook(HTHEME hTheme, int iColorId);
 HRESULT WINAPI KTPSkinGetThemePartSizeHook(HTHEME hTheme, HDC hDC, int iPartId, int iStateId, LPCRECT pRect,
                                            THEMESIZE eSize, SIZE* pSize);
+
+// How many distinct skin theme handles are open (opened and not yet closed
+// as often).
+int KTPSkinOpenThemeHandleCount();

@@ -12,15 +12,19 @@
 #include <bit>
 #include <memory>
 #include <cstring>
+#include <algorithm>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "toolkit/common/core/KTPEpoch.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/skin/manager/KTPSkinFreedMemory.h"
+#include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/redirect/KTPSkinDrawingHooks.h"
 #include "toolkit/skin/redirect/KTPSkinDwmHooks.h"
 #include "toolkit/skin/redirect/KTPSkinHookSupport.h"
-#include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/redirect/KTPSkinMetricsHooks.h"
 #include "toolkit/skin/redirect/KTPSkinThemeHooks.h"
@@ -515,6 +519,128 @@ TEST_F(SkinRedirect, ThemeHandlesAreSkinClassesAndForeignHandlesReachTheSystem) 
   }
   if (hSystem) pfnSystemClose(hSystem);
   pfnSystemClose(hForeign);
+}
+
+namespace {
+
+// A second skin: its own push-button picture, text and face colours.
+constexpr COLORREF kFaceB = RGB(120, 60, 30);
+constexpr COLORREF kPushNormalB = RGB(0, 200, 100);
+constexpr COLORREF kPushTextB = RGB(70, 80, 90);
+const wchar_t kSkinIniB[] =
+    L"[SysMetrics]\n"
+    L"BtnFace = 120 60 30\n"
+    L"[Button.PushButton]\n"
+    L"ImageFile = pushb.png\n"
+    L"TextColor = 70 80 90\n"
+    L"BorderSize = 5\n";
+
+// Released skin memory, poisoned and kept (so that no later object takes
+// its address) until the test frees it.
+std::mutex g_releasedLock;
+std::vector<void*> g_released;
+
+void PoisonAndKeep(void* pMemory, std::size_t cbSize) {
+  std::memset(pMemory, 0xDD, cbSize);
+  std::lock_guard<std::mutex> guard(g_releasedLock);
+  g_released.push_back(pMemory);
+}
+
+bool WasReleased(const void* pObject) {
+  KTPEpochReclaim();
+  std::lock_guard<std::mutex> guard(g_releasedLock);
+  return std::find(g_released.begin(), g_released.end(), pObject) != g_released.end();
+}
+
+void FreeReleased() {
+  KTPSkinSetFreedMemorySink(nullptr);
+  std::lock_guard<std::mutex> guard(g_releasedLock);
+  for (void* p : g_released) ::operator delete(p);
+  g_released.clear();
+}
+
+}  // namespace
+
+// A control keeps its theme handle across a skin change, to paint once more
+// or to close it on WM_THEMECHANGED: the handle answers as the skin that
+// gave it until its last close, which releases that skin; it never reaches
+// the system's library, which would read the skin's class as its own.
+TEST_F(SkinRedirect, AThemeHandleKeptAcrossSkinChangesAnswersAsItsSkinUntilClosed) {
+  m_folder.WriteIni(L"skin\\Skin-B.ini", kSkinIniB);
+  const auto png = MakePng(6, 8, [](uint32_t, uint32_t) { return FromColor(kPushNormalB); });
+  m_folder.WriteBytes(L"skin\\pushb.png", std::string(png.begin(), png.end()));
+  KTPSkinSetFreedMemorySink(&PoisonAndKeep);
+  const int nOpenBefore = KTPSkinOpenThemeHandleCount();
+  const RECT rc{0, 0, 12, 12};
+  auto drawn = [&](HTHEME hTheme, auto pfnDraw) {
+    Canvas canvas(12, 12, kBackground);
+    const HRESULT hr = pfnDraw(hTheme, canvas.DC()->m_hDC, BP_PUSHBUTTON, PBS_NORMAL, &rc, nullptr);
+    return hr == S_OK ? canvas.At(6, 6) : CLR_INVALID;
+  };
+  auto color = [](HTHEME hTheme, auto pfnColor) {
+    COLORREF clr = CLR_INVALID;
+    return pfnColor(hTheme, BP_PUSHBUTTON, PBS_NORMAL, TMT_TEXTCOLOR, &clr) == S_OK ? clr : CLR_INVALID;
+  };
+
+  Load();
+  // Opened twice (the program and the probe): one handle, closed twice.
+  const HTHEME hA = CallOpenThemeData(nullptr, L"BUTTON");
+  ASSERT_NE(hA, nullptr);
+  ASSERT_EQ(m_probe->openThemeData(nullptr, L"BUTTON"), hA);
+  EXPECT_EQ(KTPSkinOpenThemeHandleCount(), nOpenBefore + 1);
+  const void* pSchemaA = reinterpret_cast<CKTPSkinManagerClass*>(hA)->GetSchema();
+  EXPECT_EQ(drawn(hA, &CallDrawThemeBackground), kPushNormal) << "the picture decoded under its own skin";
+
+  ASSERT_TRUE(m_pManager->LoadSkin(SkinFolder().c_str(), L"Skin-B.ini"));
+  const HTHEME hB = CallOpenThemeData(nullptr, L"BUTTON");
+  ASSERT_NE(hB, nullptr);
+  ASSERT_NE(hB, hA);
+  EXPECT_FALSE(WasReleased(pSchemaA)) << "the open handle holds the replaced skin";
+
+  // Through the patched imports, each handle answers from its own skin.
+  struct Answer {
+    const char* name;
+    HTHEME hTheme;
+    COLORREF clrText, clrFace, clrDrawn;
+    int nBorder;
+  };
+  const Answer answers[] = {
+      {"replaced skin's handle", hA, kPushText, kFace, kPushNormal, 3},
+      {"active skin's handle", hB, kPushTextB, kFaceB, kPushNormalB, 5},
+  };
+  for (const Answer& a : answers) {
+    EXPECT_EQ(color(a.hTheme, &CallGetThemeColor), a.clrText) << a.name;
+    EXPECT_EQ(CallGetThemeSysColor(a.hTheme, TMT_BTNFACE), a.clrFace) << a.name;
+    EXPECT_EQ(drawn(a.hTheme, &CallDrawThemeBackground), a.clrDrawn) << a.name;
+    int nBorder = 0;
+    EXPECT_EQ(CallGetThemeInt(a.hTheme, BP_PUSHBUTTON, PBS_NORMAL, TMT_BORDERSIZE, &nBorder), S_OK) << a.name;
+    EXPECT_EQ(nBorder, a.nBorder) << a.name;
+  }
+
+  // Unloaded: the imports are the system's again, but the replacements
+  // (as a theme wrapper connected to the skin calls them) still know both
+  // handles and answer from their skins.
+  m_pManager->LoadSkin(nullptr, nullptr);
+  ASSERT_FALSE(CKTPSkinManagerLegacyApiHook::IsInstalled());
+  for (const Answer& a : answers) {
+    EXPECT_EQ(color(a.hTheme, &KTPSkinGetThemeColorHook), a.clrText) << a.name << ", unloaded";
+    EXPECT_EQ(KTPSkinGetThemeSysColorHook(a.hTheme, TMT_BTNFACE), a.clrFace) << a.name << ", unloaded";
+    EXPECT_EQ(drawn(a.hTheme, &KTPSkinDrawThemeBackgroundHook), a.clrDrawn) << a.name << ", unloaded";
+  }
+
+  // Each last close releases its skin, and nothing earlier does.
+  const void* pSchemaB = reinterpret_cast<CKTPSkinManagerClass*>(hB)->GetSchema();
+  EXPECT_FALSE(WasReleased(pSchemaB));
+  EXPECT_EQ(KTPSkinCloseThemeDataHook(hB), S_OK);
+  EXPECT_TRUE(WasReleased(pSchemaB));
+  EXPECT_TRUE(WasReleased(hB)) << "the class goes with its skin";
+  EXPECT_EQ(KTPSkinCloseThemeDataHook(hA), S_OK);
+  EXPECT_FALSE(WasReleased(pSchemaA)) << "opened twice, closed once";
+  EXPECT_EQ(color(hA, &KTPSkinGetThemeColorHook), kPushText);
+  EXPECT_EQ(KTPSkinCloseThemeDataHook(hA), S_OK);
+  EXPECT_TRUE(WasReleased(pSchemaA));
+  EXPECT_EQ(KTPSkinOpenThemeHandleCount(), nOpenBefore);
+  FreeReleased();
 }
 
 TEST_F(SkinRedirect, WindowsWithASkinObjectAreSkinnedAndKeepTheirFrameFromGlass) {

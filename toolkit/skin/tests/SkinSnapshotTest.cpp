@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <uxtheme.h>
 
 #include <atomic>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "toolkit/skin/manager/KTPSkinFreedMemory.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
+#include "toolkit/skin/redirect/KTPSkinThemeHooks.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 
 namespace {
@@ -105,6 +107,15 @@ TEST(SkinSnapshot, ReadersSeeOldNewOrSystemSkinWhileAnotherThreadLoads) {
   ASSERT_NE(clrSystemFace, kFaceA);
   ASSERT_NE(clrSystemFace, kFaceB);
 
+  // The system's own answer for a handle it opened (none without a visual
+  // style): what a handle opened while no skin was in place gives.
+  COLORREF clrSystemText = CLR_INVALID;
+  if (HTHEME hSystem = OpenThemeData(nullptr, L"BUTTON")) {
+    if (GetThemeColor(hSystem, 1, 1, 3803, &clrSystemText) != S_OK) clrSystemText = CLR_INVALID;
+    CloseThemeData(hSystem);
+  }
+  const int nOpenBefore = KTPSkinOpenThemeHandleCount();
+
   KTPSkinSetFreedMemorySink(&PoisonAndKeep);
   Failures failures;
   std::atomic<bool> bDone{false};
@@ -141,6 +152,8 @@ TEST(SkinSnapshot, ReadersSeeOldNewOrSystemSkinWhileAnotherThreadLoads) {
     });
 
     std::thread themes([&] {
+      HTHEME hKept = nullptr;
+      COLORREF clrKept = CLR_INVALID;
       for (int i = 0; i < kMaxReads && !bDone.load(); ++i) {
         // What the redirected visual-style functions ask the manager, inside
         // the read section they open.
@@ -159,8 +172,26 @@ TEST(SkinSnapshot, ReadersSeeOldNewOrSystemSkinWhileAnotherThreadLoads) {
           CKTPSkinManagerClass* pFromHandle = pManager->GetSkinClassFromHandle(pClass);
           if (pFromHandle && pFromHandle != pClass) failures.nTheme.fetch_add(1);
         }
+        // A theme handle kept across the loads, as a control keeps one
+        // until WM_THEMECHANGED: every answer is the one it gave first (its
+        // own skin's, or the system's for a handle the system opened while
+        // no skin was in place), and closing it lets its skin go.
+        if (i % 64 == 0) {
+          if (hKept) KTPSkinCloseThemeDataHook(hKept);
+          hKept = KTPSkinOpenThemeDataHook(nullptr, L"BUTTON");
+          clrKept = CLR_INVALID;
+        }
+        if (hKept) {
+          t_bPauseArmed = true;
+          COLORREF clrText = CLR_INVALID;
+          if (KTPSkinGetThemeColorHook(hKept, 1, 1, 3803, &clrText) != S_OK) clrText = CLR_INVALID;
+          if (clrKept == CLR_INVALID) clrKept = clrText;
+          if (clrText != clrKept) failures.nTheme.fetch_add(1);
+          if (clrText != kTextA && clrText != kTextB && clrText != clrSystemText) failures.nTheme.fetch_add(1);
+        }
         if (nThemeReads.fetch_add(1) == 0) nStarted.fetch_add(1);
       }
+      if (hKept) KTPSkinCloseThemeDataHook(hKept);
     });
 
     std::thread painter([&] {
@@ -219,6 +250,7 @@ TEST(SkinSnapshot, ReadersSeeOldNewOrSystemSkinWhileAnotherThreadLoads) {
     pManager.reset();
   }
   EXPECT_EQ(KTPEpochReclaim(), 0) << "a released skin still waits for a reader that has gone";
+  EXPECT_EQ(KTPSkinOpenThemeHandleCount(), nOpenBefore) << "every theme handle closed";
   KTPSkinSetFreedMemorySink(nullptr);
 
   EXPECT_EQ(failures.nColor.load(), 0) << "last bad colour " << std::hex << failures.clrLastBad.load();
