@@ -36,6 +36,8 @@ class CKTPImageManager : public CKTPCmdTarget {
   void SetDrawReverted(int nMode) { m_nDrawReverted = nMode; }
   BOOL IsDrawReverted(CDC* pDC) const;
 
+  // The header of a 32-bit BI_RGB bitmap; a negative height is top-down.
+  static BITMAPINFO Make32BPPInfo(int nWidth, int nHeight);
   static HBITMAP Create32BPPDIBSection(HDC hDC, int nWidth, int nHeight, LPBYTE* ppBits = nullptr);
   static BOOL GetBitmapBits(CDC* pDC, HBITMAP hBitmap, PBITMAPINFO* ppInfo, LPVOID* ppBits, UINT* pnSize);
   static BOOL GetBitmapData(HBITMAP hBitmap, LPVOID* ppBits, UINT* pnBitsSize, PBITMAPINFO* ppInfo, UINT* pnInfoSize);

@@ -69,12 +69,9 @@ HBITMAP CreateFromHeader(const BITMAPINFO* pInfo, LPBYTE* ppBits) {
   return hBitmap;
 }
 
-bool IsContextRTL(HDC hDC) { return hDC && (::GetLayout(hDC) & LAYOUT_RTL) != 0; }
-
 }  // namespace
 
-HBITMAP CKTPImageManager::Create32BPPDIBSection(HDC hDC, int nWidth, int nHeight, LPBYTE* ppBits) {
-  if (ppBits) *ppBits = nullptr;
+BITMAPINFO CKTPImageManager::Make32BPPInfo(int nWidth, int nHeight) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = nWidth;
@@ -82,6 +79,12 @@ HBITMAP CKTPImageManager::Create32BPPDIBSection(HDC hDC, int nWidth, int nHeight
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+HBITMAP CKTPImageManager::Create32BPPDIBSection(HDC hDC, int nWidth, int nHeight, LPBYTE* ppBits) {
+  if (ppBits) *ppBits = nullptr;
+  BITMAPINFO info = Make32BPPInfo(nWidth, nHeight);
   void* pBits = nullptr;
   HBITMAP hBitmap = ::CreateDIBSection(hDC, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
   if (ppBits) *ppBits = static_cast<LPBYTE>(pBits);

@@ -45,13 +45,7 @@ BOOL CKTPResourceImage::LoadFile(HMODULE hModule, LPCWSTR lpszResourceName) {
   m_bPremultiplied = bAlpha && CKTPImageManager::IsPngResource(hModule, lpszResourceName);
   auto* pBits = static_cast<DWORD*>(std::calloc(1, static_cast<size_t>(nBytes)));
   if (pBits) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = m_nWidth;
-    info.bmiHeader.biHeight = m_nHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = CKTPImageManager::Make32BPPInfo(m_nWidth, m_nHeight);
     HDC hScreen = ::GetDC(nullptr);
     if (bAlpha) {
       // Only a 32-bit bitmap's own bits carry its alpha.

@@ -21,13 +21,7 @@ constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
 // from the low byte up), whatever the bitmap's own format.
 bool ReadTopDownPixels(HBITMAP hBitmap, int nWidth, int nHeight, std::vector<DWORD>& pixels) {
   if (!hBitmap || nWidth <= 0 || nHeight <= 0) return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = nWidth;
-  info.bmiHeader.biHeight = -nHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = CKTPImageManager::Make32BPPInfo(nWidth, -nHeight);
   try {
     pixels.assign(static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), 0);
   } catch (const std::bad_alloc&) {

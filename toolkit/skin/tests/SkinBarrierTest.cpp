@@ -224,7 +224,12 @@ TEST_F(SkinBarrier, AnExceptionInAReplacementComesBackAsItsFailureValue) {
        },
        0},
       {"GetModuleHandle", [] { return LONG_PTR(Loader<HMODULE(WINAPI*)(LPCWSTR)>(64)(L"user32.dll")); }, 0},
-      {"FreeLibrary", [] { return LONG_PTR(Loader<BOOL(WINAPI*)(HMODULE)>(32)(LoadLibraryW(L"version.dll"))); }, FALSE},
+      {"FreeLibrary",
+       [] {
+         return LONG_PTR(
+             Loader<BOOL(WINAPI*)(HMODULE)>(32)(LoadLibraryExW(L"version.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)));
+       },
+       FALSE},
   };
   const Throw kinds[] = {Throw::memory, Throw::classLibrary, Throw::standard};
   for (const Case& c : cases) {
@@ -360,7 +365,8 @@ TEST_F(SkinBarrier, AnInstallationThatFailsHalfWayLeavesNothingAndTheNextOneInst
 }
 
 TEST_F(SkinBarrier, AConnectedWrapperIsAnsweredByTheSkinWhileOneIsLoaded) {
-  const auto pfnSystemOpenTheme = std::bit_cast<void*>(GetProcAddress(LoadLibraryW(L"uxtheme.dll"), "OpenThemeData"));
+  const auto pfnSystemOpenTheme = std::bit_cast<void*>(
+      GetProcAddress(LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32), "OpenThemeData"));
   // Without colours the visual-style rows are not installed; connecting the
   // wrapper patches them all the same.
   m_pManager->SetApplyOptions(ktpSkinApplyMetrics | ktpSkinApplyFrame);
