@@ -4,7 +4,6 @@
 #include "toolkit/skin/redirect/KTPSkinApiHookTable.h"
 #include "toolkit/skin/redirect/KTPSkinHookSupport.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
-#include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
 
 namespace {
 
@@ -13,9 +12,7 @@ using Function = CKTPSkinManagerLegacyApiFunction;
 // The skin metrics when this replacement should answer from the skin; they
 // stay alive as long as the caller's read scope.
 CKTPSkinManagerMetrics* SkinMetrics(const Function* pFunction, const CKTPSkinReadScope& scope) {
-  if (!CKTPSkinManagerLegacyApiHook::IsInstalled() || !pFunction->IsInstalled()) return nullptr;
-  if (!scope.IsEnabled()) return nullptr;
-  return scope.Metrics();
+  return KTPSkinHookIsActive(pFunction) && scope.IsEnabled() ? scope.Metrics() : nullptr;
 }
 
 }  // namespace
