@@ -157,8 +157,15 @@ TEST_F(SetupWizard, SafeModeLeavesThePagesUnskinned) {
     SetupProcess setup(L"Setup.exe", c.arguments);
     HWND selector = findLanguageSelector();
     ASSERT_NE(selector, nullptr) << c.arguments;
-    testkit::pumpMessages(300);
-    selectors[&c - cases] = frameOf(selector);
+    // Activation reaches the selector once Setup's thread has shown it; a
+    // loaded machine may take longer than one pump to get there.
+    Frame selectorFrame{};
+    for (int i = 0; i < 20; ++i) {
+      testkit::pumpMessages(300);
+      selectorFrame = frameOf(selector);
+      if (selectorFrame.activeInSetup == selector || selectorFrame.activeInSetup == nullptr) break;
+    }
+    selectors[&c - cases] = selectorFrame;
     selectorWindows[&c - cases] = selector;
     acceptLanguageSelector();
     HWND welcome = page(TextId::WizardWelcome);
