@@ -1,27 +1,70 @@
 #include "toolkit/common/core/KTPMarkup.h"
 
 namespace {
+// Constant-initialised, so an installation from another library's static
+// initialisation is never undone by this file's own.
+const KTPMarkupEntryPoints* g_pEntryPoints = nullptr;
 volatile LONG g_nRegistered = 0;
+
+template <class Fn>
+Fn EntryPoint(Fn KTPMarkupEntryPoints::*pMember) {
+  return g_pEntryPoints != nullptr ? g_pEntryPoints->*pMember : nullptr;
+}
 }  // namespace
 
-void KTPMarkupRegisterClasses() { ::InterlockedExchange(&g_nRegistered, 1); }
+void KTPMarkupInstallEntryPoints(const KTPMarkupEntryPoints* pEntryPoints) { g_pEntryPoints = pEntryPoints; }
 
-void KTPMarkupUnregisterClasses() { ::InterlockedExchange(&g_nRegistered, 0); }
+const KTPMarkupEntryPoints* KTPMarkupGetEntryPoints() { return g_pEntryPoints; }
 
-BOOL KTPMarkupIsRegistered() { return g_nRegistered != 0; }
+void KTPMarkupRegisterClasses() {
+  if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnRegisterClasses)) return pfn();
+  ::InterlockedExchange(&g_nRegistered, 1);
+}
 
-CKTPMarkupContext* KTPMarkupCreateContext(HWND /*hWndOwner*/, BOOL /*bOwnDpiHelper*/) { return nullptr; }
+void KTPMarkupUnregisterClasses() {
+  if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnUnregisterClasses)) return pfn();
+  ::InterlockedExchange(&g_nRegistered, 0);
+}
 
-void KTPMarkupSetDefaultFont(CKTPMarkupContext* /*pContext*/, HFONT /*hFont*/, COLORREF /*clrText*/) {}
+BOOL KTPMarkupIsRegistered() {
+  if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnIsRegistered)) return pfn();
+  return g_nRegistered != 0;
+}
 
-CKTPMarkupUIElement* KTPMarkupParseText(CKTPMarkupContext* /*pContext*/, LPCWSTR /*lpszText*/) { return nullptr; }
+CKTPMarkupContext* KTPMarkupCreateContext(HWND hWndOwner, BOOL bOwnDpiHelper) {
+  if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnCreateContext)) return pfn(hWndOwner, bOwnDpiHelper);
+  return nullptr;
+}
 
-CKTPMarkupUIElement* KTPMarkupParseStream(CKTPMarkupContext* /*pContext*/, IStream* /*pStream*/) { return nullptr; }
+void KTPMarkupSetDefaultFont(CKTPMarkupContext* pContext, HFONT hFont, COLORREF clrText) {
+  if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnSetDefaultFont)) pfn(pContext, hFont, clrText);
+}
 
-SIZE KTPMarkupMeasureElement(CKTPMarkupUIElement* /*pElement*/, int /*cxAvail*/, int /*cyAvail*/) { return SIZE{0, 0}; }
+CKTPMarkupUIElement* KTPMarkupParseText(CKTPMarkupContext* pContext, LPCWSTR lpszText) {
+  if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnParseText)) return pfn(pContext, lpszText);
+  return nullptr;
+}
 
-void KTPMarkupRenderElement(CKTPMarkupUIElement* /*pElement*/, HDC /*hDC*/, LPCRECT /*lpRect*/) {}
+CKTPMarkupUIElement* KTPMarkupParseStream(CKTPMarkupContext* pContext, IStream* pStream) {
+  if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnParseStream)) return pfn(pContext, pStream);
+  return nullptr;
+}
 
-void KTPMarkupReleaseElement(CKTPMarkupUIElement*& pElement) { pElement = nullptr; }
+SIZE KTPMarkupMeasureElement(CKTPMarkupUIElement* pElement, int cxAvail, int cyAvail) {
+  if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnMeasureElement)) return pfn(pElement, cxAvail, cyAvail);
+  return SIZE{0, 0};
+}
 
-void KTPMarkupReleaseContext(CKTPMarkupContext*& pContext, BOOL /*bClear*/) { pContext = nullptr; }
+void KTPMarkupRenderElement(CKTPMarkupUIElement* pElement, HDC hDC, LPCRECT lpRect) {
+  if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnRenderElement)) pfn(pElement, hDC, lpRect);
+}
+
+void KTPMarkupReleaseElement(CKTPMarkupUIElement*& pElement) {
+  if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnReleaseElement)) return pfn(pElement);
+  pElement = nullptr;
+}
+
+void KTPMarkupReleaseContext(CKTPMarkupContext*& pContext, BOOL bClear) {
+  if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnReleaseContext)) return pfn(pContext, bClear);
+  pContext = nullptr;
+}

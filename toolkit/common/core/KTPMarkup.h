@@ -1,12 +1,14 @@
 #pragma once
 // The markup services the toolkit's start-up, icons and tooltips call.
 //
-// No markup engine is built into this toolkit yet, so every function answers
-// "nothing": class registration only keeps its once-per-process flag, no
-// context or element is ever made, measuring gives (0, 0), drawing draws
-// nothing and releasing clears the caller's pointer. Callers already handle
-// these answers (a tooltip shows its text as plain text, a vector icon is not
-// drawn).
+// The markup engine lives above this library; it installs its entry points
+// here when a program links it (the engine's start-up object does so before
+// main runs). Until then, and in a program without the engine, every function
+// answers "nothing": class registration only keeps its once-per-process
+// flag, no context or element is ever made, measuring gives (0, 0), drawing
+// draws nothing and releasing clears the caller's pointer. Callers handle
+// these answers (a tooltip shows its text as plain text, a vector icon is
+// not drawn). None of these functions throws.
 
 #include <windows.h>
 #include <objidl.h>
@@ -16,7 +18,7 @@ class CKTPMarkupUIElement;
 
 // Registers the markup classes once per process; later calls return at once.
 void KTPMarkupRegisterClasses();
-// Clears the registration flag when set; nothing otherwise.
+// Takes the registration down for good (toolkit shutdown); nothing when not registered.
 void KTPMarkupUnregisterClasses();
 // Whether the classes are registered (for the start-up checks).
 BOOL KTPMarkupIsRegistered();
@@ -29,3 +31,25 @@ SIZE KTPMarkupMeasureElement(CKTPMarkupUIElement* pElement, int cxAvail, int cyA
 void KTPMarkupRenderElement(CKTPMarkupUIElement* pElement, HDC hDC, LPCRECT lpRect);
 void KTPMarkupReleaseElement(CKTPMarkupUIElement*& pElement);
 void KTPMarkupReleaseContext(CKTPMarkupContext*& pContext, BOOL bClear = TRUE);
+
+// The engine's implementations. A null member keeps that function's
+// "nothing" answer.
+struct KTPMarkupEntryPoints {
+  void (*pfnRegisterClasses)();
+  void (*pfnUnregisterClasses)();
+  BOOL (*pfnIsRegistered)();
+  CKTPMarkupContext* (*pfnCreateContext)(HWND hWndOwner, BOOL bOwnDpiHelper);
+  void (*pfnSetDefaultFont)(CKTPMarkupContext* pContext, HFONT hFont, COLORREF clrText);
+  CKTPMarkupUIElement* (*pfnParseText)(CKTPMarkupContext* pContext, LPCWSTR lpszText);
+  CKTPMarkupUIElement* (*pfnParseStream)(CKTPMarkupContext* pContext, IStream* pStream);
+  SIZE (*pfnMeasureElement)(CKTPMarkupUIElement* pElement, int cxAvail, int cyAvail);
+  void (*pfnRenderElement)(CKTPMarkupUIElement* pElement, HDC hDC, LPCRECT lpRect);
+  void (*pfnReleaseElement)(CKTPMarkupUIElement*& pElement);
+  void (*pfnReleaseContext)(CKTPMarkupContext*& pContext, BOOL bClear);
+};
+
+// Installs the engine (a table with static storage, or null to go back to
+// the "nothing" answers). Called once, before the toolkit starts.
+void KTPMarkupInstallEntryPoints(const KTPMarkupEntryPoints* pEntryPoints);
+// The installed table, or null.
+const KTPMarkupEntryPoints* KTPMarkupGetEntryPoints();
