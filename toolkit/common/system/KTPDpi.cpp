@@ -6,6 +6,10 @@
 void CKTPDpi::Init(int nDpiX, int nDpiY, BOOL bForce) {
   if (m_bInitialized && !bForce) return;
   if (nDpiX == m_nDpi[0] && nDpiY == m_nDpi[1]) return;
+  if ((!nDpiX || !nDpiY) && m_bWindowDC && !m_hDC) {
+    m_hDC = ::GetDC(m_hWnd);
+    m_bOwnsDC = m_hDC != nullptr;
+  }
   m_nDpi[0] = nDpiX ? nDpiX : (m_hDC ? ::GetDeviceCaps(m_hDC, LOGPIXELSX) : 0);
   m_nDpi[1] = nDpiY ? nDpiY : (m_hDC ? ::GetDeviceCaps(m_hDC, LOGPIXELSY) : 0);
   // Half a DPI is no DPI: an axis that cannot be scaled leaves the other

@@ -21,6 +21,12 @@ class CKTPDpi {
   CKTPDpi() = default;
   // A helper reading its DPI from this DC (not owned).
   explicit CKTPDpi(HDC hDC) : m_hDC(hDC) {}
+  // A helper reading its DPI from the window's DC (the screen's for NULL),
+  // taken on first use and given back by ReleaseDC.
+  explicit CKTPDpi(HWND hWnd) : m_hWnd(hWnd), m_bWindowDC(TRUE) {}
+  ~CKTPDpi() { ReleaseDC(); }
+  CKTPDpi(const CKTPDpi&) = delete;
+  CKTPDpi& operator=(const CKTPDpi&) = delete;
 
   // Fills the tables: requested values when non-zero, else the DC's DPI.
   // Does nothing when already filled (unless bForce) or when the request
@@ -79,6 +85,7 @@ class CKTPDpi {
   HDC m_hDC = nullptr;
   HWND m_hWnd = nullptr;
   BOOL m_bOwnsDC = FALSE;
+  BOOL m_bWindowDC = FALSE;
   BOOL m_bIconScaling = FALSE;
   int m_nDpi[2] = {96, 96};
   int m_positive[kTable + 1][2] = {};

@@ -1,0 +1,42 @@
+#pragma once
+// CKTPMarkupString: a text value (every Name, every attribute text the
+// builder loads, every keyword). Immutable once made; its two hashes are
+// computed on first need.
+
+#include "toolkit/markup/model/KTPMarkupObject.h"
+
+class CKTPMarkupString : public CKTPMarkupObject {
+  DECLARE_MARKUPCLASS(CKTPMarkupString)
+
+ public:
+  // nLength -1: lpszValue is NUL-terminated. A NULL text gives an empty
+  // string without a buffer.
+  CKTPMarkupString(LPCWSTR lpszValue = nullptr, int nLength = -1);
+  ~CKTPMarkupString() override;
+
+  // A new string (one reference); a NULL or empty text or a length of 0
+  // gives an empty string with an empty buffer.
+  static CKTPMarkupString* CreateValue(LPCWSTR lpszValue, int nLength = -1);
+
+  // Never NULL.
+  LPCWSTR GetBuffer() const { return m_lpszValue ? m_lpszValue : L""; }
+  operator LPCWSTR() const { return GetBuffer(); }
+  int GetLength() const { return m_nLength; }
+  BOOL IsEmpty() const { return m_nLength == 0; }
+
+  // Equal texts: hashes first, then lengths, then characters (exactly, or
+  // ignoring case).
+  BOOL Compare(const CKTPMarkupString* pOther, BOOL bCaseSensitive) const;
+  int GetCaseInsensitiveHash() const;
+
+  int GetHashCode() const override;
+  BOOL IsEqual(const CKTPMarkupObject* pObject) const override;
+
+ private:
+  void UpdateHash() const;
+
+  LPWSTR m_lpszValue = nullptr;
+  int m_nLength = 0;
+  mutable int m_nHashCode = 0;
+  mutable int m_nCaseInsensitiveHash = 0;
+};
