@@ -108,6 +108,11 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   BOOL IsLoading() const { return m_bLoading; }
   void SetLoading(BOOL bLoading) { m_bLoading = bLoading; }
 
+  // Shared values (metadata defaults, sealed style values) are frozen: a
+  // write through automation raises the read-only automation error.
+  void Freeze() { m_bFrozen = TRUE; }
+  BOOL IsFrozen() const { return m_bFrozen; }
+
   // The automation object's attached-property names (made on first use).
   CKTPMarkupObjectAttachedPropertyDispCollection* GetAttachedPropertyDispCollection(BOOL bCreate);
 
@@ -159,8 +164,13 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   IXMLDOMElement* m_pSourceNode = nullptr;
   LPWSTR m_lpszSourceTag = nullptr;
   BOOL m_bLoading = FALSE;
+  BOOL m_bFrozen = FALSE;
   CKTPMarkupObjectAttachedPropertyDispCollection* m_pAttachedPropertyDispCollection = nullptr;
 };
+
+// The automation tables of an object, made and freed by the automation code.
+CKTPMarkupObjectAttachedPropertyDispCollection* KTPMarkupCreateAttachedPropertyDispCollection();
+void KTPMarkupDeleteAttachedPropertyDispCollection(CKTPMarkupObjectAttachedPropertyDispCollection* pCollection);
 
 // The object when it is of the type (or derives from it), else NULL.
 CKTPMarkupObject* KTPMarkupDynamicCast(const CKTPMarkupType* pType, CKTPMarkupObject* pObject);
