@@ -3,7 +3,6 @@
 #include <climits>
 #include <cwctype>
 
-#include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
@@ -47,20 +46,6 @@ BOOL EndsWithUnit(const CKTPMarkupString* pText, const WCHAR (&szUnit)[3]) {
   const LPCWSTR p = pText->GetBuffer() + pText->GetLength() - 2;
   return std::towlower(p[0]) == szUnit[0] && std::towlower(p[1]) == szUnit[1];
 }
-
-int ScaleInt(const CKTPMarkupContext* pContext, int nValue, BOOL bHorizontal) {
-  // The scaler goes through MulDiv, which answers -1 when the scaled length
-  // leaves the int range; such a length saturates here instead (and the
-  // scaler never sees a length that close to the ends of the range).
-  if (CKTPDpi* pDpi = pContext->GetDpi()) {
-    const int nDpi = bHorizontal ? pDpi->GetDPIX() : pDpi->GetDPIY();
-    if (nDpi > 96) {
-      const int nScaled = KTPMarkupMulDivSaturated(nValue, nDpi, 96);
-      if (nScaled == INT_MAX || nScaled == INT_MIN) return nScaled;
-    }
-  }
-  return bHorizontal ? pContext->ScaleX(nValue) : pContext->ScaleY(nValue);
-}
 }  // namespace
 
 const CKTPMarkupString* KTPMarkupAsString(const CKTPMarkupObject* pObject) {
@@ -73,8 +58,9 @@ int KTPMarkupScaleForProperty(CKTPMarkupBuilder* pBuilder, const CKTPMarkupDepen
   const CKTPMarkupContext* pContext = pBuilder ? pBuilder->GetMarkupContext() : nullptr;
   if (pContext == nullptr || pProperty == nullptr) return nValue;
   const int nFlags = pProperty->GetFlags();
-  if (nFlags & ktpMarkupHorzDpiSensible) return ScaleInt(pContext, nValue, TRUE);
-  if (nFlags & ktpMarkupVertDpiSensible) return ScaleInt(pContext, nValue, FALSE);
+  // The context's scaler saturates a length that would leave the int range.
+  if (nFlags & ktpMarkupHorzDpiSensible) return pContext->ScaleX(nValue);
+  if (nFlags & ktpMarkupVertDpiSensible) return pContext->ScaleY(nValue);
   return nValue;
 }
 
