@@ -107,6 +107,16 @@ void CKTPApplication::Shutdown() {
   if (g_pApplication == this) g_pApplication = nullptr;
 }
 
+void CKTPApplication::SetAmbientProperty(int nIndex, const VARIANT& value) {
+  if (nIndex < 0 || nIndex >= static_cast<int>(_countof(m_ambient))) return;
+  VARIANT copy;
+  ::VariantInit(&copy);
+  if (FAILED(::VariantCopy(&copy, const_cast<VARIANT*>(&value)))) return;
+  ::VariantClear(&m_ambient[nIndex]);
+  m_ambient[nIndex] = copy;
+  NotifyObservers(&IKTPApplicationEvents::OnAmbientPropertyChanged, nIndex);
+}
+
 CKTPApplication& KTPApplication() {
   static CKTPApplication application;
   if (application.IsShutDown()) AfxThrowOleException(E_FAIL);

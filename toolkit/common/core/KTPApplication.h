@@ -58,6 +58,12 @@ class CKTPApplication : public CObject,
   // Ambient properties 0 to 2 (no range check): accent colour, frame colour,
   // accent brushes. Empty before start-up.
   VARIANT& GetAmbientProperty(int nIndex) { return m_ambient[nIndex]; }
+  // Sets ambient property 0 to 2 to a copy of the value and tells the
+  // observers (OnAmbientPropertyChanged) on the calling thread. Another
+  // index, or a value that cannot be copied, changes nothing and tells no
+  // one. The programs themselves never change one; themes that follow an
+  // accent colour listen.
+  void SetAmbientProperty(int nIndex, const VARIANT& value);
 
   // The object while it exists and is not shut down; null otherwise. For the
   // exit-time code that must not throw.

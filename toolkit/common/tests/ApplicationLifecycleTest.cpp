@@ -33,6 +33,9 @@ class RecordingObserver : public IKTPApplicationEvents {
     g_calls.push_back("after " + m_name);
     if (m_bShutDownAgain) pApplication->Shutdown();
   }
+  void OnAmbientPropertyChanged(CKTPApplication*, int nProperty) override {
+    g_calls.push_back("ambient " + std::to_string(nProperty) + " " + m_name);
+  }
   IKTPApplicationEvents* m_pRemoveOnShutdown = nullptr;
   bool m_bShutDownAgain = false;  // calls Shutdown from inside every pass
 
@@ -105,6 +108,19 @@ TEST(KTPApplication, StartsOnceAndShutsDownOnceInObserverOrder) {
   // B shuts the toolkit down again from inside each pass: the passes run
   // once all the same.
   b.m_bShutDownAgain = true;
+
+  // An ambient property changed: stored, and every observer told once, in
+  // the passes' order. An index outside 0 to 2 changes nothing.
+  VARIANT accent;
+  ::VariantInit(&accent);
+  accent.vt = VT_I4;
+  accent.lVal = 0x123456;
+  app.SetAmbientProperty(0, accent);
+  EXPECT_EQ(app.GetAmbientProperty(0).lVal, 0x123456);
+  app.SetAmbientProperty(3, accent);
+  app.SetAmbientProperty(-1, accent);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"ambient 0 C", "ambient 0 B", "ambient 0 A"}));
+  g_calls.clear();
 
   // A font held across the shutdown outlives the cache and still frees its font.
   KTPAuxData()->SetRightToLeft(TRUE);

@@ -1,12 +1,86 @@
 #include "toolkit/markup/context/KTPMarkupContext.h"
 
+#include <unordered_map>
+
+#include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/resources/KTPResourceManager.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/system/KTPSystemVersion.h"
+#include "toolkit/markup/extensions/KTPMarkupStaticExtension.h"
+#include "toolkit/markup/graphics/KTPMarkupFont.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 
-CKTPMarkupContext::CKTPMarkupContext() { KTPMarkupRegisterClasses(); }
+namespace {
 
-CKTPMarkupContext::~CKTPMarkupContext() { delete m_pDpi; }
+// The character set the toolkit's resources are written in. The resource
+// manager is a toolkit singleton, which exists only while the toolkit runs;
+// a context made outside that time keeps the message font's own set.
+BYTE ResourcesCharset(BYTE nFallback) {
+  const CKTPApplication* pApplication = CKTPApplication::GetIfAlive();
+  if (pApplication == nullptr || !pApplication->IsStarted()) return nFallback;
+  try {
+    return KTPResourceManager()->GetResourcesCharset();
+  } catch (CException* e) {
+    e->Delete();
+  }
+  return nFallback;
+}
+
+// Whether a markup object and an input element are one object. An input
+// element is a markup object through single inheritance, so both pointers
+// to it hold the same address; comparing addresses needs no more of the
+// input element's class than its name.
+bool IsSameObject(const CKTPMarkupObject* pObject, const CKTPMarkupInputElement* pElement) {
+  return pElement != nullptr && static_cast<const void*>(pObject) == static_cast<const void*>(pElement);
+}
+
+bool IsAllZero(const RECT& rc) { return rc.left == 0 && rc.top == 0 && rc.right == 0 && rc.bottom == 0; }
+
+struct LogFontIdentityHash {
+  size_t operator()(const LOGFONTW* pLogFont) const { return KTPMarkupHashLogFont(*pLogFont); }
+};
+struct LogFontIdentityEqual {
+  bool operator()(const LOGFONTW* p1, const LOGFONTW* p2) const { return KTPMarkupIsSameLogFont(*p1, *p2) != FALSE; }
+};
+
+}  // namespace
+
+// Every font GetFont made, first to last through the fonts' own next
+// pointers (the chain holds one reference of each), and an index from font
+// identity to the font handed out for it. The index's keys point at the
+// fonts' own LOGFONTs, which live as long as the chain holds the fonts.
+struct CKTPMarkupContext::CFontChain {
+  CKTPMarkupFont* pFirst = nullptr;
+  CKTPMarkupFont* pLast = nullptr;
+  int nCount = 0;
+  std::unordered_map<const LOGFONTW*, CKTPMarkupFont*, LogFontIdentityHash, LogFontIdentityEqual> index;
+};
+
+CKTPMarkupContext::CKTPMarkupContext() {
+  const CKTPNonClientMetrics metrics;
+  m_lfDefault = metrics.lfMessageFont;
+  m_lfDefault.lfCharSet = ResourcesCharset(m_lfDefault.lfCharSet);
+  m_lfDefault.lfWidth = 0;
+  m_lfDefault.lfEscapement = 0;
+  m_lfDefault.lfOrientation = 0;
+  m_lfDefault.lfWeight = 0;
+  m_lfDefault.lfItalic = 0;
+  m_lfDefault.lfUnderline = 0;
+  m_lfDefault.lfStrikeOut = 0;
+  KTPMarkupRegisterClasses();
+}
+
+CKTPMarkupContext::~CKTPMarkupContext() {
+  ResetState();
+  delete m_pExtensionRoot;
+  m_pExtensionRoot = nullptr;
+  SetImageManager(nullptr);
+  DeleteFontChain();
+  delete m_pDpi;
+  m_pDpi = nullptr;
+}
 
 LONG CKTPMarkupContext::AddRef() { return ::InterlockedIncrement(&m_nRef); }
 
@@ -24,6 +98,8 @@ void CKTPMarkupContext::SetHostWindow(HWND hWnd, LPCRECT lpClientRect) {
     ::SetRectEmpty(&m_rcClient);
 }
 
+// ---- scaling -----------------------------------------------------------------
+
 void CKTPMarkupContext::EnableDpiScaling(BOOL bEnable, HWND hWnd) {
   delete m_pDpi;
   m_pDpi = bEnable ? new CKTPDpi(hWnd) : nullptr;
@@ -38,12 +114,184 @@ double CKTPMarkupContext::ScaleY(double dValue) const { return m_pDpi ? m_pDpi->
 
 SIZE CKTPMarkupContext::ScaleSize(SIZE sz) const { return SIZE{ScaleX(static_cast<int>(sz.cx)), ScaleY(static_cast<int>(sz.cy))}; }
 
+// ---- objects -----------------------------------------------------------------
+
 CKTPMarkupObject* CKTPMarkupContext::CreateMarkupObject(const CKTPMarkupType* pType) {
   return pType ? pType->CreateObject(this) : nullptr;
 }
 
-void CKTPMarkupContext::OnObjectReleased(CKTPMarkupObject* /*pObject*/) {
-  // The input state that points at objects joins with the input routing;
-  // here the object's reference of the context goes.
+void CKTPMarkupContext::OnObjectReleased(CKTPMarkupObject* pObject) {
+  if (IsSameObject(pObject, m_pHoveredElement)) m_pHoveredElement = nullptr;
+  if (IsSameObject(pObject, m_pMouseRoot)) m_pMouseRoot = nullptr;
+  if (IsSameObject(pObject, m_pCapturedElement)) ReleaseCapture();
+  // The reference the object held; the context may go with it.
   Release();
+}
+
+// ---- fonts -------------------------------------------------------------------
+
+CKTPMarkupFont* CKTPMarkupContext::GetFont(const LOGFONTW& lf) {
+  if (m_pFontChain == nullptr) m_pFontChain = new CFontChain;
+  CFontChain& chain = *m_pFontChain;
+
+  const auto it = chain.index.find(&lf);
+  if (it != chain.index.end() && it->second->GetSafeHandle() != nullptr) {
+    it->second->AddRef();
+    return it->second;
+  }
+
+  // A new font, appended; the chain keeps the reference it was made with.
+  auto* pFont = new CKTPMarkupFont(this, lf);
+  if (chain.pLast)
+    chain.pLast->m_pNextFont = pFont;
+  else
+    chain.pFirst = pFont;
+  chain.pLast = pFont;
+  ++chain.nCount;
+  // The index points at the newest font of an identity: one whose GDI font
+  // failed stays in the chain (for release) but is not found again.
+  if (it != chain.index.end()) chain.index.erase(it);
+  chain.index.emplace(&pFont->m_lf, pFont);
+
+  pFont->AddRef();
+  return pFont;
+}
+
+int CKTPMarkupContext::GetFontCount() const { return m_pFontChain ? m_pFontChain->nCount : 0; }
+
+void CKTPMarkupContext::ForgetFont(CKTPMarkupFont* pFont) {
+  pFont->m_pOwnerContext = nullptr;
+  if (m_pFontChain == nullptr) return;
+  CFontChain& chain = *m_pFontChain;
+  const auto it = chain.index.find(&pFont->m_lf);
+  if (it != chain.index.end() && it->second == pFont) chain.index.erase(it);
+  CKTPMarkupFont* pPrevious = nullptr;
+  for (CKTPMarkupFont* p = chain.pFirst; p; pPrevious = p, p = p->m_pNextFont) {
+    if (p != pFont) continue;
+    if (pPrevious)
+      pPrevious->m_pNextFont = p->m_pNextFont;
+    else
+      chain.pFirst = p->m_pNextFont;
+    if (chain.pLast == p) chain.pLast = pPrevious;
+    --chain.nCount;
+    break;
+  }
+  pFont->m_pNextFont = nullptr;
+}
+
+void CKTPMarkupContext::DeleteFontChain() {
+  // ResetState has emptied it; no font points at it any more.
+  delete m_pFontChain;
+  m_pFontChain = nullptr;
+}
+
+// ---- images ------------------------------------------------------------------
+
+CKTPImageManager* CKTPMarkupContext::GetImageManager() const {
+  return m_pImageManager ? m_pImageManager : KTPImageManager();
+}
+
+void CKTPMarkupContext::SetImageManager(CKTPImageManager* pImageManager) {
+  if (pImageManager) pImageManager->InternalAddRef();
+  CKTPImageManager* pOld = m_pImageManager;
+  m_pImageManager = pImageManager;
+  if (pOld) pOld->InternalRelease();
+}
+
+COLORREF CKTPMarkupContext::GetMaskColor() const {
+  const COLORREF clrMask = GetImageManager()->GetMaskColor();
+  return clrMask == static_cast<COLORREF>(-1) ? RGB(0, 255, 0) : clrMask;
+}
+
+// ---- repainting the host -----------------------------------------------------
+
+void CKTPMarkupContext::InvalidateAll() {
+  if (m_nFreezeCount > 0) return;
+  InvalidateHost(nullptr, TRUE);
+}
+
+void CKTPMarkupContext::FreezeUpdates() { ++m_nFreezeCount; }
+
+void CKTPMarkupContext::UnfreezeUpdates() {
+  if (m_nFreezeCount <= 0) return;
+  if (--m_nFreezeCount == 0) InvalidateHost(nullptr, FALSE);
+}
+
+void CKTPMarkupContext::InvalidateHost(LPCRECT lpRect, BOOL bImmediate) {
+  if (m_hWnd == nullptr || !::IsWindow(m_hWnd)) return;
+  RECT rc = {};
+  LPCRECT lpArea = nullptr;
+  if (lpRect && !IsAllZero(*lpRect)) {
+    rc = *lpRect;
+    lpArea = &rc;
+  } else if (!IsAllZero(m_rcClient)) {
+    rc = m_rcClient;
+    lpArea = &rc;
+  }
+  if (bImmediate) {
+    ::InvalidateRect(m_hWnd, lpArea, FALSE);
+    return;
+  }
+  // The host may repaint by itself (and answer non-zero); the copy keeps
+  // the context's own rectangle out of the host's reach.
+  if (::SendMessageW(m_hWnd, KTP_WM_MARKUPUPDATEHOST, 0, reinterpret_cast<LPARAM>(lpArea)) != 0) return;
+  // The host's answer may have destroyed it.
+  if (!::IsWindow(m_hWnd)) return;
+  ::InvalidateRect(m_hWnd, lpArea, FALSE);
+  ::UpdateWindow(m_hWnd);
+}
+
+// ---- input state ---------------------------------------------------------------
+
+void CKTPMarkupContext::SetCapture(CKTPMarkupInputElement* pElement) {
+  if (pElement == m_pCapturedElement) return;
+  if (m_hWnd) ::SetCapture(m_hWnd);
+  m_pCapturedElement = pElement;
+}
+
+void CKTPMarkupContext::ReleaseCapture() {
+  m_pCapturedElement = nullptr;
+  // Only the host's own capture ends here: another window of the thread may
+  // have taken it meanwhile, and that capture is not the markup's to end.
+  if (m_hWnd && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
+// ---- letting go ----------------------------------------------------------------
+
+void CKTPMarkupContext::ResetState() {
+  // The image cache is cleared here once the context keeps one.
+  m_pHoveredElement = nullptr;
+  m_pMouseRoot = nullptr;
+  if (m_pCapturedElement) ReleaseCapture();
+
+  if (m_pFontChain == nullptr) return;
+  // The chain is emptied before any font is released, and each font is
+  // detached first: a font that a text run or a drawing context still holds
+  // outlives the chain, and its destructor must find nothing to unlink.
+  CKTPMarkupFont* pFont = m_pFontChain->pFirst;
+  m_pFontChain->pFirst = nullptr;
+  m_pFontChain->pLast = nullptr;
+  m_pFontChain->nCount = 0;
+  m_pFontChain->index.clear();
+  while (pFont) {
+    CKTPMarkupFont* pNext = pFont->m_pNextFont;
+    pFont->m_pNextFont = nullptr;
+    pFont->m_pOwnerContext = nullptr;
+    pFont->Release();
+    pFont = pNext;
+  }
+}
+
+void CKTPMarkupContext::Cleanup() {
+  ResetState();
+  // The script state is reset here once the context runs scripts.
+  delete m_pExtensionRoot;
+  m_pExtensionRoot = nullptr;
+  SetImageManager(nullptr);
+  DeleteFontChain();
+}
+
+CKTPMarkupStaticExtension* CKTPMarkupContext::GetExtensionRoot() {
+  if (m_pExtensionRoot == nullptr) m_pExtensionRoot = KTPMarkupCreateStaticExtensionRoot();
+  return m_pExtensionRoot;
 }

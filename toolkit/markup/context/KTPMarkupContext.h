@@ -1,19 +1,42 @@
 #pragma once
 // CKTPMarkupContext: the host-side object every markup tree belongs to.
 //
-// One context serves one host window; every markup object created for the
-// host is created through the context and holds one reference of it. The
-// context scales markup lengths (written at 96 DPI) to its host's DPI and is
-// told when an object goes. It belongs to the thread of its host window; its
-// reference count is interlocked.
+// One context serves one host window (a tooltip, a label, a themed button, a
+// theme part, an image). Every markup object created for the host is created
+// through the context and holds one reference of it; the host holds one more.
+// The context owns what the elements of a tree share: the default font and
+// text colour, the smoothing defaults handed to each drawing context, the
+// host's DPI scaling, the shared fonts, the image manager, the root of the
+// static-extension tree and the input state (which element is hovered,
+// captured, and which root the mouse is over). It turns invalidation into
+// repaints of the host window.
+//
+// Still to join here, with the parts they belong to: the cache of device-
+// dependent images and LoadImage, the element and bounding rectangles of
+// visuals (InvalidateElement, GetClientBoundingRect), the routing of the
+// host's mouse messages and the tooltip controller, the event delegates,
+// keyboard navigation, and the script site, engine and code.
+//
+// A context belongs to the thread of its host window; only its reference
+// count is interlocked (objects may be released wherever their last holder
+// drops them). It is not a markup object and has no base class.
 
 #include <windows.h>
 
 #include "platform/platform.h"
 
 class CKTPDpi;
+class CKTPImageManager;
+class CKTPMarkupFont;
+class CKTPMarkupInputElement;
 class CKTPMarkupObject;
+class CKTPMarkupStaticExtension;
 class CKTPMarkupType;
+
+// Sent to the host window when updates are unfrozen: lParam is the RECT to
+// repaint, or NULL for the whole window. A host that answers non-zero has
+// repainted by itself; on 0 the context invalidates and updates the window.
+constexpr UINT KTP_WM_MARKUPUPDATEHOST = 0x2A5C;
 
 class CKTPMarkupContext {
  public:
@@ -27,9 +50,30 @@ class CKTPMarkupContext {
   // At zero the context deletes itself.
   LONG Release();
 
+  // ---- the host ----
+  // The client rectangle is what a whole-host repaint covers; none (or an
+  // empty one) means the whole window.
   void SetHostWindow(HWND hWnd, LPCRECT lpClientRect = nullptr);
   HWND GetHostWindow() const { return m_hWnd; }
+  const RECT& GetClientRect() const { return m_rcClient; }
 
+  // ---- what text and drawing start from ----
+  // The system's message font in the resources' character set, with width,
+  // escapement, orientation, weight, italic, underline and strike-out 0.
+  const LOGFONTW& GetDefaultFont() const { return m_lfDefault; }
+  void SetDefaultFont(const LOGFONTW& lf) { m_lfDefault = lf; }
+  COLORREF GetDefaultTextColor() const { return m_clrDefaultText; }
+  void SetDefaultTextColor(COLORREF clr) { m_clrDefaultText = clr; }
+  // Handed to the device back end whenever a drawing context is set up.
+  int GetDefaultSmoothingMode() const { return m_nDefaultSmoothingMode; }
+  void SetDefaultSmoothingMode(int nMode) { m_nDefaultSmoothingMode = nMode; }
+  BOOL GetDefaultTextSmoothing() const { return m_bDefaultTextSmoothing; }
+  void SetDefaultTextSmoothing(BOOL bSmoothing) { m_bDefaultTextSmoothing = bSmoothing; }
+  // Whether a drawing context may take the GDI+ back end (TRUE at first).
+  BOOL IsGdiPlusEnabled() const { return m_bGdiPlusEnabled; }
+  void EnableGdiPlus(BOOL bEnable) { m_bGdiPlusEnabled = bEnable; }
+
+  // ---- scaling from 96 DPI ----
   // Replaces the DPI scaler: a new one for the window when enabled, none
   // (no scaling) otherwise.
   void EnableDpiScaling(BOOL bEnable, HWND hWnd);
@@ -43,20 +87,104 @@ class CKTPMarkupContext {
   double ScaleY(double dValue) const;
   SIZE ScaleSize(SIZE sz) const;
 
+  // ---- objects ----
   // A new object of the type (one reference) holding this context; NULL for
   // a NULL type.
   CKTPMarkupObject* CreateMarkupObject(const CKTPMarkupType* pType);
-
   // Called by an object of this context when its last reference goes: the
-  // context forgets it and drops the reference the object held.
+  // context forgets it as hovered or captured element (ending the mouse
+  // capture) and as mouse root, and drops the reference the object held.
   void OnObjectReleased(CKTPMarkupObject* pObject);
+
+  // ---- fonts ----
+  // The context's font for the LOGFONT's identity (KTPMarkupIsSameLogFont),
+  // with one new reference for the caller; made on the first request. A
+  // font whose GDI font could not be made is not handed out again: the next
+  // request makes a new one. Found through a hash of the identity, so the
+  // cost of a request does not grow with the number of fonts.
+  CKTPMarkupFont* GetFont(const LOGFONTW& lf);
+  // How many fonts the chain holds.
+  int GetFontCount() const;
+
+  // ---- images ----
+  // The context's own image manager, else the process-wide one.
+  CKTPImageManager* GetImageManager() const;
+  // Adds a reference to the new manager and drops the old one; NULL goes
+  // back to the process-wide manager.
+  void SetImageManager(CKTPImageManager* pImageManager);
+  // The image manager's mask colour, RGB(0, 255, 0) when it has none.
+  COLORREF GetMaskColor() const;
+
+  // ---- repainting the host ----
+  // The whole host, now; nothing while updates are frozen.
+  virtual void InvalidateAll();
+  // Updates stay frozen while the count is positive. The unfreeze that takes
+  // the count from 1 to 0 asks the host to repaint all of itself
+  // (KTP_WM_MARKUPUPDATEHOST), whatever was invalidated meanwhile; one at 0
+  // or below does nothing.
+  void FreezeUpdates();
+  void UnfreezeUpdates();
+  int GetFreezeCount() const { return m_nFreezeCount; }
+
+  // ---- input state (plain pointers, kept valid by OnObjectReleased) ----
+  CKTPMarkupInputElement* GetHoveredElement() const { return m_pHoveredElement; }
+  void SetHoveredElement(CKTPMarkupInputElement* pElement) { m_pHoveredElement = pElement; }
+  CKTPMarkupInputElement* GetMouseRoot() const { return m_pMouseRoot; }
+  void SetMouseRoot(CKTPMarkupInputElement* pRoot) { m_pMouseRoot = pRoot; }
+  CKTPMarkupInputElement* GetCapturedElement() const { return m_pCapturedElement; }
+  // Captures the mouse for the host window on the element's behalf; nothing
+  // when the element already holds the capture.
+  void SetCapture(CKTPMarkupInputElement* pElement);
+  // Forgets the captured element and ends the system capture when the host
+  // window holds it.
+  void ReleaseCapture();
+
+  // ---- letting go ----
+  // Forgets the input state (ending a capture) and lets every font go: the
+  // chain is emptied and each font detached before its reference is
+  // dropped, so fonts still held elsewhere live on without a context.
+  void ResetState();
+  // What a parsed tree left behind, before the host's last release:
+  // ResetState, then the static-extension tree and the own image manager.
+  void Cleanup();
+
+  // The root of the static-extension tree ("SystemColors", "AmbientColors"
+  // and what themes add), made on first use; owned by the context until
+  // Cleanup or its destruction.
+  CKTPMarkupStaticExtension* GetExtensionRoot();
 
  protected:
   virtual ~CKTPMarkupContext();
 
+  // Repaints the host: lpRect, or (for NULL or an all-zero rectangle) the
+  // client rectangle, or (that all zero too) the whole window. Immediate:
+  // InvalidateRect. Requested: the host is asked first
+  // (KTP_WM_MARKUPUPDATEHOST) and, when it does not answer non-zero, the
+  // window is invalidated and updated at once. Nothing without a live host.
+  void InvalidateHost(LPCRECT lpRect, BOOL bImmediate);
+
  private:
+  friend class CKTPMarkupFont;
+  struct CFontChain;
+
+  // A font going away while still in the chain leaves it.
+  void ForgetFont(CKTPMarkupFont* pFont);
+  void DeleteFontChain();
+
+  COLORREF m_clrDefaultText = 0;
+  LOGFONTW m_lfDefault = {};
+  int m_nDefaultSmoothingMode = 0;
+  BOOL m_bDefaultTextSmoothing = FALSE;
+  CKTPMarkupInputElement* m_pHoveredElement = nullptr;
+  CKTPMarkupInputElement* m_pCapturedElement = nullptr;
+  CKTPMarkupInputElement* m_pMouseRoot = nullptr;
+  CFontChain* m_pFontChain = nullptr;
   volatile LONG m_nRef = 1;
+  CKTPImageManager* m_pImageManager = nullptr;
+  CKTPMarkupStaticExtension* m_pExtensionRoot = nullptr;
+  BOOL m_bGdiPlusEnabled = TRUE;
   CKTPDpi* m_pDpi = nullptr;
+  int m_nFreezeCount = 0;
   HWND m_hWnd = nullptr;
   RECT m_rcClient = {};
 };

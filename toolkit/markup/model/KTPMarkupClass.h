@@ -71,7 +71,7 @@ CKTPMarkupType* KTPMarkupCreateClassType(const CKTPMarkupClassInfo& info);
                                                                                \
  public:
 
-#define IMPLEMENT_MARKUPCLASS_EX(lpszTag, theClass, baseClass, pfnGetBaseType)                                                  \
+#define IMPLEMENT_MARKUPCLASS_FRAME(lpszTag, theClass, baseClass, pfnGetBaseType)                     \
   IMPLEMENT_DYNAMIC(theClass, baseClass)                                                                      \
   CKTPMarkupClassStatics theClass::s_markupClassStatics = {FALSE, FALSE, nullptr};                            \
   CKTPMarkupType* theClass::GetClassType() {                                                                  \
@@ -87,16 +87,29 @@ CKTPMarkupType* KTPMarkupCreateClassType(const CKTPMarkupClassInfo& info);
                                              &theClass::OnStaticDestroy};                                     \
     return KTPMarkupCreateClassType(info);                                                                    \
   }                                                                                                           \
-  CKTPMarkupObject* theClass::CreateMarkupObject(CKTPMarkupContext* pContext) {                               \
-    theClass* pObject = new theClass();                                                                       \
-    pObject->SetMarkupContext(pContext);                                                                      \
-    return pObject;                                                                                           \
-  }                                                                                                           \
   void theClass::OnStaticInitialize() {                                                                       \
     KTPMarkupRegisterTag(lpszTag, &theClass::GetClassType);                                                   \
     theClass::RegisterProperties();                                                                           \
   }                                                                                                           \
   void theClass::OnStaticDestroy() { KTPMarkupDestroyMarkupClass(s_markupClassStatics); }
 
+// The usual frame: an object is made with the class's default constructor
+// and holds the context it was made in.
+#define IMPLEMENT_MARKUPCLASS_EX(lpszTag, theClass, baseClass, pfnGetBaseType)                           \
+  IMPLEMENT_MARKUPCLASS_FRAME(lpszTag, theClass, baseClass, pfnGetBaseType)                              \
+  CKTPMarkupObject* theClass::CreateMarkupObject(CKTPMarkupContext* pContext) {                          \
+    theClass* pObject = new theClass();                                                                  \
+    pObject->SetMarkupContext(pContext);                                                                 \
+    return pObject;                                                                                      \
+  }
+
 #define IMPLEMENT_MARKUPCLASS(lpszTag, theClass, baseClass) \
   IMPLEMENT_MARKUPCLASS_EX(lpszTag, theClass, baseClass, &baseClass::GetClassType)
+
+// For a class whose new objects need more than the default constructor (a
+// brush that starts with a collection of its own, made in the same context):
+// the class defines
+//   CKTPMarkupObject* theClass::CreateMarkupObject(CKTPMarkupContext* pContext)
+// itself, and its objects must hold pContext as the usual frame's do.
+#define IMPLEMENT_MARKUPCLASS_CUSTOM_CREATE(lpszTag, theClass, baseClass) \
+  IMPLEMENT_MARKUPCLASS_FRAME(lpszTag, theClass, baseClass, &baseClass::GetClassType)

@@ -1,5 +1,9 @@
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
+#include "toolkit/markup/extensions/KTPMarkupExtension.h"
+#include "toolkit/markup/graphics/KTPMarkupBrush.h"
+#include "toolkit/markup/graphics/KTPMarkupGradientBrush.h"
+#include "toolkit/markup/graphics/KTPMarkupPoint.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
@@ -25,8 +29,16 @@ void RegisterOwnClasses() {
   CKTPMarkupType::RegisterMarkupClass();
   CKTPMarkupObject::RegisterMarkupClass();
   CKTPMarkupDependencyProperty::RegisterMarkupClass();
+  CKTPMarkupExtension::RegisterMarkupClass();
+  CKTPMarkupGradientStop::RegisterMarkupClass();
+  CKTPMarkupGradientStops::RegisterMarkupClass();
+  CKTPMarkupGradientBrush::RegisterMarkupClass();
+  CKTPMarkupLinearGradientBrush::RegisterMarkupClass();
+  CKTPMarkupSolidColorBrush::RegisterMarkupClass();
   CKTPMarkupCollection::RegisterMarkupClass();
   CKTPMarkupDoubleCollection::RegisterMarkupClass();
+  CKTPMarkupBrush::RegisterMarkupClass();
+  CKTPMarkupBrushKey::RegisterMarkupClass();
   CKTPMarkupInt::RegisterMarkupClass();
   CKTPMarkupDouble::RegisterMarkupClass();
   CKTPMarkupEnum::RegisterMarkupClass();
@@ -34,6 +46,8 @@ void RegisterOwnClasses() {
   CKTPMarkupColor::RegisterMarkupClass();
   CKTPMarkupString::RegisterMarkupClass();
   CKTPMarkupColorKey::RegisterMarkupClass();
+  CKTPMarkupPoint::RegisterMarkupClass();
+  CKTPMarkupPointCollection::RegisterMarkupClass();
 }
 }  // namespace
 
