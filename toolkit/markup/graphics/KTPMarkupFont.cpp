@@ -38,23 +38,14 @@ BOOL KTPMarkupIsSameLogFont(const LOGFONTW& lf1, const LOGFONTW& lf2) {
 }
 
 UINT KTPMarkupHashLogFont(const LOGFONTW& lf) {
-  // FNV-1a over the compared fields, then the face's units.
+  // FNV-1a over 32-bit words: the compared fields, then the face's units.
   UINT nHash = 2166136261u;
-  auto mix = [&nHash](UINT nValue) {
-    for (int i = 0; i < 4; ++i) {
-      nHash ^= (nValue >> (8 * i)) & 0xFF;
-      nHash *= 16777619u;
-    }
-  };
+  auto mix = [&nHash](UINT nValue) { nHash = (nHash ^ nValue) * 16777619u; };
   mix(static_cast<UINT>(lf.lfHeight));
   mix(static_cast<UINT>(lf.lfWeight));
   mix(static_cast<UINT>(lf.lfEscapement));
   mix(static_cast<UINT>(lf.lfOrientation));
   mix(static_cast<UINT>(lf.lfItalic) | static_cast<UINT>(lf.lfQuality) << 8);
-  const size_t n = FaceLength(lf);
-  for (size_t i = 0; i < n; ++i) {
-    nHash ^= lf.lfFaceName[i];
-    nHash *= 16777619u;
-  }
-  return nHash;
+  for (size_t i = 0; i < LF_FACESIZE && lf.lfFaceName[i] != L'\0'; ++i) mix(lf.lfFaceName[i]);
+  return nHash ^ (nHash >> 15);
 }
