@@ -112,7 +112,9 @@ int CKTPMarkupContext::ScaleY(int nValue) const { return m_pDpi ? m_pDpi->ScaleY
 float CKTPMarkupContext::ScaleY(float fValue) const { return m_pDpi ? m_pDpi->ScaleY(fValue) : fValue; }
 double CKTPMarkupContext::ScaleY(double dValue) const { return m_pDpi ? m_pDpi->ScaleY(dValue) : dValue; }
 
-SIZE CKTPMarkupContext::ScaleSize(SIZE sz) const { return SIZE{ScaleX(static_cast<int>(sz.cx)), ScaleY(static_cast<int>(sz.cy))}; }
+SIZE CKTPMarkupContext::ScaleSize(SIZE sz) const {
+  return SIZE{ScaleX(static_cast<int>(sz.cx)), ScaleY(static_cast<int>(sz.cy))};
+}
 
 // ---- objects -----------------------------------------------------------------
 

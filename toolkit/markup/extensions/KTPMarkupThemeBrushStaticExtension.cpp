@@ -5,8 +5,9 @@
 #include "toolkit/markup/extensions/KTPMarkupAmbientColorsStaticExtension.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 
-CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty::CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty(
-    LPCWSTR lpszName, int nAccentIndex, IKTPPaintManagerCustomAccentColorProvider* pProvider)
+CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty::
+    CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty(LPCWSTR lpszName, int nAccentIndex,
+                                                                IKTPPaintManagerCustomAccentColorProvider* pProvider)
     : CKTPMarkupStaticExtensionProperty(lpszName, nullptr), m_nAccentIndex(nAccentIndex), m_pProvider(pProvider) {
   KTPMarkupObserveApplication(this);
 }
@@ -21,7 +22,7 @@ void CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty::Update() {
 }
 
 void CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty::OnAmbientPropertyChanged(CKTPApplication*,
-                                                                                          int nProperty) {
+                                                                                           int nProperty) {
   if (nProperty == 0) Build();
 }
 

@@ -34,9 +34,9 @@ END_DISPATCH_MAP()
 
 void CKTPMarkupSolidColorBrush::RegisterProperties() {
   CKTPMarkupColor::RegisterMarkupClass();
-  m_pColorProperty = CKTPMarkupDependencyProperty::Register(
-      L"Color", CKTPMarkupColor::GetClassType(), GetClassType(),
-      new CKTPMarkupPropertyMetadata(nullptr, ktpMarkupAffectsRender));
+  m_pColorProperty =
+      CKTPMarkupDependencyProperty::Register(L"Color", CKTPMarkupColor::GetClassType(), GetClassType(),
+                                             new CKTPMarkupPropertyMetadata(nullptr, ktpMarkupAffectsRender));
 }
 
 CKTPMarkupSolidColorBrush::CKTPMarkupSolidColorBrush() = default;
@@ -54,7 +54,8 @@ CKTPMarkupSolidColorBrush::CKTPMarkupSolidColorBrush(BYTE nAlpha, COLORREF clr) 
 }
 
 CKTPMarkupColor* CKTPMarkupSolidColorBrush::GetColorValue() const {
-  return static_cast<CKTPMarkupColor*>(KTPMarkupDynamicCast(CKTPMarkupColor::GetClassType(), GetValue(m_pColorProperty)));
+  return static_cast<CKTPMarkupColor*>(
+      KTPMarkupDynamicCast(CKTPMarkupColor::GetClassType(), GetValue(m_pColorProperty)));
 }
 
 COLORREF CKTPMarkupSolidColorBrush::GetColor() const {

@@ -29,8 +29,7 @@ size_t FaceLength(const LOGFONTW& lf) {
 
 BOOL KTPMarkupIsSameLogFont(const LOGFONTW& lf1, const LOGFONTW& lf2) {
   if (lf1.lfHeight != lf2.lfHeight || lf1.lfWeight != lf2.lfWeight || lf1.lfItalic != lf2.lfItalic ||
-      lf1.lfQuality != lf2.lfQuality || lf1.lfEscapement != lf2.lfEscapement ||
-      lf1.lfOrientation != lf2.lfOrientation)
+      lf1.lfQuality != lf2.lfQuality || lf1.lfEscapement != lf2.lfEscapement || lf1.lfOrientation != lf2.lfOrientation)
     return FALSE;
   const size_t n = FaceLength(lf1);
   if (n != FaceLength(lf2)) return FALSE;

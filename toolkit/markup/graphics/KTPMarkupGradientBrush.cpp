@@ -18,12 +18,12 @@ CKTPMarkupDependencyProperty* CKTPMarkupGradientStop::m_pOffsetProperty = nullpt
 void CKTPMarkupGradientStop::RegisterProperties() {
   CKTPMarkupColor::RegisterMarkupClass();
   CKTPMarkupDouble::RegisterMarkupClass();
-  m_pColorProperty = CKTPMarkupDependencyProperty::Register(
-      L"Color", CKTPMarkupColor::GetClassType(), GetClassType(),
-      new CKTPMarkupPropertyMetadata(nullptr, ktpMarkupAffectsRender));
-  m_pOffsetProperty = CKTPMarkupDependencyProperty::Register(
-      L"Offset", CKTPMarkupDouble::GetClassType(), GetClassType(),
-      new CKTPMarkupPropertyMetadata(nullptr, ktpMarkupAffectsRender));
+  m_pColorProperty =
+      CKTPMarkupDependencyProperty::Register(L"Color", CKTPMarkupColor::GetClassType(), GetClassType(),
+                                             new CKTPMarkupPropertyMetadata(nullptr, ktpMarkupAffectsRender));
+  m_pOffsetProperty =
+      CKTPMarkupDependencyProperty::Register(L"Offset", CKTPMarkupDouble::GetClassType(), GetClassType(),
+                                             new CKTPMarkupPropertyMetadata(nullptr, ktpMarkupAffectsRender));
 }
 
 COLORREF CKTPMarkupGradientStop::GetColor() const {
@@ -61,8 +61,8 @@ void CKTPMarkupGradientBrush::RegisterProperties() {
 }
 
 int CKTPMarkupGradientBrush::GetMappingMode() const {
-  const auto* pMode =
-      static_cast<CKTPMarkupEnum*>(KTPMarkupDynamicCast(CKTPMarkupEnum::GetClassType(), GetValue(m_pMappingModeProperty)));
+  const auto* pMode = static_cast<CKTPMarkupEnum*>(
+      KTPMarkupDynamicCast(CKTPMarkupEnum::GetClassType(), GetValue(m_pMappingModeProperty)));
   return pMode ? pMode->GetValue() : 1;
 }
 
@@ -77,15 +77,15 @@ CKTPMarkupDependencyProperty* CKTPMarkupLinearGradientBrush::m_pGradientStopsPro
 void CKTPMarkupLinearGradientBrush::RegisterProperties() {
   CKTPMarkupPoint::RegisterMarkupClass();
   CKTPMarkupGradientStops::RegisterMarkupClass();
-  m_pStartPointProperty = CKTPMarkupDependencyProperty::Register(
-      L"StartPoint", CKTPMarkupPoint::GetClassType(), GetClassType(),
-      new CKTPMarkupPropertyMetadata(nullptr, ktpMarkupAffectsRender));
-  m_pEndPointProperty = CKTPMarkupDependencyProperty::Register(
-      L"EndPoint", CKTPMarkupPoint::GetClassType(), GetClassType(),
-      new CKTPMarkupPropertyMetadata(nullptr, ktpMarkupAffectsRender));
-  m_pGradientStopsProperty = CKTPMarkupDependencyProperty::Register(
-      L"GradientStops", CKTPMarkupGradientStops::GetClassType(), GetClassType(),
-      new CKTPMarkupPropertyMetadata(nullptr, ktpMarkupAffectsRender));
+  m_pStartPointProperty =
+      CKTPMarkupDependencyProperty::Register(L"StartPoint", CKTPMarkupPoint::GetClassType(), GetClassType(),
+                                             new CKTPMarkupPropertyMetadata(nullptr, ktpMarkupAffectsRender));
+  m_pEndPointProperty =
+      CKTPMarkupDependencyProperty::Register(L"EndPoint", CKTPMarkupPoint::GetClassType(), GetClassType(),
+                                             new CKTPMarkupPropertyMetadata(nullptr, ktpMarkupAffectsRender));
+  m_pGradientStopsProperty =
+      CKTPMarkupDependencyProperty::Register(L"GradientStops", CKTPMarkupGradientStops::GetClassType(), GetClassType(),
+                                             new CKTPMarkupPropertyMetadata(nullptr, ktpMarkupAffectsRender));
 }
 
 // Every brush made through a context starts with a stops collection of its

@@ -37,9 +37,7 @@ class CKTPMarkupGradientStops : public CKTPMarkupCollection {
   CKTPMarkupGradientStops();
 
   // Borrowed; NULL outside 0..count-1.
-  CKTPMarkupGradientStop* GetStop(int nIndex) const {
-    return static_cast<CKTPMarkupGradientStop*>(GetItem(nIndex));
-  }
+  CKTPMarkupGradientStop* GetStop(int nIndex) const { return static_cast<CKTPMarkupGradientStop*>(GetItem(nIndex)); }
 };
 
 class CKTPMarkupGradientBrush : public CKTPMarkupBrush {

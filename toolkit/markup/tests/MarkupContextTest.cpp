@@ -109,8 +109,8 @@ HWND CreateHost() {
     return ::RegisterClassW(&wc);
   }();
   EXPECT_NE(atom, 0);
-  HWND hWnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"MarkupContextTestHost", L"", WS_POPUP | WS_VISIBLE, 0, 0, 120,
-                                80, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  HWND hWnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"MarkupContextTestHost", L"", WS_POPUP | WS_VISIBLE, 0, 0, 120, 80,
+                                nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
   EXPECT_NE(hWnd, nullptr);
   // Handle what showing the window queued and paint what it invalidated, so
   // that only the context's requests leave an update region from here on.

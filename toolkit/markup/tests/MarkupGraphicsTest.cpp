@@ -95,10 +95,24 @@ TEST(MarkupRoundDouble, RoundsHalfAwayFromZeroAndSaturates) {
     int nExpected;
   };
   const Row rows[] = {
-      {2.5, 3},         {-2.5, -3},           {2.4999, 2},           {-2.4999, -2},       {0.5, 1},
-      {-0.4, 0},        {0.0, 0},             {2147483646.4, INT_MAX - 1}, {2147483647.0, INT_MAX},
-      {2147483647.6, INT_MAX}, {-2147483648.0, INT_MIN}, {-2147483648.6, INT_MIN}, {1e300, INT_MAX},
-      {-1e300, INT_MIN}, {3.4e38, INT_MAX},    {kInf, INT_MAX},       {-kInf, INT_MIN},    {kNaN, 0},
+      {2.5, 3},
+      {-2.5, -3},
+      {2.4999, 2},
+      {-2.4999, -2},
+      {0.5, 1},
+      {-0.4, 0},
+      {0.0, 0},
+      {2147483646.4, INT_MAX - 1},
+      {2147483647.0, INT_MAX},
+      {2147483647.6, INT_MAX},
+      {-2147483648.0, INT_MIN},
+      {-2147483648.6, INT_MIN},
+      {1e300, INT_MAX},
+      {-1e300, INT_MIN},
+      {3.4e38, INT_MAX},
+      {kInf, INT_MAX},
+      {-kInf, INT_MIN},
+      {kNaN, 0},
   };
   for (const Row& row : rows) EXPECT_EQ(KTPRoundDouble(row.dValue), row.nExpected) << row.dValue;
 }
@@ -369,8 +383,8 @@ TEST(MarkupBrush, GetColorIsTheRgbThatStandsForTheBrush) {
   EXPECT_EQ(pLinear->GetEndPoint(), nullptr);
 
   // Stops arrive as content; the first one's RGB stands for the brush.
-  CKTPMarkupAutoPtr<CKTPMarkupGradientStop> pFirst(static_cast<CKTPMarkupGradientStop*>(
-      pContext->CreateMarkupObject(CKTPMarkupGradientStop::GetClassType())));
+  CKTPMarkupAutoPtr<CKTPMarkupGradientStop> pFirst(
+      static_cast<CKTPMarkupGradientStop*>(pContext->CreateMarkupObject(CKTPMarkupGradientStop::GetClassType())));
   EXPECT_EQ(pFirst->GetColor(), 0u) << "unset: transparent black";
   EXPECT_EQ(pFirst->GetOffset(), 0.0);
   pFirst->SetValue(CKTPMarkupGradientStop::m_pColorProperty, new CKTPMarkupColor(0x80, RGB(10, 20, 30)));
@@ -407,11 +421,9 @@ TEST(MarkupBrush, AutomationColorReadsAndWritesAlphaAndRefusesFrozenBrushes) {
     DWORD dwRead;
   };
   const Row rows[] = {
-      {0x0000FF00u, 0xFF00FF00u},  // below 0x1000000: an opaque COLORREF
-      {0x00FFFFFFu, 0xFFFFFFFFu},
-      {0x80FF0000u, 0x80FF0000u},  // the top byte is alpha
-      {0x01000000u, 0x01000000u},
-      {0xFF123456u, 0xFF123456u},
+      {0x0000FF00u, 0xFF00FF00u},                              // below 0x1000000: an opaque COLORREF
+      {0x00FFFFFFu, 0xFFFFFFFFu}, {0x80FF0000u, 0x80FF0000u},  // the top byte is alpha
+      {0x01000000u, 0x01000000u}, {0xFF123456u, 0xFF123456u},
   };
   for (const Row& row : rows) {
     ASSERT_EQ(InvokeColor(pDispatch, DISPATCH_PROPERTYPUT, static_cast<LONG>(row.dwWritten), nullptr, nullptr), S_OK);

@@ -68,8 +68,8 @@ class CTestAccentProvider : public IKTPPaintManagerCustomAccentColorProvider {
 };
 
 COLORREF BrushColour(CKTPMarkupObject* pObject) {
-  auto* pBrush = static_cast<CKTPMarkupSolidColorBrush*>(
-      KTPMarkupDynamicCast(CKTPMarkupSolidColorBrush::GetClassType(), pObject));
+  auto* pBrush =
+      static_cast<CKTPMarkupSolidColorBrush*>(KTPMarkupDynamicCast(CKTPMarkupSolidColorBrush::GetClassType(), pObject));
   EXPECT_NE(pBrush, nullptr);
   return pBrush ? pBrush->GetColor() : 0xDEADu;
 }
@@ -241,8 +241,7 @@ TEST_F(MarkupStaticExtensions, ThemeBrushesAskTheirThemeAndFallBackToTheSystemAc
                         FALSE);
   pColors->AddExtension(new CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty(L"AccentDark", 2, &provider),
                         FALSE);
-  pColors->AddExtension(new CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty(L"NoTheme", 3, nullptr),
-                        FALSE);
+  pColors->AddExtension(new CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty(L"NoTheme", 3, nullptr), FALSE);
   EXPECT_EQ(provider.m_nAsked, 0) << "built on first use";
 
   CKTPMarkupAutoPtr<CKTPMarkupObject> pAccent(Provide(L"Theme.Colors.Accent"));
