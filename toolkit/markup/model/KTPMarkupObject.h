@@ -111,6 +111,15 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   // The automation object's attached-property names (made on first use).
   CKTPMarkupObjectAttachedPropertyDispCollection* GetAttachedPropertyDispCollection(BOOL bCreate);
 
+  // ---- shared values ----
+  // A frozen object is shared by objects that do not own it (a metadata
+  // default, a sealed style value): nothing may change it any more. Freezing
+  // is for good. Automation setters of value classes call CheckWritable
+  // first; an automation write to an attached value never changes the value
+  // object it read but stores a changed copy on the element.
+  void Freeze() { m_bFrozen = TRUE; }
+  BOOL IsFrozen() const { return m_bFrozen; }
+
   // Properties every object has.
   static CKTPMarkupDependencyProperty* m_pNameProperty;
   static CKTPMarkupDependencyProperty* m_pKeyProperty;
@@ -119,6 +128,9 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   // Objects that need no automation of their own (property stores).
   explicit CKTPMarkupObject(BOOL bEnableAutomation);
   void OnFinalRelease() override;
+
+  // Raises the read-only automation error when the object is frozen.
+  void CheckWritable();
 
   // Steps 3 to 9 of a write: the value (owned here) replaces the local value.
   void SetValueCore(CKTPMarkupDependencyProperty* pProperty, CKTPMarkupObject* pValue);
@@ -160,6 +172,7 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   LPWSTR m_lpszSourceTag = nullptr;
   BOOL m_bLoading = FALSE;
   CKTPMarkupObjectAttachedPropertyDispCollection* m_pAttachedPropertyDispCollection = nullptr;
+  BOOL m_bFrozen = FALSE;
 };
 
 // The object when it is of the type (or derives from it), else NULL.
