@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -139,5 +140,56 @@ KESTRO_BENCH_FIGURE(setup_first_page_skinned_vs_safemode) {
   }
   if (keepDesktop) DestroyWindow(keepDesktop);
   result.note = "Setup to its first page, skinned vs /safemode (no skin, font set built later); goal <= 1.25";
+  return result;
+}
+
+namespace {
+// One start of the toolkit in a fresh process; microseconds, or -1.
+double markupStartupProbe(const wchar_t* mode) {
+  std::wstring commandLine = L"\"" + bench::binFolder() + L"bench_markup_startup.exe\" " + mode;
+  STARTUPINFOW startup = {sizeof(startup)};
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return -1;
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code) < 0 ? -1 : static_cast<double>(code);
+}
+}  // namespace
+
+// The toolkit's start-up with the markup class registration against the same
+// start-up without it, each in fresh processes, best of 15 alternating; and
+// what the registration adds against Setup's time to its first page in the
+// same run. Goals: at most 5 ms added, at most 5% of the first page's time.
+KESTRO_BENCH_FIGURE(toolkit_startup_markup_registration) {
+  SavedPolicy machine(HKEY_LOCAL_MACHINE), user(HKEY_CURRENT_USER);
+  const HWND keepDesktop =
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  bench::Result result;
+  result.units = 1;
+  result.seconds = result.baselineSeconds = 1e30;
+  markupStartupProbe(L"with");
+  markupStartupProbe(L"without");
+  for (int run = 0; run < 15; ++run) {
+    const double with = markupStartupProbe(L"with");
+    const double without = markupStartupProbe(L"without");
+    if (with >= 0 && with / 1e6 < result.seconds) result.seconds = with / 1e6;
+    if (without >= 0 && without / 1e6 < result.baselineSeconds) result.baselineSeconds = without / 1e6;
+  }
+  const std::wstring setup = bench::binFolder() + L"Setup.exe";
+  double firstPage = 1e30;
+  timeToFirstPage(setup, L"");
+  for (int run = 0; run < 5; ++run) {
+    const double seconds = timeToFirstPage(setup, L"");
+    if (seconds > 0 && seconds < firstPage) firstPage = seconds;
+  }
+  if (keepDesktop) DestroyWindow(keepDesktop);
+  const double addedMs = (result.seconds - result.baselineSeconds) * 1000;
+  char note[200];
+  snprintf(note, sizeof(note), "registration adds %.2f ms (goal <= 5), %.2f%% of Setup's %.0f ms to its first page (goal <= 5%%)",
+           addedMs, addedMs / (firstPage * 1000) * 100, firstPage * 1000);
+  result.note = note;
   return result;
 }

@@ -61,16 +61,8 @@ class CKTPThreadLocal {
   explicit CKTPThreadLocal(CreateFn pfnCreate = &DefaultCreate, DestroyFn pfnDestroy = &DefaultDestroy)
       : m_nKey(KTPTlsAlloc(nullptr)), m_pfnCreate(pfnCreate), m_pfnDestroy(pfnDestroy) {}
   ~CKTPThreadLocal() {
-    CKTPLockGuard guard(m_cs);
-    POSITION pos = m_instances.GetStartPosition();
-    while (pos) {
-      void* pKey = nullptr;
-      void* pValue = nullptr;
-      m_instances.GetNextAssoc(pos, pKey, pValue);
-      m_pfnDestroy(static_cast<T*>(pValue));
-    }
+    FreeData(FALSE);
     if (m_nKey != -1) KTPTlsFree(m_nKey);
-    m_instances.RemoveAll();
   }
   CKTPThreadLocal(const CKTPThreadLocal&) = delete;
   CKTPThreadLocal& operator=(const CKTPThreadLocal&) = delete;
@@ -90,6 +82,33 @@ class CKTPThreadLocal {
       m_instances[pData] = pData;
     }
     return pData;
+  }
+  // Destroys the calling thread's object, or every thread's (bCurrentThreadOnly
+  // FALSE), and forgets them; the calling thread's slot is cleared. Other
+  // threads' slots keep a stale value only when their objects were freed
+  // here, so a holder freed for every thread is not used again.
+  void FreeData(BOOL bCurrentThreadOnly) {
+    if (m_nKey == -1) return;
+    T* pOwn = static_cast<T*>(KTPTlsGetValue(m_nKey));
+    CArray<T*, T*> doomed;
+    {
+      CKTPLockGuard guard(m_cs);
+      if (bCurrentThreadOnly) {
+        if (pOwn && m_instances.RemoveKey(pOwn)) doomed.Add(pOwn);
+      } else {
+        POSITION pos = m_instances.GetStartPosition();
+        while (pos) {
+          void* pKey = nullptr;
+          void* pValue = nullptr;
+          m_instances.GetNextAssoc(pos, pKey, pValue);
+          doomed.Add(static_cast<T*>(pValue));
+        }
+        m_instances.RemoveAll();
+      }
+    }
+    if (pOwn) KTPTlsSetValue(m_nKey, nullptr);
+    // Outside the lock: a release callback may reach other holders.
+    for (INT_PTR i = 0; i < doomed.GetSize(); ++i) m_pfnDestroy(doomed[i]);
   }
   T* operator->() { return GetData(); }
   LONG GetKey() const { return m_nKey; }

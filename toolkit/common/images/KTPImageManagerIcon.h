@@ -88,6 +88,8 @@ class CKTPImageManagerIcon : public CKTPCmdTarget {
     return SetVectorImage(handle, statePressed);
   }
   BOOL IsVectorSvg(int nState) const;
+  // Whether the icon draws its normal state from an SVG image.
+  BOOL IsSvgVectorIcon() const { return IsVectorSvg(stateNormal); }
   CKTPMarkupContext* GetMarkupContext();
   CKTPImageManagerVectorImageHandle LoadVectorImage(IStream* pStream);
   SIZE_T CopyVectorBits(BYTE* pBuffer, SIZE_T nLength, int x, int y, int nWidth, int nHeight);

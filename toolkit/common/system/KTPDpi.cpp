@@ -1,5 +1,7 @@
 #include "toolkit/common/system/KTPDpi.h"
 
+#include <climits>
+
 #include "toolkit/common/system/KTPMultiMonitor.h"
 #include "toolkit/common/core/KTPSingleton.h"
 
@@ -36,7 +38,13 @@ int CKTPDpi::Scale(int v, int nMinDpi, int nAxis) {
   if (!Scales(nMinDpi, nAxis)) return v;
   // One unsigned comparison covers -256..256.
   if (static_cast<unsigned>(v + kTable) <= 2u * kTable) return v >= 0 ? m_positive[v][nAxis] : m_negative[-v][nAxis];
-  return ::MulDiv(v, m_nDpi[nAxis], 96);
+  // MulDiv's rounding (half away from zero), in 64 bits: a length near the
+  // int range saturates instead of coming back as MulDiv's -1.
+  const long long p = static_cast<long long>(v) * m_nDpi[nAxis];
+  const long long q = (p >= 0 ? p + 48 : p - 48) / 96;
+  if (q > INT_MAX) return INT_MAX;
+  if (q < INT_MIN) return INT_MIN;
+  return static_cast<int>(q);
 }
 
 int CKTPDpi::Unscale(int v, int nMinDpi, int nAxis) {

@@ -112,11 +112,12 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   CKTPMarkupObjectAttachedPropertyDispCollection* GetAttachedPropertyDispCollection(BOOL bCreate);
 
   // ---- shared values ----
-  // A frozen object is shared by objects that do not own it (a metadata
-  // default, a sealed style value): nothing may change it any more. Freezing
-  // is for good. Automation setters of value classes call CheckWritable
-  // first; an automation write to an attached value never changes the value
-  // object it read but stores a changed copy on the element.
+  // Shared values (metadata defaults, sealed style values) are frozen:
+  // nothing may change them any more, and freezing is for good. Automation
+  // setters of value classes call CheckWritable first, so a write through
+  // automation raises the read-only automation error. (A write to an
+  // attached value through its tag member never changes the value object it
+  // read: it stores a changed copy on the element.)
   void Freeze() { m_bFrozen = TRUE; }
   BOOL IsFrozen() const { return m_bFrozen; }
 
@@ -171,9 +172,13 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   IXMLDOMElement* m_pSourceNode = nullptr;
   LPWSTR m_lpszSourceTag = nullptr;
   BOOL m_bLoading = FALSE;
-  CKTPMarkupObjectAttachedPropertyDispCollection* m_pAttachedPropertyDispCollection = nullptr;
   BOOL m_bFrozen = FALSE;
+  CKTPMarkupObjectAttachedPropertyDispCollection* m_pAttachedPropertyDispCollection = nullptr;
 };
+
+// The automation tables of an object, made and freed by the automation code.
+CKTPMarkupObjectAttachedPropertyDispCollection* KTPMarkupCreateAttachedPropertyDispCollection();
+void KTPMarkupDeleteAttachedPropertyDispCollection(CKTPMarkupObjectAttachedPropertyDispCollection* pCollection);
 
 // The object when it is of the type (or derives from it), else NULL.
 CKTPMarkupObject* KTPMarkupDynamicCast(const CKTPMarkupType* pType, CKTPMarkupObject* pObject);

@@ -176,8 +176,10 @@ STDMETHODIMP CKTPMarkupObject::XDispatchEx::GetNameSpaceParent(IUnknown** ppunk)
   return E_NOTIMPL;
 }
 
-CKTPMarkupObjectAttachedPropertyDispCollection* CKTPMarkupObject::GetAttachedPropertyDispCollection(BOOL bCreate) {
-  if (m_pAttachedPropertyDispCollection == nullptr && bCreate)
-    m_pAttachedPropertyDispCollection = new CKTPMarkupObjectAttachedPropertyDispCollection();
-  return m_pAttachedPropertyDispCollection;
+CKTPMarkupObjectAttachedPropertyDispCollection* KTPMarkupCreateAttachedPropertyDispCollection() {
+  return new CKTPMarkupObjectAttachedPropertyDispCollection();
+}
+
+void KTPMarkupDeleteAttachedPropertyDispCollection(CKTPMarkupObjectAttachedPropertyDispCollection* pCollection) {
+  delete pCollection;
 }

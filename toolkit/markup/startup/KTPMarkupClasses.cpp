@@ -1,0 +1,47 @@
+#include "toolkit/markup/startup/KTPMarkupClassList.h"
+
+#include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
+#include "toolkit/markup/model/KTPMarkupString.h"
+#include "toolkit/markup/model/KTPMarkupType.h"
+
+namespace {
+// Process-wide and unlocked: start-up and shutdown run on the thread that
+// starts and stops the toolkit.
+BOOL g_bRegistered = FALSE;
+BOOL g_bTakenDown = FALSE;
+PFNKTPMARKUPREGISTERCLASSES g_pfnLists[8] = {};
+int g_nLists = 0;
+
+// This library's classes, in registration order.
+void RegisterOwnClasses() {
+  CKTPMarkupType::RegisterMarkupClass();
+  CKTPMarkupObject::RegisterMarkupClass();
+  CKTPMarkupDependencyProperty::RegisterMarkupClass();
+  CKTPMarkupString::RegisterMarkupClass();
+}
+}  // namespace
+
+void KTPMarkupAddClassList(PFNKTPMARKUPREGISTERCLASSES pfnRegisterClasses) {
+  if (!pfnRegisterClasses || g_nLists == _countof(g_pfnLists)) return;
+  for (int i = 0; i < g_nLists; ++i) {
+    if (g_pfnLists[i] == pfnRegisterClasses) return;
+  }
+  g_pfnLists[g_nLists++] = pfnRegisterClasses;
+}
+
+void KTPMarkupEngineRegisterClasses() {
+  if (g_bRegistered || g_bTakenDown) return;
+  g_bRegistered = TRUE;
+  KTPMarkupInitializeRegistry();
+  RegisterOwnClasses();
+  for (int i = 0; i < g_nLists; ++i) g_pfnLists[i]();
+}
+
+void KTPMarkupEngineUnregisterClasses() {
+  if (!g_bRegistered) return;
+  g_bRegistered = FALSE;
+  g_bTakenDown = TRUE;
+  KTPMarkupTakeDownRegistry();
+}
+
+int KTPMarkupEngineIsRegistered() { return g_bRegistered; }
