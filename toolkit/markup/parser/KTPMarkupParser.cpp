@@ -29,9 +29,17 @@ const CLSID* const kDocumentClasses[] = {&kClsidDomDocument60, &kClsidDomDocumen
 
 // The document properties by mask bit, 0x0001 first.
 const wchar_t* const kBooleanProperties[] = {
-    L"AllowDocumentFunction",        L"AllowXsltScript",  L"ForcedResync",    L"MultipleErrorMessages",
-    L"NewParser",                    L"NormalizeAttributeValues", L"PopulateElementDefaultValues",
-    L"ProhibitDTD",                  L"ResolveExternals", L"ServerHTTPRequest", L"UseInlineSchema",
+    L"AllowDocumentFunction",
+    L"AllowXsltScript",
+    L"ForcedResync",
+    L"MultipleErrorMessages",
+    L"NewParser",
+    L"NormalizeAttributeValues",
+    L"PopulateElementDefaultValues",
+    L"ProhibitDTD",
+    L"ResolveExternals",
+    L"ServerHTTPRequest",
+    L"UseInlineSchema",
     L"ValidateOnParse",
 };
 constexpr DWORD kSelectXPath = 0x1000;
@@ -104,21 +112,36 @@ class CScopedBstr {
   BSTR m_bstr;
 };
 
-// The memory block of a stream of the parser's own, locked while it lives.
-class CLockedStreamBytes {
+// A memory block, freed when the holder goes unless handed on.
+class CScopedGlobal {
  public:
-  explicit CLockedStreamBytes(HGLOBAL hGlobal)
-      : m_hGlobal(hGlobal), m_pBytes(static_cast<const BYTE*>(::GlobalLock(hGlobal))) {}
-  ~CLockedStreamBytes() {
-    if (m_pBytes) ::GlobalUnlock(m_hGlobal);
+  explicit CScopedGlobal(HGLOBAL hGlobal) : m_hGlobal(hGlobal) {}
+  ~CScopedGlobal() {
+    if (m_hGlobal) ::GlobalFree(m_hGlobal);
   }
-  CLockedStreamBytes(const CLockedStreamBytes&) = delete;
-  CLockedStreamBytes& operator=(const CLockedStreamBytes&) = delete;
-  const BYTE* Get() const { return m_pBytes; }
+  CScopedGlobal(const CScopedGlobal&) = delete;
+  CScopedGlobal& operator=(const CScopedGlobal&) = delete;
+  HGLOBAL Get() const { return m_hGlobal; }
+  void Release() { m_hGlobal = nullptr; }
 
  private:
   HGLOBAL m_hGlobal;
-  const BYTE* m_pBytes;
+};
+
+// A memory block's bytes, locked while the holder lives.
+class CLockedBytes {
+ public:
+  explicit CLockedBytes(HGLOBAL hGlobal) : m_hGlobal(hGlobal), m_pBytes(static_cast<BYTE*>(::GlobalLock(hGlobal))) {}
+  ~CLockedBytes() {
+    if (m_pBytes) ::GlobalUnlock(m_hGlobal);
+  }
+  CLockedBytes(const CLockedBytes&) = delete;
+  CLockedBytes& operator=(const CLockedBytes&) = delete;
+  BYTE* Get() const { return m_pBytes; }
+
+ private:
+  HGLOBAL m_hGlobal;
+  BYTE* m_pBytes;
 };
 
 // Sets the retry flag for the duration of the second attempt.
@@ -137,7 +160,8 @@ class CRetryScope {
 void CreateDocumentOfClass(REFCLSID clsid, IXMLDOMDocument** ppDocument) {
   *ppDocument = nullptr;
   CScopedInterface<IUnknown> pUnknown;
-  if (FAILED(::CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(pUnknown.Receive()))) ||
+  if (FAILED(
+          ::CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(pUnknown.Receive()))) ||
       !pUnknown)
     return;
   if (FAILED(::OleRun(pUnknown.Get()))) return;
@@ -190,9 +214,10 @@ BOOL DecodeMarkupBytes(const BYTE* pBytes, UINT nLength, wchar_t* lpszOut, UINT*
                        (nLength >= 3 && pBytes[0] == 0xEF && pBytes[1] == 0xBB && pBytes[2] == 0xBF);
   if (!bMarked && nLength > 0 && *pnCapacity > 1 && !::IsTextUnicode(pBytes, static_cast<int>(nLength), nullptr)) {
     const UINT nBytes = KTPStrLenA(reinterpret_cast<const char*>(pBytes), nLength);
-    const int nChars = nBytes ? ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(pBytes),
-                                                      static_cast<int>(nBytes), lpszOut, static_cast<int>(*pnCapacity - 1))
-                              : 0;
+    const int nChars = nBytes
+                           ? ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, reinterpret_cast<const char*>(pBytes),
+                                                   static_cast<int>(nBytes), lpszOut, static_cast<int>(*pnCapacity - 1))
+                           : 0;
     if (nChars > 0) {
       lpszOut[nChars] = L'\0';
       *pnCapacity = static_cast<UINT>(nChars);
@@ -366,7 +391,7 @@ BOOL CKTPMarkupParser::CheckProlog(IStream* pStream) {
     return FALSE;
   }
   const SIZE_T cbSize = static_cast<SIZE_T>(stat.cbSize.QuadPart);
-  CLockedStreamBytes bytes(hGlobal);
+  CLockedBytes bytes(hGlobal);
   if (!bytes.Get() && cbSize) {
     SetError(HRESULT_FROM_WIN32(::GetLastError()));
     return FALSE;
@@ -438,31 +463,29 @@ BOOL CKTPMarkupParser::CreateTextStream(const KTP_MARKUP_STREAM_PIECE* pPieces, 
     SetError(E_OUTOFMEMORY);
     return FALSE;
   }
-  HGLOBAL hGlobal = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(cbTotal));
-  if (!hGlobal) {
+  CScopedGlobal block(::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(cbTotal)));
+  if (!block.Get()) {
     const DWORD dwError = ::GetLastError();
     SetError(static_cast<HRESULT>(dwError) <= 0 ? static_cast<HRESULT>(dwError) : HRESULT_FROM_WIN32(dwError));
     return FALSE;
   }
-  BYTE* pBytes = static_cast<BYTE*>(::GlobalLock(hGlobal));
-  if (!pBytes) {
-    ::GlobalFree(hGlobal);
-    return FALSE;
+  {
+    CLockedBytes bytes(block.Get());
+    if (!bytes.Get()) return FALSE;
+    BYTE* pBytes = bytes.Get();
+    for (int i = 0; i < nCount; ++i) {
+      if (pPieces[i].cbSize == 0) continue;
+      std::memcpy(pBytes, pPieces[i].pData, pPieces[i].cbSize);
+      pBytes += pPieces[i].cbSize;
+    }
   }
-  for (int i = 0; i < nCount; ++i) {
-    if (pPieces[i].cbSize == 0) continue;
-    std::memcpy(pBytes, pPieces[i].pData, pPieces[i].cbSize);
-    pBytes += pPieces[i].cbSize;
-  }
-  ::GlobalUnlock(hGlobal);
-  // The stream owns the block from here and frees it when released.
-  const HRESULT hr = ::CreateStreamOnHGlobal(hGlobal, TRUE, ppStream);
+  const HRESULT hr = ::CreateStreamOnHGlobal(block.Get(), TRUE, ppStream);
   if (FAILED(hr)) {
     *ppStream = nullptr;
-    ::GlobalFree(hGlobal);
     SetError(hr);
     return FALSE;
   }
+  block.Release();  // the stream owns the block now and frees it when released
   return TRUE;
 }
 
@@ -532,7 +555,7 @@ void CKTPMarkupParser::SetRefusal(HRESULT hr) {
   m_nLine = 0;
   m_nColumn = 0;
   m_bstrSource = _bstr_t();
-  m_bstrReason = hr == KTP_E_MARKUP_DOCTYPE ? kReasonDocumentType
+  m_bstrReason = hr == KTP_E_MARKUP_DOCTYPE    ? kReasonDocumentType
                  : hr == KTP_E_MARKUP_ENCODING ? kReasonEncoding
                                                : kReasonNoRoot;
 }

@@ -73,11 +73,13 @@ bool IsNameStart(std::uint32_t c) {
 // above see is then what the DOM reads.
 bool IsReadableEncoding(const char* lpszName) {
   static const char* const kNames[] = {
-      "utf-8",     "utf8",      "utf-16",    "utf-16le",  "utf-16be",  "utf-32",          "utf-32le",
-      "utf-32be",  "ucs-2",     "ucs-4",     "unicode",   "unicodefffe", "iso-10646-ucs-2", "iso-10646-ucs-4",
-      "us-ascii",  "ascii",     "latin1",    "shift_jis", "shift-jis", "sjis",            "euc-jp",
-      "euc-kr",    "euc-cn",    "gb2312",    "gbk",       "gb18030",   "big5",            "ks_c_5601-1987",
-      "koi8-r",    "koi8-u",    "tis-620",   "cp874",     "cp932",     "cp936",           "cp949",
+      "utf-8",   "utf8",        "utf-16",          "utf-16le",        "utf-16be",
+      "utf-32",  "utf-32le",    "utf-32be",        "ucs-2",           "ucs-4",
+      "unicode", "unicodefffe", "iso-10646-ucs-2", "iso-10646-ucs-4", "us-ascii",
+      "ascii",   "latin1",      "shift_jis",       "shift-jis",       "sjis",
+      "euc-jp",  "euc-kr",      "euc-cn",          "gb2312",          "gbk",
+      "gb18030", "big5",        "ks_c_5601-1987",  "koi8-r",          "koi8-u",
+      "tis-620", "cp874",       "cp932",           "cp936",           "cp949",
       "cp950",
   };
   static const char* const kPrefixes[] = {"iso-8859-", "windows-", "cp125"};

@@ -21,10 +21,10 @@
 #include <windows.h>
 
 enum KTPMarkupPrologVerdict {
-  ktpPrologAccepted = 0,      // a reading reaches the root element; none sees a document type
-  ktpPrologDocumentType = 1,  // "<!DOCTYPE" (in any case) before the root element in some reading
-  ktpPrologEncoding = 2,      // an XML declaration names an encoding not read here
-  ktpPrologNoRootElement = 3, // no reading reaches a root element
+  ktpPrologAccepted = 0,       // a reading reaches the root element; none sees a document type
+  ktpPrologDocumentType = 1,   // "<!DOCTYPE" (in any case) before the root element in some reading
+  ktpPrologEncoding = 2,       // an XML declaration names an encoding not read here
+  ktpPrologNoRootElement = 3,  // no reading reaches a root element
 };
 
 KTPMarkupPrologVerdict KTPMarkupCheckProlog(const BYTE* pBytes, SIZE_T cbSize);

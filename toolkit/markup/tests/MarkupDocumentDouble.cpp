@@ -26,11 +26,13 @@ HRESULT CopyText(const wchar_t* lpsz, BSTR* pbstr) {
 }
 
 // IDispatch answered with "not implemented" (the parser never calls it).
-#define KTP_TEST_NO_DISPATCH                                                                        \
-  HRESULT WINAPI GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }                             \
-  HRESULT WINAPI GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }                \
-  HRESULT WINAPI GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; } \
-  HRESULT WINAPI Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+#define KTP_TEST_NO_DISPATCH                                                                             \
+  HRESULT WINAPI GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }                                  \
+  HRESULT WINAPI GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }                     \
+  HRESULT WINAPI GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }    \
+  HRESULT WINAPI Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { \
+    return E_NOTIMPL;                                                                                    \
+  }
 
 #define KTP_TEST_NOT_IMPLEMENTED(name, params) \
   HRESULT WINAPI name params override { return E_NOTIMPL; }
@@ -276,7 +278,8 @@ std::string Utf16Bytes(const std::wstring& text) {
 
 MarkupDoubleOutcome RequireDeclaredX(const std::string& bytes) {
   std::wstring text;
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
     text = Utf16Text(bytes.substr(2));
   } else {
     const size_t skip = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;

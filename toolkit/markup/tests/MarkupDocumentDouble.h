@@ -16,8 +16,8 @@
 struct MarkupDoubleOutcome {
   HRESULT hrLoad = S_OK;
   bool bLoaded = true;
-  bool bDocumentType = false;       // a loaded document holds a document type node
-  HRESULT hrParseErrorObject = S_OK; // what get_parseError returns (no object when failing)
+  bool bDocumentType = false;         // a loaded document holds a document type node
+  HRESULT hrParseErrorObject = S_OK;  // what get_parseError returns (no object when failing)
   long nErrorCode = 0;
   long nLine = 0;
   long nColumn = 0;

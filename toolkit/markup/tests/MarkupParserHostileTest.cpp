@@ -173,9 +173,11 @@ const std::vector<HostileCase>& Cases() {
       {"surrogates-and-nuls",
        [](Outcomes& o) {
          const std::wstring texts[] = {
-             L"<a v='\xD800'/>",   L"<a v='\xDC00x'/>",  L"<a>\xDBFF</a>",     L"<\xD800/>",
-             L"<a v='\xD83D\xDE00'/>", std::wstring(L"<a>\0</a>", 8), std::wstring(L"<a\0/>", 5),
-             std::wstring(L"<a/>\0", 5), std::wstring(L"<\0", 2),
+             L"<a v='\xD800'/>",         L"<a v='\xDC00x'/>",
+             L"<a>\xDBFF</a>",           L"<\xD800/>",
+             L"<a v='\xD83D\xDE00'/>",   std::wstring(L"<a>\0</a>", 8),
+             std::wstring(L"<a\0/>", 5), std::wstring(L"<a/>\0", 5),
+             std::wstring(L"<\0", 2),
          };
          for (const std::wstring& text : texts) {
            o.Text(text);
@@ -203,7 +205,8 @@ const std::vector<HostileCase>& Cases() {
            o.Bytes(noise);
            o.Bytes("<" + noise);
            std::string mutated = sample;
-           for (int k = 0, n = 1 + random() % 8; k < n; ++k) mutated[random() % mutated.size()] = static_cast<char>(random());
+           for (int k = 0, n = 1 + random() % 8; k < n; ++k)
+             mutated[random() % mutated.size()] = static_cast<char>(random());
            o.Bytes(mutated);
            std::wstring wide(random() % 512, L'\0');
            for (wchar_t& c : wide) c = static_cast<wchar_t>(random());
@@ -300,9 +303,9 @@ ChildResult RunChild(const char* lpszCase, const std::wstring& secretPath) {
   startup.hStdOutput = output.Get();
   startup.hStdError = output.Get();
   PROCESS_INFORMATION process = {};
-  result.started = output.Get() != INVALID_HANDLE_VALUE &&
-                   ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                    &process) != FALSE;
+  result.started =
+      output.Get() != INVALID_HANDLE_VALUE && ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                                               nullptr, nullptr, &startup, &process) != FALSE;
   ::SetEnvironmentVariableW(kCaseVariable, nullptr);
   if (!result.started) return result;
   CScopedHandle hProcess(process.hProcess);

@@ -29,9 +29,9 @@ TEST(MarkupParserRetry, SecondStreamDeclaresXAfterTheRootTagName) {
   const std::string kMark = "\xFF\xFE";
   const struct {
     const char* name;
-    std::wstring text;   // loaded as text when bytes is empty
-    std::string bytes;   // else loaded as a stream
-    std::wstring second; // the second stream's text after its one byte-order mark
+    std::wstring text;    // loaded as text when bytes is empty
+    std::string bytes;    // else loaded as a stream
+    std::wstring second;  // the second stream's text after its one byte-order mark
     BOOL result;
   } cases[] = {
       {"attributes follow the name", L"<a x:Key='k'/>", "", L"<a " + kDeclaration + L" x:Key='k'/>", TRUE},
@@ -94,8 +94,7 @@ TEST(MarkupParserRetry, OnlyAnUndeclaredXIsRetriedAndOnlyOnce) {
       {"another prefix", failing(0xC00CE01D, L"Reference to undeclared namespace prefix: 'y'."), 1},
       {"another error naming 'x'", failing(0xC00CE502, L"Unexpected 'x'"), 1},
       {"no reason", failing(0xC00CE01D, nullptr), 1},
-      {"x still undeclared after the retry", failing(0xC00CE01D, L"Reference to undeclared namespace prefix: 'x'."),
-       2},
+      {"x still undeclared after the retry", failing(0xC00CE01D, L"Reference to undeclared namespace prefix: 'x'."), 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

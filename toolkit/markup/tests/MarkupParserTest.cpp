@@ -66,8 +66,8 @@ std::wstring RootName(IXMLDOMDocument* pDocument) {
 // classes; the generic text those give when the system has none.
 std::wstring SystemText(HRESULT hr) {
   wchar_t* lpszText = nullptr;
-  ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, static_cast<DWORD>(hr), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+  ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   static_cast<DWORD>(hr), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
                    reinterpret_cast<wchar_t*>(&lpszText), 0, nullptr);
   std::wstring text = lpszText ? lpszText : L"";
   ::LocalFree(lpszText);
@@ -104,14 +104,13 @@ TEST(MarkupParser, TextLoadsOrGivesTheErrorLineTheTableSays) {
       {"not closed", kPlatform, L"<a>", FALSE, nullptr},
       {"two roots", kPlatform, L"<a/><b/>", FALSE, nullptr},
       {"a byte-order mark in the text: two in the stream", kPlatform, L"\xFEFF<a/>", FALSE, nullptr},
-      {"document type refused", kPlatform, L"<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", FALSE,
-       kDocumentTypeRefused},
+      {"document type refused", kPlatform, L"<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", FALSE, kDocumentTypeRefused},
       {"document type after a declaration and a comment", kPlatform, L"<?xml version='1.0'?><!--c--><!DOCTYPE a><a/>",
        FALSE, kDocumentTypeRefused},
       {"an encoding not read", kPlatform, L"<?xml version='1.0' encoding='UTF-7'?><a/>", FALSE, kEncodingRefused},
       {"x declared", kNeedsX, L"<a xmlns:x='u' x:Key='k'/>", TRUE, L"No Error", 1},
-      {"retry past a processing instruction", kNeedsX, L"<?xml version='1.0'?>\r\n<a x:Key='k'/>", TRUE,
-       L"No Error", 2},
+      {"retry past a processing instruction", kNeedsX, L"<?xml version='1.0'?>\r\n<a x:Key='k'/>", TRUE, L"No Error",
+       2},
       {"retry fails after a comment", kNeedsX, L"<!-- note --><a x:Key='k'/>", FALSE,
        L"XML Error [0xC00CE01D] 'Reference to undeclared namespace prefix: 'x'.' at 1:12 '<a x:Key='k'/>'", 2},
   };
@@ -200,20 +199,27 @@ TEST(MarkupParser, ErrorLineStandsInForMissingPartsAndKeepsToOneLine) {
     MarkupDoubleOutcome outcome;
     std::wstring message;
   } cases[] = {
-      {"no texts", {S_FALSE, false, false, S_OK, static_cast<long>(0x80004005), 3, 7, nullptr, nullptr},
+      {"no texts",
+       {S_FALSE, false, false, S_OK, static_cast<long>(0x80004005), 3, 7, nullptr, nullptr},
        L"XML Error [0x80004005] '{reason unknown}' at 3:7 '{source unknown}'"},
-      {"empty texts", {S_FALSE, false, false, S_OK, static_cast<long>(0xC00CE502), 1, 2, L"", L""},
+      {"empty texts",
+       {S_FALSE, false, false, S_OK, static_cast<long>(0xC00CE502), 1, 2, L"", L""},
        L"XML Error [0xC00CE502] '{reason unknown}' at 1:2 '{source unknown}'"},
-      {"line breaks removed", {S_FALSE, false, false, S_OK, static_cast<long>(0xC00CE513), 2, 1, L"bad\r\nname\n", L"<a\r\n b>"},
+      {"line breaks removed",
+       {S_FALSE, false, false, S_OK, static_cast<long>(0xC00CE513), 2, 1, L"bad\r\nname\n", L"<a\r\n b>"},
        L"XML Error [0xC00CE513] 'badname' at 2:1 '<a b>'"},
-      {"failed load without a parse error", {E_OUTOFMEMORY, false, false, S_OK, 0, 5, 5, L"r", L"s"},
+      {"failed load without a parse error",
+       {E_OUTOFMEMORY, false, false, S_OK, 0, 5, 5, L"r", L"s"},
        SystemText(E_OUTOFMEMORY)},
       // Never "No Error" for a load that failed.
-      {"unsuccessful load without any failure code", {S_FALSE, false, false, S_OK, 0, 0, 0, nullptr, nullptr},
+      {"unsuccessful load without any failure code",
+       {S_FALSE, false, false, S_OK, 0, 0, 0, nullptr, nullptr},
        SystemText(E_FAIL)},
-      {"no parse-error object", {S_FALSE, false, false, E_ACCESSDENIED, 0, 0, 0, nullptr, nullptr},
+      {"no parse-error object",
+       {S_FALSE, false, false, E_ACCESSDENIED, 0, 0, 0, nullptr, nullptr},
        SystemText(E_ACCESSDENIED)},
-      {"document type that got through the document", {S_OK, true, true, S_OK, 0, 0, 0, nullptr, nullptr},
+      {"document type that got through the document",
+       {S_OK, true, true, S_OK, 0, 0, 0, nullptr, nullptr},
        kDocumentTypeRefused},
   };
   for (const auto& c : cases) {
@@ -265,8 +271,9 @@ TEST(MarkupParser, DocumentsAreMadeOfTheClassesAskedForAndConfigured) {
   const struct {
     const wchar_t* name;
     bool value;
-  } properties[] = {{L"ProhibitDTD", true},       {L"ResolveExternals", false}, {L"AllowXsltScript", false},
-                    {L"AllowDocumentFunction", false}, {L"NewParser", true},   {L"ServerHTTPRequest", false},
+  } properties[] = {{L"ProhibitDTD", true},      {L"ResolveExternals", false},
+                    {L"AllowXsltScript", false}, {L"AllowDocumentFunction", false},
+                    {L"NewParser", true},        {L"ServerHTTPRequest", false},
                     {L"ValidateOnParse", false}};
   for (const auto& p : properties) {
     VARIANT value;
@@ -306,8 +313,8 @@ TEST(MarkupParser, RemoveLineBreaksDropsCarriageReturnsAndLineFeeds) {
     const wchar_t* text;
     const wchar_t* expected;
   } cases[] = {
-      {L"", L""}, {L"plain", L"plain"}, {L"a\r\nb", L"ab"}, {L"\r\n\n\r", L""}, {L"a\rb\nc\r\n", L"abc"},
-      {L"\tkept\x2028", L"\tkept\x2028"},
+      {L"", L""},         {L"plain", L"plain"},     {L"a\r\nb", L"ab"},
+      {L"\r\n\n\r", L""}, {L"a\rb\nc\r\n", L"abc"}, {L"\tkept\x2028", L"\tkept\x2028"},
   };
   for (const auto& c : cases) {
     const std::unique_ptr<wchar_t[]> pText = KTPMarkupRemoveLineBreaks(c.text);

@@ -106,8 +106,7 @@ TEST(MarkupProlog, RootElementsAndWhatMayPrecedeThem) {
       {"encoding without a value", "<?xml version='1.0' encoding?><a/>", ktpPrologEncoding},
       {"encoding not quoted", "<?xml version='1.0' encoding=utf-7?><a/>", ktpPrologEncoding},
       {"encoding not closed", "<?xml version='1.0' encoding='utf-8?><a/>", ktpPrologEncoding},
-      {"UTF-7 in UTF-16", "\xFF\xFE" + Utf16Bytes(L"<?xml version='1.0' encoding='utf-7'?><a/>"),
-       ktpPrologEncoding},
+      {"UTF-7 in UTF-16", "\xFF\xFE" + Utf16Bytes(L"<?xml version='1.0' encoding='utf-7'?><a/>"), ktpPrologEncoding},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,8 +128,7 @@ TEST(MarkupProlog, RefusedMarkupNeverReachesADocument) {
        KTP_E_MARKUP_DOCTYPE},
       {"UTF-16BE stream", L"", "\xFE\xFF" + Utf16Be(L"<!DOCTYPE a><a/>"), KTP_E_MARKUP_DOCTYPE},
       {"UTF-8 stream with its mark", L"", "\xEF\xBB\xBF<!DOCTYPE a><a/>", KTP_E_MARKUP_DOCTYPE},
-      {"ANSI stream", L"", "<?xml version='1.0' encoding='windows-1252'?><!DOCTYPE \xE9><\xE9/>",
-       KTP_E_MARKUP_DOCTYPE},
+      {"ANSI stream", L"", "<?xml version='1.0' encoding='windows-1252'?><!DOCTYPE \xE9><\xE9/>", KTP_E_MARKUP_DOCTYPE},
       {"UTF-7 stream", L"", "<?xml version='1.0' encoding='utf-7'?><a/>", KTP_E_MARKUP_ENCODING},
       {"garbage stream", L"", "\x01\x02\x03<a/>", KTP_E_MARKUP_NO_ROOT},
   };
