@@ -37,7 +37,7 @@ int CKTPDpi::Scale(int v, int nMinDpi, int nAxis) {
   Init(0, 0, FALSE);
   if (!Scales(nMinDpi, nAxis)) return v;
   // One unsigned comparison covers -256..256.
-  if (static_cast<unsigned>(v + kTable) <= 2u * kTable) return v >= 0 ? m_positive[v][nAxis] : m_negative[-v][nAxis];
+  if (static_cast<unsigned>(v) + kTable <= 2u * kTable) return v >= 0 ? m_positive[v][nAxis] : m_negative[-v][nAxis];
   // MulDiv's rounding (half away from zero), in 64 bits: a length near the
   // int range saturates instead of coming back as MulDiv's -1.
   const long long p = static_cast<long long>(v) * m_nDpi[nAxis];

@@ -3,6 +3,14 @@
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
+#include "toolkit/markup/values/KTPMarkupBool.h"
+#include "toolkit/markup/values/KTPMarkupCollection.h"
+#include "toolkit/markup/values/KTPMarkupColor.h"
+#include "toolkit/markup/values/KTPMarkupColorKey.h"
+#include "toolkit/markup/values/KTPMarkupDouble.h"
+#include "toolkit/markup/values/KTPMarkupDoubleCollection.h"
+#include "toolkit/markup/values/KTPMarkupEnum.h"
+#include "toolkit/markup/values/KTPMarkupInt.h"
 
 namespace {
 // Process-wide and unlocked: start-up and shutdown run on the thread that
@@ -17,7 +25,15 @@ void RegisterOwnClasses() {
   CKTPMarkupType::RegisterMarkupClass();
   CKTPMarkupObject::RegisterMarkupClass();
   CKTPMarkupDependencyProperty::RegisterMarkupClass();
+  CKTPMarkupCollection::RegisterMarkupClass();
+  CKTPMarkupDoubleCollection::RegisterMarkupClass();
+  CKTPMarkupInt::RegisterMarkupClass();
+  CKTPMarkupDouble::RegisterMarkupClass();
+  CKTPMarkupEnum::RegisterMarkupClass();
+  CKTPMarkupBool::RegisterMarkupClass();
+  CKTPMarkupColor::RegisterMarkupClass();
   CKTPMarkupString::RegisterMarkupClass();
+  CKTPMarkupColorKey::RegisterMarkupClass();
 }
 }  // namespace
 

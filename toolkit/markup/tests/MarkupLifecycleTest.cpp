@@ -16,9 +16,16 @@ TEST(MarkupRegistry, StartUpRegistersAndShutdownUnregistersForGood) {
   EXPECT_TRUE(KTPMarkupIsRegistered());
 
   // The classes of every library linked are there by tag.
-  CKTPMarkupType* pString = CKTPMarkupString::GetClassType();
-  ASSERT_NE(pString, nullptr);
-  EXPECT_TRUE(pString->IsInitialized());
+  const LPCWSTR tags[] = {L"Color", L"DoubleCollection"};
+  for (LPCWSTR lpszTag : tags) {
+    CKTPMarkupType* pType = CKTPMarkupType::LookupTag(lpszTag);
+    ASSERT_NE(pType, nullptr) << lpszTag;
+    EXPECT_TRUE(pType->IsInitialized()) << lpszTag;
+    CKTPMarkupObject* pObject = pType->CreateObject(nullptr);
+    ASSERT_NE(pObject, nullptr) << lpszTag;
+    EXPECT_TRUE(pObject->IsKindOfType(pType));
+    pObject->Release();
+  }
   CTestElement::Register();
   ASSERT_NE(CTestElement::GetClassType(), nullptr);
 
