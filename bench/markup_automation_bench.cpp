@@ -1,10 +1,10 @@
 // Script writes to markup objects against the same writes to a plain
 // command target, in one JScript engine, in the same run.
 //
-// markup_script_writes: 100,000 writes of a value member ("__value__", the
-// member boxed values answer) through the markup object's IDispatchEx,
-// against 100,000 writes of a DISP_PROPERTY of a plain command target, which
-// the engine reaches through IDispatch. Goal: at most 1.5.
+// markup_script_writes: 100,000 writes of an Int's "__value__" through the
+// markup object's IDispatchEx, against 100,000 writes of a DISP_PROPERTY of a
+// plain command target, which the engine reaches through IDispatch. Goal: at
+// most 1.5.
 //
 // markup_attached_writes: 100,000 writes of an attached property through the
 // tag member (el.BenchGrid.Row = i: a new attached object per read, a copy
@@ -23,6 +23,7 @@
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupObject.h"
 #include "toolkit/markup/model/KTPMarkupPropertyMetadata.h"
+#include "toolkit/markup/values/KTPMarkupInt.h"
 
 namespace markup_bench {
 
@@ -32,31 +33,6 @@ const CLSID kClsidJScript = {0xf414c260, 0x6ac0, 0x11cf, {0xb6, 0xd1, 0x00, 0xaa
 const IID kIidActiveScriptParse64 = {0xc7ef7658, 0xe1ee, 0x480e, {0x97, 0xea, 0xd5, 0x2c, 0xb4, 0xd7, 0x6d, 0x17}};
 const IID kIidActiveScript = {0xbb1a2ae1, 0xa4f9, 0x11cf, {0x8f, 0x20, 0x00, 0x80, 0x5f, 0x2c, 0xd0, 0x64}};
 const IID kIidActiveScriptSite = {0xdb01a1e3, 0xa42b, 0x11cf, {0x8f, 0x20, 0x00, 0x80, 0x5f, 0x2c, 0xd0, 0x64}};
-
-// A boxed int as the engine's values are: "__value__" at DISPID 0.
-class CBenchValue : public CKTPMarkupObject {
-  DECLARE_MARKUPCLASS(CBenchValue)
-
- public:
-  BOOL IsEqual(const CKTPMarkupObject* pObject) const override {
-    return pObject != nullptr && pObject->GetType() == GetClassType() &&
-           static_cast<const CBenchValue*>(pObject)->m_nValue == m_nValue;
-  }
-  long m_nValue = 0;
-
- protected:
-  long GetValueMember() { return m_nValue; }
-  void SetValueMember(long nValue) {
-    CheckWritable();
-    m_nValue = nValue;
-  }
-  DECLARE_DISPATCH_MAP()
-};
-IMPLEMENT_MARKUPCLASS(nullptr, CBenchValue, CKTPMarkupObject)
-void CBenchValue::RegisterProperties() {}
-BEGIN_DISPATCH_MAP(CBenchValue, CKTPMarkupObject)
-  DISP_PROPERTY_EX_ID(CBenchValue, "__value__", DISPID_VALUE, GetValueMember, SetValueMember, VT_I4)
-END_DISPATCH_MAP()
 
 // A class with an attached property, as a layout panel has.
 class CBenchGrid : public CKTPMarkupObject {
@@ -68,9 +44,9 @@ class CBenchGrid : public CKTPMarkupObject {
 CKTPMarkupDependencyProperty* CBenchGrid::s_pRowProperty = nullptr;
 IMPLEMENT_MARKUPCLASS(L"BenchGrid", CBenchGrid, CKTPMarkupObject)
 void CBenchGrid::RegisterProperties() {
-  CBenchValue::RegisterMarkupClass();
-  s_pRowProperty = CKTPMarkupDependencyProperty::RegisterAttached(
-      L"Row", CBenchValue::GetClassType(), GetClassType(), new CKTPMarkupPropertyMetadata(new CBenchValue()));
+  CKTPMarkupInt::RegisterMarkupClass();
+  s_pRowProperty = CKTPMarkupDependencyProperty::RegisterAttached(L"Row", CKTPMarkupInt::GetClassType(), GetClassType(),
+                                                                  new CKTPMarkupPropertyMetadata(new CKTPMarkupInt(0)));
 }
 
 // The baseline: a plain command target with one property bound to a member.
@@ -130,7 +106,7 @@ class Site final : public IActiveScriptSite {
 struct Bench {
   bool ok = false;
   CKTPMarkupContext* pContext = nullptr;
-  CBenchValue* pValue = nullptr;
+  CKTPMarkupInt* pValue = nullptr;
   CKTPMarkupObject* pElement = nullptr;
   CPlainTarget* pPlain = nullptr;
   Site site;
@@ -143,7 +119,7 @@ struct Bench {
     if (FAILED(::CoInitialize(nullptr))) return;
     pContext = new CKTPMarkupContext();
     CBenchGrid::RegisterMarkupClass();
-    pValue = static_cast<CBenchValue*>(pContext->CreateMarkupObject(CBenchValue::GetClassType()));
+    pValue = static_cast<CKTPMarkupInt*>(pContext->CreateMarkupObject(CKTPMarkupInt::GetClassType()));
     pElement = pContext->CreateMarkupObject(CKTPMarkupObject::GetClassType());
     pPlain = new CPlainTarget();
     site.pMarkup = pValue->GetControllingUnknown();
@@ -181,7 +157,8 @@ bench::Result Figure(LPCWSTR lpszWork, bool (*pfnCheck)(Bench&), const char* psz
     return failed;
   }
   const LPCWSTR lpszBaseline = L"for (var i = 0; i < 100000; ++i) plain.Value = i;";
-  bench::Result r = bench::compare(kWrites, [&] { b.Run(lpszWork); }, [&] { b.Run(lpszBaseline); }, 5);
+  bench::Result r = bench::compare(
+      kWrites, [&] { b.Run(lpszWork); }, [&] { b.Run(lpszBaseline); }, 5);
   r.note = (b.ok && pfnCheck(b) && b.pPlain->m_nValue == kWrites - 1) ? pszNote : "the writes did not arrive";
   return r;
 }
@@ -190,22 +167,22 @@ bench::Result Figure(LPCWSTR lpszWork, bool (*pfnCheck)(Bench&), const char* psz
 
 using markup_bench::Bench;
 using markup_bench::CBenchGrid;
-using markup_bench::CBenchValue;
 using markup_bench::Figure;
 using markup_bench::kWrites;
 
 KESTRO_BENCH_FIGURE(markup_script_writes) {
   return Figure(
       L"for (var i = 0; i < 100000; ++i) markup.__value__ = i;",
-      [](Bench& b) { return b.pValue->m_nValue == kWrites - 1; }, "JScript writes, IDispatchEx vs IDispatch; goal <= 1.5");
+      [](Bench& b) { return b.pValue->GetValue() == kWrites - 1; },
+      "JScript writes, IDispatchEx vs IDispatch; goal <= 1.5");
 }
 
 KESTRO_BENCH_FIGURE(markup_attached_writes) {
   return Figure(
       L"for (var i = 0; i < 100000; ++i) element.BenchGrid.Row = i;",
       [](Bench& b) {
-        auto* pRow = static_cast<CBenchValue*>(b.pElement->GetValue(CBenchGrid::s_pRowProperty));
-        return pRow != nullptr && pRow->m_nValue == kWrites - 1;
+        auto* pRow = static_cast<CKTPMarkupInt*>(b.pElement->GetValue(CBenchGrid::s_pRowProperty));
+        return pRow != nullptr && pRow->GetValue() == kWrites - 1;
       },
       "attached writes through the tag member vs plain writes; no goal");
 }

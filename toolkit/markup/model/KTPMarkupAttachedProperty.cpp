@@ -125,7 +125,7 @@ HRESULT CKTPMarkupObjectAttachedPropertyElementSO::GetDispIDCore(BSTR bstrName, 
 }
 
 HRESULT CKTPMarkupObjectAttachedPropertyElementSO::InvokeExCore(DISPID id, WORD wFlags, DISPPARAMS* pdp,
-                                                               VARIANT* pvarRes, EXCEPINFO* pei) {
+                                                                VARIANT* pvarRes, EXCEPINFO* pei) {
   const CKTPMarkupObjectAttachedPropertyDispCollection::Data* pEntry = m_dispCollection.Lookup(id);
   if (pEntry == nullptr || m_pOwner == nullptr) return DISP_E_MEMBERNOTFOUND;
   auto* pProperty = static_cast<CKTPMarkupDependencyProperty*>(pEntry->pTarget);
@@ -145,8 +145,7 @@ HRESULT CKTPMarkupObjectAttachedPropertyElementSO::InvokeExCore(DISPID id, WORD 
     DISPPARAMS none = {};
     return pValue->DispatchInvoke(DISPID_VALUE, DISPATCH_PROPERTYGET, &none, pvarRes, pei, nullptr);
   }
-  if ((wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0)
-    return WriteValue(pProperty, pValue, pdp, pei);
+  if ((wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0) return WriteValue(pProperty, pValue, pdp, pei);
   return DISP_E_MEMBERNOTFOUND;
 }
 
@@ -158,8 +157,8 @@ HRESULT CKTPMarkupObjectAttachedPropertyElementSO::InvokeExCore(DISPID id, WORD 
 // for an inheriting property, its descendants) once, with the old value and
 // the copy. A write that leaves the value as it was stores and tells nothing.
 HRESULT CKTPMarkupObjectAttachedPropertyElementSO::WriteValue(CKTPMarkupDependencyProperty* pProperty,
-                                                             CKTPMarkupObject* pValue, DISPPARAMS* pdp,
-                                                             EXCEPINFO* pei) {
+                                                              CKTPMarkupObject* pValue, DISPPARAMS* pdp,
+                                                              EXCEPINFO* pei) {
   if (pdp == nullptr) return DISP_E_PARAMNOTOPTIONAL;
   // A store made before the property was registered has no slot for it: the
   // write could not be kept, so it is refused rather than dropped.
@@ -170,7 +169,7 @@ HRESULT CKTPMarkupObjectAttachedPropertyElementSO::WriteValue(CKTPMarkupDependen
   if (pType == nullptr) return E_UNEXPECTED;  // the engine is shut down
   CKTPMarkupContext* pContext = m_pOwner->GetMarkupContext();
   CKTPMarkupAutoPtr<CKTPMarkupObject> pCopy(pContext != nullptr ? pContext->CreateMarkupObject(pType)
-                                                                 : pType->CreateObject(nullptr));
+                                                                : pType->CreateObject(nullptr));
   if (!pCopy) return E_OUTOFMEMORY;
 
   // The copy takes the value's own value first, then the caller's write.
@@ -215,46 +214,41 @@ STDMETHODIMP CKTPMarkupObjectAttachedPropertyElementSO::XDispatchEx::GetTypeInfo
 }
 
 STDMETHODIMP CKTPMarkupObjectAttachedPropertyElementSO::XDispatchEx::GetTypeInfo(UINT iTInfo, LCID lcid,
-                                                                               ITypeInfo** ppTInfo) {
+                                                                                 ITypeInfo** ppTInfo) {
   METHOD_PROLOGUE_EX(CKTPMarkupObjectAttachedPropertyElementSO, DispatchEx)
   return KTPBarrier("CKTPMarkupObjectAttachedPropertyElementSO::GetTypeInfo", ktpBarrierCom, E_FAIL,
                     [&]() -> HRESULT { return pThis->GetIDispatch(FALSE)->GetTypeInfo(iTInfo, lcid, ppTInfo); });
 }
 
 STDMETHODIMP CKTPMarkupObjectAttachedPropertyElementSO::XDispatchEx::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames,
-                                                                                 UINT cNames, LCID lcid,
-                                                                                 DISPID* rgDispId) {
+                                                                                   UINT cNames, LCID lcid,
+                                                                                   DISPID* rgDispId) {
   METHOD_PROLOGUE_EX(CKTPMarkupObjectAttachedPropertyElementSO, DispatchEx)
-  return KTPBarrier("CKTPMarkupObjectAttachedPropertyElementSO::GetIDsOfNames", ktpBarrierCom, E_FAIL,
-                    [&]() -> HRESULT {
-                      return pThis->GetIDispatch(FALSE)->GetIDsOfNames(riid, rgszNames, cNames, lcid, rgDispId);
-                    });
+  return KTPBarrier(
+      "CKTPMarkupObjectAttachedPropertyElementSO::GetIDsOfNames", ktpBarrierCom, E_FAIL,
+      [&]() -> HRESULT { return pThis->GetIDispatch(FALSE)->GetIDsOfNames(riid, rgszNames, cNames, lcid, rgDispId); });
 }
 
-STDMETHODIMP CKTPMarkupObjectAttachedPropertyElementSO::XDispatchEx::Invoke(DISPID dispIdMember, REFIID riid,
-                                                                          LCID lcid, WORD wFlags,
-                                                                          DISPPARAMS* pDispParams,
-                                                                          VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                                                                          UINT* puArgErr) {
+STDMETHODIMP CKTPMarkupObjectAttachedPropertyElementSO::XDispatchEx::Invoke(DISPID dispIdMember, REFIID riid, LCID lcid,
+                                                                            WORD wFlags, DISPPARAMS* pDispParams,
+                                                                            VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                                                                            UINT* puArgErr) {
   METHOD_PROLOGUE_EX(CKTPMarkupObjectAttachedPropertyElementSO, DispatchEx)
-  return KTPMarkupAutomationBarrier("CKTPMarkupObjectAttachedPropertyElementSO::Invoke", pExcepInfo,
-                                    [&]() -> HRESULT {
-                                      return pThis->GetIDispatch(FALSE)->Invoke(dispIdMember, riid, lcid, wFlags,
-                                                                                pDispParams, pVarResult, pExcepInfo,
-                                                                                puArgErr);
-                                    });
+  return KTPMarkupAutomationBarrier("CKTPMarkupObjectAttachedPropertyElementSO::Invoke", pExcepInfo, [&]() -> HRESULT {
+    return pThis->GetIDispatch(FALSE)->Invoke(dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult, pExcepInfo,
+                                              puArgErr);
+  });
 }
 
-STDMETHODIMP CKTPMarkupObjectAttachedPropertyElementSO::XDispatchEx::GetDispID(BSTR bstrName, DWORD,
-                                                                             DISPID* pid) {
+STDMETHODIMP CKTPMarkupObjectAttachedPropertyElementSO::XDispatchEx::GetDispID(BSTR bstrName, DWORD, DISPID* pid) {
   METHOD_PROLOGUE_EX(CKTPMarkupObjectAttachedPropertyElementSO, DispatchEx)
   return KTPMarkupAutomationBarrier("CKTPMarkupObjectAttachedPropertyElementSO::GetDispID", nullptr,
                                     [&]() -> HRESULT { return pThis->GetDispIDCore(bstrName, pid); });
 }
 
 STDMETHODIMP CKTPMarkupObjectAttachedPropertyElementSO::XDispatchEx::InvokeEx(DISPID id, LCID, WORD wFlags,
-                                                                            DISPPARAMS* pdp, VARIANT* pvarRes,
-                                                                            EXCEPINFO* pei, IServiceProvider*) {
+                                                                              DISPPARAMS* pdp, VARIANT* pvarRes,
+                                                                              EXCEPINFO* pei, IServiceProvider*) {
   METHOD_PROLOGUE_EX(CKTPMarkupObjectAttachedPropertyElementSO, DispatchEx)
   return KTPMarkupAutomationBarrier("CKTPMarkupObjectAttachedPropertyElementSO::InvokeEx", pei,
                                     [&]() -> HRESULT { return pThis->InvokeExCore(id, wFlags, pdp, pvarRes, pei); });
@@ -264,12 +258,10 @@ STDMETHODIMP CKTPMarkupObjectAttachedPropertyElementSO::XDispatchEx::DeleteMembe
   return E_NOTIMPL;
 }
 
-STDMETHODIMP CKTPMarkupObjectAttachedPropertyElementSO::XDispatchEx::DeleteMemberByDispID(DISPID) {
-  return E_NOTIMPL;
-}
+STDMETHODIMP CKTPMarkupObjectAttachedPropertyElementSO::XDispatchEx::DeleteMemberByDispID(DISPID) { return E_NOTIMPL; }
 
 STDMETHODIMP CKTPMarkupObjectAttachedPropertyElementSO::XDispatchEx::GetMemberProperties(DISPID, DWORD,
-                                                                                       DWORD* pgrfdex) {
+                                                                                         DWORD* pgrfdex) {
   if (pgrfdex != nullptr) *pgrfdex = 0;
   return E_NOTIMPL;
 }

@@ -67,8 +67,7 @@ HRESULT invokeEx(CKTPMarkupObject* pObject, DISPID id, LCID lcid, WORD wFlags, D
   if (pvarRes == nullptr) return DISP_E_PARAMNOTFOUND;
 
   const CKTPMarkupObjectAttachedPropertyDispCollection* pTable = pObject->GetAttachedPropertyDispCollection(FALSE);
-  const CKTPMarkupObjectAttachedPropertyDispCollection::Data* pEntry =
-      pTable != nullptr ? pTable->Lookup(id) : nullptr;
+  const CKTPMarkupObjectAttachedPropertyDispCollection::Data* pEntry = pTable != nullptr ? pTable->Lookup(id) : nullptr;
   if (pEntry == nullptr) return DISP_E_MEMBERNOTFOUND;
 
   // A new object on every read: it holds this object and the type.
@@ -122,16 +121,15 @@ STDMETHODIMP CKTPMarkupObject::XDispatchEx::GetTypeInfo(UINT iTInfo, LCID lcid, 
 }
 
 STDMETHODIMP CKTPMarkupObject::XDispatchEx::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
-                                                        DISPID* rgDispId) {
+                                                          DISPID* rgDispId) {
   METHOD_PROLOGUE_EX(CKTPMarkupObject, DispatchEx)
-  return KTPBarrier("CKTPMarkupObject::GetIDsOfNames", ktpBarrierCom, E_FAIL, [&]() -> HRESULT {
-    return ownGetIDsOfNames(pThis, riid, rgszNames, cNames, lcid, rgDispId);
-  });
+  return KTPBarrier("CKTPMarkupObject::GetIDsOfNames", ktpBarrierCom, E_FAIL,
+                    [&]() -> HRESULT { return ownGetIDsOfNames(pThis, riid, rgszNames, cNames, lcid, rgDispId); });
 }
 
 STDMETHODIMP CKTPMarkupObject::XDispatchEx::Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
-                                                 DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                                                 UINT* puArgErr) {
+                                                   DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                                                   UINT* puArgErr) {
   METHOD_PROLOGUE_EX(CKTPMarkupObject, DispatchEx)
   return KTPMarkupAutomationBarrier("CKTPMarkupObject::Invoke", pExcepInfo, [&]() -> HRESULT {
     return ownInvoke(pThis, dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
@@ -145,11 +143,10 @@ STDMETHODIMP CKTPMarkupObject::XDispatchEx::GetDispID(BSTR bstrName, DWORD, DISP
 }
 
 STDMETHODIMP CKTPMarkupObject::XDispatchEx::InvokeEx(DISPID id, LCID lcid, WORD wFlags, DISPPARAMS* pdp,
-                                                   VARIANT* pvarRes, EXCEPINFO* pei, IServiceProvider*) {
+                                                     VARIANT* pvarRes, EXCEPINFO* pei, IServiceProvider*) {
   METHOD_PROLOGUE_EX(CKTPMarkupObject, DispatchEx)
-  return KTPMarkupAutomationBarrier("CKTPMarkupObject::InvokeEx", pei, [&]() -> HRESULT {
-    return invokeEx(pThis, id, lcid, wFlags, pdp, pvarRes, pei);
-  });
+  return KTPMarkupAutomationBarrier("CKTPMarkupObject::InvokeEx", pei,
+                                    [&]() -> HRESULT { return invokeEx(pThis, id, lcid, wFlags, pdp, pvarRes, pei); });
 }
 
 STDMETHODIMP CKTPMarkupObject::XDispatchEx::DeleteMemberByName(BSTR, DWORD) { return E_NOTIMPL; }

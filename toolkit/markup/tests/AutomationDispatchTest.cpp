@@ -6,6 +6,8 @@
 #include "toolkit/markup/model/KTPMarkupAttachedProperty.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/tests/AutomationTestClasses.h"
+#include "toolkit/markup/values/KTPMarkupDoubleCollection.h"
+#include "toolkit/markup/values/KTPMarkupInt.h"
 
 namespace markup_test {
 namespace {
@@ -65,8 +67,7 @@ class AutomationDispatchTest : public ::testing::Test {
     VARIANT result;
     ::VariantInit(&result);
     Args none(Args::kNone);
-    if (FAILED(pEx->InvokeEx(id, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none.params, &result, nullptr,
-                             nullptr)) ||
+    if (FAILED(pEx->InvokeEx(id, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none.params, &result, nullptr, nullptr)) ||
         result.vt != VT_DISPATCH)
       return nullptr;
     return result.pdispVal;
@@ -163,8 +164,8 @@ TEST_F(AutomationDispatchTest, InvokeExOfATagMember) {
     Args args(c.args, 1);
     VARIANT result;
     ::VariantInit(&result);
-    EXPECT_EQ(pEx->InvokeEx(c.id, LOCALE_USER_DEFAULT, c.flags, &args.params, c.withResult ? &result : nullptr,
-                            nullptr, nullptr),
+    EXPECT_EQ(pEx->InvokeEx(c.id, LOCALE_USER_DEFAULT, c.flags, &args.params, c.withResult ? &result : nullptr, nullptr,
+                            nullptr),
               c.expected)
         << c.what;
     if (SUCCEEDED(c.expected)) {
@@ -180,7 +181,7 @@ TEST_F(AutomationDispatchTest, InvokeExOfATagMember) {
 }
 
 TEST_F(AutomationDispatchTest, AMembersOwnErrorIsNotHiddenAsAMissingMember) {
-  CKTPMarkupAutoPtr<CTestNumbers> list(CreateTestObject<CTestNumbers>(m_pContext));
+  CKTPMarkupAutoPtr<CKTPMarkupDoubleCollection> list(CreateTestObject<CKTPMarkupDoubleCollection>(m_pContext));
   IDispatchEx* pEx = DispatchExOf(list);
   Args index(Args::kOne, 5);
   VARIANT result;
@@ -237,8 +238,8 @@ TEST_F(AutomationDispatchTest, AttachedObjectMembers) {
     Args args(c.args, 1);
     VARIANT result;
     ::VariantInit(&result);
-    EXPECT_EQ(pEx->InvokeEx(c.id, LOCALE_USER_DEFAULT, c.flags, &args.params, c.withResult ? &result : nullptr,
-                            nullptr, nullptr),
+    EXPECT_EQ(pEx->InvokeEx(c.id, LOCALE_USER_DEFAULT, c.flags, &args.params, c.withResult ? &result : nullptr, nullptr,
+                            nullptr),
               c.expected)
         << c.what;
     if (SUCCEEDED(c.expected)) {
@@ -360,7 +361,7 @@ TEST_F(AutomationDispatchTest, DispatchCastOfForeignObjectsThrowsInvalidArgument
   for (IUnknown* pUnknown : foreign) {
     SCODE sc = S_OK;
     try {
-      KTPMarkupDispatchCast(CTestInt::GetClassType(), pUnknown, TRUE);
+      KTPMarkupDispatchCast(CKTPMarkupInt::GetClassType(), pUnknown, TRUE);
     } catch (COleException* e) {
       sc = e->m_sc;
       e->Delete();
@@ -372,7 +373,7 @@ TEST_F(AutomationDispatchTest, DispatchCastOfForeignObjectsThrowsInvalidArgument
 }
 
 TEST_F(AutomationDispatchTest, DispatchCastOfMarkupObjects) {
-  CKTPMarkupAutoPtr<CTestInt> number(CreateTestObject<CTestInt>(m_pContext));
+  CKTPMarkupAutoPtr<CKTPMarkupInt> number(CreateTestObject<CKTPMarkupInt>(m_pContext));
   const DWORD nRefs = RefCountOf(number);
   IUnknown* pDispatch = number->GetIDispatch(FALSE);
   IUnknown* pDispatchEx = DispatchExOf(number);
@@ -385,13 +386,13 @@ TEST_F(AutomationDispatchTest, DispatchCastOfMarkupObjects) {
     BOOL addRef;
     bool found;
   } cases[] = {
-      {L"its type, through IDispatch", CTestInt::GetClassType(), pDispatch, TRUE, true},
-      {L"its type, through IDispatchEx", CTestInt::GetClassType(), pDispatchEx, TRUE, true},
-      {L"its type, through IUnknown", CTestInt::GetClassType(), pIdentity, FALSE, true},
+      {L"its type, through IDispatch", CKTPMarkupInt::GetClassType(), pDispatch, TRUE, true},
+      {L"its type, through IDispatchEx", CKTPMarkupInt::GetClassType(), pDispatchEx, TRUE, true},
+      {L"its type, through IUnknown", CKTPMarkupInt::GetClassType(), pIdentity, FALSE, true},
       {L"a base type", CKTPMarkupObject::GetClassType(), pDispatch, TRUE, true},
-      {L"another type", CTestNumbers::GetClassType(), pDispatch, TRUE, false},
+      {L"another type", CKTPMarkupDoubleCollection::GetClassType(), pDispatch, TRUE, false},
       {L"no type", nullptr, pDispatch, TRUE, false},
-      {L"no object", CTestInt::GetClassType(), nullptr, TRUE, false},
+      {L"no object", CKTPMarkupInt::GetClassType(), nullptr, TRUE, false},
   };
   for (const Case& c : cases) {
     CKTPMarkupObject* pResult = KTPMarkupDispatchCast(c.type, c.unknown, c.addRef);

@@ -7,6 +7,8 @@
 #include "toolkit/markup/model/KTPMarkupPropertyMetadata.h"
 #include "toolkit/markup/tests/AutomationTestClasses.h"
 #include "toolkit/markup/tests/ScriptHost.h"
+#include "toolkit/markup/values/KTPMarkupDoubleCollection.h"
+#include "toolkit/markup/values/KTPMarkupInt.h"
 
 namespace markup_test {
 namespace {
@@ -28,8 +30,7 @@ class AutomationScriptTest : public ::testing::Test {
 };
 
 TEST_F(AutomationScriptTest, ValueMemberIsReadAndWritten) {
-  CKTPMarkupAutoPtr<CTestInt> number(CreateTestObject<CTestInt>(m_pContext));
-  number->m_nValue = 5;
+  CKTPMarkupAutoPtr<CKTPMarkupInt> number(new CKTPMarkupInt(5));
   ScriptSite site;
   site.Add(L"num", UnknownOf(number));
   ScriptEngine engine;
@@ -37,7 +38,7 @@ TEST_F(AutomationScriptTest, ValueMemberIsReadAndWritten) {
 
   EXPECT_EQ(engine.Eval(L"num.__value__"), L"5");
   ASSERT_EQ(engine.Run(L"num.__value__ = 42;"), S_OK);
-  EXPECT_EQ(number->m_nValue, 42);
+  EXPECT_EQ(number->GetValue(), 42);
   EXPECT_EQ(engine.Eval(L"num.__value__ * 2"), L"84");
   // A name the object does not have is an error the script can catch.
   ASSERT_EQ(engine.Run(L"var r = 'none'; try { num.Nothing(); r = 'called'; } catch (e) { r = 'caught'; }"), S_OK);
@@ -47,14 +48,14 @@ TEST_F(AutomationScriptTest, ValueMemberIsReadAndWritten) {
 }
 
 TEST_F(AutomationScriptTest, ListMembersWorkAndABadIndexReachesTheScript) {
-  CKTPMarkupAutoPtr<CTestNumbers> list(CreateTestObject<CTestNumbers>(m_pContext));
+  CKTPMarkupAutoPtr<CKTPMarkupDoubleCollection> list(CreateTestObject<CKTPMarkupDoubleCollection>(m_pContext));
   ScriptSite site;
   site.Add(L"list", UnknownOf(list));
   ScriptEngine engine;
   ASSERT_TRUE(engine.Start(&site));
 
   ASSERT_EQ(engine.Run(L"list.Add(1.5); list.Add(2); list.Add(-4.25);"), S_OK);
-  ASSERT_EQ(list->m_values.size(), 3u);
+  ASSERT_EQ(list->GetCount(), 3);
   struct Case {
     LPCWSTR expression;
     LPCWSTR expected;
@@ -136,7 +137,7 @@ TEST_F(AutomationScriptTest, AttachedPropertyIsReadAndWrittenThroughTheTagMember
 
 TEST_F(AutomationScriptTest, SharedValueObjectsRefuseDirectWrites) {
   CKTPMarkupAutoPtr<CTestElement> element(CreateTestObject<CTestElement>(m_pContext));
-  CKTPMarkupObject* pDefault = CTestGrid::s_pRowProperty->GetMetadata()->m_pDefaultValue;
+  CKTPMarkupObject* pDefault = CTestGrid::s_pLevelProperty->GetMetadata()->m_pDefaultValue;
   ASSERT_TRUE(pDefault->IsFrozen());
   ScriptSite site;
   site.Add(L"el", UnknownOf(element));
@@ -152,8 +153,8 @@ TEST_F(AutomationScriptTest, SharedValueObjectsRefuseDirectWrites) {
   EXPECT_EQ(engine.Eval(L"shared.__value__"), L"0");
   // Written through the element, the value goes to a copy, which is not
   // frozen, so it can be written again.
-  ASSERT_EQ(engine.Run(L"el.TestGrid.Row = 1; el.TestGrid.Row = 2;"), S_OK) << site.lastError;
-  CKTPMarkupObject* pLocal = LocalValue(element, CTestGrid::s_pRowProperty);
+  ASSERT_EQ(engine.Run(L"el.TestGrid.Level = 1; el.TestGrid.Level = 2;"), S_OK) << site.lastError;
+  CKTPMarkupObject* pLocal = LocalValue(element, CTestGrid::s_pLevelProperty);
   ASSERT_NE(pLocal, nullptr);
   EXPECT_FALSE(pLocal->IsFrozen());
   EXPECT_EQ(IntOf(pLocal), 2);
@@ -165,8 +166,7 @@ TEST_F(AutomationScriptTest, OneValueSetOnTwoElementsChangesOnlyTheWrittenOne) {
   // through one element must not reach the others.
   CKTPMarkupAutoPtr<CTestElement> first(CreateTestObject<CTestElement>(m_pContext));
   CKTPMarkupAutoPtr<CTestElement> second(CreateTestObject<CTestElement>(m_pContext));
-  CKTPMarkupAutoPtr<CTestInt> shared(CreateTestObject<CTestInt>(m_pContext));
-  shared->m_nValue = 5;
+  CKTPMarkupAutoPtr<CKTPMarkupInt> shared(new CKTPMarkupInt(5));
   first->SetPropertyObject(nullptr, CTestGrid::s_pRowProperty, shared);
   second->SetPropertyObject(nullptr, CTestGrid::s_pRowProperty, shared);
   ASSERT_EQ(LocalValue(second, CTestGrid::s_pRowProperty), shared.Get());
@@ -178,7 +178,7 @@ TEST_F(AutomationScriptTest, OneValueSetOnTwoElementsChangesOnlyTheWrittenOne) {
 
   ASSERT_EQ(engine.Run(L"first.TestGrid.Row = 6;"), S_OK) << site.lastError;
   EXPECT_EQ(IntOf(first->GetValue(CTestGrid::s_pRowProperty)), 6);
-  EXPECT_EQ(shared->m_nValue, 5);
+  EXPECT_EQ(shared->GetValue(), 5);
   EXPECT_EQ(second->GetValue(CTestGrid::s_pRowProperty), shared.Get());
   EXPECT_EQ(first->m_nChanges, nChangesBefore + 1);
   EXPECT_EQ(CTestGrid::s_rowChanges.pOld, shared.Get());
@@ -220,9 +220,8 @@ TEST_F(AutomationScriptTest, ErrorsOfAttachedWritesReachTheScript) {
 
 TEST_F(AutomationScriptTest, ElementSettersCastScriptArgumentsBackToMarkupObjects) {
   CKTPMarkupAutoPtr<CTestElement> element(CreateTestObject<CTestElement>(m_pContext));
-  CKTPMarkupAutoPtr<CTestInt> number(CreateTestObject<CTestInt>(m_pContext));
-  number->m_nValue = 12;
-  CKTPMarkupAutoPtr<CTestNumbers> list(CreateTestObject<CTestNumbers>(m_pContext));
+  CKTPMarkupAutoPtr<CKTPMarkupInt> number(new CKTPMarkupInt(12));
+  CKTPMarkupAutoPtr<CKTPMarkupDoubleCollection> list(CreateTestObject<CKTPMarkupDoubleCollection>(m_pContext));
   ScriptSite site;
   site.Add(L"el", UnknownOf(element));
   site.Add(L"num", UnknownOf(number));

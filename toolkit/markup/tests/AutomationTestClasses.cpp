@@ -4,6 +4,7 @@
 #include "toolkit/markup/model/KTPMarkupProperties.h"
 #include "toolkit/markup/model/KTPMarkupPropertyMetadata.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
+#include "toolkit/markup/values/KTPMarkupInt.h"
 
 namespace markup_test {
 
@@ -21,34 +22,12 @@ BOOL CTestInt::IsEqual(const CKTPMarkupObject* pObject) const {
          static_cast<const CTestInt*>(pObject)->m_nValue == m_nValue;
 }
 
-// ---- CTestNumbers ----
-
-IMPLEMENT_MARKUPCLASS(nullptr, CTestNumbers, CKTPMarkupObject)
-void CTestNumbers::RegisterProperties() {}
-
-BEGIN_DISPATCH_MAP(CTestNumbers, CKTPMarkupObject)
-  DISP_FUNCTION_ID(CTestNumbers, "Item", DISPID_VALUE, Item, VT_R8, VTS_I4)
-  DISP_PROPERTY_EX_ID(CTestNumbers, "Count", 1, GetCount, SetNotSupported, VT_I4)
-  DISP_FUNCTION_ID(CTestNumbers, "Add", 2, Add, VT_EMPTY, VTS_R8)
-  DISP_FUNCTION_ID(CTestNumbers, "Clear", 4, Clear, VT_EMPTY, VTS_NONE)
-  DISP_FUNCTION_ID(CTestNumbers, "RemoveAt", 5, RemoveAt, VT_EMPTY, VTS_I4)
-END_DISPATCH_MAP()
-
-double CTestNumbers::Item(long nIndex) {
-  if (nIndex < 0 || nIndex >= GetCount()) AfxThrowOleException(E_INVALIDARG);
-  return m_values[static_cast<size_t>(nIndex)];
-}
-
-void CTestNumbers::RemoveAt(long nIndex) {
-  if (nIndex < 0 || nIndex >= GetCount()) AfxThrowOleException(E_INVALIDARG);
-  m_values.erase(m_values.begin() + nIndex);
-}
-
 // ---- CTestGrid ----
 
 CKTPMarkupDependencyProperty* CTestGrid::s_pRowProperty = nullptr;
 CKTPMarkupDependencyProperty* CTestGrid::s_pSpanProperty = nullptr;
 CKTPMarkupDependencyProperty* CTestGrid::s_pFailsProperty = nullptr;
+CKTPMarkupDependencyProperty* CTestGrid::s_pLevelProperty = nullptr;
 CTestGrid::RowChanges CTestGrid::s_rowChanges;
 
 IMPLEMENT_MARKUPCLASS(L"TestGrid", CTestGrid, CKTPMarkupObject)
@@ -71,13 +50,16 @@ void onFailsChanged(CKTPMarkupObject*, CKTPMarkupPropertyChangedEventArgs*) {
 }  // namespace
 
 void CTestGrid::RegisterProperties() {
+  CKTPMarkupInt::RegisterMarkupClass();
   CTestInt::RegisterMarkupClass();
+  CKTPMarkupType* pInt = CKTPMarkupInt::GetClassType();
   s_pRowProperty = CKTPMarkupDependencyProperty::RegisterAttached(
-      L"Row", CTestInt::GetClassType(), GetClassType(), new CKTPMarkupPropertyMetadata(new CTestInt(0), &onRowChanged));
-  s_pSpanProperty = CKTPMarkupDependencyProperty::RegisterAttached(L"Span", CTestInt::GetClassType(), GetClassType());
+      L"Row", pInt, GetClassType(), new CKTPMarkupPropertyMetadata(new CKTPMarkupInt(0), &onRowChanged));
+  s_pSpanProperty = CKTPMarkupDependencyProperty::RegisterAttached(L"Span", pInt, GetClassType());
   s_pFailsProperty = CKTPMarkupDependencyProperty::RegisterAttached(
-      L"Fails", CTestInt::GetClassType(), GetClassType(),
-      new CKTPMarkupPropertyMetadata(new CTestInt(0), &onFailsChanged));
+      L"Fails", pInt, GetClassType(), new CKTPMarkupPropertyMetadata(new CKTPMarkupInt(0), &onFailsChanged));
+  s_pLevelProperty = CKTPMarkupDependencyProperty::RegisterAttached(L"Level", CTestInt::GetClassType(), GetClassType(),
+                                                                    new CKTPMarkupPropertyMetadata(new CTestInt(0)));
 }
 
 // ---- CTestElement ----
@@ -96,14 +78,13 @@ void CTestElement::OnPropertyChanged(CKTPMarkupDependencyProperty* pProperty, CK
 }
 
 void CTestElement::Adopt(LPDISPATCH pValue) {
-  SetValue(CTestGrid::s_pRowProperty, KTPMarkupDispatchCast(CTestInt::GetClassType(), pValue, TRUE));
+  SetValue(CTestGrid::s_pRowProperty, KTPMarkupDispatchCast(CKTPMarkupInt::GetClassType(), pValue, TRUE));
 }
 
 // ---- helpers ----
 
 void RegisterTestClasses() {
   CTestInt::RegisterMarkupClass();
-  CTestNumbers::RegisterMarkupClass();
   CTestGrid::RegisterMarkupClass();
   CTestElement::RegisterMarkupClass();
 }
@@ -114,8 +95,10 @@ CKTPMarkupObject* LocalValue(const CKTPMarkupObject* pObject, const CKTPMarkupDe
 }
 
 int IntOf(CKTPMarkupObject* pValue) {
-  return pValue != nullptr && pValue->GetType() == CTestInt::GetClassType() ? static_cast<CTestInt*>(pValue)->m_nValue
-                                                                            : -1;
+  if (pValue == nullptr) return -1;
+  if (pValue->GetType() == CKTPMarkupInt::GetClassType()) return static_cast<CKTPMarkupInt*>(pValue)->GetValue();
+  if (pValue->GetType() == CTestInt::GetClassType()) return static_cast<CTestInt*>(pValue)->m_nValue;
+  return -1;
 }
 
 DWORD RefCountOf(CKTPMarkupObject* pObject) {

@@ -1,7 +1,7 @@
 #pragma once
 // Markup classes the automation tests build on: an element, a class with
-// attached properties ("TestGrid.Row"-like), and a boxed int and a number
-// list that answer automation as the engine's value classes do.
+// attached properties ("TestGrid.Row"-like), and a boxed int that refuses
+// automation writes once frozen.
 #include <vector>
 
 #include "toolkit/markup/context/KTPMarkupContext.h"
@@ -10,7 +10,8 @@
 
 namespace markup_test {
 
-// A boxed int: "__value__" at DISPID 0; writes refused once frozen.
+// A boxed int whose "__value__" setter refuses writes once the value is
+// frozen, as every value setter reachable by automation must.
 class CTestInt : public CKTPMarkupObject {
   DECLARE_MARKUPCLASS(CTestInt)
 
@@ -28,25 +29,9 @@ class CTestInt : public CKTPMarkupObject {
   DECLARE_DISPATCH_MAP()
 };
 
-// A list of numbers: "Item" at DISPID 0, "Count", "Add", "Clear", "RemoveAt";
-// a bad index raises the invalid-argument error.
-class CTestNumbers : public CKTPMarkupObject {
-  DECLARE_MARKUPCLASS(CTestNumbers)
-
- public:
-  std::vector<float> m_values;
-
- protected:
-  long GetCount() { return static_cast<long>(m_values.size()); }
-  double Item(long nIndex);
-  void Add(double dValue) { m_values.push_back(static_cast<float>(dValue)); }
-  void Clear() { m_values.clear(); }
-  void RemoveAt(long nIndex);
-  DECLARE_DISPATCH_MAP()
-};
-
 // Registers attached properties as a layout panel does: "Row" and "Fails"
-// (Int, default 0), "Span" (Int, no default).
+// (Int, default 0), "Span" (Int, no default), "Level" (the test int above,
+// default 0).
 class CTestGrid : public CKTPMarkupObject {
   DECLARE_MARKUPCLASS(CTestGrid)
 
@@ -55,6 +40,7 @@ class CTestGrid : public CKTPMarkupObject {
   static CKTPMarkupDependencyProperty* s_pSpanProperty;
   // Its changed callback raises an automation error.
   static CKTPMarkupDependencyProperty* s_pFailsProperty;
+  static CKTPMarkupDependencyProperty* s_pLevelProperty;
 
   // What the Row property's changed callback saw.
   struct RowChanges {
@@ -68,7 +54,7 @@ class CTestGrid : public CKTPMarkupObject {
   static RowChanges s_rowChanges;
 };
 
-// An element: counts OnPropertyChanged; "Adopt" takes a boxed int from a
+// An element: counts OnPropertyChanged; "Adopt" takes an Int from a
 // script and stores it as its Row, as element setters take object arguments.
 class CTestElement : public CKTPMarkupObject {
   DECLARE_MARKUPCLASS(CTestElement)
@@ -91,7 +77,7 @@ T* CreateTestObject(CKTPMarkupContext* pContext) {
 }
 // The local value of the property (no reference), NULL without one.
 CKTPMarkupObject* LocalValue(const CKTPMarkupObject* pObject, const CKTPMarkupDependencyProperty* pProperty);
-// The int in a value (NULL or another type: -1).
+// The int in an Int or a test int (NULL or another type: -1).
 int IntOf(CKTPMarkupObject* pValue);
 // The reference count, unchanged.
 DWORD RefCountOf(CKTPMarkupObject* pObject);
