@@ -107,6 +107,7 @@ CKTPMarkupObject* CKTPMarkupInputElement::GetValueCore(CKTPMarkupDependencyPrope
   if (m_pStyle) {
     if (CKTPMarkupObject* pValue = m_pStyle->GetStyleValue(pProperty)) return pValue;
   }
+  if (!CKTPMarkupType::AnyDefaultStyle()) return nullptr;
   const CKTPMarkupType* pType = GetType();
   if (pType && pType->GetDefaultStyle()) {
     if (CKTPMarkupStyle* pDefault = KTPMarkupGetDefaultStyle(pType)) return pDefault->GetStyleValue(pProperty);
@@ -146,7 +147,9 @@ void CKTPMarkupInputElement::OnCursorChanged(CKTPMarkupObject* pObject, CKTPMark
 void CKTPMarkupInputElement::OnPropertyChanged(CKTPMarkupDependencyProperty* pProperty, CKTPMarkupObject* pOldValue,
                                                CKTPMarkupObject* pNewValue) {
   CKTPMarkupObject::OnPropertyChanged(pProperty, pOldValue, pNewValue);
-  UpdateTriggers(pProperty, pNewValue);
+  // Most elements have no style and no triggers: a change of an inherited
+  // property reaches thousands of them.
+  if (m_pStyle || m_pActiveTriggers || CKTPMarkupType::AnyDefaultStyle()) UpdateTriggers(pProperty, pNewValue);
 }
 
 // ---- class handlers -----------------------------------------------------------
@@ -370,8 +373,13 @@ BOOL SameValue(const CKTPMarkupObject* pA, const CKTPMarkupObject* pB) {
 
 void CKTPMarkupInputElement::UpdateTriggers(CKTPMarkupDependencyProperty* pProperty, CKTPMarkupObject* pNewValue) {
   if (m_nTriggerDepth >= kMaxTriggerDepth) return;
-  CKTPMarkupStyle* pStyle = m_pStyle ? m_pStyle : KTPMarkupGetDefaultStyle(GetType());
-  // The common case, an element without triggers or a style: nothing to do.
+  // The common case, an element without a style or active triggers, costs
+  // no look at its type: every property change of every element comes here.
+  CKTPMarkupStyle* pStyle = m_pStyle;
+  if (pStyle == nullptr && CKTPMarkupType::AnyDefaultStyle()) {
+    const CKTPMarkupType* pType = GetType();
+    if (pType && pType->GetDefaultStyle()) pStyle = KTPMarkupGetDefaultStyle(pType);
+  }
   if (pStyle == nullptr && (m_pActiveTriggers == nullptr || m_pActiveTriggers->GetCount() == 0)) return;
 
   // The notifications below may run code that drops this element.
