@@ -1,5 +1,6 @@
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
+#include "toolkit/markup/input/KTPMarkupInputElement.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
@@ -10,7 +11,10 @@
 #include "toolkit/markup/values/KTPMarkupDouble.h"
 #include "toolkit/markup/values/KTPMarkupDoubleCollection.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
+#include "toolkit/markup/styles/KTPMarkupResourceDictionary.h"
+#include "toolkit/markup/styles/KTPMarkupStyle.h"
 #include "toolkit/markup/values/KTPMarkupInt.h"
+#include "toolkit/markup/values/KTPMarkupThickness.h"
 
 namespace {
 // Process-wide and unlocked: start-up and shutdown run on the thread that
@@ -27,6 +31,13 @@ void RegisterOwnClasses() {
   CKTPMarkupDependencyProperty::RegisterMarkupClass();
   CKTPMarkupCollection::RegisterMarkupClass();
   CKTPMarkupDoubleCollection::RegisterMarkupClass();
+  CKTPMarkupResourceDictionary::RegisterMarkupClass();
+  CKTPMarkupSetter::RegisterMarkupClass();
+  CKTPMarkupSetterCollection::RegisterMarkupClass();
+  CKTPMarkupStyle::RegisterMarkupClass();
+  CKTPMarkupTrigger::RegisterMarkupClass();
+  CKTPMarkupTriggerCollection::RegisterMarkupClass();
+  CKTPMarkupInputElement::RegisterMarkupClass();
   CKTPMarkupInt::RegisterMarkupClass();
   CKTPMarkupDouble::RegisterMarkupClass();
   CKTPMarkupEnum::RegisterMarkupClass();
@@ -51,6 +62,9 @@ void KTPMarkupEngineRegisterClasses() {
   KTPMarkupInitializeRegistry();
   RegisterOwnClasses();
   for (int i = 0; i < g_nLists; ++i) g_pfnLists[i]();
+  // The thickness comes last, after every list (a list that needs it
+  // earlier registers it itself).
+  CKTPMarkupThickness::RegisterMarkupClass();
 }
 
 void KTPMarkupEngineUnregisterClasses() {
