@@ -94,8 +94,22 @@ FoundEntry findById(const AFX_DISPMAP* pMap, LONG lDispID) {
 // Holds the coerced arguments of one call and clears those it made.
 class CoercedArgs {
  public:
-  explicit CoercedArgs(size_t n) : m_args(n), m_owned(n, false) {
+  explicit CoercedArgs(size_t n) : m_args(n), m_owned(n, false), m_longs(n, 0), m_writeBack(n, nullptr) {
     for (VARIANT& v : m_args) ::VariantInit(&v);
+  }
+  // A long parameter the caller left out: the handler gets NULL.
+  void Missing(size_t i) {
+    m_args[i].vt = VT_BYREF | VT_I4;
+    m_args[i].plVal = nullptr;
+  }
+  // After the call: the longs written for by-reference variants go back into them.
+  void WriteBack() {
+    for (size_t i = 0; i < m_args.size(); ++i) {
+      if (m_writeBack[i] == nullptr) continue;
+      ::VariantClear(m_writeBack[i]);
+      m_writeBack[i]->vt = VT_I4;
+      m_writeBack[i]->lVal = m_longs[i];
+    }
   }
   ~CoercedArgs() {
     for (size_t i = 0; i < m_args.size(); ++i)
@@ -113,6 +127,24 @@ class CoercedArgs {
     if (vt == VT_VARIANT && bByRef) {
       m_args[i].vt = VT_BYREF | VT_VARIANT;
       m_args[i].pvarVal = pValue;
+      return S_OK;
+    }
+    if (vt == VT_I4 && bByRef) {
+      m_args[i].vt = VT_BYREF | VT_I4;
+      if (pSource->vt == (VT_BYREF | VT_I4)) {
+        m_args[i].plVal = pSource->plVal;
+      } else if (pSource->vt == (VT_ERROR) && pSource->scode == DISP_E_PARAMNOTFOUND) {
+        m_args[i].plVal = nullptr;
+      } else if (pSource->vt == (VT_BYREF | VT_VARIANT) && pSource->pvarVal != nullptr) {
+        // The handler writes a long; the variant receives it after the call.
+        VARIANT current;
+        ::VariantInit(&current);
+        if (SUCCEEDED(::VariantChangeType(&current, pSource->pvarVal, 0, VT_I4))) m_longs[i] = current.lVal;
+        m_writeBack[i] = pSource->pvarVal;
+        m_args[i].plVal = &m_longs[i];
+      } else {
+        return DISP_E_TYPEMISMATCH;
+      }
       return S_OK;
     }
     if (bByRef) return DISP_E_TYPEMISMATCH;
@@ -135,6 +167,8 @@ class CoercedArgs {
  private:
   std::vector<VARIANT> m_args;
   std::vector<bool> m_owned;
+  std::vector<long> m_longs;
+  std::vector<VARIANT*> m_writeBack;
 };
 
 }  // namespace
@@ -355,14 +389,22 @@ HRESULT CCmdTarget::DispatchInvoke(DISPID dispid, WORD wFlags, DISPPARAMS* pDisp
   if (pfn == nullptr) return DISP_E_MEMBERNOTFOUND;
 
   const size_t nParams = std::strlen(lpszParams);
-  if (pDispParams->cArgs != nParams) return DISP_E_BADPARAMCOUNT;
-  if (nParams != 0 && pDispParams->rgvarg == nullptr) return E_INVALIDARG;
+  // Trailing by-reference longs may be left out; every other parameter is required.
+  size_t nRequired = nParams;
+  while (nRequired > 0 && static_cast<BYTE>(lpszParams[nRequired - 1]) == (VT_I4 | 0x40)) --nRequired;
+  const size_t nGiven = pDispParams->cArgs;
+  if (nGiven > nParams || nGiven < nRequired) return DISP_E_BADPARAMCOUNT;
+  if (nGiven != 0 && pDispParams->rgvarg == nullptr) return E_INVALIDARG;
 
   try {
     CoercedArgs args(nParams);
     for (size_t i = 0; i < nParams; ++i) {
+      if (i >= nGiven) {
+        args.Missing(i);
+        continue;
+      }
       // rgvarg holds the arguments last to first.
-      const UINT nArg = static_cast<UINT>(nParams - 1 - i);
+      const UINT nArg = static_cast<UINT>(nGiven - 1 - i);
       HRESULT hr = args.Coerce(i, &pDispParams->rgvarg[nArg], static_cast<BYTE>(lpszParams[i]));
       if (FAILED(hr)) {
         if (puArgErr != nullptr) *puArgErr = nArg;
@@ -373,6 +415,7 @@ HRESULT CCmdTarget::DispatchInvoke(DISPID dispid, WORD wFlags, DISPPARAMS* pDisp
     ::VariantInit(&result);
     try {
       pfn(this, args.data(), &result, vtResult);
+      args.WriteBack();
     } catch (...) {
       ::VariantClear(&result);
       throw;

@@ -51,6 +51,10 @@ class CCmdTarget;
 #define VTS_UNKNOWN      "\x0D"
 #define VTS_UI1          "\x11"
 #define VTS_PVARIANT     "\x4C"
+// A long the handler may write through (a long*; NULL when the caller passed
+// nothing): the caller's VT_BYREF|VT_I4, or its by-reference variant, which
+// receives the long.
+#define VTS_PI4          "\x43"
 #define VTS_COLOR        VTS_I4
 #define VTS_XPOS_PIXELS  VTS_I4
 #define VTS_YPOS_PIXELS  VTS_I4
@@ -123,6 +127,8 @@ decltype(auto) ArgOf(VARIANT& v) {
     return static_cast<VARIANT&>(v);
   } else if constexpr (std::is_same_v<D, VARIANT*> || std::is_same_v<D, const VARIANT*>) {
     return v.vt == (VT_BYREF | VT_VARIANT) ? v.pvarVal : &v;
+  } else if constexpr (std::is_same_v<D, long*>) {
+    return v.vt == (VT_BYREF | VT_I4) ? v.plVal : static_cast<long*>(nullptr);
   } else if constexpr (std::is_same_v<D, IDispatch*>) {
     return v.pdispVal;
   } else if constexpr (std::is_same_v<D, IUnknown*>) {

@@ -12,6 +12,7 @@
 namespace {
 
 const CLSID kClsidJScript = {0xf414c260, 0x6ac0, 0x11cf, {0xb6, 0xd1, 0x00, 0xaa, 0x00, 0xbb, 0xbb, 0x58}};
+const CLSID kClsidVBScript = {0xb54f3741, 0x5b07, 0x11cf, {0xa4, 0xb0, 0x00, 0xaa, 0x00, 0x4a, 0x55, 0xe8}};
 // The 64-bit parse interface; the import library has no symbol for it.
 const IID kIidActiveScriptParse64 = {0xc7ef7658, 0xe1ee, 0x480e, {0x97, 0xea, 0xd5, 0x2c, 0xb4, 0xd7, 0x6d, 0x17}};
 const IID kIidActiveScript = {0xbb1a2ae1, 0xa4f9, 0x11cf, {0x8f, 0x20, 0x00, 0x80, 0x5f, 0x2c, 0xd0, 0x64}};
@@ -31,6 +32,11 @@ class ScriptedMeter : public CCmdTarget {
   }
   BOOL IsSelf(LPDISPATCH p) { return CCmdTarget::FromIDispatch(p) == this; }
   void Fail() { AfxThrowOleDispatchException(0, L"meter failed"); }
+  // Writes through the pointers it is given, skipping null ones.
+  void GetRange(long* pLow, long* pHigh) {
+    if (pLow) *pLow = m_nValue - 1;
+    if (pHigh) *pHigh = m_nValue + 1;
+  }
   void OnFinalRelease() override {
     ++*m_pFinalReleases;
     CCmdTarget::OnFinalRelease();
@@ -48,6 +54,7 @@ BEGIN_DISPATCH_MAP(ScriptedMeter, CCmdTarget)
   DISP_FUNCTION(ScriptedMeter, "Describe", Describe, VT_BSTR, VTS_I2 VTS_BSTR VTS_BOOL VTS_R8)
   DISP_FUNCTION(ScriptedMeter, "IsSelf", IsSelf, VT_BOOL, VTS_DISPATCH)
   DISP_FUNCTION(ScriptedMeter, "Fail", Fail, VT_EMPTY, VTS_NONE)
+  DISP_FUNCTION(ScriptedMeter, "GetRange", GetRange, VT_EMPTY, VTS_PI4 VTS_PI4)
 END_DISPATCH_MAP()
 
 // Hands the engine one named item, "meter", and keeps the last script error.
@@ -113,8 +120,8 @@ struct Engine {
   IActiveScript* script = nullptr;
   IActiveScriptParse64* parse = nullptr;
 
-  bool Start(Site* site) {
-    if (FAILED(::CoCreateInstance(kClsidJScript, nullptr, CLSCTX_INPROC_SERVER, kIidActiveScript,
+  bool Start(Site* site, const CLSID& engine = kClsidJScript) {
+    if (FAILED(::CoCreateInstance(engine, nullptr, CLSCTX_INPROC_SERVER, kIidActiveScript,
                                   reinterpret_cast<void**>(&script))))
       return false;
     return SUCCEEDED(script->QueryInterface(kIidActiveScriptParse64, reinterpret_cast<void**>(&parse))) &&
@@ -206,6 +213,55 @@ TEST(ScriptAutomationTest, ScriptReadsWritesAndCallsThroughTheDispatchMap) {
   EXPECT_EQ(finals, 0);
   EXPECT_EQ(meter->InternalRelease(), 0u);
   EXPECT_EQ(finals, 1);
+}
+
+// VBScript passes variables by reference: a long pointer parameter writes
+// back into them, and a left-out trailing one arrives as null.
+TEST(ScriptAutomationTest, ByReferenceLongsWriteBackIntoScriptVariables) {
+  ComApartment com;
+  ASSERT_TRUE(com.ok);
+  int finals = 0;
+  auto* meter = new ScriptedMeter(&finals);
+  meter->m_nValue = 10;
+  Site site(meter->GetControllingUnknown());
+  Engine engine;
+  ASSERT_TRUE(engine.Start(&site, kClsidVBScript));
+  ASSERT_EQ(engine.Run(L"Dim lo, hi\nlo = 0\nhi = 0\nmeter.GetRange lo, hi\n"), S_OK) << std::wstring(site.lastError);
+  EXPECT_EQ(engine.Eval(L"lo"), L"9");
+  EXPECT_EQ(engine.Eval(L"hi"), L"11");
+  ASSERT_EQ(engine.Run(L"Dim only\nonly = 5\nmeter.GetRange only\n"), S_OK) << std::wstring(site.lastError);
+  EXPECT_EQ(engine.Eval(L"only"), L"9");
+  // A value, not a variable, is no place to write: a type mismatch.
+  EXPECT_NE(engine.Run(L"meter.GetRange 1, 2\n"), S_OK);
+  engine.Close();
+  meter->InternalRelease();
+
+  // Through IDispatch directly: VT_BYREF|VT_I4, and a missing argument.
+  auto* direct = new ScriptedMeter(&finals);
+  direct->m_nValue = 100;
+  IDispatch* pDispatch = direct->GetIDispatch(FALSE);
+  OLECHAR name[] = L"GetRange";
+  LPOLESTR names[] = {name};
+  DISPID id = 0;
+  ASSERT_EQ(pDispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+  long low = 0, high = 0;
+  VARIANT args[2];
+  args[1].vt = VT_BYREF | VT_I4;
+  args[1].plVal = &low;
+  args[0].vt = VT_BYREF | VT_I4;
+  args[0].plVal = &high;
+  DISPPARAMS params = {args, nullptr, 2, 0};
+  EXPECT_EQ(pDispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(low, 99);
+  EXPECT_EQ(high, 101);
+  args[0].vt = VT_ERROR;
+  args[0].scode = DISP_E_PARAMNOTFOUND;
+  low = 0;
+  EXPECT_EQ(pDispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(low, 99);
+  DISPPARAMS none = {nullptr, nullptr, 0, 0};
+  EXPECT_EQ(pDispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
+  direct->InternalRelease();
 }
 
 }  // namespace

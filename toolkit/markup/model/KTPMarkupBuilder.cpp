@@ -1,5 +1,7 @@
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 
+#include <comdef.h>
+
 #include <cstdarg>
 
 #include "toolkit/markup/context/KTPMarkupContext.h"
@@ -42,18 +44,10 @@ CKTPMarkupObject* CKTPMarkupBuilder::ConvertValue(CKTPMarkupDependencyProperty* 
 }
 
 CString KTPMarkupErrorMessage(HRESULT hr) {
-  LPWSTR lpszText = nullptr;
-  const DWORD nLength =
-      ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, static_cast<DWORD>(hr), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
-                       reinterpret_cast<LPWSTR>(&lpszText), 0, nullptr);
-  CString strText;
-  if (nLength && lpszText) {
-    strText = lpszText;
-    while (!strText.IsEmpty() && (strText[strText.GetLength() - 1] == L'\n' || strText[strText.GetLength() - 1] == L'\r'))
-      strText.Truncate(strText.GetLength() - 1);
-  }
-  if (lpszText) ::LocalFree(lpszText);
-  if (strText.IsEmpty()) strText.Format(L"Unknown error 0x%08X", static_cast<unsigned>(hr));
-  return strText;
+  // The system's text for the code, without its final line break (the COM
+  // support's generic text when the system has none), as the parser's
+  // error records read it.
+  const _com_error error(hr);
+  const wchar_t* lpszMessage = error.ErrorMessage();
+  return CString(lpszMessage ? lpszMessage : L"");
 }

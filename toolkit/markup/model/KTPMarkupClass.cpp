@@ -24,7 +24,16 @@ CKTPMarkupType* KTPMarkupGetClassType(CKTPMarkupClassStatics& statics, CKTPMarku
                                             nullptr) != nullptr)
       delete pHolder;
   }
-  return statics.pHolder->GetData();
+  CKTPMarkupType* pType = statics.pHolder->GetData();
+  // Type objects live until their class is destroyed, so the first one is
+  // the answer for its thread for good (GetClassType's fast path). A later
+  // thread that is given the same id finds it too, consistently: it never
+  // reaches the holder.
+  if (pType && statics.pFirst == nullptr && ::InterlockedCompareExchange(&statics.nFirstClaimed, 1, 0) == 0) {
+    statics.dwFirstThread = ::GetCurrentThreadId();
+    ::InterlockedExchangePointer(reinterpret_cast<PVOID volatile*>(&statics.pFirst), pType);
+  }
+  return pType;
 }
 
 void KTPMarkupRegisterMarkupClass(CKTPMarkupClassStatics& statics, CKTPMarkupType* (*pfnGetClassType)()) {
@@ -35,6 +44,7 @@ void KTPMarkupRegisterMarkupClass(CKTPMarkupClassStatics& statics, CKTPMarkupTyp
 
 void KTPMarkupDestroyMarkupClass(CKTPMarkupClassStatics& statics) {
   statics.bDestroyed = TRUE;
+  statics.pFirst = nullptr;
   CKTPThreadLocal<CKTPMarkupType>* pHolder = statics.pHolder;
   statics.pHolder = nullptr;
   delete pHolder;

@@ -30,6 +30,13 @@ struct CKTPMarkupClassStatics {
   BOOL bRegistered;  // the class's static initialisation has started
   BOOL bDestroyed;   // the class's static-destroy callback ran: GetClassType is NULL for good
   CKTPThreadLocal<CKTPMarkupType>* pHolder;
+  // The first type object made, and its thread (the thread that first
+  // asked, usually the only one): that thread finds it without the
+  // thread-local lookup, which every type test would otherwise pay.
+  // Published once: the thread first, then the type.
+  CKTPMarkupType* volatile pFirst;
+  volatile DWORD dwFirstThread;
+  volatile LONG nFirstClaimed;
 };
 
 // What one class's frame hands to the shared code below.
@@ -73,8 +80,10 @@ CKTPMarkupType* KTPMarkupCreateClassType(const CKTPMarkupClassInfo& info);
 
 #define IMPLEMENT_MARKUPCLASS_FRAME(lpszTag, theClass, baseClass, pfnGetBaseType)                     \
   IMPLEMENT_DYNAMIC(theClass, baseClass)                                                                      \
-  CKTPMarkupClassStatics theClass::s_markupClassStatics = {FALSE, FALSE, nullptr};                            \
+  CKTPMarkupClassStatics theClass::s_markupClassStatics = {FALSE, FALSE, nullptr, nullptr, 0, 0};                       \
   CKTPMarkupType* theClass::GetClassType() {                                                                  \
+    CKTPMarkupType* pFirst = s_markupClassStatics.pFirst;                                                     \
+    if (pFirst && s_markupClassStatics.dwFirstThread == ::GetCurrentThreadId()) return pFirst;                \
     return KTPMarkupGetClassType(s_markupClassStatics, &theClass::CreateClassType, &theClass::GetClassType);  \
   }                                                                                                           \
   void theClass::RegisterMarkupClass() { KTPMarkupRegisterMarkupClass(s_markupClassStatics, &GetClassType); } \

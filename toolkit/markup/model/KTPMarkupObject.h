@@ -108,13 +108,18 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   BOOL IsLoading() const { return m_bLoading; }
   void SetLoading(BOOL bLoading) { m_bLoading = bLoading; }
 
-  // Shared values (metadata defaults, sealed style values) are frozen: a
-  // write through automation raises the read-only automation error.
-  void Freeze() { m_bFrozen = TRUE; }
-  BOOL IsFrozen() const { return m_bFrozen; }
-
   // The automation object's attached-property names (made on first use).
   CKTPMarkupObjectAttachedPropertyDispCollection* GetAttachedPropertyDispCollection(BOOL bCreate);
+
+  // ---- shared values ----
+  // Shared values (metadata defaults, sealed style values) are frozen:
+  // nothing may change them any more, and freezing is for good. Automation
+  // setters of value classes call CheckWritable first, so a write through
+  // automation raises the read-only automation error. (A write to an
+  // attached value through its tag member never changes the value object it
+  // read: it stores a changed copy on the element.)
+  void Freeze() { m_bFrozen = TRUE; }
+  BOOL IsFrozen() const { return m_bFrozen; }
 
   // Properties every object has.
   static CKTPMarkupDependencyProperty* m_pNameProperty;
@@ -124,6 +129,9 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   // Objects that need no automation of their own (property stores).
   explicit CKTPMarkupObject(BOOL bEnableAutomation);
   void OnFinalRelease() override;
+
+  // Raises the read-only automation error when the object is frozen.
+  void CheckWritable();
 
   // Steps 3 to 9 of a write: the value (owned here) replaces the local value.
   void SetValueCore(CKTPMarkupDependencyProperty* pProperty, CKTPMarkupObject* pValue);

@@ -25,7 +25,10 @@ CKTPMarkupObject* CKTPMarkupType::CreateObject(CKTPMarkupContext* pContext) cons
   return m_pfnCreateObject ? m_pfnCreateObject(pContext) : nullptr;
 }
 
+volatile BOOL CKTPMarkupType::s_bAnyDefaultStyle = FALSE;
+
 void CKTPMarkupType::SetDefaultStyle(CKTPMarkupObject* pStyle) {
+  if (pStyle) s_bAnyDefaultStyle = TRUE;
   if (m_pDefaultStyle) m_pDefaultStyle->Release();
   m_pDefaultStyle = pStyle;
 }

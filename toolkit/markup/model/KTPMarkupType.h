@@ -40,6 +40,10 @@ class CKTPMarkupType : public CKTPMarkupObject {
   CKTPMarkupObject* GetDefaultStyle() const { return m_pDefaultStyle; }
   // Takes over the caller's reference.
   void SetDefaultStyle(CKTPMarkupObject* pStyle);
+  // Whether any type of any thread was ever given a default style: until
+  // then elements skip the per-thread type lookup their default style
+  // costs on every property change.
+  static BOOL AnyDefaultStyle() { return s_bAnyDefaultStyle; }
 
   // Runs a type's static initialisation, base first, once.
   static void StaticInitialize(CKTPMarkupType* pType);
@@ -73,6 +77,7 @@ class CKTPMarkupType : public CKTPMarkupObject {
   void (*m_pfnStaticInitialize)() = nullptr;
   void (*m_pfnStaticDestroy)() = nullptr;
   CKTPMarkupObject* m_pDefaultStyle = nullptr;
+  static volatile BOOL s_bAnyDefaultStyle;
 
   friend void KTPMarkupTakeDownRegistry();
 };

@@ -4,6 +4,7 @@
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/graphics/KTPMarkupGradientBrush.h"
 #include "toolkit/markup/graphics/KTPMarkupPoint.h"
+#include "toolkit/markup/input/KTPMarkupInputElement.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
@@ -14,7 +15,10 @@
 #include "toolkit/markup/values/KTPMarkupDouble.h"
 #include "toolkit/markup/values/KTPMarkupDoubleCollection.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
+#include "toolkit/markup/styles/KTPMarkupResourceDictionary.h"
+#include "toolkit/markup/styles/KTPMarkupStyle.h"
 #include "toolkit/markup/values/KTPMarkupInt.h"
+#include "toolkit/markup/values/KTPMarkupThickness.h"
 
 namespace {
 // Process-wide and unlocked: start-up and shutdown run on the thread that
@@ -37,8 +41,15 @@ void RegisterOwnClasses() {
   CKTPMarkupSolidColorBrush::RegisterMarkupClass();
   CKTPMarkupCollection::RegisterMarkupClass();
   CKTPMarkupDoubleCollection::RegisterMarkupClass();
+  CKTPMarkupResourceDictionary::RegisterMarkupClass();
+  CKTPMarkupSetter::RegisterMarkupClass();
+  CKTPMarkupSetterCollection::RegisterMarkupClass();
+  CKTPMarkupStyle::RegisterMarkupClass();
+  CKTPMarkupTrigger::RegisterMarkupClass();
+  CKTPMarkupTriggerCollection::RegisterMarkupClass();
   CKTPMarkupBrush::RegisterMarkupClass();
   CKTPMarkupBrushKey::RegisterMarkupClass();
+  CKTPMarkupInputElement::RegisterMarkupClass();
   CKTPMarkupInt::RegisterMarkupClass();
   CKTPMarkupDouble::RegisterMarkupClass();
   CKTPMarkupEnum::RegisterMarkupClass();
@@ -65,6 +76,9 @@ void KTPMarkupEngineRegisterClasses() {
   KTPMarkupInitializeRegistry();
   RegisterOwnClasses();
   for (int i = 0; i < g_nLists; ++i) g_pfnLists[i]();
+  // The thickness comes last, after every list (a list that needs it
+  // earlier registers it itself).
+  CKTPMarkupThickness::RegisterMarkupClass();
 }
 
 void KTPMarkupEngineUnregisterClasses() {

@@ -2,6 +2,8 @@
 // automation, content and the collection's item rules.
 #include <gtest/gtest.h>
 
+#include <olectl.h>
+
 #include <functional>
 #include <vector>
 
@@ -196,6 +198,13 @@ TEST(MarkupValues, IntValueIsReachedByScripts) {
   DISPID dispid = -1;
   EXPECT_EQ(pDispatch->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &dispid), S_OK);
   EXPECT_EQ(dispid, 0);
+
+  // A shared value (a property's default) refuses the write and keeps its value.
+  pInt->Freeze();
+  EXPECT_EQ(Invoke(pDispatch, DISPID_VALUE, DISPATCH_PROPERTYPUT, {I4(7)}, nullptr, &info), DISP_E_EXCEPTION);
+  EXPECT_EQ(info.scode, CTL_E_SETNOTSUPPORTED);
+  ClearExcepInfo(info);
+  EXPECT_EQ(pInt->GetValue(), 42);
   pDispatch->Release();
 }
 

@@ -8,7 +8,7 @@
 IMPLEMENT_MARKUPCLASS(nullptr, CKTPMarkupInt, CKTPMarkupObject)
 
 BEGIN_DISPATCH_MAP(CKTPMarkupInt, CKTPMarkupObject)
-  DISP_PROPERTY_ID(CKTPMarkupInt, "__value__", 0, m_nValue, VT_I4)
+  DISP_PROPERTY_EX_ID(CKTPMarkupInt, "__value__", 0, GetDispatchValue, SetDispatchValue, VT_I4)
 END_DISPATCH_MAP()
 
 void CKTPMarkupInt::RegisterProperties() {}

@@ -19,6 +19,12 @@ class CKTPMarkupInt : public CKTPMarkupObject {
 
  protected:
   DECLARE_DISPATCH_MAP()
+  long GetDispatchValue() const { return m_nValue; }
+  // A shared value (a default, a sealed style's) refuses the write.
+  void SetDispatchValue(long nValue) {
+    CheckWritable();
+    m_nValue = nValue;
+  }
 
  private:
   int m_nValue;
