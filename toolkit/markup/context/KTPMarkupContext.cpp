@@ -10,6 +10,7 @@
 #include "toolkit/common/system/KTPSystemVersion.h"
 #include "toolkit/markup/extensions/KTPMarkupStaticExtension.h"
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
+#include "toolkit/markup/input/KTPMarkupInputElement.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 
 namespace {
@@ -28,13 +29,15 @@ BYTE ResourcesCharset(BYTE nFallback) {
   return nFallback;
 }
 
-// Whether a markup object and an input element are one object. An input
-// element is a markup object through single inheritance, so both pointers
-// to it hold the same address; comparing addresses needs no more of the
-// input element's class than its name.
 bool IsSameObject(const CKTPMarkupObject* pObject, const CKTPMarkupInputElement* pElement) {
-  return pElement != nullptr && static_cast<const void*>(pObject) == static_cast<const void*>(pElement);
+  return pElement != nullptr && static_cast<const CKTPMarkupObject*>(pElement) == pObject;
 }
+
+// What input elements ask of their context that the context has so far:
+// the mouse capture. Handler names, the context's own handlers and cursor
+// queries join with the input routing and the delegate map.
+void HookSetCapture(CKTPMarkupContext* pContext, CKTPMarkupInputElement* pElement) { pContext->SetCapture(pElement); }
+void HookReleaseCapture(CKTPMarkupContext* pContext) { pContext->ReleaseCapture(); }
 
 bool IsAllZero(const RECT& rc) { return rc.left == 0 && rc.top == 0 && rc.right == 0 && rc.bottom == 0; }
 
@@ -296,4 +299,11 @@ void CKTPMarkupContext::Cleanup() {
 CKTPMarkupStaticExtension* CKTPMarkupContext::GetExtensionRoot() {
   if (m_pExtensionRoot == nullptr) m_pExtensionRoot = KTPMarkupCreateStaticExtensionRoot();
   return m_pExtensionRoot;
+}
+
+void KTPMarkupInstallContextHooks() {
+  KTPMARKUPINPUTCONTEXTHOOKS hooks = {};
+  hooks.pfnSetCapture = &HookSetCapture;
+  hooks.pfnReleaseCapture = &HookReleaseCapture;
+  KTPMarkupSetInputContextHooks(&hooks);
 }

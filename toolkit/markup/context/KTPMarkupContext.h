@@ -188,3 +188,7 @@ class CKTPMarkupContext {
   HWND m_hWnd = nullptr;
   RECT m_rcClient = {};
 };
+
+// Installs what the input elements ask of their context (the mouse capture
+// so far); the engine's start-up does it before markup is used.
+void KTPMarkupInstallContextHooks();

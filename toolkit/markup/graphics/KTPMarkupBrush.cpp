@@ -76,7 +76,7 @@ long CKTPMarkupSolidColorBrush::OleGetColor() const {
 void CKTPMarkupSolidColorBrush::OleSetColor(long nValue) {
   // A value other elements share (a metadata default, a system or ambient
   // brush of the static extensions) must not change under them.
-  if (IsFrozen()) SetNotSupported();
+  CheckWritable();
   const DWORD dwValue = static_cast<DWORD>(nValue);
   const BYTE nAlpha = dwValue < 0x1000000u ? 0xFF : static_cast<BYTE>(dwValue >> 24);
   SetValue(m_pColorProperty, new CKTPMarkupColor(nAlpha, dwValue & 0xFFFFFF));

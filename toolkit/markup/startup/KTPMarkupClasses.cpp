@@ -1,5 +1,6 @@
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
+#include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/extensions/KTPMarkupExtension.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/graphics/KTPMarkupGradientBrush.h"
@@ -74,6 +75,7 @@ void KTPMarkupEngineRegisterClasses() {
   if (g_bRegistered || g_bTakenDown) return;
   g_bRegistered = TRUE;
   KTPMarkupInitializeRegistry();
+  KTPMarkupInstallContextHooks();
   RegisterOwnClasses();
   for (int i = 0; i < g_nLists; ++i) g_pfnLists[i]();
   // The thickness comes last, after every list (a list that needs it

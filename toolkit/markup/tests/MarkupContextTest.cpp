@@ -17,6 +17,7 @@
 #include "toolkit/common/system/KTPSystemVersion.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
+#include "toolkit/markup/input/KTPMarkupInputElement.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/values/KTPMarkupColor.h"
 
@@ -130,10 +131,9 @@ struct CWindowCloser {
   }
 };
 
-// Input elements are markup objects; the context keeps them as plain
-// pointers and compares addresses, so any markup object stands in here.
-CKTPMarkupInputElement* AsInputElement(CKTPMarkupObject* pObject) {
-  return reinterpret_cast<CKTPMarkupInputElement*>(pObject);
+// A new input element of the context (one reference).
+CKTPMarkupInputElement* NewInputElement(CKTPMarkupContext* pContext) {
+  return static_cast<CKTPMarkupInputElement*>(pContext->CreateMarkupObject(CKTPMarkupInputElement::GetClassType()));
 }
 
 }  // namespace
@@ -415,10 +415,10 @@ TEST(MarkupContext, AnObjectThatGoesLeavesNoInputStateBehind) {
     CWindowCloser closer{hWnd};
     auto* pContext = new CKTPMarkupContext();
     pContext->SetHostWindow(hWnd);
-    CKTPMarkupObject* pGoing = pContext->CreateMarkupObject(CKTPMarkupColor::GetClassType());
-    CKTPMarkupObject* pStaying = pContext->CreateMarkupObject(CKTPMarkupColor::GetClassType());
-    CKTPMarkupInputElement* pElement = AsInputElement(pGoing);
-    CKTPMarkupInputElement* pOther = AsInputElement(pStaying);
+    CKTPMarkupInputElement* pGoing = NewInputElement(pContext);
+    CKTPMarkupInputElement* pStaying = NewInputElement(pContext);
+    CKTPMarkupInputElement* pElement = pGoing;
+    CKTPMarkupInputElement* pOther = pStaying;
     // The object that goes holds one role, the other object the rest.
     pContext->SetHoveredElement(role == kHovered ? pElement : pOther);
     pContext->SetMouseRoot(role == kMouseRoot ? pElement : pOther);
@@ -448,8 +448,16 @@ TEST(MarkupContext, CaptureIsTakenOnceAndOnlyTheHostsOwnIsEnded) {
   CWindowCloser otherCloser{hOther};
   auto* pContext = new CKTPMarkupContext();
   pContext->SetHostWindow(hWnd);
-  CKTPMarkupObject* pObject = pContext->CreateMarkupObject(CKTPMarkupColor::GetClassType());
-  CKTPMarkupInputElement* pElement = AsInputElement(pObject);
+  CKTPMarkupInputElement* pElement = NewInputElement(pContext);
+  CKTPMarkupObject* pObject = pElement;
+
+  // An element asks through its own members.
+  pElement->CaptureMouse();
+  EXPECT_EQ(::GetCapture(), hWnd);
+  EXPECT_EQ(pContext->GetCapturedElement(), pElement);
+  pElement->ReleaseMouseCapture();
+  EXPECT_EQ(::GetCapture(), nullptr);
+  EXPECT_EQ(pContext->GetCapturedElement(), nullptr);
 
   pContext->SetCapture(pElement);
   EXPECT_EQ(::GetCapture(), hWnd);

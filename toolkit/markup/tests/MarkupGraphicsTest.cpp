@@ -6,16 +6,19 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "toolkit/markup/extensions/KTPMarkupStaticExtension.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/graphics/KTPMarkupGradientBrush.h"
 #include "toolkit/markup/graphics/KTPMarkupPoint.h"
 #include "toolkit/markup/graphics/KTPRoundDouble.h"
 #include "toolkit/markup/tests/MarkupValuesFixture.h"
+#include "toolkit/markup/tests/ScriptHost.h"
 
 using namespace markup_values_test;
 
@@ -490,4 +493,35 @@ TEST(MarkupGraphics, ClassesAreRegisteredWithTheirTagsAndProperties) {
       builder.Get()->ConvertValue(CKTPMarkupGradientBrush::m_pMappingModeProperty, pText));
   ASSERT_NE(pMode.Get(), nullptr);
   EXPECT_EQ(static_cast<CKTPMarkupEnum*>(pMode.Get())->GetValue(), 0);
+}
+
+TEST(MarkupBrush, ScriptsReadAndWriteTheColourButNotOfASharedBrush) {
+  markup_test::ComApartment com;
+  ASSERT_TRUE(com.ok);
+  auto* pContext = new CKTPMarkupContext();
+  CKTPMarkupAutoPtr<CKTPMarkupSolidColorBrush> pBrush(new CKTPMarkupSolidColorBrush(RGB(255, 0, 0)));
+  CKTPMarkupAutoPtr<CKTPMarkupObject> pShared(pContext->GetExtensionRoot()->ProvideValue(L"SystemColors.WindowBrush"));
+  ASSERT_NE(pShared.Get(), nullptr);
+  {
+    markup_test::ScriptSite site;
+    site.Add(L"brush", pBrush->GetControllingUnknown());
+    site.Add(L"shared", pShared->GetControllingUnknown());
+    markup_test::ScriptEngine engine;
+    ASSERT_TRUE(engine.Start(&site));
+
+    EXPECT_EQ(engine.Eval(L"(brush.Color >>> 0).toString(16)"), L"ff0000ff");
+    ASSERT_EQ(engine.Run(L"brush.Color = 0x00FF00;"), S_OK) << Narrow(site.lastError.c_str());
+    EXPECT_EQ(engine.Eval(L"(brush.Color >>> 0).toString(16)"), L"ff00ff00") << "a COLORREF alone is opaque";
+    ASSERT_EQ(engine.Run(L"brush.Color = 0x80FF0000 | 0;"), S_OK);
+    EXPECT_EQ(engine.Eval(L"(brush.Color >>> 0).toString(16)"), L"80ff0000");
+    EXPECT_EQ(pBrush->GetColor(), 0xFF0000u);
+
+    // The system brush every element naming it shares refuses the write.
+    ASSERT_EQ(engine.Run(L"var e = 'none'; try { shared.Color = 0; } catch (x) { e = x.description; }"), S_OK);
+    EXPECT_EQ(engine.Eval(L"e"), L"The property is read-only.");
+    wchar_t szExpected[16];
+    std::swprintf(szExpected, 16, L"%x", 0xFF000000u | ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(engine.Eval(L"(shared.Color >>> 0).toString(16)"), szExpected);
+  }
+  pContext->Release();
 }
