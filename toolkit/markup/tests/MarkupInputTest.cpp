@@ -6,6 +6,7 @@
 #include <olectl.h>
 
 #include "toolkit/markup/tests/MarkupInputFixture.h"
+#include "toolkit/markup/tests/ScriptHost.h"
 
 using namespace markup_input_test;
 using markup_values_test::LoadErrorOf;
@@ -381,4 +382,43 @@ TEST_F(MarkupInput, HandledStaysHandled) {
   ASSERT_EQ(Invoke(pDispatch, 102, DISPATCH_PROPERTYGET, {}, &result), S_OK);
   EXPECT_TRUE(result.vt == VT_EMPTY || result.pdispVal == nullptr) << "no source";
   ::VariantClear(&result);
+}
+
+// A script reaches an element's members by name: the cursor and the name read
+// and written, a function as an event handler, the read-only members refused.
+TEST_F(MarkupInput, ScriptsUseTheMembersAndCannotWriteTheReadOnlyOnes) {
+  markup_test::ComApartment com;
+  ASSERT_TRUE(com.ok);
+  CKTPMarkupAutoPtr<CTestPanel> p(NewPanel(Context()));
+  markup_test::ScriptSite site;
+  site.Add(L"element", p->GetIDispatch(FALSE));
+  markup_test::ScriptEngine engine;
+  ASSERT_TRUE(engine.Start(&site));
+
+  ASSERT_EQ(engine.Run(L"element.Cursor = 32649; element.Name = 'panel';"
+                       L"var entered = 0; element.MouseEnter = function () { ++entered; return true; };"),
+            S_OK)
+      << std::wstring(site.lastError);
+  EXPECT_EQ(engine.Eval(L"element.Cursor"), L"32649");
+  EXPECT_STREQ(p->GetName(), L"panel");
+  EXPECT_EQ(engine.Eval(L"element.FindName('panel') === element"), L"True");
+  EXPECT_EQ(engine.Eval(L"element.IsMouseOver"), L"False");
+
+  CKTPMarkupAutoPtr<CKTPMarkupMouseEventArgs> pArgs(
+      new CKTPMarkupMouseEventArgs(CKTPMarkupInputElement::m_pMouseEnterEvent));
+  pArgs->SetSource(p);
+  p->RaiseEvent(pArgs);
+  EXPECT_EQ(engine.Eval(L"entered"), L"1");
+  EXPECT_TRUE(pArgs->IsHandled()) << "the function's true marks the event handled";
+
+  // Each written with a value of its own type, so the setter itself refuses.
+  const LPCWSTR readOnly[] = {L"IsMouseOver = true", L"MouseEnterEvent = element.MouseEnterEvent",
+                              L"MouseMoveEvent = element.MouseMoveEvent"};
+  for (LPCWSTR lpszMember : readOnly) {
+    const std::wstring code = std::wstring(L"var r = 'stored'; try { element.") + lpszMember +
+                              L"; } catch (e) { r = e.number; }";
+    ASSERT_EQ(engine.Run(code.c_str()), S_OK) << std::wstring(lpszMember);
+    EXPECT_EQ(engine.Eval(L"r"), std::to_wstring(static_cast<long>(CTL_E_SETNOTSUPPORTED))) << std::wstring(lpszMember);
+  }
+  engine.Close();
 }
