@@ -13,11 +13,11 @@
 #include "bench/bench.h"
 
 #include <windows.h>
-#include <activscp.h>
 
 #include <cwchar>
 
 #include "platform/platform.h"
+#include "tests/testkit/ScriptHost.h"
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
@@ -28,11 +28,6 @@
 namespace markup_bench {
 
 constexpr int kWrites = 100000;
-
-const CLSID kClsidJScript = {0xf414c260, 0x6ac0, 0x11cf, {0xb6, 0xd1, 0x00, 0xaa, 0x00, 0xbb, 0xbb, 0x58}};
-const IID kIidActiveScriptParse64 = {0xc7ef7658, 0xe1ee, 0x480e, {0x97, 0xea, 0xd5, 0x2c, 0xb4, 0xd7, 0x6d, 0x17}};
-const IID kIidActiveScript = {0xbb1a2ae1, 0xa4f9, 0x11cf, {0x8f, 0x20, 0x00, 0x80, 0x5f, 0x2c, 0xd0, 0x64}};
-const IID kIidActiveScriptSite = {0xdb01a1e3, 0xa42b, 0x11cf, {0x8f, 0x20, 0x00, 0x80, 0x5f, 0x2c, 0xd0, 0x64}};
 
 // A class with an attached property, as a layout panel has.
 class CBenchGrid : public CKTPMarkupObject {
@@ -62,46 +57,6 @@ BEGIN_DISPATCH_MAP(CPlainTarget, CCmdTarget)
   DISP_PROPERTY(CPlainTarget, "Value", m_nValue, VT_I4)
 END_DISPATCH_MAP()
 
-// Named items "markup", "element" and "plain"; lives beyond the engine.
-class Site final : public IActiveScriptSite {
- public:
-  IUnknown* pMarkup = nullptr;
-  IUnknown* pElement = nullptr;
-  IUnknown* pPlain = nullptr;
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (::IsEqualIID(riid, IID_IUnknown) || ::IsEqualIID(riid, kIidActiveScriptSite)) {
-      *ppv = static_cast<IActiveScriptSite*>(this);
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP GetLCID(LCID*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetItemInfo(LPCOLESTR name, DWORD mask, IUnknown** ppunk, ITypeInfo** ppti) override {
-    if (ppti) *ppti = nullptr;
-    if (ppunk) *ppunk = nullptr;
-    IUnknown* pItem = std::wcscmp(name, L"markup") == 0    ? pMarkup
-                      : std::wcscmp(name, L"element") == 0 ? pElement
-                      : std::wcscmp(name, L"plain") == 0   ? pPlain
-                                                           : nullptr;
-    if (pItem == nullptr) return TYPE_E_ELEMENTNOTFOUND;
-    if ((mask & SCRIPTINFO_IUNKNOWN) && ppunk) {
-      *ppunk = pItem;
-      pItem->AddRef();
-    }
-    return S_OK;
-  }
-  STDMETHODIMP GetDocVersionString(BSTR*) override { return E_NOTIMPL; }
-  STDMETHODIMP OnScriptTerminate(const VARIANT*, const EXCEPINFO*) override { return S_OK; }
-  STDMETHODIMP OnStateChange(SCRIPTSTATE) override { return S_OK; }
-  STDMETHODIMP OnScriptError(IActiveScriptError*) override { return S_OK; }
-  STDMETHODIMP OnEnterScript() override { return S_OK; }
-  STDMETHODIMP OnLeaveScript() override { return S_OK; }
-};
-
 // One engine, the three objects and their context, for both figures.
 struct Bench {
   bool ok = false;
@@ -109,9 +64,8 @@ struct Bench {
   CKTPMarkupInt* pValue = nullptr;
   CKTPMarkupObject* pElement = nullptr;
   CPlainTarget* pPlain = nullptr;
-  Site site;
-  IActiveScript* pScript = nullptr;
-  IActiveScriptParse64* pParse = nullptr;
+  testkit::ScriptSite site;  // named items "markup", "element" and "plain"
+  testkit::ScriptEngine engine;
 
   Bench() {
     static const BOOL bStarted = KTPInitializeApplication(0);
@@ -122,25 +76,14 @@ struct Bench {
     pValue = static_cast<CKTPMarkupInt*>(pContext->CreateMarkupObject(CKTPMarkupInt::GetClassType()));
     pElement = pContext->CreateMarkupObject(CKTPMarkupObject::GetClassType());
     pPlain = new CPlainTarget();
-    site.pMarkup = pValue->GetControllingUnknown();
-    site.pElement = pElement->GetControllingUnknown();
-    site.pPlain = pPlain->GetControllingUnknown();
-    ok = SUCCEEDED(::CoCreateInstance(kClsidJScript, nullptr, CLSCTX_INPROC_SERVER, kIidActiveScript,
-                                      reinterpret_cast<void**>(&pScript))) &&
-         SUCCEEDED(pScript->QueryInterface(kIidActiveScriptParse64, reinterpret_cast<void**>(&pParse))) &&
-         SUCCEEDED(pScript->SetScriptSite(&site)) && SUCCEEDED(pParse->InitNew()) &&
-         SUCCEEDED(pScript->AddNamedItem(L"markup", SCRIPTITEM_ISVISIBLE)) &&
-         SUCCEEDED(pScript->AddNamedItem(L"element", SCRIPTITEM_ISVISIBLE)) &&
-         SUCCEEDED(pScript->AddNamedItem(L"plain", SCRIPTITEM_ISVISIBLE)) &&
-         SUCCEEDED(pScript->SetScriptState(SCRIPTSTATE_STARTED));
+    site.Add(L"markup", pValue->GetControllingUnknown());
+    site.Add(L"element", pElement->GetControllingUnknown());
+    site.Add(L"plain", pPlain->GetControllingUnknown());
+    ok = engine.Start(&site);
   }
 
   void Run(LPCWSTR lpszCode) {
-    EXCEPINFO info = {};
-    if (FAILED(pParse->ParseScriptText(lpszCode, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, &info))) ok = false;
-    ::SysFreeString(info.bstrDescription);
-    ::SysFreeString(info.bstrSource);
-    ::SysFreeString(info.bstrHelpFile);
+    if (FAILED(engine.Run(lpszCode))) ok = false;
   }
 };
 

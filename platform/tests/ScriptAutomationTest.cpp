@@ -2,21 +2,13 @@
 // object is a named item of the engine, as the markup's script host adds them.
 #include <gtest/gtest.h>
 
-#include <activscp.h>
-
 #include <cwchar>
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/testkit/ScriptHost.h"
 
 namespace {
-
-const CLSID kClsidJScript = {0xf414c260, 0x6ac0, 0x11cf, {0xb6, 0xd1, 0x00, 0xaa, 0x00, 0xbb, 0xbb, 0x58}};
-const CLSID kClsidVBScript = {0xb54f3741, 0x5b07, 0x11cf, {0xa4, 0xb0, 0x00, 0xaa, 0x00, 0x4a, 0x55, 0xe8}};
-// The 64-bit parse interface; the import library has no symbol for it.
-const IID kIidActiveScriptParse64 = {0xc7ef7658, 0xe1ee, 0x480e, {0x97, 0xea, 0xd5, 0x2c, 0xb4, 0xd7, 0x6d, 0x17}};
-const IID kIidActiveScript = {0xbb1a2ae1, 0xa4f9, 0x11cf, {0x8f, 0x20, 0x00, 0x80, 0x5f, 0x2c, 0xd0, 0x64}};
-const IID kIidActiveScriptSite = {0xdb01a1e3, 0xa42b, 0x11cf, {0x8f, 0x20, 0x00, 0x80, 0x5f, 0x2c, 0xd0, 0x64}};
 
 class ScriptedMeter : public CCmdTarget {
  public:
@@ -57,120 +49,18 @@ BEGIN_DISPATCH_MAP(ScriptedMeter, CCmdTarget)
   DISP_FUNCTION(ScriptedMeter, "GetRange", GetRange, VT_EMPTY, VTS_PI4 VTS_PI4)
 END_DISPATCH_MAP()
 
-// Hands the engine one named item, "meter", and keeps the last script error.
-class Site final : public IActiveScriptSite {
- public:
-  explicit Site(IUnknown* pItem) : m_pItem(pItem) {}
-  std::wstring lastError;
+using testkit::ComApartment;
+using testkit::kClsidVBScript;
 
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (::IsEqualIID(riid, IID_IUnknown) || ::IsEqualIID(riid, kIidActiveScriptSite)) {
-      *ppv = static_cast<IActiveScriptSite*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  // Lives on the test's stack, beyond the engine.
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP GetLCID(LCID*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetItemInfo(LPCOLESTR name, DWORD mask, IUnknown** ppunk, ITypeInfo** ppti) override {
-    if (ppti) *ppti = nullptr;
-    if (ppunk) *ppunk = nullptr;
-    if (std::wcscmp(name, L"meter") != 0) return TYPE_E_ELEMENTNOTFOUND;
-    if ((mask & SCRIPTINFO_IUNKNOWN) && ppunk) {
-      *ppunk = m_pItem;
-      m_pItem->AddRef();
-    }
-    return S_OK;
-  }
-  STDMETHODIMP GetDocVersionString(BSTR*) override { return E_NOTIMPL; }
-  STDMETHODIMP OnScriptTerminate(const VARIANT*, const EXCEPINFO*) override { return S_OK; }
-  STDMETHODIMP OnStateChange(SCRIPTSTATE) override { return S_OK; }
-  STDMETHODIMP OnScriptError(IActiveScriptError* pError) override {
-    EXCEPINFO info = {};
-    if (pError && SUCCEEDED(pError->GetExceptionInfo(&info))) {
-      if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
-      lastError = info.bstrDescription ? info.bstrDescription : L"(no description)";
-      ::SysFreeString(info.bstrDescription);
-      ::SysFreeString(info.bstrSource);
-      ::SysFreeString(info.bstrHelpFile);
-    }
-    return S_OK;
-  }
-  STDMETHODIMP OnEnterScript() override { return S_OK; }
-  STDMETHODIMP OnLeaveScript() override { return S_OK; }
-
- private:
-  IUnknown* m_pItem;
-};
-
-struct ComApartment {
-  ComApartment() { ok = SUCCEEDED(::CoInitialize(nullptr)); }
-  ~ComApartment() {
-    if (ok) ::CoUninitialize();
-  }
-  bool ok = false;
-};
-
-// The engine with the site attached and started; closed by the test body.
-struct Engine {
-  IActiveScript* script = nullptr;
-  IActiveScriptParse64* parse = nullptr;
-
-  bool Start(Site* site, const CLSID& engine = kClsidJScript) {
-    if (FAILED(::CoCreateInstance(engine, nullptr, CLSCTX_INPROC_SERVER, kIidActiveScript,
-                                  reinterpret_cast<void**>(&script))))
-      return false;
-    return SUCCEEDED(script->QueryInterface(kIidActiveScriptParse64, reinterpret_cast<void**>(&parse))) &&
-           SUCCEEDED(script->SetScriptSite(site)) && SUCCEEDED(parse->InitNew()) &&
-           SUCCEEDED(script->AddNamedItem(L"meter", SCRIPTITEM_ISVISIBLE)) &&
-           SUCCEEDED(script->SetScriptState(SCRIPTSTATE_STARTED));
-  }
-  HRESULT Run(LPCWSTR code) {
-    EXCEPINFO info = {};
-    HRESULT hr = parse->ParseScriptText(code, nullptr, nullptr, nullptr, 0, 0, 0, nullptr, &info);
-    ::SysFreeString(info.bstrDescription);
-    ::SysFreeString(info.bstrSource);
-    ::SysFreeString(info.bstrHelpFile);
-    return hr;
-  }
-  std::wstring Eval(LPCWSTR expression) {
-    VARIANT result;
-    ::VariantInit(&result);
-    EXCEPINFO info = {};
-    HRESULT hr =
-        parse->ParseScriptText(expression, nullptr, nullptr, nullptr, 0, 0, SCRIPTTEXT_ISEXPRESSION, &result, &info);
-    ::SysFreeString(info.bstrDescription);
-    ::SysFreeString(info.bstrSource);
-    ::SysFreeString(info.bstrHelpFile);
-    if (FAILED(hr)) return L"<failed>";
-    VARIANT text;
-    ::VariantInit(&text);
-    std::wstring s = L"<not text>";
-    if (SUCCEEDED(::VariantChangeType(&text, &result, VARIANT_ALPHABOOL, VT_BSTR)))
-      s = text.bstrVal ? text.bstrVal : L"";
-    ::VariantClear(&text);
-    ::VariantClear(&result);
-    return s;
-  }
-  void Close() {
-    if (script) script->Close();
-    if (parse) parse->Release();
-    if (script) script->Release();
-    parse = nullptr;
-    script = nullptr;
-  }
-};
+using Engine = testkit::ScriptEngine;
 
 TEST(ScriptAutomationTest, ScriptReadsWritesAndCallsThroughTheDispatchMap) {
   ComApartment com;
   ASSERT_TRUE(com.ok);
   int finals = 0;
   auto* meter = new ScriptedMeter(&finals);
-  Site site(meter->GetControllingUnknown());
+  testkit::ScriptSite site;  // hands the engine one named item, "meter"
+  site.Add(L"meter", meter->GetControllingUnknown());
   Engine engine;
   ASSERT_TRUE(engine.Start(&site));
 
@@ -206,10 +96,11 @@ TEST(ScriptAutomationTest, ScriptReadsWritesAndCallsThroughTheDispatchMap) {
   EXPECT_NE(engine.Run(L"meter.Fail();"), S_OK);
   EXPECT_EQ(site.lastError, L"meter failed");
 
-  // The engine holds the object until it is closed; then only the creator's
-  // reference is left, and its release is the final one.
+  // The engine holds the object until it is closed; then the site's and the
+  // creator's references are left, and the creator's release is the final one.
   EXPECT_EQ(finals, 0);
   engine.Close();
+  site.Clear();
   EXPECT_EQ(finals, 0);
   EXPECT_EQ(meter->InternalRelease(), 0u);
   EXPECT_EQ(finals, 1);
@@ -223,7 +114,8 @@ TEST(ScriptAutomationTest, ByReferenceLongsWriteBackIntoScriptVariables) {
   int finals = 0;
   auto* meter = new ScriptedMeter(&finals);
   meter->m_nValue = 10;
-  Site site(meter->GetControllingUnknown());
+  testkit::ScriptSite site;  // hands the engine one named item, "meter"
+  site.Add(L"meter", meter->GetControllingUnknown());
   Engine engine;
   ASSERT_TRUE(engine.Start(&site, kClsidVBScript));
   ASSERT_EQ(engine.Run(L"Dim lo, hi\nlo = 0\nhi = 0\nmeter.GetRange lo, hi\n"), S_OK) << std::wstring(site.lastError);
