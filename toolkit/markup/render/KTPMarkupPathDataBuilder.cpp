@@ -223,17 +223,19 @@ float CKTPMarkupPathDataBuilder::CheckFinite(double d) const {
   return f;
 }
 
+// Scaled in doubles: the float scaling multiplies by the DPI before it
+// divides, and so overflows for coordinates near the float range's edge.
 float CKTPMarkupPathDataBuilder::ReadX(BOOL bAllowComma, BOOL bRelative) {
   const float f = ReadNumber(bAllowComma);
   const CKTPMarkupContext* pContext = m_pBuilder ? m_pBuilder->GetMarkupContext() : nullptr;
-  const double d = pContext ? pContext->ScaleX(f) : f;
+  const double d = pContext ? pContext->ScaleX(static_cast<double>(f)) : f;
   return CheckFinite(bRelative ? m_ptCurrent.x + d : d);
 }
 
 float CKTPMarkupPathDataBuilder::ReadY(BOOL bAllowComma, BOOL bRelative) {
   const float f = ReadNumber(bAllowComma);
   const CKTPMarkupContext* pContext = m_pBuilder ? m_pBuilder->GetMarkupContext() : nullptr;
-  const double d = pContext ? pContext->ScaleY(f) : f;
+  const double d = pContext ? pContext->ScaleY(static_cast<double>(f)) : f;
   return CheckFinite(bRelative ? m_ptCurrent.y + d : d);
 }
 
