@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,6 +227,113 @@ TEST_P(MarkupRender, PathsFillWithTheirBrushAndSkipWhatIsMissing) {
     DrawingOn(surface)->DrawPath(pShort, nullptr, pRed);
     EXPECT_EQ(0xFF0000u, surface.Pixel(45, 20));
   }
+}
+
+// ---- shapes reaching far past the clip box -------------------------------------------
+
+// How many pixels of either surface have no pixel of their colour in the
+// other within nReach pixels.
+int CountFartherThan(const Surface& a, const Surface& b, int nReach) {
+  auto misses = [nReach](const Surface& from, const Surface& in) {
+    int n = 0;
+    for (int y = 0; y < from.Height(); ++y)
+      for (int x = 0; x < from.Width(); ++x) {
+        bool bFound = false;
+        for (int v = std::max(0, y - nReach); v <= std::min(in.Height() - 1, y + nReach) && !bFound; ++v)
+          for (int u = std::max(0, x - nReach); u <= std::min(in.Width() - 1, x + nReach) && !bFound; ++u)
+            bFound = in.Pixel(u, v) == from.Pixel(x, y);
+        n += !bFound;
+      }
+    return n;
+  };
+  return misses(a, b) + misses(b, a);
+}
+
+// Shapes reaching 80,000 to 200,000 pixels past the surface are cut down to
+// the visible area before GDI sees them; what shows is what GDI draws from
+// the whole shape, give or take a pixel where a cut point rounds to the grid
+// (and two where GDI flattens a huge Bezier more coarsely than the cut).
+TEST_P(MarkupRender, FarReachingShapesShowWhatGdiDrawsOfThemWhole) {
+  if (GetParam() != Backend::Gdi) GTEST_SKIP() << "compared with GDI's own drawing";
+  CKTPMarkupAutoPtr<CKTPMarkupSolidColorBrush> pRed(new CKTPMarkupSolidColorBrush(RGB(255, 0, 0)));
+  CKTPMarkupAutoPtr<CKTPMarkupSolidColorBrush> pBlack(new CKTPMarkupSolidColorBrush(RGB(0, 0, 0)));
+  CKTPMarkupStrokeStyle stroke;
+  stroke.nThickness = 3;
+  stroke.pBrush = pBlack;
+  const POINT triangle[] = {{10, 10}, {150000, 60}, {20, 90}};
+  const POINT crossing[] = {{-150000, -149950}, {150000, 150050}};
+  const MARKUP_POINTF bezier[] = {{10, 10}, {80000, 0}, {-80000, 100}, {90, 90}};
+  const BYTE bezierTypes[] = {0, 3, 3, 0x83};
+  CKTPMarkupAutoPtr<CKTPMarkupPathData> pBezier(new CKTPMarkupPathData(bezier, bezierTypes, 4));
+  const RECT ellipse = {-199950, -99950, 50, 100050};
+
+  struct Row {
+    const char* name;
+    std::function<void(CKTPMarkupDrawingContext&)> guarded;
+    std::function<void(HDC)> whole;
+    int nReach;
+  } rows[] = {
+      {"triangle", [&](CKTPMarkupDrawingContext& dc) { dc.GetDeviceContext()->Polygon(triangle, 3, &stroke, pRed); },
+       [&](HDC h) { ::Polygon(h, triangle, 3); }, 1},
+      {"line", [&](CKTPMarkupDrawingContext& dc) { dc.GetDeviceContext()->Polyline(crossing, 2, &stroke); },
+       [&](HDC h) { ::Polyline(h, crossing, 2); }, 1},
+      {"bezier", [&](CKTPMarkupDrawingContext& dc) { dc.DrawPath(pBezier, &stroke, pRed); },
+       [&](HDC h) {
+         const POINT points[] = {{10, 10}, {80000, 0}, {-80000, 100}, {90, 90}};
+         ::BeginPath(h);
+         ::MoveToEx(h, 10, 10, nullptr);
+         ::PolyBezierTo(h, points + 1, 3);
+         ::CloseFigure(h);
+         ::EndPath(h);
+         ::StrokeAndFillPath(h);
+       },
+       2},
+      {"ellipse", [&](CKTPMarkupDrawingContext& dc) { dc.DrawEllipse(ellipse, &stroke, pRed); },
+       [&](HDC h) { ::Ellipse(h, ellipse.left, ellipse.top, ellipse.right, ellipse.bottom); }, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Surface guarded(100, 100), whole(100, 100);
+    {
+      auto dc = DrawingOn(guarded);
+      row.guarded(*dc);
+    }
+    HPEN hPen = ::CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+    HBRUSH hBrush = ::CreateSolidBrush(RGB(255, 0, 0));
+    HGDIOBJ hOldPen = ::SelectObject(whole.Get(), hPen);
+    HGDIOBJ hOldBrush = ::SelectObject(whole.Get(), hBrush);
+    row.whole(whole.Get());
+    ::SelectObject(whole.Get(), hOldPen);
+    ::SelectObject(whole.Get(), hOldBrush);
+    ::DeleteObject(hPen);
+    ::DeleteObject(hBrush);
+    guarded.SaveForViewing(Picture((std::string("far_") + row.name).c_str()).c_str());
+    whole.SaveForViewing(Picture((std::string("far_whole_") + row.name).c_str()).c_str());
+    EXPECT_GT(whole.CountPainted(), 100);
+    EXPECT_EQ(0, CountFartherThan(guarded, whole, row.nReach));
+  }
+}
+
+// Past 2^27 GDI draws nothing at all; cut down, the visible part shows.
+TEST_P(MarkupRender, ShapesBeyondGdisCoordinateRangeStillShowTheirVisiblePart) {
+  CKTPMarkupAutoPtr<CKTPMarkupSolidColorBrush> pBlack(new CKTPMarkupSolidColorBrush(RGB(0, 0, 0)));
+  CKTPMarkupStrokeStyle stroke;
+  stroke.nThickness = 3;
+  stroke.pBrush = pBlack;
+  Surface surface(100, 100);
+  const Gdiplus::PointF line[] = {{-3.0e30f, 50.0f}, {3.0e30f, 50.0f}};
+  const Gdiplus::PointF band[] = {{-1.0e20f, 10.0f}, {1.0e20f, 10.0f}, {1.0e20f, 20.0f}, {-1.0e20f, 20.0f}};
+  CKTPMarkupAutoPtr<CKTPMarkupSolidColorBrush> pRed(new CKTPMarkupSolidColorBrush(RGB(255, 0, 0)));
+  {
+    auto dc = DrawingOn(surface);
+    dc->Polyline(line, 2, &stroke);
+    dc->Polygon(band, 4, nullptr, pRed);
+  }
+  for (int x : {0, 50, 99}) {
+    EXPECT_EQ(0x000000u, surface.Pixel(x, 50)) << x;
+    EXPECT_EQ(0xFF0000u, surface.Pixel(x, 15)) << x;
+  }
+  EXPECT_EQ(kWhite, surface.Pixel(50, 30));
 }
 
 // ---- clip -----------------------------------------------------------------------------
