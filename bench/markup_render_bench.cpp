@@ -27,8 +27,8 @@ void StartToolkit() {
 
 // A diagonal gradient (every pixel computed) of three stops.
 CKTPMarkupLinearGradientBrush* MakeGradient(CKTPMarkupContext* pContext) {
-  auto* pBrush =
-      static_cast<CKTPMarkupLinearGradientBrush*>(CKTPMarkupLinearGradientBrush::GetClassType()->CreateObject(pContext));
+  auto* pBrush = static_cast<CKTPMarkupLinearGradientBrush*>(
+      CKTPMarkupLinearGradientBrush::GetClassType()->CreateObject(pContext));
   pBrush->SetValue(CKTPMarkupLinearGradientBrush::m_pStartPointProperty, new CKTPMarkupPoint(0.0, 0.0));
   pBrush->SetValue(CKTPMarkupLinearGradientBrush::m_pEndPointProperty, new CKTPMarkupPoint(1.0, 0.7));
   const struct {
@@ -45,9 +45,18 @@ CKTPMarkupLinearGradientBrush* MakeGradient(CKTPMarkupContext* pContext) {
 }
 
 std::wstring PathText(int nCommands) {
-  static const wchar_t* const kCommands[] = {L"L 10 10", L"l 1,-1",     L"H 20",      L"h -2",    L"V 5",
-                                             L"v 3",     L"C 1 2 3 4 5 6", L"S 7 8 9 10", L"Q 1,2 3 4", L"T 5 5",
-                                             L"A 5 5 30 0 1 20 20", L"Z"};
+  static const wchar_t* const kCommands[] = {L"L 10 10",
+                                             L"l 1,-1",
+                                             L"H 20",
+                                             L"h -2",
+                                             L"V 5",
+                                             L"v 3",
+                                             L"C 1 2 3 4 5 6",
+                                             L"S 7 8 9 10",
+                                             L"Q 1,2 3 4",
+                                             L"T 5 5",
+                                             L"A 5 5 30 0 1 20 20",
+                                             L"Z"};
   std::wstring text = L"M 0 0";
   for (int i = 0; i < nCommands; ++i) {
     text += L' ';
@@ -76,7 +85,13 @@ KESTRO_BENCH_FIGURE(markup_gradient_clipped) {
     for (int i = 0; i < kFills; ++i) dc.GetDeviceContext()->FillRectangle(rc, pBrush);
   };
   bench::Result result = bench::compare(
-      100.0 * 100.0 * kFills, [&] { fill(RECT{-1950, -1950, 2050, 2050}); }, [&] { fill(RECT{0, 0, 100, 100}); });
+      100.0 * 100.0 * kFills,
+      [&] {
+        fill(RECT{-1950, -1950, 2050, 2050});
+      },
+      [&] {
+        fill(RECT{0, 0, 100, 100});
+      });
 
   ::SelectObject(hDC, hOld);
   ::DeleteObject(hBitmap);

@@ -5,8 +5,7 @@
 CKTPMarkupDedicatedDC::CKTPMarkupDedicatedDC(CKTPMarkupDeviceContext* pDeviceContext, const RECT& rc)
     : CKTPMarkupDedicatedDC(pDeviceContext, rc, FALSE) {}
 
-CKTPMarkupDedicatedDC::CKTPMarkupDedicatedDC(CKTPMarkupDeviceContext* pDeviceContext, const RECT& rc,
-                                             BOOL bOwnSurface)
+CKTPMarkupDedicatedDC::CKTPMarkupDedicatedDC(CKTPMarkupDeviceContext* pDeviceContext, const RECT& rc, BOOL bOwnSurface)
     : m_pDeviceContext(pDeviceContext), m_rc(rc), m_bOwnSurface(bOwnSurface) {
   if (bOwnSurface) {
     m_nOffsetX = -rc.left;

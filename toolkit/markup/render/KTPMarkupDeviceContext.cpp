@@ -270,8 +270,8 @@ void CKTPMarkupDeviceContext::Polyline(const POINT* pPoints, int nCount, const C
   ::Polyline(m_hDC, pPoints, nCount);
 }
 
-void CKTPMarkupDeviceContext::Polygon(const Gdiplus::PointF* pPoints, int nCount,
-                                      const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill) {
+void CKTPMarkupDeviceContext::Polygon(const Gdiplus::PointF* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
+                                      CKTPMarkupBrush* pFill) {
   if (!m_hDC || !pPoints || nCount <= 0) return;
   CKTPMarkupGuardedFigures guard(m_hDC, PenWidthOf(pStroke));
   double bounds[4];
@@ -395,9 +395,9 @@ void CKTPMarkupDeviceContext::FillRoundRectangle(RECT rc, CKTPMarkupBrush* pBrus
     FillRectangle(rc, pBrush);
     return;
   }
-  CKTPMarkupAutoPtr<CKTPMarkupPathData> pPath(CreateRoundRectanglePath(
-      static_cast<float>(rc.left), static_cast<float>(rc.top), static_cast<float>(rc.right),
-      static_cast<float>(rc.bottom), *pRadii));
+  CKTPMarkupAutoPtr<CKTPMarkupPathData> pPath(
+      CreateRoundRectanglePath(static_cast<float>(rc.left), static_cast<float>(rc.top), static_cast<float>(rc.right),
+                               static_cast<float>(rc.bottom), *pRadii));
   const CKTPMarkupStrokeStyle noStroke;
   DrawPath(pPath, &noStroke, pBrush);
 }
@@ -421,9 +421,9 @@ void CKTPMarkupDeviceContext::DrawRoundFrame(RECT rc, CKTPMarkupBrush* pBrush, c
     return;
   }
   const float fInset = static_cast<float>(w) / 2.0f;
-  CKTPMarkupAutoPtr<CKTPMarkupPathData> pPath(CreateRoundRectanglePath(
-      static_cast<float>(rc.left) + fInset, static_cast<float>(rc.top) + fInset,
-      static_cast<float>(rc.right) - fInset, static_cast<float>(rc.bottom) - fInset, *pRadii));
+  CKTPMarkupAutoPtr<CKTPMarkupPathData> pPath(
+      CreateRoundRectanglePath(static_cast<float>(rc.left) + fInset, static_cast<float>(rc.top) + fInset,
+                               static_cast<float>(rc.right) - fInset, static_cast<float>(rc.bottom) - fInset, *pRadii));
   CKTPMarkupStrokeStyle stroke;
   stroke.nThickness = w;
   stroke.pBrush = pBrush;

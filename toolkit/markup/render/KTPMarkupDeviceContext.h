@@ -14,6 +14,9 @@
 // and world transforms are ignored; pens and shape fills use a brush's
 // representative colour (CKTPMarkupBrush::GetColor); a linear gradient fills
 // rectangles through a bitmap computed only where the clip lets it show.
+// Shapes reaching far past the clip box are cut down to what can show before
+// GDI rasterises them (KTPMarkupGdiGuard.h), and no pen is made wider than
+// can paint more of the clip box.
 // Every pen, brush and bitmap made for a call is freed within the call; the
 // only GDI state kept between calls is the font replaced by the first
 // SetFont, which SetFont(NULL) restores. One thread uses a device context.
@@ -85,8 +88,7 @@ class CKTPMarkupDeviceContext : public CObject {
   // Closed, filled and outlined.
   virtual void Polygon(const Gdiplus::PointF* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
                        CKTPMarkupBrush* pFill);
-  virtual void Polygon(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
-                       CKTPMarkupBrush* pFill);
+  virtual void Polygon(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill);
   // The path's figures filled and stroked; nothing for an empty path.
   virtual void DrawPath(CKTPMarkupPathData* pPathData, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill);
   // The image stretched to the rectangle.

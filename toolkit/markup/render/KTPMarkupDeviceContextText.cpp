@@ -85,7 +85,8 @@ void CKTPMarkupDeviceContext::DrawTextLineMeasuredApart(LPCWSTR lpszText, int nL
     x += nLeading;
   ::ExtTextOutW(m_hDC, x, rc.top, 0, &rc, output.data(), static_cast<UINT>(output.size()),
                 advances.empty() ? nullptr : advances.data());
-  if (nAlign & TA_UPDATECP) ::MoveToEx(m_hDC, KTPMarkupTruncateToInt(static_cast<double>(nRunningX)), ptCurrent.y, nullptr);
+  if (nAlign & TA_UPDATECP)
+    ::MoveToEx(m_hDC, KTPMarkupTruncateToInt(static_cast<double>(nRunningX)), ptCurrent.y, nullptr);
 }
 
 void CKTPMarkupDeviceContext::MeasureString(LPCWSTR lpszText, int nLength, Gdiplus::SizeF* pSize) {

@@ -128,8 +128,8 @@ void CKTPMarkupDrawingContext::Polyline(const Gdiplus::PointF* pPoints, int nCou
   m_pDeviceContext->Polyline(pPoints, nCount, pStroke);
 }
 
-void CKTPMarkupDrawingContext::Polygon(const Gdiplus::PointF* pPoints, int nCount,
-                                       const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill) {
+void CKTPMarkupDrawingContext::Polygon(const Gdiplus::PointF* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
+                                       CKTPMarkupBrush* pFill) {
   m_pDeviceContext->Polygon(pPoints, nCount, pStroke, pFill);
 }
 

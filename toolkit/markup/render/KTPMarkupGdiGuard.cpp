@@ -24,8 +24,8 @@ CKTPMarkupGuardedFigures::CKTPMarkupGuardedFigures(HDC hDC, int nPenWidth) {
   if (!hDC || ::GetClipBox(hDC, &rcClip) == ERROR) return;
   // Whole pixels: a shape cut on a pixel boundary keeps its grid.
   const double dMargin = (std::clamp(nPenWidth, 0, kWidestPen) + 1) / 2 + 2;
-  m_box = CKTPMarkupGuardBox{rcClip.left - dMargin, rcClip.top - dMargin, rcClip.right + dMargin,
-                             rcClip.bottom + dMargin};
+  m_box =
+      CKTPMarkupGuardBox{rcClip.left - dMargin, rcClip.top - dMargin, rcClip.right + dMargin, rcClip.bottom + dMargin};
   m_bValid = TRUE;
 }
 
@@ -39,7 +39,9 @@ BOOL CKTPMarkupGuardedFigures::IsWithinReach(double dLeft, double dTop, double d
 }
 
 CKTPMarkupGuardedFigures::Point CKTPMarkupGuardedFigures::Sane(double x, double y) {
-  auto sane = [](double d) { return d == d ? std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)) : 0.0; };
+  auto sane = [](double d) {
+    return d == d ? std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)) : 0.0;
+  };
   return Point{sane(x), sane(y)};
 }
 
@@ -67,7 +69,8 @@ void CKTPMarkupGuardedFigures::BezierTo(Figure& figure, const Point& p0, const P
   const double dx = p3.x - p0.x, dy = p3.y - p0.y;
   const double dLength = std::hypot(dx, dy);
   auto deviation = [&](const Point& p) {
-    return dLength > 0.0 ? std::fabs((p.x - p0.x) * dy - (p.y - p0.y) * dx) / dLength : std::hypot(p.x - p0.x, p.y - p0.y);
+    return dLength > 0.0 ? std::fabs((p.x - p0.x) * dy - (p.y - p0.y) * dx) / dLength
+                         : std::hypot(p.x - p0.x, p.y - p0.y);
   };
   if (deviation(p1) <= kFlatness && deviation(p2) <= kFlatness) {
     figure.points.push_back(p3);
@@ -118,7 +121,8 @@ void CKTPMarkupGuardedFigures::AddPath(const MARKUP_POINTF* pPoints, const BYTE*
 void CKTPMarkupGuardedFigures::AddPolygon(const POINT* pPoints, int nCount, BOOL bClosed) {
   Figure figure;
   figure.bClosed = bClosed;
-  for (int i = 0; i < nCount; ++i) figure.points.push_back(Point{static_cast<double>(pPoints[i].x), static_cast<double>(pPoints[i].y)});
+  for (int i = 0; i < nCount; ++i)
+    figure.points.push_back(Point{static_cast<double>(pPoints[i].x), static_cast<double>(pPoints[i].y)});
   m_figures.push_back(std::move(figure));
 }
 
@@ -130,7 +134,8 @@ void CKTPMarkupGuardedFigures::AddPolygon(const Gdiplus::PointF* pPoints, int nC
 }
 
 void CKTPMarkupGuardedFigures::AddEllipse(const RECT& rc) {
-  const double cx = (static_cast<double>(rc.left) + rc.right) / 2.0, cy = (static_cast<double>(rc.top) + rc.bottom) / 2.0;
+  const double cx = (static_cast<double>(rc.left) + rc.right) / 2.0,
+               cy = (static_cast<double>(rc.top) + rc.bottom) / 2.0;
   const double a = (static_cast<double>(rc.right) - rc.left) / 2.0, b = (static_cast<double>(rc.bottom) - rc.top) / 2.0;
   const double k = 0.5522847498307936;
   Figure figure;
@@ -152,10 +157,14 @@ std::vector<CKTPMarkupGuardedFigures::Point> CKTPMarkupGuardedFigures::ClipPolyg
   for (int side = 0; side < 4 && !current.empty(); ++side) {
     auto inside = [&](const Point& p) {
       switch (side) {
-        case 0: return p.x >= m_box.left;
-        case 1: return p.x <= m_box.right;
-        case 2: return p.y >= m_box.top;
-        default: return p.y <= m_box.bottom;
+        case 0:
+          return p.x >= m_box.left;
+        case 1:
+          return p.x <= m_box.right;
+        case 2:
+          return p.y >= m_box.top;
+        default:
+          return p.y <= m_box.bottom;
       }
     };
     auto cross = [&](const Point& a, const Point& b) {

@@ -17,8 +17,8 @@ BOOL IsNumberStart(wchar_t ch) { return IsDigit(ch) || ch == L'.' || ch == L'-' 
 // float range (each point is finite, their reflection may not be).
 MARKUP_POINTF Reflect(const MARKUP_POINTF& ptCenter, const MARKUP_POINTF& ptControl) {
   auto mirror = [](float c, float p) {
-    return static_cast<float>(std::clamp(2.0 * c - static_cast<double>(p), -static_cast<double>(FLT_MAX),
-                                         static_cast<double>(FLT_MAX)));
+    return static_cast<float>(
+        std::clamp(2.0 * c - static_cast<double>(p), -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
   };
   return MARKUP_POINTF{mirror(ptCenter.x, ptControl.x), mirror(ptCenter.y, ptControl.y)};
 }

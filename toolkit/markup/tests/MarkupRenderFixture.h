@@ -113,10 +113,9 @@ struct Stop {
 // A linear gradient made through the context as markup makes it (with its
 // own stops collection); a point left at nullptr stays unset.
 inline CKTPMarkupLinearGradientBrush* MakeGradient(CKTPMarkupContext* pContext, const std::vector<Stop>& stops,
-                                                   const double* pStart, const double* pEnd,
-                                                   BOOL bAbsolute = FALSE) {
-  auto* pBrush =
-      static_cast<CKTPMarkupLinearGradientBrush*>(CKTPMarkupLinearGradientBrush::GetClassType()->CreateObject(pContext));
+                                                   const double* pStart, const double* pEnd, BOOL bAbsolute = FALSE) {
+  auto* pBrush = static_cast<CKTPMarkupLinearGradientBrush*>(
+      CKTPMarkupLinearGradientBrush::GetClassType()->CreateObject(pContext));
   if (pStart)
     pBrush->SetValue(CKTPMarkupLinearGradientBrush::m_pStartPointProperty, new CKTPMarkupPoint(pStart[0], pStart[1]));
   if (pEnd) pBrush->SetValue(CKTPMarkupLinearGradientBrush::m_pEndPointProperty, new CKTPMarkupPoint(pEnd[0], pEnd[1]));

@@ -68,7 +68,8 @@ struct Outcomes {
   // stretched over the surface, stroked and (bFill) filled.
   void Path(const std::wstring& text, BOOL bFill = TRUE) {
     CKTPMarkupPathData converter;
-    CKTPMarkupAutoPtr<CKTPMarkupString> pText(CKTPMarkupString::CreateValue(text.data(), static_cast<int>(text.size())));
+    CKTPMarkupAutoPtr<CKTPMarkupString> pText(
+        CKTPMarkupString::CreateValue(text.data(), static_cast<int>(text.size())));
     CKTPMarkupObject* pResult = nullptr;
     const std::wstring error = LoadErrorOf([&] { pResult = converter.ConvertFrom(builder.Get(), pText); });
     if (!error.empty()) {
@@ -77,8 +78,8 @@ struct Outcomes {
       static const std::wregex expected(L"Unexpected token encountered at position '[0-9]+'");
       int nPosition = -1;
       if (!std::regex_match(error, expected) ||
-          swscanf(error.c_str(), L"Unexpected token encountered at position '%i'", &nPosition) != 1 ||
-          nPosition < 0 || nPosition > static_cast<int>(text.size()))
+          swscanf(error.c_str(), L"Unexpected token encountered at position '%i'", &nPosition) != 1 || nPosition < 0 ||
+          nPosition > static_cast<int>(text.size()))
         ++odd;
       return;
     }
@@ -116,10 +117,9 @@ struct Outcomes {
 // A number as hostile text may write one.
 std::wstring HostileNumber(std::mt19937& random) {
   static const wchar_t* const kForms[] = {
-      L"0",          L"1",           L"-1",         L"+7.5",        L".5",           L"-.",          L".",
-      L"-",          L"+",           L"1.0e38",     L"3.4028234e38", L"-3.4e38",     L"9.9e99999",   L"1.0E-99999",
-      L"0.0e99",     L"1.e",         L"1.e-",       L"1.0e+5",      L"2147483648.5", L"1e5",         L"12.34.56",
-      L"1.5e1.5",    L"0.0000001",   L"65536.0",
+      L"0",    L"1",      L"-1",           L"+7.5",    L".5",        L"-.",         L".",         L"-",
+      L"+",    L"1.0e38", L"3.4028234e38", L"-3.4e38", L"9.9e99999", L"1.0E-99999", L"0.0e99",    L"1.e",
+      L"1.e-", L"1.0e+5", L"2147483648.5", L"1e5",     L"12.34.56",  L"1.5e1.5",    L"0.0000001", L"65536.0",
   };
   switch (random() % 4) {
     case 0: {
@@ -150,7 +150,8 @@ std::wstring RandomPathText(std::mt19937& random) {
     return bHostile || (bBroken && random() % 8 == 0) ? HostileNumber(random) : std::to_wstring(random() % 300);
   };
   auto separator = [&]() {
-    return !bBroken || random() % 10 ? std::wstring(random() % 2 ? L" " : L"\t") : std::wstring(kSeparators[random() % 8]);
+    return !bBroken || random() % 10 ? std::wstring(random() % 2 ? L" " : L"\t")
+                                     : std::wstring(kSeparators[random() % 8]);
   };
   std::wstring text = (bBroken && random() % 8 == 0 ? L"" : L"F1 M ") + number() + L" " + number();
   const int nCommands = 1 + random() % 40;
@@ -173,8 +174,21 @@ std::wstring RandomPathText(std::mt19937& random) {
 // 0.2 seconds, 100,000 in 26; so the longest text is stroked, not filled.)
 std::wstring EveryCommand(int nCommands) {
   static const wchar_t* const kCommands[] = {
-      L"L 10 10", L"l 1,-1", L"H 20", L"h -2", L"V 5", L"v 3", L"C 1 2 3 4 5 6", L"c 1,2 3,4 5,6",
-      L"S 7 8 9 10", L"s 1 1 2 2", L"Q 1,2 3 4", L"q 1 2 3 4", L"T 5 5", L"t 1 -1", L"A 5 5 30 0 1 20 20",
+      L"L 10 10",
+      L"l 1,-1",
+      L"H 20",
+      L"h -2",
+      L"V 5",
+      L"v 3",
+      L"C 1 2 3 4 5 6",
+      L"c 1,2 3,4 5,6",
+      L"S 7 8 9 10",
+      L"s 1 1 2 2",
+      L"Q 1,2 3 4",
+      L"q 1 2 3 4",
+      L"T 5 5",
+      L"t 1 -1",
+      L"A 5 5 30 0 1 20 20",
       L"a 4 2 45 1 0 -5 5",
   };
   std::wstring text = L"M 0 0";
@@ -195,9 +209,12 @@ void HugeGeometry(Outcomes& o) {
   const double kNaN = std::nan("");
   const double kInf = INFINITY;
   const RECT rects[] = {
-      {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {-2000000000, -2000000000, 2000000000, 2000000000},
-      {0, 0, 30000, 30000},                 {-30000, -30000, 0, 0},
-      {INT_MAX - 10, 0, INT_MAX, 100},      {100, 100, -100, -100},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+      {-2000000000, -2000000000, 2000000000, 2000000000},
+      {0, 0, 30000, 30000},
+      {-30000, -30000, 0, 0},
+      {INT_MAX - 10, 0, INT_MAX, 100},
+      {100, 100, -100, -100},
       {0, 0, 200, 200},
   };
   const double points[][2] = {{0, 0}, {1, 1}, {1e300, -1e300}, {kNaN, 0}, {kInf, kInf}, {-kInf, 0.5}, {1e-300, 0}};
@@ -241,8 +258,9 @@ void HugeGeometry(Outcomes& o) {
 // Shapes through points that are huge or not numbers.
 void HostileShapes(Outcomes& o) {
   const float kNaN = std::nanf("");
-  const Gdiplus::PointF points[] = {{kNaN, 0},         {INFINITY, -INFINITY}, {FLT_MAX, -FLT_MAX}, {3e9f, 3e9f},
-                                    {-3e9f, 10},       {10, 10},              {100, 150},          {1e30f, 1e-30f}};
+  const Gdiplus::PointF points[] = {{kNaN, 0},    {INFINITY, -INFINITY}, {FLT_MAX, -FLT_MAX},
+                                    {3e9f, 3e9f}, {-3e9f, 10},           {10, 10},
+                                    {100, 150},   {1e30f, 1e-30f}};
   CKTPMarkupAutoPtr<CKTPMarkupSolidColorBrush> pFill(new CKTPMarkupSolidColorBrush(RGB(0, 0, 200)));
   CKTPMarkupAutoPtr<CKTPMarkupSolidColorBrush> pPen(new CKTPMarkupSolidColorBrush(RGB(0, 0, 0)));
   CKTPMarkupStrokeStyle stroke;
@@ -284,7 +302,7 @@ const std::vector<HostileCase>& Cases() {
        "parsed=[1-9][0-9]* errors=[1-9][0-9]* odd=0 .*"},
       {"path-huge-exponents",
        [](Outcomes& o) {
-         static const wchar_t* const kNumbers[] = {L"9.9e99999", L"1.0e38", L"-3.4028234e38", L"0.0e-99999",
+         static const wchar_t* const kNumbers[] = {L"9.9e99999", L"1.0e38", L"-3.4028234e38",           L"0.0e-99999",
                                                    L"1.0e-45",   L"3.0e38", L"1.5e99999999999999999999"};
          static const wchar_t* const kCommands[] = {L"L", L"l", L"H", L"h", L"V", L"v", L"C", L"c", L"S",
                                                     L"s", L"Q", L"q", L"T", L"t", L"A", L"a", L"M", L"m"};
@@ -428,9 +446,9 @@ TEST(MarkupRenderHostileChild, RunsTheCaseItIsGiven) {
     ASSERT_TRUE(outcomes.surface.IsValid());
     c.body(outcomes);
     const PROCESS_MEMORY_COUNTERS memory = OwnMemory();
-    const std::string summary = outcomes.Summary() +
-                                " peak=" + std::to_string(std::max(memory.PeakWorkingSetSize, memory.PeakPagefileUsage)) +
-                                " last=" + outcomes.lastError;
+    const std::string summary =
+        outcomes.Summary() + " peak=" + std::to_string(std::max(memory.PeakWorkingSetSize, memory.PeakPagefileUsage)) +
+        " last=" + outcomes.lastError;
     ASSERT_TRUE(WriteAll(Environment(kSummaryVariable), summary));
     return;
   }

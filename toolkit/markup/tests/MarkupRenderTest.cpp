@@ -82,38 +82,118 @@ const COLORREF kBlue = RGB(0, 0, 255) | 0xFF000000;
 // stops each channel is previous * w + next * (1 - w), truncated.
 const std::vector<GradientRow>& GradientRows() {
   static const std::vector<GradientRow> rows = {
-      {"horizontal", {{kBlack, 0}, {kWhiteStop, 1}}, {0, 0}, {1, 0}, FALSE, {0, 0, 100, 100},
+      {"horizontal",
+       {{kBlack, 0}, {kWhiteStop, 1}},
+       {0, 0},
+       {1, 0},
+       FALSE,
+       {0, 0, 100, 100},
        {{0, 5, 0x000000}, {50, 5, 0x7F7F7F}, {50, 99, 0x7F7F7F}, {99, 99, 0xFCFCFC}}},
-      {"vertical", {{kBlack, 0}, {kWhiteStop, 1}}, {0, 0}, {0, 1}, FALSE, {0, 0, 100, 100},
+      {"vertical",
+       {{kBlack, 0}, {kWhiteStop, 1}},
+       {0, 0},
+       {0, 1},
+       FALSE,
+       {0, 0, 100, 100},
        {{5, 0, 0x020202}, {5, 49, 0x7F7F7F}, {90, 49, 0x7F7F7F}, {5, 98, 0xFCFCFC}, {5, 99, 0xFFFFFF}}},
-      {"diagonal, points unset", {{kBlack, 0}, {kWhiteStop, 1}}, {}, {}, FALSE, {0, 0, 100, 100},
+      {"diagonal, points unset",
+       {{kBlack, 0}, {kWhiteStop, 1}},
+       {},
+       {},
+       FALSE,
+       {0, 0, 100, 100},
        {{0, 0, 0x010101}, {49, 50, 0x7F7F7F}, {99, 99, 0xFDFDFD}}},
-      {"red to blue", {{kRed, 0}, {kBlue, 1}}, {0, 0}, {1, 0}, FALSE, {0, 0, 100, 100},
+      {"red to blue",
+       {{kRed, 0}, {kBlue, 1}},
+       {0, 0},
+       {1, 0},
+       FALSE,
+       {0, 0, 100, 100},
        {{0, 0, 0xFF0000}, {50, 0, 0x7F007F}}},
-      {"one stop", {{kGreen, 0.3}}, {0, 0}, {1, 0}, FALSE, {10, 10, 90, 90},
+      {"one stop",
+       {{kGreen, 0.3}},
+       {0, 0},
+       {1, 0},
+       FALSE,
+       {10, 10, 90, 90},
        {{10, 10, 0x00FF00}, {89, 89, 0x00FF00}, {9, 9, kWhite}, {90, 90, kWhite}}},
-      {"two stops at one offset: the later wins beyond it", {{kRed, 0.5}, {kBlue, 0.5}}, {0, 0}, {1, 0}, FALSE,
-       {0, 0, 100, 100}, {{0, 0, 0xFF0000}, {50, 0, 0xFF0000}, {51, 0, 0x0000FF}, {99, 0, 0x0000FF}}},
-      {"Absolute maps like RelativeToBoundingBox", {{kBlack, 0}, {kWhiteStop, 1}}, {0, 0}, {1, 0}, TRUE,
-       {0, 0, 100, 100}, {{0, 5, 0x000000}, {50, 5, 0x7F7F7F}, {99, 99, 0xFCFCFC}}},
-      {"start equals end: nothing", {{kBlack, 0}, {kWhiteStop, 1}}, {0.5, 0.5}, {0.5, 0.5}, FALSE, {0, 0, 100, 100},
+      {"two stops at one offset: the later wins beyond it",
+       {{kRed, 0.5}, {kBlue, 0.5}},
+       {0, 0},
+       {1, 0},
+       FALSE,
+       {0, 0, 100, 100},
+       {{0, 0, 0xFF0000}, {50, 0, 0xFF0000}, {51, 0, 0x0000FF}, {99, 0, 0x0000FF}}},
+      {"Absolute maps like RelativeToBoundingBox",
+       {{kBlack, 0}, {kWhiteStop, 1}},
+       {0, 0},
+       {1, 0},
+       TRUE,
+       {0, 0, 100, 100},
+       {{0, 5, 0x000000}, {50, 5, 0x7F7F7F}, {99, 99, 0xFCFCFC}}},
+      {"start equals end: nothing",
+       {{kBlack, 0}, {kWhiteStop, 1}},
+       {0.5, 0.5},
+       {0.5, 0.5},
+       FALSE,
+       {0, 0, 100, 100},
        {{0, 0, kWhite}, {50, 50, kWhite}}},
-      {"placed rectangle", {{kBlack, 0}, {kWhiteStop, 1}}, {0, 0}, {1, 0}, FALSE, {20, 10, 70, 60},
+      {"placed rectangle",
+       {{kBlack, 0}, {kWhiteStop, 1}},
+       {0, 0},
+       {1, 0},
+       FALSE,
+       {20, 10, 70, 60},
        {{20, 30, 0x000000}, {45, 30, 0x7F7F7F}, {19, 30, kWhite}, {70, 30, kWhite}, {45, 9, kWhite}}},
-      {"stops out of order", {{kWhiteStop, 1}, {kBlack, 0}}, {0, 0}, {1, 0}, FALSE, {0, 0, 100, 100},
+      {"stops out of order",
+       {{kWhiteStop, 1}, {kBlack, 0}},
+       {0, 0},
+       {1, 0},
+       FALSE,
+       {0, 0, 100, 100},
        {{0, 5, 0x000000}, {50, 5, 0x7F7F7F}}},
-      {"three stops", {{kRed, 0}, {kGreen, 0.5}, {kBlue, 1}}, {0, 0}, {1, 0}, FALSE, {0, 0, 100, 100},
+      {"three stops",
+       {{kRed, 0}, {kGreen, 0.5}, {kBlue, 1}},
+       {0, 0},
+       {1, 0},
+       FALSE,
+       {0, 0, 100, 100},
        {{25, 0, 0x7F7F00}, {50, 0, 0x00FF00}, {75, 0, 0x007F7F}}},
-      {"alpha ignored", {{RGB(255, 0, 0), 0}, {RGB(0, 0, 255), 1}}, {0, 0}, {1, 0}, FALSE, {0, 0, 100, 100},
+      {"alpha ignored",
+       {{RGB(255, 0, 0), 0}, {RGB(0, 0, 255), 1}},
+       {0, 0},
+       {1, 0},
+       FALSE,
+       {0, 0, 100, 100},
        {{0, 0, 0xFF0000}, {50, 0, 0x7F007F}}},
-      {"empty rectangle: nothing", {{kBlack, 0}, {kWhiteStop, 1}}, {0, 0}, {1, 0}, FALSE, {50, 50, 50, 90},
+      {"empty rectangle: nothing",
+       {{kBlack, 0}, {kWhiteStop, 1}},
+       {0, 0},
+       {1, 0},
+       FALSE,
+       {50, 50, 50, 90},
        {{50, 50, kWhite}}},
-      {"30,100 wide, the middle visible", {{kBlack, 0}, {kWhiteStop, 1}}, {0, 0}, {1, 0}, FALSE,
-       {-15000, 0, 15100, 100}, {{0, 0, 0x7F7F7F}, {50, 50, 0x7F7F7F}}},
-      {"30,100 square, the middle visible", {{kBlack, 0}, {kWhiteStop, 1}}, {}, {}, FALSE,
-       {-15000, -15000, 15100, 15100}, {{50, 50, 0x7F7F7F}}},
-      {"wider than the int range", {{kBlack, 0}, {kWhiteStop, 1}}, {0, 0}, {1, 0}, FALSE,
-       {-2000000000, 0, 2000000000, 100}, {{50, 0, 0x7F7F7F}}},
+      {"30,100 wide, the middle visible",
+       {{kBlack, 0}, {kWhiteStop, 1}},
+       {0, 0},
+       {1, 0},
+       FALSE,
+       {-15000, 0, 15100, 100},
+       {{0, 0, 0x7F7F7F}, {50, 50, 0x7F7F7F}}},
+      {"30,100 square, the middle visible",
+       {{kBlack, 0}, {kWhiteStop, 1}},
+       {},
+       {},
+       FALSE,
+       {-15000, -15000, 15100, 15100},
+       {{50, 50, 0x7F7F7F}}},
+      {"wider than the int range",
+       {{kBlack, 0}, {kWhiteStop, 1}},
+       {0, 0},
+       {1, 0},
+       FALSE,
+       {-2000000000, 0, 2000000000, 100},
+       {{50, 0, 0x7F7F7F}}},
   };
   return rows;
 }
@@ -122,9 +202,9 @@ TEST_P(MarkupRender, GradientFillsAsDocumented) {
   for (const GradientRow& row : GradientRows()) {
     SCOPED_TRACE(row.name);
     Surface surface(100, 100);
-    CKTPMarkupAutoPtr<CKTPMarkupLinearGradientBrush> pBrush(MakeGradient(
-        m_pContext, row.stops, row.start.empty() ? nullptr : row.start.data(),
-        row.end.empty() ? nullptr : row.end.data(), row.bAbsolute));
+    CKTPMarkupAutoPtr<CKTPMarkupLinearGradientBrush> pBrush(
+        MakeGradient(m_pContext, row.stops, row.start.empty() ? nullptr : row.start.data(),
+                     row.end.empty() ? nullptr : row.end.data(), row.bAbsolute));
     {
       auto dc = DrawingOn(surface);
       dc->FillRectangle(row.rc, pBrush);
@@ -385,6 +465,26 @@ TEST_P(MarkupRender, ViewportOffsetMovesDrawingAndTheClipBox) {
   EXPECT_EQ(kWhite, surface.Pixel(30, 40));
 }
 
+// The offset is in logical units: with the window twice the viewport, a
+// move of (20, 30) moves the origin by (10, 15) device pixels.
+TEST_P(MarkupRender, ViewportOffsetFollowsTheDcsMapping) {
+  Surface surface(100, 100);
+  ::SetMapMode(surface.Get(), MM_ANISOTROPIC);
+  ::SetWindowExtEx(surface.Get(), 2, -2, nullptr);
+  ::SetViewportExtEx(surface.Get(), 1, -1, nullptr);
+  {
+    auto dc = DrawingOn(surface);
+    EXPECT_EQ(2, dc->GetDeviceContext()->GetWindowExtent().cy);
+    EXPECT_EQ(1, dc->GetDeviceContext()->GetViewportExtent().cy);
+    dc->OffsetViewport(POINT{20, 30});
+    POINT ptOrigin = {};
+    ::GetViewportOrgEx(surface.Get(), &ptOrigin);
+    EXPECT_EQ(10, ptOrigin.x);
+    EXPECT_EQ(15, ptOrigin.y);
+  }
+  ::SetMapMode(surface.Get(), MM_TEXT);
+}
+
 // ---- frames and fills -------------------------------------------------------------------
 
 TEST_P(MarkupRender, RoundedFrameIsAsWideAsItsLeftThicknessAllRound) {
@@ -398,11 +498,11 @@ TEST_P(MarkupRender, RoundedFrameIsAsWideAsItsLeftThicknessAllRound) {
     int x, y;
     DWORD dwRgb;
   } samples[] = {
-      {50, 9, kWhite},  {50, 10, 0x0000FF}, {50, 13, 0x0000FF}, {50, 14, kWhite},   // top
-      {9, 50, kWhite},  {10, 50, 0x0000FF}, {13, 50, 0x0000FF}, {14, 50, kWhite},   // left
-      {90, 50, kWhite}, {89, 50, 0x0000FF}, {86, 50, 0x0000FF}, {85, 50, kWhite},   // right
-      {50, 90, kWhite}, {50, 89, 0x0000FF}, {50, 86, 0x0000FF}, {50, 85, kWhite},   // bottom
-      {10, 10, kWhite}, {89, 89, kWhite},  {50, 50, kWhite},                       // corners cut, inside empty
+      {50, 9, kWhite},  {50, 10, 0x0000FF}, {50, 13, 0x0000FF}, {50, 14, kWhite},  // top
+      {9, 50, kWhite},  {10, 50, 0x0000FF}, {13, 50, 0x0000FF}, {14, 50, kWhite},  // left
+      {90, 50, kWhite}, {89, 50, 0x0000FF}, {86, 50, 0x0000FF}, {85, 50, kWhite},  // right
+      {50, 90, kWhite}, {50, 89, 0x0000FF}, {50, 86, 0x0000FF}, {50, 85, kWhite},  // bottom
+      {10, 10, kWhite}, {89, 89, kWhite},   {50, 50, kWhite},                      // corners cut, inside empty
   };
   for (const auto& sample : samples)
     EXPECT_EQ(Hex(sample.dwRgb), Hex(surface.Pixel(sample.x, sample.y))) << sample.x << "," << sample.y;
