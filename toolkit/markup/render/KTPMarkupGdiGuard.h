@@ -1,0 +1,73 @@
+#pragma once
+// Geometry far outside the visible area, cut down to what can show before
+// GDI sees it.
+//
+// GDI rasterises a shape whole before it clips it: its time (and, in some
+// implementations, memory) grows with how far the shape reaches, and beyond
+// 2^27 it refuses coordinates altogether. Markup may give a path or a point
+// list coordinates up to the float range. So a shape that reaches more than
+// a margin past the clip box is flattened and clipped here to a guard box,
+// the clip box grown by half the pen and a little more, and only that is
+// drawn: every pixel inside the clip box comes out as GDI would have drawn
+// it (Bezier pieces that cannot reach the guard box become their chords,
+// which changes nothing inside it; the edges the clipping adds lie outside
+// the pen's reach). Shapes within the margin are drawn by GDI unchanged.
+
+#include <windows.h>
+
+#include <gdiplus.h>
+
+#include <vector>
+
+struct MARKUP_POINTF;
+
+// The guard box: the clip box grown by a margin (device-independent
+// doubles, logical units of the DC).
+struct CKTPMarkupGuardBox {
+  double left, top, right, bottom;
+};
+
+class CKTPMarkupGuardedFigures {
+ public:
+  // The guard box for hDC's clip box and a pen of nPenWidth (0: none).
+  CKTPMarkupGuardedFigures(HDC hDC, int nPenWidth);
+
+  // A corner of the guard box: every point drawn lies within the box.
+  POINT GetCorner() const;
+
+  // Whether a shape within these bounds may go to GDI as it is.
+  BOOL IsWithinReach(double dLeft, double dTop, double dRight, double dBottom) const;
+
+  // Path points and types (the path-data encoding): Beziers flattened
+  // where they may show, each figure kept with its close flag.
+  void AddPath(const MARKUP_POINTF* pPoints, const BYTE* pTypes, int nCount);
+  void AddPolygon(const POINT* pPoints, int nCount, BOOL bClosed);
+  void AddPolygon(const Gdiplus::PointF* pPoints, int nCount, BOOL bClosed);
+  // The ellipse inscribed in the rectangle, as four cubic quarters.
+  void AddEllipse(const RECT& rc);
+
+  // Fills every figure (closed or not) as one poly-polygon with the DC's
+  // fill mode and the selected brush, no outline.
+  void Fill(HDC hDC) const;
+  // Strokes every figure with the selected pen (closed figures round to
+  // their start).
+  void Stroke(HDC hDC) const;
+
+ private:
+  struct Point {
+    double x, y;
+  };
+  struct Figure {
+    std::vector<Point> points;
+    BOOL bClosed = FALSE;
+  };
+
+  void BezierTo(Figure& figure, const Point& p0, const Point& p1, const Point& p2, const Point& p3, int nDepth);
+  BOOL HullMisses(const Point* pPoints, int nCount) const;
+  static Point Sane(double x, double y);
+  std::vector<Point> ClipPolygon(const std::vector<Point>& polygon) const;
+
+  CKTPMarkupGuardBox m_box = {};
+  BOOL m_bValid = FALSE;
+  std::vector<Figure> m_figures;
+};
