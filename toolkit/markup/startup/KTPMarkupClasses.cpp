@@ -1,6 +1,7 @@
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
 #include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/elements/KTPMarkupFrameworkElement.h"
 #include "toolkit/markup/extensions/KTPMarkupExtension.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/graphics/KTPMarkupGradientBrush.h"
@@ -40,6 +41,7 @@ void RegisterOwnClasses() {
   CKTPMarkupGradientBrush::RegisterMarkupClass();
   CKTPMarkupLinearGradientBrush::RegisterMarkupClass();
   CKTPMarkupSolidColorBrush::RegisterMarkupClass();
+  CKTPMarkupFrameworkElement::RegisterMarkupClass();
   CKTPMarkupCollection::RegisterMarkupClass();
   CKTPMarkupDoubleCollection::RegisterMarkupClass();
   CKTPMarkupResourceDictionary::RegisterMarkupClass();
@@ -50,6 +52,8 @@ void RegisterOwnClasses() {
   CKTPMarkupTriggerCollection::RegisterMarkupClass();
   CKTPMarkupBrush::RegisterMarkupClass();
   CKTPMarkupBrushKey::RegisterMarkupClass();
+  CKTPMarkupUIElement::RegisterMarkupClass();
+  CKTPMarkupVisual::RegisterMarkupClass();
   CKTPMarkupInputElement::RegisterMarkupClass();
   CKTPMarkupInt::RegisterMarkupClass();
   CKTPMarkupDouble::RegisterMarkupClass();
