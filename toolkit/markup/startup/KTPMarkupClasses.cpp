@@ -10,6 +10,8 @@
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
+#include "toolkit/markup/render/KTPMarkupPathData.h"
+#include "toolkit/markup/render/KTPMarkupPathGeometry.h"
 #include "toolkit/markup/values/KTPMarkupBool.h"
 #include "toolkit/markup/values/KTPMarkupCollection.h"
 #include "toolkit/markup/values/KTPMarkupColor.h"
@@ -36,6 +38,9 @@ void RegisterOwnClasses() {
   CKTPMarkupObject::RegisterMarkupClass();
   CKTPMarkupDependencyProperty::RegisterMarkupClass();
   CKTPMarkupExtension::RegisterMarkupClass();
+  CKTPMarkupPathData::RegisterMarkupClass();
+  CKTPMarkupPathGeometry::RegisterMarkupClass();
+  CKTPMarkupPathGeometryFigures::RegisterMarkupClass();
   CKTPMarkupGradientStop::RegisterMarkupClass();
   CKTPMarkupGradientStops::RegisterMarkupClass();
   CKTPMarkupGradientBrush::RegisterMarkupClass();
