@@ -100,7 +100,12 @@ const DrawingRow kRows[] = {
        SetThickness(pBorder, CKTPMarkupBorder::m_pCornerRadiusProperty, 10, 10, 10, 10);
        return pBorder;
      },
-     {{0, 0, kWhite}, {39, 0, kWhite}, {0, 29, kWhite}, {39, 29, kWhite}, {20, 15, kGreen}, {20, 0, kGreen},
+     {{0, 0, kWhite},
+      {39, 0, kWhite},
+      {0, 29, kWhite},
+      {39, 29, kWhite},
+      {20, 15, kGreen},
+      {20, 0, kGreen},
       {0, 15, kGreen}}},
     {"ARoundedFrameFollowsTheCorners",
      [](CKTPMarkupContext* pContext) -> CKTPMarkupUIElement* { return FramedBorder(pContext, 2, 2, 2, 2, 10); },
@@ -146,8 +151,7 @@ TEST_P(MarkupPanelsDrawing, Draws) {
   Layout(pElement, pContext, 40, 30);
   {
     CKTPMarkupDrawingContext dc(pContext, canvas.GetDC());
-    const bool bGdiPlusBackEnd =
-        dc.GetDeviceContext()->GetRuntimeClass() != RUNTIME_CLASS(CKTPMarkupDeviceContext);
+    const bool bGdiPlusBackEnd = dc.GetDeviceContext()->GetRuntimeClass() != RUNTIME_CLASS(CKTPMarkupDeviceContext);
     if (c.bGdiPlus && !bGdiPlusBackEnd) {
       pElement->Release();
       pContext->Release();
