@@ -1,7 +1,8 @@
 // Markup layout and drawing:
 // - 1,000 bordered panels (a border with a frame and a background around a
 //   panel with a background) rendered through the GDI back end, against the
-//   same fills made with GDI directly;
+//   same GDI calls (the fills, the origin moved to each element and back)
+//   made directly;
 // - one leaf's height changed in a tree of 1,111 elements and the tree laid
 //   out again, against measuring and arranging the whole tree;
 // - a chain of 1,000 nested borders laid out against ten chains of 100
@@ -155,21 +156,30 @@ KESTRO_BENCH_FIGURE(markup_bordered_panels_render) {
         pRoot->Render(&dc);
       },
       [&] {
+        // What the back end asks of GDI for the tree: each element's
+        // origin moved to it and back, and its fills in its own
+        // coordinates.
+        const HDC hDC = canvas.hDC;
+        const RECT rcCell = {0, 0, kCell.cx, kCell.cy};
+        const RECT rcPanel = {0, 0, kCell.cx - 6, kCell.cy - 6};
         for (int i = 0; i < kItems; ++i) {
           const int x = (i % kColumns) * kCell.cx, y = (i / kColumns) * kCell.cy;
-          const RECT rc = {x, y, x + kCell.cx, y + kCell.cy};
-          Fill(canvas.hDC, RECT{rc.left, rc.top, rc.left + 1, rc.bottom}, kFrame);
-          Fill(canvas.hDC, RECT{rc.right - 1, rc.top, rc.right, rc.bottom}, kFrame);
-          Fill(canvas.hDC, RECT{rc.left, rc.top, rc.right, rc.top + 1}, kFrame);
-          Fill(canvas.hDC, RECT{rc.left, rc.bottom - 1, rc.right, rc.bottom}, kFrame);
-          Fill(canvas.hDC, RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1}, kBack);
-          Fill(canvas.hDC, RECT{rc.left + 3, rc.top + 3, rc.right - 3, rc.bottom - 3}, kInner);
+          ::OffsetViewportOrgEx(hDC, x, y, nullptr);
+          Fill(hDC, RECT{0, 0, 1, rcCell.bottom}, kFrame);
+          Fill(hDC, RECT{rcCell.right - 1, 0, rcCell.right, rcCell.bottom}, kFrame);
+          Fill(hDC, RECT{0, 0, rcCell.right, 1}, kFrame);
+          Fill(hDC, RECT{0, rcCell.bottom - 1, rcCell.right, rcCell.bottom}, kFrame);
+          Fill(hDC, RECT{1, 1, rcCell.right - 1, rcCell.bottom - 1}, kBack);
+          ::OffsetViewportOrgEx(hDC, 3, 3, nullptr);
+          Fill(hDC, rcPanel, kInner);
+          ::OffsetViewportOrgEx(hDC, -3, -3, nullptr);
+          ::OffsetViewportOrgEx(hDC, -x, -y, nullptr);
         }
       },
       15);
   pRoot->Release();
   pContext->Release();
-  result.note = "1,000 bordered panels through the GDI back end vs the same fills in GDI (at most 1.5)";
+  result.note = "1,000 bordered panels through the GDI back end vs the same GDI calls made directly (at most 1.5)";
   return result;
 }
 

@@ -243,9 +243,12 @@ void CKTPMarkupUIElement::InvalidateVisual() {
 
 CKTPMarkupRenderTransformState CKTPMarkupUIElement::PushRenderTransform(CKTPMarkupDrawingContext* pDC) {
   CKTPMarkupRenderTransformState state = {};
+  // Without the transform classes there is nothing to look up (every
+  // element of every render asks).
   const KTPMARKUPRENDERTRANSFORMHOOKS& hooks = KTPMarkupGetRenderTransformHooks();
+  if (pDC == nullptr || hooks.pfnCreateMatrix == nullptr) return state;
   CKTPMarkupObject* pContainer = GetValue(m_pRenderTransformProperty);
-  if (pDC == nullptr || pContainer == nullptr || hooks.pfnCreateMatrix == nullptr) return state;
+  if (pContainer == nullptr) return state;
   if (hooks.pfnGetTransform && hooks.pfnGetTransform(pContainer) == nullptr) return state;
   // A back end without world transforms (GDI) has no matrix to start from.
   state.pSavedMatrix = pDC->GetTransformationMatrix();
