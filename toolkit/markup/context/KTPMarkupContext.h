@@ -12,9 +12,8 @@
 // repaints of the host window.
 //
 // Still to join here, with the parts they belong to: the cache of device-
-// dependent images and LoadImage, the element and bounding rectangles of
-// visuals (InvalidateElement, GetClientBoundingRect), the routing of the
-// host's mouse messages and the tooltip controller, the event delegates,
+// dependent images and LoadImage, the rectangles of inlines (through their
+// framework element), the routing of the host's mouse messages and the tooltip controller, the event delegates,
 // keyboard navigation, and the script site, engine and code.
 //
 // A context belongs to the thread of its host window; only its reference
@@ -27,6 +26,7 @@
 
 class CKTPDpi;
 class CKTPImageManager;
+class CKTPMarkupDrawingContext;
 class CKTPMarkupFont;
 class CKTPMarkupInputElement;
 class CKTPMarkupObject;
@@ -115,9 +115,26 @@ class CKTPMarkupContext {
   // The image manager's mask colour, RGB(0, 255, 0) when it has none.
   COLORREF GetMaskColor() const;
 
+  // ---- measuring outside a paint ----
+  // A drawing context over a memory DC of the context's own, for the
+  // measures invalidation and a first arrange run outside a paint: made on
+  // first use and kept (a memory DC per measure would cost more than the
+  // measure), let go by ResetState. Owned by the context; callers leave no
+  // state on it beyond the font they select for text.
+  CKTPMarkupDrawingContext* GetMeasuringContext();
+
   // ---- repainting the host ----
+  // The element's area, now: where a visual is and where it was when last
+  // repainted (CKTPMarkupVisual::GetUpdateRect), in host coordinates.
+  // Nothing while updates are frozen, without a live host, or for an
+  // object that is no visual.
+  virtual void InvalidateElement(CKTPMarkupObject* pElement);
   // The whole host, now; nothing while updates are frozen.
   virtual void InvalidateAll();
+  // A visual's bounding rectangle moved by its own and every visual
+  // ancestor's offset: its area in the host's client coordinates. Empty
+  // for NULL and for an object that is no visual.
+  RECT GetClientBoundingRect(const CKTPMarkupObject* pElement) const;
   // Updates stay frozen while the count is positive. The unfreeze that takes
   // the count from 1 to 0 asks the host to repaint all of itself
   // (KTP_WM_MARKUPUPDATEHOST), whatever was invalidated meanwhile; one at 0
@@ -184,6 +201,7 @@ class CKTPMarkupContext {
   CKTPMarkupStaticExtension* m_pExtensionRoot = nullptr;
   BOOL m_bGdiPlusEnabled = TRUE;
   CKTPDpi* m_pDpi = nullptr;
+  CKTPMarkupDrawingContext* m_pMeasuringContext = nullptr;
   int m_nFreezeCount = 0;
   HWND m_hWnd = nullptr;
   RECT m_rcClient = {};
