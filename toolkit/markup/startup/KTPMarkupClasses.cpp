@@ -1,5 +1,6 @@
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
+#include "toolkit/markup/builder/KTPMarkupObjectProperty.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/extensions/KTPMarkupExtension.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
@@ -34,6 +35,7 @@ void RegisterOwnClasses() {
   CKTPMarkupType::RegisterMarkupClass();
   CKTPMarkupObject::RegisterMarkupClass();
   CKTPMarkupDependencyProperty::RegisterMarkupClass();
+  CKTPMarkupObjectProperty::RegisterMarkupClass();
   CKTPMarkupExtension::RegisterMarkupClass();
   CKTPMarkupGradientStop::RegisterMarkupClass();
   CKTPMarkupGradientStops::RegisterMarkupClass();
