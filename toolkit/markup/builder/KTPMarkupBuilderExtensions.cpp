@@ -4,7 +4,7 @@
 // dictionary being built) and loaded before the reference is reached.
 #include "toolkit/markup/builder/KTPMarkupObjectProperty.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
-#include "toolkit/markup/input/KTPMarkupInputElement.h"
+#include "toolkit/markup/elements/KTPMarkupFrameworkElement.h"
 #include "toolkit/markup/extensions/KTPMarkupStaticExtension.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
@@ -68,7 +68,7 @@ CKTPMarkupObject* CKTPMarkupBuilder::FindResource(LPCWSTR lpszKey) {
   for (POSITION pos = m_lstObjects.GetTailPosition(); pos;) {
     CKTPMarkupObject* pObject = m_lstObjects.GetPrev(pos);
     CKTPMarkupObject* pFound = nullptr;
-    if (pObject->IsKindOfType(CKTPMarkupInputElement::GetClassType()) ||
+    if (pObject->IsKindOfType(CKTPMarkupFrameworkElement::GetClassType()) ||
         pObject->IsKindOfType(CKTPMarkupStyle::GetClassType())) {
       pFound = KTPMarkupFindResource(pObject, pKey);
     } else if (pObject->IsKindOfType(CKTPMarkupObjectProperty::GetClassType())) {

@@ -11,6 +11,7 @@
 
 #include "toolkit/markup/builder/KTPMarkupObjectProperty.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/elements/KTPMarkupUIElement.h"
 #include "toolkit/markup/extensions/KTPMarkupExtension.h"
 #include "toolkit/markup/input/KTPMarkupInputElement.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
@@ -142,7 +143,7 @@ CKTPMarkupUIElement* CKTPMarkupBuilder::Parse(CKTPMarkupParser* pParser) {
     CDomRef<IXMLDOMElement> pElement;
     CheckDom(pDocument->get_documentElement(&pElement));
     if (pElement) pRoot = LoadElement(nullptr, pElement);
-    if (!pRoot || !pRoot->IsKindOfType(CKTPMarkupInputElement::GetClassType()))
+    if (!pRoot || !pRoot->IsKindOfType(CKTPMarkupUIElement::GetClassType()))
       ThrowBuilderException(L"Root element have to be 'CKTPMarkupUIElement' type");
     KTPMarkupApplyStyles(pRoot);
   } catch (CKTPMarkupBuilderException* e) {
@@ -160,7 +161,7 @@ CKTPMarkupUIElement* CKTPMarkupBuilder::Parse(CKTPMarkupParser* pParser) {
     if (pRoot) pRoot->Release();
     throw;
   }
-  return reinterpret_cast<CKTPMarkupUIElement*>(pRoot);
+  return static_cast<CKTPMarkupUIElement*>(pRoot);
 }
 
 CKTPMarkupObject* CKTPMarkupBuilder::LoadElement(CKTPMarkupObject* pParent, IXMLDOMElement* pElement) {

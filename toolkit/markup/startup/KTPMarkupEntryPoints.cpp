@@ -4,9 +4,11 @@
 
 #include "platform/platform.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/elements/KTPMarkupUIElement.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupObject.h"
 #include "toolkit/markup/parser/KTPMarkupParser.h"
+#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
 // Referenced by the link of every program that links the engine, so that this
@@ -53,8 +55,6 @@ Result Barrier(Result failed, Body body) {
   }
   return failed;
 }
-
-CKTPMarkupObject* AsObject(CKTPMarkupUIElement* pElement) { return reinterpret_cast<CKTPMarkupObject*>(pElement); }
 
 CKTPMarkupContext* CreateContext(HWND hWndOwner, BOOL bOwnDpiHelper) {
   return Barrier<CKTPMarkupContext*>(nullptr, [&]() -> CKTPMarkupContext* {
@@ -107,12 +107,36 @@ CKTPMarkupUIElement* ParseStream(CKTPMarkupContext* pContext, IStream* pStream) 
   });
 }
 
+SIZE MeasureElement(CKTPMarkupUIElement* pElement, int cxAvail, int cyAvail) {
+  const SIZE szNone = {0, 0};
+  if (!pElement) return szNone;
+  return Barrier<SIZE>(szNone, [&] {
+    // Measured on a memory DC of the drawing context's own: no window needed.
+    CKTPMarkupDrawingContext dc(pElement->GetMarkupContext());
+    pElement->Measure(&dc, cxAvail, cyAvail);
+    return pElement->GetDesiredSize();
+  });
+}
+
+void RenderElement(CKTPMarkupUIElement* pElement, HDC hDC, LPCRECT lpRect) {
+  if (!pElement || !hDC || !lpRect) return;
+  Barrier<int>(0, [&] {
+    const RECT rc = *lpRect;
+    // The drawing context deselects what it selected when it goes.
+    CKTPMarkupDrawingContext dc(pElement->GetMarkupContext(), hDC);
+    pElement->Measure(&dc, rc.right - rc.left, rc.bottom - rc.top);
+    pElement->Arrange(rc);
+    pElement->Render(&dc);
+    return 0;
+  });
+}
+
 void ReleaseElement(CKTPMarkupUIElement*& pElement) {
   CKTPMarkupUIElement* p = pElement;
   pElement = nullptr;
   if (!p) return;
   Barrier<int>(0, [&] {
-    AsObject(p)->Release();
+    p->Release();
     return 0;
   });
 }
@@ -134,7 +158,7 @@ void ReleaseContext(CKTPMarkupContext*& pContext, BOOL bClear) {
 
 const KTPMarkupEntryPoints g_entryPoints = {
     &RegisterClasses, &UnregisterClasses, &IsRegistered, &CreateContext, &SetDefaultFont, &ParseText,
-    &ParseStream,     nullptr,            nullptr,       &ReleaseElement, &ReleaseContext,
+    &ParseStream,     &MeasureElement,    &RenderElement, &ReleaseElement, &ReleaseContext,
 };
 
 struct CInstaller {

@@ -1,0 +1,159 @@
+#pragma once
+// CKTPMarkupDeviceContext: the interface every drawing back end implements,
+// and itself the GDI back end.
+//
+// The drawing context (KTPMarkupDrawingContext.h) forwards every drawing,
+// text, clip and transform request here. Rectangles are device pixels
+// relative to the current viewport origin. Brushes, strokes, thicknesses
+// and radii are borrowed for the call; a missing one draws nothing for its
+// part. The GDI+ back end derives from this class (constructed without a
+// target DC) and overrides the operations, keeping FillRoundRectangle and
+// DrawRoundFrame, which build a path and end in DrawPath.
+//
+// On GDI: opacity, the alpha of colours, anti-aliasing, dashes, caps, joins
+// and world transforms are ignored; pens and shape fills use a brush's
+// representative colour (CKTPMarkupBrush::GetColor); a linear gradient fills
+// rectangles through a bitmap computed only where the clip lets it show.
+// Every pen, brush and bitmap made for a call is freed within the call; the
+// only GDI state kept between calls is the font replaced by the first
+// SetFont, which SetFont(NULL) restores. One thread uses a device context.
+
+#include <windows.h>
+
+#include <gdiplus.h>
+
+#include "platform/platform.h"
+
+class CKTPImageManagerIcon;
+class CKTPMarkupBrush;
+class CKTPMarkupDedicatedDC;
+class CKTPMarkupDeviceDependentImage;
+class CKTPMarkupFont;
+class CKTPMarkupPathData;
+class CKTPMarkupThickness;
+class CKTPMarkupTransformationMatrix;
+struct CKTPMarkupCornerRadii;
+struct CKTPMarkupStrokeStyle;
+struct IKTPMarkupDeviceDependentImageSite;
+
+// A saved clip (GetClipRegion): an HRGN on GDI, a GDI+ region on GDI+, or
+// KTPMarkupNoClipRegion() when the DC had no clip region. NULL means nothing
+// was saved, and SelectClipRegion ignores it.
+using KTPMarkupClipRegion = void*;
+inline KTPMarkupClipRegion KTPMarkupNoClipRegion() {
+  return reinterpret_cast<KTPMarkupClipRegion>(static_cast<INT_PTR>(-1));
+}
+
+class CKTPMarkupDeviceContext : public CObject {
+  DECLARE_DYNAMIC(CKTPMarkupDeviceContext)
+
+ public:
+  // The GDI back end on hDC; hAttribDC measures text (hDC when NULL).
+  CKTPMarkupDeviceContext(HDC hDC, HDC hAttribDC);
+  // Restores a font still replaced by SetFont.
+  ~CKTPMarkupDeviceContext() override;
+  CKTPMarkupDeviceContext(const CKTPMarkupDeviceContext&) = delete;
+  CKTPMarkupDeviceContext& operator=(const CKTPMarkupDeviceContext&) = delete;
+
+  // ---- the back-end operations, in their slot order ----
+  // A new matrix (the caller deletes it) holding the world transform; NULL
+  // when the back end has none (GDI).
+  virtual CKTPMarkupTransformationMatrix* GetTransformationMatrix();
+  // Ignored by GDI.
+  virtual void SetTransformationMatrix(CKTPMarkupTransformationMatrix* pMatrix);
+  // Moves the origin by the point, in logical units of the DC.
+  virtual void OffsetViewport(const POINT& pt);
+  // Selects a rendering preset (0 to 4) and returns the previous one; GDI
+  // ignores it and answers 0.
+  virtual int SetSmoothingMode(int nMode, BOOL bTextAntiAlias);
+  // A new dedicated DC for the rectangle; the caller deletes it.
+  virtual CKTPMarkupDedicatedDC* CreateDedicatedDC(const RECT& rc);
+  // A new unloaded image of the back end's kind bound to the site (one
+  // reference); NULL until images exist.
+  virtual CKTPMarkupDeviceDependentImage* CreateImage(IKTPMarkupDeviceDependentImageSite* pSite);
+  // The ellipse inscribed in the rectangle, filled and outlined.
+  virtual void DrawEllipse(RECT rc, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill);
+  // Four bands inside the rectangle, each as wide as its side's thickness;
+  // a side of 0 or less is skipped. The bands overlap at the corners.
+  virtual void DrawFrame(RECT rc, CKTPMarkupBrush* pBrush, const CKTPMarkupThickness* pThickness);
+  // The rectangle filled with the brush; nothing for NULL.
+  virtual void FillRectangle(RECT rc, CKTPMarkupBrush* pBrush);
+  virtual void DrawLine(int x1, int y1, int x2, int y2, const CKTPMarkupStrokeStyle* pStroke);
+  // Open connected lines.
+  virtual void Polyline(const Gdiplus::PointF* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke);
+  virtual void Polyline(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke);
+  // Closed, filled and outlined.
+  virtual void Polygon(const Gdiplus::PointF* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
+                       CKTPMarkupBrush* pFill);
+  virtual void Polygon(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
+                       CKTPMarkupBrush* pFill);
+  // The path's figures filled and stroked; nothing for an empty path.
+  virtual void DrawPath(CKTPMarkupPathData* pPathData, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill);
+  // The image stretched to the rectangle.
+  virtual void DrawImage(CKTPMarkupDeviceDependentImage* pImage, RECT rc);
+  // An image-manager icon drawn into the rectangle.
+  virtual void DrawIcon(CKTPImageManagerIcon* pIcon, RECT rc);
+  // Rounded versions: FillRectangle and DrawFrame without radii. The frame is
+  // stroked along its middle with the left thickness.
+  virtual void FillRoundRectangle(RECT rc, CKTPMarkupBrush* pBrush, const CKTPMarkupCornerRadii* pRadii);
+  virtual void DrawRoundFrame(RECT rc, CKTPMarkupBrush* pBrush, const CKTPMarkupThickness* pThickness,
+                              const CKTPMarkupCornerRadii* pRadii);
+  // One line of text in the selected font and text colour, its cell origin
+  // at the rectangle's top-left; the rectangle does not clip and nothing
+  // wraps.
+  virtual void DrawTextLine(LPCWSTR lpszText, int nLength, const RECT* pRect);
+  // The extent of the text in the selected font.
+  virtual void MeasureString(LPCWSTR lpszText, int nLength, Gdiplus::SizeF* pSize);
+  virtual SIZE GetTextExtent(LPCWSTR lpszText, int nLength);
+  // The colour of later text; NULL means black.
+  virtual void SetTextColor(CKTPMarkupBrush* pBrush);
+  // Selects the font for later text; NULL restores the font that was there
+  // before the first SetFont.
+  virtual void SetFont(CKTPMarkupFont* pFont);
+  // Writes the font's ascent and descent (two ints); FALSE for a NULL font
+  // or output, or when the metrics cannot be read.
+  virtual BOOL GetFontMetrics(CKTPMarkupFont* pFont, int* pAscentDescent);
+  virtual void IntersectClipRect(const RECT& rc);
+  virtual void GetClipBox(RECT* pRect);
+  // A saved copy of the current clip, which belongs to the caller until it
+  // is handed to SelectClipRegion.
+  virtual KTPMarkupClipRegion GetClipRegion();
+  // Restores a value of GetClipRegion and frees it; nothing for NULL.
+  virtual void SelectClipRegion(KTPMarkupClipRegion region);
+  // An HDC for plain GDI drawing at the current origin, and its return.
+  virtual HDC GetDC();
+  virtual void ReleaseDC(HDC hDC);
+  // Completes pending drawing.
+  virtual void Flush();
+
+  // ---- state the drawing context keeps here ----
+  double GetOpacity() const { return m_dOpacity; }
+  void SetOpacity(double dOpacity) { m_dOpacity = dOpacity; }
+  HDC GetTargetDC() const { return m_hDC; }
+  HDC GetAttributeDC() const { return m_hAttribDC; }
+  // The DC's window and viewport extents at construction (absolute values,
+  // 1 and 1 when the DC has none).
+  SIZE GetWindowExtent() const { return m_szWindowExt; }
+  SIZE GetViewportExtent() const { return m_szViewportExt; }
+
+ protected:
+  // For a back end that draws without a target DC (GDI+).
+  CKTPMarkupDeviceContext();
+
+  // The rounded rectangle's outline as a new path (one reference), pixel
+  // offset half, built in floats from the rectangle and the radii.
+  static CKTPMarkupPathData* CreateRoundRectanglePath(float fLeft, float fTop, float fRight, float fBottom,
+                                                      const CKTPMarkupCornerRadii& radii);
+
+  HDC m_hDC = nullptr;
+  HDC m_hAttribDC = nullptr;
+  SIZE m_szWindowExt = {1, 1};
+  SIZE m_szViewportExt = {1, 1};
+  double m_dOpacity = 1.0;
+  HFONT m_hSavedFont = nullptr;
+  int m_nSmoothingMode = 0;
+
+ private:
+  void ReadExtents();
+  void SelectFontHandle(HFONT hFont, HFONT* phReplaced);
+};

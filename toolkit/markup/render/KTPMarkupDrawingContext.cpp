@@ -1,0 +1,181 @@
+#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+
+#include "toolkit/common/drawing/KTPDrawHelpers.h"
+#include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/graphics/KTPMarkupBrush.h"
+#include "toolkit/markup/graphics/KTPMarkupFont.h"
+#include "toolkit/markup/render/KTPMarkupCornerRadii.h"
+#include "toolkit/markup/render/KTPMarkupStrokeStyle.h"
+#include "toolkit/markup/values/KTPMarkupThickness.h"
+
+BOOL KTPMarkupShouldTryGdiPlus(const CKTPMarkupContext* pContext, HDC hDC) {
+  if (pContext && !pContext->IsGdiPlusEnabled()) return FALSE;
+  // GDI+ lays text and shapes out left to right whatever the DC's layout,
+  // so a mirrored DC is drawn with GDI, which mirrors with it.
+  return !CKTPDrawHelpers::IsContextRTL(hDC);
+}
+
+CKTPMarkupDrawingContext::CKTPMarkupDrawingContext(CKTPMarkupContext* pContext) {
+  m_hDC = ::CreateCompatibleDC(nullptr);
+  m_hAttribDC = m_hDC;
+  m_bOwnsDC = TRUE;
+  SelectDeviceContext(pContext);
+}
+
+CKTPMarkupDrawingContext::CKTPMarkupDrawingContext(CKTPMarkupContext* pContext, HDC hDC, HDC hAttribDC)
+    : m_hDC(hDC), m_hAttribDC(hAttribDC ? hAttribDC : hDC) {
+  SelectDeviceContext(pContext);
+}
+
+CKTPMarkupDrawingContext::~CKTPMarkupDrawingContext() {
+  if (m_pFont) {
+    // The DC gets its own font back before the last reference of ours can
+    // delete the one still selected.
+    m_pDeviceContext->SetFont(nullptr);
+    m_pFont->Release();
+    m_pFont = nullptr;
+  }
+  m_pDeviceContext->Flush();
+  delete m_pDeviceContext;
+  if (m_bOwnsDC && m_hDC) ::DeleteDC(m_hDC);
+}
+
+void CKTPMarkupDrawingContext::SelectDeviceContext(CKTPMarkupContext* pContext) {
+  // The GDI+ back end joins here once it exists; until then every DC is
+  // drawn with GDI, which is also what a DC GDI+ cannot draw on gets.
+  m_pDeviceContext = new CKTPMarkupDeviceContext(m_hDC, m_hAttribDC);
+  if (pContext) {
+    m_bTextAntiAlias = pContext->GetDefaultTextSmoothing();
+    m_pDeviceContext->SetSmoothingMode(pContext->GetDefaultSmoothingMode(), m_bTextAntiAlias);
+  }
+  m_pFont = nullptr;
+  m_rcClipBox = RECT{};
+  RefreshClipBox();
+  m_pMarkupContext = pContext;
+  if (m_hDC) ::SetBkMode(m_hDC, TRANSPARENT);
+}
+
+void CKTPMarkupDrawingContext::RefreshClipBox() { m_pDeviceContext->GetClipBox(&m_rcClipBox); }
+
+BOOL CKTPMarkupDrawingContext::IsRemeasureRequired() const { return FALSE; }
+
+void CKTPMarkupDrawingContext::DrawTextLine(LPCWSTR lpszText, int nLength, const RECT* pRect) {
+  m_pDeviceContext->DrawTextLine(lpszText, nLength, pRect);
+}
+
+SIZE CKTPMarkupDrawingContext::GetTextExtent(LPCWSTR lpszText, int nLength) {
+  return m_pDeviceContext->GetTextExtent(lpszText, nLength);
+}
+
+void CKTPMarkupDrawingContext::MeasureString(LPCWSTR lpszText, int nLength, Gdiplus::SizeF* pSize) {
+  m_pDeviceContext->MeasureString(lpszText, nLength, pSize);
+}
+
+BOOL CKTPMarkupDrawingContext::GetFontMetrics(CKTPMarkupFont* pFont, int* pAscentDescent) {
+  return m_pDeviceContext->GetFontMetrics(pFont, pAscentDescent);
+}
+
+void CKTPMarkupDrawingContext::SetFont(CKTPMarkupFont* pFont) {
+  if (pFont == m_pFont) return;
+  m_pDeviceContext->SetFont(pFont);
+  if (m_pFont) m_pFont->Release();
+  m_pFont = pFont;
+  if (m_pFont) m_pFont->AddRef();
+}
+
+void CKTPMarkupDrawingContext::SetTextColor(CKTPMarkupBrush* pBrush) { m_pDeviceContext->SetTextColor(pBrush); }
+
+void CKTPMarkupDrawingContext::DrawLine(int x1, int y1, int x2, int y2, const CKTPMarkupStrokeStyle* pStroke) {
+  if (!pStroke || pStroke->nThickness <= 0) return;
+  m_pDeviceContext->DrawLine(x1, y1, x2, y2, pStroke);
+}
+
+void CKTPMarkupDrawingContext::DrawRectangle(RECT rc, CKTPMarkupBrush* pBrush) {
+  if (!pBrush) return;
+  const int nHorizontal = m_pMarkupContext ? m_pMarkupContext->ScaleX(1) : 1;
+  const int nVertical = m_pMarkupContext ? m_pMarkupContext->ScaleY(1) : 1;
+  CKTPMarkupAutoPtr<CKTPMarkupThickness> pThickness(new CKTPMarkupThickness(nHorizontal, nVertical));
+  m_pDeviceContext->DrawFrame(rc, pBrush, pThickness);
+}
+
+void CKTPMarkupDrawingContext::DrawFrame(RECT rc, CKTPMarkupBrush* pBrush, const CKTPMarkupThickness* pThickness,
+                                         const CKTPMarkupCornerRadii* pRadii) {
+  if (!pThickness || !pBrush) return;
+  if (pRadii)
+    m_pDeviceContext->DrawRoundFrame(rc, pBrush, pThickness, pRadii);
+  else
+    m_pDeviceContext->DrawFrame(rc, pBrush, pThickness);
+}
+
+void CKTPMarkupDrawingContext::FillRectangle(RECT rc, CKTPMarkupBrush* pBrush, const CKTPMarkupCornerRadii* pRadii) {
+  if (pRadii)
+    m_pDeviceContext->FillRoundRectangle(rc, pBrush, pRadii);
+  else
+    m_pDeviceContext->FillRectangle(rc, pBrush);
+}
+
+void CKTPMarkupDrawingContext::FillSolidRect(RECT rc, COLORREF clr) {
+  CKTPMarkupAutoPtr<CKTPMarkupSolidColorBrush> pBrush(new CKTPMarkupSolidColorBrush(0xFF, clr & 0xFFFFFF));
+  m_pDeviceContext->FillRectangle(rc, pBrush);
+}
+
+void CKTPMarkupDrawingContext::DrawEllipse(RECT rc, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill) {
+  m_pDeviceContext->DrawEllipse(rc, pStroke, pFill);
+}
+
+void CKTPMarkupDrawingContext::Polyline(const Gdiplus::PointF* pPoints, int nCount,
+                                        const CKTPMarkupStrokeStyle* pStroke) {
+  m_pDeviceContext->Polyline(pPoints, nCount, pStroke);
+}
+
+void CKTPMarkupDrawingContext::Polygon(const Gdiplus::PointF* pPoints, int nCount,
+                                       const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill) {
+  m_pDeviceContext->Polygon(pPoints, nCount, pStroke, pFill);
+}
+
+void CKTPMarkupDrawingContext::DrawPath(CKTPMarkupPathData* pPathData, const CKTPMarkupStrokeStyle* pStroke,
+                                        CKTPMarkupBrush* pFill) {
+  m_pDeviceContext->DrawPath(pPathData, pStroke, pFill);
+}
+
+void CKTPMarkupDrawingContext::DrawImage(CKTPMarkupDeviceDependentImage* pImage, RECT rc) {
+  m_pDeviceContext->DrawImage(pImage, rc);
+}
+
+HDC CKTPMarkupDrawingContext::GetDC() { return m_pDeviceContext->GetDC(); }
+
+void CKTPMarkupDrawingContext::ReleaseDC(HDC hDC) { m_pDeviceContext->ReleaseDC(hDC); }
+
+double CKTPMarkupDrawingContext::GetOpacity() const { return m_pDeviceContext->GetOpacity(); }
+
+void CKTPMarkupDrawingContext::SetOpacity(double dOpacity) { m_pDeviceContext->SetOpacity(dOpacity); }
+
+int CKTPMarkupDrawingContext::SetSmoothingMode(int nMode) {
+  return m_pDeviceContext->SetSmoothingMode(nMode, m_bTextAntiAlias);
+}
+
+void CKTPMarkupDrawingContext::OffsetViewport(const POINT& pt) {
+  m_pDeviceContext->OffsetViewport(pt);
+  RefreshClipBox();
+}
+
+void CKTPMarkupDrawingContext::IntersectClipRect(const RECT& rc) {
+  m_pDeviceContext->IntersectClipRect(rc);
+  RefreshClipBox();
+}
+
+KTPMarkupClipRegion CKTPMarkupDrawingContext::GetClipRegion() { return m_pDeviceContext->GetClipRegion(); }
+
+void CKTPMarkupDrawingContext::SelectClipRegion(KTPMarkupClipRegion region) {
+  if (!region) return;
+  m_pDeviceContext->SelectClipRegion(region);
+  RefreshClipBox();
+}
+
+CKTPMarkupTransformationMatrix* CKTPMarkupDrawingContext::GetTransformationMatrix() {
+  return m_pDeviceContext->GetTransformationMatrix();
+}
+
+void CKTPMarkupDrawingContext::SetTransformationMatrix(CKTPMarkupTransformationMatrix* pMatrix) {
+  m_pDeviceContext->SetTransformationMatrix(pMatrix);
+}
