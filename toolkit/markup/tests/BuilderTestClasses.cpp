@@ -2,9 +2,9 @@
 
 #include "toolkit/markup/values/KTPMarkupInt.h"
 
-IMPLEMENT_MARKUPCLASS(L"BTItem", CBuilderTestItem, CKTPMarkupInputElement)
+IMPLEMENT_MARKUPCLASS(L"BTItem", CBuilderTestItem, CKTPMarkupFrameworkElement)
 IMPLEMENT_MARKUPCLASS(nullptr, CBuilderTestItems, CKTPMarkupCollection)
-IMPLEMENT_MARKUPCLASS(L"BTPanel", CBuilderTestPanel, CKTPMarkupInputElement)
+IMPLEMENT_MARKUPCLASS(L"BTPanel", CBuilderTestPanel, CKTPMarkupFrameworkElement)
 
 CKTPMarkupDependencyProperty* CBuilderTestPanel::m_pLabelProperty = nullptr;
 CKTPMarkupDependencyProperty* CBuilderTestPanel::m_pCountProperty = nullptr;

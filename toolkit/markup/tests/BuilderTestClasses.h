@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/markup/input/KTPMarkupInputElement.h"
+#include "toolkit/markup/elements/KTPMarkupFrameworkElement.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/values/KTPMarkupCollection.h"
 
-class CBuilderTestItem : public CKTPMarkupInputElement {
+class CBuilderTestItem : public CKTPMarkupFrameworkElement {
   DECLARE_MARKUPCLASS(CBuilderTestItem)
 };
 
@@ -24,7 +24,7 @@ class CBuilderTestItems : public CKTPMarkupCollection {
   CBuilderTestItems() { SetElementType(CBuilderTestItem::GetClassType()); }
 };
 
-class CBuilderTestPanel : public CKTPMarkupInputElement {
+class CBuilderTestPanel : public CKTPMarkupFrameworkElement {
   DECLARE_MARKUPCLASS(CBuilderTestPanel)
  public:
   ~CBuilderTestPanel() override;

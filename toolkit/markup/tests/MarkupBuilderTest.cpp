@@ -301,3 +301,25 @@ TEST_F(MarkupBuilder, WithoutADocumentTheParsersErrorIsTheLoadsError) {
   EXPECT_STREQ(builder.GetErrorMessage(), L"");
   pContext->Release();
 }
+
+TEST_F(MarkupBuilder, AResourceServesTheElementsAfterItsDeclarationButNotItsOwnersAttributes) {
+  const wchar_t kDeclared[] =
+      L"<BTPanel xmlns:x='http://schemas.microsoft.com/winfx/2006/xaml'%ls><BTPanel.Resources>"
+      L"<SolidColorBrush x:Key='accent' Color='#102030'/></BTPanel.Resources>"
+      L"<BTPanel Any='{StaticResource accent}'/><BTPanel Any='{DynamicResource  accent}'/></BTPanel>";
+  CString strText;
+  strText.Format(kDeclared, L"");
+  Load load(static_cast<LPCWSTR>(strText));
+  ASSERT_NE(load.Panel(), nullptr) << load.Error();
+  ASSERT_EQ(load.Panel()->GetLogicalChildrenCount(), 2);
+  CKTPMarkupObject* pFirst = load.Panel()->GetLogicalChild(0)->GetValue(CBuilderTestPanel::m_pAnyProperty);
+  CKTPMarkupObject* pSecond = load.Panel()->GetLogicalChild(1)->GetValue(CBuilderTestPanel::m_pAnyProperty);
+  ASSERT_NE(KTPMarkupDynamicCast(CKTPMarkupSolidColorBrush::GetClassType(), pFirst), nullptr);
+  // One object, shared with the dictionary.
+  EXPECT_EQ(pFirst, pSecond);
+
+  strText.Format(kDeclared, L" Any='{StaticResource accent}'");
+  Load own(static_cast<LPCWSTR>(strText));
+  EXPECT_EQ(own.Root(), nullptr);
+  EXPECT_EQ(own.Error(), L"Cannot find resource named 'accent'. Resource names are case sensitive");
+}
