@@ -8,6 +8,7 @@
 #include "toolkit/common/resources/KTPResourceManager.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPSystemVersion.h"
+#include "toolkit/markup/elements/KTPMarkupVisual.h"
 #include "toolkit/markup/extensions/KTPMarkupStaticExtension.h"
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
 #include "toolkit/markup/input/KTPMarkupInputElement.h"
@@ -209,6 +210,36 @@ COLORREF CKTPMarkupContext::GetMaskColor() const {
 }
 
 // ---- repainting the host -----------------------------------------------------
+
+namespace {
+// The visual of an object, or NULL.
+CKTPMarkupVisual* VisualOf(const CKTPMarkupObject* pObject) {
+  return static_cast<CKTPMarkupVisual*>(
+      KTPMarkupDynamicCast(CKTPMarkupVisual::GetClassType(), const_cast<CKTPMarkupObject*>(pObject)));
+}
+
+RECT ToHost(RECT rc, const CKTPMarkupVisual* pVisual) {
+  const POINT pt = pVisual->GetRootOffset();
+  ::OffsetRect(&rc, pt.x, pt.y);
+  return rc;
+}
+}  // namespace
+
+RECT CKTPMarkupContext::GetClientBoundingRect(const CKTPMarkupObject* pElement) const {
+  const CKTPMarkupVisual* pVisual = VisualOf(pElement);
+  return pVisual ? ToHost(pVisual->GetBoundRect(), pVisual) : RECT{};
+}
+
+void CKTPMarkupContext::InvalidateElement(CKTPMarkupObject* pElement) {
+  if (m_nFreezeCount > 0 || m_hWnd == nullptr || !::IsWindow(m_hWnd)) return;
+  CKTPMarkupVisual* pVisual = VisualOf(pElement);
+  if (pVisual == nullptr) return;
+  const RECT rc = ToHost(pVisual->GetUpdateRect(), pVisual);
+  // An element with no area leaves nothing to repaint (an all-zero
+  // rectangle would mean the whole host).
+  if (::IsRectEmpty(&rc)) return;
+  InvalidateHost(&rc, TRUE);
+}
 
 void CKTPMarkupContext::InvalidateAll() {
   if (m_nFreezeCount > 0) return;

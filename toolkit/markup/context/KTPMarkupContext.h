@@ -12,9 +12,8 @@
 // repaints of the host window.
 //
 // Still to join here, with the parts they belong to: the cache of device-
-// dependent images and LoadImage, the element and bounding rectangles of
-// visuals (InvalidateElement, GetClientBoundingRect), the routing of the
-// host's mouse messages and the tooltip controller, the event delegates,
+// dependent images and LoadImage, the rectangles of inlines (through their
+// framework element), the routing of the host's mouse messages and the tooltip controller, the event delegates,
 // keyboard navigation, and the script site, engine and code.
 //
 // A context belongs to the thread of its host window; only its reference
@@ -116,8 +115,17 @@ class CKTPMarkupContext {
   COLORREF GetMaskColor() const;
 
   // ---- repainting the host ----
+  // The element's area, now: where a visual is and where it was when last
+  // repainted (CKTPMarkupVisual::GetUpdateRect), in host coordinates.
+  // Nothing while updates are frozen, without a live host, or for an
+  // object that is no visual.
+  virtual void InvalidateElement(CKTPMarkupObject* pElement);
   // The whole host, now; nothing while updates are frozen.
   virtual void InvalidateAll();
+  // A visual's bounding rectangle moved by its own and every visual
+  // ancestor's offset: its area in the host's client coordinates. Empty
+  // for NULL and for an object that is no visual.
+  RECT GetClientBoundingRect(const CKTPMarkupObject* pElement) const;
   // Updates stay frozen while the count is positive. The unfreeze that takes
   // the count from 1 to 0 asks the host to repaint all of itself
   // (KTP_WM_MARKUPUPDATEHOST), whatever was invalidated meanwhile; one at 0

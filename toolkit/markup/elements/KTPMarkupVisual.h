@@ -67,7 +67,9 @@ class CKTPMarkupVisual : public CKTPMarkupInputElement {
   virtual BOOL IsVisible() const;
 
   // ---- drawing ----
-  // Draws the element and its visual subtree. Nothing for an empty
+  // Draws the element and its visual subtree. Stale bounds are brought up
+  // to date first (here and in InputHitTest), so an element that moved by
+  // its own re-arrange is drawn and hit where it went. Nothing for an empty
   // bounding rectangle; a subtree whose bounds miss the clip box only hears
   // OnRenderHidden. The drawing context's opacity, origin, clip, matrix and
   // smoothing mode are as they were when it returns (also when a drawing
@@ -96,8 +98,9 @@ class CKTPMarkupVisual : public CKTPMarkupInputElement {
   // Whether the point (element coordinates) lies in the rectangle as the
   // element's render transforms place it; PtInRect without transforms.
   BOOL HitTestRect(const RECT& rc, POINT pt) const;
-  // The area the context must repaint for the element, relative to the
-  // root: where it is now, united with where it was when last asked.
+  // The area the context must repaint for the element, in its own
+  // coordinates (the context adds its root offset): where it is now,
+  // united with where it was when last drawn or asked, also when it moved.
   RECT GetUpdateRect();
   // Takes over the matrix (NULL clears); the previous one is deleted.
   void SetRenderMatrix(CKTPMarkupTransformationMatrix* pMatrix);
@@ -117,12 +120,16 @@ class CKTPMarkupVisual : public CKTPMarkupInputElement {
   SIZE m_szRenderSize = {};
   // What the element and its visual descendants cover, in its coordinates.
   RECT m_rcBoundRect = {};
-  // The last rectangle GetUpdateRect answered.
+  // Where the element was last drawn or reported (GetUpdateRect), relative
+  // to the root.
   RECT m_rcUpdateRect = {};
   // The matrix of the element's last render with a transform; owned.
   CKTPMarkupTransformationMatrix* m_pRenderMatrix = nullptr;
 
  private:
+  // Render with the element's offset from the root known.
+  void RenderSubtree(CKTPMarkupDrawingContext* pDC, POINT ptRoot);
+
   // ---- automation ----
   LPDISPATCH GetVisualParentForDispatch();
   // Each pointer given receives its side; a NULL one (a trailing argument

@@ -2,6 +2,7 @@
 
 #include "toolkit/markup/builder/KTPMarkupObjectProperty.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/elements/KTPMarkupFrameworkElement.h"
 #include "toolkit/markup/extensions/KTPMarkupExtension.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/graphics/KTPMarkupGradientBrush.h"
@@ -42,6 +43,7 @@ void RegisterOwnClasses() {
   CKTPMarkupGradientBrush::RegisterMarkupClass();
   CKTPMarkupLinearGradientBrush::RegisterMarkupClass();
   CKTPMarkupSolidColorBrush::RegisterMarkupClass();
+  CKTPMarkupFrameworkElement::RegisterMarkupClass();
   CKTPMarkupCollection::RegisterMarkupClass();
   CKTPMarkupDoubleCollection::RegisterMarkupClass();
   CKTPMarkupResourceDictionary::RegisterMarkupClass();
@@ -52,6 +54,8 @@ void RegisterOwnClasses() {
   CKTPMarkupTriggerCollection::RegisterMarkupClass();
   CKTPMarkupBrush::RegisterMarkupClass();
   CKTPMarkupBrushKey::RegisterMarkupClass();
+  CKTPMarkupUIElement::RegisterMarkupClass();
+  CKTPMarkupVisual::RegisterMarkupClass();
   CKTPMarkupInputElement::RegisterMarkupClass();
   CKTPMarkupInt::RegisterMarkupClass();
   CKTPMarkupDouble::RegisterMarkupClass();
