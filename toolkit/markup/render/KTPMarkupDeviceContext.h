@@ -155,5 +155,10 @@ class CKTPMarkupDeviceContext : public CObject {
 
  private:
   void ReadExtents();
-  void SelectFontHandle(HFONT hFont, HFONT* phReplaced);
+  // The text layout for a target DC measured on another DC.
+  void DrawTextLineMeasuredApart(LPCWSTR lpszText, int nLength, const RECT& rc);
+
+  // The target DC's own font when it is not the attribute DC, put back with
+  // the saved font.
+  HFONT m_hSavedTargetFont = nullptr;
 };

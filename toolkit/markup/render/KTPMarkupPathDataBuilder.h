@@ -55,10 +55,18 @@ class CKTPMarkupPathDataBuilder {
  private:
   BOOL SkipSeparators(BOOL bAllowComma);
   float ReadNumber(BOOL bAllowComma);
+  // A coordinate read, scaled to the context and (relative) added to the
+  // current point's; one that leaves the float range is an error at the
+  // number's position.
+  float ReadX(BOOL bAllowComma, BOOL bRelative);
+  float ReadY(BOOL bAllowComma, BOOL bRelative);
+  float CheckFinite(double d) const;
+  // After a repeating command: TRUE when the next token is a number that
+  // continues it.
+  BOOL RepeatFollows();
   [[noreturn]] void ThrowUnexpectedToken() const;
   BOOL IsNumberStartAt(int nPosition) const;
-  float ScaleX(float x) const;
-  float ScaleY(float y) const;
+  void Append(float x, float y, BYTE nType);
 
   LPCWSTR m_lpszText = nullptr;
   int m_nLength = 0;
@@ -70,4 +78,8 @@ class CKTPMarkupPathDataBuilder {
   MARKUP_POINTF m_ptLastCubicControl = {};
   MARKUP_POINTF m_ptCurrent = {};
   MARKUP_POINTF m_ptFigureStart = {};
+  // Where the number being read began (for its error position).
+  int m_nNumberStart = 0;
+  // The arrays grow by doubling: a long text appends in linear time.
+  INT_PTR m_nReserved = 0;
 };

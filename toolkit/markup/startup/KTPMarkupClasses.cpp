@@ -11,6 +11,8 @@
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
+#include "toolkit/markup/render/KTPMarkupPathData.h"
+#include "toolkit/markup/render/KTPMarkupPathGeometry.h"
 #include "toolkit/markup/values/KTPMarkupBool.h"
 #include "toolkit/markup/values/KTPMarkupCollection.h"
 #include "toolkit/markup/values/KTPMarkupColor.h"
@@ -38,6 +40,9 @@ void RegisterOwnClasses() {
   CKTPMarkupDependencyProperty::RegisterMarkupClass();
   CKTPMarkupObjectProperty::RegisterMarkupClass();
   CKTPMarkupExtension::RegisterMarkupClass();
+  CKTPMarkupPathData::RegisterMarkupClass();
+  CKTPMarkupPathGeometry::RegisterMarkupClass();
+  CKTPMarkupPathGeometryFigures::RegisterMarkupClass();
   CKTPMarkupGradientStop::RegisterMarkupClass();
   CKTPMarkupGradientStops::RegisterMarkupClass();
   CKTPMarkupGradientBrush::RegisterMarkupClass();
