@@ -20,13 +20,13 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "toolkit/markup/model/KTPMarkupObject.h"
 
 struct IXMLDOMElement;
 struct IXMLDOMNode;
 class CKTPComInitializer;
 class CKTPMarkupContext;
 class CKTPMarkupDependencyProperty;
-class CKTPMarkupObject;
 class CKTPMarkupParser;
 class CKTPMarkupType;
 class CKTPMarkupUIElement;

@@ -58,15 +58,6 @@ class Canvas {
   const DWORD* m_pBits = nullptr;
 };
 
-// A framework element whose measuring fails as a faulty markup class might.
-class CThrowingElement : public CKTPMarkupFrameworkElement {
-  DECLARE_MARKUPCLASS(CThrowingElement)
- public:
-  SIZE MeasureOverride(CKTPMarkupDrawingContext*, int, int) override { AfxThrowMemoryException(); }
-};
-IMPLEMENT_MARKUPCLASS(L"EntryTestThrowing", CThrowingElement, CKTPMarkupFrameworkElement)
-void CThrowingElement::RegisterProperties() {}
-
 IStream* TextStream(const std::wstring& text) {
   IStream* pStream = nullptr;
   if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &pStream))) return nullptr;
@@ -84,6 +75,15 @@ LONG OtherHolders(CKTPMarkupContext* pContext) {
 }
 
 }  // namespace
+
+// A framework element whose measuring fails as a faulty markup class might.
+class CEntryTestThrowingElement : public CKTPMarkupFrameworkElement {
+  DECLARE_MARKUPCLASS(CEntryTestThrowingElement)
+ public:
+  SIZE MeasureOverride(CKTPMarkupDrawingContext*, int, int) override { AfxThrowMemoryException(); }
+};
+IMPLEMENT_MARKUPCLASS(L"EntryTestThrowing", CEntryTestThrowingElement, CKTPMarkupFrameworkElement)
+void CEntryTestThrowingElement::RegisterProperties() {}
 
 TEST(MarkupEntryPoints, NullArgumentsDoNothingAndAnswerNothing) {
   ASSERT_NE(KTPMarkupGetEntryPoints(), nullptr) << "the engine installs its entry points when linked";
@@ -199,7 +199,7 @@ TEST(MarkupEntryPoints, ParseStreamReadsTheWholeStream) {
 }
 
 TEST(MarkupEntryPoints, NothingAMarkupClassThrowsLeavesThem) {
-  CThrowingElement::RegisterMarkupClass();
+  CEntryTestThrowingElement::RegisterMarkupClass();
   CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, FALSE);
   CKTPMarkupUIElement* pElement = KTPMarkupParseText(pContext, L"<EntryTestThrowing/>");
   ASSERT_NE(pElement, nullptr);
