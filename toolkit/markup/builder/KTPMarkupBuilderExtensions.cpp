@@ -21,9 +21,26 @@ BOOL StartsWith(LPCWSTR lpszText, LPCWSTR lpszPrefix) {
   return wcsncmp(lpszText, lpszPrefix, wcslen(lpszPrefix)) == 0;
 }
 
+// Counts one expression being resolved for as long as it is.
+class CExtensionDepth {
+ public:
+  explicit CExtensionDepth(int& nDepth) : m_nDepth(nDepth) { ++m_nDepth; }
+  ~CExtensionDepth() { --m_nDepth; }
+  CExtensionDepth(const CExtensionDepth&) = delete;
+  CExtensionDepth& operator=(const CExtensionDepth&) = delete;
+
+ private:
+  int& m_nDepth;
+};
+
 }  // namespace
 
 CKTPMarkupObject* CKTPMarkupBuilder::ResolveMarkupExtension(LPCWSTR lpszExpression) {
+  // An attribute may be megabytes of "{StaticResource {StaticResource ...":
+  // each level would be a frame of this function and of FindResource.
+  const CExtensionDepth depth(m_nExtensionDepth);
+  if (m_nExtensionDepth > kMaxExtensionDepth)
+    ThrowBuilderExceptionFormat(L"Markup extension expressions nest deeper than %d levels", kMaxExtensionDepth);
   const int nLength = lpszExpression ? static_cast<int>(wcslen(lpszExpression)) : 0;
   if (nLength == 0 || lpszExpression[nLength - 1] != L'}')
     ThrowBuilderException(L"Markup extension expressions must end with '}'");

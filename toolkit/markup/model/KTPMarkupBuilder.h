@@ -39,6 +39,10 @@ class CKTPMarkupBuilder {
   // does too.
   static constexpr int kMaxDepth = 256;
 
+  // A resource key may itself be a brace expression; keys nested deeper than
+  // this are refused with a load error rather than followed down the stack.
+  static constexpr int kMaxExtensionDepth = 32;
+
   explicit CKTPMarkupBuilder(CKTPMarkupContext* pContext);
   virtual ~CKTPMarkupBuilder();
   CKTPMarkupBuilder(const CKTPMarkupBuilder&) = delete;
@@ -96,6 +100,8 @@ class CKTPMarkupBuilder {
   CKTPMarkupContext* m_pMarkupContext;
   // The objects whose elements are being loaded, outermost first; not counted.
   CList<CKTPMarkupObject*, CKTPMarkupObject*> m_lstObjects{10};
+  // Brace expressions being resolved, one inside the other.
+  int m_nExtensionDepth = 0;
 };
 
 // Whether a tag or attribute name's prefix is one markup reads: no prefix,

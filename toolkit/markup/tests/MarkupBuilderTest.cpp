@@ -58,6 +58,12 @@ class MarkupBuilder : public ::testing::Test {
   static void SetUpTestSuite() { CBuilderTestPanel::Register(); }
 };
 
+std::wstring Repeat(const std::wstring& text, int nTimes) {
+  std::wstring repeated;
+  for (int i = 0; i < nTimes; ++i) repeated += text;
+  return repeated;
+}
+
 std::wstring Contents(CBuilderTestPanel* pPanel) {
   std::wstring joined;
   for (const std::wstring& content : pPanel->m_contents) joined += L"[" + content + L"]";
@@ -101,6 +107,13 @@ TEST_F(MarkupBuilder, LoadErrorsEndTheLoadWithTheirTextAndReleaseEverythingBuilt
       {L"<BTPanel Any='{staticresource a}'/>", L"The tag 'staticresource a' does not exist in XML namespace"},
       {L"<BTPanel Any='{StaticResource missing}'/>",
        L"Cannot find resource named 'missing'. Resource names are case sensitive"},
+      // Keys nested in keys are followed 32 levels deep and no further.
+      {L"<BTPanel Any='" + Repeat(L"{StaticResource ", 32) + L"a" + std::wstring(32, L'}') + L"'/>",
+       L"Cannot find resource named 'a'. Resource names are case sensitive"},
+      {L"<BTPanel Any='" + Repeat(L"{StaticResource ", 33) + L"a" + std::wstring(33, L'}') + L"'/>",
+       L"Markup extension expressions nest deeper than 32 levels"},
+      {L"<BTPanel Any='" + Repeat(L"{StaticResource ", 100000) + L"a" + std::wstring(100000, L'}') + L"'/>",
+       L"Markup extension expressions nest deeper than 32 levels"},
       // A text longer than 255 characters arrives cut to 255.
       {L"<BTPanel " + long300 + L"='1'/>",
        (L"The property '" + long300 + L"' does not exist in XML namespace").substr(0, 255)},
@@ -232,6 +245,7 @@ TEST_F(MarkupBuilder, PropertyElementsSetTheirValueAndFillACollectionThroughTheP
 }
 
 TEST_F(MarkupBuilder, BraceExpressionsGiveStaticValuesTypesAndSystemResources) {
+
   Load type(L"<BTPanel Any='{x:Type BTItem}'/>");
   ASSERT_NE(type.Panel(), nullptr) << type.Error();
   EXPECT_EQ(type.Panel()->GetValue(CBuilderTestPanel::m_pAnyProperty), CBuilderTestItem::GetClassType());
