@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,140 +25,144 @@ struct MarkupScene {
   const wchar_t* name;
   const wchar_t* title;
   const wchar_t* note;  // what to look for, under the title
-  const wchar_t* markup;
+  std::vector<const wchar_t*> markups;  // drawn side by side, in this order
 };
 
 // Every scene's markup is written at 96 DPI; the engine scales its lengths.
 const MarkupScene kScenes[] = {
-    {L"markup-borders-nested", L"Nested borders, each side its own thickness",
+    {L"markup-borders-nested",
+     L"Nested borders, each side its own thickness",
      L"Three borders inside one another; every side of each frame has its own width.",
-     L"<Border Width=\"150\" Height=\"96\" Background=\"#EEF3F9\"\n"
-     L"        BorderBrush=\"#2F6FBA\" BorderThickness=\"1,4,8,12\" Padding=\"6\">\n"
-     L"  <Border BorderBrush=\"#D9822B\" BorderThickness=\"6,1,1,6\"\n"
-     L"          Background=\"White\" Padding=\"4\">\n"
-     L"    <Border BorderBrush=\"#3A8F4E\" BorderThickness=\"2,2,10,2\"\n"
-     L"            Background=\"#E6F4EA\"/>\n"
-     L"  </Border>\n"
-     L"</Border>"},
-    {L"markup-corners", L"Corner radii: 0, 4 and more than half a side",
-     L"Square corners, radius 4, and radius 40 on a 48 px high box (the radius cannot pass half a side).",
-     L"<Panel Width=\"228\" Height=\"56\">\n"
-     L"  <Border Width=\"64\" Height=\"48\" Margin=\"0,4,164,4\" CornerRadius=\"0\"\n"
-     L"          Background=\"#2F6FBA\" BorderBrush=\"#17375D\" BorderThickness=\"2\"/>\n"
-     L"  <Border Width=\"64\" Height=\"48\" Margin=\"82,4,82,4\" CornerRadius=\"4\"\n"
-     L"          Background=\"#2F6FBA\" BorderBrush=\"#17375D\" BorderThickness=\"2\"/>\n"
-     L"  <Border Width=\"64\" Height=\"48\" Margin=\"164,4,0,4\" CornerRadius=\"40\"\n"
-     L"          Background=\"#2F6FBA\" BorderBrush=\"#17375D\" BorderThickness=\"2\"/>\n"
-     L"</Panel>"},
-    {L"markup-gradients", L"Linear gradients: horizontal, vertical, diagonal",
-     L"Each gradient runs between its start and end point, relative to the box.",
-     L"<Panel Width=\"228\" Height=\"56\">\n"
-     L"  <Border Width=\"64\" Height=\"48\" Margin=\"0,4,164,4\">\n"
-     L"    <Border.Background>\n"
-     L"      <LinearGradientBrush StartPoint=\"0,0\" EndPoint=\"1,0\">\n"
-     L"        <GradientStop Color=\"#2F6FBA\" Offset=\"0\"/>\n"
-     L"        <GradientStop Color=\"#E6F4EA\" Offset=\"1\"/>\n"
-     L"      </LinearGradientBrush>\n"
-     L"    </Border.Background>\n"
-     L"  </Border>\n"
-     L"  <Border Width=\"64\" Height=\"48\" Margin=\"82,4,82,4\">\n"
-     L"    <Border.Background>\n"
-     L"      <LinearGradientBrush StartPoint=\"0,0\" EndPoint=\"0,1\">\n"
-     L"        <GradientStop Color=\"#D9822B\" Offset=\"0\"/>\n"
-     L"        <GradientStop Color=\"#FFF3E0\" Offset=\"1\"/>\n"
-     L"      </LinearGradientBrush>\n"
-     L"    </Border.Background>\n"
-     L"  </Border>\n"
-     L"  <Border Width=\"64\" Height=\"48\" Margin=\"164,4,0,4\">\n"
-     L"    <Border.Background>\n"
-     L"      <LinearGradientBrush StartPoint=\"0,0\" EndPoint=\"1,1\">\n"
-     L"        <GradientStop Color=\"#3A8F4E\" Offset=\"0\"/>\n"
-     L"        <GradientStop Color=\"#F4F8FC\" Offset=\"1\"/>\n"
-     L"      </LinearGradientBrush>\n"
-     L"    </Border.Background>\n"
-     L"  </Border>\n"
-     L"</Panel>"},
-    {L"markup-gradient-stops", L"Gradient stops: one stop, two at one offset, absolute points",
+     {L"<Border Width=\"150\" Height=\"96\" Background=\"#EEF3F9\"\n"
+      L"        BorderBrush=\"#2F6FBA\" BorderThickness=\"1,4,8,12\"\n"
+      L"        Padding=\"6\">\n"
+      L"  <Border BorderBrush=\"#D9822B\" BorderThickness=\"6,1,1,6\"\n"
+      L"          Background=\"White\" Padding=\"4\">\n"
+      L"    <Border BorderBrush=\"#3A8F4E\" BorderThickness=\"2,2,10,2\"\n"
+      L"            Background=\"#E6F4EA\"/>\n"
+      L"  </Border>\n"
+      L"</Border>"}},
+    {L"markup-corners",
+     L"Corner radii: 0, 4 and more than half a side",
+     L"Square corners, radius 4, and radius 40 on a 48 px high box (the curve cannot pass half a side).",
+     {L"<Border Width=\"64\" Height=\"48\" CornerRadius=\"0\"\n"
+      L"        Background=\"#2F6FBA\"\n"
+      L"        BorderBrush=\"#17375D\" BorderThickness=\"2\"/>",
+      L"<Border Width=\"64\" Height=\"48\" CornerRadius=\"4\"\n"
+      L"        Background=\"#2F6FBA\"\n"
+      L"        BorderBrush=\"#17375D\" BorderThickness=\"2\"/>",
+      L"<Border Width=\"64\" Height=\"48\" CornerRadius=\"40\"\n"
+      L"        Background=\"#2F6FBA\"\n"
+      L"        BorderBrush=\"#17375D\" BorderThickness=\"2\"/>"}},
+    {L"markup-gradients",
+     L"Linear gradients: horizontal, vertical, diagonal",
+     L"Each gradient runs between its start and end point, given relative to the box.",
+     {L"<Border Width=\"64\" Height=\"48\">\n"
+      L"  <Border.Background>\n"
+      L"    <LinearGradientBrush StartPoint=\"0,0\" EndPoint=\"1,0\">\n"
+      L"      <GradientStop Color=\"#2F6FBA\" Offset=\"0\"/>\n"
+      L"      <GradientStop Color=\"#E6F4EA\" Offset=\"1\"/>\n"
+      L"    </LinearGradientBrush>\n"
+      L"  </Border.Background>\n"
+      L"</Border>",
+      L"<Border Width=\"64\" Height=\"48\">\n"
+      L"  <Border.Background>\n"
+      L"    <LinearGradientBrush StartPoint=\"0,0\" EndPoint=\"0,1\">\n"
+      L"      <GradientStop Color=\"#D9822B\" Offset=\"0\"/>\n"
+      L"      <GradientStop Color=\"#FFF3E0\" Offset=\"1\"/>\n"
+      L"    </LinearGradientBrush>\n"
+      L"  </Border.Background>\n"
+      L"</Border>",
+      L"<Border Width=\"64\" Height=\"48\">\n"
+      L"  <Border.Background>\n"
+      L"    <LinearGradientBrush StartPoint=\"0,0\" EndPoint=\"1,1\">\n"
+      L"      <GradientStop Color=\"#3A8F4E\" Offset=\"0\"/>\n"
+      L"      <GradientStop Color=\"#F4F8FC\" Offset=\"1\"/>\n"
+      L"    </LinearGradientBrush>\n"
+      L"  </Border.Background>\n"
+      L"</Border>"}},
+    {L"markup-gradient-stops",
+     L"Gradient stops: one stop, two at one offset, absolute points",
      L"One stop fills with its colour; two stops at 0.5 make a hard edge; \"Absolute\" points are pixels.",
-     L"<Panel Width=\"228\" Height=\"56\">\n"
-     L"  <Border Width=\"64\" Height=\"48\" Margin=\"0,4,164,4\">\n"
-     L"    <Border.Background>\n"
-     L"      <LinearGradientBrush>\n"
-     L"        <GradientStop Color=\"#6A4C93\" Offset=\"0.3\"/>\n"
-     L"      </LinearGradientBrush>\n"
-     L"    </Border.Background>\n"
-     L"  </Border>\n"
-     L"  <Border Width=\"64\" Height=\"48\" Margin=\"82,4,82,4\">\n"
-     L"    <Border.Background>\n"
-     L"      <LinearGradientBrush StartPoint=\"0,0\" EndPoint=\"1,0\">\n"
-     L"        <GradientStop Color=\"#2F6FBA\" Offset=\"0.5\"/>\n"
-     L"        <GradientStop Color=\"#D9822B\" Offset=\"0.5\"/>\n"
-     L"      </LinearGradientBrush>\n"
-     L"    </Border.Background>\n"
-     L"  </Border>\n"
-     L"  <Border Width=\"64\" Height=\"48\" Margin=\"164,4,0,4\">\n"
-     L"    <Border.Background>\n"
-     L"      <LinearGradientBrush MappingMode=\"Absolute\"\n"
-     L"                           StartPoint=\"16,0\" EndPoint=\"48,0\">\n"
-     L"        <GradientStop Color=\"#17375D\" Offset=\"0\"/>\n"
-     L"        <GradientStop Color=\"#BFD7F2\" Offset=\"1\"/>\n"
-     L"      </LinearGradientBrush>\n"
-     L"    </Border.Background>\n"
-     L"  </Border>\n"
-     L"</Panel>"},
-    {L"markup-translucent", L"Half-transparent brushes",
+     {L"<Border Width=\"64\" Height=\"48\">\n"
+      L"  <Border.Background>\n"
+      L"    <LinearGradientBrush>\n"
+      L"      <GradientStop Color=\"#6A4C93\" Offset=\"0.3\"/>\n"
+      L"    </LinearGradientBrush>\n"
+      L"  </Border.Background>\n"
+      L"</Border>",
+      L"<Border Width=\"64\" Height=\"48\">\n"
+      L"  <Border.Background>\n"
+      L"    <LinearGradientBrush StartPoint=\"0,0\" EndPoint=\"1,0\">\n"
+      L"      <GradientStop Color=\"#2F6FBA\" Offset=\"0.5\"/>\n"
+      L"      <GradientStop Color=\"#D9822B\" Offset=\"0.5\"/>\n"
+      L"    </LinearGradientBrush>\n"
+      L"  </Border.Background>\n"
+      L"</Border>",
+      L"<Border Width=\"64\" Height=\"48\">\n"
+      L"  <Border.Background>\n"
+      L"    <LinearGradientBrush MappingMode=\"Absolute\"\n"
+      L"        StartPoint=\"16,0\" EndPoint=\"48,0\">\n"
+      L"      <GradientStop Color=\"#17375D\" Offset=\"0\"/>\n"
+      L"      <GradientStop Color=\"#BFD7F2\" Offset=\"1\"/>\n"
+      L"    </LinearGradientBrush>\n"
+      L"  </Border.Background>\n"
+      L"</Border>"}},
+    {L"markup-translucent",
+     L"Half-transparent brushes",
      L"Colours with alpha 0x80 over a striped border: the GDI drawing paints them opaque.",
-     L"<Border Width=\"228\" Height=\"64\" BorderBrush=\"#17375D\"\n"
-     L"        BorderThickness=\"0,16,0,16\" Background=\"#F4F8FC\">\n"
-     L"  <Border Width=\"150\" Height=\"44\" CornerRadius=\"6\"\n"
-     L"          Background=\"#802F6FBA\" BorderBrush=\"#80D9822B\"\n"
-     L"          BorderThickness=\"4\"/>\n"
-     L"</Border>"},
-    {L"markup-panels", L"Panels with and without a background",
-     L"A panel paints its background and then its children; without one only the children show.",
-     L"<Border Width=\"228\" Height=\"72\" BorderBrush=\"#C7CED6\"\n"
-     L"        BorderThickness=\"1\" Background=\"White\">\n"
-     L"  <Panel>\n"
-     L"    <Panel Background=\"#BFD7F2\" Width=\"100\" Height=\"56\"\n"
-     L"           Margin=\"7,7,119,7\">\n"
-     L"      <Border Width=\"40\" Height=\"24\" Background=\"#2F6FBA\"/>\n"
-     L"    </Panel>\n"
-     L"    <Panel Width=\"100\" Height=\"56\" Margin=\"119,7,7,7\">\n"
-     L"      <Border Width=\"40\" Height=\"24\" Background=\"#2F6FBA\"/>\n"
-     L"    </Panel>\n"
-     L"  </Panel>\n"
-     L"</Border>"},
-    {L"markup-huge-border", L"A border of 30,000 pixels, clipped",
-     L"The inner border is 30,000 px square (45,000 at 144 DPI); the outer one clips it to its box.",
-     L"<Border Width=\"160\" Height=\"90\" ClipToBounds=\"True\"\n"
-     L"        BorderBrush=\"#17375D\" BorderThickness=\"1\">\n"
-     L"  <Border Width=\"30000\" Height=\"30000\" CornerRadius=\"24\"\n"
-     L"          BorderBrush=\"#D9822B\" BorderThickness=\"6\">\n"
-     L"    <Border.Background>\n"
-     L"      <LinearGradientBrush StartPoint=\"0,0\" EndPoint=\"1,1\">\n"
-     L"        <GradientStop Color=\"#2F6FBA\" Offset=\"0\"/>\n"
-     L"        <GradientStop Color=\"#E6F4EA\" Offset=\"1\"/>\n"
-     L"      </LinearGradientBrush>\n"
-     L"    </Border.Background>\n"
-     L"  </Border>\n"
-     L"</Border>"},
+     {L"<Border Width=\"200\" Height=\"64\" Padding=\"10,6,10,6\"\n"
+      L"        BorderBrush=\"#17375D\" BorderThickness=\"0,16,0,16\"\n"
+      L"        Background=\"#F4F8FC\">\n"
+      L"  <Border CornerRadius=\"6\" Background=\"#802F6FBA\"\n"
+      L"          BorderBrush=\"#80D9822B\" BorderThickness=\"4\"/>\n"
+      L"</Border>"}},
+    {L"markup-panels",
+     L"Panels with and without a background",
+     L"A panel paints its background over the whole box it is given; without one, what lies under it shows.",
+     {L"<Border Width=\"96\" Height=\"56\" Padding=\"8\"\n"
+      L"        Background=\"#FFF3E0\"\n"
+      L"        BorderBrush=\"#C7CED6\" BorderThickness=\"1\">\n"
+      L"  <Panel Background=\"#2F6FBA\"/>\n"
+      L"</Border>",
+      L"<Border Width=\"96\" Height=\"56\" Padding=\"8\"\n"
+      L"        Background=\"#FFF3E0\"\n"
+      L"        BorderBrush=\"#C7CED6\" BorderThickness=\"1\">\n"
+      L"  <Panel/>\n"
+      L"</Border>"}},
+    {L"markup-huge-border",
+     L"A border of 30,000 pixels, clipped",
+     L"The inner border is 30,000 px square (45,000 at 144 DPI); the outer one shows the corner it can hold.",
+     {L"<Border Width=\"160\" Height=\"90\" ClipToBounds=\"True\"\n"
+      L"        BorderBrush=\"#17375D\" BorderThickness=\"1\">\n"
+      L"  <Border Width=\"30000\" Height=\"30000\"\n"
+      L"          CornerRadius=\"24\"\n"
+      L"          BorderBrush=\"#D9822B\" BorderThickness=\"6\">\n"
+      L"    <Border.Background>\n"
+      L"      <LinearGradientBrush StartPoint=\"0,0\" EndPoint=\"1,1\">\n"
+      L"        <GradientStop Color=\"#2F6FBA\" Offset=\"0\"/>\n"
+      L"        <GradientStop Color=\"#E6F4EA\" Offset=\"1\"/>\n"
+      L"      </LinearGradientBrush>\n"
+      L"    </Border.Background>\n"
+      L"  </Border>\n"
+      L"</Border>"}},
 };
 
 // Texts the engine refuses: nothing is drawn, the load's reason is shown.
 const MarkupScene kBrokenScenes[] = {
     {L"markup-broken-tag", L"A text the builder refuses", L"An element no markup class answers to.",
-     L"<Border Width=\"120\" Height=\"40\" Background=\"#2F6FBA\">\n"
+     {L"<Border Width=\"120\" Height=\"40\" Background=\"#2F6FBA\">\n"
      L"  <Rectangel Fill=\"Red\"/>\n"
-     L"</Border>"},
+     L"</Border>"}},
     {L"markup-broken-property", L"A property element in the wrong place",
      L"Border.Background written inside a Panel.",
-     L"<Panel>\n"
-     L"  <Border.Background>Red</Border.Background>\n"
-     L"</Panel>"},
+     {L"<Panel>\n"
+      L"  <Border.Background>Red</Border.Background>\n"
+      L"</Panel>"}},
     {L"markup-broken-xml", L"Text that is not well-formed", L"The document itself does not load.",
-     L"<Border Width=\"120\" Background=\"#2F6FBA\">\n"
-     L"  <Border Height=\"10\">\n"
-     L"</Border>"},
+     {L"<Border Width=\"120\" Background=\"#2F6FBA\">\n"
+      L"  <Border Height=\"10\">\n"
+      L"</Border>"}},
 };
 
 constexpr int kMargin = 20;
@@ -189,65 +194,90 @@ CKTPMarkupContext* contextAt(int nDpi) {
   return pContext;
 }
 
-// One rendering: the element, its desired size at its DPI.
+// One markup text at one DPI: the element and its desired size.
 struct Rendering {
-  int nDpi = 96;
   CKTPMarkupContext* pContext = nullptr;
   CKTPMarkupUIElement* pElement = nullptr;
   SIZE size = {0, 0};
+  Rendering() = default;
+  Rendering(const Rendering&) = delete;
+  Rendering& operator=(const Rendering&) = delete;
   ~Rendering() {
     KTPMarkupReleaseElement(pElement);
     KTPMarkupReleaseContext(pContext, TRUE);
   }
 };
 
+constexpr int kDpis[] = {96, 144};
+
+// The scene's texts one under the other, a blank line between them.
+std::wstring sceneSource(const MarkupScene& scene) {
+  std::wstring source;
+  for (const wchar_t* markup : scene.markups) source += (source.empty() ? L"" : L"\n\n") + std::wstring(markup);
+  return source;
+}
+
 void shootScene(Album& album, const MarkupScene& scene) {
-  Rendering renderings[2];
-  renderings[0].nDpi = 96;
-  renderings[1].nDpi = 144;
-  for (Rendering& r : renderings) {
-    r.pContext = contextAt(r.nDpi);
-    r.pElement = KTPMarkupParseText(r.pContext, scene.markup);
-    if (!r.pElement) {
-      album.miss(scene.name, scene.title, L"the markup did not load");
-      return;
+  const size_t nTexts = scene.markups.size();
+  std::vector<std::unique_ptr<Rendering>> renderings;  // by DPI, then by text
+  int columnWidth[2] = {0, 0}, columnHeight[2] = {0, 0};
+  for (int d = 0; d < 2; ++d) {
+    const int gap = 12 * kDpis[d] / 96;
+    for (const wchar_t* markup : scene.markups) {
+      auto r = std::make_unique<Rendering>();
+      r->pContext = contextAt(kDpis[d]);
+      r->pElement = KTPMarkupParseText(r->pContext, markup);
+      if (!r->pElement) {
+        album.miss(scene.name, scene.title, L"a markup text of the scene did not load");
+        return;
+      }
+      r->size = KTPMarkupMeasureElement(r->pElement, 0x7FFFFFFF, 0x7FFFFFFF);
+      r->size.cx = std::min<LONG>(std::max<LONG>(r->size.cx, 1), 600);
+      r->size.cy = std::min<LONG>(std::max<LONG>(r->size.cy, 1), 400);
+      columnWidth[d] += r->size.cx + (columnWidth[d] ? gap : 0);
+      columnHeight[d] = std::max<int>(columnHeight[d], r->size.cy);
+      renderings.push_back(std::move(r));
     }
-    r.size = KTPMarkupMeasureElement(r.pElement, 0x7FFFFFFF, 0x7FFFFFFF);
-    // A scene wider than a board can show is drawn in a box of its own.
-    r.size.cx = std::min<LONG>(std::max<LONG>(r.size.cx, 1), 600);
-    r.size.cy = std::min<LONG>(std::max<LONG>(r.size.cy, 1), 400);
   }
 
-  // Measure the source first, then lay out: source | 96 DPI | 144 DPI.
+  // The source first, then the two renderings: source | 96 DPI | 144 DPI.
+  const std::wstring source = sceneSource(scene);
   Board probe(8, 8);
-  const RECT source = codeText(probe.hdc(), 0, 0, scene.markup, false);
-  const int codeWidth = source.right - source.left, codeHeight = source.bottom - source.top;
+  const RECT measured = codeText(probe.hdc(), 0, 0, source, false);
+  const int codeWidth = measured.right - measured.left, codeHeight = measured.bottom - measured.top;
   const int top = 84;
-  int width = kMargin + codeWidth + 2 * 12 + kGap;
-  for (const Rendering& r : renderings) width += std::max<int>(r.size.cx, 90) + kGap;
-  width += kMargin - kGap;
-  int height = codeHeight + 2 * 10;
-  for (const Rendering& r : renderings) height = std::max<int>(height, r.size.cy + 24 + 2 * 10);
-  Board board(std::max(width, 520), top + height + kMargin);
+  int width = kMargin + codeWidth + 24;
+  int height = codeHeight + 20;
+  for (int d = 0; d < 2; ++d) {
+    width += kGap + std::max(columnWidth[d], 90);
+    height = std::max(height, columnHeight[d] + 24);
+  }
+  Board board(std::max(width + kMargin, 560), top + height + kMargin);
   board.heading(kMargin, 16, board.width() - 2 * kMargin, scene.title);
   board.text(kMargin, 52, scene.note);
 
   const RECT codeBox{kMargin, top, kMargin + codeWidth + 24, top + codeHeight + 20};
   board.fill(codeBox, kCodePanel);
   board.frame(codeBox, look::kRule);
-  codeText(board.hdc(), codeBox.left + 12, codeBox.top + 10, scene.markup, true);
+  codeText(board.hdc(), codeBox.left + 12, codeBox.top + 10, source, true);
 
   int x = codeBox.right + kGap;
-  for (const Rendering& r : renderings) {
-    const int cell = std::max<int>(r.size.cx, 90);
-    board.centredText(RECT{x, top, x + cell, top + 18}, std::to_wstring(r.nDpi) + L" DPI", look::kHeading, 12, true);
-    const RECT rc{x + (cell - r.size.cx) / 2, top + 24, x + (cell - r.size.cx) / 2 + r.size.cx, top + 24 + r.size.cy};
-    // The host clips to the box it gives the element, as a window would.
-    const int nSaved = ::SaveDC(board.hdc());
-    ::IntersectClipRect(board.hdc(), rc.left, rc.top, rc.right, rc.bottom);
-    KTPMarkupRenderElement(r.pElement, board.hdc(), &rc);
-    ::RestoreDC(board.hdc(), nSaved);
-    x += cell + kGap;
+  for (int d = 0; d < 2; ++d) {
+    const int column = std::max(columnWidth[d], 90);
+    board.centredText(RECT{x, top, x + column, top + 18}, std::to_wstring(kDpis[d]) + L" DPI", look::kHeading, 12,
+                      true);
+    int left = x + (column - columnWidth[d]) / 2;
+    for (size_t i = 0; i < nTexts; ++i) {
+      const Rendering& r = *renderings[d * nTexts + i];
+      const RECT rc{left, top + 24, left + r.size.cx, top + 24 + r.size.cy};
+      // The host clips to the box it gives the element, as a window would.
+      const int nSaved = ::SaveDC(board.hdc());
+      ::IntersectClipRect(board.hdc(), rc.left, rc.top, rc.right, rc.bottom);
+      KTPMarkupRenderElement(r.pElement, board.hdc(), &rc);
+      ::RestoreDC(board.hdc(), nSaved);
+      left += r.size.cx + 12 * kDpis[d] / 96;
+    }
+    x += column + kGap;
   }
   album.save(scene.name, std::wstring(scene.title) + L": the markup beside it, drawn at 96 and 144 DPI", board);
 }
@@ -273,7 +303,7 @@ void shootBrokenScenes(Album& album) {
   int codeWidth = 0;
   std::vector<int> heights;
   for (const MarkupScene& scene : kBrokenScenes) {
-    const RECT rc = codeText(probe.hdc(), 0, 0, scene.markup, false);
+    const RECT rc = codeText(probe.hdc(), 0, 0, scene.markups[0], false);
     codeWidth = std::max<int>(codeWidth, rc.right - rc.left);
     heights.push_back(rc.bottom - rc.top);
   }
@@ -290,9 +320,9 @@ void shootBrokenScenes(Album& album) {
     const RECT codeBox{kMargin, y, kMargin + codeWidth + 24, y + heights[i] + 20};
     board.fill(codeBox, kCodePanel);
     board.frame(codeBox, look::kRule);
-    codeText(board.hdc(), codeBox.left + 12, codeBox.top + 10, scene.markup, true);
+    codeText(board.hdc(), codeBox.left + 12, codeBox.top + 10, scene.markups[0], true);
     // The reason, wrapped to its column.
-    const std::wstring error = loadError(scene.markup);
+    const std::wstring error = loadError(scene.markups[0]);
     HDC hDC = board.hdc();
     HFONT face = ::CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, L"Segoe UI");
