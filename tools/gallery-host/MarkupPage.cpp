@@ -24,7 +24,7 @@ namespace {
 struct MarkupScene {
   const wchar_t* name;
   const wchar_t* title;
-  const wchar_t* note;  // what to look for, under the title
+  const wchar_t* note;                  // what to look for, under the title
   std::vector<const wchar_t*> markups;  // drawn side by side, in this order
 };
 
@@ -150,16 +150,26 @@ const MarkupScene kScenes[] = {
 
 // Texts the engine refuses: nothing is drawn, the load's reason is shown.
 const MarkupScene kBrokenScenes[] = {
-    {L"markup-broken-tag", L"A text the builder refuses", L"An element no markup class answers to.",
+    {L"markup-broken-tag",
+     L"A text the builder refuses",
+     L"An element no markup class answers to.",
      {L"<Border Width=\"120\" Height=\"40\" Background=\"#2F6FBA\">\n"
-     L"  <Rectangel Fill=\"Red\"/>\n"
-     L"</Border>"}},
-    {L"markup-broken-property", L"A property element in the wrong place",
+      L"  <Rectangel Fill=\"Red\"/>\n"
+      L"</Border>"}},
+    {L"markup-broken-property",
+     L"A property element in the wrong place",
      L"Border.Background written inside a Panel.",
      {L"<Panel>\n"
       L"  <Border.Background>Red</Border.Background>\n"
       L"</Panel>"}},
-    {L"markup-broken-xml", L"Text that is not well-formed", L"The document itself does not load.",
+    {L"markup-broken-resource",
+     L"A resource nobody declares",
+     L"A brace expression naming a missing key.",
+     {L"<Border Width=\"120\" Height=\"40\"\n"
+      L"        Background=\"{StaticResource Accent}\"/>"}},
+    {L"markup-broken-xml",
+     L"Text that is not well-formed",
+     L"The document itself does not load.",
      {L"<Border Width=\"120\" Background=\"#2F6FBA\">\n"
       L"  <Border Height=\"10\">\n"
       L"</Border>"}},

@@ -171,9 +171,11 @@ std::wstring monitorMarkup(const wchar_t* lpszTop, const wchar_t* lpszBottom, co
                            const wchar_t* lpszScreen) {
   return std::wstring(L"<Border CornerRadius=\"3\" BorderThickness=\"1\" Padding=\"1\" BorderBrush=\"") + lpszEdge +
          L"\"><Border.Background><LinearGradientBrush StartPoint=\"0,0\" EndPoint=\"0,1\">"
-         L"<GradientStop Color=\"" + lpszTop + L"\" Offset=\"0\"/><GradientStop Color=\"" + lpszBottom +
+         L"<GradientStop Color=\"" +
+         lpszTop + L"\" Offset=\"0\"/><GradientStop Color=\"" + lpszBottom +
          L"\" Offset=\"1\"/></LinearGradientBrush></Border.Background>"
-         L"<Border CornerRadius=\"1\" Margin=\"1,1,1,4\" Background=\"" + lpszScreen + L"\"/></Border>";
+         L"<Border CornerRadius=\"1\" Margin=\"1,1,1,4\" Background=\"" +
+         lpszScreen + L"\"/></Border>";
 }
 
 // The text as a stream of UTF-16 with its byte-order mark, as a resource holds it.
@@ -195,8 +197,7 @@ void shootMarkupIcon(Album& album) {
     std::wstring markup;
   } states[] = {
       {CKTPImageManagerIcon::stateNormal, L"normal", monitorMarkup(L"#5B9BD5", L"#2F6FBA", L"#17375D", L"#E6F4EA")},
-      {CKTPImageManagerIcon::stateDisabled, L"disabled",
-       monitorMarkup(L"#C9CDD2", L"#A7ADB4", L"#8A9099", L"#F1F2F4")},
+      {CKTPImageManagerIcon::stateDisabled, L"disabled", monitorMarkup(L"#C9CDD2", L"#A7ADB4", L"#8A9099", L"#F1F2F4")},
       {CKTPImageManagerIcon::stateHot, L"hot", monitorMarkup(L"#F2B36B", L"#D9822B", L"#8A4B10", L"#FFF8EE")},
   };
   CKTPImageManager manager;

@@ -17,9 +17,7 @@
 
 namespace {
 
-BOOL StartsWith(LPCWSTR lpszText, LPCWSTR lpszPrefix) {
-  return wcsncmp(lpszText, lpszPrefix, wcslen(lpszPrefix)) == 0;
-}
+BOOL StartsWith(LPCWSTR lpszText, LPCWSTR lpszPrefix) { return wcsncmp(lpszText, lpszPrefix, wcslen(lpszPrefix)) == 0; }
 
 // Counts one expression being resolved for as long as it is.
 class CExtensionDepth {

@@ -186,10 +186,17 @@ CKTPMarkupObject* CKTPMarkupBuilder::LoadElement(CKTPMarkupObject* pParent, IXML
       DOMNodeType nType = NODE_INVALID;
       CheckDom(pChild->get_nodeType(&nType));
       switch (nType) {
-        case NODE_ELEMENT: LoadChildElement(pObject, pChild); break;
-        case NODE_TEXT: LoadTextContent(pObject, pChild, FALSE, bPreserves); break;
-        case NODE_CDATA_SECTION: LoadTextContent(pObject, pChild, TRUE, bPreserves); break;
-        default: break;  // comments, processing instructions
+        case NODE_ELEMENT:
+          LoadChildElement(pObject, pChild);
+          break;
+        case NODE_TEXT:
+          LoadTextContent(pObject, pChild, FALSE, bPreserves);
+          break;
+        case NODE_CDATA_SECTION:
+          LoadTextContent(pObject, pChild, TRUE, bPreserves);
+          break;
+        default:
+          break;  // comments, processing instructions
       }
       CDomRef<IXMLDOMNode> pNext;
       CheckDom(pChild->get_nextSibling(&pNext));

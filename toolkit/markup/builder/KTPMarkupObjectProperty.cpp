@@ -10,8 +10,7 @@ IMPLEMENT_MARKUPCLASS(nullptr, CKTPMarkupObjectProperty, CKTPMarkupObject)
 
 void CKTPMarkupObjectProperty::RegisterProperties() {}
 
-CKTPMarkupObjectProperty::CKTPMarkupObjectProperty(CKTPMarkupDependencyProperty* pProperty)
-    : m_pProperty(pProperty) {}
+CKTPMarkupObjectProperty::CKTPMarkupObjectProperty(CKTPMarkupDependencyProperty* pProperty) : m_pProperty(pProperty) {}
 
 CKTPMarkupObjectProperty::~CKTPMarkupObjectProperty() {
   // A pending object is still here only when its first content failed.

@@ -157,7 +157,7 @@ void ReleaseContext(CKTPMarkupContext*& pContext, BOOL bClear) {
 }
 
 const KTPMarkupEntryPoints g_entryPoints = {
-    &RegisterClasses, &UnregisterClasses, &IsRegistered, &CreateContext, &SetDefaultFont, &ParseText,
+    &RegisterClasses, &UnregisterClasses, &IsRegistered,  &CreateContext,  &SetDefaultFont, &ParseText,
     &ParseStream,     &MeasureElement,    &RenderElement, &ReleaseElement, &ReleaseContext,
 };
 

@@ -209,10 +209,18 @@ const std::vector<HostileCase>& Cases() {
        "trees=[1-9][0-9]* refused=[1-9][0-9]*"},
       {"renamed",
        [](Outcomes& o) {
-         const wchar_t* const names[] = {L"Border",          L"Panel",        L"SolidColorBrush",
-                                         L"GradientStop",    L"Border.Child", L"LinearGradientBrush",
-                                         L"Panel.Background", L"x:Border",    L"ResourceDictionary",
-                                         L"Style",           L"Setter",       L"Unknown"};
+         const wchar_t* const names[] = {L"Border",
+                                         L"Panel",
+                                         L"SolidColorBrush",
+                                         L"GradientStop",
+                                         L"Border.Child",
+                                         L"LinearGradientBrush",
+                                         L"Panel.Background",
+                                         L"x:Border",
+                                         L"ResourceDictionary",
+                                         L"Style",
+                                         L"Setter",
+                                         L"Unknown"};
          const wchar_t* const attributes[] = {L"Background", L"BorderBrush", L"Width",      L"CornerRadius",
                                               L"Margin",     L"Offset",      L"StartPoint", L"Name"};
          for (const wchar_t* lpszSample : kSamples) {
@@ -221,7 +229,8 @@ const std::vector<HostileCase>& Cases() {
                if (from != to) o.Text(ReplaceAll(lpszSample, std::wstring(L"<") + from, std::wstring(L"<") + to));
            for (const wchar_t* from : attributes)
              for (const wchar_t* to : attributes)
-               if (from != to) o.Text(ReplaceAll(lpszSample, std::wstring(L" ") + from + L"=", std::wstring(L" ") + to + L"="));
+               if (from != to)
+                 o.Text(ReplaceAll(lpszSample, std::wstring(L" ") + from + L"=", std::wstring(L" ") + to + L"="));
          }
        },
        "trees=[1-9][0-9]* refused=[1-9][0-9]*"},
@@ -237,22 +246,31 @@ const std::vector<HostileCase>& Cases() {
        "trees=0 refused=12"},
       {"hostile-values",
        [](Outcomes& o) {
-         const wchar_t* const values[] = {L"-5", L"1e308", L"-1e308", L"NaN", L"Infinity", L"99999999999",
-                                          L"-2147483648", L"2147483647", L"0x7FFFFFFF", L"", L"{", L"{}", L"{x:Static}",
-                                          L"{StaticResource}", L"1,2", L"-10,-10,-10,-10", L"#GG", L"#80000000",
-                                          L"1e-320", L"\x00A0", L"Auto"};
-         const wchar_t* const attributes[] = {L"Width",        L"Height",     L"Margin",     L"Padding",
+         const wchar_t* const values[] = {L"-5",          L"1e308",
+                                          L"-1e308",      L"NaN",
+                                          L"Infinity",    L"99999999999",
+                                          L"-2147483648", L"2147483647",
+                                          L"0x7FFFFFFF",  L"",
+                                          L"{",           L"{}",
+                                          L"{x:Static}",  L"{StaticResource}",
+                                          L"1,2",         L"-10,-10,-10,-10",
+                                          L"#GG",         L"#80000000",
+                                          L"1e-320",      L"\x00A0",
+                                          L"Auto"};
+         const wchar_t* const attributes[] = {L"Width",           L"Height",       L"Margin",     L"Padding",
                                               L"BorderThickness", L"CornerRadius", L"Background", L"Opacity",
-                                              L"MinWidth",     L"MaxHeight"};
+                                              L"MinWidth",        L"MaxHeight"};
          for (const wchar_t* attribute : attributes)
            for (const wchar_t* value : values)
              o.Text(std::wstring(L"<Border Width='40' Height='30' BorderBrush='Blue' BorderThickness='2' ") +
-                    L"Background='Red'><Border " + attribute + L"='" + value + L"' Background='Green' "
+                    L"Background='Red'><Border " + attribute + L"='" + value +
+                    L"' Background='Green' "
                     L"BorderBrush='Black' BorderThickness='1'/></Border>");
          for (const wchar_t* value : values)
            o.Text(std::wstring(L"<Border Width='40' Height='30'><Border.Background><LinearGradientBrush StartPoint='") +
                   value + L"' EndPoint='" + value + L"'><GradientStop Offset='" + value +
-                  L"' Color='Red'/><GradientStop Offset='" + value + L"' Color='Blue'/></LinearGradientBrush>"
+                  L"' Color='Red'/><GradientStop Offset='" + value +
+                  L"' Color='Blue'/></LinearGradientBrush>"
                   L"</Border.Background></Border>");
        },
        "trees=[1-9][0-9]* refused=[0-9]*"},
@@ -368,8 +386,8 @@ TEST(MarkupBuilderHostileChild, RunsTheCaseItIsGiven) {
     if (name != c.name) continue;
     Outcomes outcomes;
     c.body(outcomes);
-    ASSERT_TRUE(WriteAll(Environment(kSummaryVariable), "trees=" + std::to_string(outcomes.trees) +
-                                                            " refused=" + std::to_string(outcomes.refused)));
+    ASSERT_TRUE(WriteAll(Environment(kSummaryVariable),
+                         "trees=" + std::to_string(outcomes.trees) + " refused=" + std::to_string(outcomes.refused)));
     return;
   }
   FAIL() << "no case " << name;

@@ -186,8 +186,8 @@ TEST_F(MarkupBuilder, ForeignPrefixesAreSkippedWithEverythingInside) {
   const struct {
     const wchar_t* lpszName;
     BOOL bKnown;
-  } names[] = {{L"Border", TRUE}, {L"x:Name", TRUE},  {L"ktp:Script", TRUE}, {L"k:a", TRUE},
-               {L"kt:a", TRUE},   {L":a", TRUE},      {L"xt:a", FALSE},      {L"xmlns:x", FALSE},
+  } names[] = {{L"Border", TRUE},     {L"x:Name", TRUE},  {L"ktp:Script", TRUE}, {L"k:a", TRUE},
+               {L"kt:a", TRUE},       {L":a", TRUE},      {L"xt:a", FALSE},      {L"xmlns:x", FALSE},
                {L"xml:space", FALSE}, {L"ktpx:a", FALSE}, {L"f:a", FALSE}};
   for (const auto& name : names) EXPECT_EQ(KTPMarkupHasKnownPrefix(name.lpszName), name.bKnown) << name.lpszName;
 }
@@ -245,7 +245,6 @@ TEST_F(MarkupBuilder, PropertyElementsSetTheirValueAndFillACollectionThroughTheP
 }
 
 TEST_F(MarkupBuilder, BraceExpressionsGiveStaticValuesTypesAndSystemResources) {
-
   Load type(L"<BTPanel Any='{x:Type BTItem}'/>");
   ASSERT_NE(type.Panel(), nullptr) << type.Error();
   EXPECT_EQ(type.Panel()->GetValue(CBuilderTestPanel::m_pAnyProperty), CBuilderTestItem::GetClassType());

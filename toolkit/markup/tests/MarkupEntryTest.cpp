@@ -167,7 +167,8 @@ TEST(MarkupEntryPoints, DefaultFontChangesOnlyWhatIsGiven) {
 TEST(MarkupEntryPoints, AContextReleasedBeforeItsElementLivesUntilTheElementGoes) {
   CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, TRUE);
   CKTPMarkupUIElement* pElement = KTPMarkupParseText(
-      pContext, L"<Border Width='20' Height='20' Background='#0000FF'><Border Background='#00FF00' Margin='5'/></Border>");
+      pContext,
+      L"<Border Width='20' Height='20' Background='#0000FF'><Border Background='#00FF00' Margin='5'/></Border>");
   ASSERT_NE(pElement, nullptr);
   CKTPMarkupContext* pKept = pContext;
   KTPMarkupReleaseContext(pContext, TRUE);
@@ -222,10 +223,10 @@ TEST(MarkupEntryPoints, TheImageManagersMarkupIconsDrawInTheirStates) {
     const wchar_t* lpszMarkup;
     COLORREF clrInside;
   } states[] = {
-      {CKTPImageManagerIcon::stateNormal,
-       L"<Border BorderBrush='#000080' BorderThickness='2' Background='#FF0000'/>", RGB(255, 0, 0)},
-      {CKTPImageManagerIcon::stateDisabled,
-       L"<Border BorderBrush='#000080' BorderThickness='2' Background='#808080'/>", RGB(128, 128, 128)},
+      {CKTPImageManagerIcon::stateNormal, L"<Border BorderBrush='#000080' BorderThickness='2' Background='#FF0000'/>",
+       RGB(255, 0, 0)},
+      {CKTPImageManagerIcon::stateDisabled, L"<Border BorderBrush='#000080' BorderThickness='2' Background='#808080'/>",
+       RGB(128, 128, 128)},
   };
   for (int nSize : {16, 32}) {
     for (const auto& state : states) {
