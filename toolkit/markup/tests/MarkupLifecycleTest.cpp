@@ -16,8 +16,9 @@ TEST(MarkupRegistry, StartUpRegistersAndShutdownUnregistersForGood) {
   EXPECT_TRUE(KTPMarkupIsRegistered());
 
   // The classes of every library linked are there by tag.
-  const LPCWSTR tags[] = {L"Color", L"DoubleCollection", L"SolidColorBrush", L"GradientBrush", L"LinearGradientBrush",
-                          L"GradientStop"};
+  const LPCWSTR tags[] = {L"Color",        L"DoubleCollection", L"SolidColorBrush", L"GradientBrush",
+                          L"LinearGradientBrush", L"GradientStop", L"FrameworkElement", L"Panel",
+                          L"Border"};
   for (LPCWSTR lpszTag : tags) {
     CKTPMarkupType* pType = CKTPMarkupType::LookupTag(lpszTag);
     ASSERT_NE(pType, nullptr) << lpszTag;

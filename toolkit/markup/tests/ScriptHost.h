@@ -1,5 +1,5 @@
 #pragma once
-// A minimal script host for tests: the system's JScript engine with a site
+// A minimal script host for tests: the system's JScript (or VBScript) engine with a site
 // that hands out named items (an object per name, with the SCRIPTITEM flags
 // the test gives), runs statements and evaluates expressions to text.
 #include <activscp.h>
@@ -11,6 +11,8 @@
 namespace markup_test {
 
 inline const CLSID kClsidJScript = {0xf414c260, 0x6ac0, 0x11cf, {0xb6, 0xd1, 0x00, 0xaa, 0x00, 0xbb, 0xbb, 0x58}};
+// VBScript passes variables by reference, as by-reference parameters need.
+inline const CLSID kClsidVBScript = {0xb54f3741, 0x5b07, 0x11cf, {0xa4, 0xb0, 0x00, 0xaa, 0x00, 0x4a, 0x55, 0xe8}};
 // The 64-bit parse interface; the import library has no symbol for it.
 inline const IID kIidActiveScriptParse64 = {
     0xc7ef7658, 0xe1ee, 0x480e, {0x97, 0xea, 0xd5, 0x2c, 0xb4, 0xd7, 0x6d, 0x17}};
@@ -111,8 +113,8 @@ class ScriptEngine {
   ScriptEngine& operator=(const ScriptEngine&) = delete;
   ~ScriptEngine() { Close(); }
 
-  bool Start(ScriptSite* pSite) {
-    if (FAILED(::CoCreateInstance(kClsidJScript, nullptr, CLSCTX_INPROC_SERVER, kIidActiveScript,
+  bool Start(ScriptSite* pSite, const CLSID& clsidEngine = kClsidJScript) {
+    if (FAILED(::CoCreateInstance(clsidEngine, nullptr, CLSCTX_INPROC_SERVER, kIidActiveScript,
                                   reinterpret_cast<void**>(&m_pScript))))
       return false;
     if (FAILED(m_pScript->QueryInterface(kIidActiveScriptParse64, reinterpret_cast<void**>(&m_pParse))) ||

@@ -20,7 +20,7 @@ void CKTPMarkupCollection::ReleaseItems() {
 }
 
 BOOL CKTPMarkupCollection::Insert(int nIndex, CKTPMarkupObject* pItem) {
-  if (pItem == nullptr || m_pElementType == nullptr || !pItem->IsKindOfType(m_pElementType)) return FALSE;
+  if (!AcceptsItem(pItem)) return FALSE;
   if (nIndex < 0 || nIndex > GetCount()) nIndex = GetCount();
   m_arrItems.InsertAt(nIndex, pItem);
   if (m_bParentsItems) pItem->SetLogicalParent(this);
@@ -68,3 +68,7 @@ void CKTPMarkupCollection::SetContentObject(CKTPMarkupBuilder*, CKTPMarkupObject
 void CKTPMarkupCollection::OnItemAdded(CKTPMarkupObject*, int) {}
 
 void CKTPMarkupCollection::OnChanged() {}
+
+BOOL CKTPMarkupCollection::AcceptsItem(const CKTPMarkupObject* pItem) const {
+  return pItem != nullptr && m_pElementType != nullptr && pItem->IsKindOfType(m_pElementType);
+}

@@ -22,8 +22,8 @@ class CKTPMarkupCollection : public CKTPMarkupObject {
   BOOL IsParentingItems() const { return m_bParentsItems; }
 
   // Takes over the caller's reference and returns TRUE; returns FALSE, and
-  // the caller keeps its reference, for a NULL item or one not of the
-  // element type. An index below 0 or beyond the count appends.
+  // the caller keeps its reference, for an item AcceptsItem refuses. An
+  // index below 0 or beyond the count appends.
   BOOL Insert(int nIndex, CKTPMarkupObject* pItem);
   BOOL Add(CKTPMarkupObject* pItem) { return Insert(GetCount(), pItem); }
   // Releases the item at the index. An index at or beyond the count does
@@ -46,6 +46,9 @@ class CKTPMarkupCollection : public CKTPMarkupObject {
   virtual void OnItemAdded(CKTPMarkupObject* pItem, int nIndex);
   // Items were added or removed.
   virtual void OnChanged();
+  // Whether the item may join: not NULL and of the element type here;
+  // element collections also keep rings and second parents out.
+  virtual BOOL AcceptsItem(const CKTPMarkupObject* pItem) const;
 
  protected:
   // The element type of this thread (not counted), and whether the items'

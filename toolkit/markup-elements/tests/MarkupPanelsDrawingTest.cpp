@@ -1,0 +1,171 @@
+// Panels and borders drawn through the drawing context into a memory DC,
+// one table: backgrounds, per-side borders, rounded corners. Each row runs
+// on the GDI back end and on the GDI+ one; the GDI+ rows skip themselves
+// while the drawing context has no GDI+ back end to give.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/markup-elements/tests/ElementsTestFixture.h"
+#include "toolkit/markup/graphics/KTPMarkupBrush.h"
+#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/tests/MarkupLayoutFixture.h"
+#include "toolkit/markup/values/KTPMarkupInt.h"
+#include "toolkit/markup/values/KTPMarkupThickness.h"
+
+using namespace elements_test;
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 128, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+struct Sample {
+  int x, y;
+  COLORREF clr;
+};
+
+struct DrawingRow {
+  const char* name;
+  // The element to draw (one reference), laid out in 40 x 30 at (0, 0).
+  std::function<CKTPMarkupUIElement*(CKTPMarkupContext*)> make;
+  std::vector<Sample> samples;
+};
+
+void SetThickness(CKTPMarkupObject* p, CKTPMarkupDependencyProperty* pProperty, int l, int t, int r, int b) {
+  p->SetValue(pProperty, new CKTPMarkupThickness(l, t, r, b));
+}
+
+CKTPMarkupBorder* FramedBorder(CKTPMarkupContext* pContext, int l, int t, int r, int b, int nRadius) {
+  CKTPMarkupBorder* pBorder = NewBorder(pContext);
+  pBorder->SetValue(CKTPMarkupBorder::m_pBackgroundProperty, NewBrush(kGreen));
+  pBorder->SetValue(CKTPMarkupBorder::m_pBorderBrushProperty, NewBrush(kBlue));
+  SetThickness(pBorder, CKTPMarkupBorder::m_pBorderThicknessProperty, l, t, r, b);
+  if (nRadius) SetThickness(pBorder, CKTPMarkupBorder::m_pCornerRadiusProperty, nRadius, nRadius, nRadius, nRadius);
+  return pBorder;
+}
+
+const DrawingRow kRows[] = {
+    {"APanelsBackgroundFillsItsRenderArea",
+     [](CKTPMarkupContext* pContext) -> CKTPMarkupUIElement* {
+       CKTPMarkupPanel* pPanel = NewPanel(pContext);
+       pPanel->SetValue(CKTPMarkupPanel::m_pBackgroundProperty, NewBrush(kRed));
+       return pPanel;
+     },
+     {{0, 0, kRed}, {20, 15, kRed}, {39, 29, kRed}, {40, 15, kWhite}, {20, 30, kWhite}}},
+    {"APanelWithoutWidthDrawsNoBackground",
+     [](CKTPMarkupContext* pContext) -> CKTPMarkupUIElement* {
+       CKTPMarkupPanel* pPanel = NewPanel(pContext);
+       pPanel->SetValue(CKTPMarkupPanel::m_pBackgroundProperty, NewBrush(kRed));
+       pPanel->SetValue(CKTPMarkupFrameworkElement::m_pWidthProperty, new CKTPMarkupInt(0));
+       return pPanel;
+     },
+     {{20, 15, kWhite}, {0, 0, kWhite}}},
+    {"APanelsChildrenDrawOverItsBackground",
+     [](CKTPMarkupContext* pContext) -> CKTPMarkupUIElement* {
+       CTestStackPanel* pPanel = NewStackPanel(pContext);
+       pPanel->SetValue(CKTPMarkupPanel::m_pBackgroundProperty, NewBrush(kRed));
+       CKTPMarkupBorder* pBox = NewBox(pContext, 40, 10);
+       pBox->SetValue(CKTPMarkupBorder::m_pBackgroundProperty, NewBrush(kGreen));
+       EXPECT_TRUE(pPanel->GetChildren()->Add(pBox));
+       return pPanel;
+     },
+     {{20, 5, kGreen}, {20, 20, kRed}}},
+    {"EachSideOfABorderIsAsWideAsItsThicknessAroundTheBackground",
+     [](CKTPMarkupContext* pContext) -> CKTPMarkupUIElement* { return FramedBorder(pContext, 1, 2, 3, 4, 0); },
+     {{0, 15, kBlue},
+      {1, 15, kGreen},
+      {20, 0, kBlue},
+      {20, 1, kBlue},
+      {20, 2, kGreen},
+      {37, 15, kBlue},
+      {39, 15, kBlue},
+      {36, 15, kGreen},
+      {20, 26, kBlue},
+      {20, 29, kBlue},
+      {20, 25, kGreen},
+      {40, 15, kWhite}}},
+    {"ABorderBrushWithoutThicknessDrawsOnlyTheBackground",
+     [](CKTPMarkupContext* pContext) -> CKTPMarkupUIElement* { return FramedBorder(pContext, 0, 0, 0, 0, 0); },
+     {{0, 0, kGreen}, {39, 29, kGreen}, {20, 15, kGreen}}},
+    {"RoundedCornersLeaveTheCornersUnpainted",
+     [](CKTPMarkupContext* pContext) -> CKTPMarkupUIElement* {
+       CKTPMarkupBorder* pBorder = NewBorder(pContext);
+       pBorder->SetValue(CKTPMarkupBorder::m_pBackgroundProperty, NewBrush(kGreen));
+       SetThickness(pBorder, CKTPMarkupBorder::m_pCornerRadiusProperty, 10, 10, 10, 10);
+       return pBorder;
+     },
+     {{0, 0, kWhite}, {39, 0, kWhite}, {0, 29, kWhite}, {39, 29, kWhite}, {20, 15, kGreen}, {20, 0, kGreen},
+      {0, 15, kGreen}}},
+    {"ARoundedFrameFollowsTheCorners",
+     [](CKTPMarkupContext* pContext) -> CKTPMarkupUIElement* { return FramedBorder(pContext, 2, 2, 2, 2, 10); },
+     {{0, 0, kWhite}, {20, 0, kBlue}, {0, 15, kBlue}, {20, 15, kGreen}, {39, 29, kWhite}}},
+    {"AThickLeftBorderSquaresTheBackgroundsCorners",
+     // Each background radius is 2 less half the left width (3): none.
+     [](CKTPMarkupContext* pContext) -> CKTPMarkupUIElement* { return FramedBorder(pContext, 6, 0, 0, 0, 2); },
+     {{6, 0, kGreen}, {39, 0, kGreen}, {39, 29, kGreen}, {20, 15, kGreen}}},
+};
+
+struct DrawingCase {
+  const DrawingRow* pRow;
+  bool bGdiPlus;
+};
+
+std::vector<DrawingCase> AllCases() {
+  std::vector<DrawingCase> cases;
+  for (const DrawingRow& row : kRows) {
+    cases.push_back({&row, false});
+    cases.push_back({&row, true});
+  }
+  return cases;
+}
+
+void PrintTo(const DrawingCase& c, std::ostream* os) { *os << c.pRow->name << (c.bGdiPlus ? " (GDI+)" : " (GDI)"); }
+
+bool Near(COLORREF a, COLORREF b) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= 8;
+}
+
+class MarkupPanelsDrawing : public ::testing::TestWithParam<DrawingCase> {
+ protected:
+  static void SetUpTestSuite() { RegisterTestClasses(); }
+};
+
+TEST_P(MarkupPanelsDrawing, Draws) {
+  const DrawingCase& c = GetParam();
+  CKTPMarkupContext* pContext = new CKTPMarkupContext();
+  pContext->EnableGdiPlus(c.bGdiPlus ? TRUE : FALSE);
+  CTestCanvas canvas(60, 50);
+  CKTPMarkupUIElement* pElement = c.pRow->make(pContext);
+  Layout(pElement, pContext, 40, 30);
+  {
+    CKTPMarkupDrawingContext dc(pContext, canvas.GetDC());
+    const bool bGdiPlusBackEnd =
+        dc.GetDeviceContext()->GetRuntimeClass() != RUNTIME_CLASS(CKTPMarkupDeviceContext);
+    if (c.bGdiPlus && !bGdiPlusBackEnd) {
+      pElement->Release();
+      pContext->Release();
+      GTEST_SKIP() << "the drawing context has no GDI+ back end yet";
+    }
+    pElement->Render(&dc);
+  }
+  for (const Sample& s : c.pRow->samples) {
+    const COLORREF clr = canvas.Pixel(s.x, s.y);
+    EXPECT_TRUE(Near(clr, s.clr)) << "(" << s.x << ", " << s.y << "): 0x" << std::hex << clr << ", wanted 0x" << s.clr;
+  }
+  pElement->Release();
+  pContext->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, MarkupPanelsDrawing, ::testing::ValuesIn(AllCases()),
+                         [](const ::testing::TestParamInfo<DrawingCase>& info) {
+                           return std::string(info.param.pRow->name) + (info.param.bGdiPlus ? "_GdiPlus" : "_Gdi");
+                         });
+
+}  // namespace
