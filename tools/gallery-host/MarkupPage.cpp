@@ -83,7 +83,8 @@ const MarkupScene kScenes[] = {
       L"</Border>"}},
     {L"markup-gradient-stops",
      L"Gradient stops: one stop, two at one offset, absolute points",
-     L"One stop fills with its colour; two stops at 0.5 make a hard edge; \"Absolute\" points are pixels.",
+     L"One stop fills with its colour; two stops at 0.5 make a hard edge. GDI reads \"Absolute\" points as "
+     L"relative ones, so 16,0 to 48,0 lies past the box and its first colour fills it.",
      {L"<Border Width=\"64\" Height=\"48\">\n"
       L"  <Border.Background>\n"
       L"    <LinearGradientBrush>\n"
@@ -110,12 +111,20 @@ const MarkupScene kScenes[] = {
       L"</Border>"}},
     {L"markup-translucent",
      L"Half-transparent brushes",
-     L"Colours with alpha 0x80 over a striped border: the GDI drawing paints them opaque.",
-     {L"<Border Width=\"200\" Height=\"64\" Padding=\"10,6,10,6\"\n"
+     L"Alpha 0x80 on the left, the same colours opaque on the right, over dark stripes: GDI paints both alike.",
+     {L"<Border Width=\"120\" Height=\"64\" Padding=\"10,0,10,0\"\n"
       L"        BorderBrush=\"#17375D\" BorderThickness=\"0,16,0,16\"\n"
       L"        Background=\"#F4F8FC\">\n"
-      L"  <Border CornerRadius=\"6\" Background=\"#802F6FBA\"\n"
+      L"  <Border Margin=\"0,-10,0,-10\" CornerRadius=\"6\"\n"
+      L"          Background=\"#802F6FBA\"\n"
       L"          BorderBrush=\"#80D9822B\" BorderThickness=\"4\"/>\n"
+      L"</Border>",
+      L"<Border Width=\"120\" Height=\"64\" Padding=\"10,0,10,0\"\n"
+      L"        BorderBrush=\"#17375D\" BorderThickness=\"0,16,0,16\"\n"
+      L"        Background=\"#F4F8FC\">\n"
+      L"  <Border Margin=\"0,-10,0,-10\" CornerRadius=\"6\"\n"
+      L"          Background=\"#2F6FBA\"\n"
+      L"          BorderBrush=\"#D9822B\" BorderThickness=\"4\"/>\n"
       L"</Border>"}},
     {L"markup-panels",
      L"Panels with and without a background",

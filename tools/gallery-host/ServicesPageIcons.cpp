@@ -165,17 +165,20 @@ void shootSharedStrip(Album& album) {
              board);
 }
 
-// A monitor: a rounded case with a gradient and a screen, written in
+// A laptop: a lid with a gradient and a screen over a base bar, written in
 // markup at 96 DPI; the engine stretches it to whatever box it is drawn in.
-std::wstring monitorMarkup(const wchar_t* lpszTop, const wchar_t* lpszBottom, const wchar_t* lpszEdge,
-                           const wchar_t* lpszScreen) {
-  return std::wstring(L"<Border CornerRadius=\"3\" BorderThickness=\"1\" Padding=\"1\" BorderBrush=\"") + lpszEdge +
-         L"\"><Border.Background><LinearGradientBrush StartPoint=\"0,0\" EndPoint=\"0,1\">"
-         L"<GradientStop Color=\"" +
-         lpszTop + L"\" Offset=\"0\"/><GradientStop Color=\"" + lpszBottom +
-         L"\" Offset=\"1\"/></LinearGradientBrush></Border.Background>"
-         L"<Border CornerRadius=\"1\" Margin=\"1,1,1,4\" Background=\"" +
-         lpszScreen + L"\"/></Border>";
+std::wstring laptopMarkup(const std::wstring& top, const std::wstring& bottom, const std::wstring& edge,
+                          const std::wstring& screen) {
+  std::wstring markup;
+  markup += L"<Border BorderBrush='" + bottom + L"' BorderThickness='0,0,0,2' Padding='2,1,2,1'>";
+  markup += L"<Border BorderThickness='1' Padding='1' BorderBrush='" + edge + L"'>";
+  markup += L"<Border.Background><LinearGradientBrush StartPoint='0,0' EndPoint='0,1'>";
+  markup += L"<GradientStop Color='" + top + L"' Offset='0'/>";
+  markup += L"<GradientStop Color='" + bottom + L"' Offset='1'/>";
+  markup += L"</LinearGradientBrush></Border.Background>";
+  markup += L"<Border Margin='1,1,1,2' Background='" + screen + L"'/>";
+  markup += L"</Border></Border>";
+  return markup;
 }
 
 // The text as a stream of UTF-16 with its byte-order mark, as a resource holds it.
@@ -196,9 +199,9 @@ void shootMarkupIcon(Album& album) {
     const wchar_t* lpszName;
     std::wstring markup;
   } states[] = {
-      {CKTPImageManagerIcon::stateNormal, L"normal", monitorMarkup(L"#5B9BD5", L"#2F6FBA", L"#17375D", L"#E6F4EA")},
-      {CKTPImageManagerIcon::stateDisabled, L"disabled", monitorMarkup(L"#C9CDD2", L"#A7ADB4", L"#8A9099", L"#F1F2F4")},
-      {CKTPImageManagerIcon::stateHot, L"hot", monitorMarkup(L"#F2B36B", L"#D9822B", L"#8A4B10", L"#FFF8EE")},
+      {CKTPImageManagerIcon::stateNormal, L"normal", laptopMarkup(L"#5B9BD5", L"#2F6FBA", L"#17375D", L"#E6F4EA")},
+      {CKTPImageManagerIcon::stateDisabled, L"disabled", laptopMarkup(L"#C9CDD2", L"#A7ADB4", L"#8A9099", L"#F1F2F4")},
+      {CKTPImageManagerIcon::stateHot, L"hot", laptopMarkup(L"#F2B36B", L"#D9822B", L"#8A4B10", L"#FFF8EE")},
   };
   CKTPImageManager manager;
   bool loaded = true;
@@ -240,10 +243,11 @@ void shootMarkupIcon(Album& album) {
   }
   board.text(margin, top + 64 / 2 - 8, L"on the page", look::kHeading, 13);
   board.text(margin, top + 64 + 64 / 2 - 8, L"on a dark bar", look::kHeading, 13);
-  album.save(L"services-icons-markup",
-             L"A vector icon written in markup (a rounded case with a gradient and a screen), drawn by the markup "
-             L"engine in its normal, disabled and hot states at 16, 24 and 32 px, on the page and on a dark bar",
-             board);
+  album.save(
+      L"services-icons-markup",
+      L"A vector icon written in markup (a laptop: a lid with a gradient and a screen over a base), drawn by the markup "
+      L"engine in its normal, disabled and hot states at 16, 24 and 32 px, on the page and on a dark bar",
+      board);
 }
 
 }  // namespace
