@@ -254,3 +254,24 @@ TEST(MarkupEntryPoints, TheImageManagersMarkupIconsDrawInTheirStates) {
     }
   }
 }
+
+TEST(MarkupEntryPoints, ACornerRadiusBeyondHalfASideRoundsTheSideWhole) {
+  // 40 on a box 48 high: the radii are scaled down until each side holds
+  // its two curves, so the short sides become half circles and nothing of
+  // the outline runs backwards along a side.
+  CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, FALSE);
+  CKTPMarkupUIElement* pElement = KTPMarkupParseText(
+      pContext, L"<Border CornerRadius='40' Background='#FF0000' BorderBrush='#0000FF' BorderThickness='2'/>");
+  ASSERT_NE(pElement, nullptr);
+  Canvas canvas(64, 48);
+  const RECT rc = {0, 0, 64, 48};
+  KTPMarkupRenderElement(pElement, canvas.DC(), &rc);
+  EXPECT_EQ(canvas.At(32, 24), RGB(255, 0, 0));
+  EXPECT_EQ(canvas.At(0, 24), RGB(0, 0, 255));
+  EXPECT_EQ(canvas.At(63, 24), RGB(0, 0, 255));
+  EXPECT_EQ(canvas.At(32, 0), RGB(0, 0, 255));
+  for (const POINT pt : {POINT{0, 8}, POINT{0, 40}, POINT{63, 8}, POINT{63, 40}, POINT{2, 2}, POINT{61, 45}})
+    EXPECT_EQ(canvas.At(pt.x, pt.y), RGB(255, 255, 255)) << pt.x << "," << pt.y;
+  KTPMarkupReleaseElement(pElement);
+  KTPMarkupReleaseContext(pContext, TRUE);
+}
