@@ -8,6 +8,7 @@
 #include <comdef.h>
 
 #include <cwctype>
+#include <string>
 
 #include "toolkit/markup/builder/KTPMarkupObjectProperty.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
@@ -78,21 +79,23 @@ class CDomText {
   BSTR m_bstr = nullptr;
 };
 
-// The text value of an attribute or character-data node.
-void ReadNodeText(IXMLDOMNode* pNode, CString& strText) {
-  VARIANT value;
-  ::VariantInit(&value);
-  const HRESULT hr = pNode->get_nodeValue(&value);
-  if (FAILED(hr)) {
-    ::VariantClear(&value);
-    throw _com_error(hr);
+// The text value of an attribute or character-data node, read in place
+// (a markup text makes thousands of them: no copies).
+class CDomValue {
+ public:
+  explicit CDomValue(IXMLDOMNode* pNode) {
+    ::VariantInit(&m_value);
+    CheckDom(pNode->get_nodeValue(&m_value));
   }
-  if (value.vt == VT_BSTR && value.bstrVal)
-    strText = CString(value.bstrVal, static_cast<int>(::SysStringLen(value.bstrVal)));
-  else
-    strText.Empty();
-  ::VariantClear(&value);
-}
+  ~CDomValue() { ::VariantClear(&m_value); }
+  CDomValue(const CDomValue&) = delete;
+  CDomValue& operator=(const CDomValue&) = delete;
+  LPCWSTR Get() const { return m_value.vt == VT_BSTR && m_value.bstrVal ? m_value.bstrVal : L""; }
+  int GetLength() const { return m_value.vt == VT_BSTR ? static_cast<int>(::SysStringLen(m_value.bstrVal)) : 0; }
+
+ private:
+  VARIANT m_value;
+};
 
 // Characters from 128 up (the no-break space among them) are never blank:
 // markup writes them on purpose.
@@ -176,10 +179,9 @@ CKTPMarkupObject* CKTPMarkupBuilder::LoadElement(CKTPMarkupObject* pParent, IXML
   if (!pObject) ThrowBuilderExceptionFormat(L"The tag '%ls' does not exist in XML namespace", tag.Get());
   {
     CLoadingScope scope(m_lstObjects, pObject);
-    LoadAttributes(pObject, pElement);
     // Text children of this element are normalised unless the element
     // itself asks to keep its white space (the attribute is not inherited).
-    const BOOL bPreserves = IsSpacePreserved(pElement);
+    const BOOL bPreserves = LoadAttributes(pObject, pElement);
     CDomRef<IXMLDOMNode> pChild;
     CheckDom(pElement->get_firstChild(&pChild));
     while (pChild) {
@@ -241,13 +243,13 @@ CKTPMarkupObject* CKTPMarkupBuilder::CreateObjectFromTag(LPCWSTR lpszTag, IXMLDO
   return pObject;
 }
 
-void CKTPMarkupBuilder::LoadAttributes(CKTPMarkupObject* pObject, IXMLDOMElement* pElement) {
+BOOL CKTPMarkupBuilder::LoadAttributes(CKTPMarkupObject* pObject, IXMLDOMElement* pElement) {
   CDomRef<IXMLDOMNamedNodeMap> pAttributes;
   CheckDom(pElement->get_attributes(&pAttributes));
-  if (!pAttributes) return;
+  if (!pAttributes) return FALSE;
   long nCount = 0;
   CheckDom(pAttributes->get_length(&nCount));
-  CString strText;
+  BOOL bSpaceSeen = FALSE, bPreserve = FALSE;
   for (long i = 0; i < nCount; ++i) {
     CDomRef<IXMLDOMNode> pAttribute;
     CheckDom(pAttributes->get_item(i, &pAttribute));
@@ -255,6 +257,12 @@ void CKTPMarkupBuilder::LoadAttributes(CKTPMarkupObject* pObject, IXMLDOMElement
     CDomText name;
     CheckDom(pAttribute->get_nodeName(&name));
     LPCWSTR lpszName = name.Get();
+    // The first xml:space decides how this element's own text children
+    // keep their white space.
+    if (!bSpaceSeen && wcscmp(lpszName, L"xml:space") == 0) {
+      bSpaceSeen = TRUE;
+      bPreserve = wcscmp(CDomValue(pAttribute).Get(), L"preserve") == 0;
+    }
     // Namespace declarations, xml:space and attributes of other namespaces
     // are not properties.
     if (wcscmp(lpszName, L"xmlns") == 0 || !KTPMarkupHasKnownPrefix(lpszName)) continue;
@@ -262,23 +270,26 @@ void CKTPMarkupBuilder::LoadAttributes(CKTPMarkupObject* pObject, IXMLDOMElement
     CKTPMarkupDependencyProperty* pProperty = ResolvePropertyName(pObject->GetType(), lpszName);
     if (!pProperty) ThrowBuilderExceptionFormat(L"The property '%ls' does not exist in XML namespace", lpszName);
 
-    ReadNodeText(pAttribute, strText);
-    LPCWSTR lpszText = strText;
+    const CDomValue value(pAttribute);
+    LPCWSTR lpszText = value.Get();
+    int nLength = value.GetLength();
     CKTPMarkupAutoPtr<CKTPMarkupObject> pValue;
     if (lpszText[0] == L'{') {
       // "{}" escapes a text that begins with a brace.
       if (lpszText[1] == L'}') {
         lpszText += 2;
+        nLength -= 2;
       } else {
         pValue.Reset(ResolveMarkupExtension(lpszText + 1));
         pObject->SetPropertyObject(this, pProperty, pValue);
         continue;
       }
     }
-    pValue.Reset(CKTPMarkupString::CreateValue(lpszText));
+    pValue.Reset(CKTPMarkupString::CreateValue(lpszText, nLength));
     pObject->SetPropertyObject(this, pProperty, pValue);
     pValue->OnLoaded(this);
   }
+  return bPreserve;
 }
 
 void CKTPMarkupBuilder::LoadChildElement(CKTPMarkupObject* pObject, IXMLDOMNode* pNode) {
@@ -301,34 +312,40 @@ void CKTPMarkupBuilder::LoadChildElement(CKTPMarkupObject* pObject, IXMLDOMNode*
 
 void CKTPMarkupBuilder::LoadTextContent(CKTPMarkupObject* pObject, IXMLDOMNode* pNode, BOOL bPreserve,
                                         BOOL bParentPreserves) {
-  CString strText;
-  ReadNodeText(pNode, strText);
-  if (strText.IsEmpty()) return;
+  const CDomValue value(pNode);
+  LPCWSTR lpsz = value.Get();
+  const int nLength = value.GetLength();
+  if (nLength == 0) return;
+  int nFirst = 0;
+  while (nFirst < nLength && IsBlank(lpsz[nFirst])) ++nFirst;
+  // Blank text (the indentation between elements, mostly) gives at most one
+  // space, and only to an object that takes white space.
+  if (nFirst == nLength && (!pObject->HasContentObject() || !pObject->AllowWhiteSpaceContent())) return;
 
+  CString strText;
   if (!bPreserve && !bParentPreserves) {
     // Runs of blanks become one space; a run at either end goes, unless a
     // sibling stands on that side (text between inline elements keeps its
     // word gaps).
-    const int nLength = strText.GetLength();
-    LPCWSTR lpsz = strText;
-    int nFirst = 0;
-    while (nFirst < nLength && IsBlank(lpsz[nFirst])) ++nFirst;
     int nLast = nLength - 1;
     while (nLast >= nFirst && IsBlank(lpsz[nLast])) --nLast;
     const BOOL bLeading = nFirst > 0;
     const BOOL bTrailing = nFirst < nLength && nLast < nLength - 1;
-    CString strNormal;
-    if (bLeading && HasSibling(pNode, TRUE)) strNormal += L' ';
+    std::wstring normal;
+    normal.reserve(static_cast<size_t>(nLast - nFirst + 3));
+    if (bLeading && HasSibling(pNode, TRUE)) normal += L' ';
     for (int i = nFirst; i <= nLast; ++i) {
       if (IsBlank(lpsz[i])) {
-        strNormal += L' ';
+        normal += L' ';
         while (i + 1 <= nLast && IsBlank(lpsz[i + 1])) ++i;
       } else {
-        strNormal += lpsz[i];
+        normal += lpsz[i];
       }
     }
-    if (bTrailing && HasSibling(pNode, FALSE)) strNormal += L' ';
-    strText = strNormal;
+    if (bTrailing && HasSibling(pNode, FALSE)) normal += L' ';
+    strText = CString(normal.c_str(), static_cast<int>(normal.size()));
+  } else {
+    strText = CString(lpsz, nLength);
   }
   if (strText.IsEmpty()) return;
 
@@ -345,24 +362,4 @@ void CKTPMarkupBuilder::LoadTextContent(CKTPMarkupObject* pObject, IXMLDOMNode* 
   }
   pObject->SetContentObject(this, pString);
   pString->OnLoaded(this);
-}
-
-BOOL CKTPMarkupBuilder::IsSpacePreserved(IXMLDOMElement* pElement) {
-  CDomRef<IXMLDOMNamedNodeMap> pAttributes;
-  CheckDom(pElement->get_attributes(&pAttributes));
-  if (!pAttributes) return FALSE;
-  long nCount = 0;
-  CheckDom(pAttributes->get_length(&nCount));
-  for (long i = 0; i < nCount; ++i) {
-    CDomRef<IXMLDOMNode> pAttribute;
-    CheckDom(pAttributes->get_item(i, &pAttribute));
-    if (!pAttribute) continue;
-    CDomText name;
-    CheckDom(pAttribute->get_nodeName(&name));
-    if (wcscmp(name.Get(), L"xml:space") != 0) continue;
-    CString strText;
-    ReadNodeText(pAttribute, strText);
-    return strText == L"preserve";
-  }
-  return FALSE;
 }

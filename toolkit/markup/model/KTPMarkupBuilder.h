@@ -90,10 +90,11 @@ class CKTPMarkupBuilder {
   // The walk (toolkit/markup/builder).
   CKTPMarkupObject* LoadElement(CKTPMarkupObject* pParent, IXMLDOMElement* pElement);
   CKTPMarkupObject* CreateObjectFromTag(LPCWSTR lpszTag, IXMLDOMElement* pElement, CKTPMarkupObject* pParent);
-  void LoadAttributes(CKTPMarkupObject* pObject, IXMLDOMElement* pElement);
+  // Sets the element's attributes on the object; TRUE when its first
+  // xml:space attribute says "preserve".
+  BOOL LoadAttributes(CKTPMarkupObject* pObject, IXMLDOMElement* pElement);
   void LoadChildElement(CKTPMarkupObject* pObject, IXMLDOMNode* pNode);
   void LoadTextContent(CKTPMarkupObject* pObject, IXMLDOMNode* pNode, BOOL bPreserve, BOOL bParentPreserves);
-  static BOOL IsSpacePreserved(IXMLDOMElement* pElement);
 
   std::unique_ptr<CKTPComInitializer> m_pComInitializer;
   CString m_strError;
