@@ -193,8 +193,7 @@ LPDISPATCH CKTPMarkupBorder::GetChildForDispatch() {
 }
 
 void CKTPMarkupBorder::SetChildForDispatch(LPDISPATCH p) {
-  auto* pChild =
-      static_cast<CKTPMarkupUIElement*>(KTPMarkupDispatchCast(CKTPMarkupUIElement::GetClassType(), p, TRUE));
+  auto* pChild = static_cast<CKTPMarkupUIElement*>(KTPMarkupDispatchCast(CKTPMarkupUIElement::GetClassType(), p, TRUE));
   if (SetChild(pChild)) return;
   pChild->Release();
   AfxThrowOleException(E_INVALIDARG);

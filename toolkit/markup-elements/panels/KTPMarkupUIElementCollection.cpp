@@ -18,13 +18,11 @@ BEGIN_DISPATCH_MAP(CKTPMarkupUIElementCollection, CKTPMarkupCollection)
   DISP_FUNCTION_ID(CKTPMarkupUIElementCollection, "RemoveAt", 5, OleRemoveAt, VT_EMPTY, VTS_I4)
 END_DISPATCH_MAP()
 
-CKTPMarkupUIElementCollection::CKTPMarkupUIElementCollection() {
-  SetElementType(CKTPMarkupUIElement::GetClassType());
-}
+CKTPMarkupUIElementCollection::CKTPMarkupUIElementCollection() { SetElementType(CKTPMarkupUIElement::GetClassType()); }
 
 void CKTPMarkupUIElementCollection::OnChanged() {
-  auto* pPanel = static_cast<CKTPMarkupUIElement*>(
-      KTPMarkupDynamicCast(CKTPMarkupUIElement::GetClassType(), GetParent()));
+  auto* pPanel =
+      static_cast<CKTPMarkupUIElement*>(KTPMarkupDynamicCast(CKTPMarkupUIElement::GetClassType(), GetParent()));
   if (pPanel == nullptr) return;
   // The union of the children's bounds no longer holds, whether or not the
   // panel is laid out again at once.

@@ -100,7 +100,12 @@ const DrawingRow kRows[] = {
        SetThickness(pBorder, CKTPMarkupBorder::m_pCornerRadiusProperty, 10, 10, 10, 10);
        return pBorder;
      },
-     {{0, 0, kWhite}, {39, 0, kWhite}, {0, 29, kWhite}, {39, 29, kWhite}, {20, 15, kGreen}, {20, 0, kGreen},
+     {{0, 0, kWhite},
+      {39, 0, kWhite},
+      {0, 29, kWhite},
+      {39, 29, kWhite},
+      {20, 15, kGreen},
+      {20, 0, kGreen},
       {0, 15, kGreen}}},
     {"ARoundedFrameFollowsTheCorners",
      [](CKTPMarkupContext* pContext) -> CKTPMarkupUIElement* { return FramedBorder(pContext, 2, 2, 2, 2, 10); },
@@ -146,8 +151,7 @@ TEST_P(MarkupPanelsDrawing, Draws) {
   Layout(pElement, pContext, 40, 30);
   {
     CKTPMarkupDrawingContext dc(pContext, canvas.GetDC());
-    const bool bGdiPlusBackEnd =
-        dc.GetDeviceContext()->GetRuntimeClass() != RUNTIME_CLASS(CKTPMarkupDeviceContext);
+    const bool bGdiPlusBackEnd = dc.GetDeviceContext()->GetRuntimeClass() != RUNTIME_CLASS(CKTPMarkupDeviceContext);
     if (c.bGdiPlus && !bGdiPlusBackEnd) {
       pElement->Release();
       pContext->Release();
@@ -155,11 +159,73 @@ TEST_P(MarkupPanelsDrawing, Draws) {
     }
     pElement->Render(&dc);
   }
+  canvas.SaveForViewing((std::string(c.pRow->name) + (c.bGdiPlus ? "_GdiPlus" : "_Gdi")).c_str());
   for (const Sample& s : c.pRow->samples) {
     const COLORREF clr = canvas.Pixel(s.x, s.y);
     EXPECT_TRUE(Near(clr, s.clr)) << "(" << s.x << ", " << s.y << "): 0x" << std::hex << clr << ", wanted 0x" << s.clr;
   }
   pElement->Release();
+  pContext->Release();
+}
+
+// A scene of the kinds together, nested: a stack panel holding a rounded
+// border with a thick frame around a border with per-side widths around a
+// panel, and a plain bordered box below. Saved to be looked at; the checks
+// follow each level's inset.
+TEST(MarkupPanelsScene, NestedPanelsAndBordersDrawEachLevelInsideTheLast) {
+  RegisterTestClasses();
+  CKTPMarkupContext* pContext = new CKTPMarkupContext();
+  pContext->EnableGdiPlus(FALSE);
+  CTestStackPanel* pRoot = NewStackPanel(pContext);
+  pRoot->SetValue(CKTPMarkupPanel::m_pBackgroundProperty, NewBrush(RGB(230, 230, 230)));
+  pRoot->SetValue(CKTPMarkupFrameworkElement::m_pMarginProperty, new CKTPMarkupThickness(10));
+
+  CKTPMarkupBorder* pOuter = FramedBorder(pContext, 6, 6, 6, 6, 16);
+  SetThickness(pOuter, CKTPMarkupBorder::m_pPaddingProperty, 8, 8, 8, 8);
+  CKTPMarkupBorder* pMiddle = NewBorder(pContext);
+  pMiddle->SetValue(CKTPMarkupBorder::m_pBackgroundProperty, NewBrush(RGB(255, 255, 160)));
+  pMiddle->SetValue(CKTPMarkupBorder::m_pBorderBrushProperty, NewBrush(kRed));
+  SetThickness(pMiddle, CKTPMarkupBorder::m_pBorderThicknessProperty, 1, 3, 5, 7);
+  SetThickness(pMiddle, CKTPMarkupBorder::m_pPaddingProperty, 4, 4, 4, 4);
+  CKTPMarkupPanel* pInner = NewPanel(pContext);
+  pInner->SetValue(CKTPMarkupPanel::m_pBackgroundProperty, NewBrush(kBlue));
+  pInner->SetValue(CKTPMarkupFrameworkElement::m_pHeightProperty, new CKTPMarkupInt(20));
+  ASSERT_TRUE(pMiddle->SetChild(pInner));
+  ASSERT_TRUE(pOuter->SetChild(pMiddle));
+  ASSERT_TRUE(pRoot->GetChildren()->Add(pOuter));
+  CKTPMarkupBorder* pBox = FramedBorder(pContext, 2, 2, 2, 2, 0);
+  pBox->SetValue(CKTPMarkupFrameworkElement::m_pHeightProperty, new CKTPMarkupInt(24));
+  pBox->SetValue(CKTPMarkupFrameworkElement::m_pMarginProperty, new CKTPMarkupThickness(0, 6, 0, 0));
+  ASSERT_TRUE(pRoot->GetChildren()->Add(pBox));
+
+  CTestCanvas canvas(220, 130);
+  Layout(pRoot, pContext, 220, 130);
+  {
+    CKTPMarkupDrawingContext dc(pContext, canvas.GetDC());
+    pRoot->Render(&dc);
+  }
+  canvas.SaveForViewing("NestedPanelsAndBorders_Gdi");
+  // The outer frame from x 10, its rounded corner left unpainted; the
+  // middle border's left width 1 at 10 + 6 + 8, its content 1 + 4 further;
+  // the box 6 below the outer border's 66 rows, its frame 2 wide.
+  const struct {
+    int x, y;
+    COLORREF clr;
+  } samples[] = {
+      {5, 5, RGB(255, 255, 255)},
+      {11, 11, RGB(230, 230, 230)},
+      {110, 12, kBlue},
+      {24, 60, kRed},
+      {26, 40, RGB(255, 255, 160)},
+      {29, 40, kBlue},
+      {110, 10 + 6 + 8 + 3 + 4, kBlue},
+      {110, 82, kBlue},
+      {110, 95, kGreen},
+  };
+  for (const auto& s : samples)
+    EXPECT_TRUE(Near(canvas.Pixel(s.x, s.y), s.clr))
+        << "(" << s.x << ", " << s.y << "): 0x" << std::hex << canvas.Pixel(s.x, s.y);
+  pRoot->Release();
   pContext->Release();
 }
 

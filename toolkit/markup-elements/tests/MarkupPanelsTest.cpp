@@ -134,7 +134,7 @@ TEST_F(MarkupPanels, OnlyBackgroundsAndChildrenAreHit) {
     const char* name;
     COLORREF clrPanel;  // CLR_INVALID: no background
     BYTE nAlpha;
-    POINT ptEmpty;      // over the panel, not over the child
+    POINT ptEmpty;  // over the panel, not over the child
     bool bPanelHit;
   } rows[] = {
       {"no background", CLR_INVALID, 0xFF, {20, 25}, false},

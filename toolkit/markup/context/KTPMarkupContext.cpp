@@ -13,6 +13,7 @@
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
 #include "toolkit/markup/input/KTPMarkupInputElement.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
+#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
 
 namespace {
 
@@ -294,7 +295,15 @@ void CKTPMarkupContext::ReleaseCapture() {
 
 // ---- letting go ----------------------------------------------------------------
 
+CKTPMarkupDrawingContext* CKTPMarkupContext::GetMeasuringContext() {
+  if (m_pMeasuringContext == nullptr) m_pMeasuringContext = new CKTPMarkupDrawingContext(this);
+  return m_pMeasuringContext;
+}
+
 void CKTPMarkupContext::ResetState() {
+  // First: it holds a font of the chain let go below.
+  delete m_pMeasuringContext;
+  m_pMeasuringContext = nullptr;
   // The image cache is cleared here once the context keeps one.
   m_pHoveredElement = nullptr;
   m_pMouseRoot = nullptr;

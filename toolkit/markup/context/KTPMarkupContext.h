@@ -26,6 +26,7 @@
 
 class CKTPDpi;
 class CKTPImageManager;
+class CKTPMarkupDrawingContext;
 class CKTPMarkupFont;
 class CKTPMarkupInputElement;
 class CKTPMarkupObject;
@@ -114,6 +115,14 @@ class CKTPMarkupContext {
   // The image manager's mask colour, RGB(0, 255, 0) when it has none.
   COLORREF GetMaskColor() const;
 
+  // ---- measuring outside a paint ----
+  // A drawing context over a memory DC of the context's own, for the
+  // measures invalidation and a first arrange run outside a paint: made on
+  // first use and kept (a memory DC per measure would cost more than the
+  // measure), let go by ResetState. Owned by the context; callers leave no
+  // state on it beyond the font they select for text.
+  CKTPMarkupDrawingContext* GetMeasuringContext();
+
   // ---- repainting the host ----
   // The element's area, now: where a visual is and where it was when last
   // repainted (CKTPMarkupVisual::GetUpdateRect), in host coordinates.
@@ -192,6 +201,7 @@ class CKTPMarkupContext {
   CKTPMarkupStaticExtension* m_pExtensionRoot = nullptr;
   BOOL m_bGdiPlusEnabled = TRUE;
   CKTPDpi* m_pDpi = nullptr;
+  CKTPMarkupDrawingContext* m_pMeasuringContext = nullptr;
   int m_nFreezeCount = 0;
   HWND m_hWnd = nullptr;
   RECT m_rcClient = {};

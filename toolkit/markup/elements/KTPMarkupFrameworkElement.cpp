@@ -32,11 +32,11 @@ BEGIN_DISPATCH_MAP(CKTPMarkupFrameworkElement, CKTPMarkupUIElement)
   DISP_PROPERTY_EX_ID(CKTPMarkupFrameworkElement, "Width", 401, GetWidthForDispatch, SetWidthForDispatch, VT_I4)
   DISP_PROPERTY_EX_ID(CKTPMarkupFrameworkElement, "MaxWidth", 402, GetMaxWidthForDispatch, SetMaxWidthForDispatch,
                       VT_I4)
-  DISP_PROPERTY_EX_ID(CKTPMarkupFrameworkElement, "MinHeight", 403, GetMinHeightForDispatch,
-                      SetMinHeightForDispatch, VT_I4)
+  DISP_PROPERTY_EX_ID(CKTPMarkupFrameworkElement, "MinHeight", 403, GetMinHeightForDispatch, SetMinHeightForDispatch,
+                      VT_I4)
   DISP_PROPERTY_EX_ID(CKTPMarkupFrameworkElement, "Height", 404, GetHeightForDispatch, SetHeightForDispatch, VT_I4)
-  DISP_PROPERTY_EX_ID(CKTPMarkupFrameworkElement, "MaxHeight", 405, GetMaxHeightForDispatch,
-                      SetMaxHeightForDispatch, VT_I4)
+  DISP_PROPERTY_EX_ID(CKTPMarkupFrameworkElement, "MaxHeight", 405, GetMaxHeightForDispatch, SetMaxHeightForDispatch,
+                      VT_I4)
   DISP_PROPERTY_EX_ID(CKTPMarkupFrameworkElement, "Margin", 406, GetMarginForDispatch, SetMarginForDispatch,
                       VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CKTPMarkupFrameworkElement, "HorizontalAlignment", 407, GetHorizontalAlignmentForDispatch,
@@ -304,8 +304,8 @@ BOOL CKTPMarkupFrameworkElement::GetLayoutClip(RECT* prcClip) const {
 
 // ---- property changes -----------------------------------------------------------------------------
 
-void CKTPMarkupFrameworkElement::OnPropertyChanged(CKTPMarkupDependencyProperty* pProperty,
-                                                   CKTPMarkupObject* pOldValue, CKTPMarkupObject* pNewValue) {
+void CKTPMarkupFrameworkElement::OnPropertyChanged(CKTPMarkupDependencyProperty* pProperty, CKTPMarkupObject* pOldValue,
+                                                   CKTPMarkupObject* pNewValue) {
   CKTPMarkupUIElement::OnPropertyChanged(pProperty, pOldValue, pNewValue);
   if (pProperty == nullptr || IsLoading()) return;
   const int nFlags = pProperty->GetFlags();

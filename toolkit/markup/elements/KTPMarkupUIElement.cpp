@@ -25,14 +25,11 @@ CKTPMarkupDependencyProperty* CKTPMarkupUIElement::m_pRenderTransformOriginPrope
 CKTPMarkupDependencyProperty* CKTPMarkupUIElement::m_pOpacityProperty = nullptr;
 
 BEGIN_DISPATCH_MAP(CKTPMarkupUIElement, CKTPMarkupVisual)
-  DISP_PROPERTY_EX_ID(CKTPMarkupUIElement, "ClipToBounds", 300, GetClipToBoundsForDispatch,
-                      SetClipToBoundsForDispatch, VT_BOOL)
-  DISP_PROPERTY_EX_ID(CKTPMarkupUIElement, "Visibility", 301, GetVisibilityForDispatch, SetVisibilityForDispatch,
-                      VT_I4)
-  DISP_PROPERTY_EX_ID(CKTPMarkupUIElement, "Focusable", 302, GetFocusableForDispatch, SetFocusableForDispatch,
+  DISP_PROPERTY_EX_ID(CKTPMarkupUIElement, "ClipToBounds", 300, GetClipToBoundsForDispatch, SetClipToBoundsForDispatch,
                       VT_BOOL)
-  DISP_PROPERTY_EX_ID(CKTPMarkupUIElement, "IsEnabled", 303, GetIsEnabledForDispatch, SetIsEnabledForDispatch,
-                      VT_BOOL)
+  DISP_PROPERTY_EX_ID(CKTPMarkupUIElement, "Visibility", 301, GetVisibilityForDispatch, SetVisibilityForDispatch, VT_I4)
+  DISP_PROPERTY_EX_ID(CKTPMarkupUIElement, "Focusable", 302, GetFocusableForDispatch, SetFocusableForDispatch, VT_BOOL)
+  DISP_PROPERTY_EX_ID(CKTPMarkupUIElement, "IsEnabled", 303, GetIsEnabledForDispatch, SetIsEnabledForDispatch, VT_BOOL)
   DISP_PROPERTY_EX_ID(CKTPMarkupUIElement, "RenderTransform", 304, GetRenderTransformForDispatch, SetNotSupported,
                       VT_DISPATCH)
   DISP_PROPERTY_EX_ID(CKTPMarkupUIElement, "Opacity", 305, GetOpacityForDispatch, SetOpacityForDispatch, VT_R8)
@@ -50,6 +47,26 @@ class CScopedFlag {
 
  private:
   BOOL& m_bFlag;
+};
+
+// The markup context's measuring drawing context, or one made for the call
+// for an element without a context.
+class CMeasuringDC {
+ public:
+  explicit CMeasuringDC(CKTPMarkupContext* pContext) {
+    if (pContext)
+      m_pDC = pContext->GetMeasuringContext();
+    else
+      m_pDC = m_pOwned = new CKTPMarkupDrawingContext(nullptr);
+  }
+  ~CMeasuringDC() { delete m_pOwned; }
+  CMeasuringDC(const CMeasuringDC&) = delete;
+  CMeasuringDC& operator=(const CMeasuringDC&) = delete;
+  operator CKTPMarkupDrawingContext*() const { return m_pDC; }
+
+ private:
+  CKTPMarkupDrawingContext* m_pDC = nullptr;
+  CKTPMarkupDrawingContext* m_pOwned = nullptr;
 };
 
 int WidthOf(const RECT& rc) { return KTPMarkupSaturateInt(static_cast<LONGLONG>(rc.right) - rc.left); }
@@ -76,8 +93,9 @@ void CKTPMarkupUIElement::RegisterProperties() {
   using Metadata = CKTPMarkupPropertyMetadata;
   m_pClipToBoundsProperty = Property::Register(L"ClipToBounds", CKTPMarkupBool::GetClassType(), pOwner,
                                                new Metadata(nullptr, ktpMarkupAffectsRender));
-  m_pVisibilityProperty = Property::Register(L"Visibility", CKTPMarkupEnum::GetClassType(), pOwner,
-                                             new Metadata(nullptr, &KTPMarkupConvertVisibility, ktpMarkupAffectsMeasure));
+  m_pVisibilityProperty =
+      Property::Register(L"Visibility", CKTPMarkupEnum::GetClassType(), pOwner,
+                         new Metadata(nullptr, &KTPMarkupConvertVisibility, ktpMarkupAffectsMeasure));
   m_pFocusableProperty = Property::Register(L"Focusable", CKTPMarkupBool::GetClassType(), pOwner,
                                             new Metadata(KTPMarkupCreateFalseValue()));
   m_pIsEnabledProperty = Property::Register(L"IsEnabled", CKTPMarkupBool::GetClassType(), pOwner,
@@ -87,8 +105,8 @@ void CKTPMarkupUIElement::RegisterProperties() {
   const KTPMARKUPRENDERTRANSFORMHOOKS& hooks = KTPMarkupGetRenderTransformHooks();
   CKTPMarkupType* pContainerType = hooks.pfnGetContainerType ? hooks.pfnGetContainerType() : nullptr;
   m_pRenderTransformProperty =
-      Property::Register(L"RenderTransform", pContainerType ? pContainerType : CKTPMarkupObject::GetClassType(),
-                         pOwner, new Metadata(nullptr, ktpMarkupAffectsRender));
+      Property::Register(L"RenderTransform", pContainerType ? pContainerType : CKTPMarkupObject::GetClassType(), pOwner,
+                         new Metadata(nullptr, ktpMarkupAffectsRender));
   m_pRenderTransformOriginProperty = Property::Register(L"RenderTransformOrigin", CKTPMarkupPoint::GetClassType(),
                                                         pOwner, new Metadata(nullptr, ktpMarkupAffectsRender));
   m_pOpacityProperty = Property::Register(L"Opacity", CKTPMarkupDouble::GetClassType(), pOwner,
@@ -100,8 +118,8 @@ CKTPMarkupUIElement::CKTPMarkupUIElement() = default;
 // ---- values --------------------------------------------------------------------------
 
 int CKTPMarkupUIElement::GetVisibility() const {
-  auto* pValue =
-      static_cast<CKTPMarkupEnum*>(KTPMarkupDynamicCast(CKTPMarkupEnum::GetClassType(), GetValue(m_pVisibilityProperty)));
+  auto* pValue = static_cast<CKTPMarkupEnum*>(
+      KTPMarkupDynamicCast(CKTPMarkupEnum::GetClassType(), GetValue(m_pVisibilityProperty)));
   return pValue ? pValue->GetValue() : ktpMarkupVisible;
 }
 
@@ -110,8 +128,8 @@ BOOL CKTPMarkupUIElement::IsEnabled() const { return BoolOf(GetValue(m_pIsEnable
 BOOL CKTPMarkupUIElement::GetClipToBounds() const { return BoolOf(GetValue(m_pClipToBoundsProperty), FALSE); }
 
 double CKTPMarkupUIElement::GetOpacity() const {
-  auto* pValue =
-      static_cast<CKTPMarkupDouble*>(KTPMarkupDynamicCast(CKTPMarkupDouble::GetClassType(), GetValue(m_pOpacityProperty)));
+  auto* pValue = static_cast<CKTPMarkupDouble*>(
+      KTPMarkupDynamicCast(CKTPMarkupDouble::GetClassType(), GetValue(m_pOpacityProperty)));
   return pValue ? ClampOpacity(pValue->GetValue()) : 1.0;
 }
 
@@ -154,8 +172,8 @@ void CKTPMarkupUIElement::Arrange(const RECT& rcFinal) {
     m_bNeverArranged = FALSE;
   } else {
     if (m_bNeverMeasured) {
-      CKTPMarkupDrawingContext dc(GetMarkupContext());
-      Measure(&dc, WidthOf(rcFinal), HeightOf(rcFinal));
+      CMeasuringDC dc(GetMarkupContext());
+      Measure(dc, WidthOf(rcFinal), HeightOf(rcFinal));
     }
     if (m_bArrangeDirty || m_bNeverArranged || !::EqualRect(&rcFinal, &m_rcFinalRect)) {
       m_bNeverArranged = FALSE;
@@ -184,8 +202,8 @@ void CKTPMarkupUIElement::InvalidateMeasure() {
   // Most changes reach elements not laid out yet (trees built in code):
   // they need no drawing context made for them.
   if (m_bInMeasure || m_bNeverMeasured) return;
-  CKTPMarkupDrawingContext dc(GetMarkupContext());
-  UpdateMeasure(&dc);
+  CMeasuringDC dc(GetMarkupContext());
+  UpdateMeasure(dc);
 }
 
 void CKTPMarkupUIElement::UpdateMeasure(CKTPMarkupDrawingContext* pDC) {
@@ -225,9 +243,12 @@ void CKTPMarkupUIElement::InvalidateVisual() {
 
 CKTPMarkupRenderTransformState CKTPMarkupUIElement::PushRenderTransform(CKTPMarkupDrawingContext* pDC) {
   CKTPMarkupRenderTransformState state = {};
+  // Without the transform classes there is nothing to look up (every
+  // element of every render asks).
   const KTPMARKUPRENDERTRANSFORMHOOKS& hooks = KTPMarkupGetRenderTransformHooks();
+  if (pDC == nullptr || hooks.pfnCreateMatrix == nullptr) return state;
   CKTPMarkupObject* pContainer = GetValue(m_pRenderTransformProperty);
-  if (pDC == nullptr || pContainer == nullptr || hooks.pfnCreateMatrix == nullptr) return state;
+  if (pContainer == nullptr) return state;
   if (hooks.pfnGetTransform && hooks.pfnGetTransform(pContainer) == nullptr) return state;
   // A back end without world transforms (GDI) has no matrix to start from.
   state.pSavedMatrix = pDC->GetTransformationMatrix();

@@ -9,8 +9,7 @@
 IMPLEMENT_MARKUPCLASS(nullptr, CKTPMarkupVisual, CKTPMarkupInputElement)
 
 BEGIN_DISPATCH_MAP(CKTPMarkupVisual, CKTPMarkupInputElement)
-  DISP_PROPERTY_EX_ID(CKTPMarkupVisual, "VisualParent", 200, GetVisualParentForDispatch, SetNotSupported,
-                      VT_DISPATCH)
+  DISP_PROPERTY_EX_ID(CKTPMarkupVisual, "VisualParent", 200, GetVisualParentForDispatch, SetNotSupported, VT_DISPATCH)
   DISP_FUNCTION_ID(CKTPMarkupVisual, "GetBoundingRect", 201, GetBoundingRectForDispatch, VT_EMPTY,
                    VTS_PI4 VTS_PI4 VTS_PI4 VTS_PI4)
   DISP_PROPERTY_EX_ID(CKTPMarkupVisual, "ActualWidth", 202, GetActualWidthForDispatch, SetNotSupported, VT_I4)
@@ -292,8 +291,7 @@ RECT CKTPMarkupVisual::GetUpdateRect() {
 
 CKTPMarkupInputElement* CKTPMarkupVisual::InputHitTest(int x, int y) {
   if (!m_bBoundRectCurrent) UpdateBoundRect();
-  if (IsAllZero(m_rcBoundRect) || (m_szRenderSize.cx == 0 && m_szRenderSize.cy == 0) || !IsVisible())
-    return nullptr;
+  if (IsAllZero(m_rcBoundRect) || (m_szRenderSize.cx == 0 && m_szRenderSize.cy == 0) || !IsVisible()) return nullptr;
   const POINT pt = {x - m_ptVisualOffset.x, y - m_ptVisualOffset.y};
   RECT rcClip;
   if (GetLayoutClip(&rcClip) && !IsAllZero(rcClip)) {

@@ -156,7 +156,16 @@ int CKTPMarkupDrawingContext::SetSmoothingMode(int nMode) {
 
 void CKTPMarkupDrawingContext::OffsetViewport(const POINT& pt) {
   m_pDeviceContext->OffsetViewport(pt);
-  RefreshClipBox();
+  // Every element moves the origin to itself and back: asking the DC for
+  // its clip box each time would be the dearest call of a render. Where a
+  // logical unit is a device unit the box simply moves the other way; a
+  // scaled mapping rounds the offset, and the DC is asked.
+  const SIZE szWindow = m_pDeviceContext->GetWindowExtent();
+  const SIZE szViewport = m_pDeviceContext->GetViewportExtent();
+  if (szWindow.cx == szViewport.cx && szWindow.cy == szViewport.cy)
+    ::OffsetRect(&m_rcClipBox, -pt.x, -pt.y);
+  else
+    RefreshClipBox();
 }
 
 void CKTPMarkupDrawingContext::IntersectClipRect(const RECT& rc) {

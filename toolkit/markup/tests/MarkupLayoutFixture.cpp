@@ -1,6 +1,8 @@
 #include "toolkit/markup/tests/MarkupLayoutFixture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
@@ -130,6 +132,23 @@ void CTestCanvas::Clear(COLORREF clr) {
   ::GdiFlush();
   const DWORD bgr = (GetRValue(clr) << 16) | (GetGValue(clr) << 8) | GetBValue(clr);
   if (m_pBits) std::fill(m_pBits, m_pBits + m_cx * m_cy, bgr);
+}
+
+void CTestCanvas::SaveForViewing(const char* lpszName) const {
+  char szFolder[MAX_PATH] = {};
+  if (!::GetEnvironmentVariableA("KTP_RENDER_TEST_PICTURES", szFolder, MAX_PATH) || m_pBits == nullptr) return;
+  ::GdiFlush();
+  const std::string path = std::string(szFolder) + "\\" + lpszName + ".bmp";
+  FILE* pFile = std::fopen(path.c_str(), "wb");
+  if (!pFile) return;
+  const DWORD cbPixels = static_cast<DWORD>(m_cx) * static_cast<DWORD>(m_cy) * 4;
+  const DWORD cbHeaders = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  const BITMAPFILEHEADER file = {0x4D42, cbHeaders + cbPixels, 0, 0, cbHeaders};
+  const BITMAPINFOHEADER header = {sizeof(BITMAPINFOHEADER), m_cx, -m_cy, 1, 32, BI_RGB, cbPixels, 0, 0, 0, 0};
+  std::fwrite(&file, sizeof(file), 1, pFile);
+  std::fwrite(&header, sizeof(header), 1, pFile);
+  std::fwrite(m_pBits, cbPixels, 1, pFile);
+  std::fclose(pFile);
 }
 
 namespace markup_layout_test {

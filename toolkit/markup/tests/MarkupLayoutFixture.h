@@ -95,6 +95,9 @@ class CTestCanvas {
   // 0x00RRGGBB, as GetPixel's COLORREF would read it swapped: use Pixel().
   COLORREF Pixel(int x, int y) const;
   void Clear(COLORREF clr = RGB(255, 255, 255));
+  // With KTP_RENDER_TEST_PICTURES naming a folder, the canvas is saved
+  // there as NAME.bmp to be looked at.
+  void SaveForViewing(const char* lpszName) const;
 
  private:
   HDC m_hDC = nullptr;

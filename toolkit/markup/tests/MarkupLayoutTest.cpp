@@ -165,9 +165,7 @@ const LayoutRow kRows[] = {
        CTestLayoutElement* e = w.New(10, 10);
        w.Layout(e, 10, 10);
        EXPECT_EQ(e->GetOpacity(), 1.0);
-       const struct {
-         double dSet, dRead;
-       } cases[] = {{1.5, 1.0}, {-0.2, 0.0}, {0.25, 0.25}};
+       const struct { double dSet, dRead; } cases[] = {{1.5, 1.0}, {-0.2, 0.0}, {0.25, 0.25}};
        for (const auto& c : cases) {
          e->SetValue(CKTPMarkupUIElement::m_pOpacityProperty, new CKTPMarkupDouble(c.dSet));
          EXPECT_EQ(e->GetOpacity(), c.dRead) << c.dSet;
@@ -230,10 +228,10 @@ const LayoutRow kRows[] = {
        const struct {
          int nAlign, cxContent, nLeft, nRight, xExpected;
        } cases[] = {
-           {ktpMarkupAlignRight, 30, 5, 10, 60},    // 5 + (85 - 30)
-           {ktpMarkupAlignCenter, 31, 0, 0, 34},    // 69 / 2
-           {ktpMarkupAlignCenter, 103, 0, 0, -1},   // -3 / 2 truncates to -1, not -2
-           {ktpMarkupAlignStretch, 120, 0, 0, 0},   // wider than the slot: left
+           {ktpMarkupAlignRight, 30, 5, 10, 60},   // 5 + (85 - 30)
+           {ktpMarkupAlignCenter, 31, 0, 0, 34},   // 69 / 2
+           {ktpMarkupAlignCenter, 103, 0, 0, -1},  // -3 / 2 truncates to -1, not -2
+           {ktpMarkupAlignStretch, 120, 0, 0, 0},  // wider than the slot: left
        };
        for (const auto& c : cases) {
          CTestLayoutElement* e = w.New(c.cxContent, 10);
