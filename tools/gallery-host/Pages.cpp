@@ -11,6 +11,7 @@ const std::vector<Page>& allPages() {
       {L"skin-glentrack", L"Skin RudovaGLENTRACK on standard controls", shootSkinGlentrackPage},
       {L"skin-type1", L"Skin RudovaTYPE1 on standard controls", shootSkinType1Page},
       {L"skin-none", L"The same controls without a skin", shootNoSkinPage},
+      {L"markup", L"Markup drawn by the markup engine", shootMarkupPage},
   };
   return pages;
 }

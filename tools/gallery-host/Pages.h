@@ -33,4 +33,8 @@ void shootSkinGlentrackPage(Album& album);
 void shootSkinType1Page(Album& album);
 void shootNoSkinPage(Album& album);
 
+// Markup texts drawn by the markup engine at 96 and 144 DPI beside their
+// source, and texts it refuses with its reason (MarkupPage.cpp).
+void shootMarkupPage(Album& album);
+
 }  // namespace galleryhost

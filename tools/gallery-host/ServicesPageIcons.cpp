@@ -1,8 +1,11 @@
 // The command icons through the image manager: each state the manager gives
 // (the normal image, the generated disabled one, the hot one over its
-// generated shadow) at 16, 24 and 32 pixels, and two icons of one size
-// sharing one strip.
+// generated shadow) at 16, 24 and 32 pixels, two icons of one size sharing
+// one strip, and a vector icon written in markup, drawn by the markup engine
+// in its states at each size.
 #include "platform/platform.h"
+
+#include <objidl.h>
 
 #include <algorithm>
 #include <string>
@@ -162,11 +165,97 @@ void shootSharedStrip(Album& album) {
              board);
 }
 
+// A laptop: a lid with a gradient and a screen over a base bar, written in
+// markup at 96 DPI; the engine stretches it to whatever box it is drawn in.
+std::wstring laptopMarkup(const std::wstring& top, const std::wstring& bottom, const std::wstring& edge,
+                          const std::wstring& screen) {
+  std::wstring markup;
+  markup += L"<Border BorderBrush='" + bottom + L"' BorderThickness='0,0,0,2' Padding='2,1,2,1'>";
+  markup += L"<Border BorderThickness='1' Padding='1' BorderBrush='" + edge + L"'>";
+  markup += L"<Border.Background><LinearGradientBrush StartPoint='0,0' EndPoint='0,1'>";
+  markup += L"<GradientStop Color='" + top + L"' Offset='0'/>";
+  markup += L"<GradientStop Color='" + bottom + L"' Offset='1'/>";
+  markup += L"</LinearGradientBrush></Border.Background>";
+  markup += L"<Border Margin='1,1,1,2' Background='" + screen + L"'/>";
+  markup += L"</Border></Border>";
+  return markup;
+}
+
+// The text as a stream of UTF-16 with its byte-order mark, as a resource holds it.
+IStream* markupStream(const std::wstring& text) {
+  IStream* pStream = nullptr;
+  if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, &pStream))) return nullptr;
+  const wchar_t bom = 0xFEFF;
+  ULONG written = 0;
+  pStream->Write(&bom, sizeof(bom), &written);
+  pStream->Write(text.c_str(), static_cast<ULONG>(text.size() * sizeof(wchar_t)), &written);
+  return pStream;
+}
+
+void shootMarkupIcon(Album& album) {
+  constexpr UINT kCommand = 0xE900;
+  const struct {
+    int nState;
+    const wchar_t* lpszName;
+    std::wstring markup;
+  } states[] = {
+      {CKTPImageManagerIcon::stateNormal, L"normal", laptopMarkup(L"#5B9BD5", L"#2F6FBA", L"#17375D", L"#E6F4EA")},
+      {CKTPImageManagerIcon::stateDisabled, L"disabled", laptopMarkup(L"#C9CDD2", L"#A7ADB4", L"#8A9099", L"#F1F2F4")},
+      {CKTPImageManagerIcon::stateHot, L"hot", laptopMarkup(L"#F2B36B", L"#D9822B", L"#8A4B10", L"#FFF8EE")},
+  };
+  CKTPImageManager manager;
+  bool loaded = true;
+  for (int size : kSizes) {
+    for (const auto& state : states) {
+      IStream* pStream = markupStream(state.markup);
+      loaded = pStream && manager.SetVectorIconFromStream(pStream, kCommand, size, state.nState) && loaded;
+      if (pStream) pStream->Release();
+    }
+  }
+  if (!loaded) {
+    album.miss(L"services-icons-markup", L"A vector icon written in markup, in its states at 16, 24 and 32 px",
+               L"the markup icon did not load");
+    return;
+  }
+
+  const int margin = 24, top = 100, cellPad = 30;
+  int width = margin + 110;
+  for (int size : kSizes) width += 3 * (size + cellPad) + 20;
+  Board board(width + margin, top + 2 * 64 + margin);
+  board.heading(margin, 18, width - margin, L"A vector icon written in markup");
+  int x = margin + 110;
+  for (int size : kSizes) {
+    const int cell = size + cellPad;
+    board.centredText(RECT{x, 56, x + 3 * cell, 72}, std::to_wstring(size) + L" px", look::kHeading, 13, true);
+    for (int i = 0; i < 3; ++i) board.centredText(RECT{x + i * cell, 74, x + (i + 1) * cell, 90}, states[i].lpszName);
+    CKTPImageManagerIcon* image = manager.GetImage(kCommand, size);
+    for (int row = 0; row < 2; ++row) {
+      const int y = top + row * 64 + (64 - size) / 2;
+      for (int i = 0; i < 3; ++i) {
+        const int left = x + i * cell + (cell - size) / 2;
+        // The second row on a dark bar, as a toolbar of a dark theme shows it.
+        if (row == 1) board.fill(RECT{left - 6, y - 6, left + size + 6, y + size + 6}, RGB(45, 49, 56));
+        if (i == 2 && row == 0) hotButton(board, RECT{left - 6, y - 6, left + size + 6, y + size + 6});
+        if (image) image->Draw(board.dc(), CPoint(left, y), states[i].nState, CSize(size, size));
+      }
+    }
+    x += 3 * cell + 20;
+  }
+  board.text(margin, top + 64 / 2 - 8, L"on the page", look::kHeading, 13);
+  board.text(margin, top + 64 + 64 / 2 - 8, L"on a dark bar", look::kHeading, 13);
+  album.save(
+      L"services-icons-markup",
+      L"A vector icon written in markup (a laptop: a lid with a gradient and a screen over a base), drawn by the markup "
+      L"engine in its normal, disabled and hot states at 16, 24 and 32 px, on the page and on a dark bar",
+      board);
+}
+
 }  // namespace
 
 void shootIcons(Album& album) {
   shootStates(album);
   shootSharedStrip(album);
+  shootMarkupIcon(album);
 }
 
 }  // namespace galleryhost

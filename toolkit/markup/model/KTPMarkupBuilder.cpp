@@ -4,12 +4,16 @@
 
 #include <cstdarg>
 
+#include "toolkit/common/core/KTPComInitializer.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupBuilderException.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 
-CKTPMarkupBuilder::CKTPMarkupBuilder(CKTPMarkupContext* pContext) : m_pMarkupContext(pContext) {}
+// The document's nodes are COM objects of this thread: COM stays initialised
+// for as long as the builder can touch them.
+CKTPMarkupBuilder::CKTPMarkupBuilder(CKTPMarkupContext* pContext)
+    : m_pComInitializer(new CKTPComInitializer(0)), m_pMarkupContext(pContext) {}
 
 CKTPMarkupBuilder::~CKTPMarkupBuilder() = default;
 
@@ -36,11 +40,40 @@ CKTPMarkupObject* CKTPMarkupBuilder::ConvertValue(CKTPMarkupDependencyProperty* 
   // A temporary object of the property's type converts the value; it knows
   // the property (lengths scale by its flags).
   CKTPMarkupType* pType = pProperty->GetPropertyType();
-  if (!pType) return nullptr;
-  CKTPMarkupAutoPtr<CKTPMarkupObject> pConverter(pType->CreateObject(m_pMarkupContext));
-  if (!pConverter) return nullptr;
-  pConverter->SetAssociatedProperty(pProperty);
-  return pConverter->ConvertFrom(this, pValue);
+  if (pType) {
+    CKTPMarkupAutoPtr<CKTPMarkupObject> pConverter(pType->CreateObject(m_pMarkupContext));
+    if (pConverter) {
+      pConverter->SetAssociatedProperty(pProperty);
+      if (CKTPMarkupObject* pConverted = pConverter->ConvertFrom(this, pValue)) return pConverted;
+    }
+  }
+  ThrowBuilderExceptionFormat(L"Cannot convert string in attribute '%ls' to object of type '%ls'",
+                              pProperty->GetName() ? pProperty->GetName() : L"",
+                              pType && pType->GetClassName() ? pType->GetClassName() : L"");
+}
+
+CKTPMarkupDependencyProperty* CKTPMarkupBuilder::ResolvePropertyName(CKTPMarkupType* pOwnerType, LPCWSTR lpszName) {
+  if (!lpszName) return nullptr;
+  if (LPCWSTR lpszDot = wcschr(lpszName, L'.')) {
+    const CString strOwner(lpszName, static_cast<int>(lpszDot - lpszName));
+    CKTPMarkupType* pType = CKTPMarkupType::LookupTag(strOwner);
+    return pType ? CKTPMarkupDependencyProperty::FindProperty(pType, lpszDot + 1) : nullptr;
+  }
+  return pOwnerType ? CKTPMarkupDependencyProperty::FindProperty(pOwnerType, lpszName) : nullptr;
+}
+
+BOOL KTPMarkupHasKnownPrefix(LPCWSTR lpszName) {
+  if (!lpszName) return FALSE;
+  LPCWSTR lpszColon = wcschr(lpszName, L':');
+  if (!lpszColon) return TRUE;
+  const size_t nPrefix = static_cast<size_t>(lpszColon - lpszName);
+  // The prefix with its colon is compared as far as the known prefix goes:
+  // "x:" and "ktp:" themselves, and the shorter "k:", "kt:" and ":".
+  auto matches = [&](LPCWSTR lpszKnown) {
+    const size_t nKnown = wcslen(lpszKnown);
+    return nPrefix + 1 <= nKnown && wcsncmp(lpszName, lpszKnown, nPrefix) == 0;
+  };
+  return matches(L"x:") || matches(L"ktp:");
 }
 
 CString KTPMarkupErrorMessage(HRESULT hr) {

@@ -372,7 +372,26 @@ void CKTPMarkupDeviceContext::DrawIcon(CKTPImageManagerIcon* pIcon, RECT rc) {
 CKTPMarkupPathData* CKTPMarkupDeviceContext::CreateRoundRectanglePath(float fLeft, float fTop, float fRight,
                                                                       float fBottom,
                                                                       const CKTPMarkupCornerRadii& radii) {
-  const auto r = [&radii](int i) { return static_cast<float>(radii.dRadii[i]); };
+  // The two extents along one side may not together pass the side: a
+  // radius beyond half a side would draw its side backwards and leave the
+  // outline's ends sticking out. As for rounded boxes elsewhere, every
+  // extent is scaled by the one factor that makes the most crowded side fit
+  // (and negative or non-finite extents count as none).
+  double dExtents[CKTPMarkupCornerRadii::count];
+  for (int i = 0; i < CKTPMarkupCornerRadii::count; ++i) {
+    const double d = radii.dRadii[i];
+    dExtents[i] = d > 0 && d < 1e30 ? d : 0;
+  }
+  const double dWidth = std::max(0.0, static_cast<double>(fRight) - fLeft);
+  const double dHeight = std::max(0.0, static_cast<double>(fBottom) - fTop);
+  const double dSides[4][2] = {{dExtents[1] + dExtents[2], dWidth},    // top
+                               {dExtents[3] + dExtents[4], dHeight},   // right
+                               {dExtents[5] + dExtents[6], dWidth},    // bottom
+                               {dExtents[7] + dExtents[0], dHeight}};  // left
+  double dScale = 1.0;
+  for (const auto& side : dSides)
+    if (side[0] > side[1]) dScale = std::min(dScale, side[0] > 0 ? side[1] / side[0] : 0.0);
+  const auto r = [&dExtents, dScale](int i) { return static_cast<float>(dExtents[i] * dScale); };
   CKTPMarkupPathDataBuilder builder;
   builder.StartFigure(fLeft, fTop + r(0));
   builder.QuadraticBezierTo(fLeft, fTop, fLeft + r(1), fTop);

@@ -1,5 +1,6 @@
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
+#include "toolkit/markup/builder/KTPMarkupObjectProperty.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/elements/KTPMarkupFrameworkElement.h"
 #include "toolkit/markup/extensions/KTPMarkupExtension.h"
@@ -37,6 +38,7 @@ void RegisterOwnClasses() {
   CKTPMarkupType::RegisterMarkupClass();
   CKTPMarkupObject::RegisterMarkupClass();
   CKTPMarkupDependencyProperty::RegisterMarkupClass();
+  CKTPMarkupObjectProperty::RegisterMarkupClass();
   CKTPMarkupExtension::RegisterMarkupClass();
   CKTPMarkupPathData::RegisterMarkupClass();
   CKTPMarkupPathGeometry::RegisterMarkupClass();

@@ -93,6 +93,7 @@ class CDocumentDouble final : public IXMLDOMDocument {
  public:
   CDocumentDouble() { ++g_pState->nLive; }
   ~CDocumentDouble() {
+    if (m_outcome.pContent) m_outcome.pContent->Release();
     if (g_pState) --g_pState->nLive;
   }
 
@@ -125,7 +126,9 @@ class CDocumentDouble final : public IXMLDOMDocument {
     while (SUCCEEDED(pStream->Read(chunk, sizeof(chunk), &cbRead)) && cbRead > 0) bytes.append(chunk, cbRead);
     pStream->Release();
     g_pState->loads.push_back(bytes);
+    if (m_outcome.pContent) m_outcome.pContent->Release();
     m_outcome = g_pState->rule(bytes);
+    if (m_outcome.pContent) m_outcome.pContent->AddRef();
     *pbLoaded = m_outcome.bLoaded ? VARIANT_TRUE : VARIANT_FALSE;
     return m_outcome.hrLoad;
   }
@@ -182,7 +185,10 @@ class CDocumentDouble final : public IXMLDOMDocument {
   KTP_TEST_NOT_IMPLEMENTED(get_baseName, (BSTR*))
   KTP_TEST_NOT_IMPLEMENTED(transformNodeToObject, (IXMLDOMNode*, VARIANT))
   KTP_TEST_NOT_IMPLEMENTED(get_implementation, (IXMLDOMImplementation**))
-  KTP_TEST_NOT_IMPLEMENTED(get_documentElement, (IXMLDOMElement**))
+  HRESULT WINAPI get_documentElement(IXMLDOMElement** ppElement) override {
+    *ppElement = nullptr;
+    return m_outcome.pContent ? m_outcome.pContent->get_documentElement(ppElement) : E_NOTIMPL;
+  }
   KTP_TEST_NOT_IMPLEMENTED(putref_documentElement, (IXMLDOMElement*))
   KTP_TEST_NOT_IMPLEMENTED(createElement, (BSTR, IXMLDOMElement**))
   KTP_TEST_NOT_IMPLEMENTED(createDocumentFragment, (IXMLDOMDocumentFragment**))
@@ -258,6 +264,29 @@ std::wstring RootStartTag(const std::wstring& text) {
 }
 
 }  // namespace
+
+IXMLDOMDocument* CreateNestedDocument(const wchar_t* lpszTag, int nDepth) {
+  IXMLDOMDocument* pDocument = nullptr;
+  if (FAILED(::CoCreateInstance(kClsidDomDocument60, nullptr, CLSCTX_INPROC_SERVER, kIidXmlDomDocument,
+                                reinterpret_cast<void**>(&pDocument))))
+    return nullptr;
+  BSTR bstrTag = ::SysAllocString(lpszTag);
+  IXMLDOMNode* pParent = pDocument;  // the document is the first parent
+  pParent->AddRef();
+  for (int i = 0; i < nDepth && pParent; ++i) {
+    IXMLDOMElement* pElement = nullptr;
+    IXMLDOMNode* pAdded = nullptr;
+    if (SUCCEEDED(pDocument->createElement(bstrTag, &pElement)) && pElement) {
+      pParent->appendChild(pElement, &pAdded);
+      pElement->Release();
+    }
+    pParent->Release();
+    pParent = pAdded;
+  }
+  if (pParent) pParent->Release();
+  ::SysFreeString(bstrTag);
+  return pDocument;
+}
 
 std::wstring Utf16Text(const std::string& bytes) {
   std::wstring text(bytes.size() / 2, L'\0');

@@ -23,6 +23,11 @@ struct MarkupDoubleOutcome {
   long nColumn = 0;
   const wchar_t* lpszReason = nullptr;  // null: the object has no text
   const wchar_t* lpszSource = nullptr;
+  // A real document whose element a loaded double hands out as its own
+  // (get_documentElement), so that the builder walks a tree the test built
+  // node by node, past anything the platform's parser would refuse. The
+  // double holds a reference from the load on.
+  IXMLDOMDocument* pContent = nullptr;
 };
 
 using MarkupDoubleRule = std::function<MarkupDoubleOutcome(const std::string& bytes)>;
@@ -53,6 +58,11 @@ class ScopedMarkupDocumentDouble {
 // instructions and comments of UTF-16 (after its marks) or UTF-8 bytes.
 MarkupDoubleOutcome RequireDeclaredX(const std::string& bytes);
 extern const wchar_t kUndeclaredXReason[];
+
+// A new real document (one reference) holding a chain of nDepth elements
+// named lpszTag, each the only child of the one before; NULL when the
+// platform has no document class.
+IXMLDOMDocument* CreateNestedDocument(const wchar_t* lpszTag, int nDepth);
 
 // UTF-16LE bytes to text, and text to UTF-16LE bytes.
 std::wstring Utf16Text(const std::string& bytes);

@@ -288,11 +288,12 @@ TEST_F(MarkupModel, TheBuildersPathConvertsAndKeepsTheCallersReference) {
   pValue->Release();
   EXPECT_EQ(TestText(pElement->GetValue(CTestElement::m_pLabelProperty)), L"by builder");
 
-  // A value that no converter turns into the property's type changes nothing.
+  // A value that no converter turns into the property's type is a load
+  // error, and changes nothing.
   CTestElement* pWrong = NewElement();
-  pElement->SetPropertyObject(&builder, CTestElement::m_pLabelProperty, pWrong);
-  EXPECT_EQ(TestText(pElement->GetValue(CTestElement::m_pLabelProperty)), L"(null)")
-      << "an unconvertible value clears the property as a NULL result does";
+  EXPECT_EQ(LoadError([&] { pElement->SetPropertyObject(&builder, CTestElement::m_pLabelProperty, pWrong); }),
+            L"Cannot convert string in attribute 'Label' to object of type 'CKTPMarkupString'");
+  EXPECT_EQ(TestText(pElement->GetValue(CTestElement::m_pLabelProperty)), L"by builder");
   EXPECT_EQ(RefCount(pWrong), 1);
   pWrong->Release();
 }
