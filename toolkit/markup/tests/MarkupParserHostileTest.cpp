@@ -5,6 +5,8 @@
 // case named in the environment; it writes one summary line to a file.
 #include <gtest/gtest.h>
 
+#include "toolkit/markup/tests/HostileChild.h"
+
 #include <windows.h>
 #include <psapi.h>
 
@@ -227,103 +229,15 @@ PROCESS_MEMORY_COUNTERS OwnMemory() {
 
 // ---- The parent side: a child per case. ----
 
-class CScopedHandle {
- public:
-  explicit CScopedHandle(HANDLE h = nullptr) : m_h(h) {}
-  ~CScopedHandle() {
-    if (m_h && m_h != INVALID_HANDLE_VALUE) ::CloseHandle(m_h);
-  }
-  CScopedHandle(const CScopedHandle&) = delete;
-  CScopedHandle& operator=(const CScopedHandle&) = delete;
-  HANDLE Get() const { return m_h; }
+using ChildResult = markup_test::HostileChildResult;
 
- private:
-  HANDLE m_h;
-};
-
-std::wstring ProgramPath() {
-  wchar_t szPath[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, szPath, MAX_PATH);
-  return szPath;
-}
-
-std::wstring TempPath(const std::wstring& name) {
-  wchar_t szFolder[MAX_PATH] = {};
-  ::GetTempPathW(MAX_PATH, szFolder);
-  return std::wstring(szFolder) + L"ktp_parser_" + std::to_wstring(::GetCurrentProcessId()) + L"_" + name;
-}
-
-std::string ReadAll(const std::wstring& path) {
-  CScopedHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, 0, nullptr));
-  std::string bytes;
-  char chunk[4096];
-  DWORD cbRead = 0;
-  while (file.Get() != INVALID_HANDLE_VALUE && ::ReadFile(file.Get(), chunk, sizeof(chunk), &cbRead, nullptr) && cbRead)
-    bytes.append(chunk, cbRead);
-  return bytes;
-}
-
-bool WriteAll(const std::wstring& path, const std::string& bytes) {
-  CScopedHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-  DWORD cbWritten = 0;
-  return file.Get() != INVALID_HANDLE_VALUE &&
-         ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &cbWritten, nullptr) &&
-         cbWritten == bytes.size();
-}
-
-struct ChildResult {
-  std::string output;  // what the child printed
-  bool started = false;
-  bool timedOut = false;
-  DWORD exitCode = 0;
-  SIZE_T peakMemory = 0;
-  std::string summary;
-};
+std::wstring TempPath(const std::wstring& name) { return markup_test::HostileTempPath(L"ktp_parser_", name); }
+bool WriteAll(const std::wstring& path, const std::string& bytes) { return markup_test::HostileWriteAll(path, bytes); }
 
 ChildResult RunChild(const char* lpszCase, const std::wstring& secretPath) {
-  ChildResult result;
-  const std::wstring summaryPath = TempPath(L"summary.txt");
-  ::DeleteFileW(summaryPath.c_str());
   const std::wstring name(lpszCase, lpszCase + strlen(lpszCase));
-  ::SetEnvironmentVariableW(kCaseVariable, name.c_str());
-  ::SetEnvironmentVariableW(kSummaryVariable, summaryPath.c_str());
-  ::SetEnvironmentVariableW(kSecretVariable, secretPath.c_str());
-  std::wstring commandLine =
-      L"\"" + ProgramPath() + L"\" --gtest_color=no --gtest_filter=MarkupParserHostileChild.RunsTheCaseItIsGiven";
-  // The child's output goes to a file, shown when the case fails.
-  const std::wstring outputPath = TempPath(L"output.txt");
-  SECURITY_ATTRIBUTES inherited = {sizeof(inherited), nullptr, TRUE};
-  CScopedHandle output(::CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                                     CREATE_ALWAYS, 0, nullptr));
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = nullptr;
-  startup.hStdOutput = output.Get();
-  startup.hStdError = output.Get();
-  PROCESS_INFORMATION process = {};
-  result.started =
-      output.Get() != INVALID_HANDLE_VALUE && ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                                               nullptr, nullptr, &startup, &process) != FALSE;
-  ::SetEnvironmentVariableW(kCaseVariable, nullptr);
-  if (!result.started) return result;
-  CScopedHandle hProcess(process.hProcess);
-  CScopedHandle hThread(process.hThread);
-  if (::WaitForSingleObject(hProcess.Get(), kTimeLimitMs) != WAIT_OBJECT_0) {
-    result.timedOut = true;
-    ::TerminateProcess(hProcess.Get(), 99);
-    ::WaitForSingleObject(hProcess.Get(), 5000);
-  }
-  ::GetExitCodeProcess(hProcess.Get(), &result.exitCode);
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof(counters);
-  if (::GetProcessMemoryInfo(hProcess.Get(), &counters, sizeof(counters)))
-    result.peakMemory = std::max(counters.PeakWorkingSetSize, counters.PeakPagefileUsage);
-  result.summary = ReadAll(summaryPath);
-  ::DeleteFileW(summaryPath.c_str());
-  result.output = ReadAll(outputPath);
-  return result;
+  return markup_test::RunHostileChild(
+      {L"MarkupParserHostileChild.RunsTheCaseItIsGiven", L"ktp_parser_", kCaseVariable, kSummaryVariable, name, {{kSecretVariable, secretPath}}, kTimeLimitMs});
 }
 
 }  // namespace

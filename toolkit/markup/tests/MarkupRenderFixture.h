@@ -85,8 +85,8 @@ class Surface {
     FILE* pFile = std::fopen(path.c_str(), "wb");
     if (!pFile) return;
     const DWORD cbPixels = static_cast<DWORD>(m_cx) * m_cy * 4;
-    BITMAPFILEHEADER file = {0x4D42, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + cbPixels, 0, 0,
-                             sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    const DWORD cbHeaders = static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER));
+    BITMAPFILEHEADER file = {0x4D42, cbHeaders + cbPixels, 0, 0, cbHeaders};
     BITMAPINFOHEADER header = {sizeof(BITMAPINFOHEADER), m_cx, -m_cy, 1, 32, BI_RGB, cbPixels, 0, 0, 0, 0};
     std::fwrite(&file, sizeof(file), 1, pFile);
     std::fwrite(&header, sizeof(header), 1, pFile);

@@ -1,0 +1,96 @@
+#include "toolkit/markup/tests/HostileChild.h"
+
+#include <psapi.h>
+
+#include <algorithm>
+
+namespace markup_test {
+namespace {
+
+class CScopedHandle {
+ public:
+  explicit CScopedHandle(HANDLE h = nullptr) : m_h(h) {}
+  ~CScopedHandle() {
+    if (m_h && m_h != INVALID_HANDLE_VALUE) ::CloseHandle(m_h);
+  }
+  CScopedHandle(const CScopedHandle&) = delete;
+  CScopedHandle& operator=(const CScopedHandle&) = delete;
+  HANDLE Get() const { return m_h; }
+
+ private:
+  HANDLE m_h;
+};
+
+}  // namespace
+
+std::wstring HostileTempPath(const std::wstring& prefix, const std::wstring& name) {
+  wchar_t szFolder[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, szFolder);
+  return std::wstring(szFolder) + prefix + std::to_wstring(::GetCurrentProcessId()) + L"_" + name;
+}
+
+std::string HostileReadAll(const std::wstring& path) {
+  CScopedHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr));
+  std::string bytes;
+  char chunk[4096];
+  DWORD cbRead = 0;
+  while (file.Get() != INVALID_HANDLE_VALUE && ::ReadFile(file.Get(), chunk, sizeof(chunk), &cbRead, nullptr) && cbRead)
+    bytes.append(chunk, cbRead);
+  return bytes;
+}
+
+bool HostileWriteAll(const std::wstring& path, const std::string& bytes) {
+  CScopedHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  DWORD cbWritten = 0;
+  return file.Get() != INVALID_HANDLE_VALUE &&
+         ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &cbWritten, nullptr) &&
+         cbWritten == bytes.size();
+}
+
+HostileChildResult RunHostileChild(const HostileChildRequest& request) {
+  HostileChildResult result;
+  const std::wstring summaryPath = HostileTempPath(request.prefix, L"summary.txt");
+  const std::wstring outputPath = HostileTempPath(request.prefix, L"output.txt");
+  ::DeleteFileW(summaryPath.c_str());
+  ::SetEnvironmentVariableW(request.caseVariable, request.caseName.c_str());
+  ::SetEnvironmentVariableW(request.summaryVariable, summaryPath.c_str());
+  for (const auto& variable : request.extraVariables) ::SetEnvironmentVariableW(variable.first.c_str(), variable.second.c_str());
+  wchar_t szProgram[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, szProgram, MAX_PATH);
+  std::wstring commandLine = std::wstring(L"\"") + szProgram + L"\" --gtest_color=no --gtest_filter=" + request.filter;
+  // The child's output goes to a file, shown when the case fails.
+  SECURITY_ATTRIBUTES inherited = {sizeof(inherited), nullptr, TRUE};
+  CScopedHandle output(::CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                     CREATE_ALWAYS, 0, nullptr));
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = output.Get();
+  startup.hStdError = output.Get();
+  PROCESS_INFORMATION process = {};
+  result.started =
+      output.Get() != INVALID_HANDLE_VALUE && ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                                               nullptr, nullptr, &startup, &process) != FALSE;
+  ::SetEnvironmentVariableW(request.caseVariable, nullptr);
+  if (!result.started) return result;
+  CScopedHandle hProcess(process.hProcess);
+  CScopedHandle hThread(process.hThread);
+  if (::WaitForSingleObject(hProcess.Get(), request.timeLimitMs) != WAIT_OBJECT_0) {
+    result.timedOut = true;
+    ::TerminateProcess(hProcess.Get(), 99);
+    ::WaitForSingleObject(hProcess.Get(), 5000);
+  }
+  ::GetExitCodeProcess(hProcess.Get(), &result.exitCode);
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof(counters);
+  if (::GetProcessMemoryInfo(hProcess.Get(), &counters, sizeof(counters)))
+    result.peakMemory = std::max(counters.PeakWorkingSetSize, counters.PeakPagefileUsage);
+  result.summary = HostileReadAll(summaryPath);
+  ::DeleteFileW(summaryPath.c_str());
+  result.output = HostileReadAll(outputPath);
+  ::DeleteFileW(outputPath.c_str());
+  return result;
+}
+
+}  // namespace markup_test
