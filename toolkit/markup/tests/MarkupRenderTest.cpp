@@ -602,7 +602,9 @@ TEST_P(MarkupRender, FontIsHeldWhileSelectedAndTheDcGetsItsOwnBack) {
     dc->SetFont(pFont);
     EXPECT_EQ(nRefs + 1, RefsOf(pFont));
     EXPECT_EQ(pFont.Get(), dc->GetFont());
-    if (GetParam() == Backend::Gdi) EXPECT_EQ(pFont->GetSafeHandle(), ::GetCurrentObject(surface.Get(), OBJ_FONT));
+    if (GetParam() == Backend::Gdi) {
+      EXPECT_EQ(pFont->GetSafeHandle(), ::GetCurrentObject(surface.Get(), OBJ_FONT));
+    }
   }
   EXPECT_EQ(nRefs, RefsOf(pFont));
   EXPECT_EQ(hOriginal, ::GetCurrentObject(surface.Get(), OBJ_FONT));
