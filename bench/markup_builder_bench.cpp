@@ -5,9 +5,9 @@
 // walk over the document, the objects, their attributes converted to values,
 // styles applied and the tree released again.
 #include "bench/bench.h"
+#include "bench/markup_dom_baseline.h"
 
 #include <windows.h>
-#include <msxml2.h>
 
 #include <string>
 
@@ -17,8 +17,6 @@
 namespace {
 
 constexpr int kElements = 10000;
-constexpr CLSID kClsidDomDocument60 = {0x88D96A05, 0xF192, 0x11D4, {0xA6, 0x5F, 0x00, 0x40, 0x96, 0x32, 0x51, 0xE5}};
-constexpr IID kIidXmlDomDocument = {0x2933BF81, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 
 // A panel of bordered boxes, each with a name and three attributes that
 // convert (a thickness, a length and a colour).
@@ -37,11 +35,8 @@ KESTRO_BENCH_FIGURE(markup_builder_parse) {
   (void)bStarted;
   const std::wstring text = ManyElements();
 
-  IStream* pStream = nullptr;
-  ::CreateStreamOnHGlobal(nullptr, TRUE, &pStream);
-  ULONG cbWritten = 0;
-  pStream->Write("\xFF\xFE", 2, &cbWritten);
-  pStream->Write(text.data(), static_cast<ULONG>(text.size() * sizeof(wchar_t)), &cbWritten);
+  // The baseline's stream: the byte-order mark and the text, as the parser builds it.
+  IStream* pStream = markup_bench::MarkupTextStream(text);
 
   CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, FALSE);
   bool bBuilt = pContext != nullptr;
@@ -53,30 +48,9 @@ KESTRO_BENCH_FIGURE(markup_builder_parse) {
         bBuilt = bBuilt && pRoot != nullptr;
         KTPMarkupReleaseElement(pRoot);
       },
-      [&] {
-        IXMLDOMDocument* pDocument = nullptr;
-        if (FAILED(::CoCreateInstance(kClsidDomDocument60, nullptr, CLSCTX_INPROC_SERVER, kIidXmlDomDocument,
-                                      reinterpret_cast<void**>(&pDocument)))) {
-          bDomLoaded = false;
-          return;
-        }
-        pDocument->put_async(VARIANT_FALSE);
-        pDocument->put_preserveWhiteSpace(VARIANT_TRUE);
-        pDocument->put_validateOnParse(VARIANT_FALSE);
-        pDocument->put_resolveExternals(VARIANT_FALSE);
-        LARGE_INTEGER zero = {};
-        pStream->Seek(zero, STREAM_SEEK_SET, nullptr);
-        VARIANT source;
-        ::VariantInit(&source);
-        source.vt = VT_UNKNOWN;
-        source.punkVal = pStream;
-        VARIANT_BOOL bLoaded = VARIANT_FALSE;
-        bDomLoaded = bDomLoaded && SUCCEEDED(pDocument->load(source, &bLoaded)) && bLoaded == VARIANT_TRUE;
-        bench::keep(pDocument);
-        pDocument->Release();
-      });
+      [&] { bDomLoaded = markup_bench::LoadWithDom(pStream) && bDomLoaded; });
   KTPMarkupReleaseContext(pContext, TRUE);
-  pStream->Release();
+  if (pStream) pStream->Release();
   result.note = std::string("elements per second (goal: ratio <= 1.5); ") +
                 (bBuilt && bDomLoaded ? "both loaded" : "A LOAD FAILED");
   return result;
