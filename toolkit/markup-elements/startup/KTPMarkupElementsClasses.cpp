@@ -3,6 +3,10 @@
 // object that every program linking the library keeps.
 #include "toolkit/markup-elements/decorators/KTPMarkupBorder.h"
 #include "toolkit/markup-elements/panels/KTPMarkupPanel.h"
+#include "toolkit/markup-elements/text/KTPMarkupHyperlink.h"
+#include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
+#include "toolkit/markup-elements/text/KTPMarkupInlineUIContainer.h"
+#include "toolkit/markup-elements/text/KTPMarkupRun.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
 // Referenced by the link of every program that links this library (its
@@ -18,6 +22,17 @@ namespace {
 void RegisterElementClasses() {
   CKTPMarkupBorder::RegisterMarkupClass();
   CKTPMarkupPanel::RegisterMarkupClass();
+  CKTPMarkupTextElement::RegisterMarkupClass();
+  CKTPMarkupInline::RegisterMarkupClass();
+  CKTPMarkupInlineCollection::RegisterMarkupClass();
+  CKTPMarkupRun::RegisterMarkupClass();
+  CKTPMarkupLineBreak::RegisterMarkupClass();
+  CKTPMarkupSpan::RegisterMarkupClass();
+  CKTPMarkupBold::RegisterMarkupClass();
+  CKTPMarkupItalic::RegisterMarkupClass();
+  CKTPMarkupUnderline::RegisterMarkupClass();
+  CKTPMarkupHyperlink::RegisterMarkupClass();
+  CKTPMarkupInlineUIContainer::RegisterMarkupClass();
 }
 
 struct CListInstaller {
