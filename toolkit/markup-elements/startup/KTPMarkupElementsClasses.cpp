@@ -2,7 +2,11 @@
 // start-up registration (toolkit/markup/startup/KTPMarkupClassList.h) by an
 // object that every program linking the library keeps.
 #include "toolkit/markup-elements/decorators/KTPMarkupBorder.h"
+#include "toolkit/markup-elements/panels/KTPMarkupCanvas.h"
+#include "toolkit/markup-elements/panels/KTPMarkupDockPanel.h"
 #include "toolkit/markup-elements/panels/KTPMarkupPanel.h"
+#include "toolkit/markup-elements/panels/KTPMarkupStackPanel.h"
+#include "toolkit/markup-elements/panels/KTPMarkupWrapPanel.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
 // Referenced by the link of every program that links this library (its
@@ -17,7 +21,11 @@ namespace {
 // In the engine's registration order.
 void RegisterElementClasses() {
   CKTPMarkupBorder::RegisterMarkupClass();
+  CKTPMarkupCanvas::RegisterMarkupClass();
+  CKTPMarkupDockPanel::RegisterMarkupClass();
   CKTPMarkupPanel::RegisterMarkupClass();
+  CKTPMarkupStackPanel::RegisterMarkupClass();
+  CKTPMarkupWrapPanel::RegisterMarkupClass();
 }
 
 struct CListInstaller {
