@@ -7,6 +7,10 @@
 #include "toolkit/markup-elements/panels/KTPMarkupPanel.h"
 #include "toolkit/markup-elements/panels/KTPMarkupStackPanel.h"
 #include "toolkit/markup-elements/panels/KTPMarkupWrapPanel.h"
+#include "toolkit/markup-elements/text/KTPMarkupHyperlink.h"
+#include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
+#include "toolkit/markup-elements/text/KTPMarkupInlineUIContainer.h"
+#include "toolkit/markup-elements/text/KTPMarkupRun.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
 // Referenced by the link of every program that links this library (its
@@ -26,6 +30,17 @@ void RegisterElementClasses() {
   CKTPMarkupPanel::RegisterMarkupClass();
   CKTPMarkupStackPanel::RegisterMarkupClass();
   CKTPMarkupWrapPanel::RegisterMarkupClass();
+  CKTPMarkupTextElement::RegisterMarkupClass();
+  CKTPMarkupInline::RegisterMarkupClass();
+  CKTPMarkupInlineCollection::RegisterMarkupClass();
+  CKTPMarkupRun::RegisterMarkupClass();
+  CKTPMarkupLineBreak::RegisterMarkupClass();
+  CKTPMarkupSpan::RegisterMarkupClass();
+  CKTPMarkupBold::RegisterMarkupClass();
+  CKTPMarkupItalic::RegisterMarkupClass();
+  CKTPMarkupUnderline::RegisterMarkupClass();
+  CKTPMarkupHyperlink::RegisterMarkupClass();
+  CKTPMarkupInlineUIContainer::RegisterMarkupClass();
 }
 
 struct CListInstaller {

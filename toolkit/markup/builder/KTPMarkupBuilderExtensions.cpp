@@ -4,6 +4,7 @@
 // dictionary being built) and loaded before the reference is reached.
 #include "toolkit/markup/builder/KTPMarkupObjectProperty.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/elements/KTPMarkupFrameworkContentElement.h"
 #include "toolkit/markup/elements/KTPMarkupFrameworkElement.h"
 #include "toolkit/markup/extensions/KTPMarkupStaticExtension.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
@@ -84,6 +85,7 @@ CKTPMarkupObject* CKTPMarkupBuilder::FindResource(LPCWSTR lpszKey) {
     CKTPMarkupObject* pObject = m_lstObjects.GetPrev(pos);
     CKTPMarkupObject* pFound = nullptr;
     if (pObject->IsKindOfType(CKTPMarkupFrameworkElement::GetClassType()) ||
+        pObject->IsKindOfType(CKTPMarkupFrameworkContentElement::GetClassType()) ||
         pObject->IsKindOfType(CKTPMarkupStyle::GetClassType())) {
       pFound = KTPMarkupFindResource(pObject, pKey);
     } else if (pObject->IsKindOfType(CKTPMarkupObjectProperty::GetClassType())) {

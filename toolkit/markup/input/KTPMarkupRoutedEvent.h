@@ -67,6 +67,13 @@ class CKTPMarkupMouseEventArgs : public CKTPMarkupRoutedEventArgs {
  public:
   explicit CKTPMarkupMouseEventArgs(CKTPMarkupRoutedEvent* pEvent = nullptr) : CKTPMarkupRoutedEventArgs(pEvent) {}
 
+  // The mouse position relative to an element's own origin: m_ptMouse less
+  // the visual offset of the element (when it is a visual) and of every
+  // visual on its logical parent chain. NULL gives m_ptMouse itself. It
+  // reads visual offsets, so it is defined with the visual
+  // (toolkit/markup/elements).
+  POINT GetPosition(const CKTPMarkupObject* pRelativeTo) const;
+
   HWND m_hwndHost = nullptr;
   // In the host window's client coordinates.
   POINT m_ptMouse = {};

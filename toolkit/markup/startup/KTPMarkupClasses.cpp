@@ -2,6 +2,7 @@
 
 #include "toolkit/markup/builder/KTPMarkupObjectProperty.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/elements/KTPMarkupFrameworkContentElement.h"
 #include "toolkit/markup/elements/KTPMarkupFrameworkElement.h"
 #include "toolkit/markup/extensions/KTPMarkupExtension.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
@@ -71,6 +72,7 @@ void RegisterOwnClasses() {
   CKTPMarkupColorKey::RegisterMarkupClass();
   CKTPMarkupPoint::RegisterMarkupClass();
   CKTPMarkupPointCollection::RegisterMarkupClass();
+  CKTPMarkupFrameworkContentElement::RegisterMarkupClass();
 }
 }  // namespace
 
