@@ -1,6 +1,8 @@
 // The one list of this library's markup classes, added to the engine's
 // start-up registration (toolkit/markup/startup/KTPMarkupClassList.h) by an
 // object that every program linking the library keeps.
+#include "toolkit/markup-elements/controls/KTPMarkupContentControl.h"
+#include "toolkit/markup-elements/controls/KTPMarkupControl.h"
 #include "toolkit/markup-elements/decorators/KTPMarkupBorder.h"
 #include "toolkit/markup-elements/panels/KTPMarkupCanvas.h"
 #include "toolkit/markup-elements/panels/KTPMarkupDockPanel.h"
@@ -26,6 +28,8 @@ namespace {
 void RegisterElementClasses() {
   CKTPMarkupBorder::RegisterMarkupClass();
   CKTPMarkupCanvas::RegisterMarkupClass();
+  CKTPMarkupContentControl::RegisterMarkupClass();
+  CKTPMarkupControl::RegisterMarkupClass();
   CKTPMarkupDockPanel::RegisterMarkupClass();
   CKTPMarkupPanel::RegisterMarkupClass();
   CKTPMarkupStackPanel::RegisterMarkupClass();
