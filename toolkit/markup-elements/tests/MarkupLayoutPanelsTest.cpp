@@ -21,6 +21,7 @@
 #include "toolkit/markup/parser/KTPMarkupParser.h"
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/tests/MarkupInputFixture.h"
+#include "toolkit/markup/tests/MarkupLayoutFixture.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 #include "toolkit/markup/values/KTPMarkupInt.h"
 
@@ -519,6 +520,48 @@ TEST_F(MarkupLayoutPanels, AChildsAttachedValueLaysItsPanelOutAgain) {
   pStack->Release();
   pCanvas->Release();
   pDock->Release();
+}
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+// The four panels together from markup, drawn through the GDI back end:
+// a horizontal stack docked at the top, a wrap panel of fixed items docked
+// left, and a canvas filling the rest with a box placed from its right and
+// bottom edges. Saved to be looked at; the samples avoid every edge.
+TEST_F(MarkupLayoutPanels, TheFourPanelsDrawTheirChildrenWhereTheyPlacedThem) {
+  m_pContext->EnableGdiPlus(FALSE);
+  std::wstring error;
+  CKTPMarkupAutoPtr<CKTPMarkupUIElement> pRoot(LoadMarkup(
+      m_pContext,
+      L"<DockPanel>"
+      L"<StackPanel DockPanel.Dock='Top' Orientation='Horizontal' Height='20'>"
+      L"<Border Width='20' Background='Red'/><Border Width='30' Background='Blue'/></StackPanel>"
+      L"<WrapPanel DockPanel.Dock='Left' Width='50' ItemWidth='20' ItemHeight='20'>"
+      L"<Border Background='Green'/><Border Background='Yellow'/><Border Background='Navy'/></WrapPanel>"
+      L"<Canvas Background='Silver'>"
+      L"<Border Canvas.Right='10' Canvas.Bottom='10' Width='20' Height='20' Background='Purple'/></Canvas>"
+      L"</DockPanel>",
+      &error));
+  ASSERT_NE(pRoot.Get(), nullptr) << Narrow(error);
+  CTestCanvas canvas(200, 120);
+  Layout(pRoot, m_pContext, 200, 120);
+  {
+    CKTPMarkupDrawingContext dc(m_pContext, canvas.GetDC());
+    pRoot->Render(&dc);
+  }
+  canvas.SaveForViewing("LayoutPanels_Gdi");
+  const struct {
+    int x, y;
+    COLORREF clr;
+  } samples[] = {
+      {10, 10, RGB(255, 0, 0)},      {35, 10, RGB(0, 0, 255)},    {100, 10, RGB(255, 255, 255)},
+      {10, 30, RGB(0, 128, 0)},      {30, 30, RGB(255, 255, 0)},  {45, 30, RGB(255, 255, 255)},
+      {10, 50, RGB(0, 0, 128)},      {30, 50, RGB(255, 255, 255)}, {100, 60, RGB(192, 192, 192)},
+      {180, 100, RGB(128, 0, 128)},  {195, 115, RGB(192, 192, 192)},
+  };
+  for (const auto& s : samples)
+    EXPECT_EQ(canvas.Pixel(s.x, s.y), s.clr) << "(" << s.x << ", " << s.y << "): 0x" << std::hex
+                                             << canvas.Pixel(s.x, s.y);
 }
 
 }  // namespace
