@@ -7,6 +7,7 @@
 #include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
 #include "toolkit/markup-elements/text/KTPMarkupInlineUIContainer.h"
 #include "toolkit/markup-elements/text/KTPMarkupRun.h"
+#include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
 // Referenced by the link of every program that links this library (its
@@ -33,6 +34,7 @@ void RegisterElementClasses() {
   CKTPMarkupUnderline::RegisterMarkupClass();
   CKTPMarkupHyperlink::RegisterMarkupClass();
   CKTPMarkupInlineUIContainer::RegisterMarkupClass();
+  CKTPMarkupTextBlock::RegisterMarkupClass();
 }
 
 struct CListInstaller {
