@@ -13,6 +13,7 @@
 #include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
 #include "toolkit/markup-elements/text/KTPMarkupInlineUIContainer.h"
 #include "toolkit/markup-elements/text/KTPMarkupRun.h"
+#include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
 // Referenced by the link of every program that links this library (its
@@ -45,6 +46,7 @@ void RegisterElementClasses() {
   CKTPMarkupUnderline::RegisterMarkupClass();
   CKTPMarkupHyperlink::RegisterMarkupClass();
   CKTPMarkupInlineUIContainer::RegisterMarkupClass();
+  CKTPMarkupTextBlock::RegisterMarkupClass();
 }
 
 struct CListInstaller {
