@@ -10,6 +10,9 @@
 
 #include "toolkit/markup-elements/controls/KTPMarkupContentControl.h"
 #include "toolkit/markup-elements/tests/ElementsTestFixture.h"
+#include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
+#include "toolkit/markup-elements/text/KTPMarkupRun.h"
+#include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
@@ -162,6 +165,37 @@ TEST_F(MarkupControls, MarkupGivesTheContentAndTheAppearance) {
   EXPECT_EQ(pInside->GetValue(CKTPMarkupControl::m_pForegroundProperty), pControl->GetForeground());
 }
 
+TEST_F(MarkupControls, TextInsideOrAsTheContentAttributeBecomesATextBlockWithOneRun) {
+  const struct {
+    const wchar_t* lpszMarkup;
+    const char* lpszText;
+  } rows[] = {
+      // Text inside an element has its blanks normalised; an attribute keeps them.
+      {L"<TestContentControl>Hello  there</TestContentControl>", "Hello there"},
+      {L"<TestContentControl Content='Hello  there'/>", "Hello  there"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(Narrow(row.lpszMarkup));
+    std::wstring error;
+    CKTPMarkupAutoPtr<CKTPMarkupUIElement> pRoot(Load(row.lpszMarkup, &error));
+    ASSERT_NE(pRoot.Get(), nullptr) << Narrow(error);
+    auto* pControl = static_cast<CTestContentControl*>(pRoot.Get());
+    auto* pTextBlock = static_cast<CKTPMarkupTextBlock*>(
+        KTPMarkupDynamicCast(CKTPMarkupTextBlock::GetClassType(), pControl->GetContent()));
+    ASSERT_NE(pTextBlock, nullptr);
+    EXPECT_EQ(pTextBlock->GetParent(), pControl);
+    ASSERT_EQ(pTextBlock->GetInlines()->GetCount(), 1);
+    auto* pRun = static_cast<CKTPMarkupRun*>(
+        KTPMarkupDynamicCast(CKTPMarkupRun::GetClassType(), pTextBlock->GetInlines()->GetItem(0)));
+    ASSERT_NE(pRun, nullptr);
+    EXPECT_EQ(Narrow(pRun->GetText()), row.lpszText);
+    // And the text is laid out: the control is as large as its text.
+    Layout(pControl, m_pContext, 300, 100);
+    EXPECT_GT(pControl->GetDesiredSize().cx, 0);
+    EXPECT_GT(pControl->GetDesiredSize().cy, 0);
+  }
+}
+
 TEST_F(MarkupControls, ContentThatDoesNotFitRaisesTheLoadErrors) {
   const struct {
     std::wstring markup;
@@ -169,6 +203,15 @@ TEST_F(MarkupControls, ContentThatDoesNotFitRaisesTheLoadErrors) {
   } rows[] = {
       {L"<TestContentControl><Border/><StackPanel/></TestContentControl>",
        L"'CTestContentControl' already has a child and cannot add 'CKTPMarkupStackPanel'. 'CTestContentControl' can "
+       L"accept only one child."},
+      {L"<TestContentControl>text<Border/></TestContentControl>",
+       L"'CTestContentControl' already has a child and cannot add 'CKTPMarkupBorder'. 'CTestContentControl' can "
+       L"accept only one child."},
+      {L"<TestContentControl><Border/>text</TestContentControl>",
+       L"'CTestContentControl' already has a child and cannot add 'CKTPMarkupString'. 'CTestContentControl' can "
+       L"accept only one child."},
+      {L"<TestContentControl Content='text'><Border/></TestContentControl>",
+       L"'CTestContentControl' already has a child and cannot add 'CKTPMarkupBorder'. 'CTestContentControl' can "
        L"accept only one child."},
       {L"<TestContentControl><SolidColorBrush Color='Red'/></TestContentControl>",
        L"'CKTPMarkupSolidColorBrush' object cannot be added to 'CTestContentControl'. Object cannot be converted to "
