@@ -1,12 +1,19 @@
 // The one list of this library's markup classes, added to the engine's
 // start-up registration (toolkit/markup/startup/KTPMarkupClassList.h) by an
 // object that every program linking the library keeps.
+#include "toolkit/markup-elements/controls/KTPMarkupContentControl.h"
+#include "toolkit/markup-elements/controls/KTPMarkupControl.h"
 #include "toolkit/markup-elements/decorators/KTPMarkupBorder.h"
+#include "toolkit/markup-elements/panels/KTPMarkupCanvas.h"
+#include "toolkit/markup-elements/panels/KTPMarkupDockPanel.h"
 #include "toolkit/markup-elements/panels/KTPMarkupPanel.h"
+#include "toolkit/markup-elements/panels/KTPMarkupStackPanel.h"
+#include "toolkit/markup-elements/panels/KTPMarkupWrapPanel.h"
 #include "toolkit/markup-elements/text/KTPMarkupHyperlink.h"
 #include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
 #include "toolkit/markup-elements/text/KTPMarkupInlineUIContainer.h"
 #include "toolkit/markup-elements/text/KTPMarkupRun.h"
+#include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
 // Referenced by the link of every program that links this library (its
@@ -21,7 +28,13 @@ namespace {
 // In the engine's registration order.
 void RegisterElementClasses() {
   CKTPMarkupBorder::RegisterMarkupClass();
+  CKTPMarkupCanvas::RegisterMarkupClass();
+  CKTPMarkupContentControl::RegisterMarkupClass();
+  CKTPMarkupControl::RegisterMarkupClass();
+  CKTPMarkupDockPanel::RegisterMarkupClass();
   CKTPMarkupPanel::RegisterMarkupClass();
+  CKTPMarkupStackPanel::RegisterMarkupClass();
+  CKTPMarkupWrapPanel::RegisterMarkupClass();
   CKTPMarkupTextElement::RegisterMarkupClass();
   CKTPMarkupInline::RegisterMarkupClass();
   CKTPMarkupInlineCollection::RegisterMarkupClass();
@@ -33,6 +46,7 @@ void RegisterElementClasses() {
   CKTPMarkupUnderline::RegisterMarkupClass();
   CKTPMarkupHyperlink::RegisterMarkupClass();
   CKTPMarkupInlineUIContainer::RegisterMarkupClass();
+  CKTPMarkupTextBlock::RegisterMarkupClass();
 }
 
 struct CListInstaller {

@@ -313,10 +313,14 @@ void CKTPMarkupFrameworkElement::OnPropertyChanged(CKTPMarkupDependencyProperty*
 
   // The element the property belongs to (an attached property of a panel
   // set on a child invalidates the panel), and from there the first UI
-  // element up.
+  // element up. A class that took the property over as a further owner
+  // (a control's "Padding" is the border's) is its owner too: a control
+  // inside a border must measure itself, not the border around it.
   CKTPMarkupUIElement* pTarget = this;
   CKTPMarkupObject* pOwner = this;
-  while (pOwner && !pOwner->IsKindOfType(pProperty->GetOwnerType())) pOwner = pOwner->GetParent();
+  if (CKTPMarkupDependencyProperty::FindProperty(GetType(), pProperty->GetName()) != pProperty) {
+    while (pOwner && !pOwner->IsKindOfType(pProperty->GetOwnerType())) pOwner = pOwner->GetParent();
+  }
   const CKTPMarkupType* pElementType = CKTPMarkupUIElement::GetClassType();
   while (pOwner && !pOwner->IsKindOfType(pElementType)) pOwner = pOwner->GetParent();
   if (pOwner) pTarget = static_cast<CKTPMarkupUIElement*>(pOwner);

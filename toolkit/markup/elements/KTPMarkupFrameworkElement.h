@@ -59,8 +59,10 @@ class CKTPMarkupFrameworkElement : public CKTPMarkupUIElement {
   void ArrangeCore(const RECT& rcFinal) override;
   BOOL GetLayoutClip(RECT* prcClip) const override;
   // The changed callback and the trigger update, then (unless loading) the
-  // invalidation the property's metadata asks for, on the nearest element
-  // of the property's owner type and from there the first UI element up.
+  // invalidation the property's metadata asks for: on this element when
+  // its class owns the property (first or as a further owner), else on the
+  // nearest element of the property's owner type, and from there the first
+  // UI element up.
   void OnPropertyChanged(CKTPMarkupDependencyProperty* pProperty, CKTPMarkupObject* pOldValue,
                          CKTPMarkupObject* pNewValue) override;
 

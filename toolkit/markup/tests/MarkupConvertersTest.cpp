@@ -302,6 +302,8 @@ TEST(MarkupConverters, ContentPassesObjectsThroughAndLeavesTextToTheTextBlock) {
   EXPECT_EQ(pValue->Release(), 2u);
   pResult->Release();
   EXPECT_EQ(KTPMarkupConvertContent(builder.Get(), nullptr, nullptr), nullptr);
+  // The text block and its runs are the element library's, not linked here:
+  // text converts to nothing.
   CKTPMarkupAutoPtr<CKTPMarkupString> pText(Text(L"Hello"));
   EXPECT_EQ(KTPMarkupConvertContent(builder.Get(), pText, nullptr), nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
+#include "toolkit/markup/model/KTPMarkupBuilderException.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
@@ -260,13 +261,37 @@ CKTPMarkupObject* KTPMarkupConvertLength(CKTPMarkupBuilder* pBuilder, CKTPMarkup
   return new CKTPMarkupInt(KTPMarkupScaleForProperty(pBuilder, pProperty, nValue));
 }
 
-CKTPMarkupObject* KTPMarkupConvertContent(CKTPMarkupBuilder*, CKTPMarkupObject* pObject,
+CKTPMarkupObject* KTPMarkupConvertContent(CKTPMarkupBuilder* pBuilder, CKTPMarkupObject* pObject,
                                           CKTPMarkupDependencyProperty*) {
   if (pObject == nullptr) return nullptr;
-  // Text content becomes a text block with one run holding the text; the
-  // text block joins with the text elements, and until then text converts
-  // to nothing (the builder then reports it cannot convert the text).
-  if (KTPMarkupAsString(pObject) != nullptr) return nullptr;
-  pObject->AddRef();
-  return pObject;
+  auto* pText = const_cast<CKTPMarkupString*>(KTPMarkupAsString(pObject));
+  if (pText == nullptr) {
+    pObject->AddRef();
+    return pObject;
+  }
+  // Text becomes a text block with one run holding it. Both live above the
+  // engine's core, in the element library: they are made by their tags and
+  // filled through their properties and content. Without them (a program
+  // that does not register the elements) text converts to nothing, and the
+  // builder reports that it cannot convert the text.
+  CKTPMarkupContext* pContext = pBuilder ? pBuilder->GetMarkupContext() : nullptr;
+  const CKTPMarkupType* pRunType = CKTPMarkupType::LookupTag(L"Run");
+  const CKTPMarkupType* pTextBlockType = CKTPMarkupType::LookupTag(L"TextBlock");
+  CKTPMarkupDependencyProperty* pTextProperty =
+      pRunType ? CKTPMarkupDependencyProperty::FindProperty(pRunType, L"Text") : nullptr;
+  if (pContext == nullptr || pTextBlockType == nullptr || pTextProperty == nullptr) return nullptr;
+  CKTPMarkupAutoPtr<CKTPMarkupObject> pRun(pContext->CreateMarkupObject(pRunType));
+  CKTPMarkupAutoPtr<CKTPMarkupObject> pTextBlock(pContext->CreateMarkupObject(pTextBlockType));
+  if (!pRun || !pTextBlock) return nullptr;
+  pText->AddRef();
+  pRun->SetValue(pTextProperty, pText);
+  // A converter raises nothing: a text block that refuses its run gives no
+  // value, which the builder reports as any failed conversion.
+  try {
+    pTextBlock->SetContentObject(pBuilder, pRun);
+  } catch (CKTPMarkupBuilderException* e) {
+    e->Delete();
+    return nullptr;
+  }
+  return pTextBlock.Detach();
 }

@@ -84,8 +84,10 @@ CKTPMarkupObject* KTPMarkupConvertCursor(CKTPMarkupBuilder* pBuilder, CKTPMarkup
 CKTPMarkupObject* KTPMarkupConvertLength(CKTPMarkupBuilder* pBuilder, CKTPMarkupObject* pObject,
                                          CKTPMarkupDependencyProperty* pProperty);
 // The content of a content control: any value but a string is the result
-// itself (one reference added). A string becomes a text block holding it,
-// once the text elements exist; until then a string gives NULL.
+// itself (one reference added). A string becomes a new text block
+// ("TextBlock") whose one inline is a new run ("Run") holding the string,
+// both made by their tags in the builder's context; NULL without a builder
+// or while those tags are not registered.
 CKTPMarkupObject* KTPMarkupConvertContent(CKTPMarkupBuilder* pBuilder, CKTPMarkupObject* pObject,
                                           CKTPMarkupDependencyProperty* pProperty);
 
