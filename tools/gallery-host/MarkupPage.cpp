@@ -15,18 +15,12 @@
 #include "toolkit/markup/parser/KTPMarkupParser.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
+#include "tools/gallery-host/MarkupScenes.h"
 #include "tools/gallery-host/Pages.h"
 
 namespace galleryhost {
 
 namespace {
-
-struct MarkupScene {
-  const wchar_t* name;
-  const wchar_t* title;
-  const wchar_t* note;                  // what to look for, under the title
-  std::vector<const wchar_t*> markups;  // drawn side by side, in this order
-};
 
 // Every scene's markup is written at 96 DPI; the engine scales its lengths.
 const MarkupScene kScenes[] = {
@@ -250,6 +244,7 @@ void shootScene(Album& album, const MarkupScene& scene) {
         album.miss(scene.name, scene.title, L"a markup text of the scene did not load");
         return;
       }
+      if (scene.prepare) scene.prepare(r->pElement, renderings.size() % nTexts);
       r->size = KTPMarkupMeasureElement(r->pElement, 0x7FFFFFFF, 0x7FFFFFFF);
       r->size.cx = std::min<LONG>(std::max<LONG>(r->size.cx, 1), 600);
       r->size.cy = std::min<LONG>(std::max<LONG>(r->size.cy, 1), 400);
@@ -362,6 +357,8 @@ void shootBrokenScenes(Album& album) {
 
 void shootMarkupPage(Album& album) {
   for (const MarkupScene& scene : kScenes) shootScene(album, scene);
+  for (const MarkupScene& scene : markupTextScenes()) shootScene(album, scene);
+  for (const MarkupScene& scene : markupLayoutScenes()) shootScene(album, scene);
   shootBrokenScenes(album);
 }
 
