@@ -101,7 +101,8 @@ int HostApp::run() {
     chosen.push_back(page);
   }
   if (chosen.empty())
-    for (const Page& page : allPages()) chosen.push_back(&page);
+    for (const Page& page : allPages())
+      if (!page.ownPass) chosen.push_back(&page);
 
   KTPInitializeApplication(0);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};

@@ -1,6 +1,6 @@
-// The "markup" page: markup texts as the toolkit's markup engine draws them
-// through GDI, each at 96 and at 144 DPI with the text printed beside it, and
-// texts the engine refuses, with the reason it gives.
+// The "markup" page: markup texts as the toolkit's markup engine draws them,
+// each at 96 and at 144 DPI through GDI and through GDI+ with the text
+// printed beside it, and texts the engine refuses, with the reason it gives.
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -15,18 +15,12 @@
 #include "toolkit/markup/parser/KTPMarkupParser.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
+#include "tools/gallery-host/MarkupScenes.h"
 #include "tools/gallery-host/Pages.h"
 
 namespace galleryhost {
 
 namespace {
-
-struct MarkupScene {
-  const wchar_t* name;
-  const wchar_t* title;
-  const wchar_t* note;                  // what to look for, under the title
-  std::vector<const wchar_t*> markups;  // drawn side by side, in this order
-};
 
 // Every scene's markup is written at 96 DPI; the engine scales its lengths.
 const MarkupScene kScenes[] = {
@@ -206,10 +200,12 @@ RECT codeText(HDC hDC, int x, int y, const std::wstring& text, bool bDraw) {
   return rc;
 }
 
-// A context scaling from 96 DPI to nDpi, as a host window at that DPI gets.
-CKTPMarkupContext* contextAt(int nDpi) {
+// A context scaling from 96 DPI to nDpi, as a host window at that DPI gets,
+// drawing through GDI+ or through GDI alone.
+CKTPMarkupContext* contextAt(int nDpi, bool bGdiPlus) {
   CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, TRUE);
   if (pContext && pContext->GetDpi()) pContext->GetDpi()->Init(nDpi, nDpi, TRUE);
+  if (pContext) pContext->EnableGdiPlus(bGdiPlus ? TRUE : FALSE);
   return pContext;
 }
 
@@ -227,7 +223,17 @@ struct Rendering {
   }
 };
 
-constexpr int kDpis[] = {96, 144};
+// The columns every scene is drawn in: each DPI through both back ends.
+struct Column {
+  int nDpi;
+  bool bGdiPlus;
+};
+constexpr Column kColumns[] = {{96, false}, {96, true}, {144, false}, {144, true}};
+constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
+
+std::wstring columnTitle(const Column& column) {
+  return std::to_wstring(column.nDpi) + (column.bGdiPlus ? L" DPI, GDI+" : L" DPI, GDI");
+}
 
 // The scene's texts one under the other, a blank line between them.
 std::wstring sceneSource(const MarkupScene& scene) {
@@ -238,18 +244,19 @@ std::wstring sceneSource(const MarkupScene& scene) {
 
 void shootScene(Album& album, const MarkupScene& scene) {
   const size_t nTexts = scene.markups.size();
-  std::vector<std::unique_ptr<Rendering>> renderings;  // by DPI, then by text
-  int columnWidth[2] = {0, 0}, columnHeight[2] = {0, 0};
-  for (int d = 0; d < 2; ++d) {
-    const int gap = 12 * kDpis[d] / 96;
+  std::vector<std::unique_ptr<Rendering>> renderings;  // by column, then by text
+  int columnWidth[kColumnCount] = {}, columnHeight[kColumnCount] = {};
+  for (int d = 0; d < kColumnCount; ++d) {
+    const int gap = 12 * kColumns[d].nDpi / 96;
     for (const wchar_t* markup : scene.markups) {
       auto r = std::make_unique<Rendering>();
-      r->pContext = contextAt(kDpis[d]);
+      r->pContext = contextAt(kColumns[d].nDpi, kColumns[d].bGdiPlus);
       r->pElement = KTPMarkupParseText(r->pContext, markup);
       if (!r->pElement) {
         album.miss(scene.name, scene.title, L"a markup text of the scene did not load");
         return;
       }
+      if (scene.prepare) scene.prepare(r->pElement, renderings.size() % nTexts);
       r->size = KTPMarkupMeasureElement(r->pElement, 0x7FFFFFFF, 0x7FFFFFFF);
       r->size.cx = std::min<LONG>(std::max<LONG>(r->size.cx, 1), 600);
       r->size.cy = std::min<LONG>(std::max<LONG>(r->size.cy, 1), 400);
@@ -259,7 +266,7 @@ void shootScene(Album& album, const MarkupScene& scene) {
     }
   }
 
-  // The source first, then the two renderings: source | 96 DPI | 144 DPI.
+  // The source first, then one rendering per column.
   const std::wstring source = sceneSource(scene);
   Board probe(8, 8);
   const RECT measured = codeText(probe.hdc(), 0, 0, source, false);
@@ -267,7 +274,7 @@ void shootScene(Album& album, const MarkupScene& scene) {
   const int top = 84;
   int width = kMargin + codeWidth + 24;
   int height = codeHeight + 20;
-  for (int d = 0; d < 2; ++d) {
+  for (int d = 0; d < kColumnCount; ++d) {
     width += kGap + std::max(columnWidth[d], 90);
     height = std::max(height, columnHeight[d] + 24);
   }
@@ -281,10 +288,9 @@ void shootScene(Album& album, const MarkupScene& scene) {
   codeText(board.hdc(), codeBox.left + 12, codeBox.top + 10, source, true);
 
   int x = codeBox.right + kGap;
-  for (int d = 0; d < 2; ++d) {
+  for (int d = 0; d < kColumnCount; ++d) {
     const int column = std::max(columnWidth[d], 90);
-    board.centredText(RECT{x, top, x + column, top + 18}, std::to_wstring(kDpis[d]) + L" DPI", look::kHeading, 12,
-                      true);
+    board.centredText(RECT{x, top, x + column, top + 18}, columnTitle(kColumns[d]), look::kHeading, 12, true);
     int left = x + (column - columnWidth[d]) / 2;
     for (size_t i = 0; i < nTexts; ++i) {
       const Rendering& r = *renderings[d * nTexts + i];
@@ -294,11 +300,13 @@ void shootScene(Album& album, const MarkupScene& scene) {
       ::IntersectClipRect(board.hdc(), rc.left, rc.top, rc.right, rc.bottom);
       KTPMarkupRenderElement(r.pElement, board.hdc(), &rc);
       ::RestoreDC(board.hdc(), nSaved);
-      left += r.size.cx + 12 * kDpis[d] / 96;
+      left += r.size.cx + 12 * kColumns[d].nDpi / 96;
     }
     x += column + kGap;
   }
-  album.save(scene.name, std::wstring(scene.title) + L": the markup beside it, drawn at 96 and 144 DPI", board);
+  album.save(scene.name,
+             std::wstring(scene.title) + L": the markup beside it, drawn at 96 and 144 DPI through GDI and GDI+",
+             board);
 }
 
 // The load's reason, as the builder reports it.
@@ -362,6 +370,8 @@ void shootBrokenScenes(Album& album) {
 
 void shootMarkupPage(Album& album) {
   for (const MarkupScene& scene : kScenes) shootScene(album, scene);
+  for (const MarkupScene& scene : markupTextScenes()) shootScene(album, scene);
+  for (const MarkupScene& scene : markupLayoutScenes()) shootScene(album, scene);
   shootBrokenScenes(album);
 }
 

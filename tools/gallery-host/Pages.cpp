@@ -12,6 +12,7 @@ const std::vector<Page>& allPages() {
       {L"skin-type1", L"Skin RudovaTYPE1 on standard controls", shootSkinType1Page},
       {L"skin-none", L"The same controls without a skin", shootNoSkinPage},
       {L"markup", L"Markup drawn by the markup engine", shootMarkupPage},
+      {L"markup-rtl", L"Markup in Hebrew, right to left", shootMarkupRtlPage, true},
   };
   return pages;
 }

@@ -16,6 +16,9 @@ struct Page {
   const wchar_t* name;   // folder and --page value ("services")
   const wchar_t* title;  // the overview's heading for the page
   void (*shoot)(Album& album);
+  // Taken only when named with --page: it needs a Wine set-up of its own
+  // (tools/gallery-host/run runs it with the dialog face it needs).
+  bool ownPass = false;
 };
 
 // Every page, in the overview's order.
@@ -36,5 +39,9 @@ void shootNoSkinPage(Album& album);
 // Markup texts drawn by the markup engine at 96 and 144 DPI beside their
 // source, and texts it refuses with its reason (MarkupPage.cpp).
 void shootMarkupPage(Album& album);
+
+// Hebrew text blocks on a right-to-left DC; run with the Hebrew dialog face
+// (MarkupRtlPage.cpp).
+void shootMarkupRtlPage(Album& album);
 
 }  // namespace galleryhost

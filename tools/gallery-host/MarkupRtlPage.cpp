@@ -1,0 +1,73 @@
+// The "markup-rtl" page: Hebrew text blocks drawn on a right-to-left device
+// context beside the same markup on a left-to-right one. Hebrew shows only
+// when the dialog face carries the script, so tools/gallery-host/run takes
+// this page in a pass of its own with the Hebrew dialog face.
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <string>
+
+#include "toolkit/common/core/KTPMarkup.h"
+#include "tools/gallery-host/Album.h"
+#include "tools/gallery-host/Board.h"
+#include "tools/gallery-host/Pages.h"
+
+namespace galleryhost {
+
+namespace {
+
+// "The camera at the entrance is connected and recording. Recording 12 of 40."
+const wchar_t kHebrew[] =
+    L"<TextBlock Width=\"220\" TextWrapping=\"Wrap\" FontSize=\"15\">"
+    L"\x05D4\x05DE\x05E6\x05DC\x05DE\x05D4 \x05D1\x05DB\x05E0\x05D9\x05E1\x05D4 "
+    L"<Bold>\x05DE\x05D7\x05D5\x05D1\x05E8\x05EA</Bold> \x05D5\x05DE\x05E7\x05DC\x05D9\x05D8\x05D4."
+    L"<LineBreak/>\x05D4\x05E7\x05DC\x05D8\x05D4 12 \x05DE\x05EA\x05D5\x05DA 40"
+    L"</TextBlock>";
+
+constexpr int kMargin = 20;
+constexpr int kBox = 240;
+constexpr int kBoxHeight = 90;
+
+// The markup drawn into the physical box rc of the board, on the board's DC
+// laid out right to left when bRtl.
+void drawInBox(Board& board, const RECT& rc, bool bRtl) {
+  CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, TRUE);
+  CKTPMarkupUIElement* pElement = KTPMarkupParseText(pContext, kHebrew);
+  if (pElement) {
+    HDC hDC = board.hdc();
+    const int nSaved = ::SaveDC(hDC);
+    RECT box = rc;
+    if (bRtl) {
+      // A mirrored DC counts x from the right edge of the bitmap.
+      ::SetLayout(hDC, LAYOUT_RTL);
+      box.left = board.width() - rc.right;
+      box.right = board.width() - rc.left;
+    }
+    ::IntersectClipRect(hDC, box.left, box.top, box.right, box.bottom);
+    KTPMarkupRenderElement(pElement, hDC, &box);
+    ::RestoreDC(hDC, nSaved);
+    ::SetLayout(hDC, 0);
+  }
+  KTPMarkupReleaseElement(pElement);
+  KTPMarkupReleaseContext(pContext, TRUE);
+}
+
+}  // namespace
+
+void shootMarkupRtlPage(Album& album) {
+  Board board(kMargin * 3 + kBox * 2, 84 + kBoxHeight + 40 + kMargin);
+  board.heading(kMargin, 16, board.width() - 2 * kMargin, L"Hebrew in a text block");
+  board.text(kMargin, 52, L"The same markup on a left-to-right DC and on a right-to-left one.");
+  for (int i = 0; i < 2; ++i) {
+    const int x = kMargin + i * (kBox + kMargin);
+    board.centredText(RECT{x, 84, x + kBox, 102}, i == 0 ? L"left to right" : L"right to left", look::kHeading, 12,
+                      true);
+    const RECT frame{x, 108, x + kBox, 108 + kBoxHeight};
+    board.fill(frame, look::kPanel);
+    board.frame(frame, look::kRule);
+    drawInBox(board, RECT{frame.left + 10, frame.top + 8, frame.right - 10, frame.bottom - 8}, i == 1);
+  }
+  album.save(L"markup-hebrew", L"Hebrew text blocks on a left-to-right and a right-to-left DC", board);
+}
+
+}  // namespace galleryhost
