@@ -205,7 +205,13 @@ RECT codeText(HDC hDC, int x, int y, const std::wstring& text, bool bDraw) {
 CKTPMarkupContext* contextAt(int nDpi, bool bGdiPlus) {
   CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, TRUE);
   if (pContext && pContext->GetDpi()) pContext->GetDpi()->Init(nDpi, nDpi, TRUE);
-  if (pContext) pContext->EnableGdiPlus(bGdiPlus ? TRUE : FALSE);
+  if (pContext) {
+    pContext->EnableGdiPlus(bGdiPlus ? TRUE : FALSE);
+    // The host's own font grows with its DPI as its window's does.
+    LOGFONTW lf = pContext->GetDefaultFont();
+    lf.lfHeight = ::MulDiv(lf.lfHeight, nDpi, 96);
+    pContext->SetDefaultFont(lf);
+  }
   return pContext;
 }
 

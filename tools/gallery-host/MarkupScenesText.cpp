@@ -46,48 +46,47 @@ const std::vector<MarkupScene>& markupTextScenes() {
       {L"markup-text-wrapping",
        L"Wrap, WrapWithOverflow and NoWrap with both ellipses",
        L"Each box is 124 px wide. Wrap breaks a long word between characters, WrapWithOverflow lets it "
-       L"overflow, NoWrap trims at a character or at a word.",
-       {L"<Border Width=\"124\" BorderBrush=\"#C7CED6\"\n"
-        L"        BorderThickness=\"1\">\n"
-        L"  <TextBlock TextWrapping=\"Wrap\">Wrap keeps\n"
-        L"    words whole: camerasurveillanceclient\n"
-        L"    breaks.</TextBlock>\n"
-        L"</Border>",
-        L"<Border Width=\"124\" BorderBrush=\"#C7CED6\"\n"
-        L"        BorderThickness=\"1\">\n"
-        L"  <TextBlock TextWrapping=\"WrapWithOverflow\">\n"
-        L"    Overflow: camerasurveillanceclient\n"
-        L"    sticks out.</TextBlock>\n"
-        L"</Border>",
-        L"<Border Width=\"124\" BorderBrush=\"#C7CED6\"\n"
-        L"        BorderThickness=\"1\">\n"
-        L"  <TextBlock TextTrimming=\"CharacterEllipsis\">\n"
-        L"    Character ellipsis cuts anywhere</TextBlock>\n"
-        L"</Border>",
-        L"<Border Width=\"124\" BorderBrush=\"#C7CED6\"\n"
-        L"        BorderThickness=\"1\">\n"
-        L"  <TextBlock TextTrimming=\"WordEllipsis\">\n"
-        L"    Word ellipsis cuts at a blank</TextBlock>\n"
-        L"</Border>"}},
+       L"overflow its box, NoWrap trims at a character or at a word.",
+       {L"<StackPanel Width=\"124\">\n"
+        L"  <Border BorderBrush=\"#C7CED6\" BorderThickness=\"1\">\n"
+        L"    <TextBlock TextWrapping=\"Wrap\">Wrap keeps\n"
+        L"      words whole: surveillanceclientsoftware\n"
+        L"      breaks.</TextBlock>\n"
+        L"  </Border>\n"
+        L"  <Border BorderBrush=\"#C7CED6\" BorderThickness=\"1\"\n"
+        L"          Margin=\"0,8,0,0\">\n"
+        L"    <TextBlock TextWrapping=\"WrapWithOverflow\">\n"
+        L"      Overflow: surveillanceclientsoftware\n"
+        L"      sticks out.</TextBlock>\n"
+        L"  </Border>\n"
+        L"  <Border BorderBrush=\"#C7CED6\" BorderThickness=\"1\"\n"
+        L"          Margin=\"0,8,0,0\">\n"
+        L"    <TextBlock TextTrimming=\"CharacterEllipsis\">\n"
+        L"      Character ellipsis cuts anywhere</TextBlock>\n"
+        L"  </Border>\n"
+        L"  <Border BorderBrush=\"#C7CED6\" BorderThickness=\"1\"\n"
+        L"          Margin=\"0,8,0,0\">\n"
+        L"    <TextBlock TextTrimming=\"WordEllipsis\">\n"
+        L"      Word ellipsis cuts at a blank</TextBlock>\n"
+        L"  </Border>\n"
+        L"</StackPanel>"}},
       {L"markup-text-alignment",
        L"Left, Right, Center and Justify",
        L"Justify spreads the spare width over the gaps of wrapped lines; the last line stays left.",
-       {L"<Border Width=\"150\" BorderBrush=\"#C7CED6\" BorderThickness=\"1\">\n"
-        L"  <TextBlock TextWrapping=\"Wrap\" TextAlignment=\"Left\">\n"
-        L"    Recording starts when a camera sees motion.</TextBlock>\n"
-        L"</Border>",
-        L"<Border Width=\"150\" BorderBrush=\"#C7CED6\" BorderThickness=\"1\">\n"
-        L"  <TextBlock TextWrapping=\"Wrap\" TextAlignment=\"Right\">\n"
-        L"    Recording starts when a camera sees motion.</TextBlock>\n"
-        L"</Border>",
-        L"<Border Width=\"150\" BorderBrush=\"#C7CED6\" BorderThickness=\"1\">\n"
-        L"  <TextBlock TextWrapping=\"Wrap\" TextAlignment=\"Center\">\n"
-        L"    Recording starts when a camera sees motion.</TextBlock>\n"
-        L"</Border>",
-        L"<Border Width=\"150\" BorderBrush=\"#C7CED6\" BorderThickness=\"1\">\n"
-        L"  <TextBlock TextWrapping=\"Wrap\" TextAlignment=\"Justify\">\n"
-        L"    Recording starts when a camera sees motion.</TextBlock>\n"
-        L"</Border>"}},
+       {L"<StackPanel Width=\"150\">\n"
+        L"  <TextBlock TextWrapping=\"Wrap\" TextAlignment=\"Left\"\n"
+        L"    Background=\"#F4F8FC\">Recording starts when\n"
+        L"    a camera sees motion.</TextBlock>\n"
+        L"  <TextBlock TextWrapping=\"Wrap\" TextAlignment=\"Right\"\n"
+        L"    Margin=\"0,6,0,0\" Background=\"#F4F8FC\">Recording\n"
+        L"    starts when a camera sees motion.</TextBlock>\n"
+        L"  <TextBlock TextWrapping=\"Wrap\" TextAlignment=\"Center\"\n"
+        L"    Margin=\"0,6,0,0\" Background=\"#F4F8FC\">Recording\n"
+        L"    starts when a camera sees motion.</TextBlock>\n"
+        L"  <TextBlock TextWrapping=\"Wrap\" TextAlignment=\"Justify\"\n"
+        L"    Margin=\"0,6,0,0\" Background=\"#F4F8FC\">Recording\n"
+        L"    starts when a camera sees motion.</TextBlock>\n"
+        L"</StackPanel>"}},
       {L"markup-text-baselines",
        L"Baseline alignments beside a larger font; sub- and superscript",
        L"Each small run sits where its alignment puts it in a line made tall by the 28 px letters.",
