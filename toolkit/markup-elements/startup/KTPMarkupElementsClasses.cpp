@@ -3,6 +3,12 @@
 // object that every program linking the library keeps.
 #include "toolkit/markup-elements/decorators/KTPMarkupBorder.h"
 #include "toolkit/markup-elements/panels/KTPMarkupPanel.h"
+#include "toolkit/markup-elements/shapes/KTPMarkupEllipse.h"
+#include "toolkit/markup-elements/shapes/KTPMarkupLine.h"
+#include "toolkit/markup-elements/shapes/KTPMarkupPath.h"
+#include "toolkit/markup-elements/shapes/KTPMarkupPolygon.h"
+#include "toolkit/markup-elements/shapes/KTPMarkupPolyline.h"
+#include "toolkit/markup-elements/shapes/KTPMarkupRectangle.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
 // Referenced by the link of every program that links this library (its
@@ -18,6 +24,13 @@ namespace {
 void RegisterElementClasses() {
   CKTPMarkupBorder::RegisterMarkupClass();
   CKTPMarkupPanel::RegisterMarkupClass();
+  CKTPMarkupShape::RegisterMarkupClass();
+  CKTPMarkupPath::RegisterMarkupClass();
+  CKTPMarkupPolygon::RegisterMarkupClass();
+  CKTPMarkupPolyline::RegisterMarkupClass();
+  CKTPMarkupLine::RegisterMarkupClass();
+  CKTPMarkupEllipse::RegisterMarkupClass();
+  CKTPMarkupRectangle::RegisterMarkupClass();
 }
 
 struct CListInstaller {
