@@ -9,6 +9,7 @@
 #include "toolkit/markup-elements/shapes/KTPMarkupPolygon.h"
 #include "toolkit/markup-elements/shapes/KTPMarkupPolyline.h"
 #include "toolkit/markup-elements/shapes/KTPMarkupRectangle.h"
+#include "toolkit/markup-elements/transforms/KTPMarkupRenderTransform.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
 // Referenced by the link of every program that links this library (its
@@ -31,9 +32,15 @@ void RegisterElementClasses() {
   CKTPMarkupLine::RegisterMarkupClass();
   CKTPMarkupEllipse::RegisterMarkupClass();
   CKTPMarkupRectangle::RegisterMarkupClass();
+  CKTPMarkupRenderTransform::RegisterMarkupClass();
 }
 
 struct CListInstaller {
-  CListInstaller() { KTPMarkupAddClassList(&RegisterElementClasses); }
+  CListInstaller() {
+    KTPMarkupAddClassList(&RegisterElementClasses);
+    // Before the toolkit starts: the element core reads them when it
+    // registers "RenderTransform".
+    KTPMarkupInstallRenderTransformHooks();
+  }
 } g_listInstaller;
 }  // namespace
