@@ -14,6 +14,13 @@
 #include "toolkit/markup-elements/text/KTPMarkupInlineUIContainer.h"
 #include "toolkit/markup-elements/text/KTPMarkupRun.h"
 #include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"
+#include "toolkit/markup-elements/shapes/KTPMarkupEllipse.h"
+#include "toolkit/markup-elements/shapes/KTPMarkupLine.h"
+#include "toolkit/markup-elements/shapes/KTPMarkupPath.h"
+#include "toolkit/markup-elements/shapes/KTPMarkupPolygon.h"
+#include "toolkit/markup-elements/shapes/KTPMarkupPolyline.h"
+#include "toolkit/markup-elements/shapes/KTPMarkupRectangle.h"
+#include "toolkit/markup-elements/transforms/KTPMarkupRenderTransform.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
 // Referenced by the link of every program that links this library (its
@@ -47,9 +54,22 @@ void RegisterElementClasses() {
   CKTPMarkupHyperlink::RegisterMarkupClass();
   CKTPMarkupInlineUIContainer::RegisterMarkupClass();
   CKTPMarkupTextBlock::RegisterMarkupClass();
+  CKTPMarkupShape::RegisterMarkupClass();
+  CKTPMarkupPath::RegisterMarkupClass();
+  CKTPMarkupPolygon::RegisterMarkupClass();
+  CKTPMarkupPolyline::RegisterMarkupClass();
+  CKTPMarkupLine::RegisterMarkupClass();
+  CKTPMarkupEllipse::RegisterMarkupClass();
+  CKTPMarkupRectangle::RegisterMarkupClass();
+  CKTPMarkupRenderTransform::RegisterMarkupClass();
 }
 
 struct CListInstaller {
-  CListInstaller() { KTPMarkupAddClassList(&RegisterElementClasses); }
+  CListInstaller() {
+    KTPMarkupAddClassList(&RegisterElementClasses);
+    // Before the toolkit starts: the element core reads them when it
+    // registers "RenderTransform".
+    KTPMarkupInstallRenderTransformHooks();
+  }
 } g_listInstaller;
 }  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// What the shape and transform tests share: a markup text loaded into a
+// tree in a context of the caller's (with the builder's load error kept),
+// and a context that scales from 96 DPI.
+
+#include <windows.h>
+
+#include <string>
+
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/elements/KTPMarkupUIElement.h"
+#include "toolkit/markup/model/KTPMarkupBuilder.h"
+#include "toolkit/markup/parser/KTPMarkupParser.h"
+
+namespace shapes_test {
+
+// One load of a text: the root (one reference, released with the load) or
+// the builder's error.
+class Load {
+ public:
+  Load(CKTPMarkupContext* pContext, const std::wstring& text) {
+    CKTPMarkupParser parser;
+    parser.LoadFromText(text.c_str(), text.c_str() + text.size());
+    CKTPMarkupBuilder builder(pContext);
+    m_pRoot = builder.Parse(&parser);
+    m_error = static_cast<LPCWSTR>(builder.GetErrorMessage());
+  }
+  ~Load() {
+    if (m_pRoot) m_pRoot->Release();
+  }
+  Load(const Load&) = delete;
+  Load& operator=(const Load&) = delete;
+
+  CKTPMarkupUIElement* Root() const { return m_pRoot; }
+  template <class T>
+  T* RootAs() const {
+    return static_cast<T*>(KTPMarkupDynamicCast(T::GetClassType(), m_pRoot));
+  }
+  const std::wstring& Error() const { return m_error; }
+
+ private:
+  CKTPMarkupUIElement* m_pRoot = nullptr;
+  std::wstring m_error;
+};
+
+// A new context (one reference) scaling from 96 DPI to nDpi; GDI+ allowed
+// or not.
+inline CKTPMarkupContext* NewContext(int nDpi = 96, BOOL bGdiPlus = FALSE) {
+  auto* pContext = new CKTPMarkupContext();
+  pContext->EnableGdiPlus(bGdiPlus);
+  if (nDpi != 96) {
+    pContext->EnableDpiScaling(TRUE, nullptr);
+    pContext->GetDpi()->Init(nDpi, nDpi, TRUE);
+  }
+  return pContext;
+}
+
+inline std::string Narrow(const std::wstring& text) {
+  std::string narrow;
+  for (wchar_t ch : text) narrow += ch >= 32 && ch < 128 ? static_cast<char>(ch) : '?';
+  return narrow;
+}
+
+}  // namespace shapes_test
