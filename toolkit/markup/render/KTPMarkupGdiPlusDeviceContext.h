@@ -155,10 +155,10 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
  private:
   CKTPMarkupGdiPlusPaint Paint() const;
   // Strokes lines through the points (closed: back to the first one). A
-  // stroke of more points than GDI+ widens in reasonable time at once
-  // (Wine's time grows with the square of the points of one call) is drawn
-  // in pieces that meet end to end, the dash pattern carried on from piece
-  // to piece.
+  // pen wider than a device pixel, which GDI+ widens into an outline, over
+  // more points than it widens in reasonable time at once (Wine's time grows
+  // with the square of the points of one call) draws in pieces that meet
+  // end to end, the dash pattern carried on from piece to piece.
   void StrokeLines(Gdiplus::GpPen* pPen, const Gdiplus::PointF* pPoints, int nCount, BOOL bClosed,
                    double dThickness);
   // The figures of a path of lines only, stroked; in pieces as above when
