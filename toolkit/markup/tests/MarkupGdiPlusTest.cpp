@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -663,6 +664,40 @@ TEST(MarkupGdiPlusIcons, ImageManagerIconsDrawUprightWithTheirTransparency) {
     EXPECT_EQ(0xFF0000u, surface.Pixel(18, 12));
     EXPECT_EQ(0x0000FFu, surface.Pixel(18, 23));
   }
+}
+
+// A vector icon is rendered into a bitmap of the rectangle's size and drawn
+// there (an SVG straight into the bitmap's pixels).
+TEST(MarkupGdiPlusIcons, VectorIconsRenderIntoTheirRectangle) {
+  Surface surface(60, 60);
+  CKTPImageManagerIcon icon(5, nullptr, 16, 16);
+  const char svg[] =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+      "<rect x=\"0\" y=\"0\" width=\"8\" height=\"16\" fill=\"#0000FF\"/></svg>";
+  HGLOBAL hMemory = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(svg) - 1);
+  std::memcpy(::GlobalLock(hMemory), svg, sizeof(svg) - 1);
+  ::GlobalUnlock(hMemory);
+  IStream* pStream = nullptr;
+  ASSERT_EQ(S_OK, ::CreateStreamOnHGlobal(hMemory, TRUE, &pStream));
+  ASSERT_TRUE(icon.SetVectorIcon(icon.LoadVectorImage(pStream)));
+  pStream->Release();
+  ASSERT_TRUE(icon.IsSvgVectorIcon());
+  {
+    CKTPMarkupDrawingContext dc(nullptr, surface.Get());
+    ASSERT_NE(nullptr, GdiPlusOf(dc));
+    dc.SetSmoothingMode(1);
+    dc.OffsetViewport(POINT{5, 5});
+    dc.GetDeviceContext()->DrawIcon(&icon, RECT{5, 5, 37, 37});
+    // The world transform it found is in force afterwards.
+    std::unique_ptr<CKTPMarkupTransformationMatrix> pMatrix(dc.GetTransformationMatrix());
+    RECT rc = {};
+    pMatrix->TransformRect(&rc, RECT{0, 0, 1, 1}, POINT{0, 0});
+    EXPECT_EQ(5, rc.left);
+  }
+  // Left half of 10..42 blue, right half clear.
+  EXPECT_EQ(0x0000FFu, surface.Pixel(15, 25));
+  EXPECT_EQ(kWhite, surface.Pixel(35, 25));
+  EXPECT_EQ(kWhite, surface.Pixel(8, 25));
 }
 
 TEST(MarkupGdiPlusIcons, ConversionRefusesWhatItCannotReadOrHold) {
