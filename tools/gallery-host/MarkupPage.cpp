@@ -77,8 +77,8 @@ const MarkupScene kScenes[] = {
       L"</Border>"}},
     {L"markup-gradient-stops",
      L"Gradient stops: one stop, two at one offset, absolute points",
-     L"One stop fills with its colour; two stops at 0.5 make a hard edge. GDI reads \"Absolute\" points as "
-     L"relative ones, so 16,0 to 48,0 lies past the box and its first colour fills it.",
+     L"One stop fills with its colour; two stops at 0.5 make a hard edge. \"Absolute\" points are pixels on "
+     L"GDI+: the gradient runs from x = 16 to 48 and mirrors beyond (GDI reads them as relative ones).",
      {L"<Border Width=\"64\" Height=\"48\">\n"
       L"  <Border.Background>\n"
       L"    <LinearGradientBrush>\n"
@@ -105,7 +105,8 @@ const MarkupScene kScenes[] = {
       L"</Border>"}},
     {L"markup-translucent",
      L"Half-transparent brushes",
-     L"Alpha 0x80 on the left, the same colours opaque on the right, over dark stripes: GDI paints both alike.",
+     L"Alpha 0x80 on the left, the same colours opaque on the right, over dark stripes: GDI+ blends the "
+     L"translucent ones with what lies beneath (GDI paints both alike).",
      {L"<Border Width=\"120\" Height=\"64\" Padding=\"10,0,10,0\"\n"
       L"        BorderBrush=\"#17375D\" BorderThickness=\"0,16,0,16\"\n"
       L"        Background=\"#F4F8FC\">\n"

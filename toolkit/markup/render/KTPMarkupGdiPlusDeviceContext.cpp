@@ -285,33 +285,34 @@ void BoundsOf(const TPoint* pPoints, int nCount, double* pBounds) {
 
 void CKTPMarkupGdiPlusDeviceContext::StrokeLines(GpPen* pPen, const PointF* pPoints, int nCount, BOOL bClosed,
                                                  double dThickness) {
-  if (nCount <= kStrokePiece) {
+  // A pen of a device pixel or less is drawn as a hairline, never widened.
+  if (nCount <= kStrokePiece || dThickness * WorldScale() <= 1.0) {
     if (bClosed)
       m_pFunctions->GdipDrawPolygon(m_pGraphics, pPen, pPoints, nCount);
     else
       m_pFunctions->GdipDrawLines(m_pGraphics, pPen, pPoints, nCount);
     return;
   }
-  std::vector<PointF> closed;
-  if (bClosed) {
-    closed.assign(pPoints, pPoints + nCount);
-    closed.push_back(pPoints[0]);
-    pPoints = closed.data();
-    ++nCount;
-  }
+  DashStyle style = DashStyleSolid;
+  const BOOL bDashed = m_pFunctions->GdipGetPenDashStyle(pPen, &style) == Ok && style != DashStyleSolid;
   double dWalked = 0.0;
-  for (int nStart = 0; nStart < nCount - 1; nStart += kStrokePiece - 1) {
-    const int nPiece = std::min(kStrokePiece, nCount - nStart);
-    if (dThickness > 0.0) m_pFunctions->GdipSetPenDashOffset(pPen, static_cast<REAL>(dWalked / dThickness));
-    m_pFunctions->GdipDrawLines(m_pGraphics, pPen, pPoints + nStart, nPiece);
-    dWalked += KTPMarkupGdiPlusFigureLength(pPoints + nStart, nPiece, FALSE);
+  auto piece = [&](const PointF* pPiece, int nPiece) {
+    if (bDashed) m_pFunctions->GdipSetPenDashOffset(pPen, static_cast<REAL>(dWalked / dThickness));
+    m_pFunctions->GdipDrawLines(m_pGraphics, pPen, pPiece, nPiece);
+    if (bDashed) dWalked += KTPMarkupGdiPlusFigureLength(pPiece, nPiece, FALSE);
+  };
+  for (int nStart = 0; nStart < nCount - 1; nStart += kStrokePiece - 1)
+    piece(pPoints + nStart, std::min(kStrokePiece, nCount - nStart));
+  if (bClosed) {
+    const PointF closing[] = {pPoints[nCount - 1], pPoints[0]};
+    piece(closing, 2);
   }
-  m_pFunctions->GdipSetPenDashOffset(pPen, 0.0f);
+  if (bDashed) m_pFunctions->GdipSetPenDashOffset(pPen, 0.0f);
 }
 
 void CKTPMarkupGdiPlusDeviceContext::StrokeFlatPath(GpPen* pPen, GpPath* pPath, const PointF* pPoints,
                                                     const BYTE* pTypes, int nCount, double dThickness) {
-  if (nCount <= kStrokePiece) {
+  if (nCount <= kStrokePiece || dThickness * WorldScale() <= 1.0) {
     m_pFunctions->GdipDrawPath(m_pGraphics, pPen, pPath);
     return;
   }

@@ -26,8 +26,11 @@
 // object. A stroke's dash pattern that is not a positive, finite one, or
 // that would lay more than 10,000 dashes along the figure, strokes solid
 // (KTPMarkupGdiPlusPaint.h). Rectangles reaching past GDI+'s coordinate
-// range are cut to the clip before they are filled. The dedicated DC is a
-// bitmap of the part of its rectangle inside the clip. One thread (the
+// range are cut to the clip before they are filled, shapes reaching far past
+// it (or through points that are no numbers) are cut down to what can show
+// (KTPMarkupGdiGuard.h), curves are flattened before GDI+ sees them and long
+// wide outlines stroked in pieces (KTPMarkupGdiPlusPath.h). The dedicated DC
+// is a bitmap of the part of its rectangle inside the clip. One thread (the
 // painting thread) uses the object; the icon conversion alone spreads its
 // rows over the platform's parallel loops and waits for them.
 
@@ -155,10 +158,10 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
  private:
   CKTPMarkupGdiPlusPaint Paint() const;
   // Strokes lines through the points (closed: back to the first one). A
-  // stroke of more points than GDI+ widens in reasonable time at once
-  // (Wine's time grows with the square of the points of one call) is drawn
-  // in pieces that meet end to end, the dash pattern carried on from piece
-  // to piece.
+  // pen wider than a device pixel, which GDI+ widens into an outline, over
+  // more points than it widens in reasonable time at once (Wine's time grows
+  // with the square of the points of one call) draws in pieces that meet
+  // end to end, the dash pattern carried on from piece to piece.
   void StrokeLines(Gdiplus::GpPen* pPen, const Gdiplus::PointF* pPoints, int nCount, BOOL bClosed,
                    double dThickness);
   // The figures of a path of lines only, stroked; in pieces as above when

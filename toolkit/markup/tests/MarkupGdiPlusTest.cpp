@@ -7,12 +7,14 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "toolkit/common/drawing/KTPAuxData.h"
+#include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
 #include "toolkit/markup/render/KTPMarkupCornerRadii.h"
 #include "toolkit/markup/render/KTPMarkupDedicatedDC.h"
@@ -592,6 +594,110 @@ TEST(MarkupGdiPlusIcons, ConversionKeepsAlphaAndMakesMaskedPixelsTransparent) {
     EXPECT_EQ(0u, PixelOf(pBitmap, 12, 12) >> 24);
     Bound().GdipDisposeImage(pBitmap);
   }
+}
+
+// A large icon is converted row by row on the platform's workers: every
+// row in its place, every pixel premultiplied.
+TEST(MarkupGdiPlusIcons, LargeIconsConvertEveryRowInPlace) {
+  Surface surface(10, 10);
+  CKTPMarkupDrawingContext dc(nullptr, surface.Get());
+  CKTPMarkupGdiPlusDeviceContext* pBackEnd = GdiPlusOf(dc);
+  ASSERT_NE(nullptr, pBackEnd);
+  // Alpha grows down the rows, blue across the columns.
+  HICON hIcon = MakeIcon(
+      256, 256, [](int x, int y) { return (static_cast<DWORD>(y) << 24) | static_cast<DWORD>(x); },
+      [](int, int) { return false; });
+  GpBitmap* pBitmap = nullptr;
+  ASSERT_EQ(Ok, pBackEnd->GdipCreateBitmapFromHICON_Fixed(hIcon, &pBitmap));
+  ::DestroyIcon(hIcon);
+  for (int y : {1, 17, 100, 128, 200, 255})
+    for (int x : {0, 255}) {
+      const ARGB argb = PixelOf(pBitmap, x, y);
+      EXPECT_EQ(static_cast<ARGB>(y), argb >> 24) << x << "," << y;
+      // Premultiplied and back: within rounding of the straight value.
+      if (y >= 100) EXPECT_NEAR(x, static_cast<int>(argb & 0xFF), 3) << x << "," << y;
+    }
+  Bound().GdipDisposeImage(pBitmap);
+}
+
+// An image-manager icon drawn through the back end: from its HICON (the
+// mask cutting it) and from a 32-bit bitmap of the manager's (upright).
+TEST(MarkupGdiPlusIcons, ImageManagerIconsDrawUprightWithTheirTransparency) {
+  {
+    SCOPED_TRACE("icon");
+    Surface surface(40, 40);
+    auto* pIcon = new CKTPImageManagerIcon(1, 16, 16, static_cast<CKTPImageManagerIconSet*>(nullptr));
+    CKTPImageManagerIconHandle handle;
+    handle.SetIcon(MakeIcon(16, 16, [](int, int) { return 0x00FF0000u; }, [](int x, int) { return x >= 8; }), FALSE);
+    pIcon->SetIcon(handle);
+    {
+      CKTPMarkupDrawingContext dc(nullptr, surface.Get());
+      ASSERT_NE(nullptr, GdiPlusOf(dc));
+      dc.SetSmoothingMode(1);
+      dc.GetDeviceContext()->DrawIcon(pIcon, RECT{10, 10, 26, 26});
+    }
+    pIcon->InternalRelease();
+    EXPECT_EQ(0xFF0000u, surface.Pixel(12, 18));
+    EXPECT_EQ(kWhite, surface.Pixel(22, 18));
+  }
+  {
+    SCOPED_TRACE("bitmap");
+    Surface surface(40, 40);
+    // A bottom-up 32-bit bitmap as the manager keeps them: red on its top
+    // rows, blue below.
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, 16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    for (int row = 0; row < 16; ++row)  // row 0 is the bottom one
+      for (int x = 0; x < 16; ++x) static_cast<DWORD*>(pBits)[row * 16 + x] = row >= 8 ? 0xFFFF0000u : 0xFF0000FFu;
+    auto* pIcon = new CKTPImageManagerIcon(2, 16, 16, static_cast<CKTPImageManagerIconSet*>(nullptr));
+    CKTPImageManagerIconHandle handle;
+    handle.SetBitmap(hBitmap, FALSE);
+    pIcon->SetIcon(handle);
+    {
+      CKTPMarkupDrawingContext dc(nullptr, surface.Get());
+      dc.SetSmoothingMode(1);
+      dc.GetDeviceContext()->DrawIcon(pIcon, RECT{10, 10, 26, 26});
+    }
+    pIcon->InternalRelease();
+    EXPECT_EQ(0xFF0000u, surface.Pixel(18, 12));
+    EXPECT_EQ(0x0000FFu, surface.Pixel(18, 23));
+  }
+}
+
+// A vector icon is rendered into a bitmap of the rectangle's size and drawn
+// there (an SVG straight into the bitmap's pixels).
+TEST(MarkupGdiPlusIcons, VectorIconsRenderIntoTheirRectangle) {
+  Surface surface(60, 60);
+  CKTPImageManagerIcon icon(5, nullptr, 16, 16);
+  const char svg[] =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+      "<rect x=\"0\" y=\"0\" width=\"8\" height=\"16\" fill=\"#0000FF\"/></svg>";
+  HGLOBAL hMemory = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(svg) - 1);
+  std::memcpy(::GlobalLock(hMemory), svg, sizeof(svg) - 1);
+  ::GlobalUnlock(hMemory);
+  IStream* pStream = nullptr;
+  ASSERT_EQ(S_OK, ::CreateStreamOnHGlobal(hMemory, TRUE, &pStream));
+  ASSERT_TRUE(icon.SetVectorIcon(icon.LoadVectorImage(pStream)));
+  pStream->Release();
+  ASSERT_TRUE(icon.IsSvgVectorIcon());
+  {
+    CKTPMarkupDrawingContext dc(nullptr, surface.Get());
+    ASSERT_NE(nullptr, GdiPlusOf(dc));
+    dc.SetSmoothingMode(1);
+    dc.OffsetViewport(POINT{5, 5});
+    dc.GetDeviceContext()->DrawIcon(&icon, RECT{5, 5, 37, 37});
+    // The world transform it found is in force afterwards.
+    std::unique_ptr<CKTPMarkupTransformationMatrix> pMatrix(dc.GetTransformationMatrix());
+    RECT rc = {};
+    pMatrix->TransformRect(&rc, RECT{0, 0, 1, 1}, POINT{0, 0});
+    EXPECT_EQ(5, rc.left);
+  }
+  // Left half of 10..42 blue, right half clear.
+  EXPECT_EQ(0x0000FFu, surface.Pixel(15, 25));
+  EXPECT_EQ(kWhite, surface.Pixel(35, 25));
+  EXPECT_EQ(kWhite, surface.Pixel(8, 25));
 }
 
 TEST(MarkupGdiPlusIcons, ConversionRefusesWhatItCannotReadOrHold) {
