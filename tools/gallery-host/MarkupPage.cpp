@@ -307,6 +307,7 @@ void shootScene(Album& album, const MarkupScene& scene) {
       ::IntersectClipRect(board.hdc(), rc.left, rc.top, rc.right, rc.bottom);
       KTPMarkupRenderElement(r.pElement, board.hdc(), &rc);
       ::RestoreDC(board.hdc(), nSaved);
+      if (scene.annotate) scene.annotate(r.pElement, board.hdc(), rc, kColumns[d].nDpi);
       left += r.size.cx + 12 * kColumns[d].nDpi / 96;
     }
     x += column + kGap;
@@ -379,6 +380,7 @@ void shootMarkupPage(Album& album) {
   for (const MarkupScene& scene : kScenes) shootScene(album, scene);
   for (const MarkupScene& scene : markupTextScenes()) shootScene(album, scene);
   for (const MarkupScene& scene : markupLayoutScenes()) shootScene(album, scene);
+  for (const MarkupScene& scene : markupShapeScenes()) shootScene(album, scene);
   shootBrokenScenes(album);
 }
 

@@ -3,6 +3,8 @@
 // DPI beside their source. Scene tables live in files by family
 // (MarkupScenes*.cpp); MarkupPage.cpp shoots them.
 
+#include "platform/platform.h"
+
 #include <vector>
 
 class CKTPMarkupUIElement;
@@ -17,6 +19,9 @@ struct MarkupScene {
   // Run on each loaded tree of the scene's text of that index before it is
   // measured (the host's part: a mouse resting on an element); may be NULL.
   void (*prepare)(CKTPMarkupUIElement* pRoot, size_t nText) = nullptr;
+  // Run after each tree is drawn at rc of the board at nDpi (the host's
+  // marks over the drawing); may be NULL.
+  void (*annotate)(CKTPMarkupUIElement* pRoot, HDC hDC, const RECT& rc, int nDpi) = nullptr;
 };
 
 // Text: inlines, hyperlinks, wrapping and trimming, alignment, baselines,
@@ -25,5 +30,9 @@ const std::vector<MarkupScene>& markupTextScenes();
 
 // Layout panels and brushes found by key (MarkupScenesLayout.cpp).
 const std::vector<MarkupScene>& markupLayoutScenes();
+
+// Shapes, transforms with a hit-tested point, viewboxes
+// (MarkupScenesShapes.cpp).
+const std::vector<MarkupScene>& markupShapeScenes();
 
 }  // namespace galleryhost
