@@ -275,7 +275,7 @@ TEST_F(TextBlockTest, RandomTextFormatsIntoTheSameLinesAsThePlainReadingOfTheRul
                {ktpMarkupNoWrap, ktpMarkupCharacterEllipsis, FALSE},
                {ktpMarkupNoWrap, ktpMarkupWordEllipsis, FALSE}};
   int nCompared = 0, nWrapped = 0, nTrimmed = 0;
-  for (int nCase = 0; nCase < 240; ++nCase) {
+  for (int nCase = 0; nCase < 480; ++nCase) {
     std::wstring text;
     const int nWords = std::uniform_int_distribution<int>(1, 14)(random);
     for (int i = 0; i < nWords; ++i) {
@@ -285,11 +285,13 @@ TEST_F(TextBlockTest, RandomTextFormatsIntoTheSameLinesAsThePlainReadingOfTheRul
                            static_cast<wchar_t>(L'a' + std::uniform_int_distribution<int>(0, 6)(random)));
     }
     if (std::uniform_int_distribution<int>(0, 5)(random) == 0) text += L" ";
-    const auto& mode = modes[static_cast<size_t>(nCase) % std::size(modes)];
+    const auto& mode = modes[static_cast<size_t>(nCase / 2) % std::size(modes)];
     const int nWidth = std::uniform_int_distribution<int>(0, 160)(random);
 
     CKTPMarkupAutoPtr<CKTPMarkupTextBlock> pTextBlock(NewTextBlock());
-    CKTPMarkupAutoPtr<CCountingRun> pRun(NewCountingRun(text.c_str()));
+    // A plain run is read and measured directly; a run of a derived class
+    // through the inline layout interface: both give the same lines.
+    CKTPMarkupAutoPtr<CKTPMarkupRun> pRun(nCase % 2 ? NewCountingRun(text.c_str()) : NewRun(text.c_str()));
     pRun->AddRef();
     ASSERT_TRUE(pTextBlock->GetInlines()->Add(pRun));
     pTextBlock->SetValue(CKTPMarkupTextBlock::m_pTextWrappingProperty, CKTPMarkupEnum::CreateValue(mode.nWrapping));
@@ -311,10 +313,77 @@ TEST_F(TextBlockTest, RandomTextFormatsIntoTheSameLinesAsThePlainReadingOfTheRul
       nTrimmed += !line.pieces.empty() && line.pieces.back().nStart < 0 && mode.nTrimming != 0;
     }
   }
-  EXPECT_EQ(nCompared, 240);
+  EXPECT_EQ(nCompared, 480);
   // The cases reach the breaking and the trimming.
   EXPECT_GT(nWrapped, 50);
   EXPECT_GT(nTrimmed, 10);
+}
+
+// The widths a plain run is measured with: one pass over every prefix,
+// each piece the difference of two. They must be what the drawing context
+// measures for the piece itself, in plain, bold and italic faces.
+TEST_F(TextBlockTest, PrefixWidthsGiveEveryPieceItsMeasuredWidth) {
+  const std::wstring text = L"Wavy Typeface, AVAV ff fi  tabs\tand more.";
+  for (const LONG nWeight : {FW_NORMAL, FW_BOLD}) {
+    for (const BYTE bItalic : {0, 1}) {
+      LOGFONTW lf = Context()->GetDefaultFont();
+      lf.lfWeight = nWeight;
+      lf.lfItalic = bItalic;
+      lf.lfHeight = -17;
+      CKTPMarkupAutoPtr<CKTPMarkupFont> pFont(Context()->GetFont(lf));
+      CKTPMarkupDrawingContext dc(Context());
+      dc.SetFont(pFont);
+      std::vector<int> extents(text.size());
+      SIZE size = {};
+      if (!dc.GetPrefixExtents(text.c_str(), static_cast<int>(text.size()), extents.data(), &size))
+        GTEST_SKIP() << "the back end measures its own way";
+      for (size_t a = 0; a < text.size(); a += 3) {
+        for (size_t b = a + 1; b <= text.size(); b += 5) {
+          Gdiplus::SizeF piece;
+          dc.MeasureString(text.c_str() + a, static_cast<int>(b - a), &piece);
+          EXPECT_EQ(static_cast<float>(extents[b - 1] - (a ? extents[a - 1] : 0)), piece.Width)
+              << "weight " << nWeight << " italic " << int(bItalic) << " [" << a << ", " << b << ")";
+          EXPECT_EQ(static_cast<float>(size.cy), piece.Height);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(TextBlockTest, LongPlainRunsFormatAsRunsAskedThroughTheInlineInterface) {
+  std::wstring text;
+  std::mt19937 random(3);
+  while (text.size() < 12000) {
+    text += std::wstring(std::uniform_int_distribution<size_t>(1, 40)(random), L'a' + (text.size() % 7));
+    text += std::uniform_int_distribution<int>(0, 30)(random) == 0 ? L"\n" : L" ";
+  }
+  const struct {
+    int nWrapping, nTrimming, nWidth;
+  } modes[] = {{ktpMarkupWrap, 0, 90},
+               {ktpMarkupWrap, 0, 3000},
+               {ktpMarkupWrapWithOverflow, 0, 200},
+               {ktpMarkupNoWrap, ktpMarkupCharacterEllipsis, 700},
+               {ktpMarkupNoWrap, ktpMarkupWordEllipsis, 700}};
+  for (const auto& mode : modes) {
+    CKTPMarkupAutoPtr<CKTPMarkupRun> pPlain(NewRun(text.c_str()));
+    CKTPMarkupAutoPtr<CKTPMarkupRun> pAsked(NewCountingRun(text.c_str()));
+    std::vector<PlainLines> lines;
+    std::vector<std::vector<float>> widths;
+    for (CKTPMarkupRun* pRun : {pPlain.Get(), pAsked.Get()}) {
+      CKTPMarkupAutoPtr<CKTPMarkupTextBlock> pTextBlock(NewTextBlock());
+      pRun->AddRef();
+      ASSERT_TRUE(pTextBlock->GetInlines()->Add(pRun));
+      pTextBlock->SetValue(CKTPMarkupTextBlock::m_pTextWrappingProperty, CKTPMarkupEnum::CreateValue(mode.nWrapping));
+      pTextBlock->SetValue(CKTPMarkupTextBlock::m_pTextTrimmingProperty, CKTPMarkupEnum::CreateValue(mode.nTrimming));
+      LayOut(pTextBlock, mode.nWidth);
+      lines.push_back(PlainLinesOf(pTextBlock, pRun));
+      widths.emplace_back();
+      for (const auto& segment : pTextBlock->GetSegments()) widths.back().push_back(segment.cx);
+    }
+    EXPECT_GT(lines[0].size(), 0u);
+    EXPECT_EQ(lines[0], lines[1]) << "wrapping " << mode.nWrapping << " width " << mode.nWidth;
+    EXPECT_EQ(widths[0], widths[1]) << "wrapping " << mode.nWrapping << " width " << mode.nWidth;
+  }
 }
 
 // ---- inlines edited by scripts ---------------------------------------------------------------
