@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/common/tooltips/KTPToolTipContext.h"
+#include "toolkit/common/tooltips/KTPToolTipStyles.h"
 #include "toolkit/markup-elements/tests/ElementsTestFixture.h"
 #include "toolkit/markup-elements/tests/TextBlockTestFixture.h"
 #include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
@@ -547,6 +549,39 @@ TEST_F(TextBlockTest, BackgroundsAndTheDefaultColourArePainted) {
   const RECT rcFirst = {0, 0, static_cast<int>(segments[0].cx), static_cast<int>(segments[0].cy)};
   EXPECT_GT(CountOf(canvas, RGB(0, 0x80, 0), rcFirst), 10) << "text without a foreground in the default colour";
   canvas.SaveForViewing("backgrounds");
+}
+
+// ---- the markup tooltip look ------------------------------------------------------------------------
+
+// The look that shows markup lays out and draws its text block: far
+// narrower than the markup's own text, which it shows as written only when
+// the markup does not parse.
+TEST_F(TextBlockTest, TheMarkupTooltipLookShowsItsTextBlock) {
+  CKTPToolTipContext* pContext = new CKTPToolTipContext;
+  pContext->SetStyle(CKTPToolTipContext::ktpToolTipMarkup);
+  {
+    CKTPToolTipContext::CMarkupToolTip tip(pContext);
+    KTPTOOLTIPTOOL markup, broken, plain;
+    markup.strText = L"<TextBlock><Bold>Save</Bold> the document</TextBlock>";
+    broken.strText = L"<TextBlock><Bold>Save</Bold> the document";
+    plain.strText = L"Save the document";
+    const CSize szBroken = tip.GetToolSize(&broken);
+    const CSize szPlain = tip.GetToolSize(&plain);
+    const CSize szMarkup = tip.GetToolSize(&markup);
+    EXPECT_LT(szMarkup.cx, szBroken.cx - 60) << "the tags are not shown";
+    EXPECT_GT(szMarkup.cx, szPlain.cx - 10) << "the text is";
+    EXPECT_LT(szMarkup.cy, szPlain.cy * 2) << "on one line";
+
+    CTestCanvas canvas(szMarkup.cx, szMarkup.cy);
+    CDC* pDC = CDC::FromHandle(canvas.GetDC());
+    tip.DrawContent(pDC, &markup, CRect(0, 0, szMarkup.cx, szMarkup.cy));
+    int nInk = 0;
+    for (int y = 0; y < szMarkup.cy; ++y)
+      for (int x = 0; x < szMarkup.cx; ++x) nInk += canvas.Pixel(x, y) != RGB(255, 255, 255);
+    EXPECT_GT(nInk, 40) << "the text is drawn";
+    canvas.SaveForViewing("markup_tooltip");
+  }
+  pContext->InternalRelease();
 }
 
 }  // namespace
