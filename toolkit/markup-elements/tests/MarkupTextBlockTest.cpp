@@ -216,6 +216,16 @@ TEST_F(TextBlockTest, MeasuringAgainWithTheSameWidthFormatsOnceUntilInvalidated)
   pTextBlock->InvalidateMeasure();
   EXPECT_EQ(pRun->m_nPrepares, nPrepares + 1) << "an invalidated measure formats again";
   EXPECT_EQ(LinesOf(pTextBlock), lines);
+
+  // A drawing context that asks for it gets a formatting every time.
+  struct CRemeasuringDC : CKTPMarkupDrawingContext {
+    using CKTPMarkupDrawingContext::CKTPMarkupDrawingContext;
+    BOOL IsRemeasureRequired() const override { return TRUE; }
+  } dc(Context());
+  pTextBlock->MeasureOverride(&dc, 60, 100);
+  pTextBlock->MeasureOverride(&dc, 60, 100);
+  EXPECT_EQ(pRun->m_nPrepares, nPrepares + 3);
+  EXPECT_EQ(pTextBlock->GetFormattedWidth(), -1);
 }
 
 // Formatting measures each character a bounded number of times, however
