@@ -13,6 +13,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "toolkit/common/core/KTPMarkup.h"
@@ -28,6 +29,7 @@
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
+#include "toolkit/markup/render/KTPMarkupDeviceContext.h"
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/tests/MarkupInputFixture.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
@@ -56,6 +58,9 @@ struct EdgeRow {
 };
 
 void PrintTo(const EdgeRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const std::tuple<EdgeRow, bool>& param, std::ostream* os) {
+  *os << std::get<0>(param).name << (std::get<1>(param) ? " (GDI+)" : " (GDI)");
+}
 
 const EdgeRow kEdgeRows[] = {
     {"empty", L"<TextBlock/>", L"", 100, {{L""}}},
@@ -101,10 +106,20 @@ const EdgeRow kEdgeRows[] = {
      L"aa bb", 2, {{L"aa", L" bb"}, {L"cc"}}},
 };
 
-class TextBlockEdges : public TextBlockTest, public ::testing::WithParamInterface<EdgeRow> {};
+// Each row on each back end; the GDI+ row runs where the drawing context
+// picks GDI+.
+class TextBlockEdges : public TextBlockTest,
+                       public ::testing::WithParamInterface<std::tuple<EdgeRow, bool>> {};
 
 TEST_P(TextBlockEdges, FormatIntoTheseLinesWithMeasuredBoxes) {
-  const EdgeRow& row = GetParam();
+  const EdgeRow& row = std::get<0>(GetParam());
+  const bool bGdiPlus = std::get<1>(GetParam());
+  Context()->EnableGdiPlus(bGdiPlus ? TRUE : FALSE);
+  {
+    CKTPMarkupDrawingContext dc(Context());
+    if (bGdiPlus && dc.GetDeviceContext()->GetRuntimeClass() == RUNTIME_CLASS(CKTPMarkupDeviceContext))
+      GTEST_SKIP() << "no GDI+ back end here";
+  }
   CKTPMarkupAutoPtr<CKTPMarkupTextBlock> pTextBlock(Parse(row.markup));
   ASSERT_NE(pTextBlock.Get(), nullptr);
   const int nWidth = static_cast<int>(BlockWidth(row.widthText)) + row.extra;
@@ -116,11 +131,11 @@ TEST_P(TextBlockEdges, FormatIntoTheseLinesWithMeasuredBoxes) {
   EXPECT_EQ(pTextBlock->GetDesiredSize().cx, std::min(nWidth, static_cast<int>(fWidest)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, TextBlockEdges, ::testing::ValuesIn(kEdgeRows),
-                         [](const ::testing::TestParamInfo<EdgeRow>& info) {
+INSTANTIATE_TEST_SUITE_P(Rows, TextBlockEdges, ::testing::Combine(::testing::ValuesIn(kEdgeRows), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<EdgeRow, bool>>& info) {
                            std::string name;
-                           for (const char* p = info.param.name; *p; ++p) name += *p == '-' ? '_' : *p;
-                           return name;
+                           for (const char* p = std::get<0>(info.param).name; *p; ++p) name += *p == '-' ? '_' : *p;
+                           return name + (std::get<1>(info.param) ? "_GdiPlus" : "_Gdi");
                          });
 
 // ---- arranging -----------------------------------------------------------------------
@@ -274,6 +289,10 @@ TEST_F(TextBlockTest, FormattingMeasuresEachCharacterABoundedNumberOfTimes) {
 // ---- the same lines as the rules read plainly ---------------------------------------------
 
 TEST_F(TextBlockTest, RandomTextFormatsIntoTheSameLinesAsThePlainReadingOfTheRules) {
+  // The plain reading measures a piece joined from several words whole; the
+  // text block adds up their widths and measures the piece once. The two
+  // agree where widths add up, as GDI's do.
+  Context()->EnableGdiPlus(FALSE);
   std::mt19937 random(20261213);
   const wchar_t* const separators[] = {L" ", L" ", L" ", L"  ", L"\n", L"\t", L"\r\n", L"\n\n", L" \n "};
   const struct {
