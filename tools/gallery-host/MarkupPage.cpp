@@ -150,6 +150,60 @@ const MarkupScene kScenes[] = {
       L"    </Border.Background>\n"
       L"  </Border>\n"
       L"</Border>"}},
+    {L"markup-text-wrapping",
+     L"Text blocks: wrapping and trimming",
+     L"The same text 120 px wide: wrapped at words (the long word broken between characters), wrapped with the "
+     L"long word overflowing, on one line cut after a character, cut at a word.",
+     {L"<Border Width=\"120\" BorderBrush=\"#17375D\" BorderThickness=\"1\">\n"
+      L"  <TextBlock TextWrapping=\"Wrap\"\n"
+      L"    Text=\"Text blocks wrap Pneumonoultramicroscopicsilicovolcanoconiosis words\"/>\n"
+      L"</Border>",
+      L"<Border Width=\"120\" BorderBrush=\"#17375D\" BorderThickness=\"1\">\n"
+      L"  <TextBlock TextWrapping=\"WrapWithOverflow\"\n"
+      L"    Text=\"Text blocks wrap Pneumonoultramicroscopicsilicovolcanoconiosis words\"/>\n"
+      L"</Border>",
+      L"<Border Width=\"120\" BorderBrush=\"#17375D\" BorderThickness=\"1\">\n"
+      L"  <TextBlock TextTrimming=\"CharacterEllipsis\"\n"
+      L"    Text=\"Text blocks wrap Pneumonoultramicroscopicsilicovolcanoconiosis words\"/>\n"
+      L"</Border>",
+      L"<Border Width=\"120\" BorderBrush=\"#17375D\" BorderThickness=\"1\">\n"
+      L"  <TextBlock TextTrimming=\"WordEllipsis\"\n"
+      L"    Text=\"Text blocks wrap Pneumonoultramicroscopicsilicovolcanoconiosis words\"/>\n"
+      L"</Border>"}},
+    {L"markup-text-alignment",
+     L"Text blocks: alignment",
+     L"Left, right, centred and justified in 130 px; only lines that wrapped are justified, the last stays left.",
+     {L"<Border Width=\"130\" BorderBrush=\"#17375D\" BorderThickness=\"1\">\n"
+      L"  <TextBlock TextWrapping=\"Wrap\" TextAlignment=\"Left\"\n"
+      L"    Text=\"A few short words to fill three lines\"/>\n"
+      L"</Border>",
+      L"<Border Width=\"130\" BorderBrush=\"#17375D\" BorderThickness=\"1\">\n"
+      L"  <TextBlock TextWrapping=\"Wrap\" TextAlignment=\"Right\"\n"
+      L"    Text=\"A few short words to fill three lines\"/>\n"
+      L"</Border>",
+      L"<Border Width=\"130\" BorderBrush=\"#17375D\" BorderThickness=\"1\">\n"
+      L"  <TextBlock TextWrapping=\"Wrap\" TextAlignment=\"Center\"\n"
+      L"    Text=\"A few short words to fill three lines\"/>\n"
+      L"</Border>",
+      L"<Border Width=\"130\" BorderBrush=\"#17375D\" BorderThickness=\"1\">\n"
+      L"  <TextBlock TextWrapping=\"Wrap\" TextAlignment=\"Justify\"\n"
+      L"    Text=\"A few short words to fill three lines\"/>\n"
+      L"</Border>"}},
+    {L"markup-text-inlines",
+     L"Text blocks: inlines on one baseline",
+     L"Bold, italic, a larger run and a subscript on the common baseline; an underline set on a span drawn in the "
+     L"span's colour under a run of another; a strikethrough; a background; an embedded border.",
+     {L"<TextBlock TextWrapping=\"Wrap\" Width=\"220\">\n"
+      L"  <Bold>Bold</Bold>, <Italic>italic</Italic>,\n"
+      L"  <Run FontSize=\"22\">large</Run> H<Run\n"
+      L"    BaselineAlignment=\"Subscript\">2</Run>O,\n"
+      L"  <Underline Foreground=\"#C00000\">red <Run\n"
+      L"    Foreground=\"#2F6FBA\">blue</Run></Underline>,\n"
+      L"  <Run TextDecorations=\"Strikethrough\">struck</Run>,\n"
+      L"  <Run Background=\"#FFE08A\">marked</Run>\n"
+      L"  <Border Width=\"14\" Height=\"10\" Background=\"#3A8F4E\"/>\n"
+      L"  <Hyperlink>a link</Hyperlink>\n"
+      L"</TextBlock>"}},
 };
 
 // Texts the engine refuses: nothing is drawn, the load's reason is shown.

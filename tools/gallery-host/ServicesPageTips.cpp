@@ -97,7 +97,7 @@ const Look kLooks[] = {
      L"Markup",
      false,
      {L"<TextBlock><Bold>Save</Bold> the document</TextBlock>", L"", L""},
-     L"no markup engine yet: the text shows as it is written"},
+     L"a text block drawn by the markup engine in the Office look: Save in bold, the rest plain"},
     {CKTPToolTipContext::ktpToolTipHTML,
      L"html",
      L"HTML",

@@ -13,9 +13,12 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/common/tooltips/KTPToolTipContext.h"
+#include "toolkit/common/tooltips/KTPToolTipStyles.h"
 #include "toolkit/markup-elements/tests/ElementsTestFixture.h"
 #include "toolkit/markup-elements/tests/TextBlockTestFixture.h"
 #include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
@@ -26,6 +29,7 @@
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
+#include "toolkit/markup/render/KTPMarkupDeviceContext.h"
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/tests/MarkupInputFixture.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
@@ -54,6 +58,9 @@ struct EdgeRow {
 };
 
 void PrintTo(const EdgeRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const std::tuple<EdgeRow, bool>& param, std::ostream* os) {
+  *os << std::get<0>(param).name << (std::get<1>(param) ? " (GDI+)" : " (GDI)");
+}
 
 const EdgeRow kEdgeRows[] = {
     {"empty", L"<TextBlock/>", L"", 100, {{L""}}},
@@ -99,10 +106,20 @@ const EdgeRow kEdgeRows[] = {
      L"aa bb", 2, {{L"aa", L" bb"}, {L"cc"}}},
 };
 
-class TextBlockEdges : public TextBlockTest, public ::testing::WithParamInterface<EdgeRow> {};
+// Each row on each back end; the GDI+ row runs where the drawing context
+// picks GDI+.
+class TextBlockEdges : public TextBlockTest,
+                       public ::testing::WithParamInterface<std::tuple<EdgeRow, bool>> {};
 
 TEST_P(TextBlockEdges, FormatIntoTheseLinesWithMeasuredBoxes) {
-  const EdgeRow& row = GetParam();
+  const EdgeRow& row = std::get<0>(GetParam());
+  const bool bGdiPlus = std::get<1>(GetParam());
+  Context()->EnableGdiPlus(bGdiPlus ? TRUE : FALSE);
+  {
+    CKTPMarkupDrawingContext dc(Context());
+    if (bGdiPlus && dc.GetDeviceContext()->GetRuntimeClass() == RUNTIME_CLASS(CKTPMarkupDeviceContext))
+      GTEST_SKIP() << "no GDI+ back end here";
+  }
   CKTPMarkupAutoPtr<CKTPMarkupTextBlock> pTextBlock(Parse(row.markup));
   ASSERT_NE(pTextBlock.Get(), nullptr);
   const int nWidth = static_cast<int>(BlockWidth(row.widthText)) + row.extra;
@@ -114,11 +131,11 @@ TEST_P(TextBlockEdges, FormatIntoTheseLinesWithMeasuredBoxes) {
   EXPECT_EQ(pTextBlock->GetDesiredSize().cx, std::min(nWidth, static_cast<int>(fWidest)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, TextBlockEdges, ::testing::ValuesIn(kEdgeRows),
-                         [](const ::testing::TestParamInfo<EdgeRow>& info) {
+INSTANTIATE_TEST_SUITE_P(Rows, TextBlockEdges, ::testing::Combine(::testing::ValuesIn(kEdgeRows), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<EdgeRow, bool>>& info) {
                            std::string name;
-                           for (const char* p = info.param.name; *p; ++p) name += *p == '-' ? '_' : *p;
-                           return name;
+                           for (const char* p = std::get<0>(info.param).name; *p; ++p) name += *p == '-' ? '_' : *p;
+                           return name + (std::get<1>(info.param) ? "_GdiPlus" : "_Gdi");
                          });
 
 // ---- arranging -----------------------------------------------------------------------
@@ -214,6 +231,16 @@ TEST_F(TextBlockTest, MeasuringAgainWithTheSameWidthFormatsOnceUntilInvalidated)
   pTextBlock->InvalidateMeasure();
   EXPECT_EQ(pRun->m_nPrepares, nPrepares + 1) << "an invalidated measure formats again";
   EXPECT_EQ(LinesOf(pTextBlock), lines);
+
+  // A drawing context that asks for it gets a formatting every time.
+  struct CRemeasuringDC : CKTPMarkupDrawingContext {
+    using CKTPMarkupDrawingContext::CKTPMarkupDrawingContext;
+    BOOL IsRemeasureRequired() const override { return TRUE; }
+  } dc(Context());
+  pTextBlock->MeasureOverride(&dc, 60, 100);
+  pTextBlock->MeasureOverride(&dc, 60, 100);
+  EXPECT_EQ(pRun->m_nPrepares, nPrepares + 3);
+  EXPECT_EQ(pTextBlock->GetFormattedWidth(), -1);
 }
 
 // Formatting measures each character a bounded number of times, however
@@ -262,6 +289,10 @@ TEST_F(TextBlockTest, FormattingMeasuresEachCharacterABoundedNumberOfTimes) {
 // ---- the same lines as the rules read plainly ---------------------------------------------
 
 TEST_F(TextBlockTest, RandomTextFormatsIntoTheSameLinesAsThePlainReadingOfTheRules) {
+  // The plain reading measures a piece joined from several words whole; the
+  // text block adds up their widths and measures the piece once. The two
+  // agree where widths add up, as GDI's do.
+  Context()->EnableGdiPlus(FALSE);
   std::mt19937 random(20261213);
   const wchar_t* const separators[] = {L" ", L" ", L" ", L"  ", L"\n", L"\t", L"\r\n", L"\n\n", L" \n "};
   const struct {
@@ -275,7 +306,7 @@ TEST_F(TextBlockTest, RandomTextFormatsIntoTheSameLinesAsThePlainReadingOfTheRul
                {ktpMarkupNoWrap, ktpMarkupCharacterEllipsis, FALSE},
                {ktpMarkupNoWrap, ktpMarkupWordEllipsis, FALSE}};
   int nCompared = 0, nWrapped = 0, nTrimmed = 0;
-  for (int nCase = 0; nCase < 240; ++nCase) {
+  for (int nCase = 0; nCase < 480; ++nCase) {
     std::wstring text;
     const int nWords = std::uniform_int_distribution<int>(1, 14)(random);
     for (int i = 0; i < nWords; ++i) {
@@ -285,11 +316,13 @@ TEST_F(TextBlockTest, RandomTextFormatsIntoTheSameLinesAsThePlainReadingOfTheRul
                            static_cast<wchar_t>(L'a' + std::uniform_int_distribution<int>(0, 6)(random)));
     }
     if (std::uniform_int_distribution<int>(0, 5)(random) == 0) text += L" ";
-    const auto& mode = modes[static_cast<size_t>(nCase) % std::size(modes)];
+    const auto& mode = modes[static_cast<size_t>(nCase / 2) % std::size(modes)];
     const int nWidth = std::uniform_int_distribution<int>(0, 160)(random);
 
     CKTPMarkupAutoPtr<CKTPMarkupTextBlock> pTextBlock(NewTextBlock());
-    CKTPMarkupAutoPtr<CCountingRun> pRun(NewCountingRun(text.c_str()));
+    // A plain run is read and measured directly; a run of a derived class
+    // through the inline layout interface: both give the same lines.
+    CKTPMarkupAutoPtr<CKTPMarkupRun> pRun(nCase % 2 ? NewCountingRun(text.c_str()) : NewRun(text.c_str()));
     pRun->AddRef();
     ASSERT_TRUE(pTextBlock->GetInlines()->Add(pRun));
     pTextBlock->SetValue(CKTPMarkupTextBlock::m_pTextWrappingProperty, CKTPMarkupEnum::CreateValue(mode.nWrapping));
@@ -311,10 +344,77 @@ TEST_F(TextBlockTest, RandomTextFormatsIntoTheSameLinesAsThePlainReadingOfTheRul
       nTrimmed += !line.pieces.empty() && line.pieces.back().nStart < 0 && mode.nTrimming != 0;
     }
   }
-  EXPECT_EQ(nCompared, 240);
+  EXPECT_EQ(nCompared, 480);
   // The cases reach the breaking and the trimming.
   EXPECT_GT(nWrapped, 50);
   EXPECT_GT(nTrimmed, 10);
+}
+
+// The widths a plain run is measured with: one pass over every prefix,
+// each piece the difference of two. They must be what the drawing context
+// measures for the piece itself, in plain, bold and italic faces.
+TEST_F(TextBlockTest, PrefixWidthsGiveEveryPieceItsMeasuredWidth) {
+  const std::wstring text = L"Wavy Typeface, AVAV ff fi  tabs\tand more.";
+  for (const LONG nWeight : {FW_NORMAL, FW_BOLD}) {
+    for (const BYTE bItalic : {0, 1}) {
+      LOGFONTW lf = Context()->GetDefaultFont();
+      lf.lfWeight = nWeight;
+      lf.lfItalic = bItalic;
+      lf.lfHeight = -17;
+      CKTPMarkupAutoPtr<CKTPMarkupFont> pFont(Context()->GetFont(lf));
+      CKTPMarkupDrawingContext dc(Context());
+      dc.SetFont(pFont);
+      std::vector<int> extents(text.size());
+      SIZE size = {};
+      if (!dc.GetPrefixExtents(text.c_str(), static_cast<int>(text.size()), extents.data(), &size))
+        GTEST_SKIP() << "the back end measures its own way";
+      for (size_t a = 0; a < text.size(); a += 3) {
+        for (size_t b = a + 1; b <= text.size(); b += 5) {
+          Gdiplus::SizeF piece;
+          dc.MeasureString(text.c_str() + a, static_cast<int>(b - a), &piece);
+          EXPECT_EQ(static_cast<float>(extents[b - 1] - (a ? extents[a - 1] : 0)), piece.Width)
+              << "weight " << nWeight << " italic " << int(bItalic) << " [" << a << ", " << b << ")";
+          EXPECT_EQ(static_cast<float>(size.cy), piece.Height);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(TextBlockTest, LongPlainRunsFormatAsRunsAskedThroughTheInlineInterface) {
+  std::wstring text;
+  std::mt19937 random(3);
+  while (text.size() < 12000) {
+    text += std::wstring(std::uniform_int_distribution<size_t>(1, 40)(random), L'a' + (text.size() % 7));
+    text += std::uniform_int_distribution<int>(0, 30)(random) == 0 ? L"\n" : L" ";
+  }
+  const struct {
+    int nWrapping, nTrimming, nWidth;
+  } modes[] = {{ktpMarkupWrap, 0, 90},
+               {ktpMarkupWrap, 0, 3000},
+               {ktpMarkupWrapWithOverflow, 0, 200},
+               {ktpMarkupNoWrap, ktpMarkupCharacterEllipsis, 700},
+               {ktpMarkupNoWrap, ktpMarkupWordEllipsis, 700}};
+  for (const auto& mode : modes) {
+    CKTPMarkupAutoPtr<CKTPMarkupRun> pPlain(NewRun(text.c_str()));
+    CKTPMarkupAutoPtr<CKTPMarkupRun> pAsked(NewCountingRun(text.c_str()));
+    std::vector<PlainLines> lines;
+    std::vector<std::vector<float>> widths;
+    for (CKTPMarkupRun* pRun : {pPlain.Get(), pAsked.Get()}) {
+      CKTPMarkupAutoPtr<CKTPMarkupTextBlock> pTextBlock(NewTextBlock());
+      pRun->AddRef();
+      ASSERT_TRUE(pTextBlock->GetInlines()->Add(pRun));
+      pTextBlock->SetValue(CKTPMarkupTextBlock::m_pTextWrappingProperty, CKTPMarkupEnum::CreateValue(mode.nWrapping));
+      pTextBlock->SetValue(CKTPMarkupTextBlock::m_pTextTrimmingProperty, CKTPMarkupEnum::CreateValue(mode.nTrimming));
+      LayOut(pTextBlock, mode.nWidth);
+      lines.push_back(PlainLinesOf(pTextBlock, pRun));
+      widths.emplace_back();
+      for (const auto& segment : pTextBlock->GetSegments()) widths.back().push_back(segment.cx);
+    }
+    EXPECT_GT(lines[0].size(), 0u);
+    EXPECT_EQ(lines[0], lines[1]) << "wrapping " << mode.nWrapping << " width " << mode.nWidth;
+    EXPECT_EQ(widths[0], widths[1]) << "wrapping " << mode.nWrapping << " width " << mode.nWidth;
+  }
 }
 
 // ---- inlines edited by scripts ---------------------------------------------------------------
@@ -478,6 +578,39 @@ TEST_F(TextBlockTest, BackgroundsAndTheDefaultColourArePainted) {
   const RECT rcFirst = {0, 0, static_cast<int>(segments[0].cx), static_cast<int>(segments[0].cy)};
   EXPECT_GT(CountOf(canvas, RGB(0, 0x80, 0), rcFirst), 10) << "text without a foreground in the default colour";
   canvas.SaveForViewing("backgrounds");
+}
+
+// ---- the markup tooltip look ------------------------------------------------------------------------
+
+// The look that shows markup lays out and draws its text block: far
+// narrower than the markup's own text, which it shows as written only when
+// the markup does not parse.
+TEST_F(TextBlockTest, TheMarkupTooltipLookShowsItsTextBlock) {
+  CKTPToolTipContext* pContext = new CKTPToolTipContext;
+  pContext->SetStyle(CKTPToolTipContext::ktpToolTipMarkup);
+  {
+    CKTPToolTipContext::CMarkupToolTip tip(pContext);
+    KTPTOOLTIPTOOL markup, broken, plain;
+    markup.strText = L"<TextBlock><Bold>Save</Bold> the document</TextBlock>";
+    broken.strText = L"<TextBlock><Bold>Save</Bold> the document";
+    plain.strText = L"Save the document";
+    const CSize szBroken = tip.GetToolSize(&broken);
+    const CSize szPlain = tip.GetToolSize(&plain);
+    const CSize szMarkup = tip.GetToolSize(&markup);
+    EXPECT_LT(szMarkup.cx, szBroken.cx - 60) << "the tags are not shown";
+    EXPECT_GT(szMarkup.cx, szPlain.cx - 10) << "the text is";
+    EXPECT_LT(szMarkup.cy, szPlain.cy * 2) << "on one line";
+
+    CTestCanvas canvas(szMarkup.cx, szMarkup.cy);
+    CDC* pDC = CDC::FromHandle(canvas.GetDC());
+    tip.DrawContent(pDC, &markup, CRect(0, 0, szMarkup.cx, szMarkup.cy));
+    int nInk = 0;
+    for (int y = 0; y < szMarkup.cy; ++y)
+      for (int x = 0; x < szMarkup.cx; ++x) nInk += canvas.Pixel(x, y) != RGB(255, 255, 255);
+    EXPECT_GT(nInk, 40) << "the text is drawn";
+    canvas.SaveForViewing("markup_tooltip");
+  }
+  pContext->InternalRelease();
 }
 
 }  // namespace

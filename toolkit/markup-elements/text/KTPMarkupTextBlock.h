@@ -239,6 +239,9 @@ class CKTPMarkupTextBlock : public CKTPMarkupFrameworkElement {
   std::vector<CLineSegment> m_segments;
   int m_nFormattedWidth = -1;
   SIZE m_szFormatted = {};
+  // The prefix widths of the runs formatted last, kept for the next
+  // formatting's use.
+  std::vector<int> m_extents;
   CKTPMarkupRun* m_pSpaceRun = nullptr;
   CKTPMarkupRun* m_pEllipsisRun = nullptr;
 };

@@ -15,21 +15,25 @@
 // What keeps this from growing with the square of a line's length:
 // - a segment joined by later words keeps the sum of their widths and is
 //   measured once, when the line moves past it (the widths of one inline's
-//   text add up on the back ends, so the sum decides as the measurement
-//   would);
+//   text add up, so the sum decides as the measurement would);
 // - breaking a word between characters and trimming look for the longest
-//   prefix that fits by doubling and then halving its length, over a table
-//   of the inline's positions made once per formatting; the rest of a
+//   prefix that fits by doubling and then halving its length, stepping by
+//   index through the inline's positions (CInlineContent); the rest of a
 //   broken word is not measured whole again: the next line's search finds
-//   out whether it fits.
+//   out whether it fits;
+// - a plain run is measured once per formatting, all its prefixes in one
+//   pass, where the back end can (GDI).
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
 #include "toolkit/markup-elements/text/KTPMarkupRun.h"
 #include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"
+#include "toolkit/markup/model/KTPMarkupString.h"
+#include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/values/KTPMarkupNumber.h"
 
@@ -37,17 +41,119 @@ namespace {
 int Trunc(double d) { return KTPMarkupSaturateInt(d); }
 }  // namespace
 
-// Every position of one leaf inline, in order: the searches step through
-// an inline's content by index instead of walking it again.
-struct CPositionTable {
-  CKTPMarkupInline* pInline = nullptr;
-  std::vector<KTPMARKUPTEXTPOSITION> positions;
-
-  KTPMARKUPTEXTPOSITION At(int nIndex) const {
-    return nIndex >= 0 && static_cast<size_t>(nIndex) < positions.size() ? positions[static_cast<size_t>(nIndex)]
-                                                                        : ktpMarkupNoPosition;
+// What formatting knows of one leaf inline's content: its positions in
+// order, the tests on them and the extent of a range, all by index. A plain
+// run's text is read directly: its positions are pointers to its
+// characters, its tests those of the characters, and with a back end that
+// gives every prefix's width in one pass (GDI) a range measures as the
+// difference of two of them, so a run costs one measurement however it is
+// cut. Any other inline (an embedded element, a run of a derived class) is
+// asked through the inline layout interface, its positions walked once.
+class CInlineContent {
+ public:
+  // The prefix widths go to the end of extents, which the text block keeps
+  // between formattings (a long text's array is not given back to the
+  // system and asked for again each time).
+  CInlineContent(CKTPMarkupDrawingContext* pDC, CKTPMarkupInline* pInline, std::vector<int>& extents)
+      : m_pInline(pInline), m_extents(extents) {
+    if (!LoadText(pDC)) LoadPositions();
   }
-  int Count() const { return static_cast<int>(positions.size()); }
+
+  CKTPMarkupInline* GetInline() const { return m_pInline; }
+  // Positions, the last one (a run's terminating NUL) included.
+  int Count() const { return m_bText ? (m_nChars > 0 ? m_nChars + 1 : 0) : static_cast<int>(m_positions.size()); }
+  KTPMARKUPTEXTPOSITION At(int nIndex) const {
+    if (nIndex < 0 || nIndex >= Count()) return ktpMarkupNoPosition;
+    return m_bText ? m_nBase + static_cast<KTPMARKUPTEXTPOSITION>(nIndex) * static_cast<KTPMARKUPTEXTPOSITION>(sizeof(WCHAR))
+                   : m_positions[static_cast<size_t>(nIndex)];
+  }
+  BOOL IsCarriageReturn(int nIndex) const {
+    return m_bText ? CharAt(nIndex) == L'\r' : m_pInline->IsCarriageReturnPosition(At(nIndex));
+  }
+  BOOL IsLineBreak(int nIndex) const {
+    return m_bText ? CharAt(nIndex) == L'\n' : m_pInline->IsLineBreakPosition(At(nIndex));
+  }
+  BOOL IsWordBreak(int nIndex) const {
+    if (!m_bText) return m_pInline->IsWordBreakPosition(At(nIndex));
+    const WCHAR ch = CharAt(nIndex);
+    return ch == L' ' || ch == L'\t' || ch == L'\n';
+  }
+  BOOL IsWhiteSpace(int nIndex) const {
+    if (!m_bText) return m_pInline->IsWhiteSpacePosition(At(nIndex));
+    const WCHAR ch = CharAt(nIndex);
+    return ch == L' ' || ch == L'\t';
+  }
+  Gdiplus::SizeF Measure(CKTPMarkupDrawingContext* pDC, int nStart, int nEnd) const {
+    if (m_bText) {
+      // An empty piece has the font's height too.
+      const int nWidth = nEnd > nStart ? Prefix(nEnd) - Prefix(nStart) : 0;
+      return Gdiplus::SizeF(static_cast<float>(nWidth), m_fHeight);
+    }
+    Gdiplus::SizeF size(0.0f, 0.0f);
+    m_pInline->Measure(pDC, At(nStart), At(nEnd), &size);
+    return size;
+  }
+
+ private:
+  BOOL LoadText(CKTPMarkupDrawingContext* pDC) {
+    const CKTPMarkupType* pType = m_pInline->GetType();
+    if (pType != CKTPMarkupRun::GetClassType() && pType != CKTPMarkupLineBreak::GetClassType()) return FALSE;
+    auto* pRun = static_cast<CKTPMarkupRun*>(m_pInline);
+    auto* pText = static_cast<CKTPMarkupString*>(
+        KTPMarkupDynamicCast(CKTPMarkupString::GetClassType(), pRun->GetValue(CKTPMarkupRun::m_pTextProperty)));
+    if (pText == nullptr || pText->GetLength() <= 0 || pRun->GetFont() == nullptr) return FALSE;
+    if (pRun->GetFirstPosition() != reinterpret_cast<KTPMARKUPTEXTPOSITION>(pText->GetBuffer())) return FALSE;
+    const int nChars = pText->GetLength();
+    m_nOffset = m_extents.size();
+    m_extents.resize(m_nOffset + static_cast<size_t>(nChars));
+    pDC->SetFont(pRun->GetFont());
+    // In pieces: widths add up, and the system's work for a piece stays
+    // small however long the text is.
+    constexpr int kPiece = 4096;
+    int nTotal = 0;
+    int nHeight = 0;
+    for (int nDone = 0; nDone < nChars; nDone += kPiece) {
+      const int nLength = std::min(kPiece, nChars - nDone);
+      int* pExtents = m_extents.data() + m_nOffset + static_cast<size_t>(nDone);
+      SIZE size = {};
+      if (!pDC->GetPrefixExtents(pText->GetBuffer() + nDone, nLength, pExtents, &size)) {
+        m_extents.resize(m_nOffset);
+        return FALSE;
+      }
+      for (int i = 0; i < nLength; ++i) pExtents[i] = KTPMarkupSaturateInt(static_cast<LONGLONG>(pExtents[i]) + nTotal);
+      nTotal = pExtents[nLength - 1];
+      nHeight = std::max<int>(nHeight, size.cy);
+    }
+    m_bText = TRUE;
+    m_lpszText = pText->GetBuffer();
+    m_nChars = nChars;
+    m_nBase = reinterpret_cast<KTPMARKUPTEXTPOSITION>(m_lpszText);
+    m_fHeight = static_cast<float>(nHeight);
+    return TRUE;
+  }
+
+  void LoadPositions() {
+    for (KTPMARKUPTEXTPOSITION nPosition = m_pInline->GetFirstPosition(); nPosition != ktpMarkupNoPosition;) {
+      m_positions.push_back(nPosition);
+      const KTPMARKUPTEXTPOSITION nPrevious = nPosition;
+      m_pInline->GetNextPosition(nPosition);
+      // Content whose positions stand still would never end.
+      if (nPosition == nPrevious) break;
+    }
+  }
+
+  WCHAR CharAt(int nIndex) const { return nIndex >= 0 && nIndex < m_nChars ? m_lpszText[nIndex] : L'\0'; }
+  int Prefix(int nIndex) const { return nIndex > 0 ? m_extents[m_nOffset + static_cast<size_t>(nIndex - 1)] : 0; }
+
+  CKTPMarkupInline* m_pInline;
+  BOOL m_bText = FALSE;
+  LPCWSTR m_lpszText = nullptr;
+  int m_nChars = 0;
+  KTPMARKUPTEXTPOSITION m_nBase = 0;
+  std::vector<int>& m_extents;
+  size_t m_nOffset = 0;
+  float m_fHeight = 0;
+  std::vector<KTPMARKUPTEXTPOSITION> m_positions;
 };
 
 struct CKTPMarkupTextBlock::CFormatState {
@@ -64,61 +170,73 @@ struct CKTPMarkupTextBlock::CFormatState {
   BOOL bHasCurrent = FALSE;
   CLineSegment current;
   std::deque<CLineSegment> pending;
-  std::vector<CPositionTable> tables;
+  // The content of each leaf inline formatted so far; a segment names its
+  // inline's by number (nTable), the text block's own runs by -1.
+  std::vector<std::unique_ptr<CInlineContent>> contents;
   BOOL bSpacePrepared = FALSE;
   BOOL bEllipsisPrepared = FALSE;
+
+  const CInlineContent* ContentOf(const CLineSegment& segment) const {
+    return segment.nTable >= 0 ? contents[static_cast<size_t>(segment.nTable)].get() : nullptr;
+  }
+  // The extent of [start, end) of the segment's inline, by index.
+  Gdiplus::SizeF MeasureIndexes(const CLineSegment& segment, int nStart, int nEnd) const {
+    return ContentOf(segment)->Measure(pDC, nStart, nEnd);
+  }
+  // Width and height only.
+  void Remeasure(CLineSegment& segment) const {
+    Gdiplus::SizeF size(0.0f, 0.0f);
+    if (const CInlineContent* pContent = ContentOf(segment))
+      size = pContent->Measure(pDC, segment.nStartIndex, segment.nEndIndex);
+    else if (segment.pInline)
+      segment.pInline->Measure(pDC, segment.nStart, segment.nEnd, &size);
+    segment.cx = size.Width;
+    segment.cy = size.Height;
+    segment.bWidthPending = FALSE;
+  }
+  // Extent, baseline offset and font metrics.
+  void Measure(CLineSegment& segment) const {
+    Remeasure(segment);
+    if (segment.pInline == nullptr) return;
+    segment.nDescent = segment.pInline->GetBaselineOffset();
+    if (const int* pMetrics = segment.pInline->GetFontMetrics()) {
+      segment.nAscent = pMetrics[0];
+      segment.nMetricDescent = pMetrics[1];
+    }
+  }
+  // Moves the segment's start or end to a position by index.
+  void SetStart(CLineSegment& segment, int nIndex) const {
+    segment.nStartIndex = nIndex;
+    segment.nStart = ContentOf(segment)->At(nIndex);
+  }
+  void SetEnd(CLineSegment& segment, int nIndex) const {
+    segment.nEndIndex = nIndex;
+    segment.nEnd = ContentOf(segment)->At(nIndex);
+  }
 };
 
 namespace {
 
 using CLineSegment = CKTPMarkupTextBlock::CLineSegment;
 
-// Width and height of [start, end) of the segment's inline.
-Gdiplus::SizeF MeasureRange(CKTPMarkupDrawingContext* pDC, const CLineSegment& segment, KTPMARKUPTEXTPOSITION nStart,
-                            KTPMARKUPTEXTPOSITION nEnd) {
-  Gdiplus::SizeF size(0.0f, 0.0f);
-  if (segment.pInline) segment.pInline->Measure(pDC, nStart, nEnd, &size);
-  return size;
-}
-
-// Width and height only.
-void Remeasure(CKTPMarkupDrawingContext* pDC, CLineSegment& segment) {
-  const Gdiplus::SizeF size = MeasureRange(pDC, segment, segment.nStart, segment.nEnd);
-  segment.cx = size.Width;
-  segment.cy = size.Height;
-  segment.bWidthPending = FALSE;
-}
-
-// Extent, baseline offset and font metrics.
-void MeasureSegment(CKTPMarkupDrawingContext* pDC, CLineSegment& segment) {
-  Remeasure(pDC, segment);
-  if (segment.pInline == nullptr) return;
-  segment.nDescent = segment.pInline->GetBaselineOffset();
-  if (const int* pMetrics = segment.pInline->GetFontMetrics()) {
-    segment.nAscent = pMetrics[0];
-    segment.nMetricDescent = pMetrics[1];
-  }
-}
-
-// The largest k in [kLow, kHigh] for which fits(k) holds, given that it
-// holds for kLow (or kLow is 0 and nothing was tried) and fails beyond
-// kHigh: doubling from kLow, then halving the interval. Each step measures
-// a prefix, so a fit of k characters costs O(log k) measurements.
+// The largest k in [0, kHigh] for which fits(k) holds, where fits holds up
+// to some k and fails beyond it (fits(0) is taken to hold, untried):
+// doubling from 1, then halving the interval. Each step measures a prefix,
+// so a fit of k characters costs O(log k) measurements.
 template <class Fits>
-int LongestFit(int kLow, int kHigh, Fits fits) {
-  int nGood = kLow;
+int LongestFit(int kHigh, Fits fits) {
+  int nGood = 0;
   int nBad = kHigh + 1;
   int nStep = 1;
   while (nGood + nStep < nBad) {
     const int k = std::min(nGood + nStep, kHigh);
-    if (fits(k)) {
-      nGood = k;
-      if (k == kHigh) break;
-      nStep *= 2;
-    } else {
+    if (!fits(k)) {
       nBad = k;
       break;
     }
+    nGood = k;
+    if (k == kHigh) break;
+    nStep *= 2;
   }
   while (nBad - nGood > 1) {
     const int k = nGood + (nBad - nGood) / 2;
@@ -157,6 +275,7 @@ void CKTPMarkupTextBlock::FormatText(CKTPMarkupDrawingContext* pDC, int nWidth) 
 
   m_nFormattedWidth = nWidth;
   ClearLines();
+  m_extents.clear();
   CKTPMarkupInline* pFirst = nullptr;
   if (m_pInlines && m_pInlines->GetCount() > 0) {
     if (CKTPMarkupInline* pItem = m_pInlines->GetInline(0)) pFirst = pItem->GetFirstInline();
@@ -176,45 +295,30 @@ void CKTPMarkupTextBlock::FormatText(CKTPMarkupDrawingContext* pDC, int nWidth) 
 
 void CKTPMarkupTextBlock::FormatInline(CFormatState& state, CKTPMarkupInline* pInline) {
   pInline->PrepareMeasure(state.pDC);
-  CPositionTable table;
-  table.pInline = pInline;
-  for (KTPMARKUPTEXTPOSITION nPosition = pInline->GetFirstPosition(); nPosition != ktpMarkupNoPosition;) {
-    table.positions.push_back(nPosition);
-    const KTPMARKUPTEXTPOSITION nPrevious = nPosition;
-    pInline->GetNextPosition(nPosition);
-    // Content whose positions stand still would never end.
-    if (nPosition == nPrevious) break;
-  }
-  const int nTable = static_cast<int>(state.tables.size());
-  state.tables.push_back(std::move(table));
-  const CPositionTable& positions = state.tables.back();
-  const int nCount = positions.Count();
+  const int nTable = static_cast<int>(state.contents.size());
+  state.contents.push_back(std::make_unique<CInlineContent>(state.pDC, pInline, m_extents));
+  const CInlineContent& content = *state.contents.back();
+  const int nCount = content.Count();
   if (nCount == 0) return;  // no content: nothing of it joins a line
 
-  auto startCurrent = [&](int nIndex) {
-    state.current = CLineSegment(pInline, positions.At(nIndex));
-    state.current.nStartIndex = state.current.nEndIndex = nIndex;
-    state.current.nTable = nTable;
-    state.bHasCurrent = TRUE;
-  };
-  startCurrent(0);
+  state.current = CLineSegment(pInline, content.At(0));
+  state.current.nTable = nTable;
+  state.bHasCurrent = TRUE;
   int nIndex = 0;
   while (nIndex < nCount) {
-    state.current.nEnd = positions.At(nIndex);
-    state.current.nEndIndex = nIndex;
+    state.SetEnd(state.current, nIndex);
     // A carriage return before a break stays outside the segment: the
     // break tests look at the character after it.
-    if (pInline->IsCarriageReturnPosition(positions.At(nIndex))) ++nIndex;
-    const KTPMARKUPTEXTPOSITION nPosition = positions.At(nIndex);
+    if (content.IsCarriageReturn(nIndex)) ++nIndex;
     const BOOL bAtPosition = nIndex < nCount;
-    if (bAtPosition && state.nWrapping != ktpMarkupNoWrap && pInline->IsWordBreakPosition(nPosition)) {
+    if (bAtPosition && state.nWrapping != ktpMarkupNoWrap && content.IsWordBreak(nIndex)) {
       // The next segment starts at the break character: a word carries the
       // blank in front of it.
-      MeasureSegment(state.pDC, state.current);
+      state.Measure(state.current);
       FlushPendingSegments(state);
     }
-    if (bAtPosition && pInline->IsLineBreakPosition(nPosition)) {
-      MeasureSegment(state.pDC, state.current);
+    if (bAtPosition && content.IsLineBreak(nIndex)) {
+      state.Measure(state.current);
       FlushPendingSegments(state);
       if (state.line.nSegments == 0) {
         // An empty line still has the height of the text block's font.
@@ -224,8 +328,8 @@ void CKTPMarkupTextBlock::FormatInline(CFormatState& state, CKTPMarkupInline* pI
       FinishLine(state);
       ++nIndex;
       // The line feed itself belongs to no segment.
-      state.current.nStart = state.current.nEnd = positions.At(nIndex);
-      state.current.nStartIndex = state.current.nEndIndex = nIndex;
+      state.SetStart(state.current, nIndex);
+      state.SetEnd(state.current, nIndex);
       state.current.bLineStart = TRUE;
     } else {
       ++nIndex;
@@ -233,7 +337,7 @@ void CKTPMarkupTextBlock::FormatInline(CFormatState& state, CKTPMarkupInline* pI
   }
   // The inline's tail waits in the queue for the next break.
   if (!state.current.IsEmpty() || state.current.bLineStart) {
-    MeasureSegment(state.pDC, state.current);
+    state.Measure(state.current);
     state.pending.push_back(std::move(state.current));
   }
   state.current = CLineSegment();
@@ -248,7 +352,7 @@ void CKTPMarkupTextBlock::AddEmptySegment(CFormatState& state) {
     state.bSpacePrepared = TRUE;
   }
   CLineSegment segment(pRun, pRun->GetFirstPosition());
-  MeasureSegment(state.pDC, segment);
+  state.Measure(segment);
   state.pending.push_back(std::move(segment));
 }
 
@@ -275,21 +379,23 @@ void CKTPMarkupTextBlock::FlushPendingSegments(CFormatState& state) {
   while (!state.pending.empty()) {
     CLineSegment segment = std::move(state.pending.front());
     state.pending.pop_front();
-    if (state.fPenX == 0 && state.fPenY > 0 && segment.pInline &&
-        segment.pInline->IsWhiteSpacePosition(segment.nStart)) {
+    if (state.fPenX == 0 && state.fPenY > 0 && segment.pInline) {
       // Blanks at the start of any line but the first go.
-      const CPositionTable* pTable =
-          segment.nTable >= 0 ? &state.tables[static_cast<size_t>(segment.nTable)] : nullptr;
-      while (segment.nStart != segment.nEnd && segment.pInline->IsWhiteSpacePosition(segment.nStart)) {
-        if (pTable) {
-          ++segment.nStartIndex;
-          segment.nStart = pTable->At(segment.nStartIndex);
-        } else {
-          segment.pInline->GetNextPosition(segment.nStart);
+      const CInlineContent* pContent = state.ContentOf(segment);
+      auto isBlank = [&] {
+        return pContent ? pContent->IsWhiteSpace(segment.nStartIndex)
+                        : segment.pInline->IsWhiteSpacePosition(segment.nStart);
+      };
+      if (isBlank()) {
+        while (segment.nStart != segment.nEnd && isBlank()) {
+          if (pContent)
+            state.SetStart(segment, segment.nStartIndex + 1);
+          else
+            segment.pInline->GetNextPosition(segment.nStart);
         }
+        if (segment.IsEmpty()) continue;
+        state.Remeasure(segment);
       }
-      if (segment.IsEmpty()) continue;
-      Remeasure(state.pDC, segment);
     }
     if (state.nWrapping == ktpMarkupWrap && !segment.IsEmpty() && segment.nTable >= 0 &&
         (segment.bWidthPending || Trunc(segment.cx + state.fPenX) > state.nWidth)) {
@@ -300,7 +406,7 @@ void CKTPMarkupTextBlock::FlushPendingSegments(CFormatState& state) {
 }
 
 void CKTPMarkupTextBlock::PlaceSegment(CFormatState& state, CLineSegment& segment) {
-  if (segment.bWidthPending) Remeasure(state.pDC, segment);
+  if (segment.bWidthPending) state.Remeasure(segment);
   if (!state.bJustify && state.line.nSegments > 0) {
     CLineSegment& last = m_segments.back();
     if (last.pInline && last.pInline == segment.pInline && last.nEnd == segment.nStart && !segment.bLineStart) {
@@ -329,60 +435,51 @@ void CKTPMarkupTextBlock::SettleLastSegment(CFormatState& state) {
   CLineSegment& last = m_segments.back();
   if (!last.bWidthPending) return;
   state.fPenX -= last.cx;
-  Remeasure(state.pDC, last);
+  state.Remeasure(last);
   state.fPenX += last.cx;
 }
 
 BOOL CKTPMarkupTextBlock::BreakBetweenCharacters(CFormatState& state, CLineSegment& segment) {
-  const CPositionTable& table = state.tables[static_cast<size_t>(segment.nTable)];
   const int nFirst = segment.nStartIndex;
   const int nChars = segment.nEndIndex - nFirst;
   // A segment measured whole is known not to fit; the rest of a broken word
   // may fit whole, which the search finds out.
   const BOOL bKnown = !segment.bWidthPending;
-  const int nHigh = bKnown ? nChars - 1 : nChars;
-  Gdiplus::SizeF sizeBest(0.0f, 0.0f);
-  int nBestTried = -1;
+  Gdiplus::SizeF sizeFit(0.0f, 0.0f);
+  Gdiplus::SizeF sizeFirst(0.0f, 0.0f);
   auto fits = [&](int k) {
-    const Gdiplus::SizeF size = MeasureRange(state.pDC, segment, segment.nStart, table.At(nFirst + k));
-    const BOOL bFits = Trunc(size.Width + state.fPenX) <= state.nWidth;
-    if (bFits || k == 1) {
-      // The measurement of the piece that will be placed.
-      if (bFits || nBestTried < 0) {
-        sizeBest = size;
-        nBestTried = k;
-      }
-    }
-    return bFits;
+    const Gdiplus::SizeF size = state.MeasureIndexes(segment, nFirst, nFirst + k);
+    if (k == 1) sizeFirst = size;
+    if (Trunc(size.Width + state.fPenX) > state.nWidth) return false;
+    // Fitting lengths are tried in growing order: the last is the piece's.
+    sizeFit = size;
+    return true;
   };
-  int nFit = nHigh >= 1 ? LongestFit(0, nHigh, fits) : 0;
+  int nFit = LongestFit(bKnown ? nChars - 1 : nChars, fits);
   if (!bKnown && nFit == nChars) {
-    segment.cx = sizeBest.Width;
-    segment.cy = sizeBest.Height;
+    segment.cx = sizeFit.Width;
+    segment.cy = sizeFit.Height;
     segment.bWidthPending = FALSE;
     return FALSE;
   }
   // At least one character stays on the line, even when it does not fit.
   if (nFit == 0) {
     nFit = 1;
-    if (nBestTried != 1) sizeBest = MeasureRange(state.pDC, segment, segment.nStart, table.At(nFirst + 1));
+    sizeFit = nChars > 1 || !bKnown ? sizeFirst : Gdiplus::SizeF(segment.cx, segment.cy);
   }
-  const int nRestStart = nFirst + nFit;
-  const int nRestEnd = segment.nEndIndex;
-  CLineSegment rest(segment.pInline, table.At(nRestStart));
-  rest.nEnd = segment.nEnd;
-  rest.nStartIndex = nRestStart;
-  rest.nEndIndex = nRestEnd;
+  CLineSegment rest(segment.pInline, segment.nStart);
   rest.nTable = segment.nTable;
+  state.SetStart(rest, nFirst + nFit);
+  rest.nEnd = segment.nEnd;
+  rest.nEndIndex = segment.nEndIndex;
   rest.nDescent = segment.nDescent;
   rest.nAscent = segment.nAscent;
   rest.nMetricDescent = segment.nMetricDescent;
   rest.bWidthPending = TRUE;
 
-  segment.nEnd = table.At(nRestStart);
-  segment.nEndIndex = nRestStart;
-  segment.cx = sizeBest.Width;
-  segment.cy = sizeBest.Height;
+  state.SetEnd(segment, nFirst + nFit);
+  segment.cx = sizeFit.Width;
+  segment.cy = sizeFit.Height;
   segment.bWidthPending = FALSE;
   SettleLastSegment(state);
   segment.x = state.fPenX;
@@ -395,7 +492,7 @@ BOOL CKTPMarkupTextBlock::BreakBetweenCharacters(CFormatState& state, CLineSegme
   FinishLine(state);
   // A word broken after its last character leaves nothing to carry over
   // (an empty piece would open a blank line).
-  if (nRestStart < nRestEnd) state.pending.push_front(std::move(rest));
+  if (!rest.IsEmpty()) state.pending.push_front(std::move(rest));
   return TRUE;
 }
 
@@ -442,12 +539,12 @@ void CKTPMarkupTextBlock::TrimLine(CFormatState& state) {
   }
   CLineSegment ellipsis(pRun, pRun->GetFirstPosition());
   for (int i = 0; i < 3; ++i) pRun->GetNextPosition(ellipsis.nEnd);
-  MeasureSegment(state.pDC, ellipsis);
+  state.Measure(ellipsis);
   const LONGLONG nAvail = static_cast<LONGLONG>(state.nWidth) - Trunc(ellipsis.cx);
   auto fitsAt = [&](double dWidth) { return Trunc(dWidth) <= nAvail; };
 
   const size_t nFirst = static_cast<size_t>(state.line.nFirstSegment);
-  size_t nEnd = nFirst + static_cast<size_t>(state.line.nSegments);
+  const size_t nEnd = nFirst + static_cast<size_t>(state.line.nSegments);
   float fAcc = 0;
   size_t nCut = nEnd;
   for (size_t i = nFirst; i < nEnd; ++i) {
@@ -462,30 +559,33 @@ void CKTPMarkupTextBlock::TrimLine(CFormatState& state) {
     const BOOL bWords = state.nTrimming == ktpMarkupWordEllipsis;
     // Between this segment and the one before it is a word cut already.
     BOOL bWordCut = fAcc != 0;
-    KTPMARKUPTEXTPOSITION nWordCut = cut.nStart;
-    KTPMARKUPTEXTPOSITION nLastFit = cut.nStart;
-    if (cut.nTable >= 0 && fitsAt(fAcc)) {
-      const CPositionTable& table = state.tables[static_cast<size_t>(cut.nTable)];
+    int nWordCut = cut.nStartIndex;
+    int nLastFit = cut.nStartIndex;
+    const CInlineContent* pContent = state.ContentOf(cut);
+    if (pContent && fitsAt(fAcc)) {
       const int nStart = cut.nStartIndex;
       // The whole segment does not fit, so the longest fitting prefix is
       // shorter than it.
-      const int nFit = LongestFit(0, cut.nEndIndex - nStart - 1, [&](int k) {
-        return fitsAt(fAcc + MeasureRange(state.pDC, cut, cut.nStart, table.At(nStart + k)).Width);
-      });
-      nLastFit = table.At(nStart + nFit);
+      nLastFit = nStart + LongestFit(cut.nEndIndex - nStart - 1, [&](int k) {
+                   return fitsAt(fAcc + state.MeasureIndexes(cut, nStart, nStart + k).Width);
+                 });
       if (bWords) {
         // The last break that fits; the break character itself is left out.
-        for (int k = nFit; k >= 0; --k) {
-          if (cut.pInline->IsWordBreakPosition(table.At(nStart + k))) {
-            nWordCut = table.At(nStart + k);
+        for (int k = nLastFit; k >= nStart; --k) {
+          if (pContent->IsWordBreak(k)) {
+            nWordCut = k;
             bWordCut = TRUE;
             break;
           }
         }
       }
     }
-    cut.nEnd = bWords && bWordCut ? nWordCut : nLastFit;
-    MeasureSegment(state.pDC, cut);
+    if (pContent) {
+      state.SetEnd(cut, bWords && bWordCut ? nWordCut : nLastFit);
+    } else {
+      cut.nEnd = cut.nStart;
+    }
+    state.Measure(cut);
     fAcc += cut.cx;
     m_segments.erase(m_segments.begin() + static_cast<std::ptrdiff_t>(nCut + 1), m_segments.end());
     state.line.nSegments = static_cast<int>(nCut + 1 - nFirst);

@@ -127,6 +127,15 @@ class CKTPMarkupDeviceContext : public CObject {
   virtual void ReleaseDC(HDC hDC);
   // Completes pending drawing.
   virtual void Flush();
+  // The width of every prefix of the text in the selected font, in one
+  // pass: pExtents[i] (nLength ints) is the width of the first i + 1
+  // characters and *pSize the extent of the whole text, so that a piece
+  // from character a to b measures pExtents[b - 1] - pExtents[a - 1], what
+  // MeasureString gives for it. FALSE when the back end has no such widths:
+  // the caller measures each piece with MeasureString. GDI answers for
+  // itself only; a derived back end measures its own way and answers FALSE
+  // until it overrides this.
+  virtual BOOL GetPrefixExtents(LPCWSTR lpszText, int nLength, int* pExtents, SIZE* pSize);
 
   // ---- state the drawing context keeps here ----
   double GetOpacity() const { return m_dOpacity; }

@@ -95,6 +95,17 @@ void CKTPMarkupDeviceContext::MeasureString(LPCWSTR lpszText, int nLength, Gdipl
   *pSize = Gdiplus::SizeF(static_cast<float>(sz.cx), static_cast<float>(sz.cy));
 }
 
+// GDI adds up the advance widths of the characters, so every piece's width
+// is a difference of two prefix widths, all of which one call gives. A
+// derived back end measures with its own engine and must not be handed
+// GDI's widths.
+BOOL CKTPMarkupDeviceContext::GetPrefixExtents(LPCWSTR lpszText, int nLength, int* pExtents, SIZE* pSize) {
+  if (GetRuntimeClass() != RUNTIME_CLASS(CKTPMarkupDeviceContext)) return FALSE;
+  if (!m_hAttribDC || !lpszText || nLength <= 0 || !pExtents || !pSize) return FALSE;
+  // Without a fit to find, every extent is filled.
+  return ::GetTextExtentExPointW(m_hAttribDC, lpszText, nLength, 0, nullptr, pExtents, pSize) != FALSE;
+}
+
 SIZE CKTPMarkupDeviceContext::GetTextExtent(LPCWSTR lpszText, int nLength) {
   SIZE sz = {};
   if (!m_hAttribDC) return sz;

@@ -77,6 +77,10 @@ void CKTPMarkupDrawingContext::DrawTextLine(LPCWSTR lpszText, int nLength, const
   m_pDeviceContext->DrawTextLine(lpszText, nLength, pRect);
 }
 
+BOOL CKTPMarkupDrawingContext::GetPrefixExtents(LPCWSTR lpszText, int nLength, int* pExtents, SIZE* pSize) {
+  return m_pDeviceContext->GetPrefixExtents(lpszText, nLength, pExtents, pSize);
+}
+
 SIZE CKTPMarkupDrawingContext::GetTextExtent(LPCWSTR lpszText, int nLength) {
   return m_pDeviceContext->GetTextExtent(lpszText, nLength);
 }

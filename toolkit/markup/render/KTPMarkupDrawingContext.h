@@ -63,6 +63,9 @@ class CKTPMarkupDrawingContext {
   // ---- text ----
   SIZE GetTextExtent(LPCWSTR lpszText, int nLength);
   void MeasureString(LPCWSTR lpszText, int nLength, Gdiplus::SizeF* pSize);
+  // Every prefix's width in one pass (see the back end's GetPrefixExtents);
+  // FALSE when the back end cannot give them.
+  BOOL GetPrefixExtents(LPCWSTR lpszText, int nLength, int* pExtents, SIZE* pSize);
   // Ascent and descent into two ints.
   BOOL GetFontMetrics(CKTPMarkupFont* pFont, int* pAscentDescent);
   // Takes a reference of the font and releases the previous one; nothing
