@@ -5,6 +5,7 @@
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/KTPMarkupGdiPlusApi.h"
 #include "toolkit/markup/render/KTPMarkupTransformationMatrix.h"
 #include "toolkit/markup/values/KTPMarkupBool.h"
 #include "toolkit/markup/values/KTPMarkupConverters.h"
@@ -149,6 +150,27 @@ SIZE CKTPMarkupViewbox::ArrangeOverride(int cx, int cy) {
 
   pChild->Arrange(RECT{0, 0, szContent.cx, szContent.cy});
   return szFinal;
+}
+
+CKTPMarkupRenderTransformState CKTPMarkupViewbox::PushRenderTransform(CKTPMarkupDrawingContext* pDC) {
+  CKTPMarkupRenderTransformState state = {};
+  if (pDC == nullptr) return state;
+  state.pSavedMatrix = pDC->GetTransformationMatrix();
+  auto* pSaved = DYNAMIC_DOWNCAST(CKTPMarkupGdiPlusTransformationMatrix, state.pSavedMatrix);
+  const KTPMarkupGdiPlusFunctions* pApi = pSaved ? pSaved->GetFunctions() : nullptr;
+  if (pApi == nullptr || pSaved->GetMatrix() == nullptr) return state;
+
+  Gdiplus::GpMatrix* pMatrix = nullptr;
+  if (pApi->GdipCloneMatrix(pSaved->GetMatrix(), &pMatrix) != Gdiplus::Ok || pMatrix == nullptr) return state;
+  if (pApi->GdipTranslateMatrix(pMatrix, m_fOffsetX, m_fOffsetY, Gdiplus::MatrixOrderPrepend) != Gdiplus::Ok ||
+      pApi->GdipScaleMatrix(pMatrix, m_fScaleX, m_fScaleY, Gdiplus::MatrixOrderPrepend) != Gdiplus::Ok) {
+    pApi->GdipDeleteMatrix(pMatrix);
+    return state;
+  }
+  state.pNewMatrix = new CKTPMarkupGdiPlusTransformationMatrix(pMatrix, pApi);
+  pDC->SetTransformationMatrix(state.pNewMatrix);
+  SetRenderMatrix(state.pNewMatrix);
+  return state;
 }
 
 // ---- automation ------------------------------------------------------------------------

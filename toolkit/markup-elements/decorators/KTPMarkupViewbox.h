@@ -29,6 +29,11 @@ class CKTPMarkupViewbox : public CKTPMarkupDecorator {
   SIZE MeasureOverride(CKTPMarkupDrawingContext* pDC, int cxAvailable, int cyAvailable) override;
   // See the header comment; the final size is the result.
   SIZE ArrangeOverride(int cx, int cy) override;
+  // The drawing context's matrix, moved by the offset and then scaled (a
+  // child point is scaled, moved, then mapped as before), when the back
+  // end has GDI+ matrices; nothing otherwise. The element keeps it for hit
+  // testing; the UI element's pop puts the old one back.
+  CKTPMarkupRenderTransformState PushRenderTransform(CKTPMarkupDrawingContext* pDC) override;
 
   // ---- values ----
   // "Stretch", Uniform (2) when unset.
