@@ -176,10 +176,14 @@ std::string Gif(int cx, int cy, const std::vector<GifFrame>& frames) {
   std::string gif = "GIF89a";
   Put16(gif, static_cast<unsigned>(cx));
   Put16(gif, static_cast<unsigned>(cy));
-  gif += '\xF7';  // a global table of 256 colours
+  // A global table with a colour per frame (2 to 256 of them; frames past
+  // the 256th reuse the colours).
+  int nBits = 1;
+  while ((1u << nBits) < frames.size() && nBits < 8) ++nBits;
+  gif += static_cast<char>(0xF0 | (nBits - 1));
   gif += '\0';
   gif += '\0';
-  for (int i = 0; i < 256; ++i) {
+  for (int i = 0; i < (1 << nBits); ++i) {
     const COLORREF clr = i < static_cast<int>(frames.size()) ? frames[static_cast<size_t>(i)].clr : 0;
     gif += static_cast<char>(GetRValue(clr));
     gif += static_cast<char>(GetGValue(clr));
@@ -199,7 +203,7 @@ std::string Gif(int cx, int cy, const std::vector<GifFrame>& frames) {
     Put16(gif, static_cast<unsigned>(cx));
     Put16(gif, static_cast<unsigned>(cy));
     gif += '\0';
-    gif += GifPixels(cx * cy, static_cast<BYTE>(i & 0xFF));
+    gif += GifPixels(cx * cy, static_cast<BYTE>(i % (1u << nBits)));
   }
   gif += '\x3B';
   return gif;
