@@ -5,6 +5,8 @@
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
 #include "toolkit/markup/render/KTPMarkupCornerRadii.h"
+#include "toolkit/markup/render/KTPMarkupGdiPlusApi.h"
+#include "toolkit/markup/render/KTPMarkupGdiPlusDeviceContext.h"
 #include "toolkit/markup/render/KTPMarkupStrokeStyle.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 
@@ -40,10 +42,22 @@ CKTPMarkupDrawingContext::~CKTPMarkupDrawingContext() {
   if (m_bOwnsDC && m_hDC) ::DeleteDC(m_hDC);
 }
 
+// The GDI+ back end on the DC, or NULL: when GDI+ does not run (or lacks a
+// function the back end calls) or cannot make a Graphics for this DC.
+static CKTPMarkupDeviceContext* CreateGdiPlusBackEnd(HDC hDC, HDC hAttribDC) {
+  const KTPMarkupGdiPlusFunctions* pFunctions = KTPMarkupGetGdiPlus();
+  if (!pFunctions || !hDC) return nullptr;
+  Gdiplus::GpGraphics* pGraphics = nullptr;
+  const Gdiplus::GpStatus status = hAttribDC == hDC ? pFunctions->GdipCreateFromHDC(hDC, &pGraphics)
+                                                    : pFunctions->GdipCreateFromHDC2(hDC, hAttribDC, &pGraphics);
+  if (status != Gdiplus::Ok || !pGraphics) return nullptr;
+  pFunctions->GdipSetPageUnit(pGraphics, Gdiplus::UnitPixel);
+  return new CKTPMarkupGdiPlusDeviceContext(pGraphics, FALSE, pFunctions);
+}
+
 void CKTPMarkupDrawingContext::SelectDeviceContext(CKTPMarkupContext* pContext) {
-  // The GDI+ back end joins here once it exists; until then every DC is
-  // drawn with GDI, which is also what a DC GDI+ cannot draw on gets.
-  m_pDeviceContext = new CKTPMarkupDeviceContext(m_hDC, m_hAttribDC);
+  if (KTPMarkupShouldTryGdiPlus(pContext, m_hDC)) m_pDeviceContext = CreateGdiPlusBackEnd(m_hDC, m_hAttribDC);
+  if (!m_pDeviceContext) m_pDeviceContext = new CKTPMarkupDeviceContext(m_hDC, m_hAttribDC);
   if (pContext) {
     m_bTextAntiAlias = pContext->GetDefaultTextSmoothing();
     m_pDeviceContext->SetSmoothingMode(pContext->GetDefaultSmoothingMode(), m_bTextAntiAlias);

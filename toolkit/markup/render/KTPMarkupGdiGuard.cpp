@@ -22,10 +22,16 @@ const int kDeepestSplit = 16;
 CKTPMarkupGuardedFigures::CKTPMarkupGuardedFigures(HDC hDC, int nPenWidth) {
   RECT rcClip = {};
   if (!hDC || ::GetClipBox(hDC, &rcClip) == ERROR) return;
+  SetBox(rcClip, nPenWidth);
+}
+
+CKTPMarkupGuardedFigures::CKTPMarkupGuardedFigures(const RECT& rcClip, int nPenWidth) { SetBox(rcClip, nPenWidth); }
+
+void CKTPMarkupGuardedFigures::SetBox(const RECT& rcClip, int nPenWidth) {
   // Whole pixels: a shape cut on a pixel boundary keeps its grid.
   const double dMargin = (std::clamp(nPenWidth, 0, kWidestPen) + 1) / 2 + 2;
-  m_box =
-      CKTPMarkupGuardBox{rcClip.left - dMargin, rcClip.top - dMargin, rcClip.right + dMargin, rcClip.bottom + dMargin};
+  m_box = CKTPMarkupGuardBox{static_cast<double>(rcClip.left) - dMargin, static_cast<double>(rcClip.top) - dMargin,
+                             static_cast<double>(rcClip.right) + dMargin, static_cast<double>(rcClip.bottom) + dMargin};
   m_bValid = TRUE;
 }
 
@@ -189,33 +195,40 @@ std::vector<CKTPMarkupGuardedFigures::Point> CKTPMarkupGuardedFigures::ClipPolyg
   return current;
 }
 
+std::vector<std::vector<CKTPMarkupGuardedFigures::Point>> CKTPMarkupGuardedFigures::FillPolygons() const {
+  std::vector<std::vector<Point>> polygons;
+  for (const Figure& figure : m_figures) {
+    if (figure.points.size() < 3) continue;
+    std::vector<Point> clipped = ClipPolygon(figure.points);
+    if (clipped.size() >= 3) polygons.push_back(std::move(clipped));
+  }
+  return polygons;
+}
+
 void CKTPMarkupGuardedFigures::Fill(HDC hDC) const {
   std::vector<POINT> points;
   std::vector<INT> counts;
-  for (const Figure& figure : m_figures) {
-    if (figure.points.size() < 3) continue;
-    const std::vector<Point> clipped = ClipPolygon(figure.points);
-    if (clipped.size() < 3) continue;
-    for (const Point& p : clipped) points.push_back(POINT{KTPMarkupTruncateToInt(p.x), KTPMarkupTruncateToInt(p.y)});
-    counts.push_back(static_cast<INT>(clipped.size()));
+  for (const std::vector<Point>& polygon : FillPolygons()) {
+    for (const Point& p : polygon) points.push_back(POINT{KTPMarkupTruncateToInt(p.x), KTPMarkupTruncateToInt(p.y)});
+    counts.push_back(static_cast<INT>(polygon.size()));
   }
   if (counts.empty()) return;
   CKTPMarkupScopedSelection noOutline(hDC, ::GetStockObject(NULL_PEN));
   ::PolyPolygon(hDC, points.data(), counts.data(), static_cast<int>(counts.size()));
 }
 
-// Each segment cut to the box (Liang-Barsky); segments that stay joined are
-// drawn as one polyline, so joins inside the box are GDI's own. A cut point
+// Each segment cut to the box (Liang-Barsky); segments that stay joined
+// make one run, so joins inside the box are the back end's own. A cut point
 // is placed on the side that cut it, from the segment's slope: for a segment
 // many orders of magnitude longer than the box, a point interpolated along
 // it would lose the box in rounding.
-void CKTPMarkupGuardedFigures::Stroke(HDC hDC) const {
-  std::vector<POINT> run;
+std::vector<std::vector<CKTPMarkupGuardedFigures::Point>> CKTPMarkupGuardedFigures::StrokeRuns() const {
+  std::vector<std::vector<Point>> runs;
+  std::vector<Point> run;
   auto flush = [&]() {
-    if (run.size() >= 2) ::Polyline(hDC, run.data(), static_cast<int>(run.size()));
+    if (run.size() >= 2) runs.push_back(run);
     run.clear();
   };
-  auto toPoint = [](const Point& p) { return POINT{KTPMarkupTruncateToInt(p.x), KTPMarkupTruncateToInt(p.y)}; };
   const double edges[] = {m_box.left, m_box.right, m_box.top, m_box.bottom};
   auto onSide = [&](const Point& a, double dx, double dy, int nSide) {
     if (nSide < 2) return Point{edges[nSide], a.y + (edges[nSide] - a.x) * (dy / dx)};
@@ -257,11 +270,45 @@ void CKTPMarkupGuardedFigures::Stroke(HDC hDC) const {
       }
       if (!bJoined || nEntry >= 0) {
         flush();
-        run.push_back(toPoint(nEntry >= 0 ? onSide(a, dx, dy, nEntry) : a));
+        run.push_back(nEntry >= 0 ? onSide(a, dx, dy, nEntry) : a);
       }
-      run.push_back(toPoint(nExit >= 0 ? onSide(a, dx, dy, nExit) : b));
+      run.push_back(nExit >= 0 ? onSide(a, dx, dy, nExit) : b);
       bJoined = nExit < 0;
     }
     flush();
   }
+  return runs;
+}
+
+void CKTPMarkupGuardedFigures::Stroke(HDC hDC) const {
+  std::vector<POINT> run;
+  for (const std::vector<Point>& points : StrokeRuns()) {
+    run.clear();
+    for (const Point& p : points) run.push_back(POINT{KTPMarkupTruncateToInt(p.x), KTPMarkupTruncateToInt(p.y)});
+    ::Polyline(hDC, run.data(), static_cast<int>(run.size()));
+  }
+}
+
+namespace {
+template <class TPoint>
+void AppendFigures(const std::vector<std::vector<TPoint>>& figures, BOOL bClosed, std::vector<Gdiplus::PointF>* pPoints,
+                   std::vector<BYTE>* pTypes) {
+  pPoints->clear();
+  pTypes->clear();
+  for (const auto& figure : figures) {
+    for (size_t i = 0; i < figure.size(); ++i) {
+      pPoints->push_back(Gdiplus::PointF(static_cast<float>(figure[i].x), static_cast<float>(figure[i].y)));
+      pTypes->push_back(i == 0 ? ktpMarkupPathPointStart : ktpMarkupPathPointLine);
+    }
+    if (bClosed) pTypes->back() |= ktpMarkupPathPointCloseSubpath;
+  }
+}
+}  // namespace
+
+void CKTPMarkupGuardedFigures::GetFillPath(std::vector<Gdiplus::PointF>* pPoints, std::vector<BYTE>* pTypes) const {
+  AppendFigures(FillPolygons(), TRUE, pPoints, pTypes);
+}
+
+void CKTPMarkupGuardedFigures::GetStrokePath(std::vector<Gdiplus::PointF>* pPoints, std::vector<BYTE>* pTypes) const {
+  AppendFigures(StrokeRuns(), FALSE, pPoints, pTypes);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Geometry far outside the visible area, cut down to what can show before
-// GDI sees it.
+// GDI or GDI+ sees it.
 //
 // GDI rasterises a shape whole before it clips it: its time (and, in some
 // implementations, memory) grows with how far the shape reaches, and beyond
-// 2^27 it refuses coordinates altogether. Markup may give a path or a point
+// 2^27 it refuses coordinates altogether. GDI+ fares no better: Wine's
+// flattens curves by recursion that never ends on coordinates far out (the
+// thread's stack overflows), and draws nothing of a line across 10^30. Markup may give a path or a point
 // list coordinates up to the float range. So a shape that reaches more than
 // a margin past the clip box is flattened and clipped here to a guard box,
 // the clip box grown by half the pen and a little more, and only that is
@@ -31,6 +33,9 @@ class CKTPMarkupGuardedFigures {
  public:
   // The guard box for hDC's clip box and a pen of nPenWidth (0: none).
   CKTPMarkupGuardedFigures(HDC hDC, int nPenWidth);
+  // The guard box for a clip box given in the drawing's coordinates (a
+  // back end that does not draw on a DC of its own).
+  CKTPMarkupGuardedFigures(const RECT& rcClip, int nPenWidth);
 
   // A corner of the guard box: every point drawn lies within the box.
   POINT GetCorner() const;
@@ -52,6 +57,11 @@ class CKTPMarkupGuardedFigures {
   // Strokes every figure with the selected pen (closed figures round to
   // their start).
   void Stroke(HDC hDC) const;
+  // The same two drawings in floats, as path points and types (the
+  // path-data encoding): the fill as closed figures, to be filled with the
+  // alternate rule; the stroke as open runs.
+  void GetFillPath(std::vector<Gdiplus::PointF>* pPoints, std::vector<BYTE>* pTypes) const;
+  void GetStrokePath(std::vector<Gdiplus::PointF>* pPoints, std::vector<BYTE>* pTypes) const;
 
  private:
   struct Point {
@@ -62,6 +72,9 @@ class CKTPMarkupGuardedFigures {
     BOOL bClosed = FALSE;
   };
 
+  void SetBox(const RECT& rcClip, int nPenWidth);
+  std::vector<std::vector<Point>> FillPolygons() const;
+  std::vector<std::vector<Point>> StrokeRuns() const;
   void BezierTo(Figure& figure, const Point& p0, const Point& p1, const Point& p2, const Point& p3, int nDepth);
   BOOL HullMisses(const Point* pPoints, int nCount) const;
   static Point Sane(double x, double y);

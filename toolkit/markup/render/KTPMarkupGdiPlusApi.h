@@ -50,6 +50,7 @@
   X(GdipGraphicsClear)                                                                                   \
   X(GdipSetClipRectI)                                                                                    \
   X(GdipGetClipBoundsI)                                                                                  \
+  X(GdipGetVisibleClipBoundsI)                                                                           \
   X(GdipCreateRegion)                                                                                    \
   X(GdipGetClip)                                                                                         \
   X(GdipSetClipRegion)                                                                                   \
@@ -79,6 +80,7 @@
   X(GdipDeletePen)                                                                                       \
   X(GdipGetPenWidth)                                                                                     \
   X(GdipSetPenDashArray)                                                                                 \
+  X(GdipSetPenDashOffset)                                                                                \
   X(GdipGetPenDashCount)                                                                                 \
   X(GdipGetPenDashArray)                                                                                 \
   X(GdipGetPenDashStyle)                                                                                 \

@@ -1,10 +1,12 @@
 // Hostile drawing input made here, each case in a child process of this
-// program with a time limit and a memory bound: random and oversized path
-// texts (every command, huge exponents, 100,000 commands) and gradients,
-// frames and shapes over huge or non-finite geometry end in a path or a
-// load error and in pixels, never in a crash or a hang. The child is this
-// program again with only the child test selected and the case named in the
-// environment; it writes one summary line to a file.
+// program with a time limit and a memory bound, on each back end: random
+// and oversized path texts (every command, huge exponents, 100,000
+// commands), gradients, frames and shapes over huge or non-finite geometry,
+// and dash patterns that are no pattern (0, -1, 1e-6, NaN, 100,000 values)
+// end in a path or a load error and in pixels, never in a crash or a hang,
+// and no single dashed stroke takes more than seconds. The child is this
+// program again with only the child test selected and the case and back
+// end named in the environment; it writes one summary line to a file.
 #include <gtest/gtest.h>
 
 #include "toolkit/markup/tests/HostileChild.h"
@@ -29,6 +31,7 @@
 #include "toolkit/markup/render/KTPMarkupStrokeStyle.h"
 #include "toolkit/markup/tests/MarkupRenderFixture.h"
 #include "toolkit/markup/tests/MarkupValuesFixture.h"
+#include "toolkit/markup/values/KTPMarkupDoubleCollection.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 
 using namespace markup_render_test;
@@ -40,6 +43,11 @@ constexpr DWORD kTimeLimitMs = 60000;
 constexpr SIZE_T kMemoryLimit = 512u * 1024 * 1024;
 const wchar_t kCaseVariable[] = L"KTP_RENDER_HOSTILE_CASE";
 const wchar_t kSummaryVariable[] = L"KTP_RENDER_HOSTILE_SUMMARY";
+const wchar_t kBackendVariable[] = L"KTP_RENDER_HOSTILE_BACKEND";
+// A dashed stroke that takes longer than this has been given a pattern it
+// should have drawn solid: generous, so that only a stroke of the minutes
+// Wine's GDI+ spends on tiny dashes trips it.
+constexpr DWORD kSlowestStrokeMs = 10000;
 
 std::wstring Environment(const wchar_t* lpszName) {
   wchar_t szValue[MAX_PATH * 2] = {};
@@ -65,6 +73,18 @@ struct Outcomes {
 
   Surface surface{200, 200};
   TestBuilder builder{144};
+  DWORD slowestMs = 0;
+
+  explicit Outcomes(BOOL bGdiPlus) { builder.Context()->EnableGdiPlus(bGdiPlus); }
+
+  // Runs one drawing and remembers the slowest.
+  template <class Draw>
+  void Timed(Draw draw) {
+    const DWORD dwStart = ::GetTickCount();
+    draw();
+    slowestMs = std::max<DWORD>(slowestMs, ::GetTickCount() - dwStart);
+    ++drawn;
+  }
 
   // Parses the text as a Data value and draws what it gives, as it is and
   // stretched over the surface, stroked and (bFill) filled.
@@ -112,7 +132,8 @@ struct Outcomes {
 
   std::string Summary() const {
     return "parsed=" + std::to_string(parsed) + " errors=" + std::to_string(errors) + " odd=" + std::to_string(odd) +
-           " drawn=" + std::to_string(drawn) + " points=" + std::to_string(points);
+           " drawn=" + std::to_string(drawn) + " points=" + std::to_string(points) +
+           " slowest=" + std::to_string(slowestMs);
   }
 };
 
@@ -288,6 +309,39 @@ void HostileShapes(Outcomes& o) {
   o.drawn += 6;
 }
 
+// Every kind of stroke with dash patterns that must stroke solid (or, for
+// the long ones, may dash but must not take long): lines, point lists,
+// polygons, ellipses, a path of curves, at two thicknesses.
+void HostileDashes(Outcomes& o) {
+  const float kNaN = std::nanf("");
+  std::vector<std::vector<float>> patterns = {
+      {0}, {-1}, {1e-6f}, {kNaN}, {INFINITY}, {2, 0}, {1e-6f, 1e-6f, 3}, {1e30f}, {1, 1e30f}, {FLT_MAX, FLT_MAX},
+      std::vector<float>(100000, 1.0f), std::vector<float>(100000, 1e-6f), std::vector<float>(100000, 0.02f),
+  };
+  CKTPMarkupAutoPtr<CKTPMarkupSolidColorBrush> pPen(new CKTPMarkupSolidColorBrush(RGB(0, 0, 0)));
+  const Gdiplus::PointF zigzag[] = {{5, 5}, {195, 20}, {5, 40}, {195, 60}, {5, 80}, {195, 100}};
+  const MARKUP_POINTF curve[] = {{5, 190}, {5, 5}, {195, 5}, {195, 190}, {100, 300}, {-100, 100}, {5, 190}};
+  const BYTE curveTypes[] = {0, 3, 3, 3, 3, 3, 0x83};
+  CKTPMarkupAutoPtr<CKTPMarkupPathData> pCurve(new CKTPMarkupPathData(curve, curveTypes, 7));
+  for (const std::vector<float>& pattern : patterns) {
+    CKTPMarkupAutoPtr<CKTPMarkupDoubleCollection> pDashes(new CKTPMarkupDoubleCollection());
+    for (float f : pattern) pDashes->Add(f);
+    for (int nThickness : {1, 3}) {
+      CKTPMarkupStrokeStyle stroke;
+      stroke.nThickness = nThickness;
+      stroke.pBrush = pPen;
+      stroke.pDashArray = pDashes;
+      CKTPMarkupDrawingContext dc(o.builder.Context(), o.surface.Get());
+      o.Timed([&] { dc.DrawLine(0, 100, 199, 100, &stroke); });
+      o.Timed([&] { dc.DrawLine(-100000, 50, 100000, 60, &stroke); });
+      o.Timed([&] { dc.Polyline(zigzag, static_cast<int>(std::size(zigzag)), &stroke); });
+      o.Timed([&] { dc.Polygon(zigzag, static_cast<int>(std::size(zigzag)), &stroke, nullptr); });
+      o.Timed([&] { dc.DrawEllipse(RECT{5, 5, 195, 195}, &stroke, nullptr); });
+      o.Timed([&] { dc.DrawPath(pCurve, &stroke, nullptr); });
+    }
+  }
+}
+
 struct HostileCase {
   const char* name;
   std::function<void(Outcomes&)> body;
@@ -323,9 +377,10 @@ const std::vector<HostileCase>& Cases() {
          o.Path(EveryCommand(10000));
          o.Path(EveryCommand(100000), FALSE);
        },
-       "parsed=2 errors=0 odd=0 drawn=4 points=[1-9][0-9]{5,}"},
+       "parsed=2 errors=0 odd=0 drawn=4 points=[1-9][0-9]{5,} .*"},
       {"gradients-huge-rectangles", HugeGeometry, "parsed=0 errors=0 odd=0 drawn=[1-9][0-9]* .*"},
       {"shapes-hostile-points", HostileShapes, "parsed=0 errors=0 odd=0 drawn=[1-9][0-9]* .*"},
+      {"dash-patterns", HostileDashes, "parsed=0 errors=0 odd=0 drawn=156 .*"},
   };
   return cases;
 }
@@ -344,10 +399,15 @@ using ChildResult = markup_test::HostileChildResult;
 std::wstring TempPath(const std::wstring& name) { return markup_test::HostileTempPath(L"ktp_render_", name); }
 bool WriteAll(const std::wstring& path, const std::string& bytes) { return markup_test::HostileWriteAll(path, bytes); }
 
-ChildResult RunChild(const char* lpszCase) {
+ChildResult RunChild(const char* lpszCase, const wchar_t* lpszBackend) {
   const std::wstring name(lpszCase, lpszCase + strlen(lpszCase));
-  return markup_test::RunHostileChild(
-      {L"MarkupRenderHostileChild.RunsTheCaseItIsGiven", L"ktp_render_", kCaseVariable, kSummaryVariable, name, {}, kTimeLimitMs});
+  return markup_test::RunHostileChild({L"MarkupRenderHostileChild.RunsTheCaseItIsGiven",
+                                       L"ktp_render_",
+                                       kCaseVariable,
+                                       kSummaryVariable,
+                                       name,
+                                       {{kBackendVariable, lpszBackend}},
+                                       kTimeLimitMs});
 }
 
 }  // namespace
@@ -359,7 +419,7 @@ TEST(MarkupRenderHostileChild, RunsTheCaseItIsGiven) {
   if (name.empty()) GTEST_SKIP() << "runs only as a child of the hostile cases";
   for (const HostileCase& c : Cases()) {
     if (name != c.name) continue;
-    Outcomes outcomes;
+    Outcomes outcomes(Environment(kBackendVariable) != L"gdi");
     ASSERT_TRUE(outcomes.surface.IsValid());
     c.body(outcomes);
     const PROCESS_MEMORY_COUNTERS memory = OwnMemory();
@@ -373,10 +433,11 @@ TEST(MarkupRenderHostileChild, RunsTheCaseItIsGiven) {
 }
 
 TEST(MarkupRenderHostile, EveryCaseEndsInPixelsOrALoadErrorInTimeAndBoundedMemory) {
+  for (const wchar_t* lpszBackend : {L"gdi", L"gdiplus"})
   for (const HostileCase& c : Cases()) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + (lpszBackend[3] ? " on GDI+" : " on GDI"));
     const DWORD dwStart = ::GetTickCount();
-    const ChildResult child = RunChild(c.name);
+    const ChildResult child = RunChild(c.name, lpszBackend);
     ASSERT_TRUE(child.started);
     EXPECT_FALSE(child.timedOut);
     EXPECT_EQ(0u, child.exitCode) << child.output;
@@ -387,8 +448,11 @@ TEST(MarkupRenderHostile, EveryCaseEndsInPixelsOrALoadErrorInTimeAndBoundedMemor
     ASSERT_TRUE(std::regex_search(child.summary, peak, std::regex("peak=([0-9]+)")));
     const SIZE_T reported = std::stoull(peak[1].str());
     EXPECT_LT(std::max(reported, child.peakMemory), kMemoryLimit);
-    std::printf("%s: %lu ms, peak %zu/%zu KB, %s\n", c.name, ::GetTickCount() - dwStart, child.peakMemory / 1024,
-                reported / 1024, counts.c_str());
+    std::smatch slowest;
+    ASSERT_TRUE(std::regex_search(child.summary, slowest, std::regex("slowest=([0-9]+)")));
+    EXPECT_LT(std::stoul(slowest[1].str()), kSlowestStrokeMs);
+    std::printf("%s (%ls): %lu ms, peak %zu/%zu KB, %s\n", c.name, lpszBackend, ::GetTickCount() - dwStart,
+                child.peakMemory / 1024, reported / 1024, counts.c_str());
   }
   ::DeleteFileW(TempPath(L"output.txt").c_str());
 }
