@@ -504,8 +504,9 @@ TEST_F(MarkupImages, MarkupPicturesNestOnlySoDeepAndAPictureShowingItselfEnds) {
     int nDrawnLevels;
   } chains[] = {{"three levels", 3, false, 3}, {"twenty levels", 20, false, CKTPMarkupImageNesting::kMaxDepth},
                 {"showing itself", 2, true, CKTPMarkupImageNesting::kMaxDepth}};
-  for (const Chain& chain : chains) {
-    auto* pContext = markup_render_test::MakeContext(markup_render_test::Backend::Gdi);
+  for (const Chain& chain : chains)
+  for (markup_render_test::Backend backend : {markup_render_test::Backend::Gdi, markup_render_test::Backend::GdiPlus}) {
+    auto* pContext = markup_render_test::MakeContext(backend);
     const std::wstring first = WriteChain(chain.nLevels, chain.bLoop);
     auto* pImage = static_cast<CKTPMarkupImage*>(pContext->CreateMarkupObject(CKTPMarkupImage::GetClassType()));
     pImage->SetValue(CKTPMarkupImage::m_pSourceProperty, CKTPMarkupString::CreateValue(first.c_str()));
@@ -518,6 +519,7 @@ TEST_F(MarkupImages, MarkupPicturesNestOnlySoDeepAndAPictureShowingItselfEnds) {
       pImage->Render(&dc);
     }
     EXPECT_EQ(CKTPMarkupImageNesting::GetDepth(), 0) << chain.what;
+    const char* lpszBackEnd = markup_render_test::BackendName(backend);
     // Level i fills from pixel i - 1 on; the deepest level drawn fills the
     // rest (a loop repeats the chain's colours).
     for (int x = 0; x < 12; ++x) {
@@ -526,9 +528,10 @@ TEST_F(MarkupImages, MarkupPicturesNestOnlySoDeepAndAPictureShowingItselfEnds) {
       EXPECT_EQ(surface.Pixel(x, 20), markup_render_test::Rgb(GetRValue(LevelColour(nColourLevel)),
                                                               GetGValue(LevelColour(nColourLevel)),
                                                               GetBValue(LevelColour(nColourLevel))))
-          << chain.what << " at x " << x;
+          << chain.what << " on " << lpszBackEnd << " at x " << x;
     }
-    surface.SaveForViewing(chain.bLoop ? "images_loop" : chain.nLevels == 3 ? "images_chain3" : "images_chain20");
+    surface.SaveForViewing((std::string(chain.bLoop ? "images_loop_" : chain.nLevels == 3 ? "images_chain3_" : "images_chain20_") +
+                            lpszBackEnd).c_str());
     pImage->Release();
     pContext->Cleanup();
     pContext->Release();
