@@ -47,8 +47,8 @@ const Files& TestFiles() {
     files.png16 = L"file://" + WriteTempFile(L"a16.png", Png(16, 16, kBlue));
     files.icoUpper = L"file://" + WriteTempFile(L"ICON24.ICO", Ico(24, 24, kRed));
     files.svg = L"file://" +
-                WriteTempFile(L"shape.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
-                                            "<rect width='10' height='10' fill='#0000FF'/></svg>");
+                WriteTempFile(L"shape.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                                            "<rect width='40' height='30' fill='#0000FF'/></svg>");
     files.xaml = L"file://" + WriteTempFile(L"shape.xaml", Utf8(L"<Border Background='#00FF00'/>"));
     files.hugePng = L"file://" + WriteTempFile(L"huge.png", PngClaiming(100000, 100000));
   }
@@ -167,6 +167,71 @@ TEST_P(MarkupImageSources, LoadsWhatTheSourceNames) {
 
 INSTANTIATE_TEST_SUITE_P(Table, MarkupImageSources, ::testing::ValuesIn(kSourceRows),
                          [](const ::testing::TestParamInfo<SourceRow>& info) { return std::string(info.param.name); });
+
+// ---- drawn through each back end ------------------------------------------------------------
+
+struct DrawRow {
+  const char* name;
+  std::wstring (*source)();
+  COLORREF clr;
+};
+
+const DrawRow kDrawRows[] = {
+    {"BmpFile", [] { return TestFiles().bmp30x20; }, kRed},
+    {"PngFile", [] { return TestFiles().png16; }, kBlue},
+    {"IcoFile", [] { return TestFiles().icoUpper; }, kRed},
+    {"ResourceByNumber", [] { return std::wstring(L"res://#101"); }, kRed},
+    {"PngResourceByName", [] { return std::wstring(L"res://NAMEDPNG"); }, kBlue},
+    {"CommandId", [] { return std::wstring(L"123"); }, kGreen},
+    {"SvgFile", [] { return TestFiles().svg; }, kBlue},
+    {"MarkupFile", [] { return TestFiles().xaml; }, kGreen},
+};
+
+struct DrawCase {
+  const DrawRow* pRow;
+  markup_render_test::Backend backend;
+};
+
+std::vector<DrawCase> AllDrawCases() {
+  std::vector<DrawCase> cases;
+  for (const DrawRow& row : kDrawRows)
+    for (auto backend : {markup_render_test::Backend::Gdi, markup_render_test::Backend::GdiPlus})
+      cases.push_back({&row, backend});
+  return cases;
+}
+
+class MarkupImageDrawing : public MarkupImages, public ::testing::WithParamInterface<DrawCase> {};
+
+TEST_P(MarkupImageDrawing, ThePictureFillsTheElement) {
+  const DrawCase& c = GetParam();
+  m_pContext->EnableGdiPlus(c.backend == markup_render_test::Backend::GdiPlus);
+  CKTPMarkupImage* pImage = NewImage(c.pRow->source());
+  pImage->SetValue(CKTPMarkupImage::m_pStretchProperty, CKTPMarkupEnum::CreateValue(1));
+  markup_render_test::Surface surface(40, 30);
+  {
+    CKTPMarkupDrawingContext dc(m_pContext, surface.Get());
+    if (c.backend == markup_render_test::Backend::GdiPlus &&
+        dc.GetDeviceContext()->GetRuntimeClass() == RUNTIME_CLASS(CKTPMarkupDeviceContext)) {
+      pImage->Release();
+      GTEST_SKIP() << "no GDI+ back end to draw with";
+    }
+    pImage->Measure(&dc, 40, 30);
+    pImage->Arrange(RECT{0, 0, 40, 30});
+    pImage->Render(&dc);
+  }
+  const DWORD expected = markup_render_test::Rgb(GetRValue(c.pRow->clr), GetGValue(c.pRow->clr), GetBValue(c.pRow->clr));
+  // Inside the edges, which GDI+ blends with what lies beyond a picture it
+  // scales up.
+  EXPECT_EQ(surface.Pixel(20, 15), expected);
+  EXPECT_EQ(surface.Pixel(3, 3), expected);
+  EXPECT_EQ(surface.Pixel(36, 26), expected);
+  pImage->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MarkupImageDrawing, ::testing::ValuesIn(AllDrawCases()),
+                         [](const ::testing::TestParamInfo<DrawCase>& info) {
+                           return std::string(info.param.pRow->name) + markup_render_test::BackendName(info.param.backend);
+                         });
 
 // ---- the element's size ---------------------------------------------------------------------
 
@@ -429,6 +494,44 @@ TEST_F(MarkupImageAnimation, DestroyingAnAnimatedImageStopsItsTimer) {
   EXPECT_EQ(KTPMarkupGetAnimatedImageCount(), 0);
   FireLast();
   EXPECT_EQ(g_set.size(), 1u);
+}
+
+// A context that counts the repaints its elements ask for.
+class CCountingContext : public CKTPMarkupContext {
+ public:
+  void InvalidateElement(CKTPMarkupObject* pElement) override {
+    ++m_nInvalidated;
+    CKTPMarkupContext::InvalidateElement(pElement);
+  }
+  int m_nInvalidated = 0;
+};
+
+TEST_F(MarkupImageAnimation, TheNextFrameRepaintsTheElementThatShowsIt) {
+  auto* pContext = new CCountingContext();
+  const std::wstring gif = L"file://" + WriteTempFile(L"element.gif", Gif(8, 8, {{kRed, 10}, {kGreen, 10}}));
+  auto* pImage = static_cast<CKTPMarkupImage*>(pContext->CreateMarkupObject(CKTPMarkupImage::GetClassType()));
+  pImage->SetValue(CKTPMarkupImage::m_pSourceProperty, CKTPMarkupString::CreateValue(gif.c_str()));
+  markup_render_test::Surface surface(40, 40);
+  auto render = [&] {
+    CKTPMarkupDrawingContext dc(pContext, surface.Get());
+    pImage->Measure(&dc, 40, 40);
+    pImage->Arrange(RECT{0, 0, 40, 40});
+    pImage->Render(&dc);
+  };
+  render();
+  ASSERT_TRUE(DYNAMIC_DOWNCAST(CKTPMarkupGdiPlusImage, pImage->GetImage())) << "not drawn through GDI+";
+  EXPECT_EQ(surface.Pixel(20, 20), markup_render_test::Rgb(255, 0, 0));
+  ASSERT_FALSE(g_set.empty());
+  const int nBefore = pContext->m_nInvalidated;
+  FireLast();
+  EXPECT_EQ(pContext->m_nInvalidated, nBefore + 1);
+  render();
+  EXPECT_EQ(surface.Pixel(20, 20), markup_render_test::Rgb(0, 255, 0));
+  pImage->Release();
+  // The element took its pictures, and with them their timers, along.
+  EXPECT_EQ(KTPMarkupGetAnimatedImageCount(), 0);
+  pContext->Cleanup();
+  pContext->Release();
 }
 
 // The frame-delay property as a picture may hold it.
