@@ -28,6 +28,16 @@
 
 using namespace image_test;
 
+// A back end of its own kind: its images are told apart from GDI's in the
+// cache by the back end's run-time class alone.
+class CTestDeviceContext : public CKTPMarkupDeviceContext {
+  DECLARE_DYNAMIC(CTestDeviceContext)
+
+ public:
+  explicit CTestDeviceContext(HDC hDC) : CKTPMarkupDeviceContext(hDC, nullptr) {}
+};
+IMPLEMENT_DYNAMIC(CTestDeviceContext, CKTPMarkupDeviceContext)
+
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -54,16 +64,6 @@ const Files& TestFiles() {
   }
   return files;
 }
-
-// A back end of its own kind: its images are told apart from GDI's in the
-// cache by the back end's run-time class alone.
-class CTestDeviceContext : public CKTPMarkupDeviceContext {
-  DECLARE_DYNAMIC(CTestDeviceContext)
-
- public:
-  CTestDeviceContext(HDC hDC) : CKTPMarkupDeviceContext(hDC, nullptr) {}
-};
-IMPLEMENT_DYNAMIC(CTestDeviceContext, CKTPMarkupDeviceContext)
 
 // The pictures' folder goes when every test has run.
 class CTempFolderEnvironment : public ::testing::Environment {

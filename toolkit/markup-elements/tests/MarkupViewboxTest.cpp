@@ -233,7 +233,9 @@ class MarkupWindowContainer : public MarkupViewbox {
     if (bDeferred) dc.SetDeferWindowPos(::BeginDeferWindowPos(1));
     Layout(pRoot, m_pContext, 200, 200);
     pRoot->Render(&dc);
-    if (bDeferred) EXPECT_TRUE(::EndDeferWindowPos(dc.GetDeferWindowPos()));
+    if (bDeferred) {
+      EXPECT_TRUE(::EndDeferWindowPos(dc.GetDeferWindowPos()));
+    }
   }
 
   HWND m_hwndHost = nullptr;
@@ -317,7 +319,9 @@ TEST_F(MarkupWindowContainer, AScriptAttachesOnlyAWindowOfTheMarkupsThread) {
               S_OK)
         << row.what;
     EXPECT_EQ(pContainer->GetChildWindow(), row.bAttached ? row.hWnd : nullptr) << row.what;
-    if (!row.bAttached) EXPECT_EQ(pContainer->GetWindowSize().cx, 0) << row.what;
+    if (!row.bAttached) {
+      EXPECT_EQ(pContainer->GetWindowSize().cx, 0) << row.what;
+    }
     VARIANT result;
     EXPECT_EQ(markup_input_test::Invoke(pDispatch, 500, DISPATCH_PROPERTYGET, {}, &result), S_OK);
     EXPECT_EQ(result.lVal, row.bAttached ? ::HandleToLong(row.hWnd) : 0) << row.what;
