@@ -37,6 +37,15 @@ class CStreamRef {
 };
 }  // namespace
 
+CKTPImageManager* KTPMarkupNewImageManager(CKTPMarkupContext* pContext) {
+  auto* pManager = new CKTPImageManager();
+  // A manager of one picture: copying it into a strip shared with other
+  // icons of its size would only add work to its load and its release.
+  pManager->m_bUseSharedStrips = FALSE;
+  if (pContext) pManager->SetMaskColor(pContext->GetMaskColor());
+  return pManager;
+}
+
 BOOL KTPMarkupLoadResourceIcons(CKTPImageManager* pManager, LPCWSTR lpszName) {
   BOOL bAlpha = FALSE;
   HBITMAP hBitmap = nullptr;
@@ -85,9 +94,7 @@ void CKTPMarkupGdiImage::ReleasePrivateContext() {
 }
 
 CKTPImageManager* CKTPMarkupGdiImage::NewImageManager() const {
-  auto* pManager = new CKTPImageManager();
-  if (CKTPMarkupContext* pContext = GetMarkupContext()) pManager->SetMaskColor(pContext->GetMaskColor());
-  return pManager;
+  return KTPMarkupNewImageManager(GetMarkupContext());
 }
 
 BOOL CKTPMarkupGdiImage::Load(LPCWSTR lpszSource, int nWidth, int nHeight) {

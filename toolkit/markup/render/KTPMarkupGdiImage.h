@@ -46,7 +46,7 @@ class CKTPMarkupGdiImage : public CKTPMarkupDeviceDependentImage {
   void LoadCommand(LPCWSTR lpszSource, int nWidth);
   // A vector icon from the file, markup in the private context or SVG.
   BOOL LoadVector(LPCWSTR lpszSource, BOOL bMarkup, int nWidth);
-  // A new image manager with the markup context's mask colour.
+  // A new image manager of one picture (KTPMarkupNewImageManager).
   CKTPImageManager* NewImageManager() const;
 
   CKTPImageManager* m_pImageManager = nullptr;
@@ -54,6 +54,9 @@ class CKTPMarkupGdiImage : public CKTPMarkupDeviceDependentImage {
   CKTPMarkupContext* m_pPrivateContext = nullptr;
 };
 
+// The image manager of one picture both image kinds make: no shared strips,
+// the markup context's mask colour (pContext may be NULL).
+CKTPImageManager* KTPMarkupNewImageManager(CKTPMarkupContext* pContext);
 // The icons both image kinds make of resources: a PNG or bitmap resource of
 // the program's resource module as the manager's one icon (id 0), else the
 // icon group or bitmap of that name. TRUE when the manager has an icon.

@@ -187,8 +187,7 @@ BOOL CKTPMarkupGdiPlusImage::LoadPicture(IStream* pStream) {
 }
 
 BOOL CKTPMarkupGdiPlusImage::LoadResourceBitmap(LPCWSTR lpszName, int nWidth) {
-  m_pImageManager = new CKTPImageManager();
-  if (CKTPMarkupContext* pContext = GetMarkupContext()) m_pImageManager->SetMaskColor(pContext->GetMaskColor());
+  m_pImageManager = KTPMarkupNewImageManager(GetMarkupContext());
   KTPMarkupLoadResourceIcons(m_pImageManager, lpszName);
   m_pIcon = TakeIcon(m_pImageManager, 0, nWidth);
   if (!m_pIcon) return FALSE;
@@ -203,7 +202,7 @@ BOOL CKTPMarkupGdiPlusImage::LoadVector(LPCWSTR lpszSource, BOOL bMarkup, int nW
     m_pPrivateContext = KTPMarkupCreateContext(nullptr, TRUE);
     if (!m_pPrivateContext) return FALSE;
   }
-  m_pImageManager = new CKTPImageManager();
+  m_pImageManager = KTPMarkupNewImageManager(nullptr);
   if (!KTPMarkupLoadVectorIcon(m_pImageManager, lpszSource, m_pPrivateContext, nVectorWidth)) return FALSE;
   m_pIcon = TakeIcon(m_pImageManager, 0, nVectorWidth);
   if (!m_pIcon) return FALSE;
