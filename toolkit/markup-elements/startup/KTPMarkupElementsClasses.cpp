@@ -21,6 +21,11 @@
 #include "toolkit/markup-elements/shapes/KTPMarkupPolyline.h"
 #include "toolkit/markup-elements/shapes/KTPMarkupRectangle.h"
 #include "toolkit/markup-elements/transforms/KTPMarkupRenderTransform.h"
+#include "toolkit/markup-elements/decorators/KTPMarkupPage.h"
+#include "toolkit/markup-elements/decorators/KTPMarkupViewbox.h"
+#include "toolkit/markup-elements/images/KTPMarkupImage.h"
+#include "toolkit/markup-elements/panels/KTPMarkupPanel.h"
+#include "toolkit/markup-elements/windows/KTPMarkupWindowContainer.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
 // Referenced by the link of every program that links this library (its
@@ -39,6 +44,10 @@ void RegisterElementClasses() {
   CKTPMarkupContentControl::RegisterMarkupClass();
   CKTPMarkupControl::RegisterMarkupClass();
   CKTPMarkupDockPanel::RegisterMarkupClass();
+  CKTPMarkupViewbox::RegisterMarkupClass();
+  CKTPMarkupImage::RegisterMarkupClass();
+  CKTPMarkupPage::RegisterMarkupClass();
+  CKTPMarkupWindowContainer::RegisterMarkupClass();
   CKTPMarkupPanel::RegisterMarkupClass();
   CKTPMarkupStackPanel::RegisterMarkupClass();
   CKTPMarkupWrapPanel::RegisterMarkupClass();

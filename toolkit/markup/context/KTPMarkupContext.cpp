@@ -1,6 +1,9 @@
 #include "toolkit/markup/context/KTPMarkupContext.h"
 
+#include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/core/KTPMarkup.h"
@@ -13,6 +16,8 @@
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
 #include "toolkit/markup/input/KTPMarkupInputElement.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
+#include "toolkit/markup/render/KTPMarkupDeviceContext.h"
+#include "toolkit/markup/render/KTPMarkupDeviceDependentImage.h"
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
 
 namespace {
@@ -63,6 +68,21 @@ struct CKTPMarkupContext::CFontChain {
   std::unordered_map<const LOGFONTW*, CKTPMarkupFont*, LogFontIdentityHash, LogFontIdentityEqual> index;
 };
 
+// The cached pictures, by site first: an element that goes takes its own
+// records with it in one step, whatever else is cached. Per site, the
+// records of each source in the order they were loaded.
+struct CKTPMarkupContext::CImageCache {
+  struct Record {
+    CKTPMarkupDeviceDependentImage* pImage;  // one reference
+    int nWidth;
+    int nHeight;
+    const CRuntimeClass* pBackEnd;
+  };
+  using Sources = std::unordered_map<std::wstring, std::vector<Record>>;
+  std::unordered_map<IKTPMarkupDeviceDependentImageSite*, Sources> sites;
+  int nCount = 0;
+};
+
 CKTPMarkupContext::CKTPMarkupContext() {
   const CKTPNonClientMetrics metrics;
   m_lfDefault = metrics.lfMessageFont;
@@ -85,6 +105,8 @@ CKTPMarkupContext::~CKTPMarkupContext() {
   DeleteFontChain();
   delete m_pDpi;
   m_pDpi = nullptr;
+  delete m_pImageCache;
+  m_pImageCache = nullptr;
 }
 
 LONG CKTPMarkupContext::AddRef() { return ::InterlockedIncrement(&m_nRef); }
@@ -210,6 +232,90 @@ COLORREF CKTPMarkupContext::GetMaskColor() const {
   return clrMask == static_cast<COLORREF>(-1) ? RGB(0, 255, 0) : clrMask;
 }
 
+namespace {
+// Releases images taken out of the cache. The cache is changed first and
+// the images let go after: an image going may let a tree of its own go
+// (a markup picture), whose elements reach back into a cache.
+void ReleaseAll(std::vector<CKTPMarkupDeviceDependentImage*>& images) {
+  for (CKTPMarkupDeviceDependentImage* pImage : images) pImage->Release();
+  images.clear();
+}
+}  // namespace
+
+CKTPMarkupDeviceDependentImage* CKTPMarkupContext::LoadImage(LPCWSTR lpszSource, int nWidth, int nHeight,
+                                                             CKTPMarkupDeviceContext* pDeviceContext,
+                                                             IKTPMarkupDeviceDependentImageSite* pSite) {
+  if (!lpszSource || !pDeviceContext) return nullptr;
+  const CRuntimeClass* pBackEnd = pDeviceContext->GetRuntimeClass();
+  if (m_pImageCache) {
+    const auto itSite = m_pImageCache->sites.find(pSite);
+    if (itSite != m_pImageCache->sites.end()) {
+      const auto itSource = itSite->second.find(lpszSource);
+      if (itSource != itSite->second.end()) {
+        for (const CImageCache::Record& record : itSource->second) {
+          if (record.nWidth == nWidth && record.nHeight == nHeight && record.pBackEnd == pBackEnd) {
+            record.pImage->AddRef();
+            return record.pImage;
+          }
+        }
+      }
+    }
+  }
+
+  CKTPMarkupDeviceDependentImage* pImage = pDeviceContext->CreateImage(pSite);
+  if (!pImage) return nullptr;
+  BOOL bLoaded = FALSE;
+  try {
+    bLoaded = pImage->Load(lpszSource, nWidth, nHeight);
+  } catch (...) {
+    pImage->Release();
+    throw;
+  }
+  if (!bLoaded) {
+    pImage->Release();
+    return nullptr;
+  }
+
+  if (!m_pImageCache) m_pImageCache = new CImageCache;
+  std::vector<CImageCache::Record>& records = m_pImageCache->sites[pSite][lpszSource];
+  std::vector<CKTPMarkupDeviceDependentImage*> dropped;
+  while (static_cast<int>(records.size()) >= kMaxImagesPerSource) {
+    dropped.push_back(records.front().pImage);
+    records.erase(records.begin());
+    --m_pImageCache->nCount;
+  }
+  records.push_back(CImageCache::Record{pImage, nWidth, nHeight, pBackEnd});
+  ++m_pImageCache->nCount;
+  pImage->AddRef();
+  ReleaseAll(dropped);
+  return pImage;
+}
+
+void CKTPMarkupContext::ClearImageCache() {
+  if (!m_pImageCache) return;
+  std::vector<CKTPMarkupDeviceDependentImage*> dropped;
+  for (auto& site : m_pImageCache->sites)
+    for (auto& source : site.second)
+      for (const CImageCache::Record& record : source.second) dropped.push_back(record.pImage);
+  m_pImageCache->sites.clear();
+  m_pImageCache->nCount = 0;
+  ReleaseAll(dropped);
+}
+
+void CKTPMarkupContext::ReleaseImages(IKTPMarkupDeviceDependentImageSite* pSite) {
+  if (!m_pImageCache) return;
+  const auto itSite = m_pImageCache->sites.find(pSite);
+  if (itSite == m_pImageCache->sites.end()) return;
+  std::vector<CKTPMarkupDeviceDependentImage*> dropped;
+  for (auto& source : itSite->second)
+    for (const CImageCache::Record& record : source.second) dropped.push_back(record.pImage);
+  m_pImageCache->sites.erase(itSite);
+  m_pImageCache->nCount -= static_cast<int>(dropped.size());
+  ReleaseAll(dropped);
+}
+
+int CKTPMarkupContext::GetCachedImageCount() const { return m_pImageCache ? m_pImageCache->nCount : 0; }
+
 // ---- repainting the host -----------------------------------------------------
 
 namespace {
@@ -304,7 +410,7 @@ void CKTPMarkupContext::ResetState() {
   // First: it holds a font of the chain let go below.
   delete m_pMeasuringContext;
   m_pMeasuringContext = nullptr;
-  // The image cache is cleared here once the context keeps one.
+  ClearImageCache();
   m_pHoveredElement = nullptr;
   m_pMouseRoot = nullptr;
   if (m_pCapturedElement) ReleaseCapture();

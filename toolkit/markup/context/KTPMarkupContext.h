@@ -11,8 +11,10 @@
 // captured, and which root the mouse is over). It turns invalidation into
 // repaints of the host window.
 //
-// Still to join here, with the parts they belong to: the cache of device-
-// dependent images and LoadImage, the rectangles of inlines (through their
+// It caches the pictures its image elements load (LoadImage), per source,
+// size, back end and element.
+//
+// Still to join here, with the parts they belong to: the rectangles of inlines (through their
 // framework element), the routing of the host's mouse messages and the tooltip controller, the event delegates,
 // keyboard navigation, and the script site, engine and code.
 //
@@ -26,12 +28,15 @@
 
 class CKTPDpi;
 class CKTPImageManager;
+class CKTPMarkupDeviceContext;
+class CKTPMarkupDeviceDependentImage;
 class CKTPMarkupDrawingContext;
 class CKTPMarkupFont;
 class CKTPMarkupInputElement;
 class CKTPMarkupObject;
 class CKTPMarkupStaticExtension;
 class CKTPMarkupType;
+struct IKTPMarkupDeviceDependentImageSite;
 
 // Sent to the host window when updates are unfrozen: lParam is the RECT to
 // repaint, or NULL for the whole window. A host that answers non-zero has
@@ -115,6 +120,27 @@ class CKTPMarkupContext {
   // The image manager's mask colour, RGB(0, 255, 0) when it has none.
   COLORREF GetMaskColor() const;
 
+  // ---- the image cache ----
+  // The picture of the source (matched letter for letter) at the size, for
+  // the drawing back end of pDC and the site, with one new reference for
+  // the caller: the cached one when source, size, back end and site all
+  // match, else a new image of the back end's kind loaded now and cached.
+  // NULL when the source gives no picture (nothing is cached then). A site
+  // keeps at most kMaxImagesPerSource sizes of one source: loading another
+  // lets the cache's oldest go, so an element resized again and again does
+  // not pile up pictures.
+  static constexpr int kMaxImagesPerSource = 8;
+  CKTPMarkupDeviceDependentImage* LoadImage(LPCWSTR lpszSource, int nWidth, int nHeight,
+                                            CKTPMarkupDeviceContext* pDeviceContext,
+                                            IKTPMarkupDeviceDependentImageSite* pSite);
+  // Lets go of every cached picture.
+  void ClearImageCache();
+  // Lets go of the pictures cached for the site alone (its element goes);
+  // what other elements loaded stays, decoded.
+  void ReleaseImages(IKTPMarkupDeviceDependentImageSite* pSite);
+  // How many pictures the cache holds.
+  int GetCachedImageCount() const;
+
   // ---- measuring outside a paint ----
   // A drawing context over a memory DC of the context's own, for the
   // measures invalidation and a first arrange run outside a paint: made on
@@ -157,7 +183,8 @@ class CKTPMarkupContext {
   void ReleaseCapture();
 
   // ---- letting go ----
-  // Forgets the input state (ending a capture) and lets every font go: the
+  // Lets every cached picture go, forgets the input state (ending a
+  // capture) and lets every font go: the
   // chain is emptied and each font detached before its reference is
   // dropped, so fonts still held elsewhere live on without a context.
   void ResetState();
@@ -183,6 +210,7 @@ class CKTPMarkupContext {
  private:
   friend class CKTPMarkupFont;
   struct CFontChain;
+  struct CImageCache;
 
   // A font going away while still in the chain leaves it.
   void ForgetFont(CKTPMarkupFont* pFont);
@@ -202,6 +230,7 @@ class CKTPMarkupContext {
   BOOL m_bGdiPlusEnabled = TRUE;
   CKTPDpi* m_pDpi = nullptr;
   CKTPMarkupDrawingContext* m_pMeasuringContext = nullptr;
+  CImageCache* m_pImageCache = nullptr;
   int m_nFreezeCount = 0;
   HWND m_hWnd = nullptr;
   RECT m_rcClient = {};

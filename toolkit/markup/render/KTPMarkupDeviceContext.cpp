@@ -12,6 +12,7 @@
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/render/KTPMarkupCornerRadii.h"
 #include "toolkit/markup/render/KTPMarkupDedicatedDC.h"
+#include "toolkit/markup/render/KTPMarkupGdiImage.h"
 #include "toolkit/markup/render/KTPMarkupGdiGradient.h"
 #include "toolkit/markup/render/KTPMarkupGdiGuard.h"
 #include "toolkit/markup/render/KTPMarkupGdiScoped.h"
@@ -165,8 +166,8 @@ CKTPMarkupDedicatedDC* CKTPMarkupDeviceContext::CreateDedicatedDC(const RECT& rc
   return new CKTPMarkupDedicatedDC(this, rc);
 }
 
-CKTPMarkupDeviceDependentImage* CKTPMarkupDeviceContext::CreateImage(IKTPMarkupDeviceDependentImageSite*) {
-  return nullptr;
+CKTPMarkupDeviceDependentImage* CKTPMarkupDeviceContext::CreateImage(IKTPMarkupDeviceDependentImageSite* pSite) {
+  return new CKTPMarkupGdiImage(pSite);
 }
 
 // ---- shapes ------------------------------------------------------------------
@@ -357,9 +358,13 @@ void CKTPMarkupDeviceContext::DrawPath(CKTPMarkupPathData* pPathData, const CKTP
     ::AbortPath(m_hDC);
 }
 
-void CKTPMarkupDeviceContext::DrawImage(CKTPMarkupDeviceDependentImage*, RECT) {
-  // Device-dependent images, and the image-manager icons they may hold,
-  // reach GDI once images exist.
+void CKTPMarkupDeviceContext::DrawImage(CKTPMarkupDeviceDependentImage* pImage, RECT rc) {
+  auto* pGdiImage = DYNAMIC_DOWNCAST(CKTPMarkupGdiImage, pImage);
+  if (!pGdiImage || !pGdiImage->GetIcon()) return;
+  // A markup picture drawing itself, directly or through others, stops at
+  // the nesting bound.
+  const CKTPMarkupImageNesting nesting;
+  if (nesting.IsAllowed()) DrawIcon(pGdiImage->GetIcon(), rc);
 }
 
 void CKTPMarkupDeviceContext::DrawIcon(CKTPImageManagerIcon* pIcon, RECT rc) {

@@ -72,7 +72,7 @@ class CKTPMarkupDeviceContext : public CObject {
   // A new dedicated DC for the rectangle; the caller deletes it.
   virtual CKTPMarkupDedicatedDC* CreateDedicatedDC(const RECT& rc);
   // A new unloaded image of the back end's kind bound to the site (one
-  // reference); NULL until images exist.
+  // reference): CKTPMarkupGdiImage here.
   virtual CKTPMarkupDeviceDependentImage* CreateImage(IKTPMarkupDeviceDependentImageSite* pSite);
   // The ellipse inscribed in the rectangle, filled and outlined.
   virtual void DrawEllipse(RECT rc, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill);
@@ -91,7 +91,9 @@ class CKTPMarkupDeviceContext : public CObject {
   virtual void Polygon(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill);
   // The path's figures filled and stroked; nothing for an empty path.
   virtual void DrawPath(CKTPMarkupPathData* pPathData, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill);
-  // The image stretched to the rectangle.
+  // The image stretched to the rectangle: here the icon of a
+  // CKTPMarkupGdiImage, nothing for other images. Markup pictures nested
+  // deeper than CKTPMarkupImageNesting allows draw nothing.
   virtual void DrawImage(CKTPMarkupDeviceDependentImage* pImage, RECT rc);
   // An image-manager icon drawn into the rectangle.
   virtual void DrawIcon(CKTPImageManagerIcon* pIcon, RECT rc);

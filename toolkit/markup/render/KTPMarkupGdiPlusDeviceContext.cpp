@@ -10,6 +10,7 @@
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/render/KTPMarkupGdiGuard.h"
 #include "toolkit/markup/render/KTPMarkupGdiPlusApi.h"
+#include "toolkit/markup/render/KTPMarkupGdiPlusImage.h"
 #include "toolkit/markup/render/KTPMarkupGdiScoped.h"
 #include "toolkit/markup/render/KTPMarkupGdiPlusPaint.h"
 #include "toolkit/markup/render/KTPMarkupGdiPlusPath.h"
@@ -186,9 +187,8 @@ CKTPMarkupDedicatedDC* CKTPMarkupGdiPlusDeviceContext::CreateDedicatedDC(const R
   return new DedicatedDC(this, rc);
 }
 
-CKTPMarkupDeviceDependentImage* CKTPMarkupGdiPlusDeviceContext::CreateImage(IKTPMarkupDeviceDependentImageSite*) {
-  // The GDI+ image kind joins here with the image classes.
-  return nullptr;
+CKTPMarkupDeviceDependentImage* CKTPMarkupGdiPlusDeviceContext::CreateImage(IKTPMarkupDeviceDependentImageSite* pSite) {
+  return new CKTPMarkupGdiPlusImage(pSite);
 }
 
 // ---- rectangles -------------------------------------------------------------------

@@ -64,6 +64,7 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   // only when the mode differs from the current one.
   int SetSmoothingMode(int nMode, BOOL bTextAntiAlias) override;
   CKTPMarkupDedicatedDC* CreateDedicatedDC(const RECT& rc) override;
+  // A new CKTPMarkupGdiPlusImage.
   CKTPMarkupDeviceDependentImage* CreateImage(IKTPMarkupDeviceDependentImageSite* pSite) override;
   void DrawEllipse(RECT rc, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill) override;
   // The bands do not overlap: the top and bottom ones run between the left
@@ -77,6 +78,9 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
                CKTPMarkupBrush* pFill) override;
   void Polygon(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill) override;
   void DrawPath(CKTPMarkupPathData* pPathData, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill) override;
+  // A CKTPMarkupGdiPlusImage: its GDI+ picture with attributes (the site's
+  // mask colour, the opacity), else its icon; nothing for other images or
+  // beyond the nesting bound of markup pictures.
   void DrawImage(CKTPMarkupDeviceDependentImage* pImage, RECT rc) override;
   // A vector icon through DrawVectorIcon; a raster icon as a GDI+ bitmap
   // (alpha kept; without alpha, its mask made transparent).

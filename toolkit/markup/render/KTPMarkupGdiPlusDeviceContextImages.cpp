@@ -14,6 +14,7 @@
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/render/KTPMarkupGdiPlusApi.h"
 #include "toolkit/markup/render/KTPMarkupGdiPlusDeviceContext.h"
+#include "toolkit/markup/render/KTPMarkupGdiPlusImage.h"
 #include "toolkit/markup/render/KTPMarkupGdiPlusScoped.h"
 #include "toolkit/markup/render/KTPMarkupGdiScoped.h"
 #include "toolkit/markup/render/KTPMarkupTransformationMatrix.h"
@@ -113,9 +114,25 @@ void CKTPMarkupGdiPlusDeviceContext::DrawImageWithAttributes(GpImage* pImage, co
       0, 0, static_cast<REAL>(cxSource), static_cast<REAL>(cySource), UnitPixel, pAttributes.Get(), nullptr, nullptr);
 }
 
-void CKTPMarkupGdiPlusDeviceContext::DrawImage(CKTPMarkupDeviceDependentImage*, RECT) {
-  // The GDI+ image kind reaches this back end with the image classes
-  // (DrawImageWithAttributes, DrawIcon and DrawVectorIcon draw what it holds).
+void CKTPMarkupGdiPlusDeviceContext::DrawImage(CKTPMarkupDeviceDependentImage* pImage, RECT rc) {
+  auto* pGdiPlusImage = DYNAMIC_DOWNCAST(CKTPMarkupGdiPlusImage, pImage);
+  if (!pGdiPlusImage) return;
+  // A markup picture drawing itself, directly or through others, stops at
+  // the nesting bound.
+  const CKTPMarkupImageNesting nesting;
+  if (!nesting.IsAllowed()) return;
+  if (GpImage* pPicture = pGdiPlusImage->GetGdiPlusImage()) {
+    const SIZE sz = pGdiPlusImage->GetImageSize();
+    DrawImageWithAttributes(pPicture, rc, static_cast<UINT>(sz.cx), static_cast<UINT>(sz.cy),
+                            pGdiPlusImage->GetMarkupContext());
+    return;
+  }
+  CKTPImageManagerIcon* pIcon = pGdiPlusImage->GetIcon();
+  if (!pIcon) return;
+  if (pIcon->GetKind() == CKTPImageManagerIcon::kindVector)
+    DrawVectorIcon(pIcon, rc, pGdiPlusImage);
+  else
+    DrawIcon(pIcon, rc);
 }
 
 // ---- icons --------------------------------------------------------------------------

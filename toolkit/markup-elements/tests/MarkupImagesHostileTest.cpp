@@ -1,0 +1,275 @@
+// Hostile pictures made here, each case in a child process of this program
+// with a time limit and a memory bound: PNG headers claiming gigapixels,
+// pictures cut off at every byte, a GIF of 10,000 frames and GIFs with
+// fewer delays than frames, icon files whose entries claim huge sizes, and
+// markup pictures nested 1 to 20 deep or showing themselves. Each is shown
+// by an image element drawn through the GDI and the GDI+ back ends, and
+// loaded into the GDI+ image kind directly; nothing may crash or hang.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "toolkit/markup-elements/images/KTPMarkupImage.h"
+#include "toolkit/markup-elements/tests/ImageFixtures.h"
+#include "toolkit/markup/model/KTPMarkupString.h"
+#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/KTPMarkupGdiPlusImage.h"
+#include "toolkit/markup/tests/HostileChild.h"
+#include "toolkit/markup/tests/MarkupRenderFixture.h"
+#include "toolkit/markup/values/KTPMarkupEnum.h"
+
+using namespace image_test;
+using markup_render_test::Backend;
+
+namespace {
+
+constexpr DWORD kTimeLimitMs = 120000;
+constexpr SIZE_T kMemoryLimit = 768u * 1024 * 1024;
+const wchar_t kCaseVariable[] = L"KTP_IMAGES_HOSTILE_CASE";
+const wchar_t kSummaryVariable[] = L"KTP_IMAGES_HOSTILE_SUMMARY";
+
+std::wstring Environment(const wchar_t* lpszName) {
+  wchar_t szValue[MAX_PATH * 2] = {};
+  const DWORD n = ::GetEnvironmentVariableW(lpszName, szValue, static_cast<DWORD>(std::size(szValue)));
+  return n < std::size(szValue) ? std::wstring(szValue, n) : std::wstring();
+}
+
+// ---- The child side. ----
+
+// Timers that only record; the case fires them itself.
+struct RecordedTimer {
+  UINT_PTR nId;
+  UINT nElapse;
+  TIMERPROC pfnProc;
+};
+std::vector<RecordedTimer> g_timers;
+UINT_PTR g_nNextTimer = 1;
+UINT_PTR WINAPI RecordSetTimer(HWND, UINT_PTR, UINT nElapse, TIMERPROC pfnProc) {
+  g_timers.push_back({g_nNextTimer, nElapse, pfnProc});
+  return g_nNextTimer++;
+}
+BOOL WINAPI RecordKillTimer(HWND, UINT_PTR) { return TRUE; }
+const KTPMARKUPIMAGETIMERS kRecordingTimers = {&RecordSetTimer, &RecordKillTimer};
+
+struct Outcomes {
+  int shown = 0;   // sources drawn through an element on a back end
+  int loaded = 0;  // of those, how many gave a picture
+  int direct = 0;  // sources loaded into the GDI+ kind directly
+  int directLoaded = 0;
+  long long frames = 0;
+  std::string extra;
+
+  // Draws an image element of the source through each back end, and loads
+  // the source into the GDI+ kind alone.
+  void Show(const std::wstring& source, int cx = 64, int cy = 64) {
+    for (Backend backend : {Backend::Gdi, Backend::GdiPlus}) {
+      CKTPMarkupContext* pContext = markup_render_test::MakeContext(backend);
+      auto* pImage = static_cast<CKTPMarkupImage*>(pContext->CreateMarkupObject(CKTPMarkupImage::GetClassType()));
+      pImage->SetValue(CKTPMarkupImage::m_pSourceProperty, CKTPMarkupString::CreateValue(source.c_str()));
+      pImage->SetValue(CKTPMarkupImage::m_pStretchProperty, CKTPMarkupEnum::CreateValue(1));
+      markup_render_test::Surface surface(cx, cy);
+      {
+        CKTPMarkupDrawingContext dc(pContext, surface.Get());
+        pImage->Measure(&dc, cx, cy);
+        pImage->Arrange(RECT{0, 0, cx, cy});
+        pImage->Render(&dc);
+      }
+      ++shown;
+      loaded += pImage->GetImage() != nullptr;
+      pImage->Release();
+      pContext->Cleanup();
+      pContext->Release();
+    }
+    CTestSite site;
+    auto* pDirect = new CKTPMarkupGdiPlusImage(&site);
+    ++direct;
+    if (pDirect->Load(source.c_str(), cx, cy)) {
+      ++directLoaded;
+      frames += pDirect->GetFrameCount();
+    }
+    pDirect->Release();
+  }
+
+  std::string Summary() const {
+    return "shown=" + std::to_string(shown) + " loaded=" + std::to_string(loaded) + " direct=" + std::to_string(direct) +
+           " directLoaded=" + std::to_string(directLoaded) + " frames=" + std::to_string(frames) + extra;
+  }
+};
+
+std::wstring File(const std::wstring& name, const std::string& bytes) {
+  return L"file://" + WriteTempFile(name, bytes);
+}
+
+void HugePngHeaders(Outcomes& o) {
+  const ULONG sizes[][2] = {{100000, 100000}, {1, 100000}, {100000, 1},      {65535, 65535},
+                            {0, 0},           {0xFFFFFFFF, 1}, {0x7FFFFFFF, 0x7FFFFFFF}, {40000, 40000}};
+  int i = 0;
+  for (const auto& size : sizes) o.Show(File(L"huge" + std::to_wstring(i++) + L".png", PngClaiming(size[0], size[1])));
+}
+
+void TruncatedAtEveryOffset(Outcomes& o) {
+  const struct {
+    const wchar_t* ending;
+    std::string bytes;
+  } pictures[] = {
+      {L".png", Png(8, 8, RGB(200, 10, 10))},
+      {L".bmp", Bmp(8, 8, RGB(10, 200, 10))},
+      {L".gif", Gif(4, 4, {{RGB(1, 2, 3), 10}, {RGB(4, 5, 6), 0}, {RGB(7, 8, 9), 50}})},
+      {L".ico", Ico(16, 16, RGB(10, 10, 200))},
+  };
+  for (const auto& picture : pictures) {
+    for (size_t n = 0; n < picture.bytes.size(); ++n) {
+      // One file per length: a decoder may keep a file it read open.
+      o.Show(File(L"cut" + std::to_wstring(n) + picture.ending, picture.bytes.substr(0, n)), 16, 16);
+    }
+  }
+}
+
+void ManyFrames(Outcomes& o) {
+  CKTPMarkupImageTimerOverride timers(&kRecordingTimers);
+  std::vector<GifFrame> frames(10000, GifFrame{RGB(1, 1, 1), 1});
+  o.Show(File(L"many.gif", Gif(1, 1, frames)), 8, 8);
+}
+
+void FewerDelaysThanFrames(Outcomes& o) {
+  CKTPMarkupImageTimerOverride timers(&kRecordingTimers);
+  // Only the first frame has a control block with a delay.
+  const std::wstring source = File(
+      L"fewer.gif", Gif(2, 2, {{RGB(1, 0, 0), 20}, {RGB(2, 0, 0), -1}, {RGB(3, 0, 0), -1}, {RGB(4, 0, 0), -1}}));
+  o.Show(source, 8, 8);
+  CTestSite site;
+  auto* pImage = new CKTPMarkupGdiPlusImage(&site);
+  g_timers.clear();
+  if (pImage->Load(source.c_str(), 0, 0)) {
+    // Every frame without a delay of its own shows for 100 ms; the loop
+    // comes back to the first.
+    o.extra += " elapses";
+    for (int i = 0; i < 5 && !g_timers.empty(); ++i) {
+      const RecordedTimer timer = g_timers.back();
+      o.extra += " " + std::to_string(timer.nElapse);
+      timer.pfnProc(nullptr, WM_TIMER, timer.nId, 0);
+    }
+  }
+  pImage->Release();
+}
+
+void HugeIconEntries(Outcomes& o) {
+  const struct {
+    LONG cx, cy;
+    DWORD nBytes;
+  } entries[] = {{100000, 200000, 104}, {16, 32, 0xFFFFFFF0}, {-5, INT_MIN, 104},
+                 {0x7FFFFFFF, 0x7FFFFFFF, 104}, {256, 512, 104}, {1, 2, 0}};
+  int i = 0;
+  for (const auto& entry : entries) {
+    const std::string bytes = IcoClaiming(entry.cx, entry.cy, entry.nBytes);
+    o.Show(File(L"claims" + std::to_wstring(i) + L".ico", bytes));
+    o.Show(File(L"CLAIMS" + std::to_wstring(i++) + L".ICO", bytes));
+  }
+}
+
+// Level i shows level i + 1 (the last shows nothing, or the first again).
+std::wstring WriteChain(const std::wstring& prefix, int nLevels, bool bLoop) {
+  for (int i = nLevels; i >= 1; --i) {
+    std::wstring text = L"<Border Background='#336699' Padding='1'>";
+    if (i < nLevels || bLoop) {
+      const int nNext = i < nLevels ? i + 1 : 1;
+      text += L"<Image Source='file://" + TempFolder() + L"\\" + prefix + std::to_wstring(nNext) + L".xaml'/>";
+    }
+    text += L"</Border>";
+    WriteTempFile(prefix + std::to_wstring(i) + L".xaml", Utf8(text));
+  }
+  return L"file://" + TempFolder() + L"\\" + prefix + L"1.xaml";
+}
+
+void MarkupChains(Outcomes& o) {
+  for (int nLevels = 1; nLevels <= 20; ++nLevels)
+    o.Show(WriteChain(L"chain" + std::to_wstring(nLevels) + L"_", nLevels, false));
+  o.Show(WriteChain(L"self_", 1, true));
+  o.Show(WriteChain(L"pair_", 2, true));
+  o.extra = " depth=" + std::to_string(CKTPMarkupImageNesting::GetDepth());
+}
+
+struct HostileCase {
+  const char* name;
+  std::function<void(Outcomes&)> body;
+  const char* expected;  // a regular expression the summary must match
+};
+
+const std::vector<HostileCase>& Cases() {
+  static const std::vector<HostileCase> cases = {
+      // Only a claim that fits the cap (40,000 x 1 is too long a side,
+      // 40,000 x 40,000 too many pixels) may be decoded; none has pixels.
+      {"png-huge-headers", HugePngHeaders, "shown=16 loaded=0 direct=8 directLoaded=0 frames=0"},
+      {"truncated-at-every-offset", TruncatedAtEveryOffset, "shown=[1-9][0-9]* loaded=[0-9]+ direct=[1-9][0-9]* .*"},
+      {"gif-10000-frames", ManyFrames, "shown=2 loaded=2 direct=1 directLoaded=1 frames=10000"},
+      {"gif-fewer-delays-than-frames", FewerDelaysThanFrames,
+       "shown=2 loaded=2 direct=1 directLoaded=1 frames=4 elapses 200 100 100 100 200"},
+      {"ico-entries-claiming-huge-sizes", HugeIconEntries, "shown=24 loaded=[0-9]+ direct=12 .*"},
+      {"xaml-chains-and-loops", MarkupChains, "shown=44 loaded=44 direct=22 directLoaded=22 frames=0 depth=0"},
+  };
+  return cases;
+}
+
+PROCESS_MEMORY_COUNTERS OwnMemory() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof(counters);
+  ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters));
+  return counters;
+}
+
+markup_test::HostileChildResult RunChild(const char* lpszCase) {
+  const std::wstring name(lpszCase, lpszCase + strlen(lpszCase));
+  return markup_test::RunHostileChild({L"MarkupImagesHostileChild.RunsTheCaseItIsGiven", L"ktp_images_", kCaseVariable,
+                                       kSummaryVariable, name, {}, kTimeLimitMs});
+}
+
+}  // namespace
+
+TEST(MarkupImagesHostileChild, RunsTheCaseItIsGiven) {
+  const std::wstring wideName = Environment(kCaseVariable);
+  const std::string name(wideName.begin(), wideName.end());
+  if (name.empty()) GTEST_SKIP() << "runs only as a child of the hostile cases";
+  for (const HostileCase& c : Cases()) {
+    if (name != c.name) continue;
+    Outcomes outcomes;
+    c.body(outcomes);
+    RemoveTempFolder();
+    const PROCESS_MEMORY_COUNTERS memory = OwnMemory();
+    const std::string summary =
+        outcomes.Summary() + " peak=" + std::to_string(std::max(memory.PeakWorkingSetSize, memory.PeakPagefileUsage));
+    ASSERT_TRUE(markup_test::HostileWriteAll(Environment(kSummaryVariable), summary));
+    return;
+  }
+  FAIL() << "no case " << name;
+}
+
+TEST(MarkupImagesHostile, EveryPictureEndsDrawnOrRefusedInTimeAndBoundedMemory) {
+  for (const HostileCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const DWORD dwStart = ::GetTickCount();
+    const markup_test::HostileChildResult child = RunChild(c.name);
+    ASSERT_TRUE(child.started);
+    EXPECT_FALSE(child.timedOut);
+    EXPECT_EQ(0u, child.exitCode) << child.output;
+    ASSERT_FALSE(child.summary.empty()) << child.output;
+    const std::string counts = child.summary.substr(0, child.summary.find(" peak="));
+    EXPECT_TRUE(std::regex_match(counts, std::regex(c.expected))) << child.summary.substr(0, 400);
+    std::smatch peak;
+    ASSERT_TRUE(std::regex_search(child.summary, peak, std::regex("peak=([0-9]+)")));
+    const SIZE_T reported = std::stoull(peak[1].str());
+    EXPECT_LT(std::max(reported, child.peakMemory), kMemoryLimit);
+    std::printf("%s: %lu ms, peak %zu/%zu KB, %s\n", c.name, ::GetTickCount() - dwStart, child.peakMemory / 1024,
+                reported / 1024, counts.c_str());
+  }
+  ::DeleteFileW(markup_test::HostileTempPath(L"ktp_images_", L"output.txt").c_str());
+}
