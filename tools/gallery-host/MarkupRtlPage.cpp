@@ -8,6 +8,7 @@
 #include <string>
 
 #include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/markup/context/KTPMarkupContext.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
 #include "tools/gallery-host/Pages.h"
@@ -30,8 +31,9 @@ constexpr int kBoxHeight = 90;
 
 // The markup drawn into the physical box rc of the board, on the board's DC
 // laid out right to left when bRtl.
-void drawInBox(Board& board, const RECT& rc, bool bRtl) {
+void drawInBox(Board& board, const RECT& rc, bool bRtl, bool bGdiPlus) {
   CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, TRUE);
+  if (pContext) pContext->EnableGdiPlus(bGdiPlus ? TRUE : FALSE);
   CKTPMarkupUIElement* pElement = KTPMarkupParseText(pContext, kHebrew);
   if (pElement) {
     HDC hDC = board.hdc();
@@ -55,19 +57,33 @@ void drawInBox(Board& board, const RECT& rc, bool bRtl) {
 }  // namespace
 
 void shootMarkupRtlPage(Album& album) {
-  Board board(kMargin * 3 + kBox * 2, 84 + kBoxHeight + 40 + kMargin);
+  struct Box {
+    const wchar_t* title;
+    bool bRtl;
+    bool bGdiPlus;
+  };
+  // A right-to-left DC always draws through GDI (the drawing context takes
+  // GDI+ only on a left-to-right one).
+  const Box boxes[] = {{L"left to right, GDI", false, false},
+                       {L"left to right, GDI+", false, true},
+                       {L"right to left", true, true}};
+  const int count = static_cast<int>(std::size(boxes));
+  Board board(kMargin * (count + 1) + kBox * count, 108 + kBoxHeight + kMargin);
   board.heading(kMargin, 16, board.width() - 2 * kMargin, L"Hebrew in a text block");
-  board.text(kMargin, 52, L"The same markup on a left-to-right DC and on a right-to-left one.");
-  for (int i = 0; i < 2; ++i) {
+  board.text(kMargin, 48, L"The same markup on left-to-right DCs through each back end, and on a right-to-left DC.");
+  board.text(kMargin, 64,
+             L"Wine's GDI+ lays Hebrew letters out in stored order (the middle box reads backwards); GDI orders them.");
+  for (int i = 0; i < count; ++i) {
     const int x = kMargin + i * (kBox + kMargin);
-    board.centredText(RECT{x, 84, x + kBox, 102}, i == 0 ? L"left to right" : L"right to left", look::kHeading, 12,
-                      true);
+    board.centredText(RECT{x, 84, x + kBox, 102}, boxes[i].title, look::kHeading, 12, true);
     const RECT frame{x, 108, x + kBox, 108 + kBoxHeight};
     board.fill(frame, look::kPanel);
     board.frame(frame, look::kRule);
-    drawInBox(board, RECT{frame.left + 10, frame.top + 8, frame.right - 10, frame.bottom - 8}, i == 1);
+    drawInBox(board, RECT{frame.left + 10, frame.top + 8, frame.right - 10, frame.bottom - 8}, boxes[i].bRtl,
+              boxes[i].bGdiPlus);
   }
-  album.save(L"markup-hebrew", L"Hebrew text blocks on a left-to-right and a right-to-left DC", board);
+  album.save(L"markup-hebrew", L"Hebrew text blocks on left-to-right DCs through GDI and GDI+, and on a right-to-left DC",
+             board);
 }
 
 }  // namespace galleryhost

@@ -12,7 +12,10 @@
 void CKTPMarkupDeviceContext::DrawTextLine(LPCWSTR lpszText, int nLength, const RECT* pRect) {
   if (!m_hDC || !pRect || !lpszText || nLength <= 0) return;
   if (m_hAttribDC == m_hDC) {
-    ::ExtTextOutW(m_hDC, pRect->left, pRect->top, 0, pRect, lpszText, static_cast<UINT>(nLength), nullptr);
+    // A mirrored DC reads its text right to left: a piece's trailing blank
+    // then falls between it and the piece drawn to its left.
+    const UINT nOptions = (::GetLayout(m_hDC) & LAYOUT_RTL) ? ETO_RTLREADING : 0;
+    ::ExtTextOutW(m_hDC, pRect->left, pRect->top, nOptions, pRect, lpszText, static_cast<UINT>(nLength), nullptr);
     return;
   }
   DrawTextLineMeasuredApart(lpszText, nLength, *pRect);
