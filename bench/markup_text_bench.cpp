@@ -42,14 +42,15 @@ std::wstring Paragraph(size_t nChars) {
 }
 
 // A text block holding one run of the text, in a context that draws
-// through GDI with a fixed font.
+// through GDI (or GDI+ where asked) with a fixed font.
 struct CBenchText {
   CKTPMarkupContext* pContext = new CKTPMarkupContext();
   CKTPMarkupTextBlock* pTextBlock = nullptr;
   int nWidth;
 
-  CBenchText(const std::wstring& text, int nWrapping, int nTrimming, int nWidthIn) : nWidth(nWidthIn) {
-    pContext->EnableGdiPlus(FALSE);
+  CBenchText(const std::wstring& text, int nWrapping, int nTrimming, int nWidthIn, BOOL bGdiPlus = FALSE)
+      : nWidth(nWidthIn) {
+    pContext->EnableGdiPlus(bGdiPlus);
     LOGFONTW lf = {};
     lf.lfHeight = -13;
     lf.lfWeight = FW_NORMAL;
@@ -82,10 +83,10 @@ struct CBenchText {
 
 // One kind of text at 100,000 characters against 10,000.
 bench::Result Growth(const std::wstring& large, const std::wstring& small, int nWrapping, int nTrimming,
-                     const char* lpszNote) {
+                     const char* lpszNote, BOOL bGdiPlus = FALSE) {
   StartToolkit();
-  CBenchText textLarge(large, nWrapping, nTrimming, 400);
-  CBenchText textSmall(small, nWrapping, nTrimming, 400);
+  CBenchText textLarge(large, nWrapping, nTrimming, 400, bGdiPlus);
+  CBenchText textSmall(small, nWrapping, nTrimming, 400, bGdiPlus);
   CKTPMarkupDrawingContext dcLarge(textLarge.pContext);
   CKTPMarkupDrawingContext dcSmall(textSmall.pContext);
   bench::Result result = bench::compare(
@@ -140,4 +141,26 @@ KESTRO_BENCH_FIGURE(markup_text_block_character_ellipsis_growth) {
 KESTRO_BENCH_FIGURE(markup_text_block_word_ellipsis_growth) {
   return Growth(Paragraph(100000), Paragraph(10000), ktpMarkupNoWrap, ktpMarkupWordEllipsis,
                 "a 100,000-character line cut at a word with an ellipsis vs 10,000 (near 10, at most 12)");
+}
+
+// The same growth where the back end measures each piece itself (GDI+):
+// no measurement may depend on more text than its line holds.
+KESTRO_BENCH_FIGURE(markup_text_block_long_word_growth_gdiplus) {
+  return Growth(std::wstring(100000, L'x'), std::wstring(10000, L'x'), ktpMarkupWrap, ktpMarkupTrimmingNone,
+                "GDI+: one word of 100,000 characters wrapped vs 10,000 (near 10, at most 12)", TRUE);
+}
+
+KESTRO_BENCH_FIGURE(markup_text_block_no_wrap_growth_gdiplus) {
+  return Growth(Paragraph(100000), Paragraph(10000), ktpMarkupNoWrap, ktpMarkupTrimmingNone,
+                "GDI+: a 100,000-character paragraph on one line vs 10,000 (near 10, at most 12)", TRUE);
+}
+
+KESTRO_BENCH_FIGURE(markup_text_block_character_ellipsis_growth_gdiplus) {
+  return Growth(Paragraph(100000), Paragraph(10000), ktpMarkupNoWrap, ktpMarkupCharacterEllipsis,
+                "GDI+: a 100,000-character line cut with a character ellipsis vs 10,000 (near 10, at most 12)", TRUE);
+}
+
+KESTRO_BENCH_FIGURE(markup_text_block_word_growth_gdiplus) {
+  return Growth(Paragraph(100000), Paragraph(10000), ktpMarkupWrap, ktpMarkupTrimmingNone,
+                "GDI+: a 100,000-character paragraph wrapped at 400 pixels vs 10,000 (near 10, at most 12)", TRUE);
 }

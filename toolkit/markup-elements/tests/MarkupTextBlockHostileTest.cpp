@@ -7,6 +7,13 @@
 // at hostile widths (0, 1, narrow, unbounded) with every wrapping and
 // trimming, and drawn. No crash, no hang. The child writes one summary
 // line to a file.
+//
+// Every case runs on both back ends. The full sizes run on GDI; on GDI+ the
+// million-character word and the line feeds run smaller, because Wine's
+// GDI+ measures and draws text slowly (a GdipMeasureString costs some tens
+// of microseconds, and a million-character word at a width of one pixel
+// is a million lines, each measured), not because formatting grows faster
+// than the text there.
 #include <gtest/gtest.h>
 
 #include "toolkit/markup/tests/HostileChild.h"
@@ -88,6 +95,7 @@ class CSurface {
 };
 
 struct Outcomes {
+  BOOL bGdiPlus = FALSE;
   int trees = 0;
   int refused = 0;
   int odd = 0;  // a text block whose size or lines make no sense: never allowed
@@ -98,6 +106,7 @@ struct Outcomes {
   // is a text block, with every wrapping and trimming.
   void Text(const std::wstring& text) {
     CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, TRUE);
+    pContext->EnableGdiPlus(bGdiPlus);
     CKTPMarkupUIElement* pElement = KTPMarkupParseText(pContext, text.c_str());
     if (pElement) {
       ++trees;
@@ -163,6 +172,7 @@ void EditInlines(Outcomes& o, unsigned nSeed, int nSteps) {
   using markup_input_test::I4;
   using markup_input_test::Invoke;
   CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, TRUE);
+  pContext->EnableGdiPlus(o.bGdiPlus);
   CKTPMarkupUIElement* pElement = KTPMarkupParseText(pContext, L"<TextBlock TextWrapping='Wrap'>a <Bold>b</Bold></TextBlock>");
   if (pElement == nullptr) {
     ++o.refused;
@@ -242,16 +252,17 @@ const std::vector<HostileCase>& Cases() {
        "trees=[1-9][0-9]* refused=[1-9][0-9]* odd=0 lines=[1-9][0-9]*"},
       {"million-character-word",
        [](Outcomes& o) {
-         const std::wstring word(1000000, L'x');
+         const std::wstring word(o.bGdiPlus ? 20000 : 1000000, L'x');
          o.Text(L"<TextBlock TextWrapping='Wrap' Text='" + word + L"'/>");
          o.Text(L"<TextBlock TextAlignment='Justify'>a <Bold>" + word + L"</Bold> b</TextBlock>");
        },
        "trees=2 refused=0 odd=0 lines=[1-9][0-9]*"},
       {"ten-thousand-line-feeds",
        [](Outcomes& o) {
-         o.Text(L"<TextBlock Text='" + Repeat(L"&#10;", 10000) + L"'/>");
-         o.Text(L"<TextBlock Text='" + Repeat(L"a&#13;&#10; ", 10000) + L"'/>");
-         o.Text(L"<TextBlock TextAlignment='Center'>" + Repeat(L"<LineBreak/>", 10000) + L"</TextBlock>");
+         const int nLines = o.bGdiPlus ? 1000 : 10000;
+         o.Text(L"<TextBlock Text='" + Repeat(L"&#10;", nLines) + L"'/>");
+         o.Text(L"<TextBlock Text='" + Repeat(L"a&#13;&#10; ", nLines) + L"'/>");
+         o.Text(L"<TextBlock TextAlignment='Center'>" + Repeat(L"<LineBreak/>", nLines) + L"</TextBlock>");
        },
        "trees=3 refused=0 odd=0 lines=[1-9][0-9]*"},
       {"long-font-family",
@@ -273,10 +284,14 @@ const std::vector<HostileCase>& Cases() {
 
 // ---- The parent side ----
 
+// Where the drawing context cannot make a GDI+ back end, the GDI+ case runs
+// on GDI again: it still must not crash or hang.
+std::string CaseName(const HostileCase& c, BOOL bGdiPlus) { return std::string(c.name) + (bGdiPlus ? "/gdiplus" : "/gdi"); }
+
 using ChildResult = markup_test::HostileChildResult;
 
-ChildResult RunChild(const char* lpszCase) {
-  const std::wstring name(lpszCase, lpszCase + strlen(lpszCase));
+ChildResult RunChild(const std::string& caseName) {
+  const std::wstring name(caseName.begin(), caseName.end());
   return markup_test::RunHostileChild({L"MarkupTextBlockHostileChild.RunsTheCaseItIsGiven", L"ktp_textblock_",
                                        kCaseVariable, kSummaryVariable, name, {}, kTimeLimitMs});
 }
@@ -288,24 +303,30 @@ TEST(MarkupTextBlockHostileChild, RunsTheCaseItIsGiven) {
   const std::string name = Narrow(Environment(kCaseVariable));
   if (name.empty()) GTEST_SKIP() << "runs only as a child of the hostile corpus";
   for (const HostileCase& c : Cases()) {
-    if (name != c.name) continue;
-    Outcomes outcomes;
-    c.body(outcomes);
-    ASSERT_TRUE(markup_test::HostileWriteAll(Environment(kSummaryVariable), outcomes.Summary()));
-    return;
+    for (const BOOL bGdiPlus : {FALSE, TRUE}) {
+      if (name != CaseName(c, bGdiPlus)) continue;
+      Outcomes outcomes;
+      outcomes.bGdiPlus = bGdiPlus;
+      c.body(outcomes);
+      ASSERT_TRUE(markup_test::HostileWriteAll(Environment(kSummaryVariable), outcomes.Summary()));
+      return;
+    }
   }
   FAIL() << "no case " << name;
 }
 
 TEST(MarkupTextBlockHostile, EveryTextGivesATreeOrNoneAndEveryTextBlockFormatsAndDrawsInTime) {
   for (const HostileCase& c : Cases()) {
-    SCOPED_TRACE(c.name);
-    const DWORD dwStart = ::GetTickCount();
-    const ChildResult child = RunChild(c.name);
-    ASSERT_TRUE(child.started);
-    EXPECT_FALSE(child.timedOut);
-    EXPECT_EQ(0u, child.exitCode) << child.output.substr(0, 2000);
-    EXPECT_TRUE(std::regex_match(child.summary, std::regex(c.expected))) << child.summary;
-    std::printf("%s: %lu ms, %s\n", c.name, ::GetTickCount() - dwStart, child.summary.c_str());
+    for (const BOOL bGdiPlus : {FALSE, TRUE}) {
+      const std::string name = CaseName(c, bGdiPlus);
+      SCOPED_TRACE(name);
+      const DWORD dwStart = ::GetTickCount();
+      const ChildResult child = RunChild(name);
+      ASSERT_TRUE(child.started);
+      EXPECT_FALSE(child.timedOut);
+      EXPECT_EQ(0u, child.exitCode) << child.output.substr(0, 2000);
+      EXPECT_TRUE(std::regex_match(child.summary, std::regex(c.expected))) << child.summary;
+      std::printf("%s: %lu ms, %s\n", name.c_str(), ::GetTickCount() - dwStart, child.summary.c_str());
+    }
   }
 }

@@ -258,6 +258,9 @@ TEST_F(TextBlockTest, FormattingMeasuresEachCharacterABoundedNumberOfTimes) {
     int nWidth;
   } rows[] = {
       {"a long word wrapped", &word, ktpMarkupWrap, ktpMarkupTrimmingNone, 150},
+      // A line per character: the rest of the word, measured whole per
+      // line, would cost the word's length on each of 20,000 lines.
+      {"a long word a character a line", &word, ktpMarkupWrap, ktpMarkupTrimmingNone, 0},
       {"a long word overflowing", &word, ktpMarkupWrapWithOverflow, ktpMarkupTrimmingNone, 150},
       {"words wrapped", &words, ktpMarkupWrap, ktpMarkupTrimmingNone, 300},
       {"words wrapped wide", &words, ktpMarkupWrap, ktpMarkupTrimmingNone, 20000},
