@@ -257,14 +257,5 @@ VARIANT CKTPMarkupRun::GetTextForDispatch() {
 }
 
 void CKTPMarkupRun::SetTextForDispatch(const VARIANT& varText) {
-  VARIANT varString;
-  ::VariantInit(&varString);
-  CKTPMarkupString* pText = nullptr;
-  if (SUCCEEDED(::VariantChangeType(&varString, const_cast<VARIANT*>(&varText), 0, VT_BSTR)) &&
-      varString.bstrVal != nullptr)
-    pText = CKTPMarkupString::CreateValue(varString.bstrVal, static_cast<int>(::SysStringLen(varString.bstrVal)));
-  else
-    pText = CKTPMarkupString::CreateValue(L"");
-  ::VariantClear(&varString);
-  SetText(pText);
+  SetText(CKTPMarkupString::CreateFromVariant(varText));
 }

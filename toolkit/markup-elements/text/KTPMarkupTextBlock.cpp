@@ -543,16 +543,7 @@ VARIANT CKTPMarkupTextBlock::GetTextForDispatch() {
 }
 
 void CKTPMarkupTextBlock::SetTextForDispatch(const VARIANT& varText) {
-  VARIANT varString;
-  ::VariantInit(&varString);
-  CKTPMarkupString* pText = nullptr;
-  if (SUCCEEDED(::VariantChangeType(&varString, const_cast<VARIANT*>(&varText), 0, VT_BSTR)) &&
-      varString.bstrVal != nullptr)
-    pText = CKTPMarkupString::CreateValue(varString.bstrVal, static_cast<int>(::SysStringLen(varString.bstrVal)));
-  else
-    pText = CKTPMarkupString::CreateValue(L"");
-  ::VariantClear(&varString);
-  SetValue(m_pTextProperty, pText);
+  SetValue(m_pTextProperty, CKTPMarkupString::CreateFromVariant(varText));
 }
 
 LPDISPATCH CKTPMarkupTextBlock::GetInlinesForDispatch() { return DispatchOf(m_pInlines); }

@@ -100,26 +100,10 @@ int CKTPMarkupTextElement::GetTextDecorations() const {
 
 // ---- automation ------------------------------------------------------------------------
 
-VARIANT CKTPMarkupTextElement::GetTagForDispatch() {
-  VARIANT result;
-  ::VariantInit(&result);
-  CKTPMarkupObject* pTag = GetTag();
-  if (pTag == nullptr) {
-    result.vt = VT_NULL;
-  } else if (pTag->GetType() == CKTPMarkupString::GetClassType()) {
-    result.bstrVal = ::SysAllocString(static_cast<CKTPMarkupString*>(pTag)->GetBuffer());
-    if (result.bstrVal == nullptr) AfxThrowMemoryException();
-    result.vt = VT_BSTR;
-  } else {
-    result.vt = VT_DISPATCH;
-    result.pdispVal = pTag->GetIDispatch(TRUE);
-  }
-  return result;
-}
+VARIANT CKTPMarkupTextElement::GetTagForDispatch() { return CKTPMarkupFrameworkElement::TagToVariant(GetTag()); }
 
 void CKTPMarkupTextElement::SetTagForDispatch(const VARIANT& varTag) {
-  if (varTag.vt != VT_BSTR || varTag.bstrVal == nullptr) return;
-  SetTag(CKTPMarkupString::CreateValue(varTag.bstrVal, static_cast<int>(::SysStringLen(varTag.bstrVal))));
+  if (CKTPMarkupString* pTag = CKTPMarkupFrameworkElement::TagFromVariant(varTag)) SetTag(pTag);
 }
 
 void CKTPMarkupTextElement::SetTextDecorationsForDispatch(long nValue) {

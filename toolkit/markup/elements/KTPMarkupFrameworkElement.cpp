@@ -371,10 +371,15 @@ void CKTPMarkupFrameworkElement::SetVerticalAlignmentForDispatch(long nValue) {
   SetValue(m_pVerticalAlignmentProperty, CKTPMarkupEnum::CreateValue(static_cast<int>(nValue)));
 }
 
-VARIANT CKTPMarkupFrameworkElement::GetTagForDispatch() {
+VARIANT CKTPMarkupFrameworkElement::GetTagForDispatch() { return TagToVariant(GetTag()); }
+
+void CKTPMarkupFrameworkElement::SetTagForDispatch(const VARIANT& varTag) {
+  if (CKTPMarkupString* pTag = TagFromVariant(varTag)) SetValue(m_pTagProperty, pTag);
+}
+
+VARIANT CKTPMarkupFrameworkElement::TagToVariant(CKTPMarkupObject* pTag) {
   VARIANT result;
   ::VariantInit(&result);
-  CKTPMarkupObject* pTag = GetTag();
   if (pTag == nullptr) {
     result.vt = VT_NULL;
   } else if (pTag->GetType() == CKTPMarkupString::GetClassType()) {
@@ -388,7 +393,7 @@ VARIANT CKTPMarkupFrameworkElement::GetTagForDispatch() {
   return result;
 }
 
-void CKTPMarkupFrameworkElement::SetTagForDispatch(const VARIANT& varTag) {
-  if (varTag.vt != VT_BSTR || varTag.bstrVal == nullptr) return;
-  SetValue(m_pTagProperty, CKTPMarkupString::CreateValue(varTag.bstrVal, ::SysStringLen(varTag.bstrVal)));
+CKTPMarkupString* CKTPMarkupFrameworkElement::TagFromVariant(const VARIANT& varTag) {
+  if (varTag.vt != VT_BSTR || varTag.bstrVal == nullptr) return nullptr;
+  return CKTPMarkupString::CreateValue(varTag.bstrVal, static_cast<int>(::SysStringLen(varTag.bstrVal)));
 }

@@ -35,6 +35,8 @@ enum : int {
   ktpMarkupAlignStretch = 3,
 };
 
+class CKTPMarkupString;
+
 class CKTPMarkupFrameworkElement : public CKTPMarkupUIElement {
   DECLARE_MARKUPCLASS(CKTPMarkupFrameworkElement)
 
@@ -149,6 +151,14 @@ class CKTPMarkupFrameworkElement : public CKTPMarkupUIElement {
   void SetVerticalAlignmentForDispatch(long nValue);
   VARIANT GetTagForDispatch();
   void SetTagForDispatch(const VARIANT& varTag);
+
+ public:
+  // The "Tag" member as scripts see it, for every class that carries a
+  // Tag: a string value as a BSTR copy, any other value as its dispatch
+  // interface, VT_NULL without one; and the value a script's argument
+  // stores (only a non-NULL BSTR, as a new string), or NULL.
+  static VARIANT TagToVariant(CKTPMarkupObject* pTag);
+  static CKTPMarkupString* TagFromVariant(const VARIANT& varTag);
 };
 
 // Subtracting a length from an available length: unbounded (0x7FFFFFFF)

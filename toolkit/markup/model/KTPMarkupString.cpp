@@ -63,3 +63,16 @@ BOOL CKTPMarkupString::IsEqual(const CKTPMarkupObject* pObject) const {
   if (!pObject || !GetClassType() || !GetClassType()->IsSameType(pObject->GetType())) return FALSE;
   return Compare(static_cast<const CKTPMarkupString*>(pObject), TRUE);
 }
+
+CKTPMarkupString* CKTPMarkupString::CreateFromVariant(const VARIANT& varValue) {
+  VARIANT varString;
+  ::VariantInit(&varString);
+  CKTPMarkupString* pText = nullptr;
+  if (SUCCEEDED(::VariantChangeType(&varString, const_cast<VARIANT*>(&varValue), 0, VT_BSTR)) &&
+      varString.bstrVal != nullptr)
+    pText = CreateValue(varString.bstrVal, static_cast<int>(::SysStringLen(varString.bstrVal)));
+  else
+    pText = CreateValue(L"");
+  ::VariantClear(&varString);
+  return pText;
+}

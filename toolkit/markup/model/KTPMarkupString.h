@@ -17,6 +17,10 @@ class CKTPMarkupString : public CKTPMarkupObject {
   // A new string (one reference); a NULL or empty text or a length of 0
   // gives an empty string with an empty buffer.
   static CKTPMarkupString* CreateValue(LPCWSTR lpszValue, int nLength = -1);
+  // A new string of a script's argument converted to text
+  // (VariantChangeType); an argument that does not convert, or a NULL
+  // string, gives an empty string.
+  static CKTPMarkupString* CreateFromVariant(const VARIANT& varValue);
 
   // Never NULL.
   LPCWSTR GetBuffer() const { return m_lpszValue ? m_lpszValue : L""; }

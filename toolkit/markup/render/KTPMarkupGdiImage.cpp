@@ -12,31 +12,6 @@
 
 IMPLEMENT_DYNAMIC(CKTPMarkupGdiImage, CKTPMarkupDeviceDependentImage)
 
-namespace {
-// An icon of the manager, with a reference of the caller's, or NULL.
-CKTPImageManagerIcon* TakeIcon(CKTPImageManager* pManager, UINT nCommand, int nWidth) {
-  CKTPImageManagerIcon* pIcon = pManager ? pManager->GetImage(nCommand, nWidth) : nullptr;
-  if (pIcon) pIcon->InternalAddRef();
-  return pIcon;
-}
-
-// A scoped stream reference.
-class CStreamRef {
- public:
-  CStreamRef() = default;
-  ~CStreamRef() {
-    if (m_pStream) m_pStream->Release();
-  }
-  CStreamRef(const CStreamRef&) = delete;
-  CStreamRef& operator=(const CStreamRef&) = delete;
-  IStream** operator&() { return &m_pStream; }
-  IStream* Get() const { return m_pStream; }
-
- private:
-  IStream* m_pStream = nullptr;
-};
-}  // namespace
-
 CKTPImageManager* KTPMarkupNewImageManager(CKTPMarkupContext* pContext) {
   auto* pManager = new CKTPImageManager();
   // A manager of one picture: copying it into a strip shared with other
@@ -62,7 +37,7 @@ BOOL KTPMarkupLoadResourceIcons(CKTPImageManager* pManager, LPCWSTR lpszName) {
 BOOL KTPMarkupLoadVectorIcon(CKTPImageManager* pManager, LPCWSTR lpszSource, CKTPMarkupContext* pContext, int nWidth) {
   KTP_SOURCE_LOCATION location;
   if (FAILED(KTPParseResourcePath(lpszSource, &location, nullptr))) return FALSE;
-  CStreamRef stream;
+  CKTPMarkupStreamRef stream;
   if (FAILED(KTPOpenSourceStream(&location, &stream)) || !stream.Get()) return FALSE;
   // An SVG document is told apart from markup by its text; a markup
   // document without a context to parse it in gives nothing.
@@ -141,7 +116,7 @@ void CKTPMarkupGdiImage::LoadFile(LPCWSTR lpszSource, int nWidth) {
       m_pImageManager->SetIcons(bitmap, nullptr, 1, 0, 0, 0, bAlpha);
     }
   }
-  m_pIcon = TakeIcon(m_pImageManager, 0, nWidth);
+  m_pIcon = KTPMarkupTakeImageIcon(m_pImageManager, 0, nWidth);
 }
 
 BOOL CKTPMarkupGdiImage::LoadVector(LPCWSTR lpszSource, BOOL bMarkup, int nWidth) {
@@ -158,13 +133,19 @@ BOOL CKTPMarkupGdiImage::LoadVector(LPCWSTR lpszSource, BOOL bMarkup, int nWidth
 void CKTPMarkupGdiImage::LoadResource(LPCWSTR lpszSource, int nWidth) {
   m_pImageManager = NewImageManager();
   KTPMarkupLoadResourceIcons(m_pImageManager, KTPMarkupImageSourceResourceName(lpszSource));
-  m_pIcon = TakeIcon(m_pImageManager, 0, nWidth);
+  m_pIcon = KTPMarkupTakeImageIcon(m_pImageManager, 0, nWidth);
 }
 
 void CKTPMarkupGdiImage::LoadCommand(LPCWSTR lpszSource, int nWidth) {
   CKTPMarkupContext* pContext = GetMarkupContext();
   m_pImageManager = pContext ? pContext->GetImageManager() : KTPImageManager();
   if (m_pImageManager) m_pImageManager->InternalAddRef();
-  m_pIcon = TakeIcon(m_pImageManager, static_cast<UINT>(_wtoi(lpszSource)), nWidth);
+  m_pIcon = KTPMarkupTakeImageIcon(m_pImageManager, static_cast<UINT>(_wtoi(lpszSource)), nWidth);
   m_bLoaded = m_pIcon != nullptr;
+}
+
+CKTPImageManagerIcon* KTPMarkupTakeImageIcon(CKTPImageManager* pManager, UINT nCommand, int nWidth) {
+  CKTPImageManagerIcon* pIcon = pManager ? pManager->GetImage(nCommand, nWidth) : nullptr;
+  if (pIcon) pIcon->InternalAddRef();
+  return pIcon;
 }

@@ -57,6 +57,26 @@ class CKTPMarkupGdiImage : public CKTPMarkupDeviceDependentImage {
 // The image manager of one picture both image kinds make: no shared strips,
 // the markup context's mask colour (pContext may be NULL).
 CKTPImageManager* KTPMarkupNewImageManager(CKTPMarkupContext* pContext);
+
+// The manager's icon of the command at that width, with a reference of the
+// caller's, or NULL (also for no manager). Both image kinds keep icons so.
+CKTPImageManagerIcon* KTPMarkupTakeImageIcon(CKTPImageManager* pManager, UINT nCommand, int nWidth);
+
+// A stream reference held for a scope (the pictures both kinds open).
+class CKTPMarkupStreamRef {
+ public:
+  CKTPMarkupStreamRef() = default;
+  ~CKTPMarkupStreamRef() {
+    if (m_pStream) m_pStream->Release();
+  }
+  CKTPMarkupStreamRef(const CKTPMarkupStreamRef&) = delete;
+  CKTPMarkupStreamRef& operator=(const CKTPMarkupStreamRef&) = delete;
+  IStream** operator&() { return &m_pStream; }
+  IStream* Get() const { return m_pStream; }
+
+ private:
+  IStream* m_pStream = nullptr;
+};
 // The icons both image kinds make of resources: a PNG or bitmap resource of
 // the program's resource module as the manager's one icon (id 0), else the
 // icon group or bitmap of that name. TRUE when the manager has an icon.

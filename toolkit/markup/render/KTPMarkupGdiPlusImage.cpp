@@ -46,27 +46,6 @@ CAnimations& Animations() {
   return *pAnimations;
 }
 
-CKTPImageManagerIcon* TakeIcon(CKTPImageManager* pManager, UINT nCommand, int nWidth) {
-  CKTPImageManagerIcon* pIcon = pManager ? pManager->GetImage(nCommand, nWidth) : nullptr;
-  if (pIcon) pIcon->InternalAddRef();
-  return pIcon;
-}
-
-class CStreamRef {
- public:
-  CStreamRef() = default;
-  ~CStreamRef() {
-    if (m_pStream) m_pStream->Release();
-  }
-  CStreamRef(const CStreamRef&) = delete;
-  CStreamRef& operator=(const CStreamRef&) = delete;
-  IStream** operator&() { return &m_pStream; }
-  IStream* Get() const { return m_pStream; }
-
- private:
-  IStream* m_pStream = nullptr;
-};
-
 }  // namespace
 
 UINT KTPMarkupGetFrameDelay(const Gdiplus::PropertyItem* pDelays, UINT nFrame) {
@@ -139,7 +118,7 @@ BOOL CKTPMarkupGdiPlusImage::Load(LPCWSTR lpszSource, int nWidth, int nHeight) {
     if (KTPMarkupImageSourceEndsWith(lpszName, L".svg")) return LoadVector(lpszSource, FALSE, nWidth, nHeight);
   }
 
-  CStreamRef stream;
+  CKTPMarkupStreamRef stream;
   if (SUCCEEDED(KTPOpenSourceStream(&location, &stream)) && stream.Get() && LoadPicture(stream.Get())) return TRUE;
   if (location.nKind == 1 && lpszName) return LoadResourceBitmap(lpszName, nWidth);
   return FALSE;
@@ -151,7 +130,7 @@ BOOL CKTPMarkupGdiPlusImage::LoadCommand(LPCWSTR lpszSource, int nWidth, int nHe
   // A number too large for a command id names none.
   const ULONGLONG nCommand = std::wcstoull(lpszSource, nullptr, 10);
   if (!pManager || nCommand > 0xFFFFFFFFull) return FALSE;
-  m_pIcon = TakeIcon(pManager, static_cast<UINT>(nCommand), nWidth);
+  m_pIcon = KTPMarkupTakeImageIcon(pManager, static_cast<UINT>(nCommand), nWidth);
   if (!m_pIcon) return FALSE;
   m_pImageManager = pManager;
   m_pImageManager->InternalAddRef();
@@ -189,7 +168,7 @@ BOOL CKTPMarkupGdiPlusImage::LoadPicture(IStream* pStream) {
 BOOL CKTPMarkupGdiPlusImage::LoadResourceBitmap(LPCWSTR lpszName, int nWidth) {
   m_pImageManager = KTPMarkupNewImageManager(GetMarkupContext());
   KTPMarkupLoadResourceIcons(m_pImageManager, lpszName);
-  m_pIcon = TakeIcon(m_pImageManager, 0, nWidth);
+  m_pIcon = KTPMarkupTakeImageIcon(m_pImageManager, 0, nWidth);
   if (!m_pIcon) return FALSE;
   m_szImage = SIZE{m_pIcon->GetWidth(), m_pIcon->GetHeight()};
   m_bLoaded = TRUE;
@@ -204,7 +183,7 @@ BOOL CKTPMarkupGdiPlusImage::LoadVector(LPCWSTR lpszSource, BOOL bMarkup, int nW
   }
   m_pImageManager = KTPMarkupNewImageManager(nullptr);
   if (!KTPMarkupLoadVectorIcon(m_pImageManager, lpszSource, m_pPrivateContext, nVectorWidth)) return FALSE;
-  m_pIcon = TakeIcon(m_pImageManager, 0, nVectorWidth);
+  m_pIcon = KTPMarkupTakeImageIcon(m_pImageManager, 0, nVectorWidth);
   if (!m_pIcon) return FALSE;
   m_szImage = SIZE{nVectorWidth, KTPMarkupRequestedImageLength(nHeight)};
   m_bLoaded = TRUE;
