@@ -312,13 +312,14 @@ void shootScene(Album& album, const MarkupScene& scene) {
     for (const wchar_t* markup : scene.markups) {
       auto r = std::make_unique<Rendering>();
       r->pContext = contextAt(kColumns[d].nDpi, kColumns[d].bGdiPlus);
-      r->pElement = KTPMarkupParseText(r->pContext, markup);
+      r->pElement = KTPMarkupParseText(r->pContext, expandPictureFolder(markup).c_str());
       if (!r->pElement) {
         album.miss(scene.name, scene.title, L"a markup text of the scene did not load");
         return;
       }
       if (scene.prepare) scene.prepare(r->pElement, renderings.size() % nTexts);
       r->size = KTPMarkupMeasureElement(r->pElement, 0x7FFFFFFF, 0x7FFFFFFF);
+      if (scene.ready) scene.ready(r->pElement, renderings.size() % nTexts);
       r->size.cx = std::min<LONG>(std::max<LONG>(r->size.cx, 1), 600);
       r->size.cy = std::min<LONG>(std::max<LONG>(r->size.cy, 1), 400);
       columnWidth[d] += r->size.cx + (columnWidth[d] ? gap : 0);
@@ -435,6 +436,11 @@ void shootMarkupPage(Album& album) {
   for (const MarkupScene& scene : markupTextScenes()) shootScene(album, scene);
   for (const MarkupScene& scene : markupLayoutScenes()) shootScene(album, scene);
   for (const MarkupScene& scene : markupShapeScenes()) shootScene(album, scene);
+  {
+    ImageScenePictures pictures;
+    for (const MarkupScene& scene : markupImageScenes()) shootScene(album, scene);
+  }
+  shootMarkupWindowContainer(album);
   shootBrokenScenes(album);
 }
 

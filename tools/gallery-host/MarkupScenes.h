@@ -5,11 +5,16 @@
 
 #include "platform/platform.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
+class CKTPMarkupImageTimerOverride;
 class CKTPMarkupUIElement;
 
 namespace galleryhost {
+
+class Album;
 
 struct MarkupScene {
   const wchar_t* name;
@@ -22,6 +27,10 @@ struct MarkupScene {
   // Run after each tree is drawn at rc of the board at nDpi (the host's
   // marks over the drawing); may be NULL.
   void (*annotate)(CKTPMarkupUIElement* pRoot, HDC hDC, const RECT& rc, int nDpi) = nullptr;
+  // Run on each tree of the scene's text of that index after it is measured
+  // (its pictures loaded) and before it is drawn (the host's part: an
+  // animation moved on); may be NULL.
+  void (*ready)(CKTPMarkupUIElement* pRoot, size_t nText) = nullptr;
 };
 
 // Text: inlines, hyperlinks, wrapping and trimming, alignment, baselines,
@@ -31,8 +40,38 @@ const std::vector<MarkupScene>& markupTextScenes();
 // Layout panels and brushes found by key (MarkupScenesLayout.cpp).
 const std::vector<MarkupScene>& markupLayoutScenes();
 
-// Shapes, transforms with a hit-tested point, viewboxes
-// (MarkupScenesShapes.cpp).
+// Shapes and transforms with a hit-tested point (MarkupScenesShapes.cpp).
 const std::vector<MarkupScene>& markupShapeScenes();
+
+// Pictures from files, animated, vector and command icons; the viewbox's
+// stretch modes (MarkupScenesImages.cpp). Shot while an ImageScenePictures
+// lives.
+const std::vector<MarkupScene>& markupImageScenes();
+
+// The image scenes' picture files, drawn by code and written into a
+// temporary folder of the host's, the host's image manager with its command
+// icons, and the animation timers held by the host (none fires by itself:
+// a scene moves a GIF on by firing them), for as long as the object lives.
+// One at a time; the page's thread.
+class ImageScenePictures {
+ public:
+  ImageScenePictures();
+  ~ImageScenePictures();
+  ImageScenePictures(const ImageScenePictures&) = delete;
+  ImageScenePictures& operator=(const ImageScenePictures&) = delete;
+
+ private:
+  std::unique_ptr<CKTPMarkupImageTimerOverride> timers_;
+  std::wstring folder_;
+  std::vector<std::wstring> written_;
+};
+
+// The markup text with "%PICTURES%" replaced by the pictures' folder while
+// an ImageScenePictures lives (the page shows the text as written).
+std::wstring expandPictureFolder(const wchar_t* markup);
+
+// A real window: markup drawn in it around an edit control the window
+// container hosts, taken from the screen (MarkupPageWindow.cpp).
+void shootMarkupWindowContainer(Album& album);
 
 }  // namespace galleryhost

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures made in code for the image tests (nothing binary is kept in the
-// tree): BMP, PNG, GIF and ICO files of one colour, their hostile variants,
+// tree): BMP, PNG, GIF and ICO files of one colour and their hostile
+// variants (made by the testkit's encoders, tests/testkit/ImageFiles.h),
 // markup files, a folder of this process to keep them in, and an image
 // site that counts its repaints.
 
