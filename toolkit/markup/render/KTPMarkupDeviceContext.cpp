@@ -103,6 +103,21 @@ void BoundsOf(const TPoint* pPoints, int nCount, double* pBounds) {
   }
 }
 
+// A polyline or polygon that reaches far past the clip box, cut down to what
+// can show and drawn; FALSE (nothing drawn) for one within reach, which GDI
+// draws as it is.
+template <class TPoint>
+BOOL DrawFarFigure(HDC hDC, const TPoint* pPoints, int nCount, BOOL bClosed, const CKTPMarkupStrokeStyle* pStroke,
+                   CKTPMarkupBrush* pFill) {
+  CKTPMarkupGuardedFigures guard(hDC, PenWidthOf(pStroke));
+  double bounds[4];
+  BoundsOf(pPoints, nCount, bounds);
+  if (guard.IsWithinReach(bounds[0], bounds[1], bounds[2], bounds[3])) return FALSE;
+  guard.AddPolygon(pPoints, nCount, bClosed);
+  DrawGuarded(hDC, guard, pStroke, pFill);
+  return TRUE;
+}
+
 // A band of a frame: from an edge inwards by the thickness, in 64 bits and
 // saturated (a thickness near the int range would otherwise overflow).
 LONG Inward(LONG nEdge, int nThickness) {
@@ -244,14 +259,7 @@ void CKTPMarkupDeviceContext::DrawLine(int x1, int y1, int x2, int y2, const CKT
 void CKTPMarkupDeviceContext::Polyline(const Gdiplus::PointF* pPoints, int nCount,
                                        const CKTPMarkupStrokeStyle* pStroke) {
   if (!m_hDC || !pPoints || nCount <= 0) return;
-  CKTPMarkupGuardedFigures guard(m_hDC, PenWidthOf(pStroke));
-  double bounds[4];
-  BoundsOf(pPoints, nCount, bounds);
-  if (!guard.IsWithinReach(bounds[0], bounds[1], bounds[2], bounds[3])) {
-    guard.AddPolygon(pPoints, nCount, FALSE);
-    DrawGuarded(m_hDC, guard, pStroke, nullptr);
-    return;
-  }
+  if (DrawFarFigure(m_hDC, pPoints, nCount, FALSE, pStroke, nullptr)) return;
   const std::vector<POINT> points = ToIntPoints(pPoints, nCount);
   CShapeTools tools(m_hDC, pStroke, nullptr, points[0]);
   ::Polyline(m_hDC, points.data(), nCount);
@@ -259,14 +267,7 @@ void CKTPMarkupDeviceContext::Polyline(const Gdiplus::PointF* pPoints, int nCoun
 
 void CKTPMarkupDeviceContext::Polyline(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke) {
   if (!m_hDC || !pPoints || nCount <= 0) return;
-  CKTPMarkupGuardedFigures guard(m_hDC, PenWidthOf(pStroke));
-  double bounds[4];
-  BoundsOf(pPoints, nCount, bounds);
-  if (!guard.IsWithinReach(bounds[0], bounds[1], bounds[2], bounds[3])) {
-    guard.AddPolygon(pPoints, nCount, FALSE);
-    DrawGuarded(m_hDC, guard, pStroke, nullptr);
-    return;
-  }
+  if (DrawFarFigure(m_hDC, pPoints, nCount, FALSE, pStroke, nullptr)) return;
   CShapeTools tools(m_hDC, pStroke, nullptr, pPoints[0]);
   ::Polyline(m_hDC, pPoints, nCount);
 }
@@ -274,14 +275,7 @@ void CKTPMarkupDeviceContext::Polyline(const POINT* pPoints, int nCount, const C
 void CKTPMarkupDeviceContext::Polygon(const Gdiplus::PointF* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
                                       CKTPMarkupBrush* pFill) {
   if (!m_hDC || !pPoints || nCount <= 0) return;
-  CKTPMarkupGuardedFigures guard(m_hDC, PenWidthOf(pStroke));
-  double bounds[4];
-  BoundsOf(pPoints, nCount, bounds);
-  if (!guard.IsWithinReach(bounds[0], bounds[1], bounds[2], bounds[3])) {
-    guard.AddPolygon(pPoints, nCount, TRUE);
-    DrawGuarded(m_hDC, guard, pStroke, pFill);
-    return;
-  }
+  if (DrawFarFigure(m_hDC, pPoints, nCount, TRUE, pStroke, pFill)) return;
   const std::vector<POINT> points = ToIntPoints(pPoints, nCount);
   CShapeTools tools(m_hDC, pStroke, pFill, points[0]);
   ::Polygon(m_hDC, points.data(), nCount);
@@ -290,14 +284,7 @@ void CKTPMarkupDeviceContext::Polygon(const Gdiplus::PointF* pPoints, int nCount
 void CKTPMarkupDeviceContext::Polygon(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
                                       CKTPMarkupBrush* pFill) {
   if (!m_hDC || !pPoints || nCount <= 0) return;
-  CKTPMarkupGuardedFigures guard(m_hDC, PenWidthOf(pStroke));
-  double bounds[4];
-  BoundsOf(pPoints, nCount, bounds);
-  if (!guard.IsWithinReach(bounds[0], bounds[1], bounds[2], bounds[3])) {
-    guard.AddPolygon(pPoints, nCount, TRUE);
-    DrawGuarded(m_hDC, guard, pStroke, pFill);
-    return;
-  }
+  if (DrawFarFigure(m_hDC, pPoints, nCount, TRUE, pStroke, pFill)) return;
   CShapeTools tools(m_hDC, pStroke, pFill, pPoints[0]);
   ::Polygon(m_hDC, pPoints, nCount);
 }
