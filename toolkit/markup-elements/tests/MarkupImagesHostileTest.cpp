@@ -38,12 +38,6 @@ constexpr SIZE_T kMemoryLimit = 768u * 1024 * 1024;
 const wchar_t kCaseVariable[] = L"KTP_IMAGES_HOSTILE_CASE";
 const wchar_t kSummaryVariable[] = L"KTP_IMAGES_HOSTILE_SUMMARY";
 
-std::wstring Environment(const wchar_t* lpszName) {
-  wchar_t szValue[MAX_PATH * 2] = {};
-  const DWORD n = ::GetEnvironmentVariableW(lpszName, szValue, static_cast<DWORD>(std::size(szValue)));
-  return n < std::size(szValue) ? std::wstring(szValue, n) : std::wstring();
-}
-
 // ---- The child side. ----
 
 // Timers that only record; the case fires them itself.
@@ -236,7 +230,7 @@ markup_test::HostileChildResult RunChild(const char* lpszCase) {
 }  // namespace
 
 TEST(MarkupImagesHostileChild, RunsTheCaseItIsGiven) {
-  const std::wstring wideName = Environment(kCaseVariable);
+  const std::wstring wideName = markup_test::HostileEnvironment(kCaseVariable);
   const std::string name(wideName.begin(), wideName.end());
   if (name.empty()) GTEST_SKIP() << "runs only as a child of the hostile cases";
   for (const HostileCase& c : Cases()) {
@@ -247,7 +241,7 @@ TEST(MarkupImagesHostileChild, RunsTheCaseItIsGiven) {
     const PROCESS_MEMORY_COUNTERS memory = OwnMemory();
     const std::string summary =
         outcomes.Summary() + " peak=" + std::to_string(std::max(memory.PeakWorkingSetSize, memory.PeakPagefileUsage));
-    ASSERT_TRUE(markup_test::HostileWriteAll(Environment(kSummaryVariable), summary));
+    ASSERT_TRUE(markup_test::HostileWriteAll(markup_test::HostileEnvironment(kSummaryVariable), summary));
     return;
   }
   FAIL() << "no case " << name;

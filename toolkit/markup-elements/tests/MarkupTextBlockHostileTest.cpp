@@ -50,12 +50,6 @@ std::string Narrow(const std::wstring& text) {
   return narrow;
 }
 
-std::wstring Environment(const wchar_t* lpszName) {
-  wchar_t szValue[MAX_PATH * 2] = {};
-  const DWORD n = ::GetEnvironmentVariableW(lpszName, szValue, static_cast<DWORD>(std::size(szValue)));
-  return n < std::size(szValue) ? std::wstring(szValue, n) : std::wstring();
-}
-
 std::wstring Repeat(const std::wstring& piece, int nTimes) {
   std::wstring text;
   text.reserve(piece.size() * static_cast<size_t>(nTimes));
@@ -300,7 +294,7 @@ ChildResult RunChild(const std::string& caseName) {
 
 // The child: runs the case its parent named and writes what the texts gave.
 TEST(MarkupTextBlockHostileChild, RunsTheCaseItIsGiven) {
-  const std::string name = Narrow(Environment(kCaseVariable));
+  const std::string name = Narrow(markup_test::HostileEnvironment(kCaseVariable));
   if (name.empty()) GTEST_SKIP() << "runs only as a child of the hostile corpus";
   for (const HostileCase& c : Cases()) {
     for (const BOOL bGdiPlus : {FALSE, TRUE}) {
@@ -308,7 +302,7 @@ TEST(MarkupTextBlockHostileChild, RunsTheCaseItIsGiven) {
       Outcomes outcomes;
       outcomes.bGdiPlus = bGdiPlus;
       c.body(outcomes);
-      ASSERT_TRUE(markup_test::HostileWriteAll(Environment(kSummaryVariable), outcomes.Summary()));
+      ASSERT_TRUE(markup_test::HostileWriteAll(markup_test::HostileEnvironment(kSummaryVariable), outcomes.Summary()));
       return;
     }
   }

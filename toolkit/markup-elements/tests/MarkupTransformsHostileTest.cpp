@@ -32,12 +32,6 @@ constexpr DWORD kTimeLimitMs = 60000;
 const wchar_t kCaseVariable[] = L"KTP_TRANSFORM_HOSTILE_CASE";
 const wchar_t kSummaryVariable[] = L"KTP_TRANSFORM_HOSTILE_SUMMARY";
 
-std::wstring Environment(const wchar_t* lpszName) {
-  wchar_t szValue[MAX_PATH * 2] = {};
-  const DWORD n = ::GetEnvironmentVariableW(lpszName, szValue, static_cast<DWORD>(std::size(szValue)));
-  return n < std::size(szValue) ? std::wstring(szValue, n) : std::wstring();
-}
-
 // ---- The child side. ----
 
 struct Outcomes {
@@ -251,14 +245,14 @@ markup_test::HostileChildResult RunChild(const char* lpszCase) {
 
 // The child: runs the case its parent named and writes what it ended in.
 TEST(MarkupTransformsHostileChild, RunsTheCaseItIsGiven) {
-  const std::wstring wideName = Environment(kCaseVariable);
+  const std::wstring wideName = markup_test::HostileEnvironment(kCaseVariable);
   const std::string name(wideName.begin(), wideName.end());
   if (name.empty()) GTEST_SKIP() << "runs only as a child of the hostile cases";
   for (const HostileCase& c : Cases()) {
     if (name != c.name) continue;
     Outcomes outcomes;
     c.body(outcomes);
-    ASSERT_TRUE(markup_test::HostileWriteAll(Environment(kSummaryVariable), outcomes.Summary()));
+    ASSERT_TRUE(markup_test::HostileWriteAll(markup_test::HostileEnvironment(kSummaryVariable), outcomes.Summary()));
     return;
   }
   FAIL() << "no case " << name;

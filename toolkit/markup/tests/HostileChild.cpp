@@ -93,4 +93,10 @@ HostileChildResult RunHostileChild(const HostileChildRequest& request) {
   return result;
 }
 
+std::wstring HostileEnvironment(const wchar_t* lpszName) {
+  wchar_t szValue[MAX_PATH * 2] = {};
+  const DWORD n = ::GetEnvironmentVariableW(lpszName, szValue, static_cast<DWORD>(std::size(szValue)));
+  return n < std::size(szValue) ? std::wstring(szValue, n) : std::wstring();
+}
+
 }  // namespace markup_test

@@ -32,6 +32,10 @@ struct HostileChildResult {
 HostileChildResult RunHostileChild(const HostileChildRequest& request);
 
 // A temporary file of this process.
+// The value of an environment variable of this process (how a child learns
+// its case), empty when unset or longer than two paths.
+std::wstring HostileEnvironment(const wchar_t* lpszName);
+
 std::wstring HostileTempPath(const std::wstring& prefix, const std::wstring& name);
 std::string HostileReadAll(const std::wstring& path);
 bool HostileWriteAll(const std::wstring& path, const std::string& bytes);

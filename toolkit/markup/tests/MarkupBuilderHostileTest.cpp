@@ -32,12 +32,6 @@ std::string Narrow(const std::wstring& text) {
   return out;
 }
 
-std::wstring Environment(const wchar_t* lpszName) {
-  wchar_t szValue[MAX_PATH * 2] = {};
-  const DWORD n = ::GetEnvironmentVariableW(lpszName, szValue, static_cast<DWORD>(std::size(szValue)));
-  return n < std::size(szValue) ? std::wstring(szValue, n) : std::wstring();
-}
-
 // Samples as the gallery's markup page writes them.
 const wchar_t* const kSamples[] = {
     L"<Border Width='150' Height='96' Background='#EEF3F9' BorderBrush='#2F6FBA' BorderThickness='1,4,8,12' "
@@ -305,13 +299,13 @@ ChildResult RunChild(const char* lpszCase) {
 
 // The child: runs the case its parent named and writes what the texts gave.
 TEST(MarkupBuilderHostileChild, RunsTheCaseItIsGiven) {
-  const std::string name = Narrow(Environment(kCaseVariable));
+  const std::string name = Narrow(markup_test::HostileEnvironment(kCaseVariable));
   if (name.empty()) GTEST_SKIP() << "runs only as a child of the hostile corpus";
   for (const HostileCase& c : Cases()) {
     if (name != c.name) continue;
     Outcomes outcomes;
     c.body(outcomes);
-    ASSERT_TRUE(WriteAll(Environment(kSummaryVariable),
+    ASSERT_TRUE(WriteAll(markup_test::HostileEnvironment(kSummaryVariable),
                          "trees=" + std::to_string(outcomes.trees) + " refused=" + std::to_string(outcomes.refused)));
     return;
   }

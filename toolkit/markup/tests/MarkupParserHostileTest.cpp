@@ -37,12 +37,6 @@ std::string Narrow(const std::wstring& text) {
   return out;
 }
 
-std::wstring Environment(const wchar_t* lpszName) {
-  wchar_t szValue[MAX_PATH * 2] = {};
-  const DWORD n = ::GetEnvironmentVariableW(lpszName, szValue, static_cast<DWORD>(std::size(szValue)));
-  return n < std::size(szValue) ? std::wstring(szValue, n) : std::wstring();
-}
-
 // ---- The child side: loads and what they ended in. ----
 
 struct Outcomes {
@@ -151,7 +145,7 @@ const std::vector<HostileCase>& Cases() {
        "documents=0 errors=3 .* last=Markup refused: it declares a document type.*"},
       {"external-entities",
        [](Outcomes& o) {
-         std::wstring url = L"file:///" + Environment(kSecretVariable);
+         std::wstring url = L"file:///" + markup_test::HostileEnvironment(kSecretVariable);
          for (wchar_t& c : url)
            if (c == L'\\') c = L'/';
          o.Text(L"<!DOCTYPE a [<!ENTITY e SYSTEM '" + url + L"'>]><a>&e;</a>");
@@ -244,7 +238,7 @@ ChildResult RunChild(const char* lpszCase, const std::wstring& secretPath) {
 
 // The child: runs the case its parent named and writes what the loads ended in.
 TEST(MarkupParserHostileChild, RunsTheCaseItIsGiven) {
-  const std::string name = Narrow(Environment(kCaseVariable));
+  const std::string name = Narrow(markup_test::HostileEnvironment(kCaseVariable));
   if (name.empty()) GTEST_SKIP() << "runs only as a child of the hostile corpus";
   for (const HostileCase& c : Cases()) {
     if (name != c.name) continue;
@@ -257,7 +251,7 @@ TEST(MarkupParserHostileChild, RunsTheCaseItIsGiven) {
         " secret=" + std::to_string(outcomes.secretSeen ? 1 : 0) +
         " peak=" + std::to_string(std::max(memory.PeakWorkingSetSize, memory.PeakPagefileUsage)) +
         " last=" + outcomes.lastError;
-    ASSERT_TRUE(WriteAll(Environment(kSummaryVariable), summary));
+    ASSERT_TRUE(WriteAll(markup_test::HostileEnvironment(kSummaryVariable), summary));
     return;
   }
   FAIL() << "no case " << name;

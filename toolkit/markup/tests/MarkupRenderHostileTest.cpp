@@ -49,12 +49,6 @@ const wchar_t kBackendVariable[] = L"KTP_RENDER_HOSTILE_BACKEND";
 // Wine's GDI+ spends on tiny dashes trips it.
 constexpr DWORD kSlowestStrokeMs = 10000;
 
-std::wstring Environment(const wchar_t* lpszName) {
-  wchar_t szValue[MAX_PATH * 2] = {};
-  const DWORD n = ::GetEnvironmentVariableW(lpszName, szValue, static_cast<DWORD>(std::size(szValue)));
-  return n < std::size(szValue) ? std::wstring(szValue, n) : std::wstring();
-}
-
 std::string Narrow(const std::wstring& text) {
   std::string narrow;
   for (wchar_t ch : text) narrow += ch >= 32 && ch < 128 ? static_cast<char>(ch) : '?';
@@ -414,19 +408,19 @@ ChildResult RunChild(const char* lpszCase, const wchar_t* lpszBackend) {
 
 // The child: runs the case its parent named and writes what it ended in.
 TEST(MarkupRenderHostileChild, RunsTheCaseItIsGiven) {
-  const std::wstring wideName = Environment(kCaseVariable);
+  const std::wstring wideName = markup_test::HostileEnvironment(kCaseVariable);
   const std::string name(wideName.begin(), wideName.end());
   if (name.empty()) GTEST_SKIP() << "runs only as a child of the hostile cases";
   for (const HostileCase& c : Cases()) {
     if (name != c.name) continue;
-    Outcomes outcomes(Environment(kBackendVariable) != L"gdi");
+    Outcomes outcomes(markup_test::HostileEnvironment(kBackendVariable) != L"gdi");
     ASSERT_TRUE(outcomes.surface.IsValid());
     c.body(outcomes);
     const PROCESS_MEMORY_COUNTERS memory = OwnMemory();
     const std::string summary =
         outcomes.Summary() + " peak=" + std::to_string(std::max(memory.PeakWorkingSetSize, memory.PeakPagefileUsage)) +
         " last=" + outcomes.lastError;
-    ASSERT_TRUE(WriteAll(Environment(kSummaryVariable), summary));
+    ASSERT_TRUE(WriteAll(markup_test::HostileEnvironment(kSummaryVariable), summary));
     return;
   }
   FAIL() << "no case " << name;
