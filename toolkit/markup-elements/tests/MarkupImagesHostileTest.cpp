@@ -214,13 +214,6 @@ const std::vector<HostileCase>& Cases() {
   return cases;
 }
 
-PROCESS_MEMORY_COUNTERS OwnMemory() {
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof(counters);
-  ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters));
-  return counters;
-}
-
 markup_test::HostileChildResult RunChild(const char* lpszCase) {
   const std::wstring name(lpszCase, lpszCase + strlen(lpszCase));
   return markup_test::RunHostileChild({L"MarkupImagesHostileChild.RunsTheCaseItIsGiven", L"ktp_images_", kCaseVariable,
@@ -238,9 +231,8 @@ TEST(MarkupImagesHostileChild, RunsTheCaseItIsGiven) {
     Outcomes outcomes;
     c.body(outcomes);
     RemoveTempFolder();
-    const PROCESS_MEMORY_COUNTERS memory = OwnMemory();
     const std::string summary =
-        outcomes.Summary() + " peak=" + std::to_string(std::max(memory.PeakWorkingSetSize, memory.PeakPagefileUsage));
+        outcomes.Summary() + " peak=" + std::to_string(markup_test::HostilePeakMemory());
     ASSERT_TRUE(markup_test::HostileWriteAll(markup_test::HostileEnvironment(kSummaryVariable), summary));
     return;
   }

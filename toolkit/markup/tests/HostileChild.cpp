@@ -99,4 +99,11 @@ std::wstring HostileEnvironment(const wchar_t* lpszName) {
   return n < std::size(szValue) ? std::wstring(szValue, n) : std::wstring();
 }
 
+SIZE_T HostilePeakMemory() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof(counters);
+  ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters));
+  return std::max(counters.PeakWorkingSetSize, counters.PeakPagefileUsage);
+}
+
 }  // namespace markup_test

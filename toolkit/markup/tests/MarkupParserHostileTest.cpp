@@ -214,13 +214,6 @@ const std::vector<HostileCase>& Cases() {
   return cases;
 }
 
-PROCESS_MEMORY_COUNTERS OwnMemory() {
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof(counters);
-  ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters));
-  return counters;
-}
-
 // ---- The parent side: a child per case. ----
 
 using ChildResult = markup_test::HostileChildResult;
@@ -244,12 +237,11 @@ TEST(MarkupParserHostileChild, RunsTheCaseItIsGiven) {
     if (name != c.name) continue;
     Outcomes outcomes;
     c.body(outcomes);
-    const PROCESS_MEMORY_COUNTERS memory = OwnMemory();
     const std::string summary =
         "documents=" + std::to_string(outcomes.documents) + " errors=" + std::to_string(outcomes.errors) +
         " declined=" + std::to_string(outcomes.declined) + " blank=" + std::to_string(outcomes.blankErrors) +
         " secret=" + std::to_string(outcomes.secretSeen ? 1 : 0) +
-        " peak=" + std::to_string(std::max(memory.PeakWorkingSetSize, memory.PeakPagefileUsage)) +
+        " peak=" + std::to_string(markup_test::HostilePeakMemory()) +
         " last=" + outcomes.lastError;
     ASSERT_TRUE(WriteAll(markup_test::HostileEnvironment(kSummaryVariable), summary));
     return;

@@ -379,13 +379,6 @@ const std::vector<HostileCase>& Cases() {
   return cases;
 }
 
-PROCESS_MEMORY_COUNTERS OwnMemory() {
-  PROCESS_MEMORY_COUNTERS counters = {};
-  counters.cb = sizeof(counters);
-  ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters));
-  return counters;
-}
-
 // ---- The parent side: a child per case. ----
 
 using ChildResult = markup_test::HostileChildResult;
@@ -416,9 +409,8 @@ TEST(MarkupRenderHostileChild, RunsTheCaseItIsGiven) {
     Outcomes outcomes(markup_test::HostileEnvironment(kBackendVariable) != L"gdi");
     ASSERT_TRUE(outcomes.surface.IsValid());
     c.body(outcomes);
-    const PROCESS_MEMORY_COUNTERS memory = OwnMemory();
     const std::string summary =
-        outcomes.Summary() + " peak=" + std::to_string(std::max(memory.PeakWorkingSetSize, memory.PeakPagefileUsage)) +
+        outcomes.Summary() + " peak=" + std::to_string(markup_test::HostilePeakMemory()) +
         " last=" + outcomes.lastError;
     ASSERT_TRUE(WriteAll(markup_test::HostileEnvironment(kSummaryVariable), summary));
     return;
