@@ -26,6 +26,8 @@
 #include "toolkit/markup-elements/images/KTPMarkupImage.h"
 #include "toolkit/markup-elements/panels/KTPMarkupPanel.h"
 #include "toolkit/markup-elements/windows/KTPMarkupWindowContainer.h"
+#include "toolkit/markup-elements/panels/KTPMarkupGrid.h"
+#include "toolkit/markup-elements/panels/KTPMarkupUniformGrid.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
 // Referenced by the link of every program that links this library (its
@@ -71,6 +73,15 @@ void RegisterElementClasses() {
   CKTPMarkupEllipse::RegisterMarkupClass();
   CKTPMarkupRectangle::RegisterMarkupClass();
   CKTPMarkupRenderTransform::RegisterMarkupClass();
+  CKTPMarkupColumnDefinition::RegisterMarkupClass();
+  CKTPMarkupColumnDefinitionCollection::RegisterMarkupClass();
+  CKTPMarkupDefinitionBase::RegisterMarkupClass();
+  CKTPMarkupDefinitionCollection::RegisterMarkupClass();
+  CKTPMarkupGrid::RegisterMarkupClass();
+  CKTPMarkupGridLength::RegisterMarkupClass();
+  CKTPMarkupRowDefinition::RegisterMarkupClass();
+  CKTPMarkupRowDefinitionCollection::RegisterMarkupClass();
+  CKTPMarkupUniformGrid::RegisterMarkupClass();
 }
 
 struct CListInstaller {
