@@ -22,8 +22,8 @@
 // last definition. A negative star weight counts as 0 (the definition gets
 // its minimum).
 //
-// Changing a child's attached values or a definition's property measures
-// the grid again; changing the collections themselves does not.
+// Changing a child's attached values, a definition's property or what a
+// definition collection holds measures the grid again.
 //
 // Scripts see "SetColumn", "SetColumnSpan", "SetRow", "SetRowSpan" (600 to
 // 603: element, long), "GetColumn", "GetColumnSpan", "GetRow", "GetRowSpan"

@@ -58,12 +58,16 @@ namespace {
 
 // A definition's property changed: the grid holding its collection lays
 // out again (the definition itself, a content element, requests nothing).
-void OnDefinitionChanged(CKTPMarkupObject* pObject, CKTPMarkupPropertyChangedEventArgs*) {
-  if (pObject == nullptr || !pObject->IsKindOfType(CKTPMarkupDefinitionBase::GetClassType())) return;
-  CKTPMarkupObject* pCollection = pObject->GetParent();
+// The grid a collection belongs to measures again.
+void InvalidateGridOf(const CKTPMarkupObject* pCollection) {
   CKTPMarkupObject* pGrid = pCollection ? pCollection->GetParent() : nullptr;
   if (pGrid && pGrid->IsKindOfType(CKTPMarkupGrid::GetClassType()))
     static_cast<CKTPMarkupGrid*>(pGrid)->InvalidateMeasure();
+}
+
+void OnDefinitionChanged(CKTPMarkupObject* pObject, CKTPMarkupPropertyChangedEventArgs*) {
+  if (pObject == nullptr || !pObject->IsKindOfType(CKTPMarkupDefinitionBase::GetClassType())) return;
+  InvalidateGridOf(pObject->GetParent());
 }
 
 void RegisterKind(CKTPMarkupType* pOwner, int nScaleFlag, LPCWSTR lpszLength, LPCWSTR lpszMin, LPCWSTR lpszMax,
@@ -173,6 +177,8 @@ CKTPMarkupRowDefinitionCollection::CKTPMarkupRowDefinitionCollection() {
 BOOL CKTPMarkupDefinitionCollection::AcceptsItem(const CKTPMarkupObject* pItem) const {
   return CKTPMarkupCollection::AcceptsItem(pItem) && KTPMarkupCanAdoptChild(this, pItem);
 }
+
+void CKTPMarkupDefinitionCollection::OnChanged() { InvalidateGridOf(this); }
 
 LPDISPATCH CKTPMarkupDefinitionCollection::OleGetItem(long nIndex) {
   CKTPMarkupObject* pItem = GetItem(static_cast<int>(nIndex));

@@ -11,8 +11,8 @@
 // definition carries what the grid's layout computes on it (the layout
 // fields below); only the grid writes them.
 //
-// A change of any of these properties measures the grid that holds the
-// definition's collection again.
+// A change of any of these properties, and any change of a collection,
+// measures the grid that holds the collection again.
 //
 // The collections take definitions of their own kind only, and never one
 // that would make a ring or already has a parent (the rule every element
@@ -144,6 +144,9 @@ class CKTPMarkupDefinitionCollection : public CKTPMarkupCollection {
   // ---- operations of the collection ----
   // Of the element type, and no ring or second parent.
   BOOL AcceptsItem(const CKTPMarkupObject* pItem) const override;
+  // Measures the grid holding the collection again: a script that adds or
+  // removes a column sees the grid follow.
+  void OnChanged() override;
 
  protected:
   DECLARE_DISPATCH_MAP()

@@ -19,6 +19,7 @@
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/tests/MarkupInputFixture.h"
+#include "toolkit/markup/tests/MarkupLayoutFixture.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 
 // A UI element that wants exactly its size whatever it is offered, and
@@ -549,8 +550,57 @@ TEST_F(MarkupGrid, ADefinitionOrACellChangeLaysTheGridOutAgain) {
       << "a definition's maximum";
   EXPECT_EQ(arrangedAfter([&] { CKTPMarkupGrid::SetColumn(pCell, 0); }), Text(RECT{0, 0, 150, 50}))
       << "the child's column";
+  EXPECT_EQ(arrangedAfter([&] {
+              auto* pFirst = new CKTPMarkupColumnDefinition();
+              pFirst->SetLength(new CKTPMarkupGridLength(30, ktpMarkupGridUnitPixel));
+              pGrid->GetColumnDefinitions()->Insert(0, pFirst);
+            }),
+            Text(RECT{0, 0, 30, 50}))
+      << "a column inserted first: the child's column 0 is the new one";
+  EXPECT_EQ(arrangedAfter([&] { pGrid->GetColumnDefinitions()->RemoveAt(0); }), Text(RECT{0, 0, 150, 50}))
+      << "the column removed";
   EXPECT_EQ(arrangedAfter([] {}), Text(RECT{0, 0, 150, 50})) << "nothing changed";
   pGrid->Release();
+}
+
+// A grid from markup drawn through the GDI back end: an auto column, two
+// stars sharing what the pixel column leaves, a pixel row over a star row,
+// children spanning both ways. Saved to be looked at; the samples avoid
+// every edge.
+TEST_F(MarkupGrid, DrawsEachChildInItsCells) {
+  m_pContext->EnableGdiPlus(FALSE);
+  Load load(m_pContext,
+            L"<Grid Background='Silver'>"
+            L"<Grid.ColumnDefinitions><ColumnDefinition Width='Auto'/><ColumnDefinition Width='*'/>"
+            L"<ColumnDefinition Width='2*'/><ColumnDefinition Width='30'/></Grid.ColumnDefinitions>"
+            L"<Grid.RowDefinitions><RowDefinition Height='20'/><RowDefinition/></Grid.RowDefinitions>"
+            L"<Border Width='20' Height='10' Background='Red'/>"
+            L"<Border Grid.Column='1' Background='Blue'/>"
+            L"<Border Grid.Column='2' Grid.RowSpan='2' Background='Green'/>"
+            L"<Border Grid.Row='1' Grid.ColumnSpan='2' Background='Yellow'/>"
+            L"<Border Grid.Column='3' Grid.Row='1' Background='Purple'/>"
+            L"</Grid>");
+  ASSERT_NE(load.Root(), nullptr) << Narrow(load.Error());
+  CTestCanvas canvas(200, 100);
+  markup_layout_test::Layout(load.Root(), m_pContext, 200, 100);
+  {
+    CKTPMarkupDrawingContext dc(m_pContext, canvas.GetDC());
+    load.Root()->Render(&dc);
+  }
+  canvas.SaveForViewing("Grid_Gdi");
+  // Columns 0-20 (auto), 20-70 and 70-170 (1 and 2 stars of 150), 170-200;
+  // rows 0-20 and 20-100.
+  const struct {
+    int x, y;
+    COLORREF clr;
+  } samples[] = {
+      {10, 10, RGB(255, 0, 0)},   {10, 2, RGB(192, 192, 192)},   {45, 10, RGB(0, 0, 255)},
+      {120, 10, RGB(0, 128, 0)},  {120, 90, RGB(0, 128, 0)},     {40, 60, RGB(255, 255, 0)},
+      {185, 60, RGB(128, 0, 128)}, {185, 10, RGB(192, 192, 192)},
+  };
+  for (const auto& sample : samples)
+    EXPECT_EQ(canvas.Pixel(sample.x, sample.y), sample.clr)
+        << "(" << sample.x << ", " << sample.y << "): 0x" << std::hex << canvas.Pixel(sample.x, sample.y);
 }
 
 // ---- the uniform grid --------------------------------------------------------------------------
