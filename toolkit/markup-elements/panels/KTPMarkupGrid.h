@@ -20,7 +20,8 @@
 // Indexes are clamped into the definitions: a "Column" or "Row" past the
 // last goes to the last, a negative one to the first; a span is cut at the
 // last definition. A negative star weight counts as 0 (the definition gets
-// its minimum).
+// its minimum); weights are shared as fractions of the largest, so that
+// huge ones keep their ratio.
 //
 // Changing a child's attached values, a definition's property or what a
 // definition collection holds measures the grid again.

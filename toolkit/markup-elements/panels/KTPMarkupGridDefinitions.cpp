@@ -157,6 +157,9 @@ long CKTPMarkupDefinitionBase::GetUnitTypeForDispatch() {
 }
 
 void CKTPMarkupDefinitionBase::SetUnitTypeForDispatch(long nUnit) {
+  // A unit the layout does not know would size the definition as nothing
+  // in particular: the script hears of it instead.
+  if (nUnit < ktpMarkupGridUnitAuto || nUnit > ktpMarkupGridUnitStar) AfxThrowOleException(E_INVALIDARG);
   SetLength(new CKTPMarkupGridLength(static_cast<double>(GetLengthForDispatch()), static_cast<int>(nUnit)));
 }
 

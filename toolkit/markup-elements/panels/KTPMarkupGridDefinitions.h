@@ -24,7 +24,8 @@
 // Scripts see on a column "Width" (200: the value truncated; set: pixels),
 // "MinWidth" (201), "MaxWidth" (202: 0x7FFFFFFF when unset) and "UnitType"
 // (203: Auto 0, Pixel 1, Star 2; set: the current value truncated, in the
-// given unit); on a row the same with "Height", "MinHeight", "MaxHeight".
+// given unit; any other unit raises E_INVALIDARG); on a row the same with
+// "Height", "MinHeight", "MaxHeight".
 
 #include "toolkit/markup-elements/panels/KTPMarkupGridLength.h"
 #include "toolkit/markup/elements/KTPMarkupFrameworkContentElement.h"

@@ -194,10 +194,19 @@ int StarShare(const Definition* p, double dLeft) {
   return std::max(nSize, p->m_nMinSize);
 }
 
-// Star weight into the measure size and the weight's cap ratio into the
-// work size, for the sharing order.
-void PrepareStar(Definition* p) {
-  const double dWeight = WeightOf(p);
+// The largest star weight of the definitions. The weights are shared as
+// fractions of it: weights near the double range's end would otherwise add
+// up to infinity and leave one star everything and the others nothing.
+double LargestWeight(const Definitions& stars) {
+  double dLargest = 0.0;
+  for (const Definition* p : stars) dLargest = std::max(dLargest, WeightOf(p));
+  return dLargest;
+}
+
+// Star weight (a fraction of the largest) into the measure size and the
+// weight's cap ratio into the work size, for the sharing order.
+void PrepareStar(Definition* p, double dLargest) {
+  const double dWeight = dLargest > 0.0 ? WeightOf(p) / dLargest : 0.0;
   p->m_dMeasureSize = dWeight;
   p->m_dWorkSize = dWeight == 0.0 ? 0.0 : CapOf(p) / dWeight;
 }
@@ -211,11 +220,12 @@ void ResolveStarMeasureSizes(const CKTPMarkupDefinitionCollection* pDefinitions,
     } else if (p->m_nSizeKind == ktpMarkupGridKindAuto) {
       dTaken += p->m_nMinSize;
     } else if (p->m_nSizeKind == ktpMarkupGridKindStar) {
-      PrepareStar(p);
       stars.push_back(p);
     }
   }
   if (stars.empty()) return;
+  const double dLargest = LargestWeight(stars);
+  for (Definition* p : stars) PrepareStar(p, dLargest);
   PrepareStarShares(stars.begin(), stars.end());
   for (Definition* p : stars) {
     const int nSize = StarShare(p, dAvailable - dTaken);
@@ -237,11 +247,12 @@ void ResolveFinalSizes(const CKTPMarkupDefinitionCollection* pDefinitions, int n
     else
       order[nBack--] = p;
   }
+  const double dLargest = LargestWeight(Definitions(order.begin(), order.begin() + nStars));
   double dPreferredTotal = 0.0;
   for (Definition* p : items) {
     const int nUnit = UnitOf(p);
     if (nUnit == ktpMarkupGridUnitStar) {
-      PrepareStar(p);
+      PrepareStar(p, dLargest);
       continue;
     }
     const double dLength = nUnit == ktpMarkupGridUnitPixel  ? LengthOf(p)
