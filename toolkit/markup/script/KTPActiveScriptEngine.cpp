@@ -47,11 +47,23 @@ HRESULT CKTPActiveScriptEngine::Create(LPCWSTR lpszProgID, IActiveScriptSite* pO
   HRESULT hr = ::CLSIDFromProgID(lpszProgID, &clsid);
   if (FAILED(hr)) return hr;
   // The ProgID comes from markup: only an in-process engine is made, never
-  // a local or remote server that markup happens to name.
-  hr = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, kIidKTPActiveScript,
-                          reinterpret_cast<void**>(&m_pScript));
+  // a local or remote server that markup happens to name. The object is
+  // asked for its identity and then for the engine interface: a class
+  // factory may hand back its own interface whatever was asked for, and
+  // that must not be called as an engine.
+  IUnknown* pUnknown = nullptr;
+  hr = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&pUnknown));
+  if (SUCCEEDED(hr) && pUnknown == nullptr) hr = E_NOINTERFACE;
+  if (SUCCEEDED(hr)) {
+    hr = pUnknown->QueryInterface(kIidKTPActiveScript, reinterpret_cast<void**>(&m_pScript));
+    pUnknown->Release();
+    if (FAILED(hr)) m_pScript = nullptr;
+  }
   if (SUCCEEDED(hr) && m_pScript == nullptr) hr = E_NOINTERFACE;
-  if (SUCCEEDED(hr)) hr = m_pScript->QueryInterface(kIidKTPActiveScriptParse, reinterpret_cast<void**>(&m_pParse));
+  if (SUCCEEDED(hr)) {
+    hr = m_pScript->QueryInterface(kIidKTPActiveScriptParse, reinterpret_cast<void**>(&m_pParse));
+    if (FAILED(hr)) m_pParse = nullptr;
+  }
   if (SUCCEEDED(hr) && m_pParse == nullptr) hr = E_NOINTERFACE;
   if (SUCCEEDED(hr)) hr = m_pParse->InitNew();
   if (SUCCEEDED(hr)) hr = m_pScript->SetScriptSite(&m_xActiveScriptSite);
