@@ -88,6 +88,9 @@ const std::vector<HostileCase>& Cases() {
       // A language is a ProgID; a class id in its place is no name.
       {"the class id of a class that is no engine",
        [] { return TryLanguage(L"{EE09B103-97E0-11CF-978F-00A02463E06F}"); }, "hr=800401F3 engine=0 text=.+"},
+      // A class served by a program of its own: no program is started.
+      {"a class served out of process", [] { return TryLanguage(L"InternetExplorer.Application"); },
+       "hr=80040154 engine=0 text=.+"},
       {"an unknown language", [] { return TryLanguage(L"NoSuch.ScriptLanguage"); }, "hr=800401F3 engine=0 text=.+"},
       {"an empty language", [] { return TryLanguage(L""); }, "hr=8[0-9A-F]{7} engine=0 text=.+"},
       {"a known engine in other letters", [] { return TryLanguage(L"jscript"); }, "hr=00000000 engine=1"},

@@ -15,6 +15,7 @@
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupBuilderException.h"
+#include "toolkit/markup/parser/KTPMarkupParser.h"
 #include "toolkit/markup/script/KTPActiveScriptEngine.h"
 #include "toolkit/markup/script/KTPActiveScriptStdRuntime.h"
 #include "toolkit/markup/tests/ScriptHost.h"
@@ -415,4 +416,28 @@ TEST_F(MarkupScriptTest, AScriptThatResetsItsOwnEngineRunsToItsEnd) {
     pOld->InternalRelease();
     pContext->Release();
   }
+}
+
+TEST_F(MarkupScriptTest, EveryBuildStartsWithoutTheLastBuildsScripts) {
+  CKTPMarkupContext* pContext = RunInNewContext(L"setTimeout(function () { debugLog('late'); }, 50);");
+  ASSERT_NE(pContext->GetScriptEngine(), nullptr);
+  CKTPActiveScriptStdRuntime* pRuntime = pContext->GetScriptRuntime();
+  pRuntime->InternalAddRef();
+  ASSERT_EQ(pRuntime->GetTimeoutCount(), 1);
+  // A document that loads but builds nothing: the reset comes first.
+  const std::wstring text = L"<Nothing/>";
+  CKTPMarkupParser parser;
+  ASSERT_TRUE(parser.LoadFromText(text.c_str(), text.c_str() + text.size()));
+  CKTPMarkupBuilder builder(pContext);
+  EXPECT_EQ(builder.Parse(&parser), nullptr);
+  EXPECT_EQ(pContext->GetScriptEngine(), nullptr);
+  EXPECT_EQ(pContext->GetScriptLanguage(), nullptr);
+  EXPECT_EQ(pRuntime->GetTimeoutCount(), 0);
+  // The old runtime is let go: it starts nothing more.
+  CountingCallback callback;
+  EXPECT_EQ(pRuntime->SetTimeout(&callback, 1), 0);
+  pRuntime->InternalRelease();
+  PumpFor(100);
+  EXPECT_EQ(g_strLog, L"");
+  pContext->Release();
 }
