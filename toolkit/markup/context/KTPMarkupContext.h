@@ -30,8 +30,8 @@
 class CKTPActiveScriptEngine;
 class CKTPActiveScriptStdRuntime;
 class CKTPDpi;
-class CKTPMarkupBuilder;
 class CKTPImageManager;
+class CKTPMarkupBuilder;
 class CKTPMarkupDeviceContext;
 class CKTPMarkupDeviceDependentImage;
 class CKTPMarkupDrawingContext;
