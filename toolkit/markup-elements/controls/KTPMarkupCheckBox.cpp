@@ -45,12 +45,15 @@ int KTPMarkupRadioButtonThemeState(BOOL bEnabled, BOOL bPressed, BOOL bHot, int 
 // ---- layout beside the box ------------------------------------------------------------------
 
 SIZE KTPMarkupMeasureBesideBox(CKTPMarkupToggleButton* pButton, CKTPMarkupDrawingContext* pDC, int cxAvailable,
-                               int cyAvailable, BOOL bMinHeightWithoutContent) {
+                               int cyAvailable, BOOL bRadio) {
   // Every measure takes the theme again: the user may have changed it.
   pButton->GetTheme()->OpenThemeData(nullptr, L"BUTTON");
-  const BOOL bMinHeight = bMinHeightWithoutContent || pButton->GetContentElement() != nullptr;
-  return pButton->MeasureAroundContent(pDC, cxAvailable, cyAvailable, pButton->ScaleX(16), 0,
-                                       bMinHeight ? pButton->ScaleY(13) : 0);
+  if (pButton->GetContentElement() == nullptr && !bRadio) {
+    // A check box without content asks for its padding only, nothing for
+    // the box: it may be 0 x 0.
+    return pButton->MeasureAroundContent(pDC, cxAvailable, cyAvailable, 0, 0, 0);
+  }
+  return pButton->MeasureAroundContent(pDC, cxAvailable, cyAvailable, pButton->ScaleX(16), 0, pButton->ScaleY(13));
 }
 
 SIZE KTPMarkupArrangeBesideBox(CKTPMarkupToggleButton* pButton, int cx, int cy) {

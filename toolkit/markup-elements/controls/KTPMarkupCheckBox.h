@@ -21,8 +21,8 @@ class CKTPMarkupCheckBox : public CKTPMarkupToggleButton {
   // ---- operations of the bases ----
   void OnRender(CKTPMarkupDrawingContext* pDC) override;
   void OnRenderFocusVisual(CKTPMarkupDrawingContext* pDC) override;
-  // The padding, 16 pixels and the content; at least 13 pixels high with
-  // content, the padding alone without.
+  // The padding, 16 pixels and the content, at least 13 pixels high; the
+  // padding alone without content.
   SIZE MeasureOverride(CKTPMarkupDrawingContext* pDC, int cxAvailable, int cyAvailable) override;
   SIZE ArrangeOverride(int cx, int cy) override;
 
@@ -36,9 +36,12 @@ int KTPMarkupCheckBoxThemeState(BOOL bEnabled, BOOL bPressed, BOOL bHot, int nCh
 // The radio button's: plus 4 for checked and for indeterminate alike.
 int KTPMarkupRadioButtonThemeState(BOOL bEnabled, BOOL bPressed, BOOL bHot, int nChecked);
 
-// Opens the button's theme again, then measures its content beside the box.
+// Opens the button's theme again, then measures its content beside the
+// box: the padding, 16 pixels and the content, at least 13 pixels high. A
+// check box without content asks for its padding alone, a radio button
+// without content for the padding, the box's 16 pixels and 13 in height.
 SIZE KTPMarkupMeasureBesideBox(CKTPMarkupToggleButton* pButton, CKTPMarkupDrawingContext* pDC, int cxAvailable,
-                               int cyAvailable, BOOL bMinHeightWithoutContent);
+                               int cyAvailable, BOOL bRadio);
 // The content over the whole height, right of the box and inside the padding.
 SIZE KTPMarkupArrangeBesideBox(CKTPMarkupToggleButton* pButton, int cx, int cy);
 // The box, themed or classic; a radio button's round box over a copy of
