@@ -21,6 +21,7 @@
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/tests/MarkupLayoutFixture.h"
 #include "toolkit/markup/values/KTPMarkupBool.h"
+#include "toolkit/markup/values/KTPMarkupInt.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 
 namespace {
@@ -377,6 +378,38 @@ TEST_F(MarkupButtonsDrawing, AFocusedButtonDrawsAFocusRectangleInsideItsEdge) {
     }
   EXPECT_GT(nDifferent, 20);
   EXPECT_EQ(nOutside, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The style's push button and radio box leave their corners undrawn: on
+// either back end they show what was drawn beneath (on GDI+ the element
+// draws into a surface of its own, which gets a copy of it first).
+TEST_F(MarkupButtonsDrawing, TheStylesUndrawnCornersShowWhatLiesBeneath) {
+  for (BOOL bGdiPlus : {FALSE, TRUE}) {
+    for (Kind kind : {Kind::kButton, Kind::kRadioButton}) {
+      SCOPED_TRACE(std::string(bGdiPlus ? "GDI+ " : "GDI ") + (kind == Kind::kButton ? "button" : "radio button"));
+      CThemeStandIn theme(ThemeMode::kReal);
+      m_pContext->EnableGdiPlus(bGdiPlus);
+      CTestStackPanel* pPanel = elements_test::NewStackPanel(m_pContext);
+      pPanel->SetValue(CKTPMarkupPanel::m_pBackgroundProperty, NewBrush(kRed));
+      CKTPMarkupButtonBase* pButton = New(kind);
+      pButton->SetValue(CKTPMarkupFrameworkElement::m_pHeightProperty, new CKTPMarkupInt(13));
+      ASSERT_TRUE(pPanel->GetChildren()->Add(pButton));
+      CTestCanvas canvas(40, 13);
+      Draw(pPanel, &canvas, 40, 13, bGdiPlus ? "CornersGdiPlus" : "CornersGdi");
+      ASSERT_EQ(CThemeStandIn::Record().size(), 1u);
+      // The corner blends the style's edge into the red beneath (white
+      // would show had nothing been copied).
+      const COLORREF clrCorner = canvas.Pixel(0, 0);
+      EXPECT_GE(GetRValue(clrCorner), 200) << std::hex << clrCorner;
+      EXPECT_LE(GetGValue(clrCorner), 64) << std::hex << clrCorner;
+      EXPECT_NE(canvas.Pixel(6, 6), kRed);
+      pPanel->Release();
+    }
+  }
 }
 
 }  // namespace

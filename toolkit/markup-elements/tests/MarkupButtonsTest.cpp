@@ -386,27 +386,26 @@ TEST_F(MarkupRadioButtons, RadioButtonsInDifferentPanelsDoNotInteract) {
 }
 
 TEST_F(MarkupRadioButtons, AnUncheckedHandlerThatTakesSiblingsOutOfTheGroupLeavesThemAsTheyAre) {
-  // The first's Unchecked handler removes the third (checked too) and
-  // releases the rest of the group but the clicked one.
+  // The third's own Unchecked handler takes itself and the fourth out of
+  // the panel: the third goes with its last reference once its change is
+  // done, the fourth (checked too) is no longer in the group and is left.
   std::vector<CKTPMarkupRadioButton*> buttons;
-  CTestStackPanel* pPanel = Group({1, 0, 2, 0}, &buttons);
-  buttons[2]->AddRef();
-  CKTPMarkupAutoPtr<CKTPMarkupRadioButton> pThird(buttons[2]);
-  buttons[1]->AddRef();
-  CKTPMarkupAutoPtr<CKTPMarkupRadioButton> pSecond(buttons[1]);
+  CTestStackPanel* pPanel = Group({1, 0, 2, 2}, &buttons);
+  buttons[3]->AddRef();
+  CKTPMarkupAutoPtr<CKTPMarkupRadioButton> pFourth(buttons[3]);
   std::vector<std::wstring> log;
   RecordAll(pPanel, &log);
   CKTPMarkupAutoPtr<CTestDelegate> pRemove(new CTestDelegate([&](CKTPMarkupObject*, CKTPMarkupRoutedEventArgs*) {
     pPanel->GetChildren()->RemoveAt(2);
     pPanel->GetChildren()->RemoveAt(2);
   }));
-  buttons[0]->AddHandler(CKTPMarkupToggleButton::m_pUncheckedEvent, pRemove);
-  Click(pSecond);
+  buttons[2]->AddHandler(CKTPMarkupToggleButton::m_pUncheckedEvent, pRemove);
+  Click(buttons[1]);
   EXPECT_EQ(pPanel->GetChildren()->GetCount(), 2);
   EXPECT_EQ(buttons[0]->GetIsChecked(), 0);
-  EXPECT_EQ(pSecond->GetIsChecked(), 1);
-  EXPECT_EQ(pThird->GetIsChecked(), 2);
-  EXPECT_EQ(log, (std::vector<std::wstring>{L"r1:Unchecked", L"r2:Checked", L"r2:Click"}));
+  EXPECT_EQ(buttons[1]->GetIsChecked(), 1);
+  EXPECT_EQ(pFourth->GetIsChecked(), 2);
+  EXPECT_EQ(log, (std::vector<std::wstring>{L"r1:Unchecked", L"r3:Unchecked", L"r2:Checked", L"r2:Click"}));
   pPanel->Release();
 }
 
