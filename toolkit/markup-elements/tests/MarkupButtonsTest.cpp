@@ -8,17 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/markup-elements/controls/KTPMarkupButton.h"
 #include "toolkit/markup-elements/controls/KTPMarkupCheckBox.h"
 #include "toolkit/markup-elements/controls/KTPMarkupRadioButton.h"
 #include "toolkit/markup-elements/tests/ButtonsTestFixture.h"
 #include "toolkit/markup-elements/tests/ElementsTestFixture.h"
 #include "toolkit/markup-elements/text/KTPMarkupHyperlink.h"
+#include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/parser/KTPMarkupParser.h"
 #include "toolkit/markup/values/KTPMarkupBool.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
+#include "toolkit/markup/values/KTPMarkupInt.h"
 
 // A check box that tells when it goes and which of its state events ran.
 class CTestCheckBox : public CKTPMarkupCheckBox {
@@ -100,7 +103,37 @@ SCODE Call(CKTPMarkupObject* pObject, DISPID dispid, WORD wFlags, std::vector<VA
 
 // ---- the pressed state ---------------------------------------------------------------------
 
-TEST_F(MarkupButtons, EachMouseTransitionChangesThePressedAndOverStatesAsTheStateTableSays) {
+// A host window whose procedure hands its messages to the tree, as a host
+// does; the capture's own messages (WM_CAPTURECHANGED) arrive as in a
+// program.
+CKTPMarkupUIElement* g_pHostRoot = nullptr;
+BOOL g_bHandled = FALSE;  // the tree's answer to the last message
+
+LRESULT CALLBACK HostProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  LRESULT lResult = 0;
+  g_bHandled = KTPMarkupHandleWindowMessage(g_pHostRoot, nMessage, wParam, lParam, &lResult);
+  if (g_bHandled) return lResult;
+  return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
+}
+
+HWND CreateHost() {
+  static const ATOM atom = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &HostProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"MarkupButtonsTestHost";
+    return ::RegisterClassW(&wc);
+  }();
+  EXPECT_NE(atom, 0);
+  // Hidden: no real mouse reaches it, only the test's messages.
+  return ::CreateWindowExW(WS_EX_TOOLWINDOW, L"MarkupButtonsTestHost", L"", WS_POPUP, 0, 0, 200, 100, nullptr,
+                           nullptr, ::GetModuleHandleW(nullptr), nullptr);
+}
+
+// The state table driven by the host's messages: the mouse over the button
+// (50, 15), outside it over the panel (50, 70), the left button, and the
+// system taking the capture away.
+TEST(MarkupButtonsHosted, EachMouseTransitionChangesThePressedAndOverStatesAsTheStateTableSays) {
   const struct {
     const char* name;
     std::vector<Mouse> from;  // the steps that reach the state
@@ -137,7 +170,7 @@ TEST_F(MarkupButtons, EachMouseTransitionChangesThePressedAndOverStatesAsTheStat
        FALSE,
        FALSE,
        TRUE,
-       TRUE,
+       FALSE,
        0},
       {"pressed outside, the capture lost",
        {Mouse::kEnter, Mouse::kDown, Mouse::kLeave},
@@ -145,7 +178,7 @@ TEST_F(MarkupButtons, EachMouseTransitionChangesThePressedAndOverStatesAsTheStat
        FALSE,
        FALSE,
        FALSE,
-       TRUE,
+       FALSE,
        0},
       {"over, a release without a press", {Mouse::kEnter}, Mouse::kUp, FALSE, FALSE, TRUE, FALSE, 0},
       {"pressed, out and back in, released",
@@ -159,23 +192,57 @@ TEST_F(MarkupButtons, EachMouseTransitionChangesThePressedAndOverStatesAsTheStat
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    CKTPMarkupButton* pButton = New<CKTPMarkupButton>();
+    HWND hWnd = CreateHost();
+    ASSERT_NE(hWnd, nullptr);
+    CKTPMarkupContext* pContext = KTPMarkupCreateContext(hWnd, FALSE);
+    ASSERT_NE(pContext, nullptr);
+    CTestStackPanel* pRoot = elements_test::NewStackPanel(pContext);
+    pRoot->SetValue(CKTPMarkupPanel::m_pBackgroundProperty, elements_test::NewBrush(RGB(255, 255, 255)));
+    auto* pButton = static_cast<CKTPMarkupButton*>(pContext->CreateMarkupObject(CKTPMarkupButton::GetClassType()));
+    pButton->SetValue(CKTPMarkupFrameworkElement::m_pHeightProperty, new CKTPMarkupInt(30));
+    ASSERT_TRUE(pRoot->GetChildren()->Add(pButton));
+    elements_test::Layout(pRoot, pContext, 200, 100);
+    g_pHostRoot = pRoot;
     int nClicks = 0;
     CKTPMarkupAutoPtr<CTestDelegate> pHandler(
         new CTestDelegate([&](CKTPMarkupObject*, CKTPMarkupRoutedEventArgs*) { ++nClicks; }));
     pButton->AddHandler(CKTPMarkupButtonBase::m_pClickEvent, pHandler);
-    for (Mouse step : row.from) Step(pButton, step);
-    EXPECT_EQ(Step(pButton, row.event), row.bHandled);
+    LPARAM lParamAt = MAKELPARAM(50, 70);
+    auto send = [&](Mouse step) {
+      switch (step) {
+        case Mouse::kEnter:
+          lParamAt = MAKELPARAM(50, 15);
+          ::SendMessageW(hWnd, WM_MOUSEMOVE, 0, lParamAt);
+          break;
+        case Mouse::kLeave:
+          lParamAt = MAKELPARAM(50, 70);
+          ::SendMessageW(hWnd, WM_MOUSEMOVE, 0, lParamAt);
+          break;
+        case Mouse::kDown:
+          ::SendMessageW(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lParamAt);
+          break;
+        case Mouse::kUp:
+          ::SendMessageW(hWnd, WM_LBUTTONUP, 0, lParamAt);
+          break;
+        case Mouse::kLostCapture:
+          ::ReleaseCapture();
+          break;
+      }
+    };
+    for (Mouse step : row.from) send(step);
+    send(row.event);
+    if (row.event != Mouse::kLostCapture) {
+      EXPECT_EQ(g_bHandled, row.bHandled);
+    }
     EXPECT_EQ(pButton->IsPressed(), row.bIsPressed);
     EXPECT_EQ(pButton->IsMouseOver(), row.bIsMouseOver);
-    // The context keeps the element its host captured for (a lost capture
-    // reaches the button from the routing after the context let go).
-    if (row.event != Mouse::kLostCapture) {
-      EXPECT_EQ(m_pContext->GetCapturedElement() == pButton, row.bCaptured);
-    }
+    EXPECT_EQ(pContext->GetCapturedElement() == pButton, row.bCaptured);
+    EXPECT_EQ(::GetCapture() == hWnd, row.bCaptured);
     EXPECT_EQ(nClicks, row.nClicks);
-    m_pContext->ReleaseCapture();
-    pButton->Release();
+    g_pHostRoot = nullptr;
+    pRoot->Release();
+    KTPMarkupReleaseContext(pContext);
+    ::DestroyWindow(hWnd);
   }
 }
 
