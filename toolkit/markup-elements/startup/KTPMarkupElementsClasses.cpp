@@ -29,6 +29,11 @@
 #include "toolkit/markup-elements/panels/KTPMarkupGrid.h"
 #include "toolkit/markup-elements/panels/KTPMarkupUniformGrid.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
+#include "toolkit/markup-elements/controls/KTPMarkupButton.h"
+#include "toolkit/markup-elements/controls/KTPMarkupButtonBase.h"
+#include "toolkit/markup-elements/controls/KTPMarkupCheckBox.h"
+#include "toolkit/markup-elements/controls/KTPMarkupRadioButton.h"
+#include "toolkit/markup-elements/controls/KTPMarkupToggleButton.h"
 
 // Referenced by the link of every program that links this library (its
 // CMake interface option), so that the object below, and with it the list,
@@ -82,6 +87,11 @@ void RegisterElementClasses() {
   CKTPMarkupRowDefinition::RegisterMarkupClass();
   CKTPMarkupRowDefinitionCollection::RegisterMarkupClass();
   CKTPMarkupUniformGrid::RegisterMarkupClass();
+  CKTPMarkupButtonBase::RegisterMarkupClass();
+  CKTPMarkupToggleButton::RegisterMarkupClass();
+  CKTPMarkupButton::RegisterMarkupClass();
+  CKTPMarkupCheckBox::RegisterMarkupClass();
+  CKTPMarkupRadioButton::RegisterMarkupClass();
 }
 
 struct CListInstaller {
