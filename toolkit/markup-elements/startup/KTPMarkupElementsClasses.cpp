@@ -26,6 +26,8 @@
 #include "toolkit/markup-elements/images/KTPMarkupImage.h"
 #include "toolkit/markup-elements/panels/KTPMarkupPanel.h"
 #include "toolkit/markup-elements/windows/KTPMarkupWindowContainer.h"
+#include "toolkit/markup-elements/scrolling/KTPMarkupScrollBar.h"
+#include "toolkit/markup-elements/scrolling/KTPMarkupScrollViewer.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 
 // Referenced by the link of every program that links this library (its
@@ -71,6 +73,9 @@ void RegisterElementClasses() {
   CKTPMarkupEllipse::RegisterMarkupClass();
   CKTPMarkupRectangle::RegisterMarkupClass();
   CKTPMarkupRenderTransform::RegisterMarkupClass();
+  CKTPMarkupScrollBar::RegisterMarkupClass();
+  CKTPMarkupScrollBarGripper::RegisterMarkupClass();
+  CKTPMarkupScrollViewer::RegisterMarkupClass();
 }
 
 struct CListInstaller {
