@@ -25,5 +25,6 @@ struct KTPSCROLLBARTHUMBRANGE {
 int KTPScrollBarPosFromThumb(const KTPSCROLLBARTHUMBRANGE& range, int px);
 
 // a * b / c rounded half away from zero, as MulDiv does, without its 32-bit
-// limits on a; -1 for c == 0, as MulDiv answers. Saturates to the int span.
-int KTPMulDiv64(LONGLONG a, int b, LONGLONG c);
+// limits; -1 for c == 0, as MulDiv answers. Operands of up to 33 bits give
+// an exact result.
+LONGLONG KTPMulDiv64(LONGLONG a, LONGLONG b, LONGLONG c);

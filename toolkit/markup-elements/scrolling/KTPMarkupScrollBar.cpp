@@ -1,7 +1,5 @@
 #include "toolkit/markup-elements/scrolling/KTPMarkupScrollBar.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -127,15 +125,15 @@ void CKTPMarkupScrollBar::ComputeGeometry(const RECT& rc) {
   l.firstArrowEnd = l.axisStart + nArrowLen;
   l.secondArrowStart = l.axisEnd - nArrowLen;
   if (l.page != 0) {
-    const int t = KTPMulDiv64(l.secondArrowStart - l.firstArrowEnd, l.page, nRange);
+    const int t = Saturate(KTPMulDiv64(l.secondArrowStart - l.firstArrowEnd, l.page, nRange));
     l.thumbLength = std::max(t, std::max(nArrow / 2, 16));
   }
   l.trackStart = l.axisStart + nArrowLen;
   l.travel = Saturate(static_cast<LONGLONG>(l.axisEnd) - l.trackStart - nArrowLen - l.thumbLength);
   const LONGLONG nSteps = l.page < nRange ? nRange - (l.page != 0 ? l.page : 1) : 0;
-  l.thumbStart = nSteps != 0 ? Saturate(l.trackStart + static_cast<LONGLONG>(KTPMulDiv64(
-                                                           static_cast<LONGLONG>(l.pos) - l.posMin, l.travel, nSteps)))
-                             : l.trackStart;
+  l.thumbStart = nSteps != 0
+                     ? Saturate(l.trackStart + KTPMulDiv64(static_cast<LONGLONG>(l.pos) - l.posMin, l.travel, nSteps))
+                     : l.trackStart;
   l.thumbEnd = Saturate(static_cast<LONGLONG>(l.thumbStart) + l.thumbLength);
 }
 
@@ -314,7 +312,7 @@ void CKTPMarkupScrollBar::Track(HWND hWndHost, int x, int y, BOOL bShift) {
         // coordinates; the wheel's (and another window's) are screen points.
         POINT pt;
         if (msg.hwnd == hWndHost && msg.message != WM_MOUSEWHEEL && msg.message != WM_MOUSEHWHEEL) {
-          pt = POINT{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+          pt = POINT{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
         } else {
           pt = msg.pt;
           ::ScreenToClient(hWndHost, &pt);
