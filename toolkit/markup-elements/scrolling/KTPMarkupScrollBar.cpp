@@ -143,7 +143,16 @@ SIZE CKTPMarkupScrollBar::MeasureOverride(CKTPMarkupDrawingContext*, int, int) {
 }
 
 SIZE CKTPMarkupScrollBar::ArrangeOverride(int cx, int cy) {
+  const SCROLLBARLAYOUT old = m_layout;
+  const BOOL bWasDisabled = IsDisabled();
   ComputeGeometry(RECT{0, 0, cx, cy});
+  // The viewer repaints its content when it scrolls, not its bars: a bar
+  // whose drawing changed asks for its own repaint.
+  const SCROLLBARLAYOUT& l = m_layout;
+  if (old.thumbStart != l.thumbStart || old.thumbEnd != l.thumbEnd || old.firstArrowEnd != l.firstArrowEnd ||
+      old.secondArrowStart != l.secondArrowStart || bWasDisabled != IsDisabled() ||
+      !::EqualRect(&old.bounds, &l.bounds))
+    InvalidateVisual();
   return SIZE{cx, cy};
 }
 

@@ -242,7 +242,14 @@ void CKTPMarkupScrollViewer::SetScrollOffset(int nOrientation, int nOffset) {
   const int nNew = Saturate(std::max<LONGLONG>(nValue, 0));
   if (nNew == nTarget) return;
   nTarget = nNew;
-  InvalidateArrange();
+  // Arranged again in place; what a scroll changes is repainted, not the
+  // whole viewer: the content where it was and where it is now, and each
+  // bar by itself when its thumb moved (a thumb over a long content moves
+  // once in many lines, and a themed bar costs more to draw than the lines).
+  if (m_bInArrange || m_bNeverArranged) return;
+  m_bArrangeDirty = TRUE;
+  Arrange(m_rcFinalRect);
+  if (CKTPMarkupUIElement* pContent = GetScrolledContent()) pContent->InvalidateVisual();
 }
 
 void CKTPMarkupScrollViewer::Scroll(int nOrientation, int nCommand, int nPosition) {
