@@ -8,6 +8,7 @@
 // press, the release and the other ends); the themed and classic drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <utility>
@@ -22,6 +23,10 @@
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/tests/MarkupLayoutFixture.h"
+#include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
+#include "toolkit/markup-elements/text/KTPMarkupRun.h"
+#include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"
+#include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 
 // A viewer that records the scroll commands its bars send.
@@ -460,6 +465,65 @@ TEST_F(MarkupScrolling, ViewerOverContentAsHighAsTheIntSpan) {
   args.m_nDelta = 120;
   m_pViewer->OnMouseWheel(&args);
   EXPECT_EQ(m_pViewer->GetVerticalOffset(), 0);
+}
+
+TEST_F(MarkupScrolling, ScrollMovesTheContentWithoutLayingItOutAndRepaintsWhatChanged) {
+  CTestRepaintContext* pContext = markup_layout_test::NewContext();
+  pContext->SetHostWindow(m_hWnd);
+  m_pContext->Release();
+  m_pContext = pContext;
+  MakeViewer(200, 200, 150, 100000);
+  CKTPMarkupScrollBar* pBar = m_pViewer->GetVerticalScrollBar();
+  m_pViewer->SetScrollOffset(1, 50000);
+  m_pContent->ResetCounts();
+  pContext->Reset();
+  // A line moves the content; the thumb (100,000 over a 100-pixel travel)
+  // stays: only the content is repainted, and its layout holds.
+  m_pViewer->Scroll(1, SB_LINEDOWN, 0);
+  EXPECT_EQ(m_pContent->GetFinalRect().top, -50016);
+  EXPECT_EQ(m_pContent->GetVisualOffset().y, -50016);
+  EXPECT_EQ(m_pContent->m_nArrangeOverride, 0);
+  EXPECT_EQ(pContext->m_invalidated, std::vector<CKTPMarkupObject*>{m_pContent});
+  // To the top the thumb moves as well: the bar repaints itself.
+  pContext->Reset();
+  m_pViewer->Scroll(1, SB_TOP, 0);
+  EXPECT_EQ(m_pContent->m_nArrangeOverride, 0);
+  EXPECT_EQ(pContext->m_invalidated.size(), 2u);
+  EXPECT_NE(std::find(pContext->m_invalidated.begin(), pContext->m_invalidated.end(), pBar),
+            pContext->m_invalidated.end());
+  // A content that changes size is laid out again.
+  m_pContent->m_szContent = SIZE{150, 90000};
+  m_pContent->InvalidateMeasure();
+  EXPECT_EQ(m_pContent->m_nArrangeOverride, 1);
+}
+
+TEST_F(MarkupScrolling, ScrolledTextDrawsEveryLineTheViewportShows) {
+  // A text block of 1,000 lines scrolled into its middle, a line cut at the
+  // top: every band of the viewport holds ink, the first and last included.
+  m_pContext->EnableGdiPlus(FALSE);
+  m_pViewer = static_cast<CTestScrollViewer*>(m_pContext->CreateMarkupObject(CTestScrollViewer::GetClassType()));
+  auto* pText = static_cast<CKTPMarkupTextBlock*>(m_pContext->CreateMarkupObject(CKTPMarkupTextBlock::GetClassType()));
+  for (int i = 0; i < 1000; ++i) {
+    if (i > 0) pText->GetInlines()->Add(m_pContext->CreateMarkupObject(CKTPMarkupLineBreak::GetClassType()));
+    auto* pRun = static_cast<CKTPMarkupRun*>(m_pContext->CreateMarkupObject(CKTPMarkupRun::GetClassType()));
+    pRun->SetText(CKTPMarkupString::CreateValue(L"MMMMMMMMMMMMMMMMMMMMMMMM", 24));
+    pText->GetInlines()->Add(pRun);
+  }
+  m_pViewer->SetContent(pText);
+  elements_test::Layout(m_pViewer, m_pContext, 200, 200);
+  const int nLine = pText->GetDesiredSize().cy / 1000;
+  ASSERT_GT(nLine, 4);
+  m_pViewer->SetScrollOffset(1, 500 * nLine + nLine / 2);
+  CTestCanvas canvas(200, 200);
+  const RECT rc = {0, 0, 200, 200};
+  KTPMarkupRenderElement(m_pViewer, canvas.GetDC(), &rc);
+  canvas.SaveForViewing("scroll_text_middle");
+  for (int yBand = 0; yBand + nLine <= 200; yBand += nLine) {
+    bool bInk = false;
+    for (int y = yBand; y < yBand + nLine; ++y)
+      for (int x = 0; x < 150; ++x) bInk |= canvas.Pixel(x, y) != RGB(255, 255, 255);
+    EXPECT_TRUE(bInk) << "band at " << yBand;
+  }
 }
 
 // ---- tracking -----------------------------------------------------------------------------------
