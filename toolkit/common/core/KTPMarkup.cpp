@@ -68,3 +68,10 @@ void KTPMarkupReleaseContext(CKTPMarkupContext*& pContext, BOOL bClear) {
   if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnReleaseContext)) return pfn(pContext, bClear);
   pContext = nullptr;
 }
+
+BOOL KTPMarkupHandleWindowMessage(CKTPMarkupUIElement* pElement, UINT message, WPARAM wParam, LPARAM lParam,
+                                  LRESULT* pResult) {
+  if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnHandleWindowMessage))
+    return pfn(pElement, message, wParam, lParam, pResult);
+  return FALSE;
+}

@@ -31,6 +31,12 @@ SIZE KTPMarkupMeasureElement(CKTPMarkupUIElement* pElement, int cxAvail, int cyA
 void KTPMarkupRenderElement(CKTPMarkupUIElement* pElement, HDC hDC, LPCRECT lpRect);
 void KTPMarkupReleaseElement(CKTPMarkupUIElement*& pElement);
 void KTPMarkupReleaseContext(CKTPMarkupContext*& pContext, BOOL bClear = TRUE);
+// Hands a message of the host window to the tree under pElement (its root):
+// hover, mouse events, capture, cursor, wheel, tooltips, focus and keys.
+// TRUE when the tree handled it, *pResult then holding the answer where the
+// message has one; FALSE for a NULL element and without the engine.
+BOOL KTPMarkupHandleWindowMessage(CKTPMarkupUIElement* pElement, UINT message, WPARAM wParam, LPARAM lParam,
+                                  LRESULT* pResult);
 
 // The engine's implementations. A null member keeps that function's
 // "nothing" answer.
@@ -46,6 +52,8 @@ struct KTPMarkupEntryPoints {
   void (*pfnRenderElement)(CKTPMarkupUIElement* pElement, HDC hDC, LPCRECT lpRect);
   void (*pfnReleaseElement)(CKTPMarkupUIElement*& pElement);
   void (*pfnReleaseContext)(CKTPMarkupContext*& pContext, BOOL bClear);
+  BOOL (*pfnHandleWindowMessage)(CKTPMarkupUIElement* pElement, UINT message, WPARAM wParam, LPARAM lParam,
+                                 LRESULT* pResult);
 };
 
 // Installs the engine (a table with static storage, or null to go back to

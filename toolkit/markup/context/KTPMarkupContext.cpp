@@ -15,6 +15,7 @@
 #include "toolkit/markup/extensions/KTPMarkupStaticExtension.h"
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
 #include "toolkit/markup/input/KTPMarkupInputElement.h"
+#include "toolkit/markup/input/KTPMarkupKeyboardNavigation.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/render/KTPMarkupDeviceContext.h"
 #include "toolkit/markup/render/KTPMarkupDeviceDependentImage.h"
@@ -45,6 +46,10 @@ bool IsSameObject(const CKTPMarkupObject* pObject, const CKTPMarkupInputElement*
 // queries join with the input routing and the delegate map.
 void HookSetCapture(CKTPMarkupContext* pContext, CKTPMarkupInputElement* pElement) { pContext->SetCapture(pElement); }
 void HookReleaseCapture(CKTPMarkupContext* pContext) { pContext->ReleaseCapture(); }
+// An element's cursor changed: the hovered chain answers again.
+void HookQueryCursor(CKTPMarkupContext* pContext) {
+  if (pContext->GetHoveredElement()) pContext->HandleSetCursor();
+}
 
 bool IsAllZero(const RECT& rc) { return rc.left == 0 && rc.top == 0 && rc.right == 0 && rc.bottom == 0; }
 
@@ -95,6 +100,7 @@ CKTPMarkupContext::CKTPMarkupContext() {
   m_lfDefault.lfUnderline = 0;
   m_lfDefault.lfStrikeOut = 0;
   KTPMarkupRegisterClasses();
+  m_pKeyboardNavigation = new CKTPMarkupKeyboardNavigation(this);
 }
 
 CKTPMarkupContext::~CKTPMarkupContext() {
@@ -107,6 +113,7 @@ CKTPMarkupContext::~CKTPMarkupContext() {
   m_pDpi = nullptr;
   delete m_pImageCache;
   m_pImageCache = nullptr;
+  ReleaseInputRouting();
 }
 
 LONG CKTPMarkupContext::AddRef() { return ::InterlockedIncrement(&m_nRef); }
@@ -451,5 +458,6 @@ void KTPMarkupInstallContextHooks() {
   KTPMARKUPINPUTCONTEXTHOOKS hooks = {};
   hooks.pfnSetCapture = &HookSetCapture;
   hooks.pfnReleaseCapture = &HookReleaseCapture;
+  hooks.pfnQueryCursor = &HookQueryCursor;
   KTPMarkupSetInputContextHooks(&hooks);
 }

@@ -23,6 +23,7 @@
 // drops them). It is not a markup object and has no base class.
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "platform/platform.h"
 
@@ -33,6 +34,7 @@ class CKTPMarkupDeviceDependentImage;
 class CKTPMarkupDrawingContext;
 class CKTPMarkupFont;
 class CKTPMarkupInputElement;
+class CKTPMarkupKeyboardNavigation;
 class CKTPMarkupObject;
 class CKTPMarkupStaticExtension;
 class CKTPMarkupType;
@@ -182,6 +184,46 @@ class CKTPMarkupContext {
   // window holds it.
   void ReleaseCapture();
 
+  // ---- input routing ----
+  // The host window's messages for the tree whose root is given (NULL: the
+  // host shows no tree now, which ends the hovering once). Mouse moves
+  // keep the hovered element and raise MouseEnter, MouseLeave and MouseMove
+  // over its chain (the element and its input-element ancestors, innermost
+  // first); buttons go to the captured element's chain, else the hovered
+  // one's; the wheel and the cursor query ask the chain's class handlers;
+  // mouse messages feed the tooltip controller; focus and key-down go to
+  // the keyboard navigation. TRUE when the tree handled the message (with
+  // *pResult set where the message needs it). Nothing happens without a
+  // host window. Called from window procedures: nothing a handler raises
+  // leaves it (the message then counts as not handled), and a handler may
+  // let the tree, or the last reference of the context, go.
+  class CInputElementCollection;
+  class CTooltipContext;
+  virtual BOOL OnWndMsg(CKTPMarkupInputElement* pRoot, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT* pResult);
+  // The element under (x, y) becomes the hovered one (within the captured
+  // element only, while one holds the capture); then MouseMove.
+  void HandleMouseMove(CKTPMarkupInputElement* pRoot, int x, int y);
+  // MouseLeave for the elements the mouse left and MouseEnter for those it
+  // entered (their common ancestors hear neither), innermost first, until a
+  // handler marks the event handled.
+  void HandleMouseEnterLeave(CKTPMarkupInputElement* pElement, int x, int y);
+  // A button message over the captured or hovered element's chain; TRUE
+  // when an element handled it. A double click counts as a press.
+  BOOL HandleMouseButton(UINT message, WPARAM wParam, LPARAM lParam);
+  // Sets the cursor the hovered element's chain answers with; FALSE when
+  // none answers with a cursor.
+  BOOL HandleSetCursor();
+  // The tool of the hovered element: the innermost element of its chain
+  // whose ToolTip is a string (an empty one too). Its address is the tool
+  // id, its area the tool's rectangle; -1 when there is none.
+  INT_PTR OnToolHitTest(TOOLINFOW* pInfo);
+  // The tooltip controller (the markup tip window), made on first use;
+  // NULL while the toolkit is not running.
+  CTooltipContext* GetToolTipContext();
+  // Owned by the context; never NULL.
+  CKTPMarkupKeyboardNavigation* GetKeyboardNavigation() const { return m_pKeyboardNavigation; }
+
   // ---- letting go ----
   // Lets every cached picture go, forgets the input state (ending a
   // capture) and lets every font go: the
@@ -234,6 +276,14 @@ class CKTPMarkupContext {
   int m_nFreezeCount = 0;
   HWND m_hWnd = nullptr;
   RECT m_rcClient = {};
+
+  // ---- input routing ----
+  // Made by the constructor, released by the destructor.
+  CKTPMarkupKeyboardNavigation* m_pKeyboardNavigation = nullptr;
+  CTooltipContext* m_pToolTipContext = nullptr;
+  // OnWndMsg inside its barrier.
+  BOOL RouteMessage(CKTPMarkupInputElement* pRoot, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  void ReleaseInputRouting();
 };
 
 // Installs what the input elements ask of their context (the mouse capture

@@ -1,5 +1,7 @@
 #include "toolkit/markup/input/KTPMarkupInputElement.h"
 
+#include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/input/KTPMarkupKeyboardNavigation.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupProperties.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
@@ -187,6 +189,10 @@ void CKTPMarkupInputElement::CaptureMouse() {
 
 void CKTPMarkupInputElement::ReleaseMouseCapture() {
   if (g_hooks.pfnReleaseCapture && GetMarkupContext()) g_hooks.pfnReleaseCapture(GetMarkupContext());
+}
+
+void CKTPMarkupInputElement::Focus() {
+  if (CKTPMarkupContext* pContext = GetMarkupContext()) pContext->GetKeyboardNavigation()->Focus(this);
 }
 
 // ---- routed events ------------------------------------------------------------------

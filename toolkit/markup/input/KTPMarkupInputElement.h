@@ -107,8 +107,9 @@ class CKTPMarkupInputElement : public CKTPMarkupObject {
   // ---- requests to the context ----
   void CaptureMouse();
   void ReleaseMouseCapture();
-  // Keyboard focus is not taken on request: it has no effect.
-  void Focus() {}
+  // Hands the request to the context's keyboard navigation, which takes
+  // no action: keyboard focus is not moved on request.
+  void Focus();
 
   // ---- values ----
   BOOL IsMouseOver() const;

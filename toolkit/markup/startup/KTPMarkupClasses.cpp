@@ -9,6 +9,7 @@
 #include "toolkit/markup/graphics/KTPMarkupGradientBrush.h"
 #include "toolkit/markup/graphics/KTPMarkupPoint.h"
 #include "toolkit/markup/input/KTPMarkupInputElement.h"
+#include "toolkit/markup/input/KTPMarkupKeyboardNavigation.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
@@ -73,6 +74,7 @@ void RegisterOwnClasses() {
   CKTPMarkupPoint::RegisterMarkupClass();
   CKTPMarkupPointCollection::RegisterMarkupClass();
   CKTPMarkupFrameworkContentElement::RegisterMarkupClass();
+  CKTPMarkupKeyboardNavigation::RegisterMarkupClass();
 }
 }  // namespace
 

@@ -156,9 +156,21 @@ void ReleaseContext(CKTPMarkupContext*& pContext, BOOL bClear) {
   });
 }
 
+// The context keeps its own barrier (it is reached from window procedures
+// directly too); this one covers the way there.
+BOOL HandleWindowMessage(CKTPMarkupUIElement* pElement, UINT message, WPARAM wParam, LPARAM lParam,
+                         LRESULT* pResult) {
+  if (!pElement) return FALSE;
+  return Barrier<BOOL>(FALSE, [&]() -> BOOL {
+    CKTPMarkupContext* pContext = pElement->GetMarkupContext();
+    return pContext ? pContext->OnWndMsg(pElement, message, wParam, lParam, pResult) : FALSE;
+  });
+}
+
 const KTPMarkupEntryPoints g_entryPoints = {
     &RegisterClasses, &UnregisterClasses, &IsRegistered,  &CreateContext,  &SetDefaultFont, &ParseText,
     &ParseStream,     &MeasureElement,    &RenderElement, &ReleaseElement, &ReleaseContext,
+    &HandleWindowMessage,
 };
 
 struct CInstaller {
