@@ -96,6 +96,9 @@ const KTPMARKUPSCROLLBARSYSTEM kFake = {&FakeSetTimer,    &FakeKillTimer,       
 constexpr UINT kSetCursor = WM_APP + 1;  // lParam: the client point
 constexpr UINT kAct = WM_APP + 2;        // wParam: index of the action
 std::vector<std::function<void()>> g_actions;
+// With a root, the host hands its messages to the context's routing.
+CKTPMarkupContext* g_pRoutingContext = nullptr;
+CKTPMarkupInputElement* g_pRoutingRoot = nullptr;
 
 LRESULT CALLBACK HostProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kSetCursor) {
@@ -106,6 +109,9 @@ LRESULT CALLBACK HostProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (wParam < g_actions.size()) g_actions[wParam]();
     return 0;
   }
+  LRESULT lResult = 0;
+  if (g_pRoutingContext && g_pRoutingContext->OnWndMsg(g_pRoutingRoot, message, wParam, lParam, &lResult))
+    return lResult;
   return ::DefWindowProcW(hWnd, message, wParam, lParam);
 }
 
@@ -136,6 +142,8 @@ class MarkupScrolling : public ::testing::Test {
     m_pContext->SetHostWindow(m_hWnd);
   }
   void TearDown() override {
+    g_pRoutingContext = nullptr;
+    g_pRoutingRoot = nullptr;
     if (m_pViewer) m_pViewer->Release();
     m_pContext->Release();
     if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
@@ -705,6 +713,32 @@ TEST_F(MarkupScrolling, TreeReleasedInsideTheLoopEndsIt) {
     }
     Drain();
   }
+}
+
+TEST_F(MarkupScrolling, HostMessagesReachTheBarAndTheViewerThroughTheRouting) {
+  MakeViewer(117, 200, 100, 500);
+  CKTPMarkupScrollBar* pBar = m_pViewer->GetVerticalScrollBar();
+  g_pRoutingContext = m_pContext;
+  g_pRoutingRoot = m_pViewer;
+  const POINT pt = HostPoint(pBar, 8, 150);
+  ::SendMessageW(m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+  EXPECT_EQ(pBar->GetLayout().hotPart, ktpScrollBarHitTrackAfter);
+  // The press runs the loop inside the host's window procedure.
+  PostTimer(pBar, 8, 150);
+  PostTimer(pBar, 8, 150);
+  PostMouse(pBar, WM_LBUTTONUP, 8, 150);
+  PostAction([this] { m_pContext->ReleaseCapture(); });
+  ::SendMessageW(m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+  const Commands expected = {{SB_PAGEDOWN, 0}, {SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}};
+  EXPECT_EQ(m_pViewer->m_commands, expected);
+  EXPECT_EQ(m_pContext->GetCapturedElement(), nullptr);
+  Drain();
+
+  // The wheel over the bar reaches the viewer: a notch up from the end.
+  POINT ptScreen = pt;
+  ::ClientToScreen(m_hWnd, &ptScreen);
+  ::SendMessageW(m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(ptScreen.x, ptScreen.y));
+  EXPECT_EQ(m_pViewer->GetVerticalOffset(), 300 - 48);
 }
 
 TEST_F(MarkupScrolling, DisabledBarIgnoresPresses) {
