@@ -28,6 +28,8 @@
 #include "toolkit/markup-elements/windows/KTPMarkupWindowContainer.h"
 #include "toolkit/markup-elements/panels/KTPMarkupGrid.h"
 #include "toolkit/markup-elements/panels/KTPMarkupUniformGrid.h"
+#include "toolkit/markup-elements/scrolling/KTPMarkupScrollBar.h"
+#include "toolkit/markup-elements/scrolling/KTPMarkupScrollViewer.h"
 #include "toolkit/markup/startup/KTPMarkupClassList.h"
 #include "toolkit/markup-elements/controls/KTPMarkupButton.h"
 #include "toolkit/markup-elements/controls/KTPMarkupButtonBase.h"
@@ -92,6 +94,9 @@ void RegisterElementClasses() {
   CKTPMarkupButton::RegisterMarkupClass();
   CKTPMarkupCheckBox::RegisterMarkupClass();
   CKTPMarkupRadioButton::RegisterMarkupClass();
+  CKTPMarkupScrollBar::RegisterMarkupClass();
+  CKTPMarkupScrollBarGripper::RegisterMarkupClass();
+  CKTPMarkupScrollViewer::RegisterMarkupClass();
 }
 
 struct CListInstaller {

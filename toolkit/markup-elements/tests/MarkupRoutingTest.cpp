@@ -231,6 +231,7 @@ enum Setup {
   kA1CapturesOnLeftDown,  // a1 captures on left down and lets go on left up
   kAHandlesWheel,
   kACursorHand,           // a's Cursor is the hand
+  kA1HandlesEnterLeave,   // a1 marks its MouseEnter and MouseLeave handled
 };
 
 struct SequenceCase {
@@ -254,6 +255,8 @@ TEST_F(MarkupRouting, MessageSequencesRaiseTheMouseEventsOfEachElement) {
        L"| a1:Enter a:Enter root:Enter | a1:Leave", L"a", FALSE, 0, nullptr},
       {L"parent to child: only the child is entered", kPlain, {{WM_MOUSEMOVE, L"a-edge"}, {WM_MOUSEMOVE, L"a1"}},
        L"| a:Enter root:Enter | a1:Enter", L"a1", FALSE, 0, nullptr},
+      {L"an enter or leave handled keeps the outer elements from hearing it", kA1HandlesEnterLeave,
+       {{WM_MOUSEMOVE, L"a1"}, {WM_MOUSEMOVE, L"b"}}, L"| a1:Enter | a1:Leave b:Enter", L"b", FALSE, 0, nullptr},
       {L"between siblings: leave the first, enter the second, not the parent", kPlain,
        {{WM_MOUSEMOVE, L"a-edge"}, {WM_MOUSEMOVE, L"b"}}, L"| a:Enter root:Enter | a:Leave b:Enter", L"b", FALSE, 0,
        nullptr},
@@ -320,6 +323,10 @@ TEST_F(MarkupRouting, MessageSequencesRaiseTheMouseEventsOfEachElement) {
       case kACursorHand:
         m_pA->SetValue(CKTPMarkupInputElement::m_pCursorProperty, new CKTPMarkupInt(32649));
         break;
+      case kA1HandlesEnterLeave:
+        On(m_pA1, CKTPMarkupInputElement::m_pMouseEnterEvent, [](auto* pArgs) { pArgs->SetHandled(TRUE); });
+        On(m_pA1, CKTPMarkupInputElement::m_pMouseLeaveEvent, [](auto* pArgs) { pArgs->SetHandled(TRUE); });
+        break;
     }
     BOOL bHandled = FALSE;
     for (const Step& step : c.steps) {
@@ -330,10 +337,25 @@ TEST_F(MarkupRouting, MessageSequencesRaiseTheMouseEventsOfEachElement) {
     EXPECT_EQ(Log(), c.lpszLog);
     EXPECT_EQ(HoveredName(), c.lpszHovered);
     EXPECT_EQ(bHandled, c.bLastHandled);
-    if (c.bLastHandled) EXPECT_EQ(g_host.lLastResult, c.lLastResult);
-    if (c.lpszCursor) EXPECT_EQ(::GetCursor(), SystemCursor(c.lpszCursor));
+    if (c.bLastHandled) {
+      EXPECT_EQ(g_host.lLastResult, c.lLastResult);
+    }
+    if (c.lpszCursor) {
+      EXPECT_EQ(::GetCursor(), SystemCursor(c.lpszCursor));
+    }
     EXPECT_EQ(m_pContext->GetCapturedElement(), nullptr);
   }
+}
+
+TEST_F(MarkupRouting, ACursorChangedUnderTheMouseIsSetAtOnce) {
+  Send(WM_MOUSEMOVE, L"a1");
+  ::SetCursor(SystemCursor(IDC_WAIT));
+  m_pA->SetValue(CKTPMarkupInputElement::m_pCursorProperty, new CKTPMarkupInt(32649));
+  EXPECT_EQ(::GetCursor(), SystemCursor(IDC_HAND));
+  // An element the mouse is not over gives no cursor: the hovered chain's stays.
+  ::SetCursor(SystemCursor(IDC_WAIT));
+  m_pB->SetValue(CKTPMarkupInputElement::m_pCursorProperty, new CKTPMarkupInt(32512));
+  EXPECT_EQ(::GetCursor(), SystemCursor(IDC_HAND));
 }
 
 TEST_F(MarkupRouting, MouseMoveWalksTheHoveredChainUntilHandled) {
@@ -391,7 +413,9 @@ TEST_F(MarkupRouting, ToolTipToolsComeFromTheHoveredChain) {
     TOOLINFOW ti = {};
     ti.cbSize = sizeof(ti);
     Tool tool{m_pContext->OnToolHitTest(&ti), ti.lpszText ? ti.lpszText : L"(none)", ti.rect};
-    if (tool.nId != -1) EXPECT_EQ(ti.hwnd, m_hWnd);
+    if (tool.nId != -1) {
+      EXPECT_EQ(ti.hwnd, m_hWnd);
+    }
     std::free(ti.lpszText);
     return tool;
   };

@@ -4,6 +4,7 @@
 #include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "platform/ole/OleException.h"
@@ -357,7 +358,22 @@ void CKTPMarkupTextBlock::OnRender(CKTPMarkupDrawingContext* pDC) {
   CKTPMarkupAutoPtr<CKTPMarkupSolidColorBrush> pDefault(
       new CKTPMarkupSolidColorBrush(pContext ? pContext->GetDefaultTextColor() : RGB(0, 0, 0)));
   CKTPMarkupBrush* pCurrent = nullptr;
-  for (const CLineSegment& segment : m_segments) {
+  // Lines stack downwards and a line's pieces end where it ends: the first
+  // line the clip reaches is found by bisection, and the first piece whose
+  // line starts below the clip ends the walk. Drawing what a scrolled
+  // viewport shows of a long text costs what those lines cost.
+  const CKTPMarkupThickness* pPadding = GetPadding();
+  const float fTop = pPadding ? static_cast<float>(pPadding->GetTop()) : 0.0f;
+  const auto lineBottom = [&](const CLine& line) {
+    const size_t nFirst = static_cast<size_t>(line.nFirstSegment);
+    return line.nSegments > 0 && nFirst < m_segments.size() ? Round(m_segments[nFirst].y + fTop + line.cy) : INT_MAX;
+  };
+  const auto itLine = std::partition_point(m_lines.begin(), m_lines.end(),
+                                           [&](const CLine& line) { return lineBottom(line) <= rcClip.top; });
+  const size_t nFrom = itLine == m_lines.end() ? m_segments.size() : static_cast<size_t>(itLine->nFirstSegment);
+  for (size_t i = nFrom; i < m_segments.size(); ++i) {
+    const CLineSegment& segment = m_segments[i];
+    if (Round(segment.y + fTop) >= rcClip.bottom) break;
     if (segment.pInline == nullptr) continue;
     const RECT rcBox = SegmentBox(segment);
     RECT rcVisible;

@@ -165,6 +165,8 @@ SIZE CKTPMarkupFrameworkElement::MeasureOverride(CKTPMarkupDrawingContext*, int,
 SIZE CKTPMarkupFrameworkElement::ArrangeOverride(int cx, int cy) { return SIZE{cx, cy}; }
 
 SIZE CKTPMarkupFrameworkElement::MeasureCore(CKTPMarkupDrawingContext* pDC, int cxAvailable, int cyAvailable) {
+  // A new measure may lay the content out anew at the same size.
+  m_arrangeMemo.bValid = FALSE;
   const SIZE szMargin = MarginSums(GetMargin());
   const int cxInner = KTPMarkupSubtractLength(cxAvailable, szMargin.cx);
   const int cyInner = KTPMarkupSubtractLength(cyAvailable, szMargin.cy);
@@ -200,6 +202,14 @@ void CKTPMarkupFrameworkElement::ArrangeCore(const RECT& rcFinal) {
   const SIZE szMargin = MarginSums(pMargin);
   const int cxFinal = Saturate(static_cast<LONGLONG>(rcFinal.right) - rcFinal.left);
   const int cyFinal = Saturate(static_cast<LONGLONG>(rcFinal.bottom) - rcFinal.top);
+  if (m_arrangeMemo.bValid && !m_bArrangeDirty && m_arrangeMemo.szFinal.cx == cxFinal &&
+      m_arrangeMemo.szFinal.cy == cyFinal && m_arrangeMemo.szDesired.cx == m_szDesiredSize.cx &&
+      m_arrangeMemo.szDesired.cy == m_szDesiredSize.cy) {
+    // Only moved: what ArrangeOverride made for this size still holds.
+    m_ptVisualOffset.x = Saturate(static_cast<LONGLONG>(rcFinal.left) + m_arrangeMemo.ptOffsetFromOrigin.x);
+    m_ptVisualOffset.y = Saturate(static_cast<LONGLONG>(rcFinal.top) + m_arrangeMemo.ptOffsetFromOrigin.y);
+    return;
+  }
   // The slot inside the margin.
   const int cxSlot = std::max(0, Saturate(static_cast<LONGLONG>(cxFinal) - szMargin.cx));
   const int cySlot = std::max(0, Saturate(static_cast<LONGLONG>(cyFinal) - szMargin.cy));
@@ -246,6 +256,10 @@ void CKTPMarkupFrameworkElement::ArrangeCore(const RECT& rcFinal) {
   const int nTop = pMargin ? pMargin->GetTop() : 0;
   m_ptVisualOffset.x = Saturate(static_cast<LONGLONG>(rcFinal.left) + nLeft + ptAlign.x);
   m_ptVisualOffset.y = Saturate(static_cast<LONGLONG>(rcFinal.top) + nTop + ptAlign.y);
+  m_arrangeMemo.bValid = TRUE;
+  m_arrangeMemo.szFinal = SIZE{cxFinal, cyFinal};
+  m_arrangeMemo.szDesired = m_szDesiredSize;
+  m_arrangeMemo.ptOffsetFromOrigin = POINT{nLeft + ptAlign.x, nTop + ptAlign.y};
 }
 
 POINT CKTPMarkupFrameworkElement::ComputeAlignmentOffset(int cxClient, int cyClient, int cxInk, int cyInk) const {

@@ -130,6 +130,16 @@ class CKTPMarkupFrameworkElement : public CKTPMarkupUIElement {
   MinMax m_minMax;
 
  private:
+  // What the last full arrange was given and gave: an arrange of the same
+  // size with nothing changed since (no measure, nothing dirty) only moves
+  // the element, so a scrolled content of any extent moves at no cost.
+  struct CArrangeMemo {
+    BOOL bValid = FALSE;
+    SIZE szFinal = {};
+    SIZE szDesired = {};
+    POINT ptOffsetFromOrigin = {};  // visual offset less the rectangle's origin
+  } m_arrangeMemo;
+
   // ---- automation ----
   long GetMinWidthForDispatch() { return GetMinWidth(); }
   void SetMinWidthForDispatch(long nValue);
