@@ -1,7 +1,7 @@
 // The markup context's routing of a WM_MOUSEMOVE over a stack panel of 1,000
-// bordered children against the root's hit test alone at the same point (at
-// most 1.5: the routing adds the hovered chain's MouseMove and the tooltip
-// controller's look at the message, not another walk of the tree).
+// bordered children without tooltips against the root's hit test alone at
+// the same point (at most 1.5: the routing adds the hovered chain's
+// MouseMove and its look for a tooltip, not another walk of the tree).
 #include "bench/bench.h"
 
 #include <windows.h>

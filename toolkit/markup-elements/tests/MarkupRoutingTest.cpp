@@ -431,7 +431,13 @@ TEST_F(MarkupRouting, ToolTipToolsComeFromTheHoveredChain) {
   EXPECT_EQ(overB.text, L"");
 
   EXPECT_EQ(hitTest(L"a-edge").nId, overA1.nId);  // the same tool: a
+  // The controller was fed the moves and holds a's tool; moving off every
+  // tool still reaches it, so that it lets the tool go.
+  CKTPMarkupContext::CTooltipContext* pController = m_pContext->GetToolTipContext();
+  ASSERT_NE(pController, nullptr);
+  EXPECT_EQ(pController->GetLastTool().uId, reinterpret_cast<UINT_PTR>(m_pA));
   EXPECT_EQ(hitTest(L"off").nId, -1);
+  EXPECT_EQ(pController->GetLastTool().cbSize, 0u);
   EXPECT_EQ(hitTest(L"a1").nId, overA1.nId);
   EXPECT_EQ(hitTest(L"leave").nId, -1);
 

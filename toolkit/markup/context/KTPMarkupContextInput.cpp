@@ -145,7 +145,12 @@ BOOL CKTPMarkupContext::RouteMessage(CKTPMarkupInputElement* pRoot, UINT message
   }
 
   if (IsMouseMessage(message)) {
-    if (CTooltipContext* pToolTips = GetToolTipContext())
+    // The controller has nothing to show, move, time or hide while neither
+    // the hovered chain nor the tool it last had is a tool; and most trees
+    // carry no tips, while each relay asks the window system several
+    // things (the cursor, the windows) for every move.
+    CTooltipContext* pToolTips = GetToolTipContext();
+    if (pToolTips && (pToolTips->GetLastTool().cbSize != 0 || OnToolHitTest(nullptr) != -1))
       pToolTips->FilterToolTipMessage(CWnd::FromHandle(m_hWnd), message, wParam, lParam);
   }
 
