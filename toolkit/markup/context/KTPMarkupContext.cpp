@@ -107,6 +107,7 @@ CKTPMarkupContext::~CKTPMarkupContext() {
   m_pDpi = nullptr;
   delete m_pImageCache;
   m_pImageCache = nullptr;
+  DeleteDelegatesAndScriptItems();
 }
 
 LONG CKTPMarkupContext::AddRef() { return ::InterlockedIncrement(&m_nRef); }
@@ -447,9 +448,12 @@ CKTPMarkupStaticExtension* CKTPMarkupContext::GetExtensionRoot() {
   return m_pExtensionRoot;
 }
 
+CKTPMarkupDelegate* KTPMarkupContextGetDelegateHook(CKTPMarkupContext* pContext, LPCWSTR lpszName);
+
 void KTPMarkupInstallContextHooks() {
   KTPMARKUPINPUTCONTEXTHOOKS hooks = {};
   hooks.pfnSetCapture = &HookSetCapture;
   hooks.pfnReleaseCapture = &HookReleaseCapture;
+  hooks.pfnGetDelegate = &KTPMarkupContextGetDelegateHook;
   KTPMarkupSetInputContextHooks(&hooks);
 }

@@ -28,6 +28,8 @@
 
 class CKTPDpi;
 class CKTPImageManager;
+class CKTPMarkupDelegate;
+class CKTPMarkupDelegateMap;
 class CKTPMarkupDeviceContext;
 class CKTPMarkupDeviceDependentImage;
 class CKTPMarkupDrawingContext;
@@ -182,6 +184,17 @@ class CKTPMarkupContext {
   // window holds it.
   void ReleaseCapture();
 
+  // ---- delegates and script items ----
+  // The delegate of a handler name written in markup (no reference added):
+  // what SetMethod bound to the name, else the name's auto delegate (made on
+  // first use), which calls the method of that name of the default handler.
+  // Names match exactly. NULL only without a delegate map (after the
+  // context's destruction began).
+  CKTPMarkupDelegate* GetDelegate(LPCWSTR lpszName);
+  // The handler names and the default handler, made on first use; they
+  // live as long as the context, across every build in it.
+  CKTPMarkupDelegateMap* GetDelegateMap();
+
   // ---- letting go ----
   // Lets every cached picture go, forgets the input state (ending a
   // capture) and lets every font go: the
@@ -215,6 +228,8 @@ class CKTPMarkupContext {
   // A font going away while still in the chain leaves it.
   void ForgetFont(CKTPMarkupFont* pFont);
   void DeleteFontChain();
+  // The destructor's part for delegates and script items.
+  void DeleteDelegatesAndScriptItems();
 
   COLORREF m_clrDefaultText = 0;
   LOGFONTW m_lfDefault = {};
@@ -234,6 +249,8 @@ class CKTPMarkupContext {
   int m_nFreezeCount = 0;
   HWND m_hWnd = nullptr;
   RECT m_rcClient = {};
+  // delegates and script items
+  CKTPMarkupDelegateMap* m_pDelegateMap = nullptr;
 };
 
 // Installs what the input elements ask of their context (the mouse capture

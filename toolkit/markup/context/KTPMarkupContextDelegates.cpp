@@ -1,0 +1,22 @@
+// The context's delegates: the handler names of every tree built in it.
+#include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/input/KTPMarkupDelegate.h"
+
+CKTPMarkupDelegateMap* CKTPMarkupContext::GetDelegateMap() {
+  if (m_pDelegateMap == nullptr) m_pDelegateMap = new CKTPMarkupDelegateMap;
+  return m_pDelegateMap;
+}
+
+CKTPMarkupDelegate* CKTPMarkupContext::GetDelegate(LPCWSTR lpszName) {
+  CKTPMarkupDelegateMap* pMap = GetDelegateMap();
+  return pMap ? pMap->Resolve(lpszName) : nullptr;
+}
+
+void CKTPMarkupContext::DeleteDelegatesAndScriptItems() {
+  delete m_pDelegateMap;
+  m_pDelegateMap = nullptr;
+}
+
+CKTPMarkupDelegate* KTPMarkupContextGetDelegateHook(CKTPMarkupContext* pContext, LPCWSTR lpszName) {
+  return pContext ? pContext->GetDelegate(lpszName) : nullptr;
+}
