@@ -28,6 +28,8 @@
 
 class CKTPDpi;
 class CKTPImageManager;
+class CKTPMarkupBuilder;
+class CKTPMarkupContextInternalDispatch;
 class CKTPMarkupDelegate;
 class CKTPMarkupDelegateMap;
 class CKTPMarkupDeviceContext;
@@ -194,6 +196,24 @@ class CKTPMarkupContext {
   // The handler names and the default handler, made on first use; they
   // live as long as the context, across every build in it.
   CKTPMarkupDelegateMap* GetDelegateMap();
+  // A script element's code for the tree being built. The first one makes
+  // the context's engine for its language, with the standard functions and
+  // the script items as globals; a later one naming another language (exact
+  // case) is a load error. NULL code counts as an empty script.
+  void AddScriptCode(CKTPMarkupBuilder* pBuilder, LPCWSTR lpszLanguage, LPCWSTR lpszCode, LPCWSTR lpszRequires);
+  // Once the tree is built: every object of it with a Name becomes a
+  // script global of that name (depth first, parents before children).
+  // Nothing without an engine.
+  void RegisterNamedElements(CKTPMarkupBuilder* pBuilder, CKTPMarkupObject* pRoot);
+  // Then the code runs, in the order it came, and the engine stays connected
+  // for the scripts' handlers and timeouts. A script that does not parse or
+  // start is a load error with the engine's text.
+  void RunScripts(CKTPMarkupBuilder* pBuilder);
+  // The names the context itself offers scripts ("MarkupContext").
+  virtual void GetScriptItemNames(CStringList& names);
+  // The object of such a name, with one reference; E_NOINTERFACE for any
+  // other name.
+  virtual HRESULT GetScriptItem(LPCWSTR lpszName, IUnknown** ppUnknown);
 
   // ---- letting go ----
   // Lets every cached picture go, forgets the input state (ending a
@@ -251,6 +271,7 @@ class CKTPMarkupContext {
   RECT m_rcClient = {};
   // delegates and script items
   CKTPMarkupDelegateMap* m_pDelegateMap = nullptr;
+  CKTPMarkupContextInternalDispatch* m_pInternalDispatch = nullptr;
 };
 
 // Installs what the input elements ask of their context (the mouse capture

@@ -12,11 +12,6 @@ CKTPMarkupDelegate* CKTPMarkupContext::GetDelegate(LPCWSTR lpszName) {
   return pMap ? pMap->Resolve(lpszName) : nullptr;
 }
 
-void CKTPMarkupContext::DeleteDelegatesAndScriptItems() {
-  delete m_pDelegateMap;
-  m_pDelegateMap = nullptr;
-}
-
 CKTPMarkupDelegate* KTPMarkupContextGetDelegateHook(CKTPMarkupContext* pContext, LPCWSTR lpszName) {
   return pContext ? pContext->GetDelegate(lpszName) : nullptr;
 }
