@@ -140,9 +140,10 @@ CKTPMarkupUIElement* CKTPMarkupBuilder::Parse(CKTPMarkupParser* pParser) {
 
   CKTPMarkupObject* pRoot = nullptr;
   try {
-    // The script steps (resetting the context's script state, registering
-    // named elements, running the collected code) join here with the
-    // context's script engine.
+    // Every build starts with a fresh engine, code and runtime.
+    if (m_pMarkupContext) m_pMarkupContext->ResetScript();
+    // The other script steps (registering named elements, running the
+    // collected code) join here with the script element.
     CDomRef<IXMLDOMElement> pElement;
     CheckDom(pDocument->get_documentElement(&pElement));
     if (pElement) pRoot = LoadElement(nullptr, pElement);

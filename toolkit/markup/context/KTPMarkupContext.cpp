@@ -99,6 +99,7 @@ CKTPMarkupContext::CKTPMarkupContext() {
 
 CKTPMarkupContext::~CKTPMarkupContext() {
   ResetState();
+  ResetScript();
   delete m_pExtensionRoot;
   m_pExtensionRoot = nullptr;
   SetImageManager(nullptr);
@@ -436,7 +437,7 @@ void CKTPMarkupContext::ResetState() {
 
 void CKTPMarkupContext::Cleanup() {
   ResetState();
-  // The script state is reset here once the context runs scripts.
+  ResetScript();
   delete m_pExtensionRoot;
   m_pExtensionRoot = nullptr;
   SetImageManager(nullptr);

@@ -23,12 +23,15 @@
 // drops them). It is not a markup object and has no base class.
 
 #include <windows.h>
+#include <activscp.h>
 
 #include "platform/platform.h"
 
+class CKTPActiveScriptEngine;
+class CKTPActiveScriptStdRuntime;
 class CKTPDpi;
-class CKTPImageManager;
 class CKTPMarkupBuilder;
+class CKTPImageManager;
 class CKTPMarkupContextInternalDispatch;
 class CKTPMarkupDelegate;
 class CKTPMarkupDelegateMap;
@@ -230,6 +233,73 @@ class CKTPMarkupContext {
   // Cleanup or its destruction.
   CKTPMarkupStaticExtension* GetExtensionRoot();
 
+  // ---- scripts ----
+  // The context's script state: one engine (made by the first script of a
+  // build), the code collected while the tree is built, the language the
+  // engine was made for and the runtime of global functions. The site below
+  // is what the engine reports to.
+  //
+  // One script text to run (NULL when the script had none).
+  struct CCodeChunk {
+    explicit CCodeChunk(BSTR bstr) : bstrCode(bstr) {}
+    ~CCodeChunk() { ::SysFreeString(bstrCode); }
+    CCodeChunk(const CCodeChunk&) = delete;
+    CCodeChunk& operator=(const CCodeChunk&) = delete;
+    BSTR bstrCode;
+  };
+  // The engine's questions about named items go here: the runtime
+  // ("__KTPActiveScriptStdRuntime", made on first use), then GetScriptItem,
+  // then the objects added to the engine as named items. It counts on the
+  // context's own reference count.
+  class XActiveScriptSite : public IActiveScriptSite {
+   public:
+    explicit XActiveScriptSite(CKTPMarkupContext* pContext) : m_pContext(pContext) {}
+    STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override;
+    STDMETHOD_(ULONG, AddRef)() override;
+    STDMETHOD_(ULONG, Release)() override;
+    STDMETHOD(GetLCID)(LCID* plcid) override;
+    STDMETHOD(GetItemInfo)(LPCOLESTR pstrName, DWORD dwReturnMask, IUnknown** ppiunkItem, ITypeInfo** ppti) override;
+    STDMETHOD(GetDocVersionString)(BSTR* pbstrVersion) override;
+    STDMETHOD(OnScriptTerminate)(const VARIANT* pvarResult, const EXCEPINFO* pexcepinfo) override;
+    STDMETHOD(OnStateChange)(SCRIPTSTATE ssScriptState) override;
+    STDMETHOD(OnScriptError)(IActiveScriptError* pscripterror) override;
+    STDMETHOD(OnEnterScript)() override;
+    STDMETHOD(OnLeaveScript)() override;
+
+   private:
+    CKTPMarkupContext* m_pContext;
+  };
+  // The name the runtime of global functions is added to the engine under.
+  static constexpr LPCWSTR kStdRuntimeItemName = L"__KTPActiveScriptStdRuntime";
+
+  IActiveScriptSite* GetScriptSite() { return &m_xActiveScriptSite; }
+  // NULL until the first script of a build made one.
+  CKTPActiveScriptEngine* GetScriptEngine() const { return m_pScriptEngine; }
+  // The runtime of global functions, made on first use (with the context's
+  // site, not owning it).
+  CKTPActiveScriptStdRuntime* GetScriptRuntime();
+  // The language the engine was made for; NULL without an engine.
+  LPCWSTR GetScriptLanguage() const { return m_pszScriptLanguage; }
+  // Makes the engine of the language with the context's site, adds the
+  // runtime as a named item whose members are global functions and keeps a
+  // copy of the language. A failure resets the script state and is
+  // returned; the caller raises it.
+  HRESULT CreateScriptEngine(LPCWSTR lpszLanguage);
+  // Drops the code, the language, the runtime's timeouts, the engine and
+  // the runtime. An engine whose script is running (the reset came from a
+  // call of that script) is closed when the script call returns; the next
+  // build makes a new one meanwhile.
+  void ResetScript();
+  // Raises the engine's last script error as a load error: "Script error
+  // [0x%08X]: description (at line:position 'line text')", the position and
+  // line text as far as the engine gave them; without a recorded error the
+  // system's text for hr.
+  [[noreturn]] void ThrowScriptError(CKTPMarkupBuilder* pBuilder, HRESULT hr);
+  // The object scripts see under a name the context itself offers; one
+  // reference in *ppUnknown. E_NOINTERFACE (and NULL) for a name it does not
+  // know.
+  virtual HRESULT GetScriptItem(LPCWSTR lpszName, IUnknown** ppUnknown);
+
  protected:
   virtual ~CKTPMarkupContext();
 
@@ -269,6 +339,12 @@ class CKTPMarkupContext {
   int m_nFreezeCount = 0;
   HWND m_hWnd = nullptr;
   RECT m_rcClient = {};
+  // ---- scripts ----
+  LPWSTR m_pszScriptLanguage = nullptr;  // heap copy
+  CKTPActiveScriptEngine* m_pScriptEngine = nullptr;  // counted
+  CList<CCodeChunk*, CCodeChunk*> m_lstCodeChunks{10};
+  CKTPActiveScriptStdRuntime* m_pScriptRuntime = nullptr;  // counted
+  XActiveScriptSite m_xActiveScriptSite{this};
   // delegates and script items
   CKTPMarkupDelegateMap* m_pDelegateMap = nullptr;
   CKTPMarkupContextInternalDispatch* m_pInternalDispatch = nullptr;

@@ -1,4 +1,4 @@
-#include "toolkit/markup/script/KTPMarkupContextInternalDispatch.h"
+#include "toolkit/markup/context/KTPMarkupContextInternalDispatch.h"
 
 #include <cwchar>
 

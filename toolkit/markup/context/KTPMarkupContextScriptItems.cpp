@@ -7,7 +7,7 @@
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupObject.h"
 #include "toolkit/markup/script/KTPActiveScriptEngine.h"
-#include "toolkit/markup/script/KTPMarkupContextInternalDispatch.h"
+#include "toolkit/markup/context/KTPMarkupContextInternalDispatch.h"
 
 namespace {
 

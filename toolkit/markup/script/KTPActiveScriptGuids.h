@@ -1,0 +1,17 @@
+#pragma once
+// The Active Scripting interface ids the engine host asks for. The mingw
+// import libraries carry no symbols for them (and the 64-bit parse
+// interface is the one a 64-bit engine answers), so they are spelled out
+// here once for the markup engine.
+
+#include <windows.h>
+#include <activscp.h>
+
+inline const IID kIidKTPActiveScript = {0xbb1a2ae1, 0xa4f9, 0x11cf, {0x8f, 0x20, 0x00, 0x80, 0x5f, 0x2c, 0xd0, 0x64}};
+inline const IID kIidKTPActiveScriptSite = {
+    0xdb01a1e3, 0xa42b, 0x11cf, {0x8f, 0x20, 0x00, 0x80, 0x5f, 0x2c, 0xd0, 0x64}};
+// IActiveScriptParse of a 64-bit process.
+inline const IID kIidKTPActiveScriptParse = {
+    0xc7ef7658, 0xe1ee, 0x480e, {0x97, 0xea, 0xd5, 0x2c, 0xb4, 0xd7, 0x6d, 0x17}};
+inline const IID kIidKTPActiveScriptGarbageCollector = {
+    0x6aa2c4a0, 0x2b53, 0x11d4, {0xa2, 0xa0, 0x00, 0x10, 0x4b, 0xd3, 0x50, 0x90}};
