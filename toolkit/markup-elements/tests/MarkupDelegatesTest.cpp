@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,10 @@ class MarkupDelegates : public ::testing::Test {
     pElement->RaiseEvent(pArgs);
   }
 
+  // Recorders outlive the context, which may still hold them at TearDown.
+  CRecorder& Recorder(std::vector<std::wstring> methods) { return m_recorders.emplace_back(std::move(methods)); }
+
+  std::list<CRecorder> m_recorders;
   CKTPMarkupContext* m_pContext = nullptr;
   std::vector<CKTPMarkupUIElement*> m_roots;
 };
@@ -128,8 +133,8 @@ TEST_F(MarkupDelegates, NamesShareOneAutoDelegatePerExactName) {
 TEST_F(MarkupDelegates, TheDefaultHandlerSetAfterTheBuildAnswersEveryAutoDelegate) {
   CKTPMarkupUIElement* pRoot = Build(kThreeButtons);
   ASSERT_NE(pRoot, nullptr);
-  CRecorder first({L"onUp", L"OnUp"});
-  CRecorder second({L"onUp"});  // knows no "OnUp": that call is skipped
+  CRecorder& first = Recorder({L"onUp", L"OnUp"});
+  CRecorder& second = Recorder({L"onUp"});  // knows no "OnUp": that call is skipped
   CKTPMarkupDelegateMap* pMap = m_pContext->GetDelegateMap();
 
   pMap->SetHandler(&first);
@@ -155,8 +160,8 @@ TEST_F(MarkupDelegates, TheDefaultHandlerSetAfterTheBuildAnswersEveryAutoDelegat
 TEST_F(MarkupDelegates, SetMethodBindsNamesResolvedAfterwardsAndHoldsItsObject) {
   CKTPMarkupUIElement* pFirst = Build(kThreeButtons);
   ASSERT_NE(pFirst, nullptr);
-  CRecorder handler({L"onUp"});
-  CRecorder method({L"onUp", L"other"});
+  CRecorder& handler = Recorder({L"onUp"});
+  CRecorder& method = Recorder({L"onUp", L"other"});
   CKTPMarkupDelegateMap* pMap = m_pContext->GetDelegateMap();
   pMap->SetHandler(&handler);
   pMap->SetMethod(&method, L"onUp");
@@ -176,7 +181,7 @@ TEST_F(MarkupDelegates, SetMethodBindsNamesResolvedAfterwardsAndHoldsItsObject) 
 
   // Replacing the method again lets the first object go once no element
   // holds its delegate any more.
-  CRecorder replacement({L"onUp"});
+  CRecorder& replacement = Recorder({L"onUp"});
   pMap->SetMethod(&replacement, L"onUp");
   EXPECT_EQ(method.m_nRefs, 2u) << "the second tree still holds the delegate";
   m_roots.pop_back();
@@ -185,8 +190,8 @@ TEST_F(MarkupDelegates, SetMethodBindsNamesResolvedAfterwardsAndHoldsItsObject) 
 }
 
 TEST_F(MarkupDelegates, TheContextLetsGoOfWhatItHolds) {
-  CRecorder handler({L"onUp"});
-  CRecorder method({L"onUp"});
+  CRecorder& handler = Recorder({L"onUp"});
+  CRecorder& method = Recorder({L"onUp"});
   {
     CKTPMarkupContext* pContext = new CKTPMarkupContext();
     pContext->GetDelegateMap()->SetHandler(&handler);

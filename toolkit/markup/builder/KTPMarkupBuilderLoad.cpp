@@ -142,14 +142,17 @@ CKTPMarkupUIElement* CKTPMarkupBuilder::Parse(CKTPMarkupParser* pParser) {
   try {
     // Every build starts with a fresh engine, code and runtime.
     if (m_pMarkupContext) m_pMarkupContext->ResetScript();
-    // The other script steps (registering named elements, running the
-    // collected code) join here with the script element.
     CDomRef<IXMLDOMElement> pElement;
     CheckDom(pDocument->get_documentElement(&pElement));
     if (pElement) pRoot = LoadElement(nullptr, pElement);
     if (!pRoot || !pRoot->IsKindOfType(CKTPMarkupUIElement::GetClassType()))
       ThrowBuilderException(L"Root element have to be 'CKTPMarkupUIElement' type");
     KTPMarkupApplyStyles(pRoot);
+    // The tree's named objects become script globals, then its code runs.
+    if (m_pMarkupContext) {
+      m_pMarkupContext->RegisterNamedElements(this, pRoot);
+      m_pMarkupContext->RunScripts(this);
+    }
   } catch (CKTPMarkupBuilderException* e) {
     WCHAR szMessage[512];
     if (e->GetErrorMessage(szMessage, _countof(szMessage))) m_strError = szMessage;

@@ -450,6 +450,7 @@ CKTPMarkupStaticExtension* CKTPMarkupContext::GetExtensionRoot() {
 }
 
 CKTPMarkupDelegate* KTPMarkupContextGetDelegateHook(CKTPMarkupContext* pContext, LPCWSTR lpszName);
+void KTPMarkupContextScriptCall(void (*pfn)(void*), void* pv);
 
 void KTPMarkupInstallContextHooks() {
   KTPMARKUPINPUTCONTEXTHOOKS hooks = {};
@@ -457,4 +458,5 @@ void KTPMarkupInstallContextHooks() {
   hooks.pfnReleaseCapture = &HookReleaseCapture;
   hooks.pfnGetDelegate = &KTPMarkupContextGetDelegateHook;
   KTPMarkupSetInputContextHooks(&hooks);
+  KTPMarkupSetScriptCallHook(&KTPMarkupContextScriptCall);
 }

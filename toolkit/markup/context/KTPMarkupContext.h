@@ -212,11 +212,9 @@ class CKTPMarkupContext {
   // for the scripts' handlers and timeouts. A script that does not parse or
   // start is a load error with the engine's text.
   void RunScripts(CKTPMarkupBuilder* pBuilder);
-  // The names the context itself offers scripts ("MarkupContext").
+  // The names the context itself offers scripts ("MarkupContext"); the
+  // objects come from GetScriptItem.
   virtual void GetScriptItemNames(CStringList& names);
-  // The object of such a name, with one reference; E_NOINTERFACE for any
-  // other name.
-  virtual HRESULT GetScriptItem(LPCWSTR lpszName, IUnknown** ppUnknown);
 
   // ---- letting go ----
   // Lets every cached picture go, forgets the input state (ending a

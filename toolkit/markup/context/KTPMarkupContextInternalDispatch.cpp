@@ -98,10 +98,12 @@ COLORREF ColorOfVariant(const VARIANT& varColor) {
     case VT_LPSTR: {
       CString strText;
       if (pValue->vt == VT_LPSTR) {
-        if (pValue->pszVal == nullptr) ThrowInvalidColor();
-        strText = CString(pValue->pszVal);
+        // A VARIANT keeps these pointers in its by-reference slot.
+        const auto* psz = static_cast<const char*>(pValue->byref);
+        if (psz == nullptr) ThrowInvalidColor();
+        strText = CString(psz);
       } else {
-        LPCWSTR lpsz = pValue->vt == VT_BSTR ? pValue->bstrVal : pValue->pwszVal;
+        LPCWSTR lpsz = pValue->vt == VT_BSTR ? pValue->bstrVal : static_cast<LPCWSTR>(pValue->byref);
         if (lpsz == nullptr) ThrowInvalidColor();
         strText = lpsz;
       }

@@ -12,19 +12,15 @@
 namespace {
 
 constexpr DWORD kScriptItemFlags = SCRIPTITEM_ISVISIBLE | SCRIPTITEM_ISSOURCE | SCRIPTITEM_GLOBALMEMBERS;
-constexpr WCHAR kStdRuntimeItem[] = L"__KTPActiveScriptStdRuntime";
 constexpr WCHAR kMarkupContextItem[] = L"MarkupContext";
 
 }  // namespace
 
-void CKTPMarkupContext::AddScriptCode(CKTPMarkupBuilder* pBuilder, LPCWSTR lpszLanguage, LPCWSTR lpszCode,
+void CKTPMarkupContext::AddScriptCode(CKTPMarkupBuilder* /*pBuilder*/, LPCWSTR lpszLanguage, LPCWSTR lpszCode,
                                       LPCWSTR /*lpszRequires*/) {
-  (void)pBuilder;
   if (lpszLanguage == nullptr) lpszLanguage = L"";
   if (m_pScriptEngine == nullptr) {
-    m_pScriptEngine = new CKTPActiveScriptEngine;
-    HRESULT hr = m_pScriptEngine->Create(lpszLanguage, &m_xActiveScriptSite);
-    if (SUCCEEDED(hr)) hr = m_pScriptEngine->AddNamedItem(kStdRuntimeItem, nullptr, SCRIPTITEM_GLOBALMEMBERS);
+    HRESULT hr = CreateScriptEngine(lpszLanguage);
     if (SUCCEEDED(hr)) {
       CStringList names;
       GetScriptItemNames(names);
@@ -35,13 +31,17 @@ void CKTPMarkupContext::AddScriptCode(CKTPMarkupBuilder* pBuilder, LPCWSTR lpszL
       ResetScript();
       CKTPMarkupBuilder::ThrowBuilderException(hr);
     }
-    m_strScriptLanguage = lpszLanguage;
-  } else if (m_strScriptLanguage != lpszLanguage) {
+  } else if (wcscmp(m_pszScriptLanguage ? m_pszScriptLanguage : L"", lpszLanguage) != 0) {
     CKTPMarkupBuilder::ThrowBuilderExceptionFormat(
         L"'%ls' script engine is not allowed to use when '%ls' is already used.", lpszLanguage,
-        static_cast<LPCWSTR>(m_strScriptLanguage));
+        m_pszScriptLanguage ? m_pszScriptLanguage : L"");
   }
-  AddCodeChunk(lpszCode);
+  BSTR bstrCode = nullptr;
+  if (lpszCode) {
+    bstrCode = ::SysAllocString(lpszCode);
+    if (bstrCode == nullptr) CKTPMarkupBuilder::ThrowBuilderException(E_OUTOFMEMORY);
+  }
+  m_lstCodeChunks.AddTail(new CCodeChunk(bstrCode));
 }
 
 void CKTPMarkupContext::RegisterNamedElements(CKTPMarkupBuilder* /*pBuilder*/, CKTPMarkupObject* pRoot) {
@@ -75,14 +75,34 @@ void CKTPMarkupContext::RegisterNamedElements(CKTPMarkupBuilder* /*pBuilder*/, C
 
 void CKTPMarkupContext::RunScripts(CKTPMarkupBuilder* pBuilder) {
   if (m_pScriptEngine == nullptr) return;
-  HRESULT hr = S_OK;
-  for (POSITION pos = m_lstCodeChunks.GetHeadPosition(); pos;) {
-    CCodeChunk* pChunk = m_lstCodeChunks.GetNext(pos);
-    hr = m_pScriptEngine->ParseScript(pChunk->bstrCode ? pChunk->bstrCode : L"");
-    if (FAILED(hr)) ThrowScriptError(pBuilder, hr);
+  // The code may reset this context's scripts (a build from "Parse"): the
+  // engine is then closed only after the outermost call has returned, the
+  // chunks run from here, and what is left of them after such a reset is
+  // dropped with the engine it was meant for.
+  CKTPActiveScriptCall call;
+  CKTPActiveScriptEngine* pEngine = m_pScriptEngine;
+  pEngine->InternalAddRef();
+  struct CHold {
+    CKTPActiveScriptEngine* pEngine;
+    CList<CCodeChunk*, CCodeChunk*> chunks{10};
+    ~CHold() {
+      while (!chunks.IsEmpty()) delete chunks.RemoveHead();
+      pEngine->InternalRelease();
+    }
+  } hold{pEngine};
+  while (!m_lstCodeChunks.IsEmpty()) hold.chunks.AddTail(m_lstCodeChunks.RemoveHead());
+  const auto raise = [&](HRESULT hr) {
+    if (m_pScriptEngine == pEngine) ThrowScriptError(pBuilder, hr);
+    CKTPMarkupBuilder::ThrowBuilderException(hr);
+  };
+  for (POSITION pos = hold.chunks.GetHeadPosition(); pos && m_pScriptEngine == pEngine;) {
+    CCodeChunk* pChunk = hold.chunks.GetNext(pos);
+    const HRESULT hr = pEngine->ParseScript(pChunk->bstrCode);
+    if (FAILED(hr)) raise(hr);
   }
-  hr = m_pScriptEngine->Start();
-  if (FAILED(hr)) ThrowScriptError(pBuilder, hr);
+  if (m_pScriptEngine != pEngine) return;
+  const HRESULT hr = pEngine->Start();
+  if (FAILED(hr)) raise(hr);
 }
 
 void CKTPMarkupContext::GetScriptItemNames(CStringList& names) { names.AddTail(kMarkupContextItem); }

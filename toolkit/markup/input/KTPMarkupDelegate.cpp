@@ -6,6 +6,24 @@
 IMPLEMENT_DYNAMIC(CKTPMarkupDelegate, CKTPMarkupObject)
 IMPLEMENT_DYNAMIC(CKTPMarkupDispatchDelegate, CKTPMarkupDelegate)
 
+namespace {
+
+// Set on the thread that starts the toolkit, read unlocked afterwards.
+PFNKTPMARKUPSCRIPTCALL g_pfnScriptCall = nullptr;
+
+template <class Fn>
+void AsScriptCall(Fn&& fn) {
+  if (g_pfnScriptCall == nullptr) {
+    fn();
+    return;
+  }
+  g_pfnScriptCall([](void* pv) { (*static_cast<Fn*>(pv))(); }, &fn);
+}
+
+}  // namespace
+
+void KTPMarkupSetScriptCallHook(PFNKTPMARKUPSCRIPTCALL pfnScriptCall) { g_pfnScriptCall = pfnScriptCall; }
+
 CKTPMarkupDispatchDelegate::CKTPMarkupDispatchDelegate(IDispatch* pDispatch) : m_pDispatch(pDispatch) {
   if (m_pDispatch) m_pDispatch->AddRef();
 }
@@ -27,8 +45,11 @@ void CKTPMarkupDispatchDelegate::Execute(CKTPMarkupObject* /*pSender*/, CKTPMark
   DISPPARAMS params = {nullptr, nullptr, 0, 0};
   VARIANT result;
   ::VariantInit(&result);
-  const HRESULT hr = pDispatch->Invoke(DISPID_VALUE, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &params,
-                                       &result, nullptr, nullptr);
+  HRESULT hr = E_FAIL;
+  AsScriptCall([&] {
+    hr = pDispatch->Invoke(DISPID_VALUE, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_METHOD, &params, &result, nullptr,
+                           nullptr);
+  });
   if (SUCCEEDED(hr) && result.vt == VT_BOOL && result.boolVal == VARIANT_TRUE && pArgs) pArgs->SetHandled(TRUE);
   ::VariantClear(&result);
   pDispatch->Release();
@@ -58,8 +79,10 @@ void CallNamedMethod(IDispatch* pDispatch, LPCWSTR lpszMethod, CKTPMarkupObject*
   LPDISPATCH pSenderDispatch = pSender ? pSender->GetIDispatch(FALSE) : nullptr;
   LPDISPATCH pArgsDispatch = pArgs ? pArgs->GetIDispatch(FALSE) : nullptr;
   COleDispatchDriver driver(pDispatch, FALSE);
-  driver.InvokeHelper(dispid, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_DISPATCH VTS_DISPATCH, pSenderDispatch,
-                      pArgsDispatch);
+  AsScriptCall([&] {
+    driver.InvokeHelper(dispid, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_DISPATCH VTS_DISPATCH, pSenderDispatch,
+                        pArgsDispatch);
+  });
 }
 
 }  // namespace

@@ -14,6 +14,13 @@
 
 class CKTPMarkupRoutedEventArgs;
 
+// Runs pfn(pv) as one call of the host into script code; installed by the
+// script hosting at start-up (a script engine must not be closed under its
+// running code, and a handler may reset the context's scripts). Without it,
+// pfn(pv) runs plainly. Exceptions pass through.
+using PFNKTPMARKUPSCRIPTCALL = void (*)(void (*pfn)(void*), void* pv);
+void KTPMarkupSetScriptCallHook(PFNKTPMARKUPSCRIPTCALL pfnScriptCall);
+
 class CKTPMarkupDelegate : public CKTPMarkupObject {
   DECLARE_DYNAMIC(CKTPMarkupDelegate)
 

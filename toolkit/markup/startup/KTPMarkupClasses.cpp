@@ -14,6 +14,7 @@
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/render/KTPMarkupPathData.h"
 #include "toolkit/markup/render/KTPMarkupPathGeometry.h"
+#include "toolkit/markup/script/KTPMarkupKtpScript.h"
 #include "toolkit/markup/values/KTPMarkupBool.h"
 #include "toolkit/markup/values/KTPMarkupCollection.h"
 #include "toolkit/markup/values/KTPMarkupColor.h"
@@ -73,6 +74,7 @@ void RegisterOwnClasses() {
   CKTPMarkupPoint::RegisterMarkupClass();
   CKTPMarkupPointCollection::RegisterMarkupClass();
   CKTPMarkupFrameworkContentElement::RegisterMarkupClass();
+  CKTPMarkupKtpScript::RegisterMarkupClass();
 }
 }  // namespace
 
