@@ -101,7 +101,10 @@ void CKTPMarkupContext::RunScripts(CKTPMarkupBuilder* pBuilder) {
     if (FAILED(hr)) raise(hr);
   }
   if (m_pScriptEngine != pEngine) return;
-  const HRESULT hr = pEngine->Start();
+  HRESULT hr = pEngine->Start();
+  // Some engines answer success for code that failed while it ran (the
+  // error went to the site): a reported error fails the start all the same.
+  if (SUCCEEDED(hr) && m_pScriptEngine == pEngine && pEngine->GetLastError()) hr = SCRIPT_E_REPORTED;
   if (FAILED(hr)) raise(hr);
 }
 
