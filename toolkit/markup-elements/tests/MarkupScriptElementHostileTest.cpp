@@ -125,7 +125,7 @@ const std::vector<HostileCase>& Cases() {
            pRoot->Release();
          });
        },
-       "trees=1 refused=0 failed=.*"},
+       "trees=1 refused=0 failed=2"},
   };
   static const std::vector<HostileCase> all = [] {
     std::vector<HostileCase> list = cases;
