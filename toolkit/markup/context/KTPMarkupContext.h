@@ -30,8 +30,8 @@
 class CKTPActiveScriptEngine;
 class CKTPActiveScriptStdRuntime;
 class CKTPDpi;
-class CKTPMarkupBuilder;
 class CKTPImageManager;
+class CKTPMarkupBuilder;
 class CKTPMarkupContextInternalDispatch;
 class CKTPMarkupDelegate;
 class CKTPMarkupDelegateMap;

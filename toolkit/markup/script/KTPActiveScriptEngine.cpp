@@ -47,17 +47,23 @@ HRESULT CKTPActiveScriptEngine::Create(LPCWSTR lpszProgID, IActiveScriptSite* pO
   HRESULT hr = ::CLSIDFromProgID(lpszProgID, &clsid);
   if (FAILED(hr)) return hr;
   // The ProgID comes from markup: only an in-process engine is made, never
-  // a local or remote server that markup happens to name.
-  // Made as a plain object and then asked for the engine interface: a class
-  // factory of a class that is no engine may hand out its own interface
-  // for any id it is asked for, and its QueryInterface is what tells.
+  // a local or remote server that markup happens to name. The object is
+  // asked for its identity and then for the engine interface: a class
+  // factory may hand back its own interface whatever was asked for, and
+  // that must not be called as an engine.
   IUnknown* pUnknown = nullptr;
   hr = ::CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&pUnknown));
   if (SUCCEEDED(hr) && pUnknown == nullptr) hr = E_NOINTERFACE;
-  if (SUCCEEDED(hr)) hr = pUnknown->QueryInterface(kIidKTPActiveScript, reinterpret_cast<void**>(&m_pScript));
-  if (pUnknown) pUnknown->Release();
+  if (SUCCEEDED(hr)) {
+    hr = pUnknown->QueryInterface(kIidKTPActiveScript, reinterpret_cast<void**>(&m_pScript));
+    pUnknown->Release();
+    if (FAILED(hr)) m_pScript = nullptr;
+  }
   if (SUCCEEDED(hr) && m_pScript == nullptr) hr = E_NOINTERFACE;
-  if (SUCCEEDED(hr)) hr = m_pScript->QueryInterface(kIidKTPActiveScriptParse, reinterpret_cast<void**>(&m_pParse));
+  if (SUCCEEDED(hr)) {
+    hr = m_pScript->QueryInterface(kIidKTPActiveScriptParse, reinterpret_cast<void**>(&m_pParse));
+    if (FAILED(hr)) m_pParse = nullptr;
+  }
   if (SUCCEEDED(hr) && m_pParse == nullptr) hr = E_NOINTERFACE;
   if (SUCCEEDED(hr)) hr = m_pParse->InitNew();
   if (SUCCEEDED(hr)) hr = m_pScript->SetScriptSite(&m_xActiveScriptSite);

@@ -189,6 +189,12 @@ int CKTPActiveScriptStdRuntime::GetTimeoutCount() const {
   return nCount;
 }
 
+int CKTPActiveScriptStdRuntime::GetRunningTimeoutCount() {
+  CTimeoutRegistry& registry = Timeouts();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  return static_cast<int>(registry.tasks.size());
+}
+
 void CALLBACK CKTPActiveScriptStdRuntime::TimerProc(HWND, UINT, UINT_PTR nId, DWORD) {
   CTimeoutTask* pTask = TakeTask({::GetCurrentThreadId(), nId});
   // Every timeout fires once; a timer without a task (cleared from another

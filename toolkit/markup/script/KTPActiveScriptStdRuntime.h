@@ -65,8 +65,10 @@ class CKTPActiveScriptStdRuntime : public CKTPCmdTarget {
   // runtime: its timeouts stop, its site is let go and no new timeout
   // starts; "getObject" finds nothing from now on.
   void Detach();
-  // How many timeouts of this runtime are running (for tests).
+  // How many timeouts of this runtime, and of the whole process, are
+  // running (for tests).
   int GetTimeoutCount() const;
+  static int GetRunningTimeoutCount();
 
  protected:
   DECLARE_DISPATCH_MAP()
