@@ -105,6 +105,19 @@ TEST_F(MarkupScriptElement, AnEmptyScriptStillMakesTheEngine) {
   EXPECT_EQ(m_pContext->GetScriptEngine(), nullptr) << "a build without scripts has no engine";
 }
 
+// A build that fails after its first script ran leaves no engine behind:
+// the script's timeout does not fire on the discarded tree.
+TEST_F(MarkupScriptElement, AFailedBuildTakesItsScriptsWithIt) {
+  std::wstring error;
+  EXPECT_EQ(Tree(L"<Border Name='b' " + std::wstring(kKtp) +
+                     L"><ktp:Script>setTimeout(function () { b.Tag = 'late'; }, 0);</ktp:Script>"
+                     L"<ktp:Script>var = ;</ktp:Script></Border>",
+                 &error),
+            nullptr);
+  EXPECT_EQ(error.substr(0, 16), L"Script error [0x");
+  EXPECT_EQ(m_pContext->GetScriptEngine(), nullptr);
+}
+
 TEST_F(MarkupScriptElement, NamedElementsAndContextMembersAreGlobals) {
   CKTPMarkupUIElement* pRoot = Tree(
       L"<StackPanel Name='panel' " + std::wstring(kKtp) +

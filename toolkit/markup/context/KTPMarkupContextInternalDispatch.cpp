@@ -187,7 +187,10 @@ BSTR CKTPMarkupContextInternalDispatch::ValidateXML(LPCWSTR lpszText) {
   CKTPMarkupBuilder builder(pContext);
   CKTPMarkupUIElement* pRoot = builder.Parse(&parser);
   if (pRoot == nullptr) return ::SysAllocString(builder.GetErrorMessage());
+  // Only checked: nothing of the tree goes on running (its scripts' timeouts
+  // and handlers would act on a tree no one has).
   pRoot->Release();
+  pContext->ResetScript();
   return ::SysAllocString(L"Done.");
 }
 
