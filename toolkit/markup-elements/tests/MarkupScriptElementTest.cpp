@@ -242,6 +242,70 @@ TEST_F(MarkupScriptElement, CreateSolidBrushTakesNumbersAndColourTexts) {
   pContextObject->Release();
 }
 
+TEST_F(MarkupScriptElement, MembersAnswerUnderTheirNamesAndIds) {
+  IDispatch* pObject = MarkupContextObject();
+  ASSERT_NE(pObject, nullptr);
+  const struct {
+    LPCWSTR name;
+    DISPID id;
+  } ids[] = {{L"SetMethod", 1},     {L"SetHandler", 6},       {L"CreateObject", 2},
+             {L"CreateSolidBrush", 3}, {L"CreateThickness", 4}, {L"Parse", 5},
+             {L"EnableGdiPlus", 7}, {L"DpiAware", 43},        {L"ToolTipContext", 39},
+             {L"Icons", 40},        {L"ValidateXML", 8},      {L"FreezeUpdates", 41},
+             {L"UnfreezeUpdates", 42}, {L"DefaultSmoothingMode", 44}, {L"DefaultTextSmoothingEnabled", 45}};
+  for (const auto& entry : ids) {
+    LPOLESTR name = const_cast<LPOLESTR>(entry.name);
+    DISPID id = DISPID_UNKNOWN;
+    EXPECT_EQ(pObject->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), S_OK) << std::wstring(entry.name);
+    EXPECT_EQ(id, entry.id) << std::wstring(entry.name);
+  }
+  auto put = [&](DISPID id, VARIANT value) {
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params = {&value, &named, 1, 1};
+    return pObject->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
+                           nullptr);
+  };
+  VARIANT no;
+  no.vt = VT_BOOL;
+  no.boolVal = VARIANT_FALSE;
+  VARIANT yes = no;
+  yes.boolVal = VARIANT_TRUE;
+  VARIANT three;
+  three.vt = VT_I4;
+  three.lVal = 3;
+  EXPECT_EQ(put(7, no), S_OK);
+  EXPECT_FALSE(m_pContext->IsGdiPlusEnabled());
+  EXPECT_EQ(put(43, yes), S_OK);
+  EXPECT_NE(m_pContext->GetDpi(), nullptr);
+  EXPECT_EQ(put(43, no), S_OK);
+  EXPECT_EQ(m_pContext->GetDpi(), nullptr);
+  EXPECT_EQ(put(44, three), S_OK);
+  EXPECT_EQ(m_pContext->GetDefaultSmoothingMode(), 3);
+  EXPECT_EQ(put(45, yes), S_OK);
+  EXPECT_TRUE(m_pContext->GetDefaultTextSmoothing());
+  EXPECT_NE(put(39, three), S_OK) << "ToolTipContext is read only";
+  VARIANT notIcons;
+  notIcons.vt = VT_DISPATCH;
+  notIcons.pdispVal = pObject;
+  EXPECT_EQ(put(40, notIcons), DISP_E_EXCEPTION) << "only an image manager";
+
+  // A script may keep the object longer than the context lives.
+  CKTPMarkupContext* pOther = new CKTPMarkupContext();
+  IUnknown* pUnknown = nullptr;
+  ASSERT_EQ(pOther->GetScriptItem(L"MarkupContext", &pUnknown), S_OK);
+  IDispatch* pKept = nullptr;
+  pUnknown->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&pKept));
+  pUnknown->Release();
+  EXPECT_EQ(pOther->GetScriptItem(L"Other", &pUnknown), E_NOINTERFACE);
+  EXPECT_EQ(pUnknown, nullptr);
+  pOther->Release();
+  ASSERT_NE(pKept, nullptr);
+  DISPPARAMS none = {nullptr, nullptr, 0, 0};
+  EXPECT_NE(pKept->Invoke(41, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
+  pKept->Release();
+  pObject->Release();
+}
+
 TEST_F(MarkupScriptElement, ValidateXmlAnswersWithTheLoadersText) {
   IDispatch* pContextObject = MarkupContextObject();
   ASSERT_NE(pContextObject, nullptr);
