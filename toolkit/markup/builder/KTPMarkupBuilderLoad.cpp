@@ -130,6 +130,14 @@ class CLoadingScope {
 
 }  // namespace
 
+// A failed build leaves nothing behind: the tree goes, and so do the scripts
+// it started (their timeouts and handlers would act on a tree no one has,
+// and the engine's named items would keep it alive until the next build).
+void CKTPMarkupBuilder::DiscardTree(CKTPMarkupObject* pRoot) {
+  if (pRoot) pRoot->Release();
+  if (m_pMarkupContext) m_pMarkupContext->ResetScript();
+}
+
 CKTPMarkupUIElement* CKTPMarkupBuilder::Parse(CKTPMarkupParser* pParser) {
   m_strError.Empty();
   IXMLDOMDocument* pDocument = pParser ? pParser->GetDocument() : nullptr;
@@ -142,27 +150,30 @@ CKTPMarkupUIElement* CKTPMarkupBuilder::Parse(CKTPMarkupParser* pParser) {
   try {
     // Every build starts with a fresh engine, code and runtime.
     if (m_pMarkupContext) m_pMarkupContext->ResetScript();
-    // The other script steps (registering named elements, running the
-    // collected code) join here with the script element.
     CDomRef<IXMLDOMElement> pElement;
     CheckDom(pDocument->get_documentElement(&pElement));
     if (pElement) pRoot = LoadElement(nullptr, pElement);
     if (!pRoot || !pRoot->IsKindOfType(CKTPMarkupUIElement::GetClassType()))
       ThrowBuilderException(L"Root element have to be 'CKTPMarkupUIElement' type");
     KTPMarkupApplyStyles(pRoot);
+    // The tree's named objects become script globals, then its code runs.
+    if (m_pMarkupContext) {
+      m_pMarkupContext->RegisterNamedElements(this, pRoot);
+      m_pMarkupContext->RunScripts(this);
+    }
   } catch (CKTPMarkupBuilderException* e) {
     WCHAR szMessage[512];
     if (e->GetErrorMessage(szMessage, _countof(szMessage))) m_strError = szMessage;
     e->Delete();
-    if (pRoot) pRoot->Release();
+    DiscardTree(pRoot);
     return nullptr;
   } catch (const _com_error& e) {
     m_strError.Format(L"COM Error [0x%08X]: %ls", static_cast<unsigned>(e.Error()),
                       static_cast<LPCWSTR>(KTPMarkupErrorMessage(e.Error())));
-    if (pRoot) pRoot->Release();
+    DiscardTree(pRoot);
     return nullptr;
   } catch (...) {
-    if (pRoot) pRoot->Release();
+    DiscardTree(pRoot);
     throw;
   }
   return static_cast<CKTPMarkupUIElement*>(pRoot);

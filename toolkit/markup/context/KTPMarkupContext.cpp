@@ -115,6 +115,7 @@ CKTPMarkupContext::~CKTPMarkupContext() {
   delete m_pImageCache;
   m_pImageCache = nullptr;
   ReleaseInputRouting();
+  DeleteDelegatesAndScriptItems();
 }
 
 LONG CKTPMarkupContext::AddRef() { return ::InterlockedIncrement(&m_nRef); }
@@ -455,10 +456,15 @@ CKTPMarkupStaticExtension* CKTPMarkupContext::GetExtensionRoot() {
   return m_pExtensionRoot;
 }
 
+CKTPMarkupDelegate* KTPMarkupContextGetDelegateHook(CKTPMarkupContext* pContext, LPCWSTR lpszName);
+void KTPMarkupContextScriptCall(void (*pfn)(void*), void* pv);
+
 void KTPMarkupInstallContextHooks() {
   KTPMARKUPINPUTCONTEXTHOOKS hooks = {};
   hooks.pfnSetCapture = &HookSetCapture;
   hooks.pfnReleaseCapture = &HookReleaseCapture;
   hooks.pfnQueryCursor = &HookQueryCursor;
+  hooks.pfnGetDelegate = &KTPMarkupContextGetDelegateHook;
   KTPMarkupSetInputContextHooks(&hooks);
+  KTPMarkupSetScriptCallHook(&KTPMarkupContextScriptCall);
 }

@@ -33,6 +33,9 @@ class CKTPActiveScriptStdRuntime;
 class CKTPDpi;
 class CKTPImageManager;
 class CKTPMarkupBuilder;
+class CKTPMarkupContextInternalDispatch;
+class CKTPMarkupDelegate;
+class CKTPMarkupDelegateMap;
 class CKTPMarkupDeviceContext;
 class CKTPMarkupDeviceDependentImage;
 class CKTPMarkupDrawingContext;
@@ -227,6 +230,32 @@ class CKTPMarkupContext {
   CTooltipContext* GetToolTipContext();
   // Owned by the context; never NULL.
   CKTPMarkupKeyboardNavigation* GetKeyboardNavigation() const { return m_pKeyboardNavigation; }
+  // ---- delegates and script items ----
+  // The delegate of a handler name written in markup (no reference added):
+  // what SetMethod bound to the name, else the name's auto delegate (made on
+  // first use), which calls the method of that name of the default handler.
+  // Names match exactly. NULL only without a delegate map (after the
+  // context's destruction began).
+  CKTPMarkupDelegate* GetDelegate(LPCWSTR lpszName);
+  // The handler names and the default handler, made on first use; they
+  // live as long as the context, across every build in it.
+  CKTPMarkupDelegateMap* GetDelegateMap();
+  // A script element's code for the tree being built. The first one makes
+  // the context's engine for its language, with the standard functions and
+  // the script items as globals; a later one naming another language (exact
+  // case) is a load error. NULL code counts as an empty script.
+  void AddScriptCode(CKTPMarkupBuilder* pBuilder, LPCWSTR lpszLanguage, LPCWSTR lpszCode, LPCWSTR lpszRequires);
+  // Once the tree is built: every object of it with a Name becomes a
+  // script global of that name (depth first, parents before children).
+  // Nothing without an engine.
+  void RegisterNamedElements(CKTPMarkupBuilder* pBuilder, CKTPMarkupObject* pRoot);
+  // Then the code runs, in the order it came, and the engine stays connected
+  // for the scripts' handlers and timeouts. A script that does not parse or
+  // start is a load error with the engine's text.
+  void RunScripts(CKTPMarkupBuilder* pBuilder);
+  // The names the context itself offers scripts ("MarkupContext"); the
+  // objects come from GetScriptItem.
+  virtual void GetScriptItemNames(CStringList& names);
 
   // ---- letting go ----
   // Lets every cached picture go, forgets the input state (ending a
@@ -328,6 +357,8 @@ class CKTPMarkupContext {
   // A font going away while still in the chain leaves it.
   void ForgetFont(CKTPMarkupFont* pFont);
   void DeleteFontChain();
+  // The destructor's part for delegates and script items.
+  void DeleteDelegatesAndScriptItems();
 
   COLORREF m_clrDefaultText = 0;
   LOGFONTW m_lfDefault = {};
@@ -361,6 +392,9 @@ class CKTPMarkupContext {
   // OnWndMsg inside its barrier.
   BOOL RouteMessage(CKTPMarkupInputElement* pRoot, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   void ReleaseInputRouting();
+  // delegates and script items
+  CKTPMarkupDelegateMap* m_pDelegateMap = nullptr;
+  CKTPMarkupContextInternalDispatch* m_pInternalDispatch = nullptr;
 };
 
 // Installs what the input elements ask of their context (the mouse capture

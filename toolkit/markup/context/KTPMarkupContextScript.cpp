@@ -69,11 +69,6 @@ void CKTPMarkupContext::ThrowScriptError(CKTPMarkupBuilder* /*pBuilder*/, HRESUL
                                                  static_cast<int>(pError->nCharPosition));
 }
 
-HRESULT CKTPMarkupContext::GetScriptItem(LPCWSTR /*lpszName*/, IUnknown** ppUnknown) {
-  if (ppUnknown) *ppUnknown = nullptr;
-  return E_NOINTERFACE;
-}
-
 // ---- the site -------------------------------------------------------------------
 
 STDMETHODIMP CKTPMarkupContext::XActiveScriptSite::QueryInterface(REFIID riid, void** ppv) {

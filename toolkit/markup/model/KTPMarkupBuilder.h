@@ -88,6 +88,8 @@ class CKTPMarkupBuilder {
 
  private:
   // The walk (toolkit/markup/builder).
+  // Releases the tree of a failed build and resets the scripts it started.
+  void DiscardTree(CKTPMarkupObject* pRoot);
   CKTPMarkupObject* LoadElement(CKTPMarkupObject* pParent, IXMLDOMElement* pElement);
   CKTPMarkupObject* CreateObjectFromTag(LPCWSTR lpszTag, IXMLDOMElement* pElement, CKTPMarkupObject* pParent);
   // Sets the element's attributes on the object; TRUE when its first

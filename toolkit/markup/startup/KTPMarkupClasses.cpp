@@ -15,6 +15,7 @@
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/render/KTPMarkupPathData.h"
 #include "toolkit/markup/render/KTPMarkupPathGeometry.h"
+#include "toolkit/markup/script/KTPMarkupKtpScript.h"
 #include "toolkit/markup/values/KTPMarkupBool.h"
 #include "toolkit/markup/values/KTPMarkupCollection.h"
 #include "toolkit/markup/values/KTPMarkupColor.h"
@@ -75,6 +76,7 @@ void RegisterOwnClasses() {
   CKTPMarkupPointCollection::RegisterMarkupClass();
   CKTPMarkupFrameworkContentElement::RegisterMarkupClass();
   CKTPMarkupKeyboardNavigation::RegisterMarkupClass();
+  CKTPMarkupKtpScript::RegisterMarkupClass();
 }
 }  // namespace
 

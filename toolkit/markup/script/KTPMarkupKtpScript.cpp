@@ -1,0 +1,104 @@
+#include "toolkit/markup/script/KTPMarkupKtpScript.h"
+
+#include <oleauto.h>
+
+#include "toolkit/common/resources/KTPStreams.h"
+#include "toolkit/common/resources/KTPTextDecoder.h"
+#include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/model/KTPMarkupBuilder.h"
+#include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
+#include "toolkit/markup/model/KTPMarkupString.h"
+#include "toolkit/markup/model/KTPMarkupType.h"
+
+CKTPMarkupDependencyProperty* CKTPMarkupKtpScript::m_pLanguageProperty = nullptr;
+CKTPMarkupDependencyProperty* CKTPMarkupKtpScript::m_pSourceProperty = nullptr;
+CKTPMarkupDependencyProperty* CKTPMarkupKtpScript::m_pRequiresProperty = nullptr;
+
+IMPLEMENT_MARKUPCLASS(L"ktp:Script", CKTPMarkupKtpScript, CKTPMarkupExtension)
+
+void CKTPMarkupKtpScript::RegisterProperties() {
+  CKTPMarkupString::RegisterMarkupClass();
+  m_pLanguageProperty = CKTPMarkupDependencyProperty::Register(L"Language", CKTPMarkupString::GetClassType(),
+                                                               GetClassType());
+  m_pSourceProperty = CKTPMarkupDependencyProperty::Register(L"Source", CKTPMarkupString::GetClassType(),
+                                                             GetClassType());
+  m_pRequiresProperty = CKTPMarkupDependencyProperty::Register(L"Requires", CKTPMarkupString::GetClassType(),
+                                                               GetClassType());
+}
+
+namespace {
+
+const CKTPMarkupString* StringValue(const CKTPMarkupObject* pObject, CKTPMarkupDependencyProperty* pProperty) {
+  CKTPMarkupObject* pValue = pObject->GetValue(pProperty);
+  return pValue && pValue->GetType() == CKTPMarkupString::GetClassType() ? static_cast<CKTPMarkupString*>(pValue)
+                                                                         : nullptr;
+}
+
+// What a source read leaves: freed however the load ends.
+struct CSourceBuffers {
+  IStream* pStream = nullptr;
+  void* pData = nullptr;
+  wchar_t* lpszText = nullptr;
+  ~CSourceBuffers() {
+    delete[] lpszText;
+    if (pData) KTPFreeStreamData(pData);
+    if (pStream) pStream->Release();
+  }
+};
+
+}  // namespace
+
+CKTPMarkupKtpScript::~CKTPMarkupKtpScript() { ::SysFreeString(m_bstrContent); }
+
+void CKTPMarkupKtpScript::SetContentObject(CKTPMarkupBuilder* pBuilder, CKTPMarkupObject* pContent) {
+  if (pContent == nullptr || pContent->GetType() != CKTPMarkupString::GetClassType()) {
+    CKTPMarkupExtension::SetContentObject(pBuilder, pContent);
+    return;
+  }
+  if (StringValue(this, m_pSourceProperty))
+    CKTPMarkupBuilder::ThrowBuilderException(L"ktp:Script does not allow combining script source and content");
+  const auto* pText = static_cast<const CKTPMarkupString*>(pContent);
+  const UINT nOld = m_bstrContent ? ::SysStringLen(m_bstrContent) : 0;
+  const UINT nAdded = static_cast<UINT>(pText->GetLength());
+  if (nAdded > 0x3FFFFFFF - nOld) CKTPMarkupBuilder::ThrowBuilderException(E_OUTOFMEMORY);
+  BSTR bstrNew = ::SysAllocStringLen(nullptr, nOld + nAdded);
+  if (bstrNew == nullptr) CKTPMarkupBuilder::ThrowBuilderException(E_OUTOFMEMORY);
+  if (nOld) memcpy(bstrNew, m_bstrContent, nOld * sizeof(WCHAR));
+  if (nAdded) memcpy(bstrNew + nOld, pText->GetBuffer(), nAdded * sizeof(WCHAR));
+  bstrNew[nOld + nAdded] = L'\0';
+  ::SysFreeString(m_bstrContent);
+  m_bstrContent = bstrNew;
+}
+
+void CKTPMarkupKtpScript::OnLoaded(CKTPMarkupBuilder* pBuilder) {
+  CKTPMarkupExtension::OnLoaded(pBuilder);
+  CKTPMarkupContext* pContext = GetMarkupContext();
+  if (pContext == nullptr) CKTPMarkupBuilder::ThrowBuilderException(L"Markup Context is NULL");
+  const CKTPMarkupString* pLanguage = StringValue(this, m_pLanguageProperty);
+  const LPCWSTR lpszLanguage = pLanguage ? pLanguage->GetBuffer() : L"JScript";
+  const CKTPMarkupString* pSource = StringValue(this, m_pSourceProperty);
+  const CKTPMarkupString* pRequires = StringValue(this, m_pRequiresProperty);
+  if (pSource == nullptr) {
+    pContext->AddScriptCode(pBuilder, lpszLanguage, m_bstrContent, pRequires ? pRequires->GetBuffer() : nullptr);
+    return;
+  }
+
+  KTP_SOURCE_LOCATION location = {};
+  HRESULT hr = KTPParseResourcePath(pSource->GetBuffer(), &location, nullptr);
+  if (FAILED(hr)) CKTPMarkupBuilder::ThrowBuilderException(hr);
+  CSourceBuffers buffers;
+  hr = KTPOpenSourceStream(&location, &buffers.pStream);
+  if (FAILED(hr)) CKTPMarkupBuilder::ThrowBuilderException(hr);
+  ULONG nSize = 0;
+  hr = KTPReadStreamData(buffers.pStream, &buffers.pData, &nSize, 0xFFFFFFFF, STREAM_SEEK_SET, 0);
+  if (FAILED(hr)) CKTPMarkupBuilder::ThrowBuilderException(hr);
+  // One unit per byte is room for every decoding, and one for the NUL.
+  if (nSize == 0 || nSize >= 0x7FFFFFFE) return;
+  UINT nCapacity = nSize + 1;
+  buffers.lpszText = new (std::nothrow) wchar_t[nCapacity];
+  if (buffers.lpszText == nullptr) CKTPMarkupBuilder::ThrowBuilderException(E_OUTOFMEMORY);
+  if (!KTPDecodeText(static_cast<const BYTE*>(buffers.pData), nSize, buffers.lpszText, &nCapacity) || nCapacity == 0)
+    return;
+  buffers.lpszText[nCapacity] = L'\0';
+  pContext->AddScriptCode(pBuilder, lpszLanguage, buffers.lpszText, nullptr);
+}
