@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -536,8 +537,14 @@ void CKTPMarkupGdiPlusDeviceContext::DrawEllipse(RECT rc, const CKTPMarkupStroke
   const double dLength = 2.0 * (std::fabs(dWidth) + std::fabs(dHeight));
   auto makeBrush = [&] { return pFill ? Paint().CreateBrush(pFill, rc) : CKTPMarkupGdiPlusPtr<GpBrush>(); };
   auto makePen = [&] { return t > 0 ? Paint().CreatePen(pStroke, rc, dLength) : CKTPMarkupGdiPlusPtr<GpPen>(); };
-  if (DrawFarShape(std::min(rc.left, rc.right), std::min(rc.top, rc.bottom), std::max(rc.left, rc.right),
-                   std::max(rc.top, rc.bottom), pStroke, m_nPixelOffsetMode,
+  // A pen wider than the box turns the outline's box inside out, and Wine's
+  // GDI+ dies on such an ellipse once the pen is some 100,000 pixels wide:
+  // the outline goes the cut-down way, as a far shape's does (a left edge
+  // that is no number counts as far).
+  const bool bInsideOut = dWidth < t || dHeight < t;
+  if (DrawFarShape(bInsideOut ? std::numeric_limits<double>::quiet_NaN() : std::min(rc.left, rc.right),
+                   std::min(rc.top, rc.bottom), std::max(rc.left, rc.right), std::max(rc.top, rc.bottom), pStroke,
+                   m_nPixelOffsetMode,
                    [&](CKTPMarkupGuardedFigures& guard) {
                      // The outline runs through the middle of the pen.
                      const RECT rcInset = {KTPMarkupTruncateToInt(rc.left + dHalf), KTPMarkupTruncateToInt(rc.top + dHalf),

@@ -294,6 +294,17 @@ void HostileShapes(Outcomes& o) {
   dc.DrawEllipse(RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, &stroke, pFill);
   dc.DrawEllipse(RECT{-100000, -100000, 100000, 100000}, &stroke, pFill);
   dc.DrawLine(INT_MIN, INT_MIN, INT_MAX, INT_MAX, &stroke);
+  // Pens far wider than the shape: an ellipse's outline box turns inside
+  // out and reaches as far as the pen is wide.
+  for (const int nWide : {60000, 100000, INT_MAX}) {
+    CKTPMarkupStrokeStyle wide = stroke;
+    wide.nThickness = nWide;
+    dc.DrawEllipse(RECT{0, 0, 40, 40}, &wide, pFill);
+    const Gdiplus::PointF corners[] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    dc.Polygon(corners, 4, &wide, pFill);
+    dc.DrawLine(0, 0, 40, 40, &wide);
+    o.drawn += 3;
+  }
   const MARKUP_POINTF pathPoints[] = {{kNaN, kNaN}, {INFINITY, 0}, {-FLT_MAX, FLT_MAX}, {5, 5}, {6, 6}, {7, 7}};
   const BYTE types[] = {0x80, 3, 0x83, 1, 0xFF, 3};
   CKTPMarkupAutoPtr<CKTPMarkupPathData> pPath(new CKTPMarkupPathData(pathPoints, types, 6));
