@@ -182,7 +182,7 @@ struct Outcomes {
 
   static void Route(CKTPMarkupUIElement* pElement, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT lResult = 0;
-    (void)pElement; (void)message; (void)wParam; (void)lParam; (void)lResult;  // ROUTING-PENDING
+    KTPMarkupHandleWindowMessage(pElement, message, wParam, lParam, &lResult);
   }
 
   std::string Summary() const {
