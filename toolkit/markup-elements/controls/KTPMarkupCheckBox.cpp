@@ -49,9 +49,9 @@ SIZE KTPMarkupMeasureBesideBox(CKTPMarkupToggleButton* pButton, CKTPMarkupDrawin
   // Every measure takes the theme again: the user may have changed it.
   pButton->GetTheme()->OpenThemeData(nullptr, L"BUTTON");
   if (pButton->GetContentElement() == nullptr && !bRadio) {
-    // A check box without content asks for its padding only, nothing for
-    // the box: it may be 0 x 0.
-    return pButton->MeasureAroundContent(pDC, cxAvailable, cyAvailable, 0, 0, 0);
+    // A check box without content asks for the box's width beside its
+    // padding, and for no height of the box's: its height is the padding's.
+    return pButton->MeasureAroundContent(pDC, cxAvailable, cyAvailable, pButton->ScaleX(16), 0, 0);
   }
   return pButton->MeasureAroundContent(pDC, cxAvailable, cyAvailable, pButton->ScaleX(16), 0, pButton->ScaleY(13));
 }

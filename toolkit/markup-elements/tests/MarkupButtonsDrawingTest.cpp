@@ -83,8 +83,8 @@ TEST_F(MarkupButtonsDrawing, TheDesiredSizeIsTheContentPlusPaddingAndTheButtonsO
   } rows[] = {
       {"a button without content", Kind::kButton, {0, 0, 0, 0}, {0, 0}, {8, 8}},
       {"a button around content and padding", Kind::kButton, {1, 2, 3, 4}, {30, 20}, {42, 34}},
-      {"a check box without content or padding", Kind::kCheckBox, {0, 0, 0, 0}, {0, 0}, {0, 0}},
-      {"a check box without content: its padding", Kind::kCheckBox, {1, 2, 3, 4}, {0, 0}, {4, 6}},
+      {"a check box without content or padding: the box's width", Kind::kCheckBox, {0, 0, 0, 0}, {0, 0}, {16, 0}},
+      {"a check box without content: its padding beside the box", Kind::kCheckBox, {1, 2, 3, 4}, {0, 0}, {20, 6}},
       {"a check box with low content: 13 high", Kind::kCheckBox, {0, 0, 0, 0}, {30, 5}, {46, 13}},
       {"a check box with padding and tall content", Kind::kCheckBox, {1, 2, 3, 4}, {30, 20}, {50, 26}},
       {"a radio button without content: the box", Kind::kRadioButton, {0, 0, 0, 0}, {0, 0}, {16, 13}},
