@@ -17,30 +17,15 @@
 #include "toolkit/markup/input/KTPMarkupRoutedEvent.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/parser/KTPMarkupParser.h"
+#include "toolkit/markup/tests/TestDispatch.h"
 
 namespace {
 
 // A host object with methods of any name: records each call as
 // "method(sender name)" and answers unknown names as the platform does.
-class CRecorder : public IDispatch {
+class CRecorder : public CTestDispatch {
  public:
   explicit CRecorder(std::vector<std::wstring> methods) : m_methods(std::move(methods)) {}
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (riid == IID_IUnknown || riid == IID_IDispatch) {
-      *ppv = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_nRefs; }
-  STDMETHODIMP_(ULONG) Release() override { return --m_nRefs; }
-  STDMETHODIMP GetTypeInfoCount(UINT* p) override {
-    *p = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* pId) override {
     for (size_t i = 0; i < m_methods.size(); ++i) {
       if (m_methods[i] == names[0]) {
@@ -64,7 +49,6 @@ class CRecorder : public IDispatch {
     return S_OK;
   }
   std::vector<std::wstring> calls;
-  ULONG m_nRefs = 1;  // a stack object: the count shows the references others hold
 
  private:
   std::vector<std::wstring> m_methods;

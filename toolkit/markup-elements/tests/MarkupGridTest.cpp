@@ -13,6 +13,7 @@
 #include "toolkit/markup-elements/panels/KTPMarkupGrid.h"
 #include "toolkit/markup-elements/panels/KTPMarkupUIElementCollection.h"
 #include "toolkit/markup-elements/panels/KTPMarkupUniformGrid.h"
+#include "toolkit/markup-elements/tests/PanelLayoutTable.h"
 #include "toolkit/markup-elements/tests/ShapesTestFixture.h"
 #include "toolkit/markup/model/KTPMarkupBuilderException.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
@@ -22,25 +23,9 @@
 #include "toolkit/markup/tests/MarkupLayoutFixture.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 
-// A UI element that wants exactly its size whatever it is offered, and
-// keeps what it was offered: the grid's cells are checked by both.
-class CGridTestCell : public CKTPMarkupUIElement {
-  DECLARE_MARKUPCLASS(CGridTestCell)
-
- public:
-  SIZE MeasureCore(CKTPMarkupDrawingContext*, int cx, int cy) override {
-    m_szOffered = SIZE{cx, cy};
-    return m_sz;
-  }
-  SIZE m_sz = {};
-  SIZE m_szOffered = {};
-};
-
-IMPLEMENT_MARKUPCLASS(L"TestGridCell", CGridTestCell, CKTPMarkupUIElement)
-void CGridTestCell::RegisterProperties() {}
-
 namespace {
 
+using namespace panel_layout_test;
 using markup_input_test::Dispatch;
 using markup_input_test::I4;
 using shapes_test::Load;
@@ -48,31 +33,6 @@ using shapes_test::Narrow;
 using shapes_test::NewContext;
 
 constexpr int kMax = INT_MAX;
-constexpr RECT kUnchecked = {-1, -1, -1, -1};
-
-std::string Text(const RECT& rc) {
-  return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ", " + std::to_string(rc.right) + ", " +
-         std::to_string(rc.bottom) + ")";
-}
-std::string Text(const SIZE& sz) { return "(" + std::to_string(sz.cx) + ", " + std::to_string(sz.cy) + ")"; }
-
-using Attach = std::function<void(CKTPMarkupUIElement*)>;
-using Configure = std::function<void(CKTPMarkupPanel*)>;
-
-struct Child {
-  SIZE sz;
-  Attach attach;
-  RECT rcExpected;
-};
-
-struct LayoutRow {
-  const char* name;
-  Configure configure;
-  SIZE szAvailable;
-  SIZE szFinal;
-  std::vector<Child> children;
-  SIZE szDesired;
-};
 
 // One definition as a row writes it: the length, and the minimum and
 // maximum when given.
@@ -118,13 +78,9 @@ Attach Cell(int nColumn, int nRow = 0, int nColumnSpan = 1, int nRowSpan = 1) {
   };
 }
 
-const Attach kCollapsed = [](CKTPMarkupUIElement* p) {
-  p->SetValue(CKTPMarkupUIElement::m_pVisibilityProperty, CKTPMarkupEnum::CreateValue(ktpMarkupCollapsed));
-};
-
 class MarkupGrid : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { CGridTestCell::RegisterMarkupClass(); }
+  static void SetUpTestSuite() { RegisterFixedSizeElement(); }
   void SetUp() override { m_pContext = NewContext(); }
   void TearDown() override { m_pContext->Release(); }
 
@@ -132,35 +88,12 @@ class MarkupGrid : public ::testing::Test {
   T* New() {
     return static_cast<T*>(m_pContext->CreateMarkupObject(T::GetClassType()));
   }
-  CGridTestCell* NewCell(SIZE sz) {
-    auto* p = New<CGridTestCell>();
-    p->m_sz = sz;
-    return p;
-  }
+  CFixedSizeElement* NewCell(SIZE sz) { return NewFixed(m_pContext, sz); }
 
   // Measures and arranges the panel as the framework element calls it,
   // then checks its wish and every child's rectangle.
   void Run(CKTPMarkupType* pPanelType, const std::vector<LayoutRow>& rows) {
-    for (const LayoutRow& row : rows) {
-      SCOPED_TRACE(row.name);
-      auto* pPanel = static_cast<CKTPMarkupPanel*>(m_pContext->CreateMarkupObject(pPanelType));
-      if (row.configure) row.configure(pPanel);
-      std::vector<CGridTestCell*> children;
-      for (const Child& child : row.children) {
-        CGridTestCell* p = NewCell(child.sz);
-        if (child.attach) child.attach(p);
-        ASSERT_TRUE(pPanel->GetChildren()->Add(p));
-        children.push_back(p);
-      }
-      CKTPMarkupDrawingContext dc(m_pContext);
-      EXPECT_EQ(Text(pPanel->MeasureOverride(&dc, row.szAvailable.cx, row.szAvailable.cy)), Text(row.szDesired));
-      EXPECT_EQ(Text(pPanel->ArrangeOverride(row.szFinal.cx, row.szFinal.cy)), Text(row.szFinal));
-      for (size_t i = 0; i < children.size(); ++i) {
-        if (::EqualRect(&row.children[i].rcExpected, &kUnchecked)) continue;
-        EXPECT_EQ(Text(children[i]->GetFinalRect()), Text(row.children[i].rcExpected)) << "child " << i;
-      }
-      pPanel->Release();
-    }
+    RunLayoutRows(m_pContext, pPanelType, rows);
   }
 
   CKTPMarkupContext* m_pContext = nullptr;
@@ -286,9 +219,9 @@ TEST_F(MarkupGrid, MeasuresStarCellsInTheirShareAndAutoCellsUnbounded) {
       {Cell(2), {255, 25}},
       {Cell(1, 0, 3, 2), {380, kMax}},
   };
-  std::vector<CGridTestCell*> children;
+  std::vector<CFixedSizeElement*> children;
   for (const auto& cell : cells) {
-    CGridTestCell* p = NewCell({20, 5});
+    CFixedSizeElement* p = NewCell({20, 5});
     cell.attach(p);
     ASSERT_TRUE(pGrid->GetChildren()->Add(p));
     children.push_back(p);
@@ -532,7 +465,7 @@ TEST(MarkupGridDefinitions, ScriptsReadAndWriteDefinitionsAndTheirCollections) {
 TEST_F(MarkupGrid, ADefinitionOrACellChangeLaysTheGridOutAgain) {
   auto* pGrid = New<CKTPMarkupGrid>();
   Table({Star(), Star()})(pGrid);
-  CGridTestCell* pCell = NewCell({10, 10});
+  CFixedSizeElement* pCell = NewCell({10, 10});
   CKTPMarkupGrid::SetColumn(pCell, 1);
   ASSERT_TRUE(pGrid->GetChildren()->Add(pCell));
   CKTPMarkupDrawingContext dc(m_pContext);

@@ -15,6 +15,7 @@
 #include "toolkit/markup-elements/panels/KTPMarkupStackPanel.h"
 #include "toolkit/markup-elements/panels/KTPMarkupWrapPanel.h"
 #include "toolkit/markup-elements/tests/ElementsTestFixture.h"
+#include "toolkit/markup-elements/tests/PanelLayoutTable.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
@@ -25,106 +26,38 @@
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 #include "toolkit/markup/values/KTPMarkupInt.h"
 
-// A UI element that wants exactly its size whatever it is offered (a
-// framework element would cut its wish to the space available), so that a
-// table can give a panel children of any desired size.
-class CFixedSizeElement : public CKTPMarkupUIElement {
-  DECLARE_MARKUPCLASS(CFixedSizeElement)
-
- public:
-  SIZE MeasureCore(CKTPMarkupDrawingContext*, int, int) override { return m_sz; }
-  SIZE m_sz = {};
-};
-
-IMPLEMENT_MARKUPCLASS(L"TestFixedSizeElement", CFixedSizeElement, CKTPMarkupUIElement)
-void CFixedSizeElement::RegisterProperties() {}
-
 namespace {
 
 using namespace elements_test;
+using namespace panel_layout_test;
 using markup_input_test::Dispatch;
 using markup_input_test::I4;
 
 constexpr int kMax = INT_MAX;
 constexpr int kHuge = 0x7FFFFFF0;
-// A child whose rectangle is not checked (a Collapsed child is not arranged).
-constexpr RECT kUnchecked = {-1, -1, -1, -1};
-
-std::string Text(const RECT& rc) {
-  return "(" + std::to_string(rc.left) + ", " + std::to_string(rc.top) + ", " + std::to_string(rc.right) + ", " +
-         std::to_string(rc.bottom) + ")";
-}
-std::string Text(const SIZE& sz) { return "(" + std::to_string(sz.cx) + ", " + std::to_string(sz.cy) + ")"; }
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-using Attach = std::function<void(CKTPMarkupUIElement*)>;
-
-// One child of a layout row: its desired size, what is set on it, and the
-// rectangle the panel must give it.
-struct Child {
-  SIZE sz;
-  Attach attach;
-  RECT rcExpected;
-};
-
-// A panel's passes as the framework element calls them: MeasureOverride
-// with the available size, ArrangeOverride with the final size.
-struct LayoutRow {
-  const char* name;
-  std::function<void(CKTPMarkupPanel*)> configure;
-  SIZE szAvailable;
-  SIZE szFinal;
-  std::vector<Child> children;
-  SIZE szDesired;
-};
 
 Attach Dock(int nDock) {
   return [nDock](CKTPMarkupUIElement* p) { CKTPMarkupDockPanel::SetDock(p, nDock); };
 }
-const Attach kCollapsed = [](CKTPMarkupUIElement* p) {
-  p->SetValue(CKTPMarkupUIElement::m_pVisibilityProperty, CKTPMarkupEnum::CreateValue(ktpMarkupCollapsed));
-};
 
 class MarkupLayoutPanels : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     RegisterTestClasses();
-    CFixedSizeElement::RegisterMarkupClass();
+    RegisterFixedSizeElement();
   }
   void SetUp() override { m_pContext = new CKTPMarkupContext(); }
   void TearDown() override { m_pContext->Release(); }
 
-  CFixedSizeElement* NewFixed(SIZE sz) {
-    auto* p = New<CFixedSizeElement>();
-    p->m_sz = sz;
-    return p;
-  }
+  CFixedSizeElement* NewFixed(SIZE sz) { return panel_layout_test::NewFixed(m_pContext, sz); }
   template <class T>
   T* New() {
     return static_cast<T*>(m_pContext->CreateMarkupObject(T::GetClassType()));
   }
 
   void Run(CKTPMarkupType* pPanelType, const std::vector<LayoutRow>& rows) {
-    for (const LayoutRow& row : rows) {
-      SCOPED_TRACE(row.name);
-      auto* pPanel = static_cast<CKTPMarkupPanel*>(m_pContext->CreateMarkupObject(pPanelType));
-      if (row.configure) row.configure(pPanel);
-      std::vector<CFixedSizeElement*> children;
-      for (const Child& child : row.children) {
-        CFixedSizeElement* p = NewFixed(child.sz);
-        if (child.attach) child.attach(p);
-        ASSERT_TRUE(pPanel->GetChildren()->Add(p));
-        children.push_back(p);
-      }
-      CKTPMarkupDrawingContext dc(m_pContext);
-      EXPECT_EQ(Text(pPanel->MeasureOverride(&dc, row.szAvailable.cx, row.szAvailable.cy)), Text(row.szDesired));
-      EXPECT_EQ(Text(pPanel->ArrangeOverride(row.szFinal.cx, row.szFinal.cy)), Text(row.szFinal));
-      for (size_t i = 0; i < children.size(); ++i) {
-        if (::EqualRect(&row.children[i].rcExpected, &kUnchecked)) continue;
-        EXPECT_EQ(Text(children[i]->GetFinalRect()), Text(row.children[i].rcExpected)) << "child " << i;
-      }
-      pPanel->Release();
-    }
+    RunLayoutRows(m_pContext, pPanelType, rows);
   }
 
   CKTPMarkupContext* m_pContext = nullptr;

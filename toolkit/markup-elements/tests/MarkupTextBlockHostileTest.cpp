@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/markup/tests/HostileChild.h"
+#include "toolkit/markup/tests/MarkupRenderFixture.h"
 
 #include <windows.h>
 
@@ -59,42 +60,13 @@ std::wstring Repeat(const std::wstring& piece, int nTimes) {
 
 // ---- The child side ----
 
-// A 200 x 200 DIB to draw into.
-class CSurface {
- public:
-  CSurface() : m_hDC(::CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 200;
-    info.bmiHeader.biHeight = -200;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    m_hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-  }
-  ~CSurface() {
-    ::SelectObject(m_hDC, m_hOld);
-    ::DeleteObject(m_hBitmap);
-    ::DeleteDC(m_hDC);
-  }
-  CSurface(const CSurface&) = delete;
-  CSurface& operator=(const CSurface&) = delete;
-  HDC Get() const { return m_hDC; }
-
- private:
-  HDC m_hDC;
-  HBITMAP m_hBitmap = nullptr;
-  HGDIOBJ m_hOld = nullptr;
-};
-
 struct Outcomes {
   BOOL bGdiPlus = FALSE;
   int trees = 0;
   int refused = 0;
   int odd = 0;  // a text block whose size or lines make no sense: never allowed
   long long lines = 0;
-  CSurface surface;
+  markup_render_test::Surface surface{200, 200};
 
   // Parses the text; a tree is measured and drawn as it is, and, when it
   // is a text block, with every wrapping and trimming.

@@ -14,6 +14,7 @@
 #include "toolkit/markup/styles/KTPMarkupResourceDictionary.h"
 #include "toolkit/markup/styles/KTPMarkupStyle.h"
 #include "toolkit/markup/tests/MarkupValuesFixture.h"
+#include "toolkit/markup/tests/TestDispatch.h"
 
 // A collection of input elements.
 class CTestInputCollection : public CKTPMarkupCollection {
@@ -71,26 +72,9 @@ class CTestDelegate : public CKTPMarkupDelegate {
 
 // A script function as automation sees it: a default member that counts its
 // calls and answers a fixed value.
-class CTestFunction : public IDispatch {
+class CTestFunction : public CTestDispatch {
  public:
   explicit CTestFunction(VARIANT_BOOL bAnswer = VARIANT_FALSE) : m_bAnswer(bAnswer) {}
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (riid == IID_IUnknown || riid == IID_IDispatch) {
-      *ppv = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_nRefs; }
-  STDMETHODIMP_(ULONG) Release() override { return --m_nRefs; }
-  STDMETHODIMP GetTypeInfoCount(UINT* p) override {
-    *p = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD wFlags, DISPPARAMS*, VARIANT* pResult, EXCEPINFO*, UINT*) override {
     if (id != DISPID_VALUE || !(wFlags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
     ++m_nCalls;
@@ -101,7 +85,6 @@ class CTestFunction : public IDispatch {
     return S_OK;
   }
   // Stack objects: the count only tells whether references are balanced.
-  ULONG m_nRefs = 1;
   int m_nCalls = 0;
   VARIANT_BOOL m_bAnswer;
 };

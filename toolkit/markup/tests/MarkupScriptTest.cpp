@@ -19,6 +19,7 @@
 #include "toolkit/markup/script/KTPActiveScriptEngine.h"
 #include "toolkit/markup/script/KTPActiveScriptStdRuntime.h"
 #include "toolkit/markup/tests/ScriptHost.h"
+#include "toolkit/markup/tests/TestDispatch.h"
 
 namespace {
 
@@ -52,32 +53,14 @@ bool PumpUntil(const std::function<bool()>& done, DWORD dwTimeoutMs) {
 void PumpFor(DWORD dwMs) { PumpUntil([] { return false; }, dwMs); }
 
 // A callback that counts its calls.
-class CountingCallback : public IDispatch {
+class CountingCallback : public CTestDispatch {
  public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (riid == IID_IUnknown || riid == IID_IDispatch) {
-      *ppv = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++m_nRefs; }
-  STDMETHODIMP_(ULONG) Release() override { return --m_nRefs; }
-  STDMETHODIMP GetTypeInfoCount(UINT* pn) override {
-    *pn = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
   // Called as a function only; it has no value to read.
   STDMETHODIMP Invoke(DISPID dispid, REFIID, LCID, WORD wFlags, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
     if (dispid != DISPID_VALUE || !(wFlags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
     ++m_nCalls;
     return S_OK;
   }
-  ULONG m_nRefs = 1;
   int m_nCalls = 0;
 };
 

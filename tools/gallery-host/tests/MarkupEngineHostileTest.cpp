@@ -23,6 +23,7 @@
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/elements/KTPMarkupUIElement.h"
 #include "toolkit/markup/tests/HostileChild.h"
+#include "toolkit/markup/tests/MarkupRenderFixture.h"
 #include "tools/gallery-host/MarkupScenes.h"
 #include "tools/gallery-host/tests/MarkupMutator.h"
 
@@ -76,35 +77,6 @@ std::string Join(const std::vector<std::string>& words) {
 
 // ---- The child side ----
 
-// A 200 x 200 DIB to draw into.
-class CSurface {
- public:
-  CSurface() : m_hDC(::CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 200;
-    info.bmiHeader.biHeight = -200;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* pBits = nullptr;
-    m_hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-  }
-  ~CSurface() {
-    ::SelectObject(m_hDC, m_hOld);
-    ::DeleteObject(m_hBitmap);
-    ::DeleteDC(m_hDC);
-  }
-  CSurface(const CSurface&) = delete;
-  CSurface& operator=(const CSurface&) = delete;
-  HDC Get() const { return m_hDC; }
-
- private:
-  HDC m_hDC;
-  HBITMAP m_hBitmap = nullptr;
-  HGDIOBJ m_hOld = nullptr;
-};
-
 // The host window a tree is shown in: its mouse messages go to the tree.
 class CHostWindow {
  public:
@@ -130,7 +102,7 @@ struct Outcomes {
   int odd = 0;  // a measured size out of range: never allowed
   DWORD slowestMs = 0;
   int slowestCase = -1;
-  CSurface surface;
+  markup_render_test::Surface surface{200, 200};
   CHostWindow host;
 
   // Lets the scripts' timeouts run for a moment.
