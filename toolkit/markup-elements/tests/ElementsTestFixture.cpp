@@ -1,7 +1,10 @@
 #include "toolkit/markup-elements/tests/ElementsTestFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
+#include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
@@ -68,6 +71,31 @@ void Layout(CKTPMarkupUIElement* pElement, CKTPMarkupContext* pContext, int cx, 
 DWORD RefsOf(CKTPMarkupObject* pObject) {
   pObject->AddRef();
   return pObject->Release();
+}
+
+MarkupHostState g_markupHost;
+
+namespace {
+LRESULT CALLBACK MarkupHostProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  LRESULT lResult = 0;
+  g_markupHost.bLastHandled = KTPMarkupHandleWindowMessage(g_markupHost.pRoot, nMessage, wParam, lParam, &lResult);
+  g_markupHost.lLastResult = lResult;
+  if (g_markupHost.bLastHandled) return lResult;
+  return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
+}
+}  // namespace
+
+HWND CreateMarkupHost(int cx, int cy) {
+  static const ATOM atom = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &MarkupHostProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"MarkupElementsTestHost";
+    return ::RegisterClassW(&wc);
+  }();
+  EXPECT_NE(atom, 0);
+  return ::CreateWindowExW(WS_EX_TOOLWINDOW, L"MarkupElementsTestHost", L"", WS_POPUP, 0, 0, cx, cy, nullptr,
+                           nullptr, ::GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace elements_test

@@ -35,4 +35,16 @@ CKTPMarkupBrush* NewBrush(COLORREF clr, BYTE nAlpha = 0xFF);
 void Layout(CKTPMarkupUIElement* pElement, CKTPMarkupContext* pContext, int cx, int cy);
 // The references an object has.
 DWORD RefsOf(CKTPMarkupObject* pObject);
+
+// A hidden host window whose procedure hands every message to the tree in
+// g_markupHost.pRoot, as a host does, and keeps the tree's answer; the
+// capture's own messages (WM_CAPTURECHANGED) arrive as in a program. No
+// real mouse reaches it, only the test's messages. The caller destroys it.
+struct MarkupHostState {
+  CKTPMarkupUIElement* pRoot = nullptr;
+  BOOL bLastHandled = FALSE;
+  LRESULT lLastResult = 0;
+};
+extern MarkupHostState g_markupHost;
+HWND CreateMarkupHost(int cx, int cy);
 }  // namespace elements_test

@@ -84,51 +84,16 @@ class MarkupButtons : public ::testing::Test {
   CKTPMarkupContext* m_pContext = nullptr;
 };
 
-// A member call through IDispatch; the scode of its error, S_OK when none.
 SCODE Call(CKTPMarkupObject* pObject, DISPID dispid, WORD wFlags, std::vector<VARIANT> args,
            VARIANT* pResult = nullptr) {
-  VARIANT result;
-  ::VariantInit(&result);
-  EXCEPINFO info = {};
-  const HRESULT hr =
-      markup_input_test::Invoke(pObject->GetIDispatch(FALSE), dispid, wFlags, std::move(args), &result, &info);
-  const SCODE sc = hr == DISP_E_EXCEPTION ? info.scode : hr;
-  markup_input_test::ClearExcepInfo(info);
-  if (pResult)
-    *pResult = result;
-  else
-    ::VariantClear(&result);
-  return sc;
+  return markup_input_test::CallMember(pObject, dispid, wFlags, std::move(args), pResult);
 }
 
 // ---- the pressed state ---------------------------------------------------------------------
 
-// A host window whose procedure hands its messages to the tree, as a host
-// does; the capture's own messages (WM_CAPTURECHANGED) arrive as in a
-// program.
-CKTPMarkupUIElement* g_pHostRoot = nullptr;
-BOOL g_bHandled = FALSE;  // the tree's answer to the last message
-
-LRESULT CALLBACK HostProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  LRESULT lResult = 0;
-  g_bHandled = KTPMarkupHandleWindowMessage(g_pHostRoot, nMessage, wParam, lParam, &lResult);
-  if (g_bHandled) return lResult;
-  return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
-}
-
-HWND CreateHost() {
-  static const ATOM atom = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &HostProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"MarkupButtonsTestHost";
-    return ::RegisterClassW(&wc);
-  }();
-  EXPECT_NE(atom, 0);
-  // Hidden: no real mouse reaches it, only the test's messages.
-  return ::CreateWindowExW(WS_EX_TOOLWINDOW, L"MarkupButtonsTestHost", L"", WS_POPUP, 0, 0, 200, 100, nullptr,
-                           nullptr, ::GetModuleHandleW(nullptr), nullptr);
-}
+// The host window (its procedure hands its messages to the tree) and the
+// tree's answer to the last message.
+HWND CreateHost() { return elements_test::CreateMarkupHost(200, 100); }
 
 // The state table driven by the host's messages: the mouse over the button
 // (50, 15), outside it over the panel (50, 70), the left button, and the
@@ -202,7 +167,7 @@ TEST(MarkupButtonsHosted, EachMouseTransitionChangesThePressedAndOverStatesAsThe
     pButton->SetValue(CKTPMarkupFrameworkElement::m_pHeightProperty, new CKTPMarkupInt(30));
     ASSERT_TRUE(pRoot->GetChildren()->Add(pButton));
     elements_test::Layout(pRoot, pContext, 200, 100);
-    g_pHostRoot = pRoot;
+    elements_test::g_markupHost.pRoot = pRoot;
     int nClicks = 0;
     CKTPMarkupAutoPtr<CTestDelegate> pHandler(
         new CTestDelegate([&](CKTPMarkupObject*, CKTPMarkupRoutedEventArgs*) { ++nClicks; }));
@@ -232,14 +197,14 @@ TEST(MarkupButtonsHosted, EachMouseTransitionChangesThePressedAndOverStatesAsThe
     for (Mouse step : row.from) send(step);
     send(row.event);
     if (row.event != Mouse::kLostCapture) {
-      EXPECT_EQ(g_bHandled, row.bHandled);
+      EXPECT_EQ(elements_test::g_markupHost.bLastHandled, row.bHandled);
     }
     EXPECT_EQ(pButton->IsPressed(), row.bIsPressed);
     EXPECT_EQ(pButton->IsMouseOver(), row.bIsMouseOver);
     EXPECT_EQ(pContext->GetCapturedElement() == pButton, row.bCaptured);
     EXPECT_EQ(::GetCapture() == hWnd, row.bCaptured);
     EXPECT_EQ(nClicks, row.nClicks);
-    g_pHostRoot = nullptr;
+    elements_test::g_markupHost.pRoot = nullptr;
     pRoot->Release();
     KTPMarkupReleaseContext(pContext);
     ::DestroyWindow(hWnd);

@@ -75,21 +75,9 @@ class MarkupControls : public ::testing::Test {
   CKTPMarkupContext* m_pContext = nullptr;
 };
 
-// A member call through IDispatch; the scode of its error, S_OK when none.
 SCODE Call(CKTPMarkupObject* pObject, DISPID dispid, WORD wFlags, std::vector<VARIANT> args,
            VARIANT* pResult = nullptr) {
-  VARIANT result;
-  ::VariantInit(&result);
-  EXCEPINFO info = {};
-  const HRESULT hr =
-      markup_input_test::Invoke(pObject->GetIDispatch(FALSE), dispid, wFlags, std::move(args), &result, &info);
-  const SCODE sc = hr == DISP_E_EXCEPTION ? info.scode : hr;
-  markup_input_test::ClearExcepInfo(info);
-  if (pResult)
-    *pResult = result;
-  else
-    ::VariantClear(&result);
-  return sc;
+  return markup_input_test::CallMember(pObject, dispid, wFlags, std::move(args), pResult);
 }
 
 // ---- layout ----------------------------------------------------------------------------------

@@ -48,35 +48,9 @@ void CRoutingTestBox::RegisterProperties() {}
 
 namespace {
 
-// What the host window's procedure hands the messages to.
-struct CHostState {
-  CKTPMarkupUIElement* pRoot = nullptr;
-  BOOL bLastHandled = FALSE;
-  LRESULT lLastResult = 0;
-};
-CHostState g_host;
-
-LRESULT CALLBACK HostProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  LRESULT lResult = 0;
-  g_host.bLastHandled = KTPMarkupHandleWindowMessage(g_host.pRoot, nMessage, wParam, lParam, &lResult);
-  g_host.lLastResult = lResult;
-  if (g_host.bLastHandled) return lResult;
-  return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
-}
-
-HWND CreateHost() {
-  static const ATOM atom = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &HostProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"MarkupRoutingTestHost";
-    return ::RegisterClassW(&wc);
-  }();
-  EXPECT_NE(atom, 0);
-  // Hidden: no real mouse ever reaches it, only the test's messages.
-  return ::CreateWindowExW(WS_EX_TOOLWINDOW, L"MarkupRoutingTestHost", L"", WS_POPUP, 0, 0, 200, 200, nullptr,
-                           nullptr, ::GetModuleHandleW(nullptr), nullptr);
-}
+// The host window's tree and its answers.
+auto& g_host = elements_test::g_markupHost;
+HWND CreateHost() { return elements_test::CreateMarkupHost(200, 200); }
 
 HCURSOR SystemCursor(LPCWSTR id) { return ::LoadCursorW(nullptr, id); }
 
@@ -114,7 +88,7 @@ class MarkupRouting : public ::testing::Test {
   }
 
   void TearDown() override {
-    g_host = CHostState{};
+    g_host = elements_test::MarkupHostState{};
     if (m_pRoot) m_pRoot->Release();
     if (m_pContext) KTPMarkupReleaseContext(m_pContext);
     if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
@@ -182,7 +156,7 @@ class MarkupRouting : public ::testing::Test {
       lParam = MAKELPARAM(pt.x, pt.y);
     }
     m_log.push_back(L"|");
-    g_host = CHostState{g_host.pRoot};
+    g_host = elements_test::MarkupHostState{g_host.pRoot};
     ::SendMessageW(m_hWnd, nMessage, wParam, lParam);
     return g_host.bLastHandled;
   }

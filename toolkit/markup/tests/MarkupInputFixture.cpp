@@ -128,4 +128,19 @@ void ClearExcepInfo(EXCEPINFO& info) {
   info = EXCEPINFO{};
 }
 
+SCODE CallMember(CKTPMarkupObject* pObject, DISPID dispid, WORD wFlags, std::vector<VARIANT> args,
+                 VARIANT* pResult) {
+  VARIANT result;
+  ::VariantInit(&result);
+  EXCEPINFO info = {};
+  const HRESULT hr = Invoke(pObject->GetIDispatch(FALSE), dispid, wFlags, std::move(args), &result, &info);
+  const SCODE sc = hr == DISP_E_EXCEPTION ? info.scode : hr;
+  ClearExcepInfo(info);
+  if (pResult)
+    *pResult = result;
+  else
+    ::VariantClear(&result);
+  return sc;
+}
+
 }  // namespace markup_input_test

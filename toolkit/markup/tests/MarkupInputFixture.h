@@ -112,5 +112,9 @@ VARIANT Bool(BOOL b);
 VARIANT Bstr(LPCWSTR lpsz);  // the caller clears it
 VARIANT Dispatch(IDispatch* p);
 void ClearExcepInfo(EXCEPINFO& info);
+// A member call through the object's IDispatch: the scode of its error,
+// S_OK when none. The result, when asked for, is the caller's to clear.
+SCODE CallMember(CKTPMarkupObject* pObject, DISPID dispid, WORD wFlags, std::vector<VARIANT> args,
+                 VARIANT* pResult = nullptr);
 
 }  // namespace markup_input_test
