@@ -303,7 +303,9 @@ std::wstring sceneSource(const MarkupScene& scene) {
   return source;
 }
 
-void shootScene(Album& album, const MarkupScene& scene) {
+}  // namespace
+
+void shootMarkupScene(Album& album, const MarkupScene& scene) {
   const size_t nTexts = scene.markups.size();
   std::vector<std::unique_ptr<Rendering>> renderings;  // by column, then by text
   int columnWidth[kColumnCount] = {}, columnHeight[kColumnCount] = {};
@@ -372,6 +374,8 @@ void shootScene(Album& album, const MarkupScene& scene) {
              board);
 }
 
+namespace {
+
 // The load's reason, as the builder reports it.
 std::wstring loadError(const wchar_t* lpszMarkup) {
   CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, TRUE);
@@ -432,15 +436,19 @@ void shootBrokenScenes(Album& album) {
 }  // namespace
 
 void shootMarkupPage(Album& album) {
-  for (const MarkupScene& scene : kScenes) shootScene(album, scene);
-  for (const MarkupScene& scene : markupTextScenes()) shootScene(album, scene);
-  for (const MarkupScene& scene : markupLayoutScenes()) shootScene(album, scene);
-  for (const MarkupScene& scene : markupShapeScenes()) shootScene(album, scene);
+  for (const MarkupScene& scene : kScenes) shootMarkupScene(album, scene);
+  for (const MarkupScene& scene : markupTextScenes()) shootMarkupScene(album, scene);
+  for (const MarkupScene& scene : markupLayoutScenes()) shootMarkupScene(album, scene);
+  for (const MarkupScene& scene : markupGridScenes()) shootMarkupScene(album, scene);
+  for (const MarkupScene& scene : markupShapeScenes()) shootMarkupScene(album, scene);
   {
     ImageScenePictures pictures;
-    for (const MarkupScene& scene : markupImageScenes()) shootScene(album, scene);
+    for (const MarkupScene& scene : markupImageScenes()) shootMarkupScene(album, scene);
   }
+  for (const MarkupScene& scene : markupControlScenes()) shootMarkupScene(album, scene);
+  for (const MarkupScene& scene : markupScrollScenes()) shootMarkupScene(album, scene);
   shootMarkupWindowContainer(album);
+  shootMarkupToolTip(album);
   shootBrokenScenes(album);
 }
 
