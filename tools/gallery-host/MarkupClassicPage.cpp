@@ -50,6 +50,15 @@ class ClassicSeams {
   bool bNeeded_;
 };
 
+// What classic drawing shows differently from the styled pictures.
+std::wstring classicRemark(const std::wstring& name) {
+  if (name == L"markup-buttons" || name == L"markup-scroll-mouse")
+    return L" Classic frames have no hot look: the hot one is drawn as at rest.";
+  if (name == L"markup-check-boxes")
+    return L" The classic box is drawn without an inactive state: the disabled box looks as an enabled one.";
+  return L"";
+}
+
 }  // namespace
 
 void shootMarkupClassicPage(Album& album) {
@@ -69,7 +78,7 @@ void shootMarkupClassicPage(Album& album) {
       classic.name = strings.back().c_str();
       strings.push_back(std::wstring(scene.title) + L", visual style off");
       classic.title = strings.back().c_str();
-      strings.push_back(std::wstring(scene.note) + how);
+      strings.push_back(std::wstring(scene.note) + how + classicRemark(scene.name));
       classic.note = strings.back().c_str();
       shootMarkupScene(album, classic);
     }

@@ -257,22 +257,13 @@ void holdBar(CKTPMarkupUIElement* pRoot, HDC hDC, const RECT& rc, int nDpi) {
   }
 }
 
-// The rows a viewer scrolls through: twelve numbered bands.
-#define KTP_SCROLL_ROWS                                                      \
-  L"    <StackPanel>\n"                                                     \
-  L"      <TextBlock Background=\"#BFD7F2\" Text=\"Row 1: first\"/>\n"     \
-  L"      <TextBlock Text=\"Row 2\"/>\n"                                  \
-  L"      <TextBlock Background=\"#BFD7F2\" Text=\"Row 3\"/>\n"            \
-  L"      <TextBlock Text=\"Row 4\"/>\n"                                  \
-  L"      <TextBlock Background=\"#BFD7F2\" Text=\"Row 5\"/>\n"            \
-  L"      <TextBlock Text=\"Row 6: the middle\"/>\n"                      \
-  L"      <TextBlock Background=\"#BFD7F2\" Text=\"Row 7\"/>\n"            \
-  L"      <TextBlock Text=\"Row 8\"/>\n"                                  \
-  L"      <TextBlock Background=\"#BFD7F2\" Text=\"Row 9\"/>\n"            \
-  L"      <TextBlock Text=\"Row 10\"/>\n"                                 \
-  L"      <TextBlock Background=\"#BFD7F2\" Text=\"Row 11\"/>\n"           \
-  L"      <TextBlock Text=\"Row 12: last\"/>\n"                           \
-  L"    </StackPanel>\n"
+// The rows a viewer scrolls through: twelve numbered lines.
+#define KTP_SCROLL_ROWS                                              \
+  L"    <TextBlock>Row 1: first<LineBreak/>Row 2\n"                \
+  L"      <LineBreak/>Row 3<LineBreak/>Row 4<LineBreak/>Row 5\n"   \
+  L"      <LineBreak/>Row 6: the middle<LineBreak/>Row 7\n"        \
+  L"      <LineBreak/>Row 8<LineBreak/>Row 9<LineBreak/>Row 10\n"  \
+  L"      <LineBreak/>Row 11<LineBreak/>Row 12: last</TextBlock>\n"
 
 #define KTP_SCROLL_VIEWER(ROOT_NAME)                                          \
   L"<Border x:Name=\"" ROOT_NAME L"\" BorderBrush=\"#17375D\"\n"               \
@@ -288,7 +279,8 @@ const std::vector<MarkupScene>& markupControlScenes() {
       {L"markup-buttons",
        L"Buttons at rest, under the mouse, pressed, disabled and with a background",
        L"The same button five times: at rest; the host's mouse over it (hot); pressed and held; "
-       L"IsEnabled=\"False\" (greyed); with a Background of its own.",
+       L"IsEnabled=\"False\" (the frame in its disabled state, the text keeps its colour); with a Background "
+       L"of its own.",
        {L"<Button x:Name=\"button\" Padding=\"10,2,10,2\">\n"
         L"  Save</Button>",
         L"<Button x:Name=\"button\" Padding=\"10,2,10,2\">\n"
@@ -429,7 +421,8 @@ const std::vector<MarkupScene>& markupScrollScenes() {
         L"  <TextBlock TextWrapping=\"Wrap\">A vertical bar:\n"
         L"    the text wraps to the viewport\n"
         L"    and runs on below it, line\n"
-        L"    after line after line.</TextBlock>\n"
+        L"    after line after line, more\n"
+        L"    than the viewer can show.</TextBlock>\n"
         L"</ScrollViewer></Border>",
         L"<Border BorderBrush=\"#17375D\" BorderThickness=\"1\">\n"
         L"<ScrollViewer Width=\"110\" Height=\"80\"\n"
@@ -461,7 +454,7 @@ const std::vector<MarkupScene>& markupScrollScenes() {
         L"</ScrollViewer></Border>"}},
       {L"markup-scroll-positions",
        L"A scroll viewer at the top, in the middle and at the end",
-       L"Twelve rows in a viewer 96 px high: as loaded (row 1 at the top), scrolled half way (the thumb in the "
+       L"Twelve lines in a viewer 96 px high: as loaded (row 1 at the top), scrolled half way (the thumb in the "
        L"middle of its track), and to the end (row 12 at the bottom, the thumb against the down arrow).",
        {KTP_SCROLL_VIEWER(L"top"), KTP_SCROLL_VIEWER(L"middle"), KTP_SCROLL_VIEWER(L"end")},
        nullptr,
