@@ -63,9 +63,9 @@ std::wstring classicRemark(const std::wstring& name) {
 
 void shootMarkupClassicPage(Album& album) {
   const bool bThemed = CKTPWinThemeWrapper().IsAppThemed() != FALSE;
-  const std::wstring how = bThemed ? L" (the system kept its visual style: the controls were switched to classic "
-                                     L"drawing through their theme seams)"
-                                   : L" (the visual style switched off: the system answers that none is active)";
+  const std::wstring how = bThemed ? L" The system kept its visual style: the controls were switched to classic "
+                                     L"drawing through their theme seams."
+                                   : L" The visual style is switched off: the system answers that none is active.";
   ClassicSeams seams(bThemed);
   // The scenes again under names and titles of their own; the strings stay
   // where they are while the scenes are shot.

@@ -342,6 +342,9 @@ void shootMarkupScene(Album& album, const MarkupScene& scene) {
     width += kGap + std::max(columnWidth[d], 90);
     height = std::max(height, columnHeight[d] + 24);
   }
+  // The note is one line: the board is at least as wide.
+  const RECT noteRect = probe.text(0, 0, scene.note);
+  width = std::max<int>(width, kMargin + (noteRect.right - noteRect.left));
   Board board(std::max(width + kMargin, 560), top + height + kMargin);
   board.heading(kMargin, 16, board.width() - 2 * kMargin, scene.title);
   board.text(kMargin, 52, scene.note);

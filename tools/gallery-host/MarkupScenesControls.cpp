@@ -340,7 +340,9 @@ const std::vector<MarkupScene>& markupControlScenes() {
        L"The button's Click names the script's onClick, which writes the count into the text block. Left: as "
        L"loaded; right: after the host clicked the button three times (\"3 clicks\").",
        {L"<StackPanel xmlns:ktp=\"urn:ktp-markup\" Width=\"150\">\n"
-        L"  <Button x:Name=\"add\" Click=\"onClick\">Add one</Button>\n"
+        L"  <Button x:Name=\"add\" Click=\"onClick\"\n"
+        L"    HorizontalAlignment=\"Left\" Padding=\"10,2,10,2\">\n"
+        L"    Add one</Button>\n"
         L"  <TextBlock x:Name=\"shown\" Margin=\"0,6,0,0\"\n"
         L"    Text=\"No clicks yet\"/>\n"
         L"  <ktp:Script><![CDATA[\n"
@@ -352,7 +354,9 @@ const std::vector<MarkupScene>& markupControlScenes() {
         L"]]></ktp:Script>\n"
         L"</StackPanel>",
         L"<StackPanel xmlns:ktp=\"urn:ktp-markup\" Width=\"150\">\n"
-        L"  <Button x:Name=\"add\" Click=\"onClick\">Add one</Button>\n"
+        L"  <Button x:Name=\"add\" Click=\"onClick\"\n"
+        L"    HorizontalAlignment=\"Left\" Padding=\"10,2,10,2\">\n"
+        L"    Add one</Button>\n"
         L"  <TextBlock x:Name=\"shown\" Margin=\"0,6,0,0\"\n"
         L"    Text=\"No clicks yet\"/>\n"
         L"  <ktp:Script><![CDATA[\n"
@@ -371,7 +375,9 @@ const std::vector<MarkupScene>& markupControlScenes() {
        L"The button's handler starts a 200 ms timer that turns the grey border green. Left: as loaded; right: "
        L"the host clicked the button and let 300 ms of messages run.",
        {L"<StackPanel xmlns:ktp=\"urn:ktp-markup\" Width=\"150\">\n"
-        L"  <Button x:Name=\"start\" Click=\"onStart\">Start</Button>\n"
+        L"  <Button x:Name=\"start\" Click=\"onStart\"\n"
+        L"    HorizontalAlignment=\"Left\" Padding=\"10,2,10,2\">\n"
+        L"    Start</Button>\n"
         L"  <Border x:Name=\"box\" Height=\"40\" Margin=\"0,6,0,0\"\n"
         L"          Background=\"#C7CED6\">\n"
         L"    <TextBlock x:Name=\"label\" Text=\"waiting\"/>\n"
@@ -387,7 +393,9 @@ const std::vector<MarkupScene>& markupControlScenes() {
         L"]]></ktp:Script>\n"
         L"</StackPanel>",
         L"<StackPanel xmlns:ktp=\"urn:ktp-markup\" Width=\"150\">\n"
-        L"  <Button x:Name=\"start\" Click=\"onStart\">Start</Button>\n"
+        L"  <Button x:Name=\"start\" Click=\"onStart\"\n"
+        L"    HorizontalAlignment=\"Left\" Padding=\"10,2,10,2\">\n"
+        L"    Start</Button>\n"
         L"  <Border x:Name=\"box\" Height=\"40\" Margin=\"0,6,0,0\"\n"
         L"          Background=\"#C7CED6\">\n"
         L"    <TextBlock x:Name=\"label\" Text=\"waiting\"/>\n"
