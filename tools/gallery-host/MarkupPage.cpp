@@ -303,7 +303,9 @@ std::wstring sceneSource(const MarkupScene& scene) {
   return source;
 }
 
-void shootScene(Album& album, const MarkupScene& scene) {
+}  // namespace
+
+void shootMarkupScene(Album& album, const MarkupScene& scene) {
   const size_t nTexts = scene.markups.size();
   std::vector<std::unique_ptr<Rendering>> renderings;  // by column, then by text
   int columnWidth[kColumnCount] = {}, columnHeight[kColumnCount] = {};
@@ -340,6 +342,9 @@ void shootScene(Album& album, const MarkupScene& scene) {
     width += kGap + std::max(columnWidth[d], 90);
     height = std::max(height, columnHeight[d] + 24);
   }
+  // The note is one line: the board is at least as wide.
+  const RECT noteRect = probe.text(0, 0, scene.note);
+  width = std::max<int>(width, kMargin + (noteRect.right - noteRect.left));
   Board board(std::max(width + kMargin, 560), top + height + kMargin);
   board.heading(kMargin, 16, board.width() - 2 * kMargin, scene.title);
   board.text(kMargin, 52, scene.note);
@@ -371,6 +376,8 @@ void shootScene(Album& album, const MarkupScene& scene) {
              std::wstring(scene.title) + L": the markup beside it, drawn at 96 and 144 DPI through GDI and GDI+",
              board);
 }
+
+namespace {
 
 // The load's reason, as the builder reports it.
 std::wstring loadError(const wchar_t* lpszMarkup) {
@@ -432,15 +439,19 @@ void shootBrokenScenes(Album& album) {
 }  // namespace
 
 void shootMarkupPage(Album& album) {
-  for (const MarkupScene& scene : kScenes) shootScene(album, scene);
-  for (const MarkupScene& scene : markupTextScenes()) shootScene(album, scene);
-  for (const MarkupScene& scene : markupLayoutScenes()) shootScene(album, scene);
-  for (const MarkupScene& scene : markupShapeScenes()) shootScene(album, scene);
+  for (const MarkupScene& scene : kScenes) shootMarkupScene(album, scene);
+  for (const MarkupScene& scene : markupTextScenes()) shootMarkupScene(album, scene);
+  for (const MarkupScene& scene : markupLayoutScenes()) shootMarkupScene(album, scene);
+  for (const MarkupScene& scene : markupGridScenes()) shootMarkupScene(album, scene);
+  for (const MarkupScene& scene : markupShapeScenes()) shootMarkupScene(album, scene);
   {
     ImageScenePictures pictures;
-    for (const MarkupScene& scene : markupImageScenes()) shootScene(album, scene);
+    for (const MarkupScene& scene : markupImageScenes()) shootMarkupScene(album, scene);
   }
+  for (const MarkupScene& scene : markupControlScenes()) shootMarkupScene(album, scene);
+  for (const MarkupScene& scene : markupScrollScenes()) shootMarkupScene(album, scene);
   shootMarkupWindowContainer(album);
+  shootMarkupToolTip(album);
   shootBrokenScenes(album);
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/markup-elements/windows/KTPMarkupWindowContainer.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
@@ -137,6 +138,148 @@ void shootMarkupWindowContainer(Album& album) {
   ::SetFocus(edit);
   ::SendMessageW(edit, EM_SETSEL, 12, 12);
   shootWindow(host.hwnd, album, name, description);
+}
+
+namespace {
+
+constexpr wchar_t kTipHostClass[] = L"KestroGalleryMarkupTipHost";
+
+const wchar_t kTipMarkup[] =
+    L"<Border Background=\"#F4F8FC\" Padding=\"14\">\n"
+    L"  <StackPanel>\n"
+    L"    <TextBlock FontWeight=\"Bold\" Foreground=\"#17375D\"\n"
+    L"      Text=\"Rest the mouse on the button\"/>\n"
+    L"    <Border x:Name=\"tipped\" Margin=\"0,10,0,0\" Padding=\"12,4,12,4\"\n"
+    L"      HorizontalAlignment=\"Left\" CornerRadius=\"3\" Background=\"#2F6FBA\"\n"
+    L"      ToolTip=\"Saves the camera's settings\">\n"
+    L"      <TextBlock Foreground=\"White\" Text=\"Save settings\"/>\n"
+    L"    </Border>\n"
+    L"  </StackPanel>\n"
+    L"</Border>";
+
+// Paints the tree and hands it every message, as a host window of the
+// toolkit's does: hover, the cursor and the tooltip come from the routing.
+LRESULT CALLBACK tipHostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* pRoot = reinterpret_cast<CKTPMarkupUIElement*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC hDC = ::BeginPaint(hwnd, &ps);
+    RECT rc;
+    ::GetClientRect(hwnd, &rc);
+    if (pRoot) KTPMarkupRenderElement(pRoot, hDC, &rc);
+    ::EndPaint(hwnd, &ps);
+    return 0;
+  }
+  if (message == WM_ERASEBKGND) return 1;
+  if (message == WM_CLOSE) return 0;
+  LRESULT lResult = 0;
+  if (pRoot && KTPMarkupHandleWindowMessage(pRoot, message, wParam, lParam, &lResult)) return lResult;
+  return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+struct TipWindows {
+  HWND host;
+  RECT area;
+  bool found;
+};
+
+// Every other visible window of the thread (the tip) joins the area.
+BOOL CALLBACK addTipWindow(HWND hwnd, LPARAM lParam) {
+  auto* pWindows = reinterpret_cast<TipWindows*>(lParam);
+  wchar_t name[64] = {};
+  ::GetClassNameW(hwnd, name, 64);
+  if (hwnd != pWindows->host && ::IsWindowVisible(hwnd) && wcsstr(name, L"Backdrop") == nullptr) {
+    RECT rc;
+    ::GetWindowRect(hwnd, &rc);
+    if (rc.right - rc.left < 800) {
+      ::UnionRect(&pWindows->area, &pWindows->area, &rc);
+      pWindows->found = true;
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void shootMarkupToolTip(Album& album) {
+  const std::wstring name = L"markup-tooltip";
+  const std::wstring description =
+      L"An element's ToolTip on the screen: the mouse rests on the blue button of a real window the markup "
+      L"engine paints, and the tooltip window appears under it, taken from the screen";
+  static const bool registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &tipHostProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kTipHostClass;
+    return ::RegisterClassW(&wc) != 0;
+  }();
+  if (!registered) {
+    album.miss(name, description, L"the host window's class could not be registered");
+    return;
+  }
+  // The tip controller takes its fonts from the toolkit's services, which
+  // run only once the toolkit is started (the host shuts it down at exit).
+  if (!KTPInitializeApplication(0)) {
+    album.miss(name, description, L"the toolkit did not start");
+    return;
+  }
+  // A scene before may have left the mouse captured by the page's hidden
+  // host window.
+  ::ReleaseCapture();
+  Backdrop backdrop;
+  HostWindow host;
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+  RECT frame{0, 0, 300, 110};
+  ::AdjustWindowRectEx(&frame, style, FALSE, 0);
+  host.hwnd = ::CreateWindowExW(0, kTipHostClass, L"A markup tooltip", style, kStageLeft, kStageTop,
+                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                ::GetModuleHandleW(nullptr), nullptr);
+  if (!host.hwnd) {
+    album.miss(name, description, L"the host window could not be created");
+    return;
+  }
+  host.pContext = KTPMarkupCreateContext(host.hwnd, TRUE);
+  host.pRoot = host.pContext ? KTPMarkupParseText(host.pContext, kTipMarkup) : nullptr;
+  auto* pTipped = host.pRoot ? dynamic_cast<CKTPMarkupVisual*>(
+                                   reinterpret_cast<CKTPMarkupObject*>(host.pRoot)->FindName(L"tipped"))
+                             : nullptr;
+  if (!pTipped) {
+    album.miss(name, description, L"the markup with the tooltip could not be made");
+    return;
+  }
+  ::SetWindowLongPtrW(host.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(host.pRoot));
+  showOnStage(host.hwnd);
+
+  // Away from the button first, then onto it, as a user's mouse comes.
+  POINT away{250, 100};
+  ::ClientToScreen(host.hwnd, &away);
+  ::SetCursorPos(away.x, away.y);
+  ::SendMessageW(host.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(250, 100));
+  settle(100);
+  const POINT offset = pTipped->GetRootOffset();
+  const SIZE size = pTipped->GetRenderSize();
+  POINT inside{offset.x + size.cx / 2, offset.y + size.cy / 2};
+  POINT screen = inside;
+  ::ClientToScreen(host.hwnd, &screen);
+  ::SetCursorPos(screen.x, screen.y);
+  ::SendMessageW(host.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+  TipWindows windows{host.hwnd, {}, false};
+  ::GetWindowRect(host.hwnd, &windows.area);
+  // The mouse rests: every further move would start the tip's delay again.
+  for (int i = 0; i < 100 && !windows.found; ++i) {
+    settle(50);
+    ::EnumThreadWindows(::GetCurrentThreadId(), &addTipWindow, reinterpret_cast<LPARAM>(&windows));
+  }
+  settle(250);
+  ::EnumThreadWindows(::GetCurrentThreadId(), &addTipWindow, reinterpret_cast<LPARAM>(&windows));
+  if (!windows.found) {
+    album.miss(name, description, L"the tooltip did not show");
+    return;
+  }
+  ::InflateRect(&windows.area, 12, 12);
+  album.saveScreen(name, description, windows.area);
 }
 
 }  // namespace galleryhost

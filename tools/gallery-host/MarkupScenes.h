@@ -43,6 +43,19 @@ const std::vector<MarkupScene>& markupLayoutScenes();
 // Shapes and transforms with a hit-tested point (MarkupScenesShapes.cpp).
 const std::vector<MarkupScene>& markupShapeScenes();
 
+// Grids with pixel, auto and star definitions, spans, limits and a clipped
+// one; uniform grids (MarkupScenesGrids.cpp).
+const std::vector<MarkupScene>& markupGridScenes();
+
+// Buttons, check boxes and radio buttons in their states, and scripts a
+// click or a timer drives (MarkupScenesControls.cpp). The states come from
+// the host's mouse messages through a hidden host window of the page's.
+const std::vector<MarkupScene>& markupControlScenes();
+
+// Scroll viewers: the bars, the positions, and a bar under the host's mouse
+// (hot, pressed and held, a thumb dragged) (MarkupScenesControls.cpp).
+const std::vector<MarkupScene>& markupScrollScenes();
+
 // Pictures from files, animated, vector and command icons; the viewbox's
 // stretch modes (MarkupScenesImages.cpp). Shot while an ImageScenePictures
 // lives.
@@ -70,8 +83,18 @@ class ImageScenePictures {
 // an ImageScenePictures lives (the page shows the text as written).
 std::wstring expandPictureFolder(const wchar_t* markup);
 
+// One scene on a board of its own: the source beside each text drawn at 96
+// and 144 DPI through GDI and GDI+, saved as the scene's name
+// (MarkupPage.cpp).
+void shootMarkupScene(Album& album, const MarkupScene& scene);
+
 // A real window: markup drawn in it around an edit control the window
 // container hosts, taken from the screen (MarkupPageWindow.cpp).
 void shootMarkupWindowContainer(Album& album);
+
+// A real window showing a markup tree, the mouse moved onto an element with
+// a "ToolTip", and the tip window that appears, taken from the screen
+// (MarkupPageWindow.cpp).
+void shootMarkupToolTip(Album& album);
 
 }  // namespace galleryhost

@@ -13,6 +13,7 @@ const std::vector<Page>& allPages() {
       {L"skin-none", L"The same controls without a skin", shootNoSkinPage},
       {L"markup", L"Markup drawn by the markup engine", shootMarkupPage},
       {L"markup-rtl", L"Markup in Hebrew, right to left", shootMarkupRtlPage, true},
+      {L"markup-classic", L"Markup controls with the visual style off", shootMarkupClassicPage, true},
   };
   return pages;
 }

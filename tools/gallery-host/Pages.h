@@ -44,4 +44,8 @@ void shootMarkupPage(Album& album);
 // (MarkupRtlPage.cpp).
 void shootMarkupRtlPage(Album& album);
 
+// MarkupClassicPage.cpp: the control and scroll scenes again with the
+// visual style switched off (its own pass: run switches the prefix's style).
+void shootMarkupClassicPage(Album& album);
+
 }  // namespace galleryhost

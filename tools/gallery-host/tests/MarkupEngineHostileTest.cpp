@@ -42,7 +42,9 @@ const std::vector<const wchar_t*>& Samples() {
     std::vector<const wchar_t*> all;
     using Table = const std::vector<galleryhost::MarkupScene>& (*)();
     for (Table table : {&galleryhost::markupTextScenes, &galleryhost::markupLayoutScenes,
-                        &galleryhost::markupShapeScenes, &galleryhost::markupImageScenes}) {
+                        &galleryhost::markupShapeScenes, &galleryhost::markupImageScenes,
+                        &galleryhost::markupGridScenes, &galleryhost::markupControlScenes,
+                        &galleryhost::markupScrollScenes}) {
       for (const auto& scene : table()) all.insert(all.end(), scene.markups.begin(), scene.markups.end());
     }
     return all;
