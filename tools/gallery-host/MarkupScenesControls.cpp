@@ -274,6 +274,44 @@ void holdBar(CKTPMarkupUIElement* pRoot, HDC hDC, const RECT& rc, int nDpi) {
 
 }  // namespace
 
+// A button whose clicks a script counts (shot before and after the host clicks).
+const wchar_t kClickCounterMarkup[] =
+    L"<StackPanel xmlns:ktp=\"urn:ktp-markup\" Width=\"150\">\n"
+    L"  <Button x:Name=\"add\" Click=\"onClick\"\n"
+    L"    HorizontalAlignment=\"Left\" Padding=\"10,2,10,2\">\n"
+    L"    Add one</Button>\n"
+    L"  <TextBlock x:Name=\"shown\" Margin=\"0,6,0,0\"\n"
+    L"    Text=\"No clicks yet\"/>\n"
+    L"  <ktp:Script><![CDATA[\n"
+    L"var clicks = 0;\n"
+    L"MarkupContext.SetHandler({ onClick: function () {\n"
+    L"  clicks++;\n"
+    L"  shown.Text = clicks + (clicks == 1 ? ' click' : ' clicks');\n"
+    L"} });\n"
+    L"]]></ktp:Script>\n"
+    L"</StackPanel>";
+
+// A button whose handler starts a timer that recolours a border.
+const wchar_t kTimerMarkup[] =
+    L"<StackPanel xmlns:ktp=\"urn:ktp-markup\" Width=\"150\">\n"
+    L"  <Button x:Name=\"start\" Click=\"onStart\"\n"
+    L"    HorizontalAlignment=\"Left\" Padding=\"10,2,10,2\">\n"
+    L"    Start</Button>\n"
+    L"  <Border x:Name=\"box\" Height=\"40\" Margin=\"0,6,0,0\"\n"
+    L"          Background=\"#C7CED6\">\n"
+    L"    <TextBlock x:Name=\"label\" Text=\"waiting\"/>\n"
+    L"  </Border>\n"
+    L"  <ktp:Script><![CDATA[\n"
+    L"MarkupContext.SetHandler({ onStart: function () {\n"
+    L"  setTimeout(function () {\n"
+    L"    box.Background =\n"
+    L"      MarkupContext.CreateSolidBrush('#3A8F4E');\n"
+    L"    label.Text = 'after 200 ms';\n"
+    L"  }, 200);\n"
+    L"} });\n"
+    L"]]></ktp:Script>\n"
+    L"</StackPanel>";
+
 const std::vector<MarkupScene>& markupControlScenes() {
   static const std::vector<MarkupScene> scenes = {
       {L"markup-buttons",
@@ -339,34 +377,7 @@ const std::vector<MarkupScene>& markupControlScenes() {
        L"A script counts a button's clicks",
        L"The button's Click names the script's onClick, which writes the count into the text block. Left: as "
        L"loaded; right: after the host clicked the button three times (\"3 clicks\").",
-       {L"<StackPanel xmlns:ktp=\"urn:ktp-markup\" Width=\"150\">\n"
-        L"  <Button x:Name=\"add\" Click=\"onClick\"\n"
-        L"    HorizontalAlignment=\"Left\" Padding=\"10,2,10,2\">\n"
-        L"    Add one</Button>\n"
-        L"  <TextBlock x:Name=\"shown\" Margin=\"0,6,0,0\"\n"
-        L"    Text=\"No clicks yet\"/>\n"
-        L"  <ktp:Script><![CDATA[\n"
-        L"var clicks = 0;\n"
-        L"MarkupContext.SetHandler({ onClick: function () {\n"
-        L"  clicks++;\n"
-        L"  shown.Text = clicks + (clicks == 1 ? ' click' : ' clicks');\n"
-        L"} });\n"
-        L"]]></ktp:Script>\n"
-        L"</StackPanel>",
-        L"<StackPanel xmlns:ktp=\"urn:ktp-markup\" Width=\"150\">\n"
-        L"  <Button x:Name=\"add\" Click=\"onClick\"\n"
-        L"    HorizontalAlignment=\"Left\" Padding=\"10,2,10,2\">\n"
-        L"    Add one</Button>\n"
-        L"  <TextBlock x:Name=\"shown\" Margin=\"0,6,0,0\"\n"
-        L"    Text=\"No clicks yet\"/>\n"
-        L"  <ktp:Script><![CDATA[\n"
-        L"var clicks = 0;\n"
-        L"MarkupContext.SetHandler({ onClick: function () {\n"
-        L"  clicks++;\n"
-        L"  shown.Text = clicks + (clicks == 1 ? ' click' : ' clicks');\n"
-        L"} });\n"
-        L"]]></ktp:Script>\n"
-        L"</StackPanel>"},
+       {kClickCounterMarkup, kClickCounterMarkup},
        nullptr,
        nullptr,
        clickCounterThrice},
@@ -374,42 +385,7 @@ const std::vector<MarkupScene>& markupControlScenes() {
        L"A script's setTimeout recolours a border after 200 ms",
        L"The button's handler starts a 200 ms timer that turns the grey border green. Left: as loaded; right: "
        L"the host clicked the button and let 300 ms of messages run.",
-       {L"<StackPanel xmlns:ktp=\"urn:ktp-markup\" Width=\"150\">\n"
-        L"  <Button x:Name=\"start\" Click=\"onStart\"\n"
-        L"    HorizontalAlignment=\"Left\" Padding=\"10,2,10,2\">\n"
-        L"    Start</Button>\n"
-        L"  <Border x:Name=\"box\" Height=\"40\" Margin=\"0,6,0,0\"\n"
-        L"          Background=\"#C7CED6\">\n"
-        L"    <TextBlock x:Name=\"label\" Text=\"waiting\"/>\n"
-        L"  </Border>\n"
-        L"  <ktp:Script><![CDATA[\n"
-        L"MarkupContext.SetHandler({ onStart: function () {\n"
-        L"  setTimeout(function () {\n"
-        L"    box.Background =\n"
-        L"      MarkupContext.CreateSolidBrush('#3A8F4E');\n"
-        L"    label.Text = 'after 200 ms';\n"
-        L"  }, 200);\n"
-        L"} });\n"
-        L"]]></ktp:Script>\n"
-        L"</StackPanel>",
-        L"<StackPanel xmlns:ktp=\"urn:ktp-markup\" Width=\"150\">\n"
-        L"  <Button x:Name=\"start\" Click=\"onStart\"\n"
-        L"    HorizontalAlignment=\"Left\" Padding=\"10,2,10,2\">\n"
-        L"    Start</Button>\n"
-        L"  <Border x:Name=\"box\" Height=\"40\" Margin=\"0,6,0,0\"\n"
-        L"          Background=\"#C7CED6\">\n"
-        L"    <TextBlock x:Name=\"label\" Text=\"waiting\"/>\n"
-        L"  </Border>\n"
-        L"  <ktp:Script><![CDATA[\n"
-        L"MarkupContext.SetHandler({ onStart: function () {\n"
-        L"  setTimeout(function () {\n"
-        L"    box.Background =\n"
-        L"      MarkupContext.CreateSolidBrush('#3A8F4E');\n"
-        L"    label.Text = 'after 200 ms';\n"
-        L"  }, 200);\n"
-        L"} });\n"
-        L"]]></ktp:Script>\n"
-        L"</StackPanel>"},
+       {kTimerMarkup, kTimerMarkup},
        nullptr,
        nullptr,
        startTimerAndWait},
