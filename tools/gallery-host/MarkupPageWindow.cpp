@@ -18,6 +18,17 @@ namespace galleryhost {
 
 namespace {
 
+// A window class of this program with the arrow cursor; FALSE when the
+// system refuses it.
+bool registerHostClass(WNDPROC pfnProc, LPCWSTR lpszClass) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = pfnProc;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = lpszClass;
+  return ::RegisterClassW(&wc) != 0;
+}
+
 constexpr wchar_t kHostClass[] = L"KestroGalleryMarkupHost";
 constexpr int kClientWidth = 380;
 constexpr int kClientHeight = 150;
@@ -95,14 +106,7 @@ void shootMarkupWindowContainer(Album& album) {
   const std::wstring description =
       L"A window container in a real window: the markup engine paints the window, and a system edit control "
       L"sits where the layout puts it, taken from the screen";
-  static const bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &hostProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kHostClass;
-    return ::RegisterClassW(&wc) != 0;
-  }();
+  static const bool registered = registerHostClass(&hostProc, kHostClass);
   if (!registered) {
     album.miss(name, description, L"the host window's class could not be registered");
     return;
@@ -207,14 +211,7 @@ void shootMarkupToolTip(Album& album) {
   const std::wstring description =
       L"An element's ToolTip on the screen: the mouse rests on the blue button of a real window the markup "
       L"engine paints, and the tooltip window appears under it, taken from the screen";
-  static const bool registered = [] {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &tipHostProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kTipHostClass;
-    return ::RegisterClassW(&wc) != 0;
-  }();
+  static const bool registered = registerHostClass(&tipHostProc, kTipHostClass);
   if (!registered) {
     album.miss(name, description, L"the host window's class could not be registered");
     return;
