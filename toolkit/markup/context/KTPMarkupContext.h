@@ -14,9 +14,13 @@
 // It caches the pictures its image elements load (LoadImage), per source,
 // size, back end and element.
 //
-// Still to join here, with the parts they belong to: the rectangles of inlines (through their
-// framework element), the routing of the host's mouse messages and the tooltip controller, the event delegates,
-// keyboard navigation, and the script site, engine and code.
+// It routes the host's mouse messages into the tree (OnWndMsg, in
+// KTPMarkupContextInput.cpp) and answers the tooltip controller from the
+// elements' ToolTip values; it owns the keyboard navigation, the delegates
+// that handler names in markup resolve to (KTPMarkupContextDelegates.cpp),
+// and the scripts of the tree last built: the engine, its site, the code
+// and the "MarkupContext" object scripts see (KTPMarkupContextScript.cpp,
+// KTPMarkupContextScriptItems.cpp).
 //
 // A context belongs to the thread of its host window; only its reference
 // count is interlocked (objects may be released wherever their last holder
