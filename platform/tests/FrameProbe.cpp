@@ -2,6 +2,7 @@
 // default) shows the single-document frame, "mdi" the MDI frame with two
 // sheets; "check" builds both, runs one idle pass and closes, answering 0
 // when the frame's layout and routing came out as they should.
+#include <cstdio>
 #include <cwchar>
 
 #include "FrameSample.h"
@@ -42,6 +43,7 @@ class ProbeApp : public CSampleApp {
 
   int ExitInstance() override {
     CSampleApp::ExitInstance();
+    if (m_check && !m_checked) std::fwprintf(stderr, L"frame check: the program ended before its first idle pass\n");
     return m_exitCode;
   }
 
@@ -79,7 +81,14 @@ class ProbeApp : public CSampleApp {
                       !::IsWindowEnabled(::GetDlgItem(hWndStrip, kUnhandledButtonId));
     CString title;
     pFrame->GetWindowText(title);
-    return layout && idle && title == L"Notes - Sample";
+    const bool titled = title == L"Notes - Sample";
+    // What a failing check saw, for the test's log.
+    if (!layout || !idle || !titled)
+      std::fwprintf(stderr,
+                    L"frame check: view (%ld, %ld, %ld, %ld) in a client of %ld x %ld, buttons %ls, title '%ls'\n",
+                    view.left, view.top, view.right, view.bottom, client.right, client.bottom,
+                    idle ? L"as expected" : L"not updated", static_cast<LPCWSTR>(title));
+    return layout && idle && titled;
   }
 
   bool m_check = false;
