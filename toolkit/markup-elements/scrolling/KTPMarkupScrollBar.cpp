@@ -54,7 +54,6 @@ constexpr KTPMARKUPSCROLLBARSYSTEM kSystem = {&SystemSetTimer,     &SystemKillTi
                                               &SystemGetSystemMetrics};
 KTPMARKUPSCROLLBARSYSTEM g_system = kSystem;
 
-int Saturate(LONGLONG n) { return KTPMarkupSaturateInt(n); }
 
 // The axis interval of a rectangle, for a vertical bar its top and bottom.
 LONG& AxisStartOf(RECT& rc, BOOL bVertical) { return bVertical ? rc.top : rc.left; }
@@ -125,16 +124,17 @@ void CKTPMarkupScrollBar::ComputeGeometry(const RECT& rc) {
   l.firstArrowEnd = l.axisStart + nArrowLen;
   l.secondArrowStart = l.axisEnd - nArrowLen;
   if (l.page != 0) {
-    const int t = Saturate(KTPMulDiv64(l.secondArrowStart - l.firstArrowEnd, l.page, nRange));
+    const int t = KTPMarkupSaturateInt(KTPMulDiv64(l.secondArrowStart - l.firstArrowEnd, l.page, nRange));
     l.thumbLength = std::max(t, std::max(nArrow / 2, 16));
   }
   l.trackStart = l.axisStart + nArrowLen;
-  l.travel = Saturate(static_cast<LONGLONG>(l.axisEnd) - l.trackStart - nArrowLen - l.thumbLength);
+  l.travel = KTPMarkupSaturateInt(static_cast<LONGLONG>(l.axisEnd) - l.trackStart - nArrowLen - l.thumbLength);
   const LONGLONG nSteps = l.page < nRange ? nRange - (l.page != 0 ? l.page : 1) : 0;
-  l.thumbStart = nSteps != 0
-                     ? Saturate(l.trackStart + KTPMulDiv64(static_cast<LONGLONG>(l.pos) - l.posMin, l.travel, nSteps))
-                     : l.trackStart;
-  l.thumbEnd = Saturate(static_cast<LONGLONG>(l.thumbStart) + l.thumbLength);
+  l.thumbStart =
+      nSteps != 0
+          ? KTPMarkupSaturateInt(l.trackStart + KTPMulDiv64(static_cast<LONGLONG>(l.pos) - l.posMin, l.travel, nSteps))
+          : l.trackStart;
+  l.thumbEnd = KTPMarkupSaturateInt(static_cast<LONGLONG>(l.thumbStart) + l.thumbLength);
 }
 
 SIZE CKTPMarkupScrollBar::MeasureOverride(CKTPMarkupDrawingContext*, int, int) {
@@ -234,14 +234,14 @@ BOOL CKTPMarkupScrollBar::StartThumbDrag(int nAxis) {
   const LONGLONG nCross = 8LL * (static_cast<LONGLONG>(l.crossEnd) - l.crossStart);
   const LONGLONG nAlong = 2LL * g_system.pfnGetSystemMetrics(l.vertical ? SM_CYVTHUMB : SM_CXHTHUMB);
   const RECT& b = l.bounds;
-  t.rect = l.vertical ? RECT{Saturate(b.left - nCross), Saturate(b.top - nAlong), Saturate(b.right + nCross),
-                             Saturate(b.bottom + nAlong)}
-                      : RECT{Saturate(b.left - nAlong), Saturate(b.top - nCross), Saturate(b.right + nAlong),
-                             Saturate(b.bottom + nCross)};
+  t.rect = l.vertical ? RECT{KTPMarkupSaturateInt(b.left - nCross), KTPMarkupSaturateInt(b.top - nAlong),
+                             KTPMarkupSaturateInt(b.right + nCross), KTPMarkupSaturateInt(b.bottom + nAlong)}
+                      : RECT{KTPMarkupSaturateInt(b.left - nAlong), KTPMarkupSaturateInt(b.top - nCross),
+                             KTPMarkupSaturateInt(b.right + nAlong), KTPMarkupSaturateInt(b.bottom + nCross)};
   l.dragStartPixel = l.thumbStart;
   t.lastPixel = l.thumbStart;
   t.curPos = t.newPos = l.pos;
-  t.dragOffset = Saturate(static_cast<LONGLONG>(l.thumbStart) - nAxis);
+  t.dragOffset = KTPMarkupSaturateInt(static_cast<LONGLONG>(l.thumbStart) - nAxis);
   t.draggingThumb = TRUE;
   if (CKTPMarkupContext* pContext = GetMarkupContext()) pContext->SetCapture(this);
   Notify(SB_THUMBTRACK, t.curPos);
@@ -414,7 +414,7 @@ void CKTPMarkupScrollBar::HandleThumbMessage(UINT message, int x, int y) {
   if (HitTestRect(t.rect, POINT{x, y})) {
     const LONGLONG c = static_cast<LONGLONG>(l.vertical ? y : x) + t.dragOffset;
     const LONGLONG nLast = static_cast<LONGLONG>(l.trackStart) + l.travel;
-    nPixel = c < l.trackStart ? l.trackStart : c >= nLast ? Saturate(nLast) : static_cast<int>(c);
+    nPixel = c < l.trackStart ? l.trackStart : c >= nLast ? KTPMarkupSaturateInt(nLast) : static_cast<int>(c);
   } else {
     // Far off the bar the thumb goes back to where the drag began.
     nPixel = l.dragStartPixel;
@@ -428,7 +428,7 @@ void CKTPMarkupScrollBar::HandleThumbMessage(UINT message, int x, int y) {
     // The viewer's new position laid the bar out again: the thumb is where
     // the mouse put it, not where the position rounds to.
     l.thumbStart = nPixel;
-    l.thumbEnd = Saturate(static_cast<LONGLONG>(nPixel) + l.thumbLength);
+    l.thumbEnd = KTPMarkupSaturateInt(static_cast<LONGLONG>(nPixel) + l.thumbLength);
     t.lastPixel = nPixel;
     InvalidateVisual();
   }
@@ -473,8 +473,8 @@ void CKTPMarkupScrollBar::OnRender(CKTPMarkupDrawingContext* pDC) {
   const HDC hDC = pDedicated->GetDC();
   if (hDC == nullptr) return;
 
-  const int nThumbFrom = Saturate(static_cast<LONGLONG>(l.firstArrowEnd) + nThumbOffset);
-  const int nThumbTo = Saturate(static_cast<LONGLONG>(nThumbFrom) + nThumbLen);
+  const int nThumbFrom = KTPMarkupSaturateInt(static_cast<LONGLONG>(l.firstArrowEnd) + nThumbOffset);
+  const int nThumbTo = KTPMarkupSaturateInt(static_cast<LONGLONG>(nThumbFrom) + nThumbLen);
   RECT rc[6] = {AxisRect(l, l.axisStart, l.firstArrowEnd),  AxisRect(l, l.secondArrowStart, l.axisEnd),
                 AxisRect(l, l.firstArrowEnd, l.secondArrowStart), AxisRect(l, l.firstArrowEnd, nThumbFrom),
                 AxisRect(l, nThumbFrom, nThumbTo),           AxisRect(l, nThumbTo, l.secondArrowStart)};
@@ -531,8 +531,8 @@ void CKTPMarkupScrollBar::RenderClassic(HDC hDC, const RECT (&rc)[6], int nPress
   // this process: a message sent to the desktop window would wait on
   // another process while the host paints.
   const HWND hDesktop = ::GetDesktopWindow();
-  auto hbrTrack = reinterpret_cast<HBRUSH>(
-      ::DefWindowProcW(hDesktop, WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(hDesktop)));
+  auto hbrTrack = reinterpret_cast<HBRUSH>(::DefWindowProcW(
+      hDesktop, WM_CTLCOLORSCROLLBAR, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(hDesktop)));
   if (hbrTrack == nullptr) hbrTrack = ::GetSysColorBrush(COLOR_SCROLLBAR);
   ::FillRect(hDC, &rc[kTrack], hbrTrack);
   if (nPressed == ktpScrollBarHitTrackBefore) ::InvertRect(hDC, &rc[kTrackBefore]);

@@ -58,7 +58,6 @@ constexpr int kUnbounded = 0x7FFFFFFF;
 constexpr int kLine = 16;
 constexpr int kWheelStep = 48;
 
-int Saturate(LONGLONG n) { return KTPMarkupSaturateInt(n); }
 
 // The last offset the bar's range allows: nMax less the page's last line.
 LONGLONG LastOffsetOf(const SCROLLINFO& info) {
@@ -139,7 +138,7 @@ SIZE CKTPMarkupScrollViewer::MeasureOverride(CKTPMarkupDrawingContext* pDC, int 
       m_pVerticalScrollBar->Measure(pDC, cxAvailable, cyAvailable);
       cxBar = m_pVerticalScrollBar->GetDesiredSize().cx;
     }
-    if (cxChild != kUnbounded) cxChild = std::max(0, Saturate(static_cast<LONGLONG>(cxChild) - cxBar));
+    if (cxChild != kUnbounded) cxChild = std::max(0, KTPMarkupSaturateInt(static_cast<LONGLONG>(cxChild) - cxBar));
   } else {
     ReleaseChild(m_pVerticalScrollBar);
     m_nVerticalOffset = 0;
@@ -157,7 +156,7 @@ SIZE CKTPMarkupScrollViewer::MeasureOverride(CKTPMarkupDrawingContext* pDC, int 
       m_pHorizontalScrollBar->Measure(pDC, cxAvailable, cyAvailable);
       cyBar = m_pHorizontalScrollBar->GetDesiredSize().cy;
     }
-    if (cyChild != kUnbounded) cyChild = std::max(0, Saturate(static_cast<LONGLONG>(cyChild) - cyBar));
+    if (cyChild != kUnbounded) cyChild = std::max(0, KTPMarkupSaturateInt(static_cast<LONGLONG>(cyChild) - cyBar));
   } else {
     ReleaseChild(m_pHorizontalScrollBar);
     m_nHorizontalOffset = 0;
@@ -179,8 +178,8 @@ SIZE CKTPMarkupScrollViewer::MeasureOverride(CKTPMarkupDrawingContext* pDC, int 
   const SIZE sz = pContent->GetDesiredSize();
   // The content's extent may be the whole int span: the bars are added
   // without wrapping.
-  return SIZE{std::min(cxAvailable, Saturate(static_cast<LONGLONG>(sz.cx) + cxBar)),
-              std::min(cyAvailable, Saturate(static_cast<LONGLONG>(sz.cy) + cyBar))};
+  return SIZE{std::min(cxAvailable, KTPMarkupSaturateInt(static_cast<LONGLONG>(sz.cx) + cxBar)),
+              std::min(cyAvailable, KTPMarkupSaturateInt(static_cast<LONGLONG>(sz.cy) + cyBar))};
 }
 
 SIZE CKTPMarkupScrollViewer::ArrangeOverride(int cx, int cy) {
@@ -189,22 +188,22 @@ SIZE CKTPMarkupScrollViewer::ArrangeOverride(int cx, int cy) {
   const SIZE szContent = pContent->GetDesiredSize();
   const int cxBar = m_pVerticalScrollBar ? m_pVerticalScrollBar->GetDesiredSize().cx : 0;
   const int cyBar = m_pHorizontalScrollBar ? m_pHorizontalScrollBar->GetDesiredSize().cy : 0;
-  const int cxViewport = Saturate(static_cast<LONGLONG>(cx) - cxBar);
-  const int cyViewport = Saturate(static_cast<LONGLONG>(cy) - cyBar);
+  const int cxViewport = KTPMarkupSaturateInt(static_cast<LONGLONG>(cx) - cxBar);
+  const int cyViewport = KTPMarkupSaturateInt(static_cast<LONGLONG>(cy) - cyBar);
 
   if (m_pVerticalScrollBar) {
     // The content shrank under the offset: its end comes to the viewport's.
     if (m_nVerticalOffset > 0 && szContent.cy < static_cast<LONGLONG>(m_nVerticalOffset) + cyViewport)
-      m_nVerticalOffset = std::max(0, Saturate(static_cast<LONGLONG>(szContent.cy) - cyViewport));
-    SCROLLINFO info = {sizeof(SCROLLINFO), SIF_ALL, 0, Saturate(static_cast<LONGLONG>(szContent.cy) - 1),
+      m_nVerticalOffset = std::max(0, KTPMarkupSaturateInt(static_cast<LONGLONG>(szContent.cy) - cyViewport));
+    SCROLLINFO info = {sizeof(SCROLLINFO), SIF_ALL, 0, KTPMarkupSaturateInt(static_cast<LONGLONG>(szContent.cy) - 1),
                        static_cast<UINT>(std::max(cyViewport, 0)), m_nVerticalOffset, 0};
     m_pVerticalScrollBar->SetScrollInfo(info);
     m_pVerticalScrollBar->Arrange(RECT{cx - cxBar, 0, cx, cyViewport});
   }
   if (m_pHorizontalScrollBar) {
     if (m_nHorizontalOffset > 0 && szContent.cx < static_cast<LONGLONG>(m_nHorizontalOffset) + cxViewport)
-      m_nHorizontalOffset = std::max(0, Saturate(static_cast<LONGLONG>(szContent.cx) - cxViewport));
-    SCROLLINFO info = {sizeof(SCROLLINFO), SIF_ALL, 0, Saturate(static_cast<LONGLONG>(szContent.cx) - 1),
+      m_nHorizontalOffset = std::max(0, KTPMarkupSaturateInt(static_cast<LONGLONG>(szContent.cx) - cxViewport));
+    SCROLLINFO info = {sizeof(SCROLLINFO), SIF_ALL, 0, KTPMarkupSaturateInt(static_cast<LONGLONG>(szContent.cx) - 1),
                        static_cast<UINT>(std::max(cxViewport, 0)), m_nHorizontalOffset, 0};
     m_pHorizontalScrollBar->SetScrollInfo(info);
     m_pHorizontalScrollBar->Arrange(RECT{0, cy - cyBar, cxViewport, cy});
@@ -217,8 +216,8 @@ SIZE CKTPMarkupScrollViewer::ArrangeOverride(int cx, int cy) {
   // right and bottom edges stay in range).
   rcContent.left = -m_nHorizontalOffset;
   rcContent.top = -m_nVerticalOffset;
-  rcContent.right = Saturate(static_cast<LONGLONG>(rcContent.right) - m_nHorizontalOffset);
-  rcContent.bottom = Saturate(static_cast<LONGLONG>(rcContent.bottom) - m_nVerticalOffset);
+  rcContent.right = KTPMarkupSaturateInt(static_cast<LONGLONG>(rcContent.right) - m_nHorizontalOffset);
+  rcContent.bottom = KTPMarkupSaturateInt(static_cast<LONGLONG>(rcContent.bottom) - m_nVerticalOffset);
   pContent->Arrange(rcContent);
   return SIZE{cx, cy};
 }
@@ -239,7 +238,7 @@ void CKTPMarkupScrollViewer::SetScrollOffset(int nOrientation, int nOffset) {
       nValue = std::min<LONGLONG>(nValue, std::max<LONGLONG>(nLimit, 0));
     }
   }
-  const int nNew = Saturate(std::max<LONGLONG>(nValue, 0));
+  const int nNew = KTPMarkupSaturateInt(std::max<LONGLONG>(nValue, 0));
   if (nNew == nTarget) return;
   nTarget = nNew;
   // Arranged again in place; what a scroll changes is repainted, not the
@@ -286,12 +285,12 @@ void CKTPMarkupScrollViewer::Scroll(int nOrientation, int nCommand, int nPositio
     default:
       break;
   }
-  SetScrollOffset(nOrientation, Saturate(nResult));
+  SetScrollOffset(nOrientation, KTPMarkupSaturateInt(nResult));
 }
 
 void CKTPMarkupScrollViewer::OnMouseWheel(CKTPMarkupMouseWheelEventArgs* pArgs) {
   // One notch, whatever its size, scrolls 48 pixels down or up.
   const LONGLONG nStep = pArgs->m_nDelta < 0 ? kWheelStep : -kWheelStep;
-  SetScrollOffset(1, Saturate(static_cast<LONGLONG>(m_nVerticalOffset) + nStep));
+  SetScrollOffset(1, KTPMarkupSaturateInt(static_cast<LONGLONG>(m_nVerticalOffset) + nStep));
   pArgs->SetHandled(TRUE);
 }

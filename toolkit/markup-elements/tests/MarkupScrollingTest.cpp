@@ -678,7 +678,9 @@ TEST_F(MarkupScrolling, LoopsEndedOtherwiseSendNoEndOfScroll) {
     EXPECT_EQ(m_pContext->GetCapturedElement(), nullptr);
     MSG msg;
     EXPECT_EQ(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE, c.bQuitSeenAfter);
-    if (c.bQuitSeenAfter) EXPECT_EQ(msg.wParam, 7u);
+    if (c.bQuitSeenAfter) {
+      EXPECT_EQ(msg.wParam, 7u);
+    }
     m_pViewer->Release();
     m_pViewer = nullptr;
     Drain();
