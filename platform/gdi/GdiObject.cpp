@@ -118,6 +118,12 @@ BOOL CRgn::CreateRoundRectRgn(int x1, int y1, int x2, int y2, int x3, int y3) {
 }
 BOOL CRgn::CreateEllipticRgn(int x1, int y1, int x2, int y2) { return Attach(::CreateEllipticRgn(x1, y1, x2, y2)); }
 
+BOOL CRgn::CreatePolygonRgn(const POINT* lpPoints, int nCount, int nMode) {
+  // Fewer than three points make no area; the system refuses them too.
+  if (!lpPoints || nCount < 3) return FALSE;
+  return Attach(::CreatePolygonRgn(lpPoints, nCount, nMode));
+}
+
 int CRgn::CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode) {
   return ::CombineRgn(static_cast<HRGN>(m_hObject), pRgn1 ? static_cast<HRGN>(pRgn1->m_hObject) : nullptr,
                       pRgn2 ? static_cast<HRGN>(pRgn2->m_hObject) : nullptr, nCombineMode);

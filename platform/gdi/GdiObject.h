@@ -90,6 +90,7 @@ class CRgn : public CGdiObject {
   BOOL CreateRectRgnIndirect(LPCRECT lpRect);
   BOOL CreateRoundRectRgn(int x1, int y1, int x2, int y2, int x3, int y3);
   BOOL CreateEllipticRgn(int x1, int y1, int x2, int y2);
+  BOOL CreatePolygonRgn(const POINT* lpPoints, int nCount, int nMode);
   void SetRectRgn(int x1, int y1, int x2, int y2) { ::SetRectRgn(static_cast<HRGN>(m_hObject), x1, y1, x2, y2); }
   void SetRectRgn(LPCRECT lpRect) { SetRectRgn(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
   int CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode);

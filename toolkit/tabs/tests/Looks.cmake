@@ -1,0 +1,1 @@
+# Looks tests of toolkit/tabs.

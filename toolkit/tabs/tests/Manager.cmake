@@ -1,0 +1,1 @@
+# Manager tests of toolkit/tabs.

@@ -1,0 +1,1 @@
+# Paint tests of toolkit/tabs.
