@@ -1,1 +1,7 @@
 # Sources of toolkit/tabs/appearances.
+target_sources(toolkit_tabs PRIVATE
+  appearances/KTPTabPaintManagerThemeDraw.cpp
+  appearances/KTPTabThemeFlat.cpp
+  appearances/KTPAppearanceSetPropertyPageFlat.cpp
+  appearances/KTPTabAppearances.cpp
+)
