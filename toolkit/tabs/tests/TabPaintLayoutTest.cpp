@@ -2,6 +2,7 @@
 // layout and position, from exact tab lengths.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "toolkit/common/system/KTPDpi.h"
@@ -33,6 +34,9 @@ struct LayoutCase {
   BOOL keepRowOrder = FALSE;
   CRect headerMargin = CRect(0, 0, 0, 0);
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 const ArrowState kHidden{false, false};
 
