@@ -214,13 +214,11 @@ Canvas Enlarged(const Canvas& c, int k, const Colour& backdrop) {
 void WritePreview(const fs::path& folder, const std::string& theme, const DrawnImage& image, const Colour& backdrop) {
   fs::create_directories(folder);
   const std::string base = (folder / (theme + "-" + image.part->name)).string();
-  Canvas flat(image.strip.Width(), image.strip.Height());
-  flat.FillPixels(0, 0, flat.Width(), flat.Height(), backdrop);
-  flat.Paste(image.strip, 0, 0);
-  Canvas one(flat.Width(), flat.Height());
+  // Composited over the backdrop, as the store's alpha blend shows it.
+  Canvas one(image.strip.Width(), image.strip.Height());
   one.FillPixels(0, 0, one.Width(), one.Height(), backdrop);
-  for (int y = 0; y < flat.Height(); ++y)
-    for (int x = 0; x < flat.Width(); ++x) one.FillPixels(x, y, x + 1, y + 1, image.strip.At(x, y));
+  for (int y = 0; y < one.Height(); ++y)
+    for (int x = 0; x < one.Width(); ++x) one.FillPixels(x, y, x + 1, y + 1, image.strip.At(x, y));
   skinart::WritePng(base + "-1x.png", one.Width(), one.Height(), one.Rgba());
   const Canvas big = Enlarged(one, 8, backdrop);
   skinart::WritePng(base + "-8x.png", big.Width(), big.Height(), big.Rgba());
