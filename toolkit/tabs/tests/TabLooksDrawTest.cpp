@@ -233,6 +233,46 @@ TEST(TabLooksHelpers, FillPolygonClipsTheFaceToTheShape) {
   }
 }
 
+// The workspace parts: the rectangle adjustment, the bands and the
+// background, with the static frame off and on (at 96 DPI).
+TEST(TabLooksHelpers, WorkspacePartsFollowTheStaticFrame) {
+  const COLORREF kBack = RGB(10, 20, 30), kFace = RGB(40, 50, 60), kHeader = RGB(70, 80, 90);
+  struct {
+    int nPart;
+    BOOL bStaticFrame;
+    CRect rcAdjusted;      // part 1
+    COLORREF clrInside;    // at (10, 10) of a 40 x 30 part
+    COLORREF clrRightEdge; // at (39, 10)
+    COLORREF clrBottomEdge;  // at (10, 29)
+  } const kCases[] = {
+      {1, FALSE, {-2, -2, 42, 32}, kWhite, kWhite, kWhite},
+      {1, TRUE, {0, -1, 40, 30}, kWhite, kWhite, kWhite},
+      {2, FALSE, {0, 0, 40, 30}, kHeader, kHeader, kHeader},
+      {2, TRUE, {0, 0, 40, 30}, kFace, kBorder, kFace},
+      {3, TRUE, {0, 0, 40, 30}, kFace, kFace, kBorder},
+      {4, FALSE, {0, 0, 40, 30}, kBack, kBack, kBack},
+      {4, TRUE, {0, 0, 40, 30}, kBack, kBack, kBack},
+      {0, FALSE, {0, 0, 40, 30}, kWhite, kWhite, kWhite},
+      {0, TRUE, {0, 0, 40, 30}, kWhite, kBorder, kBorder},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "part " << c.nPart << " static frame " << c.bStaticFrame);
+    PaintManagerPtr pm = FlatPaintManager(6, 0);
+    pm->m_bStaticFrame = c.bStaticFrame;
+    CKTPTabPaintManagerColorSet* pSet = pm->GetColorSet();
+    pSet->clrTabClientBack.SetCustomValue(kBack);
+    pSet->clrControlFace.SetCustomValue(kFace);
+    pSet->clrHeaderFace.clrLight.SetCustomValue(kHeader);
+    Canvas canvas(40, 30);
+    CRect rc(0, 0, 40, 30);
+    pm->GetAppearanceSet()->DrawWorkspacePart(canvas.DC(), &rc, c.nPart);
+    EXPECT_EQ(rc, c.rcAdjusted);
+    EXPECT_EQ(canvas.At(10, 10), c.clrInside);
+    EXPECT_EQ(canvas.At(39, 10), c.clrRightEdge);
+    EXPECT_EQ(canvas.At(10, 29), c.clrBottomEdge);
+  }
+}
+
 // The appearance factory: 2 and 6 are the flat ones; the others are the
 // fallback until their appearances exist.
 TEST(TabLooksFlat, FactoryGivesTheFlatAppearances) {
