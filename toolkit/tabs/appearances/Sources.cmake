@@ -1,2 +1,12 @@
 # Sources of toolkit/tabs/appearances.
 target_sources(toolkit_tabs PRIVATE "${CMAKE_CURRENT_LIST_DIR}/KTPTabPaintManagerTheme.cpp")
+# The classic appearances.
+target_sources(toolkit_tabs PRIVATE
+  "${CMAKE_CURRENT_LIST_DIR}/KTPTabThemeOffice2000.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPAppearanceSetPropertyPage2003.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPAppearanceSetVisualStudio2005.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPAppearanceSetStateButtons.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPTabThemeVisualStudio2003.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPAppearanceSetVisio.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPAppearanceSetPropertyPage2007.cpp"
+)
