@@ -66,7 +66,7 @@ POINT Turn(int x, int y, int nThick, int nPosition) {
 CAppearanceSetPropertyPage2007::CAppearanceSetPropertyPage2007() { m_rcHeaderMargin = CRect(4, 1, 0, 0); }
 
 void CAppearanceSetPropertyPage2007::DrawTabImage(CDC* pDC, CKTPTabManagerItem* pItem, CRect rc) {
-  CKTPResourceImage* pImage = KTPResourceImages()->LoadFile(L"RIBBONTAB");
+  CKTPResourceImage* pImage = KTPResourceImages()->LoadFile(GetTabImageName());
   if (!pImage) {
     GetColorSet()->FillTabFace(pDC, rc, pItem);
     return;
@@ -117,15 +117,26 @@ BOOL CAppearanceSetPropertyPage2007::DrawTurnedTabImage(CDC* pDC, CKTPTabManager
                       rcDest.top, rcDest.Width(), rcDest.Height(), DST_BITMAP);
 }
 
+void CAppearanceSetPropertyPage2007::DrawTabBackground(CDC* pDC, CKTPTabManagerItem* pItem, CRect rc,
+                                                       BOOL bFromScreen, COLORREF clrFill) {
+  const int nPosition = m_pPaintManager->GetPosition();
+  if (nPosition == ktpTabPositionTop) {
+    DrawTabImage(pDC, pItem, rc);
+  } else if (KTPResourceImages()->LoadFile(GetTabImageName())) {
+    DrawTurnedTabImage(pDC, pItem, rc, nPosition, bFromScreen, clrFill);
+  } else {
+    if (m_pPaintManager->IsHorizontalPosition())
+      rc.right -= GetFallbackShortening();
+    else
+      rc.bottom -= GetFallbackShortening();
+    GetColorSet()->FillTabFace(pDC, rc, pItem);
+  }
+}
+
 void CAppearanceSetPropertyPage2007::DrawTabItem(CDC* pDC, CKTPTabManagerItem* pItem) {
   const CRect rc = pItem->GetRect();
-  if (pItem->IsSelected() || pItem->IsHighlighted()) {
-    const int nPosition = m_pPaintManager->GetPosition();
-    if (nPosition == ktpTabPositionTop)
-      DrawTabImage(pDC, pItem, rc);
-    else
-      DrawTurnedTabImage(pDC, pItem, rc, nPosition, FALSE, GetColorSet()->clrHeaderFace.clrLight);
-  }
+  if (pItem->IsSelected() || pItem->IsHighlighted())
+    DrawTabBackground(pDC, pItem, rc, FALSE, GetColorSet()->clrHeaderFace.clrLight);
   m_pPaintManager->DrawSingleButtonIconAndText(pDC, pItem, rc, TRUE);
 }
 
@@ -153,9 +164,9 @@ void CAppearanceSetPropertyPageAccess2007::RefreshMetrics() {
 }
 
 void CAppearanceSetPropertyPageAccess2007::DrawTabImage(CDC* pDC, CKTPTabManagerItem* pItem, CRect rc) {
-  CKTPResourceImage* pImage = KTPResourceImages()->LoadFile(L"ACCESSTAB");
+  CKTPResourceImage* pImage = KTPResourceImages()->LoadFile(GetTabImageName());
   if (!pImage) {
-    rc.right -= 10;
+    rc.right -= GetFallbackShortening();
     GetColorSet()->FillTabFace(pDC, rc, pItem);
     return;
   }
@@ -168,16 +179,12 @@ void CAppearanceSetPropertyPageAccess2007::DrawTabItem(CDC* pDC, CKTPTabManagerI
   if (!KTPResourceImages()->IsValid()) return;
   const CRect rcItem = pItem->GetRect();
   CRect rc = rcItem;
-  const int nPosition = m_pPaintManager->GetPosition();
   const int nOverlap = m_nRowHeight / 2 - 1;
   if (m_pPaintManager->IsHorizontalPosition())
     rc.right += nOverlap;
   else
     rc.bottom += nOverlap;
-  if (nPosition == ktpTabPositionTop)
-    DrawTabImage(pDC, pItem, rc);
-  else
-    DrawTurnedTabImage(pDC, pItem, rc, nPosition, TRUE, kNoColor);
+  DrawTabBackground(pDC, pItem, rc, TRUE, kNoColor);
   m_pPaintManager->DrawSingleButtonIconAndText(pDC, pItem, rcItem, TRUE);
 }
 

@@ -35,6 +35,14 @@ class CAppearanceSetPropertyPage2007 : public CKTPTabPaintManagerTheme {
   // FALSE when no off-screen bitmap could be made.
   BOOL DrawTurnedTabImage(CDC* pDC, CKTPTabManagerItem* pItem, CRect rcDest, int nPosition, BOOL bFromScreen,
                           COLORREF clrFill);
+  // A tab's background on its row: the image, turned when the row is not
+  // on top. Without the image the colour set fills the tab in place, so
+  // that its gradient runs across the row as on every other tab.
+  void DrawTabBackground(CDC* pDC, CKTPTabManagerItem* pItem, CRect rc, BOOL bFromScreen, COLORREF clrFill);
+  // The state-coded image of the tabs, and how much shorter than the tab
+  // the plain fill that stands in for it is.
+  virtual LPCWSTR GetTabImageName() const { return L"RIBBONTAB"; }
+  virtual int GetFallbackShortening() const { return 0; }
 };
 
 class CAppearanceSetPropertyPageAccess2007 : public CAppearanceSetPropertyPage2007 {
@@ -49,4 +57,9 @@ class CAppearanceSetPropertyPageAccess2007 : public CAppearanceSetPropertyPage20
   CRect GetItemBounds(CKTPTabManagerItem* pItem) override;
   CRect GetHeaderMargin() override;
   int GetDefaultColorSet() override { return 128; }
+
+ protected:
+  LPCWSTR GetTabImageName() const override { return L"ACCESSTAB"; }
+  // The image's slanted end overlaps the next tab; the plain fill stops short.
+  int GetFallbackShortening() const override { return 10; }
 };

@@ -211,6 +211,28 @@ TEST_F(TabClassicImage, PropertyPage2007FallsBackToThePlainFace) {
   }
 }
 
+TEST_F(TabClassicImage, PlainFaceOfATurnedTabRunsAcrossTheRow) {
+  // The stand-in fill is a gradient from the row's outer side inward, as
+  // on every other tab: not turned a second time with the missing image.
+  struct Case {
+    int nAppearance, nPosition;
+  } const table[] = {{10, ktpTabPositionLeft}, {10, ktpTabPositionRight}, {11, ktpTabPositionLeft}};
+  for (const Case& c : table) {
+    SCOPED_TRACE(testing::Message() << c.nAppearance << ", position " << c.nPosition);
+    ThemeScope theme(s_pIniOnly);
+    Row row(c.nAppearance, c.nPosition, 0);
+    row.PaintManager()->SetColor(4);
+    row.Colors()->clrButtonSelected.SetCustomValue(kSelected);
+    Canvas canvas(300, 200, RGB(1, 2, 3));
+    row.Draw(canvas);
+    const CRect rc = row.ItemRect(0);
+    const int xOuter = c.nPosition == ktpTabPositionLeft ? rc.left + 1 : rc.right - 2;
+    const int xInner = c.nPosition == ktpTabPositionLeft ? rc.right - 2 : rc.left + 1;
+    EXPECT_EQ(canvas.At(xOuter, rc.top + 10), canvas.At(xOuter, rc.top + 50));
+    EXPECT_GT(GetGValue(canvas.At(xOuter, rc.top + 30)), GetGValue(canvas.At(xInner, rc.top + 30)) + 50);
+  }
+}
+
 TEST_F(TabClassicImage, Access2007DrawsNothingWithoutAResourceSet) {
   const int nRow = CAppearanceSetPropertyPageAccess2007::kMinRowHeight;
   {
@@ -259,6 +281,40 @@ TEST_F(TabClassicImage, Access2007DrawsEveryTabsState) {
     const CRect rc = row.ItemRect(c.nItem);
     EXPECT_EQ(canvas.At(rc.left + 30, rc.top + 12), kState[c.nState]);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Not a check: a sheet of every classic appearance in the four positions
+// (their own colour sets, the second tab hot), then the two image-drawn
+// ones again with the test's theme, for a person to look at. Run with
+// --gtest_also_run_disabled_tests; writes bin\screenshots\tab-classic.png.
+TEST_F(TabClassicImage, DISABLED_WritesASheetOfEveryAppearance) {
+  const int kIds[] = {0, 1, 3, 4, 5, 7, 8, 9, 10, 11, 12, 10, 11};
+  const int nRows = static_cast<int>(std::size(kIds)), nCell = 310;
+  testkit::Image sheet;
+  sheet.width = 4 * nCell;
+  sheet.height = nRows * 210;
+  sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, 0xFFFFFFFFu);
+  for (int r = 0; r < nRows; ++r) {
+    ThemeScope theme(r >= nRows - 2 ? s_pImages : nullptr);
+    for (int nPosition = 0; nPosition < 4; ++nPosition) {
+      Row row(kIds[r], nPosition, 0, 0);
+      const wchar_t* captions[] = {L"First", L"Second", L"Third"};
+      for (int i = 0; i < 3; ++i) row.Item(i)->SetCaption(captions[i]);
+      row.TabManager().SetHot(1);
+      row.Layout();
+      Canvas canvas(300, 200, RGB(255, 255, 255));
+      row.Draw(canvas);
+      const uint32_t* bits = canvas.Bits();
+      for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+          sheet.pixels[static_cast<size_t>(r * 210 + y) * sheet.width + nPosition * nCell + x] = bits[y * 300 + x] | 0xFF000000u;
+    }
+  }
+  EXPECT_TRUE(testkit::writePng(sheet, testkit::screenshotDir() + L"\\tab-classic.png"));
 }
 
 }  // namespace

@@ -124,6 +124,27 @@ TEST(TabClassicShape, Excel2003TabsAreTrapezoids) {
                        });
 }
 
+TEST(TabClassicShape, VisualStudio2005TabsOverlapTowardTheSelectedOne) {
+  // Top row, tabs (12, 3, 82, 23), (82, 3, 152, 23), (152, 3, 222, 23), the
+  // last selected. Both sides slant by half the height (10): the second
+  // tab's start edge runs from (84, 7) down to (76, 23), across the first
+  // tab's far slant. Drawn from the first toward the selected one, the
+  // second lies over the first, and the selected over both.
+  Row row(9, ktpTabPositionTop, 2);
+  PlainColors(row);
+  row.Colors()->clrTabBorder.SetCustomValue(kEdge);
+  Canvas canvas(300, 200, RGB(1, 2, 3));
+  row.Draw(canvas);
+  ExpectPixels(canvas, {
+                           {100, 3, kEdge},       // the second tab's top edge
+                           {78, 19, kEdge},       // its start edge, over the first tab's face
+                           {83, 20, kNormal},
+                           {170, 3, kOutline},    // the selected tab's top edge
+                           {152, 20, kSelected},  // its start slant, over the second tab
+                           {225, 20, kSelected},  // its far slant, past its item
+                       });
+}
+
 TEST(TabClassicShape, VisualStudio2003RaisesOnlyTheSelectedTab) {
   // Top row, header 22 high: the selected tab (4, 2, 74, 22) covers the
   // client frame's top line (y = 21) with its face; the next tab
