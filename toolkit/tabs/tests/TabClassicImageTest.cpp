@@ -267,19 +267,24 @@ TEST_F(TabClassicImage, Access2007DrawsEveryTabsState) {
   ThemeScope theme(s_pImages);
   ASSERT_TRUE(theme.Loaded());
   struct Case {
+    int nPosition;
     int nHot;
     int nItem;
     int nState;
-  } const table[] = {{-1, 0, 2}, {0, 0, 3}, {-1, 1, 0}, {1, 1, 1}};
+  } const table[] = {{ktpTabPositionTop, -1, 0, 2},  {ktpTabPositionTop, 0, 0, 3},  {ktpTabPositionTop, -1, 1, 0},
+                     {ktpTabPositionTop, 1, 1, 1},   {ktpTabPositionLeft, 1, 1, 1}, {ktpTabPositionRight, -1, 0, 2},
+                     {ktpTabPositionBottom, -1, 2, 0}};
   for (const Case& c : table) {
-    SCOPED_TRACE(testing::Message() << "item " << c.nItem << " state " << c.nState);
-    Row row(11, ktpTabPositionTop, 0, CAppearanceSetPropertyPageAccess2007::kMinRowHeight);
+    SCOPED_TRACE(testing::Message() << "position " << c.nPosition << " item " << c.nItem << " state " << c.nState);
+    Row row(11, c.nPosition, 0, CAppearanceSetPropertyPageAccess2007::kMinRowHeight);
     PlainColors(row);
     row.TabManager().SetHot(c.nHot);
     Canvas canvas(300, 200, RGB(1, 2, 3));
     row.Draw(canvas);
     const CRect rc = row.ItemRect(c.nItem);
-    EXPECT_EQ(canvas.At(rc.left + 30, rc.top + 12), kState[c.nState]);
+    const CPoint pt = row.PaintManager()->IsHorizontalPosition() ? CPoint(rc.left + 30, rc.top + 12)
+                                                                 : CPoint(rc.left + 12, rc.top + 30);
+    EXPECT_EQ(canvas.At(pt.x, pt.y), kState[c.nState]);
   }
 }
 
