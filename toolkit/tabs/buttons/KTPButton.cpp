@@ -5,6 +5,7 @@
 
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -286,8 +287,14 @@ CRect CKTPButton::GetButtonRect() {
 }
 
 CString CKTPButton::GetButtonText() {
+  if (!m_hWnd) return CString();
+  // Painting reads the caption several times; the window manager holds it, so
+  // no message needs to travel the subclass chain for it.
+  wchar_t szText[256];
+  const int nLength = ::InternalGetWindowText(m_hWnd, szText, 256);
+  if (nLength >= 0 && nLength < 255) return CString(szText, nLength);
   CString str;
-  if (m_hWnd) GetWindowText(str);
+  CKTPDrawHelpers::GetDefWindowText(m_hWnd, str);
   return str;
 }
 

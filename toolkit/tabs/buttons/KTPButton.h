@@ -23,6 +23,7 @@
 #include "platform/Windowing.h"
 #include "platform/controls/StdControls.h"
 #include "toolkit/common/core/KTPCmdTarget.h"
+#include "toolkit/tabs/buttons/KTPButtonPaintBuffer.h"
 
 class CKTPButtonTheme;
 class CKTPImageManagerIcon;
@@ -183,6 +184,7 @@ class CKTPButton : public CButton {
   CKTPMarkupUIElement* m_pUIElement = nullptr;
   BOOL m_bDpiImageScaling = FALSE;
   BOOL m_bDpiImageScalingSet = FALSE;
+  CKTPButtonPaintBuffer m_paintBuffer;
 
  private:
   // Set by the destructor when a drop-down notification is on the stack, so

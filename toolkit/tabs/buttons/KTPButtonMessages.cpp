@@ -1,7 +1,6 @@
 // CKTPButton: the message handlers and painting.
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
-#include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/common/tooltips/KTPToolTipContext.h"
 #include "toolkit/tabs/buttons/KTPButton.h"
 #include "toolkit/tabs/buttons/KTPButtonEditLink.h"
@@ -218,20 +217,22 @@ void CKTPButton::OnDraw(CDC* pDC) {
     return;
   }
 
-  CKTPBufferDC memDC(pDC->m_hDC, rcClient);
+  CDC* pBuffer = m_paintBuffer.Prepare(pDC->m_hDC, rcClient.Size());
+  CDC* pTarget = pBuffer ? pBuffer : pDC;
   HWND hParent = ::GetParent(m_hWnd);
   HBRUSH hBrush = hParent ? reinterpret_cast<HBRUSH>(::SendMessageW(hParent, WM_CTLCOLORBTN,
-                                                                    reinterpret_cast<WPARAM>(memDC.m_hDC),
+                                                                    reinterpret_cast<WPARAM>(pTarget->m_hDC),
                                                                     reinterpret_cast<LPARAM>(m_hWnd)))
                           : nullptr;
   if (hBrush)
-    ::FillRect(memDC.m_hDC, &rcClient, hBrush);
+    ::FillRect(pTarget->m_hDC, &rcClient, hBrush);
   else
-    memDC.FillSolidRect(&rcClient, KTPGetColor(COLOR_BTNFACE));
-  HGDIOBJ hOldFont = hFont ? memDC.SelectObject(hFont) : nullptr;
-  memDC.SetBkMode(TRANSPARENT);
-  DrawButton(&memDC);
-  if (hOldFont) memDC.SelectObject(hOldFont);
+    pTarget->FillSolidRect(&rcClient, KTPGetColor(COLOR_BTNFACE));
+  HGDIOBJ hOldFont = hFont ? pTarget->SelectObject(hFont) : nullptr;
+  pTarget->SetBkMode(TRANSPARENT);
+  DrawButton(pTarget);
+  if (hOldFont) pTarget->SelectObject(hOldFont);
+  if (pBuffer) ::BitBlt(pDC->m_hDC, 0, 0, rcClient.Width(), rcClient.Height(), pBuffer->m_hDC, 0, 0, SRCCOPY);
 }
 
 void CKTPButton::DrawButton(CDC* pDC) {

@@ -5,6 +5,7 @@ target_sources(toolkit_tabs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPButtonDropDown.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPButtonEditLink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPButtonLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonPaintBuffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlTheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPButtonTheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemePush.cpp

@@ -2,6 +2,6 @@
 # icon-and-caption layout.
 kestro_add_gtest(toolkit_tabs_button_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          TabButtonMessagesTest.cpp TabButtonLayoutTest.cpp
+          TabButtonMessagesTest.cpp TabButtonLayoutTest.cpp TabButtonThemeTest.cpp
   LIBS toolkit_tabs
   KIND unit)
