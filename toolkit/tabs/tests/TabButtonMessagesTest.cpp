@@ -165,8 +165,12 @@ TEST(TabButtonMessages, SplitArrowPressSendsDropDownWhilePressedAndNoClick) {
 
 TEST(TabButtonMessages, DropDownNotifiesOncePerPressAndIgnoresStateMeanwhile) {
   SpyParent parent;
+  // A button of a dialog is taken over after it exists, as SubclassDlgItem does.
+  HWND hWnd = ::CreateWindowExW(0, L"BUTTON", L"Open", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 120, 30,
+                                parent.hWnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButtonId)), nullptr,
+                                nullptr);
   CKTPButton button;
-  ASSERT_TRUE(MakeButton(button, parent, BS_PUSHBUTTON));
+  ASSERT_TRUE(button.SubclassWindow(hWnd));
   button.SetPushButtonStyle(ktpButtonDropDownDown);
   int nPushedAfterSecondState = -1;
   parent.onCommand = [&](WORD nCode) {

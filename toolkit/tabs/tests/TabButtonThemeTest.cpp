@@ -98,4 +98,67 @@ TEST(TabButtonTheme, OnlyAnInstalledEditAdjustsAndDrawsUnderTheButton) {
   ::DestroyWindow(hOther);
 }
 
+// The visual style as a probe: themed, one fake theme, and every background
+// drawn recorded as its part and state.
+int g_nPart = 0, g_nState = 0;
+BOOL WINAPI ProbeIsAppThemed() { return TRUE; }
+HTHEME WINAPI ProbeOpen(HWND, LPCWSTR) { return reinterpret_cast<HTHEME>(0x1234); }
+HRESULT WINAPI ProbeClose(HTHEME) { return S_OK; }
+HRESULT WINAPI ProbeDraw(HTHEME, HDC, int nPart, int nState, const RECT*, const RECT*) {
+  g_nPart = nPart;
+  g_nState = nState;
+  return S_OK;
+}
+template <typename Fn>
+FARPROC Proc(Fn* pfn) {
+  return reinterpret_cast<FARPROC>(pfn);
+}
+
+TEST(TabButtonTheme, VisualStyleDrawsThePartAndStateOfTheButton) {
+  const struct {
+    const char* name;
+    DWORD dwStyle;
+    WPARAM nCheck;
+    BOOL bDisabled, bPushed, bHot;
+    int nPart, nState;
+  } cases[] = {
+      {"push", BS_PUSHBUTTON, 0, FALSE, FALSE, FALSE, BP_PUSHBUTTON, PBS_NORMAL},
+      {"default push", BS_DEFPUSHBUTTON, 0, FALSE, FALSE, FALSE, BP_PUSHBUTTON, PBS_DEFAULTED},
+      {"disabled push", BS_PUSHBUTTON, 0, TRUE, FALSE, FALSE, BP_PUSHBUTTON, PBS_DISABLED},
+      {"pushed", BS_PUSHBUTTON, 0, FALSE, TRUE, FALSE, BP_PUSHBUTTON, PBS_PRESSED},
+      {"hot push", BS_PUSHBUTTON, 0, FALSE, FALSE, TRUE, BP_PUSHBUTTON, PBS_HOT},
+      {"checked box", BS_AUTOCHECKBOX, BST_CHECKED, FALSE, FALSE, FALSE, BP_CHECKBOX, 5},
+      {"indeterminate ordinary box shows checked", BS_AUTOCHECKBOX, BST_INDETERMINATE, FALSE, FALSE, FALSE,
+       BP_CHECKBOX, 5},
+      {"indeterminate three-state box shows mixed", BS_AUTO3STATE, BST_INDETERMINATE, FALSE, FALSE, FALSE,
+       BP_CHECKBOX, 9},
+      {"hot mixed box", BS_AUTO3STATE, BST_INDETERMINATE, FALSE, FALSE, TRUE, BP_CHECKBOX, 10},
+      {"disabled mixed box", BS_AUTO3STATE, BST_INDETERMINATE, TRUE, FALSE, FALSE, BP_CHECKBOX, 12},
+      {"hot checked radio", BS_AUTORADIOBUTTON, BST_CHECKED, FALSE, FALSE, TRUE, BP_RADIOBUTTON, 6},
+      {"pushed radio", BS_AUTORADIOBUTTON, BST_UNCHECKED, FALSE, TRUE, FALSE, BP_RADIOBUTTON, 3},
+      {"group box", BS_GROUPBOX, 0, FALSE, FALSE, FALSE, BP_GROUPBOX, GBS_NORMAL},
+      {"disabled group box", BS_GROUPBOX, 0, TRUE, FALSE, FALSE, BP_GROUPBOX, GBS_DISABLED},
+  };
+  for (const auto& c : cases) {
+    CKTPButton button;
+    ASSERT_TRUE(button.CreateEx(0, L"BUTTON", L"Caption", WS_POPUP | c.dwStyle, 0, 0, 120, 30, nullptr, nullptr));
+    CKTPWinThemeWrapper& wrapper = button.GetTheme()->GetThemeWrapper();
+    wrapper.CreatePrivateTable();
+    wrapper.SetTableEntry(CKTPWinThemeWrapper::kIsAppThemed, Proc(&ProbeIsAppThemed));
+    wrapper.SetTableEntry(CKTPWinThemeWrapper::kOpenThemeData, Proc(&ProbeOpen));
+    wrapper.SetTableEntry(CKTPWinThemeWrapper::kCloseThemeData, Proc(&ProbeClose));
+    wrapper.SetTableEntry(CKTPWinThemeWrapper::kDrawThemeBackground, Proc(&ProbeDraw));
+    button.RefreshMetrics();
+    if (c.nCheck) button.SendMessage(BM_SETCHECK, c.nCheck, 0);
+    if (c.bPushed) button.SendMessage(BM_SETSTATE, TRUE, 0);
+    if (c.bHot) button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    if (c.bDisabled) button.EnableWindow(FALSE);
+    g_nPart = g_nState = 0;
+    PixelAfterPrint(button, 0, 0);
+    EXPECT_EQ(g_nPart, c.nPart) << c.name;
+    EXPECT_EQ(g_nState, c.nState) << c.name;
+    button.DestroyWindow();
+  }
+}
+
 }  // namespace
