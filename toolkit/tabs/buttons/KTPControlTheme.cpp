@@ -1,0 +1,3 @@
+#include "toolkit/tabs/buttons/KTPControlTheme.h"
+
+IMPLEMENT_DYNAMIC(CKTPControlTheme, CKTPCmdTarget)

@@ -1,0 +1,13 @@
+# Sources of toolkit/tabs/buttons: the themed button and its base theme.
+target_sources(toolkit_tabs PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonMessages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonDropDown.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonEditLink.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonPaintBuffer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlTheme.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonTheme.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemePush.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemeMarks.cpp
+)

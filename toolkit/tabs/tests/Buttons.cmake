@@ -1,0 +1,7 @@
+# The themed button: its messages traced by a spy parent window, and the
+# icon-and-caption layout.
+kestro_add_gtest(toolkit_tabs_button_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          TabButtonMessagesTest.cpp TabButtonLayoutTest.cpp TabButtonThemeTest.cpp
+  LIBS toolkit_tabs
+  KIND unit)
