@@ -318,6 +318,33 @@ TEST(TabManagerInput, HeldArrowSleepsBetweenSteps) {
   DrainQueue();
 }
 
+TEST(TabManagerInput, TabCloseButtonGoesWithItsTabDuringThePress) {
+  // The tab, and with it the button being held, is removed by a handler
+  // while the press runs: the loop ends without touching the button.
+  for (BOOL bDuringThePress : {TRUE, FALSE}) {
+    ManualTimer timer;
+    TimerScope scope(&timer);
+    int nDeleted = 0;
+    TestTabHost host;
+    host.SetTabCloseMode(ktpTabNavigateButtonAlways);
+    for (int i = 0; i < 3; i++) host.AddItem(-1, new CountedItem(&nDeleted));
+    CKTPTabManagerItem* pItem = host.GetItem(1);
+    CKTPTabManagerNavigateButton* pClose = pItem->GetNavigateButtons()[0];
+    CRect rcTab = pItem->GetRect();
+    pClose->Reposition(rcTab);
+    const CPoint pt = pClose->GetRect().CenterPoint();
+    if (bDuringThePress) host.PostCallback([&host] { host.DeleteItem(1); });
+    PostMouse(host.m_hWnd, WM_LBUTTONUP, pt);
+    EXPECT_TRUE(host.PerformClick(host.m_hWnd, pt));
+    EXPECT_EQ(nDeleted, bDuringThePress ? 1 : 0);
+    EXPECT_EQ(host.GetItemCount(), bDuringThePress ? 2 : 3);
+    // The click is told only for a tab still there.
+    EXPECT_EQ(host.m_buttonClicks, bDuringThePress ? std::vector<UINT>{} : std::vector<UINT>{ktpTabNavigateButtonClose});
+    EXPECT_EQ(::GetCapture(), nullptr);
+    DrainQueue();
+  }
+}
+
 TEST(TabManagerInput, DisabledOrCapturedButtonIgnoresThePress) {
   ManualTimer timer;
   TimerScope scope(&timer);
