@@ -45,6 +45,15 @@ symbol(9913 arrow_right "<polygon points=\"6,4 10,8 6,12\" fill=\"@C@\"/>")
 symbol(9914 arrow_up "<polygon points=\"4,10 8,6 12,10\" fill=\"@C@\"/>")
 symbol(9915 arrow_down "<polygon points=\"4,6 8,10 12,6\" fill=\"@C@\"/>")
 
+# The same arrows disabled: only their outline, so that in the one colour
+# they are given they read lighter than the filled ones beside them. The
+# straight edge falls on a half pixel to stay crisp at 16 pixels.
+set(_outline "fill=\"none\" stroke=\"@C@\" stroke-width=\"1\" stroke-linejoin=\"round\"")
+symbol(9916 arrow_left_disabled "<polygon points=\"9.5,4.5 6,8 9.5,11.5\" ${_outline}/>")
+symbol(9917 arrow_right_disabled "<polygon points=\"6.5,4.5 10,8 6.5,11.5\" ${_outline}/>")
+symbol(9918 arrow_up_disabled "<polygon points=\"4.5,9.5 8,6 11.5,9.5\" ${_outline}/>")
+symbol(9919 arrow_down_disabled "<polygon points=\"4.5,6.5 8,10 11.5,6.5\" ${_outline}/>")
+
 # The check mark, and its mirror image for right-to-left menus.
 set(_stroke "fill=\"none\" stroke=\"@C@\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"")
 symbol(9905 check "<polyline points=\"3.5,8.5 6.5,11.5 12.5,4.5\" ${_stroke}/>")

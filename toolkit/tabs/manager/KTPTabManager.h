@@ -18,6 +18,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <vector>
+
 #include "platform/platform.h"
 #include "toolkit/tabs/manager/KTPTabManagerItem.h"
 #include "toolkit/tabs/manager/KTPTabManagerNavigateButton.h"
@@ -210,6 +212,17 @@ class CKTPTabManager : public CKTPTabManagerAtom {
  protected:
   // The press loop of a click that selects on release.
   void TrackPress(HWND hWnd, CPoint pt, CKTPTabManagerItem* pItem);
+  // One mouse move of a drag: the saved rectangles (rcSaved[i] is where the
+  // tab at index i stood when the drag began) are searched for the point
+  // and the item walks there one swap at a time (OnSwapItems after each);
+  // the row is laid out once at the end. FALSE when a handler took the
+  // item out of this manager.
+  BOOL MoveDraggedItem(CKTPTabManagerItem* pItem, const std::vector<CRect>& rcSaved, CPoint pt);
+  // Whether the item is one of this manager's tabs now.
+  BOOL HasItem(const CKTPTabManagerItem* pItem) const;
+  // Takes the item out of the array (OnRemoved, one release) and clears
+  // every pointer to it.
+  void RemoveItemAt(int nIndex);
 
   CKTPTabManagerItem* m_pSelected = nullptr;
   CKTPTabManagerItem* m_pHighlighted = nullptr;

@@ -13,6 +13,27 @@
 class CKTPTabManager;
 class CKTPTabManagerItem;
 
+// The clock and the wait of a held button's auto-repeat. The press loop
+// sleeps in the message wait and is woken by a timer (Start) at the repeat
+// cadence, so a held arrow leaves the thread idle between steps. Tests
+// install their own (KTPSetTabRepeatTimer) to drive the steps by hand.
+class CKTPTabRepeatTimer {
+ public:
+  virtual ~CKTPTabRepeatTimer() = default;
+  // Milliseconds, wrapping like GetTickCount.
+  virtual DWORD GetTime() { return ::GetTickCount(); }
+  // Asks for WM_TIMER messages to hWnd every nElapse ms; returns the timer id
+  // the messages carry (0: none could be made).
+  virtual UINT_PTR Start(HWND hWnd, UINT_PTR nId, UINT nElapse) { return ::SetTimer(hWnd, nId, nElapse, nullptr); }
+  virtual void Stop(HWND hWnd, UINT_PTR nId) { ::KillTimer(hWnd, nId); }
+};
+
+// Installs the repeat timer the press loops use (null: the system's own);
+// returns the one installed before. UI thread only.
+CKTPTabRepeatTimer* KTPSetTabRepeatTimer(CKTPTabRepeatTimer* pTimer);
+// The repeat timer in use.
+CKTPTabRepeatTimer* KTPGetTabRepeatTimer();
+
 // Ids of the navigate buttons.
 enum KTPTabNavigateButtonId {
   ktpTabNavigateButtonLeft = 0,
@@ -80,6 +101,12 @@ class CKTPTabManagerNavigateButton {
   void RepositionBase(CRect& rcHeader);
   // The glyph box of DrawEntry: 16 x 16 scaled, centred in rc.
   static CRect GlyphBox(const CRect& rc);
+  // Stores the pressed state for the point and redraws when it changed.
+  void UpdatePressed(CPoint pt);
+
+  // The interval of the auto-repeat, and the id of its timer.
+  static constexpr UINT kRepeatInterval = 20;
+  static constexpr UINT_PTR kRepeatTimerId = 0x4B54;
 
   int m_nId;
   int m_nFlags;

@@ -116,6 +116,22 @@ class CKTPTabPaintManager : public CKTPCmdTarget {
   // The next colour token of a tab a tab manager adds.
   COLORREF NextColorToken();
 
+ protected:
+  // The layout steps the single-row layout hands on.
+  void SizeToFit(CKTPTabManager* pTabManager, int nAvail);
+  void LayoutMultiRow(CKTPTabManager* pTabManager, CDC* pDC, CRect rc);
+  // Measures the tabs and fills the row table for a row nAvail long.
+  void CalcRows(CKTPTabManager* pTabManager, CDC* pDC, int nAvail);
+  // Draws the tabs of one row that meet the clip, the selected one last.
+  void DrawRowItems(CKTPTabManager* pTabManager, CDC* pDC, const CRect& rcClip, int nRow);
+  // Captions turn on vertical rows, and on horizontal ones when rotated.
+  BOOL IsCaptionVertical(CKTPTabManager* pTabManager) const;
+  CFont* GetItemFont(CKTPTabManagerItem* pItem, BOOL bVertical);
+  int ClampTabLength(int nLength) const;
+  int MeasureCaption(CDC* pDC, CKTPTabManagerItem* pItem);
+  // The DT_CALCRECT width, ampersands removed unless DT_NOPREFIX.
+  static int MeasureText(CDC* pDC, const CString& strText, UINT nFormat);
+
  public:
   // Settings (defaults as constructed).
   BOOL m_bHotTracking = FALSE;

@@ -1,0 +1,335 @@
+// The press, drag and arrow loops driven by input posted to a real host
+// window: what they select, move and report, and that they end safely when
+// the application quits or a handler takes the tab away.
+#include <gtest/gtest.h>
+
+#include "toolkit/tabs/tests/TabManagerHost.h"
+
+using tabs_test::PostMouse;
+using tabs_test::TestTabHost;
+
+namespace {
+
+// Takes the messages left in the queue (a loop must not leave its input behind).
+void DrainQueue() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message != WM_QUIT) ::DispatchMessageW(&msg);
+  }
+}
+
+TEST(TabManagerInput, SelectOnReleaseOnlyInsideTheTab) {
+  const struct {
+    const char* name;
+    int nReleaseTab;  // the tab whose centre the button comes up over; -1: below the row
+    BOOL bEscape;
+    BOOL bSelected;
+  } cases[] = {
+      {"release inside", 2, FALSE, TRUE},
+      {"release on another tab", 1, FALSE, FALSE},
+      {"release outside the row", -1, FALSE, FALSE},
+      {"escape", 2, TRUE, FALSE},
+  };
+  for (const auto& c : cases) {
+    TestTabHost host;
+    host.SetAllowReorder(FALSE);
+    host.m_pPaintManager->m_bSelectOnButtonDown = FALSE;
+    host.AddTabs(4);
+    host.SetCurSel(0);
+    const CPoint ptDown = host.TabCentre(2);
+    const CPoint ptUp = c.nReleaseTab >= 0 ? host.TabCentre(c.nReleaseTab) : CPoint(ptDown.x, 60);
+    PostMouse(host.m_hWnd, WM_MOUSEMOVE, ptUp, MK_LBUTTON);
+    if (c.bEscape) ::PostMessageW(host.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMouse(host.m_hWnd, WM_LBUTTONUP, ptUp);
+    EXPECT_TRUE(host.PerformClick(host.m_hWnd, ptDown)) << c.name;
+    // Nothing is selected while the button is down.
+    EXPECT_EQ(host.GetCurSel(), c.bSelected ? 2 : 0) << c.name;
+    EXPECT_EQ(host.GetPressedItem(), nullptr) << c.name;
+    EXPECT_EQ(::GetCapture(), nullptr) << c.name;
+    DrainQueue();
+  }
+}
+
+TEST(TabManagerInput, DragMovesTheTabAndReportsOnce) {
+  const struct {
+    const char* name;
+    std::vector<int> path;  // the tabs (their places before the drag) the mouse passes over
+    BOOL bEscape;           // Escape instead of the release
+    const wchar_t* order;
+    int nMoves;
+  } cases[] = {
+      {"to the end", {2, 3, 4}, FALSE, L"02341", 1},
+      {"a jump over three", {4}, FALSE, L"02341", 1},
+      {"back to the start", {3, 1, 0}, FALSE, L"01234", 0},
+      {"escape keeps the order", {3}, TRUE, L"02314", 1},
+  };
+  for (const auto& c : cases) {
+    TestTabHost host;
+    host.AddTabs(5);
+    host.SetCurSel(0);
+    std::vector<CPoint> places;
+    for (int i = 0; i < host.GetItemCount(); i++) places.push_back(host.TabCentre(i));
+    for (int nTab : c.path) PostMouse(host.m_hWnd, WM_MOUSEMOVE, places[static_cast<size_t>(nTab)], MK_LBUTTON);
+    if (c.bEscape)
+      ::PostMessageW(host.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    else
+      PostMouse(host.m_hWnd, WM_LBUTTONUP, places[static_cast<size_t>(c.path.back())]);
+    const int nRepositions = host.m_nRepositions;
+    EXPECT_TRUE(host.PerformClick(host.m_hWnd, places[1])) << c.name;
+    EXPECT_EQ(host.Order(), CString(c.order)) << c.name;
+    ASSERT_EQ(static_cast<int>(host.m_moves.size()), c.nMoves) << c.name;
+    CKTPTabManagerItem* pDragged = nullptr;
+    for (int i = 0; i < host.GetItemCount(); i++)
+      if (host.GetItem(i)->GetCaptionText() == L"1") pDragged = host.GetItem(i);
+    if (c.nMoves == 1) EXPECT_EQ(host.m_moves[0], std::make_pair(1, pDragged->GetIndex())) << c.name;
+    // The dragged tab ends selected, and each index matches its place.
+    EXPECT_EQ(host.GetSelectedItem(), pDragged) << c.name;
+    for (int i = 0; i < host.GetItemCount(); i++) EXPECT_EQ(host.GetItem(i)->GetIndex(), i) << c.name;
+    // One swap notice per place passed, one layout per mouse move (plus the
+    // start's and the selection's at the end).
+    EXPECT_LE(host.m_nRepositions - nRepositions, static_cast<int>(c.path.size()) + 3) << c.name;
+    EXPECT_EQ(::GetCapture(), nullptr) << c.name;
+    DrainQueue();
+  }
+}
+
+TEST(TabManagerInput, QuitDuringADragReachesTheApplicationsLoop) {
+  TestTabHost host;
+  host.AddTabs(4);
+  PostMouse(host.m_hWnd, WM_MOUSEMOVE, host.TabCentre(2), MK_LBUTTON);
+  ::PostQuitMessage(41);
+  // Never reached: the loop ends at the quit request.
+  PostMouse(host.m_hWnd, WM_MOUSEMOVE, host.TabCentre(3), MK_LBUTTON);
+  host.PerformClick(host.m_hWnd, host.TabCentre(0));
+  EXPECT_EQ(host.Order(), CString(L"1023"));
+  EXPECT_EQ(::GetCapture(), nullptr);
+  // The application's own loop still sees the request, with its code.
+  MSG msg;
+  BOOL bQuit = FALSE;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      bQuit = TRUE;
+      EXPECT_EQ(msg.wParam, 41u);
+    }
+  }
+  EXPECT_TRUE(bQuit);
+}
+
+// A tab that counts its destruction.
+class CountedItem : public CKTPTabManagerItem {
+ public:
+  explicit CountedItem(int* pnDeleted) : m_pnDeleted(pnDeleted) {}
+  ~CountedItem() override { ++*m_pnDeleted; }
+
+ private:
+  int* m_pnDeleted;
+};
+
+TEST(TabManagerInput, HandlersThatRemoveTheTabEndTheLoopsSafely) {
+  const struct {
+    const char* name;
+    BOOL bDrag;       // drag loop, else the press loop (select on release)
+    BOOL bFromSwap;   // DeleteAllItems from OnSwapItems, else from a message handled in the loop
+    BOOL bOnlyOne;    // DeleteItem of the held tab instead of DeleteAllItems
+  } cases[] = {
+      {"drag, from OnSwapItems", TRUE, TRUE, FALSE},
+      {"drag, from a handler", TRUE, FALSE, FALSE},
+      {"drag, the held tab alone", TRUE, FALSE, TRUE},
+      {"press, from a handler", FALSE, FALSE, FALSE},
+  };
+  for (const auto& c : cases) {
+    int nDeleted = 0;
+    TestTabHost host;
+    host.SetAllowReorder(c.bDrag);
+    host.m_pPaintManager->m_bSelectOnButtonDown = FALSE;
+    for (int i = 0; i < 4; i++) host.AddItem(-1, new CountedItem(&nDeleted));
+    CKTPTabManagerItem* pHeld = host.GetItem(0);
+    const CPoint ptDown = host.TabCentre(0);
+    auto remove = [&host, &c, pHeld]() {
+      if (c.bOnlyOne)
+        host.DeleteItem(pHeld->GetIndex());
+      else
+        host.DeleteAllItems();
+    };
+    if (c.bFromSwap)
+      host.m_onSwap = [&](CKTPTabManagerItem*, CKTPTabManagerItem*) { remove(); };
+    else
+      host.PostCallback(remove);
+    PostMouse(host.m_hWnd, WM_MOUSEMOVE, host.TabCentre(2), MK_LBUTTON);
+    PostMouse(host.m_hWnd, WM_MOUSEMOVE, host.TabCentre(3), MK_LBUTTON);
+    PostMouse(host.m_hWnd, WM_LBUTTONUP, ptDown);
+    const int nClicks = host.m_nClicks;
+    host.PerformClick(host.m_hWnd, ptDown);
+    // The held tab went once, after the loop let it go; no click or move
+    // was reported for it.
+    EXPECT_EQ(nDeleted, c.bOnlyOne ? 1 : 4) << c.name;
+    EXPECT_EQ(host.GetItemCount(), c.bOnlyOne ? 3 : 0) << c.name;
+    EXPECT_TRUE(host.m_moves.empty()) << c.name;
+    EXPECT_EQ(host.m_nClicks, nClicks) << c.name;
+    EXPECT_EQ(host.GetPressedItem(), nullptr) << c.name;
+    EXPECT_EQ(::GetCapture(), nullptr) << c.name;
+    host.m_onSwap = nullptr;
+    DrainQueue();
+  }
+}
+
+// ---- the arrows' auto-repeat ------------------------------------------------------
+
+// A repeat timer whose clock reads from a schedule (one reading when the
+// press starts, one per timer message); it makes no system timer: the test
+// posts the WM_TIMER messages itself.
+class ManualTimer : public CKTPTabRepeatTimer {
+ public:
+  DWORD GetTime() override {
+    m_nReadings++;
+    if (!m_times.empty()) {
+      m_dwNow = m_times.front();
+      m_times.erase(m_times.begin());
+    }
+    return m_dwNow;
+  }
+  UINT_PTR Start(HWND, UINT_PTR nId, UINT nElapse) override {
+    m_nElapse = nElapse;
+    return nId;
+  }
+  void Stop(HWND, UINT_PTR) override { m_bStopped = TRUE; }
+  std::vector<DWORD> m_times;
+  DWORD m_dwNow = 0;
+  int m_nReadings = 0;
+  UINT m_nElapse = 0;
+  BOOL m_bStopped = FALSE;
+};
+
+// Counts the clock's readings of the system's own timer.
+class CountingTimer : public CKTPTabRepeatTimer {
+ public:
+  DWORD GetTime() override {
+    m_nReadings++;
+    return CKTPTabRepeatTimer::GetTime();
+  }
+  int m_nReadings = 0;
+};
+
+// Installs a repeat timer for one scope.
+class TimerScope {
+ public:
+  explicit TimerScope(CKTPTabRepeatTimer* pTimer) : m_pOld(KTPSetTabRepeatTimer(pTimer)) {}
+  ~TimerScope() { KTPSetTabRepeatTimer(m_pOld); }
+  TimerScope(const TimerScope&) = delete;
+  TimerScope& operator=(const TimerScope&) = delete;
+
+ private:
+  CKTPTabRepeatTimer* m_pOld;
+};
+
+// A host whose header buttons are laid out by the rule the paint manager
+// follows (last to first from the header's end).
+class ArrowHost : public TestTabHost {
+ public:
+  void Reposition() override {
+    TestTabHost::Reposition();
+    CRect rcHeader = m_rcHeader;
+    for (int i = GetNavigateButtons().GetSize() - 1; i >= 0; i--) GetNavigateButtons()[i]->Reposition(rcHeader);
+  }
+};
+
+constexpr UINT_PTR kRepeatTimerId = 0x4B54;  // the id the press loop asks its timer for
+
+TEST(TabManagerInput, HeldArrowStepsOnTheTimerOnly) {
+  const struct {
+    const char* name;
+    std::vector<int> ticks;  // clock advance at each timer message; -1: a mouse move off the button instead
+    BOOL bReleaseInside;
+    int nSteps;  // -1: until the arrow is disabled, before the ticks run out
+  } cases[] = {
+      {"quick click: no step, only the click", {}, TRUE, 0},
+      {"ticks within the interval step nothing", {10, 10}, TRUE, 0},
+      {"the interval counts from the last step", {10, 11, 21, 25}, TRUE, 2},
+      {"steps go on off the button; no click there", {21, -1, 21}, FALSE, 2},
+      {"the end of the row disables the arrow", std::vector<int>(40, 21), TRUE, -1},
+  };
+  for (const auto& c : cases) {
+    ManualTimer timer;
+    TimerScope scope(&timer);
+    ArrowHost host;
+    host.AddTabs(10);  // 500 long in a 400 header
+    CKTPTabManagerNavigateButton* pRight = host.FindNavigateButton(ktpTabNavigateButtonRight);
+    ASSERT_TRUE(pRight->IsVisible() && pRight->IsEnabled()) << c.name;
+    const CPoint ptButton = pRight->GetRect().CenterPoint();
+    DWORD dwNow = 5000;
+    timer.m_times.push_back(dwNow);  // the press
+    int nTimerMessages = 0;
+    for (int nAdvance : c.ticks) {
+      if (nAdvance < 0) {
+        PostMouse(host.m_hWnd, WM_MOUSEMOVE, CPoint(ptButton.x, 80), MK_LBUTTON);
+        continue;
+      }
+      dwNow += static_cast<DWORD>(nAdvance);
+      timer.m_times.push_back(dwNow);
+      ::PostMessageW(host.m_hWnd, WM_TIMER, kRepeatTimerId, 0);
+      nTimerMessages++;
+    }
+    PostMouse(host.m_hWnd, WM_LBUTTONUP, c.bReleaseInside ? ptButton : CPoint(ptButton.x, 80));
+    EXPECT_TRUE(host.PerformClick(host.m_hWnd, ptButton, TRUE)) << c.name;
+
+    EXPECT_EQ(timer.m_nElapse, 20u) << c.name;
+    EXPECT_TRUE(timer.m_bStopped) << c.name;
+    // The clock is read at the press and at each timer message, never between.
+    EXPECT_EQ(timer.m_nReadings, 1 + nTimerMessages) << c.name;
+    if (c.nSteps >= 0) {
+      EXPECT_EQ(host.m_nScrollSteps, c.nSteps) << c.name;
+    } else {
+      EXPECT_GT(host.m_nScrollSteps, 0) << c.name;
+      EXPECT_LT(host.m_nScrollSteps, nTimerMessages) << c.name;
+      EXPECT_FALSE(pRight->IsEnabled()) << c.name;
+    }
+    EXPECT_EQ(host.GetScrollOffset(), -20 * host.m_nScrollSteps) << c.name;
+    // The release inside adds the click, without another step.
+    EXPECT_EQ(host.m_buttonClicks, c.bReleaseInside ? std::vector<UINT>{1} : std::vector<UINT>{}) << c.name;
+    EXPECT_FALSE(pRight->IsPressed()) << c.name;
+    EXPECT_EQ(::GetCapture(), nullptr) << c.name;
+    DrainQueue();
+  }
+}
+
+TEST(TabManagerInput, HeldArrowSleepsBetweenSteps) {
+  // With the system's own timer the loop wakes for each timer message only:
+  // a handful of clock readings per step, where a loop that polled the
+  // clock would read it thousands of times.
+  CountingTimer timer;
+  TimerScope scope(&timer);
+  ArrowHost host;
+  host.AddTabs(40);
+  CKTPTabManagerNavigateButton* pRight = host.FindNavigateButton(ktpTabNavigateButtonRight);
+  const CPoint ptButton = pRight->GetRect().CenterPoint();
+  constexpr int kSteps = 5;
+  host.m_onScroll = [&]() {
+    if (host.m_nScrollSteps == kSteps) PostMouse(host.m_hWnd, WM_LBUTTONUP, ptButton);
+  };
+  host.PerformClick(host.m_hWnd, ptButton, TRUE);
+  EXPECT_EQ(host.m_nScrollSteps, kSteps);
+  EXPECT_LE(timer.m_nReadings, 1 + 4 * kSteps);
+  EXPECT_EQ(host.m_buttonClicks, std::vector<UINT>{1});
+  DrainQueue();
+}
+
+TEST(TabManagerInput, DisabledOrCapturedButtonIgnoresThePress) {
+  ManualTimer timer;
+  TimerScope scope(&timer);
+  ArrowHost host;
+  host.AddTabs(10);
+  CKTPTabManagerNavigateButton* pLeft = host.FindNavigateButton(ktpTabNavigateButtonLeft);
+  ASSERT_FALSE(pLeft->IsEnabled());  // nothing to scroll back to
+  pLeft->PerformClick(host.m_hWnd, pLeft->GetRect().CenterPoint());
+  CKTPTabManagerNavigateButton* pRight = host.FindNavigateButton(ktpTabNavigateButtonRight);
+  HWND hOther = tabs_test::CreateHostWindow();
+  ::SetCapture(hOther);
+  pRight->PerformClick(host.m_hWnd, pRight->GetRect().CenterPoint());
+  EXPECT_EQ(::GetCapture(), hOther);
+  ::ReleaseCapture();
+  ::DestroyWindow(hOther);
+  EXPECT_EQ(timer.m_nReadings, 0);
+  EXPECT_TRUE(host.m_buttonClicks.empty());
+}
+
+}  // namespace
