@@ -89,6 +89,13 @@ CKTPTabManagerNavigateButton* GalleryTabs::tabCloseButton(int nItem) const {
 }
 
 void GalleryTabs::Reposition() {
+  layout();
+  // Whatever moved the row (a selection, a scroll step, a key) shows at
+  // the next paint.
+  if (m_hWnd != nullptr) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void GalleryTabs::layout() {
   if (m_rcPlace.IsRectEmpty()) return;
   // Measuring needs a DC with nothing of the window's in it: the paint
   // manager selects its own fonts.
@@ -112,7 +119,9 @@ BOOL GalleryTabs::DrawIcon(CDC* pDC, CPoint pt, CKTPTabManagerItem* pItem, BOOL 
 
 void GalleryTabs::paintOn(CDC* pDC) {
   if (m_rcPlace.IsRectEmpty()) return;
-  Reposition();
+  // A window's row is laid out whenever it changes; a board's just before
+  // it is painted.
+  if (m_hWnd == nullptr) layout();
   const int nSaved = pDC->SaveDC();
   m_pPaint->DrawTabControl(this, pDC, m_rcPlace);
   pDC->RestoreDC(nSaved);

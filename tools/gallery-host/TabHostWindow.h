@@ -72,8 +72,8 @@ class GalleryTabs : public CKTPTabManager {
   void showHotButton(CKTPTabManagerNavigateButton* pButton);
   // The first per-tab close button of the tab, null when it has none.
   CKTPTabManagerNavigateButton* tabCloseButton(int nItem) const;
-  // Lays the row out (once placed) and paints the control and the content
-  // of its client area onto the DC.
+  // Paints the control and the content of its client area onto the DC
+  // (on a board, laid out first).
   void paintOn(CDC* pDC);
 
   // CKTPTabManager.
@@ -81,9 +81,9 @@ class GalleryTabs : public CKTPTabManager {
   void RedrawControl(LPCRECT lpRect, BOOL bAnimate) override;
   BOOL DrawIcon(CDC* pDC, CPoint pt, CKTPTabManagerItem* pItem, BOOL bDraw, CSize& szIcon) const override;
   CKTPTabPaintManager* GetPaintManager() const override { return m_pPaint; }
-  CString GetItemTooltip(const CKTPTabManagerItem* pItem) const override;
 
  private:
+  void layout();
   void paintContent(CDC* pDC);
 
   TabIconSet& m_icons;

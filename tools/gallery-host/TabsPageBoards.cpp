@@ -69,14 +69,20 @@ CKTPTabManagerNavigateButton* headerButton(GalleryTabs& tabs, int nId) { return 
 }  // namespace
 
 void shootTabLayouts(Album& album, TabIconSet& icons) {
-  const int labelWidth = 180, wide = 360, tall = 116, side = 200, gap = 24, caption = 20;
-  const int blockHeight = caption + 2 * tall + caption + 8;
+  const int labelWidth = 180, wide = 360, side = 200, gap = 24, caption = 20;
+  // Rotated tabs stand as tall as their captions are long: their row gets
+  // more room for the client area beside them.
+  auto tallFor = [](int layout) { return layout == ktpTabLayoutRotated ? 160 : 116; };
   const int width = kMargin + labelWidth + wide + gap + side + gap + side + kMargin;
-  Board board(width, 80 + 6 * (blockHeight + 28) + kMargin);
+  int height = 80 + kMargin;
+  for (const Named& layout : kLayouts) height += 2 * caption + 2 * tallFor(layout.id) + 8 + 28;
+  Board board(width, height);
   int y = board.heading(kMargin, 18, width - 2 * kMargin,
                         L"Six layouts in four positions: the same five tabs, \"Schedule\" selected, the mouse on "
                         L"\"Contacts\"");
   for (const Named& layout : kLayouts) {
+    const int tall = tallFor(layout.id);
+    const int blockHeight = caption + 2 * tall + caption + 8;
     board.text(kMargin, y + caption, layout.name, look::kHeading, 14, true);
     board.text(kMargin, y + caption + 24, layout.note);
     const int x0 = kMargin + labelWidth;

@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kMargin = 24;
 constexpr int kPropertyPageFlat = 2;
+// The windows wear the Office 2003 colours: their arrows have a face of
+// their own when hot or pressed.
+constexpr int kOffice2003 = 4;
 constexpr int kWindowWidth = 470;
 constexpr int kWindowHeight = 132;
 // The arrows' crop is shown this many times larger.
@@ -54,6 +57,7 @@ RECT arrowsArea(GalleryTabs& tabs) {
   CRect rc = tabs.FindNavigateButton(ktpTabNavigateButtonLeft)->GetRect();
   rc.UnionRect(rc, tabs.FindNavigateButton(ktpTabNavigateButtonRight)->GetRect());
   rc.InflateRect(4, 3);
+  rc.IntersectRect(rc, tabs.GetControlRect());
   return rc;
 }
 
@@ -116,6 +120,7 @@ void shootTabNavigateButtons(Album& album, TabIconSet& icons) {
   }
   GalleryTabs& tabs = host.tabs();
   tabs.paint().SetAppearance(kPropertyPageFlat);
+  tabs.paint().SetColor(kOffice2003);
   tabs.addTabs(documentTabs());
   tabs.SetCurSel(2);
   tabs.SetScrollOffset(-120);
@@ -160,6 +165,7 @@ void shootTabRightToLeft(Album& album, TabIconSet& icons) {
     }
     GalleryTabs& tabs = host.tabs();
     tabs.paint().SetAppearance(kPropertyPageFlat);
+    tabs.paint().SetColor(kOffice2003);
     tabs.addTabs(documentTabs());
     tabs.SetCurSel(3);
     tabs.SetScrollOffset(-120);
