@@ -1,0 +1,41 @@
+// What a theme is made of: the images the painters ask for by name and the
+// INI keys they read. Adding an image or a key is one line in a table of
+// ThemeParts.cpp (and, for a key, its value in each description).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ThemeDescription.h"
+#include "resources/skins/art/Canvas.h"
+
+namespace themeart {
+
+// How an image shows what is behind it. Alpha: a 32-bit PNG whose edges are
+// blended by the store. Magenta: the painter's untouched pixels become
+// RGB(255, 0, 255), which the painters skip; nothing drawn may be magenta.
+enum class Transparency { Alpha, Magenta };
+
+// Draws one state (cell) of an image: the state's name picks its colours.
+using StatePainter = void (*)(skinart::Canvas& cell, const std::string& state, const ThemeDescription& theme);
+
+struct ThemeImage {
+  const char* name;  // what a painter passes to the store, upper case
+  const char* file;  // file name inside the theme's folder
+  std::vector<std::string> states;  // top to bottom
+  int width, cellHeight;            // at 96 DPI; a description may set "size.NAME = W x H" (whole strip)
+  int margins[4];                   // sizing margins left, top, right, bottom, as the painters draw it
+  Transparency transparency;
+  StatePainter paint;
+};
+
+struct ThemeKey {
+  const char* section;
+  const char* key;
+};
+
+const std::vector<ThemeImage>& ThemeImages();
+// The keys every theme's INI carries; a description gives each one's value.
+const std::vector<ThemeKey>& ThemeKeys();
+
+}  // namespace themeart

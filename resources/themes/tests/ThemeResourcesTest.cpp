@@ -1,0 +1,127 @@
+// Both generated themes as the resource-image store reads them from one
+// module: the state-coded twin value for value and state for state (its
+// INI's last line included, so the final CR LF is there), and the product
+// theme whole, with plainly distinct states and see-through corners.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "ThemeStateCodedTable.h"
+#include "toolkit/common/images/KTPResourceImages.h"
+
+namespace {
+
+constexpr wchar_t kProductIni[] = L"KestroTheme.ini";
+constexpr COLORREF kBackground = RGB(0, 128, 0);
+const CRect kMargins(8, 8, 8, 8);  // as the painters draw TOOLBARBUTTONS22
+
+// A top-down 32-bit bitmap in a memory DC, filled with the background.
+class Surface {
+ public:
+  Surface(int w, int h) : m_w(w) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
+    m_bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
+    m_dc.CreateCompatibleDC(nullptr);
+    m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);
+    const RECT rc{0, 0, w, h};
+    HBRUSH brush = ::CreateSolidBrush(kBackground);
+    ::FillRect(m_dc.m_hDC, &rc, brush);
+    ::DeleteObject(brush);
+  }
+  ~Surface() {
+    ::SelectObject(m_dc.m_hDC, m_old);
+    ::DeleteObject(m_bitmap);
+  }
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+  CDC* DC() { return &m_dc; }
+  // As GetPixel reports it: red in the low byte.
+  COLORREF At(int x, int y) {
+    ::GdiFlush();
+    const uint32_t p = m_bits[y * m_w + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+
+ private:
+  HBITMAP m_bitmap = nullptr;
+  HGDIOBJ m_old = nullptr;
+  uint32_t* m_bits = nullptr;
+  int m_w;
+  CDC m_dc;
+};
+
+int Distance(COLORREF a, COLORREF b) {
+  return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+         std::abs(GetBValue(a) - GetBValue(b));
+}
+
+class ThemeResources : public ::testing::Test {
+ protected:
+  void TearDown() override { KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), nullptr); }
+};
+
+TEST_F(ThemeResources, StateCodedValuesReadExactly) {
+  CKTPResourceImages* store = KTPResourceImages();
+  ASSERT_TRUE(store->SetHandle(::GetModuleHandleW(nullptr), kThemeStateCodedIni));
+  ASSERT_TRUE(store->IsValid());
+  for (const ThemeStateCodedValue& v : kThemeStateCodedValues) {
+    SCOPED_TRACE(testing::Message() << v.section << "/" << v.key);
+    EXPECT_EQ(v.colour, store->GetImageColor(v.section, v.key, CLR_NONE));
+    EXPECT_EQ(v.colour, KTPIniColor(v.section, v.key, CLR_NONE));
+  }
+}
+
+// Every state of every image, drawn through the nine-grid as the navigate
+// buttons are (14 x 15, smaller than the margins) and stretched (60 x 30):
+// the whole destination shows the state's colour.
+TEST_F(ThemeResources, StateCodedImagesDrawTheirStateColours) {
+  CKTPResourceImages* store = KTPResourceImages();
+  ASSERT_TRUE(store->SetHandle(::GetModuleHandleW(nullptr), kThemeStateCodedIni));
+  const CSize sizes[] = {{14, 15}, {60, 30}};
+  for (const ThemeStateCodedImage& s : kThemeStateCodedImages) {
+    SCOPED_TRACE(testing::Message() << s.image << " state " << s.state);
+    CKTPResourceImage* image = store->LoadFile(s.image);
+    ASSERT_NE(nullptr, image);
+    ASSERT_EQ(0, image->GetHeight() % s.stateCount);
+    const CRect source = image->GetSource(s.state, s.stateCount);
+    EXPECT_EQ(image->GetHeight() / s.stateCount, source.Height());
+    for (const CSize& size : sizes) {
+      Surface surface(size.cx + 2, size.cy + 2);
+      image->DrawImage(surface.DC(), CRect(CPoint(1, 1), size), source, kMargins);
+      const CPoint probes[] = {{1, 1}, {size.cx, 1}, {1, size.cy}, {size.cx, size.cy}, {1 + size.cx / 2, 1 + size.cy / 2}};
+      for (const CPoint& p : probes) EXPECT_EQ(s.colour, surface.At(p.x, p.y)) << p.x << ", " << p.y;
+      EXPECT_EQ(kBackground, surface.At(0, 0)) << "drawn outside the destination";
+    }
+  }
+}
+
+// The product theme lives beside the twin in one module, has every key the
+// painters read, and its TOOLBARBUTTONS22 shows four distinct states with
+// rounded corners that let the background through.
+TEST_F(ThemeResources, ProductThemeIsWhole) {
+  CKTPResourceImages* store = KTPResourceImages();
+  ASSERT_TRUE(store->SetHandle(::GetModuleHandleW(nullptr), kProductIni));
+  for (const ThemeStateCodedValue& v : kThemeStateCodedValues) {
+    SCOPED_TRACE(testing::Message() << v.section << "/" << v.key);
+    const COLORREF colour = store->GetImageColor(v.section, v.key, CLR_NONE);
+    EXPECT_NE(CLR_NONE, colour);
+    EXPECT_NE(ThemeStateCodedValueColour(v.section, v.key), colour);
+  }
+  CKTPResourceImage* image = store->LoadFile(L"TOOLBARBUTTONS22");
+  ASSERT_NE(nullptr, image);
+  ASSERT_EQ(0, image->GetHeight() % 4);
+  EXPECT_NE(ThemeStateCodedImageColour(L"TOOLBARBUTTONS22", 0), 0u);
+  COLORREF centres[4] = {};
+  for (int state = 0; state < 4; ++state) {
+    Surface surface(30, 22);
+    image->DrawImage(surface.DC(), CRect(0, 0, 30, 22), image->GetSource(state, 4), kMargins);
+    centres[state] = surface.At(15, 11);
+    EXPECT_LT(Distance(kBackground, surface.At(0, 0)), 80) << "state " << state << ": a square corner";
+    EXPECT_GT(Distance(centres[state], surface.At(15, 0)), 24) << "state " << state << ": no border";
+  }
+  for (int a = 0; a < 4; ++a)
+    for (int b = a + 1; b < 4; ++b) EXPECT_GE(Distance(centres[a], centres[b]), 24) << a << " and " << b;
+}
+
+}  // namespace
