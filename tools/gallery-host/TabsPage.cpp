@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "toolkit/common/images/KTPResourceImages.h"
 #include "tools/gallery-host/Board.h"
 #include "tools/gallery-host/Pages.h"
 #include "tools/gallery-host/ServicesPage.h"
@@ -37,6 +38,18 @@ std::vector<TabSpec> firstTabs(size_t count) {
   return std::vector<TabSpec>(tabs.begin(), tabs.begin() + static_cast<ptrdiff_t>(std::min(count, tabs.size())));
 }
 
+ResourceThemeScope::ResourceThemeScope(const wchar_t* iniName)
+    : savedModule_(KTPResourceImages()->GetHandle()),
+      savedIni_(KTPResourceImages()->m_strIniFileName.GetString()) {
+  CKTPResourceImages* pImages = KTPResourceImages();
+  loaded_ = iniName != nullptr ? pImages->SetHandle(::GetModuleHandleW(nullptr), iniName) != FALSE
+                               : (pImages->SetHandle(nullptr), false);
+}
+
+ResourceThemeScope::~ResourceThemeScope() {
+  KTPResourceImages()->SetHandle(savedModule_, savedIni_.empty() ? nullptr : savedIni_.c_str());
+}
+
 void paintTabCell(Board& board, GalleryTabs& tabs, const RECT& rc, const std::wstring& caption) {
   if (!caption.empty()) board.text(rc.left, rc.top - 18, caption);
   board.frame(RECT{rc.left - 1, rc.top - 1, rc.right + 1, rc.bottom + 1}, look::kRule);
@@ -62,6 +75,8 @@ void putImage(Board& board, int x, int y, const testkit::Image& image, int scale
 
 void shootTabsPage(Album& album) {
   TabIconSet icons;
+  // The rows draw without a bitmap theme but where a picture loads one.
+  ResourceThemeScope noTheme(nullptr);
   shootTabLayouts(album, icons);
   shootTabColourSets(album, icons);
   shootTabThemedColourSets(album, icons);

@@ -3,6 +3,8 @@
 // and driven, on boards the page composes and on real windows taken from
 // the screen. UI thread, toolkit started.
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -18,6 +20,25 @@ class Board;
 const std::vector<TabSpec>& documentTabs();
 // The first count of them.
 std::vector<TabSpec> firstTabs(size_t count);
+
+// The process-wide resource-image store holds the theme of this INI (a
+// "TEXTFILE" resource of the host program; null: no theme at all) for as
+// long as the object lives, then what it held before. The store takes the
+// host's first INI on its own when it is made, so the colour sets that read
+// a theme see the product theme unless a page says otherwise.
+class ResourceThemeScope {
+ public:
+  explicit ResourceThemeScope(const wchar_t* iniName);
+  ~ResourceThemeScope();
+  ResourceThemeScope(const ResourceThemeScope&) = delete;
+  ResourceThemeScope& operator=(const ResourceThemeScope&) = delete;
+  bool loaded() const { return loaded_; }
+
+ private:
+  HMODULE savedModule_;
+  std::wstring savedIni_;
+  bool loaded_ = false;
+};
 
 // A control painted on a board at rc, with a quiet frame around it and a
 // caption above it (none when empty).

@@ -1,12 +1,11 @@
 // The colour sets that read the bitmap theme (Office 2007 and Access): each
-// without a theme and with the product theme loaded into the process-wide
-// resource-image store, its INI colours on the tabs and its
+// without a theme and with the product theme (linked into the host) in the
+// process-wide resource-image store, its INI colours on the tabs and its
 // "TOOLBARBUTTONS22" image behind the hot navigate button.
 #include "platform/platform.h"
 
 #include <string>
 
-#include "toolkit/common/images/KTPResourceImages.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
 #include "tools/gallery-host/TabsPage.h"
@@ -18,21 +17,7 @@ namespace {
 constexpr int kMargin = 24;
 constexpr int kPropertyPageFlat = 2;
 // The product theme the build draws and links into the host.
-constexpr wchar_t kThemeIni[] = L"KestroTheme.ini";
-
-// The product theme in the process-wide store for as long as the object
-// lives; the store is emptied again after, as the page found it.
-class ProductThemeScope {
- public:
-  ProductThemeScope() { loaded_ = KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), kThemeIni) != FALSE; }
-  ~ProductThemeScope() { KTPResourceImages()->SetHandle(nullptr); }
-  ProductThemeScope(const ProductThemeScope&) = delete;
-  ProductThemeScope& operator=(const ProductThemeScope&) = delete;
-  bool loaded() const { return loaded_; }
-
- private:
-  bool loaded_ = false;
-};
+constexpr wchar_t kProductThemeIni[] = L"KestroTheme.ini";
 
 void paintThemedCell(Board& board, TabIconSet& icons, int colourSet, const RECT& rc, const std::wstring& caption) {
   GalleryTabs tabs(icons);
@@ -54,10 +39,6 @@ void shootTabThemedColourSets(Album& album, TabIconSet& icons) {
   const std::wstring description =
       L"The Office 2007 and Access colour sets without a theme and with the product's bitmap theme loaded: the "
       L"theme's INI colours on header, tabs and captions, and its button image behind the hot right arrow";
-  if (KTPResourceImages()->IsValid()) {
-    album.miss(name, description, L"the resource-image store already holds a theme");
-    return;
-  }
   const int labelWidth = 150, cellWidth = 420, cellHeight = 92, gap = 28, rowGap = 52;
   const int width = kMargin + labelWidth + 2 * cellWidth + gap + kMargin;
   Board board(width, 96 + 2 * (cellHeight + rowGap) + kMargin);
@@ -71,9 +52,12 @@ void shootTabThemedColourSets(Album& album, TabIconSet& icons) {
   const int x0 = kMargin + labelWidth, x1 = x0 + cellWidth + gap;
   for (const auto& set : sets) {
     board.text(kMargin, y + 20, set.name, look::kHeading, 14, true);
-    paintThemedCell(board, icons, set.id, RECT{x0, y, x0 + cellWidth, y + cellHeight}, L"No theme loaded");
     {
-      ProductThemeScope theme;
+      ResourceThemeScope none(nullptr);
+      paintThemedCell(board, icons, set.id, RECT{x0, y, x0 + cellWidth, y + cellHeight}, L"No theme loaded");
+    }
+    {
+      ResourceThemeScope theme(kProductThemeIni);
       if (!theme.loaded()) {
         album.miss(name, description, L"the product theme's INI is not in the host program");
         return;
