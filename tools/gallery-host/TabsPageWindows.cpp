@@ -33,6 +33,12 @@ POINT buttonCentre(GalleryTabs& tabs, int nId) {
   return pButton->GetRect().CenterPoint();
 }
 
+// Client point at the middle of a tab.
+POINT tabCentre(GalleryTabs& tabs, int nItem) {
+  const CKTPTabManagerItem* pItem = tabs.GetItem(nItem);
+  return pItem != nullptr ? pItem->GetRect().CenterPoint() : POINT{-1, -1};
+}
+
 // A point of the content, away from the row and its buttons.
 POINT restingPoint(GalleryTabs& tabs) {
   const CRect rc = tabs.GetClientRect();
@@ -109,7 +115,7 @@ testkit::Image stateBoard(const std::wstring& heading, const Shot (&shots)[4]) {
 void shootTabNavigateButtons(Album& album, TabIconSet& icons) {
   const std::wstring name = L"tabs-navigate-buttons";
   const std::wstring description =
-      L"A real window with twelve tabs scrolled part-way: the arrows at rest, under the mouse, held down (the "
+      L"A real window with twelve tabs scrolled part-way: the arrows at rest (the mouse on a tab, hot), under the mouse, held down (the "
       L"press loop scrolls while the picture is taken) and disabled at the start of the row; each taken from the "
       L"screen, the arrows enlarged four times";
   Backdrop backdrop;
@@ -126,9 +132,9 @@ void shootTabNavigateButtons(Album& album, TabIconSet& icons) {
   tabs.SetScrollOffset(-120);
   host.show();
 
-  Shot shots[4] = {{L"At rest"}, {L"Hot: the mouse on the right arrow"},
+  Shot shots[4] = {{L"At rest (the mouse on the tab \"Contacts\")"}, {L"Hot: the mouse on the right arrow"},
                    {L"Pressed: the right arrow held down"}, {L"Disabled: the left arrow at the start of the row"}};
-  host.hover(restingPoint(tabs));
+  host.hover(tabCentre(tabs, 3));
   take(host, shots[0]);
   host.hover(buttonCentre(tabs, ktpTabNavigateButtonRight));
   take(host, shots[1]);
