@@ -37,6 +37,7 @@ function(symbol id name body)
   file(COPY_FILE "${OUT}/${name}.svg.tmp" "${OUT}/${name}.svg" ONLY_IF_DIFFERENT)
   file(REMOVE "${OUT}/${name}.svg.tmp")
   set(_rc "${_rc}${id} RT_SVG \"${OUT}/${name}.svg\"\n" PARENT_SCOPE)
+  set(_drawings "${_drawings}${text}" PARENT_SCOPE)
 endfunction()
 
 # Filled arrows, a triangle 8 wide and 4 deep around the centre.
@@ -45,14 +46,14 @@ symbol(9913 arrow_right "<polygon points=\"6,4 10,8 6,12\" fill=\"@C@\"/>")
 symbol(9914 arrow_up "<polygon points=\"4,10 8,6 12,10\" fill=\"@C@\"/>")
 symbol(9915 arrow_down "<polygon points=\"4,6 8,10 12,6\" fill=\"@C@\"/>")
 
-# The same arrows disabled: only their outline, so that in the one colour
-# they are given they read lighter than the filled ones beside them. The
-# straight edge falls on a half pixel to stay crisp at 16 pixels.
-set(_outline "fill=\"none\" stroke=\"@C@\" stroke-width=\"1\" stroke-linejoin=\"round\"")
-symbol(9916 arrow_left_disabled "<polygon points=\"9.5,4.5 6,8 9.5,11.5\" ${_outline}/>")
-symbol(9917 arrow_right_disabled "<polygon points=\"6.5,4.5 10,8 6.5,11.5\" ${_outline}/>")
-symbol(9918 arrow_up_disabled "<polygon points=\"4.5,9.5 8,6 11.5,9.5\" ${_outline}/>")
-symbol(9919 arrow_down_disabled "<polygon points=\"4.5,6.5 8,10 11.5,6.5\" ${_outline}/>")
+# The same arrows disabled: the same triangles at little more than a third
+# of the strength, so that in the one colour they are given they read as
+# faded beside the enabled ones.
+set(_faded "fill=\"@C@\" fill-opacity=\"0.4\"")
+symbol(9916 arrow_left_disabled "<polygon points=\"10,4 6,8 10,12\" ${_faded}/>")
+symbol(9917 arrow_right_disabled "<polygon points=\"6,4 10,8 6,12\" ${_faded}/>")
+symbol(9918 arrow_up_disabled "<polygon points=\"4,10 8,6 12,10\" ${_faded}/>")
+symbol(9919 arrow_down_disabled "<polygon points=\"4,6 8,10 12,6\" ${_faded}/>")
 
 # The check mark, and its mirror image for right-to-left menus.
 set(_stroke "fill=\"none\" stroke=\"@C@\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"")
@@ -68,6 +69,11 @@ symbol(9909 restore
 symbol(9910 close
   "<path d=\"M4.5 4.5L11.5 11.5M11.5 4.5L4.5 11.5\" fill=\"none\" stroke=\"@C@\" stroke-width=\"1.5\" stroke-linecap=\"round\"/>")
 
+# The resource compiler is not told about the documents the script names, so
+# the script carries a digest of them: a changed drawing changes the script
+# and the resource object is made again.
+string(MD5 _digest "${_drawings}")
+set(_rc "${_rc}// drawings ${_digest}\n")
 file(WRITE "${OUT}/symbols.rc.tmp" "${_rc}")
 file(COPY_FILE "${OUT}/symbols.rc.tmp" "${OUT}/symbols.rc" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT}/symbols.rc.tmp")

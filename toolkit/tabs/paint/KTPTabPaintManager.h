@@ -188,6 +188,8 @@ class CKTPTabPaintManager : public CKTPCmdTarget {
   CKTPFont m_fntVerticalNormal;
   CKTPFont m_fntVerticalBold;
   int m_nColorTokenCounter = 0;
+  // The font a layout selected for measuring all its tabs, while it runs.
+  HGDIOBJ m_hLayoutFont = nullptr;
 };
 
 // The appearance of an appearance id, and the colour set of a colour id;

@@ -72,7 +72,9 @@ int CKTPTabPaintManager::DrawSingleButtonIconAndText(CDC* pDC, CKTPTabManagerIte
   const int nPosition = pTabManager->GetPosition();
   const BOOL bVertical = IsCaptionVertical(pTabManager);
   CFont* pFont = GetItemFont(pItem, bVertical);
-  CFontSelection fontSelection(pDC, pFont);
+  // A layout measures its tabs in a font it selected once for all of them;
+  // selecting it again per tab would cost a third of the measuring.
+  CFontSelection fontSelection(pDC, pFont && pFont->m_hObject == m_hLayoutFont ? nullptr : pFont);
 
   CSize szIcon = m_szIcon;
   const BOOL bHasIcon = pTabManager->DrawIcon(pDC, CPoint(0, 0), pItem, FALSE, szIcon);

@@ -6,3 +6,7 @@ kestro_add_gtest(toolkit_tabs_manager_tests
           TabManagerHost.cpp TabManagerTest.cpp TabManagerInputTest.cpp
   LIBS toolkit_tabs
   KIND unit)
+# The navigate buttons' glyphs drawn (a memory bitmap; the drawings are left
+# in the scratch folder).
+target_sources(toolkit_tabs_manager_tests PRIVATE TabManagerGlyphTest.cpp)
+target_link_libraries(toolkit_tabs_manager_tests PRIVATE testkit)

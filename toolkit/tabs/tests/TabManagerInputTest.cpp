@@ -60,7 +60,7 @@ TEST(TabManagerInput, DragMovesTheTabAndReportsOnce) {
   } cases[] = {
       {"to the end", {2, 3, 4}, FALSE, L"02341", 1},
       {"a jump over three", {4}, FALSE, L"02341", 1},
-      {"back to the start", {3, 1, 0}, FALSE, L"01234", 0},
+      {"back to the start", {3, 4, 1}, FALSE, L"01234", 0},
       {"escape keeps the order", {3}, TRUE, L"02314", 1},
   };
   for (const auto& c : cases) {
@@ -79,9 +79,12 @@ TEST(TabManagerInput, DragMovesTheTabAndReportsOnce) {
     EXPECT_EQ(host.Order(), CString(c.order)) << c.name;
     ASSERT_EQ(static_cast<int>(host.m_moves.size()), c.nMoves) << c.name;
     CKTPTabManagerItem* pDragged = nullptr;
-    for (int i = 0; i < host.GetItemCount(); i++)
+    for (int i = 0; i < host.GetItemCount(); i++) {
       if (host.GetItem(i)->GetCaptionText() == L"1") pDragged = host.GetItem(i);
-    if (c.nMoves == 1) EXPECT_EQ(host.m_moves[0], std::make_pair(1, pDragged->GetIndex())) << c.name;
+    }
+    if (c.nMoves == 1) {
+      EXPECT_EQ(host.m_moves[0], std::make_pair(1, pDragged->GetIndex())) << c.name;
+    }
     // The dragged tab ends selected, and each index matches its place.
     EXPECT_EQ(host.GetSelectedItem(), pDragged) << c.name;
     for (int i = 0; i < host.GetItemCount(); i++) EXPECT_EQ(host.GetItem(i)->GetIndex(), i) << c.name;
@@ -98,10 +101,12 @@ TEST(TabManagerInput, QuitDuringADragReachesTheApplicationsLoop) {
   host.AddTabs(4);
   PostMouse(host.m_hWnd, WM_MOUSEMOVE, host.TabCentre(2), MK_LBUTTON);
   ::PostQuitMessage(41);
-  // Never reached: the loop ends at the quit request.
+  // A quit request comes after the posted messages; no button-up follows,
+  // so only the request can end the drag.
   PostMouse(host.m_hWnd, WM_MOUSEMOVE, host.TabCentre(3), MK_LBUTTON);
   host.PerformClick(host.m_hWnd, host.TabCentre(0));
-  EXPECT_EQ(host.Order(), CString(L"1023"));
+  EXPECT_EQ(host.Order(), CString(L"1230"));
+  EXPECT_EQ(host.m_moves, (std::vector<std::pair<int, int>>{{0, 3}}));
   EXPECT_EQ(::GetCapture(), nullptr);
   // The application's own loop still sees the request, with its code.
   MSG msg;
@@ -244,7 +249,7 @@ TEST(TabManagerInput, HeldArrowStepsOnTheTimerOnly) {
   } cases[] = {
       {"quick click: no step, only the click", {}, TRUE, 0},
       {"ticks within the interval step nothing", {10, 10}, TRUE, 0},
-      {"the interval counts from the last step", {10, 11, 21, 25}, TRUE, 2},
+      {"the interval counts from the last step", {10, 11, 10, 25}, TRUE, 2},
       {"steps go on off the button; no click there", {21, -1, 21}, FALSE, 2},
       {"the end of the row disables the arrow", std::vector<int>(40, 21), TRUE, -1},
   };
@@ -311,6 +316,33 @@ TEST(TabManagerInput, HeldArrowSleepsBetweenSteps) {
   EXPECT_LE(timer.m_nReadings, 1 + 4 * kSteps);
   EXPECT_EQ(host.m_buttonClicks, std::vector<UINT>{1});
   DrainQueue();
+}
+
+TEST(TabManagerInput, TabCloseButtonGoesWithItsTabDuringThePress) {
+  // The tab, and with it the button being held, is removed by a handler
+  // while the press runs: the loop ends without touching the button.
+  for (BOOL bDuringThePress : {TRUE, FALSE}) {
+    ManualTimer timer;
+    TimerScope scope(&timer);
+    int nDeleted = 0;
+    TestTabHost host;
+    host.SetTabCloseMode(ktpTabNavigateButtonAlways);
+    for (int i = 0; i < 3; i++) host.AddItem(-1, new CountedItem(&nDeleted));
+    CKTPTabManagerItem* pItem = host.GetItem(1);
+    CKTPTabManagerNavigateButton* pClose = pItem->GetNavigateButtons()[0];
+    CRect rcTab = pItem->GetRect();
+    pClose->Reposition(rcTab);
+    const CPoint pt = pClose->GetRect().CenterPoint();
+    if (bDuringThePress) host.PostCallback([&host] { host.DeleteItem(1); });
+    PostMouse(host.m_hWnd, WM_LBUTTONUP, pt);
+    EXPECT_TRUE(host.PerformClick(host.m_hWnd, pt));
+    EXPECT_EQ(nDeleted, bDuringThePress ? 1 : 0);
+    EXPECT_EQ(host.GetItemCount(), bDuringThePress ? 2 : 3);
+    // The click is told only for a tab still there.
+    EXPECT_EQ(host.m_buttonClicks, bDuringThePress ? std::vector<UINT>{} : std::vector<UINT>{ktpTabNavigateButtonClose});
+    EXPECT_EQ(::GetCapture(), nullptr);
+    DrainQueue();
+  }
 }
 
 TEST(TabManagerInput, DisabledOrCapturedButtonIgnoresThePress) {

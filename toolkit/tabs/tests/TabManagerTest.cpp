@@ -339,3 +339,50 @@ TEST(TabManager, ButtonToolTipsCarryTheButtonsIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host laid out by the paint manager itself, on a memory DC.
+class LaidOutHost : public TestTabHost {
+ public:
+  LaidOutHost() : m_hDC(::CreateCompatibleDC(nullptr)) {}
+  ~LaidOutHost() override {
+    DeleteAllItems();
+    ::DeleteDC(m_hDC);
+  }
+  void Reposition() override {
+    m_nRepositions++;
+    m_pPaintManager->RepositionTabControl(this, CDC::FromHandle(m_hDC), m_rcControlArea);
+  }
+  HDC m_hDC;
+};
+
+TEST(TabManager, ArrowsInTheRowTheLayoutMakes) {
+  const struct {
+    int nTabs;
+    BOOL bStep;  // one step toward the end first
+    BOOL bShown, bLeftEnabled, bRightEnabled;
+  } cases[] = {
+      {2, FALSE, FALSE, FALSE, FALSE},  // all fit: hidden
+      {2, TRUE, FALSE, FALSE, FALSE},   // nothing to scroll: the step changes nothing
+      {40, FALSE, TRUE, FALSE, TRUE},
+      {40, TRUE, TRUE, TRUE, TRUE},
+  };
+  for (const auto& c : cases) {
+    LaidOutHost host;
+    host.AddTabs(c.nTabs);
+    if (c.bStep) host.OnScrollButton(TRUE);
+    CKTPTabManagerNavigateButton* pLeft = host.FindNavigateButton(ktpTabNavigateButtonLeft);
+    CKTPTabManagerNavigateButton* pRight = host.FindNavigateButton(ktpTabNavigateButtonRight);
+    EXPECT_EQ(pLeft->IsVisible(), c.bShown) << c.nTabs << " " << c.bStep;
+    EXPECT_EQ(pRight->IsVisible(), c.bShown) << c.nTabs << " " << c.bStep;
+    EXPECT_EQ(pLeft->IsEnabled(), c.bLeftEnabled) << c.nTabs << " " << c.bStep;
+    EXPECT_EQ(pRight->IsEnabled(), c.bRightEnabled) << c.nTabs << " " << c.bStep;
+    EXPECT_FALSE(host.FindNavigateButton(ktpTabNavigateButtonClose)->IsVisible());
+    if (!c.bShown) {
+      EXPECT_EQ(host.GetScrollOffset(), 0);
+    }
+  }
+}
+
+}  // namespace
