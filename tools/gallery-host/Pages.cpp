@@ -14,6 +14,7 @@ const std::vector<Page>& allPages() {
       {L"markup", L"Markup drawn by the markup engine", shootMarkupPage},
       {L"markup-rtl", L"Markup in Hebrew, right to left", shootMarkupRtlPage, true},
       {L"markup-classic", L"Markup controls with the visual style off", shootMarkupClassicPage, true},
+      {L"tabs", L"Rows of tabs", shootTabsPage},
   };
   return pages;
 }

@@ -48,4 +48,8 @@ void shootMarkupRtlPage(Album& album);
 // visual style switched off (its own pass: run switches the prefix's style).
 void shootMarkupClassicPage(Album& album);
 
+// Rows of tabs in every layout, position and colour set, driven on real
+// windows, right to left and at higher DPI (TabsPage.cpp).
+void shootTabsPage(Album& album);
+
 }  // namespace galleryhost
