@@ -38,23 +38,6 @@ class ScopedPen {
   HGDIOBJ m_hOld = nullptr;
 };
 
-// The DC's clip region as it was, put back when the scope ends (no region
-// when the DC had none).
-class ScopedClip {
- public:
-  explicit ScopedClip(CDC* pDC) : m_pDC(pDC) {
-    if (m_rgn.CreateRectRgn(0, 0, 0, 0)) m_bHadRegion = pDC->GetClipRgn(&m_rgn) == 1;
-  }
-  ~ScopedClip() { m_pDC->SelectClipRgn(m_bHadRegion ? &m_rgn : nullptr); }
-  ScopedClip(const ScopedClip&) = delete;
-  ScopedClip& operator=(const ScopedClip&) = delete;
-
- private:
-  CDC* m_pDC;
-  CRgn m_rgn;
-  BOOL m_bHadRegion = FALSE;
-};
-
 }  // namespace
 
 void CKTPTabPaintManagerTheme::DrawEdgeLine(CDC* pDC, CRect rc, int nPosition, COLORREF clr1, COLORREF clr2) {
@@ -109,27 +92,50 @@ COLORREF CKTPTabPaintManagerTheme::FillPolygon(CDC* pDC, CKTPTabManagerItem* pIt
   }
   if (rcBounds.IsRectEmpty()) return kNoColor;
 
-  // Clip regions live in device units: a buffer DC whose origin was moved
-  // would otherwise clip the face in the wrong place.
-  std::vector<POINT> arrDevice(arrPoints);
-  pDC->LPtoDP(arrDevice.data(), nCount);
-  CRgn rgnShape;
-  if (!rgnShape.CreatePolygonRgn(arrDevice.data(), nCount, WINDING)) return kNoColor;
-
-  // The face is painted whole into a bitmap of the shape's bounds, then
-  // copied through the clip, so a gradient runs over the full tab and is
-  // only cut by the shape.
+  // The face is painted whole into a bitmap of the shape's bounds, so a
+  // gradient runs over the full tab, and then copied through a mask of the
+  // shape drawn in the bitmap's own coordinates. No clip region is used: on
+  // a right-to-left DC the region and path calls disagree about mirroring,
+  // while the three copies below are mirrored alike, and a buffer DC whose
+  // origin was moved needs nothing either.
+  const int cx = rcBounds.Width(), cy = rcBounds.Height();
   CDC dcFace;
   CBitmap bmpFace;
-  if (!dcFace.CreateCompatibleDC(pDC) || !bmpFace.CreateCompatibleBitmap(pDC, rcBounds.Width(), rcBounds.Height()))
+  CDC dcMask;
+  CBitmap bmpMask;
+  if (!dcFace.CreateCompatibleDC(pDC) || !bmpFace.CreateCompatibleBitmap(pDC, cx, cy) ||
+      !dcMask.CreateCompatibleDC(pDC) || !bmpMask.CreateBitmap(cx, cy, 1, 1, nullptr))
     return kNoColor;
   HGDIOBJ hOldBitmap = dcFace.SelectObject(bmpFace.GetSafeHandle());
-  const COLORREF clrFace = pColorSet->FillTabFace(&dcFace, CRect(0, 0, rcBounds.Width(), rcBounds.Height()), pItem);
-  {
-    ScopedClip clip(pDC);
-    if (pDC->ExtSelectClipRgn(&rgnShape, RGN_AND) != ERROR)
-      pDC->BitBlt(rcBounds.left, rcBounds.top, rcBounds.Width(), rcBounds.Height(), &dcFace, 0, 0, SRCCOPY);
+  HGDIOBJ hOldMask = dcMask.SelectObject(bmpMask.GetSafeHandle());
+  const COLORREF clrFace = pColorSet->FillTabFace(&dcFace, CRect(0, 0, cx, cy), pItem);
+
+  // The mask: white outside the shape, black inside.
+  std::vector<POINT> arrLocal(arrPoints);
+  for (POINT& pt : arrLocal) {
+    pt.x -= rcBounds.left;
+    pt.y -= rcBounds.top;
   }
+  dcMask.PatBlt(0, 0, cx, cy, WHITENESS);
+  HGDIOBJ hOldPen = dcMask.SelectObject(::GetStockObject(NULL_PEN));
+  HGDIOBJ hOldBrush = dcMask.SelectObject(::GetStockObject(BLACK_BRUSH));
+  ::SetPolyFillMode(dcMask.GetSafeHdc(), WINDING);
+  ::Polygon(dcMask.GetSafeHdc(), arrLocal.data(), nCount);
+  dcMask.SelectObject(hOldBrush);
+  dcMask.SelectObject(hOldPen);
+
+  // A monochrome source turns 0 into the text colour and 1 into the
+  // background colour of the colour DC it is copied to.
+  dcFace.SetTextColor(RGB(0, 0, 0));
+  dcFace.SetBkColor(RGB(255, 255, 255));
+  dcFace.BitBlt(0, 0, cx, cy, &dcMask, 0, 0, 0x00220326);  // face AND NOT mask: black outside
+  const COLORREF clrOldText = pDC->SetTextColor(RGB(0, 0, 0));
+  const COLORREF clrOldBk = pDC->SetBkColor(RGB(255, 255, 255));
+  pDC->BitBlt(rcBounds.left, rcBounds.top, cx, cy, &dcMask, 0, 0, SRCAND);     // black inside
+  pDC->BitBlt(rcBounds.left, rcBounds.top, cx, cy, &dcFace, 0, 0, SRCPAINT);   // the face inside
+  pDC->SetTextColor(clrOldText);
+  pDC->SetBkColor(clrOldBk);
+  dcMask.SelectObject(hOldMask);
   dcFace.SelectObject(hOldBitmap);
   return clrFace;
 }

@@ -17,14 +17,9 @@ class CClipScope {
       ::DeleteObject(m_hOld);
       m_hOld = nullptr;
     }
-    CRect rcDevice = rcLogical;
-    pDC->LPtoDP(&rcDevice);
-    rcDevice.NormalizeRect();
-    HRGN hClip = ::CreateRectRgnIndirect(&rcDevice);
-    if (hClip) {
-      ::ExtSelectClipRgn(pDC->GetSafeHdc(), hClip, m_hOld ? RGN_AND : RGN_COPY);
-      ::DeleteObject(hClip);
-    }
+    // In logical units: on a right-to-left DC a device rectangle made with
+    // LPtoDP would be mirrored a second time by the region calls.
+    ::IntersectClipRect(pDC->GetSafeHdc(), rcLogical.left, rcLogical.top, rcLogical.right, rcLogical.bottom);
   }
   ~CClipScope() {
     ::SelectClipRgn(m_pDC->GetSafeHdc(), m_hOld);

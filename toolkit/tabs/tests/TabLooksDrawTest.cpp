@@ -148,9 +148,13 @@ TEST(TabLooksHelpers, BlendCornerPixelsTouchesTheTenPixelsOfThePosition) {
           << p.x << "," << p.y << " " << std::hex << canvas.At(p.x, p.y);
     }
     ASSERT_EQ(touched.size(), 10u);
-    for (int y = 0; y < 30; ++y)
-      for (int x = 0; x < 40; ++x)
-        if (!touched.count({x, y})) ASSERT_EQ(canvas.At(x, y), kWhite) << x << "," << y;
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        if (!touched.count({x, y})) {
+          ASSERT_EQ(canvas.At(x, y), kWhite) << x << "," << y;
+        }
+      }
+    }
   }
   Canvas canvas(40, 30);
   CKTPTabPaintManagerTheme::BlendCornerPixels(canvas.DC(), CRect(10, 10, 30, 20), 0, 0, 4);
@@ -197,8 +201,8 @@ class GradientFaceSet : public CKTPTabColorSetDefault {
 
 // FillPolygon: the face is painted over the shape's bounds and clipped to
 // the shape; the clip is back as it was afterwards. Steps are relative
-// unless absolute, and a moved origin (an off-screen buffer) clips in the
-// right place.
+// unless absolute, and a moved origin (an off-screen buffer) or a
+// right-to-left DC clips in the right place.
 TEST(TabLooksHelpers, FillPolygonClipsTheFaceToTheShape) {
   // The triangle (10, 10), (30, 10), (20, 30).
   const POINT kSteps[] = {{10, 10}, {20, 0}, {-10, 20}};
@@ -207,26 +211,36 @@ TEST(TabLooksHelpers, FillPolygonClipsTheFaceToTheShape) {
     const POINT* pts;
     BOOL bAbsolute;
     POINT ptOrigin;
-  } const kCases[] = {{kSteps, FALSE, {0, 0}}, {kAbsolute, TRUE, {0, 0}}, {kSteps, FALSE, {7, 3}}};
+    BOOL bRightToLeft;
+  } const kCases[] = {{kSteps, FALSE, {0, 0}, FALSE},
+                      {kAbsolute, TRUE, {0, 0}, FALSE},
+                      {kSteps, FALSE, {7, 3}, FALSE},
+                      {kSteps, FALSE, {0, 0}, TRUE},
+                      {kSteps, FALSE, {7, 3}, TRUE}};
   for (const auto& c : kCases) {
-    SCOPED_TRACE(::testing::Message() << "absolute " << c.bAbsolute << " origin " << c.ptOrigin.x);
+    SCOPED_TRACE(::testing::Message() << "absolute " << c.bAbsolute << " origin " << c.ptOrigin.x << " rtl "
+                                      << c.bRightToLeft);
     PaintManagerPtr pm = MakePaintManager();
     pm->SetAppearance(6);
     pm->SetColorSet(new GradientFaceSet);
     TabHost host(pm.get());
     CKTPTabManagerItem* pItem = host.AddItem(-1);
     Canvas canvas(50, 40);
+    if (c.bRightToLeft) ::SetLayout(canvas.DC()->GetSafeHdc(), LAYOUT_RTL);
     canvas.DC()->SetViewportOrg(c.ptOrigin.x, c.ptOrigin.y);
     EXPECT_EQ(pm->GetAppearanceSet()->FillPolygon(canvas.DC(), pItem, c.pts, 3, 0, c.bAbsolute), RGB(1, 2, 3));
     canvas.DC()->SetViewportOrg(0, 0);
+    if (c.bRightToLeft) ::SetLayout(canvas.DC()->GetSafeHdc(), 0);
     const int dx = c.ptOrigin.x, dy = c.ptOrigin.y;
-    // Inside: red near the left of the bounds, blue near the right.
-    EXPECT_GT(GetRValue(canvas.At(dx + 12, dy + 11)), 200);
-    EXPECT_GT(GetBValue(canvas.At(dx + 28, dy + 11)), 200);
-    EXPECT_NE(canvas.At(dx + 20, dy + 25), kWhite);
+    // The pixel the logical point lands on: mirrored on a right-to-left DC.
+    auto at = [&](int x, int y) { return canvas.At(c.bRightToLeft ? 49 - (dx + x) : dx + x, dy + y); };
+    // Inside: red near the start of the bounds, blue near their end.
+    EXPECT_GT(GetRValue(at(12, 11)), 200);
+    EXPECT_GT(GetBValue(at(28, 11)), 200);
+    EXPECT_NE(at(20, 25), kWhite);
     // Outside the triangle but inside its bounds: untouched.
-    EXPECT_EQ(canvas.At(dx + 11, dy + 28), kWhite);
-    EXPECT_EQ(canvas.At(dx + 29, dy + 28), kWhite);
+    EXPECT_EQ(at(11, 28), kWhite);
+    EXPECT_EQ(at(29, 28), kWhite);
     // The clip is whole again.
     canvas.DC()->FillSolidRect(0, 0, 50, 40, RGB(9, 9, 9));
     EXPECT_EQ(canvas.At(49, 39), RGB(9, 9, 9));

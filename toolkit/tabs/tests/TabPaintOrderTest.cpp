@@ -73,3 +73,49 @@ TEST(TabPaintOrder, TabsOutsideTheClipAreSkipped) {
 }
 
 }  // namespace
+
+// The rows are clipped to the header, which ends where the navigate buttons
+// begin; on a right-to-left DC too, where the header and the buttons change
+// sides on the screen.
+TEST(TabPaintOrder, TabsStayInsideTheHeaderOnEitherLayout) {
+  class CFillingAppearance : public tabs_test::CTestAppearance {
+   public:
+    void DrawTabItem(CDC* pDC, CKTPTabManagerItem* pItem) override {
+      CRect rc = pItem->GetRect();
+      pDC->FillSolidRect(rc, RGB(255, 0, 0));
+    }
+  };
+  for (const BOOL bRightToLeft : {FALSE, TRUE}) {
+    SCOPED_TRACE(bRightToLeft ? "right to left" : "left to right");
+    CKTPTabPaintManager pm;
+    pm.SetAppearanceSet(new CFillingAppearance());
+    pm.m_bShowIcons = FALSE;
+    const CRect rcControl(0, 0, 200, 60);
+    CTestTabManager host(&pm, rcControl);
+    for (int i = 0; i < 5; i++) host.Add(100);
+    host.Reposition();
+    const CRect rcHeader = host.GetHeaderRect();
+    ASSERT_FALSE(host.GetNavigateButtons()[ktpTabNavigateButtonRight]->GetRect().IsRectEmpty());
+    ASSERT_LT(rcHeader.right, rcControl.right - 10);
+
+    CDC& dc = host.DC();
+    // A colour bitmap: the host's DC starts with a monochrome one.
+    CBitmap bitmap;
+    HDC hScreen = ::GetDC(nullptr);
+    bitmap.Attach(::CreateCompatibleBitmap(hScreen, rcControl.Width(), rcControl.Height()));
+    ::ReleaseDC(nullptr, hScreen);
+    ASSERT_NE(bitmap.GetSafeHandle(), nullptr);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(rcControl, RGB(255, 255, 255));
+    if (bRightToLeft) ::SetLayout(dc.GetSafeHdc(), LAYOUT_RTL);
+    pm.DrawTabControl(&host, &dc, rcControl);
+    ::SetLayout(dc.GetSafeHdc(), 0);
+    // The pixel a logical point lands on.
+    auto at = [&](int x, int y) { return dc.GetPixel(bRightToLeft ? rcControl.Width() - 1 - x : x, y); };
+    const int y = (host.GetItem(0)->GetRect().top + host.GetItem(0)->GetRect().bottom) / 2;
+    EXPECT_EQ(at(rcHeader.right - 2, y), RGB(255, 0, 0));
+    EXPECT_NE(at(rcHeader.right + 2, y), RGB(255, 0, 0));
+    EXPECT_NE(at(rcControl.right - 3, y), RGB(255, 0, 0));
+    dc.SelectObject(pOld);
+  }
+}
