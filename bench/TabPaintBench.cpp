@@ -72,6 +72,10 @@ KESTRO_BENCH_FIGURE(tabs_paint_30_vs_gdi) {
       rects.push_back(host.GetItem(i)->GetRect());
       captions.push_back(host.GetItem(i)->GetCaption());
     }
+    // The row's own background, as a host drawing tabs by hand paints it:
+    // the control, the header band and the framed client area.
+    const CRect rcHeader = host.GetHeaderRect();
+    const CRect rcClient = host.GetClientRect();
     CFont* pFont = pPaintManager->GetFont();
     const COLORREF clrFace = ::GetSysColor(COLOR_BTNFACE), clrFrame = ::GetSysColor(COLOR_BTNSHADOW);
 
@@ -80,6 +84,10 @@ KESTRO_BENCH_FIGURE(tabs_paint_30_vs_gdi) {
         [&] {
           HGDIOBJ hOldFont = dc.SelectObject(pFont ? pFont->GetSafeHandle() : ::GetStockObject(DEFAULT_GUI_FONT));
           dc.SetBkMode(TRANSPARENT);
+          dc.FillSolidRect(rcControl, clrFace);
+          dc.FillSolidRect(rcHeader, clrFace);
+          dc.FillSolidRect(rcClient, clrFace);
+          dc.Draw3dRect(rcClient, clrFrame, clrFrame);
           for (int i = 0; i < kTabs; ++i) {
             CRect rc = rects[i];
             dc.FillSolidRect(rc, clrFace);

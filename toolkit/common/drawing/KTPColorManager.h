@@ -86,6 +86,8 @@ class CKTPColorManager : public CKTPCmdTarget {
   int GetSystemTheme() const { return m_nSystemTheme; }
   void SetTheme(int nTheme) { m_nThemeSetting = nTheme; }
   void SetClassicOnly(BOOL bClassicOnly) { m_bClassicOnly = bClassicOnly; }
+  // Themed system colours are off: painters keep to their classic palettes.
+  BOOL IsClassicOnly() const { return m_bClassicOnly; }
 
   const CKTPPaintManagerColorGradient& GetGradient(int nIndex) const { return m_gradients[nIndex]; }
 

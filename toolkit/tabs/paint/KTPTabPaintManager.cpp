@@ -134,7 +134,9 @@ CFont* CKTPTabPaintManager::GetBoldFont(BOOL bVertical) {
   return bVertical ? static_cast<CFont*>(m_fntVerticalBold) : static_cast<CFont*>(m_fntBold);
 }
 
-BOOL CKTPTabPaintManager::IsLunaColorsDisabled() const { return m_bDisableLunaColors; }
+BOOL CKTPTabPaintManager::IsLunaColorsDisabled() const {
+  return m_bDisableLunaColors || KTPColorManager()->IsClassicOnly();
+}
 
 void CKTPTabPaintManager::AddTabManager(CKTPTabManagerAtom* pTabManager) {
   if (!pTabManager || pTabManager->m_pRegisteredPaintManager == this) return;

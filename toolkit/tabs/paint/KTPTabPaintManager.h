@@ -188,8 +188,26 @@ class CKTPTabPaintManager : public CKTPCmdTarget {
   CKTPFont m_fntVerticalNormal;
   CKTPFont m_fntVerticalBold;
   int m_nColorTokenCounter = 0;
-  // The font a layout selected for measuring all its tabs, while it runs.
+  // The font a layout or a row painter selected for all its tabs, while it
+  // runs: a tab in that font does not select it again (a selection costs
+  // more than measuring a short caption).
   HGDIOBJ m_hLayoutFont = nullptr;
+
+  // Selects the normal font of a tab manager's captions for the scope and
+  // makes it the row font.
+  class CRowFontScope {
+   public:
+    CRowFontScope(CKTPTabPaintManager* pPaintManager, CDC* pDC, CKTPTabManager* pTabManager);
+    ~CRowFontScope();
+    CRowFontScope(const CRowFontScope&) = delete;
+    CRowFontScope& operator=(const CRowFontScope&) = delete;
+
+   private:
+    CKTPTabPaintManager* m_pPaintManager;
+    CDC* m_pDC;
+    HGDIOBJ m_hOldFont = nullptr;
+    HGDIOBJ m_hOldRowFont = nullptr;
+  };
 };
 
 // The appearance of an appearance id, and the colour set of a colour id;

@@ -15,12 +15,7 @@ BOOL IsVerticalRow(int nPosition) { return nPosition == ktpTabPositionLeft || nP
 int LengthAlongRow(const CRect& rc, BOOL bVertical) { return bVertical ? rc.Height() : rc.Width(); }
 
 // Measures every tab once: hidden tabs take no room.
-void MeasureItems(CKTPTabManager* pTabManager, CKTPTabPaintManagerTheme* pAppearance, CDC* pDC, int nSpacing,
-                  CFont* pFont, HGDIOBJ& hLayoutFont) {
-  // Most tabs measure in this font: select it once for all of them.
-  HGDIOBJ hOldFont = pDC && pFont && pFont->m_hObject ? pDC->SelectObject(static_cast<HGDIOBJ>(pFont->m_hObject))
-                                                      : nullptr;
-  if (hOldFont) hLayoutFont = pFont->m_hObject;
+void MeasureItems(CKTPTabManager* pTabManager, CKTPTabPaintManagerTheme* pAppearance, CDC* pDC, int nSpacing) {
   for (int i = 0; i < pTabManager->GetItemCount(); i++) {
     CKTPTabManagerItem* pItem = pTabManager->GetItem(i);
     const int nLength = pItem->IsVisible() ? pAppearance->GetItemLength(pDC, pItem) : 0;
@@ -28,8 +23,6 @@ void MeasureItems(CKTPTabManager* pTabManager, CKTPTabPaintManagerTheme* pAppear
     pItem->SetContentLength(nLength);
     if (pItem->IsVisible()) pItem->SetButtonLength(nLength + nSpacing);
   }
-  if (hOldFont) pDC->SelectObject(hOldFont);
-  hLayoutFont = nullptr;
 }
 
 std::vector<int> ButtonLengths(CKTPTabManager* pTabManager) {
@@ -73,7 +66,10 @@ void CKTPTabPaintManager::LayoutTabControl(CKTPTabManager* pTabManager, CDC* pDC
     return;
   }
 
-  MeasureItems(pTabManager, m_pAppearanceSet, pDC, m_nTabSpacing, GetFont(IsCaptionVertical(pTabManager)), m_hLayoutFont);
+  {
+    CRowFontScope rowFont(this, pDC, pTabManager);
+    MeasureItems(pTabManager, m_pAppearanceSet, pDC, m_nTabSpacing);
+  }
   pTabManager->m_rcHeader = m_pAppearanceSet->GetHeaderRect(rc, pTabManager);
   if (pTabManager->GetItemCount() == 0) {
     pTabManager->m_rcHeader = RepositionNavigateButtons(pTabManager, rc);
@@ -199,7 +195,10 @@ void CKTPTabPaintManager::LayoutMultiRow(CKTPTabManager* pTabManager, CDC* pDC, 
 }
 
 void CKTPTabPaintManager::CalcRows(CKTPTabManager* pTabManager, CDC* pDC, int nAvail) {
-  MeasureItems(pTabManager, m_pAppearanceSet, pDC, 0, GetFont(IsCaptionVertical(pTabManager)), m_hLayoutFont);
+  {
+    CRowFontScope rowFont(this, pDC, pTabManager);
+    MeasureItems(pTabManager, m_pAppearanceSet, pDC, 0);
+  }
   KTPTabRowOptions options;
   options.nAvail = nAvail;
   options.bRecursive = m_bRecursiveRowFilling;

@@ -57,6 +57,7 @@ void CKTPTabPaintManager::PaintTabControl(CKTPTabManager* pTabManager, CDC* pDC,
     pDC->GetClipBox(&rcClip);
   if (!rcClip.IsRectEmpty()) {
     auto drawRows = [&]() {
+      CRowFontScope rowFont(this, pDC, pTabManager);
       for (int nRow = pTabManager->GetRows().GetCount() - 1; nRow >= 0; nRow--)
         DrawRowItems(pTabManager, pDC, rcClip, nRow);
     };

@@ -34,6 +34,19 @@ constexpr wchar_t kDots[] = L"...";
 
 }  // namespace
 
+CKTPTabPaintManager::CRowFontScope::CRowFontScope(CKTPTabPaintManager* pPaintManager, CDC* pDC,
+                                                 CKTPTabManager* pTabManager)
+    : m_pPaintManager(pPaintManager), m_pDC(pDC), m_hOldRowFont(pPaintManager->m_hLayoutFont) {
+  CFont* pFont = pDC ? pPaintManager->GetFont(pPaintManager->IsCaptionVertical(pTabManager)) : nullptr;
+  if (pFont && pFont->m_hObject) m_hOldFont = pDC->SelectObject(static_cast<HGDIOBJ>(pFont->m_hObject));
+  if (m_hOldFont) pPaintManager->m_hLayoutFont = pFont->m_hObject;
+}
+
+CKTPTabPaintManager::CRowFontScope::~CRowFontScope() {
+  if (m_hOldFont) m_pDC->SelectObject(m_hOldFont);
+  m_pPaintManager->m_hLayoutFont = m_hOldRowFont;
+}
+
 BOOL CKTPTabPaintManager::IsCaptionVertical(CKTPTabManager* pTabManager) const {
   const int nPosition = pTabManager->GetPosition();
   const BOOL bVerticalRow = nPosition == ktpTabPositionLeft || nPosition == ktpTabPositionRight;

@@ -171,6 +171,22 @@ TEST_F(ColorSetTest, EachSetSettlesOnItsColours) {
   }
 }
 
+// The colour manager's classic-only switch turns the Luna palettes off for
+// every paint manager, as the paint manager's own setting does for one.
+TEST_F(ColorSetTest, ClassicOnlyColourManagerTurnsLunaOff) {
+  KTPColorManager()->SetTheme(kBlue);
+  for (const BOOL bClassicOnly : {FALSE, TRUE}) {
+    SCOPED_TRACE(bClassicOnly ? "classic only" : "themed colours");
+    KTPColorManager()->SetClassicOnly(bClassicOnly);
+    PaintManagerPtr pm = MakePaintManager();
+    pm->SetAppearance(6);
+    pm->SetColor(4);
+    EXPECT_EQ(pm->IsLunaColorsDisabled(), bClassicOnly);
+    EXPECT_EQ(kLuna(pm->GetColorSet()), static_cast<COLORREF>(!bClassicOnly));
+  }
+  KTPColorManager()->SetClassicOnly(FALSE);
+}
+
 // The factory: each id its own class, any other id the default set.
 TEST_F(ColorSetTest, FactoryGivesTheClassOfEachId) {
   struct {
