@@ -31,6 +31,7 @@
 #include "Canvas.h"
 #include "Mockup.h"
 #include "Png.h"
+#include "ArtText.h"
 #include "SkinDescription.h"
 #include "SkinParts.h"
 
@@ -38,18 +39,6 @@ namespace fs = std::filesystem;
 using namespace skinart;
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// The resource name of a file named in an INI: upper case, '.' and '\' as '_'.
-std::string ResourceName(std::string path) {
-  for (char& c : path)
-    if (c == '.' || c == '\\') c = '_';
-  return Upper(path);
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,7 @@
 #include "SkinParts.h"
 
+#include "ArtText.h"
+
 #include "SkinPainters.h"
 
 #include <algorithm>
@@ -47,11 +49,6 @@ const std::map<std::string, std::vector<std::string>>& ClassParts() {
       {"COMBOBOX", {"DROPDOWNBUTTON"}},
   };
   return table;
-}
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 }  // namespace

@@ -43,20 +43,11 @@
 namespace fs = std::filesystem;
 using skinart::Canvas;
 using skinart::Colour;
+using skinart::ResourceName;
+using skinart::Upper;
 using namespace themeart;
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string ResourceName(std::string path) {
-  for (char& c : path)
-    if (c == '.' || c == '\\') c = '_';
-  return Upper(path);
-}
 
 // The store's hash of a value's name: section then key, each character upper
 // cased, hash * 33 + character, in 32 bits.

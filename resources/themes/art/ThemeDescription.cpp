@@ -1,39 +1,17 @@
 #include "ThemeDescription.h"
 
-#include <fstream>
+#include "resources/skins/art/ArtText.h"
+
 #include <stdexcept>
 
 namespace themeart {
 
-namespace {
-std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
-}  // namespace
-
-std::string IniColour(uint32_t rgb) {
-  return std::to_string(rgb >> 16) + " " + std::to_string((rgb >> 8) & 0xFF) + " " + std::to_string(rgb & 0xFF);
-}
-
 ThemeDescription ThemeDescription::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read " + path);
   ThemeDescription d;
   d.m_path = path;
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    const std::string content = Trim(line);
-    if (content.empty() || content[0] == '#') continue;
-    const size_t eq = content.find('=');
-    if (eq == std::string::npos) throw std::runtime_error(path + ":" + std::to_string(number) + ": no '='");
-    const std::string key = Trim(content.substr(0, eq));
-    if (key.empty()) throw std::runtime_error(path + ":" + std::to_string(number) + ": no key");
+  for (auto& [key, value] : skinart::ReadKeyValues(path)) {
     if (!d.m_values.count(key)) d.m_order.push_back(key);
-    d.m_values[key] = Trim(content.substr(eq + 1));
+    d.m_values[key] = value;
   }
   if (!d.m_values.count("name")) throw std::runtime_error(path + ": no name");
   return d;
@@ -66,7 +44,7 @@ std::vector<IniEntry> ThemeDescription::IniValues() const {
   for (const std::string& key : m_order) {
     const size_t slash = key.find('/');
     if (slash == std::string::npos) continue;
-    IniEntry e{Trim(key.substr(0, slash)), Trim(key.substr(slash + 1)), m_values.at(key)};
+    IniEntry e{skinart::Trim(key.substr(0, slash)), skinart::Trim(key.substr(slash + 1)), m_values.at(key)};
     if (e.section.empty() || e.key.empty()) throw std::runtime_error(m_path + ": '" + key + "' is not Section/Key");
     if (e.value == "none") e.value = "-1";
     else if (!e.value.empty() && e.value[0] == '#') e.value = IniColour(skinart::Colour::Parse(e.value).Rgb24());

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "resources/skins/art/ArtText.h"
 #include "resources/skins/art/Canvas.h"
 
 namespace themeart {
+
+using skinart::IniColour;
 
 struct IniEntry {
   std::string section, key, value;
@@ -38,7 +41,5 @@ class ThemeDescription {
   std::vector<std::string> m_order;  // keys as first seen
 };
 
-// "r g b" in decimal, as the store's colour reader wants it.
-std::string IniColour(uint32_t rgb);
 
 }  // namespace themeart

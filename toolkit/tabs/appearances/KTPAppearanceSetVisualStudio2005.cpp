@@ -75,13 +75,7 @@ void CAppearanceSetVisualStudio2005::DrawTabItem(CDC* pDC, CKTPTabManagerItem* p
 }
 
 CRect CAppearanceSetVisualStudio2005::GetItemBounds(CKTPTabManagerItem* pItem) {
-  const CRect rc = pItem->GetRect();
-  if (m_pPaintManager->IsHorizontalPosition()) {
-    const int c = rc.Height() / 2;
-    return CRect(rc.left - c, rc.top, rc.right + c, rc.bottom);
-  }
-  const int w = rc.Width() / 2;
-  return CRect(rc.left, rc.top - w, rc.right, rc.bottom + w);
+  return GetSlantedItemBounds(pItem);
 }
 
 CRect CAppearanceSetVisualStudio2005::GetHeaderMargin() {

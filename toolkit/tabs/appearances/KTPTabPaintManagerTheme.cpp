@@ -139,3 +139,13 @@ void CKTPTabPaintManagerTheme::DrawText(CDC* pDC, CKTPTabManager* /*pTabManager*
 CKTPTabPaintManagerColorSet* CKTPTabPaintManagerTheme::GetColorSet() const {
   return m_pPaintManager ? m_pPaintManager->GetColorSet() : nullptr;
 }
+
+CRect CKTPTabPaintManagerTheme::GetSlantedItemBounds(CKTPTabManagerItem* pItem) const {
+  const CRect rc = pItem->GetRect();
+  if (m_pPaintManager->IsHorizontalPosition()) {
+    const int c = rc.Height() / 2;
+    return CRect(rc.left - c, rc.top, rc.right + c, rc.bottom);
+  }
+  const int w = rc.Width() / 2;
+  return CRect(rc.left, rc.top - w, rc.right, rc.bottom + w);
+}

@@ -71,6 +71,10 @@ class CKTPTabPaintManagerTheme {
   static void FillVertLine(CDC* pDC, int x, int y, int nHeight, COLORREF clr);
   static void BlendPixel(CDC* pDC, int x, int y, COLORREF clr, int nAlpha);
   static void BlendCornerPixels(CDC* pDC, CRect rc, COLORREF clrBackground, COLORREF clrBorder, int nPosition);
+  // The item rectangle widened at both ends along the row by half its
+  // thickness: the bounds of a tab whose slanted sides reach under its
+  // neighbours.
+  CRect GetSlantedItemBounds(CKTPTabManagerItem* pItem) const;
 
  public:
   CRect m_rcHeaderMargin;

@@ -69,13 +69,7 @@ void CKTPTabThemeExcel2003::DrawTabItem(CDC* pDC, CKTPTabManagerItem* pItem) {
 }
 
 CRect CKTPTabThemeExcel2003::GetItemBounds(CKTPTabManagerItem* pItem) {
-  const CRect rc = pItem->GetRect();
-  if (m_pPaintManager->IsHorizontalPosition()) {
-    const int c = rc.Height() / 2;
-    return CRect(rc.left - c, rc.top, rc.right + c, rc.bottom);
-  }
-  const int w = rc.Width() / 2;
-  return CRect(rc.left, rc.top - w, rc.right, rc.bottom + w);
+  return GetSlantedItemBounds(pItem);
 }
 
 CRect CKTPTabThemeExcel2003::GetHeaderMargin() {

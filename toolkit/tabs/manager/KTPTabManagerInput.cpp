@@ -5,13 +5,10 @@
 #include "toolkit/common/tooltips/KTPToolTipContext.h"
 #include "toolkit/tabs/appearances/KTPTabPaintManagerTheme.h"
 #include "toolkit/tabs/manager/KTPTabManager.h"
+#include "toolkit/tabs/manager/KTPTabTrackingLoop.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
 namespace {
-
-CPoint PointOf(LPARAM lParam) {
-  return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-}
 
 void RequestLeave(HWND hWnd) {
   if (hWnd == nullptr) return;
@@ -60,13 +57,11 @@ void CKTPTabManager::TrackPress(HWND hWnd, CPoint pt, CKTPTabManagerItem* pItem)
     switch (msg.message) {
       case WM_CANCELMODE:
       case WM_RBUTTONDOWN:
-        loop.End();
-        break;
       case WM_KEYDOWN:
-        if (msg.wParam == VK_ESCAPE) loop.End();
+        if (KTPTabLoopCancels(msg)) loop.End();
         break;  // other keys are swallowed while the button is held
       case WM_MOUSEMOVE: {
-        ptLast = PointOf(msg.lParam);
+        ptLast = KTPTabLoopPoint(msg.lParam);
         if (bHotTracking) {
           CKTPTabManagerItem* pHot = pItem->m_rcItem.PtInRect(ptLast) ? pItem : nullptr;
           if (pHot != m_pHighlighted) {
@@ -77,7 +72,7 @@ void CKTPTabManager::TrackPress(HWND hWnd, CPoint pt, CKTPTabManagerItem* pItem)
         break;
       }
       case WM_LBUTTONUP:
-        ptLast = PointOf(msg.lParam);
+        ptLast = KTPTabLoopPoint(msg.lParam);
         bReleasedInside = pItem->m_rcItem.PtInRect(ptLast);
         loop.End();
         break;

@@ -5,6 +5,7 @@
 #include "platform/wnd/ModalLoop.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/tabs/manager/KTPTabManager.h"
+#include "toolkit/tabs/manager/KTPTabTrackingLoop.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
 namespace {
@@ -147,17 +148,15 @@ void CKTPTabManagerNavigateButton::PerformClick(HWND hWnd, CPoint pt) {
         }
         break;
       case WM_MOUSEMOVE:
-        ptLast = CPoint(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+        ptLast = KTPTabLoopPoint(msg.lParam);
         break;
       case WM_CANCELMODE:
       case WM_RBUTTONDOWN:
-        loop.End();
-        break;
       case WM_KEYDOWN:
-        if (msg.wParam == VK_ESCAPE) loop.End();
+        if (KTPTabLoopCancels(msg)) loop.End();
         break;  // other keys are swallowed while the button is held
       case WM_LBUTTONUP:
-        ptLast = CPoint(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+        ptLast = KTPTabLoopPoint(msg.lParam);
         bReleasedInside = m_rc.PtInRect(ptLast) ? TRUE : FALSE;
         loop.End();
         break;

@@ -1,6 +1,7 @@
 // The drag loop: a tab held down follows the mouse along the row.
 #include "platform/wnd/ModalLoop.h"
 #include "toolkit/tabs/manager/KTPTabManager.h"
+#include "toolkit/tabs/manager/KTPTabTrackingLoop.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
 void CKTPTabManager::ReOrder(HWND hWnd, CPoint pt, CKTPTabManagerItem* pItem) {
@@ -23,16 +24,16 @@ void CKTPTabManager::ReOrder(HWND hWnd, CPoint pt, CKTPTabManagerItem* pItem) {
   MSG msg;
   while (loop.Next(&msg)) {
     switch (msg.message) {
-      case WM_CANCELMODE:
       case WM_LBUTTONUP:
-      case WM_RBUTTONDOWN:
         loop.End();
         break;
+      case WM_CANCELMODE:
+      case WM_RBUTTONDOWN:
       case WM_KEYDOWN:
-        if (msg.wParam == VK_ESCAPE) loop.End();
+        if (KTPTabLoopCancels(msg)) loop.End();
         break;  // other keys are swallowed during the drag
       case WM_MOUSEMOVE:
-        ptLast = CPoint(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+        ptLast = KTPTabLoopPoint(msg.lParam);
         if (!MoveDraggedItem(pItem, rcSaved, ptLast)) loop.End();
         break;
       default:

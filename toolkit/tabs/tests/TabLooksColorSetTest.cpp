@@ -325,7 +325,9 @@ TEST_F(ColorSetTest, MinusTwoFillsACheckerboard) {
     for (int x = 0; x < 16; ++x) {
       const COLORREF clr = canvas.At(x, y);
       ASSERT_TRUE(clr == clrFace || clr == clrLight) << x << "," << y << " " << std::hex << clr;
-      if (x > 0) ASSERT_NE(clr, canvas.At(x - 1, y)) << x << "," << y;
+      if (x > 0) {
+        ASSERT_NE(clr, canvas.At(x - 1, y)) << x << "," << y;
+      }
     }
   }
 }
