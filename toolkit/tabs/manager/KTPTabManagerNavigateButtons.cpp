@@ -21,14 +21,13 @@ enum : int {
   kSymbolDownDisabled = 123,
 };
 
-BOOL IsRightToLeft(CDC* pDC) { return (::GetLayout(pDC->GetSafeHdc()) & LAYOUT_RTL) != 0; }
-
 void DrawArrow(CDC* pDC, CRect rcGlyph, COLORREF clr, BOOL bEnabled, BOOL bHorizontal, BOOL bRight) {
   int nSymbol;
   if (bHorizontal) {
-    // A mirrored DC turns the row round, so the glyphs change places.
-    const BOOL bPointsRight = IsRightToLeft(pDC) ? !bRight : bRight;
-    nSymbol = (bPointsRight ? kSymbolRight : kSymbolLeft) + (bEnabled ? 0 : kSymbolDisabledOffset);
+    // The drawer's glyphs are bitmaps, which a right-to-left DC mirrors
+    // with the row: each arrow keeps its glyph and still points along the
+    // mirrored row (changing them over would turn both arrows inward).
+    nSymbol = (bRight ? kSymbolRight : kSymbolLeft) + (bEnabled ? 0 : kSymbolDisabledOffset);
   } else if (bRight) {
     nSymbol = bEnabled ? kSymbolDown : kSymbolDownDisabled;
   } else {

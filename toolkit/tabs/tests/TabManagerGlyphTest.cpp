@@ -12,7 +12,7 @@ using tabs_test::TestTabHost;
 namespace {
 
 // A white square of side n with one button's glyph drawn in black.
-testkit::Image DrawGlyph(CKTPTabManagerNavigateButton* pButton, int n, BOOL bEnabled) {
+testkit::Image DrawGlyph(CKTPTabManagerNavigateButton* pButton, int n, BOOL bEnabled, DWORD dwLayout = 0) {
   BITMAPINFO bmi = {};
   bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), n, -n, 1, 32, BI_RGB};
   void* pBits = nullptr;
@@ -23,7 +23,9 @@ testkit::Image DrawGlyph(CKTPTabManagerNavigateButton* pButton, int n, BOOL bEna
   ::FillRect(hDC, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
   // The glyph box is 16 scaled: a larger button still gets a 16 box, so
   // the 32-pixel drawing goes through a stretched box of its own.
+  ::SetLayout(hDC, dwLayout);
   pButton->DrawEntry(CDC::FromHandle(hDC), CRect(0, 0, n, n), RGB(0, 0, 0), bEnabled);
+  ::SetLayout(hDC, 0);
   ::GdiFlush();
   testkit::Image image;
   image.width = image.height = n;
@@ -75,6 +77,25 @@ TEST(TabManagerGlyphs, DisabledArrowsReadLighter) {
         for (int x = 0; x < 16; x++) both.pixels.push_back(disabled.rgb(x, y));
       }
       testkit::writePng(Enlarge(both, 8), strDir + name);
+    }
+  }
+}
+
+// A right-to-left window shows the row mirrored, arrows included: each
+// arrow's glyph is the mirror image of its left-to-right one, so that the
+// arrows at the row's end point outward on either layout.
+TEST(TabManagerGlyphs, ArrowsAreMirroredRightToLeft) {
+  TestTabHost host;
+  for (DWORD dwLayout : {static_cast<DWORD>(LAYOUT_RTL)}) {
+    for (int nId : {ktpTabNavigateButtonLeft, ktpTabNavigateButtonRight}) {
+      SCOPED_TRACE(::testing::Message() << "layout " << dwLayout << " button " << nId);
+      CKTPTabManagerNavigateButton* pButton = host.FindNavigateButton(nId);
+      const testkit::Image ltr = DrawGlyph(pButton, 16, TRUE);
+      const testkit::Image rtl = DrawGlyph(pButton, 16, TRUE, dwLayout);
+      int nDifferent = 0;
+      for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++) nDifferent += (ltr.rgb(x, y) & 0xFFFFFF) != (rtl.rgb(15 - x, y) & 0xFFFFFF);
+      EXPECT_EQ(nDifferent, 0);
     }
   }
 }
