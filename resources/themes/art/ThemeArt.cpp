@@ -263,6 +263,7 @@ void WriteTable(const std::string& path, const std::string& iniName, const std::
        "  int stateCount;\n"
        "  uint32_t colour;       // as GetPixel reports it: red in the low byte\n"
        "  const char* stateName;\n"
+       "  int margins[4];        // sizing margins left, top, right, bottom; all 0: scaled whole\n"
        "};\n\n"
        "struct ThemeStateCodedValue {\n"
        "  const wchar_t* section;\n"
@@ -276,7 +277,8 @@ void WriteTable(const std::string& path, const std::string& iniName, const std::
   for (const DrawnImage& image : images)
     for (size_t s = 0; s < image.coded.size(); ++s)
       h << "    {L\"" << image.part->name << "\", " << s << ", " << image.coded.size() << ", "
-        << Colorref(image.coded[s]) << ", \"" << image.part->states[s] << "\"},\n";
+        << Colorref(image.coded[s]) << ", \"" << image.part->states[s] << "\", {" << image.part->margins[0] << ", "
+        << image.part->margins[1] << ", " << image.part->margins[2] << ", " << image.part->margins[3] << "}},\n";
   h << "};\n\ninline constexpr ThemeStateCodedValue kThemeStateCodedValues[] = {\n";
   for (const auto& [key, rgb] : values)
     h << "    {L\"" << key.section << "\", L\"" << key.key << "\", " << Colorref(rgb) << "},\n";
@@ -320,15 +322,19 @@ int main(int argc, char** argv) try {
   const ThemeDescription theme = ThemeDescription::Load(opt.description);
   const std::string name = theme.Name();
   const bool coded = theme.StateCoded();
+  // A flat theme is an INI of colours only: no images, its own keys.
+  const bool flat = theme.Has("flat") && theme.Text("flat") == "1";
   const fs::path out = fs::absolute(opt.out);
   const fs::path dir = out / name;
-  fs::create_directories(dir);
+  fs::create_directories(flat ? out : dir);
   std::vector<std::string> errors;
   CodedColours codes;
 
   // Images.
   std::vector<DrawnImage> images;
-  for (const ThemeImage& part : ThemeImages()) {
+  static const std::vector<ThemeImage> kNoImages;
+  const std::vector<ThemeImage>& parts = flat ? kNoImages : ThemeImages();  // DrawnImage points into it
+  for (const ThemeImage& part : parts) {
     const int states = static_cast<int>(part.states.size());
     int width = part.width, height = part.cellHeight * states;
     const std::string sizeKey = std::string("size.") + part.name;
@@ -371,7 +377,7 @@ int main(int argc, char** argv) try {
         }
       }
     if (magenta) continue;
-    for (int s = 0; s < states; ++s) {
+    for (int s = 0; s < states && !ScaledWhole(part); ++s) {
       std::string where;
       if (!Uniform(image.strip, s * cellHeight, cellHeight, m, where))
         errors.push_back(std::string(part.name) + " state " + std::to_string(s) + " (" + part.states[s] +
@@ -401,7 +407,7 @@ int main(int argc, char** argv) try {
     }
     images.push_back(std::move(image));
   }
-  if (!opt.required.empty())
+  if (!opt.required.empty() && !flat)
     for (const std::string& required : ReadNames(opt.required)) {
       const bool found = std::any_of(images.begin(), images.end(),
                                      [&](const DrawnImage& i) { return required == i.part->name; });
@@ -416,7 +422,22 @@ int main(int argc, char** argv) try {
   for (const DrawnImage& image : images) entries.push_back({"Images", image.part->name, image.iniPath});
   const std::vector<IniEntry> given = theme.IniValues();
   std::vector<std::pair<ThemeKey, uint32_t>> codedValues;
-  for (const ThemeKey& key : ThemeKeys()) {
+  if (flat) {
+    for (const FlatKey& key : FlatKeys()) {
+      auto it = std::find_if(given.begin(), given.end(),
+                             [&](const IniEntry& e) { return e.section == key.section && e.key == key.key; });
+      const std::string role = "flat." + key.role;
+      if (it != given.end()) entries.push_back(*it);
+      else if (!key.role.empty() && key.role[0] == '=') entries.push_back({key.section, key.key, key.role.substr(1)});
+      else if (!key.role.empty() && theme.Has(role))
+        entries.push_back({key.section, key.key,
+                           theme.Text(role) == "none" ? "-1" : IniColour(theme.Col(role).Rgb24())});
+      else
+        errors.push_back("[" + key.section + "] " + key.key + ": no value in " + opt.description +
+                         (key.role.empty() ? "" : " (nor its colour " + role + ")"));
+    }
+  }
+  for (const ThemeKey& key : flat ? std::vector<ThemeKey>{} : ThemeKeys()) {
     auto it = std::find_if(given.begin(), given.end(),
                            [&](const IniEntry& e) { return e.section == key.section && e.key == key.key; });
     if (coded) {
@@ -430,9 +451,11 @@ int main(int argc, char** argv) try {
     }
   }
   for (const IniEntry& e : given) {
-    const bool inTable = std::any_of(ThemeKeys().begin(), ThemeKeys().end(), [&](const ThemeKey& k) {
-      return e.section == k.section && e.key == k.key;
-    });
+    const bool inTable = flat ? std::any_of(FlatKeys().begin(), FlatKeys().end(),
+                                            [&](const FlatKey& k) { return e.section == k.section && e.key == k.key; })
+                              : std::any_of(ThemeKeys().begin(), ThemeKeys().end(), [&](const ThemeKey& k) {
+                                  return e.section == k.section && e.key == k.key;
+                                });
     if (!inTable) entries.push_back(e);
   }
   std::map<uint32_t, const IniEntry*> hashes;

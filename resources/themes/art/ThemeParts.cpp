@@ -1,5 +1,7 @@
 #include "ThemeParts.h"
 
+#include <cmath>
+
 namespace themeart {
 
 using skinart::Canvas;
@@ -7,16 +9,152 @@ using skinart::Colour;
 
 namespace {
 
+using Points = std::vector<std::pair<float, float>>;
+
+float Radius(const ThemeDescription& theme) { return theme.Has("radius") ? std::stof(theme.Text("radius")) : 3.0f; }
+
+Colour Key(const ThemeDescription& theme, const std::string& state, const char* part) {
+  return theme.Col(state + "." + part);
+}
+
 // A rounded plate: a one-pixel border, one pixel of inner highlight along
 // it, a flat fill. Nothing varies along the straight edges, so a nine-grid
 // stretch keeps the border one pixel wide at any size; the 3-px corners lie
-// well inside 8-px sizing margins.
+// well inside the sizing margins.
 void DrawPlate(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
   const float w = static_cast<float>(cell.Width()), h = static_cast<float>(cell.Height());
-  const float radius = theme.Has("radius") ? std::stof(theme.Text("radius")) : 3.0f;
-  cell.Fill(skinart::RoundRect(0, 0, w, h, radius), theme.Col(state + ".border"));
-  cell.Fill(skinart::RoundRect(1, 1, w - 1, h - 1, radius - 1), theme.Col(state + ".fill"));
-  cell.Fill(skinart::RoundFrame(1, 1, w - 1, h - 1, radius - 1, 1), theme.Col(state + ".highlight"));
+  const float radius = Radius(theme);
+  cell.Fill(skinart::RoundRect(0, 0, w, h, radius), Key(theme, state, "border"));
+  cell.Fill(skinart::RoundRect(1, 1, w - 1, h - 1, radius - 1), Key(theme, state, "fill"));
+  cell.Fill(skinart::RoundFrame(1, 1, w - 1, h - 1, radius - 1, 1), Key(theme, state, "highlight"));
+}
+
+// A plate with an optional second ring inside the border ("NAME.ring"), as
+// the default push button shows which button Enter presses.
+void DrawButtonPlate(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
+  DrawPlate(cell, state, theme);
+  if (!theme.Has(state + ".ring")) return;
+  const float w = static_cast<float>(cell.Width()), h = static_cast<float>(cell.Height());
+  cell.Fill(skinart::RoundFrame(1, 1, w - 1, h - 1, Radius(theme) - 1, 1), Key(theme, state, "ring"));
+}
+
+// A shape outlined along a path that runs up its left side, across its top
+// and down its right side: the tabs are open at the bottom, where they meet
+// their page. The border is the outline's inner pixel, the highlight the
+// one inside it.
+void DrawOpenOutline(Canvas& cell, const skinart::Shape& shape, const Points& outline, const std::string& state,
+                     const ThemeDescription& theme) {
+  const skinart::Shape border = skinart::Stroke(outline, 2.0f), inner = skinart::Stroke(outline, 4.0f);
+  cell.Fill(shape, Key(theme, state, "fill"));
+  cell.Fill([shape, inner, border](float x, float y) { return shape(x, y) && inner(x, y) && !border(x, y); },
+            Key(theme, state, "highlight"));
+  cell.Fill([shape, border](float x, float y) { return shape(x, y) && border(x, y); }, Key(theme, state, "border"));
+}
+
+// Points along a circle's arc between two angles (y grows downwards).
+void Arc(Points& points, float cx, float cy, float r, float from, float to) {
+  const int steps = 8;
+  for (int i = 0; i <= steps; ++i) {
+    const float a = from + (to - from) * static_cast<float>(i) / steps;
+    points.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+}
+
+void Bezier(Points& points, std::pair<float, float> p0, std::pair<float, float> p1, std::pair<float, float> p2,
+            std::pair<float, float> p3) {
+  const int steps = 16;
+  for (int i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / steps, u = 1 - t;
+    const float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    points.push_back({a * p0.first + b * p1.first + c * p2.first + d * p3.first,
+                      a * p0.second + b * p1.second + c * p2.second + d * p3.second});
+  }
+}
+
+constexpr float kPi = 3.14159265f;
+
+// The ribbon's and the property page's tab: rounded top corners, straight
+// sides, open at the bottom.
+void DrawRibbonTab(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
+  const float w = static_cast<float>(cell.Width()), h = static_cast<float>(cell.Height());
+  const float r = Radius(theme);
+  Points outline{{0.0f, h + 2}};
+  Arc(outline, r, r, r, kPi, 1.5f * kPi);
+  Arc(outline, w - r, r, r, 1.5f * kPi, 2.0f * kPi);
+  outline.push_back({w, h + 2});
+  DrawOpenOutline(cell, skinart::RoundRect(0, 0, w, h + r + 2, r), outline, state, theme);
+}
+
+// The database tab: a rounded top-left corner and a right side that curves
+// in from the top and flares out to the baseline. The curves stay inside
+// the top and bottom sizing margins, so the straight part between them
+// stretches.
+void DrawAccessTab(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
+  const float w = static_cast<float>(cell.Width()), h = static_cast<float>(cell.Height());
+  const float r = Radius(theme);
+  const float side = w - 10;  // the right side between the curves
+  Points outline{{0.0f, h + 2}};
+  Arc(outline, r, r, r, kPi, 1.5f * kPi);
+  outline.push_back({w - 22, 0});
+  Bezier(outline, {w - 22, 0}, {w - 14, 0}, {side, 3}, {side, 10});
+  outline.push_back({side, h - 10});
+  Bezier(outline, {side, h - 10}, {side, h - 4}, {w - 6, h}, {w, h});
+  Points area = outline;
+  area.push_back({0.0f, h + 2});
+  const skinart::Shape shape = skinart::Polygon(area);
+  // The outline closes along the baseline: the bottom row stays open.
+  DrawOpenOutline(cell, shape, outline, state, theme);
+}
+
+// A page or group area: a plate with no highlight.
+void DrawPage(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
+  const float w = static_cast<float>(cell.Width()), h = static_cast<float>(cell.Height());
+  const float radius = Radius(theme);
+  cell.Fill(skinart::RoundRect(0, 0, w, h, radius), Key(theme, state, "border"));
+  cell.Fill(skinart::RoundRect(1, 1, w - 1, h - 1, radius - 1), Key(theme, state, "fill"));
+}
+
+// Marks are drawn on whole pixels so that they stay crisp at 13 x 13.
+void Pixels(Canvas& cell, const std::vector<std::pair<int, int>>& pixels, const Colour& colour) {
+  for (const auto& [x, y] : pixels) cell.FillPixels(x, y, x + 1, y + 1, colour);
+}
+
+// A check box: the box with a slightly rounded corner; "…checked" states
+// add a tick, "…mixed" states a bar, both in "NAME.mark".
+void DrawCheckBox(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
+  const float w = static_cast<float>(cell.Width()), h = static_cast<float>(cell.Height());
+  cell.Fill(skinart::RoundRect(0, 0, w, h, 2), Key(theme, state, "border"));
+  cell.Fill(skinart::RoundRect(1, 1, w - 1, h - 1, 1), Key(theme, state, "fill"));
+  const int cx = cell.Width() / 2, cy = cell.Height() / 2;  // 6, 6 at 13 x 13
+  if (state.find("checked") != std::string::npos) {
+    std::vector<std::pair<int, int>> tick;
+    // Two pixels tall: down three to the right, then up four.
+    const int down[][2] = {{-3, 0}, {-2, 1}, {-1, 2}}, up[][2] = {{0, 1}, {1, 0}, {2, -1}, {3, -2}};
+    for (const auto& p : down) tick.push_back({cx + p[0], cy + p[1]}), tick.push_back({cx + p[0], cy + p[1] + 1});
+    for (const auto& p : up) tick.push_back({cx + p[0], cy + p[1]}), tick.push_back({cx + p[0], cy + p[1] + 1});
+    Pixels(cell, tick, Key(theme, state, "mark"));
+  } else if (state.find("mixed") != std::string::npos) {
+    cell.FillPixels(cx - 3, cy, cx + 4, cy + 2, Key(theme, state, "mark"));
+  }
+}
+
+// A radio button: a round box; "…checked" states add a dot of 5 x 5
+// pixels with its corners cut, centred on the pixel grid.
+void DrawRadioButton(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
+  const float w = static_cast<float>(cell.Width()), h = static_cast<float>(cell.Height());
+  cell.Fill(skinart::Circle(w / 2, h / 2, w / 2), Key(theme, state, "border"));
+  cell.Fill(skinart::Circle(w / 2, h / 2, w / 2 - 1), Key(theme, state, "fill"));
+  if (state.find("checked") == std::string::npos) return;
+  const int cx = cell.Width() / 2, cy = cell.Height() / 2;
+  const Colour mark = Key(theme, state, "mark");
+  cell.FillPixels(cx - 1, cy - 2, cx + 2, cy + 3, mark);
+  cell.FillPixels(cx - 2, cy - 1, cx + 3, cy + 2, mark);
+}
+
+std::vector<std::string> Prefixed(const std::string& prefix, const std::vector<std::string>& states) {
+  std::vector<std::string> out;
+  for (const std::string& s : states) out.push_back(prefix + s);
+  return out;
 }
 
 }  // namespace
@@ -26,6 +164,32 @@ const std::vector<ThemeImage>& ThemeImages() {
       // Tool bar buttons and the tab row's navigate buttons; 4 states.
       {"TOOLBARBUTTONS22", "ToolbarButtons22.png", {"hot", "pressed", "checked", "checkedHot"}, 24, 22,
        {8, 8, 8, 8}, Transparency::Alpha, DrawPlate},
+      // The property page's and the ribbon's tabs: normal, hot, pressed,
+      // selected, selected and hot, selected with the focus.
+      {"RIBBONTAB", "RibbonTab.png",
+       Prefixed("tab.", {"normal", "hot", "pressed", "selected", "selectedHot", "selectedFocused"}), 24, 24,
+       {5, 5, 5, 5}, Transparency::Magenta, DrawRibbonTab},
+      // The database tabs: normal, hot, selected, selected and hot.
+      {"ACCESSTAB", "AccessTab.png", Prefixed("access.", {"normal", "hot", "selected", "selectedHot"}), 40, 24,
+       {5, 10, 22, 10}, Transparency::Magenta, DrawAccessTab},
+      // The page under a tab row, and the ribbon's group area (the page's
+      // stand-in when a theme has no page).
+      {"TABCONTROLPAGE", "TabControlPage.png", {"page"}, 24, 24, {8, 8, 8, 8}, Transparency::Alpha, DrawPage},
+      {"RIBBONGROUPS", "RibbonGroups.png", {"groups"}, 24, 24, {8, 8, 8, 8}, Transparency::Alpha, DrawPage},
+      // Push buttons: normal, hot, pushed (and checked), disabled, default.
+      {"PUSHBUTTON", "PushButton.png", Prefixed("push.", {"normal", "hot", "pushed", "disabled", "default"}), 24, 22,
+       {4, 4, 4, 4}, Transparency::Magenta, DrawButtonPlate},
+      // Check box marks: unchecked, checked, mixed, each normal, hot,
+      // pressed and disabled; scaled whole.
+      {"TOOLBARBUTTONCHECKBOX", "ToolbarButtonCheckBox.png",
+       Prefixed("check.", {"normal", "hot", "pressed", "disabled", "checked", "checkedHot", "checkedPressed",
+                           "checkedDisabled", "mixed", "mixedHot", "mixedPressed", "mixedDisabled"}),
+       13, 13, {0, 0, 0, 0}, Transparency::Alpha, DrawCheckBox},
+      // Radio marks: unchecked, checked, each normal, hot, pressed, disabled.
+      {"TOOLBARBUTTONRADIOBUTTON", "ToolbarButtonRadioButton.png",
+       Prefixed("radio.", {"normal", "hot", "pressed", "disabled", "checked", "checkedHot", "checkedPressed",
+                           "checkedDisabled"}),
+       13, 13, {0, 0, 0, 0}, Transparency::Alpha, DrawRadioButton},
   };
   return images;
 }
@@ -36,7 +200,116 @@ const std::vector<ThemeKey>& ThemeKeys() {
       {"TabManager", "AccessBorder"},  {"TabManager", "AccessHeader"},    {"Ribbon", "RibbonFace"},
       {"Ribbon", "TabNormalText"},     {"Ribbon", "TabSelectedText"},     {"Window", "ButtonFace"},
       {"Window", "HighlightChecked"},  {"Window", "HighlightSelected"},   {"Window", "WindowFrame"},
+      {"Controls", "GroupBoxFrame"},
   };
+  return keys;
+}
+
+const std::vector<FlatKey>& FlatKeys() {
+  static const std::vector<FlatKey> keys = [] {
+    std::vector<FlatKey> k;
+    auto add = [&k](const std::string& section, std::initializer_list<std::pair<const char*, const char*>> pairs) {
+      for (const auto& [key, role] : pairs) k.push_back({section, key, role});
+    };
+    // What the frames check against their command-bar theme; the
+    // description gives both.
+    add("Theme", {{"Compatibility", ""}, {"Name", ""}});
+    add("TabManager",
+        {{"Button", "face"},
+         {"ButtonPressed", "pressed"},
+         {"ButtonHighlighted", "hot"},
+         {"ButtonHighlightedClose", "accentHot"},
+         {"ButtonSelected", "accent"},
+         {"ButtonSelectedPressed", "pressed"},
+         {"ButtonSelectedHighlighted", "accentHot"},
+         {"ButtonBorderHot", "=-1"},
+         {"Text", "text"},
+         {"TextPressed", "pressedText"},
+         {"TextHighlighted", "textHot"},
+         {"TextHighlightedClose", "textOnAccent"},
+         {"TextSelected", "textOnAccent"},
+         {"TextSelectedPressed", "pressedText"},
+         {"TextSelectedHighlighted", "textOnAccent"},
+         {"ActiveFilesGlyph", "mark"},
+         {"ActiveFilesGlyphPressed", "pressedText"},
+         {"ActiveFilesGlyphHighlighted", "accent"},
+         {"ActiveFilesBack", "face"},
+         {"ActiveFilesBackPressed", "pressed"},
+         {"ActiveFilesBackHighlighted", "hot"},
+         {"FrameBorder", "header"},
+         {"AutoHideFace", "header"},
+         {"HeaderFace", "header"},
+         {"PaneFace", "pane"},
+         {"NonActiveButton", "face"},
+         {"NonActiveButtonHighlighted", "hot"},
+         {"NonActiveButtonSelected", "inactive"},
+         {"NonActiveButtonSelectedPressed", "inactive"},
+         {"NonActiveButtonSelectedHighlighted", "inactive"},
+         {"NonActiveText", "text"},
+         {"NonActiveTextHighlighted", "textHot"},
+         {"NonActiveTextSelected", "inactiveText"},
+         {"NonActiveTextSelectedPressed", "inactiveText"},
+         {"NonActiveTextSelectedHighlighted", "inactiveText"},
+         {"ButtonSeparator", "border"},
+         {"NonActiveButtonSeparator", "border"}});
+    add("TabClient", {{"Back", "client"}, {"Border", "border"}});
+    add("TabManager.Active", {{"ClientBack", "client"}});
+    add("TabManager.Inactive", {{"ClientBack", "client"}});
+    add("TabManager.NavigationButton.Normal", {{"Back", "header"}, {"Border", "header"}, {"Text", "mark"}});
+    add("TabManager.NavigationButton.Highlighted", {{"Back", "hot"}, {"Border", "borderHot"}, {"Text", "textHot"}});
+    add("TabManager.NavigationButton.Pressed", {{"Back", "pressed"}, {"Border", "pressed"}, {"Text", "pressedText"}});
+    // One style per tab state, active and inactive rows alike but for the
+    // selected tab, which loses its accent in an inactive row.
+    struct Style {
+      const char* name;
+      const char *back, *text, *navBack, *navText, *navHotBack;
+    };
+    const Style styles[] = {{"Active.TabButton.Normal", "header", "text", "header", "mark", "hot"},
+                            {"Active.TabButton.Highlighted", "hot", "textHot", "hot", "mark", "face"},
+                            {"Active.TabButton.Selected", "accent", "textOnAccent", "accent", "textOnAccent",
+                             "accentHot"},
+                            {"Inactive.TabButton.Normal", "header", "text", "header", "mark", "hot"},
+                            {"Inactive.TabButton.Highlighted", "hot", "textHot", "hot", "mark", "face"},
+                            {"Inactive.TabButton.Selected", "inactive", "inactiveText", "inactive", "inactiveText",
+                             "hot"}};
+    for (const Style& s : styles) {
+      const bool onAccent = std::string(s.navText) == "textOnAccent";
+      add(std::string("TabManager.") + s.name,
+          {{"Back", s.back},
+           {"Border", s.back},
+           {"BorderMargin", "=0 0 0 0"},
+           {"Text", s.text},
+           {"NavigateButtonNormalBack", s.navBack},
+           {"NavigateButtonNormalBorder", s.navBack},
+           {"NavigateButtonNormalText", s.navText},
+           {"NavigateButtonHighlightedBack", s.navHotBack},
+           {"NavigateButtonHighlightedBorder", onAccent ? s.navHotBack : "borderHot"},
+           {"NavigateButtonHighlightedText", onAccent ? "textOnAccent" : "textHot"},
+           {"NavigateButtonPressedBack", "pressed"},
+           {"NavigateButtonPressedBorder", "pressed"},
+           {"NavigateButtonPressedText", "pressedText"}});
+    }
+    add("Controls.Button",
+        {{"Back", "face"},
+         {"BackHilite", "hot"},
+         {"BackPushed", "pressed"},
+         {"BackDisabled", "backDisabled"},
+         {"Border", "border"},
+         {"BorderHilite", "borderHot"},
+         {"BorderPushed", "borderPushed"},
+         {"BorderDisabled", "borderDisabled"},
+         {"Text", "text"},
+         {"TextCheck", "text"},
+         {"TextHilite", "textHot"},
+         {"TextPushed", "pressedText"},
+         {"TextDisabled", "textDisabled"},
+         {"Mark", "mark"},
+         {"MarkHilite", "markHot"},
+         {"MarkPushed", "pressedText"},
+         {"MarkDisabled", "markDisabled"}});
+    add("Controls", {{"GroupBoxFrame", "border"}});
+    return k;
+  }();
   return keys;
 }
 

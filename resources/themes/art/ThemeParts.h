@@ -24,7 +24,8 @@ struct ThemeImage {
   const char* file;  // file name inside the theme's folder
   std::vector<std::string> states;  // top to bottom
   int width, cellHeight;            // at 96 DPI; a description may set "size.NAME = W x H" (whole strip)
-  int margins[4];                   // sizing margins left, top, right, bottom, as the painters draw it
+  int margins[4];                   // sizing margins left, top, right, bottom, as the painters draw it;
+                                    // all 0: the painters scale the image whole (marks)
   Transparency transparency;
   StatePainter paint;
 };
@@ -35,7 +36,20 @@ struct ThemeKey {
 };
 
 const std::vector<ThemeImage>& ThemeImages();
-// The keys every theme's INI carries; a description gives each one's value.
+// True when the painters scale the image whole instead of as a nine-grid.
+inline bool ScaledWhole(const ThemeImage& image) {
+  return image.margins[0] == 0 && image.margins[1] == 0 && image.margins[2] == 0 && image.margins[3] == 0;
+}
+// The keys every bitmap theme's INI carries; a description gives each one's value.
 const std::vector<ThemeKey>& ThemeKeys();
+
+// A key of the flat themes (descriptions with "flat = 1": an INI, no
+// images). Its value is the description's own "Section/Key" line when it
+// has one, else its palette colour "flat.ROLE"; a role starting with '='
+// is the value itself.
+struct FlatKey {
+  std::string section, key, role;
+};
+const std::vector<FlatKey>& FlatKeys();
 
 }  // namespace themeart

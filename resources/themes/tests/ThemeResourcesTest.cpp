@@ -1,10 +1,12 @@
-// Both generated themes as the resource-image store reads them from one
+// The generated themes as the resource-image store reads them from one
 // module: the state-coded twin value for value and state for state (its
-// INI's last line included, so the final CR LF is there), and the product
-// theme whole, with plainly distinct states and see-through corners.
+// INI's last line included, so the final CR LF is there), the product
+// theme whole, with plainly distinct states and see-through corners, and
+// every flat theme's INI with the sections its readers ask for.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "ThemeStateCodedTable.h"
 #include "toolkit/common/images/KTPResourceImages.h"
@@ -14,6 +16,8 @@ namespace {
 constexpr wchar_t kProductIni[] = L"KestroTheme.ini";
 constexpr COLORREF kBackground = RGB(0, 128, 0);
 const CRect kMargins(8, 8, 8, 8);  // as the painters draw TOOLBARBUTTONS22
+
+CRect Margins(const ThemeStateCodedImage& s) { return CRect(s.margins[0], s.margins[1], s.margins[2], s.margins[3]); }
 
 // A top-down 32-bit bitmap in a memory DC, filled with the background.
 class Surface {
@@ -72,9 +76,10 @@ TEST_F(ThemeResources, StateCodedValuesReadExactly) {
   }
 }
 
-// Every state of every image, drawn through the nine-grid as the navigate
-// buttons are (14 x 15, smaller than the margins) and stretched (60 x 30):
-// the whole destination shows the state's colour.
+// Every state of every image, drawn through the nine-grid with its own
+// margins (or scaled whole), as small as a navigate button (14 x 15, for
+// most below the margins) and stretched (60 x 30): the whole destination
+// shows the state's colour.
 TEST_F(ThemeResources, StateCodedImagesDrawTheirStateColours) {
   CKTPResourceImages* store = KTPResourceImages();
   ASSERT_TRUE(store->SetHandle(::GetModuleHandleW(nullptr), kThemeStateCodedIni));
@@ -88,7 +93,7 @@ TEST_F(ThemeResources, StateCodedImagesDrawTheirStateColours) {
     EXPECT_EQ(image->GetHeight() / s.stateCount, source.Height());
     for (const CSize& size : sizes) {
       Surface surface(size.cx + 2, size.cy + 2);
-      image->DrawImage(surface.DC(), CRect(CPoint(1, 1), size), source, kMargins);
+      image->DrawImage(surface.DC(), CRect(CPoint(1, 1), size), source, Margins(s));
       const CPoint probes[] = {{1, 1}, {size.cx, 1}, {1, size.cy}, {size.cx, size.cy}, {1 + size.cx / 2, 1 + size.cy / 2}};
       for (const CPoint& p : probes) EXPECT_EQ(s.colour, surface.At(p.x, p.y)) << p.x << ", " << p.y;
       EXPECT_EQ(kBackground, surface.At(0, 0)) << "drawn outside the destination";
@@ -122,6 +127,77 @@ TEST_F(ThemeResources, ProductThemeIsWhole) {
   }
   for (int a = 0; a < 4; ++a)
     for (int b = a + 1; b < 4; ++b) EXPECT_GE(Distance(centres[a], centres[b]), 24) << a << " and " << b;
+
+  // Every image of the twin is in the product theme too, cut into the same
+  // number of states, and each state looks different somewhere.
+  for (const ThemeStateCodedImage& s : kThemeStateCodedImages) {
+    if (s.state != 0) continue;
+    SCOPED_TRACE(s.image);
+    CKTPResourceImage* product = store->LoadFile(s.image);
+    ASSERT_NE(nullptr, product);
+    ASSERT_EQ(0, product->GetHeight() % s.stateCount);
+    const CSize size(product->GetWidth(), product->GetHeight() / s.stateCount);
+    std::vector<std::vector<COLORREF>> looks;
+    for (int state = 0; state < s.stateCount; ++state) {
+      Surface surface(size.cx, size.cy);
+      product->DrawImage(surface.DC(), CRect(CPoint(0, 0), size), product->GetSource(state, s.stateCount), Margins(s));
+      std::vector<COLORREF> look;
+      for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) look.push_back(surface.At(x, y));
+      for (size_t other = 0; other < looks.size(); ++other) EXPECT_NE(looks[other], look) << other << " and " << state;
+      looks.push_back(look);
+    }
+  }
+}
+
+// Each flat theme's INI loads from the same module and names the frame
+// compatibility and style it is for, and every section its readers ask for
+// is there (one key of each; the generator writes all of them or fails).
+TEST_F(ThemeResources, FlatThemesLoadWithTheirSections) {
+  struct Flat {
+    const wchar_t *ini, *compatibility, *name;
+  };
+  const Flat flats[] = {
+      {L"FlatWhite.ini", L"Office2013", L"OFFICE2013"},
+      {L"FlatLight.ini", L"Office2013", L"OFFICE2013"},
+      {L"FlatDark.ini", L"Office2013", L"OFFICE2013"},
+      {L"FlatColorful.ini", L"Office2013", L"OFFICE2016"},
+      {L"Windows10.ini", L"NativeWindows10", L"NATIVEWINDOWS10"},
+      {L"Windows11.ini", L"NativeWindows11", L"NATIVEWINDOWS11"},
+      {L"VisualStudio2012Light.ini", L"VisualStudio2012", L"VISUALSTUDIO2012LIGHT"},
+      {L"VisualStudio2012Dark.ini", L"VisualStudio2012", L"VISUALSTUDIO2012DARK"},
+      {L"VisualStudio2015.ini", L"VisualStudio2015", L"VISUALSTUDIO2015"},
+      {L"VisualStudio2017.ini", L"VisualStudio2017", L"VISUALSTUDIO2017"},
+      {L"VisualStudio2019.ini", L"VisualStudio2019", L"VISUALSTUDIO2019"},
+      {L"VisualStudio2022.ini", L"VisualStudio2022", L"VISUALSTUDIO2022"},
+  };
+  const wchar_t* keys[][2] = {
+      {L"TabManager", L"ButtonSelected"},
+      {L"TabManager", L"PaneFace"},
+      {L"TabClient", L"Back"},
+      {L"TabManager.Active", L"ClientBack"},
+      {L"TabManager.Inactive", L"ClientBack"},
+      {L"TabManager.NavigationButton.Pressed", L"Text"},
+      {L"TabManager.Active.TabButton.Selected", L"NavigateButtonPressedText"},
+      {L"TabManager.Inactive.TabButton.Normal", L"Back"},
+      {L"Controls.Button", L"Back"},
+      {L"Controls.Button", L"MarkDisabled"},
+      {L"Controls", L"GroupBoxFrame"},
+  };
+  CKTPResourceImages* store = KTPResourceImages();
+  for (const Flat& flat : flats) {
+    SCOPED_TRACE(flat.ini);
+    ASSERT_TRUE(store->SetHandle(::GetModuleHandleW(nullptr), flat.ini));
+    EXPECT_EQ(CString(flat.compatibility), KTPIniString(L"Theme", L"Compatibility", L""));
+    EXPECT_EQ(CString(flat.name), KTPIniString(L"Theme", L"Name", L""));
+    for (const auto& key : keys) EXPECT_NE(CLR_NONE, KTPIniColor(key[0], key[1], CLR_NONE)) << key[0] << "/" << key[1];
+    // No frame around navigate buttons; no border margin.
+    EXPECT_EQ(static_cast<COLORREF>(-1), KTPIniColor(L"TabManager", L"ButtonBorderHot", RGB(1, 2, 3)));
+    EXPECT_EQ(CRect(0, 0, 0, 0), KTPIniRect(L"TabManager.Active.TabButton.Normal", L"BorderMargin", CRect(1, 2, 3, 4)));
+    // The selected tab's text reads on its face.
+    EXPECT_GE(Distance(KTPIniColor(L"TabManager", L"ButtonSelected", 0), KTPIniColor(L"TabManager", L"TextSelected", 0)),
+              200);
+  }
 }
 
 }  // namespace
