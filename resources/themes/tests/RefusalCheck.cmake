@@ -56,6 +56,18 @@ foreach(_case IN LISTS _cases)
     message(STATUS "${_name}: refused: ${_err}")
   endif()
 endforeach()
+# A flat theme without one of its palette colours names the first key that
+# lacks a value.
+file(READ "${SOURCE}/flat/FlatWhite.theme" _flat)
+string(REGEX REPLACE "\nflat\\.accent = [^\n]*" "" _flat "${_flat}")
+file(WRITE "${WORK}/flat.theme" "${_flat}")
+execute_process(COMMAND "${THEMEART}" --out "${WORK}/flat" --rc "${WORK}/flat.rc" "${WORK}/flat.theme"
+                RESULT_VARIABLE _code ERROR_VARIABLE _err)
+if(_code EQUAL 0 OR NOT _err MATCHES "\\[TabManager\\] ButtonSelected: no value in .*flat\\.accent")
+  message(SEND_ERROR "flat: a flat theme without its accent was not refused as it should be:\n${_err}")
+  set(_failed 1)
+endif()
+
 if(_failed)
   message(FATAL_ERROR "a broken theme was not refused as it should be")
 endif()
