@@ -40,6 +40,9 @@ void CKTPButtonThemeResource::RefreshMetrics(CKTPButton* pButton) {
     m_crBorderShadow.SetStandardValue(pImages->GetImageColor(L"Controls", L"GroupBoxFrame", static_cast<COLORREF>(-1)));
 }
 
+// Without its images the look falls back to the base theme's drawing, face
+// and marks alike: the ultra-flat marks would frame themselves in the theme's
+// group-frame colour, which a theme may leave unset, and vanish.
 int CKTPButtonThemeResource::FaceState(CKTPButton* pButton) {
   if (IsDisabled(pButton)) return 3;
   if (pButton->IsPushed()) return 2;
@@ -80,7 +83,7 @@ void CKTPButtonThemeResource::DrawButtonBackground(CDC* pDC, CKTPButton* pButton
 void CKTPButtonThemeResource::DrawCheckBoxMark(CDC* pDC, CKTPButton* pButton) {
   CKTPResourceImage* pImage = IsVisualStylesUsed(pButton) ? nullptr : ThemeImage(L"TOOLBARBUTTONCHECKBOX");
   if (!pImage) {
-    CKTPButtonThemeUltraFlat::DrawCheckBoxMark(pDC, pButton);
+    CKTPButtonTheme::DrawCheckBoxMark(pDC, pButton);
     return;
   }
   CRect rc;
@@ -91,7 +94,7 @@ void CKTPButtonThemeResource::DrawCheckBoxMark(CDC* pDC, CKTPButton* pButton) {
 void CKTPButtonThemeResource::DrawRadioButtonMark(CDC* pDC, CKTPButton* pButton) {
   CKTPResourceImage* pImage = IsVisualStylesUsed(pButton) ? nullptr : ThemeImage(L"TOOLBARBUTTONRADIOBUTTON");
   if (!pImage) {
-    CKTPButtonThemeUltraFlat::DrawRadioButtonMark(pDC, pButton);
+    CKTPButtonTheme::DrawRadioButtonMark(pDC, pButton);
     return;
   }
   CRect rc;

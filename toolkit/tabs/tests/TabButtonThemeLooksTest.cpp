@@ -503,16 +503,25 @@ TEST_F(TabButtonThemeResource, MissingImagesGiveTheBaseLook) {
   Print face(push.button);
   EXPECT_EQ(face.At(0, 0), Sys(COLOR_BTNHIGHLIGHT));
   EXPECT_EQ(face.At(kCx - 1, kCy - 1), Sys(COLOR_3DDKSHADOW));
-  // The marks of the look it derives from; no state colour anywhere.
-  for (DWORD dwStyle : {static_cast<DWORD>(BS_AUTOCHECKBOX), static_cast<DWORD>(BS_AUTORADIOBUTTON)}) {
-    Button mark(7, dwStyle, kHot), ultraFlat(2, dwStyle, kHot);
-    ASSERT_TRUE(mark.created && ultraFlat.created);
-    Print a(mark.button), b(ultraFlat.button);
-    const CRect rc = mark.Part(CKTPButtonTheme::partCheckMark);
-    EXPECT_EQ(a.At(rc.left + 2, rc.CenterPoint().y), b.At(rc.left + 2, rc.CenterPoint().y)) << dwStyle;
-    EXPECT_EQ(a.At(rc.left + 2, rc.CenterPoint().y),
-              CKTPColorManager::MixColors(Sys(COLOR_BTNFACE), Sys(COLOR_WINDOW), 30))
-        << dwStyle;
+  // The base theme's (flat) marks, though this theme gives no colour for the ultra-flat marks' frame.
+  const struct {
+    DWORD dwStyle;
+    int nPart;
+    UINT nFlags;
+  } marks[] = {
+      {BS_AUTOCHECKBOX, CKTPButtonTheme::partCheckMark, DFCS_BUTTONCHECK | DFCS_FLAT},
+      {BS_AUTORADIOBUTTON, CKTPButtonTheme::partRadioMark, DFCS_BUTTONRADIO | DFCS_FLAT},
+      {BS_AUTORADIOBUTTON, CKTPButtonTheme::partRadioMark, DFCS_BUTTONRADIO | DFCS_FLAT | DFCS_CHECKED},
+  };
+  for (const auto& m : marks) {
+    Button mark(7, m.dwStyle, (m.nFlags & DFCS_CHECKED) ? kChecked : kNormal);
+    ASSERT_TRUE(mark.created);
+    CRect rc = mark.Part(m.nPart);
+    Print print(mark.button);
+    Canvas expected(kCx, kCy, print.At(kCx - 1, 0));  // on the background the button stands on
+    expected.DC()->DrawFrameControl(&rc, DFC_BUTTON, m.nFlags);
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x) ASSERT_EQ(print.At(x, y), expected.At(x, y)) << m.nFlags << " " << x << "," << y;
   }
 }
 
