@@ -52,7 +52,8 @@ DWORD CirclePixel(double d, double r, DWORD dwPixel, COLORREF clrBorder, COLORRE
 }
 
 // A 32-bit top-down DIB selected into a memory DC, reused between marks:
-// marks are drawn on the UI thread and are all about the same size.
+// each thread that paints marks keeps one, and marks are all about the
+// same size.
 class CircleCanvas {
  public:
   ~CircleCanvas() { Free(); }
@@ -257,7 +258,7 @@ void CKTPButtonThemeUltraFlat::DrawSmoothCircle(CDC* pDC, int nLeft, int nTop, i
   const double xCentre = (nLeft + nRight - 1) / 2.0 - nLeft, yCentre = (nTop + nBottom - 1) / 2.0 - nTop;
   // The mark's pixels are copied out, computed in memory and copied back:
   // a pixel at a time through the DC costs a round trip per pixel.
-  static CircleCanvas canvas;
+  thread_local CircleCanvas canvas;
   DWORD* pBits = canvas.Prepare(cx, cy);
   if (!pBits) return;
   if (!::BitBlt(canvas.DC(), 0, 0, cx, cy, pDC->m_hDC, nLeft, nTop, SRCCOPY)) return;
