@@ -12,6 +12,12 @@
 #include "toolkit/common/tooltips/KTPToolTipContext.h"
 #include "toolkit/tabs/buttons/KTPButtonEditLink.h"
 #include "toolkit/tabs/buttons/KTPButtonTheme.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeFlat.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeOffice2000.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeOffice2003.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeOfficeXP.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeResource.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeUltraFlat.h"
 
 IMPLEMENT_DYNAMIC(CKTPButton, CButton)
 
@@ -51,11 +57,20 @@ struct ButtonThemeEntry {
 };
 
 CKTPButtonTheme* CreateBaseTheme() { return new CKTPButtonTheme(); }
+template <typename Theme>
+CKTPButtonTheme* Create() {
+  return new Theme();
+}
 
 const ButtonThemeEntry kButtonThemes[] = {
-    {0, &CreateBaseTheme, TRUE},    {6, &CreateBaseTheme, TRUE},    {1, &CreateBaseTheme, FALSE},
-    {2, &CreateBaseTheme, FALSE},   {3, &CreateBaseTheme, FALSE},   {4, &CreateBaseTheme, FALSE},
-    {5, &CreateBaseTheme, FALSE},   {7, &CreateBaseTheme, FALSE},   {12, &CreateBaseTheme, FALSE},
+    {0, &CreateBaseTheme, TRUE},    {6, &CreateBaseTheme, TRUE},
+    {1, &Create<CKTPButtonThemeFlat>, FALSE},
+    {2, &Create<CKTPButtonThemeUltraFlat>, FALSE},
+    {3, &Create<CKTPButtonThemeOffice2000>, FALSE},
+    {4, &Create<CKTPButtonThemeOfficeXP>, FALSE},
+    {5, &Create<CKTPButtonThemeOffice2003>, FALSE},
+    {7, &Create<CKTPButtonThemeResource>, FALSE},
+    {12, &CreateBaseTheme, FALSE},
     {13, &CreateBaseTheme, FALSE},  {14, &CreateBaseTheme, FALSE},  {15, &CreateBaseTheme, FALSE},
     {16, &CreateBaseTheme, FALSE},  {17, &CreateBaseTheme, FALSE},  {18, &CreateBaseTheme, FALSE},
     {19, &CreateBaseTheme, FALSE},  {20, &CreateBaseTheme, FALSE},  {21, &CreateBaseTheme, FALSE},

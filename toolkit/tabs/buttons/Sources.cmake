@@ -10,4 +10,10 @@ target_sources(toolkit_tabs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPButtonTheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemePush.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemeMarks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemeFlat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemeUltraFlat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemeOffice2000.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemeOfficeXP.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemeOffice2003.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemeResource.cpp
 )

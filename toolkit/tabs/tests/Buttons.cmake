@@ -5,3 +5,10 @@ kestro_add_gtest(toolkit_tabs_button_tests
           TabButtonMessagesTest.cpp TabButtonLayoutTest.cpp TabButtonThemeTest.cpp
   LIBS toolkit_tabs
   KIND unit)
+
+# The flat, Office and resource looks, with a theme module built by the test.
+kestro_add_gtest(toolkit_tabs_button_look_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          TabButtonThemeLooksTest.cpp
+  LIBS toolkit_tabs testkit
+  KIND unit)

@@ -11,6 +11,12 @@
 
 #include "toolkit/tabs/buttons/KTPButton.h"
 #include "toolkit/tabs/buttons/KTPButtonTheme.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeFlat.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeOffice2000.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeOffice2003.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeOfficeXP.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeResource.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeUltraFlat.h"
 
 namespace {
 
@@ -300,10 +306,22 @@ TEST(TabButtonMessages, ThemeIdsGiveThemeAndVisualStyleFlag) {
   SpyParent parent;
   CKTPButton button;
   ASSERT_TRUE(MakeButton(button, parent, BS_PUSHBUTTON));
+  // Ids without a look of their own draw with the base theme.
+  const struct {
+    int nTheme;
+    CRuntimeClass* pClass;
+  } looks[] = {
+      {1, RUNTIME_CLASS(CKTPButtonThemeFlat)},       {2, RUNTIME_CLASS(CKTPButtonThemeUltraFlat)},
+      {3, RUNTIME_CLASS(CKTPButtonThemeOffice2000)}, {4, RUNTIME_CLASS(CKTPButtonThemeOfficeXP)},
+      {5, RUNTIME_CLASS(CKTPButtonThemeOffice2003)}, {7, RUNTIME_CLASS(CKTPButtonThemeResource)},
+  };
   for (int nTheme = -1; nTheme <= 23; ++nTheme) {
     EXPECT_EQ(::SendMessageW(button, WM_KTPBUTTON_SETTHEME, static_cast<WPARAM>(nTheme), 0), 0);
     ASSERT_NE(button.GetTheme(), nullptr) << nTheme;
-    EXPECT_TRUE(button.GetTheme()->IsKindOf(RUNTIME_CLASS(CKTPButtonTheme))) << nTheme;
+    CRuntimeClass* pClass = RUNTIME_CLASS(CKTPButtonTheme);
+    for (const auto& look : looks)
+      if (look.nTheme == nTheme) pClass = look.pClass;
+    EXPECT_EQ(button.GetTheme()->GetRuntimeClass(), pClass) << nTheme;
     EXPECT_EQ(button.GetUseVisualStyle(), nTheme == 0 || nTheme == 6) << nTheme;
   }
   // An adopted theme of the system look turns the visual style back on.
