@@ -9,10 +9,12 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_png.h"
+#include "tests/testkit/ResourceModule.h"
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/tabs/buttons/KTPButton.h"
@@ -55,10 +57,6 @@ class Canvas {
 class FaceTheme {
  public:
   explicit FaceTheme(bool bPng) {
-    WCHAR program[MAX_PATH], folder[MAX_PATH];
-    if (!::GetModuleFileNameW(nullptr, program, MAX_PATH) || !::GetTempPathW(MAX_PATH, folder) ||
-        !::GetTempFileNameW(folder, L"bfc", 0, m_path) || !::CopyFileW(program, m_path, FALSE))
-      return;
     const int cx = 24, cy = kCell * 5;
     std::vector<unsigned char> rgba(static_cast<size_t>(cx) * cy * 4);
     for (int y = 0; y < cy; ++y)
@@ -86,27 +84,16 @@ class FaceTheme {
       }
     }
     static const char kIni[] = "[Global]\r\nPremultiplyImages=0\r\n";
-    HANDLE update = ::BeginUpdateResourceW(m_path, TRUE);
-    if (!update) return;
-    const WORD wLang = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
-    const BOOL bWritten =
-        ::UpdateResourceW(update, L"TEXTFILE", L"BUTTONS_INI", wLang, const_cast<char*>(kIni), sizeof kIni - 1) &&
-        ::UpdateResourceW(update, bPng ? L"PNG" : RT_BITMAP, L"PUSHBUTTON", wLang, image.data(),
-                          static_cast<DWORD>(image.size()));
-    if (::EndUpdateResourceW(update, !bWritten) && bWritten)
-      m_module = ::LoadLibraryExW(m_path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    m_module = std::make_unique<testkit::ResourceModule>(
+        std::vector<testkit::ResourceEntry>{
+            {L"TEXTFILE", L"BUTTONS_INI", std::string(kIni, sizeof kIni - 1)},
+            {bPng ? L"PNG" : RT_BITMAP, L"PUSHBUTTON", std::string(image.begin(), image.end())}},
+        L"bfc");
   }
-  ~FaceTheme() {
-    if (m_module) ::FreeLibrary(m_module);
-    if (*m_path) ::DeleteFileW(m_path);
-  }
-  FaceTheme(const FaceTheme&) = delete;
-  FaceTheme& operator=(const FaceTheme&) = delete;
-  HMODULE Get() const { return m_module; }
+  HMODULE Get() const { return m_module->get(); }
 
  private:
-  WCHAR m_path[MAX_PATH] = L"";
-  HMODULE m_module = nullptr;
+  std::unique_ptr<testkit::ResourceModule> m_module;
 };
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/testkit/ImageFiles.h"
+#include "tests/testkit/ResourceModule.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/tabs/buttons/KTPButton.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeFlat.h"
@@ -383,15 +385,7 @@ std::string Png(int w, int h, const std::function<COLORREF(int, int)>& pixel) {
 class ThemeModule {
  public:
   ThemeModule(bool bImages, const char* pszIni) {
-    WCHAR program[MAX_PATH], folder[MAX_PATH];
-    if (!::GetModuleFileNameW(nullptr, program, MAX_PATH) || !::GetTempPathW(MAX_PATH, folder) ||
-        !::GetTempFileNameW(folder, L"btn", 0, m_path) || !::CopyFileW(program, m_path, FALSE))
-      return;
-    struct Resource {
-      LPCWSTR type, name;
-      std::string data;
-    };
-    std::vector<Resource> resources{{L"TEXTFILE", L"BUTTONS_INI", pszIni}};
+    std::vector<testkit::ResourceEntry> resources{{L"TEXTFILE", L"BUTTONS_INI", pszIni}};
     if (bImages) {
       // 16 x 16 cells, one state each.
       const auto cells = [](int nStates) {
@@ -401,26 +395,12 @@ class ThemeModule {
       resources.push_back({L"PNG", L"TOOLBARBUTTONCHECKBOX", cells(12)});
       resources.push_back({L"PNG", L"TOOLBARBUTTONRADIOBUTTON", cells(8)});
     }
-    HANDLE update = ::BeginUpdateResourceW(m_path, TRUE);
-    if (!update) return;
-    BOOL bWritten = TRUE;
-    for (Resource& r : resources)
-      bWritten = bWritten && ::UpdateResourceW(update, r.type, r.name, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
-                                               r.data.data(), static_cast<DWORD>(r.data.size()));
-    if (::EndUpdateResourceW(update, !bWritten) && bWritten)
-      m_module = ::LoadLibraryExW(m_path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    m_module = std::make_unique<testkit::ResourceModule>(resources, L"btn");
   }
-  ~ThemeModule() {
-    if (m_module) ::FreeLibrary(m_module);
-    if (*m_path) ::DeleteFileW(m_path);
-  }
-  ThemeModule(const ThemeModule&) = delete;
-  ThemeModule& operator=(const ThemeModule&) = delete;
-  HMODULE Get() const { return m_module; }
+  HMODULE Get() const { return m_module->get(); }
 
  private:
-  WCHAR m_path[MAX_PATH] = L"";
-  HMODULE m_module = nullptr;
+  std::unique_ptr<testkit::ResourceModule> m_module;
 };
 
 // A module loaded into the process-wide store for one test.

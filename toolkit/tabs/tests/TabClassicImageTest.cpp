@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "tests/testkit/ImageFiles.h"
+#include "tests/testkit/ResourceModule.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/tabs/appearances/KTPAppearanceSetPropertyPage2007.h"
 #include "toolkit/tabs/tests/TabClassicHost.h"
@@ -48,15 +50,7 @@ std::string Png(int w, int h, const std::function<COLORREF(int, int)>& pixel) {
 class ThemeModule {
  public:
   explicit ThemeModule(bool bImages) {
-    WCHAR program[MAX_PATH], folder[MAX_PATH];
-    if (!::GetModuleFileNameW(nullptr, program, MAX_PATH) || !::GetTempPathW(MAX_PATH, folder) ||
-        !::GetTempFileNameW(folder, L"tab", 0, m_path) || !::CopyFileW(program, m_path, FALSE))
-      return;
-    struct Resource {
-      LPCWSTR type, name;
-      std::string data;
-    };
-    std::vector<Resource> resources{{L"TEXTFILE", L"CLASSIC_INI", "[Global]\r\nPremultiplyImages=0\r\n"}};
+    std::vector<testkit::ResourceEntry> resources{{L"TEXTFILE", L"CLASSIC_INI", "[Global]\r\nPremultiplyImages=0\r\n"}};
     if (bImages) {
       // Six 20 x 20 cells.
       resources.push_back({L"PNG", L"RIBBONTAB", Png(20, 120, [](int x, int y) {
@@ -66,26 +60,12 @@ class ThemeModule {
       resources.push_back({L"PNG", L"ACCESSTAB", Png(40, 96, [](int, int y) { return kState[y / 24]; })});
       resources.push_back({L"PNG", L"RIBBONGROUPS", Png(20, 20, [](int, int) { return kPage; })});
     }
-    HANDLE update = ::BeginUpdateResourceW(m_path, TRUE);
-    if (!update) return;
-    BOOL bWritten = TRUE;
-    for (Resource& r : resources)
-      bWritten = bWritten && ::UpdateResourceW(update, r.type, r.name, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
-                                               r.data.data(), static_cast<DWORD>(r.data.size()));
-    if (::EndUpdateResourceW(update, !bWritten) && bWritten)
-      m_module = ::LoadLibraryExW(m_path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    m_module = std::make_unique<testkit::ResourceModule>(resources, L"tab");
   }
-  ~ThemeModule() {
-    if (m_module) ::FreeLibrary(m_module);
-    if (*m_path) ::DeleteFileW(m_path);
-  }
-  ThemeModule(const ThemeModule&) = delete;
-  ThemeModule& operator=(const ThemeModule&) = delete;
-  HMODULE Get() const { return m_module; }
+  HMODULE Get() const { return m_module->get(); }
 
  private:
-  WCHAR m_path[MAX_PATH] = L"";
-  HMODULE m_module = nullptr;
+  std::unique_ptr<testkit::ResourceModule> m_module;
 };
 
 // Loads a module into the process-wide store for one test, and empties the
