@@ -12,6 +12,14 @@ namespace {
 
 constexpr INT_PTR kRowGrain = 16;
 
+// Rows per chunk of a parallel row copy: at least kRowGrain, and enough rows
+// for a chunk to move 64 KB, so that a small image is copied on the calling
+// thread instead of waking the pool for a few hundred bytes.
+INT_PTR RowGrain(int nWidth) {
+  const INT_PTR nRowBytes = std::max<INT_PTR>(1, static_cast<INT_PTR>(nWidth) * 4);
+  return std::max<INT_PTR>(kRowGrain, (64 * 1024) / nRowBytes);
+}
+
 CRect MirrorInside(const CRect& rc, const CRect& rcFrame) {
   return CRect(rcFrame.left + rcFrame.right - rc.right, rc.top, rcFrame.left + rcFrame.right - rc.left, rc.bottom);
 }
@@ -103,7 +111,7 @@ void CKTPResourceImage::Mirror() {
         DWORD* pOut = pMirrored + r * nWidth;
         for (int x = 0; x < nWidth; ++x) pOut[x] = pRow[nWidth - 1 - x];
       },
-      kRowGrain);
+      RowGrain(nWidth));
   std::free(m_pBits);
   m_pBits = pMirrored;
   m_bMirrored = !m_bMirrored;
@@ -160,7 +168,7 @@ void CKTPResourceImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rc
           std::memcpy(pTarget + static_cast<size_t>(nStretchRows - 1 - nOut) * nStride,
                       pSource + static_cast<size_t>(nHeight - 1 - y) * nWidth, static_cast<size_t>(nWidth) * 4);
         },
-        kRowGrain);
+        RowGrain(nWidth));
   }
   m_pImages->m_dc.SetBitmap(m_pImages->m_hbmStretch);
   HDC hSrcDC = m_pImages->m_dc.m_hDC;
