@@ -13,6 +13,7 @@
 #include "toolkit/tabs/appearances/KTPTabThemeOffice2000.h"
 #include "toolkit/tabs/appearances/KTPTabThemeVisualStudio2003.h"
 #include "toolkit/tabs/appearances/KTPTabThemeVisualStudio2010.h"
+#include "toolkit/tabs/appearances/KTPTabThemeVisualStudio2012.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
 namespace {
@@ -50,6 +51,22 @@ CKTPTabPaintManagerTheme* KTPCreateTabAppearance(int nAppearance) {
       return new (std::nothrow) CAppearanceSetPropertyPageFlat;
     case 6:
       return new (std::nothrow) CKTPTabThemeFlat;
+    case 13:
+      return new (std::nothrow) CKTPTabThemeVisualStudio2012;
+    case 14:
+      return new (std::nothrow) CKTPTabThemeOffice2013;
+    case 15:
+      return new (std::nothrow) CKTPTabThemeVisualStudio2015;
+    case 16:
+      return new (std::nothrow) CKTPTabThemeNativeWindows10;
+    case 17:
+      return new (std::nothrow) CKTPTabThemeVisualStudio2017;
+    case 18:
+      return new (std::nothrow) CKTPTabThemeVisualStudio2019;
+    case 19:
+      return new (std::nothrow) CKTPTabThemeVisualStudio2022;
+    case 20:
+      return new (std::nothrow) CKTPTabThemeNativeWindows11;
     default:
       return CreateFallbackAppearance();
   }

@@ -18,3 +18,5 @@ target_sources(toolkit_tabs PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/KTPAppearanceSetPropertyPage2007.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPTabThemeVisualStudio2010.cpp"
 )
+# The modern appearances.
+target_sources(toolkit_tabs PRIVATE "${CMAKE_CURRENT_LIST_DIR}/KTPTabThemeVisualStudio2012.cpp")

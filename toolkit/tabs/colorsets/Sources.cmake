@@ -11,3 +11,8 @@ target_sources(toolkit_tabs PRIVATE
   colorsets/KTPTabColorSetVisualStudio2010.cpp
   colorsets/KTPTabColorSets.cpp
 )
+# The modern colour sets.
+target_sources(toolkit_tabs PRIVATE
+  "${CMAKE_CURRENT_LIST_DIR}/KTPTabColorSetVisualStudio2012.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPTabColorSetVisualStudio2015.cpp"
+)
