@@ -12,23 +12,8 @@ using classic::Row;
 constexpr int kTop = ktpTabPositionTop, kLeft = ktpTabPositionLeft, kBottom = ktpTabPositionBottom,
               kRight = ktpTabPositionRight;
 
-// The first tab is selected; the client frame is the default frame (style 0).
-struct Geometry {
-  int nPosition;
-  CRect rcHeader;
-  CRect rcItem;    // of the first tab
-  CRect rcBounds;  // what the paint manager clips the first tab's drawing against
-  CRect rcClient;
-};
-
-void ExpectGeometry(int nAppearance, const Geometry& g, int nRowHeight = classic::kRowHeight) {
-  SCOPED_TRACE(testing::Message() << "appearance " << nAppearance << ", position " << g.nPosition);
-  Row row(nAppearance, g.nPosition, 0, nRowHeight);
-  EXPECT_EQ(row.TabManager().GetHeaderRect(), g.rcHeader);
-  EXPECT_EQ(row.ItemRect(0), g.rcItem);
-  EXPECT_EQ(row.Theme()->GetItemBounds(row.Item(0)), g.rcBounds);
-  EXPECT_EQ(row.Client(), g.rcClient);
-}
+using classic::ExpectGeometry;
+using classic::Geometry;
 
 TEST(TabClassicGeometry, Office2000AndSelectedOnly) {
   // Header margin 2, 3, 6, 0: a 23-pixel band; bounds are the tab grown by 2.

@@ -4,6 +4,7 @@
 // the fixed layout (70 pixels each, row height 20 unless the appearance
 // needs more), laid out in a 300 x 200 control, and a 32-bit canvas to
 // draw it on and read its pixels back.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -123,5 +124,24 @@ class Row {
   Tabs m_tabs;
   CRect m_rcClient;
 };
+
+// One row of a geometry table: the first tab is selected; the client frame
+// is the default frame (style 0).
+struct Geometry {
+  int nPosition;
+  CRect rcHeader;
+  CRect rcItem;    // of the first tab
+  CRect rcBounds;  // what the paint manager clips the first tab's drawing against
+  CRect rcClient;
+};
+
+inline void ExpectGeometry(int nAppearance, const Geometry& g, int nRowHeight = classic::kRowHeight) {
+  SCOPED_TRACE(testing::Message() << "appearance " << nAppearance << ", position " << g.nPosition);
+  Row row(nAppearance, g.nPosition, 0, nRowHeight);
+  EXPECT_EQ(row.TabManager().GetHeaderRect(), g.rcHeader);
+  EXPECT_EQ(row.ItemRect(0), g.rcItem);
+  EXPECT_EQ(row.Theme()->GetItemBounds(row.Item(0)), g.rcBounds);
+  EXPECT_EQ(row.Client(), g.rcClient);
+}
 
 }  // namespace classic

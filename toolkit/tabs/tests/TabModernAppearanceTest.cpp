@@ -19,21 +19,12 @@ using classic::Row;
 constexpr int kTop = ktpTabPositionTop, kLeft = ktpTabPositionLeft, kBottom = ktpTabPositionBottom,
               kRight = ktpTabPositionRight;
 
-struct Geometry {
-  int nPosition;
-  CRect rcHeader;
-  CRect rcItem;    // of the first tab, which is selected
-  CRect rcBounds;  // what the paint manager clips its drawing against
-  CRect rcClient;
-};
+using classic::Geometry;
 
-void ExpectGeometry(int nAppearance, const Geometry& g) {
+void ExpectModernGeometry(int nAppearance, const Geometry& g) {
+  classic::ExpectGeometry(nAppearance, g);
   SCOPED_TRACE(testing::Message() << "appearance " << nAppearance << ", position " << g.nPosition);
   Row row(nAppearance, g.nPosition, 0);
-  EXPECT_EQ(row.TabManager().GetHeaderRect(), g.rcHeader);
-  EXPECT_EQ(row.ItemRect(0), g.rcItem);
-  EXPECT_EQ(row.Theme()->GetItemBounds(row.Item(0)), g.rcBounds);
-  EXPECT_EQ(row.Client(), g.rcClient);
   // The selected tab is as long as the others: it is neither grown nor moved.
   EXPECT_EQ(row.ItemRect(0).Width() + row.ItemRect(0).Height(), row.ItemRect(1).Width() + row.ItemRect(1).Height());
 }
@@ -47,7 +38,7 @@ TEST(TabModernGeometry, VisualStudio2012Office2013AndNative) {
       {kRight, {278, 0, 300, 200}, {278, 2, 298, 72}, {276, 0, 300, 74}, {2, 2, 277, 198}},
   };
   for (int nAppearance : {13, 14, 16, 20})
-    for (const Geometry& g : table) ExpectGeometry(nAppearance, g);
+    for (const Geometry& g : table) ExpectModernGeometry(nAppearance, g);
 }
 
 TEST(TabModernGeometry, VisualStudio2015To2022StartAtTheEdge) {
@@ -58,7 +49,7 @@ TEST(TabModernGeometry, VisualStudio2015To2022StartAtTheEdge) {
       {kRight, {280, 0, 300, 200}, {280, 0, 300, 70}, {278, -2, 302, 72}, {2, 2, 279, 198}},
   };
   for (int nAppearance : {15, 17, 18, 19})
-    for (const Geometry& g : table) ExpectGeometry(nAppearance, g);
+    for (const Geometry& g : table) ExpectModernGeometry(nAppearance, g);
 }
 
 // Office 2013: only the selected tab has a face, white with a 2-pixel accent
