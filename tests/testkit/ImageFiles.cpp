@@ -159,6 +159,18 @@ std::string bmpFile(const Image& image) {
   return bmp + pixels;
 }
 
+std::string pngFileOf(int width, int height, const std::function<COLORREF(int, int)>& pixel) {
+  Image image;
+  image.width = width;
+  image.height = height;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const COLORREF clr = pixel(x, y);
+      image.pixels.push_back(0xFF000000u | GetRValue(clr) << 16 | GetGValue(clr) << 8 | GetBValue(clr));
+    }
+  return pngFile(image);
+}
+
 std::string pngFile(const Image& image) {
   std::string raw;
   for (int y = 0; y < image.height; ++y) {

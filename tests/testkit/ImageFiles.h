@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ std::string bmpFile(const Image& image);
 
 // A 32-bit RGBA PNG.
 std::string pngFile(const Image& image);
+// An opaque width x height PNG whose pixel (x, y) is pixel(x, y).
+std::string pngFileOf(int width, int height, const std::function<COLORREF(int, int)>& pixel);
 // A PNG whose header claims width x height; its pixel data is a few bytes.
 std::string pngFileClaiming(ULONG width, ULONG height);
 

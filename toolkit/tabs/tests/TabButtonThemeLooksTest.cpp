@@ -368,18 +368,6 @@ TEST(TabButtonThemeLooks, SmoothCircleSkipsAnUnsetColour) {
 COLORREF StateColor(int nState) { return RGB(20 + nState * 15, 200 - nState * 10, 40 + nState * 5); }
 constexpr COLORREF kGroupFrame = RGB(12, 140, 34);
 
-std::string Png(int w, int h, const std::function<COLORREF(int, int)>& pixel) {
-  testkit::Image image;
-  image.width = w;
-  image.height = h;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const COLORREF clr = pixel(x, y);
-      image.pixels.push_back(0xFF000000u | GetRValue(clr) << 16 | GetGValue(clr) << 8 | GetBValue(clr));
-    }
-  return testkit::pngFile(image);
-}
-
 // A theme module: a copy of this program with the theme's resources written
 // into it, loaded as data and deleted with the object.
 class ThemeModule {
@@ -389,7 +377,7 @@ class ThemeModule {
     if (bImages) {
       // 16 x 16 cells, one state each.
       const auto cells = [](int nStates) {
-        return Png(16, 16 * nStates, [](int, int y) { return StateColor(y / 16); });
+        return testkit::pngFileOf(16, 16 * nStates, [](int, int y) { return StateColor(y / 16); });
       };
       resources.push_back({L"PNG", L"PUSHBUTTON", cells(5)});
       resources.push_back({L"PNG", L"TOOLBARBUTTONCHECKBOX", cells(12)});

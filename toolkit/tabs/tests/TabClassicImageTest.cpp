@@ -33,18 +33,6 @@ constexpr COLORREF kOuter = RGB(10, 220, 10);
 constexpr COLORREF kStart = RGB(220, 10, 220);
 constexpr COLORREF kPage = RGB(40, 40, 160);
 
-std::string Png(int w, int h, const std::function<COLORREF(int, int)>& pixel) {
-  testkit::Image image;
-  image.width = w;
-  image.height = h;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const COLORREF clr = pixel(x, y);
-      image.pixels.push_back(0xFF000000u | GetRValue(clr) << 16 | GetGValue(clr) << 8 | GetBValue(clr));
-    }
-  return testkit::pngFile(image);
-}
-
 // A theme module: a copy of this program with the theme's resources written
 // into it, loaded as data and deleted with the object.
 class ThemeModule {
@@ -53,12 +41,12 @@ class ThemeModule {
     std::vector<testkit::ResourceEntry> resources{{L"TEXTFILE", L"CLASSIC_INI", "[Global]\r\nPremultiplyImages=0\r\n"}};
     if (bImages) {
       // Six 20 x 20 cells.
-      resources.push_back({L"PNG", L"RIBBONTAB", Png(20, 120, [](int x, int y) {
+      resources.push_back({L"PNG", L"RIBBONTAB", testkit::pngFileOf(20, 120, [](int x, int y) {
                              return y % 20 < 4 ? kOuter : x < 3 ? kStart : kState[y / 20];
                            })});
       // Four 40 x 24 cells.
-      resources.push_back({L"PNG", L"ACCESSTAB", Png(40, 96, [](int, int y) { return kState[y / 24]; })});
-      resources.push_back({L"PNG", L"RIBBONGROUPS", Png(20, 20, [](int, int) { return kPage; })});
+      resources.push_back({L"PNG", L"ACCESSTAB", testkit::pngFileOf(40, 96, [](int, int y) { return kState[y / 24]; })});
+      resources.push_back({L"PNG", L"RIBBONGROUPS", testkit::pngFileOf(20, 20, [](int, int) { return kPage; })});
     }
     m_module = std::make_unique<testkit::ResourceModule>(resources, L"tab");
   }
