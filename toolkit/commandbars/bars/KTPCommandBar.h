@@ -1,0 +1,243 @@
+#pragma once
+// CKTPCommandBar: the window every bar derives from (tool bars, the menu
+// bar, popup menus and popup tool bars, dialog bars, combo lists, the
+// ribbon). It owns one controls collection, lays it out, draws itself and
+// every control through a paint manager, updates control states from the
+// application's command handlers while idle, imports menus, takes part in
+// customising by drag and drop and reports the selected control's
+// description to the status bar.
+//
+// What a bar asks of "its owner" it asks of the first bar up its parent
+// chain that has a CKTPCommandBars owner; without one anywhere it uses its
+// root bar's own objects or the process-wide defaults. Setters only mark the
+// bar (re-layout, redraw); the idle update carries the marks out. A bar is a
+// reference-counted command target: whatever may run after it could be
+// destroyed holds a reference. UI thread only.
+
+#include <windows.h>
+
+#include "platform/platform.h"
+#include "toolkit/common/accessibility/KTPAccessible.h"
+#include "toolkit/commandbars/input/KTPHookManager.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+
+class CKTPCommandBarAnimation;
+class CKTPCommandBarKeyboardTip;
+class CKTPCommandBars;
+class CKTPControl;
+class CKTPControlPopup;
+class CKTPControls;
+class CKTPImageManager;
+class CKTPPropExchange;
+
+// Bar types.
+enum KTPBarType { ktpBarTypeMenuBar = 0, ktpBarTypeNormal = 1, ktpBarTypePopup = 2, ktpBarTypeRibbon = 3 };
+// Bar positions.
+enum KTPBarPosition {
+  ktpBarTop = 0,
+  ktpBarBottom = 1,
+  ktpBarLeft = 2,
+  ktpBarRight = 3,
+  ktpBarFloating = 4,
+  ktpBarPopup = 5,
+  ktpBarListBox = 6,
+  ktpBarNone = 7,
+};
+// Idle flags.
+constexpr DWORD KTP_IDLE_DELAYLAYOUT = 1;
+constexpr DWORD KTP_IDLE_DELAYREDRAW = 2;
+// Flags: the large-button layout.
+constexpr DWORD KTP_BARFLAG_LARGEBUTTONS = 0x200000;
+// Sent to the site when a control's selection changes (wParam: the control or 0).
+constexpr UINT KTP_WM_CONTROLSELECTED = 0x2856;
+
+class CKTPCommandBar : public CWnd,
+                       public CKTPHookManagerHookAble,
+                       public CKTPAccessible,
+                       public IKTPPaintManagerEvents {
+  DECLARE_SERIAL(CKTPCommandBar)
+ public:
+  // Writes a command's state into the control it is prepared with.
+  class CCommandBarCmdUI : public CCmdUI {
+   public:
+    void Enable(BOOL bOn = TRUE) override;
+    void SetCheck(int nCheck = 1) override;
+    void SetText(LPCWSTR lpszText) override;
+    CKTPControl* m_pControl = nullptr;
+  };
+
+  CKTPCommandBar();
+  ~CKTPCommandBar() override;
+
+  // --- CWnd. ---
+  void OnFinalRelease() override;
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* pTI) const override;
+
+  // --- Virtual operations, in table order. ---
+  virtual void DelayRedraw();
+  virtual BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE);
+  virtual BOOL LoadMenu(CMenu* pMenu, BOOL bRemoveControls = TRUE);
+  virtual BOOL SetSelected(int nSelected, int bKeyboard = FALSE);
+  virtual BOOL LoadToolBar(UINT nIDResource, BOOL bLoadIcons = TRUE);
+  virtual CSize GetIconSize() const;
+  virtual CSize GetButtonSize() const;
+  virtual BOOL Popup(CKTPControlPopup* pControlPopup, BOOL bSelectFirst = FALSE);
+  virtual void SetVisible(BOOL bVisible);
+  virtual BOOL IsVisible() const;
+  virtual BOOL SetPosition(int barPosition);
+  virtual void OnCustomizeDragEnter(CKTPControl* pDataObject, CPoint point);
+  virtual void OnCustomizeDragLeave();
+  virtual DWORD OnCustomizeDragOver(CKTPControl* pDataObject, CPoint point);
+  virtual void OnCustomizeDrop(CKTPControl* pDataObject, DWORD& dropEffect, CPoint ptDrop, CPoint ptDrag);
+  virtual BOOL IsCustomizable() const;
+  virtual void OnRecalcLayout();
+  virtual void OnTrackLost();
+  virtual void ClearSelection();
+  virtual void OnControlSelected(int bSelected, CKTPControl* pControl);
+  virtual CKTPCommandBar* GetParentCommandBar() const;
+  virtual BOOL IsDialogBar() const;
+  virtual BOOL IsRibbonBar() const;
+  virtual BOOL IsMenuTitleBar() const;
+  virtual BOOL IsPopupBar() const;
+  virtual void DoPropExchange(CKTPPropExchange* pPX);
+  virtual BOOL ShowsKeyboardCues() const;
+  virtual void Redraw(LPCRECT lpRect = nullptr, BOOL bAnimate = TRUE);
+  virtual void DrawCommandBar(CDC* pDC, CRect rcClipBox);
+  virtual void EnsureVisible(CKTPControl* pControl);
+  virtual CRect GetBorders();
+  virtual void DrawBarFrame(CDC* pDC);
+  virtual BOOL IsItemWidthUnlimited() const;
+  virtual void CreateKeyboardTips();
+  virtual void OnKeyboardTip(CKTPCommandBarKeyboardTip* pTip);
+  virtual BOOL OnHookKeyDown(UINT nChar, LPARAM lParam);
+  virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);
+  virtual BOOL ProcessNavigationKey(int nCode);
+  virtual void OnControlsChanged();
+  virtual void Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive = FALSE);
+  virtual BOOL IsPointInBar(CPoint ptScreen) const;
+  virtual void UpdateShortcuts();
+  virtual void GenerateCommandBarList(DWORD& nID, void* pCommandBarList, void* pParam);
+  virtual void RestoreCommandBarList(void* pCommandBarList);
+  virtual void OnRemoved();
+  virtual int IsControlEnabled(const CKTPControl* pControl) const;
+  virtual BOOL FindDropIndex(CKTPControl* pDataObject, CPoint point, CRect& rcMarker, int& nDropIndex,
+                             BOOL& bDropAfter);
+  virtual LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  virtual BOOL ProcessSysKey(UINT nChar);
+  virtual void OnPopupRButtonUp(CKTPCommandBar* pCommandBar, CPoint point);
+  virtual CKTPCommandBar* Clone(BOOL bRecursive = FALSE);
+
+  // --- IKTPPaintManagerEvents. ---
+  void OnPaintManagerDestroyed(CKTPPaintManager* pPaintManager) override;
+
+  // --- The owner chain. ---
+  CKTPCommandBars* GetCommandBars() const;
+  CKTPCommandBar* GetRootParent() const;
+  CKTPPaintManager* GetPaintManager() const;
+  CKTPImageManager* GetImageManager() const;
+  CWnd* GetSite() const;
+  CWnd* GetOwnerSite() const;
+  CFrameWnd* GetFrameSite() const;
+  BOOL IsCustomizeMode() const;
+  BOOL IsDwmEnabled() const;
+  BOOL IsLayoutRTL() const;
+  void HideKeyboardTips();
+  int GetActiveDocTemplate() const;
+
+  // Own objects (a reference is taken; null clears).
+  void SetPaintManager(CKTPPaintManager* pPaintManager);
+  void SetImageManager(CKTPImageManager* pImageManager);
+  void SetCommandBars(CKTPCommandBars* pCommandBars) { m_pCommandBars = pCommandBars; }
+  void SetSiteWnd(CWnd* pSite) { m_pSite = pSite; }
+  void SetNotifyWindow(CWnd* pWnd) { m_pNotifyWnd = pWnd; }
+
+  // --- Controls and properties. ---
+  CKTPControls* GetControls() const { return m_pControls; }
+  CKTPControl* GetControl(int nIndex) const;
+  int GetControlCount() const;
+  int GetType() const { return m_barType; }
+  void SetType(int barType) { m_barType = barType; }
+  int GetPosition() const { return m_barPosition; }
+  DWORD GetFlags() const { return m_dwFlags; }
+  void SetFlags(DWORD dwFlagsAdd, DWORD dwFlagsRemove = 0);
+  DWORD GetStyle() const { return m_dwStyle; }
+  void SetStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
+  BOOL IsGripperVisible() const;
+  void SetShowGripper(BOOL bShow);
+  BOOL IsAnimationEnabled() const;
+  void EnableAnimation(BOOL bEnable = TRUE);
+  void SetAnimationOption(int nValue);
+  void RedrawWithParents();
+  void SetFocusedControl(CKTPControl* pControl);
+  void ReleaseFocusedControl();
+  void EnableDocTemplateHiding();
+  int GetSelectedIndex() const { return m_nSelected; }
+  int GetPoppedIndex() const { return m_nPopuped; }
+  void SetTitle(LPCWSTR lpszTitle);
+  CString GetTitle() const { return m_strTitle; }
+  void LockRedraw() { ++m_nLockRedraw; }
+  void UnlockRedraw();
+  DWORD GetIdleFlags() const { return m_dwIdleFlags; }
+  void AddIdleFlags(DWORD dwFlags) { m_dwIdleFlags |= dwFlags; }
+  void SetReturnCmd(int* pReturnCmd) { m_pReturnCmd = pReturnCmd; }
+  int* GetReturnCmd() const { return m_pReturnCmd; }
+  void DrawInsertionMarker(CDC* pDC);
+
+  // --- Fields, in order (public: the bars, layouts, persistence and looks read them). ---
+  BOOL m_bIgnoreMouseLock = FALSE;
+  BOOL m_bHoverSelect = TRUE;
+  BOOL m_bHideCaret = TRUE;
+  int m_nMRUWidth = 0x7FFF;
+  int m_nSelected = -1;
+  int m_nPopuped = -1;
+  HWND m_hwndCaret = nullptr;
+  UINT m_nBarID = 0;
+  int m_bTracking = 0;
+  CWnd* m_pSite = nullptr;
+  DWORD m_dwIdleFlags = 0;
+  DWORD m_dwFlags = 0;
+  DWORD m_dwStyle = 0x400000;  // CBRS_GRIPPER
+  CString m_strTitle;
+  int m_barType = ktpBarTypeNormal;
+  CKTPControls* m_pControls = nullptr;
+  int m_barPosition = ktpBarNone;
+  CKTPCommandBars* m_pCommandBars = nullptr;
+  CWnd* m_pNotifyWnd = nullptr;
+  CSize m_szIcons{0, 0};
+  CSize m_szButtons{0, 0};
+  int m_bTextBelow = 2;
+  BOOL m_bExecOnRButton = FALSE;
+  BOOL m_bNoUpdate = FALSE;
+  BOOL m_bCloseable = FALSE;
+  int m_nLockKeyboard = 0;
+  int m_nSelectionReason = 0;
+  BOOL m_bCustomizable = TRUE;
+  CRect m_rcMarker{0, 0, 0, 0};
+  BOOL m_bVerticalMarker = FALSE;
+  int* m_pReturnCmd = nullptr;
+  BOOL m_bMouseStartedTracking = FALSE;
+  int m_nLockRedraw = 0;
+  CKTPPaintManager* m_pPaintManager = nullptr;
+  CKTPImageManager* m_pImageManager = nullptr;
+  BOOL m_bMultiLine = FALSE;
+  int m_nDefaultButtonStyle = 0;
+  CKTPControl* m_pFocusedControl = nullptr;
+  CCmdTarget* m_pOwnerShared = nullptr;
+  CKTPCommandBarAnimation* m_pAnimation = nullptr;
+  int m_nControlSpacing = 0;
+  int m_nRowSpacing = 0;
+  int m_nStatusIndex = -1;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+  int OnCreate(LPCREATESTRUCTW lpCreateStruct);
+  void OnDestroy();
+  void OnPaint();
+  LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+  BOOL OnEraseBkgnd(CDC* pDC);
+  LRESULT OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnInitialUpdate(WPARAM wParam, LPARAM lParam);
+  LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+
+  CCommandBarCmdUI m_cmdUI;
+};

@@ -1,0 +1,88 @@
+#pragma once
+// CKTPCommandBars: the manager of all bars of a frame window. The full
+// manager (docking, floating, customising, accelerators, keyboard tips, the
+// frame hook) comes later; what is here is what bars and controls already
+// ask of their owner: its paint and image managers, its site, its options,
+// its actions, the customise state and drag control, the help id slot, the
+// active document template and the notifications about tracking and popups.
+// A bar without an owner works on its own. UI thread only.
+
+#include <windows.h>
+
+#include "platform/platform.h"
+#include "toolkit/common/core/KTPCmdTarget.h"
+
+class CKTPCommandBar;
+class CKTPControl;
+class CKTPControlAction;
+class CKTPControlActions;
+class CKTPImageManager;
+class CKTPPaintManager;
+
+// The owner's options that bars read.
+struct CKTPCommandBarsOptions {
+  BOOL bShowStatusBarText = TRUE;            // descriptions go to the status bar
+  BOOL bShowShortcutKeys = TRUE;
+  BOOL bExpandPopupsAfterDelay = TRUE;
+  BOOL bAltDragCustomization = TRUE;
+  BOOL bDisableCommandIfNoHandler = TRUE;
+  int nKeyboardCues = 1;                     // the keyboard-cue state: 0 hidden, else shown
+};
+
+class CKTPCommandBars : public CKTPCmdTarget {
+  DECLARE_DYNCREATE(CKTPCommandBars)
+ public:
+  CKTPCommandBars();
+  ~CKTPCommandBars() override;
+
+  // The paint manager (own when set, else the process-wide one) and the
+  // image manager (own when set, else the process-wide one).
+  CKTPPaintManager* GetPaintManager() const;
+  void SetPaintManager(CKTPPaintManager* pPaintManager);
+  CKTPImageManager* GetImageManager() const;
+  void SetImageManager(CKTPImageManager* pImageManager);
+
+  CWnd* GetSite() const { return m_pSite; }
+  void SetSite(CWnd* pSite) { m_pSite = pSite; }
+  CKTPCommandBarsOptions* GetCommandBarsOptions() { return &m_options; }
+
+  // --- Customising. ---
+  BOOL IsCustomizeMode() const { return m_bCustomizeMode; }
+  void SetCustomizeMode(BOOL bMode) { m_bCustomizeMode = bMode; }
+  BOOL IsCustomizeAvail() const { return m_bCustomizeAvail; }  // the accept-all flag
+  void SetCustomizeAvail(BOOL bAvail) { m_bCustomizeAvail = bAvail; }
+  CKTPControl* GetDragControl() const { return m_pDragControl; }
+  void SetDragControl(CKTPControl* pControl);
+
+  // --- Actions. ---
+  BOOL IsActionsEnabled() const { return m_pActions != nullptr; }
+  void EnableActions();
+  CKTPControlActions* GetActions() const { return m_pActions; }
+  CKTPControlAction* FindAction(int nId) const;
+  CKTPControlAction* CreateAction(int nId);
+
+  // --- What bars report. ---
+  int m_nHelpId = 0;  // the help id of the selected control
+  virtual int GetActiveDocTemplate();
+  virtual void ClosePopups();
+  virtual void OnTrackingModeChanged(CKTPCommandBar* pCommandBar, int bMode);
+  // Records the use of a command (personalised menus).
+  virtual void RecordControlUse(int nId);
+  virtual void HideKeyboardTips();
+  // The frame reports desktop composition (the frame hook answers later).
+  virtual BOOL IsDwmEnabled() const { return FALSE; }
+
+  // Shared by the popup bars of the owner; taken at their window's creation.
+  CCmdTarget* GetOwnerShared() const { return m_pOwnerShared; }
+
+ protected:
+  CKTPPaintManager* m_pPaintManager = nullptr;
+  CKTPImageManager* m_pImageManager = nullptr;
+  CWnd* m_pSite = nullptr;
+  CKTPCommandBarsOptions m_options;
+  BOOL m_bCustomizeMode = FALSE;
+  BOOL m_bCustomizeAvail = FALSE;
+  CKTPControl* m_pDragControl = nullptr;
+  CKTPControlActions* m_pActions = nullptr;
+  CCmdTarget* m_pOwnerShared = nullptr;
+};
