@@ -2,7 +2,7 @@
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
-extern "C" int KTPCommandBarsLinked = 0;
+const int KTPCommandBarsLinked = 1;
 
 void KTPCommandBarsRegisterClasses() {}
 

@@ -15,4 +15,5 @@ UINT KTPUpdateMDIChildThemeMessage();
 // start-up object; tests call it to prove the list.
 void KTPCommandBarsRegisterClasses();
 
-extern "C" int KTPCommandBarsLinked;
+// Referenced by the link option of the library (keeps the start-up object).
+extern const int KTPCommandBarsLinked;
