@@ -96,8 +96,8 @@ CKTPButtonThemeOffice2013::CKTPButtonThemeOffice2013(int nTheme, const ColorDefa
 }
 
 CKTPPaintManagerColor* CKTPButtonThemeOffice2013::GetThemeColor(int nIndex) {
-  CKTPPaintManagerColor* const colors[] = {&m_crBorder,      &m_crBorderDisabled,  &m_crBackDisabled,
-                                           &m_crCheckMark,   &m_crCheckMarkHot,    &m_crCheckMarkPushed,
+  CKTPPaintManagerColor* const colors[] = {&m_crBorder,           &m_crBorderDisabled, &m_crBackDisabled,
+                                           &m_crCheckMark,        &m_crCheckMarkHot,   &m_crCheckMarkPushed,
                                            &m_crCheckMarkDisabled};
   if (nIndex >= colorBorder && nIndex <= colorMarkDisabled) return colors[nIndex - colorBorder];
   return CKTPButtonThemeUltraFlat::GetThemeColor(nIndex);
@@ -193,7 +193,9 @@ void CKTPButtonThemeOffice2013::DrawPushButtonIcon(CDC* pDC, CKTPButton* pButton
     pIcon->Draw(pDC, rc.TopLeft(), nState, rc.Size());
     return;
   }
-  CKTPImageManagerIconHandle& handle = bPushed ? pIcon->GetPressedIcon() : bHot ? pIcon->GetHotIcon() : pIcon->GetIcon();
+  CKTPImageManagerIconHandle& handle = bPushed ? pIcon->GetPressedIcon()
+                                       : bHot  ? pIcon->GetHotIcon()
+                                               : pIcon->GetIcon();
   const CSize sz = handle.GetExtent();
   ::DrawStateW(pDC->m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(handle.GetIcon()), 0, rc.left, rc.top, sz.cx,
                sz.cy, DST_ICON | (bDisabled ? DSS_DISABLED : DSS_NORMAL));

@@ -15,7 +15,7 @@ BOOL IsDisabled(CKTPButton* pButton) { return pButton->GetSafeHwnd() && !pButton
 struct BuiltInColors {
   COLORREF clrBack, clrBackHot, clrBorderNormal, clrText, clrTextDisabled, clrMark;
 };
-constexpr BuiltInColors kDark = {RGB(45, 45, 48),  RGB(31, 31, 32), RGB(67, 67, 70),
+constexpr BuiltInColors kDark = {RGB(45, 45, 48),    RGB(31, 31, 32),    RGB(67, 67, 70),
                                  RGB(241, 241, 241), RGB(101, 101, 101), RGB(153, 153, 153)};
 constexpr BuiltInColors kLight = {RGB(238, 238, 242), RGB(201, 222, 245), RGB(204, 206, 219),
                                   RGB(30, 30, 30),    RGB(162, 164, 165), RGB(113, 113, 113)};

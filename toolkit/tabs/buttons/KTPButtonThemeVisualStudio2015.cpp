@@ -25,19 +25,25 @@ const CKTPButtonThemeOffice2013::ColorDefaults kVisualStudioDefaults = {
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CKTPButtonThemeVisualStudio2015, CKTPButtonThemeOffice2013)
-CKTPButtonThemeVisualStudio2015::CKTPButtonThemeVisualStudio2015() : CKTPButtonThemeOffice2013(16, kVisualStudioDefaults) {}
+CKTPButtonThemeVisualStudio2015::CKTPButtonThemeVisualStudio2015()
+    : CKTPButtonThemeOffice2013(16, kVisualStudioDefaults) {}
 
 IMPLEMENT_DYNAMIC(CKTPButtonThemeNativeWindows10, CKTPButtonThemeOffice2013)
-CKTPButtonThemeNativeWindows10::CKTPButtonThemeNativeWindows10() : CKTPButtonThemeOffice2013(17, kVisualStudioDefaults) {}
+CKTPButtonThemeNativeWindows10::CKTPButtonThemeNativeWindows10()
+    : CKTPButtonThemeOffice2013(17, kVisualStudioDefaults) {}
 
 IMPLEMENT_DYNAMIC(CKTPButtonThemeVisualStudio2017, CKTPButtonThemeOffice2013)
-CKTPButtonThemeVisualStudio2017::CKTPButtonThemeVisualStudio2017() : CKTPButtonThemeOffice2013(18, kVisualStudioDefaults) {}
+CKTPButtonThemeVisualStudio2017::CKTPButtonThemeVisualStudio2017()
+    : CKTPButtonThemeOffice2013(18, kVisualStudioDefaults) {}
 
 IMPLEMENT_DYNAMIC(CKTPButtonThemeVisualStudio2019, CKTPButtonThemeOffice2013)
-CKTPButtonThemeVisualStudio2019::CKTPButtonThemeVisualStudio2019() : CKTPButtonThemeOffice2013(19, kVisualStudioDefaults) {}
+CKTPButtonThemeVisualStudio2019::CKTPButtonThemeVisualStudio2019()
+    : CKTPButtonThemeOffice2013(19, kVisualStudioDefaults) {}
 
 IMPLEMENT_DYNAMIC(CKTPButtonThemeVisualStudio2022, CKTPButtonThemeOffice2013)
-CKTPButtonThemeVisualStudio2022::CKTPButtonThemeVisualStudio2022() : CKTPButtonThemeOffice2013(20, kVisualStudioDefaults) {}
+CKTPButtonThemeVisualStudio2022::CKTPButtonThemeVisualStudio2022()
+    : CKTPButtonThemeOffice2013(20, kVisualStudioDefaults) {}
 
 IMPLEMENT_DYNAMIC(CKTPButtonThemeNativeWindows11, CKTPButtonThemeOffice2013)
-CKTPButtonThemeNativeWindows11::CKTPButtonThemeNativeWindows11() : CKTPButtonThemeOffice2013(21, kVisualStudioDefaults) {}
+CKTPButtonThemeNativeWindows11::CKTPButtonThemeNativeWindows11()
+    : CKTPButtonThemeOffice2013(21, kVisualStudioDefaults) {}

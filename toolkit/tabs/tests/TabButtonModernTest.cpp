@@ -187,7 +187,7 @@ TEST(TabButtonModern, TheFlatInisReachTheColours) {
     LPCWSTR lpszIni;
     int nTheme;
   } cases[] = {
-      {L"VisualStudio2015.ini", 16}, {L"FlatDark.ini", 12},      {L"FlatWhite.ini", 12},
+      {L"VisualStudio2015.ini", 16}, {L"FlatDark.ini", 12},         {L"FlatWhite.ini", 12},
       {L"Windows11.ini", 21},        {L"VisualStudio2022.ini", 20},
   };
   for (const auto& c : cases) {
@@ -317,19 +317,25 @@ TEST(TabButtonModern, CheckMarksOfEachLook) {
   } cases[] = {
       {"mixed three-state box is a square", 12, BS_AUTO3STATE, kMixed, RGB(171, 171, 171), office2013Back,
        office2013Mark, true},
-      {"checked box is a check mark", 12, BS_AUTOCHECKBOX, kChecked, RGB(171, 171, 171), office2013Back,
-       office2013Mark, false},
+      {"checked box is a check mark", 12, BS_AUTOCHECKBOX, kChecked, RGB(171, 171, 171), office2013Back, office2013Mark,
+       false},
       {"mixed ordinary box shows checked", 12, BS_AUTOCHECKBOX, kMixed, RGB(171, 171, 171), office2013Back,
        office2013Mark, false},
-      {"hot pushed mixed box, family", 16, BS_AUTO3STATE, {TRUE, 1, BST_INDETERMINATE, FALSE}, RGB(0, 122, 204),
-       RGB(0, 122, 204), RGB(255, 255, 255), true},
+      {"hot pushed mixed box, family",
+       16,
+       BS_AUTO3STATE,
+       {TRUE, 1, BST_INDETERMINATE, FALSE},
+       RGB(0, 122, 204),
+       RGB(0, 122, 204),
+       RGB(255, 255, 255),
+       true},
       // The development look uses the ultra-flat mark in its own mark colour.
-      {"dark development box", 15, BS_AUTOCHECKBOX, kChecked, RGB(67, 67, 70), RGB(45, 45, 48),
-       RGB(153, 153, 153), false},
+      {"dark development box", 15, BS_AUTOCHECKBOX, kChecked, RGB(67, 67, 70), RGB(45, 45, 48), RGB(153, 153, 153),
+       false},
       {"light development box", 14, BS_AUTOCHECKBOX, kChecked, RGB(204, 206, 219), RGB(238, 238, 242),
        RGB(113, 113, 113), false},
-      {"dark development mixed box", 15, BS_AUTO3STATE, kMixed, RGB(67, 67, 70), RGB(45, 45, 48),
-       RGB(153, 153, 153), false},
+      {"dark development mixed box", 15, BS_AUTO3STATE, kMixed, RGB(67, 67, 70), RGB(45, 45, 48), RGB(153, 153, 153),
+       false},
   };
   for (const auto& c : cases) {
     Button b(c.nTheme, c.dwStyle, c.state);
@@ -405,7 +411,13 @@ TEST(TabButtonModern, DevelopmentLookDrawsGroupBoxAndSplitLine) {
       {"hot split line", 15, BS_PUSHBUTTON, ktpButtonSplit, 0, kHot, {nGap, kCy / 2}, accent},
       // Office 2013 itself, for comparison: its own border colours.
       {"Office 2013 group frame", 12, BS_GROUPBOX, 0, 0, kNormal, {0, kCy / 2}, RGB(171, 171, 171)},
-      {"Office 2013 disabled split line", 12, BS_PUSHBUTTON, ktpButtonSplit, 0, kDisabled, {nGap, kCy / 2},
+      {"Office 2013 disabled split line",
+       12,
+       BS_PUSHBUTTON,
+       ktpButtonSplit,
+       0,
+       kDisabled,
+       {nGap, kCy / 2},
        RGB(225, 225, 225)},
   };
   for (const auto& c : cases) {
@@ -431,8 +443,8 @@ class Backdrop {
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.lpszClassName = L"KTPButtonModernBackdrop";
     ::RegisterClassW(&wc);
-    m_hWnd = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, kCx, kCy, nullptr, nullptr, wc.hInstance,
-                               nullptr);
+    m_hWnd =
+        ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, kCx, kCy, nullptr, nullptr, wc.hInstance, nullptr);
   }
   ~Backdrop() {
     if (m_hWnd) ::DestroyWindow(m_hWnd);
@@ -470,9 +482,12 @@ TEST(TabButtonModern, DISABLED_WritesASheetOfEveryLook) {
     int nPushStyle;
     int nChecked;
   } kinds[] = {
-      {L"Push", BS_PUSHBUTTON, 0, 0},      {L"Default", BS_DEFPUSHBUTTON, 0, 0},
-      {L"Split", BS_PUSHBUTTON, ktpButtonSplit, 0}, {L"Check", BS_AUTOCHECKBOX, 0, BST_CHECKED},
-      {L"Mixed", BS_AUTO3STATE, 0, BST_INDETERMINATE}, {L"Radio", BS_AUTORADIOBUTTON, 0, BST_CHECKED},
+      {L"Push", BS_PUSHBUTTON, 0, 0},
+      {L"Default", BS_DEFPUSHBUTTON, 0, 0},
+      {L"Split", BS_PUSHBUTTON, ktpButtonSplit, 0},
+      {L"Check", BS_AUTOCHECKBOX, 0, BST_CHECKED},
+      {L"Mixed", BS_AUTO3STATE, 0, BST_INDETERMINATE},
+      {L"Radio", BS_AUTORADIOBUTTON, 0, BST_CHECKED},
       {L"Group", BS_GROUPBOX, 0, 0},
   };
   const State states[] = {kNormal, kHot, kHotPushed, kDisabled};
