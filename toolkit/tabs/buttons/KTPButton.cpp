@@ -14,10 +14,13 @@
 #include "toolkit/tabs/buttons/KTPButtonTheme.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeFlat.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeOffice2000.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeOffice2013.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeOffice2003.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeOfficeXP.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeResource.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeUltraFlat.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeVisualStudio2012.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeVisualStudio2015.h"
 
 IMPLEMENT_DYNAMIC(CKTPButton, CButton)
 
@@ -48,8 +51,8 @@ CCmdTarget* STDMETHODCALLTYPE CKTPButton::XCmdTargetProvider::GetCmdTarget() {
 namespace {
 
 // The theme each numbered look gets and whether it may use the system's
-// visual style. Looks without a class of their own yet draw with the base
-// theme; a look's class takes its place here when it is written.
+// visual style. Only the system look (0 and 6) may; every other look draws
+// itself, and an id not listed gets the base theme without the style.
 struct ButtonThemeEntry {
   int nTheme;
   CKTPButtonTheme* (*pfnCreate)();
@@ -61,6 +64,11 @@ template <typename Theme>
 CKTPButtonTheme* Create() {
   return new Theme();
 }
+// Ids 13 and 14 are both the light look.
+template <BOOL bLight>
+CKTPButtonTheme* CreateVisualStudio2012() {
+  return new CKTPButtonThemeVisualStudio2012(bLight);
+}
 
 const ButtonThemeEntry kButtonThemes[] = {
     {0, &CreateBaseTheme, TRUE},    {6, &CreateBaseTheme, TRUE},
@@ -70,10 +78,16 @@ const ButtonThemeEntry kButtonThemes[] = {
     {4, &Create<CKTPButtonThemeOfficeXP>, FALSE},
     {5, &Create<CKTPButtonThemeOffice2003>, FALSE},
     {7, &Create<CKTPButtonThemeResource>, FALSE},
-    {12, &CreateBaseTheme, FALSE},
-    {13, &CreateBaseTheme, FALSE},  {14, &CreateBaseTheme, FALSE},  {15, &CreateBaseTheme, FALSE},
-    {16, &CreateBaseTheme, FALSE},  {17, &CreateBaseTheme, FALSE},  {18, &CreateBaseTheme, FALSE},
-    {19, &CreateBaseTheme, FALSE},  {20, &CreateBaseTheme, FALSE},  {21, &CreateBaseTheme, FALSE},
+    {12, &Create<CKTPButtonThemeOffice2013>, FALSE},
+    {13, &CreateVisualStudio2012<TRUE>, FALSE},
+    {14, &CreateVisualStudio2012<TRUE>, FALSE},
+    {15, &CreateVisualStudio2012<FALSE>, FALSE},
+    {16, &Create<CKTPButtonThemeVisualStudio2015>, FALSE},
+    {17, &Create<CKTPButtonThemeNativeWindows10>, FALSE},
+    {18, &Create<CKTPButtonThemeVisualStudio2017>, FALSE},
+    {19, &Create<CKTPButtonThemeVisualStudio2019>, FALSE},
+    {20, &Create<CKTPButtonThemeVisualStudio2022>, FALSE},
+    {21, &Create<CKTPButtonThemeNativeWindows11>, FALSE},
 };
 
 int ScaleX(int x) { return KTPDpiHelper()->ScaleX(x); }

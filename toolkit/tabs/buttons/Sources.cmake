@@ -16,4 +16,7 @@ target_sources(toolkit_tabs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemeOfficeXP.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemeOffice2003.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemeResource.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemeOffice2013.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemeVisualStudio2012.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPButtonThemeVisualStudio2015.cpp
 )

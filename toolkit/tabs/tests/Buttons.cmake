@@ -12,3 +12,11 @@ kestro_add_gtest(toolkit_tabs_button_look_tests
           TabButtonThemeLooksTest.cpp
   LIBS toolkit_tabs testkit
   KIND unit)
+
+# The Office 2013 generation of looks (ids 12 to 21), with the flat themes'
+# INIs linked in to show their "Controls.Button" values reach the colours.
+kestro_add_gtest(toolkit_tabs_button_modern_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          TabButtonModernTest.cpp
+  LIBS toolkit_tabs testkit theme_flat_resources
+  KIND unit)

@@ -14,9 +14,12 @@
 #include "toolkit/tabs/buttons/KTPButtonThemeFlat.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeOffice2000.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeOffice2003.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeOffice2013.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeOfficeXP.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeResource.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeUltraFlat.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeVisualStudio2012.h"
+#include "toolkit/tabs/buttons/KTPButtonThemeVisualStudio2015.h"
 
 namespace {
 
@@ -306,7 +309,7 @@ TEST(TabButtonMessages, ThemeIdsGiveThemeAndVisualStyleFlag) {
   SpyParent parent;
   CKTPButton button;
   ASSERT_TRUE(MakeButton(button, parent, BS_PUSHBUTTON));
-  // Ids without a look of their own draw with the base theme.
+  // Ids not listed draw with the base theme.
   const struct {
     int nTheme;
     CRuntimeClass* pClass;
@@ -314,6 +317,16 @@ TEST(TabButtonMessages, ThemeIdsGiveThemeAndVisualStyleFlag) {
       {1, RUNTIME_CLASS(CKTPButtonThemeFlat)},       {2, RUNTIME_CLASS(CKTPButtonThemeUltraFlat)},
       {3, RUNTIME_CLASS(CKTPButtonThemeOffice2000)}, {4, RUNTIME_CLASS(CKTPButtonThemeOfficeXP)},
       {5, RUNTIME_CLASS(CKTPButtonThemeOffice2003)}, {7, RUNTIME_CLASS(CKTPButtonThemeResource)},
+      {12, RUNTIME_CLASS(CKTPButtonThemeOffice2013)},
+      {13, RUNTIME_CLASS(CKTPButtonThemeVisualStudio2012)},
+      {14, RUNTIME_CLASS(CKTPButtonThemeVisualStudio2012)},
+      {15, RUNTIME_CLASS(CKTPButtonThemeVisualStudio2012)},
+      {16, RUNTIME_CLASS(CKTPButtonThemeVisualStudio2015)},
+      {17, RUNTIME_CLASS(CKTPButtonThemeNativeWindows10)},
+      {18, RUNTIME_CLASS(CKTPButtonThemeVisualStudio2017)},
+      {19, RUNTIME_CLASS(CKTPButtonThemeVisualStudio2019)},
+      {20, RUNTIME_CLASS(CKTPButtonThemeVisualStudio2022)},
+      {21, RUNTIME_CLASS(CKTPButtonThemeNativeWindows11)},
   };
   for (int nTheme = -1; nTheme <= 23; ++nTheme) {
     EXPECT_EQ(::SendMessageW(button, WM_KTPBUTTON_SETTHEME, static_cast<WPARAM>(nTheme), 0), 0);
@@ -323,6 +336,18 @@ TEST(TabButtonMessages, ThemeIdsGiveThemeAndVisualStyleFlag) {
       if (look.nTheme == nTheme) pClass = look.pClass;
     EXPECT_EQ(button.GetTheme()->GetRuntimeClass(), pClass) << nTheme;
     EXPECT_EQ(button.GetUseVisualStyle(), nTheme == 0 || nTheme == 6) << nTheme;
+  }
+  // Ids 13 and 14 are both the light development look, 15 the dark one.
+  const struct {
+    int nTheme, nStyle;
+    BOOL bLight;
+  } developmentLooks[] = {{13, 14, TRUE}, {14, 14, TRUE}, {15, 15, FALSE}};
+  for (const auto& look : developmentLooks) {
+    button.SetTheme(look.nTheme);
+    auto* pTheme = DYNAMIC_DOWNCAST(CKTPButtonThemeVisualStudio2012, button.GetTheme());
+    ASSERT_NE(pTheme, nullptr) << look.nTheme;
+    EXPECT_EQ(pTheme->GetThemeStyle(), look.nStyle) << look.nTheme;
+    EXPECT_EQ(pTheme->IsLight(), look.bLight) << look.nTheme;
   }
   // An adopted theme of the system look turns the visual style back on.
   button.SetTheme(new CKTPButtonTheme());
