@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
 #include "tools/gallery-host/CommandIcons.h"
 #include "tools/gallery-host/SkinSceneWindow.h"
 
@@ -20,6 +21,8 @@ constexpr int kHeldLooks = 40;
 
 constexpr COLORREF kTitle = RGB(32, 40, 48);
 constexpr COLORREF kNote = RGB(96, 106, 118);
+constexpr COLORREF kTitleOnDark = RGB(241, 243, 245);
+constexpr COLORREF kNoteOnDark = RGB(176, 184, 194);
 
 }  // namespace
 
@@ -141,8 +144,13 @@ void GalleryTabs::paintContent(CDC* pDC) {
   pDC->IntersectClipRect(&rc);
   pDC->SetBkMode(TRANSPARENT);
   const UINT nFormat = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_LEFT | DT_TOP;
+  // On a dark client (the dark themes) the text turns light.
+  CKTPTabPaintManagerColorSet* pColors = m_pPaint->GetColorSet();
+  const COLORREF clrClient = pColors != nullptr ? pColors->GetClientColor(this) : CLR_NONE;
+  const bool bDark = clrClient != CLR_NONE &&
+                     GetRValue(clrClient) * 299 + GetGValue(clrClient) * 587 + GetBValue(clrClient) * 114 < 110000;
   pDC->SelectObject(m_pPaint->GetBoldFont());
-  pDC->SetTextColor(kTitle);
+  pDC->SetTextColor(bDark ? kTitleOnDark : kTitle);
   CString strTitle = pSelected->GetCaptionText();
   CRect rcLine = rc;
   const int nTitle = pDC->DrawText(strTitle, &rcLine, nFormat);
@@ -150,7 +158,7 @@ void GalleryTabs::paintContent(CDC* pDC) {
   if (nNote < m_notes.size() && !m_notes[nNote].empty()) {
     rcLine.top += nTitle + pDpi->ScaleY(3);
     pDC->SelectObject(m_pPaint->GetFont());
-    pDC->SetTextColor(kNote);
+    pDC->SetTextColor(bDark ? kNoteOnDark : kNote);
     pDC->DrawText(m_notes[nNote].c_str(), -1, &rcLine, nFormat);
   }
   pDC->RestoreDC(nSaved);

@@ -86,6 +86,9 @@ void shootTabsPage(Album& album) {
   shootTabItemColours(album, icons);
   shootTabRightToLeft(album, icons);
   shootTabDpi(album, icons);
+  shootTabAppearanceGrid(album, icons);
+  shootTabModernColourSets(album, icons);
+  shootTabModernFlatThemes(album, icons);
 }
 
 }  // namespace galleryhost

@@ -56,6 +56,12 @@ void shootTabDpi(Album& album, TabIconSet& icons);
 // TabsPageTheme.cpp: the colour sets that read a bitmap theme, with and
 // without it.
 void shootTabThemedColourSets(Album& album, TabIconSet& icons);
+// TabsPageGrid.cpp: every appearance in the four positions.
+void shootTabAppearanceGrid(Album& album, TabIconSet& icons);
+// TabsPageModern.cpp: the modern colour sets, active and inactive, without
+// a theme and with each flat theme INI.
+void shootTabModernColourSets(Album& album, TabIconSet& icons);
+void shootTabModernFlatThemes(Album& album, TabIconSet& icons);
 // TabsPageWindows.cpp: real windows driven by posted input.
 void shootTabNavigateButtons(Album& album, TabIconSet& icons);
 void shootTabRightToLeft(Album& album, TabIconSet& icons);

@@ -229,7 +229,9 @@ const std::vector<FlatKey>& FlatKeys() {
          {"TextHighlightedClose", "textOnAccent"},
          {"TextSelected", "textOnAccent"},
          {"TextSelectedPressed", "pressedText"},
-         {"TextSelectedHighlighted", "textOnAccent"},
+         // Also every caption of a tab row that is not active, on the
+         // plain face: the text colour, not the one on the accent.
+         {"TextSelectedHighlighted", "text"},
          {"ActiveFilesGlyph", "mark"},
          {"ActiveFilesGlyphPressed", "pressedText"},
          {"ActiveFilesGlyphHighlighted", "accent"},

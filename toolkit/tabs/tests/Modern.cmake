@@ -6,3 +6,10 @@ kestro_add_gtest(toolkit_tabs_modern_tests
           TabModernColorSetTest.cpp TabModernAppearanceTest.cpp TabModernTheme.rc
   LIBS toolkit_tabs testkit
   KIND unit)
+
+# The flat themes' INIs, linked whole: each theme's tab colours as the
+# modern sets read them, against the INI text itself.
+kestro_add_gtest(toolkit_tabs_modern_flat_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp TabModernFlatThemeTest.cpp
+  LIBS toolkit_tabs theme_flat_resources testkit
+  KIND unit)
