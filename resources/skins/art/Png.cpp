@@ -30,20 +30,28 @@ int Paeth(int a, int b, int c) {
 
 }  // namespace
 
-void WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-  const size_t stride = static_cast<size_t>(width) * 4;
+void WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, bool keepAlpha) {
+  // Without alpha the pixels are repacked as RGB triples first.
+  const size_t bpp = keepAlpha ? 4 : 3;
+  std::vector<uint8_t> rgb;
+  if (!keepAlpha) {
+    rgb.reserve(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+  }
+  const std::vector<uint8_t>& pixels = keepAlpha ? rgba : rgb;
+  const size_t stride = static_cast<size_t>(width) * bpp;
   std::vector<uint8_t> raw;
   raw.reserve((stride + 1) * height);
   std::vector<uint8_t> best, candidate(stride);
   for (int y = 0; y < height; ++y) {
-    const uint8_t* row = rgba.data() + y * stride;
+    const uint8_t* row = pixels.data() + y * stride;
     const uint8_t* up = y ? row - stride : nullptr;
     long bestScore = -1;
     int bestFilter = 0;
     for (int filter = 0; filter < 5; ++filter) {
       long score = 0;
       for (size_t i = 0; i < stride; ++i) {
-        const int a = i >= 4 ? row[i - 4] : 0, b = up ? up[i] : 0, c = (up && i >= 4) ? up[i - 4] : 0;
+        const int a = i >= bpp ? row[i - bpp] : 0, b = up ? up[i] : 0, c = (up && i >= bpp) ? up[i - bpp] : 0;
         int predicted = 0;
         switch (filter) {
           case 1: predicted = a; break;
@@ -74,7 +82,8 @@ void WritePng(const std::string& path, int width, int height, const std::vector<
   std::vector<uint8_t> header;
   Put32(header, static_cast<uint32_t>(width));
   Put32(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
+  // 8 bits, RGBA or RGB, deflate, adaptive filters, no interlace.
+  header.insert(header.end(), {8, static_cast<uint8_t>(keepAlpha ? 6 : 2), 0, 0, 0});
   Chunk(file, "IHDR", header);
   Chunk(file, "IDAT", packed);
   Chunk(file, "IEND", {});

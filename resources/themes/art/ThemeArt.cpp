@@ -491,7 +491,10 @@ int main(int argc, char** argv) try {
   rc << ResourceName(iniName) << " TEXTFILE \"" << iniPath.generic_string() << "\"\n";
   for (const DrawnImage& image : images) {
     const fs::path png = dir / image.part->file;
-    skinart::WritePng(png.string(), image.strip.Width(), image.strip.Height(), image.strip.Rgba());
+    // A magenta-keyed image carries no alpha, or the store would blend it
+    // by alpha and show the key.
+    skinart::WritePng(png.string(), image.strip.Width(), image.strip.Height(), image.strip.Rgba(),
+                      image.part->transparency != Transparency::Magenta);
     rc << ResourceName(image.iniPath) << " PNG \"" << png.generic_string() << "\"\n";
   }
   if (!opt.table.empty()) {

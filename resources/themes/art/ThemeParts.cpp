@@ -227,8 +227,11 @@ const std::vector<FlatKey>& FlatKeys() {
          {"TextPressed", "pressedText"},
          {"TextHighlighted", "textHot"},
          {"TextHighlightedClose", "textOnAccent"},
-         {"TextSelected", "textOnAccent"},
-         {"TextSelectedPressed", "pressedText"},
+         // On the selected face: the accent itself where the selected
+         // tab keeps the plain face (the Office 2013 row), else the
+         // text on the accent.
+         {"TextSelected", "selectedText"},
+         {"TextSelectedPressed", "selectedText"},
          // Also every caption of a tab row that is not active, on the
          // plain face: the text colour, not the one on the accent.
          {"TextSelectedHighlighted", "text"},

@@ -194,9 +194,13 @@ TEST_F(ThemeResources, FlatThemesLoadWithTheirSections) {
     // No frame around navigate buttons; no border margin.
     EXPECT_EQ(static_cast<COLORREF>(-1), KTPIniColor(L"TabManager", L"ButtonBorderHot", RGB(1, 2, 3)));
     EXPECT_EQ(CRect(0, 0, 0, 0), KTPIniRect(L"TabManager.Active.TabButton.Normal", L"BorderMargin", CRect(1, 2, 3, 4)));
-    // The selected tab's text reads on its face.
-    EXPECT_GE(Distance(KTPIniColor(L"TabManager", L"ButtonSelected", 0), KTPIniColor(L"TabManager", L"TextSelected", 0)),
-              200);
+    // The selected tab's text reads on its face: the plain face in the
+    // Office 2013 row (its selected colour only marks the tab), the
+    // selected colour elsewhere.
+    const BOOL bPlainSelectedFace = CString(flat.compatibility) == L"Office2013";
+    const COLORREF clrFace = KTPIniColor(L"TabManager", bPlainSelectedFace ? L"Button" : L"ButtonSelected", 0);
+    EXPECT_GE(Distance(clrFace, KTPIniColor(L"TabManager", L"TextSelected", 0)), 200);
+    EXPECT_GE(Distance(clrFace, KTPIniColor(L"TabManager", L"TextSelectedPressed", 0)), 200);
   }
 }
 

@@ -8,7 +8,10 @@
 
 class CAppearanceSetVisio : public CKTPTabPaintManagerTheme {
  public:
-  CAppearanceSetVisio() { m_rcHeaderMargin = CRect(0, 0, 0, 0); }
+  CAppearanceSetVisio() {
+    m_rcHeaderMargin = CRect(0, 0, 0, 0);
+    m_bHorizontalCaptions = TRUE;
+  }
 
   CRect GetHeaderRect(CRect rcControl, CKTPTabManager* pTabManager) override;
   CRect GetClientRect(CRect rcControl, CKTPTabManager* pTabManager) override;

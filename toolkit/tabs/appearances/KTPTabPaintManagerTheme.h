@@ -51,6 +51,10 @@ class CKTPTabPaintManagerTheme {
   // DrawText, adding DT_RTLREADING while the toolkit runs right-to-left.
   virtual void DrawText(CDC* pDC, CKTPTabManager* pTabManager, CString& strText, LPRECT lpRect, UINT nFormat);
 
+  // Bars laid across the control whatever the row's position: their
+  // captions stay horizontal on left and right rows too.
+  BOOL HasHorizontalCaptions() const { return m_bHorizontalCaptions; }
+
   CKTPTabPaintManager* GetPaintManager() const { return m_pPaintManager; }
   CKTPTabPaintManagerColorSet* GetColorSet() const;
   int GetRowGap() const { return m_nRowGap; }
@@ -78,6 +82,7 @@ class CKTPTabPaintManagerTheme {
 
  public:
   CRect m_rcHeaderMargin;
+  BOOL m_bHorizontalCaptions = FALSE;
   int m_nRowGap = -2;
   int m_nRowHeight = 0;
   CKTPTabPaintManager* m_pPaintManager = nullptr;

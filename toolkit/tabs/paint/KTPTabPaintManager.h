@@ -52,6 +52,9 @@ class CKTPTabPaintManager : public CKTPCmdTarget {
   DECLARE_DYNAMIC(CKTPTabPaintManager)
 
  public:
+  // Captions turn on vertical rows, and on horizontal ones when rotated,
+  // unless the appearance lays its bars across the control.
+  BOOL IsCaptionVertical(CKTPTabManager* pTabManager) const;
   explicit CKTPTabPaintManager(DWORD_PTR dwOwner = 0);
   // Deletes the colour set and the appearance; tab managers still
   // registered lose their back pointer.
@@ -124,8 +127,6 @@ class CKTPTabPaintManager : public CKTPCmdTarget {
   void CalcRows(CKTPTabManager* pTabManager, CDC* pDC, int nAvail);
   // Draws the tabs of one row that meet the clip, the selected one last.
   void DrawRowItems(CKTPTabManager* pTabManager, CDC* pDC, const CRect& rcClip, int nRow);
-  // Captions turn on vertical rows, and on horizontal ones when rotated.
-  BOOL IsCaptionVertical(CKTPTabManager* pTabManager) const;
   CFont* GetItemFont(CKTPTabManagerItem* pItem, BOOL bVertical);
   int ClampTabLength(int nLength) const;
   int MeasureCaption(CDC* pDC, CKTPTabManagerItem* pItem);

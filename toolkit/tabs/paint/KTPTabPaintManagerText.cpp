@@ -48,6 +48,7 @@ CKTPTabPaintManager::CRowFontScope::~CRowFontScope() {
 }
 
 BOOL CKTPTabPaintManager::IsCaptionVertical(CKTPTabManager* pTabManager) const {
+  if (m_pAppearanceSet && m_pAppearanceSet->HasHorizontalCaptions()) return FALSE;
   const int nPosition = pTabManager->GetPosition();
   const BOOL bVerticalRow = nPosition == ktpTabPositionLeft || nPosition == ktpTabPositionRight;
   return m_nLayout == ktpTabLayoutRotated ? !bVerticalRow : bVerticalRow;

@@ -208,4 +208,21 @@ TEST(TabClassicShape, VisioDrawsRaisedTitleBarsWithAGrip) {
   EXPECT_NE(canvas.At(293, 6), clrGrip);
 }
 
+TEST(TabClassicShape, VisioCaptionsStayHorizontalOnSideRows) {
+  // Visio lays its bars across the control in every position, so a caption
+  // turned for a side row would be cut to nothing inside its bar.
+  const struct {
+    int nAppearance, nPosition;
+    BOOL bVertical;
+  } cases[] = {
+      {8, ktpTabPositionLeft, FALSE}, {8, ktpTabPositionRight, FALSE}, {8, ktpTabPositionTop, FALSE},
+      {0, ktpTabPositionLeft, TRUE},  {0, ktpTabPositionTop, FALSE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "appearance " << c.nAppearance << ", position " << c.nPosition);
+    Row row(c.nAppearance, c.nPosition, 0);
+    EXPECT_EQ(c.bVertical, row.PaintManager()->IsCaptionVertical(&row.TabManager()));
+  }
+}
+
 }  // namespace
