@@ -13,6 +13,7 @@
 #include "tools/gallery-host/Pages.h"
 #include "tools/gallery-host/ServicesPage.h"
 #include "tools/gallery-host/SkinSceneWindow.h"
+#include "tools/gallery-host/TabsPage.h"
 
 namespace galleryhost {
 
@@ -57,6 +58,22 @@ const wchar_t* buttonThemeName(int nTheme) {
   return names[nTheme];
 }
 
+const wchar_t* buttonThemeIni(int nTheme) {
+  switch (nTheme) {
+    case 12: return L"FlatWhite.ini";
+    case 13:
+    case 14: return L"VisualStudio2012Light.ini";
+    case 15: return L"VisualStudio2012Dark.ini";
+    case 16: return L"VisualStudio2015.ini";
+    case 17: return L"Windows10.ini";
+    case 18: return L"VisualStudio2017.ini";
+    case 19: return L"VisualStudio2019.ini";
+    case 20: return L"VisualStudio2022.ini";
+    case 21: return L"Windows11.ini";
+    default: return nullptr;
+  }
+}
+
 namespace {
 
 constexpr int kMargin = 24;
@@ -96,7 +113,8 @@ const StateInfo kStates[] = {
      L"checked (BM_SETCHECK; the three-state row stays mixed, push buttons show their checked face)"},
     {ButtonState::disabled, L"disabled", L"disabled", L"disabled (EnableWindow)"},
     {ButtonState::focused, L"focused", L"focused",
-     L"focused, focus cues shown (WM_UPDATEUISTATE): each button is given the focus in turn and taken alone"},
+     L"focused, focus cues shown (WM_UPDATEUISTATE): each button is given the focus in turn and taken alone (group "
+     L"boxes, which never take the focus, at rest)"},
 };
 
 struct Pass {
@@ -132,7 +150,7 @@ testkit::Image composeBoard(const Pass& pass, const StateInfo& state, size_t sta
     matrixHeight = std::max(matrixHeight, batch.pictures[stateIndex].height);
   }
   const int width = kMargin + kLabelWidth + matrixWidth + kMargin;
-  const int height = 150 + kHeadHeight + matrixHeight + 56;
+  const int height = 142 + kHeadHeight + matrixHeight + 48;
   Board board(width, height);
   int y = board.heading(kMargin, 18, width - 2 * kMargin,
                         std::wstring(L"Buttons ") + state.heading + L", " + pass.title);
@@ -179,7 +197,8 @@ testkit::Image composeBoard(const Pass& pass, const StateInfo& state, size_t sta
 
   board.text(kMargin, matrixTop + matrixHeight + 14,
              L"Ids 8 to 11 name no look of their own and draw in the base theme without the visual style; ids 0 and 6 "
-             L"draw through the system's visual style. Id 7 draws from the loaded theme's images where it has them.");
+             L"draw through the system's visual style. Id 7 draws from the product theme's images; ids 12 to 21 take "
+             L"their colours from their own theme INI, loaded when the look is set.");
   return board.image();
 }
 
@@ -235,6 +254,8 @@ void shootPass(Album& album, const Pass& pass) {
 }  // namespace
 
 void shootButtonsPage(Album& album) {
+  // The resource look draws from the images of the theme in the store.
+  ResourceThemeScope productTheme(L"KestroTheme.ini");
   const Pass passes[] = {
       {96, false, L"buttons-", L"96 DPI"},
       {144, false, L"buttons-144dpi-", L"144 DPI"},

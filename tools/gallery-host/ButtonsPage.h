@@ -50,6 +50,9 @@ class GalleryButton : public CKTPButton {
 constexpr int kFirstThemeId = 0;
 constexpr int kLastThemeId = 21;
 const wchar_t* buttonThemeName(int nTheme);
+// The theme INI a program would load with the look (a "TEXTFILE" resource
+// of the host), null for the looks that read none.
+const wchar_t* buttonThemeIni(int nTheme);
 
 // A column's width at the toolkit's current DPI (a whole number of the
 // backdrop's tiles).

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "tools/gallery-host/ButtonsPage.h"
 #include "tools/gallery-host/CommandIcons.h"
 #include "tools/gallery-host/SkinSceneWindow.h"
+#include "tools/gallery-host/TabsPage.h"
 
 namespace galleryhost {
 
@@ -180,6 +182,11 @@ void ButtonMatrixWindow::setThemes(const std::vector<int>& themeIds) {
     const bool inUse = c < static_cast<int>(themeIds.size());
     used_[static_cast<size_t>(c)] = inUse;
     if (inUse) ++used;
+    // A look that reads a theme INI reads it when it is set, as in a
+    // program that loads the theme and then sets the look.
+    std::optional<ResourceThemeScope> ini;
+    if (inUse && buttonThemeIni(themeIds[static_cast<size_t>(c)]) != nullptr)
+      ini.emplace(buttonThemeIni(themeIds[static_cast<size_t>(c)]));
     for (int row = 0; row < rows; ++row) {
       GalleryButton* button = at(row, c);
       if (inUse) button->SetTheme(themeIds[static_cast<size_t>(c)]);
@@ -193,6 +200,8 @@ void ButtonMatrixWindow::setThemes(const std::vector<int>& themeIds) {
 void ButtonMatrixWindow::force(ButtonState state) {
   const std::vector<ButtonKind>& kinds = buttonKinds();
   ::SetFocus(hwnd_);
+  // One paint at the end instead of one per button and message.
+  ::SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
   for (size_t row = 0; row < kinds.size(); ++row) {
     const ButtonKind& kind = kinds[row];
     for (int c = 0; c < columns_; ++c) {
@@ -230,6 +239,7 @@ void ButtonMatrixWindow::force(ButtonState state) {
       }
     }
   }
+  ::SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
 }
 
 bool ButtonMatrixWindow::capture(ButtonState state, testkit::Image& image) {
@@ -246,7 +256,7 @@ bool ButtonMatrixWindow::capture(ButtonState state, testkit::Image& image) {
   const int rows = static_cast<int>(buttonKinds().size());
   for (int row = 0; row < rows; ++row)
     for (int c = 0; c < columns_; ++c) {
-      if (!used_[static_cast<size_t>(c)]) continue;
+      if (!used_[static_cast<size_t>(c)] || isGroupBox(buttonKinds()[static_cast<size_t>(row)])) continue;
       GalleryButton* button = at(row, c);
       button->SetFocus();
       ::RedrawWindow(button->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
