@@ -74,6 +74,8 @@ const wchar_t* buttonThemeIni(int nTheme) {
   }
 }
 
+bool isDarkButtonTheme(int nTheme) { return nTheme == 15; }
+
 namespace {
 
 constexpr int kMargin = 24;
@@ -198,7 +200,8 @@ testkit::Image composeBoard(const Pass& pass, const StateInfo& state, size_t sta
   board.text(kMargin, matrixTop + matrixHeight + 14,
              L"Ids 8 to 11 name no look of their own and draw in the base theme without the visual style; ids 0 and 6 "
              L"draw through the system's visual style. Id 7 draws from the product theme's images; ids 12 to 21 take "
-             L"their colours from their own theme INI, loaded when the look is set.");
+             L"their colours from their own theme INI, loaded when the look is set; id 15, a look for dark dialogs, "
+             L"stands on a dark backdrop.");
   return board.image();
 }
 

@@ -53,6 +53,9 @@ const wchar_t* buttonThemeName(int nTheme);
 // The theme INI a program would load with the look (a "TEXTFILE" resource
 // of the host), null for the looks that read none.
 const wchar_t* buttonThemeIni(int nTheme);
+// A look made for a dark dialog: its column stands on a dark backdrop, as
+// it would in a program that uses it.
+bool isDarkButtonTheme(int nTheme);
 
 // A column's width at the toolkit's current DPI (a whole number of the
 // backdrop's tiles).
@@ -91,9 +94,11 @@ class ButtonMatrixWindow {
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   GalleryButton* at(int row, int column) const;
+  HBRUSH columnBrush(int column) const;
 
   HWND hwnd_ = nullptr;
   HBRUSH backdrop_ = nullptr;
+  HBRUSH darkBackdrop_ = nullptr;
   HFONT font_ = nullptr;
   int columns_;
   int cellWidth_ = 0;
@@ -102,6 +107,7 @@ class ButtonMatrixWindow {
   std::vector<int> rowTops_;
   std::vector<std::unique_ptr<GalleryButton>> buttons_;  // row by row
   std::vector<bool> used_;
+  std::vector<bool> dark_;  // by column
 };
 
 }  // namespace galleryhost

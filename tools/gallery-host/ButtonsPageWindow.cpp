@@ -28,11 +28,14 @@ constexpr int kTile = 8;
 constexpr COLORREF kTint = RGB(226, 234, 245);
 constexpr COLORREF kDot = RGB(184, 200, 224);
 constexpr COLORREF kGuide = RGB(204, 214, 229);
+constexpr COLORREF kDarkTint = RGB(45, 45, 48);
+constexpr COLORREF kDarkDot = RGB(78, 78, 86);
+constexpr COLORREF kDarkGuide = RGB(64, 64, 70);
 constexpr UINT kFirstId = 100;
 
 int roundUp(int value, int step) { return (value + step - 1) / step * step; }
 
-HBRUSH makeBackdropBrush() {
+HBRUSH makeBackdropBrush(COLORREF tint, COLORREF dot) {
   // A packed DIB: CreateDIBPatternBrushPt copies it.
   std::vector<DWORD> packed(sizeof(BITMAPINFOHEADER) / sizeof(DWORD) + kTile * kTile);
   BITMAPINFOHEADER header{};
@@ -47,8 +50,7 @@ HBRUSH makeBackdropBrush() {
   const auto bgr = [](COLORREF c) { return static_cast<DWORD>(GetBValue(c) | (GetGValue(c) << 8) | (GetRValue(c) << 16)); };
   for (int y = 0; y < kTile; ++y)
     for (int x = 0; x < kTile; ++x) {
-      const bool dot = (x == 3 || x == 4) && (y == 3 || y == 4);
-      pixels[y * kTile + x] = bgr(dot ? kDot : kTint);
+      pixels[y * kTile + x] = bgr((x == 3 || x == 4) && (y == 3 || y == 4) ? dot : tint);
     }
   return ::CreateDIBPatternBrushPt(packed.data(), DIB_RGB_COLORS);
 }
@@ -103,9 +105,10 @@ ButtonMatrixWindow::ButtonMatrixWindow(int columns, bool rtl) : columns_(columns
     return ::RegisterClassW(&wc) != 0;
   }();
   if (!registered || columns <= 0) return;
-  backdrop_ = makeBackdropBrush();
+  backdrop_ = makeBackdropBrush(kTint, kDot);
+  darkBackdrop_ = makeBackdropBrush(kDarkTint, kDarkDot);
   font_ = makeButtonFont();
-  if (backdrop_ == nullptr || font_ == nullptr) return;
+  if (backdrop_ == nullptr || darkBackdrop_ == nullptr || font_ == nullptr) return;
 
   CKTPDpi* pDpi = KTPDpiHelper();
   // Columns start on a whole tile, so the dots run on under every button.
@@ -152,6 +155,7 @@ ButtonMatrixWindow::ButtonMatrixWindow(int columns, bool rtl) : columns_(columns
     }
   }
   used_.assign(static_cast<size_t>(columns), true);
+  dark_.assign(static_cast<size_t>(columns), false);
   // Focus rectangles and mnemonics show as after a key press.
   ::SendMessageW(hwnd_, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
   // The mouse stays away from the buttons: the page holds their hot look.
@@ -167,8 +171,13 @@ ButtonMatrixWindow::~ButtonMatrixWindow() {
   buttons_.clear();
   if (hwnd_ != nullptr) ::DestroyWindow(hwnd_);
   if (backdrop_ != nullptr) ::DeleteObject(backdrop_);
+  if (darkBackdrop_ != nullptr) ::DeleteObject(darkBackdrop_);
   if (font_ != nullptr) ::DeleteObject(font_);
   settle(30);
+}
+
+HBRUSH ButtonMatrixWindow::columnBrush(int column) const {
+  return column >= 0 && column < columns_ && dark_[static_cast<size_t>(column)] ? darkBackdrop_ : backdrop_;
 }
 
 GalleryButton* ButtonMatrixWindow::at(int row, int column) const {
@@ -181,6 +190,7 @@ void ButtonMatrixWindow::setThemes(const std::vector<int>& themeIds) {
   for (int c = 0; c < columns_; ++c) {
     const bool inUse = c < static_cast<int>(themeIds.size());
     used_[static_cast<size_t>(c)] = inUse;
+    dark_[static_cast<size_t>(c)] = inUse && isDarkButtonTheme(themeIds[static_cast<size_t>(c)]);
     if (inUse) ++used;
     // A look that reads a theme INI reads it when it is set, as in a
     // program that loads the theme and then sets the look.
@@ -193,6 +203,7 @@ void ButtonMatrixWindow::setThemes(const std::vector<int>& themeIds) {
       button->ShowWindow(inUse ? SW_SHOWNA : SW_HIDE);
     }
   }
+  ::InvalidateRect(hwnd_, nullptr, TRUE);
   // A mirrored window keeps its children's distance from its right edge.
   ::SetWindowPos(hwnd_, nullptr, 0, 0, used * cellWidth_, height_, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -220,8 +231,10 @@ void ButtonMatrixWindow::force(ButtonState state) {
           if (!isGroupBox(kind)) button->holdHot(TRUE);
           break;
         case ButtonState::pushed:
-          // As under a mouse press: held down and under the pointer.
-          if (!isGroupBox(kind)) button->holdHot(TRUE);
+          // As under a mouse press: held down and under the pointer. A
+          // group box is never pressed: a click goes through it.
+          if (isGroupBox(kind)) break;
+          button->holdHot(TRUE);
           if (isDropDownPress(kind))
             button->holdPushed(1);
           else
@@ -305,24 +318,30 @@ LRESULT ButtonMatrixWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
       RECT rc;
       ::GetClientRect(hwnd_, &rc);
-      ::FillRect(reinterpret_cast<HDC>(wParam), &rc, backdrop_);
+      for (int c = 0; c < columns_; ++c) {
+        const RECT column{c * cellWidth_, 0, c + 1 == columns_ ? rc.right : (c + 1) * cellWidth_, rc.bottom};
+        ::FillRect(reinterpret_cast<HDC>(wParam), &column, columnBrush(c));
+      }
       return 1;
     }
     case WM_PAINT: {
       // Quiet guides between the cells, under the buttons' gaps.
       PAINTSTRUCT ps;
       HDC hdc = ::BeginPaint(hwnd_, &ps);
-      ::SetDCBrushColor(hdc, kGuide);
       HBRUSH guide = static_cast<HBRUSH>(::GetStockObject(DC_BRUSH));
       RECT client;
       ::GetClientRect(hwnd_, &client);
-      for (int x = cellWidth_; x < client.right; x += cellWidth_) {
-        const RECT line{x, 0, x + 1, client.bottom};
-        ::FillRect(hdc, &line, guide);
-      }
-      for (size_t i = 1; i + 1 < rowTops_.size(); ++i) {
-        const RECT line{0, rowTops_[i], client.right, rowTops_[i] + 1};
-        ::FillRect(hdc, &line, guide);
+      for (int c = 0; c < columns_; ++c) {
+        const int left = c * cellWidth_;
+        ::SetDCBrushColor(hdc, dark_[static_cast<size_t>(c)] ? kDarkGuide : kGuide);
+        if (c > 0) {
+          const RECT line{left, 0, left + 1, client.bottom};
+          ::FillRect(hdc, &line, guide);
+        }
+        for (size_t i = 1; i + 1 < rowTops_.size(); ++i) {
+          const RECT line{c > 0 ? left + 1 : 0, rowTops_[i], left + cellWidth_, rowTops_[i] + 1};
+          ::FillRect(hdc, &line, guide);
+        }
       }
       ::EndPaint(hwnd_, &ps);
       return 0;
@@ -330,11 +349,13 @@ LRESULT ButtonMatrixWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORBTN: {
       // The brush's pattern continues the parent's under the child.
       HWND child = reinterpret_cast<HWND>(lParam);
+      const int id = ::GetDlgCtrlID(child) - static_cast<int>(kFirstId);
+      const int column = id >= 0 && columns_ > 0 ? id % columns_ : -1;
       POINT origin{0, 0};
       ::MapWindowPoints(child, hwnd_, &origin, 1);
       ::SetBrushOrgEx(reinterpret_cast<HDC>(wParam), -origin.x, -origin.y, nullptr);
       ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      return reinterpret_cast<LRESULT>(backdrop_);
+      return reinterpret_cast<LRESULT>(columnBrush(column));
     }
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
