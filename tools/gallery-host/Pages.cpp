@@ -15,6 +15,7 @@ const std::vector<Page>& allPages() {
       {L"markup-rtl", L"Markup in Hebrew, right to left", shootMarkupRtlPage, true},
       {L"markup-classic", L"Markup controls with the visual style off", shootMarkupClassicPage, true},
       {L"tabs", L"Rows of tabs", shootTabsPage},
+      {L"buttons", L"Themed buttons in every look and state", shootButtonsPage},
   };
   return pages;
 }

@@ -52,4 +52,8 @@ void shootMarkupClassicPage(Album& album);
 // windows, right to left and at higher DPI (TabsPage.cpp).
 void shootTabsPage(Album& album);
 
+// Every button look on every kind of button in each state, at 96 and 144
+// DPI and right to left, on real windows (ButtonsPage.cpp).
+void shootButtonsPage(Album& album);
+
 }  // namespace galleryhost
