@@ -1,8 +1,9 @@
 // Composed resource-image faces and the one-copy drawing of them.
 #include "toolkit/common/images/KTPResourceFaceCache.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 #include "toolkit/common/images/KTPImageManager.h"
@@ -166,6 +167,15 @@ const KeyedCopy& SystemKeyedCopy() {
   return copy;
 }
 
+// Copies pixels sixteen bytes at a time: the C library's memcpy is several
+// times slower than the system's own blit on rows as short as a button's.
+void CopyPixels(DWORD* pOut, const DWORD* pIn, int nCount) {
+  int i = 0;
+  for (; i + 4 <= nCount; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(pIn + i)));
+  for (; i < nCount; ++i) pOut[i] = pIn[i];
+}
+
 DWORD KeyPixel(COLORREF clrKey) {
   return (static_cast<DWORD>(GetRValue(clrKey)) << 16) | (static_cast<DWORD>(GetGValue(clrKey)) << 8) |
          GetBValue(clrKey);
@@ -176,7 +186,10 @@ DWORD KeyPixel(COLORREF clrKey) {
 BOOL KTPResourceFaceAlphaUsable() { return SystemBlendTables() != nullptr; }
 
 bool KTPResourceFaceKey::operator==(const KTPResourceFaceKey& other) const {
-  return pImage == other.pImage && ::EqualRect(&rcSrc, &other.rcSrc) && ::EqualRect(&rcMargins, &other.rcMargins) &&
+  auto same = [](const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  return pImage == other.pImage && same(rcSrc, other.rcSrc) && same(rcMargins, other.rcMargins) &&
          size.cx == other.size.cx && size.cy == other.size.cy && clrKey == other.clrKey;
 }
 
@@ -315,16 +328,17 @@ BOOL CKTPResourceFace::DrawIntoDib(HDC hDC, const RECT& rcDest, CKTPResourceFace
   if (::GetLayout(hDC) != 0 || ::GetMapMode(hDC) != MM_TEXT || ::GetGraphicsMode(hDC) != GM_COMPATIBLE) return FALSE;
   HGDIOBJ hBitmap = ::GetCurrentObject(hDC, OBJ_BITMAP);
   DIBSECTION ds{};
-  if (!hBitmap || ::GetObjectW(hBitmap, sizeof ds, &ds) != static_cast<int>(sizeof ds)) return FALSE;
-  if (ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits || ds.dsBmih.biCompression != BI_RGB || ds.dsBm.bmWidth <= 0 ||
-      ds.dsBm.bmHeight <= 0 || ds.dsBm.bmWidthBytes < ds.dsBm.bmWidth * 4)
-    return FALSE;
+  BOOL bTopDownRows = FALSE;
+  if (!hBitmap || !cache.DescribeDib(hDC, hBitmap, &ds, &bTopDownRows)) return FALSE;
   RECT rcClip{};
   const int nClip = ::GetClipBox(hDC, &rcClip);
   if (nClip == ERROR || nClip == COMPLEXREGION) return FALSE;
   if (nClip == NULLREGION) return TRUE;
-  POINT ptOrigin{0, 0};
-  if (!::LPtoDP(hDC, &ptOrigin, 1)) return FALSE;
+  // One logical unit is one pixel here: a logical point moves to the device
+  // by the viewport origin less the window origin.
+  POINT ptViewport{}, ptWindow{};
+  if (!::GetViewportOrgEx(hDC, &ptViewport) || !::GetWindowOrgEx(hDC, &ptWindow)) return FALSE;
+  const POINT ptOrigin{ptViewport.x - ptWindow.x, ptViewport.y - ptWindow.y};
   // Device coordinates, in 64 bits: a hostile rectangle must not wrap.
   const LONGLONG nFaceLeft = static_cast<LONGLONG>(rcDest.left) + ptOrigin.x;
   const LONGLONG nFaceTop = static_cast<LONGLONG>(rcDest.top) + ptOrigin.y;
@@ -338,9 +352,7 @@ BOOL CKTPResourceFace::DrawIntoDib(HDC hDC, const RECT& rcDest, CKTPResourceFace
   // The face's own columns and rows that land inside.
   const int nX0 = static_cast<int>(nLeft - nFaceLeft), nX1 = static_cast<int>(nRight - nFaceLeft);
   const int nY0 = static_cast<int>(nTop - nFaceTop), nY1 = static_cast<int>(nBottom - nFaceTop);
-  BOOL bKnown = FALSE;
-  const bool bTopDown = cache.IsTopDown(hDC, ds, &bKnown) != FALSE;
-  if (!bKnown) return FALSE;
+  const bool bTopDown = bTopDownRows != FALSE;
   ::GdiFlush();
   auto* pBase = static_cast<BYTE*>(ds.dsBm.bmBits);
   const size_t nStride = static_cast<size_t>(ds.dsBm.bmWidthBytes);
@@ -355,7 +367,7 @@ BOOL CKTPResourceFace::DrawIntoDib(HDC hDC, const RECT& rcDest, CKTPResourceFace
                  (nFaceLeft + x0);
     const DWORD* pIn = m_pBits + static_cast<size_t>(span.y) * m_cx + x0;
     if (span.op == kCopy) {
-      std::memcpy(pOut, pIn, static_cast<size_t>(x1 - x0) * 4);
+      CopyPixels(pOut, pIn, x1 - x0);
     } else if (span.op == kClearAlpha) {
       for (int i = 0; i < x1 - x0; ++i) pOut[i] &= 0x00FFFFFF;
     } else {
@@ -406,43 +418,45 @@ void CKTPResourceFaceCache::Forget(const CKTPResourceImage* pImage) {
   }
 }
 
-BOOL CKTPResourceFaceCache::IsTopDown(HDC hDC, const DIBSECTION& ds, BOOL* pbKnown) {
-  *pbKnown = FALSE;
-  HGDIOBJ hBitmap = ::GetCurrentObject(hDC, OBJ_BITMAP);
-  if (hBitmap == m_hSeenBitmap && ds.dsBm.bmBits == m_pSeenBits && ds.dsBm.bmWidth == m_nSeenWidth &&
-      ds.dsBm.bmHeight == m_nSeenHeight) {
-    *pbKnown = TRUE;
-    return m_bSeenTopDown;
-  }
-  if (ds.dsBm.bmHeight == 1) {
-    *pbKnown = TRUE;
+BOOL CKTPResourceFaceCache::DescribeDib(HDC hDC, HGDIOBJ hBitmap, DIBSECTION* pds, BOOL* pbTopDown) {
+  if (hBitmap == m_hSeenBitmap) {
+    *pds = m_seenDib;
+    *pbTopDown = m_bSeenTopDown;
     return TRUE;
   }
-  // Marks the first pixel of the first and of the last memory row, copies
-  // the bitmap's top-left pixel out, and puts both pixels back.
-  ProbeBitmap probe(1, 1);
-  POINT pt{0, 0};
-  if (!probe.IsValid() || !::DPtoLP(hDC, &pt, 1)) return FALSE;
-  auto* pFirst = static_cast<DWORD*>(ds.dsBm.bmBits);
-  auto* pLast = reinterpret_cast<DWORD*>(static_cast<BYTE*>(ds.dsBm.bmBits) +
-                                         static_cast<size_t>(ds.dsBm.bmHeight - 1) * ds.dsBm.bmWidthBytes);
-  ::GdiFlush();
-  const DWORD nFirst = *pFirst, nLast = *pLast;
-  *pFirst = 0x01234567;
-  *pLast = 0x07654321;
-  const BOOL bCopied = ::BitBlt(probe.DC(), 0, 0, 1, 1, hDC, pt.x, pt.y, SRCCOPY);
-  ::GdiFlush();
-  const DWORD nSeen = probe.Bits()[0];
-  *pFirst = nFirst;
-  *pLast = nLast;
-  if (!bCopied || (nSeen != 0x01234567 && nSeen != 0x07654321)) return FALSE;
+  DIBSECTION ds{};
+  if (::GetObjectW(hBitmap, sizeof ds, &ds) != static_cast<int>(sizeof ds)) return FALSE;
+  if (ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits || ds.dsBmih.biCompression != BI_RGB || ds.dsBm.bmWidth <= 0 ||
+      ds.dsBm.bmHeight <= 0 || ds.dsBm.bmWidthBytes < ds.dsBm.bmWidth * 4)
+    return FALSE;
+  BOOL bTopDown = TRUE;
+  if (ds.dsBm.bmHeight > 1) {
+    // Marks the first pixel of the first and of the last memory row, copies
+    // the bitmap's top-left pixel out, and puts both pixels back.
+    ProbeBitmap probe(1, 1);
+    POINT pt{0, 0};
+    if (!probe.IsValid() || !::DPtoLP(hDC, &pt, 1)) return FALSE;
+    auto* pFirst = static_cast<DWORD*>(ds.dsBm.bmBits);
+    auto* pLast = reinterpret_cast<DWORD*>(static_cast<BYTE*>(ds.dsBm.bmBits) +
+                                           static_cast<size_t>(ds.dsBm.bmHeight - 1) * ds.dsBm.bmWidthBytes);
+    ::GdiFlush();
+    const DWORD nFirst = *pFirst, nLast = *pLast;
+    *pFirst = 0x01234567;
+    *pLast = 0x07654321;
+    const BOOL bCopied = ::BitBlt(probe.DC(), 0, 0, 1, 1, hDC, pt.x, pt.y, SRCCOPY);
+    ::GdiFlush();
+    const DWORD nSeen = probe.Bits()[0];
+    *pFirst = nFirst;
+    *pLast = nLast;
+    if (!bCopied || (nSeen != 0x01234567 && nSeen != 0x07654321)) return FALSE;
+    bTopDown = nSeen == 0x01234567;
+  }
   m_hSeenBitmap = hBitmap;
-  m_pSeenBits = ds.dsBm.bmBits;
-  m_nSeenWidth = ds.dsBm.bmWidth;
-  m_nSeenHeight = ds.dsBm.bmHeight;
-  m_bSeenTopDown = nSeen == 0x01234567;
-  *pbKnown = TRUE;
-  return m_bSeenTopDown;
+  m_seenDib = ds;
+  m_bSeenTopDown = bTopDown;
+  *pds = ds;
+  *pbTopDown = bTopDown;
+  return TRUE;
 }
 
 void CKTPResourceFaceCache::Clear() {

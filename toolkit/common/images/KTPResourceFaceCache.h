@@ -115,11 +115,13 @@ class CKTPResourceFaceCache {
   size_t GetCount() const { return m_entries.size(); }
   LONGLONG GetPixels() const { return m_nPixels; }
 
-  // Whether the 32-bit DIB selected into hDC (described by ds) keeps its top
-  // row first in memory. The system reports the height of either kind as
-  // positive, so the answer is seen once by a copy out of the bitmap and
-  // kept for the bitmap; FALSE in *pbKnown when it cannot be seen.
-  BOOL IsTopDown(HDC hDC, const DIBSECTION& ds, BOOL* pbKnown);
+  // The plain 32-bit DIB hBitmap (selected into hDC) as faces write into
+  // it: its description and whether its top row comes first in memory.
+  // FALSE for any other bitmap. The system reports the height of either row
+  // order as positive, so the order is seen once by a copy out of the
+  // bitmap; both are kept for the last bitmap asked about (a bitmap's
+  // description never changes while its handle lives).
+  BOOL DescribeDib(HDC hDC, HGDIOBJ hBitmap, DIBSECTION* pds, BOOL* pbTopDown);
 
  private:
   struct Entry {
@@ -130,11 +132,9 @@ class CKTPResourceFaceCache {
 
   std::vector<Entry> m_entries;
   LONGLONG m_nPixels = 0;
-  // The last bitmap whose row order was seen.
+  // The last bitmap described.
   HGDIOBJ m_hSeenBitmap = nullptr;
-  const void* m_pSeenBits = nullptr;
-  LONG m_nSeenWidth = 0;
-  LONG m_nSeenHeight = 0;
+  DIBSECTION m_seenDib{};
   BOOL m_bSeenTopDown = FALSE;
 };
 

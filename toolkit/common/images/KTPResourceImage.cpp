@@ -246,29 +246,10 @@ BOOL CKTPResourceImage::DrawFace(CDC* pDC, const CRect& rcDest, const CRect& rcS
       rcSrc.Width() <= 0 || rcSrc.Height() <= 0)
     return FALSE;
   const bool bKeyed = clrKey != kKTPNoFaceKey;
-  if (!bKeyed) {
-    // Drawn straight into the destination, the parts of a mirrored context,
-    // of parts that overlap or of parts outside the rectangle do not come
-    // out the same from one composed face.
-    if (CKTPDrawHelpers::IsContextRTL(pDC)) return FALSE;
-    if (m_bAlpha && !KTPResourceFaceAlphaUsable()) return FALSE;
-    GridPart parts[9];
-    const int nParts = NineGridParts(rcDest, rcSrc, rcMargins, parts);
-    CRect rcDrawn[9];
-    int nDrawn = 0;
-    for (int i = 0; i < nParts; ++i) {
-      const GridPart& part = parts[i];
-      if (part.rcSrc.Width() <= 0 || part.rcSrc.Height() <= 0 || part.rcDest.Width() <= 0 ||
-          part.rcDest.Height() <= 0)
-        continue;
-      CRect rcInside;
-      if (!rcInside.IntersectRect(&part.rcDest, &rcDest) || rcInside != part.rcDest) return FALSE;
-      for (int j = 0; j < nDrawn; ++j)
-        if (rcInside.IntersectRect(&part.rcDest, &rcDrawn[j])) return FALSE;
-      rcDrawn[nDrawn++] = part.rcDest;
-    }
-    if (m_bAlpha && m_bMirrorForRTL && m_bMirrored) Mirror();
-  }
+  // Drawn straight into the destination, the parts of a mirrored context do
+  // not come out the same from one composed face.
+  if (!bKeyed && CKTPDrawHelpers::IsContextRTL(pDC)) return FALSE;
+  if (!bKeyed && m_bAlpha && m_bMirrorForRTL && m_bMirrored) Mirror();
   KTPResourceFaceKey key;
   key.pImage = this;
   key.rcSrc = rcSrc;
@@ -282,9 +263,37 @@ BOOL CKTPResourceImage::DrawFace(CDC* pDC, const CRect& rcDest, const CRect& rcS
   return TRUE;
 }
 
+// Drawn straight into the destination, parts that overlap or parts outside
+// the rectangle do not come out the same from one composed face; into the
+// keyed path's buffer they do.
+BOOL CKTPResourceImage::CanCompose(const KTPResourceFaceKey& key) const {
+  if (key.clrKey != kKTPNoFaceKey) return TRUE;
+  if (m_bAlpha && !KTPResourceFaceAlphaUsable()) return FALSE;
+  const CRect rcDest(0, 0, key.size.cx, key.size.cy);
+  GridPart parts[9];
+  const int nParts = NineGridParts(rcDest, CRect(key.rcSrc), CRect(key.rcMargins), parts);
+  CRect rcDrawn[9];
+  int nDrawn = 0;
+  for (int i = 0; i < nParts; ++i) {
+    const GridPart& part = parts[i];
+    if (part.rcSrc.Width() <= 0 || part.rcSrc.Height() <= 0 || part.rcDest.Width() <= 0 || part.rcDest.Height() <= 0)
+      continue;
+    CRect rcInside;
+    if (!rcInside.IntersectRect(&part.rcDest, &rcDest) || rcInside != part.rcDest) return FALSE;
+    for (int j = 0; j < nDrawn; ++j)
+      if (rcInside.IntersectRect(&part.rcDest, &rcDrawn[j])) return FALSE;
+    rcDrawn[nDrawn++] = part.rcDest;
+  }
+  return TRUE;
+}
+
 CKTPResourceFace* CKTPResourceImage::ComposeFace(const KTPResourceFaceKey& key) {
   std::unique_ptr<CKTPResourceFace> pFace(new (std::nothrow) CKTPResourceFace);
-  if (!pFace || !pFace->Create(key.size.cx, key.size.cy)) return nullptr;
+  if (!pFace) return nullptr;
+  // A drawing that cannot come from a face is kept as an empty one, so that
+  // the direct path is taken at once next time.
+  if (!CanCompose(key)) return m_pImages->m_faces.Add(key, std::move(pFace));
+  if (!pFace->Create(key.size.cx, key.size.cy)) return nullptr;
   CDC faceDC;
   faceDC.Attach(pFace->GetDC());
   const CRect rcFace(0, 0, key.size.cx, key.size.cy);
@@ -299,8 +308,6 @@ CKTPResourceFace* CKTPResourceImage::ComposeFace(const KTPResourceFaceKey& key) 
   ::SetStretchBltMode(faceDC.m_hDC, COLORONCOLOR);
   DrawDirect(&faceDC, rcFace, CRect(key.rcSrc), CRect(key.rcMargins));
   faceDC.Detach();
-  // A face that cannot stand in is kept empty, so that the direct path is
-  // taken at once next time rather than composed again.
   if (!pFace->Finish(key.clrKey, !bKeyed && m_bAlpha)) pFace->Release();
   return m_pImages->m_faces.Add(key, std::move(pFace));
 }

@@ -66,6 +66,7 @@ class CKTPResourceImage : public CKTPCmdTarget {
   // Draws the finished face from the store's cache, composing it first;
   // FALSE when this drawing cannot come from a face. Holds the store's lock.
   BOOL DrawFace(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcMargins, COLORREF clrKey);
+  BOOL CanCompose(const KTPResourceFaceKey& key) const;
   CKTPResourceFace* ComposeFace(const KTPResourceFaceKey& key);
   void ForgetFaces();
   void DrawPart(HDC hDC, HDC hSrcDC, const CRect& rcDest, const CRect& rcSrc) const;
