@@ -16,7 +16,14 @@ namespace {
 struct BlendTables {
   BYTE colour[256][256];
   BYTE alpha[256][256];
+  // The tables are destination x (255 - alpha) / 255 rounded to nearest, and
+  // the alpha channel source alpha plus that: computed rather than looked
+  // up, the tables' 128 KB stay out of the processor's cache.
+  bool bRounded;
 };
+
+// destination x (255 - alpha) / 255, rounded to nearest.
+inline int Scale(int d, int a) { return (d * (255 - a) + 127) / 255; }
 
 // A top-down 32-bit DIB selected into its own memory DC, for the probes.
 class ProbeBitmap {
@@ -54,6 +61,12 @@ BYTE Channel(DWORD nPixel, int nShift) { return static_cast<BYTE>(nPixel >> nShi
 
 DWORD BlendPixel(const BlendTables& tables, DWORD nSource, DWORD nDest) {
   const BYTE a = Channel(nSource, 24);
+  if (tables.bRounded) {
+    DWORD nOut = static_cast<DWORD>(std::min(a + Scale(Channel(nDest, 24), a), 255)) << 24;
+    for (int nShift = 0; nShift < 24; nShift += 8)
+      nOut |= static_cast<DWORD>(std::min(Channel(nSource, nShift) + Scale(Channel(nDest, nShift), a), 255)) << nShift;
+    return nOut;
+  }
   DWORD nOut = static_cast<DWORD>(tables.alpha[a][Channel(nDest, 24)]) << 24;
   for (int nShift = 0; nShift < 24; nShift += 8) {
     const int c = Channel(nSource, nShift) + tables.colour[a][Channel(nDest, nShift)];
@@ -90,6 +103,10 @@ BlendTables* ReadBlendTables() {
       pTables->colour[a][d] = c;
       pTables->alpha[a][d] = Channel(nPixel, 24);
     }
+  pTables->bRounded = bUsable;
+  for (int a = 0; pTables->bRounded && a < 256; ++a)
+    for (int d = 0; pTables->bRounded && d < 256; ++d)
+      pTables->bRounded = pTables->colour[a][d] == Scale(d, a) && pTables->alpha[a][d] == std::min(a + Scale(d, a), 255);
   for (int n = 0; bUsable && n < 256; ++n)
     bUsable = pTables->colour[n][0] == 0 && pTables->alpha[n][0] == n && pTables->colour[255][n] == 0 &&
               pTables->alpha[255][n] == 255;
