@@ -116,6 +116,7 @@ class CKTPResourceImages : public CKTPCmdTarget {
   // the image's parts. The faces kept, for inspection.
   void SetFaceCacheEnabled(BOOL bEnabled);
   size_t GetFaceCount() const { return m_faces.GetCount(); }
+  LONGLONG GetFacePixels() const { return m_faces.GetPixels(); }
 
   // The stretch bitmap's size ((0, 0) before the first drawing).
   CSize GetStretchBitmapSize() const { return m_szStretch; }

@@ -229,9 +229,10 @@ TEST_F(ResourceImageFastPathTest, CommonDrawingsAreKeptAndTheCacheStaysBounded) 
   };
   for (const Case& c : cases) {
     Canvas canvas(Target::kTopDown);
-    const size_t nBefore = m_images.GetFaceCount();
+    const LONGLONG nBefore = m_images.GetFacePixels();
     Draw(c.drawing, canvas, c.rcDest, 0, CRect(4, 4, 4, 4));
-    EXPECT_EQ(m_images.GetFaceCount(), nBefore + (c.bKept ? 1 : 0)) << Narrow(c.drawing.image);
+    const LONGLONG nPixels = static_cast<LONGLONG>(c.rcDest.Width()) * c.rcDest.Height();
+    EXPECT_EQ(m_images.GetFacePixels(), nBefore + (c.bKept ? nPixels : 0)) << Narrow(c.drawing.image);
   }
   Canvas canvas(Target::kTopDown);
   for (int cx = 1; cx <= 200; ++cx) Draw({L"alpha", false}, canvas, CRect(0, 0, cx, 20), 1, CRect(4, 4, 4, 4));
