@@ -1,14 +1,15 @@
 // The button looks' marks and faces against the plainest system drawing of
 // the same size: the ultra-flat radio mark (ring and dot, 144 DPI) against
 // DrawFrameControl's radio mark, and the resource face (a 5-state
-// "PUSHBUTTON" image stretched by nine-grid over the button) against one
-// BitBlt. Both sides draw into a 32-bit bitmap, so the display server's time
+// "PUSHBUTTON" image stretched by nine-grid over the button, drawn again at
+// the same size as a button repaints) against one BitBlt. Both sides draw into a 32-bit bitmap, so the display server's time
 // stays out of the figure. The face's theme is a copy of this program with
 // the image written into it as a resource.
 #include "bench/bench.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,10 +64,15 @@ class FaceTheme {
       for (int x = 0; x < cx; ++x) {
         unsigned char* p = &rgba[(static_cast<size_t>(y) * cx + x) * 4];
         const bool bEdge = x < 2 || y % kCell < 2 || x >= cx - 2 || y % kCell >= kCell - 2;
+        // Rounded corners: clear (magenta in the bitmap) outside, half
+        // covered on the curve.
+        const int dx = std::min(x, cx - 1 - x), dy = std::min(y % kCell, kCell - 1 - y % kCell);
+        const int nCorner = dx + dy;
         p[0] = static_cast<unsigned char>(bEdge ? 60 : 200 - y);
         p[1] = static_cast<unsigned char>(bEdge ? 60 : 210 - y / 2);
         p[2] = static_cast<unsigned char>(bEdge ? 90 : 230);
-        p[3] = 255;
+        p[3] = static_cast<unsigned char>(nCorner < 2 ? 0 : nCorner == 2 ? 128 : 255);
+        if (!bPng && nCorner < 2) p[0] = 255, p[1] = 0, p[2] = 255;
       }
     std::vector<unsigned char> image;
     if (bPng) {
@@ -122,7 +128,12 @@ KESTRO_BENCH_FIGURE(tab_button_radio_mark) {
   return result;
 }
 
-bench::Result FaceFigure(bool bPng) {
+// The face as the resource theme draws it for a push button: the state's
+// part of "PUSHBUTTON", nine-grid margins of 4, magenta as the key colour
+// (which a PNG with alpha does not use). With bWholeBackground the figure is
+// the theme's whole background call instead, the button's state queries
+// included.
+bench::Result FaceFigure(bool bPng, bool bWholeBackground) {
   static const BOOL bStarted = KTPInitializeApplication(0);
   (void)bStarted;
   const int cx = 100, cy = 30;
@@ -135,25 +146,38 @@ bench::Result FaceFigure(bool bPng) {
   CKTPButton button;
   button.CreateEx(0, L"BUTTON", L"", WS_POPUP | BS_PUSHBUTTON, 0, 0, cx, cy, nullptr, nullptr);
   button.SetTheme(7);
+  CKTPResourceImage* pImage = KTPResourceImages()->LoadFile(L"PUSHBUTTON");
   Canvas face(cx, cy), source(cx, cy), copy(cx, cy);
   CDC* pDC = CDC::FromHandle(face.DC());
-  result = bench::compare(
-      kDraws,
-      [&] {
-        for (int i = 0; i < kDraws; ++i) button.GetTheme()->DrawButtonBackground(pDC, &button);
-        ::GdiFlush();
-      },
-      [&] {
-        for (int i = 0; i < kDraws; ++i) ::BitBlt(copy.DC(), 0, 0, cx, cy, source.DC(), 0, 0, SRCCOPY);
-        ::GdiFlush();
-      });
-  result.note = bPng ? "the resource face from a PNG with alpha, 100 x 30 px from a 24 x 24 state, against one BitBlt"
-                     : "the resource face from a bitmap keyed on magenta, 100 x 30 px from a 24 x 24 state, against "
-                       "one BitBlt";
+  const CRect rcFace(0, 0, cx, cy);
+  if (!pImage) {
+    result.note = "the theme's image did not load";
+  } else {
+    result = bench::compare(
+        kDraws,
+        [&] {
+          if (bWholeBackground) {
+            for (int i = 0; i < kDraws; ++i) button.GetTheme()->DrawButtonBackground(pDC, &button);
+          } else {
+            for (int i = 0; i < kDraws; ++i)
+              pImage->DrawImage(pDC, rcFace, pImage->GetSource(0, 5), CRect(4, 4, 4, 4), RGB(255, 0, 255));
+          }
+          ::GdiFlush();
+        },
+        [&] {
+          for (int i = 0; i < kDraws; ++i) ::BitBlt(copy.DC(), 0, 0, cx, cy, source.DC(), 0, 0, SRCCOPY);
+          ::GdiFlush();
+        });
+    std::string note = bWholeBackground ? "the resource theme's whole push-button background" : "the resource face";
+    note += bPng ? " from a PNG with alpha (clear corners, a soft ring)" : " from a bitmap keyed on magenta corners";
+    note += ", 100 x 30 px from a 24 x 24 state, against one BitBlt";
+    result.note = note;
+  }
   button.DestroyWindow();
   KTPResourceImages()->SetHandle(nullptr, nullptr);
   return result;
 }
 
-KESTRO_BENCH_FIGURE(tab_button_resource_face) { return FaceFigure(false); }
-KESTRO_BENCH_FIGURE(tab_button_resource_face_alpha) { return FaceFigure(true); }
+KESTRO_BENCH_FIGURE(tab_button_resource_face) { return FaceFigure(false, false); }
+KESTRO_BENCH_FIGURE(tab_button_resource_face_alpha) { return FaceFigure(true, false); }
+KESTRO_BENCH_FIGURE(tab_button_resource_background) { return FaceFigure(false, true); }

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/images/KTPImageManager.h"
@@ -28,9 +30,13 @@ CRect MirrorInside(const CRect& rc, const CRect& rcFrame) {
 
 CKTPResourceImage::CKTPResourceImage(CKTPResourceImages* pImages) : m_pImages(pImages) {}
 
-CKTPResourceImage::~CKTPResourceImage() { std::free(m_pBits); }
+CKTPResourceImage::~CKTPResourceImage() {
+  ForgetFaces();
+  std::free(m_pBits);
+}
 
 BOOL CKTPResourceImage::LoadFile(HMODULE hModule, LPCWSTR lpszResourceName) {
+  ForgetFaces();
   std::free(m_pBits);
   m_pBits = nullptr;
   m_nWidth = m_nHeight = 0;
@@ -94,6 +100,7 @@ CRect CKTPResourceImage::GetSource(int nState, int nCount) const {
 
 void CKTPResourceImage::PreMultiply() {
   if (!m_pBits || m_bPremultiplied) return;
+  ForgetFaces();
   CKTPImageManager::PreMultiplyAlphaBitmapBits(reinterpret_cast<LPBYTE>(m_pBits), m_nWidth, m_nHeight);
   m_bPremultiplied = TRUE;
 }
@@ -112,6 +119,7 @@ void CKTPResourceImage::Mirror() {
         for (int x = 0; x < nWidth; ++x) pOut[x] = pRow[nWidth - 1 - x];
       },
       RowGrain(nWidth));
+  ForgetFaces();
   std::free(m_pBits);
   m_pBits = pMirrored;
   m_bMirrored = !m_bMirrored;
@@ -133,17 +141,63 @@ void CKTPResourceImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rc
   DrawImage(pDC, rcDest, rcSrc, CRect(0, 0, 0, 0));
 }
 
+// The margins a drawing really uses: none across a dimension drawn at its
+// own size.
+CRect CKTPResourceImage::EffectiveMargins(const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins) {
+  CRect rc = rcSizingMargins;
+  if (rcDest.Width() == rcSrc.Width()) rc.left = rc.right = 0;
+  if (rcDest.Height() == rcSrc.Height()) rc.top = rc.bottom = 0;
+  return rc;
+}
+
+int CKTPResourceImage::NineGridParts(const CRect& rcDest, const CRect& rcSrc, const CRect& rcMargins,
+                                     GridPart parts[9]) {
+  const int nLeft = rcMargins.left, nTop = rcMargins.top, nRight = rcMargins.right, nBottom = rcMargins.bottom;
+  const int cyDest = rcDest.Height(), cxDest = rcDest.Width();
+  const int cySrc = rcSrc.Height(), cxSrc = rcSrc.Width();
+  int dTop = nTop, dBottom = nBottom, dLeft = nLeft, dRight = nRight;
+  if (nTop + nBottom >= cyDest || cySrc == nTop + nBottom) {
+    dTop = nTop + nBottom > 0 ? ::MulDiv(cyDest, nTop, nTop + nBottom) : 0;
+    dBottom = cyDest - dTop;
+    if (dBottom > 0 && (dBottom & 1) != (nBottom & 1)) dBottom += 1;
+  }
+  if (nLeft + nRight >= cxDest || cxSrc == nLeft + nRight) {
+    dLeft = nLeft + nRight > 0 ? cxDest * nLeft / (nLeft + nRight) : 0;
+    dRight = cxDest - dLeft;
+  }
+  // Source rectangles are in the stretch bitmap, whose row 0 is rcSrc.top.
+  const int sx = rcSrc.left;
+  if (nLeft == 0 && nTop == 0 && nRight == 0 && nBottom == 0) {
+    parts[0] = {rcDest, CRect(sx, 0, rcSrc.right, cySrc)};
+    return 1;
+  }
+  const int sx1 = sx + nLeft, sx2 = rcSrc.right - nRight, sy1 = nTop, sy2 = cySrc - nBottom;
+  const int dx0 = rcDest.left, dx1 = rcDest.left + dLeft, dx2 = rcDest.right - dRight, dx3 = rcDest.right;
+  const int dy0 = rcDest.top, dy1 = rcDest.top + dTop, dy2 = rcDest.bottom - dBottom, dy3 = rcDest.bottom;
+  parts[0] = {CRect(dx0, dy0, dx1, dy1), CRect(sx, 0, sx1, sy1)};
+  parts[1] = {CRect(dx1, dy0, dx2, dy1), CRect(sx1, 0, sx2, sy1)};
+  parts[2] = {CRect(dx2, dy0, dx3, dy1), CRect(sx2, 0, rcSrc.right, sy1)};
+  parts[3] = {CRect(dx0, dy1, dx1, dy2), CRect(sx, sy1, sx1, sy2)};
+  parts[4] = {CRect(dx1, dy1, dx2, dy2), CRect(sx1, sy1, sx2, sy2)};
+  parts[5] = {CRect(dx2, dy1, dx3, dy2), CRect(sx2, sy1, rcSrc.right, sy2)};
+  parts[6] = {CRect(dx0, dy2, dx1, dy3), CRect(sx, sy2, sx1, cySrc)};
+  parts[7] = {CRect(dx1, dy2, dx2, dy3), CRect(sx1, sy2, sx2, cySrc)};
+  parts[8] = {CRect(dx2, dy2, dx3, dy3), CRect(sx2, sy2, rcSrc.right, cySrc)};
+  return 9;
+}
+
 void CKTPResourceImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins) {
   if (!pDC || !pDC->m_hDC || !m_pBits || rcSrc.Height() < rcSizingMargins.top + rcSizingMargins.bottom) return;
   CKTPLockGuard lock(m_pImages->m_cs);
-  int nLeft = rcSizingMargins.left, nTop = rcSizingMargins.top;
-  int nRight = rcSizingMargins.right, nBottom = rcSizingMargins.bottom;
-  if (rcDest.Width() == rcSrc.Width()) nLeft = nRight = 0;
-  if (rcDest.Height() == rcSrc.Height()) nTop = nBottom = 0;
-  HDC hDC = pDC->m_hDC;
-  ::SetStretchBltMode(hDC, COLORONCOLOR);
+  const CRect rcMargins = EffectiveMargins(rcDest, rcSrc, rcSizingMargins);
+  ::SetStretchBltMode(pDC->m_hDC, COLORONCOLOR);
   if (rcDest.IsRectEmpty() || rcSrc.Width() == 0) return;
+  if (DrawFace(pDC, rcDest, rcSrc, rcMargins, kKTPNoFaceKey)) return;
+  DrawDirect(pDC, rcDest, rcSrc, rcMargins);
+}
 
+void CKTPResourceImage::DrawDirect(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcMargins) {
+  HDC hDC = pDC->m_hDC;
   const BOOL bRTL = CKTPDrawHelpers::IsContextRTL(pDC);
   if (m_bAlpha && m_bMirrorForRTL && m_bMirrored != bRTL) Mirror();
 
@@ -173,40 +227,95 @@ void CKTPResourceImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rc
   m_pImages->m_dc.SetBitmap(m_pImages->m_hbmStretch);
   HDC hSrcDC = m_pImages->m_dc.m_hDC;
 
-  const int cyDest = rcDest.Height(), cxDest = rcDest.Width();
-  const int cySrc = rcSrc.Height(), cxSrc = rcSrc.Width();
-  int dTop = nTop, dBottom = nBottom, dLeft = nLeft, dRight = nRight;
-  if (nTop + nBottom >= cyDest || cySrc == nTop + nBottom) {
-    dTop = nTop + nBottom > 0 ? ::MulDiv(cyDest, nTop, nTop + nBottom) : 0;
-    dBottom = cyDest - dTop;
-    if (dBottom > 0 && (dBottom & 1) != (nBottom & 1)) dBottom += 1;
-  }
-  if (nLeft + nRight >= cxDest || cxSrc == nLeft + nRight) {
-    dLeft = nLeft + nRight > 0 ? cxDest * nLeft / (nLeft + nRight) : 0;
-    dRight = cxDest - dLeft;
-  }
   const bool bMirrorParts = bRTL && m_bAlpha;
-  auto part = [&](const CRect& rcD, const CRect& rcS) {
-    DrawPart(hDC, hSrcDC, bMirrorParts ? MirrorInside(rcD, rcDest) : rcD, rcS);
-  };
-  const int sx = rcSrc.left;
-  if (nLeft == 0 && nTop == 0 && nRight == 0 && nBottom == 0) {
-    part(rcDest, CRect(sx, 0, rcSrc.right, cySrc));
-  } else {
-    const int sx1 = sx + nLeft, sx2 = rcSrc.right - nRight, sy1 = nTop, sy2 = cySrc - nBottom;
-    const int dx0 = rcDest.left, dx1 = rcDest.left + dLeft, dx2 = rcDest.right - dRight, dx3 = rcDest.right;
-    const int dy0 = rcDest.top, dy1 = rcDest.top + dTop, dy2 = rcDest.bottom - dBottom, dy3 = rcDest.bottom;
-    part(CRect(dx0, dy0, dx1, dy1), CRect(sx, 0, sx1, sy1));
-    part(CRect(dx1, dy0, dx2, dy1), CRect(sx1, 0, sx2, sy1));
-    part(CRect(dx2, dy0, dx3, dy1), CRect(sx2, 0, rcSrc.right, sy1));
-    part(CRect(dx0, dy1, dx1, dy2), CRect(sx, sy1, sx1, sy2));
-    part(CRect(dx1, dy1, dx2, dy2), CRect(sx1, sy1, sx2, sy2));
-    part(CRect(dx2, dy1, dx3, dy2), CRect(sx2, sy1, rcSrc.right, sy2));
-    part(CRect(dx0, dy2, dx1, dy3), CRect(sx, sy2, sx1, cySrc));
-    part(CRect(dx1, dy2, dx2, dy3), CRect(sx1, sy2, sx2, cySrc));
-    part(CRect(dx2, dy2, dx3, dy3), CRect(sx2, sy2, rcSrc.right, cySrc));
-  }
+  GridPart parts[9];
+  const int nParts = NineGridParts(rcDest, rcSrc, rcMargins, parts);
+  for (int i = 0; i < nParts; ++i)
+    DrawPart(hDC, hSrcDC, bMirrorParts ? MirrorInside(parts[i].rcDest, rcDest) : parts[i].rcDest, parts[i].rcSrc);
   m_pImages->m_dc.SetBitmap(nullptr);
+}
+
+BOOL CKTPResourceImage::DrawFace(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcMargins,
+                                 COLORREF clrKey) {
+  if (!m_pImages->m_bFaceCache) return FALSE;
+  const int cx = rcDest.Width(), cy = rcDest.Height();
+  if (cx <= 0 || cy <= 0 || static_cast<LONGLONG>(cx) * cy > CKTPResourceFaceCache::kMaxFacePixels) return FALSE;
+  // Rows outside the image would come from whatever the stretch bitmap last
+  // held: such a drawing is not the same twice and is not kept.
+  if (rcSrc.left < 0 || rcSrc.top < 0 || rcSrc.right > m_nWidth || rcSrc.bottom > m_nHeight ||
+      rcSrc.Width() <= 0 || rcSrc.Height() <= 0)
+    return FALSE;
+  const bool bKeyed = clrKey != kKTPNoFaceKey;
+  // Drawn straight into the destination, the parts of a mirrored context do
+  // not come out the same from one composed face.
+  if (!bKeyed && CKTPDrawHelpers::IsContextRTL(pDC)) return FALSE;
+  if (!bKeyed && m_bAlpha && m_bMirrorForRTL && m_bMirrored) Mirror();
+  KTPResourceFaceKey key;
+  key.pImage = this;
+  key.rcSrc = rcSrc;
+  key.rcMargins = rcMargins;
+  key.size = SIZE{cx, cy};
+  key.clrKey = clrKey;
+  CKTPResourceFace* pFace = m_pImages->m_faces.Find(key);
+  if (!pFace) pFace = ComposeFace(key);
+  if (!pFace || !pFace->GetBitmap()) return FALSE;
+  pFace->Draw(pDC->m_hDC, rcDest, m_pImages->m_faces);
+  return TRUE;
+}
+
+// Drawn straight into the destination, parts that overlap or parts outside
+// the rectangle do not come out the same from one composed face; into the
+// keyed path's buffer they do.
+BOOL CKTPResourceImage::CanCompose(const KTPResourceFaceKey& key) const {
+  if (key.clrKey != kKTPNoFaceKey) return TRUE;
+  if (m_bAlpha && !KTPResourceFaceAlphaUsable()) return FALSE;
+  const CRect rcDest(0, 0, key.size.cx, key.size.cy);
+  GridPart parts[9];
+  const int nParts = NineGridParts(rcDest, CRect(key.rcSrc), CRect(key.rcMargins), parts);
+  CRect rcDrawn[9];
+  int nDrawn = 0;
+  for (int i = 0; i < nParts; ++i) {
+    const GridPart& part = parts[i];
+    if (part.rcSrc.Width() <= 0 || part.rcSrc.Height() <= 0 || part.rcDest.Width() <= 0 || part.rcDest.Height() <= 0)
+      continue;
+    CRect rcInside;
+    if (!rcInside.IntersectRect(&part.rcDest, &rcDest) || rcInside != part.rcDest) return FALSE;
+    for (int j = 0; j < nDrawn; ++j)
+      if (rcInside.IntersectRect(&part.rcDest, &rcDrawn[j])) return FALSE;
+    rcDrawn[nDrawn++] = part.rcDest;
+  }
+  return TRUE;
+}
+
+CKTPResourceFace* CKTPResourceImage::ComposeFace(const KTPResourceFaceKey& key) {
+  std::unique_ptr<CKTPResourceFace> pFace(new (std::nothrow) CKTPResourceFace);
+  if (!pFace) return nullptr;
+  // A drawing that cannot come from a face is kept as an empty one, so that
+  // the direct path is taken at once next time.
+  if (!CanCompose(key)) return m_pImages->m_faces.Add(key, std::move(pFace));
+  if (!pFace->Create(key.size.cx, key.size.cy)) return nullptr;
+  CDC faceDC;
+  faceDC.Attach(pFace->GetDC());
+  const CRect rcFace(0, 0, key.size.cx, key.size.cy);
+  const bool bKeyed = key.clrKey != kKTPNoFaceKey;
+  // The same calls the direct path makes, into a clear face (or one of the
+  // key colour), so that the face holds exactly what they would draw.
+  if (bKeyed) {
+    HBRUSH hBrush = ::CreateSolidBrush(key.clrKey);
+    ::FillRect(faceDC.m_hDC, &rcFace, hBrush);
+    ::DeleteObject(hBrush);
+  }
+  ::SetStretchBltMode(faceDC.m_hDC, COLORONCOLOR);
+  DrawDirect(&faceDC, rcFace, CRect(key.rcSrc), CRect(key.rcMargins));
+  faceDC.Detach();
+  if (!pFace->Finish(key.clrKey, !bKeyed && m_bAlpha)) pFace->Release();
+  return m_pImages->m_faces.Add(key, std::move(pFace));
+}
+
+void CKTPResourceImage::ForgetFaces() {
+  if (!m_pImages) return;
+  CKTPLockGuard lock(m_pImages->m_cs);
+  m_pImages->m_faces.Forget(this);
 }
 
 void CKTPResourceImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins,
@@ -216,6 +325,10 @@ void CKTPResourceImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rc
     return;
   }
   if (!pDC || !pDC->m_hDC || rcDest.IsRectEmpty()) return;
+  if (m_pBits && rcSrc.Height() >= rcSizingMargins.top + rcSizingMargins.bottom && rcSrc.Width() != 0) {
+    CKTPLockGuard lock(m_pImages->m_cs);
+    if (DrawFace(pDC, rcDest, rcSrc, EffectiveMargins(rcDest, rcSrc, rcSizingMargins), clrTransparent)) return;
+  }
   const CRect rcBuffer(0, 0, rcDest.Width(), rcDest.Height());
   HBITMAP hBitmap = ::CreateCompatibleBitmap(pDC->m_hDC, rcBuffer.Width(), rcBuffer.Height());
   if (!hBitmap) return;

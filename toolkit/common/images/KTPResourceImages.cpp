@@ -110,6 +110,12 @@ CKTPNotifyConnection* CKTPResourceImages::GetConnection() {
   return m_pConnection;
 }
 
+void CKTPResourceImages::SetFaceCacheEnabled(BOOL bEnabled) {
+  CKTPLockGuard lock(m_cs);
+  m_bFaceCache = bEnabled;
+  if (!bEnabled) m_faces.Clear();
+}
+
 void CKTPResourceImages::RemoveAll() {
   CKTPLockGuard lock(m_cs);
   POSITION pos = m_mapImages.GetStartPosition();
@@ -120,6 +126,7 @@ void CKTPResourceImages::RemoveAll() {
     if (pImage) pImage->InternalRelease();
   }
   m_mapImages.RemoveAll();
+  m_faces.Clear();
 }
 
 BOOL CKTPResourceImages::LoadResourceIni(LPCWSTR lpszIniFileName) {

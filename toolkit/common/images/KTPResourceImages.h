@@ -7,7 +7,9 @@
 //
 // Values are written only by LoadResourceIni, on the user-interface thread,
 // and read without a lock. Loading and drawing images hold the store's lock;
-// their row loops run in parallel inside the call. The store's shared
+// their row loops run in parallel inside the call. A drawing repeated at one
+// size comes from a finished face the store keeps (see
+// KTPResourceFaceCache.h) and gives the same pixels. The store's shared
 // stretch bitmap is sized to the image being drawn (never beyond it), so a
 // long thin strip costs only its own pixels. Nothing here throws: missing or
 // malformed values give their defaults or zeros, a missing image gives null.
@@ -18,6 +20,7 @@
 #include "platform/platform.h"
 #include "toolkit/common/core/KTPCmdTarget.h"
 #include "toolkit/common/drawing/KTPDrawContext.h"
+#include "toolkit/common/images/KTPResourceFaceCache.h"
 
 class CKTPNotifyConnection;
 class CKTPResourceImages;
@@ -51,6 +54,21 @@ class CKTPResourceImage : public CKTPCmdTarget {
                  COLORREF clrTransparent, DWORD dwFlags);
 
  private:
+  struct GridPart {
+    CRect rcDest;
+    CRect rcSrc;
+  };
+  static CRect EffectiveMargins(const CRect& rcDest, const CRect& rcSrc, const CRect& rcSizingMargins);
+  // The parts of a nine-grid drawing (one without margins); sources are in
+  // the stretch bitmap, whose row 0 is rcSrc.top.
+  static int NineGridParts(const CRect& rcDest, const CRect& rcSrc, const CRect& rcMargins, GridPart parts[9]);
+  void DrawDirect(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcMargins);
+  // Draws the finished face from the store's cache, composing it first;
+  // FALSE when this drawing cannot come from a face. Holds the store's lock.
+  BOOL DrawFace(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& rcMargins, COLORREF clrKey);
+  BOOL CanCompose(const KTPResourceFaceKey& key) const;
+  CKTPResourceFace* ComposeFace(const KTPResourceFaceKey& key);
+  void ForgetFaces();
   void DrawPart(HDC hDC, HDC hSrcDC, const CRect& rcDest, const CRect& rcSrc) const;
   void Mirror();
 
@@ -93,6 +111,13 @@ class CKTPResourceImages : public CKTPCmdTarget {
   CKTPResourceImage* LoadFile(LPCWSTR lpszImageFile);
   void RemoveAll();
 
+  // Drawings of an image part at one size are kept as finished faces and
+  // drawn with one copy (on by default); off, every drawing is made from
+  // the image's parts. The faces kept, for inspection.
+  void SetFaceCacheEnabled(BOOL bEnabled);
+  size_t GetFaceCount() const { return m_faces.GetCount(); }
+  LONGLONG GetFacePixels() const { return m_faces.GetPixels(); }
+
   // The stretch bitmap's size ((0, 0) before the first drawing).
   CSize GetStretchBitmapSize() const { return m_szStretch; }
   // The fast path of a value's lookup. Different names may share a hash:
@@ -117,6 +142,8 @@ class CKTPResourceImages : public CKTPCmdTarget {
   DWORD* m_pStretchBits = nullptr;
   CSize m_szStretch{0, 0};
   CKTPNotifyConnection* m_pConnection = nullptr;
+  BOOL m_bFaceCache = TRUE;
+  CKTPResourceFaceCache m_faces;
   // One INI value; entries of one hash are chained through nNext (-1 ends).
   struct IniValue {
     CString strSection;
