@@ -2,12 +2,15 @@
 // and the colour-rule helpers. The faces are in KTPButtonThemePush.cpp, the
 // marks and group boxes in KTPButtonThemeMarks.cpp.
 #include "toolkit/tabs/buttons/KTPButtonTheme.h"
+#include "toolkit/tabs/buttons/KTPButtonKinds.h"
 
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/tabs/buttons/KTPButton.h"
 
 IMPLEMENT_DYNAMIC(CKTPButtonTheme, CKTPControlTheme)
+
+using ktpbutton::IsCheckOrRadio;
 
 namespace {
 constexpr COLORREF kNone = static_cast<COLORREF>(-1);
@@ -93,17 +96,8 @@ COLORREF CKTPButtonTheme::GetTextColor(CKTPButton* pButton) {
   if (pButton->GetSafeHwnd() && !pButton->IsWindowEnabled()) return m_crTextDisabled;
   const COLORREF clrOwn = pButton->GetButtonTextColor();
   if (clrOwn != kNone) return clrOwn;
-  switch (pButton->GetButtonType() & 0x0F) {
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-    case BS_RADIOBUTTON:
-    case BS_3STATE:
-    case BS_AUTO3STATE:
-    case BS_AUTORADIOBUTTON:
-      return m_crTextCheck;
-    default:
-      return m_crText;
-  }
+  if (IsCheckOrRadio(pButton)) return m_crTextCheck;
+  return m_crText;
 }
 
 void CKTPButtonTheme::CalcRect(CDC* pDC, CKTPButton* pButton, LPRECT lpRect, int nPart) {

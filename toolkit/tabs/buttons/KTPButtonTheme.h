@@ -81,7 +81,7 @@ class CKTPButtonTheme : public CKTPControlTheme {
 
  protected:
   // Whether the push-button content moves by the push offset in this state.
-  BOOL IsContentOffset(CKTPButton* pButton);
+  virtual BOOL IsContentOffset(CKTPButton* pButton);
   // DrawText with the hidden-prefix rule of the button's keyboard cues.
   static UINT HidePrefixFlag(CKTPButton* pButton);
 
@@ -99,6 +99,9 @@ class CKTPButtonTheme : public CKTPControlTheme {
   int m_cxFocusInset = 4;
   BOOL m_bFlatGlyphs = FALSE;
   BOOL m_bToolbarStyle = FALSE;
+  // The toolbar look draws raster icons from a DPI-scaled copy when the
+  // button asks for scaling; FALSE keeps them at their own extent.
+  BOOL m_bScaleToolbarIcons = TRUE;
   int m_cxBorder = 1;
   int m_cyBorder = 1;
   int m_cxEdge = 2;

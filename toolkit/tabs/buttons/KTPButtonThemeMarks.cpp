@@ -6,17 +6,14 @@
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/tabs/buttons/KTPButton.h"
 #include "toolkit/tabs/buttons/KTPButtonTheme.h"
+#include "toolkit/tabs/buttons/KTPButtonKinds.h"
+
+using ktpbutton::kNone;
+using ktpbutton::IsDisabled;
+using ktpbutton::IsThreeState;
 
 namespace {
-constexpr COLORREF kNone = static_cast<COLORREF>(-1);
 constexpr int kPropBorderColorHint = 3822;  // TMT_BORDERCOLORHINT
-
-BOOL IsDisabled(CKTPButton* pButton) { return pButton->GetSafeHwnd() && !pButton->IsWindowEnabled(); }
-
-BOOL IsThreeState(CKTPButton* pButton) {
-  const DWORD dwType = pButton->GetButtonType() & 0x0F;
-  return dwType == BS_3STATE || dwType == BS_AUTO3STATE;
-}
 
 // The visual-style state of a mark before the check state is added.
 int MarkBaseState(CKTPButton* pButton) {

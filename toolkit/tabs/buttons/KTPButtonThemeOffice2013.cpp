@@ -10,38 +10,21 @@
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/tabs/buttons/KTPButton.h"
+#include "toolkit/tabs/buttons/KTPButtonKinds.h"
 
 IMPLEMENT_DYNAMIC(CKTPButtonThemeOffice2013, CKTPButtonThemeUltraFlat)
 
+using ktpbutton::kNone;
+using ktpbutton::kSymbolCheck;
+using ktpbutton::kSymbolCheckRtl;
+using ktpbutton::kSymbolArrowDown;
+using ktpbutton::kSymbolArrowRight;
+using ktpbutton::IsDisabled;
+using ktpbutton::IsDefaultPush;
+using ktpbutton::IsThreeState;
+using ktpbutton::IsCheckOrRadio;
+
 namespace {
-constexpr COLORREF kNone = static_cast<COLORREF>(-1);
-constexpr int kSymbolCheck = 71;
-constexpr int kSymbolCheckRtl = 72;
-constexpr int kSymbolArrowDown = 77;
-constexpr int kSymbolArrowRight = 75;
-
-BOOL IsDisabled(CKTPButton* pButton) { return pButton->GetSafeHwnd() && !pButton->IsWindowEnabled(); }
-
-BOOL IsDefaultPush(CKTPButton* pButton) { return (pButton->GetButtonType() & 0x0F) == BS_DEFPUSHBUTTON; }
-
-BOOL IsThreeState(CKTPButton* pButton) {
-  const DWORD dwType = pButton->GetButtonType() & 0x0F;
-  return dwType == BS_3STATE || dwType == BS_AUTO3STATE;
-}
-
-BOOL IsCheckOrRadio(CKTPButton* pButton) {
-  switch (pButton->GetButtonType() & 0x0F) {
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-    case BS_RADIOBUTTON:
-    case BS_3STATE:
-    case BS_AUTO3STATE:
-    case BS_AUTORADIOBUTTON:
-      return TRUE;
-    default:
-      return FALSE;
-  }
-}
 
 // Built-in values of the keys, in the order of kColorKeys.
 const CKTPButtonThemeOffice2013::ColorDefaults kOffice2013Defaults = {
@@ -93,6 +76,7 @@ CKTPButtonThemeOffice2013::CKTPButtonThemeOffice2013(int nTheme, const ColorDefa
   m_bFlatGlyphs = TRUE;
   m_cxFocusInset = 1;
   m_bPushedAsHot = TRUE;
+  m_bScaleToolbarIcons = FALSE;
 }
 
 CKTPPaintManagerColor* CKTPButtonThemeOffice2013::GetThemeColor(int nIndex) {
@@ -154,52 +138,6 @@ void CKTPButtonThemeOffice2013::DrawButtonBackground(CDC* pDC, CKTPButton* pButt
 }
 
 // ---- push content: the caption and icon stay put when pushed -----------------------
-
-void CKTPButtonThemeOffice2013::DrawPushButtonText(CDC* pDC, CKTPButton* pButton) {
-  const CString strText = pButton->GetButtonText();
-  if (strText.IsEmpty()) return;
-  CRect rc;
-  UINT nFormat = 0;
-  CalcLayout(pDC, pButton, &rc, &nFormat, nullptr);
-  const COLORREF clrText = GetTextColor(pButton);
-  if (clrText == kNone) return;
-  if (CKTPMarkupUIElement* pElement = pButton->GetMarkupUIElement()) {
-    KTPMarkupSetDefaultFont(pButton->GetMarkupContext(), nullptr, clrText);
-    KTPMarkupRenderElement(pElement, pDC->m_hDC, &rc);
-    return;
-  }
-  pDC->SetTextColor(clrText);
-  pDC->DrawText(strText, &rc, nFormat | HidePrefixFlag(pButton));
-}
-
-void CKTPButtonThemeOffice2013::DrawPushButtonIcon(CDC* pDC, CKTPButton* pButton) {
-  const CSize szImage = pButton->GetImageSize();
-  if (szImage.cx == 0 && szImage.cy == 0) return;
-  CRect rc;
-  CalcLayout(pDC, pButton, nullptr, nullptr, &rc);
-  CKTPImageManagerIcon* pIcon = pButton->GetIcon();
-  if (!m_bToolbarStyle || !pIcon || !pIcon->HasNormalIcon()) {
-    pButton->DrawImage(pDC, rc);
-    return;
-  }
-  const BOOL bDisabled = IsDisabled(pButton);
-  const BOOL bPushed = pButton->IsPushed() != 0;
-  const BOOL bHot = pButton->IsHighlighted() || pButton->GetChecked();
-  if (pIcon->GetKind() == CKTPImageManagerIcon::kindVector) {
-    const int nState = bDisabled ? CKTPImageManagerIcon::stateDisabled
-                       : bPushed ? CKTPImageManagerIcon::statePressed
-                       : bHot    ? CKTPImageManagerIcon::stateHot
-                                 : CKTPImageManagerIcon::stateNormal;
-    pIcon->Draw(pDC, rc.TopLeft(), nState, rc.Size());
-    return;
-  }
-  CKTPImageManagerIconHandle& handle = bPushed ? pIcon->GetPressedIcon()
-                                       : bHot  ? pIcon->GetHotIcon()
-                                               : pIcon->GetIcon();
-  const CSize sz = handle.GetExtent();
-  ::DrawStateW(pDC->m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(handle.GetIcon()), 0, rc.left, rc.top, sz.cx,
-               sz.cy, DST_ICON | (bDisabled ? DSS_DISABLED : DSS_NORMAL));
-}
 
 void CKTPButtonThemeOffice2013::DrawPushButtonDropDown(CDC* pDC, CKTPButton* pButton) {
   CKTPDpi* pDpi = KTPDpiHelper();
@@ -284,11 +222,7 @@ void CKTPButtonThemeOffice2013::DrawCheckBoxMark(CDC* pDC, CKTPButton* pButton) 
     FillSolid(pDC, rcMixed, clrMark);
     return;
   }
-  const CSize szBox(KTPDpiHelper()->ScaleX(16), KTPDpiHelper()->ScaleY(16));
-  const CRect rcBox(CPoint((rc.left + rc.right - szBox.cx) / 2, (rc.top + rc.bottom - szBox.cy) / 2), szBox);
-  const BOOL bRtl = (pDC->GetLayout() & LAYOUT_RTL) != 0;
-  KTPPrimitiveDrawer()->DrawSymbol(pDC, static_cast<KTPPrimitiveSymbol>(bRtl ? kSymbolCheckRtl : kSymbolCheck), rcBox,
-                                   clrMark);
+  DrawCheckGlyph(pDC, rc, clrMark);
 }
 
 void CKTPButtonThemeOffice2013::DrawRadioButtonMark(CDC* pDC, CKTPButton* pButton) {
@@ -301,10 +235,7 @@ void CKTPButtonThemeOffice2013::DrawRadioButtonMark(CDC* pDC, CKTPButton* pButto
   COLORREF clrFill = kNone, clrMark = kNone, clrFrame = kNone;
   CheckMarkColors(pButton, &clrFill, &clrMark, &clrFrame);
   DrawSmoothCircle(pDC, rc.left, rc.top, rc.right, rc.bottom, clrFrame, clrFill);
-  if (!pButton->GetChecked()) return;
-  CKTPDpi* pDpi = KTPDpiHelper();
-  DrawSmoothCircle(pDC, rc.left + pDpi->ScaleX(4), rc.top + pDpi->ScaleY(4), rc.left + pDpi->ScaleX(9),
-                   rc.top + pDpi->ScaleY(9), clrMark, clrMark);
+  if (pButton->GetChecked()) DrawRadioDot(pDC, rc, clrMark);
 }
 
 void CKTPButtonThemeOffice2013::DrawGroupBox(CDC* pDC, CKTPButton* pButton) {
@@ -312,16 +243,6 @@ void CKTPButtonThemeOffice2013::DrawGroupBox(CDC* pDC, CKTPButton* pButton) {
     CKTPButtonTheme::DrawGroupBox(pDC, pButton);
     return;
   }
-  const COLORREF clrFrame = IsDisabled(pButton) ? m_crBorderDisabled : m_crBorder;
-  CRect rcFrame, rcCaption;
-  CalcRect(pDC, pButton, &rcFrame, partGroupFrame);
-  CalcRect(pDC, pButton, &rcCaption, partGroupCaption);
-  rcCaption.OffsetRect((pButton->GetTextAlignment() & BS_RIGHT) ? m_cxEdge : -m_cxEdge, 0);
-  const int nSaved = ::SaveDC(pDC->m_hDC);
-  if (!rcCaption.IsRectEmpty()) pDC->ExcludeClipRect(&rcCaption);
-  if (pButton->GetGroupBoxStyle() == 1)
-    FillSolid(pDC, CRect(rcFrame.left, rcFrame.top, rcFrame.right, rcFrame.top + 1), clrFrame);
-  else
-    FrameSolid(pDC, rcFrame, clrFrame);
-  if (nSaved) ::RestoreDC(pDC->m_hDC, nSaved);
+  // The top line of style 1 stays one pixel high at every DPI here.
+  DrawFlatGroupFrame(pDC, pButton, IsDisabled(pButton) ? m_crBorderDisabled : m_crBorder, 1);
 }

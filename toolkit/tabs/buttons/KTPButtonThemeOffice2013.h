@@ -40,8 +40,6 @@ class CKTPButtonThemeOffice2013 : public CKTPButtonThemeUltraFlat {
 
   void DrawButtonBackground(CDC* pDC, CKTPButton* pButton) override;
   void RefreshMetrics(CKTPButton* pButton) override;
-  void DrawPushButtonText(CDC* pDC, CKTPButton* pButton) override;
-  void DrawPushButtonIcon(CDC* pDC, CKTPButton* pButton) override;
   void DrawPushButtonDropDown(CDC* pDC, CKTPButton* pButton) override;
   COLORREF GetTextColor(CKTPButton* pButton) override;
   void DrawCheckBoxMark(CDC* pDC, CKTPButton* pButton) override;
@@ -54,6 +52,9 @@ class CKTPButtonThemeOffice2013 : public CKTPButtonThemeUltraFlat {
 
  protected:
   CKTPButtonThemeOffice2013(int nTheme, const ColorDefaults& defaults);
+
+  // The caption, icon and arrow stay put when the button is pushed.
+  BOOL IsContentOffset(CKTPButton* /*pButton*/) override { return FALSE; }
 
   // The face is left to the visual style, or not drawn for an idle flat
   // button: FALSE when the caller draws no face of its own.

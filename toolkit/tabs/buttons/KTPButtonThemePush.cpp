@@ -9,14 +9,12 @@
 #include "toolkit/tabs/buttons/KTPButton.h"
 #include "toolkit/tabs/buttons/KTPButtonLayout.h"
 #include "toolkit/tabs/buttons/KTPButtonTheme.h"
+#include "toolkit/tabs/buttons/KTPButtonKinds.h"
 
-namespace {
-constexpr COLORREF kNone = static_cast<COLORREF>(-1);
-constexpr int kSymbolArrowDown = 77;
-constexpr int kSymbolArrowRight = 75;
-
-BOOL IsDisabled(CKTPButton* pButton) { return pButton->GetSafeHwnd() && !pButton->IsWindowEnabled(); }
-}  // namespace
+using ktpbutton::kNone;
+using ktpbutton::kSymbolArrowDown;
+using ktpbutton::kSymbolArrowRight;
+using ktpbutton::IsDisabled;
 
 void CKTPButtonTheme::DrawButtonBackground(CDC* pDC, CKTPButton* pButton) {
   const BOOL bPushed = pButton->IsPushed() != 0, bChecked = pButton->GetChecked() != 0;
@@ -146,7 +144,7 @@ void CKTPButtonTheme::DrawPushButtonIcon(CDC* pDC, CKTPButton* pButton) {
   }
   CKTPImageManagerIconHandle& handle = bPushed ? pIcon->GetPressedIcon() : bHot ? pIcon->GetHotIcon() : pIcon->GetIcon();
   const UINT nFlags = DST_ICON | (bDisabled ? DSS_DISABLED : DSS_NORMAL);
-  if (pButton->GetDpiImageScaling()) {
+  if (m_bScaleToolbarIcons && pButton->GetDpiImageScaling()) {
     HICON hScaled = handle.ScaleIconToDpi();
     if (hScaled) {
       ICONINFO ii{};

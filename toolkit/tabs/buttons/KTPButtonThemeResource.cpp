@@ -3,16 +3,17 @@
 
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/tabs/buttons/KTPButton.h"
+#include "toolkit/tabs/buttons/KTPButtonKinds.h"
 
 IMPLEMENT_DYNAMIC(CKTPButtonThemeResource, CKTPButtonThemeUltraFlat)
+
+using ktpbutton::IsDisabled;
 
 namespace {
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 constexpr int kFaceStates = 5;
 constexpr int kCheckBoxStates = 12;
 constexpr int kRadioButtonStates = 8;
-
-BOOL IsDisabled(CKTPButton* pButton) { return pButton->GetSafeHwnd() && !pButton->IsWindowEnabled(); }
 
 // The state of a mark before its check state is added.
 int MarkBaseState(CKTPButton* pButton) {

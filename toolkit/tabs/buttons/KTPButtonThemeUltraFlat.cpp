@@ -7,20 +7,17 @@
 #include "toolkit/common/images/KTPPrimitiveDrawer.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/tabs/buttons/KTPButton.h"
+#include "toolkit/tabs/buttons/KTPButtonKinds.h"
 
 IMPLEMENT_DYNAMIC(CKTPButtonThemeUltraFlat, CKTPButtonTheme)
 
+using ktpbutton::kNone;
+using ktpbutton::kSymbolCheck;
+using ktpbutton::kSymbolCheckRtl;
+using ktpbutton::IsDisabled;
+using ktpbutton::IsThreeState;
+
 namespace {
-constexpr COLORREF kNone = static_cast<COLORREF>(-1);
-constexpr int kSymbolCheck = 71;
-constexpr int kSymbolCheckRtl = 72;
-
-BOOL IsDisabled(CKTPButton* pButton) { return pButton->GetSafeHwnd() && !pButton->IsWindowEnabled(); }
-
-BOOL IsThreeState(CKTPButton* pButton) {
-  const DWORD dwType = pButton->GetButtonType() & 0x0F;
-  return dwType == BS_3STATE || dwType == BS_AUTO3STATE;
-}
 
 // One channel of the ring: the border blended toward the base by t.
 BYTE RingChannel(int nBorder, int nBase, double t) {
@@ -203,11 +200,7 @@ void CKTPButtonThemeUltraFlat::DrawCheckBoxMark(CDC* pDC, CKTPButton* pButton) {
   const BOOL bMixed = nChecked == BST_INDETERMINATE && IsThreeState(pButton);
   const COLORREF clrGlyph = MarkGlyphColor(pButton, bMixed);
   if (clrGlyph == kNone) return;
-  const CSize szBox(KTPDpiHelper()->ScaleX(16), KTPDpiHelper()->ScaleY(16));
-  const CRect rcBox(CPoint((rc.left + rc.right - szBox.cx) / 2, (rc.top + rc.bottom - szBox.cy) / 2), szBox);
-  const BOOL bRtl = (pDC->GetLayout() & LAYOUT_RTL) != 0;
-  KTPPrimitiveDrawer()->DrawSymbol(pDC, static_cast<KTPPrimitiveSymbol>(bRtl ? kSymbolCheckRtl : kSymbolCheck), rcBox,
-                                   clrGlyph);
+  DrawCheckGlyph(pDC, rc, clrGlyph);
 }
 
 void CKTPButtonThemeUltraFlat::DrawRadioButtonMark(CDC* pDC, CKTPButton* pButton) {
@@ -223,10 +216,7 @@ void CKTPButtonThemeUltraFlat::DrawRadioButtonMark(CDC* pDC, CKTPButton* pButton
   if (!pButton->GetChecked()) return;
   // Without a mark colour of its own the dot takes the check mark's, so a
   // checked radio button never looks unchecked.
-  const COLORREF clrDot = MarkGlyphColor(pButton, FALSE);
-  CKTPDpi* pDpi = KTPDpiHelper();
-  DrawSmoothCircle(pDC, rc.left + pDpi->ScaleX(4), rc.top + pDpi->ScaleY(4), rc.left + pDpi->ScaleX(9),
-                   rc.top + pDpi->ScaleY(9), clrDot, clrDot);
+  DrawRadioDot(pDC, rc, MarkGlyphColor(pButton, FALSE));
 }
 
 void CKTPButtonThemeUltraFlat::DrawGroupBox(CDC* pDC, CKTPButton* pButton) {
@@ -234,6 +224,26 @@ void CKTPButtonThemeUltraFlat::DrawGroupBox(CDC* pDC, CKTPButton* pButton) {
     CKTPButtonTheme::DrawGroupBox(pDC, pButton);
     return;
   }
+  DrawFlatGroupFrame(pDC, pButton, m_crBorderShadow, KTPDpiHelper()->ScaleY(1));
+}
+
+void CKTPButtonThemeUltraFlat::DrawCheckGlyph(CDC* pDC, const CRect& rcMark, COLORREF clr) {
+  if (clr == kNone) return;
+  const CSize szBox(KTPDpiHelper()->ScaleX(16), KTPDpiHelper()->ScaleY(16));
+  const CRect rcBox(CPoint((rcMark.left + rcMark.right - szBox.cx) / 2, (rcMark.top + rcMark.bottom - szBox.cy) / 2),
+                    szBox);
+  const BOOL bRtl = (pDC->GetLayout() & LAYOUT_RTL) != 0;
+  KTPPrimitiveDrawer()->DrawSymbol(pDC, static_cast<KTPPrimitiveSymbol>(bRtl ? kSymbolCheckRtl : kSymbolCheck), rcBox,
+                                   clr);
+}
+
+void CKTPButtonThemeUltraFlat::DrawRadioDot(CDC* pDC, const CRect& rcMark, COLORREF clr) {
+  CKTPDpi* pDpi = KTPDpiHelper();
+  DrawSmoothCircle(pDC, rcMark.left + pDpi->ScaleX(4), rcMark.top + pDpi->ScaleY(4), rcMark.left + pDpi->ScaleX(9),
+                   rcMark.top + pDpi->ScaleY(9), clr, clr);
+}
+
+void CKTPButtonThemeUltraFlat::DrawFlatGroupFrame(CDC* pDC, CKTPButton* pButton, COLORREF clrFrame, int nLineHeight) {
   CRect rcFrame, rcCaption;
   CalcRect(pDC, pButton, &rcFrame, partGroupFrame);
   CalcRect(pDC, pButton, &rcCaption, partGroupCaption);
@@ -241,10 +251,9 @@ void CKTPButtonThemeUltraFlat::DrawGroupBox(CDC* pDC, CKTPButton* pButton) {
   const int nSaved = ::SaveDC(pDC->m_hDC);
   if (!rcCaption.IsRectEmpty()) pDC->ExcludeClipRect(&rcCaption);
   if (pButton->GetGroupBoxStyle() == 1)
-    FillSolid(pDC, CRect(rcFrame.left, rcFrame.top, rcFrame.right, rcFrame.top + KTPDpiHelper()->ScaleY(1)),
-              m_crBorderShadow);
+    FillSolid(pDC, CRect(rcFrame.left, rcFrame.top, rcFrame.right, rcFrame.top + nLineHeight), clrFrame);
   else
-    FrameSolid(pDC, rcFrame, m_crBorderShadow);
+    FrameSolid(pDC, rcFrame, clrFrame);
   if (nSaved) ::RestoreDC(pDC->m_hDC, nSaved);
 }
 

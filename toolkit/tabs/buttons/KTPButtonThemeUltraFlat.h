@@ -33,6 +33,13 @@ class CKTPButtonThemeUltraFlat : public CKTPButtonTheme {
   void MarkColors(CKTPButton* pButton, COLORREF* pclrFill, COLORREF* pclrFrame);
   // The colour of a check or radio dot.
   COLORREF MarkGlyphColor(CKTPButton* pButton, BOOL bMuted);
+  // The check symbol in a 16-px box centred in the mark (turned on a
+  // right-to-left DC), and the radio dot; -1 draws nothing.
+  static void DrawCheckGlyph(CDC* pDC, const CRect& rcMark, COLORREF clr);
+  static void DrawRadioDot(CDC* pDC, const CRect& rcMark, COLORREF clr);
+  // A group frame of one-pixel lines (style 1: the top line only, nLineHeight
+  // high) around the caption, which is left out.
+  void DrawFlatGroupFrame(CDC* pDC, CKTPButton* pButton, COLORREF clrFrame, int nLineHeight);
 
   CKTPPaintManagerColor m_crBackHot;      // 9
   CKTPPaintManagerColor m_crBackPushed;   // 10

@@ -4,13 +4,16 @@
 
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/tabs/buttons/KTPButton.h"
+#include "toolkit/tabs/buttons/KTPButtonKinds.h"
 
 IMPLEMENT_DYNAMIC(CKTPButtonThemeVisualStudio2012, CKTPButtonThemeOffice2013)
 
-namespace {
-constexpr COLORREF kNone = static_cast<COLORREF>(-1);
+using ktpbutton::kNone;
+using ktpbutton::IsDisabled;
 
-BOOL IsDisabled(CKTPButton* pButton) { return pButton->GetSafeHwnd() && !pButton->IsWindowEnabled(); }
+using ktpbutton::IsCheckOrRadio;
+
+namespace {
 
 struct BuiltInColors {
   COLORREF clrBack, clrBackHot, clrBorderNormal, clrText, clrTextDisabled, clrMark;
@@ -78,17 +81,8 @@ COLORREF CKTPButtonThemeVisualStudio2012::GetTextColor(CKTPButton* pButton) {
   if (IsDisabled(pButton)) return m_crTextDisabled;
   const COLORREF clrOwn = pButton->GetButtonTextColor();
   if (clrOwn != kNone) return clrOwn;
-  switch (pButton->GetButtonType() & 0x0F) {
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-    case BS_RADIOBUTTON:
-    case BS_3STATE:
-    case BS_AUTO3STATE:
-    case BS_AUTORADIOBUTTON:
-      return m_crTextCheck;
-    default:
-      return pButton->IsPushed() ? m_crTextPushed : m_crText;
-  }
+  if (IsCheckOrRadio(pButton)) return m_crTextCheck;
+  return pButton->IsPushed() ? m_crTextPushed : m_crText;
 }
 
 void CKTPButtonThemeVisualStudio2012::DrawCheckBoxMark(CDC* pDC, CKTPButton* pButton) {

@@ -10,6 +10,7 @@
 #include "tests/testkit/ImageFiles.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/tabs/buttons/KTPButton.h"
+#include "toolkit/tabs/tests/TabButtonStates.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeOffice2013.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeVisualStudio2012.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeVisualStudio2015.h"
@@ -23,34 +24,7 @@ constexpr COLORREF kGarbage = RGB(255, 255, 255);
 
 COLORREF Mix(COLORREF a, COLORREF b) { return CKTPColorManager::MixColors(a, b, 50); }
 
-// A button whose hot, pushed and check states are set by the test.
-class CStateButton : public CKTPButton {
- public:
-  int IsPushed() override { return m_nTestPushed; }
-  BOOL IsHighlighted() override { return m_bTestHot; }
-  int GetChecked() override { return m_nTestChecked; }
-  COLORREF GetButtonTextColor() override {
-    return m_clrTestText != CLR_NONE ? m_clrTestText : CKTPButton::GetButtonTextColor();
-  }
-  COLORREF m_clrTestText = CLR_NONE;
-  BOOL m_bTestHot = FALSE;
-  int m_nTestPushed = 0;
-  int m_nTestChecked = 0;
-};
-
-struct State {
-  BOOL bHot;
-  int nPushed;
-  int nChecked;
-  BOOL bDisabled;
-};
-constexpr State kNormal{FALSE, 0, 0, FALSE};
-constexpr State kHot{TRUE, 0, 0, FALSE};
-constexpr State kPushed{FALSE, 1, 0, FALSE};
-constexpr State kHotPushed{TRUE, 1, 0, FALSE};
-constexpr State kChecked{FALSE, 0, BST_CHECKED, FALSE};
-constexpr State kMixed{FALSE, 0, BST_INDETERMINATE, FALSE};
-constexpr State kDisabled{FALSE, 0, 0, TRUE};
+using namespace buttonstates;
 
 // A button of one theme id in one state, drawn in the look's own colours
 // (the system's visual style off).

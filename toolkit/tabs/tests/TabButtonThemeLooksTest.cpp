@@ -13,6 +13,7 @@
 #include "tests/testkit/ResourceModule.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/tabs/buttons/KTPButton.h"
+#include "toolkit/tabs/tests/TabButtonStates.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeFlat.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeOffice2000.h"
 #include "toolkit/tabs/buttons/KTPButtonThemeOffice2003.h"
@@ -25,29 +26,7 @@ namespace {
 constexpr COLORREF kNone = static_cast<COLORREF>(-1);
 constexpr int kCx = 120, kCy = 30;
 
-// A button whose hot, pushed and check states are set by the test.
-class CStateButton : public CKTPButton {
- public:
-  int IsPushed() override { return m_nTestPushed; }
-  BOOL IsHighlighted() override { return m_bTestHot; }
-  int GetChecked() override { return m_nTestChecked; }
-  BOOL m_bTestHot = FALSE;
-  int m_nTestPushed = 0;
-  int m_nTestChecked = 0;
-};
-
-struct State {
-  BOOL bHot;
-  int nPushed;
-  int nChecked;
-  BOOL bDisabled;
-};
-constexpr State kNormal{FALSE, 0, 0, FALSE};
-constexpr State kHot{TRUE, 0, 0, FALSE};
-constexpr State kPushed{FALSE, 1, 0, FALSE};
-constexpr State kHotPushed{TRUE, 1, 0, FALSE};
-constexpr State kChecked{FALSE, 0, BST_CHECKED, FALSE};
-constexpr State kDisabled{FALSE, 0, 0, TRUE};
+using namespace buttonstates;
 
 // A classic-look button of one theme id in one state.
 struct Button {
