@@ -1,0 +1,3 @@
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
+
+BOOL CKTPCommandBar::LoadMenu(CMenu*, BOOL) { return FALSE; }
