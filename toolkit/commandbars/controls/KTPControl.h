@@ -18,6 +18,7 @@
 
 class CKTPCommandBar;
 class CKTPCommandBars;
+class CKTPControl;
 class CKTPControlAction;
 class CKTPControls;
 class CKTPImageManager;
