@@ -153,8 +153,15 @@ struct CurrentPaintManagerSlot {
   }
 };
 
+// The services a paint manager uses are made first, so that they outlive
+// the slot (and the paint manager it releases) at shutdown.
+void MakeSlotDependencies() {
+  KTPImageManager();
+  KTPColorManager();
+}
+
 CKTPSingleton<CurrentPaintManagerSlot>& SlotHolder() {
-  static CKTPSingleton<CurrentPaintManagerSlot> holder;
+  static CKTPSingleton<CurrentPaintManagerSlot> holder(&MakeSlotDependencies);
   return holder;
 }
 
