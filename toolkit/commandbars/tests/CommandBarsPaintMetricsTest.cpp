@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
 
 namespace {
 
@@ -330,3 +331,53 @@ TEST(PaintManagerOperations, SmallRulesEveryLookShares) {
   EXPECT_EQ(look->GetRibbonPaintManager(), nullptr);
   EXPECT_NE(look->m_pfnSetLayeredWindowAttributes, nullptr);
 }
+
+// The test look the other command-bar tests measure with: installed as the
+// current paint manager, its sizes stay the documented numbers whatever the
+// DPI and the system font.
+TEST(PaintManagerTestLook, InstalledWithFixedSizesAtAnyDpi) {
+  using T = CCommandBarsTestTheme;
+  DpiScope dpi(144);
+  T* pLook = T::Install();
+  ASSERT_EQ(KTPPaintManager(), pLook);
+  EXPECT_EQ(pLook->GetThemeId(), T::kThemeId);
+  pLook->RefreshMetrics();
+  EXPECT_EQ(pLook->GetSplitDropDownHeight(), T::kSplitDropDownHeight);
+  EXPECT_EQ(pLook->GetBaseControlHeight(), T::kButtonHeight);
+
+  struct Row {
+    const char* name;
+    int nBarType, nPosition, nControlType, nStyle;
+    LPCWSTR lpszCaption;
+    CSize expected;
+  };
+  const Row rows[] = {
+      {"icon button", ktpBarTypeNormal, ktpBarTop, ktpControlButton, ktpButtonIcon, L"Open",
+       CSize(T::kButtonWidth, T::kButtonHeight)},
+      {"caption button", ktpBarTypeNormal, ktpBarTop, ktpControlButton, ktpButtonCaption, L"&Open",
+       CSize(T::kButtonWidth + 4 * T::kCharWidth, T::kButtonHeight)},
+      {"menu-bar popup", ktpBarTypeMenuBar, ktpBarTop, ktpControlPopup, ktpButtonAutomatic, L"&File",
+       CSize(T::kButtonWidth + 4 * T::kCharWidth, T::kButtonHeight)},
+      {"split button", ktpBarTypeNormal, ktpBarTop, ktpControlSplitButtonPopup, ktpButtonIcon, L"Undo",
+       CSize(T::kButtonWidth + T::kSplitDropDownWidth, T::kButtonHeight)},
+      {"large button", ktpBarTypeNormal, ktpBarTop, ktpControlButton, ktpButtonIconAndCaptionBelow, L"Paste",
+       CSize(T::kLargeWidth, T::kLargeHeight)},
+      {"docked left", ktpBarTypeNormal, ktpBarLeft, ktpControlButton, ktpButtonIcon, L"Open",
+       CSize(T::kButtonHeight, T::kButtonWidth)},
+      {"popup item", ktpBarTypePopup, ktpBarPopup, ktpControlButton, ktpButtonAutomatic, L"&Save",
+       CSize(T::kPopupItemWidth + 4 * T::kCharWidth, T::kPopupItemHeight)},
+      {"edit field", ktpBarTypeNormal, ktpBarTop, ktpControlEdit, ktpButtonAutomatic, L"Find",
+       CSize(T::kFieldWidth, T::kButtonHeight)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bar bar(row.nBarType, row.nPosition);
+    CKTPControl* pControl = bar.Add(row.nControlType, row.lpszCaption, row.nStyle);
+    EXPECT_EQ(pLook->DrawControl(nullptr, pControl, FALSE), row.expected);
+    EXPECT_EQ(pLook->DrawBarSeparator(nullptr, bar.Get(), nullptr, FALSE).cx,
+              row.nBarType == ktpBarTypePopup ? T::kPopupSeparator : T::kSeparator);
+  }
+  EXPECT_EQ(pLook->m_nControlsDrawn, 0);  // measuring only
+  CKTPPaintManager::SetTheme(0);
+}
+
