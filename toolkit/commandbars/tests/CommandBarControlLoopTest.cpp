@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/tests/CommandBarControlTestBars.h"
 #include "toolkit/common/resources/KTPResourceManager.h"
+#include "toolkit/common/system/KTPDpi.h"
 
 using cbcontrol_test::CCountingControl;
 using cbcontrol_test::CRecordingBar;
@@ -122,23 +123,24 @@ TEST(CommandBarControlLoop, PressExecutesOnlyWhenReleasedInside) {
     const char* name;
     int nInterval;  // auto-repeat period (ms); the ticks are posted, never waited for
     std::vector<Step> steps;
-    int nCommands;
+    int nCommands;    // commands that reached the site
+    int nOnExecute;   // executions of the control (not the repeats)
     bool bQuitLeft;
   } cases[] = {
-      {"released inside", 0, {Step::UpIn}, 1, false},
-      {"released outside", 0, {Step::MoveOut, Step::UpOut}, 0, false},
-      {"left and came back", 0, {Step::MoveOut, Step::MoveIn, Step::UpIn}, 1, false},
-      {"released outside after leaving inside", 0, {Step::MoveIn, Step::UpOut}, 0, false},
+      {"released inside", 0, {Step::UpIn}, 1, 1, false},
+      {"released outside", 0, {Step::MoveOut, Step::UpOut}, 0, 0, false},
+      {"left and came back", 0, {Step::MoveOut, Step::MoveIn, Step::UpIn}, 1, 1, false},
+      {"released outside after leaving inside", 0, {Step::MoveIn, Step::UpOut}, 0, 0, false},
       // Once at the press, once per tick while inside, none on release.
       {"auto-repeat, released outside", 3600000, {Step::Tick, Step::Tick, Step::MoveOut, Step::Tick, Step::UpOut},
-       3, false},
-      {"auto-repeat, released inside", 3600000, {Step::Tick, Step::UpIn}, 2, false},
+       3, 0, false},
+      {"auto-repeat, released inside", 3600000, {Step::Tick, Step::UpIn}, 2, 0, false},
       // The quit request ends the loop and stays for the application's loop.
-      {"quit while held", 0, {Step::Quit}, 0, true},
-      {"quit while repeating", 3600000, {Step::Tick, Step::Quit}, 2, true},
+      {"quit while held", 0, {Step::Quit, Step::UpIn}, 0, 0, true},
+      {"quit while repeating", 3600000, {Step::Tick, Step::Quit}, 2, 0, true},
       // Another window takes the mouse: the loop ends, the later release is
       // not the loop's.
-      {"capture taken away", 0, {Step::TakeCapture, Step::UpIn}, 0, false},
+      {"capture taken away", 0, {Step::TakeCapture, Step::UpIn}, 0, 0, false},
   };
   for (const auto& c : cases) {
     LoopHost host;
@@ -146,6 +148,7 @@ TEST(CommandBarControlLoop, PressExecutesOnlyWhenReleasedInside) {
     for (Step step : c.steps) host.Post(step);
     host.control.TrackButtonPress();
     EXPECT_EQ(host.site.m_nCommands, c.nCommands) << c.name;
+    EXPECT_EQ(host.control.m_nExecuted, c.nOnExecute) << c.name;
     EXPECT_EQ(host.control.GetPressed(), 0) << c.name;
     EXPECT_EQ(host.control.GetSelected(), 0) << c.name;
     if (::GetCapture() == host.thief.m_hWnd) ::ReleaseCapture();
@@ -211,6 +214,27 @@ TEST(CommandBarControlLoop, CustomizeResizeMovesTheNearerEdge) {
     ::LockWindowUpdate(nullptr);
     WPARAM nQuitCode = 0;
     EXPECT_EQ(DrainQueue(&nQuitCode), c.bQuitLeft) << c.name;
+  }
+}
+
+TEST(CommandBarControlLoop, ResizeStartsWithinTwoScaledPixelsOfAnEdge) {
+  struct DpiRestore {
+    ~DpiRestore() { KTPDpiHelper()->Init(96, 96, TRUE); }
+  } restore;
+  const struct {
+    int nDpi;
+    int nFromRight;  // the press, this many pixels left of the right edge
+    BOOL bStarted;
+  } cases[] = {
+      {96, 2, TRUE}, {96, 3, FALSE}, {144, 3, TRUE}, {144, 4, FALSE},
+  };
+  for (const auto& c : cases) {
+    KTPDpiHelper()->Init(c.nDpi, c.nDpi, TRUE);
+    LoopHost host;
+    host.Post(Step::Escape);
+    EXPECT_EQ(host.control.CustomizeStartResize(CPoint(60 - c.nFromRight, 15)), c.bStarted)
+        << c.nDpi << " " << c.nFromRight;
+    EXPECT_EQ(host.control.GetWidth(), 0);
   }
 }
 
