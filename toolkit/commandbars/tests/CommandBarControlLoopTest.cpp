@@ -4,6 +4,8 @@
 // the control is dropped inside; and the resize cursor the build draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -201,10 +203,21 @@ TEST(CommandBarControlLoop, CustomizeResizeMovesTheNearerEdge) {
   for (const auto& c : cases) {
     LoopHost host;
     host.control.m_nMinWidth = c.nMinWidth;
+    // While the frame shows, the desktop holds the update lock: no other
+    // window can take it.
+    BOOL bLockedDuringLoop = FALSE;
+    host.thief.m_action = [&host, &bLockedDuringLoop] {
+      bLockedDuringLoop = !::LockWindowUpdate(host.thief.m_hWnd);
+      if (!bLockedDuringLoop) ::LockWindowUpdate(nullptr);
+      ::SetCapture(host.thief.m_hWnd);
+    };
     PostMouse(host.bar.m_hWnd, WM_MOUSEMOVE, c.ptMove);
     for (Step step : c.steps) host.Post(step);
     EXPECT_EQ(host.control.CustomizeStartResize(c.ptStart), c.bStarted) << c.name;
     EXPECT_EQ(host.control.GetWidth(), c.nWidth) << c.name;
+    if (std::find(c.steps.begin(), c.steps.end(), Step::TakeCapture) != c.steps.end()) {
+      EXPECT_TRUE(bLockedDuringLoop) << c.name;
+    }
     EXPECT_EQ(host.bar.m_nRecalcLayout, c.nWidth != 0 ? 1 : 0) << c.name;
     if (::GetCapture() == host.thief.m_hWnd) ::ReleaseCapture();
     EXPECT_EQ(::GetCapture(), nullptr) << c.name;
