@@ -19,10 +19,11 @@ class CKTPControlPopup : public CKTPControlButton {
   CKTPCommandBar* GetCommandBar() override;
   BOOL GetPopuped() const override;
   void Copy(CKTPControl* pSource, BOOL bRecursive = FALSE) override;
-  CKTPControl* Clone(BOOL bRecursive = FALSE) override;
 
   // Releases the current popup bar and holds a reference on the new one
-  // (null detaches).
+  // (null detaches). A popup bar attached this way knows the control as the
+  // one it opens from, so its owner chain leads through this control's bar
+  // before it is first opened.
   void SetCommandBar(CKTPCommandBar* pBar);
 
   BOOL m_bPopup = FALSE;

@@ -1,12 +1,15 @@
 #include "toolkit/commandbars/controls/lists/KTPControlOleItems.h"
 
 #include "platform/file/Archive.h"
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
 
 IMPLEMENT_SERIAL(CKTPControlOleItems, CKTPControlButton, VERSIONABLE_SCHEMA | 44)
 
 CKTPControlOleItems::CKTPControlOleItems() = default;
 CKTPControlOleItems::~CKTPControlOleItems() = default;
 
-CKTPControl* CKTPControlOleItems::Clone(BOOL) { return nullptr; }
-
-BOOL CKTPControlOleItems::IsCustomizeDragOverAvail(CKTPCommandBar*, CPoint, DWORD&) { return FALSE; }
+BOOL CKTPControlOleItems::IsCustomizeDragOverAvail(CKTPCommandBar* pCommandBar, CPoint, DWORD& dropEffect) {
+  if (pCommandBar && pCommandBar->GetType() == ktpBarTypePopup) return TRUE;
+  dropEffect = 0;  // no drop
+  return FALSE;
+}

@@ -1,8 +1,9 @@
 #pragma once
 // CKTPControlOleItems: the place in a menu where the verbs of the selected embedded OLE object are added.
-// A plain button in its collection; it expands into generated items while
-// its bar is laid out, which comes with the expanding lists' own behaviour.
-// Until then it shows as the single button it is in customise mode.
+// A menu import makes it for its marker item. It is a plain button for now:
+// expanding into generated items while its bar is laid out comes with the
+// expanding lists' own behaviour; until then it shows as the one button it
+// is in customise mode. Clones and copies keep its class.
 
 #include <windows.h>
 
@@ -14,6 +15,6 @@ class CKTPControlOleItems : public CKTPControlButton {
   CKTPControlOleItems();
   ~CKTPControlOleItems() override;
 
+  // Dropped only onto popup bars (menus), where the list makes sense.
   BOOL IsCustomizeDragOverAvail(CKTPCommandBar* pCommandBar, CPoint point, DWORD& dropEffect) override;
-  CKTPControl* Clone(BOOL bRecursive = FALSE) override;
 };

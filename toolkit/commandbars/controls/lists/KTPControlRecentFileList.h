@@ -1,8 +1,9 @@
 #pragma once
 // CKTPControlRecentFileList: the place in a menu where the application's recently used files are listed.
-// A plain button in its collection; it expands into generated items while
-// its bar is laid out, which comes with the expanding lists' own behaviour.
-// Until then it shows as the single button it is in customise mode.
+// A menu import makes it for its marker item. It is a plain button for now:
+// expanding into generated items while its bar is laid out comes with the
+// expanding lists' own behaviour; until then it shows as the one button it
+// is in customise mode. Clones and copies keep its class.
 
 #include <windows.h>
 
@@ -16,8 +17,8 @@ class CKTPControlRecentFileList : public CKTPControlButton {
   CKTPControlRecentFileList();
   ~CKTPControlRecentFileList() override;
 
+  // Dropped only onto popup bars (menus), where the list makes sense.
   BOOL IsCustomizeDragOverAvail(CKTPCommandBar* pCommandBar, CPoint point, DWORD& dropEffect) override;
-  CKTPControl* Clone(BOOL bRecursive = FALSE) override;
 
   // The application object's recent-file list, or null.
   virtual CRecentFileList* GetRecentFileList();

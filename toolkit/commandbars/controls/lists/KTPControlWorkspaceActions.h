@@ -1,8 +1,9 @@
 #pragma once
 // CKTPControlWorkspaceActions: the place in a menu where the commands that rearrange the tab groups of an MDI tab client are listed.
-// A plain button in its collection; it expands into generated items while
-// its bar is laid out, which comes with the expanding lists' own behaviour.
-// Until then it shows as the single button it is in customise mode.
+// A menu import makes it for its marker item. It is a plain button for now:
+// expanding into generated items while its bar is laid out comes with the
+// expanding lists' own behaviour; until then it shows as the one button it
+// is in customise mode. Clones and copies keep its class.
 
 #include <windows.h>
 
@@ -14,5 +15,4 @@ class CKTPControlWorkspaceActions : public CKTPControlButton {
   CKTPControlWorkspaceActions();
   ~CKTPControlWorkspaceActions() override;
 
-  CKTPControl* Clone(BOOL bRecursive = FALSE) override;
 };
