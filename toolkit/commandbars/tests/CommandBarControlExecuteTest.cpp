@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "platform/wnd/CmdUI.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/tests/CommandBarControlTestBars.h"
 
 using cbcontrol_test::CCountingControl;
@@ -151,6 +154,44 @@ TEST(CommandBarControlExecute, IdZeroClosesTheMenusButSendsNothing) {
   orphan.m_nId = 5;
   orphan.OnExecute();
   EXPECT_EQ(orphan.GetPressed(), 0);
+}
+
+// An owner that writes down the commands it is told were used.
+class CRecordingOwner : public CKTPCommandBars {
+ public:
+  void RecordControlUse(int nId) override { m_used.push_back(nId); }
+  std::vector<int> m_used;
+};
+
+TEST(CommandBarControlExecute, OwnerRecordsTheCommandAndThePopupThatOpenedIt) {
+  const struct {
+    const char* name;
+    int nId;
+    int nOpenerId;  // -2: the popup bar has no opening control
+    std::vector<int> used;
+  } cases[] = {
+      {"command in a submenu", 31, 30, {31, 30}},
+      {"no opening control", 31, -2, {31}},
+      {"command without an id", 0, 30, {30}},
+      {"opening control with a negative id", 31, -1, {31}},
+  };
+  for (const auto& c : cases) {
+    CRecordingOwner owner;
+    CKTPPopupBar* pPopupBar = new CKTPPopupBar;
+    pPopupBar->SetCommandBars(&owner);
+    CKTPControlPopup* pOpener = new CKTPControlPopup;
+    pOpener->m_nId = c.nOpenerId;
+    if (c.nOpenerId != -2) pPopupBar->SetControlPopup(pOpener);
+    CKTPControl control;
+    control.m_nId = c.nId;
+    control.SetParent(pPopupBar);
+    control.OnExecute();
+    EXPECT_EQ(owner.m_used, c.used) << c.name;
+    EXPECT_EQ(control.GetPressed(), 0) << c.name;
+    control.SetParent(nullptr);
+    pOpener->InternalRelease();
+    pPopupBar->InternalRelease();
+  }
 }
 
 TEST(CommandBarControlExecute, NotifySiteAnswersTheFirstNonZeroResult) {
