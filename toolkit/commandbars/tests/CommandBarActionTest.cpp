@@ -8,6 +8,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/tests/CommandBarControlTestBars.h"
 
 using cbcontrol_test::CCountingControl;
@@ -150,6 +151,33 @@ TEST(CommandBarAction, OneCaptionChangeReachesEveryLinkedControlInThreeBars) {
     EXPECT_EQ(controls[i].m_nEnabledChanged, 1) << i;
     EXPECT_FALSE(controls[i].GetEnabled()) << i;
   }
+}
+
+TEST(CommandBarAction, OwnersActionReachesTheControlsAddedToItsBars) {
+  CKTPCommandBars owner;
+  owner.EnableActions();
+  CRecordingBar bars[3];
+  CKTPControl* controls[3] = {};
+  for (int i = 0; i < 3; i++) {
+    bars[i].SetCommandBars(&owner);
+    controls[i] = bars[i].GetControls()->Add(ktpControlButton, 40202);
+    ASSERT_NE(controls[i], nullptr);
+  }
+  CKTPControlAction* pAction = owner.FindAction(40202);
+  ASSERT_NE(pAction, nullptr);
+  EXPECT_EQ(pAction->GetControlCount(), 3);
+  EXPECT_EQ(owner.GetActions()->GetCount(), 1);
+
+  pAction->SetCaption(L"Dupli&cate");
+  for (int i = 0; i < 3; i++) {
+    EXPECT_EQ(controls[i]->GetCaption(), CString(L"Dupli&cate")) << i;
+    EXPECT_NE(bars[i].GetIdleFlags() & KTP_IDLE_DELAYLAYOUT, 0u) << i;
+  }
+  pAction->SetVisible(FALSE);
+  for (int i = 0; i < 3; i++) EXPECT_FALSE(controls[i]->IsVisible()) << i;
+  // A control leaving its bar leaves the action.
+  bars[1].GetControls()->Remove(controls[1]);
+  EXPECT_EQ(pAction->GetControlCount(), 2);
 }
 
 TEST(CommandBarAction, LinkingEmptiesOwnTextsAndUnlinkingEnablesAndUnchecks) {
