@@ -12,6 +12,7 @@
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/startup/KTPCommandBarsClasses.h"
 
 namespace {
 
@@ -328,6 +329,23 @@ TEST(CommandBarCollection, EqualityPassesOverTemporaryControls) {
   EXPECT_EQ(pDuplicate->GetCount(), 2);
   EXPECT_TRUE(pDuplicate->IsEqual(&a));
   pDuplicate->InternalRelease();
+}
+
+// Registered while static objects were made, before any test ran.
+TEST(CommandBarsStartup, TheTwoMessagesAreRegistered) {
+  struct Row {
+    UINT nMessage;
+    const wchar_t* name;
+  };
+  const Row rows[] = {
+      {KTPCommandBarsRedrawMessage(), L"CKTPCommandBars::m_nRedrawMsg"},
+      {KTPUpdateMDIChildThemeMessage(), L"KTP_WM_UPDATE_MDI_CHILD_THEME"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_GE(row.nMessage, 0xC000u);
+    EXPECT_EQ(row.nMessage, RegisterWindowMessageW(row.name));
+  }
+  EXPECT_NE(rows[0].nMessage, rows[1].nMessage);
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 // finds them: registered while static objects were made, although nothing
 // in this program names a class of the library (static libraries drop
 // objects nobody references, so only the library's own list keeps them).
-// The classes are looked up, checked and created by name only.
+// The classes are looked up, checked and created by name only, and this
+// file includes no header of the library.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "platform/platform.h"
-#include "toolkit/commandbars/startup/KTPCommandBarsClasses.h"
 
 namespace {
 
@@ -60,22 +60,6 @@ TEST(CommandBarsStartup, EveryClassResolvesByNameWithItsBaseAndSchema) {
     // Reference-counted objects go through their last release.
     static_cast<CCmdTarget*>(pObject)->InternalRelease();
   }
-}
-
-TEST(CommandBarsStartup, TheTwoMessagesAreRegistered) {
-  struct Row {
-    UINT nMessage;
-    const wchar_t* name;
-  };
-  const Row rows[] = {
-      {KTPCommandBarsRedrawMessage(), L"CKTPCommandBars::m_nRedrawMsg"},
-      {KTPUpdateMDIChildThemeMessage(), L"KTP_WM_UPDATE_MDI_CHILD_THEME"},
-  };
-  for (const Row& row : rows) {
-    EXPECT_GE(row.nMessage, 0xC000u);
-    EXPECT_EQ(row.nMessage, RegisterWindowMessageW(row.name));
-  }
-  EXPECT_NE(rows[0].nMessage, rows[1].nMessage);
 }
 
 }  // namespace
