@@ -4,7 +4,9 @@
 // 500: the import must stay linear in the menu's size (goal <= 12, where
 // 10 is linear), as it renumbers only from each insertion on. The same
 // 5,000 items imported against reading them with GetMenuItemInfoW alone,
-// the one system call the import makes per item (goal <= 3). The command
+// the one system call the import makes per item (goal <= 3), and making
+// the same number of bare buttons against those reads, the part of the
+// import no menu handling can save. The command
 // bars' start-up step (their class list and two registered messages)
 // against the start of a bare one-window program in the same run (goal
 // <= 0.01); the step registers nothing new when run again, so its time is
@@ -14,15 +16,21 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
+#include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/startup/KTPCommandBarsClasses.h"
 #include "toolkit/common/core/KTPApplication.h"
 
 namespace {
 
+// The toolkit started, and the current paint manager held as a program's
+// bars hold it: every control takes a reference on it, and the last one
+// going would otherwise make each import build the look anew.
 void Start() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
+  static const BOOL bStarted = KTPInitializeApplication(0) && (KTPPaintManagerAddRef(), TRUE);
   (void)bStarted;
 }
 
@@ -130,6 +138,24 @@ KESTRO_BENCH_FIGURE(commandbars_menu_import_vs_read) {
       5000, [&] { controls.LoadMenu(&large.menu); }, [&] { ReadItems(large.menu.m_hMenu); }, 7,
       [&] { controls.RemoveAll(); });
   result.note = "5,000 items imported / read with GetMenuItemInfoW alone, goal <= 3";
+  return result;
+}
+
+// What the import cannot go below: making the controls alone (the button
+// objects, released untimed), against the same reads.
+KESTRO_BENCH_FIGURE(commandbars_control_creation_vs_read) {
+  Start();
+  BenchMenu large(5000);
+  std::vector<CKTPControl*> controls;
+  auto release = [&] {
+    for (CKTPControl* pControl : controls) pControl->InternalRelease();
+    controls.clear();
+  };
+  bench::Result result = bench::compare(
+      5000, [&] { for (int i = 0; i < 5000; ++i) controls.push_back(new CKTPControlButton); },
+      [&] { ReadItems(large.menu.m_hMenu); }, 7, release);
+  release();
+  result.note = "5,000 buttons made / 5,000 items read with GetMenuItemInfoW: the import's floor";
   return result;
 }
 

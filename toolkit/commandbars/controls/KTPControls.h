@@ -122,8 +122,9 @@ class CKTPControls : public CKTPCmdTarget {
   void RefreshIndexesFrom(int nFirst);
   // The search of FindControl, with the depth it has gone into popups.
   CKTPControl* FindControl(int controlType, int nId, BOOL bVisible, BOOL bRecursive, int nDepth) const;
-  // Builds a control from an item the menu import has read already.
-  CKTPControl* AddMenuItem(CMenu* pMenu, int nIndex, const KTPMENUITEMREAD& item);
+  // Builds a control from an item the menu import has read already (its
+  // text is taken over).
+  CKTPControl* AddMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD& item);
 
   CKTPCommandBar* m_pParent = nullptr;
   CArray<CKTPControl*, CKTPControl*> m_arrControls;
