@@ -37,6 +37,8 @@ const ClassRow kClasses[] = {
     {"CKTPOriginalControls", "CKTPControls", kNotSerial, true},
     {"CKTPCommandBars", "CKTPCmdTarget", kNotSerial, true},
     {"CKTPControlAction", "CKTPCmdTarget", kNotSerial, false},  // belongs to an actions list
+    {"CKTPPaintManager", "CKTPCmdTarget", kNotSerial, false},     // made by the theme factory
+    {"CKTPCommandBarsOffice2000Theme", "CKTPPaintManager", kNotSerial, false},
 };
 
 TEST(CommandBarsStartup, EveryClassResolvesByNameWithItsBaseAndSchema) {
