@@ -1,8 +1,10 @@
 #pragma once
 // CKTPControls: the ordered controls of one bar (or, without a bar, of one
 // command-bars owner). It holds one reference on each control and releases
-// it on removal; a control's index is its position, renumbered after
-// insertions and removals. It creates controls by kind or by cloning,
+// it on removal; a control's index is its position. An insertion or a
+// removal renumbers from where it happened (OnControlAdded and
+// OnControlRemoved), so filling a collection item by item stays linear;
+// RefreshIndexes renumbers every control. It creates controls by kind or by cloning,
 // imports menus, finds, hit-tests and walks controls, copies and compares
 // whole lists and keeps the snapshot taken before the user customised them.
 // The row and column layouts (layout/KTPControlsLayout.cpp) work on it too.
@@ -122,8 +124,9 @@ class CKTPControls : public CKTPCmdTarget {
   void RefreshIndexesFrom(int nFirst);
   // The search of FindControl, with the depth it has gone into popups.
   CKTPControl* FindControl(int controlType, int nId, BOOL bVisible, BOOL bRecursive, int nDepth) const;
-  // Builds a control from an item the menu import has read already.
-  CKTPControl* AddMenuItem(CMenu* pMenu, int nIndex, const KTPMENUITEMREAD& item);
+  // Builds a control from an item the menu import has read already (its
+  // text is taken over).
+  CKTPControl* AddMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD& item);
 
   CKTPCommandBar* m_pParent = nullptr;
   CArray<CKTPControl*, CKTPControl*> m_arrControls;

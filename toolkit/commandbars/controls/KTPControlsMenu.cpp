@@ -4,6 +4,7 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 
 #include <cwchar>
+#include <utility>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
@@ -60,7 +61,7 @@ BOOL ReadMenuItem(HMENU hMenu, int nIndex, KTPMENUITEMREAD& item) {
       length.cch += 1;
       if (!::GetMenuItemInfoW(hMenu, static_cast<UINT>(nIndex), TRUE, &length)) length.cch = 0;
       strLong.ReleaseBuffer(static_cast<int>(length.cch));
-      item.strText = strLong;
+      item.strText = std::move(strLong);
     }
   } else {
     item.strText = (info.fType & MFT_SEPARATOR) || !info.dwTypeData ? CString() : CString(szText, info.cch);
@@ -96,11 +97,11 @@ CKTPControl* CKTPControls::AddMenuItem(CMenu* pMenu, int nIndex) {
   return AddMenuItem(pMenu, nIndex, item);
 }
 
-CKTPControl* CKTPControls::AddMenuItem(CMenu* pMenu, int nIndex, const KTPMENUITEMREAD& item) {
+CKTPControl* CKTPControls::AddMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD& item) {
   if (static_cast<UINT>(item.nID) == kIdSkipped) return nullptr;
 
   int nId = item.nID;
-  CString strCaption = item.strText;
+  CString strCaption = std::move(item.strText);
   if (item.hSubMenu) {
     // A submenu may carry its command id after a TAB: "Caption\t57600".
     const int nTab = strCaption.Find(L'\t');

@@ -13,6 +13,8 @@
 #include "toolkit/commandbars/controls/lists/KTPControlToolbars.h"
 #include "toolkit/commandbars/controls/lists/KTPControlWindowList.h"
 #include "toolkit/commandbars/controls/lists/KTPControlWorkspaceActions.h"
+#include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -43,6 +45,8 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPControls),
       RUNTIME_CLASS(CKTPOriginalControls),
       RUNTIME_CLASS(CKTPControlAction),
+      RUNTIME_CLASS(CKTPPaintManager),
+      RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }
