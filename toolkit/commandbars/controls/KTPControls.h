@@ -18,6 +18,7 @@ class CKTPCommandBars;
 class CKTPControl;
 class CKTPOriginalControls;
 class CKTPPropExchange;
+struct KTPMENUITEMREAD;
 
 // Sent to the site while controls are built from menus (wParam 0, lParam
 // the record): before a control is made and after.
@@ -86,6 +87,10 @@ class CKTPControls : public CKTPCmdTarget {
 
   CKTPControl* FindControl(int nId) const;
   CKTPControl* FindControl(int controlType, int nId, BOOL bVisible, BOOL bRecursive) const;
+  // The next control to walk to from nIndex (-1: from before the first,
+  // or after the last going backwards), wrapping round once; -1 when none.
+  // bKeyboard skips controls that take no focus (Flags 0x2); bSkipCollapsed
+  // counts controls hidden as rarely used (hide flag 0x20) as hidden.
   long GetNext(long nIndex, int nDirection = 1, BOOL bKeyboard = TRUE, BOOL bSkipTemporary = FALSE,
                BOOL bSkipCollapsed = TRUE) const;
   CKTPControl* HitTest(CPoint point) const;
@@ -112,11 +117,22 @@ class CKTPControls : public CKTPCmdTarget {
   static double m_dPopupItemWidthRatio;
 
  protected:
+  // Renumbers from a position on: the controls before an insertion or a
+  // removal keep their index, so filling a collection stays linear.
+  void RefreshIndexesFrom(int nFirst);
+  // The search of FindControl, with the depth it has gone into popups.
+  CKTPControl* FindControl(int controlType, int nId, BOOL bVisible, BOOL bRecursive, int nDepth) const;
+  // Builds a control from an item the menu import has read already.
+  CKTPControl* AddMenuItem(CMenu* pMenu, int nIndex, const KTPMENUITEMREAD& item);
+
   CKTPCommandBar* m_pParent = nullptr;
   CArray<CKTPControl*, CKTPControl*> m_arrControls;
   CKTPCommandBars* m_pCommandBars = nullptr;
   CKTPOriginalControls* m_pOriginalControls = nullptr;
   BOOL m_bOriginalControls = FALSE;
+  // Where the last insertion or removal happened; OnControlAdded and
+  // OnControlRemoved renumber from there (0 when called from elsewhere).
+  int m_nChangedFrom = 0;
 };
 
 class CKTPOriginalControls : public CKTPControls {
