@@ -9,3 +9,8 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBars.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarAnimation.cpp
 )
+# The popup bar and the bar's menu import.
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarMenu.cpp
+)
