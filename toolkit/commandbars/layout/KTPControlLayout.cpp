@@ -346,7 +346,8 @@ void CKTPControlLayout::Commit(CSize szContent, const CRect& rcBorder, BOOL bVer
   const int nCount = static_cast<int>(m_arrRecords.size());
   int nRowFirst = 0;
   int nThickness = 0;
-  BOOL bPlacedAny = FALSE;
+  // A forced row at the very start counts too: that row sits one row
+  // spacing down and is centred in its own thickness.
   BOOL bSeveralRows = FALSE;
   for (int i = 0; i < nCount; ++i) {
     if (!IsPlaced(i)) continue;
@@ -354,13 +355,12 @@ void CKTPControlLayout::Commit(CSize szContent, const CRect& rcBorder, BOOL bVer
     // Vertical layouts were built leftwards from 0.
     rec.rcControl.OffsetRect(rcBorder.left + (bVertical ? szContent.cx : 0), rcBorder.top);
     if (rec.bWrap) {
-      if (bPlacedAny) bSeveralRows = TRUE;
+      bSeveralRows = TRUE;
       CenterRows(nRowFirst, i, nThickness, bVertical, szContent.cx, szContent.cy, rcBorder, bLargeButtons);
       nRowFirst = i;
       nThickness = 0;
     }
     nThickness = std::max(nThickness, Across(rec.szControl, bVertical));
-    bPlacedAny = TRUE;
   }
   // A single row fills the bar's whole thickness.
   const int nLast = bSeveralRows ? nThickness : (bVertical ? szContent.cx : szContent.cy);
