@@ -78,39 +78,50 @@ TEST_F(CommandBarLayout, LayoutRows_DockedWrapsHidesAndForcesRows) {
     int length;
     DWORD mode;
     int rowSpacing;
+    int mruWidth;
     CSize size;
+    BOOL stretched;
     const char* rows;
-    std::vector<CRect> rects;
+    std::vector<CRect> rects;  // none: not checked
   };
   const DWORD kDocked = LM_HORZDOCK | LM_COMMIT;
+  const int kNoMRU = 0x7FFF;
   // 6 buttons and one separator: 144 + borders 4 = 148.
   const Case cases[] = {
-      {"fits", "bbbgbb", 148, kDocked, 0, CSize(148, 26), "......",
+      {"fits", "bbbgbb", 148, kDocked, 0, kNoMRU, CSize(148, 26), FALSE, "......",
        {CRect(2, 2, 25, 24), CRect(25, 2, 48, 24), CRect(48, 2, 71, 24), CRect(77, 2, 100, 24),
         CRect(100, 2, 123, 24), CRect(123, 2, 146, 24)}},
-      {"1 px short: break at the group start, full length", "bbbgbb", 147, kDocked, 0, CSize(147, 54), "...|..",
+      {"1 px short: break at the group start, full length", "bbbgbb", 147, kDocked, 0, kNoMRU, CSize(147, 54), TRUE,
+       "...|..",
        {CRect(2, 2, 25, 24), CRect(25, 2, 48, 24), CRect(48, 2, 71, 24), CRect(2, 30, 25, 52),
         CRect(25, 30, 48, 52), CRect(48, 30, 71, 52)}},
-      {"mode 0x80: the last hides instead", "bbbgbb", 147, kDocked | KTP_LM_HIDEWRAP, 0, CSize(147, 26), ".....x",
+      {"mode 0x80: the last hides instead", "bbbgbb", 147, kDocked | KTP_LM_HIDEWRAP, 0, kNoMRU, CSize(147, 26), TRUE,
+       ".....x",
        {CRect(2, 2, 25, 24), CRect(25, 2, 48, 24), CRect(48, 2, 71, 24), CRect(77, 2, 100, 24),
         CRect(100, 2, 123, 24), CRect(0, 0, 0, 0)}},
-      {"mode 0x80 hides up to the next forced row", "bbbbwb", 80, kDocked | KTP_LM_HIDEWRAP, 0, CSize(80, 48),
-       "...x|.",
+      {"mode 0x80 hides up to the next forced row", "bbbbwb", 80, kDocked | KTP_LM_HIDEWRAP, 0, kNoMRU, CSize(80, 48),
+       TRUE, "...x|.",
        {CRect(2, 2, 25, 24), CRect(25, 2, 48, 24), CRect(48, 2, 71, 24), CRect(0, 0, 0, 0),
         CRect(2, 24, 25, 46), CRect(25, 24, 48, 46)}},
-      {"a forced first row starts one row spacing down", "wbb", 200, kDocked, 3, CSize(73, 29), "|..",
+      {"a forced first row starts one row spacing down", "wbb", 200, kDocked, 3, kNoMRU, CSize(73, 29), FALSE, "|..",
        {CRect(2, 5, 25, 27), CRect(25, 5, 48, 27), CRect(48, 5, 71, 27)}},
+      // Ten buttons floating in 124: two rows of five, the narrowest shape
+      // with two rows; the full length is not asked for.
+      {"floating: balanced rows", "bbbbbbbbbb", 124, LM_COMMIT, 0, kNoMRU, CSize(119, 48), FALSE, ".....|....", {}},
+      {"floating at the last width used", "bbbbbbbbbb", 0, LM_COMMIT | LM_MRUWIDTH, 0, 124, CSize(119, 48), FALSE,
+       ".....|....", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     m_pBar->GetControls()->RemoveAll();
     m_pBar->m_nRowSpacing = c.rowSpacing;
+    m_pBar->m_nMRUWidth = c.mruWidth;
     Fill(c.kinds);
     DWORD dwMode = c.mode;
     EXPECT_EQ(c.size, m_pBar->GetControls()->LayoutRows(&m_dc, c.length, dwMode, kBorders));
     EXPECT_EQ(c.rows, Rows());
-    EXPECT_EQ(c.rects, Rects());
-    EXPECT_EQ(c.size.cx == c.length && c.rows != std::string(strlen(c.kinds), '.'), (dwMode & LM_STRETCH) != 0);
+    if (!c.rects.empty()) EXPECT_EQ(c.rects, Rects());
+    EXPECT_EQ(c.stretched, (dwMode & LM_STRETCH) != 0);
   }
 }
 
