@@ -213,7 +213,7 @@ BOOL CKTPCommandBar::SetSelected(int nSelected, int bKeyboard) {
 
 void CKTPCommandBar::OnPaintManagerDestroyed(CKTPPaintManager* pPaintManager) {
   if (pPaintManager && pPaintManager == m_pPaintManager) {
-    // FIXMEOBS m_pPaintManager->RemoveObserver(this);
+    m_pPaintManager->RemoveObserver(this);
     m_pPaintManager = nullptr;
   }
 }
@@ -305,14 +305,18 @@ int CKTPCommandBar::GetActiveDocTemplate() const {
 }
 
 void CKTPCommandBar::SetPaintManager(CKTPPaintManager* pPaintManager) {
+  // The process-wide look is followed, not held: a theme change replaces it
+  // (moving every reference onto the new one), which would leave this bar
+  // with a stale pointer and a reference nobody gives back.
+  if (pPaintManager && pPaintManager == KTPPaintManager()) pPaintManager = nullptr;
   if (pPaintManager == m_pPaintManager) return;
   if (pPaintManager) {
     pPaintManager->InternalAddRef();
-    // FIXMEOBS pPaintManager->AddObserver(this);
+    pPaintManager->AddObserver(this);
   }
   if (CKTPPaintManager* pOld = m_pPaintManager) {
     m_pPaintManager = nullptr;
-    // FIXMEOBS pOld->RemoveObserver(this);
+    pOld->RemoveObserver(this);
     pOld->InternalRelease();
   }
   m_pPaintManager = pPaintManager;

@@ -48,6 +48,8 @@ CKTPPaintManager* CKTPCommandBars::GetPaintManager() const {
 }
 
 void CKTPCommandBars::SetPaintManager(CKTPPaintManager* pPaintManager) {
+  // The process-wide look is followed, not held (a theme change replaces it).
+  if (pPaintManager && pPaintManager == KTPPaintManager()) pPaintManager = nullptr;
   if (pPaintManager == m_pPaintManager) return;
   if (pPaintManager) pPaintManager->InternalAddRef();
   if (CKTPPaintManager* pOld = m_pPaintManager) {
