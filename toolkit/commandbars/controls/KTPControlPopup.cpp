@@ -14,12 +14,14 @@ void CKTPControlPopup::SetCommandBar(CKTPCommandBar* pBar) {
   if (pBar == m_pCommandBar) return;
   if (pBar) {
     pBar->InternalAddRef();
-    if (CKTPPopupBar* pPopupBar = DYNAMIC_DOWNCAST(CKTPPopupBar, pBar)) pPopupBar->SetControlPopup(this);
+    // A bar shared by a copy keeps the control it was first attached to.
+    CKTPPopupBar* pPopupBar = DYNAMIC_DOWNCAST(CKTPPopupBar, pBar);
+    if (pPopupBar && !pPopupBar->GetControlPopup()) pPopupBar->SetControlPopup(this);
   }
   CKTPCommandBar* pOld = m_pCommandBar;
   m_pCommandBar = pBar;
   if (pOld) {
-    // A bar shared with a copy may still name this control: forget it.
+    // The bar may outlive this control (a copy shares it): forget it.
     CKTPPopupBar* pOldPopup = DYNAMIC_DOWNCAST(CKTPPopupBar, pOld);
     if (pOldPopup && pOldPopup->GetControlPopup() == this) pOldPopup->SetControlPopup(nullptr);
     pOld->InternalRelease();

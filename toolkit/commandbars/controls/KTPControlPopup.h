@@ -22,8 +22,8 @@ class CKTPControlPopup : public CKTPControlButton {
 
   // Releases the current popup bar and holds a reference on the new one
   // (null detaches). A popup bar attached this way knows the control as the
-  // one it opens from, so its owner chain leads through this control's bar
-  // before it is first opened.
+  // one it opens from (unless a control it is shared with came first), so
+  // its owner chain leads through this control's bar before it first opens.
   void SetCommandBar(CKTPCommandBar* pBar);
 
   BOOL m_bPopup = FALSE;
