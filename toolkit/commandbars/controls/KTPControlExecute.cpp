@@ -7,7 +7,9 @@
 #include "platform/wnd/CmdUI.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/common/system/KTPSoundManager.h"
 
@@ -30,9 +32,15 @@ void CKTPControl::OnExecute() {
   CKTPCommandBar* pRoot = pParent->GetRootParent();
   CWnd* pSite = pParent->GetOwnerSite();
   CKTPCommandBars* pCommandBars = pParent->GetCommandBars();
-  // The owner counts the use of the command (personalised menus). The
-  // popup control that opened a popup bar is counted once popup bars know it.
-  if (pCommandBars && m_nId != 0) pCommandBars->RecordControlUse(m_nId);
+  // The owner counts the use of the command, and of the popup control that
+  // opened the popup bar it sits in (personalised menus).
+  if (pCommandBars) {
+    if (m_nId != 0) pCommandBars->RecordControlUse(m_nId);
+    if (CKTPPopupBar* pPopupBar = DYNAMIC_DOWNCAST(CKTPPopupBar, pParent)) {
+      CKTPControl* pOpener = pPopupBar->GetControlPopup();
+      if (pOpener && pOpener->m_nId >= 0) pCommandBars->RecordControlUse(pOpener->m_nId);
+    }
+  }
 
   if (pRoot && pRoot->GetReturnCmd()) {
     int* pReturnCmd = pRoot->GetReturnCmd();

@@ -2,13 +2,13 @@
 # customise mode) and writes the resource script that puts it into every
 # program linking the command bars, so that only its drawing is kept here.
 #   cmake -DOUT=<folder> -P MakeResizeCursor.cmake
-# Writes OUT/resize_cursor.rc.
+# Writes OUT/resize_cursor.hex (the cursor file's bytes as Intel HEX text:
+# CMake writes no zero bytes, the build's objcopy turns it into
+# OUT/resize_cursor.cur) and OUT/resize_cursor.rc.
 #
 # The cursor is 32 x 32, monochrome: a black vertical bar with a black
 # double arrow across it, every black pixel ringed by white so that it reads
-# on dark and light backgrounds alike; the rest is transparent. The script
-# carries the cursor as raw data (the group directory, type 12, and the one
-# image, type 1), written as 16-bit words.
+# on dark and light backgrounds alike; the rest is transparent.
 cmake_minimum_required(VERSION 3.25)
 if(NOT OUT)
   message(FATAL_ERROR "MakeResizeCursor.cmake needs -DOUT")
@@ -112,45 +112,106 @@ function(byte_of bits out)
   set(${out} ${v} PARENT_SCOPE)
 endfunction()
 
-# The words of one mask, bottom row first (a DIB is stored bottom-up).
-function(mask_words rows out)
-  set(words "")
+# The bytes of one mask, bottom row first (a DIB is stored bottom-up).
+function(mask_bytes rows out)
+  set(bytes "")
   list(REVERSE rows)
   foreach(row IN LISTS rows)
-    foreach(start 0 16)
-      string(SUBSTRING "${row}" ${start} 8 low_bits)
-      math(EXPR next "${start} + 8")
-      string(SUBSTRING "${row}" ${next} 8 high_bits)
-      byte_of("${low_bits}" low)
-      byte_of("${high_bits}" high)
-      math(EXPR w "${high} * 256 + ${low}" OUTPUT_FORMAT HEXADECIMAL)
-      list(APPEND words "${w}")
+    foreach(start 0 8 16 24)
+      string(SUBSTRING "${row}" ${start} 8 bits)
+      byte_of("${bits}" b)
+      list(APPEND bytes ${b})
     endforeach()
   endforeach()
-  set(${out} "${words}" PARENT_SCOPE)
+  set(${out} "${bytes}" PARENT_SCOPE)
 endfunction()
-mask_words("${_xor_rows}" _xor_words)
-mask_words("${_and_rows}" _and_words)
+mask_bytes("${_xor_rows}" _xor_bytes)
+mask_bytes("${_and_rows}" _and_bytes)
 
-# The image: hot spot, BITMAPINFOHEADER (height doubled for the two masks),
-# two colours (black, white), the XOR mask, the AND mask.
-math(EXPR _mask_bytes "${_size} * ${_size} / 8")
-math(EXPR _image_bytes "4 + 40 + 8 + 2 * ${_mask_bytes}")
+# Little-endian bytes of a 16- or 32-bit value.
+function(le value count out)
+  set(bytes "")
+  foreach(i RANGE 1 ${count})
+    math(EXPR b "${value} % 256")
+    math(EXPR value "${value} / 256")
+    list(APPEND bytes ${b})
+  endforeach()
+  set(${out} "${bytes}" PARENT_SCOPE)
+endfunction()
+
+# The file: the directory (reserved, type 2 = cursor, one entry), the entry
+# (width, height, colours, reserved, hot spot x and y, the image's size and
+# offset), then the image: BITMAPINFOHEADER (height doubled for the two
+# masks), two colours (black, white), the XOR mask, the AND mask.
+math(EXPR _mask_size "${_size} * ${_size} / 8")
+math(EXPR _image_size "40 + 8 + 2 * ${_mask_size}")
 math(EXPR _height2 "${_size} * 2")
-set(_image
-  ${_hot_x} ${_hot_y}
-  40 0 ${_size} 0 ${_height2} 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0
-  0 0 0xFFFF 0x00FF
-  ${_xor_words} ${_and_words})
-# The group: reserved, type 2 (cursor), one entry: width, doubled height,
-# planes, bits, the image's size and its id.
-set(_group 0 2 1 ${_size} ${_height2} 1 1 ${_image_bytes} 0 9972)
+le(${_hot_x} 2 _hx)
+le(${_hot_y} 2 _hy)
+le(${_image_size} 4 _isize)
+le(${_size} 4 _w)
+le(${_height2} 4 _h)
+set(_bytes 0 0 2 0 1 0
+  ${_size} ${_size} 2 0 ${_hx} ${_hy} ${_isize} 22 0 0 0
+  40 0 0 0 ${_w} ${_h} 1 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0
+  0 0 0 0 255 255 255 0
+  ${_xor_bytes} ${_and_bytes})
 
-list(JOIN _image ", " _image_text)
-list(JOIN _group ", " _group_text)
+# Intel HEX: records of up to 16 bytes, each with its address and checksum.
+function(hex2 value out)
+  math(EXPR h "${value}" OUTPUT_FORMAT HEXADECIMAL)
+  string(SUBSTRING "${h}" 2 -1 h)
+  string(LENGTH "${h}" n)
+  if(n EQUAL 1)
+    set(h "0${h}")
+  endif()
+  string(TOUPPER "${h}" h)
+  set(${out} "${h}" PARENT_SCOPE)
+endfunction()
+set(_hex "")
+list(LENGTH _bytes _count)
+set(_address 0)
+while(_address LESS _count)
+  math(EXPR _end "${_address} + 16")
+  if(_end GREATER _count)
+    set(_end ${_count})
+  endif()
+  math(EXPR _length "${_end} - ${_address}")
+  math(EXPR _hi "${_address} / 256")
+  math(EXPR _lo "${_address} % 256")
+  math(EXPR _sum "${_length} + ${_hi} + ${_lo}")
+  hex2(${_length} _l)
+  hex2(${_hi} _a1)
+  hex2(${_lo} _a2)
+  set(_record ":${_l}${_a1}${_a2}00")
+  math(EXPR _last_byte "${_end} - 1")
+  foreach(i RANGE ${_address} ${_last_byte})
+    list(GET _bytes ${i} b)
+    math(EXPR _sum "${_sum} + ${b}")
+    hex2(${b} _b)
+    string(APPEND _record "${_b}")
+  endforeach()
+  math(EXPR _check "(256 - ${_sum} % 256) % 256")
+  hex2(${_check} _c)
+  string(APPEND _hex "${_record}${_c}\n")
+  set(_address ${_end})
+endwhile()
+string(APPEND _hex ":00000001FF\n")
+
+# The resource compiler is not told about the cursor file the script names,
+# so the script carries a digest of it: a changed drawing changes the script
+# and the resource object is made again.
+string(MD5 _digest "${_hex}")
 set(_rc "// Generated by MakeResizeCursor.cmake: the toolkit's resize cursor.\n")
-string(APPEND _rc "9972 12\nBEGIN\n  ${_group_text}\nEND\n")
-string(APPEND _rc "9972 1\nBEGIN\n  ${_image_text}\nEND\n")
-file(WRITE "${OUT}/resize_cursor.rc.tmp" "${_rc}")
-file(COPY_FILE "${OUT}/resize_cursor.rc.tmp" "${OUT}/resize_cursor.rc" ONLY_IF_DIFFERENT)
-file(REMOVE "${OUT}/resize_cursor.rc.tmp")
+string(APPEND _rc "9972 CURSOR \"${OUT}/resize_cursor.cur\"\n")
+string(APPEND _rc "// drawing ${_digest}\n")
+foreach(_file hex rc)
+  if(_file STREQUAL "hex")
+    set(_text "${_hex}")
+  else()
+    set(_text "${_rc}")
+  endif()
+  file(WRITE "${OUT}/resize_cursor.${_file}.tmp" "${_text}")
+  file(COPY_FILE "${OUT}/resize_cursor.${_file}.tmp" "${OUT}/resize_cursor.${_file}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${OUT}/resize_cursor.${_file}.tmp")
+endforeach()
