@@ -64,6 +64,13 @@ namespace {
 constexpr int kMaxThemeEntries = 64;
 KTPPaintManagerThemeEntry g_themeEntries[kMaxThemeEntries];
 int g_nThemeEntries = 0;
+PFNKTPISCOMPOSITIONENABLED g_pfnCompositionQuery = nullptr;
+
+BOOL IsCompositionEnabled() {
+  if (g_pfnCompositionQuery) return g_pfnCompositionQuery();
+  CKTPWinThemeWrapper wrapper(TRUE);
+  return wrapper.IsCompositionEnabled();
+}
 
 // Whether a theme id keeps composed frames, for ids whose look has not
 // installed a creator (and so no column value of its own): the looks that
@@ -106,6 +113,8 @@ void KTPInstallPaintManagerThemes(const KTPPaintManagerThemeEntry* pEntries, int
   }
 }
 
+void KTPSetPaintManagerCompositionQuery(PFNKTPISCOMPOSITIONENABLED pfnQuery) { g_pfnCompositionQuery = pfnQuery; }
+
 const KTPPaintManagerThemeEntry* KTPFindPaintManagerTheme(int nTheme) {
   for (int i = 0; i < g_nThemeEntries; ++i)
     if (g_themeEntries[i].nTheme == nTheme && g_themeEntries[i].pfnCreate) return &g_themeEntries[i];
@@ -113,10 +122,7 @@ const KTPPaintManagerThemeEntry* KTPFindPaintManagerTheme(int nTheme) {
 }
 
 CKTPPaintManager* CKTPPaintManager::CreateTheme(int nTheme) {
-  {
-    CKTPWinThemeWrapper wrapper(TRUE);
-    g_bFrameDwmAllowed = wrapper.IsCompositionEnabled();
-  }
+  g_bFrameDwmAllowed = IsCompositionEnabled();
   const KTPPaintManagerThemeEntry* pEntry = KTPFindPaintManagerTheme(nTheme);
   CKTPPaintManager* pPaintManager = pEntry ? pEntry->pfnCreate(nTheme) : new CKTPCommandBarsOffice2000Theme();
   if (!pPaintManager) AfxThrowMemoryException();
@@ -147,8 +153,15 @@ struct CurrentPaintManagerSlot {
   }
 };
 
+// The services a paint manager uses are made first, so that they outlive
+// the slot (and the paint manager it releases) at shutdown.
+void MakeSlotDependencies() {
+  KTPImageManager();
+  KTPColorManager();
+}
+
 CKTPSingleton<CurrentPaintManagerSlot>& SlotHolder() {
-  static CKTPSingleton<CurrentPaintManagerSlot> holder;
+  static CKTPSingleton<CurrentPaintManagerSlot> holder(&MakeSlotDependencies);
   return holder;
 }
 
