@@ -94,12 +94,3 @@ void CKTPCommandBar::OnCustomizeDrop(CKTPControl* pDataObject, DWORD& dropEffect
   m_rcMarker.SetRectEmpty();
   Redraw(nullptr, TRUE);
 }
-
-// The drop place comes from the layout (the row and column layouts answer it
-// where they are built); without one nothing is a drop place.
-BOOL CKTPCommandBar::FindDropIndex(CKTPControl*, CPoint, CRect& rcMarker, int& nDropIndex, BOOL& bDropAfter) {
-  rcMarker.SetRectEmpty();
-  nDropIndex = -1;
-  bDropAfter = FALSE;
-  return FALSE;
-}
