@@ -11,9 +11,29 @@
 
 IMPLEMENT_SERIAL(CKTPCommandBar, CWnd, VERSIONABLE_SCHEMA | 44)
 
-namespace {
-constexpr DWORD kStyleGripper = 0x400000;  // CBRS_GRIPPER
-}  // namespace
+BEGIN_INTERFACE_MAP(CKTPCommandBar, CWnd)
+  INTERFACE_PART(CKTPCommandBar, IID_IKTPCmdTargetProvider, CmdTargetProvider)
+END_INTERFACE_MAP()
+
+STDMETHODIMP_(ULONG) CKTPCommandBar::XCmdTargetProvider::AddRef() {
+  METHOD_PROLOGUE(CKTPCommandBar, CmdTargetProvider)
+  return pThis->ExternalAddRef();
+}
+
+STDMETHODIMP_(ULONG) CKTPCommandBar::XCmdTargetProvider::Release() {
+  METHOD_PROLOGUE(CKTPCommandBar, CmdTargetProvider)
+  return pThis->ExternalRelease();
+}
+
+STDMETHODIMP CKTPCommandBar::XCmdTargetProvider::QueryInterface(REFIID iid, LPVOID* ppvObj) {
+  METHOD_PROLOGUE(CKTPCommandBar, CmdTargetProvider)
+  return static_cast<HRESULT>(pThis->ExternalQueryInterface(&iid, ppvObj));
+}
+
+CCmdTarget* STDMETHODCALLTYPE CKTPCommandBar::XCmdTargetProvider::GetCmdTarget() {
+  METHOD_PROLOGUE(CKTPCommandBar, CmdTargetProvider)
+  return pThis;
+}
 
 CKTPCommandBar::CKTPCommandBar() {
   m_pControls = new CKTPControls();
@@ -345,13 +365,13 @@ void CKTPCommandBar::SetFlags(DWORD dwFlagsAdd, DWORD dwFlagsRemove) {
   m_dwFlags = (m_dwFlags | dwFlagsAdd) & ~dwFlagsRemove;
 }
 
-BOOL CKTPCommandBar::IsGripperVisible() const { return (m_dwStyle & kStyleGripper) != 0; }
+BOOL CKTPCommandBar::IsGripperVisible() const { return (m_dwStyle & CBRS_GRIPPER) != 0; }
 
 void CKTPCommandBar::SetShowGripper(BOOL bShow) {
   if (bShow)
-    m_dwStyle |= kStyleGripper;
+    m_dwStyle |= CBRS_GRIPPER;
   else
-    m_dwStyle &= ~kStyleGripper;
+    m_dwStyle &= ~CBRS_GRIPPER;
 }
 
 BOOL CKTPCommandBar::IsAnimationEnabled() const { return m_pAnimation && m_pAnimation->IsAnimationEnabled(); }

@@ -9,7 +9,6 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 
 namespace {
-constexpr DWORD kStyleGripper = 0x400000;  // CBRS_GRIPPER
 constexpr int kMarkerColor = 15;
 }  // namespace
 
@@ -28,7 +27,7 @@ void CKTPCommandBar::DrawCommandBar(CDC* pDC, CRect rcClipBox) {
   if (!pPaintManager) return;
 
   DrawBarFrame(pDC);
-  if ((m_dwStyle & kStyleGripper) || m_barPosition == ktpBarFloating) pPaintManager->DrawBarGripper(pDC, this, TRUE);
+  if ((m_dwStyle & CBRS_GRIPPER) || m_barPosition == ktpBarFloating) pPaintManager->DrawBarGripper(pDC, this, TRUE);
 
   const int nOldMode = pDC->SetBkMode(TRANSPARENT);
   CFont* pOldFont = nullptr;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr UINT kHelpHitTest = 0x0366;  // WM_HELPHITTEST
 constexpr LRESULT kHelpControl = 0x10000;
 constexpr LRESULT kHelpDialogItem = 0x50000;
 
@@ -33,7 +32,7 @@ BEGIN_MESSAGE_MAP(CKTPCommandBar, CWnd)
   ON_MESSAGE(WM_PRINTCLIENT, &CKTPCommandBar::OnPrintClient)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &CKTPCommandBar::OnIdleUpdateCmdUIMessage)
   ON_MESSAGE(WM_INITIALUPDATE, &CKTPCommandBar::OnInitialUpdate)
-  ON_MESSAGE(kHelpHitTest, &CKTPCommandBar::OnHelpHitTest)
+  ON_MESSAGE(WM_HELPHITTEST, &CKTPCommandBar::OnHelpHitTest)
 END_MESSAGE_MAP()
 
 INT_PTR CKTPCommandBar::OnToolHitTest(CPoint, TOOLINFOW*) const { return -1; }

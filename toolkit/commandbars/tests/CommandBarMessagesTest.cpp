@@ -10,7 +10,6 @@ using namespace commandbar_test;
 
 namespace {
 
-constexpr UINT kHelpHitTest = 0x0366;
 constexpr WPARAM kControl = 1;  // stands for "wParam is the control"
 
 struct Sent {
@@ -125,7 +124,7 @@ TEST(CommandBarMessages, HelpHitTestAnswersTheControlsHelpIdOrTheBarsDialogId) {
     pLinked->SetRect(CRect(30, 0, 60, 22));
     pPlain->SetRect(CRect(60, 0, 90, 22));
 
-    EXPECT_EQ(bar->SendMessage(kHelpHitTest, 0, MAKELPARAM(c.point.x, c.point.y)), c.nExpected);
+    EXPECT_EQ(bar->SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(c.point.x, c.point.y)), c.nExpected);
     bar->DestroyWindow();
   }
   site.DestroyWindow();

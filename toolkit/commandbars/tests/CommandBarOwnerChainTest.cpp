@@ -155,4 +155,11 @@ TEST(CommandBarOwnerChain, FollowsTheCurrentLookAcrossAThemeChange) {
   EXPECT_EQ(CountOf(KTPPaintManager()), nBefore);
 }
 
+// Accessibility and automation clients get COM pointers; each leads back
+// to the bar.
+TEST(CommandBarOwnerChain, ItsComIdentityLeadsBackToTheBar) {
+  Held<CTestBar> bar(new CTestBar());
+  EXPECT_EQ(CKTPCmdTarget::FromIUnknown(bar->GetControllingUnknown()), bar.get());
+}
+
 }  // namespace
