@@ -28,6 +28,10 @@ constexpr UINT WM_FLOATSTATUS = 0x036D;
 // As WM_SETMESSAGESTRING, for the text a bar shows while its tool is pointed at.
 constexpr UINT WM_POPMESSAGESTRING = 0x0375;
 
+// Sent to a window in help mode to ask for the help context under the
+// point in lParam (client coordinates); answers the context, 0 for none.
+constexpr UINT WM_HELPHITTEST = 0x0366;
+
 constexpr DWORD FS_SHOW = 0x01;
 constexpr DWORD FS_HIDE = 0x02;
 constexpr DWORD FS_ACTIVATE = 0x04;
@@ -67,3 +71,45 @@ struct AFX_SIZEPARENTPARAMS {
 // Moves hWnd to lpRect (its parent's client coordinates) within the batch of
 // lpLayout; nothing without a batch or when the window is already there.
 void AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect);
+
+// Control-bar styles: the style word of a bar, apart from its window style.
+// The low bits say how it sizes and floats, the next nibble which edges
+// carry a border, the next which frame edges it may dock to.
+constexpr DWORD CBRS_NOALIGN = 0x00000000;
+constexpr DWORD CBRS_FLOATING = 0x00000001;
+constexpr DWORD CBRS_SIZE_FIXED = 0x00000002;
+constexpr DWORD CBRS_SIZE_DYNAMIC = 0x00000004;
+constexpr DWORD CBRS_HIDE_INPLACE = 0x00000008;
+constexpr DWORD CBRS_TOOLTIPS = 0x00000010;
+constexpr DWORD CBRS_FLYBY = 0x00000020;
+constexpr DWORD CBRS_FLOAT_MULTI = 0x00000040;
+constexpr DWORD CBRS_BORDER_3D = 0x00000080;
+constexpr DWORD CBRS_BORDER_LEFT = 0x00000100;
+constexpr DWORD CBRS_BORDER_TOP = 0x00000200;
+constexpr DWORD CBRS_BORDER_RIGHT = 0x00000400;
+constexpr DWORD CBRS_BORDER_BOTTOM = 0x00000800;
+constexpr DWORD CBRS_BORDER_ANY = 0x00000F00;
+constexpr DWORD CBRS_ALIGN_LEFT = 0x00001000;
+constexpr DWORD CBRS_ALIGN_TOP = 0x00002000;
+constexpr DWORD CBRS_ALIGN_RIGHT = 0x00004000;
+constexpr DWORD CBRS_ALIGN_BOTTOM = 0x00008000;
+constexpr DWORD CBRS_ALIGN_ANY = 0x0000F000;
+constexpr DWORD CBRS_GRIPPER = 0x00400000;
+constexpr DWORD CBRS_ORIENT_HORZ = CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM;
+constexpr DWORD CBRS_ORIENT_VERT = CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT;
+constexpr DWORD CBRS_ORIENT_ANY = CBRS_ORIENT_HORZ | CBRS_ORIENT_VERT;
+constexpr DWORD CBRS_ALL = 0x0040FFFF;
+// A bar docked at an edge has the border on the side facing the pane.
+constexpr DWORD CBRS_LEFT = CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT;
+constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
+constexpr DWORD CBRS_RIGHT = CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT;
+constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP;
+
+// Layout modes a frame passes to a bar's dynamic layout.
+constexpr DWORD LM_STRETCH = 0x01;   // stretch across the length given
+constexpr DWORD LM_HORZ = 0x02;      // lay out horizontally
+constexpr DWORD LM_MRUWIDTH = 0x04;  // the most recently used floating width
+constexpr DWORD LM_HORZDOCK = 0x08;  // docked at the top or bottom
+constexpr DWORD LM_VERTDOCK = 0x10;  // docked at the left or right
+constexpr DWORD LM_LENGTHY = 0x20;   // the length given is a height
+constexpr DWORD LM_COMMIT = 0x40;    // remember the result as the floating size

@@ -18,6 +18,7 @@
 
 #include "platform/platform.h"
 #include "toolkit/common/accessibility/KTPAccessible.h"
+#include "toolkit/common/core/KTPCmdTarget.h"
 #include "toolkit/commandbars/input/KTPHookManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 
@@ -240,4 +241,11 @@ class CKTPCommandBar : public CWnd,
   LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
 
   CCommandBarCmdUI m_cmdUI;
+
+  // Any COM pointer the bar hands out leads back to it (as for the
+  // toolkit's other command targets).
+  BEGIN_INTERFACE_PART(CmdTargetProvider, IKTPCmdTargetProvider)
+    CCmdTarget* STDMETHODCALLTYPE GetCmdTarget() override;
+  END_INTERFACE_PART(CmdTargetProvider)
+  DECLARE_INTERFACE_MAP()
 };

@@ -18,6 +18,7 @@
 
 class CKTPCommandBar;
 class CKTPCommandBars;
+class CKTPControl;
 class CKTPControlAction;
 class CKTPControls;
 class CKTPImageManager;
@@ -285,4 +286,9 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   // Closes the menus after an execution, as the root bar asks.
   void CloseMenus(CKTPCommandBar* pRoot, CKTPCommandBars* pCommandBars);
   BOOL DrawResizeFrame(CDC* pDC, CRect rc);
+  // Closes the parent's open popup, if any.
+  void CloseParentPopup();
+  // The point lies in the control within 2 pixels (scaled) of its left or
+  // right edge, where a customise resize starts.
+  BOOL HitResizeEdge(CPoint point) const;
 };

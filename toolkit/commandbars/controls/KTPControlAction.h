@@ -69,6 +69,10 @@ class CKTPControlAction : public CKTPCmdTarget {
   CKTPControlActions* GetActions() const { return m_pActions; }
 
  private:
+  // Every linked control's bar re-lays out / redraws the control.
+  void LayoutControls();
+  void RedrawControls();
+
   CCmdTarget* m_pTag = nullptr;  // a companion object, released with the action
   int m_nId = 0;
   int m_nIconId = 0;

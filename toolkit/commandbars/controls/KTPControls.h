@@ -1,8 +1,10 @@
 #pragma once
 // CKTPControls: the ordered controls of one bar (or, without a bar, of one
 // command-bars owner). It holds one reference on each control and releases
-// it on removal; a control's index is its position, renumbered after
-// insertions and removals. It creates controls by kind or by cloning,
+// it on removal; a control's index is its position. An insertion or a
+// removal renumbers from where it happened (OnControlAdded and
+// OnControlRemoved), so filling a collection item by item stays linear;
+// RefreshIndexes renumbers every control. It creates controls by kind or by cloning,
 // imports menus, finds, hit-tests and walks controls, copies and compares
 // whole lists and keeps the snapshot taken before the user customised them.
 // The row and column layouts (layout/KTPControlsLayout.cpp) work on it too.
@@ -18,6 +20,7 @@ class CKTPCommandBars;
 class CKTPControl;
 class CKTPOriginalControls;
 class CKTPPropExchange;
+struct KTPMENUITEMREAD;
 
 // Sent to the site while controls are built from menus (wParam 0, lParam
 // the record): before a control is made and after.
@@ -86,6 +89,10 @@ class CKTPControls : public CKTPCmdTarget {
 
   CKTPControl* FindControl(int nId) const;
   CKTPControl* FindControl(int controlType, int nId, BOOL bVisible, BOOL bRecursive) const;
+  // The next control to walk to from nIndex (-1: from before the first,
+  // or after the last going backwards), wrapping round once; -1 when none.
+  // bKeyboard skips controls that take no focus (Flags 0x2); bSkipCollapsed
+  // counts controls hidden as rarely used (hide flag 0x20) as hidden.
   long GetNext(long nIndex, int nDirection = 1, BOOL bKeyboard = TRUE, BOOL bSkipTemporary = FALSE,
                BOOL bSkipCollapsed = TRUE) const;
   CKTPControl* HitTest(CPoint point) const;
@@ -112,11 +119,23 @@ class CKTPControls : public CKTPCmdTarget {
   static double m_dPopupItemWidthRatio;
 
  protected:
+  // Renumbers from a position on: the controls before an insertion or a
+  // removal keep their index, so filling a collection stays linear.
+  void RefreshIndexesFrom(int nFirst);
+  // The search of FindControl, with the depth it has gone into popups.
+  CKTPControl* FindControl(int controlType, int nId, BOOL bVisible, BOOL bRecursive, int nDepth) const;
+  // Builds a control from an item the menu import has read already (its
+  // text is taken over).
+  CKTPControl* AddMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD& item);
+
   CKTPCommandBar* m_pParent = nullptr;
   CArray<CKTPControl*, CKTPControl*> m_arrControls;
   CKTPCommandBars* m_pCommandBars = nullptr;
   CKTPOriginalControls* m_pOriginalControls = nullptr;
   BOOL m_bOriginalControls = FALSE;
+  // Where the last insertion or removal happened; OnControlAdded and
+  // OnControlRemoved renumber from there (0 when called from elsewhere).
+  int m_nChangedFrom = 0;
 };
 
 class CKTPOriginalControls : public CKTPControls {

@@ -70,7 +70,11 @@ class CKTPPaintManagerFont : public CFont {
 // of that index, 30..62 the toolkit's derived colours.
 constexpr int KTP_PAINTMANAGER_COLORS = 63;
 
-class CKTPPaintManager : public CKTPCmdTarget, public CKTPObservable<CKTPPaintManager, IKTPPaintManagerEvents> {
+// The observer list takes its owner's lock (CKTPSynchronized) while it
+// changes.
+class CKTPPaintManager : public CKTPCmdTarget,
+                         public CKTPSynchronized,
+                         public CKTPObservable<CKTPPaintManager, IKTPPaintManagerEvents> {
   DECLARE_DYNAMIC(CKTPPaintManager)
  public:
   CKTPPaintManager();
@@ -103,6 +107,9 @@ class CKTPPaintManager : public CKTPCmdTarget, public CKTPObservable<CKTPPaintMa
   CKTPPaintManagerFont* GetIconFont() { return &m_fontIcon; }
   CKTPPaintManagerFont* GetIconBoldFont() { return &m_fontIconBold; }
   CKTPPaintManagerFont* GetStatusFont() { return &m_fontStatus; }
+
+  // UpdateFonts on the given non-client metrics instead of the system's.
+  void UpdateFontsFrom(const NONCLIENTMETRICSW& ncm);
 
   int GetThemeId() const { return m_nThemeId; }
   void SetThemeId(int nThemeId) { m_nThemeId = nThemeId; }

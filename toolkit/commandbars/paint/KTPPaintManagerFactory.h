@@ -22,7 +22,14 @@ struct KTPPaintManagerThemeEntry {
   BOOL bFrameDwmAllowed;
 };
 
-// Adds or replaces the creators of the given ids.
+// Adds or replaces the creators of the given ids; an entry with a null
+// creator takes its id's creator out again (the default look returns).
 void KTPInstallPaintManagerThemes(const KTPPaintManagerThemeEntry* pEntries, int nCount);
 // The entry for an id, or null when the id has no creator of its own.
 const KTPPaintManagerThemeEntry* KTPFindPaintManagerTheme(int nTheme);
+
+// Whether the system composes frames, as the factory asks it before making a
+// look. Null (the default) asks the desktop-composition library; a test
+// gives its own answer to reach both columns of the table.
+using PFNKTPISCOMPOSITIONENABLED = BOOL (*)();
+void KTPSetPaintManagerCompositionQuery(PFNKTPISCOMPOSITIONENABLED pfnQuery);

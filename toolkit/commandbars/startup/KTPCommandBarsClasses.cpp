@@ -1,10 +1,75 @@
 #include "toolkit/commandbars/startup/KTPCommandBarsClasses.h"
 
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlAction.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/controls/lists/KTPControlOleItems.h"
+#include "toolkit/commandbars/controls/lists/KTPControlRecentFileList.h"
+#include "toolkit/commandbars/controls/lists/KTPControlToolbars.h"
+#include "toolkit/commandbars/controls/lists/KTPControlWindowList.h"
+#include "toolkit/commandbars/controls/lists/KTPControlWorkspaceActions.h"
+#include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
 const int KTPCommandBarsLinked = 1;
 
-void KTPCommandBarsRegisterClasses() {}
+namespace {
+// Written once during static initialisation, read-only afterwards.
+UINT g_nRedrawMsg = 0;
+UINT g_nUpdateMDIChildThemeMsg = 0;
+}  // namespace
 
-UINT KTPCommandBarsRedrawMessage() { return 0; }
-UINT KTPUpdateMDIChildThemeMessage() { return 0; }
+void KTPCommandBarsRegisterClasses() {
+  // Naming each class here is what keeps its object in a program linked
+  // against the static library: a class no code of the program mentions
+  // still resolves by name. Registering again changes nothing.
+  CRuntimeClass* const classes[] = {
+      RUNTIME_CLASS(CKTPCommandBar),
+      RUNTIME_CLASS(CKTPPopupBar),
+      RUNTIME_CLASS(CKTPCommandBars),
+      RUNTIME_CLASS(CKTPControl),
+      RUNTIME_CLASS(CKTPControlButton),
+      RUNTIME_CLASS(CKTPControlPopup),
+      RUNTIME_CLASS(CKTPControlOleItems),
+      RUNTIME_CLASS(CKTPControlRecentFileList),
+      RUNTIME_CLASS(CKTPControlToolbars),
+      RUNTIME_CLASS(CKTPControlWindowList),
+      RUNTIME_CLASS(CKTPControlWorkspaceActions),
+      RUNTIME_CLASS(CKTPControls),
+      RUNTIME_CLASS(CKTPOriginalControls),
+      RUNTIME_CLASS(CKTPControlAction),
+      RUNTIME_CLASS(CKTPPaintManager),
+      RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme),
+  };
+  for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
+}
+
+void KTPCommandBarsStartup() {
+  KTPCommandBarsRegisterClasses();
+  g_nRedrawMsg = ::RegisterWindowMessageW(L"CKTPCommandBars::m_nRedrawMsg");
+  g_nUpdateMDIChildThemeMsg = ::RegisterWindowMessageW(L"KTP_WM_UPDATE_MDI_CHILD_THEME");
+}
+
+// A static object of another file may ask before this file's start-up ran.
+UINT KTPCommandBarsRedrawMessage() {
+  return g_nRedrawMsg ? g_nRedrawMsg : ::RegisterWindowMessageW(L"CKTPCommandBars::m_nRedrawMsg");
+}
+UINT KTPUpdateMDIChildThemeMessage() {
+  return g_nUpdateMDIChildThemeMsg ? g_nUpdateMDIChildThemeMsg
+                                   : ::RegisterWindowMessageW(L"KTP_WM_UPDATE_MDI_CHILD_THEME");
+}
+
+namespace {
+// Runs the start-up step while the program's static objects are made,
+// before the application object starts.
+const struct CommandBarsStartup {
+  CommandBarsStartup() { KTPCommandBarsStartup(); }
+} g_startup;
+}  // namespace

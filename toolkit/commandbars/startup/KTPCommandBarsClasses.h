@@ -15,5 +15,10 @@ UINT KTPUpdateMDIChildThemeMessage();
 // start-up object; tests call it to prove the list.
 void KTPCommandBarsRegisterClasses();
 
+// The whole start-up step: the classes and the two messages. The start-up
+// object runs it once; running it again changes nothing (a benchmark times
+// it so).
+void KTPCommandBarsStartup();
+
 // Referenced by the link option of the library (keeps the start-up object).
 extern const int KTPCommandBarsLinked;

@@ -109,6 +109,10 @@ class CKTPImageManager : public CKTPCmdTarget {
 
   void RemoveAll();
   void RefreshAll();
+  // Forgets every generated image (disabled, faded, shadow) of every raster
+  // icon and the images of the registered image lists, so that they are
+  // made again in the current colours; a new look calls it.
+  void ResetDerivedImages();
   // Saves or loads the whole registry. Loading an archive that is not one
   // raises CArchiveException* (badClass for a wrong check sum, endOfFile for
   // short data) and leaves what was read so far.

@@ -385,6 +385,9 @@ void CKTPImageManager::RefreshAll() {
   for (INT_PTR i = 0; i < m_arrImageList.GetSize(); ++i) m_arrImageList[i]->RemoveIcons();
 }
 
+// A refresh drops exactly the generated images; the icons themselves stay.
+void CKTPImageManager::ResetDerivedImages() { RefreshAll(); }
+
 // The registry's property tree in the archive form of the property exchange:
 // values follow each other without names, each section continues the same
 // stream, an enumerator's count is a 32-bit value and each icon's "Data" is

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/common/images/KTPIconSize.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/tests/IconFixture.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
@@ -456,3 +458,128 @@ TEST(ImageManagerIcon, MonoDrawingIsASilhouette) {
   icon->DrawMono(untouched.DC(), CPoint(0, 0), alpha, CSize(16, 16), RGB(255, 0, 0));
   EXPECT_EQ(untouched.At(3, 3), 0xFFFFFFu);
 }
+
+namespace {
+
+// An opaque 32-bit icon of one colour (0xAARRGGBB), or, with mono, a
+// monochrome icon whose mask holds both images (twice the height).
+HICON MakeIcon(int w, int h, uint32_t argb, bool mono = false) {
+  if (mono) {
+    std::vector<BYTE> bits(static_cast<size_t>(((w + 15) / 16) * 2) * h * 2, 0);
+    HBITMAP mask = ::CreateBitmap(w, h * 2, 1, 1, bits.data());
+    ICONINFO info{TRUE, 0, 0, mask, nullptr};
+    HICON hIcon = ::CreateIconIndirect(&info);
+    ::DeleteObject(mask);
+    return hIcon;
+  }
+  HBITMAP color = Solid(w, h, argb);
+  HBITMAP mask = ::CreateBitmap(w, h, 1, 1, nullptr);
+  ICONINFO info{TRUE, 0, 0, mask, color};
+  HICON hIcon = ::CreateIconIndirect(&info);
+  ::DeleteObject(mask);
+  ::DeleteObject(color);
+  return hIcon;
+}
+
+}  // namespace
+
+TEST(IconSize, ReadsTheBitmapsOfColourAndMonochromeIcons) {
+  struct Case {
+    const char* name;
+    int w, h;
+    bool mono;
+    SIZE expected;
+  };
+  const Case cases[] = {
+      {"colour square", 16, 16, false, {16, 16}},
+      {"colour wide", 32, 24, false, {32, 24}},
+      {"monochrome: mask height halved", 16, 16, true, {16, 16}},
+      {"monochrome tall", 32, 48, true, {32, 48}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HICON hIcon = MakeIcon(c.w, c.h, 0xFF336699, c.mono);
+    ASSERT_NE(hIcon, nullptr);
+    const SIZE sz = KTPGetIconSize(hIcon);
+    EXPECT_EQ(sz.cx, c.expected.cx);
+    EXPECT_EQ(sz.cy, c.expected.cy);
+    ::DestroyIcon(hIcon);
+  }
+  const SIZE none = KTPGetIconSize(nullptr);
+  EXPECT_EQ(none.cx, 0);
+  EXPECT_EQ(none.cy, 0);
+  // A handle that is no icon reads as no size, not as garbage.
+  const SIZE bogus = KTPGetIconSize(reinterpret_cast<HICON>(static_cast<INT_PTR>(0x7FF0)));
+  EXPECT_EQ(bogus.cx, 0);
+  EXPECT_EQ(bogus.cy, 0);
+}
+
+TEST(IconSize, ScaledCopiesKeepTheProportionAndTheColour) {
+  struct Case {
+    const char* name;
+    int cx, cy;   // the source icon's size, as given
+    int nWidth;   // asked for
+    bool made;
+    SIZE expected;
+  };
+  const Case cases[] = {
+      {"halved", 32, 32, 16, true, {16, 16}},
+      {"wide halved, height in proportion", 32, 16, 16, true, {16, 8}},
+      {"grown", 16, 16, 24, true, {24, 24}},
+      {"same width: a copy", 16, 16, 16, true, {16, 16}},
+      {"width 0", 16, 16, 0, false, {0, 0}},
+      {"both sizes 0", 0, 0, 16, false, {0, 0}},
+      // A zero width with a height would divide by zero.
+      {"source width 0", 0, 16, 16, false, {0, 0}},
+      {"negative width", 16, 16, -16, false, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HICON hSource = MakeIcon(c.cx > 0 ? c.cx : 16, c.cy > 0 ? c.cy : 16, 0xFF0000FF);
+    ASSERT_NE(hSource, nullptr);
+    HICON hScaled = KTPCreateScaledIcon(hSource, c.cx, c.cy, c.nWidth);
+    if (!c.made) {
+      EXPECT_EQ(hScaled, nullptr);
+      ::DestroyIcon(hSource);
+      continue;
+    }
+    ASSERT_NE(hScaled, nullptr);
+    EXPECT_NE(hScaled, hSource);  // the caller owns a handle of its own
+    const SIZE sz = KTPGetIconSize(hScaled);
+    EXPECT_EQ(sz.cx, c.expected.cx);
+    EXPECT_EQ(sz.cy, c.expected.cy);
+    Canvas canvas(32, 32, 0xFFFFFFFF);
+    ::DrawIconEx(canvas.DC()->m_hDC, 0, 0, hScaled, 0, 0, 0, nullptr, DI_NORMAL);
+    EXPECT_EQ(canvas.At(sz.cx / 2, sz.cy / 2), 0x0000FFu);
+    ::DestroyIcon(hScaled);
+    ::DestroyIcon(hSource);
+  }
+  EXPECT_EQ(KTPCreateScaledIcon(nullptr, 16, 16, 16), nullptr);
+}
+
+TEST(ImageManagerIcon, ResetDerivedImagesMakesGeneratedImagesAgain) {
+  CKTPImageManager manager;
+  HBITMAP bitmap = AlphaBitmap(16, 16, [](int x, int) { return x < 8 ? 0xFFFFFFFFu : 0u; });
+  DIBSECTION section{};
+  ::GetObjectW(bitmap, sizeof(section), &section);
+  CKTPImageManagerIconHandle source;
+  source.SetAlphaBitmap(bitmap, static_cast<LPBYTE>(section.dsBm.bmBits));
+  ASSERT_TRUE(manager.SetIcon(source, 41, 16));
+  CKTPImageManagerIcon* icon = manager.GetImage(41, 16);
+  ASSERT_NE(icon, nullptr);
+
+  // Disabled images made in one look's colours...
+  icon->CreateDisabledIcon(RGB(10, 20, 30), RGB(200, 200, 200));
+  CKTPImageManagerIconHandle before;
+  before.CopyHandle(icon->GetIcon(CKTPImageManagerIcon::stateDisabled));
+  ASSERT_EQ(DibPixel(before.GetBitmap(), 2, 2), 0xFF0A141Eu);
+
+  // ...are made again after the reset, and the icon itself stays.
+  manager.ResetDerivedImages();
+  EXPECT_EQ(manager.GetImage(41, 16), icon);
+  EXPECT_FALSE(icon->GetIcon().IsEmpty());
+  CKTPImageManagerIconHandle after;
+  after.CopyHandle(icon->GetIcon(CKTPImageManagerIcon::stateDisabled));
+  EXPECT_EQ(DibPixel(after.GetBitmap(), 2, 2), 0xFFFFFFFFu);  // the grey of white
+}
+

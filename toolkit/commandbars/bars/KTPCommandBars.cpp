@@ -1,0 +1,108 @@
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+
+#include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlAction.h"
+#include "toolkit/commandbars/input/KTPMouseManager.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+
+IMPLEMENT_DYNCREATE(CKTPCommandBars, CKTPCmdTarget)
+
+namespace {
+// Tells the customise window (the site, until the drag tracker exists) that
+// the control picked for customising changed.
+constexpr UINT kDragControlChanged = 0x2857;
+
+// The control's bar shows its new customise frame (or loses the old one).
+void RedrawDragControl(CKTPControl* pControl) {
+  CKTPCommandBar* pBar = pControl->GetParent();
+  if (!pBar || !pBar->IsVisible()) return;
+  const CRect rc = pControl->GetRect();
+  pBar->Redraw(&rc, FALSE);
+}
+}  // namespace
+
+CKTPCommandBars::CKTPCommandBars() = default;
+
+CKTPCommandBars::~CKTPCommandBars() {
+  if (m_pDragControl) {
+    m_pDragControl->InternalRelease();
+    m_pDragControl = nullptr;
+  }
+  if (m_pActions) {
+    m_pActions->RemoveAll();
+    m_pActions->InternalRelease();
+    m_pActions = nullptr;
+  }
+  SetPaintManager(nullptr);
+  SetImageManager(nullptr);
+  if (m_pOwnerShared) {
+    m_pOwnerShared->InternalRelease();
+    m_pOwnerShared = nullptr;
+  }
+}
+
+CKTPPaintManager* CKTPCommandBars::GetPaintManager() const {
+  return m_pPaintManager ? m_pPaintManager : KTPPaintManager();
+}
+
+void CKTPCommandBars::SetPaintManager(CKTPPaintManager* pPaintManager) {
+  // The process-wide look is followed, not held (a theme change replaces it).
+  if (pPaintManager && pPaintManager == KTPPaintManager()) pPaintManager = nullptr;
+  if (pPaintManager == m_pPaintManager) return;
+  if (pPaintManager) pPaintManager->InternalAddRef();
+  if (CKTPPaintManager* pOld = m_pPaintManager) {
+    m_pPaintManager = nullptr;
+    pOld->InternalRelease();
+  }
+  m_pPaintManager = pPaintManager;
+}
+
+CKTPImageManager* CKTPCommandBars::GetImageManager() const {
+  return m_pImageManager ? m_pImageManager : KTPImageManager();
+}
+
+void CKTPCommandBars::SetImageManager(CKTPImageManager* pImageManager) {
+  if (pImageManager == m_pImageManager) return;
+  if (pImageManager) pImageManager->InternalAddRef();
+  if (CKTPImageManager* pOld = m_pImageManager) {
+    m_pImageManager = nullptr;
+    pOld->InternalRelease();
+  }
+  m_pImageManager = pImageManager;
+}
+
+void CKTPCommandBars::SetDragControl(CKTPControl* pControl) {
+  if (pControl == m_pDragControl) return;
+  if (CKTPControl* pOld = m_pDragControl) {
+    m_pDragControl = nullptr;
+    RedrawDragControl(pOld);
+    pOld->InternalRelease();
+  }
+  if (pControl) {
+    pControl->InternalAddRef();
+    m_pDragControl = pControl;
+    RedrawDragControl(pControl);
+  }
+  if (m_pSite && m_pSite->GetSafeHwnd()) m_pSite->SendMessage(kDragControlChanged, 0, 0);
+}
+
+void CKTPCommandBars::EnableActions() {
+  if (!m_pActions) m_pActions = new CKTPControlActions(this);
+}
+
+CKTPControlAction* CKTPCommandBars::FindAction(int nId) const {
+  return m_pActions ? m_pActions->FindAction(nId) : nullptr;
+}
+
+CKTPControlAction* CKTPCommandBars::CreateAction(int nId) { return m_pActions ? m_pActions->Add(nId) : nullptr; }
+
+// The frame's document handling is not wired to the owner: no template is
+// active unless a derived owner answers one.
+int CKTPCommandBars::GetActiveDocTemplate() { return 0; }
+
+void CKTPCommandBars::ClosePopups() { KTPMouseManager()->SendTrackLost(); }
+void CKTPCommandBars::OnTrackingModeChanged(CKTPCommandBar*, int) {}
+void CKTPCommandBars::RecordControlUse(int) {}
+void CKTPCommandBars::HideKeyboardTips() {}

@@ -1,0 +1,29 @@
+#pragma once
+// CKTPControlButton: the plain push button of a command bar and the base of
+// nearly every concrete control. It adds its click behaviour to the control:
+// on a tool bar a press runs the press loop and the release inside executes;
+// on a popup bar the release executes. UI thread only.
+
+#include <windows.h>
+
+// (declared first: the control header names it in a record before its class)
+class CKTPControl;
+#include "toolkit/commandbars/controls/KTPControl.h"
+
+class CKTPControlButton : public CKTPControl {
+  DECLARE_SERIAL(CKTPControlButton)
+ public:
+  CKTPControlButton();
+  ~CKTPControlButton() override;
+
+  void Copy(CKTPControl* pSource, BOOL bRecursive = FALSE) override;
+  void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+  void OnLButtonUp(CPoint point) override;
+  CKTPControl* Clone(BOOL bRecursive = FALSE) override;
+
+  // The extended style word the looks may read; copied with the control.
+  DWORD GetStyleEx() const { return m_dwStyleEx; }
+  void SetStyleEx(DWORD dwStyleEx) { m_dwStyleEx = dwStyleEx; }
+
+  DWORD m_dwStyleEx = 0;
+};

@@ -1,0 +1,260 @@
+// Menu import: a menu's items become controls, made by kind, grouped, with
+// ids, captions, styles and the owner's shared actions; submenus fill popup
+// bars. The site may look at each item before and after its control is made.
+#include "toolkit/commandbars/controls/KTPControls.h"
+
+#include <cwchar>
+#include <utility>
+
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/controls/KTPControlAction.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/commandbars/controls/lists/KTPControlOleItems.h"
+#include "toolkit/commandbars/controls/lists/KTPControlRecentFileList.h"
+#include "toolkit/commandbars/controls/lists/KTPControlToolbars.h"
+#include "toolkit/commandbars/controls/lists/KTPControlWindowList.h"
+#include "toolkit/commandbars/controls/lists/KTPControlWorkspaceActions.h"
+#include "toolkit/common/drawing/KTPDrawHelpers.h"
+#include "toolkit/common/resources/KTPResourceManager.h"
+
+// One menu item as the import reads it: everything in one system call.
+struct KTPMENUITEMREAD {
+  UINT fType = 0;
+  UINT fState = 0;
+  int nID = 0;  // -1 for an item with a submenu, as the system reports it
+  HMENU hSubMenu = nullptr;
+  ULONG_PTR dwItemData = 0;
+  BOOL bDefault = FALSE;
+  CString strText;
+};
+
+namespace {
+
+// The marker ids a menu carries where the class library puts generated items.
+constexpr int kIdWindowList = 35000;
+constexpr int kIdWorkspaceActions = 35002;
+constexpr int kIdFirstRecentFile = 0xE110;
+constexpr int kIdFirstOleVerb = 0xE210;
+constexpr int kIdToolbars = 0xE800;
+// The item id the class library's menus use for a placeholder never shown.
+constexpr UINT kIdSkipped = 0xFF00;
+
+BOOL ReadMenuItem(HMENU hMenu, int nIndex, KTPMENUITEMREAD& item) {
+  MENUITEMINFOW info = {};
+  info.cbSize = sizeof(info);
+  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA | MIIM_STRING;
+  WCHAR szText[128];
+  info.dwTypeData = szText;
+  info.cch = _countof(szText);
+  if (!::GetMenuItemInfoW(hMenu, static_cast<UINT>(nIndex), TRUE, &info)) return FALSE;
+  if (info.cch >= _countof(szText) - 1) {
+    // Perhaps cut short: ask for the length, then read the whole text.
+    MENUITEMINFOW length = {};
+    length.cbSize = sizeof(length);
+    length.fMask = MIIM_STRING;
+    if (::GetMenuItemInfoW(hMenu, static_cast<UINT>(nIndex), TRUE, &length) && length.cch > 0) {
+      CString strLong;
+      length.dwTypeData = strLong.GetBuffer(static_cast<int>(length.cch) + 1);
+      length.cch += 1;
+      if (!::GetMenuItemInfoW(hMenu, static_cast<UINT>(nIndex), TRUE, &length)) length.cch = 0;
+      strLong.ReleaseBuffer(static_cast<int>(length.cch));
+      item.strText = std::move(strLong);
+    }
+  } else {
+    item.strText = (info.fType & MFT_SEPARATOR) || !info.dwTypeData ? CString() : CString(szText, info.cch);
+  }
+  item.fType = info.fType;
+  item.fState = info.fState;
+  item.hSubMenu = info.hSubMenu;
+  item.nID = info.hSubMenu ? -1 : static_cast<int>(info.wID);
+  item.dwItemData = info.dwItemData;
+  return TRUE;
+}
+
+// The position of the menu's default item (disabled ones count), or -1.
+int DefaultItemOf(HMENU hMenu) {
+  const UINT nDefault = ::GetMenuDefaultItem(hMenu, TRUE, GMDI_USEDISABLED);
+  return nDefault == static_cast<UINT>(-1) ? -1 : static_cast<int>(nDefault);
+}
+
+// Imports the first submenu of the menu resource with the id into a bar.
+void LoadMenuResource(CKTPCommandBar* pBar, int nId) {
+  CMenu menu;
+  if (!KTPResourceManager()->LoadMenu(&menu, static_cast<UINT>(nId))) return;
+  if (HMENU hSubMenu = ::GetSubMenu(menu.m_hMenu, 0)) pBar->LoadMenu(CMenu::FromHandle(hSubMenu), FALSE);
+}
+
+}  // namespace
+
+CKTPControl* CKTPControls::AddMenuItem(CMenu* pMenu, int nIndex) {
+  if (!pMenu || !::IsMenu(pMenu->m_hMenu)) return nullptr;
+  KTPMENUITEMREAD item;
+  if (!ReadMenuItem(pMenu->m_hMenu, nIndex, item)) return nullptr;
+  item.bDefault = DefaultItemOf(pMenu->m_hMenu) == nIndex;
+  return AddMenuItem(pMenu, nIndex, item);
+}
+
+CKTPControl* CKTPControls::AddMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD& item) {
+  if (static_cast<UINT>(item.nID) == kIdSkipped) return nullptr;
+
+  int nId = item.nID;
+  CString strCaption = std::move(item.strText);
+  if (item.hSubMenu) {
+    // A submenu may carry its command id after a TAB: "Caption\t57600".
+    const int nTab = strCaption.Find(L'\t');
+    if (nTab > 0) {
+      const int nNumber = static_cast<int>(std::wcstol(static_cast<LPCWSTR>(strCaption) + nTab + 1, nullptr, 10));
+      if (nNumber != 0) nId = nNumber;
+      strCaption = strCaption.Left(nTab);
+    }
+  }
+  int controlType = item.hSubMenu ? ktpControlPopup : ktpControlButton;
+  int buttonStyle = ktpButtonAutomatic;
+  CKTPCommandBars* pCommandBars = GetCommandBars();
+  CWnd* pSite = pCommandBars && pCommandBars->GetSite() ? pCommandBars->GetSite()
+                : m_pParent                              ? m_pParent->GetOwnerSite()
+                                                         : nullptr;
+  if (pSite && !pSite->GetSafeHwnd()) pSite = nullptr;
+
+  KTPCONTROLCREATE cs = {};
+  CKTPControl* pControl = nullptr;
+  if (pSite) {
+    cs.nID = nId;
+    cs.nIndex = nIndex;
+    cs.pMenu = pMenu;
+    cs.pCommandBar = m_pParent;
+    cs.strCaption = strCaption;
+    cs.controlType = controlType;
+    cs.buttonStyle = buttonStyle;
+    if (pSite->SendMessage(KTP_WM_CONTROLCREATING, 0, reinterpret_cast<LPARAM>(&cs))) {
+      nId = cs.nID;
+      strCaption = cs.strCaption;
+      controlType = cs.controlType;
+      buttonStyle = cs.buttonStyle;
+      pControl = cs.pControl;  // the site's own control; its reference passes to the collection
+    }
+  }
+
+  if (!pControl) {
+    switch (controlType) {
+      case ktpControlButton:
+        if (nId == kIdWindowList)
+          pControl = new CKTPControlWindowList;
+        else if (nId == kIdWorkspaceActions)
+          pControl = new CKTPControlWorkspaceActions;
+        else if (nId == kIdFirstRecentFile)
+          pControl = new CKTPControlRecentFileList;
+        else if (nId == kIdFirstOleVerb && strCaption == L"<<OLE VERBS GO HERE>>")
+          pControl = new CKTPControlOleItems;
+        else if (nId == kIdToolbars)
+          pControl = new CKTPControlToolbars;
+        else
+          pControl = new CKTPControlButton;
+        break;
+      case ktpControlPopup:
+      case ktpControlButtonPopup:
+      case ktpControlSplitButtonPopup: {
+        CKTPControlPopup* pPopup = new CKTPControlPopup;
+        CString strTitle = strCaption;
+        CKTPDrawHelpers::StripMnemonics(strTitle);
+        CKTPCommandBar* pPopupBar = nullptr;
+        if (pSite) {
+          KTPCREATEPOPUPBAR cpb = {};
+          cpb.nOne = 1;
+          cpb.lpcszCaption = strTitle;
+          cpb.nID = nId;
+          pSite->SendMessage(KTP_WM_CREATEPOPUPBAR, 0, reinterpret_cast<LPARAM>(&cpb));
+          if (cpb.lpcszCaption && cpb.lpcszCaption != static_cast<LPCWSTR>(strTitle)) strTitle = cpb.lpcszCaption;
+          pPopupBar = DYNAMIC_DOWNCAST(CKTPPopupBar, cpb.pCommandBar);
+        }
+        if (!pPopupBar) pPopupBar = CKTPPopupBar::CreatePopupBar(pCommandBars);
+        if (pPopupBar) {
+          pPopupBar->SetTitle(strTitle);
+          if (pPopupBar->GetSafeHwnd()) pPopupBar->Redraw();
+          if (item.hSubMenu)
+            pPopupBar->LoadMenu(CMenu::FromHandle(item.hSubMenu), FALSE);
+          else if (nId != 0)
+            LoadMenuResource(pPopupBar, nId);
+          pPopup->SetCommandBar(pPopupBar);
+          pPopupBar->InternalRelease();
+        }
+        pControl = pPopup;
+        break;
+      }
+      default:
+        // The custom control is the application's to make (through the site);
+        // the edit, combo box, label, check box, gallery and radio controls
+        // come with their own classes. Until then the item makes no control.
+        return nullptr;
+    }
+  }
+
+  pControl->SetType(controlType);
+  if (buttonStyle != pControl->m_buttonStyle) pControl->SetStyle(buttonStyle);
+  pControl->SetTag(item.dwItemData);
+
+  if (!pControl->GetAction()) {
+    CKTPControlAction* pAction = pCommandBars ? pCommandBars->FindAction(nId) : nullptr;
+    if (!pAction && pCommandBars && pCommandBars->IsActionsEnabled() && nId >= 1 && nId <= 0x0FFFFFFE)
+      pAction = pCommandBars->CreateAction(nId);
+    if (pAction) {
+      pControl->SetAction(pAction);
+      if (pAction->GetCaption().IsEmpty()) pAction->SetCaption(strCaption);
+    } else {
+      pControl->SetID(nId);
+      pControl->SetCaption(strCaption);
+    }
+  }
+  if (item.bDefault) pControl->SetDefaultItem(TRUE);
+  Append(pControl);
+
+  if (pSite) {
+    cs.nID = nId;
+    cs.pControl = pControl;
+    cs.nIndex = nIndex;
+    cs.pMenu = pMenu;
+    cs.pCommandBar = m_pParent;
+    cs.strCaption = strCaption;
+    cs.controlType = controlType;
+    cs.buttonStyle = buttonStyle;
+    pSite->SendMessage(KTP_WM_CONTROLCREATED, 0, reinterpret_cast<LPARAM>(&cs));
+  }
+  return pControl;
+}
+
+BOOL CKTPControls::LoadMenu(CMenu* pMenu) {
+  // A menu handle that is not a menu is refused as a null one is.
+  if (!pMenu || !::IsMenu(pMenu->m_hMenu)) return FALSE;
+  const HMENU hMenu = pMenu->m_hMenu;
+  const int nCount = ::GetMenuItemCount(hMenu);
+  // Asked once for the whole menu: the system walks the items to find it.
+  const int nDefault = DefaultItemOf(hMenu);
+  BOOL bBeginGroup = FALSE;
+  for (int nIndex = 0; nIndex < nCount; ++nIndex) {
+    KTPMENUITEMREAD item;
+    if (!ReadMenuItem(hMenu, nIndex, item)) continue;
+    if ((item.fType & MFT_SEPARATOR) || item.nID == 0) {
+      bBeginGroup = TRUE;
+      continue;
+    }
+    item.bDefault = nIndex == nDefault;
+    CKTPControl* pControl = AddMenuItem(pMenu, nIndex, item);
+    if (!pControl) continue;
+    if (item.fType & (MFT_MENUBARBREAK | MFT_MENUBREAK)) {
+      pControl->SetFlags(pControl->GetFlags() | ktpFlagWrapRow);
+      pControl->SetBeginGroup((item.fType & MFT_MENUBARBREAK) ? TRUE : FALSE);
+    }
+    if (bBeginGroup) {
+      pControl->SetBeginGroup(TRUE);
+      bBeginGroup = FALSE;
+    }
+    if (!pControl->GetAction()) {
+      if (item.fState & MFS_CHECKED) pControl->SetChecked(TRUE);
+      if (item.fState & (MFS_DISABLED | MFS_GRAYED)) pControl->SetEnabled(FALSE);
+    }
+  }
+  return TRUE;
+}

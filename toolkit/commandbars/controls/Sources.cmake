@@ -1,0 +1,23 @@
+# The control base, its execution, press and resize loops and customise drag,
+# and the shared actions.
+include("${CMAKE_CURRENT_LIST_DIR}/ResizeCursor.cmake")
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlExecute.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlLoops.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlCustomize.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlAction.cpp
+)
+# The controls collection with its menu import, and the control classes it
+# makes by kind.
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlsMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlPopup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlWindowList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlWorkspaceActions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlRecentFileList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlOleItems.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlToolbars.cpp
+)

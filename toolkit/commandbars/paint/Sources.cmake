@@ -1,0 +1,8 @@
+# Sources of toolkit/commandbars/paint.
+target_sources(toolkit_commandbars PRIVATE
+  "${CMAKE_CURRENT_LIST_DIR}/KTPPaintManager.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPPaintManagerFonts.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPPaintManagerColors.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPPaintManagerOperations.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsOffice2000Theme.cpp"
+)

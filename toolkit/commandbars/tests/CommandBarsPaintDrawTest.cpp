@@ -1,0 +1,153 @@
+// The default look drawing controls on a memory bitmap: states show where
+// they must, captions are drawn inside their control, and the DC is handed
+// back as it was given. The drawing is left in the scratch folder.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/testkit/testkit.h"
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
+
+namespace {
+
+constexpr COLORREF kPaper = RGB(255, 255, 255);
+
+class Canvas {
+ public:
+  Canvas(int w, int h) : m_w(w), m_h(h) {
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = w;
+    bmi.bmiHeader.biHeight = -h;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    m_dc.CreateCompatibleDC(nullptr);
+    m_bitmap = ::CreateDIBSection(m_dc.m_hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
+    m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);
+    m_dc.FillSolidRect(0, 0, w, h, kPaper);
+  }
+  ~Canvas() {
+    ::SelectObject(m_dc.m_hDC, m_old);
+    ::DeleteObject(m_bitmap);
+  }
+  CDC* DC() { return &m_dc; }
+  COLORREF At(int x, int y) {
+    ::GdiFlush();
+    const uint32_t v = m_pBits[y * m_w + x];
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+  }
+  // Pixels inside rc that are not paper.
+  int Ink(const CRect& rc) {
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x) n += At(x, y) != kPaper;
+    return n;
+  }
+  testkit::Image Enlarged(int nScale) {
+    ::GdiFlush();
+    testkit::Image image;
+    image.width = m_w * nScale;
+    image.height = m_h * nScale;
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        image.pixels[static_cast<size_t>(y) * image.width + x] = m_pBits[(y / nScale) * m_w + x / nScale] | 0xFF000000u;
+    return image;
+  }
+
+ private:
+  int m_w, m_h;
+  CDC m_dc;
+  HBITMAP m_bitmap = nullptr;
+  uint32_t* m_pBits = nullptr;
+  HGDIOBJ m_old = nullptr;
+};
+
+class Bar {
+ public:
+  explicit Bar(int nType) : m_p(new CKTPCommandBar()) {
+    m_p->SetType(nType);
+    m_p->m_barPosition = nType == ktpBarTypePopup ? ktpBarPopup : ktpBarTop;
+  }
+  ~Bar() {
+    for (CKTPControl* pControl : m_controls) {
+      pControl->SetParent(nullptr);
+      pControl->InternalRelease();
+    }
+    m_p->InternalRelease();
+  }
+  CKTPControl* Add(LPCWSTR lpszCaption, CRect rc, int nStyle = ktpButtonCaption) {
+    CKTPControl* pControl = new CKTPControl();
+    pControl->SetType(ktpControlButton);
+    pControl->SetCaption(lpszCaption);
+    pControl->SetStyle(nStyle);
+    pControl->SetParent(m_p);
+    pControl->SetRect(rc);
+    m_controls.push_back(pControl);
+    return pControl;
+  }
+
+ private:
+  CKTPCommandBar* m_p;
+  std::vector<CKTPControl*> m_controls;
+};
+
+}  // namespace
+
+TEST(PaintManagerDraw, DefaultLookShowsStatesAndCaptionsWhereTheyBelong) {
+  CKTPCommandBarsOffice2000Theme* pLook = new CKTPCommandBarsOffice2000Theme();
+  pLook->RefreshMetrics();
+  const COLORREF clrShadow = pLook->GetIndexedColor(COLOR_BTNSHADOW);
+  const COLORREF clrHighlight = pLook->GetIndexedColor(COLOR_HIGHLIGHT);
+
+  Canvas canvas(160, 70);
+  const HGDIOBJ hFontBefore = ::GetCurrentObject(canvas.DC()->m_hDC, OBJ_FONT);
+  {
+    Bar toolBar(ktpBarTypeNormal);
+    CKTPControl* pPlain = toolBar.Add(L"&Open", CRect(0, 0, 50, 24));
+    CKTPControl* pHot = toolBar.Add(L"Bold", CRect(50, 0, 100, 24));
+    pHot->m_bSelected = 1;
+    CKTPControl* pChecked = toolBar.Add(L"Ital", CRect(100, 0, 150, 24));
+    pChecked->SetChecked(1);
+    Bar popup(ktpBarTypePopup);
+    CKTPControl* pSelected = popup.Add(L"&Save\tCtrl+S", CRect(0, 30, 160, 50));
+    pSelected->m_bSelected = 1;
+    CKTPControl* pOther = popup.Add(L"Quit", CRect(0, 50, 160, 70));
+
+    for (CKTPControl* pControl : {pPlain, pHot, pChecked, pSelected, pOther})
+      pLook->DrawControl(canvas.DC(), pControl, TRUE);
+
+    struct Probe {
+      const char* name;
+      int x, y;
+      COLORREF expected;
+    };
+    const Probe probes[] = {
+        {"plain button: no frame", 0, 0, kPaper},
+        {"hot button: framed", 50, 0, clrShadow},
+        {"hot button: frame's far corner", 99, 23, clrShadow},
+        {"hot button: inside stays", 52, 2, kPaper},
+        {"checked button: framed", 100, 12, clrShadow},
+        {"selected item: filled", 1, 31, clrHighlight},
+        {"selected item: filled to its end", 159, 49, clrHighlight},
+        {"other item: not filled", 1, 51, kPaper},
+    };
+    for (const Probe& probe : probes) {
+      SCOPED_TRACE(probe.name);
+      EXPECT_EQ(canvas.At(probe.x, probe.y), probe.expected);
+    }
+    // Every caption is drawn inside its own control.
+    EXPECT_GT(canvas.Ink(CRect(1, 1, 49, 23)), 10);
+    EXPECT_GT(canvas.Ink(CRect(0, 51, 160, 70)), 10);
+    // Measuring draws nothing.
+    Canvas untouched(160, 70);
+    pLook->DrawControl(untouched.DC(), pHot, FALSE);
+    pLook->DrawControl(untouched.DC(), pSelected, FALSE);
+    EXPECT_EQ(untouched.Ink(CRect(0, 0, 160, 70)), 0);
+  }
+  EXPECT_EQ(::GetCurrentObject(canvas.DC()->m_hDC, OBJ_FONT), hFontBefore);
+  testkit::writePng(canvas.Enlarged(3), testkit::makeScratchDir(L"commandbars_paint") + L"\\default_look.png");
+  pLook->InternalRelease();
+}

@@ -1,0 +1,383 @@
+// The paint manager's fonts and the metrics derived from them (at 96 and
+// 144 DPI), its colour table, and the base operations: which operation a
+// control is measured by, and what the plain measuring answers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
+
+namespace {
+
+// The process-wide DPI for the test's time.
+class DpiScope {
+ public:
+  explicit DpiScope(int nDpi) { KTPDpiHelper()->Init(nDpi, nDpi, TRUE); }
+  ~DpiScope() { KTPDpiHelper()->Init(0, 0, TRUE); }
+};
+
+// A default look of the test's own (not the current one), released at the end.
+class Look {
+ public:
+  Look() : m_p(new CKTPCommandBarsOffice2000Theme()) { m_p->RefreshMetrics(); }
+  ~Look() { m_p->InternalRelease(); }
+  CKTPCommandBarsOffice2000Theme* operator->() const { return m_p; }
+  CKTPCommandBarsOffice2000Theme* Get() const { return m_p; }
+
+ private:
+  CKTPCommandBarsOffice2000Theme* m_p;
+};
+
+LOGFONTW LogFontOf(CFont* pFont) {
+  LOGFONTW lf{};
+  if (pFont && pFont->GetSafeHandle()) ::GetObjectW(pFont->GetSafeHandle(), sizeof(lf), &lf);
+  return lf;
+}
+
+NONCLIENTMETRICSW SystemMetrics() {
+  NONCLIENTMETRICSW ncm{};
+  ncm.cbSize = sizeof(ncm);
+  ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
+  return ncm;
+}
+
+// A bar of a type and position, with no window, and controls on it.
+class Bar {
+ public:
+  Bar(int nType, int nPosition) : m_p(new CKTPCommandBar()) {
+    m_p->SetType(nType);
+    m_p->m_barPosition = nPosition;
+  }
+  ~Bar() {
+    for (CKTPControl* pControl : m_controls) {
+      pControl->SetParent(nullptr);
+      pControl->InternalRelease();
+    }
+    m_p->InternalRelease();
+  }
+  CKTPControl* Add(int nType, LPCWSTR lpszCaption = L"", int nStyle = ktpButtonAutomatic) {
+    CKTPControl* pControl = new CKTPControl();
+    pControl->SetType(nType);
+    pControl->SetCaption(lpszCaption);
+    pControl->SetStyle(nStyle);
+    pControl->SetParent(m_p);
+    m_controls.push_back(pControl);
+    return pControl;
+  }
+  CKTPCommandBar* Get() const { return m_p; }
+
+ private:
+  CKTPCommandBar* m_p;
+  std::vector<CKTPControl*> m_controls;
+};
+
+}  // namespace
+
+// --- Fonts and metrics. ---
+
+// The command-bar font follows the system's menu font, except that a tiny
+// one (a negative height between -1 and -9) becomes -10; the derived
+// heights follow the adjusted height.
+TEST(PaintManagerFonts, MenuFontHeightAndTheControlHeightItGives) {
+  struct Row {
+    LONG menuHeight;
+    LONG fontHeight;
+    int nBaseControlHeight;  // max(|h| x 190 / 96, 18)
+  };
+  const Row rows[] = {
+      {-5, -10, 19}, {-1, -10, 19}, {-9, -10, 19}, {-10, -10, 19},
+      {-12, -12, 23}, {-20, -20, 39}, {14, 14, 27}, {5, 5, 18},
+  };
+  Look look;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.menuHeight);
+    NONCLIENTMETRICSW ncm = SystemMetrics();
+    ncm.lfMenuFont.lfHeight = row.menuHeight;
+    look->UpdateFontsFrom(ncm);
+    EXPECT_EQ(LogFontOf(look->GetRegularFont()).lfHeight, row.fontHeight);
+    EXPECT_EQ(LogFontOf(look->GetRegularBoldFont()).lfHeight, row.fontHeight);
+    EXPECT_EQ(LogFontOf(look->GetRegularBoldFont()).lfWeight, FW_BOLD);
+    EXPECT_EQ(LogFontOf(look->GetVerticalFont()).lfEscapement, 2700);
+    EXPECT_EQ(look->GetBaseControlHeight(), row.nBaseControlHeight);
+  }
+}
+
+// A custom font height replaces the system's in every derived length; the
+// split drop-down's lengths scale with the DPI, the control height is in
+// pixels of the font already.
+TEST(PaintManagerFonts, CustomFontHeightGivesTheSplitDropDownMetrics) {
+  struct Row {
+    int nDpi;
+    int nHeight;
+    int nBaseControlHeight;
+    int nSplitDropDownHeight;  // (h + ScaleY(2)) x 2
+    int nSplitDropDownWidth;   // ScaleY(max(item height / 2, 11))
+  };
+  const Row rows[] = {
+      {96, 12, 23, 28, 11},
+      {144, 12, 23, 30, 17},
+      {96, 30, 59, 64, 17},   // item height 34: half of it is wider than 11
+      {144, 30, 59, 66, 26},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.nDpi << " DPI, height " << row.nHeight);
+    DpiScope dpi(row.nDpi);
+    Look look;
+    look->SetFontHeight(row.nHeight);
+    EXPECT_EQ(look->GetFontHeight(), row.nHeight);
+    EXPECT_EQ(LogFontOf(look->GetRegularFont()).lfHeight, -row.nHeight);
+    EXPECT_EQ(LogFontOf(look->GetIconFont()).lfHeight, -row.nHeight);
+    EXPECT_EQ(look->GetBaseControlHeight(), row.nBaseControlHeight);
+    EXPECT_EQ(look->GetSplitDropDownHeight(), row.nSplitDropDownHeight);
+    EXPECT_EQ(look->m_nSplitButtonDropDownWidth, row.nSplitDropDownWidth);
+    // The popup item is a line of the font plus ScaleY(6).
+    EXPECT_GE(look->GetPopupItemHeight(), row.nHeight + KTPDpiHelper()->ScaleY(6));
+    EXPECT_EQ(look->GetEditControlHeight(), look->GetPopupItemHeight() + KTPDpiHelper()->ScaleY(4));
+  }
+}
+
+// A font the application set is never replaced by a refresh; the paint
+// manager's own fonts are.
+TEST(PaintManagerFonts, UserFontSurvivesRefreshes) {
+  Look look;
+  LOGFONTW lf{};
+  lf.lfHeight = -23;
+  ::lstrcpyW(lf.lfFaceName, L"Courier New");
+  look->GetIconFont()->SetCustomFont(&lf);
+  const HGDIOBJ hUser = look->GetIconFont()->GetSafeHandle();
+  ASSERT_NE(hUser, nullptr);
+  EXPECT_FALSE(look->GetIconFont()->IsStandardFont());
+  EXPECT_TRUE(look->GetIconFont()->SetStandardFont(&lf));  // refused, quietly
+
+  look->RefreshMetrics();
+  look->SetFontHeight(12);
+  EXPECT_EQ(look->GetIconFont()->GetSafeHandle(), hUser);
+  EXPECT_EQ(LogFontOf(look->GetIconFont()).lfHeight, -23);
+  // The bold icon font is the paint manager's and follows the custom height.
+  EXPECT_EQ(LogFontOf(look->GetIconBoldFont()).lfHeight, -12);
+  EXPECT_TRUE(look->GetIconBoldFont()->IsStandardFont());
+}
+
+// --- Colours. ---
+
+TEST(PaintManagerColors, IndexedColorsAndCustomValuesThatSurviveRefreshes) {
+  Look look;
+  struct Row {
+    int nIndex;
+    COLORREF expected;
+  };
+  const Row rows[] = {
+      {0, KTPGetColor(0)},   {5, KTPGetColor(5)},  {15, KTPGetColor(15)}, {29, KTPGetColor(29)},
+      {30, KTPGetColor(30)}, {62, KTPGetColor(62)},
+      // Outside the table an index is a colour: 63 is a dark red, -1 "none".
+      {63, 63},              {-1, 0xFFFFFFFF},     {0x00FF00, 0x00FF00},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.nIndex);
+    EXPECT_EQ(look->GetIndexedColor(row.nIndex), row.expected);
+  }
+  EXPECT_EQ(look->GetIndexedColor(0), 0u);
+
+  const COLORREF clrCustom = RGB(1, 2, 3);
+  look->GetColorTableEntry(COLOR_3DFACE).SetCustomValue(clrCustom);
+  look->RefreshMetrics();
+  EXPECT_EQ(look->GetIndexedColor(COLOR_3DFACE), clrCustom);
+  // The standard value moved on underneath.
+  EXPECT_EQ(look->GetColorTableEntry(COLOR_3DFACE).GetStandardColor(), KTPGetColor(COLOR_3DFACE));
+
+  // A look sets standard values only; an index outside the table is
+  // skipped, not written past the table's end.
+  const int indices[] = {COLOR_3DFACE, COLOR_HIGHLIGHT, 63, -1};
+  const COLORREF colors[] = {RGB(9, 9, 9), RGB(8, 8, 8), RGB(7, 7, 7), RGB(6, 6, 6)};
+  look->SetStandardColors(4, indices, colors);
+  EXPECT_EQ(look->GetIndexedColor(COLOR_3DFACE), clrCustom);
+  EXPECT_EQ(look->GetIndexedColor(COLOR_HIGHLIGHT), RGB(8, 8, 8));
+  look->GetColorTableEntry(COLOR_3DFACE).SetCustomValue(static_cast<COLORREF>(-1));
+  EXPECT_EQ(look->GetIndexedColor(COLOR_3DFACE), RGB(9, 9, 9));
+
+  // Metrics taken from the table follow it.
+  EXPECT_EQ(look->m_clrInfoText, look->GetIndexedColor(COLOR_INFOTEXT));
+  EXPECT_EQ(static_cast<COLORREF>(look->m_clrFloatingCaptionBack), look->GetIndexedColor(COLOR_ACTIVECAPTION));
+}
+
+// --- Base operations. ---
+
+namespace {
+
+// A look that answers which operation measured a control.
+class DispatchLook : public CKTPCommandBarsOffice2000Theme {
+ public:
+  CSize DrawPopupBarControl(CDC*, CKTPControl*, BOOL) override { return CSize(1, 0); }
+  CSize DrawToolBarControl(CDC*, CKTPControl*, BOOL) override { return CSize(2, 0); }
+  CSize DrawComboBoxControl(CDC*, CKTPControlComboBox*, BOOL) override { return CSize(3, 0); }
+  CSize DrawEditControl(CDC*, CKTPControlEdit*, BOOL) override { return CSize(4, 0); }
+};
+
+}  // namespace
+
+TEST(PaintManagerOperations, DrawControlDispatchesByControlTypeThenBarType) {
+  struct Row {
+    const char* name;
+    int nBarType;
+    int nControlType;
+    int nExpected;
+  };
+  const Row rows[] = {
+      {"combo box on a tool bar", ktpBarTypeNormal, ktpControlComboBox, 3},
+      {"combo box on a popup", ktpBarTypePopup, ktpControlComboBox, 3},
+      {"edit on a popup", ktpBarTypePopup, ktpControlEdit, 4},
+      {"button on a popup", ktpBarTypePopup, ktpControlButton, 1},
+      {"split button on a popup", ktpBarTypePopup, ktpControlSplitButtonPopup, 1},
+      {"button on a tool bar", ktpBarTypeNormal, ktpControlButton, 2},
+      {"popup on the menu bar", ktpBarTypeMenuBar, ktpControlPopup, 2},
+      {"check box on a ribbon", ktpBarTypeRibbon, ktpControlCheckBox, 2},
+  };
+  DispatchLook* pLook = new DispatchLook();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bar bar(row.nBarType, ktpBarTop);
+    CKTPControl* pControl = bar.Add(row.nControlType);
+    EXPECT_EQ(pLook->DrawControl(nullptr, pControl, FALSE).cx, row.nExpected);
+  }
+  EXPECT_EQ(pLook->DrawControl(nullptr, nullptr, FALSE), CSize(0, 0));
+  pLook->InternalRelease();
+}
+
+// Until the classic look's drawing lands the base measures a control from
+// its caption (mnemonics removed, the shortcut apart), its icon cell and
+// fixed margins; measuring draws nothing.
+TEST(PaintManagerOperations, PlainMeasuringOfToolBarAndPopupControls) {
+  Look look;
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  auto textWidth = [&](CKTPControl* pControl, LPCWSTR lpszText) {
+    CFont* pOld = dc.SelectObject(look->GetControlFont(pControl));
+    const int cx = dc.GetTextExtent(CString(lpszText)).cx;
+    dc.SelectObject(pOld);
+    return cx;
+  };
+  const int nBase = look->GetBaseControlHeight();
+  const int nTall = std::max(nBase, 22);  // a 16-pixel icon and 6 of margin
+
+  {
+    Bar bar(ktpBarTypeNormal, ktpBarTop);
+    CKTPControl* pCaption = bar.Add(ktpControlButton, L"&Open", ktpButtonCaption);
+    EXPECT_EQ(look->DrawControl(&dc, pCaption, FALSE), CSize(std::max(textWidth(pCaption, L"Open") + 8, nBase), nTall));
+
+    CKTPControl* pIcon = bar.Add(ktpControlButton, L"Open", ktpButtonIcon);
+    const CSize szIcon = look->DrawControl(&dc, pIcon, FALSE);
+    EXPECT_EQ(szIcon, CSize(std::max(23, nBase), nTall));
+
+    CKTPControl* pSplit = bar.Add(ktpControlSplitButtonPopup, L"Open", ktpButtonIcon);
+    EXPECT_EQ(look->DrawControl(&dc, pSplit, FALSE).cx, szIcon.cx + look->m_nSplitButtonDropDownWidth + 1);
+
+    CKTPControl* pWide = bar.Add(ktpControlButton, L"Open", ktpButtonIcon);
+    pWide->SetWidth(57);
+    EXPECT_EQ(look->DrawControl(&dc, pWide, FALSE).cx, 57);
+  }
+  {
+    // Docked left, lengths run down the bar.
+    Bar bar(ktpBarTypeNormal, ktpBarLeft);
+    CKTPControl* pIcon = bar.Add(ktpControlButton, L"Open", ktpButtonIcon);
+    EXPECT_EQ(look->DrawControl(&dc, pIcon, FALSE), CSize(nTall, std::max(23, nBase)));
+  }
+  {
+    Bar bar(ktpBarTypePopup, ktpBarPopup);
+    CKTPControl* pItem = bar.Add(ktpControlButton, L"&Save\tCtrl+S");
+    const int nStrip = look->GetPopupIconStripWidth(bar.Get());
+    EXPECT_EQ(nStrip, look->GetPopupIconCellSize(bar.Get()).cx);
+    const CSize sz = look->DrawControl(&dc, pItem, FALSE);
+    EXPECT_EQ(sz.cx, nStrip + 8 + textWidth(pItem, L"Save") + 24 + textWidth(pItem, L"Ctrl+S") + 16);
+    EXPECT_GE(sz.cy, look->GetPopupItemHeight());
+  }
+}
+
+TEST(PaintManagerOperations, SmallRulesEveryLookShares) {
+  Look look;
+  Bar toolBar(ktpBarTypeNormal, ktpBarTop);
+  Bar menuBar(ktpBarTypeMenuBar, ktpBarTop);
+  struct Row {
+    CKTPCommandBar* pBar;
+    BOOL bFlatToolBar, bFlatMenuBar;
+    DWORD dwFlags;
+    BOOL bExpected;
+  };
+  const Row rows[] = {
+      {toolBar.Get(), FALSE, TRUE, 0, FALSE}, {toolBar.Get(), TRUE, FALSE, 0, TRUE},
+      {menuBar.Get(), TRUE, FALSE, 0, FALSE}, {menuBar.Get(), FALSE, TRUE, 0, TRUE},
+      {toolBar.Get(), FALSE, FALSE, 0x80, TRUE},  // the bar's own flat flag
+  };
+  for (const Row& row : rows) {
+    look->m_bFlatToolBar = row.bFlatToolBar;
+    look->m_bFlatMenuBar = row.bFlatMenuBar;
+    row.pBar->m_dwFlags = row.dwFlags;
+    EXPECT_EQ(look->IsFlatBar(row.pBar), row.bExpected);
+    row.pBar->m_dwFlags = 0;
+  }
+  CSize szCorner(5, 5);
+  EXPECT_FALSE(look->GetPopupCornerEllipse(&szCorner));
+  EXPECT_EQ(szCorner, CSize(0, 0));
+  EXPECT_EQ(look->GetBarBorderMargins(toolBar.Get()), CRect(2, 2, 2, 2));
+  EXPECT_EQ(look->GetPopupIconStripWidth(toolBar.Get()), 0);
+  // The part painters join later; until then none is handed out.
+  EXPECT_EQ(look->GetScrollBarPaintManager(), nullptr);
+  EXPECT_EQ(look->GetFramePaintManager(), nullptr);
+  EXPECT_EQ(look->GetRibbonPaintManager(), nullptr);
+  EXPECT_NE(look->m_pfnSetLayeredWindowAttributes, nullptr);
+}
+
+// The test look the other command-bar tests measure with: installed as the
+// current paint manager, its sizes stay the documented numbers whatever the
+// DPI and the system font.
+TEST(PaintManagerTestLook, InstalledWithFixedSizesAtAnyDpi) {
+  using T = CCommandBarsTestTheme;
+  DpiScope dpi(144);
+  T* pLook = T::Install();
+  ASSERT_EQ(KTPPaintManager(), pLook);
+  EXPECT_EQ(pLook->GetThemeId(), T::kThemeId);
+  pLook->RefreshMetrics();
+  EXPECT_EQ(pLook->GetSplitDropDownHeight(), T::kSplitDropDownHeight);
+  EXPECT_EQ(pLook->GetBaseControlHeight(), T::kButtonHeight);
+
+  struct Row {
+    const char* name;
+    int nBarType, nPosition, nControlType, nStyle;
+    LPCWSTR lpszCaption;
+    CSize expected;
+  };
+  const Row rows[] = {
+      {"icon button", ktpBarTypeNormal, ktpBarTop, ktpControlButton, ktpButtonIcon, L"Open",
+       CSize(T::kButtonWidth, T::kButtonHeight)},
+      {"caption button", ktpBarTypeNormal, ktpBarTop, ktpControlButton, ktpButtonCaption, L"&Open",
+       CSize(T::kButtonWidth + 4 * T::kCharWidth, T::kButtonHeight)},
+      {"menu-bar popup", ktpBarTypeMenuBar, ktpBarTop, ktpControlPopup, ktpButtonAutomatic, L"&File",
+       CSize(T::kButtonWidth + 4 * T::kCharWidth, T::kButtonHeight)},
+      {"split button", ktpBarTypeNormal, ktpBarTop, ktpControlSplitButtonPopup, ktpButtonIcon, L"Undo",
+       CSize(T::kButtonWidth + T::kSplitDropDownWidth, T::kButtonHeight)},
+      {"large button", ktpBarTypeNormal, ktpBarTop, ktpControlButton, ktpButtonIconAndCaptionBelow, L"Paste",
+       CSize(T::kLargeWidth, T::kLargeHeight)},
+      {"docked left", ktpBarTypeNormal, ktpBarLeft, ktpControlButton, ktpButtonIcon, L"Open",
+       CSize(T::kButtonHeight, T::kButtonWidth)},
+      {"popup item", ktpBarTypePopup, ktpBarPopup, ktpControlButton, ktpButtonAutomatic, L"&Save",
+       CSize(T::kPopupItemWidth + 4 * T::kCharWidth, T::kPopupItemHeight)},
+      {"edit field", ktpBarTypeNormal, ktpBarTop, ktpControlEdit, ktpButtonAutomatic, L"Find",
+       CSize(T::kFieldWidth, T::kButtonHeight)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bar bar(row.nBarType, row.nPosition);
+    CKTPControl* pControl = bar.Add(row.nControlType, row.lpszCaption, row.nStyle);
+    EXPECT_EQ(pLook->DrawControl(nullptr, pControl, FALSE), row.expected);
+    EXPECT_EQ(pLook->DrawBarSeparator(nullptr, bar.Get(), nullptr, FALSE).cx,
+              row.nBarType == ktpBarTypePopup ? T::kPopupSeparator : T::kSeparator);
+  }
+  EXPECT_EQ(pLook->m_nControlsDrawn, 0);  // measuring only
+  CKTPPaintManager::SetTheme(0);
+}
+
