@@ -2,6 +2,7 @@
 
 #include "toolkit/common/core/KTPGetThread.h"
 #include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBarAnimation.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
@@ -66,10 +67,7 @@ CKTPCommandBar::~CKTPCommandBar() {
   }
   SetPaintManager(nullptr);
   SetImageManager(nullptr);
-  if (m_pOwnerShared) {
-    m_pOwnerShared->InternalRelease();
-    m_pOwnerShared = nullptr;
-  }
+  KTPReplaceRef(m_pOwnerShared, static_cast<CCmdTarget*>(nullptr));
   delete m_pAnimation;
   m_pAnimation = nullptr;
   KTPPaintManagerRelease();
@@ -343,13 +341,7 @@ void CKTPCommandBar::SetPaintManager(CKTPPaintManager* pPaintManager) {
 }
 
 void CKTPCommandBar::SetImageManager(CKTPImageManager* pImageManager) {
-  if (pImageManager == m_pImageManager) return;
-  if (pImageManager) pImageManager->InternalAddRef();
-  if (CKTPImageManager* pOld = m_pImageManager) {
-    m_pImageManager = nullptr;
-    pOld->InternalRelease();
-  }
-  m_pImageManager = pImageManager;
+  KTPReplaceRef(m_pImageManager, pImageManager);
 }
 
 // --- Controls and properties. ---

@@ -1,6 +1,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 
 #include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
@@ -37,10 +38,7 @@ CKTPCommandBars::~CKTPCommandBars() {
   }
   SetPaintManager(nullptr);
   SetImageManager(nullptr);
-  if (m_pOwnerShared) {
-    m_pOwnerShared->InternalRelease();
-    m_pOwnerShared = nullptr;
-  }
+  KTPReplaceRef(m_pOwnerShared, static_cast<CCmdTarget*>(nullptr));
 }
 
 CKTPPaintManager* CKTPCommandBars::GetPaintManager() const {
@@ -50,13 +48,7 @@ CKTPPaintManager* CKTPCommandBars::GetPaintManager() const {
 void CKTPCommandBars::SetPaintManager(CKTPPaintManager* pPaintManager) {
   // The process-wide look is followed, not held (a theme change replaces it).
   if (pPaintManager && pPaintManager == KTPPaintManager()) pPaintManager = nullptr;
-  if (pPaintManager == m_pPaintManager) return;
-  if (pPaintManager) pPaintManager->InternalAddRef();
-  if (CKTPPaintManager* pOld = m_pPaintManager) {
-    m_pPaintManager = nullptr;
-    pOld->InternalRelease();
-  }
-  m_pPaintManager = pPaintManager;
+  KTPReplaceRef(m_pPaintManager, pPaintManager);
 }
 
 CKTPImageManager* CKTPCommandBars::GetImageManager() const {
@@ -64,13 +56,7 @@ CKTPImageManager* CKTPCommandBars::GetImageManager() const {
 }
 
 void CKTPCommandBars::SetImageManager(CKTPImageManager* pImageManager) {
-  if (pImageManager == m_pImageManager) return;
-  if (pImageManager) pImageManager->InternalAddRef();
-  if (CKTPImageManager* pOld = m_pImageManager) {
-    m_pImageManager = nullptr;
-    pOld->InternalRelease();
-  }
-  m_pImageManager = pImageManager;
+  KTPReplaceRef(m_pImageManager, pImageManager);
 }
 
 void CKTPCommandBars::SetDragControl(CKTPControl* pControl) {

@@ -224,6 +224,10 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   CKTPImageManager* GetImageManager() const;
   BOOL IsCustomizeMode() const;
   BOOL IsCursorOver() const;
+  // Whether the control is drawn on a composited area (a ribbon caption
+  // with composition on, a bar on a composited frame). Neither exists yet:
+  // FALSE until the ribbon and the frame hook land.
+  BOOL HasDwmCompositedRect() const { return FALSE; }
   void DelayLayoutParent();
   void RedrawParent(BOOL bAnimate = TRUE);
 

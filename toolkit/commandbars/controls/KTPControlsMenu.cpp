@@ -120,15 +120,20 @@ CKTPControl* CKTPControls::AddMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD
   if (pSite && !pSite->GetSafeHwnd()) pSite = nullptr;
 
   KTPCONTROLCREATE cs = {};
-  CKTPControl* pControl = nullptr;
-  if (pSite) {
+  // The record both messages carry, filled from what is known at the time.
+  auto fillRecord = [&](CKTPControl* pCreated) {
     cs.nID = nId;
+    cs.pControl = pCreated;
     cs.nIndex = nIndex;
     cs.pMenu = pMenu;
     cs.pCommandBar = m_pParent;
     cs.strCaption = strCaption;
     cs.controlType = controlType;
     cs.buttonStyle = buttonStyle;
+  };
+  CKTPControl* pControl = nullptr;
+  if (pSite) {
+    fillRecord(nullptr);
     if (pSite->SendMessage(KTP_WM_CONTROLCREATING, 0, reinterpret_cast<LPARAM>(&cs))) {
       nId = cs.nID;
       strCaption = cs.strCaption;
@@ -212,14 +217,7 @@ CKTPControl* CKTPControls::AddMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD
   Append(pControl);
 
   if (pSite) {
-    cs.nID = nId;
-    cs.pControl = pControl;
-    cs.nIndex = nIndex;
-    cs.pMenu = pMenu;
-    cs.pCommandBar = m_pParent;
-    cs.strCaption = strCaption;
-    cs.controlType = controlType;
-    cs.buttonStyle = buttonStyle;
+    fillRecord(pControl);
     pSite->SendMessage(KTP_WM_CONTROLCREATED, 0, reinterpret_cast<LPARAM>(&cs));
   }
   return pControl;
