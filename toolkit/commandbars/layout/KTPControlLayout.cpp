@@ -128,29 +128,12 @@ CSize CKTPControlLayout::PlaceRows(BOOL bVertical) {
 void CKTPControlLayout::BalanceRows(int nLength, DWORD dwMode) {
   if (dwMode & LM_LENGTHY) {
     // The narrowest bar that is not taller than the given height.
-    WrapRows(kNarrowest, dwMode);
-    CSize szLow = PlaceRows(FALSE);
-    WrapRows(kWidest, dwMode);
-    int nHigh = PlaceRows(FALSE).cx;
-    int nLow = szLow.cx;
-    while (nLow < nHigh) {
-      WrapRows((nLow + nHigh) / 2, dwMode);
-      const CSize sz = PlaceRows(FALSE);
-      if (sz.cy > nLength) {
-        // Too tall: widen. A width that does not move the lower bound on
-        // would ask the same question again.
-        if (sz.cx <= nLow) {
-          WrapRows(nHigh, dwMode);
-          break;
-        }
-        nLow = sz.cx;
-        szLow = sz;
-      } else if (sz.cy == nLength) {
-        break;
-      } else {
-        nHigh = sz.cx;
-      }
-    }
+    BisectWidth(
+        dwMode,
+        [nLength](const CSize& sz) {
+          return sz.cy > nLength ? bisectWiden : sz.cy == nLength ? bisectStop : bisectNarrow;
+        },
+        TRUE);
     return;
   }
 
@@ -176,23 +159,32 @@ void CKTPControlLayout::BalanceRows(int nLength, DWORD dwMode) {
 }
 
 void CKTPControlLayout::SquareRows(DWORD dwMode) {
+  BisectWidth(
+      dwMode,
+      [](const CSize& sz) { return sz.cy > sz.cx ? bisectWiden : sz.cx > sz.cy ? bisectNarrow : bisectStop; },
+      FALSE);
+}
+
+void CKTPControlLayout::BisectWidth(DWORD dwMode, const std::function<BisectAnswer(const CSize&)>& judge,
+                                    BOOL bRewrapWidestWhenStuck) {
   WrapRows(kNarrowest, dwMode);
-  CSize szLow = PlaceRows(FALSE);
+  int nLow = PlaceRows(FALSE).cx;
   WrapRows(kWidest, dwMode);
   int nHigh = PlaceRows(FALSE).cx;
-  int nLow = szLow.cx;
   while (nLow < nHigh) {
     WrapRows((nLow + nHigh) / 2, dwMode);
     const CSize sz = PlaceRows(FALSE);
-    if (sz.cy > sz.cx) {
-      if (sz.cx <= nLow) break;  // no wider shape comes from here on
-      nLow = sz.cx;
-      szLow = sz;
-    } else if (sz.cx > sz.cy) {
+    const BisectAnswer answer = judge(sz);
+    if (answer == bisectStop) break;
+    if (answer == bisectNarrow) {
       nHigh = sz.cx;
-    } else {
+      continue;
+    }
+    if (sz.cx <= nLow) {
+      if (bRewrapWidestWhenStuck) WrapRows(nHigh, dwMode);
       break;
     }
+    nLow = sz.cx;
   }
 }
 

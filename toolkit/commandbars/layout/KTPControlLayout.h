@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -86,6 +87,14 @@ class CKTPControlLayout {
   void Restyle(KTPCONTROLLAYOUTRECORD& record);
   // The squarer shape of a bar with a row per group.
   void SquareRows(DWORD dwMode);
+  // How a width tried by BisectWidth turned out.
+  enum BisectAnswer { bisectWiden, bisectNarrow, bisectStop };
+  // Bisects the wrap width between the narrowest and the widest wrap, the
+  // records keeping the last wrap tried. A shape that asks for more width
+  // without moving the lower bound ends the search (nothing wider comes
+  // from there); bRewrapWidestWhenStuck then wraps at the upper bound.
+  void BisectWidth(DWORD dwMode, const std::function<BisectAnswer(const CSize&)>& judge,
+                   BOOL bRewrapWidestWhenStuck);
   // One step of the large-button reduction; FALSE when nothing can change.
   BOOL ReduceStep(BOOL bVertical);
   int FindReducible(int nKind, BOOL bVertical) const;
