@@ -33,6 +33,12 @@ class ProbeApp : public CSampleApp {
   BOOL OnIdle(LONG lCount) override {
     BOOL more = CSampleApp::OnIdle(lCount);
     if (m_check && lCount == 0 && !m_checked) {
+      // The idle pass updates a visible main window only. Should the window
+      // not be shown yet, a thread timer brings the next pass.
+      if (!::IsWindowVisible(m_pMainWnd->GetSafeHwnd()) && ++m_waits < kMaxWaits) {
+        if (m_waits == 1) ::SetTimer(nullptr, 0, 100, nullptr);
+        return more;
+      }
       m_checked = true;
       m_exitCode = checkMainFrame() ? 0 : 2;
       if (m_pMdiFrame != nullptr) m_pMdiFrame->DestroyWindow();
@@ -85,14 +91,18 @@ class ProbeApp : public CSampleApp {
     // What a failing check saw, for the test's log.
     if (!layout || !idle || !titled)
       std::fwprintf(stderr,
-                    L"frame check: view (%ld, %ld, %ld, %ld) in a client of %ld x %ld, buttons %ls, title '%ls'\n",
+                    L"frame check: view (%ld, %ld, %ld, %ld) in a client of %ld x %ld, buttons %ls, title '%ls', "
+                    L"%ls after %d idle passes\n",
                     view.left, view.top, view.right, view.bottom, client.right, client.bottom,
-                    idle ? L"as expected" : L"not updated", static_cast<LPCWSTR>(title));
+                    idle ? L"as expected" : L"not updated", static_cast<LPCWSTR>(title),
+                    pFrame->IsWindowVisible() ? L"visible" : L"hidden", m_waits + 1);
     return layout && idle && titled;
   }
 
+  static constexpr int kMaxWaits = 50;
   bool m_check = false;
   bool m_checked = false;
+  int m_waits = 0;
   int m_exitCode = 0;
   CSampleDoc m_document;
   CDocTemplate* m_template = nullptr;
