@@ -11,11 +11,16 @@ HMODULE const kBindingFailed = reinterpret_cast<HMODULE>(static_cast<INT_PTR>(-1
 
 // ---- CKTPAccessible ---------------------------------------------------------
 
-CKTPAccessible::CKTPAccessible() : m_pfnLoadLibrary(&KTPLoadSystemLibrary), m_pBlock(new KTPACCESSIBLEBLOCK{this, 1}) {}
+CKTPAccessible::CKTPAccessible() : m_pfnLoadLibrary(&KTPLoadSystemLibrary) {}
+
+KTPACCESSIBLEBLOCK* CKTPAccessible::GetAccessibleBlock() const {
+  if (m_pBlock == nullptr) m_pBlock = new KTPACCESSIBLEBLOCK{const_cast<CKTPAccessible*>(this), 1};
+  return m_pBlock;
+}
 
 CKTPAccessible::~CKTPAccessible() {
   // Proxies that clients still hold see the owner gone from here on.
-  m_pBlock->pOwner = nullptr;
+  if (m_pBlock != nullptr) m_pBlock->pOwner = nullptr;
   ReleaseBlock(m_pBlock);
   m_pBlock = nullptr;
   if (m_hOleacc != nullptr && m_hOleacc != kBindingFailed) ::FreeLibrary(m_hOleacc);
@@ -60,8 +65,9 @@ HRESULT CKTPAccessible::PutAccessibleValue(VARIANT, BSTR) { return E_NOTIMPL; }
 CCmdTarget* CKTPAccessible::GetCmdTarget() { return nullptr; }
 
 IAccessible* CKTPAccessible::CreateAccessibleProxy() {
-  ++m_pBlock->nRefs;
-  return new CKTPAccessibleProxy(m_pBlock);
+  KTPACCESSIBLEBLOCK* pBlock = GetAccessibleBlock();
+  ++pBlock->nRefs;
+  return new CKTPAccessibleProxy(pBlock);
 }
 
 FARPROC CKTPAccessible::BindOleacc(FARPROC* ppfn, LPCSTR lpszName) {

@@ -81,7 +81,8 @@ class CKTPAccessible {
 
   // The interface part a client reaches through the proxy.
   IAccessible* GetAccessibleInterface() { return &m_xAccessible; }
-  KTPACCESSIBLEBLOCK* GetAccessibleBlock() const { return m_pBlock; }
+  // The block proxies share; made when first asked for, most objects never are.
+  KTPACCESSIBLEBLOCK* GetAccessibleBlock() const;
 
   // Drops one count of the block, freeing it at 0.
   static void ReleaseBlock(KTPACCESSIBLEBLOCK* pBlock);
@@ -137,7 +138,7 @@ class CKTPAccessible {
   FARPROC m_pfnAccessibleObjectFromWindow = nullptr;
   HMODULE m_hUser32 = nullptr;  // INVALID (-1) once NotifyWinEvent was found missing
   HMODULE m_hOleacc = nullptr;  // INVALID (-1) once a binding failed
-  KTPACCESSIBLEBLOCK* m_pBlock;
+  mutable KTPACCESSIBLEBLOCK* m_pBlock = nullptr;
 };
 
 // The forwarder handed to clients. Answers IUnknown, IDispatch and
