@@ -115,7 +115,56 @@ class CKTPPaintManager : public CKTPCmdTarget,
   void SetThemeId(int nThemeId) { m_nThemeId = nThemeId; }
 
   // --- Drawing helpers the looks share (defined with the drawing they serve). ---
+  // Tool-bar controls and captions (KTPPaintManagerToolBar.cpp).
   CSize DrawControl(CDC* pDC, CKTPControl* pControl, BOOL bDraw = TRUE);
+  CSize DrawControlCaption(CDC* pDC, CKTPControl* pControl, CRect rc, BOOL bDraw, BOOL bVertical, BOOL bCentre,
+                           BOOL bGlyph);
+  void DrawCaptionText(CDC* pDC, CKTPControl* pControl, const CString& strCaption, const CString& strStripped,
+                       CRect rc, BOOL bVertical, BOOL bCentre);
+  CSize DrawTwoLineCaption(CDC* pDC, CKTPControl* pControl, CRect rc, BOOL bDraw, BOOL bVertical, BOOL bGlyph);
+  void SplitCaption(const CString& strCaption, CString& strLine1, CString& strLine2);
+  void DrawTextComposited(CDC* pDC, const CString& strText, CRect rc, UINT nFormat, BOOL bComposited);
+  static void StripMnemonics(CString& strText);
+  CSize AdjustIconSize(CKTPImageManagerIcon* pImage, int cx, int cy, CKTPControl* pControl, int cxBox, int cyBox);
+  CSize AdjustIconSizeWithMargins(CKTPImageManagerIcon* pImage, int cx, int cy, int nDpiOwner, int cxBox, int cyBox,
+                                  int mx, int my);
+  CSize FitImageSize(CKTPImageManagerIcon* pImage, int cxMax, int cyMax);
+  CSize GetAutoIconSize(BOOL bLarge);
+  CSize GetControlCustomSize(CKTPControl* pControl, int cx, int cy, BOOL bVertical);
+  int GetMinimumControlHeight();
+  BOOL IsApplicationFlag2Set();
+  static int GetControlDpi(CKTPCommandBar* pBar);
+  static int GetBarDpi(CKTPCommandBars* pCommandBars);
+
+  // Popup bar controls (KTPPaintManagerPopup.cpp).
+  CSize GetPopupControlIconSize(CKTPControl* pControl);
+
+  // Edit, combo and check controls (KTPPaintManagerFields.cpp).
+  void DrawCheckSymbol(CDC* pDC, CRect rc, COLORREF clr, BOOL bRightToLeft);
+
+  // Drawing primitives in colour-table colours (KTPPaintManagerPrimitives.cpp).
+  static int GetPopupGlyphSymbol(int nBarPosition, BOOL bVertical);
+  void Draw3dRectIndexed(CDC* pDC, CRect rc, int nTopLeft, int nBottomRight);
+  static void DrawFrameRect(CDC* pDC, CRect rc, int nWidth, COLORREF clrOuter, COLORREF clrInner);
+  void GradientFill(CDC* pDC, CRect rc, COLORREF clrFrom, COLORREF clrTo, BOOL bHorz, CRect rcClip);
+  static void HorizontalLine(CDC* pDC, int x0, int y, int x1, COLORREF clr);
+  static void VerticalLine(CDC* pDC, int x, int y0, int y1, COLORREF clr);
+  void DrawLineIndexed(CDC* pDC, int x0, int y0, int x1, int y1, int nIndex);
+  static void DrawLine(CDC* pDC, int x0, int y0, int x1, int y1, COLORREF clr);
+  static void DrawLine(CDC* pDC, int x0, int y0, int x1, int y1);
+  void DrawRectangleIndexed(CDC* pDC, CRect rc, int nFrame, int nFill);
+  static void DrawRectangleColor(CDC* pDC, CRect rc, COLORREF clrFrame, COLORREF clrFill);
+  void DrawRoundRect(CDC* pDC, CRect rc, COLORREF clrPen, COLORREF clrBrush);
+  static void DrawTriangleStatic(CDC* pDC, CPoint pt0, CPoint pt1, CPoint pt2, COLORREF clr);
+  static void DrawAntialiasedCircle(CDC* pDC, int left, int top, int right, int bottom, COLORREF clrRim,
+                                    COLORREF clrFill);
+  static void FillSolidRectOpaque(CDC* pDC, const CRect* pRect, COLORREF clr);
+  // Symbol nSymbol of the toolkit's vector glyphs in rc.
+  static void DrawSymbol(CDC* pDC, int nSymbol, CRect rc, COLORREF clr);
+
+  // Popup animation and alpha blending (KTPPaintManagerAnimation.cpp).
+  // Sets the alpha byte of every pixel of rc to 0xFF (a DC with a 32-bit DIB selected).
+  static void FillCompositeAlpha(CDC* pDC, CRect rc);
 
   // --- The virtual operations, in table order. ---
   virtual void SetResourceStyle(HMODULE hModule, LPCWSTR lpszIniName);
@@ -179,7 +228,7 @@ class CKTPPaintManager : public CKTPCmdTarget,
   virtual void DrawMDIButtonGlyph(CDC* pDC, CKTPControl* pControl);
   virtual void DrawPopupGlyph(CDC* pDC, CKTPControl* pControl, CPoint ptCenter, BOOL bSelected, BOOL bPopuped,
                               BOOL bEnabled, BOOL bVertical);
-  virtual void Animate(CDC* pDest, CDC* pSrc, CRect rc, int nAnimation);
+  virtual int Animate(CDC* pDest, CDC* pSrc, CRect rc, int nAnimation);
   virtual void AnimateMenuExpand(CKTPCommandBar* pBar, CDC* pDest, CDC* pSrc, BOOL bExpandDown);
   virtual CSize GetButtonSizeWithCaption(CDC* pDC, CKTPControl* pControl, CRect rc, CSize szImage,
                                          BOOL bCaptionBelow);
@@ -278,6 +327,9 @@ class CKTPPaintManager : public CKTPCmdTarget,
   BOOL m_bImageStyleFlags[4] = {FALSE, FALSE, FALSE, FALSE};
   CKTPPaintManagerColor m_clrTable[KTP_PAINTMANAGER_COLORS];
   int m_nSystemTheme = 7;
+
+  // Mixes two 32-bit images of cx by cy pixels into pDest (KTPPaintManagerAnimation.cpp).
+  void AlphaBlendU(BYTE* pDest, BYTE* pSrc1, int cx, int cy, BYTE* pSrc2, BYTE nAlpha);
 };
 
 // The current paint manager, made (theme 0) when there is none. No reference

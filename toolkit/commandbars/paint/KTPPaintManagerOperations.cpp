@@ -448,19 +448,7 @@ void CKTPPaintManager::DrawKeyboardTip(CDC* /*pDC*/, CKTPCommandBarKeyboardTip* 
 }
 
 // ---------------------------------------------------------------------------
-// Animation, styles and the part painters.
-
-void CKTPPaintManager::Animate(CDC* pDest, CDC* pSrc, CRect rc, int /*nAnimation*/) {
-  // Until the animations are built every animation shows its last frame.
-  if (pDest && pSrc) pDest->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), pSrc, rc.left, rc.top, SRCCOPY);
-}
-
-void CKTPPaintManager::AnimateMenuExpand(CKTPCommandBar* pBar, CDC* pDest, CDC* pSrc, BOOL /*bExpandDown*/) {
-  if (!pBar || !pDest || !pSrc) return;
-  CRect rc;
-  pBar->GetClientRect(&rc);
-  pDest->BitBlt(0, 0, rc.Width(), rc.Height(), pSrc, 0, 0, SRCCOPY);
-}
+// Styles and the part painters.
 
 void CKTPPaintManager::SetResourceStyle(HMODULE /*hModule*/, LPCWSTR /*lpszIniName*/) {}
 BOOL CKTPPaintManager::IsModernUIStyle() { return FALSE; }
