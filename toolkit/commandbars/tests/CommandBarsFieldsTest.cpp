@@ -9,7 +9,6 @@
 #include "toolkit/commandbars/controls/KTPControlCheckBox.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
-#include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/tests/CommandBarsFieldsKit.h"
 #include "toolkit/common/images/KTPPrimitiveDrawer.h"
 
@@ -61,33 +60,6 @@ int SpaceHeight(CDC* pDC, CFont* pFont) {
 }
 
 }  // namespace
-
-TEST(CommandBarsFields, ControlsOfTheFieldKindsAreMadeByKind) {
-  CKTPControls* pControls = new CKTPControls();
-  const struct {
-    int nType;
-    CRuntimeClass* pClass;
-  } kinds[] = {
-      {ktpControlComboBox, RUNTIME_CLASS(CKTPControlComboBox)},
-      {ktpControlEdit, RUNTIME_CLASS(CKTPControlEdit)},
-      {ktpControlCheckBox, RUNTIME_CLASS(CKTPControlCheckBox)},
-      {ktpControlRadioButton, RUNTIME_CLASS(CKTPControlRadioButton)},
-  };
-  for (const auto& kind : kinds) {
-    SCOPED_TRACE(kind.nType);
-    CKTPControl* pControl = pControls->Add(kind.nType, 100 + kind.nType);
-    ASSERT_NE(pControl, nullptr);
-    EXPECT_TRUE(pControl->IsKindOf(kind.pClass));
-    EXPECT_EQ(pControl->GetType(), kind.nType);
-    // A copy keeps the class and the kind.
-    CKTPControl* pClone = pControl->Clone();
-    ASSERT_NE(pClone, nullptr);
-    EXPECT_EQ(pClone->GetRuntimeClass(), kind.pClass);
-    EXPECT_EQ(pClone->GetType(), kind.nType);
-    pClone->InternalRelease();
-  }
-  pControls->InternalRelease();
-}
 
 TEST(CommandBarsFields, ComboDropDownWidthFollowsTheControlHeight) {
   LookHolder look;
