@@ -238,3 +238,72 @@ TEST(CommandBarsDecorations, KeyboardTipIsABoxWithItsLetters) {
     EXPECT_GT(CountColour(canvas, CRect(14, 3, 25, 19), bEnabled ? clrText : clrGray), 0);
   }
 }
+
+// The marks, glyphs and decorations at 96 and 144 DPI, enlarged, left in the
+// scratch folder for a person to look at (alignment, sharpness of the
+// glyphs at the higher DPI).
+TEST(CommandBarsDecorations, PartsAreLeftToLookAt) {
+  Canvas canvas(330, 150);
+  CDC* pDC = canvas.DC();
+  const int dpis[] = {96, 144};
+  for (int i = 0; i < 2; ++i) {
+    DpiScope dpi(dpis[i]);
+    LookHolder look;
+    CKTPDpi* pDpi = KTPDpiHelper();
+    const int y = i * 70 + 4;  // one band per DPI
+    int x = 4;
+    const CSize szMark = look->DrawCheckBoxMark(nullptr, CRect(), FALSE, FALSE, FALSE, 0, TRUE);
+    const struct {
+      BOOL bRadio;
+      int nChecked;
+      BOOL bEnabled;
+    } marks[] = {{FALSE, 0, TRUE}, {FALSE, 1, TRUE}, {FALSE, 2, TRUE}, {FALSE, 1, FALSE}, {TRUE, 0, TRUE},
+                 {TRUE, 1, TRUE}, {TRUE, 1, FALSE}};
+    for (const auto& mark : marks) {
+      const CRect rc(CPoint(x, y), szMark);
+      if (mark.bRadio)
+        look->DrawRadioButtonMark(pDC, rc, TRUE, FALSE, FALSE, mark.nChecked, mark.bEnabled);
+      else
+        look->DrawCheckBoxMark(pDC, rc, TRUE, FALSE, FALSE, mark.nChecked, mark.bEnabled);
+      x += szMark.cx + pDpi->ScaleX(4);
+    }
+    const CSize szCell = pDpi->ScaleSize(CSize(20, 20));
+    look->DrawCheckGlyph(pDC, CRect(CPoint(x, y), szCell), TRUE, RGB(0, 0, 0));
+    x += szCell.cx;
+    look->DrawRadioGlyph(pDC, CRect(CPoint(x, y), szCell), TRUE, RGB(0, 0, 0));
+    x += szCell.cx;
+    look->DrawDropDownArrowGlyph(pDC, CRect(CPoint(x, y), szCell), RGB(0, 0, 0));
+    x += szCell.cx;
+
+    // The expand buttons of a horizontal and a vertical bar, with chevrons.
+    BOOL bHidden = TRUE;
+    for (int nPosition : {ktpBarTop, ktpBarLeft}) {
+      const BOOL bVertical = nPosition == ktpBarLeft;
+      CSize szBar = bVertical ? pDpi->ScaleSize(CSize(26, 60)) : pDpi->ScaleSize(CSize(60, 26));
+      ControlOn control(nPosition, CRect());
+      look->DrawSpecialButton(pDC, 0, control.Get(), control.Bar(), FALSE, &szBar);
+      CRect rc = control->GetRect();
+      rc.OffsetRect(x - (bVertical ? 0 : rc.left) , y + (bVertical ? -rc.top + pDpi->ScaleY(22) : 0));
+      control->SetRect(rc);
+      pDC->Draw3dRect(rc, RGB(0xC0, 0xC0, 0xC0), RGB(0xC0, 0xC0, 0xC0));
+      look->DrawSpecialButton(pDC, 0, control.Get(), control.Bar(), TRUE, &bHidden);
+      x += rc.Width() + pDpi->ScaleX(4);
+    }
+
+    // A hide button, a keyboard tip and a floating caption.
+    ControlOn hide(ktpBarFloating, CRect(CPoint(x, y), pDpi->ScaleSize(CSize(15, 15))));
+    look->DrawSpecialButton(pDC, 2, hide.Get(), hide.Bar(), TRUE, nullptr);
+    CKTPCommandBarKeyboardTip tip(nullptr, nullptr, L"&File", 0, 0, 0, TRUE);
+    tip.SetTipText(L"FI");
+    tip.SetClientRect(CRect(CPoint(4, y + pDpi->ScaleY(24)), pDpi->ScaleSize(CSize(20, 16))));
+    look->DrawKeyboardTip(pDC, &tip, FALSE);
+    WindowBar bar(ktpBarFloating, pDpi->ScaleX(150), pDpi->ScaleY(30));
+    const CSize szCaption = look->DrawBarGripper(nullptr, bar.Get(), FALSE);
+    EXPECT_EQ(szCaption, CSize(0, 0)) << "no DC, no caption";
+    pDC->SetViewportOrg(pDpi->ScaleX(40), y + pDpi->ScaleY(20));
+    look->DrawBarGripper(pDC, bar.Get(), TRUE);
+    pDC->SetViewportOrg(0, 0);
+  }
+  EXPECT_GT(canvas.Ink(), 0);
+  EXPECT_TRUE(testkit::writePng(canvas.Enlarged(4), testkit::makeScratchDir(L"commandbars_fields") + L"\\parts.png"));
+}

@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "tests/testkit/testkit.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -77,6 +78,19 @@ class Canvas {
     std::vector<uint32_t> v(m_pBits, m_pBits + m_w * m_h);
     for (uint32_t& p : v) p &= 0xFFFFFF;
     return v;
+  }
+  // Each pixel as an nScale square, for a person to look at.
+  testkit::Image Enlarged(int nScale) {
+    ::GdiFlush();
+    testkit::Image image;
+    image.width = m_w * nScale;
+    image.height = m_h * nScale;
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        image.pixels[static_cast<size_t>(y) * image.width + x] =
+            m_pBits[(y / nScale) * m_w + x / nScale] | 0xFF000000u;
+    return image;
   }
   // The bounding box of every pixel that is not paper (empty without any).
   CRect InkBox() {

@@ -4,5 +4,5 @@
 kestro_add_gtest(toolkit_commandbars_fields_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           CommandBarsFieldsTest.cpp CommandBarsDecorationsTest.cpp CommandBarsPrimitivesTest.cpp
-  LIBS toolkit_commandbars commandbars_test_theme
+  LIBS toolkit_commandbars commandbars_test_theme testkit
   KIND unit)
