@@ -135,6 +135,19 @@ class CFieldsLook : public CCommandBarsTestTheme {
     return CKTPPaintManager::DrawSpecialButton(pDC, nKind, pControl, pBar, bDraw, pParam);
   }
   CRect GetBarBorderMargins(CKTPCommandBar* pBar) override { return CKTPPaintManager::GetBarBorderMargins(pBar); }
+  // Where the last image was asked to go.
+  int m_nImagesDrawn = 0;
+  CPoint m_ptImage;
+  CSize m_szImage;
+  BOOL m_bImageEnabled = FALSE;
+  void DrawControlImage(CDC* /*pDC*/, CPoint pt, CSize sz, CKTPImageManagerIcon* /*pImage*/, BOOL /*bSelected*/,
+                        BOOL /*bPressed*/, BOOL bEnabled, BOOL /*bChecked*/, BOOL /*bPopuped*/,
+                        BOOL /*bToolBarImage*/) override {
+    ++m_nImagesDrawn;
+    m_ptImage = pt;
+    m_szImage = sz;
+    m_bImageEnabled = bEnabled;
+  }
   // Fonts of a chosen height, to pin measuring to known figures.
   void SetIconFontHeight(int nHeight) { SetFontHeight(m_fontIcon, nHeight); }
   void SetCaptionFontHeight(int nHeight) { SetFontHeight(m_fontCaption, nHeight); }

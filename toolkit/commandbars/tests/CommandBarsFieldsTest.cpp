@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/tests/CommandBarsFieldsKit.h"
+#include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPPrimitiveDrawer.h"
 
 using namespace fields_test;
@@ -161,6 +162,55 @@ TEST(CommandBarsFields, LabelWidthIsWrittenBackIntoTheControl) {
   look->DrawControl(pDC, pLabel, FALSE);
   EXPECT_TRUE(pLabel->IsRelayoutPending());
   EXPECT_EQ(pLabel->GetLabelWidth(), TextWidth(look.p, pDC, L"Find what") + 5);
+}
+
+TEST(CommandBarsFields, IconBeforeTheLabelWidensItAndIsDrawnAtItsLeft) {
+  LookHolder look;
+  Canvas canvas(200, 30);
+  CDC* pDC = canvas.DC();
+  const UINT nId = 410;
+  CKTPImageManager* pImages = new CKTPImageManager();
+  {
+    CBitmap bitmap;
+    CClientDC screen(nullptr);
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 16, 16));
+    ASSERT_TRUE(pImages->SetIcons(bitmap, &nId, 1, 16, 16));
+  }
+  Bar bar(ktpBarTypeNormal);
+  CKTPControlEdit* pEdit = bar.Add<CKTPControlEdit>(L"&Find");
+  pEdit->SetID(static_cast<int>(nId));
+  pEdit->m_szIcon = CSize(16, 16);
+  pEdit->GetParent()->SetImageManager(pImages);
+  pImages->InternalRelease();
+  const int t = TextWidth(look.p, pDC, L"Find") + 5;
+
+  // (style) → label width: the caption when it shows, the icon and 3 on each side.
+  const struct {
+    const char* name;
+    int nStyle;
+    int nLabelWidth;
+  } rows[] = {
+      {"icon only", ktpButtonIcon, 16 + 6},
+      {"icon and caption", ktpButtonIconAndCaption, t + 16 + 6},
+      {"caption only: no icon", ktpButtonCaption, t},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    pEdit->SetStyle(row.nStyle);
+    look->DrawControl(pDC, pEdit, FALSE);
+    EXPECT_EQ(pEdit->GetLabelWidth(), row.nLabelWidth);
+  }
+
+  // Drawn 3 from the left, centred vertically, disabled with the control.
+  pEdit->SetStyle(ktpButtonIcon);
+  pEdit->SetRect(CRect(20, 4, 140, 26));
+  pEdit->SetEnabled(FALSE);
+  look->DrawControl(pDC, pEdit, TRUE);
+  EXPECT_EQ(look->m_nImagesDrawn, 1);
+  EXPECT_EQ(look->m_ptImage, CPoint(23, 15 - 8));
+  EXPECT_EQ(look->m_szImage, CSize(16, 16));
+  EXPECT_FALSE(look->m_bImageEnabled);
+  EXPECT_EQ(canvas.Ink(), 0) << "the base draws no field";
 }
 
 TEST(CommandBarsFields, EditSubPartsSitAtTheFieldsRightEnd) {
