@@ -213,6 +213,69 @@ TEST(CommandBarsFields, IconBeforeTheLabelWidensItAndIsDrawnAtItsLeft) {
   EXPECT_EQ(canvas.Ink(), 0) << "the base draws no field";
 }
 
+TEST(CommandBarsFields, ComboWithoutEditFieldDrawsItsSelectionOrHint) {
+  LookHolder look;
+  const COLORREF clrText = RGB(0, 0, 0x90);
+  const COLORREF clrGray = RGB(0x70, 0x70, 0x70);
+  const COLORREF clrHighlightText = RGB(0xFF, 0xFF, 0x00);
+  const COLORREF clrHighlight = look->GetIndexedColor(COLOR_HIGHLIGHT);
+  look->m_clrEditText.SetCustomValue(clrText);
+  look->m_clrEditTextGray.SetCustomValue(clrGray);
+  look->m_clrEditTextHighlight.SetCustomValue(clrHighlightText);
+  Bar bar(ktpBarTypeNormal);
+  CKTPControlComboBox* pCombo = bar.Add<CKTPControlComboBox>(L"Font");
+  pCombo->GetParent()->SetPaintManager(look.p);
+  pCombo->AddString(L"Arial");
+  pCombo->AddString(L"Tahoma");
+  pCombo->SetEditHint(L"Pick one");
+  const CRect rc(4, 4, 90, 24);
+
+  // (edit field, selection, focused, enabled) → the colour the text takes
+  // (none: nothing written) and whether the field is highlighted.
+  const COLORREF kNone = static_cast<COLORREF>(-1);
+  const struct {
+    const char* name;
+    BOOL bDropDown;
+    int nSel;
+    BOOL bFocused, bEnabled;
+    COLORREF clrInk;
+    BOOL bHighlight;
+  } rows[] = {
+      {"selection", FALSE, 1, FALSE, TRUE, clrText, FALSE},
+      {"selection, focused", FALSE, 1, TRUE, TRUE, clrHighlightText, TRUE},
+      {"selection, disabled", FALSE, 1, FALSE, FALSE, clrGray, FALSE},
+      {"no selection: the hint", FALSE, -1, FALSE, TRUE, clrGray, FALSE},
+      {"no selection, focused: no hint", FALSE, -1, TRUE, TRUE, kNone, TRUE},
+      {"no selection, disabled: no hint", FALSE, -1, FALSE, FALSE, kNone, FALSE},
+      {"edit field: its window shows the text", TRUE, 1, TRUE, TRUE, kNone, FALSE},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    pCombo->SetDropDown(row.bDropDown);
+    pCombo->SetCurSel(row.nSel);
+    pCombo->SetFocused(row.bFocused);
+    pCombo->SetEnabled(row.bEnabled);
+    Canvas canvas(100, 30);
+    pCombo->DrawComboText(canvas.DC(), rc);
+    int nText = 0, nGray = 0, nHighlightText = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 100; ++x) {
+        const COLORREF clr = canvas.At(x, y);
+        nText += clr == clrText;
+        nGray += clr == clrGray;
+        nHighlightText += clr == clrHighlightText;
+      }
+    EXPECT_EQ(nText > 0, row.clrInk == clrText);
+    EXPECT_EQ(nGray > 0, row.clrInk == clrGray);
+    EXPECT_EQ(nHighlightText > 0, row.clrInk == clrHighlightText);
+    // The highlight lies one pixel left of the field and one in from top and bottom.
+    EXPECT_EQ(canvas.At(3, 5) == clrHighlight, row.bHighlight);
+    EXPECT_EQ(canvas.At(88, 22) == clrHighlight, row.bHighlight);
+    EXPECT_EQ(canvas.At(89, 10), kPaper);
+    EXPECT_EQ(canvas.At(10, 4), kPaper);
+  }
+}
+
 TEST(CommandBarsFields, EditSubPartsSitAtTheFieldsRightEnd) {
   CKTPControlEdit* pEdit = new CKTPControlEdit();
   pEdit->SetRect(CRect(10, 0, 110, 22));
