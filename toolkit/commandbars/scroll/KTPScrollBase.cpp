@@ -123,12 +123,12 @@ int CKTPScrollBase::HitTest(POINT pt) const {
 // may destroy it: each returns FALSE when it did, and the caller then leaves
 // touching nothing but the loop's own record.
 
-BOOL CKTPScrollBase::Execute(KTPScrollBarTrack& t, int nCommand, int nPosition) {
+BOOL CKTPScrollBase::ExecuteTracked(KTPScrollBarTrack& t, int nCommand, int nPosition) {
   ExecuteScroll(nCommand, nPosition);
   return !t.ownerGone;
 }
 
-BOOL CKTPScrollBase::Invalidate(KTPScrollBarTrack& t) {
+BOOL CKTPScrollBase::InvalidateTracked(KTPScrollBarTrack& t) {
   InvalidateScroll();
   return !t.ownerGone;
 }
@@ -143,13 +143,13 @@ BOOL CKTPScrollBase::UpdateInside(KTPScrollBarTrack& t, POINT pt, BOOL* pbChange
   *pbChanged = bInside != t.inside;
   if (!*pbChanged) return TRUE;
   t.inside = bInside;
-  return Invalidate(t);
+  return InvalidateTracked(t);
 }
 
 BOOL CKTPScrollBase::StartRepeat(KTPScrollBarTrack& t, UINT nPeriod) {
   m_nRepeatPeriod = static_cast<int>(nPeriod);
   t.timerId = ::SetTimer(t.window, KTP_SCROLLBAR_REPEAT_TIMER, nPeriod, nullptr);
-  return Execute(t, t.command, 0);
+  return ExecuteTracked(t, t.command, 0);
 }
 
 BOOL CKTPScrollBase::MoveThumb(KTPScrollBarTrack& t, POINT pt) {
@@ -169,13 +169,13 @@ BOOL CKTPScrollBase::MoveThumb(KTPScrollBarTrack& t, POINT pt) {
   if (t.newPosition != t.lastPosition) {
     const int nPosition = t.newPosition;
     t.lastPosition = nPosition;
-    if (!Execute(t, SB_THUMBTRACK, nPosition)) return FALSE;
+    if (!ExecuteTracked(t, SB_THUMBTRACK, nPosition)) return FALSE;
   }
   // The thumb stays where the pointer put it, not where the position rounds to.
   l.thumbStart = nPixel;
   l.thumbEnd = Saturate(static_cast<LONGLONG>(nPixel) + l.thumbLength);
   t.lastThumbPixel = nPixel;
-  return Invalidate(t);
+  return InvalidateTracked(t);
 }
 
 BOOL CKTPScrollBase::EndScroll(KTPScrollBarTrack& t) {
@@ -183,12 +183,12 @@ BOOL CKTPScrollBase::EndScroll(KTPScrollBarTrack& t) {
   if (::GetCapture() == t.window) ::ReleaseCapture();
   if (t.ownerGone) return FALSE;
   if (t.draggingThumb) {
-    if (!Execute(t, SB_THUMBPOSITION, t.lastPosition) || !Invalidate(t)) return FALSE;
+    if (!ExecuteTracked(t, SB_THUMBPOSITION, t.lastPosition) || !InvalidateTracked(t)) return FALSE;
   } else if (t.timerId != 0) {
     ::KillTimer(t.window, t.timerId);
     t.timerId = 0;
   }
-  return Execute(t, SB_ENDSCROLL, 0);
+  return ExecuteTracked(t, SB_ENDSCROLL, 0);
 }
 
 void CKTPScrollBase::TrackMouse(HWND hWnd, POINT pt, KTPScrollBarLayout* pLayout, BOOL bDirect) {
@@ -256,7 +256,7 @@ void CKTPScrollBase::TrackMouse(HWND hWnd, POINT pt, KTPScrollBarLayout* pLayout
     // With Shift the thumb's middle jumps under the pointer.
     if (bDirect && nPart != ScrollHitThumb) t.grabOffset = -(l.thumbLength / 2);
     ::SetCapture(hWnd);
-    if (!Execute(t, SB_THUMBTRACK, t.lastPosition)) {
+    if (!ExecuteTracked(t, SB_THUMBTRACK, t.lastPosition)) {
       finish(FALSE);
       return;
     }
@@ -268,7 +268,7 @@ void CKTPScrollBase::TrackMouse(HWND hWnd, POINT pt, KTPScrollBarLayout* pLayout
   if (t.draggingThumb) {
     bAlive = MoveThumb(t, pt);
     if (bAlive && ::GetKeyState(VK_LBUTTON) >= 0) bAlive = EndScroll(t);
-    if (bAlive) bAlive = Invalidate(t);
+    if (bAlive) bAlive = InvalidateTracked(t);
   } else {
     t.timerId = 0;
     BOOL bChanged = FALSE;

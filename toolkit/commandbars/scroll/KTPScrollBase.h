@@ -124,8 +124,8 @@ class CKTPScrollBase {
 
  private:
   // Each returns FALSE once the host went away inside a callback.
-  BOOL Execute(KTPScrollBarTrack& t, int nCommand, int nPosition);
-  BOOL Invalidate(KTPScrollBarTrack& t);
+  BOOL ExecuteTracked(KTPScrollBarTrack& t, int nCommand, int nPosition);
+  BOOL InvalidateTracked(KTPScrollBarTrack& t);
   BOOL MoveThumb(KTPScrollBarTrack& t, POINT pt);
   BOOL EndScroll(KTPScrollBarTrack& t);
   // Re-checks whether the pointer is over the pressed part (the page press

@@ -8,3 +8,12 @@ kestro_add_gtest(toolkit_commandbars_scroll_tests
           CommandBarScrollLayoutTest.cpp CommandBarScrollPaintTest.cpp
   LIBS toolkit_commandbars testkit
   KIND unit)
+
+# The scroll-bar control under the real mouse (SendInput): presses, repeats,
+# drags and the scroll codes its parent gets. It moves the shared pointer,
+# so it runs alone.
+kestro_add_gtest(toolkit_commandbars_scroll_input_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          CommandBarScrollCtrlTest.cpp
+  LIBS toolkit_commandbars testkit
+  KIND screen)
