@@ -324,3 +324,41 @@ TEST_F(ScrollBarCtrlInput, ScrollInfoRedrawAndStyleChange) {
   bar.UpdateWindow();
   EXPECT_FALSE(bar.GetLayout().vertical);
 }
+
+// A parent that destroys the bar while it scrolls: the press loop ends at
+// once and touches nothing of the bar again, whether only its window went
+// or the object with it.
+TEST_F(ScrollBarCtrlInput, BarDestroyedInsideThePress) {
+  for (const bool bDeleteObject : {false, true}) {
+    SCOPED_TRACE(bDeleteObject ? "object deleted" : "window destroyed");
+    parent.codes.clear();
+    auto* pBar = new CKTPScrollBarCtrl();
+    ASSERT_TRUE(pBar->Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(20, 20, 37, 220), &parent, 101));
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 99, 10, 0, 0};
+    pBar->SetScrollInfo(&si, TRUE);
+    const HWND hBar = pBar->m_hWnd;
+    parent.onScroll = [&](int nCode, int) {
+      if (nCode != SB_LINEDOWN || !::IsWindow(hBar)) return;
+      if (bDeleteObject) {
+        delete pBar;
+        pBar = nullptr;
+      } else {
+        ::DestroyWindow(hBar);
+      }
+    };
+    ::MoveWindow(hBar, 20, 20, 17, 200, TRUE);
+    POINT pt{8, 190};
+    ::ClientToScreen(hBar, &pt);
+    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(Pump([&] { return !::IsWindow(hBar); }));
+    Release();
+    Pump([] { return false; }, 4);
+    EXPECT_EQ(parent.codes, (Codes{{SB_LINEDOWN, 0}})) << "no end sent for a bar that is gone";
+    EXPECT_EQ(::GetCapture(), nullptr);
+    if (pBar) {
+      EXPECT_FALSE(pBar->IsTracking());
+      delete pBar;
+    }
+  }
+}
