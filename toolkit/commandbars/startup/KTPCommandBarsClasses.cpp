@@ -15,6 +15,8 @@
 #include "toolkit/commandbars/controls/lists/KTPControlWorkspaceActions.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/scroll/KTPScrollBarCtrl.h"
+#include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -47,6 +49,10 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPControlAction),
       RUNTIME_CLASS(CKTPPaintManager),
       RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme),
+      RUNTIME_CLASS(CKTPScrollBarCtrl),
+      RUNTIME_CLASS(CKTPCommandBarScrollBarCtrl),
+      RUNTIME_CLASS(CKTPScrollBarPaintManager),
+      RUNTIME_CLASS(CKTPSliderPaintManager),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }

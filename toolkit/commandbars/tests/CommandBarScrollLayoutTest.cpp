@@ -6,6 +6,7 @@
 
 #include <climits>
 
+#include "toolkit/commandbars/scroll/KTPScrollBarCtrl.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
 #include "toolkit/commandbars/scroll/KTPScrollBase.h"
 
@@ -151,4 +152,31 @@ TEST(ScrollBaseLayout, StripFrameCells) {
   for (const auto& row : rows) EXPECT_EQ(CRect(KTPStripFrameRect(rcFirst, row.nIndex)), CRect(row.rc)) << row.nIndex;
   // A huge index saturates instead of wrapping round.
   EXPECT_EQ(KTPStripFrameRect(rcFirst, INT_MAX).bottom, INT_MAX);
+}
+
+// The control's classes resolve by name at start-up; the control is made
+// by name with its own Windows-look painter.
+TEST(ScrollBarClasses, ResolveByName) {
+  const struct {
+    const char* name;
+    const char* base;
+    bool creatable;
+  } rows[] = {{"CKTPScrollBarCtrl", "CScrollBar", true},
+              {"CKTPCommandBarScrollBarCtrl", "CKTPScrollBarCtrl", true},
+              {"CKTPScrollBarPaintManager", "CObject", false},
+              {"CKTPSliderPaintManager", "CKTPScrollBarPaintManager", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CRuntimeClass* pClass = CRuntimeClass::FromName(row.name);
+    ASSERT_NE(pClass, nullptr);
+    ASSERT_NE(pClass->GetBaseClass(), nullptr);
+    EXPECT_STREQ(pClass->GetBaseClass()->m_lpszClassName, row.base);
+    CObject* pObject = pClass->CreateObject();
+    EXPECT_EQ(pObject != nullptr, row.creatable);
+    if (auto* pBar = dynamic_cast<CKTPScrollBarCtrl*>(pObject)) {
+      EXPECT_NE(dynamic_cast<CKTPScrollBarThemeWindowsUx*>(pBar->GetScrollPainter()), nullptr);
+      EXPECT_FALSE(pBar->GetLayout().vertical) << "horizontal until its style says otherwise";
+    }
+    delete pObject;
+  }
 }
