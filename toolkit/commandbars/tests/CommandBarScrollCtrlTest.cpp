@@ -318,6 +318,24 @@ TEST_F(ScrollBarCtrlInput, ScrollInfoRedrawAndStyleChange) {
   bar.SetScrollPos(70, TRUE);
   EXPECT_EQ(bar.GetLayout().thumbStart, 133);
 
+  // Printing draws the same bar into the DC given.
+  {
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 17, 200);
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    RECT rcAll{0, 0, 17, 200};
+    ::FillRect(hMem, &rcAll, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(::SendMessageW(bar.m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hMem), PRF_CLIENT), 1);
+    int nInk = 0;
+    for (int y = 0; y < 200; y += 5) nInk += ::GetPixel(hMem, 8, y) != RGB(0, 0, 0);
+    EXPECT_GT(nInk, 20);
+    ::SelectObject(hMem, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hMem);
+    ::ReleaseDC(nullptr, hScreen);
+  }
+
   ::SetWindowLongPtrW(bar.m_hWnd, GWL_STYLE, ::GetWindowLongPtrW(bar.m_hWnd, GWL_STYLE) & ~SBS_VERT);
   EXPECT_TRUE(bar.GetLayout().vertical);
   bar.Invalidate(FALSE);

@@ -6,6 +6,7 @@
 
 #include <climits>
 
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarCtrl.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
 #include "toolkit/commandbars/scroll/KTPScrollBase.h"
@@ -176,6 +177,11 @@ TEST(ScrollBarClasses, ResolveByName) {
     if (auto* pBar = dynamic_cast<CKTPScrollBarCtrl*>(pObject)) {
       EXPECT_NE(dynamic_cast<CKTPScrollBarThemeWindowsUx*>(pBar->GetScrollPainter()), nullptr);
       EXPECT_FALSE(pBar->GetLayout().vertical) << "horizontal until its style says otherwise";
+      // The command bars' variant draws with the current look's painter.
+      if (dynamic_cast<CKTPCommandBarScrollBarCtrl*>(pBar))
+        EXPECT_EQ(pBar->GetScrollPainter(), KTPPaintManager()->GetScrollBarPaintManager());
+      else
+        EXPECT_EQ(pBar->GetScrollPainter(), pBar->m_pPainter);
     }
     delete pObject;
   }

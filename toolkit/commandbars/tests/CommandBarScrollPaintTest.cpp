@@ -403,3 +403,43 @@ TEST(ScrollBarPainter, MetricsOfTheBarTheSliderAndThePaintManager) {
   KTPPaintManager()->RefreshMetrics();
   EXPECT_EQ(pPainter->m_cyVScroll, ::GetSystemMetrics(SM_CYVSCROLL));
 }
+
+// A scene for a person to look at (left in the scratch folder): vertical
+// and horizontal bars with the thumb at start, middle and end, a hot arrow,
+// a pressed thumb, a disabled bar and a size box, in the machine's own
+// visual style and classically.
+TEST(ScrollBarPainter, SceneForTheEye) {
+  for (const bool bThemed : {true, false}) {
+    CKTPScrollBarThemeWindowsUx real;
+    real.RefreshMetrics();
+    Painter classic(FALSE);
+    CKTPScrollBarPaintManager* pPainter = bThemed ? static_cast<CKTPScrollBarPaintManager*>(&real) : &classic;
+    Canvas canvas(260, 170);
+    canvas.DC()->FillSolidRect(0, 0, 260, 170, ::GetSysColor(COLOR_BTNFACE));
+    const struct {
+      int nPos, nHot;
+      BOOL bPress, bEnabled;
+    } states[] = {{0, ScrollHitNone, FALSE, TRUE},         {45, ScrollHitNone, FALSE, TRUE},
+                  {80, ScrollHitNone, FALSE, TRUE},        {45, ScrollHitSecondArrow, FALSE, TRUE},
+                  {45, ScrollHitThumb, TRUE, TRUE},        {45, ScrollHitNone, FALSE, FALSE}};
+    int i = 0;
+    for (const auto& s : states) {
+      for (const BOOL bVertical : {TRUE, FALSE}) {
+        const CRect rc = bVertical ? CRect(10 + i * 22, 10, 27 + i * 22, 150) : CRect(150, 10 + i * 22, 250, 27 + i * 22);
+        Bar bar(pPainter, bVertical, rc, 99, 20, s.nPos);
+        bar.m_bEnabled = s.bEnabled;
+        if (s.bPress)
+          bar.Press(s.nHot);
+        else
+          bar.m_layout.hotPart = s.nHot;
+        pPainter->DrawScrollBar(canvas.DC(), &bar);
+      }
+      ++i;
+    }
+    Bar box(pPainter, TRUE, CRect(233, 145, 250, 162), 99, 20, 0);
+    box.m_layout.sizeBox = TRUE;
+    pPainter->DrawScrollBar(canvas.DC(), &box);
+    EXPECT_EQ(canvas.Ink(CRect(0, 0, 260, 170)), 260 * 170);
+    canvas.Save(bThemed ? L"scene-themed.png" : L"scene-classic.png", 3);
+  }
+}
