@@ -253,8 +253,12 @@ void CKTPScrollBase::TrackMouse(HWND hWnd, POINT pt, KTPScrollBarLayout* pLayout
     t.lastPosition = t.newPosition = l.position;
     t.grabOffset = l.thumbStart - c;
     t.draggingThumb = TRUE;
-    // With Shift the thumb's middle jumps under the pointer.
-    if (bDirect && nPart != ScrollHitThumb) t.grabOffset = -(l.thumbLength / 2);
+    // With Shift the thumb's middle jumps under the pointer; what is
+    // pressed from now on is the thumb, not the track.
+    if (bDirect && nPart != ScrollHitThumb) {
+      t.grabOffset = -(l.thumbLength / 2);
+      l.hotPart = ScrollHitThumb;
+    }
     ::SetCapture(hWnd);
     if (!ExecuteTracked(t, SB_THUMBTRACK, t.lastPosition)) {
       finish(FALSE);

@@ -250,8 +250,12 @@ TEST_F(ScrollBarCtrlInput, ThumbDraggedFarSnapsBack) {
 // pixel 120 - 17 / 2 = 112 stands for position 57.
 TEST_F(ScrollBarCtrlInput, ShiftCentresTheThumbOnThePointer) {
   MakeBar();
+  int nPressed = ScrollHitNone;
   parent.onScroll = [&](int nCode, int) {
-    if (nCode == SB_THUMBTRACK && Count(parent.codes, SB_THUMBTRACK) == 2) Release();
+    if (nCode == SB_THUMBTRACK && Count(parent.codes, SB_THUMBTRACK) == 2) {
+      nPressed = bar.GetLayout().hotPart;
+      Release();
+    }
   };
   SendKey(VK_SHIFT, false);
   Press(8, 120);
@@ -259,6 +263,7 @@ TEST_F(ScrollBarCtrlInput, ShiftCentresTheThumbOnThePointer) {
   SendKey(VK_SHIFT, true);
   const Codes expected{{SB_THUMBTRACK, 0}, {SB_THUMBTRACK, 57}, {SB_THUMBPOSITION, 57}, {SB_ENDSCROLL, 0}};
   EXPECT_EQ(parent.codes, expected);
+  EXPECT_EQ(nPressed, ScrollHitThumb) << "the thumb shows pressed, not the track";
   bar.UpdateWindow();
   const KTPScrollBarLayout& l = bar.GetLayout();
   EXPECT_NEAR((l.thumbStart + l.thumbEnd) / 2.0, 120.0, 1.0);
