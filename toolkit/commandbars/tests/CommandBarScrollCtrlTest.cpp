@@ -385,3 +385,41 @@ TEST_F(ScrollBarCtrlInput, BarDestroyedInsideThePress) {
     }
   }
 }
+
+namespace {
+// A host with an animated scroll of its own, as the gallery has.
+class AnimatedBar : public CKTPScrollBarCtrl {
+ public:
+  void OnAnimationTick() override {
+    ticks.push_back(IsTracking());
+    if (ticks.size() == 2) m_bAnimating = FALSE;
+  }
+  std::vector<bool> ticks;  // whether the press was still held at each tick
+};
+}  // namespace
+
+// The animation's ticks reach the host inside the press loop and, while it
+// still animates, after the release too; the loop returns when it stops.
+TEST_F(ScrollBarCtrlInput, AnimationTicksOutliveThePress) {
+  AnimatedBar animated;
+  ASSERT_TRUE(animated.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(60, 20, 77, 220), &parent, 102));
+  SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 99, 10, 0, 0};
+  animated.SetScrollInfo(&si, TRUE);
+  parent.onScroll = [&](int nCode, int) {
+    if (nCode == SB_LINEDOWN && Count(parent.codes, SB_LINEDOWN) == 1) {
+      animated.m_bAnimating = TRUE;
+      ::PostMessageW(animated.m_hWnd, WM_TIMER, KTP_SCROLLBAR_ANIMATION_TIMER, 0);
+      Release();
+    }
+    if (nCode == SB_ENDSCROLL) ::PostMessageW(animated.m_hWnd, WM_TIMER, KTP_SCROLLBAR_ANIMATION_TIMER, 0);
+  };
+  POINT pt{8, 190};
+  ::ClientToScreen(animated.m_hWnd, &pt);
+  SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, pt);
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  ASSERT_TRUE(Pump([&] { return animated.ticks.size() == 2; }));
+  EXPECT_EQ(animated.ticks, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(animated.m_bAnimating);
+  EXPECT_EQ(parent.codes.back(), std::make_pair(SB_ENDSCROLL, 0));
+  animated.DestroyWindow();
+}
