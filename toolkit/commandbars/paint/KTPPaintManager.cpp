@@ -6,6 +6,7 @@
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
+#include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
 
 IMPLEMENT_DYNAMIC(CKTPPaintManager, CKTPCmdTarget)
 
@@ -30,7 +31,9 @@ CKTPPaintManager::CKTPPaintManager() {
 
   // The part painters (gallery, slider, progress, scroll bar, status bar,
   // message bar) and the shadow manager join as their classes are built;
-  // until then their pointers stay null and their getters answer null.
+  // until then their pointers stay null and their getters answer null. The
+  // scroll-bar painter takes no owner.
+  m_pScrollBarPaintManager = new CKTPScrollBarThemeWindowsUx();
 
   // user32 is always mapped in a GUI process; nothing is loaded here.
   if (HMODULE hUser = ::GetModuleHandleW(L"USER32"))
@@ -41,6 +44,8 @@ CKTPPaintManager::CKTPPaintManager() {
 CKTPPaintManager::~CKTPPaintManager() {
   // Part painters are deleted here once they exist (each pointer is still
   // null); the shadow and ribbon painters are reference-counted.
+  delete m_pScrollBarPaintManager;
+  m_pScrollBarPaintManager = nullptr;
   delete m_pThemeStatus;
   m_pThemeStatus = nullptr;
   delete m_pThemeButton;

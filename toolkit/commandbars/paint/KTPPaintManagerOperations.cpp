@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/images/KTPPrimitiveDrawer.h"
@@ -326,4 +327,5 @@ void CKTPPaintManager::RefreshMetrics() {
   // The part painters refresh here, in the order scroll bar, gallery,
   // slider, progress, frame, status bar, message bar, then the status text
   // colour from the visual style and the ribbon painter, as they join.
+  if (m_pScrollBarPaintManager) m_pScrollBarPaintManager->RefreshMetrics();
 }

@@ -18,6 +18,8 @@
 #include "toolkit/commandbars/controls/KTPControlCheckBox.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
+#include "toolkit/commandbars/scroll/KTPScrollBarCtrl.h"
+#include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -54,6 +56,10 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPControlComboBox),
       RUNTIME_CLASS(CKTPControlCheckBox),
       RUNTIME_CLASS(CKTPControlRadioButton),
+      RUNTIME_CLASS(CKTPScrollBarCtrl),
+      RUNTIME_CLASS(CKTPCommandBarScrollBarCtrl),
+      RUNTIME_CLASS(CKTPScrollBarPaintManager),
+      RUNTIME_CLASS(CKTPSliderPaintManager),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }

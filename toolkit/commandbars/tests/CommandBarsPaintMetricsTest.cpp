@@ -325,8 +325,9 @@ TEST(PaintManagerOperations, SmallRulesEveryLookShares) {
   EXPECT_EQ(szCorner, CSize(0, 0));
   EXPECT_EQ(look->GetBarBorderMargins(toolBar.Get()), CRect(2, 2, 2, 2));
   EXPECT_EQ(look->GetPopupIconStripWidth(toolBar.Get()), 0);
-  // The part painters join later; until then none is handed out.
-  EXPECT_EQ(look->GetScrollBarPaintManager(), nullptr);
+  // The scroll-bar painter is the base's own; the other part painters join
+  // later, and until then none is handed out.
+  EXPECT_NE(look->GetScrollBarPaintManager(), nullptr);
   EXPECT_EQ(look->GetFramePaintManager(), nullptr);
   EXPECT_EQ(look->GetRibbonPaintManager(), nullptr);
   EXPECT_NE(look->m_pfnSetLayeredWindowAttributes, nullptr);
