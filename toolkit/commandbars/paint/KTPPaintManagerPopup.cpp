@@ -26,13 +26,17 @@ BOOL HasSeparateCheckColumn(CKTPCommandBar* pBar) {
   return static_cast<CKTPPopupBar*>(pBar)->m_bDoubleGripper;
 }
 
-// The width a single-line text takes as DrawText lays it out.
-int TextWidth(CDC* pDC, const CString& strText, UINT nFormat) {
-  if (!pDC || !pDC->m_hDC || strText.IsEmpty()) return 0;
+// The extent a single-line text takes as DrawText lays it out. The
+// rectangle is read rather than DrawText's answer: with DT_VCENTER some
+// systems answer the offset of the last line, not the text's height.
+CSize TextSize(CDC* pDC, const CString& strText, UINT nFormat) {
+  if (!pDC || !pDC->m_hDC || strText.IsEmpty()) return CSize(0, 0);
   CRect rc(0, 0, 0, 0);
-  pDC->DrawText(strText, &rc, (nFormat & DT_NOPREFIX) | DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
-  return rc.Width();
+  pDC->DrawText(strText, &rc, (nFormat & DT_NOPREFIX) | DT_CALCRECT | DT_SINGLELINE);
+  return rc.Size();
 }
+
+int TextWidth(CDC* pDC, const CString& strText, UINT nFormat) { return TextSize(pDC, strText, nFormat).cx; }
 
 }  // namespace
 
@@ -145,10 +149,9 @@ CSize CKTPPaintManager::DrawPopupBarControl(CDC* pDC, CKTPControl* pControl, BOO
         if (!strShortcut.IsEmpty() && nType == ktpControlButton)
           DrawControlText(pDC, strShortcut, rcShortcut, DT_RIGHT, TRUE, bSelected, bEnabled);
       }
-      nCaptionWidth = TextWidth(pMeasureDC, strCaption, nNoPrefix);
-      nCaptionHeight = strCaption.IsEmpty() ? 0 : DrawControlText(pMeasureDC, strCaption, CRect(0, 0, 0, 0),
-                                                                  DT_END_ELLIPSIS | nNoPrefix, FALSE, bSelected,
-                                                                  bEnabled);
+      const CSize szCaption = TextSize(pMeasureDC, strCaption, nNoPrefix);
+      nCaptionWidth = szCaption.cx;
+      nCaptionHeight = szCaption.cy;
       if (nType == ktpControlButton) nShortcutWidth = TextWidth(pMeasureDC, strShortcut, 0);
     }
     const int d = TextExtent(pMeasureDC, strDescription).cx;
