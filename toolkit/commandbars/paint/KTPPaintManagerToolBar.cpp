@@ -108,6 +108,9 @@ CMeasureDC::~CMeasureDC() = default;
 
 CFontScope::CFontScope(CDC* pDC, CFont* pFont) {
   if (!pDC || !pDC->m_hDC || !pFont || !pFont->GetSafeHandle()) return;
+  // Selecting a font makes the system find it for the DC again; a bar
+  // measures its controls in its own font, mostly the one asked for here.
+  if (::GetCurrentObject(pDC->m_hDC, OBJ_FONT) == pFont->GetSafeHandle()) return;
   m_hDC = pDC->m_hDC;
   m_hOld = ::SelectObject(m_hDC, pFont->GetSafeHandle());
 }

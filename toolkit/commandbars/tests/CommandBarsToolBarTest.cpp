@@ -223,6 +223,10 @@ TEST(ToolBarControls, MeasuringIsDrawing) {
 
   Look look;
   Canvas canvas(360, 200);
+  // Every control once, on a sheet left in the scratch folder to look at.
+  Canvas sheet(720, 400);
+  CPoint ptSheet(4, 4);
+  int nSheetRow = 0;
   const CPoint ptOrigin(10, 10);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -256,6 +260,14 @@ TEST(ToolBarControls, MeasuringIsDrawing) {
     look->DrawControl(canvas.DC(), pControl, TRUE);
     EXPECT_EQ(canvas.InkCount(), nInk) << "the measured box cut its content";
 
+    if (ptSheet.x + sz.cx > 716) ptSheet = CPoint(4, ptSheet.y + nSheetRow + 6), nSheetRow = 0;
+    pControl->SetRect(CRect(ptSheet, sz));
+    pControl->m_bSelected = row.nType == ktpControlButton ? 1 : 0;
+    look->DrawControl(sheet.DC(), pControl, TRUE);
+    pControl->m_bSelected = 0;
+    ptSheet.x += sz.cx + 6;
+    nSheetRow = std::max<int>(nSheetRow, sz.cy);
+
     // Hot, the frame of a tool-bar control is the measured box.
     if (row.nBarType != P && row.nType != ktpControlCheckBox && row.nType != ktpControlRadioButton) {
       canvas.Clear();
@@ -266,6 +278,7 @@ TEST(ToolBarControls, MeasuringIsDrawing) {
       pControl->m_bSelected = 0;
     }
   }
+  testkit::writePng(sheet.Picture(), testkit::makeScratchDir(L"commandbars_toolbar") + L"\\controls.png");
 }
 
 // --- The sizing rules' figures. ---
