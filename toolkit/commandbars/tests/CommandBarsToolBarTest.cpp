@@ -253,10 +253,12 @@ TEST(ToolBarControls, MeasuringIsDrawing) {
 
     // The same content in a larger box: nothing was clipped or shortened.
     // (An image-only popup's glyph is placed from the right edge, nearer
-    // its image in the measured box: its width holds no text to clip.)
+    // its image in the measured box: its width holds no text to clip. A
+    // menu row's split line runs its whole height: rows grow only wider.)
     canvas.Clear();
     const BOOL bFixedWidth = row.nType == ktpControlPopup && row.nStyle == ktpButtonIcon;
-    pControl->SetRect(CRect(ptOrigin, CSize(sz.cx + (bFixedWidth ? 0 : 40), sz.cy + 30)));
+    const BOOL bFixedHeight = row.nBarType == P;
+    pControl->SetRect(CRect(ptOrigin, CSize(sz.cx + (bFixedWidth ? 0 : 40), sz.cy + (bFixedHeight ? 0 : 30))));
     look->DrawControl(canvas.DC(), pControl, TRUE);
     EXPECT_EQ(canvas.InkCount(), nInk) << "the measured box cut its content";
 
