@@ -329,6 +329,26 @@ TEST(ToolBarControls, SizesFollowTheCaptionAndImageRules) {
   }
 }
 
+// With captions below the icons a button is as wide as its caption and 10
+// pixels, as high as the button and the caption, and never narrower than
+// high; a bar docked at the left keeps the caption horizontal under the
+// image, so the button keeps its size.
+TEST(ToolBarControls, CaptionsBelowIconsOnHorizontalAndVerticalBars) {
+  Look look;
+  Canvas canvas(100, 100);
+  for (const int nPosition : {ktpBarTop, ktpBarLeft}) {
+    SCOPED_TRACE(nPosition);
+    Bar bar(ktpBarTypeNormal, nPosition);
+    bar->m_szButtons = CSize(24, 22);
+    bar->m_bTextBelow = TRUE;
+    CKTPControl* pControl = bar.Add(ktpControlButton, L"Print", ktpButtonAutomatic, kIconId);
+    const CSize szText = Extent(canvas.DC(), look->GetRegularFont(), L"Print");
+    const int cy = 22 + szText.cy;
+    EXPECT_EQ(look->DrawControl(canvas.DC(), pControl, FALSE),
+              CSize(std::max(std::max(24, static_cast<int>(szText.cx) + 10), cy), cy));
+  }
+}
+
 // A popup button without image on the menu bar keeps room for the drop-down
 // glyph but does not draw it; on a tool bar the glyph follows the caption.
 TEST(ToolBarControls, MenuBarPopupKeepsRoomForTheGlyphItDoesNotDraw) {
