@@ -99,6 +99,12 @@ CString CKTPControl::GetShortcutText() const {
   return m_strShortcutTextAuto;
 }
 
+CString CKTPControl::GetCustomShortcutText() const {
+  // Actions carry no custom shortcut text of their own.
+  if (!m_strCustomShortcutText.IsEmpty()) return m_strCustomShortcutText;
+  return m_strShortcutTextAuto;
+}
+
 void CKTPControl::SetCaption(LPCWSTR lpszCaption) {
   CString strText;
   if (lpszCaption != nullptr && IS_INTRESOURCE(lpszCaption)) {

@@ -169,6 +169,9 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   int GetChecked() const;
   int GetStyle() const;
   CString GetShortcutText() const;
+  // The shortcut a menu row shows in place of the ordinary one: the custom
+  // text, else the automatic one.
+  CString GetCustomShortcutText() const;
   // The id GetImage looks up: custom, own icon id, the action's, the id.
   int GetIconId() const;
 

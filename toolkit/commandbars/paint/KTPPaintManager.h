@@ -230,8 +230,11 @@ class CKTPPaintManager : public CKTPCmdTarget,
                               BOOL bEnabled, BOOL bVertical);
   virtual int Animate(CDC* pDest, CDC* pSrc, CRect rc, int nAnimation);
   virtual void AnimateMenuExpand(CKTPCommandBar* pBar, CDC* pDest, CDC* pSrc, BOOL bExpandDown);
-  virtual CSize GetButtonSizeWithCaption(CDC* pDC, CKTPControl* pControl, CRect rc, CSize szImage,
-                                         BOOL bCaptionBelow);
+  // The size of a button's caption beside (or, on vertical bars, below) its
+  // image cell szCell, drawing the caption when bDraw; bGlyph adds the
+  // drop-down glyph after the caption.
+  virtual CSize GetButtonSizeWithCaption(CDC* pDC, CKTPControl* pControl, CRect rc, BOOL bDraw, BOOL bGlyph,
+                                         CSize szCell, BOOL bHasImage);
   virtual void AdjustCaptionForRTL(CString& strCaption);
   virtual int GetPopupIconStripWidth(CKTPCommandBar* pBar);
   virtual CKTPControlGalleryPaintManager* GetGalleryPaintManager();

@@ -121,9 +121,6 @@ void CKTPPaintManager::UpdateFontsFrom(const NONCLIENTMETRICSW& ncm) {
   RecreateStandard(m_fontStatus, lfStatus);
 }
 
-int CKTPPaintManager::GetSplitDropDownHeight() { return m_nSplitButtonDropDownHeight; }
-int CKTPPaintManager::GetBaseControlHeight() { return m_nBaseControlHeight; }
-int CKTPPaintManager::GetPopupItemHeight() { return m_nPopupItemHeight; }
 int CKTPPaintManager::GetFontHeight() { return m_nCustomFontHeight; }
 
 void CKTPPaintManager::SetFontHeight(int nHeight) {
@@ -133,27 +130,3 @@ void CKTPPaintManager::SetFontHeight(int nHeight) {
 }
 
 
-int CKTPPaintManager::GetTextOrientation(CKTPControl* pControl) {
-  CKTPCommandBar* pBar = pControl ? pControl->GetParent() : nullptr;
-  const int nPosition = pBar ? pBar->GetPosition() : ktpBarNone;
-  return nPosition == ktpBarLeft || nPosition == ktpBarRight ? 1 : 2;
-}
-
-CFont* CKTPPaintManager::GetControlFont(CKTPControl* pControl) {
-  const BOOL bVertical = GetTextOrientation(pControl) == 1;
-  CKTPCommandBar* pBar = pControl ? pControl->GetParent() : nullptr;
-  if (m_bOverridePopupControlFont && pControl && pControl->GetType() == ktpControlPopup && pBar &&
-      pBar->GetType() == ktpBarTypeMenuBar) {
-    if (m_pPopupControlFont) return m_pPopupControlFont;
-    return bVertical ? static_cast<CFont*>(m_fontVert) : static_cast<CFont*>(m_fontRegular);
-  }
-  const BOOL bBold = pControl && pControl->IsDefaultItem();
-  if (bVertical) return bBold ? static_cast<CFont*>(m_fontVertBold) : static_cast<CFont*>(m_fontVert);
-  return bBold ? static_cast<CFont*>(m_fontRegularBold) : static_cast<CFont*>(m_fontRegular);
-}
-
-CFont* CKTPPaintManager::GetBarFont(CKTPCommandBar* pBar) {
-  const int nPosition = pBar ? pBar->GetPosition() : ktpBarNone;
-  return nPosition == ktpBarLeft || nPosition == ktpBarRight ? static_cast<CFont*>(m_fontVert)
-                                                             : static_cast<CFont*>(m_fontRegular);
-}

@@ -1,6 +1,183 @@
-// Popup-bar controls: menu rows with their icon strip, check marks,
-// shortcut texts, description lines and submenu arrows.
+// Popup-bar controls (menu rows): the icon strip's metrics every look
+// shares, and the text part of a row that every look ends with: the
+// caption, the shortcut at the right, the description line of rows that
+// have one, and the size of the row. The look draws the icon strip, the
+// background, check marks and arrows before it hands over to this part.
+#include <algorithm>
+
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
+#include "toolkit/common/drawing/KTPAuxData.h"
+#include "toolkit/common/system/KTPDpi.h"
 
-CSize CKTPPaintManager::GetPopupControlIconSize(CKTPControl*) { return CSize(16, 16); }
+using namespace ktp_paint_detail;
+
+namespace {
+
+int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
+int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
+
+// The popup bar's separate check column (check marks left of the icons).
+BOOL HasSeparateCheckColumn(CKTPCommandBar* pBar) {
+  if (!pBar || !pBar->IsPopupBar()) return FALSE;
+  return static_cast<CKTPPopupBar*>(pBar)->m_bDoubleGripper;
+}
+
+// The extent a single-line text takes as DrawText lays it out. The
+// rectangle is read rather than DrawText's answer: with DT_VCENTER some
+// systems answer the offset of the last line, not the text's height.
+CSize TextSize(CDC* pDC, const CString& strText, UINT nFormat) {
+  if (!pDC || !pDC->m_hDC || strText.IsEmpty()) return CSize(0, 0);
+  CRect rc(0, 0, 0, 0);
+  pDC->DrawText(strText, &rc, (nFormat & DT_NOPREFIX) | DT_CALCRECT | DT_SINGLELINE);
+  return rc.Size();
+}
+
+int TextWidth(CDC* pDC, const CString& strText, UINT nFormat) { return TextSize(pDC, strText, nFormat).cx; }
+
+}  // namespace
+
+CSize CKTPPaintManager::GetPopupIconCellSize(CKTPCommandBar* pBar) {
+  const CSize szIcon = BarIconSize(pBar);
+  const int nItem = GetPopupItemHeight();
+  return CSize(std::max(nItem, static_cast<int>(szIcon.cx)) + SX(4),
+               std::max(nItem, static_cast<int>(szIcon.cy) + SY(6)));
+}
+
+int CKTPPaintManager::GetPopupIconStripWidth(CKTPCommandBar* pBar) {
+  if (!pBar || pBar->GetType() != ktpBarTypePopup) return 0;
+  const int k = HasSeparateCheckColumn(pBar) ? 2 : 1;
+  return k * GetPopupIconCellSize(pBar).cx + 1;
+}
+
+CSize CKTPPaintManager::GetPopupControlIconSize(CKTPControl* pControl) {
+  if (!pControl) return BarIconSize(nullptr);
+  if (pControl->GetStyle() == ktpButtonIconAndCaptionBelow && BarType(pControl) != ktpBarTypePopup)
+    return BarLargeIconSize(this, ParentBar(pControl), m_bAutoResizeIcons);
+  return ControlIconSize(pControl);
+}
+
+int CKTPPaintManager::GetPopupItemHeight() { return m_nPopupItemHeight; }
+
+void CKTPPaintManager::FillPopupIconStrip(CDC* /*pDC*/, int /*x*/, int /*y*/, int /*cx*/, int /*cy*/,
+                                          BOOL /*bHiddenItems*/) {}
+
+int CKTPPaintManager::DrawControlText(CDC* pDC, const CString& strText, CRect rc, UINT nFormat, BOOL bDraw,
+                                      BOOL bSelected, BOOL bEnabled) {
+  if (!pDC || !pDC->m_hDC) return 0;
+  const UINT nRtl = KTPGetDrawTextRtlFlags();
+  if (!bDraw) return pDC->DrawText(strText, &rc, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
+  if (!bEnabled && !bSelected && m_bEmbossedDisabledText) {
+    const COLORREF clrOld = pDC->SetTextColor(GetIndexedColor(COLOR_BTNHIGHLIGHT));
+    CRect rcEmboss = rc + CPoint(1, 1);
+    pDC->DrawText(strText, &rcEmboss, nFormat | nRtl | DT_SINGLELINE | DT_VCENTER);
+    pDC->SetTextColor(clrOld);
+  }
+  return pDC->DrawText(strText, &rc, nFormat | nRtl | DT_SINGLELINE | DT_VCENTER);
+}
+
+CSize CKTPPaintManager::DrawPopupBarControl(CDC* pDC, CKTPControl* pControl, BOOL bDraw) {
+  if (!pControl) return CSize(0, 0);
+  CMeasureDC measure(pDC);
+  CDC* pMeasureDC = measure.Get();
+  if (!pMeasureDC) return CSize(0, 0);
+  bDraw = bDraw && pDC && pDC->m_hDC;
+  // The look has selected this font already when it drew its part; the
+  // text part selects it too so that it measures alike on its own.
+  CFontScope font(pMeasureDC, GetControlFont(pControl));
+  const int nOldBkMode = bDraw ? pDC->SetBkMode(TRANSPARENT) : 0;
+
+  CKTPCommandBar* pBar = ParentBar(pControl);
+  const CRect r = pControl->GetRect();
+  const int nType = pControl->GetType();
+  const int nStyle = pControl->GetStyle();
+  const BOOL bShowIcon = nStyle != ktpButtonCaption;
+  const CSize szCell = GetPopupIconCellSize(pBar);
+  int nStrip = GetPopupIconStripWidth(pBar) - 1;
+  const BOOL bSelected = pControl->GetSelected() != 0;
+  const BOOL bEnabled = DrawnEnabled(pControl);
+  CString strCaption = pControl->GetCaption();
+  const int nGap = m_nEditLabelGap;
+  int nCellHeight = szCell.cy;
+
+  if (nType == ktpControlLabel) {
+    const BOOL bImage = bShowIcon && pControl->GetImage(ControlIconSize(pControl).cx) != nullptr;
+    if (!m_bOffsetPopupLabelText && !bImage) nStrip = 0;
+    if (nStyle == ktpButtonCaption) nCellHeight = GetPopupItemHeight();
+  }
+  nStrip = std::max(nStrip, 0);
+
+  // The shortcut a row shows: a custom one first.
+  CString strShortcut;
+  if (nType == ktpControlButton || nType == ktpControlCheckBox) {
+    strShortcut = pControl->GetCustomShortcutText();
+    if (strShortcut.IsEmpty()) strShortcut = pControl->GetShortcutText();
+  }
+
+  CRect rcCaption(r.left + nStrip + nGap, r.top, r.right, r.bottom);
+  CRect rcShortcut(r.left + SX(8) + nStrip, r.top, r.right - SX(19), r.bottom);
+
+  const BOOL bCues = pBar ? pBar->ShowsKeyboardCues() : TRUE;
+  UINT nNoPrefix = 0;
+  if (!bCues) {
+    StripMnemonics(strCaption);
+    nNoPrefix = DT_NOPREFIX;
+  }
+
+  auto reduceCaption = [&](CDC* pTextDC) {
+    if (nType == ktpControlButton && !strShortcut.IsEmpty())
+      rcCaption.right -= TextWidth(pTextDC, strShortcut, 0) + SX(19);
+    else if (nType == ktpControlPopup || nType == ktpControlButtonPopup)
+      rcCaption.right -= szCell.cx;
+    else if (nType == ktpControlSplitButtonPopup)
+      rcCaption.right -= m_nSplitButtonPopupWidth;
+  };
+
+  CSize sz;
+  const CString strDescription = pControl->GetDescription();
+  if (nStyle == 5 && !strDescription.IsEmpty()) {
+    int nCaptionWidth = 0, nCaptionHeight = 0, nShortcutWidth = 0;
+    {
+      CFontScope bold(pMeasureDC, GetRegularBoldFont());
+      if (bDraw) {
+        reduceCaption(pDC);
+        rcCaption.bottom = rcShortcut.bottom = rcCaption.top + TextExtent(pDC, CString(L" ")).cy + SY(10);
+        DrawControlText(pDC, strCaption, rcCaption, DT_END_ELLIPSIS | nNoPrefix, TRUE, bSelected, bEnabled);
+        if (!strShortcut.IsEmpty() && nType == ktpControlButton)
+          DrawControlText(pDC, strShortcut, rcShortcut, DT_RIGHT, TRUE, bSelected, bEnabled);
+      }
+      const CSize szCaption = TextSize(pMeasureDC, strCaption, nNoPrefix);
+      nCaptionWidth = szCaption.cx;
+      nCaptionHeight = szCaption.cy;
+      if (nType == ktpControlButton) nShortcutWidth = TextWidth(pMeasureDC, strShortcut, 0);
+    }
+    const int d = TextExtent(pMeasureDC, strDescription).cx;
+    CRect rcTwoLines(0, 0, (SX(20) + d) / 2, 0);
+    pMeasureDC->DrawText(CString(L"1\n2"), &rcTwoLines, DT_CALCRECT | DT_WORDBREAK);
+    sz.cx = std::max(SX(32) + nGap + nCaptionWidth + nShortcutWidth + nStrip, SX(32) + nGap + d / 2 + nStrip);
+    sz.cy = std::max(nCellHeight, nCaptionHeight + rcTwoLines.Height() + SY(19));
+    if (bDraw) {
+      // The description wraps below the caption in the row's own font.
+      CRect rcDescription(rcCaption.left, rcCaption.bottom - SY(2), r.right - SX(10), r.bottom);
+      pDC->DrawText(strDescription, &rcDescription, DT_WORDBREAK | DT_NOPREFIX | KTPGetDrawTextRtlFlags());
+    }
+  } else {
+    if (bDraw) {
+      reduceCaption(pDC);
+      DrawControlText(pDC, strCaption, rcCaption, DT_END_ELLIPSIS | nNoPrefix, TRUE, bSelected, bEnabled);
+      if (!strShortcut.IsEmpty())
+        DrawControlText(pDC, strShortcut, rcShortcut, DT_RIGHT, TRUE, bSelected, bEnabled);
+    }
+    const int nCaptionWidth = TextWidth(pMeasureDC, strCaption, nNoPrefix);
+    const int nShortcutWidth = TextWidth(pMeasureDC, strShortcut, 0);
+    sz = CSize(SX(32) + nGap + nCaptionWidth + nShortcutWidth + nStrip, nCellHeight);
+  }
+
+  if (pControl->GetWidth() > 0) sz.cx = pControl->GetWidth();
+  if (pControl->GetHeight() > 0) sz.cy = pControl->GetHeight();
+  if (bDraw) pDC->SetBkMode(nOldBkMode);
+  return sz;
+}

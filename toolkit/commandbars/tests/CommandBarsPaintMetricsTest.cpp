@@ -249,52 +249,53 @@ TEST(PaintManagerOperations, DrawControlDispatchesByControlTypeThenBarType) {
   pLook->InternalRelease();
 }
 
-// Until the classic look's drawing lands the base measures a control from
-// its caption (mnemonics removed, the shortcut apart), its icon cell and
-// fixed margins; measuring draws nothing.
+// The base measures a control from its caption (mnemonics removed, the
+// shortcut apart), its bar's button size (the icon and 3 pixels each side
+// when the bar sets none) and fixed margins; measuring draws nothing.
 TEST(PaintManagerOperations, PlainMeasuringOfToolBarAndPopupControls) {
   Look look;
   CDC dc;
   ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
-  auto textWidth = [&](CKTPControl* pControl, LPCWSTR lpszText) {
+  auto text = [&](CKTPControl* pControl, LPCWSTR lpszText) {
     CFont* pOld = dc.SelectObject(look->GetControlFont(pControl));
-    const int cx = dc.GetTextExtent(CString(lpszText)).cx;
+    const CSize sz = dc.GetTextExtent(CString(lpszText));
     dc.SelectObject(pOld);
-    return cx;
+    return sz;
   };
-  const int nBase = look->GetBaseControlHeight();
-  const int nTall = std::max(nBase, 22);  // a 16-pixel icon and 6 of margin
 
   {
     Bar bar(ktpBarTypeNormal, ktpBarTop);
+    const CSize szButton(22, 22);  // the 16-pixel system icon and 3 pixels each side
     CKTPControl* pCaption = bar.Add(ktpControlButton, L"&Open", ktpButtonCaption);
-    EXPECT_EQ(look->DrawControl(&dc, pCaption, FALSE), CSize(std::max(textWidth(pCaption, L"Open") + 8, nBase), nTall));
+    const CSize szOpen = text(pCaption, L"Open");
+    EXPECT_EQ(look->DrawControl(&dc, pCaption, FALSE),
+              CSize(szOpen.cx + 8, std::max(static_cast<int>(szButton.cy), static_cast<int>(szOpen.cy) + 6)));
 
     CKTPControl* pIcon = bar.Add(ktpControlButton, L"Open", ktpButtonIcon);
-    const CSize szIcon = look->DrawControl(&dc, pIcon, FALSE);
-    EXPECT_EQ(szIcon, CSize(std::max(23, nBase), nTall));
+    EXPECT_EQ(look->DrawControl(&dc, pIcon, FALSE), szButton);
 
     CKTPControl* pSplit = bar.Add(ktpControlSplitButtonPopup, L"Open", ktpButtonIcon);
-    EXPECT_EQ(look->DrawControl(&dc, pSplit, FALSE).cx, szIcon.cx + look->m_nSplitButtonDropDownWidth + 1);
+    EXPECT_EQ(look->DrawControl(&dc, pSplit, FALSE).cx, szButton.cx + look->m_nSplitButtonDropDownWidth);
 
     CKTPControl* pWide = bar.Add(ktpControlButton, L"Open", ktpButtonIcon);
     pWide->SetWidth(57);
     EXPECT_EQ(look->DrawControl(&dc, pWide, FALSE).cx, 57);
   }
   {
-    // Docked left, lengths run down the bar.
+    // Docked left, the control's own width runs down the bar.
     Bar bar(ktpBarTypeNormal, ktpBarLeft);
     CKTPControl* pIcon = bar.Add(ktpControlButton, L"Open", ktpButtonIcon);
-    EXPECT_EQ(look->DrawControl(&dc, pIcon, FALSE), CSize(nTall, std::max(23, nBase)));
+    pIcon->SetWidth(40);
+    EXPECT_EQ(look->DrawControl(&dc, pIcon, FALSE), CSize(22, 40));
   }
   {
     Bar bar(ktpBarTypePopup, ktpBarPopup);
     CKTPControl* pItem = bar.Add(ktpControlButton, L"&Save\tCtrl+S");
     const int nStrip = look->GetPopupIconStripWidth(bar.Get());
-    EXPECT_EQ(nStrip, look->GetPopupIconCellSize(bar.Get()).cx);
+    EXPECT_EQ(nStrip, look->GetPopupIconCellSize(bar.Get()).cx + 1);
     const CSize sz = look->DrawControl(&dc, pItem, FALSE);
-    EXPECT_EQ(sz.cx, nStrip + 8 + textWidth(pItem, L"Save") + 24 + textWidth(pItem, L"Ctrl+S") + 16);
-    EXPECT_GE(sz.cy, look->GetPopupItemHeight());
+    EXPECT_EQ(sz.cx, 32 + look->m_nEditLabelGap + text(pItem, L"Save").cx + text(pItem, L"Ctrl+S").cx + nStrip - 1);
+    EXPECT_EQ(sz.cy, look->GetPopupIconCellSize(bar.Get()).cy);
   }
 }
 
