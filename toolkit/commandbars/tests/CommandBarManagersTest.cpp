@@ -209,6 +209,7 @@ TEST_F(ManagersTest, ABarThatStaysTrackedIsToldOnceThenDropped) {
   EXPECT_EQ(m_bar2.m_nTrackLost, 1);
   EXPECT_EQ(KTPMouseManager()->GetTrackedCount(), 0);
 
+  m_bar1.CKTPCommandBar::OnTrackLost();  // let it start again
   TrackBoth();
   KTPMouseManager()->SendTrackLost();
   EXPECT_EQ(m_bar1.m_nTrackLost, 1);

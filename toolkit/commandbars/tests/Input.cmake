@@ -7,3 +7,11 @@ kestro_add_gtest(toolkit_commandbars_input_tests
           CommandBarHookManagerTest.cpp CommandBarManagersTest.cpp
   LIBS toolkit_commandbars
   KIND unit)
+
+# The hook manager and the skin objects leaving one window in either order
+# (a program of its own: the skin manager's creation hook sees every window).
+kestro_add_gtest(toolkit_commandbars_hook_skin_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          CommandBarHookSkinTest.cpp
+  LIBS toolkit_commandbars toolkit_skin
+  KIND unit)
