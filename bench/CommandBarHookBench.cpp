@@ -78,7 +78,28 @@ void SendMany(HWND hWnd) {
   bench::keep(&sum);
 }
 
+// The least any subclasser costs: a procedure that only calls the one it
+// replaced.
+WNDPROC g_pfnBarePrevious = nullptr;
+LRESULT CALLBACK BareSubclassProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  return ::CallWindowProcW(g_pfnBarePrevious, hWnd, nMessage, wParam, lParam);
+}
+
 }  // namespace
+
+// For reading the figures above: what the system's CallWindowProcW alone
+// adds to a message.
+KESTRO_BENCH_FIGURE(commandbars_hook_bare_subclass_vs_plain) {
+  const HWND hBare = CreatePlainWindow();
+  g_pfnBarePrevious = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(hBare, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BareSubclassProc)));
+  const HWND hPlain = CreatePlainWindow();
+  bench::Result result = bench::compare(kMessages, [&] { SendMany(hBare); }, [&] { SendMany(hPlain); }, 9);
+  ::DestroyWindow(hPlain);
+  ::DestroyWindow(hBare);
+  result.note = "a subclasser that only calls CallWindowProcW / the window unsubclassed: the floor of any subclassing";
+  return result;
+}
 
 KESTRO_BENCH_FIGURE(commandbars_hook_message_among_20_vs_plain) {
   Start();

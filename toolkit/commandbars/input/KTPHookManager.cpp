@@ -7,7 +7,6 @@
 #include "toolkit/common/core/KTPBarrier.h"
 #include "toolkit/common/core/KTPSingleton.h"
 #include "toolkit/common/core/KTPSubclassChain.h"
-#include "toolkit/common/core/KTPSynchronized.h"
 
 int CKTPHookManagerHookAble::OnHookMessage(HWND, UINT, WPARAM&, LPARAM&, LRESULT&) { return 0; }
 int CKTPHookManagerHookAble::OnHookMessageReserved(HWND, UINT, WPARAM&, LPARAM&, LRESULT&) { return 0; }
@@ -147,11 +146,37 @@ class CCurrentMessageScope {
 
 // The sinks behind one lock. Hash maps that grow with their contents: a
 // message costs one look-up whether twenty windows are subclassed or
-// thousands.
+// thousands. The lock is never held while a client or the system runs
+// anything of ours (clients are called, windows unsubclassed and hooks
+// removed outside it), so clients may attach and detach from their own
+// callbacks; a message's look-up takes it shared, the only cost every
+// message pays.
 struct CKTPHookManager::CMaps {
-  CKTPSpinLock lock;
+  SRWLOCK lock = SRWLOCK_INIT;
   std::unordered_map<HWND, CHookSink*> windows;
   std::unordered_map<DWORD, CHookSink*> threads[kHookSlots];
+};
+
+class CSharedGuard {
+ public:
+  explicit CSharedGuard(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockShared(&m_lock); }
+  ~CSharedGuard() { ::ReleaseSRWLockShared(&m_lock); }
+  CSharedGuard(const CSharedGuard&) = delete;
+  CSharedGuard& operator=(const CSharedGuard&) = delete;
+
+ private:
+  SRWLOCK& m_lock;
+};
+
+class CExclusiveGuard {
+ public:
+  explicit CExclusiveGuard(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockExclusive(&m_lock); }
+  ~CExclusiveGuard() { ::ReleaseSRWLockExclusive(&m_lock); }
+  CExclusiveGuard(const CExclusiveGuard&) = delete;
+  CExclusiveGuard& operator=(const CExclusiveGuard&) = delete;
+
+ private:
+  SRWLOCK& m_lock;
 };
 
 // Holds one reference on a sink for a scope.
@@ -173,7 +198,7 @@ CKTPHookManager::CKTPHookManager() : m_pMaps(new CMaps) { m_pMaps->windows.reser
 CKTPHookManager::~CKTPHookManager() {
   std::vector<CHookSink*> sinks;
   {
-    CKTPSpinLockGuard guard(m_pMaps->lock);
+    CExclusiveGuard guard(m_pMaps->lock);
     for (auto& entry : m_pMaps->windows) sinks.push_back(entry.second);
     m_pMaps->windows.clear();
   }
@@ -189,7 +214,7 @@ CKTPHookManager::~CKTPHookManager() {
 CKTPHookManager* KTPHookManager() { return Holder().GetInstance(); }
 
 CKTPHookManager::CHookSink* CKTPHookManager::LookupWindow(HWND hWnd, BOOL bAddRef) {
-  CKTPSpinLockGuard guard(m_pMaps->lock);
+  CSharedGuard guard(m_pMaps->lock);
   auto it = m_pMaps->windows.find(hWnd);
   if (it == m_pMaps->windows.end()) return nullptr;
   if (bAddRef) it->second->AddRef();
@@ -199,7 +224,7 @@ CKTPHookManager::CHookSink* CKTPHookManager::LookupWindow(HWND hWnd, BOOL bAddRe
 void CKTPHookManager::SetHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
   if (!pHook || !::IsWindow(hWnd)) return;
   {
-    CKTPSpinLockGuard guard(m_pMaps->lock);
+    CExclusiveGuard guard(m_pMaps->lock);
     auto it = m_pMaps->windows.find(hWnd);
     if (it != m_pMaps->windows.end()) {
       if (it->second->Contains(pHook)) return;
@@ -234,7 +259,7 @@ BOOL CKTPHookManager::SetThreadHook(int idHook, CKTPHookManagerHookAble* pHook, 
   if (!pHook || !pfnEntry) return FALSE;
   if (dwThreadId == 0) dwThreadId = ::GetCurrentThreadId();
   {
-    CKTPSpinLockGuard guard(m_pMaps->lock);
+    CExclusiveGuard guard(m_pMaps->lock);
     auto& map = m_pMaps->threads[SlotOf(idHook)];
     auto it = map.find(dwThreadId);
     CHookSink* pSink = it != map.end() ? it->second : nullptr;
@@ -255,7 +280,7 @@ BOOL CKTPHookManager::SetThreadHook(int idHook, CKTPHookManagerHookAble* pHook, 
 
 void CKTPHookManager::ForgetSink(CHookSink* pSink) {
   {
-    CKTPSpinLockGuard guard(m_pMaps->lock);
+    CExclusiveGuard guard(m_pMaps->lock);
     if (pSink->m_hWnd) {
       auto it = m_pMaps->windows.find(pSink->m_hWnd);
       if (it == m_pMaps->windows.end() || it->second != pSink) return;  // someone else took it out
@@ -282,7 +307,7 @@ void CKTPHookManager::RemoveHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
 BOOL CKTPHookManager::RemoveHookAble(CHookSink* pSink, CKTPHookManagerHookAble* pHook) {
   BOOL bEmpty = FALSE;
   {
-    CKTPSpinLockGuard guard(m_pMaps->lock);
+    CExclusiveGuard guard(m_pMaps->lock);
     auto& clients = pSink->m_clients;
     size_t i = 0;
     while (i < clients.size() && clients[i] != pHook) ++i;
@@ -307,7 +332,7 @@ void CKTPHookManager::RemoveAll(CKTPHookManagerHookAble* pHook) {
 void CKTPHookManager::RemoveAllFrom(CKTPHookManagerHookAble* pHook) {
   std::vector<CHookSink*> sinks;
   {
-    CKTPSpinLockGuard guard(m_pMaps->lock);
+    CExclusiveGuard guard(m_pMaps->lock);
     for (auto& entry : m_pMaps->windows) {
       if (entry.second->Contains(pHook)) {
         entry.second->AddRef();
@@ -351,7 +376,7 @@ void CKTPHookManager::RemoveWindowSink(HWND hWnd, BOOL bDestroyed) {
 void CKTPHookManager::RemoveThreadHooks(int idHook) {
   std::vector<CHookSink*> sinks;
   {
-    CKTPSpinLockGuard guard(m_pMaps->lock);
+    CExclusiveGuard guard(m_pMaps->lock);
     auto& map = m_pMaps->threads[SlotOf(idHook)];
     for (auto& entry : map) sinks.push_back(entry.second);
     map.clear();
@@ -412,7 +437,7 @@ LRESULT CKTPHookManager::DispatchHook(int idHook, int nCode, WPARAM wParam, LPAR
     if (!pManager) return;
     CHookSink* pSink = nullptr;
     {
-      CKTPSpinLockGuard guard(pManager->m_pMaps->lock);
+      CSharedGuard guard(pManager->m_pMaps->lock);
       auto& map = pManager->m_pMaps->threads[SlotOf(idHook)];
       auto it = map.find(::GetCurrentThreadId());
       if (it == map.end()) return;
@@ -448,7 +473,7 @@ LRESULT CKTPHookManager::Default() {
 }
 
 int CKTPHookManager::GetWindowClientCount(HWND hWnd) {
-  CKTPSpinLockGuard guard(m_pMaps->lock);
+  CSharedGuard guard(m_pMaps->lock);
   auto it = m_pMaps->windows.find(hWnd);
   return it == m_pMaps->windows.end() ? 0 : static_cast<int>(it->second->m_clients.size());
 }
@@ -456,7 +481,7 @@ int CKTPHookManager::GetWindowClientCount(HWND hWnd) {
 int CKTPHookManager::GetThreadClientCount(int idHook, DWORD dwThreadId) {
   if (!EntryOf(idHook)) return 0;
   if (dwThreadId == 0) dwThreadId = ::GetCurrentThreadId();
-  CKTPSpinLockGuard guard(m_pMaps->lock);
+  CSharedGuard guard(m_pMaps->lock);
   auto& map = m_pMaps->threads[SlotOf(idHook)];
   auto it = map.find(dwThreadId);
   return it == map.end() ? 0 : static_cast<int>(it->second->m_clients.size());
