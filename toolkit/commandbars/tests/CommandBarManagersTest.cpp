@@ -216,6 +216,38 @@ TEST_F(ManagersTest, ABarThatStaysTrackedIsToldOnceThenDropped) {
   EXPECT_EQ(KTPMouseManager()->GetTrackedCount(), 0);
 }
 
+// Mouse locks: a press inside a locked bar ends the unlocked bars after the
+// first one (a focused edit in a menu keeps its own popup, closes the rest).
+TEST_F(ManagersTest, MouseLocksAndPressesInALockedBar) {
+  CKTPMouseManager* pManager = KTPMouseManager();
+  EXPECT_FALSE(pManager->IsMouseLocked(nullptr)) << "nothing tracked: nothing locked";
+  TrackBoth();
+  EXPECT_TRUE(pManager->IsMouseLocked(nullptr));
+  EXPECT_FALSE(pManager->IsMouseLocked(&m_bar1));
+  pManager->LockMouseMove(TRUE);
+  EXPECT_TRUE(pManager->IsMouseLocked(&m_bar1));
+  EXPECT_EQ(pManager->GetMouseLockCount(&m_bar2), 1);
+  m_bar2.SetTrackingMode(0, TRUE, FALSE);
+  EXPECT_EQ(pManager->GetMouseLockCount(&m_bar2), 0) << "leaving tracking drops the count";
+  m_bar2.SetTrackingMode(1, FALSE, FALSE);  // unlocked, after a locked first bar
+  MSG msg{};
+  msg.message = WM_LBUTTONDOWN;
+  SetCursorPos(CenterOf(kBar2Rect).x, CenterOf(kBar2Rect).y);
+  EXPECT_FALSE(pManager->PreviewButtonDown(&m_bar2, &msg)) << "a press in an unlocked tracked bar";
+  SetCursorPos(CenterOf(kBar1Rect).x, CenterOf(kBar1Rect).y);
+  EXPECT_TRUE(pManager->PreviewButtonDown(&m_bar2, &msg)) << "a press in a locked bar leaves an unlocked loop";
+  SetCursorPos(CenterOf(kSiteRect).x, CenterOf(kSiteRect).y);
+  EXPECT_TRUE(pManager->PreviewButtonDown(&m_bar2, &msg)) << "a press outside";
+  msg.message = WM_MOUSEMOVE;
+  EXPECT_FALSE(pManager->PreviewButtonDown(&m_bar2, &msg));
+
+  MouseAt(CenterOf(kBar1Rect), MOUSEEVENTF_LEFTDOWN);
+  MouseAt(CenterOf(kBar1Rect), MOUSEEVENTF_LEFTUP);
+  EXPECT_TRUE(pManager->IsTrackedBar(&m_bar1)) << "the locked bar stays";
+  EXPECT_FALSE(pManager->IsTrackedBar(&m_bar2)) << "the unlocked one after it goes";
+  pManager->LockMouseMove(FALSE);
+}
+
 namespace {
 
 // A keyboard client that answers a fixed value and counts the keys it saw.
@@ -376,4 +408,70 @@ TEST(KTPKeyboardKeys, AcceleratorsAgainstKeysOverSeveralLayouts) {
   EXPECT_EQ(KTPVkKeyScan(0x20AC), 0);
   KTPSetKeyboardLayoutFunctions(nullptr);
   EXPECT_EQ(KTPVkKeyScan(L'q'), L'Q') << "the system's layout again";
+}
+
+// ---- emulated mouse leave ------------------------------------------------------------------
+
+namespace {
+
+int g_nMouseLeaves = 0;
+LRESULT CALLBACK LeaveProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == WM_MOUSELEAVE) ++g_nMouseLeaves;
+  return DefWindowProcW(hWnd, nMessage, wParam, lParam);
+}
+
+HWND CreateLeaveWindow(DWORD dwStyle, HWND hParent, RECT rc) {
+  static const ATOM atom = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &LeaveProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KtpMouseLeaveWindow";
+    return RegisterClassW(&wc);
+  }();
+  (void)atom;
+  return CreateWindowExW(0, L"KtpMouseLeaveWindow", L"", dwStyle | WS_VISIBLE, rc.left, rc.top, rc.right - rc.left,
+                         rc.bottom - rc.top, hParent, nullptr, nullptr, nullptr);
+}
+
+// Long enough for a few 50 ms ticks.
+void PumpTicks() {
+  for (int i = 0; i < 4; ++i) Pump();
+}
+
+}  // namespace
+
+TEST(KTPMouseManagerLeave, LeaveComesWhenTheCursorIsOutOrTheTopWindowInactive) {
+  const RECT rcTop{100, 400, 300, 500};
+  const HWND hTop = CreateLeaveWindow(WS_POPUP, nullptr, rcTop);
+  const HWND hChild = CreateLeaveWindow(WS_CHILD, hTop, RECT{10, 10, 110, 60});
+  const HWND hOther = CreateLeaveWindow(WS_POPUP, nullptr, RECT{500, 400, 600, 500});
+  const POINT ptInChild{100 + 30, 400 + 30};
+  struct Case {
+    const char* name;
+    HWND hTracked;
+    HWND hForeground;
+    POINT ptCursor;
+    int nLeaves;
+  };
+  const Case cases[] = {
+      {"a child of the active window under the cursor", hChild, hTop, ptInChild, 0},
+      {"a child of an inactive window, cursor over it", hChild, hOther, ptInChild, 1},
+      {"a top-level window under the cursor, inactive", hTop, hOther, ptInChild, 0},
+      {"the cursor elsewhere", hTop, hTop, POINT{550, 450}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetForegroundWindow(c.hForeground);
+    SetCursorPos(c.ptCursor.x, c.ptCursor.y);
+    Pump();
+    g_nMouseLeaves = 0;
+    KTPMouseManager()->TrackMouseLeave(c.hTracked);
+    PumpTicks();
+    EXPECT_EQ(g_nMouseLeaves, c.nLeaves);
+    EXPECT_EQ(KTPMouseManager()->GetMouseLeaveWindow(), c.nLeaves ? nullptr : c.hTracked);
+    KTPMouseManager()->TrackMouseLeave(nullptr);  // the tracked window, if still tracked, is told at once
+    EXPECT_EQ(g_nMouseLeaves, 1);
+  }
+  DestroyWindow(hOther);
+  DestroyWindow(hTop);
 }
