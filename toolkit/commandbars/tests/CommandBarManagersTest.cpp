@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -324,6 +325,27 @@ TEST_F(ManagersTest, LosingActivationEndsTracking) {
   EXPECT_EQ(KTPMouseManager()->GetTrackedCount(), 2);
   SendMessageW(m_hSite, WM_ACTIVATEAPP, FALSE, 0);
   EXPECT_EQ(KTPMouseManager()->GetTrackedCount(), 0);
+
+  // The real thing: a window of another thread comes to the front.
+  TrackBoth();
+  HANDLE hReady = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HWND hOther = nullptr;
+  DWORD dwOther = 0;
+  std::thread other([&] {
+    dwOther = GetCurrentThreadId();
+    hOther = CreateTopWindow(L"KtpManagersOtherThread", 0, kOtherRect);
+    SetEvent(hReady);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  });
+  WaitForSingleObject(hReady, 10000);
+  SetForegroundWindow(hOther);
+  Pump();
+  EXPECT_EQ(KTPMouseManager()->GetTrackedCount(), 0) << "another thread's window took the activation";
+  PostMessageW(hOther, WM_CLOSE, 0, 0);
+  PostThreadMessageW(dwOther, WM_QUIT, 0, 0);
+  other.join();
+  CloseHandle(hReady);
   KTPKeyboardManager()->UnhookKeyboard(&client);
 }
 
