@@ -27,9 +27,12 @@ void CopyRectInto(CDC& dcWork, CBitmap& to, CDC* pFrom, const CRect& rc) {
   dcWork.SelectObject(pOld);
 }
 
-void CopyRectOut(CDC& dcWork, CBitmap& from, CDC* pTo, const CRect& rc) {
+// Copies a bitmap to rc of pTo: from its (0, 0), or from rc itself for a
+// bitmap of the whole client area.
+void CopyRectOut(CDC& dcWork, CBitmap& from, CDC* pTo, const CRect& rc, BOOL bSameCoordinates = FALSE) {
   CBitmap* pOld = dcWork.SelectObject(&from);
-  pTo->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcWork, 0, 0, SRCCOPY);
+  pTo->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcWork, bSameCoordinates ? rc.left : 0,
+              bSameCoordinates ? rc.top : 0, SRCCOPY);
   dcWork.SelectObject(pOld);
 }
 
@@ -127,7 +130,7 @@ void CKTPCommandBarAnimation::DrawFrame(CDC* pDC, CAnimateInfo* pInfo) {
   CDC dcWork;
   if (dcWork.CreateCompatibleDC(pDC)) {
     if (pInfo->nStep >= kFrames) {
-      if (HasCache()) CopyRectOut(dcWork, m_bmpCache, pDC, rc);
+      if (HasCache()) CopyRectOut(dcWork, m_bmpCache, pDC, rc, TRUE);
     } else {
       const BYTE nAlpha = static_cast<BYTE>(pInfo->nStep * 255 / kFrames);
       CBitmap bmpFrame;
@@ -187,6 +190,25 @@ void CKTPCommandBarAnimation::RemoveAnimations() {
   }
 }
 
+void CKTPCommandBarAnimation::FinishAnimations() {
+  // The window outside the paint's own rectangle still shows a half-blended
+  // frame of each fade: the new picture replaces it now, from the cache when
+  // there is one, else through another paint.
+  HWND hWnd = m_pBar->GetSafeHwnd();
+  if (hWnd && !m_animations.empty()) {
+    CClientDC dcClient(m_pBar);
+    CDC dcWork;
+    const BOOL bCopy = HasCache() && dcWork.CreateCompatibleDC(&dcClient);
+    for (const std::unique_ptr<CAnimateInfo>& pInfo : m_animations) {
+      if (bCopy)
+        CopyRectOut(dcWork, m_bmpCache, &dcClient, pInfo->rc, TRUE);
+      else
+        ::InvalidateRect(hWnd, &pInfo->rc, FALSE);
+    }
+  }
+  RemoveAnimations();
+}
+
 void CKTPCommandBarAnimation::Reset() {
   m_bmpCache.DeleteObject();
   RemoveAnimations();
@@ -213,7 +235,7 @@ void CKTPCommandBarAnimation::OnPaint(CPaintDC& dc) {
       CKTPBufferDC dcBuffer(dc);
       m_pBar->DrawCommandBar(&dcBuffer, rcPaint);
     }
-    RemoveAnimations();
+    FinishAnimations();
   } else if (m_bRedrawPending) {
     CDC dcCache;
     BOOL bReady = dcCache.CreateCompatibleDC(&dc);
@@ -233,7 +255,7 @@ void CKTPCommandBarAnimation::OnPaint(CPaintDC& dc) {
       m_bmpCache.DeleteObject();
       m_pBar->DrawCommandBar(&dc, rcPaint);
     }
-    RemoveAnimations();
+    FinishAnimations();
   } else {
     CDC dcCache;
     if (dcCache.CreateCompatibleDC(&dc)) CopyRectOut(dcCache, m_bmpCache, &dc, rcClient);

@@ -78,6 +78,8 @@ class CKTPCommandBarAnimation {
   void DrawFrame(CDC* pDC, CAnimateInfo* pInfo);
   void ExcludeRect(LPCRECT lpRect, BOOL bAddExclusion);
   void RemoveAnimations();
+  // RemoveAnimations after putting the new picture over each fade's rectangle.
+  void FinishAnimations();
 
   CKTPCommandBar* m_pBar;
   CBitmap m_bmpCache;
