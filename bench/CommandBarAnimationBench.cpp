@@ -4,7 +4,7 @@
 // parallel loop against the same loop on the calling thread alone: goal
 // <= 0.5 with 8 cores and <= 1 with 2 (run the program under a 2-processor
 // affinity for that). Below some size the calling thread alone wins; the
-// sweep figure shows where, which is where KTP_PIXELPASS_GRAIN is set.
+// sweep figure shows where, which is where KTP_PIXELPASS_SERIAL_BELOW is set.
 // One cross-fade frame of a 24 x 24 button against a plain (not animated)
 // redraw of the same button on the same bar window: goal <= 3.
 #include "bench/bench.h"
@@ -47,13 +47,13 @@ struct Images {
 constexpr int kOneThread = INT_MAX;
 
 // Best time of nRepeats blends of nPixels with the given grain.
-double BlendSeconds(Images& images, int nPixels, int nGrain, int nRepeats) {
+double BlendSeconds(Images& images, int nPixels, int nSerialBelow, int nRepeats) {
   double best = 1e30;
   for (int run = 0; run < 7; ++run) {
     const double start = bench::now();
     for (int r = 0; r < nRepeats; ++r)
       KTPBlendPixels(images.dest.data(), images.src1.data(), images.src2.data(), nPixels, static_cast<BYTE>(r * 37),
-                     nGrain);
+                     nSerialBelow);
     best = std::min(best, bench::now() - start);
   }
   bench::keep(images.dest.data());
@@ -85,34 +85,34 @@ KESTRO_BENCH_FIGURE(commandbars_alphablend_400x600_parallel_vs_one_thread) {
   bench::keep(images.dest.data());
   char note[160];
   std::snprintf(note, sizeof(note),
-                "parallel loop / one thread on %u processors, goal <= 0.5 with 8 and <= 1 with 2 (one piece >= %d px)",
-                static_cast<unsigned>(std::thread::hardware_concurrency()), KTP_PIXELPASS_GRAIN);
+                "parallel loop / one thread on %u processors, goal <= 0.5 with 8 and <= 1 with 2 (pieces >= %d px)",
+                static_cast<unsigned>(std::thread::hardware_concurrency()), KTP_PIXELPASS_PIECE);
   result.note = note;
   return result;
 }
 
-// Where the parallel loop starts to pay: each size cut into up to 16 pieces
-// against the calling thread alone. The ratio reported is the one at the
-// chosen grain's size; the note lists the sweep.
+// Where the parallel loop starts to pay: each size through the loop in its
+// usual pieces against the calling thread alone. The ratio reported is the
+// one at the threshold chosen; the note lists the sweep.
 KESTRO_BENCH_FIGURE(commandbars_alphablend_threshold_sweep) {
   Start();
   bench::Result result;
   std::string note = "parallel/one thread by pixels:";
-  for (int nPixels = 1024; nPixels <= 131072; nPixels *= 2) {
+  for (int nPixels = 1024; nPixels <= 1048576; nPixels *= 2) {
     Images images(nPixels);
-    const int nRepeats = std::max(1, 262144 / nPixels);
-    const double parallel = BlendSeconds(images, nPixels, std::max(nPixels / 16, 64), nRepeats);
+    const int nRepeats = std::max(1, 1048576 / nPixels);
+    const double parallel = BlendSeconds(images, nPixels, 1, nRepeats);
     const double single = BlendSeconds(images, nPixels, kOneThread, nRepeats);
     char part[48];
     std::snprintf(part, sizeof(part), " %d:%.2f", nPixels, parallel / single);
     note += part;
-    if (nPixels == 2 * KTP_PIXELPASS_GRAIN) {
+    if (nPixels == KTP_PIXELPASS_SERIAL_BELOW) {
       result.seconds = parallel;
       result.baselineSeconds = single;
       result.units = static_cast<double>(nPixels) * nRepeats;
     }
   }
-  note += " (ratio shown: twice the grain, the smallest image the loop splits)";
+  note += " (ratio shown: at the threshold, the smallest image the loop takes)";
   result.note = note;
   return result;
 }

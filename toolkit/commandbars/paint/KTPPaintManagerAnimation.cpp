@@ -61,13 +61,28 @@ void OpaqueRange(void* pContext, INT_PTR begin, INT_PTR end) {
   for (INT_PTR i = begin; i < end; ++i) pBits[i] |= 0xFF000000;
 }
 
+// Runs body over nPixels: directly below nSerialBelow (and for a single
+// pixel), else through the parallel loop, one piece per thread (every pixel
+// costs the same, so more pieces would only mean more hand-overs) but none
+// smaller than KTP_PIXELPASS_PIECE (finer when the caller asks for the loop
+// at any size).
+void RunPass(platform::ParallelRangeBody body, void* pContext, int nPixels, int nSerialBelow) {
+  if (nPixels <= 1 || nPixels < nSerialBelow) {
+    body(pContext, 0, nPixels);
+    return;
+  }
+  const int nThreads = std::max(platform::ParallelConcurrency(), 1);
+  const INT_PTR nPiece =
+      std::max({1, std::min(KTP_PIXELPASS_PIECE, nSerialBelow), (nPixels + nThreads - 1) / nThreads});
+  platform::ParallelForRanges(0, nPixels, nPiece, body, pContext);
+}
+
 void RunBlend(platform::ParallelRangeBody body, BYTE* pDest, const BYTE* pSrc1, const BYTE* pSrc2, int nPixels,
-              BYTE nAlpha, int nGrain) {
+              BYTE nAlpha, int nSerialBelow) {
   if (!pDest || !pSrc1 || !pSrc2 || nPixels <= 0) return;
   BlendJob job{reinterpret_cast<DWORD*>(pDest), reinterpret_cast<const DWORD*>(pSrc1),
                reinterpret_cast<const DWORD*>(pSrc2), 255u - nAlpha, nAlpha};
-  // ParallelForRanges runs a range no longer than the grain on this thread.
-  platform::ParallelForRanges(0, nPixels, std::max(nGrain, 1), body, &job);
+  RunPass(body, &job, nPixels, nSerialBelow);
 }
 
 // --- The animations' pacing.
@@ -101,18 +116,18 @@ void CopyInto(CDC& dcWork, DibSection& to, CDC* pFrom, int cx, int cy) {
 
 }  // namespace
 
-void KTPBlendPixels(BYTE* pDest, const BYTE* pSrc1, const BYTE* pSrc2, int nPixels, BYTE nAlpha, int nGrain) {
-  RunBlend(&BlendColourRange, pDest, pSrc1, pSrc2, nPixels, nAlpha, nGrain);
+void KTPBlendPixels(BYTE* pDest, const BYTE* pSrc1, const BYTE* pSrc2, int nPixels, BYTE nAlpha, int nSerialBelow) {
+  RunBlend(&BlendColourRange, pDest, pSrc1, pSrc2, nPixels, nAlpha, nSerialBelow);
 }
 
 void KTPBlendPixelsWithAlpha(BYTE* pDest, const BYTE* pSrc1, const BYTE* pSrc2, int nPixels, BYTE nAlpha,
-                             int nGrain) {
-  RunBlend(&BlendAllRange, pDest, pSrc1, pSrc2, nPixels, nAlpha, nGrain);
+                             int nSerialBelow) {
+  RunBlend(&BlendAllRange, pDest, pSrc1, pSrc2, nPixels, nAlpha, nSerialBelow);
 }
 
-void KTPMakePixelsOpaque(BYTE* pBits, int nPixels, int nGrain) {
+void KTPMakePixelsOpaque(BYTE* pBits, int nPixels, int nSerialBelow) {
   if (!pBits || nPixels <= 0) return;
-  platform::ParallelForRanges(0, nPixels, std::max(nGrain, 1), &OpaqueRange, pBits);
+  RunPass(&OpaqueRange, pBits, nPixels, nSerialBelow);
 }
 
 void CKTPPaintManager::AlphaBlendU(BYTE* pDest, BYTE* pSrc1, int cx, int cy, BYTE* pSrc2, BYTE nAlpha) {
