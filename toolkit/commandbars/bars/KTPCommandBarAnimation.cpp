@@ -49,6 +49,18 @@ BOOL CKTPCommandBarAnimation::IsAnimationActive() const {
 void CKTPCommandBarAnimation::RedrawRect(LPCRECT lpRect, BOOL bAnimate) {
   HWND hWnd = m_pBar->GetSafeHwnd();
   if (!hWnd) return;
+  // Called from hooks and timers as well as window procedures: a fade that
+  // cannot be recorded becomes a full repaint instead of an exception.
+  try {
+    RedrawRectNow(hWnd, lpRect, bAnimate);
+  } catch (...) {
+    Reset();
+    m_bRedrawPending = TRUE;
+    ::InvalidateRect(hWnd, nullptr, FALSE);
+  }
+}
+
+void CKTPCommandBarAnimation::RedrawRectNow(HWND hWnd, LPCRECT lpRect, BOOL bAnimate) {
   if (!lpRect) {
     m_bmpCache.DeleteObject();
     m_bRedrawPending = TRUE;

@@ -75,6 +75,7 @@ class CKTPCommandBarAnimation {
   UINT_PTR GetTimer() const { return m_nTimer; }
 
  protected:
+  void RedrawRectNow(HWND hWnd, LPCRECT lpRect, BOOL bAnimate);
   void DrawFrame(CDC* pDC, CAnimateInfo* pInfo);
   void ExcludeRect(LPCRECT lpRect, BOOL bAddExclusion);
   void RemoveAnimations();
