@@ -35,7 +35,9 @@ void Start() {
 }
 
 struct Images {
-  explicit Images(int nPixels) : dest(nPixels * 4), src1(nPixels * 4), src2(nPixels * 4) {
+  explicit Images(int nPixels)
+      : dest(static_cast<size_t>(nPixels) * 4), src1(static_cast<size_t>(nPixels) * 4),
+        src2(static_cast<size_t>(nPixels) * 4) {
     for (size_t i = 0; i < src1.size(); ++i) {
       src1[i] = static_cast<BYTE>(i * 7);
       src2[i] = static_cast<BYTE>(i * 13 + 5);
@@ -49,7 +51,7 @@ constexpr int kOneThread = INT_MAX;
 // Best time of nRepeats blends of nPixels with the given grain.
 double BlendSeconds(Images& images, int nPixels, int nSerialBelow, int nRepeats) {
   double best = 1e30;
-  for (int run = 0; run < 7; ++run) {
+  for (int run = 0; run < 31; ++run) {
     const double start = bench::now();
     for (int r = 0; r < nRepeats; ++r)
       KTPBlendPixels(images.dest.data(), images.src1.data(), images.src2.data(), nPixels, static_cast<BYTE>(r * 37),
@@ -81,12 +83,12 @@ KESTRO_BENCH_FIGURE(commandbars_alphablend_400x600_parallel_vs_one_thread) {
       [&] {
         KTPBlendPixels(images.dest.data(), images.src1.data(), images.src2.data(), kPixels, 100, kOneThread);
       },
-      15);
+      31);
   bench::keep(images.dest.data());
   char note[160];
   std::snprintf(note, sizeof(note),
-                "parallel loop / one thread on %u processors, goal <= 0.5 with 8 and <= 1 with 2 (pieces >= %d px)",
-                static_cast<unsigned>(std::thread::hardware_concurrency()), KTP_PIXELPASS_PIECE);
+                "parallel loop / one thread on %u processors, goal <= 0.5 with 8 and <= 1 with 2 (loop from %d px)",
+                static_cast<unsigned>(std::thread::hardware_concurrency()), KTP_PIXELPASS_SERIAL_BELOW);
   result.note = note;
   return result;
 }
@@ -98,9 +100,9 @@ KESTRO_BENCH_FIGURE(commandbars_alphablend_threshold_sweep) {
   Start();
   bench::Result result;
   std::string note = "parallel/one thread by pixels:";
-  for (int nPixels = 1024; nPixels <= 1048576; nPixels *= 2) {
+  for (int nPixels = 1024; nPixels <= 2097152; nPixels *= 2) {
     Images images(nPixels);
-    const int nRepeats = std::max(1, 1048576 / nPixels);
+    const int nRepeats = std::max(1, 2097152 / nPixels);
     const double parallel = BlendSeconds(images, nPixels, 1, nRepeats);
     const double single = BlendSeconds(images, nPixels, kOneThread, nRepeats);
     char part[48];

@@ -7,12 +7,16 @@
 #include <windows.h>
 
 // Images below KTP_PIXELPASS_SERIAL_BELOW pixels are done on the calling
-// thread: below it, waking the workers (a round trip through the system for
-// each) costs more than they save, and on a busy machine a worker that loses
-// its processor mid-piece holds the whole loop up. Larger images are cut into
-// pieces of at least KTP_PIXELPASS_PIECE pixels. Both were chosen from the
-// animation bench's sweep (bench/CommandBarAnimationBench.cpp).
-constexpr int KTP_PIXELPASS_SERIAL_BELOW = 65536;
+// thread: below it, handing pieces to the workers and waiting for the last
+// one costs more than they save. The animation bench's sweep
+// (bench/CommandBarAnimationBench.cpp) measured one thread winning up to about
+// a million pixels on a busy 8-processor machine under Wine, where every
+// hand-over goes through the system and a worker that loses its processor
+// mid-piece holds the whole loop up; so a popup is mixed on one thread and
+// only a screen-sized picture goes to the loop. Re-run the sweep before
+// lowering it. Larger images are cut into one piece per thread, none smaller
+// than KTP_PIXELPASS_PIECE pixels.
+constexpr int KTP_PIXELPASS_SERIAL_BELOW = 1 << 20;
 constexpr int KTP_PIXELPASS_PIECE = 16384;
 
 // nSerialBelow: the size from which the parallel loop is used (1: always,

@@ -224,6 +224,11 @@ TEST(PixelPasses, BlendThroughTheParallelLoopEqualsAPlainLoop) {
       KTPBlendPixels(finest.data(), src1.data(), src2.data(), nPixels, static_cast<BYTE>(nAlpha), 1);
       EXPECT_TRUE(finest == expected);
     }
+    // The opaque pass, cut as finely: only each fourth byte changes, to 0xFF.
+    std::vector<BYTE> opaque = before;
+    KTPMakePixelsOpaque(opaque.data(), nPixels, 1);
+    for (int i = 0; i < nPixels * 4; ++i) before[i] = i % 4 == 3 ? 0xFF : before[i];
+    EXPECT_TRUE(opaque == before);
   }
 }
 
@@ -232,7 +237,6 @@ TEST(PixelPasses, CompositeAlphaSetsOnlyTheAlphaBytesInsideTheRectangle) {
     int w, h;
     CRect rc;
   };
-  // The second is large enough for the parallel loop.
   for (const Case& c : {Case{23, 17, CRect(3, 2, 20, 15)}, Case{130, 90, CRect(1, 1, 129, 89)}}) {
     SCOPED_TRACE(c.w);
     CPicture picture(c.w, c.h);
