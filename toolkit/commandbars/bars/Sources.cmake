@@ -14,3 +14,10 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarMenu.cpp
 )
+# The bar filled from tool-bar resources, its icon and button sizes, the
+# tooltips of its controls and the owner's shortcut texts.
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarResources.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarTooltips.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPShortcutManager.cpp
+)

@@ -21,3 +21,7 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlOleItems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlToolbars.cpp
 )
+# The custom control: a window of the application hosted in a bar.
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlCustom.cpp
+)
