@@ -81,7 +81,7 @@ TEST(CommandBarCollection, KindsMakeTheirClassesAndUnbuiltKindsNone) {
       {ktpControlPopup, 0, FALSE, "CKTPControlPopup"},
       {ktpControlSplitButtonPopup, 0, FALSE, "CKTPControlPopup"},
       {ktpControlEdit, 11, FALSE, nullptr},
-      {ktpControlCustom, 11, FALSE, nullptr},
+      {ktpControlCustom, 11, FALSE, "CKTPControlCustom"},
       {0, 11, FALSE, nullptr},
       {12, 11, FALSE, nullptr},
   };
