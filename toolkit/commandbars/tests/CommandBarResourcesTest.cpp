@@ -38,9 +38,10 @@ std::string Words(std::initializer_list<WORD> words, const std::string& tail = s
   return data + tail;
 }
 
-// A bitmap resource (a BMP file without its file header) of icons of one
-// colour each, with the mask colour in the top-left pixel of every icon.
-std::string IconStrip(int cx, int cy, std::initializer_list<std::uint32_t> colors) {
+// Icons of one colour each with a see-through top-left pixel: the bitmap
+// resource (a BMP file without its file header) marks it with the mask
+// colour, the PNG with alpha 0.
+testkit::Image StripImage(int cx, int cy, std::initializer_list<std::uint32_t> colors, std::uint32_t corner) {
   testkit::Image image;
   image.width = cx * static_cast<int>(colors.size());
   image.height = cy;
@@ -49,10 +50,16 @@ std::string IconStrip(int cx, int cy, std::initializer_list<std::uint32_t> color
   for (std::uint32_t color : colors) {
     for (int y = 0; y < cy; ++y)
       for (int x = 0; x < cx; ++x)
-        image.pixels[static_cast<size_t>(y) * image.width + nIcon * cx + x] = (x == 0 && y == 0) ? kMask : color;
+        image.pixels[static_cast<size_t>(y) * image.width + nIcon * cx + x] = (x == 0 && y == 0) ? corner : color;
     ++nIcon;
   }
-  return testkit::bmpFile(image).substr(sizeof(BITMAPFILEHEADER));
+  return image;
+}
+std::string IconStrip(int cx, int cy, std::initializer_list<std::uint32_t> colors) {
+  return testkit::bmpFile(StripImage(cx, cy, colors, kMask)).substr(sizeof(BITMAPFILEHEADER));
+}
+std::string PngStrip(int cx, int cy, std::initializer_list<std::uint32_t> colors) {
+  return testkit::pngFile(StripImage(cx, cy, colors, 0));
 }
 
 // Data at the very end of a readable page, the next page not readable: a
@@ -138,6 +145,8 @@ class CommandBarLoadToolBar : public testing::Test {
             entry(kToolBar, 9106, Words({1, 24, 24, 1, 1006})),
             entry(RT_BITMAP, 9106, IconStrip(24, 24, {kGreen})),
             entry(kToolBar, 9107, Words({1, 16, 15, 1, 1007})),
+            entry(kToolBar, 9108, Words({1, 16, 15, 3, 1008, 0, 1009})),
+            entry(L"PNG", 9108, PngStrip(16, 15, {kRed, kBlue})),
         },
         L"tbr");
   }
@@ -205,44 +214,53 @@ TEST_F(CommandBarLoadToolBar, LoadsWhatTheResourceHoldsOrFailsEmpty) {
   }
 }
 
-TEST_F(CommandBarLoadToolBar, RegistersEachIconUnderItsCommandWithTheStripsMaskColour) {
-  Held<CTestBar> bar(new CTestBar());
-  Held<CKTPImageManager> images(new CKTPImageManager());
-  bar->SetImageManager(images.get());
-  ASSERT_TRUE(bar->LoadToolBar(9101, TRUE));
-  EXPECT_FALSE(images->HasIcon(0, 16));  // the separator takes no picture
-
+TEST_F(CommandBarLoadToolBar, RegistersEachIconUnderItsCommandFromABitmapOrAPng) {
   struct {
-    UINT nCommand;
-    COLORREF clr;
-  } const kIcons[] = {{1001, RGB(0xE0, 0, 0)}, {1002, RGB(0, 0, 0xE0)}};
-  for (const auto& icon : kIcons) {
-    SCOPED_TRACE(icon.nCommand);
-    CKTPImageManagerIcon* pIcon = images->GetImage(icon.nCommand, 16);
-    ASSERT_NE(pIcon, nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = 16;
-    bmi.bmiHeader.biHeight = -15;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    DWORD* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(dc.m_hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pBits), nullptr, 0);
-    ASSERT_NE(hBitmap, nullptr);
-    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hBitmap);
-    dc.FillSolidRect(0, 0, 16, 15, kPaper);
-    pIcon->Draw(&dc, CPoint(0, 0), CSize(16, 15));
-    ::GdiFlush();
-    auto at = [&](int x, int y) {
-      const DWORD v = pBits[y * 16 + x];
-      return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    };
-    EXPECT_EQ(at(8, 7), icon.clr);
-    EXPECT_EQ(at(0, 0), kPaper);  // the mask colour is see-through
-    ::SelectObject(dc.m_hDC, hOld);
-    ::DeleteObject(hBitmap);
+    const char* name;
+    UINT nID;
+    UINT nFirst, nSecond;
+  } const kStrips[] = {{"bitmap with a mask colour", 9101, 1001, 1002}, {"PNG with alpha", 9108, 1008, 1009}};
+  for (const auto& strip : kStrips) {
+    SCOPED_TRACE(strip.name);
+    Held<CTestBar> bar(new CTestBar());
+    Held<CKTPImageManager> images(new CKTPImageManager());
+    bar->SetImageManager(images.get());
+    ASSERT_TRUE(bar->LoadToolBar(strip.nID, TRUE));
+    EXPECT_FALSE(images->HasIcon(0, 16));  // the separator takes no picture
+
+    struct {
+      UINT nCommand;
+      COLORREF clr;
+    } const kIcons[] = {{strip.nFirst, RGB(0xE0, 0, 0)}, {strip.nSecond, RGB(0, 0, 0xE0)}};
+    for (const auto& icon : kIcons) {
+      SCOPED_TRACE(icon.nCommand);
+      CKTPImageManagerIcon* pIcon = images->GetImage(icon.nCommand, 16);
+      ASSERT_NE(pIcon, nullptr);
+      CDC dc;
+      dc.CreateCompatibleDC(nullptr);
+      BITMAPINFO bmi{};
+      bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+      bmi.bmiHeader.biWidth = 16;
+      bmi.bmiHeader.biHeight = -15;
+      bmi.bmiHeader.biPlanes = 1;
+      bmi.bmiHeader.biBitCount = 32;
+      DWORD* pBits = nullptr;
+      HBITMAP hBitmap =
+          ::CreateDIBSection(dc.m_hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pBits), nullptr, 0);
+      ASSERT_NE(hBitmap, nullptr);
+      HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hBitmap);
+      dc.FillSolidRect(0, 0, 16, 15, kPaper);
+      pIcon->Draw(&dc, CPoint(0, 0), CSize(16, 15));
+      ::GdiFlush();
+      auto at = [&](int x, int y) {
+        const DWORD v = pBits[y * 16 + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+      };
+      EXPECT_EQ(at(8, 7), icon.clr);
+      EXPECT_EQ(at(0, 0), kPaper);  // the see-through corner
+      ::SelectObject(dc.m_hDC, hOld);
+      ::DeleteObject(hBitmap);
+    }
   }
 }
 
