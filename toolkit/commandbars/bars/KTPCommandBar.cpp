@@ -380,8 +380,8 @@ void CKTPCommandBar::RedrawWithParents() {
 void CKTPCommandBar::SetFocusedControl(CKTPControl* pControl) {
   if (pControl == m_pFocusedControl) return;
   // One mouse lock stands for the focused control, however often it changes.
-  if (!m_pFocusedControl && pControl) KTPMouseManager()->LockMouseMove();
-  if (m_pFocusedControl && !pControl) KTPMouseManager()->UnlockMouseMove();
+  if (!m_pFocusedControl && pControl) KTPMouseManager()->AddCapture();
+  if (m_pFocusedControl && !pControl) KTPMouseManager()->RemoveCapture();
   m_pFocusedControl = pControl;
 }
 

@@ -1,6 +1,463 @@
 #include "toolkit/commandbars/input/KTPHookManager.h"
 
-int CKTPHookManagerHookAble::OnHookMessage(HWND, UINT, WPARAM&, LPARAM&, LRESULT&) { return 0; }
+#include <unordered_map>
+#include <vector>
 
-// No client is hooked to any window yet, so there is nothing to take off.
-void CKTPHookManager::RemoveAll(CKTPHookManagerHookAble*) {}
+#include "platform/core/ThreadState.h"
+#include "toolkit/common/core/KTPBarrier.h"
+#include "toolkit/common/core/KTPSingleton.h"
+#include "toolkit/common/core/KTPSubclassChain.h"
+#include "toolkit/common/core/KTPSynchronized.h"
+
+int CKTPHookManagerHookAble::OnHookMessage(HWND, UINT, WPARAM&, LPARAM&, LRESULT&) { return 0; }
+int CKTPHookManagerHookAble::OnHookMessageReserved(HWND, UINT, WPARAM&, LPARAM&, LRESULT&) { return 0; }
+void CKTPHookManagerHookAble::OnHookAttached(HWND) {}
+void CKTPHookManagerHookAble::OnHookDetached() {}
+
+// One subclassed window or one hook kind of one thread, with its clients in
+// the order they came. Counted: the map holds one reference and every
+// message being dispatched one more, so a client that takes the last client
+// off (itself) from inside a message does not pull the sink from under it.
+class CKTPHookManager::CHookSink {
+ public:
+  ~CHookSink() {
+    for (size_t i = m_clients.size(); i-- > 0;)
+      if (m_clients[i]->m_bAutoDestroy) delete m_clients[i];
+    if (m_hHook) ::UnhookWindowsHookEx(m_hHook);
+  }
+
+  void AddRef() { ::InterlockedIncrement(&m_nRef); }
+  void Release() {
+    if (::InterlockedDecrement(&m_nRef) == 0) delete this;
+  }
+
+  BOOL Contains(const CKTPHookManagerHookAble* pHook) const {
+    for (CKTPHookManagerHookAble* p : m_clients)
+      if (p == pHook) return TRUE;
+    return FALSE;
+  }
+
+  // TRUE: handled (lResult is the answer).
+  BOOL Dispatch(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) {
+    if (m_hWnd) {
+      const UINT nSinkRemoved = KTPGetSinkRemovedMessage();
+      if (nSinkRemoved && nMessage == nSinkRemoved && reinterpret_cast<WNDPROC>(wParam) == m_pfnPrevious) {
+        m_pfnPrevious = reinterpret_cast<WNDPROC>(lParam);
+        lResult = 1;
+        return TRUE;
+      }
+    } else if (::GetCurrentThreadId() != m_dwThreadId) {
+      return FALSE;
+    }
+    // Newest first. Clients may leave (or others join) meanwhile: walk by
+    // index and stay inside what is there now.
+    for (size_t i = m_clients.size(); i-- > 0;) {
+      if (i >= m_clients.size()) {
+        if (m_clients.empty()) break;
+        i = m_clients.size() - 1;
+      }
+      const int nAnswer = m_clients[i]->OnHookMessage(hWnd, nMessage, wParam, lParam, lResult);
+      if (nAnswer == 1) return TRUE;
+      if (nAnswer == 2) return FALSE;
+    }
+    return FALSE;
+  }
+
+  void Unsubclass() {
+    for (size_t i = m_clients.size(); i-- > 0;) m_clients[i]->OnHookDetached();
+    KTPUnsubclassWindow(m_hWnd, &CKTPHookManager::HookWndProc, m_pfnPrevious, m_bUnicode, m_bDestroyed);
+  }
+
+  LRESULT CallPrevious(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) const {
+    // The window was subclassed in its own character set, so messages
+    // arrive in that form and go on in it.
+    return m_bUnicode ? ::CallWindowProcW(m_pfnPrevious, hWnd, nMessage, wParam, lParam)
+                      : ::CallWindowProcA(m_pfnPrevious, hWnd, nMessage, wParam, lParam);
+  }
+
+  std::vector<CKTPHookManagerHookAble*> m_clients;
+  int m_idHook = 0;
+  HHOOK m_hHook = nullptr;
+  DWORD m_dwThreadId = 0;
+  WNDPROC m_pfnPrevious = nullptr;
+  HWND m_hWnd = nullptr;
+  BOOL m_bUnicode = TRUE;
+  BOOL m_bDestroyed = FALSE;
+  volatile LONG m_nRef = 1;
+};
+
+namespace {
+
+constexpr int kHookSlots = 15;  // kinds -1 to 13
+
+// Slot i holds kind i - 1.
+int SlotOf(int idHook) { return idHook + 1; }
+
+template <int Kind>
+LRESULT CALLBACK HookEntry(int nCode, WPARAM wParam, LPARAM lParam) {
+  return CKTPHookManager::DispatchHook(Kind, nCode, wParam, lParam);
+}
+
+HOOKPROC EntryOf(int idHook) {
+  switch (idHook) {
+    case WH_MSGFILTER: return &HookEntry<WH_MSGFILTER>;
+    case WH_KEYBOARD: return &HookEntry<WH_KEYBOARD>;
+    case WH_GETMESSAGE: return &HookEntry<WH_GETMESSAGE>;
+    case WH_CALLWNDPROC: return &HookEntry<WH_CALLWNDPROC>;
+    case WH_CBT: return &HookEntry<WH_CBT>;
+    case WH_MOUSE: return &HookEntry<WH_MOUSE>;
+    case WH_HARDWARE: return &HookEntry<WH_HARDWARE>;
+    case WH_DEBUG: return &HookEntry<WH_DEBUG>;
+    case WH_SHELL: return &HookEntry<WH_SHELL>;
+    case WH_FOREGROUNDIDLE: return &HookEntry<WH_FOREGROUNDIDLE>;
+    case WH_CALLWNDPROCRET: return &HookEntry<WH_CALLWNDPROCRET>;
+    default: return nullptr;  // journal, system message filter, low-level hooks
+  }
+}
+
+const int kShutdownKinds[] = {WH_MSGFILTER, WH_KEYBOARD, WH_GETMESSAGE, WH_CALLWNDPROC, WH_CBT,           WH_MOUSE,
+                              WH_HARDWARE,  WH_DEBUG,    WH_SHELL,      WH_FOREGROUNDIDLE, WH_CALLWNDPROCRET};
+
+CKTPSingleton<CKTPHookManager>& Holder() {
+  static CKTPSingleton<CKTPHookManager> holder;
+  return holder;
+}
+
+// The thread's record of the message being handled (Default() reads it),
+// put back however the call ends.
+class CCurrentMessageScope {
+ public:
+  CCurrentMessageScope(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+      : m_record(platform::ThreadState::current().lastSentMsg), m_saved(m_record) {
+    m_record.hwnd = hWnd;
+    m_record.message = nMessage;
+    m_record.wParam = wParam;
+    m_record.lParam = lParam;
+  }
+  ~CCurrentMessageScope() { m_record = m_saved; }
+  CCurrentMessageScope(const CCurrentMessageScope&) = delete;
+  CCurrentMessageScope& operator=(const CCurrentMessageScope&) = delete;
+
+ private:
+  MSG& m_record;
+  MSG m_saved;
+};
+
+}  // namespace
+
+// The sinks behind one lock. Hash maps that grow with their contents: a
+// message costs one look-up whether twenty windows are subclassed or
+// thousands.
+struct CKTPHookManager::CMaps {
+  CKTPSpinLock lock;
+  std::unordered_map<HWND, CHookSink*> windows;
+  std::unordered_map<DWORD, CHookSink*> threads[kHookSlots];
+};
+
+// Holds one reference on a sink for a scope.
+class CSinkReference {
+ public:
+  explicit CSinkReference(CKTPHookManager::CHookSink* pSink) : m_pSink(pSink) {}
+  ~CSinkReference() {
+    if (m_pSink) m_pSink->Release();
+  }
+  CSinkReference(const CSinkReference&) = delete;
+  CSinkReference& operator=(const CSinkReference&) = delete;
+
+ private:
+  CKTPHookManager::CHookSink* m_pSink;
+};
+
+CKTPHookManager::CKTPHookManager() : m_pMaps(new CMaps) { m_pMaps->windows.reserve(64); }
+
+CKTPHookManager::~CKTPHookManager() {
+  std::vector<CHookSink*> sinks;
+  {
+    CKTPSpinLockGuard guard(m_pMaps->lock);
+    for (auto& entry : m_pMaps->windows) sinks.push_back(entry.second);
+    m_pMaps->windows.clear();
+  }
+  for (CHookSink* pSink : sinks) {
+    pSink->Unsubclass();
+    pSink->Release();
+  }
+  for (int idHook : kShutdownKinds) RemoveThreadHooks(idHook);
+  delete m_pMaps;
+  m_pMaps = nullptr;
+}
+
+CKTPHookManager* KTPHookManager() { return Holder().GetInstance(); }
+
+CKTPHookManager::CHookSink* CKTPHookManager::LookupWindow(HWND hWnd, BOOL bAddRef) {
+  CKTPSpinLockGuard guard(m_pMaps->lock);
+  auto it = m_pMaps->windows.find(hWnd);
+  if (it == m_pMaps->windows.end()) return nullptr;
+  if (bAddRef) it->second->AddRef();
+  return it->second;
+}
+
+void CKTPHookManager::SetHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
+  if (!pHook || !::IsWindow(hWnd)) return;
+  {
+    CKTPSpinLockGuard guard(m_pMaps->lock);
+    auto it = m_pMaps->windows.find(hWnd);
+    if (it != m_pMaps->windows.end()) {
+      if (it->second->Contains(pHook)) return;
+      it->second->m_clients.push_back(pHook);
+    } else {
+      auto* pSink = new CHookSink;
+      pSink->m_hWnd = hWnd;
+      pSink->m_bUnicode = ::IsWindowUnicode(hWnd);
+      WNDPROC pfnSaved = nullptr;
+      if (KTPTakeBackLeftWindow(hWnd, &HookWndProc, &pfnSaved)) {
+        // Still in the chain under a later subclasser: only the sink is new.
+        pSink->m_pfnPrevious = pfnSaved;
+      } else {
+        const LONG_PTR pfnHook = reinterpret_cast<LONG_PTR>(&HookWndProc);
+        pSink->m_pfnPrevious = reinterpret_cast<WNDPROC>(pSink->m_bUnicode
+                                                             ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, pfnHook)
+                                                             : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, pfnHook));
+      }
+      if (!pSink->m_pfnPrevious) {
+        delete pSink;
+        return;
+      }
+      pSink->m_clients.push_back(pHook);
+      m_pMaps->windows.emplace(hWnd, pSink);
+    }
+  }
+  pHook->OnHookAttached(hWnd);
+}
+
+BOOL CKTPHookManager::SetThreadHook(int idHook, CKTPHookManagerHookAble* pHook, DWORD dwThreadId) {
+  const HOOKPROC pfnEntry = EntryOf(idHook);
+  if (!pHook || !pfnEntry) return FALSE;
+  if (dwThreadId == 0) dwThreadId = ::GetCurrentThreadId();
+  {
+    CKTPSpinLockGuard guard(m_pMaps->lock);
+    auto& map = m_pMaps->threads[SlotOf(idHook)];
+    auto it = map.find(dwThreadId);
+    CHookSink* pSink = it != map.end() ? it->second : nullptr;
+    if (!pSink) {
+      const HHOOK hHook = ::SetWindowsHookExW(idHook, pfnEntry, nullptr, dwThreadId);
+      if (!hHook) return FALSE;
+      pSink = new CHookSink;
+      pSink->m_idHook = idHook;
+      pSink->m_hHook = hHook;
+      pSink->m_dwThreadId = dwThreadId;
+      map.emplace(dwThreadId, pSink);
+    }
+    pSink->m_clients.push_back(pHook);
+  }
+  pHook->OnHookAttached(nullptr);
+  return TRUE;
+}
+
+void CKTPHookManager::ForgetSink(CHookSink* pSink) {
+  {
+    CKTPSpinLockGuard guard(m_pMaps->lock);
+    if (pSink->m_hWnd) {
+      auto it = m_pMaps->windows.find(pSink->m_hWnd);
+      if (it == m_pMaps->windows.end() || it->second != pSink) return;  // someone else took it out
+      m_pMaps->windows.erase(it);
+    } else {
+      auto& map = m_pMaps->threads[SlotOf(pSink->m_idHook)];
+      auto it = map.find(pSink->m_dwThreadId);
+      if (it == map.end() || it->second != pSink) return;
+      map.erase(it);
+    }
+  }
+  pSink->Release();
+}
+
+void CKTPHookManager::RemoveHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
+  CHookSink* pSink = LookupWindow(hWnd, TRUE);
+  if (!pSink) return;
+  CSinkReference reference(pSink);
+  RemoveHookAble(pSink, pHook);
+}
+
+// One client leaves one sink; a sink left empty goes (its window is
+// unsubclassed, its hook removed).
+BOOL CKTPHookManager::RemoveHookAble(CHookSink* pSink, CKTPHookManagerHookAble* pHook) {
+  BOOL bEmpty = FALSE;
+  {
+    CKTPSpinLockGuard guard(m_pMaps->lock);
+    auto& clients = pSink->m_clients;
+    size_t i = 0;
+    while (i < clients.size() && clients[i] != pHook) ++i;
+    if (i == clients.size()) return FALSE;
+    clients.erase(clients.begin() + static_cast<ptrdiff_t>(i));
+    bEmpty = clients.empty();
+  }
+  pHook->OnHookDetached();
+  if (pHook->m_bAutoDestroy) delete pHook;
+  if (bEmpty) {
+    if (pSink->m_hWnd) pSink->Unsubclass();
+    ForgetSink(pSink);
+  }
+  return TRUE;
+}
+
+void CKTPHookManager::RemoveAll(CKTPHookManagerHookAble* pHook) {
+  if (!pHook) return;
+  if (CKTPHookManager* pManager = Holder().Peek()) pManager->RemoveAllFrom(pHook);
+}
+
+void CKTPHookManager::RemoveAllFrom(CKTPHookManagerHookAble* pHook) {
+  std::vector<CHookSink*> sinks;
+  {
+    CKTPSpinLockGuard guard(m_pMaps->lock);
+    for (auto& entry : m_pMaps->windows) {
+      if (entry.second->Contains(pHook)) {
+        entry.second->AddRef();
+        sinks.push_back(entry.second);
+      }
+    }
+    for (auto& map : m_pMaps->threads) {
+      for (auto& entry : map) {
+        if (entry.second->Contains(pHook)) {
+          entry.second->AddRef();
+          sinks.push_back(entry.second);
+        }
+      }
+    }
+  }
+  // An auto-delete client goes with its first removal: the other sinks
+  // only drop the pointer.
+  const BOOL bAutoDestroy = pHook->m_bAutoDestroy;
+  pHook->m_bAutoDestroy = FALSE;
+  BOOL bRemoved = FALSE;
+  for (CHookSink* pSink : sinks) {
+    CSinkReference reference(pSink);
+    if (RemoveHookAble(pSink, pHook)) bRemoved = TRUE;
+  }
+  if (!bRemoved) {
+    pHook->m_bAutoDestroy = bAutoDestroy;
+  } else if (bAutoDestroy) {
+    delete pHook;
+  }
+}
+
+void CKTPHookManager::RemoveWindowSink(HWND hWnd, BOOL bDestroyed) {
+  CHookSink* pSink = LookupWindow(hWnd, TRUE);
+  if (!pSink) return;
+  CSinkReference reference(pSink);
+  pSink->m_bDestroyed = bDestroyed;
+  pSink->Unsubclass();
+  ForgetSink(pSink);
+}
+
+void CKTPHookManager::RemoveThreadHooks(int idHook) {
+  std::vector<CHookSink*> sinks;
+  {
+    CKTPSpinLockGuard guard(m_pMaps->lock);
+    auto& map = m_pMaps->threads[SlotOf(idHook)];
+    for (auto& entry : map) sinks.push_back(entry.second);
+    map.clear();
+  }
+  for (CHookSink* pSink : sinks) {
+    while (!pSink->m_clients.empty()) {
+      CKTPHookManagerHookAble* pHook = pSink->m_clients.back();
+      pSink->m_clients.pop_back();
+      pHook->OnHookDetached();
+      if (pHook->m_bAutoDestroy) delete pHook;
+    }
+    pSink->Release();
+  }
+}
+
+LRESULT CKTPHookManager::HookWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  return KTPBarrier("CKTPHookManager::HookWndProc", ktpBarrierCallback, LRESULT(0), [&]() -> LRESULT {
+    CCurrentMessageScope current(hWnd, nMessage, wParam, lParam);
+    CKTPHookManager* pManager = Holder().Peek();
+    CHookSink* pSink = pManager ? pManager->LookupWindow(hWnd, TRUE) : nullptr;
+    if (!pSink) {
+      // Left in the window's chain under a later subclasser: pass it on.
+      LRESULT lResult = 0;
+      KTPForwardLeftWindow(hWnd, &HookWndProc, nMessage, wParam, lParam, lResult);
+      return lResult;
+    }
+    CSinkReference reference(pSink);
+
+    if (nMessage == WM_NCDESTROY) {
+      pManager->RemoveWindowSink(hWnd, TRUE);
+      return pSink->CallPrevious(hWnd, nMessage, wParam, lParam);
+    }
+
+    LRESULT lResult = 0;
+    // A client that throws counts as not handled: the window still works.
+    const BOOL bHandled = KTPBarrier("CKTPHookManagerHookAble::OnHookMessage", ktpBarrierCallback, FALSE,
+                                     [&] { return pSink->Dispatch(hWnd, nMessage, wParam, lParam, lResult); });
+    if (bHandled) return lResult;
+    lResult = pSink->CallPrevious(hWnd, nMessage, wParam, lParam);
+    const UINT nSinkRemoved = KTPGetSinkRemovedMessage();
+    if (nSinkRemoved && nMessage == nSinkRemoved) {
+      // The window's previous procedure may have changed while the message
+      // went down the chain: the hand-over is still ours to take.
+      CHookSink* pCurrent = pManager->LookupWindow(hWnd, FALSE);
+      if (pCurrent && reinterpret_cast<WNDPROC>(wParam) == pCurrent->m_pfnPrevious) {
+        pCurrent->m_pfnPrevious = reinterpret_cast<WNDPROC>(lParam);
+        lResult = 1;
+      }
+    }
+    return lResult;
+  });
+}
+
+LRESULT CKTPHookManager::DispatchHook(int idHook, int nCode, WPARAM wParam, LPARAM lParam) {
+  if (nCode < 0) return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+  KTPBarrier("CKTPHookManager::DispatchHook", ktpBarrierCallback, [&] {
+    CKTPHookManager* pManager = Holder().Peek();
+    if (!pManager) return;
+    CHookSink* pSink = nullptr;
+    {
+      CKTPSpinLockGuard guard(pManager->m_pMaps->lock);
+      auto& map = pManager->m_pMaps->threads[SlotOf(idHook)];
+      auto it = map.find(::GetCurrentThreadId());
+      if (it == map.end()) return;
+      pSink = it->second;
+      pSink->AddRef();
+    }
+    // The clients run without the lock (the reference keeps the sink): a
+    // client that sends to another thread's window must not find that
+    // thread waiting for us.
+    CSinkReference reference(pSink);
+    LRESULT lResult = 0;
+    pSink->Dispatch(nullptr, static_cast<UINT>(nCode), wParam, lParam, lResult);
+  });
+  // Thread-hook clients observe and may alter; the chain always goes on.
+  return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+LRESULT CKTPHookManager::Default(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  CHookSink* pSink = LookupWindow(hWnd, TRUE);
+  if (!pSink) return 0;
+  CSinkReference reference(pSink);
+  return pSink->CallPrevious(hWnd, nMessage, wParam, lParam);
+}
+
+LRESULT CKTPHookManager::Default(WPARAM wParam, LPARAM lParam) {
+  const MSG& current = platform::ThreadState::current().lastSentMsg;
+  return Default(current.hwnd, current.message, wParam, lParam);
+}
+
+LRESULT CKTPHookManager::Default() {
+  const MSG& current = platform::ThreadState::current().lastSentMsg;
+  return Default(current.hwnd, current.message, current.wParam, current.lParam);
+}
+
+int CKTPHookManager::GetWindowClientCount(HWND hWnd) {
+  CKTPSpinLockGuard guard(m_pMaps->lock);
+  auto it = m_pMaps->windows.find(hWnd);
+  return it == m_pMaps->windows.end() ? 0 : static_cast<int>(it->second->m_clients.size());
+}
+
+int CKTPHookManager::GetThreadClientCount(int idHook, DWORD dwThreadId) {
+  if (!EntryOf(idHook)) return 0;
+  if (dwThreadId == 0) dwThreadId = ::GetCurrentThreadId();
+  CKTPSpinLockGuard guard(m_pMaps->lock);
+  auto& map = m_pMaps->threads[SlotOf(idHook)];
+  auto it = map.find(dwThreadId);
+  return it == map.end() ? 0 : static_cast<int>(it->second->m_clients.size());
+}

@@ -1,5 +1,7 @@
-# The hook client base and the per-thread mouse and keyboard managers.
+# The hook manager with its client base, the per-thread mouse and keyboard
+# managers, and matching characters against keys for accelerators.
 target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPHookManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPMouseManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPKeyboardKeys.cpp
 )

@@ -8,6 +8,7 @@
 
 #include "platform/core/ThreadState.h"
 #include "toolkit/common/core/KTPBarrier.h"
+#include "toolkit/common/core/KTPSubclassChain.h"
 #include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/common/core/KTPThreadLocal.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
@@ -99,13 +100,19 @@ CKTPSkinObject* CreateApplicationFrameObject() { return new CKTPSkinObjectApplic
 LRESULT RouteSkinnedMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
   CKTPSkinLastSentMessage lastSent;
   CKTPSkinManager* pManager = CKTPSkinManager::GetCurrentIfAny();
-  if (!pManager) return 0;
   CKTPSkinObject* pObject = nullptr;
-  {
+  if (pManager) {
     CKTPSharedLockGuard guard(*pManager);
     pObject = pManager->Lookup(hWnd);
-    if (!pObject) return 0;  // the window's procedure is unknown: nothing can be called
-    pObject->InternalAddRef();
+    if (pObject) pObject->InternalAddRef();
+  }
+  if (!pObject) {
+    // Left in the chain under a later subclasser that did not take the
+    // hand-over: pass the message on. Otherwise the window's procedure is
+    // unknown and nothing can be called.
+    LRESULT lResult = 0;
+    KTPForwardLeftWindow(hWnd, &KTPSkinManagerWndProc, nMessage, wParam, lParam, lResult);
+    return lResult;
   }
   CKTPSkinObjectReference reference(pObject);
   pObject->InternalRelease();  // the reference object holds it now

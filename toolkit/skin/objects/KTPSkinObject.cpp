@@ -1,11 +1,10 @@
 #include "toolkit/skin/objects/KTPSkinObject.h"
 
+#include "toolkit/common/core/KTPSubclassChain.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/redirect/KTPSkinModuleRange.h"
 #include "toolkit/skin/objects/KTPSkinWindowProcHooks.h"
-
-const UINT WM_HOOKMANAGER_SINKREMOVED = ::RegisterWindowMessageW(L"WM_HOOKMANAGER_SINKREMOVED");
 
 IMPLEMENT_DYNCREATE(CKTPSkinObject, CWnd)
 
@@ -64,6 +63,15 @@ void CKTPSkinObject::AttachHook(HWND hWnd, LPCREATESTRUCTW lpcs, BOOL bAuto) {
   // A procedure of the program calls the default procedures, which reach
   // the object; a system procedure handles everything itself, so the
   // object sees its messages only by subclassing.
+  WNDPROC pfnLeft = nullptr;
+  if ((m_bSystemWindow || m_bAlwaysSubclass) && !m_bSubclassed && m_pOldWndProc != &KTPSkinManagerWndProc &&
+      KTPTakeBackLeftWindow(hWnd, &KTPSkinManagerWndProc, &pfnLeft)) {
+    // Our procedure is still in the chain, under a later subclasser, from a
+    // detach that could not hand it back: subclassing again would call it
+    // twice in a row.
+    m_pOldWndProc = pfnLeft;
+    m_bSubclassed = TRUE;
+  }
   if ((m_bSystemWindow || m_bAlwaysSubclass) && !m_bSubclassed && m_pOldWndProc != &KTPSkinManagerWndProc) {
     m_pOldWndProc = reinterpret_cast<WNDPROC>(GetWindowLongValue(GWLP_WNDPROC));
     SetWindowLongValue(GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KTPSkinManagerWndProc));
@@ -74,11 +82,10 @@ void CKTPSkinObject::AttachHook(HWND hWnd, LPCREATESTRUCTW lpcs, BOOL bAuto) {
 
 void CKTPSkinObject::UnattachHook(BOOL bAuto) {
   if (m_bSubclassed && m_hWnd) {
-    // A later subclasser that saved our procedure takes our saved one when
-    // it answers; otherwise the window gets its procedure back.
-    if (bAuto || ::SendMessageW(m_hWnd, WM_HOOKMANAGER_SINKREMOVED, reinterpret_cast<WPARAM>(&KTPSkinManagerWndProc),
-                                reinterpret_cast<LPARAM>(m_pOldWndProc)) == 0)
-      SetWindowLongValue(GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pOldWndProc));
+    // The toolkit's one rule for leaving a chain: a later subclasser that
+    // saved our procedure takes our saved one; one that did not answer keeps
+    // calling ours, which then forwards until the window dies.
+    KTPUnsubclassWindow(m_hWnd, &KTPSkinManagerWndProc, m_pOldWndProc, m_bUnicode, bAuto);
   }
   m_bSubclassed = FALSE;
   OnHookDetached(bAuto);

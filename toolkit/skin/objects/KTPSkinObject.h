@@ -24,13 +24,16 @@
 //
 // Detaching hands the window back: a later subclasser that kept the skin's
 // procedure as its previous one answers "WM_HOOKMANAGER_SINKREMOVED" and
-// takes the skin's saved procedure instead, so it keeps working.
+// takes the skin's saved procedure instead, so it keeps working. One that
+// does not answer is never cut out: the skin's procedure stays in the chain
+// as a forwarder (toolkit/common/core/KTPSubclassChain.h).
 //
 // Everything but the reference count belongs to the window's thread.
 
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/core/KTPSynchronized.h"
 
 class CKTPSkinManager;
@@ -39,8 +42,9 @@ class CKTPSkinManagerMetrics;
 class CKTPSkinManagerClass;
 
 // The hand-over message between subclassers of one window: wParam is the
-// procedure that leaves, lParam the one it had saved.
-extern const UINT WM_HOOKMANAGER_SINKREMOVED;
+// procedure that leaves, lParam the one it had saved. Registered once, by
+// the toolkit's start-up.
+#define WM_HOOKMANAGER_SINKREMOVED (KTPGetSinkRemovedMessage())
 
 // The shared window procedure of subclassed skinned windows.
 LRESULT CALLBACK KTPSkinManagerWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);

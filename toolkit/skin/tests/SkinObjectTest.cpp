@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "toolkit/common/core/KTPSubclassChain.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/manager/KTPSkinManagerHooks.h"
 #include "toolkit/skin/frame/KTPSkinObjectFrame.h"
@@ -348,6 +349,45 @@ TEST(KTPSkinObject, LaterSubclasserKeepsWorkingWhenTheSkinLetsGo) {
   EXPECT_STREQ(szText, L"still works");
   EXPECT_FALSE(LaterSubclasser::s_messages.empty());
   DestroyWindow(hWnd);
+}
+
+namespace {
+// A later subclasser that knows nothing of the hand-over.
+struct SilentSubclasser {
+  static WNDPROC s_pfnPrevious;
+  static int s_nSeen;
+  static LRESULT CALLBACK WndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+    if (nMessage == WM_SETTEXT) ++s_nSeen;
+    return CallWindowProcW(s_pfnPrevious, hWnd, nMessage, wParam, lParam);
+  }
+};
+WNDPROC SilentSubclasser::s_pfnPrevious = nullptr;
+int SilentSubclasser::s_nSeen = 0;
+}  // namespace
+
+// Nobody takes the hand-over: the skin must not write its saved procedure
+// over the later subclasser (which would cut it out); its procedure stays in
+// the chain and forwards until the window dies.
+TEST(KTPSkinObject, LaterSubclasserThatDoesNotAnswerIsNotCutOut) {
+  TestSkinManager manager;
+  const HWND hWnd = CreateTestWindow(kSystemClass);
+  ASSERT_EQ(WndProcOf(hWnd), &KTPSkinManagerWndProc);
+  SilentSubclasser::s_nSeen = 0;
+  SilentSubclasser::s_pfnPrevious = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SilentSubclasser::WndProc)));
+  const int nLeftBefore = KTPGetLeftWindowCount();
+
+  manager.RemoveAll(TRUE);
+  EXPECT_EQ(WndProcOf(hWnd), &SilentSubclasser::WndProc) << "the later subclasser stays in place";
+  EXPECT_EQ(KTPGetLeftWindowCount(), nLeftBefore + 1);
+  SetWindowTextW(hWnd, L"still works");
+  wchar_t szText[32] = {};
+  GetWindowTextW(hWnd, szText, 32);
+  EXPECT_STREQ(szText, L"still works");
+  EXPECT_EQ(SilentSubclasser::s_nSeen, 1);
+
+  DestroyWindow(hWnd);
+  EXPECT_EQ(KTPGetLeftWindowCount(), nLeftBefore) << "the forwarder goes with its window";
 }
 
 TEST(KTPSkinObject, TakesOverFromAnEarlierSubclasserThatLeaves) {

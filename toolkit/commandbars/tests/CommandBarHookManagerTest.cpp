@@ -1,0 +1,394 @@
+// The hook manager: one fixture window whose own procedure is a spy, and
+// clients that record what they see. Attaching, the order clients are asked
+// and what their answers do; leaving the chain beside later subclasser that
+// answer the hand-over and ones that do not; the window dying with clients
+// attached; thread hooks under real input.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "toolkit/commandbars/input/KTPHookManager.h"
+#include "toolkit/common/core/KTPSubclassChain.h"
+
+namespace {
+
+constexpr UINT kProbe = WM_USER + 0x41;
+
+// What the window's own procedure saw.
+std::vector<std::pair<UINT, WPARAM>> g_spy;
+// Events of every client, in order: "<name>:<event>".
+std::vector<std::string> g_events;
+
+LRESULT CALLBACK SpyProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == kProbe || nMessage == WM_NCDESTROY) {
+    g_spy.emplace_back(nMessage, wParam);
+    if (nMessage == kProbe) return 100;
+  }
+  return DefWindowProcW(hWnd, nMessage, wParam, lParam);
+}
+
+HWND CreateSpyWindow() {
+  static ATOM atom = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &SpyProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KtpHookSpyWindow";
+    return RegisterClassW(&wc);
+  }();
+  EXPECT_NE(atom, 0);
+  return CreateWindowExW(0, L"KtpHookSpyWindow", L"spy", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                         nullptr, nullptr);
+}
+
+WNDPROC WndProcOf(HWND hWnd) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hWnd, GWLP_WNDPROC)); }
+
+class RecordingClient : public CKTPHookManagerHookAble {
+ public:
+  explicit RecordingClient(std::string name, int nAnswer = 0, WPARAM wNewParam = 0)
+      : m_name(std::move(name)), m_nAnswer(nAnswer), m_wNewParam(wNewParam) {}
+  ~RecordingClient() override { g_events.push_back(m_name + ":deleted"); }
+
+  int OnHookMessage(HWND, UINT nMessage, WPARAM& wParam, LPARAM&, LRESULT& lResult) override {
+    if (nMessage != kProbe) return 0;
+    g_events.push_back(m_name + ":" + std::to_string(wParam));
+    if (m_wNewParam) wParam = m_wNewParam;
+    lResult = 7;
+    return m_nAnswer;
+  }
+  void OnHookAttached(HWND hWnd) override { g_events.push_back(m_name + (hWnd ? ":attached" : ":attached-thread")); }
+  void OnHookDetached() override { g_events.push_back(m_name + ":detached"); }
+
+  std::string m_name;
+  int m_nAnswer;
+  WPARAM m_wNewParam;
+  int m_nCode = -1;
+};
+
+std::vector<std::string> SpyStrings() {
+  std::vector<std::string> out;
+  for (auto& [nMessage, wParam] : g_spy)
+    out.push_back((nMessage == kProbe ? "window:" : "ncdestroy:") + std::to_string(wParam));
+  return out;
+}
+
+void ClearRecords() {
+  g_spy.clear();
+  g_events.clear();
+}
+
+// A subclasser that comes after the manager. With bAnswers it speaks the
+// hand-over protocol; without, it only passes everything on.
+struct LaterSubclasser {
+  static WNDPROC s_pfnPrevious;
+  static BOOL s_bAnswers;
+  static int s_nSeen;
+  static LRESULT CALLBACK WndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+    if (nMessage == kProbe) ++s_nSeen;
+    if (s_bAnswers && nMessage == KTPGetSinkRemovedMessage() && reinterpret_cast<WNDPROC>(wParam) == s_pfnPrevious) {
+      s_pfnPrevious = reinterpret_cast<WNDPROC>(lParam);
+      return 1;
+    }
+    return CallWindowProcW(s_pfnPrevious, hWnd, nMessage, wParam, lParam);
+  }
+  static void Install(HWND hWnd, BOOL bAnswers) {
+    s_bAnswers = bAnswers;
+    s_nSeen = 0;
+    s_pfnPrevious = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LaterSubclasser::WndProc)));
+  }
+};
+WNDPROC LaterSubclasser::s_pfnPrevious = nullptr;
+BOOL LaterSubclasser::s_bAnswers = FALSE;
+int LaterSubclasser::s_nSeen = 0;
+
+class HookManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearRecords();
+    m_hWnd = CreateSpyWindow();
+    ASSERT_NE(m_hWnd, nullptr);
+  }
+  void TearDown() override {
+    if (IsWindow(m_hWnd)) DestroyWindow(m_hWnd);
+  }
+  HWND m_hWnd = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HookManagerTest, AttachingTwiceKeepsOneClientAndOneSubclass) {
+  RecordingClient older("older"), newer("newer");
+  KTPHookManager()->SetHook(m_hWnd, &older);
+  const WNDPROC pfnHooked = WndProcOf(m_hWnd);
+  EXPECT_EQ(pfnHooked, &CKTPHookManager::HookWndProc);
+  KTPHookManager()->SetHook(m_hWnd, &older);
+  KTPHookManager()->SetHook(m_hWnd, &newer);
+  EXPECT_EQ(WndProcOf(m_hWnd), pfnHooked) << "a window is subclassed once however many clients it has";
+  EXPECT_EQ(KTPHookManager()->GetWindowClientCount(m_hWnd), 2);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"older:attached", "newer:attached"}));
+
+  KTPHookManager()->RemoveHook(m_hWnd, &older);
+  KTPHookManager()->RemoveHook(m_hWnd, &older);  // not attached any more: nothing happens
+  KTPHookManager()->RemoveHook(m_hWnd, &newer);
+  EXPECT_EQ(WndProcOf(m_hWnd), &SpyProc) << "the last client gives the window its procedure back";
+  EXPECT_EQ(KTPHookManager()->GetWindowClientCount(m_hWnd), 0);
+}
+
+// Two clients, the newer one answering in each way: who sees the message
+// (and with which wParam) and what the sender gets.
+TEST_F(HookManagerTest, NewestClientFirstAndWhatEachAnswerDoes) {
+  struct Case {
+    const char* name;
+    int nAnswer;
+    WPARAM wNewParam;
+    std::vector<std::string> seen;
+    LRESULT lResult;
+  };
+  const Case cases[] = {
+      {"0 goes on", 0, 0, {"newer:1", "older:1", "window:1"}, 100},
+      {"1 handled", 1, 0, {"newer:1"}, 7},
+      {"2 stops the clients only", 2, 0, {"newer:1", "window:1"}, 100},
+      {"a changed wParam travels on", 0, 9, {"newer:1", "older:9", "window:9"}, 100},
+      {"changed, then 2", 2, 9, {"newer:1", "window:9"}, 100},
+  };
+  for (const Case& c : cases) {
+    RecordingClient older("older"), newer("newer", c.nAnswer, c.wNewParam);
+    KTPHookManager()->SetHook(m_hWnd, &older);
+    KTPHookManager()->SetHook(m_hWnd, &newer);
+    ClearRecords();
+    const LRESULT lResult = SendMessageW(m_hWnd, kProbe, 1, 0);
+    std::vector<std::string> seen = g_events;
+    for (auto& s : SpyStrings()) seen.push_back(s);
+    EXPECT_EQ(seen, c.seen) << c.name;
+    EXPECT_EQ(lResult, c.lResult) << c.name;
+    CKTPHookManager::RemoveAll(&newer);
+    CKTPHookManager::RemoveAll(&older);
+  }
+}
+
+// Leaving while a later subclasser sits on top: one that takes the hand-over
+// keeps the window's procedure; one that does not keeps calling ours, which
+// must go on forwarding, never be cut out, and go when the window dies.
+TEST_F(HookManagerTest, LeavingUnderALaterSubclasserNeverCutsItOut) {
+  for (BOOL bAnswers : {TRUE, FALSE}) {
+    SCOPED_TRACE(bAnswers ? "later subclasser answers" : "later subclasser does not answer");
+    const HWND hWnd = CreateSpyWindow();
+    RecordingClient client("client");
+    KTPHookManager()->SetHook(hWnd, &client);
+    LaterSubclasser::Install(hWnd, bAnswers);
+    ASSERT_EQ(LaterSubclasser::s_pfnPrevious, &CKTPHookManager::HookWndProc);
+    const int nLeftBefore = KTPGetLeftWindowCount();
+
+    KTPHookManager()->RemoveHook(hWnd, &client);
+    EXPECT_EQ(WndProcOf(hWnd), &LaterSubclasser::WndProc) << "the later subclasser stays in place";
+    EXPECT_EQ(LaterSubclasser::s_pfnPrevious, bAnswers ? &SpyProc : &CKTPHookManager::HookWndProc);
+    EXPECT_EQ(KTPGetLeftWindowCount(), nLeftBefore + (bAnswers ? 0 : 1));
+
+    ClearRecords();
+    EXPECT_EQ(SendMessageW(hWnd, kProbe, 3, 0), 100) << "the window still works";
+    EXPECT_EQ(SpyStrings(), (std::vector<std::string>{"window:3"}));
+    EXPECT_EQ(LaterSubclasser::s_nSeen, 1);
+    EXPECT_TRUE(g_events.empty()) << "the client left";
+
+    // Taking the window again where our procedure still sits in the chain:
+    // the client sees each message once, nothing runs twice.
+    KTPHookManager()->SetHook(hWnd, &client);
+    ClearRecords();
+    EXPECT_EQ(SendMessageW(hWnd, kProbe, 4, 0), 100);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"client:4"}));
+    EXPECT_EQ(SpyStrings(), (std::vector<std::string>{"window:4"}));
+    KTPHookManager()->RemoveHook(hWnd, &client);
+
+    DestroyWindow(hWnd);
+    EXPECT_EQ(KTPGetLeftWindowCount(), nLeftBefore) << "the forwarder goes with its window";
+  }
+}
+
+// An earlier subclasser below the manager leaves through the same protocol:
+// the manager takes the procedure it hands over.
+TEST_F(HookManagerTest, TakesTheHandOverOfAnEarlierSubclasser) {
+  RecordingClient client("client");
+  KTPHookManager()->SetHook(m_hWnd, &client);
+  const auto pfnLeaving = reinterpret_cast<WNDPROC>(&SpyProc);  // what the manager saved
+  EXPECT_EQ(SendMessageW(m_hWnd, KTPGetSinkRemovedMessage(), reinterpret_cast<WPARAM>(pfnLeaving),
+                         reinterpret_cast<LPARAM>(&DefWindowProcW)),
+            1);
+  ClearRecords();
+  EXPECT_EQ(SendMessageW(m_hWnd, kProbe, 5, 0), 0) << "now the default procedure answers";
+  EXPECT_TRUE(g_spy.empty());
+  EXPECT_EQ(g_events, (std::vector<std::string>{"client:5"}));
+  KTPHookManager()->RemoveHook(m_hWnd, &client);
+  EXPECT_EQ(WndProcOf(m_hWnd), &DefWindowProcW);
+}
+
+TEST_F(HookManagerTest, WindowDestroyedWithClientsAttached) {
+  auto* pAuto = new RecordingClient("auto");
+  pAuto->m_bAutoDestroy = TRUE;
+  RecordingClient plain("plain");
+  KTPHookManager()->SetHook(m_hWnd, &plain);
+  KTPHookManager()->SetHook(m_hWnd, pAuto);
+  ClearRecords();
+  DestroyWindow(m_hWnd);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"auto:detached", "plain:detached", "auto:deleted"}));
+  EXPECT_EQ(SpyStrings(), (std::vector<std::string>{"ncdestroy:0"})) << "the window's own procedure still gets it";
+  EXPECT_EQ(KTPHookManager()->GetWindowClientCount(m_hWnd), 0);
+  CKTPHookManager::RemoveAll(&plain);  // nothing left to take off
+}
+
+TEST_F(HookManagerTest, AClientThatThrowsCountsAsNotHandled) {
+  struct Throwing : CKTPHookManagerHookAble {
+    int OnHookMessage(HWND, UINT nMessage, WPARAM&, LPARAM&, LRESULT&) override {
+      if (nMessage == kProbe) throw 1;
+      return 0;
+    }
+  } throwing;
+  KTPHookManager()->SetHook(m_hWnd, &throwing);
+  EXPECT_EQ(SendMessageW(m_hWnd, kProbe, 6, 0), 100);
+  EXPECT_EQ(SpyStrings(), (std::vector<std::string>{"window:6"}));
+  KTPHookManager()->RemoveHook(m_hWnd, &throwing);
+}
+
+// ---- thread hooks ---------------------------------------------------------------------
+
+namespace {
+
+// Records the hook codes it sees and answers 1 ("handled"), which a thread
+// hook must not take as swallowing.
+class ThreadClient : public CKTPHookManagerHookAble {
+ public:
+  int OnHookMessage(HWND hWnd, UINT nCode, WPARAM&, LPARAM&, LRESULT&) override {
+    EXPECT_EQ(hWnd, nullptr);
+    ++m_nCalls;
+    m_nLastCode = static_cast<int>(nCode);
+    return 1;
+  }
+  int m_nCalls = 0;
+  int m_nLastCode = -1;
+};
+
+// A plain hook installed before the manager's: it comes later in the chain
+// and proves CallNextHookEx was reached.
+int g_nNextReached = 0;
+LRESULT CALLBACK NextHook(int nCode, WPARAM wParam, LPARAM lParam) {
+  if (nCode >= 0) ++g_nNextReached;
+  return CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+void PumpPending() {
+  MSG msg;
+  for (int i = 0; i < 20; ++i) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    Sleep(5);
+  }
+}
+
+void SendKey(WORD vk) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = vk;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+void SendMouseMoveTo(int x, int y) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = 65535 * x / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  in.mi.dy = 65535 * y / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &in, sizeof(INPUT));
+}
+
+// A visible window of this thread under the cursor and with the focus, so
+// that real input comes to this thread.
+HWND CreateFocusWindow() {
+  const HWND hWnd = CreateSpyWindow();
+  SetWindowLongPtrW(hWnd, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+  SetWindowPos(hWnd, HWND_TOP, 200, 200, 120, 80, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+  SetForegroundWindow(hWnd);
+  SetFocus(hWnd);
+  PumpPending();
+  return hWnd;
+}
+
+}  // namespace
+
+TEST(HookManagerThreadHooks, KindsAreInstalledOnceAndAlwaysPassOn) {
+  const HWND hWnd = CreateFocusWindow();
+  ASSERT_NE(hWnd, nullptr);
+
+  struct Case {
+    int idHook;
+    const char* name;
+    void (*drive)(HWND);
+  };
+  const Case cases[] = {
+      {WH_KEYBOARD, "keyboard", [](HWND) { SendKey(VK_F13); }},
+      {WH_GETMESSAGE, "get-message", [](HWND h) { PostMessageW(h, WM_NULL, 0, 0); }},
+      {WH_CALLWNDPROC, "call-procedure", [](HWND h) { SendMessageW(h, WM_NULL, 0, 0); }},
+      {WH_CALLWNDPROCRET, "call-procedure-return", [](HWND h) { SendMessageW(h, WM_NULL, 0, 0); }},
+      {WH_MOUSE, "mouse", [](HWND) { SendMouseMoveTo(230, 230); SendMouseMoveTo(240, 235); }},
+      {WH_CBT, "window creation", [](HWND) { DestroyWindow(CreateSpyWindow()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HHOOK hNext = SetWindowsHookExW(c.idHook, &NextHook, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hNext, nullptr);
+    ThreadClient first, second;
+    ASSERT_TRUE(KTPHookManager()->SetThreadHook(c.idHook, &first));
+    ASSERT_TRUE(KTPHookManager()->SetThreadHook(c.idHook, &second));
+    EXPECT_EQ(KTPHookManager()->GetThreadClientCount(c.idHook), 2);
+    g_nNextReached = 0;
+    c.drive(hWnd);
+    PumpPending();
+    EXPECT_GT(second.m_nCalls, 0) << "the newer client is asked";
+    EXPECT_EQ(first.m_nCalls, 0) << "its answer 1 stops the older one";
+    EXPECT_GT(g_nNextReached, 0) << "but never the next hook";
+    EXPECT_GE(second.m_nLastCode, 0);
+    CKTPHookManager::RemoveAll(&first);
+    CKTPHookManager::RemoveAll(&second);
+    EXPECT_EQ(KTPHookManager()->GetThreadClientCount(c.idHook), 0);
+    UnhookWindowsHookEx(hNext);
+  }
+  DestroyWindow(hWnd);
+}
+
+TEST(HookManagerThreadHooks, UnsupportedKindsAreRefused) {
+  ThreadClient client;
+  for (int idHook : {WH_JOURNALRECORD, WH_JOURNALPLAYBACK, WH_SYSMSGFILTER, WH_KEYBOARD_LL, WH_MOUSE_LL, 15, -2}) {
+    EXPECT_FALSE(KTPHookManager()->SetThreadHook(idHook, &client)) << idHook;
+    EXPECT_EQ(KTPHookManager()->GetThreadClientCount(idHook), 0) << idHook;
+  }
+}
+
+// A client may change the hook's wParam; the next hook sees the change.
+TEST(HookManagerThreadHooks, ChangedParametersReachTheNextHook) {
+  static WPARAM s_wSeenByNext = 0;
+  struct Changer : CKTPHookManagerHookAble {
+    int OnHookMessage(HWND, UINT nCode, WPARAM& wParam, LPARAM&, LRESULT&) override {
+      if (nCode == HC_ACTION && wParam == VK_F14) wParam = VK_F15;
+      return 0;
+    }
+  } changer;
+  const HHOOK hNext = SetWindowsHookExW(
+      WH_KEYBOARD,
+      [](int nCode, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (nCode == HC_ACTION && !(lParam & 0x80000000)) s_wSeenByNext = wParam;
+        return CallNextHookEx(nullptr, nCode, wParam, lParam);
+      },
+      nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(KTPHookManager()->SetThreadHook(WH_KEYBOARD, &changer));
+  const HWND hWnd = CreateFocusWindow();
+  SendKey(VK_F14);
+  PumpPending();
+  EXPECT_EQ(s_wSeenByNext, static_cast<WPARAM>(VK_F15));
+  CKTPHookManager::RemoveAll(&changer);
+  UnhookWindowsHookEx(hNext);
+  DestroyWindow(hWnd);
+}
