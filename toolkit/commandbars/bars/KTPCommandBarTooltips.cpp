@@ -27,7 +27,8 @@ INT_PTR CKTPCommandBar::OnToolHitTest(CPoint point, TOOLINFOW* pTI) const {
   // while the mouse belongs to something else.
   if (m_bTracking == 2 && m_barPosition != ktpBarPopup) return -1;
   if (m_nPopuped != -1) return -1;
-  if (KTPMouseManager()->IsMouseLocked()) return -1;
+  const CKTPMouseManager* pMouseManager = KTPMouseManager();
+  if (pMouseManager->GetCaptureCount() > 0 || pMouseManager->IsMouseLocked(this)) return -1;
   CKTPCommandBars* pCommandBars = GetCommandBars();
   const CKTPCommandBarsOptions* pOptions = pCommandBars ? pCommandBars->GetCommandBarsOptions() : nullptr;
   if (pOptions && !pOptions->bShowToolTips) return -1;

@@ -1,7 +1,5 @@
 #include "toolkit/commandbars/controls/KTPControlCustom.h"
 
-#include <windowsx.h>
-
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -19,7 +17,10 @@ CKTPControlCustom::CKTPControlCustom() {
   m_dwFlags = ktpFlagNoMovable;
 }
 
-CKTPControlCustom::~CKTPControlCustom() { CKTPHookManager::RemoveAll(this); }
+CKTPControlCustom::~CKTPControlCustom() {
+  m_hwndWatched = nullptr;  // our own leaving: nothing to forget
+  CKTPHookManager::RemoveAll(this);
+}
 
 // --- The hosted window. ---
 
@@ -38,8 +39,23 @@ void CKTPControlCustom::SetControl(HWND hWnd) {
 
 void CKTPControlCustom::WatchWindow(HWND hWnd) {
   if (hWnd == m_hwndWatched) return;
-  if (m_hwndWatched) CKTPHookManager::RemoveAll(this);  // PENDING-HOOK
+  if (HWND hwndOld = m_hwndWatched) {
+    m_hwndWatched = nullptr;  // our own leaving: nothing to forget
+    KTPHookManager()->RemoveHook(hwndOld, this);
+  }
   m_hwndWatched = hWnd;
+  if (hWnd) KTPHookManager()->SetHook(hWnd, this);
+}
+
+void CKTPControlCustom::OnHookDetached() {
+  // Detached while still watching: the window is being destroyed. Its
+  // handle is forgotten before the system can give it to another window.
+  const HWND hwndGone = m_hwndWatched;
+  if (!hwndGone) return;
+  m_hwndWatched = nullptr;
+  if (m_hwndControl != hwndGone) return;
+  m_hwndControl = nullptr;
+  DelayLayoutParent();
 }
 
 BOOL CKTPControlCustom::IsWindowAdopted() const {
@@ -174,7 +190,7 @@ int CKTPControlCustom::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, L
   if (nMessage != WM_MOUSEMOVE || hWnd != m_hwndControl) return 0;
   CKTPCommandBar* pParent = GetParent();
   if (!pParent || !pParent->GetSafeHwnd()) return 0;
-  POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
   ::MapWindowPoints(hWnd, pParent->m_hWnd, &pt, 1);
   // Sent, not called: the bar's own mouse handling runs as for its own
   // window, and a bar going away meanwhile is the window manager's concern.

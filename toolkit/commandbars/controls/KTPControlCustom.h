@@ -46,6 +46,9 @@ class CKTPControlCustom : public CKTPControlButton, public CKTPHookManagerHookAb
 
   // --- CKTPHookManagerHookAble: the hosted window's mouse moves. ---
   int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+  // The hosted window is being destroyed: the control forgets it and is a
+  // button from then on.
+  void OnHookDetached() override;
 
   // Hosts a window: its handle, its current size as ControlSize and its
   // dialog-control id as ControlId are taken and the control watches the

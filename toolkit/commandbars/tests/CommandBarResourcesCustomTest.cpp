@@ -4,6 +4,7 @@
 // moves handed to the bar.
 #include <gtest/gtest.h>
 
+
 #include <vector>
 
 #include "CommandBarTestBar.h"
@@ -39,10 +40,10 @@ class CCounting : public Base {
   int m_nExecuted = 0;
 };
 
-// The application's window a custom control hosts: a pop-up (a window not
-// made for the bar), hidden, 100 x 20.
+// The application's window a custom control hosts: an edit box made as a
+// pop-up (a window not made for the bar), hidden, 100 x 20.
 HWND CreateHostedWindow(int nId = 0) {
-  HWND hWnd = ::CreateWindowExW(0, L"STATIC", L"hosted", WS_POPUP, 500, 500, 100, 20, nullptr, nullptr, nullptr,
+  HWND hWnd = ::CreateWindowExW(0, L"EDIT", L"hosted", WS_POPUP, 500, 500, 100, 20, nullptr, nullptr, nullptr,
                                 nullptr);
   // A pop-up's menu argument is a menu, not an id: the id is set afterwards.
   if (hWnd && nId) ::SetWindowLongPtrW(hWnd, GWLP_ID, nId);
@@ -228,6 +229,50 @@ TEST_F(CustomControl, HandsTheWindowsMouseMovesToTheBarInTheBarsCoordinates) {
   EXPECT_EQ(m_pCustom->OnHookMessage(m_hwndHosted, WM_LBUTTONDOWN, wParam, lParam, lResult), 0);
   EXPECT_EQ(m_pCustom->OnHookMessage(m_host.m_hWnd, WM_MOUSEMOVE, wParam, lParam, lResult), 0);
   EXPECT_EQ(m_bar->m_moves.size(), 1u);
+}
+
+// Lets the system deliver what real input queued, a bounded number of times
+// (no time is measured: the loop ends as soon as the condition holds).
+template <class Done>
+void PumpUntil(Done done) {
+  for (int i = 0; i < 50 && !done(); ++i) {
+    PumpMessages();
+    ::Sleep(5);
+  }
+}
+
+TEST_F(CustomControl, RealMouseMovesOverTheWindowReachTheBarAndADestroyedWindowIsForgotten) {
+  ::SetWindowPos(m_host.m_hWnd, HWND_TOP, 40, 40, 400, 200, SWP_SHOWWINDOW);
+  m_pCustom->SetBorders(2, 3, 4, 5);
+  m_pCustom->SetRect(CRect(10, 2, 116, 30));
+  ASSERT_TRUE(::IsWindowVisible(m_hwndHosted));
+  PumpMessages();
+  m_bar->m_moves.clear();
+
+  POINT pt = {20, 7};  // in the hosted window
+  ::ClientToScreen(m_hwndHosted, &pt);
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = static_cast<LONG>(65535LL * pt.x / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+  in.mi.dy = static_cast<LONG>(65535LL * pt.y / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  ASSERT_EQ(::SendInput(1, &in, sizeof(in)), 1u);
+  PumpUntil([&] { return !m_bar->m_moves.empty(); });
+  ASSERT_FALSE(m_bar->m_moves.empty());
+  // Where the cursor is in the hosted window, told in the bar's coordinates.
+  POINT ptCursor;
+  ::GetCursorPos(&ptCursor);
+  ::ScreenToClient(m_bar->m_hWnd, &ptCursor);
+  EXPECT_EQ(m_bar->m_moves.back().point, CPoint(ptCursor));
+  EXPECT_EQ(m_bar->m_moves.back().point, CPoint(32, 12));
+
+  // The application destroys its window: the control lets go of the handle
+  // and measures as a button again.
+  CClientDC dc(m_bar.get());
+  ::DestroyWindow(m_hwndHosted);
+  EXPECT_EQ(m_pCustom->GetControl(), nullptr);
+  EXPECT_NE(m_pCustom->GetSize(&dc), CSize(106, 28));
+  m_pCustom->SetRect(CRect(10, 2, 116, 30));  // nothing left to move
 }
 
 TEST(CustomControlClass, IsMadeByKindAndByName) {

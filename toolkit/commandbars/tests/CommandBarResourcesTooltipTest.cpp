@@ -66,6 +66,7 @@ class CommandBarTooltip : public testing::Test {
   CRecordingSite m_host;
   Held<CKTPCommandBars> m_owner;
   Held<CTestBar> m_bar;
+  Held<CTestBar> m_other{new CTestBar()};
   CKTPControl* m_pSave = nullptr;
   CKTPControl* m_pPrint = nullptr;
 };
@@ -116,7 +117,9 @@ TEST_F(CommandBarTooltip, NoTipWhereTheBarOrItsOwnerSaysNone) {
       {"no tooltip text", [](CommandBarTooltip& t) { t.m_pSave->m_strTooltipText.Empty(); }, CPoint(10, 10)},
       {"keyboard tracking", [](CommandBarTooltip& t) { t.m_bar->m_bTracking = 2; }, CPoint(10, 10)},
       {"a popup open", [](CommandBarTooltip& t) { t.m_bar->m_nPopuped = 1; }, CPoint(10, 10)},
-      {"mouse locked", [](CommandBarTooltip&) { KTPMouseManager()->LockMouseMove(); }, CPoint(10, 10)},
+      {"a drag holds the mouse", [](CommandBarTooltip&) { KTPMouseManager()->AddCapture(); }, CPoint(10, 10)},
+      {"another bar tracks", [](CommandBarTooltip& t) { KTPMouseManager()->AddTrackedBar(t.m_other.get()); },
+       CPoint(10, 10)},
       {"a popup bar without popup tips", [](CommandBarTooltip& t) { t.m_bar->SetType(ktpBarTypePopup); },
        CPoint(10, 10)},
       {"a hidden control", [](CommandBarTooltip& t) { t.m_pSave->SetHideFlags(ktpHideGeneric); }, CPoint(10, 10)},
@@ -131,7 +134,8 @@ TEST_F(CommandBarTooltip, NoTipWhereTheBarOrItsOwnerSaysNone) {
     EXPECT_EQ(record.ti.lpszText, nullptr);
     m_bar->m_bTracking = 0;
     m_bar->m_nPopuped = -1;
-    if (KTPMouseManager()->IsMouseLocked()) KTPMouseManager()->UnlockMouseMove();
+    while (KTPMouseManager()->GetCaptureCount() > 0) KTPMouseManager()->RemoveCapture();
+    KTPMouseManager()->RemoveTrackedBar(m_other.get());
   }
 }
 
