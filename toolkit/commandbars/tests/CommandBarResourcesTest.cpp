@@ -147,6 +147,8 @@ class CommandBarLoadToolBar : public testing::Test {
             entry(kToolBar, 9107, Words({1, 16, 15, 1, 1007})),
             entry(kToolBar, 9108, Words({1, 16, 15, 3, 1008, 0, 1009})),
             entry(L"PNG", 9108, PngStrip(16, 15, {kRed, kBlue})),
+            entry(kToolBar, 9109, Words({1, 0xFFFF, 0xFFFF, 1, 1010})),
+            entry(RT_BITMAP, 9109, IconStrip(16, 15, {kRed})),
         },
         L"tbr");
   }
@@ -186,6 +188,7 @@ TEST_F(CommandBarLoadToolBar, LoadsWhatTheResourceHoldsOrFailsEmpty) {
       {"width 0: the buttons, no icons", 9105, TRUE, FALSE, {1005}, {FALSE}, CSize(0, 0)},
       {"24-pixel icons set the icon size", 9106, TRUE, TRUE, {1006}, {FALSE}, CSize(24, 24)},
       {"no bitmap: the buttons, no icons", 9107, TRUE, FALSE, {1007}, {FALSE}, CSize(0, 0)},
+      {"icons larger than their bitmap", 9109, TRUE, FALSE, {1010}, {FALSE}, CSize(0, 0)},
       {"id 0", 0, TRUE, FALSE, {}, {}, CSize(0, 0)},
       {"a high word does not make a name", 0x10000, TRUE, FALSE, {}, {}, CSize(0, 0)},
       {"no such resource", 9199, TRUE, FALSE, {}, {}, CSize(0, 0)},
