@@ -376,6 +376,7 @@ TEST(CommandBarSizes, IconAndButtonSizesFollowTheBarThenTheOwnerThenTheLook) {
   };
   for (int nDpi : {96, 144}) {
     DpiScope dpi(nDpi);
+    ASSERT_EQ(KTPDpiHelper()->ScaleX(6), nDpi == 144 ? 9 : 6);  // the button's margin grows with the DPI
     for (const SizeCase& c : kCases) {
       SCOPED_TRACE(testing::Message() << c.name << " at " << nDpi);
       Held<CKTPCommandBars> owner(new CKTPCommandBars());
