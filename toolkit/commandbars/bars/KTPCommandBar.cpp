@@ -81,9 +81,6 @@ void CKTPCommandBar::OnFinalRelease() {
 // --- Simple virtual operations. ---
 
 void CKTPCommandBar::DelayRedraw() { m_dwIdleFlags |= KTP_IDLE_DELAYREDRAW; }
-BOOL CKTPCommandBar::LoadToolBar(UINT, BOOL) { return FALSE; }
-CSize CKTPCommandBar::GetIconSize() const { return m_szIcons; }
-CSize CKTPCommandBar::GetButtonSize() const { return m_szButtons; }
 BOOL CKTPCommandBar::Popup(CKTPControlPopup*, BOOL) { return FALSE; }
 void CKTPCommandBar::SetVisible(BOOL) {}
 BOOL CKTPCommandBar::IsVisible() const { return FALSE; }
@@ -152,7 +149,6 @@ BOOL CKTPCommandBar::IsPointInBar(CPoint ptScreen) const {
   return bInside;
 }
 
-void CKTPCommandBar::UpdateShortcuts() {}
 void CKTPCommandBar::GenerateCommandBarList(DWORD&, void*, void*) {}
 void CKTPCommandBar::RestoreCommandBarList(void*) {}
 

@@ -184,6 +184,18 @@ class CKTPCommandBar : public CWnd,
   int* GetReturnCmd() const { return m_pReturnCmd; }
   void DrawInsertionMarker(CDC* pDC);
 
+  // --- Resources, sizes and tooltips (KTPCommandBarResources.cpp,
+  // KTPCommandBarTooltips.cpp). ---
+  // Replaces the controls by buttons for the ids (0: the next one starts a
+  // group); the site may make each control itself (0x285E, 0x285F). TRUE.
+  BOOL SetButtons(const UINT* pButtons, int nCount);
+  CSize GetLargeIconSize(BOOL bAutoSize) const;
+  CSize GetAutoIconSize(BOOL bLarge) const;
+  BOOL IsTextBelowIcons() const;
+  // The bar exists, has a window, says it is visible, its window is and
+  // is not empty.
+  static BOOL IsCommandBarShown(const CKTPCommandBar* pBar);
+
   // --- Fields, in order (public: the bars, layouts, persistence and looks read them). ---
   BOOL m_bIgnoreMouseLock = FALSE;
   BOOL m_bHoverSelect = TRUE;
@@ -250,3 +262,7 @@ class CKTPCommandBar : public CWnd,
   END_INTERFACE_PART(CmdTargetProvider)
   DECLARE_INTERFACE_MAP()
 };
+
+// A tooltip followed by " (shortcut)"; a tooltip in markup (starting with
+// '<') or an empty shortcut leaves it as it is.
+CString KTPAppendShortcutToTooltip(const CString& strTooltip, const CString& strShortcut);

@@ -36,8 +36,6 @@ BEGIN_MESSAGE_MAP(CKTPCommandBar, CWnd)
   ON_MESSAGE(WM_HELPHITTEST, &CKTPCommandBar::OnHelpHitTest)
 END_MESSAGE_MAP()
 
-INT_PTR CKTPCommandBar::OnToolHitTest(CPoint, TOOLINFOW*) const { return -1; }
-
 int CKTPCommandBar::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
   if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
   CKTPCommandBars* pCommandBars = GetCommandBars();

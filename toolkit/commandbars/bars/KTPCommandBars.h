@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "toolkit/common/core/KTPCmdTarget.h"
+#include "toolkit/commandbars/bars/KTPShortcutManager.h"
 
 class CKTPCommandBar;
 class CKTPControl;
@@ -27,6 +28,17 @@ struct CKTPCommandBarsOptions {
   BOOL bAltDragCustomization = TRUE;
   BOOL bDisableCommandIfNoHandler = TRUE;
   int nKeyboardCues = 1;                     // the keyboard-cue state: 0 hidden, else shown
+  // Icon sizes bars use when they set none ((0, 0): the look's automatic size).
+  CSize szToolBarIcons{0, 0};
+  CSize szPopupIcons{0, 0};
+  BOOL bLargeIcons = FALSE;
+  CSize szLargeIcons{0, 0};
+  BOOL bTextBelowIcons = FALSE;              // for bars that leave it to the owner
+  BOOL bShowToolTips = TRUE;
+  BOOL bShortcutsInToolTips = FALSE;
+  BOOL bToolTipsInPopups = FALSE;
+  BOOL bAutoShortcutTexts = TRUE;            // controls show their command's key
+  BOOL bAutoShortcutTextsInPopups = TRUE;    // ... also in context-menu chains
 };
 
 class CKTPCommandBars : public CKTPCmdTarget {
@@ -75,6 +87,11 @@ class CKTPCommandBars : public CKTPCmdTarget {
   // Shared by the popup bars of the owner; taken at their window's creation.
   CCmdTarget* GetOwnerShared() const { return m_pOwnerShared; }
 
+  // The keys of the owner's commands, as texts (tooltips, automatic
+  // shortcut texts).
+  CKTPShortcutManager* GetShortcutManager() { return &m_shortcuts; }
+  const CKTPShortcutManager* GetShortcutManager() const { return &m_shortcuts; }
+
  protected:
   CKTPPaintManager* m_pPaintManager = nullptr;
   CKTPImageManager* m_pImageManager = nullptr;
@@ -85,4 +102,5 @@ class CKTPCommandBars : public CKTPCmdTarget {
   CKTPControl* m_pDragControl = nullptr;
   CKTPControlActions* m_pActions = nullptr;
   CCmdTarget* m_pOwnerShared = nullptr;
+  CKTPShortcutManager m_shortcuts;
 };

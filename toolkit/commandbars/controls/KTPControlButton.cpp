@@ -35,7 +35,7 @@ void CKTPControlButton::OnClick(BOOL bKeyboard, CPoint pt) {
   if (!GetEnabled()) return;
   CKTPCommandBar* pParent = GetParent();
   if (IsCustomizeMode()) {
-    // Closing the bar's open popup first comes with the bars' tracking.
+    CloseParentPopup();
     if (pParent) pParent->SetSelected(-1, FALSE);
     CustomizeStartDrag(pt);
     return;

@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/commandbars/controls/KTPControlCustom.h"
 #include "toolkit/commandbars/controls/lists/KTPControlRecentFileList.h"
 #include "toolkit/commandbars/controls/lists/KTPControlToolbars.h"
 #include "toolkit/commandbars/controls/lists/KTPControlWindowList.h"
@@ -155,6 +156,9 @@ CKTPControl* CKTPControls::Add(int controlType, int nId, LPCWSTR lpszParameter, 
         pControl = new CKTPControlRecentFileList;
       else
         pControl = new CKTPControlButton;
+      break;
+    case ktpControlCustom:
+      pControl = new CKTPControlCustom;
       break;
     case ktpControlPopup:
     case ktpControlButtonPopup:

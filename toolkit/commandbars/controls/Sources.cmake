@@ -24,3 +24,7 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlComboBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlCheckBox.cpp
 )
+# The custom control: a window of the application hosted in a bar.
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlCustom.cpp
+)

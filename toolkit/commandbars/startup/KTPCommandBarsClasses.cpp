@@ -20,6 +20,7 @@
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarCtrl.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
+#include "toolkit/commandbars/controls/KTPControlCustom.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -60,6 +61,7 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPCommandBarScrollBarCtrl),
       RUNTIME_CLASS(CKTPScrollBarPaintManager),
       RUNTIME_CLASS(CKTPSliderPaintManager),
+      RUNTIME_CLASS(CKTPControlCustom),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }

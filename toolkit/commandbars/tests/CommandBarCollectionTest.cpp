@@ -84,7 +84,7 @@ TEST(CommandBarCollection, KindsMakeTheirClassesAndUnbuiltKindsNone) {
       {ktpControlComboBox, 11, FALSE, "CKTPControlComboBox"},
       {ktpControlCheckBox, 11, FALSE, "CKTPControlCheckBox"},
       {ktpControlRadioButton, 11, FALSE, "CKTPControlRadioButton"},
-      {ktpControlCustom, 11, FALSE, nullptr},
+      {ktpControlCustom, 11, FALSE, "CKTPControlCustom"},
       {0, 11, FALSE, nullptr},
       {12, 11, FALSE, nullptr},
   };
@@ -263,7 +263,7 @@ TEST(CommandBarCollection, SetControlTypeKeepsPopupsAndReplacesOthers) {
   EXPECT_EQ(pButton->GetControls(), nullptr);
   pButton->InternalRelease();
   // A kind without a class leaves the control in place.
-  EXPECT_EQ(controls.SetControlType(0, ktpControlCustom), nullptr);
+  EXPECT_EQ(controls.SetControlType(0, ktpControlLabel), nullptr);
   EXPECT_EQ(controls.GetCount(), 3);
   ExpectIndexesConsistent(controls);
 }
