@@ -17,6 +17,7 @@ target_sources(toolkit_commandbars PRIVATE
 # The keyboard tip a bar shows next to its controls in keyboard mode.
 target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarKeyboardTip.cpp
+)
 # The bar filled from tool-bar resources, its icon and button sizes, the
 # tooltips of its controls and the owner's shortcut texts.
 target_sources(toolkit_commandbars PRIVATE
