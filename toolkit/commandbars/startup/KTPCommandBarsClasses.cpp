@@ -15,6 +15,7 @@
 #include "toolkit/commandbars/controls/lists/KTPControlWorkspaceActions.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/paint/KTPVisualStudio6Theme.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -47,12 +48,14 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPControlAction),
       RUNTIME_CLASS(CKTPPaintManager),
       RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme),
+      RUNTIME_CLASS(CKTPVisualStudio6Theme),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }
 
 void KTPCommandBarsStartup() {
   KTPCommandBarsRegisterClasses();
+  KTPInstallVisualStudio6Theme();
   g_nRedrawMsg = ::RegisterWindowMessageW(L"CKTPCommandBars::m_nRedrawMsg");
   g_nUpdateMDIChildThemeMsg = ::RegisterWindowMessageW(L"KTP_WM_UPDATE_MDI_CHILD_THEME");
 }
