@@ -10,6 +10,7 @@ target_sources(toolkit_commandbars PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/KTPPaintManagerPrimitives.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPPaintManagerAnimation.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsOffice2000Theme.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPPaintManagerDecorations.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsOffice2000ThemePopup.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsOffice2000ThemeFields.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPVisualStudio6Theme.cpp"
