@@ -12,6 +12,8 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPVisualStudio6Theme.h"
@@ -506,5 +508,116 @@ TEST(CommandBarsTheme, FactoryMakesTheSecondLookForEight) {
     EXPECT_EQ(p->IsKindOf(RUNTIME_CLASS(CKTPVisualStudio6Theme)), nTheme == 8);
     EXPECT_EQ(p->GetThemeStyleValue(), 0);
     p->InternalRelease();
+  }
+}
+
+namespace {
+
+// A field control on a tool bar, measured (which writes its label width)
+// and then drawn alone on paper.
+template <class T>
+struct Field {
+  explicit Field(T* p) : bar(ktpBarTypeNormal, ktpBarTop), pControl(p) {
+    pControl->SetCaption(L"Find");
+    pControl->SetParent(bar.Get());
+    pControl->SetRect(CRect(4, 4, 154, 26));
+    pControl->SetRowRect(CRect(4, 4, 154, 26));
+  }
+  ~Field() {
+    pControl->SetParent(nullptr);
+    pControl->InternalRelease();
+  }
+  Bar bar;
+  T* pControl;
+};
+
+}  // namespace
+
+// The field of an edit box: sunken only while selected, a face-coloured
+// ring inside, the window colour within; a disabled field keeps only its
+// ring, light or (keyboard-selected) dark.
+TEST(CommandBarsTheme, EditFieldFrames) {
+  auto look = MakeLook(0);
+  const COLORREF clrShadow = look->GetIndexedColor(COLOR_BTNSHADOW);
+  const COLORREF clrLight = look->GetIndexedColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF clrFace = look->GetIndexedColor(COLOR_3DFACE);
+  const COLORREF clrWindow = look->GetIndexedColor(COLOR_WINDOW);
+  struct Row {
+    const char* name;
+    BOOL bEnabled;
+    int nSelected;
+    COLORREF clrOuterTopLeft, clrOuterBottomRight, clrRing, clrInside;
+  };
+  const Row rows[] = {
+      {"resting", TRUE, 0, kPaper, kPaper, clrFace, clrWindow},
+      {"selected", TRUE, 1, clrShadow, clrLight, clrFace, clrWindow},
+      {"disabled", FALSE, 0, kPaper, kPaper, clrLight, kPaper},
+      {"disabled, keyboard-selected", FALSE, 2, kPaper, kPaper, clrShadow, kPaper},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Field<CKTPControlEdit> field(new CKTPControlEdit());
+    field.pControl->SetHasLabel(TRUE);
+    field.pControl->SetEnabled(row.bEnabled);
+    field.pControl->m_bSelected = row.nSelected;
+    Canvas canvas(160, 32);
+    const CSize sz = look->DrawControl(canvas.DC(), field.pControl, FALSE);
+    EXPECT_EQ(sz.cx, field.pControl->GetWidth());
+    const int nLabel = field.pControl->GetLabelWidth();
+    ASSERT_GT(nLabel, 0);
+    look->DrawControl(canvas.DC(), field.pControl, TRUE);
+    const CRect rcField(4 + nLabel, 4, 154, 26);
+    EXPECT_EQ(canvas.At(rcField.left, rcField.top), row.clrOuterTopLeft);
+    EXPECT_EQ(canvas.At(rcField.right - 1, rcField.bottom - 1), row.clrOuterBottomRight);
+    EXPECT_EQ(canvas.At(rcField.left + 1, rcField.top + 8), row.clrRing);
+    EXPECT_EQ(canvas.At(rcField.right - 2, rcField.top + 8), row.clrRing);
+    EXPECT_EQ(canvas.At(rcField.left + 20, rcField.top + 8), row.clrInside);
+  }
+}
+
+// The drop-down button of a combo box: a flat light frame at rest, raised
+// when selected, sunken when dropped; the arrow always.
+TEST(CommandBarsTheme, ComboDropDownButtonStates) {
+  auto look = MakeLook(0);
+  const COLORREF clrShadow = look->GetIndexedColor(COLOR_BTNSHADOW);
+  const COLORREF clrLight = look->GetIndexedColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF clrFace = look->GetIndexedColor(COLOR_3DFACE);
+  struct Row {
+    const char* name;
+    BOOL bEnabled;
+    int nSelected;
+    BOOL bDropped;
+    COLORREF clrTopLeft, clrBottomRight, clrLeftColumn;
+  };
+  const Row rows[] = {
+      {"resting", TRUE, 0, FALSE, clrLight, clrLight, look->GetIndexedColor(COLOR_WINDOW)},
+      {"selected", TRUE, 1, FALSE, clrLight, clrShadow, clrFace},
+      {"dropped", TRUE, 1, TRUE, clrShadow, clrLight, clrFace},
+      {"disabled", FALSE, 0, FALSE, kPaper, kPaper, kPaper},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Field<CKTPControlComboBox> field(new CKTPControlComboBox());
+    field.pControl->SetEnabled(row.bEnabled);
+    field.pControl->m_bSelected = row.nSelected;
+    field.pControl->SetDroppedState(row.bDropped);
+    Canvas canvas(160, 32);
+    look->DrawControl(canvas.DC(), field.pControl, FALSE);
+    const int nButton = field.pControl->GetDropDownButtonWidth();
+    ASSERT_GT(nButton, 0);
+    look->DrawControl(canvas.DC(), field.pControl, TRUE);
+    // The button's face: (left + 1, top + 2, right - 2, bottom - 2).
+    const CRect rcFace(154 - nButton + 1, 4 + 2, 154 - 2, 26 - 2);
+    EXPECT_EQ(canvas.At(rcFace.left, rcFace.top), row.clrTopLeft);
+    EXPECT_EQ(canvas.At(rcFace.right - 1, rcFace.bottom - 1), row.clrBottomRight);
+    EXPECT_EQ(canvas.At(rcFace.left - 1, rcFace.top + 4), row.clrLeftColumn);
+    // The arrow: ink of none of the face's own colours.
+    int nArrow = 0;
+    for (int y = rcFace.top + 1; y < rcFace.bottom - 1; ++y)
+      for (int x = rcFace.left + 1; x < rcFace.right - 1; ++x) {
+        const COLORREF clr = canvas.At(x, y);
+        nArrow += clr != kPaper && clr != clrFace && clr != clrLight && clr != clrShadow;
+      }
+    EXPECT_GT(nArrow, 4);
   }
 }
