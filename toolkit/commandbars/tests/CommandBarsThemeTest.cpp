@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/testkit/testkit.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
@@ -45,6 +46,18 @@ class Canvas {
     ::DeleteObject(m_bitmap);
   }
   CDC* DC() { return &m_dc; }
+  // Leaves the canvas, enlarged nScale times, in the scratch folder.
+  void Save(LPCWSTR lpszName, int nScale) {
+    ::GdiFlush();
+    testkit::Image image;
+    image.width = m_w * nScale;
+    image.height = m_h * nScale;
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        image.pixels[static_cast<size_t>(y) * image.width + x] = m_pBits[(y / nScale) * m_w + x / nScale] | 0xFF000000u;
+    testkit::writePng(image, testkit::makeScratchDir(L"commandbars_theme") + L"\\" + lpszName);
+  }
   // The pixel at (x, y) of the bitmap itself (not mirrored).
   COLORREF At(int x, int y) {
     ::GdiFlush();
@@ -167,6 +180,9 @@ TEST(CommandBarsTheme, StateFacesOfButtonsAndMenuRows) {
       {"selected disabled menu row", 0, ktpBarTypePopup, ktpControlButton, ktpButtonCaption, 1, 0, 0, FALSE, FALSE,
        kHighlight},
   };
+  // Every row once more on a sheet, left in the scratch folder to look at.
+  Canvas sheet(4 * 120, 6 * 40);
+  int nSheet = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.name << " (look " << row.nTheme << ", expected " << FaceName(row.face)
                                     << ")");
@@ -192,6 +208,8 @@ TEST(CommandBarsTheme, StateFacesOfButtonsAndMenuRows) {
       look->DrawControl(canvas.DC(), pControl, TRUE);
     }
 
+    ::BitBlt(sheet.DC()->m_hDC, (nSheet % 4) * 120, (nSheet / 4) * 40, 120, 40, canvas.DC()->m_hDC, 0, 0, SRCCOPY);
+    ++nSheet;
     const COLORREF clrTopLeft = canvas.At(rc.left, rc.top);
     const COLORREF clrBottomRight = canvas.At(rc.right - 1, rc.bottom - 1);
     const COLORREF clrInside0 = canvas.At(rc.left + 2, rc.top + 2);
@@ -230,6 +248,7 @@ TEST(CommandBarsTheme, StateFacesOfButtonsAndMenuRows) {
         break;
     }
   }
+  sheet.Save(L"state_faces.png", 3);
 }
 
 // Split buttons: the command part takes the state, the arrow part shows a

@@ -4,5 +4,5 @@
 kestro_add_gtest(toolkit_commandbars_theme_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           CommandBarsThemeTest.cpp
-  LIBS toolkit_commandbars
+  LIBS toolkit_commandbars testkit
   KIND unit)
