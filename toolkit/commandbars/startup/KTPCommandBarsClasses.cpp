@@ -21,6 +21,7 @@
 #include "toolkit/commandbars/scroll/KTPScrollBarCtrl.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
 #include "toolkit/commandbars/controls/KTPControlCustom.h"
+#include "toolkit/commandbars/paint/KTPVisualStudio6Theme.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -62,12 +63,14 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPScrollBarPaintManager),
       RUNTIME_CLASS(CKTPSliderPaintManager),
       RUNTIME_CLASS(CKTPControlCustom),
+      RUNTIME_CLASS(CKTPVisualStudio6Theme),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }
 
 void KTPCommandBarsStartup() {
   KTPCommandBarsRegisterClasses();
+  KTPInstallVisualStudio6Theme();
   g_nRedrawMsg = ::RegisterWindowMessageW(L"CKTPCommandBars::m_nRedrawMsg");
   g_nUpdateMDIChildThemeMsg = ::RegisterWindowMessageW(L"KTP_WM_UPDATE_MDI_CHILD_THEME");
 }
