@@ -5,4 +5,4 @@ kestro_add_gtest(toolkit_commandbars_animation_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           CommandBarAnimationPopupTest.cpp CommandBarAnimationBarTest.cpp
   LIBS toolkit_commandbars commandbars_test_theme
-  KIND unit)
+  KIND screen)

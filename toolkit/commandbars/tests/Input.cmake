@@ -6,7 +6,7 @@ kestro_add_gtest(toolkit_commandbars_input_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           CommandBarHookManagerTest.cpp CommandBarManagersTest.cpp
   LIBS toolkit_commandbars
-  KIND unit)
+  KIND screen)
 
 # The hook manager and the skin objects leaving one window in either order
 # (a program of its own: the skin manager's creation hook sees every window).

@@ -6,4 +6,4 @@ kestro_add_gtest(toolkit_commandbars_resources_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           CommandBarResourcesTest.cpp CommandBarResourcesTooltipTest.cpp CommandBarResourcesCustomTest.cpp
   LIBS toolkit_commandbars commandbars_test_theme testkit
-  KIND unit)
+  KIND screen)
