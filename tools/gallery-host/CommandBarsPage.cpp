@@ -1,0 +1,207 @@
+// The "command bars" page: real command bars drawn by the default look
+// (theme 0) and its variant with the double gripper (theme 8), at 96 and
+// 144 DPI and once right to left. The Standard bar is filled by Add calls
+// by id, as the tool-bar resource loader that comes later will fill it;
+// the File menu is imported from the host's MENU resource
+// (CommandBarsPage.rc) as a menu bar imports its menus.
+#include "tools/gallery-host/CommandBarsPage.h"
+
+#include <algorithm>
+#include <string>
+
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "tools/gallery-host/Album.h"
+#include "tools/gallery-host/Board.h"
+#include "tools/gallery-host/CommandBarsPageIds.h"
+#include "tools/gallery-host/Pages.h"
+#include "tools/gallery-host/TabsPage.h"
+
+namespace galleryhost {
+
+namespace {
+
+constexpr int kMargin = 24;
+constexpr int kGap = 14;
+// The bars are drawn on the board's panel colour, so a look that leaves
+// part of its bar unpainted shows the magenta the bar's bitmap starts with.
+constexpr int kBoardWidth = 1600;
+constexpr int kBoardHeight = 1800;
+
+// Places pictures down a column of the board and keeps the extent used.
+class Column {
+ public:
+  Column(Board& board, int x, int y) : board_(board), x_(x), y_(y) {}
+
+  void heading(const std::wstring& text, int width) {
+    y_ = board_.heading(x_, y_, width, text) + 4;
+    grow(x_ + width, y_);
+  }
+  void label(const std::wstring& text) {
+    const RECT rc = board_.text(x_, y_, text);
+    y_ = rc.bottom + 4;
+    grow(rc.right, rc.bottom);
+  }
+  // A picture at the column's place (x moved by dx), with a quiet frame.
+  void picture(const testkit::Image& image, int dx = 0) {
+    const int x = x_ + dx;
+    board_.frame(RECT{x - 1, y_ - 1, x + image.width + 1, y_ + image.height + 1}, look::kRule);
+    putImage(board_, x, y_, image);
+    grow(x + image.width + 1, y_ + image.height + 1);
+    y_ += image.height + kGap;
+  }
+  // Pictures side by side on one line.
+  void pictures(const std::vector<testkit::Image>& images) {
+    int x = x_;
+    int bottom = y_;
+    for (const testkit::Image& image : images) {
+      board_.frame(RECT{x - 1, y_ - 1, x + image.width + 1, y_ + image.height + 1}, look::kRule);
+      putImage(board_, x, y_, image);
+      grow(x + image.width + 1, y_ + image.height + 1);
+      bottom = std::max(bottom, y_ + image.height);
+      x += image.width + kGap;
+    }
+    y_ = bottom + kGap;
+  }
+  void skip(int dy) { y_ += dy; }
+  int y() const { return y_; }
+  int right() const { return right_; }
+  int bottom() const { return bottom_; }
+
+ private:
+  void grow(int right, int bottom) {
+    right_ = std::max(right_, right);
+    bottom_ = std::max(bottom_, bottom);
+  }
+
+  Board& board_;
+  int x_;
+  int y_;
+  int right_ = 0;
+  int bottom_ = 0;
+};
+
+std::wstring themeName(int nTheme) {
+  return nTheme == 8 ? L"theme 8 (Visual Studio 6: two gripper lines)" : L"theme 0 (Office 2000, the default look)";
+}
+
+testkit::Image standardBar(const LookAtDpi& look, CommandIconStore& icons, StandardStates states, bool rtl) {
+  GalleryBar bar(look, icons.manager(), ktpBarTypeNormal, ktpBarTop, rtl);
+  fillStandardBar(bar, states);
+  bar.layout();
+  return bar.picture();
+}
+
+testkit::Image largeBar(const LookAtDpi& look, CommandIconStore& icons, bool rtl) {
+  GalleryBar bar(look, icons.manager(), ktpBarTypeNormal, ktpBarTop, rtl);
+  fillLargeBar(bar);
+  bar.layout();
+  return bar.picture();
+}
+
+testkit::Image fileMenu(const LookAtDpi& look, CommandIconStore& icons, bool rtl) {
+  GalleryBar bar(look, icons.manager(), ktpBarTypePopup, ktpBarPopup, rtl, CKTPPopupBar::CreatePopupBar(nullptr));
+  if (!fillFileMenu(bar)) return testkit::Image();
+  bar.layout();
+  return bar.picture();
+}
+
+// A floating bar: its caption with the hide button (hot when asked) and
+// the customise button beside it, placed as the floating layout places them.
+testkit::Image floatingBar(const LookAtDpi& look, CommandIconStore& icons, bool rtl, bool hideHot) {
+  GalleryBar bar(look, icons.manager(), ktpBarTypeNormal, ktpBarFloating, rtl);
+  bar.bar()->SetTitle(L"Standard");
+  for (int nId : {ID_CB_NEW, ID_CB_OPEN, ID_CB_SAVE, ID_CB_CUT, ID_CB_COPY}) bar.add(ktpControlButton, nId);
+  const CSize size = bar.layout();
+  CKTPPaintManager* pLook = look.look();
+  int h = 0;
+  {
+    CClientDC dc(bar.bar());
+    CFont* pOld = dc.SelectObject(pLook->GetBarFont(bar.bar()));
+    h = pLook->DrawBarGripper(&dc, bar.bar(), FALSE).cy;
+    dc.SelectObject(pOld);
+  }
+  const int x = size.cx - look.scale(3);
+  CKTPControl* pHide = bar.special();
+  pHide->SetRect(CRect(x - h, look.scale(3), x, look.scale(3) + h));
+  if (hideHot) pHide->m_bSelected = 1;
+  CKTPControl* pCustomise = bar.special();
+  pCustomise->SetRect(CRect(x - 2 * h, look.scale(3), x - h, look.scale(3) + h));
+  return bar.picture([&](CDC* pDC) {
+    pLook->DrawSpecialButton(pDC, 2, pHide, bar.bar(), TRUE, nullptr);
+    pLook->DrawSpecialButton(pDC, 3, pCustomise, bar.bar(), TRUE, nullptr);
+  });
+}
+
+// A docked bar with room for its expand button at the right end; with
+// hidden controls the button shows the chevron above its arrow.
+testkit::Image expandBar(const LookAtDpi& look, CommandIconStore& icons, bool rtl, bool hidden, bool hot) {
+  GalleryBar bar(look, icons.manager(), ktpBarTypeNormal, ktpBarTop, rtl);
+  for (int nId : {ID_CB_NEW, ID_CB_OPEN, ID_CB_SAVE}) bar.add(ktpControlButton, nId);
+  CSize size = bar.layout(CRect(0, 0, look.scale(11), 0));
+  CKTPPaintManager* pLook = look.look();
+  CKTPControl* pExpand = bar.special();
+  if (hot) pExpand->m_bSelected = 1;
+  {
+    CClientDC dc(bar.bar());
+    pLook->DrawSpecialButton(&dc, 0, pExpand, bar.bar(), FALSE, &size);
+  }
+  BOOL bHidden = hidden ? TRUE : FALSE;
+  return bar.picture([&](CDC* pDC) { pLook->DrawSpecialButton(pDC, 0, pExpand, bar.bar(), TRUE, &bHidden); });
+}
+
+}  // namespace
+
+void shootCommandBarsBoard(Album& album, CommandIconStore& icons, int nTheme, int nDpi, bool bRightToLeft) {
+  LookAtDpi look(nTheme, nDpi);
+  Board board(kBoardWidth, kBoardHeight);
+  const std::wstring direction = bRightToLeft ? L", right to left" : L"";
+  Column left(board, kMargin, kMargin);
+  left.heading(L"Command bars in " + themeName(nTheme) + L" at " + std::to_wstring(nDpi) + L" DPI" + direction,
+               look.scale(460));
+
+  left.label(L"Standard bar at rest");
+  left.picture(standardBar(look, icons, StandardStates::rest, bRightToLeft));
+  left.label(L"New hot, Open pressed, Save checked, Cut disabled, Copy checked and hot, Paste indeterminate,");
+  left.label(L"Undo's command half pressed, Redo disabled and checked, the drop-down hot");
+  left.picture(standardBar(look, icons, StandardStates::first, bRightToLeft));
+  left.label(L"Save checked and hot, Paste disabled, Undo's drop-down half open, Print pressed from the");
+  left.label(L"keyboard, the drop-down open");
+  left.picture(standardBar(look, icons, StandardStates::second, bRightToLeft));
+
+  left.label(L"Large buttons, captions below the icons (Open hot; \"Print preview\" on two lines)");
+  left.picture(largeBar(look, icons, bRightToLeft));
+
+  left.label(L"Floating caption: the hide button at rest and hot, the customise button beside it");
+  left.pictures({floatingBar(look, icons, bRightToLeft, false), floatingBar(look, icons, bRightToLeft, true)});
+  left.label(L"Expand button: with hidden controls (chevron), and hot without");
+  left.pictures({expandBar(look, icons, bRightToLeft, true, false), expandBar(look, icons, bRightToLeft, false, true)});
+
+  Column right(board, std::max(left.right(), kMargin + look.scale(460)) + 2 * kGap, kMargin);
+  right.skip(left.y() > 0 ? 34 : 0);
+  right.label(L"File menu as a popup bar (Save hot, a check");
+  right.label(L"and a radio item, a disabled item, a submenu,");
+  right.label(L"a description line under Share)");
+  const testkit::Image menu = fileMenu(look, icons, bRightToLeft);
+  if (menu.width > 0) right.picture(menu);
+
+  const RECT used{0, 0, std::max(left.right(), right.right()) + kMargin,
+                  std::max(left.bottom(), right.bottom()) + kMargin};
+  const std::wstring name = L"commandbars-theme" + std::to_wstring(nTheme) + L"-" + std::to_wstring(nDpi) +
+                            (bRightToLeft ? L"-rtl" : L"");
+  album.save(name,
+             L"Command bars in " + themeName(nTheme) + L" at " + std::to_wstring(nDpi) + L" DPI" + direction +
+                 L": the Standard bar in its states, large buttons, the File menu, a floating caption and the "
+                 L"expand button.",
+             cropImage(board.image(), used));
+}
+
+void shootCommandBarsPage(Album& album) {
+  CommandIconStore icons;
+  for (int nTheme : {0, 8})
+    for (int nDpi : {96, 144}) shootCommandBarsBoard(album, icons, nTheme, nDpi, false);
+  shootCommandBarsBoard(album, icons, 0, 96, true);
+}
+
+}  // namespace galleryhost

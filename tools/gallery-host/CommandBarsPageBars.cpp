@@ -1,0 +1,271 @@
+// The "command bars" page's bars: a look at a DPI, the drawn icons, a bar in
+// a hidden window laid out and drawn as the tool-bar and popup-bar classes
+// will do it, and the bars the page shows, filled from the host's resources.
+#include "tools/gallery-host/CommandBarsPage.h"
+
+#include <algorithm>
+
+#include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/images/KTPImageManagerIconHandle.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "tools/gallery-host/Board.h"
+#include "tools/gallery-host/CommandBarsPageIds.h"
+#include "tools/gallery-host/CommandIcons.h"
+
+namespace galleryhost {
+
+namespace {
+
+// The system's fonts are those of the display's own DPI; a program started
+// at another DPI gets them scaled, so the look is given them scaled.
+LONG scaleFontHeight(LONG height, int nDpi, int nSystemDpi) {
+  return height == 0 ? 0 : ::MulDiv(height, nDpi, nSystemDpi);
+}
+
+int systemDpi() {
+  int dpi = 96;
+  if (HDC hdc = ::GetDC(nullptr)) {
+    dpi = ::GetDeviceCaps(hdc, LOGPIXELSY);
+    ::ReleaseDC(nullptr, hdc);
+  }
+  return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
+// --- LookAtDpi. ---
+
+LookAtDpi::LookAtDpi(int nTheme, int nDpi)
+    : theme_(nTheme), dpi_(nDpi), savedX_(KTPDpiHelper()->GetDPIX()), savedY_(KTPDpiHelper()->GetDPIY()) {
+  KTPDpiHelper()->Init(nDpi, nDpi, TRUE);
+  look_ = CKTPPaintManager::CreateTheme(nTheme);
+  look_->RefreshMetrics();
+  NONCLIENTMETRICSW ncm{};
+  ncm.cbSize = sizeof(ncm);
+  const int nSystemDpi = systemDpi();
+  if (nDpi != nSystemDpi && ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)) {
+    for (LOGFONTW* pFont : {&ncm.lfMenuFont, &ncm.lfMessageFont, &ncm.lfSmCaptionFont, &ncm.lfStatusFont,
+                            &ncm.lfCaptionFont})
+      pFont->lfHeight = scaleFontHeight(pFont->lfHeight, nDpi, nSystemDpi);
+    look_->UpdateFontsFrom(ncm);
+  }
+}
+
+LookAtDpi::~LookAtDpi() {
+  look_->InternalRelease();
+  KTPDpiHelper()->Init(savedX_, savedY_, TRUE);
+}
+
+int LookAtDpi::scale(int n) const { return ::MulDiv(n, dpi_, 96); }
+
+// --- CommandIconStore. ---
+
+CommandIconStore::CommandIconStore() : manager_(new CKTPImageManager()) {
+  for (const CommandIcon& icon : commandIcons()) {
+    for (int size : {16, 24, 32, 48}) {
+      CKTPImageManagerIconHandle handle;
+      handle.SetBitmap(commandIconBitmap(icon.id, size), FALSE);
+      manager_->SetIcon(handle, icon.id, size, size);
+    }
+  }
+}
+
+CommandIconStore::~CommandIconStore() { manager_->InternalRelease(); }
+
+// --- GalleryBar. ---
+
+GalleryBar::GalleryBar(const LookAtDpi& look, CKTPImageManager* pIcons, int nType, int nPosition, bool bRightToLeft,
+                       CKTPCommandBar* pBar)
+    : look_(look), bar_(pBar != nullptr ? pBar : new CKTPCommandBar()), rtl_(bRightToLeft) {
+  bar_->SetType(nType);
+  bar_->m_barPosition = nPosition;
+  bar_->SetPaintManager(look.look());
+  bar_->SetImageManager(pIcons);
+  // The bar's own default sizes come with the tool-bar class; until then
+  // the page gives the classic 16-pixel icon on a 23 x 22 button.
+  bar_->m_szIcons = CSize(look.scale(16), look.scale(16));
+  bar_->m_szButtons = CSize(look.scale(23), look.scale(22));
+  if (nType == ktpBarTypePopup || nPosition == ktpBarFloating) bar_->SetStyle(bar_->GetStyle() & ~CBRS_GRIPPER);
+  bar_->CreateEx(WS_EX_TOOLWINDOW | (bRightToLeft ? WS_EX_LAYOUTRTL : 0), AfxRegisterWndClass(0), L"", WS_POPUP,
+                 CRect(0, 0, look.scale(400), look.scale(100)), nullptr, 0);
+}
+
+GalleryBar::~GalleryBar() {
+  for (CKTPControl* pControl : specials_) {
+    pControl->SetParent(nullptr);
+    pControl->InternalRelease();
+  }
+  // The last reference destroys the window too.
+  bar_->InternalRelease();
+}
+
+CKTPControl* GalleryBar::add(int nType, int nId, bool bBeginGroup) {
+  CKTPControl* pControl = bar_->GetControls()->Add(nType, nId);
+  if (pControl != nullptr && bBeginGroup) pControl->SetBeginGroup(TRUE);
+  return pControl;
+}
+
+CKTPControl* GalleryBar::find(int nId) const { return bar_->GetControls()->FindControl(nId); }
+
+CKTPControl* GalleryBar::special() {
+  CKTPControl* pControl = new CKTPControlButton();
+  pControl->SetType(ktpControlButton);
+  pControl->SetParent(bar_);
+  specials_.push_back(pControl);
+  return pControl;
+}
+
+CSize GalleryBar::layout(const CRect& rcExtra) {
+  CClientDC dc(bar_);
+  CKTPPaintManager* pLook = look_.look();
+  CFont* pOldFont = dc.SelectObject(pLook->GetBarFont(bar_));
+  CRect rcBorders = pLook->GetBarBorderMargins(bar_);
+  if (bar_->GetType() == ktpBarTypePopup) {
+    size_ = bar_->GetControls()->LayoutPopupColumns(&dc, 0, 0, rcBorders);
+  } else {
+    if (bar_->GetPosition() == ktpBarFloating) {
+      // As the floating layout does: three pixels all round and the caption
+      // above the rows.
+      const int h = pLook->DrawBarGripper(&dc, bar_, FALSE).cy;
+      rcBorders.SetRect(look_.scale(3), look_.scale(3) + look_.scale(1) + h, look_.scale(3), look_.scale(3));
+    } else if (bar_->GetStyle() & CBRS_GRIPPER) {
+      const CSize szGripper = pLook->DrawBarGripper(&dc, bar_, FALSE);
+      rcBorders.left += szGripper.cx;
+      rcBorders.top += szGripper.cy;
+    }
+    rcBorders.left += rcExtra.left;
+    rcBorders.top += rcExtra.top;
+    rcBorders.right += rcExtra.right;
+    rcBorders.bottom += rcExtra.bottom;
+    const bool bVertical = bar_->GetPosition() == ktpBarLeft || bar_->GetPosition() == ktpBarRight;
+    DWORD dwMode = LM_COMMIT | (bVertical ? LM_VERTDOCK : LM_HORZDOCK | LM_HORZ);
+    if (bar_->GetPosition() == ktpBarFloating) dwMode = LM_COMMIT | LM_HORZ;
+    size_ = bar_->GetControls()->LayoutRows(&dc, 32767, dwMode, rcBorders);
+  }
+  dc.SelectObject(pOldFont);
+  bar_->SetWindowPos(nullptr, 0, 0, size_.cx, size_.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return size_;
+}
+
+testkit::Image GalleryBar::picture(const std::function<void(CDC*)>& extra) {
+  Board canvas(std::max<LONG>(size_.cx, 1), std::max<LONG>(size_.cy, 1), RGB(255, 0, 255));
+  if (rtl_) ::SetLayout(canvas.hdc(), LAYOUT_RTL);
+  bar_->DrawCommandBar(canvas.dc(), CRect(0, 0, size_.cx, size_.cy));
+  if (extra) extra(canvas.dc());
+  ::GdiFlush();
+  return canvas.image();
+}
+
+// --- The bars. ---
+
+// The Standard bar as a program fills it by id (the tool-bar resource
+// loader comes later): New, Open, Save | Cut, Copy, Paste | Undo (split),
+// Redo | Print, and a drop-down. The states show one set per picture.
+void fillStandardBar(GalleryBar& bar, StandardStates states) {
+  CKTPControl* pNew = bar.add(ktpControlButton, ID_CB_NEW);
+  CKTPControl* pOpen = bar.add(ktpControlButton, ID_CB_OPEN);
+  CKTPControl* pSave = bar.add(ktpControlButton, ID_CB_SAVE);
+  CKTPControl* pCut = bar.add(ktpControlButton, ID_CB_CUT, true);
+  CKTPControl* pCopy = bar.add(ktpControlButton, ID_CB_COPY);
+  CKTPControl* pPaste = bar.add(ktpControlButton, ID_CB_PASTE);
+  CKTPControl* pUndo = bar.add(ktpControlSplitButtonPopup, ID_CB_UNDO, true);
+  CKTPControl* pRedo = bar.add(ktpControlButton, ID_CB_REDO);
+  CKTPControl* pPrint = bar.add(ktpControlButton, ID_CB_PRINT, true);
+  CKTPControl* pOptions = bar.add(ktpControlPopup, ID_CB_OPTIONS);
+  if (pOptions != nullptr) pOptions->SetStyle(ktpButtonIcon);
+  auto popup = [](CKTPControl* pControl) { return DYNAMIC_DOWNCAST(CKTPControlPopup, pControl); };
+  auto hot = [](CKTPControl* pControl, int nSelected, int nPressed) {
+    if (pControl == nullptr) return;
+    pControl->m_bSelected = nSelected;
+    pControl->m_bPressed = nPressed;
+  };
+  switch (states) {
+    case StandardStates::rest:
+      break;
+    case StandardStates::first:
+      // New hot, Open pressed, Save checked, Cut disabled, Copy checked and
+      // hot, Paste indeterminate, Undo's command half pressed, Redo
+      // disabled and checked, the drop-down hot.
+      hot(pNew, 1, 0);
+      hot(pOpen, 1, 1);
+      if (pSave) pSave->SetChecked(1);
+      if (pCut) pCut->SetEnabled(FALSE);
+      hot(pCopy, 1, 0);
+      if (pCopy) pCopy->SetChecked(1);
+      if (pPaste) pPaste->SetChecked(2);
+      hot(pUndo, 1, 1);
+      if (pRedo) pRedo->SetEnabled(FALSE);
+      if (pRedo) pRedo->SetChecked(1);
+      hot(pOptions, 1, 0);
+      break;
+    case StandardStates::second:
+      // Undo's drop-down half open, the drop-down open, Print pressed
+      // after a keyboard selection, Paste disabled, Save checked and hot.
+      hot(pUndo, 1, 0);
+      if (CKTPControlPopup* pUndoPopup = popup(pUndo)) pUndoPopup->m_bPopup = TRUE;
+      if (CKTPControlPopup* pOptionsPopup = popup(pOptions)) pOptionsPopup->m_bPopup = TRUE;
+      hot(pPrint, 2, 1);
+      if (pPaste) pPaste->SetEnabled(FALSE);
+      hot(pSave, 1, 0);
+      if (pSave) pSave->SetChecked(1);
+      break;
+  }
+}
+
+// Large buttons with their captions below the icons; "Print preview" is
+// long enough to take two lines.
+void fillLargeBar(GalleryBar& bar) {
+  bar.bar()->SetFlags(KTP_BARFLAG_LARGEBUTTONS);
+  const struct {
+    int type;
+    int id;
+    bool group;
+    LPCWSTR caption;
+  } buttons[] = {
+      {ktpControlButton, ID_CB_NEW, false, nullptr},
+      {ktpControlButton, ID_CB_OPEN, false, nullptr},
+      {ktpControlButton, ID_CB_SAVE, false, nullptr},
+      {ktpControlButton, ID_CB_PASTE, true, nullptr},
+      {ktpControlSplitButtonPopup, ID_CB_PRINT, true, L"Print preview"},
+      {ktpControlButtonPopup, ID_CB_OPTIONS, false, L"Page options"},
+  };
+  for (const auto& button : buttons) {
+    CKTPControl* pControl = bar.add(button.type, button.id, button.group);
+    if (pControl == nullptr) continue;
+    pControl->SetStyle(ktpButtonIconAndCaptionBelow);
+    if (button.caption != nullptr) pControl->SetCaption(button.caption);
+  }
+  if (CKTPControl* pOpen = bar.find(ID_CB_OPEN)) pOpen->m_bSelected = 1;
+}
+
+// The File menu from the host's menu resource, as a menu bar imports it;
+// then a radio pair, the description line and a hot row.
+bool fillFileMenu(GalleryBar& bar) {
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_CB_GALLERY_MENU)) return false;
+  CMenu* pFile = menu.GetSubMenu(0);
+  if (pFile == nullptr || !bar.bar()->LoadMenu(pFile)) return false;
+  CKTPControls* pControls = bar.bar()->GetControls();
+  // The two views are one choice: radio items, the second one chosen.
+  for (int nId : {ID_CB_VIEW_DRAFT, ID_CB_VIEW_LAYOUT}) {
+    if (CKTPControl* pView = bar.find(nId)) {
+      if (CKTPControl* pRadio = pControls->SetControlType(pView->GetIndex(), ktpControlRadioButton)) {
+        if (nId == ID_CB_VIEW_LAYOUT) pRadio->SetChecked(1);
+      } else if (nId == ID_CB_VIEW_LAYOUT) {
+        pView->SetChecked(1);
+      }
+    }
+  }
+  // Share explains itself in a line under its caption.
+  if (CKTPControl* pShare = bar.find(ID_CB_SHARE)) pShare->SetStyle(5);
+  if (CKTPControl* pSave = bar.find(ID_CB_SAVE)) pSave->m_bSelected = 1;
+  return true;
+}
+
+}  // namespace galleryhost
