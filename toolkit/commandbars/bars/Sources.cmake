@@ -14,3 +14,7 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarMenu.cpp
 )
+# The keyboard tip a bar shows next to its controls in keyboard mode.
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarKeyboardTip.cpp
+)

@@ -5,6 +5,9 @@
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControlCheckBox.h"
+#include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/lists/KTPControlRecentFileList.h"
 #include "toolkit/commandbars/controls/lists/KTPControlToolbars.h"
@@ -195,9 +198,21 @@ CKTPControl* CKTPControls::Add(int controlType, int nId, LPCWSTR lpszParameter, 
       pControl = pPopup;
       break;
     }
+    case ktpControlComboBox:
+      pControl = new CKTPControlComboBox;
+      break;
+    case ktpControlEdit:
+      pControl = new CKTPControlEdit;
+      break;
+    case ktpControlCheckBox:
+      pControl = new CKTPControlCheckBox;
+      break;
+    case ktpControlRadioButton:
+      pControl = new CKTPControlRadioButton;
+      break;
     default:
-      // The edit, combo box, custom, label, check box, gallery and radio
-      // controls come with their own classes; until then no control is made.
+      // The custom, label and gallery controls come with their own classes;
+      // until then no control is made.
       return nullptr;
   }
   return Add(pControl, nId, lpszParameter, nBefore, bTemporary);

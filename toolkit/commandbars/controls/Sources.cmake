@@ -20,4 +20,7 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlRecentFileList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlOleItems.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlToolbars.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlEdit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlComboBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlCheckBox.cpp
 )

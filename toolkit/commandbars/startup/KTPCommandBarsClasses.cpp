@@ -15,6 +15,9 @@
 #include "toolkit/commandbars/controls/lists/KTPControlWorkspaceActions.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/controls/KTPControlCheckBox.h"
+#include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/KTPControlEdit.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -47,6 +50,10 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPControlAction),
       RUNTIME_CLASS(CKTPPaintManager),
       RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme),
+      RUNTIME_CLASS(CKTPControlEdit),
+      RUNTIME_CLASS(CKTPControlComboBox),
+      RUNTIME_CLASS(CKTPControlCheckBox),
+      RUNTIME_CLASS(CKTPControlRadioButton),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }
