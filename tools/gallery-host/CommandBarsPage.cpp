@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
@@ -151,6 +152,44 @@ testkit::Image expandBar(const LookAtDpi& look, CommandIconStore& icons, bool rt
   return bar.picture([&](CDC* pDC) { pLook->DrawSpecialButton(pDC, 0, pExpand, bar.bar(), TRUE, &bHidden); });
 }
 
+testkit::Image fieldsBar(const LookAtDpi& look, CommandIconStore& icons, FieldStates states, bool rtl) {
+  GalleryBar bar(look, icons.manager(), ktpBarTypeNormal, ktpBarTop, rtl);
+  fillFieldsBar(bar, states);
+  bar.layout();
+  return bar.picture();
+}
+
+// Keyboard tips as keyboard mode shows them beside controls: enabled and
+// disabled, one and two letters. A tip needs no window to be drawn.
+testkit::Image keyboardTips(const LookAtDpi& look, bool rtl) {
+  const struct {
+    LPCWSTR letters;
+    BOOL enabled;
+  } tips[] = {{L"F", TRUE}, {L"N", TRUE}, {L"2", TRUE}, {L"FP", TRUE}, {L"X", FALSE}};
+  const int cell = look.scale(26);
+  const int count = static_cast<int>(sizeof(tips) / sizeof(tips[0]));
+  Board canvas(count * cell + look.scale(4), cell, look::kPanel);
+  if (rtl) ::SetLayout(canvas.hdc(), LAYOUT_RTL);
+  CKTPPaintManager* pLook = look.look();
+  CFont* pOld = canvas.dc()->SelectObject(pLook->GetStatusFont());
+  for (int i = 0; i < count; ++i) {
+    CSize szText = canvas.dc()->GetTextExtent(CString(tips[i].letters));
+    const int w = std::max<int>(szText.cx + look.scale(6), look.scale(16));
+    const int h = szText.cy + look.scale(2);
+    const int x = look.scale(4) + i * cell;
+    const int y = (cell - h) / 2;
+    CKTPCommandBarKeyboardTip tip(nullptr, nullptr, tips[i].letters, 0, 0, 0, tips[i].enabled);
+    tip.SetTipText(tips[i].letters);
+    tip.SetClientRect(CRect(0, 0, w, h));
+    const int nSaved = canvas.dc()->SaveDC();
+    canvas.dc()->SetViewportOrg(x, y);
+    pLook->DrawKeyboardTip(canvas.dc(), &tip, FALSE);
+    canvas.dc()->RestoreDC(nSaved);
+  }
+  canvas.dc()->SelectObject(pOld);
+  return canvas.image();
+}
+
 }  // namespace
 
 void shootCommandBarsBoard(Album& album, CommandIconStore& icons, int nTheme, int nDpi, bool bRightToLeft) {
@@ -173,10 +212,22 @@ void shootCommandBarsBoard(Album& album, CommandIconStore& icons, int nTheme, in
   left.label(L"Large buttons, captions below the icons (Open hot; \"Print preview\" on two lines)");
   left.picture(largeBar(look, icons, bRightToLeft));
 
+  left.label(L"Fields at rest: labelled edit and combo, Match case checked, Down chosen");
+  left.picture(fieldsBar(look, icons, FieldStates::rest, bRightToLeft));
+  left.label(L"Fields hot");
+  left.picture(fieldsBar(look, icons, FieldStates::hot, bRightToLeft));
+  left.label(L"Edit focused, combo dropped, Whole word and Up held down, Match case indeterminate");
+  left.picture(fieldsBar(look, icons, FieldStates::active, bRightToLeft));
+  left.label(L"Fields disabled");
+  left.picture(fieldsBar(look, icons, FieldStates::disabled, bRightToLeft));
+
   left.label(L"Floating caption: the hide button at rest and hot, the customise button beside it");
   left.pictures({floatingBar(look, icons, bRightToLeft, false), floatingBar(look, icons, bRightToLeft, true)});
   left.label(L"Expand button: with hidden controls (chevron), and hot without");
   left.pictures({expandBar(look, icons, bRightToLeft, true, false), expandBar(look, icons, bRightToLeft, false, true)});
+
+  left.label(L"Keyboard tips: F, N, 2, FP enabled; X disabled");
+  left.picture(keyboardTips(look, bRightToLeft));
 
   Column right(board, std::max(left.right(), kMargin + look.scale(460)) + 2 * kGap, kMargin);
   right.skip(left.y() > 0 ? 34 : 0);
@@ -192,8 +243,8 @@ void shootCommandBarsBoard(Album& album, CommandIconStore& icons, int nTheme, in
                             (bRightToLeft ? L"-rtl" : L"");
   album.save(name,
              L"Command bars in " + themeName(nTheme) + L" at " + std::to_wstring(nDpi) + L" DPI" + direction +
-                 L": the Standard bar in its states, large buttons, the File menu, a floating caption and the "
-                 L"expand button.",
+                 L": the Standard bar in its states, large buttons, fields in their states, the File menu, a "
+                 L"floating caption, the expand button and keyboard tips.",
              cropImage(board.image(), used));
 }
 

@@ -100,6 +100,8 @@ class GalleryBar {
 enum class StandardStates { rest, first, second };
 void fillStandardBar(GalleryBar& bar, StandardStates states);
 void fillLargeBar(GalleryBar& bar);
+enum class FieldStates { rest, hot, active, disabled };
+void fillFieldsBar(GalleryBar& bar, FieldStates states);
 // The File menu from the host's MENU resource.
 bool fillFileMenu(GalleryBar& bar);
 

@@ -11,6 +11,8 @@
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
@@ -266,6 +268,66 @@ bool fillFileMenu(GalleryBar& bar) {
   if (CKTPControl* pShare = bar.find(ID_CB_SHARE)) pShare->SetStyle(5);
   if (CKTPControl* pSave = bar.find(ID_CB_SAVE)) pSave->m_bSelected = 1;
   return true;
+}
+
+// The fields bar: a labelled edit box and combo box, two check boxes and a
+// radio pair, all in the state the row shows.
+void fillFieldsBar(GalleryBar& bar, FieldStates states) {
+  CKTPControlEdit* pEdit = DYNAMIC_DOWNCAST(CKTPControlEdit, bar.add(ktpControlEdit, ID_CB_FIND_TEXT));
+  CKTPControlComboBox* pCombo =
+      DYNAMIC_DOWNCAST(CKTPControlComboBox, bar.add(ktpControlComboBox, ID_CB_ZOOM, true));
+  CKTPControl* pWord = bar.add(ktpControlCheckBox, ID_CB_WHOLE_WORD, true);
+  CKTPControl* pCase = bar.add(ktpControlCheckBox, ID_CB_MATCH_CASE);
+  CKTPControl* pUp = bar.add(ktpControlRadioButton, ID_CB_DIRECTION_UP, true);
+  CKTPControl* pDown = bar.add(ktpControlRadioButton, ID_CB_DIRECTION_DOWN);
+  const LookAtDpi& look = bar.look();
+  if (pEdit) {
+    pEdit->SetStyle(ktpButtonCaption);
+    pEdit->SetWidth(look.scale(190));
+    pEdit->SetEditText(L"quarterly budget");
+  }
+  if (pCombo) {
+    pCombo->SetStyle(ktpButtonCaption);
+    pCombo->SetWidth(look.scale(130));
+    for (LPCWSTR item : {L"50%", L"75%", L"100%", L"150%", L"Page width"}) pCombo->AddString(item);
+    pCombo->SetCurSel(2);
+    pCombo->SetEditText(L"100%");
+  }
+  if (pCase) pCase->SetChecked(1);
+  if (pDown) pDown->SetChecked(1);
+  auto hot = [](CKTPControl* pControl, int nPressed) {
+    if (pControl == nullptr) return;
+    pControl->m_bSelected = 1;
+    pControl->m_bPressed = nPressed;
+  };
+  switch (states) {
+    case FieldStates::rest:
+      break;
+    case FieldStates::hot:
+      hot(pEdit, 0);
+      hot(pCombo, 0);
+      hot(pWord, 0);
+      hot(pCase, 0);
+      hot(pUp, 0);
+      hot(pDown, 0);
+      break;
+    case FieldStates::active:
+      // The edit box has the focus, the combo's list is open, Whole word is
+      // held down, Match case is indeterminate, Up is held down.
+      hot(pEdit, 0);
+      if (pEdit) pEdit->SetFocused(TRUE);
+      hot(pCombo, 0);
+      if (pCombo) pCombo->SetDroppedState(TRUE);
+      hot(pWord, 1);
+      if (pCase) pCase->SetChecked(2);
+      hot(pUp, 1);
+      break;
+    case FieldStates::disabled:
+      for (CKTPControl* pControl : {static_cast<CKTPControl*>(pEdit), static_cast<CKTPControl*>(pCombo), pWord,
+                                    pCase, pUp, pDown})
+        if (pControl) pControl->SetEnabled(FALSE);
+      break;
+  }
 }
 
 }  // namespace galleryhost
