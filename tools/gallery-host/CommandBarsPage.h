@@ -108,5 +108,8 @@ bool fillFileMenu(GalleryBar& bar);
 // One board of every bar for a theme at a DPI, in a reading direction
 // (CommandBarsPage.cpp).
 void shootCommandBarsBoard(Album& album, CommandIconStore& icons, int nTheme, int nDpi, bool bRightToLeft);
+// Three frames of the File menu fading in and of it sliding in
+// (CommandBarsPageFrames.cpp).
+void shootCommandBarsFrames(Album& album, CommandIconStore& icons);
 
 }  // namespace galleryhost
