@@ -198,7 +198,7 @@ void shootCommandBarsBoard(Album& album, CommandIconStore& icons, int nTheme, in
   const std::wstring direction = bRightToLeft ? L", right to left" : L"";
   Column left(board, kMargin, kMargin);
   left.heading(L"Command bars in " + themeName(nTheme) + L" at " + std::to_wstring(nDpi) + L" DPI" + direction,
-               look.scale(460));
+               look.scale(620));
 
   left.label(L"Standard bar at rest");
   left.picture(standardBar(look, icons, StandardStates::rest, bRightToLeft));
@@ -229,7 +229,7 @@ void shootCommandBarsBoard(Album& album, CommandIconStore& icons, int nTheme, in
   left.label(L"Keyboard tips: F, N, 2, FP enabled; X disabled");
   left.picture(keyboardTips(look, bRightToLeft));
 
-  Column right(board, std::max(left.right(), kMargin + look.scale(460)) + 2 * kGap, kMargin);
+  Column right(board, std::max(left.right(), kMargin + look.scale(620)) + 2 * kGap, kMargin);
   right.skip(left.y() > 0 ? 34 : 0);
   right.label(L"File menu as a popup bar (Save hot, a check");
   right.label(L"and a radio item, a disabled item, a submenu,");
