@@ -234,6 +234,7 @@ class CKTPCommandBar : public CWnd,
   int OnCreate(LPCREATESTRUCTW lpCreateStruct);
   void OnDestroy();
   void OnPaint();
+  void OnTimer(UINT_PTR nIDEvent);
   LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
   BOOL OnEraseBkgnd(CDC* pDC);
   LRESULT OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM lParam);

@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CKTPCommandBar, CWnd)
   ON_WM_CREATE()
   ON_WM_DESTROY()
   ON_WM_PAINT()
+  ON_WM_TIMER()
   ON_WM_ERASEBKGND()
   ON_MESSAGE(WM_PRINTCLIENT, &CKTPCommandBar::OnPrintClient)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &CKTPCommandBar::OnIdleUpdateCmdUIMessage)
@@ -60,6 +61,14 @@ void CKTPCommandBar::OnDestroy() {
 void CKTPCommandBar::OnPaint() {
   CPaintDC dc(this);
   if (m_pAnimation) m_pAnimation->OnPaint(dc);
+}
+
+void CKTPCommandBar::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == CKTPCommandBarAnimation::kTimerId) {
+    if (m_pAnimation) m_pAnimation->OnAnimate();
+    return;
+  }
+  CWnd::OnTimer(nIDEvent);
 }
 
 LRESULT CKTPCommandBar::OnPrintClient(WPARAM wParam, LPARAM) {

@@ -292,6 +292,8 @@ class CKTPPaintManager : public CKTPCmdTarget,
   BOOL m_bEmbossedDisabledText = TRUE;
   int m_nAnimationSteps = 10;
   int m_nAnimationTime = 100;
+  // Cross-fade every bar's changes, whatever the bar's own animation switch says.
+  BOOL m_bEnableAnimation = FALSE;
   int m_nShowKeyboardCues = -1;
   // SetLayeredWindowAttributes from the system's user32, or null.
   using PFNSETLAYEREDWINDOWATTRIBUTES = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);

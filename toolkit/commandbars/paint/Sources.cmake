@@ -10,4 +10,5 @@ target_sources(toolkit_commandbars PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/KTPPaintManagerPrimitives.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPPaintManagerAnimation.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsOffice2000Theme.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPAnimationClock.cpp"
 )
