@@ -253,6 +253,7 @@ void shootCommandBarsPage(Album& album) {
   for (int nTheme : {0, 8})
     for (int nDpi : {96, 144}) shootCommandBarsBoard(album, icons, nTheme, nDpi, false);
   shootCommandBarsBoard(album, icons, 0, 96, true);
+  shootCommandBarsFrames(album, icons);
 }
 
 }  // namespace galleryhost
