@@ -248,11 +248,51 @@ void shootCommandBarsBoard(Album& album, CommandIconStore& icons, int nTheme, in
              cropImage(board.image(), used));
 }
 
+// The same drawing enlarged, each pixel a square, so that frames, dither,
+// glyph edges and icon placement can be judged pixel by pixel.
+void shootCommandBarsDetail(Album& album, CommandIconStore& icons) {
+  testkit::Image bar96, bar144, menu96;
+  {
+    LookAtDpi look(0, 96);
+    bar96 = standardBar(look, icons, StandardStates::first, false);
+    menu96 = fileMenu(look, icons, false);
+  }
+  {
+    LookAtDpi look(0, 144);
+    bar144 = standardBar(look, icons, StandardStates::first, false);
+  }
+  // The first half of each bar and the menu's first rows are enough.
+  bar96 = cropImage(bar96, RECT{0, 0, bar96.width / 2, bar96.height});
+  bar144 = cropImage(bar144, RECT{0, 0, bar144.width / 2, bar144.height});
+  menu96 = cropImage(menu96, RECT{0, 0, menu96.width, menu96.height / 2});
+  const int width = kMargin * 2 + std::max({bar96.width * 4, bar144.width * 3, menu96.width * 3});
+  const int height = kMargin + 40 + 3 * 28 + bar96.height * 4 + bar144.height * 3 + menu96.height * 3 + 3 * kGap;
+  Board board(width, height);
+  int y = board.heading(kMargin, kMargin, width - 2 * kMargin, L"Theme 0 enlarged") + 4;
+  const struct {
+    const wchar_t* label;
+    const testkit::Image* image;
+    int scale;
+  } parts[] = {{L"Standard bar (second row of states) at 96 DPI, 4 x", &bar96, 4},
+               {L"The same at 144 DPI, 3 x", &bar144, 3},
+               {L"File menu at 96 DPI, 3 x", &menu96, 3}};
+  for (const auto& part : parts) {
+    y = board.text(kMargin, y, part.label).bottom + 4;
+    putImage(board, kMargin, y, *part.image, part.scale);
+    y += part.image->height * part.scale + kGap;
+  }
+  album.save(L"commandbars-detail",
+             L"Theme 0 enlarged: the first half of the Standard bar in its states at 96 DPI (4 x) and 144 DPI "
+             L"(3 x), and the first rows of the File menu (3 x).",
+             board);
+}
+
 void shootCommandBarsPage(Album& album) {
   CommandIconStore icons;
   for (int nTheme : {0, 8})
     for (int nDpi : {96, 144}) shootCommandBarsBoard(album, icons, nTheme, nDpi, false);
   shootCommandBarsBoard(album, icons, 0, 96, true);
+  shootCommandBarsDetail(album, icons);
   shootCommandBarsFrames(album, icons);
 }
 
