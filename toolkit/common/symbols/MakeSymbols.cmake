@@ -69,14 +69,6 @@ symbol(9909 restore
 symbol(9910 close
   "<path d=\"M4.5 4.5L11.5 11.5M11.5 4.5L4.5 11.5\" fill=\"none\" stroke=\"@C@\" stroke-width=\"1.5\" stroke-linecap=\"round\"/>")
 
-# The bullet of a chosen radio item, and the chevrons of an expand button
-# that stands for hidden controls: pointing along a horizontal bar, and down
-# a vertical one.
-symbol(9904 radio "<circle cx=\"8\" cy=\"8\" r=\"3\" fill=\"@C@\"/>")
-set(_chevron "fill=\"none\" stroke=\"@C@\" stroke-width=\"1.5\" stroke-linecap=\"square\"")
-symbol(9921 chevron "<path d=\"M4 4.5L7 8L4 11.5M8.5 4.5L11.5 8L8.5 11.5\" ${_chevron}/>")
-symbol(9923 chevron_down "<path d=\"M4.5 4L8 7L11.5 4M4.5 8.5L8 11.5L11.5 8.5\" ${_chevron}/>")
-
 # The resource compiler is not told about the documents the script names, so
 # the script carries a digest of them: a changed drawing changes the script
 # and the resource object is made again.

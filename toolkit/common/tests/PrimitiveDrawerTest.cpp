@@ -107,8 +107,8 @@ TEST(PrimitiveDrawer, ProcessDrawerDrawsTheToolkitsGlyphs) {
     int symbol;
     Points points;
   } cases[] = {{65, kNone},  {66, kNone},   {67, kNone}, {69, kNone},   {71, kNone},  {72, kNone},
-               {73, kNone},  {74, kLeft},   {75, kRight}, {76, kUp},    {77, kDown},  {98, kNone},
-               {99, kNone},  {115, kNone},  {116, kLeft}, {117, kRight}, {120, kUp},  {121, kDown}};
+               {74, kLeft},  {75, kRight},  {76, kUp},   {77, kDown},   {115, kNone}, {116, kLeft},
+               {117, kRight}, {120, kUp},   {121, kDown}};
   constexpr int kSize = 32;
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), kSize, -kSize, 1, 32, BI_RGB};
