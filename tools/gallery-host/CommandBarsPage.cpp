@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kMargin = 24;
 constexpr int kGap = 14;
-// The bars are drawn on the board's panel colour, so a look that leaves
-// part of its bar unpainted shows the magenta the bar's bitmap starts with.
+// Room enough for the widest board (144 DPI); the picture is cut to what
+// was drawn.
 constexpr int kBoardWidth = 1600;
 constexpr int kBoardHeight = 1800;
 

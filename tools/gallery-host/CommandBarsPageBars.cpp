@@ -16,6 +16,7 @@
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
 #include "tools/gallery-host/CommandBarsPageIds.h"
 #include "tools/gallery-host/CommandIcons.h"
@@ -38,6 +39,10 @@ int systemDpi() {
   }
   return dpi > 0 ? dpi : 96;
 }
+
+// What the bar's bitmap starts with: a look that leaves part of its bar
+// unpainted shows it in magenta.
+constexpr COLORREF kUnpainted = RGB(255, 0, 255);
 
 }  // namespace
 
@@ -156,12 +161,27 @@ CSize GalleryBar::layout(const CRect& rcExtra) {
 }
 
 testkit::Image GalleryBar::picture(const std::function<void(CDC*)>& extra) {
-  Board canvas(std::max<LONG>(size_.cx, 1), std::max<LONG>(size_.cy, 1), RGB(255, 0, 255));
-  if (rtl_) ::SetLayout(canvas.hdc(), LAYOUT_RTL);
-  bar_->DrawCommandBar(canvas.dc(), CRect(0, 0, size_.cx, size_.cy));
+  const int cx = std::max<LONG>(size_.cx, 1);
+  const int cy = std::max<LONG>(size_.cy, 1);
+  if (!rtl_) {
+    Board canvas(cx, cy, kUnpainted);
+    bar_->DrawCommandBar(canvas.dc(), CRect(0, 0, cx, cy));
+    if (extra) extra(canvas.dc());
+    return canvas.image();
+  }
+  // A mirrored memory DC may place the mirrored picture one pixel off (Wine
+  // maps logical x to width - 1 - x and keeps rectangles' right edges
+  // exclusive, so everything lands one column to the left). The bar is
+  // drawn one pixel wider, and the column nothing was drawn on is dropped.
+  Board canvas(cx + 1, cy, kUnpainted);
+  ::SetLayout(canvas.hdc(), LAYOUT_RTL);
+  bar_->DrawCommandBar(canvas.dc(), CRect(0, 0, cx, cy));
   if (extra) extra(canvas.dc());
-  ::GdiFlush();
-  return canvas.image();
+  ::SetLayout(canvas.hdc(), 0);
+  const testkit::Image image = canvas.image();
+  bool firstColumnBare = true;
+  for (int y = 0; y < cy && firstColumnBare; ++y) firstColumnBare = image.rgb(0, y) == 0xFF00FFu;
+  return cropImage(image, firstColumnBare ? RECT{1, 0, cx + 1, cy} : RECT{0, 0, cx, cy});
 }
 
 // --- The bars. ---
