@@ -1,5 +1,13 @@
 #include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
 
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+
+BEGIN_MESSAGE_MAP(CKTPCommandBarKeyboardTip, CWnd)
+  ON_WM_PAINT()
+  ON_WM_NCHITTEST()
+END_MESSAGE_MAP()
+
 CKTPCommandBarKeyboardTip::CKTPCommandBarKeyboardTip(CKTPCommandBars* pCommandBars, CObject* pOwner,
                                                      LPCWSTR lpszCaption, int x, int y, int nAlign, BOOL bEnabled)
     : m_strCaption(lpszCaption ? lpszCaption : L""),
@@ -19,3 +27,12 @@ CRect CKTPCommandBarKeyboardTip::GetTipClientRect() const {
   ::GetClientRect(GetSafeHwnd(), &rc);
   return rc;
 }
+
+void CKTPCommandBarKeyboardTip::OnPaint() {
+  CPaintDC dc(this);
+  CKTPPaintManager* pPaintManager = m_pCommandBars ? m_pCommandBars->GetPaintManager() : nullptr;
+  if (!pPaintManager) pPaintManager = KTPPaintManager();
+  pPaintManager->DrawKeyboardTip(&dc, this, FALSE);
+}
+
+LRESULT CKTPCommandBarKeyboardTip::OnNcHitTest(CPoint /*point*/) { return HTTRANSPARENT; }

@@ -46,6 +46,12 @@ class CKTPCommandBarKeyboardTip : public CWnd {
   void SetClientRect(CRect rc) { m_rcClient = rc; }
 
  protected:
+  DECLARE_MESSAGE_MAP()
+  // The paint manager of the tip's command bars (else the current one)
+  // draws the box; the pointer passes through to what lies below.
+  void OnPaint();
+  LRESULT OnNcHitTest(CPoint point);
+
   CString m_strTip;
   CString m_strCaption;
   CString m_strPrefix;

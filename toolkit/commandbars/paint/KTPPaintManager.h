@@ -197,7 +197,7 @@ class CKTPPaintManager : public CKTPCmdTarget,
   virtual void RefreshMetrics();
   virtual void DrawSplitArrow(CDC* pDC, CKTPControl* pControl, COLORREF clr, BOOL bDown);
   virtual void DrawTriangle(CDC* pDC, CPoint pt0, CPoint pt1, CPoint pt2, COLORREF clr);
-  virtual void DrawChevronGlyph(CDC* pDC, CKTPControl* pControl, COLORREF clr, BOOL bVertical);
+  virtual void DrawChevronGlyph(CDC* pDC, CKTPControl* pControl, COLORREF clr, BOOL bHorizontal);
   virtual CSize DrawSpecialButton(CDC* pDC, int nKind, CKTPControl* pControl, CKTPCommandBar* pBar, BOOL bDraw,
                                   void* pParam);
   virtual CRect GetBarBorderMargins(CKTPCommandBar* pBar);

@@ -132,7 +132,6 @@ void CKTPPaintManager::SetFontHeight(int nHeight) {
   // The frame painter's caption font follows once the frame painter exists.
 }
 
-int CKTPPaintManager::GetEditControlHeight() { return GetPopupItemHeight() + KTPDpiHelper()->ScaleY(4); }
 
 int CKTPPaintManager::GetTextOrientation(CKTPControl* pControl) {
   CKTPCommandBar* pBar = pControl ? pControl->GetParent() : nullptr;

@@ -137,20 +137,6 @@ CSize CKTPPaintManager::DrawPopupBarControl(CDC* pDC, CKTPControl* pControl, BOO
   return CSize(cx, cy);
 }
 
-CSize CKTPPaintManager::DrawComboBoxControl(CDC* pDC, CKTPControlComboBox* pControl, BOOL bDraw) {
-  // The field measures like a tool-bar control until the combo box and its
-  // look are built.
-  return DrawToolBarControl(pDC, reinterpret_cast<CKTPControl*>(pControl), bDraw);
-}
-
-CSize CKTPPaintManager::DrawEditControl(CDC* pDC, CKTPControlEdit* pControl, BOOL bDraw) {
-  return DrawToolBarControl(pDC, reinterpret_cast<CKTPControl*>(pControl), bDraw);
-}
-
-COLORREF CKTPPaintManager::GetEditBackgroundColor(CKTPControl* pControl) {
-  return GetIndexedColor(pControl && pControl->GetEnabled() ? COLOR_WINDOW : COLOR_3DFACE);
-}
-
 // ---------------------------------------------------------------------------
 // Backgrounds and text colours.
 
@@ -188,59 +174,8 @@ void CKTPPaintManager::DrawStateBackgroundInPopup(CDC* pDC, CRect rc, BOOL bEnab
 // ---------------------------------------------------------------------------
 // Bars.
 
-CSize CKTPPaintManager::DrawBarGripper(CDC* pDC, CKTPCommandBar* pBar, BOOL bDraw) {
-  if (!pBar || pBar->GetPosition() != ktpBarFloating) return CSize(0, 0);
-  // The caption of a floating bar: one line of the small-caption font.
-  CFont* pFont = m_fontCaption.GetSafeHandle() ? static_cast<CFont*>(&m_fontCaption) : GetBarFont(pBar);
-  const CSize szText = TextExtent(pDC, pFont, CString(L"A"));
-  const int cy = std::max(static_cast<int>(szText.cy), Dpi()->ScaleY(12)) + Dpi()->ScaleY(4);
-  if (bDraw && pDC) {
-    CRect rc;
-    pBar->GetClientRect(&rc);
-    rc.bottom = rc.top + cy;
-    pDC->FillSolidRect(rc, m_clrFloatingCaptionBack);
-    CFont* pOld = pDC->SelectObject(pFont);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(m_clrFloatingCaptionText);
-    rc.left += Dpi()->ScaleX(4);
-    pDC->DrawText(pBar->GetTitle(), rc, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
-    pDC->SelectObject(pOld);
-  }
-  return CSize(0, cy);
-}
-
 void CKTPPaintManager::DrawSeparatorBetweenControls(CDC* /*pDC*/, CKTPCommandBar* /*pBar*/, CKTPControl* /*pPrev*/,
                                                     CKTPControl* /*pControl*/, BOOL /*bDraw*/) {}
-
-void CKTPPaintManager::FillBarBackground(CDC* pDC, CKTPCommandBar* pBar) {
-  if (!pDC || !pBar) return;
-  CRect rc;
-  pBar->GetClientRect(&rc);
-  pDC->FillSolidRect(rc, GetIndexedColor(COLOR_3DFACE));
-}
-
-void CKTPPaintManager::FillWorkspaceRect(CDC* pDC, CRect rc) {
-  if (pDC) pDC->FillSolidRect(rc, GetIndexedColor(COLOR_APPWORKSPACE));
-}
-
-CRect CKTPPaintManager::GetBarBorderMargins(CKTPCommandBar* /*pBar*/) {
-  return Dpi()->ScaleRect(CRect(2, 2, 2, 2));
-}
-
-CSize CKTPPaintManager::GetBarGripperSize(CKTPCommandBar* pBar) {
-  if (!pBar || !::IsWindow(pBar->GetSafeHwnd())) return DrawBarGripper(nullptr, pBar, FALSE);
-  CClientDC dc(pBar);
-  CFont* pOld = dc.SelectObject(GetBarFont(pBar));
-  const CSize sz = DrawBarGripper(&dc, pBar, FALSE);
-  dc.SelectObject(pOld);
-  return sz;
-}
-
-CSize CKTPPaintManager::DrawSpecialButton(CDC* /*pDC*/, int /*nKind*/, CKTPControl* /*pControl*/,
-                                          CKTPCommandBar* /*pBar*/, BOOL /*bDraw*/, void* /*pParam*/) {
-  // The expand and hide buttons of tool bars come with the tool bar.
-  return CSize(0, 0);
-}
 
 int CKTPPaintManager::GetPopupIconStripWidth(CKTPCommandBar* pBar) {
   if (!pBar || pBar->GetType() != ktpBarTypePopup) return 0;
@@ -253,12 +188,6 @@ CSize CKTPPaintManager::GetPopupIconCellSize(CKTPCommandBar* pBar) {
   const int nItem = GetPopupItemHeight();
   return CSize(std::max(nItem, static_cast<int>(szIcon.cx)) + Dpi()->ScaleX(4),
                std::max(nItem, static_cast<int>(szIcon.cy) + Dpi()->ScaleY(6)));
-}
-
-BOOL CKTPPaintManager::IsFlatBar(CKTPCommandBar* pBar) {
-  if (!pBar) return m_bFlatToolBar;
-  if (pBar->GetFlags() & 0x80) return TRUE;
-  return pBar->GetType() == ktpBarTypeMenuBar ? m_bFlatMenuBar : m_bFlatToolBar;
 }
 
 BOOL CKTPPaintManager::GetPopupCornerEllipse(CSize* pSize) {
@@ -320,90 +249,6 @@ int CKTPPaintManager::DrawControlText(CDC* pDC, const CString& strText, CRect rc
 // ---------------------------------------------------------------------------
 // Marks and glyphs.
 
-CSize CKTPPaintManager::DrawCheckBoxControlMark(CDC* pDC, CKTPControl* pControl, CRect rc, BOOL bDraw) {
-  if (!pControl) return CSize(0, 0);
-  return DrawCheckBoxMark(pDC, rc, bDraw, pControl->GetSelected(), pControl->GetPressed(), pControl->GetChecked(),
-                          pControl->GetEnabled());
-}
-
-CSize CKTPPaintManager::DrawCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed, int nChecked,
-                                         BOOL bEnabled) {
-  const CSize sz(Dpi()->ScaleX(13), Dpi()->ScaleY(13));
-  if (bDraw && pDC) {
-    CRect rcMark(CPoint(rc.left, rc.CenterPoint().y - sz.cy / 2), sz);
-    UINT nState = DFCS_BUTTONCHECK;
-    if (nChecked == 1) nState |= DFCS_CHECKED;
-    if (nChecked == 2) nState |= DFCS_CHECKED | DFCS_BUTTON3STATE;
-    if (!bEnabled) nState |= DFCS_INACTIVE;
-    if (bPressed) nState |= DFCS_PUSHED;
-    if (bSelected) nState |= DFCS_HOT;
-    pDC->DrawFrameControl(rcMark, DFC_BUTTON, nState);
-  }
-  return sz;
-}
-
-CSize CKTPPaintManager::DrawRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected, BOOL bPressed,
-                                            int nChecked, BOOL bEnabled) {
-  const CSize sz(Dpi()->ScaleX(13), Dpi()->ScaleY(13));
-  if (bDraw && pDC) {
-    CRect rcMark(CPoint(rc.left, rc.CenterPoint().y - sz.cy / 2), sz);
-    UINT nState = DFCS_BUTTONRADIO;
-    if (nChecked) nState |= DFCS_CHECKED;
-    if (!bEnabled) nState |= DFCS_INACTIVE;
-    if (bPressed) nState |= DFCS_PUSHED;
-    if (bSelected) nState |= DFCS_HOT;
-    pDC->DrawFrameControl(rcMark, DFC_BUTTON, nState);
-  }
-  return sz;
-}
-
-void CKTPPaintManager::DrawCheckGlyph(CDC* pDC, CRect rc, BOOL /*bEnabled*/, COLORREF clr) {
-  if (!pDC) return;
-  const BOOL bRTL = CKTPDrawHelpers::IsContextRTL(pDC);
-  const CPoint ptCenter = rc.CenterPoint();
-  CRect rcSymbol(ptCenter.x - 8, ptCenter.y - 8, ptCenter.x + 8, ptCenter.y + 8);
-  KTPPrimitiveDrawer()->DrawSymbol(pDC, bRTL ? 72 : 71, rcSymbol, clr);
-  if (m_bThickCheckMark) {
-    rcSymbol.OffsetRect(0, 1);
-    KTPPrimitiveDrawer()->DrawSymbol(pDC, bRTL ? 72 : 71, rcSymbol, clr);
-  }
-}
-
-void CKTPPaintManager::DrawRadioGlyph(CDC* pDC, CRect rc, BOOL /*bEnabled*/, COLORREF clr) {
-  if (!pDC) return;
-  const CPoint ptCenter = rc.CenterPoint();
-  KTPPrimitiveDrawer()->DrawSymbol(pDC, 73, CRect(ptCenter.x - 8, ptCenter.y - 8, ptCenter.x + 8, ptCenter.y + 8),
-                                   clr);
-}
-
-void CKTPPaintManager::DrawDropDownArrowGlyph(CDC* pDC, CRect rc, COLORREF clr) {
-  if (pDC) KTPPrimitiveDrawer()->DrawSymbol(pDC, 77, rc, clr);
-}
-
-void CKTPPaintManager::DrawSplitArrow(CDC* pDC, CKTPControl* pControl, COLORREF clr, BOOL bDown) {
-  if (!pDC || !pControl) return;
-  CRect rc = pControl->GetRect();
-  if (bDown)
-    rc.top = rc.CenterPoint().y;
-  else
-    rc.left = rc.CenterPoint().x;
-  KTPPrimitiveDrawer()->DrawSymbol(pDC, bDown ? 77 : 75, rc, clr);
-}
-
-void CKTPPaintManager::DrawTriangle(CDC* pDC, CPoint pt0, CPoint pt1, CPoint pt2, COLORREF clr) {
-  if (pDC) CKTPDrawHelpers::Triangle(pDC, pt0, pt1, pt2, clr, clr);
-}
-
-void CKTPPaintManager::DrawChevronGlyph(CDC* pDC, CKTPControl* pControl, COLORREF clr, BOOL bVertical) {
-  if (!pDC || !pControl) return;
-  CRect rc = pControl->GetRect();
-  if (bVertical)
-    rc.right = rc.CenterPoint().x;
-  else
-    rc.bottom = rc.CenterPoint().y;
-  KTPPrimitiveDrawer()->DrawSymbol(pDC, bVertical ? 99 : 98, rc, clr);
-}
-
 void CKTPPaintManager::DrawMDIButtonGlyph(CDC* pDC, CKTPControl* pControl) {
   if (!pDC || !pControl) return;
   CKTPFont font;
@@ -441,10 +286,6 @@ void CKTPPaintManager::DrawPopupGlyph(CDC* pDC, CKTPControl* pControl, CPoint pt
   }
   CRect rc(ptCenter.x - 6 - 1, ptCenter.y - 6, ptCenter.x + 6 - 1, ptCenter.y + 6);
   KTPPrimitiveDrawer()->DrawSymbol(pDC, nSymbol, rc, clr);
-}
-
-void CKTPPaintManager::DrawKeyboardTip(CDC* /*pDC*/, CKTPCommandBarKeyboardTip* /*pTip*/, BOOL /*bPrepare*/) {
-  // Keyboard tips are drawn once the tip windows exist.
 }
 
 // ---------------------------------------------------------------------------

@@ -11,4 +11,5 @@ target_sources(toolkit_commandbars PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/KTPPaintManagerAnimation.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsOffice2000Theme.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPAnimationClock.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPPaintManagerDecorations.cpp"
 )

@@ -80,7 +80,10 @@ TEST(CommandBarCollection, KindsMakeTheirClassesAndUnbuiltKindsNone) {
       {ktpControlButton, 35003, TRUE, "CKTPControlButton"},
       {ktpControlPopup, 0, FALSE, "CKTPControlPopup"},
       {ktpControlSplitButtonPopup, 0, FALSE, "CKTPControlPopup"},
-      {ktpControlEdit, 11, FALSE, nullptr},
+      {ktpControlEdit, 11, FALSE, "CKTPControlEdit"},
+      {ktpControlComboBox, 11, FALSE, "CKTPControlComboBox"},
+      {ktpControlCheckBox, 11, FALSE, "CKTPControlCheckBox"},
+      {ktpControlRadioButton, 11, FALSE, "CKTPControlRadioButton"},
       {ktpControlCustom, 11, FALSE, nullptr},
       {0, 11, FALSE, nullptr},
       {12, 11, FALSE, nullptr},
@@ -96,7 +99,9 @@ TEST(CommandBarCollection, KindsMakeTheirClassesAndUnbuiltKindsNone) {
     ASSERT_NE(pControl, nullptr);
     EXPECT_STREQ(pControl->GetRuntimeClass()->m_lpszClassName, row.className);
     EXPECT_EQ(pControl->GetType(), row.controlType);
-    if (auto* pPopup = DYNAMIC_DOWNCAST(CKTPControlPopup, pControl)) {
+    // (A combo box is a popup too, whose list comes with the combo's list.)
+    auto* pPopup = DYNAMIC_DOWNCAST(CKTPControlPopup, pControl);
+    if (pPopup && row.controlType != ktpControlComboBox) {
       // A popup without a menu id gets a fresh popup bar it holds.
       auto* pBar = DYNAMIC_DOWNCAST(CKTPPopupBar, pPopup->GetCommandBar());
       ASSERT_NE(pBar, nullptr);
@@ -258,7 +263,7 @@ TEST(CommandBarCollection, SetControlTypeKeepsPopupsAndReplacesOthers) {
   EXPECT_EQ(pButton->GetControls(), nullptr);
   pButton->InternalRelease();
   // A kind without a class leaves the control in place.
-  EXPECT_EQ(controls.SetControlType(0, ktpControlEdit), nullptr);
+  EXPECT_EQ(controls.SetControlType(0, ktpControlCustom), nullptr);
   EXPECT_EQ(controls.GetCount(), 3);
   ExpectIndexesConsistent(controls);
 }

@@ -69,6 +69,16 @@ symbol(9909 restore
 symbol(9910 close
   "<path d=\"M4.5 4.5L11.5 11.5M11.5 4.5L4.5 11.5\" fill=\"none\" stroke=\"@C@\" stroke-width=\"1.5\" stroke-linecap=\"round\"/>")
 
+# The radio bullet of a chosen menu item.
+symbol(9904 radio "<circle cx=\"8\" cy=\"8\" r=\"3\" fill=\"@C@\"/>")
+
+# The chevrons of a tool bar's expand button when controls did not fit: two
+# arrow heads pointing along a horizontal bar (to its end) or down a
+# vertical one.
+set(_chevron "fill=\"none\" stroke=\"@C@\" stroke-width=\"1.5\" stroke-linecap=\"round\" stroke-linejoin=\"round\"")
+symbol(9921 chevron_horizontal "<path d=\"M4.5 5L7.5 8L4.5 11M8.5 5L11.5 8L8.5 11\" ${_chevron}/>")
+symbol(9923 chevron_vertical "<path d=\"M5 4.5L8 7.5L11 4.5M5 8.5L8 11.5L11 8.5\" ${_chevron}/>")
+
 # The resource compiler is not told about the documents the script names, so
 # the script carries a digest of them: a changed drawing changes the script
 # and the resource object is made again.
