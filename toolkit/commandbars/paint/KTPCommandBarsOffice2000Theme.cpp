@@ -1,20 +1,25 @@
+// The default look: text colours, state faces, bar frames, grippers,
+// separators and the small decorations of bars.
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 
 #include <algorithm>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
-#include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/system/KTPDpi.h"
 
 IMPLEMENT_DYNAMIC(CKTPCommandBarsOffice2000Theme, CKTPPaintManager)
 
 namespace {
 
-void Frame(CDC* pDC, const CRect& rc, COLORREF clr) {
-  CBrush brush(clr);
-  pDC->FrameRect(rc, &brush);
-}
+int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
+int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
+
+BOOL IsVerticalPosition(int nPosition) { return nPosition == ktpBarLeft || nPosition == ktpBarRight; }
+BOOL IsHorizontalPosition(int nPosition) { return nPosition == ktpBarTop || nPosition == ktpBarBottom; }
+
+// Keyboard selection (2 or 3) as opposed to the mouse's (1).
+BOOL IsKeyboardState(int nState) { return nState == 2 || nState == 3; }
 
 }  // namespace
 
@@ -27,125 +32,259 @@ CKTPCommandBarsOffice2000Theme::CKTPCommandBarsOffice2000Theme() {
 
 void CKTPCommandBarsOffice2000Theme::RefreshMetrics() {
   CKTPPaintManager::RefreshMetrics();
+  // A floating bar's caption looks like an active window's.
   m_clrFloatingCaptionBack.SetStandardValue(GetIndexedColor(COLOR_ACTIVECAPTION));
   m_clrFloatingCaptionText.SetStandardValue(GetIndexedColor(COLOR_CAPTIONTEXT));
 }
 
+CRect CKTPCommandBarsOffice2000Theme::GetBarClientRect(CKTPCommandBar* pBar) {
+  CRect rc(0, 0, 0, 0);
+  if (!pBar) return rc;
+  if (::IsWindow(pBar->GetSafeHwnd())) {
+    pBar->GetClientRect(&rc);
+    return rc;
+  }
+  // Drawn onto another surface (a picture, a page): the rows and the
+  // borders around them are the bar.
+  for (int i = 0; i < pBar->GetControlCount(); ++i) {
+    CKTPControl* pControl = pBar->GetControl(i);
+    if (!pControl || !pControl->IsVisible()) continue;
+    CRect rcPart = pControl->GetRowRect();
+    if (rcPart.IsRectEmpty()) rcPart = pControl->GetRect();
+    rc.UnionRect(&rc, &rcPart);
+  }
+  if (rc.IsRectEmpty()) return rc;
+  const CRect rcBorders = pBar->GetBorders();
+  rc.left = 0;
+  rc.top = 0;
+  rc.right += rcBorders.right;
+  rc.bottom += rcBorders.bottom;
+  return rc;
+}
+
 COLORREF CKTPCommandBarsOffice2000Theme::GetStateTextColor(BOOL bSelected, BOOL /*bPressed*/, BOOL bEnabled,
                                                           BOOL bChecked, BOOL /*bPopuped*/, int nBarType,
-                                                          int /*nBarPosition*/) {
+                                                          int nBarPosition) {
   if (!bEnabled) return GetIndexedColor(COLOR_GRAYTEXT);
-  if (nBarType == ktpBarTypePopup && bSelected && !bChecked) return GetIndexedColor(COLOR_HIGHLIGHTTEXT);
-  return GetIndexedColor(m_nTextColorIndex);
+  if (nBarType == ktpBarTypePopup)
+    return GetIndexedColor(bSelected && !bChecked ? COLOR_HIGHLIGHTTEXT : m_nTextColorIndex);
+  return GetIndexedColor(nBarPosition == ktpBarPopup ? m_nTextColorIndex : COLOR_BTNTEXT);
+}
+
+void CKTPCommandBarsOffice2000Theme::DrawDither(CDC* pDC, const CRect& rc) {
+  // Rows alternate 0x55 and 0xAA: a checkerboard in two colours.
+  static const WORD kPattern[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+  CBitmap bitmap;
+  if (!bitmap.CreateBitmap(8, 8, 1, 1, kPattern)) return;
+  CBrush brush;
+  if (!brush.CreatePatternBrush(&bitmap)) return;
+  const COLORREF clrOldBk = pDC->SetBkColor(GetIndexedColor(COLOR_3DFACE));
+  const COLORREF clrOldText = pDC->SetTextColor(GetIndexedColor(COLOR_BTNHIGHLIGHT));
+  CBrush* pOldBrush = pDC->SelectObject(&brush);
+  pDC->PatBlt(rc.left, rc.top, rc.Width(), rc.Height(), PATCOPY);
+  pDC->SelectObject(pOldBrush);
+  pDC->SetTextColor(clrOldText);
+  pDC->SetBkColor(clrOldBk);
 }
 
 void CKTPCommandBarsOffice2000Theme::DrawStateBackground(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed,
-                                                         BOOL bEnabled, BOOL bChecked, BOOL /*bPopuped*/,
-                                                         int nBarType, int /*nBarPosition*/) {
+                                                         BOOL bEnabled, BOOL bChecked, BOOL bPopuped, int nBarType,
+                                                         int nBarPosition) {
   if (!pDC) return;
-  // The plainest legible states: a highlight fill for a selected popup
-  // item, a frame for a hot, pressed or checked button.
-  if (nBarType == ktpBarTypePopup && !bChecked) {
-    if (bSelected || bPressed) pDC->FillSolidRect(rc, GetIndexedColor(COLOR_HIGHLIGHT));
+  const BOOL bPopupBar = nBarType == ktpBarTypePopup;
+  if (m_bSelectImageInPopupBar && bPopupBar && nBarPosition == ktpBarPopup && bChecked) {
+    DrawDither(pDC, rc);
+    DrawSunken(pDC, rc);
     return;
   }
-  if (!bEnabled && !bChecked) return;
-  if (bSelected || bPressed || bChecked) Frame(pDC, rc, GetIndexedColor(COLOR_BTNSHADOW));
-}
-
-void CKTPCommandBarsOffice2000Theme::DrawSplitButtonBackground(CDC* pDC, CKTPControl* pControl, CRect rc) {
-  if (!pDC || !pControl) return;
-  DrawStateBackground(pDC, rc, pControl->GetSelected(), pControl->GetPressed(), pControl->GetEnabled(),
-                      pControl->GetChecked(), pControl->GetPopuped(), ktpBarTypeNormal, ktpBarTop);
-}
-
-CSize CKTPCommandBarsOffice2000Theme::DrawControlAsListItem(CDC* pDC, CKTPControl* pControl, CRect rc,
-                                                            BOOL bSelected, BOOL bDraw,
-                                                            CKTPCommandBars* /*pCommandBars*/) {
-  const CSize sz(rc.Width(), GetPopupItemHeight());
-  if (!bDraw || !pDC || !pControl) return sz;
-  if (bSelected) pDC->FillSolidRect(rc, GetIndexedColor(COLOR_HIGHLIGHT));
-  CFont* pOld = pDC->SelectObject(GetRegularFont());
-  pDC->SetBkMode(TRANSPARENT);
-  pDC->SetTextColor(GetIndexedColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
-  CRect rcText = rc;
-  rcText.left += KTPDpiHelper()->ScaleX(4);
-  pDC->DrawText(pControl->GetCaption(), rcText, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-  pDC->SelectObject(pOld);
-  return sz;
-}
-
-void CKTPCommandBarsOffice2000Theme::DrawBarFrame(CDC* pDC, CKTPCommandBar* pBar) {
-  if (!pDC || !pBar) return;
-  CRect rc;
-  pBar->GetClientRect(&rc);
-  pDC->FillSolidRect(rc, GetIndexedColor(COLOR_3DFACE));
-  const int nPosition = pBar->GetPosition();
-  if (nPosition == ktpBarFloating || nPosition == ktpBarPopup || !IsFlatBar(pBar))
-    Frame(pDC, rc, GetIndexedColor(COLOR_BTNSHADOW));
+  if (bPopupBar && !bChecked) {
+    if (bSelected || bPressed) DrawRectangleIndexed(pDC, rc, COLOR_HIGHLIGHT, COLOR_HIGHLIGHT);
+    return;
+  }
+  if (!bEnabled) {
+    // A disabled checked button stays sunken, without the dither; keyboard
+    // selection shows on a disabled one too.
+    if (bChecked) DrawSunken(pDC, rc);
+    if (IsKeyboardState(bSelected)) DrawSunken(pDC, rc);
+    return;
+  }
+  if (!bChecked) {
+    if (bPopuped || IsKeyboardState(bPressed)) {
+      DrawSunken(pDC, rc);
+    } else if (bSelected && bPressed) {
+      DrawSunken(pDC, rc);
+    } else if (bSelected || bPressed) {
+      DrawRaised(pDC, rc);
+    }
+    return;
+  }
+  if (!bSelected && !bPressed) DrawDither(pDC, rc);
+  DrawSunken(pDC, rc);
 }
 
 BOOL CKTPCommandBarsOffice2000Theme::DrawControlBackgroundOverride(CDC* /*pDC*/, CKTPControl* /*pControl*/) {
   return FALSE;
 }
 
-CSize CKTPCommandBarsOffice2000Theme::DrawBarSeparator(CDC* pDC, CKTPCommandBar* pBar, CKTPControl* pControl,
-                                                       BOOL bDraw) {
-  const BOOL bPopup = pBar && pBar->GetType() == ktpBarTypePopup;
-  if (!bDraw) return bPopup ? CSize(8, 8) : CSize(6, 6);
-  if (!pDC || !pControl) return CSize(0, 0);
-  // One line in the button-shadow colour before the control, across its row.
-  const CRect rc = pControl->GetRect();
-  const CRect rcRow = pControl->GetRowRect();
-  const COLORREF clr = GetIndexedColor(COLOR_BTNSHADOW);
-  const BOOL bVertical = pBar && (pBar->GetPosition() == ktpBarLeft || pBar->GetPosition() == ktpBarRight);
-  if (bPopup)
-    pDC->FillSolidRect(rc.left, rc.top - 4, rc.Width(), 1, clr);
-  else if (bVertical)
-    pDC->FillSolidRect(rcRow.left + 3, rc.top - 4, rcRow.Width() - 6, 1, clr);
-  else
-    pDC->FillSolidRect(rc.left - 4, rcRow.top + 3, 1, rcRow.Height() - 6, clr);
+void CKTPCommandBarsOffice2000Theme::DrawSplitButtonBackground(CDC* pDC, CKTPControl* pControl, CRect rc) {
+  if (!pDC || !pControl) return;
+  CKTPCommandBar* pBar = pControl->GetParent();
+  const int nPosition = pBar ? pBar->GetPosition() : ktpBarTop;
+  const BOOL bSelected = pControl->GetSelected();
+  const BOOL bPressed = pControl->GetPressed();
+  const BOOL bPopuped = pControl->GetPopuped();
+  const BOOL bChecked = pControl->GetChecked();
+  // Enabled state 4 disables only the drop-down part, 5 only the command.
+  const int nEnabled = pControl->GetEnabled();
+  const BOOL bCommandEnabled = nEnabled != 0 && nEnabled != 5;
+  const BOOL bDropEnabled = nEnabled != 0 && nEnabled != 4;
+  const BOOL bActive = (bSelected || bPressed || bPopuped) && nEnabled;
+
+  if (pControl->GetStyle() == ktpButtonIconAndCaptionBelow) {
+    const int h = GetSplitDropDownHeight();
+    CRect rcCommand = rc;
+    CRect rcDrop = rc;
+    if (GetTextOrientation(pControl) == 1) {
+      rcCommand.left += h;
+      rcDrop.right = rcDrop.left + h;
+    } else {
+      rcCommand.bottom -= h;
+      rcDrop.top = rcDrop.bottom - h;
+    }
+    DrawStateBackground(pDC, rcCommand, bSelected || bPopuped, bPressed, bCommandEnabled, bChecked, FALSE,
+                        ktpBarTypeNormal, nPosition);
+    if (bActive)
+      DrawStateBackground(pDC, rcDrop, TRUE, FALSE, bDropEnabled, FALSE, bPopuped, ktpBarTypeNormal, nPosition);
+    return;
+  }
+
+  const int w = m_nSplitButtonDropDownWidth;
+  DrawStateBackground(pDC, CRect(rc.left, rc.top, rc.right - (w + 1), rc.bottom), bSelected || bPopuped, bPressed,
+                      bCommandEnabled, bChecked, FALSE, ktpBarTypeNormal, nPosition);
+  if (bActive)
+    DrawStateBackground(pDC, CRect(rc.right - w, rc.top, rc.right, rc.bottom), TRUE, FALSE, bDropEnabled, FALSE,
+                        bPopuped, ktpBarTypeNormal, nPosition);
+  DrawPopupGlyph(pDC, pControl, CPoint(rc.right - w / 2, (rc.top + rc.bottom) / 2), bSelected, bPopuped,
+                 bDropEnabled, FALSE);
+}
+
+void CKTPCommandBarsOffice2000Theme::DrawBarFrame(CDC* pDC, CKTPCommandBar* pBar) {
+  if (!pDC || !pBar) return;
+  CRect rc = GetBarClientRect(pBar);
+  pDC->FillSolidRect(rc, GetIndexedColor(COLOR_3DFACE));
+  const int nPosition = pBar->GetPosition();
+  if (nPosition == ktpBarFloating || nPosition == ktpBarPopup) {
+    Draw3dRectIndexed(pDC, rc, COLOR_3DFACE, COLOR_3DDKSHADOW);
+    rc.DeflateRect(1, 1);
+    DrawRaised(pDC, rc);
+  } else if (!IsFlatBar(pBar)) {
+    DrawRaised(pDC, rc);
+  }
+}
+
+CSize CKTPCommandBarsOffice2000Theme::DrawBarGripper(CDC* pDC, CKTPCommandBar* pBar, BOOL bDraw) {
+  if (!pBar) return CSize(0, 0);
+  if (pBar->IsDialogBar()) return DrawDialogBarGripper(pDC, pBar, bDraw);
+  const int nPosition = pBar->GetPosition();
+  if (IsHorizontalPosition(nPosition)) {
+    if (bDraw && pDC) DrawRaised(pDC, CRect(SX(3), SY(3), SX(6), GetBarClientRect(pBar).bottom - SY(3)));
+    return CSize(SX(6), 0);
+  }
+  if (IsVerticalPosition(nPosition)) {
+    if (bDraw && pDC) DrawRaised(pDC, CRect(SX(3), SY(3), GetBarClientRect(pBar).right - SX(3), SY(6)));
+    return CSize(0, SY(8));
+  }
+  if (nPosition == ktpBarFloating) return CKTPPaintManager::DrawBarGripper(pDC, pBar, bDraw);
   return CSize(0, 0);
 }
 
-void CKTPCommandBarsOffice2000Theme::AdjustPopupExcludeRect(CRect& rc, CKTPControl* /*pControl*/,
-                                                            BOOL /*bVertical*/) {
-  // The popup opens right against the control.
-  (void)rc;
+CSize CKTPCommandBarsOffice2000Theme::DrawDialogBarGripper(CDC* pDC, CKTPCommandBar* /*pBar*/, BOOL bDraw) {
+  const int h = std::max(GetPopupItemHeight() + SY(4), SY(22));
+  if (bDraw && pDC) DrawRaised(pDC, CRect(SX(3), SY(3), SX(6), h));
+  return CSize(SX(6), h);
+}
+
+CSize CKTPCommandBarsOffice2000Theme::DrawBarSeparator(CDC* pDC, CKTPCommandBar* pBar, CKTPControl* pControl,
+                                                       BOOL bDraw) {
+  const BOOL bPopup = pBar && pBar->GetType() == ktpBarTypePopup;
+  if (!bDraw) return bPopup ? CSize(SX(8), SY(8)) : CSize(SX(6), SY(6));
+  if (!pDC || !pControl) return CSize(0, 0);
+  const CRect r = pControl->GetRect();
+  const CRect w = pControl->GetRowRect();
+  // A control that starts a new row (or, in a menu, a new column).
+  const BOOL bNewRow = pControl->GetWrap();
+  CRect rcLine;
+  if (bPopup) {
+    rcLine = bNewRow ? CRect(r.left - SX(5), w.top + SY(3), r.left - SX(3), w.bottom - SY(3))
+                     : CRect(r.left + SX(11), r.top - SY(5), r.right - SX(11), r.top - SY(3));
+  } else if (pBar && IsVerticalPosition(pBar->GetPosition())) {
+    rcLine = bNewRow ? CRect(w.right + SX(2), w.top + SY(4), w.right + SX(4), w.bottom)
+                     : CRect(w.left, r.top - SY(4), w.right, r.top - SY(2));
+  } else {
+    rcLine = bNewRow ? CRect(w.left + SX(4), w.top - SY(4), w.right, w.top - SY(2))
+                     : CRect(r.left - SX(4), w.top, r.left - SX(2), w.bottom);
+  }
+  // Etched: shadow above and left, highlight below and right.
+  DrawSunken(pDC, rcLine);
+  return CSize(0, 0);
+}
+
+void CKTPCommandBarsOffice2000Theme::AdjustPopupExcludeRect(CRect& rc, CKTPControl* pControl, BOOL bVertical) {
+  if (!pControl || !pControl->GetParent() || pControl->GetType() == ktpControlComboBox) return;
+  // The popup's frame overlaps the control's by one pixel along the edge it
+  // opens from, so the two read as one.
+  if (pControl->GetParent()->GetType() == ktpBarTypePopup)
+    rc.DeflateRect(1, 0);
+  else if (bVertical)
+    rc.InflateRect(0, 1);
+  else
+    rc.InflateRect(1, 0);
+}
+
+CRect CKTPCommandBarsOffice2000Theme::GetBarBorderMargins(CKTPCommandBar* pBar) {
+  if (pBar && pBar->GetType() == ktpBarTypePopup) return KTPDpiHelper()->ScaleRect(CRect(3, 3, 3, 3));
+  return CKTPPaintManager::GetBarBorderMargins(pBar);
+}
+
+CSize CKTPCommandBarsOffice2000Theme::GetPopupIconCellSize(CKTPCommandBar* pBar) {
+  CSize szIcon = pBar ? pBar->GetIconSize() : CSize(0, 0);
+  if (szIcon.cx <= 0 || szIcon.cy <= 0) szIcon = CSize(SX(16), SY(16));
+  const int nItem = GetPopupItemHeight();
+  return CSize(std::max(nItem + SY(4), static_cast<int>(szIcon.cx) + SX(4)),
+               std::max(nItem, static_cast<int>(szIcon.cy) + SY(6)));
+}
+
+CSize CKTPCommandBarsOffice2000Theme::DrawSpecialButton(CDC* pDC, int nKind, CKTPControl* pControl,
+                                                        CKTPCommandBar* pBar, BOOL bDraw, void* pParam) {
+  // The hide and customise buttons of a floating caption sit on the caption
+  // colour: while active they get a face of their own for the frame.
+  if (bDraw && pDC && pControl && (nKind == 2 || nKind == 3) &&
+      (pControl->GetPressed() || pControl->GetSelected() || (nKind == 3 && pControl->GetPopuped())))
+    pDC->FillSolidRect(pControl->GetRect(), GetIndexedColor(COLOR_3DFACE));
+  return CKTPPaintManager::DrawSpecialButton(pDC, nKind, pControl, pBar, bDraw, pParam);
 }
 
 CSize CKTPCommandBarsOffice2000Theme::DrawTearOffHandle(CDC* pDC, CRect rc, BOOL bSelected, BOOL bDraw) {
-  const CSize sz(0, KTPDpiHelper()->ScaleY(9));
   if (bDraw && pDC)
-    pDC->FillSolidRect(rc.left, rc.top + 3, rc.Width(), 3,
-                       GetIndexedColor(bSelected ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
-  return sz;
+    pDC->FillSolidRect(CRect(rc.left, rc.top, rc.right, rc.bottom - 1),
+                       GetIndexedColor(bSelected ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+  return CSize(0, SY(8));
 }
 
-void CKTPCommandBarsOffice2000Theme::DrawResizeGripper(CDC* pDC, CRect rc, int /*nKind*/) {
-  if (pDC) pDC->DrawFrameControl(rc, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+void CKTPCommandBarsOffice2000Theme::DrawResizeGripper(CDC* pDC, CRect rc, int nKind) {
+  if (!pDC) return;
+  const COLORREF clrShade = GetIndexedColor(COLOR_WINDOW);
+  const COLORREF clrDot = GetIndexedColor(38);
+  auto dot = [&](int x, int y) {
+    pDC->FillSolidRect(CRect(x + SX(1), y + SY(1), x + SX(3), y + SY(3)), clrShade);
+    pDC->FillSolidRect(CRect(x, y, x + SX(2), y + SY(2)), clrDot);
+  };
+  if (nKind == 2) {
+    const int x = (rc.left + rc.right) / 2;
+    for (int dx : {-8, -4, 0, 4}) dot(x + SX(dx), rc.top + SY(3));
+    return;
+  }
+  dot(rc.right - SX(4), rc.bottom - SY(4));
+  dot(rc.right - SX(8), rc.bottom - SY(4));
+  dot(rc.right - SX(4), rc.bottom - SY(8));
 }
-
-void CKTPCommandBarsOffice2000Theme::DrawControlImage(CDC* pDC, CPoint pt, CSize sz, CKTPImageManagerIcon* pImage,
-                                                      BOOL /*bSelected*/, BOOL /*bPressed*/, BOOL bEnabled,
-                                                      BOOL /*bChecked*/, BOOL /*bPopuped*/, BOOL /*bToolBarImage*/) {
-  if (!pDC || !pImage) return;
-  pImage->Draw(pDC, pt, bEnabled ? 0 : 1, sz);
-}
-
-CSize CKTPCommandBarsOffice2000Theme::DrawDialogBarGripper(CDC* pDC, CKTPCommandBar* /*pBar*/, BOOL bDraw) {
-  const int h = std::max(GetPopupItemHeight() + 4, 22);
-  if (bDraw && pDC) Frame(pDC, CRect(3, 3, 6, h), GetIndexedColor(COLOR_BTNSHADOW));
-  return CSize(6, h);
-}
-
-void CKTPCommandBarsOffice2000Theme::DrawEditFrame(CDC* pDC, CRect rc, BOOL bEnabled, BOOL /*bSelected*/) {
-  if (pDC) Frame(pDC, rc, GetIndexedColor(bEnabled ? COLOR_BTNSHADOW : COLOR_GRAYTEXT));
-}
-
-void CKTPCommandBarsOffice2000Theme::DrawComboDropDownButton(CDC* pDC, CRect rc, BOOL bEnabled,
-                                                             BOOL /*bSelected*/, BOOL /*bDropped*/) {
-  if (pDC) DrawDropDownArrowGlyph(pDC, rc, GetIndexedColor(bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-}
-
-void CKTPCommandBarsOffice2000Theme::DrawSpinButtons(CDC* /*pDC*/, CKTPControlEdit* /*pControl*/) {}

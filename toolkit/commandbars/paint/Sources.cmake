@@ -12,4 +12,7 @@ target_sources(toolkit_commandbars PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsOffice2000Theme.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPAnimationClock.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPPaintManagerDecorations.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsOffice2000ThemePopup.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsOffice2000ThemeFields.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPVisualStudio6Theme.cpp"
 )

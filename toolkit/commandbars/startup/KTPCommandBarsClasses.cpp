@@ -18,6 +18,7 @@
 #include "toolkit/commandbars/controls/KTPControlCheckBox.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
+#include "toolkit/commandbars/paint/KTPVisualStudio6Theme.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -54,12 +55,14 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPControlComboBox),
       RUNTIME_CLASS(CKTPControlCheckBox),
       RUNTIME_CLASS(CKTPControlRadioButton),
+      RUNTIME_CLASS(CKTPVisualStudio6Theme),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }
 
 void KTPCommandBarsStartup() {
   KTPCommandBarsRegisterClasses();
+  KTPInstallVisualStudio6Theme();
   g_nRedrawMsg = ::RegisterWindowMessageW(L"CKTPCommandBars::m_nRedrawMsg");
   g_nUpdateMDIChildThemeMsg = ::RegisterWindowMessageW(L"KTP_WM_UPDATE_MDI_CHILD_THEME");
 }

@@ -126,7 +126,7 @@ TEST(PaintManagerDraw, DefaultLookShowsStatesAndCaptionsWhereTheyBelong) {
     };
     const Probe probes[] = {
         {"plain button: no frame", 0, 0, kPaper},
-        {"hot button: framed", 50, 0, clrShadow},
+        {"hot button: raised, highlight above", 50, 0, pLook->GetIndexedColor(COLOR_BTNHIGHLIGHT)},
         {"hot button: frame's far corner", 99, 23, clrShadow},
         {"hot button: inside stays", 52, 2, kPaper},
         {"checked button: framed", 100, 12, clrShadow},
