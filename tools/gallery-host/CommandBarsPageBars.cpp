@@ -61,6 +61,14 @@ LookAtDpi::LookAtDpi(int nTheme, int nDpi)
                             &ncm.lfCaptionFont})
       pFont->lfHeight = scaleFontHeight(pFont->lfHeight, nDpi, nSystemDpi);
     look_->UpdateFontsFrom(ncm);
+    // The icon font (field texts) is read from the system apart from the
+    // others; it is scaled here and kept as the look's own for its life.
+    for (CKTPPaintManagerFont* pFont : {look_->GetIconFont(), look_->GetIconBoldFont()}) {
+      LOGFONTW lf{};
+      if (pFont->GetSafeHandle() == nullptr || ::GetObjectW(pFont->GetSafeHandle(), sizeof(lf), &lf) == 0) continue;
+      lf.lfHeight = scaleFontHeight(lf.lfHeight, nDpi, nSystemDpi);
+      pFont->SetCustomFont(&lf);
+    }
   }
 }
 
