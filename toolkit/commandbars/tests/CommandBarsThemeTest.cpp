@@ -640,3 +640,37 @@ TEST(CommandBarsTheme, ComboDropDownButtonStates) {
     EXPECT_GT(nArrow, 4);
   }
 }
+
+// A row of a customise list: face-coloured, the label box highlighted when
+// selected (one pixel in from both ends), the caption in the matching text
+// colour; its size is the icon cell's, drawn or not.
+TEST(CommandBarsTheme, CustomiseListRows) {
+  auto look = MakeLook(0);
+  const COLORREF clrFace = look->GetIndexedColor(COLOR_3DFACE);
+  const COLORREF clrHighlight = look->GetIndexedColor(COLOR_HIGHLIGHT);
+  Bar bar(ktpBarTypeNormal, ktpBarTop);
+  CKTPControl* pControl = bar.Add(ktpControlPopup, CRect(0, 0, 0, 0), ktpButtonCaption);
+  pControl->SetCaption(L"&Recent Files");
+  const CSize szIcon = look->GetAutoIconSize(FALSE);
+  const CSize szCell(std::max(look->GetPopupItemHeight(), static_cast<int>(szIcon.cx) + 4),
+                     std::max(look->GetPopupItemHeight(), static_cast<int>(szIcon.cy) + 4));
+  EXPECT_EQ(look->DrawControlAsListItem(nullptr, pControl, CRect(0, 0, 150, 24), FALSE, FALSE, nullptr), szCell);
+  for (const BOOL bSelected : {FALSE, TRUE}) {
+    SCOPED_TRACE(bSelected ? "selected" : "not selected");
+    Canvas canvas(160, 40);
+    const CRect rc(0, 4, 150, 4 + szCell.cy);
+    EXPECT_EQ(look->DrawControlAsListItem(canvas.DC(), pControl, rc, bSelected, TRUE, nullptr), szCell);
+    const int y = rc.top + 1;
+    EXPECT_EQ(canvas.At(rc.left, y), clrFace);
+    EXPECT_EQ(canvas.At(rc.left + 1, y), bSelected ? clrHighlight : clrFace);
+    EXPECT_EQ(canvas.At(rc.right - 2, y), bSelected ? clrHighlight : clrFace);
+    EXPECT_EQ(canvas.At(rc.right - 1, y), clrFace);
+    EXPECT_EQ(canvas.At(rc.right, y), kPaper);
+    // The caption is drawn after the icon cell, in the row's text colour.
+    const COLORREF clrText = look->GetIndexedColor(bSelected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+    int nText = 0;
+    for (int yy = rc.top; yy < rc.bottom; ++yy)
+      for (int x = rc.left + szCell.cx + 4; x < rc.left + szCell.cx + 40; ++x) nText += canvas.At(x, yy) == clrText;
+    EXPECT_GT(nText, 5);
+  }
+}
