@@ -83,6 +83,46 @@ void drawSettings(CoveragePainter& p) {
   p.fill(subtract(gear, circle(8, 8, 2.25)), kSlate);
 }
 
+void drawCut(CoveragePainter& p) {
+  // Two blades crossing above two finger rings.
+  p.fill(unite({segment(5.75, 9.75, 11, 1, 1.5), segment(10.25, 9.75, 5, 1, 1.5)}), kGrey);
+  p.fill(circle(8, 7.5, 0.75), kSlate);
+  p.fill(outline(circle(4.5, 12.25, 2.75), 1.5), kRed);
+  p.fill(outline(circle(11.5, 12.25, 2.75), 1.5), kRed);
+}
+
+void drawCopy(CoveragePainter& p) {
+  const Shape back = box(1.5, 0.5, 10.5, 11.5);
+  const Shape front = box(5.5, 4.5, 14.5, 15.5);
+  p.fill(back, kWhite);
+  p.fill(outline(back, 1), kGrey);
+  p.fill(front, kWhite);
+  p.fill(outline(front, 1), kBlue);
+  p.fill(box(7.5, 7.5, 12.5, 8.5), kBlueLight);
+  p.fill(box(7.5, 9.5, 12.5, 10.5), kBlueLight);
+  p.fill(box(7.5, 11.5, 11, 12.5), kBlueLight);
+}
+
+void drawPaste(CoveragePainter& p) {
+  const Shape page = box(7, 6, 15, 15.5);
+  p.fill(box(1.5, 2, 12.5, 15, 1), kAmberDark);
+  p.fill(box(3, 3.5, 11, 13.5), kAmber);
+  p.fill(box(4.5, 0.5, 9.5, 4, 1), kSlate);
+  p.fill(page, kWhite);
+  p.fill(outline(page, 1), kGrey);
+  p.fill(box(8.5, 8.5, 13.5, 9.5), kBlueLight);
+  p.fill(box(8.5, 10.5, 13.5, 11.5), kBlueLight);
+  p.fill(box(8.5, 12.5, 12, 13.5), kBlueLight);
+}
+
+void drawRedo(CoveragePainter& p) {
+  // Undo's arrow mirrored: from the right over the top down to the left.
+  const Shape ring = outline(circle(7, 9, 5.25), 2);
+  const Shape arc = intersect(ring, unite({box(-1, -1, 17, 9), box(-1, -1, 7, 17)}));
+  p.fill(arc, kBlue);
+  p.fill(polygon({{15, 7.5}, {8.5, 7.5}, {11.75, 12}}), kBlue);
+}
+
 struct Design {
   CommandIcon icon;
   void (*draw)(CoveragePainter&);
@@ -98,6 +138,10 @@ const std::vector<Design>& designs() {
       {{0xE120, L"Delete", L"Removes the selection."}, drawDelete},
       {{0xE104, L"Search", L"Finds text in the document."}, drawSearch},
       {{0xE140, L"Settings", L"Changes how the program works."}, drawSettings},
+      {{0xE123, L"Cut", L"Moves the selection to the clipboard."}, drawCut},
+      {{0xE122, L"Copy", L"Copies the selection to the clipboard."}, drawCopy},
+      {{0xE125, L"Paste", L"Puts in what the clipboard holds."}, drawPaste},
+      {{0xE12C, L"Redo", L"Makes the change taken back again."}, drawRedo},
   };
   return list;
 }

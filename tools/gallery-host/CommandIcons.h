@@ -1,7 +1,8 @@
 #pragma once
 // The gallery host's command icons: a small flat set (new, open, save,
-// print, undo, delete, search, settings) drawn by coverage at any size from
-// one 16-unit design, so 16, 24 and 32 pixels come from the same drawing.
+// print, undo, delete, search, settings, then cut, copy, paste, redo) drawn
+// by coverage at any size from one 16-unit design, so 16, 24 and 32 pixels
+// come from the same drawing.
 // No image file: the pixels are made when asked for. Any thread.
 
 #include <windows.h>

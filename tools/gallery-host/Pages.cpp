@@ -16,6 +16,7 @@ const std::vector<Page>& allPages() {
       {L"markup-classic", L"Markup controls with the visual style off", shootMarkupClassicPage, true},
       {L"tabs", L"Rows of tabs", shootTabsPage},
       {L"buttons", L"Themed buttons in every look and state", shootButtonsPage},
+      {L"commandbars", L"Command bars in the default look", shootCommandBarsPage},
   };
   return pages;
 }

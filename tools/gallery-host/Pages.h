@@ -56,4 +56,8 @@ void shootTabsPage(Album& album);
 // DPI and right to left, on real windows (ButtonsPage.cpp).
 void shootButtonsPage(Album& album);
 
+// Tool bars, a menu, fields and bar decorations drawn by the default look
+// and its variant, at 96 and 144 DPI and right to left (CommandBarsPage.cpp).
+void shootCommandBarsPage(Album& album);
+
 }  // namespace galleryhost

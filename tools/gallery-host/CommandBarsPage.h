@@ -1,0 +1,115 @@
+#pragma once
+// The parts of the "command bars" page (Pages.h): real command bars and
+// controls filled from the host's resources and drawn icons, laid out by
+// the controls collection and drawn by a look onto the page's boards. No
+// bar class makes a window of its own yet, so each bar here is a hidden
+// window the page makes only to give the look a client rectangle and a
+// reading direction; its pixels come from drawing it into a bitmap of its
+// size. UI thread, toolkit started.
+
+#include "platform/platform.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/testkit/testkit.h"
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
+
+class CKTPImageManager;
+class CKTPPaintManager;
+
+namespace galleryhost {
+
+class Album;
+class Board;
+
+// The look of one theme id at one DPI, made for the page and dropped after:
+// the process-wide DPI helper is set for the object's life, and the fonts
+// follow the DPI as a program started on such a display would get them.
+class LookAtDpi {
+ public:
+  LookAtDpi(int nTheme, int nDpi);
+  ~LookAtDpi();
+  LookAtDpi(const LookAtDpi&) = delete;
+  LookAtDpi& operator=(const LookAtDpi&) = delete;
+
+  CKTPPaintManager* look() const { return look_; }
+  int theme() const { return theme_; }
+  int dpi() const { return dpi_; }
+  int scale(int n) const;
+
+ private:
+  int theme_;
+  int dpi_;
+  int savedX_;
+  int savedY_;
+  CKTPPaintManager* look_ = nullptr;
+};
+
+// The drawn command icons at 16, 24, 32 and 48 pixels, by command id.
+class CommandIconStore {
+ public:
+  CommandIconStore();
+  ~CommandIconStore();
+  CommandIconStore(const CommandIconStore&) = delete;
+  CommandIconStore& operator=(const CommandIconStore&) = delete;
+  CKTPImageManager* manager() const { return manager_; }
+
+ private:
+  CKTPImageManager* manager_;
+};
+
+// One bar of the page: a command bar of a type and position with its own
+// look and icons, in a hidden window (mirrored when right to left).
+class GalleryBar {
+ public:
+  GalleryBar(const LookAtDpi& look, CKTPImageManager* pIcons, int nType, int nPosition, bool bRightToLeft = false,
+             CKTPCommandBar* pBar = nullptr);
+  ~GalleryBar();
+  GalleryBar(const GalleryBar&) = delete;
+  GalleryBar& operator=(const GalleryBar&) = delete;
+
+  CKTPCommandBar* bar() const { return bar_; }
+  CKTPControl* add(int nType, int nId, bool bBeginGroup = false);
+  CKTPControl* find(int nId) const;
+  // A control that belongs to the bar without being one of its controls
+  // (the expand and hide buttons); the bar lets it go when it goes.
+  CKTPControl* special();
+
+  // Rows for a tool bar, columns for a popup bar; extra widens the borders
+  // (room for the expand button). The window takes the size.
+  CSize layout(const CRect& rcExtra = CRect(0, 0, 0, 0));
+  CSize size() const { return size_; }
+  // The bar drawn by its look into a bitmap of its size (mirrored when right
+  // to left), with the specials drawn after it by the caller's function.
+  testkit::Image picture(const std::function<void(CDC*)>& extra = nullptr);
+  const LookAtDpi& look() const { return look_; }
+
+ private:
+  const LookAtDpi& look_;
+  CKTPCommandBar* bar_ = nullptr;
+  bool rtl_;
+  CSize size_{0, 0};
+  std::vector<CKTPControl*> specials_;
+};
+
+// The bars of the page (CommandBarsPageBars.cpp), each filled as a program
+// fills it, with its controls put into the states the picture shows.
+enum class StandardStates { rest, first, second };
+void fillStandardBar(GalleryBar& bar, StandardStates states);
+void fillLargeBar(GalleryBar& bar);
+enum class FieldStates { rest, hot, active, disabled };
+void fillFieldsBar(GalleryBar& bar, FieldStates states);
+// The File menu from the host's MENU resource.
+bool fillFileMenu(GalleryBar& bar);
+
+// One board of every bar for a theme at a DPI, in a reading direction
+// (CommandBarsPage.cpp).
+void shootCommandBarsBoard(Album& album, CommandIconStore& icons, int nTheme, int nDpi, bool bRightToLeft);
+// Three frames of the File menu fading in and of it sliding in
+// (CommandBarsPageFrames.cpp).
+void shootCommandBarsFrames(Album& album, CommandIconStore& icons);
+
+}  // namespace galleryhost
