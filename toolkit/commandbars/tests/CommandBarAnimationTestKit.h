@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "toolkit/commandbars/paint/KTPAnimationClock.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 
 namespace animation_test {
 
@@ -40,49 +41,15 @@ class CRecordingClock : public CKTPAnimationClock {
   }
 };
 
-// A top-down 32-bit DIB selected into its own memory DC.
-class CPicture {
+// A top-down 32-bit DIB selected into its own memory DC, black and clear.
+class CPicture : public commandbars_test::Canvas {
  public:
-  CPicture(int w, int h) : m_w(w), m_h(h) {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_dc.CreateCompatibleDC(nullptr);
-    m_hBitmap = ::CreateDIBSection(m_dc.m_hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-    m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
-  }
-  ~CPicture() {
-    ::SelectObject(m_dc.m_hDC, m_hOld);
-    ::DeleteObject(m_hBitmap);
-  }
-  CPicture(const CPicture&) = delete;
-  CPicture& operator=(const CPicture&) = delete;
-
-  CDC* DC() { return &m_dc; }
-  uint32_t* Bits() {
-    ::GdiFlush();
-    return m_pBits;
-  }
+  CPicture(int w, int h) : commandbars_test::Canvas(w, h, RGB(0, 0, 0)) {}
   uint32_t& Pixel(int x, int y) { return Bits()[y * m_w + x]; }
-  COLORREF At(int x, int y) {
-    const uint32_t v = Pixel(x, y);
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
   std::vector<uint32_t> Copy() {
-    return std::vector<uint32_t>(Bits(), Bits() + static_cast<size_t>(m_w) * m_h);
+    const uint32_t* pBits = Bits();
+    return std::vector<uint32_t>(pBits, pBits + static_cast<size_t>(m_w) * m_h);
   }
-  int Width() const { return m_w; }
-  int Height() const { return m_h; }
-
- private:
-  int m_w, m_h;
-  CDC m_dc;
-  HBITMAP m_hBitmap = nullptr;
-  uint32_t* m_pBits = nullptr;
-  HGDIOBJ m_hOld = nullptr;
 };
 
 // One channel of the fades' mix.

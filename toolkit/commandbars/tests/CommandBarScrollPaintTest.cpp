@@ -15,65 +15,18 @@
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 
 namespace {
 
 constexpr COLORREF kPaper = RGB(255, 0, 255);
 
-class Canvas {
+class Canvas : public commandbars_test::Canvas {
  public:
-  Canvas(int w, int h) : m_w(w), m_h(h) {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_dc.CreateCompatibleDC(nullptr);
-    m_bitmap = ::CreateDIBSection(m_dc.m_hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-    m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);
-    m_dc.FillSolidRect(0, 0, w, h, kPaper);
-  }
-  ~Canvas() {
-    ::SelectObject(m_dc.m_hDC, m_old);
-    ::DeleteObject(m_bitmap);
-  }
-  CDC* DC() { return &m_dc; }
-  COLORREF At(int x, int y) {
-    ::GdiFlush();
-    const uint32_t v = m_pBits[y * m_w + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-  int Ink(const RECT& rc) {
-    int n = 0;
-    for (int y = rc.top; y < rc.bottom; ++y)
-      for (int x = rc.left; x < rc.right; ++x) n += At(x, y) != kPaper;
-    return n;
-  }
-  std::vector<COLORREF> Pixels(const RECT& rc) {
-    std::vector<COLORREF> v;
-    for (int y = rc.top; y < rc.bottom; ++y)
-      for (int x = rc.left; x < rc.right; ++x) v.push_back(At(x, y));
-    return v;
-  }
+  Canvas(int w, int h) : commandbars_test::Canvas(w, h, kPaper) {}
   void Save(const wchar_t* name, int nScale = 4) {
-    ::GdiFlush();
-    testkit::Image image;
-    image.width = m_w * nScale;
-    image.height = m_h * nScale;
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y)
-      for (int x = 0; x < image.width; ++x)
-        image.pixels[static_cast<size_t>(y) * image.width + x] = m_pBits[(y / nScale) * m_w + x / nScale] | 0xFF000000u;
-    testkit::writePng(image, testkit::makeScratchDir(L"CommandBarScrollPaint") + L"\\" + name);
+    testkit::writePng(Enlarged(nScale), testkit::makeScratchDir(L"CommandBarScrollPaint") + L"\\" + name);
   }
-
- private:
-  int m_w, m_h;
-  CDC m_dc;
-  HBITMAP m_bitmap = nullptr;
-  uint32_t* m_pBits = nullptr;
-  HGDIOBJ m_old = nullptr;
 };
 
 // ---- the visual style stood in for ------------------------------------------------

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/testkit/testkit.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
@@ -14,55 +15,9 @@ namespace {
 
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 
-class Canvas {
+class Canvas : public commandbars_test::Canvas {
  public:
-  Canvas(int w, int h) : m_w(w), m_h(h) {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_dc.CreateCompatibleDC(nullptr);
-    m_bitmap = ::CreateDIBSection(m_dc.m_hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-    m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);
-    m_dc.FillSolidRect(0, 0, w, h, kPaper);
-  }
-  ~Canvas() {
-    ::SelectObject(m_dc.m_hDC, m_old);
-    ::DeleteObject(m_bitmap);
-  }
-  CDC* DC() { return &m_dc; }
-  COLORREF At(int x, int y) {
-    ::GdiFlush();
-    const uint32_t v = m_pBits[y * m_w + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-  // Pixels inside rc that are not paper.
-  int Ink(const CRect& rc) {
-    int n = 0;
-    for (int y = rc.top; y < rc.bottom; ++y)
-      for (int x = rc.left; x < rc.right; ++x) n += At(x, y) != kPaper;
-    return n;
-  }
-  testkit::Image Enlarged(int nScale) {
-    ::GdiFlush();
-    testkit::Image image;
-    image.width = m_w * nScale;
-    image.height = m_h * nScale;
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y)
-      for (int x = 0; x < image.width; ++x)
-        image.pixels[static_cast<size_t>(y) * image.width + x] = m_pBits[(y / nScale) * m_w + x / nScale] | 0xFF000000u;
-    return image;
-  }
-
- private:
-  int m_w, m_h;
-  CDC m_dc;
-  HBITMAP m_bitmap = nullptr;
-  uint32_t* m_pBits = nullptr;
-  HGDIOBJ m_old = nullptr;
+  Canvas(int w, int h) : commandbars_test::Canvas(w, h, kPaper) {}
 };
 
 class Bar {

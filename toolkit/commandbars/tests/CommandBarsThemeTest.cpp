@@ -20,57 +20,20 @@
 #include "toolkit/commandbars/paint/KTPVisualStudio6Theme.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 
 namespace {
 
 // Paper no look paints with: every pixel that still has it was left alone.
 constexpr COLORREF kPaper = RGB(1, 254, 3);
 
-class Canvas {
+class Canvas : public commandbars_test::Canvas {
  public:
-  Canvas(int w, int h, BOOL bMirrored = FALSE) : m_w(w), m_h(h) {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_dc.CreateCompatibleDC(nullptr);
-    m_bitmap = ::CreateDIBSection(m_dc.m_hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-    m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);
-    if (bMirrored) ::SetLayout(m_dc.m_hDC, LAYOUT_RTL);
-    m_dc.FillSolidRect(0, 0, w, h, kPaper);
-  }
-  ~Canvas() {
-    ::SelectObject(m_dc.m_hDC, m_old);
-    ::DeleteObject(m_bitmap);
-  }
-  CDC* DC() { return &m_dc; }
+  Canvas(int w, int h, BOOL bMirrored = FALSE) : commandbars_test::Canvas(w, h, kPaper, bMirrored) {}
   // Leaves the canvas, enlarged nScale times, in the scratch folder.
   void Save(LPCWSTR lpszName, int nScale) {
-    ::GdiFlush();
-    testkit::Image image;
-    image.width = m_w * nScale;
-    image.height = m_h * nScale;
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y)
-      for (int x = 0; x < image.width; ++x)
-        image.pixels[static_cast<size_t>(y) * image.width + x] = m_pBits[(y / nScale) * m_w + x / nScale] | 0xFF000000u;
-    testkit::writePng(image, testkit::makeScratchDir(L"commandbars_theme") + L"\\" + lpszName);
+    testkit::writePng(Enlarged(nScale), testkit::makeScratchDir(L"commandbars_theme") + L"\\" + lpszName);
   }
-  // The pixel at (x, y) of the bitmap itself (not mirrored).
-  COLORREF At(int x, int y) {
-    ::GdiFlush();
-    const uint32_t v = m_pBits[y * m_w + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-
- private:
-  int m_w, m_h;
-  CDC m_dc;
-  HBITMAP m_bitmap = nullptr;
-  uint32_t* m_pBits = nullptr;
-  HGDIOBJ m_old = nullptr;
 };
 
 // A look of the test's own (not the current one), metrics refreshed.

@@ -17,6 +17,7 @@
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 
 namespace {
 
@@ -102,60 +103,11 @@ class Bar {
 };
 
 // A 32-bit picture filled with the key colour.
-class Canvas {
+class Canvas : public commandbars_test::Canvas {
  public:
-  Canvas(int w, int h) : m_w(w), m_h(h) {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_dc.CreateCompatibleDC(nullptr);
-    m_bitmap = ::CreateDIBSection(m_dc.m_hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-    m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);
-    Clear();
-  }
-  ~Canvas() {
-    ::SelectObject(m_dc.m_hDC, m_old);
-    ::DeleteObject(m_bitmap);
-  }
-  void Clear() { m_dc.FillSolidRect(0, 0, m_w, m_h, kKey); }
-  CDC* DC() { return &m_dc; }
-  bool IsInk(int x, int y) const { return (m_pBits[y * m_w + x] & 0xFFFFFF) != 0xFF00FF; }
-  // The bounding box of everything painted (empty when nothing is).
-  CRect InkBox() {
-    ::GdiFlush();
-    CRect rc(m_w, m_h, 0, 0);
-    for (int y = 0; y < m_h; ++y)
-      for (int x = 0; x < m_w; ++x)
-        if (IsInk(x, y)) rc = CRect(std::min<int>(rc.left, x), std::min<int>(rc.top, y), std::max<int>(rc.right, x + 1),
-                                    std::max<int>(rc.bottom, y + 1));
-    return rc.IsRectEmpty() ? CRect(0, 0, 0, 0) : rc;
-  }
-  int InkCount() {
-    ::GdiFlush();
-    int n = 0;
-    for (int y = 0; y < m_h; ++y)
-      for (int x = 0; x < m_w; ++x) n += IsInk(x, y);
-    return n;
-  }
-  testkit::Image Picture() {
-    ::GdiFlush();
-    testkit::Image image;
-    image.width = m_w;
-    image.height = m_h;
-    image.pixels.resize(static_cast<size_t>(m_w) * m_h);
-    for (int i = 0; i < m_w * m_h; ++i) image.pixels[i] = m_pBits[i] | 0xFF000000u;
-    return image;
-  }
-
- private:
-  int m_w, m_h;
-  CDC m_dc;
-  HBITMAP m_bitmap = nullptr;
-  uint32_t* m_pBits = nullptr;
-  HGDIOBJ m_old = nullptr;
+  Canvas(int w, int h) : commandbars_test::Canvas(w, h, kKey) {}
+  int InkCount() { return Ink(); }
+  testkit::Image Picture() { return Enlarged(1); }
 };
 
 CSize Extent(CDC* pDC, CFont* pFont, LPCWSTR lpszText) {
