@@ -11,15 +11,6 @@
 
 namespace {
 
-BOOL CreateDib(CBitmap& bitmap, BYTE*& pBits, int cx, int cy) {
-  LPBYTE pNew = nullptr;
-  HBITMAP hBitmap = CKTPImageManager::Create32BPPDIBSection(nullptr, cx, cy, &pNew);
-  if (!hBitmap) return FALSE;
-  bitmap.Attach(hBitmap);
-  pBits = pNew;
-  return pBits != nullptr;
-}
-
 // Copies rc of pFrom to (0, 0) of a bitmap, or the bitmap back to rc of pTo.
 void CopyRectInto(CDC& dcWork, CBitmap& to, CDC* pFrom, const CRect& rc) {
   CBitmap* pOld = dcWork.SelectObject(&to);
@@ -99,8 +90,8 @@ void CKTPCommandBarAnimation::RedrawRectNow(HWND hWnd, LPCRECT lpRect, BOOL bAni
   if (bAnimate) {
     pInfo = std::make_unique<CAnimateInfo>();
     pInfo->rc = rc;
-    if (!CreateDib(pInfo->bmpNew, pInfo->pNewBits, rc.Width(), rc.Height()) ||
-        !CreateDib(pInfo->bmpOld, pInfo->pOldBits, rc.Width(), rc.Height()))
+    if (!KTPCreatePixelBitmap(pInfo->bmpNew, pInfo->pNewBits, rc.Width(), rc.Height()) ||
+        !KTPCreatePixelBitmap(pInfo->bmpOld, pInfo->pOldBits, rc.Width(), rc.Height()))
       pInfo.reset();
   }
 
@@ -147,7 +138,7 @@ void CKTPCommandBarAnimation::DrawFrame(CDC* pDC, CAnimateInfo* pInfo) {
       const BYTE nAlpha = static_cast<BYTE>(pInfo->nStep * 255 / kFrames);
       CBitmap bmpFrame;
       BYTE* pFrameBits = nullptr;
-      if (CreateDib(bmpFrame, pFrameBits, rc.Width(), rc.Height())) {
+      if (KTPCreatePixelBitmap(bmpFrame, pFrameBits, rc.Width(), rc.Height())) {
         KTPBlendPixelsWithAlpha(pFrameBits, pInfo->pOldBits, pInfo->pNewBits, rc.Width() * rc.Height(), nAlpha);
         CopyRectOut(dcWork, bmpFrame, pDC, rc);
       }

@@ -259,6 +259,15 @@ int CKTPControl::GetStyle() const {
   return m_pParent ? m_pParent->m_nDefaultButtonStyle : ktpButtonAutomatic;
 }
 
+BOOL CKTPControl::IsFieldCaptionVisible(BOOL bLabel) const {
+  if (m_pParent && m_pParent->GetType() == ktpBarTypePopup) return TRUE;
+  if (GetCaption().IsEmpty()) return FALSE;
+  const int nStyle = GetStyle();
+  if (nStyle == ktpButtonCaption || nStyle == ktpButtonIconAndCaption || nStyle == ktpButtonIconAndCaptionBelow)
+    return TRUE;
+  return bLabel;
+}
+
 BOOL CKTPControl::IsCaptionVisible() const {
   if (m_pParent && m_pParent->GetType() == ktpBarTypePopup) return TRUE;
   if (GetCaption().IsEmpty()) return FALSE;

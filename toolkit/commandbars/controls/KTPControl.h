@@ -290,6 +290,10 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   CSize m_szIcon{0, 0};
 
  protected:
+  // Whether a field (edit or combo box) shows its caption as a label: always
+  // on a popup bar, never without a caption, always for the caption styles,
+  // otherwise as the field's own label option says.
+  BOOL IsFieldCaptionVisible(BOOL bLabel) const;
   // Closes the menus after an execution, as the root bar asks.
   void CloseMenus(CKTPCommandBar* pRoot, CKTPCommandBars* pCommandBars);
   BOOL DrawResizeFrame(CDC* pDC, CRect rc);

@@ -14,13 +14,7 @@ CKTPControlComboBox::CKTPControlComboBox() {
 CKTPControlComboBox::~CKTPControlComboBox() = default;
 
 BOOL CKTPControlComboBox::IsCaptionVisible() const {
-  CKTPCommandBar* pParent = GetParent();
-  if (pParent && pParent->GetType() == ktpBarTypePopup) return TRUE;
-  if (GetCaption().IsEmpty()) return FALSE;
-  const int nStyle = GetStyle();
-  if (nStyle == ktpButtonCaption || nStyle == ktpButtonIconAndCaption || nStyle == ktpButtonIconAndCaptionBelow)
-    return TRUE;
-  return m_nComboStyle == 1;
+  return IsFieldCaptionVisible(m_nComboStyle == 1);
 }
 
 BOOL CKTPControlComboBox::Compare(CKTPControl* pOther) {

@@ -14,13 +14,7 @@ CKTPControlEdit::CKTPControlEdit() {
 CKTPControlEdit::~CKTPControlEdit() = default;
 
 BOOL CKTPControlEdit::IsCaptionVisible() const {
-  CKTPCommandBar* pParent = GetParent();
-  if (pParent && pParent->GetType() == ktpBarTypePopup) return TRUE;
-  if (GetCaption().IsEmpty()) return FALSE;
-  const int nStyle = GetStyle();
-  if (nStyle == ktpButtonCaption || nStyle == ktpButtonIconAndCaption || nStyle == ktpButtonIconAndCaptionBelow)
-    return TRUE;
-  return m_bHasLabel;
+  return IsFieldCaptionVisible(m_bHasLabel);
 }
 
 BOOL CKTPControlEdit::Compare(CKTPControl* pOther) {

@@ -97,14 +97,7 @@ void Pause(CKTPAnimationClock* pClock, int nDelay) {
 struct DibSection {
   CBitmap bitmap;
   BYTE* pBits = nullptr;
-  BOOL Create(int cx, int cy) {
-    LPBYTE pNew = nullptr;
-    HBITMAP hBitmap = CKTPImageManager::Create32BPPDIBSection(nullptr, cx, cy, &pNew);
-    if (!hBitmap) return FALSE;
-    bitmap.Attach(hBitmap);
-    pBits = pNew;
-    return pBits != nullptr;
-  }
+  BOOL Create(int cx, int cy) { return KTPCreatePixelBitmap(bitmap, pBits, cx, cy); }
 };
 
 // Copies (0, 0, cx, cy) of pFrom into pTo through a DC it selects pTo into.
@@ -123,6 +116,15 @@ void KTPBlendPixels(BYTE* pDest, const BYTE* pSrc1, const BYTE* pSrc2, int nPixe
 void KTPBlendPixelsWithAlpha(BYTE* pDest, const BYTE* pSrc1, const BYTE* pSrc2, int nPixels, BYTE nAlpha,
                              int nSerialBelow) {
   RunBlend(&BlendAllRange, pDest, pSrc1, pSrc2, nPixels, nAlpha, nSerialBelow);
+}
+
+BOOL KTPCreatePixelBitmap(CBitmap& bitmap, BYTE*& pBits, int cx, int cy) {
+  LPBYTE pNew = nullptr;
+  HBITMAP hBitmap = CKTPImageManager::Create32BPPDIBSection(nullptr, cx, cy, &pNew);
+  if (!hBitmap) return FALSE;
+  bitmap.Attach(hBitmap);
+  pBits = pNew;
+  return pBits != nullptr;
 }
 
 void KTPMakePixelsOpaque(BYTE* pBits, int nPixels, int nSerialBelow) {

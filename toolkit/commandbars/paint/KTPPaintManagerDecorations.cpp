@@ -7,20 +7,14 @@
 #include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
 #include "toolkit/common/system/KTPDpi.h"
 
 namespace {
 
 CKTPDpi* Dpi() { return KTPDpiHelper(); }
 
-// A square of side n (designed at 96 DPI) centred in rc.
-CRect CentredSquare(CRect rc, int n) {
-  const int cx = Dpi()->ScaleX(n);
-  const int cy = Dpi()->ScaleY(n);
-  const int left = (rc.left + rc.right) / 2 - cx / 2;
-  const int top = (rc.top + rc.bottom) / 2 - cy / 2;
-  return CRect(left, top, left + cx, top + cy);
-}
+using ktp_paint_detail::CentredSquare;
 
 // Bars docked left or right, and popups, stack their controls vertically.
 BOOL IsVerticalPosition(int nPosition) {

@@ -8,6 +8,7 @@
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
@@ -227,14 +228,7 @@ CSize CKTPPaintManager::DrawRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL
 
 namespace {
 
-// A square of side n (designed at 96 DPI) centred in rc.
-CRect CentredSquare(CRect rc, int n) {
-  const int cx = Dpi()->ScaleX(n);
-  const int cy = Dpi()->ScaleY(n);
-  const int left = (rc.left + rc.right) / 2 - cx / 2;
-  const int top = (rc.top + rc.bottom) / 2 - cy / 2;
-  return CRect(left, top, left + cx, top + cy);
-}
+using ktp_paint_detail::CentredSquare;
 
 }  // namespace
 

@@ -33,6 +33,14 @@ namespace ktp_paint_detail {
 
 CKTPCommandBar* ParentBar(CKTPControl* pControl) { return pControl ? pControl->GetParent() : nullptr; }
 
+CRect CentredSquare(CRect rc, int n) {
+  const int cx = KTPDpiHelper()->ScaleX(n);
+  const int cy = KTPDpiHelper()->ScaleY(n);
+  const int left = (rc.left + rc.right) / 2 - cx / 2;
+  const int top = (rc.top + rc.bottom) / 2 - cy / 2;
+  return CRect(left, top, left + cx, top + cy);
+}
+
 int BarType(CKTPControl* pControl) {
   CKTPCommandBar* pBar = ParentBar(pControl);
   return pBar ? pBar->GetType() : ktpBarTypeNormal;

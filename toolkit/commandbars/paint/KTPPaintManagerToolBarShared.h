@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers the tool-bar and popup-bar control drawing share: the bar a
+// Small helpers the drawing of controls and decorations shares: the bar a
 // control sits on, the DC to measure on, the font held selected for a scope
 // and the icon and button sizes a bar answers when it has none set.
 
@@ -16,6 +16,10 @@ namespace ktp_paint_detail {
 CKTPCommandBar* ParentBar(CKTPControl* pControl);
 int BarType(CKTPControl* pControl);
 int BarPosition(CKTPControl* pControl);
+
+// A square of side n (designed at 96 DPI, scaled to the DPI) centred in rc:
+// where a glyph symbol is drawn.
+CRect CentredSquare(CRect rc, int n);
 
 // The enabled state as drawn: a split button's 4 and 5 are not plain TRUE.
 BOOL DrawnEnabled(CKTPControl* pControl);

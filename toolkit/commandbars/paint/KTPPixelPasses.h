@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "platform/platform.h"
+
 // Images below KTP_PIXELPASS_SERIAL_BELOW pixels are done on the calling
 // thread: below it, handing pieces to the workers and waiting for the last
 // one costs more than they save. The animation bench's sweep
@@ -31,3 +33,7 @@ void KTPBlendPixelsWithAlpha(BYTE* pDest, const BYTE* pSrc1, const BYTE* pSrc2, 
                              int nSerialBelow = KTP_PIXELPASS_SERIAL_BELOW);
 // Sets the alpha byte of nPixels pixels to 0xFF and leaves the colour bytes.
 void KTPMakePixelsOpaque(BYTE* pBits, int nPixels, int nSerialBelow = KTP_PIXELPASS_SERIAL_BELOW);
+
+// A 32-bit top-down DIB section of cx by cy pixels attached to bitmap, its
+// bits in pBits; FALSE (and nothing attached) when it cannot be made.
+BOOL KTPCreatePixelBitmap(CBitmap& bitmap, BYTE*& pBits, int cx, int cy);
