@@ -56,6 +56,13 @@ class CKTPCommandBarsOffice2000Theme : public CKTPPaintManager {
   // The colour index of normal text (popup items and tool-bar captions).
   int m_nTextColorIndex = 18;
 
+  // A menu row's image at pt: as DrawControlImage, except that a vector
+  // image on a right-to-left DC, with m_bMirrorVectorImages set, is drawn
+  // unmirrored at the mirrored place (the DC switched to left to right for
+  // it), so that pictures with writing or a direction keep reading right.
+  void DrawPopupImage(CDC* pDC, CPoint pt, CSize sz, CKTPImageManagerIcon* pImage, BOOL bSelected, BOOL bEnabled,
+                      BOOL bChecked);
+
  protected:
   // The checkerboard of colours 15 and 20 a checked, not hovered button
   // shows.

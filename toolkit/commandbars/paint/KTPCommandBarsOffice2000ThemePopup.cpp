@@ -88,7 +88,7 @@ void CKTPCommandBarsOffice2000Theme::DrawPopupRowFace(CDC* pDC, CKTPControl* pCo
       DrawStateBackground(pDC, rcCell, bSelected, FALSE, bEnabled, bCheckColumn ? 0 : nChecked, FALSE,
                           ktpBarTypeNormal, ktpBarPopup);
     const CPoint pt(rcCell.left + (rcCell.Width() - szImage.cx) / 2, rcCell.top + (rcCell.Height() - szImage.cy) / 2);
-    DrawControlImage(pDC, pt, szImage, pImage, bSelected, FALSE, bEnabled, nChecked, FALSE, FALSE);
+    DrawPopupImage(pDC, pt, szImage, pImage, bSelected, bEnabled, nChecked);
     bCellUsed = TRUE;
   }
 
@@ -213,6 +213,29 @@ CSize CKTPCommandBarsOffice2000Theme::DrawControlAsListItem(CDC* pDC, CKTPContro
   pDC->SetBkMode(nOldMode);
   pDC->SelectObject(pOldFont);
   return sz;
+}
+
+void CKTPCommandBarsOffice2000Theme::DrawPopupImage(CDC* pDC, CPoint pt, CSize sz, CKTPImageManagerIcon* pImage,
+                                                    BOOL bSelected, BOOL bEnabled, BOOL bChecked) {
+  const DWORD dwLayout = pDC ? pDC->GetLayout() : 0;
+  if (!pDC || !pImage || !m_bMirrorVectorImages || !(dwLayout & LAYOUT_RTL) ||
+      pImage->GetKind() != CKTPImageManagerIcon::kindVector) {
+    DrawControlImage(pDC, pt, sz, pImage, bSelected, FALSE, bEnabled, bChecked, FALSE, FALSE);
+    return;
+  }
+  // The place the mirrored DC would give the image, in the coordinates of
+  // the same DC laid out left to right.
+  // A mirrored DC fills logical columns [l, r) into device columns
+  // [d(r) + 1, d(l) + 1), d being its point mapping.
+  POINT ends[2] = {{pt.x, pt.y}, {pt.x + sz.cx, pt.y + sz.cy}};
+  pDC->LPtoDP(ends, 2);
+  CRect rc(std::min(ends[0].x, ends[1].x) + 1, std::min(ends[0].y, ends[1].y), std::max(ends[0].x, ends[1].x) + 1,
+           std::max(ends[0].y, ends[1].y));
+  pDC->SetLayout(dwLayout & ~LAYOUT_RTL);
+  pDC->DPtoLP(&rc);
+  rc.NormalizeRect();
+  DrawControlImage(pDC, rc.TopLeft(), sz, pImage, bSelected, FALSE, bEnabled, bChecked, FALSE, FALSE);
+  pDC->SetLayout(dwLayout);
 }
 
 void CKTPCommandBarsOffice2000Theme::DrawControlImage(CDC* pDC, CPoint pt, CSize sz, CKTPImageManagerIcon* pImage,

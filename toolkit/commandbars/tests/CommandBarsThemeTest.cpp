@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/testkit/testkit.h"
@@ -636,4 +638,48 @@ TEST(CommandBarsTheme, CustomiseListRows) {
       for (int x = rc.left + szCell.cx + 4; x < rc.left + szCell.cx + 40; ++x) nText += canvas.At(x, yy) == clrText;
     EXPECT_GT(nText, 5);
   }
+}
+
+// A vector image in a menu row on a right-to-left DC: mirrored with the DC
+// as any picture, or, with the look's mirror-vector-images switch, drawn as
+// it is at the place the mirrored DC gives it. The picture is a bar on its
+// left half, so which half has ink tells the two apart.
+TEST(CommandBarsTheme, VectorImageOnMirroredDC) {
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+      "<rect x=\"0\" y=\"0\" width=\"8\" height=\"16\" fill=\"#800000\"/></svg>";
+  HGLOBAL hMemory = ::GlobalAlloc(GMEM_MOVEABLE, svg.size());
+  std::memcpy(::GlobalLock(hMemory), svg.data(), svg.size());
+  ::GlobalUnlock(hMemory);
+  IStream* pStream = nullptr;
+  ASSERT_EQ(::CreateStreamOnHGlobal(hMemory, TRUE, &pStream), S_OK);
+  CKTPImageManagerVectorImageHandle handle = CKTPImageManagerVectorImageHandle::Load(pStream, nullptr);
+  pStream->Release();
+  ASSERT_TRUE(handle.IsSvg());
+  CKTPImageManagerIcon* pIcon = new CKTPImageManagerIcon(1, static_cast<CKTPImageManagerIconSet*>(nullptr), 16, 16);
+  ASSERT_TRUE(pIcon->SetVectorIcon(handle));
+
+  auto look = MakeLook(0);
+  // Logical columns 4..19 of a 40-pixel mirrored canvas are bitmap columns 20..35.
+  struct Row {
+    const char* name;
+    BOOL bMirrored;
+    BOOL bSwitch;
+    int xInk, xPaper;  // bitmap columns
+  };
+  const Row rows[] = {
+      {"left to right", FALSE, TRUE, 7, 16},
+      {"mirrored with the DC", TRUE, FALSE, 32, 23},
+      {"kept as drawn", TRUE, TRUE, 23, 32},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    look->m_bMirrorVectorImages = row.bSwitch;
+    Canvas canvas(40, 24, row.bMirrored);
+    look->DrawPopupImage(canvas.DC(), CPoint(4, 4), CSize(16, 16), pIcon, FALSE, TRUE, FALSE);
+    EXPECT_EQ(canvas.DC()->GetLayout(), row.bMirrored ? static_cast<DWORD>(LAYOUT_RTL) : 0u);
+    EXPECT_NE(canvas.At(row.xInk, 12), kPaper);
+    EXPECT_EQ(canvas.At(row.xPaper, 12), kPaper);
+  }
+  pIcon->InternalRelease();
 }
