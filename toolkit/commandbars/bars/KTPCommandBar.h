@@ -127,6 +127,37 @@ class CKTPCommandBar : public CWnd,
   virtual BOOL ProcessSysKey(UINT nChar);
   virtual void OnPopupRButtonUp(CKTPCommandBar* pCommandBar, CPoint point);
   virtual CKTPCommandBar* Clone(BOOL bRecursive = FALSE);
+  // Opens the popup of a control (-1 closes the open one).
+  virtual BOOL SetPopuped(int nPopuped, BOOL bKeyboard = FALSE);
+
+  // --- Tracking, keys and accelerators (KTPCommandBarTracking.cpp,
+  // KTPCommandBarKeys.cpp, KTPCommandBarMouse.cpp). ---
+  // The keyboard manager's entry while the bar tracks: keys and the wheel.
+  int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+  // A modal mouse operation of the owner's (else the thread's) mouse
+  // manager is in progress and the bar is not exempt.
+  BOOL IsCaptureActive() const;
+  // The control whose accelerator is the character, walking from after the
+  // selected one; bDuplicate tells whether another control shares it.
+  int FindAccelerator(UINT nChar, BOOL& bDuplicate);
+  void ProcessKeyboardTipKey(UINT nChar);
+  // Hover and popup-expand delays of every bar of the process, in ms.
+  static int s_nHoverDelay;
+  static int s_nExpandDelay;
+  static constexpr UINT_PTR kTimerHover = 112223;
+  static constexpr UINT_PTR kTimerExpand = 112224;
+  static constexpr UINT_PTR kTimerKeyboardTips = 0xCCCA;
+
+  // --- Accessibility (KTPCommandBarAccessible.cpp). ---
+  HRESULT GetAccessibleParent(IDispatch** ppdispParent) override;
+  HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+  HRESULT GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild) override;
+  HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+  HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+  HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+  HRESULT AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+  HRESULT AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+  CCmdTarget* GetCmdTarget() override { return this; }
 
   // --- IKTPPaintManagerEvents. ---
   void OnPaintManagerDestroyed(CKTPPaintManager* pPaintManager) override;
@@ -252,6 +283,8 @@ class CKTPCommandBar : public CWnd,
   LRESULT OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnInitialUpdate(WPARAM wParam, LPARAM lParam);
   LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+  // Mouse messages of the bar window (KTPCommandBarMouse.cpp).
 
   CCommandBarCmdUI m_cmdUI;
 

@@ -34,6 +34,7 @@ BEGIN_MESSAGE_MAP(CKTPCommandBar, CWnd)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &CKTPCommandBar::OnIdleUpdateCmdUIMessage)
   ON_MESSAGE(WM_INITIALUPDATE, &CKTPCommandBar::OnInitialUpdate)
   ON_MESSAGE(WM_HELPHITTEST, &CKTPCommandBar::OnHelpHitTest)
+  ON_MESSAGE(WM_GETOBJECT, &CKTPCommandBar::OnGetObject)
 END_MESSAGE_MAP()
 
 int CKTPCommandBar::OnCreate(LPCREATESTRUCTW lpCreateStruct) {

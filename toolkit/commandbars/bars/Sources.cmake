@@ -25,3 +25,9 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarTooltips.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPShortcutManager.cpp
 )
+# Tracking, keys and the mouse of a bar, and what it tells accessibility
+# clients.
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarTracking.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarAccessible.cpp
+)

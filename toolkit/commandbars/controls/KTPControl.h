@@ -162,6 +162,22 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   virtual void OnCaptionChanged();
   virtual CKTPControl* Clone(BOOL bRecursive = FALSE);
 
+  // --- Accessibility (KTPControlAccessible.cpp). ---
+  HRESULT GetAccessibleParent(IDispatch** ppdispParent) override;
+  HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+  HRESULT GetAccessibleChild(VARIANT varChild, IDispatch** ppdispChild) override;
+  HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+  HRESULT GetAccessibleDescription(VARIANT varChild, BSTR* pszDescription) override;
+  HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+  HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+  HRESULT GetAccessibleKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut) override;
+  HRESULT GetAccessibleDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;
+  HRESULT AccessibleSelect(long flagsSelect, VARIANT varChild) override;
+  HRESULT AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+  HRESULT AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+  HRESULT AccessibleDoDefaultAction(VARIANT varChild) override;
+  CCmdTarget* GetCmdTarget() override { return this; }
+
   // --- Resolved values. ---
   // The parent's forced state when it has one, else the stored one; a
   // stored -1 with an action answers the action's.

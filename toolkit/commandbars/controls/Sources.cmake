@@ -28,3 +28,7 @@ target_sources(toolkit_commandbars PRIVATE
 target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlCustom.cpp
 )
+# What a control tells accessibility clients.
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlAccessible.cpp
+)
