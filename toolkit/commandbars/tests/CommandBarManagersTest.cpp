@@ -100,7 +100,12 @@ class CManagedBar : public CKTPCommandBar {
     ++m_nTrackLost;
     if (!m_bStubborn) CKTPCommandBar::OnTrackLost();
   }
+  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
+    if (nMessage == WM_MOUSEMOVE) ++m_nMouseMoves;
+    return CKTPCommandBar::WindowProc(nMessage, wParam, lParam);
+  }
   int m_nTrackLost = 0;
+  int m_nMouseMoves = 0;
   BOOL m_bStubborn = FALSE;
 };
 
@@ -151,6 +156,39 @@ class ManagersTest : public ::testing::Test {
 };
 
 }  // namespace
+
+// A bar that handled a press itself (it opened a popup) asks that the
+// release be ignored: it is swallowed once and does not end tracking, and a
+// new press forgets the request. With repeated moves filtered, a move to the
+// point of the last one reaches the bars once.
+TEST_F(ManagersTest, IgnoredReleaseAndRepeatedMovesOutsideTheBars) {
+  CKTPMouseManager* pManager = KTPMouseManager();
+  const POINT ptOutside = CenterOf(kOtherRect);
+  TrackBoth();
+  pManager->SetIgnoreNextButtonUp();
+  EXPECT_TRUE(pManager->OnMouseEvent(WM_LBUTTONUP, ptOutside));
+  EXPECT_EQ(pManager->GetTrackedCount(), 2);
+  EXPECT_FALSE(pManager->OnMouseEvent(WM_LBUTTONUP, ptOutside));
+  EXPECT_EQ(pManager->GetTrackedCount(), 0);
+
+  TrackBoth();
+  pManager->SetIgnoreNextButtonUp();
+  EXPECT_FALSE(pManager->OnMouseEvent(WM_LBUTTONDOWN, CenterOf(kBar1Rect)));
+  EXPECT_FALSE(pManager->IsIgnoreNextButtonUp());
+  EXPECT_EQ(pManager->GetTrackedCount(), 2);
+  EXPECT_FALSE(pManager->OnMouseEvent(WM_LBUTTONUP, ptOutside));
+  EXPECT_EQ(pManager->GetTrackedCount(), 0);
+
+  TrackBoth();
+  pManager->SetFilterRepeatedMoves(TRUE);
+  m_bar1.m_nMouseMoves = m_bar2.m_nMouseMoves = 0;
+  EXPECT_FALSE(pManager->OnMouseEvent(WM_MOUSEMOVE, ptOutside));
+  EXPECT_TRUE(pManager->OnMouseEvent(WM_MOUSEMOVE, ptOutside));
+  EXPECT_FALSE(pManager->OnMouseEvent(WM_MOUSEMOVE, POINT{ptOutside.x + 1, ptOutside.y}));
+  pManager->SetFilterRepeatedMoves(FALSE);
+  EXPECT_EQ(m_bar1.m_nMouseMoves, 2);
+  EXPECT_EQ(m_bar2.m_nMouseMoves, 2);
+}
 
 TEST_F(ManagersTest, ClickOutsideEndsTrackingUnlessTheWindowIsTrustedOrAnIme) {
   const HWND hTrusted = CreateTopWindow(L"KtpManagersTrusted", 0, kOtherRect);
