@@ -77,7 +77,7 @@ class StandInObject : public IOleObject {
   ULONG STDMETHODCALLTYPE Release() override { return --refs; }  // lives on the test's stack
   HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** ppEnum) override {
     *ppEnum = nullptr;
-    if (FAILED(enumResult)) return enumResult;
+    if (enumResult != S_OK) return enumResult;
     *ppEnum = new VerbEnumerator(verbs, endless);
     return S_OK;
   }
@@ -412,6 +412,7 @@ TEST(OleEditMenuTest, AHostileVerbListGivesAtMostTheVerbRange) {
       {"default range", false, S_OK, 0},
       {"a range of four", true, S_OK, ID_OLE_VERB_FIRST + 3},
       {"enumeration fails", false, E_OUTOFMEMORY, ID_OLE_VERB_LAST},
+      {"verbs left to a class the registry lacks", false, OLE_S_USEREG, ID_OLE_VERB_LAST},
   };
   // Numbers from -3 to 36, every third without a name, two owner-drawn
   // popups, a repeat of number 2 and one not meant for the container's menu.
@@ -435,7 +436,7 @@ TEST(OleEditMenuTest, AHostileVerbListGivesAtMostTheVerbRange) {
     const UINT last = c.rangeLast == 0 ? ID_OLE_VERB_LAST : c.rangeLast;
     ASSERT_EQ(menu.GetMenuItemCount(), 1);
     HMENU hVerbs = ::GetSubMenu(menu, 0);
-    if (FAILED(c.enumResult)) {
+    if (c.enumResult != S_OK) {  // no verbs: the item sends the primary verb
       EXPECT_EQ(hVerbs, nullptr);
       EXPECT_EQ(itemAt(menu, 0).id, ID_OLE_VERB_FIRST);
       continue;
