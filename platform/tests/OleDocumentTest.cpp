@@ -13,7 +13,7 @@ namespace {
 
 // ---- a stand-in object ------------------------------------------------------------
 
-struct VerbSpec {
+struct VerbEntry {
   LONG number;
   const wchar_t* name;  // null: the object hands out no name
   UINT menuFlags = 0;
@@ -31,7 +31,7 @@ wchar_t* taskString(const wchar_t* text) {
 // Hands out the verbs one at a time; an endless one repeats them for ever.
 class VerbEnumerator final : public IEnumOLEVERB {
  public:
-  VerbEnumerator(std::vector<VerbSpec> verbs, bool endless) : m_verbs(std::move(verbs)), m_endless(endless) {}
+  VerbEnumerator(std::vector<VerbEntry> verbs, bool endless) : m_verbs(std::move(verbs)), m_endless(endless) {}
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
     if (riid != IID_IUnknown && riid != IID_IEnumOLEVERB) return (*ppv = nullptr), E_NOINTERFACE;
     *ppv = this;
@@ -47,8 +47,8 @@ class VerbEnumerator final : public IEnumOLEVERB {
   HRESULT STDMETHODCALLTYPE Next(ULONG celt, OLEVERB* rgelt, ULONG* pFetched) override {
     ULONG fetched = 0;
     while (fetched < celt && !m_verbs.empty() && (m_endless || m_next < m_verbs.size())) {
-      const VerbSpec& spec = m_verbs[m_next++ % m_verbs.size()];
-      rgelt[fetched++] = OLEVERB{spec.number, taskString(spec.name), spec.menuFlags, spec.attributes};
+      const VerbEntry& entry = m_verbs[m_next++ % m_verbs.size()];
+      rgelt[fetched++] = OLEVERB{entry.number, taskString(entry.name), entry.menuFlags, entry.attributes};
     }
     if (pFetched != nullptr) *pFetched = fetched;
     return fetched == celt ? S_OK : S_FALSE;
@@ -59,7 +59,7 @@ class VerbEnumerator final : public IEnumOLEVERB {
 
  private:
   ULONG m_refs = 1;
-  std::vector<VerbSpec> m_verbs;
+  std::vector<VerbEntry> m_verbs;
   bool m_endless;
   size_t m_next = 0;
 };
@@ -108,7 +108,7 @@ class StandInObject : public IOleObject {
   HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
 
   ULONG refs = 1;
-  std::vector<VerbSpec> verbs;
+  std::vector<VerbEntry> verbs;
   bool endless = false;
   HRESULT enumResult = S_OK;
   const wchar_t* typeName = L"Sheet";
@@ -308,7 +308,7 @@ void makeMarkerMenu(CMenu& menu) {
 TEST(OleEditMenuTest, TheItemBecomesTheObjectsVerbs) {
   struct Case {
     const char* what;
-    std::vector<VerbSpec> verbs;
+    std::vector<VerbEntry> verbs;
     const wchar_t* typeName;
     std::wstring text;
     UINT id;  // the item's command; -1 when it opens a submenu
@@ -416,7 +416,7 @@ TEST(OleEditMenuTest, AHostileVerbListGivesAtMostTheVerbRange) {
   };
   // Numbers from -3 to 36, every third without a name, two owner-drawn
   // popups, a repeat of number 2 and one not meant for the container's menu.
-  std::vector<VerbSpec> hostile;
+  std::vector<VerbEntry> hostile;
   for (LONG n = -3; n < 37; ++n)
     hostile.push_back({n, n % 3 == 0 ? nullptr : L"&Verb", n == 5 || n == 7 ? UINT(MF_OWNERDRAW | MF_POPUP) : 0u});
   hostile.push_back({2, L"Again"});
