@@ -67,3 +67,6 @@
 #include "platform/frame/DocTemplate.h"
 #include "platform/frame/View.h"
 #include "platform/core/SyncObject.h"
+#include "platform/oledoc/OleClientItem.h"
+#include "platform/oledoc/OleDocument.h"
+#include "platform/oledoc/OleEditMenu.h"

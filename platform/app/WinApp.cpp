@@ -101,6 +101,9 @@ CWinApp::CWinApp(LPCWSTR lpszAppName) : m_pszAppName(lpszAppName) {
 }
 
 CWinApp::~CWinApp() {
+  // Newest first, so that a template that refers to an older one finds it alive.
+  for (auto it = m_docTemplates.rbegin(); it != m_docTemplates.rend(); ++it) delete *it;
+  m_docTemplates.clear();
   delete m_pRecentFileList;
   m_pRecentFileList = nullptr;
   ReleaseTaskbarList();

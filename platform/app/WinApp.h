@@ -17,6 +17,7 @@
 #include <shobjidl.h>
 
 #include <mutex>
+#include <vector>
 
 #include "platform/core/CmdTarget.h"
 #include "platform/string/String.h"
@@ -24,6 +25,11 @@
 class CWnd;
 class CException;
 class CRecentFileList;
+class CDocTemplate;
+// The collections' opaque place (collections/CollectionElements.h), named
+// again here since the application object sits below the collections.
+struct PlatformCollectionPosition;
+using POSITION = PlatformCollectionPosition*;
 
 class CWinThread : public CCmdTarget {
   DECLARE_DYNAMIC(CWinThread)
@@ -125,6 +131,16 @@ class CWinApp : public CWinThread {
   // Puts the path at the top of the recent-file list, when there is one.
   virtual void AddToRecentFileList(LPCWSTR lpszPathName);
 
+  // ---- document templates (frame/DocTemplateList.cpp) --------------------------
+  // The application owns every template it lists and deletes them when it
+  // goes. A null template, or one already listed, is not added again, so a
+  // template is never deleted twice. The walk gives the templates in the
+  // order they were added; a position that lies outside the list ends the
+  // walk with null.
+  void AddDocTemplate(CDocTemplate* pTemplate);
+  POSITION GetFirstDocTemplatePosition() const;
+  CDocTemplate* GetNextDocTemplate(POSITION& rPosition) const;
+
   LPCWSTR m_pszRegistryKey = nullptr;  // null: the profile is an INI file
   LPCWSTR m_pszProfileName = nullptr;
   CRecentFileList* m_pRecentFileList = nullptr;  // owned by the application
@@ -135,6 +151,9 @@ class CWinApp : public CWinThread {
   void EnsureProfileName();
   CString m_strRegistryKey;
   CString m_strProfileName;
+
+  // Kept as their base so that this layer, below the frames, can delete them.
+  std::vector<CCmdTarget*> m_docTemplates;
 
   BOOL m_bTaskbarInteraction = FALSE;
   ITaskbarList3* m_pTaskbarList3 = nullptr;

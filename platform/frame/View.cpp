@@ -65,6 +65,8 @@ void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
   }
 }
 
+BOOL CView::IsSelected(const CObject*) const { return FALSE; }
+
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   return m_pDocument != nullptr && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

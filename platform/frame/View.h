@@ -30,6 +30,9 @@ class CView : public CWnd {
   virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
   // The frame made this view the active one, or took that away.
   virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+  // Whether the view shows pDocItem (an item of its document) as selected;
+  // the base selects nothing. Views of documents with embedded items answer it.
+  virtual BOOL IsSelected(const CObject* pDocItem) const;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
