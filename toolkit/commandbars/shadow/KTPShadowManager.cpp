@@ -109,7 +109,8 @@ CKTPShadowManager::CShadowWnd* CKTPShadowManager::CreateShadow(int nKind, CRect 
   const BOOL bTopMost = (::GetWindowLongPtrW(pShadow->m_hOwnerWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   ::SetWindowPos(pShadow->GetSafeHwnd(), bTopMost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
-  KTPHookManager()->SetHook(pShadow->m_hOwnerWnd, pShadow);
+  // A rectangle shadow for an owner without a window has nothing to follow.
+  if (pShadow->m_hOwnerWnd) KTPHookManager()->SetHook(pShadow->m_hOwnerWnd, pShadow);
   return pShadow;
 }
 
