@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
+#include "toolkit/commandbars/shadow/KTPShadowManager.h"
 
 IMPLEMENT_DYNAMIC(CKTPPaintManager, CKTPCmdTarget)
 
@@ -30,10 +31,12 @@ CKTPPaintManager::CKTPPaintManager() {
   KTPImageManager()->ResetDerivedImages();
 
   // The part painters (gallery, slider, progress, scroll bar, status bar,
-  // message bar) and the shadow manager join as their classes are built;
-  // until then their pointers stay null and their getters answer null. The
-  // scroll-bar painter takes no owner.
+  // message bar) join as their classes are built; until then their
+  // pointers stay null and their getters answer null. The scroll-bar
+  // painter takes no owner.
   m_pScrollBarPaintManager = new CKTPScrollBarThemeWindowsUx();
+  // Holds the creator's reference; shadows still on screen hold their own.
+  m_pShadowManager = new CKTPShadowManager();
 
   // user32 is always mapped in a GUI process; nothing is loaded here.
   if (HMODULE hUser = ::GetModuleHandleW(L"USER32"))
@@ -50,6 +53,10 @@ CKTPPaintManager::~CKTPPaintManager() {
   m_pThemeStatus = nullptr;
   delete m_pThemeButton;
   m_pThemeButton = nullptr;
+  if (CKTPShadowManager* pShadowManager = m_pShadowManager) {
+    m_pShadowManager = nullptr;
+    pShadowManager->InternalRelease();
+  }
 
   // Bars that observe this paint manager forget it here and fetch the
   // current one again. An observer's fault must not leave the destructor.

@@ -166,6 +166,9 @@ class CKTPPaintManager : public CKTPCmdTarget,
   // Sets the alpha byte of every pixel of rc to 0xFF (a DC with a 32-bit DIB selected).
   static void FillCompositeAlpha(CDC* pDC, CRect rc);
 
+  // The drop shadows of this look's popups (toolkit/commandbars/shadow).
+  CKTPShadowManager* GetShadowManager() const { return m_pShadowManager; }
+
   // --- The virtual operations, in table order. ---
   virtual void SetResourceStyle(HMODULE hModule, LPCWSTR lpszIniName);
   virtual CSize DrawPopupBarControl(CDC* pDC, CKTPControl* pControl, BOOL bDraw);

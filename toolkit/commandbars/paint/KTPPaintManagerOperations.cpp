@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/shadow/KTPShadowManager.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
@@ -72,7 +73,7 @@ CKTPMessageBarPaintManager* CKTPPaintManager::GetMessageBarPaintManager() { retu
 void CKTPPaintManager::RefreshMetrics() {
   UpdateFonts();
   UpdateColors();
-  // The shadow manager's colour is set here once shadows exist.
+  if (m_pShadowManager) m_pShadowManager->m_clrShadow = 0;
   CKTPDpi* pDpi = Dpi();
   m_rcMessageBarMargin = CRect(pDpi->ScaleX(3), pDpi->ScaleY(3), pDpi->ScaleX(3), pDpi->ScaleY(3));
   m_clrInfoText = GetIndexedColor(COLOR_INFOTEXT);
