@@ -14,6 +14,7 @@ IMPLEMENT_SERIAL(CKTPCommandBar, CWnd, VERSIONABLE_SCHEMA | 44)
 
 BEGIN_INTERFACE_MAP(CKTPCommandBar, CWnd)
   INTERFACE_PART(CKTPCommandBar, IID_IKTPCmdTargetProvider, CmdTargetProvider)
+  INTERFACE_PART(CKTPCommandBar, IID_IAccessible, Accessible)
 END_INTERFACE_MAP()
 
 STDMETHODIMP_(ULONG) CKTPCommandBar::XCmdTargetProvider::AddRef() {
