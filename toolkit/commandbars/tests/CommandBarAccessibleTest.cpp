@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
@@ -522,4 +523,49 @@ TEST_F(CAccessibleBarFixture, BarWindowAnswersGetObject) {
       EXPECT_EQ(lResult, c.expected) << c.what;
     }
   }
+}
+
+namespace {
+
+struct FocusEvent {
+  HWND hWnd;
+  LONG idObject;
+  LONG idChild;
+};
+std::vector<FocusEvent> g_focusEvents;
+void CALLBACK RecordFocus(HWINEVENTHOOK, DWORD dwEvent, HWND hWnd, LONG idObject, LONG idChild, DWORD, DWORD) {
+  if (dwEvent == EVENT_OBJECT_FOCUS) g_focusEvents.push_back(FocusEvent{hWnd, idObject, idChild});
+}
+
+}  // namespace
+
+// A screen reader follows the keyboard through the focus event a tracking
+// bar raises for the control it selects; a bar that is not tracking (a
+// control merely hot under the mouse) raises none.
+TEST_F(CAccessibleBarFixture, TrackingBarRaisesFocusForTheSelectedControl) {
+  HWINEVENTHOOK hHook = ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &RecordFocus,
+                                          ::GetCurrentProcessId(), ::GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hHook, nullptr);
+  g_focusEvents.clear();
+  const HWND hBar = m_pBar->GetSafeHwnd();
+
+  m_pBar->SetSelected(0, 0);
+  commandbar_test::PumpMessages();
+  EXPECT_TRUE(g_focusEvents.empty()) << "not tracking";
+  m_pBar->SetSelected(-1, 0);
+
+  // Through the control's object, as a client selects it, then by keys.
+  Ref<IAccessible> wrap(ControlProxy(2));
+  ASSERT_EQ(wrap->accSelect(SELFLAG_TAKEFOCUS, Child(0)), S_OK);
+  m_pBar->SetSelected(3, 2);
+  m_pBar->SetSelected(-1, 0);
+  commandbar_test::PumpMessages();
+  ASSERT_EQ(g_focusEvents.size(), 2u);
+  const LONG expectedChildren[] = {3, 4};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(g_focusEvents[i].hWnd, hBar) << i;
+    EXPECT_EQ(g_focusEvents[i].idObject, OBJID_MENU) << i;
+    EXPECT_EQ(g_focusEvents[i].idChild, expectedChildren[i]) << i;
+  }
+  ::UnhookWinEvent(hHook);
 }
