@@ -144,6 +144,26 @@ class CAccessibleBarFixture : public ::testing::Test {
 
 }  // namespace
 
+// The part a proxy forwards to is what the bar and the control themselves
+// answer for IID_IAccessible, and it reaches back to them.
+TEST_F(CAccessibleBarFixture, BarAndControlAnswerIAccessibleWithTheirPart) {
+  CCmdTarget* const targets[] = {m_pBar, Control(0)};
+  IAccessible* const parts[] = {m_pBar->GetAccessibleInterface(), Control(0)->GetAccessibleInterface()};
+  for (int i = 0; i < 2; ++i) {
+    void* pv = nullptr;
+    ASSERT_EQ(targets[i]->ExternalQueryInterface(&IID_IAccessible, &pv), S_OK) << i;
+    EXPECT_EQ(pv, static_cast<void*>(parts[i])) << i;
+    static_cast<IUnknown*>(pv)->Release();
+    IUnknown* pUnknown = nullptr;
+    ASSERT_EQ(parts[i]->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&pUnknown)), S_OK) << i;
+    void* pIdentity = nullptr;
+    ASSERT_EQ(targets[i]->ExternalQueryInterface(&IID_IUnknown, &pIdentity), S_OK) << i;
+    EXPECT_EQ(static_cast<void*>(pUnknown), pIdentity) << i << ": one identity";
+    pUnknown->Release();
+    static_cast<IUnknown*>(pIdentity)->Release();
+  }
+}
+
 TEST_F(CAccessibleBarFixture, ChildrenRolesNamesAndStates) {
   long nCount = 0;
   ASSERT_EQ(m_pProxy->get_accChildCount(&nCount), S_OK);
