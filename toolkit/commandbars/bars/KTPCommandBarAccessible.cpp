@@ -46,9 +46,8 @@ HRESULT CKTPCommandBar::GetAccessibleParent(IDispatch** ppdispParent) {
     return S_OK;
   }
   if (GetSafeHwnd() == nullptr) return E_FAIL;
-  const HRESULT hr =
-      AccessibleObjectFromWindow(m_hWnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
-                                 reinterpret_cast<void**>(ppdispParent));
+  const HRESULT hr = AccessibleObjectFromWindow(m_hWnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                                reinterpret_cast<void**>(ppdispParent));
   if (FAILED(hr)) *ppdispParent = nullptr;
   return hr;
 }

@@ -138,8 +138,7 @@ HRESULT CKTPControl::AccessibleSelect(long, VARIANT varChild) {
   return S_OK;
 }
 
-HRESULT CKTPControl::AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight,
-                                        VARIANT varChild) {
+HRESULT CKTPControl::AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) {
   if (pxLeft == nullptr || pyTop == nullptr || pcxWidth == nullptr || pcyHeight == nullptr) return E_INVALIDARG;
   *pxLeft = *pyTop = *pcxWidth = *pcyHeight = 0;
   if (!IsSelf(varChild)) return E_INVALIDARG;

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
@@ -260,7 +262,7 @@ TEST_F(CAccessibleBarFixture, LocationsAndHitTestsAreOnTheScreen) {
   } hits[] = {
       {10, 10, S_OK, L"Open\tCtrl+O"}, {100, 20, S_OK, L"Wrap"}, {85, 10, S_OK, nullptr},
       {160, 10, S_OK, nullptr},  // the hidden control is not hit
-      {10, 1, S_OK, nullptr},    {-5, 10, S_FALSE, L""},       {10, 40, S_FALSE, L""},
+      {10, 1, S_OK, nullptr},          {-5, 10, S_FALSE, L""},   {10, 40, S_FALSE, L""},
   };
   for (const auto& hit : hits) {
     VARIANT v;
@@ -310,7 +312,7 @@ TEST(CommandBarAccessible, KeyboardShortcutIsTheAcceleratorLetter) {
     HRESULT hr;
     const wchar_t* shortcut;
   } cases[] = {
-      {L"&Open", S_OK, L"O"},     {L"Sa&ve As", S_OK, L"v"}, {L"Fish && &Chips", S_OK, L"C"},
+      {L"&Open", S_OK, L"O"},      {L"Sa&ve As", S_OK, L"v"},   {L"Fish && &Chips", S_OK, L"C"},
       {L"Save", S_FALSE, nullptr}, {L"A&&B", S_FALSE, nullptr}, {L"Tail&", S_FALSE, nullptr},
       {L"", S_FALSE, nullptr},
   };
@@ -423,10 +425,10 @@ TEST_F(CAccessibleBarFixture, NullOutPointersAndBadChildIdsAreRefused) {
       {"bar role 6", [&] { return b->get_accRole(Child(6), &v); }, E_INVALIDARG},
       {"bar state 6", [&] { return b->get_accState(Child(6), &v); }, E_INVALIDARG},
       {"bar location 6", [&] { return b->accLocation(&n, &n, &n, &n, Child(6)); }, E_INVALIDARG},
-      {"bar child 6 is none", [&] { return b->get_accChild(Child(6), &pDispatch) == S_OK && !pDispatch ? S_OK : E_FAIL; },
-       S_OK},
-      {"bar child 0 is none", [&] { return b->get_accChild(Child(0), &pDispatch) == S_OK && !pDispatch ? S_OK : E_FAIL; },
-       S_OK},
+      {"bar child 6 is none",
+       [&] { return b->get_accChild(Child(6), &pDispatch) == S_OK && !pDispatch ? S_OK : E_FAIL; }, S_OK},
+      {"bar child 0 is none",
+       [&] { return b->get_accChild(Child(0), &pDispatch) == S_OK && !pDispatch ? S_OK : E_FAIL; }, S_OK},
       // The control: null out-pointers.
       {"control parent null", [&] { return c->get_accParent(nullptr); }, E_INVALIDARG},
       {"control count null", [&] { return c->get_accChildCount(nullptr); }, E_INVALIDARG},
@@ -563,9 +565,11 @@ void CALLBACK RecordFocus(HWINEVENTHOOK, DWORD dwEvent, HWND hWnd, LONG idObject
 // bar raises for the control it selects; a bar that is not tracking (a
 // control merely hot under the mouse) raises none.
 TEST_F(CAccessibleBarFixture, TrackingBarRaisesFocusForTheSelectedControl) {
-  HWINEVENTHOOK hHook = ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &RecordFocus,
-                                          ::GetCurrentProcessId(), ::GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
-  ASSERT_NE(hHook, nullptr);
+  const std::unique_ptr<std::remove_pointer_t<HWINEVENTHOOK>, decltype(&::UnhookWinEvent)> hook(
+      ::SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &RecordFocus, ::GetCurrentProcessId(),
+                        ::GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT),
+      &::UnhookWinEvent);
+  ASSERT_NE(hook, nullptr);
   g_focusEvents.clear();
   const HWND hBar = m_pBar->GetSafeHwnd();
 
@@ -587,5 +591,4 @@ TEST_F(CAccessibleBarFixture, TrackingBarRaisesFocusForTheSelectedControl) {
     EXPECT_EQ(g_focusEvents[i].idObject, OBJID_MENU) << i;
     EXPECT_EQ(g_focusEvents[i].idChild, expectedChildren[i]) << i;
   }
-  ::UnhookWinEvent(hHook);
 }
