@@ -14,6 +14,10 @@
 
 IMPLEMENT_SERIAL(CKTPControl, CKTPCmdTarget, VERSIONABLE_SCHEMA | 44)
 
+BEGIN_INTERFACE_MAP(CKTPControl, CKTPCmdTarget)
+  INTERFACE_PART(CKTPControl, IID_IAccessible, Accessible)
+END_INTERFACE_MAP()
+
 namespace {
 
 // The fields of a command prompt ("description\ntooltip\ncaption\nkeyboard

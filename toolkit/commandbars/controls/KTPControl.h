@@ -177,6 +177,10 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   HRESULT AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
   HRESULT AccessibleDoDefaultAction(VARIANT varChild) override;
   CCmdTarget* GetCmdTarget() override { return this; }
+  // The name clients read, for the control's object and as its bar's child:
+  // the caption without mnemonics (the tooltip when there is none), then a
+  // TAB and the shortcut text when there is one.
+  CString GetAccessibleNameText() const;
 
   // --- Resolved values. ---
   // The parent's forced state when it has one, else the stored one; a
@@ -318,4 +322,7 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   // The point lies in the control within 2 pixels (scaled) of its left or
   // right edge, where a customise resize starts.
   BOOL HitResizeEdge(CPoint point) const;
+
+  // IID_IAccessible reaches the accessible part.
+  DECLARE_INTERFACE_MAP()
 };
