@@ -31,6 +31,7 @@ constexpr int kPage = 20;
 constexpr int kLastPosition = kRange - kPage;
 constexpr int kHorzLength = 260;
 constexpr int kVertLength = 170;
+constexpr int kVertCell = 74;  // a vertical bar and its label
 
 BOOL WINAPI NotThemed() { return FALSE; }
 
@@ -38,6 +39,10 @@ BOOL WINAPI NotThemed() { return FALSE; }
 // position follows the arrows, the pages and the dragged thumb.
 class ScrollHost : public CWnd {
  public:
+  // A plain desktop instead of a document (the backdrop behind the live
+  // window, so that its picture shows no bare screen).
+  bool desk = false;
+
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_HSCROLL || message == WM_VSCROLL) {
       scroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
@@ -46,7 +51,12 @@ class ScrollHost : public CWnd {
     if (message == WM_ERASEBKGND) {
       RECT rc;
       ::GetClientRect(m_hWnd, &rc);
-      paintDocument(reinterpret_cast<HDC>(wParam), rc);
+      if (desk) {
+        ::SetDCBrushColor(reinterpret_cast<HDC>(wParam), RGB(203, 213, 225));
+        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+      } else {
+        paintDocument(reinterpret_cast<HDC>(wParam), rc);
+      }
       return TRUE;
     }
     if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
@@ -114,7 +124,16 @@ BarPtr makeBar(CWnd& host, DWORD style, const RECT& rc, int pos, bool classic) {
 }
 
 // What a bar shows, drawn by its own paint routine into a picture.
-enum class Shown { rest, firstArrowHot, secondArrowHot, thumbHeld };
+enum class Shown { rest, firstArrowHot, secondArrowHot, firstArrowPressed, secondArrowPressed, pageAfterPressed, thumbHeld };
+
+void hold(CKTPScrollBarCtrl& bar, KTPScrollBarTrack& track, int part, int command) {
+  track.inside = TRUE;
+  track.command = command;
+  track.draggingThumb = part == ScrollHitThumb;
+  track.layout = &bar.GetLayout();
+  bar.GetLayout().hotPart = part;
+  bar.m_pTrack = &track;
+}
 
 testkit::Image drawBar(CKTPScrollBarCtrl& bar, Shown shown) {
   CRect rc;
@@ -141,16 +160,20 @@ testkit::Image drawBar(CKTPScrollBarCtrl& bar, Shown shown) {
       bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
       break;
     }
+    // The press loop's state while a part is held: the board shows the held
+    // look without a loop running (the live picture below is taken from
+    // inside a real one).
+    case Shown::firstArrowPressed:
+      hold(bar, track, ScrollHitFirstArrow, SB_LINEUP);
+      break;
+    case Shown::secondArrowPressed:
+      hold(bar, track, ScrollHitSecondArrow, SB_LINEDOWN);
+      break;
+    case Shown::pageAfterPressed:
+      hold(bar, track, ScrollHitPageAfter, SB_PAGEDOWN);
+      break;
     case Shown::thumbHeld:
-      // The press loop's state while the thumb is dragged: the board shows
-      // the held look without a loop running (the live picture below is
-      // taken from inside a real one).
-      track.inside = TRUE;
-      track.command = 4;
-      track.draggingThumb = TRUE;
-      track.layout = &bar.GetLayout();
-      bar.GetLayout().hotPart = ScrollHitThumb;
-      bar.m_pTrack = &track;
+      hold(bar, track, ScrollHitThumb, 4);
       break;
   }
   bar.DrawScrollBarCtrl(canvas.dc());
@@ -169,7 +192,15 @@ int scrollColumn(Board& board, ScrollHost& host, int x, int y, bool classic, int
   const int cy = ::GetSystemMetrics(SM_CYHSCROLL);
   const int cx = ::GetSystemMetrics(SM_CXVSCROLL);
   int right = x;
-  y = board.heading(x, y, 330, classic ? L"Classic (visual style turned away)" : L"Themed (the visual style)") + 4;
+  y = board.heading(x, y, 6 * kVertCell, classic ? L"Classic (visual style turned away)" : L"Themed (the visual style)") +
+      4;
+  // What a look leaves unchanged is said, so that a picture equal to its
+  // neighbour is not taken for a fault.
+  const RECT note = board.text(x, y,
+                               classic ? L"Classic parts have no hot look, and the held thumb is drawn as at rest."
+                                       : L"This visual style draws a pressed track as at rest.");
+  right = std::max<int>(right, std::max<int>(note.right, x + 6 * kVertCell));
+  y = note.bottom + 10;
 
   const struct {
     const wchar_t* label;
@@ -179,9 +210,13 @@ int scrollColumn(Board& board, ScrollHost& host, int x, int y, bool classic, int
                     {L"Thumb in the middle", kLastPosition / 2, Shown::rest},
                     {L"Thumb at the end", kLastPosition, Shown::rest},
                     {L"Right arrow hot (a mouse move over it)", kLastPosition / 2, Shown::secondArrowHot},
+                    {L"Right arrow pressed", kLastPosition / 2, Shown::secondArrowPressed},
+                    {L"Track after the thumb pressed (a page press)", kLastPosition / 2, Shown::pageAfterPressed},
                     {L"Thumb held down", kLastPosition / 2, Shown::thumbHeld}};
   for (const auto& row : horizontal) {
-    y = board.text(x, y, row.label).bottom + 4;
+    const RECT label = board.text(x, y, row.label);
+    right = std::max<int>(right, label.right);
+    y = label.bottom + 4;
     BarPtr bar = makeBar(host, SBS_HORZ, RECT{0, 0, kHorzLength, cy}, row.pos, classic);
     if (!bar) continue;
     const testkit::Image image = drawBar(*bar, row.shown);
@@ -199,19 +234,21 @@ int scrollColumn(Board& board, ScrollHost& host, int x, int y, bool classic, int
                   {L"middle", kLastPosition / 2, Shown::rest},
                   {L"end", kLastPosition, Shown::rest},
                   {L"up hot", kLastPosition / 2, Shown::firstArrowHot},
-                  {L"held", kLastPosition / 2, Shown::thumbHeld}};
-  y = board.text(x, y, L"Vertical: thumb at the start, middle, end; up arrow hot; thumb held").bottom + 6;
+                  {L"up pressed", kLastPosition / 2, Shown::firstArrowPressed},
+                  {L"thumb held", kLastPosition / 2, Shown::thumbHeld}};
+  y = board.text(x, y, L"Vertical bars in the same states").bottom + 6;
   int vx = x;
   int bottom = y;
   for (const auto& column : vertical) {
     BarPtr bar = makeBar(host, SBS_VERT, RECT{0, 0, cx, kVertLength}, column.pos, classic);
     if (!bar) continue;
     const testkit::Image image = drawBar(*bar, column.shown);
-    framedPicture(board, vx + 14, y, image);
-    const RECT label = board.text(vx, y + image.height + 4, column.label);
+    framedPicture(board, vx + (kVertCell - image.width) / 2, y, image);
+    const RECT label{vx, y + image.height + 4, vx + kVertCell, y + image.height + 22};
+    board.centredText(label, column.label);
     bottom = std::max<int>(bottom, label.bottom);
-    vx += 62;
-    right = std::max(right, vx);
+    right = std::max<int>(right, label.right);
+    vx += kVertCell;
     bar->DestroyWindow();
   }
   y = bottom + kGap;
@@ -288,6 +325,10 @@ void shootLiveScroll(Album& album) {
   const int cx = ::GetSystemMetrics(SM_CXVSCROLL);
   const int cy = ::GetSystemMetrics(SM_CYHSCROLL);
   const int w = 360, h = 220;
+  ScrollHost backdrop;
+  backdrop.desk = true;
+  backdrop.CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, AfxRegisterWndClass(0), L"", WS_POPUP | WS_VISIBLE, 40, 40,
+                    w + 140, h + 140, nullptr, nullptr);
   ScrollHost window;
   RECT frame{0, 0, w, h};
   ::AdjustWindowRectEx(&frame, WS_OVERLAPPED | WS_CAPTION, FALSE, WS_EX_TOOLWINDOW);
@@ -296,6 +337,7 @@ void shootLiveScroll(Album& album) {
                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr)) {
     album.miss(L"commandbars-scroll-hot", L"Scroll bars under the real mouse", L"the window was not made");
     album.miss(L"commandbars-scroll-held", L"Scroll bars under the real mouse", L"the window was not made");
+    backdrop.DestroyWindow();
     return;
   }
   BarPtr vert = makeBar(window, SBS_VERT, RECT{w - cx, 0, w, h - cy}, 20, false);
@@ -312,6 +354,7 @@ void shootLiveScroll(Album& album) {
     album.miss(L"commandbars-scroll-hot", L"Scroll bars under the real mouse", L"the bars were not made");
     album.miss(L"commandbars-scroll-held", L"Scroll bars under the real mouse", L"the bars were not made");
     window.DestroyWindow();
+    backdrop.DestroyWindow();
     return;
   }
 
@@ -359,6 +402,7 @@ void shootLiveScroll(Album& album) {
   for (BarPtr* p : {&vert, &horz, &box})
     if (*p) (*p)->DestroyWindow();
   window.DestroyWindow();
+  backdrop.DestroyWindow();
 }
 
 }  // namespace
@@ -369,7 +413,8 @@ void shootCommandBarsScroll(Album& album) {
     album.miss(L"commandbars-scroll", L"Scroll-bar controls", L"the host window was not made");
     return;
   }
-  Board board(900, 1000);
+  // Room enough for both columns; the picture is cut to what was drawn.
+  Board board(1400, 1000);
   int right = 0;
   const int leftBottom = scrollColumn(board, host, kMargin, kMargin, false, &right);
   const int secondX = right + 3 * kGap;
