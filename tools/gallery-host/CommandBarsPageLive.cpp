@@ -12,6 +12,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,13 @@ constexpr int kSliderWidth = 110;
 constexpr DWORD kTipWaitMs = 2500;
 
 void pump(DWORD ms) { testkit::pumpMessages(ms); }
+
+// Says in the log where a state was made by code because the bar did not
+// take it from the mouse.
+void noteMadeByCode(const std::wstring& picture, const wchar_t* what) {
+  std::fwprintf(stderr, L"note: %ls: %ls made by code (the bar did not take it from the mouse)\n", picture.c_str(),
+                what);
+}
 
 void sendMouse(DWORD flags) {
   INPUT input{};
@@ -257,6 +265,53 @@ std::wstring pictureName(int nTheme, const wchar_t* what) {
   return L"commandbars-live-theme" + std::to_wstring(nTheme) + L"-" + what;
 }
 
+// The held picture's state, for the thread timer that takes it.
+struct HeldShot {
+  Album* album;
+  LiveScene* scene;
+  std::wstring name;
+  std::wstring description;
+  CKTPControl* control = nullptr;
+  POINT point{};
+  int step = 0;
+  bool busy = false;  // the callback pumps messages: it must not run inside itself
+  bool taken = false;
+  bool released = false;
+};
+HeldShot* g_heldShot = nullptr;
+
+void CALLBACK heldTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  HeldShot* shot = g_heldShot;
+  if (shot == nullptr) {
+    ::KillTimer(nullptr, id);
+    return;
+  }
+  if (shot->busy) return;
+  ++shot->step;
+  if (shot->step == 1) {
+    shot->busy = true;
+    LiveBar* pBar = shot->scene->bar();
+    CKTPControl* pControl = shot->control;
+    // As for the hot picture: the held state is made here too, so that the
+    // picture shows the press whether or not the bar took it.
+    if (pBar->GetSelectedIndex() != pControl->GetIndex() || !pControl->m_bPressed) {
+      noteMadeByCode(shot->name, L"Open held");
+      if (pBar->GetSelectedIndex() != pControl->GetIndex()) pBar->SetSelected(pControl->GetIndex(), FALSE);
+      pControl->m_bPressed = 1;
+    }
+    shot->scene->repaint();
+    shot->taken = shot->album->saveScreen(shot->name, shot->description, shot->scene->area());
+    // Off the button before the release, so that nothing is carried out.
+    ::SetCursorPos(shot->point.x, shot->point.y + 140);
+    sendMouse(MOUSEEVENTF_MOVE);
+    shot->busy = false;
+    return;
+  }
+  sendMouse(MOUSEEVENTF_LEFTUP);
+  shot->released = true;
+  ::KillTimer(nullptr, id);
+}
+
 // Save hot under the real cursor, and the tooltip the bar answers for it.
 void shootHot(Album& album, LiveScene& scene) {
   const std::wstring name = pictureName(scene.theme(), L"hot");
@@ -276,7 +331,10 @@ void shootHot(Album& album, LiveScene& scene) {
   // The bar's own mouse handling selects the control under the cursor; the
   // selection is made here as well so that the picture does not depend on
   // the move reaching it first.
-  if (pBar->GetSelectedIndex() != pSave->GetIndex()) pBar->SetSelected(pSave->GetIndex(), FALSE);
+  if (pBar->GetSelectedIndex() != pSave->GetIndex()) {
+    noteMadeByCode(name, L"Save hot");
+    pBar->SetSelected(pSave->GetIndex(), FALSE);
+  }
   scene.repaint();
 
   const std::unique_ptr<CKTPToolTipContext, Release> tips(new CKTPToolTipContext);
@@ -294,33 +352,34 @@ void shootHot(Album& album, LiveScene& scene) {
 
 // Open held down by the real left button.
 void shootHeld(Album& album, LiveScene& scene) {
-  const std::wstring name = pictureName(scene.theme(), L"held");
-  const std::wstring description = L"Theme " + std::to_wstring(scene.theme()) +
-                                   L", the same bar: Open held down by the real mouse button.";
-  CKTPControl* pOpen = scene.find(ID_CB_OPEN);
-  if (pOpen == nullptr) {
-    album.miss(name, description, L"the bar has no Open button");
+  HeldShot shot{&album, &scene, pictureName(scene.theme(), L"held"),
+                L"Theme " + std::to_wstring(scene.theme()) +
+                    L", the same bar: Open held down by the real mouse button."};
+  shot.control = scene.find(ID_CB_OPEN);
+  if (shot.control == nullptr) {
+    album.miss(shot.name, shot.description, L"the bar has no Open button");
     return;
   }
-  LiveBar* pBar = scene.bar();
-  const POINT pt = scene.screenPoint(pOpen);
-  ::SetCursorPos(pt.x, pt.y);
+  shot.point = scene.screenPoint(shot.control);
+  ::SetCursorPos(shot.point.x, shot.point.y);
   sendMouse(MOUSEEVENTF_MOVE);
   pump(100);
+  // The picture is taken by a thread timer, so that it is taken while the
+  // button is down whether the bar runs a press loop of its own or not.
+  g_heldShot = &shot;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 150, &heldTimer);
   sendMouse(MOUSEEVENTF_LEFTDOWN);
-  pump(150);
-  // As for the hot picture: the held state is made here too, so that the
-  // picture shows the press whether or not the bar's press reached it.
-  if (pBar->GetSelectedIndex() != pOpen->GetIndex()) pBar->SetSelected(pOpen->GetIndex(), FALSE);
-  if (!pOpen->m_bPressed) pOpen->m_bPressed = 1;
-  scene.repaint();
-  album.saveScreen(name, description, scene.area());
-  sendMouse(MOUSEEVENTF_LEFTUP);
+  const ULONGLONG deadline = ::GetTickCount64() + 4000;
+  while (!shot.released && ::GetTickCount64() < deadline) pump(50);
+  ::KillTimer(nullptr, timer);
+  g_heldShot = nullptr;
+  if (!shot.released) {
+    sendMouse(MOUSEEVENTF_LEFTUP);
+    if (!shot.taken) album.miss(shot.name, shot.description, L"the timer did not run while the button was down");
+  }
   pump(100);
-  pOpen->m_bPressed = 0;
-  pBar->SetSelected(-1, FALSE);
-  ::SetCursorPos(pt.x, pt.y + 140);
-  sendMouse(MOUSEEVENTF_MOVE);
+  shot.control->m_bPressed = 0;
+  scene.bar()->SetSelected(-1, FALSE);
   scene.repaint();
 }
 
@@ -343,8 +402,10 @@ void shootKeys(Album& album, LiveScene& scene) {
   pBar->SetSelected(pCut->GetIndex(), TRUE);
   // The bar moves its keyboard selection itself where it navigates; where it
   // does not yet, the step Right would take is made here.
-  if (!pBar->ProcessNavigationKey(VK_RIGHT) || pBar->GetSelectedIndex() != pCopy->GetIndex())
+  if (!pBar->ProcessNavigationKey(VK_RIGHT) || pBar->GetSelectedIndex() != pCopy->GetIndex()) {
+    std::fwprintf(stderr, L"note: %ls: the step Right made by code (the bar does not navigate yet)\n", name.c_str());
     pBar->SetSelected(pCopy->GetIndex(), TRUE);
+  }
   scene.repaint();
   album.saveScreen(name, description, scene.area());
   pBar->SetTrackingMode(0, TRUE, FALSE);
