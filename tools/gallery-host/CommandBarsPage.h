@@ -118,5 +118,8 @@ void shootCommandBarsScroll(Album& album);
 // real mouse with a tooltip, keyboard navigation, a hosted slider window
 // (CommandBarsPageLive.cpp).
 void shootCommandBarsLive(Album& album, CommandIconStore& icons);
+// What the screen shows in area with the arrow cursor drawn where the real
+// cursor stands (a screen picture leaves the cursor out), saved in the album.
+bool saveScreenWithCursor(Album& album, const std::wstring& name, const std::wstring& description, const RECT& area);
 
 }  // namespace galleryhost

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "toolkit/common/tooltips/KTPToolTipContext.h"
@@ -24,8 +25,10 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "tools/gallery-host/Album.h"
+#include "tools/gallery-host/Board.h"
 #include "tools/gallery-host/CommandBarsPage.h"
 #include "tools/gallery-host/CommandBarsPageIds.h"
+#include "tools/gallery-host/TabsPage.h"
 
 namespace galleryhost {
 
@@ -174,8 +177,8 @@ class LiveScene {
     add(ktpControlButton, ID_CB_COPY, false);
     add(ktpControlButton, ID_CB_PASTE, false);
     // The slider: a real window of the system's, hosted by a custom control.
-    slider_ = ::CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_NOTICKS,
-                                0, 0, kSliderWidth, 22, bar_->m_hWnd, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    slider_ = ::CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, 0,
+                                0, kSliderWidth, 22, bar_->m_hWnd, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (CKTPControlCustom* pCustom = DYNAMIC_DOWNCAST(CKTPControlCustom, add(ktpControlCustom, ID_CB_ZOOM, true))) {
       if (slider_ != nullptr) {
         ::SendMessageW(slider_, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
@@ -300,7 +303,7 @@ void CALLBACK heldTimer(HWND, UINT, UINT_PTR id, DWORD) {
       pControl->m_bPressed = 1;
     }
     shot->scene->repaint();
-    shot->taken = shot->album->saveScreen(shot->name, shot->description, shot->scene->area());
+    shot->taken = saveScreenWithCursor(*shot->album, shot->name, shot->description, shot->scene->area());
     // Off the button before the release, so that nothing is carried out.
     ::SetCursorPos(shot->point.x, shot->point.y + 140);
     sendMouse(MOUSEEVENTF_MOVE);
@@ -345,16 +348,16 @@ void shootHot(Album& album, LiveScene& scene) {
   const ULONGLONG deadline = ::GetTickCount64() + kTipWaitMs;
   while (pTip != nullptr && !::IsWindowVisible(pTip->m_hWnd) && ::GetTickCount64() < deadline) pump(50);
   pump(200);
-  album.saveScreen(name, description, scene.area(pTip != nullptr ? pTip->m_hWnd : nullptr));
+  saveScreenWithCursor(album, name, description, scene.area(pTip != nullptr ? pTip->m_hWnd : nullptr));
   tips->CancelToolTips();
   pump(50);
 }
 
 // Open held down by the real left button.
 void shootHeld(Album& album, LiveScene& scene) {
-  HeldShot shot{&album, &scene, pictureName(scene.theme(), L"held"),
-                L"Theme " + std::to_wstring(scene.theme()) +
-                    L", the same bar: Open held down by the real mouse button."};
+  HeldShot shot{
+      &album, &scene, pictureName(scene.theme(), L"held"),
+      L"Theme " + std::to_wstring(scene.theme()) + L", the same bar: Open held down by the real mouse button."};
   shot.control = scene.find(ID_CB_OPEN);
   if (shot.control == nullptr) {
     album.miss(shot.name, shot.description, L"the bar has no Open button");
@@ -413,6 +416,28 @@ void shootKeys(Album& album, LiveScene& scene) {
 }
 
 }  // namespace
+
+bool saveScreenWithCursor(Album& album, const std::wstring& name, const std::wstring& description, const RECT& area) {
+  const std::optional<testkit::Image> screen = testkit::captureScreen();
+  if (!screen) {
+    album.miss(name, description, L"the screen could not be read");
+    return false;
+  }
+  const testkit::Image part = cropImage(*screen, area);
+  if (part.width <= 0 || part.height <= 0) return album.save(name, description, part);
+  Board board(part.width, part.height);
+  putImage(board, 0, 0, part);
+  POINT cursor{};
+  const HCURSOR arrow = ::LoadCursorW(nullptr, IDC_ARROW);
+  ICONINFO info{};
+  if (::GetCursorPos(&cursor) && arrow != nullptr && ::GetIconInfo(arrow, &info)) {
+    if (info.hbmMask) ::DeleteObject(info.hbmMask);
+    if (info.hbmColor) ::DeleteObject(info.hbmColor);
+    ::DrawIconEx(board.hdc(), cursor.x - area.left - static_cast<int>(info.xHotspot),
+                 cursor.y - area.top - static_cast<int>(info.yHotspot), arrow, 0, 0, 0, nullptr, DI_NORMAL);
+  }
+  return album.save(name, description, board);
+}
 
 void shootCommandBarsLive(Album& album, CommandIconStore& icons) {
   for (int nTheme : {0, 8}) {

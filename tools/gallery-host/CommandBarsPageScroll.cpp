@@ -71,8 +71,8 @@ class ScrollHost : public CWnd {
     };
     fill(rc, RGB(255, 255, 255));
     for (int y = rc.top + 14, i = 0; y + 6 < rc.bottom; y += 16, ++i)
-      fill(RECT{rc.left + 16, y, rc.right - 40 - (i % 3) * 36, y + 6}, i % 6 == 0 ? RGB(47, 111, 186)
-                                                                                  : RGB(214, 219, 226));
+      fill(RECT{rc.left + 16, y, rc.right - 40 - (i % 3) * 36, y + 6},
+           i % 6 == 0 ? RGB(47, 111, 186) : RGB(214, 219, 226));
   }
 
  private:
@@ -83,13 +83,24 @@ class ScrollHost : public CWnd {
     if (bar == nullptr || !::GetScrollInfo(bar, SB_CTL, &si)) return;
     int pos = si.nPos;
     switch (code) {
-      case SB_LINEUP: pos -= 1; break;
-      case SB_LINEDOWN: pos += 1; break;
-      case SB_PAGEUP: pos -= static_cast<int>(si.nPage); break;
-      case SB_PAGEDOWN: pos += static_cast<int>(si.nPage); break;
+      case SB_LINEUP:
+        pos -= 1;
+        break;
+      case SB_LINEDOWN:
+        pos += 1;
+        break;
+      case SB_PAGEUP:
+        pos -= static_cast<int>(si.nPage);
+        break;
+      case SB_PAGEDOWN:
+        pos += static_cast<int>(si.nPage);
+        break;
       case SB_THUMBTRACK:
-      case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-      default: return;
+      case SB_THUMBPOSITION:
+        pos = si.nTrackPos;
+        break;
+      default:
+        return;
     }
     si.fMask = SIF_POS;
     si.nPos = pos;
@@ -124,7 +135,15 @@ BarPtr makeBar(CWnd& host, DWORD style, const RECT& rc, int pos, bool classic) {
 }
 
 // What a bar shows, drawn by its own paint routine into a picture.
-enum class Shown { rest, firstArrowHot, secondArrowHot, firstArrowPressed, secondArrowPressed, pageAfterPressed, thumbHeld };
+enum class Shown {
+  rest,
+  firstArrowHot,
+  secondArrowHot,
+  firstArrowPressed,
+  secondArrowPressed,
+  pageAfterPressed,
+  thumbHeld
+};
 
 void hold(CKTPScrollBarCtrl& bar, KTPScrollBarTrack& track, int part, int command) {
   track.inside = TRUE;
@@ -192,7 +211,8 @@ int scrollColumn(Board& board, ScrollHost& host, int x, int y, bool classic, int
   const int cy = ::GetSystemMetrics(SM_CYHSCROLL);
   const int cx = ::GetSystemMetrics(SM_CXVSCROLL);
   int right = x;
-  y = board.heading(x, y, 6 * kVertCell, classic ? L"Classic (visual style turned away)" : L"Themed (the visual style)") +
+  y = board.heading(x, y, 6 * kVertCell,
+                    classic ? L"Classic (visual style turned away)" : L"Themed (the visual style)") +
       4;
   // What a look leaves unchanged is said, so that a picture equal to its
   // neighbour is not taken for a fault.
@@ -308,8 +328,8 @@ void CALLBACK heldTimer(HWND, UINT, UINT_PTR id, DWORD) {
     return;
   }
   if (shot->step == 3) {
-    shot->taken = shot->album->saveScreen(
-        L"commandbars-scroll-held",
+    shot->taken = saveScreenWithCursor(
+        *shot->album, L"commandbars-scroll-held",
         L"A document window's scroll bars under the real mouse: the vertical thumb pressed and dragged down "
         L"(taken while the bar's press loop holds the button).",
         shot->area);
@@ -364,10 +384,10 @@ void shootLiveScroll(Album& album) {
   ::SetCursorPos(arrow.x, arrow.y);
   sendMouse(MOUSEEVENTF_MOVE);
   pump(250);
-  album.saveScreen(L"commandbars-scroll-hot",
-                   L"A document window's scroll bars under the real mouse: the horizontal bar's right arrow hot "
-                   L"under the cursor, the size box in the corner.",
-                   area);
+  saveScreenWithCursor(album, L"commandbars-scroll-hot",
+                       L"A document window's scroll bars under the real mouse: the horizontal bar's right arrow hot "
+                       L"under the cursor, the size box in the corner.",
+                       area);
 
   // The vertical thumb pressed and dragged down by the real mouse.
   vert->UpdateLayout();
