@@ -42,10 +42,19 @@ class ScrollHost : public CWnd {
   // A plain desktop instead of a document (the backdrop behind the live
   // window, so that its picture shows no bare screen).
   bool desk = false;
+  // The bar whose position is the document's first line shown.
+  HWND lines = nullptr;
+  int firstLine = 0;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_HSCROLL || message == WM_VSCROLL) {
-      scroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+      const HWND bar = reinterpret_cast<HWND>(lParam);
+      const int pos = scroll(bar, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+      if (bar != nullptr && bar == lines && pos != firstLine) {
+        // The document follows the bar at once, the dragged thumb included.
+        firstLine = pos;
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW);
+      }
       return 0;
     }
     if (message == WM_ERASEBKGND) {
@@ -55,7 +64,7 @@ class ScrollHost : public CWnd {
         ::SetDCBrushColor(reinterpret_cast<HDC>(wParam), RGB(203, 213, 225));
         ::FillRect(reinterpret_cast<HDC>(wParam), &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
       } else {
-        paintDocument(reinterpret_cast<HDC>(wParam), rc);
+        paintDocument(reinterpret_cast<HDC>(wParam), rc, firstLine);
       }
       return TRUE;
     }
@@ -63,24 +72,26 @@ class ScrollHost : public CWnd {
     return CWnd::WindowProc(message, wParam, lParam);
   }
 
-  // What lies behind the bars: a page of a document's lines.
-  static void paintDocument(HDC hdc, const RECT& rc) {
+  // What lies behind the bars: a page of a document's lines from the first
+  // line shown on.
+  static void paintDocument(HDC hdc, const RECT& rc, int first = 0) {
     auto fill = [hdc](const RECT& r, COLORREF colour) {
       ::SetDCBrushColor(hdc, colour);
       ::FillRect(hdc, &r, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
     };
     fill(rc, RGB(255, 255, 255));
-    for (int y = rc.top + 14, i = 0; y + 6 < rc.bottom; y += 16, ++i)
-      fill(RECT{rc.left + 16, y, rc.right - 40 - (i % 3) * 36, y + 6},
-           i % 6 == 0 ? RGB(47, 111, 186) : RGB(214, 219, 226));
+    for (int y = rc.top + 14, i = first; y + 6 < rc.bottom; y += 16, ++i)
+      fill(RECT{rc.left + 16, y, rc.right - 40 - (i % 5) * 30, y + 6},
+           i % 7 == 0 ? RGB(47, 111, 186) : RGB(214, 219, 226));
   }
 
  private:
-  static void scroll(HWND bar, int code) {
+  // Carries a scroll code out on the bar; returns the bar's new position.
+  static int scroll(HWND bar, int code, int thumb) {
     SCROLLINFO si{};
     si.cbSize = sizeof(si);
     si.fMask = SIF_ALL;
-    if (bar == nullptr || !::GetScrollInfo(bar, SB_CTL, &si)) return;
+    if (bar == nullptr || !::GetScrollInfo(bar, SB_CTL, &si)) return 0;
     int pos = si.nPos;
     switch (code) {
       case SB_LINEUP:
@@ -97,14 +108,15 @@ class ScrollHost : public CWnd {
         break;
       case SB_THUMBTRACK:
       case SB_THUMBPOSITION:
-        pos = si.nTrackPos;
+        pos = thumb;
         break;
       default:
-        return;
+        return si.nPos;
     }
     si.fMask = SIF_POS;
-    si.nPos = pos;
+    si.nPos = std::clamp(pos, si.nMin, std::max(si.nMin, si.nMax - static_cast<int>(si.nPage) + 1));
     ::SetScrollInfo(bar, SB_CTL, &si, TRUE);
+    return si.nPos;
   }
 };
 
@@ -353,7 +365,7 @@ void shootLiveScroll(Album& album) {
   RECT frame{0, 0, w, h};
   ::AdjustWindowRectEx(&frame, WS_OVERLAPPED | WS_CAPTION, FALSE, WS_EX_TOOLWINDOW);
   if (!window.CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW)),
-                       L"Document - Scroll bars", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 90, 90,
+                       L"Document - Scroll bars", WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN | WS_VISIBLE, 90, 90,
                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr)) {
     album.miss(L"commandbars-scroll-hot", L"Scroll bars under the real mouse", L"the window was not made");
     album.miss(L"commandbars-scroll-held", L"Scroll bars under the real mouse", L"the window was not made");
@@ -361,6 +373,11 @@ void shootLiveScroll(Album& album) {
     return;
   }
   BarPtr vert = makeBar(window, SBS_VERT, RECT{w - cx, 0, w, h - cy}, 20, false);
+  if (vert) {
+    window.lines = vert->m_hWnd;
+    window.firstLine = 20;
+  }
+  window.Invalidate();
   BarPtr horz = makeBar(window, SBS_HORZ, RECT{0, h - cy, w - cx, h}, 35, false);
   BarPtr box = makeBar(window, SBS_SIZEBOX, RECT{w - cx, h - cy, w, h}, 0, false);
   ::SetForegroundWindow(window.m_hWnd);
