@@ -42,6 +42,14 @@ constexpr DWORD kTipWaitMs = 2500;
 
 void pump(DWORD ms) { testkit::pumpMessages(ms); }
 
+void pressKey(WORD key) {
+  INPUT input[2]{};
+  input[0].type = input[1].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = input[1].ki.wVk = key;
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ::SendInput(2, input, sizeof(INPUT));
+}
+
 // Says in the log where a state was made by code because the bar did not
 // take it from the mouse.
 void noteMadeByCode(const std::wstring& picture, const wchar_t* what) {
@@ -214,8 +222,8 @@ class LiveScene {
 
   bool ready() const { return ready_; }
   int theme() const { return theme_; }
-  LiveBar* bar() const { return bar_; }
   HWND slider() const { return slider_; }
+  LiveBar* bar() const { return bar_; }
 
   CKTPControl* find(int nId) const { return bar_->GetControls()->FindControl(nId); }
 
@@ -315,6 +323,41 @@ void CALLBACK heldTimer(HWND, UINT, UINT_PTR id, DWORD) {
   ::KillTimer(nullptr, id);
 }
 
+// The slider's custom control selected from the keyboard, and the slider
+// window with the keyboard focus and its focus cue: the hosted window is
+// the application's own, and takes keys as any window does.
+void shootSliderFocus(Album& album, LiveScene& scene) {
+  const std::wstring name = pictureName(scene.theme(), L"slider-focus");
+  const std::wstring description =
+      L"Theme " + std::to_wstring(scene.theme()) +
+      L", the same bar: the custom control hosting the slider selected by key, the slider window with the "
+      L"keyboard focus (its focus rectangle) and moved by the real Right key.";
+  CKTPControl* pCustom = scene.find(ID_CB_ZOOM);
+  const HWND slider = scene.slider();
+  if (pCustom == nullptr || slider == nullptr) {
+    album.miss(name, description, L"the bar hosts no slider");
+    return;
+  }
+  LiveBar* pBar = scene.bar();
+  pBar->SetTrackingMode(TRUE, FALSE, TRUE);
+  pBar->SetSelected(pCustom->GetIndex(), TRUE);
+  ::SetFocus(slider);
+  // Focus cues shown, as after a key press.
+  ::SendMessageW(slider, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  const LRESULT before = ::SendMessageW(slider, TBM_GETPOS, 0, 0);
+  pressKey(VK_RIGHT);
+  pump(150);
+  if (::SendMessageW(slider, TBM_GETPOS, 0, 0) == before)
+    std::fwprintf(stderr, L"note: %ls: the Right key did not reach the slider\n", name.c_str());
+  scene.repaint();
+  ::InvalidateRect(slider, nullptr, TRUE);
+  ::UpdateWindow(slider);
+  album.saveScreen(name, description, scene.area());
+  pBar->SetTrackingMode(0, TRUE, FALSE);
+  ::SetFocus(nullptr);
+  scene.repaint();
+}
+
 // Save hot under the real cursor, and the tooltip the bar answers for it.
 void shootHot(Album& album, LiveScene& scene) {
   const std::wstring name = pictureName(scene.theme(), L"hot");
@@ -403,11 +446,18 @@ void shootKeys(Album& album, LiveScene& scene) {
   LiveBar* pBar = scene.bar();
   pBar->SetTrackingMode(TRUE, FALSE, TRUE);
   pBar->SetSelected(pCut->GetIndex(), TRUE);
-  // The bar moves its keyboard selection itself where it navigates; where it
-  // does not yet, the step Right would take is made here.
-  if (!pBar->ProcessNavigationKey(VK_RIGHT) || pBar->GetSelectedIndex() != pCopy->GetIndex()) {
-    std::fwprintf(stderr, L"note: %ls: the step Right made by code (the bar does not navigate yet)\n", name.c_str());
-    pBar->SetSelected(pCopy->GetIndex(), TRUE);
+  // The real Right key: the keyboard manager hands it to the tracking bar.
+  pressKey(VK_RIGHT);
+  pump(150);
+  if (pBar->GetSelectedIndex() != pCopy->GetIndex()) {
+    // The bar's own step (9: Right in a horizontal bar) where the key did
+    // not reach it; the step made here where the bar does not navigate yet.
+    if (!pBar->ProcessNavigationKey(9) || pBar->GetSelectedIndex() != pCopy->GetIndex()) {
+      std::fwprintf(stderr, L"note: %ls: the step Right made by code (the bar does not navigate yet)\n", name.c_str());
+      pBar->SetSelected(pCopy->GetIndex(), TRUE);
+    } else {
+      std::fwprintf(stderr, L"note: %ls: the step Right taken by the bar from code, not from the key\n", name.c_str());
+    }
   }
   scene.repaint();
   album.saveScreen(name, description, scene.area());
@@ -443,7 +493,7 @@ void shootCommandBarsLive(Album& album, CommandIconStore& icons) {
   for (int nTheme : {0, 8}) {
     LiveScene scene(nTheme, icons);
     if (!scene.ready()) {
-      for (const wchar_t* what : {L"hot", L"held", L"keys"})
+      for (const wchar_t* what : {L"hot", L"held", L"keys", L"slider-focus"})
         album.miss(pictureName(nTheme, what), L"Live bar in theme " + std::to_wstring(nTheme),
                    L"the frame or its bar was not made");
       continue;
@@ -451,6 +501,7 @@ void shootCommandBarsLive(Album& album, CommandIconStore& icons) {
     shootHot(album, scene);
     shootHeld(album, scene);
     shootKeys(album, scene);
+    shootSliderFocus(album, scene);
   }
 }
 
