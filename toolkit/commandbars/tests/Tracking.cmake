@@ -6,3 +6,9 @@ kestro_add_gtest(toolkit_commandbars_tracking_tests
           CommandBarTrackingTest.cpp
   LIBS toolkit_commandbars
   KIND unit)
+
+kestro_add_gtest(toolkit_commandbars_tracking_input_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          CommandBarTrackingInputTest.cpp
+  LIBS toolkit_commandbars
+  KIND screen)
