@@ -299,3 +299,113 @@ TEST(CommandBarTracking, FocusEventNamesTheControlWhileTracking) {
   ::UnhookWinEvent(hHook);
   EXPECT_EQ(s_children, std::vector<LONG>{3});
 }
+
+TEST(CommandBarTracking, UpAndDownWalkTheGridOfAPopupToolBar) {
+  // Two rows of three: 0 1 2 over 3 4 5, 40 pixels apart.
+  const struct {
+    int nFrom;
+    UINT nKey;
+    int nTo;
+  } cases[] = {
+      {1, VK_DOWN, 4},  // straight down
+      {4, VK_UP, 1},    // straight up
+      {5, VK_DOWN, 2},  // from the last row round to the first
+      {0, VK_UP, 3},    // from the first row round to the last
+      {2, VK_RIGHT, 3}, // along the rows as in a tool bar
+  };
+  for (int nPosition : {static_cast<int>(ktpBarPopup), static_cast<int>(ktpBarFloating)}) {
+    for (const auto& c : cases) {
+      BarHost host(nPosition, {L"A", L"B", L"C", L"D", L"E", L"F"});
+      for (int i = 0; i < 6; ++i) {
+        const int x = (i % 3) * 40, y = (i / 3) * 40;
+        host.buttons[i]->SetRect(CRect(x, y, x + 40, y + 40));
+        host.buttons[i]->SetRowRect(CRect(0, y, 120, y + 40));
+      }
+      host.bar.SetTrackingMode(1, FALSE, TRUE);
+      host.bar.SetSelected(c.nFrom, 2);
+      EXPECT_TRUE(BarHost::Key(c.nKey));
+      EXPECT_EQ(host.bar.GetSelectedIndex(), c.nTo) << nPosition << ": " << c.nFrom << " key " << c.nKey;
+    }
+  }
+}
+
+namespace {
+
+// A frame site that answers the right-button message as told.
+class CRightButtonSite : public CFrameWnd {
+ public:
+  LRESULT m_nAnswer = 0;
+  std::vector<CPoint> m_points;
+  BOOL CreateSite() {
+    return CreateEx(0, AfxRegisterWndClass(0), L"site", WS_OVERLAPPED, CRect(0, 0, 400, 200), nullptr, 0);
+  }
+
+ protected:
+  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
+    if (nMessage == KTP_WM_CONTROLRBUTTONUP) {
+      m_points.push_back(*reinterpret_cast<const CPoint*>(wParam));
+      return m_nAnswer;
+    }
+    return CFrameWnd::WindowProc(nMessage, wParam, lParam);
+  }
+};
+
+class CRightButton : public CCountingButton {
+ public:
+  BOOL OnRButtonUp(CPoint) override {
+    ++m_nRightUps;
+    return TRUE;
+  }
+  void OnLButtonUp(CPoint) override { ++m_nLeftUps; }
+  int m_nRightUps = 0;
+  int m_nLeftUps = 0;
+};
+
+}  // namespace
+
+TEST(CommandBarTracking, RightButtonGoesToTheSiteThenTheControlAndHelpModeHitsMenus) {
+  const struct {
+    const char* name;
+    LRESULT nSiteAnswer;
+    BOOL bRightAsLeft;
+    int nRightUps, nLeftUps;
+  } cases[] = {
+      {"the site handles it", 1, FALSE, 0, 0},
+      {"the control gets it", 0, FALSE, 1, 0},
+      {"right as left", 0, TRUE, 0, 1},
+  };
+  for (const auto& c : cases) {
+    CRightButtonSite& site = *new CRightButtonSite;
+    ASSERT_TRUE(site.CreateSite());
+    site.m_nAnswer = c.nSiteAnswer;
+    CTestBar& bar = *new CTestBar;
+    bar.SetSiteWnd(&site);
+    ASSERT_TRUE(bar.CreateChild(&site, 0, CRect(0, 0, 200, 40)));
+    bar.m_bExecOnRButton = c.bRightAsLeft;
+    auto* pButton = new CRightButton;
+    bar.GetControls()->Add(pButton, 7);
+    pButton->SetRect(CRect(0, 0, 40, 40));
+    auto* pMenu = new CKTPControlPopup;
+    bar.GetControls()->Add(pMenu, 0);
+    pMenu->SetRect(CRect(40, 0, 80, 40));
+
+    bar.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(10, 12));
+    EXPECT_EQ(site.m_points, std::vector<CPoint>{CPoint(10, 12)}) << c.name;
+    EXPECT_EQ(pButton->m_nRightUps, c.nRightUps) << c.name;
+    EXPECT_EQ(pButton->m_nLeftUps, c.nLeftUps) << c.name;
+
+    // With the help cursor up, popup-kind controls without an id read as
+    // menus and the rest of the bar as client area.
+    site.m_bHelpMode = TRUE;
+    CPoint ptMenu(60, 20), ptButton(20, 20);
+    bar.ClientToScreen(&ptMenu);
+    bar.ClientToScreen(&ptButton);
+    EXPECT_EQ(bar.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptMenu.x, ptMenu.y)), HTMENU) << c.name;
+    EXPECT_EQ(bar.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptButton.x, ptButton.y)), HTCLIENT) << c.name;
+    site.m_bHelpMode = FALSE;
+
+    bar.DestroyWindow();
+    bar.InternalRelease();
+    site.DestroyWindow();
+  }
+}
