@@ -104,10 +104,7 @@ BOOL CKTPCommandBar::ShowsKeyboardCues() const {
 void CKTPCommandBar::EnsureVisible(CKTPControl*) {}
 BOOL CKTPCommandBar::IsItemWidthUnlimited() const { return FALSE; }
 void CKTPCommandBar::CreateKeyboardTips() {}
-void CKTPCommandBar::OnKeyboardTip(CKTPCommandBarKeyboardTip*) {}
-BOOL CKTPCommandBar::OnHookKeyDown(UINT, LPARAM) { return FALSE; }
 CSize CKTPCommandBar::CalcDynamicLayout(int, DWORD) { return CSize(0, 0); }
-BOOL CKTPCommandBar::ProcessNavigationKey(int) { return FALSE; }
 
 void CKTPCommandBar::OnControlsChanged() {
   m_dwIdleFlags |= KTP_IDLE_DELAYLAYOUT;
@@ -175,52 +172,6 @@ CKTPCommandBar* CKTPCommandBar::Clone(BOOL bRecursive) {
   CKTPCommandBar* pClone = static_cast<CKTPCommandBar*>(pObject);
   pClone->Copy(this, bRecursive);
   return pClone;
-}
-
-// --- Tracking and selection: the plain base the tracking code builds on. ---
-
-BOOL CKTPCommandBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard) {
-  if ((m_bTracking && bMode) || bMode == m_bTracking) {
-    m_bTracking = bMode;
-    return FALSE;
-  }
-  m_bTracking = bMode;
-  CKTPMouseManager* pMouseManager = KTPMouseManager();
-  if (bMode) {
-    m_bMouseStartedTracking = !bSelectFirst && !bKeyboard;
-    m_nSelectionReason = bKeyboard;
-    pMouseManager->AddTrackingBar(this);
-  } else {
-    m_bMouseStartedTracking = FALSE;
-    m_nSelectionReason = 0;
-    pMouseManager->RemoveTrackingBar(this);
-    if (CKTPControl* pPopuped = GetControl(m_nPopuped)) pPopuped->OnSetPopup(FALSE);
-    m_nPopuped = -1;
-    if (bSelectFirst) SetSelected(-1, 0);
-    Redraw(nullptr, TRUE);
-    m_nLockKeyboard = 0;
-  }
-  if (CKTPCommandBars* pCommandBars = GetCommandBars()) pCommandBars->OnTrackingModeChanged(this, bMode);
-  return TRUE;
-}
-
-BOOL CKTPCommandBar::SetSelected(int nSelected, int bKeyboard) {
-  if (nSelected == m_nSelected) return FALSE;
-  m_nSelectionReason = bKeyboard;
-  if (!GetSafeHwnd()) return FALSE;
-  if (CKTPControl* pOld = GetControl(m_nSelected)) pOld->OnSetSelected(0);
-  m_nSelected = nSelected;
-  if (nSelected == -1) return TRUE;
-  CKTPControl* pControl = GetControl(nSelected);
-  if (!pControl) return FALSE;
-  int nState = 1;
-  if (bKeyboard) {
-    EnsureVisible(pControl);
-    nState = bKeyboard < 2 ? 2 : bKeyboard;
-  }
-  pControl->OnSetSelected(nState);
-  KTPMouseManager()->SetSelected(this);
-  return TRUE;
 }
 
 // --- The paint manager going away. ---
@@ -376,16 +327,6 @@ void CKTPCommandBar::SetAnimationOption(int nValue) {
 void CKTPCommandBar::RedrawWithParents() {
   for (CKTPCommandBar* pBar = this; pBar; pBar = pBar->GetParentCommandBar()) pBar->Redraw(nullptr, TRUE);
 }
-
-void CKTPCommandBar::SetFocusedControl(CKTPControl* pControl) {
-  if (pControl == m_pFocusedControl) return;
-  // One mouse lock stands for the focused control, however often it changes.
-  if (!m_pFocusedControl && pControl) KTPMouseManager()->AddCapture();
-  if (m_pFocusedControl && !pControl) KTPMouseManager()->RemoveCapture();
-  m_pFocusedControl = pControl;
-}
-
-void CKTPCommandBar::ReleaseFocusedControl() { SetFocusedControl(nullptr); }
 
 // Document-template hiding is always on: a control with template sets is
 // shown or hidden at each idle update; nothing needs switching on.

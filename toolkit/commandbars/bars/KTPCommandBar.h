@@ -51,6 +51,14 @@ constexpr DWORD KTP_IDLE_DELAYREDRAW = 2;
 constexpr DWORD KTP_BARFLAG_LARGEBUTTONS = 0x200000;
 // Sent to the site when a control's selection changes (wParam: the control or 0).
 constexpr UINT KTP_WM_CONTROLSELECTED = 0x2856;
+// Sent to the site when a menu bar starts tracking (wParam: the bar).
+constexpr UINT KTP_WM_MENUBARTRACKING = 0x2858;
+// Sent to the site when the right button is released over a control
+// (wParam: pointer to the client point, lParam: the control); 1 = handled.
+constexpr UINT KTP_WM_CONTROLRBUTTONUP = 0x2859;
+// Sent to the site before a tracking bar handles a key (wParam: pointer to
+// the virtual-key code, which the site may change; lParam: the bar).
+constexpr UINT KTP_WM_PREPROCESSKEY = 0x285A;
 
 class CKTPCommandBar : public CWnd,
                        public CKTPHookManagerHookAble,
@@ -147,6 +155,9 @@ class CKTPCommandBar : public CWnd,
   static constexpr UINT_PTR kTimerHover = 112223;
   static constexpr UINT_PTR kTimerExpand = 112224;
   static constexpr UINT_PTR kTimerKeyboardTips = 0xCCCA;
+  // Whether the bar is a tool bar (its class or one it derives from), the
+  // bars that take part in frame accelerators, tool-bar focus and Alt-drag.
+  static BOOL IsToolBar(const CKTPCommandBar* pBar);
 
   // --- Accessibility (KTPCommandBarAccessible.cpp). ---
   HRESULT GetAccessibleParent(IDispatch** ppdispParent) override;
@@ -285,6 +296,22 @@ class CKTPCommandBar : public CWnd,
   LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
   // Mouse messages of the bar window (KTPCommandBarMouse.cpp).
+  void OnMouseMove(UINT nFlags, CPoint point);
+  void OnMouseLeave();
+  void OnNcMouseMove(UINT nHitTest, CPoint point);
+  void OnLButtonDown(UINT nFlags, CPoint point);
+  void OnLButtonUp(UINT nFlags, CPoint point);
+  void OnLButtonDblClk(UINT nFlags, CPoint point);
+  void OnRButtonDown(UINT nFlags, CPoint point);
+  void OnRButtonUp(UINT nFlags, CPoint point);
+  LRESULT OnNcHitTest(CPoint point);
+  void OnNcLButtonDown(UINT nHitTest, CPoint point);
+  // The hover, popup-expand and keyboard-tip timers; FALSE for other ids.
+  BOOL OnTrackingTimer(UINT_PTR nIDEvent);
+  // The control under a client point, or null.
+  CKTPControl* HitTestControl(CPoint point) const;
+  // The site is a frame window whose help cursor is up.
+  BOOL IsSiteInHelpMode() const;
 
   CCommandBarCmdUI m_cmdUI;
 

@@ -35,6 +35,16 @@ BEGIN_MESSAGE_MAP(CKTPCommandBar, CWnd)
   ON_MESSAGE(WM_INITIALUPDATE, &CKTPCommandBar::OnInitialUpdate)
   ON_MESSAGE(WM_HELPHITTEST, &CKTPCommandBar::OnHelpHitTest)
   ON_MESSAGE(WM_GETOBJECT, &CKTPCommandBar::OnGetObject)
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
+  ON_WM_NCMOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_RBUTTONUP()
+  ON_WM_NCHITTEST()
+  ON_WM_NCLBUTTONDOWN()
 END_MESSAGE_MAP()
 
 int CKTPCommandBar::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
@@ -63,11 +73,13 @@ void CKTPCommandBar::OnPaint() {
 }
 
 void CKTPCommandBar::OnTimer(UINT_PTR nIDEvent) {
+  CWnd::OnTimer(nIDEvent);
+  if (!GetSafeHwnd()) return;
   if (nIDEvent == CKTPCommandBarAnimation::kTimerId) {
     if (m_pAnimation) m_pAnimation->OnAnimate();
     return;
   }
-  CWnd::OnTimer(nIDEvent);
+  OnTrackingTimer(nIDEvent);
 }
 
 LRESULT CKTPCommandBar::OnPrintClient(WPARAM wParam, LPARAM) {

@@ -3,6 +3,7 @@
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
@@ -27,6 +28,7 @@ void RedrawDragControl(CKTPControl* pControl) {
 CKTPCommandBars::CKTPCommandBars() = default;
 
 CKTPCommandBars::~CKTPCommandBars() {
+  DestroyKeyboardTips();
   if (m_pDragControl) {
     m_pDragControl->InternalRelease();
     m_pDragControl = nullptr;
@@ -91,4 +93,35 @@ int CKTPCommandBars::GetActiveDocTemplate() { return 0; }
 void CKTPCommandBars::ClosePopups() { KTPMouseManager()->SendTrackLost(); }
 void CKTPCommandBars::OnTrackingModeChanged(CKTPCommandBar*, int) {}
 void CKTPCommandBars::RecordControlUse(int) {}
-void CKTPCommandBars::HideKeyboardTips() {}
+void CKTPCommandBars::HideKeyboardTips() { ShowKeyboardTips(nullptr, 0); }
+
+void CKTPCommandBars::ShowKeyboardTips(CKTPCommandBar* pCommandBar, int nLevel) {
+  // The tips of another level or bar replace the shown ones; making and
+  // placing them belongs to the full manager.
+  DestroyKeyboardTips();
+  m_nKeyboardTipsTyped = 0;
+  m_nKeyboardTipsLevel = pCommandBar && nLevel > 0 ? nLevel : 0;
+  m_pKeyboardTipsBar = m_nKeyboardTipsLevel ? pCommandBar : nullptr;
+}
+
+int CKTPCommandBars::GetKeyboardTipsLevel(CKTPCommandBar* pCommandBar) const {
+  return pCommandBar && pCommandBar == m_pKeyboardTipsBar ? m_nKeyboardTipsLevel : 0;
+}
+
+void CKTPCommandBars::DestroyKeyboardTips() {
+  // Taken out of the list first: destroying a window may run code that
+  // looks at the list.
+  CArray<CKTPCommandBarKeyboardTip*, CKTPCommandBarKeyboardTip*> arrTips;
+  arrTips.Copy(m_arrKeyboardTips);
+  m_arrKeyboardTips.RemoveAll();
+  for (INT_PTR i = 0; i < arrTips.GetSize(); ++i) DestroyKeyboardTip(arrTips[i]);
+}
+
+void CKTPCommandBars::DestroyKeyboardTip(CKTPCommandBarKeyboardTip* pTip) {
+  if (!pTip) return;
+  if (pTip->GetSafeHwnd()) pTip->DestroyWindow();
+  delete pTip;
+}
+
+BOOL CKTPCommandBars::SetToolBarFocus(CKTPCommandBar*, int) { return FALSE; }
+BOOL CKTPCommandBars::OnFrameAccel(UINT) { return FALSE; }

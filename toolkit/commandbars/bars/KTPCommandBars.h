@@ -14,6 +14,7 @@
 #include "toolkit/commandbars/bars/KTPShortcutManager.h"
 
 class CKTPCommandBar;
+class CKTPCommandBarKeyboardTip;
 class CKTPControl;
 class CKTPControlAction;
 class CKTPControlActions;
@@ -84,6 +85,35 @@ class CKTPCommandBars : public CKTPCmdTarget {
   // The frame reports desktop composition (the frame hook answers later).
   virtual BOOL IsDwmEnabled() const { return FALSE; }
 
+  // --- Keyboard tips and keys for the bars (the full manager fills these). ---
+  // Shows the tips of the level for the bar (0 hides them); the level is
+  // only recorded here.
+  virtual void ShowKeyboardTips(CKTPCommandBar* pCommandBar, int nLevel);
+  // The level of the tips shown for the bar; 0 when none are.
+  virtual int GetKeyboardTipsLevel(CKTPCommandBar* pCommandBar) const;
+  // The shown tips (the owner destroys their windows when it drops them) and
+  // how many characters of their texts the user has typed so far.
+  CArray<CKTPCommandBarKeyboardTip*, CKTPCommandBarKeyboardTip*>& GetKeyboardTips() { return m_arrKeyboardTips; }
+  int m_nKeyboardTipsTyped = 0;
+  // Moves the keyboard focus to the next (+1), previous (-1) or the given
+  // (0) shown tool bar; FALSE when it did not.
+  virtual BOOL SetToolBarFocus(CKTPCommandBar* pCommandBar, int nDirection);
+  // The frame's accelerators take the key of a tool bar in keyboard mode;
+  // FALSE when none did.
+  virtual BOOL OnFrameAccel(UINT nChar);
+  // Customising by Alt-drag without the customise dialog.
+  virtual void SetQuickCustomizeMode(BOOL bMode) { m_bQuickCustomizeMode = bMode; }
+  BOOL IsQuickCustomizeMode() const { return m_bQuickCustomizeMode; }
+  // Whether the user may change the bars at all.
+  BOOL IsCustomizable() const { return m_bCustomizable; }
+  void SetCustomizable(BOOL bCustomizable) { m_bCustomizable = bCustomizable; }
+  // Lays out the frame and its bars again after a change.
+  virtual void RecalcFrameLayout() {}
+  // Drops every shown tip; one tip: destroys its window and deletes it
+  // (the list owns its tips).
+  void DestroyKeyboardTips();
+  static void DestroyKeyboardTip(CKTPCommandBarKeyboardTip* pTip);
+
   // Shared by the popup bars of the owner; taken at their window's creation.
   CCmdTarget* GetOwnerShared() const { return m_pOwnerShared; }
 
@@ -103,4 +133,9 @@ class CKTPCommandBars : public CKTPCmdTarget {
   CKTPControlActions* m_pActions = nullptr;
   CCmdTarget* m_pOwnerShared = nullptr;
   CKTPShortcutManager m_shortcuts;
+  CArray<CKTPCommandBarKeyboardTip*, CKTPCommandBarKeyboardTip*> m_arrKeyboardTips;
+  CKTPCommandBar* m_pKeyboardTipsBar = nullptr;
+  int m_nKeyboardTipsLevel = 0;
+  BOOL m_bQuickCustomizeMode = FALSE;
+  BOOL m_bCustomizable = TRUE;
 };

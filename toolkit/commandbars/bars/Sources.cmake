@@ -31,3 +31,8 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarTracking.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarAccessible.cpp
 )
+# The bar's keys and the bar window's mouse.
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarKeys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarMouse.cpp
+)
