@@ -294,6 +294,8 @@ void shootCommandBarsPage(Album& album) {
   shootCommandBarsBoard(album, icons, 0, 96, true);
   shootCommandBarsDetail(album, icons);
   shootCommandBarsFrames(album, icons);
+  shootCommandBarsLive(album, icons);
+  shootCommandBarsScroll(album);
 }
 
 }  // namespace galleryhost

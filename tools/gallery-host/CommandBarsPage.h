@@ -111,5 +111,15 @@ void shootCommandBarsBoard(Album& album, CommandIconStore& icons, int nTheme, in
 // Three frames of the File menu fading in and of it sliding in
 // (CommandBarsPageFrames.cpp).
 void shootCommandBarsFrames(Album& album, CommandIconStore& icons);
+// The scroll-bar control in its states, themed and classic, and a window's
+// bars under the real mouse (CommandBarsPageScroll.cpp).
+void shootCommandBarsScroll(Album& album);
+// Bars living in a frame window, in themes 0 and 8: hot and held under the
+// real mouse with a tooltip, keyboard navigation, a hosted slider window
+// (CommandBarsPageLive.cpp).
+void shootCommandBarsLive(Album& album, CommandIconStore& icons);
+// What the screen shows in area with the arrow cursor drawn where the real
+// cursor stands (a screen picture leaves the cursor out), saved in the album.
+bool saveScreenWithCursor(Album& album, const std::wstring& name, const std::wstring& description, const RECT& area);
 
 }  // namespace galleryhost

@@ -105,10 +105,7 @@ BOOL CKTPCommandBar::ShowsKeyboardCues() const {
 void CKTPCommandBar::EnsureVisible(CKTPControl*) {}
 BOOL CKTPCommandBar::IsItemWidthUnlimited() const { return FALSE; }
 void CKTPCommandBar::CreateKeyboardTips() {}
-void CKTPCommandBar::OnKeyboardTip(CKTPCommandBarKeyboardTip*) {}
-BOOL CKTPCommandBar::OnHookKeyDown(UINT, LPARAM) { return FALSE; }
 CSize CKTPCommandBar::CalcDynamicLayout(int, DWORD) { return CSize(0, 0); }
-BOOL CKTPCommandBar::ProcessNavigationKey(int) { return FALSE; }
 
 void CKTPCommandBar::OnControlsChanged() {
   m_dwIdleFlags |= KTP_IDLE_DELAYLAYOUT;

@@ -96,6 +96,9 @@ BOOL CKTPCommandBar::SetSelected(int nSelected, int bKeyboard) {
   if (!pControl) return FALSE;
   int nState = 1;
   if (bKeyboard) {
+    // The hover delay belongs to a mouse selection: the keyboard's control
+    // is not under the cursor.
+    KillTimer(kTimerHover);
     EnsureVisible(pControl);
     nState = std::max(bKeyboard, 2);
   }
