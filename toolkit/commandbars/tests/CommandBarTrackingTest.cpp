@@ -448,3 +448,45 @@ TEST(CommandBarTracking, TypedLettersNarrowTheKeyboardTipsAndTheLastOneActs) {
     }
   }
 }
+
+TEST(CommandBarTracking, ThePopupsLayoutMessageShowsFirstLevelTipsForTheLastTrackedBarOnly) {
+  Held<CTestOwner> owner(new CTestOwner);
+  BarHost first(ktpBarTop, {L"One"}, owner.get());
+  BarHost last(ktpBarTop, {L"Two"}, owner.get());
+  first.bar.SetTrackingMode(1, FALSE, TRUE);
+  last.bar.SetTrackingMode(1, FALSE, TRUE);
+  first.bar.SendMessage(WM_TIMER, CKTPCommandBar::kTimerKeyboardTips, 0);
+  EXPECT_EQ(owner->GetKeyboardTipsLevel(&first.bar), 0);
+  last.bar.SendMessage(WM_TIMER, CKTPCommandBar::kTimerKeyboardTips, 0);
+  EXPECT_EQ(owner->GetKeyboardTipsLevel(&last.bar), 1);
+  // Tips already shown stay at their level.
+  owner->ShowKeyboardTips(&last.bar, 2);
+  last.bar.SendMessage(WM_TIMER, CKTPCommandBar::kTimerKeyboardTips, 0);
+  EXPECT_EQ(owner->GetKeyboardTipsLevel(&last.bar), 2);
+}
+
+TEST(CommandBarTracking, ReleasingATrackingBarLeavesTrackingOnce) {
+  // The last release ends the bar while it tracks with a control lit: its
+  // window goes, it leaves the managers, and whatever it holds on the way
+  // cannot end it a second time.
+  for (bool bWindow : {true, false}) {
+    CRecordingSite site;
+    ASSERT_TRUE(site.CreateSite());
+    auto* pBar = new CTestBar;
+    auto* pButton = new CCountingButton;
+    pBar->GetControls()->Add(pButton, 1);
+    if (bWindow) {
+      ASSERT_TRUE(pBar->CreateChild(&site));
+      pBar->SetTrackingMode(1, TRUE, TRUE);
+      ASSERT_EQ(pBar->GetSelectedIndex(), 0);
+    } else {
+      pBar->SetTrackingMode(1, FALSE, TRUE);
+    }
+    ASSERT_TRUE(KTPMouseManager()->IsTrackedBar(pBar));
+    pBar->InternalRelease();
+    EXPECT_EQ(KTPMouseManager()->GetTrackedCount(), 0) << bWindow;
+    EXPECT_FALSE(KTPKeyboardManager()->IsKeyboardHooked()) << bWindow;
+    EXPECT_EQ(KTPMouseManager()->GetSelected(), nullptr) << bWindow;
+    site.DestroyWindow();
+  }
+}
