@@ -295,6 +295,24 @@ class CKTPCommandBar : public CWnd,
   LRESULT OnInitialUpdate(WPARAM wParam, LPARAM lParam);
   LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+  // Holds a reference on the bar for a scope that may call out, unless the
+  // bar is already ending (its count reached 0: a hold and its release
+  // would end it a second time).
+  class CBarHold {
+   public:
+    explicit CBarHold(CKTPCommandBar* pBar) : m_pBar(pBar->m_dwRef > 0 ? pBar : nullptr) {
+      if (m_pBar) m_pBar->InternalAddRef();
+    }
+    ~CBarHold() {
+      if (m_pBar) m_pBar->InternalRelease();
+    }
+    CBarHold(const CBarHold&) = delete;
+    CBarHold& operator=(const CBarHold&) = delete;
+
+   private:
+    CKTPCommandBar* m_pBar;
+  };
+
   // Mouse messages of the bar window (KTPCommandBarMouse.cpp).
   void OnMouseMove(UINT nFlags, CPoint point);
   void OnMouseLeave();

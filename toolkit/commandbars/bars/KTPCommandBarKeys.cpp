@@ -39,7 +39,7 @@ int CKTPCommandBar::OnHookMessage(HWND, UINT nMessage, WPARAM& wParam, LPARAM& l
   if (nMessage != WM_MOUSEWHEEL) return 0;
   CKTPControl* pSelected = GetControl(m_nSelected);
   if (pSelected && pSelected->IsFocused()) {
-    CKTPCmdTargetHold hold(this);
+    CBarHold hold(this);
     pSelected->OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)),
                             CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
     return kAnswerConsumed;
@@ -53,7 +53,7 @@ BOOL CKTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam) {
   if (IsCustomizeMode() || IsSiteInHelpMode()) return kAnswerPass;
   if (KTPMouseManager()->GetMouseLockCount(this) > 0) return kAnswerConsumed;
 
-  CKTPCmdTargetHold hold(this);
+  CBarHold hold(this);
   if (CWnd* pSite = GetSite(); pSite && pSite->GetSafeHwnd()) {
     pSite->SendMessage(KTP_WM_PREPROCESSKEY, reinterpret_cast<WPARAM>(&nChar), reinterpret_cast<LPARAM>(this));
     if (!GetSafeHwnd()) return kAnswerConsumed;
@@ -142,7 +142,7 @@ BOOL CKTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam) {
 BOOL CKTPCommandBar::ProcessNavigationKey(int nCode) {
   if (nCode == 8) nCode = 1;
   if (nCode == 9) nCode = 0;
-  CKTPCmdTargetHold hold(this);
+  CBarHold hold(this);
   CKTPCommandBars* pCommandBars = GetCommandBars();
 
   if (nCode == 10) {
@@ -237,7 +237,7 @@ BOOL CKTPCommandBar::ProcessNavigationKey(int nCode) {
         return TRUE;
       }
       if (CKTPCommandBar* pParent = GetParentCommandBar()) {
-        CKTPCmdTargetHold holdParent(pParent);
+        CBarHold holdParent(pParent);
         pParent->SetTrackingMode(1, FALSE, FALSE);
       }
       SetTrackingMode(0, TRUE, FALSE);
@@ -318,7 +318,7 @@ void CKTPCommandBar::ProcessKeyboardTipKey(UINT nChar) {
   const CString strMatch = pMatch->GetTipText();
   if (nTyped + 1 >= strMatch.GetLength()) {
     if (pMatch->IsEnabled()) {
-      CKTPCmdTargetHold hold(this);
+      CBarHold hold(this);
       OnKeyboardTip(pMatch);
     } else {
       ::MessageBeep(0);
@@ -340,7 +340,7 @@ void CKTPCommandBar::OnKeyboardTip(CKTPCommandBarKeyboardTip* pTip) {
   if (!pOwner) return;
   if (pOwner->IsKindOf(RUNTIME_CLASS(CKTPControl))) {
     auto* pControl = static_cast<CKTPControl*>(pOwner);
-    CKTPCmdTargetHold hold(this);
+    CBarHold hold(this);
     CKTPCmdTargetHold holdControl(pControl);
     pControl->OnKeyboardExecute();
     return;

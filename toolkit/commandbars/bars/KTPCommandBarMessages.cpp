@@ -111,7 +111,7 @@ LRESULT CKTPCommandBar::OnHelpHitTest(WPARAM, LPARAM lParam) {
 void CKTPCommandBar::OnControlSelected(int bSelected, CKTPControl* pControl) {
   if (!pControl) return;
   // A selection can end the bar (a site's handler): keep it until done.
-  CKTPCmdTargetHold hold(this);
+  CBarHold hold(this);
   if (CWnd* pSite = GetSite(); pSite && pSite->GetSafeHwnd())
     pSite->SendMessage(KTP_WM_CONTROLSELECTED, bSelected ? reinterpret_cast<WPARAM>(pControl) : 0, 0);
 

@@ -43,7 +43,7 @@ void CKTPCommandBar::OnMouseMove(UINT, CPoint point) {
   if (pMouseManager->IsMouseLocked(this)) return;
   if (!m_bTracking && !CKTPMouseManager::IsTopParentActive(m_hWnd) && m_barPosition != ktpBarPopup) return;
 
-  CKTPCmdTargetHold hold(this);
+  CBarHold hold(this);
   if (!IsCaptureActive()) {
     if (IsCustomizeMode()) {
       CKTPCommandBars* pCommandBars = GetCommandBars();
@@ -89,7 +89,7 @@ void CKTPCommandBar::OnNcMouseMove(UINT nHitTest, CPoint point) {
 
 void CKTPCommandBar::OnLButtonDown(UINT nFlags, CPoint point) {
   if (!GetSafeHwnd()) return;
-  CKTPCmdTargetHold hold(this);
+  CBarHold hold(this);
   CKTPControl* pHit = HitTestControl(point);
   if (m_barPosition == ktpBarPopup && m_barType == ktpBarTypeNormal && m_nPopuped != -1 &&
       GetControl(m_nPopuped) != pHit) {
@@ -124,7 +124,7 @@ void CKTPCommandBar::OnLButtonDown(UINT nFlags, CPoint point) {
 void CKTPCommandBar::OnLButtonUp(UINT nFlags, CPoint point) {
   if (!GetSafeHwnd() || IsCustomizeMode()) return;
   if (CKTPControl* pHit = HitTestControl(point)) {
-    CKTPCmdTargetHold hold(this);
+    CBarHold hold(this);
     CKTPCmdTargetHold holdControl(pHit);
     pHit->OnLButtonUp(point);
     return;
@@ -135,7 +135,7 @@ void CKTPCommandBar::OnLButtonUp(UINT nFlags, CPoint point) {
 void CKTPCommandBar::OnLButtonDblClk(UINT, CPoint point) {
   if (!GetSafeHwnd() || IsCustomizeMode()) return;
   if (CKTPControl* pHit = HitTestControl(point)) {
-    CKTPCmdTargetHold hold(this);
+    CBarHold hold(this);
     CKTPCmdTargetHold holdControl(pHit);
     pHit->OnLButtonDblClk(point);
   }
@@ -143,7 +143,7 @@ void CKTPCommandBar::OnLButtonDblClk(UINT, CPoint point) {
 
 void CKTPCommandBar::OnRButtonDown(UINT nFlags, CPoint point) {
   if (!GetSafeHwnd()) return;
-  CKTPCmdTargetHold hold(this);
+  CBarHold hold(this);
   CKTPControl* pHit = HitTestControl(point);
   if (pHit) {
     CKTPCmdTargetHold holdControl(pHit);
@@ -165,7 +165,7 @@ void CKTPCommandBar::OnRButtonDown(UINT nFlags, CPoint point) {
 
 void CKTPCommandBar::OnRButtonUp(UINT, CPoint point) {
   if (!GetSafeHwnd() || IsCustomizeMode()) return;
-  CKTPCmdTargetHold hold(this);
+  CBarHold hold(this);
   if (CKTPControl* pHit = HitTestControl(point)) {
     CKTPCmdTargetHold holdControl(pHit);
     CWnd* pSite = GetSite();

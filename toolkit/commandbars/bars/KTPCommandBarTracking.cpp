@@ -25,7 +25,7 @@ BOOL CKTPCommandBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboar
     m_bTracking = bMode;
     return FALSE;
   }
-  CKTPCmdTargetHold hold(this);
+  CBarHold hold(this);
   m_bTracking = bMode;
   CKTPMouseManager* pMouseManager = KTPMouseManager();
   if (bMode) {
@@ -79,7 +79,7 @@ BOOL CKTPCommandBar::SetSelected(int nSelected, int bKeyboard) {
   m_nSelectionReason = bKeyboard;
   if (!GetSafeHwnd()) return FALSE;
   // The old control's handlers may reach the site, which may end the bar.
-  CKTPCmdTargetHold hold(this);
+  CBarHold hold(this);
   if (CKTPControl* pOld = GetControl(m_nSelected)) {
     pOld->OnMouseMove(CPoint(-1, -1));
     pOld->OnSetSelected(0);
@@ -120,7 +120,7 @@ BOOL CKTPCommandBar::SetPopuped(int nPopuped, BOOL bKeyboard) {
   CKTPControl* pControl = GetControl(nPopuped);
   if (!pControl || !pControl->GetEnabled()) return FALSE;
 
-  CKTPCmdTargetHold hold(this);
+  CBarHold hold(this);
   m_nPopuped = nPopuped;
   SetTrackingMode(2, FALSE, bKeyboard);
   SetSelected(nPopuped, bKeyboard);
@@ -169,7 +169,7 @@ BOOL CKTPCommandBar::OnTrackingTimer(UINT_PTR nIDEvent) {
       if (pMouseManager->GetMouseLockCount(this) > 0) return TRUE;
       KillTimer(kTimerHover);
       if (CKTPControl* pSelected = GetControl(m_nSelected)) {
-        CKTPCmdTargetHold hold(this);
+        CBarHold hold(this);
         CKTPCmdTargetHold holdControl(pSelected);
         pSelected->OnMouseHover();
       }

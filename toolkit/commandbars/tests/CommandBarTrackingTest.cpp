@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
@@ -406,6 +407,86 @@ TEST(CommandBarTracking, RightButtonGoesToTheSiteThenTheControlAndHelpModeHitsMe
 
     bar.DestroyWindow();
     bar.InternalRelease();
+    site.DestroyWindow();
+  }
+}
+
+TEST(CommandBarTracking, TypedLettersNarrowTheKeyboardTipsAndTheLastOneActs) {
+  const struct {
+    const char* name;
+    std::vector<UINT> keys;
+    int nExecuted;    // the button executed, -1: none
+    int nTipsLeft;    // when nothing executed
+    int nTyped;
+  } cases[] = {
+      {"one letter", {'A'}, 0, 0, 0},
+      {"two letters", {'B', 'C'}, 1, 0, 0},
+      {"first of two letters narrows", {'B'}, -1, 2, 1},
+      {"a disabled tip does nothing", {'B', 'D'}, -1, 2, 1},
+      {"no tip has the letter", {'Q'}, -1, 4, 0},
+  };
+  for (const auto& c : cases) {
+    Held<CTestOwner> owner(new CTestOwner);
+    BarHost host(ktpBarTop, {L"One", L"Two", L"Three", L"Four"}, owner.get());
+    host.bar.SetTrackingMode(1, FALSE, TRUE);
+    owner->ShowKeyboardTips(&host.bar, 1);
+    const struct {
+      LPCWSTR lpszText;
+      BOOL bEnabled;
+    } tips[] = {{L"A", TRUE}, {L"BC", TRUE}, {L"BD", FALSE}, {L"E", TRUE}};
+    for (int i = 0; i < 4; ++i) {
+      auto* pTip = new CKTPCommandBarKeyboardTip(owner.get(), host.buttons[i], L"", 0, 0, 0, tips[i].bEnabled);
+      pTip->SetTipText(tips[i].lpszText);
+      owner->GetKeyboardTips().Add(pTip);
+    }
+    for (UINT nKey : c.keys) EXPECT_TRUE(BarHost::Key(nKey)) << c.name;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(host.buttons[i]->m_nExecuted, i == c.nExecuted ? 1 : 0) << c.name << " button " << i;
+    if (c.nExecuted == -1) {
+      EXPECT_EQ(owner->GetKeyboardTips().GetSize(), c.nTipsLeft) << c.name;
+      EXPECT_EQ(owner->m_nKeyboardTipsTyped, c.nTyped) << c.name;
+    }
+  }
+}
+
+TEST(CommandBarTracking, ThePopupsLayoutMessageShowsFirstLevelTipsForTheLastTrackedBarOnly) {
+  Held<CTestOwner> owner(new CTestOwner);
+  BarHost first(ktpBarTop, {L"One"}, owner.get());
+  BarHost last(ktpBarTop, {L"Two"}, owner.get());
+  first.bar.SetTrackingMode(1, FALSE, TRUE);
+  last.bar.SetTrackingMode(1, FALSE, TRUE);
+  first.bar.SendMessage(WM_TIMER, CKTPCommandBar::kTimerKeyboardTips, 0);
+  EXPECT_EQ(owner->GetKeyboardTipsLevel(&first.bar), 0);
+  last.bar.SendMessage(WM_TIMER, CKTPCommandBar::kTimerKeyboardTips, 0);
+  EXPECT_EQ(owner->GetKeyboardTipsLevel(&last.bar), 1);
+  // Tips already shown stay at their level.
+  owner->ShowKeyboardTips(&last.bar, 2);
+  last.bar.SendMessage(WM_TIMER, CKTPCommandBar::kTimerKeyboardTips, 0);
+  EXPECT_EQ(owner->GetKeyboardTipsLevel(&last.bar), 2);
+}
+
+TEST(CommandBarTracking, ReleasingATrackingBarLeavesTrackingOnce) {
+  // The last release ends the bar while it tracks with a control lit: its
+  // window goes, it leaves the managers, and whatever it holds on the way
+  // cannot end it a second time.
+  for (bool bWindow : {true, false}) {
+    CRecordingSite site;
+    ASSERT_TRUE(site.CreateSite());
+    auto* pBar = new CTestBar;
+    auto* pButton = new CCountingButton;
+    pBar->GetControls()->Add(pButton, 1);
+    if (bWindow) {
+      ASSERT_TRUE(pBar->CreateChild(&site));
+      pBar->SetTrackingMode(1, TRUE, TRUE);
+      ASSERT_EQ(pBar->GetSelectedIndex(), 0);
+    } else {
+      pBar->SetTrackingMode(1, FALSE, TRUE);
+    }
+    ASSERT_TRUE(KTPMouseManager()->IsTrackedBar(pBar));
+    pBar->InternalRelease();
+    EXPECT_EQ(KTPMouseManager()->GetTrackedCount(), 0) << bWindow;
+    EXPECT_FALSE(KTPKeyboardManager()->IsKeyboardHooked()) << bWindow;
+    EXPECT_EQ(KTPMouseManager()->GetSelected(), nullptr) << bWindow;
     site.DestroyWindow();
   }
 }
