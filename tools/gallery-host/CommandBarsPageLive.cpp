@@ -28,6 +28,7 @@
 #include "tools/gallery-host/Board.h"
 #include "tools/gallery-host/CommandBarsPage.h"
 #include "tools/gallery-host/CommandBarsPageIds.h"
+#include "tools/gallery-host/SkinSceneWindow.h"
 #include "tools/gallery-host/TabsPage.h"
 
 namespace galleryhost {
@@ -123,22 +124,6 @@ class LiveFrame : public CWnd {
   }
 };
 
-// A plain desktop behind the frame, so that the pictures show no bare screen.
-class Backdrop : public CWnd {
- public:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_ERASEBKGND) {
-      RECT rc;
-      ::GetClientRect(m_hWnd, &rc);
-      ::SetDCBrushColor(reinterpret_cast<HDC>(wParam), RGB(203, 213, 225));
-      ::FillRect(reinterpret_cast<HDC>(wParam), &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
-      return TRUE;
-    }
-    if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
 struct Release {
   void operator()(CCmdTarget* pTarget) const {
     if (pTarget) pTarget->InternalRelease();
@@ -160,8 +145,6 @@ class LiveScene {
     pKeys->Add(ID_CB_SAVE, FVIRTKEY | FCONTROL, 'S');
     pKeys->Add(ID_CB_PRINT, FVIRTKEY | FCONTROL, 'P');
 
-    backdrop_.CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, AfxRegisterWndClass(0), L"", WS_POPUP | WS_VISIBLE, 0, 0,
-                       kFrameWidth + 260, kFrameHeight + 240, nullptr, nullptr);
     RECT frame{0, 0, kFrameWidth, kFrameHeight};
     ::AdjustWindowRectEx(&frame, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, FALSE, 0);
     const std::wstring title = L"Document - theme " + std::to_wstring(nTheme);
@@ -215,7 +198,6 @@ class LiveScene {
       bar_->InternalRelease();
     }
     if (frame_.GetSafeHwnd()) frame_.DestroyWindow();
-    if (backdrop_.GetSafeHwnd()) backdrop_.DestroyWindow();
   }
   LiveScene(const LiveScene&) = delete;
   LiveScene& operator=(const LiveScene&) = delete;

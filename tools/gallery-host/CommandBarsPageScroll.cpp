@@ -234,11 +234,13 @@ int scrollColumn(Board& board, ScrollHost& host, int x, int y, bool classic, int
   right = std::max<int>(right, std::max<int>(note.right, x + 6 * kVertCell));
   y = note.bottom + 10;
 
-  const struct {
+  // One picture of the board: its label, the thumb's position and the state shown.
+  struct Row {
     const wchar_t* label;
     int pos;
     Shown shown;
-  } horizontal[] = {{L"Thumb at the start", 0, Shown::rest},
+  };
+  const Row horizontal[] = {{L"Thumb at the start", 0, Shown::rest},
                     {L"Thumb in the middle", kLastPosition / 2, Shown::rest},
                     {L"Thumb at the end", kLastPosition, Shown::rest},
                     {L"Right arrow hot (a mouse move over it)", kLastPosition / 2, Shown::secondArrowHot},
@@ -258,11 +260,7 @@ int scrollColumn(Board& board, ScrollHost& host, int x, int y, bool classic, int
     bar->DestroyWindow();
   }
 
-  const struct {
-    const wchar_t* label;
-    int pos;
-    Shown shown;
-  } vertical[] = {{L"start", 0, Shown::rest},
+  const Row vertical[] = {{L"start", 0, Shown::rest},
                   {L"middle", kLastPosition / 2, Shown::rest},
                   {L"end", kLastPosition, Shown::rest},
                   {L"up hot", kLastPosition / 2, Shown::firstArrowHot},

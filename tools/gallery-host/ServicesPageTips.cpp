@@ -18,6 +18,7 @@
 #include "tools/gallery-host/Board.h"
 #include "tools/gallery-host/CommandIcons.h"
 #include "tools/gallery-host/ServicesPage.h"
+#include "tools/gallery-host/SkinSceneWindow.h"
 
 namespace galleryhost {
 
@@ -104,23 +105,6 @@ const Look kLooks[] = {
      false,
      {L"<b>Save</b> the document", L"", L""},
      L"no web-browser engine under Wine: no tip shows"},
-};
-
-// A plain desktop behind the document window, so that the pictures show no
-// bare screen around it.
-class Backdrop : public CWnd {
- public:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_ERASEBKGND) {
-      RECT rc;
-      ::GetClientRect(m_hWnd, &rc);
-      ::SetDCBrushColor(reinterpret_cast<HDC>(wParam), RGB(203, 213, 225));
-      ::FillRect(reinterpret_cast<HDC>(wParam), &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
-      return TRUE;
-    }
-    if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
 };
 
 // A document window with a toolbar; its tools are the toolbar's buttons.
@@ -236,8 +220,6 @@ void shootTooltipLooks(Album& album) {
   }
 
   Backdrop backdrop;
-  backdrop.CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, AfxRegisterWndClass(0), L"", WS_POPUP | WS_VISIBLE, 0, 0, 720,
-                    420, nullptr, nullptr);
   TipOwner owner(&icons);
   const int clientWidth = 8 + static_cast<int>(commandIcons().size()) * (kButton + 4) + 4;
   RECT frame{0, 0, clientWidth, 170};
@@ -313,7 +295,6 @@ void shootTooltipLooks(Album& album) {
     pump(100);
   }
   owner.DestroyWindow();
-  backdrop.DestroyWindow();
 
   // Every look printed by itself, one row each.
   int width = 0, height = 70;
