@@ -40,6 +40,14 @@ struct CKTPCommandBarsOptions {
   BOOL bToolTipsInPopups = FALSE;
   BOOL bAutoShortcutTexts = TRUE;            // controls show their command's key
   BOOL bAutoShortcutTextsInPopups = TRUE;    // ... also in context-menu chains
+  // Popups and tool bars.
+  BOOL bAlwaysShowFullMenus = TRUE;          // no rarely used items hidden
+  BOOL bShowFullAfterDelay = TRUE;           // hovering the expand button expands
+  BOOL bAllowFlipToSide = TRUE;              // a drop-down without room below or above opens beside
+  int nAnimationType = 0;                    // 0 the system's, 1 random, else the kind
+  BOOL bPopupSaveBits = TRUE;                // popup windows keep what they cover
+  BOOL bShowExpandButtonAlways = TRUE;       // tool bars reserve room for the expand button
+  BOOL bSyncFloatingBars = TRUE;             // floating bars hide and show with the frame
 };
 
 class CKTPCommandBars : public CKTPCmdTarget {

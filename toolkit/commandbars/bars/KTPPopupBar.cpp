@@ -5,11 +5,14 @@
 #include "toolkit/common/system/KTPDpi.h"
 
 IMPLEMENT_SERIAL(CKTPPopupBar, CKTPCommandBar, VERSIONABLE_SCHEMA | 44)
+IMPLEMENT_SERIAL(CKTPPopupToolBar, CKTPPopupBar, VERSIONABLE_SCHEMA | 44)
 
 namespace {
-// The class CreatePopupBar makes; null stands for CKTPPopupBar. Set by the
-// application on the UI thread before bars are made.
+// The classes CreatePopupBar and CreatePopupToolBar make; null stands for
+// the toolkit's own. Set by the application on the UI thread before bars are
+// made.
 CRuntimeClass* g_pPopupBarClass = nullptr;
+CRuntimeClass* g_pPopupToolBarClass = nullptr;
 }  // namespace
 
 CKTPPopupBar::CKTPPopupBar() {
@@ -70,3 +73,30 @@ CKTPCommandBar* CKTPPopupBar::Clone(BOOL bRecursive) {
   pBar->Copy(this, bRecursive);
   return pBar;
 }
+
+// --- The popup tool bar. ---
+
+CKTPPopupToolBar::CKTPPopupToolBar() { m_barType = ktpBarTypeNormal; }
+
+void CKTPPopupToolBar::SetPopupToolBarClass(CRuntimeClass* pClass) {
+  const BOOL bUsable =
+      pClass && pClass->m_pfnCreateObject && pClass->IsDerivedFrom(RUNTIME_CLASS(CKTPPopupToolBar));
+  g_pPopupToolBarClass = bUsable ? pClass : nullptr;
+}
+
+CRuntimeClass* CKTPPopupToolBar::GetPopupToolBarClass() {
+  return g_pPopupToolBarClass ? g_pPopupToolBarClass : RUNTIME_CLASS(CKTPPopupToolBar);
+}
+
+CKTPPopupToolBar* CKTPPopupToolBar::CreatePopupToolBar(CKTPCommandBars* pCommandBars) {
+  CObject* pObject = GetPopupToolBarClass()->CreateObject();
+  CKTPPopupToolBar* pBar = DYNAMIC_DOWNCAST(CKTPPopupToolBar, pObject);
+  if (!pBar) {
+    delete pObject;
+    return nullptr;
+  }
+  pBar->SetCommandBars(pCommandBars);
+  return pBar;
+}
+
+CKTPCommandBar* CKTPPopupToolBar::Clone(BOOL bRecursive) { return CKTPPopupBar::Clone(bRecursive); }

@@ -42,3 +42,19 @@ class CKTPPopupBar : public CKTPCommandBar {
   BOOL m_bDoubleGripper = FALSE;
   BOOL m_bContextMenu = FALSE;
 };
+
+// CKTPPopupToolBar: a popup bar whose controls are laid out in tool-bar rows
+// (the expand popup of a tool bar, drop-down palettes).
+class CKTPPopupToolBar : public CKTPPopupBar {
+  DECLARE_SERIAL(CKTPPopupToolBar)
+ public:
+  CKTPPopupToolBar();
+
+  // A bar of the configurable popup-tool-bar class (CKTPPopupToolBar unless
+  // an application set another class derived from it) with its owner set.
+  static CKTPPopupToolBar* CreatePopupToolBar(CKTPCommandBars* pCommandBars);
+  static void SetPopupToolBarClass(CRuntimeClass* pClass);
+  static CRuntimeClass* GetPopupToolBarClass();
+
+  CKTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
+};

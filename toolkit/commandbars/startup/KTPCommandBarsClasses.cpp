@@ -40,6 +40,7 @@ void KTPCommandBarsRegisterClasses() {
   CRuntimeClass* const classes[] = {
       RUNTIME_CLASS(CKTPCommandBar),
       RUNTIME_CLASS(CKTPPopupBar),
+      RUNTIME_CLASS(CKTPPopupToolBar),
       RUNTIME_CLASS(CKTPCommandBars),
       RUNTIME_CLASS(CKTPControl),
       RUNTIME_CLASS(CKTPControlButton),
