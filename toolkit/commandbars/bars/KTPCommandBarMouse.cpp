@@ -7,6 +7,7 @@
 // the call.
 #include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -30,11 +31,7 @@ BOOL CKTPCommandBar::IsSiteInHelpMode() const {
 }
 
 BOOL CKTPCommandBar::IsToolBar(const CKTPCommandBar* pBar) {
-  if (!pBar) return FALSE;
-  for (const CRuntimeClass* pClass = pBar->GetRuntimeClass(); pClass; pClass = pClass->GetBaseClass()) {
-    if (pClass->m_lpszClassName && lstrcmpA(pClass->m_lpszClassName, "CKTPToolBar") == 0) return TRUE;
-  }
-  return FALSE;
+  return pBar && pBar->IsKindOf(RUNTIME_CLASS(CKTPToolBar));
 }
 
 void CKTPCommandBar::OnMouseMove(UINT, CPoint point) {

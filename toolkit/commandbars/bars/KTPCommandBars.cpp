@@ -4,6 +4,7 @@
 #include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
@@ -29,6 +30,7 @@ CKTPCommandBars::CKTPCommandBars() = default;
 
 CKTPCommandBars::~CKTPCommandBars() {
   DestroyKeyboardTips();
+  while (GetToolBarCount() > 0) CKTPCommandBars::Remove(GetToolBarAt(GetToolBarCount() - 1));
   if (m_pDragControl) {
     m_pDragControl->InternalRelease();
     m_pDragControl = nullptr;
@@ -125,3 +127,37 @@ void CKTPCommandBars::DestroyKeyboardTip(CKTPCommandBarKeyboardTip* pTip) {
 
 BOOL CKTPCommandBars::SetToolBarFocus(CKTPCommandBar*, int) { return FALSE; }
 BOOL CKTPCommandBars::OnFrameAccel(UINT) { return FALSE; }
+
+// --- Tool bars. ---
+
+BOOL CKTPCommandBars::DockCommandBar(CKTPToolBar*, int) { return FALSE; }
+
+BOOL CKTPCommandBars::FloatCommandBar(CKTPToolBar* pBar) {
+  if (!pBar || !m_pSite || !m_pSite->GetSafeHwnd()) return FALSE;
+  if (!pBar->CreateToolBarWindow(m_pSite, TRUE)) return FALSE;
+  pBar->m_barPosition = ktpBarFloating;
+  pBar->OnRecalcLayout();
+  return TRUE;
+}
+
+void CKTPCommandBars::AddToolBar(CKTPToolBar* pBar) {
+  if (!pBar) return;
+  for (INT_PTR i = 0; i < m_arrToolBars.GetSize(); ++i)
+    if (m_arrToolBars[i] == pBar) return;
+  pBar->InternalAddRef();
+  pBar->SetCommandBars(this);
+  if (!pBar->m_pSite) pBar->SetSiteWnd(m_pSite);
+  m_arrToolBars.Add(pBar);
+}
+
+void CKTPCommandBars::Remove(CKTPToolBar* pBar) {
+  for (INT_PTR i = 0; i < m_arrToolBars.GetSize(); ++i) {
+    if (m_arrToolBars[i] != pBar) continue;
+    m_arrToolBars.RemoveAt(i);
+    // The bar may be running one of its own handlers (the hide button):
+    // it ends when the last holder lets go.
+    pBar->OnRemoved();
+    pBar->InternalRelease();
+    return;
+  }
+}

@@ -20,6 +20,7 @@ class CKTPControlAction;
 class CKTPControlActions;
 class CKTPImageManager;
 class CKTPPaintManager;
+class CKTPToolBar;
 
 // The owner's options that bars read.
 struct CKTPCommandBarsOptions {
@@ -146,4 +147,26 @@ class CKTPCommandBars : public CKTPCmdTarget {
   int m_nKeyboardTipsLevel = 0;
   BOOL m_bQuickCustomizeMode = FALSE;
   BOOL m_bCustomizable = TRUE;
+
+ public:
+  // --- Tool bars. ---
+  // Docking into the frame's edges needs the dock bars, which come later:
+  // FALSE until then.
+  virtual BOOL DockCommandBar(CKTPToolBar* pBar, int nPosition);
+  // Makes the bar a floating window owned by the site; FALSE without a site
+  // window or when the window cannot be made.
+  virtual BOOL FloatCommandBar(CKTPToolBar* pBar);
+  // Adds a tool bar to the owner (which takes a reference and becomes its
+  // owner); Remove takes it out, ends it and drops that reference.
+  void AddToolBar(CKTPToolBar* pBar);
+  virtual void Remove(CKTPToolBar* pBar);
+  int GetToolBarCount() const { return static_cast<int>(m_arrToolBars.GetSize()); }
+  CKTPToolBar* GetToolBarAt(int nIndex) const { return m_arrToolBars[nIndex]; }
+  // The bars' layout changed since it was last saved.
+  void SetLayoutChanged(BOOL bChanged = TRUE) { m_bLayoutChanged = bChanged; }
+  BOOL IsLayoutChanged() const { return m_bLayoutChanged; }
+
+ protected:
+  CArray<CKTPToolBar*, CKTPToolBar*> m_arrToolBars;
+  BOOL m_bLayoutChanged = FALSE;
 };

@@ -22,6 +22,7 @@
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
 #include "toolkit/commandbars/controls/KTPControlCustom.h"
 #include "toolkit/commandbars/paint/KTPVisualStudio6Theme.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -65,6 +66,7 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPSliderPaintManager),
       RUNTIME_CLASS(CKTPControlCustom),
       RUNTIME_CLASS(CKTPVisualStudio6Theme),
+      RUNTIME_CLASS(CKTPToolBar),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }

@@ -1,0 +1,157 @@
+#pragma once
+// CKTPToolBar: the tool bar of the command bars: a row (or wrapped rows) of
+// controls, in a child window when docked or a caption-less popup window
+// when floating. It carries three special controls of its own, created on
+// the first layout that needs them and never saved: the hide button of a
+// floating bar (id 9149), the expand button (id 9148) whose popup lists the
+// controls that did not fit, and the customise entries of that popup.
+// Dragging and docking into the frame's edges come with the dock context
+// and the dock bars; until then both pointers stay null and the bar takes
+// the paths that work without them. UI thread only.
+
+#include <windows.h>
+
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
+
+class CKTPDockBar;
+class CKTPDockContext;
+class CKTPPopupBar;
+
+// Sent to the site after SetVisible changed the visible flag (wParam: the
+// bar, lParam: the new flag).
+constexpr UINT KTP_WM_TOOLBARVISIBLECHANGED = 0x2855;
+// Sent to the site for an expand popup bar of its own (lParam: a record
+// whose first field receives the bar).
+constexpr UINT KTP_WM_EXPANDPOPUP = 0x2861;
+// Sent to the site after a reset (lParam: the bar).
+constexpr UINT KTP_WM_TOOLBARRESET = 0x2864;
+// The special controls' ids and the toolkit strings the bar asks with.
+constexpr int KTP_ID_TOOLBAR_EXPAND = 9148;
+constexpr int KTP_ID_TOOLBAR_HIDE = 9149;
+constexpr int KTP_ID_TOOLBAR_CUSTOMIZELIST = 9122;
+constexpr UINT KTP_IDS_TOOLBAR_RESET = 9173;
+constexpr UINT KTP_IDS_TOOLBAR_KEEPDEFAULT = 9177;
+
+// The record of KTP_WM_EXPANDPOPUP.
+struct KTPEXPANDPOPUPREQUEST {
+  CKTPCommandBar* pPopupBar;
+};
+
+class CKTPToolBar : public CKTPCommandBar {
+  DECLARE_SERIAL(CKTPToolBar)
+ public:
+  // Hides its floating bar.
+  class CControlButtonHide : public CKTPControlButton {
+   public:
+    CControlButtonHide();
+    void SetBeginGroup(BOOL bBeginGroup) override;
+    void OnExecute() override;
+    void Draw(CDC* pDC) override;
+    BOOL IsCustomizeMovable() const override { return FALSE; }
+  };
+
+  // The chevron at the bar's far end; its popup lists the hidden controls.
+  class CControlButtonExpand : public CKTPControlPopup {
+   public:
+    CControlButtonExpand();
+    void SetBeginGroup(BOOL bBeginGroup) override;
+    void SetRect(CRect rcControl) override;
+    BOOL IsCaptionVisible() const override { return FALSE; }
+    void Draw(CDC* pDC) override;
+    BOOL IsCustomizeMovable() const override { return FALSE; }
+    BOOL OnSetPopup(BOOL bPopup) override;
+
+    // Set by SetRect when controls of the bar are hidden for lack of room.
+    BOOL m_bHiddenControls = FALSE;
+  };
+
+  CKTPToolBar();
+  ~CKTPToolBar() override;
+
+  // --- CKTPCommandBar. ---
+  BOOL LoadToolBar(UINT nIDResource, BOOL bLoadIcons = TRUE) override;
+  void SetVisible(BOOL bVisible) override;
+  BOOL IsVisible() const override { return m_bVisible; }
+  BOOL SetPosition(int barPosition) override;
+  void OnRecalcLayout() override;
+  CRect GetBorders() override;
+  BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
+  CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
+  void Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+  CKTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
+
+  // --- Added, in table order. ---
+  virtual CSize CalcDockingLayout(int nLength, DWORD dwMode, int nWidth = 0);
+  // Restores a built-in bar's controls (with bAsk after a confirmation).
+  virtual void Reset(BOOL bAsk);
+  // Creates the window once; switches it between child (docked) and popup
+  // (floating) afterwards. FALSE when the window cannot be made.
+  virtual BOOL CreateToolBarWindow(CWnd* pParent, BOOL bFloating);
+  virtual BOOL IsCustomized() const;
+  // Applies a bar read from saved state; nAnswer 7 applies without asking,
+  // 6 keeps the program's bar without asking.
+  virtual void MergeCustomizedState(CKTPToolBar* pLoaded, BOOL bSilent, int nAnswer);
+  virtual void MergeCustomizedState(CKTPToolBar* pLoaded, BOOL bSilent) {
+    MergeCustomizedState(pLoaded, bSilent, 0);
+  }
+
+  // Copies the controls hidden for lack of room (hide flags exactly 2) into
+  // the popup, visible and without group lines.
+  void CopyHiddenControls(CKTPCommandBar* pPopup);
+
+  CKTPDockBar* GetDockBar() const { return m_pDockBar; }
+  CKTPDockContext* GetDockContext() const { return m_pDockContext; }
+  BOOL IsBuiltIn() const { return m_bBuiltIn; }
+  void SetBuiltIn(BOOL bBuiltIn) { m_bBuiltIn = bBuiltIn; }
+  BOOL IsTearOff() const { return m_bTearOff; }
+  void SetTearOff(BOOL bTearOff) { m_bTearOff = bTearOff; }
+  void ShowExpandButton(BOOL bShow) { m_bShowExpandButton = bShow; }
+  BOOL IsExpandButtonShown() const { return m_bShowExpandButton; }
+  void SetCloseable(BOOL bCloseable) { m_bCloseable = bCloseable; }
+
+  // The message boxes the bar asks with (text, MB_* type) -> ID*; tests
+  // put a scripted answer here. Null: the resource manager's message box.
+  using MessageBoxSeam = int (*)(LPCWSTR lpszText, UINT nType);
+  static MessageBoxSeam s_pfnMessageBox;
+
+  // --- Fields, in order. ---
+  CKTPDockBar* m_pDockBar = nullptr;
+  CKTPDockContext* m_pDockContext = nullptr;
+  BOOL m_bBuiltIn = TRUE;
+  BOOL m_bTearOff = FALSE;
+  BOOL m_bShowExpandButton = TRUE;
+  BOOL m_bContextMenuPresent = TRUE;
+  BOOL m_bInRecalcLayout = FALSE;
+  BOOL m_bVisible = TRUE;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+  // The bar window's own messages (KTPToolBarMessages.cpp); the rest go to
+  // the CKTPCommandBar handling.
+  LRESULT OnCloseMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNcHitTestMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMouseActivateMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNcActivateMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnLButtonDownMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRButtonDownMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetFocusMessage(WPARAM wParam, LPARAM lParam);
+
+  // Ends a layout: a committed one carries out a pending re-layout mark.
+  void FinishLayout(DWORD dwMode);
+  int AskMessageBox(UINT nIDFormat, UINT nType) const;
+  HWND m_hwndFocusLost = nullptr;
+};
+
+// An entry of the expand popup's customise list: shows or hides the control
+// it stands for, or resets a bar.
+class CControlButtonCustomize : public CKTPControlButton {
+ public:
+  void OnExecute() override;
+  CKTPControl* Clone(BOOL bRecursive = FALSE) override;
+
+  CKTPControl* m_pControl = nullptr;
+  CKTPToolBar* m_pToolBar = nullptr;
+};

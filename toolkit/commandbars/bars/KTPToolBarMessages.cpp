@@ -1,0 +1,119 @@
+// The tool bar window's own messages: close, the frame layout without an
+// owner, the floating bar's sizing edges and activation, the mouse on free
+// space, the focus and the Tab key.
+#include "platform/frame/FrameLayout.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+
+BEGIN_MESSAGE_MAP(CKTPToolBar, CKTPCommandBar)
+  ON_MESSAGE(WM_CLOSE, &CKTPToolBar::OnCloseMessage)
+  ON_MESSAGE(WM_SIZEPARENT, &CKTPToolBar::OnSizeParent)
+  ON_MESSAGE(WM_NCHITTEST, &CKTPToolBar::OnNcHitTestMessage)
+  ON_MESSAGE(WM_MOUSEACTIVATE, &CKTPToolBar::OnMouseActivateMessage)
+  ON_MESSAGE(WM_NCACTIVATE, &CKTPToolBar::OnNcActivateMessage)
+  ON_MESSAGE(WM_LBUTTONDOWN, &CKTPToolBar::OnLButtonDownMessage)
+  ON_MESSAGE(WM_RBUTTONDOWN, &CKTPToolBar::OnRButtonDownMessage)
+  ON_MESSAGE(WM_SETFOCUS, &CKTPToolBar::OnSetFocusMessage)
+END_MESSAGE_MAP()
+
+// Alt+F4 on a floating bar must not end it: hiding goes through the hide
+// button and SetVisible.
+LRESULT CKTPToolBar::OnCloseMessage(WPARAM, LPARAM) { return 0; }
+
+LRESULT CKTPToolBar::OnSizeParent(WPARAM, LPARAM lParam) {
+  auto* pLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+  if (!pLayout || !m_bVisible || !GetSafeHwnd()) return 0;
+  DWORD dwMode = LM_COMMIT | LM_HORZ | LM_HORZDOCK;
+  if (m_dwFlags & 0x40) dwMode |= LM_STRETCH;
+  if (m_dwFlags & 0x20) dwMode |= KTP_LM_HIDEWRAP;
+  if (!pLayout->hDWP) dwMode &= ~LM_COMMIT;
+  CRect rc = pLayout->rect;
+  CSize sz = CalcDockingLayout(rc.Width(), dwMode, 0);
+  sz.cx = std::min(sz.cx, static_cast<LONG>(rc.Width()));
+  sz.cy = std::min(sz.cy, static_cast<LONG>(rc.Height()));
+  const CRect rcBar(rc.left, rc.top, rc.left + sz.cx, rc.top + sz.cy);
+  pLayout->rect.top += sz.cy;
+  pLayout->sizeTotal.cy += sz.cy;
+  pLayout->sizeTotal.cx = std::max(pLayout->sizeTotal.cx, sz.cx);
+  if (pLayout->hDWP) AfxRepositionWindow(pLayout, m_hWnd, &rcBar);
+  Redraw();
+  return 0;
+}
+
+LRESULT CKTPToolBar::OnNcHitTestMessage(WPARAM, LPARAM lParam) {
+  const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  if (m_barPosition == ktpBarFloating && m_barType != ktpBarTypePopup) {
+    CRect rc;
+    GetWindowRect(&rc);
+    CKTPDpi* pDpi = KTPDpiHelper();
+    const int cx = pDpi->ScaleX(3), cy = pDpi->ScaleY(3);
+    if (rc.PtInRect(point)) {
+      if (point.y < rc.top + cy) return HTTOP;
+      if (point.y >= rc.bottom - cy) return HTBOTTOM;
+      if (point.x < rc.left + cx) return HTLEFT;
+      if (point.x >= rc.right - cx) return HTRIGHT;
+    }
+  }
+  return OnNcHitTest(point);
+}
+
+LRESULT CKTPToolBar::OnMouseActivateMessage(WPARAM, LPARAM) {
+  if (m_barPosition == ktpBarFloating || IsCustomizeMode()) return MA_NOACTIVATE;
+  return Default();
+}
+
+LRESULT CKTPToolBar::OnNcActivateMessage(WPARAM wParam, LPARAM) {
+  if (!wParam) return Default();
+  return 0;
+}
+
+LRESULT CKTPToolBar::OnLButtonDownMessage(WPARAM wParam, LPARAM lParam) {
+  const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  if (m_barPosition == ktpBarFloating)
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  if (HitTestControl(point)) {
+    OnLButtonDown(static_cast<UINT>(wParam), point);
+    return 0;
+  }
+  // Free space: popups close; dragging the bar needs its dock context.
+  if (CKTPCommandBars* pCommandBars = GetCommandBars()) pCommandBars->ClosePopups();
+  return 0;
+}
+
+LRESULT CKTPToolBar::OnRButtonDownMessage(WPARAM wParam, LPARAM lParam) {
+  const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  CKTPCommandBars* pCommandBars = GetCommandBars();
+  if (HitTestControl(point) || !pCommandBars || IsCustomizeMode()) {
+    OnRButtonDown(static_cast<UINT>(wParam), point);
+    return 0;
+  }
+  // The owner's bar context menu comes with the full owner.
+  if (m_bTracking) SetTrackingMode(FALSE);
+  SetSelected(-1);
+  Redraw();
+  return 0;
+}
+
+LRESULT CKTPToolBar::OnSetFocusMessage(WPARAM wParam, LPARAM) {
+  if (!m_hwndFocusLost) m_hwndFocusLost = reinterpret_cast<HWND>(wParam);
+  if (!m_pDockContext) SetTrackingMode(TRUE, TRUE, FALSE);
+  return 0;
+}
+
+BOOL CKTPToolBar::OnHookKeyDown(UINT nChar, LPARAM lParam) {
+  if (!m_pDockContext && nChar == VK_TAB && GetSafeHwnd()) {
+    // A bar in a dialog hands Tab on to the next dialog item.
+    HWND hParent = ::GetParent(m_hWnd);
+    const BOOL bShift = ::GetKeyState(VK_SHIFT) < 0;
+    HWND hNext = hParent ? ::GetNextDlgTabItem(hParent, m_hWnd, bShift) : nullptr;
+    if (hNext && hNext != m_hWnd) {
+      ::SetFocus(hNext);
+      SetTrackingMode(FALSE);
+      return TRUE;
+    }
+  }
+  return CKTPCommandBar::OnHookKeyDown(nChar, lParam);
+}
