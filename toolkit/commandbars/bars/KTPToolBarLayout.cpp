@@ -59,7 +59,8 @@ CRect CKTPToolBar::GetBorders() {
   if (!pPaintManager) return CRect(0, 0, 0, 0);
   CRect rc = pPaintManager->GetBarBorderMargins(this);
   if (IsGripperVisible()) {
-    const CSize szGripper = pPaintManager->DrawBarGripper(nullptr, this, FALSE);
+    CMeasureDC dc(this);
+    const CSize szGripper = pPaintManager->DrawBarGripper(&dc, this, FALSE);
     rc.left += szGripper.cx;
     rc.top += szGripper.cy;
   }
@@ -124,7 +125,17 @@ CSize CKTPToolBar::CalcDockingLayout(int nLength, DWORD dwMode, int nWidth) {
 
   CSize sz = m_pControls->LayoutRows(&dc, nLength, dwMode, rcBorder, nWidth);
   pExpand->SetHideFlags(0);
-  pPaintManager->DrawSpecialButton(&dc, 0, pExpand, this, FALSE, &sz);
+  // A look either places the button itself (answering nothing) or answers
+  // its size; then it goes at the bar's far end.
+  const CSize szButton = pPaintManager->DrawSpecialButton(&dc, 0, pExpand, this, FALSE, &sz);
+  if (szButton.cx > 0 && szButton.cy > 0) {
+    CRect rcButton;
+    if (dwMode & LM_HORZDOCK)
+      rcButton.SetRect(sz.cx - rcBorder.right, rcBorder.top, sz.cx - rcBorder.right + szButton.cx, sz.cy - rcBorder.bottom);
+    else
+      rcButton.SetRect(rcBorder.left, sz.cy - rcBorder.bottom, sz.cx - rcBorder.right, sz.cy - rcBorder.bottom + szButton.cy);
+    pExpand->SetRect(rcButton);
+  }
   FinishLayout(dwMode);
   return sz;
 }

@@ -1,0 +1,291 @@
+// The tool bar: controls that do not fit hide behind the expand button and
+// its popup lists exactly them; the floating bar's hide button; first
+// placement inside the work area; reset and the merge of saved state.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CommandBarTestBar.h"
+#include "platform/frame/FrameLayout.h"
+#include "testkit/CommandBarsTestTheme.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/system/KTPMultiMonitor.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+
+using namespace commandbar_test;
+using Theme = CCommandBarsTestTheme;
+
+namespace {
+
+// The scripted message box: records the questions, answers the next answer.
+struct ScriptedBox {
+  static std::vector<UINT> s_types;
+  static int s_nAnswer;
+  static int Ask(LPCWSTR, UINT nType) {
+    s_types.push_back(nType);
+    return s_nAnswer;
+  }
+};
+std::vector<UINT> ScriptedBox::s_types;
+int ScriptedBox::s_nAnswer = IDCANCEL;
+
+std::vector<int> Ids(CKTPControls* pControls, BOOL bSkipTemporary = TRUE) {
+  std::vector<int> ids;
+  for (int i = 0; i < pControls->GetCount(); ++i) {
+    CKTPControl* pControl = pControls->GetAt(i);
+    if (!bSkipTemporary || !pControl->IsTemporary()) ids.push_back(pControl->GetID());
+  }
+  return ids;
+}
+
+class ToolBarBarTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { Theme::Install(); }
+  void SetUp() override {
+    ScriptedBox::s_types.clear();
+    ScriptedBox::s_nAnswer = IDCANCEL;
+    CKTPToolBar::s_pfnMessageBox = &ScriptedBox::Ask;
+    ASSERT_TRUE(m_site.CreateSite());
+    m_owner.reset(new CKTPCommandBars());
+    m_owner->SetSite(&m_site);
+    m_bar.reset(new CKTPToolBar());
+    m_owner->AddToolBar(m_bar.get());
+    m_bar->SetTitle(L"Standard");
+  }
+  void TearDown() override {
+    CKTPToolBar::s_pfnMessageBox = nullptr;
+    KTPDpiHelper()->Init(96, 96, TRUE);
+    m_owner.reset();
+    m_bar.reset();
+    m_site.DestroyWindow();
+  }
+  void AddButtons(CKTPCommandBar* pBar, int nFirst, int nCount) {
+    for (int i = 0; i < nCount; ++i) ASSERT_NE(pBar->GetControls()->Add(ktpControlButton, nFirst + i), nullptr);
+  }
+  CRecordingSite m_site;
+  Held<CKTPCommandBars> m_owner;
+  Held<CKTPToolBar> m_bar;
+};
+
+TEST_F(ToolBarBarTest, DockedTooShortHidesTheOverflowBehindTheExpandButtonAndItsPopupListsExactlyThose) {
+  AddButtons(m_bar.get(), 100, 6);
+  m_bar->m_barPosition = ktpBarTop;
+  m_bar->SetShowGripper(FALSE);
+  // Room for three buttons plus the borders and the expand strip.
+  const int nLength = 2 * Theme::kBorder + 3 * Theme::kButtonWidth + Theme::kExpandButton + 4;
+  DWORD dwMode = LM_COMMIT | LM_HORZ | LM_HORZDOCK | KTP_LM_HIDEWRAP;
+  m_bar->CalcDockingLayout(nLength, dwMode, 0);
+
+  std::vector<int> hidden;
+  for (int i = 0; i < m_bar->GetControlCount(); ++i) {
+    CKTPControl* pControl = m_bar->GetControl(i);
+    if (pControl->IsTemporary()) continue;
+    if (pControl->GetHideFlags() == ktpHideWrap) hidden.push_back(pControl->GetID());
+    else EXPECT_EQ(pControl->GetHideFlags(), 0u) << pControl->GetID();
+  }
+  EXPECT_EQ(hidden, (std::vector<int>{103, 104, 105}));
+
+  auto* pExpand = static_cast<CKTPToolBar::CControlButtonExpand*>(m_bar->GetControls()->FindControl(KTP_ID_TOOLBAR_EXPAND));
+  ASSERT_NE(pExpand, nullptr);
+  EXPECT_TRUE(pExpand->IsTemporary());
+  EXPECT_EQ(pExpand->GetHideFlags(), 0u);
+  EXPECT_TRUE(pExpand->m_bHiddenControls);
+  EXPECT_LE(pExpand->GetRect().right, nLength);
+
+  pExpand->OnSetPopup(TRUE);
+  auto* pPopup = DYNAMIC_DOWNCAST(CKTPPopupToolBar, pExpand->m_pCommandBar);
+  ASSERT_NE(pPopup, nullptr);
+  EXPECT_EQ(Ids(pPopup->GetControls(), FALSE), hidden);
+  EXPECT_FALSE(pPopup->IsCustomizable());
+  for (int i = 0; i < pPopup->GetControlCount(); ++i) {
+    EXPECT_EQ(pPopup->GetControl(i)->GetHideFlags(), 0u);
+    EXPECT_FALSE(pPopup->GetControl(i)->GetBeginGroup());
+  }
+  pExpand->OnSetPopup(FALSE);
+
+  // Room for all: nothing hidden, no mark.
+  dwMode = LM_COMMIT | LM_HORZ | LM_HORZDOCK | KTP_LM_HIDEWRAP;
+  m_bar->CalcDockingLayout(1000, dwMode, 0);
+  for (int i = 0; i < m_bar->GetControlCount(); ++i)
+    if (!m_bar->GetControl(i)->IsTemporary()) EXPECT_EQ(m_bar->GetControl(i)->GetHideFlags(), 0u);
+  EXPECT_FALSE(pExpand->m_bHiddenControls);
+}
+
+TEST_F(ToolBarBarTest, UncommittedVerticalLayoutLeavesRoomForTheExpandButton) {
+  m_owner->GetCommandBarsOptions()->bShowExpandButtonAlways = FALSE;
+  AddButtons(m_bar.get(), 100, 4);
+  m_bar->m_barPosition = ktpBarLeft;
+  const DWORD kVertical = LM_VERTDOCK | LM_LENGTHY;
+  for (int nDpi : {96, 144}) {
+    SCOPED_TRACE(nDpi);
+    KTPDpiHelper()->Init(nDpi, nDpi, TRUE);
+    m_bar->ShowExpandButton(FALSE);
+    DWORD dwMode = kVertical;
+    const CSize szNarrow = m_bar->CalcDockingLayout(1, dwMode, 0);
+    m_bar->ShowExpandButton(TRUE);
+    dwMode = kVertical;
+    const CSize sz = m_bar->CalcDockingLayout(1000, dwMode, 0);
+    EXPECT_GE(sz.cy, szNarrow.cy + KTPDpiHelper()->ScaleY(11));
+  }
+}
+
+TEST_F(ToolBarBarTest, FloatingHideButtonSitsAtTheCaptionsRightAndHidesTheBar) {
+  AddButtons(m_bar.get(), 100, 3);
+  ASSERT_TRUE(m_bar->SetPosition(ktpBarFloating));
+  ASSERT_TRUE(::IsWindow(m_bar->GetSafeHwnd()));
+  EXPECT_TRUE(::GetWindowLongW(m_bar->m_hWnd, GWL_STYLE) & WS_POPUP);
+  EXPECT_EQ(::GetWindow(m_bar->m_hWnd, GW_OWNER), m_site.m_hWnd);
+
+  CKTPControl* pHide = m_bar->GetControls()->FindControl(KTP_ID_TOOLBAR_HIDE);
+  ASSERT_NE(pHide, nullptr);
+  EXPECT_TRUE(pHide->IsTemporary());
+  EXPECT_TRUE(pHide->IsVisible());
+  CRect rcClient;
+  m_bar->GetClientRect(&rcClient);
+  const CRect rcHide = pHide->GetRect();
+  EXPECT_EQ(rcHide.right, rcClient.right - 3);
+  EXPECT_EQ(rcHide.top, 3);
+  for (int i = 0; i < m_bar->GetControlCount(); ++i) {
+    CKTPControl* pControl = m_bar->GetControl(i);
+    if (!pControl->IsTemporary()) EXPECT_GE(pControl->GetRect().top, rcHide.bottom) << pControl->GetID();
+  }
+
+  m_site.m_watched = {KTP_WM_TOOLBARVISIBLECHANGED};
+  pHide->OnExecute();
+  EXPECT_FALSE(m_bar->IsVisible());
+  EXPECT_FALSE(::IsWindowVisible(m_bar->m_hWnd));
+  ASSERT_EQ(m_site.m_entries.size(), 1u);
+  EXPECT_EQ(m_site.m_entries[0].wParam, reinterpret_cast<WPARAM>(m_bar.get()));
+  EXPECT_EQ(m_owner->GetToolBarCount(), 1);  // an ordinary bar stays with its owner
+  EXPECT_TRUE(m_owner->IsLayoutChanged());
+}
+
+TEST_F(ToolBarBarTest, HidingATornOffBarTakesItOutOfItsOwner) {
+  AddButtons(m_bar.get(), 100, 2);
+  m_bar->SetTearOff(TRUE);
+  ASSERT_TRUE(m_bar->SetPosition(ktpBarFloating));
+  CKTPControl* pHide = m_bar->GetControls()->FindControl(KTP_ID_TOOLBAR_HIDE);
+  ASSERT_NE(pHide, nullptr);
+  pHide->InternalAddRef();  // the test still reads it after the bar let go
+  pHide->OnExecute();
+  EXPECT_EQ(m_owner->GetToolBarCount(), 0);
+  EXPECT_FALSE(::IsWindow(m_bar->GetSafeHwnd()));
+  pHide->InternalRelease();
+}
+
+TEST_F(ToolBarBarTest, CloseMessageLeavesAFloatingBarAlone) {
+  AddButtons(m_bar.get(), 100, 2);
+  ASSERT_TRUE(m_bar->SetPosition(ktpBarFloating));
+  m_bar->SendMessage(WM_CLOSE);
+  ASSERT_TRUE(::IsWindow(m_bar->GetSafeHwnd()));
+  EXPECT_TRUE(::IsWindowVisible(m_bar->m_hWnd));
+  EXPECT_TRUE(m_bar->IsVisible());
+}
+
+TEST_F(ToolBarBarTest, FloatingBarPlacedFirstTimeIsPulledIntoTheWorkArea) {
+  AddButtons(m_bar.get(), 100, 5);
+  ASSERT_TRUE(m_bar->CreateToolBarWindow(&m_site, TRUE));
+  m_bar->m_barPosition = ktpBarFloating;
+  const CRect rcWork = KTPMultiMonitor()->GetWorkArea(CPoint(10, 10));
+  // Never placed yet (an empty rectangle), with its corner near the bottom right.
+  m_bar->SetWindowPos(nullptr, rcWork.right - 5, rcWork.bottom - 5, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+  m_bar->OnRecalcLayout();
+  CRect rc;
+  m_bar->GetWindowRect(&rc);
+  EXPECT_FALSE(rc.IsRectEmpty());
+  EXPECT_LE(rc.right, rcWork.right);
+  EXPECT_LE(rc.bottom, rcWork.bottom);
+  EXPECT_GE(rc.top, rcWork.top);
+
+  // Placed once, a later layout keeps its corner.
+  const CPoint ptPlaced = rc.TopLeft();
+  m_bar->OnRecalcLayout();
+  m_bar->GetWindowRect(&rc);
+  EXPECT_EQ(rc.TopLeft(), ptPlaced);
+}
+
+TEST_F(ToolBarBarTest, ResetAsksAndRestoresOnlyBuiltInCustomisableBarsWithAnId) {
+  struct Case {
+    const char* name;
+    BOOL bBuiltIn;
+    UINT nBarID;
+    BOOL bCustomizable;
+    int nAnswer;
+    size_t nQuestions;
+    bool bRestored;
+  } cases[] = {
+      {"ok restores", TRUE, 7, TRUE, IDOK, 1, true},
+      {"cancel changes nothing", TRUE, 7, TRUE, IDCANCEL, 1, false},
+      {"not built in", FALSE, 7, TRUE, IDOK, 0, false},
+      {"bar id 0", TRUE, 0, TRUE, IDOK, 0, false},
+      {"not customisable", TRUE, 7, FALSE, IDOK, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Held<CKTPToolBar> bar(new CKTPToolBar());
+    bar->SetTitle(L"Edit");
+    AddButtons(bar.get(), 1, 3);
+    bar->GetControls()->CreateOriginalControls();
+    bar->GetControls()->Remove(bar->GetControl(1));
+    AddButtons(bar.get(), 50, 1);
+    bar->m_bBuiltIn = c.bBuiltIn;
+    bar->m_nBarID = c.nBarID;
+    bar->m_bCustomizable = c.bCustomizable;
+    ScriptedBox::s_types.clear();
+    ScriptedBox::s_nAnswer = c.nAnswer;
+    EXPECT_TRUE(bar->IsCustomized() || !c.bCustomizable);
+
+    bar->Reset(TRUE);
+    ASSERT_EQ(ScriptedBox::s_types.size(), c.nQuestions);
+    if (c.nQuestions) EXPECT_EQ(ScriptedBox::s_types[0], static_cast<UINT>(MB_OKCANCEL | MB_ICONWARNING));
+    EXPECT_EQ(Ids(bar->GetControls()), c.bRestored ? (std::vector<int>{1, 2, 3}) : (std::vector<int>{1, 3, 50}));
+    if (c.bRestored) EXPECT_FALSE(bar->IsCustomized());
+  }
+}
+
+TEST_F(ToolBarBarTest, MergeOfSavedStateFollowsTheAnswerWhenTheDefaultBarChanged) {
+  struct Case {
+    const char* name;
+    bool bLoadedCustomised;
+    BOOL bSilent;
+    int nAnswer;
+    int nBoxAnswer;
+    size_t nQuestions;
+    bool bApplied;
+  } cases[] = {
+      {"never customised: ignored", false, FALSE, 0, IDNO, 0, false},
+      {"answer 7 applies silently", true, FALSE, IDNO, IDYES, 0, true},
+      {"answer 6 keeps the default", true, FALSE, IDYES, IDNO, 0, false},
+      {"silent, other answer: not applied", true, TRUE, 0, IDNO, 0, false},
+      {"asked, user says no: applied", true, FALSE, 0, IDNO, 1, true},
+      {"asked, user says yes: not applied", true, FALSE, 0, IDYES, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The program's bar now: 1 2 3 4 (its new default).
+    Held<CKTPToolBar> bar(new CKTPToolBar());
+    bar->SetTitle(L"Format");
+    AddButtons(bar.get(), 1, 4);
+    bar->GetControls()->CreateOriginalControls();
+    // Saved state: default was 1 2 3; the user may have dropped 2.
+    Held<CKTPToolBar> loaded(new CKTPToolBar());
+    AddButtons(loaded.get(), 1, 3);
+    loaded->GetControls()->CreateOriginalControls();
+    if (c.bLoadedCustomised) loaded->GetControls()->Remove(loaded->GetControl(1));
+
+    ScriptedBox::s_types.clear();
+    ScriptedBox::s_nAnswer = c.nBoxAnswer;
+    bar->MergeCustomizedState(loaded.get(), c.bSilent, c.nAnswer);
+    ASSERT_EQ(ScriptedBox::s_types.size(), c.nQuestions);
+    if (c.nQuestions) EXPECT_EQ(ScriptedBox::s_types[0], static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(Ids(bar->GetControls()), c.bApplied ? (std::vector<int>{1, 3}) : (std::vector<int>{1, 2, 3, 4}));
+    // The program's originals stay the bar's originals either way.
+    ASSERT_NE(bar->GetControls()->GetOriginalControls(), nullptr);
+    EXPECT_EQ(Ids(bar->GetControls()->GetOriginalControls()), (std::vector<int>{1, 2, 3, 4}));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+# The tool bar: overflow behind the expand button and its popup, the
+# uncommitted vertical layout, the floating bar's hide button and placement,
+# reset and the merge of saved state with scripted answers.
+kestro_add_gtest(toolkit_commandbars_toolbar_bar_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          CommandBarToolBarBarTest.cpp
+  LIBS toolkit_commandbars commandbars_test_theme
+  KIND unit)
