@@ -138,6 +138,8 @@ class CKTPToolBar : public CKTPCommandBar {
   LRESULT OnLButtonDownMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnRButtonDownMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetFocusMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNcLButtonDownMessage(WPARAM wParam, LPARAM lParam);
 
   // Ends a layout: a committed one carries out a pending re-layout mark.
   void FinishLayout(DWORD dwMode);

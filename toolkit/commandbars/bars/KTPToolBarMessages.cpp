@@ -2,6 +2,7 @@
 // owner, the floating bar's sizing edges and activation, the mouse on free
 // space, the focus and the Tab key.
 #include "platform/frame/FrameLayout.h"
+#include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
@@ -17,6 +18,8 @@ BEGIN_MESSAGE_MAP(CKTPToolBar, CKTPCommandBar)
   ON_MESSAGE(WM_LBUTTONDOWN, &CKTPToolBar::OnLButtonDownMessage)
   ON_MESSAGE(WM_RBUTTONDOWN, &CKTPToolBar::OnRButtonDownMessage)
   ON_MESSAGE(WM_SETFOCUS, &CKTPToolBar::OnSetFocusMessage)
+  ON_MESSAGE(WM_FLOATSTATUS, &CKTPToolBar::OnFloatStatus)
+  ON_MESSAGE(WM_NCLBUTTONDOWN, &CKTPToolBar::OnNcLButtonDownMessage)
 END_MESSAGE_MAP()
 
 // Alt+F4 on a floating bar must not end it: hiding goes through the hide
@@ -116,4 +119,33 @@ BOOL CKTPToolBar::OnHookKeyDown(UINT nChar, LPARAM lParam) {
     }
   }
   return CKTPCommandBar::OnHookKeyDown(nChar, lParam);
+}
+
+// The frame tells its floating windows about its activation: a floating bar
+// hides while its frame is inactive and comes back with it.
+LRESULT CKTPToolBar::OnFloatStatus(WPARAM wParam, LPARAM) {
+  const BOOL bSync = (::GetWindowLongW(m_hWnd, GWL_STYLE) & 0x0100) != 0;  // MFS_SYNCACTIVE
+  const LRESULT lAnswer = bSync && (wParam & FS_SYNCACTIVE) ? TRUE : FALSE;
+  if (m_barPosition != ktpBarFloating || !m_bVisible) return lAnswer;
+  CKTPCommandBars* pCommandBars = GetCommandBars();
+  if (pCommandBars && !pCommandBars->GetCommandBarsOptions()->bSyncFloatingBars) return lAnswer;
+  const BOOL bTopActive = CKTPDrawHelpers::IsTopParentActive(m_hWnd);
+  if ((wParam & FS_DEACTIVATE) && !bTopActive) {
+    ShowWindow(SW_HIDE);
+  } else if ((wParam & FS_ACTIVATE) && !::IsWindowVisible(m_hWnd) && bTopActive) {
+    HWND hForeground = ::GetForegroundWindow();
+    if (hForeground && ::IsWindowVisible(hForeground) && !::IsIconic(hForeground)) ShowWindow(SW_SHOWNA);
+  }
+  if (wParam & (FS_SHOW | FS_HIDE))
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, (wParam & FS_SHOW) ? 0x57 : 0x97);
+  if (wParam & (FS_ENABLE | FS_DISABLE)) ::EnableWindow(m_hWnd, (wParam & FS_ENABLE) != 0);
+  return lAnswer;
+}
+
+// The sizing edges of a floating bar resize it through its dock context;
+// without one the press goes nowhere.
+LRESULT CKTPToolBar::OnNcLButtonDownMessage(WPARAM wParam, LPARAM lParam) {
+  if (!m_pDockContext) return 0;
+  OnNcLButtonDown(static_cast<UINT>(wParam), CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+  return 0;
 }

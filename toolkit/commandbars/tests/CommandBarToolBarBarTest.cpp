@@ -83,8 +83,11 @@ TEST_F(ToolBarBarTest, DockedTooShortHidesTheOverflowBehindTheExpandButtonAndIts
   for (int i = 0; i < m_bar->GetControlCount(); ++i) {
     CKTPControl* pControl = m_bar->GetControl(i);
     if (pControl->IsTemporary()) continue;
-    if (pControl->GetHideFlags() == ktpHideWrap) hidden.push_back(pControl->GetID());
-    else EXPECT_EQ(pControl->GetHideFlags(), 0u) << pControl->GetID();
+    if (pControl->GetHideFlags() == ktpHideWrap) {
+      hidden.push_back(pControl->GetID());
+    } else {
+      EXPECT_EQ(pControl->GetHideFlags(), 0u) << pControl->GetID();
+    }
   }
   EXPECT_EQ(hidden, (std::vector<int>{103, 104, 105}));
 
@@ -109,8 +112,11 @@ TEST_F(ToolBarBarTest, DockedTooShortHidesTheOverflowBehindTheExpandButtonAndIts
   // Room for all: nothing hidden, no mark.
   dwMode = LM_COMMIT | LM_HORZ | LM_HORZDOCK | KTP_LM_HIDEWRAP;
   m_bar->CalcDockingLayout(1000, dwMode, 0);
-  for (int i = 0; i < m_bar->GetControlCount(); ++i)
-    if (!m_bar->GetControl(i)->IsTemporary()) EXPECT_EQ(m_bar->GetControl(i)->GetHideFlags(), 0u);
+  for (int i = 0; i < m_bar->GetControlCount(); ++i) {
+    if (!m_bar->GetControl(i)->IsTemporary()) {
+      EXPECT_EQ(m_bar->GetControl(i)->GetHideFlags(), 0u);
+    }
+  }
   EXPECT_FALSE(pExpand->m_bHiddenControls);
 }
 
@@ -150,7 +156,9 @@ TEST_F(ToolBarBarTest, FloatingHideButtonSitsAtTheCaptionsRightAndHidesTheBar) {
   EXPECT_EQ(rcHide.top, 3);
   for (int i = 0; i < m_bar->GetControlCount(); ++i) {
     CKTPControl* pControl = m_bar->GetControl(i);
-    if (!pControl->IsTemporary()) EXPECT_GE(pControl->GetRect().top, rcHide.bottom) << pControl->GetID();
+    if (!pControl->IsTemporary()) {
+      EXPECT_GE(pControl->GetRect().top, rcHide.bottom) << pControl->GetID();
+    }
   }
 
   m_site.m_watched = {KTP_WM_TOOLBARVISIBLECHANGED};
@@ -240,9 +248,13 @@ TEST_F(ToolBarBarTest, ResetAsksAndRestoresOnlyBuiltInCustomisableBarsWithAnId) 
 
     bar->Reset(TRUE);
     ASSERT_EQ(ScriptedBox::s_types.size(), c.nQuestions);
-    if (c.nQuestions) EXPECT_EQ(ScriptedBox::s_types[0], static_cast<UINT>(MB_OKCANCEL | MB_ICONWARNING));
+    if (c.nQuestions) {
+      EXPECT_EQ(ScriptedBox::s_types[0], static_cast<UINT>(MB_OKCANCEL | MB_ICONWARNING));
+    }
     EXPECT_EQ(Ids(bar->GetControls()), c.bRestored ? (std::vector<int>{1, 2, 3}) : (std::vector<int>{1, 3, 50}));
-    if (c.bRestored) EXPECT_FALSE(bar->IsCustomized());
+    if (c.bRestored) {
+      EXPECT_FALSE(bar->IsCustomized());
+    }
   }
 }
 
@@ -280,12 +292,63 @@ TEST_F(ToolBarBarTest, MergeOfSavedStateFollowsTheAnswerWhenTheDefaultBarChanged
     ScriptedBox::s_nAnswer = c.nBoxAnswer;
     bar->MergeCustomizedState(loaded.get(), c.bSilent, c.nAnswer);
     ASSERT_EQ(ScriptedBox::s_types.size(), c.nQuestions);
-    if (c.nQuestions) EXPECT_EQ(ScriptedBox::s_types[0], static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    if (c.nQuestions) {
+      EXPECT_EQ(ScriptedBox::s_types[0], static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+    }
     EXPECT_EQ(Ids(bar->GetControls()), c.bApplied ? (std::vector<int>{1, 3}) : (std::vector<int>{1, 2, 3, 4}));
     // The program's originals stay the bar's originals either way.
     ASSERT_NE(bar->GetControls()->GetOriginalControls(), nullptr);
     EXPECT_EQ(Ids(bar->GetControls()->GetOriginalControls()), (std::vector<int>{1, 2, 3, 4}));
   }
+}
+
+TEST(ToolBarBarAloneTest, SizeParentTakesTheBarsStripOffThePlainFramesFreeRectangle) {
+  Theme::Install();
+  CRecordingSite site;
+  ASSERT_TRUE(site.CreateSite());
+  Held<CKTPToolBar> bar(new CKTPToolBar());
+  bar->SetSiteWnd(&site);
+  for (int nId = 1; nId <= 3; ++nId) ASSERT_NE(bar->GetControls()->Add(ktpControlButton, nId), nullptr);
+  bar->m_barPosition = ktpBarTop;
+  ASSERT_TRUE(bar->CreateToolBarWindow(&site, FALSE));
+  EXPECT_TRUE(::GetWindowLongW(bar->m_hWnd, GWL_STYLE) & WS_CHILD);
+  EXPECT_EQ(::GetParent(bar->m_hWnd), site.m_hWnd);
+
+  AFX_SIZEPARENTPARAMS layout{};
+  layout.rect = CRect(0, 0, 300, 200);
+  bar->SendMessage(WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+  const int nHeight = Theme::kButtonHeight + 2 * Theme::kBorder;
+  EXPECT_EQ(layout.rect.top, nHeight);
+  EXPECT_EQ(layout.sizeTotal.cy, nHeight);
+  EXPECT_GT(layout.sizeTotal.cx, 3 * Theme::kButtonWidth);
+
+  // A hidden bar takes nothing.
+  bar->SetVisible(FALSE);
+  AFX_SIZEPARENTPARAMS hidden{};
+  hidden.rect = CRect(0, 0, 300, 200);
+  bar->SendMessage(WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&hidden));
+  EXPECT_EQ(hidden.rect.top, 0);
+  bar->DestroyWindow();
+  bar.reset();
+  site.DestroyWindow();
+}
+
+TEST(ToolBarBarAloneTest, CloneCarriesTheToolBarsOwnFlags) {
+  Held<CKTPToolBar> bar(new CKTPToolBar());
+  EXPECT_TRUE(bar->m_bCloseable);
+  EXPECT_EQ(bar->GetFlags(), 0x3Fu);
+  EXPECT_TRUE(CKTPCommandBar::IsToolBar(bar.get()));
+  bar->m_bBuiltIn = FALSE;
+  bar->m_bTearOff = TRUE;
+  bar->m_bCloseable = FALSE;
+  bar->GetControls()->Add(ktpControlButton, 5);
+  Held<CKTPCommandBar> clone(bar->Clone(TRUE));
+  auto* pClone = DYNAMIC_DOWNCAST(CKTPToolBar, clone.get());
+  ASSERT_NE(pClone, nullptr);
+  EXPECT_FALSE(pClone->m_bBuiltIn);
+  EXPECT_TRUE(pClone->m_bTearOff);
+  EXPECT_FALSE(pClone->m_bCloseable);
+  EXPECT_EQ(pClone->GetControlCount(), 1);
 }
 
 }  // namespace
