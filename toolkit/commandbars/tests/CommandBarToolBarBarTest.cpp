@@ -23,13 +23,16 @@ namespace {
 // The scripted message box: records the questions, answers the next answer.
 struct ScriptedBox {
   static std::vector<UINT> s_types;
+  static std::vector<CString> s_texts;
   static int s_nAnswer;
-  static int Ask(LPCWSTR, UINT nType) {
+  static int Ask(LPCWSTR lpszText, UINT nType) {
     s_types.push_back(nType);
+    s_texts.push_back(lpszText);
     return s_nAnswer;
   }
 };
 std::vector<UINT> ScriptedBox::s_types;
+std::vector<CString> ScriptedBox::s_texts;
 int ScriptedBox::s_nAnswer = IDCANCEL;
 
 std::vector<int> Ids(CKTPControls* pControls, BOOL bSkipTemporary = TRUE) {
@@ -243,6 +246,7 @@ TEST_F(ToolBarBarTest, ResetAsksAndRestoresOnlyBuiltInCustomisableBarsWithAnId) 
     bar->m_nBarID = c.nBarID;
     bar->m_bCustomizable = c.bCustomizable;
     ScriptedBox::s_types.clear();
+    ScriptedBox::s_texts.clear();
     ScriptedBox::s_nAnswer = c.nAnswer;
     EXPECT_TRUE(bar->IsCustomized() || !c.bCustomizable);
 
@@ -250,6 +254,8 @@ TEST_F(ToolBarBarTest, ResetAsksAndRestoresOnlyBuiltInCustomisableBarsWithAnId) 
     ASSERT_EQ(ScriptedBox::s_types.size(), c.nQuestions);
     if (c.nQuestions) {
       EXPECT_EQ(ScriptedBox::s_types[0], static_cast<UINT>(MB_OKCANCEL | MB_ICONWARNING));
+      // The toolkit's own text, with the bar's title in it.
+      EXPECT_GE(ScriptedBox::s_texts[0].Find(L"'Edit'"), 1) << static_cast<LPCWSTR>(ScriptedBox::s_texts[0]);
     }
     EXPECT_EQ(Ids(bar->GetControls()), c.bRestored ? (std::vector<int>{1, 2, 3}) : (std::vector<int>{1, 3, 50}));
     if (c.bRestored) {
@@ -289,11 +295,13 @@ TEST_F(ToolBarBarTest, MergeOfSavedStateFollowsTheAnswerWhenTheDefaultBarChanged
     if (c.bLoadedCustomised) loaded->GetControls()->Remove(loaded->GetControl(1));
 
     ScriptedBox::s_types.clear();
+    ScriptedBox::s_texts.clear();
     ScriptedBox::s_nAnswer = c.nBoxAnswer;
     bar->MergeCustomizedState(loaded.get(), c.bSilent, c.nAnswer);
     ASSERT_EQ(ScriptedBox::s_types.size(), c.nQuestions);
     if (c.nQuestions) {
       EXPECT_EQ(ScriptedBox::s_types[0], static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+      EXPECT_GE(ScriptedBox::s_texts[0].Find(L"'Format'"), 1) << static_cast<LPCWSTR>(ScriptedBox::s_texts[0]);
     }
     EXPECT_EQ(Ids(bar->GetControls()), c.bApplied ? (std::vector<int>{1, 3}) : (std::vector<int>{1, 2, 3, 4}));
     // The program's originals stay the bar's originals either way.
