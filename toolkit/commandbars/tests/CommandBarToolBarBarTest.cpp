@@ -359,4 +359,39 @@ TEST(ToolBarBarAloneTest, CloneCarriesTheToolBarsOwnFlags) {
   EXPECT_EQ(pClone->GetControlCount(), 1);
 }
 
+TEST_F(ToolBarBarTest, CustomiseEntryTogglesItsControlAndResetsItsBar) {
+  AddButtons(m_bar.get(), 10, 2);
+  m_bar->m_nBarID = 3;
+  m_bar->GetControls()->CreateOriginalControls();
+  Held<CKTPPopupBar> popup(CKTPPopupBar::CreatePopupBar(m_owner.get()));
+  ASSERT_NE(popup, nullptr);
+  auto* pEntry = static_cast<CControlButtonCustomize*>(popup->GetControls()->Add(new CControlButtonCustomize, 0));
+  CKTPControl* pTarget = m_bar->GetControl(1);
+  pEntry->m_pControl = pTarget;
+
+  struct Step {
+    DWORD dwHidden;
+    int nChecked;
+  } steps[] = {{ktpHideCustomize, 0}, {0, 1}};
+  for (const Step& step : steps) {
+    pEntry->OnExecute();
+    EXPECT_EQ(pTarget->GetHideFlags() & ktpHideCustomize, step.dwHidden);
+    EXPECT_EQ(pEntry->GetChecked(), step.nChecked);
+  }
+  EXPECT_TRUE(m_owner->IsLayoutChanged());
+
+  // The reset entry asks first; Cancel keeps the customised bar.
+  pTarget->SetHideFlags(ktpHideCustomize);
+  m_bar->GetControls()->Remove(m_bar->GetControl(0));
+  pEntry->m_pControl = nullptr;
+  pEntry->m_pToolBar = m_bar.get();
+  ScriptedBox::s_nAnswer = IDCANCEL;
+  pEntry->OnExecute();
+  EXPECT_EQ(Ids(m_bar->GetControls()), (std::vector<int>{11}));
+  ScriptedBox::s_nAnswer = IDOK;
+  pEntry->OnExecute();
+  EXPECT_EQ(Ids(m_bar->GetControls()), (std::vector<int>{10, 11}));
+  EXPECT_EQ(ScriptedBox::s_types.size(), 2u);
+}
+
 }  // namespace
