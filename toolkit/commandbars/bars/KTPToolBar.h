@@ -140,6 +140,7 @@ class CKTPToolBar : public CKTPCommandBar {
   LRESULT OnSetFocusMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
   LRESULT OnNcLButtonDownMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNcCreateMessage(WPARAM wParam, LPARAM lParam);
 
   // Ends a layout: a committed one carries out a pending re-layout mark.
   void FinishLayout(DWORD dwMode);

@@ -20,6 +20,7 @@ BEGIN_MESSAGE_MAP(CKTPToolBar, CKTPCommandBar)
   ON_MESSAGE(WM_SETFOCUS, &CKTPToolBar::OnSetFocusMessage)
   ON_MESSAGE(WM_FLOATSTATUS, &CKTPToolBar::OnFloatStatus)
   ON_MESSAGE(WM_NCLBUTTONDOWN, &CKTPToolBar::OnNcLButtonDownMessage)
+  ON_MESSAGE(WM_NCCREATE, &CKTPToolBar::OnNcCreateMessage)
 END_MESSAGE_MAP()
 
 // Alt+F4 on a floating bar must not end it: hiding goes through the hide
@@ -148,4 +149,20 @@ LRESULT CKTPToolBar::OnNcLButtonDownMessage(WPARAM wParam, LPARAM lParam) {
   if (!m_pDockContext) return 0;
   OnNcLButtonDown(static_cast<UINT>(wParam), CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
   return 0;
+}
+
+// A bar that follows its frame's activation starts in the frame's state.
+LRESULT CKTPToolBar::OnNcCreateMessage(WPARAM, LPARAM) {
+  const LRESULT lResult = Default();
+  if (!lResult || !(::GetWindowLongW(m_hWnd, GWL_STYLE) & 0x0100)) return lResult;  // MFS_SYNCACTIVE
+  HWND hTop = m_hWnd;
+  for (HWND hNext = m_hWnd; hNext;
+       hNext = (::GetWindowLongW(hNext, GWL_STYLE) & WS_CHILD) ? ::GetParent(hNext) : ::GetWindow(hNext, GW_OWNER))
+    hTop = hNext;
+  HWND hForeground = ::GetForegroundWindow();
+  BOOL bActive = hTop && hTop != m_hWnd && hForeground == hTop;
+  if (!bActive && hTop && hTop != m_hWnd && hForeground && ::GetLastActivePopup(hTop) == hForeground)
+    bActive = ::SendMessageW(hForeground, WM_FLOATSTATUS, FS_SYNCACTIVE, 0) != 0;
+  SendMessage(WM_FLOATSTATUS, bActive ? FS_ACTIVATE : FS_DEACTIVATE);
+  return lResult;
 }
