@@ -36,3 +36,9 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarKeys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarMouse.cpp
 )
+# The popup bar's placement, scrolling and opening animation.
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarPlacement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarScroll.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarAnimate.cpp
+)
