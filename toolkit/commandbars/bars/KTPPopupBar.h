@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
 
 // Placement flags of an open popup bar.
 enum KTPPopupPlacement {
@@ -41,6 +42,32 @@ class CKTPPopupBar : public CKTPCommandBar {
   CKTPCommandBar* GetParentCommandBar() const override;
   void Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
   CKTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
+
+  // The expand button at the bottom of a collapsed menu.
+  class CControlExpandButton : public CKTPControlButton {
+   public:
+    CControlExpandButton();
+    ~CControlExpandButton() override;
+    void OnExecute() override;
+    void Draw(CDC* pDC) override;
+  };
+
+  // --- Layout and expansion (KTPPopupBarLayout.cpp). ---
+  CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
+  CRect GetBorders() override;
+  BOOL IsItemWidthUnlimited() const override;
+  BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
+  // Shows the rarely used controls of a collapsed bar; every popup of the
+  // thread opens expanded until no bar tracks any more.
+  void ExpandBar();
+  BOOL IsCollapsed() const { return m_bCollapsed; }
+  BOOL IsExpanded() const { return m_bExpanded; }
+  // The first visible own default item: its index (or id); -1 when none.
+  int GetDefaultItem(BOOL bByPosition = TRUE) const;
+  // Whether the owner counts the control's command as rarely used.
+  virtual BOOL IsControlRarelyUsed(CKTPControl* pControl) const;
+  CRect GetTearOffRect() const { return m_rcTearOffGripper; }
+  CRect GetResizeRect() const { return m_rcResizeGripper; }
 
   // --- Placement (KTPPopupBarPlacement.cpp). ---
   // The placement flags, exclude rectangle and origin from the opening
@@ -105,7 +132,9 @@ class CKTPPopupBar : public CKTPCommandBar {
   BOOL m_bCollapsed = FALSE;
   BOOL m_bExpanded = FALSE;
   BOOL m_bExpanding = FALSE;
-  BOOL m_bMultiColumn = FALSE;   // the column layout needed more than one column
+  CRect m_rcTearOffGripper;
+  CRect m_rcResizeGripper;
+  int m_nResizeKind = 0;         // 0 none, 1 corner, 2 full strip
   int m_nMaxHeight = 0;          // 0: no limit
   BOOL m_bScrolling = FALSE;
   int m_nScrollFirst = 0;
@@ -118,6 +147,10 @@ class CKTPPopupBar : public CKTPCommandBar {
   BOOL IsPointPopup() const { return m_pControlPopup == nullptr; }
   void FillScrollDown(const CRect& rcClient, const CRect& rcBorders);
   void FillScrollUp(const CRect& rcClient, const CRect& rcBorders);
+  void UpdateRarelyUsed();
+  CKTPControl* GetExpandButton() const;
+  // The strip heights the layout adds below the controls.
+  int GetExpandButtonHeight(CDC* pDC);
 };
 
 // CKTPPopupToolBar: a popup bar whose controls are laid out in tool-bar rows

@@ -105,7 +105,7 @@ CRect CKTPPopupBar::CalcPopupPosition(int x, int y, int cx, int cy) {
   rcWork.bottom -= KTPDpiHelper()->ScaleY(5);
 
   CKTPCommandBarsOptions* pOptions = m_pCommandBars ? m_pCommandBars->GetCommandBarsOptions() : nullptr;
-  const BOOL bFlip = (pOptions && pOptions->bAllowFlipToSide) || m_bMultiColumn;
+  const BOOL bFlip = (pOptions && pOptions->bAllowFlipToSide) || m_bMultiLine;
 
   BOOL bCut = FALSE;
   if (m_nMaxHeight > 0 && cy > m_nMaxHeight) {
@@ -160,7 +160,7 @@ CRect CKTPPopupBar::CalcPopupPosition(int x, int y, int cx, int cy) {
       if (!bFlip) {
         cy = rcWork.Height();
         bCut = TRUE;
-      } else if (m_barType == ktpBarTypePopup && !m_bMultiColumn) {
+      } else if (m_barType == ktpBarTypePopup && !m_bMultiLine) {
         const CSize sz = CalcDynamicLayout(rcWork.Height(), 0);
         if (sz.cx > 0 && sz.cy > 0) {
           cx = sz.cx;
