@@ -52,6 +52,23 @@ class CKTPPopupBar : public CKTPCommandBar {
     void Draw(CDC* pDC) override;
   };
 
+  // --- The window (KTPPopupBarWindow.cpp). ---
+  BOOL Popup(CKTPControlPopup* pControlPopup, BOOL bSelectFirst = FALSE) override;
+  BOOL IsVisible() const override;
+  void DelayRedraw() override;
+  BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+  BOOL SetSelected(int nSelected, int bKeyboard = FALSE) override;
+  void OnRecalcLayout() override;
+  void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
+  void OnControlsChanged() override;
+  BOOL DestroyWindow() override;
+  // Creates the hidden window of class "KTPPopupBar" when missing.
+  virtual BOOL CreatePopupWindow();
+  // Runs the opening animation of the animation kind, if any.
+  virtual void Animate();
+  // Re-places the open bar for a new size (the combo box's list).
+  void UpdateLocation(CSize sz);
+
   // --- Layout and expansion (KTPPopupBarLayout.cpp). ---
   CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
   CRect GetBorders() override;
@@ -144,6 +161,16 @@ class CKTPPopupBar : public CKTPCommandBar {
   CScrollArrow m_scrollUp{KTP_TIMER_POPUP_SCROLL_UP};
 
  protected:
+  DECLARE_MESSAGE_MAP()
+  void OnTimer(UINT_PTR nIDEvent);
+  void OnMouseMove(UINT nFlags, CPoint point);
+  LRESULT OnMouseActivateMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
+  // Sets the window's rectangle topmost and its rounded region.
+  void PlaceWindow(const CRect& rc);
+  void ReplaceShadow();
+  void UpdateScrollArrows(CPoint point);
+
   BOOL IsPointPopup() const { return m_pControlPopup == nullptr; }
   void FillScrollDown(const CRect& rcClient, const CRect& rcBorders);
   void FillScrollUp(const CRect& rcClient, const CRect& rcBorders);

@@ -42,4 +42,5 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarScroll.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarAnimate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarWindow.cpp
 )
