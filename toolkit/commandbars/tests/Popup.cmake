@@ -5,3 +5,10 @@ kestro_add_gtest(toolkit_commandbars_popup_tests
           CommandBarPopupPlacementTest.cpp
   LIBS toolkit_commandbars commandbars_test_theme
   KIND unit)
+
+# Opening a popup bar's window, and collapsed menus expanding.
+kestro_add_gtest(toolkit_commandbars_popup_open_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          CommandBarPopupOpenTest.cpp
+  LIBS toolkit_commandbars commandbars_test_theme
+  KIND unit)
