@@ -121,7 +121,9 @@ CRect CKTPPopupBar::CalcPopupPosition(int x, int y, int cx, int cy) {
   if (!bVerticalDone && y + cy > rcWork.bottom) {
     if (bPoint) {
       // A context menu in the upper half is bottom-aligned to the work area.
-      if (y < rcWork.Height() / 2) y = rcWork.bottom;
+      // Measured from the work area's top, so that a monitor below or above
+      // the primary one behaves as the primary does.
+      if (y - rcWork.top < rcWork.Height() / 2) y = rcWork.bottom;
       y = std::max<int>(y - cy, rcWork.top);
     } else if (!(m_dwPopupFlags & ktpPopupDropDown)) {
       y = std::max<int>(rcWork.bottom - cy, rcWork.top);
@@ -147,7 +149,7 @@ CRect CKTPPopupBar::CalcPopupPosition(int x, int y, int cx, int cy) {
       if (!(m_dwPopupFlags & ktpPopupLeft)) x = rcExclude.right;
     } else {
       bCut = TRUE;
-      if (rcExclude.CenterPoint().y <= rcWork.Height() / 2) {
+      if (rcExclude.CenterPoint().y - rcWork.top <= rcWork.Height() / 2) {
         y = rcExclude.bottom;
         cy = rcWork.bottom - rcExclude.bottom;
       } else {

@@ -33,6 +33,9 @@ const Monitors kTwoScreens{{CRect(0, 0, 1000, 800), CRect(0, 0, 1000, 800)},
                            {CRect(1000, 0, 2000, 800), CRect(1000, 0, 2000, 800)}};
 // A task bar down the left edge.
 const Monitors kLeftTaskBar{{CRect(0, 0, 1000, 800), CRect(60, 0, 1000, 800)}};
+// A second screen below the first: its halves are its own.
+const Monitors kStacked{{CRect(0, 0, 1000, 800), CRect(0, 0, 1000, 800)},
+                        {CRect(0, 800, 1000, 1600), CRect(0, 800, 1000, 1600)}};
 // A short work area: the lower half is taken.
 const Monitors kShortWork{{CRect(0, 0, 1000, 800), CRect(0, 0, 1000, 400)}};
 
@@ -95,6 +98,10 @@ const PlacementCase kPlacementCases[] = {
      CRect(500, 45, 650, 395), 0, FALSE},
     {"a context menu in the lower half ends at the point", &kShortWork, -1, 0, {}, 0, {500, 300}, TRUE, {150, 250},
      CRect(500, 50, 650, 300), 0, FALSE},
+    {"a context menu in the upper half of a screen below", &kStacked, -1, 0, {}, 0, {500, 1100}, TRUE, {150, 600},
+     CRect(500, 995, 650, 1595), 0, FALSE},
+    {"scrolling below on a screen below", &kStacked, ktpBarTop, 0, CRect(100, 1000, 140, 1020), 0, {}, FALSE,
+     {150, 1200}, CRect(100, 1020, 250, 1595), ktpPopupDropDown, TRUE},
 };
 
 class PopupPlacement : public ::testing::TestWithParam<PlacementCase> {};
