@@ -2,6 +2,8 @@
 // re-placing after a layout change, the scroll arrows and expand timer, and
 // handing hosted child windows back to the site before the window goes.
 
+#include <algorithm>
+
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
@@ -288,16 +290,19 @@ void CKTPPopupBar::DrawCommandBar(CDC* pDC, CRect rcClipBox) {
   if (m_bScrolling) {
     const int nInset = KTPDpiHelper()->ScaleX(2);
     const COLORREF clr = KTPGetColor(kColorArrow);
-    if (!m_scrollDown.rc.IsRectEmpty()) {
-      CRect rc = m_scrollDown.rc;
+    // The symbol keeps its proportions: a square of the strip's height,
+    // centred, so that the arrow sits in the middle of a wide strip.
+    auto drawArrow = [&](CRect rc, int nSymbol) {
+      if (rc.IsRectEmpty()) return;
       rc.DeflateRect(nInset, nInset);
-      KTPPrimitiveDrawer()->DrawSymbol(pDC, kSymbolArrowDown, rc, clr);
-    }
-    if (!m_scrollUp.rc.IsRectEmpty()) {
-      CRect rc = m_scrollUp.rc;
-      rc.DeflateRect(nInset, nInset);
-      KTPPrimitiveDrawer()->DrawSymbol(pDC, kSymbolArrowUp, rc, clr);
-    }
+      const int nSide = std::min<int>(rc.Width(), rc.Height());
+      if (nSide <= 0) return;
+      const CPoint ptCentre = rc.CenterPoint();
+      const CRect rcSymbol(ptCentre.x - nSide / 2, rc.top, ptCentre.x - nSide / 2 + nSide, rc.top + nSide);
+      KTPPrimitiveDrawer()->DrawSymbol(pDC, nSymbol, rcSymbol, clr);
+    };
+    drawArrow(m_scrollDown.rc, kSymbolArrowDown);
+    drawArrow(m_scrollUp.rc, kSymbolArrowUp);
   }
   CKTPPaintManager* pPaintManager = GetPaintManager();
   if (!pPaintManager) return;

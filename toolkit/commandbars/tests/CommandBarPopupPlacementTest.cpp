@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
@@ -15,7 +17,9 @@
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/tests/CommandBarTestBar.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
+#include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPMultiMonitor.h"
 
@@ -210,6 +214,58 @@ TEST(PopupScroll, ArrowTimersStepToTheEndsAndStop) {
   EXPECT_EQ(popup->GetControls()->GetAt(0)->GetRect().top, rcBorders.top);
   EXPECT_TRUE(popup->GetScrollUpArrow().rc.IsRectEmpty());
   EXPECT_FALSE(popup->OnScrollTimer(KTP_TIMER_POPUP_SCROLL_UP));
+}
+
+// Scrolled to the middle, both arrows are drawn in their strips, pointing
+// the way they scroll: the up arrow widens downwards, the down arrow upwards.
+TEST(PopupScroll, ArrowsDrawnInTheirStripsPointingTheirWay) {
+  Held<CKTPCommandBars> owner(new CKTPCommandBars);
+  Held<CCommandBarsTestTheme> look(new CCommandBarsTestTheme);
+  owner->SetPaintManager(look.get());
+  Held<CKTPPopupBar> popup(CKTPPopupBar::CreatePopupBar(owner.get()));
+  for (int i = 0; i < 20; ++i)
+    popup->GetControls()->Add(new CKTPControlButton, 100 + i)->SetRect(CRect(2, 2 + i * 20, 98, 22 + i * 20));
+  popup->m_bScrolling = TRUE;
+  popup->m_nScrollFirst = 8;
+  popup->LayoutScroll(CSize(100, 150));
+  const CRect rcUp = popup->GetScrollUpArrow().rc;
+  const CRect rcDown = popup->GetScrollDownArrow().rc;
+  ASSERT_FALSE(rcUp.IsRectEmpty());
+  ASSERT_FALSE(rcDown.IsRectEmpty());
+
+  commandbars_test::Canvas canvas(100, 150, RGB(1, 2, 3));
+  popup->DrawCommandBar(canvas.DC(), CRect(0, 0, 100, 150));
+  const COLORREF clrArrow = KTPGetColor(17);
+  // Rows of inked pixels inside a strip: their widths top to bottom.
+  auto rowWidths = [&](const CRect& rc) {
+    std::vector<int> widths;
+    for (int y = rc.top; y < rc.bottom; ++y) {
+      int n = 0;
+      for (int x = rc.left; x < rc.right; ++x) n += canvas.At(x, y) != canvas.Paper();
+      if (n) widths.push_back(n);
+    }
+    return widths;
+  };
+  const std::vector<int> up = rowWidths(rcUp);
+  const std::vector<int> down = rowWidths(rcDown);
+  // Centred in their strips, in the arrow colour.
+  for (const CRect& rc : {rcUp, rcDown}) {
+    CRect rcStrip = rc;
+    const CRect rcInk = [&] {
+      CRect rcBox;
+      for (int y = rcStrip.top; y < rcStrip.bottom; ++y)
+        for (int x = rcStrip.left; x < rcStrip.right; ++x)
+          if (canvas.At(x, y) != canvas.Paper()) rcBox.UnionRect(&rcBox, CRect(x, y, x + 1, y + 1));
+      return rcBox;
+    }();
+    EXPECT_LE(std::abs(rcInk.CenterPoint().x - rc.CenterPoint().x), 2) << rcInk.left << ".." << rcInk.right;
+    const std::vector<COLORREF> pixels = canvas.Pixels(rcInk);
+    EXPECT_NE(std::find(pixels.begin(), pixels.end(), clrArrow), pixels.end());
+  }
+  ASSERT_GE(up.size(), 2u);
+  ASSERT_GE(down.size(), 2u);
+  EXPECT_LT(up.front(), up.back());
+  EXPECT_GT(down.front(), down.back());
 }
 
 int g_nRandom = 0;

@@ -3,7 +3,7 @@
 kestro_add_gtest(toolkit_commandbars_popup_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           CommandBarPopupPlacementTest.cpp
-  LIBS toolkit_commandbars commandbars_test_theme
+  LIBS toolkit_commandbars commandbars_test_theme testkit
   KIND unit)
 
 # Opening a popup bar's window, and collapsed menus expanding.
