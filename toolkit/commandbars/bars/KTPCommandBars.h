@@ -49,6 +49,8 @@ struct CKTPCommandBarsOptions {
   BOOL bPopupSaveBits = TRUE;                // popup windows keep what they cover
   BOOL bShowExpandButtonAlways = TRUE;       // tool bars reserve room for the expand button
   BOOL bSyncFloatingBars = TRUE;             // floating bars hide and show with the frame
+  // Command ids collapsed menus hide until expanded (without full menus).
+  CArray<int, int> arrRarelyUsedCommands;
 };
 
 class CKTPCommandBars : public CKTPCmdTarget {

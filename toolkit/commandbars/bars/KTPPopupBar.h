@@ -8,6 +8,20 @@
 #include <windows.h>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
+
+// Placement flags of an open popup bar.
+enum KTPPopupPlacement {
+  ktpPopupLeft = 0x1,      // opens towards the left
+  ktpPopupDropDown = 0x2,  // opens below (or above) the exclude rectangle
+  ktpPopupUpward = 0x4,    // a popup at a point opens upwards from it
+};
+
+// The scroll arrows' timers and the expand button's hover timer.
+constexpr UINT KTP_TIMER_POPUP_SCROLL_DOWN = 5001;
+constexpr UINT KTP_TIMER_POPUP_SCROLL_UP = 5002;
+constexpr UINT KTP_TIMER_POPUP_EXPAND = 5004;
+constexpr int KTP_ID_POPUP_EXPAND_BUTTON = 9150;
 
 class CKTPPopupBar : public CKTPCommandBar {
   DECLARE_SERIAL(CKTPPopupBar)
@@ -29,6 +43,92 @@ class CKTPPopupBar : public CKTPCommandBar {
   void Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
   CKTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
 
+  // The expand button at the bottom of a collapsed menu.
+  class CControlExpandButton : public CKTPControlButton {
+   public:
+    CControlExpandButton();
+    ~CControlExpandButton() override;
+    void OnExecute() override;
+    void Draw(CDC* pDC) override;
+  };
+
+  // --- The window (KTPPopupBarWindow.cpp). ---
+  BOOL Popup(CKTPControlPopup* pControlPopup, BOOL bSelectFirst = FALSE) override;
+  BOOL IsVisible() const override;
+  void DelayRedraw() override;
+  BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+  BOOL SetSelected(int nSelected, int bKeyboard = FALSE) override;
+  void OnRecalcLayout() override;
+  void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
+  void OnControlsChanged() override;
+  BOOL DestroyWindow() override;
+  // Creates the hidden window of class "KTPPopupBar" when missing.
+  virtual BOOL CreatePopupWindow();
+  // Runs the opening animation of the animation kind, if any.
+  virtual void Animate();
+  // Re-places the open bar for a new size (the combo box's list).
+  void UpdateLocation(CSize sz);
+
+  // --- Layout and expansion (KTPPopupBarLayout.cpp). ---
+  CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
+  CRect GetBorders() override;
+  BOOL IsItemWidthUnlimited() const override;
+  BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
+  // Shows the rarely used controls of a collapsed bar; every popup of the
+  // thread opens expanded until no bar tracks any more.
+  void ExpandBar();
+  BOOL IsCollapsed() const { return m_bCollapsed; }
+  BOOL IsExpanded() const { return m_bExpanded; }
+  // The first visible own default item: its index (or id); -1 when none.
+  int GetDefaultItem(BOOL bByPosition = TRUE) const;
+  // Whether the owner counts the control's command as rarely used.
+  virtual BOOL IsControlRarelyUsed(CKTPControl* pControl) const;
+  CRect GetTearOffRect() const { return m_rcTearOffGripper; }
+  CRect GetResizeRect() const { return m_rcResizeGripper; }
+
+  // --- Placement (KTPPopupBarPlacement.cpp). ---
+  // The placement flags, exclude rectangle and origin from the opening
+  // control; nothing without one or when its bar is gone.
+  virtual void UpdatePlacement();
+  // The screen rectangle for a popup of (cx, cy) at (x, y) inside the work
+  // area of the monitor; may change the placement flags, start scrolling or
+  // lay the bar out again in columns.
+  virtual CRect CalcPopupPosition(int x, int y, int cx, int cy);
+  virtual void AdjustExcludeRect(CRect& rc, BOOL bVertical);
+  // Opens at a screen point, keeping lpExclude (when given) uncovered.
+  BOOL PopupAt(int x, int y, LPCRECT lpExclude = nullptr);
+  DWORD GetPlacementFlags() const { return m_dwPopupFlags; }
+  void SetPlacementFlags(DWORD dwFlags) { m_dwPopupFlags = dwFlags; }
+  CRect GetExcludeRect() const { return m_rcExclude; }
+  CPoint GetPopupOrigin() const { return m_ptPopup; }
+  void SetMaxHeight(int nMaxHeight) { m_nMaxHeight = nMaxHeight; }
+
+  // --- Scrolling (KTPPopupBarScroll.cpp). ---
+  struct CScrollArrow {
+    UINT nTimer = 0;
+    BOOL bRunning = FALSE;
+    CRect rc;
+  };
+  BOOL IsScrolling() const { return m_bScrolling; }
+  int GetScrollFirst() const { return m_nScrollFirst; }
+  int GetScrollEnd() const { return m_nScrollEnd; }
+  const CScrollArrow& GetScrollDownArrow() const { return m_scrollDown; }
+  const CScrollArrow& GetScrollUpArrow() const { return m_scrollUp; }
+  // Places the controls from the first shown index down (bDown) or up to
+  // the end index, hiding the rest with ktpHideScroll. A zero size takes the
+  // window's.
+  void LayoutScroll(CSize sz, BOOL bDown = TRUE);
+  // One step of an arrow's timer: 5001 shows one more control at the bottom,
+  // 5002 one more at the top; the timer stops at the end. TRUE when it moved.
+  BOOL OnScrollTimer(UINT nTimer);
+
+  // --- Animation (KTPPopupBarAnimate.cpp). ---
+  // The animation kind for this opening: 5 none, 2 to 4 the paint manager's.
+  int GetAnimationKind() const;
+  // Replaces the pseudo-random source of the random animation setting
+  // (null restores rand).
+  static void SetAnimationRandomSource(int (*pfnRandom)());
+
   CKTPControlPopup* GetControlPopup() const { return m_pControlPopup; }
   void SetControlPopup(CKTPControlPopup* pControlPopup) { m_pControlPopup = pControlPopup; }
 
@@ -41,6 +141,43 @@ class CKTPPopupBar : public CKTPCommandBar {
   CRect m_rcBorders{2, 4, 2, 4};  // at 96 DPI
   BOOL m_bDoubleGripper = FALSE;
   BOOL m_bContextMenu = FALSE;
+
+  CPoint m_ptPopup;              // screen origin the bar is placed from
+  CRect m_rcExclude;             // the opening control in screen coordinates
+  DWORD m_dwPopupFlags = 0;      // KTPPopupPlacement bits
+  BOOL m_bDynamicLayout = FALSE;  // the layout guard
+  BOOL m_bCollapsed = FALSE;
+  BOOL m_bExpanded = FALSE;
+  BOOL m_bExpanding = FALSE;
+  CRect m_rcTearOffGripper;
+  CRect m_rcResizeGripper;
+  int m_nResizeKind = 0;         // 0 none, 1 corner, 2 full strip
+  int m_nMaxHeight = 0;          // 0: no limit
+  BOOL m_bScrolling = FALSE;
+  int m_nScrollFirst = 0;
+  int m_nScrollEnd = 0;
+  CSize m_szScroll;              // the size the scroll layout last ran for
+  CScrollArrow m_scrollDown{KTP_TIMER_POPUP_SCROLL_DOWN};
+  CScrollArrow m_scrollUp{KTP_TIMER_POPUP_SCROLL_UP};
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+  void OnTimer(UINT_PTR nIDEvent);
+  void OnMouseMove(UINT nFlags, CPoint point);
+  LRESULT OnMouseActivateMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
+  // Sets the window's rectangle topmost and its rounded region.
+  void PlaceWindow(const CRect& rc);
+  void ReplaceShadow();
+  void UpdateScrollArrows(CPoint point);
+
+  BOOL IsPointPopup() const { return m_pControlPopup == nullptr; }
+  void FillScrollDown(const CRect& rcClient, const CRect& rcBorders);
+  void FillScrollUp(const CRect& rcClient, const CRect& rcBorders);
+  void UpdateRarelyUsed();
+  CKTPControl* GetExpandButton() const;
+  // The strip heights the layout adds below the controls.
+  int GetExpandButtonHeight(CDC* pDC);
 };
 
 // CKTPPopupToolBar: a popup bar whose controls are laid out in tool-bar rows

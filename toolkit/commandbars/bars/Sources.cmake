@@ -46,3 +46,11 @@ target_sources(toolkit_commandbars PRIVATE
 )
 add_library(toolkit_commandbars_toolbar_strings OBJECT "${CMAKE_CURRENT_LIST_DIR}/KTPToolBarStrings.rc")
 target_sources(toolkit_commandbars INTERFACE $<TARGET_OBJECTS:toolkit_commandbars_toolbar_strings>)
+# The popup bar's placement, scrolling and opening animation.
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarPlacement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarScroll.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarAnimate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarWindow.cpp
+)

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/platform.h"
 #include "toolkit/common/system/KTPModuleHandle.h"
 
@@ -25,8 +27,21 @@ class CKTPMultiMonitor {
   // The current display mode of the window's monitor; FALSE when unknown.
   BOOL GetDisplaySettings(HWND hWnd, DEVMODEW* pMode);
 
+  // A monitor as the seam below describes it.
+  struct CMonitorArea {
+    CRect rcMonitor;
+    CRect rcWork;
+  };
+  // Test seam: answers the areas from this list (the first is primary)
+  // instead of the system's monitors; null restores the system. Points and
+  // rectangles off every monitor go to the nearest one, as the system does.
+  void SetMonitorsOverride(const std::vector<CMonitorArea>* pMonitors) { m_pOverride = pMonitors; }
+
  private:
   CRect Area(HMONITOR hMonitor, bool bWork);
+  CRect OverrideArea(const RECT& rc, bool bWork) const;
+
+  const std::vector<CMonitorArea>* m_pOverride = nullptr;
 
   CKTPModuleHandle m_user32;
   HMONITOR(WINAPI* m_pfnMonitorFromWindow)(HWND, DWORD) = nullptr;
