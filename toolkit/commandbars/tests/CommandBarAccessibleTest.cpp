@@ -16,6 +16,7 @@
 
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/tests/CommandBarControlTestBars.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/tests/CommandBarTestBar.h"
@@ -331,30 +332,8 @@ TEST(CommandBarAccessible, KeyboardShortcutIsTheAcceleratorLetter) {
   }
 }
 
-namespace {
-
-// A site that counts the commands it receives.
-class CCommandCounter : public CWnd {
- public:
-  ~CCommandCounter() override {
-    if (m_hWnd) DestroyWindow();
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_COMMAND) {
-      ++m_nCommands;
-      m_nLastId = LOWORD(wParam);
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-  int m_nCommands = 0;
-  int m_nLastId = 0;
-};
-
-}  // namespace
-
 TEST_F(CAccessibleBarFixture, DefaultActionClicksAndSelectEntersTracking) {
-  CCommandCounter site;
+  cbcontrol_test::CCommandSite site;
   ASSERT_TRUE(site.CreateEx(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   m_pBar->SetNotifyWindow(&site);
 

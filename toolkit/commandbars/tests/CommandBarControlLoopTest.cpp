@@ -15,26 +15,11 @@
 #include "toolkit/common/resources/KTPResourceManager.h"
 #include "toolkit/common/system/KTPDpi.h"
 
+using cbcontrol_test::CCommandSite;
 using cbcontrol_test::CCountingControl;
 using cbcontrol_test::CRecordingBar;
 
 namespace {
-
-// Counts the commands that reach it.
-class CCommandSite : public CWnd {
- public:
-  ~CCommandSite() override {
-    if (m_hWnd) DestroyWindow();
-  }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_COMMAND) {
-      m_nCommands++;
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-  int m_nCommands = 0;
-};
 
 // A window that, when it gets WM_APP, runs what the test gave it (takes the
 // capture away, drops the control ...) from inside the loop.

@@ -11,6 +11,24 @@
 
 namespace cbcontrol_test {
 
+// A site window that counts the commands reaching it and keeps the last id.
+class CCommandSite : public CWnd {
+ public:
+  ~CCommandSite() override {
+    if (m_hWnd) DestroyWindow();
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND) {
+      ++m_nCommands;
+      m_nLastId = LOWORD(wParam);
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  int m_nCommands = 0;
+  int m_nLastId = 0;
+};
+
 class CRecordingBar : public CKTPCommandBar {
  public:
   ~CRecordingBar() override {
