@@ -137,6 +137,9 @@ class CKTPCommandBar : public CWnd,
   virtual CKTPCommandBar* Clone(BOOL bRecursive = FALSE);
   // Opens the popup of a control (-1 closes the open one).
   virtual BOOL SetPopuped(int nPopuped, BOOL bKeyboard = FALSE);
+  // Runs the thread's messages while the bar tracks (a modal context menu);
+  // a quit message ends it and is posted again.
+  void PumpMessages();
 
   // --- Tracking, keys and accelerators (KTPCommandBarTracking.cpp,
   // KTPCommandBarKeys.cpp, KTPCommandBarMouse.cpp). ---

@@ -18,8 +18,13 @@ class CKTPCommandBarKeyboardTip;
 class CKTPControl;
 class CKTPControlAction;
 class CKTPControlActions;
+class CKTPControls;
 class CKTPImageManager;
+class CKTPKeyboardManager;
+class CKTPMenuBar;
+class CKTPMouseManager;
 class CKTPPaintManager;
+class CKTPPopupBar;
 class CKTPToolBar;
 
 // The owner's options that bars read.
@@ -51,6 +56,17 @@ struct CKTPCommandBarsOptions {
   BOOL bSyncFloatingBars = TRUE;             // floating bars hide and show with the frame
   // Command ids collapsed menus hide until expanded (without full menus).
   CArray<int, int> arrRarelyUsedCommands;
+  // Set whenever bar visibility, command usage or customise mode changes
+  // (the saved layout is then out of date).
+  BOOL bDirty = FALSE;
+  // Frame accelerators: 2 switches them off; otherwise bit 0x1 searches
+  // every shown bar and wraps keyboard navigation from bar to bar, bit 0x4
+  // turns off first-letter accelerators.
+  int nAccelMode = 0;
+  BOOL bNumpadAccelerators = TRUE;           // keypad digits type accelerators
+  // Commands the user ran (personalised menus).
+  CMap<UINT, UINT, BOOL, BOOL> mapUsedCommands;
+  BOOL bUpperCaseTopLevelMenus = FALSE;      // menu-bar captions in upper case
 };
 
 class CKTPCommandBars : public CKTPCmdTarget {
@@ -118,8 +134,9 @@ class CKTPCommandBars : public CKTPCmdTarget {
   // Whether the user may change the bars at all.
   BOOL IsCustomizable() const { return m_bCustomizable; }
   void SetCustomizable(BOOL bCustomizable) { m_bCustomizable = bCustomizable; }
-  // Lays out the frame and its bars again after a change.
-  virtual void RecalcFrameLayout() {}
+  // Lays out the frame and its bars again after a change (bDelay: at the
+  // frame's next idle time).
+  virtual void RecalcFrameLayout(BOOL bDelay = FALSE);
   // Drops every shown tip; one tip: destroys its window and deletes it
   // (the list owns its tips).
   void DestroyKeyboardTips();
@@ -164,6 +181,56 @@ class CKTPCommandBars : public CKTPCmdTarget {
   virtual void Remove(CKTPToolBar* pBar);
   int GetToolBarCount() const { return static_cast<int>(m_arrToolBars.GetSize()); }
   CKTPToolBar* GetToolBarAt(int nIndex) const { return m_arrToolBars[nIndex]; }
+  int GetCount() const { return GetToolBarCount(); }
+  // Null out of range.
+  CKTPToolBar* GetAt(int nIndex) const;
+  // -1 when the bar is not in the list.
+  int FindIndex(CKTPToolBar* pBar) const;
+  // The first bar with the id; null for id 0 or none.
+  CKTPToolBar* GetToolBar(UINT nBarID) const;
+  // The menu bar (the bar list's menu bar, null without one).
+  virtual CKTPMenuBar* GetMenuBar() const;
+  // Creates the menu bar from a menu resource, docked at the frame's top
+  // edge; null when the menu cannot be loaded.
+  CKTPMenuBar* SetMenu(LPCWSTR lpszName, UINT nIDResource);
+  // Adds a new tool bar with a caption and an id, floating (bFloating) or
+  // as a child of the site laid out at the frame's top edge; null without
+  // a site window.
+  virtual CKTPToolBar* Add(LPCWSTR lpszName, UINT nBarID, BOOL bFloating = FALSE);
+  // Shows or hides the bar at the index; the options become dirty always.
+  void ToggleVisible(int nIndex);
+  // Records the use of a command in the usage map (when it may be recorded).
+  void RecordCommandUsage(UINT nID);
+  virtual BOOL IsCommandUsageRecorded(UINT nID) const;
+
+  // --- Keyboard access. ---
+  BOOL IsKeyboardCuesVisible() const { return m_bKeyboardCuesVisible; }
+  void ShowKeyboardCues(BOOL bShow);
+  void EnableKeyboardCues(BOOL bEnable) { m_bKeyboardCuesHandling = bEnable; }
+  BOOL IsLayoutRTL() const;
+  void SetLayoutRTL(BOOL bRightToLeft) { m_bRightToLeft = bRightToLeft; }
+  // The control the key is an accelerator of, after the bar's selection and
+  // (with accelerator bit 0x1) across bars; *pbMultiple: more than one.
+  CKTPControl* FindAccelControl(CKTPCommandBar* pBar, UINT nVirtKey, BOOL* pbMultiple);
+  // The next keyboard-focusable control after the index (ppControls in:
+  // where to look, out: the bar's controls it came from).
+  CKTPControl* GetNextControl(CKTPControls*& pControls, int nIndex);
+  // The index of the next shown bar after nIndex in the direction (+1/-1);
+  // -1 when none.
+  int GetNextVisible(int nIndex, int nStep) const;
+  // When the frame has a re-layout pending at idle time, does it now.
+  void RunPendingFrameLayout();
+  // After a theme change: every control told, every bar re-laid out, the
+  // frame and its children redrawn.
+  void RedrawCommandBars();
+  BOOL IsRedrawInProgress() const { return m_bRedrawInProgress; }
+  CKTPMouseManager* GetMouseManager() const;
+  CKTPKeyboardManager* GetKeyboardManager() const;
+  // Shows the popup bar as a context menu and runs its loop until it closes
+  // (TPM_* flags). With TPM_RETURNCMD: the chosen command id, 0 for none;
+  // else 1 when the popup opened, 0 when it did not.
+  static int TrackPopupMenu(CKTPPopupBar* pPopup, UINT nFlags, int x, int y, CWnd* pOwner = nullptr,
+                            LPCRECT lprcExclude = nullptr, CWnd* pNotifyWnd = nullptr);
   // The bars' layout changed since it was last saved.
   void SetLayoutChanged(BOOL bChanged = TRUE) { m_bLayoutChanged = bChanged; }
   BOOL IsLayoutChanged() const { return m_bLayoutChanged; }
@@ -171,4 +238,10 @@ class CKTPCommandBars : public CKTPCmdTarget {
  protected:
   CArray<CKTPToolBar*, CKTPToolBar*> m_arrToolBars;
   BOOL m_bLayoutChanged = FALSE;
+  BOOL m_bKeyboardCuesVisible = FALSE;
+  BOOL m_bKeyboardCuesHandling = TRUE;
+  BOOL m_bRedrawInProgress = FALSE;
+  BOOL m_bRightToLeft = FALSE;
+  mutable CKTPMouseManager* m_pMouseManager = nullptr;
+  mutable CKTPKeyboardManager* m_pKeyboardManager = nullptr;
 };
