@@ -64,6 +64,9 @@ struct Host {
     owner->SetSite(&site);
     owner->SetPaintManager(look.get());
     owner->GetCommandBarsOptions()->nAnimationType = 5;
+    // The site handles no command: the idle update of an opening menu would
+    // disable every item.
+    owner->GetCommandBarsOptions()->bDisableCommandIfNoHandler = FALSE;
     bar.m_barType = nBarType;
     bar.m_barPosition = nPosition;
     bar.SetCommandBars(owner.get());
@@ -154,8 +157,9 @@ TEST(ControlPopup, SplitButtonOnToolBarHalves) {
     EXPECT_EQ(pSplit->m_nExecuted, c.nExecuted) << c.name;
     EXPECT_EQ(Host::IsOpen(pSplit), c.bOpen) << c.name;
     EXPECT_EQ(host.bar.GetPoppedIndex(), c.bOpen ? pSplit->GetIndex() : -1) << c.name;
-    if (c.bOpen && c.bKeyboard)
+    if (c.bOpen && c.bKeyboard) {
       EXPECT_EQ(pSplit->GetCommandBar()->GetSelectedIndex(), 0) << c.name << ": the keyboard selects the first item";
+    }
     host.bar.SetTrackingMode(0, TRUE, FALSE);
     EXPECT_FALSE(pSplit->GetPopuped()) << c.name;
   }
@@ -264,7 +268,9 @@ TEST(ControlPopup, CopySharesOrClonesThePopupBar) {
     EXPECT_EQ(pCopied == menu.get(), !bRecursive) << bRecursive;
     EXPECT_EQ(RefCount(menu.get()), bRecursive ? nBefore : nBefore + 1) << bRecursive;
     EXPECT_TRUE(copy->Compare(source.get())) << bRecursive;
-    if (bRecursive) EXPECT_EQ(static_cast<CKTPPopupBar*>(pCopied)->GetControlPopup(), copy.get());
+    if (bRecursive) {
+      EXPECT_EQ(static_cast<CKTPPopupBar*>(pCopied)->GetControlPopup(), copy.get());
+    }
 
     copy.reset();
     EXPECT_EQ(RefCount(menu.get()), nBefore) << bRecursive;
