@@ -1,9 +1,10 @@
 // The popup control: when it opens and closes its popup bar, the two halves
 // of a split button on a tool bar and in a menu, a menu bar carrying its
-// open menu along and closing it on a second click, copies sharing or
-// cloning the popup bar, links restored after loading, upper-case captions
-// on a menu bar, drops into the control's own popups refused, and the small
-// shadow that joins an open popup to its control.
+// open menu along and closing it on a second click, a double click running
+// the menu's default item, copies sharing or cloning the popup bar, links
+// restored after loading, upper-case captions on a menu bar, drops into the
+// control's own popups refused, and the small shadow that joins an open
+// popup to its control.
 //
 // The press loop reads input posted to the real bar window before the
 // press; nothing here moves the real mouse.
@@ -36,6 +37,15 @@ class CCountingPopup : public CKTPControlPopup {
   void OnExecute() override {
     ++m_nExecuted;
     CKTPControlPopup::OnExecute();
+  }
+  int m_nExecuted = 0;
+};
+
+class CCountingButton : public CKTPControlButton {
+ public:
+  void OnExecute() override {
+    ++m_nExecuted;
+    CKTPControlButton::OnExecute();
   }
   int m_nExecuted = 0;
 };
@@ -249,6 +259,23 @@ TEST(ControlPopup, MenuBarCarriesAndClosesItsMenu) {
   host.Send(&host.bar, WM_LBUTTONDOWN, CPoint(100, 10));
   EXPECT_EQ(host.bar.m_bTracking, 0);
   openOnly(-1);
+}
+
+// A double click opens the menu and runs its default item; a menu without
+// one answers FALSE and stays open.
+TEST(ControlPopup, DoubleClickRunsTheDefaultItem) {
+  for (bool bDefault : {true, false}) {
+    Host host(ktpBarTypeNormal, ktpBarTop);
+    CCountingPopup* pPopup = host.AddPopup(&host.bar, ktpControlButtonPopup, CRect(0, 0, 40, 22), 6);
+    CKTPCommandBar* pMenu = pPopup->GetCommandBar();
+    auto* pItem = new CCountingButton;
+    pMenu->GetControls()->Add(pItem, 69)->SetCaption(L"Default");
+    pItem->SetItemDefault(bDefault);
+
+    EXPECT_EQ(pPopup->OnLButtonDblClk(CPoint(20, 10)), bDefault ? TRUE : FALSE) << bDefault;
+    EXPECT_EQ(pItem->m_nExecuted, bDefault ? 1 : 0) << bDefault;
+    EXPECT_EQ(Host::IsOpen(pPopup), !bDefault) << bDefault << ": executing closes the menu";
+  }
 }
 
 // A plain copy shares the popup bar and holds a reference on it; a
