@@ -107,6 +107,7 @@ TEST(CommandBarsThemeSwitch, EveryThemeFromAnOpenMenuLeavesNothingStale) {
   Held<CKTPCommandBars> owner(new CKTPCommandBars);
   owner->SetSite(&frame);
   owner->GetCommandBarsOptions()->nAnimationType = 5;
+  owner->GetCommandBarsOptions()->bDisableCommandIfNoHandler = FALSE;
 
   // A bar along the frame's top edge and a floating one, with captions.
   for (BOOL bFloating : {FALSE, TRUE}) {
