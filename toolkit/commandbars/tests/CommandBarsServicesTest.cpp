@@ -167,7 +167,9 @@ TEST(CommandBarsServices, FindAccelControlTakesExplicitThenFirstLetters) {
     CKTPControl* pFound = host.owner->FindAccelControl(pBar, c.nKey, &bMultiple);
     EXPECT_EQ(pFound, c.nExpected < 0 ? nullptr : pBar->GetControl(c.nExpected)) << c.name;
     EXPECT_EQ(bMultiple, c.bMultiple) << c.name;
-    for (int i = 0; i < pBar->GetControlCount(); ++i) EXPECT_EQ(Host::Button(pBar, i)->m_nExecuted, 0) << c.name;
+    // (the bar's own hide and expand buttons are not ours)
+    for (int i = 0; i < pBar->GetControlCount(); ++i)
+      if (auto* pButton = dynamic_cast<CCountingButton*>(pBar->GetControl(i))) EXPECT_EQ(pButton->m_nExecuted, 0) << c.name;
     pBar->SetTrackingMode(0);
   }
 }

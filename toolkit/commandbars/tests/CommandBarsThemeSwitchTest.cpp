@@ -103,7 +103,6 @@ TEST(CommandBarsThemeSwitch, EveryThemeFromAnOpenMenuLeavesNothingStale) {
   CCommandFrame frame;
   frame.m_bAutoDelete = FALSE;
   ASSERT_TRUE(frame.Create(nullptr, L"Theme switch"));
-  frame.ShowWindow(SW_SHOWNA);
   Held<CKTPCommandBars> owner(new CKTPCommandBars);
   owner->SetSite(&frame);
   owner->GetCommandBarsOptions()->nAnimationType = 5;
@@ -131,12 +130,17 @@ TEST(CommandBarsThemeSwitch, EveryThemeFromAnOpenMenuLeavesNothingStale) {
   menu->GetControls()->Add(pSwitch, kSwitchCommand)->SetCaption(L"&Switch the look");
   menu->GetControls()->Add(ktpControlButton, 302)->SetCaption(L"&After");
   KTPPaintManager()->GetShadowManager()->m_nShadowOptions |= ktpShadowAlways;
+  // What showing the windows started (focus, activation) settles first:
+  // a bar given the focus would start tracking, and the menu would close.
+  commandbar_test::PumpMessages();
+  KTPMouseManager()->SendTrackLost();
 
   // Chosen by the keyboard once the menu runs its loop.
   CKTPPopupBar* pMenu = menu.get();
   CDriver driver(
       [](void* pContext) {
         auto* pOpen = static_cast<CKTPPopupBar*>(pContext);
+        EXPECT_TRUE(pOpen->m_bTracking);
         pOpen->SetSelected(1, 2);
         KTPKeyboardManager()->OnKeyEvent(VK_RETURN, 1);
       },
