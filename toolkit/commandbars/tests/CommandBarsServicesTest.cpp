@@ -496,6 +496,50 @@ TEST(CommandBarsServices, TrackPopupMenuAnswersAndLeavesTheBarUsable) {
   }
 }
 
+// The flags become the bar's placement and behaviour; an owner laid out
+// right to left aligns the menu to the right; a menu opened from inside
+// another one leaves the mouse locks as it found them.
+TEST(CommandBarsServices, TrackPopupMenuFlagsShapeTheBar) {
+  struct Case {
+    const char* name;
+    UINT nFlags;
+    DWORD dwOwnerExStyle;
+    DWORD dwPlacement;
+    BOOL bRightButton;
+    BOOL bCloseable;
+  };
+  const Case cases[] = {
+      {"plain", 0, 0, ktpPopupDropDown, FALSE, FALSE},
+      {"bottom aligned", TPM_BOTTOMALIGN, 0, ktpPopupUpward, FALSE, FALSE},
+      {"right aligned", TPM_RIGHTALIGN, 0, ktpPopupDropDown | ktpPopupLeft, FALSE, FALSE},
+      {"owner right to left", 0, WS_EX_LAYOUTRTL, ktpPopupDropDown | ktpPopupLeft, FALSE, FALSE},
+      {"right button, recursive", TPM_RIGHTBUTTON | TPM_RECURSE, 0, ktpPopupDropDown, TRUE, TRUE},
+  };
+  for (const Case& c : cases) {
+    Host host;
+    if (c.dwOwnerExStyle) host.site.ModifyStyleEx(0, c.dwOwnerExStyle);
+    Held<CKTPPopupBar> menu(MakeMenu(host));
+    CKTPPopupBar* pMenu = menu.get();
+    CDriver driver;
+    DWORD dwPlacement = 0;
+    CRect rcMenu;
+    driver.PostRun([&] {
+      dwPlacement = pMenu->GetPlacementFlags();
+      ::GetWindowRect(pMenu->GetSafeHwnd(), &rcMenu);
+      Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(CKTPCommandBars::TrackPopupMenu(pMenu, c.nFlags | TPM_RETURNCMD, 150, 120, &host.site), 0) << c.name;
+    EXPECT_EQ(dwPlacement & (ktpPopupDropDown | ktpPopupUpward | ktpPopupLeft), c.dwPlacement) << c.name;
+    if (c.dwPlacement & ktpPopupLeft)
+      EXPECT_EQ(rcMenu.right, 150) << c.name;
+    else
+      EXPECT_EQ(rcMenu.left, 150) << c.name;
+    EXPECT_EQ(pMenu->m_bExecOnRButton, c.bRightButton) << c.name;
+    EXPECT_EQ(pMenu->m_bCloseable, c.bCloseable) << c.name;
+    EXPECT_EQ(KTPMouseManager()->GetTrackedCount(), 0) << c.name;
+  }
+}
+
 TEST(CommandBarsServices, TrackPopupMenuRefusesNoBar) {
   EXPECT_EQ(CKTPCommandBars::TrackPopupMenu(nullptr, TPM_RETURNCMD, 0, 0), 0);
   EXPECT_EQ(CKTPCommandBars::TrackPopupMenu(nullptr, 0, 0, 0), 0);
