@@ -1,7 +1,9 @@
 // The frame's Alt key under real input: Alt pressed and released alone puts
 // the menu bar into keyboard mode through its owner, but not with Shift
 // held, in customise mode or while a modal mouse operation runs; Alt with a
-// letter goes to the owner's frame accelerators.
+// letter goes to the owner's frame accelerators. With the owner's own
+// keyboard access: Alt+F opens File, Right moves on with the popup open,
+// Escape steps back and then leaves, and a click outside closes everything.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -121,6 +123,78 @@ TEST(MenuBarInputTest, AltAloneFocusesTheMenuBarAndAltWithALetterReachesTheFrame
     ::DestroyWindow(hFrame);
     PumpMessages();
   }
+}
+
+void ClickAt(POINT pt) {
+  for (DWORD dwFlags : {DWORD{0}, DWORD{MOUSEEVENTF_LEFTDOWN}, DWORD{MOUSEEVENTF_LEFTUP}}) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>(65535LL * pt.x / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+    in.mi.dy = static_cast<LONG>(65535LL * pt.y / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | dwFlags;
+    ::SendInput(1, &in, sizeof(INPUT));
+    ::Sleep(40);
+  }
+}
+
+TEST(MenuBarInputTest, TheKeyboardWalksTheMenusAndAClickOutsideClosesThemAll) {
+  CCommandBarsTestTheme::Install();
+  EnsureApplication();
+  // A second window to click into, away from the frame and its popups.
+  CRecordingSite away;
+  ASSERT_TRUE(away.CreateEx(0, AfxRegisterWndClass(0), L"away", WS_POPUP | WS_VISIBLE, 700, 600, 100, 100, nullptr,
+                            nullptr));
+  auto* pFrame = new CFrameWnd;
+  ASSERT_TRUE(pFrame->Create(nullptr, L"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300), nullptr,
+                             MAKEINTRESOURCEW(kFrameMenu)));
+  const HWND hFrame = pFrame->m_hWnd;
+  Held<CKTPCommandBars> owner(new CKTPCommandBars());
+  owner->SetSite(pFrame);
+  CKTPMenuBar* pBar = owner->SetMenu(L"Menu Bar", kFrameMenu);
+  ASSERT_NE(pBar, nullptr);
+  ASSERT_TRUE(CKTPCommandBar::IsCommandBarShown(pBar));
+  ::SetForegroundWindow(hFrame);
+  ::SetFocus(hFrame);
+  PumpMessages();
+
+  PlayKeys({VK_MENU, -VK_MENU}, FALSE);
+  EXPECT_TRUE(pBar->m_bTracking);
+  EXPECT_EQ(pBar->GetSelectedIndex(), 0);
+  EXPECT_EQ(pBar->GetPoppedIndex(), -1);
+  PlayKeys({VK_ESCAPE, -VK_ESCAPE}, FALSE);
+  EXPECT_FALSE(pBar->m_bTracking);
+
+  PlayKeys({VK_MENU, 'F', -'F', -VK_MENU}, FALSE);
+  EXPECT_EQ(pBar->GetPoppedIndex(), 0);
+  PlayKeys({VK_RIGHT, -VK_RIGHT}, FALSE);
+  EXPECT_EQ(pBar->GetPoppedIndex(), 1);
+  PlayKeys({VK_ESCAPE, -VK_ESCAPE}, FALSE);
+  EXPECT_EQ(pBar->GetPoppedIndex(), -1);
+  EXPECT_TRUE(pBar->m_bTracking);
+  EXPECT_EQ(pBar->GetSelectedIndex(), 1);
+  PlayKeys({VK_ESCAPE, -VK_ESCAPE}, FALSE);
+  EXPECT_FALSE(pBar->m_bTracking);
+
+  PlayKeys({VK_MENU, 'F', -'F', -VK_MENU}, FALSE);
+  ASSERT_EQ(pBar->GetPoppedIndex(), 0);
+  std::atomic<bool> bDone{false};
+  std::thread clicker([&] {
+    ClickAt(POINT{750, 650});
+    bDone = true;
+  });
+  while (!bDone) {
+    PumpMessages();
+    ::Sleep(5);
+  }
+  clicker.join();
+  PumpMessages();
+  EXPECT_EQ(pBar->GetPoppedIndex(), -1);
+  EXPECT_FALSE(pBar->m_bTracking);
+
+  owner.reset();
+  ::DestroyWindow(hFrame);
+  away.DestroyWindow();
+  PumpMessages();
 }
 
 }  // namespace

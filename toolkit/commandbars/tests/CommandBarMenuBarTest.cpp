@@ -41,6 +41,13 @@ TEST_F(MenuBarTest, LoadingTakesTheFrameMenuAndTheBarsWindowGivesItBack) {
   EXPECT_EQ(pBar->GetFlags(), 0x5Fu);
   EXPECT_EQ(pBar->GetPosition(), ktpBarTop);
   EXPECT_EQ(::GetParent(pBar->m_hWnd), m_mdi.m_hFrame);
+  // Laid out by the frame along its top edge.
+  CRect rcBar;
+  ::GetWindowRect(pBar->m_hWnd, &rcBar);
+  ::MapWindowPoints(nullptr, m_mdi.m_hFrame, reinterpret_cast<POINT*>(&rcBar), 2);
+  EXPECT_EQ(rcBar.top, 0);
+  EXPECT_GT(rcBar.Height(), 0);
+  EXPECT_GT(rcBar.Width(), 0);
   // The four system-command glyphs are drawn by the build into bitmap 9102.
   for (UINT nCommand : {SC_RESTORE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE})
     EXPECT_NE(pBar->GetImageManager()->GetImage(nCommand, 16), nullptr) << nCommand;
