@@ -178,6 +178,27 @@ TEST_F(MenuBarTest, TheMDIClientsMenuRequestsNeverPutAMenuOnTheFrame) {
   EXPECT_EQ(::GetMenu(m_mdi.m_hFrame), nullptr);
 }
 
+TEST_F(MenuBarTest, AHiddenBarLetsTheClientSetAMenuOnlyWhenTheFrameShowsOne) {
+  for (BOOL bFrameShowsMenu : {FALSE, TRUE}) {
+    SCOPED_TRACE(bFrameShowsMenu);
+    ASSERT_TRUE(m_mdi.Create(TRUE));
+    CKTPMenuBar* pBar = m_mdi.LoadBar();
+    ASSERT_NE(pBar, nullptr);
+    pBar->SetVisible(FALSE);
+    if (bFrameShowsMenu) ::SetMenu(m_mdi.m_hFrame, m_mdi.m_hFrameMenu);
+    m_mdi.AddChild(kNoteMenu);
+
+    EXPECT_EQ(pBar->GetCurrentMenuId(), kFrameMenu);
+    EXPECT_EQ(ClientSpy::s_nSetMenu > 0, bFrameShowsMenu);
+    if (bFrameShowsMenu) {
+      EXPECT_EQ(::GetMenu(m_mdi.m_hFrame), m_mdi.m_menus.back());
+    } else {
+      EXPECT_EQ(::GetMenu(m_mdi.m_hFrame), nullptr);
+    }
+    m_mdi.Destroy();
+  }
+}
+
 TEST_F(MenuBarTest, ControlSetsSwapPerTemplateAndTheDefaultSetStaysInTheBar) {
   ASSERT_TRUE(m_mdi.Create());
   m_mdi.m_owner->GetCommandBarsOptions()->bKeepMenuPerDocTemplate = TRUE;
