@@ -129,7 +129,7 @@ TEST_F(MenuBarTest, MDIButtonsFollowTheChildsStyleAndTheBarsFlags) {
   }
 }
 
-TEST_F(MenuBarTest, RestoringTheChildTakesTheButtonsAwayAndTheSystemMenuIconListsItsCommands) {
+TEST_F(MenuBarTest, TheSystemMenuIconListsTheChildsCommandsAndTheRestoreButtonTakesTheButtonsAway) {
   ASSERT_TRUE(m_mdi.Create());
   CKTPMenuBar* pBar = m_mdi.LoadBar();
   ASSERT_NE(pBar, nullptr);
@@ -158,8 +158,12 @@ TEST_F(MenuBarTest, RestoringTheChildTakesTheButtonsAwayAndTheSystemMenuIconList
   EXPECT_TRUE(pClose->IsDefaultItem());
   EXPECT_EQ(pClose->GetFlags(), static_cast<DWORD>(ktpFlagManualUpdate));
 
-  m_mdi.m_pFrame->MDIRestore(pChild);
+  // The restore button restores the child through its system command.
+  CKTPControl* pRestore = pBar->GetControls()->FindControl(9152);
+  ASSERT_NE(pRestore, nullptr);
+  pRestore->OnExecute();
   m_mdi.Settle();
+  EXPECT_FALSE(::IsZoomed(pChild->m_hWnd));
   EXPECT_EQ(pBar->GetControls()->FindControl(9154), nullptr);
   for (int nId : {9151, 9152, 9153}) EXPECT_EQ(pBar->GetControls()->FindControl(nId), nullptr) << nId;
 }
