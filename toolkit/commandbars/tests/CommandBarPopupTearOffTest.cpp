@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -59,6 +60,7 @@ Step Key(WORD vk) { return Step{Step::key, {}, vk}; }
 Step Quit() { return Step{Step::quit}; }
 
 constexpr UINT kProbe = WM_APP + 0x45;
+constexpr UINT kSettle = WM_APP + 0x46;
 
 // Plays steps from another thread while this one pumps: each step waits
 // until this thread has taken its message from the queue, then a probe
@@ -85,13 +87,19 @@ class CInputScript {
     std::atomic<bool> bDone{false};
     const DWORD dwThread = ::GetCurrentThreadId();
     std::thread player([&] {
+      Settle(dwThread);
       for (size_t i = 0; i < steps.size(); ++i) {
         const size_t nSeen = Taken();
         Send(steps[i], dwThread);
         if (!WaitFor([&] { return Arrived(steps[i], nSeen); })) {
-          ADD_FAILURE() << "step " << i << " never reached the thread's queue";
+          POINT pt{};
+          ::GetCursorPos(&pt);
+          ADD_FAILURE() << "step " << i << " (to " << steps[i].pt.x << "," << steps[i].pt.y
+                        << ") never reached the thread's queue; the cursor is at " << pt.x << "," << pt.y
+                        << "; taken since: " << Describe(nSeen);
           break;
         }
+        Settle(dwThread);
         ::PostThreadMessageW(dwThread, kProbe, i, 0);
         if (!WaitFor([&] { return Snapshots() > i; })) {
           ADD_FAILURE() << "the probe after step " << i << " never came back";
@@ -147,6 +155,20 @@ class CInputScript {
     ::SendInput(1, &in, sizeof(INPUT));
   }
 
+  // Waits until the thread has handled every input message in its queue:
+  // mouse moves the handlers make themselves (the cursor put back after a
+  // loop) would otherwise be merged with the next step's move while the
+  // thread is taking them, and that move would be lost.
+  void Settle(DWORD dwThread) {
+    for (int i = 0; i < 1000; ++i) {
+      const int nSettled = m_nSettles;
+      ::PostThreadMessageW(dwThread, kSettle, 0, 0);
+      if (!WaitFor([&] { return m_nSettles > nSettled; })) return;
+      if (!m_bInputPending) return;
+      ::Sleep(1);
+    }
+  }
+
   static bool WaitFor(const std::function<bool()>& done) {
     // A bound for a step that never arrives, not a measure of anything.
     for (int i = 0; i < 5000; ++i) {
@@ -181,6 +203,14 @@ class CInputScript {
     }
     return false;
   }
+  std::string Describe(size_t nFrom) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::string str;
+    for (size_t i = nFrom; i < m_taken.size(); ++i)
+      str += std::to_string(m_taken[i].message) + "@" + std::to_string(m_taken[i].pt.x) + "," +
+             std::to_string(m_taken[i].pt.y) + " ";
+    return str;
+  }
   size_t Taken() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_taken.size();
@@ -193,7 +223,10 @@ class CInputScript {
   static LRESULT CALLBACK GetMessageHook(int nCode, WPARAM wParam, LPARAM lParam) {
     if (nCode == HC_ACTION && wParam == PM_REMOVE && s_pThis) {
       const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
-      if (pMsg->message == kProbe && !pMsg->hwnd) {
+      if (pMsg->message == kSettle && !pMsg->hwnd) {
+        s_pThis->m_bInputPending = HIWORD(::GetQueueStatus(QS_INPUT)) != 0;
+        ++s_pThis->m_nSettles;
+      } else if (pMsg->message == kProbe && !pMsg->hwnd) {
         Snapshot snapshot = s_pThis->m_take();
         std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
         s_pThis->m_snapshots.push_back(snapshot);
@@ -213,6 +246,8 @@ class CInputScript {
   std::vector<MSG> m_taken;
   std::vector<Snapshot> m_snapshots;
   bool m_bQuitReachedPump = false;
+  std::atomic<int> m_nSettles{0};
+  std::atomic<bool> m_bInputPending{false};
 };
 CInputScript* CInputScript::s_pThis = nullptr;
 
@@ -368,6 +403,9 @@ TEST(PopupTearOff, ShortDragKeepsThePopupAndALongOneTearsItsControlsOff) {
   EXPECT_EQ(pBar->GetPosition(), ktpBarFloating);
   EXPECT_TRUE(pBar->IsTearOff());
   EXPECT_TRUE(::IsWindowVisible(pBar->GetSafeHwnd()));
+  // Floated without taking the focus (and keyboard tracking with it).
+  EXPECT_EQ(::GetFocus(), host.site.GetSafeHwnd());
+  EXPECT_FALSE(pBar->m_bTracking);
   CRect rcBar;
   ::GetWindowRect(pBar->GetSafeHwnd(), &rcBar);
   EXPECT_EQ(rcBar, s[4].rcPreview);
