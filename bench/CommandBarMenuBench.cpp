@@ -55,7 +55,6 @@ class CMenuOwner : public CWnd {
  public:
   CKTPCommandBars* m_pCommandBars = nullptr;  // set while our menu is timed
   int m_nWatchdogs = 0;
-  int m_nPainted = 0;
 
  protected:
   LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
@@ -63,10 +62,7 @@ class CMenuOwner : public CWnd {
       CKTPMouseManager* pMouseManager = KTPMouseManager();
       for (int i = 0; i < pMouseManager->GetTrackedCount(); ++i) {
         CKTPCommandBar* pBar = pMouseManager->GetTrackedBar(i);
-        if (pBar && pBar->GetSafeHwnd() && ::GetUpdateRect(pBar->GetSafeHwnd(), nullptr, FALSE)) {
-          ::UpdateWindow(pBar->GetSafeHwnd());
-          ++m_nPainted;
-        }
+        if (pBar && pBar->GetSafeHwnd()) ::UpdateWindow(pBar->GetSafeHwnd());
       }
       m_pCommandBars->ClosePopups();
       return 0;
@@ -83,6 +79,47 @@ class CMenuOwner : public CWnd {
     return CWnd::WindowProc(nMessage, wParam, lParam);
   }
 };
+
+// Counts the paints menu windows get (sent by an update, or taken from the
+// queue), to tell whether both sides really painted before they closed.
+struct PaintCount {
+  PaintCount() {
+    s_nPaints = 0;
+    m_hCallHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &CallHook, nullptr, ::GetCurrentThreadId());
+    m_hGetHook = ::SetWindowsHookExW(WH_GETMESSAGE, &GetHook, nullptr, ::GetCurrentThreadId());
+  }
+  ~PaintCount() {
+    if (m_hCallHook) ::UnhookWindowsHookEx(m_hCallHook);
+    if (m_hGetHook) ::UnhookWindowsHookEx(m_hGetHook);
+  }
+  int Count() const { return s_nPaints; }
+
+ private:
+  static void Seen(HWND hWnd, UINT nMessage) {
+    if (nMessage != WM_PAINT) return;
+    wchar_t szClass[32] = {};
+    ::GetClassNameW(hWnd, szClass, 32);
+    if (std::wstring(szClass) == L"#32768" || std::wstring(szClass) == L"KTPPopupBar") ++s_nPaints;
+  }
+  static LRESULT CALLBACK CallHook(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HC_ACTION) {
+      const auto* pInfo = reinterpret_cast<const CWPSTRUCT*>(lParam);
+      Seen(pInfo->hwnd, pInfo->message);
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+  }
+  static LRESULT CALLBACK GetHook(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HC_ACTION && wParam == PM_REMOVE) {
+      const auto* pMsg = reinterpret_cast<const MSG*>(lParam);
+      Seen(pMsg->hwnd, pMsg->message);
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+  }
+  static int s_nPaints;
+  HHOOK m_hCallHook = nullptr;
+  HHOOK m_hGetHook = nullptr;
+};
+int PaintCount::s_nPaints = 0;
 
 struct MenuBench {
   MenuBench() {
@@ -107,9 +144,9 @@ struct MenuBench {
     owner.DestroyWindow();
   }
 
-  void OpenOurs(CMenu* pMenu) {
+  void OpenOurs(CMenu* pMenu, int nCycles = kCycles) {
     owner.m_pCommandBars = commandBars;
-    for (int i = 0; i < kCycles; ++i) {
+    for (int i = 0; i < nCycles; ++i) {
       CKTPPopupBar* pPopup = CKTPPopupBar::CreatePopupBar(commandBars);
       pPopup->LoadMenu(pMenu);
       ::PostMessageW(owner.m_hWnd, WM_CANCELMODE, 0, 0);
@@ -121,8 +158,8 @@ struct MenuBench {
     owner.m_pCommandBars = nullptr;
   }
 
-  void OpenSystem(CMenu* pMenu) {
-    for (int i = 0; i < kCycles; ++i) {
+  void OpenSystem(CMenu* pMenu, int nCycles = kCycles) {
+    for (int i = 0; i < nCycles; ++i) {
       ::PostMessageW(owner.m_hWnd, WM_CANCELMODE, 0, 0);
       ::SetTimer(owner.m_hWnd, kWatchdogTimer, 2000, nullptr);
       ::TrackPopupMenu(pMenu->m_hMenu, TPM_RETURNCMD | TPM_NONOTIFY, 100, 100, 0, owner.m_hWnd, nullptr);
@@ -147,13 +184,27 @@ struct MenuBench {
 
   bench::Result Run(int nItems) {
     BenchMenu menu(nItems);
+    // One untimed cycle of each side under the paint counter.
+    int nOurPaints = 0, nSystemPaints = 0;
+    {
+      PaintCount paints;
+      OpenOurs(&menu.menu, 1);
+      nOurPaints = paints.Count();
+    }
+    {
+      PaintCount paints;
+      OpenSystem(&menu.menu, 1);
+      nSystemPaints = paints.Count();
+    }
+    Drain();
     bench::Result result = bench::compare(
         nItems * kCycles, [&] { OpenOurs(&menu.menu); }, [&] { OpenSystem(&menu.menu); }, 7, [&] { Drain(); });
     result.note = std::to_string(nItems) +
                   "-item menu opened and closed by a posted cancel: CKTPCommandBars::TrackPopupMenu / the "
                   "system's TrackPopupMenu, goal <= 2";
     if (owner.m_nWatchdogs > 0) result.note += " (" + std::to_string(owner.m_nWatchdogs) + " closed by the watchdog)";
-    if (owner.m_nPainted == 0) result.note += " (our popups were never found unpainted)";
+    result.note += "; paints of one opening: ours " + std::to_string(nOurPaints) + ", the system's " +
+                   std::to_string(nSystemPaints);
     return result;
   }
 
