@@ -5,7 +5,8 @@
 // same way: a WM_CANCELMODE posted to the owner before the call, which the
 // system's menu loop takes as a cancel and our owner window answers by
 // closing the popups (goal <= 2 for both sizes). The 200-item menu is taller
-// than the screen and scrolls on both sides.
+// than the screen and scrolls on both sides. A third figure opens the
+// 30-item menu without shadows, to show what the shadow windows cost.
 #include "bench/bench.h"
 
 #include <windows.h>
@@ -122,7 +123,7 @@ struct PaintCount {
 int PaintCount::s_nPaints = 0;
 
 struct MenuBench {
-  MenuBench() {
+  explicit MenuBench(BOOL bShadows = TRUE) {
     Start();
     owner.CreateEx(0, AfxRegisterWndClass(0), L"Menu bench", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
                    nullptr);
@@ -133,7 +134,10 @@ struct MenuBench {
     CKTPPaintManager* pPaintManager = commandBars->GetPaintManager();
     if (CKTPShadowManager* pShadows = pPaintManager ? pPaintManager->GetShadowManager() : nullptr) {
       nShadowOptions = pShadows->m_nShadowOptions;
-      pShadows->m_nShadowOptions |= ktpShadowAlways;
+      if (bShadows)
+        pShadows->m_nShadowOptions |= ktpShadowAlways;
+      else
+        pShadows->m_nShadowOptions &= ~ktpShadowAlways;
     }
   }
   ~MenuBench() {
@@ -223,4 +227,13 @@ KESTRO_BENCH_FIGURE(commandbars_menu_open_30_vs_system) {
 KESTRO_BENCH_FIGURE(commandbars_menu_open_200_vs_system) {
   MenuBench bench;
   return bench.Run(200);
+}
+
+// The same 30-item menu without shadows: what the two shadow windows of a
+// popup cost against the rest of opening it.
+KESTRO_BENCH_FIGURE(commandbars_menu_open_30_no_shadow_vs_system) {
+  MenuBench bench(FALSE);
+  bench::Result result = bench.Run(30);
+  result.note = "without shadows: " + result.note;
+  return result;
 }
