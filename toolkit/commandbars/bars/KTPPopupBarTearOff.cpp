@@ -161,7 +161,7 @@ void CKTPPopupBar::TrackTearOff() {
       }
       if (m_pTearOffPreview) MoveTearOffPreview(pt);
     }
-    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    if (GetSafeHwnd() && ::GetCapture() == m_hWnd) ::ReleaseCapture();
   }
 
   if (!m_pTearOffPreview) return;
