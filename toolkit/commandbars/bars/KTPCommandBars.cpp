@@ -88,9 +88,15 @@ CKTPControlAction* CKTPCommandBars::FindAction(int nId) const {
 
 CKTPControlAction* CKTPCommandBars::CreateAction(int nId) { return m_pActions ? m_pActions->Add(nId) : nullptr; }
 
-// The frame's document handling is not wired to the owner: no template is
-// active unless a derived owner answers one.
-int CKTPCommandBars::GetActiveDocTemplate() { return 0; }
+// The resource id of the template of the site frame's active document
+// (in a multiple-document frame, the active child's); 0 without one.
+int CKTPCommandBars::GetActiveDocTemplate() {
+  CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pSite);
+  if (!pFrame || !pFrame->GetSafeHwnd()) return 0;
+  CDocument* pDocument = pFrame->GetActiveDocument();
+  CDocTemplate* pTemplate = pDocument ? pDocument->GetDocTemplate() : nullptr;
+  return pTemplate ? static_cast<int>(pTemplate->m_nIDResource) : 0;
+}
 
 void CKTPCommandBars::HideKeyboardTips() { ShowKeyboardTips(nullptr, 0); }
 

@@ -5,6 +5,7 @@
 
 #include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPMenuBar.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -15,15 +16,6 @@ namespace {
 constexpr int kAccelModeOff = 2;
 constexpr int kAccelAllBars = 0x1;
 constexpr int kAccelNoFirstLetter = 0x4;
-
-// The list's menu bar as the keys see it: the bar of the menu-bar type.
-CKTPCommandBar* FindMenuBar(const CKTPCommandBars* pCommandBars) {
-  for (int i = 0; i < pCommandBars->GetCount(); ++i) {
-    CKTPToolBar* pBar = pCommandBars->GetAt(i);
-    if (pBar->GetType() == ktpBarTypeMenuBar) return pBar;
-  }
-  return nullptr;
-}
 
 // The index of a bar in the list (any bar kind); -1 when absent.
 int IndexOfBar(const CKTPCommandBars* pCommandBars, const CKTPCommandBar* pBar) {
@@ -142,7 +134,7 @@ BOOL CKTPCommandBars::OnFrameAccel(UINT nChar) {
   if (nChar >= VK_NUMPAD0 && nChar <= VK_NUMPAD9 && !m_options.bNumpadAccelerators) return FALSE;
   if (::MapVirtualKeyW(nChar, MAPVK_VK_TO_CHAR) == 0) return FALSE;
 
-  CKTPCommandBar* pTarget = FindMenuBar(this);
+  CKTPCommandBar* pTarget = GetMenuBar();
   if (!CKTPCommandBar::IsCommandBarShown(pTarget)) pTarget = nullptr;
   for (int i = 0; i < GetCount(); ++i) {
     CKTPToolBar* pBar = m_arrToolBars[i];

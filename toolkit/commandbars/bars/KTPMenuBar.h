@@ -125,6 +125,10 @@ class CKTPMenuBar : public CKTPToolBar {
     CSize GetSize(CDC* pDC) override;
     void Draw(CDC* pDC) override;
     CKTPControl* Clone(BOOL bRecursive = FALSE) override;
+    // The icon's popup keeps the icon and a pixel around it clear, and casts
+    // no joining shadow.
+    void AdjustExcludeRect(CRect& rc, BOOL bVertical) override;
+    void OnPopupShown() override {}
 
     // Fills the popup bar from the child's system menu and takes the
     // child's icon.

@@ -102,6 +102,8 @@ CKTPControl* CKTPMenuBar::CControlMDISysMenuPopup::Clone(BOOL bRecursive) {
   return pClone;
 }
 
+void CKTPMenuBar::CControlMDISysMenuPopup::AdjustExcludeRect(CRect& rc, BOOL) { rc.InflateRect(1, 1); }
+
 void CKTPMenuBar::CControlMDISysMenuPopup::SetMDISysMenu(HWND hWndChild, HMENU hSysMenu) {
   m_hMenu = hSysMenu;
 

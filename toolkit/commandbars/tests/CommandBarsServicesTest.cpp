@@ -14,6 +14,7 @@
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/KTPMenuBar.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -81,7 +82,8 @@ struct Host {
   }
   // A floating bar of counting buttons with the captions given (ids 100..).
   CKTPToolBar* AddBar(std::initializer_list<LPCWSTR> captions, int nType = ktpBarTypeNormal, BOOL bShown = TRUE) {
-    auto* pBar = new CCountingToolBar;
+    // The owner's menu bar is the bar of the menu-bar class.
+    CKTPToolBar* pBar = nType == ktpBarTypeMenuBar ? static_cast<CKTPToolBar*>(new CKTPMenuBar) : new CCountingToolBar;
     pBar->SetType(nType);
     owner->AddToolBar(pBar);
     pBar->InternalRelease();  // the owner's reference is the one left
