@@ -72,10 +72,15 @@ class DrawnIcon {
         for (int x = 2; x < 14; ++x) {
           const bool corner = x >= 10 && y < 5 && (x - 10) > (y - 1);
           if (corner) continue;
-          const bool border = x == 2 || x == 13 || y == 1 || y == 14 || (x - 10) == (y - 1) && x >= 10 && y < 5;
+          const bool fold = x >= 10 && y < 5 && (x - 10) == (y - 1);
+          const bool border = x == 2 || x == 13 || y == 1 || y == 14 || fold;
           put(x, y, border ? edge : RGB(255, 255, 255));
         }
-      for (int i = 0; i < 4; ++i) put(10, 1 + i, edge), put(10 + i, 5, edge);
+      // The folded corner's inner edges.
+      for (int i = 0; i < 4; ++i) {
+        put(10, 1 + i, edge);
+        put(10 + i, 5, edge);
+      }
       if (grid) {
         for (int y = 6; y <= 12; y += 3)
           for (int x = 4; x <= 11; ++x) put(x, y, accent);

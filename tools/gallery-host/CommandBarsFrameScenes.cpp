@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
@@ -31,6 +32,18 @@ void sendMouse(DWORD flags, int x = 0, int y = 0) {
   input.type = INPUT_MOUSE;
   input.mi.dwFlags = flags;
   ::SendInput(1, &input, sizeof(input));
+}
+
+// A mouse event at a screen point (absolute moves carry it).
+INPUT mouseInput(DWORD flags, POINT pt) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  if (flags & MOUSEEVENTF_ABSOLUTE) {
+    input.mi.dx = MulDiv(pt.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(pt.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+  }
+  return input;
 }
 
 // The cursor out of the way of every picture.
@@ -354,22 +367,23 @@ void shootFrameTearOff(Album& album, CommandIconStore& icons, int nTheme, bool b
     album.miss(name, description, L"Insert did not open");
     return;
   }
-  // The drag from the gripper, out beside the frame.
+  // The drag from the gripper, out beside the frame, queued whole: the
+  // popup's drag loop takes it from the queue once the press reaches it.
   const CRect rcGripper = pMenu->GetTearOffRect();
   if (!rcGripper.IsRectEmpty()) {
     POINT pt{rcGripper.CenterPoint().x, rcGripper.CenterPoint().y};
     ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
     sendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
     pump(100);
-    sendMouse(MOUSEEVENTF_LEFTDOWN);
-    pump(60);
     const int dx = bRightToLeft ? -1 : 1;
-    for (int step = 1; step <= 12; ++step) {
-      sendMouse(MOUSEEVENTF_MOVE, pt.x + dx * step * 28, pt.y + step * 14);
-      pump(30);
-    }
-    sendMouse(MOUSEEVENTF_LEFTUP);
-    pump(200);
+    std::vector<INPUT> drag;
+    drag.push_back(mouseInput(MOUSEEVENTF_LEFTDOWN, pt));
+    for (int step = 1; step <= 12; ++step)
+      drag.push_back(mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
+                                POINT{pt.x + dx * step * 28, pt.y + step * 14}));
+    drag.push_back(mouseInput(MOUSEEVENTF_LEFTUP, POINT{pt.x + dx * 12 * 28, pt.y + 12 * 14}));
+    ::SendInput(static_cast<UINT>(drag.size()), drag.data(), sizeof(INPUT));
+    pump(400);
   }
   parkCursor();
   scene.closePopups();
