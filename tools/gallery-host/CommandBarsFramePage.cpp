@@ -190,6 +190,7 @@ CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
     menuBar_ = owner_->GetToolBarAt(nBefore);
   if (menuBar_ == nullptr) {
     std::fwprintf(stderr, L"note: command-bars frame: no menu bar, the menu shown on a tool bar instead\n");
+    ::SetMenu(frame_->m_hWnd, nullptr);
     CKTPToolBar* pBar = new CKTPToolBar();
     owner_->AddToolBar(pBar);
     pBar->InternalRelease();

@@ -161,6 +161,8 @@ void shootFrameLongMenu(Album& album, CommandIconStore& icons, int nTheme, bool 
   }
   static const wchar_t* const kChapters[] = {L"Summary",  L"Figures",   L"Budget",    L"Staff",   L"Risks",
                                              L"Schedule", L"Suppliers", L"Contracts", L"Reviews", L"Appendix"};
+  // The menu resource gives the menu one entry; the bookmarks replace it.
+  pList->GetControls()->RemoveAll();
   for (int i = 0; i < CBF_BOOKMARK_COUNT; ++i) {
     CKTPControl* pItem = pList->GetControls()->Add(ktpControlButton, ID_CBF_BOOKMARK_FIRST + i);
     if (pItem == nullptr) continue;
