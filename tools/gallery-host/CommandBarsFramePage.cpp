@@ -91,6 +91,22 @@ BOOL CALLBACK collectShown(HWND hwnd, LPARAM lParam) {
   return TRUE;
 }
 
+// A frame that lays out the command bars' windows too: they have no
+// control-bar id, so the frame's own layout would pass them by.
+template <class Base>
+class BarsFrame : public Base {
+ public:
+  void RecalcLayout(BOOL) override {
+    if (inLayout_ || this->m_hWnd == nullptr) return;
+    inLayout_ = true;
+    this->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CFrameWnd::reposExtra, &this->m_rectBorder);
+    inLayout_ = false;
+  }
+
+ private:
+  bool inLayout_ = false;
+};
+
 }  // namespace
 
 BOOL FramePageView::Create(CWnd* pParent) {
@@ -158,7 +174,8 @@ void fillStandardToolBar(CKTPCommandBar* pBar) {
 
 CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
     : setup_(setup), look_(setup.theme, 96) {
-  frame_ = setup.mdi ? new CMDIFrameWnd() : new CFrameWnd();
+  frame_ = setup.mdi ? static_cast<CFrameWnd*>(new BarsFrame<CMDIFrameWnd>())
+                     : static_cast<CFrameWnd*>(new BarsFrame<CFrameWnd>());
   frame_->m_bAutoDelete = FALSE;
   const CRect rc(kStageLeft, kStageTop, kStageLeft + setup.width, kStageTop + setup.height);
   // The menu goes on the frame as a program gives it; the menu bar takes it
@@ -175,6 +192,8 @@ CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
   owner_->SetLayoutRTL(setup.rightToLeft ? TRUE : FALSE);
   CKTPCommandBarsOptions* pOptions = owner_->GetCommandBarsOptions();
   pOptions->nAnimationType = kAnimationNone;
+  // The page's frame carries out no command: its menus show them enabled.
+  pOptions->bDisableCommandIfNoHandler = FALSE;
   pOptions->bAlwaysShowFullMenus = setup.rarelyUsed.empty() ? TRUE : FALSE;
   for (int nId : setup.rarelyUsed) pOptions->arrRarelyUsedCommands.Add(nId);
   CKTPShortcutManager* pKeys = owner_->GetShortcutManager();
@@ -216,6 +235,8 @@ CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
     if (!standard_->CreateToolBarWindow(frame_, FALSE)) return;
   }
   fillStandardToolBar(standard_);
+  // The menu bar first from the top, whatever order the windows were made in.
+  menuBar_->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
   frame_->ShowWindow(SW_SHOW);
   refresh();
