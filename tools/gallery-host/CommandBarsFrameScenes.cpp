@@ -152,6 +152,9 @@ void shootFrameLongMenu(Album& album, CommandIconStore& icons, int nTheme, bool 
       L"A menu of 60 bookmarks taller than the screen (" + scene.lookName() +
       L"): cut to the work area and scrolled to the middle by its arrows' timer, both scroll arrows shown.";
   if (!scene.ready()) return missAll(album, scene, {L"scroll"}, description);
+  // A menu too tall for the screen scrolls instead of opening beside its
+  // control in columns.
+  scene.owner()->GetCommandBarsOptions()->bAllowFlipToSide = FALSE;
   parkCursor();
   CKTPControl* pBookmarks = scene.menu(L'B');
   CKTPPopupBar* pList = popupOf(pBookmarks);
