@@ -25,8 +25,7 @@ BOOL CKTPPopupBar::PopupAt(int x, int y, LPCRECT lpExclude) {
 }
 
 void CKTPPopupBar::AdjustExcludeRect(CRect& rc, BOOL bVertical) {
-  CKTPPaintManager* pPaintManager = GetPaintManager();
-  if (pPaintManager && m_pControlPopup) pPaintManager->AdjustPopupExcludeRect(rc, m_pControlPopup, bVertical);
+  if (m_pControlPopup) m_pControlPopup->AdjustExcludeRect(rc, bVertical);
 }
 
 void CKTPPopupBar::UpdatePlacement() {

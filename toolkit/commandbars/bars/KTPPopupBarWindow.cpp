@@ -279,6 +279,8 @@ void CKTPPopupBar::OnRecalcLayout() {
   if (m_bScrolling) LayoutScroll(rc.Size(), TRUE);
   if (pPaintManager) pPaintManager->OnBeforePopupBarShown(this);
   ReplaceShadow();
+  // The shadow joining the bar to its control went with the others.
+  if (m_pControlPopup && m_pControlPopup->GetPopuped()) m_pControlPopup->OnPopupShown();
   Redraw(nullptr, FALSE);
   if (bTipsShown) ::PostMessageW(m_hWnd, WM_TIMER, kTimerKeyboardTips, 0);
   m_bExpanding = FALSE;

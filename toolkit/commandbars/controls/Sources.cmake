@@ -15,6 +15,7 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlsMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlPopup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlPopupMouse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlWindowList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlWorkspaceActions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlRecentFileList.cpp
