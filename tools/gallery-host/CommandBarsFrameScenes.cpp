@@ -219,15 +219,15 @@ void shootFrameFloating(Album& album, CommandIconStore& icons, int nTheme, bool 
 
 void shootFrameChevron(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft) {
   CommandBarsFrame::Setup setup = setupFor(nTheme, bRightToLeft);
-  setup.width = 300;
-  setup.height = 330;
+  setup.width = 250;
+  setup.height = 300;
   setup.title = L"Notes - Writer";
   CommandBarsFrame scene(setup, icons);
   const std::wstring name = scene.pictureName(L"chevron");
   const std::wstring description =
       L"A narrow frame (" + scene.lookName() +
-      L"): the menu bar wraps, the Standard bar keeps what fits and its chevron is open on the controls that "
-      L"did not fit.";
+      L"): the menu bar keeps the menus that fit behind its own chevron, the Standard bar keeps what fits and "
+      L"its chevron is open on the controls that did not fit.";
   if (!scene.ready()) return missAll(album, scene, {L"chevron"}, description);
   parkCursor();
   CKTPControl* pExpand = findControl(scene.standard(), KTP_ID_TOOLBAR_EXPAND);
