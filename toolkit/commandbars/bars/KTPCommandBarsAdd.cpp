@@ -1,6 +1,32 @@
-// Tool bars the owner makes by caption and id.
+// Tool bars the owner makes by caption and id: a floating one (a popup torn
+// off, a bar the application adds at run time), or one docked at the
+// frame's top edge.
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 
-CKTPToolBar* CKTPCommandBars::Add(LPCWSTR, UINT, BOOL) { return nullptr; }
+CKTPToolBar* CKTPCommandBars::Add(LPCWSTR lpszName, UINT nBarID, BOOL bFloating) {
+  if (!m_pSite || !m_pSite->GetSafeHwnd()) return nullptr;
+  auto* pBar = new CKTPToolBar;
+  pBar->SetTitle(lpszName ? lpszName : L"");
+  pBar->m_nBarID = nBarID;
+  // The list holds the bar from here on; the creator's reference goes.
+  AddToolBar(pBar);
+  pBar->InternalRelease();
+  if (bFloating) {
+    if (!FloatCommandBar(pBar)) {
+      Remove(pBar);
+      return nullptr;
+    }
+    return pBar;
+  }
+  if (!pBar->CreateToolBarWindow(m_pSite, FALSE)) {
+    Remove(pBar);
+    return nullptr;
+  }
+  // Docked into the top row where dock bars take it; the frame's layout
+  // places it at the top edge otherwise.
+  pBar->m_barPosition = ktpBarTop;
+  if (!DockCommandBar(pBar, ktpBarTop)) RecalcFrameLayout(FALSE);
+  return pBar;
+}

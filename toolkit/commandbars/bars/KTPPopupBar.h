@@ -10,6 +10,8 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 
+class CKTPToolBar;
+
 // Placement flags of an open popup bar.
 enum KTPPopupPlacement {
   ktpPopupLeft = 0x1,      // opens towards the left
@@ -20,7 +22,11 @@ enum KTPPopupPlacement {
 // The scroll arrows' timers and the expand button's hover timer.
 constexpr UINT KTP_TIMER_POPUP_SCROLL_DOWN = 5001;
 constexpr UINT KTP_TIMER_POPUP_SCROLL_UP = 5002;
+constexpr UINT KTP_TIMER_POPUP_TEAROFF = 5003;
 constexpr UINT KTP_TIMER_POPUP_EXPAND = 5004;
+// Sent to the site when tearing a popup off made a new tool bar (wParam:
+// the tool bar, lParam: the popup bar).
+constexpr UINT KTP_WM_TEAROFFTOOLBAR = 0x2867;
 constexpr int KTP_ID_POPUP_EXPAND_BUTTON = 9150;
 
 class CKTPPopupBar : public CKTPCommandBar {
@@ -129,6 +135,30 @@ class CKTPPopupBar : public CKTPCommandBar {
   // (null restores rand).
   static void SetAnimationRandomSource(int (*pfnRandom)());
 
+  // --- Tear-off and resize (KTPPopupBarTearOff.cpp, KTPPopupBarResize.cpp). ---
+  // The tear-off gripper at the top of a TearOffPopup bar pulls the popup's
+  // controls off as a floating tool bar; the resize gripper at the bottom of
+  // a bar holding a resizable gallery (a control of Type 10) resizes the
+  // gallery and the popup with it. Both drags run a modal mouse loop inside
+  // the popup's button-down while the thread's mouse manager counts a
+  // capture, so that the popup chain stays open.
+  BOOL IsTearOffHot() const { return m_bTearOffHot; }
+  BOOL IsTearOffDragging() const { return m_bTearOffDragging; }
+  BOOL IsResizing() const { return m_bResizing; }
+  // The tool bar shown while the tear-off drag is outside the gripper; null
+  // otherwise.
+  CKTPToolBar* GetTearOffPreview() const { return m_pTearOffPreview; }
+  int GetResizeKind() const { return m_nResizeKind; }
+  // Whether a client point starts a resize: the whole strip for kind 2, its
+  // square right end for kind 1.
+  BOOL HitTestResizeGripper(CPoint point) const;
+  // The gallery that decides the resize gripper: the first visible control
+  // of Type 10; null when none.
+  CKTPControl* GetResizeGallery() const;
+  // Sizes the open popup to its layout, keeping its top edge and its left
+  // edge (right edge right to left), and moves its shadows along.
+  void ResizePopup();
+
   CKTPControlPopup* GetControlPopup() const { return m_pControlPopup; }
   void SetControlPopup(CKTPControlPopup* pControlPopup) { m_pControlPopup = pControlPopup; }
 
@@ -159,6 +189,12 @@ class CKTPPopupBar : public CKTPCommandBar {
   CSize m_szScroll;              // the size the scroll layout last ran for
   CScrollArrow m_scrollDown{KTP_TIMER_POPUP_SCROLL_DOWN};
   CScrollArrow m_scrollUp{KTP_TIMER_POPUP_SCROLL_UP};
+  BOOL m_bTearOffHot = FALSE;
+  UINT m_nTearOffTimer = 0;      // KTP_TIMER_POPUP_TEAROFF while it runs
+  BOOL m_bTearOffDragging = FALSE;
+  BOOL m_bResizing = FALSE;
+  CSize m_szTearOffPreview;      // the preview's size when it was made
+  CKTPToolBar* m_pTearOffPreview = nullptr;  // held while set
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -170,6 +206,22 @@ class CKTPPopupBar : public CKTPCommandBar {
   void PlaceWindow(const CRect& rc);
   void ReplaceShadow();
   void UpdateScrollArrows(CPoint point);
+  // The grippers' messages: presses start their loops, the cursor shows the
+  // resize direction, moves and timer 5003 make the tear-off gripper hot.
+  void OnLButtonDown(UINT nFlags, CPoint point);
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  void OnTearOffMouseMove(CPoint point);
+  void OnTearOffTimer();
+  // The drag loops, run inside the button-down.
+  virtual void TrackTearOff();
+  virtual void TrackResize();
+  // Shows the tool bar the contents are torn off to, hiding the popup;
+  // FALSE (and the popup left as it is) when no tool bar could be had.
+  BOOL ShowTearOffPreview(CPoint ptScreen);
+  // Places the preview 10 scaled pixels above the mouse, centred on it.
+  void MoveTearOffPreview(CPoint ptScreen);
+  // Hides the preview and forgets it; bShowPopup shows the popup again.
+  void HideTearOffPreview(BOOL bShowPopup);
 
   BOOL IsPointPopup() const { return m_pControlPopup == nullptr; }
   void FillScrollDown(const CRect& rcClient, const CRect& rcBorders);

@@ -163,7 +163,9 @@ CSize CKTPPopupBar::CalcDynamicLayout(int nLength, DWORD /*dwMode*/) {
   for (int i = 0; i < m_pControls->GetCount(); ++i) {
     CKTPControl* pControl = m_pControls->GetAt(i);
     if (pControl && pControl->GetType() == kControlTypeGallery && pControl->IsVisible()) {
-      m_nResizeKind = pControl->IsCustomizeResizeAllow();
+      // A resizable width takes the corner, a resizable height alone the strip.
+      const int nAllow = pControl->IsCustomizeResizeAllow();
+      m_nResizeKind = (nAllow & 0x1) ? 1 : (nAllow & 0x2) ? 2 : 0;
       break;
     }
   }
@@ -205,8 +207,10 @@ CSize CKTPPopupBar::CalcDynamicLayout(int nLength, DWORD /*dwMode*/) {
   m_rcTearOffGripper = m_bTearOffPopup ? CRect(rcBorders.left, rcBorders.top - nTearOff, sz.cx - rcBorders.right,
                                                rcBorders.top)
                                        : CRect();
-  m_rcResizeGripper = nResize ? CRect(0, sz.cy - nResize - GetBorders().bottom + GetBorders().bottom, sz.cx,
-                                      sz.cy - GetBorders().bottom + nResize)
+  // The resize strip lies above the bar's own bottom border, inside the
+  // side borders.
+  const int nResizeBottom = sz.cy - (rcBorders.bottom - nResize - nExpand);
+  m_rcResizeGripper = nResize ? CRect(rcBorders.left, nResizeBottom - nResize, sz.cx - rcBorders.right, nResizeBottom)
                               : CRect();
   if (pOldFont) pDC->SelectObject(pOldFont);
   return sz;
@@ -228,6 +232,8 @@ void CKTPPopupBar::ExpandBar() {
 }
 
 BOOL CKTPPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam) {
+  // A gripper drag reads its keys (Escape) from the queue itself.
+  if (m_bTearOffDragging || m_bResizing) return 2;
   if (m_bCollapsed && nChar == VK_DOWN) {
     BOOL bExpand = ::GetKeyState(VK_CONTROL) < 0;
     if (!bExpand) {

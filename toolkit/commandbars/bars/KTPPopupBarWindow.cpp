@@ -54,6 +54,8 @@ BOOL RegisterPopupClass(BOOL bSaveBits) {
 BEGIN_MESSAGE_MAP(CKTPPopupBar, CKTPCommandBar)
   ON_WM_TIMER()
   ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_SETCURSOR()
   ON_MESSAGE(WM_MOUSEACTIVATE, &CKTPPopupBar::OnMouseActivateMessage)
   ON_MESSAGE(kWmFloatStatus, &CKTPPopupBar::OnFloatStatus)
 END_MESSAGE_MAP()
@@ -113,6 +115,7 @@ BOOL CKTPPopupBar::Popup(CKTPControlPopup* pControlPopup, BOOL bSelectFirst) {
 
   m_bExpanded = (m_pCommandBars && m_pCommandBars->IsCustomizeMode()) || KTPMouseManager()->IsExpandedMenus();
   m_bCollapsed = FALSE;
+  m_bTearOffHot = FALSE;
   UpdatePlacement();
   const CSize sz = CalcDynamicLayout(0, 0);
   const CRect rc = CalcPopupPosition(m_ptPopup.x, m_ptPopup.y, sz.cx, sz.cy);
@@ -309,7 +312,7 @@ void CKTPPopupBar::DrawCommandBar(CDC* pDC, CRect rcClipBox) {
   CKTPPaintManager* pPaintManager = GetPaintManager();
   if (!pPaintManager) return;
   if (m_bTearOffPopup && m_pControls->GetCount() > 0)
-    pPaintManager->DrawTearOffHandle(pDC, m_rcTearOffGripper, FALSE, TRUE);
+    pPaintManager->DrawTearOffHandle(pDC, m_rcTearOffGripper, m_bTearOffHot, TRUE);
   if (!m_rcResizeGripper.IsRectEmpty() && m_nResizeKind != 0)
     pPaintManager->DrawResizeGripper(pDC, m_rcResizeGripper, m_nResizeKind);
 }
@@ -349,6 +352,7 @@ void CKTPPopupBar::OnMouseMove(UINT nFlags, CPoint point) {
   if (KTPMouseManager()->IsMouseLocked(this)) return;
   CBarHold hold(this);
   UpdateScrollArrows(point);
+  if (GetSafeHwnd()) OnTearOffMouseMove(point);
   if (GetSafeHwnd()) CKTPCommandBar::OnMouseMove(nFlags, point);
 }
 
@@ -359,6 +363,9 @@ void CKTPPopupBar::OnTimer(UINT_PTR nIDEvent) {
     case KTP_TIMER_POPUP_SCROLL_DOWN:
     case KTP_TIMER_POPUP_SCROLL_UP:
       OnScrollTimer(static_cast<UINT>(nIDEvent));
+      return;
+    case KTP_TIMER_POPUP_TEAROFF:
+      OnTearOffTimer();
       return;
     case KTP_TIMER_POPUP_EXPAND: {
       ::KillTimer(m_hWnd, KTP_TIMER_POPUP_EXPAND);

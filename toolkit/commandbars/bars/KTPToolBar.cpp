@@ -44,7 +44,14 @@ BOOL CKTPToolBar::CreateToolBarWindow(CWnd* pParent, BOOL bFloating) {
     ::SetWindowLongPtrW(m_hWnd, GWLP_HWNDPARENT, 0);
     ModifyStyle(WS_CHILD, WS_POPUP | kStyleSync);
     HWND hParent = pParent ? pParent->GetSafeHwnd() : nullptr;
-    ::SetParent(m_hWnd, nullptr);
+    // Re-parenting shows a visible window again, activated: the bar would
+    // take the focus (and with it keyboard tracking) from the application.
+    if (::GetAncestor(m_hWnd, GA_PARENT) != ::GetDesktopWindow()) {
+      const BOOL bShown = ::IsWindowVisible(m_hWnd);
+      if (bShown) ::ShowWindow(m_hWnd, SW_HIDE);
+      ::SetParent(m_hWnd, nullptr);
+      if (bShown) ::ShowWindow(m_hWnd, SW_SHOWNA);
+    }
     ::SetWindowLongPtrW(m_hWnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hParent));
     if (hParent && (::GetWindowLongW(hParent, GWL_EXSTYLE) & WS_EX_TOPMOST))
       ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);

@@ -57,3 +57,9 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarWindow.cpp
 )
+# Tearing a popup off as a floating tool bar, and resizing a popup by its
+# gallery's gripper.
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarTearOff.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarResize.cpp
+)
