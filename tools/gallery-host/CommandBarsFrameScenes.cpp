@@ -6,8 +6,10 @@
 // menu torn off into a tool bar.
 #include "tools/gallery-host/CommandBarsFramePage.h"
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
@@ -372,8 +374,8 @@ void shootFrameTearOff(Album& album, CommandIconStore& icons, int nTheme, bool b
     album.miss(name, description, L"Insert did not open");
     return;
   }
-  // The drag from the gripper, out beside the frame, queued whole: the
-  // popup's drag loop takes it from the queue once the press reaches it.
+  // The drag from the gripper, out beside the frame, played from another
+  // thread one event at a time while this one runs the popup's drag loop.
   const CRect rcGripper = pMenu->GetTearOffRect();
   if (!rcGripper.IsRectEmpty()) {
     POINT pt{rcGripper.CenterPoint().x, rcGripper.CenterPoint().y};
@@ -387,8 +389,17 @@ void shootFrameTearOff(Album& album, CommandIconStore& icons, int nTheme, bool b
       drag.push_back(mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
                                 POINT{pt.x + dx * step * 28, pt.y + step * 14}));
     drag.push_back(mouseInput(MOUSEEVENTF_LEFTUP, POINT{pt.x + dx * 12 * 28, pt.y + 12 * 14}));
-    ::SendInput(static_cast<UINT>(drag.size()), drag.data(), sizeof(INPUT));
-    pump(400);
+    std::atomic<bool> played{false};
+    std::thread player([&drag, &played] {
+      for (INPUT& input : drag) {
+        ::SendInput(1, &input, sizeof(INPUT));
+        ::Sleep(70);
+      }
+      played = true;
+    });
+    while (!played) pump(20);
+    player.join();
+    pump(300);
   }
   parkCursor();
   scene.closePopups();
