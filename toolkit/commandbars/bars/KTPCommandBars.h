@@ -67,6 +67,9 @@ struct CKTPCommandBarsOptions {
   // Commands the user ran (personalised menus).
   CMap<UINT, UINT, BOOL, BOOL> mapUsedCommands;
   BOOL bUpperCaseTopLevelMenus = FALSE;      // menu-bar captions in upper case
+  // The menu bar keeps each document template's (possibly customised)
+  // control set instead of loading the template's menu afresh each time.
+  BOOL bKeepMenuPerDocTemplate = FALSE;
 };
 
 class CKTPCommandBars : public CKTPCmdTarget {

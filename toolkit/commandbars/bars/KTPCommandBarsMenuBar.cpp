@@ -1,5 +1,41 @@
 // The owner's menu bar.
+#include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPMenuBar.h"
 
-CKTPMenuBar* CKTPCommandBars::GetMenuBar() const { return nullptr; }
-CKTPMenuBar* CKTPCommandBars::SetMenu(LPCWSTR, UINT) { return nullptr; }
+CKTPMenuBar* CKTPCommandBars::GetMenuBar() const {
+  for (INT_PTR i = 0; i < m_arrToolBars.GetSize(); ++i) {
+    if (m_arrToolBars[i]->IsKindOf(RUNTIME_CLASS(CKTPMenuBar))) return static_cast<CKTPMenuBar*>(m_arrToolBars[i]);
+  }
+  return nullptr;
+}
+
+CKTPMenuBar* CKTPCommandBars::SetMenu(LPCWSTR lpszName, UINT nIDResource) {
+  // A frame has one menu bar: a second call loads the one there is.
+  if (CKTPMenuBar* pMenuBar = GetMenuBar()) {
+    if (!pMenuBar->LoadMenuBar(nIDResource)) return nullptr;
+    if (lpszName) pMenuBar->SetTitle(lpszName);
+    pMenuBar->OnRecalcLayout();
+    return pMenuBar;
+  }
+  if (!m_pSite || !m_pSite->GetSafeHwnd()) return nullptr;
+
+  CObject* pObject = RUNTIME_CLASS(CKTPMenuBar)->CreateObject();
+  auto* pMenuBar = DYNAMIC_DOWNCAST(CKTPMenuBar, pObject);
+  if (!pMenuBar) {
+    delete pObject;
+    return nullptr;
+  }
+  if (lpszName) pMenuBar->SetTitle(lpszName);
+  AddToolBar(pMenuBar);
+  pMenuBar->InternalRelease();  // the list holds it now
+  // The window first: a bar that fails to load then ends through its
+  // window, which is where the frame gets its menu back.
+  if (!pMenuBar->CreateToolBarWindow(m_pSite, FALSE) || !pMenuBar->LoadMenuBar(nIDResource)) {
+    Remove(pMenuBar);
+    return nullptr;
+  }
+  pMenuBar->m_barPosition = ktpBarTop;
+  RecalcFrameLayout();
+  return pMenuBar;
+}

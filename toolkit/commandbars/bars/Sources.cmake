@@ -63,3 +63,11 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarTearOff.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBarResize.cpp
 )
+# The menu bar: loading and the frame menu, the hooks on the frame, its MDI
+# client and active child, and the MDI buttons and template control sets.
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPMenuBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPMenuBarHook.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPMenuBarMDI.cpp
+)
+include("${CMAKE_CURRENT_LIST_DIR}/SysCommandGlyphs.cmake")

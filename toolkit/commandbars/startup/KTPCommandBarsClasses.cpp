@@ -23,6 +23,7 @@
 #include "toolkit/commandbars/controls/KTPControlCustom.h"
 #include "toolkit/commandbars/paint/KTPVisualStudio6Theme.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/bars/KTPMenuBar.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -67,6 +68,7 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPControlCustom),
       RUNTIME_CLASS(CKTPVisualStudio6Theme),
       RUNTIME_CLASS(CKTPToolBar),
+      RUNTIME_CLASS(CKTPMenuBar),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }
