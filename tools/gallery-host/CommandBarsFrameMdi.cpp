@@ -12,6 +12,7 @@
 #include "platform/frame/DocTemplate.h"
 #include "platform/frame/MDIWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPMenuBar.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -172,6 +173,8 @@ void shootFrameMdi(Album& album, CommandIconStore& icons, int nTheme, bool bRigh
     return;
   }
   ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 4, ::GetSystemMetrics(SM_CYSCREEN) - 4);
+  // The maximised child's icon in front of the menus, its system menu behind it.
+  scene.menuBar()->SetFlags(KTP_MENUBAR_SYSMENUICON);
   CMDIChildWnd* pReport =
       openChild(scene, templates.report, L"Report.doc", reportIcon.get(), true, views);
   if (pReport == nullptr) {

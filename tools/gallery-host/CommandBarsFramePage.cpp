@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/frame/DocTemplate.h"
 #include "platform/frame/MDIWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
@@ -107,6 +108,24 @@ class BarsFrame : public Base {
   bool inLayout_ = false;
 };
 
+// The owner as the page's program has it: the active document template is
+// the one whose menu the active MDI child shows.
+class PageCommandBars : public CKTPCommandBars {
+ public:
+  int GetActiveDocTemplate() override {
+    auto* pFrame = dynamic_cast<CMDIFrameWnd*>(GetSite());
+    CMDIChildWnd* pChild = pFrame != nullptr ? pFrame->MDIGetActive() : nullptr;
+    CWinApp* pApp = AfxGetApp();
+    if (pChild == nullptr || pChild->m_hMenuShared == nullptr || pApp == nullptr) return 0;
+    for (POSITION pos = pApp->GetFirstDocTemplatePosition(); pos != nullptr;) {
+      CDocTemplate* pTemplate = pApp->GetNextDocTemplate(pos);
+      if (pTemplate != nullptr && pTemplate->m_hMenuShared == pChild->m_hMenuShared)
+        return static_cast<int>(pTemplate->m_nIDResource);
+    }
+    return 0;
+  }
+};
+
 }  // namespace
 
 BOOL FramePageView::Create(CWnd* pParent) {
@@ -185,7 +204,7 @@ CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
     return;
   if (!setup.mdi && !view_.Create(frame_)) return;
 
-  owner_ = new CKTPCommandBars();
+  owner_ = new PageCommandBars();
   owner_->SetSite(frame_);
   owner_->SetPaintManager(look_.look());
   owner_->SetImageManager(icons.manager());
