@@ -118,11 +118,11 @@ CMDIChildWnd* openChild(CommandBarsFrame& scene, CDocTemplate* pTemplate, LPCWST
   CCreateContext context;
   context.m_pNewDocTemplate = pTemplate;
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | (maximised ? WS_MAXIMIZE : 0);
-  if (!pChild->Create(nullptr, lpszTitle, style, CRect(20, 20, 380, 260), pFrame, &context)) return nullptr;
-  if (icon != nullptr) {
-    pChild->SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    pChild->SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-  }
+  // The icon with the window class: the menu bar takes it as the child
+  // becomes active, before anything could be sent to the window.
+  const LPCWSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW),
+                                                reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), icon);
+  if (!pChild->Create(lpszClass, lpszTitle, style, CRect(20, 20, 380, 260), pFrame, &context)) return nullptr;
   views.push_back(std::make_unique<FramePageView>());
   if (views.back()->Create(pChild)) pChild->RecalcLayout();
   pump(150);

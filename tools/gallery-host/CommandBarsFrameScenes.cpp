@@ -228,8 +228,8 @@ void shootFrameChevron(Album& album, CommandIconStore& icons, int nTheme, bool b
   const std::wstring name = scene.pictureName(L"chevron");
   const std::wstring description =
       L"A narrow frame (" + scene.lookName() +
-      L"): the menu bar keeps the menus that fit behind its own chevron, the Standard bar keeps what fits and "
-      L"its chevron is open on the controls that did not fit.";
+      L"): the menu bar wraps onto a second row, the Standard bar keeps what fits and its chevron is open on "
+      L"the controls that did not fit.";
   if (!scene.ready()) return missAll(album, scene, {L"chevron"}, description);
   parkCursor();
   CKTPControl* pExpand = findControl(scene.standard(), KTP_ID_TOOLBAR_EXPAND);
@@ -358,7 +358,8 @@ void shootFrameTearOff(Album& album, CommandIconStore& icons, int nTheme, bool b
   const std::wstring name = scene.pictureName(L"tearoff");
   const std::wstring description =
       L"Insert torn off (" + scene.lookName() +
-      L"): dragged by the gripper at its top, the menu became the floating tool bar \"Insert\" beside the frame.";
+      L"): dragged by the gripper at its top, the menu became the floating tool bar \"Insert\" over the "
+      L"document, with its caption and hide button.";
   if (!scene.ready()) return missAll(album, scene, {L"tearoff"}, description);
   CKTPControl* pInsert = scene.menu(L'I');
   CKTPPopupBar* pMenu = popupOf(pInsert);
