@@ -220,8 +220,10 @@ CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
   pKeys->Add(ID_CB_OPEN, FVIRTKEY | FCONTROL, 'O');
   pKeys->Add(ID_CB_SAVE, FVIRTKEY | FCONTROL, 'S');
   pKeys->Add(ID_CB_PRINT, FVIRTKEY | FCONTROL, 'P');
-  // Shadows whatever the system's setting, which the test display has off.
-  if (CKTPShadowManager* pShadows = shadows()) pShadows->m_nShadowOptions |= ktpShadowAlways;
+  // Shadows whatever the system's setting, which the test display has off,
+  // kept clear of the control a popup drops from (where a split button's
+  // small shadow joins the two).
+  if (CKTPShadowManager* pShadows = shadows()) pShadows->m_nShadowOptions |= ktpShadowAlways | ktpShadowClipExclude;
 
   const int nBefore = owner_->GetToolBarCount();
   if (owner_->SetMenu(L"Menu Bar", IDR_CBF_FRAME_MENU) != nullptr && owner_->GetToolBarCount() > nBefore)
