@@ -99,7 +99,7 @@ void CKTPCommandBar::DoPropExchange(CKTPPropExchange*) {}
 
 BOOL CKTPCommandBar::ShowsKeyboardCues() const {
   CKTPCommandBars* pCommandBars = GetCommandBars();
-  return pCommandBars ? pCommandBars->GetCommandBarsOptions()->nKeyboardCues != 0 : TRUE;
+  return pCommandBars ? pCommandBars->IsKeyboardCuesVisible() : TRUE;
 }
 
 void CKTPCommandBar::EnsureVisible(CKTPControl*) {}

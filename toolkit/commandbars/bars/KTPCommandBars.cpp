@@ -92,9 +92,6 @@ CKTPControlAction* CKTPCommandBars::CreateAction(int nId) { return m_pActions ? 
 // active unless a derived owner answers one.
 int CKTPCommandBars::GetActiveDocTemplate() { return 0; }
 
-void CKTPCommandBars::ClosePopups() { KTPMouseManager()->SendTrackLost(); }
-void CKTPCommandBars::OnTrackingModeChanged(CKTPCommandBar*, int) {}
-void CKTPCommandBars::RecordControlUse(int) {}
 void CKTPCommandBars::HideKeyboardTips() { ShowKeyboardTips(nullptr, 0); }
 
 void CKTPCommandBars::ShowKeyboardTips(CKTPCommandBar* pCommandBar, int nLevel) {
@@ -123,41 +120,4 @@ void CKTPCommandBars::DestroyKeyboardTip(CKTPCommandBarKeyboardTip* pTip) {
   if (!pTip) return;
   if (pTip->GetSafeHwnd()) pTip->DestroyWindow();
   delete pTip;
-}
-
-BOOL CKTPCommandBars::SetToolBarFocus(CKTPCommandBar*, int) { return FALSE; }
-BOOL CKTPCommandBars::OnFrameAccel(UINT) { return FALSE; }
-
-// --- Tool bars. ---
-
-BOOL CKTPCommandBars::DockCommandBar(CKTPToolBar*, int) { return FALSE; }
-
-BOOL CKTPCommandBars::FloatCommandBar(CKTPToolBar* pBar) {
-  if (!pBar || !m_pSite || !m_pSite->GetSafeHwnd()) return FALSE;
-  if (!pBar->CreateToolBarWindow(m_pSite, TRUE)) return FALSE;
-  pBar->m_barPosition = ktpBarFloating;
-  pBar->OnRecalcLayout();
-  return TRUE;
-}
-
-void CKTPCommandBars::AddToolBar(CKTPToolBar* pBar) {
-  if (!pBar) return;
-  for (INT_PTR i = 0; i < m_arrToolBars.GetSize(); ++i)
-    if (m_arrToolBars[i] == pBar) return;
-  pBar->InternalAddRef();
-  pBar->SetCommandBars(this);
-  if (!pBar->m_pSite) pBar->SetSiteWnd(m_pSite);
-  m_arrToolBars.Add(pBar);
-}
-
-void CKTPCommandBars::Remove(CKTPToolBar* pBar) {
-  for (INT_PTR i = 0; i < m_arrToolBars.GetSize(); ++i) {
-    if (m_arrToolBars[i] != pBar) continue;
-    m_arrToolBars.RemoveAt(i);
-    // The bar may be running one of its own handlers (the hide button):
-    // it ends when the last holder lets go.
-    pBar->OnRemoved();
-    pBar->InternalRelease();
-    return;
-  }
 }

@@ -1,11 +1,13 @@
 #pragma once
-// CKTPCommandBars: the manager of all bars of a frame window. The full
-// manager (docking, floating, customising, accelerators, keyboard tips, the
-// frame hook) comes later; what is here is what bars and controls already
-// ask of their owner: its paint and image managers, its site, its options,
-// its actions, the customise state and drag control, the help id slot, the
-// active document template and the notifications about tracking and popups.
-// A bar without an owner works on its own. UI thread only.
+// CKTPCommandBars: the manager of all bars of a frame window: the tool bars
+// and the menu bar in one list (each held by one reference), the options
+// they share, the customise state and drag control, keyboard access to the
+// bars (the frame's accelerator keys, moving the focus between tool bars,
+// the keyboard cues), popup bars shown as modal context menus, and the
+// redraw of everything after a theme change. Docking into the frame's edges
+// needs the dock bars, which come later: until then no bar docks and
+// DockCommandBar answers FALSE. A bar without an owner works on its own.
+// UI thread only: the managers it uses are the calling thread's.
 
 #include <windows.h>
 
@@ -19,6 +21,7 @@ class CKTPControl;
 class CKTPControlAction;
 class CKTPControlActions;
 class CKTPControls;
+class CKTPDockBar;
 class CKTPImageManager;
 class CKTPKeyboardManager;
 class CKTPMenuBar;
@@ -34,7 +37,9 @@ struct CKTPCommandBarsOptions {
   BOOL bExpandPopupsAfterDelay = TRUE;
   BOOL bAltDragCustomization = TRUE;
   BOOL bDisableCommandIfNoHandler = TRUE;
-  int nKeyboardCues = 1;                     // the keyboard-cue state: 0 hidden, else shown
+  // Keyboard cues (underlined accelerators): 1 always shown; 0 shown only
+  // while the keyboard drives the bars or in customise mode.
+  int nKeyboardCues = 1;
   // Icon sizes bars use when they set none ((0, 0): the look's automatic size).
   CSize szToolBarIcons{0, 0};
   CSize szPopupIcons{0, 0};
@@ -91,7 +96,9 @@ class CKTPCommandBars : public CKTPCmdTarget {
 
   // --- Customising. ---
   BOOL IsCustomizeMode() const { return m_bCustomizeMode; }
-  void SetCustomizeMode(BOOL bMode) { m_bCustomizeMode = bMode; }
+  // Enters or leaves customise mode: the options become dirty, the drag
+  // control is dropped and the keyboard cues follow the mode.
+  void SetCustomizeMode(BOOL bMode);
   BOOL IsCustomizeAvail() const { return m_bCustomizeAvail; }  // the accept-all flag
   void SetCustomizeAvail(BOOL bAvail) { m_bCustomizeAvail = bAvail; }
   CKTPControl* GetDragControl() const { return m_pDragControl; }
@@ -107,9 +114,14 @@ class CKTPCommandBars : public CKTPCmdTarget {
   // --- What bars report. ---
   int m_nHelpId = 0;  // the help id of the selected control
   virtual int GetActiveDocTemplate();
+  // Ends the tracking of every tracked bar of the thread (open menus and
+  // popups, bars in keyboard mode). CloseThreadPopups does the same without
+  // a command-bars object.
   virtual void ClosePopups();
+  static void CloseThreadPopups();
   virtual void OnTrackingModeChanged(CKTPCommandBar* pCommandBar, int bMode);
-  // Records the use of a command (personalised menus).
+  // An executed control reports its command (personalised menus): recorded
+  // through RecordCommandUsage.
   virtual void RecordControlUse(int nId);
   virtual void HideKeyboardTips();
   // The frame reports desktop composition (the frame hook answers later).
@@ -126,11 +138,17 @@ class CKTPCommandBars : public CKTPCmdTarget {
   CArray<CKTPCommandBarKeyboardTip*, CKTPCommandBarKeyboardTip*>& GetKeyboardTips() { return m_arrKeyboardTips; }
   int m_nKeyboardTipsTyped = 0;
   // Moves the keyboard focus to the next (+1), previous (-1) or the given
-  // (0) shown tool bar; FALSE when it did not.
+  // (0) shown tool bar: the bar tracks in keyboard mode with its first
+  // focusable control selected; FALSE when it did not.
   virtual BOOL SetToolBarFocus(CKTPCommandBar* pCommandBar, int nDirection);
-  // The frame's accelerators take the key of a tool bar in keyboard mode;
-  // FALSE when none did.
+  // A key pressed with Alt (or in keyboard mode) as an accelerator of the
+  // bars: the menu bar's, a tracking bar's, or (accelerator bit 0x1) any
+  // shown bar's control is selected in keyboard mode and, when the key is
+  // unique, executed. FALSE when no control took it.
   virtual BOOL OnFrameAccel(UINT nChar);
+  // 1 once the keyboard activated a bar (OnFrameAccel, SetToolBarFocus);
+  // 0 after the tips were hidden.
+  int GetKeyboardLevel() const { return m_nKeyboardTipsLevel; }
   // Customising by Alt-drag without the customise dialog.
   virtual void SetQuickCustomizeMode(BOOL bMode) { m_bQuickCustomizeMode = bMode; }
   BOOL IsQuickCustomizeMode() const { return m_bQuickCustomizeMode; }
@@ -172,16 +190,26 @@ class CKTPCommandBars : public CKTPCmdTarget {
 
  public:
   // --- Tool bars. ---
-  // Docking into the frame's edges needs the dock bars, which come later:
-  // FALSE until then.
+  // The dock bar whose window (widened by 20 pixels at 96 DPI on each side)
+  // holds the screen point, trying pDockBar first; null when none does (and
+  // always, until the dock bars exist).
+  CKTPDockBar* CanDock(CPoint ptScreen, CKTPDockBar* pDockBar = nullptr) const;
+  // Docks the bar into a dock bar (at lpRect, or as a new last row) or
+  // into the edge 0 top, 1 bottom, 2 left, 3 right. FALSE without that dock
+  // bar (so always, until the dock bars exist) or when the bar's window
+  // cannot be made.
+  virtual BOOL DockCommandBar(CKTPToolBar* pBar, LPCRECT lpRect, CKTPDockBar* pDockBar);
   virtual BOOL DockCommandBar(CKTPToolBar* pBar, int nPosition);
   // Makes the bar a floating window owned by the site; FALSE without a site
   // window or when the window cannot be made.
   virtual BOOL FloatCommandBar(CKTPToolBar* pBar);
   // Adds a tool bar to the owner (which takes a reference and becomes its
-  // owner); Remove takes it out, ends it and drops that reference.
+  // owner); Remove hides it, takes it out, ends it and drops that
+  // reference (nothing for a bar not in the list).
   void AddToolBar(CKTPToolBar* pBar);
   virtual void Remove(CKTPToolBar* pBar);
+  // Told while Remove takes the bar out, before the bar's own OnRemoved.
+  virtual void OnToolBarRemoved(CKTPToolBar* pBar);
   int GetToolBarCount() const { return static_cast<int>(m_arrToolBars.GetSize()); }
   CKTPToolBar* GetToolBarAt(int nIndex) const { return m_arrToolBars[nIndex]; }
   int GetCount() const { return GetToolBarCount(); }
@@ -202,12 +230,20 @@ class CKTPCommandBars : public CKTPCmdTarget {
   virtual CKTPToolBar* Add(LPCWSTR lpszName, UINT nBarID, BOOL bFloating = FALSE);
   // Shows or hides the bar at the index; the options become dirty always.
   void ToggleVisible(int nIndex);
-  // Records the use of a command in the usage map (when it may be recorded).
+  // Records the use of a command in the usage map (when it may be recorded)
+  // and marks the options dirty.
   void RecordCommandUsage(UINT nID);
+  // Whether a command's use is recorded: every command id of the program,
+  // not the window's system commands (0xF000 and above) nor 0.
   virtual BOOL IsCommandUsageRecorded(UINT nID) const;
 
   // --- Keyboard access. ---
-  BOOL IsKeyboardCuesVisible() const { return m_bKeyboardCuesVisible; }
+  // Whether the bars underline their accelerators: always with the option
+  // nKeyboardCues set, else while the keyboard drives them.
+  BOOL IsKeyboardCuesVisible() const { return m_bKeyboardCuesVisible || m_options.nKeyboardCues != 0; }
+  // Shows or hides the keyboard cues (always shown in customise mode) and
+  // redraws the visible bars when that changed; nothing while keyboard-cue
+  // handling is off.
   void ShowKeyboardCues(BOOL bShow);
   void EnableKeyboardCues(BOOL bEnable) { m_bKeyboardCuesHandling = bEnable; }
   BOOL IsLayoutRTL() const;
@@ -230,8 +266,10 @@ class CKTPCommandBars : public CKTPCmdTarget {
   CKTPMouseManager* GetMouseManager() const;
   CKTPKeyboardManager* GetKeyboardManager() const;
   // Shows the popup bar as a context menu and runs its loop until it closes
-  // (TPM_* flags). With TPM_RETURNCMD: the chosen command id, 0 for none;
-  // else 1 when the popup opened, 0 when it did not.
+  // (TPM_* flags). With TPM_RETURNCMD: the chosen command id, 0 for none
+  // (the command is not sent); else 1 when the popup opened, 0 when it did
+  // not. The bar keeps no pointer into the call: it executes normally
+  // afterwards. A WM_QUIT met while it is open ends it and stays queued.
   static int TrackPopupMenu(CKTPPopupBar* pPopup, UINT nFlags, int x, int y, CWnd* pOwner = nullptr,
                             LPCRECT lprcExclude = nullptr, CWnd* pNotifyWnd = nullptr);
   // The bars' layout changed since it was last saved.
@@ -245,6 +283,6 @@ class CKTPCommandBars : public CKTPCmdTarget {
   BOOL m_bKeyboardCuesHandling = TRUE;
   BOOL m_bRedrawInProgress = FALSE;
   BOOL m_bRightToLeft = FALSE;
-  mutable CKTPMouseManager* m_pMouseManager = nullptr;
-  mutable CKTPKeyboardManager* m_pKeyboardManager = nullptr;
+  BOOL m_bCustomizeMode2 = FALSE;
+  CKTPDockBar* m_pDockBars[4] = {};
 };

@@ -1,17 +1,38 @@
-// The owner's services to its bars: the bar list, keyboard access, the
-// theme-change redraw and modal context menus.
+// The owner's services to its bars: the bar list, docking and floating,
+// visibility and command usage, customise mode, the frame's layout and the
+// redraw after a theme change.
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 
+#include "platform/frame/FrameWnd.h"
+#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
+
+namespace {
+
+// The frame keeps its place and size and recomputes its non-client area.
+constexpr UINT kFrameChangedFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+
+BOOL CALLBACK InvalidateKnownChild(HWND hWnd, LPARAM) {
+  // Only windows the class library attached (our own views and bars): a
+  // foreign child repaints itself when its own theme changes.
+  if (CWnd::FromHandlePermanent(hWnd)) ::InvalidateRect(hWnd, nullptr, FALSE);
+  return TRUE;
+}
+
+}  // namespace
+
+// --- The bar list. ---
 
 CKTPToolBar* CKTPCommandBars::GetAt(int nIndex) const {
   return nIndex >= 0 && nIndex < GetToolBarCount() ? m_arrToolBars[nIndex] : nullptr;
 }
 
 int CKTPCommandBars::FindIndex(CKTPToolBar* pBar) const {
+  if (!pBar) return -1;
   for (int i = 0; i < GetToolBarCount(); ++i)
     if (m_arrToolBars[i] == pBar) return i;
   return -1;
@@ -24,21 +45,158 @@ CKTPToolBar* CKTPCommandBars::GetToolBar(UINT nBarID) const {
   return nullptr;
 }
 
-void CKTPCommandBars::ToggleVisible(int) {}
-void CKTPCommandBars::RecordCommandUsage(UINT) {}
-BOOL CKTPCommandBars::IsCommandUsageRecorded(UINT) const { return FALSE; }
-void CKTPCommandBars::ShowKeyboardCues(BOOL) {}
-BOOL CKTPCommandBars::IsLayoutRTL() const { return m_bRightToLeft; }
-CKTPControl* CKTPCommandBars::FindAccelControl(CKTPCommandBar*, UINT, BOOL* pbMultiple) {
-  if (pbMultiple) *pbMultiple = FALSE;
+void CKTPCommandBars::AddToolBar(CKTPToolBar* pBar) {
+  if (!pBar || FindIndex(pBar) >= 0) return;
+  pBar->InternalAddRef();
+  pBar->SetCommandBars(this);
+  if (!pBar->m_pSite) pBar->SetSiteWnd(m_pSite);
+  m_arrToolBars.Add(pBar);
+}
+
+void CKTPCommandBars::Remove(CKTPToolBar* pBar) {
+  const int nIndex = FindIndex(pBar);
+  if (nIndex < 0) return;
+  // Out of the list first: what the bar runs while it ends (its handlers,
+  // the site's notifications) may walk the list or remove it again. The
+  // list's reference keeps it alive until the end; a bar running one of its
+  // own handlers (the hide button) ends when that handler lets go.
+  m_arrToolBars.RemoveAt(nIndex);
+  if (pBar->GetSafeHwnd()) pBar->ShowWindow(SW_HIDE);
+  pBar->m_bVisible = FALSE;
+  // A bar along the frame's edge leaves its room to the others.
+  if (pBar->m_barPosition >= ktpBarTop && pBar->m_barPosition <= ktpBarRight) RecalcFrameLayout(FALSE);
+  OnToolBarRemoved(pBar);
+  pBar->OnRemoved();
+  pBar->InternalRelease();
+}
+
+void CKTPCommandBars::OnToolBarRemoved(CKTPToolBar*) {}
+
+// --- Docking and floating. ---
+
+CKTPDockBar* CKTPCommandBars::CanDock(CPoint, CKTPDockBar*) const {
+  // No dock bar exists yet: nothing is under any point.
   return nullptr;
 }
-CKTPControl* CKTPCommandBars::GetNextControl(CKTPControls*&, int) { return nullptr; }
-int CKTPCommandBars::GetNextVisible(int, int) const { return -1; }
-void CKTPCommandBars::RunPendingFrameLayout() {}
-void CKTPCommandBars::RedrawCommandBars() {}
-void CKTPCommandBars::RecalcFrameLayout(BOOL) {}
+
+BOOL CKTPCommandBars::DockCommandBar(CKTPToolBar* pBar, LPCRECT, CKTPDockBar* pDockBar) {
+  // Placing a bar into a dock bar belongs to the dock bars, which come
+  // later; without one the bar stays where it is.
+  if (!pBar || !pDockBar) return FALSE;
+  return FALSE;
+}
+
+BOOL CKTPCommandBars::DockCommandBar(CKTPToolBar* pBar, int nPosition) {
+  if (nPosition < 0 || nPosition > 3) return FALSE;
+  return DockCommandBar(pBar, nullptr, m_pDockBars[nPosition]);
+}
+
+BOOL CKTPCommandBars::FloatCommandBar(CKTPToolBar* pBar) {
+  if (!pBar || !m_pSite || !m_pSite->GetSafeHwnd()) return FALSE;
+  if (!pBar->CreateToolBarWindow(m_pSite, TRUE)) return FALSE;
+  pBar->m_pDockBar = nullptr;
+  pBar->m_barPosition = ktpBarFloating;
+  pBar->OnRecalcLayout();
+  return TRUE;
+}
+
+// --- Visibility, usage, customise mode. ---
+
+void CKTPCommandBars::ToggleVisible(int nIndex) {
+  if (CKTPToolBar* pBar = GetAt(nIndex)) {
+    CKTPCmdTargetHold hold(pBar);
+    pBar->SetVisible(!pBar->IsVisible());
+  }
+  m_options.bDirty = TRUE;
+}
+
+BOOL CKTPCommandBars::IsCommandUsageRecorded(UINT nID) const { return nID != 0 && nID < 0xF000; }
+
+void CKTPCommandBars::RecordCommandUsage(UINT nID) {
+  if (!IsCommandUsageRecorded(nID)) return;
+  m_options.mapUsedCommands[nID] = TRUE;
+  m_options.bDirty = TRUE;
+}
+
+void CKTPCommandBars::RecordControlUse(int nId) {
+  if (nId > 0) RecordCommandUsage(static_cast<UINT>(nId));
+}
+
+void CKTPCommandBars::SetCustomizeMode(BOOL bMode) {
+  bMode = bMode ? TRUE : FALSE;
+  m_options.bDirty = TRUE;
+  m_bCustomizeMode = bMode;
+  m_bCustomizeMode2 = bMode;
+  SetDragControl(nullptr);
+  ShowKeyboardCues(m_bCustomizeMode);
+}
+
+BOOL CKTPCommandBars::IsLayoutRTL() const {
+  if (m_pSite && m_pSite->GetSafeHwnd())
+    return (::GetWindowLongW(m_pSite->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) ? TRUE : m_bRightToLeft;
+  return m_bRightToLeft;
+}
+
+// --- Popups and managers. ---
+
+void CKTPCommandBars::CloseThreadPopups() { KTPMouseManager()->SendTrackLost(); }
+void CKTPCommandBars::ClosePopups() { CloseThreadPopups(); }
+
+// The thread's managers: a command-bars object is used on its site's thread
+// only, so asking the thread each time gives the same objects.
 CKTPMouseManager* CKTPCommandBars::GetMouseManager() const { return KTPMouseManager(); }
 CKTPKeyboardManager* CKTPCommandBars::GetKeyboardManager() const { return KTPKeyboardManager(); }
-int CKTPCommandBars::TrackPopupMenu(CKTPPopupBar*, UINT, int, int, CWnd*, LPCRECT, CWnd*) { return 0; }
-void CKTPCommandBar::PumpMessages() {}
+
+// --- The frame's layout. ---
+
+void CKTPCommandBars::RecalcFrameLayout(BOOL bDelay) {
+  CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pSite);
+  if (!pFrame || !pFrame->GetSafeHwnd()) return;
+  if (bDelay)
+    pFrame->DelayRecalcLayout(FALSE);
+  else
+    pFrame->RecalcLayout(FALSE);
+}
+
+void CKTPCommandBars::RunPendingFrameLayout() {
+  CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pSite);
+  if (!pFrame || !pFrame->GetSafeHwnd() || !(pFrame->m_nIdleFlags & CFrameWnd::idleLayout)) return;
+  // Cleared first: a layout that asks for another one keeps that request.
+  pFrame->m_nIdleFlags &= ~CFrameWnd::idleLayout;
+  pFrame->RecalcLayout(FALSE);
+}
+
+// --- After a theme change. ---
+
+void CKTPCommandBars::RedrawCommandBars() {
+  // The bars are held for the walk: a control's theme handler or a bar's
+  // layout may reach the site, which may remove bars.
+  CArray<CKTPToolBar*, CKTPToolBar*> arrBars;
+  arrBars.Copy(m_arrToolBars);
+  for (INT_PTR i = 0; i < arrBars.GetSize(); ++i) arrBars[i]->InternalAddRef();
+
+  m_bRedrawInProgress = TRUE;
+  for (INT_PTR i = 0; i < arrBars.GetSize(); ++i) {
+    CKTPToolBar* pBar = arrBars[i];
+    if (CKTPControls* pControls = pBar->GetControls()) {
+      for (int j = 0; j < pControls->GetCount(); ++j) {
+        CKTPControl* pControl = pControls->GetAt(j);
+        CKTPCmdTargetHold hold(pControl);
+        pControl->OnThemeChanged();
+      }
+    }
+    if (pBar->IsVisible()) pBar->OnRecalcLayout();
+  }
+  // The MDI client's tab bar refreshes here once MDI tabs exist.
+  HWND hSite = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
+  if (hSite) ::EnumChildWindows(hSite, InvalidateKnownChild, 0);
+  m_bRedrawInProgress = FALSE;
+
+  for (INT_PTR i = 0; i < arrBars.GetSize(); ++i) arrBars[i]->InternalRelease();
+
+  RecalcFrameLayout(FALSE);
+  if (hSite && ::IsWindow(hSite)) {
+    ::SetWindowPos(hSite, nullptr, 0, 0, 0, 0, kFrameChangedFlags);
+    ::SendMessageW(hSite, WM_NCPAINT, 0, 0);
+  }
+}

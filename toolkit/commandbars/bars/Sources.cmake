@@ -8,6 +8,8 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarMessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBars.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsKeys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsTrack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsMenuBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsAdd.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarAnimation.cpp
