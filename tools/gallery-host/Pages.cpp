@@ -17,6 +17,7 @@ const std::vector<Page>& allPages() {
       {L"tabs", L"Rows of tabs", shootTabsPage},
       {L"buttons", L"Themed buttons in every look and state", shootButtonsPage},
       {L"commandbars", L"Command bars in the default look", shootCommandBarsPage},
+      {L"commandbars-frame", L"Command bars in a frame window", shootCommandBarsFramePage},
   };
   return pages;
 }

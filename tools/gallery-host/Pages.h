@@ -60,4 +60,9 @@ void shootButtonsPage(Album& album);
 // and its variant, at 96 and 144 DPI and right to left (CommandBarsPage.cpp).
 void shootCommandBarsPage(Album& album);
 
+// A frame window with its command-bars object in themes 0 and 8 and right
+// to left: menus, drop-downs, a context menu, floating and torn-off bars,
+// and an MDI frame following its children (CommandBarsFramePage.cpp).
+void shootCommandBarsFramePage(Album& album);
+
 }  // namespace galleryhost

@@ -185,12 +185,13 @@ CSize CKTPPopupBar::CalcDynamicLayout(int nLength, DWORD /*dwMode*/) {
   int nExpand = 0;
   CKTPControl* pExpand = GetExpandButton();
   if (m_bCollapsed) {
-    nExpand = GetExpandButtonHeight(pDC);
-    rcBorders.bottom += nExpand;
+    // The button first: the look measures its strip on the button itself.
     if (!pExpand) {
       pExpand = m_pControls->Add(new CControlExpandButton, KTP_ID_POPUP_EXPAND_BUTTON);
       if (pExpand) pExpand->SetTemporary(TRUE);
     }
+    nExpand = GetExpandButtonHeight(pDC);
+    rcBorders.bottom += nExpand;
   }
   if (pExpand) pExpand->SetHideFlags(pExpand->GetHideFlags() | ktpHideGeneric);
 

@@ -1,0 +1,117 @@
+#pragma once
+// The parts of the "command-bars frame" page (Pages.h): a real frame window
+// with its command-bars object (the menu bar from the page's menu resource,
+// the Standard tool bar), in a look and a reading direction, and the
+// pictures of it with menus, drop-downs and floating bars open. Popups are
+// opened the way a user's click opens them (the bar's SetPopuped, the
+// owner's TrackPopupMenu); shadows are on (option bit 0 of the look's
+// shadow manager). The screen of the test display does not blend layered
+// windows, so each picture is taken with the shadow windows hidden and
+// their pixels (the same ones they give UpdateLayeredWindow) blended into
+// it where the windows stood. UI thread, toolkit started.
+
+#include "platform/platform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/frame/FrameWnd.h"
+#include "tools/gallery-host/CommandBarsPage.h"
+
+class CKTPCommandBars;
+class CKTPControl;
+class CKTPCommandBar;
+class CKTPPopupBar;
+class CKTPShadowManager;
+class CKTPToolBar;
+
+namespace galleryhost {
+
+class Album;
+class Backdrop;
+
+// The document area under the bars: a page of grey lines.
+class FramePageView : public CWnd {
+ public:
+  BOOL Create(CWnd* pParent);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// A frame of one look, reading direction and size, with its owner, menu bar
+// and Standard bar. Everything it made goes with it.
+class CommandBarsFrame {
+ public:
+  struct Setup {
+    int theme = 0;
+    bool rightToLeft = false;
+    int width = 640;
+    int height = 420;
+    // Hidden until expanded (collapsed menus); empty: full menus.
+    std::vector<int> rarelyUsed;
+    std::wstring title = L"Report.doc - Writer";
+    // A multiple-document frame: the MDI client in place of the page.
+    bool mdi = false;
+  };
+  CommandBarsFrame(const Setup& setup, CommandIconStore& icons);
+  ~CommandBarsFrame();
+  CommandBarsFrame(const CommandBarsFrame&) = delete;
+  CommandBarsFrame& operator=(const CommandBarsFrame&) = delete;
+
+  bool ready() const { return ready_; }
+  CFrameWnd& frame() { return *frame_; }
+  CKTPCommandBars* owner() const { return owner_; }
+  CKTPCommandBar* menuBar() const { return menuBar_; }
+  CKTPToolBar* standard() const { return standard_; }
+  CKTPShadowManager* shadows() const;
+  const Setup& setup() const { return setup_; }
+  // A short line for descriptions: "theme 0", "theme 8", "theme 0, right to left".
+  std::wstring lookName() const;
+  // The picture's name: "frame-<what>-theme0[-rtl]".
+  std::wstring pictureName(const std::wstring& what) const;
+
+  // Opens the popup of the control at nIndex of pBar as a click does (the
+  // bar's SetPopuped); its popup bar, or null when it did not open.
+  CKTPPopupBar* openPopup(CKTPCommandBar* pBar, CKTPControl* pControl);
+  // The menu-bar control with the caption's access letter ('F' for File).
+  CKTPControl* menu(wchar_t letter) const;
+  // Closes every popup of the thread and waits for the screen to settle.
+  void closePopups();
+  // Lays the frame out again and repaints it and its bars.
+  void refresh();
+
+ private:
+  Setup setup_;
+  LookAtDpi look_;
+  CFrameWnd* frame_ = nullptr;
+  FramePageView view_;
+  CKTPCommandBars* owner_ = nullptr;
+  CKTPCommandBar* menuBar_ = nullptr;
+  CKTPToolBar* standard_ = nullptr;
+  bool ready_ = false;
+};
+
+// Fills a tool bar with the Standard bar's commands (New, Open, Save | Cut,
+// Copy, Paste | Undo as a split button, Redo | Print, Find).
+void fillStandardToolBar(CKTPCommandBar* pBar);
+
+// Takes the frame and every window of the thread shown with it (popups,
+// floating bars) from the screen, the shadows blended in; margin around the
+// windows shown.
+bool shootFrameScene(Album& album, const std::wstring& name, const std::wstring& description, CommandBarsFrame& scene,
+                     int margin = 18);
+
+// The scenes (CommandBarsFrameScenes.cpp, CommandBarsFrameMdi.cpp).
+void shootFrameFileMenu(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
+void shootFrameExpand(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
+void shootFrameLongMenu(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
+void shootFrameFloating(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
+void shootFrameChevron(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
+void shootFrameSplit(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
+void shootFrameContext(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
+void shootFrameTearOff(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
+void shootFrameMdi(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
+
+}  // namespace galleryhost
