@@ -277,6 +277,12 @@ class CKTPCommandBars : public CKTPCmdTarget {
   BOOL IsLayoutChanged() const { return m_bLayoutChanged; }
 
  protected:
+  // Until the dock bars exist a docked bar is a child of the site standing
+  // where the top dock bar will: the frame's layout (WM_SIZEPARENT to the
+  // control-bar ids) places it at the top edge, below the bars docked
+  // before it.
+  void PlaceAtTopEdge(CKTPToolBar* pBar);
+
   CArray<CKTPToolBar*, CKTPToolBar*> m_arrToolBars;
   BOOL m_bLayoutChanged = FALSE;
   BOOL m_bKeyboardCuesVisible = FALSE;

@@ -26,7 +26,15 @@ CKTPToolBar* CKTPCommandBars::Add(LPCWSTR lpszName, UINT nBarID, BOOL bFloating)
   }
   // Docked into the top row where dock bars take it; the frame's layout
   // places it at the top edge otherwise.
-  pBar->m_barPosition = ktpBarTop;
-  if (!DockCommandBar(pBar, ktpBarTop)) RecalcFrameLayout(FALSE);
+  if (!DockCommandBar(pBar, ktpBarTop)) PlaceAtTopEdge(pBar);
   return pBar;
+}
+
+void CKTPCommandBars::PlaceAtTopEdge(CKTPToolBar* pBar) {
+  ::SetWindowLongPtrW(pBar->m_hWnd, GWLP_ID, AFX_IDW_DOCKBAR_TOP);
+  // The frame lays its bars out in the order of its children: last in the
+  // order, a newer bar comes below the older ones.
+  ::SetWindowPos(pBar->m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  pBar->m_barPosition = ktpBarTop;
+  RecalcFrameLayout(FALSE);
 }

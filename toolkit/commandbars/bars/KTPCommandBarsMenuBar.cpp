@@ -36,11 +36,6 @@ CKTPMenuBar* CKTPCommandBars::SetMenu(LPCWSTR lpszName, UINT nIDResource) {
     Remove(pMenuBar);
     return nullptr;
   }
-  // Until the dock bars exist the menu bar stands where the top one will:
-  // with its id the frame's layout (WM_SIZEPARENT to the control-bar ids)
-  // places it at the top edge.
-  ::SetWindowLongPtrW(pMenuBar->m_hWnd, GWLP_ID, AFX_IDW_DOCKBAR_TOP);
-  pMenuBar->m_barPosition = ktpBarTop;
-  RecalcFrameLayout();
+  PlaceAtTopEdge(pMenuBar);
   return pMenuBar;
 }
