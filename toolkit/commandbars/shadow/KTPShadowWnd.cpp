@@ -74,18 +74,21 @@ CKTPShadowManager::CShadowWnd::~CShadowWnd() {
   // Never left behind in a popup's client list, whoever deletes it.
   CKTPHookManager::RemoveAll(this);
   if (m_hWnd) DestroyWindow();
-  m_pManager->InternalRelease();
+  if (!m_bPooled) m_pManager->InternalRelease();
 }
 
 BOOL CKTPShadowManager::CShadowWnd::Create(int nKind, CRect rcOwner) {
-  if (!m_hWnd) {
+  CRect rcBefore(0, 0, 0, 0);
+  if (m_hWnd) {
+    ::GetWindowRect(m_hWnd, &rcBefore);
+  } else {
     LPCWSTR lpszClass =
         AfxRegisterWndClass(m_pManager->m_bSaveBits ? CS_SAVEBITS | CS_OWNDC : 0, ::LoadCursorW(nullptr, IDC_ARROW));
     const DWORD dwExStyle = m_pManager->m_bAlphaShadow ? WS_EX_LAYERED | WS_EX_TOOLWINDOW : WS_EX_TOOLWINDOW;
     const HWND hParent = m_hOwnerWnd ? ::GetParent(m_hOwnerWnd) : nullptr;
     if (!CreateEx(dwExStyle, lpszClass, L"", WS_POPUP, 0, 0, 0, 0, hParent, nullptr)) return FALSE;
   }
-  ::SetWindowRgn(m_hWnd, nullptr, FALSE);
+  if (m_bRegion) ::SetWindowRgn(m_hWnd, nullptr, FALSE);
   m_bRegion = FALSE;
   m_nKind = nKind;
 
@@ -103,6 +106,9 @@ BOOL CKTPShadowManager::CShadowWnd::Create(int nKind, CRect rcOwner) {
       break;
   }
   ::MoveWindow(m_hWnd, rc.left, rc.top, rc.Width(), rc.Height(), FALSE);
+  // A new size repaints the layered picture; a window taken again at its
+  // old size still shows its last popup's, in what may be an old colour.
+  if (rcBefore.Size() == rc.Size()) OnSize(SIZE_RESTORED, rc.Width(), rc.Height());
   return TRUE;
 }
 
