@@ -91,12 +91,36 @@ class CKTPShadowManager : public CKTPCmdTarget {
     BOOL m_bPooled = FALSE;
 
    protected:
+    // The picture handed to the layered update, kept with the window and
+    // made again only when its size changes.
+    class CPicture {
+     public:
+      CPicture() = default;
+      ~CPicture() { Reset(); }
+      CPicture(const CPicture&) = delete;
+      CPicture& operator=(const CPicture&) = delete;
+      // The bits of a cx by cy picture selected into GetDC(); null when it
+      // cannot be made.
+      DWORD* Prepare(HWND hWnd, int cx, int cy);
+      HDC GetDC() const { return m_hDC; }
+      void Reset();
+
+     private:
+      HDC m_hDC = nullptr;
+      HBITMAP m_hBitmap = nullptr;
+      HGDIOBJ m_hOldBitmap = nullptr;
+      DWORD* m_pBits = nullptr;
+      CSize m_size{0, 0};
+    };
+
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnPaint();
     void OnSize(UINT nType, int cx, int cy);
     LRESULT OnNcHitTest(CPoint point);
     // Fills the layered window with the blended shadow of its kind.
     void UpdateLayeredShadow(int cx, int cy);
+
+    CPicture m_picture;
 
     DECLARE_MESSAGE_MAP()
   };
