@@ -34,9 +34,10 @@ CKTPShadowManager::CKTPShadowManager() {
 }
 
 CKTPShadowManager::~CKTPShadowManager() {
-  // Every shadow holds a reference, so none is left here; the list only
-  // forgets its pointers.
+  // Every shadow in use holds a reference, so none is left here; the list
+  // only forgets its pointers. The kept windows hold none and go now.
   m_lstShadow.RemoveAll();
+  while (!m_lstPooled.IsEmpty()) delete m_lstPooled.RemoveHead();
 }
 
 void CKTPShadowManager::SetShadow(CWnd* pWnd, const CRect& rcExclude, BOOL bKey) {
@@ -65,7 +66,20 @@ void CKTPShadowManager::SetShadowRect(CRect rc, CWnd* pWnd) {
 
 CKTPShadowManager::CShadowWnd* CKTPShadowManager::CreateShadow(int nKind, CRect rcOwner, CRect rcExclude,
                                                                CWnd* pOwner, BOOL bRect, BOOL bKey) {
-  CShadowWnd* pShadow = new CShadowWnd(this, pOwner, bRect, bKey);
+  const HWND hOwner = pOwner ? pOwner->GetSafeHwnd() : nullptr;
+  CShadowWnd* pShadow = TakePooledShadow(nKind, hOwner ? ::GetParent(hOwner) : nullptr);
+  BOOL bWasTopMost = FALSE;
+  if (pShadow) {
+    bWasTopMost = (::GetWindowLongPtrW(pShadow->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    pShadow->m_pOwnerWnd = pOwner;
+    pShadow->m_hOwnerWnd = hOwner;
+    pShadow->m_bKey = bKey;
+    pShadow->m_bRect = bRect;
+    pShadow->m_bPooled = FALSE;
+    InternalAddRef();
+  } else {
+    pShadow = new CShadowWnd(this, pOwner, bRect, bKey);
+  }
   // A shadow whose window cannot be made stays listed without one; it
   // goes with its owner like the others.
   const BOOL bCreated = pShadow->Create(nKind, rcOwner);
@@ -107,6 +121,11 @@ CKTPShadowManager::CShadowWnd* CKTPShadowManager::CreateShadow(int nKind, CRect 
   }
 
   const BOOL bTopMost = (::GetWindowLongPtrW(pShadow->m_hOwnerWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  // A kept window may still be topmost from its last popup; HWND_TOP alone
+  // would leave it so.
+  if (bWasTopMost && !bTopMost)
+    ::SetWindowPos(pShadow->GetSafeHwnd(), HWND_NOTOPMOST, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
   ::SetWindowPos(pShadow->GetSafeHwnd(), bTopMost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
   // A rectangle shadow for an owner without a window has nothing to follow.
@@ -133,8 +152,57 @@ void CKTPShadowManager::RemoveShadow(CWnd* pWnd) {
     CShadowWnd* pShadow = m_lstShadow.GetNext(pos);
     if (pShadow->m_pOwnerWnd != pWnd) continue;
     if (hWnd) KTPHookManager()->RemoveHook(hWnd, pShadow);
-    DestroyShadow(pShadow);
+    ReleaseShadow(pShadow);
   }
+}
+
+void CKTPShadowManager::ReleaseShadow(CShadowWnd* pShadow) {
+  const HWND hWnd = pShadow->GetSafeHwnd();
+  int nKept = 0;
+  for (POSITION pos = m_lstPooled.GetHeadPosition(); pos;)
+    if (m_lstPooled.GetNext(pos)->m_nKind == pShadow->m_nKind) ++nKept;
+  if (!hWnd || nKept >= kPooledPerKind) {
+    DestroyShadow(pShadow);
+    return;
+  }
+  ::ShowWindow(hWnd, SW_HIDE);
+  if (POSITION pos = m_lstShadow.Find(pShadow)) m_lstShadow.RemoveAt(pos);
+  // Nothing of the last popup stays with the window: not its cut-outs, and
+  // no hook on it, whoever else hooked the shadow there.
+  if (pShadow->m_bRegion) {
+    ::SetWindowRgn(hWnd, nullptr, FALSE);
+    pShadow->m_bRegion = FALSE;
+  }
+  CKTPHookManager::RemoveAll(pShadow);
+  pShadow->m_pOwnerWnd = nullptr;
+  pShadow->m_hOwnerWnd = nullptr;
+  pShadow->m_bPooled = TRUE;
+  m_lstPooled.AddTail(pShadow);
+  // The caller holds the manager for the rest of its work.
+  InternalRelease();
+}
+
+CKTPShadowManager::CShadowWnd* CKTPShadowManager::TakePooledShadow(int nKind, HWND hParent) {
+  CShadowWnd* pFound = nullptr;
+  for (POSITION pos = m_lstPooled.GetHeadPosition(); pos;) {
+    const POSITION posThis = pos;
+    CShadowWnd* pShadow = m_lstPooled.GetNext(pos);
+    const HWND hWnd = pShadow->GetSafeHwnd();
+    // A kept window goes with the window that owned it.
+    if (!hWnd || !::IsWindow(hWnd)) {
+      m_lstPooled.RemoveAt(posThis);
+      delete pShadow;
+      continue;
+    }
+    if (pFound || pShadow->m_nKind != nKind || ::GetWindow(hWnd, GW_OWNER) != hParent) continue;
+    // The window must be what a new one would be now.
+    const BOOL bLayered = (::GetWindowLongPtrW(hWnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+    const BOOL bSaveBits = (::GetClassLongPtrW(hWnd, GCL_STYLE) & CS_SAVEBITS) != 0;
+    if (bLayered != (m_bAlphaShadow != FALSE) || bSaveBits != (m_bSaveBits != FALSE)) continue;
+    m_lstPooled.RemoveAt(posThis);
+    pFound = pShadow;
+  }
+  return pFound;
 }
 
 void CKTPShadowManager::ResizeShadows(CWnd* pWnd, int cx, int cy) {

@@ -6,8 +6,15 @@
 //
 // CKTPShadowManager: one per paint manager (the paint manager holds the
 // creator's reference); the looks write its options and colour directly.
-// Each shadow window holds a reference on the manager, so the manager
-// outlives every shadow it made.
+// Each shadow window in use holds a reference on the manager, so the
+// manager outlives every shadow it made.
+//
+// Making and destroying the windows is the dearest part of showing a
+// shadow, so the manager keeps a few hidden ones of each kind that came off
+// popups removed by RemoveShadow and gives them to the next popups: a kept
+// window is unhooked, cut-outs dropped, and holds no reference; it is
+// re-placed, re-hooked and repainted when taken again. The manager
+// destroys the kept windows when it goes.
 //
 // CShadowWnd: attaches itself to its popup through the hook manager, so it
 // hides when the popup hides, shows (without activation) when it shows, and
@@ -59,8 +66,9 @@ class CKTPShadowManager : public CKTPCmdTarget {
     ~CShadowWnd() override;
 
     // Creates the window when it does not exist yet, drops any region and
-    // places it beside rcOwner (screen coordinates) as nKind says. FALSE
-    // when the window cannot be created.
+    // places it beside rcOwner (screen coordinates) as nKind says; a window
+    // taken again is repainted even when its size stays. FALSE when the
+    // window cannot be created.
     BOOL Create(int nKind, CRect rcOwner);
     // Keeps the part of the shadow under rc (screen coordinates) clear, in
     // addition to whatever was excluded before.
@@ -79,14 +87,40 @@ class CKTPShadowManager : public CKTPCmdTarget {
     // Made for a plain rectangle: does not follow size changes.
     BOOL m_bRect = FALSE;
     CKTPShadowManager* m_pManager = nullptr;
+    // Kept by the manager for reuse: no owner, and no reference held.
+    BOOL m_bPooled = FALSE;
 
    protected:
+    // The picture handed to the layered update, kept with the window and
+    // made again only when its size changes.
+    class CPicture {
+     public:
+      CPicture() = default;
+      ~CPicture() { Reset(); }
+      CPicture(const CPicture&) = delete;
+      CPicture& operator=(const CPicture&) = delete;
+      // The bits of a cx by cy picture selected into GetDC(); null when it
+      // cannot be made.
+      DWORD* Prepare(HWND hWnd, int cx, int cy);
+      HDC GetDC() const { return m_hDC; }
+      void Reset();
+
+     private:
+      HDC m_hDC = nullptr;
+      HBITMAP m_hBitmap = nullptr;
+      HGDIOBJ m_hOldBitmap = nullptr;
+      DWORD* m_pBits = nullptr;
+      CSize m_size{0, 0};
+    };
+
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnPaint();
     void OnSize(UINT nType, int cx, int cy);
     LRESULT OnNcHitTest(CPoint point);
     // Fills the layered window with the blended shadow of its kind.
     void UpdateLayeredShadow(int cx, int cy);
+
+    CPicture m_picture;
 
     DECLARE_MESSAGE_MAP()
   };
@@ -101,7 +135,8 @@ class CKTPShadowManager : public CKTPCmdTarget {
   // Adds right and bottom shadows around a rectangle on behalf of pWnd
   // (control popups); only when both option bits are set.
   void SetShadowRect(CRect rc, CWnd* pWnd);
-  // Removes and destroys every shadow of pWnd.
+  // Removes every shadow of pWnd; their windows are kept for later shadows
+  // while there is room, else destroyed.
   void RemoveShadow(CWnd* pWnd);
   // Moves and stretches pWnd's shadows after its width changed by cx and
   // its height by cy.
@@ -112,7 +147,11 @@ class CKTPShadowManager : public CKTPCmdTarget {
   const CShadowList& GetShadows() const { return m_lstShadow; }
 
   CShadowWnd* CreateShadow(int nKind, CRect rcOwner, CRect rcExclude, CWnd* pOwner, BOOL bRect, BOOL bKey);
+  // Takes pShadow off the list and destroys it and its window.
   void DestroyShadow(CShadowWnd* pShadow);
+
+  // Hidden windows kept for reuse, at most this many of each kind.
+  static constexpr int kPooledPerKind = 4;
 
   // Shadow windows are registered with CS_SAVEBITS | CS_OWNDC when set.
   BOOL m_bSaveBits = TRUE;
@@ -126,7 +165,16 @@ class CKTPShadowManager : public CKTPCmdTarget {
   COLORREF m_clrShadow = 0;
 
  protected:
+  // Takes pShadow off the list and keeps its window hidden for a later
+  // shadow of its kind, or destroys it when the pool is full.
+  void ReleaseShadow(CShadowWnd* pShadow);
+  // A kept shadow of nKind whose window suits a popup owned by hParent,
+  // taken out of the pool; null when there is none.
+  CShadowWnd* TakePooledShadow(int nKind, HWND hParent);
+
   CShadowList m_lstShadow;
+  // Kept windows, oldest first.
+  CShadowList m_lstPooled;
 };
 
 // The pixels of a blended shadow of nKind, cx by cy, as premultiplied BGRA

@@ -5,7 +5,7 @@
 
 namespace {
 
-// Scoped GDI handles of one layered update.
+// The client DC of a window for one call.
 class CScopedWindowDC final {
  public:
   explicit CScopedWindowDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)) {}
@@ -19,37 +19,6 @@ class CScopedWindowDC final {
  private:
   HWND m_hWnd;
   HDC m_hDC;
-};
-
-class CScopedMemoryDC final {
- public:
-  explicit CScopedMemoryDC(HDC hDC) : m_hDC(::CreateCompatibleDC(hDC)) {}
-  ~CScopedMemoryDC() {
-    if (m_hDC) ::DeleteDC(m_hDC);
-  }
-  CScopedMemoryDC(const CScopedMemoryDC&) = delete;
-  CScopedMemoryDC& operator=(const CScopedMemoryDC&) = delete;
-  HDC Get() const { return m_hDC; }
-
- private:
-  HDC m_hDC;
-};
-
-class CSelectedBitmap final {
- public:
-  CSelectedBitmap(HDC hDC, HBITMAP hBitmap)
-      : m_hDC(hDC), m_hBitmap(hBitmap), m_hOld(::SelectObject(hDC, hBitmap)) {}
-  ~CSelectedBitmap() {
-    if (m_hOld) ::SelectObject(m_hDC, m_hOld);
-    ::DeleteObject(m_hBitmap);
-  }
-  CSelectedBitmap(const CSelectedBitmap&) = delete;
-  CSelectedBitmap& operator=(const CSelectedBitmap&) = delete;
-
- private:
-  HDC m_hDC;
-  HBITMAP m_hBitmap;
-  HGDIOBJ m_hOld;
 };
 
 }  // namespace
@@ -74,18 +43,22 @@ CKTPShadowManager::CShadowWnd::~CShadowWnd() {
   // Never left behind in a popup's client list, whoever deletes it.
   CKTPHookManager::RemoveAll(this);
   if (m_hWnd) DestroyWindow();
-  m_pManager->InternalRelease();
+  m_picture.Reset();
+  if (!m_bPooled) m_pManager->InternalRelease();
 }
 
 BOOL CKTPShadowManager::CShadowWnd::Create(int nKind, CRect rcOwner) {
-  if (!m_hWnd) {
+  CRect rcBefore(0, 0, 0, 0);
+  if (m_hWnd) {
+    ::GetWindowRect(m_hWnd, &rcBefore);
+  } else {
     LPCWSTR lpszClass =
         AfxRegisterWndClass(m_pManager->m_bSaveBits ? CS_SAVEBITS | CS_OWNDC : 0, ::LoadCursorW(nullptr, IDC_ARROW));
     const DWORD dwExStyle = m_pManager->m_bAlphaShadow ? WS_EX_LAYERED | WS_EX_TOOLWINDOW : WS_EX_TOOLWINDOW;
     const HWND hParent = m_hOwnerWnd ? ::GetParent(m_hOwnerWnd) : nullptr;
     if (!CreateEx(dwExStyle, lpszClass, L"", WS_POPUP, 0, 0, 0, 0, hParent, nullptr)) return FALSE;
   }
-  ::SetWindowRgn(m_hWnd, nullptr, FALSE);
+  if (m_bRegion) ::SetWindowRgn(m_hWnd, nullptr, FALSE);
   m_bRegion = FALSE;
   m_nKind = nKind;
 
@@ -102,7 +75,11 @@ BOOL CKTPShadowManager::CShadowWnd::Create(int nKind, CRect rcOwner) {
       rc.SetRect(rcOwner.right - 1, rcOwner.bottom - 1, rcOwner.right, rcOwner.bottom);
       break;
   }
-  ::MoveWindow(m_hWnd, rc.left, rc.top, rc.Width(), rc.Height(), FALSE);
+  // A window taken again is often placed where it was.
+  if (rc != rcBefore) ::MoveWindow(m_hWnd, rc.left, rc.top, rc.Width(), rc.Height(), FALSE);
+  // A new size repaints the layered picture; a window taken again at its
+  // old size still shows its last popup's, in what may be an old colour.
+  if (rcBefore.Size() == rc.Size()) OnSize(SIZE_RESTORED, rc.Width(), rc.Height());
   return TRUE;
 }
 
@@ -170,11 +147,15 @@ void CKTPShadowManager::CShadowWnd::OnSize(UINT, int cx, int cy) {
 
 LRESULT CKTPShadowManager::CShadowWnd::OnNcHitTest(CPoint) { return HTTRANSPARENT; }
 
-void CKTPShadowManager::CShadowWnd::UpdateLayeredShadow(int cx, int cy) {
-  CScopedWindowDC dcClient(m_hWnd);
-  if (!dcClient.Get()) return;
-  CScopedMemoryDC dcMemory(dcClient.Get());
-  if (!dcMemory.Get()) return;
+DWORD* CKTPShadowManager::CShadowWnd::CPicture::Prepare(HWND hWnd, int cx, int cy) {
+  if (m_pBits && m_size == CSize(cx, cy)) return m_pBits;
+  Reset();
+  {
+    CScopedWindowDC dcClient(hWnd);
+    if (!dcClient.Get()) return nullptr;
+    m_hDC = ::CreateCompatibleDC(dcClient.Get());
+  }
+  if (!m_hDC) return nullptr;
 
   BITMAPINFO bmi{};
   bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -185,13 +166,32 @@ void CKTPShadowManager::CShadowWnd::UpdateLayeredShadow(int cx, int cy) {
   bmi.bmiHeader.biCompression = BI_RGB;
   bmi.bmiHeader.biSizeImage = static_cast<DWORD>(cx) * static_cast<DWORD>(cy) * 4;
   void* pvBits = nullptr;
-  HBITMAP hBitmap = ::CreateDIBSection(dcClient.Get(), &bmi, DIB_RGB_COLORS, &pvBits, nullptr, 0);
-  // Without a picture the layered window stays empty.
-  if (!hBitmap) return;
-  CSelectedBitmap selected(dcMemory.Get(), hBitmap);
-  if (!pvBits) return;
+  m_hBitmap = ::CreateDIBSection(m_hDC, &bmi, DIB_RGB_COLORS, &pvBits, nullptr, 0);
+  if (!m_hBitmap || !pvBits) {
+    Reset();
+    return nullptr;
+  }
+  m_hOldBitmap = ::SelectObject(m_hDC, m_hBitmap);
+  m_pBits = static_cast<DWORD*>(pvBits);
+  m_size = CSize(cx, cy);
+  return m_pBits;
+}
 
-  DWORD* pBits = static_cast<DWORD*>(pvBits);
+void CKTPShadowManager::CShadowWnd::CPicture::Reset() {
+  if (m_hDC && m_hOldBitmap) ::SelectObject(m_hDC, m_hOldBitmap);
+  if (m_hBitmap) ::DeleteObject(m_hBitmap);
+  if (m_hDC) ::DeleteDC(m_hDC);
+  m_hDC = nullptr;
+  m_hBitmap = nullptr;
+  m_hOldBitmap = nullptr;
+  m_pBits = nullptr;
+  m_size = CSize(0, 0);
+}
+
+void CKTPShadowManager::CShadowWnd::UpdateLayeredShadow(int cx, int cy) {
+  // Without a picture the layered window stays empty.
+  DWORD* pBits = m_picture.Prepare(m_hWnd, cx, cy);
+  if (!pBits) return;
   std::fill(pBits, pBits + static_cast<size_t>(cx) * cy, 0u);
   const int nStrength = (m_pManager->m_nShadowOptions & ktpShadowAlways) ? 1 : 2;
   KTPFillShadowBits(pBits, m_nKind, cx, cy, m_pManager->m_clrShadow, nStrength);
@@ -200,6 +200,6 @@ void CKTPShadowManager::CShadowWnd::UpdateLayeredShadow(int cx, int cy) {
   SIZE size = {cx, cy};
   POINT ptSource = {0, 0};
   BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  m_pManager->m_pfnUpdateLayeredWindow(m_hWnd, nullptr, nullptr, &size, dcMemory.Get(), &ptSource, 0, &blend,
+  m_pManager->m_pfnUpdateLayeredWindow(m_hWnd, nullptr, nullptr, &size, m_picture.GetDC(), &ptSource, 0, &blend,
                                        ULW_ALPHA);
 }
