@@ -11,10 +11,15 @@
 
 namespace {
 
+// Every memory DC here takes the layout of the window it stands for, so a
+// right-to-left bar's pictures are drawn and copied mirrored throughout and
+// reach the window reading as drawn.
+
 // Copies rc of pFrom to (0, 0) of a bitmap, or the bitmap back to rc of pTo.
 void CopyRectInto(CDC& dcWork, CBitmap& to, CDC* pFrom, const CRect& rc) {
   CBitmap* pOld = dcWork.SelectObject(&to);
-  dcWork.BitBlt(0, 0, rc.Width(), rc.Height(), pFrom, rc.left, rc.top, SRCCOPY);
+  KTPMatchLayout(dcWork.m_hDC, pFrom->m_hDC);
+  KTPCopyPixels(dcWork.m_hDC, 0, 0, rc.Width(), rc.Height(), pFrom->m_hDC, rc.left, rc.top);
   dcWork.SelectObject(pOld);
 }
 
@@ -22,8 +27,9 @@ void CopyRectInto(CDC& dcWork, CBitmap& to, CDC* pFrom, const CRect& rc) {
 // bitmap of the whole client area.
 void CopyRectOut(CDC& dcWork, CBitmap& from, CDC* pTo, const CRect& rc, BOOL bSameCoordinates = FALSE) {
   CBitmap* pOld = dcWork.SelectObject(&from);
-  pTo->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcWork, bSameCoordinates ? rc.left : 0,
-              bSameCoordinates ? rc.top : 0, SRCCOPY);
+  KTPMatchLayout(dcWork.m_hDC, pTo->m_hDC);
+  KTPCopyPixels(pTo->m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), dcWork.m_hDC, bSameCoordinates ? rc.left : 0,
+                bSameCoordinates ? rc.top : 0);
   dcWork.SelectObject(pOld);
 }
 
@@ -81,10 +87,12 @@ void CKTPCommandBarAnimation::RedrawRectNow(HWND hWnd, LPCRECT lpRect, BOOL bAni
     return;
   }
   CBitmap* pOldNew = dcNew.SelectObject(&bmpNew);
+  KTPMatchLayout(dcNew.m_hDC, dcClient.m_hDC);
   dcNew.IntersectClipRect(&rc);
   m_pBar->DrawCommandBar(&dcNew, rc);
   dcNew.SelectClipRgn(nullptr);
   CBitmap* pOldCache = dcCache.SelectObject(&m_bmpCache);
+  KTPMatchLayout(dcCache.m_hDC, dcClient.m_hDC);
 
   std::unique_ptr<CAnimateInfo> pInfo;
   if (bAnimate) {
@@ -99,8 +107,8 @@ void CKTPCommandBarAnimation::RedrawRectNow(HWND hWnd, LPCRECT lpRect, BOOL bAni
     // A plain redraw, or a fade that could not get its pictures: the new
     // picture goes straight to the cache and the window.
     if (!bAnimate) ExcludeRect(&rc, TRUE);
-    dcCache.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcNew, rc.left, rc.top, SRCCOPY);
-    dcClient.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcNew, rc.left, rc.top, SRCCOPY);
+    KTPCopyPixels(dcCache.m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), dcNew.m_hDC, rc.left, rc.top);
+    KTPCopyPixels(dcClient.m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), dcNew.m_hDC, rc.left, rc.top);
   } else {
     CDC dcWork;
     BOOL bSame = TRUE;
@@ -110,10 +118,10 @@ void CKTPCommandBarAnimation::RedrawRectNow(HWND hWnd, LPCRECT lpRect, BOOL bAni
       ::GdiFlush();
       bSame = std::memcmp(pInfo->pNewBits, pInfo->pOldBits, static_cast<size_t>(rc.Width()) * rc.Height() * 4) == 0;
     }
-    dcCache.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcNew, rc.left, rc.top, SRCCOPY);
+    KTPCopyPixels(dcCache.m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), dcNew.m_hDC, rc.left, rc.top);
     if (bSame) {
       // Nothing to fade (or no way to): the window gets the new picture as it is.
-      dcClient.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcNew, rc.left, rc.top, SRCCOPY);
+      KTPCopyPixels(dcClient.m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), dcNew.m_hDC, rc.left, rc.top);
     } else {
       ExcludeRect(&rc, FALSE);
       CAnimateInfo* pStarted = pInfo.get();
@@ -248,11 +256,12 @@ void CKTPCommandBarAnimation::OnPaint(CPaintDC& dc) {
     }
     if (bReady) {
       CBitmap* pOld = dcCache.SelectObject(&m_bmpCache);
+      KTPMatchLayout(dcCache.m_hDC, dc.m_hDC);
       dcCache.IntersectClipRect(&rcPaint);
       m_pBar->DrawCommandBar(&dcCache, rcPaint);
       dcCache.SelectClipRgn(nullptr);
-      dc.BitBlt(rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), &dcCache, rcPaint.left, rcPaint.top,
-                SRCCOPY);
+      KTPCopyPixels(dc.m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), dcCache.m_hDC, rcPaint.left,
+                    rcPaint.top);
       dcCache.SelectObject(pOld);
     } else {
       m_bmpCache.DeleteObject();
