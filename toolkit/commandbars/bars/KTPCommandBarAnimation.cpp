@@ -12,14 +12,15 @@
 namespace {
 
 // Every memory DC here takes the layout of the window it stands for, so a
-// right-to-left bar's pictures are drawn and copied mirrored throughout and
-// reach the window reading as drawn.
+// right-to-left bar's pictures are drawn and copied mirrored throughout: a
+// copy between two mirrored DCs keeps the picture, and the window shows the
+// text reading as drawn.
 
 // Copies rc of pFrom to (0, 0) of a bitmap, or the bitmap back to rc of pTo.
 void CopyRectInto(CDC& dcWork, CBitmap& to, CDC* pFrom, const CRect& rc) {
   CBitmap* pOld = dcWork.SelectObject(&to);
   KTPMatchLayout(dcWork.m_hDC, pFrom->m_hDC);
-  KTPCopyPixels(dcWork.m_hDC, 0, 0, rc.Width(), rc.Height(), pFrom->m_hDC, rc.left, rc.top);
+  dcWork.BitBlt(0, 0, rc.Width(), rc.Height(), pFrom, rc.left, rc.top, SRCCOPY);
   dcWork.SelectObject(pOld);
 }
 
@@ -28,8 +29,8 @@ void CopyRectInto(CDC& dcWork, CBitmap& to, CDC* pFrom, const CRect& rc) {
 void CopyRectOut(CDC& dcWork, CBitmap& from, CDC* pTo, const CRect& rc, BOOL bSameCoordinates = FALSE) {
   CBitmap* pOld = dcWork.SelectObject(&from);
   KTPMatchLayout(dcWork.m_hDC, pTo->m_hDC);
-  KTPCopyPixels(pTo->m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), dcWork.m_hDC, bSameCoordinates ? rc.left : 0,
-                bSameCoordinates ? rc.top : 0);
+  pTo->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcWork, bSameCoordinates ? rc.left : 0,
+              bSameCoordinates ? rc.top : 0, SRCCOPY);
   dcWork.SelectObject(pOld);
 }
 
@@ -107,8 +108,8 @@ void CKTPCommandBarAnimation::RedrawRectNow(HWND hWnd, LPCRECT lpRect, BOOL bAni
     // A plain redraw, or a fade that could not get its pictures: the new
     // picture goes straight to the cache and the window.
     if (!bAnimate) ExcludeRect(&rc, TRUE);
-    KTPCopyPixels(dcCache.m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), dcNew.m_hDC, rc.left, rc.top);
-    KTPCopyPixels(dcClient.m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), dcNew.m_hDC, rc.left, rc.top);
+    dcCache.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcNew, rc.left, rc.top, SRCCOPY);
+    dcClient.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcNew, rc.left, rc.top, SRCCOPY);
   } else {
     CDC dcWork;
     BOOL bSame = TRUE;
@@ -118,10 +119,10 @@ void CKTPCommandBarAnimation::RedrawRectNow(HWND hWnd, LPCRECT lpRect, BOOL bAni
       ::GdiFlush();
       bSame = std::memcmp(pInfo->pNewBits, pInfo->pOldBits, static_cast<size_t>(rc.Width()) * rc.Height() * 4) == 0;
     }
-    KTPCopyPixels(dcCache.m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), dcNew.m_hDC, rc.left, rc.top);
+    dcCache.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcNew, rc.left, rc.top, SRCCOPY);
     if (bSame) {
       // Nothing to fade (or no way to): the window gets the new picture as it is.
-      KTPCopyPixels(dcClient.m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), dcNew.m_hDC, rc.left, rc.top);
+      dcClient.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcNew, rc.left, rc.top, SRCCOPY);
     } else {
       ExcludeRect(&rc, FALSE);
       CAnimateInfo* pStarted = pInfo.get();
@@ -260,8 +261,8 @@ void CKTPCommandBarAnimation::OnPaint(CPaintDC& dc) {
       dcCache.IntersectClipRect(&rcPaint);
       m_pBar->DrawCommandBar(&dcCache, rcPaint);
       dcCache.SelectClipRgn(nullptr);
-      KTPCopyPixels(dc.m_hDC, rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), dcCache.m_hDC, rcPaint.left,
-                    rcPaint.top);
+      dc.BitBlt(rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), &dcCache, rcPaint.left, rcPaint.top,
+                SRCCOPY);
       dcCache.SelectObject(pOld);
     } else {
       m_bmpCache.DeleteObject();

@@ -2,8 +2,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
-
 IMPLEMENT_DYNAMIC(CKTPBufferDC, CDC)
 IMPLEMENT_DYNAMIC(CKTPBufferDCEx, CDC)
 
@@ -11,51 +9,10 @@ void KTPMatchLayout(HDC hMemDC, HDC hDestDC) {
   if (!hMemDC || !hDestDC) return;
   const DWORD dwLayout = ::GetLayout(hDestDC);
   if (dwLayout == GDI_ERROR) return;
-  // Set afresh even when unchanged: a memory DC measures its mirror from
-  // the bitmap selected when the layout is set.
+  // Set afresh after every selection: a mirrored memory DC is mirrored
+  // across the width of its bitmap.
   ::SetLayout(hMemDC, 0);
   if (dwLayout & LAYOUT_RTL) ::SetLayout(hMemDC, dwLayout & ~LAYOUT_BITMAPORIENTATIONPRESERVED);
-}
-
-namespace {
-
-// The device pixels a logical rectangle covers: its first and last pixel
-// mapped, so that a mirrored DC's reversed axis is counted pixel for pixel.
-CRect DevicePixels(HDC hDC, int x, int y, int cx, int cy) {
-  POINT pts[2] = {{x, y}, {x + cx - 1, y + cy - 1}};
-  ::LPtoDP(hDC, pts, 2);
-  return CRect(std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x) + 1,
-               std::max(pts[0].y, pts[1].y) + 1);
-}
-
-// The same pixels in the DC's logical units once it is laid out left to right.
-CPoint LogicalOrigin(HDC hDC, const CRect& rcDevice) {
-  POINT pt = {rcDevice.left, rcDevice.top};
-  ::DPtoLP(hDC, &pt, 1);
-  return CPoint(pt);
-}
-
-}  // namespace
-
-BOOL KTPCopyPixels(HDC hDestDC, int x, int y, int cx, int cy, HDC hSrcDC, int xSrc, int ySrc) {
-  const DWORD dwDest = ::GetLayout(hDestDC);
-  const DWORD dwSrc = ::GetLayout(hSrcDC);
-  if (dwDest == GDI_ERROR || dwDest != dwSrc || !(dwDest & LAYOUT_RTL))
-    return ::BitBlt(hDestDC, x, y, cx, cy, hSrcDC, xSrc, ySrc, SRCCOPY);
-  if (cx <= 0 || cy <= 0) return TRUE;
-  // Both mirrored: the pixels go across as they stand, each DC's logical
-  // rectangle taken where that DC itself draws it.
-  const CRect rcDest = DevicePixels(hDestDC, x, y, cx, cy);
-  const CRect rcSrc = DevicePixels(hSrcDC, xSrc, ySrc, cx, cy);
-  ::SetLayout(hDestDC, 0);
-  ::SetLayout(hSrcDC, 0);
-  const CPoint ptDest = LogicalOrigin(hDestDC, rcDest);
-  const CPoint ptSrc = LogicalOrigin(hSrcDC, rcSrc);
-  const BOOL bDone = ::BitBlt(hDestDC, ptDest.x, ptDest.y, rcDest.Width(), rcDest.Height(), hSrcDC, ptSrc.x,
-                              ptSrc.y, SRCCOPY);
-  ::SetLayout(hSrcDC, dwSrc);
-  ::SetLayout(hDestDC, dwDest);
-  return bDone;
 }
 
 CKTPBitmapDC::~CKTPBitmapDC() { SetBitmap(nullptr); }
@@ -92,8 +49,8 @@ void CKTPBufferDC::Create() {
 CKTPBufferDC::~CKTPBufferDC() {
   if (m_hBitmap) {
     if (m_hDC && m_hDestDC)
-      KTPCopyPixels(m_hDestDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, m_rect.left,
-                    m_rect.top);
+      ::BitBlt(m_hDestDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, m_rect.left, m_rect.top,
+               SRCCOPY);
     if (m_hOldBitmap) ::SelectObject(m_hDC, m_hOldBitmap);
   }
   DeleteDC();

@@ -16,11 +16,6 @@
 // of the DC its picture will be copied to, or the plain layout otherwise.
 void KTPMatchLayout(HDC hMemDC, HDC hDestDC);
 
-// BitBlt with SRCCOPY. Between two mirrored DCs the pixels are copied
-// device to device, each DC's logical rectangle taken where that DC draws
-// it: the system's own mirrored copy is off by a pixel on some platforms.
-BOOL KTPCopyPixels(HDC hDestDC, int x, int y, int cx, int cy, HDC hSrcDC, int xSrc, int ySrc);
-
 // A DC the caller attaches; SetBitmap selects a bitmap and puts the previous
 // one back when replaced or destroyed.
 class CKTPBitmapDC : public CDC {
