@@ -1,5 +1,7 @@
 #include "platform/gdi/DC.h"
 
+#include <algorithm>
+
 #include "platform/core/Exception.h"
 #include "platform/core/ThreadState.h"
 
@@ -99,6 +101,16 @@ CGdiObject* CDC::SelectStockObject(int nIndex) {
 
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
   ::SetBkColor(m_hDC, clr);
+  // A mirrored DC places the opaque rectangle of ExtTextOut a pixel off on
+  // some platforms; a brush fills exactly the rectangle's pixels.
+  if (lpRect && (::GetLayout(m_hDC) & LAYOUT_RTL) && ::GetLayout(m_hDC) != GDI_ERROR) {
+    const RECT rc{std::min(lpRect->left, lpRect->right), std::min(lpRect->top, lpRect->bottom),
+                  std::max(lpRect->left, lpRect->right), std::max(lpRect->top, lpRect->bottom)};
+    const COLORREF clrOld = ::SetDCBrushColor(m_hDC, clr);
+    ::FillRect(m_hDC, &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+    ::SetDCBrushColor(m_hDC, clrOld);
+    return;
+  }
   ::ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, lpRect, nullptr, 0, nullptr);
 }
 

@@ -11,9 +11,15 @@
 
 namespace {
 
+// Every memory DC here takes the layout of the window it stands for, so a
+// right-to-left bar's pictures are drawn and copied mirrored throughout: a
+// copy between two mirrored DCs keeps the picture, and the window shows the
+// text reading as drawn.
+
 // Copies rc of pFrom to (0, 0) of a bitmap, or the bitmap back to rc of pTo.
 void CopyRectInto(CDC& dcWork, CBitmap& to, CDC* pFrom, const CRect& rc) {
   CBitmap* pOld = dcWork.SelectObject(&to);
+  KTPMatchLayout(dcWork.m_hDC, pFrom->m_hDC);
   dcWork.BitBlt(0, 0, rc.Width(), rc.Height(), pFrom, rc.left, rc.top, SRCCOPY);
   dcWork.SelectObject(pOld);
 }
@@ -22,6 +28,7 @@ void CopyRectInto(CDC& dcWork, CBitmap& to, CDC* pFrom, const CRect& rc) {
 // bitmap of the whole client area.
 void CopyRectOut(CDC& dcWork, CBitmap& from, CDC* pTo, const CRect& rc, BOOL bSameCoordinates = FALSE) {
   CBitmap* pOld = dcWork.SelectObject(&from);
+  KTPMatchLayout(dcWork.m_hDC, pTo->m_hDC);
   pTo->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcWork, bSameCoordinates ? rc.left : 0,
               bSameCoordinates ? rc.top : 0, SRCCOPY);
   dcWork.SelectObject(pOld);
@@ -81,10 +88,12 @@ void CKTPCommandBarAnimation::RedrawRectNow(HWND hWnd, LPCRECT lpRect, BOOL bAni
     return;
   }
   CBitmap* pOldNew = dcNew.SelectObject(&bmpNew);
+  KTPMatchLayout(dcNew.m_hDC, dcClient.m_hDC);
   dcNew.IntersectClipRect(&rc);
   m_pBar->DrawCommandBar(&dcNew, rc);
   dcNew.SelectClipRgn(nullptr);
   CBitmap* pOldCache = dcCache.SelectObject(&m_bmpCache);
+  KTPMatchLayout(dcCache.m_hDC, dcClient.m_hDC);
 
   std::unique_ptr<CAnimateInfo> pInfo;
   if (bAnimate) {
@@ -248,6 +257,7 @@ void CKTPCommandBarAnimation::OnPaint(CPaintDC& dc) {
     }
     if (bReady) {
       CBitmap* pOld = dcCache.SelectObject(&m_bmpCache);
+      KTPMatchLayout(dcCache.m_hDC, dc.m_hDC);
       dcCache.IntersectClipRect(&rcPaint);
       m_pBar->DrawCommandBar(&dcCache, rcPaint);
       dcCache.SelectClipRgn(nullptr);

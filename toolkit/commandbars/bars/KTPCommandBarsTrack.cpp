@@ -99,11 +99,9 @@ int CKTPCommandBars::TrackPopupMenu(CKTPPopupBar* pPopup, UINT nFlags, int x, in
   // The release of the click that asked for the menu must not choose an item.
   pMouseManager->SetIgnoreNextButtonUp(TRUE);
 
-  // Without a rectangle to keep clear, the point itself is the one: a menu
-  // aligned to the right then ends at the point, and nothing from an earlier
-  // opening of the bar stays excluded.
-  const CRect rcPoint(x, y, x, y);
-  if (!pPopup->PopupAt(x, y, lprcExclude ? lprcExclude : &rcPoint)) return 0;
+  // Without a rectangle to keep clear the point is the one: a menu aligned
+  // to the right ends at it.
+  if (!pPopup->PopupAt(x, y, lprcExclude)) return 0;
   pPopup->PumpMessages();
   // The loop can end with the bar still open (a quit request, its window
   // going): the menu closes with the call that showed it.

@@ -17,10 +17,10 @@ constexpr int kControlTypeComboBox = 5;
 
 BOOL CKTPPopupBar::PopupAt(int x, int y, LPCRECT lpExclude) {
   m_ptPopup = CPoint(x, y);
-  if (lpExclude) {
-    m_rcExclude = *lpExclude;
-    m_rcExclude.NormalizeRect();
-  }
+  // Without a rectangle to keep clear the point is the one: nothing an
+  // earlier opening of the bar excluded stays in the way.
+  m_rcExclude = lpExclude ? CRect(lpExclude) : CRect(x, y, x, y);
+  m_rcExclude.NormalizeRect();
   return Popup(nullptr, FALSE);
 }
 
@@ -93,6 +93,9 @@ CRect CKTPPopupBar::CalcPopupPosition(int x, int y, int cx, int cy) {
   CRect rcExclude = m_rcExclude;
   rcExclude.NormalizeRect();
   const BOOL bHasExclude = !rcExclude.IsRectEmpty();
+  // A popup at a point with nothing to keep clear aligns to the point: a
+  // right-aligned one ends there.
+  if (bPoint && !bHasExclude) rcExclude.SetRect(x, y, x, y);
 
   CRect rcWork = bHasExclude ? pMonitors->GetWorkArea(&rcExclude) : pMonitors->GetWorkArea(pt);
   const CRect rcMonitor = bHasExclude ? pMonitors->GetScreenArea(&rcExclude) : pMonitors->GetScreenArea(pt);

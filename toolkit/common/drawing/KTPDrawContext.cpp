@@ -5,6 +5,16 @@
 IMPLEMENT_DYNAMIC(CKTPBufferDC, CDC)
 IMPLEMENT_DYNAMIC(CKTPBufferDCEx, CDC)
 
+void KTPMatchLayout(HDC hMemDC, HDC hDestDC) {
+  if (!hMemDC || !hDestDC) return;
+  const DWORD dwLayout = ::GetLayout(hDestDC);
+  if (dwLayout == GDI_ERROR) return;
+  // Set afresh after every selection: a mirrored memory DC is mirrored
+  // across the width of its bitmap.
+  ::SetLayout(hMemDC, 0);
+  if (dwLayout & LAYOUT_RTL) ::SetLayout(hMemDC, dwLayout & ~LAYOUT_BITMAPORIENTATIONPRESERVED);
+}
+
 CKTPBitmapDC::~CKTPBitmapDC() { SetBitmap(nullptr); }
 
 void CKTPBitmapDC::SetBitmap(HBITMAP hBitmap) {
@@ -21,17 +31,19 @@ CKTPBufferDC::CKTPBufferDC(HDC hDestDC, const CRect& rcPaint) : m_hDestDC(hDestD
 
 CKTPBufferDC::CKTPBufferDC(CPaintDC& paintDC) : m_hDestDC(paintDC.m_hDC), m_rect(paintDC.m_ps.rcPaint) {
   Create();
-  if (m_hDC) {
-    HRGN hRgn = ::CreateRectRgnIndirect(&m_rect);
-    ::SelectClipRgn(m_hDC, hRgn);
-    ::DeleteObject(hRgn);
-  }
+  // In logical units: a region would be taken in device pixels, which a
+  // mirrored buffer counts from the other side.
+  if (m_hDC) ::IntersectClipRect(m_hDC, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
 }
 
 void CKTPBufferDC::Create() {
   if (!Attach(::CreateCompatibleDC(m_hDestDC))) return;
   m_hBitmap = ::CreateCompatibleBitmap(m_hDestDC, m_rect.right, m_rect.bottom);
   if (m_hBitmap) m_hOldBitmap = ::SelectObject(m_hDC, m_hBitmap);
+  // A mirrored destination (a right-to-left window) gets a mirrored buffer:
+  // text and images drawn into it keep their reading order, and the copy
+  // between two mirrored DCs keeps the picture as drawn.
+  KTPMatchLayout(m_hDC, m_hDestDC);
 }
 
 CKTPBufferDC::~CKTPBufferDC() {

@@ -12,6 +12,10 @@
 
 #include "platform/platform.h"
 
+// Gives a memory DC (its bitmap already selected) the right-to-left layout
+// of the DC its picture will be copied to, or the plain layout otherwise.
+void KTPMatchLayout(HDC hMemDC, HDC hDestDC);
+
 // A DC the caller attaches; SetBitmap selects a bitmap and puts the previous
 // one back when replaced or destroyed.
 class CKTPBitmapDC : public CDC {
@@ -27,7 +31,7 @@ class CKTPBitmapDC : public CDC {
 
 // A memory DC whose buffer covers (0,0)-(right,bottom) of the destination;
 // destruction copies the rectangle back to the same place, unless Discard
-// was called.
+// was called. A mirrored destination gets a mirrored buffer.
 class CKTPBufferDC : public CDC {
   DECLARE_DYNAMIC(CKTPBufferDC)
  public:
