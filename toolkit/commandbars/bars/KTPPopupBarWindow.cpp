@@ -6,6 +6,7 @@
 
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -189,6 +190,9 @@ void CKTPPopupBar::Animate() {
   HBITMAP hBuffer = hBufferDC ? ::CreateCompatibleBitmap(hWindowDC, rcClient.Width(), rcClient.Height()) : nullptr;
   if (hBuffer) {
     HGDIOBJ hOld = ::SelectObject(hBufferDC, hBuffer);
+    // A mirrored popup draws mirrored into its buffer too, so that copying
+    // the buffer into the window keeps the picture the right way round.
+    KTPMatchLayout(hBufferDC, hWindowDC);
     CDC dcBuffer;
     dcBuffer.Attach(hBufferDC);
     DrawCommandBar(&dcBuffer, rcClient);
