@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/controls/KTPCyclicWalk.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 
 namespace {
@@ -32,29 +33,8 @@ long FirstKeyboardControl(const CKTPControls* pControls) {
 }  // namespace
 
 int CKTPCommandBars::GetNextVisible(int nIndex, int nStep) const {
-  const int nCount = GetCount();
-  if (nCount == 0) return -1;
-  nStep = nStep < 0 ? -1 : +1;
-  int nCandidate = nIndex + nStep;
-  if (nStep < 0 && nIndex == -1) nCandidate = nCount - 1;
-  BOOL bWrapped = FALSE;
-  while (nCandidate != nIndex) {
-    if (nCandidate >= nCount) {
-      if ((nIndex == -1 && nStep > 0) || bWrapped) return -1;
-      nCandidate = 0;
-      bWrapped = TRUE;
-      continue;
-    }
-    if (nCandidate < 0) {
-      if ((nIndex == -1 && nStep < 0) || bWrapped) return -1;
-      nCandidate = nCount - 1;
-      bWrapped = TRUE;
-      continue;
-    }
-    if (CKTPCommandBar::IsCommandBarShown(m_arrToolBars[nCandidate])) return nCandidate;
-    nCandidate += nStep;
-  }
-  return nIndex;
+  return KTPCyclicWalk(nIndex, nStep, GetCount(),
+                       [this](int i) { return CKTPCommandBar::IsCommandBarShown(m_arrToolBars[i]) != FALSE; });
 }
 
 CKTPControl* CKTPCommandBars::GetNextControl(CKTPControls*& pControls, int nIndex) {

@@ -42,19 +42,6 @@ class CMouseLockScope {
   CKTPMouseManager* m_pMouseManager;
 };
 
-BOOL IsButtonDown(UINT nMessage) {
-  switch (nMessage) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-      return TRUE;
-    default:
-      return FALSE;
-  }
-}
-
 }  // namespace
 
 int CKTPCommandBars::TrackPopupMenu(CKTPPopupBar* pPopup, UINT nFlags, int x, int y, CWnd* pOwner, LPCRECT lprcExclude,
@@ -124,7 +111,7 @@ void CKTPCommandBar::PumpMessages() {
     }
     // A press outside the tracked bars closes the menu and stays in the
     // queue for the window under it.
-    if (IsButtonDown(msg.message) && pMouseManager->PreviewButtonDown(this, &msg)) {
+    if (KTPIsButtonDownMessage(msg.message) && pMouseManager->PreviewButtonDown(this, &msg)) {
       SetTrackingMode(0, TRUE, FALSE);
       break;
     }

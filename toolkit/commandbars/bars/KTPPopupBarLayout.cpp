@@ -4,6 +4,7 @@
 
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/KTPFlagScope.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
@@ -36,17 +37,6 @@ class CMeasureDC {
   CDC m_dc;
 };
 
-// Keeps a flag set for the length of a scope.
-class CFlagScope {
- public:
-  explicit CFlagScope(BOOL& bFlag) : m_bFlag(bFlag) { m_bFlag = TRUE; }
-  ~CFlagScope() { m_bFlag = FALSE; }
-  CFlagScope(const CFlagScope&) = delete;
-  CFlagScope& operator=(const CFlagScope&) = delete;
-
- private:
-  BOOL& m_bFlag;
-};
 }  // namespace
 
 // --- The expand button. ---
@@ -133,7 +123,7 @@ void CKTPPopupBar::UpdateRarelyUsed() {
 }
 
 CSize CKTPPopupBar::CalcDynamicLayout(int nLength, DWORD /*dwMode*/) {
-  CFlagScope guard(m_bDynamicLayout);
+  CKTPFlagScope guard(m_bDynamicLayout);
   CKTPPaintManager* pPaintManager = GetPaintManager();
   CMeasureDC measure(GetSafeHwnd());
   CDC* pDC = measure.Get();

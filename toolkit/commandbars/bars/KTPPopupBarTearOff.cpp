@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/KTPFlagScope.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -36,17 +37,6 @@ class CCaptureCount {
   CCaptureCount& operator=(const CCaptureCount&) = delete;
 };
 
-// Keeps a flag set for the length of a scope.
-class CFlagScope {
- public:
-  explicit CFlagScope(BOOL& bFlag) : m_bFlag(bFlag) { m_bFlag = TRUE; }
-  ~CFlagScope() { m_bFlag = FALSE; }
-  CFlagScope(const CFlagScope&) = delete;
-  CFlagScope& operator=(const CFlagScope&) = delete;
-
- private:
-  BOOL& m_bFlag;
-};
 
 // The screen point of a mouse message taken from the queue.
 CPoint ScreenPointOf(const MSG& msg) {
@@ -64,7 +54,7 @@ void CKTPPopupBar::OnLButtonDown(UINT nFlags, CPoint point) {
   if (m_bTearOffPopup && !IsCustomizeMode() && m_rcTearOffGripper.PtInRect(point)) {
     ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
     CCaptureCount capture;
-    CFlagScope dragging(m_bTearOffDragging);
+    CKTPFlagScope dragging(m_bTearOffDragging);
     TrackTearOff();
   } else if (HitTestResizeGripper(point)) {
     CCaptureCount capture;

@@ -9,7 +9,7 @@ add_custom_command(
   OUTPUT "${_glyphs}/syscommand_glyphs.rc" "${_glyphs}/syscommand_glyphs.bmp"
   COMMAND "${CMAKE_COMMAND}" "-DOUT=${_glyphs}" -P "${CMAKE_CURRENT_LIST_DIR}/MakeSysCommandGlyphs.cmake"
   COMMAND "${KESTRO_OBJCOPY}" -I ihex -O binary "${_glyphs}/syscommand_glyphs.hex" "${_glyphs}/syscommand_glyphs.bmp"
-  DEPENDS "${CMAKE_CURRENT_LIST_DIR}/MakeSysCommandGlyphs.cmake"
+  DEPENDS "${CMAKE_CURRENT_LIST_DIR}/MakeSysCommandGlyphs.cmake" "${CMAKE_SOURCE_DIR}/cmake/KestroIntelHex.cmake"
   COMMENT "Drawing the menu bar's system-command glyphs"
   VERBATIM)
 add_library(toolkit_commandbars_glyphs OBJECT "${_glyphs}/syscommand_glyphs.rc")

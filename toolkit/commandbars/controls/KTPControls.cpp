@@ -1,4 +1,5 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/controls/KTPCyclicWalk.h"
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
@@ -293,35 +294,13 @@ CKTPControl* CKTPControls::FindControl(int controlType, int nId, BOOL bVisible, 
 
 long CKTPControls::GetNext(long nIndex, int nDirection, BOOL bSkipNoFocus, BOOL bSkipTemporary,
                            BOOL bKeyboard) const {
-  const long nCount = GetCount();
-  if (nCount == 0) return -1;
-  const int nStep = nDirection < 0 ? -1 : 1;
   // The keyboard passes over controls collapsed away as rarely used.
   const DWORD dwIgnored = bKeyboard ? ktpHideScroll : (ktpHideScroll | ktpHideExpand);
-  long nCandidate = nIndex + nStep;
-  if (nStep < 0 && nIndex == -1) nCandidate = nCount - 1;
-  BOOL bWrapped = FALSE;
-  while (nCandidate != nIndex) {
-    if (nCandidate >= nCount) {
-      if ((nIndex == -1 && nStep > 0) || bWrapped) return -1;
-      nCandidate = 0;
-      bWrapped = TRUE;
-      continue;
-    }
-    if (nCandidate < 0) {
-      if ((nIndex == -1 && nStep < 0) || bWrapped) return -1;
-      nCandidate = nCount - 1;
-      bWrapped = TRUE;
-      continue;
-    }
-    CKTPControl* pControl = m_arrControls[nCandidate];
-    const BOOL bRefused = !pControl->IsVisible(dwIgnored) ||
-                          (bSkipNoFocus && (pControl->GetFlags() & ktpFlagSkipFocus)) ||
-                          (bSkipTemporary && pControl->IsTemporary());
-    if (!bRefused) return nCandidate;
-    nCandidate += nStep;
-  }
-  return nIndex;
+  return KTPCyclicWalk(nIndex, nDirection, static_cast<long>(GetCount()), [&](long i) {
+    CKTPControl* pControl = m_arrControls[i];
+    return pControl->IsVisible(dwIgnored) && !(bSkipNoFocus && (pControl->GetFlags() & ktpFlagSkipFocus)) &&
+           !(bSkipTemporary && pControl->IsTemporary());
+  });
 }
 
 CKTPControl* CKTPControls::HitTest(CPoint point) const {

@@ -9,7 +9,7 @@ add_custom_command(
   OUTPUT "${_cursors}/resize_cursor.rc" "${_cursors}/resize_cursor.cur"
   COMMAND "${CMAKE_COMMAND}" "-DOUT=${_cursors}" -P "${CMAKE_CURRENT_LIST_DIR}/MakeResizeCursor.cmake"
   COMMAND "${KESTRO_OBJCOPY}" -I ihex -O binary "${_cursors}/resize_cursor.hex" "${_cursors}/resize_cursor.cur"
-  DEPENDS "${CMAKE_CURRENT_LIST_DIR}/MakeResizeCursor.cmake"
+  DEPENDS "${CMAKE_CURRENT_LIST_DIR}/MakeResizeCursor.cmake" "${CMAKE_SOURCE_DIR}/cmake/KestroIntelHex.cmake"
   COMMENT "Drawing the command bars' resize cursor"
   VERBATIM)
 add_library(toolkit_commandbars_cursors OBJECT "${_cursors}/resize_cursor.rc")

@@ -30,20 +30,6 @@ CThreadLocal<CKTPInputManagers> g_inputManagers;
 // a hook exists only while its manager does).
 CKTPInputManagers* PeekManagers() { return g_inputManagers.GetData(); }
 
-BOOL IsButtonDown(UINT nMessage) {
-  switch (nMessage) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
-      return TRUE;
-    default:
-      return FALSE;
-  }
-}
-
 BOOL IsImeWindow(HWND hWnd) { return hWnd && (::GetClassLongPtrW(hWnd, GCL_STYLE) & CS_IME) != 0; }
 
 }  // namespace
@@ -217,7 +203,7 @@ void CKTPMouseManager::ProcessMouse(UINT nMessage, POINT ptScreen) {
       if (m_nCaptureCount <= 0) SendTrackLost();
       break;
     default:
-      if (IsButtonDown(nMessage)) SendTrackLost();
+      if (KTPIsButtonDownMessage(nMessage)) SendTrackLost();
       break;
   }
 }
@@ -410,4 +396,18 @@ CKTPKeyboardManager* KTPKeyboardManager() {
   CKTPInputManagers* pManagers = g_inputManagers.GetData();
   if (!pManagers->pKeyboardManager) pManagers->pKeyboardManager = new CKTPKeyboardManager();
   return pManagers->pKeyboardManager;
+}
+
+BOOL KTPIsButtonDownMessage(UINT nMessage) {
+  switch (nMessage) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+      return TRUE;
+    default:
+      return FALSE;
+  }
 }

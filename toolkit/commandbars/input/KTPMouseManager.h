@@ -159,6 +159,8 @@ class CKTPKeyboardManager {
 };
 
 CKTPMouseManager* KTPMouseManager();
+// Whether the message presses a mouse button, in the client or the frame.
+BOOL KTPIsButtonDownMessage(UINT nMessage);
 CKTPKeyboardManager* KTPKeyboardManager();
 
 // --- Characters against keys, for accelerators. ---
