@@ -1,3 +1,15 @@
+# kestro_le_bytes(VALUE COUNT OUT_VAR): the COUNT little-endian bytes of VALUE, for the
+# headers of the files drawn byte by byte.
+function(kestro_le_bytes value count out)
+  set(bytes "")
+  foreach(i RANGE 1 ${count})
+    math(EXPR b "${value} % 256")
+    math(EXPR value "${value} / 256")
+    list(APPEND bytes ${b})
+  endforeach()
+  set(${out} "${bytes}" PARENT_SCOPE)
+endfunction()
+
 # kestro_intel_hex(BYTES_VAR OUT_VAR): the list of byte values in BYTES_VAR as
 # Intel HEX text (records of up to 16 bytes, each with its address and
 # checksum, and the end record), for objcopy to turn into a binary file at

@@ -72,16 +72,7 @@ function(is_ink g x y out)
   set(${out} ${v} PARENT_SCOPE)
 endfunction()
 
-# Little-endian bytes of a 16- or 32-bit value.
-function(le value count out)
-  set(bytes "")
-  foreach(i RANGE 1 ${count})
-    math(EXPR b "${value} % 256")
-    math(EXPR value "${value} / 256")
-    list(APPEND bytes ${b})
-  endforeach()
-  set(${out} "${bytes}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../../../cmake/KestroIntelHex.cmake")
 
 # The pixels, bottom row first (a DIB is stored bottom-up), BGRA.
 set(_pixels "")
@@ -108,15 +99,14 @@ endforeach()
 # the file header.
 math(EXPR _pixel_size "${_width} * ${_cell} * 4")
 math(EXPR _file_size "14 + 40 + ${_pixel_size}")
-le(${_file_size} 4 _fsize)
-le(${_width} 4 _w)
-le(${_cell} 4 _h)
-le(${_pixel_size} 4 _psize)
+kestro_le_bytes(${_file_size} 4 _fsize)
+kestro_le_bytes(${_width} 4 _w)
+kestro_le_bytes(${_cell} 4 _h)
+kestro_le_bytes(${_pixel_size} 4 _psize)
 set(_bytes 66 77 ${_fsize} 0 0 0 0 54 0 0 0
   40 0 0 0 ${_w} ${_h} 1 0 32 0 0 0 0 0 ${_psize} 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0
   ${_pixels})
 
-include("${CMAKE_CURRENT_LIST_DIR}/../../../cmake/KestroIntelHex.cmake")
 kestro_intel_hex(_bytes _hex)
 
 # The resource compiler is not told about the bitmap file the script names,

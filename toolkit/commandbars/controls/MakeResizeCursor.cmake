@@ -128,16 +128,7 @@ endfunction()
 mask_bytes("${_xor_rows}" _xor_bytes)
 mask_bytes("${_and_rows}" _and_bytes)
 
-# Little-endian bytes of a 16- or 32-bit value.
-function(le value count out)
-  set(bytes "")
-  foreach(i RANGE 1 ${count})
-    math(EXPR b "${value} % 256")
-    math(EXPR value "${value} / 256")
-    list(APPEND bytes ${b})
-  endforeach()
-  set(${out} "${bytes}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/../../../cmake/KestroIntelHex.cmake")
 
 # The file: the directory (reserved, type 2 = cursor, one entry), the entry
 # (width, height, colours, reserved, hot spot x and y, the image's size and
@@ -146,18 +137,17 @@ endfunction()
 math(EXPR _mask_size "${_size} * ${_size} / 8")
 math(EXPR _image_size "40 + 8 + 2 * ${_mask_size}")
 math(EXPR _height2 "${_size} * 2")
-le(${_hot_x} 2 _hx)
-le(${_hot_y} 2 _hy)
-le(${_image_size} 4 _isize)
-le(${_size} 4 _w)
-le(${_height2} 4 _h)
+kestro_le_bytes(${_hot_x} 2 _hx)
+kestro_le_bytes(${_hot_y} 2 _hy)
+kestro_le_bytes(${_image_size} 4 _isize)
+kestro_le_bytes(${_size} 4 _w)
+kestro_le_bytes(${_height2} 4 _h)
 set(_bytes 0 0 2 0 1 0
   ${_size} ${_size} 2 0 ${_hx} ${_hy} ${_isize} 22 0 0 0
   40 0 0 0 ${_w} ${_h} 1 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0
   0 0 0 0 255 255 255 0
   ${_xor_bytes} ${_and_bytes})
 
-include("${CMAKE_CURRENT_LIST_DIR}/../../../cmake/KestroIntelHex.cmake")
 kestro_intel_hex(_bytes _hex)
 
 # The resource compiler is not told about the cursor file the script names,

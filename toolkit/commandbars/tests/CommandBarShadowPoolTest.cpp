@@ -14,10 +14,11 @@
 
 #include "toolkit/commandbars/input/KTPHookManager.h"
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
+#include "toolkit/commandbars/tests/CommandBarShadowTestKit.h"
 
 namespace {
 
-using CShadowWnd = CKTPShadowManager::CShadowWnd;
+using namespace shadow_test;
 
 struct ReleaseTarget {
   void operator()(CCmdTarget* p) const {
@@ -59,29 +60,6 @@ std::unique_ptr<CKTPShadowManager, ReleaseTarget> MakeManager(int nOptions) {
   pManager->m_pfnUpdateLayeredWindow = &RecordLayeredUpdate;
   pManager->m_nShadowOptions = nOptions;
   return pManager;
-}
-
-std::unique_ptr<CWnd> MakePopup(CRect rc, DWORD dwExStyle = 0, HWND hOwner = nullptr) {
-  auto pWnd = std::make_unique<CWnd>();
-  EXPECT_TRUE(pWnd->CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | dwExStyle, AfxRegisterWndClass(0), L"", WS_POPUP,
-                             rc.left, rc.top, rc.Width(), rc.Height(), hOwner, nullptr));
-  ::SetWindowPos(pWnd->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  return pWnd;
-}
-
-CRect WindowRect(HWND hWnd) {
-  CRect rc;
-  ::GetWindowRect(hWnd, &rc);
-  return rc;
-}
-
-CShadowWnd* FindShadow(CKTPShadowManager* pManager, CWnd* pOwner, int nKind) {
-  CShadowWnd* pFound = nullptr;
-  for (POSITION pos = pManager->GetShadows().GetHeadPosition(); pos;) {
-    CShadowWnd* p = pManager->GetShadows().GetNext(pos);
-    if (p->m_pOwnerWnd == pOwner && p->m_nKind == nKind) pFound = p;
-  }
-  return pFound;
 }
 
 HWND ShadowWindow(CKTPShadowManager* pManager, CWnd* pOwner, int nKind) {
