@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
+#include "toolkit/commandbars/customize/KTPCustomizeDragTracker.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 
@@ -26,7 +27,7 @@ void RedrawDragControl(CKTPControl* pControl) {
 }
 }  // namespace
 
-CKTPCommandBars::CKTPCommandBars() = default;
+CKTPCommandBars::CKTPCommandBars() : m_pDragTracker(new CKTPCustomizeDragTracker(this)) {}
 
 CKTPCommandBars::~CKTPCommandBars() {
   DestroyKeyboardTips();

@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "platform/platform.h"
 #include "toolkit/common/core/KTPCmdTarget.h"
 #include "toolkit/commandbars/bars/KTPShortcutManager.h"
@@ -21,6 +23,7 @@ class CKTPControl;
 class CKTPControlAction;
 class CKTPControlActions;
 class CKTPControls;
+class CKTPCustomizeDragTracker;
 class CKTPDockBar;
 class CKTPImageManager;
 class CKTPKeyboardManager;
@@ -291,4 +294,16 @@ class CKTPCommandBars : public CKTPCmdTarget {
   BOOL m_bRightToLeft = FALSE;
   BOOL m_bCustomizeMode2 = FALSE;
   CKTPDockBar* m_pDockBars[4] = {};
+
+ public:
+  // The dock bar of an edge (0 top, 1 bottom, 2 left, 3 right); null out
+  // of range or before the dock bars exist.
+  CKTPDockBar* GetDockBar(int nPosition) const {
+    return nPosition >= 0 && nPosition < 4 ? m_pDockBars[nPosition] : nullptr;
+  }
+  // The customise drag tracker (owned; made with the object).
+  CKTPCustomizeDragTracker* GetDragTracker() const { return m_pDragTracker.get(); }
+
+ protected:
+  std::unique_ptr<CKTPCustomizeDragTracker> m_pDragTracker;
 };

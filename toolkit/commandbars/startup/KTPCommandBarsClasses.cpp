@@ -24,6 +24,8 @@
 #include "toolkit/commandbars/paint/KTPVisualStudio6Theme.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/bars/KTPMenuBar.h"
+#include "toolkit/commandbars/bars/KTPDialogBar.h"
+#include "toolkit/commandbars/docking/KTPDockBar.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -69,6 +71,8 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPVisualStudio6Theme),
       RUNTIME_CLASS(CKTPToolBar),
       RUNTIME_CLASS(CKTPMenuBar),
+      RUNTIME_CLASS(CKTPDialogBar),
+      RUNTIME_CLASS(CKTPDockBar),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }
