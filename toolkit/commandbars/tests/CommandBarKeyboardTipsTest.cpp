@@ -12,7 +12,6 @@
 #include <set>
 #include <vector>
 
-#include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPMenuBar.h"
@@ -21,17 +20,16 @@
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
+#include "toolkit/commandbars/tests/CommandBarKeyboardTipsKit.h"
 #include "toolkit/commandbars/tests/CommandBarTestBar.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
 
 using commandbar_test::CTestBar;
 using commandbar_test::Held;
 using commandbar_test::PumpMessages;
+using namespace keyboardtips_test;
 
 namespace {
-
-constexpr UINT kTipsMenu = 400;
-constexpr UINT kIdExit = 402;
 
 class CCountingButton : public CKTPControlButton {
  public:
@@ -54,22 +52,6 @@ class CCommandRecorder : public CWnd {
       return 0;
     }
     return CWnd::WindowProc(nMessage, wParam, lParam);
-  }
-};
-
-// A frame (the menu bar's home) that keeps the commands it is sent; it
-// deletes itself when its window goes.
-class CCommandFrame : public CFrameWnd {
- public:
-  std::vector<UINT> m_commands;
-
- protected:
-  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
-    if (nMessage == WM_COMMAND) {
-      m_commands.push_back(LOWORD(wParam));
-      return 0;
-    }
-    return CFrameWnd::WindowProc(nMessage, wParam, lParam);
   }
 };
 
@@ -133,12 +115,7 @@ struct TipsHost {
       if (arrTips[i]->GetOwner() == pOwner) return arrTips[i];
     return nullptr;
   }
-  std::vector<CString> Texts() {
-    std::vector<CString> texts;
-    auto& arrTips = owner->GetKeyboardTips();
-    for (INT_PTR i = 0; i < arrTips.GetSize(); ++i) texts.push_back(arrTips[i]->GetTipText());
-    return texts;
-  }
+  std::vector<CString> Texts() { return TipTexts(owner.get()); }
   // Where a control's tip is anchored on the screen.
   CPoint ScreenAnchor(CKTPControl* pControl) {
     CPoint pt(pControl->GetRect().left + 12, pControl->GetRect().bottom - 11);
@@ -159,11 +136,6 @@ struct TipsHost {
   std::vector<CCountingButton*> buttons;
 };
 
-std::vector<CString> Strings(std::initializer_list<LPCWSTR> texts) {
-  std::vector<CString> v;
-  for (LPCWSTR lpsz : texts) v.push_back(lpsz);
-  return v;
-}
 
 }  // namespace
 
@@ -350,10 +322,7 @@ TEST(KeyboardTips, TheKeyboardWalksFromTheMenuBarsTipsIntoTheFileMenusAndRunsACo
 
     ASSERT_TRUE(owner->SetToolBarFocus(pMenu, 0));
     EXPECT_EQ(owner->GetKeyboardTipsLevel(pMenu), 1);
-    std::vector<CString> texts;
-    for (INT_PTR i = 0; i < owner->GetKeyboardTips().GetSize(); ++i)
-      texts.push_back(owner->GetKeyboardTips()[i]->GetTipText());
-    EXPECT_EQ(texts, Strings({L"FI", L"FO", L"E"}));
+    EXPECT_EQ(TipTexts(owner.get()), Strings({L"FI", L"FO", L"E"}));
 
     EXPECT_TRUE(TipsHost::Key('F'));
     EXPECT_EQ(owner->GetKeyboardTips().GetSize(), 2);
@@ -363,13 +332,12 @@ TEST(KeyboardTips, TheKeyboardWalksFromTheMenuBarsTipsIntoTheFileMenusAndRunsACo
     ASSERT_NE(pFile, nullptr);
     EXPECT_EQ(owner->GetKeyboardTipsLevel(pMenu), 0);
     EXPECT_EQ(owner->GetKeyboardTipsLevel(pFile), 1);
-    texts.clear();
+    EXPECT_EQ(TipTexts(owner.get()), Strings({L"N", L"O", L"X"}));
     for (INT_PTR i = 0; i < owner->GetKeyboardTips().GetSize(); ++i) {
-      CKTPCommandBarKeyboardTip* pTip = owner->GetKeyboardTips()[i];
-      texts.push_back(pTip->GetTipText());
-      EXPECT_TRUE(::IsWindowVisible(pTip->GetSafeHwnd()));
+      const HWND hTip = owner->GetKeyboardTips()[i]->GetSafeHwnd();
+      EXPECT_TRUE(::IsWindowVisible(hTip));
+      EXPECT_TRUE(IsAbove(hTip, pFile->GetSafeHwnd()));  // over the menu, which stands topmost
     }
-    EXPECT_EQ(texts, Strings({L"N", L"O", L"X"}));
 
     EXPECT_TRUE(TipsHost::Key('X'));
     PumpMessages();

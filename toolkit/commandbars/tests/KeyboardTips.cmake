@@ -7,3 +7,10 @@ kestro_add_gtest(toolkit_commandbars_keyboard_tips_tests
           CommandBarKeyboardTipsTest.cpp CommandBarKeyboardTipsMenus.rc
   LIBS toolkit_commandbars commandbars_test_theme
   KIND unit)
+
+# The same walk under real keys, Alt first.
+kestro_add_gtest(toolkit_commandbars_keyboard_tips_input_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          CommandBarKeyboardTipsInputTest.cpp CommandBarKeyboardTipsMenus.rc
+  LIBS toolkit_commandbars commandbars_test_theme
+  KIND screen)
