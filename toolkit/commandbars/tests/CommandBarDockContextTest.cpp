@@ -306,6 +306,9 @@ struct DockHost {
   }
 
   std::vector<Snapshot> Play(CKTPToolBar* pBar, const std::vector<Step>& steps) {
+    // Away from every bar and the frame: the first step's move is a move
+    // even when an earlier gesture ended on the same point.
+    ::SetCursorPos(0, ::GetSystemMetrics(SM_CYSCREEN) - 1);
     CInputScript script([pBar] {
       Snapshot s;
       s.rcBar = WindowOf(pBar);
@@ -488,5 +491,122 @@ TEST(DockContext, TheFourWayArrowShowsOverTheGripperOfADraggableDockedBar) {
     c.pBar->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(c.pBar->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(::GetCursor() == hSizeAll, c.bSizeAll) << c.name;
     c.pBar->m_dwFlags = 0x3F;
+  }
+}
+
+// --- Dragging between the frame's edges, and the double click. ---
+
+namespace {
+
+// The double click's second press: the first one is a real press and
+// release (a drag that goes nowhere); the second arrives as the system's
+// double-click message on the same point.
+void DoubleClick(DockHost& host, CKTPToolBar* pBar) {
+  const CPoint pt = DockHost::FreeSpaceOf(pBar);
+  host.Play(pBar, {MoveTo(pt), Press(), Release()});
+  CPoint ptClient = pt;
+  ::ScreenToClient(pBar->GetSafeHwnd(), &ptClient);
+  pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(ptClient.x, ptClient.y));
+}
+
+}  // namespace
+
+TEST(DockContext, ABarDraggedToTheLeftDocksThereToTheMiddleFloatsAndADoubleClickBringsItBack) {
+  DockHost host;
+  CKTPToolBar* pBar = host.AddBar(L"Standard", 6, FALSE);
+  ASSERT_NE(pBar, nullptr);
+  ASSERT_EQ(pBar->GetPosition(), ktpBarTop);
+  const CRect rcDocked = DockHost::WindowOf(pBar);
+  const CRect rcClient = host.ClientOnScreen();
+  const CPoint ptLeft(rcClient.left + 5, rcClient.CenterPoint().y);
+  const CPoint ptMiddle = rcClient.CenterPoint();
+  const int nCountBefore = KTPMouseManager()->GetCaptureCount();
+
+  const std::vector<Snapshot> s =
+      host.Play(pBar, {MoveTo(DockHost::FreeSpaceOf(pBar)), Press(), MoveTo(ptLeft), MoveTo(ptMiddle), Release()});
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[1].nTrackingMode, 1);
+  for (const Snapshot& during : {s[1], s[2], s[3]}) {
+    EXPECT_TRUE(during.bBarCaptures);
+    EXPECT_EQ(during.nCaptureCount, nCountBefore + 1);
+  }
+  // At the left edge: docked there, standing upright along it.
+  EXPECT_EQ(s[2].nPosition, ktpBarLeft);
+  EXPECT_EQ(s[2].rcBar.left, rcClient.left);
+  EXPECT_GT(s[2].rcBar.Height(), s[2].rcBar.Width());
+  // In the middle: floating under the mouse.
+  EXPECT_EQ(s[3].nPosition, ktpBarFloating);
+  EXPECT_TRUE(s[3].rcBar.PtInRect(ptMiddle));
+  EXPECT_EQ(s[4].rcBar, s[3].rcBar);
+  EXPECT_FALSE(s[4].bAnyCapture);
+  EXPECT_EQ(s[4].nCaptureCount, nCountBefore);
+  // It remembers the top edge it came from, not the left one it passed.
+  EXPECT_EQ(pBar->GetDockContext()->m_uMRUDockPosition, ktpBarTop);
+
+  // A double click: back where it was docked.
+  DoubleClick(host, pBar);
+  EXPECT_EQ(pBar->GetPosition(), ktpBarTop);
+  EXPECT_EQ(DockHost::WindowOf(pBar), rcDocked);
+  // And another: floating where it floated.
+  DoubleClick(host, pBar);
+  EXPECT_EQ(pBar->GetPosition(), ktpBarFloating);
+  EXPECT_EQ(DockHost::WindowOf(pBar).TopLeft(), s[4].rcBar.TopLeft());
+}
+
+// The bar's flags say which sides it may take and whether it may float: a
+// bar that may not dock on the left floats instead, or stays where it is.
+TEST(DockContext, TheBarsFlagsDecideWhereADragToTheLeftEdgeEnds) {
+  const struct {
+    const char* name;
+    DWORD dwFlags;
+    int nPosition;
+  } cases[] = {
+      {"every side and floating", 0x3F, ktpBarLeft},
+      {"no left side, floating", 0x3B, ktpBarFloating},
+      {"no left side, no floating", 0x2B, ktpBarTop},
+  };
+  for (const auto& c : cases) {
+    DockHost host;
+    CKTPToolBar* pBar = host.AddBar(L"Standard", 6, FALSE);
+    ASSERT_NE(pBar, nullptr) << c.name;
+    pBar->m_dwFlags = c.dwFlags;
+    const CRect rcDocked = DockHost::WindowOf(pBar);
+    const CRect rcClient = host.ClientOnScreen();
+    const CPoint ptLeft(rcClient.left + 5, rcClient.CenterPoint().y);
+    const std::vector<Snapshot> s = host.Play(pBar, {MoveTo(DockHost::FreeSpaceOf(pBar)), Press(), MoveTo(ptLeft), Release()});
+    ASSERT_EQ(s.size(), 4u) << c.name;
+    EXPECT_EQ(s[2].nPosition, c.nPosition) << c.name;
+    EXPECT_EQ(s[3].nPosition, c.nPosition) << c.name;
+    if (c.nPosition == ktpBarTop) EXPECT_EQ(s[3].rcBar, rcDocked) << c.name;
+    if (c.nPosition == ktpBarFloating) EXPECT_TRUE(s[3].rcBar.PtInRect(ptLeft)) << c.name;
+  }
+}
+
+// A docked bar that never floated floats where it is docked; it stays when
+// its flags or the owner's options do not let a double click float it.
+TEST(DockContext, ADoubleClickFloatsADockedBarWhereItIsWhenItMay) {
+  const struct {
+    const char* name;
+    DWORD dwFlags;
+    BOOL bDblClickFloat;
+    bool bFloats;
+  } cases[] = {
+      {"may float", 0x3F, TRUE, true},
+      {"may not float", 0x2F, TRUE, false},
+      {"the options say no", 0x3F, FALSE, false},
+  };
+  for (const auto& c : cases) {
+    DockHost host;
+    CKTPToolBar* pBar = host.AddBar(L"Standard", 6, FALSE);
+    ASSERT_NE(pBar, nullptr) << c.name;
+    pBar->m_dwFlags = c.dwFlags;
+    host.owner->GetCommandBarsOptions()->bDblClickFloat = c.bDblClickFloat;
+    const CRect rcDocked = DockHost::WindowOf(pBar);
+    DoubleClick(host, pBar);
+    EXPECT_EQ(pBar->GetPosition(), c.bFloats ? ktpBarFloating : ktpBarTop) << c.name;
+    if (c.bFloats)
+      EXPECT_EQ(DockHost::WindowOf(pBar).TopLeft(), rcDocked.TopLeft()) << c.name;
+    else
+      EXPECT_EQ(DockHost::WindowOf(pBar), rcDocked) << c.name;
   }
 }
