@@ -10,9 +10,11 @@
 #include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/common/images/KTPPrimitiveDrawer.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/docking/KTPDockContext.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 
 IMPLEMENT_SERIAL(CKTPDialogBar, CKTPToolBar, VERSIONABLE_SCHEMA | 44)
@@ -41,6 +43,8 @@ constexpr int kSymbolArrowDown = 77;
 // popup opening to the left).
 constexpr DWORD kHideButtonFlags = 0x1A;
 constexpr DWORD kCaptionFlags = 0x1E;
+// The bar's flags that let it dock somewhere or float: it can be dragged.
+constexpr DWORD kDragFlags = 0x1F;
 
 CRect CentredSquare(const CRect& rc, int n) {
   const CPoint pt = rc.CenterPoint();
@@ -98,6 +102,33 @@ void CKTPDialogBar::CControlCaptionPopup::Draw(CDC* pDC) {
 BOOL CKTPDialogBar::CControlCaptionPopup::OnSetPopup(BOOL bPopup) {
   if (!m_bMenuEnabled) return TRUE;
   return CKTPControlPopup::OnSetPopup(bPopup);
+}
+
+void CKTPDialogBar::CControlCaptionPopup::OnClick(BOOL bKeyboard, CPoint pt) {
+  if (m_bMenuEnabled) {
+    CKTPControlPopup::OnClick(bKeyboard, pt);
+    return;
+  }
+  // Opening nothing must not leave the bar tracking with a popup marked
+  // open (it would keep the keyboard): the caption is the bar's handle.
+  auto* pBar = dynamic_cast<CKTPToolBar*>(GetParent());
+  if (bKeyboard || IsCustomizeMode() || !pBar || !pBar->GetSafeHwnd()) return;
+  CKTPDockContext* pDockContext = pBar->GetDockContext();
+  if (!pDockContext || !(pBar->GetFlags() & kDragFlags)) return;
+  CKTPCmdTargetHold hold(pBar);
+  if (CKTPCommandBars* pCommandBars = pBar->GetCommandBars()) pCommandBars->ClosePopups();
+  CPoint ptScreen = pt;
+  pBar->ClientToScreen(&ptScreen);
+  pDockContext->StartDrag(ptScreen);
+}
+
+BOOL CKTPDialogBar::CControlCaptionPopup::OnLButtonDblClk(CPoint point) {
+  if (m_bMenuEnabled) return CKTPControlPopup::OnLButtonDblClk(point);
+  auto* pBar = dynamic_cast<CKTPToolBar*>(GetParent());
+  if (IsCustomizeMode() || !pBar || !pBar->GetDockContext() || !(pBar->GetFlags() & kDragFlags)) return TRUE;
+  CKTPCmdTargetHold hold(pBar);
+  pBar->GetDockContext()->ToggleDocking();
+  return TRUE;
 }
 
 void CKTPDialogBar::CControlCaptionPopup::AdjustExcludeRect(CRect& rc, BOOL /*bVertical*/) {

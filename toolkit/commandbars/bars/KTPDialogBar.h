@@ -42,6 +42,10 @@ class CKTPDialogBar : public CKTPToolBar {
     void Draw(CDC* pDC) override;
     BOOL OnSetPopup(BOOL bPopup) override;
     void AdjustExcludeRect(CRect& rc, BOOL bVertical) override;
+    // Without a menu the caption is the bar's handle, as free space of a
+    // tool bar is: a press drags the bar, a double click docks or floats it.
+    void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+    BOOL OnLButtonDblClk(CPoint point) override;
     BOOL m_bMenuEnabled = FALSE;
   };
 

@@ -570,4 +570,52 @@ TEST_F(DialogBarTest, FocusInsideCoversHostedControlsAndTheirDropDownLists) {
   ::DestroyWindow(hOutside);
 }
 
+// A press on a caption without a menu opens nothing and must not leave the
+// bar tracking with a popup marked open (the keyboard would stay with it).
+TEST_F(DialogBarTest, PressOnACaptionWithoutMenuLeavesTheBarIdle) {
+  Float(CPoint(300, 200));
+  auto* pCaption = CaptionOf(m_bar.get());
+  ASSERT_NE(pCaption, nullptr);
+  const CPoint pt = pCaption->GetRect().CenterPoint();
+  m_bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+  m_bar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+  EXPECT_FALSE(m_bar->m_bTracking);
+  EXPECT_EQ(m_bar->GetPoppedIndex(), -1);
+  EXPECT_FALSE(pCaption->m_bPopup);
+
+  // With a menu the same press opens it.
+  m_bar->GetCaptionPopupBar()->GetControls()->Add(new CKTPControlButton, 501)->SetCaption(L"Dock");
+  m_bar->OnRecalcLayout();
+  m_bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+  EXPECT_EQ(m_bar->GetPoppedIndex(), pCaption->GetIndex());
+  EXPECT_TRUE(::IsWindowVisible(m_bar->GetCaptionPopupBar()->GetSafeHwnd()));
+  m_bar->SetTrackingMode(FALSE);
+}
+
+// The default look fills the caption strip of a bar holding the focus.
+TEST_F(DialogBarTest, DefaultLookShowsTheActiveCaption) {
+  class CActiveBar : public CKTPDialogBar {
+   public:
+    void SetActive(BOOL bActive) { m_bActive = bActive; }
+  };
+  Held<CKTPPaintManager> look(CKTPPaintManager::CreateTheme(0));
+  look->RefreshMetrics();
+  Held<CActiveBar> bar(new CActiveBar);
+  m_owner->AddToolBar(bar.get());
+  ASSERT_TRUE(m_owner->FloatCommandBar(bar.get()));
+  bar->SetPaintManager(look.get());
+  const CSize szCaption = look->GetBarGripperSize(bar.get());
+  ASSERT_GT(szCaption.cy, 0);
+  commandbars_test::Canvas canvas(120, 60, RGB(0x12, 0x34, 0x56));
+  // Inside the strip, clear of the gripper line at its left.
+  const CRect rcProbe(20, 5, 60, 3 + szCaption.cy - 1);
+  look->DrawBarGripper(canvas.DC(), bar.get(), TRUE);
+  EXPECT_EQ(canvas.Ink(rcProbe), 0) << "inactive: the bar's face shows through";
+  bar->SetActive(TRUE);
+  canvas.Clear();
+  look->DrawBarGripper(canvas.DC(), bar.get(), TRUE);
+  EXPECT_EQ(canvas.At(rcProbe.left, rcProbe.top), look->GetIndexedColor(31)) << "the light selection tint";
+  EXPECT_EQ(canvas.Ink(rcProbe), rcProbe.Width() * rcProbe.Height());
+}
+
 }  // namespace
