@@ -340,6 +340,8 @@ BOOL CKTPDockContext::ToggleDocking() {
       }
       rcDock.SetRectEmpty();
     }
+    // A bar that floated from the start may be the first to dock.
+    pCommandBars->EnsureDockBars();
     CKTPDockBar* pDockBar = pCommandBars->GetDockBar(nSide);
     if (!pDockBar || !pDockBar->GetSafeHwnd()) return FALSE;
     // An empty place (the bar was docked as a new last row, or never):

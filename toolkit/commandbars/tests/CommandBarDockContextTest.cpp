@@ -20,6 +20,7 @@
 
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPDialogBar.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -608,5 +609,84 @@ TEST(DockContext, ADoubleClickFloatsADockedBarWhereItIsWhenItMay) {
       EXPECT_EQ(DockHost::WindowOf(pBar).TopLeft(), rcDocked.TopLeft()) << c.name;
     else
       EXPECT_EQ(DockHost::WindowOf(pBar), rcDocked) << c.name;
+  }
+}
+
+// --- A dialog bar's free resize. ---
+
+// A floating dialog bar follows its borders and corners freely, and stops
+// at its minimum size: a drag past it leaves the bar at the last size it
+// took. Resizing does not count as a capture.
+TEST(DockContext, AFloatingDialogBarResizesFreelyFromItsBordersDownToItsMinimum) {
+  const struct {
+    const char* name;
+    int nHit;
+    CSize move;            // the first drag
+    CRect rcGrows;         // what each edge moved by
+  } cases[] = {
+      {"right border", HTRIGHT, {40, 0}, {0, 0, 40, 0}},
+      {"left border", HTLEFT, {-30, 0}, {-30, 0, 0, 0}},
+      {"bottom-right corner", HTBOTTOMRIGHT, {40, 30}, {0, 0, 40, 30}},
+      {"top-left corner", HTTOPLEFT, {-20, -25}, {-20, -25, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    DockHost host;
+    Held<CKTPDialogBar> bar(new CKTPDialogBar);
+    host.owner->AddToolBar(bar.get());
+    ASSERT_TRUE(host.owner->FloatCommandBar(bar.get())) << c.name;
+    const CRect rcFloat = DockHost::WindowOf(bar.get());
+    ::SetWindowPos(bar->GetSafeHwnd(), nullptr, 350, 250, rcFloat.Width(), rcFloat.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    const CRect rcBefore = DockHost::WindowOf(bar.get());
+    // A point on the border or corner (inside the window, outside the
+    // sizing frame 3 pixels in).
+    const int x = c.nHit == HTLEFT || c.nHit == HTTOPLEFT ? rcBefore.left + 1
+                  : c.nHit == HTRIGHT || c.nHit == HTBOTTOMRIGHT ? rcBefore.right - 2
+                                                                 : rcBefore.CenterPoint().x;
+    const int y = c.nHit == HTTOPLEFT ? rcBefore.top + 1 : c.nHit == HTBOTTOMRIGHT ? rcBefore.bottom - 2 : rcBefore.CenterPoint().y;
+    const CPoint pt(x, y);
+    ASSERT_EQ(bar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)), c.nHit) << c.name;
+    const int nCountBefore = KTPMouseManager()->GetCaptureCount();
+    // Past the minimum: towards and beyond the opposite edges.
+    const CSize beyond(c.move.cx > 0 ? -2 * rcBefore.Width() : c.move.cx < 0 ? 2 * rcBefore.Width() : 0,
+                       c.move.cy > 0 ? -2 * rcBefore.Height() : c.move.cy < 0 ? 2 * rcBefore.Height() : 0);
+
+    const std::vector<Snapshot> s =
+        host.Play(bar.get(), {MoveTo(pt), Press(), MoveTo(pt + c.move), MoveTo(pt + c.move + beyond), Release()});
+    ASSERT_EQ(s.size(), 5u) << c.name;
+    EXPECT_EQ(s[1].nTrackingMode, c.nHit) << c.name;
+    EXPECT_EQ(s[1].nCaptureCount, nCountBefore) << c.name;
+    const CRect rcGrown(rcBefore.left + c.rcGrows.left, rcBefore.top + c.rcGrows.top, rcBefore.right + c.rcGrows.right,
+                        rcBefore.bottom + c.rcGrows.bottom);
+    EXPECT_EQ(s[2].rcBar, rcGrown) << c.name;
+    EXPECT_EQ(s[3].rcBar, rcGrown) << c.name;
+    EXPECT_EQ(s[4].rcBar, rcGrown) << c.name;
+    EXPECT_FALSE(s[4].bAnyCapture) << c.name;
+    EXPECT_EQ(bar->GetFloatingSize(), rcGrown.Size() - (rcBefore.Size() - CSize(200, 200))) << c.name;
+    host.owner->Remove(bar.get());
+  }
+}
+
+// A bar that floated from the start, in a frame where nothing docked yet,
+// docks at the top edge; one whose flags allow no side stays floating.
+TEST(DockContext, ADoubleClickDocksABarThatNeverDockedAtTheTopWhenItMayDock) {
+  const struct {
+    const char* name;
+    DWORD dwFlags;
+    int nPosition;
+  } cases[] = {
+      {"any side", 0x3F, ktpBarTop},
+      {"no side", 0x30, ktpBarFloating},
+  };
+  for (const auto& c : cases) {
+    DockHost host;
+    CKTPToolBar* pBar = host.AddFloatingBar(4, CPoint(400, 300));
+    ASSERT_NE(pBar, nullptr) << c.name;
+    pBar->m_dwFlags = c.dwFlags;
+    DoubleClick(host, pBar);
+    EXPECT_EQ(pBar->GetPosition(), c.nPosition) << c.name;
+    if (c.nPosition == ktpBarTop) {
+      const CRect rcClient = host.ClientOnScreen();
+      EXPECT_EQ(DockHost::WindowOf(pBar).TopLeft(), rcClient.TopLeft()) << c.name;
+    }
   }
 }
