@@ -278,6 +278,10 @@ void CKTPDockContext::Track() {
   if (!pCommandBars || !hWnd) return;
   const HWND hCapture = ::GetCapture();
   if (hCapture && hCapture != hWnd) return;
+  // The loop ends when the button goes up: without the button down (a
+  // press message sent rather than clicked) it would wait for a release
+  // that never comes.
+  if (::GetKeyState(VK_LBUTTON) >= 0) return;
   ::SetCapture(hWnd);
   {
     CModalLoop loop(m_pBar, TRUE, m_pBar);

@@ -419,6 +419,22 @@ TEST(DockContext, WithoutACommandBarsObjectADragDoesNothing) {
   bar->DestroyWindow();
 }
 
+// A press that is sent, not clicked (no button is down), starts no drag:
+// the loop would wait for a release that never comes.
+TEST(DockContext, APressWithoutTheButtonDownStartsNoDrag) {
+  DockHost host;
+  CKTPToolBar* pBar = host.AddBar(L"Docked", 4, FALSE);
+  ASSERT_NE(pBar, nullptr);
+  const CRect rcBefore = DockHost::WindowOf(pBar);
+  const int nCountBefore = KTPMouseManager()->GetCaptureCount();
+  ASSERT_GE(::GetKeyState(VK_LBUTTON), 0);
+  pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, rcBefore.Height() / 2));
+  EXPECT_EQ(::GetCapture(), nullptr);
+  EXPECT_EQ(KTPMouseManager()->GetCaptureCount(), nCountBefore);
+  EXPECT_EQ(pBar->GetDockContext()->m_nTrackingMode, 0);
+  EXPECT_EQ(DockHost::WindowOf(pBar), rcBefore);
+}
+
 // --- Re-wrapping a floating bar by its edges. ---
 
 // Its left edge dragged right: the controls wrap into more rows for the
