@@ -1,5 +1,7 @@
 // The dialog bar under real input and focus: a floating bar's borders,
 // dragged by the mouse, resize it down to the minimum size and no further;
+// a bar docked at the frame's right edge widens by its left border and
+// keeps that width as its docked size;
 // the caption turns active while the keyboard focus is in the hosted window
 // and inactive when it leaves.
 #include <gtest/gtest.h>
@@ -234,7 +236,7 @@ CRect WindowOf(CWnd* pWnd) {
 // A frame without caption or border, active, with a floating dialog bar
 // hosting a window that holds an edit box.
 struct DialogBarHost {
-  DialogBarHost() {
+  explicit DialogBarHost(int nDockPosition = -1) {
     frame.m_bAutoDelete = FALSE;
     EXPECT_TRUE(frame.Create(nullptr, L"frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(100, 80, 900, 680)));
     owner->SetSite(&frame);
@@ -250,6 +252,11 @@ struct DialogBarHost {
     hEdit = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 4, 4, 120, 20, hHosted, nullptr, nullptr, nullptr);
     bar->SetChild(hHosted);
     ::ShowWindow(hHosted, SW_SHOWNA);
+    if (nDockPosition >= 0) {
+      EXPECT_TRUE(owner->DockCommandBar(bar, nDockPosition));
+      owner->RecalcFrameLayout();
+      return;
+    }
     EXPECT_TRUE(owner->FloatCommandBar(bar));
     const CRect rc = WindowOf(bar);
     bar->SetWindowPos(nullptr, 300, 250, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -364,4 +371,33 @@ TEST(DialogBarInput, CaptionIsActiveWhileTheFocusIsInTheHostedWindow) {
   host.bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
   EXPECT_FALSE(host.bar->IsActive());
   EXPECT_GT(pAnimation->m_nWholeRedraws, nSteady);
+}
+
+// Docked at the right: the left border widens the bar, the frame gives it
+// the room, and only the docked width changes; pulled in past the minimum
+// it stops there.
+TEST(DialogBarInput, DockedAtTheRightTheLeftBorderSetsTheDockedWidth) {
+  DialogBarHost host(ktpBarRight);
+  ASSERT_EQ(host.bar->GetPosition(), ktpBarRight);
+  const CRect rcStart = WindowOf(host.bar);
+  const CRect m = host.bar->GetMargins();
+  ASSERT_EQ(rcStart.Width(), host.bar->GetDockedSize().cx + m.left + m.right);
+  const CSize szFloating = host.bar->GetFloatingSize();
+  const CPoint ptEdge(rcStart.left + 1, rcStart.CenterPoint().y);
+  ASSERT_EQ(host.bar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptEdge.x, ptEdge.y)), HTLEFT);
+  const int nMin = host.bar->GetMinimumSize().cx;
+
+  const std::vector<Snapshot> s = host.Play({MoveTo(ptEdge), Press(), MoveTo(ptEdge - CSize(60, 0)),
+                                             MoveTo(ptEdge + CSize(rcStart.Width() - nMin, 0)),
+                                             MoveTo(ptEdge + CSize(rcStart.Width() - nMin + 30, 0)), Release()});
+  ASSERT_EQ(s.size(), 6u);
+  EXPECT_EQ(s[1].nTrackingMode, HTLEFT);
+  EXPECT_EQ(s[2].rcBar.Width(), rcStart.Width() + 60) << "wider by the distance dragged";
+  EXPECT_EQ(s[2].rcBar.right, rcStart.right) << "still at the frame's right edge";
+  EXPECT_EQ(s[3].rcBar.Width(), nMin);
+  EXPECT_EQ(s[4].rcBar.Width(), nMin) << "no narrower than the minimum";
+  EXPECT_EQ(s[5].rcBar.Width(), nMin);
+  EXPECT_EQ(host.bar->GetDockedSize().cx, nMin - m.left - m.right);
+  EXPECT_EQ(host.bar->GetFloatingSize(), szFloating);
+  EXPECT_EQ(host.bar->GetPosition(), ktpBarRight);
 }
