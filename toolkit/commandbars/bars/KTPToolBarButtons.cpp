@@ -82,9 +82,8 @@ BOOL CKTPToolBar::CControlButtonExpand::OnSetPopup(BOOL bPopup) {
   }
   pPopup->m_bCustomizable = FALSE;
 
-  // Without a dock context the owner has nothing to add beside the hidden
-  // controls; with one it fills the popup and its customise list (that
-  // comes with the dock context).
+  // The popup lists the controls the bar had no room for; the owner's
+  // customise list of the bar's buttons is not offered here yet.
   if (CKTPToolBar* pToolBar = DYNAMIC_DOWNCAST(CKTPToolBar, pParent)) pToolBar->CopyHiddenControls(pPopup);
 
   pPopup->Popup(this, m_bSelected == 2 || m_bSelected == 3);

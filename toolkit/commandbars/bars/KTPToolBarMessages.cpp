@@ -156,10 +156,14 @@ LRESULT CKTPToolBar::OnRButtonDownMessage(WPARAM wParam, LPARAM lParam) {
     OnRButtonDown(static_cast<UINT>(wParam), point);
     return 0;
   }
-  // The owner's bar context menu comes with the full owner.
+  // Free space: the owner's menu of bars to show or hide.
+  CBarHold hold(this);
   if (m_bTracking) SetTrackingMode(FALSE);
   SetSelected(-1);
   Redraw();
+  CPoint ptScreen = point;
+  ClientToScreen(&ptScreen);
+  pCommandBars->ContextMenu(this, ptScreen);
   return 0;
 }
 
