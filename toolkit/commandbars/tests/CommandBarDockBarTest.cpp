@@ -574,6 +574,15 @@ TEST_F(DockBarTest, ARightClickAsksForTheBarsMenuAndThePaintManagerFillsTheDockB
   pTop->ClientToScreen(&ptExpected);
   EXPECT_EQ(m_owner->m_menus[0].pt, ptExpected);
   EXPECT_EQ(m_owner->m_menus[0].pBar, nullptr);
+  // So does a right click on a tool bar's free space, naming the bar.
+  CKTPToolBar* pReal = m_owner->Add(L"Real", 101);
+  ASSERT_NE(pReal, nullptr);
+  ::SendMessageW(pReal->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+  ASSERT_EQ(m_owner->m_menus.size(), 2u);
+  EXPECT_EQ(m_owner->m_menus[1].pBar, pReal);
+  CPoint ptBar(2, 2);
+  pReal->ClientToScreen(&ptBar);
+  EXPECT_EQ(m_owner->m_menus[1].pt, ptBar);
 
   HDC hScreen = ::GetDC(nullptr);
   HDC hDC = ::CreateCompatibleDC(hScreen);
