@@ -27,12 +27,18 @@
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/docking/KTPDockContext.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
+#include "toolkit/commandbars/tests/CommandBarInputScript.h"
 #include "toolkit/commandbars/tests/CommandBarTestBar.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPMultiMonitor.h"
 
 using commandbar_test::Held;
+using commandbar_test::Key;
+using commandbar_test::MoveTo;
+using commandbar_test::Press;
+using commandbar_test::Release;
+using commandbar_test::Step;
 
 namespace {
 
@@ -47,185 +53,7 @@ struct Snapshot {
   bool bBarCaptures = false;
   bool bAnyCapture = false;
 };
-
-struct Step {
-  enum Kind { move, down, up, key } kind;
-  POINT pt{};
-  WORD vk = 0;
-};
-Step MoveTo(CPoint pt) { return Step{Step::move, POINT{pt.x, pt.y}}; }
-Step Press() { return Step{Step::down}; }
-Step Release() { return Step{Step::up}; }
-Step Key(WORD vk) { return Step{Step::key, {}, vk}; }
-
-constexpr UINT kProbe = WM_APP + 0x47;
-constexpr UINT kSettle = WM_APP + 0x48;
-
-bool IsMouseMessage(UINT nMessage) {
-  return (nMessage >= WM_MOUSEFIRST && nMessage <= WM_MOUSELAST) ||
-         (nMessage >= WM_NCMOUSEMOVE && nMessage <= WM_NCMBUTTONDBLCLK);
-}
-
-// Plays steps from another thread while this one pumps: each step waits
-// until this thread has taken its message from the queue, then a probe
-// posted behind it comes back once the message has been handled, and the
-// probe takes a snapshot. The dock context's loop takes the probe itself,
-// so a snapshot during a drag shows the state inside it.
-class CInputScript {
- public:
-  explicit CInputScript(std::function<Snapshot()> take) : m_take(std::move(take)) {
-    s_pThis = this;
-    m_hHook = ::SetWindowsHookExW(WH_GETMESSAGE, &GetMessageHook, nullptr, ::GetCurrentThreadId());
-  }
-  ~CInputScript() {
-    if (m_hHook) ::UnhookWindowsHookEx(m_hHook);
-    s_pThis = nullptr;
-  }
-  CInputScript(const CInputScript&) = delete;
-  CInputScript& operator=(const CInputScript&) = delete;
-
-  // One snapshot per step; fewer when a step's message never came (the
-  // failed step is reported).
-  std::vector<Snapshot> Play(const std::vector<Step>& steps) {
-    m_snapshots.clear();
-    std::atomic<bool> bDone{false};
-    const DWORD dwThread = ::GetCurrentThreadId();
-    std::thread player([&] {
-      Settle(dwThread);
-      for (size_t i = 0; i < steps.size(); ++i) {
-        const size_t nSeen = Taken();
-        Send(steps[i]);
-        if (!WaitFor([&] { return Arrived(steps[i], nSeen); })) {
-          ADD_FAILURE() << "step " << i << " never reached the thread's queue";
-          break;
-        }
-        Settle(dwThread);
-        ::PostThreadMessageW(dwThread, kProbe, i, 0);
-        if (!WaitFor([&] { return Snapshots() > i; })) {
-          ADD_FAILURE() << "the probe after step " << i << " never came back";
-          break;
-        }
-      }
-      bDone = true;
-      ::PostThreadMessageW(dwThread, WM_NULL, 0, 0);
-    });
-    while (!bDone) {
-      MSG msg;
-      while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-      }
-      ::MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
-    player.join();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_snapshots;
-  }
-
- private:
-  static void Send(const Step& step) {
-    INPUT in{};
-    if (step.kind == Step::key) {
-      in.type = INPUT_KEYBOARD;
-      in.ki.wVk = step.vk;
-      ::SendInput(1, &in, sizeof(INPUT));
-      in.ki.dwFlags = KEYEVENTF_KEYUP;
-      ::SendInput(1, &in, sizeof(INPUT));
-      return;
-    }
-    in.type = INPUT_MOUSE;
-    if (step.kind == Step::move) {
-      in.mi.dx = static_cast<LONG>(65535LL * step.pt.x / (::GetSystemMetrics(SM_CXSCREEN) - 1));
-      in.mi.dy = static_cast<LONG>(65535LL * step.pt.y / (::GetSystemMetrics(SM_CYSCREEN) - 1));
-      in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    } else {
-      in.mi.dwFlags = step.kind == Step::down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    }
-    ::SendInput(1, &in, sizeof(INPUT));
-  }
-
-  // Waits until the thread has handled every input message in its queue,
-  // so that a move the handlers cause is not merged with the next step's.
-  void Settle(DWORD dwThread) {
-    for (int i = 0; i < 1000; ++i) {
-      const int nSettled = m_nSettles;
-      ::PostThreadMessageW(dwThread, kSettle, 0, 0);
-      if (!WaitFor([&] { return m_nSettles > nSettled; })) return;
-      if (!m_bInputPending) return;
-      ::Sleep(1);
-    }
-  }
-
-  static bool WaitFor(const std::function<bool()>& done) {
-    // A bound for a step that never arrives, not a measure of anything.
-    for (int i = 0; i < 5000; ++i) {
-      if (done()) return true;
-      ::Sleep(1);
-    }
-    return done();
-  }
-
-  bool Arrived(const Step& step, size_t nFrom) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (size_t i = nFrom; i < m_taken.size(); ++i) {
-      const MSG& msg = m_taken[i];
-      switch (step.kind) {
-        case Step::move:
-          if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && std::abs(msg.pt.x - step.pt.x) <= 1 &&
-              std::abs(msg.pt.y - step.pt.y) <= 1)
-            return true;
-          break;
-        case Step::down:
-          if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK)
-            return true;
-          break;
-        case Step::up:
-          if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) return true;
-          break;
-        case Step::key:
-          if (msg.message == WM_KEYUP && msg.wParam == step.vk) return true;
-          break;
-      }
-    }
-    return false;
-  }
-  size_t Taken() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_taken.size();
-  }
-  size_t Snapshots() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_snapshots.size();
-  }
-
-  static LRESULT CALLBACK GetMessageHook(int nCode, WPARAM wParam, LPARAM lParam) {
-    if (nCode == HC_ACTION && wParam == PM_REMOVE && s_pThis) {
-      const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
-      if (pMsg->message == kSettle && !pMsg->hwnd) {
-        s_pThis->m_bInputPending = HIWORD(::GetQueueStatus(QS_INPUT)) != 0;
-        ++s_pThis->m_nSettles;
-      } else if (pMsg->message == kProbe && !pMsg->hwnd) {
-        Snapshot snapshot = s_pThis->m_take();
-        std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
-        s_pThis->m_snapshots.push_back(snapshot);
-      } else if (IsMouseMessage(pMsg->message) || (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)) {
-        std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
-        s_pThis->m_taken.push_back(*pMsg);
-      }
-    }
-    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
-  }
-
-  static CInputScript* s_pThis;
-  std::function<Snapshot()> m_take;
-  HHOOK m_hHook = nullptr;
-  std::mutex m_mutex;
-  std::vector<MSG> m_taken;
-  std::vector<Snapshot> m_snapshots;
-  std::atomic<int> m_nSettles{0};
-  std::atomic<bool> m_bInputPending{false};
-};
-CInputScript* CInputScript::s_pThis = nullptr;
+using CInputScript = commandbar_test::CInputScript<Snapshot>;
 
 // --- The frame under test. ---
 
