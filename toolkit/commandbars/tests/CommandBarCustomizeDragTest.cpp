@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/customize/KTPCustomizeDragTracker.h"
+#include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/tests/CommandBarTestBar.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
 
@@ -39,10 +41,14 @@ struct Snapshot {
   CKTPCommandBar* pTarget = nullptr;
   HCURSOR hCursor = nullptr;
   HWND hCapture = nullptr;
+  // The customise window's context menu, when one is set.
+  bool bMenuShown = false;
+  CPoint ptMenu;
+  CWnd* pMenuNotify = nullptr;
 };
 
 struct Step {
-  enum Kind { move, down, up, rdown, keydown, keyup, key, start, quit, steal } kind;
+  enum Kind { move, down, up, rdown, keydown, keyup, key, start, quit, steal, close } kind;
   POINT pt{};
   WORD vk = 0;
 };
@@ -63,6 +69,9 @@ Step StartDrag(BOOL bCopyOnly) { return Step{Step::start, {}, static_cast<WORD>(
 constexpr UINT kStealCapture = WM_APP + 0x54;
 Step StealCapture() { return Step{Step::steal}; }
 Step Quit() { return Step{Step::quit}; }
+// Posted to the site: the open menus close.
+constexpr UINT kCloseMenus = WM_APP + 0x55;
+Step CloseMenus() { return Step{Step::close}; }
 
 // Plays steps from another thread while this one pumps: each step waits
 // until this thread has taken its message from the queue, then a probe
@@ -133,6 +142,9 @@ class CInputScript {
         return;
       case Step::steal:
         ::PostMessageW(m_hSite, kStealCapture, 0, 0);
+        return;
+      case Step::close:
+        ::PostMessageW(m_hSite, kCloseMenus, 0, 0);
         return;
       case Step::quit:
         ::PostThreadMessageW(m_dwThread, WM_QUIT, 0, 0);
@@ -225,6 +237,9 @@ class CInputScript {
         case Step::steal:
           if (msg.message == kStealCapture) return true;
           break;
+        case Step::close:
+          if (msg.message == kCloseMenus) return true;
+          break;
         case Step::quit:
           if (msg.message == WM_QUIT) return true;
           break;
@@ -253,7 +268,7 @@ class CInputScript {
         s_pThis->m_snapshots.push_back(snapshot);
       } else if ((pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST) ||
                  (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) || pMsg->message == kStartDrag ||
-                 pMsg->message == kStealCapture || pMsg->message == WM_QUIT) {
+                 pMsg->message == kStealCapture || pMsg->message == kCloseMenus || pMsg->message == WM_QUIT) {
         std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
         s_pThis->m_taken.push_back(*pMsg);
       }
@@ -364,6 +379,10 @@ class CDragSite : public CWnd {
       m_nResult = m_pTracker->DoDragDrop(m_pDragged, static_cast<BOOL>(wParam));
       return 0;
     }
+    if (nMessage == kCloseMenus) {
+      KTPMouseManager()->SendTrackLost();
+      return 0;
+    }
     if (nMessage == kStealCapture) {
       ::SetCapture(m_hCaptureThief);
       return 0;
@@ -414,6 +433,11 @@ struct DragHost {
     s.pTarget = pTracker->GetTarget();
     s.hCursor = ::GetCursor();
     s.hCapture = ::GetCapture();
+    if (menu) {
+      s.bMenuShown = menu->GetSafeHwnd() && ::IsWindowVisible(menu->GetSafeHwnd());
+      s.ptMenu = menu->GetPopupOrigin();
+      s.pMenuNotify = menu->m_pNotifyWnd;
+    }
     return s;
   }
   std::vector<Snapshot> Play(const std::vector<Step>& steps) {
@@ -432,6 +456,7 @@ struct DragHost {
   Held<CCommandBarsTestTheme> look{new CCommandBarsTestTheme};
   Held<CDragBar> a{new CDragBar};
   Held<CDragBar> b{new CDragBar};
+  Held<CKTPPopupBar> menu;
   bool bQuitReachedPump = false;
 };
 
@@ -698,3 +723,25 @@ TEST(CustomizeDrag, DragControlChangesGoToTheCustomiseWindowWhileOneIsSet) {
   dialog.DestroyWindow();
 }
 
+
+// A right press on a control in customise mode, with a customise window
+// open that offers a context menu: the control becomes the drag control and
+// the menu opens at the press, telling the customise window.
+TEST(CustomizeDrag, RightPressOffersTheCustomiseWindowsContextMenu) {
+  DragHost host;
+  CDragSite dialog;
+  ASSERT_TRUE(dialog.CreateEx(0, AfxRegisterWndClass(0), L"customise", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  host.menu.reset(CKTPPopupBar::CreatePopupBar(host.owner.get()));
+  host.menu->GetControls()->Add(ktpControlButton, 900);
+  host.owner->GetDragTracker()->SetCustomizeWnd(&dialog, host.menu.get());
+  const CPoint pt = host.a->ButtonCentre(2);
+  const std::vector<Snapshot> s = host.Play({MoveTo(pt), PressRight(), CloseMenus()});
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_TRUE(s[1].bMenuShown);
+  EXPECT_EQ(s[1].ptMenu, pt);
+  EXPECT_EQ(s[1].pMenuNotify, &dialog);
+  EXPECT_FALSE(s[2].bMenuShown);
+  EXPECT_EQ(host.owner->GetDragControl(), host.a->GetControl(2));
+  host.owner->GetDragTracker()->SetCustomizeWnd(nullptr);
+  dialog.DestroyWindow();
+}
