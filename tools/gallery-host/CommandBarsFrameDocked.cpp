@@ -200,26 +200,22 @@ DockedFrame::DockedFrame(int nTheme, bool bRightToLeft, CommandIconStore& icons)
   }
 
   // Table floating over the page; Web made but hidden.
-  table_ = pOwner->Add(L"Table", IDR_CBF_TABLE, TRUE);
-  if (table_ != nullptr) {
-    for (auto [nId, bGroup] : std::initializer_list<std::pair<int, bool>>{{ID_CBF_TABLE, false},
-                                                                           {ID_CBF_ROW_INSERT, true},
-                                                                           {ID_CBF_COLUMN_INSERT, false},
-                                                                           {ID_CBF_ROW_DELETE, false},
-                                                                           {ID_CBF_SORT, true}}) {
-      if (CKTPControl* pControl = table_->GetControls()->Add(ktpControlButton, nId)) pControl->SetBeginGroup(bGroup);
-    }
-  }
+  table_ = addBar(L"Table", IDR_CBF_TABLE, ktpBarTop,
+                  {{ID_CBF_TABLE, false},
+                   {ID_CBF_ROW_INSERT, true},
+                   {ID_CBF_COLUMN_INSERT, false},
+                   {ID_CBF_ROW_DELETE, false},
+                   {ID_CBF_SORT, true}});
   web_ = addBar(L"Web", IDR_CBF_WEB, ktpBarTop, {{ID_CBF_WEB_BACK, false}, {ID_CBF_WEB_FORWARD, false}, {ID_CBF_LINK, true}});
   if (web_ != nullptr) web_->SetVisible(FALSE);
-
   scene_->refresh();
-  if (table_ != nullptr && table_->GetSafeHwnd()) {
+  if (table_ != nullptr && pOwner->FloatCommandBar(table_) && table_->GetSafeHwnd()) {
+    scene_->refresh();
     CRect rcView;
     ::GetWindowRect(view(), &rcView);
     const CRect rcTable = windowRect(table_);
-    const int x = bRightToLeft ? rcView.left + 40 : rcView.right - rcTable.Width() - 40;
-    table_->SetWindowPos(nullptr, x, rcView.bottom - rcTable.Height() - 40, 0, 0,
+    const int x = bRightToLeft ? rcView.left + 60 : rcView.right - rcTable.Width() - 60;
+    table_->SetWindowPos(nullptr, x, rcView.bottom - rcTable.Height() - 50, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     table_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
   }
