@@ -62,6 +62,7 @@ struct CKTPCommandBarsOptions {
   BOOL bPopupSaveBits = TRUE;                // popup windows keep what they cover
   BOOL bShowExpandButtonAlways = TRUE;       // tool bars reserve room for the expand button
   BOOL bSyncFloatingBars = TRUE;             // floating bars hide and show with the frame
+  BOOL bDblClickFloat = TRUE;                // a double click floats a docked bar
   // Command ids collapsed menus hide until expanded (without full menus).
   CArray<int, int> arrRarelyUsedCommands;
   // Set whenever bar visibility, command usage or customise mode changes

@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/docking/KTPDockContext.h"
 
 IMPLEMENT_SERIAL(CKTPToolBar, CKTPCommandBar, VERSIONABLE_SCHEMA | 44)
 
@@ -22,7 +23,7 @@ constexpr DWORD kStyleSync = 0x0100;  // MFS_SYNCACTIVE
 
 }  // namespace
 
-CKTPToolBar::CKTPToolBar() {
+CKTPToolBar::CKTPToolBar() : m_pDockContext(std::make_unique<CKTPDockContext>(this)) {
   m_bCloseable = TRUE;
   m_dwFlags = 0x3F;
   CKTPDrawHelpers::RegisterWndClass(AfxGetInstanceHandle(), kClassName, CS_DBLCLKS);
@@ -34,8 +35,11 @@ BOOL CKTPToolBar::CreateToolBarWindow(CWnd* pParent, BOOL bFloating) {
   if (!GetSafeHwnd()) {
     const DWORD dwExStyle = IsLayoutRTL() ? WS_EX_LAYOUTRTL : 0;
     const DWORD dwStyle = (bFloating ? WS_POPUP : WS_CHILD) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | kStyleSync;
+    // A new window starts where the bar floated last; a bar that never
+    // floated at a fixed place near the screen's corner.
     CKTPDpi* pDpi = KTPDpiHelper();
-    const CPoint pt(pDpi->ScaleX(100), pDpi->ScaleY(100));
+    CPoint pt(pDpi->ScaleX(100), pDpi->ScaleY(100));
+    if (m_pDockContext && m_pDockContext->m_ptMRUFloatPos != CPoint(0, 0)) pt = m_pDockContext->m_ptMRUFloatPos;
     if (!CreateEx(dwExStyle, kClassName, m_strTitle, dwStyle, CRect(pt, CSize(0, 0)), pParent, 0)) return FALSE;
     ::SetWindowLongPtrW(m_hWnd, GWLP_ID, 0);
     ShowWindow(SW_SHOWNA);

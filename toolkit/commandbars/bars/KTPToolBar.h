@@ -5,11 +5,14 @@
 // the first layout that needs them and never saved: the hide button of a
 // floating bar (id 9149), the expand button (id 9148) whose popup lists the
 // controls that did not fit, and the customise entries of that popup.
-// Dragging and docking into the frame's edges come with the dock context
-// and the dock bars; until then both pointers stay null and the bar takes
-// the paths that work without them. UI thread only.
+// Every tool bar owns a dock context, made with it: a press on free space
+// drags the bar between the frame's edges and floating, a double click
+// there toggles docked and floating, and the edges of a floating bar
+// re-wrap it. UI thread only.
 
 #include <windows.h>
+
+#include <memory>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
@@ -102,7 +105,7 @@ class CKTPToolBar : public CKTPCommandBar {
   void CopyHiddenControls(CKTPCommandBar* pPopup);
 
   CKTPDockBar* GetDockBar() const { return m_pDockBar; }
-  CKTPDockContext* GetDockContext() const { return m_pDockContext; }
+  CKTPDockContext* GetDockContext() const { return m_pDockContext.get(); }
   BOOL IsBuiltIn() const { return m_bBuiltIn; }
   void SetBuiltIn(BOOL bBuiltIn) { m_bBuiltIn = bBuiltIn; }
   BOOL IsTearOff() const { return m_bTearOff; }
@@ -118,7 +121,8 @@ class CKTPToolBar : public CKTPCommandBar {
 
   // --- Fields, in order. ---
   CKTPDockBar* m_pDockBar = nullptr;
-  CKTPDockContext* m_pDockContext = nullptr;
+  // Made by the constructor, deleted with the bar.
+  std::unique_ptr<CKTPDockContext> m_pDockContext;
   BOOL m_bBuiltIn = TRUE;
   BOOL m_bTearOff = FALSE;
   BOOL m_bShowExpandButton = TRUE;
@@ -141,6 +145,11 @@ class CKTPToolBar : public CKTPCommandBar {
   LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
   LRESULT OnNcLButtonDownMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnNcCreateMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnLButtonDblClkMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetCursorMessage(WPARAM wParam, LPARAM lParam);
+  // The gripper of a docked bar, in client coordinates (the four-way arrow
+  // shows over it).
+  CRect GetGripperRect();
 
   // Ends a layout: a committed one carries out a pending re-layout mark.
   void FinishLayout(DWORD dwMode);

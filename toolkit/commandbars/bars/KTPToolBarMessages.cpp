@@ -1,13 +1,26 @@
 // The tool bar window's own messages: close, the frame layout without an
 // owner, the floating bar's sizing edges and activation, the mouse on free
-// space, the focus and the Tab key.
+// space (dragging, the double click, the gripper's cursor), the focus and
+// the Tab key.
 #include "platform/frame/FrameLayout.h"
+#include "platform/gdi/DC.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/docking/KTPDockContext.h"
+
+namespace {
+
+// The Flags bits that let the bar dock on a side or float: any of them
+// makes it draggable.
+constexpr DWORD kFlagsDraggable = 0x1F;
+
+CPoint PointOf(LPARAM lParam) { return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); }
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CKTPToolBar, CKTPCommandBar)
   ON_MESSAGE(WM_CLOSE, &CKTPToolBar::OnCloseMessage)
@@ -21,6 +34,8 @@ BEGIN_MESSAGE_MAP(CKTPToolBar, CKTPCommandBar)
   ON_MESSAGE(WM_FLOATSTATUS, &CKTPToolBar::OnFloatStatus)
   ON_MESSAGE(WM_NCLBUTTONDOWN, &CKTPToolBar::OnNcLButtonDownMessage)
   ON_MESSAGE(WM_NCCREATE, &CKTPToolBar::OnNcCreateMessage)
+  ON_MESSAGE(WM_LBUTTONDBLCLK, &CKTPToolBar::OnLButtonDblClkMessage)
+  ON_MESSAGE(WM_SETCURSOR, &CKTPToolBar::OnSetCursorMessage)
 END_MESSAGE_MAP()
 
 // Alt+F4 on a floating bar must not end it: hiding goes through the hide
@@ -82,9 +97,56 @@ LRESULT CKTPToolBar::OnLButtonDownMessage(WPARAM wParam, LPARAM lParam) {
     OnLButtonDown(static_cast<UINT>(wParam), point);
     return 0;
   }
-  // Free space: popups close; dragging the bar needs its dock context.
+  // Free space: popups close and the bar follows the mouse.
   if (CKTPCommandBars* pCommandBars = GetCommandBars()) pCommandBars->ClosePopups();
+  if (m_pDockContext && (m_dwFlags & kFlagsDraggable)) {
+    CBarHold hold(this);
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    m_pDockContext->StartDrag(ptScreen);
+  }
   return 0;
+}
+
+LRESULT CKTPToolBar::OnLButtonDblClkMessage(WPARAM wParam, LPARAM lParam) {
+  const CPoint point = PointOf(lParam);
+  if (!m_pDockContext || HitTestControl(point)) {
+    OnLButtonDblClk(static_cast<UINT>(wParam), point);
+    return 0;
+  }
+  CBarHold hold(this);
+  m_pDockContext->ToggleDocking();
+  return 0;
+}
+
+CRect CKTPToolBar::GetGripperRect() {
+  CRect rc;
+  GetClientRect(&rc);
+  CKTPPaintManager* pPaintManager = GetPaintManager();
+  if (!pPaintManager) return CRect(0, 0, 0, 0);
+  CClientDC dc(this);
+  const CSize szGripper = pPaintManager->DrawBarGripper(&dc, this, FALSE);
+  const CRect rcMargins = pPaintManager->GetBarBorderMargins(this);
+  if (m_barPosition == ktpBarLeft || m_barPosition == ktpBarRight || m_barPosition == ktpBarPopup)
+    rc.bottom = rc.top + szGripper.cy + rcMargins.top;
+  else
+    rc.right = rc.left + szGripper.cx + rcMargins.left;
+  return rc;
+}
+
+// Over the gripper of a docked bar that can be dragged, the four-way arrow.
+LRESULT CKTPToolBar::OnSetCursorMessage(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == m_hWnd && m_pDockContext &&
+      (m_dwFlags & kFlagsDraggable) && m_barPosition != ktpBarFloating && IsGripperVisible()) {
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    ScreenToClient(&pt);
+    if (GetGripperRect().PtInRect(pt)) {
+      ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
+      return TRUE;
+    }
+  }
+  return Default();
 }
 
 LRESULT CKTPToolBar::OnRButtonDownMessage(WPARAM wParam, LPARAM lParam) {
@@ -147,7 +209,22 @@ LRESULT CKTPToolBar::OnFloatStatus(WPARAM wParam, LPARAM) {
 // without one the press goes nowhere.
 LRESULT CKTPToolBar::OnNcLButtonDownMessage(WPARAM wParam, LPARAM lParam) {
   if (!m_pDockContext) return 0;
-  OnNcLButtonDown(static_cast<UINT>(wParam), CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+  const UINT nHitTest = static_cast<UINT>(wParam);
+  const CPoint point = PointOf(lParam);
+  if (nHitTest < HTLEFT || nHitTest > HTBOTTOMRIGHT) {
+    OnNcLButtonDown(nHitTest, point);
+    return 0;
+  }
+  CBarHold hold(this);
+  // The frame the bar belongs to becomes active (a floating bar never
+  // activates itself), and the bar comes above its siblings.
+  if (HWND hTop = ::GetAncestor(m_hWnd, GA_ROOTOWNER); hTop && hTop != m_hWnd) ::SetActiveWindow(hTop);
+  ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE);
+  if (CKTPCommandBars* pCommandBars = GetCommandBars())
+    pCommandBars->ClosePopups();
+  else
+    CKTPCommandBars::CloseThreadPopups();
+  m_pDockContext->StartResize(static_cast<int>(nHitTest), point);
   return 0;
 }
 

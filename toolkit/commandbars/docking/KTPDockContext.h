@@ -5,17 +5,32 @@
 // bar re-wraps its controls to the new width or height (a dialog bar resizes
 // freely instead); a double click toggles between the last docked place and
 // the last floating position. Every tool bar owns one. UI thread only.
+//
+// What a caller may rely on:
+//  - Dragging and resizing run a modal loop (Track) on the bar's window
+//    while it holds the mouse capture; the loop ends on the button going up,
+//    Escape, the capture going elsewhere, a quit request (posted again) or
+//    the bar's window going away. What the drag did so far stays.
+//  - Nothing happens, and the mouse stays free, when the bar has no
+//    command-bars object or another window holds the capture.
+//  - While a drag (not a resize) runs, the thread mouse manager's capture
+//    count is one higher, so a button release does not close popups.
+//  - The bar is held by a reference for the whole operation; the context
+//    touches nothing of it after the operation let the last reference go.
 
 #include <windows.h>
 
 #include "platform/platform.h"
 
+class CKTPCommandBars;
 class CKTPToolBar;
 
 class CKTPDockContext {
  public:
   explicit CKTPDockContext(CKTPToolBar* pBar);
   virtual ~CKTPDockContext();
+  CKTPDockContext(const CKTPDockContext&) = delete;
+  CKTPDockContext& operator=(const CKTPDockContext&) = delete;
 
   // Starts a drag at a screen point (a press on free space of the bar).
   virtual void StartDrag(CPoint pt);
@@ -28,6 +43,11 @@ class CKTPDockContext {
   virtual void Track();
 
   CKTPToolBar* GetBar() const { return m_pBar; }
+  BOOL IsTracking() const { return m_nTrackingMode != 0; }
+
+  // How many pixels of a bar dragged floating stay on the work area at
+  // least, on each side.
+  static constexpr int kKeepOnWorkArea = 10;
 
   // --- Fields. ---
   CKTPToolBar* m_pBar = nullptr;
@@ -43,7 +63,22 @@ class CKTPDockContext {
   CRect m_rectDragFrame{0, 0, 0, 0};  // the window while floating, dragged floating or resized
 
  protected:
+  // One mouse move of the loop, by mode: the drag, the free resize of a
+  // dialog bar or the re-wrap of a floating tool bar.
   void MoveDrag(CPoint pt);
   void MoveRewrap(CPoint pt);
   void MoveResize(CPoint pt);
+
+  CKTPCommandBars* GetCommandBars() const;
+  // Whether the bar's flags let it dock on the side (0 to 3).
+  BOOL IsSideAllowed(int nSide) const;
+  // Floats the bar at its floating size with its top-left corner at pt
+  // (screen); FALSE when the owner could not float it.
+  BOOL FloatAt(CPoint ptTopLeft);
+  // Moves the bar window to a screen rectangle (its parent's coordinates
+  // when it is a child).
+  void MoveBarWindow(const CRect& rcScreen);
+  // Takes the capture back when re-parenting the window dropped it while
+  // the loop runs.
+  void KeepCapture();
 };

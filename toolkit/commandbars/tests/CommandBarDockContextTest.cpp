@@ -1,0 +1,492 @@
+// The dock context under real mouse and key input: a bar dragged from the
+// frame's top edge to its left edge docks there vertically, to the middle
+// of the frame floats, and a double click brings it back; the bar's flags
+// decide which sides it may take and whether it may float; a bar dragged
+// floating keeps some of itself on the work area; a floating bar's left
+// edge re-wraps it with its right edge still; Escape ends a drag and keeps
+// what it did; the mouse manager's capture count is raised only while a
+// drag runs; a bar without a command-bars object leaves the mouse alone.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/frame/FrameWnd.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/docking/KTPDockBar.h"
+#include "toolkit/commandbars/docking/KTPDockContext.h"
+#include "toolkit/commandbars/input/KTPMouseManager.h"
+#include "toolkit/commandbars/tests/CommandBarTestBar.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/system/KTPMultiMonitor.h"
+
+using commandbar_test::Held;
+
+namespace {
+
+// --- Input played one step at a time. ---
+
+// What the test reads after a step, on its own thread.
+struct Snapshot {
+  CRect rcBar;             // the bar's window, screen coordinates
+  int nPosition = -1;      // the bar's position
+  int nTrackingMode = 0;   // its dock context's
+  int nCaptureCount = 0;   // the thread mouse manager's
+  bool bBarCaptures = false;
+  bool bAnyCapture = false;
+};
+
+struct Step {
+  enum Kind { move, down, up, key } kind;
+  POINT pt{};
+  WORD vk = 0;
+};
+Step MoveTo(CPoint pt) { return Step{Step::move, POINT{pt.x, pt.y}}; }
+Step Press() { return Step{Step::down}; }
+Step Release() { return Step{Step::up}; }
+Step Key(WORD vk) { return Step{Step::key, {}, vk}; }
+
+constexpr UINT kProbe = WM_APP + 0x47;
+constexpr UINT kSettle = WM_APP + 0x48;
+
+bool IsMouseMessage(UINT nMessage) {
+  return (nMessage >= WM_MOUSEFIRST && nMessage <= WM_MOUSELAST) ||
+         (nMessage >= WM_NCMOUSEMOVE && nMessage <= WM_NCMBUTTONDBLCLK);
+}
+
+// Plays steps from another thread while this one pumps: each step waits
+// until this thread has taken its message from the queue, then a probe
+// posted behind it comes back once the message has been handled, and the
+// probe takes a snapshot. The dock context's loop takes the probe itself,
+// so a snapshot during a drag shows the state inside it.
+class CInputScript {
+ public:
+  explicit CInputScript(std::function<Snapshot()> take) : m_take(std::move(take)) {
+    s_pThis = this;
+    m_hHook = ::SetWindowsHookExW(WH_GETMESSAGE, &GetMessageHook, nullptr, ::GetCurrentThreadId());
+  }
+  ~CInputScript() {
+    if (m_hHook) ::UnhookWindowsHookEx(m_hHook);
+    s_pThis = nullptr;
+  }
+  CInputScript(const CInputScript&) = delete;
+  CInputScript& operator=(const CInputScript&) = delete;
+
+  // One snapshot per step; fewer when a step's message never came (the
+  // failed step is reported).
+  std::vector<Snapshot> Play(const std::vector<Step>& steps) {
+    m_snapshots.clear();
+    std::atomic<bool> bDone{false};
+    const DWORD dwThread = ::GetCurrentThreadId();
+    std::thread player([&] {
+      Settle(dwThread);
+      for (size_t i = 0; i < steps.size(); ++i) {
+        const size_t nSeen = Taken();
+        Send(steps[i]);
+        if (!WaitFor([&] { return Arrived(steps[i], nSeen); })) {
+          ADD_FAILURE() << "step " << i << " never reached the thread's queue";
+          break;
+        }
+        Settle(dwThread);
+        ::PostThreadMessageW(dwThread, kProbe, i, 0);
+        if (!WaitFor([&] { return Snapshots() > i; })) {
+          ADD_FAILURE() << "the probe after step " << i << " never came back";
+          break;
+        }
+      }
+      bDone = true;
+      ::PostThreadMessageW(dwThread, WM_NULL, 0, 0);
+    });
+    while (!bDone) {
+      MSG msg;
+      while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+      }
+      ::MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    player.join();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_snapshots;
+  }
+
+ private:
+  static void Send(const Step& step) {
+    INPUT in{};
+    if (step.kind == Step::key) {
+      in.type = INPUT_KEYBOARD;
+      in.ki.wVk = step.vk;
+      ::SendInput(1, &in, sizeof(INPUT));
+      in.ki.dwFlags = KEYEVENTF_KEYUP;
+      ::SendInput(1, &in, sizeof(INPUT));
+      return;
+    }
+    in.type = INPUT_MOUSE;
+    if (step.kind == Step::move) {
+      in.mi.dx = static_cast<LONG>(65535LL * step.pt.x / (::GetSystemMetrics(SM_CXSCREEN) - 1));
+      in.mi.dy = static_cast<LONG>(65535LL * step.pt.y / (::GetSystemMetrics(SM_CYSCREEN) - 1));
+      in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    } else {
+      in.mi.dwFlags = step.kind == Step::down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    }
+    ::SendInput(1, &in, sizeof(INPUT));
+  }
+
+  // Waits until the thread has handled every input message in its queue,
+  // so that a move the handlers cause is not merged with the next step's.
+  void Settle(DWORD dwThread) {
+    for (int i = 0; i < 1000; ++i) {
+      const int nSettled = m_nSettles;
+      ::PostThreadMessageW(dwThread, kSettle, 0, 0);
+      if (!WaitFor([&] { return m_nSettles > nSettled; })) return;
+      if (!m_bInputPending) return;
+      ::Sleep(1);
+    }
+  }
+
+  static bool WaitFor(const std::function<bool()>& done) {
+    // A bound for a step that never arrives, not a measure of anything.
+    for (int i = 0; i < 5000; ++i) {
+      if (done()) return true;
+      ::Sleep(1);
+    }
+    return done();
+  }
+
+  bool Arrived(const Step& step, size_t nFrom) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (size_t i = nFrom; i < m_taken.size(); ++i) {
+      const MSG& msg = m_taken[i];
+      switch (step.kind) {
+        case Step::move:
+          if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && std::abs(msg.pt.x - step.pt.x) <= 1 &&
+              std::abs(msg.pt.y - step.pt.y) <= 1)
+            return true;
+          break;
+        case Step::down:
+          if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK)
+            return true;
+          break;
+        case Step::up:
+          if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) return true;
+          break;
+        case Step::key:
+          if (msg.message == WM_KEYUP && msg.wParam == step.vk) return true;
+          break;
+      }
+    }
+    return false;
+  }
+  size_t Taken() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_taken.size();
+  }
+  size_t Snapshots() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_snapshots.size();
+  }
+
+  static LRESULT CALLBACK GetMessageHook(int nCode, WPARAM wParam, LPARAM lParam) {
+    if (nCode == HC_ACTION && wParam == PM_REMOVE && s_pThis) {
+      const MSG* pMsg = reinterpret_cast<const MSG*>(lParam);
+      if (pMsg->message == kSettle && !pMsg->hwnd) {
+        s_pThis->m_bInputPending = HIWORD(::GetQueueStatus(QS_INPUT)) != 0;
+        ++s_pThis->m_nSettles;
+      } else if (pMsg->message == kProbe && !pMsg->hwnd) {
+        Snapshot snapshot = s_pThis->m_take();
+        std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
+        s_pThis->m_snapshots.push_back(snapshot);
+      } else if (IsMouseMessage(pMsg->message) || (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)) {
+        std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
+        s_pThis->m_taken.push_back(*pMsg);
+      }
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+  }
+
+  static CInputScript* s_pThis;
+  std::function<Snapshot()> m_take;
+  HHOOK m_hHook = nullptr;
+  std::mutex m_mutex;
+  std::vector<MSG> m_taken;
+  std::vector<Snapshot> m_snapshots;
+  std::atomic<int> m_nSettles{0};
+  std::atomic<bool> m_bInputPending{false};
+};
+CInputScript* CInputScript::s_pThis = nullptr;
+
+// --- The frame under test. ---
+
+int ScaledX(int n) { return KTPDpiHelper()->ScaleX(n); }
+int ScaledY(int n) { return KTPDpiHelper()->ScaleY(n); }
+
+// The test look with a caption strip on floating bars: the strip is free
+// space to press on (the look's own floating caption is empty).
+class CDockTestTheme : public CCommandBarsTestTheme {
+ public:
+  static constexpr int kFloatingCaption = 12;
+  CSize DrawBarGripper(CDC* pDC, CKTPCommandBar* pBar, BOOL bDraw) override {
+    if (pBar && pBar->GetPosition() == ktpBarFloating) return CSize(0, kFloatingCaption);
+    return CCommandBarsTestTheme::DrawBarGripper(pDC, pBar, bDraw);
+  }
+};
+
+// A frame without caption or border at a known place, with an owner in the
+// test look; it covers the area the gestures move over.
+struct DockHost {
+  static constexpr int kLeft = 100, kTop = 80, kWidth = 800, kHeight = 600;
+
+  DockHost() {
+    frame.m_bAutoDelete = FALSE;
+    EXPECT_TRUE(frame.Create(nullptr, L"frame", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                             CRect(kLeft, kTop, kLeft + kWidth, kTop + kHeight)));
+    owner->SetSite(&frame);
+    owner->SetPaintManager(look.get());
+    ::SetForegroundWindow(frame.m_hWnd);
+    ::SetFocus(frame.m_hWnd);
+  }
+  ~DockHost() {
+    KTPMultiMonitor()->SetMonitorsOverride(nullptr);
+    KTPMouseManager()->SendTrackLost();
+    while (owner->GetCount() > 0) owner->Remove(owner->GetAt(owner->GetCount() - 1));
+    owner.reset();
+    frame.DestroyWindow();
+    commandbar_test::PumpMessages();
+  }
+
+  // A bar of nButtons plain buttons, docked at the top edge or floating.
+  CKTPToolBar* AddBar(LPCWSTR lpszName, int nButtons, BOOL bFloating) {
+    CKTPToolBar* pBar = owner->Add(lpszName, 0, bFloating);
+    EXPECT_NE(pBar, nullptr);
+    if (!pBar) return nullptr;
+    for (int i = 0; i < nButtons; ++i) pBar->GetControls()->Add(new CKTPControlButton, 100 + i);
+    pBar->OnRecalcLayout();
+    owner->RecalcFrameLayout();
+    return pBar;
+  }
+  // A floating bar with its top-left corner at a screen point.
+  CKTPToolBar* AddFloatingBar(int nButtons, CPoint ptAt) {
+    CKTPToolBar* pBar = AddBar(L"Floating", nButtons, TRUE);
+    if (!pBar) return nullptr;
+    const CRect rc = WindowOf(pBar);
+    ::SetWindowPos(pBar->GetSafeHwnd(), nullptr, ptAt.x, ptAt.y, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    return pBar;
+  }
+
+  static CRect WindowOf(CKTPToolBar* pBar) {
+    CRect rc;
+    ::GetWindowRect(pBar->GetSafeHwnd(), &rc);
+    return rc;
+  }
+  // Free space to press on: a docked bar's gripper, a floating bar's
+  // caption strip.
+  static CPoint FreeSpaceOf(CKTPToolBar* pBar) {
+    const CRect rc = WindowOf(pBar);
+    if (pBar->GetPosition() == ktpBarFloating) return CPoint(rc.left + ScaledX(8), rc.top + ScaledY(3) + 6);
+    if (pBar->GetPosition() == ktpBarLeft || pBar->GetPosition() == ktpBarRight)
+      return CPoint(rc.CenterPoint().x, rc.top + 5);
+    return CPoint(rc.left + 5, rc.CenterPoint().y);
+  }
+  CRect ClientOnScreen() const {
+    CRect rc;
+    ::GetClientRect(frame.m_hWnd, &rc);
+    ::MapWindowPoints(frame.m_hWnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+  }
+
+  std::vector<Snapshot> Play(CKTPToolBar* pBar, const std::vector<Step>& steps) {
+    CInputScript script([pBar] {
+      Snapshot s;
+      s.rcBar = WindowOf(pBar);
+      s.nPosition = pBar->GetPosition();
+      s.nTrackingMode = pBar->GetDockContext() ? pBar->GetDockContext()->m_nTrackingMode : -1;
+      s.nCaptureCount = KTPMouseManager()->GetCaptureCount();
+      s.bBarCaptures = ::GetCapture() == pBar->GetSafeHwnd();
+      s.bAnyCapture = ::GetCapture() != nullptr;
+      return s;
+    });
+    return script.Play(steps);
+  }
+
+  CFrameWnd frame;
+  Held<CKTPCommandBars> owner{new CKTPCommandBars};
+  Held<CDockTestTheme> look{new CDockTestTheme};
+};
+
+}  // namespace
+
+// --- Dragging a floating bar. ---
+
+// The work area is made smaller than the screen, so that both of its
+// corners lie where the mouse can go: whichever way the bar leaves it, 10
+// pixels of the bar stay on it.
+TEST(DockContext, AFloatingBarDraggedPastTheWorkAreaKeepsTenPixelsOnIt) {
+  DockHost host;
+  const CRect rcWork(150, 120, 900, 700);
+  const std::vector<CKTPMultiMonitor::CMonitorArea> monitors = {
+      {CRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)), rcWork}};
+  KTPMultiMonitor()->SetMonitorsOverride(&monitors);
+  CKTPToolBar* pBar = host.AddFloatingBar(4, CPoint(400, 300));
+  ASSERT_NE(pBar, nullptr);
+  const CPoint ptGrab = DockHost::FreeSpaceOf(pBar);
+  const CSize szBar = DockHost::WindowOf(pBar).Size();
+  const int nKeepX = ScaledX(CKTPDockContext::kKeepOnWorkArea), nKeepY = ScaledY(CKTPDockContext::kKeepOnWorkArea);
+
+  const std::vector<Snapshot> s = host.Play(pBar, {MoveTo(ptGrab), Press(), MoveTo(CPoint(450, 320)),
+                                                   MoveTo(CPoint(1000, 800)), MoveTo(CPoint(20, 20)), Release()});
+  ASSERT_EQ(s.size(), 6u);
+  // Inside the work area the bar simply follows the mouse.
+  EXPECT_EQ(s[2].rcBar.TopLeft(), CPoint(400 + 450 - ptGrab.x, 300 + 320 - ptGrab.y));
+  // Past its bottom-right corner, and past its top-left corner.
+  EXPECT_EQ(s[3].rcBar.TopLeft(), CPoint(rcWork.right - nKeepX, rcWork.bottom - nKeepY));
+  EXPECT_EQ(s[4].rcBar.BottomRight(), CPoint(rcWork.left + nKeepX, rcWork.top + nKeepY));
+  for (const Snapshot& during : {s[2], s[3], s[4]}) {
+    EXPECT_EQ(during.rcBar.Size(), szBar);
+    EXPECT_EQ(during.nPosition, ktpBarFloating);
+  }
+  // Where it was let go is where it floats next time.
+  EXPECT_EQ(s[5].rcBar, s[4].rcBar);
+  EXPECT_EQ(pBar->GetDockContext()->m_ptMRUFloatPos, s[4].rcBar.TopLeft());
+}
+
+// Escape ends the drag: the bar stays where the drag had put it and no
+// longer follows the mouse. The mouse manager counts the drag as a capture
+// only while it runs.
+TEST(DockContext, EscapeEndsADragKeepingWhatItDid) {
+  DockHost host;
+  CKTPToolBar* pBar = host.AddFloatingBar(4, CPoint(400, 300));
+  ASSERT_NE(pBar, nullptr);
+  const CPoint ptGrab = DockHost::FreeSpaceOf(pBar);
+  const int nCountBefore = KTPMouseManager()->GetCaptureCount();
+
+  const std::vector<Snapshot> s =
+      host.Play(pBar, {MoveTo(ptGrab), Press(), MoveTo(ptGrab + CSize(60, 40)), Key(VK_ESCAPE),
+                       MoveTo(ptGrab + CSize(160, 140)), Release()});
+  ASSERT_EQ(s.size(), 6u);
+  // Pressed: the drag runs with the capture, counted by the mouse manager.
+  EXPECT_EQ(s[1].nTrackingMode, 1);
+  EXPECT_TRUE(s[1].bBarCaptures);
+  EXPECT_EQ(s[1].nCaptureCount, nCountBefore + 1);
+  EXPECT_EQ(s[2].rcBar.TopLeft(), CPoint(460, 340));
+  // Escape: over, the bar stays and the mouse is free.
+  for (const Snapshot& after : {s[3], s[4], s[5]}) {
+    EXPECT_EQ(after.nTrackingMode, 0);
+    EXPECT_FALSE(after.bAnyCapture);
+    EXPECT_EQ(after.nCaptureCount, nCountBefore);
+    EXPECT_EQ(after.rcBar, s[2].rcBar);
+  }
+}
+
+// A bar that no command-bars object owns has nothing to dock into: a press
+// on it neither takes the mouse nor moves the bar.
+TEST(DockContext, WithoutACommandBarsObjectADragDoesNothing) {
+  DockHost host;
+  Held<CKTPToolBar> bar(new CKTPToolBar);
+  bar->SetPaintManager(host.look.get());
+  bar->SetSiteWnd(&host.frame);
+  for (int i = 0; i < 4; ++i) bar->GetControls()->Add(new CKTPControlButton, 100 + i);
+  ASSERT_TRUE(bar->CreateToolBarWindow(&host.frame, TRUE));
+  bar->m_barPosition = ktpBarFloating;
+  bar->OnRecalcLayout();
+  ::SetWindowPos(bar->GetSafeHwnd(), HWND_TOP, 400, 300, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+  const CRect rcBefore = DockHost::WindowOf(bar.get());
+  const CPoint ptGrab = DockHost::FreeSpaceOf(bar.get());
+
+  const std::vector<Snapshot> s =
+      host.Play(bar.get(), {MoveTo(ptGrab), Press(), MoveTo(ptGrab + CSize(60, 40)), Release()});
+  ASSERT_EQ(s.size(), 4u);
+  for (const Snapshot& after : {s[1], s[2], s[3]}) {
+    EXPECT_FALSE(after.bAnyCapture);
+    EXPECT_EQ(after.nCaptureCount, 0);
+    EXPECT_EQ(after.nTrackingMode, 0);
+    EXPECT_EQ(after.rcBar, rcBefore);
+  }
+  bar->DestroyWindow();
+}
+
+// --- Re-wrapping a floating bar by its edges. ---
+
+// Its left edge dragged right: the controls wrap into more rows for the
+// narrower width while the right edge stays; the width reached becomes the
+// bar's most recently used width. Resizing does not count as a capture.
+TEST(DockContext, DraggingAFloatingBarsLeftEdgeReWrapsItAroundItsRightEdge) {
+  DockHost host;
+  CKTPToolBar* pBar = host.AddFloatingBar(8, CPoint(300, 300));
+  ASSERT_NE(pBar, nullptr);
+  const CRect rcBefore = DockHost::WindowOf(pBar);
+  const CPoint ptEdge(rcBefore.left + 1, rcBefore.CenterPoint().y);
+  ASSERT_EQ(pBar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptEdge.x, ptEdge.y)), HTLEFT);
+  const int nCountBefore = KTPMouseManager()->GetCaptureCount();
+  const int nNarrower = rcBefore.Width() / 2;
+
+  const std::vector<Snapshot> s = host.Play(
+      pBar, {MoveTo(ptEdge), Press(), MoveTo(ptEdge + CSize(rcBefore.Width() - nNarrower, 0)), Release()});
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[1].nTrackingMode, HTLEFT);
+  EXPECT_TRUE(s[1].bBarCaptures);
+  EXPECT_EQ(s[1].nCaptureCount, nCountBefore);
+  const CRect& rcAfter = s[2].rcBar;
+  EXPECT_EQ(rcAfter.right, rcBefore.right);
+  EXPECT_EQ(rcAfter.top, rcBefore.top);
+  EXPECT_LE(rcAfter.Width(), nNarrower);
+  EXPECT_GT(rcAfter.Height(), rcBefore.Height());
+  // The controls now stand in several rows inside the bar.
+  int nRows = 0, nLastTop = -1;
+  for (int i = 0; i < 8; ++i) {
+    const CRect rcControl = pBar->GetControls()->FindControl(100 + i)->GetRect();
+    EXPECT_LE(rcControl.right, rcAfter.Width()) << i;
+    if (rcControl.top != nLastTop) ++nRows, nLastTop = rcControl.top;
+  }
+  EXPECT_GE(nRows, 2);
+  EXPECT_EQ(s[3].rcBar, rcAfter);
+  EXPECT_FALSE(s[3].bAnyCapture);
+  EXPECT_EQ(pBar->m_nMRUWidth, rcAfter.Width());
+  EXPECT_EQ(pBar->GetDockContext()->m_ptMRUFloatPos, rcAfter.TopLeft());
+}
+
+// --- The gripper's cursor. ---
+
+TEST(DockContext, TheFourWayArrowShowsOverTheGripperOfADraggableDockedBar) {
+  DockHost host;
+  CKTPToolBar* pDocked = host.AddBar(L"Docked", 4, FALSE);
+  CKTPToolBar* pFloating = host.AddFloatingBar(4, CPoint(400, 400));
+  ASSERT_NE(pDocked, nullptr);
+  ASSERT_NE(pFloating, nullptr);
+  const HCURSOR hSizeAll = ::LoadCursorW(nullptr, IDC_SIZEALL);
+  const CRect rcDocked = DockHost::WindowOf(pDocked);
+  const CPoint ptGripper(rcDocked.left + 5, rcDocked.CenterPoint().y);
+  const CPoint ptButton(rcDocked.left + CCommandBarsTestTheme::kBorder + CCommandBarsTestTheme::kGripper + 10,
+                        rcDocked.CenterPoint().y);
+  const struct {
+    const char* name;
+    CKTPToolBar* pBar;
+    CPoint pt;
+    DWORD dwFlags;
+    bool bSizeAll;
+  } cases[] = {
+      {"gripper of a docked bar", pDocked, ptGripper, 0x3F, true},
+      {"gripper of a bar that may only float", pDocked, ptGripper, 0x10, true},
+      {"gripper of a bar that may not move", pDocked, ptGripper, 0x20, false},
+      {"a button of a docked bar", pDocked, ptButton, 0x3F, false},
+      {"caption of a floating bar", pFloating, DockHost::FreeSpaceOf(pFloating), 0x3F, false},
+  };
+  for (const auto& c : cases) {
+    c.pBar->m_dwFlags = c.dwFlags;
+    ::SetCursorPos(c.pt.x, c.pt.y);
+    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    c.pBar->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(c.pBar->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor() == hSizeAll, c.bSizeAll) << c.name;
+    c.pBar->m_dwFlags = 0x3F;
+  }
+}
