@@ -32,6 +32,7 @@ CKTPCommandBars::CKTPCommandBars() : m_pDragTracker(new CKTPCustomizeDragTracker
 CKTPCommandBars::~CKTPCommandBars() {
   DestroyKeyboardTips();
   while (GetToolBarCount() > 0) CKTPCommandBars::Remove(GetToolBarAt(GetToolBarCount() - 1));
+  DestroyDockBars();
   if (m_pDragControl) {
     m_pDragControl->InternalRelease();
     m_pDragControl = nullptr;

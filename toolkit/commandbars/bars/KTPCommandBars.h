@@ -4,9 +4,9 @@
 // they share, the customise state and drag control, keyboard access to the
 // bars (the frame's accelerator keys, moving the focus between tool bars,
 // the keyboard cues), popup bars shown as modal context menus, and the
-// redraw of everything after a theme change. Docking into the frame's edges
-// needs the dock bars, which come later: until then no bar docks and
-// DockCommandBar answers FALSE. A bar without an owner works on its own.
+// redraw of everything after a theme change, and the four dock bars along
+// the site frame's edges that docked tool bars live in (made when the first
+// bar docks). A bar without an owner works on its own.
 // UI thread only: the managers it uses are the calling thread's.
 
 #include <windows.h>
@@ -195,17 +195,18 @@ class CKTPCommandBars : public CKTPCmdTarget {
  public:
   // --- Tool bars. ---
   // The dock bar whose window (widened by 20 pixels at 96 DPI on each side)
-  // holds the screen point, trying pDockBar first; null when none does (and
-  // always, until the dock bars exist).
+  // holds the screen point strictly inside, trying pDockBar first, then the
+  // four edges in order; null when none does.
   CKTPDockBar* CanDock(CPoint ptScreen, CKTPDockBar* pDockBar = nullptr) const;
-  // Docks the bar into a dock bar (at lpRect, or as a new last row) or
-  // into the edge 0 top, 1 bottom, 2 left, 3 right. FALSE without that dock
-  // bar (so always, until the dock bars exist) or when the bar's window
-  // cannot be made.
+  // Docks the bar into a dock bar at lpRect (screen coordinates; null: as
+  // a new last row), or into the edge 0 top, 1 bottom, 2 left, 3 right (the
+  // dock bars are made then when they do not exist yet). The bar's window
+  // becomes a child of the dock bar and the frame is laid out again. FALSE
+  // without that dock bar or when the bar's window cannot be made.
   virtual BOOL DockCommandBar(CKTPToolBar* pBar, LPCRECT lpRect, CKTPDockBar* pDockBar);
   virtual BOOL DockCommandBar(CKTPToolBar* pBar, int nPosition);
-  // Makes the bar a floating window owned by the site; FALSE without a site
-  // window or when the window cannot be made.
+  // Makes the bar a floating window owned by the site (leaving its dock
+  // bar); FALSE without a site window or when the window cannot be made.
   virtual BOOL FloatCommandBar(CKTPToolBar* pBar);
   // Adds a tool bar to the owner (which takes a reference and becomes its
   // owner); Remove hides it, takes it out, ends it and drops that
@@ -225,12 +226,12 @@ class CKTPCommandBars : public CKTPCmdTarget {
   CKTPToolBar* GetToolBar(UINT nBarID) const;
   // The menu bar (the bar list's menu bar, null without one).
   virtual CKTPMenuBar* GetMenuBar() const;
-  // Creates the menu bar from a menu resource, docked at the frame's top
-  // edge; null when the menu cannot be loaded.
+  // Creates the menu bar from a menu resource, docked in a new last row of
+  // the top dock bar; null when the menu cannot be loaded.
   CKTPMenuBar* SetMenu(LPCWSTR lpszName, UINT nIDResource);
   // Adds a new tool bar with a caption and an id, floating (bFloating) or
-  // as a child of the site laid out at the frame's top edge; null without
-  // a site window.
+  // docked in a new last row of the top dock bar; null without a site
+  // window.
   virtual CKTPToolBar* Add(LPCWSTR lpszName, UINT nBarID, BOOL bFloating = FALSE);
   // Shows or hides the bar at the index; the options become dirty always.
   void ToggleVisible(int nIndex);
@@ -281,11 +282,6 @@ class CKTPCommandBars : public CKTPCmdTarget {
   BOOL IsLayoutChanged() const { return m_bLayoutChanged; }
 
  protected:
-  // Until the dock bars exist a docked bar is a child of the site standing
-  // where the top dock bar will: the frame's layout (WM_SIZEPARENT to the
-  // control-bar ids) places it at the top edge, below the bars docked
-  // before it.
-  void PlaceAtTopEdge(CKTPToolBar* pBar);
 
   CArray<CKTPToolBar*, CKTPToolBar*> m_arrToolBars;
   BOOL m_bLayoutChanged = FALSE;
@@ -302,6 +298,35 @@ class CKTPCommandBars : public CKTPCmdTarget {
   CKTPDockBar* GetDockBar(int nPosition) const {
     return nPosition >= 0 && nPosition < 4 ? m_pDockBars[nPosition] : nullptr;
   }
+  // Makes the four dock bars when they are missing: children of the site
+  // with the frame's dock-bar ids, laid out by the frame's RepositionBars
+  // top and bottom first, then left and right (so the top and bottom ones
+  // run the whole width), and inside a status bar (which keeps the frame's
+  // bottom edge). FALSE without a site window or when one cannot be made.
+  BOOL EnsureDockBars();
+  // Shows the menu of the bars the user may show or hide at a screen point
+  // (a right click on a dock bar or on free space of a tool bar; pBar: that
+  // tool bar, or null).
+  virtual void ContextMenu(CKTPToolBar* pBar, CPoint ptScreen);
+  // Extends a composited frame's glass over the top dock bar as it grows
+  // or shrinks (the frame hook's work; nothing without one).
+  virtual void UpdateDwmFrame() {}
+  // Docked bars with flag 0x20 hide what does not fit behind their expand
+  // button; they wrap it into more rows instead while wrapping is allowed
+  // and not suspended.
+  BOOL m_bAllowDockedWrap = FALSE;
+  BOOL m_bSuspendDockedWrap = FALSE;
+  BOOL IsDockedWrapOn() const { return m_bAllowDockedWrap && !m_bSuspendDockedWrap; }
+
+ protected:
+  // Destroys the dock bars (their windows and objects); the bars are gone
+  // from them by then.
+  void DestroyDockBars();
+  // Keeps a status bar of the site before the dock bars in the order the
+  // frame lays its bars out in, so that it stays along the bottom edge.
+  void KeepStatusBarOutside();
+
+ public:
   // The customise drag tracker (owned; made with the object).
   CKTPCustomizeDragTracker* GetDragTracker() const { return m_pDragTracker.get(); }
 

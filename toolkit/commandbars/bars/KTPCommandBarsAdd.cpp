@@ -1,6 +1,6 @@
 // Tool bars the owner makes by caption and id: a floating one (a popup torn
-// off, a bar the application adds at run time), or one docked at the
-// frame's top edge.
+// off, a bar the application adds at run time), or one docked in a new last
+// row of the top dock bar.
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 
 #include "toolkit/commandbars/bars/KTPToolBar.h"
@@ -20,21 +20,9 @@ CKTPToolBar* CKTPCommandBars::Add(LPCWSTR lpszName, UINT nBarID, BOOL bFloating)
     }
     return pBar;
   }
-  if (!pBar->CreateToolBarWindow(m_pSite, FALSE)) {
+  if (!DockCommandBar(pBar, ktpBarTop)) {
     Remove(pBar);
     return nullptr;
   }
-  // Docked into the top row where dock bars take it; the frame's layout
-  // places it at the top edge otherwise.
-  if (!DockCommandBar(pBar, ktpBarTop)) PlaceAtTopEdge(pBar);
   return pBar;
-}
-
-void CKTPCommandBars::PlaceAtTopEdge(CKTPToolBar* pBar) {
-  ::SetWindowLongPtrW(pBar->m_hWnd, GWLP_ID, AFX_IDW_DOCKBAR_TOP);
-  // The frame lays its bars out in the order of its children: last in the
-  // order, a newer bar comes below the older ones.
-  ::SetWindowPos(pBar->m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-  pBar->m_barPosition = ktpBarTop;
-  RecalcFrameLayout(FALSE);
 }

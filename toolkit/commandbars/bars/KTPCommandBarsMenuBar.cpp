@@ -3,6 +3,7 @@
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPMenuBar.h"
+#include "toolkit/commandbars/docking/KTPDockBar.h"
 
 CKTPMenuBar* CKTPCommandBars::GetMenuBar() const {
   for (INT_PTR i = 0; i < m_arrToolBars.GetSize(); ++i) {
@@ -30,12 +31,13 @@ CKTPMenuBar* CKTPCommandBars::SetMenu(LPCWSTR lpszName, UINT nIDResource) {
   if (lpszName) pMenuBar->SetTitle(lpszName);
   AddToolBar(pMenuBar);
   pMenuBar->InternalRelease();  // the list holds it now
-  // The window first: a bar that fails to load then ends through its
-  // window, which is where the frame gets its menu back.
-  if (!pMenuBar->CreateToolBarWindow(m_pSite, FALSE) || !pMenuBar->LoadMenuBar(nIDResource)) {
+  // The window first, in the top dock bar: a bar that fails to load then
+  // ends through its window, which is where the frame gets its menu back.
+  CKTPDockBar* pTop = EnsureDockBars() ? GetDockBar(ktpBarTop) : nullptr;
+  if (!pTop || !pMenuBar->CreateToolBarWindow(pTop, FALSE) || !pMenuBar->LoadMenuBar(nIDResource) ||
+      !DockCommandBar(pMenuBar, nullptr, pTop)) {
     Remove(pMenuBar);
     return nullptr;
   }
-  PlaceAtTopEdge(pMenuBar);
   return pMenuBar;
 }

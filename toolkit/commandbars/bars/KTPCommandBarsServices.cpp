@@ -1,5 +1,4 @@
-// The owner's services to its bars: the bar list, docking and floating,
-// visibility and command usage, customise mode, the frame's layout and the
+// The owner's services to its bars: the bar list, visibility and command usage, customise mode, the frame's layout and the
 // redraw after a theme change.
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 
@@ -9,6 +8,7 @@
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 
 namespace {
@@ -63,42 +63,18 @@ void CKTPCommandBars::Remove(CKTPToolBar* pBar) {
   m_arrToolBars.RemoveAt(nIndex);
   if (pBar->GetSafeHwnd()) pBar->ShowWindow(SW_HIDE);
   pBar->m_bVisible = FALSE;
-  // A bar along the frame's edge leaves its room to the others.
-  if (pBar->m_barPosition >= ktpBarTop && pBar->m_barPosition <= ktpBarRight) RecalcFrameLayout(FALSE);
+  // A docked bar leaves its row and its room to the others.
+  if (CKTPDockBar* pDockBar = pBar->m_pDockBar) {
+    pBar->m_pDockBar = nullptr;
+    pDockBar->RemoveEntry(pBar);
+    RecalcFrameLayout(FALSE);
+  }
   OnToolBarRemoved(pBar);
   pBar->OnRemoved();
   pBar->InternalRelease();
 }
 
 void CKTPCommandBars::OnToolBarRemoved(CKTPToolBar*) {}
-
-// --- Docking and floating. ---
-
-CKTPDockBar* CKTPCommandBars::CanDock(CPoint, CKTPDockBar*) const {
-  // No dock bar exists yet: nothing is under any point.
-  return nullptr;
-}
-
-BOOL CKTPCommandBars::DockCommandBar(CKTPToolBar* pBar, LPCRECT, CKTPDockBar* pDockBar) {
-  // Placing a bar into a dock bar belongs to the dock bars, which come
-  // later; without one the bar stays where it is.
-  if (!pBar || !pDockBar) return FALSE;
-  return FALSE;
-}
-
-BOOL CKTPCommandBars::DockCommandBar(CKTPToolBar* pBar, int nPosition) {
-  if (nPosition < 0 || nPosition > 3) return FALSE;
-  return DockCommandBar(pBar, nullptr, m_pDockBars[nPosition]);
-}
-
-BOOL CKTPCommandBars::FloatCommandBar(CKTPToolBar* pBar) {
-  if (!pBar || !m_pSite || !m_pSite->GetSafeHwnd()) return FALSE;
-  if (!pBar->CreateToolBarWindow(m_pSite, TRUE)) return FALSE;
-  pBar->m_pDockBar = nullptr;
-  pBar->m_barPosition = ktpBarFloating;
-  pBar->OnRecalcLayout();
-  return TRUE;
-}
 
 // --- Visibility, usage, customise mode. ---
 
@@ -152,6 +128,7 @@ CKTPKeyboardManager* CKTPCommandBars::GetKeyboardManager() const { return KTPKey
 void CKTPCommandBars::RecalcFrameLayout(BOOL bDelay) {
   CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pSite);
   if (!pFrame || !pFrame->GetSafeHwnd()) return;
+  KeepStatusBarOutside();
   if (bDelay)
     pFrame->DelayRecalcLayout(FALSE);
   else

@@ -12,6 +12,7 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsTrack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsMenuBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsAdd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsDocking.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPDialogBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarAnimation.cpp
 )

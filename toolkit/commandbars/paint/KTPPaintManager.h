@@ -30,6 +30,7 @@ class CKTPControl;
 class CKTPControlComboBox;
 class CKTPControlEdit;
 class CKTPControlGalleryPaintManager;
+class CKTPDockBar;
 class CKTPFramePaintManager;
 class CKTPImageManagerIcon;
 class CKTPMessageBarPaintManager;
@@ -260,6 +261,9 @@ class CKTPPaintManager : public CKTPCmdTarget,
   virtual CSize GetPopupIconCellSize(CKTPCommandBar* pBar);
   virtual int DrawControlText(CDC* pDC, const CString& strText, CRect rc, UINT nFormat, BOOL bDraw, BOOL bSelected,
                               BOOL bEnabled);
+  // Fills a dock bar's client area (the room around its docked bars): the
+  // colour of the bars' face here; looks with a dock gradient paint theirs.
+  virtual void FillDockBar(CDC* pDC, CKTPDockBar* pDockBar);
 
   // --- Settings the looks and the bars read (public, as the looks set them). ---
   CKTPPaintManagerColor m_clrEditText;          // the three spare colours: edit text,

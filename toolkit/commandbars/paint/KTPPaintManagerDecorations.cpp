@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -76,6 +77,13 @@ void CKTPPaintManager::FillBarBackground(CDC* pDC, CKTPCommandBar* pBar) {
 
 void CKTPPaintManager::FillWorkspaceRect(CDC* pDC, CRect rc) {
   if (pDC) pDC->FillSolidRect(rc, GetIndexedColor(COLOR_APPWORKSPACE));
+}
+
+void CKTPPaintManager::FillDockBar(CDC* pDC, CKTPDockBar* pDockBar) {
+  if (!pDC || !pDockBar || !::IsWindow(pDockBar->GetSafeHwnd())) return;
+  CRect rc;
+  pDockBar->GetClientRect(&rc);
+  pDC->FillSolidRect(rc, GetIndexedColor(COLOR_3DFACE));
 }
 
 CRect CKTPPaintManager::GetBarBorderMargins(CKTPCommandBar* /*pBar*/) {

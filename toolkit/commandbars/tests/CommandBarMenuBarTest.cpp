@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPMenuBar.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/commandbars/docking/KTPDockBar.h"
 
 using namespace commandbar_test;
 using namespace menubar_test;
@@ -40,8 +41,10 @@ TEST_F(MenuBarTest, LoadingTakesTheFrameMenuAndTheBarsWindowGivesItBack) {
   EXPECT_EQ(pBar->GetType(), ktpBarTypeMenuBar);
   EXPECT_EQ(pBar->GetFlags(), 0x5Fu);
   EXPECT_EQ(pBar->GetPosition(), ktpBarTop);
-  EXPECT_EQ(::GetParent(pBar->m_hWnd), m_mdi.m_hFrame);
-  // Laid out by the frame along its top edge.
+  // Docked in the top dock bar, which the frame lays out along its top edge.
+  ASSERT_NE(m_mdi.m_owner->GetDockBar(ktpBarTop), nullptr);
+  EXPECT_EQ(::GetParent(pBar->m_hWnd), m_mdi.m_owner->GetDockBar(ktpBarTop)->m_hWnd);
+  EXPECT_EQ(::GetParent(::GetParent(pBar->m_hWnd)), m_mdi.m_hFrame);
   CRect rcBar;
   ::GetWindowRect(pBar->m_hWnd, &rcBar);
   ::MapWindowPoints(nullptr, m_mdi.m_hFrame, reinterpret_cast<POINT*>(&rcBar), 2);

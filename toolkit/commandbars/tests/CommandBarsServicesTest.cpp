@@ -18,6 +18,7 @@
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/tests/CommandBarControlTestBars.h"
 #include "toolkit/commandbars/tests/CommandBarTestBar.h"
@@ -358,12 +359,20 @@ TEST(CommandBarsServices, RemoveHidesNotifiesEndsAndReleasesTheBar) {
   EXPECT_EQ(pOwner->m_removed.size(), 1u);
 }
 
-TEST(CommandBarsServices, DockingWaitsForTheDockBars) {
+TEST(CommandBarsServices, DockingByEdgeChecksTheEdgeAndFloatingLeavesTheDockBar) {
   Host host;
   CKTPToolBar* pBar = host.AddBar({L"One"});
-  for (int nPosition : {-1, 0, 3, 4}) EXPECT_FALSE(host.owner->DockCommandBar(pBar, nPosition)) << nPosition;
-  EXPECT_EQ(host.owner->CanDock(CPoint(10, 10)), nullptr);
+  for (int nPosition : {-1, 4}) EXPECT_FALSE(host.owner->DockCommandBar(pBar, nPosition)) << nPosition;
   EXPECT_EQ(pBar->GetPosition(), ktpBarFloating);
+  for (int nPosition : {0, 3}) {
+    EXPECT_TRUE(host.owner->DockCommandBar(pBar, nPosition)) << nPosition;
+    EXPECT_EQ(pBar->GetPosition(), nPosition);
+    EXPECT_EQ(pBar->GetDockBar(), host.owner->GetDockBar(nPosition));
+  }
+  EXPECT_TRUE(host.owner->FloatCommandBar(pBar));
+  EXPECT_EQ(pBar->GetPosition(), ktpBarFloating);
+  EXPECT_EQ(pBar->GetDockBar(), nullptr);
+  EXPECT_EQ(host.owner->GetDockBar(3)->FindBar(pBar), -1);
 }
 
 // --- The frame's layout and the theme-change redraw. ---
