@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPDialogBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/common/system/KTPDpi.h"
 
@@ -17,6 +18,10 @@ int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
 
 BOOL IsVerticalPosition(int nPosition) { return nPosition == ktpBarLeft || nPosition == ktpBarRight; }
 BOOL IsHorizontalPosition(int nPosition) { return nPosition == ktpBarTop || nPosition == ktpBarBottom; }
+
+// The light tint of the selection colour (highlight over window): an active
+// dialog bar's caption strip, under the bar's ordinary text colour.
+constexpr int kActiveCaptionColor = 31;
 
 // Keyboard selection (2 or 3) as opposed to the mouse's (1).
 BOOL IsKeyboardState(int nState) { return nState == 2 || nState == 3; }
@@ -198,9 +203,19 @@ CSize CKTPCommandBarsOffice2000Theme::DrawBarGripper(CDC* pDC, CKTPCommandBar* p
   return CSize(0, 0);
 }
 
-CSize CKTPCommandBarsOffice2000Theme::DrawDialogBarGripper(CDC* pDC, CKTPCommandBar* /*pBar*/, BOOL bDraw) {
+CSize CKTPCommandBarsOffice2000Theme::DrawDialogBarGripper(CDC* pDC, CKTPCommandBar* pBar, BOOL bDraw) {
   const int h = std::max(GetPopupItemHeight() + SY(4), SY(22));
-  if (bDraw && pDC) DrawRaised(pDC, CRect(SX(3), SY(3), SX(6), h));
+  if (bDraw && pDC) {
+    // The caption strip of a bar that holds the keyboard focus stands out,
+    // as a window's active caption does.
+    auto* pDialogBar = DYNAMIC_DOWNCAST(CKTPDialogBar, pBar);
+    if (pDialogBar && pDialogBar->IsActive() && pDialogBar->IsCaptionShown()) {
+      const CRect rcClient = GetBarClientRect(pBar);
+      pDC->FillSolidRect(CRect(SX(3), SY(3), rcClient.right - SX(3), SY(3) + h),
+                         GetIndexedColor(kActiveCaptionColor));
+    }
+    DrawRaised(pDC, CRect(SX(3), SY(3), SX(6), h));
+  }
   return CSize(SX(6), h);
 }
 
