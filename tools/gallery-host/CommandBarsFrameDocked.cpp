@@ -123,6 +123,14 @@ void settleFrame(DockedFrame& docked) {
     CKTPToolBar* pBar = scene.owner()->GetToolBarAt(i);
     if (pBar->m_bTracking) pBar->SetTrackingMode(FALSE);
   }
+  // Floating bars are owned by the frame and so stand above it; the test
+  // display's window manager lets an activated owner cover them, so they
+  // are lifted again.
+  for (int i = 0; scene.owner() != nullptr && i < scene.owner()->GetToolBarCount(); ++i) {
+    CKTPToolBar* pBar = scene.owner()->GetToolBarAt(i);
+    if (pBar->GetPosition() == ktpBarFloating && pBar->GetSafeHwnd() && ::IsWindowVisible(pBar->m_hWnd))
+      ::SetWindowPos(pBar->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   parkFrameCursor();
   pump(80);
 }
@@ -219,7 +227,6 @@ DockedFrame::DockedFrame(int nTheme, bool bRightToLeft, CommandIconStore& icons)
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     table_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
   }
-  scene_->refresh();
   ready_ = format_ != nullptr && drawing_ != nullptr && review_ != nullptr && list_ != nullptr;
 }
 
