@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
+#include "toolkit/tabs/client/KTPTabClientWnd.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ void CKTPCommandBars::RedrawCommandBars() {
     }
     if (pBar->IsVisible()) pBar->OnRecalcLayout();
   }
-  // The MDI client's tab bar refreshes here once MDI tabs exist.
+  if (CKTPTabClientWnd* pTabClient = CKTPTabClientWnd::FromFrame(m_pSite)) pTabClient->Refresh(TRUE);
   HWND hSite = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
   if (hSite) ::EnumChildWindows(hSite, InvalidateKnownChild, 0);
   m_bRedrawInProgress = FALSE;

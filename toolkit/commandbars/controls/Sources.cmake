@@ -16,11 +16,6 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlPopup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlPopupMouse.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlWindowList.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlWorkspaceActions.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlRecentFileList.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlOleItems.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/lists/KTPControlToolbars.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlEdit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlComboBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlCheckBox.cpp
@@ -33,3 +28,5 @@ target_sources(toolkit_commandbars PRIVATE
 target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlAccessible.cpp
 )
+# The expanding list controls list their own sources.
+include("${CMAKE_CURRENT_LIST_DIR}/lists/Sources.cmake")

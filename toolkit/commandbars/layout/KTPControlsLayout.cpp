@@ -83,11 +83,12 @@ CSize CKTPControls::LayoutRows(CDC* pDC, int nLength, DWORD& dwMode, const CRect
   CKTPCommandBar* pBar = m_pParent;
   CKTPPaintManager* pPaintManager = pBar ? pBar->GetPaintManager() : KTPPaintManager();
   CKTPDpi* pDpi = KTPDpiHelper();
-  const int nCount = GetCount();
 
   CKTPControlLayout layout;
   layout.m_szSeparator = pPaintManager->DrawBarSeparator(pDC, pBar, nullptr, FALSE);
-  for (int i = nCount - 1; i >= 0; --i) GetAt(i)->OnCalcDynamicSize(dwMode);
+  // A list control adds and removes the items behind it here: counted after.
+  for (int i = GetCount() - 1; i >= 0; --i) GetAt(i)->OnCalcDynamicSize(dwMode);
+  const int nCount = GetCount();
 
   BOOL bAnyVisible = FALSE;
   for (int i = 0; i < nCount && !bAnyVisible; ++i) bAnyVisible = GetAt(i)->IsVisible(ktpHideWrap);

@@ -1,9 +1,13 @@
 #pragma once
-// CKTPControlRecentFileList: the place in a menu where the application's recently used files are listed.
-// A menu import makes it for its marker item. It is a plain button for now:
-// expanding into generated items while its bar is laid out comes with the
-// expanding lists' own behaviour; until then it shows as the one button it
-// is in customise mode. Clones and copies keep its class.
+// CKTPControlRecentFileList: the place in a menu where the application's
+// recently used files are listed. A menu import makes it for its marker
+// item (57616, the first recent-file command). Each time its bar is laid
+// out it lists behind itself one item per file of the application's
+// recent-file list, numbered, with the command first id + position and the
+// full path as Parameter; a pinnable list (CKTPRecentFileList) gives the
+// captions and icons it keeps. Without files it shows itself disabled, as
+// the placeholder entry; in customise mode it stays as its own enabled
+// button. Clones and copies keep its class.
 
 #include <windows.h>
 
@@ -17,6 +21,7 @@ class CKTPControlRecentFileList : public CKTPControlButton {
   CKTPControlRecentFileList();
   ~CKTPControlRecentFileList() override;
 
+  void OnCalcDynamicSize(DWORD dwMode) override;
   // Dropped only onto popup bars (menus), where the list makes sense.
   BOOL IsCustomizeDragOverAvail(CKTPCommandBar* pCommandBar, CPoint point, DWORD& dropEffect) override;
 

@@ -1,9 +1,13 @@
 #pragma once
-// CKTPControlWorkspaceActions: the place in a menu where the commands that rearrange the tab groups of an MDI tab client are listed.
-// A menu import makes it for its marker item. It is a plain button for now:
-// expanding into generated items while its bar is laid out comes with the
-// expanding lists' own behaviour; until then it shows as the one button it
-// is in customise mode. Clones and copies keep its class.
+// CKTPControlWorkspaceActions: the place in a menu where the commands that
+// rearrange the tab groups of an MDI tab client are listed. A menu import
+// makes it for its marker item (35002). Each time its bar is laid out it
+// lists behind itself, when the site's MDI client is a CKTPTabClientWnd,
+// a button for each workspace command the client reports as available
+// (new horizontal and vertical group, move to the previous and next group,
+// close the group), captioned from the toolkit's strings; executing one
+// sends the command to the site. It does not look at customise mode.
+// Clones and copies keep its class.
 
 #include <windows.h>
 
@@ -15,4 +19,5 @@ class CKTPControlWorkspaceActions : public CKTPControlButton {
   CKTPControlWorkspaceActions();
   ~CKTPControlWorkspaceActions() override;
 
+  void OnCalcDynamicSize(DWORD dwMode) override;
 };
