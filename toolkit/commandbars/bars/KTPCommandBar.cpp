@@ -104,7 +104,6 @@ BOOL CKTPCommandBar::ShowsKeyboardCues() const {
 
 void CKTPCommandBar::EnsureVisible(CKTPControl*) {}
 BOOL CKTPCommandBar::IsItemWidthUnlimited() const { return FALSE; }
-void CKTPCommandBar::CreateKeyboardTips() {}
 CSize CKTPCommandBar::CalcDynamicLayout(int, DWORD) { return CSize(0, 0); }
 
 void CKTPCommandBar::OnControlsChanged() {

@@ -99,33 +99,3 @@ int CKTPCommandBars::GetActiveDocTemplate() {
   CDocTemplate* pTemplate = pDocument ? pDocument->GetDocTemplate() : nullptr;
   return pTemplate ? static_cast<int>(pTemplate->m_nIDResource) : 0;
 }
-
-void CKTPCommandBars::HideKeyboardTips() { ShowKeyboardTips(nullptr, 0); }
-
-void CKTPCommandBars::ShowKeyboardTips(CKTPCommandBar* pCommandBar, int nLevel) {
-  // The tips of another level or bar replace the shown ones; making and
-  // placing them belongs to the full manager.
-  DestroyKeyboardTips();
-  m_nKeyboardTipsTyped = 0;
-  m_nKeyboardTipsLevel = pCommandBar && nLevel > 0 ? nLevel : 0;
-  m_pKeyboardTipsBar = m_nKeyboardTipsLevel ? pCommandBar : nullptr;
-}
-
-int CKTPCommandBars::GetKeyboardTipsLevel(CKTPCommandBar* pCommandBar) const {
-  return pCommandBar && pCommandBar == m_pKeyboardTipsBar ? m_nKeyboardTipsLevel : 0;
-}
-
-void CKTPCommandBars::DestroyKeyboardTips() {
-  // Taken out of the list first: destroying a window may run code that
-  // looks at the list.
-  CArray<CKTPCommandBarKeyboardTip*, CKTPCommandBarKeyboardTip*> arrTips;
-  arrTips.Copy(m_arrKeyboardTips);
-  m_arrKeyboardTips.RemoveAll();
-  for (INT_PTR i = 0; i < arrTips.GetSize(); ++i) DestroyKeyboardTip(arrTips[i]);
-}
-
-void CKTPCommandBars::DestroyKeyboardTip(CKTPCommandBarKeyboardTip* pTip) {
-  if (!pTip) return;
-  if (pTip->GetSafeHwnd()) pTip->DestroyWindow();
-  delete pTip;
-}

@@ -75,6 +75,9 @@ struct CKTPCommandBarsOptions {
   BOOL bNumpadAccelerators = TRUE;           // keypad digits type accelerators
   // Commands the user ran (personalised menus).
   CMap<UINT, UINT, BOOL, BOOL> mapUsedCommands;
+  // Keyboard mode shows a tip with the letters of each control (and bar)
+  // that the keyboard can reach.
+  BOOL bShowKeyboardTips = TRUE;
   BOOL bUpperCaseTopLevelMenus = FALSE;      // menu-bar captions in upper case
   // The menu bar keeps each document template's (possibly customised)
   // control set instead of loading the template's menu afresh each time.
@@ -131,12 +134,20 @@ class CKTPCommandBars : public CKTPCmdTarget {
   // The frame reports desktop composition (the frame hook answers later).
   virtual BOOL IsDwmEnabled() const { return FALSE; }
 
-  // --- Keyboard tips and keys for the bars (the full manager fills these). ---
-  // Shows the tips of the level for the bar (0 hides them); the level is
-  // only recorded here.
+  // --- Keyboard tips and keys for the bars. ---
+  // Replaces the shown tips by the tips of the bar at the level (a level
+  // below 1 only hides them): one per reachable control, lettered so that
+  // no two tips share their letters, and for a bar without a parent one
+  // per other shown bar. Nothing is shown, and the bar is not remembered,
+  // with the option off, without a window or without any tip to show.
   virtual void ShowKeyboardTips(CKTPCommandBar* pCommandBar, int nLevel);
   // The level of the tips shown for the bar; 0 when none are.
   virtual int GetKeyboardTipsLevel(CKTPCommandBar* pCommandBar) const;
+  // Keeps the tips with the keyboard: a bar the keyboard puts into
+  // tracking (the keyboard activated the bars, or its parent shows tips)
+  // shows its own; they go when their bar stops tracking, and the keyboard
+  // level with the last tracking bar. Called by OnTrackingModeChanged.
+  void FollowTrackingWithKeyboardTips(CKTPCommandBar* pCommandBar, int bMode);
   // The shown tips (the owner destroys their windows when it drops them) and
   // how many characters of their texts the user has typed so far.
   CArray<CKTPCommandBarKeyboardTip*, CKTPCommandBarKeyboardTip*>& GetKeyboardTips() { return m_arrKeyboardTips; }

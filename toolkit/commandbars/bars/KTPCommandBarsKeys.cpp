@@ -177,7 +177,8 @@ void CKTPCommandBars::ShowKeyboardCues(BOOL bShow) {
   }
 }
 
-void CKTPCommandBars::OnTrackingModeChanged(CKTPCommandBar*, int bMode) {
+void CKTPCommandBars::OnTrackingModeChanged(CKTPCommandBar* pCommandBar, int bMode) {
+  FollowTrackingWithKeyboardTips(pCommandBar, bMode);
   // Keyboard use ends with the last tracking bar: the cues go with it.
   if (!bMode && KTPMouseManager()->GetTrackedCount() == 0) ShowKeyboardCues(FALSE);
 }

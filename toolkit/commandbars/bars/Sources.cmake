@@ -21,9 +21,11 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPPopupBar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarMenu.cpp
 )
-# The keyboard tip a bar shows next to its controls in keyboard mode.
+# The keyboard tip a bar shows next to its controls in keyboard mode, and
+# the owner making, lettering, placing and dropping the tips.
 target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarKeyboardTip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsKeyboardTips.cpp
 )
 # The bar filled from tool-bar resources, its icon and button sizes, the
 # tooltips of its controls and the owner's shortcut texts.

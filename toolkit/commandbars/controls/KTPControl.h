@@ -194,6 +194,10 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   CString GetCustomShortcutText() const;
   // The id GetImage looks up: custom, own icon id, the action's, the id.
   int GetIconId() const;
+  // The letters a keyboard tip shows for the control: its own, else its
+  // action's; empty without either (the tip's letters come from the caption).
+  CString GetKeyboardTip() const;
+  void SetKeyboardTip(LPCWSTR lpszKeyboardTip) { m_strKeyboardTip = lpszKeyboardTip; }
 
   // --- Texts and properties. ---
   // A value up to 0xFFFF is a string-resource id; a TAB splits the

@@ -430,6 +430,7 @@ TEST(CommandBarTracking, TypedLettersNarrowTheKeyboardTipsAndTheLastOneActs) {
     BarHost host(ktpBarTop, {L"One", L"Two", L"Three", L"Four"}, owner.get());
     host.bar.SetTrackingMode(1, FALSE, TRUE);
     owner->ShowKeyboardTips(&host.bar, 1);
+    owner->DestroyKeyboardTips();  // the tips below stand in for the bar's own
     const struct {
       LPCWSTR lpszText;
       BOOL bEnabled;
