@@ -190,7 +190,7 @@ DockedFrame::DockedFrame(int nTheme, bool bRightToLeft, CommandIconStore& icons)
   styles_->InternalRelease();
   styles_->SetTitle(L"Styles");
   styles_->m_nBarID = IDR_CBF_STYLES;
-  styles_->SetSize(CSize(150, 250));
+  styles_->SetSize(CSize(150, 360));
   if (!pOwner->DockCommandBar(styles_, ktpBarRight)) {
     std::fwprintf(stderr, L"note: command-bars frame: the Styles bar did not dock at the right edge\n");
     if (!styles_->GetSafeHwnd()) styles_->CreateToolBarWindow(&scene_->frame(), FALSE);
