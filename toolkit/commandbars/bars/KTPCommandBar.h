@@ -94,7 +94,7 @@ class CKTPCommandBar : public CWnd,
   virtual void SetVisible(BOOL bVisible);
   virtual BOOL IsVisible() const;
   virtual BOOL SetPosition(int barPosition);
-  virtual void OnCustomizeDragEnter(CKTPControl* pDataObject, CPoint point);
+  virtual DWORD OnCustomizeDragEnter(CKTPControl* pDataObject, CPoint point);
   virtual void OnCustomizeDragLeave();
   virtual DWORD OnCustomizeDragOver(CKTPControl* pDataObject, CPoint point);
   virtual void OnCustomizeDrop(CKTPControl* pDataObject, DWORD& dropEffect, CPoint ptDrop, CPoint ptDrag);

@@ -14,9 +14,9 @@ constexpr int kDropSlack = 4;
 constexpr DWORD kDropCancelled = 5;
 }  // namespace
 
-void CKTPCommandBar::OnCustomizeDragEnter(CKTPControl* pDataObject, CPoint point) {
+DWORD CKTPCommandBar::OnCustomizeDragEnter(CKTPControl* pDataObject, CPoint point) {
   m_rcMarker.SetRectEmpty();
-  OnCustomizeDragOver(pDataObject, point);
+  return OnCustomizeDragOver(pDataObject, point);
 }
 
 void CKTPCommandBar::OnCustomizeDragLeave() {

@@ -8,6 +8,7 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/customize/KTPCustomizeDragTracker.h"
 
 namespace {
 
@@ -54,6 +55,11 @@ int CKTPCommandBar::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
     if (m_barType != ktpBarTypePopup) EnableToolTips(TRUE);
     return 0;
   }
+  // A drop target for controls dragged in customise mode (a list-box bar
+  // shows a list, not controls).
+  if (m_barPosition != ktpBarListBox) {
+    if (CKTPCustomizeDragTracker* pTracker = pCommandBars->GetDragTracker()) pTracker->RegisterBar(this);
+  }
   CCmdTarget* pShared = pCommandBars->GetOwnerShared();
   if (pShared) pShared->InternalAddRef();
   if (m_pOwnerShared) m_pOwnerShared->InternalRelease();
@@ -62,6 +68,11 @@ int CKTPCommandBar::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
 }
 
 void CKTPCommandBar::OnDestroy() {
+  // Unregistering a bar that never registered does nothing, so the bar
+  // leaves whatever its position is now.
+  if (CKTPCommandBars* pCommandBars = GetCommandBars()) {
+    if (CKTPCustomizeDragTracker* pTracker = pCommandBars->GetDragTracker()) pTracker->UnregisterBar(this);
+  }
   if (m_bTracking) SetTrackingMode(0, TRUE, FALSE);
   if (m_pAnimation) m_pAnimation->OnDestroy();
   CWnd::OnDestroy();

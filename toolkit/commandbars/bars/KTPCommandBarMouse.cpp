@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/customize/KTPCustomizeDragTracker.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 
 namespace {
@@ -148,12 +149,18 @@ void CKTPCommandBar::OnRButtonDown(UINT nFlags, CPoint point) {
   }
   CKTPCommandBars* pCommandBars = GetCommandBars();
   if (pCommandBars && IsCustomizable() && IsCustomizeMode()) {
-    // The customise window's context menu for the control comes with the
-    // drag tracker; until then the control only becomes the dragged one.
+    // The control becomes the dragged one and the customise window, when
+    // open, offers its context menu for it.
     if (pHit && pHit->IsVisible() && pHit->IsCustomizeMovable()) {
       SetPopuped(-1, FALSE);
       SetSelected(-1, 0);
       pCommandBars->SetDragControl(pHit);
+      CKTPCustomizeDragTracker* pTracker = pCommandBars->GetDragTracker();
+      if (pTracker && pTracker->GetCustomizeWnd()) {
+        CPoint ptScreen = point;
+        ClientToScreen(&ptScreen);
+        pTracker->ShowContextMenu(ptScreen);
+      }
     }
     return;
   }

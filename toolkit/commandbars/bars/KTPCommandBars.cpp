@@ -77,7 +77,10 @@ void CKTPCommandBars::SetDragControl(CKTPControl* pControl) {
     m_pDragControl = pControl;
     RedrawDragControl(pControl);
   }
-  if (m_pSite && m_pSite->GetSafeHwnd()) m_pSite->SendMessage(kDragControlChanged, 0, 0);
+  // The customise dialog, while open, follows the drag control; else the site.
+  CWnd* pNotify = m_pDragTracker ? m_pDragTracker->GetCustomizeWnd() : nullptr;
+  if (!pNotify || !pNotify->GetSafeHwnd()) pNotify = m_pSite;
+  if (pNotify && pNotify->GetSafeHwnd()) pNotify->SendMessage(kDragControlChanged, 0, 0);
 }
 
 void CKTPCommandBars::EnableActions() {
