@@ -314,7 +314,8 @@ void shootCustomizeDrag(Album& album, DockedFrame& docked) {
   ::ClientToScreen(scene.standard()->m_hWnd, &from);
   // The boundary between Bold and Italic, a little into Italic's half.
   const CRect rcBold = pBold->GetRect();
-  CPoint to(rcBold.right + 2, rcBold.CenterPoint().y);
+  // The pointer low on the bar, so that the marker above it shows.
+  CPoint to(rcBold.right + 2, rcBold.bottom - 3);
   ::ClientToScreen(docked.format()->m_hWnd, &to);
   std::vector<INPUT> before{mouseInputAt(0, from), mouseInputAt(MOUSEEVENTF_LEFTDOWN, from)};
   for (int step = 1; step <= 10; ++step)

@@ -93,22 +93,6 @@ BOOL CALLBACK collectShown(HWND hwnd, LPARAM lParam) {
   return TRUE;
 }
 
-// A frame that lays out the command bars' windows too: they have no
-// control-bar id, so the frame's own layout would pass them by.
-template <class Base>
-class BarsFrame : public Base {
- public:
-  void RecalcLayout(BOOL) override {
-    if (inLayout_ || this->m_hWnd == nullptr) return;
-    inLayout_ = true;
-    this->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CFrameWnd::reposExtra, &this->m_rectBorder);
-    inLayout_ = false;
-  }
-
- private:
-  bool inLayout_ = false;
-};
-
 // The owner as the page's program has it: the active document template is
 // the one whose menu the active MDI child shows.
 class PageCommandBars : public CKTPCommandBars {
@@ -194,8 +178,9 @@ void fillStandardToolBar(CKTPCommandBar* pBar) {
 
 CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
     : setup_(setup), look_(setup.theme, 96) {
-  frame_ = setup.mdi ? static_cast<CFrameWnd*>(new BarsFrame<CMDIFrameWnd>())
-                     : static_cast<CFrameWnd*>(new BarsFrame<CFrameWnd>());
+  // The frame's own layout places the dock bars the bars stand in, as a
+  // program's frame does.
+  frame_ = setup.mdi ? static_cast<CFrameWnd*>(new CMDIFrameWnd()) : new CFrameWnd();
   frame_->m_bAutoDelete = FALSE;
   const CRect rc(kStageLeft, kStageTop, kStageLeft + setup.width, kStageTop + setup.height);
   // The menu goes on the frame as a program gives it; the menu bar takes it
