@@ -367,6 +367,12 @@ void shootDrag(Album& album, DockedFrame& docked) {
     if (pFormat->GetPosition() != ktpBarLeft)
       std::fwprintf(stderr, L"note: %ls: the bar stands at position %d, not at the left edge\n", name.c_str(),
                     pFormat->GetPosition());
+    // The display's window manager copies a moved child's old pixels
+    // wrongly in a mirrored frame and leaves them: the frame repaints whole
+    // before the picture.
+    if (rtl)
+      scene.frame().RedrawWindow(nullptr, nullptr,
+                                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     shot = shootFrameScene(album, name, description, scene, 18, true);
   });
   if (!taken || !shot) album.miss(name, description, L"the drag was not taken");
