@@ -129,9 +129,11 @@ int CKTPDockBar::AdjustRow(CArray<CKTPToolBar*, CKTPToolBar*>& row, int x, int y
   // 1. Each bar at its remembered place with the size it asks for.
   CDockInfoArray info;
   info.SetSize(n);
+  std::vector<CSize> asked(n);  // by row index
   for (int i = 0; i < n; ++i) {
     CKTPToolBar* pBar = row[i];
     const CSize sz = pBar->CalcDockingLayout(nLength, GetDockingMode(pBar, bHorz), 0);
+    asked[i] = sz;
     CKTPDockContext* pContext = pBar->GetDockContext();
     const CRect rcMRU = pContext ? pContext->m_rectMRUDockPos : CRect(0, 0, 0, 0);
     // A bar dropped partly before the row's start comes back onto it.
@@ -215,11 +217,16 @@ int CKTPDockBar::AdjustRow(CArray<CKTPToolBar*, CKTPToolBar*>& row, int x, int y
   // 7. Back to the dock bar's own coordinates.
   if (!bHorz) info.InvertRects();
 
-  // 8. The row is as thick as its thickest bar at the length it got.
+  // 8. The row is as thick as its thickest bar at the length it got. A bar
+  // that got the length it asked for measures as it did then: a bar's
+  // layout at the length it answered is that same layout.
   int nThickness = 0;
   for (int i = 0; i < n; ++i) {
-    const CSize szBar = info[i].rcBar.Size();
-    const CSize sz = info[i].pBar->CalcDockingLayout(Along(szBar, bHorz), GetDockingMode(info[i].pBar, bHorz), 0);
+    const int nGot = Along(info[i].rcBar.Size(), bHorz);
+    const CSize& szAsked = asked[info[i].nIndex];
+    const CSize sz = nGot == Along(szAsked, bHorz)
+                         ? szAsked
+                         : info[i].pBar->CalcDockingLayout(nGot, GetDockingMode(info[i].pBar, bHorz), 0);
     nThickness = std::max(nThickness, Across(sz, bHorz));
   }
   if (!lpLayout || !lpLayout->hDWP) return nThickness;
