@@ -278,6 +278,10 @@ void CKTPDockContext::Track() {
   if (!pCommandBars || !hWnd) return;
   const HWND hCapture = ::GetCapture();
   if (hCapture && hCapture != hWnd) return;
+  // The loop ends when the button goes up: without the button down (a
+  // press message sent rather than clicked) it would wait for a release
+  // that never comes.
+  if (::GetKeyState(VK_LBUTTON) >= 0) return;
   ::SetCapture(hWnd);
   {
     CModalLoop loop(m_pBar, TRUE, m_pBar);
@@ -340,6 +344,8 @@ BOOL CKTPDockContext::ToggleDocking() {
       }
       rcDock.SetRectEmpty();
     }
+    // A bar that floated from the start may be the first to dock.
+    pCommandBars->EnsureDockBars();
     CKTPDockBar* pDockBar = pCommandBars->GetDockBar(nSide);
     if (!pDockBar || !pDockBar->GetSafeHwnd()) return FALSE;
     // An empty place (the bar was docked as a new last row, or never):

@@ -12,7 +12,8 @@
 //    Escape, the capture going elsewhere, a quit request (posted again) or
 //    the bar's window going away. What the drag did so far stays.
 //  - Nothing happens, and the mouse stays free, when the bar has no
-//    command-bars object or another window holds the capture.
+//    command-bars object, another window holds the capture or the left
+//    button is not down.
 //  - While a drag (not a resize) runs, the thread mouse manager's capture
 //    count is one higher, so a button release does not close popups.
 //  - The bar is held by a reference for the whole operation; the context

@@ -20,6 +20,7 @@
 
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPDialogBar.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -306,6 +307,9 @@ struct DockHost {
   }
 
   std::vector<Snapshot> Play(CKTPToolBar* pBar, const std::vector<Step>& steps) {
+    // Away from every bar and the frame: the first step's move is a move
+    // even when an earlier gesture ended on the same point.
+    ::SetCursorPos(0, ::GetSystemMetrics(SM_CYSCREEN) - 1);
     CInputScript script([pBar] {
       Snapshot s;
       s.rcBar = WindowOf(pBar);
@@ -415,6 +419,22 @@ TEST(DockContext, WithoutACommandBarsObjectADragDoesNothing) {
   bar->DestroyWindow();
 }
 
+// A press that is sent, not clicked (no button is down), starts no drag:
+// the loop would wait for a release that never comes.
+TEST(DockContext, APressWithoutTheButtonDownStartsNoDrag) {
+  DockHost host;
+  CKTPToolBar* pBar = host.AddBar(L"Docked", 4, FALSE);
+  ASSERT_NE(pBar, nullptr);
+  const CRect rcBefore = DockHost::WindowOf(pBar);
+  const int nCountBefore = KTPMouseManager()->GetCaptureCount();
+  ASSERT_GE(::GetKeyState(VK_LBUTTON), 0);
+  pBar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, rcBefore.Height() / 2));
+  EXPECT_EQ(::GetCapture(), nullptr);
+  EXPECT_EQ(KTPMouseManager()->GetCaptureCount(), nCountBefore);
+  EXPECT_EQ(pBar->GetDockContext()->m_nTrackingMode, 0);
+  EXPECT_EQ(DockHost::WindowOf(pBar), rcBefore);
+}
+
 // --- Re-wrapping a floating bar by its edges. ---
 
 // Its left edge dragged right: the controls wrap into more rows for the
@@ -488,5 +508,201 @@ TEST(DockContext, TheFourWayArrowShowsOverTheGripperOfADraggableDockedBar) {
     c.pBar->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(c.pBar->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(::GetCursor() == hSizeAll, c.bSizeAll) << c.name;
     c.pBar->m_dwFlags = 0x3F;
+  }
+}
+
+// --- Dragging between the frame's edges, and the double click. ---
+
+namespace {
+
+// The double click's second press: the first one is a real press and
+// release (a drag that goes nowhere); the second arrives as the system's
+// double-click message on the same point.
+void DoubleClick(DockHost& host, CKTPToolBar* pBar) {
+  const CPoint pt = DockHost::FreeSpaceOf(pBar);
+  host.Play(pBar, {MoveTo(pt), Press(), Release()});
+  CPoint ptClient = pt;
+  ::ScreenToClient(pBar->GetSafeHwnd(), &ptClient);
+  pBar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(ptClient.x, ptClient.y));
+}
+
+}  // namespace
+
+TEST(DockContext, ABarDraggedToTheLeftDocksThereToTheMiddleFloatsAndADoubleClickBringsItBack) {
+  DockHost host;
+  CKTPToolBar* pBar = host.AddBar(L"Standard", 6, FALSE);
+  ASSERT_NE(pBar, nullptr);
+  ASSERT_EQ(pBar->GetPosition(), ktpBarTop);
+  const CRect rcDocked = DockHost::WindowOf(pBar);
+  const CRect rcClient = host.ClientOnScreen();
+  const CPoint ptLeft(rcClient.left + 5, rcClient.CenterPoint().y);
+  const CPoint ptMiddle = rcClient.CenterPoint();
+  const int nCountBefore = KTPMouseManager()->GetCaptureCount();
+
+  const std::vector<Snapshot> s =
+      host.Play(pBar, {MoveTo(DockHost::FreeSpaceOf(pBar)), Press(), MoveTo(ptLeft), MoveTo(ptMiddle), Release()});
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[1].nTrackingMode, 1);
+  for (const Snapshot& during : {s[1], s[2], s[3]}) {
+    EXPECT_TRUE(during.bBarCaptures);
+    EXPECT_EQ(during.nCaptureCount, nCountBefore + 1);
+  }
+  // At the left edge: docked there, standing upright along it.
+  EXPECT_EQ(s[2].nPosition, ktpBarLeft);
+  EXPECT_EQ(s[2].rcBar.left, rcClient.left);
+  EXPECT_GT(s[2].rcBar.Height(), s[2].rcBar.Width());
+  // In the middle: floating under the mouse.
+  EXPECT_EQ(s[3].nPosition, ktpBarFloating);
+  EXPECT_TRUE(s[3].rcBar.PtInRect(ptMiddle));
+  EXPECT_EQ(s[4].rcBar, s[3].rcBar);
+  EXPECT_FALSE(s[4].bAnyCapture);
+  EXPECT_EQ(s[4].nCaptureCount, nCountBefore);
+  // It remembers the top edge it came from, not the left one it passed.
+  EXPECT_EQ(pBar->GetDockContext()->m_uMRUDockPosition, ktpBarTop);
+
+  // A double click: back where it was docked.
+  DoubleClick(host, pBar);
+  EXPECT_EQ(pBar->GetPosition(), ktpBarTop);
+  EXPECT_EQ(DockHost::WindowOf(pBar), rcDocked);
+  // And another: floating where it floated.
+  DoubleClick(host, pBar);
+  EXPECT_EQ(pBar->GetPosition(), ktpBarFloating);
+  EXPECT_EQ(DockHost::WindowOf(pBar).TopLeft(), s[4].rcBar.TopLeft());
+}
+
+// The bar's flags say which sides it may take and whether it may float: a
+// bar that may not dock on the left floats instead, or stays where it is.
+TEST(DockContext, TheBarsFlagsDecideWhereADragToTheLeftEdgeEnds) {
+  const struct {
+    const char* name;
+    DWORD dwFlags;
+    int nPosition;
+  } cases[] = {
+      {"every side and floating", 0x3F, ktpBarLeft},
+      {"no left side, floating", 0x3B, ktpBarFloating},
+      {"no left side, no floating", 0x2B, ktpBarTop},
+  };
+  for (const auto& c : cases) {
+    DockHost host;
+    CKTPToolBar* pBar = host.AddBar(L"Standard", 6, FALSE);
+    ASSERT_NE(pBar, nullptr) << c.name;
+    pBar->m_dwFlags = c.dwFlags;
+    const CRect rcDocked = DockHost::WindowOf(pBar);
+    const CRect rcClient = host.ClientOnScreen();
+    const CPoint ptLeft(rcClient.left + 5, rcClient.CenterPoint().y);
+    const std::vector<Snapshot> s = host.Play(pBar, {MoveTo(DockHost::FreeSpaceOf(pBar)), Press(), MoveTo(ptLeft), Release()});
+    ASSERT_EQ(s.size(), 4u) << c.name;
+    EXPECT_EQ(s[2].nPosition, c.nPosition) << c.name;
+    EXPECT_EQ(s[3].nPosition, c.nPosition) << c.name;
+    if (c.nPosition == ktpBarTop) EXPECT_EQ(s[3].rcBar, rcDocked) << c.name;
+    if (c.nPosition == ktpBarFloating) EXPECT_TRUE(s[3].rcBar.PtInRect(ptLeft)) << c.name;
+  }
+}
+
+// A docked bar that never floated floats where it is docked; it stays when
+// its flags or the owner's options do not let a double click float it.
+TEST(DockContext, ADoubleClickFloatsADockedBarWhereItIsWhenItMay) {
+  const struct {
+    const char* name;
+    DWORD dwFlags;
+    BOOL bDblClickFloat;
+    bool bFloats;
+  } cases[] = {
+      {"may float", 0x3F, TRUE, true},
+      {"may not float", 0x2F, TRUE, false},
+      {"the options say no", 0x3F, FALSE, false},
+  };
+  for (const auto& c : cases) {
+    DockHost host;
+    CKTPToolBar* pBar = host.AddBar(L"Standard", 6, FALSE);
+    ASSERT_NE(pBar, nullptr) << c.name;
+    pBar->m_dwFlags = c.dwFlags;
+    host.owner->GetCommandBarsOptions()->bDblClickFloat = c.bDblClickFloat;
+    const CRect rcDocked = DockHost::WindowOf(pBar);
+    DoubleClick(host, pBar);
+    EXPECT_EQ(pBar->GetPosition(), c.bFloats ? ktpBarFloating : ktpBarTop) << c.name;
+    if (c.bFloats)
+      EXPECT_EQ(DockHost::WindowOf(pBar).TopLeft(), rcDocked.TopLeft()) << c.name;
+    else
+      EXPECT_EQ(DockHost::WindowOf(pBar), rcDocked) << c.name;
+  }
+}
+
+// --- A dialog bar's free resize. ---
+
+// A floating dialog bar follows its borders and corners freely, and stops
+// at its minimum size: a drag past it leaves the bar at the last size it
+// took. Resizing does not count as a capture.
+TEST(DockContext, AFloatingDialogBarResizesFreelyFromItsBordersDownToItsMinimum) {
+  const struct {
+    const char* name;
+    int nHit;
+    CSize move;            // the first drag
+    CRect rcGrows;         // what each edge moved by
+  } cases[] = {
+      {"right border", HTRIGHT, {40, 0}, {0, 0, 40, 0}},
+      {"left border", HTLEFT, {-30, 0}, {-30, 0, 0, 0}},
+      {"bottom-right corner", HTBOTTOMRIGHT, {40, 30}, {0, 0, 40, 30}},
+      {"top-left corner", HTTOPLEFT, {-20, -25}, {-20, -25, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    DockHost host;
+    Held<CKTPDialogBar> bar(new CKTPDialogBar);
+    host.owner->AddToolBar(bar.get());
+    ASSERT_TRUE(host.owner->FloatCommandBar(bar.get())) << c.name;
+    const CRect rcFloat = DockHost::WindowOf(bar.get());
+    ::SetWindowPos(bar->GetSafeHwnd(), nullptr, 350, 250, rcFloat.Width(), rcFloat.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    const CRect rcBefore = DockHost::WindowOf(bar.get());
+    // A point on the border or corner (inside the window, outside the
+    // sizing frame 3 pixels in).
+    const int x = c.nHit == HTLEFT || c.nHit == HTTOPLEFT ? rcBefore.left + 1
+                  : c.nHit == HTRIGHT || c.nHit == HTBOTTOMRIGHT ? rcBefore.right - 2
+                                                                 : rcBefore.CenterPoint().x;
+    const int y = c.nHit == HTTOPLEFT ? rcBefore.top + 1 : c.nHit == HTBOTTOMRIGHT ? rcBefore.bottom - 2 : rcBefore.CenterPoint().y;
+    const CPoint pt(x, y);
+    ASSERT_EQ(bar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)), c.nHit) << c.name;
+    const int nCountBefore = KTPMouseManager()->GetCaptureCount();
+    // Past the minimum: towards and beyond the opposite edges.
+    const CSize beyond(c.move.cx > 0 ? -2 * rcBefore.Width() : c.move.cx < 0 ? 2 * rcBefore.Width() : 0,
+                       c.move.cy > 0 ? -2 * rcBefore.Height() : c.move.cy < 0 ? 2 * rcBefore.Height() : 0);
+
+    const std::vector<Snapshot> s =
+        host.Play(bar.get(), {MoveTo(pt), Press(), MoveTo(pt + c.move), MoveTo(pt + c.move + beyond), Release()});
+    ASSERT_EQ(s.size(), 5u) << c.name;
+    EXPECT_EQ(s[1].nTrackingMode, c.nHit) << c.name;
+    EXPECT_EQ(s[1].nCaptureCount, nCountBefore) << c.name;
+    const CRect rcGrown(rcBefore.left + c.rcGrows.left, rcBefore.top + c.rcGrows.top, rcBefore.right + c.rcGrows.right,
+                        rcBefore.bottom + c.rcGrows.bottom);
+    EXPECT_EQ(s[2].rcBar, rcGrown) << c.name;
+    EXPECT_EQ(s[3].rcBar, rcGrown) << c.name;
+    EXPECT_EQ(s[4].rcBar, rcGrown) << c.name;
+    EXPECT_FALSE(s[4].bAnyCapture) << c.name;
+    EXPECT_EQ(bar->GetFloatingSize(), rcGrown.Size() - (rcBefore.Size() - CSize(200, 200))) << c.name;
+    host.owner->Remove(bar.get());
+  }
+}
+
+// A bar that floated from the start, in a frame where nothing docked yet,
+// docks at the top edge; one whose flags allow no side stays floating.
+TEST(DockContext, ADoubleClickDocksABarThatNeverDockedAtTheTopWhenItMayDock) {
+  const struct {
+    const char* name;
+    DWORD dwFlags;
+    int nPosition;
+  } cases[] = {
+      {"any side", 0x3F, ktpBarTop},
+      {"no side", 0x30, ktpBarFloating},
+  };
+  for (const auto& c : cases) {
+    DockHost host;
+    CKTPToolBar* pBar = host.AddFloatingBar(4, CPoint(400, 300));
+    ASSERT_NE(pBar, nullptr) << c.name;
+    pBar->m_dwFlags = c.dwFlags;
+    DoubleClick(host, pBar);
+    EXPECT_EQ(pBar->GetPosition(), c.nPosition) << c.name;
+    if (c.nPosition == ktpBarTop) {
+      const CRect rcClient = host.ClientOnScreen();
+      EXPECT_EQ(DockHost::WindowOf(pBar).TopLeft(), rcClient.TopLeft()) << c.name;
+    }
   }
 }
