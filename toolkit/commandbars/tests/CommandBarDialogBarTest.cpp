@@ -21,6 +21,7 @@
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/docking/KTPDockContext.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 
 using namespace commandbar_test;
@@ -571,14 +572,21 @@ TEST_F(DialogBarTest, FocusInsideCoversHostedControlsAndTheirDropDownLists) {
 }
 
 // A press on a caption without a menu opens nothing and must not leave the
-// bar tracking with a popup marked open (the keyboard would stay with it).
-TEST_F(DialogBarTest, PressOnACaptionWithoutMenuLeavesTheBarIdle) {
+// bar tracking with a popup marked open (the keyboard would stay with it):
+// it drags the bar, as a press on free space does.
+TEST_F(DialogBarTest, PressOnACaptionWithoutMenuDragsTheBarInsteadOfTracking) {
   Float(CPoint(300, 200));
   auto* pCaption = CaptionOf(m_bar.get());
   ASSERT_NE(pCaption, nullptr);
+  CKTPDockContext* pDockContext = m_bar->GetDockContext();
+  ASSERT_NE(pDockContext, nullptr);
+  pDockContext->m_ptMRUFloatPos = CPoint(0, 0);
   const CPoint pt = pCaption->GetRect().CenterPoint();
+  // The release is already queued: the drag's loop takes it and ends.
+  m_bar->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
   m_bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
-  m_bar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+  EXPECT_EQ(pDockContext->m_ptMRUFloatPos, CPoint(300, 200)) << "a drag ran and ended where it began";
+  EXPECT_EQ(::GetCapture(), nullptr);
   EXPECT_FALSE(m_bar->m_bTracking);
   EXPECT_EQ(m_bar->GetPoppedIndex(), -1);
   EXPECT_FALSE(pCaption->m_bPopup);
