@@ -56,7 +56,7 @@ class CCommandRecorder : public CWnd {
 };
 
 // How a test control is made.
-struct ControlSpec {
+struct ControlDef {
   LPCWSTR lpszCaption;
   LPCWSTR lpszOwnTip = L"";     // the control's own tip letters
   LPCWSTR lpszActionTip = L"";  // its action's, when not empty
@@ -69,7 +69,7 @@ struct ControlSpec {
 // A shown site at (100, 100) with the test look, its owner and a bar child
 // of the site whose controls stand in 40-pixel cells, eight to a row.
 struct TipsHost {
-  explicit TipsHost(const std::vector<ControlSpec>& specs, DWORD dwSiteExStyle = 0) {
+  explicit TipsHost(const std::vector<ControlDef>& defs, DWORD dwSiteExStyle = 0) {
     CCommandBarsTestTheme::Install();
     EXPECT_TRUE(site.CreateEx(dwSiteExStyle, AfxRegisterWndClass(0), L"site", WS_POPUP | WS_VISIBLE, 100, 100, 400,
                               300, nullptr, nullptr));
@@ -77,22 +77,22 @@ struct TipsHost {
     bar.SetCommandBars(owner.get());
     EXPECT_TRUE(bar.CreateChild(&site, 0, CRect(0, 0, 320, 240)));
     int i = 0;
-    for (const ControlSpec& spec : specs) {
+    for (const ControlDef& def : defs) {
       auto* pButton = new CCountingButton;
       bar.GetControls()->Add(pButton, 100 + i);
-      pButton->SetCaption(spec.lpszCaption);
-      if (*spec.lpszOwnTip) pButton->SetKeyboardTip(spec.lpszOwnTip);
-      if (*spec.lpszActionTip) {
+      pButton->SetCaption(def.lpszCaption);
+      if (*def.lpszOwnTip) pButton->SetKeyboardTip(def.lpszOwnTip);
+      if (*def.lpszActionTip) {
         owner->EnableActions();
         CKTPControlAction* pAction = owner->CreateAction(100 + i);
-        pAction->SetCaption(spec.lpszCaption);
-        pAction->SetKeyboardTip(spec.lpszActionTip);
+        pAction->SetCaption(def.lpszCaption);
+        pAction->SetKeyboardTip(def.lpszActionTip);
         pButton->SetAction(pAction);
       }
-      if (spec.nType) pButton->SetType(spec.nType);
-      pButton->SetFlags(spec.dwFlags);
-      pButton->SetEnabled(spec.bEnabled);
-      if (!spec.bVisible) pButton->SetHideFlags(1);
+      if (def.nType) pButton->SetType(def.nType);
+      pButton->SetFlags(def.dwFlags);
+      pButton->SetEnabled(def.bEnabled);
+      if (!def.bVisible) pButton->SetHideFlags(1);
       pButton->SetRect(CRect((i % 8) * 40, (i / 8) * 40, (i % 8) * 40 + 40, (i / 8) * 40 + 40));
       buttons.push_back(pButton);
       ++i;
@@ -142,7 +142,7 @@ struct TipsHost {
 TEST(KeyboardTips, LettersComeFromAcceleratorsCaptionsAndTheControlsOwnLetters) {
   const struct {
     const char* name;
-    std::vector<ControlSpec> controls;
+    std::vector<ControlDef> controls;
     std::vector<CString> tips;  // in control order; controls without a tip left out
   } cases[] = {
       {"a shared first letter takes the next letter of each caption",
@@ -180,8 +180,8 @@ TEST(KeyboardTips, LettersComeFromAcceleratorsCaptionsAndTheControlsOwnLetters) 
 // Forty captions alike: a running number would repeat from the tenth tip
 // on; every tip differs and each one typed reaches its own control.
 TEST(KeyboardTips, FortyControlsOfOneCaptionGetFortyTipsThatEachReachTheirControl) {
-  std::vector<ControlSpec> specs(40, ControlSpec{L"A"});
-  TipsHost host(specs);
+  std::vector<ControlDef> defs(40, ControlDef{L"A"});
+  TipsHost host(defs);
   host.owner->ShowKeyboardTips(&host.bar, 1);
   const std::vector<CString> texts = host.Texts();
   ASSERT_EQ(texts.size(), 40u);
