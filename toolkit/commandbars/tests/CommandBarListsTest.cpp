@@ -100,9 +100,13 @@ TEST(CommandBarLists, WindowListFindsChildrenInEveryNumberingAndSkipsHiddenOnes)
     EXPECT_STREQ(items[0]->GetDescription().GetString(), L"Brings this window to the front.");
     EXPECT_TRUE(items[0]->GetFlags() & ktpFlagManualUpdate);
 
-    // Laid out again: the same items, not a second set.
+    // Laid out again (as the idle update does while the menu is open): the
+    // same items, kept, and the selection with them.
+    host.m_popup->m_nSelected = items[1]->GetIndex();
     pList->OnCalcDynamicSize(0);
     EXPECT_EQ(ItemsBehind(pList), expected);
+    EXPECT_EQ(ControlsBehind(pList), items);
+    EXPECT_EQ(host.m_popup->m_nSelected, items[1]->GetIndex());
   }
 }
 

@@ -3,6 +3,8 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 
+#include <typeinfo>
+
 CString KTPFormatIndexedCaption(LPCWSTR lpszName, int nIndex) {
   CString strName = lpszName ? lpszName : L"";
   strName.Replace(L"&", L"&&");
@@ -19,23 +21,36 @@ CString KTPFormatIndexedCaption(LPCWSTR lpszName, int nIndex) {
   return strCaption;
 }
 
-void KTPRemoveFollowingControls(CKTPControl* pList, const std::function<BOOL(CKTPControl*)>& bMatches) {
-  CKTPControls* pControls = pList ? pList->GetControls() : nullptr;
-  if (!pControls) return;
-  for (;;) {
-    const int nCount = pControls->GetCount();
-    CKTPControl* pNext = pControls->GetAt(pList->GetIndex() + 1);
-    if (!pNext || !bMatches(pNext)) return;
-    pControls->Remove(pNext);
-    // A control the collection keeps would be met again for ever.
-    if (pControls->GetCount() == nCount) return;
-  }
-}
-
 void KTPShowListControl(CKTPControl* pList, BOOL bShow) {
   const DWORD dwFlags = pList->GetHideFlags();
   const DWORD dwNew = bShow ? (dwFlags & ~DWORD(ktpHideGeneric)) : (dwFlags | ktpHideGeneric);
   if (dwNew != dwFlags) pList->SetHideFlags(dwNew);
+}
+
+CKTPListItemInserter::CKTPListItemInserter(CKTPControl* pList, const std::function<BOOL(CKTPControl*)>& bLastTime)
+    : m_pList(pList) {
+  CKTPControls* pControls = pList->GetControls();
+  if (!pControls) return;
+  while (CKTPControl* pNext = pControls->GetAt(pList->GetIndex() + 1 + m_nUnused)) {
+    if (!bLastTime(pNext)) break;
+    ++m_nUnused;
+  }
+}
+
+CKTPListItemInserter::~CKTPListItemInserter() { RemoveUnused(); }
+
+void CKTPListItemInserter::RemoveUnused() {
+  CKTPControls* pControls = m_pList->GetControls();
+  while (pControls && m_nUnused > 0) {
+    const int nCount = pControls->GetCount();
+    CKTPControl* pUnused = pControls->GetAt(m_pList->GetIndex() + 1 + m_nCount);
+    if (!pUnused) break;
+    pControls->Remove(pUnused);
+    // A control the collection keeps stays where it is: step over it.
+    if (pControls->GetCount() == nCount) ++m_nCount;
+    --m_nUnused;
+  }
+  m_nUnused = 0;
 }
 
 CKTPControl* CKTPListItemInserter::Add(CKTPControl* pItem, int nId, LPCWSTR lpszParameter) {
@@ -44,8 +59,18 @@ CKTPControl* CKTPListItemInserter::Add(CKTPControl* pItem, int nId, LPCWSTR lpsz
     pItem->InternalRelease();
     return nullptr;
   }
-  const int nBefore = m_pList->GetIndex() + 1 + m_nCount;
-  CKTPControl* pAdded = pControls->Add(pItem, nId, lpszParameter, nBefore, TRUE);
+  const int nPlace = m_pList->GetIndex() + 1 + m_nCount;
+  if (m_nUnused > 0) {
+    CKTPControl* pOld = pControls->GetAt(nPlace);
+    if (pOld && typeid(*pOld) == typeid(*pItem) && pOld->GetID() == nId &&
+        pOld->GetParameter() == (lpszParameter ? lpszParameter : L"")) {
+      pItem->InternalRelease();
+      --m_nUnused;
+      ++m_nCount;
+      return pOld;
+    }
+  }
+  CKTPControl* pAdded = pControls->Add(pItem, nId, lpszParameter, nPlace, TRUE);
   if (pAdded) ++m_nCount;
   return pAdded;
 }

@@ -19,26 +19,36 @@ class CKTPControl;
 // positions "<n> <text>" without mnemonic. A negative position counts as 0.
 CString KTPFormatIndexedCaption(LPCWSTR lpszName, int nIndex);
 
-// Takes away the controls directly behind pList (in its collection) while
-// bMatches answers TRUE for them; stops at the first that does not, and at
-// one the collection keeps.
-void KTPRemoveFollowingControls(CKTPControl* pList, const std::function<BOOL(CKTPControl*)>& bMatches);
-
 // Shows the list control as itself (its own hide bit cleared) or hides it
 // while its items stand in its place.
 void KTPShowListControl(CKTPControl* pList, BOOL bShow);
 
-// Inserts generated items one after another right behind a list control,
-// as temporary controls of its collection.
+// Puts generated items one after another right behind a list control, as
+// temporary controls of its collection, in place of the items it generated
+// last time (the controls directly behind it that bLastTime answers TRUE
+// for). A last-time item standing where a new one goes, of the same class
+// with the same id and parameter, is kept and given back instead, so a menu
+// laid out again with the same items keeps its selection; the last-time
+// items not used again go when the inserter does.
 class CKTPListItemInserter {
  public:
-  explicit CKTPListItemInserter(CKTPControl* pList) : m_pList(pList) {}
-  // Adds pItem (the collection takes the reference) with the id and the
-  // parameter; null when the list has no collection (pItem is released).
+  CKTPListItemInserter(CKTPControl* pList, const std::function<BOOL(CKTPControl*)>& bLastTime);
+  ~CKTPListItemInserter();
+  CKTPListItemInserter(const CKTPListItemInserter&) = delete;
+  CKTPListItemInserter& operator=(const CKTPListItemInserter&) = delete;
+
+  // The item for the next place: pItem added with the id and the parameter
+  // (the collection takes the reference), or the last-time item kept there
+  // (pItem is released). Null when the list has no collection.
   CKTPControl* Add(CKTPControl* pItem, int nId, LPCWSTR lpszParameter = nullptr);
   int GetCount() const { return m_nCount; }
+  // Takes away the last-time items not used again (the destructor does it
+  // too).
+  void RemoveUnused();
 
  private:
   CKTPControl* m_pList;
   int m_nCount = 0;
+  // Last-time items still standing behind the ones made this time.
+  int m_nUnused = 0;
 };

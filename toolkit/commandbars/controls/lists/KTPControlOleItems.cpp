@@ -45,7 +45,7 @@ BOOL CKTPControlOleItems::IsCustomizeDragOverAvail(CKTPCommandBar* pCommandBar, 
 void CKTPControlOleItems::OnCalcDynamicSize(DWORD) {
   // Only the one popup made last time.
   BOOL bFirst = TRUE;
-  KTPRemoveFollowingControls(this, [&bFirst](CKTPControl* pControl) {
+  CKTPListItemInserter inserter(this, [&bFirst](CKTPControl* pControl) {
     const BOOL bMatch = bFirst && pControl->GetParameter().CompareNoCase(kPopupParameter) == 0;
     bFirst = FALSE;
     return bMatch;
@@ -66,16 +66,21 @@ void CKTPControlOleItems::OnCalcDynamicSize(DWORD) {
   if (pSubMenu) {
     CString strCaption;
     menu.GetMenuString(0, strCaption, MF_BYPOSITION);
-    CKTPListItemInserter inserter(this);
     auto* pPopup = static_cast<CKTPControlPopup*>(inserter.Add(new CKTPControlPopup, 0, kPopupParameter));
     if (pPopup) {
       pPopup->SetCaption(strCaption);
       pPopup->SetBeginGroup(GetBeginGroup());
-      if (CKTPPopupBar* pPopupBar = CKTPPopupBar::CreatePopupBar(m_pControls->GetCommandBars())) {
-        pPopup->SetCommandBar(pPopupBar);
-        pPopupBar->InternalRelease();  // the control holds it now
-        pPopupBar->LoadMenu(pSubMenu, TRUE);
+      // The popup kept from last time keeps its bar; an open one is left
+      // as it shows.
+      CKTPCommandBar* pPopupBar = pPopup->GetCommandBar();
+      if (!pPopupBar) {
+        pPopupBar = CKTPPopupBar::CreatePopupBar(m_pControls->GetCommandBars());
+        if (pPopupBar) {
+          pPopup->SetCommandBar(pPopupBar);
+          pPopupBar->InternalRelease();  // the control holds it now
+        }
       }
+      if (pPopupBar && !pPopupBar->IsVisible()) pPopupBar->LoadMenu(pSubMenu, TRUE);
     }
   }
   menu.DestroyMenu();

@@ -28,7 +28,7 @@ void CKTPControlRecentFileList::OnCalcDynamicSize(DWORD) {
   if (!pList || !pList->m_arrNames || pList->GetSize() <= 0) return;
   const int nFirst = GetFirstMRUID();
   const int nSize = pList->GetSize();
-  KTPRemoveFollowingControls(this, [nFirst, nSize](CKTPControl* pControl) {
+  CKTPListItemInserter inserter(this, [nFirst, nSize](CKTPControl* pControl) {
     return pControl->IsTemporary() && pControl->GetID() >= nFirst && pControl->GetID() < nFirst + nSize;
   });
 
@@ -54,7 +54,6 @@ void CKTPControlRecentFileList::OnCalcDynamicSize(DWORD) {
   // that really is (a plain list may carry any menu text).
   CKTPRecentFileList* pPinnable =
       pList->m_strOriginal == KTP_PINNABLE_RECENT_FILE_LIST ? dynamic_cast<CKTPRecentFileList*>(pList) : nullptr;
-  CKTPListItemInserter inserter(this);
   CString strName;
   for (int i = 0; i < nSize && pList->GetDisplayName(strName, i, szDirectory, static_cast<int>(nDirectory), TRUE);
        ++i) {
@@ -64,11 +63,9 @@ void CKTPControlRecentFileList::OnCalcDynamicSize(DWORD) {
     if (!pControl) return;
     pControl->SetCaption(KTPFormatIndexedCaption(strName, i + 1));
     pControl->SetBeginGroup(i == 0 && GetIndex() != 0);
-    DWORD dwFlags = pControl->GetFlags() | ktpFlagManualUpdate;
-    if (i == 0) dwFlags |= GetFlags() & ktpFlagWrapRow;
-    pControl->SetFlags(dwFlags);
-    if (pItem && pControl->m_nIconId != pItem->GetIconId()) {
-      pControl->m_nIconId = pItem->GetIconId();
+    pControl->SetFlags(ktpFlagManualUpdate | (i == 0 ? GetFlags() & ktpFlagWrapRow : 0));
+    if (pPinnable && pControl->m_nIconId != (pItem ? pItem->GetIconId() : 0)) {
+      pControl->m_nIconId = pItem ? pItem->GetIconId() : 0;
       pControl->RedrawParent(FALSE);
     }
   }

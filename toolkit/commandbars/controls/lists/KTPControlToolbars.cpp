@@ -41,7 +41,7 @@ BOOL CKTPControlToolbars::IsCustomizeDragOverAvail(CKTPCommandBar* pCommandBar, 
 }
 
 void CKTPControlToolbars::OnCalcDynamicSize(DWORD) {
-  KTPRemoveFollowingControls(
+  CKTPListItemInserter inserter(
       this, [](CKTPControl* pControl) { return pControl->GetParameter().CompareNoCase(kItemParameter) == 0; });
   if (IsCustomizeMode()) {
     KTPShowListControl(this, TRUE);
@@ -51,7 +51,6 @@ void CKTPControlToolbars::OnCalcDynamicSize(DWORD) {
 
   CKTPCommandBars* pCommandBars = m_pControls ? m_pControls->GetCommandBars() : nullptr;
   if (!pCommandBars) return;
-  CKTPListItemInserter inserter(this);
   for (int i = 0; i < pCommandBars->GetCount(); ++i) {
     CKTPToolBar* pBar = pCommandBars->GetAt(i);
     if (!pBar || !pBar->m_bContextMenuPresent || !pBar->m_bCloseable) continue;
@@ -61,6 +60,6 @@ void CKTPControlToolbars::OnCalcDynamicSize(DWORD) {
     pItem->SetCaption(KTPFormatIndexedCaption(pBar->GetTitle(), 0));
     pItem->SetChecked(pBar->IsVisible() ? 1 : 0);
     pItem->SetBeginGroup(inserter.GetCount() == 1 ? GetBeginGroup() : FALSE);
-    pItem->SetFlags(pItem->GetFlags() | ktpFlagManualUpdate);
+    pItem->SetFlags(ktpFlagManualUpdate);
   }
 }

@@ -50,16 +50,15 @@ BOOL CKTPControlWindowList::AddWindowItem(CKTPListItemInserter& inserter, int nI
   const int nPosition = inserter.GetCount() + 1;
   CKTPControl* pItem = m_bShowRadioButtons ? static_cast<CKTPControl*>(new CKTPControlRadioButton)
                                            : static_cast<CKTPControl*>(new CKTPControlButton);
-  if (!inserter.Add(pItem, nId)) return FALSE;
+  pItem = inserter.Add(pItem, nId);
+  if (!pItem) return FALSE;
   pItem->SetCaption(KTPFormatIndexedCaption(lpszCaption, nPosition));
   pItem->SetBeginGroup(nPosition == 1);
   pItem->SetChecked(bChecked ? 1 : 0);
   pItem->m_nHelpId = KTP_IDS_ACTIVATE_WINDOW;
   CString strPrompt;
   if (KTPResourceManager()->LoadString(&strPrompt, KTP_IDS_ACTIVATE_WINDOW)) pItem->SetPrompt(strPrompt);
-  DWORD dwFlags = pItem->GetFlags() | ktpFlagManualUpdate;
-  if (nPosition == 1) dwFlags |= GetFlags() & ktpFlagWrapRow;
-  pItem->SetFlags(dwFlags);
+  pItem->SetFlags(ktpFlagManualUpdate | (nPosition == 1 ? GetFlags() & ktpFlagWrapRow : 0));
   return inserter.GetCount() < m_nItemsMax;
 }
 
@@ -67,7 +66,7 @@ void CKTPControlWindowList::OnCalcDynamicSize(DWORD) {
   // Last time's items: temporary controls carrying the window-item help id
   // (an id test alone would take real menu items following the list when
   // the children are numbered from 1).
-  KTPRemoveFollowingControls(this, [](CKTPControl* pControl) {
+  CKTPListItemInserter inserter(this, [](CKTPControl* pControl) {
     return pControl->IsTemporary() && pControl->m_nHelpId == KTP_IDS_ACTIVATE_WINDOW;
   });
 
@@ -78,7 +77,6 @@ void CKTPControlWindowList::OnCalcDynamicSize(DWORD) {
   }
   KTPShowListControl(this, FALSE);
 
-  CKTPListItemInserter inserter(this);
   if (CKTPTabClientWnd* pTabClient = DYNAMIC_DOWNCAST(CKTPTabClientWnd, CWnd::FromHandlePermanent(hClient));
       pTabClient && pTabClient->IsAttached()) {
     CArray<CKTPTabClientWnd*, CKTPTabClientWnd*> arrClients;

@@ -26,16 +26,15 @@ CKTPControlWorkspaceActions::~CKTPControlWorkspaceActions() = default;
 void CKTPControlWorkspaceActions::OnCalcDynamicSize(DWORD) {
   CKTPCommandBar* pParent = GetParent();
   if (!pParent) return;
-  KTPRemoveFollowingControls(this, [](CKTPControl* pControl) { return IsWorkspaceItemId(pControl->GetID()); });
+  CKTPListItemInserter inserter(this, [](CKTPControl* pControl) { return IsWorkspaceItemId(pControl->GetID()); });
 
   CKTPTabClientWnd* pTabClient = CKTPTabClientWnd::FromFrame(pParent->GetSite());
   if (!pTabClient) return;
   KTPShowListControl(this, FALSE);
 
-  CKTPListItemInserter inserter(this);
   for (UINT nCommand : kCommands) {
     if (!pTabClient->IsWorkspaceCommandAvailable(nCommand)) continue;
     CKTPControl* pItem = inserter.Add(new CKTPControlButton, static_cast<int>(nCommand));
-    if (pItem && inserter.GetCount() == 1) pItem->SetBeginGroup(GetBeginGroup());
+    if (pItem) pItem->SetBeginGroup(inserter.GetCount() == 1 ? GetBeginGroup() : FALSE);
   }
 }
