@@ -16,6 +16,14 @@
 #define IDR_CBF_STANDARD 2760
 #define IDR_CBF_FORMAT 2761
 #define IDR_CBF_MENUBAR 2762
+#define IDR_CBF_DRAWING 2763
+#define IDR_CBF_REVIEW 2764
+#define IDR_CBF_TABLE 2765
+#define IDR_CBF_WEB 2766
+#define IDR_CBF_STYLES 2767
+// The docked frame's menu: File with the recent files, View with the
+// tool-bar list, Format, Tools, Window and Help.
+#define IDR_CBF_DOCK_MENU 2753
 
 // Commands of the page's own.
 #define ID_CBF_PASTE_SPECIAL 2770
@@ -51,6 +59,25 @@
 #define ID_CBF_OUTDENT 2800
 #define ID_CBF_DATE 2801
 #define ID_CBF_COMMENT 2802
+// The docked frame's bars (Drawing, Review, Table, Web) and menus.
+#define ID_CBF_DRAW_SELECT 2803
+#define ID_CBF_DRAW_LINE 2804
+#define ID_CBF_DRAW_ARROW 2805
+#define ID_CBF_DRAW_RECT 2806
+#define ID_CBF_DRAW_ELLIPSE 2807
+#define ID_CBF_DRAW_TEXTBOX 2808
+#define ID_CBF_REVIEW_PREV 2809
+#define ID_CBF_REVIEW_NEXT 2810
+#define ID_CBF_REVIEW_ACCEPT 2811
+#define ID_CBF_REVIEW_REJECT 2812
+#define ID_CBF_TRACK_CHANGES 2813
+#define ID_CBF_WEB_BACK 2814
+#define ID_CBF_WEB_FORWARD 2815
+#define ID_CBF_SAVE_AS 2816
+#define ID_CBF_FONT 2817
+#define ID_CBF_PARAGRAPH 2818
+#define ID_CBF_WORD_COUNT 2819
+#define ID_CBF_SPELLING 2820
 
 // The bookmarks of the long menu: 60 ids from here.
 #define ID_CBF_BOOKMARK_FIRST 2850
@@ -60,3 +87,8 @@
 #define ID_CBF_WINDOW_NEW 0xE130
 #define ID_CBF_WINDOW_CASCADE 0xE132
 #define ID_CBF_WINDOW_TILE 0xE133
+// The marker items a menu import turns into lists: the open windows, the
+// recent files and the tool bars.
+#define ID_CBF_WINDOW_LIST 35000
+#define ID_CBF_RECENT_FILES 0xE110
+#define ID_CBF_TOOLBARS 0xE800

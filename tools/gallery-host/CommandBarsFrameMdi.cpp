@@ -2,7 +2,8 @@
 // whose menu bar follows the active child. With a report maximised, the
 // child's icon stands in front of the menus and its minimise, restore and
 // close buttons behind them; with a sheet of the second document template
-// active, the bar shows that template's own menus.
+// active, the bar shows that template's own menus; with a third document
+// open, the sheet's Window menu lists the three windows.
 #include "tools/gallery-host/CommandBarsFramePage.h"
 
 #include <cstdio>
@@ -170,6 +171,8 @@ void shootFrameMdi(Album& album, CommandIconStore& icons, int nTheme, bool bRigh
   if (!scene.ready()) {
     album.miss(reportName, reportDescription, L"the frame or its bars were not made");
     album.miss(sheetName, sheetDescription, L"the frame or its bars were not made");
+    album.miss(scene.pictureName(L"mdi-windows"), L"The Window menu's list of windows.",
+               L"the frame or its bars were not made");
     return;
   }
   ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 4, ::GetSystemMetrics(SM_CYSCREEN) - 4);
@@ -180,6 +183,8 @@ void shootFrameMdi(Album& album, CommandIconStore& icons, int nTheme, bool bRigh
   if (pReport == nullptr) {
     album.miss(reportName, reportDescription, L"the report's window was not made");
     album.miss(sheetName, sheetDescription, L"the report's window was not made");
+    album.miss(scene.pictureName(L"mdi-windows"), L"The Window menu's list of windows.",
+               L"the report's window was not made");
     return;
   }
   scene.refresh();
@@ -190,6 +195,8 @@ void shootFrameMdi(Album& album, CommandIconStore& icons, int nTheme, bool bRigh
   CMDIChildWnd* pSheet = openChild(scene, templates.sheet, L"Budget.xls", sheetIcon.get(), true, views);
   if (pSheet == nullptr) {
     album.miss(sheetName, sheetDescription, L"the sheet's window was not made");
+    album.miss(scene.pictureName(L"mdi-windows"), L"The Window menu's list of windows.",
+               L"the sheet's window was not made");
     return;
   }
   scene.refresh();
@@ -197,6 +204,30 @@ void shootFrameMdi(Album& album, CommandIconStore& icons, int nTheme, bool bRigh
   std::fwprintf(stderr, L"note: %ls: menu bar %ls\n", sheetName.c_str(), captions(scene.menuBar()).c_str());
   if (CKTPControl* pSheetMenu = scene.menu(L'S')) scene.openPopup(scene.menuBar(), pSheetMenu);
   shootFrameScene(album, sheetName, sheetDescription, scene);
+  scene.closePopups();
+
+  // A third document, then the sheet active again: its Window menu lists
+  // the three windows.
+  const std::wstring windowsName = scene.pictureName(L"mdi-windows");
+  const std::wstring windowsDescription =
+      L"The same frame with three documents open and Budget.xls active (" + scene.lookName() +
+      L"): Window lists the open windows numbered 1 to 3 below its commands, the active one checked.";
+  CMDIChildWnd* pMinutes = openChild(scene, templates.report, L"Minutes.doc", reportIcon.get(), true, views);
+  if (pMinutes == nullptr) {
+    album.miss(windowsName, windowsDescription, L"the third window was not made");
+    return;
+  }
+  if (auto* pFrame = dynamic_cast<CMDIFrameWnd*>(&scene.frame())) pFrame->MDIActivate(pSheet);
+  scene.refresh();
+  pump(200);
+  std::fwprintf(stderr, L"note: %ls: menu bar %ls\n", windowsName.c_str(), captions(scene.menuBar()).c_str());
+  CKTPPopupBar* pWindow = scene.openPopup(scene.menuBar(), scene.menu(L'W'));
+  if (pWindow == nullptr) {
+    album.miss(windowsName, windowsDescription, L"Window did not open");
+    return;
+  }
+  std::fwprintf(stderr, L"note: %ls: Window %ls\n", windowsName.c_str(), captions(pWindow).c_str());
+  shootFrameScene(album, windowsName, windowsDescription, scene);
 }
 
 }  // namespace galleryhost

@@ -21,6 +21,7 @@
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
+#include "tools/gallery-host/CommandBarsFrameIcons.h"
 #include "tools/gallery-host/CommandBarsFrameIds.h"
 #include "tools/gallery-host/Pages.h"
 #include "tools/gallery-host/SkinSceneWindow.h"
@@ -91,22 +92,6 @@ BOOL CALLBACK collectShown(HWND hwnd, LPARAM lParam) {
   reinterpret_cast<ThreadWindows*>(lParam)->shown.push_back(hwnd);
   return TRUE;
 }
-
-// A frame that lays out the command bars' windows too: they have no
-// control-bar id, so the frame's own layout would pass them by.
-template <class Base>
-class BarsFrame : public Base {
- public:
-  void RecalcLayout(BOOL) override {
-    if (inLayout_ || this->m_hWnd == nullptr) return;
-    inLayout_ = true;
-    this->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CFrameWnd::reposExtra, &this->m_rectBorder);
-    inLayout_ = false;
-  }
-
- private:
-  bool inLayout_ = false;
-};
 
 // The owner as the page's program has it: the active document template is
 // the one whose menu the active MDI child shows.
@@ -193,14 +178,15 @@ void fillStandardToolBar(CKTPCommandBar* pBar) {
 
 CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
     : setup_(setup), look_(setup.theme, 96) {
-  frame_ = setup.mdi ? static_cast<CFrameWnd*>(new BarsFrame<CMDIFrameWnd>())
-                     : static_cast<CFrameWnd*>(new BarsFrame<CFrameWnd>());
+  // The frame's own layout places the dock bars the bars stand in, as a
+  // program's frame does.
+  frame_ = setup.mdi ? static_cast<CFrameWnd*>(new CMDIFrameWnd()) : new CFrameWnd();
   frame_->m_bAutoDelete = FALSE;
   const CRect rc(kStageLeft, kStageTop, kStageLeft + setup.width, kStageTop + setup.height);
   // The menu goes on the frame as a program gives it; the menu bar takes it
   // over (an MDI frame's client finds its window menu there first).
   if (!frame_->Create(nullptr, setup.title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rc, nullptr,
-                      MAKEINTRESOURCEW(IDR_CBF_FRAME_MENU), setup.rightToLeft ? WS_EX_LAYOUTRTL : 0))
+                      MAKEINTRESOURCEW(menuId()), setup.rightToLeft ? WS_EX_LAYOUTRTL : 0))
     return;
   if (!setup.mdi && !view_.Create(frame_)) return;
 
@@ -226,7 +212,7 @@ CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
   if (CKTPShadowManager* pShadows = shadows()) pShadows->m_nShadowOptions |= ktpShadowAlways | ktpShadowClipExclude;
 
   const int nBefore = owner_->GetToolBarCount();
-  if (owner_->SetMenu(L"Menu Bar", IDR_CBF_FRAME_MENU) != nullptr && owner_->GetToolBarCount() > nBefore)
+  if (owner_->SetMenu(L"Menu Bar", menuId()) != nullptr && owner_->GetToolBarCount() > nBefore)
     menuBar_ = owner_->GetToolBarAt(nBefore);
   if (menuBar_ == nullptr) {
     std::fwprintf(stderr, L"note: command-bars frame: no menu bar, the menu shown on a tool bar instead\n");
@@ -238,7 +224,7 @@ CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
     pBar->m_nBarID = IDR_CBF_MENUBAR;
     pBar->SetShowGripper(FALSE);
     CMenu menu;
-    if (menu.LoadMenu(IDR_CBF_FRAME_MENU)) pBar->LoadMenu(&menu);
+    if (menu.LoadMenu(menuId())) pBar->LoadMenu(&menu);
     pBar->m_barPosition = ktpBarTop;
     if (!pBar->CreateToolBarWindow(frame_, FALSE)) return;
     menuBar_ = pBar;
@@ -277,6 +263,8 @@ CommandBarsFrame::~CommandBarsFrame() {
   }
   pump(50);
 }
+
+UINT CommandBarsFrame::menuId() const { return setup_.menu != 0 ? setup_.menu : IDR_CBF_FRAME_MENU; }
 
 CKTPShadowManager* CommandBarsFrame::shadows() const { return look_.look()->GetShadowManager(); }
 
@@ -337,8 +325,110 @@ void CommandBarsFrame::refresh() {
   pump(80);
 }
 
+namespace {
+
+// A window the display shows opaque although it asks to be blended at an
+// alpha (a disabled control's keyboard tip).
+struct TranslucentPiece {
+  HWND hwnd;
+  RECT rc;
+  BYTE alpha;
+};
+
+std::vector<TranslucentPiece> translucentWindows(const std::vector<HWND>& shown, const std::vector<ShadowPiece>& shadows) {
+  std::vector<TranslucentPiece> pieces;
+  for (HWND hwnd : shown) {
+    if ((::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) == 0) continue;
+    if (std::any_of(shadows.begin(), shadows.end(), [hwnd](const ShadowPiece& p) { return p.hwnd == hwnd; }))
+      continue;
+    COLORREF key = 0;
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    if (!::GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags) || (flags & LWA_ALPHA) == 0 || alpha == 255)
+      continue;
+    TranslucentPiece piece{hwnd, {}, alpha};
+    ::GetWindowRect(hwnd, &piece.rc);
+    pieces.push_back(piece);
+  }
+  return pieces;
+}
+
+// Lays what the window showed (opaque) over what stands behind it at the
+// window's alpha.
+void blendTranslucent(testkit::Image& image, const testkit::Image& behind, POINT origin, const TranslucentPiece& piece) {
+  for (int y = piece.rc.top; y < piece.rc.bottom; ++y) {
+    const int py = y - origin.y;
+    if (py < 0 || py >= image.height || py >= behind.height) continue;
+    for (int x = piece.rc.left; x < piece.rc.right; ++x) {
+      const int px = x - origin.x;
+      if (px < 0 || px >= image.width || px >= behind.width) continue;
+      std::uint32_t& dst = image.pixels[static_cast<size_t>(py) * image.width + px];
+      const std::uint32_t back = behind.pixels[static_cast<size_t>(py) * behind.width + px];
+      std::uint32_t out = 0;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const unsigned f = (dst >> shift) & 0xFF;
+        const unsigned b = (back >> shift) & 0xFF;
+        out |= ((f * piece.alpha + b * (255u - piece.alpha) + 127) / 255) << shift;
+      }
+      dst = (dst & 0xFF000000u) | out;
+    }
+  }
+}
+
+// Draws the mouse pointer into the picture where it stands on the screen:
+// the display's screen image leaves it out.
+void drawCursor(testkit::Image& image, POINT origin) {
+  CURSORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!::GetCursorInfo(&info) || info.hCursor == nullptr) return;
+  ICONINFO icon{};
+  if (!::GetIconInfo(info.hCursor, &icon)) return;
+  if (icon.hbmMask != nullptr) ::DeleteObject(icon.hbmMask);
+  if (icon.hbmColor != nullptr) ::DeleteObject(icon.hbmColor);
+  const int size = std::max(32, ::GetSystemMetrics(SM_CXCURSOR));
+  const int left = info.ptScreenPos.x - static_cast<int>(icon.xHotspot) - origin.x;
+  const int top = info.ptScreenPos.y - static_cast<int>(icon.yHotspot) - origin.y;
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+  bmi.bmiHeader.biWidth = size;
+  bmi.bmiHeader.biHeight = -size;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dc != nullptr && bitmap != nullptr && bits != nullptr) {
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    auto* cell = static_cast<std::uint32_t*>(bits);
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < image.width && y < image.height; };
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        if (inside(left + x, top + y))
+          cell[y * size + x] = image.pixels[static_cast<size_t>(top + y) * image.width + left + x] & 0x00FFFFFFu;
+    ::DrawIconEx(dc, 0, 0, info.hCursor, 0, 0, 0, nullptr, DI_NORMAL);
+    ::GdiFlush();
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        if (inside(left + x, top + y)) {
+          std::uint32_t& dst = image.pixels[static_cast<size_t>(top + y) * image.width + left + x];
+          dst = (dst & 0xFF000000u) | (cell[y * size + x] & 0x00FFFFFFu);
+        }
+    ::SelectObject(dc, old);
+  }
+  if (bitmap != nullptr) ::DeleteObject(bitmap);
+  if (dc != nullptr) ::DeleteDC(dc);
+}
+
+void showPieces(const std::vector<HWND>& windows, bool show) {
+  for (HWND hwnd : windows)
+    ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 bool shootFrameScene(Album& album, const std::wstring& name, const std::wstring& description,
-                     CommandBarsFrame& scene, int margin) {
+                     CommandBarsFrame& scene, int margin, bool withCursor) {
   ThreadWindows windows;
   ::EnumThreadWindows(::GetCurrentThreadId(), &collectShown, reinterpret_cast<LPARAM>(&windows));
 
@@ -361,6 +451,7 @@ bool shootFrameScene(Album& album, const std::wstring& name, const std::wstring&
       pieces.push_back(piece);
     }
   }
+  const std::vector<TranslucentPiece> translucent = translucentWindows(windows.shown, pieces);
   RECT area{};
   for (HWND hwnd : windows.shown) {
     RECT rc;
@@ -371,24 +462,38 @@ bool shootFrameScene(Album& album, const std::wstring& name, const std::wstring&
   const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
   ::IntersectRect(&area, &area, &screen);
 
-  for (const ShadowPiece& piece : pieces)
-    ::SetWindowPos(piece.hwnd, nullptr, 0, 0, 0, 0,
-                   SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  std::vector<HWND> shadowWindows;
+  for (const ShadowPiece& piece : pieces) shadowWindows.push_back(piece.hwnd);
+  std::vector<HWND> translucentHwnds;
+  for (const TranslucentPiece& piece : translucent) translucentHwnds.push_back(piece.hwnd);
+
+  showPieces(shadowWindows, false);
   pump(120);
   const std::optional<testkit::Image> shot = testkit::captureScreen();
-  for (const ShadowPiece& piece : pieces)
-    ::SetWindowPos(piece.hwnd, nullptr, 0, 0, 0, 0,
-                   SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // What stands behind the translucent windows, taken with them hidden.
+  std::optional<testkit::Image> behind;
+  if (shot && !translucent.empty()) {
+    showPieces(translucentHwnds, false);
+    pump(120);
+    behind = testkit::captureScreen();
+    showPieces(translucentHwnds, true);
+  }
+  showPieces(shadowWindows, true);
   bool saved = false;
   if (!shot) {
     album.miss(name, description, L"the screen could not be read");
   } else {
     testkit::Image image = cropImage(*shot, area);
+    const POINT origin{area.left, area.top};
+    if (behind) {
+      const testkit::Image back = cropImage(*behind, area);
+      for (const TranslucentPiece& piece : translucent) blendTranslucent(image, back, origin, piece);
+    }
     if (pShadows != nullptr) {
       const int strength = (pShadows->m_nShadowOptions & ktpShadowAlways) ? 1 : 2;
-      for (const ShadowPiece& piece : pieces)
-        blendShadow(image, POINT{area.left, area.top}, piece, pShadows->m_clrShadow, strength);
+      for (const ShadowPiece& piece : pieces) blendShadow(image, origin, piece, pShadows->m_clrShadow, strength);
     }
+    if (withCursor) drawCursor(image, origin);
     saved = album.save(name, description, image);
   }
   for (const ShadowPiece& piece : pieces)
@@ -398,6 +503,7 @@ bool shootFrameScene(Album& album, const std::wstring& name, const std::wstring&
 
 void shootCommandBarsFramePage(Album& album) {
   CommandIconStore icons;
+  addFrameBarIcons(icons.manager());
   Backdrop backdrop;
   const struct {
     int theme;
@@ -413,6 +519,7 @@ void shootCommandBarsFramePage(Album& album) {
     shootFrameContext(album, icons, look.theme, look.rightToLeft);
     shootFrameTearOff(album, icons, look.theme, look.rightToLeft);
     shootFrameMdi(album, icons, look.theme, look.rightToLeft);
+    shootFrameDocked(album, icons, look.theme, look.rightToLeft);
   }
 }
 

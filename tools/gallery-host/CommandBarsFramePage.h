@@ -54,6 +54,8 @@ class CommandBarsFrame {
     std::wstring title = L"Report.doc - Writer";
     // A multiple-document frame: the MDI client in place of the page.
     bool mdi = false;
+    // The frame's menu, which the menu bar takes over.
+    UINT menu = 0;  // 0: IDR_CBF_FRAME_MENU
   };
   CommandBarsFrame(const Setup& setup, CommandIconStore& icons);
   ~CommandBarsFrame();
@@ -83,6 +85,8 @@ class CommandBarsFrame {
   void refresh();
 
  private:
+  UINT menuId() const;
+
   Setup setup_;
   LookAtDpi look_;
   CFrameWnd* frame_ = nullptr;
@@ -98,10 +102,12 @@ class CommandBarsFrame {
 void fillStandardToolBar(CKTPCommandBar* pBar);
 
 // Takes the frame and every window of the thread shown with it (popups,
-// floating bars) from the screen, the shadows blended in; margin around the
-// windows shown.
+// floating bars, keyboard tips) from the screen, the shadows and the
+// translucent windows (layered with an alpha) blended in; margin around the
+// windows shown. With the cursor, the mouse pointer is drawn where it stands,
+// as it is in the middle of a drag.
 bool shootFrameScene(Album& album, const std::wstring& name, const std::wstring& description, CommandBarsFrame& scene,
-                     int margin = 18);
+                     int margin = 18, bool withCursor = false);
 
 // The scenes (CommandBarsFrameScenes.cpp, CommandBarsFrameMdi.cpp).
 void shootFrameFileMenu(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
@@ -113,5 +119,9 @@ void shootFrameSplit(Album& album, CommandIconStore& icons, int nTheme, bool bRi
 void shootFrameContext(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
 void shootFrameTearOff(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
 void shootFrameMdi(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
+// The docked frame (CommandBarsFrameDocked.cpp, CommandBarsFrameMenus.cpp):
+// bars on every edge, a dialog bar, a floating bar; tips, lists, customising
+// and a drag, all from one frame.
+void shootFrameDocked(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
 
 }  // namespace galleryhost
