@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/customize/KTPCustomizeDragTracker.h"
+#include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/tests/CommandBarTestBar.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
 
@@ -39,10 +41,14 @@ struct Snapshot {
   CKTPCommandBar* pTarget = nullptr;
   HCURSOR hCursor = nullptr;
   HWND hCapture = nullptr;
+  // The customise window's context menu, when one is set.
+  bool bMenuShown = false;
+  CPoint ptMenu;
+  CWnd* pMenuNotify = nullptr;
 };
 
 struct Step {
-  enum Kind { move, down, up, rdown, keydown, keyup, key, start } kind;
+  enum Kind { move, down, up, rdown, keydown, keyup, key, start, quit, steal, close } kind;
   POINT pt{};
   WORD vk = 0;
 };
@@ -59,6 +65,13 @@ constexpr UINT kSettle = WM_APP + 0x52;
 // Posted to the site: runs the tracker's drag there (wParam: copy only).
 constexpr UINT kStartDrag = WM_APP + 0x53;
 Step StartDrag(BOOL bCopyOnly) { return Step{Step::start, {}, static_cast<WORD>(bCopyOnly)}; }
+// Posted to the site: another window takes the mouse capture.
+constexpr UINT kStealCapture = WM_APP + 0x54;
+Step StealCapture() { return Step{Step::steal}; }
+Step Quit() { return Step{Step::quit}; }
+// Posted to the site: the open menus close.
+constexpr UINT kCloseMenus = WM_APP + 0x55;
+Step CloseMenus() { return Step{Step::close}; }
 
 // Plays steps from another thread while this one pumps: each step waits
 // until this thread has taken its message from the queue, then a probe
@@ -77,8 +90,10 @@ class CInputScript {
   }
 
   std::vector<Snapshot> Play(const std::vector<Step>& steps) {
+    m_bQuitReachedPump = false;
     std::atomic<bool> bDone{false};
     const DWORD dwThread = ::GetCurrentThreadId();
+    m_dwThread = dwThread;
     std::thread player([&] {
       Settle(dwThread);
       for (size_t i = 0; i < steps.size(); ++i) {
@@ -101,6 +116,10 @@ class CInputScript {
     while (!bDone) {
       MSG msg;
       while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+          m_bQuitReachedPump = true;
+          continue;
+        }
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
       }
@@ -111,12 +130,24 @@ class CInputScript {
     return m_snapshots;
   }
 
+  // A quit request came back to the test's own pump after the drag took it.
+  bool QuitReachedPump() const { return m_bQuitReachedPump; }
+
  private:
   void Send(const Step& step) {
     INPUT in{};
     switch (step.kind) {
       case Step::start:
         ::PostMessageW(m_hSite, kStartDrag, step.vk, 0);
+        return;
+      case Step::steal:
+        ::PostMessageW(m_hSite, kStealCapture, 0, 0);
+        return;
+      case Step::close:
+        ::PostMessageW(m_hSite, kCloseMenus, 0, 0);
+        return;
+      case Step::quit:
+        ::PostThreadMessageW(m_dwThread, WM_QUIT, 0, 0);
         return;
       case Step::keydown:
       case Step::keyup:
@@ -203,6 +234,15 @@ class CInputScript {
         case Step::start:
           if (msg.message == kStartDrag) return true;
           break;
+        case Step::steal:
+          if (msg.message == kStealCapture) return true;
+          break;
+        case Step::close:
+          if (msg.message == kCloseMenus) return true;
+          break;
+        case Step::quit:
+          if (msg.message == WM_QUIT) return true;
+          break;
       }
     }
     return false;
@@ -227,7 +267,8 @@ class CInputScript {
         std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
         s_pThis->m_snapshots.push_back(snapshot);
       } else if ((pMsg->message >= WM_MOUSEFIRST && pMsg->message <= WM_MOUSELAST) ||
-                 (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) || pMsg->message == kStartDrag) {
+                 (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) || pMsg->message == kStartDrag ||
+                 pMsg->message == kStealCapture || pMsg->message == kCloseMenus || pMsg->message == WM_QUIT) {
         std::lock_guard<std::mutex> lock(s_pThis->m_mutex);
         s_pThis->m_taken.push_back(*pMsg);
       }
@@ -237,6 +278,8 @@ class CInputScript {
 
   static CInputScript* s_pThis;
   HWND m_hSite;
+  DWORD m_dwThread = 0;
+  bool m_bQuitReachedPump = false;
   std::function<Snapshot()> m_take;
   HHOOK m_hHook = nullptr;
   std::mutex m_mutex;
@@ -328,11 +371,20 @@ class CDragSite : public CWnd {
   CKTPControl* m_pDragged = nullptr;
   int m_nResult = -1;
   int m_nDragControlChanged = 0;
+  HWND m_hCaptureThief = nullptr;
 
  protected:
   LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
     if (nMessage == kStartDrag) {
       m_nResult = m_pTracker->DoDragDrop(m_pDragged, static_cast<BOOL>(wParam));
+      return 0;
+    }
+    if (nMessage == kCloseMenus) {
+      KTPMouseManager()->SendTrackLost();
+      return 0;
+    }
+    if (nMessage == kStealCapture) {
+      ::SetCapture(m_hCaptureThief);
       return 0;
     }
     if (nMessage == 0x2857) ++m_nDragControlChanged;
@@ -381,11 +433,18 @@ struct DragHost {
     s.pTarget = pTracker->GetTarget();
     s.hCursor = ::GetCursor();
     s.hCapture = ::GetCapture();
+    if (menu) {
+      s.bMenuShown = menu->GetSafeHwnd() && ::IsWindowVisible(menu->GetSafeHwnd());
+      s.ptMenu = menu->GetPopupOrigin();
+      s.pMenuNotify = menu->m_pNotifyWnd;
+    }
     return s;
   }
   std::vector<Snapshot> Play(const std::vector<Step>& steps) {
     CInputScript script(site.m_hWnd, [this] { return Take(); });
-    return script.Play(steps);
+    std::vector<Snapshot> snapshots = script.Play(steps);
+    bQuitReachedPump = script.QuitReachedPump();
+    return snapshots;
   }
 
   // A point on the site outside both bars, and one no step moves to.
@@ -397,6 +456,8 @@ struct DragHost {
   Held<CCommandBarsTestTheme> look{new CCommandBarsTestTheme};
   Held<CDragBar> a{new CDragBar};
   Held<CDragBar> b{new CDragBar};
+  Held<CKTPPopupBar> menu;
+  bool bQuitReachedPump = false;
 };
 
 // Input for a drag started by a press on bar A's second button (102) and
@@ -483,7 +544,7 @@ TEST(CustomizeDrag, PressOnAControlDragsItAndTheEndOfTheGestureDecidesWhereItGoe
 // copy as Ctrl says, copy whenever only copying is allowed; the result
 // follows Ctrl either way.
 TEST(CustomizeDrag, ResultAndCursorFollowCtrlAndCopyOnlyChangesOnlyTheCursor) {
-  enum Gesture { escape, rightButton, outside, ctrl, plain, noMove };
+  enum Gesture { escape, rightButton, outside, ctrl, plain, noMove, quit, captureLost };
   const struct {
     const char* name;
     BOOL bCopyOnly;
@@ -499,6 +560,8 @@ TEST(CustomizeDrag, ResultAndCursorFollowCtrlAndCopyOnlyChangesOnlyTheCursor) {
       {"no move", FALSE, noMove, Tracker::ktpDragCancel, -1},
       {"copy only, plain", TRUE, plain, Tracker::ktpDragMove, Tracker::ktpCursorCopy},
       {"copy only, Ctrl", TRUE, ctrl, Tracker::ktpDragCopy, Tracker::ktpCursorCopy},
+      {"quit request", FALSE, quit, Tracker::ktpDragCancel, Tracker::ktpCursorMove},
+      {"capture taken by another window", FALSE, captureLost, Tracker::ktpDragCancel, Tracker::ktpCursorMove},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -515,8 +578,11 @@ TEST(CustomizeDrag, ResultAndCursorFollowCtrlAndCopyOnlyChangesOnlyTheCursor) {
       case escape: steps.push_back(Key(VK_ESCAPE)); break;
       case rightButton: steps.push_back(PressRight()); break;
       case outside: steps.push_back(MoveTo(DragHost::Outside())); break;
+      case quit: steps.push_back(Quit()); break;
+      case captureLost: steps.push_back(StealCapture()); break;
       default: break;
     }
+    host.site.m_hCaptureThief = host.a->GetSafeHwnd();
     steps.push_back(Release());
     if (c.gesture == ctrl) steps.push_back(KeyUp(VK_CONTROL));
     const std::vector<Snapshot> s = host.Play(steps);
@@ -532,7 +598,13 @@ TEST(CustomizeDrag, ResultAndCursorFollowCtrlAndCopyOnlyChangesOnlyTheCursor) {
     EXPECT_EQ(host.a->Ids(), (std::vector<int>{101, 102, 103, 104}));
     const bool bDroppedOnB = c.nResult == Tracker::ktpDragCopy || c.nResult == Tracker::ktpDragMove;
     EXPECT_EQ(host.b->GetControlCount(), bDroppedOnB ? 5 : 4);
-    EXPECT_EQ(::GetCapture(), nullptr);
+    // The target was told to leave; the capture is given back only when it
+    // was still the drag's.
+    EXPECT_TRUE(host.b->m_rcMarker.IsRectEmpty());
+    EXPECT_EQ(host.owner->GetDragTracker()->GetTarget(), nullptr);
+    EXPECT_EQ(::GetCapture(), c.gesture == captureLost ? host.a->GetSafeHwnd() : nullptr);
+    EXPECT_EQ(host.bQuitReachedPump, c.gesture == quit);
+    ::ReleaseCapture();
   }
 }
 
@@ -648,5 +720,28 @@ TEST(CustomizeDrag, DragControlChangesGoToTheCustomiseWindowWhileOneIsSet) {
   host.owner->GetDragTracker()->SetCustomizeWnd(nullptr);
   host.owner->SetDragControl(nullptr);
   EXPECT_EQ(host.site.m_nDragControlChanged, 2);
+  dialog.DestroyWindow();
+}
+
+
+// A right press on a control in customise mode, with a customise window
+// open that offers a context menu: the control becomes the drag control and
+// the menu opens at the press, telling the customise window.
+TEST(CustomizeDrag, RightPressOffersTheCustomiseWindowsContextMenu) {
+  DragHost host;
+  CDragSite dialog;
+  ASSERT_TRUE(dialog.CreateEx(0, AfxRegisterWndClass(0), L"customise", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  host.menu.reset(CKTPPopupBar::CreatePopupBar(host.owner.get()));
+  host.menu->GetControls()->Add(ktpControlButton, 900);
+  host.owner->GetDragTracker()->SetCustomizeWnd(&dialog, host.menu.get());
+  const CPoint pt = host.a->ButtonCentre(2);
+  const std::vector<Snapshot> s = host.Play({MoveTo(pt), PressRight(), CloseMenus()});
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_TRUE(s[1].bMenuShown);
+  EXPECT_EQ(s[1].ptMenu, pt);
+  EXPECT_EQ(s[1].pMenuNotify, &dialog);
+  EXPECT_FALSE(s[2].bMenuShown);
+  EXPECT_EQ(host.owner->GetDragControl(), host.a->GetControl(2));
+  host.owner->GetDragTracker()->SetCustomizeWnd(nullptr);
   dialog.DestroyWindow();
 }
