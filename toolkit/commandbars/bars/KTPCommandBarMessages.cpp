@@ -72,6 +72,7 @@ void CKTPCommandBar::OnDestroy() {
   // leaves whatever its position is now.
   if (CKTPCommandBars* pCommandBars = GetCommandBars()) {
     if (CKTPCustomizeDragTracker* pTracker = pCommandBars->GetDragTracker()) pTracker->UnregisterBar(this);
+    pCommandBars->OnBarDestroyed(this);
   }
   if (m_bTracking) SetTrackingMode(0, TRUE, FALSE);
   if (m_pAnimation) m_pAnimation->OnDestroy();

@@ -176,6 +176,9 @@ class CKTPCommandBars : public CKTPCmdTarget {
   // Drops every shown tip; one tip: destroys its window and deletes it
   // (the list owns its tips).
   void DestroyKeyboardTips();
+  // A bar's window goes: the shown tips go with it when they belong to it
+  // or one of them stands for it.
+  void OnBarDestroyed(CKTPCommandBar* pBar);
   static void DestroyKeyboardTip(CKTPCommandBarKeyboardTip* pTip);
 
   // Shared by the popup bars of the owner; taken at their window's creation.

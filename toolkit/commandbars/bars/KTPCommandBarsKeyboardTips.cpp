@@ -189,6 +189,13 @@ void CKTPCommandBars::HideKeyboardTips() {
   m_nKeyboardTipsTyped = 0;
 }
 
+void CKTPCommandBars::OnBarDestroyed(CKTPCommandBar* pBar) {
+  BOOL bTheirs = pBar && pBar == m_pKeyboardTipsBar;
+  for (INT_PTR i = 0; !bTheirs && i < m_arrKeyboardTips.GetSize(); ++i)
+    bTheirs = m_arrKeyboardTips[i]->GetOwner() == pBar;
+  if (bTheirs) HideKeyboardTips();
+}
+
 void CKTPCommandBars::ShowKeyboardTips(CKTPCommandBar* pCommandBar, int nLevel) {
   HideKeyboardTips();
   if (!m_options.bShowKeyboardTips || !pCommandBar || !pCommandBar->GetSafeHwnd() || nLevel < 1) return;

@@ -301,6 +301,18 @@ TEST(KeyboardTips, OtherShownBarsGetATipAtTheirTopLeftCorner) {
   host.owner->ShowKeyboardTips(&host.bar, 1);
   EXPECT_EQ(host.Texts(), Strings({L"O"}));
   host.bar.m_pParentBar = nullptr;
+
+  // A bar that goes takes the tips standing for it along, and so does the
+  // bar they were shown for: no tip keeps pointing at a window that is gone.
+  host.owner->ShowKeyboardTips(&host.bar, 1);
+  ASSERT_NE(host.TipOf(pStandard), nullptr);
+  pStandard->DestroyWindow();
+  EXPECT_EQ(host.owner->GetKeyboardTips().GetSize(), 0);
+  host.owner->ShowKeyboardTips(&host.bar, 1);
+  ASSERT_EQ(host.Texts(), Strings({L"O"}));
+  host.bar.DestroyWindow();
+  EXPECT_EQ(host.owner->GetKeyboardTips().GetSize(), 0);
+  EXPECT_EQ(host.owner->GetKeyboardTipsLevel(&host.bar), 0);
 }
 
 // What Alt does (the menu bar takes the keyboard focus through its owner)
