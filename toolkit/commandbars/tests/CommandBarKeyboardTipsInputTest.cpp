@@ -1,6 +1,8 @@
 // Keyboard tips under real keys: Alt released alone shows the menu bar's
 // tips, the letters of a tip open its menu with the menu's own tips, and
-// the letter of a command runs it and takes every tip away.
+// the letter of a command runs it and takes every tip away. While the
+// tips stand over the menu bar, the screen shows the bar's own picture
+// everywhere around them.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -45,6 +47,68 @@ void PlayKeys(const std::vector<int>& keys) {
   PumpMessages();
 }
 
+// A 32-bit top-down picture of w x h pixels.
+struct Picture {
+  Picture(int w, int h) : nWidth(w), nHeight(h) {
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = w;
+    bmi.bmiHeader.biHeight = -h;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    hDC = ::CreateCompatibleDC(nullptr);
+    hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pBits), nullptr, 0);
+    if (hDC && hBitmap) hOld = ::SelectObject(hDC, hBitmap);
+  }
+  ~Picture() {
+    if (hOld) ::SelectObject(hDC, hOld);
+    if (hBitmap) ::DeleteObject(hBitmap);
+    if (hDC) ::DeleteDC(hDC);
+  }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+  bool Ready() const { return hOld != nullptr && pBits != nullptr; }
+  DWORD At(int x, int y) const {
+    return pBits[static_cast<size_t>(y) * nWidth + x] & 0x00FFFFFFu;
+  }
+
+  int nWidth;
+  int nHeight;
+  HDC hDC = nullptr;
+  HBITMAP hBitmap = nullptr;
+  HGDIOBJ hOld = nullptr;
+  DWORD* pBits = nullptr;
+};
+
+// The pixels of the bar's client area on the screen that differ from the
+// bar's own picture, outside the given screen rectangles.
+int StrayPixels(CKTPCommandBar* pBar, const std::vector<CRect>& covered) {
+  CRect rcClient;
+  pBar->GetClientRect(&rcClient);
+  CPoint ptOrigin(0, 0);
+  pBar->ClientToScreen(&ptOrigin);
+  Picture drawn(rcClient.Width(), rcClient.Height());
+  Picture shown(rcClient.Width(), rcClient.Height());
+  if (!drawn.Ready() || !shown.Ready()) return -1;
+  CDC* pDC = CDC::FromHandle(drawn.hDC);
+  pBar->DrawCommandBar(pDC, rcClient);
+  HDC hScreen = ::GetDC(nullptr);
+  ::BitBlt(shown.hDC, 0, 0, rcClient.Width(), rcClient.Height(), hScreen, ptOrigin.x, ptOrigin.y, SRCCOPY);
+  ::ReleaseDC(nullptr, hScreen);
+  ::GdiFlush();
+  int nStray = 0;
+  for (int y = 0; y < rcClient.Height(); ++y) {
+    for (int x = 0; x < rcClient.Width(); ++x) {
+      const CPoint pt(ptOrigin.x + x, ptOrigin.y + y);
+      bool bCovered = false;
+      for (const CRect& rc : covered) bCovered = bCovered || rc.PtInRect(pt);
+      if (!bCovered && drawn.At(x, y) != shown.At(x, y)) ++nStray;
+    }
+  }
+  return nStray;
+}
+
 TEST(KeyboardTipsInput, AltShowsTheMenuBarsTipsAndTheirLettersLeadToACommand) {
   CCommandBarsTestTheme::Install();
   auto* pFrame = new CCommandFrame;
@@ -64,8 +128,15 @@ TEST(KeyboardTipsInput, AltShowsTheMenuBarsTipsAndTheirLettersLeadToACommand) {
     PlayKeys({VK_MENU, -VK_MENU});
     EXPECT_EQ(owner->GetKeyboardTipsLevel(pMenu), 1);
     EXPECT_EQ(TipTexts(owner.get()), Strings({L"FI", L"FO", L"E"}));
-    for (INT_PTR i = 0; i < owner->GetKeyboardTips().GetSize(); ++i)
-      EXPECT_TRUE(::IsWindowVisible(owner->GetKeyboardTips()[i]->GetSafeHwnd()));
+    std::vector<CRect> tipRects;
+    for (INT_PTR i = 0; i < owner->GetKeyboardTips().GetSize(); ++i) {
+      const HWND hTip = owner->GetKeyboardTips()[i]->GetSafeHwnd();
+      EXPECT_TRUE(::IsWindowVisible(hTip));
+      CRect rc;
+      ::GetWindowRect(hTip, &rc);
+      tipRects.push_back(rc);
+    }
+    EXPECT_EQ(StrayPixels(pMenu, tipRects), 0);
 
     PlayKeys({'F', -'F', 'I', -'I'});
     ASSERT_EQ(pMenu->GetPoppedIndex(), 0);
