@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/testkit/OleObjectStandIn.h"
 #include "platform/app/WinApp.h"
 #include "platform/frame/View.h"
 #include "platform/oledoc/OleClientItem.h"
@@ -458,7 +459,7 @@ TEST(CommandBarLists, ToolbarsListOnlyCloseableBarsWithAContextMenuEntryAndToggl
 // --- The object verbs. ---
 
 // An embedded object listing two verbs for the container's menu.
-class CVerbObject : public IOleObject {
+class CVerbObject : public ole_test::COleObjectStandIn {
  public:
   class CVerbs : public IEnumOLEVERB {
    public:
@@ -496,14 +497,6 @@ class CVerbObject : public IOleObject {
     int m_nNext = 0;
   };
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    *ppv = (riid == IID_IUnknown || riid == IID_IOleObject) ? this : nullptr;
-    if (!*ppv) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++m_nRefs; }
-  ULONG STDMETHODCALLTYPE Release() override { return --m_nRefs; }  // lives on the test's stack
   HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB** ppEnum) override {
     *ppEnum = new CVerbs;
     return S_OK;
@@ -516,27 +509,7 @@ class CVerbObject : public IOleObject {
     memcpy(*ppName, kName, sizeof(kName));
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Close(DWORD) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD, IDataObject**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DoVerb(LONG, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Update() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE IsUpToDate() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetExtent(DWORD, SIZEL*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetExtent(DWORD, SIZEL*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Advise(IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Unadvise(DWORD) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD, DWORD*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
 
-  ULONG m_nRefs = 1;
 };
 
 // A view that shows one chosen item as selected; never made a window.
@@ -605,7 +578,7 @@ TEST(CommandBarLists, OleItemsAddTheSelectedObjectsVerbMenuUnlessItIsActive) {
     delete pDocument;  // deletes its item, which releases the object
     pFrame->DestroyWindow();
   }
-  EXPECT_EQ(object.m_nRefs, 1u);
+  EXPECT_EQ(object.refs, 1u);
 }
 
 // --- Customise mode. ---
