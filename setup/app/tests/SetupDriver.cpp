@@ -188,10 +188,12 @@ std::wstring describeSetupWindows() {
 
 bool pressWhenReady(HWND dialog, int itemId, DWORD timeoutMs) {
   const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
-  HWND button = ::GetDlgItem(dialog, itemId);
-  if (button == nullptr) return false;
-  while (!::IsWindowEnabled(button) || !::IsWindowVisible(dialog)) {
-    if (!::IsWindow(button) || ::GetTickCount64() >= deadline) return false;
+  // A dialog is found by one of its items while the system may still be
+  // making the others: the button may not exist yet.
+  HWND button = nullptr;
+  while ((button = ::GetDlgItem(dialog, itemId)) == nullptr || !::IsWindowEnabled(button) ||
+         !::IsWindowVisible(dialog)) {
+    if (!::IsWindow(dialog) || ::GetTickCount64() >= deadline) return false;
     ::Sleep(50);
   }
   // Answered only from the dialog thread's message loop: the dialog has set
