@@ -8,6 +8,7 @@
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
 #include "tools/gallery-host/CommandBarsFrameIds.h"
 #include "tools/gallery-host/CoveragePainter.h"
+#include "tools/gallery-host/IconPalette.h"
 
 namespace galleryhost {
 
@@ -15,14 +16,7 @@ namespace {
 
 using namespace shapes;
 
-constexpr uint32_t kBlue = 0xFF2F6FBA;
-constexpr uint32_t kBlueLight = 0xFFD6E4F5;
-constexpr uint32_t kGreen = 0xFF2E9E4F;
-constexpr uint32_t kRed = 0xFFD9363E;
-constexpr uint32_t kAmber = 0xFFF2B544;
-constexpr uint32_t kSlate = 0xFF4A5663;
-constexpr uint32_t kGrey = 0xFF8A96A3;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
+using namespace palette;
 
 // Lines of text: four bars of the given left and right ends.
 void textLines(CoveragePainter& p, const double (&ends)[4][2], uint32_t colour) {

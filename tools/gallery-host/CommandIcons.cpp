@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "tools/gallery-host/CoveragePainter.h"
+#include "tools/gallery-host/IconPalette.h"
 
 namespace galleryhost {
 
@@ -10,16 +11,7 @@ namespace {
 
 using namespace shapes;
 
-// The palette: one blue, one green, one red, one amber, two greys.
-constexpr uint32_t kBlue = 0xFF2F6FBA;
-constexpr uint32_t kBlueLight = 0xFFD6E4F5;
-constexpr uint32_t kGreen = 0xFF2E9E4F;
-constexpr uint32_t kRed = 0xFFD9363E;
-constexpr uint32_t kAmber = 0xFFF2B544;
-constexpr uint32_t kAmberDark = 0xFFD38E1F;
-constexpr uint32_t kSlate = 0xFF4A5663;
-constexpr uint32_t kGrey = 0xFF8A96A3;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
+using namespace palette;
 
 void drawNew(CoveragePainter& p) {
   const Shape page = polygon({{2.5, 0.5}, {9.5, 0.5}, {13.5, 4.5}, {13.5, 15.5}, {2.5, 15.5}});
