@@ -7,6 +7,7 @@
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
 #include "tools/gallery-host/CommandBarsFrameIds.h"
+#include "tools/gallery-host/CommandIcons.h"
 #include "tools/gallery-host/CoveragePainter.h"
 #include "tools/gallery-host/IconPalette.h"
 
@@ -228,25 +229,6 @@ const Design kDesigns[] = {
     {ID_CBF_LINK, drawLink},
 };
 
-// A 32-bit bottom-up DIB section with straight alpha from top-down pixels.
-HBITMAP makeBitmap(const std::vector<uint32_t>& pixels, int size) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = size;
-  info.bmiHeader.biHeight = size;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap == nullptr) return nullptr;
-  auto* rows = static_cast<uint32_t*>(bits);
-  for (int y = 0; y < size; ++y)
-    std::memcpy(rows + static_cast<size_t>(size - 1 - y) * size, pixels.data() + static_cast<size_t>(y) * size,
-                static_cast<size_t>(size) * sizeof(uint32_t));
-  return bitmap;
-}
-
 // A letter drawn by GDI in black on white, its darkness becoming the alpha
 // of the colour given: B bold, I italic, U underlined.
 std::vector<uint32_t> drawLetter(wchar_t letter, int size, bool bold, bool italic, bool underline, uint32_t colour) {
@@ -298,7 +280,7 @@ std::vector<uint32_t> drawLetter(wchar_t letter, int size, bool bold, bool itali
 
 void setIcon(CKTPImageManager* pIcons, UINT id, int size, const std::vector<uint32_t>& pixels) {
   CKTPImageManagerIconHandle handle;
-  handle.SetBitmap(makeBitmap(pixels, size), FALSE);
+  handle.SetBitmap(iconPixelsBitmap(pixels, size), FALSE);
   pIcons->SetIcon(handle, id, size, size);
 }
 

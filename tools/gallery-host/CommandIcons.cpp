@@ -156,8 +156,7 @@ std::vector<uint32_t> drawCommandIcon(UINT id, int size) {
   return painter.pixels();
 }
 
-HBITMAP commandIconBitmap(UINT id, int size) {
-  const std::vector<uint32_t> pixels = drawCommandIcon(id, size);
+HBITMAP iconPixelsBitmap(const std::vector<uint32_t>& pixels, int size) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = size;
@@ -174,5 +173,7 @@ HBITMAP commandIconBitmap(UINT id, int size) {
                 static_cast<size_t>(size) * sizeof(uint32_t));
   return bitmap;
 }
+
+HBITMAP commandIconBitmap(UINT id, int size) { return iconPixelsBitmap(drawCommandIcon(id, size), size); }
 
 }  // namespace galleryhost

@@ -29,4 +29,8 @@ std::vector<uint32_t> drawCommandIcon(UINT id, int size);
 // handles premultiply it themselves); the caller owns it. Null on failure.
 HBITMAP commandIconBitmap(UINT id, int size);
 
+// Pixels of size x size (0xAARRGGBB straight alpha, top row first) as such
+// a DIB section; the caller owns it. Null on failure.
+HBITMAP iconPixelsBitmap(const std::vector<uint32_t>& pixels, int size);
+
 }  // namespace galleryhost
