@@ -5,6 +5,9 @@
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
+#include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
+#include "toolkit/commandbars/paint/KTPProgressPaintManager.h"
+#include "toolkit/commandbars/paint/KTPSliderThemeOffice2007System.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
@@ -30,10 +33,12 @@ CKTPPaintManager::CKTPPaintManager() {
   // Disabled and shadow images were made in the old look's colours.
   KTPImageManager()->ResetDerivedImages();
 
-  // The part painters (gallery, slider, progress, scroll bar, status bar,
-  // message bar) join as their classes are built; until then their
-  // pointers stay null and their getters answer null. The scroll-bar
-  // painter takes no owner.
+  // The part painters, in the order gallery, slider, progress, scroll bar
+  // (which takes no owner); the status-bar and message-bar painters join as
+  // their classes are built.
+  m_pGalleryPaintManager = new CKTPControlGalleryPaintManager(this);
+  m_pSliderPaintManager = new CKTPSliderThemeOffice2007System(this);
+  m_pProgressPaintManager = new CKTPProgressPaintManager(this);
   m_pScrollBarPaintManager = new CKTPScrollBarThemeWindowsUx();
   // Holds the creator's reference; shadows still on screen hold their own.
   m_pShadowManager = new CKTPShadowManager();
@@ -45,8 +50,13 @@ CKTPPaintManager::CKTPPaintManager() {
 }
 
 CKTPPaintManager::~CKTPPaintManager() {
-  // Part painters are deleted here once they exist (each pointer is still
-  // null); the shadow and ribbon painters are reference-counted.
+  // The shadow and ribbon painters are reference-counted.
+  delete m_pGalleryPaintManager;
+  m_pGalleryPaintManager = nullptr;
+  delete m_pSliderPaintManager;
+  m_pSliderPaintManager = nullptr;
+  delete m_pProgressPaintManager;
+  m_pProgressPaintManager = nullptr;
   delete m_pScrollBarPaintManager;
   m_pScrollBarPaintManager = nullptr;
   delete m_pThemeStatus;

@@ -90,4 +90,7 @@ void CKTPPaintManager::RefreshMetrics() {
   // slider, progress, frame, status bar, message bar, then the status text
   // colour from the visual style and the ribbon painter, as they join.
   if (m_pScrollBarPaintManager) m_pScrollBarPaintManager->RefreshMetrics();
+  if (m_pGalleryPaintManager) m_pGalleryPaintManager->RefreshMetrics();
+  if (m_pSliderPaintManager) m_pSliderPaintManager->RefreshMetrics();
+  if (m_pProgressPaintManager) m_pProgressPaintManager->RefreshMetrics();
 }

@@ -15,4 +15,7 @@ target_sources(toolkit_commandbars PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsOffice2000ThemePopup.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsOffice2000ThemeFields.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPVisualStudio6Theme.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPControlGalleryPaintManager.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPProgressPaintManager.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPSliderThemeOffice2007System.cpp"
 )

@@ -26,6 +26,9 @@
 #include "toolkit/commandbars/bars/KTPMenuBar.h"
 #include "toolkit/commandbars/bars/KTPDialogBar.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
+#include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
+#include "toolkit/commandbars/paint/KTPProgressPaintManager.h"
+#include "toolkit/commandbars/paint/KTPSliderThemeOffice2007System.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -73,6 +76,9 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPMenuBar),
       RUNTIME_CLASS(CKTPDialogBar),
       RUNTIME_CLASS(CKTPDockBar),
+      RUNTIME_CLASS(CKTPControlGalleryPaintManager),
+      RUNTIME_CLASS(CKTPProgressPaintManager),
+      RUNTIME_CLASS(CKTPSliderThemeOffice2007System),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }

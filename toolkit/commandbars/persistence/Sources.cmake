@@ -1,0 +1,1 @@
+# Sources of toolkit/commandbars/persistence.
