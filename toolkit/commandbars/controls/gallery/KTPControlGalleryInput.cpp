@@ -297,7 +297,8 @@ BOOL CKTPControlGallery::OnHookKeyDown(UINT nChar, LPARAM) {
       int nNext = GetNextInColumn(m_nSelected, nDirection);
       if (nNext == -1) {
         if (!m_pControls || m_pControls->GetNext(m_nIndex, nDirection) != m_nIndex) return FALSE;
-        nNext = GetFirstSelectable(-nDirection);
+        // Up wraps to the last item, Down to the first.
+        nNext = GetFirstSelectable(nDirection);
         if (nNext == -1) return FALSE;
       }
       SetSelectedItem(nNext);
