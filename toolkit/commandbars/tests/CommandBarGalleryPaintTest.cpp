@@ -128,9 +128,13 @@ TEST(GalleryPaint, LabelsAndBackgroundUseTheTableColours) {
   g->ShowBorders(TRUE);
   g->SetRect(CRect(0, 0, 100, 60));
   g->Reposition();
-  CKTPControlGalleryPaintManager* pPainter = host.look->GetGalleryPaintManager();
-  pPainter->RefreshMetrics();
+  // Distinct colours for the entries the painter uses.
   CKTPPaintManager* pLook = host.look.get();
+  const int indices[] = {39, 41, 44, 52, 56};
+  const COLORREF colours[] = {RGB(1, 2, 3), RGB(200, 210, 220), RGB(0, 0, 90), RGB(90, 0, 0), RGB(0, 120, 0)};
+  pLook->SetStandardColors(5, indices, colours);
+  CKTPControlGalleryPaintManager* pPainter = pLook->GetGalleryPaintManager();
+  pPainter->RefreshMetrics();
 
   Canvas canvas(100, 60, kPaper);
   g->Draw(canvas.DC());

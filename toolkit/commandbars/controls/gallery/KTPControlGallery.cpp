@@ -34,9 +34,9 @@ CKTPControlGallery::CKTPControlGallery() {
   m_layout.vertical = TRUE;
 }
 
-CKTPControlGallery::~CKTPControlGallery() {
-  if (m_bAnimating) StopAnimation();
-}
+// The animation's timer lives on the bar, which may be gone by now; the
+// bar ignores a tick nobody asked for.
+CKTPControlGallery::~CKTPControlGallery() = default;
 
 BOOL CKTPControlGallery::IsShowAsButton() const {
   return m_buttonContainerStyle == ktpButtonIconAndCaptionBelow || GetStyle() == ktpButtonIcon;
@@ -585,7 +585,7 @@ INT_PTR CKTPControlGallery::OnToolHitTest(CPoint point, TOOLINFOW* pTI) {
   CRect rcItem;
   const int nIndex = HitTestItem(point, &rcItem);
   CKTPControlGalleryItem* pItem = pItems->GetItem(nIndex);
-  if (!pItem) return 0;
+  if (!pItem || !pTI) return 0;
   const int nImage = pItem->GetImageIndex();
   const INT_PTR nTool = nImage < 0 ? pItem->GetID() : nImage;
   CKTPToolTipContext::FillInToolInfo(pTI, m_pParent ? m_pParent->GetSafeHwnd() : nullptr, rcItem,
