@@ -6,6 +6,8 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
+#include "toolkit/commandbars/paint/KTPProgressPaintManager.h"
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
