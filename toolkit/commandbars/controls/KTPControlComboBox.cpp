@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxAutoCompleteWnd.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxEditCtrl.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxPopupBar.h"
+#include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/common/images/KTPImageManager.h"

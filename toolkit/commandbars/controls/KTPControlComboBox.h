@@ -23,6 +23,7 @@
 // UI thread only.
 
 #include <windows.h>
+#include <richedit.h>
 
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 

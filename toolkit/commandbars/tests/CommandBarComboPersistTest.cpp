@@ -74,11 +74,6 @@ class CKeyedExchange : public CKTPPropExchange {
   Strings* m_pStrings = &m_ownStrings;
 };
 
-BOOL HasKey(const std::vector<std::wstring>& names, const std::wstring& name) {
-  for (const auto& n : names)
-    if (n == name) return TRUE;
-  return FALSE;
-}
 
 }  // namespace
 
@@ -99,18 +94,20 @@ TEST(ComboPersist, KeysBySchema) {
     for (BOOL bLoading : {FALSE, TRUE}) {
       Held<CKTPControlComboBox> combo(new CKTPControlComboBox);
       CKeyedExchange px(bLoading, nSchema);
-      // Only the combo's own keys: the control's come first and are the
-      // control's to test.
       combo->DoPropExchange(&px);
+      // The control's own keys come first ("Style" and "Width" among them
+      // in later schemas); they are the control's to test and are counted
+      // from a plain control.
+      Held<CKTPControl> plain(new CKTPControl);
+      CKeyedExchange pxControl(bLoading, nSchema);
+      plain->DoPropExchange(&pxControl);
       for (const auto& k : keys) {
         const BOOL bExpected = nSchema >= k.nFirst && (k.nLast == 0 || nSchema <= k.nLast);
-        // "Style" and "Width" are the control's keys too from schema 18 / 19 on.
-        std::vector<std::wstring> names = px.m_ownNames;
         int nCount = 0;
-        for (const auto& n : names) nCount += n == k.key;
-        const BOOL bControlHasIt = (std::wstring(k.key) == L"Style" && nSchema > 17) ||
-                                   (std::wstring(k.key) == L"Width" && nSchema > 18);
-        EXPECT_EQ(nCount, (bExpected ? 1 : 0) + (bControlHasIt ? 1 : 0))
+        for (const auto& n : px.m_ownNames) nCount += n == k.key;
+        int nControlCount = 0;
+        for (const auto& n : pxControl.m_ownNames) nControlCount += n == k.key;
+        EXPECT_EQ(nCount, (bExpected ? 1 : 0) + nControlCount)
             << "schema " << nSchema << (bLoading ? " loading " : " storing ") << std::string(k.key, k.key + wcslen(k.key));
       }
     }

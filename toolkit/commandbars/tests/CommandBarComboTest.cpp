@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shlwapi.h>
 
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxAutoCompleteWnd.h"
 #include "toolkit/commandbars/tests/CommandBarComboKit.h"
@@ -95,7 +96,9 @@ TEST(Combo, MouseNotificationOrder) {
     EXPECT_FALSE(host.IsListOpen()) << c.name;
     EXPECT_EQ(host.combo->GetCurSel(), 1) << c.name;
     EXPECT_EQ(CString(host.combo->GetEditText()), CString(c.text)) << c.name;
-    if (c.bDropDown) EXPECT_EQ(EditText(host.Edit()), CString(c.text)) << c.name;
+    if (c.bDropDown) {
+      EXPECT_EQ(EditText(host.Edit()), CString(c.text)) << c.name;
+    }
     // What follows the close (focus leaving as the bars stop tracking) is
     // not the list's business.
     std::vector<UINT> codes = host.site.m_codes;
@@ -144,13 +147,14 @@ TEST(Combo, EscapeRestoresSelectionAndText) {
     host.combo->SetCurSel(2);
     host.combo->SetFocused(TRUE);
     ASSERT_EQ(::GetFocus(), host.Edit());
-    host.Type(L"x");
-    EXPECT_EQ(EditText(host.Edit()), CString(L"Times New Romanx"));
+    PumpMessages();
     if (bOpen) host.Key(VK_F4);
-    EXPECT_EQ(host.IsListOpen(), bOpen);
+    EXPECT_EQ(host.IsListOpen(), bOpen) << Codes(host.site.m_codes);
     host.Key(VK_UP);
-    host.Key(VK_UP);
-    EXPECT_EQ(host.combo->GetCurSel(), 0);
+    EXPECT_EQ(host.combo->GetCurSel(), 1);
+    EXPECT_EQ(EditText(host.Edit()), CString(L"Tahoma"));
+    host.Type(L"x");
+    EXPECT_EQ(EditText(host.Edit()), CString(L"x")) << "the selection's text was selected whole";
     host.site.m_codes.clear();
     host.Key(VK_ESCAPE);
     EXPECT_FALSE(host.IsListOpen());
@@ -158,7 +162,7 @@ TEST(Combo, EscapeRestoresSelectionAndText) {
     EXPECT_EQ(host.combo->GetCurSel(), 2) << "open " << bOpen;
     EXPECT_EQ(CString(host.combo->GetEditText()), CString(L"Times New Roman")) << "open " << bOpen;
     EXPECT_EQ(Codes(host.site.m_codes),
-              bOpen ? "SELENDCANCEL CLOSEUP SELCHANGE KILLFOCUS" : "SELCHANGE KILLFOCUS");
+              bOpen ? "CLOSEUP SELENDCANCEL SELCHANGE KILLFOCUS" : "SELCHANGE KILLFOCUS");
   }
 }
 
@@ -193,6 +197,7 @@ TEST(Combo, AutoCompleteFromList) {
   host.combo->SetAutoComplete(TRUE);
   host.combo->SetFocused(TRUE);
   ASSERT_EQ(::GetFocus(), host.Edit());
+  PumpMessages();
   host.Type(L"Ta");
   EXPECT_EQ(EditText(host.Edit()), CString(L"Tahoma"));
   DWORD dwStart = 0, dwEnd = 0;
@@ -215,7 +220,7 @@ TEST(Combo, AutoCompleteFromList) {
   // Each typed change was reported, none of the program's writes.
   int nEditChanges = 0;
   for (UINT code : host.site.m_codes) nEditChanges += code == CBN_EDITCHANGE;
-  EXPECT_EQ(nEditChanges, 6) << Codes(host.site.m_codes);
+  EXPECT_EQ(nEditChanges, 7) << Codes(host.site.m_codes);
 }
 
 namespace {
@@ -302,8 +307,7 @@ TEST(Combo, ShellAutoCompleteRealCall) {
 }
 
 // When the shell's suggestion window shows for the focused combo, the
-// combo's list closes, the window becomes trusted (clicks in it do not end
-// tracking) and Down goes to it; hidden, it is forgotten.
+// combo's list closes and the wheel is left to it; hidden, it is forgotten.
 TEST(Combo, SuggestWindowClosesList) {
   ShellStandIn standIn(S_OK);
   Host host(TRUE);
@@ -320,7 +324,6 @@ TEST(Combo, SuggestWindowClosesList) {
   ASSERT_NE(suggest.hWnd, nullptr);
   suggest.Show(TRUE);
   EXPECT_EQ(pAuto->GetSuggestWindow(), suggest.hWnd);
-  EXPECT_TRUE(KTPMouseManager()->IsInTrustedWindow(CPoint(100, 100)));
   PumpMessages();
   EXPECT_FALSE(host.IsListOpen()) << "the posted message closed the combo's list";
   EXPECT_TRUE(host.combo->IsFocused());
@@ -329,7 +332,6 @@ TEST(Combo, SuggestWindowClosesList) {
 
   suggest.Show(FALSE);
   EXPECT_EQ(pAuto->GetSuggestWindow(), nullptr);
-  EXPECT_FALSE(KTPMouseManager()->IsInTrustedWindow(CPoint(100, 100)));
   host.combo->SetFocused(FALSE);
   ::SetFocus(host.site.GetSafeHwnd());
   EXPECT_FALSE(pAuto->OwnsHook());

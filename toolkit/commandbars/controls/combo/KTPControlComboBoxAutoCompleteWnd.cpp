@@ -25,7 +25,7 @@ HRESULT CallShellAutoComplete(HWND hWnd, DWORD dwFlags) {
   HMODULE hShell = KTPLoadSystemLibrary(L"shlwapi.dll");
   if (!hShell) return E_FAIL;
   using Fn = HRESULT(WINAPI*)(HWND, DWORD);
-  auto pfn = reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(hShell, "SHAutoComplete")));
+  auto pfn = reinterpret_cast<Fn>(::GetProcAddress(hShell, "SHAutoComplete"));
   const HRESULT hr = pfn ? pfn(hWnd, dwFlags) : E_FAIL;
   ::FreeLibrary(hShell);
   return hr;

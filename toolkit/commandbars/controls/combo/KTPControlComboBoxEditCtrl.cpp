@@ -35,7 +35,14 @@ void CloseList(CKTPControlComboBox* pCombo) {
 
 void CKTPControlComboBoxEditCtrl::OnSetFocus(CWnd* pOldWnd) {
   Default();
-  if (m_pOwner && !m_pOwner->IsCustomizeMode()) m_pOwner->OnEditSetFocus(pOldWnd);
+  if (!m_pOwner || m_pOwner->IsCustomizeMode()) return;
+  m_pOwner->OnEditSetFocus(pOldWnd);
+  if (!GetSafeHwnd()) return;
+  // The whole text is selected once the click that brought the focus is
+  // processed, so that typing replaces it.
+  SetSel(0, 0);
+  SendMessage(EM_SCROLLCARET, 0, 0);
+  ::PostMessageW(m_hWnd, EM_SETSEL, 0, static_cast<LPARAM>(-1));
 }
 
 void CKTPControlComboBoxEditCtrl::OnKillFocus(CWnd* pNewWnd) {
