@@ -34,3 +34,5 @@ include("${CMAKE_CURRENT_LIST_DIR}/lists/Sources.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/edit/Sources.cmake")
 # The combo box lists its own sources.
 include("${CMAKE_CURRENT_LIST_DIR}/combo/Sources.cmake")
+# The gallery control and its items.
+include("${CMAKE_CURRENT_LIST_DIR}/gallery/Sources.cmake")
