@@ -33,7 +33,7 @@ class CKTPControl;
 class CKTPCommandBarList : public CArray<CKTPCommandBar*, CKTPCommandBar*> {
  public:
   static constexpr int kMaxNesting = 32;
-  static constexpr long kMaxUnfoldedControls = 100000;
+  static constexpr long kMaxUnfoldedControls = 50000;
 
   // Saving: whether the bar is listed already (the list may have been
   // filled by Add as well).
