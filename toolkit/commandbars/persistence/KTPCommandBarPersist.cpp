@@ -202,6 +202,9 @@ void CKTPMenuBar::DoPropExchange(CKTPPropExchange* pPX) {
       m_pMDIMenus->SetAt(nId, pInfo);
       pInfo->InternalRelease();
       pInfo->m_pControls->DoPropExchange(secMenu);
+      // Only customised menus are saved: it stays one, or the next save
+      // would lose it.
+      pInfo->m_bChanged = TRUE;
     } else {
       // The menu the bar has stays; its saved list is still read (the
       // stream goes on after it) and dropped.

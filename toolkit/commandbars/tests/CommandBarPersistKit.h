@@ -199,6 +199,23 @@ inline Bytes WithClassName(const Bytes& bytes, size_t nOffset, const char* pszNa
   return out;
 }
 
+// Where two saved layouts part: the offset and the value written there
+// (empty when they are equal).
+inline std::string FirstDifference(const Bytes& a, const Bytes& b, const std::vector<ValueRecord>& log) {
+  size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  if (n == a.size() && n == b.size()) return std::string();
+  std::string text = "bytes part at " + std::to_string(n) + " of " + std::to_string(a.size()) + "/" +
+                     std::to_string(b.size());
+  for (const ValueRecord& r : log) {
+    if (n >= r.nOffset && n < r.nOffset + r.nSize) {
+      text += " in value '" + std::string(r.strName.begin(), r.strName.end()) + "'";
+      break;
+    }
+  }
+  return text;
+}
+
 // ---- the full layout --------------------------------------------------------
 
 inline CKTPControl* AddButton(CKTPCommandBar* pBar, int nId, LPCWSTR lpszCaption, int nType = ktpControlButton) {

@@ -46,19 +46,20 @@ bool Contains(const Bytes& bytes, const std::wstring& text) {
 // the same bytes.
 TEST(Persist, FullLayoutSavesAgainByteForByte) {
   Held<CKTPCommandBars> source = MakeFullOwner();
-  const Bytes saved = SaveBytes(source.get());
+  std::vector<ValueRecord> log;
+  const Bytes saved = SaveRecorded(source.get(), log);
   ASSERT_GT(saved.size(), 200u);
-  EXPECT_EQ(SaveBytes(source.get()), saved) << "saving twice";
+  EXPECT_EQ(FirstDifference(SaveBytes(source.get()), saved, log), "") << "saving twice";
 
   Held<CKTPCommandBars> empty = MakeEmptyOwner();
   ASSERT_EQ(TryLoad(empty.get(), saved), 0);
   EXPECT_EQ(empty->GetToolBarCount(), 4);
-  EXPECT_EQ(SaveBytes(empty.get()), saved) << "loaded into an empty owner";
+  EXPECT_EQ(FirstDifference(saved, SaveBytes(empty.get()), log), "") << "loaded into an empty owner";
 
   Held<CKTPCommandBars> program = MakeFullOwner();
   ASSERT_EQ(TryLoad(program.get(), saved), 0);
   EXPECT_EQ(program->GetToolBarCount(), 4);
-  EXPECT_EQ(SaveBytes(program.get()), saved) << "merged into the program's bars";
+  EXPECT_EQ(FirstDifference(saved, SaveBytes(program.get()), log), "") << "merged into the program's bars";
 }
 
 // After loading every popup control owns its bar again and no stored number
