@@ -185,6 +185,10 @@ void Exercise(CKTPCommandBars* pOwner, const std::string& name) {
 
 // One case: the load goes through or throws an archive exception, in time
 // and bounded memory; a failure leaves the owner's bars as they were.
+// Loads that went through and loads refused, for the report.
+int g_nLoaded = 0;
+int g_nRefused = 0;
+
 void RunCase(Watchdog& watchdog, const Case& c) {
   Held<CKTPCommandBars> owner = MakeFullOwner();
   static const Bytes before = SaveBytes(MakeFullOwner().get());
@@ -198,16 +202,22 @@ void RunCase(Watchdog& watchdog, const Case& c) {
   EXPECT_NE(nResult, -1) << c.name << ": an exception other than an archive one";
   EXPECT_LE(nLargest, kLargestAllocation) << c.name;
   EXPECT_LE(nGrowth, kLoadGrowth) << c.name;
-  if (nResult != 0)
+  if (nResult != 0) {
+    ++g_nRefused;
     EXPECT_EQ(SaveBytes(owner.get()), before) << c.name << ": a failed load changed the bars";
-  else
+  } else {
+    ++g_nLoaded;
     Exercise(owner.get(), c.name);
+  }
   watchdog.Disarm();
 }
 
 void RunCases(const std::vector<Case>& cases, size_t nStride) {
   Watchdog watchdog;
+  g_nLoaded = g_nRefused = 0;
   for (size_t i = 0; i < cases.size(); i += nStride) RunCase(watchdog, cases[i]);
+  std::printf("%d cases of %zu: %d loaded, %d refused\n", g_nLoaded + g_nRefused, cases.size(), g_nLoaded,
+              g_nRefused);
 }
 
 // ---- the families ----------------------------------------------------------------
