@@ -17,6 +17,7 @@
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/controls/KTPControlCheckBox.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/combo/KTPControlComboBoxPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarCtrl.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
@@ -29,6 +30,7 @@
 #include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
 #include "toolkit/commandbars/paint/KTPProgressPaintManager.h"
 #include "toolkit/commandbars/paint/KTPSliderThemeOffice2007System.h"
+#include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -64,7 +66,11 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme),
       RUNTIME_CLASS(CKTPControlEdit),
       RUNTIME_CLASS(CKTPControlComboBox),
+      RUNTIME_CLASS(CKTPControlComboBoxPopupBar),
+      RUNTIME_CLASS(CKTPControlComboBoxList),
+      RUNTIME_CLASS(CKTPControlComboBoxGalleryPopupBar),
       RUNTIME_CLASS(CKTPControlCheckBox),
+      RUNTIME_CLASS(CKTPControlGallery),
       RUNTIME_CLASS(CKTPControlRadioButton),
       RUNTIME_CLASS(CKTPScrollBarCtrl),
       RUNTIME_CLASS(CKTPCommandBarScrollBarCtrl),
