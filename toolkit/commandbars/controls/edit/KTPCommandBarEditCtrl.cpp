@@ -289,7 +289,10 @@ BOOL CKTPCommandBarEditCtrl::CanCopy() const {
   if (!m_hWnd) return FALSE;
   int nStart = 0, nEnd = 0;
   GetSel(nStart, nEnd);
-  return nStart != nEnd;
+  // A rich edit may count its closing paragraph mark into the selection.
+  const int nLength = GetWindowTextLength();
+  if (nEnd > nLength) nEnd = nLength;
+  return nStart < nEnd;
 }
 
 BOOL CKTPCommandBarEditCtrl::CanCut() const { return CanCopy() && !IsReadOnly() && IsWindowEnabled(); }

@@ -2,4 +2,5 @@
 # box's own window.
 target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarEditCtrl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPControlEditCtrl.cpp
 )
