@@ -32,5 +32,7 @@ target_sources(toolkit_commandbars PRIVATE
 include("${CMAKE_CURRENT_LIST_DIR}/lists/Sources.cmake")
 # The child edit windows of the edit and combo boxes.
 include("${CMAKE_CURRENT_LIST_DIR}/edit/Sources.cmake")
+# The combo box lists its own sources.
+include("${CMAKE_CURRENT_LIST_DIR}/combo/Sources.cmake")
 # The gallery control and its items.
 include("${CMAKE_CURRENT_LIST_DIR}/gallery/Sources.cmake")
