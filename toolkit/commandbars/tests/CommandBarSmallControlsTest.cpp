@@ -20,6 +20,7 @@
 #include "toolkit/commandbars/tests/CommandBarSmallKit.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/common/images/KTPImageManager.h"
 
 using cbcontrol_test::CRecordingBar;
 using small_test::CRecordingSite;
@@ -180,6 +181,37 @@ TEST(CommandBarSmallLabel, MarkupLabelMeasuresAndDrawsThroughItsElement) {
   const std::vector<std::string> tail(FakeMarkup::calls.end() - 1, FakeMarkup::calls.end());
   EXPECT_EQ(tail, std::vector<std::string>{"release element"});
   for (const std::string& call : FakeMarkup::calls) EXPECT_NE(call, "font:other");
+}
+
+TEST(CommandBarSmallLabel, BitmapShowsTheIconOfItsIdAtItsCorner) {
+  DpiScope dpi(96);
+  const UINT nId = 612;
+  CKTPImageManager* pImages = new CKTPImageManager();
+  {
+    // A 24 x 20 picture of one colour.
+    std::vector<DWORD> bits(24 * 20, 0xFF206040);  // opaque
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(24, 20, 1, 32, bits.data()));
+    ASSERT_TRUE(pImages->SetIcons(bitmap, &nId, 1, 24, 20));
+  }
+  CRecordingBar bar;
+  bar.SetImageManager(pImages);
+  pImages->InternalRelease();
+  CKTPControlBitmap picture;
+  picture.SetParent(&bar);
+  commandbars_test::Canvas canvas(60, 40, kPaper);
+  // Without an icon for its id the label takes no room and draws nothing.
+  picture.m_nId = 613;
+  EXPECT_EQ(picture.GetSize(canvas.DC()), CSize(0, 0));
+  picture.SetRect(CRect(5, 6, 45, 36));
+  picture.Draw(canvas.DC());
+  EXPECT_EQ(canvas.Ink(), 0);
+  picture.m_nId = static_cast<int>(nId);
+  EXPECT_EQ(picture.GetSize(canvas.DC()), CSize(24, 20));
+  picture.Draw(canvas.DC());
+  const CRect rcInk = canvas.InkBox();
+  EXPECT_EQ(rcInk, CRect(5, 6, 29, 26)) << rcInk.left << "," << rcInk.top << "," << rcInk.right << "," << rcInk.bottom;
+  picture.SetParent(nullptr);
 }
 
 // --- The hyperlink. ---

@@ -7,3 +7,10 @@ kestro_add_gtest(toolkit_commandbars_small_tests
           CommandBarSmallProgressTest.cpp CommandBarSmallControlsTest.cpp
   LIBS toolkit_commandbars commandbars_test_theme testkit
   KIND unit)
+
+# The selector grown by real mouse input (SendInput, the cursor read back).
+kestro_add_gtest(toolkit_commandbars_small_input_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          CommandBarSmallInputTest.cpp
+  LIBS toolkit_commandbars testkit
+  KIND screen)
