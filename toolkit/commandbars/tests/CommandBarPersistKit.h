@@ -18,6 +18,9 @@
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/KTPControlEdit.h"
+#include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/controls/KTPControlCustom.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -332,8 +335,22 @@ inline void BuildFullLayout(CKTPCommandBars* pOwner) {
   pFormat->m_bContextMenuPresent = FALSE;
   pOwner->AddToolBar(pFormat);
   pFormat->InternalRelease();
-  pFormat->GetControls()->Add(ktpControlEdit, 501)->SetCaption(L"Size");
-  pFormat->GetControls()->Add(ktpControlComboBox, 502)->SetCaption(L"Font");
+  auto* pSize = DYNAMIC_DOWNCAST(CKTPControlEdit, pFormat->GetControls()->Add(ktpControlEdit, 501));
+  pSize->SetCaption(L"Size");
+  pSize->SetEditHint(L"Points");
+  pSize->SetShowSpinButtons(TRUE);
+  pSize->SetWidth(2000);
+  auto* pFont = DYNAMIC_DOWNCAST(CKTPControlComboBox, pFormat->GetControls()->Add(ktpControlComboBox, 502));
+  pFont->SetCaption(L"Font");
+  pFont->SetEditHint(L"Font name");
+  pFont->AddString(L"Tahoma");
+  pFont->AddString(L"Courier New");
+  auto* pGallery = DYNAMIC_DOWNCAST(CKTPControlGallery, pFormat->GetControls()->Add(ktpControlGallery, 505));
+  pGallery->SetCaption(L"Styles");
+  pGallery->ShowLabels(FALSE);
+  pGallery->ShowScrollBar(FALSE);
+  pGallery->SetMargins(1, 2, 3, 4);
+  pGallery->SetResizable(ktpGalleryResizeHeight);
   CKTPControl* pOdd = AddButton(pFormat, 503, L"Odd");
   pOdd->SetCustomStyle(ktpButtonIcon);
   pOdd->m_nWidth = 77;
