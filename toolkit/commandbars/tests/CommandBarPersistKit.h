@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,6 +22,10 @@
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
+#include "toolkit/commandbars/controls/small/KTPControlHyperlink.h"
+#include "toolkit/commandbars/controls/small/KTPControlLabel.h"
+#include "toolkit/commandbars/controls/small/KTPControlProgress.h"
+#include "toolkit/commandbars/controls/small/KTPControlSelector.h"
 #include "toolkit/commandbars/controls/KTPControlCustom.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -382,6 +387,28 @@ inline void BuildFullLayout(CKTPCommandBars* pOwner) {
   pOwner->AddToolBar(pUser);
   pUser->InternalRelease();
   AddButton(pUser, 104, L"Preview");
+  // The small controls, with values at their extremes; one link names a
+  // program, which a click must never start.
+  pUser->GetControls()->Add(ktpControlLabel, 601)->SetCaption(L"Label");
+  CKTPControl* pWeb = pUser->GetControls()->Add(new CKTPControlHyperlink, 602);
+  pWeb->SetCaption(L"Web");
+  pWeb->m_strTooltipText = L"https://example.invalid/help";
+  CKTPControl* pProgram = pUser->GetControls()->Add(new CKTPControlHyperlink, 603);
+  pProgram->SetCaption(L"Program");
+  pProgram->m_strTooltipText = L"C:\\Windows\\System32\\calc.exe";
+  auto* pProgress = new CKTPControlProgress;
+  pUser->GetControls()->Add(pProgress, 604);
+  pProgress->SetRange(INT_MIN, INT_MAX);
+  pProgress->SetPos(INT_MAX);
+  auto* pEmpty = new CKTPControlProgress;
+  pUser->GetControls()->Add(pEmpty, 605);
+  pEmpty->SetRange(5, 5);
+  pEmpty->SetPos(5);  // (a copy brings the position into the range; the setters do not)
+  auto* pSelector = new CKTPControlSelector;
+  pUser->GetControls()->Add(pSelector, 606);
+  pSelector->SetItemsMax(CSize(CKTPControlSelector::kMaxCells, CKTPControlSelector::kMaxCells));
+  pSelector->SetItemsCount(CSize(CKTPControlSelector::kMaxCells, 1));
+  pSelector->SetItemSize(CSize(CKTPControlSelector::kMaxItemSize, 1));
 }
 
 // An owner with the full layout.
