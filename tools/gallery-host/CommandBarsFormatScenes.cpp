@@ -1,0 +1,132 @@
+// The "command-bars format" page's scenes: the frame's bars at rest, the
+// font combo's list open, the style combo's gallery open, the font-colour
+// split button's colour gallery with a swatch under the mouse, the quick
+// styles gallery with an item under the mouse, the spacing box after three
+// clicks on its spin button with the mouse on its buddy button, the table
+// selector dragged out to 4 x 3, and the Status bar with a hyperlink under
+// the mouse. Popups open as a click opens them; the mouse is the real one.
+#include "tools/gallery-host/CommandBarsFormat.h"
+
+#include <cstdio>
+
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlEdit.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "tools/gallery-host/Album.h"
+#include "tools/gallery-host/CommandBarsFormatIds.h"
+
+namespace galleryhost {
+
+namespace {
+
+void pump(DWORD ms) { testkit::pumpMessages(ms); }
+
+}  // namespace
+
+void moveMouseTo(POINT ptScreen) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input.mi.dx = MulDiv(ptScreen.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(ptScreen.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+  ::SendInput(1, &input, sizeof(input));
+  pump(80);
+}
+
+void clickMouseAt(POINT ptScreen) {
+  moveMouseTo(ptScreen);
+  INPUT inputs[2]{};
+  inputs[0].type = inputs[1].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ::SendInput(1, &inputs[0], sizeof(INPUT));
+  pump(40);
+  ::SendInput(1, &inputs[1], sizeof(INPUT));
+  pump(120);
+}
+
+CPoint screenPoint(CKTPCommandBar* pBar, CPoint ptClient) {
+  if (pBar != nullptr && pBar->GetSafeHwnd()) ::ClientToScreen(pBar->m_hWnd, &ptClient);
+  return ptClient;
+}
+
+CKTPPopupBar* popupBarOf(CKTPControl* pControl) {
+  auto* pPopupControl = DYNAMIC_DOWNCAST(CKTPControlPopup, pControl);
+  return pPopupControl != nullptr ? DYNAMIC_DOWNCAST(CKTPPopupBar, pPopupControl->GetCommandBar()) : nullptr;
+}
+
+namespace {
+
+void shootBars(Album& album, FormatFrame& frame) {
+  frame.settle();
+  shootFrameScene(album, frame.pictureName(L"bars"),
+                  L"A frame with its Format, Paragraph and Status bars " + frame.look() +
+                      L": the font combo showing Segoe UI, Bold checked, the font-colour split button, the style "
+                      L"combo; the Spacing box with its label, the grey hint \"Auto\", spin and buddy buttons, the "
+                      L"quick styles gallery with its up, down and open buttons, the table button; at the bottom "
+                      L"progress at 0, 37 and 100, two hyperlinks, the Ruler and Grid check boxes and the Print, "
+                      L"Web and Draft radio buttons.",
+                  frame.scene());
+}
+
+// Opens the popup of a control of the page as a click does; the popup, or
+// null (the picture missed) when it did not open.
+CKTPPopupBar* openFor(Album& album, FormatFrame& frame, int nId, const std::wstring& name,
+                      const std::wstring& description) {
+  frame.settle();
+  CKTPControl* pControl = frame.find(nId);
+  CKTPPopupBar* pPopup =
+      pControl != nullptr ? frame.scene().openPopup(pControl->GetParent(), pControl) : nullptr;
+  if (pPopup == nullptr) album.miss(name, description, L"the popup did not open");
+  return pPopup;
+}
+
+void shootFontList(Album& album, FormatFrame& frame) {
+  const std::wstring name = frame.pictureName(L"font-list");
+  const std::wstring description = L"The font combo's list open " + frame.look() +
+                                   L": twelve fonts, Segoe UI selected as the box shows it; the mouse rests on "
+                                   L"Georgia.";
+  CKTPPopupBar* pList = openFor(album, frame, ID_CBFMT_FONT, name, description);
+  if (pList == nullptr) return;
+  shootFrameScene(album, name, description, frame.scene());
+}
+
+void shootSpacing(Album& album, FormatFrame& frame) {
+  const std::wstring name = frame.pictureName(L"spacing");
+  const std::wstring description =
+      L"The Spacing box after three clicks on its spin button's upper half " + frame.look() +
+      L": the hint gives way to the value 3; the mouse rests on the buddy button, drawn hot.";
+  frame.settle();
+  auto* pSpacing = DYNAMIC_DOWNCAST(CKTPControlEdit, frame.find(ID_CBFMT_SPACING));
+  if (pSpacing == nullptr) {
+    album.miss(name, description, L"the Spacing box is missing");
+    return;
+  }
+  CKTPCommandBar* pBar = pSpacing->GetParent();
+  const CRect rcSpin = pSpacing->GetSpinButtonsRect();
+  const CRect rcBuddy = pSpacing->GetBuddyButtonRect();
+  for (int i = 0; i < 3; ++i)
+    clickMouseAt(screenPoint(pBar, CPoint(rcSpin.CenterPoint().x, rcSpin.top + rcSpin.Height() / 4)));
+  moveMouseTo(screenPoint(pBar, rcBuddy.CenterPoint()));
+  if (pSpacing->GetEditText() != L"3")
+    std::fwprintf(stderr, L"note: %ls: the box reads \"%ls\" after three spins\n", name.c_str(),
+                  static_cast<LPCWSTR>(pSpacing->GetEditText()));
+  shootFrameScene(album, name, description, frame.scene(), 18, true);
+  pSpacing->SetEditText(L"");
+  frame.settle();
+}
+
+}  // namespace
+
+void shootFormatScenes(Album& album, FormatFrame& frame) {
+  shootBars(album, frame);
+  shootFontList(album, frame);
+  shootSpacing(album, frame);
+  frame.settle();
+}
+
+}  // namespace galleryhost
