@@ -33,13 +33,29 @@ CString PromptPart(const CString& strPrompt, int nIndex) {
 CKTPControlAction::CKTPControlAction(CKTPControlActions* pActions) : m_pActions(pActions) {}
 
 CKTPControlAction::~CKTPControlAction() {
-  if (m_pTag) m_pTag->InternalRelease();
+  SetData(nullptr);
   // A control that outlives its action must not read it again: the link is
   // cut here, the control's own state left as it is.
   for (INT_PTR i = 0; i < m_arrControls.GetSize(); i++) {
     if (m_arrControls[i]->m_pAction == this) m_arrControls[i]->m_pAction = nullptr;
   }
   m_arrControls.RemoveAll();
+}
+
+void CKTPControlAction::SetData(CKTPControlActionData* pData) {
+  if (pData == m_pTag) return;
+  if (pData) {
+    pData->InternalAddRef();
+    // Data belongs to one action at a time.
+    if (pData->m_pAction) pData->m_pAction->SetData(nullptr);
+    pData->m_pAction = this;
+  }
+  CKTPControlActionData* pOld = m_pTag;
+  m_pTag = pData;
+  if (pOld) {
+    pOld->m_pAction = nullptr;
+    pOld->InternalRelease();
+  }
 }
 
 int CKTPControlAction::AddControl(CKTPControl* pControl) {

@@ -12,7 +12,19 @@
 
 class CKTPCommandBars;
 class CKTPControl;
+class CKTPControlAction;
 class CKTPControlActions;
+
+// Data an application attaches to an action (a gallery's items): held by the
+// action, which clears GetAction when it goes.
+class CKTPControlActionData : public CKTPCmdTarget {
+ public:
+  CKTPControlAction* GetAction() const { return m_pAction; }
+
+ private:
+  friend class CKTPControlAction;
+  CKTPControlAction* m_pAction = nullptr;
+};
 
 // Property codes of NotifyChanged / NotifyChanging.
 enum KTPActionProperty {
@@ -67,13 +79,17 @@ class CKTPControlAction : public CKTPCmdTarget {
   void SetShortcutText(LPCWSTR lpsz) { m_strShortcutText = lpsz; }
   void SetKeyboardTip(LPCWSTR lpsz) { m_strKeyboardTip = lpsz; }
   CKTPControlActions* GetActions() const { return m_pActions; }
+  // The attached data; the action takes a reference on the new one and
+  // releases the old one.
+  CKTPControlActionData* GetData() const { return m_pTag; }
+  void SetData(CKTPControlActionData* pData);
 
  private:
   // Every linked control's bar re-lays out / redraws the control.
   void LayoutControls();
   void RedrawControls();
 
-  CCmdTarget* m_pTag = nullptr;  // a companion object, released with the action
+  CKTPControlActionData* m_pTag = nullptr;  // the attached data, released with the action
   int m_nId = 0;
   int m_nIconId = 0;
   int m_nHelpId = 0;

@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControlCustom.h"
+#include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/controls/lists/KTPControlRecentFileList.h"
 #include "toolkit/commandbars/controls/lists/KTPControlToolbars.h"
 #include "toolkit/commandbars/controls/lists/KTPControlWindowList.h"
@@ -214,6 +215,9 @@ CKTPControl* CKTPControls::Add(int controlType, int nId, LPCWSTR lpszParameter, 
       break;
     case ktpControlRadioButton:
       pControl = new CKTPControlRadioButton;
+      break;
+    case ktpControlGallery:
+      pControl = new CKTPControlGallery;
       break;
     default:
       // The custom, label and gallery controls come with their own classes;

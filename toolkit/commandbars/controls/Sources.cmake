@@ -30,3 +30,5 @@ target_sources(toolkit_commandbars PRIVATE
 )
 # The expanding list controls list their own sources.
 include("${CMAKE_CURRENT_LIST_DIR}/lists/Sources.cmake")
+# The gallery control and its items.
+include("${CMAKE_CURRENT_LIST_DIR}/gallery/Sources.cmake")

@@ -29,6 +29,7 @@
 #include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
 #include "toolkit/commandbars/paint/KTPProgressPaintManager.h"
 #include "toolkit/commandbars/paint/KTPSliderThemeOffice2007System.h"
+#include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -65,6 +66,7 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPControlEdit),
       RUNTIME_CLASS(CKTPControlComboBox),
       RUNTIME_CLASS(CKTPControlCheckBox),
+      RUNTIME_CLASS(CKTPControlGallery),
       RUNTIME_CLASS(CKTPControlRadioButton),
       RUNTIME_CLASS(CKTPScrollBarCtrl),
       RUNTIME_CLASS(CKTPCommandBarScrollBarCtrl),

@@ -1,0 +1,152 @@
+// The gallery painter: which background a gallery item asks the look for
+// (a full-row item takes the popup row's look and is never drawn pressed),
+// the inline scroll buttons' states (all disabled with the gallery, only
+// the up button at the top), and the label and background fills read back
+// from a memory bitmap.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <vector>
+
+#include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
+#include "toolkit/commandbars/tests/CommandBarGalleryKit.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "toolkit/common/images/KTPImageManager.h"
+
+using commandbars_test::Canvas;
+using gallery_test::GalleryHost;
+
+namespace {
+
+// The test look, keeping every state background it is asked for.
+class CRecordingLook : public CCommandBarsTestTheme {
+ public:
+  struct Call {
+    CRect rc;
+    BOOL bSelected, bPressed, bEnabled, bChecked;
+    int nBarType;
+  };
+  std::vector<Call> m_calls;
+  void DrawStateBackground(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,
+                           BOOL bPopuped, int nBarType, int nBarPosition) override {
+    m_calls.push_back(Call{rc, bSelected, bPressed, bEnabled, bChecked, nBarType});
+    CCommandBarsTestTheme::DrawStateBackground(pDC, rc, bSelected, bPressed, bEnabled, bChecked, bPopuped, nBarType,
+                                               nBarPosition);
+  }
+};
+
+constexpr COLORREF kPaper = RGB(0x12, 0x34, 0x56);
+
+}  // namespace
+
+TEST(GalleryPaint, FullRowItemTakesThePopupLookAndIsNeverPressed) {
+  auto* pLook = new CRecordingLook;
+  GalleryHost host(ktpBarTypeNormal, pLook);
+  const UINT nIconId = 700;
+  CKTPImageManager* pImages = new CKTPImageManager();
+  {
+    CBitmap bitmap;
+    CClientDC screen(nullptr);
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 16, 16));
+    ASSERT_TRUE(pImages->SetIcons(bitmap, &nIconId, 1, 16, 16));
+  }
+  host.pItems->SetImageManager(pImages);
+  pImages->InternalRelease();
+  CKTPControlGalleryPaintManager* pPainter = host.look->GetGalleryPaintManager();
+  ASSERT_NE(pPainter, nullptr);
+
+  const struct {
+    const char* name;
+    int cx;
+    BOOL bImage;
+    int nBarType;
+    BOOL bPressed;
+  } cases[] = {
+      {"full row, caption only", 0, FALSE, 2, FALSE},
+      {"full row, picture", 0, TRUE, 2, FALSE},
+      {"swatch, picture", 20, TRUE, 1, TRUE},
+      {"swatch, caption only", 20, FALSE, 2, FALSE},
+  };
+  Canvas canvas(120, 40, kPaper);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKTPControlGalleryItem* pItem = host.pItems->AddItem(L"Heading", 1, c.bImage ? static_cast<int>(nIconId) : 5000);
+    pItem->SetSize(CSize(c.cx, 20));
+    pItem->SetImageWidth(16);
+    ASSERT_EQ(pItem->GetImage() != nullptr, c.bImage);
+    pLook->m_calls.clear();
+    pPainter->DrawItem(canvas.DC(), CRect(0, 0, 100, 20), TRUE, TRUE, TRUE, FALSE, pItem, host.pGallery);
+    ASSERT_EQ(pLook->m_calls.size(), 1u);
+    EXPECT_EQ(pLook->m_calls[0].nBarType, c.nBarType);
+    EXPECT_EQ(pLook->m_calls[0].bPressed, c.bPressed);
+    EXPECT_TRUE(pLook->m_calls[0].bSelected);
+  }
+}
+
+TEST(GalleryPaint, ScrollButtonStatesFollowTheGalleryAndThePosition) {
+  auto* pLook = new CRecordingLook;
+  GalleryHost host(ktpBarTypeNormal, pLook);
+  host.AddItems(30);
+  host.AttachPopup();
+  auto* g = host.pGallery;
+  g->SetRect(CRect(0, 0, 116, 60));
+  g->Reposition();
+  CKTPControlGalleryPaintManager* pPainter = host.look->GetGalleryPaintManager();
+  Canvas canvas(120, 60, kPaper);
+  auto enabledStates = [&]() {
+    pLook->m_calls.clear();
+    pPainter->DrawScrollBar(canvas.DC(), g);
+    std::vector<BOOL> states;
+    for (const auto& call : pLook->m_calls) states.push_back(call.bEnabled);
+    return states;
+  };
+  // At the top only the up button is disabled; in the middle none; at the
+  // bottom the down button; a disabled gallery disables all three.
+  EXPECT_EQ(enabledStates(), (std::vector<BOOL>{FALSE, TRUE, TRUE}));
+  g->ScrollTo(20);
+  EXPECT_EQ(enabledStates(), (std::vector<BOOL>{TRUE, TRUE, TRUE}));
+  g->ScrollTo(g->GetMaxScrollPos());
+  EXPECT_EQ(enabledStates(), (std::vector<BOOL>{TRUE, FALSE, TRUE}));
+  g->SetEnabled(FALSE);
+  EXPECT_EQ(enabledStates(), (std::vector<BOOL>{FALSE, FALSE, FALSE}));
+  // The three stack from the top: 19, 19 and the rest, in the scroll column.
+  ASSERT_EQ(pLook->m_calls.size(), 3u);
+  EXPECT_EQ(pLook->m_calls[0].rc, CRect(100, 0, 116, 19));
+  EXPECT_EQ(pLook->m_calls[1].rc, CRect(100, 19, 116, 38));
+  EXPECT_EQ(pLook->m_calls[2].rc, CRect(100, 38, 116, 60));
+  // Disabled glyphs are drawn in the look's disabled text colour.
+  EXPECT_GT(canvas.Ink(CRect(100, 0, 116, 60)), 0);
+}
+
+TEST(GalleryPaint, LabelsAndBackgroundUseTheTableColours) {
+  GalleryHost host;
+  CKTPControlGalleryItem* pLabel = host.pItems->AddLabel(L"Recent");
+  host.AddItems(3);
+  auto* g = host.pGallery;
+  g->ShowScrollBar(FALSE);
+  g->ShowBorders(TRUE);
+  g->SetRect(CRect(0, 0, 100, 60));
+  g->Reposition();
+  // Distinct colours for the entries the painter uses.
+  CKTPPaintManager* pLook = host.look.get();
+  const int indices[] = {39, 41, 44, 52, 56};
+  const COLORREF colours[] = {RGB(1, 2, 3), RGB(200, 210, 220), RGB(0, 0, 90), RGB(90, 0, 0), RGB(0, 120, 0)};
+  pLook->SetStandardColors(5, indices, colours);
+  CKTPControlGalleryPaintManager* pPainter = pLook->GetGalleryPaintManager();
+  pPainter->RefreshMetrics();
+
+  Canvas canvas(100, 60, kPaper);
+  g->Draw(canvas.DC());
+  // The border, the background inside it, the label row with its line.
+  EXPECT_EQ(canvas.At(0, 30), pLook->GetIndexedColor(52));
+  EXPECT_EQ(canvas.At(99, 59), pLook->GetIndexedColor(52));
+  EXPECT_EQ(canvas.At(90, 50), pLook->GetIndexedColor(41));
+  EXPECT_EQ(canvas.At(2, 2), pLook->GetIndexedColor(56));
+  EXPECT_EQ(canvas.At(2, 20), pLook->GetIndexedColor(52));  // the label's bottom row (1..21)
+  EXPECT_EQ(CRect(g->GetPosition(0).rcItem), CRect(1, 1, 99, 21));
+  // Nothing is drawn outside the control.
+  canvas.Clear();
+  pPainter->DrawLabel(canvas.DC(), pLabel, CRect(10, 10, 60, 30));
+  EXPECT_EQ(canvas.InkBox(), CRect(10, 10, 60, 30));
+}
