@@ -74,6 +74,7 @@ class CKTPControlAction : public CKTPCmdTarget {
   CString GetDescription() const { return m_strDescriptionText; }
   CString GetShortcutText() const { return m_strShortcutText; }
   CString GetKeyboardTip() const { return m_strKeyboardTip; }
+  CString GetEditHint() const { return m_strEditHint; }
   void SetTooltip(LPCWSTR lpsz) { m_strTooltipText = lpsz; }
   void SetDescription(LPCWSTR lpsz) { m_strDescriptionText = lpsz; }
   void SetShortcutText(LPCWSTR lpsz) { m_strShortcutText = lpsz; }

@@ -32,3 +32,5 @@ target_sources(toolkit_commandbars PRIVATE
 include("${CMAKE_CURRENT_LIST_DIR}/lists/Sources.cmake")
 # The gallery control and its items.
 include("${CMAKE_CURRENT_LIST_DIR}/gallery/Sources.cmake")
+# The child edit windows of the edit and combo boxes.
+include("${CMAKE_CURRENT_LIST_DIR}/edit/Sources.cmake")

@@ -1,0 +1,9 @@
+# The edit box: its child edit window kept across re-creations, the grey
+# hint, the notifications through the control path, the spin and buddy
+# buttons, the clipboard commands routed to the focused field, digits only
+# on both subclassing paths, and the saved keys by schema.
+kestro_add_gtest(toolkit_commandbars_edit_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          CommandBarEditTest.cpp CommandBarEditInputTest.cpp CommandBarEditPersistTest.cpp
+  LIBS toolkit_commandbars commandbars_test_theme testkit
+  KIND unit)
