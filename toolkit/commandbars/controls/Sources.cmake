@@ -30,7 +30,9 @@ target_sources(toolkit_commandbars PRIVATE
 )
 # The expanding list controls list their own sources.
 include("${CMAKE_CURRENT_LIST_DIR}/lists/Sources.cmake")
-# The gallery control and its items.
-include("${CMAKE_CURRENT_LIST_DIR}/gallery/Sources.cmake")
 # The child edit windows of the edit and combo boxes.
 include("${CMAKE_CURRENT_LIST_DIR}/edit/Sources.cmake")
+# The combo box lists its own sources.
+include("${CMAKE_CURRENT_LIST_DIR}/combo/Sources.cmake")
+# The gallery control and its items.
+include("${CMAKE_CURRENT_LIST_DIR}/gallery/Sources.cmake")

@@ -17,6 +17,7 @@
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/controls/KTPControlCheckBox.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/combo/KTPControlComboBoxPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarCtrl.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
@@ -65,6 +66,9 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme),
       RUNTIME_CLASS(CKTPControlEdit),
       RUNTIME_CLASS(CKTPControlComboBox),
+      RUNTIME_CLASS(CKTPControlComboBoxPopupBar),
+      RUNTIME_CLASS(CKTPControlComboBoxList),
+      RUNTIME_CLASS(CKTPControlComboBoxGalleryPopupBar),
       RUNTIME_CLASS(CKTPControlCheckBox),
       RUNTIME_CLASS(CKTPControlGallery),
       RUNTIME_CLASS(CKTPControlRadioButton),
