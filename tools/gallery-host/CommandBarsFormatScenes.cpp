@@ -16,6 +16,7 @@
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/CommandBarsFormatIds.h"
 
@@ -88,11 +89,117 @@ CKTPPopupBar* openFor(Album& album, FormatFrame& frame, int nId, const std::wstr
 void shootFontList(Album& album, FormatFrame& frame) {
   const std::wstring name = frame.pictureName(L"font-list");
   const std::wstring description = L"The font combo's list open " + frame.look() +
-                                   L": twelve fonts, Segoe UI selected as the box shows it; the mouse rests on "
-                                   L"Georgia.";
+                                   L": twelve fonts under the box, which shows Segoe UI; the highlight follows "
+                                   L"the mouse to Georgia.";
   CKTPPopupBar* pList = openFor(album, frame, ID_CBFMT_FONT, name, description);
   if (pList == nullptr) return;
+  RECT rcRow{};
+  if (pList->GetSafeHwnd() && ::SendMessageW(pList->m_hWnd, LB_GETITEMRECT, 5, reinterpret_cast<LPARAM>(&rcRow)) != LB_ERR) {
+    POINT pt{(rcRow.left + rcRow.right) / 2, (rcRow.top + rcRow.bottom) / 2};
+    ::ClientToScreen(pList->m_hWnd, &pt);
+    moveMouseTo(pt);
+  }
+  shootFrameScene(album, name, description, frame.scene(), 18, true);
+}
+
+// The gallery on a popup bar (its first gallery control).
+CKTPControlGallery* galleryOn(CKTPPopupBar* pPopup) {
+  if (pPopup == nullptr) return nullptr;
+  CKTPControls* pControls = pPopup->GetControls();
+  for (int i = 0; i < pControls->GetCount(); ++i)
+    if (auto* pGallery = DYNAMIC_DOWNCAST(CKTPControlGallery, pControls->GetAt(i))) return pGallery;
+  return nullptr;
+}
+
+// The mouse on an item of a gallery, which the gallery then draws hot.
+bool hoverItem(CKTPControlGallery* pGallery, int nIndex) {
+  if (pGallery == nullptr || pGallery->GetParent() == nullptr) return false;
+  const CRect rcItem = pGallery->GetItemDrawRect(nIndex);
+  if (rcItem.IsRectEmpty()) return false;
+  moveMouseTo(screenPoint(pGallery->GetParent(), rcItem.CenterPoint()));
+  return pGallery->GetSelectedItem() == nIndex;
+}
+
+void shootStyleGallery(Album& album, FormatFrame& frame) {
+  const std::wstring name = frame.pictureName(L"style-gallery");
+  const std::wstring description = L"The style combo's drop-down, a gallery of the paragraph styles " +
+                                   frame.look() +
+                                   L": each row drawn in its style, Heading 1 chosen as the box shows it, the "
+                                   L"mouse on Title; the gripper at the bottom resizes the list.";
+  CKTPPopupBar* pPopup = openFor(album, frame, ID_CBFMT_STYLE, name, description);
+  if (pPopup == nullptr) return;
+  if (!hoverItem(galleryOn(pPopup), 4))
+    std::fwprintf(stderr, L"note: %ls: Title is not drawn hot under the mouse\n", name.c_str());
+  shootFrameScene(album, name, description, frame.scene(), 18, true);
+}
+
+void shootColours(Album& album, FormatFrame& frame) {
+  const std::wstring name = frame.pictureName(L"colours");
+  const std::wstring description =
+      L"Font Colour's split button open " + frame.look() +
+      L": the colour gallery under its labels Theme Colours and Standard Colours, red framed as the colour in "
+      L"use, the swatch under the mouse (the third shade of blue) drawn hot, More Colours under the gallery and "
+      L"the resize gripper in the popup's corner.";
+  CKTPPopupBar* pPopup = openFor(album, frame, ID_CBFMT_FONT_COLOUR, name, description);
+  if (pPopup == nullptr) return;
+  if (!hoverItem(galleryOn(pPopup), colourSwatchIndex(2, 3)))
+    std::fwprintf(stderr, L"note: %ls: the swatch is not drawn hot under the mouse\n", name.c_str());
+  shootFrameScene(album, name, description, frame.scene(), 18, true);
+}
+
+void shootQuickStyles(Album& album, FormatFrame& frame) {
+  const std::wstring name = frame.pictureName(L"quick-styles");
+  const std::wstring description =
+      L"The quick styles gallery inline on the Paragraph bar " + frame.look() +
+      L", scrolled down one row by its down button: Title, Subtitle and Emphasis, the mouse on Subtitle, drawn "
+      L"hot; the up button is now enabled, and the third button opens every style in a popup.";
+  frame.settle();
+  auto* pQuick = DYNAMIC_DOWNCAST(CKTPControlGallery, frame.find(ID_CBFMT_QUICK_STYLES));
+  if (pQuick == nullptr) {
+    album.miss(name, description, L"the quick styles gallery is missing");
+    return;
+  }
+  CKTPCommandBar* pBar = pQuick->GetParent();
+  CRect rcDown;
+  pQuick->GetScrollRect(rcDown);
+  const CPoint ptDown(rcDown.CenterPoint().x, rcDown.top + 19 + 9);
+  clickMouseAt(screenPoint(pBar, ptDown));
+  pump(400);  // the scroll runs its animation
+  if (pQuick->GetScrollPos() <= 0)
+    std::fwprintf(stderr, L"note: %ls: the down button did not scroll the gallery\n", name.c_str());
+  if (!hoverItem(pQuick, 4))
+    std::fwprintf(stderr, L"note: %ls: Subtitle is not drawn hot under the mouse\n", name.c_str());
+  shootFrameScene(album, name, description, frame.scene(), 18, true);
+  pQuick->ScrollTo(0);
+  frame.settle();
+}
+
+void shootQuickStylesPopup(Album& album, FormatFrame& frame) {
+  const std::wstring name = frame.pictureName(L"quick-styles-all");
+  const std::wstring description =
+      L"The quick styles gallery's third button pressed " + frame.look() +
+      L": every style in a popup opened over the inline gallery, as wide as it, Heading 1 checked, with a scroll "
+      L"bar and the resize gripper.";
+  frame.settle();
+  auto* pQuick = DYNAMIC_DOWNCAST(CKTPControlGallery, frame.find(ID_CBFMT_QUICK_STYLES));
+  if (pQuick == nullptr) {
+    album.miss(name, description, L"the quick styles gallery is missing");
+    return;
+  }
+  CRect rcScroll;
+  pQuick->GetScrollRect(rcScroll);
+  clickMouseAt(screenPoint(pQuick->GetParent(), CPoint(rcScroll.CenterPoint().x, rcScroll.bottom - 5)));
+  pump(150);
+  CKTPPopupBar* pPopup = popupBarOf(pQuick);
+  if (pPopup == nullptr || !pPopup->GetSafeHwnd() || !::IsWindowVisible(pPopup->m_hWnd)) {
+    album.miss(name, description, L"the popup did not open");
+    frame.settle();
+    return;
+  }
+  ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 4, ::GetSystemMetrics(SM_CYSCREEN) - 4);
+  pump(100);
   shootFrameScene(album, name, description, frame.scene());
+  frame.settle();
 }
 
 void shootSpacing(Album& album, FormatFrame& frame) {
@@ -125,6 +232,10 @@ void shootSpacing(Album& album, FormatFrame& frame) {
 void shootFormatScenes(Album& album, FormatFrame& frame) {
   shootBars(album, frame);
   shootFontList(album, frame);
+  shootStyleGallery(album, frame);
+  shootColours(album, frame);
+  shootQuickStyles(album, frame);
+  shootQuickStylesPopup(album, frame);
   shootSpacing(album, frame);
   frame.settle();
 }
