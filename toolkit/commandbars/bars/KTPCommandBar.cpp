@@ -95,7 +95,6 @@ BOOL CKTPCommandBar::IsDialogBar() const { return FALSE; }
 BOOL CKTPCommandBar::IsRibbonBar() const { return FALSE; }
 BOOL CKTPCommandBar::IsMenuTitleBar() const { return FALSE; }
 BOOL CKTPCommandBar::IsPopupBar() const { return FALSE; }
-void CKTPCommandBar::DoPropExchange(CKTPPropExchange*) {}
 
 BOOL CKTPCommandBar::ShowsKeyboardCues() const {
   CKTPCommandBars* pCommandBars = GetCommandBars();
@@ -146,8 +145,8 @@ BOOL CKTPCommandBar::IsPointInBar(CPoint ptScreen) const {
   return bInside;
 }
 
-void CKTPCommandBar::GenerateCommandBarList(DWORD&, void*, void*) {}
-void CKTPCommandBar::RestoreCommandBarList(void*) {}
+// DoPropExchange, GenerateCommandBarList and RestoreCommandBarList:
+// persistence/KTPCommandBarPersist.cpp.
 
 void CKTPCommandBar::OnRemoved() {
   if (m_bTracking) SetTrackingMode(0, TRUE, FALSE);

@@ -148,6 +148,12 @@ class CKTPMenuBar : public CKTPToolBar {
   void Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
   CKTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
   void Reset(BOOL bAsk) override;
+  // The tool bar's keys, "ResourceId" and the customised MDI menus; saving
+  // first shows the bar's own menu again.
+  void DoPropExchange(CKTPPropExchange* pPX) override;
+  // Also walk the controls of every MDI menu.
+  void GenerateCommandBarList(DWORD& nID, void* pCommandBarList, void* pParam) override;
+  void RestoreCommandBarList(void* pCommandBarList) override;
   BOOL IsCustomized() const override;
   // Hook messages of the frame, the MDI client and the active child; the
   // keyboard manager's keys (no window) go to the bar's tracking.

@@ -46,6 +46,7 @@ class CKTPPopupBar : public CKTPCommandBar {
 
   BOOL IsPopupBar() const override;
   CKTPCommandBar* GetParentCommandBar() const override;
+  void DoPropExchange(CKTPPropExchange* pPX) override;
   void Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
   CKTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
 

@@ -79,6 +79,7 @@ class CKTPToolBar : public CKTPCommandBar {
   BOOL IsVisible() const override { return m_bVisible; }
   BOOL SetPosition(int barPosition) override;
   void OnRecalcLayout() override;
+  void DoPropExchange(CKTPPropExchange* pPX) override;
   CRect GetBorders() override;
   BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
   CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
@@ -127,6 +128,7 @@ class CKTPToolBar : public CKTPCommandBar {
   BOOL m_bTearOff = FALSE;
   BOOL m_bShowExpandButton = TRUE;
   BOOL m_bContextMenuPresent = TRUE;
+  BOOL m_bCustomizeDialogPresent = TRUE;  // kept for the customise dialog
   BOOL m_bInRecalcLayout = FALSE;
   BOOL m_bVisible = TRUE;
 

@@ -327,7 +327,6 @@ void CKTPControl::Draw(CDC* pDC) {
 }
 
 void CKTPControl::OnCalcDynamicSize(DWORD) {}
-void CKTPControl::DoPropExchange(CKTPPropExchange*) {}
 void CKTPControl::OnKeyboardExecute() { OnExecute(); }
 BOOL CKTPControl::GetPopuped() const { return FALSE; }
 void CKTPControl::OnThemeChanged() {}

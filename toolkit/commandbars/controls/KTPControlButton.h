@@ -16,6 +16,7 @@ class CKTPControlButton : public CKTPControl {
   CKTPControlButton();
   ~CKTPControlButton() override;
 
+  void DoPropExchange(CKTPPropExchange* pPX) override;
   void Copy(CKTPControl* pSource, BOOL bRecursive = FALSE) override;
   void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
   void OnLButtonUp(CPoint point) override;

@@ -141,9 +141,7 @@ void CKTPControlCustom::OnCalcDynamicSize(DWORD dwMode) {
   }
 }
 
-// The persisted keys of the control come with the bars' persistence; the
-// window is found again by ControlId when they are read.
-void CKTPControlCustom::DoPropExchange(CKTPPropExchange* pPX) { CKTPControlButton::DoPropExchange(pPX); }
+// DoPropExchange: persistence/KTPControlPersist.cpp.
 
 void CKTPControlCustom::Copy(CKTPControl* pSource, BOOL bRecursive) {
   if (!pSource || pSource == this) return;

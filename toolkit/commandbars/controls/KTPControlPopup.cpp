@@ -178,15 +178,4 @@ void CKTPControlPopup::OnPopupShown() {
   pShadows->SetShadowRect(rc, pPopupBar);
 }
 
-void CKTPControlPopup::RestoreCommandBarList(void* pCommandBarList) {
-  if (m_nCommandBarId == 0 || !pCommandBarList) return;
-  auto* pBars = static_cast<CKTPCommandBarList*>(pCommandBarList);
-  for (INT_PTR i = 0; i < pBars->GetSize(); ++i) {
-    CKTPCommandBar* pBar = pBars->GetAt(i);
-    if (!pBar || pBar->m_nBarID != static_cast<UINT>(m_nCommandBarId)) continue;
-    SetCommandBar(pBar);
-    m_nCommandBarId = 0;
-    pBar->RestoreCommandBarList(pCommandBarList);
-    return;
-  }
-}
+// DoPropExchange and RestoreCommandBarList: persistence/KTPControlPersist.cpp.

@@ -17,9 +17,8 @@
 
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 
-// The bars loaded with a layout, each known by its BarID, handed to
-// RestoreCommandBarList so that popup controls find their bars again.
-using CKTPCommandBarList = CArray<CKTPCommandBar*, CKTPCommandBar*>;
+// RestoreCommandBarList takes the loaded bars as a CKTPCommandBarList.
+#include "toolkit/commandbars/persistence/KTPCommandBarList.h"
 
 class CKTPControlPopup : public CKTPControlButton {
   DECLARE_SERIAL(CKTPControlPopup)
@@ -39,6 +38,8 @@ class CKTPControlPopup : public CKTPControlButton {
   CString GetCaption() const override;
   BOOL Compare(CKTPControl* pOther) override;
   CKTPCommandBar* GetCommandBar() override;
+  // "CommandBarId" (the popup bar's BarID) after the control's keys.
+  void DoPropExchange(CKTPPropExchange* pPX) override;
   void OnKeyboardExecute() override;
   BOOL GetPopuped() const override;
   void Copy(CKTPControl* pSource, BOOL bRecursive = FALSE) override;
@@ -54,7 +55,8 @@ class CKTPControlPopup : public CKTPControlButton {
   void OnCustomizeDragOver(CKTPControl* pDataObject, CPoint point, DWORD& dropEffect) override;
   // A popup is never dropped into its own popup bar or a bar below it.
   BOOL IsCustomizeDragOverAvail(CKTPCommandBar* pCommandBar, CPoint point, DWORD& dropEffect) override;
-  // pCommandBarList is a CKTPCommandBarList.
+  // pCommandBarList is a CKTPCommandBarList; a link it refuses (a bar above
+  // the control, too deep, shared too often) leaves the control without one.
   void RestoreCommandBarList(void* pCommandBarList) override;
 
   // Releases the current popup bar and holds a reference on the new one

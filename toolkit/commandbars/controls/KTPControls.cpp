@@ -91,8 +91,7 @@ BOOL CKTPControls::IsPersistent(CKTPControl* pControl) const { return pControl &
 
 BOOL CKTPControls::IsKept(CKTPControl*) const { return FALSE; }
 
-// Persistence of collections comes with the bars' persistence.
-void CKTPControls::DoPropExchange(CKTPPropExchange*) {}
+// DoPropExchange: persistence/KTPControlPersist.cpp.
 
 // --- Owner and parent. ---
 

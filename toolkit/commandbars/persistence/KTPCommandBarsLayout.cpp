@@ -1,0 +1,187 @@
+#include "toolkit/commandbars/persistence/KTPCommandBarsLayout.h"
+
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/persistence/KTPCommandBarList.h"
+#include "toolkit/common/persistence/KTPPropExchange.h"
+#include "toolkit/common/persistence/KTPPropExchangeArchive.h"
+
+KTPCOMMANDBARS_PROPEXCHANGE_PARAM* KTPGetPropExchangeParam(CKTPPropExchange* pPX) {
+  return pPX ? reinterpret_cast<KTPCOMMANDBARS_PROPEXCHANGE_PARAM*>(pPX->m_dwData) : nullptr;
+}
+
+CKTPCommandBars* KTPGetPropExchangeCommandBars(CKTPPropExchange* pPX, CKTPCommandBars* pDefault) {
+  KTPCOMMANDBARS_PROPEXCHANGE_PARAM* pParam = KTPGetPropExchangeParam(pPX);
+  return pParam && pParam->pCommandBars ? pParam->pCommandBars : pDefault;
+}
+
+namespace {
+// The first number a bar that is not a tool bar gets when saved.
+constexpr DWORD kFirstGeneratedBarId = 0x1000000;
+
+// The listed bars each hold one reference the walk took.
+class CListedBars {
+ public:
+  CListedBars() = default;
+  ~CListedBars() {
+    for (INT_PTR i = 0; i < m_list.GetSize(); ++i) m_list[i]->InternalRelease();
+  }
+  CListedBars(const CListedBars&) = delete;
+  CListedBars& operator=(const CListedBars&) = delete;
+  CKTPCommandBarList m_list;
+};
+
+// Reads one bar: its class (one of pExpected's) and its keys.
+CKTPCommandBar* ReadBar(CKTPPropExchange* pSection, CRuntimeClass* pExpected, CKTPCommandBars* pCommandBars) {
+  CObject* pObject = nullptr;
+  if (!pSection->ExchangeObjectInstance(&pObject, pExpected) || !pObject)
+    AfxThrowArchiveException(CArchiveException::badClass);
+  CKTPCommandBar* pBar = DYNAMIC_DOWNCAST(CKTPCommandBar, pObject);
+  if (!pBar) {
+    delete pObject;
+    AfxThrowArchiveException(CArchiveException::badClass);
+  }
+  pBar->SetCommandBars(pCommandBars);
+  try {
+    pBar->DoPropExchange(pSection);
+  } catch (...) {
+    pBar->InternalRelease();
+    throw;
+  }
+  return pBar;
+}
+}  // namespace
+
+CKTPCommandBarsLayout::~CKTPCommandBarsLayout() { Clear(); }
+
+void CKTPCommandBarsLayout::Clear() {
+  // Popup controls hold their bars; the bars' own references go last.
+  for (INT_PTR i = 0; i < m_arrToolBars.GetSize(); ++i) m_arrToolBars[i]->InternalRelease();
+  for (INT_PTR i = 0; i < m_arrPopupBars.GetSize(); ++i) m_arrPopupBars[i]->InternalRelease();
+  m_arrToolBars.RemoveAll();
+  m_arrPopupBars.RemoveAll();
+}
+
+void CKTPCommandBarsLayout::SaveLayout(CKTPCommandBars* pCommandBars, CArchive& ar, BOOL bSaveOriginalControls) {
+  CKTPPropExchangeArchive px(ar);
+  SaveLayout(pCommandBars, px, bSaveOriginalControls);
+}
+
+void CKTPCommandBarsLayout::SaveLayout(CKTPCommandBars* pCommandBars, CKTPPropExchange& px,
+                                       BOOL bSaveOriginalControls) {
+  if (!pCommandBars || px.IsLoading()) return;
+  KTPCOMMANDBARS_PROPEXCHANGE_PARAM param;
+  param.pCommandBars = pCommandBars;
+  param.bSaveOriginalControls = bSaveOriginalControls;
+  px.m_dwData = reinterpret_cast<DWORD_PTR>(&param);
+  px.ExchangeSchema();
+
+  // Number every bar first: the controls write their bars' numbers.
+  CListedBars listed;
+  DWORD nID = kFirstGeneratedBarId;
+  const int nToolBars = pCommandBars->GetToolBarCount();
+  for (int i = 0; i < nToolBars; ++i) pCommandBars->GetToolBarAt(i)->GenerateCommandBarList(nID, &listed.m_list, &param);
+  CArray<CKTPCommandBar*, CKTPCommandBar*> arrOthers;
+  for (INT_PTR i = 0; i < listed.m_list.GetSize(); ++i) {
+    CKTPCommandBar* pBar = listed.m_list[i];
+    CKTPToolBar* pToolBar = DYNAMIC_DOWNCAST(CKTPToolBar, pBar);
+    if (!pToolBar || pCommandBars->FindIndex(pToolBar) < 0) arrOthers.Add(pBar);
+  }
+
+  auto writeBars = [&](LPCWSTR lpszSection, int nCount, auto getBar, CRuntimeClass* pExpected) {
+    CKTPPropExchangeSection secBars(px.GetSection(lpszSection));
+    CKTPPropExchangeEnumeratorPtr pEnumerator(secBars->GetEnumerator(L"Bar"));
+    POSITION pos = pEnumerator->GetPosition(static_cast<DWORD>(nCount));
+    for (int i = 0; i < nCount && pos; ++i) {
+      CKTPCommandBar* pBar = getBar(i);
+      CKTPPropExchangeSection secBar(pEnumerator->GetNext(pos));
+      CObject* pObject = pBar;
+      secBar->ExchangeObjectInstance(&pObject, pExpected);
+      pBar->DoPropExchange(secBar);
+    }
+  };
+  writeBars(L"ToolBars", nToolBars, [&](int i) -> CKTPCommandBar* { return pCommandBars->GetToolBarAt(i); },
+            RUNTIME_CLASS(CKTPToolBar));
+  writeBars(L"PopupBars", static_cast<int>(arrOthers.GetSize()), [&](int i) { return arrOthers[i]; },
+            RUNTIME_CLASS(CKTPCommandBar));
+  px.m_dwData = 0;  // the record dies here
+}
+
+void CKTPCommandBarsLayout::Read(CKTPCommandBars* pCommandBars, CArchive& ar) {
+  if (!ar.IsLoading()) AfxThrowArchiveException(CArchiveException::writeOnly);
+  CKTPPropExchangeArchive px(ar);
+  Read(pCommandBars, px);
+}
+
+void CKTPCommandBarsLayout::Read(CKTPCommandBars* pCommandBars, CKTPPropExchange& px) {
+  Clear();
+  if (!px.IsLoading()) AfxThrowArchiveException(CArchiveException::writeOnly);
+  try {
+    KTPCOMMANDBARS_PROPEXCHANGE_PARAM param;
+    param.pCommandBars = pCommandBars;
+    px.m_dwData = reinterpret_cast<DWORD_PTR>(&param);
+    px.ExchangeSchema();
+    // Keys from a later version would be read as something else.
+    if (px.GetSchema() > CKTPPropExchange::kCurrentSchema) AfxThrowArchiveException(CArchiveException::badSchema);
+
+    auto readBars = [&](LPCWSTR lpszSection, CRuntimeClass* pExpected, auto add) {
+      CKTPPropExchangeSection secBars(px.GetSection(lpszSection));
+      CKTPPropExchangeEnumeratorPtr pEnumerator(secBars->GetEnumerator(L"Bar"));
+      // Each bar takes at least its class from the data: a false count ends
+      // with the data.
+      POSITION pos = pEnumerator->GetPosition();
+      while (pos) {
+        CKTPPropExchangeSection secBar(pEnumerator->GetNext(pos));
+        add(ReadBar(secBar, pExpected, pCommandBars));
+      }
+    };
+    readBars(L"ToolBars", RUNTIME_CLASS(CKTPToolBar),
+             [&](CKTPCommandBar* pBar) { m_arrToolBars.Add(static_cast<CKTPToolBar*>(pBar)); });
+    readBars(L"PopupBars", RUNTIME_CLASS(CKTPCommandBar), [&](CKTPCommandBar* pBar) { m_arrPopupBars.Add(pBar); });
+
+    px.m_dwData = 0;  // the record dies here
+    // Popup controls find their bars among the other bars only: a tool bar
+    // is never anyone's popup.
+    CKTPCommandBarList list;
+    for (INT_PTR i = 0; i < m_arrPopupBars.GetSize(); ++i) list.Add(m_arrPopupBars[i]);
+    for (INT_PTR i = 0; i < m_arrToolBars.GetSize(); ++i) m_arrToolBars[i]->RestoreCommandBarList(&list);
+  } catch (...) {
+    Clear();
+    throw;
+  }
+}
+
+void CKTPCommandBarsLayout::Apply(CKTPCommandBars* pCommandBars) {
+  if (!pCommandBars) return;
+  for (INT_PTR i = 0; i < m_arrToolBars.GetSize(); ++i) {
+    CKTPToolBar* pLoaded = m_arrToolBars[i];
+    CKTPToolBar* pExisting = pLoaded->m_nBarID != 0 ? pCommandBars->GetToolBar(pLoaded->m_nBarID) : nullptr;
+    if (pExisting && pExisting->GetRuntimeClass() == pLoaded->GetRuntimeClass()) {
+      pExisting->MergeCustomizedState(pLoaded, TRUE, IDNO);
+      pExisting->DelayRedraw();
+      continue;
+    }
+    // A bar the program does not make itself (the user's own): it joins
+    // the owner where it was.
+    pCommandBars->AddToolBar(pLoaded);
+    CWnd* pSite = pCommandBars->GetSite();
+    if (pSite && pSite->GetSafeHwnd()) {
+      const int nPosition = pLoaded->GetPosition();
+      const BOOL bPlaced = nPosition == ktpBarFloating ? pCommandBars->FloatCommandBar(pLoaded)
+                           : nPosition >= ktpBarTop && nPosition <= ktpBarRight
+                               ? pCommandBars->DockCommandBar(pLoaded, nPosition)
+                               : pCommandBars->DockCommandBar(pLoaded, ktpBarTop);
+      if (!bPlaced) pCommandBars->Remove(pLoaded);
+    }
+  }
+  Clear();
+  pCommandBars->SetLayoutChanged(FALSE);
+  pCommandBars->RecalcFrameLayout(TRUE);
+}
+
+void CKTPCommandBarsLayout::LoadLayout(CKTPCommandBars* pCommandBars, CArchive& ar) {
+  CKTPCommandBarsLayout layout;
+  layout.Read(pCommandBars, ar);
+  layout.Apply(pCommandBars);
+}
