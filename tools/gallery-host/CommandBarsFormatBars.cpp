@@ -101,7 +101,7 @@ void fillFormatBar(CKTPToolBar* pBar) {
   // Style: a combo whose drop-down is a gallery of the styles, each row
   // drawn in its style.
   if (auto* pStyle = DYNAMIC_DOWNCAST(CKTPControlComboBox, add(pBar, ktpControlComboBox, ID_CBFMT_STYLE, L"Style", true))) {
-    pStyle->SetDropDown(FALSE);
+    pStyle->SetDropDown(TRUE);
     pStyle->SetWidth(124);
     if (auto* pList = givePopup<CKTPControlComboBoxGalleryPopupBar>(pStyle, pOwner)) {
       if (auto* pGallery = DYNAMIC_DOWNCAST(CKTPControlGallery, add(pList->GetControls(), ktpControlGallery,
@@ -168,7 +168,12 @@ void FormatFrame::dress() {
     pFont->SetCurSel(kChosenFont);
     pFont->SetEditText(kFonts[kChosenFont]);
   }
-  if (auto* pStyle = DYNAMIC_DOWNCAST(CKTPControlComboBox, find(ID_CBFMT_STYLE))) pStyle->SetCurSel(kChosenStyle);
+  if (auto* pStyle = DYNAMIC_DOWNCAST(CKTPControlComboBox, find(ID_CBFMT_STYLE))) {
+    pStyle->SetEditText(L"Heading 1");
+    if (auto* pList = popupBarOf(pStyle))
+      if (auto* pGallery = DYNAMIC_DOWNCAST(CKTPControlGallery, pList->GetControls()->FindControl(ID_CBFMT_STYLE_LIST)))
+        pGallery->SetCheckedItem(ID_CBFMT_STYLE_LIST + 1000 + kChosenStyle);
+  }
   if (auto* pQuick = DYNAMIC_DOWNCAST(CKTPControlGallery, find(ID_CBFMT_QUICK_STYLES)))
     pQuick->SetCheckedItem(ID_CBFMT_QUICK_STYLES + 1000 + kChosenStyle);
   // The colour of the text under the caret: red.

@@ -124,6 +124,7 @@ void compare(Album& album, FormatFrame& frame, const std::wstring& what, const s
             : L"the loaded layout differs from the saved one at " + std::to_wstring(differ) + L" pixels";
     std::fwprintf(stderr, L"error: %ls: %ls\n", name.c_str(), reason.c_str());
     album.save(name + L"-before", L"The saved layout, kept to show the difference.", *before);
+    album.save(name + L"-after", L"The loaded layout, kept to show the difference.", *after);
     album.miss(name, description, reason);
     return;
   }

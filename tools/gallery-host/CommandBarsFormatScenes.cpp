@@ -40,14 +40,14 @@ void moveMouseTo(POINT ptScreen) {
 
 void clickMouseAt(POINT ptScreen) {
   moveMouseTo(ptScreen);
+  // Both halves queued at once: a press loop the click starts runs inside
+  // the pumping below and must find the release already waiting.
   INPUT inputs[2]{};
   inputs[0].type = inputs[1].type = INPUT_MOUSE;
   inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  ::SendInput(1, &inputs[0], sizeof(INPUT));
-  pump(40);
-  ::SendInput(1, &inputs[1], sizeof(INPUT));
-  pump(120);
+  ::SendInput(2, inputs, sizeof(INPUT));
+  pump(160);
 }
 
 CPoint screenPoint(CKTPCommandBar* pBar, CPoint ptClient) {
@@ -151,7 +151,7 @@ void shootQuickStyles(Album& album, FormatFrame& frame) {
   const std::wstring name = frame.pictureName(L"quick-styles");
   const std::wstring description =
       L"The quick styles gallery inline on the Paragraph bar " + frame.look() +
-      L", scrolled down one row by its down button: Title, Subtitle and Emphasis, the mouse on Subtitle, drawn "
+      L", scrolled down one row by its down button: Heading 2, Title and Subtitle, the mouse on Title, drawn "
       L"hot; the up button is now enabled, and the third button opens every style in a popup.";
   frame.settle();
   auto* pQuick = DYNAMIC_DOWNCAST(CKTPControlGallery, frame.find(ID_CBFMT_QUICK_STYLES));
@@ -168,7 +168,7 @@ void shootQuickStyles(Album& album, FormatFrame& frame) {
   if (pQuick->GetScrollPos() <= 0)
     std::fwprintf(stderr, L"note: %ls: the down button did not scroll the gallery\n", name.c_str());
   if (!hoverItem(pQuick, 4))
-    std::fwprintf(stderr, L"note: %ls: Subtitle is not drawn hot under the mouse\n", name.c_str());
+    std::fwprintf(stderr, L"note: %ls: Title is not drawn hot under the mouse\n", name.c_str());
   shootFrameScene(album, name, description, frame.scene(), 18, true);
   pQuick->ScrollTo(0);
   frame.settle();
