@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControlCheckBox.h"
+#include "toolkit/commandbars/controls/small/KTPControlLabel.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
@@ -218,9 +219,11 @@ CKTPControl* CKTPControls::Add(int controlType, int nId, LPCWSTR lpszParameter, 
     case ktpControlGallery:
       pControl = new CKTPControlGallery;
       break;
+    case ktpControlLabel:
+      pControl = new CKTPControlLabel;
+      break;
     default:
-      // The custom, label and gallery controls come with their own classes;
-      // until then no control is made.
+      // A kind without a class of its own makes no control.
       return nullptr;
   }
   return Add(pControl, nId, lpszParameter, nBefore, bTemporary);

@@ -36,3 +36,5 @@ include("${CMAKE_CURRENT_LIST_DIR}/edit/Sources.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/combo/Sources.cmake")
 # The gallery control and its items.
 include("${CMAKE_CURRENT_LIST_DIR}/gallery/Sources.cmake")
+# The small controls list their own sources.
+include("${CMAKE_CURRENT_LIST_DIR}/small/Sources.cmake")

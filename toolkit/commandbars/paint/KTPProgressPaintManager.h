@@ -11,6 +11,11 @@
 class CKTPPaintManager;
 class CKTPProgressBase;
 
+// How many pixels of an inner width nInnerWidth the position fills: none for
+// an empty range or a position at or below the lower end, all of it at or
+// above the upper end.
+int KTPProgressFillWidth(int nInnerWidth, int nLower, int nUpper, int nPos);
+
 class CKTPProgressPaintManager : public CObject {
   DECLARE_DYNAMIC(CKTPProgressPaintManager)
  public:
@@ -22,7 +27,7 @@ class CKTPProgressPaintManager : public CObject {
 
   CKTPPaintManager* GetPaintManager() const { return m_pPaintManager; }
 
-  int m_cyProgress = 16;  // the bar's height, scaled at construction
+  int m_cyProgress;  // the bar's height: 16 pixels at 96 DPI, scaled at construction
 
  protected:
   CKTPPaintManager* m_pPaintManager;  // the owner, not owned

@@ -31,6 +31,10 @@
 #include "toolkit/commandbars/paint/KTPProgressPaintManager.h"
 #include "toolkit/commandbars/paint/KTPSliderThemeOffice2007System.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
+#include "toolkit/commandbars/controls/small/KTPControlHyperlink.h"
+#include "toolkit/commandbars/controls/small/KTPControlLabel.h"
+#include "toolkit/commandbars/controls/small/KTPControlProgress.h"
+#include "toolkit/commandbars/controls/small/KTPControlSelector.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -84,6 +88,12 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPDockBar),
       RUNTIME_CLASS(CKTPControlGalleryPaintManager),
       RUNTIME_CLASS(CKTPProgressPaintManager),
+      RUNTIME_CLASS(CKTPControlProgress),
+      RUNTIME_CLASS(CKTPControlLabel),
+      RUNTIME_CLASS(CKTPControlMarkupLabel),
+      RUNTIME_CLASS(CKTPControlBitmap),
+      RUNTIME_CLASS(CKTPControlHyperlink),
+      RUNTIME_CLASS(CKTPControlSelector),
       RUNTIME_CLASS(CKTPSliderThemeOffice2007System),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);

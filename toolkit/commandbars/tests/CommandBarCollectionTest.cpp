@@ -262,8 +262,8 @@ TEST(CommandBarCollection, SetControlTypeKeepsPopupsAndReplacesOthers) {
   EXPECT_TRUE(pNew->GetBeginGroup());
   EXPECT_EQ(pButton->GetControls(), nullptr);
   pButton->InternalRelease();
-  // A kind without a class leaves the control in place.
-  EXPECT_EQ(controls.SetControlType(0, ktpControlLabel), nullptr);
+  // A kind without a class (none is numbered 12) leaves the control in place.
+  EXPECT_EQ(controls.SetControlType(0, 12), nullptr);
   EXPECT_EQ(controls.GetCount(), 3);
   ExpectIndexesConsistent(controls);
 }

@@ -75,3 +75,9 @@ BOOL KTPMarkupHandleWindowMessage(CKTPMarkupUIElement* pElement, UINT message, W
     return pfn(pElement, message, wParam, lParam, pResult);
   return FALSE;
 }
+
+CKTPMarkupContext* KTPMarkupElementContext(CKTPMarkupUIElement* pElement) {
+  if (!pElement) return nullptr;
+  if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnElementContext)) return pfn(pElement);
+  return nullptr;
+}

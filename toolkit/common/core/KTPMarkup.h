@@ -31,6 +31,9 @@ SIZE KTPMarkupMeasureElement(CKTPMarkupUIElement* pElement, int cxAvail, int cyA
 void KTPMarkupRenderElement(CKTPMarkupUIElement* pElement, HDC hDC, LPCRECT lpRect);
 void KTPMarkupReleaseElement(CKTPMarkupUIElement*& pElement);
 void KTPMarkupReleaseContext(CKTPMarkupContext*& pContext, BOOL bClear = TRUE);
+// The context an element was made in (no reference added); NULL for a NULL
+// element and without the engine.
+CKTPMarkupContext* KTPMarkupElementContext(CKTPMarkupUIElement* pElement);
 // Hands a message of the host window to the tree under pElement (its root):
 // hover, mouse events, capture, cursor, wheel, tooltips, focus and keys.
 // TRUE when the tree handled it, *pResult then holding the answer where the
@@ -54,6 +57,7 @@ struct KTPMarkupEntryPoints {
   void (*pfnReleaseContext)(CKTPMarkupContext*& pContext, BOOL bClear);
   BOOL (*pfnHandleWindowMessage)(CKTPMarkupUIElement* pElement, UINT message, WPARAM wParam, LPARAM lParam,
                                  LRESULT* pResult);
+  CKTPMarkupContext* (*pfnElementContext)(CKTPMarkupUIElement* pElement);
 };
 
 // Installs the engine (a table with static storage, or null to go back to

@@ -167,10 +167,14 @@ BOOL HandleWindowMessage(CKTPMarkupUIElement* pElement, UINT message, WPARAM wPa
   });
 }
 
+CKTPMarkupContext* ElementContext(CKTPMarkupUIElement* pElement) {
+  return pElement ? pElement->GetMarkupContext() : nullptr;
+}
+
 const KTPMarkupEntryPoints g_entryPoints = {
     &RegisterClasses, &UnregisterClasses, &IsRegistered,  &CreateContext,  &SetDefaultFont, &ParseText,
     &ParseStream,     &MeasureElement,    &RenderElement, &ReleaseElement, &ReleaseContext,
-    &HandleWindowMessage,
+    &HandleWindowMessage, &ElementContext,
 };
 
 struct CInstaller {

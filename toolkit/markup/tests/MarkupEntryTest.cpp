@@ -108,6 +108,9 @@ TEST(MarkupEntryPoints, NullArgumentsDoNothingAndAnswerNothing) {
   KTPMarkupRenderElement(pElement, canvas.DC(), nullptr);
   auto* pFramework = static_cast<CKTPMarkupFrameworkElement*>(pElement);
   EXPECT_TRUE(pFramework->IsNeverMeasured());
+  // An element answers the context it was made in; none answers none.
+  EXPECT_EQ(KTPMarkupElementContext(pElement), pContext);
+  EXPECT_EQ(KTPMarkupElementContext(nullptr), nullptr);
   CKTPMarkupUIElement* pNoElement = nullptr;
   KTPMarkupReleaseElement(pNoElement);
   EXPECT_EQ(pNoElement, nullptr);
