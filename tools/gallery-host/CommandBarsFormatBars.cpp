@@ -18,6 +18,10 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxPopupBar.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
+#include "toolkit/commandbars/controls/small/KTPControlHyperlink.h"
+#include "toolkit/commandbars/controls/small/KTPControlLabel.h"
+#include "toolkit/commandbars/controls/small/KTPControlProgress.h"
+#include "toolkit/commandbars/controls/small/KTPControlSelector.h"
 #include "tools/gallery-host/CommandBarsFormatIds.h"
 
 namespace galleryhost {
@@ -142,15 +146,28 @@ void fillParagraphBar(CKTPToolBar* pBar) {
       }
     }
   }
-  // Insert Table: the grid selector, three by two cells until dragged out.
+  // Insert Table: the grid selector, four by two cells until dragged out.
   if (CKTPPopupBar* pTable = givePopup(add(pBar, ktpControlButtonPopup, ID_CBFMT_TABLE, L"Insert Table", true),
                                        pOwner)) {
+    if (auto* pSelector = addNew<CKTPControlSelector>(pTable->GetControls(), ID_CBFMT_TABLE_GRID, L"Table Grid")) {
+      pSelector->SetItemsCount(CSize(4, 2));
+      pSelector->SetItemsMax(CSize(8, 6));
+    }
     add(pTable->GetControls(), ktpControlButton, ID_CBFMT_TABLE_DRAW, L"Draw Table", true);
   }
 }
 
 void fillStatusBar(CKTPToolBar* pBar) {
   CKTPControls* pControls = pBar->GetControls();
+  addNew<CKTPControlLabel>(pControls, ID_CBFMT_UPLOAD_LABEL, L"Upload:");
+  const int kProgress[] = {ID_CBFMT_PROGRESS_EMPTY, ID_CBFMT_PROGRESS_PART, ID_CBFMT_PROGRESS_FULL};
+  for (int nId : kProgress)
+    if (auto* pProgress = addNew<CKTPControlProgress>(pControls, nId, nullptr)) {
+      pProgress->SetWidth(80);
+      if (nId == ID_CBFMT_PROGRESS_FULL) pProgress->SetPos(100);
+    }
+  addNew<CKTPControlHyperlink>(pControls, ID_CBFMT_LINK_HELP, L"Help online", true);
+  addNew<CKTPControlHyperlink>(pControls, ID_CBFMT_LINK_FEEDBACK, L"Send feedback");
   add(pBar, ktpControlCheckBox, ID_CBFMT_RULER, L"Ruler", true);
   add(pBar, ktpControlCheckBox, ID_CBFMT_GRID, L"Grid");
   add(pBar, ktpControlRadioButton, ID_CBFMT_VIEW_PRINT, L"Print", true);
@@ -159,8 +176,8 @@ void fillStatusBar(CKTPToolBar* pBar) {
 }
 
 void setUploadProgress(FormatFrame& frame, int nPercent) {
-  (void)frame;
-  (void)nPercent;
+  if (auto* pProgress = DYNAMIC_DOWNCAST(CKTPControlProgress, frame.find(ID_CBFMT_PROGRESS_PART)))
+    pProgress->SetPos(nPercent);
 }
 
 void FormatFrame::dress() {

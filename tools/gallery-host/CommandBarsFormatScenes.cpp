@@ -17,6 +17,7 @@
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
+#include "toolkit/commandbars/controls/small/KTPControlSelector.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/CommandBarsFormatIds.h"
 
@@ -202,6 +203,80 @@ void shootQuickStylesPopup(Album& album, FormatFrame& frame) {
   frame.settle();
 }
 
+// Insert Table's popup with the mouse pressed on the grid's first cell and
+// dragged past its bottom edge: the grid of four by two grows to four by
+// three under the mouse, every cell hot.
+void shootTable(Album& album, FormatFrame& frame) {
+  const std::wstring name = frame.pictureName(L"table");
+  const std::wstring description =
+      L"Insert Table's popup " + frame.look() +
+      L": the grid selector, four columns by two rows when it opened, pressed on its first cell and dragged out "
+      L"with the button held past its bottom edge to four by three, every cell up to the mouse hot; Draw Table "
+      L"under it.";
+  CKTPPopupBar* pPopup = openFor(album, frame, ID_CBFMT_TABLE, name, description);
+  if (pPopup == nullptr) return;
+  auto* pSelector = DYNAMIC_DOWNCAST(CKTPControlSelector, pPopup->GetControls()->FindControl(ID_CBFMT_TABLE_GRID));
+  if (pSelector == nullptr) {
+    album.miss(name, description, L"the popup has no selector");
+    return;
+  }
+  const CRect rc = pSelector->GetRect();
+  const CSize cell = pSelector->GetItemSize();
+  moveMouseTo(screenPoint(pPopup, CPoint(rc.left + cell.cx / 2, rc.top + cell.cy / 2)));
+  INPUT down{};
+  down.type = INPUT_MOUSE;
+  down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  ::SendInput(1, &down, sizeof(INPUT));
+  pump(80);
+  // Along the first row to the last column, out past the bottom edge onto
+  // Draw Table (a row more), and back onto the last cell.
+  const int x4 = rc.left + cell.cx * 3 + cell.cx / 2;
+  const int y1 = rc.top + cell.cy / 2;
+  for (int x = rc.left + cell.cx; x <= x4; x += cell.cx / 2) moveMouseTo(screenPoint(pPopup, CPoint(x, y1)));
+  const int y3 = rc.top + cell.cy * 2 + cell.cy / 2;
+  for (int y = y1; y <= y3; y += cell.cy / 2) moveMouseTo(screenPoint(pPopup, CPoint(x4, y)));
+  moveMouseTo(screenPoint(pPopup, CPoint(x4, pSelector->GetRect().top + cell.cy * 2 + cell.cy / 2)));
+  const CSize grid = pSelector->GetCurrentGrid();
+  const CSize hot = pSelector->GetHotSelection();
+  if (grid != CSize(4, 3) || hot != CSize(4, 3))
+    std::fwprintf(stderr, L"note: %ls: the grid stands at %d x %d, %d x %d hot\n", name.c_str(), grid.cx, grid.cy,
+                  hot.cx, hot.cy);
+  shootFrameScene(album, name, description, frame.scene(), 18, true);
+  // Escape first, so that the release runs no command.
+  frame.scene().closePopups();
+  INPUT up{};
+  up.type = INPUT_MOUSE;
+  up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ::SendInput(1, &up, sizeof(INPUT));
+  pump(80);
+  frame.settle();
+}
+
+// The Status bar taken close: the mouse on Help online, drawn hot.
+void shootStatus(Album& album, FormatFrame& frame) {
+  const std::wstring name = frame.pictureName(L"status");
+  const std::wstring description =
+      L"The Status bar close " + frame.look() +
+      L": the upload label, progress at 0, 37 and 100, the hyperlink Help online hot under the mouse (red) beside "
+      L"Send feedback at rest (blue), Ruler checked and Grid not, and Print chosen of the three views.";
+  frame.settle();
+  CKTPControl* pLink = frame.find(ID_CBFMT_LINK_HELP);
+  CKTPToolBar* pStatus = frame.status();
+  if (pLink == nullptr || pStatus == nullptr || !pStatus->GetSafeHwnd()) {
+    album.miss(name, description, L"the Status bar or its link is missing");
+    return;
+  }
+  moveMouseTo(screenPoint(pStatus, pLink->GetRect().CenterPoint()));
+  pump(120);
+  if (pLink->GetSelected() == 0)
+    std::fwprintf(stderr, L"note: %ls: the link is not hot under the mouse\n", name.c_str());
+  CRect rc;
+  pStatus->GetWindowRect(&rc);
+  rc.InflateRect(12, 12);
+  saveScreenWithCursor(album, name, description, rc);
+  frame.settle();
+}
+
 void shootSpacing(Album& album, FormatFrame& frame) {
   const std::wstring name = frame.pictureName(L"spacing");
   const std::wstring description =
@@ -236,7 +311,9 @@ void shootFormatScenes(Album& album, FormatFrame& frame) {
   shootColours(album, frame);
   shootQuickStyles(album, frame);
   shootQuickStylesPopup(album, frame);
+  shootTable(album, frame);
   shootSpacing(album, frame);
+  shootStatus(album, frame);
   frame.settle();
 }
 
