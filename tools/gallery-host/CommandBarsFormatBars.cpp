@@ -162,9 +162,9 @@ void fillStatusBar(CKTPToolBar* pBar) {
   addNew<CKTPControlLabel>(pControls, ID_CBFMT_UPLOAD_LABEL, L"Upload:");
   const int kProgress[] = {ID_CBFMT_PROGRESS_EMPTY, ID_CBFMT_PROGRESS_PART, ID_CBFMT_PROGRESS_FULL};
   for (int nId : kProgress)
-    if (auto* pProgress = addNew<CKTPControlProgress>(pControls, nId, nullptr)) {
+    if (auto* pProgress = addNew<CKTPControlProgress>(pControls, nId, nullptr, nId != ID_CBFMT_PROGRESS_EMPTY)) {
       pProgress->SetWidth(80);
-      if (nId == ID_CBFMT_PROGRESS_FULL) pProgress->SetPos(100);
+      pProgress->SetPos(nId == ID_CBFMT_PROGRESS_FULL ? 100 : nId == ID_CBFMT_PROGRESS_PART ? 37 : 0);
     }
   addNew<CKTPControlHyperlink>(pControls, ID_CBFMT_LINK_HELP, L"Help online", true);
   addNew<CKTPControlHyperlink>(pControls, ID_CBFMT_LINK_FEEDBACK, L"Send feedback");
@@ -191,8 +191,12 @@ void FormatFrame::dress() {
       if (auto* pGallery = DYNAMIC_DOWNCAST(CKTPControlGallery, pList->GetControls()->FindControl(ID_CBFMT_STYLE_LIST)))
         pGallery->SetCheckedItem(ID_CBFMT_STYLE_LIST + 1000 + kChosenStyle);
   }
-  if (auto* pQuick = DYNAMIC_DOWNCAST(CKTPControlGallery, find(ID_CBFMT_QUICK_STYLES)))
+  if (auto* pQuick = DYNAMIC_DOWNCAST(CKTPControlGallery, find(ID_CBFMT_QUICK_STYLES))) {
     pQuick->SetCheckedItem(ID_CBFMT_QUICK_STYLES + 1000 + kChosenStyle);
+    if (CKTPPopupBar* pAll = popupBarOf(pQuick))
+      if (auto* pFull = DYNAMIC_DOWNCAST(CKTPControlGallery, pAll->GetControls()->FindControl(ID_CBFMT_QUICK_STYLES)))
+        pFull->SetCheckedItem(ID_CBFMT_QUICK_STYLES + 1000 + kChosenStyle);
+  }
   // The colour of the text under the caret: red.
   if (CKTPPopupBar* pColours = popupBarOf(find(ID_CBFMT_FONT_COLOUR)))
     if (auto* pGallery = DYNAMIC_DOWNCAST(CKTPControlGallery, pColours->GetControls()->FindControl(ID_CBFMT_COLOURS)))

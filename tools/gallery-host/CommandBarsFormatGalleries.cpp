@@ -125,8 +125,13 @@ class StylePreview : public CKTPControlGalleryItem {
     CKTPPaintManager* pLook = pGallery != nullptr ? pGallery->GetPaintManager() : nullptr;
     CRect rc = rcItem;
     if (!row_) rc.DeflateRect(1, 1);
-    if (pLook != nullptr && (bSelected || bChecked || bPressed))
-      pLook->DrawStateBackgroundInPopup(pDC, rc, bEnabled, bSelected, bPressed, bChecked, row_ ? 2 : 1);
+    if (pLook != nullptr && (bSelected || bChecked || bPressed)) {
+      // A row as a menu item, a tile as a tool-bar button.
+      if (row_)
+        pLook->DrawStateBackgroundInPopup(pDC, rc, bEnabled, bSelected, bPressed, bChecked, 2);
+      else
+        pLook->DrawStateBackground(pDC, rc, bSelected, bPressed, bEnabled, bChecked, FALSE, 1, 1);
+    }
     else if (!row_)
       frameRect(pDC, rc, RGB(222, 226, 231));
     LOGFONTW lf{};
