@@ -1,7 +1,8 @@
 // The "command-bars format" page's scenes: the frame's bars at rest, the
 // font combo's list open, the style combo's gallery open, the font-colour
 // split button's colour gallery with a swatch under the mouse, the quick
-// styles gallery with an item under the mouse, the spacing box after three
+// styles gallery scrolled with an item under the mouse and opened whole in
+// its popup, the spacing box after three
 // clicks on its spin button with the mouse on its buddy button, the table
 // selector dragged out to 4 x 3, and the Status bar with a hyperlink under
 // the mouse. Popups open as a click opens them; the mouse is the real one.
