@@ -18,6 +18,7 @@ const std::vector<Page>& allPages() {
       {L"buttons", L"Themed buttons in every look and state", shootButtonsPage},
       {L"commandbars", L"Command bars in the default look", shootCommandBarsPage},
       {L"commandbars-frame", L"Command bars in a frame window", shootCommandBarsFramePage},
+      {L"commandbars-format", L"Command bars with fields, galleries and small controls", shootCommandBarsFormatPage},
   };
   return pages;
 }

@@ -65,4 +65,9 @@ void shootCommandBarsPage(Album& album);
 // and an MDI frame following its children (CommandBarsFramePage.cpp).
 void shootCommandBarsFramePage(Album& album);
 
+// A frame whose bars carry fields, galleries, progress bars, links, check
+// boxes, radio buttons and the table selector, and its layout saved,
+// customised, reset and loaded again (CommandBarsFormatPage.cpp).
+void shootCommandBarsFormatPage(Album& album);
+
 }  // namespace galleryhost

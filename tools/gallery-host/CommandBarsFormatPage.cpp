@@ -1,0 +1,110 @@
+// The "command-bars format" page: a frame whose bars carry the fields and
+// small controls of a word processor's Format bar (a font combo, a spacing
+// edit box, galleries inline, in a combo and in a split button's popup,
+// progress bars, hyperlinks, check boxes, radio buttons and the table
+// selector), in theme 0 left to right and right to left; then the layout
+// saved, customised, reset and loaded again, the pictures after the load
+// compared with those before the save. Every picture is taken from the
+// screen.
+#include "tools/gallery-host/CommandBarsFormat.h"
+
+#include <cstdio>
+
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "tools/gallery-host/Album.h"
+#include "tools/gallery-host/CommandBarsFormatIds.h"
+#include "tools/gallery-host/CommandBarsFrameIcons.h"
+#include "tools/gallery-host/Pages.h"
+#include "tools/gallery-host/SkinSceneWindow.h"
+
+namespace galleryhost {
+
+namespace {
+
+void pump(DWORD ms) { testkit::pumpMessages(ms); }
+
+}  // namespace
+
+FormatFrame::FormatFrame(int nTheme, bool bRightToLeft, CommandIconStore& icons) {
+  CommandBarsFrame::Setup setup;
+  setup.theme = nTheme;
+  setup.rightToLeft = bRightToLeft;
+  setup.width = 900;
+  setup.height = 600;
+  setup.title = L"Newsletter.doc - Writer";
+  scene_ = std::make_unique<CommandBarsFrame>(setup, icons);
+  if (!scene_->ready()) return;
+  ready_ = addBars();
+  if (ready_) {
+    dress();
+    scene_->refresh();
+  }
+}
+
+FormatFrame::~FormatFrame() = default;
+
+bool FormatFrame::addBars() {
+  CKTPCommandBars* pOwner = scene_->owner();
+  // The galleries' items first: a gallery finds them through its action.
+  makeFormatGalleryItems(pOwner);
+  CKTPToolBar* pFormat = pOwner->Add(L"Format", IDR_CBFMT_FORMAT, FALSE);
+  CKTPToolBar* pParagraph = pOwner->Add(L"Paragraph", IDR_CBFMT_PARAGRAPH, FALSE);
+  CKTPToolBar* pStatus = pOwner->Add(L"Status", IDR_CBFMT_STATUS, FALSE);
+  if (pFormat == nullptr || pParagraph == nullptr || pStatus == nullptr) return false;
+  fillFormatBar(pFormat);
+  fillParagraphBar(pParagraph);
+  fillStatusBar(pStatus);
+  if (!pOwner->DockCommandBar(pStatus, ktpBarBottom))
+    std::fwprintf(stderr, L"note: command-bars format: the Status bar did not dock at the bottom\n");
+  // What Reset goes back to: the bars as the program made them.
+  for (CKTPToolBar* pBar : {pFormat, pParagraph, pStatus}) pBar->GetControls()->CreateOriginalControls();
+  return true;
+}
+
+CKTPToolBar* FormatFrame::format() const { return scene_->owner()->GetToolBar(IDR_CBFMT_FORMAT); }
+CKTPToolBar* FormatFrame::paragraph() const { return scene_->owner()->GetToolBar(IDR_CBFMT_PARAGRAPH); }
+CKTPToolBar* FormatFrame::status() const { return scene_->owner()->GetToolBar(IDR_CBFMT_STATUS); }
+
+CKTPControl* FormatFrame::find(int nId) const {
+  for (CKTPToolBar* pBar : {format(), paragraph(), status()}) {
+    if (pBar == nullptr) continue;
+    if (CKTPControl* pControl = pBar->GetControls()->FindControl(nId)) return pControl;
+  }
+  return nullptr;
+}
+
+std::wstring FormatFrame::pictureName(const std::wstring& what) const {
+  const CommandBarsFrame::Setup& setup = scene_->setup();
+  return L"format-" + what + L"-theme" + std::to_wstring(setup.theme) + (setup.rightToLeft ? L"-rtl" : L"");
+}
+
+std::wstring FormatFrame::look() const { return L"(" + scene_->lookName() + L")"; }
+
+void FormatFrame::settle() {
+  scene_->closePopups();
+  ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 4, ::GetSystemMetrics(SM_CYSCREEN) - 4);
+  scene_->refresh();
+  pump(60);
+}
+
+void shootCommandBarsFormatPage(Album& album) {
+  CommandIconStore icons;
+  addFrameBarIcons(icons.manager());
+  addFormatIcons(icons.manager());
+  Backdrop backdrop;
+  for (const bool rightToLeft : {false, true}) {
+    FormatFrame frame(0, rightToLeft, icons);
+    if (!frame.ready()) {
+      album.miss(frame.pictureName(L"bars"), L"The Format bar " + frame.look() + L".",
+                 L"the frame or its bars were not made");
+      continue;
+    }
+    shootFormatScenes(album, frame);
+    shootFormatPersistence(album, frame);
+  }
+}
+
+}  // namespace galleryhost
