@@ -9,6 +9,7 @@
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
 #include "tools/gallery-host/CommandBarsFormatIds.h"
+#include "tools/gallery-host/CommandBarsFrameIcons.h"
 #include "tools/gallery-host/CommandIcons.h"
 #include "tools/gallery-host/CoveragePainter.h"
 #include "tools/gallery-host/IconPalette.h"
@@ -45,14 +46,6 @@ void drawReset(CoveragePainter& p) {
   p.fill(polygon({{8, 0.5}, {12, 3.4}, {8, 6.3}}), kBlue);
 }
 
-void drawTable(CoveragePainter& p) {
-  p.fill(box(0.5, 1.5, 15.5, 14.5), kWhite);
-  p.fill(box(0.5, 1.5, 15.5, 5), kBlueLight);
-  p.fill(outline(box(0.5, 1.5, 15.5, 14.5), 1), kBlue);
-  p.fill(unite({box(0.5, 4.5, 15.5, 5.5), box(0.5, 9, 15.5, 10), box(5.2, 1.5, 6.2, 14.5), box(9.8, 1.5, 10.8, 14.5)}),
-         kBlue);
-}
-
 void drawQuickStyles(CoveragePainter& p) {
   p.fill(box(0.5, 0.5, 15.5, 15.5, 1.5), kWhite);
   p.fill(outline(box(0.5, 0.5, 15.5, 15.5, 1.5), 1), kGrey);
@@ -68,7 +61,7 @@ struct Design {
 
 const Design kDesigns[] = {
     {ID_CBFMT_FONT_COLOUR, drawFontColour}, {ID_CBFMT_HIGHLIGHT, drawHighlight},
-    {ID_CBFMT_SPACING_RESET, drawReset},    {ID_CBFMT_TABLE, drawTable},
+    {ID_CBFMT_SPACING_RESET, drawReset},    {ID_CBFMT_TABLE, drawTableIcon},
     {ID_CBFMT_QUICK_STYLES, drawQuickStyles},
 };
 

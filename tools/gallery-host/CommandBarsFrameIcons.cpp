@@ -13,6 +13,16 @@
 
 namespace galleryhost {
 
+void drawTableIcon(CoveragePainter& p) {
+  using namespace shapes;
+  using namespace palette;
+  p.fill(box(0.5, 1.5, 15.5, 14.5), kWhite);
+  p.fill(box(0.5, 1.5, 15.5, 5), kBlueLight);
+  p.fill(outline(box(0.5, 1.5, 15.5, 14.5), 1), kBlue);
+  p.fill(unite({box(0.5, 4.5, 15.5, 5.5), box(0.5, 9, 15.5, 10), box(5.2, 1.5, 6.2, 14.5), box(9.8, 1.5, 10.8, 14.5)}),
+         kBlue);
+}
+
 namespace {
 
 using namespace shapes;
@@ -139,14 +149,6 @@ void drawTrackChanges(CoveragePainter& p) {
   p.fill(polygon({{6.5, 15.5}, {7.2, 12.8}, {9.2, 14.8}}), kSlate);
 }
 
-void drawTable(CoveragePainter& p) {
-  p.fill(box(0.5, 1.5, 15.5, 14.5), kWhite);
-  p.fill(box(0.5, 1.5, 15.5, 5), kBlueLight);
-  p.fill(outline(box(0.5, 1.5, 15.5, 14.5), 1), kBlue);
-  p.fill(unite({box(0.5, 4.5, 15.5, 5.5), box(0.5, 9, 15.5, 10), box(5.2, 1.5, 6.2, 14.5), box(9.8, 1.5, 10.8, 14.5)}),
-         kBlue);
-}
-
 void drawRowInsert(CoveragePainter& p) {
   p.fill(outline(box(0.5, 7.5, 15.5, 15.5), 1), kGrey);
   p.fill(box(0.5, 11, 15.5, 12), kGrey);
@@ -219,7 +221,7 @@ const Design kDesigns[] = {
     {ID_CBF_REVIEW_ACCEPT, drawAccept},
     {ID_CBF_REVIEW_REJECT, drawReject},
     {ID_CBF_TRACK_CHANGES, drawTrackChanges},
-    {ID_CBF_TABLE, drawTable},
+    {ID_CBF_TABLE, drawTableIcon},
     {ID_CBF_ROW_INSERT, drawRowInsert},
     {ID_CBF_COLUMN_INSERT, drawColumnInsert},
     {ID_CBF_ROW_DELETE, drawRowDelete},

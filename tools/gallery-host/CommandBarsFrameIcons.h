@@ -10,7 +10,12 @@ class CKTPImageManager;
 
 namespace galleryhost {
 
+class CoveragePainter;
+
 // Adds every icon of the frame's extra bars to the image manager.
 void addFrameBarIcons(CKTPImageManager* pIcons);
+
+// A table with a shaded header row, also the Format bar's Insert Table.
+void drawTableIcon(CoveragePainter& p);
 
 }  // namespace galleryhost
