@@ -4,9 +4,15 @@
 //   hit-tested at 100 points of its visible page: finding the first visible
 //   row is a search, so the cost is the page's, not the items' above it
 //   (goal <= 1.5);
-// - the visible page of the 10,000-item gallery drawn, against filling each
-//   visible item's rectangle with FillRect and drawing its caption with
-//   DrawTextW alone (goal <= 2).
+// - the visible page of the 10,000-item gallery drawn (background and
+//   items), against filling each visible item's rectangle with FillRect and
+//   drawing its caption with DrawTextW alone (goal <= 2);
+// - for the record, the same page with its scroll bar against without: the
+//   shared scroll-bar painter's share of a gallery's paint.
+//
+// The first two leave the scroll bar out, which is drawn by the scroll-bar
+// painter every scrolling control shares and costs the same for any number
+// of items.
 #include "bench/bench.h"
 
 #include <windows.h>
@@ -57,9 +63,10 @@ struct Picture {
 };
 
 // A bar holding one gallery of n items (a label every 100), scrolled to
-// the end.
+// the end; with or without its scroll bar.
 struct BenchGallery {
-  explicit BenchGallery(int nItems) : pOwner(new CKTPCommandBars), pBar(new CKTPCommandBar) {
+  explicit BenchGallery(int nItems, BOOL bScrollBar = FALSE)
+      : pOwner(new CKTPCommandBars), pBar(new CKTPCommandBar) {
     pBar->SetCommandBars(pOwner);
     CKTPControlGalleryItems* pItems = CKTPControlGalleryItems::CreateItems(pOwner, kGalleryId);
     for (int i = 0; i < nItems; ++i) {
@@ -67,7 +74,8 @@ struct BenchGallery {
       pItems->AddItem((L"Item " + std::to_wstring(i)).c_str(), i + 1);
     }
     pGallery = static_cast<CKTPControlGallery*>(pBar->GetControls()->Add(ktpControlGallery, kGalleryId));
-    const int cxScroll = ::GetSystemMetrics(SM_CXVSCROLL);
+    pGallery->ShowScrollBar(bScrollBar);
+    const int cxScroll = bScrollBar ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
     pGallery->SetRect(CRect(0, 0, kGalleryWidth + cxScroll, kGalleryHeight));
     pGallery->ScrollTo(pGallery->GetMaxScrollPos());
   }
@@ -138,5 +146,16 @@ KESTRO_BENCH_FIGURE(commandbars_gallery_page_vs_filltext) {
         }
       });
   result.note = "the visible page of a 10,000-item gallery drawn / FillRect and DrawTextW of its items, goal <= 2";
+  return result;
+}
+
+KESTRO_BENCH_FIGURE(commandbars_gallery_scrollbar_share) {
+  Start();
+  BenchGallery with(10000, TRUE), without(10000);
+  Picture picture(kGalleryWidth + 40, kGalleryHeight);
+  bench::Result result = bench::compare(
+      100, [&] { for (int i = 0; i < 20; ++i) with.pGallery->Draw(&picture.dc); },
+      [&] { for (int i = 0; i < 20; ++i) without.pGallery->Draw(&picture.dc); });
+  result.note = "the page with its scroll bar / without (the shared scroll-bar painter's share; no goal)";
   return result;
 }

@@ -34,11 +34,14 @@ constexpr int kStatePressed = 3;
 constexpr int kStateDisabled = 4;
 
 // Selects a font and a text colour for the painter's text and puts them
-// back when it goes.
+// back when it goes. A font the DC holds already is not selected again: a
+// gallery selects its font once for all its items, and selecting a font is
+// what a page of small items would otherwise spend most of its time on.
 class CTextScope {
  public:
   CTextScope(CDC* pDC, CFont* pFont, COLORREF clr) : m_pDC(pDC) {
-    m_pOldFont = pFont ? pDC->SelectObject(pFont) : nullptr;
+    const BOOL bSelected = pFont && ::GetCurrentObject(pDC->m_hDC, OBJ_FONT) == pFont->m_hObject;
+    m_pOldFont = pFont && !bSelected ? pDC->SelectObject(pFont) : nullptr;
     m_clrOld = pDC->SetTextColor(clr);
     m_nOldMode = pDC->SetBkMode(TRANSPARENT);
   }

@@ -6,5 +6,6 @@ kestro_add_gtest(toolkit_commandbars_combo_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           CommandBarComboTest.cpp
           CommandBarComboPersistTest.cpp
+          CommandBarComboGalleryTest.cpp
   LIBS toolkit_commandbars commandbars_test_theme
   KIND unit)

@@ -336,3 +336,20 @@ TEST(Combo, SuggestWindowClosesList) {
   ::SetFocus(host.site.GetSafeHwnd());
   EXPECT_FALSE(pAuto->OwnsHook());
 }
+
+// The edit box's shell auto-complete is this window too: the maker the edit
+// field calls is installed with the library, asks the shell and gives up
+// on a refusal.
+TEST(Combo, EditFieldsGetTheShellAutoComplete) {
+  ASSERT_NE(KTPEditAutoCompleteMaker(), nullptr);
+  Host host(TRUE);
+  for (HRESULT hrAnswer : {S_FALSE, E_FAIL}) {
+    ShellStandIn standIn(hrAnswer);
+    CKTPEditAutoComplete* pMade = KTPEditAutoCompleteMaker()(host.combo->GetEditCtrl(), SHACF_URLALL);
+    ASSERT_EQ(g_shellCalls.size(), 1u);
+    EXPECT_EQ(g_shellCalls[0].hWnd, host.Edit());
+    EXPECT_EQ(g_shellCalls[0].dwFlags, static_cast<DWORD>(SHACF_URLALL));
+    EXPECT_EQ(pMade != nullptr, SUCCEEDED(hrAnswer));
+    delete pMade;
+  }
+}

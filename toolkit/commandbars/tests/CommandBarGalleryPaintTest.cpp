@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
@@ -149,4 +150,62 @@ TEST(GalleryPaint, LabelsAndBackgroundUseTheTableColours) {
   canvas.Clear();
   pPainter->DrawLabel(canvas.DC(), pLabel, CRect(10, 10, 60, 30));
   EXPECT_EQ(canvas.InkBox(), CRect(10, 10, 60, 30));
+}
+
+// An inline colour gallery in the default look, left in the screenshot
+// folder for a person to look at: a label, twelve swatches (one hot, one
+// checked) and the three scroll buttons. The swatches' pictures land in
+// their cells.
+TEST(GalleryPaint, InlineColourGalleryPicture) {
+  GalleryHost host;
+  CKTPPaintManager* pDefault = CKTPPaintManager::CreateTheme(0);
+  ASSERT_NE(pDefault, nullptr);
+  host.owner->SetPaintManager(pDefault);
+  pDefault->RefreshMetrics();
+
+  constexpr int kSwatches = 12;
+  std::vector<UINT> ids;
+  CKTPImageManager* pImages = new CKTPImageManager();
+  {
+    // A strip of 16 x 16 colours.
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = 16 * kSwatches;
+    bmi.bmiHeader.biHeight = -16;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    uint32_t* pBits = nullptr;
+    HBITMAP hStrip = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pBits), nullptr, 0);
+    ASSERT_NE(hStrip, nullptr);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16 * kSwatches; ++x) {
+        const int i = x / 16;
+        pBits[y * 16 * kSwatches + x] = 0xFF000000u | ((i * 20) << 16) | ((255 - i * 20) << 8) | 0x40;
+      }
+    CBitmap strip;
+    strip.Attach(hStrip);
+    for (int i = 0; i < kSwatches; ++i) ids.push_back(900 + i);
+    ASSERT_TRUE(pImages->SetIcons(strip, ids.data(), kSwatches, 16, 16));
+  }
+  host.pItems->SetImageManager(pImages);
+  pImages->InternalRelease();
+  host.pItems->AddLabel(L"Theme Colours");
+  for (int i = 0; i < kSwatches; ++i) host.pItems->AddItem(static_cast<int>(ids[i]))->SetImageWidth(16);
+  host.AttachPopup();
+  auto* g = host.pGallery;
+  g->ShowBorders(TRUE);
+  g->SetRect(CRect(0, 0, 140, 66));
+  g->Reposition();
+  g->SetCheckedItem(static_cast<int>(ids[4]));
+  g->SetSelectedItem(3);
+
+  Canvas canvas(140, 66, kPaper);
+  g->Draw(canvas.DC());
+  testkit::writePng(canvas.Enlarged(3), testkit::screenshotDir() + L"\\commandbars_gallery_inline.png");
+  EXPECT_EQ(canvas.InkBox(), CRect(0, 0, 140, 66));
+  // The middle of the sixth swatch (item 6) shows its colour.
+  const CRect rc = g->GetItemDrawRect(6);
+  EXPECT_EQ(canvas.At(rc.CenterPoint().x, rc.CenterPoint().y), RGB(5 * 20, 255 - 5 * 20, 0x40));
+  host.owner->SetPaintManager(host.look.get());
+  pDefault->InternalRelease();
 }

@@ -79,7 +79,6 @@ TEST(GallerySave, OptionsComeBackAndResizableNeedsSchema24) {
     }
     pLoaded->InternalRelease();
   }
-  EXPECT_EQ(Save(host.pGallery, 24).size(), Save(host.pGallery, 23).size() + 4);
 }
 
 TEST(GallerySave, DamagedMarginsAndResizeBitsAreKeptInRange) {

@@ -424,3 +424,32 @@ TEST(Gallery, InlineScrollButtonsScrollByRowsAndOpenThePopup) {
   EXPECT_EQ(g->GetScrollPos(), g->GetMaxScrollPos());
   EXPECT_FALSE(g->IsScrollButtonEnabled(ScrollHitSecondArrow));
 }
+
+// A popup bar holding a gallery shows the resize gripper the gallery allows:
+// the corner with a resizable width, the strip for the height alone, none
+// without items or when the gallery does not resize.
+TEST(Gallery, PopupBarGripperFollowsTheGallery) {
+  GalleryHost host;
+  CKTPPopupBar* pPopup = CKTPPopupBar::CreatePopupBar(host.owner.get());
+  auto* pGallery = static_cast<CKTPControlGallery*>(pPopup->GetControls()->Add(ktpControlGallery, kGalleryId));
+  const struct {
+    const char* name;
+    int nResizable, nItems, nKind;
+  } cases[] = {
+      {"none", 0, 5, 0},
+      {"height alone: the strip", ktpGalleryResizeHeight, 5, 2},
+      {"width and height: the corner", ktpGalleryResizeWidth | ktpGalleryResizeHeight, 5, 1},
+      {"width: the corner", ktpGalleryResizeWidth, 5, 1},
+      {"no items: none", ktpGalleryResizeWidth | ktpGalleryResizeHeight, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.pItems->RemoveAll();
+    host.AddItems(c.nItems);
+    pGallery->SetResizable(c.nResizable);
+    EXPECT_EQ(pGallery->IsCustomizeResizeAllow(), c.nItems ? c.nResizable : 0);
+    pPopup->CalcDynamicLayout(0, 0);
+    EXPECT_EQ(pPopup->GetResizeKind(), c.nKind);
+  }
+  pPopup->InternalRelease();
+}

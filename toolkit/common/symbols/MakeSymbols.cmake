@@ -82,6 +82,10 @@ symbol(9923 chevron_vertical "<path d=\"M5 4.5L8 7.5L11 4.5M5 8.5L8 11.5L11 8.5\
 # gallery: a bar over an arrow head pointing down.
 symbol(9929 gallery_popup "<path d=\"M4 4H12V5.5H4Z M4 7.5L8 11.5L12 7.5Z\" fill=\"@C@\"/>")
 
+# The button under an inline gallery's scroll arrows that opens the whole
+# gallery: a bar over an arrow pointing down.
+symbol(9929 gallery_popup "<path d=\"M4 4H12V5.5H4Z M4 8H12L8 12Z\" fill=\"@C@\"/>")
+
 # The resource compiler is not told about the documents the script names, so
 # the script carries a digest of them: a changed drawing changes the script
 # and the resource object is made again.

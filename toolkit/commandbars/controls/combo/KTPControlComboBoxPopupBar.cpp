@@ -4,6 +4,7 @@
 
 #include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxEditCtrl.h"
 
 IMPLEMENT_SERIAL(CKTPControlComboBoxPopupBar, CKTPPopupBar, VERSIONABLE_SCHEMA | 44)
@@ -76,7 +77,62 @@ BOOL CKTPControlComboBoxPopupBar::ProcessHookKeyDown(CKTPControlComboBox* pCombo
 
 // --- The gallery combo's drop-down. ---
 
+BEGIN_MESSAGE_MAP(CKTPControlComboBoxGalleryPopupBar, CKTPControlComboBoxPopupBar)
+  ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
 CKTPControlComboBoxGalleryPopupBar::CKTPControlComboBoxGalleryPopupBar() = default;
+
+CKTPControlGallery* CKTPControlComboBoxGalleryPopupBar::GetGallery() const {
+  return DYNAMIC_DOWNCAST(CKTPControlGallery, GetControl(0));
+}
+
+int CKTPControlComboBoxGalleryPopupBar::GetCurSel() const {
+  CKTPControlGallery* pGallery = GetGallery();
+  return pGallery ? pGallery->GetSelectedItem() : -1;
+}
+
+int CKTPControlComboBoxGalleryPopupBar::FindString(int nStart, LPCWSTR lpszText) const {
+  CKTPControlGallery* pGallery = GetGallery();
+  return pGallery ? pGallery->FindItem(nStart, lpszText, FALSE) : -1;
+}
+
+int CKTPControlComboBoxGalleryPopupBar::FindStringExact(int nStart, LPCWSTR lpszText) const {
+  CKTPControlGallery* pGallery = GetGallery();
+  return pGallery ? pGallery->FindItem(nStart, lpszText, TRUE) : -1;
+}
+
+int CKTPControlComboBoxGalleryPopupBar::SetTopIndex(int nIndex) {
+  CKTPControlGallery* pGallery = GetGallery();
+  return pGallery ? pGallery->ScrollToItem(nIndex) : -1;
+}
+
+void CKTPControlComboBoxGalleryPopupBar::SetCurSel(int nIndex) {
+  if (CKTPControlGallery* pGallery = GetGallery()) pGallery->SetSelectedItem(nIndex);
+}
+
+void CKTPControlComboBoxGalleryPopupBar::GetText(int nIndex, CString& strText) const {
+  CKTPControlGallery* pGallery = GetGallery();
+  strText = pGallery ? pGallery->GetItemCaption(nIndex) : CString();
+}
+
+int CKTPControlComboBoxGalleryPopupBar::GetCount() const {
+  CKTPControlGallery* pGallery = GetGallery();
+  return pGallery ? pGallery->GetItemCount() : -1;
+}
+
+void CKTPControlComboBoxGalleryPopupBar::OnLButtonUp(UINT nFlags, CPoint point) {
+  CKTPControlComboBox* pOwner = GetOwnerCombo();
+  CKTPControl* pHit = HitTestControl(point);
+  if (!pOwner || !pHit || pHit != GetControl(0) || !GetGallery()) {
+    CKTPControlComboBoxPopupBar::OnLButtonUp(nFlags, point);
+    return;
+  }
+  CKTPCmdTargetHold hold(this);
+  CKTPCmdTargetHold holdOwner(pOwner);
+  pOwner->OnSelChanged();
+  pOwner->OnExecute();
+}
 
 CKTPCommandBar* CKTPControlComboBoxGalleryPopupBar::Clone(BOOL bRecursive) { return CKTPPopupBar::Clone(bRecursive); }
 

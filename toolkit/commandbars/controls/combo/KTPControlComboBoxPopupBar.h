@@ -14,9 +14,8 @@
 // live as long as the bar; they are saved and loaded with it.
 //
 // CKTPControlComboBoxGalleryPopupBar is the drop-down of gallery combos:
-// its first control is a gallery that answers the list operations. Until
-// the gallery control exists it answers as the base does (nothing selected,
-// nothing found).
+// its first control is a gallery that answers the list operations; without
+// one it answers as the base does (nothing selected, nothing found).
 //
 // UI thread only; the list window belongs to the thread that made the bar.
 
@@ -25,6 +24,7 @@
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 
 class CKTPControlComboBox;
+class CKTPControlGallery;
 
 // Posted to the combo's edit window when the shell's suggestion list shows.
 constexpr UINT KTP_WM_COMBO_SUGGESTSHOWN = 0x2872;
@@ -133,7 +133,24 @@ class CKTPControlComboBoxGalleryPopupBar : public CKTPControlComboBoxPopupBar {
  public:
   CKTPControlComboBoxGalleryPopupBar();
 
+  // --- The list operations on the gallery. ---
+  int GetCurSel() const override;
+  int FindString(int nStart, LPCWSTR lpszText) const override;
+  int FindStringExact(int nStart, LPCWSTR lpszText) const override;
+  int SetTopIndex(int nIndex) override;
+  void SetCurSel(int nIndex) override;
+  void GetText(int nIndex, CString& strText) const override;
+  int GetCount() const override;
+
   BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
   BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
   CKTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
+
+  // The first control when it is a gallery, else null.
+  CKTPControlGallery* GetGallery() const;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+  // A release over the gallery takes its item and confirms it.
+  void OnLButtonUp(UINT nFlags, CPoint point);
 };

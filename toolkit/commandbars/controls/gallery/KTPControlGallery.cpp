@@ -317,6 +317,9 @@ void CKTPControlGallery::DrawItems(CDC* pDC) {
   // bar may have moved is followed).
   const int nSaved = pDC->SaveDC();
   pDC->IntersectClipRect(&rcArea);
+  // The items' text font, selected once for the page (the painter leaves a
+  // font the DC holds already where it is).
+  if (CKTPPaintManager* pPaintManager = GetPaintManager()) pDC->SelectObject(pPaintManager->GetRegularFont());
 
   const BOOL bControlEnabled = GetEnabled();
   const INT_PTR nCount = m_arrPositions.GetSize();
