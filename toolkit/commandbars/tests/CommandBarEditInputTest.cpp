@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/frame/FrameLayout.h"
 #include "toolkit/commandbars/tests/CommandBarEditKit.h"
 
 using edit_test::EditHost;
@@ -202,4 +203,34 @@ TEST(CommandBarEditInput, DigitsOnlyDropsLettersTypedOrPasted) {
       EXPECT_EQ(host.WindowText(), strPasted + L"6q") << path.name << ": switched off";
     }
   }
+}
+
+TEST(CommandBarEditInput, PointerLightsTheSubPartUnderIt) {
+  EditHost host;
+  host.pEdit->SetShowSpinButtons(TRUE);
+  host.pEdit->SetBuddyButtonId(9);
+  host.pEdit->OnMouseMove(kSpinUp);
+  EXPECT_EQ(host.pEdit->GetSelected(), 0) << "only a selected control tracks its parts";
+  host.bar.SetSelected(host.pEdit->GetIndex(), FALSE);
+  ASSERT_EQ(host.pEdit->GetSelected(), 1);
+  const struct {
+    CPoint pt;
+    int nSelected;
+  } moves[] = {
+      {kSpinUp, CKTPControlEdit::ktpStateSpinUp}, {kSpinDown, CKTPControlEdit::ktpStateSpinDown},
+      {kOutside, 1},                              {kBuddy, CKTPControlEdit::ktpStateBuddy},
+      {kSpinDown, CKTPControlEdit::ktpStateSpinDown}, {kOutside, 1},
+  };
+  for (const auto& m : moves) {
+    host.pEdit->OnMouseMove(m.pt);
+    EXPECT_EQ(host.pEdit->GetSelected(), m.nSelected) << m.pt.x << "," << m.pt.y;
+  }
+}
+
+TEST(CommandBarEditInput, VerticalDockHidesTheField) {
+  EditHost host;
+  host.pEdit->OnCalcDynamicSize(LM_VERTDOCK);
+  EXPECT_TRUE(host.pEdit->GetHideFlags() & ktpHideDockingPosition);
+  host.pEdit->OnCalcDynamicSize(0);
+  EXPECT_FALSE(host.pEdit->GetHideFlags() & ktpHideDockingPosition);
 }

@@ -173,3 +173,65 @@ TEST(CommandBarEdit, ClipboardCommandsActOnTheFocusedField) {
   EXPECT_FALSE(CKTPCommandBarEditCtrl::RouteCommandToFocus(KTP_ID_EDIT_COPY, CN_UPDATE_COMMAND_UI, &ui, nullptr));
   EXPECT_EQ(host.WindowText(), CString(L"pasted"));
 }
+
+namespace {
+
+// Stands in for the shell's suggestion window: records what the field
+// asks of it and takes the keys it is told to.
+class CRecordingAutoComplete : public CKTPEditAutoComplete {
+ public:
+  static std::vector<CString>& Log() {
+    static std::vector<CString> s_log;
+    return s_log;
+  }
+  explicit CRecordingAutoComplete(int nFlags) {
+    CString str;
+    str.Format(L"made %d", nFlags);
+    Log().push_back(str);
+  }
+  ~CRecordingAutoComplete() override { Log().push_back(L"gone"); }
+  void Enable(BOOL bEnable) override { Log().push_back(bEnable ? L"enable" : L"disable"); }
+  BOOL ProcessKey(UINT nChar) override { return nChar == VK_DOWN; }
+  void Hide() override {}
+};
+
+CKTPEditAutoComplete* MakeRecordingAutoComplete(CKTPCommandBarEditCtrl* pEdit, int nFlags) {
+  return pEdit && pEdit->GetSafeHwnd() ? new CRecordingAutoComplete(nFlags) : nullptr;
+}
+
+}  // namespace
+
+TEST(CommandBarEdit, ShellAutoCompleteComesThroughItsHook) {
+  KTPEditAutoCompleteMakerFn pfnSaved = KTPEditAutoCompleteMaker();
+  KTPEditAutoCompleteMaker() = &MakeRecordingAutoComplete;
+  CRecordingAutoComplete::Log().clear();
+  {
+    EditHost host;
+    host.pEdit->SetupAutoComplete(0x10);
+    ASSERT_TRUE(host.pEdit->GetAutoComplete());
+    ::SetFocus(host.Window());
+    EXPECT_EQ(host.pEdit->OnHookKeyDown(VK_DOWN, 0), 1) << "the suggestion list took the key";
+    ::SetFocus(host.site.GetSafeHwnd());
+    // A re-made window gets a new one; no flags, none.
+    host.pEdit->SetRecreatePending();
+    host.Layout();
+    host.pEdit->SetupAutoComplete(0);
+    EXPECT_FALSE(host.pEdit->GetAutoComplete());
+  }
+  const std::vector<CString> expected = {L"made 16", L"enable", L"disable", L"gone", L"made 16", L"gone"};
+  EXPECT_EQ(CRecordingAutoComplete::Log(), expected);
+  KTPEditAutoCompleteMaker() = pfnSaved;
+}
+
+TEST(CommandBarEdit, EnterInTheFieldExecutesTheControl) {
+  EditHost host;
+  ::SetFocus(host.Window());
+  host.pEdit->GetEditCtrl()->ReplaceText(L"typed");
+  host.site.m_codes.clear();
+  ::SendMessageW(host.Window(), WM_KEYDOWN, VK_RETURN, 0);
+  // Executing ends the bar's tracking, which leaves the field first; the
+  // command then still reads the text.
+  const std::vector<UINT> expected = {EN_KILLFOCUS, KTP_CONTROL_EXECUTE};
+  EXPECT_EQ(host.site.m_codes, expected);
+  EXPECT_EQ(host.pEdit->GetEditText(), CString(L"typed"));
+}
