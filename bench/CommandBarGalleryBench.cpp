@@ -13,6 +13,7 @@
 // The first two leave the scroll bar out, which is drawn by the scroll-bar
 // painter every scrolling control shares and costs the same for any number
 // of items.
+#include "bench/BenchPicture.h"
 #include "bench/bench.h"
 
 #include <windows.h>
@@ -39,28 +40,6 @@ void Start() {
       KTPInitializeApplication(0) && (CKTPPaintManager::SetTheme(0), KTPPaintManagerAddRef(), TRUE);
   (void)bStarted;
 }
-
-struct Picture {
-  Picture(int w, int h) {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    dc.CreateCompatibleDC(nullptr);
-    void* pBits = nullptr;
-    hBitmap = ::CreateDIBSection(dc.m_hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    hOld = ::SelectObject(dc.m_hDC, hBitmap);
-  }
-  ~Picture() {
-    ::SelectObject(dc.m_hDC, hOld);
-    ::DeleteObject(hBitmap);
-  }
-  CDC dc;
-  HBITMAP hBitmap = nullptr;
-  HGDIOBJ hOld = nullptr;
-};
 
 // A bar holding one gallery of n items (a label every 100), scrolled to
 // the end; with or without its scroll bar.

@@ -9,6 +9,7 @@
 //   40 captions with GetTextExtentPoint32W alone (goal <= 2);
 // - a 30-row menu drawn, against drawing its captions and shortcuts with
 //   DrawTextW alone (goal <= 2.5).
+#include "bench/BenchPicture.h"
 #include "bench/bench.h"
 
 #include <windows.h>
@@ -57,29 +58,6 @@ HBITMAP IconBitmap(int i) {
   for (int p = 0; p < 256; ++p) pBits[p] = 0xFF000000u | static_cast<uint32_t>(i * 0x050301 + (p % 16) * 0x0F);
   return hBitmap;
 }
-
-// A 32-bit memory picture to draw into.
-struct Picture {
-  Picture(int w, int h) {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    dc.CreateCompatibleDC(nullptr);
-    void* pBits = nullptr;
-    hBitmap = ::CreateDIBSection(dc.m_hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    hOld = ::SelectObject(dc.m_hDC, hBitmap);
-  }
-  ~Picture() {
-    ::SelectObject(dc.m_hDC, hOld);
-    ::DeleteObject(hBitmap);
-  }
-  CDC dc;
-  HBITMAP hBitmap = nullptr;
-  HGDIOBJ hOld = nullptr;
-};
 
 // A tool bar without a window: 40 buttons with icon and caption, laid out
 // in one row.

@@ -244,27 +244,28 @@ void CKTPControlEdit::SetRect(CRect rcControl) {
   m_bRelayoutPending = FALSE;
 }
 
-void CKTPControlEdit::AdjustEditRect(CRect& rc) {
-  if (m_nEditIconId <= 0) return;
+CKTPImageManagerIcon* CKTPControlEdit::FindEditIcon(const CRect& rc, CSize& szDrawn) {
+  if (m_nEditIconId <= 0) return nullptr;
   CKTPImageManager* pImages = GetImageManager();
   CKTPPaintManager* pPaintManager = GetPaintManager();
-  if (!pImages || !pPaintManager) return;
+  if (!pImages || !pPaintManager) return nullptr;
   const CSize szIcon = GetIconSize();
   CKTPImageManagerIcon* pImage = pImages->GetImage(static_cast<UINT>(m_nEditIconId), szIcon.cx);
-  if (!pImage) return;
-  const CSize szDrawn = pPaintManager->AdjustIconSize(pImage, szIcon.cx, szIcon.cy, this, rc.Width(), rc.Height());
-  rc.left += szDrawn.cx + Dpi()->ScaleX(2);
+  if (pImage) szDrawn = pPaintManager->AdjustIconSize(pImage, szIcon.cx, szIcon.cy, this, rc.Width(), rc.Height());
+  return pImage;
+}
+
+void CKTPControlEdit::AdjustEditRect(CRect& rc) {
+  CSize szDrawn;
+  if (FindEditIcon(rc, szDrawn)) rc.left += szDrawn.cx + Dpi()->ScaleX(2);
 }
 
 void CKTPControlEdit::DrawEditIcon(CDC* pDC, CRect rc) {
-  if (m_nEditIconId <= 0 || !pDC) return;
-  CKTPImageManager* pImages = GetImageManager();
-  CKTPPaintManager* pPaintManager = GetPaintManager();
-  if (!pImages || !pPaintManager) return;
-  const CSize szIcon = GetIconSize();
-  CKTPImageManagerIcon* pImage = pImages->GetImage(static_cast<UINT>(m_nEditIconId), szIcon.cx);
+  if (!pDC) return;
+  CSize szDrawn;
+  CKTPImageManagerIcon* pImage = FindEditIcon(rc, szDrawn);
   if (!pImage) return;
-  const CSize szDrawn = pPaintManager->AdjustIconSize(pImage, szIcon.cx, szIcon.cy, this, rc.Width(), rc.Height());
+  CKTPPaintManager* pPaintManager = GetPaintManager();
   const CPoint pt(rc.left, (rc.top + rc.bottom - szDrawn.cy) / 2);
   pPaintManager->DrawControlImage(pDC, pt, szDrawn, pImage, FALSE, FALSE, GetEnabled(), FALSE, FALSE, TRUE);
 }

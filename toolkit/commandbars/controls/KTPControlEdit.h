@@ -161,6 +161,8 @@ class CKTPControlEdit : public CKTPControl {
   CKTPEditAutoComplete* GetAutoComplete() const { return m_pAutoComplete.get(); }
 
  protected:
+  // The edit icon at the size it is drawn in rc; null without one.
+  CKTPImageManagerIcon* FindEditIcon(const CRect& rc, CSize& szDrawn);
   friend class CKTPControlEditCtrl;
   // Saves the window's text into the control's copy, then destroys it.
   void DestroyEditWindow();

@@ -205,7 +205,7 @@ CKTPControl* CKTPControls::Add(int controlType, int nId, LPCWSTR lpszParameter, 
       break;
     }
     case ktpControlComboBox:
-      pControl = new CKTPControlComboBox;
+      pControl = new CKTPControlComboBox(GetCommandBars());
       break;
     case ktpControlEdit:
       pControl = new CKTPControlEdit;

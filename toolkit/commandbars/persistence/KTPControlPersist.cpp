@@ -266,8 +266,10 @@ void CKTPControl::DoPropExchange(CKTPPropExchange* pPX) {
     PX_DPI_LongY(pPX, L"Height", lHeight, 0);
     PX_Long(pPX, L"ExecuteOnPressInterval", lInterval, 0);
     if (bLoading) {
-      m_nWidth = static_cast<int>(ClampLong(lWidth, 0, kMaxLength));
-      m_nHeight = static_cast<int>(ClampLong(lHeight, 0, kMaxLength));
+      // A negative length is refused (the control keeps its own); a huge one
+      // is brought down.
+      if (lWidth >= 0) m_nWidth = static_cast<int>(ClampLong(lWidth, 0, kMaxLength));
+      if (lHeight >= 0) m_nHeight = static_cast<int>(ClampLong(lHeight, 0, kMaxLength));
       m_nExecuteOnPressInterval = static_cast<int>(ClampLong(lInterval, 0, 0x7FFFFFFF));
     }
   }

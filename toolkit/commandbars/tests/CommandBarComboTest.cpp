@@ -353,3 +353,22 @@ TEST(Combo, EditFieldsGetTheShellAutoComplete) {
     delete pMade;
   }
 }
+
+// The wheel over a focused combo with its list closed moves the selection
+// (down for a turn towards the user); with the list open or the combo not
+// focused it is not the combo's.
+TEST(Combo, WheelMovesSelectionWhileFocused) {
+  Host host(FALSE);
+  host.combo->SetCurSel(1);
+  EXPECT_FALSE(host.combo->OnMouseWheel(0, -120, CPoint())) << "not focused";
+  host.combo->SetFocused(TRUE);
+  EXPECT_TRUE(host.combo->OnMouseWheel(0, -120, CPoint()));
+  EXPECT_EQ(host.combo->GetCurSel(), 2);
+  EXPECT_TRUE(host.combo->OnMouseWheel(0, 120, CPoint()));
+  EXPECT_EQ(host.combo->GetCurSel(), 1);
+  EXPECT_TRUE(host.Key(VK_F4));
+  ASSERT_TRUE(host.IsListOpen());
+  EXPECT_FALSE(host.combo->OnMouseWheel(0, -120, CPoint())) << "the open list scrolls itself";
+  EXPECT_TRUE(host.Key(VK_F4));
+  EXPECT_FALSE(host.IsListOpen()) << "F4 closes it again";
+}

@@ -79,6 +79,8 @@ TEST(GallerySave, OptionsComeBackAndResizableNeedsSchema24) {
     }
     pLoaded->InternalRelease();
   }
+  // Schema 24 adds the control's "KeyboardTip" (an empty text, 4 bytes) and "Resizable".
+  EXPECT_EQ(Save(host.pGallery, 24).size(), Save(host.pGallery, 23).size() + 8);
 }
 
 TEST(GallerySave, DamagedMarginsAndResizeBitsAreKeptInRange) {

@@ -26,6 +26,8 @@
 
 #include "toolkit/commandbars/tests/CommandBarPersistKit.h"
 
+#include <cwctype>
+
 // ---- allocation watch --------------------------------------------------------
 
 namespace {
@@ -164,6 +166,26 @@ class Paper {
   HGDIOBJ m_old = nullptr;
 };
 
+// Every target a hyperlink handed to the shell (the stand-in starts
+// nothing), and those that were not web or mail addresses.
+int g_nShellCalls = 0;
+std::vector<std::wstring> g_programsStarted;
+
+HINSTANCE WINAPI RecordShellExecute(HWND, LPCWSTR, LPCWSTR lpFile, LPCWSTR, LPCWSTR, INT) {
+  ++g_nShellCalls;
+  const std::wstring file = lpFile ? lpFile : L"";
+  std::wstring lower = file;
+  for (wchar_t& ch : lower) ch = static_cast<wchar_t>(::towlower(ch));
+  if (lower.rfind(L"http://", 0) != 0 && lower.rfind(L"https://", 0) != 0 && lower.rfind(L"mailto:", 0) != 0)
+    g_programsStarted.push_back(file);
+  return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
+}
+
+struct ShellStandIn {
+  ShellStandIn() { KTPSetHyperlinkShellExecute(RecordShellExecute); }
+};
+const ShellStandIn g_shellStandIn;
+
 // What a loaded state must bear: every bar lays out and draws, copies
 // itself recursively, searches its popups; the owner saves, and what it
 // saves loads again.
@@ -176,8 +198,14 @@ void Exercise(CKTPCommandBars* pOwner, const std::string& name) {
       pBar->CalcDynamicLayout(-1, LM_HORZ);
     pBar->DrawCommandBar(paper.DC(), CRect(0, 0, 640, 200));
     Held<CKTPCommandBar> clone(pBar->Clone(TRUE));
+    // Every link is clicked: none may start a program.
+    for (int i = 0; i < pBar->GetControlCount(); ++i) {
+      if (pBar->GetControl(i)->IsKindOf(RUNTIME_CLASS(CKTPControlHyperlink))) pBar->GetControl(i)->OnExecute();
+    }
     pBar->GetControls()->FindControl(0, 0x7FFFFFFE, FALSE, TRUE);
   }
+  EXPECT_EQ(g_programsStarted.size(), 0u) << name << ": a link handed the shell something to start";
+  g_programsStarted.clear();
   const Bytes again = SaveBytes(pOwner);
   Held<CKTPCommandBars> other(new commandbar_test::CTestOwner);
   EXPECT_EQ(TryLoad(other.get(), again), 0) << name << ": a loaded state saves data that load";
@@ -300,6 +328,40 @@ std::vector<Case> ClassSwaps() {
   return cases;
 }
 
+// A string value replaced by another text (spliced: the length changes).
+Bytes WithString(const Bytes& bytes, const ValueRecord& r, const CString& strText) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    ar << strText;
+    ar.Close();
+  }
+  const Bytes encoded = BytesOf(file);
+  Bytes out(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(r.nOffset));
+  out.insert(out.end(), encoded.begin(), encoded.end());
+  out.insert(out.end(), bytes.begin() + static_cast<ptrdiff_t>(r.nOffset + r.nSize), bytes.end());
+  return out;
+}
+
+// Every tooltip (a hyperlink's target) naming a program, a file, a script
+// or a share instead of a web address.
+std::vector<Case> HyperlinkTargets() {
+  const Source& source = FullSource();
+  const wchar_t* targets[] = {L"C:\\Windows\\System32\\calc.exe", L"cmd.exe /c exit", L"calc",
+                              L"file:///C:/Windows/notepad.exe", L"javascript:alert(1)",
+                              L"\\\\server\\share\\tool.exe", L"http:calc.exe", L" https://x.example/",
+                              L"https://ok.example/"};
+  std::vector<Case> cases;
+  for (const ValueRecord& r : source.log) {
+    if (r.strName != L"TooltipText") continue;
+    for (size_t i = 0; i < sizeof(targets) / sizeof(targets[0]); ++i) {
+      cases.push_back({"tooltip at " + std::to_string(r.nOffset) + " = target " + std::to_string(i),
+                       WithString(source.bytes, r, targets[i])});
+    }
+  }
+  return cases;
+}
+
 // A tool bar whose nCount popup controls each open a popup bar holding one
 // popup control; the inner controls are then numbered into a chain (each
 // opens the next bar) and only the first outer control keeps its bar.
@@ -340,6 +402,12 @@ TEST(PersistCorpus, ValuesAtTheirExtremes) {
   const std::vector<Case> cases = Extremes(false);
   RunCases(cases, cases.size() / 60 + 1);
 }
+TEST(PersistCorpus, HyperlinkTargetsNamingPrograms) {
+  const std::vector<Case> cases = HyperlinkTargets();
+  const int nCallsBefore = g_nShellCalls;
+  RunCases(cases, cases.size() / 40 + 1);
+  EXPECT_GT(g_nShellCalls, nCallsBefore) << "web addresses still open";
+}
 TEST(PersistCorpus, Schemas) { RunCases(Schemas(), 3); }
 TEST(PersistCorpus, SwappedClassNames) {
   const std::vector<Case> cases = ClassSwaps();
@@ -372,4 +440,5 @@ TEST(PersistCorpusFull, DISABLED_Everything) {
   RunCases(Extremes(false), 1);
   RunCases(Schemas(), 1);
   RunCases(ClassSwaps(), 1);
+  RunCases(HyperlinkTargets(), 1);
 }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,6 +19,13 @@
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/KTPControlEdit.h"
+#include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
+#include "toolkit/commandbars/controls/small/KTPControlHyperlink.h"
+#include "toolkit/commandbars/controls/small/KTPControlLabel.h"
+#include "toolkit/commandbars/controls/small/KTPControlProgress.h"
+#include "toolkit/commandbars/controls/small/KTPControlSelector.h"
 #include "toolkit/commandbars/controls/KTPControlCustom.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -332,8 +340,22 @@ inline void BuildFullLayout(CKTPCommandBars* pOwner) {
   pFormat->m_bContextMenuPresent = FALSE;
   pOwner->AddToolBar(pFormat);
   pFormat->InternalRelease();
-  pFormat->GetControls()->Add(ktpControlEdit, 501)->SetCaption(L"Size");
-  pFormat->GetControls()->Add(ktpControlComboBox, 502)->SetCaption(L"Font");
+  auto* pSize = DYNAMIC_DOWNCAST(CKTPControlEdit, pFormat->GetControls()->Add(ktpControlEdit, 501));
+  pSize->SetCaption(L"Size");
+  pSize->SetEditHint(L"Points");
+  pSize->SetShowSpinButtons(TRUE);
+  pSize->SetWidth(2000);
+  auto* pFont = DYNAMIC_DOWNCAST(CKTPControlComboBox, pFormat->GetControls()->Add(ktpControlComboBox, 502));
+  pFont->SetCaption(L"Font");
+  pFont->SetEditHint(L"Font name");
+  pFont->AddString(L"Tahoma");
+  pFont->AddString(L"Courier New");
+  auto* pGallery = DYNAMIC_DOWNCAST(CKTPControlGallery, pFormat->GetControls()->Add(ktpControlGallery, 505));
+  pGallery->SetCaption(L"Styles");
+  pGallery->ShowLabels(FALSE);
+  pGallery->ShowScrollBar(FALSE);
+  pGallery->SetMargins(1, 2, 3, 4);
+  pGallery->SetResizable(ktpGalleryResizeHeight);
   CKTPControl* pOdd = AddButton(pFormat, 503, L"Odd");
   pOdd->SetCustomStyle(ktpButtonIcon);
   pOdd->m_nWidth = 77;
@@ -365,6 +387,28 @@ inline void BuildFullLayout(CKTPCommandBars* pOwner) {
   pOwner->AddToolBar(pUser);
   pUser->InternalRelease();
   AddButton(pUser, 104, L"Preview");
+  // The small controls, with values at their extremes; one link names a
+  // program, which a click must never start.
+  pUser->GetControls()->Add(ktpControlLabel, 601)->SetCaption(L"Label");
+  CKTPControl* pWeb = pUser->GetControls()->Add(new CKTPControlHyperlink, 602);
+  pWeb->SetCaption(L"Web");
+  pWeb->m_strTooltipText = L"https://example.invalid/help";
+  CKTPControl* pProgram = pUser->GetControls()->Add(new CKTPControlHyperlink, 603);
+  pProgram->SetCaption(L"Program");
+  pProgram->m_strTooltipText = L"C:\\Windows\\System32\\calc.exe";
+  auto* pProgress = new CKTPControlProgress;
+  pUser->GetControls()->Add(pProgress, 604);
+  pProgress->SetRange(INT_MIN, INT_MAX);
+  pProgress->SetPos(INT_MAX);
+  auto* pEmpty = new CKTPControlProgress;
+  pUser->GetControls()->Add(pEmpty, 605);
+  pEmpty->SetRange(5, 5);
+  pEmpty->SetPos(5);  // (a copy brings the position into the range; the setters do not)
+  auto* pSelector = new CKTPControlSelector;
+  pUser->GetControls()->Add(pSelector, 606);
+  pSelector->SetItemsMax(CSize(CKTPControlSelector::kMaxCells, CKTPControlSelector::kMaxCells));
+  pSelector->SetItemsCount(CSize(CKTPControlSelector::kMaxCells, 1));
+  pSelector->SetItemSize(CSize(CKTPControlSelector::kMaxItemSize, 1));
 }
 
 // An owner with the full layout.
