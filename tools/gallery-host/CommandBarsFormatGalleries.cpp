@@ -155,7 +155,9 @@ class StylePreview : public CKTPControlGalleryItem {
       ::DrawTextW(pDC->m_hDC, L"AaBb", -1, &rcSample, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
       ::SelectObject(pDC->m_hDC, pLook != nullptr ? pLook->GetRegularFont()->GetSafeHandle()
                                                   : ::GetStockObject(DEFAULT_GUI_FONT));
-      pDC->SetTextColor(pLook != nullptr ? pLook->GetStateTextColor(bSelected, FALSE, bEnabled, bChecked, FALSE, 2, 5)
+      // The tile is raised, not filled, when hot: its name keeps the
+      // ordinary text colour.
+      pDC->SetTextColor(pLook != nullptr ? pLook->GetStateTextColor(FALSE, FALSE, bEnabled, FALSE, FALSE, 1, 0)
                                          : RGB(32, 40, 48));
       CRect rcName(rc.left + 2, rc.bottom - 19, rc.right - 2, rc.bottom - 3);
       ::DrawTextW(pDC->m_hDC, look_.name, -1, &rcName,

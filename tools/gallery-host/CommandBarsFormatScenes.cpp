@@ -118,7 +118,8 @@ bool hoverItem(CKTPControlGallery* pGallery, int nIndex) {
   if (pGallery == nullptr || pGallery->GetParent() == nullptr) return false;
   const CRect rcItem = pGallery->GetItemDrawRect(nIndex);
   if (rcItem.IsRectEmpty()) return false;
-  moveMouseTo(screenPoint(pGallery->GetParent(), rcItem.CenterPoint()));
+  // High on the item, so the pointer leaves a tile's name readable.
+  moveMouseTo(screenPoint(pGallery->GetParent(), CPoint(rcItem.CenterPoint().x, rcItem.top + rcItem.Height() / 3)));
   return pGallery->GetSelectedItem() == nIndex;
 }
 

@@ -78,9 +78,6 @@ symbol(9904 radio "<circle cx=\"8\" cy=\"8\" r=\"3\" fill=\"@C@\"/>")
 set(_chevron "fill=\"none\" stroke=\"@C@\" stroke-width=\"1.5\" stroke-linecap=\"round\" stroke-linejoin=\"round\"")
 symbol(9921 chevron_horizontal "<path d=\"M4.5 5L7.5 8L4.5 11M8.5 5L11.5 8L8.5 11\" ${_chevron}/>")
 symbol(9923 chevron_vertical "<path d=\"M5 4.5L8 7.5L11 4.5M5 8.5L8 11.5L11 8.5\" ${_chevron}/>")
-# The third scroll button of an inline gallery, which opens the whole
-# gallery: a bar over an arrow head pointing down.
-symbol(9929 gallery_popup "<path d=\"M4 4H12V5.5H4Z M4 7.5L8 11.5L12 7.5Z\" fill=\"@C@\"/>")
 
 # The button under an inline gallery's scroll arrows that opens the whole
 # gallery: a bar over an arrow pointing down.
