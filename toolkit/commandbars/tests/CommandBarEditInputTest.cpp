@@ -7,6 +7,7 @@
 
 #include "platform/frame/FrameLayout.h"
 #include "toolkit/commandbars/tests/CommandBarEditKit.h"
+#include "toolkit/common/system/KTPSystemLibrary.h"
 
 using edit_test::EditHost;
 
@@ -36,7 +37,7 @@ class SubclassApiScope {
 // The common controls' own functions, bound whatever version they report.
 KTPEditSubclassApi BoundFromComCtl32() {
   KTPEditSubclassApi api;
-  HMODULE hComCtl = ::LoadLibraryW(L"comctl32.dll");
+  HMODULE hComCtl = KTPLoadSystemLibrary(L"comctl32.dll");
   api.pfnSetWindowSubclass = reinterpret_cast<KTPEditSubclassApi::SetFn>(::GetProcAddress(hComCtl, "SetWindowSubclass"));
   api.pfnRemoveWindowSubclass =
       reinterpret_cast<KTPEditSubclassApi::RemoveFn>(::GetProcAddress(hComCtl, "RemoveWindowSubclass"));
