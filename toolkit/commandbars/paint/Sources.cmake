@@ -18,4 +18,6 @@ target_sources(toolkit_commandbars PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/KTPControlGalleryPaintManager.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPProgressPaintManager.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPSliderThemeOffice2007System.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPStatusBarPaintManager.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPMessageBarPaintManager.cpp"
 )

@@ -1,0 +1,4 @@
+# Sources of toolkit/themes/officexp.
+target_sources(toolkit_themes PRIVATE
+  "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsOfficeXPTheme.cpp"
+)

@@ -1,0 +1,5 @@
+# Sources of toolkit/themes/parts.
+target_sources(toolkit_themes PRIVATE
+  "${CMAKE_CURRENT_LIST_DIR}/KTPMessageBarThemes.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPStatusBarThemes.cpp"
+)

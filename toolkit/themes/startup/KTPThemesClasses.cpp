@@ -1,0 +1,44 @@
+#include "toolkit/themes/startup/KTPThemesClasses.h"
+
+#include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
+#include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
+#include "toolkit/themes/officexp/KTPCommandBarsOfficeXPTheme.h"
+#include "toolkit/themes/parts/KTPMessageBarThemes.h"
+#include "toolkit/themes/parts/KTPStatusBarThemes.h"
+#include "toolkit/themes/visualstudio/KTPVisualStudioThemes.h"
+
+// Referenced by the link option every program with the looks gets, so that
+// this object, and the start-up it runs, is kept.
+const int KTPThemesLinked = 1;
+
+void KTPThemesRegisterClasses() {
+  // Naming each class here keeps its object in a program linked against the
+  // static library.
+  CRuntimeClass* const classes[] = {
+      RUNTIME_CLASS(CKTPCommandBarsOfficeXPTheme),
+      RUNTIME_CLASS(CKTPCommandBarsOffice2003Theme),
+      RUNTIME_CLASS(CKTPCommandBarsNativeXPTheme),
+      RUNTIME_CLASS(CKTPVisualStudio2005Theme),
+      RUNTIME_CLASS(CKTPStatusBarThemeOfficeXP),
+      RUNTIME_CLASS(CKTPStatusBarThemeOffice2003),
+      RUNTIME_CLASS(CKTPStatusBarThemeVisualStudio2010),
+      RUNTIME_CLASS(CKTPMessageBarThemeOffice2003),
+  };
+  for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
+}
+
+void KTPThemesStartup() {
+  KTPThemesRegisterClasses();
+  KTPInstallOfficeXPTheme();
+  KTPInstallOffice2003Theme();
+  KTPInstallNativeXPTheme();
+  KTPInstallVisualStudioThemes();
+}
+
+namespace {
+// Runs while the program's static objects are made, before the application
+// object starts.
+const struct ThemesStartup {
+  ThemesStartup() { KTPThemesStartup(); }
+} g_startup;
+}  // namespace
