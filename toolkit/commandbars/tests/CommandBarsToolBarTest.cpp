@@ -18,6 +18,7 @@
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsMeasureDraw.h"
 
 namespace {
 
@@ -128,111 +129,9 @@ CSize Extent(CDC* pDC, CFont* pFont, LPCWSTR lpszText) {
 // box; not hot, its content lies inside it and is the same content it
 // draws in a larger box, so nothing was clipped or shortened to fit.
 TEST(ToolBarControls, MeasuringIsDrawing) {
-  struct Row {
-    const char* name;
-    int nBarType, nPosition;
-    int nType, nStyle;
-    LPCWSTR lpszCaption;
-    UINT nIconId;
-    BOOL bTextBelow;
-  };
-  const int T = ktpBarTypeNormal, M = ktpBarTypeMenuBar, P = ktpBarTypePopup;
-  const Row rows[] = {
-      {"caption button", T, ktpBarTop, ktpControlButton, ktpButtonCaption, L"&Open", 0, FALSE},
-      {"icon button", T, ktpBarTop, ktpControlButton, ktpButtonIcon, L"Open", kIconId, FALSE},
-      {"icon and caption button", T, ktpBarTop, ktpControlButton, ktpButtonIconAndCaption, L"Save", kIconId, FALSE},
-      {"automatic button", T, ktpBarTop, ktpControlButton, ktpButtonAutomatic, L"Print", kIconId, FALSE},
-      {"popup without image", T, ktpBarTop, ktpControlPopup, ktpButtonCaption, L"&Colours", 0, FALSE},
-      {"image-only popup", T, ktpBarTop, ktpControlPopup, ktpButtonIcon, L"Colours", kIconId, FALSE},
-      {"popup with image and caption", T, ktpBarTop, ktpControlPopup, ktpButtonIconAndCaption, L"Zoom", kIconId,
-       FALSE},
-      {"button popup", T, ktpBarTop, ktpControlButtonPopup, ktpButtonIconAndCaption, L"Find", kIconId, FALSE},
-      {"split button", T, ktpBarTop, ktpControlSplitButtonPopup, ktpButtonIcon, L"Undo", kIconId, FALSE},
-      {"split button with caption", T, ktpBarTop, ktpControlSplitButtonPopup, ktpButtonIconAndCaption, L"Redo",
-       kIconId, FALSE},
-      {"split button, caption only", T, ktpBarTop, ktpControlSplitButtonPopup, ktpButtonCaption, L"Redo", 0, FALSE},
-      {"large button, two lines", T, ktpBarTop, ktpControlButton, ktpButtonIconAndCaptionBelow, L"Save As Copy",
-       kLargeIconId, FALSE},
-      {"large split button", T, ktpBarTop, ktpControlSplitButtonPopup, ktpButtonIconAndCaptionBelow, L"Paste",
-       kLargeIconId, FALSE},
-      {"label", T, ktpBarTop, ktpControlLabel, ktpButtonCaption, L"Zoom:", 0, FALSE},
-      {"check box", T, ktpBarTop, ktpControlCheckBox, ktpButtonCaption, L"&Bold", 0, FALSE},
-      {"radio button", T, ktpBarTop, ktpControlRadioButton, ktpButtonCaption, L"Left", 0, FALSE},
-      {"menu-bar popup", M, ktpBarTop, ktpControlPopup, ktpButtonAutomatic, L"&File", 0, FALSE},
-      {"docked left: icon and caption", T, ktpBarLeft, ktpControlButton, ktpButtonIconAndCaption, L"Save", kIconId,
-       FALSE},
-      {"docked left: popup caption", T, ktpBarLeft, ktpControlPopup, ktpButtonCaption, L"Colours", 0, FALSE},
-      {"docked left: check box", T, ktpBarLeft, ktpControlCheckBox, ktpButtonCaption, L"Bold", 0, FALSE},
-      {"caption below icon", T, ktpBarTop, ktpControlButton, ktpButtonAutomatic, L"Print Preview", kIconId, TRUE},
-      {"caption below, split", T, ktpBarTop, ktpControlSplitButtonPopup, ktpButtonAutomatic, L"Undo", kIconId, TRUE},
-      {"menu row with shortcut", P, ktpBarPopup, ktpControlButton, ktpButtonAutomatic, L"&Save\tCtrl+S", kIconId,
-       FALSE},
-      {"menu row", P, ktpBarPopup, ktpControlButton, ktpButtonAutomatic, L"Close", 0, FALSE},
-      {"submenu row", P, ktpBarPopup, ktpControlPopup, ktpButtonAutomatic, L"&Recent Files", 0, FALSE},
-      {"split menu row", P, ktpBarPopup, ktpControlSplitButtonPopup, ktpButtonAutomatic, L"Undo", 0, FALSE},
-      {"label row", P, ktpBarPopup, ktpControlLabel, ktpButtonAutomatic, L"Recent", 0, FALSE},
-  };
-
   Look look;
-  Canvas canvas(360, 200);
-  // Every control once, on a sheet left in the scratch folder to look at.
-  Canvas sheet(720, 400);
-  CPoint ptSheet(4, 4);
-  int nSheetRow = 0;
-  const CPoint ptOrigin(10, 10);
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    Bar bar(row.nBarType, row.nPosition, row.nBarType == P);
-    bar->m_bTextBelow = row.bTextBelow;
-    CKTPControl* pControl = bar.Add(row.nType, row.lpszCaption, row.nStyle, row.nIconId);
-
-    canvas.Clear();
-    const CSize sz = look->DrawControl(canvas.DC(), pControl, FALSE);
-    ASSERT_GT(sz.cx, 0);
-    ASSERT_GT(sz.cy, 0);
-    EXPECT_EQ(canvas.InkCount(), 0) << "measuring drew";
-    EXPECT_EQ(look->DrawControl(nullptr, pControl, FALSE), sz) << "measuring without a DC";
-
-    const CRect rcExact(ptOrigin, sz);
-    pControl->SetRect(rcExact);
-    EXPECT_EQ(look->DrawControl(canvas.DC(), pControl, TRUE), sz);
-    const CRect rcInk = canvas.InkBox();
-    EXPECT_FALSE(rcInk.IsRectEmpty());
-    EXPECT_TRUE(rcInk.left >= rcExact.left && rcInk.top >= rcExact.top && rcInk.right <= rcExact.right &&
-                rcInk.bottom <= rcExact.bottom)
-        << "painted outside the measured box";
-    const int nInk = canvas.InkCount();
-
-    // The same content in a larger box: nothing was clipped or shortened.
-    // (An image-only popup's glyph is placed from the right edge, nearer
-    // its image in the measured box: its width holds no text to clip. A
-    // menu row's split line runs its whole height: rows grow only wider.)
-    canvas.Clear();
-    const BOOL bFixedWidth = row.nType == ktpControlPopup && row.nStyle == ktpButtonIcon;
-    const BOOL bFixedHeight = row.nBarType == P;
-    pControl->SetRect(CRect(ptOrigin, CSize(sz.cx + (bFixedWidth ? 0 : 40), sz.cy + (bFixedHeight ? 0 : 30))));
-    look->DrawControl(canvas.DC(), pControl, TRUE);
-    EXPECT_EQ(canvas.InkCount(), nInk) << "the measured box cut its content";
-
-    if (ptSheet.x + sz.cx > 716) ptSheet = CPoint(4, ptSheet.y + nSheetRow + 6), nSheetRow = 0;
-    pControl->SetRect(CRect(ptSheet, sz));
-    pControl->m_bSelected = row.nType == ktpControlButton ? 1 : 0;
-    look->DrawControl(sheet.DC(), pControl, TRUE);
-    pControl->m_bSelected = 0;
-    ptSheet.x += sz.cx + 6;
-    nSheetRow = std::max<int>(nSheetRow, sz.cy);
-
-    // Hot, the frame of a tool-bar control is the measured box.
-    if (row.nBarType != P && row.nType != ktpControlCheckBox && row.nType != ktpControlRadioButton) {
-      canvas.Clear();
-      pControl->SetRect(rcExact);
-      pControl->m_bSelected = 1;
-      look->DrawControl(canvas.DC(), pControl, TRUE);
-      EXPECT_EQ(canvas.InkBox(), rcExact);
-      pControl->m_bSelected = 0;
-    }
-  }
-  testkit::writePng(sheet.Picture(), testkit::makeScratchDir(L"commandbars_toolbar") + L"\\controls.png");
+  commandbars_test::ExpectMeasuringIsDrawing(look.Get(), commandbars_test::MeasureDrawControlRows(),
+                                             {L"commandbars_toolbar", L"controls.png"});
 }
 
 // --- The sizing rules' figures. ---

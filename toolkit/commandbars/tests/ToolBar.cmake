@@ -1,3 +1,10 @@
+# Measuring is drawing for any look: the table of control types and styles
+# and its checks (testkit/CommandBarsMeasureDraw.h), run here over the
+# default look and by toolkit/themes over every theme.
+add_library(commandbars_measure_draw STATIC testkit/CommandBarsMeasureDraw.cpp)
+target_include_directories(commandbars_measure_draw PUBLIC "${PROJECT_SOURCE_DIR}")
+target_link_libraries(commandbars_measure_draw PUBLIC toolkit_commandbars testkit gtest)
+
 # Tool-bar controls and captions, and menu rows, in the default look:
 # measuring against drawing on a key colour, caption breaking, the sizing
 # rules and menu-row metrics at 96 and 144 DPI (pictures left in the
@@ -5,5 +12,5 @@
 kestro_add_gtest(toolkit_commandbars_toolbar_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           CommandBarsToolBarTest.cpp
-  LIBS toolkit_commandbars testkit
+  LIBS toolkit_commandbars commandbars_measure_draw testkit
   KIND unit)

@@ -1,0 +1,9 @@
+# Switching between every theme of the looks library and theme 0, 50 times,
+# with a frame's menu bar and tool bars docked and floating: after each
+# switch every bar has the layout a fresh frame gets in that theme, and
+# after the last the process holds as many GDI objects as before the first.
+kestro_add_gtest(toolkit_themes_switch_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          ThemesSwitchTest.cpp ThemeSwitchMenus.rc
+  LIBS toolkit_themes
+  KIND screen)

@@ -1,0 +1,257 @@
+// Switching the process-wide look between each theme of the looks library
+// and theme 0 while a frame's bars are open: a menu bar and tool bars docked
+// at the top and the left, and a floating one. After each switch every bar
+// has exactly the layout a frame built fresh in that theme gets (bar
+// windows and every control's box), so nothing kept a size measured by the
+// look before; after 50 switches the process holds as many GDI objects as
+// before the first, so no look left a font, brush, pen or bitmap behind.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <ostream>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/frame/FrameWnd.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPMenuBar.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/input/KTPMouseManager.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+
+// Layouts print as rectangles when they differ.
+void PrintTo(const CRect& rc, std::ostream* pOut) {
+  *pOut << "(" << rc.left << "," << rc.top << " " << rc.Width() << "x" << rc.Height() << ")";
+}
+
+namespace {
+
+constexpr UINT kFrameMenu = 400;  // ThemeSwitchMenus.rc
+constexpr int kSwitches = 50;
+const int kThemes[] = {1, 2, 3, 4, 7, 9};
+
+// --- The process's GDI object count. ---
+
+// One entry of the GDI handle table the system maps into each process and
+// names in the process block (64-bit layout): an entry in use has a type.
+struct GdiHandleEntry {
+  UINT64 object;
+  ULONG owner;
+  USHORT unique;
+  UCHAR type;
+  UCHAR flags;
+  UINT64 user;
+};
+static_assert(sizeof(GdiHandleEntry) == 24, "the table's 64-bit entry");
+constexpr int kGdiHandleEntries = 0x10000;
+constexpr size_t kTebProcessBlock = 0x60;     // the thread block's field, 64-bit
+constexpr size_t kPebGdiHandleTable = 0xF8;  // the process block's field, 64-bit
+
+// Entries in use in the handle table; 0 when the process block names none.
+DWORD CountGdiHandleTable() {
+  const BYTE* pTeb = reinterpret_cast<const BYTE*>(NtCurrentTeb());
+  const BYTE* pPeb = *reinterpret_cast<const BYTE* const*>(pTeb + kTebProcessBlock);
+  const auto* pTable = *reinterpret_cast<const GdiHandleEntry* const*>(pPeb + kPebGdiHandleTable);
+  if (!pTable) return 0;
+  DWORD n = 0;
+  for (int i = 0; i < kGdiHandleEntries; ++i) n += pTable[i].type != 0;
+  return n;
+}
+
+// GetGuiResources where the system counts; Wine answers 0 for any process,
+// and there the handle table is counted instead (proven by GdiCountCounts).
+struct GdiCount {
+  DWORD n;
+  const char* source;
+};
+GdiCount ProcessGdiObjects() {
+  ::GdiFlush();
+  if (const DWORD n = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS)) return {n, "GetGuiResources"};
+  return {CountGdiHandleTable(), "the GDI handle table"};
+}
+
+// --- The frame and its bars. ---
+
+// A control's kind, caption and style on a tool bar.
+struct ControlSpec {
+  int nType;
+  LPCWSTR lpszCaption;
+  int nStyle;
+  BOOL bBeginGroup;
+};
+const ControlSpec kStandard[] = {
+    {ktpControlButton, L"&New", ktpButtonCaption, FALSE},
+    {ktpControlButton, L"&Open", ktpButtonCaption, FALSE},
+    {ktpControlSplitButtonPopup, L"&Undo", ktpButtonCaption, TRUE},
+    {ktpControlPopup, L"&Colours", ktpButtonCaption, FALSE},
+    {ktpControlCheckBox, L"&Bold", ktpButtonCaption, TRUE},
+    {ktpControlLabel, L"Zoom:", ktpButtonCaption, TRUE},
+    {ktpControlButtonPopup, L"&Find", ktpButtonCaption, FALSE},
+};
+const ControlSpec kTools[] = {
+    {ktpControlButton, L"&Draw", ktpButtonCaption, FALSE},
+    {ktpControlButton, L"&Erase", ktpButtonCaption, FALSE},
+    {ktpControlRadioButton, L"&Fill", ktpButtonCaption, TRUE},
+    {ktpControlPopup, L"&Shapes", ktpButtonCaption, FALSE},
+};
+
+// Every bar's window (frame client coordinates) and its controls' boxes.
+using Layout = std::vector<CRect>;
+
+// A shown frame with a menu bar and three tool bars: two docked (top,
+// left), one floating. The owner goes first when it ends.
+class BarsFrame {
+ public:
+  BarsFrame() {
+    m_frame.m_bAutoDelete = FALSE;
+    if (!m_frame.Create(nullptr, L"Theme switch", WS_OVERLAPPEDWINDOW, CRect(20, 20, 820, 620))) return;
+    m_frame.ShowWindow(SW_SHOWNA);
+    m_owner = new CKTPCommandBars;
+    m_owner->SetSite(&m_frame);
+    m_owner->GetCommandBarsOptions()->bDisableCommandIfNoHandler = FALSE;
+    if (!m_owner->SetMenu(L"Menu Bar", kFrameMenu)) return;
+    CKTPToolBar* pStandard = AddBar(L"Standard", 200, kStandard, std::size(kStandard));
+    CKTPToolBar* pTools = AddBar(L"Tools", 201, kTools, std::size(kTools));
+    CKTPToolBar* pFloating = AddBar(L"Floating", 202, kTools, std::size(kTools));
+    if (!pStandard || !pTools || !pFloating) return;
+    if (!m_owner->DockCommandBar(pTools, ktpBarLeft) || !m_owner->FloatCommandBar(pFloating)) return;
+    m_bReady = TRUE;
+    Relayout();
+  }
+  ~BarsFrame() {
+    if (m_owner) m_owner->InternalRelease();
+    if (m_frame.m_hWnd) m_frame.DestroyWindow();
+    Pump();
+  }
+  BarsFrame(const BarsFrame&) = delete;
+  BarsFrame& operator=(const BarsFrame&) = delete;
+
+  BOOL IsReady() const { return m_bReady; }
+  CKTPCommandBars* Owner() const { return m_owner; }
+
+  // What a program does after changing the look: the bars told and laid
+  // out again, the frame laid out and everything painted now.
+  void Relayout() {
+    m_owner->RedrawCommandBars();
+    m_owner->RunPendingFrameLayout();
+    m_frame.RecalcLayout();
+    m_frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    for (int i = 0; i < m_owner->GetCount(); ++i) m_owner->GetAt(i)->UpdateWindow();
+    Pump();
+  }
+
+  Layout Measure() const {
+    Layout layout;
+    for (int i = 0; i < m_owner->GetCount(); ++i) {
+      CKTPToolBar* pBar = m_owner->GetAt(i);
+      CRect rc;
+      pBar->GetWindowRect(&rc);
+      // Floating bars are placed on the screen, docked ones in the frame.
+      if (::GetWindowLongW(pBar->GetSafeHwnd(), GWL_STYLE) & WS_CHILD)
+        m_frame.ScreenToClient(&rc);
+      else
+        rc.OffsetRect(-rc.TopLeft());
+      layout.push_back(rc);
+      CKTPControls* pControls = pBar->GetControls();
+      for (int j = 0; j < pControls->GetCount(); ++j) layout.push_back(pControls->GetAt(j)->GetRect());
+    }
+    return layout;
+  }
+
+ private:
+  CKTPToolBar* AddBar(LPCWSTR lpszName, UINT nId, const ControlSpec* pSpecs, size_t nCount) {
+    CKTPToolBar* pBar = m_owner->Add(lpszName, nId);
+    if (!pBar) return nullptr;
+    for (size_t i = 0; i < nCount; ++i) {
+      CKTPControl* pControl = pBar->GetControls()->Add(pSpecs[i].nType, 1000 + static_cast<int>(nId * 16 + i));
+      pControl->SetCaption(pSpecs[i].lpszCaption);
+      pControl->SetStyle(pSpecs[i].nStyle);
+      pControl->SetBeginGroup(pSpecs[i].bBeginGroup);
+    }
+    return pBar;
+  }
+  static void Pump() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+
+  CFrameWnd m_frame;
+  CKTPCommandBars* m_owner = nullptr;
+  BOOL m_bReady = FALSE;
+};
+
+// The layout a frame built while the theme is current gets.
+Layout FreshLayout(int nTheme) {
+  CKTPPaintManager::SetTheme(nTheme);
+  BarsFrame fresh;
+  EXPECT_TRUE(fresh.IsReady()) << "theme " << nTheme;
+  return fresh.IsReady() ? fresh.Measure() : Layout();
+}
+
+// The stand-in count follows objects made and deleted one for one, so that
+// an equal count at the end of the switches means something.
+TEST(ThemesSwitch, GdiCountCounts) {
+  const GdiCount before = ProcessGdiObjects();
+  std::printf("GDI objects counted by %s: %lu\n", before.source, static_cast<unsigned long>(before.n));
+  ASSERT_GT(before.n, 0u);
+  std::vector<HGDIOBJ> objects;
+  for (int i = 0; i < 5; ++i) objects.push_back(::CreateSolidBrush(RGB(i, 2 * i, 3 * i)));
+  objects.push_back(::CreatePen(PS_SOLID, 1, RGB(1, 2, 3)));
+  objects.push_back(::CreateBitmap(4, 4, 1, 32, nullptr));
+  objects.push_back(::CreateCompatibleDC(nullptr));
+  EXPECT_EQ(ProcessGdiObjects().n, before.n + 8);
+  ::DeleteDC(static_cast<HDC>(objects.back()));
+  objects.pop_back();
+  for (HGDIOBJ h : objects) ::DeleteObject(h);
+  EXPECT_EQ(ProcessGdiObjects().n, before.n);
+}
+
+TEST(ThemesSwitch, FiftySwitchesLeaveNoStaleLayoutAndNoGdiObject) {
+  // Each theme's fresh layout first: this also makes whatever a look keeps
+  // for the process once (cached fonts, the system's theme data) before the
+  // count starts.
+  std::map<int, Layout> fresh;
+  fresh[0] = FreshLayout(0);
+  for (int nTheme : kThemes) fresh[nTheme] = FreshLayout(nTheme);
+  // A theme laid out as theme 0 would hide a stale layout: say which.
+  int nDiffering = 0;
+  for (int nTheme : kThemes) {
+    if (fresh[nTheme] != fresh[0]) ++nDiffering;
+    else std::printf("theme %d lays the bars out as theme 0 does\n", nTheme);
+  }
+  EXPECT_GT(nDiffering, 0) << "no theme lays out differently: a stale layout could not be seen";
+
+  CKTPPaintManager::SetTheme(0);
+  BarsFrame frame;
+  ASSERT_TRUE(frame.IsReady());
+  ASSERT_EQ(frame.Measure(), fresh[0]);
+  KTPMouseManager()->SendTrackLost();
+  const GdiCount before = ProcessGdiObjects();
+
+  std::vector<int> stale;
+  for (int i = 0; i < kSwitches; ++i) {
+    // Into the next theme, then back to theme 0.
+    const int nTheme = i % 2 == 0 ? kThemes[(i / 2) % std::size(kThemes)] : 0;
+    CKTPPaintManager::SetTheme(nTheme);
+    frame.Relayout();
+    ASSERT_EQ(KTPPaintManager()->GetThemeId(), nTheme);
+    for (int j = 0; j < frame.Owner()->GetCount(); ++j)
+      EXPECT_EQ(frame.Owner()->GetAt(j)->GetPaintManager(), KTPPaintManager()) << "switch " << i << ", bar " << j;
+    if (frame.Measure() != fresh[nTheme]) stale.push_back(i);
+  }
+  EXPECT_EQ(stale, std::vector<int>()) << "switches after which a bar kept a layout of another theme";
+  ASSERT_EQ(KTPPaintManager()->GetThemeId(), 0);
+
+  const GdiCount after = ProcessGdiObjects();
+  EXPECT_EQ(after.n, before.n) << "GDI objects by " << after.source;
+}
+
+}  // namespace
