@@ -195,7 +195,7 @@ const int kRegistered = [] {
 
 }  // namespace
 
-// The top dock bar of a hidden frame whose client area is 1920 pixels wide,
+// The top dock bar of a hidden frame 1920 pixels wide,
 // a tool bar docked in it, filled by the Office 2003 look (the gradient runs
 // across the frame), against one FillRect of the dock bar's client area.
 KESTRO_BENCH_FIGURE(commandbars_office2003_dock_gradient_vs_fillrect) {
@@ -203,9 +203,8 @@ KESTRO_BENCH_FIGURE(commandbars_office2003_dock_gradient_vs_fillrect) {
   Look look(2);
   CFrameWnd frame;
   frame.m_bAutoDelete = FALSE;
-  CRect rcFrame(0, 0, kFrameWidth, 400);
-  ::AdjustWindowRectEx(&rcFrame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-  frame.Create(nullptr, L"Dock gradient", WS_OVERLAPPEDWINDOW, CRect(0, 0, rcFrame.Width(), rcFrame.Height()));
+  // Without a sizing frame the window keeps its width past the screen's.
+  frame.Create(nullptr, L"Dock gradient", WS_POPUP, CRect(0, 0, kFrameWidth, 400));
   CKTPCommandBars* pOwner = new CKTPCommandBars;
   pOwner->SetSite(&frame);
   CKTPToolBar* pBar = pOwner->Add(L"Standard", 200);
