@@ -269,18 +269,21 @@ CSize CKTPCommandBarsOfficeXPTheme::DrawBarGripper(CDC* pDC, CKTPCommandBar* pBa
   if (pBar->IsDialogBar()) return DrawDialogBarGripper(pDC, pBar, bDraw);
   const int nPosition = pBar->GetPosition();
   const BOOL bPopupType = pBar->GetType() == ktpBarTypePopup;
-  const CRect rcClient = GetBarClientRect(pBar);
-  const CRect rcBorders = pBar->GetBorders();
+  bDraw = bDraw && pDC;
+  // Only when drawing: a bar's borders include its gripper's size, which
+  // it measures through this very operation.
+  const CRect rcClient = bDraw ? GetBarClientRect(pBar) : CRect(0, 0, 0, 0);
+  const CRect rcBorders = bDraw ? pBar->GetBorders() : CRect(0, 0, 0, 0);
 
   if (nPosition == ktpBarPopup) {
-    if (bDraw && pDC && bPopupType)
+    if (bDraw && bPopupType)
       FillPopupIconStrip(pDC, rcBorders.left - 1, rcBorders.top, GetPopupIconStripWidth(pBar) + 1,
                          rcClient.Height() - rcBorders.top - rcBorders.bottom, FALSE);
     return CSize(0, 0);
   }
   if (nPosition == ktpBarFloating) {
     const CSize sz = CKTPPaintManager::DrawBarGripper(pDC, pBar, bDraw);
-    if (bDraw && pDC && bPopupType && pBar->IsGripperVisible()) {
+    if (bDraw && bPopupType && pBar->IsGripperVisible()) {
       const int y = rcBorders.top + sz.cy + 1;
       FillPopupIconStrip(pDC, rcBorders.left - 1, y, GetPopupIconStripWidth(pBar) + 1,
                          rcClient.bottom - rcBorders.bottom - y, FALSE);
@@ -290,13 +293,13 @@ CSize CKTPCommandBarsOfficeXPTheme::DrawBarGripper(CDC* pDC, CKTPCommandBar* pBa
 
   const COLORREF clrDot = GetIndexedColor(38);
   if (IsHorizontalPosition(nPosition)) {
-    if (bDraw && pDC)
+    if (bDraw)
       for (int y = SY(5); y < rcClient.Height() - SY(5); y += SY(2))
         pDC->FillSolidRect(SX(3), y, SX(3), 1, clrDot);
     return CSize(SX(8), 0);
   }
   if (IsVerticalPosition(nPosition)) {
-    if (bDraw && pDC)
+    if (bDraw)
       for (int x = SX(5); x < rcClient.Width() - SX(5); x += SX(2))
         pDC->FillSolidRect(x, SY(3), 1, SY(3), clrDot);
     return CSize(0, SY(8));

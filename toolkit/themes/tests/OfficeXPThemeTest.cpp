@@ -15,12 +15,16 @@
 
 #include "tests/testkit/testkit.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
+#include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/themes/officexp/KTPCommandBarsOfficeXPTheme.h"
@@ -572,4 +576,124 @@ TEST(OfficeXPTheme, StateTextColours) {
                                       row.nBarType, row.nPosition),
               Distinct(row.nColour))
         << "expected colour " << row.nColour;
+}
+
+namespace {
+
+template <class T>
+struct Held {
+  explicit Held(T* p) : p(p) {}
+  ~Held() { p->InternalRelease(); }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  T* operator->() const { return p; }
+  T* p;
+};
+
+}  // namespace
+
+// A menu and a tool bar laid out and painted by the bars themselves, with
+// the look's own colours: the icon column, the selected row's highlight, a
+// checked row, a disabled row, a submenu arrow and a separator; tool-bar
+// buttons hot, checked and pressed. Left in the scratch folder to look at;
+// the decisive pixels are read back.
+TEST(OfficeXPTheme, MenuAndToolBarPaintedByTheBars) {
+  Held<CKTPCommandBarsOfficeXPTheme> look(new CKTPCommandBarsOfficeXPTheme());
+  look->RefreshMetrics();
+  Held<CKTPCommandBars> owner(new CKTPCommandBars());
+  owner->SetPaintManager(look.p);
+  constexpr UINT kIconId = 4711;
+  {
+    CKTPImageManagerIconHandle handle(MakeSquareIcon(), TRUE, FALSE);
+    KTPImageManager()->SetIcon(handle, kIconId, 16, 16);
+  }
+
+  // The menu: New (icon, selected), Open, Ruler (checked), Print (disabled),
+  // a separator, Recent (submenu).
+  CKTPPopupBar* pMenu = CKTPPopupBar::CreatePopupBar(owner.p);
+  ASSERT_NE(pMenu, nullptr);
+  Held<CKTPPopupBar> menu(pMenu);
+  struct Item {
+    int nType;
+    UINT nId;
+    LPCWSTR lpszCaption;
+  };
+  const Item items[] = {{ktpControlButton, kIconId, L"&New"},     {ktpControlButton, 102, L"&Open..."},
+                        {ktpControlButton, 103, L"&Ruler"},       {ktpControlButton, 104, L"&Print"},
+                        {ktpControlPopup, 105, L"Recent &Files"}};
+  for (const Item& item : items) pMenu->GetControls()->Add(item.nType, item.nId)->SetCaption(item.lpszCaption);
+  CKTPControl* pNew = pMenu->GetControl(0);
+  CKTPControl* pRuler = pMenu->GetControl(2);
+  CKTPControl* pPrint = pMenu->GetControl(3);
+  pNew->m_bSelected = TRUE;
+  pRuler->SetChecked(1);
+  pPrint->SetEnabled(FALSE);
+  pMenu->GetControl(4)->SetBeginGroup(TRUE);
+  const CSize szMenu = pMenu->CalcDynamicLayout(0, 0);
+  ASSERT_GT(szMenu.cx, 40);
+  ASSERT_GT(szMenu.cy, 5 * look->GetPopupItemHeight());
+
+  Canvas menuCanvas(szMenu.cx, szMenu.cy);
+  pMenu->DrawCommandBar(menuCanvas.DC(), CRect(0, 0, szMenu.cx, szMenu.cy));
+  menuCanvas.Save(L"menu.png", 3);
+  const CRect rcNew = pNew->GetRect();
+  const CRect rcRuler = pRuler->GetRect();
+  const CRect rcPrint = pPrint->GetRect();
+  // The frame, the face, the icon column beside a row that is not hot.
+  EXPECT_EQ(menuCanvas.At(0, 0), look->GetIndexedColor(43));
+  EXPECT_EQ(menuCanvas.At(szMenu.cx - 1, szMenu.cy - 1), look->GetIndexedColor(43));
+  EXPECT_EQ(menuCanvas.At(szMenu.cx - 3, rcPrint.CenterPoint().y), look->GetIndexedColor(41));
+  EXPECT_EQ(menuCanvas.At(rcPrint.left + 1, rcPrint.top + 1), look->GetIndexedColor(30));
+  // The selected row: one-pixel border, light fill, over the column too.
+  EXPECT_EQ(menuCanvas.At(rcNew.left, rcNew.top), look->GetIndexedColor(32));
+  EXPECT_EQ(menuCanvas.At(rcNew.right - 1, rcNew.bottom - 1), look->GetIndexedColor(32));
+  EXPECT_EQ(menuCanvas.At(rcNew.right - 3, rcNew.top + 2), look->GetIndexedColor(31));
+  // The checked row's icon cell.
+  EXPECT_EQ(menuCanvas.At(rcRuler.left, rcRuler.top), look->GetIndexedColor(37));
+  EXPECT_EQ(menuCanvas.At(rcRuler.left + 1, rcRuler.top + 1), look->GetIndexedColor(36));
+  // The separator's line, in the text part only.
+  const CRect rcRecent = pMenu->GetControl(4)->GetRect();
+  EXPECT_EQ(menuCanvas.At(rcRecent.right - 5, rcRecent.top - 2), look->GetIndexedColor(39));
+  EXPECT_EQ(menuCanvas.At(rcRecent.left + 2, rcRecent.top - 2), look->GetIndexedColor(30));
+
+  // The tool bar: a hot button with the icon, a checked one, a pressed one.
+  CKTPToolBar* pToolBar = new CKTPToolBar();
+  Held<CKTPToolBar> toolBar(pToolBar);
+  pToolBar->SetCommandBars(owner.p);
+  pToolBar->m_barPosition = ktpBarTop;
+  for (UINT nId : {kIconId, kIconId, kIconId, kIconId}) pToolBar->GetControls()->Add(ktpControlButton, nId);
+  pToolBar->GetControl(2)->SetBeginGroup(TRUE);
+  // Laid out by hand as the docked layout would: after the gripper, the
+  // separator's room before the third button.
+  const CSize szBar(8 + 4 * 24 + 6 + 6, 26);
+  int x = 10;
+  for (int i = 0; i < 4; ++i) {
+    if (i == 2) x += 6;
+    pToolBar->GetControl(i)->SetRect(CRect(x, 2, x + 24, 24));
+    pToolBar->GetControl(i)->SetRowRect(CRect(10, 2, szBar.cx - 2, 24));
+    x += 24;
+  }
+  CKTPControl* pHot = pToolBar->GetControl(0);
+  CKTPControl* pChecked = pToolBar->GetControl(1);
+  CKTPControl* pPressed = pToolBar->GetControl(2);
+  pHot->m_bSelected = TRUE;
+  pChecked->SetChecked(1);
+  pPressed->m_bSelected = TRUE;
+  pPressed->m_bPressed = TRUE;
+  Canvas barCanvas(szBar.cx, szBar.cy);
+  pToolBar->DrawCommandBar(barCanvas.DC(), CRect(0, 0, szBar.cx, szBar.cy));
+  barCanvas.Save(L"tool_bar.png", 3);
+  for (CKTPControl* pControl : {pHot, pChecked, pPressed}) pControl->m_bSelected = pControl->m_bPressed = FALSE;
+  const CRect rcHot = pHot->GetRect();
+  const CRect rcChecked = pChecked->GetRect();
+  const CRect rcPressed = pPressed->GetRect();
+  EXPECT_EQ(barCanvas.At(rcHot.left, rcHot.top), look->GetIndexedColor(32));
+  EXPECT_EQ(barCanvas.At(rcHot.left + 1, rcHot.top + 1), look->GetIndexedColor(31));
+  EXPECT_EQ(barCanvas.At(rcChecked.left, rcChecked.top), look->GetIndexedColor(37));
+  EXPECT_EQ(barCanvas.At(rcChecked.left + 1, rcChecked.top + 1), look->GetIndexedColor(36));
+  EXPECT_EQ(barCanvas.At(rcPressed.left, rcPressed.top), look->GetIndexedColor(50));
+  EXPECT_EQ(barCanvas.At(rcPressed.left + 1, rcPressed.top + 1), look->GetIndexedColor(33));
+  // The separator before the pressed button.
+  EXPECT_EQ(barCanvas.At(rcPressed.left - 4, rcPressed.CenterPoint().y), look->GetIndexedColor(39));
+  KTPImageManager()->RemoveAll();
 }
