@@ -197,7 +197,7 @@ void ExpectMeasuringIsDrawing(CKTPPaintManager* pLook, const std::vector<Measure
         << "painted outside the measured box: ink " << rcInk.left << "," << rcInk.top << "," << rcInk.right << ","
         << rcInk.bottom << " box " << rcExact.left << "," << rcExact.top << "," << rcExact.right << ","
         << rcExact.bottom;
-    const int nInk = canvas.Ink();
+    const std::vector<COLORREF> exact = canvas.Pixels(CRect(0, 0, canvas.Width(), canvas.Height()));
 
     if (!IsField(row)) {
       // The same content in a larger box: nothing was clipped or shortened.
@@ -207,9 +207,22 @@ void ExpectMeasuringIsDrawing(CKTPPaintManager* pLook, const std::vector<Measure
       canvas.Clear();
       const BOOL bFixedWidth = row.nType == ktpControlPopup && row.nStyle == ktpButtonIcon;
       const BOOL bFixedHeight = row.nBarType == P;
-      pControl->SetRect(CRect(ptOrigin, CSize(sz.cx + (bFixedWidth ? 0 : 40), sz.cy + (bFixedHeight ? 0 : 30))));
+      const CRect rcLarger(ptOrigin, CSize(sz.cx + (bFixedWidth ? 0 : 40), sz.cy + (bFixedHeight ? 0 : 30)));
+      pControl->SetRect(rcLarger);
       pLook->DrawControl(canvas.DC(), pControl, TRUE);
-      EXPECT_EQ(canvas.Ink(), nInk) << "the measured box cut its content";
+      // A band some looks lay under a control (a menu label's face) grows
+      // with the box: its colours reach the larger box's right edge, and
+      // pixels of those colours are not counted as content in either picture.
+      const std::vector<COLORREF> larger = canvas.Pixels(CRect(0, 0, canvas.Width(), canvas.Height()));
+      std::vector<COLORREF> band;
+      for (int y = rcLarger.top; y < rcLarger.bottom; ++y)
+        if (const COLORREF clr = canvas.At(rcLarger.right - 1, y); clr != kKey) band.push_back(clr);
+      auto content = [&](const std::vector<COLORREF>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [&](COLORREF clr) {
+          return clr != kKey && std::find(band.begin(), band.end(), clr) == band.end();
+        });
+      };
+      EXPECT_EQ(content(larger), content(exact)) << "the measured box cut its content";
     }
 
     if (ptSheet.x + sz.cx > 716) ptSheet = CPoint(4, ptSheet.y + nSheetRow + 6), nSheetRow = 0;
