@@ -544,3 +544,75 @@ TEST(Office2003Theme, StockSetsFillToolBarStatesWithGradientsButMenusKeepFlatRec
   }
   sheet.Save(L"states.png", 3);
 }
+
+// --- Menus and the expand button. ---
+
+TEST(Office2003Theme, MenusGetAFramedFaceAndAGradientIconColumn) {
+  auto look = MakeLook(1);
+  Bar popup(ktpBarTypePopup, ktpBarPopup);
+  popup.Add(CRect(3, 3, 117, 25), CRect(3, 3, 117, 25));
+  Canvas canvas(130, 40);
+  look->DrawBarFrame(canvas.DC(), popup.Get());
+  EXPECT_EQ(canvas.At(0, 0), look->GetIndexedColor(43));
+  EXPECT_EQ(canvas.At(10, 10), look->GetIndexedColor(41));
+
+  // The icon column runs left to right: the tool-bar face, or beside items
+  // shown only in the expanded menu, the expanded-column gradient.
+  struct Row {
+    BOOL bExpanded;
+    const CKTPPaintManagerColorGradient* pGradient;
+  };
+  for (const Row& row : {Row{FALSE, &look->m_grcIconColumn}, Row{TRUE, &look->m_grcExpandedColumn}}) {
+    SCOPED_TRACE(row.bExpanded ? "expanded" : "ordinary");
+    Canvas strip(40, 30);
+    look->FillPopupIconStrip(strip.DC(), 2, 2, 24, 26, row.bExpanded);
+    EXPECT_EQ(strip.At(2, 10), row.pGradient->clrLight.GetColor());
+    EXPECT_EQ(strip.At(2, 10), strip.At(2, 20)) << "the same down a column";
+    EXPECT_LE(Distance(strip.At(25, 10), row.pGradient->clrDark.GetColor()), 12);
+    EXPECT_EQ(strip.At(26, 10), kPaper);
+  }
+}
+
+TEST(Office2003Theme, TheExpandButtonTakesTheBarsFarEndWithRoundedCorners) {
+  auto look = MakeLook(1);
+  struct Row {
+    const char* name;
+    int nPosition;
+    CSize szBar;
+    CRect rcPlaced;
+  };
+  const Row rows[] = {
+      {"top bar: at the right", ktpBarTop, CSize(200, 26), CRect(188, 1, 200, 26)},
+      {"left bar: at the bottom", ktpBarLeft, CSize(26, 200), CRect(0, 188, 26, 200)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Bar bar(ktpBarTypeNormal, row.nPosition);
+    CKTPControl* pExpand = bar.Add(CRect(0, 0, 0, 0), CRect(0, 0, 0, 0));
+    CSize szBar = row.szBar;
+    EXPECT_EQ(look->DrawSpecialButton(nullptr, 0, pExpand, bar.Get(), FALSE, &szBar), CSize(0, 0));
+    const CRect rc = pExpand->GetRect();
+    EXPECT_EQ(rc, row.rcPlaced);
+
+    Canvas canvas(210, 210);
+    BOOL bHidden = TRUE;
+    look->DrawSpecialButton(canvas.DC(), 0, pExpand, bar.Get(), TRUE, &bHidden);
+    const BOOL bVertical = row.nPosition == ktpBarLeft;
+    // The free end's corners and the edge against the bar are left alone.
+    EXPECT_EQ(canvas.At(bVertical ? rc.left : rc.right - 1, bVertical ? rc.bottom - 1 : rc.top), kPaper);
+    EXPECT_EQ(canvas.At(rc.right - 1, rc.bottom - 1), kPaper);
+    EXPECT_EQ(canvas.At(rc.left + 3, rc.top), bVertical ? kPaper : look->m_grcExpandButton.clrLight.GetColor());
+    EXPECT_EQ(canvas.At(rc.left, rc.top + 3), bVertical ? look->m_grcExpandButton.clrLight.GetColor() : kPaper);
+    EXPECT_EQ(canvas.At(rc.right, rc.bottom), kPaper);
+    // The glyphs: the arrow in its colour over a light copy.
+    int nGlyph = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x) nGlyph += canvas.At(x, y) == look->GetIndexedColor(46);
+    EXPECT_GT(nGlyph, 4);
+    canvas.Save(bVertical ? L"expand_left.png" : L"expand_top.png", 8);
+  }
+  // The menu's disc button is 18 high.
+  Bar popup(ktpBarTypePopup, ktpBarPopup);
+  CKTPControl* pDisc = popup.Add(CRect(0, 0, 100, 18), CRect(0, 0, 100, 18));
+  EXPECT_EQ(look->DrawSpecialButton(nullptr, 1, pDisc, popup.Get(), FALSE, nullptr), CSize(0, 18));
+}
