@@ -19,6 +19,7 @@
 #include "tests/testkit/testkit.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -27,6 +28,8 @@
 #include "toolkit/commandbars/paint/KTPMessageBarPaintManager.h"
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
 #include "toolkit/themes/parts/KTPMessageBarThemes.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
@@ -140,6 +143,35 @@ class Bar {
   CKTPCommandBar* m_p;
   int m_nId = 100;
 };
+
+// A 16x16 raster icon: a dark 10x10 square at (3, 3), the rest transparent
+// through the mask.
+HICON MakeSquareIcon() {
+  const int n = 16;
+  const int nStride = (n * 3 + 3) & ~3;
+  std::vector<uint8_t> bits24(static_cast<size_t>(n) * nStride, 0);
+  std::vector<uint8_t> mask(n * n / 8, 0xFF);
+  for (int y = 3; y < 13; ++y)
+    for (int x = 3; x < 13; ++x) {
+      bits24[y * nStride + x * 3 + 2] = 0x80;
+      mask[(y * n + x) / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
+    }
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+  bmi.bmiHeader.biWidth = n;
+  bmi.bmiHeader.biHeight = -n;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 24;
+  HDC hdc = ::GetDC(nullptr);
+  HBITMAP hColour = ::CreateDIBitmap(hdc, &bmi.bmiHeader, CBM_INIT, bits24.data(), &bmi, DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, hdc);
+  HBITMAP hMask = ::CreateBitmap(n, n, 1, 1, mask.data());
+  ICONINFO info{TRUE, 0, 0, hMask, hColour};
+  HICON hIcon = ::CreateIconIndirect(&info);
+  ::DeleteObject(hColour);
+  ::DeleteObject(hMask);
+  return hIcon;
+}
 
 constexpr int kThickness = 26;
 
@@ -615,4 +647,91 @@ TEST(Office2003Theme, TheExpandButtonTakesTheBarsFarEndWithRoundedCorners) {
   Bar popup(ktpBarTypePopup, ktpBarPopup);
   CKTPControl* pDisc = popup.Add(CRect(0, 0, 100, 18), CRect(0, 0, 100, 18));
   EXPECT_EQ(look->DrawSpecialButton(nullptr, 1, pDisc, popup.Get(), FALSE, nullptr), CSize(0, 18));
+}
+
+// A menu and a tool bar laid out and painted by the bars themselves under
+// the blue set: the menu keeps the flat rectangles over its gradient icon
+// column; the tool bar's buttons get the warm gradients on its face.
+TEST(Office2003Theme, MenuAndToolBarPaintedByTheBars) {
+  auto look = MakeLook(1);
+  Held<CKTPCommandBars> owner(new CKTPCommandBars());
+  owner->SetPaintManager(look.get());
+  constexpr UINT kIconId = 4711;
+  {
+    CKTPImageManagerIconHandle handle(MakeSquareIcon(), TRUE, FALSE);
+    KTPImageManager()->SetIcon(handle, kIconId, 16, 16);
+  }
+
+  CKTPPopupBar* pMenu = CKTPPopupBar::CreatePopupBar(owner.get());
+  ASSERT_NE(pMenu, nullptr);
+  Held<CKTPPopupBar> menu(pMenu);
+  struct Item {
+    int nType;
+    UINT nId;
+    LPCWSTR lpszCaption;
+  };
+  const Item items[] = {{ktpControlButton, kIconId, L"&New"},
+                        {ktpControlButton, 102, L"&Open..."},
+                        {ktpControlButton, 103, L"&Ruler"},
+                        {ktpControlPopup, 105, L"Recent &Files"}};
+  for (const Item& item : items) pMenu->GetControls()->Add(item.nType, item.nId)->SetCaption(item.lpszCaption);
+  CKTPControl* pNew = pMenu->GetControl(0);
+  CKTPControl* pOpen = pMenu->GetControl(1);
+  CKTPControl* pRuler = pMenu->GetControl(2);
+  pNew->m_bSelected = TRUE;
+  pRuler->SetChecked(1);
+  pMenu->GetControl(3)->SetBeginGroup(TRUE);
+  const CSize szMenu = pMenu->CalcDynamicLayout(0, 0);
+  ASSERT_GT(szMenu.cy, 4 * look->GetPopupItemHeight());
+  Canvas menuCanvas(szMenu.cx, szMenu.cy);
+  pMenu->DrawCommandBar(menuCanvas.DC(), CRect(0, 0, szMenu.cx, szMenu.cy));
+  menuCanvas.Save(L"menu.png", 3);
+  const CRect rcNew = pNew->GetRect();
+  const CRect rcOpen = pOpen->GetRect();
+  EXPECT_EQ(menuCanvas.At(0, 0), look->GetIndexedColor(43));
+  EXPECT_EQ(menuCanvas.At(szMenu.cx - 3, rcOpen.CenterPoint().y), look->GetIndexedColor(41));
+  // The icon column: from the tool-bar face's light colour at its left
+  // toward its dark one.
+  EXPECT_LE(Distance(menuCanvas.At(rcOpen.left, rcOpen.CenterPoint().y), look->m_grcIconColumn.clrLight.GetColor()),
+            6);
+  EXPECT_GT(Distance(menuCanvas.At(rcOpen.left + 18, rcOpen.CenterPoint().y),
+                     look->m_grcIconColumn.clrLight.GetColor()),
+            20);
+  // The selected row: the flat rectangle, not a gradient.
+  EXPECT_EQ(menuCanvas.At(rcNew.left, rcNew.top), look->GetIndexedColor(32));
+  EXPECT_EQ(menuCanvas.At(rcNew.right - 3, rcNew.top + 2), look->GetIndexedColor(31));
+  EXPECT_EQ(menuCanvas.At(rcNew.right - 3, rcNew.bottom - 3), look->GetIndexedColor(31));
+
+  CKTPToolBar* pToolBar = new CKTPToolBar();
+  Held<CKTPToolBar> toolBar(pToolBar);
+  pToolBar->SetCommandBars(owner.get());
+  pToolBar->m_barPosition = ktpBarTop;
+  for (int i = 0; i < 4; ++i) pToolBar->GetControls()->Add(ktpControlButton, kIconId);
+  pToolBar->GetControl(2)->SetBeginGroup(TRUE);
+  const CSize szBar(10 + 4 * 24 + 6 + 14, 26);
+  int x = 10;
+  for (int i = 0; i < 4; ++i) {
+    if (i == 2) x += 6;
+    pToolBar->GetControl(i)->SetRect(CRect(x, 2, x + 24, 24));
+    pToolBar->GetControl(i)->SetRowRect(CRect(10, 2, szBar.cx - 2, 24));
+    x += 24;
+  }
+  CKTPControl* pHot = pToolBar->GetControl(0);
+  CKTPControl* pChecked = pToolBar->GetControl(1);
+  pHot->m_bSelected = TRUE;
+  pChecked->SetChecked(1);
+  Canvas barCanvas(szBar.cx, szBar.cy);
+  pToolBar->DrawCommandBar(barCanvas.DC(), CRect(0, 0, szBar.cx, szBar.cy));
+  barCanvas.Save(L"tool_bar.png", 3);
+  pHot->m_bSelected = FALSE;
+  const CRect rcHot = pHot->GetRect();
+  const CRect rcChecked = pChecked->GetRect();
+  EXPECT_EQ(barCanvas.At(rcHot.left, rcHot.top), look->GetIndexedColor(32));
+  EXPECT_LE(Distance(barCanvas.At(rcHot.right - 2, rcHot.top + 1), 0xC8F2FF), 4);
+  EXPECT_EQ(barCanvas.At(rcChecked.left, rcChecked.top), look->GetIndexedColor(37));
+  EXPECT_LE(Distance(barCanvas.At(rcChecked.right - 2, rcChecked.top + 1), 0x8CD5FF), 4);
+  // The face between buttons, and the shadow line under the bar.
+  EXPECT_EQ(barCanvas.At(szBar.cx - 4, 1), look->m_grcToolBar.clrLight.GetColor());
+  EXPECT_EQ(barCanvas.At(20, szBar.cy - 1), look->m_clrToolBarShadow.GetColor());
+  KTPImageManager()->RemoveAll();
 }
