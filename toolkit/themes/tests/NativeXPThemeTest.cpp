@@ -17,6 +17,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
@@ -203,6 +204,14 @@ class Bar {
     pControl->SetRect(rc);
     pControl->SetRowRect(rc);
     m_controls.push_back(pControl);
+    return pControl;
+  }
+  // A control in the bar's own collection (which holds it), laid out at rc.
+  CKTPControl* AddToRow(int nType, CRect rc, int nStyle) {
+    CKTPControl* pControl = m_p->GetControls()->Add(nType, 100 + m_p->GetControlCount());
+    pControl->SetStyle(nStyle);
+    pControl->SetRect(rc);
+    pControl->SetRowRect(rc);
     return pControl;
   }
   // Gives the bar a window of rc inside pParent (its client rectangle is
@@ -679,6 +688,88 @@ TEST(NativeXPTheme, BarsAndMenusAreTheStylesParts) {
   CRect rcExclude(40, 10, 80, 30);
   look->AdjustPopupExcludeRect(rcExclude, pSecondRow, FALSE);
   EXPECT_EQ(rcExclude, CRect(43, 7, 77, 33));
+}
+
+// A tool bar and a menu drawn whole, as their windows paint them: left in
+// the scratch folder to look at, with the hot button and the selected row
+// checked against the style's own parts.
+TEST(NativeXPTheme, ToolBarAndMenuDrawnWhole) {
+  Part toolBarPart(L"TOOLBAR"), menuPart(L"MENU");
+  ASSERT_TRUE(toolBarPart.Ready() && menuPart.Ready());
+  auto look = MakeNativeLook();
+  CSite site;
+  ASSERT_TRUE(site.CreateSite());
+
+  Bar toolBar(ktpBarTypeNormal, ktpBarTop);
+  ASSERT_TRUE(toolBar.Window(&site, CRect(0, 0, 240, 30)));
+  toolBar.Get()->SetPaintManager(look.get());
+  toolBar.Get()->SetShowGripper(TRUE);
+  struct Button {
+    LPCWSTR lpszCaption;
+    CRect rc;
+    ButtonState state;
+    BOOL bGroup;
+  };
+  const Button buttons[] = {
+      {L"New", CRect(10, 3, 50, 27), {0, 0, 0, TRUE, FALSE}, FALSE},
+      {L"Open", CRect(50, 3, 94, 27), {1, 0, 0, TRUE, FALSE}, FALSE},
+      {L"Bold", CRect(100, 3, 140, 27), {0, 0, 1, TRUE, FALSE}, TRUE},
+      {L"Cut", CRect(140, 3, 176, 27), {1, 1, 0, TRUE, FALSE}, FALSE},
+      {L"Undo", CRect(176, 3, 220, 27), {0, 0, 0, FALSE, FALSE}, FALSE},
+  };
+  for (const Button& b : buttons) {
+    CKTPControl* pControl = toolBar.AddToRow(ktpControlButton, b.rc, ktpButtonCaption);
+    pControl->SetCaption(b.lpszCaption);
+    pControl->SetBeginGroup(b.bGroup);
+    Apply(pControl, b.state);
+  }
+  Canvas bars(240, 30);
+  toolBar.Get()->DrawCommandBar(bars.DC(), CRect(0, 0, 240, 30));
+  bars.Save(L"toolbar_whole.png", 3);
+  // The part blends into what lies below it: the bar's own background.
+  Canvas hot(240, 30);
+  look->DrawBarFrame(hot.DC(), toolBar.Get());
+  toolBarPart.Draw(hot.DC(), 1, 2, buttons[1].rc);
+  for (const CPoint pt : {buttons[1].rc.TopLeft(), CPoint(buttons[1].rc.left, 15), CPoint(buttons[1].rc.right - 1, 15),
+                          CPoint(buttons[1].rc.right - 1, buttons[1].rc.bottom - 1)})
+    EXPECT_EQ(bars.At(pt.x, pt.y), hot.At(pt.x, pt.y)) << "at " << pt.x << "," << pt.y;
+
+  Bar menu(ktpBarTypePopup, ktpBarPopup);
+  ASSERT_TRUE(menu.Window(&site, CRect(0, 0, 160, 106)));
+  menu.Get()->SetPaintManager(look.get());
+  menu.Get()->SetShowGripper(TRUE);
+  struct Item {
+    LPCWSTR lpszCaption;
+    CRect rc;
+    ButtonState state;
+    BOOL bGroup;
+  };
+  const Item items[] = {
+      {L"&Open...", CRect(3, 3, 157, 25), {0, 0, 0, TRUE, FALSE}, FALSE},
+      {L"&Save", CRect(3, 25, 157, 47), {1, 0, 0, TRUE, FALSE}, FALSE},
+      {L"Word &wrap", CRect(3, 55, 157, 77), {0, 0, 1, TRUE, FALSE}, TRUE},
+      {L"E&xit", CRect(3, 77, 157, 99), {0, 0, 0, FALSE, FALSE}, FALSE},
+  };
+  for (const Item& item : items) {
+    CKTPControl* pControl = menu.AddToRow(ktpControlButton, item.rc, ktpButtonCaption);
+    pControl->SetCaption(item.lpszCaption);
+    pControl->SetBeginGroup(item.bGroup);
+    Apply(pControl, item.state);
+  }
+  Canvas menuCanvas(160, 106);
+  menu.Get()->DrawCommandBar(menuCanvas.DC(), CRect(0, 0, 160, 106));
+  menuCanvas.Save(L"menu_whole.png", 3);
+  Canvas selected(160, 106);
+  look->DrawBarFrame(selected.DC(), menu.Get());
+  look->DrawBarGripper(selected.DC(), menu.Get(), TRUE);
+  menuPart.Draw(selected.DC(), 14, 2, items[1].rc);
+  const CRect& rcRow = items[1].rc;
+  for (const CPoint pt : {rcRow.TopLeft(), CPoint(rcRow.left, 36), CPoint(rcRow.right - 1, 36),
+                          CPoint(rcRow.right - 1, rcRow.bottom - 1)})
+    EXPECT_EQ(menuCanvas.At(pt.x, pt.y), selected.At(pt.x, pt.y)) << "at " << pt.x << "," << pt.y;
+
+  toolBar.Get()->SetPaintManager(nullptr);
+  menu.Get()->SetPaintManager(nullptr);
 }
 
 // The newest system shows a selected menu row's text in the selection's
