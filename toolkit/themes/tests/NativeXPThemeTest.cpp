@@ -1,13 +1,15 @@
 // The visual-style look drawn into 32-bit DIBs and read back by pixel: its
-// tool-bar faces against the same parts drawn straight through the style,
-// the rebar background running on across bars docked side by side, the
-// default look's drawing whenever the program is not themed, and the menu
-// colours that follow the system's version and flat-menu setting.
+// tool-bar faces, menu parts, grippers, separators and small buttons against
+// the same parts drawn straight through the style, the rebar background
+// running on across bars docked side by side, the default look's drawing
+// whenever the program is not themed, a tool bar and a menu drawn whole, and
+// the menu colours that follow the system's version and flat-menu setting.
+// The style's answers that Wine cannot vary (not themed, flat menus, the
+// system's version) come from stand-ins put into the look's wrappers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
