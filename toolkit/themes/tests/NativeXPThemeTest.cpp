@@ -1,13 +1,15 @@
 // The visual-style look drawn into 32-bit DIBs and read back by pixel: its
-// tool-bar faces against the same parts drawn straight through the style,
-// the rebar background running on across bars docked side by side, the
-// default look's drawing whenever the program is not themed, and the menu
-// colours that follow the system's version and flat-menu setting.
+// tool-bar faces, menu parts, grippers, separators and small buttons against
+// the same parts drawn straight through the style, the rebar background
+// running on across bars docked side by side, the default look's drawing
+// whenever the program is not themed, a tool bar and a menu drawn whole, and
+// the menu colours that follow the system's version and flat-menu setting.
+// The style's answers that Wine cannot vary (not themed, flat menus, the
+// system's version) come from stand-ins put into the look's wrappers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -859,6 +861,53 @@ TEST(NativeXPTheme, WithoutFlatMenusMenuHighlightIsTheSelectionColour) {
   }
   KTPColorManager()->SetSystemColorSource(nullptr);
   KTPRefreshColors(FALSE);
+}
+
+// With flat menus an open or hot menu title of the menu bar is a plain
+// block of the selection colour with the selection's text colour, as the
+// system's flat menu bars show it; without them it is a tool-bar button.
+TEST(NativeXPTheme, MenuBarTitleHighlightsFlatWithFlatMenus) {
+  Part toolBarPart(L"TOOLBAR");
+  ASSERT_TRUE(toolBarPart.Ready());
+  struct Row {
+    const char* name;
+    BOOL bFlat;
+    ButtonState state;
+    int nTextColor;  // colour-table entry of the title's text
+    int nPartState;  // the tool-bar button state drawn instead, 0: the fill
+  };
+  const Row rows[] = {
+      {"flat menus, open", TRUE, {1, 0, 0, TRUE, TRUE}, COLOR_HIGHLIGHTTEXT, 0},
+      {"flat menus, hot", TRUE, {1, 0, 0, TRUE, FALSE}, COLOR_HIGHLIGHTTEXT, 0},
+      {"flat menus, resting", TRUE, {0, 0, 0, TRUE, FALSE}, COLOR_MENUTEXT, -1},
+      {"3D menus, open", FALSE, {0, 0, 0, TRUE, TRUE}, COLOR_MENUTEXT, 3},
+  };
+  CSite site;
+  ASSERT_TRUE(site.CreateSite());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto look = MakeNativeLook(TRUE, [&](CKTPCommandBarsNativeXPTheme* p) {
+      p->m_pfnSystemParametersInfo = row.bFlat ? &ProbeSpiFlat : &ProbeSpiFails;
+      CKTPWinThemeWrapper* pRebar = p->GetThemeWrapper(CKTPCommandBarsNativeXPTheme::kRebar);
+      pRebar->CreatePrivateTable();
+      pRebar->SetTableEntry(CKTPWinThemeWrapper::kGetThemeSysBool, Proc(&ProbeSysBoolFalse));
+    });
+    ASSERT_EQ(look->IsFlatMenus(), row.bFlat);
+    Bar menuBar(ktpBarTypeMenuBar, ktpBarTop);
+    ASSERT_TRUE(menuBar.Window(&site, CRect(0, 0, 150, 24)));
+    const CRect rc(4, 2, 44, 22);
+    CKTPControl* pTitle = menuBar.Add(ktpControlPopup, rc, ktpButtonCaption);
+    Apply(pTitle, row.state);
+    Canvas drawn(60, 30), expected(60, 30);
+    look->DrawControlBackground(drawn.DC(), pTitle);
+    if (row.nPartState == 0)
+      expected.DC()->FillSolidRect(rc, look->GetIndexedColor(COLOR_HIGHLIGHT));
+    else if (row.nPartState > 0)
+      toolBarPart.Draw(expected.DC(), 1, row.nPartState, rc);
+    const CPoint pt = drawn.FirstDifference(expected);
+    EXPECT_EQ(pt, CPoint(-1, -1)) << "first difference at " << pt.x << "," << pt.y;
+    EXPECT_EQ(look->GetControlTextColor(pTitle), look->GetIndexedColor(row.nTextColor));
+  }
 }
 
 // The factory makes this look for id 3.
