@@ -18,6 +18,8 @@
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
@@ -696,4 +698,126 @@ TEST(OfficeXPTheme, MenuAndToolBarPaintedByTheBars) {
   // The separator before the pressed button.
   EXPECT_EQ(barCanvas.At(rcPressed.left - 4, rcPressed.CenterPoint().y), look->GetIndexedColor(39));
   KTPImageManager()->RemoveAll();
+}
+
+namespace {
+
+// A field control on a tool bar, measured (which writes its label and
+// button widths) and then drawn alone on paper.
+template <class T>
+struct Field {
+  explicit Field(T* p) : bar(ktpBarTypeNormal, ktpBarTop), pControl(p) {
+    pControl->SetCaption(L"Find");
+    pControl->SetParent(bar.Get());
+    pControl->SetRect(CRect(4, 4, 154, 26));
+    pControl->SetRowRect(CRect(4, 4, 154, 26));
+  }
+  ~Field() {
+    pControl->SetParent(nullptr);
+    pControl->InternalRelease();
+  }
+  Bar bar;
+  T* pControl;
+};
+
+}  // namespace
+
+// Edit and combo fields: a one-pixel frame, 53 at rest and 32 when
+// selected, 40 when disabled (32 if the keyboard selected it); the combo
+// box's button takes the state faces while selected or dropped.
+TEST(OfficeXPTheme, EditAndComboFields) {
+  struct Row {
+    const char* name;
+    BOOL bCombo;
+    BOOL bEnabled;
+    int nSelected;
+    BOOL bDropped;
+    int nFrame;         // the field's top-left pixel (one further right when disabled)
+    int nInside;        // inside the field
+    int nButtonBorder;  // the combo button's top-left pixel, or kNone
+    int nButtonFill;    // one pixel in from there, or kNone
+  };
+  const Row rows[] = {
+      {"edit", FALSE, TRUE, 0, FALSE, 53, COLOR_WINDOW, kNone, kNone},
+      {"edit, selected", FALSE, TRUE, 1, FALSE, 32, COLOR_WINDOW, kNone, kNone},
+      {"edit, disabled", FALSE, FALSE, 1, FALSE, 40, COLOR_3DFACE, kNone, kNone},
+      {"edit, disabled, keyboard-selected", FALSE, FALSE, 2, FALSE, 32, COLOR_3DFACE, kNone, kNone},
+      {"combo", TRUE, TRUE, 0, FALSE, 53, COLOR_WINDOW, 53, COLOR_WINDOW},
+      {"combo, selected", TRUE, TRUE, 1, FALSE, 32, COLOR_WINDOW, 32, 31},
+      {"combo, dropped", TRUE, TRUE, 1, TRUE, 32, COLOR_WINDOW, 50, 33},
+      {"combo, disabled", TRUE, FALSE, 0, FALSE, 40, COLOR_3DFACE, kNone, kNone},
+  };
+  auto look = MakeLook();
+  Canvas sheet(160, 8 * 30);
+  int nSheet = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<Field<CKTPControlEdit>> edit;
+    std::unique_ptr<Field<CKTPControlComboBox>> combo;
+    CKTPControl* pControl = nullptr;
+    if (row.bCombo) {
+      combo = std::make_unique<Field<CKTPControlComboBox>>(new CKTPControlComboBox());
+      combo->pControl->SetDroppedState(row.bDropped);
+      pControl = combo->pControl;
+    } else {
+      edit = std::make_unique<Field<CKTPControlEdit>>(new CKTPControlEdit());
+      edit->pControl->SetHasLabel(TRUE);
+      pControl = edit->pControl;
+    }
+    pControl->SetEnabled(row.bEnabled);
+    pControl->m_bSelected = row.nSelected;
+    Canvas canvas(160, 30);
+    look->DrawControl(canvas.DC(), pControl, FALSE);
+    look->DrawControl(canvas.DC(), pControl, TRUE);
+    const int nLabel = row.bCombo ? combo->pControl->GetLabelWidth() : edit->pControl->GetLabelWidth();
+    const int xField = 4 + nLabel + (row.bEnabled ? 0 : 1);
+    EXPECT_EQ(canvas.At(xField, 4), Distinct(row.nFrame));
+    EXPECT_EQ(canvas.At(xField, 25), Distinct(row.nFrame));
+    EXPECT_EQ(canvas.At(xField + 2, 5), Distinct(row.nInside));
+    if (row.nButtonBorder != kNone) {
+      const int xButton = 154 - combo->pControl->GetDropDownButtonWidth();
+      ASSERT_GT(154 - xButton, 4);
+      // At rest the button is the field's frame around the field's inside.
+      const int nInset = row.nSelected ? 0 : 1;
+      EXPECT_EQ(canvas.At(xButton + nInset, 4 + nInset), Distinct(nInset ? COLOR_WINDOW : row.nButtonBorder));
+      EXPECT_EQ(canvas.At(xButton + 1, 5), Distinct(row.nButtonFill));
+      EXPECT_EQ(canvas.At(153, 4), Distinct(row.nButtonBorder));
+    }
+    ::BitBlt(sheet.DC()->m_hDC, 0, nSheet++ * 30, 160, 30, canvas.DC()->m_hDC, 0, 0, SRCCOPY);
+  }
+  sheet.Save(L"fields.png", 3);
+}
+
+// The 13 x 13 check box: its frame and face by state, and the three-pixel
+// tick in colour 18, or 35 when disabled or indeterminate.
+TEST(OfficeXPTheme, CheckBoxMarks) {
+  struct Row {
+    const char* name;
+    BOOL bSelected, bPressed;
+    int nChecked;
+    BOOL bEnabled;
+    int nFrame, nFace, nTick;
+  };
+  const Row rows[] = {
+      {"resting", FALSE, FALSE, 1, TRUE, 52, COLOR_WINDOW, COLOR_BTNTEXT},
+      {"hot", TRUE, FALSE, 1, TRUE, 32, 31, COLOR_BTNTEXT},
+      {"pressed", TRUE, TRUE, 0, TRUE, 32, 33, kNone},
+      {"indeterminate", FALSE, FALSE, 2, TRUE, 52, COLOR_WINDOW, 35},
+      {"disabled", FALSE, FALSE, 1, FALSE, 35, kNone, 35},
+  };
+  auto look = MakeLook();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Canvas canvas(20, 20);
+    const CRect rc(2, 2, 15, 15);
+    EXPECT_EQ(look->DrawCheckBoxMark(canvas.DC(), rc, TRUE, row.bSelected, row.bPressed, row.nChecked, row.bEnabled),
+              CSize(13, 13));
+    const COLORREF clrFace = row.nFace == kNone ? kPaper : Distinct(row.nFace);
+    EXPECT_EQ(canvas.At(2, 2), Distinct(row.nFrame));
+    EXPECT_EQ(canvas.At(14, 14), Distinct(row.nFrame));
+    EXPECT_EQ(canvas.At(4, 12), clrFace);
+    // The tick's knee, centre (8, 8): (7, 9) and the two pixels below.
+    for (int y : {9, 10, 11}) EXPECT_EQ(canvas.At(7, y), row.nTick == kNone ? clrFace : Distinct(row.nTick)) << y;
+    EXPECT_EQ(canvas.At(7, 12), clrFace);
+  }
 }
