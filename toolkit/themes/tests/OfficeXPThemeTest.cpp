@@ -821,3 +821,80 @@ TEST(OfficeXPTheme, CheckBoxMarks) {
     EXPECT_EQ(canvas.At(7, 12), clrFace);
   }
 }
+
+// Split buttons. On a tool bar the command part takes the state and the
+// arrow part, hot, shares its left edge with the command part's right one;
+// an open split button is one face. In a menu the arrow part is divided
+// off by a line (16 at rest, 32 when hot), or framed on its own while its
+// submenu is open.
+TEST(OfficeXPTheme, SplitButtonParts) {
+  auto look = MakeLook();
+  const int w = look->m_nSplitButtonDropDownWidth;
+  const CRect rc(10, 6, 50, 28);
+  struct ToolBarRow {
+    const char* name;
+    int nSelected, nPressed;
+    BOOL bPopuped;
+    COLORREF clrCommandCorner, clrJoint, clrArrowCorner, clrArrowInside;
+  };
+  const ToolBarRow toolBarRows[] = {
+      {"resting", 0, 0, FALSE, kPaper, kPaper, kPaper, kPaper},
+      {"hot", 1, 0, FALSE, Distinct(32), Distinct(32), Distinct(32), Distinct(31)},
+      {"command pressed", 1, 1, FALSE, Distinct(50), Distinct(32), Distinct(32), Distinct(31)},
+  };
+  for (const ToolBarRow& row : toolBarRows) {
+    SCOPED_TRACE(row.name);
+    Canvas canvas(60, 34);
+    Bar bar(ktpBarTypeNormal, ktpBarTop);
+    CKTPControl* pControl = bar.Add(ktpControlSplitButtonPopup, rc);
+    pControl->m_bSelected = row.nSelected;
+    pControl->m_bPressed = row.nPressed;
+    look->DrawSplitButtonBackground(canvas.DC(), pControl, rc);
+    EXPECT_EQ(canvas.At(rc.left, rc.top), row.clrCommandCorner);
+    EXPECT_EQ(canvas.At(rc.right - w - 1, rc.top), row.clrJoint);
+    EXPECT_EQ(canvas.At(rc.right - 1, rc.top), row.clrArrowCorner);
+    EXPECT_EQ(canvas.At(rc.right - w, rc.top + 1), row.clrArrowInside);
+    // The arrow glyph whatever the state.
+    const CRect rcArrow(rc.right - w + 1, rc.top + 2, rc.right - 1, rc.bottom - 2);
+    const int nFace = row.clrArrowInside == kPaper ? 0 : canvas.Count(rcArrow, row.clrArrowInside);
+    EXPECT_GT(canvas.Ink(rcArrow) - nFace, 2);
+  }
+
+  struct MenuRow {
+    const char* name;
+    int nSelected;
+    BOOL bOpen;
+    int nDivider;  // at (right - 20, middle)
+    int nArrowFill;
+  };
+  const MenuRow menuRows[] = {
+      {"resting", 0, FALSE, COLOR_BTNSHADOW, kNone},
+      {"hot", 1, FALSE, 32, 31},
+      {"open", 1, TRUE, 32, 33},
+  };
+  // An open split row: its arrow part alone has the pressed face.
+  class OpenSplit : public CKTPControl {
+   public:
+    BOOL m_bOpen = FALSE;
+    BOOL GetPopuped() const override { return m_bOpen; }
+  };
+  const int nSplit = look->m_nSplitButtonPopupWidth;
+  for (const MenuRow& row : menuRows) {
+    SCOPED_TRACE(testing::Message() << "menu, " << row.name);
+    Canvas canvas(160, 34);
+    Bar bar(ktpBarTypePopup, ktpBarPopup, new CKTPPopupBar());
+    const CRect rcRow(4, 4, 150, 30);
+    auto* pControl = bar.Add<OpenSplit>(ktpControlSplitButtonPopup, rcRow, ktpButtonCaption);
+    pControl->m_bSelected = row.nSelected;
+    pControl->m_bOpen = row.bOpen;
+    look->DrawSplitButtonDropDown(canvas.DC(), pControl);
+    if (row.bOpen) {
+      EXPECT_EQ(canvas.At(rcRow.right - nSplit, rcRow.top), Distinct(32));
+      EXPECT_EQ(canvas.At(rcRow.right - nSplit + 2, rcRow.top + 2), Distinct(row.nArrowFill));
+    } else {
+      EXPECT_EQ(canvas.At(rcRow.right - nSplit, rcRow.top + 10), Distinct(row.nDivider));
+      EXPECT_EQ(canvas.At(rcRow.right - nSplit, rcRow.top), kPaper);
+      EXPECT_EQ(canvas.Ink(), rcRow.Height() - 2);
+    }
+  }
+}
