@@ -898,3 +898,71 @@ TEST(OfficeXPTheme, SplitButtonParts) {
     }
   }
 }
+
+// The smaller pieces of menus: the tear-off strip (its height, the handle
+// at rest and hot), the resize gripper's dots, the icon column of rows
+// shown only in an expanded menu, and the radio mark's face and dot.
+TEST(OfficeXPTheme, MenuDecorationsAndRadioMark) {
+  auto look = MakeLook();
+  EXPECT_EQ(look->DrawTearOffHandle(nullptr, CRect(0, 0, 100, 9), FALSE, FALSE), CSize(0, 9));
+  struct TearOffRow {
+    BOOL bSelected;
+    int nHandleCorner, nLine, nBetweenLines;
+  };
+  // The strip (2, 2, 100, 9) after the margin; the handle 32 wide around x = 51.
+  for (const TearOffRow& row : {TearOffRow{FALSE, 30, 38, 30}, TearOffRow{TRUE, 32, 45, 31}}) {
+    SCOPED_TRACE(row.bSelected ? "tear-off, hot" : "tear-off");
+    Canvas canvas(104, 12);
+    look->DrawTearOffHandle(canvas.DC(), CRect(0, 0, 100, 9), row.bSelected, TRUE);
+    EXPECT_EQ(canvas.At(0, 0), kPaper);
+    EXPECT_EQ(canvas.At(1, 1), Distinct(41));
+    EXPECT_EQ(canvas.At(10, 5), Distinct(41));
+    EXPECT_EQ(canvas.At(35, 2), Distinct(row.nHandleCorner));
+    const int yLine = row.bSelected ? 4 : 5;
+    EXPECT_EQ(canvas.At(45, yLine), Distinct(row.nLine));
+    EXPECT_EQ(canvas.At(45, yLine + 1), Distinct(row.nBetweenLines));
+    EXPECT_EQ(canvas.At(68, 5), Distinct(41));
+  }
+  {
+    SCOPED_TRACE("resize gripper");
+    Canvas canvas(30, 20);
+    look->DrawResizeGripper(canvas.DC(), CRect(0, 0, 30, 20), 1);
+    for (CPoint pt : {CPoint(26, 16), CPoint(22, 16), CPoint(26, 12)}) {
+      EXPECT_EQ(canvas.At(pt.x, pt.y), Distinct(38));
+      EXPECT_EQ(canvas.At(pt.x + 1, pt.y + 1), Distinct(38));
+      EXPECT_EQ(canvas.At(pt.x + 2, pt.y + 2), Distinct(COLOR_WINDOW));
+    }
+    EXPECT_EQ(canvas.At(5, 5), Distinct(30));
+  }
+  {
+    SCOPED_TRACE("icon column");
+    Canvas canvas(20, 10);
+    look->FillPopupIconStrip(canvas.DC(), 0, 0, 10, 10, FALSE);
+    look->FillPopupIconStrip(canvas.DC(), 10, 0, 10, 10, TRUE);
+    EXPECT_EQ(canvas.At(5, 5), Distinct(30));
+    EXPECT_EQ(canvas.At(15, 5), Distinct(42));
+  }
+  struct RadioRow {
+    const char* name;
+    BOOL bSelected, bPressed;
+    int nChecked;
+    BOOL bEnabled;
+    int nFace, nDot;
+  };
+  const RadioRow radioRows[] = {
+      {"radio", FALSE, FALSE, 1, TRUE, COLOR_WINDOW, COLOR_BTNTEXT},
+      {"radio, hot", TRUE, FALSE, 0, TRUE, 31, 31},
+      {"radio, pressed", TRUE, TRUE, 1, TRUE, 33, COLOR_BTNTEXT},
+      {"radio, disabled", FALSE, FALSE, 1, FALSE, 51, 35},
+  };
+  for (const RadioRow& row : radioRows) {
+    SCOPED_TRACE(row.name);
+    Canvas canvas(20, 20);
+    EXPECT_EQ(look->DrawRadioButtonMark(canvas.DC(), CRect(2, 2, 15, 15), TRUE, row.bSelected, row.bPressed,
+                                        row.nChecked, row.bEnabled),
+              CSize(13, 13));
+    EXPECT_EQ(canvas.At(5, 8), Distinct(row.nFace));
+    EXPECT_EQ(canvas.At(8, 8), Distinct(row.nDot));
+    EXPECT_EQ(canvas.At(2, 2), kPaper);
+  }
+}
