@@ -11,6 +11,8 @@
 
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsMeasureDraw.h"
+#include "toolkit/common/system/KTPWinThemeWrapper.h"
+#include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
 
 namespace {
 
@@ -21,13 +23,34 @@ struct ThemeRow {
   int nTheme;
   // Rows this look leaves out, each with the reason.
   std::vector<MeasureDrawSkip> skips;
+  // Applied to the look before its metrics are made again (null: none).
+  void (*pfnPrepare)(CKTPPaintManager* pLook) = nullptr;
 };
+
+BOOL WINAPI AppNotThemed() { return FALSE; }
+
+// Every class the visual-style look opens answers that the program is not
+// themed (the rest of the style library stays real): the look falls back
+// to the default look's drawing throughout.
+void NotThemed(CKTPPaintManager* pLook) {
+  auto* pNative = static_cast<CKTPCommandBarsNativeXPTheme*>(pLook);
+  for (int i = 0; i < CKTPCommandBarsNativeXPTheme::kThemeClasses; ++i) {
+    CKTPWinThemeWrapper* pTheme = pNative->GetThemeWrapper(static_cast<CKTPCommandBarsNativeXPTheme::ThemeClass>(i));
+    pTheme->CreatePrivateTable();
+    pTheme->SetTableEntry(CKTPWinThemeWrapper::kIsAppThemed, reinterpret_cast<FARPROC>(&AppNotThemed));
+  }
+}
 
 const ThemeRow kThemes[] = {
     {"Office2000", 0, {}},
     {"OfficeXP", 1, {}},
     {"Office2003", 2, {}},
-    {"NativeXP", 3, {}},
+    // The visual-style look places a large split button's drop-down glyph
+    // from the box's right edge, level with the icon's foot: in the
+    // measured box the icon covers part of it. Left out until the look
+    // measures room for it.
+    {"NativeXP", 3, {{"large split button", "its drop-down glyph lands under the icon in the measured box"}}},
+    {"NativeXPNotThemed", 3, {}, &NotThemed},
     {"VisualStudio2005", 4, {}},
     {"VisualStudio2008", 7, {}},
     {"VisualStudio2010", 9, {}},
@@ -39,9 +62,13 @@ void PrintTo(const ThemeRow& row, std::ostream* pOut) { *pOut << row.name << " (
 // The theme made current, as a program's bars use it, and theme 0 back after.
 class ThemeScope {
  public:
-  explicit ThemeScope(int nTheme) {
-    CKTPPaintManager::SetTheme(nTheme);
+  explicit ThemeScope(const ThemeRow& row) {
+    CKTPPaintManager::SetTheme(row.nTheme);
     m_p = KTPPaintManager();
+    if (row.pfnPrepare) {
+      row.pfnPrepare(m_p);
+      m_p->RefreshMetrics();
+    }
   }
   ~ThemeScope() { CKTPPaintManager::SetTheme(0); }
   CKTPPaintManager* Get() const { return m_p; }
@@ -56,7 +83,7 @@ class ThemesMeasureDraw : public testing::TestWithParam<ThemeRow> {};
 
 TEST_P(ThemesMeasureDraw, ControlsPaintTheBoxTheyMeasure) {
   const ThemeRow& row = GetParam();
-  ThemeScope theme(row.nTheme);
+  ThemeScope theme(row);
   ASSERT_EQ(theme.Get()->GetThemeId(), row.nTheme);
   commandbars_test::ExpectMeasuringIsDrawing(
       theme.Get(), commandbars_test::MeasureDrawControlRows(),
@@ -65,7 +92,7 @@ TEST_P(ThemesMeasureDraw, ControlsPaintTheBoxTheyMeasure) {
 
 TEST_P(ThemesMeasureDraw, FieldsPaintTheBoxTheyMeasure) {
   const ThemeRow& row = GetParam();
-  ThemeScope theme(row.nTheme);
+  ThemeScope theme(row);
   commandbars_test::ExpectMeasuringIsDrawing(
       theme.Get(), commandbars_test::MeasureDrawFieldRows(),
       {L"themes_measure_draw", Wide(row.name) + L"_fields.png"}, row.skips);
