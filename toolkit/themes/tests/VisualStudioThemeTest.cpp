@@ -505,3 +505,80 @@ TEST(VisualStudioTheme, The2010MenuBarItemGivesTheClipBack) {
     EXPECT_EQ(nAfter, rc.Width() * rc.Height());
   }
 }
+
+namespace {
+// A plain child window standing in for a docked bar's window, attached to a
+// bar object so that the look reads its client rectangle and parent.
+class WindowedBar {
+ public:
+  WindowedBar(HWND hParent, int nPosition, CRect rc) : m_bar(ktpBarTypeNormal, nPosition) {
+    m_hWnd = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, rc.left, rc.top, rc.Width(), rc.Height(), hParent,
+                               nullptr, nullptr, nullptr);
+    if (m_hWnd) m_bar.Get()->Attach(m_hWnd);
+  }
+  ~WindowedBar() {
+    if (!m_hWnd) return;
+    m_bar.Get()->Detach();
+    ::DestroyWindow(m_hWnd);
+  }
+  WindowedBar(const WindowedBar&) = delete;
+  WindowedBar& operator=(const WindowedBar&) = delete;
+  CKTPCommandBar* Get() const { return m_bar.Get(); }
+  HWND Hwnd() const { return m_hWnd; }
+
+ private:
+  Bar m_bar;
+  HWND m_hWnd = nullptr;
+};
+
+struct TopWindow {
+  explicit TopWindow(DWORD dwStyle)
+      : hWnd(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | dwStyle, 0, 0, 400, 120, nullptr, nullptr, nullptr,
+                               nullptr)) {}
+  ~TopWindow() {
+    if (hWnd) ::DestroyWindow(hWnd);
+  }
+  TopWindow(const TopWindow&) = delete;
+  TopWindow& operator=(const TopWindow&) = delete;
+  HWND hWnd;
+};
+}  // namespace
+
+// Behind the 2010 faces the dock gradient runs across the window the bars
+// sit in, so two bars side by side continue one background, and it shows
+// through the faces' outermost corner pixels; beside a dock bar of the
+// plain kind a vertical bar's background is the dock colour alone.
+TEST(VisualStudioTheme, The2010DockBackgroundRunsAcrossTheWindow) {
+  auto look = MakeLook<CKTPVisualStudio2010Theme>(7);
+  // A real gradient, so that its place can be read back.
+  look->m_grcDock.clrLight.SetCustomValue(RGB(0, 0, 0));
+  look->m_grcDock.clrDark.SetCustomValue(RGB(250, 250, 250));
+  {
+    SCOPED_TRACE("two bars at the top");
+    TopWindow frame(0);
+    ASSERT_NE(frame.hWnd, nullptr);
+    WindowedBar first(frame.hWnd, ktpBarTop, CRect(0, 0, 300, 26));
+    WindowedBar second(frame.hWnd, ktpBarTop, CRect(150, 0, 250, 26));
+    ASSERT_NE(second.Hwnd(), nullptr);
+    Canvas canvasFirst(300, 26), canvasSecond(100, 26);
+    look->DrawBarFrame(canvasFirst.DC(), first.Get());
+    look->DrawBarFrame(canvasSecond.DC(), second.Get());
+    // (GDI may round a gradient started left of the surface one step apart.)
+    for (int x : {0, 1, 40, 99}) EXPECT_TRUE(Near(canvasSecond.At(x, 0), canvasFirst.At(150 + x, 0))) << x;
+    EXPECT_NE(canvasFirst.At(10, 0), canvasFirst.At(200, 0));  // a gradient indeed
+    // The face's outermost corners show the gradient, not the button face.
+    EXPECT_TRUE(Near(canvasSecond.At(2, 1), canvasFirst.At(152, 0)));
+    EXPECT_TRUE(Near(canvasSecond.At(99, 25), canvasFirst.At(249, 0)));
+    EXPECT_EQ(canvasSecond.At(50, 12), 0xD8C7BCu);
+  }
+  {
+    SCOPED_TRACE("a left bar beside a plain dock");
+    TopWindow dock(0x0100);
+    WindowedBar bar(dock.hWnd, ktpBarLeft, CRect(0, 0, 26, 100));
+    Canvas canvas(26, 100);
+    look->DrawBarFrame(canvas.DC(), bar.Get());
+    EXPECT_EQ(canvas.At(0, 50), RGB(250, 250, 250));
+    EXPECT_EQ(canvas.At(1, 2), RGB(250, 250, 250));  // the face's corner
+    EXPECT_EQ(canvas.At(12, 50), 0xD8C7BCu);
+  }
+}
