@@ -428,29 +428,45 @@ TEST(VisualStudioTheme, The2010FlatFaceInItsRoundedFrameOnDockedBars) {
   }
 }
 
-// 2010 menu separators: one line in the separator colour, no light line
-// beside it; across from after the icon column, or down for a separator that
-// starts a new column.
-TEST(VisualStudioTheme, The2010MenuSeparatorIsOneLine) {
-  auto look = MakeLook<CKTPVisualStudio2010Theme>(7);
-  const COLORREF clr = look->m_clrSeparator.GetColor();
-  for (BOOL bNewColumn : {FALSE, TRUE}) {
-    SCOPED_TRACE(bNewColumn ? "new column" : "across");
-    Canvas canvas(140, 50);
-    Bar bar(ktpBarTypePopup, ktpBarPopup);
-    CKTPControl* pControl = bar.Add(CRect(20, 20, 120, 38));
-    pControl->SetRowRect(CRect(20, 4, 120, 46));
-    pControl->SetBeginGroup(TRUE);
-    pControl->SetWrap(bNewColumn);
-    EXPECT_EQ(look->DrawBarSeparator(canvas.DC(), bar.Get(), pControl, TRUE), CSize(0, 0));
-    if (bNewColumn) {
-      EXPECT_EQ(canvas.InkBox(), CRect(18, 3, 19, 47));
-      EXPECT_EQ(canvas.At(18, 20), clr);
-    } else {
-      const int x0 = 20 + look->GetPopupIconStripWidth(bar.Get()) + look->m_nEditLabelGap - 1;
-      EXPECT_EQ(canvas.InkBox(), CRect(x0, 18, 121, 19));
-      EXPECT_EQ(canvas.At(x0, 18), clr);
-      EXPECT_EQ(canvas.At(120, 18), clr);
+// Menu separators: in 2010 one line in the separator colour, no light line
+// beside it; in 2008 an etched pair (colour 39, then the highlight). Across
+// from after the icon column, or down for a separator that starts a new
+// column.
+TEST(VisualStudioTheme, MenuSeparatorLines) {
+  auto l2008 = MakeLook<CKTPVisualStudio2008Theme>(1);
+  auto l2010 = MakeLook<CKTPVisualStudio2010Theme>(7);
+  struct Row {
+    const char* name;
+    CKTPPaintManager* pLook;
+    COLORREF clrFirst;
+    COLORREF clrSecond;  // kPaper: no second line
+  };
+  const Row rows[] = {
+      {"2008", l2008.get(), l2008->GetIndexedColor(39), l2008->GetIndexedColor(COLOR_BTNHIGHLIGHT)},
+      {"2010", l2010.get(), l2010->m_clrSeparator.GetColor(), kPaper},
+  };
+  for (const Row& row : rows) {
+    for (BOOL bNewColumn : {FALSE, TRUE}) {
+      SCOPED_TRACE(testing::Message() << row.name << (bNewColumn ? ", new column" : ", across"));
+      Canvas canvas(140, 50);
+      Bar bar(ktpBarTypePopup, ktpBarPopup);
+      CKTPControl* pControl = bar.Add(CRect(20, 20, 120, 38));
+      pControl->SetRowRect(CRect(20, 4, 120, 46));
+      pControl->SetBeginGroup(TRUE);
+      pControl->SetWrap(bNewColumn);
+      EXPECT_EQ(row.pLook->DrawBarSeparator(canvas.DC(), bar.Get(), pControl, TRUE), CSize(0, 0));
+      const int nLines = row.clrSecond == kPaper ? 1 : 2;
+      if (bNewColumn) {
+        EXPECT_EQ(canvas.InkBox(), CRect(18, 3, 18 + nLines, 47));
+        EXPECT_EQ(canvas.At(18, 20), row.clrFirst);
+        EXPECT_EQ(canvas.At(19, 20), row.clrSecond);
+      } else {
+        const int x0 = 20 + row.pLook->GetPopupIconStripWidth(bar.Get()) + row.pLook->m_nEditLabelGap - 1;
+        EXPECT_EQ(canvas.InkBox(), CRect(x0, 18, 121, 18 + nLines));
+        EXPECT_EQ(canvas.At(x0, 18), row.clrFirst);
+        EXPECT_EQ(canvas.At(120, 18), row.clrFirst);
+        EXPECT_EQ(canvas.At(60, 19), row.clrSecond);
+      }
     }
   }
 }
