@@ -598,3 +598,73 @@ TEST(VisualStudioTheme, The2010DockBackgroundRunsAcrossTheWindow) {
     EXPECT_EQ(canvas.At(12, 50), 0xD8C7BCu);
   }
 }
+
+// The three looks side by side, each on the system's scheme and on blue: a
+// docked tool bar with a hot, a pressed and a checked button, a menu bar
+// with a hot and an open item, and a menu with its icon column, a selected
+// item and a separator. Left in the scratch folder to look at; nothing
+// paints outside the scenes' boxes.
+TEST(VisualStudioTheme, ScenesSideBySide) {
+  struct Look {
+    const char* name;
+    LookPtr<CKTPCommandBarsOffice2003Theme> p;
+  };
+  std::vector<Look> looks;
+  looks.push_back({"2005", MakeLook<CKTPVisualStudio2005Theme>(1)});
+  looks.push_back({"2008", MakeLook<CKTPVisualStudio2008Theme>(1)});
+  looks.push_back({"2008 Aero", MakeLook<CKTPVisualStudio2008Theme>(5)});
+  looks.push_back({"2010", MakeLook<CKTPVisualStudio2010Theme>(7)});
+  const int cx = 200, cy = 150;
+  Canvas sheet(cx * static_cast<int>(looks.size()), cy);
+  int nLook = 0;
+  for (Look& look : looks) {
+    SCOPED_TRACE(look.name);
+    Canvas canvas(cx, cy);
+    CDC* pDC = canvas.DC();
+    const int nSaved = pDC->SaveDC();
+    // The tool bar, 8 pixels in from the edges.
+    ::SetViewportOrgEx(pDC->m_hDC, 8, 8, nullptr);
+    {
+      Bar bar(ktpBarTypeNormal, ktpBarTop);
+      bar.AddToRow(CRect(0, 0, 180, 26));
+      look.p->DrawBarFrame(pDC, bar.Get());
+      look.p->DrawStateBackground(pDC, CRect(10, 3, 32, 24), TRUE, FALSE, TRUE, FALSE, FALSE, ktpBarTypeNormal,
+                                  ktpBarTop);
+      look.p->DrawStateBackground(pDC, CRect(34, 3, 56, 24), TRUE, TRUE, TRUE, FALSE, FALSE, ktpBarTypeNormal,
+                                  ktpBarTop);
+      look.p->DrawStateBackground(pDC, CRect(58, 3, 80, 24), FALSE, FALSE, TRUE, TRUE, FALSE, ktpBarTypeNormal,
+                                  ktpBarTop);
+    }
+    // The menu bar under it.
+    ::SetViewportOrgEx(pDC->m_hDC, 8, 40, nullptr);
+    {
+      Bar bar(ktpBarTypeMenuBar, ktpBarTop);
+      bar.AddToRow(CRect(0, 0, 180, 22));
+      look.p->DrawBarFrame(pDC, bar.Get());
+      look.p->DrawStateBackground(pDC, CRect(4, 1, 44, 21), TRUE, FALSE, TRUE, FALSE, FALSE, ktpBarTypeMenuBar,
+                                  ktpBarTop);
+      look.p->DrawStateBackground(pDC, CRect(48, 1, 88, 21), TRUE, FALSE, TRUE, FALSE, TRUE, ktpBarTypeMenuBar,
+                                  ktpBarTop);
+    }
+    // A menu: white back, icon column, a selected item, a separator.
+    ::SetViewportOrgEx(pDC->m_hDC, 8, 70, nullptr);
+    {
+      pDC->FillSolidRect(0, 0, 150, 70, look.p->GetIndexedColor(COLOR_WINDOW));
+      look.p->FillPopupIconStrip(pDC, 2, 2, 24, 66, FALSE);
+      look.p->DrawStateBackground(pDC, CRect(3, 4, 147, 26), TRUE, FALSE, TRUE, FALSE, FALSE, ktpBarTypePopup,
+                                  ktpBarPopup);
+      Bar bar(ktpBarTypePopup, ktpBarPopup);
+      CKTPControl* pControl = bar.Add(CRect(3, 34, 147, 56));
+      pControl->SetBeginGroup(TRUE);
+      look.p->DrawBarSeparator(pDC, bar.Get(), pControl, TRUE);
+    }
+    pDC->RestoreDC(nSaved);
+    const CRect rcInk = canvas.InkBox();
+    EXPECT_GE(rcInk.left, 8);
+    EXPECT_GE(rcInk.top, 8);
+    EXPECT_LE(rcInk.right, cx - 4);  // the bars' rows and their borders
+    EXPECT_LE(rcInk.bottom, 70 + 70);
+    ::BitBlt(sheet.DC()->m_hDC, cx * nLook++, 0, cx, cy, pDC->m_hDC, 0, 0, SRCCOPY);
+  }
+  sheet.Save(L"visualstudio_scenes.png", 2);
+}
