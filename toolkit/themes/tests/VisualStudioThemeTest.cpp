@@ -15,6 +15,7 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/common/system/KTPSystemVersion.h"
+#include "toolkit/themes/parts/KTPStatusBarThemes.h"
 #include "toolkit/themes/visualstudio/KTPVisualStudioThemes.h"
 
 namespace {
@@ -281,7 +282,8 @@ TEST(VisualStudioTheme, SchemesThroughTheSystemThemeSetting) {
   }
 }
 
-// What each look answers as its run-time class and style value.
+// What each look answers as its run-time class and style value; the 2010
+// look paints status bars with its own painter.
 TEST(VisualStudioTheme, RunTimeClassesAndStyleValues) {
   auto l2005 = MakeLook<CKTPVisualStudio2005Theme>();
   auto l2008 = MakeLook<CKTPVisualStudio2008Theme>();
@@ -292,6 +294,9 @@ TEST(VisualStudioTheme, RunTimeClassesAndStyleValues) {
   EXPECT_EQ(l2005->GetThemeStyleValue(), 4);
   EXPECT_EQ(l2008->GetThemeStyleValue(), 7);
   EXPECT_EQ(l2010->GetThemeStyleValue(), 9);
+  ASSERT_NE(l2010->GetStatusBarPaintManager(), nullptr);
+  EXPECT_EQ(l2010->GetStatusBarPaintManager()->GetRuntimeClass(), RUNTIME_CLASS(CKTPStatusBarThemeVisualStudio2010));
+  EXPECT_TRUE(l2010->m_bUseStatusBarTheme);
   for (int nTheme : {4, 7, 9}) {
     CKTPPaintManager* p = CKTPPaintManager::CreateTheme(nTheme);
     ASSERT_NE(p, nullptr);

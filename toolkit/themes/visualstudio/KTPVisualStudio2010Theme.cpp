@@ -17,26 +17,6 @@ namespace {
 int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
 int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
 
-// The bar's client rectangle: its window's, or for a bar drawn without a
-// window of its own the box around its rows and borders.
-CRect BarClientRect(CKTPCommandBar* pBar) {
-  CRect rc(0, 0, 0, 0);
-  if (::IsWindow(pBar->GetSafeHwnd())) {
-    ::GetClientRect(pBar->GetSafeHwnd(), &rc);
-    return rc;
-  }
-  for (int i = 0; i < pBar->GetControlCount(); ++i) {
-    CKTPControl* pControl = pBar->GetControl(i);
-    if (!pControl || !pControl->IsVisible()) continue;
-    CRect rcPart = pControl->GetRowRect();
-    if (rcPart.IsRectEmpty()) rcPart = pControl->GetRect();
-    rc.UnionRect(&rc, &rcPart);
-  }
-  if (rc.IsRectEmpty()) return rc;
-  const CRect rcBorders = pBar->GetBorders();
-  return CRect(0, 0, rc.right + rcBorders.right, rc.bottom + rcBorders.bottom);
-}
-
 // Saves the DC's state (its clip above all) and puts it back, so that
 // clipping set for one item never reaches what is drawn after it.
 class SavedDC {
@@ -128,7 +108,7 @@ void CKTPVisualStudio2010Theme::DrawBarFrame(CDC* pDC, CKTPCommandBar* pBar) {
   const int nPosition = pBar->GetPosition();
   const BOOL bHorizontalBar = nPosition == ktpBarTop || nPosition == ktpBarBottom;
   const BOOL bVerticalBar = nPosition == ktpBarLeft || nPosition == ktpBarRight;
-  const CRect c = BarClientRect(pBar);
+  const CRect c = GetBarClientRect(pBar);
 
   if (pBar->GetType() == ktpBarTypeMenuBar && nPosition != ktpBarFloating) {
     if (m_bFixedScheme) {
