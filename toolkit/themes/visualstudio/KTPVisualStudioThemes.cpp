@@ -1,3 +1,5 @@
+// The Visual Studio looks' entries in the theme factory, and the rounded frame
+// the 2008 and 2010 looks draw their highlights and tool-bar faces in.
 #include "toolkit/themes/visualstudio/KTPVisualStudioThemes.h"
 
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
