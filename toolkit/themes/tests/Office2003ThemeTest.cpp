@@ -179,6 +179,12 @@ constexpr int kThickness = 26;
 class CFixedBar : public CKTPToolBar {
  public:
   int m_nLength = 100;
+  // Whole-bar redraws: the bar's picture made anew, not its cache shown.
+  int m_nWholeRedraws = 0;
+  void Redraw(LPCRECT lpRect, BOOL bAnimate) override {
+    if (!lpRect) ++m_nWholeRedraws;
+    CKTPToolBar::Redraw(lpRect, bAnimate);
+  }
   CSize CalcDockingLayout(int /*nLength*/, DWORD dwMode, int nWidth) override {
     const int nAcross = nWidth > 0 ? nWidth : kThickness;
     return (dwMode & LM_VERTDOCK) ? CSize(nAcross, m_nLength) : CSize(m_nLength, nAcross);
@@ -397,6 +403,25 @@ TEST_F(DockedBars, TheDockGradientRunsAcrossTheWindowAndBarsSideBySideContinueIt
              SRCCOPY);
   }
   sheet.Save(L"dock_gradient.png", 2);
+}
+
+// The gradient is sized by the dock bar's width: a new width repaints the
+// dock bar and makes every bar's picture anew, even for bars that neither
+// move nor resize.
+TEST_F(DockedBars, ANewDockWidthRepaintsTheBarsOverIt) {
+  m_frame.ShowWindow(SW_SHOWNOACTIVATE);
+  m_frame.UpdateWindow();
+  ASSERT_FALSE(::GetUpdateRect(m_pTop->GetSafeHwnd(), nullptr, FALSE));
+  const int nA = m_pA->m_nWholeRedraws, nB = m_pB->m_nWholeRedraws;
+  const CRect rcA = InParent(m_pA->GetSafeHwnd());
+  CRect rcWindow;
+  m_frame.GetWindowRect(&rcWindow);
+  m_frame.SetWindowPos(nullptr, 0, 0, rcWindow.Width() + 200, rcWindow.Height(),
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_EQ(InParent(m_pA->GetSafeHwnd()), rcA) << "the bar stayed where it was";
+  EXPECT_TRUE(::GetUpdateRect(m_pTop->GetSafeHwnd(), nullptr, FALSE));
+  EXPECT_GT(m_pA->m_nWholeRedraws, nA);
+  EXPECT_GT(m_pB->m_nWholeRedraws, nB);
 }
 
 TEST(Office2003Theme, AFloatingGradientBarRunsItsFaceInBandsPerRow) {
