@@ -350,6 +350,21 @@ TEST(Office2003Theme, TheLookIsThemeTwoWithItsOwnStatusAndMessageBarPainters) {
   ASSERT_NE(look->GetMessageBarPaintManager(), nullptr);
   EXPECT_TRUE(look->GetMessageBarPaintManager()->IsKindOf(RUNTIME_CLASS(CKTPMessageBarThemeOffice2003)));
   EXPECT_TRUE(look->m_bUseStatusBarTheme);
+  // Hot icons are not raised over a shadow in this look.
+  EXPECT_FALSE(look->GetImageStyleFlags()[0]);
+  EXPECT_FALSE(look->GetImageStyleFlags()[2]);
+
+  // The small parts' sizes: borders of horizontal docked bars, the tear-off
+  // strip, the dialog bar's caption strip.
+  auto* pLook = static_cast<CKTPCommandBarsOffice2003Theme*>(look.get());
+  pLook->RefreshMetrics();
+  Bar top(ktpBarTypeNormal, ktpBarTop);
+  Bar left(ktpBarTypeNormal, ktpBarLeft);
+  EXPECT_EQ(pLook->GetBarBorderMargins(top.Get()), CRect(4, 2, 2, 2));
+  EXPECT_EQ(pLook->GetBarBorderMargins(left.Get()), CRect(2, 2, 2, 2));
+  EXPECT_EQ(pLook->DrawTearOffHandle(nullptr, CRect(0, 0, 100, 9), FALSE, FALSE), CSize(0, 9));
+  EXPECT_EQ(pLook->DrawDialogBarGripper(nullptr, top.Get(), FALSE),
+            CSize(8, std::max(25, pLook->GetPopupItemHeight() + 6)));
 }
 
 // --- The dock gradient and the tool-bar face. ---
@@ -628,6 +643,22 @@ TEST(Office2003Theme, MenusGetAFramedFaceAndAGradientIconColumn) {
     EXPECT_LE(Distance(strip.At(25, 10), row.pGradient->clrDark.GetColor()), 12);
     EXPECT_EQ(strip.At(26, 10), kPaper);
   }
+}
+
+// The tear-off strip at the top of a menu: the menu's face around a strip
+// of the tear-off colour with a row of raised dots at its middle.
+TEST(Office2003Theme, TheTearOffStripCarriesRaisedDots) {
+  auto look = MakeLook(1);
+  Canvas canvas(100, 9);
+  look->DrawTearOffHandle(canvas.DC(), CRect(0, 0, 100, 9), FALSE, TRUE);
+  EXPECT_EQ(canvas.At(0, 0), look->GetIndexedColor(41));
+  EXPECT_EQ(canvas.At(2, 2), look->m_clrTearOff.GetColor());
+  // Dots from the centre less 32 to the centre plus 32, every 4 pixels.
+  EXPECT_EQ(canvas.At(18, 4), look->GetIndexedColor(38));
+  EXPECT_EQ(canvas.At(20, 6), look->GetIndexedColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(canvas.At(78, 4), look->GetIndexedColor(38));
+  EXPECT_EQ(canvas.At(82, 4), look->m_clrTearOff.GetColor());
+  canvas.Save(L"tear_off.png", 6);
 }
 
 TEST(Office2003Theme, TheExpandButtonTakesTheBarsFarEndWithRoundedCorners) {
