@@ -5,6 +5,7 @@
 // DIBs and read back by pixel; a sheet is left in the scratch folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 #include "toolkit/commandbars/statusbar/KTPStatusBar.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
 
@@ -428,4 +430,125 @@ TEST(CommandBarStatusBar, LayoutScalesWithDpi) {
     EXPECT_EQ(bar.GetPane(3)->GetRect().right, 320 - 27);
   }
   KTPDpiHelper()->Init(0, 0, TRUE);
+}
+
+namespace {
+
+// A 16 x 16 icon of one colour for a command of the process's image manager
+// (its top-left pixel is the mask colour, as the image manager takes it).
+void AddSolidIcon(UINT nCommand, COLORREF clr) {
+  CClientDC screen(nullptr);
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 16, 16));
+  {
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 16, 16, clr);
+    dc.FillSolidRect(0, 0, 1, 1, RGB(255, 0, 255));
+    dc.SelectObject(pOld);
+  }
+  ASSERT_TRUE(KTPImageManager()->SetIcons(bitmap, &nCommand, 1, 16, 16));
+}
+
+// The box of the pixels of one colour.
+CRect BoxOf(Canvas& canvas, COLORREF clr) {
+  CRect rc(canvas.Width(), canvas.Height(), 0, 0);
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x)
+      if (canvas.At(x, y) == clr)
+        rc = CRect(std::min<int>(rc.left, x), std::min<int>(rc.top, y), std::max<int>(rc.right, x + 1),
+                   std::max<int>(rc.bottom, y + 1));
+  return rc.IsRectEmpty() ? CRect(0, 0, 0, 0) : rc;
+}
+
+}  // namespace
+
+// A pane's icon sits at the content's left, vertically centred, and counts
+// with a gap of 2 into the width that right alignment moves; each switch's
+// icon is centred in its 18-pixel switch.
+TEST(CommandBarStatusBar, IconsOfPanesAndSwitches) {
+  constexpr COLORREF kRed = RGB(230, 0, 0);
+  constexpr COLORREF kBlue = RGB(0, 0, 230);
+  const UINT nRed = 0xE701, nBlue = 0xE702;
+  AddSolidIcon(nRed, kRed);
+  AddSolidIcon(nBlue, kBlue);
+  Look look;
+  CKTPStatusBar bar;
+  bar.SetPaintManager(look.Get());
+
+  CKTPStatusBarPane* pPane = bar.AddPane(1);
+  pPane->SetText(L"Abc");
+  pPane->SetIconId(nRed);
+  pPane->SetStyle(KTP_SBPS_NOBORDERS);
+  pPane->SetMargins(CRect(0, 0, 0, 0));
+  int cxText = 0;
+  {
+    Canvas probe(10, 10);
+    HGDIOBJ hOld = ::SelectObject(probe.DC()->m_hDC, look->GetStatusFont()->GetSafeHandle());
+    cxText = probe.DC()->GetTextExtent(CString(L"Abc")).cx;
+    ::SelectObject(probe.DC()->m_hDC, hOld);
+  }
+  const CRect rcPane(10, 2, 210, 22);
+  for (int nAlignment : {0, 2}) {
+    SCOPED_TRACE(nAlignment ? "right" : "left");
+    pPane->SetTextAlignment(nAlignment);
+    Canvas canvas(220, 24);
+    look.Painter()->DrawStatusBarPaneEntry(canvas.DC(), rcPane, pPane);
+    const int x = nAlignment ? rcPane.right - (16 + 2 + cxText) : rcPane.left;
+    EXPECT_EQ(BoxOf(canvas, kRed), CRect(x, 4, x + 16, 20));
+    // The text starts after the icon and its gap.
+    EXPECT_GE(canvas.InkBox().right, x + 18 + cxText - 2);
+  }
+
+  CKTPStatusBarSwitchPane* pSwitches = bar.AddSwitchPane(2);
+  pSwitches->AddSwitch(nRed);
+  pSwitches->AddSwitch(nBlue);
+  ASSERT_EQ(look.Painter()->DrawSwitchPane(nullptr, CRect(), pSwitches), 36);
+  Canvas canvas(40, 22);
+  EXPECT_EQ(look.Painter()->DrawSwitchPane(canvas.DC(), CRect(0, 0, 36, 22), pSwitches), 36);
+  canvas.Save(L"switches.png", 8);
+  EXPECT_EQ(BoxOf(canvas, kRed), CRect(1, 3, 17, 19));
+  EXPECT_EQ(BoxOf(canvas, kBlue), CRect(19, 3, 35, 19));
+}
+
+// A pane that acts as a button gets the look's state face only while hot,
+// pressed or popped out, and the look's state text colour while hot or
+// pressed; idle it is written in the plain text colour on nothing.
+TEST(CommandBarStatusBar, ButtonPanesTakeTheLooksStates) {
+  Look look;
+  struct Row {
+    const char* name;
+    BOOL bHot, bPressed, bPopout;
+    BOOL bFace;
+  };
+  const Row rows[] = {
+      {"idle", FALSE, FALSE, FALSE, FALSE},
+      {"hot", TRUE, FALSE, FALSE, TRUE},
+      {"pressed", TRUE, TRUE, FALSE, TRUE},
+      {"popped out", FALSE, FALSE, TRUE, TRUE},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CKTPStatusBar bar;
+    bar.SetPaintManager(look.Get());
+    CKTPStatusBarPane* pPane = bar.AddPane(1);
+    pPane->SetButton(TRUE);
+    pPane->SetHighlighted(row.bHot);
+    pPane->SetPressed(row.bPressed);
+    pPane->SetStyle(row.bPopout ? KTP_SBPS_POPOUT : 0);
+    Canvas canvas(60, 24);
+    const CRect rc(4, 2, 56, 22);
+    look.Painter()->DrawPaneButtonBack(canvas.DC(), rc, pPane);
+    EXPECT_EQ(canvas.Ink() > 0, row.bFace);
+    if (row.bFace) {
+      Canvas face(60, 24);
+      look->DrawStateBackground(face.DC(), rc, row.bHot, row.bPressed, TRUE, row.bPopout, FALSE, 1, 1);
+      EXPECT_EQ(canvas.Pixels(CRect(0, 0, 60, 24)), face.Pixels(CRect(0, 0, 60, 24)));
+    }
+    const COLORREF clrExpected = row.bHot || row.bPressed
+                                     ? look->GetStateTextColor(row.bHot, row.bPressed, TRUE, FALSE, FALSE, 1, 1)
+                                     : COLORREF(look.Painter()->m_clrText);
+    EXPECT_EQ(look.Painter()->GetPaneTextColor(pPane), clrExpected);
+  }
 }
