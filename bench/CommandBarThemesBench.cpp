@@ -10,6 +10,8 @@
 #include "bench/bench.h"
 
 #include <windows.h>
+#include <uxtheme.h>
+#include <vssym32.h>
 
 #include <algorithm>
 #include <string>
@@ -194,6 +196,48 @@ const int kRegistered = [] {
 }();
 
 }  // namespace
+
+// The visual-style look's tool bar against what the system's style library
+// itself takes for the same picture: the rebar background under the bar,
+// each button's tool-bar part in its state and its caption, drawn straight
+// through DrawThemeBackground and DrawThemeText. The ratio is the look's own
+// cost over the style library's, which sets the pace of theme 3.
+KESTRO_BENCH_FIGURE(commandbars_theme_toolbar_paint_nativexp_vs_style_parts) {
+  Start();
+  Look look(3);
+  ThemedToolBar bar(look.Get());
+  Picture picture(bar.sz.cx, bar.sz.cy);
+  HTHEME hRebar = ::OpenThemeData(nullptr, L"REBAR");
+  HTHEME hToolBar = ::OpenThemeData(nullptr, L"TOOLBAR");
+  CKTPControls* pControls = bar.pBar->GetControls();
+  std::vector<std::wstring> captions;
+  for (int i = 0; i < kButtons; ++i) captions.push_back(Caption(i));
+  const CRect rcBar(0, 0, bar.sz.cx, bar.sz.cy);
+  bench::Result result = bench::compare(
+      kButtons, [&] { bar.Paint(&picture.dc); },
+      [&] {
+        ::DrawThemeBackground(hRebar, picture.dc.m_hDC, 0, 0, &rcBar, nullptr);
+        const HGDIOBJ hOld = ::SelectObject(picture.dc.m_hDC, look.Get()->GetBarFont(bar.pBar)->GetSafeHandle());
+        for (int i = 0; i < kButtons; ++i) {
+          CKTPControl* pControl = pControls->GetAt(i);
+          const RECT rc = pControl->GetRect();
+          const int nState = pControl->GetSelected() ? TS_HOT : pControl->GetChecked() ? TS_CHECKED : TS_NORMAL;
+          ::DrawThemeBackground(hToolBar, picture.dc.m_hDC, TP_BUTTON, nState, &rc, nullptr);
+          RECT rcText = rc;
+          rcText.left += 22;
+          ::DrawThemeText(hToolBar, picture.dc.m_hDC, TP_BUTTON, nState, captions[i].c_str(), -1,
+                          DT_SINGLELINE | DT_VCENTER | DT_LEFT, 0, &rcText);
+        }
+        ::SelectObject(picture.dc.m_hDC, hOld);
+        ::GdiFlush();
+      },
+      15);
+  if (hRebar) ::CloseThemeData(hRebar);
+  if (hToolBar) ::CloseThemeData(hToolBar);
+  result.note = "40-button tool bar painted in nativexp / its rebar background, button parts and captions "
+                "drawn by the style library directly";
+  return result;
+}
 
 // The top dock bar of a hidden frame 1920 pixels wide,
 // a tool bar docked in it, filled by the Office 2003 look (the gradient runs
