@@ -92,6 +92,8 @@ const ControlSpec kStandard[] = {
     {ktpControlCheckBox, L"&Bold", ktpButtonCaption, TRUE},
     {ktpControlLabel, L"Zoom:", ktpButtonCaption, TRUE},
     {ktpControlButtonPopup, L"&Find", ktpButtonCaption, FALSE},
+    {ktpControlComboBox, L"&Font", ktpButtonCaption, TRUE},
+    {ktpControlEdit, L"&Size", ktpButtonCaption, FALSE},
 };
 const ControlSpec kTools[] = {
     {ktpControlButton, L"&Draw", ktpButtonCaption, FALSE},
@@ -100,7 +102,8 @@ const ControlSpec kTools[] = {
     {ktpControlPopup, L"&Shapes", ktpButtonCaption, FALSE},
 };
 
-// Every bar's window (frame client coordinates) and its controls' boxes.
+// Every bar's window (frame client coordinates), its controls' boxes and
+// the windows its fields host.
 using Layout = std::vector<CRect>;
 
 // A shown frame with a menu bar and three tool bars: two docked (top,
@@ -159,6 +162,13 @@ class BarsFrame {
       layout.push_back(rc);
       CKTPControls* pControls = pBar->GetControls();
       for (int j = 0; j < pControls->GetCount(); ++j) layout.push_back(pControls->GetAt(j)->GetRect());
+      // The windows the fields host (their edit fields) follow their boxes.
+      for (HWND hChild = ::GetWindow(pBar->GetSafeHwnd(), GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        CRect rcChild;
+        ::GetWindowRect(hChild, &rcChild);
+        ::MapWindowPoints(nullptr, pBar->GetSafeHwnd(), reinterpret_cast<POINT*>(&rcChild), 2);
+        layout.push_back(rcChild);
+      }
     }
     return layout;
   }
