@@ -420,6 +420,37 @@ TEST_F(DockedBars, TheDockGradientRunsAcrossTheWindowAndBarsSideBySideContinueIt
   sheet.Save(L"dock_gradient.png", 2);
 }
 
+// Along the sides the face turns: a left-docked bar's face runs left to
+// right under three rows of the dock background; the right dock bar sits at
+// the gradient's dark end and is filled with that colour.
+TEST_F(DockedBars, SideDockedBarsTurnTheFaceAndTheRightEdgeIsDark) {
+  auto look = MakeLook(3);
+  CFixedBar* pC = MakeBar(L"C", 120);
+  ASSERT_TRUE(m_owner->DockCommandBar(pC, ktpBarLeft));
+  CRect rc;
+  pC->GetClientRect(&rc);
+  ASSERT_EQ(rc.Width(), kThickness);
+  Canvas bar(rc.Width(), rc.Height());
+  look->DrawBarFrame(bar.DC(), pC);
+  const int w = rc.Width();
+  // The left dock bar lies at the light end of the window's gradient.
+  EXPECT_LE(Distance(bar.At(w / 2, 1), look->m_grcDock.clrLight.GetColor()), 3);
+  EXPECT_EQ(bar.At(1, 10), look->m_grcToolBar.clrLight.GetColor());
+  EXPECT_LE(Distance(bar.At(w - 2, 10), look->m_grcToolBar.clrDark.GetColor()), 12);
+  EXPECT_EQ(bar.At(w - 1, 10), look->m_clrToolBarShadow.GetColor());
+  bar.Save(L"left_bar.png", 4);
+
+  CKTPDockBar* pRight = m_owner->GetDockBar(ktpBarRight);
+  ASSERT_TRUE(m_owner->DockCommandBar(MakeBar(L"D", 120), ktpBarRight));
+  CRect rcRight;
+  pRight->GetClientRect(&rcRight);
+  ASSERT_FALSE(rcRight.IsRectEmpty());
+  Canvas right(rcRight.Width(), rcRight.Height());
+  look->FillDockBar(right.DC(), pRight);
+  EXPECT_EQ(right.At(0, 0), look->m_grcDock.clrDark.GetColor());
+  EXPECT_EQ(right.At(rcRight.Width() - 1, rcRight.Height() - 1), look->m_grcDock.clrDark.GetColor());
+}
+
 // The gradient is sized by the dock bar's width: a new width repaints the
 // dock bar and makes every bar's picture anew, even for bars that neither
 // move nor resize.
