@@ -212,7 +212,8 @@ class DockedBars : public ::testing::Test {
  protected:
   void SetUp() override {
     m_frame.m_bAutoDelete = FALSE;
-    ASSERT_TRUE(m_frame.Create(nullptr, L"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 300)));
+    ASSERT_TRUE(m_frame.Create(nullptr, L"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 300), nullptr, nullptr,
+                               m_bRightToLeft ? WS_EX_LAYOUTRTL : 0));
     CRect rcWindow, rcClient;
     m_frame.GetWindowRect(&rcWindow);
     m_frame.GetClientRect(&rcClient);
@@ -275,12 +276,14 @@ class DockedBars : public ::testing::Test {
     return canvas;
   }
   // Where the bar's client origin lies in the dock bar's client area.
+  void CheckOneGradientAcrossTheBars(LPCWSTR lpszPicture);
   CPoint Offset(CKTPToolBar* pBar) {
     CPoint pt(0, 0);
     ::MapWindowPoints(pBar->GetSafeHwnd(), m_pTop->GetSafeHwnd(), &pt, 1);
     return pt;
   }
 
+  BOOL m_bRightToLeft = FALSE;
   CFrameWnd m_frame;
   CWnd m_view;
   Held<CKTPCommandBars> m_owner;
@@ -369,7 +372,14 @@ TEST(Office2003Theme, TheLookIsThemeTwoWithItsOwnStatusAndMessageBarPainters) {
 
 // --- The dock gradient and the tool-bar face. ---
 
-TEST_F(DockedBars, TheDockGradientRunsAcrossTheWindowAndBarsSideBySideContinueIt) {
+// A frame laid out right to left: the dock bar and its bars are mirrored
+// alike, and the bars still continue the dock bar's one gradient.
+class DockedBarsRightToLeft : public DockedBars {
+ public:
+  DockedBarsRightToLeft() { m_bRightToLeft = TRUE; }
+};
+
+void DockedBars::CheckOneGradientAcrossTheBars(LPCWSTR lpszPicture) {
   auto look = MakeLook(1);
   const COLORREF clrLight = look->m_grcDock.clrLight.GetColor();
   const COLORREF clrDark = look->m_grcDock.clrDark.GetColor();
@@ -417,7 +427,15 @@ TEST_F(DockedBars, TheDockGradientRunsAcrossTheWindowAndBarsSideBySideContinueIt
     ::BitBlt(sheet.DC()->m_hDC, ptOffset.x, dock->Height() + 4 + ptOffset.y, bar->Width(), h, bar->DC()->m_hDC, 0, 0,
              SRCCOPY);
   }
-  sheet.Save(L"dock_gradient.png", 2);
+  sheet.Save(lpszPicture, 2);}
+
+TEST_F(DockedBars, TheDockGradientRunsAcrossTheWindowAndBarsSideBySideContinueIt) {
+  CheckOneGradientAcrossTheBars(L"dock_gradient.png");
+}
+
+TEST_F(DockedBarsRightToLeft, TheBarsContinueTheMirroredDockGradient) {
+  ASSERT_TRUE(m_pTop->GetExStyle() & WS_EX_LAYOUTRTL);
+  CheckOneGradientAcrossTheBars(L"dock_gradient_rtl.png");
 }
 
 // Along the sides the face turns: a left-docked bar's face runs left to
