@@ -212,7 +212,8 @@ class DockedBars : public ::testing::Test {
  protected:
   void SetUp() override {
     m_frame.m_bAutoDelete = FALSE;
-    ASSERT_TRUE(m_frame.Create(nullptr, L"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 300)));
+    ASSERT_TRUE(m_frame.Create(nullptr, L"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 300), nullptr, nullptr,
+                               m_bRightToLeft ? WS_EX_LAYOUTRTL : 0));
     CRect rcWindow, rcClient;
     m_frame.GetWindowRect(&rcWindow);
     m_frame.GetClientRect(&rcClient);
@@ -275,12 +276,14 @@ class DockedBars : public ::testing::Test {
     return canvas;
   }
   // Where the bar's client origin lies in the dock bar's client area.
+  void CheckOneGradientAcrossTheBars(LPCWSTR lpszPicture);
   CPoint Offset(CKTPToolBar* pBar) {
     CPoint pt(0, 0);
     ::MapWindowPoints(pBar->GetSafeHwnd(), m_pTop->GetSafeHwnd(), &pt, 1);
     return pt;
   }
 
+  BOOL m_bRightToLeft = FALSE;
   CFrameWnd m_frame;
   CWnd m_view;
   Held<CKTPCommandBars> m_owner;
@@ -369,7 +372,14 @@ TEST(Office2003Theme, TheLookIsThemeTwoWithItsOwnStatusAndMessageBarPainters) {
 
 // --- The dock gradient and the tool-bar face. ---
 
-TEST_F(DockedBars, TheDockGradientRunsAcrossTheWindowAndBarsSideBySideContinueIt) {
+// A frame laid out right to left: the dock bar and its bars are mirrored
+// alike, and the bars still continue the dock bar's one gradient.
+class DockedBarsRightToLeft : public DockedBars {
+ public:
+  DockedBarsRightToLeft() { m_bRightToLeft = TRUE; }
+};
+
+void DockedBars::CheckOneGradientAcrossTheBars(LPCWSTR lpszPicture) {
   auto look = MakeLook(1);
   const COLORREF clrLight = look->m_grcDock.clrLight.GetColor();
   const COLORREF clrDark = look->m_grcDock.clrDark.GetColor();
@@ -417,7 +427,46 @@ TEST_F(DockedBars, TheDockGradientRunsAcrossTheWindowAndBarsSideBySideContinueIt
     ::BitBlt(sheet.DC()->m_hDC, ptOffset.x, dock->Height() + 4 + ptOffset.y, bar->Width(), h, bar->DC()->m_hDC, 0, 0,
              SRCCOPY);
   }
-  sheet.Save(L"dock_gradient.png", 2);
+  sheet.Save(lpszPicture, 2);}
+
+TEST_F(DockedBars, TheDockGradientRunsAcrossTheWindowAndBarsSideBySideContinueIt) {
+  CheckOneGradientAcrossTheBars(L"dock_gradient.png");
+}
+
+TEST_F(DockedBarsRightToLeft, TheBarsContinueTheMirroredDockGradient) {
+  ASSERT_TRUE(m_pTop->GetExStyle() & WS_EX_LAYOUTRTL);
+  CheckOneGradientAcrossTheBars(L"dock_gradient_rtl.png");
+}
+
+// Along the sides the face turns: a left-docked bar's face runs left to
+// right under three rows of the dock background; the right dock bar sits at
+// the gradient's dark end and is filled with that colour.
+TEST_F(DockedBars, SideDockedBarsTurnTheFaceAndTheRightEdgeIsDark) {
+  auto look = MakeLook(3);
+  CFixedBar* pC = MakeBar(L"C", 120);
+  ASSERT_TRUE(m_owner->DockCommandBar(pC, ktpBarLeft));
+  CRect rc;
+  pC->GetClientRect(&rc);
+  ASSERT_EQ(rc.Width(), kThickness);
+  Canvas bar(rc.Width(), rc.Height());
+  look->DrawBarFrame(bar.DC(), pC);
+  const int w = rc.Width();
+  // The left dock bar lies at the light end of the window's gradient.
+  EXPECT_LE(Distance(bar.At(w / 2, 1), look->m_grcDock.clrLight.GetColor()), 3);
+  EXPECT_EQ(bar.At(1, 10), look->m_grcToolBar.clrLight.GetColor());
+  EXPECT_LE(Distance(bar.At(w - 2, 10), look->m_grcToolBar.clrDark.GetColor()), 12);
+  EXPECT_EQ(bar.At(w - 1, 10), look->m_clrToolBarShadow.GetColor());
+  bar.Save(L"left_bar.png", 4);
+
+  CKTPDockBar* pRight = m_owner->GetDockBar(ktpBarRight);
+  ASSERT_TRUE(m_owner->DockCommandBar(MakeBar(L"D", 120), ktpBarRight));
+  CRect rcRight;
+  pRight->GetClientRect(&rcRight);
+  ASSERT_FALSE(rcRight.IsRectEmpty());
+  Canvas right(rcRight.Width(), rcRight.Height());
+  look->FillDockBar(right.DC(), pRight);
+  EXPECT_EQ(right.At(0, 0), look->m_grcDock.clrDark.GetColor());
+  EXPECT_EQ(right.At(rcRight.Width() - 1, rcRight.Height() - 1), look->m_grcDock.clrDark.GetColor());
 }
 
 // The gradient is sized by the dock bar's width: a new width repaints the
