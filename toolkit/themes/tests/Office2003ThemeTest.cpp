@@ -33,68 +33,20 @@
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
 #include "toolkit/themes/parts/KTPMessageBarThemes.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 
 namespace {
 
 // Paper no look paints with: every pixel that still has it was left alone.
 constexpr COLORREF kPaper = RGB(1, 254, 3);
 
-// A top-down 32-bit DIB in its own memory DC, filled with paper.
-class Canvas {
+// The command bars' canvas on the paper above; pictures go to this
+// look's scratch folder.
+class Canvas : public commandbars_test::Canvas {
  public:
-  Canvas(int w, int h) : m_w(w), m_h(h) {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_dc.CreateCompatibleDC(nullptr);
-    m_bitmap = ::CreateDIBSection(m_dc.m_hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-    m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);
-    std::fill(m_pBits, m_pBits + static_cast<size_t>(w) * h,
-              (GetRValue(kPaper) << 16) | (GetGValue(kPaper) << 8) | GetBValue(kPaper));
-  }
-  ~Canvas() {
-    ::SelectObject(m_dc.m_hDC, m_old);
-    ::DeleteObject(m_bitmap);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  CDC* DC() { return &m_dc; }
-  int Width() const { return m_w; }
-  int Height() const { return m_h; }
-  COLORREF At(int x, int y) {
-    ::GdiFlush();
-    const uint32_t v = m_pBits[y * m_w + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-  int Ink() {
-    int n = 0;
-    for (int y = 0; y < m_h; ++y)
-      for (int x = 0; x < m_w; ++x) n += At(x, y) != kPaper;
-    return n;
-  }
-  // Left in the scratch folder, enlarged nScale times, for a person to look at.
-  void Save(LPCWSTR lpszName, int nScale) {
-    ::GdiFlush();
-    testkit::Image image;
-    image.width = m_w * nScale;
-    image.height = m_h * nScale;
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y)
-      for (int x = 0; x < image.width; ++x)
-        image.pixels[static_cast<size_t>(y) * image.width + x] = m_pBits[(y / nScale) * m_w + x / nScale] | 0xFF000000u;
-    testkit::writePng(image, testkit::makeScratchDir(L"office2003_theme") + L"\\" + lpszName);
-  }
-
- private:
-  int m_w, m_h;
-  CDC m_dc;
-  HBITMAP m_bitmap = nullptr;
-  uint32_t* m_pBits = nullptr;
-  HGDIOBJ m_old = nullptr;
+  Canvas(int w, int h) : commandbars_test::Canvas(w, h, kPaper) {}
+  using commandbars_test::Canvas::Save;
+  void Save(LPCWSTR lpszName, int nScale) { Save(L"office2003_theme", lpszName, nScale); }
 };
 
 struct ReleaseTarget {
