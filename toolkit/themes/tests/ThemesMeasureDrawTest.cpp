@@ -45,11 +45,7 @@ const ThemeRow kThemes[] = {
     {"Office2000", 0, {}},
     {"OfficeXP", 1, {}},
     {"Office2003", 2, {}},
-    // The visual-style look places a large split button's drop-down glyph
-    // from the box's right edge, level with the icon's foot: in the
-    // measured box the icon covers part of it. Left out until the look
-    // measures room for it.
-    {"NativeXP", 3, {{"large split button", "its drop-down glyph lands under the icon in the measured box"}}},
+    {"NativeXP", 3, {}},
     {"NativeXPNotThemed", 3, {}, &NotThemed},
     {"VisualStudio2005", 4, {}},
     {"VisualStudio2008", 7, {}},
