@@ -11,6 +11,7 @@
 
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsMeasureDraw.h"
+#include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
 #include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
 
@@ -92,6 +93,23 @@ TEST_P(ThemesMeasureDraw, FieldsPaintTheBoxTheyMeasure) {
   commandbars_test::ExpectMeasuringIsDrawing(
       theme.Get(), commandbars_test::MeasureDrawFieldRows(),
       {L"themes_measure_draw", Wide(row.name) + L"_fields.png"}, row.skips);
+}
+
+// At 144 DPI the looks' lengths grow with the DPI helper; what they measure
+// must still be what they paint.
+class DpiScope {
+ public:
+  explicit DpiScope(int nDpi) { KTPDpiHelper()->Init(nDpi, nDpi, TRUE); }
+  ~DpiScope() { KTPDpiHelper()->Init(0, 0, TRUE); }
+};
+
+TEST_P(ThemesMeasureDraw, ControlsPaintTheBoxTheyMeasureAt144Dpi) {
+  const ThemeRow& row = GetParam();
+  DpiScope dpi(144);
+  ThemeScope theme(row);
+  commandbars_test::ExpectMeasuringIsDrawing(
+      theme.Get(), commandbars_test::MeasureDrawControlRows(),
+      {L"themes_measure_draw", Wide(row.name) + L"_controls_144.png"}, row.skips);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTheme, ThemesMeasureDraw, testing::ValuesIn(kThemes),
