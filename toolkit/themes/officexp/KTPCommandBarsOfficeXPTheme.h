@@ -4,6 +4,11 @@
 // icons raised over a drop shadow, dotted grippers, and a tool-bar button
 // joined without a line to the menu it opened. The base of the gradient
 // (Office 2003) look and, through it, of the Visual Studio looks.
+//
+// The drawing is split by concern: bars, states and decorations in
+// KTPCommandBarsOfficeXPTheme.cpp, menu rows, list rows and images in
+// KTPCommandBarsOfficeXPThemePopup.cpp, edit and combo fields and the check
+// and radio marks in KTPCommandBarsOfficeXPThemeFields.cpp.
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 
 class CKTPCommandBarsOfficeXPTheme : public CKTPPaintManager {
@@ -52,6 +57,20 @@ class CKTPCommandBarsOfficeXPTheme : public CKTPPaintManager {
   virtual void DrawPopupArrow(CDC* pDC, CKTPControl* pControl);
   // The background of label controls on menus (colour 56).
   virtual void FillLabelBack(CDC* pDC, CRect rc);
+
+ protected:
+  // The bar's client rectangle: its window's, or for a bar drawn without a
+  // window of its own the box around its rows and borders.
+  static CRect GetBarClientRect(CKTPCommandBar* pBar);
+  // The part of the opening control a popup bar's window overlaps, in the
+  // popup's client coordinates; empty when the popup was not opened from a
+  // control on another kind of bar, or either bar has no window.
+  static CRect GetPopupJoinRect(CKTPCommandBar* pPopupBar);
+
+ private:
+  // The part of a menu row this look draws before the base draws the
+  // caption and the shortcut.
+  void DrawPopupRowFace(CDC* pDC, CKTPControl* pControl);
 };
 
 // Puts theme 1 into the theme factory's table.

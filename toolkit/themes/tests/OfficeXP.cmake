@@ -1,0 +1,8 @@
+# The flat look drawn into 32-bit DIBs and read back by pixel: highlight
+# faces, the raised hot icon, the join of a button and its open menu,
+# grippers, separators, check marks and bar faces.
+kestro_add_gtest(toolkit_themes_officexp_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          OfficeXPThemeTest.cpp
+  LIBS toolkit_themes testkit
+  KIND unit)
