@@ -177,7 +177,7 @@ void fillStandardToolBar(CKTPCommandBar* pBar) {
 }
 
 CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
-    : setup_(setup), look_(setup.theme, setup.dpi, setup.systemTheme) {
+    : setup_(setup), look_(setup.theme, setup.dpi, setup.systemTheme, setup.prepareLook) {
   // The frame's own layout places the dock bars the bars stand in, as a
   // program's frame does.
   frame_ = setup.mdi ? static_cast<CFrameWnd*>(new CMDIFrameWnd()) : new CFrameWnd();

@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ class CommandBarsFrame {
     // setting; -1 leaves the look's own).
     int dpi = 96;
     int systemTheme = -1;
+    // Run on the new look before its metrics are read (its seams).
+    std::function<void(CKTPPaintManager*)> prepareLook;
     // Set for a look the theme id and direction do not name alone: the
     // pictures' names take the tag ("theme2-olive"), descriptions the label
     // ("theme 2, olive").

@@ -36,19 +36,6 @@ struct ThemeLook {
   CommandBarsFrame::Setup setup() const;
 };
 
-// The program counts as not themed for the scope's life when asked (the
-// Native XP look then draws as the default look); nothing otherwise.
-class NotThemedScope {
- public:
-  explicit NotThemedScope(bool notThemed);
-  ~NotThemedScope();
-  NotThemedScope(const NotThemedScope&) = delete;
-  NotThemedScope& operator=(const NotThemedScope&) = delete;
-
- private:
-  bool active_ = false;
-};
-
 // Every look of a page, one after the other (CommandBarsThemesPage.cpp).
 void shootThemeLooks(Album& album, const std::vector<ThemeLook>& looks);
 

@@ -6,6 +6,9 @@
 // picture is taken from the screen.
 #include <cstdio>
 
+#include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/common/system/KTPWinThemeWrapper.h"
+#include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/CommandBarsFormat.h"
 #include "tools/gallery-host/CommandBarsFrameDocked.h"
@@ -13,25 +16,36 @@
 #include "tools/gallery-host/CommandBarsThemes.h"
 #include "tools/gallery-host/Pages.h"
 #include "tools/gallery-host/SkinSceneWindow.h"
-#include "toolkit/common/drawing/KTPColorManager.h"
 
 namespace galleryhost {
+
+namespace {
+
+BOOL WINAPI answerNotThemed() { return FALSE; }
+
+// Every visual-style class the Native XP look opens answers that the program
+// is not themed (the rest of the style library stays real).
+void countNotThemed(CKTPPaintManager* pLook) {
+  auto* pNative = DYNAMIC_DOWNCAST(CKTPCommandBarsNativeXPTheme, pLook);
+  if (pNative == nullptr) return;
+  for (int i = 0; i < CKTPCommandBarsNativeXPTheme::kThemeClasses; ++i) {
+    CKTPWinThemeWrapper* pTheme = pNative->GetThemeWrapper(static_cast<CKTPCommandBarsNativeXPTheme::ThemeClass>(i));
+    pTheme->CreatePrivateTable();
+    pTheme->SetTableEntry(CKTPWinThemeWrapper::kIsAppThemed, reinterpret_cast<FARPROC>(&answerNotThemed));
+  }
+}
+
+}  // namespace
 
 CommandBarsFrame::Setup ThemeLook::setup() const {
   CommandBarsFrame::Setup setup = frameLook(theme, rightToLeft);
   setup.systemTheme = systemTheme;
+  if (notThemed) setup.prepareLook = countNotThemed;
   setup.dpi = dpi;
   setup.tag = tag;
   setup.label = label;
   return setup;
 }
-
-NotThemedScope::NotThemedScope(bool notThemed) {
-  if (!notThemed) return;
-  std::fwprintf(stderr, L"note: the look cannot be made to count the program as not themed yet\n");
-}
-
-NotThemedScope::~NotThemedScope() {}
 
 namespace {
 
@@ -70,15 +84,12 @@ void shootFormat(Album& album, CommandIconStore& icons, const ThemeLook& look) {
 }
 
 void shootLook(Album& album, CommandIconStore& icons, const ThemeLook& look) {
-  // The Native XP look's fallback: the program counts as not themed for
-  // every frame of the look.
-  const NotThemedScope notThemed(look.notThemed);
   const CommandBarsFrame::Setup setup = look.setup();
   shootDockedScenes(album, icons, look);
   shootFrameFileMenu(album, icons, setup);
   if (look.scenes == ThemeLook::Scenes::frame) return;
-  shootFrameSplit(album, icons, setup);
   if (look.scenes == ThemeLook::Scenes::all) {
+    shootFrameSplit(album, icons, setup);
     shootFrameFloating(album, icons, setup);
     shootFrameChevron(album, icons, setup);
   }
