@@ -83,6 +83,13 @@ symbol(9923 chevron_vertical "<path d=\"M5 4.5L8 7.5L11 4.5M5 8.5L8 11.5L11 8.5\
 # gallery: a bar over an arrow pointing down.
 symbol(9929 gallery_popup "<path d=\"M4 4H12V5.5H4Z M4 8H12L8 12Z\" fill=\"@C@\"/>")
 
+# The expand button at the end of a tool bar: its customise arrow (the bar
+# and arrow above, turned for a vertical bar), and the smaller chevrons over
+# it that say controls did not fit, pointing along the bar.
+symbol(9927 expand_arrow_vertical "<path d=\"M4 4H5.5V12H4Z M8 4L12 8L8 12Z\" fill=\"@C@\"/>")
+symbol(9931 expand_chevron_horizontal "<path d=\"M4.5 5L7.5 8L4.5 11M8.5 5L11.5 8L8.5 11\" ${_chevron}/>")
+symbol(9933 expand_chevron_vertical "<path d=\"M5 4.5L8 7.5L11 4.5M5 8.5L8 11.5L11 8.5\" ${_chevron}/>")
+
 # The resource compiler is not told about the documents the script names, so
 # the script carries a digest of them: a changed drawing changes the script
 # and the resource object is made again.

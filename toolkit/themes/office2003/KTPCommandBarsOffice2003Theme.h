@@ -6,8 +6,20 @@
 // schemes it takes fixed colour sets (blue, olive, silver); otherwise every
 // colour is derived from the system colours. The base of the Visual Studio
 // 2005, 2008 and 2010 looks, which set its members.
+//
+// The dock gradient belongs to the window, not to a bar: it runs across
+// each dock bar (at least half the screen wide), and every bar over it
+// paints its own piece of that one gradient, so bars side by side continue
+// it without a seam.
+//
+// The drawing is split by concern: construction, colours and the disc image
+// here (KTPCommandBarsOffice2003Theme.cpp), bar frames, dock bars, grippers
+// and separators in KTPCommandBarsOffice2003ThemeBars.cpp, state faces and
+// the small buttons in KTPCommandBarsOffice2003ThemeButtons.cpp.
 #include "platform/controls/ImageList.h"
 #include "toolkit/themes/officexp/KTPCommandBarsOfficeXPTheme.h"
+
+class CKTPDockBar;
 
 class CKTPCommandBarsOffice2003Theme : public CKTPCommandBarsOfficeXPTheme {
   DECLARE_DYNAMIC(CKTPCommandBarsOffice2003Theme)
@@ -21,6 +33,8 @@ class CKTPCommandBarsOffice2003Theme : public CKTPCommandBarsOfficeXPTheme {
                            BOOL bPopuped, int nBarType, int nBarPosition) override;
   CSize DrawBarGripper(CDC* pDC, CKTPCommandBar* pBar, BOOL bDraw) override;
   CSize DrawBarSeparator(CDC* pDC, CKTPCommandBar* pBar, CKTPControl* pControl, BOOL bDraw) override;
+  // The room of a bar seen through to its dock bar: the dock gradient as
+  // FillDockBar paints it there.
   void FillBarBackground(CDC* pDC, CKTPCommandBar* pBar) override;
   void RefreshMetrics() override;
   CSize DrawSpecialButton(CDC* pDC, int nKind, CKTPControl* pControl, CKTPCommandBar* pBar, BOOL bDraw,
@@ -32,6 +46,10 @@ class CKTPCommandBarsOffice2003Theme : public CKTPCommandBarsOfficeXPTheme {
   int GetThemeStyleValue() override { return 2; }
   void DrawRectangleEx(CDC* pDC, CRect rc, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,
                        BOOL bPopuped, int nBarType, int nBarPosition, int nId) override;
+  // The dock bar's own background: black under a composited frame's top
+  // edge, the dock gradient's dark colour along the right (style 0x4100),
+  // else the dock gradient.
+  void FillDockBar(CDC* pDC, CKTPDockBar* pDockBar) override;
 
   // --- The look's own operation, after Office XP's. ---
   // TRUE for a bar that is not flat and may dock on at least one side.
@@ -59,6 +77,30 @@ class CKTPCommandBarsOffice2003Theme : public CKTPCommandBarsOfficeXPTheme {
   CKTPPaintManagerColorGradient m_grcChecked;
   CKTPPaintManagerColorGradient m_grcPressed;
   CKTPPaintManagerColorGradient m_grcHot;
+
+ protected:
+  // The length a gradient runs over a rectangle cx wide: at least half the
+  // screen, so that a narrow window shows the light end only.
+  static int GetGradientExtent(int cx);
+  // The dock gradient over rcDock (rcDock's left, the gradient extent of its
+  // width), painted only inside rcClip.
+  void FillDockGradient(CDC* pDC, CRect rcDock, CRect rcClip);
+  // The dock bar holding pBar, in pBar's client coordinates; FALSE for a bar
+  // not docked in a dock-bar window.
+  static BOOL GetDockBarRectInBar(CKTPCommandBar* pBar, CRect& rcDock);
+  // The dock background under pBar's client rectangle rc.
+  void FillDockBackgroundOfBar(CDC* pDC, CKTPCommandBar* pBar, CRect rc);
+  // A gradient framed in colour nFrame (-1: no frame).
+  void DrawGradientRect(CDC* pDC, CRect rc, const CKTPPaintManagerColorGradient& grc, BOOL bHorz, int nFrame);
+  // The two-pixel frame of a floating bar and the inner corner pixels.
+  void DrawFloatingFrame(CDC* pDC, CRect rc, COLORREF clrFrame);
+  // The join between an open popup and the tool-bar control that opened it.
+  void FillPopupJoin(CDC* pDC, CKTPCommandBar* pBar, COLORREF clr);
+  // Face of docked tool bars (top and bottom, or left and right).
+  void DrawDockedToolBarFrame(CDC* pDC, CKTPCommandBar* pBar, CRect rc, BOOL bVertical);
+  void DrawGradientFloatingFrame(CDC* pDC, CKTPCommandBar* pBar, CRect rc);
+  // Sets the three stock colour sets' values; FALSE for any other scheme.
+  BOOL ApplyStockColorSet(int nScheme);
 };
 
 // Puts theme 2 into the theme factory's table.
