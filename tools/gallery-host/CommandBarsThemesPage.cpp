@@ -161,20 +161,29 @@ void shootNativeXPPage(Album& album) {
   shootThemeLooks(album, {themed, classic});
 }
 
+// The Visual Studio 2005 and 2008 looks keep colour sets of their own for
+// the stock schemes; the page chooses them as it does Office 2003's.
 void shootVisualStudio2005Page(Album& album) {
   ThemeLook look;
   look.theme = 4;
-  look.tag = L"theme4";
-  look.label = L"Visual Studio 2005, theme 4";
+  look.systemTheme = ktpSystemThemeBlue;
+  look.tag = L"theme4-blue";
+  look.label = L"Visual Studio 2005, theme 4, blue";
   shootThemeLooks(album, {look});
 }
 
 void shootVisualStudio2008Page(Album& album) {
-  ThemeLook look;
-  look.theme = 7;
-  look.tag = L"theme7";
-  look.label = L"Visual Studio 2008, theme 7";
-  shootThemeLooks(album, {look});
+  ThemeLook aero;
+  aero.theme = 7;
+  aero.systemTheme = ktpSystemThemeAero;
+  aero.tag = L"theme7-aero";
+  aero.label = L"Visual Studio 2008, theme 7, Aero set";
+  ThemeLook blue = aero;
+  blue.systemTheme = ktpSystemThemeBlue;
+  blue.tag = L"theme7-blue";
+  blue.label = L"Visual Studio 2008, theme 7, blue";
+  blue.scenes = ThemeLook::Scenes::some;
+  shootThemeLooks(album, {aero, blue});
 }
 
 void shootVisualStudio2010Page(Album& album) {
