@@ -6,6 +6,9 @@
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
+#include "toolkit/commandbars/paint/KTPMessageBarPaintManager.h"
+#include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
+#include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/commandbars/paint/KTPProgressPaintManager.h"
 #include "toolkit/commandbars/paint/KTPSliderThemeOffice2007System.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
@@ -34,12 +37,13 @@ CKTPPaintManager::CKTPPaintManager() {
   KTPImageManager()->ResetDerivedImages();
 
   // The part painters, in the order gallery, slider, progress, scroll bar
-  // (which takes no owner); the status-bar and message-bar painters join as
-  // their classes are built.
+  // (which takes no owner), status bar, message bar.
   m_pGalleryPaintManager = new CKTPControlGalleryPaintManager(this);
   m_pSliderPaintManager = new CKTPSliderThemeOffice2007System(this);
   m_pProgressPaintManager = new CKTPProgressPaintManager(this);
   m_pScrollBarPaintManager = new CKTPScrollBarThemeWindowsUx();
+  m_pStatusBarPaintManager = new CKTPStatusBarPaintManager(this);
+  m_pMessageBarPaintManager = new CKTPMessageBarPaintManager(this);
   // Holds the creator's reference; shadows still on screen hold their own.
   m_pShadowManager = new CKTPShadowManager();
 
@@ -59,6 +63,10 @@ CKTPPaintManager::~CKTPPaintManager() {
   m_pProgressPaintManager = nullptr;
   delete m_pScrollBarPaintManager;
   m_pScrollBarPaintManager = nullptr;
+  delete m_pStatusBarPaintManager;
+  m_pStatusBarPaintManager = nullptr;
+  delete m_pMessageBarPaintManager;
+  m_pMessageBarPaintManager = nullptr;
   delete m_pThemeStatus;
   m_pThemeStatus = nullptr;
   delete m_pThemeButton;
@@ -219,8 +227,13 @@ void CKTPPaintManager::SetTheme(int nTheme) {
   }
 
   p->m_nThemeId = nTheme;
-  // The message-bar look that follows a loaded Office 2010 style joins with
-  // the message-bar painter.
+  // A loaded Office 2010 resource style brings its own message bar.
+  if (KTPResourceImages()->m_strIniFileName.Find(L"OFFICE2010") >= 0) {
+    delete p->m_pMessageBarPaintManager;
+    p->m_pMessageBarPaintManager = nullptr;
+    p->m_pMessageBarPaintManager = new CKTPMessageBarThemeOffice2010(p);
+    p->m_pMessageBarPaintManager->RefreshMetrics();
+  }
 }
 
 CKTPPaintManager* KTPPaintManager() {

@@ -108,6 +108,9 @@ class CKTPPaintManager : public CKTPCmdTarget,
   CKTPPaintManagerFont* GetIconFont() { return &m_fontIcon; }
   CKTPPaintManagerFont* GetIconBoldFont() { return &m_fontIconBold; }
   CKTPPaintManagerFont* GetStatusFont() { return &m_fontStatus; }
+  // The "STATUS" visual style, open after RefreshMetrics while the status
+  // theme flag is set (the status-bar painter draws through it).
+  CKTPWinThemeWrapper* GetStatusBarTheme() const { return m_pThemeStatus; }
 
   // UpdateFonts on the given non-client metrics instead of the system's.
   void UpdateFontsFrom(const NONCLIENTMETRICSW& ncm);

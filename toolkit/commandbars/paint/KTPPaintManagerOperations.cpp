@@ -7,17 +7,23 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
+#include "toolkit/commandbars/paint/KTPMessageBarPaintManager.h"
 #include "toolkit/commandbars/paint/KTPProgressPaintManager.h"
+#include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/images/KTPPrimitiveDrawer.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/system/KTPWinThemeWrapper.h"
 
 namespace {
 
 CKTPDpi* Dpi() { return KTPDpiHelper(); }
+
+// The text-colour property of a visual-style part (TMT_TEXTCOLOR).
+constexpr int kThemeTextColorProperty = 3803;
 
 }  // namespace
 
@@ -95,4 +101,12 @@ void CKTPPaintManager::RefreshMetrics() {
   if (m_pGalleryPaintManager) m_pGalleryPaintManager->RefreshMetrics();
   if (m_pSliderPaintManager) m_pSliderPaintManager->RefreshMetrics();
   if (m_pProgressPaintManager) m_pProgressPaintManager->RefreshMetrics();
+  if (m_pStatusBarPaintManager) m_pStatusBarPaintManager->RefreshMetrics();
+  if (m_pMessageBarPaintManager) m_pMessageBarPaintManager->RefreshMetrics();
+  if (m_bUseStatusBarTheme && m_pStatusBarPaintManager && m_pThemeStatus) {
+    m_pThemeStatus->OpenThemeData(nullptr, L"STATUS");
+    COLORREF clrText = 0;
+    if (m_pThemeStatus->GetThemeHandle() && SUCCEEDED(m_pThemeStatus->GetThemeColor(1, 0, kThemeTextColorProperty, &clrText)))
+      m_pStatusBarPaintManager->m_clrText.SetStandardValue(clrText);
+  }
 }

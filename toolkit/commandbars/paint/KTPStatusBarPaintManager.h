@@ -33,6 +33,9 @@ class CKTPStatusBarPaintManager : public CObject {
   virtual COLORREF GetPaneTextColor(CKTPStatusBarPane* pPane);
 
   CKTPPaintManager* GetPaintManager() const { return m_pPaintManager; }
+  // Whether the owner wants the system's status-bar style and has it open:
+  // then the background, pane borders and gripper are the style's parts.
+  BOOL IsThemed() const;
 
   CKTPPaintManagerColor m_clrBackground;
   CKTPPaintManagerColor m_clrText;

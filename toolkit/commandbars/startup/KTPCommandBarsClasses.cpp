@@ -35,6 +35,8 @@
 #include "toolkit/commandbars/controls/small/KTPControlLabel.h"
 #include "toolkit/commandbars/controls/small/KTPControlProgress.h"
 #include "toolkit/commandbars/controls/small/KTPControlSelector.h"
+#include "toolkit/commandbars/paint/KTPMessageBarPaintManager.h"
+#include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -95,6 +97,9 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPControlHyperlink),
       RUNTIME_CLASS(CKTPControlSelector),
       RUNTIME_CLASS(CKTPSliderThemeOffice2007System),
+      RUNTIME_CLASS(CKTPStatusBarPaintManager),
+      RUNTIME_CLASS(CKTPMessageBarPaintManager),
+      RUNTIME_CLASS(CKTPMessageBarThemeOffice2010),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }
