@@ -236,4 +236,10 @@ void CKTPDockBar::OnSize(UINT nType, int cx, int cy) {
   // A composited frame reaches over the top dock bar: its glass follows
   // the dock bar's height.
   if (GetPosition() == 0 && m_pCommandBars && m_pCommandBars->IsDwmEnabled()) m_pCommandBars->UpdateDwmFrame();
+  // A look may paint one background across the whole dock bar (a gradient
+  // sized by its width) that its bars show through: at a new size it and
+  // every bar's picture of it are painted anew.
+  Invalidate(FALSE);
+  for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
+    if (CKTPToolBar* pBar = m_arrBars[i]) pBar->Redraw(nullptr, FALSE);
 }

@@ -6,10 +6,8 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPDialogBar.h"
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
-#include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -25,31 +23,6 @@ BOOL IsVerticalPosition(int nPosition) { return nPosition == ktpBarLeft || nPosi
 
 // Dock bars along the right edge sit at the dark end of the gradient.
 constexpr DWORD kDarkDockStyle = 0x4100;
-
-// The bar's client rectangle: its window's, or for a bar drawn without a
-// window of its own the box around its rows and borders.
-CRect BarClientRect(CKTPCommandBar* pBar) {
-  CRect rc(0, 0, 0, 0);
-  if (!pBar) return rc;
-  if (::IsWindow(pBar->GetSafeHwnd())) {
-    pBar->GetClientRect(&rc);
-    return rc;
-  }
-  for (int i = 0; i < pBar->GetControlCount(); ++i) {
-    CKTPControl* pControl = pBar->GetControl(i);
-    if (!pControl || !pControl->IsVisible()) continue;
-    CRect rcPart = pControl->GetRowRect();
-    if (rcPart.IsRectEmpty()) rcPart = pControl->GetRect();
-    rc.UnionRect(&rc, &rcPart);
-  }
-  if (rc.IsRectEmpty()) return rc;
-  const CRect rcBorders = pBar->GetBorders();
-  rc.left = 0;
-  rc.top = 0;
-  rc.right += rcBorders.right;
-  rc.bottom += rcBorders.bottom;
-  return rc;
-}
 
 CKTPControl* FirstVisibleControl(CKTPCommandBar* pBar) {
   for (int i = 0; i < pBar->GetControlCount(); ++i) {
@@ -146,7 +119,7 @@ void CKTPCommandBarsOffice2003Theme::FillDockBar(CDC* pDC, CKTPDockBar* pDockBar
 
 void CKTPCommandBarsOffice2003Theme::FillBarBackground(CDC* pDC, CKTPCommandBar* pBar) {
   if (!pDC || !pBar) return;
-  FillDockBackgroundOfBar(pDC, pBar, BarClientRect(pBar));
+  FillDockBackgroundOfBar(pDC, pBar, GetBarClientRect(pBar));
 }
 
 // ---------------------------------------------------------------------------
@@ -168,17 +141,8 @@ void CKTPCommandBarsOffice2003Theme::DrawFloatingFrame(CDC* pDC, CRect rc, COLOR
 }
 
 void CKTPCommandBarsOffice2003Theme::FillPopupJoin(CDC* pDC, CKTPCommandBar* pBar, COLORREF clr) {
-  auto* pPopupBar = DYNAMIC_DOWNCAST(CKTPPopupBar, pBar);
-  if (!pPopupBar || !::IsWindow(pPopupBar->GetSafeHwnd())) return;
-  CKTPControl* pControl = pPopupBar->GetControlPopup();
-  CKTPCommandBar* pParent = pControl ? pControl->GetParent() : nullptr;
-  if (!pParent || pParent->GetType() == ktpBarTypePopup || !::IsWindow(pParent->GetSafeHwnd())) return;
-  CRect rc = pControl->GetRect();
-  ::MapWindowPoints(pParent->GetSafeHwnd(), pPopupBar->GetSafeHwnd(), reinterpret_cast<POINT*>(&rc), 2);
-  rc.NormalizeRect();
-  CRect rcClient;
-  pPopupBar->GetClientRect(&rcClient);
-  if (!rc.IntersectRect(rc, rcClient)) return;
+  CRect rc = GetPopupJoinRect(pBar);
+  if (rc.IsRectEmpty()) return;
   if (rc.Width() > 1) rc.DeflateRect(1, 0);
   if (rc.Height() > 1) rc.DeflateRect(0, 1);
   pDC->FillSolidRect(rc, clr);
@@ -243,7 +207,7 @@ void CKTPCommandBarsOffice2003Theme::DrawGradientFloatingFrame(CDC* pDC, CKTPCom
 
 void CKTPCommandBarsOffice2003Theme::DrawBarFrame(CDC* pDC, CKTPCommandBar* pBar) {
   if (!pDC || !pBar) return;
-  const CRect rc = BarClientRect(pBar);
+  const CRect rc = GetBarClientRect(pBar);
   if (rc.IsRectEmpty()) return;
   const int nPosition = pBar->GetPosition();
 
@@ -293,7 +257,7 @@ CSize CKTPCommandBarsOffice2003Theme::DrawBarGripper(CDC* pDC, CKTPCommandBar* p
 
   // Raised dots: a light dot half a dot below and right of each dark one.
   const int w = SX(2), d = SY(2);
-  const CRect rc = BarClientRect(pBar);
+  const CRect rc = GetBarClientRect(pBar);
   const COLORREF clrLight = GetIndexedColor(COLOR_WINDOW);
   const COLORREF clrDot = GetIndexedColor(38);
   auto dot = [&](int x, int y) {
@@ -312,7 +276,7 @@ CSize CKTPCommandBarsOffice2003Theme::DrawDialogBarGripper(CDC* pDC, CKTPCommand
   const CSize sz(SX(8), std::max(SY(25), GetPopupItemHeight() + SY(6)));
   if (!bDraw || !pDC || !pBar) return sz;
 
-  CRect rc = BarClientRect(pBar);
+  CRect rc = GetBarClientRect(pBar);
   rc.DeflateRect(SX(3), SY(3));
   rc.bottom = rc.top + sz.cy;
   auto* pDialogBar = DYNAMIC_DOWNCAST(CKTPDialogBar, pBar);

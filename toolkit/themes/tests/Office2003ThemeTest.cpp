@@ -179,6 +179,12 @@ constexpr int kThickness = 26;
 class CFixedBar : public CKTPToolBar {
  public:
   int m_nLength = 100;
+  // Whole-bar redraws: the bar's picture made anew, not its cache shown.
+  int m_nWholeRedraws = 0;
+  void Redraw(LPCRECT lpRect, BOOL bAnimate) override {
+    if (!lpRect) ++m_nWholeRedraws;
+    CKTPToolBar::Redraw(lpRect, bAnimate);
+  }
   CSize CalcDockingLayout(int /*nLength*/, DWORD dwMode, int nWidth) override {
     const int nAcross = nWidth > 0 ? nWidth : kThickness;
     return (dwMode & LM_VERTDOCK) ? CSize(nAcross, m_nLength) : CSize(m_nLength, nAcross);
@@ -344,6 +350,21 @@ TEST(Office2003Theme, TheLookIsThemeTwoWithItsOwnStatusAndMessageBarPainters) {
   ASSERT_NE(look->GetMessageBarPaintManager(), nullptr);
   EXPECT_TRUE(look->GetMessageBarPaintManager()->IsKindOf(RUNTIME_CLASS(CKTPMessageBarThemeOffice2003)));
   EXPECT_TRUE(look->m_bUseStatusBarTheme);
+  // Hot icons are not raised over a shadow in this look.
+  EXPECT_FALSE(look->GetImageStyleFlags()[0]);
+  EXPECT_FALSE(look->GetImageStyleFlags()[2]);
+
+  // The small parts' sizes: borders of horizontal docked bars, the tear-off
+  // strip, the dialog bar's caption strip.
+  auto* pLook = static_cast<CKTPCommandBarsOffice2003Theme*>(look.get());
+  pLook->RefreshMetrics();
+  Bar top(ktpBarTypeNormal, ktpBarTop);
+  Bar left(ktpBarTypeNormal, ktpBarLeft);
+  EXPECT_EQ(pLook->GetBarBorderMargins(top.Get()), CRect(4, 2, 2, 2));
+  EXPECT_EQ(pLook->GetBarBorderMargins(left.Get()), CRect(2, 2, 2, 2));
+  EXPECT_EQ(pLook->DrawTearOffHandle(nullptr, CRect(0, 0, 100, 9), FALSE, FALSE), CSize(0, 9));
+  EXPECT_EQ(pLook->DrawDialogBarGripper(nullptr, top.Get(), FALSE),
+            CSize(8, std::max(25, pLook->GetPopupItemHeight() + 6)));
 }
 
 // --- The dock gradient and the tool-bar face. ---
@@ -397,6 +418,25 @@ TEST_F(DockedBars, TheDockGradientRunsAcrossTheWindowAndBarsSideBySideContinueIt
              SRCCOPY);
   }
   sheet.Save(L"dock_gradient.png", 2);
+}
+
+// The gradient is sized by the dock bar's width: a new width repaints the
+// dock bar and makes every bar's picture anew, even for bars that neither
+// move nor resize.
+TEST_F(DockedBars, ANewDockWidthRepaintsTheBarsOverIt) {
+  m_frame.ShowWindow(SW_SHOWNOACTIVATE);
+  m_frame.UpdateWindow();
+  ASSERT_FALSE(::GetUpdateRect(m_pTop->GetSafeHwnd(), nullptr, FALSE));
+  const int nA = m_pA->m_nWholeRedraws, nB = m_pB->m_nWholeRedraws;
+  const CRect rcA = InParent(m_pA->GetSafeHwnd());
+  CRect rcWindow;
+  m_frame.GetWindowRect(&rcWindow);
+  m_frame.SetWindowPos(nullptr, 0, 0, rcWindow.Width() + 200, rcWindow.Height(),
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_EQ(InParent(m_pA->GetSafeHwnd()), rcA) << "the bar stayed where it was";
+  EXPECT_TRUE(::GetUpdateRect(m_pTop->GetSafeHwnd(), nullptr, FALSE));
+  EXPECT_GT(m_pA->m_nWholeRedraws, nA);
+  EXPECT_GT(m_pB->m_nWholeRedraws, nB);
 }
 
 TEST(Office2003Theme, AFloatingGradientBarRunsItsFaceInBandsPerRow) {
@@ -603,6 +643,22 @@ TEST(Office2003Theme, MenusGetAFramedFaceAndAGradientIconColumn) {
     EXPECT_LE(Distance(strip.At(25, 10), row.pGradient->clrDark.GetColor()), 12);
     EXPECT_EQ(strip.At(26, 10), kPaper);
   }
+}
+
+// The tear-off strip at the top of a menu: the menu's face around a strip
+// of the tear-off colour with a row of raised dots at its middle.
+TEST(Office2003Theme, TheTearOffStripCarriesRaisedDots) {
+  auto look = MakeLook(1);
+  Canvas canvas(100, 9);
+  look->DrawTearOffHandle(canvas.DC(), CRect(0, 0, 100, 9), FALSE, TRUE);
+  EXPECT_EQ(canvas.At(0, 0), look->GetIndexedColor(41));
+  EXPECT_EQ(canvas.At(2, 2), look->m_clrTearOff.GetColor());
+  // Dots from the centre less 32 to the centre plus 32, every 4 pixels.
+  EXPECT_EQ(canvas.At(18, 4), look->GetIndexedColor(38));
+  EXPECT_EQ(canvas.At(20, 6), look->GetIndexedColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(canvas.At(78, 4), look->GetIndexedColor(38));
+  EXPECT_EQ(canvas.At(82, 4), look->m_clrTearOff.GetColor());
+  canvas.Save(L"tear_off.png", 6);
 }
 
 TEST(Office2003Theme, TheExpandButtonTakesTheBarsFarEndWithRoundedCorners) {

@@ -1,4 +1,7 @@
 # Sources of toolkit/themes/visualstudio.
 target_sources(toolkit_themes PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/KTPVisualStudioThemes.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPVisualStudio2005Theme.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPVisualStudio2008Theme.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPVisualStudio2010Theme.cpp"
 )
