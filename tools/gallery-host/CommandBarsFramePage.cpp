@@ -202,6 +202,11 @@ CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
   pOptions->bDisableCommandIfNoHandler = FALSE;
   pOptions->bAlwaysShowFullMenus = setup.rarelyUsed.empty() ? TRUE : FALSE;
   for (int nId : setup.rarelyUsed) pOptions->arrRarelyUsedCommands.Add(nId);
+  // Icons grow with the DPI, as a program on such a display sizes them.
+  if (setup.dpi != 96) {
+    const int nIcon = ::MulDiv(16, setup.dpi, 96);
+    pOptions->szToolBarIcons = pOptions->szPopupIcons = CSize(nIcon, nIcon);
+  }
   CKTPShortcutManager* pKeys = owner_->GetShortcutManager();
   pKeys->Add(ID_CB_NEW, FVIRTKEY | FCONTROL, 'N');
   pKeys->Add(ID_CB_OPEN, FVIRTKEY | FCONTROL, 'O');
