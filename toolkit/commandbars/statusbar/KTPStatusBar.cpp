@@ -14,7 +14,9 @@
 
 CKTPStatusBarPane::CKTPStatusBarPane(CKTPStatusBar* pBar, UINT nID) : m_pBar(pBar), m_nID(nID) {}
 
-CKTPStatusBarPane::~CKTPStatusBarPane() { KTPMarkupReleaseElement(m_pMarkup); }
+CKTPStatusBarPane::~CKTPStatusBarPane() {
+  if (m_pMarkup) KTPMarkupReleaseElement(m_pMarkup);
+}
 
 CString CKTPStatusBarPane::GetText() const {
   CString strText = m_strText;
@@ -31,7 +33,7 @@ void CKTPStatusBarPane::SetEnabled(BOOL bEnabled) {
 
 void CKTPStatusBarPane::SetMarkupElement(CKTPMarkupUIElement* pElement) {
   if (pElement == m_pMarkup) return;
-  KTPMarkupReleaseElement(m_pMarkup);
+  if (m_pMarkup) KTPMarkupReleaseElement(m_pMarkup);
   m_pMarkup = pElement;
 }
 

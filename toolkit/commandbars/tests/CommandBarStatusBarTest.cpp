@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/testkit/testkit.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 #include "toolkit/commandbars/statusbar/KTPStatusBar.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
@@ -551,4 +553,71 @@ TEST(CommandBarStatusBar, ButtonPanesTakeTheLooksStates) {
                                      : COLORREF(look.Painter()->m_clrText);
     EXPECT_EQ(look.Painter()->GetPaneTextColor(pPane), clrExpected);
   }
+}
+
+namespace {
+
+// A stand-in markup engine: one element of one context, a fixed desired
+// size, and a record of the default font, colour and render rectangle.
+struct StandInMarkup {
+  static inline char context = 0;
+  static inline char element = 0;
+  static inline HFONT hFont = nullptr;
+  static inline COLORREF clr = 0;
+  static inline std::vector<CRect> renders;
+  static inline int nReleased = 0;
+  static CKTPMarkupContext* Context() { return reinterpret_cast<CKTPMarkupContext*>(&context); }
+  static CKTPMarkupUIElement* Element() { return reinterpret_cast<CKTPMarkupUIElement*>(&element); }
+};
+
+const KTPMarkupEntryPoints kStandInMarkup = {
+    nullptr, nullptr, nullptr, nullptr,
+    [](CKTPMarkupContext*, HFONT hFont, COLORREF clr) {
+      StandInMarkup::hFont = hFont;
+      StandInMarkup::clr = clr;
+    },
+    nullptr, nullptr,
+    [](CKTPMarkupUIElement*, int, int) { return SIZE{77, 11}; },
+    [](CKTPMarkupUIElement*, HDC, LPCRECT prc) { StandInMarkup::renders.push_back(*prc); },
+    [](CKTPMarkupUIElement*& p) {
+      ++StandInMarkup::nReleased;
+      p = nullptr;
+    },
+    nullptr, nullptr,
+    [](CKTPMarkupUIElement* p) { return p == StandInMarkup::Element() ? StandInMarkup::Context() : nullptr; },
+};
+
+}  // namespace
+
+// A markup pane hands its font and colour to the element's context, renders
+// the element into the content rectangle (moved by alignment on its measured
+// width), shows nothing when disabled, and releases the element with itself.
+TEST(CommandBarStatusBar, MarkupPaneRendersItsElement) {
+  KTPMarkupInstallEntryPoints(&kStandInMarkup);
+  StandInMarkup::renders.clear();
+  StandInMarkup::nReleased = 0;
+  {
+    Look look;
+    CKTPStatusBar bar;
+    bar.SetPaintManager(look.Get());
+    CKTPStatusBarPane* pPane = bar.AddPane(1);
+    pPane->SetMarkupElement(StandInMarkup::Element());
+    pPane->SetMargins(CRect(0, 0, 0, 0));
+    pPane->SetStyle(KTP_SBPS_NOBORDERS);
+    pPane->SetTextColor(RGB(1, 2, 3));
+    pPane->SetTextAlignment(2);
+    Canvas canvas(220, 24);
+    look.Painter()->DrawStatusBarPaneEntry(canvas.DC(), CRect(10, 2, 210, 22), pPane);
+    EXPECT_EQ(StandInMarkup::hFont, static_cast<HFONT>(look->GetStatusFont()->GetSafeHandle()));
+    EXPECT_EQ(StandInMarkup::clr, RGB(1, 2, 3));
+    ASSERT_EQ(StandInMarkup::renders.size(), 1u);
+    EXPECT_EQ(StandInMarkup::renders[0], CRect(210 - 77, 2, 210, 22));
+
+    pPane->SetEnabled(FALSE);
+    look.Painter()->DrawStatusBarPaneEntry(canvas.DC(), CRect(10, 2, 210, 22), pPane);
+    EXPECT_EQ(StandInMarkup::renders.size(), 1u);
+    EXPECT_EQ(StandInMarkup::nReleased, 0);
+  }
+  EXPECT_EQ(StandInMarkup::nReleased, 1);
+  KTPMarkupInstallEntryPoints(nullptr);
 }

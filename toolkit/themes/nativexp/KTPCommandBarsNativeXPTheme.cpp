@@ -212,7 +212,11 @@ void CKTPCommandBarsNativeXPTheme::DrawStateBackground(CDC* pDC, CRect rc, BOOL 
 }
 
 void CKTPCommandBarsNativeXPTheme::DrawSplitButtonBackground(CDC* pDC, CKTPControl* pControl, CRect rc) {
-  if (!IsBarsThemed()) {
+  // A large button keeps its drop-down part under the caption: the default
+  // look's split into a command part above and a drop-down strip below,
+  // each face drawn by this look's button states. The style's split parts
+  // put the drop-down part at the right, over the icon of a large button.
+  if (!IsBarsThemed() || (pControl && pControl->GetStyle() == ktpButtonIconAndCaptionBelow)) {
     CKTPCommandBarsOffice2000Theme::DrawSplitButtonBackground(pDC, pControl, rc);
     return;
   }

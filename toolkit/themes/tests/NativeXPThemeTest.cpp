@@ -1,13 +1,15 @@
 // The visual-style look drawn into 32-bit DIBs and read back by pixel: its
-// tool-bar faces against the same parts drawn straight through the style,
-// the rebar background running on across bars docked side by side, the
-// default look's drawing whenever the program is not themed, and the menu
-// colours that follow the system's version and flat-menu setting.
+// tool-bar faces, menu parts, grippers, separators and small buttons against
+// the same parts drawn straight through the style, the rebar background
+// running on across bars docked side by side, the default look's drawing
+// whenever the program is not themed, a tool bar and a menu drawn whole, and
+// the menu colours that follow the system's version and flat-menu setting.
+// The style's answers that Wine cannot vary (not themed, flat menus, the
+// system's version) come from stand-ins put into the look's wrappers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,74 +27,20 @@
 #include "toolkit/common/system/KTPSystemVersion.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
 #include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 
 namespace {
 
 // Paper no look paints with: every pixel that still has it was left alone.
 constexpr COLORREF kPaper = RGB(1, 254, 3);
 
-// A top-down 32-bit DIB selected into its own memory DC, filled with paper.
-class Canvas {
+// The command bars' canvas on the paper above; pictures go to this
+// look's scratch folder.
+class Canvas : public commandbars_test::Canvas {
  public:
-  Canvas(int w, int h) : m_w(w), m_h(h) {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_dc.CreateCompatibleDC(nullptr);
-    m_bitmap = ::CreateDIBSection(m_dc.m_hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-    m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);
-    const uint32_t paper = (GetRValue(kPaper) << 16) | (GetGValue(kPaper) << 8) | GetBValue(kPaper);
-    std::fill(m_pBits, m_pBits + static_cast<size_t>(w) * h, paper);
-  }
-  ~Canvas() {
-    ::SelectObject(m_dc.m_hDC, m_old);
-    ::DeleteObject(m_bitmap);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  CDC* DC() { return &m_dc; }
-  COLORREF At(int x, int y) {
-    ::GdiFlush();
-    const uint32_t v = m_pBits[y * m_w + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-  // Pixels that are not paper.
-  int Ink() {
-    int n = 0;
-    for (int y = 0; y < m_h; ++y)
-      for (int x = 0; x < m_w; ++x) n += At(x, y) != kPaper;
-    return n;
-  }
-  // Leaves the canvas, enlarged nScale times, in the scratch folder.
-  void Save(LPCWSTR lpszName, int nScale) {
-    ::GdiFlush();
-    testkit::Image image;
-    image.width = m_w * nScale;
-    image.height = m_h * nScale;
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y)
-      for (int x = 0; x < image.width; ++x)
-        image.pixels[static_cast<size_t>(y) * image.width + x] = m_pBits[(y / nScale) * m_w + x / nScale] | 0xFF000000u;
-    testkit::writePng(image, testkit::makeScratchDir(L"themes_nativexp") + L"\\" + lpszName);
-  }
-  // The first pixel where two canvases of one size differ, or (-1, -1).
-  CPoint FirstDifference(Canvas& other) {
-    for (int y = 0; y < m_h; ++y)
-      for (int x = 0; x < m_w; ++x)
-        if (At(x, y) != other.At(x, y)) return CPoint(x, y);
-    return CPoint(-1, -1);
-  }
-
- private:
-  int m_w, m_h;
-  CDC m_dc;
-  HBITMAP m_bitmap = nullptr;
-  uint32_t* m_pBits = nullptr;
-  HGDIOBJ m_old = nullptr;
+  Canvas(int w, int h) : commandbars_test::Canvas(w, h, kPaper) {}
+  using commandbars_test::Canvas::Save;
+  void Save(LPCWSTR lpszName, int nScale) { Save(L"themes_nativexp", lpszName, nScale); }
 };
 
 // A bar that can be a child window of another.
@@ -859,6 +807,53 @@ TEST(NativeXPTheme, WithoutFlatMenusMenuHighlightIsTheSelectionColour) {
   }
   KTPColorManager()->SetSystemColorSource(nullptr);
   KTPRefreshColors(FALSE);
+}
+
+// With flat menus an open or hot menu title of the menu bar is a plain
+// block of the selection colour with the selection's text colour, as the
+// system's flat menu bars show it; without them it is a tool-bar button.
+TEST(NativeXPTheme, MenuBarTitleHighlightsFlatWithFlatMenus) {
+  Part toolBarPart(L"TOOLBAR");
+  ASSERT_TRUE(toolBarPart.Ready());
+  struct Row {
+    const char* name;
+    BOOL bFlat;
+    ButtonState state;
+    int nTextColor;  // colour-table entry of the title's text
+    int nPartState;  // the tool-bar button state drawn instead, 0: the fill
+  };
+  const Row rows[] = {
+      {"flat menus, open", TRUE, {1, 0, 0, TRUE, TRUE}, COLOR_HIGHLIGHTTEXT, 0},
+      {"flat menus, hot", TRUE, {1, 0, 0, TRUE, FALSE}, COLOR_HIGHLIGHTTEXT, 0},
+      {"flat menus, resting", TRUE, {0, 0, 0, TRUE, FALSE}, COLOR_MENUTEXT, -1},
+      {"3D menus, open", FALSE, {0, 0, 0, TRUE, TRUE}, COLOR_MENUTEXT, 3},
+  };
+  CSite site;
+  ASSERT_TRUE(site.CreateSite());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto look = MakeNativeLook(TRUE, [&](CKTPCommandBarsNativeXPTheme* p) {
+      p->m_pfnSystemParametersInfo = row.bFlat ? &ProbeSpiFlat : &ProbeSpiFails;
+      CKTPWinThemeWrapper* pRebar = p->GetThemeWrapper(CKTPCommandBarsNativeXPTheme::kRebar);
+      pRebar->CreatePrivateTable();
+      pRebar->SetTableEntry(CKTPWinThemeWrapper::kGetThemeSysBool, Proc(&ProbeSysBoolFalse));
+    });
+    ASSERT_EQ(look->IsFlatMenus(), row.bFlat);
+    Bar menuBar(ktpBarTypeMenuBar, ktpBarTop);
+    ASSERT_TRUE(menuBar.Window(&site, CRect(0, 0, 150, 24)));
+    const CRect rc(4, 2, 44, 22);
+    CKTPControl* pTitle = menuBar.Add(ktpControlPopup, rc, ktpButtonCaption);
+    Apply(pTitle, row.state);
+    Canvas drawn(60, 30), expected(60, 30);
+    look->DrawControlBackground(drawn.DC(), pTitle);
+    if (row.nPartState == 0)
+      expected.DC()->FillSolidRect(rc, look->GetIndexedColor(COLOR_HIGHLIGHT));
+    else if (row.nPartState > 0)
+      toolBarPart.Draw(expected.DC(), 1, row.nPartState, rc);
+    const CPoint pt = drawn.FirstDifference(expected);
+    EXPECT_EQ(pt, CPoint(-1, -1)) << "first difference at " << pt.x << "," << pt.y;
+    EXPECT_EQ(look->GetControlTextColor(pTitle), look->GetIndexedColor(row.nTextColor));
+  }
 }
 
 // The factory makes this look for id 3.

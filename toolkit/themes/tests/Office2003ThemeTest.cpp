@@ -33,68 +33,22 @@
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
 #include "toolkit/themes/parts/KTPMessageBarThemes.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "toolkit/common/drawing/KTPDrawHelpers.h"
+#include "toolkit/themes/office2003/KTPDockGradientCache.h"
 
 namespace {
 
 // Paper no look paints with: every pixel that still has it was left alone.
 constexpr COLORREF kPaper = RGB(1, 254, 3);
 
-// A top-down 32-bit DIB in its own memory DC, filled with paper.
-class Canvas {
+// The command bars' canvas on the paper above; pictures go to this
+// look's scratch folder.
+class Canvas : public commandbars_test::Canvas {
  public:
-  Canvas(int w, int h) : m_w(w), m_h(h) {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_dc.CreateCompatibleDC(nullptr);
-    m_bitmap = ::CreateDIBSection(m_dc.m_hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-    m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);
-    std::fill(m_pBits, m_pBits + static_cast<size_t>(w) * h,
-              (GetRValue(kPaper) << 16) | (GetGValue(kPaper) << 8) | GetBValue(kPaper));
-  }
-  ~Canvas() {
-    ::SelectObject(m_dc.m_hDC, m_old);
-    ::DeleteObject(m_bitmap);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  CDC* DC() { return &m_dc; }
-  int Width() const { return m_w; }
-  int Height() const { return m_h; }
-  COLORREF At(int x, int y) {
-    ::GdiFlush();
-    const uint32_t v = m_pBits[y * m_w + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-  int Ink() {
-    int n = 0;
-    for (int y = 0; y < m_h; ++y)
-      for (int x = 0; x < m_w; ++x) n += At(x, y) != kPaper;
-    return n;
-  }
-  // Left in the scratch folder, enlarged nScale times, for a person to look at.
-  void Save(LPCWSTR lpszName, int nScale) {
-    ::GdiFlush();
-    testkit::Image image;
-    image.width = m_w * nScale;
-    image.height = m_h * nScale;
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y)
-      for (int x = 0; x < image.width; ++x)
-        image.pixels[static_cast<size_t>(y) * image.width + x] = m_pBits[(y / nScale) * m_w + x / nScale] | 0xFF000000u;
-    testkit::writePng(image, testkit::makeScratchDir(L"office2003_theme") + L"\\" + lpszName);
-  }
-
- private:
-  int m_w, m_h;
-  CDC m_dc;
-  HBITMAP m_bitmap = nullptr;
-  uint32_t* m_pBits = nullptr;
-  HGDIOBJ m_old = nullptr;
+  Canvas(int w, int h) : commandbars_test::Canvas(w, h, kPaper) {}
+  using commandbars_test::Canvas::Save;
+  void Save(LPCWSTR lpszName, int nScale) { Save(L"office2003_theme", lpszName, nScale); }
 };
 
 struct ReleaseTarget {
@@ -212,7 +166,8 @@ class DockedBars : public ::testing::Test {
  protected:
   void SetUp() override {
     m_frame.m_bAutoDelete = FALSE;
-    ASSERT_TRUE(m_frame.Create(nullptr, L"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 300)));
+    ASSERT_TRUE(m_frame.Create(nullptr, L"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 300), nullptr, nullptr,
+                               m_bRightToLeft ? WS_EX_LAYOUTRTL : 0));
     CRect rcWindow, rcClient;
     m_frame.GetWindowRect(&rcWindow);
     m_frame.GetClientRect(&rcClient);
@@ -275,12 +230,14 @@ class DockedBars : public ::testing::Test {
     return canvas;
   }
   // Where the bar's client origin lies in the dock bar's client area.
+  void CheckOneGradientAcrossTheBars(LPCWSTR lpszPicture);
   CPoint Offset(CKTPToolBar* pBar) {
     CPoint pt(0, 0);
     ::MapWindowPoints(pBar->GetSafeHwnd(), m_pTop->GetSafeHwnd(), &pt, 1);
     return pt;
   }
 
+  BOOL m_bRightToLeft = FALSE;
   CFrameWnd m_frame;
   CWnd m_view;
   Held<CKTPCommandBars> m_owner;
@@ -369,7 +326,14 @@ TEST(Office2003Theme, TheLookIsThemeTwoWithItsOwnStatusAndMessageBarPainters) {
 
 // --- The dock gradient and the tool-bar face. ---
 
-TEST_F(DockedBars, TheDockGradientRunsAcrossTheWindowAndBarsSideBySideContinueIt) {
+// A frame laid out right to left: the dock bar and its bars are mirrored
+// alike, and the bars still continue the dock bar's one gradient.
+class DockedBarsRightToLeft : public DockedBars {
+ public:
+  DockedBarsRightToLeft() { m_bRightToLeft = TRUE; }
+};
+
+void DockedBars::CheckOneGradientAcrossTheBars(LPCWSTR lpszPicture) {
   auto look = MakeLook(1);
   const COLORREF clrLight = look->m_grcDock.clrLight.GetColor();
   const COLORREF clrDark = look->m_grcDock.clrDark.GetColor();
@@ -417,7 +381,46 @@ TEST_F(DockedBars, TheDockGradientRunsAcrossTheWindowAndBarsSideBySideContinueIt
     ::BitBlt(sheet.DC()->m_hDC, ptOffset.x, dock->Height() + 4 + ptOffset.y, bar->Width(), h, bar->DC()->m_hDC, 0, 0,
              SRCCOPY);
   }
-  sheet.Save(L"dock_gradient.png", 2);
+  sheet.Save(lpszPicture, 2);}
+
+TEST_F(DockedBars, TheDockGradientRunsAcrossTheWindowAndBarsSideBySideContinueIt) {
+  CheckOneGradientAcrossTheBars(L"dock_gradient.png");
+}
+
+TEST_F(DockedBarsRightToLeft, TheBarsContinueTheMirroredDockGradient) {
+  ASSERT_TRUE(m_pTop->GetExStyle() & WS_EX_LAYOUTRTL);
+  CheckOneGradientAcrossTheBars(L"dock_gradient_rtl.png");
+}
+
+// Along the sides the face turns: a left-docked bar's face runs left to
+// right under three rows of the dock background; the right dock bar sits at
+// the gradient's dark end and is filled with that colour.
+TEST_F(DockedBars, SideDockedBarsTurnTheFaceAndTheRightEdgeIsDark) {
+  auto look = MakeLook(3);
+  CFixedBar* pC = MakeBar(L"C", 120);
+  ASSERT_TRUE(m_owner->DockCommandBar(pC, ktpBarLeft));
+  CRect rc;
+  pC->GetClientRect(&rc);
+  ASSERT_EQ(rc.Width(), kThickness);
+  Canvas bar(rc.Width(), rc.Height());
+  look->DrawBarFrame(bar.DC(), pC);
+  const int w = rc.Width();
+  // The left dock bar lies at the light end of the window's gradient.
+  EXPECT_LE(Distance(bar.At(w / 2, 1), look->m_grcDock.clrLight.GetColor()), 3);
+  EXPECT_EQ(bar.At(1, 10), look->m_grcToolBar.clrLight.GetColor());
+  EXPECT_LE(Distance(bar.At(w - 2, 10), look->m_grcToolBar.clrDark.GetColor()), 12);
+  EXPECT_EQ(bar.At(w - 1, 10), look->m_clrToolBarShadow.GetColor());
+  bar.Save(L"left_bar.png", 4);
+
+  CKTPDockBar* pRight = m_owner->GetDockBar(ktpBarRight);
+  ASSERT_TRUE(m_owner->DockCommandBar(MakeBar(L"D", 120), ktpBarRight));
+  CRect rcRight;
+  pRight->GetClientRect(&rcRight);
+  ASSERT_FALSE(rcRight.IsRectEmpty());
+  Canvas right(rcRight.Width(), rcRight.Height());
+  look->FillDockBar(right.DC(), pRight);
+  EXPECT_EQ(right.At(0, 0), look->m_grcDock.clrDark.GetColor());
+  EXPECT_EQ(right.At(rcRight.Width() - 1, rcRight.Height() - 1), look->m_grcDock.clrDark.GetColor());
 }
 
 // The gradient is sized by the dock bar's width: a new width repaints the
@@ -790,4 +793,43 @@ TEST(Office2003Theme, MenuAndToolBarPaintedByTheBars) {
   EXPECT_EQ(barCanvas.At(szBar.cx - 4, 1), look->m_grcToolBar.clrLight.GetColor());
   EXPECT_EQ(barCanvas.At(20, szBar.cy - 1), look->m_clrToolBarShadow.GetColor());
   KTPImageManager()->RemoveAll();
+}
+
+// The dock gradient is drawn once for its extent and colours and copied from
+// then on: the copy has the pixels of the gradient drawn straight into the
+// DC, through a clip, over more rows than are kept, on a mirrored DC, and
+// again after the colours change.
+TEST(Office2003Theme, TheKeptDockGradientHasTheGradientsOwnPixels) {
+  struct Row {
+    const char* name;
+    int cx, cy;
+    CRect rcClip;
+    BOOL bMirrored;
+  };
+  const Row rows[] = {
+      {"a top dock bar across 1920 pixels", 1920, 26, CRect(0, 0, 1920, 26), FALSE},
+      {"a side dock bar taller than the kept rows", 960, 100, CRect(0, 0, 40, 100), FALSE},
+      {"one bar's piece", 1920, 26, CRect(700, 3, 950, 23), FALSE},
+      {"a mirrored window", 1200, 40, CRect(100, 0, 600, 40), TRUE},
+  };
+  CKTPPaintManagerColorGradient grc;
+  grc.SetStandardValue(RGB(250, 220, 200), RGB(150, 90, 40), 0.5f);
+  CKTPDockGradientCache cache;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (int nColours = 0; nColours < 2; ++nColours) {
+      if (nColours == 1) grc.SetStandardValue(RGB(30, 60, 90), RGB(200, 250, 240), 0.5f);
+      const CRect rcDock(0, 0, row.cx, row.cy);
+      commandbars_test::Canvas kept(row.cx, row.cy, kPaper, row.bMirrored);
+      commandbars_test::Canvas straight(row.cx, row.cy, kPaper, row.bMirrored);
+      cache.Fill(kept.DC(), rcDock, row.rcClip, grc);
+      cache.Fill(kept.DC(), rcDock, row.rcClip, grc);  // the second time from the kept rows
+      const int nSaved = straight.DC()->SaveDC();
+      straight.DC()->IntersectClipRect(&row.rcClip);
+      CKTPDrawHelpers::GradientFill(straight.DC(), rcDock, grc, TRUE);
+      straight.DC()->RestoreDC(nSaved);
+      EXPECT_EQ(kept.FirstDifference(straight), CPoint(-1, -1));
+      EXPECT_EQ(kept.Ink(), row.rcClip.Width() * row.rcClip.Height()) << "painted outside the clip";
+    }
+  }
 }

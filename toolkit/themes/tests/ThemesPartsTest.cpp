@@ -13,44 +13,20 @@
 #include "toolkit/themes/parts/KTPMessageBarThemes.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
 #include "toolkit/themes/startup/KTPThemesClasses.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 
 namespace {
 
 constexpr COLORREF kPaper = RGB(1, 254, 3);
 
-// A 32-bit DIB in its own memory DC, filled with a paper colour.
-class Canvas {
+// The command bars' canvas on the paper above, read back whole.
+class Canvas : public commandbars_test::Canvas {
  public:
-  Canvas(int w, int h) : m_w(w), m_h(h) {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_dc.CreateCompatibleDC(nullptr);
-    m_bitmap = ::CreateDIBSection(m_dc.m_hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-    m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);
-    m_dc.FillSolidRect(CRect(0, 0, w, h), kPaper);
-  }
-  ~Canvas() {
-    ::SelectObject(m_dc.m_hDC, m_old);
-    ::DeleteObject(m_bitmap);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-  CDC* DC() { return &m_dc; }
+  Canvas(int w, int h) : commandbars_test::Canvas(w, h, kPaper) {}
   std::vector<DWORD> Pixels() {
-    ::GdiFlush();
-    return std::vector<DWORD>(m_pBits, m_pBits + static_cast<size_t>(m_w) * m_h);
+    const uint32_t* pBits = Bits();
+    return std::vector<DWORD>(pBits, pBits + static_cast<size_t>(Width()) * Height());
   }
-
- private:
-  int m_w, m_h;
-  CDC m_dc;
-  HBITMAP m_bitmap = nullptr;
-  DWORD* m_pBits = nullptr;
-  HGDIOBJ m_old = nullptr;
 };
 
 class Look {

@@ -17,79 +17,20 @@
 #include "toolkit/common/system/KTPSystemVersion.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
 #include "toolkit/themes/visualstudio/KTPVisualStudioThemes.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 
 namespace {
 
 // Paper no look paints with: every pixel that still has it was left alone.
 constexpr COLORREF kPaper = RGB(1, 254, 3);
 
-// A top-down 32-bit DIB in its own memory DC, filled with a background
-// colour, read back by pixel.
-class Canvas {
+// The command bars' canvas on the paper above; pictures go to this
+// look's scratch folder.
+class Canvas : public commandbars_test::Canvas {
  public:
-  Canvas(int w, int h, COLORREF clrPaper = kPaper) : m_w(w), m_h(h), m_clrPaper(clrPaper) {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    m_dc.CreateCompatibleDC(nullptr);
-    m_bitmap = ::CreateDIBSection(m_dc.m_hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
-    m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);
-    const uint32_t paper = (GetRValue(clrPaper) << 16) | (GetGValue(clrPaper) << 8) | GetBValue(clrPaper);
-    std::fill(m_pBits, m_pBits + static_cast<size_t>(w) * h, paper);
-  }
-  ~Canvas() {
-    ::SelectObject(m_dc.m_hDC, m_old);
-    ::DeleteObject(m_bitmap);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  CDC* DC() { return &m_dc; }
-  COLORREF At(int x, int y) {
-    ::GdiFlush();
-    const uint32_t v = m_pBits[y * m_w + x];
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-  }
-  std::vector<COLORREF> Pixels(const RECT& rc) {
-    std::vector<COLORREF> v;
-    for (int y = rc.top; y < rc.bottom; ++y)
-      for (int x = rc.left; x < rc.right; ++x) v.push_back(At(x, y));
-    return v;
-  }
-  // The box around every pixel that no longer has the background colour.
-  CRect InkBox() {
-    CRect rc(m_w, m_h, 0, 0);
-    for (int y = 0; y < m_h; ++y)
-      for (int x = 0; x < m_w; ++x)
-        if (At(x, y) != m_clrPaper)
-          rc = CRect(std::min<int>(rc.left, x), std::min<int>(rc.top, y), std::max<int>(rc.right, x + 1),
-                     std::max<int>(rc.bottom, y + 1));
-    return rc.IsRectEmpty() ? CRect(0, 0, 0, 0) : rc;
-  }
-  // Leaves the canvas, enlarged nScale times, in the scratch folder.
-  void Save(LPCWSTR lpszName, int nScale) {
-    ::GdiFlush();
-    testkit::Image image;
-    image.width = m_w * nScale;
-    image.height = m_h * nScale;
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y)
-      for (int x = 0; x < image.width; ++x)
-        image.pixels[static_cast<size_t>(y) * image.width + x] =
-            m_pBits[(y / nScale) * m_w + x / nScale] | 0xFF000000u;
-    testkit::writePng(image, testkit::makeScratchDir(L"themes_visualstudio") + L"\\" + lpszName);
-  }
-
- private:
-  int m_w, m_h;
-  COLORREF m_clrPaper;
-  CDC m_dc;
-  HBITMAP m_bitmap = nullptr;
-  uint32_t* m_pBits = nullptr;
-  HGDIOBJ m_old = nullptr;
+  Canvas(int w, int h, COLORREF clrPaper = kPaper) : commandbars_test::Canvas(w, h, clrPaper) {}
+  using commandbars_test::Canvas::Save;
+  void Save(LPCWSTR lpszName, int nScale) { Save(L"themes_visualstudio", lpszName, nScale); }
 };
 
 template <class T>

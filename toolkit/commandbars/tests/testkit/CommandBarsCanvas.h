@@ -82,6 +82,24 @@ class Canvas {
                      std::max<int>(rc.bottom, y + 1));
     return rc.IsRectEmpty() ? CRect(0, 0, 0, 0) : rc;
   }
+  // Pixels inside rc (bitmap coordinates) of exactly clr.
+  int Count(const RECT& rc, COLORREF clr) {
+    int n = 0;
+    for (COLORREF c : Pixels(rc)) n += c == clr;
+    return n;
+  }
+  // The first pixel where two canvases of one size differ, or (-1, -1).
+  CPoint FirstDifference(Canvas& other) {
+    for (int y = 0; y < m_h; ++y)
+      for (int x = 0; x < m_w; ++x)
+        if (At(x, y) != other.At(x, y)) return CPoint(x, y);
+    return CPoint(-1, -1);
+  }
+  // Leaves the canvas, each pixel an nScale square, as lpszName in the
+  // scratch folder lpszFolder.
+  void Save(LPCWSTR lpszFolder, LPCWSTR lpszName, int nScale) {
+    testkit::writePng(Enlarged(nScale), testkit::makeScratchDir(lpszFolder) + L"\\" + lpszName);
+  }
   // Each pixel as an nScale square with full alpha, for a person to look at.
   testkit::Image Enlarged(int nScale) {
     const uint32_t* pBits = Bits();
