@@ -37,6 +37,8 @@ class Album;
 class FormatFrame {
  public:
   FormatFrame(int nTheme, bool bRightToLeft, CommandIconStore& icons);
+  // In a look of its setup (size and title the page's own).
+  FormatFrame(const CommandBarsFrame::Setup& look, CommandIconStore& icons);
   ~FormatFrame();
   FormatFrame(const FormatFrame&) = delete;
   FormatFrame& operator=(const FormatFrame&) = delete;
@@ -54,7 +56,7 @@ class FormatFrame {
   void dress();
   // Every popup closed, the cursor parked and the frame repainted.
   void settle();
-  // "format-<what>-theme0[-rtl]".
+  // "format-<what>-<look tag>" ("format-bars-theme0-rtl").
   std::wstring pictureName(const std::wstring& what) const;
   // Adds a look's note to a description: "(theme 0, right to left)".
   std::wstring look() const;
@@ -100,6 +102,11 @@ CKTPPopupBar* popupBarOf(CKTPControl* pControl);
 
 // The pictures (CommandBarsFormatScenes.cpp, CommandBarsFormatPersist.cpp).
 void shootFormatScenes(Album& album, FormatFrame& frame);
+// Single scenes of it: the bars at rest (the Spacing box's grey hint), the
+// font combo's list dropped, the colour gallery open with a swatch hot.
+void shootFormatBars(Album& album, FormatFrame& frame);
+void shootFormatFontList(Album& album, FormatFrame& frame);
+void shootFormatColours(Album& album, FormatFrame& frame);
 void shootFormatPersistence(Album& album, FormatFrame& frame);
 
 }  // namespace galleryhost

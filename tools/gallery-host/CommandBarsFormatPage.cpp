@@ -28,10 +28,11 @@ void pump(DWORD ms) { testkit::pumpMessages(ms); }
 
 }  // namespace
 
-FormatFrame::FormatFrame(int nTheme, bool bRightToLeft, CommandIconStore& icons) {
-  CommandBarsFrame::Setup setup;
-  setup.theme = nTheme;
-  setup.rightToLeft = bRightToLeft;
+FormatFrame::FormatFrame(int nTheme, bool bRightToLeft, CommandIconStore& icons)
+    : FormatFrame(frameLook(nTheme, bRightToLeft), icons) {}
+
+FormatFrame::FormatFrame(const CommandBarsFrame::Setup& look, CommandIconStore& icons) {
+  CommandBarsFrame::Setup setup = look;
   setup.width = 900;
   setup.height = 600;
   setup.title = L"Newsletter.doc - Writer";
@@ -77,8 +78,7 @@ CKTPControl* FormatFrame::find(int nId) const {
 }
 
 std::wstring FormatFrame::pictureName(const std::wstring& what) const {
-  const CommandBarsFrame::Setup& setup = scene_->setup();
-  return L"format-" + what + L"-theme" + std::to_wstring(setup.theme) + (setup.rightToLeft ? L"-rtl" : L"");
+  return L"format-" + what + L"-" + scene_->lookTag();
 }
 
 std::wstring FormatFrame::look() const { return L"(" + scene_->lookName() + L")"; }

@@ -62,9 +62,7 @@ CKTPPopupBar* popupBarOf(CKTPControl* pControl) {
   return pPopupControl != nullptr ? DYNAMIC_DOWNCAST(CKTPPopupBar, pPopupControl->GetCommandBar()) : nullptr;
 }
 
-namespace {
-
-void shootBars(Album& album, FormatFrame& frame) {
+void shootFormatBars(Album& album, FormatFrame& frame) {
   frame.settle();
   shootFrameScene(album, frame.pictureName(L"bars"),
                   L"A frame with its Format, Paragraph and Status bars " + frame.look() +
@@ -75,6 +73,8 @@ void shootBars(Album& album, FormatFrame& frame) {
                       L"Web and Draft radio buttons.",
                   frame.scene());
 }
+
+namespace {
 
 // Opens the popup of a control of the page as a click does; the popup, or
 // null (the picture missed) when it did not open.
@@ -88,7 +88,9 @@ CKTPPopupBar* openFor(Album& album, FormatFrame& frame, int nId, const std::wstr
   return pPopup;
 }
 
-void shootFontList(Album& album, FormatFrame& frame) {
+}  // namespace
+
+void shootFormatFontList(Album& album, FormatFrame& frame) {
   const std::wstring name = frame.pictureName(L"font-list");
   const std::wstring description = L"The font combo's list open " + frame.look() +
                                    L": twelve fonts under the box, which shows Segoe UI; the highlight follows "
@@ -103,6 +105,8 @@ void shootFontList(Album& album, FormatFrame& frame) {
   }
   shootFrameScene(album, name, description, frame.scene(), 18, true);
 }
+
+namespace {
 
 // The gallery on a popup bar (its first gallery control).
 CKTPControlGallery* galleryOn(CKTPPopupBar* pPopup) {
@@ -136,7 +140,9 @@ void shootStyleGallery(Album& album, FormatFrame& frame) {
   shootFrameScene(album, name, description, frame.scene(), 18, true);
 }
 
-void shootColours(Album& album, FormatFrame& frame) {
+}  // namespace
+
+void shootFormatColours(Album& album, FormatFrame& frame) {
   const std::wstring name = frame.pictureName(L"colours");
   const std::wstring description =
       L"Font Colour's split button open " + frame.look() +
@@ -149,6 +155,8 @@ void shootColours(Album& album, FormatFrame& frame) {
     std::fwprintf(stderr, L"note: %ls: the swatch is not drawn hot under the mouse\n", name.c_str());
   shootFrameScene(album, name, description, frame.scene(), 18, true);
 }
+
+namespace {
 
 void shootQuickStyles(Album& album, FormatFrame& frame) {
   const std::wstring name = frame.pictureName(L"quick-styles");
@@ -307,10 +315,10 @@ void shootSpacing(Album& album, FormatFrame& frame) {
 }  // namespace
 
 void shootFormatScenes(Album& album, FormatFrame& frame) {
-  shootBars(album, frame);
-  shootFontList(album, frame);
+  shootFormatBars(album, frame);
+  shootFormatFontList(album, frame);
   shootStyleGallery(album, frame);
-  shootColours(album, frame);
+  shootFormatColours(album, frame);
   shootQuickStyles(album, frame);
   shootQuickStylesPopup(album, frame);
   shootTable(album, frame);

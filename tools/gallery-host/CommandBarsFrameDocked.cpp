@@ -137,10 +137,12 @@ void settleFrame(DockedFrame& docked) {
 
 // --- DockedFrame. ---
 
-DockedFrame::DockedFrame(int nTheme, bool bRightToLeft, CommandIconStore& icons) {
-  CommandBarsFrame::Setup setup;
-  setup.theme = nTheme;
-  setup.rightToLeft = bRightToLeft;
+DockedFrame::DockedFrame(int nTheme, bool bRightToLeft, CommandIconStore& icons)
+    : DockedFrame(frameLook(nTheme, bRightToLeft), icons) {}
+
+DockedFrame::DockedFrame(const CommandBarsFrame::Setup& look, CommandIconStore& icons) {
+  const bool bRightToLeft = look.rightToLeft;
+  CommandBarsFrame::Setup setup = look;
   setup.width = 760;
   setup.height = 540;
   setup.menu = IDR_CBF_DOCK_MENU;
@@ -190,7 +192,7 @@ DockedFrame::DockedFrame(int nTheme, bool bRightToLeft, CommandIconStore& icons)
   styles_->InternalRelease();
   styles_->SetTitle(L"Styles");
   styles_->m_nBarID = IDR_CBF_STYLES;
-  styles_->SetSize(CSize(150, 360));
+  styles_->SetSize(CSize(::MulDiv(150, look.dpi, 96), ::MulDiv(360, look.dpi, 96)));
   if (!pOwner->DockCommandBar(styles_, ktpBarRight)) {
     std::fwprintf(stderr, L"note: command-bars frame: the Styles bar did not dock at the right edge\n");
     if (!styles_->GetSafeHwnd()) styles_->CreateToolBarWindow(&scene_->frame(), FALSE);
@@ -291,10 +293,12 @@ void shootDockedLayout(Album& album, DockedFrame& docked) {
                   scene);
 }
 
+}  // namespace
+
 // A customise drag of Print from the Standard bar, held between Bold and
 // Italic on the Format bar, taken from inside the drag tracker's loop, then
 // Escape: nothing changes.
-void shootCustomizeDrag(Album& album, DockedFrame& docked) {
+void shootDockedCustomize(Album& album, DockedFrame& docked) {
   CommandBarsFrame& scene = docked.scene();
   const std::wstring name = scene.pictureName(L"customize");
   const std::wstring description =
@@ -331,6 +335,8 @@ void shootCustomizeDrag(Album& album, DockedFrame& docked) {
   scene.refresh();
   settleFrame(docked);
 }
+
+namespace {
 
 // The Format bar dragged by its gripper from the top edge over the left
 // one, taken while the button is still down.
@@ -394,7 +400,7 @@ void shootFrameDocked(Album& album, CommandIconStore& icons, int nTheme, bool bR
   }
   shootDockedLayout(album, docked);
   shootDockedMenus(album, docked);
-  shootCustomizeDrag(album, docked);
+  shootDockedCustomize(album, docked);
   // Last: the drag changes the frame's layout.
   shootDrag(album, docked);
 }

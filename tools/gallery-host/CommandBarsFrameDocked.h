@@ -23,6 +23,9 @@ namespace galleryhost {
 class DockedFrame {
  public:
   DockedFrame(int nTheme, bool bRightToLeft, CommandIconStore& icons);
+  // In a look of its setup (its size, menu and title are the docked
+  // frame's own).
+  DockedFrame(const CommandBarsFrame::Setup& look, CommandIconStore& icons);
   ~DockedFrame();
   DockedFrame(const DockedFrame&) = delete;
   DockedFrame& operator=(const DockedFrame&) = delete;
@@ -74,5 +77,11 @@ void parkFrameCursor();
 // keyboard tips on the menu bar and on File, the recent files and the
 // tool-bar list.
 void shootDockedMenus(Album& album, DockedFrame& docked);
+// Alt pressed and released: the tips on every bar shown ("tips-menubar"),
+// left open for what follows.
+void shootDockedMenuBarTips(Album& album, DockedFrame& docked);
+// Customise mode in the middle of a control's drag onto the Format bar,
+// its insertion marker shown ("customize").
+void shootDockedCustomize(Album& album, DockedFrame& docked);
 
 }  // namespace galleryhost

@@ -86,20 +86,9 @@ class RecentFiles {
 
 }  // namespace
 
-void shootDockedMenus(Album& album, DockedFrame& docked) {
+void shootDockedMenuBarTips(Album& album, DockedFrame& docked) {
   CommandBarsFrame& scene = docked.scene();
   CKTPCommandBars* pOwner = scene.owner();
-  const RecentFiles recent;
-  CKTPPopupBar* pFile = popupOf(scene.menu(L'F'));
-  // Share cannot be used in this document: disabled, and kept so by the
-  // idle update.
-  if (pFile != nullptr) {
-    if (CKTPControl* pShare = pFile->GetControls()->FindControl(ID_CB_SHARE)) {
-      pShare->SetFlags(pShare->GetFlags() | 0x8);
-      pShare->SetEnabled(FALSE);
-    }
-  }
-
   // Alt pressed and released on the frame: the menu bar in keyboard mode
   // with its tips, and every other shown bar's.
   const std::wstring tipsBar = scene.pictureName(L"tips-menubar");
@@ -119,6 +108,22 @@ void shootDockedMenus(Album& album, DockedFrame& docked) {
   }
   std::fwprintf(stderr, L"note: %ls: tips %ls\n", tipsBar.c_str(), tipTexts(pOwner).c_str());
   shootFrameScene(album, tipsBar, tipsBarDescription, scene);
+}
+
+void shootDockedMenus(Album& album, DockedFrame& docked) {
+  CommandBarsFrame& scene = docked.scene();
+  CKTPCommandBars* pOwner = scene.owner();
+  const RecentFiles recent;
+  CKTPPopupBar* pFile = popupOf(scene.menu(L'F'));
+  // Share cannot be used in this document: disabled, and kept so by the
+  // idle update.
+  if (pFile != nullptr) {
+    if (CKTPControl* pShare = pFile->GetControls()->FindControl(ID_CB_SHARE)) {
+      pShare->SetFlags(pShare->GetFlags() | 0x8);
+      pShare->SetEnabled(FALSE);
+    }
+  }
+  shootDockedMenuBarTips(album, docked);
 
   // F and I: File's tip, which opens File with its own tips.
   const std::wstring tipsFile = scene.pictureName(L"tips-file");

@@ -177,12 +177,13 @@ void fillStandardToolBar(CKTPCommandBar* pBar) {
 }
 
 CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
-    : setup_(setup), look_(setup.theme, 96) {
+    : setup_(setup), look_(setup.theme, setup.dpi, setup.systemTheme, setup.prepareLook) {
   // The frame's own layout places the dock bars the bars stand in, as a
   // program's frame does.
   frame_ = setup.mdi ? static_cast<CFrameWnd*>(new CMDIFrameWnd()) : new CFrameWnd();
   frame_->m_bAutoDelete = FALSE;
-  const CRect rc(kStageLeft, kStageTop, kStageLeft + setup.width, kStageTop + setup.height);
+  const CRect rc(kStageLeft, kStageTop, kStageLeft + ::MulDiv(setup.width, setup.dpi, 96),
+                 kStageTop + ::MulDiv(setup.height, setup.dpi, 96));
   // The menu goes on the frame as a program gives it; the menu bar takes it
   // over (an MDI frame's client finds its window menu there first).
   if (!frame_->Create(nullptr, setup.title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rc, nullptr,
@@ -201,6 +202,11 @@ CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
   pOptions->bDisableCommandIfNoHandler = FALSE;
   pOptions->bAlwaysShowFullMenus = setup.rarelyUsed.empty() ? TRUE : FALSE;
   for (int nId : setup.rarelyUsed) pOptions->arrRarelyUsedCommands.Add(nId);
+  // Icons grow with the DPI, as a program on such a display sizes them.
+  if (setup.dpi != 96) {
+    const int nIcon = ::MulDiv(16, setup.dpi, 96);
+    pOptions->szToolBarIcons = pOptions->szPopupIcons = CSize(nIcon, nIcon);
+  }
   CKTPShortcutManager* pKeys = owner_->GetShortcutManager();
   pKeys->Add(ID_CB_NEW, FVIRTKEY | FCONTROL, 'N');
   pKeys->Add(ID_CB_OPEN, FVIRTKEY | FCONTROL, 'O');
@@ -269,11 +275,22 @@ UINT CommandBarsFrame::menuId() const { return setup_.menu != 0 ? setup_.menu : 
 CKTPShadowManager* CommandBarsFrame::shadows() const { return look_.look()->GetShadowManager(); }
 
 std::wstring CommandBarsFrame::lookName() const {
+  if (!setup_.label.empty()) return setup_.label;
   return L"theme " + std::to_wstring(setup_.theme) + (setup_.rightToLeft ? L", right to left" : L"");
 }
 
-std::wstring CommandBarsFrame::pictureName(const std::wstring& what) const {
-  return L"frame-" + what + L"-theme" + std::to_wstring(setup_.theme) + (setup_.rightToLeft ? L"-rtl" : L"");
+std::wstring CommandBarsFrame::lookTag() const {
+  if (!setup_.tag.empty()) return setup_.tag;
+  return L"theme" + std::to_wstring(setup_.theme) + (setup_.rightToLeft ? L"-rtl" : L"");
+}
+
+std::wstring CommandBarsFrame::pictureName(const std::wstring& what) const { return L"frame-" + what + L"-" + lookTag(); }
+
+CommandBarsFrame::Setup frameLook(int nTheme, bool bRightToLeft) {
+  CommandBarsFrame::Setup setup;
+  setup.theme = nTheme;
+  setup.rightToLeft = bRightToLeft;
+  return setup;
 }
 
 CKTPControl* CommandBarsFrame::menu(wchar_t letter) const {
@@ -510,12 +527,12 @@ void shootCommandBarsFramePage(Album& album) {
     bool rightToLeft;
   } looks[] = {{0, false}, {8, false}, {0, true}};
   for (const auto& look : looks) {
-    shootFrameFileMenu(album, icons, look.theme, look.rightToLeft);
+    shootFrameFileMenu(album, icons, frameLook(look.theme, look.rightToLeft));
     shootFrameExpand(album, icons, look.theme, look.rightToLeft);
     shootFrameLongMenu(album, icons, look.theme, look.rightToLeft);
-    shootFrameFloating(album, icons, look.theme, look.rightToLeft);
-    shootFrameChevron(album, icons, look.theme, look.rightToLeft);
-    shootFrameSplit(album, icons, look.theme, look.rightToLeft);
+    shootFrameFloating(album, icons, frameLook(look.theme, look.rightToLeft));
+    shootFrameChevron(album, icons, frameLook(look.theme, look.rightToLeft));
+    shootFrameSplit(album, icons, frameLook(look.theme, look.rightToLeft));
     shootFrameContext(album, icons, look.theme, look.rightToLeft);
     shootFrameTearOff(album, icons, look.theme, look.rightToLeft);
     shootFrameMdi(album, icons, look.theme, look.rightToLeft);

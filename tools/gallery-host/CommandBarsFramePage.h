@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,18 @@ class CommandBarsFrame {
     bool mdi = false;
     // The frame's menu, which the menu bar takes over.
     UINT menu = 0;  // 0: IDR_CBF_FRAME_MENU
+    // The look's DPI (the frame's size grows with it) and colour set (a
+    // KTPCurrentSystemTheme value for the paint manager's system-theme
+    // setting; -1 leaves the look's own).
+    int dpi = 96;
+    int systemTheme = -1;
+    // Run on the new look before its metrics are read (its seams).
+    std::function<void(CKTPPaintManager*)> prepareLook;
+    // Set for a look the theme id and direction do not name alone: the
+    // pictures' names take the tag ("theme2-olive"), descriptions the label
+    // ("theme 2, olive").
+    std::wstring tag;
+    std::wstring label;
   };
   CommandBarsFrame(const Setup& setup, CommandIconStore& icons);
   ~CommandBarsFrame();
@@ -69,9 +82,12 @@ class CommandBarsFrame {
   CKTPToolBar* standard() const { return standard_; }
   CKTPShadowManager* shadows() const;
   const Setup& setup() const { return setup_; }
-  // A short line for descriptions: "theme 0", "theme 8", "theme 0, right to left".
+  // A short line for descriptions: "theme 0", "theme 8", "theme 0, right to
+  // left", or the setup's label.
   std::wstring lookName() const;
-  // The picture's name: "frame-<what>-theme0[-rtl]".
+  // "theme0[-rtl]", or the setup's tag.
+  std::wstring lookTag() const;
+  // The picture's name: "frame-<what>-<look tag>".
   std::wstring pictureName(const std::wstring& what) const;
 
   // Opens the popup of the control at nIndex of pBar as a click does (the
@@ -109,13 +125,18 @@ void fillStandardToolBar(CKTPCommandBar* pBar);
 bool shootFrameScene(Album& album, const std::wstring& name, const std::wstring& description, CommandBarsFrame& scene,
                      int margin = 18, bool withCursor = false);
 
-// The scenes (CommandBarsFrameScenes.cpp, CommandBarsFrameMdi.cpp).
-void shootFrameFileMenu(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
+// A look for the scenes: the theme id in a reading direction, at 96 DPI in
+// the system's colours.
+CommandBarsFrame::Setup frameLook(int nTheme, bool bRightToLeft);
+
+// The scenes (CommandBarsFrameScenes.cpp, CommandBarsFrameMdi.cpp); those
+// taking a setup make their frames in its look (size and menu their own).
+void shootFrameFileMenu(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look);
 void shootFrameExpand(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
 void shootFrameLongMenu(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
-void shootFrameFloating(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
-void shootFrameChevron(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
-void shootFrameSplit(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
+void shootFrameFloating(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look);
+void shootFrameChevron(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look);
+void shootFrameSplit(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look);
 void shootFrameContext(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
 void shootFrameTearOff(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
 void shootFrameMdi(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);

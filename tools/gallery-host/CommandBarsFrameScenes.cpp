@@ -67,13 +67,6 @@ CKTPPopupBar* popupOf(CKTPControl* pControl) {
   return pPopupControl != nullptr ? DYNAMIC_DOWNCAST(CKTPPopupBar, pPopupControl->GetCommandBar()) : nullptr;
 }
 
-CommandBarsFrame::Setup setupFor(int nTheme, bool bRightToLeft) {
-  CommandBarsFrame::Setup setup;
-  setup.theme = nTheme;
-  setup.rightToLeft = bRightToLeft;
-  return setup;
-}
-
 // The frame could not be made: every picture of the scene is missed.
 void missAll(Album& album, const CommandBarsFrame& scene, std::initializer_list<const wchar_t*> whats,
              const std::wstring& description) {
@@ -83,8 +76,8 @@ void missAll(Album& album, const CommandBarsFrame& scene, std::initializer_list<
 
 }  // namespace
 
-void shootFrameFileMenu(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft) {
-  CommandBarsFrame scene(setupFor(nTheme, bRightToLeft), icons);
+void shootFrameFileMenu(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look) {
+  CommandBarsFrame scene(look, icons);
   const std::wstring name = scene.pictureName(L"file");
   const std::wstring description =
       L"A frame with its command bars in " + scene.lookName() +
@@ -102,7 +95,7 @@ void shootFrameFileMenu(Album& album, CommandIconStore& icons, int nTheme, bool 
 }
 
 void shootFrameExpand(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft) {
-  CommandBarsFrame::Setup setup = setupFor(nTheme, bRightToLeft);
+  CommandBarsFrame::Setup setup = frameLook(nTheme, bRightToLeft);
   setup.rarelyUsed = {ID_CBF_PASTE_SPECIAL, ID_CBF_SELECT_ALL, ID_CBF_REPLACE, ID_CBF_GOTO, ID_CBF_LINK};
   CommandBarsFrame scene(setup, icons);
   const std::wstring before = scene.pictureName(L"expand-before");
@@ -148,7 +141,7 @@ void shootFrameExpand(Album& album, CommandIconStore& icons, int nTheme, bool bR
 }
 
 void shootFrameLongMenu(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft) {
-  CommandBarsFrame scene(setupFor(nTheme, bRightToLeft), icons);
+  CommandBarsFrame scene(frameLook(nTheme, bRightToLeft), icons);
   const std::wstring name = scene.pictureName(L"scroll");
   const std::wstring description =
       L"A menu of 60 bookmarks taller than the screen (" + scene.lookName() +
@@ -195,8 +188,8 @@ void shootFrameLongMenu(Album& album, CommandIconStore& icons, int nTheme, bool 
   shootFrameScene(album, name, description, scene, 10);
 }
 
-void shootFrameFloating(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft) {
-  CommandBarsFrame scene(setupFor(nTheme, bRightToLeft), icons);
+void shootFrameFloating(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look) {
+  CommandBarsFrame scene(look, icons);
   const std::wstring name = scene.pictureName(L"floating");
   const std::wstring description = L"The Standard bar floating over the frame (" + scene.lookName() +
                                    L"): its own caption with the hide button, the menu bar alone at the top.";
@@ -212,15 +205,15 @@ void shootFrameFloating(Album& album, CommandIconStore& icons, int nTheme, bool 
   scene.frame().GetWindowRect(&rcFrame);
   CRect rcBar;
   pStandard->GetWindowRect(&rcBar);
-  const int x = bRightToLeft ? rcFrame.left + 60 : rcFrame.right - rcBar.Width() - 60;
+  const int x = look.rightToLeft ? rcFrame.left + 60 : rcFrame.right - rcBar.Width() - 60;
   pStandard->SetWindowPos(nullptr, x, rcFrame.top + 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   pStandard->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
   pump(150);
   shootFrameScene(album, name, description, scene);
 }
 
-void shootFrameChevron(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft) {
-  CommandBarsFrame::Setup setup = setupFor(nTheme, bRightToLeft);
+void shootFrameChevron(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look) {
+  CommandBarsFrame::Setup setup = look;
   setup.width = 250;
   setup.height = 300;
   setup.title = L"Notes - Writer";
@@ -240,8 +233,8 @@ void shootFrameChevron(Album& album, CommandIconStore& icons, int nTheme, bool b
   shootFrameScene(album, name, description, scene);
 }
 
-void shootFrameSplit(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft) {
-  CommandBarsFrame scene(setupFor(nTheme, bRightToLeft), icons);
+void shootFrameSplit(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look) {
+  CommandBarsFrame scene(look, icons);
   const std::wstring name = scene.pictureName(L"split");
   const std::wstring description =
       L"Undo's split button with its drop-down open (" + scene.lookName() +
@@ -280,7 +273,7 @@ void CALLBACK contextTimer(HWND, UINT, UINT_PTR id, DWORD) {
 }  // namespace
 
 void shootFrameContext(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft) {
-  CommandBarsFrame scene(setupFor(nTheme, bRightToLeft), icons);
+  CommandBarsFrame scene(frameLook(nTheme, bRightToLeft), icons);
   ContextShot shot{&album, &scene, scene.pictureName(L"context"),
                    L"A context menu from a right-click on the document (" + scene.lookName() +
                        L"), shown by the owner's TrackPopupMenu at the cursor."};
@@ -354,7 +347,7 @@ void shootFrameContext(Album& album, CommandIconStore& icons, int nTheme, bool b
 }
 
 void shootFrameTearOff(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft) {
-  CommandBarsFrame scene(setupFor(nTheme, bRightToLeft), icons);
+  CommandBarsFrame scene(frameLook(nTheme, bRightToLeft), icons);
   const std::wstring name = scene.pictureName(L"tearoff");
   const std::wstring description =
       L"Insert torn off (" + scene.lookName() +

@@ -27,10 +27,14 @@ class Board;
 
 // The look of one theme id at one DPI, made for the page and dropped after:
 // the process-wide DPI helper is set for the object's life, and the fonts
-// follow the DPI as a program started on such a display would get them.
+// follow the DPI as a program started on such a display would get them. A
+// colour set given goes into the paint manager's system-theme setting (-1
+// leaves the look's own setting), and prepare runs on the new look (its
+// seams), both before its metrics are read.
 class LookAtDpi {
  public:
-  LookAtDpi(int nTheme, int nDpi);
+  LookAtDpi(int nTheme, int nDpi, int nSystemTheme = -1,
+            const std::function<void(CKTPPaintManager*)>& prepare = nullptr);
   ~LookAtDpi();
   LookAtDpi(const LookAtDpi&) = delete;
   LookAtDpi& operator=(const LookAtDpi&) = delete;

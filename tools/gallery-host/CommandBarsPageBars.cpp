@@ -48,10 +48,12 @@ constexpr COLORREF kUnpainted = RGB(255, 0, 255);
 
 // --- LookAtDpi. ---
 
-LookAtDpi::LookAtDpi(int nTheme, int nDpi)
+LookAtDpi::LookAtDpi(int nTheme, int nDpi, int nSystemTheme, const std::function<void(CKTPPaintManager*)>& prepare)
     : theme_(nTheme), dpi_(nDpi), savedX_(KTPDpiHelper()->GetDPIX()), savedY_(KTPDpiHelper()->GetDPIY()) {
   KTPDpiHelper()->Init(nDpi, nDpi, TRUE);
   look_ = CKTPPaintManager::CreateTheme(nTheme);
+  if (nSystemTheme >= 0) look_->SetSystemThemeSetting(nSystemTheme);
+  if (prepare) prepare(look_);
   look_->RefreshMetrics();
   NONCLIENTMETRICSW ncm{};
   ncm.cbSize = sizeof(ncm);

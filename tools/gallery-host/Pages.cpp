@@ -19,6 +19,12 @@ const std::vector<Page>& allPages() {
       {L"commandbars", L"Command bars in the default look", shootCommandBarsPage},
       {L"commandbars-frame", L"Command bars in a frame window", shootCommandBarsFramePage},
       {L"commandbars-format", L"Command bars with fields, galleries and small controls", shootCommandBarsFormatPage},
+      {L"commandbars-officexp", L"Command bars in the Office XP look", shootOfficeXPPage},
+      {L"commandbars-office2003", L"Command bars in the Office 2003 look", shootOffice2003Page},
+      {L"commandbars-nativexp", L"Command bars in the Native XP look", shootNativeXPPage},
+      {L"commandbars-vs2005", L"Command bars in the Visual Studio 2005 look", shootVisualStudio2005Page},
+      {L"commandbars-vs2008", L"Command bars in the Visual Studio 2008 look", shootVisualStudio2008Page},
+      {L"commandbars-vs2010", L"Command bars in the Visual Studio 2010 look", shootVisualStudio2010Page},
   };
   return pages;
 }

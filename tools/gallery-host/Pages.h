@@ -70,4 +70,17 @@ void shootCommandBarsFramePage(Album& album);
 // customised, reset and loaded again (CommandBarsFormatPage.cpp).
 void shootCommandBarsFormatPage(Album& album);
 
+// The frame scenes in the looks of the themes library, one page per look:
+// docked bars with hot, pressed and checked buttons, menus, a floating bar,
+// the chevron, a dropped combo, the colour gallery, customising, keyboard
+// tips, and a status bar and a message bar in the frame
+// (CommandBarsThemesPage.cpp). Office 2003 in its three colour sets, at 144
+// DPI and right to left; Native XP themed and not themed.
+void shootOfficeXPPage(Album& album);
+void shootOffice2003Page(Album& album);
+void shootNativeXPPage(Album& album);
+void shootVisualStudio2005Page(Album& album);
+void shootVisualStudio2008Page(Album& album);
+void shootVisualStudio2010Page(Album& album);
+
 }  // namespace galleryhost

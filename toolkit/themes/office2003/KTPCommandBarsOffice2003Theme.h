@@ -17,6 +17,7 @@
 // and separators in KTPCommandBarsOffice2003ThemeBars.cpp, state faces and
 // the small buttons in KTPCommandBarsOffice2003ThemeButtons.cpp.
 #include "platform/controls/ImageList.h"
+#include "toolkit/themes/office2003/KTPDockGradientCache.h"
 #include "toolkit/themes/officexp/KTPCommandBarsOfficeXPTheme.h"
 
 class CKTPDockBar;
@@ -101,6 +102,10 @@ class CKTPCommandBarsOffice2003Theme : public CKTPCommandBarsOfficeXPTheme {
   void DrawGradientFloatingFrame(CDC* pDC, CKTPCommandBar* pBar, CRect rc);
   // Sets the three stock colour sets' values; FALSE for any other scheme.
   BOOL ApplyStockColorSet(int nScheme);
+
+ private:
+  // The dock gradient's pixels, kept for its extent and colours.
+  CKTPDockGradientCache m_dockGradient;
 };
 
 // Puts theme 2 into the theme factory's table.

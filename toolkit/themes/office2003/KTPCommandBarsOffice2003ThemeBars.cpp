@@ -60,13 +60,9 @@ int CKTPCommandBarsOffice2003Theme::GetGradientExtent(int cx) {
 void CKTPCommandBarsOffice2003Theme::FillDockGradient(CDC* pDC, CRect rcDock, CRect rcClip) {
   if (!pDC || rcClip.IsRectEmpty()) return;
   rcDock.right = rcDock.left + GetGradientExtent(rcDock.Width());
-  // The whole gradient is drawn through a clip, not recomputed for the
-  // piece: every bar over one dock bar then shows the very pixels the dock
-  // bar shows there.
-  const int nSaved = pDC->SaveDC();
-  pDC->IntersectClipRect(&rcClip);
-  CKTPDrawHelpers::GradientFill(pDC, rcDock, m_grcDock, TRUE);
-  pDC->RestoreDC(nSaved);
+  // The whole gradient's pixels, not the piece's own gradient: every bar over
+  // one dock bar then shows the very pixels the dock bar shows there.
+  m_dockGradient.Fill(pDC, rcDock, rcClip, m_grcDock);
 }
 
 void CKTPCommandBarsOffice2003Theme::DrawGradientRect(CDC* pDC, CRect rc, const CKTPPaintManagerColorGradient& grc,

@@ -34,6 +34,8 @@
 #include "toolkit/themes/parts/KTPMessageBarThemes.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "toolkit/common/drawing/KTPDrawHelpers.h"
+#include "toolkit/themes/office2003/KTPDockGradientCache.h"
 
 namespace {
 
@@ -791,4 +793,43 @@ TEST(Office2003Theme, MenuAndToolBarPaintedByTheBars) {
   EXPECT_EQ(barCanvas.At(szBar.cx - 4, 1), look->m_grcToolBar.clrLight.GetColor());
   EXPECT_EQ(barCanvas.At(20, szBar.cy - 1), look->m_clrToolBarShadow.GetColor());
   KTPImageManager()->RemoveAll();
+}
+
+// The dock gradient is drawn once for its extent and colours and copied from
+// then on: the copy has the pixels of the gradient drawn straight into the
+// DC, through a clip, over more rows than are kept, on a mirrored DC, and
+// again after the colours change.
+TEST(Office2003Theme, TheKeptDockGradientHasTheGradientsOwnPixels) {
+  struct Row {
+    const char* name;
+    int cx, cy;
+    CRect rcClip;
+    BOOL bMirrored;
+  };
+  const Row rows[] = {
+      {"a top dock bar across 1920 pixels", 1920, 26, CRect(0, 0, 1920, 26), FALSE},
+      {"a side dock bar taller than the kept rows", 960, 100, CRect(0, 0, 40, 100), FALSE},
+      {"one bar's piece", 1920, 26, CRect(700, 3, 950, 23), FALSE},
+      {"a mirrored window", 1200, 40, CRect(100, 0, 600, 40), TRUE},
+  };
+  CKTPPaintManagerColorGradient grc;
+  grc.SetStandardValue(RGB(250, 220, 200), RGB(150, 90, 40), 0.5f);
+  CKTPDockGradientCache cache;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (int nColours = 0; nColours < 2; ++nColours) {
+      if (nColours == 1) grc.SetStandardValue(RGB(30, 60, 90), RGB(200, 250, 240), 0.5f);
+      const CRect rcDock(0, 0, row.cx, row.cy);
+      commandbars_test::Canvas kept(row.cx, row.cy, kPaper, row.bMirrored);
+      commandbars_test::Canvas straight(row.cx, row.cy, kPaper, row.bMirrored);
+      cache.Fill(kept.DC(), rcDock, row.rcClip, grc);
+      cache.Fill(kept.DC(), rcDock, row.rcClip, grc);  // the second time from the kept rows
+      const int nSaved = straight.DC()->SaveDC();
+      straight.DC()->IntersectClipRect(&row.rcClip);
+      CKTPDrawHelpers::GradientFill(straight.DC(), rcDock, grc, TRUE);
+      straight.DC()->RestoreDC(nSaved);
+      EXPECT_EQ(kept.FirstDifference(straight), CPoint(-1, -1));
+      EXPECT_EQ(kept.Ink(), row.rcClip.Width() * row.rcClip.Height()) << "painted outside the clip";
+    }
+  }
 }
