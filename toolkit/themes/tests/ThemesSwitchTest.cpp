@@ -78,13 +78,13 @@ GdiCount ProcessGdiObjects() {
 // --- The frame and its bars. ---
 
 // A control's kind, caption and style on a tool bar.
-struct ControlSpec {
+struct ControlRow {
   int nType;
   LPCWSTR lpszCaption;
   int nStyle;
   BOOL bBeginGroup;
 };
-const ControlSpec kStandard[] = {
+const ControlRow kStandard[] = {
     {ktpControlButton, L"&New", ktpButtonCaption, FALSE},
     {ktpControlButton, L"&Open", ktpButtonCaption, FALSE},
     {ktpControlSplitButtonPopup, L"&Undo", ktpButtonCaption, TRUE},
@@ -95,7 +95,7 @@ const ControlSpec kStandard[] = {
     {ktpControlComboBox, L"&Font", ktpButtonCaption, TRUE},
     {ktpControlEdit, L"&Size", ktpButtonCaption, FALSE},
 };
-const ControlSpec kTools[] = {
+const ControlRow kTools[] = {
     {ktpControlButton, L"&Draw", ktpButtonCaption, FALSE},
     {ktpControlButton, L"&Erase", ktpButtonCaption, FALSE},
     {ktpControlRadioButton, L"&Fill", ktpButtonCaption, TRUE},
@@ -174,14 +174,14 @@ class BarsFrame {
   }
 
  private:
-  CKTPToolBar* AddBar(LPCWSTR lpszName, UINT nId, const ControlSpec* pSpecs, size_t nCount) {
+  CKTPToolBar* AddBar(LPCWSTR lpszName, UINT nId, const ControlRow* pRows, size_t nCount) {
     CKTPToolBar* pBar = m_owner->Add(lpszName, nId);
     if (!pBar) return nullptr;
     for (size_t i = 0; i < nCount; ++i) {
-      CKTPControl* pControl = pBar->GetControls()->Add(pSpecs[i].nType, 1000 + static_cast<int>(nId * 16 + i));
-      pControl->SetCaption(pSpecs[i].lpszCaption);
-      pControl->SetStyle(pSpecs[i].nStyle);
-      pControl->SetBeginGroup(pSpecs[i].bBeginGroup);
+      CKTPControl* pControl = pBar->GetControls()->Add(pRows[i].nType, 1000 + static_cast<int>(nId * 16 + i));
+      pControl->SetCaption(pRows[i].lpszCaption);
+      pControl->SetStyle(pRows[i].nStyle);
+      pControl->SetBeginGroup(pRows[i].bBeginGroup);
     }
     return pBar;
   }
