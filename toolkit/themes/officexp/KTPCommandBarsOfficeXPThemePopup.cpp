@@ -137,7 +137,9 @@ void CKTPCommandBarsOfficeXPTheme::DrawPopupArrow(CDC* pDC, CKTPControl* pContro
   const int w = bSplit ? m_nSplitButtonPopupWidth : r.Height();
   CRect rcArea(r.right - w, r.top, r.right, r.bottom);
   rcArea.DeflateRect(SX(4), SY(4));
-  const int nSymbol = CKTPDrawHelpers::IsContextRTL(pDC) ? 74 : 75;
+  // The right-pointing arrow on every DC: a mirrored DC mirrors the glyph
+  // with the row, so right to left it points left, where the submenu opens.
+  const int nSymbol = 75;
   const BOOL bOpenSplit = bSplit && pControl->GetEnabled() && pControl->GetPopuped() && pControl->GetSelected();
   DrawSymbol(pDC, nSymbol, CentredSquare(rcArea, 16),
              bOpenSplit ? GetIndexedColor(47) : GetControlTextColor(pControl));

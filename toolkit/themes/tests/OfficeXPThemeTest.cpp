@@ -431,3 +431,24 @@ TEST(OfficeXPTheme, MenuAndToolBarPaintedByTheBars) {
   EXPECT_EQ(barCanvas.At(rcPressed.left - 4, rcPressed.CenterPoint().y), look->GetIndexedColor(39));
   KTPImageManager()->RemoveAll();
 }
+
+// A submenu arrow points where its submenu opens: right to left (a mirrored
+// DC) the row's picture, arrow included, is the left-to-right one mirrored.
+TEST(OfficeXPTheme, SubmenuArrowPointsWhereTheSubmenuOpens) {
+  auto look = MakeLook();
+  Bar bar(ktpBarTypePopup, ktpBarPopup);
+  CKTPControl* pControl = bar.Add(ktpControlPopup, CRect(0, 0, 120, 22), ktpButtonCaption);
+  commandbars_test::Canvas ltr(120, 22, kPaper);
+  commandbars_test::Canvas rtl(120, 22, kPaper, TRUE);
+  look->DrawPopupArrow(ltr.DC(), pControl);
+  look->DrawPopupArrow(rtl.DC(), pControl);
+  ASSERT_GT(ltr.Ink(), 0);
+  int nDiffering = 0;
+  for (int y = 0; y < 22; ++y)
+    for (int x = 0; x < 120; ++x) nDiffering += ltr.At(x, y) != rtl.At(119 - x, y);
+  EXPECT_EQ(nDiffering, 0);
+  // Left to right the arrow's tip is its rightmost ink, at its middle row.
+  const CRect rcInk = ltr.InkBox();
+  EXPECT_TRUE(ltr.IsInk(rcInk.right - 1, rcInk.CenterPoint().y));
+  EXPECT_FALSE(ltr.IsInk(rcInk.right - 1, rcInk.top));
+}
