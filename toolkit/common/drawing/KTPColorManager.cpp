@@ -102,6 +102,15 @@ int CKTPColorManager::GetCurrentSystemTheme() const {
 }
 
 BOOL CKTPColorManager::IsLowResolution(HDC hDC) {
+  // A memory DC answers from the bitmap drawn into, which costs no trip to
+  // the display driver (painting asks once per gradient); its stock
+  // one-pixel monochrome bitmap says nothing, so the device answers then.
+  if (hDC && ::GetObjectType(hDC) == OBJ_MEMDC) {
+    BITMAP bm{};
+    HGDIOBJ hBitmap = ::GetCurrentObject(hDC, OBJ_BITMAP);
+    if (hBitmap && ::GetObjectW(hBitmap, sizeof(bm), &bm) == sizeof(bm) && bm.bmBitsPixel > 1)
+      return bm.bmBitsPixel <= 8;
+  }
   HDC hScreen = hDC ? nullptr : ::GetDC(nullptr);
   const int nBits = ::GetDeviceCaps(hDC ? hDC : hScreen, BITSPIXEL);
   if (hScreen) ::ReleaseDC(nullptr, hScreen);

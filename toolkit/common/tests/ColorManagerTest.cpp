@@ -190,3 +190,47 @@ TEST(KTPColorManager, AccentVariants) {
   EXPECT_EQ(KTPAccentVariant(RGB(250, 250, 250), 5), kBlack);
   EXPECT_EQ(KTPAccentVariant(RGB(250, 10, 250), 3), RGB(255, 26, 255));
 }
+
+// A memory DC is low resolution by the bitmap drawn into: an 8-bit picture
+// is, a 32-bit one is not, whatever the display; with only its stock
+// monochrome bitmap it answers as the display does.
+TEST(KTPColorManager, LowResolutionOfAMemoryDcFollowsItsBitmap) {
+  HDC hScreen = ::GetDC(nullptr);
+  const BOOL bScreenLow = CKTPColorManager::IsLowResolution(hScreen);
+  ::ReleaseDC(nullptr, hScreen);
+  struct Row {
+    const char* name;
+    WORD nBits;  // 0: no bitmap selected
+    BOOL bLow;
+  };
+  const Row rows[] = {{"8-bit picture", 8, TRUE}, {"4-bit picture", 4, TRUE}, {"16-bit picture", 16, FALSE},
+                      {"32-bit picture", 32, FALSE}, {"stock bitmap", 0, bScreenLow}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    ASSERT_NE(hDC, nullptr);
+    HBITMAP hBitmap = nullptr;
+    HGDIOBJ hOld = nullptr;
+    if (row.nBits) {
+      struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+      } bmi{};
+      bmi.header.biSize = sizeof(bmi.header);
+      bmi.header.biWidth = 4;
+      bmi.header.biHeight = 4;
+      bmi.header.biPlanes = 1;
+      bmi.header.biBitCount = row.nBits;
+      void* pBits = nullptr;
+      hBitmap = ::CreateDIBSection(hDC, reinterpret_cast<BITMAPINFO*>(&bmi), DIB_RGB_COLORS, &pBits, nullptr, 0);
+      ASSERT_NE(hBitmap, nullptr);
+      hOld = ::SelectObject(hDC, hBitmap);
+    }
+    EXPECT_EQ(CKTPColorManager::IsLowResolution(hDC), row.bLow);
+    if (hBitmap) {
+      ::SelectObject(hDC, hOld);
+      ::DeleteObject(hBitmap);
+    }
+    ::DeleteDC(hDC);
+  }
+}

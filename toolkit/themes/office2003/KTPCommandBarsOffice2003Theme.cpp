@@ -148,6 +148,7 @@ CKTPCommandBarsOffice2003Theme::~CKTPCommandBarsOffice2003Theme() { m_ilDisc.Del
 
 void CKTPCommandBarsOffice2003Theme::RefreshMetrics() {
   CKTPCommandBarsOfficeXPTheme::RefreshMetrics();
+  m_cxHalfScreen = ::GetSystemMetrics(SM_CXFULLSCREEN) / 2;
 
   // The status bar's text colour comes from the visual style of the
   // program's main window.

@@ -82,7 +82,7 @@ class CKTPCommandBarsOffice2003Theme : public CKTPCommandBarsOfficeXPTheme {
  protected:
   // The length a gradient runs over a rectangle cx wide: at least half the
   // screen, so that a narrow window shows the light end only.
-  static int GetGradientExtent(int cx);
+  int GetGradientExtent(int cx) const;
   // The dock gradient over rcDock (rcDock's left, the gradient extent of its
   // width), painted only inside rcClip.
   void FillDockGradient(CDC* pDC, CRect rcDock, CRect rcClip);
@@ -104,6 +104,9 @@ class CKTPCommandBarsOffice2003Theme : public CKTPCommandBarsOfficeXPTheme {
   BOOL ApplyStockColorSet(int nScheme);
 
  private:
+  // Half the full-screen width, read with the other metrics (asking the
+  // system on every paint costs more than the gradient).
+  int m_cxHalfScreen = 0;
   // The dock gradient's pixels, kept for its extent and colours.
   CKTPDockGradientCache m_dockGradient;
 };

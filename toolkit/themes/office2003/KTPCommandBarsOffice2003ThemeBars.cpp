@@ -53,8 +53,8 @@ void ExcludeCornerPixels(CDC* pDC, const CRect& rc) {
 // ---------------------------------------------------------------------------
 // Gradients.
 
-int CKTPCommandBarsOffice2003Theme::GetGradientExtent(int cx) {
-  return std::max(cx, ::GetSystemMetrics(SM_CXFULLSCREEN) / 2);
+int CKTPCommandBarsOffice2003Theme::GetGradientExtent(int cx) const {
+  return std::max(cx, m_cxHalfScreen);
 }
 
 void CKTPCommandBarsOffice2003Theme::FillDockGradient(CDC* pDC, CRect rcDock, CRect rcClip) {

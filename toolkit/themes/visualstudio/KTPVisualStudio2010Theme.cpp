@@ -136,9 +136,7 @@ void CKTPVisualStudio2010Theme::DrawBarFrame(CDC* pDC, CKTPCommandBar* pBar) {
       ::GetWindowRect(hParent, &rcParent);
       ::MapWindowPoints(nullptr, pBar->GetSafeHwnd(), reinterpret_cast<POINT*>(&rcParent), 2);
       rcParent.NormalizeRect();
-      rcParent.right =
-          rcParent.left + std::max<int>(rcParent.Width(), ::GetSystemMetrics(SM_CXFULLSCREEN) / 2);
-      CKTPDrawHelpers::GradientFill(pDC, rcParent, m_grcDock, TRUE, c);
+      FillDockGradient(pDC, rcParent, c);
     }
   }
 
