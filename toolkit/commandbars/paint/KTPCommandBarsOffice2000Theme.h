@@ -71,9 +71,6 @@ class CKTPCommandBarsOffice2000Theme : public CKTPPaintManager {
   // sunken one-pixel frame.
   void DrawRaised(CDC* pDC, const CRect& rc) { Draw3dRectIndexed(pDC, rc, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW); }
   void DrawSunken(CDC* pDC, const CRect& rc) { Draw3dRectIndexed(pDC, rc, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT); }
-  // The bar's client rectangle: its window's, or for a bar drawn without a
-  // window of its own the box around its rows and borders.
-  static CRect GetBarClientRect(CKTPCommandBar* pBar);
   // The part of a menu row this look draws before the base draws the
   // caption and the shortcut.
   void DrawPopupRowFace(CDC* pDC, CKTPControl* pControl);

@@ -313,6 +313,10 @@ class CKTPPaintManager : public CKTPCmdTarget,
   PFNSETLAYEREDWINDOWATTRIBUTES m_pfnSetLayeredWindowAttributes = nullptr;
 
  protected:
+  // The bar's client rectangle: its window's, or for a bar drawn without a
+  // window of its own the box around its rows and borders.
+  static CRect GetBarClientRect(CKTPCommandBar* pBar);
+
   // Part painters: owned; null until their looks exist.
   CKTPFramePaintManager* m_pFramePaintManager = nullptr;
   CKTPStatusBarPaintManager* m_pStatusBarPaintManager = nullptr;

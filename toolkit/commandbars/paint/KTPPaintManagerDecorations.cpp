@@ -196,3 +196,31 @@ void CKTPPaintManager::DrawKeyboardTip(CDC* pDC, CKTPCommandBarKeyboardTip* pTip
   pDC->SetBkMode(nOldMode);
   if (pOldFont) pDC->SelectObject(pOldFont);
 }
+
+// ---------------------------------------------------------------------------
+// The bar's own rectangle, for the looks' bar drawing.
+
+CRect CKTPPaintManager::GetBarClientRect(CKTPCommandBar* pBar) {
+  CRect rc(0, 0, 0, 0);
+  if (!pBar) return rc;
+  if (::IsWindow(pBar->GetSafeHwnd())) {
+    pBar->GetClientRect(&rc);
+    return rc;
+  }
+  // Drawn onto another surface (a picture, a page): the rows and the
+  // borders around them are the bar.
+  for (int i = 0; i < pBar->GetControlCount(); ++i) {
+    CKTPControl* pControl = pBar->GetControl(i);
+    if (!pControl || !pControl->IsVisible()) continue;
+    CRect rcPart = pControl->GetRowRect();
+    if (rcPart.IsRectEmpty()) rcPart = pControl->GetRect();
+    rc.UnionRect(&rc, &rcPart);
+  }
+  if (rc.IsRectEmpty()) return rc;
+  const CRect rcBorders = pBar->GetBorders();
+  rc.left = 0;
+  rc.top = 0;
+  rc.right += rcBorders.right;
+  rc.bottom += rcBorders.bottom;
+  return rc;
+}

@@ -23,6 +23,7 @@
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsTestParts.h"
 
 namespace {
 
@@ -45,43 +46,7 @@ std::unique_ptr<CKTPCommandBarsOffice2000Theme, void (*)(CKTPCommandBarsOffice20
   return {p, [](CKTPCommandBarsOffice2000Theme* q) { q->InternalRelease(); }};
 }
 
-// A bar without a window and the controls it owns.
-class Bar {
- public:
-  Bar(int nType, int nPosition, CKTPCommandBar* p = nullptr) : m_p(p ? p : new CKTPCommandBar()) {
-    m_p->SetType(nType);
-    m_p->m_barPosition = nPosition;
-  }
-  ~Bar() {
-    for (CKTPControl* pControl : m_controls) {
-      pControl->SetParent(nullptr);
-      pControl->InternalRelease();
-    }
-    m_p->InternalRelease();
-  }
-  CKTPControl* Add(int nType, CRect rc, int nStyle = ktpButtonIcon) {
-    CKTPControl* pControl = new CKTPControl();
-    pControl->SetType(nType);
-    pControl->SetStyle(nStyle);
-    pControl->SetParent(m_p);
-    pControl->SetRect(rc);
-    pControl->SetRowRect(rc);
-    m_controls.push_back(pControl);
-    return pControl;
-  }
-  // A control in the bar's own collection (which holds it), laid out at rc.
-  CKTPControl* AddToRow(CRect rc) {
-    CKTPControl* pControl = m_p->GetControls()->Add(ktpControlButton, 1);
-    pControl->SetRect(rc);
-    pControl->SetRowRect(rc);
-    return pControl;
-  }
-  CKTPCommandBar* Get() const { return m_p; }
-
- private:
-  CKTPCommandBar* m_p;
-  std::vector<CKTPControl*> m_controls;
-};
+using Bar = commandbars_test::WindowlessBar;
 
 // The look draws the whole face of a menu row; its background must come
 // from the row drawing alone, so the generic control background is kept out.
@@ -256,43 +221,7 @@ TEST(CommandBarsTheme, SplitButtonPartsOnToolBars) {
 
 namespace {
 
-// A 16x16 raster icon without alpha: a dark 10x10 square at (3, 3), the
-// rest transparent through the mask.
-HICON MakeSquareIcon() {
-  const int n = 16;
-  std::vector<uint32_t> colour(n * n, 0);
-  std::vector<uint8_t> mask(n * n / 8, 0xFF);
-  for (int y = 3; y < 13; ++y)
-    for (int x = 3; x < 13; ++x) {
-      colour[y * n + x] = 0x00800000;  // dark red, 0x00RRGGBB
-      mask[(y * n + x) / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
-    }
-  BITMAPINFO bmi{};
-  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-  bmi.bmiHeader.biWidth = n;
-  bmi.bmiHeader.biHeight = -n;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 24;
-  HDC hdc = ::GetDC(nullptr);
-  std::vector<uint8_t> bits24(n * ((n * 3 + 3) & ~3), 0);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const uint32_t v = colour[y * n + x];
-      uint8_t* p = &bits24[y * ((n * 3 + 3) & ~3) + x * 3];
-      p[0] = v & 0xFF;
-      p[1] = (v >> 8) & 0xFF;
-      p[2] = (v >> 16) & 0xFF;
-    }
-  HBITMAP hColour = ::CreateDIBitmap(hdc, &bmi.bmiHeader, CBM_INIT, bits24.data(), &bmi, DIB_RGB_COLORS);
-  ::ReleaseDC(nullptr, hdc);
-  // Mask rows are WORD-aligned: 16 pixels make exactly two bytes.
-  HBITMAP hMask = ::CreateBitmap(n, n, 1, 1, mask.data());
-  ICONINFO info{TRUE, 0, 0, hMask, hColour};
-  HICON hIcon = ::CreateIconIndirect(&info);
-  ::DeleteObject(hColour);
-  ::DeleteObject(hMask);
-  return hIcon;
-}
+using commandbars_test::MakeSquareIcon;
 
 struct IconHolder {
   IconHolder() : p(new CKTPImageManagerIcon(1, 16, 16, static_cast<CKTPImageManagerIconSet*>(nullptr))) {

@@ -59,9 +59,6 @@ class CKTPCommandBarsOfficeXPTheme : public CKTPPaintManager {
   virtual void FillLabelBack(CDC* pDC, CRect rc);
 
  protected:
-  // The bar's client rectangle: its window's, or for a bar drawn without a
-  // window of its own the box around its rows and borders.
-  static CRect GetBarClientRect(CKTPCommandBar* pBar);
   // The part of the opening control a popup bar's window overlaps, in the
   // popup's client coordinates; empty when the popup was not opened from a
   // control on another kind of bar, or either bar has no window.

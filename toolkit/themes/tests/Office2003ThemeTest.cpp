@@ -36,6 +36,7 @@
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/themes/office2003/KTPDockGradientCache.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsTestParts.h"
 
 namespace {
 
@@ -98,34 +99,7 @@ class Bar {
   int m_nId = 100;
 };
 
-// A 16x16 raster icon: a dark 10x10 square at (3, 3), the rest transparent
-// through the mask.
-HICON MakeSquareIcon() {
-  const int n = 16;
-  const int nStride = (n * 3 + 3) & ~3;
-  std::vector<uint8_t> bits24(static_cast<size_t>(n) * nStride, 0);
-  std::vector<uint8_t> mask(n * n / 8, 0xFF);
-  for (int y = 3; y < 13; ++y)
-    for (int x = 3; x < 13; ++x) {
-      bits24[y * nStride + x * 3 + 2] = 0x80;
-      mask[(y * n + x) / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
-    }
-  BITMAPINFO bmi{};
-  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-  bmi.bmiHeader.biWidth = n;
-  bmi.bmiHeader.biHeight = -n;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 24;
-  HDC hdc = ::GetDC(nullptr);
-  HBITMAP hColour = ::CreateDIBitmap(hdc, &bmi.bmiHeader, CBM_INIT, bits24.data(), &bmi, DIB_RGB_COLORS);
-  ::ReleaseDC(nullptr, hdc);
-  HBITMAP hMask = ::CreateBitmap(n, n, 1, 1, mask.data());
-  ICONINFO info{TRUE, 0, 0, hMask, hColour};
-  HICON hIcon = ::CreateIconIndirect(&info);
-  ::DeleteObject(hColour);
-  ::DeleteObject(hMask);
-  return hIcon;
-}
+using commandbars_test::MakeSquareIcon;
 
 constexpr int kThickness = 26;
 

@@ -18,6 +18,7 @@
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
 #include "toolkit/themes/visualstudio/KTPVisualStudioThemes.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsTestParts.h"
 
 namespace {
 
@@ -47,42 +48,7 @@ LookPtr<T> MakeLook(int nSetting = -1, CKTPSystemVersion* pVersion = nullptr) {
   return {p, [](CKTPPaintManager* q) { q->InternalRelease(); }};
 }
 
-// A bar without a window and the controls it owns.
-class Bar {
- public:
-  Bar(int nType, int nPosition) : m_p(new CKTPCommandBar()) {
-    m_p->SetType(nType);
-    m_p->m_barPosition = nPosition;
-  }
-  ~Bar() {
-    for (CKTPControl* pControl : m_controls) {
-      pControl->SetParent(nullptr);
-      pControl->InternalRelease();
-    }
-    m_p->InternalRelease();
-  }
-  CKTPControl* Add(CRect rc) {
-    CKTPControl* pControl = new CKTPControl();
-    pControl->SetType(ktpControlButton);
-    pControl->SetParent(m_p);
-    pControl->SetRect(rc);
-    pControl->SetRowRect(rc);
-    m_controls.push_back(pControl);
-    return pControl;
-  }
-  // A control in the bar's own collection (which holds it), laid out at rc.
-  CKTPControl* AddToRow(CRect rc) {
-    CKTPControl* pControl = m_p->GetControls()->Add(ktpControlButton, 1);
-    pControl->SetRect(rc);
-    pControl->SetRowRect(rc);
-    return pControl;
-  }
-  CKTPCommandBar* Get() const { return m_p; }
-
- private:
-  CKTPCommandBar* m_p;
-  std::vector<CKTPControl*> m_controls;
-};
+using Bar = commandbars_test::WindowlessBar;
 
 // Channels equal within one step (blends are rounded either way).
 bool Near(COLORREF a, COLORREF b, int nTolerance = 1) {
