@@ -37,16 +37,19 @@ class SetupProcess {
 };
 
 // A visible dialog ("#32770") of the Setup started last whose control has the
-// text (any text when empty).
-HWND findDialogWithItemText(int itemId, const std::wstring& text, DWORD timeoutMs = 15000);
+// text (any text when empty). The waits below are upper bounds for a
+// loaded machine (a page seen on time returns at once): a Setup started
+// beside many other test programs has been seen to take over 15 s to show
+// its first page.
+HWND findDialogWithItemText(int itemId, const std::wstring& text, DWORD timeoutMs = 45000);
 // A visible top-level window of that Setup by its title.
 HWND findTopWindow(const std::wstring& title, DWORD timeoutMs = 10000);
 // The language selector (the dialog with the language list).
-HWND findLanguageSelector(DWORD timeoutMs = 15000);
+HWND findLanguageSelector(DWORD timeoutMs = 45000);
 // A wizard page by its title text (control 1008).
-HWND findPage(const std::wstring& title, DWORD timeoutMs = 15000);
+HWND findPage(const std::wstring& title, DWORD timeoutMs = 45000);
 // An alert by its heading (control 100).
-HWND findAlert(const std::wstring& heading, DWORD timeoutMs = 15000);
+HWND findAlert(const std::wstring& heading, DWORD timeoutMs = 45000);
 // True when no such window appears within the time.
 bool noAlertWithin(DWORD timeoutMs);
 
