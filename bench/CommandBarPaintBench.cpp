@@ -11,6 +11,7 @@
 //   DrawTextW alone (goal <= 2.5).
 #include "bench/BenchPicture.h"
 #include "bench/bench.h"
+#include "bench/BenchToolBarParts.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -40,24 +41,8 @@ void Start() {
   (void)bStarted;
 }
 
-std::wstring Caption(int i) {
-  static const wchar_t* const kWords[] = {L"New", L"Open", L"Save", L"Cut", L"Copy", L"Paste", L"Undo", L"Redo"};
-  return std::wstring(kWords[i % 8]) + L" " + std::to_wstring(i);
-}
-
-// A 16 x 16 opaque bitmap of one colour per button.
-HBITMAP IconBitmap(int i) {
-  BITMAPINFO bmi{};
-  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-  bmi.bmiHeader.biWidth = 16;
-  bmi.bmiHeader.biHeight = -16;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  uint32_t* pBits = nullptr;
-  HBITMAP hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pBits), nullptr, 0);
-  for (int p = 0; p < 256; ++p) pBits[p] = 0xFF000000u | static_cast<uint32_t>(i * 0x050301 + (p % 16) * 0x0F);
-  return hBitmap;
-}
+using benchparts::Caption;
+using benchparts::IconBitmap;
 
 // A tool bar without a window: 40 buttons with icon and caption, laid out
 // in one row.
