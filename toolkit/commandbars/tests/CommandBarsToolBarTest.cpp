@@ -23,8 +23,8 @@
 namespace {
 
 constexpr COLORREF kKey = RGB(255, 0, 255);
-constexpr UINT kIconId = 700;      // a 16 x 16 icon
-constexpr UINT kLargeIconId = 701;  // 16 and 32 pixel icons
+constexpr UINT kIconId = commandbars_test::kMeasureDrawIcon;
+constexpr UINT kLargeIconId = commandbars_test::kMeasureDrawLargeIcon;
 
 class DpiScope {
  public:
@@ -44,37 +44,13 @@ class Look {
   CKTPCommandBarsOffice2000Theme* m_p;
 };
 
-// An opaque square bitmap for the image manager (the caller's handle owns it).
-HBITMAP SolidBitmap(int nSize, uint32_t argb) {
-  BITMAPINFO bmi{};
-  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-  bmi.bmiHeader.biWidth = nSize;
-  bmi.bmiHeader.biHeight = -nSize;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  uint32_t* pBits = nullptr;
-  HBITMAP hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pBits), nullptr, 0);
-  for (int i = 0; i < nSize * nSize; ++i) pBits[i] = argb;
-  return hBitmap;
-}
-
-CKTPImageManager* MakeImages() {
-  CKTPImageManager* pImages = new CKTPImageManager();
-  for (const auto& [nId, nSize] : {std::pair<UINT, int>{kIconId, 16}, {kLargeIconId, 16}, {kLargeIconId, 32}}) {
-    CKTPImageManagerIconHandle handle;
-    handle.SetBitmap(SolidBitmap(nSize, 0xFF204080u), FALSE);
-    pImages->SetIcon(handle, nId, nSize, nSize);
-  }
-  return pImages;
-}
-
 // A bar with no window, and controls on it.
 class Bar {
  public:
   Bar(int nType, int nPosition, BOOL bPopupBar = FALSE) : m_p(bPopupBar ? new CKTPPopupBar() : new CKTPCommandBar()) {
     m_p->SetType(nType);
     m_p->m_barPosition = nPosition;
-    CKTPImageManager* pImages = MakeImages();
+    CKTPImageManager* pImages = commandbars_test::MakeMeasureDrawImages();
     m_p->SetImageManager(pImages);
     pImages->InternalRelease();
   }
@@ -232,7 +208,7 @@ TEST(ToolBarControls, MenuBarPopupKeepsRoomForTheGlyphItDoesNotDraw) {
 // keeping its proportions; a smaller one keeps its own size.
 TEST(ToolBarControls, IconsAreFittedIntoTheirBox) {
   Look look;
-  CKTPImageManager* pImages = MakeImages();
+  CKTPImageManager* pImages = commandbars_test::MakeMeasureDrawImages();
   CKTPImageManagerIcon* p16 = pImages->GetImage(kLargeIconId, 16);
   CKTPImageManagerIcon* p32 = pImages->GetImage(kLargeIconId, 32);
   ASSERT_NE(p16, nullptr);

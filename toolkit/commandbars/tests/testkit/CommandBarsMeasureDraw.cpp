@@ -39,24 +39,13 @@ HBITMAP SolidBitmap(int nSize, uint32_t argb) {
   return hBitmap;
 }
 
-CKTPImageManager* MakeImages() {
-  CKTPImageManager* pImages = new CKTPImageManager();
-  for (const auto& [nId, nSize] : {std::pair<UINT, int>{kMeasureDrawIcon, 16}, {kMeasureDrawLargeIcon, 16},
-                                   {kMeasureDrawLargeIcon, 32}}) {
-    CKTPImageManagerIconHandle handle;
-    handle.SetBitmap(SolidBitmap(nSize, 0xFF204080u), FALSE);
-    pImages->SetIcon(handle, nId, nSize, nSize);
-  }
-  return pImages;
-}
-
 // A bar with no window holding one control.
 class Bar {
  public:
   Bar(int nType, int nPosition, BOOL bPopupBar) : m_p(bPopupBar ? new CKTPPopupBar() : new CKTPCommandBar()) {
     m_p->SetType(nType);
     m_p->m_barPosition = nPosition;
-    CKTPImageManager* pImages = MakeImages();
+    CKTPImageManager* pImages = MakeMeasureDrawImages();
     m_p->SetImageManager(pImages);
     pImages->InternalRelease();
   }
@@ -101,6 +90,17 @@ const MeasureDrawSkip* FindSkip(const std::vector<MeasureDrawSkip>& skips, const
 }
 
 }  // namespace
+
+CKTPImageManager* MakeMeasureDrawImages() {
+  CKTPImageManager* pImages = new CKTPImageManager();
+  for (const auto& [nId, nSize] : {std::pair<UINT, int>{kMeasureDrawIcon, 16}, {kMeasureDrawLargeIcon, 16},
+                                   {kMeasureDrawLargeIcon, 32}}) {
+    CKTPImageManagerIconHandle handle;
+    handle.SetBitmap(SolidBitmap(nSize, 0xFF204080u), FALSE);
+    pImages->SetIcon(handle, nId, nSize, nSize);
+  }
+  return pImages;
+}
 
 const std::vector<MeasureDrawRow>& MeasureDrawControlRows() {
   const int T = ktpBarTypeNormal, M = ktpBarTypeMenuBar, P = ktpBarTypePopup;

@@ -17,6 +17,7 @@
 
 #include "platform/platform.h"
 
+class CKTPImageManager;
 class CKTPPaintManager;
 
 namespace commandbars_test {
@@ -35,6 +36,10 @@ struct MeasureDrawRow {
 
 constexpr UINT kMeasureDrawIcon = 700;       // a 16 x 16 icon
 constexpr UINT kMeasureDrawLargeIcon = 701;  // 16 and 32 pixel icons
+
+// A new image manager (one reference, the caller's) holding the two icons
+// above as opaque squares.
+CKTPImageManager* MakeMeasureDrawImages();
 
 // Buttons, popups, split buttons, large buttons, labels, marks, the menu
 // bar's popups, a bar docked at the left, captions below icons and menu rows.
