@@ -34,8 +34,9 @@ class ProbeApp : public CSampleApp {
     BOOL more = CSampleApp::OnIdle(lCount);
     if (m_check && lCount == 0 && !m_checked) {
       // The idle pass updates a visible main window only. Should the window
-      // not be shown yet, a thread timer brings the next pass.
-      if (!::IsWindowVisible(m_pMainWnd->GetSafeHwnd()) && ++m_waits < kMaxWaits) {
+      // not be shown yet, or its tool strip not have had its first update,
+      // a thread timer brings the next pass.
+      if ((!::IsWindowVisible(m_pMainWnd->GetSafeHwnd()) || toolStripUpdates() == 0) && ++m_waits < kMaxWaits) {
         if (m_waits == 1) ::SetTimer(nullptr, 0, 100, nullptr);
         return more;
       }
@@ -72,6 +73,13 @@ class ProbeApp : public CSampleApp {
     return true;
   }
 
+  // The idle updates the main frame's tool strip has had; -1 without one.
+  int toolStripUpdates() const {
+    HWND hWndStrip = ::GetDlgItem(m_pMainWnd->GetSafeHwnd(), AFX_IDW_TOOLBAR);
+    auto* pStrip = dynamic_cast<CSampleBar*>(CWnd::FromHandlePermanent(hWndStrip));
+    return pStrip != nullptr ? pStrip->m_idleUpdates : -1;
+  }
+
   // The view fills what the bars leave, and the tool strip's unhandled button went grey.
   bool checkMainFrame() {
     auto* pFrame = dynamic_cast<CSampleFrame*>(m_pMainWnd);
@@ -83,18 +91,20 @@ class ProbeApp : public CSampleApp {
     pFrame->ScreenToClient(&view);
     const bool layout = view == CRect(0, kToolStripHeight, client.right, client.bottom - kStatusLineHeight);
     HWND hWndStrip = ::GetDlgItem(pFrame->m_hWnd, AFX_IDW_TOOLBAR);
-    const bool idle = ::IsWindowEnabled(::GetDlgItem(hWndStrip, kHandledButtonId)) &&
-                      !::IsWindowEnabled(::GetDlgItem(hWndStrip, kUnhandledButtonId));
+    const BOOL handledOn = ::IsWindowEnabled(::GetDlgItem(hWndStrip, kHandledButtonId));
+    const BOOL unhandledOn = ::IsWindowEnabled(::GetDlgItem(hWndStrip, kUnhandledButtonId));
+    const bool idle = handledOn && !unhandledOn;
     CString title;
     pFrame->GetWindowText(title);
     const bool titled = title == L"Notes - Sample";
     // What a failing check saw, for the test's log.
     if (!layout || !idle || !titled)
       std::fwprintf(stderr,
-                    L"frame check: view (%ld, %ld, %ld, %ld) in a client of %ld x %ld, buttons %ls, title '%ls', "
-                    L"%ls after %d idle passes\n",
+                    L"frame check: view (%ld, %ld, %ld, %ld) in a client of %ld x %ld, buttons %ls (handled %ls, "
+                    L"unhandled %ls, %d idle updates of the strip), title '%ls', %ls after %d idle passes\n",
                     view.left, view.top, view.right, view.bottom, client.right, client.bottom,
-                    idle ? L"as expected" : L"not updated", static_cast<LPCWSTR>(title),
+                    idle ? L"as expected" : L"not updated", handledOn ? L"on" : L"off", unhandledOn ? L"on" : L"off",
+                    toolStripUpdates(), static_cast<LPCWSTR>(title),
                     pFrame->IsWindowVisible() ? L"visible" : L"hidden", m_waits + 1);
     return layout && idle && titled;
   }

@@ -53,6 +53,7 @@ LRESULT CSampleBar::OnSizeParent(WPARAM, LPARAM lParam) {
 
 LRESULT CSampleBar::OnIdleUpdate(WPARAM wParam, LPARAM) {
   // The buttons ask the frame's command routing whether anybody runs them.
+  ++m_idleUpdates;
   if (CFrameWnd* pFrame = GetParentFrame()) UpdateDialogControls(pFrame, static_cast<BOOL>(wParam));
   return 0;
 }

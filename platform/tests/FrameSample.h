@@ -32,6 +32,7 @@ class CSampleBar : public CWnd {
   BOOL CreateBar(CWnd* pParent, UINT nID);
   CButton m_handled;
   CButton m_unhandled;
+  int m_idleUpdates = 0;  // idle updates the bar has had
 
  protected:
   LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
