@@ -205,10 +205,10 @@ void CKTPColorManager::RefreshColors(BOOL bReset) {
   std::fill(std::begin(m_clrStandard), std::end(m_clrStandard), 0);
   for (int i = 1; i <= 29; ++i) m_clrStandard[i] = m_pfnGetSysColor ? m_pfnGetSysColor(i) : ::GetSysColor(i);
 
-  const COLORREF W = Eff(COLOR_WINDOW), WF = Eff(COLOR_WINDOWFRAME), WT = Eff(COLOR_WINDOWTEXT);
+  const COLORREF W = Eff(COLOR_WINDOW), MT = Eff(COLOR_MENUTEXT), WT = Eff(COLOR_WINDOWTEXT);
   const COLORREF H = Eff(COLOR_HIGHLIGHT), HT = Eff(COLOR_HIGHLIGHTTEXT), F = Eff(COLOR_BTNFACE);
   const COLORREF S = Eff(COLOR_BTNSHADOW), G = Eff(COLOR_GRAYTEXT), BT = Eff(COLOR_BTNTEXT);
-  const COLORREF defaults[33] = {F,  W, H,  H, S, G, W, H, S, S, S, W, S, S, WT, WF, BT,
+  const COLORREF defaults[33] = {F,  W, H,  H, S, G, W, H, S, S, S, W, S, S, WT, MT, BT,
                                  HT, S, HT, H, F, S, F, S, F, F, S, G, 0, S, S,  0};
   for (int i = 0; i < 33; ++i) m_clrStandard[30 + i] = defaults[i];
 

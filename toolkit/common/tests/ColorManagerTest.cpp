@@ -132,6 +132,9 @@ TEST(KTPColorManager, ClassicHighContrastAndThemedTables) {
       EXPECT_EQ(m.GetColor(48), RGB(247, 242, 233)) << c.name;
       EXPECT_EQ(m.GetColor(49), RGB(85, 85, 85)) << c.name;
       EXPECT_EQ(m.GetColor(30), CKTPColorManager::MixColors(kWhite, kFace, 165)) << c.name;
+      // Hot text is the menu's text colour, not the grey of a window frame.
+      ASSERT_NE(g_sysColors[COLOR_MENUTEXT], g_sysColors[COLOR_WINDOWFRAME]);
+      EXPECT_EQ(m.GetColor(45), g_sysColors[COLOR_MENUTEXT]) << c.name;
     }
     EXPECT_EQ(m.GetColor(COLOR_3DLIGHT),
               RGB(std::min(GetRValue(c.face) + 15, 255), std::min(GetGValue(c.face) + 15, 255),
