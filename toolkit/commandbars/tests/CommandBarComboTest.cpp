@@ -77,6 +77,29 @@ TEST(Combo, ListHeightFollowsRows) {
   }
 }
 
+// Right to left the list keeps its scroll bar on the left. Shown with few
+// rows, the bar is taken away, and the strip it left must be painted as list
+// too: the rows are blank, so no pixel of the shown list may be black.
+TEST(Combo, RightToLeftListPaintsTheStripOfItsHiddenScrollBar) {
+  Host host(FALSE, {L" ", L" ", L" "});
+  host.owner->SetLayoutRTL(TRUE);
+  host.Open();
+  ASSERT_TRUE(host.IsListOpen());
+  PumpMessages();
+  HWND hList = host.List()->GetSafeHwnd();
+  EXPECT_TRUE(::GetWindowLongW(hList, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR);
+  EXPECT_FALSE(::GetWindowLongW(hList, GWL_STYLE) & WS_VSCROLL) << "three rows need no scroll bar";
+  CRect rcClient;
+  ::GetClientRect(hList, &rcClient);
+  HDC hDC = ::GetDC(hList);
+  int nBlack = 0;
+  for (int y = 0; y < rcClient.bottom; ++y) {
+    for (int x = 0; x < rcClient.right; ++x) nBlack += ::GetPixel(hDC, x, y) == RGB(0, 0, 0) ? 1 : 0;
+  }
+  ::ReleaseDC(hList, hDC);
+  EXPECT_EQ(nBlack, 0) << "of " << rcClient.Width() << " x " << rcClient.Height() << " pixels";
+}
+
 // The mouse: opening, hovering a row, releasing on it.
 TEST(Combo, MouseNotificationOrder) {
   const struct {

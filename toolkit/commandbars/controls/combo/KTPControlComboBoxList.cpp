@@ -131,6 +131,10 @@ BOOL CKTPControlComboBoxList::Popup(CKTPControlPopup* pControlPopup, BOOL) {
   const int nHeight = CalcListHeight(pOwner ? pOwner->GetDropDownItemCount() : 12);
   UpdateLocation(CSize(nWidth, nHeight));
   ::EnableWindow(m_hWnd, TRUE);
+  // Sized to its rows, the list may hide its scroll bar. On the left (right
+  // to left) that moves the client's origin, and the strip the bar held
+  // would keep what lay there before: the whole window is painted afresh.
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW);
   return TRUE;
 }
 
