@@ -28,6 +28,7 @@
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
 #include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsTestParts.h"
 
 namespace {
 
@@ -128,35 +129,19 @@ class CTestControl : public CKTPControl {
   BOOL GetPopuped() const override { return m_bOpen; }
 };
 
-// A bar without a window and the controls it owns.
-class Bar {
+// A bar without a window (one can be given) and the controls it owns, which
+// can stand open.
+class Bar : public commandbars_test::WindowlessBar {
  public:
-  Bar(int nType, int nPosition) : m_p(new CTestBar()) {
-    m_p->SetType(nType);
-    m_p->m_barPosition = nPosition;
-  }
-  ~Bar() {
-    for (CKTPControl* pControl : m_controls) {
-      pControl->SetParent(nullptr);
-      pControl->InternalRelease();
-    }
-    if (m_p->GetSafeHwnd()) m_p->DestroyWindow();
-    m_p->InternalRelease();
-  }
+  Bar(int nType, int nPosition) : WindowlessBar(nType, nPosition, new CTestBar()) {}
   template <class T = CTestControl>
   T* Add(int nType, CRect rc, int nStyle = ktpButtonIcon) {
-    T* pControl = new T();
-    pControl->SetType(nType);
-    pControl->SetStyle(nStyle);
-    pControl->SetParent(m_p);
-    pControl->SetRect(rc);
-    pControl->SetRowRect(rc);
-    m_controls.push_back(pControl);
-    return pControl;
+    return WindowlessBar::Add<T>(nType, rc, nStyle);
   }
-  // A control in the bar's own collection (which holds it), laid out at rc.
+  // A control of nType in the bar's own collection (which holds it), laid
+  // out at rc.
   CKTPControl* AddToRow(int nType, CRect rc, int nStyle) {
-    CKTPControl* pControl = m_p->GetControls()->Add(nType, 100 + m_p->GetControlCount());
+    CKTPControl* pControl = Get()->GetControls()->Add(nType, 100 + Get()->GetControlCount());
     pControl->SetStyle(nStyle);
     pControl->SetRect(rc);
     pControl->SetRowRect(rc);
@@ -164,12 +149,7 @@ class Bar {
   }
   // Gives the bar a window of rc inside pParent (its client rectangle is
   // then the bar's).
-  BOOL Window(CWnd* pParent, CRect rc) { return m_p->CreateChild(pParent, rc); }
-  CTestBar* Get() const { return m_p; }
-
- private:
-  CTestBar* m_p;
-  std::vector<CKTPControl*> m_controls;
+  BOOL Window(CWnd* pParent, CRect rc) { return static_cast<CTestBar*>(Get())->CreateChild(pParent, rc); }
 };
 
 struct ButtonState {
