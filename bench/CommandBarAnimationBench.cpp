@@ -29,7 +29,7 @@
 
 namespace {
 
-void Start() {
+void StartAnimationBench() {
   static const BOOL bStarted = KTPInitializeApplication(0) && (KTPPaintManagerAddRef(), TRUE);
   (void)bStarted;
 }
@@ -72,7 +72,7 @@ class CBenchAnimation : public CKTPCommandBarAnimation {
 }  // namespace
 
 KESTRO_BENCH_FIGURE(commandbars_alphablend_400x600_parallel_vs_one_thread) {
-  Start();
+  StartAnimationBench();
   constexpr int kPixels = 400 * 600;
   Images images(kPixels);
   bench::Result result = bench::compare(
@@ -97,7 +97,7 @@ KESTRO_BENCH_FIGURE(commandbars_alphablend_400x600_parallel_vs_one_thread) {
 // usual pieces against the calling thread alone. The ratio reported is the
 // one at the threshold chosen; the note lists the sweep.
 KESTRO_BENCH_FIGURE(commandbars_alphablend_threshold_sweep) {
-  Start();
+  StartAnimationBench();
   bench::Result result;
   std::string note = "parallel/one thread by pixels:";
   for (int nPixels = 1024; nPixels <= 2097152; nPixels *= 2) {
@@ -120,7 +120,7 @@ KESTRO_BENCH_FIGURE(commandbars_alphablend_threshold_sweep) {
 }
 
 KESTRO_BENCH_FIGURE(commandbars_crossfade_frame_vs_plain_redraw) {
-  Start();
+  StartAnimationBench();
   const HWND hParent = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 40, nullptr, nullptr,
                                          ::GetModuleHandleW(nullptr), nullptr);
   CKTPCommandBar* pBar = new CKTPCommandBar();

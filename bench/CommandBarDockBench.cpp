@@ -28,12 +28,12 @@
 namespace {
 
 constexpr int kBars = 12;
-constexpr int kRows = 4;
-constexpr int kButtons = 6;
+constexpr int kDockRows = 4;
+constexpr int kButtonsPerBar = 6;
 constexpr int kSteps = 20;  // drag steps (or layouts) per timed run
 constexpr int kStrip = 26;
 
-void Start() {
+void StartDockBench() {
   static const BOOL bStarted =
       KTPInitializeApplication(0) && (CKTPPaintManager::SetTheme(0), KTPPaintManagerAddRef(), TRUE);
   (void)bStarted;
@@ -103,7 +103,7 @@ BOOL CreateFrame(CFrameWnd* pFrame, LPCWSTR lpszTitle) {
 
 struct DockBench {
   DockBench() {
-    Start();
+    StartDockBench();
     CreateFrame(&dockFrame, L"Dock bench");
     view.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &dockFrame,
                   AFX_IDW_PANE_FIRST);
@@ -114,15 +114,15 @@ struct DockBench {
     CKTPToolBar* bars[kBars] = {};
     for (int i = 0; i < kBars; ++i) {
       bars[i] = commandBars->Add((L"Bar " + std::to_wstring(i)).c_str(), 100 + i);
-      for (int j = 0; j < kButtons; ++j) {
-        CKTPControl* pControl = bars[i]->GetControls()->Add(ktpControlButton, 1000 + i * kButtons + j);
+      for (int j = 0; j < kButtonsPerBar; ++j) {
+        CKTPControl* pControl = bars[i]->GetControls()->Add(ktpControlButton, 1000 + i * kButtonsPerBar + j);
         pControl->SetCaption((L"Cmd" + std::to_wstring(j)).c_str());
         pControl->SetStyle(ktpButtonCaption);
       }
     }
     commandBars->RecalcFrameLayout(FALSE);
     CKTPDockBar* pTop = commandBars->GetDockBar(ktpBarTop);
-    const int nPerRow = kBars / kRows;
+    const int nPerRow = kBars / kDockRows;
     for (int i = 0; i < kBars; ++i) {
       if (i % nPerRow == 0) continue;
       CRect rcLeader;
@@ -161,7 +161,7 @@ struct DockBench {
     CKTPDockBar* pTop = commandBars->GetDockBar(ktpBarTop);
     CRect rc;
     pTop->GetClientRect(&rc);
-    const int nRowHeight = rc.Height() / kRows;
+    const int nRowHeight = rc.Height() / kDockRows;
     const int y = bDown ? 2 * nRowHeight + nRowHeight / 2 : nRowHeight / 2;
     Drop(moving, pTop, 640, y);
     bDown = !bDown;

@@ -35,7 +35,7 @@ constexpr int kGalleryId = 3100;
 constexpr int kGalleryWidth = 200;
 constexpr int kGalleryHeight = 200;
 
-void Start() {
+void StartGalleryBench() {
   static const BOOL bStarted =
       KTPInitializeApplication(0) && (CKTPPaintManager::SetTheme(0), KTPPaintManagerAddRef(), TRUE);
   (void)bStarted;
@@ -78,7 +78,7 @@ struct BenchGallery {
 }  // namespace
 
 KESTRO_BENCH_FIGURE(commandbars_gallery_10000_vs_1000) {
-  Start();
+  StartGalleryBench();
   BenchGallery large(10000), small(1000);
   Picture picture(kGalleryWidth + 40, kGalleryHeight);
   int nHits = 0;
@@ -91,7 +91,7 @@ KESTRO_BENCH_FIGURE(commandbars_gallery_10000_vs_1000) {
 }
 
 KESTRO_BENCH_FIGURE(commandbars_gallery_page_vs_filltext) {
-  Start();
+  StartGalleryBench();
   BenchGallery gallery(10000);
   Picture picture(kGalleryWidth + 40, kGalleryHeight);
   // The visible items, as the plain side draws them.
@@ -129,7 +129,7 @@ KESTRO_BENCH_FIGURE(commandbars_gallery_page_vs_filltext) {
 }
 
 KESTRO_BENCH_FIGURE(commandbars_gallery_scrollbar_share) {
-  Start();
+  StartGalleryBench();
   BenchGallery with(10000, TRUE), without(10000);
   Picture picture(kGalleryWidth + 40, kGalleryHeight);
   bench::Result result = bench::compare(

@@ -5,6 +5,7 @@
 // (goal <= 1.2: the cost of a message must not grow with the number of
 // subclassed windows).
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -18,11 +19,6 @@ namespace {
 
 constexpr UINT kMessage = WM_USER + 0x55;
 constexpr int kMessages = 20000;
-
-void Start() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
 
 LRESULT CALLBACK PlainProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
   if (nMessage == kMessage) return static_cast<LRESULT>(wParam + 1);
@@ -102,7 +98,7 @@ KESTRO_BENCH_FIGURE(commandbars_hook_bare_subclass_vs_plain) {
 }
 
 KESTRO_BENCH_FIGURE(commandbars_hook_message_among_20_vs_plain) {
-  Start();
+  bench::StartToolkit();
   HookedWindows hooked(20);
   const HWND hPlain = CreatePlainWindow();
   bench::Result result =
@@ -113,7 +109,7 @@ KESTRO_BENCH_FIGURE(commandbars_hook_message_among_20_vs_plain) {
 }
 
 KESTRO_BENCH_FIGURE(commandbars_hook_message_among_2000_vs_plain) {
-  Start();
+  bench::StartToolkit();
   HookedWindows hooked(2000);
   const HWND hPlain = CreatePlainWindow();
   bench::Result result =
@@ -124,7 +120,7 @@ KESTRO_BENCH_FIGURE(commandbars_hook_message_among_2000_vs_plain) {
 }
 
 KESTRO_BENCH_FIGURE(commandbars_hook_message_among_2000_vs_20) {
-  Start();
+  bench::StartToolkit();
   HookedWindows few(20);
   HookedWindows many(1980);  // 2,000 subclassed windows in all while "many" is measured
   bench::Result result =

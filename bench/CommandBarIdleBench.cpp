@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kBars = 10;
 constexpr int kControlsPerBar = 30;
-constexpr UINT kFirstId = 1000;
-constexpr UINT kLastId = kFirstId + kBars * kControlsPerBar - 1;
+constexpr UINT kFirstCommandId = 1000;
+constexpr UINT kLastCommandId = kFirstCommandId + kBars * kControlsPerBar - 1;
 
 class BenchIdleFrame : public CFrameWnd {
  protected:
@@ -29,7 +29,7 @@ class BenchIdleFrame : public CFrameWnd {
 };
 
 BEGIN_MESSAGE_MAP(BenchIdleFrame, CFrameWnd)
-  ON_UPDATE_COMMAND_UI_RANGE(kFirstId, kLastId, &BenchIdleFrame::OnUpdateCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(kFirstCommandId, kLastCommandId, &BenchIdleFrame::OnUpdateCommand)
 END_MESSAGE_MAP()
 
 // The baseline's item: the same two states, kept in plain arrays.
@@ -37,9 +37,9 @@ class BenchStateUI : public CCmdUI {
  public:
   void Enable(BOOL bOn) override {
     m_bEnableChanged = TRUE;
-    m_enabled[m_nID - kFirstId] = bOn;
+    m_enabled[m_nID - kFirstCommandId] = bOn;
   }
-  void SetCheck(int nCheck) override { m_checked[m_nID - kFirstId] = nCheck; }
+  void SetCheck(int nCheck) override { m_checked[m_nID - kFirstCommandId] = nCheck; }
   std::vector<BOOL> m_enabled = std::vector<BOOL>(kBars * kControlsPerBar);
   std::vector<int> m_checked = std::vector<int>(kBars * kControlsPerBar);
 };
@@ -53,7 +53,7 @@ KESTRO_BENCH_FIGURE(commandbar_idle_update_10x30) {
   pFrame->Create(nullptr, L"Idle bench", WS_OVERLAPPEDWINDOW);
 
   std::vector<CKTPCommandBar*> bars;
-  UINT nId = kFirstId;
+  UINT nId = kFirstCommandId;
   for (int b = 0; b < kBars; ++b) {
     auto* pBar = new CKTPCommandBar();
     pBar->CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 30 * b, 600, 30 * b + 26), pFrame,
@@ -69,7 +69,7 @@ KESTRO_BENCH_FIGURE(commandbar_idle_update_10x30) {
         for (CKTPCommandBar* pBar : bars) pBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
       },
       [&] {
-        for (UINT n = kFirstId; n <= kLastId; ++n) {
+        for (UINT n = kFirstCommandId; n <= kLastCommandId; ++n) {
           state.m_nID = n;
           state.DoUpdate(pFrame, FALSE);
         }

@@ -25,7 +25,7 @@
 
 namespace {
 
-void Start() {
+void StartLayoutBench() {
   static const BOOL bStarted = KTPInitializeApplication(0) && (KTPPaintManagerAddRef(), TRUE);
   (void)bStarted;
 }
@@ -107,7 +107,7 @@ void ReadDirect(CArchive& ar, std::vector<Value>& values) {
 }  // namespace
 
 KESTRO_BENCH_FIGURE(commandbars_layout_save_load) {
-  Start();
+  StartLayoutBench();
   CKTPCommandBars* pOwner = MakeOwner();
   std::vector<Value> values;
   {

@@ -25,7 +25,7 @@ namespace {
 constexpr int kCycles = 10;  // open and close cycles per timed run
 constexpr UINT_PTR kWatchdogTimer = 1;
 
-void Start() {
+void StartMenuBench() {
   static const BOOL bStarted =
       KTPInitializeApplication(0) && (CKTPPaintManager::SetTheme(0), KTPPaintManagerAddRef(), TRUE);
   (void)bStarted;
@@ -124,7 +124,7 @@ int PaintCount::s_nPaints = 0;
 
 struct MenuBench {
   explicit MenuBench(BOOL bShadows = TRUE) {
-    Start();
+    StartMenuBench();
     owner.CreateEx(0, AfxRegisterWndClass(0), L"Menu bench", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
                    nullptr);
     ::SetForegroundWindow(owner.m_hWnd);

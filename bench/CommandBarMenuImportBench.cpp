@@ -29,7 +29,7 @@ namespace {
 // The toolkit started, and the current paint manager held as a program's
 // bars hold it: every control takes a reference on it, and the last one
 // going would otherwise make each import build the look anew.
-void Start() {
+void StartMenuImportBench() {
   static const BOOL bStarted = KTPInitializeApplication(0) && (KTPPaintManagerAddRef(), TRUE);
   (void)bStarted;
 }
@@ -117,7 +117,7 @@ double BareWindowStart() {
 }  // namespace
 
 KESTRO_BENCH_FIGURE(commandbars_menu_import_5000_vs_500) {
-  Start();
+  StartMenuImportBench();
   BenchMenu large(5000), small(500);
   CKTPControls largeControls, smallControls;
   bench::Result result = bench::compare(
@@ -131,7 +131,7 @@ KESTRO_BENCH_FIGURE(commandbars_menu_import_5000_vs_500) {
 }
 
 KESTRO_BENCH_FIGURE(commandbars_menu_import_vs_read) {
-  Start();
+  StartMenuImportBench();
   BenchMenu large(5000);
   CKTPControls controls;
   bench::Result result = bench::compare(
@@ -144,7 +144,7 @@ KESTRO_BENCH_FIGURE(commandbars_menu_import_vs_read) {
 // What the import cannot go below: making the controls alone (the button
 // objects, released untimed), against the same reads.
 KESTRO_BENCH_FIGURE(commandbars_control_creation_vs_read) {
-  Start();
+  StartMenuImportBench();
   BenchMenu large(5000);
   std::vector<CKTPControl*> controls;
   auto release = [&] {

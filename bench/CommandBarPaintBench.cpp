@@ -36,7 +36,7 @@ constexpr int kFirstId = 2000;
 
 // The toolkit started and the default look current, held as a program's
 // bars hold it.
-void Start() {
+void StartPaintBench() {
   static const BOOL bStarted = KTPInitializeApplication(0) && (CKTPPaintManager::SetTheme(0), KTPPaintManagerAddRef(), TRUE);
   (void)bStarted;
 }
@@ -120,7 +120,7 @@ struct SystemToolBar {
 }  // namespace
 
 KESTRO_BENCH_FIGURE(commandbars_toolbar_paint_vs_system_toolbar) {
-  Start();
+  StartPaintBench();
   BenchToolBar toolBar;
   SystemToolBar system;
   Picture picture(4000, 40);
@@ -148,7 +148,7 @@ KESTRO_BENCH_FIGURE(commandbars_toolbar_paint_vs_system_toolbar) {
 }
 
 KESTRO_BENCH_FIGURE(commandbars_toolbar_layout_vs_text_extents) {
-  Start();
+  StartPaintBench();
   BenchToolBar toolBar;
   Picture picture(16, 16);
   std::vector<std::wstring> captions;
@@ -177,7 +177,7 @@ KESTRO_BENCH_FIGURE(commandbars_toolbar_layout_vs_text_extents) {
 }
 
 KESTRO_BENCH_FIGURE(commandbars_menu_draw_vs_drawtext) {
-  Start();
+  StartPaintBench();
   CKTPPopupBar* pMenu = new CKTPPopupBar();
   pMenu->SetType(ktpBarTypePopup);
   pMenu->m_barPosition = ktpBarPopup;

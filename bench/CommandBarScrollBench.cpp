@@ -3,6 +3,7 @@
 // invalidated and painted at once 50 times per run (goal <= 1.5). Both
 // draw with the same visual style, or both classically without one.
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -11,11 +12,6 @@
 
 namespace {
 
-void Start() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
-
 void Repaint(HWND hWnd, int nTimes) {
   for (int i = 0; i < nTimes; ++i) ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
@@ -23,7 +19,7 @@ void Repaint(HWND hWnd, int nTimes) {
 }  // namespace
 
 KESTRO_BENCH_FIGURE(commandbars_scrollbar_paint_vs_system) {
-  Start();
+  bench::StartToolkit();
   CWnd host;
   host.CreateEx(0, AfxRegisterWndClass(0), L"Scroll bench", WS_POPUP | WS_VISIBLE, 0, 0, 200, 400, nullptr, nullptr);
   CKTPScrollBarCtrl bar;

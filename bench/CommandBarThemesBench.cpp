@@ -39,7 +39,7 @@ constexpr int kFirstId = 2000;
 constexpr int kFrameWidth = 1920;
 
 // The toolkit started with the default look current, as a program holds it.
-void Start() {
+void StartThemesBench() {
   static const BOOL bStarted =
       KTPInitializeApplication(0) && (CKTPPaintManager::SetTheme(0), KTPPaintManagerAddRef(), TRUE);
   (void)bStarted;
@@ -146,7 +146,7 @@ const struct {
 };
 
 bench::Result ToolBarFigure(int nTheme, const char* name) {
-  Start();
+  StartThemesBench();
   Look look(nTheme), base(0);
   ThemedToolBar bar(look.Get()), baseBar(base.Get());
   Picture picture(std::max(bar.sz.cx, baseBar.sz.cx), std::max(bar.sz.cy, baseBar.sz.cy));
@@ -157,7 +157,7 @@ bench::Result ToolBarFigure(int nTheme, const char* name) {
 }
 
 bench::Result MenuFigure(int nTheme, const char* name) {
-  Start();
+  StartThemesBench();
   Look look(nTheme), base(0);
   ThemedMenu menu(look.Get()), baseMenu(base.Get());
   Picture picture(std::max(menu.sz.cx, baseMenu.sz.cx), std::max(menu.sz.cy, baseMenu.sz.cy));
@@ -188,7 +188,7 @@ const int kRegistered = [] {
 // through DrawThemeBackground and DrawThemeText. The ratio is the look's own
 // cost over the style library's, which sets the pace of theme 3.
 KESTRO_BENCH_FIGURE(commandbars_theme_toolbar_paint_nativexp_vs_style_parts) {
-  Start();
+  StartThemesBench();
   Look look(3);
   ThemedToolBar bar(look.Get());
   Picture picture(bar.sz.cx, bar.sz.cy);
@@ -228,7 +228,7 @@ KESTRO_BENCH_FIGURE(commandbars_theme_toolbar_paint_nativexp_vs_style_parts) {
 // a tool bar docked in it, filled by the Office 2003 look (the gradient runs
 // across the frame), against one FillRect of the dock bar's client area.
 KESTRO_BENCH_FIGURE(commandbars_office2003_dock_gradient_vs_fillrect) {
-  Start();
+  StartThemesBench();
   Look look(2);
   CFrameWnd frame;
   frame.m_bAutoDelete = FALSE;

@@ -4,6 +4,7 @@
 // tabs against measuring their captions alone with the same DrawText calls
 // in the same font (goal <= 1.3).
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -58,13 +59,8 @@ struct TabRow {
   }
 };
 
-void Start() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
-
 bench::Result MultiRowAgainstAutoSize(int nTabs) {
-  Start();
+  bench::StartToolkit();
   TabRow row(nTabs, 900);
   bench::Result result = bench::compare(
       nTabs, [&] { row.Layout(ktpTabLayoutMultiRow); }, [&] { row.Layout(ktpTabLayoutAutoSize); });
@@ -80,7 +76,7 @@ KESTRO_BENCH_FIGURE(tab_multirow_100) { return MultiRowAgainstAutoSize(100); }
 KESTRO_BENCH_FIGURE(tab_multirow_1000) { return MultiRowAgainstAutoSize(1000); }
 
 KESTRO_BENCH_FIGURE(tab_reposition_1000) {
-  Start();
+  bench::StartToolkit();
   TabRow row(1000, 900);
   row.Layout(ktpTabLayoutAutoSize);
   CDC& dc = row.dc;

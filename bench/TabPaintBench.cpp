@@ -3,6 +3,7 @@
 // frame and caption), against plain GDI drawing the same tabs (a fill, a
 // frame and the caption per tab). Goal: within 2x.
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -15,15 +16,10 @@
 
 namespace {
 
-void StartToolkit() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
-
 // A tab row without a window, laid out once by its paint manager.
-class BenchTabHost : public CKTPTabManager {
+class PaintTabHost : public CKTPTabManager {
  public:
-  explicit BenchTabHost(CKTPTabPaintManager* pPaintManager) : m_pPaintManager(pPaintManager) {}
+  explicit PaintTabHost(CKTPTabPaintManager* pPaintManager) : m_pPaintManager(pPaintManager) {}
   CKTPTabPaintManager* GetPaintManager() const override { return m_pPaintManager; }
   void Reposition() override {}
   void RedrawControl(LPCRECT, BOOL) override {}
@@ -36,7 +32,7 @@ class BenchTabHost : public CKTPTabManager {
 }  // namespace
 
 KESTRO_BENCH_FIGURE(tabs_paint_30_vs_gdi) {
-  StartToolkit();
+  bench::StartToolkit();
   constexpr int kTabs = 30;
   // Wide enough for the row, so that no arrow shows and the background
   // fills cover what a host of that row would show.
@@ -54,7 +50,7 @@ KESTRO_BENCH_FIGURE(tabs_paint_30_vs_gdi) {
   double dRatio = 0;
   bench::Result result;
   {
-    BenchTabHost host(pPaintManager);
+    PaintTabHost host(pPaintManager);
     for (int i = 0; i < kTabs; ++i) {
       CKTPTabManagerItem* pItem = host.AddItem(-1);
       CString strCaption;

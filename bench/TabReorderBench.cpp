@@ -11,15 +11,15 @@
 
 namespace {
 
-class BenchTabHost : public CKTPTabManager {
+class DragTabHost : public CKTPTabManager {
  public:
-  BenchTabHost() : m_hDC(::CreateCompatibleDC(nullptr)) {}
-  ~BenchTabHost() override {
+  DragTabHost() : m_hDC(::CreateCompatibleDC(nullptr)) {}
+  ~DragTabHost() override {
     DeleteAllItems();
     ::DeleteDC(m_hDC);
   }
-  BenchTabHost(const BenchTabHost&) = delete;
-  BenchTabHost& operator=(const BenchTabHost&) = delete;
+  DragTabHost(const DragTabHost&) = delete;
+  DragTabHost& operator=(const DragTabHost&) = delete;
 
   void Reposition() override {
     m_paintManager.RepositionTabControl(this, CDC::FromHandle(m_hDC), CRect(0, 0, 20000, 60));
@@ -44,7 +44,7 @@ class BenchTabHost : public CKTPTabManager {
 KESTRO_BENCH_FIGURE(tab_drag_step_200) {
   static const BOOL bStarted = KTPInitializeApplication(0);
   (void)bStarted;
-  BenchTabHost host;
+  DragTabHost host;
   constexpr int kTabs = 200;
   for (int i = 0; i < kTabs; i++) {
     CString str;

@@ -33,6 +33,8 @@ double now();
 // The folder of the bench program, ending in a backslash (the build's bin
 // folder, where Setup.exe and the other programs lie).
 std::wstring binFolder();
+// Setup.exe in that folder, which carries the product's skins as resources.
+inline std::wstring setupBesideBench() { return binFolder() + L"Setup.exe"; }
 
 // Keeps the optimiser from dropping work whose result is otherwise unused.
 void keep(const void* p);

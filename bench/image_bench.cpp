@@ -6,6 +6,7 @@
 // toolkit's own share (file access, byte order, premultiplication) should
 // stay under a tenth: ratio <= 1.11.
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 #include "bench/bench_png.h"
 
 #include <png.h>
@@ -93,11 +94,6 @@ std::wstring WritePngFile(const std::vector<unsigned char>& bytes) {
   return path;
 }
 
-void StartToolkit() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
-
 const char kSvg[] =
     "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64' viewBox='0 0 64 64'>"
     "<circle cx='32' cy='32' r='28' fill='#3070C0' stroke='#102040' stroke-width='3'/>"
@@ -111,7 +107,7 @@ const char kSvg[] =
 
 KESTRO_BENCH_FIGURE(png_load_via_image_manager_vs_libpng) {
   static const std::wstring path = WritePngFile(EncodedPng());
-  StartToolkit();
+  bench::StartToolkit();
   bench::Result result = bench::compare(
       static_cast<double>(kSide) * kSide * 4,
       [] {

@@ -5,6 +5,7 @@
 // 1,000 doing the same number of requests (a ratio near 1 is linear
 // growth; a search that walked the chain would come out near 10).
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -20,11 +21,6 @@
 namespace {
 
 constexpr int kLookups = 100000;
-
-void StartToolkit() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
 
 // nCount distinct font identities: four faces, two weights, italic or not,
 // and as many heights as it takes.
@@ -88,7 +84,7 @@ struct FontKeyHash {
 }  // namespace
 
 KESTRO_BENCH_FIGURE(markup_font_lookup) {
-  StartToolkit();
+  bench::StartToolkit();
   const std::vector<LOGFONTW> fonts = DistinctFonts(1000);
   const std::vector<int> order = LookupOrder(1000, kLookups);
 
@@ -115,7 +111,7 @@ KESTRO_BENCH_FIGURE(markup_font_lookup) {
 }
 
 KESTRO_BENCH_FIGURE(markup_font_chain_growth) {
-  StartToolkit();
+  bench::StartToolkit();
   constexpr int kLarge = 10000;
   constexpr int kSmall = 1000;
   constexpr int kRounds = 10;

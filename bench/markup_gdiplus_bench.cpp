@@ -9,6 +9,7 @@
 // microseconds each, where the solid stroke costs a few milliseconds
 // whatever its length).
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -29,11 +30,6 @@
 using namespace Gdiplus;
 
 namespace {
-
-void StartToolkit() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
 
 // A 32-bit memory surface.
 class CSurface {
@@ -91,7 +87,7 @@ std::vector<Shape> Shapes() {
 }  // namespace
 
 KESTRO_BENCH_FIGURE(markup_gdiplus_shapes) {
-  StartToolkit();
+  bench::StartToolkit();
   const KTPMarkupGdiPlusFunctions* pFunctions = KTPMarkupGetGdiPlus();
   if (!pFunctions) return bench::Result{0, 0, 0, "GDI+ does not run"};
   const KTPMarkupGdiPlusFunctions& f = *pFunctions;
@@ -177,7 +173,7 @@ KESTRO_BENCH_FIGURE(markup_gdiplus_shapes) {
 }
 
 KESTRO_BENCH_FIGURE(markup_gdiplus_path) {
-  StartToolkit();
+  bench::StartToolkit();
   const KTPMarkupGdiPlusFunctions* pFunctions = KTPMarkupGetGdiPlus();
   if (!pFunctions) return bench::Result{0, 0, 0, "GDI+ does not run"};
   const KTPMarkupGdiPlusFunctions& f = *pFunctions;
@@ -232,7 +228,7 @@ KESTRO_BENCH_FIGURE(markup_gdiplus_path) {
 }
 
 KESTRO_BENCH_FIGURE(markup_gdiplus_dashes) {
-  StartToolkit();
+  bench::StartToolkit();
   CSurface surface(200, 200);
   // 100 segments of about 200 pixels, a pen 2 wide, its dashes and gaps
   // long enough for just under 10,000 dashes along the whole line.

@@ -4,6 +4,7 @@
 // 10,000 span requests in one grid against 1,000 in each of ten (at most
 // 1.2: spreading a span costs the same however many there are).
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -17,11 +18,6 @@
 #include "toolkit/markup/values/KTPMarkupInt.h"
 
 namespace {
-
-void StartToolkit() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
 
 // Every element measures again on each pass, so that both sides do the
 // children's work every run.
@@ -80,7 +76,7 @@ void Layout(CKTPMarkupUIElement* pElement, CKTPMarkupDrawingContext* pDC, int cx
 }  // namespace
 
 KESTRO_BENCH_FIGURE(markup_grid_layout) {
-  StartToolkit();
+  bench::StartToolkit();
   constexpr int kSide = 100;
   auto* pContext = new CKTPMarkupContext();
   auto* pGrid = NewOf<CKTPMarkupGrid>(pContext);
@@ -104,7 +100,7 @@ KESTRO_BENCH_FIGURE(markup_grid_layout) {
 }
 
 KESTRO_BENCH_FIGURE(markup_grid_span_requests) {
-  StartToolkit();
+  bench::StartToolkit();
   auto* pContext = new CKTPMarkupContext();
   CKTPMarkupGrid* pLarge = NewSpanGrid(pContext, 10000);
   // Ten grids of their own rather than one measured ten times: the same

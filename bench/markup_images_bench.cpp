@@ -5,6 +5,7 @@
 // 1 when the release leaves the other elements' pictures cached; a release
 // that emptied the cache would decode 99 pictures again.
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -22,11 +23,6 @@
 namespace {
 
 constexpr int kImages = 100;
-
-void StartToolkit() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
 
 // A 48 x 48 PNG file of the process, written once.
 const std::wstring& PictureSource() {
@@ -118,7 +114,7 @@ class CImageGrid {
 }  // namespace
 
 KESTRO_BENCH_FIGURE(markup_image_release_repaint) {
-  StartToolkit();
+  bench::StartToolkit();
   std::unique_ptr<CImageGrid> pReleased;
   std::unique_ptr<CImageGrid> pKept;
   bench::Result result = bench::compare(

@@ -8,6 +8,7 @@
 // - a chain of 1,000 nested borders laid out against ten chains of 100
 //   (near 1: linear in the depth).
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -25,11 +26,6 @@
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 
 namespace {
-
-void StartToolkit() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
 
 // A panel that lays its children out in rows of fixed cells, or stacks
 // them from the top (the panels that do this for markup come later; the
@@ -122,7 +118,7 @@ void Fill(HDC hDC, const RECT& rc, COLORREF clr) {
 }  // namespace
 
 KESTRO_BENCH_FIGURE(markup_bordered_panels_render) {
-  StartToolkit();
+  bench::StartToolkit();
   constexpr int kItems = 1000;
   constexpr int kColumns = 40;
   constexpr SIZE kCell = {20, 16};
@@ -184,7 +180,7 @@ KESTRO_BENCH_FIGURE(markup_bordered_panels_render) {
 }
 
 KESTRO_BENCH_FIGURE(markup_layout_one_leaf) {
-  StartToolkit();
+  bench::StartToolkit();
   auto* pContext = new CKTPMarkupContext();
   // 1 + 10 + 100 stacks, 1,000 leaves; the middle leaf is handed out.
   auto tree = [pContext](CKTPMarkupBorder** ppLeaf) {
@@ -239,7 +235,7 @@ KESTRO_BENCH_FIGURE(markup_layout_one_leaf) {
 }
 
 KESTRO_BENCH_FIGURE(markup_border_chain_depth) {
-  StartToolkit();
+  bench::StartToolkit();
   auto* pContext = new CKTPMarkupContext();
   auto chain = [&](int nDepth) {
     CKTPMarkupBorder* pRoot = NewBorder(pContext);

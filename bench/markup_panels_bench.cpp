@@ -2,6 +2,7 @@
 // measuring the same children one by one with the same sizes (at most 1.2:
 // the panel adds only its walk and its sums).
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -14,17 +15,8 @@
 #include "toolkit/markup/values/KTPMarkupInt.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 
-namespace {
-
-void StartToolkit() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
-
-}  // namespace
-
 KESTRO_BENCH_FIGURE(markup_stack_panel_measure) {
-  StartToolkit();
+  bench::StartToolkit();
   constexpr int kChildren = 10000;
   auto* pContext = new CKTPMarkupContext();
   auto* pStack =

@@ -3,6 +3,7 @@
 // it (near 1: only what shows is computed), and the path language reading
 // one text of 100,000 commands against ten texts of 10,000 (near 1: linear).
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -19,11 +20,6 @@
 #include "toolkit/markup/values/KTPMarkupDouble.h"
 
 namespace {
-
-void StartToolkit() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
 
 // A diagonal gradient (every pixel computed) of three stops.
 CKTPMarkupLinearGradientBrush* MakeGradient(CKTPMarkupContext* pContext) {
@@ -68,7 +64,7 @@ std::wstring PathText(int nCommands) {
 }  // namespace
 
 KESTRO_BENCH_FIGURE(markup_gradient_clipped) {
-  StartToolkit();
+  bench::StartToolkit();
   constexpr int kFills = 50;
   auto* pContext = new CKTPMarkupContext();
   pContext->EnableGdiPlus(FALSE);
@@ -103,7 +99,7 @@ KESTRO_BENCH_FIGURE(markup_gradient_clipped) {
 }
 
 KESTRO_BENCH_FIGURE(markup_path_text_growth) {
-  StartToolkit();
+  bench::StartToolkit();
   const std::wstring large = PathText(100000);
   const std::wstring small = PathText(10000);
   auto parse = [](const std::wstring& text) {

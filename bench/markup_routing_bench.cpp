@@ -3,6 +3,7 @@
 // the same point (at most 1.5: the routing adds the hovered chain's
 // MouseMove and its look for a tooltip, not another walk of the tree).
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -15,17 +16,8 @@
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/values/KTPMarkupInt.h"
 
-namespace {
-
-void StartToolkit() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
-
-}  // namespace
-
 KESTRO_BENCH_FIGURE(markup_routing_mouse_move) {
-  StartToolkit();
+  bench::StartToolkit();
   constexpr int kChildren = 1000;
   // A hidden host: the routing needs a window to track and capture for.
   HWND hWnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr,

@@ -6,6 +6,7 @@
 //   paragraph on one line, and that line cut with either ellipsis (near 10:
 //   linear in the text, at most 12).
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -23,11 +24,6 @@
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 
 namespace {
-
-void StartToolkit() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
 
 std::wstring Paragraph(size_t nChars) {
   static const wchar_t* const words[] = {L"lorem", L"ipsum", L"dolor", L"sit", L"amet,", L"consectetur",
@@ -84,7 +80,7 @@ struct CBenchText {
 // One kind of text at 100,000 characters against 10,000.
 bench::Result Growth(const std::wstring& large, const std::wstring& small, int nWrapping, int nTrimming,
                      const char* lpszNote, BOOL bGdiPlus = FALSE) {
-  StartToolkit();
+  bench::StartToolkit();
   CBenchText textLarge(large, nWrapping, nTrimming, 400, bGdiPlus);
   CBenchText textSmall(small, nWrapping, nTrimming, 400, bGdiPlus);
   CKTPMarkupDrawingContext dcLarge(textLarge.pContext);
@@ -98,7 +94,7 @@ bench::Result Growth(const std::wstring& large, const std::wstring& small, int n
 }  // namespace
 
 KESTRO_BENCH_FIGURE(markup_text_block_paragraph) {
-  StartToolkit();
+  bench::StartToolkit();
   const std::wstring text = Paragraph(10000);
   CBenchText bench(text, ktpMarkupWrap, ktpMarkupTrimmingNone, 400);
   CKTPMarkupDrawingContext dc(bench.pContext);

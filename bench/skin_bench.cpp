@@ -96,13 +96,6 @@ KESTRO_BENCH_FIGURE(skin_nine_grid_vs_alpha_blend) {
   return result;
 }
 
-namespace {
-
-// Setup.exe beside the bench carries the product's skins as resources.
-std::wstring SetupBesideBench() { return bench::binFolder() + L"Setup.exe"; }
-
-}  // namespace
-
 // Loading the product's skin (opening the program as a data file, reading and
 // parsing the whole INI, refreshing the skin's metrics, colours, fonts and
 // brushes, installing the API redirection) and unloading it again, against
@@ -111,7 +104,7 @@ std::wstring SetupBesideBench() { return bench::binFolder() + L"Setup.exe"; }
 KESTRO_BENCH_FIGURE(skin_load_vs_raw_resources) {
   static const BOOL bStarted = KTPInitializeApplication(0);
   (void)bStarted;
-  const std::wstring setup = SetupBesideBench();
+  const std::wstring setup = bench::setupBesideBench();
   CKTPSkinManager* pManager = KTPSkinManager();
   bench::Result result = bench::compare(
       1.0,

@@ -23,8 +23,6 @@ constexpr int kButtonRepaints = 1000;
 constexpr int kListRepaints = 20;
 constexpr int kListRows = 300;
 
-std::wstring SetupBesideBench() { return bench::binFolder() + L"Setup.exe"; }
-
 // The shown window both controls of a pair stand on, with the skin loaded
 // while it lives; the skin and the window go with it.
 class SkinnedStage {
@@ -37,7 +35,7 @@ class SkinnedStage {
     m_pManager = KTPSkinManager();
     if (!m_pManager) return;
     m_pManager->SetApplyOptions(ktpSkinApplyMetrics | ktpSkinApplyFrame | ktpSkinApplyColors | ktpSkinApplyMenus);
-    m_bLoaded = m_pManager->LoadSkin(SetupBesideBench().c_str(), L"RudovaKESTRO.ini") != FALSE;
+    m_bLoaded = m_pManager->LoadSkin(bench::setupBesideBench().c_str(), L"RudovaKESTRO.ini") != FALSE;
     m_hSkinned = ::CreateWindowExW(0, L"#32770", L"skinned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20, 420, 480,
                                    nullptr, nullptr, nullptr, nullptr);
     m_hPlain = ::CreateWindowExW(0, L"#32770", L"plain", WS_POPUP | WS_CAPTION | WS_VISIBLE, 460, 20, 420, 480, nullptr,

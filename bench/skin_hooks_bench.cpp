@@ -5,6 +5,7 @@
 // no skin is enabled; GetSystemMetrics answers a skin size, FillRect paints
 // with the skin's brush for a system-colour index.
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -19,11 +20,6 @@
 namespace {
 
 constexpr int kCalls = 200000;
-
-void StartToolkit() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
 
 // Through the import slot at each call (an inlined caller could keep the
 // slot's old value in a register).
@@ -69,7 +65,7 @@ class BenchSkinManager : public CKTPSkinManager {
 };
 
 bench::Result CompareRedirected(BOOL bEnabled) {
-  StartToolkit();
+  bench::StartToolkit();
   using GetSysColorFn = DWORD(WINAPI*)(int);
   const auto pfnSystem =
       std::bit_cast<GetSysColorFn>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetSysColor"));
@@ -106,7 +102,7 @@ KESTRO_BENCH_FIGURE(skin_getsyscolor_pass_through) {
 }
 
 KESTRO_BENCH_FIGURE(skin_getsystemmetrics_redirected) {
-  StartToolkit();
+  bench::StartToolkit();
   using GetSystemMetricsFn = int(WINAPI*)(int);
   const auto pfnSystem =
       std::bit_cast<GetSystemMetricsFn>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetSystemMetrics"));
@@ -130,7 +126,7 @@ KESTRO_BENCH_FIGURE(skin_getsystemmetrics_redirected) {
 }
 
 KESTRO_BENCH_FIGURE(skin_fillrect_redirected) {
-  StartToolkit();
+  bench::StartToolkit();
   constexpr int kFills = 20000;
   using FillRectFn = int(WINAPI*)(HDC, const RECT*, HBRUSH);
   const auto pfnSystem = std::bit_cast<FillRectFn>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "FillRect"));
@@ -166,7 +162,7 @@ KESTRO_BENCH_FIGURE(skin_fillrect_redirected) {
 // of a window with its own procedure are: the routing's look-up, holds,
 // descriptor and message-map search on top of the system's DefWindowProcW.
 KESTRO_BENCH_FIGURE(skin_defwindowproc_routed) {
-  StartToolkit();
+  bench::StartToolkit();
   constexpr int kMessages = 50000;
   constexpr UINT kMessage = WM_APP + 9;
   using DefWindowProcFn = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM);

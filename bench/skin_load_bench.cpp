@@ -9,6 +9,7 @@
 //   of the bench build loaded beside what the process has anyway, against
 //   20 of them (the bench process alone already has some forty modules).
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -67,11 +68,6 @@ class TimedSkinManager : public CKTPSkinManager {
   }
 };
 
-void StartToolkit() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
-}
-
 const wchar_t kSkin[] = L"RudovaKESTRO.ini";
 
 // One load and unload as the programs do it; seconds.
@@ -106,7 +102,7 @@ class ExtraModules {
 }  // namespace
 
 KESTRO_BENCH_FIGURE(skin_load_steps) {
-  StartToolkit();
+  bench::StartToolkit();
   const std::wstring setup = bench::binFolder() + L"Setup.exe";
   bench::Result result;
   result.units = 1;
@@ -152,7 +148,7 @@ KESTRO_BENCH_FIGURE(skin_load_steps) {
 }
 
 KESTRO_BENCH_FIGURE(skin_load_60_vs_20_extra_modules) {
-  StartToolkit();
+  bench::StartToolkit();
   const std::wstring setup = bench::binFolder() + L"Setup.exe";
   const int nStart = LoadedModuleCount();
   bench::Result result;

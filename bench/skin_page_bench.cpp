@@ -22,8 +22,6 @@ namespace {
 
 constexpr int kPaints = 10;
 
-std::wstring SetupPath() { return bench::binFolder() + L"Setup.exe"; }
-
 INT_PTR CALLBACK PageProc(HWND, UINT nMessage, WPARAM, LPARAM) { return nMessage == WM_INITDIALOG; }
 
 void Pump() {
@@ -113,7 +111,7 @@ KESTRO_BENCH_FIGURE(skin_setup_page_paint_vs_unskinned) {
   (void)bStarted;
   CKTPSkinManager* pManager = KTPSkinManager();
   pManager->SetApplyOptions(15);
-  const std::wstring setup = SetupPath();
+  const std::wstring setup = bench::setupBesideBench();
   bench::Result result;
   result.units = 1;
   result.seconds = result.baselineSeconds = 1e30;

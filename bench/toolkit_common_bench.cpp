@@ -4,6 +4,7 @@
 // writer waits for the lock while a reader keeps taking it, against the same
 // wait on an SRW lock.
 #include "bench/bench.h"
+#include "bench/BenchToolkit.h"
 
 #include <windows.h>
 
@@ -26,11 +27,6 @@ LOGFONTW BenchFont() {
   lf.lfCharSet = DEFAULT_CHARSET;
   lstrcpyW(lf.lfFaceName, L"Tahoma");
   return lf;
-}
-
-void StartToolkit() {
-  static const BOOL bStarted = KTPInitializeApplication(0);
-  (void)bStarted;
 }
 
 // A reader that holds the lock shared for about 50 microseconds, then leaves
@@ -70,7 +66,7 @@ class BusyReader {
 }  // namespace
 
 KESTRO_BENCH_FIGURE(toolkit_font_cache_hit) {
-  StartToolkit();
+  bench::StartToolkit();
   const LOGFONTW lf = BenchFont();
   CKTPFont held;  // keeps the entry alive, so every request below is a hit
   held.CreateFontIndirect(&lf);

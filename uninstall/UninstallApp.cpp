@@ -27,6 +27,7 @@
 #include "toolkit/common/drawing/KTPAuxData.h"
 #include "toolkit/common/system/KTPSystemMetrics.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
+#include "uninstall/FamilyRegistryView.h"
 #include "uninstall/UninstallDlg.h"
 #include "uninstall/UninstallOptions.h"
 #include "uninstall/UninstallUtils.h"
@@ -40,7 +41,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int32_t kDefaultProductId = 52;
-constexpr BYTE kView32 = registryViewByte(vq7::RegistryView::Wow32);  // the family's keys live in the 32-bit view
 
 // The saved language when the product offers it, otherwise the product's default.
 int chooseLanguage() {

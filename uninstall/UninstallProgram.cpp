@@ -17,6 +17,7 @@
 #include "Kestro/vq7/ScopedHandles.h"
 #include "setup/install/RegistryHelpers.h"
 #include "setup/install/RunProcess.h"
+#include "uninstall/FamilyRegistryView.h"
 #include "uninstall/UninstallOptions.h"
 #include "uninstall/UninstallUtils.h"
 
@@ -24,7 +25,6 @@ namespace Kestro {
 
 namespace {
 
-constexpr BYTE kView32 = registryViewByte(vq7::RegistryView::Wow32);  // the family's keys live in the 32-bit view
 constexpr const wchar_t* kBrowserEmulationKey =
     L"SOFTWARE\\Microsoft\\Internet Explorer\\MAIN\\FeatureControl\\FEATURE_BROWSER_EMULATION";
 

@@ -9,7 +9,7 @@
 IMPLEMENT_DYNAMIC(CArchiveException, CException)
 
 namespace {
-constexpr LPCWSTR kCauseTexts[] = {
+constexpr LPCWSTR kArchiveCauseTexts[] = {
     L"No error occurred.",
     L"An unexpected error occurred while reading %s.",
     L"An attempt was made to write to %s while it was being read.",
@@ -26,7 +26,8 @@ CArchiveException::CArchiveException(int cause, LPCWSTR lpszArchiveName)
     : m_cause(cause), m_strFileName(lpszArchiveName) {}
 
 BOOL CArchiveException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
-  return platform::copyCauseText(kCauseTexts, static_cast<int>(sizeof(kCauseTexts) / sizeof(kCauseTexts[0])), m_cause,
+  return platform::copyCauseText(kArchiveCauseTexts,
+                                 static_cast<int>(sizeof(kArchiveCauseTexts) / sizeof(kArchiveCauseTexts[0])), m_cause,
                                  genericException, m_strFileName, lpszError, nMaxError, pnHelpContext);
 }
 

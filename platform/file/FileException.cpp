@@ -50,7 +50,7 @@ constexpr OsErrorCause kOsErrorCauses[] = {
     {ERROR_HANDLE_EOF, CFileException::endOfFile},
 };
 
-constexpr LPCWSTR kCauseTexts[] = {
+constexpr LPCWSTR kFileCauseTexts[] = {
     L"No error occurred.",
     L"An unspecified error occurred while accessing %s.",
     L"%s was not found.",
@@ -80,7 +80,8 @@ void CFileException::Reset() {
 }
 
 BOOL CFileException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
-  return platform::copyCauseText(kCauseTexts, static_cast<int>(sizeof(kCauseTexts) / sizeof(kCauseTexts[0])), m_cause,
+  return platform::copyCauseText(kFileCauseTexts,
+                                 static_cast<int>(sizeof(kFileCauseTexts) / sizeof(kFileCauseTexts[0])), m_cause,
                                  genericException, m_strFileName, lpszError, nMaxError, pnHelpContext);
 }
 

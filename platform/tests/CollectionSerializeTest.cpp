@@ -31,12 +31,12 @@ namespace {
 
 using archive_bytes::Bytes;
 
-Bytes store(CObject& collection) {
+Bytes storeCollection(CObject& collection) {
   return archive_bytes::store([&](CArchive& ar) { collection.Serialize(ar); });
 }
 
 // Loads into collection; returns the archive exception's cause, -1 for none.
-int load(Bytes bytes, CObject& collection, CFile* source = nullptr) {
+int loadCollection(Bytes bytes, CObject& collection, CFile* source = nullptr) {
   CMemFile memory(bytes.data(), static_cast<UINT>(bytes.size()));
   CArchive ar(source != nullptr ? source : &memory, CArchive::load);
   const int cause = archive_bytes::archiveCause([&] { collection.Serialize(ar); });
@@ -50,7 +50,7 @@ TEST(CollectionSerializeTest, PlainDataArraysAreTheirCountThenTheirRawElements) 
     SCOPED_TRACE(count);
     CDWordArray stored;
     for (INT_PTR i = 0; i < count; ++i) stored.Add(static_cast<DWORD>(i * 2654435761u));
-    const Bytes bytes = store(stored);
+    const Bytes bytes = storeCollection(stored);
     const size_t countBytes = count < 0xFFFF ? 2 : 6;
     ASSERT_EQ(bytes.size(), countBytes + 4 * static_cast<size_t>(count));
     if (count > 0) {
@@ -59,7 +59,7 @@ TEST(CollectionSerializeTest, PlainDataArraysAreTheirCountThenTheirRawElements) 
 
     CDWordArray loaded;
     loaded.Add(99);  // loading replaces what was there
-    ASSERT_EQ(load(bytes, loaded), -1);
+    ASSERT_EQ(loadCollection(bytes, loaded), -1);
     ASSERT_EQ(loaded.GetSize(), count);
     EXPECT_TRUE(std::equal(stored.GetData(), stored.GetData() + count, loaded.GetData()));
   }
@@ -70,19 +70,19 @@ TEST(CollectionSerializeTest, StringArraysListsAndMapsRoundTrip) {
   strings.Add(CString());
   strings.Add(CString(L"a"));
   strings.Add(CString(L'\u0416', 300));
-  const Bytes stringBytes = store(strings);
+  const Bytes stringBytes = storeCollection(strings);
   EXPECT_EQ(stringBytes.size(), 2u + 4 + (4 + 2) + (6 + 600));
   CStringArray stringsBack;
-  ASSERT_EQ(load(stringBytes, stringsBack), -1);
+  ASSERT_EQ(loadCollection(stringBytes, stringsBack), -1);
   ASSERT_EQ(stringsBack.GetSize(), 3);
   for (INT_PTR i = 0; i < 3; ++i) EXPECT_EQ(stringsBack[i], strings[i]);
 
   CList<double, double> numbers;
   for (const double d : {1.5, -2.0, 3e300}) numbers.AddTail(d);
-  const Bytes numberBytes = store(numbers);
+  const Bytes numberBytes = storeCollection(numbers);
   EXPECT_EQ(numberBytes.size(), 2u + 3 * 8);
   CList<double, double> numbersBack;
-  ASSERT_EQ(load(numberBytes, numbersBack), -1);
+  ASSERT_EQ(loadCollection(numberBytes, numbersBack), -1);
   ASSERT_EQ(numbersBack.GetCount(), 3);
   POSITION pos = numbersBack.GetHeadPosition();
   for (const double d : {1.5, -2.0, 3e300}) EXPECT_EQ(numbersBack.GetNext(pos), d);
@@ -91,11 +91,11 @@ TEST(CollectionSerializeTest, StringArraysListsAndMapsRoundTrip) {
   names[L"one"] = L"1";
   names[L"two"] = L"2";
   names[L""] = L"empty key";
-  const Bytes nameBytes = store(names);
+  const Bytes nameBytes = storeCollection(names);
   // Each entry is its key, then its value.
   EXPECT_EQ(nameBytes.size(), 2u + (4 + 6 + 4 + 2) + (4 + 6 + 4 + 2) + (4 + 4 + 18));
   CMapStringToString namesBack;
-  ASSERT_EQ(load(nameBytes, namesBack), -1);
+  ASSERT_EQ(loadCollection(nameBytes, namesBack), -1);
   EXPECT_EQ(namesBack.GetCount(), 3);
   for (const wchar_t* key : {L"one", L"two", L""}) {
     CString value;
@@ -114,10 +114,10 @@ TEST(CollectionSerializeTest, ObjectArraysKeepSharedObjectsShared) {
   stored.Add(&second);
   stored.Add(&first);
   stored.Add(nullptr);
-  const Bytes bytes = store(stored);
+  const Bytes bytes = storeCollection(stored);
 
   CObArray loaded;
-  ASSERT_EQ(load(bytes, loaded), -1);
+  ASSERT_EQ(loadCollection(bytes, loaded), -1);
   ASSERT_EQ(loaded.GetSize(), 4);
   auto* a = dynamic_cast<CShelfItem*>(loaded[0]);
   auto* b = dynamic_cast<CShelfItem*>(loaded[1]);
@@ -161,7 +161,7 @@ TEST(CollectionSerializeTest, AFalseElementCountIsRefusedWithoutSizingByIt) {
       SCOPED_TRACE(std::string(c.name) + (sized ? " sized" : " unsized"));
       CUnsizedFile unsized(bytes);
       g_largestAllocation = 0;
-      EXPECT_EQ(load(bytes, *c.collection, sized ? nullptr : &unsized), CArchiveException::endOfFile);
+      EXPECT_EQ(loadCollection(bytes, *c.collection, sized ? nullptr : &unsized), CArchiveException::endOfFile);
       // Claimed: 0x7FFFFFFF elements. Allowed: a load step of the largest
       // element here (a CString) and the archive's buffer.
       EXPECT_LE(g_largestAllocation.load(), 256u * 1024);

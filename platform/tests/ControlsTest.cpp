@@ -116,17 +116,17 @@ BOOL makeHalfRed(CBitmap& bitmap) {
 }
 
 // A memory DC on a blue 40 x 40 DIB section; pixels read back as 0xRRGGBB.
-struct Canvas {
+struct BlueCanvas {
   CDC dc;
   CDibSection dib;
   HGDIOBJ old = nullptr;
-  Canvas() {
+  BlueCanvas() {
     EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
     EXPECT_TRUE(dib.Create(40, 40));
     old = dc.SelectObject(static_cast<HGDIOBJ>(dib.GetSafeHandle()));
     dc.FillSolidRect(0, 0, 40, 40, kBlue);
   }
-  ~Canvas() { dc.SelectObject(old); }
+  ~BlueCanvas() { dc.SelectObject(old); }
   DWORD at(int x, int y) const {
     ::GdiFlush();
     return dib.GetPixel(x, y) & 0xFFFFFF;
@@ -155,7 +155,7 @@ TEST(ImageList, DrawsTheMaskedImageByPixel) {
        0xFF0000, 0xFFFFFF, 0x0000FF},
   };
   for (const auto& c : cases) {
-    Canvas canvas;
+    BlueCanvas canvas;
     ASSERT_TRUE(c.draw(&canvas.dc)) << c.name;
     EXPECT_EQ(canvas.at(9, 9), 0xFF0000u) << c.name;
     EXPECT_EQ(canvas.at(20, 9), c.masked) << c.name;
@@ -173,7 +173,7 @@ TEST(ImageList, DrawsTheMaskedImageByPixel) {
   ASSERT_TRUE(opaque.CreateBitmap(16, 16, 1, 1, zeroRows));
   ASSERT_TRUE(list.Replace(0, &green, &opaque));
   {
-    Canvas canvas;
+    BlueCanvas canvas;
     ASSERT_TRUE(list.Draw(&canvas.dc, 0, CPoint(8, 8), ILD_NORMAL));
     EXPECT_EQ(canvas.at(20, 9), 0x008000u);
   }

@@ -205,7 +205,7 @@ TEST(OleArchiveTest, DatesAreTheirStatusThenTheirValue) {
 
 constexpr int kVariants = 7;
 
-Bytes validArchive() {
+Bytes validVariantArchive() {
   COleDateTime date(45000.5);
   return store([&](CArchive& ar) {
     ar << typed(VT_I4, 0x01020304) << text(L"first") << typed(VT_CY, 0x1122334455667788) << typed(VT_EMPTY, 0)
@@ -214,7 +214,7 @@ Bytes validArchive() {
   });
 }
 
-void readArchiveBack(const Bytes& bytes) {
+void readVariantArchiveBack(const Bytes& bytes) {
   load(bytes, [](CArchive& ar) {
     for (int k = 0; k < kVariants; ++k) {
       COleVariant v;
@@ -227,10 +227,10 @@ void readArchiveBack(const Bytes& bytes) {
 }
 
 // Loads one damaged archive; false when it failed other than as documented.
-bool loadsOrFailsCleanly(const Bytes& bytes, std::string& failure) {
+bool variantLoadsOrFailsCleanly(const Bytes& bytes, std::string& failure) {
   g_largestAllocation = 0;
   try {
-    readArchiveBack(bytes);
+    readVariantArchiveBack(bytes);
   } catch (CArchiveException* e) {
     e->Delete();
   } catch (CException* e) {
@@ -244,19 +244,19 @@ bool loadsOrFailsCleanly(const Bytes& bytes, std::string& failure) {
 }
 
 TEST(OleArchiveFuzzTest, DamagedVariantArchivesLoadOrFailWithAnArchiveException) {
-  const Bytes valid = validArchive();
-  ASSERT_EQ(archiveCause([&] { readArchiveBack(valid); }), -1);
+  const Bytes valid = validVariantArchive();
+  ASSERT_EQ(archiveCause([&] { readVariantArchiveBack(valid); }), -1);
   std::string failure;
   for (size_t length = 0; length < valid.size(); ++length) {
-    ASSERT_TRUE(loadsOrFailsCleanly(Bytes(valid.begin(), valid.begin() + length), failure))
+    ASSERT_TRUE(variantLoadsOrFailsCleanly(Bytes(valid.begin(), valid.begin() + length), failure))
         << "truncated at " << length << ": " << failure;
-    ASSERT_NE(archiveCause([&] { readArchiveBack(Bytes(valid.begin(), valid.begin() + length)); }), -1)
+    ASSERT_NE(archiveCause([&] { readVariantArchiveBack(Bytes(valid.begin(), valid.begin() + length)); }), -1)
         << "a truncated archive read in full at " << length;
   }
   const std::string mutation = archive_bytes::firstFailingMutation(
       valid, {0x00, 0x08, 0xFF}, {0x0000, 0x0008, 0x000E, 0x4003, 0x7FFF, 0xFFFE, 0xFFFF},
       {0, 0xFF, 0xFFFF, 0x7FFFFFFF, 0xFFFFFFFE, 0xFFFFFFFF},
-      [&](const Bytes& mutated) { return loadsOrFailsCleanly(mutated, failure); });
+      [&](const Bytes& mutated) { return variantLoadsOrFailsCleanly(mutated, failure); });
   EXPECT_EQ(mutation, "") << failure;
 }
 

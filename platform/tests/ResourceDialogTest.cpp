@@ -10,8 +10,8 @@
 namespace {
 
 constexpr UINT kTemplateId = 300;
-constexpr int kLabelId = 301;
-constexpr int kEditId = 302;
+constexpr int kResourceLabelId = 301;
+constexpr int kResourceEditId = 302;
 
 class ResourceDialog : public CDialog {
  public:
@@ -28,8 +28,8 @@ class ResourceDialog : public CDialog {
     return TRUE;
   }
   void DoDataExchange(CDataExchange* pDX) override {
-    DDX_Control(pDX, kLabelId, label);
-    DDX_Text(pDX, kEditId, text);
+    DDX_Control(pDX, kResourceLabelId, label);
+    DDX_Text(pDX, kResourceEditId, text);
   }
 };
 
@@ -47,7 +47,7 @@ TEST(ResourceDialogTest, ModelessFromTemplateId) {
   dialog.label.GetWindowText(label);
   EXPECT_EQ(label, L"From the resources");
   CString edit;
-  dialog.GetDlgItemText(kEditId, edit);
+  dialog.GetDlgItemText(kResourceEditId, edit);
   EXPECT_EQ(edit, L"shown");
   EXPECT_TRUE(dialog.DestroyWindow());
   EXPECT_EQ(dialog.m_hWnd, nullptr);
@@ -61,7 +61,7 @@ TEST(ResourceDialogTest, ModalFromTemplateIdReturnsTheCommand) {
     }
     HWND hWnd = dialog.window.load();
     if (hWnd == nullptr) return;
-    ::SetDlgItemTextW(hWnd, kEditId, L"entered");
+    ::SetDlgItemTextW(hWnd, kResourceEditId, L"entered");
     // As a user: a click on the default button.
     ::PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hWnd, IDOK)));
   });

@@ -13,14 +13,13 @@
 #include <vector>
 
 #include "Kestro/vq7/DialogTemplateReader.h"
+#include "SelfModule.h"
 #include "resource.h"
 
 namespace {
 
 using DialogTemplate = Kestro::vq7::win32::dialog_template;
 using DialogItem = Kestro::vq7::win32::dialog_template_item;
-
-HMODULE Self() { return GetModuleHandleW(nullptr); }
 
 // Empty when the template is missing, not in the extended form or damaged.
 std::optional<DialogTemplate> ReadDialogTemplate(HMODULE hModule, WORD id) {

@@ -9,13 +9,12 @@
 #include <set>
 #include <string>
 
+#include "SelfModule.h"
 #include "SkinIniCheck.h"
 
 namespace {
 
 using namespace skincheck;
-
-HMODULE Self() { return GetModuleHandleW(nullptr); }
 
 // The INI names the programs pass to the skin manager, by product.
 const wchar_t* const kProgramSkins[] = {L"RUDOVAKESTRO_INI", L"RUDOVAMORAV_INI", L"RUDOVAGLENTRACK_INI",

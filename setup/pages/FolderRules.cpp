@@ -7,20 +7,13 @@
 #include <cwctype>
 
 #include "Kestro/vq7/OsVersion.h"
+#include "setup/pages/TrimmedText.h"
 
 namespace Kestro {
 
 namespace {
 
 std::atomic<DiskFreeSpaceFn> diskFreeSpace{&::GetDiskFreeSpaceExW};
-
-std::wstring trimmed(const std::wstring& text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && std::iswspace(text[first])) ++first;
-  while (last > first && std::iswspace(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
 
 std::wstring upper(std::wstring text) {
   for (wchar_t& unit : text) unit = static_cast<wchar_t>(std::towupper(unit));

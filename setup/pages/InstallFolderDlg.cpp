@@ -1,6 +1,5 @@
 #include "setup/pages/InstallFolderDlg.h"
 
-#include <cwctype>
 #include <string>
 
 #include "Kestro/product/OemProduct.h"
@@ -9,6 +8,7 @@
 #include "Kestro/vq7/OsVersion.h"
 #include "setup/dialogs/AlertDlg.h"
 #include "setup/pages/FolderRules.h"
+#include "setup/pages/TrimmedText.h"
 
 namespace Kestro {
 
@@ -17,14 +17,6 @@ BEGIN_MESSAGE_MAP(InstallFolderDlg, BaseInstallDlg)
 END_MESSAGE_MAP()
 
 namespace {
-
-std::wstring trimmed(const std::wstring& text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && std::iswspace(text[first])) ++first;
-  while (last > first && std::iswspace(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
 
 // Fixed English, like the other messages that have no entry in the text tables.
 constexpr const wchar_t* kFolderTooLongHeading = L"The folder path is too long.";

@@ -19,6 +19,10 @@ namespace galleryhost {
 
 class Board;
 
+// Runs the thread's messages for ms milliseconds, so that what the screen
+// shows next has been painted.
+inline void pump(DWORD ms) { testkit::pumpMessages(ms); }
+
 // The part of a picture inside rc (the picture's coordinates), clipped to
 // the picture; empty when nothing of rc lies on it.
 testkit::Image cropImage(const testkit::Image& image, RECT rc);

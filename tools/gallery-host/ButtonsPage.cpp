@@ -78,8 +78,8 @@ bool isDarkButtonTheme(int nTheme) { return nTheme == 15; }
 
 namespace {
 
-constexpr int kMargin = 24;
-constexpr int kLabelWidth = 168;
+constexpr int kButtonsMargin = 24;
+constexpr int kButtonsLabelWidth = 168;
 constexpr int kHeadHeight = 52;
 
 // The toolkit's DPI for as long as the object lives: the buttons, their
@@ -151,17 +151,17 @@ testkit::Image composeBoard(const Pass& pass, const StateInfo& state, size_t sta
     matrixWidth += batch.pictures[stateIndex].width;
     matrixHeight = std::max(matrixHeight, batch.pictures[stateIndex].height);
   }
-  const int width = kMargin + kLabelWidth + matrixWidth + kMargin;
+  const int width = kButtonsMargin + kButtonsLabelWidth + matrixWidth + kButtonsMargin;
   const int height = 142 + kHeadHeight + matrixHeight + 48;
   Board board(width, height);
-  int y = board.heading(kMargin, 18, width - 2 * kMargin,
+  int y = board.heading(kButtonsMargin, 18, width - 2 * kButtonsMargin,
                         std::wstring(L"Buttons ") + state.heading + L", " + pass.title);
-  board.text(kMargin, y,
+  board.text(kButtonsMargin, y,
              L"Theme ids 0 to 21 across (SetTheme), each kind of button down; real BUTTON windows subclassed by "
              L"CKTPButton on a parent whose WM_CTLCOLORBTN answers the dotted backdrop.");
   y += 30;
 
-  const int matrixLeft = pass.rtl ? kMargin : kMargin + kLabelWidth;
+  const int matrixLeft = pass.rtl ? kButtonsMargin : kButtonsMargin + kButtonsLabelWidth;
   const int matrixTop = y + kHeadHeight;
   // Batches in reading order: a mirrored matrix starts at the right.
   int x = pass.rtl ? matrixLeft + matrixWidth : matrixLeft;
@@ -183,9 +183,10 @@ testkit::Image composeBoard(const Pass& pass, const StateInfo& state, size_t sta
               look::kRule);
 
   const std::vector<ButtonKind>& kinds = buttonKinds();
-  const int labelLeft = pass.rtl ? matrixLeft + matrixWidth + 14 : kMargin;
+  const int labelLeft = pass.rtl ? matrixLeft + matrixWidth + 14 : kButtonsMargin;
   for (size_t row = 0; row < kinds.size() && row + 1 < rowTops.size(); ++row) {
-    const RECT band{labelLeft, matrixTop + rowTops[row], labelLeft + kLabelWidth - 14, matrixTop + rowTops[row + 1]};
+    const RECT band{labelLeft, matrixTop + rowTops[row], labelLeft + kButtonsLabelWidth - 14,
+                    matrixTop + rowTops[row + 1]};
     HFONT face = ::CreateFontW(-13, 0, 0, 0, FW_SEMIBOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, L"Segoe UI");
     HGDIOBJ old = ::SelectObject(board.hdc(), face);
@@ -197,7 +198,7 @@ testkit::Image composeBoard(const Pass& pass, const StateInfo& state, size_t sta
     ::DeleteObject(face);
   }
 
-  board.text(kMargin, matrixTop + matrixHeight + 14,
+  board.text(kButtonsMargin, matrixTop + matrixHeight + 14,
              L"Ids 8 to 11 name no look of their own and draw in the base theme without the visual style; ids 0 and 6 "
              L"draw through the system's visual style. Id 7 draws from the product theme's images; ids 12 to 21 take "
              L"their colours from their own theme INI, loaded when the look is set; id 15, a look for dark dialogs, "

@@ -22,12 +22,6 @@
 
 namespace galleryhost {
 
-namespace {
-
-void pump(DWORD ms) { testkit::pumpMessages(ms); }
-
-}  // namespace
-
 FormatFrame::FormatFrame(int nTheme, bool bRightToLeft, CommandIconStore& icons)
     : FormatFrame(frameLook(nTheme, bRightToLeft), icons) {}
 

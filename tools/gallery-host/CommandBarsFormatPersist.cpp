@@ -27,8 +27,6 @@ namespace galleryhost {
 
 namespace {
 
-void pump(DWORD ms) { testkit::pumpMessages(ms); }
-
 // The frame's window as the screen shows it.
 std::optional<testkit::Image> frameImage(FormatFrame& frame) {
   pump(120);

@@ -24,12 +24,6 @@
 
 namespace galleryhost {
 
-namespace {
-
-void pump(DWORD ms) { testkit::pumpMessages(ms); }
-
-}  // namespace
-
 void moveMouseTo(POINT ptScreen) {
   INPUT input{};
   input.type = INPUT_MOUSE;

@@ -27,11 +27,9 @@ namespace galleryhost {
 
 namespace {
 
-void pump(DWORD ms) { testkit::pumpMessages(ms); }
-
 // The paragraph styles the Styles bar lists.
-const wchar_t* const kStyles[] = {L"Normal",    L"Title",       L"Heading 1", L"Heading 2", L"Heading 3",
-                                  L"Quote",     L"List bullet", L"Caption",   L"Footnote",  L"Table grid"};
+const wchar_t* const kParagraphStyles[] = {L"Normal", L"Title",       L"Heading 1", L"Heading 2", L"Heading 3",
+                                           L"Quote",  L"List bullet", L"Caption",   L"Footnote",  L"Table grid"};
 constexpr int kSelectedStyle = 3;
 
 // The picture taken from inside a modal loop by a thread timer, once the
@@ -203,7 +201,8 @@ DockedFrame::DockedFrame(const CommandBarsFrame::Setup& look, CommandIconStore& 
                               styles_->m_hWnd, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (list_ != nullptr) {
       ::SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-      for (const wchar_t* style : kStyles) ::SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(style));
+      for (const wchar_t* style : kParagraphStyles)
+        ::SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(style));
       ::SendMessageW(list_, LB_SETCURSEL, kSelectedStyle, 0);
       styles_->SetChild(list_);
     }

@@ -24,8 +24,6 @@ namespace galleryhost {
 
 namespace {
 
-void pump(DWORD ms) { testkit::pumpMessages(ms); }
-
 // The two document templates of the page's program, made once and kept by
 // the application as a program keeps its templates.
 struct PageTemplates {

@@ -25,13 +25,6 @@ namespace galleryhost {
 
 namespace {
 
-void pump(DWORD ms) { testkit::pumpMessages(ms); }
-
-CKTPPopupBar* popupOf(CKTPControl* pControl) {
-  auto* pPopupControl = DYNAMIC_DOWNCAST(CKTPControlPopup, pControl);
-  return pPopupControl != nullptr ? DYNAMIC_DOWNCAST(CKTPPopupBar, pPopupControl->GetCommandBar()) : nullptr;
-}
-
 void typeKeys(std::initializer_list<WORD> keys) {
   for (WORD vk : keys) {
     INPUT down = keyInput(vk, false);

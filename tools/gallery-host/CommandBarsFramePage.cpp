@@ -33,8 +33,6 @@ namespace {
 // No opening animation: the picture shows the popup as it stands.
 constexpr int kAnimationNone = 5;
 
-void pump(DWORD ms) { testkit::pumpMessages(ms); }
-
 void fill(HDC hdc, const RECT& rc, COLORREF colour) {
   ::SetDCBrushColor(hdc, colour);
   ::FillRect(hdc, &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
@@ -325,6 +323,11 @@ CKTPPopupBar* CommandBarsFrame::openPopup(CKTPCommandBar* pBar, CKTPControl* pCo
     pump(120);
   }
   return pPopup;
+}
+
+CKTPPopupBar* popupOf(CKTPControl* pControl) {
+  auto* pPopupControl = DYNAMIC_DOWNCAST(CKTPControlPopup, pControl);
+  return pPopupControl != nullptr ? DYNAMIC_DOWNCAST(CKTPPopupBar, pPopupControl->GetCommandBar()) : nullptr;
 }
 
 void CommandBarsFrame::closePopups() {

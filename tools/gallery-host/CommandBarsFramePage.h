@@ -117,6 +117,9 @@ class CommandBarsFrame {
 // Copy, Paste | Undo as a split button, Redo | Print, Find).
 void fillStandardToolBar(CKTPCommandBar* pBar);
 
+// The popup bar a popup control opens; null for any other control.
+CKTPPopupBar* popupOf(CKTPControl* pControl);
+
 // Takes the frame and every window of the thread shown with it (popups,
 // floating bars, keyboard tips) from the screen, the shadows and the
 // translucent windows (layered with an alpha) blended in; margin around the

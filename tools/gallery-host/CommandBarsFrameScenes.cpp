@@ -26,9 +26,7 @@ namespace galleryhost {
 
 namespace {
 
-void pump(DWORD ms) { testkit::pumpMessages(ms); }
-
-void sendMouse(DWORD flags, int x = 0, int y = 0) {
+void sendSceneMouse(DWORD flags, int x = 0, int y = 0) {
   if (flags & MOUSEEVENTF_MOVE) ::SetCursorPos(x, y);
   INPUT input{};
   input.type = INPUT_MOUSE;
@@ -60,11 +58,6 @@ CKTPControl* firstPopupControl(CKTPCommandBar* pBar) {
   for (int i = 0; i < pControls->GetCount(); ++i)
     if (DYNAMIC_DOWNCAST(CKTPControlPopup, pControls->GetAt(i)) != nullptr) return pControls->GetAt(i);
   return nullptr;
-}
-
-CKTPPopupBar* popupOf(CKTPControl* pControl) {
-  auto* pPopupControl = DYNAMIC_DOWNCAST(CKTPControlPopup, pControl);
-  return pPopupControl != nullptr ? DYNAMIC_DOWNCAST(CKTPPopupBar, pPopupControl->GetCommandBar()) : nullptr;
 }
 
 // The frame could not be made: every picture of the scene is missed.
@@ -125,10 +118,10 @@ void shootFrameExpand(Album& album, CommandIconStore& icons, int nTheme, bool bR
   const CRect rc = pExpand->GetRect();
   POINT pt{rc.CenterPoint().x, rc.CenterPoint().y};
   ::ClientToScreen(pEdit->GetSafeHwnd(), &pt);
-  sendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+  sendSceneMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
   pump(60);
-  sendMouse(MOUSEEVENTF_LEFTDOWN);
-  sendMouse(MOUSEEVENTF_LEFTUP);
+  sendSceneMouse(MOUSEEVENTF_LEFTDOWN);
+  sendSceneMouse(MOUSEEVENTF_LEFTUP);
   pump(200);
   if (!pEdit->IsExpanded()) {
     std::fwprintf(stderr, L"note: %ls: the expand button's click did not reach it; run from code\n", after.c_str());
@@ -297,10 +290,10 @@ void shootFrameContext(Album& album, CommandIconStore& icons, int nTheme, bool b
   CRect rcView;
   pView->GetWindowRect(&rcView);
   const POINT pt{rcView.left + rcView.Width() / 2, rcView.top + 90};
-  sendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+  sendSceneMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
   pump(60);
-  sendMouse(MOUSEEVENTF_RIGHTDOWN);
-  sendMouse(MOUSEEVENTF_RIGHTUP);
+  sendSceneMouse(MOUSEEVENTF_RIGHTDOWN);
+  sendSceneMouse(MOUSEEVENTF_RIGHTUP);
   POINT at = pt;
   bool clicked = false;
   MSG msg;
@@ -374,7 +367,7 @@ void shootFrameTearOff(Album& album, CommandIconStore& icons, int nTheme, bool b
   if (!rcGripper.IsRectEmpty()) {
     POINT pt{rcGripper.CenterPoint().x, rcGripper.CenterPoint().y};
     ::ClientToScreen(pMenu->GetSafeHwnd(), &pt);
-    sendMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
+    sendSceneMouse(MOUSEEVENTF_MOVE, pt.x, pt.y);
     pump(100);
     const int dx = bRightToLeft ? -1 : 1;
     std::vector<INPUT> drag;

@@ -23,8 +23,6 @@ namespace galleryhost {
 
 namespace {
 
-constexpr int kMargin = 24;
-constexpr int kGap = 14;
 // Room enough for the widest board (144 DPI); the picture is cut to what
 // was drawn.
 constexpr int kBoardWidth = 1600;
@@ -50,7 +48,7 @@ class Column {
     board_.frame(RECT{x - 1, y_ - 1, x + image.width + 1, y_ + image.height + 1}, look::kRule);
     putImage(board_, x, y_, image);
     grow(x + image.width + 1, y_ + image.height + 1);
-    y_ += image.height + kGap;
+    y_ += image.height + kBarsGap;
   }
   // Pictures side by side on one line.
   void pictures(const std::vector<testkit::Image>& images) {
@@ -61,9 +59,9 @@ class Column {
       putImage(board_, x, y_, image);
       grow(x + image.width + 1, y_ + image.height + 1);
       bottom = std::max(bottom, y_ + image.height);
-      x += image.width + kGap;
+      x += image.width + kBarsGap;
     }
-    y_ = bottom + kGap;
+    y_ = bottom + kBarsGap;
   }
   void skip(int dy) { y_ += dy; }
   int y() const { return y_; }
@@ -196,7 +194,7 @@ void shootCommandBarsBoard(Album& album, CommandIconStore& icons, int nTheme, in
   LookAtDpi look(nTheme, nDpi);
   Board board(kBoardWidth, kBoardHeight);
   const std::wstring direction = bRightToLeft ? L", right to left" : L"";
-  Column left(board, kMargin, kMargin);
+  Column left(board, kBarsMargin, kBarsMargin);
   left.heading(L"Command bars in " + themeName(nTheme) + L" at " + std::to_wstring(nDpi) + L" DPI" + direction,
                look.scale(620));
 
@@ -229,7 +227,7 @@ void shootCommandBarsBoard(Album& album, CommandIconStore& icons, int nTheme, in
   left.label(L"Keyboard tips: F, N, 2, FP enabled; X disabled");
   left.picture(keyboardTips(look, bRightToLeft));
 
-  Column right(board, std::max(left.right(), kMargin + look.scale(620)) + 2 * kGap, kMargin);
+  Column right(board, std::max(left.right(), kBarsMargin + look.scale(620)) + 2 * kBarsGap, kBarsMargin);
   right.skip(left.y() > 0 ? 34 : 0);
   right.label(L"File menu as a popup bar (Save hot, a check");
   right.label(L"and a radio item, a disabled item, a submenu,");
@@ -237,8 +235,8 @@ void shootCommandBarsBoard(Album& album, CommandIconStore& icons, int nTheme, in
   const testkit::Image menu = fileMenu(look, icons, bRightToLeft);
   if (menu.width > 0) right.picture(menu);
 
-  const RECT used{0, 0, std::max(left.right(), right.right()) + kMargin,
-                  std::max(left.bottom(), right.bottom()) + kMargin};
+  const RECT used{0, 0, std::max(left.right(), right.right()) + kBarsMargin,
+                  std::max(left.bottom(), right.bottom()) + kBarsMargin};
   const std::wstring name = L"commandbars-theme" + std::to_wstring(nTheme) + L"-" + std::to_wstring(nDpi) +
                             (bRightToLeft ? L"-rtl" : L"");
   album.save(name,
@@ -265,10 +263,11 @@ void shootCommandBarsDetail(Album& album, CommandIconStore& icons) {
   bar96 = cropImage(bar96, RECT{0, 0, bar96.width / 2, bar96.height});
   bar144 = cropImage(bar144, RECT{0, 0, bar144.width / 2, bar144.height});
   menu96 = cropImage(menu96, RECT{0, 0, menu96.width, menu96.height / 2});
-  const int width = kMargin * 2 + std::max({bar96.width * 4, bar144.width * 3, menu96.width * 3});
-  const int height = kMargin + 40 + 3 * 28 + bar96.height * 4 + bar144.height * 3 + menu96.height * 3 + 3 * kGap;
+  const int width = kBarsMargin * 2 + std::max({bar96.width * 4, bar144.width * 3, menu96.width * 3});
+  const int height =
+      kBarsMargin + 40 + 3 * 28 + bar96.height * 4 + bar144.height * 3 + menu96.height * 3 + 3 * kBarsGap;
   Board board(width, height);
-  int y = board.heading(kMargin, kMargin, width - 2 * kMargin, L"Theme 0 enlarged") + 4;
+  int y = board.heading(kBarsMargin, kBarsMargin, width - 2 * kBarsMargin, L"Theme 0 enlarged") + 4;
   const struct {
     const wchar_t* label;
     const testkit::Image* image;
@@ -277,9 +276,9 @@ void shootCommandBarsDetail(Album& album, CommandIconStore& icons) {
                {L"The same at 144 DPI, 3 x", &bar144, 3},
                {L"File menu at 96 DPI, 3 x", &menu96, 3}};
   for (const auto& part : parts) {
-    y = board.text(kMargin, y, part.label).bottom + 4;
-    putImage(board, kMargin, y, *part.image, part.scale);
-    y += part.image->height * part.scale + kGap;
+    y = board.text(kBarsMargin, y, part.label).bottom + 4;
+    putImage(board, kBarsMargin, y, *part.image, part.scale);
+    y += part.image->height * part.scale + kBarsGap;
   }
   album.save(L"commandbars-detail",
              L"Theme 0 enlarged: the first half of the Standard bar in its states at 96 DPI (4 x) and 144 DPI "

@@ -25,6 +25,11 @@ namespace galleryhost {
 class Album;
 class Board;
 
+// The space between a board's edges and what it shows, and between the
+// pictures on it.
+constexpr int kBarsMargin = 24;
+constexpr int kBarsGap = 14;
+
 // The look of one theme id at one DPI, made for the page and dropped after:
 // the process-wide DPI helper is set for the object's life, and the fonts
 // follow the DPI as a program started on such a display would get them. A
@@ -125,5 +130,8 @@ void shootCommandBarsLive(Album& album, CommandIconStore& icons);
 // What the screen shows in area with the arrow cursor drawn where the real
 // cursor stands (a screen picture leaves the cursor out), saved in the album.
 bool saveScreenWithCursor(Album& album, const std::wstring& name, const std::wstring& description, const RECT& area);
+
+// One mouse event through the system's input queue, at the real cursor.
+void sendMouse(DWORD flags);
 
 }  // namespace galleryhost

@@ -41,8 +41,6 @@ constexpr int kSliderWidth = 110;
 // Long enough for the system tooltip control's initial delay.
 constexpr DWORD kTipWaitMs = 2500;
 
-void pump(DWORD ms) { testkit::pumpMessages(ms); }
-
 void pressKey(WORD key) {
   INPUT input[2]{};
   input[0].type = input[1].type = INPUT_KEYBOARD;
@@ -56,13 +54,6 @@ void pressKey(WORD key) {
 void noteMadeByCode(const std::wstring& picture, const wchar_t* what) {
   std::fwprintf(stderr, L"note: %ls: %ls made by code (the bar did not take it from the mouse)\n", picture.c_str(),
                 what);
-}
-
-void sendMouse(DWORD flags) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  ::SendInput(1, &input, sizeof(input));
 }
 
 // A bar that lives as a child window of the frame.
@@ -469,6 +460,13 @@ bool saveScreenWithCursor(Album& album, const std::wstring& name, const std::wst
                  cursor.y - area.top - static_cast<int>(info.yHotspot), arrow, 0, 0, 0, nullptr, DI_NORMAL);
   }
   return album.save(name, description, board);
+}
+
+void sendMouse(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  ::SendInput(1, &input, sizeof(input));
 }
 
 void shootCommandBarsLive(Album& album, CommandIconStore& icons) {

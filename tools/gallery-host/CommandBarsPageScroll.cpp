@@ -24,8 +24,6 @@ namespace galleryhost {
 
 namespace {
 
-constexpr int kMargin = 24;
-constexpr int kGap = 14;
 constexpr int kRange = 100;  // positions 0..99
 constexpr int kPage = 20;
 constexpr int kLastPosition = kRange - kPage;
@@ -256,7 +254,7 @@ int scrollColumn(Board& board, ScrollHost& host, int x, int y, bool classic, int
     const testkit::Image image = drawBar(*bar, row.shown);
     framedPicture(board, x, y, image);
     right = std::max(right, x + image.width + 1);
-    y += image.height + kGap;
+    y += image.height + kBarsGap;
     bar->DestroyWindow();
   }
 
@@ -281,7 +279,7 @@ int scrollColumn(Board& board, ScrollHost& host, int x, int y, bool classic, int
     vx += kVertCell;
     bar->DestroyWindow();
   }
-  y = bottom + kGap;
+  y = bottom + kBarsGap;
 
   // A window's corner: the two bars meeting at the size box.
   y = board.text(x, y, L"A window's corner: both bars and the size box").bottom + 4;
@@ -301,31 +299,24 @@ int scrollColumn(Board& board, ScrollHost& host, int x, int y, bool classic, int
   const testkit::Image cornerImage = corner.image();
   framedPicture(board, x, y, cornerImage);
   right = std::max(right, x + w + 1);
-  y += h + kGap;
+  y += h + kBarsGap;
   *pRight = std::max(*pRight, right);
   return y;
 }
 
 // The thread timer that runs inside the bar's press loop: it takes the
 // picture while the button is held, then lets the button go.
-struct HeldShot {
+struct HeldScrollShot {
   Album* album = nullptr;
   RECT area{};
   POINT dragTo{};
   int step = 0;
   bool taken = false;
 };
-HeldShot* g_heldShot = nullptr;
+HeldScrollShot* g_heldScrollShot = nullptr;
 
-void sendMouse(DWORD flags) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  ::SendInput(1, &input, sizeof(input));
-}
-
-void CALLBACK heldTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  HeldShot* shot = g_heldShot;
+void CALLBACK heldScrollTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  HeldScrollShot* shot = g_heldScrollShot;
   if (shot == nullptr) {
     ::KillTimer(nullptr, id);
     return;
@@ -347,8 +338,6 @@ void CALLBACK heldTimer(HWND, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(nullptr, id);
   }
 }
-
-void pump(DWORD ms) { testkit::pumpMessages(ms); }
 
 // A document window with both bars and the size box, under the real mouse.
 void shootLiveScroll(Album& album) {
@@ -411,21 +400,21 @@ void shootLiveScroll(Album& album) {
   POINT dragTo{thumb.x, thumb.y + 40};
   vert->ClientToScreen(&thumb);
   vert->ClientToScreen(&dragTo);
-  HeldShot shot;
+  HeldScrollShot shot;
   shot.album = &album;
   shot.area = area;
   shot.dragTo = dragTo;
-  g_heldShot = &shot;
+  g_heldScrollShot = &shot;
   ::SetCursorPos(thumb.x, thumb.y);
   sendMouse(MOUSEEVENTF_MOVE);
   pump(100);
-  const UINT_PTR timer = ::SetTimer(nullptr, 0, 150, &heldTimer);
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 150, &heldScrollTimer);
   sendMouse(MOUSEEVENTF_LEFTDOWN);
   // The press loop runs inside this pump until the timer lets the button go.
   const ULONGLONG deadline = ::GetTickCount64() + 4000;
   while (!shot.taken && ::GetTickCount64() < deadline) pump(50);
   ::KillTimer(nullptr, timer);
-  g_heldShot = nullptr;
+  g_heldScrollShot = nullptr;
   if (!shot.taken) {
     sendMouse(MOUSEEVENTF_LEFTUP);
     album.miss(L"commandbars-scroll-held", L"Scroll bars under the real mouse: the thumb held",
@@ -451,15 +440,16 @@ void shootCommandBarsScroll(Album& album) {
   // Room enough for both columns; the picture is cut to what was drawn.
   Board board(1400, 1000);
   int right = 0;
-  const int leftBottom = scrollColumn(board, host, kMargin, kMargin, false, &right);
-  const int secondX = right + 3 * kGap;
-  const int rightBottom = scrollColumn(board, host, secondX, kMargin, true, &right);
+  const int leftBottom = scrollColumn(board, host, kBarsMargin, kBarsMargin, false, &right);
+  const int secondX = right + 3 * kBarsGap;
+  const int rightBottom = scrollColumn(board, host, secondX, kBarsMargin, true, &right);
   host.DestroyWindow();
-  album.save(L"commandbars-scroll",
-             L"The toolkit's scroll-bar control, themed and classic: horizontal and vertical bars with the thumb at "
-             L"the start, the middle and the end, an arrow hot, the thumb held, and a window's corner with the size "
-             L"box.",
-             cropImage(board.image(), RECT{0, 0, right + kMargin, std::max(leftBottom, rightBottom) + kMargin}));
+  album.save(
+      L"commandbars-scroll",
+      L"The toolkit's scroll-bar control, themed and classic: horizontal and vertical bars with the thumb at "
+      L"the start, the middle and the end, an arrow hot, the thumb held, and a window's corner with the size "
+      L"box.",
+      cropImage(board.image(), RECT{0, 0, right + kBarsMargin, std::max(leftBottom, rightBottom) + kBarsMargin}));
   shootLiveScroll(album);
 }
 

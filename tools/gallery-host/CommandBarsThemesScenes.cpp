@@ -19,8 +19,6 @@ namespace galleryhost {
 
 namespace {
 
-void pump(DWORD ms) { testkit::pumpMessages(ms); }
-
 CPoint centreOnScreen(CKTPCommandBar* pBar, CKTPControl* pControl) {
   return screenPoint(pBar, pControl->GetRect().CenterPoint());
 }

@@ -25,7 +25,7 @@ const wchar_t kHebrew[] =
     L"<LineBreak/>\x05D4\x05E7\x05DC\x05D8\x05D4 12 \x05DE\x05EA\x05D5\x05DA 40"
     L"</TextBlock>";
 
-constexpr int kMargin = 20;
+constexpr int kRtlMargin = 20;
 constexpr int kBox = 240;
 constexpr int kBoxHeight = 90;
 
@@ -68,13 +68,13 @@ void shootMarkupRtlPage(Album& album) {
                        {L"left to right, GDI+", false, true},
                        {L"right to left", true, true}};
   const int count = static_cast<int>(std::size(boxes));
-  Board board(kMargin * (count + 1) + kBox * count, 108 + kBoxHeight + kMargin);
-  board.heading(kMargin, 16, board.width() - 2 * kMargin, L"Hebrew in a text block");
-  board.text(kMargin, 48, L"The same markup on left-to-right DCs through each back end, and on a right-to-left DC.");
-  board.text(kMargin, 64,
+  Board board(kRtlMargin * (count + 1) + kBox * count, 108 + kBoxHeight + kRtlMargin);
+  board.heading(kRtlMargin, 16, board.width() - 2 * kRtlMargin, L"Hebrew in a text block");
+  board.text(kRtlMargin, 48, L"The same markup on left-to-right DCs through each back end, and on a right-to-left DC.");
+  board.text(kRtlMargin, 64,
              L"Wine's GDI+ lays Hebrew letters out in stored order (the middle box reads backwards); GDI orders them.");
   for (int i = 0; i < count; ++i) {
-    const int x = kMargin + i * (kBox + kMargin);
+    const int x = kRtlMargin + i * (kBox + kRtlMargin);
     board.centredText(RECT{x, 84, x + kBox, 102}, boxes[i].title, look::kHeading, 12, true);
     const RECT frame{x, 108, x + kBox, 108 + kBoxHeight};
     board.fill(frame, look::kPanel);

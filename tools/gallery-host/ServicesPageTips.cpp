@@ -187,8 +187,6 @@ class TipOwner : public CWnd {
   CKTPImageManager* icons_;
 };
 
-void pump(DWORD milliseconds) { testkit::pumpMessages(milliseconds); }
-
 // The tip's client area printed into an opaque image; empty when it has none.
 testkit::Image printTip(HWND tip) {
   testkit::Image image;

@@ -16,6 +16,11 @@ namespace galleryhost {
 class Album;
 class Board;
 
+// The space between each board's edges and what it shows.
+constexpr int kTabsMargin = 24;
+// The appearance id of the flat property page.
+constexpr int kPropertyPageFlat = 2;
+
 // The documents every picture shows as tabs, in order.
 const std::vector<TabSpec>& documentTabs();
 // The first count of them.

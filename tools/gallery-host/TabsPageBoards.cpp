@@ -17,10 +17,8 @@ namespace galleryhost {
 
 namespace {
 
-constexpr int kMargin = 24;
-// Appearance ids of the flat appearances.
+// Appearance id of the flat appearance (kPropertyPageFlat: the other flat one).
 constexpr int kFlat = 6;
-constexpr int kPropertyPageFlat = 2;
 
 struct Named {
   int id;
@@ -73,19 +71,19 @@ void shootTabLayouts(Album& album, TabIconSet& icons) {
   // Rotated tabs stand as tall as their captions are long: their row gets
   // more room for the client area beside them.
   auto tallFor = [](int layout) { return layout == ktpTabLayoutRotated ? 160 : 116; };
-  const int width = kMargin + labelWidth + wide + gap + side + gap + side + kMargin;
-  int height = 80 + kMargin;
+  const int width = kTabsMargin + labelWidth + wide + gap + side + gap + side + kTabsMargin;
+  int height = 80 + kTabsMargin;
   for (const Named& layout : kLayouts) height += 2 * caption + 2 * tallFor(layout.id) + 8 + 28;
   Board board(width, height);
-  int y = board.heading(kMargin, 18, width - 2 * kMargin,
+  int y = board.heading(kTabsMargin, 18, width - 2 * kTabsMargin,
                         L"Six layouts in four positions: the same five tabs, \"Schedule\" selected, the mouse on "
                         L"\"Contacts\"");
   for (const Named& layout : kLayouts) {
     const int tall = tallFor(layout.id);
     const int blockHeight = caption + 2 * tall + caption + 8;
-    board.text(kMargin, y + caption, layout.name, look::kHeading, 14, true);
-    board.text(kMargin, y + caption + 24, layout.note);
-    const int x0 = kMargin + labelWidth;
+    board.text(kTabsMargin, y + caption, layout.name, look::kHeading, 14, true);
+    board.text(kTabsMargin, y + caption + 24, layout.note);
+    const int x0 = kTabsMargin + labelWidth;
     const RECT cells[] = {
         {x0, y + caption, x0 + wide, y + caption + tall},
         {x0, y + 2 * caption + tall + 8, x0 + wide, y + 2 * caption + 2 * tall + 8},
@@ -110,18 +108,18 @@ void shootTabLayouts(Album& album, TabIconSet& icons) {
 
 void shootTabColourSets(Album& album, TabIconSet& icons) {
   const int labelWidth = 190, cellWidth = 420, cellHeight = 92, gap = 24, rowGap = 34;
-  const int width = kMargin + labelWidth + 2 * cellWidth + gap + kMargin;
+  const int width = kTabsMargin + labelWidth + 2 * cellWidth + gap + kTabsMargin;
   const int top = 96;
-  Board board(width, top + 9 * (cellHeight + rowGap) + kMargin);
-  board.heading(kMargin, 18, width - 2 * kMargin,
+  Board board(width, top + 9 * (cellHeight + rowGap) + kTabsMargin);
+  board.heading(kTabsMargin, 18, width - 2 * kTabsMargin,
                 L"Colour sets on the flat appearances: a tab selected, one hot, the right arrow hot");
-  const int x0 = kMargin + labelWidth, x1 = x0 + cellWidth + gap;
+  const int x0 = kTabsMargin + labelWidth, x1 = x0 + cellWidth + gap;
   board.text(x0, top - 40, L"Flat (appearance 6)", look::kHeading, 13, true);
   board.text(x1, top - 40, L"Property page, flat (appearance 2)", look::kHeading, 13, true);
   int y = top;
   for (const Named& set : kColourSets) {
-    board.text(kMargin, y + 20, set.name, look::kHeading, 14, true);
-    board.text(kMargin, y + 42, set.note);
+    board.text(kTabsMargin, y + 20, set.name, look::kHeading, 14, true);
+    board.text(kTabsMargin, y + 42, set.note);
     for (int column = 0; column < 2; ++column) {
       GalleryTabs tabs(icons);
       tabs.paint().SetAppearance(column == 0 ? kFlat : kPropertyPageFlat);
@@ -144,9 +142,9 @@ void shootTabColourSets(Album& album, TabIconSet& icons) {
 
 void shootTabMultiRow(Album& album, TabIconSet& icons) {
   const int cellWidth = 430, gap = 32, topHeight = 170, leftHeight = 290;
-  const int width = kMargin + 2 * cellWidth + gap + kMargin;
-  Board board(width, 96 + topHeight + 56 + leftHeight + kMargin + 10);
-  int y = board.heading(kMargin, 18, width - 2 * kMargin,
+  const int width = kTabsMargin + 2 * cellWidth + gap + kTabsMargin;
+  Board board(width, 96 + topHeight + 56 + leftHeight + kTabsMargin + 10);
+  int y = board.heading(kTabsMargin, 18, width - 2 * kTabsMargin,
                         L"Multi-row: twelve tabs wrap, \"Suppliers\" is selected");
   y += 24;
   const struct {
@@ -167,7 +165,7 @@ void shootTabMultiRow(Album& album, TabIconSet& icons) {
     tabs.paint().SetLayout(ktpTabLayoutMultiRow);
     tabs.paint().m_bKeepRowOrder = cells[i].keepOrder;
     showDocuments(tabs, 12, 9, 6);
-    const int x = kMargin + (i % 2) * (cellWidth + gap);
+    const int x = kTabsMargin + (i % 2) * (cellWidth + gap);
     const int top = i < 2 ? y : y + topHeight + 56;
     paintTabCell(board, tabs, RECT{x, top, x + cellWidth, top + (i < 2 ? topHeight : leftHeight)},
                  cells[i].caption);
@@ -180,9 +178,9 @@ void shootTabMultiRow(Album& album, TabIconSet& icons) {
 
 void shootTabCloseButtons(Album& album, TabIconSet& icons) {
   const int cellWidth = 560, cellHeight = 92, rowGap = 46;
-  const int width = kMargin + cellWidth + kMargin;
-  Board board(width, 96 + 3 * (cellHeight + rowGap) + kMargin);
-  int y = board.heading(kMargin, 18, width - 2 * kMargin, L"Close buttons on the tabs");
+  const int width = kTabsMargin + cellWidth + kTabsMargin;
+  Board board(width, 96 + 3 * (cellHeight + rowGap) + kTabsMargin);
+  int y = board.heading(kTabsMargin, 18, width - 2 * kTabsMargin, L"Close buttons on the tabs");
   y += 24;
   const struct {
     int mode;
@@ -204,7 +202,7 @@ void shootTabCloseButtons(Album& album, TabIconSet& icons) {
       headerButton(tabs, ktpTabNavigateButtonClose)->SetFlags(ktpTabNavigateButtonAlways);
       tabs.showHotButton(tabs.tabCloseButton(3));
     }
-    paintTabCell(board, tabs, RECT{kMargin, y, kMargin + cellWidth, y + cellHeight}, cell.caption);
+    paintTabCell(board, tabs, RECT{kTabsMargin, y, kTabsMargin + cellWidth, y + cellHeight}, cell.caption);
     y += cellHeight + rowGap;
   }
   album.save(L"tabs-close-buttons",
@@ -215,9 +213,9 @@ void shootTabCloseButtons(Album& album, TabIconSet& icons) {
 
 void shootTabItemColours(Album& album, TabIconSet& icons) {
   const int cellWidth = 780, cellHeight = 92, rowGap = 46;
-  const int width = kMargin + cellWidth + kMargin;
-  Board board(width, 96 + 3 * (cellHeight + rowGap) + kMargin);
-  int y = board.heading(kMargin, 18, width - 2 * kMargin,
+  const int width = kTabsMargin + cellWidth + kTabsMargin;
+  Board board(width, 96 + 3 * (cellHeight + rowGap) + kTabsMargin);
+  int y = board.heading(kTabsMargin, 18, width - 2 * kTabsMargin,
                         L"Item colours: each tab in the colour it was given when added");
   y += 24;
   const struct {
@@ -237,7 +235,7 @@ void shootTabItemColours(Album& album, TabIconSet& icons) {
     tabs.paint().SetPosition(cell.position);
     tabs.paint().m_bShowItemColors = TRUE;
     showDocuments(tabs, 8, 1, 5);
-    paintTabCell(board, tabs, RECT{kMargin, y, kMargin + cellWidth, y + cellHeight}, cell.caption);
+    paintTabCell(board, tabs, RECT{kTabsMargin, y, kTabsMargin + cellWidth, y + cellHeight}, cell.caption);
     y += cellHeight + rowGap;
   }
   album.save(L"tabs-item-colours",
@@ -270,9 +268,9 @@ void shootTabDpi(Album& album, TabIconSet& icons) {
   const int baseWidth = 380, baseHeight = 96, gap = 52;
   int height = 96;
   for (int dpi : dpis) height += ::MulDiv(baseHeight, dpi, 96) + gap;
-  const int width = kMargin + ::MulDiv(baseWidth, 192, 96) + kMargin;
+  const int width = kTabsMargin + ::MulDiv(baseWidth, 192, 96) + kTabsMargin;
   Board board(width, height);
-  int y = board.heading(kMargin, 18, width - 2 * kMargin,
+  int y = board.heading(kTabsMargin, 18, width - 2 * kTabsMargin,
                         L"One row at 96, 144 and 192 DPI: fonts, icons, margins, arrows and close buttons scaled");
   y += 24;
   LOGFONTW base{};
@@ -287,7 +285,7 @@ void shootTabDpi(Album& album, TabIconSet& icons) {
     tabs.setIconSize(::MulDiv(16, dpi, 96));
     tabs.SetTabCloseMode(ktpTabNavigateButtonAutomatic);
     showDocuments(tabs, 6, 1, 3);
-    const RECT rc{kMargin, y, kMargin + ::MulDiv(baseWidth, dpi, 96), y + ::MulDiv(baseHeight, dpi, 96)};
+    const RECT rc{kTabsMargin, y, kTabsMargin + ::MulDiv(baseWidth, dpi, 96), y + ::MulDiv(baseHeight, dpi, 96)};
     tabs.place(nullptr, CRect(rc));
     tabs.SetScrollOffset(-::MulDiv(40, dpi, 96));
     tabs.showHotButton(headerButton(tabs, ktpTabNavigateButtonRight));

@@ -17,8 +17,6 @@ namespace galleryhost {
 
 namespace {
 
-constexpr int kMargin = 24;
-
 struct Appearance {
   int id;
   const wchar_t* name;
@@ -90,11 +88,11 @@ template <size_t N>
 void shootGrid(Album& album, TabIconSet& icons, const Appearance (&appearances)[N], const std::wstring& name,
                const std::wstring& title, const std::wstring& description) {
   const size_t rows = (N + 1) / 2;
-  const int width = kMargin + 2 * kCardWidth + kColumnGap + kMargin;
-  Board board(width, 72 + static_cast<int>(rows) * (kCardHeight + kRowGap) + kMargin);
-  const int top = board.heading(kMargin, 18, width - 2 * kMargin, title) + 8;
+  const int width = kTabsMargin + 2 * kCardWidth + kColumnGap + kTabsMargin;
+  Board board(width, 72 + static_cast<int>(rows) * (kCardHeight + kRowGap) + kTabsMargin);
+  const int top = board.heading(kTabsMargin, 18, width - 2 * kTabsMargin, title) + 8;
   for (size_t i = 0; i < N; ++i) {
-    const int x = kMargin + static_cast<int>(i % 2) * (kCardWidth + kColumnGap);
+    const int x = kTabsMargin + static_cast<int>(i % 2) * (kCardWidth + kColumnGap);
     const int y = top + static_cast<int>(i / 2) * (kCardHeight + kRowGap);
     ResourceThemeScope theme(appearances[i].ini);
     if (appearances[i].ini != nullptr && !theme.loaded()) {

@@ -15,8 +15,6 @@ namespace galleryhost {
 
 namespace {
 
-constexpr int kMargin = 24;
-
 struct ModernSet {
   int colourSet;
   int appearance;
@@ -60,17 +58,17 @@ void paintModernCell(Board& board, TabIconSet& icons, const ModernSet& set, bool
 
 bool shootRows(Album& album, TabIconSet& icons, const std::wstring& name, const std::wstring& title,
                const std::wstring& description, const std::vector<Row>& rows) {
-  const int width = kMargin + kLabelWidth + 2 * kCellWidth + kGap + kMargin;
+  const int width = kTabsMargin + kLabelWidth + 2 * kCellWidth + kGap + kTabsMargin;
   const int top = 104;
-  Board board(width, top + static_cast<int>(rows.size()) * (kCellHeight + kRowGap) + kMargin - kRowGap + 10);
-  board.heading(kMargin, 18, width - 2 * kMargin, title);
-  const int x0 = kMargin + kLabelWidth, x1 = x0 + kCellWidth + kGap;
+  Board board(width, top + static_cast<int>(rows.size()) * (kCellHeight + kRowGap) + kTabsMargin - kRowGap + 10);
+  board.heading(kTabsMargin, 18, width - 2 * kTabsMargin, title);
+  const int x0 = kTabsMargin + kLabelWidth, x1 = x0 + kCellWidth + kGap;
   board.text(x0, top - 34, L"Tab manager active", look::kHeading, 13, true);
   board.text(x1, top - 34, L"Tab manager inactive", look::kHeading, 13, true);
   int y = top;
   for (const Row& row : rows) {
-    board.text(kMargin, y + 16, row.label, look::kHeading, 14, true);
-    board.text(kMargin, y + 38, row.note);
+    board.text(kTabsMargin, y + 16, row.label, look::kHeading, 14, true);
+    board.text(kTabsMargin, y + 38, row.note);
     ResourceThemeScope theme(row.ini);
     if (row.ini != nullptr && !theme.loaded()) {
       album.miss(name, description, std::wstring(L"the host program lacks ") + row.ini);

@@ -14,8 +14,6 @@ namespace galleryhost {
 
 namespace {
 
-constexpr int kMargin = 24;
-constexpr int kPropertyPageFlat = 2;
 // The product theme the build draws and links into the host.
 constexpr wchar_t kProductThemeIni[] = L"KestroTheme.ini";
 
@@ -40,18 +38,18 @@ void shootTabThemedColourSets(Album& album, TabIconSet& icons) {
       L"The Office 2007 and Access colour sets without a theme and with the product's bitmap theme loaded: the "
       L"theme's INI colours on header, tabs and captions, and its button image behind the hot right arrow";
   const int labelWidth = 150, cellWidth = 420, cellHeight = 92, gap = 28, rowGap = 52;
-  const int width = kMargin + labelWidth + 2 * cellWidth + gap + kMargin;
-  Board board(width, 96 + 2 * (cellHeight + rowGap) + kMargin);
-  int y = board.heading(kMargin, 18, width - 2 * kMargin,
+  const int width = kTabsMargin + labelWidth + 2 * cellWidth + gap + kTabsMargin;
+  Board board(width, 96 + 2 * (cellHeight + rowGap) + kTabsMargin);
+  int y = board.heading(kTabsMargin, 18, width - 2 * kTabsMargin,
                         L"Colour sets that read a bitmap theme, without it and with it");
   y += 24;
   const struct {
     int id;
     const wchar_t* name;
   } sets[] = {{32, L"Office 2007"}, {128, L"Access"}};
-  const int x0 = kMargin + labelWidth, x1 = x0 + cellWidth + gap;
+  const int x0 = kTabsMargin + labelWidth, x1 = x0 + cellWidth + gap;
   for (const auto& set : sets) {
-    board.text(kMargin, y + 20, set.name, look::kHeading, 14, true);
+    board.text(kTabsMargin, y + 20, set.name, look::kHeading, 14, true);
     {
       ResourceThemeScope none(nullptr);
       paintThemedCell(board, icons, set.id, RECT{x0, y, x0 + cellWidth, y + cellHeight}, L"No theme loaded");

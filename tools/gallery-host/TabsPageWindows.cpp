@@ -16,8 +16,6 @@ namespace galleryhost {
 
 namespace {
 
-constexpr int kMargin = 24;
-constexpr int kPropertyPageFlat = 2;
 // The windows wear the Office 2003 colours: their arrows have a face of
 // their own when hot or pressed.
 constexpr int kOffice2003 = 4;
@@ -93,12 +91,12 @@ testkit::Image stateBoard(const std::wstring& heading, const Shot (&shots)[4]) {
     zoomHeight = std::max(zoomHeight, shot.arrows.height * kZoom);
   }
   const int gap = 32, cellHeight = 24 + windowHeight + 14 + zoomHeight;
-  const int width = kMargin + 2 * cellWidth + gap + kMargin;
-  Board board(width, 80 + 2 * (cellHeight + gap) + kMargin);
-  const int y = board.heading(kMargin, 18, width - 2 * kMargin, heading);
+  const int width = kTabsMargin + 2 * cellWidth + gap + kTabsMargin;
+  Board board(width, 80 + 2 * (cellHeight + gap) + kTabsMargin);
+  const int y = board.heading(kTabsMargin, 18, width - 2 * kTabsMargin, heading);
   for (int i = 0; i < 4; ++i) {
     const Shot& shot = shots[i];
-    const int x = kMargin + (i % 2) * (cellWidth + gap);
+    const int x = kTabsMargin + (i % 2) * (cellWidth + gap);
     const int top = y + (i / 2) * (cellHeight + gap);
     board.text(x, top, shot.caption, look::kHeading, 13, true);
     putImage(board, x, top + 24, shot.window);

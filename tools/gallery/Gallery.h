@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Kestro/product/OemProduct.h"
 #include "tools/gallery/Shooter.h"
 
 namespace gallery {
@@ -28,6 +29,12 @@ struct Gallery {
   CWnd* host = nullptr;
   std::vector<std::pair<std::wstring, std::wstring>> catalogue;
 };
+
+// The product's name as both programs put it in their captions and alerts.
+inline std::wstring displayName() {
+  const Kestro::OemProduct& product = Kestro::currentProduct;
+  return Kestro::OemProduct::displayName(product.productId, product.programKind, product.flags);
+}
 
 // Setup's pages, the please-wait popup and Setup's alerts.
 void shootSetup(Gallery& gallery);

@@ -39,11 +39,6 @@ namespace {
 constexpr int32_t kProgramTypes = Kestro::Family::kDesktopClientType;
 constexpr int32_t kComponents = Kestro::Family::kDesktopClientComponent;
 
-std::wstring displayName() {
-  const Kestro::OemProduct& product = Kestro::currentProduct;
-  return Kestro::OemProduct::displayName(product.productId, product.programKind, product.flags);
-}
-
 std::wstring defaultFolder() { return L"C:\\" + Kestro::currentProduct.installFolderName().str(); }
 
 // One alert as Setup's sequence shows it: owned by the host, topmost.

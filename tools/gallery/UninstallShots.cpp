@@ -20,11 +20,6 @@ using Kestro::TextId;
 
 namespace {
 
-std::wstring displayName() {
-  const Kestro::OemProduct& product = Kestro::currentProduct;
-  return Kestro::OemProduct::displayName(product.productId, product.programKind, product.flags);
-}
-
 bool clientInstalled() {
   HKEY key = nullptr;
   if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TAVRO", 0, KEY_READ, &key) != ERROR_SUCCESS) return false;

@@ -48,6 +48,8 @@ HWND findTopWindow(const std::wstring& title, DWORD timeoutMs = 10000);
 HWND findLanguageSelector(DWORD timeoutMs = 45000);
 // A wizard page by its title text (control 1008).
 HWND findPage(const std::wstring& title, DWORD timeoutMs = 45000);
+// The first button of an alert (OK, or the first choice of a question).
+inline constexpr int kAlertOk = 103;
 // An alert by its heading (control 100).
 HWND findAlert(const std::wstring& heading, DWORD timeoutMs = 45000);
 // True when no such window appears within the time.

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "setup/app/tests/QuietInstallTree.h"
 #include "setup/app/tests/SetupDriver.h"
 #include "setup/install/tests/ZnxWriter.h"
 #include "tests/distribution/Distribution.h"
@@ -25,12 +26,9 @@
 namespace setuptest {
 namespace {
 
-using distribution::kQuietInstallFolder;
 using distribution::pathExists;
 using testkit::RegistryView;
 
-const std::wstring kRoot = kQuietInstallFolder;
-const std::wstring kScratch = kRoot + L"\\Install\\6.8.0(QEN68052)";
 constexpr const wchar_t* kFamily = L"SOFTWARE\\TAVRO";
 constexpr const wchar_t* kOptions = L"SOFTWARE\\TAVRO.QEN";
 constexpr const wchar_t* kQuotaKey = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
@@ -38,7 +36,6 @@ constexpr const wchar_t* kBrowserEmulation =
     L"SOFTWARE\\Microsoft\\Internet Explorer\\MAIN\\FeatureControl\\FEATURE_BROWSER_EMULATION";
 constexpr const wchar_t* kProductIdVariable = L"Q5Client.E2617D652788A473";
 constexpr const wchar_t* kProgramKindVariable = L"Q5Client.3DEB7456519697EC";
-constexpr int kAlertOk = 103;  // the alert's first button
 
 // The upper-cased file name of a recorded program ("NETSH" for netsh.exe).
 std::wstring programOf(const standin::Run& run) {

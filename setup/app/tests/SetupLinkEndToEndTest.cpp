@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/app/tests/QuietInstallTree.h"
 #include "setup/app/tests/SetupDriver.h"
 #include "tests/distribution/Distribution.h"
 #include "tests/distribution/InstalledFixture.h"
@@ -23,11 +24,8 @@
 namespace setuptest {
 namespace {
 
-const std::wstring kRoot = distribution::kQuietInstallFolder;
-const std::wstring kScratch = kRoot + L"\\Install\\6.8.0(QEN68052)";
 const std::wstring kProfile = kRoot + L"\\Client\\profile";
 const std::wstring kLook = kProfile + L"\\look";
-constexpr int kAlertOk = 103;
 
 bool isLink(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());

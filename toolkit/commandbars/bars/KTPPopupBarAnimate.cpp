@@ -5,40 +5,36 @@
 
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/KTPPopupAnimationKinds.h"
 
 namespace {
 // The random setting's source; tests replace it to pin each kind.
 int (*g_pfnAnimationRandom)() = nullptr;
-
-constexpr int kAnimationNone = 5;
-constexpr int kAnimationFade = 4;
-constexpr int kAnimationSlide = 3;
-constexpr int kAnimationUnfold = 2;
 }  // namespace
 
 void CKTPPopupBar::SetAnimationRandomSource(int (*pfnRandom)()) { g_pfnAnimationRandom = pfnRandom; }
 
 int CKTPPopupBar::GetAnimationKind() const {
   // A hosted child window would be painted over by the copied screen.
-  if (!m_pCommandBars || (GetSafeHwnd() && ::GetWindow(m_hWnd, GW_CHILD))) return kAnimationNone;
+  if (!m_pCommandBars || (GetSafeHwnd() && ::GetWindow(m_hWnd, GW_CHILD))) return ktp_popup::kAnimationNone;
   const int nSetting = m_pCommandBars->GetCommandBarsOptions()->nAnimationType;
   if (nSetting == 0) {
     BOOL bAnimate = FALSE;
-    if (!::SystemParametersInfoW(SPI_GETMENUANIMATION, 0, &bAnimate, 0) || !bAnimate) return kAnimationNone;
+    if (!::SystemParametersInfoW(SPI_GETMENUANIMATION, 0, &bAnimate, 0) || !bAnimate) return ktp_popup::kAnimationNone;
     BOOL bFade = FALSE;
     ::SystemParametersInfoW(SPI_GETMENUFADE, 0, &bFade, 0);
-    return bFade ? kAnimationFade : kAnimationSlide;
+    return bFade ? ktp_popup::kAnimationFade : ktp_popup::kAnimationSlide;
   }
   if (nSetting == 1) {
     const int nRandom = g_pfnAnimationRandom ? g_pfnAnimationRandom() : std::rand();
     // A negative number from a replaced source still picks one of the three.
     switch (((nRandom % 3) + 3) % 3) {
       case 0:
-        return kAnimationFade;
+        return ktp_popup::kAnimationFade;
       case 1:
-        return kAnimationSlide;
+        return ktp_popup::kAnimationSlide;
       default:
-        return kAnimationUnfold;
+        return ktp_popup::kAnimationUnfold;
     }
   }
   return nSetting;

@@ -8,6 +8,7 @@
 
 #include "platform/wnd/ModalLoop.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/KTPMessagePoint.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
@@ -20,12 +21,6 @@ constexpr int kResizeHeight = 0x2;
 // The resize-gripper kinds.
 constexpr int kGripperCorner = 1;
 constexpr int kGripperStrip = 2;
-
-CPoint ScreenPointOf(const MSG& msg) {
-  POINT pt{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
-  if (msg.hwnd) ::MapWindowPoints(msg.hwnd, nullptr, &pt, 1);
-  return CPoint(pt);
-}
 }  // namespace
 
 CKTPControl* CKTPPopupBar::GetResizeGallery() const {
@@ -99,7 +94,7 @@ void CKTPPopupBar::TrackResize() {
       loop.Dispatch(msg);
       continue;
     }
-    const CPoint pt = ScreenPointOf(msg);
+    const CPoint pt = KTPScreenPointOf(msg);
     if (pt == ptStart) continue;
     const int dx = bRtl ? ptStart.x - pt.x : pt.x - ptStart.x;
     const int dy = pt.y - ptStart.y;

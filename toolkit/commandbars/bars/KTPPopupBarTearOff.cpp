@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/bars/KTPFlagScope.h"
+#include "toolkit/commandbars/bars/KTPMessagePoint.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -37,13 +38,6 @@ class CCaptureCount {
   CCaptureCount& operator=(const CCaptureCount&) = delete;
 };
 
-
-// The screen point of a mouse message taken from the queue.
-CPoint ScreenPointOf(const MSG& msg) {
-  POINT pt{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
-  if (msg.hwnd) ::MapWindowPoints(msg.hwnd, nullptr, &pt, 1);
-  return CPoint(pt);
-}
 }  // namespace
 
 // --- Pressing the grippers. ---
@@ -136,7 +130,7 @@ void CKTPPopupBar::TrackTearOff() {
         loop.Dispatch(msg);
         continue;
       }
-      const CPoint pt = ScreenPointOf(msg);
+      const CPoint pt = KTPScreenPointOf(msg);
       if (pt == ptLast) continue;
       ptLast = pt;
       const BOOL bNowInside = rcInside.PtInRect(pt);

@@ -6,6 +6,7 @@
 
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/KTPPopupAnimationKinds.h"
 #include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
@@ -29,7 +30,6 @@ constexpr int kSoundMenuPopup = 2;
 constexpr int kSymbolArrowUp = 76;
 constexpr int kSymbolArrowDown = 77;
 constexpr int kColorArrow = 17;
-constexpr int kAnimationNone = 5;
 constexpr LPCWSTR kWindowClass = L"KTPPopupBar";
 
 BOOL RegisterPopupClass(BOOL bSaveBits) {
@@ -170,7 +170,7 @@ void CKTPPopupBar::Animate() {
     pParent->m_bMouseStartedTracking = FALSE;
   }
   if ((m_pCommandBars && m_pCommandBars->IsCustomizeMode()) || ::GetWindow(m_hWnd, GW_CHILD)) bAllowed = FALSE;
-  const int nKind = bAllowed ? GetAnimationKind() : kAnimationNone;
+  const int nKind = bAllowed ? GetAnimationKind() : ktp_popup::kAnimationNone;
   if (nKind < 2 || nKind > 4) {
     pPaintManager->OnBeforePopupBarShown(this);
     return;

@@ -18,11 +18,11 @@ namespace {
 
 // Bars nest deeper than this only through a loop (a popup whose bar holds
 // a control opening an outer bar again).
-constexpr int kMaxPopupDepth = 32;
+constexpr int kMaxNestedPopupDepth = 32;
 
 // Whether pTarget opens a bar somewhere in the popups below pControl.
 BOOL IsBelow(const CKTPControlPopup* pControl, const CKTPControlPopup* pTarget, int nDepth) {
-  if (nDepth > kMaxPopupDepth || !pControl->m_pCommandBar) return FALSE;
+  if (nDepth > kMaxNestedPopupDepth || !pControl->m_pCommandBar) return FALSE;
   CKTPControls* pControls = pControl->m_pCommandBar->GetControls();
   if (!pControls) return FALSE;
   for (int i = 0; i < pControls->GetCount(); ++i) {

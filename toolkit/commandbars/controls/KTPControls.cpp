@@ -26,7 +26,7 @@ namespace {
 
 // Ids that never get an action: the toolkit's own special controls and the
 // window-list markers.
-BOOL IsActionId(int nId) {
+BOOL IdMayGetAction(int nId) {
   if (nId < 1 || nId > 0x0FFFFFFE) return FALSE;
   if (nId >= 9100 && nId <= 9299) return FALSE;
   if (nId >= 35000 && nId <= 35003) return FALSE;
@@ -35,7 +35,7 @@ BOOL IsActionId(int nId) {
 
 // Popup bars may nest popups that share bars with their ancestors; a search
 // into them stops this deep rather than going round for ever.
-constexpr int kMaxPopupDepth = 64;
+constexpr int kMaxFindDepth = 64;
 
 // A new object of a control's class; null when the class cannot make one.
 CKTPControl* CreateOfClass(CRuntimeClass* pClass) {
@@ -133,7 +133,7 @@ CKTPControl* CKTPControls::Add(CKTPControl* pControl, int nId, LPCWSTR lpszParam
   CKTPCommandBars* pCommandBars = GetCommandBars();
   if (!pControl->GetAction()) {
     CKTPControlAction* pAction = pCommandBars ? pCommandBars->FindAction(nId) : nullptr;
-    if (!pAction && pCommandBars && pCommandBars->IsActionsEnabled() && IsActionId(nId))
+    if (!pAction && pCommandBars && pCommandBars->IsActionsEnabled() && IdMayGetAction(nId))
       pAction = pCommandBars->CreateAction(nId);
     if (pAction)
       pControl->SetAction(pAction);
@@ -287,7 +287,7 @@ CKTPControl* CKTPControls::FindControl(int controlType, int nId, BOOL bVisible, 
     if ((controlType == 0 || pControl->GetType() == controlType) && (nId == -1 || pControl->GetID() == nId) &&
         (!bVisible || pControl->IsVisible(0)))
       return pControl;
-    if (!bRecursive || nDepth >= kMaxPopupDepth) continue;
+    if (!bRecursive || nDepth >= kMaxFindDepth) continue;
     CKTPCommandBar* pPopupBar = pControl->GetCommandBar();
     CKTPControls* pControls = pPopupBar ? pPopupBar->GetControls() : nullptr;
     if (pControls && pControls != this) {

@@ -7,14 +7,15 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPDialogBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/paint/KTPPaintScale.h"
 #include "toolkit/common/system/KTPDpi.h"
 
 IMPLEMENT_DYNAMIC(CKTPCommandBarsOffice2000Theme, CKTPPaintManager)
 
 namespace {
 
-int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
+using ktp_paint_detail::SX;
+using ktp_paint_detail::SY;
 
 BOOL IsVerticalPosition(int nPosition) { return nPosition == ktpBarLeft || nPosition == ktpBarRight; }
 BOOL IsHorizontalPosition(int nPosition) { return nPosition == ktpBarTop || nPosition == ktpBarBottom; }

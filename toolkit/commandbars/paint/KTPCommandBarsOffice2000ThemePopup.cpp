@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
+#include "toolkit/commandbars/paint/KTPPaintScale.h"
 #include "toolkit/common/drawing/KTPAuxData.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
@@ -13,11 +14,11 @@
 
 namespace {
 
-int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
+using ktp_paint_detail::SX;
+using ktp_paint_detail::SY;
 
-// A square of side n centred in rc.
-CRect CentredSquare(const CRect& rc, int n) {
+// A square of side n (already in pixels) centred in rc.
+CRect CentredPixelSquare(const CRect& rc, int n) {
   const int x = (rc.left + rc.right) / 2 - n / 2;
   const int y = (rc.top + rc.bottom) / 2 - n / 2;
   return CRect(x, y, x + n, y + n);
@@ -62,7 +63,7 @@ void CKTPCommandBarsOffice2000Theme::DrawPopupRowFace(CDC* pDC, CKTPControl* pCo
   const CSize s = GetPopupControlIconSize(pControl);
   const int c = std::max(static_cast<int>(s.cx) + SX(4), GetPopupItemHeight() + SY(4));
   CRect rcCell(r.left, r.top, r.left + c, r.bottom);
-  const CRect rcCheck = CentredSquare(rcCell, SX(20));
+  const CRect rcCheck = CentredPixelSquare(rcCell, SX(20));
 
   if (pControl->IsRarelyUsed()) {
     pDC->FillSolidRect(r, GetIndexedColor(COLOR_3DLIGHT));
@@ -106,7 +107,7 @@ void CKTPCommandBarsOffice2000Theme::DrawPopupRowFace(CDC* pDC, CKTPControl* pCo
   if (bCellUsed) rcLabel.left = rcCell.right + 1;
   const int h = r.Height();
   const CRect rcArrowArea(r.right - h + SX(4), r.top + SY(4), r.right - SX(4), r.bottom - SY(4));
-  const CRect rcArrow = CentredSquare(rcArrowArea, SX(16));
+  const CRect rcArrow = CentredPixelSquare(rcArrowArea, SX(16));
   const int nSplit = m_nSplitButtonPopupWidth;
 
   switch (nType) {
@@ -186,7 +187,7 @@ CSize CKTPCommandBarsOffice2000Theme::DrawControlAsListItem(CDC* pDC, CKTPContro
   const int nSide = rc.Height();
   if (bPopupType) {
     const CRect rcSquare(rc.right - nSide, rc.top, rc.right, rc.bottom);
-    DrawSymbol(pDC, 75, CentredSquare(rcSquare, SX(12)), clrText);
+    DrawSymbol(pDC, 75, CentredPixelSquare(rcSquare, SX(12)), clrText);
     if (nType == ktpControlSplitButtonPopup)
       pDC->FillSolidRect(rc.right - SX(20), rc.top + 1, 1, rc.Height() - 2, clrText);
   }

@@ -9,16 +9,16 @@
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
+#include "toolkit/commandbars/paint/KTPPaintScale.h"
 #include "toolkit/common/system/KTPDpi.h"
 
 namespace {
 
-CKTPDpi* Dpi() { return KTPDpiHelper(); }
-
 using ktp_paint_detail::CentredSquare;
+using ktp_paint_detail::Dpi;
 
 // Bars docked left or right, and popups, stack their controls vertically.
-BOOL IsVerticalPosition(int nPosition) {
+BOOL StacksVertically(int nPosition) {
   return nPosition == ktpBarLeft || nPosition == ktpBarRight || nPosition == ktpBarPopup;
 }
 
@@ -104,7 +104,7 @@ CSize CKTPPaintManager::DrawSpecialButton(CDC* pDC, int nKind, CKTPControl* pCon
   if (!pControl) return CSize(0, 0);
   switch (nKind) {
     case 0: {  // expand: a strip at the bar's far end
-      const BOOL bVertical = IsVerticalPosition(pBar ? pBar->GetPosition() : ktpBarTop);
+      const BOOL bVertical = StacksVertically(pBar ? pBar->GetPosition() : ktpBarTop);
       if (!bDraw) {
         if (!pParam) return CSize(0, 0);
         const CSize szBar = *static_cast<const CSize*>(pParam);

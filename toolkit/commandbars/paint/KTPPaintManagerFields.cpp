@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
+#include "toolkit/commandbars/paint/KTPPaintScale.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-CKTPDpi* Dpi() { return KTPDpiHelper(); }
+using ktp_paint_detail::Dpi;
 
 // The height of one space in the font selected into pDC.
 int SpaceHeight(CDC* pDC, CFont* pFont) {

@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/paint/KTPPaintScale.h"
 #include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
 #include "toolkit/commandbars/paint/KTPMessageBarPaintManager.h"
 #include "toolkit/commandbars/paint/KTPProgressPaintManager.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-CKTPDpi* Dpi() { return KTPDpiHelper(); }
+using ktp_paint_detail::Dpi;
 
 // The text-colour property of a visual-style part (TMT_TEXTCOLOR).
 constexpr int kThemeTextColorProperty = 3803;

@@ -10,15 +10,13 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
+#include "toolkit/commandbars/paint/KTPPaintScale.h"
 #include "toolkit/common/drawing/KTPAuxData.h"
 #include "toolkit/common/system/KTPDpi.h"
 
 using namespace ktp_paint_detail;
 
 namespace {
-
-int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
 
 // The popup bar's separate check column (check marks left of the icons).
 BOOL HasSeparateCheckColumn(CKTPCommandBar* pBar) {

@@ -15,6 +15,7 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
+#include "toolkit/commandbars/paint/KTPPaintScale.h"
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/drawing/KTPAuxData.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
@@ -130,10 +131,6 @@ CFontScope::~CFontScope() {
 }  // namespace ktp_paint_detail
 
 namespace {
-
-CKTPDpi* Dpi() { return KTPDpiHelper(); }
-int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
 
 // Text colour and background mode for the scope of one control's drawing.
 class CTextScope {

@@ -14,8 +14,6 @@
 #include "toolkit/commandbars/persistence/KTPPersistLimits.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"
 
-using namespace ktp_persist;
-
 namespace {
 // Bars that are not tool bars get numbers from here on when they are saved;
 // tool bars keep theirs (which lie below it).
@@ -74,13 +72,13 @@ void CKTPCommandBar::DoPropExchange(CKTPPropExchange* pPX) {
     m_nBarID = static_cast<UINT>(lBarId);
     m_dwFlags = static_cast<DWORD>(lFlags);
     m_dwStyle = static_cast<DWORD>(lStyle);
-    m_nMRUWidth = static_cast<int>(ClampLong(lMRUWidth, 0, kMaxLength));
+    m_nMRUWidth = static_cast<int>(ktp_persist::ClampLong(lMRUWidth, 0, ktp_persist::kMaxLength));
   }
   if (pPX->GetSchema() > 2) {
     SIZE szIcons = m_szIcons;
     PX_Size(pPX, L"IconSize", szIcons, SIZE{0, 0});
     if (bLoading) {
-      ClampSize(szIcons, kMaxIconLength);
+      ktp_persist::ClampSize(szIcons, ktp_persist::kMaxIconLength);
       m_szIcons = szIcons;
     }
   }
@@ -94,7 +92,7 @@ void CKTPCommandBar::DoPropExchange(CKTPPropExchange* pPX) {
     BOOL bAnimation = IsAnimationEnabled();
     PX_Bool(pPX, L"EnableAnimation", bAnimation, FALSE);
     if (bLoading) {
-      ClampSize(szButtons, kMaxButtonLength);
+      ktp_persist::ClampSize(szButtons, ktp_persist::kMaxButtonLength);
       m_szButtons = szButtons;
       if (m_bTextBelow != FALSE && m_bTextBelow != TRUE) m_bTextBelow = 2;
       EnableAnimation(bAnimation ? TRUE : FALSE);
@@ -262,7 +260,7 @@ void CKTPPopupBar::DoPropExchange(CKTPPropExchange* pPX) {
   PX_DPI_Long(pPX, L"TearOffWidth", lTearOffWidth, 0);
   if (bLoading) {
     m_nTearOffId = static_cast<int>(lTearOffId);
-    m_nTearOffWidth = static_cast<int>(ClampLong(lTearOffWidth, 0, kMaxLength));
+    m_nTearOffWidth = static_cast<int>(ktp_persist::ClampLong(lTearOffWidth, 0, ktp_persist::kMaxLength));
   }
   if (pPX->GetSchema() > 3) {
     // The bar keeps its borders at 96 DPI already: they are stored as they
@@ -272,7 +270,7 @@ void CKTPPopupBar::DoPropExchange(CKTPPropExchange* pPX) {
     pPX->ExchangeProp(L"Borders", VT_KTP_RECT, &rcBorders, &rcDefault);
     PX_Bool(pPX, L"ShowShadow", m_bShowShadow, TRUE);
     if (bLoading) {
-      ClampRect(rcBorders, kMaxButtonLength);
+      ktp_persist::ClampRect(rcBorders, ktp_persist::kMaxButtonLength);
       m_rcBorders = rcBorders;
     }
   }

@@ -17,8 +17,6 @@
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"
 
-using namespace ktp_persist;
-
 namespace {
 
 // How deep control lists are being read on this thread: originals of
@@ -268,9 +266,9 @@ void CKTPControl::DoPropExchange(CKTPPropExchange* pPX) {
     if (bLoading) {
       // A negative length is refused (the control keeps its own); a huge one
       // is brought down.
-      if (lWidth >= 0) m_nWidth = static_cast<int>(ClampLong(lWidth, 0, kMaxLength));
-      if (lHeight >= 0) m_nHeight = static_cast<int>(ClampLong(lHeight, 0, kMaxLength));
-      m_nExecuteOnPressInterval = static_cast<int>(ClampLong(lInterval, 0, 0x7FFFFFFF));
+      if (lWidth >= 0) m_nWidth = static_cast<int>(ktp_persist::ClampLong(lWidth, 0, ktp_persist::kMaxLength));
+      if (lHeight >= 0) m_nHeight = static_cast<int>(ktp_persist::ClampLong(lHeight, 0, ktp_persist::kMaxLength));
+      m_nExecuteOnPressInterval = static_cast<int>(ktp_persist::ClampLong(lInterval, 0, 0x7FFFFFFF));
     }
   }
   if (nSchema > 22) PX_String(pPX, L"ShortcutTextAuto", m_strShortcutTextAuto, L"");
@@ -279,7 +277,7 @@ void CKTPControl::DoPropExchange(CKTPPropExchange* pPX) {
     SIZE szIcon = m_szIcon;
     PX_Size(pPX, L"IconSize", szIcon, SIZE{0, 0});
     if (bLoading) {
-      ClampSize(szIcon, kMaxIconLength);
+      ktp_persist::ClampSize(szIcon, ktp_persist::kMaxIconLength);
       m_szIcon = szIcon;
     }
   }
@@ -359,8 +357,8 @@ void CKTPControlCustom::DoPropExchange(CKTPPropExchange* pPX) {
   PX_DPI_Size(pPX, L"ControlSize", szControl, SIZE{0, 0});
   PX_Long(pPX, L"VerticalOptions", lVertical, ktpVerticalHide);
   if (bLoading) {
-    ClampRect(rcBorders, kMaxButtonLength);
-    ClampSize(szControl, kMaxLength);
+    ktp_persist::ClampRect(rcBorders, ktp_persist::kMaxButtonLength);
+    ktp_persist::ClampSize(szControl, ktp_persist::kMaxLength);
     m_rcBorders = rcBorders;
     m_szControl = szControl;
     m_nVerticalOptions = lVertical >= ktpVerticalHide && lVertical <= ktpVerticalButton ? static_cast<int>(lVertical)

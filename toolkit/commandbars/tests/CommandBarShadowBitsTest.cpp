@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
+#include "toolkit/commandbars/tests/CommandBarShadowTestKit.h"
 
 namespace {
 
@@ -135,13 +136,9 @@ BOOL WINAPI RecordLayeredUpdate(HWND hWnd, HDC hdcDst, POINT* pptDst, SIZE* psiz
   return TRUE;
 }
 
-struct ReleaseTarget {
-  void operator()(CCmdTarget* p) const {
-    if (p) p->InternalRelease();
-  }
-};
+using shadow_test::ReleaseTarget;
 
-std::unique_ptr<CWnd> MakePopup(CRect rc) {
+std::unique_ptr<CWnd> MakeUnshownPopup(CRect rc) {
   auto pWnd = std::make_unique<CWnd>();
   EXPECT_TRUE(pWnd->CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, AfxRegisterWndClass(0), L"", WS_POPUP, rc.left,
                              rc.top, rc.Width(), rc.Height(), nullptr, nullptr));
@@ -158,7 +155,7 @@ TEST(ShadowBits, TheShadowWindowHandsItsPictureToTheLayeredUpdate) {
     pManager->m_pfnUpdateLayeredWindow = &RecordLayeredUpdate;
     pManager->m_nShadowOptions = nOptions;
     pManager->m_clrShadow = kColour;
-    auto pPopup = MakePopup(CRect(100, 100, 160, 130));
+    auto pPopup = MakeUnshownPopup(CRect(100, 100, 160, 130));
     g_calls.clear();
     const CRect rc(100, 100, 160, 130);
     auto* pBottom = pManager->CreateShadow(ktpShadowBottom, rc, CRect(), pPopup.get(), FALSE, FALSE);
@@ -196,7 +193,7 @@ TEST(ShadowBits, OpaqueShadowsMakeNoLayeredUpdate) {
   pManager->m_bAlphaShadow = FALSE;
   pManager->m_pfnUpdateLayeredWindow = &RecordLayeredUpdate;
   pManager->m_nShadowOptions = ktpShadowAlways;
-  auto pPopup = MakePopup(CRect(100, 100, 160, 130));
+  auto pPopup = MakeUnshownPopup(CRect(100, 100, 160, 130));
   g_calls.clear();
   pManager->SetShadow(pPopup.get(), CRect(), FALSE);
   ASSERT_EQ(pManager->GetShadows().GetCount(), 2);

@@ -20,29 +20,17 @@ namespace {
 
 using namespace shadow_test;
 
-struct ReleaseTarget {
-  void operator()(CCmdTarget* p) const {
-    if (p) p->InternalRelease();
-  }
-};
-
-int g_nManagersDeleted = 0;
-class CCountedManager : public CKTPShadowManager {
- public:
-  ~CCountedManager() override { ++g_nManagersDeleted; }
-};
-
 // The window and the first pixel of each layered update.
-struct LayeredCall {
+struct PoolLayeredCall {
   HWND hWnd;
   SIZE size;
   std::vector<DWORD> bits;
 };
-std::vector<LayeredCall> g_calls;
+std::vector<PoolLayeredCall> g_poolCalls;
 
-BOOL WINAPI RecordLayeredUpdate(HWND hWnd, HDC, POINT*, SIZE* psize, HDC hdcSrc, POINT*, COLORREF, BLENDFUNCTION*,
-                                DWORD) {
-  LayeredCall call{hWnd, psize ? *psize : SIZE{}, {}};
+BOOL WINAPI RecordPoolLayeredUpdate(HWND hWnd, HDC, POINT*, SIZE* psize, HDC hdcSrc, POINT*, COLORREF, BLENDFUNCTION*,
+                                    DWORD) {
+  PoolLayeredCall call{hWnd, psize ? *psize : SIZE{}, {}};
   DIBSECTION ds{};
   HGDIOBJ hBitmap = ::GetCurrentObject(hdcSrc, OBJ_BITMAP);
   if (hBitmap && ::GetObjectW(hBitmap, sizeof(ds), &ds) == sizeof(ds) && ds.dsBm.bmBits &&
@@ -50,14 +38,14 @@ BOOL WINAPI RecordLayeredUpdate(HWND hWnd, HDC, POINT*, SIZE* psize, HDC hdcSrc,
     const DWORD* p = static_cast<const DWORD*>(ds.dsBm.bmBits);
     call.bits.assign(p, p + static_cast<size_t>(ds.dsBm.bmWidth) * ds.dsBm.bmHeight);
   }
-  g_calls.push_back(std::move(call));
+  g_poolCalls.push_back(std::move(call));
   return TRUE;
 }
 
-std::unique_ptr<CKTPShadowManager, ReleaseTarget> MakeManager(int nOptions) {
+std::unique_ptr<CKTPShadowManager, ReleaseTarget> MakeRecordingManager(int nOptions) {
   std::unique_ptr<CKTPShadowManager, ReleaseTarget> pManager(new CCountedManager);
   pManager->m_bAlphaShadow = TRUE;
-  pManager->m_pfnUpdateLayeredWindow = &RecordLayeredUpdate;
+  pManager->m_pfnUpdateLayeredWindow = &RecordPoolLayeredUpdate;
   pManager->m_nShadowOptions = nOptions;
   return pManager;
 }
@@ -77,16 +65,16 @@ bool Covers(HWND hShadow, CPoint pt) {
   return bInside;
 }
 
-const LayeredCall* LastUpdate(HWND hWnd) {
-  const LayeredCall* pLast = nullptr;
-  for (const LayeredCall& call : g_calls)
+const PoolLayeredCall* LastUpdate(HWND hWnd) {
+  const PoolLayeredCall* pLast = nullptr;
+  for (const PoolLayeredCall& call : g_poolCalls)
     if (call.hWnd == hWnd) pLast = &call;
   return pLast;
 }
 
 TEST(ShadowPool, TheNextPopupTakesTheWindowsAsIfNew) {
   g_nManagersDeleted = 0;
-  auto pManager = MakeManager(ktpShadowAlways | ktpShadowClipExclude);
+  auto pManager = MakeRecordingManager(ktpShadowAlways | ktpShadowClipExclude);
   pManager->m_clrShadow = RGB(0, 0, 0);
   // The first popup's bottom shadow (104, 250, 304, 254) is cut by its
   // drop-down source.
@@ -108,7 +96,7 @@ TEST(ShadowPool, TheNextPopupTakesTheWindowsAsIfNew) {
   // The same size again, in another colour and without an exclusion: the
   // picture is made anew, the old cut-out is gone.
   pManager->m_clrShadow = RGB(200, 120, 40);
-  g_calls.clear();
+  g_poolCalls.clear();
   auto pSecond = MakePopup(CRect(100, 100, 300, 250));
   pManager->SetShadow(pSecond.get(), CRect(), TRUE);
   ASSERT_EQ(pManager->GetShadows().GetCount(), 2);
@@ -120,7 +108,7 @@ TEST(ShadowPool, TheNextPopupTakesTheWindowsAsIfNew) {
   EXPECT_TRUE(Covers(hBottom, CPoint(120, 251)));
   for (HWND h : {hRight, hBottom}) {
     EXPECT_TRUE(::IsWindowVisible(h));
-    const LayeredCall* pCall = LastUpdate(h);
+    const PoolLayeredCall* pCall = LastUpdate(h);
     ASSERT_NE(pCall, nullptr);
     const CRect rc = WindowRect(h);
     ASSERT_EQ(pCall->size.cx, rc.Width());
@@ -161,7 +149,7 @@ TEST(ShadowPool, TheNextPopupTakesTheWindowsAsIfNew) {
 }
 
 TEST(ShadowPool, OnlyAFewWindowsOfEachKindAreKept) {
-  auto pManager = MakeManager(ktpShadowAlways);
+  auto pManager = MakeRecordingManager(ktpShadowAlways);
   std::vector<std::unique_ptr<CWnd>> popups;
   std::set<HWND> first;
   for (int i = 0; i < 6; ++i) {
@@ -193,7 +181,7 @@ TEST(ShadowPool, OnlyAFewWindowsOfEachKindAreKept) {
 }
 
 TEST(ShadowPool, AKeptWindowSuitsOnlyAPopupOfTheSameOwner) {
-  auto pManager = MakeManager(ktpShadowAlways);
+  auto pManager = MakeRecordingManager(ktpShadowAlways);
   // A topmost popup of a frame: its shadows are owned by the frame and
   // topmost.
   CWnd frame;

@@ -14,6 +14,20 @@ namespace shadow_test {
 
 using CShadowWnd = CKTPShadowManager::CShadowWnd;
 
+// Releases the managers the tests make as they go out of scope.
+struct ReleaseTarget {
+  void operator()(CCmdTarget* p) const {
+    if (p) p->InternalRelease();
+  }
+};
+
+// Counts the managers that are gone.
+inline int g_nManagersDeleted = 0;
+class CCountedManager : public CKTPShadowManager {
+ public:
+  ~CCountedManager() override { ++g_nManagersDeleted; }
+};
+
 // A shown popup that does not take activation; dwExStyle adds to it.
 inline std::unique_ptr<CWnd> MakePopup(CRect rc, DWORD dwExStyle = 0, HWND hOwner = nullptr) {
   auto pWnd = std::make_unique<CWnd>();

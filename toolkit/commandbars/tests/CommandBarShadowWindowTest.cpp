@@ -21,19 +21,6 @@ namespace {
 
 using namespace shadow_test;
 
-struct ReleaseTarget {
-  void operator()(CCmdTarget* p) const {
-    if (p) p->InternalRelease();
-  }
-};
-
-// Counts the managers that are gone.
-int g_nManagersDeleted = 0;
-class CCountedManager : public CKTPShadowManager {
- public:
-  ~CCountedManager() override { ++g_nManagersDeleted; }
-};
-
 BOOL WINAPI IgnoreLayeredUpdate(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD) {
   return TRUE;
 }

@@ -25,9 +25,9 @@
 using cbcontrol_test::CRecordingBar;
 using small_test::CRecordingSite;
 using small_test::DpiScope;
+using small_test::kPaper;
 
 namespace {
-constexpr COLORREF kPaper = RGB(0xF1, 0xE2, 0xD3);
 
 // A control on a recording bar whose notifications go to a recording site;
 // the control is detached before the bar goes.

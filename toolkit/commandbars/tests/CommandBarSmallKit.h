@@ -1,7 +1,7 @@
 #pragma once
 // What the small-control tests share: a site that writes down what reaches
-// it, storing and loading a control through the archive form, and a DPI
-// scope.
+// it, storing and loading a control through the archive form, a DPI scope
+// and the colour their canvases start with.
 #include <windows.h>
 
 #include <cstdlib>
@@ -14,6 +14,9 @@
 #include "toolkit/common/system/KTPDpi.h"
 
 namespace small_test {
+
+// No painter draws in this colour, so any pixel left in it was not drawn.
+constexpr COLORREF kPaper = RGB(0xF1, 0xE2, 0xD3);
 
 // "N<code>" for each toolkit notification, "C<id>" for each WM_COMMAND.
 class CRecordingSite : public CWnd {

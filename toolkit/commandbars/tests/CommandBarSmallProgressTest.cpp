@@ -17,10 +17,9 @@
 
 using small_test::CRecordingSite;
 using small_test::DpiScope;
+using small_test::kPaper;
 
 namespace {
-
-constexpr COLORREF kPaper = RGB(0xF1, 0xE2, 0xD3);
 
 // A progress bar that is not a control: the painter serves any.
 class CPlainProgress : public CKTPProgressBase {

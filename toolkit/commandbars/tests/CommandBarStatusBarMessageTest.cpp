@@ -13,25 +13,20 @@
 #include "toolkit/commandbars/paint/KTPMessageBarPaintManager.h"
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 #include "toolkit/commandbars/statusbar/KTPMessageBar.h"
+#include "toolkit/commandbars/tests/CommandBarStatusBarKit.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
 
 namespace {
 
-constexpr COLORREF kPaper = RGB(1, 254, 3);
+using statusbar_test::Canvas;
+using statusbar_test::kPaper;
+
 constexpr COLORREF kBack = RGB(240, 240, 200);
 constexpr COLORREF kBorder = RGB(90, 0, 90);
 constexpr COLORREF kMessage = RGB(255, 255, 225);
 constexpr COLORREF kText = RGB(0, 0, 160);
-
-class Canvas : public commandbars_test::Canvas {
- public:
-  Canvas(int w, int h) : commandbars_test::Canvas(w, h, kPaper) {}
-  void Save(LPCWSTR lpszName, int nScale) {
-    testkit::writePng(Enlarged(nScale), testkit::makeScratchDir(L"commandbars_statusbar") + L"\\" + lpszName);
-  }
-};
 
 class DpiScope {
  public:
@@ -39,10 +34,10 @@ class DpiScope {
   ~DpiScope() { KTPDpiHelper()->Init(0, 0, TRUE); }
 };
 
-class Look {
+class MessageLook {
  public:
-  Look() : m_p(new CKTPCommandBarsOffice2000Theme()) { m_p->RefreshMetrics(); }
-  ~Look() { m_p->InternalRelease(); }
+  MessageLook() : m_p(new CKTPCommandBarsOffice2000Theme()) { m_p->RefreshMetrics(); }
+  ~MessageLook() { m_p->InternalRelease(); }
   CKTPCommandBarsOffice2000Theme* operator->() const { return m_p; }
   CKTPCommandBarsOffice2000Theme* Get() const { return m_p; }
   CKTPMessageBarPaintManager* Painter() const { return m_p->GetMessageBarPaintManager(); }
@@ -75,7 +70,7 @@ class ResourceStyleScope {
 // metrics (message-bar margins of three pixels, the system colours) and
 // deletes them with itself.
 TEST(CommandBarMessageBar, PaintManagerOwnsBothPainters) {
-  Look look;
+  MessageLook look;
   CKTPStatusBarPaintManager* pStatus = look->GetStatusBarPaintManager();
   CKTPMessageBarPaintManager* pMessage = look.Painter();
   ASSERT_NE(pStatus, nullptr);
@@ -119,7 +114,7 @@ TEST(CommandBarMessageBar, CloseButtonAndButtonSizes) {
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.nDpi << " DPI, height " << row.nHeight);
     DpiScope dpi(row.nDpi);
-    Look look;
+    MessageLook look;
     CKTPMessageBarPaintManager* p = look.Painter();
     EXPECT_EQ(p->GetCloseButtonRect(400, row.nHeight), row.rcClose);
     EXPECT_EQ(p->GetButtonSize(), row.szButton);
@@ -133,7 +128,7 @@ TEST(CommandBarMessageBar, CloseButtonAndButtonSizes) {
 // laid out, the close button sits in that room, vertically centred, and the
 // other buttons end the message area from the right.
 TEST(CommandBarMessageBar, MessageAreaAndLayout) {
-  Look look;
+  MessageLook look;
   CKTPMessageBar bar;
   bar.SetPaintManager(look.Get());
   const int cy = look.Painter()->GetBarHeight();
@@ -161,7 +156,7 @@ TEST(CommandBarMessageBar, MessageAreaAndLayout) {
 // a flat frame on the back colour; a hot one the look's state face instead;
 // the idle close button no background at all, only its glyph.
 TEST(CommandBarMessageBar, IdleButtonsFlatCloseButtonBare) {
-  Look look;
+  MessageLook look;
   look.SetColours(look.Painter());
   CKTPMessageBar bar;
   bar.SetPaintManager(look.Get());
@@ -233,7 +228,7 @@ TEST(CommandBarMessageBar, Office2010CloseCrossDoesNotScale) {
   for (int nDpi : {96, 144}) {
     SCOPED_TRACE(testing::Message() << nDpi << " DPI");
     DpiScope dpi(nDpi);
-    Look look;
+    MessageLook look;
     CKTPMessageBarThemeOffice2010 painter(look.Get());
     painter.RefreshMetrics();
     look.SetColours(&painter);

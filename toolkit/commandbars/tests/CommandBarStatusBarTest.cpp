@@ -14,6 +14,7 @@
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 #include "toolkit/commandbars/statusbar/KTPStatusBar.h"
+#include "toolkit/commandbars/tests/CommandBarStatusBarKit.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/common/images/KTPImageManager.h"
@@ -22,7 +23,9 @@
 
 namespace {
 
-constexpr COLORREF kPaper = RGB(1, 254, 3);
+using statusbar_test::Canvas;
+using statusbar_test::kPaper;
+
 // Colours no system scheme uses, set as custom values so that every pixel
 // tells which colour drew it.
 constexpr COLORREF kShadow = RGB(90, 0, 90);
@@ -30,14 +33,6 @@ constexpr COLORREF kLight = RGB(0, 90, 90);
 constexpr COLORREF kFace = RGB(250, 250, 200);
 constexpr COLORREF kGripDark = RGB(200, 0, 0);
 constexpr COLORREF kGripLite = RGB(0, 0, 200);
-
-class Canvas : public commandbars_test::Canvas {
- public:
-  Canvas(int w, int h) : commandbars_test::Canvas(w, h, kPaper) {}
-  void Save(LPCWSTR lpszName, int nScale) {
-    testkit::writePng(Enlarged(nScale), testkit::makeScratchDir(L"commandbars_statusbar") + L"\\" + lpszName);
-  }
-};
 
 // A default look of the test's own, metrics refreshed, with recognisable
 // frame and gripper colours.

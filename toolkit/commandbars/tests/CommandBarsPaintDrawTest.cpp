@@ -20,13 +20,13 @@ class Canvas : public commandbars_test::Canvas {
   Canvas(int w, int h) : commandbars_test::Canvas(w, h, kPaper) {}
 };
 
-class Bar {
+class PlacedBar {
  public:
-  explicit Bar(int nType) : m_p(new CKTPCommandBar()) {
+  explicit PlacedBar(int nType) : m_p(new CKTPCommandBar()) {
     m_p->SetType(nType);
     m_p->m_barPosition = nType == ktpBarTypePopup ? ktpBarPopup : ktpBarTop;
   }
-  ~Bar() {
+  ~PlacedBar() {
     for (CKTPControl* pControl : m_controls) {
       pControl->SetParent(nullptr);
       pControl->InternalRelease();
@@ -60,13 +60,13 @@ TEST(PaintManagerDraw, DefaultLookShowsStatesAndCaptionsWhereTheyBelong) {
   Canvas canvas(160, 70);
   const HGDIOBJ hFontBefore = ::GetCurrentObject(canvas.DC()->m_hDC, OBJ_FONT);
   {
-    Bar toolBar(ktpBarTypeNormal);
+    PlacedBar toolBar(ktpBarTypeNormal);
     CKTPControl* pPlain = toolBar.Add(L"&Open", CRect(0, 0, 50, 24));
     CKTPControl* pHot = toolBar.Add(L"Bold", CRect(50, 0, 100, 24));
     pHot->m_bSelected = 1;
     CKTPControl* pChecked = toolBar.Add(L"Ital", CRect(100, 0, 150, 24));
     pChecked->SetChecked(1);
-    Bar popup(ktpBarTypePopup);
+    PlacedBar popup(ktpBarTypePopup);
     CKTPControl* pSelected = popup.Add(L"&Save\tCtrl+S", CRect(0, 30, 160, 50));
     pSelected->m_bSelected = 1;
     CKTPControl* pOther = popup.Add(L"Quit", CRect(0, 50, 160, 70));

@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/common/tests/ThemeTableFixture.h"
 
 namespace {
 
@@ -41,23 +42,18 @@ HRESULT WINAPI FakeThemeColor(HTHEME, int, int nPart, int nProp, COLORREF* pColo
   return S_OK;
 }
 
-template <class F>
-FARPROC Proc(F f) {
-  return reinterpret_cast<FARPROC>(f);
-}
-
 // A colour manager that reads the stand-in system colours and visual style.
 struct SeamedManager {
   CKTPColorManager manager;
   SeamedManager() {
     CKTPWinThemeWrapper& theme = manager.GetThemeWrapper();
     theme.CreatePrivateTable();
-    theme.SetTableEntry(CKTPWinThemeWrapper::kIsThemeActive, Proc(&FakeIsThemeActive));
-    theme.SetTableEntry(CKTPWinThemeWrapper::kIsAppThemed, Proc(&FakeIsAppThemed));
-    theme.SetTableEntry(CKTPWinThemeWrapper::kGetCurrentThemeName, Proc(&FakeThemeName));
-    theme.SetTableEntry(CKTPWinThemeWrapper::kOpenThemeData, Proc(&FakeOpen));
-    theme.SetTableEntry(CKTPWinThemeWrapper::kCloseThemeData, Proc(&FakeClose));
-    theme.SetTableEntry(CKTPWinThemeWrapper::kGetThemeColor, Proc(&FakeThemeColor));
+    theme.SetTableEntry(CKTPWinThemeWrapper::kIsThemeActive, themefixture::Proc(&FakeIsThemeActive));
+    theme.SetTableEntry(CKTPWinThemeWrapper::kIsAppThemed, themefixture::Proc(&FakeIsAppThemed));
+    theme.SetTableEntry(CKTPWinThemeWrapper::kGetCurrentThemeName, themefixture::Proc(&FakeThemeName));
+    theme.SetTableEntry(CKTPWinThemeWrapper::kOpenThemeData, themefixture::Proc(&FakeOpen));
+    theme.SetTableEntry(CKTPWinThemeWrapper::kCloseThemeData, themefixture::Proc(&FakeClose));
+    theme.SetTableEntry(CKTPWinThemeWrapper::kGetThemeColor, themefixture::Proc(&FakeThemeColor));
     manager.SetSystemColorSource(&FakeSysColor);
   }
 };

@@ -8,10 +8,12 @@
 #include "platform/file/MemFile.h"
 #include "toolkit/common/images/KTPGraphicBitmapPng.h"
 #include "toolkit/common/tests/PngFixture.h"
+#include "toolkit/common/tests/PngLoadFixture.h"
 
 using pngfixture::Bytes;
 using pngfixture::Chunk;
 using pngfixture::Image;
+using pngfixture::LoadBytes;
 
 namespace {
 
@@ -25,11 +27,6 @@ uint32_t PixelAt(const CKTPGraphicBitmapPng& bitmap, int x, int y) {
 }
 
 uint32_t Bgra(int b, int g, int r, int a) { return b | g << 8 | r << 16 | static_cast<uint32_t>(a) << 24; }
-
-BOOL LoadBytes(CKTPGraphicBitmapPng& bitmap, Bytes bytes) {
-  CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()), 0);
-  return bitmap.LoadFromStream(&file);
-}
 
 // An image whose first pixel has the given samples and every other pixel
 // the samples "rest".

@@ -10,16 +10,13 @@
 #include "toolkit/common/images/KTPGraphicBitmapPng.h"
 #include "toolkit/common/images/KTPSvgImage.h"
 #include "toolkit/common/tests/PngFixture.h"
+#include "toolkit/common/tests/PngLoadFixture.h"
 
 using pngfixture::Bytes;
 using pngfixture::Chunk;
+using pngfixture::LoadBytes;
 
 namespace {
-
-BOOL LoadBytes(CKTPGraphicBitmapPng& bitmap, Bytes bytes) {
-  CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()), 0);
-  return bitmap.LoadFromStream(&file);
-}
 
 pngfixture::Image SmallRgba() {
   pngfixture::Image image{4, 3, 8, 6, {}};

@@ -158,6 +158,11 @@ inline HBITMAP AlphaBitmap(int w, int h, const PixelFn& pixel) {
   return bitmap;
 }
 
+// The same alpha bitmap in one colour, 0xAARRGGBB.
+inline HBITMAP Solid(int w, int h, uint32_t argb) {
+  return AlphaBitmap(w, h, [argb](int, int) { return argb; });
+}
+
 // Reads pixel (x, y from the top) of a 32-bit DIB section.
 inline uint32_t DibPixel(HBITMAP bitmap, int x, int y) {
   DIBSECTION section{};

@@ -15,6 +15,7 @@
 
 using iconfixture::AlphaBitmap;
 using iconfixture::DibPixel;
+using iconfixture::Solid;
 
 namespace {
 
@@ -47,10 +48,6 @@ IStream* MemStream(const std::string& text) {
   ::GlobalUnlock(memory);
   ::CreateStreamOnHGlobal(memory, TRUE, &stream);
   return stream;
-}
-
-HBITMAP Solid(int w, int h, uint32_t argb) {
-  return AlphaBitmap(w, h, [argb](int, int) { return argb; });
 }
 
 }  // namespace

@@ -24,12 +24,9 @@ using iconfixture::AlphaBitmap;
 using iconfixture::Bytes;
 using iconfixture::DibPixel;
 using iconfixture::Put;
+using iconfixture::Solid;
 
 namespace {
-
-HBITMAP Solid(int w, int h, uint32_t argb) {
-  return AlphaBitmap(w, h, [argb](int, int) { return argb; });
-}
 
 // The pixel an icon's state image holds at (x, y), read through a plain copy.
 uint32_t StatePixel(CKTPImageManagerIcon* icon, int state, int x = 3, int y = 3) {

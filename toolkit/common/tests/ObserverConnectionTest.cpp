@@ -15,14 +15,14 @@ struct HubEvents {
   virtual void OnEvent(Hub* pHub) = 0;
 };
 
-std::string g_trace;
+std::string g_disconnectTrace;
 
 class Hub : public CKTPObservable<Hub, HubEvents>, public CKTPSynchronized {
  public:
   explicit Hub(char name) : m_name(name) {}
   void Fire() { NotifyObservers(&HubEvents::OnEvent); }
   void DisconnectObserver(CKTPObserverConnection* pConnection) override {
-    g_trace += m_name;
+    g_disconnectTrace += m_name;
     // A hub that drops the observer from another hub meanwhile: that link
     // goes while the connection walks its list.
     if (m_pAlsoDropFrom) m_pAlsoDropFrom->RemoveObserver(m_pAlsoDrop);
@@ -36,7 +36,7 @@ class Hub : public CKTPObservable<Hub, HubEvents>, public CKTPSynchronized {
 };
 
 // An observer that owns its connection and may delete itself when called.
-struct Listener : HubEvents {
+struct ConnectedListener : HubEvents {
   CKTPObserverConnection connection;
   bool bDeleteSelfOnEvent = false;
   int nCalls = 0;
@@ -50,7 +50,7 @@ struct Listener : HubEvents {
 
 TEST(KTPObserverConnection, BackReferencesFollowEveryRemoval) {
   Hub a('A'), b('B'), c('C');
-  auto* pListener = new Listener;
+  auto* pListener = new ConnectedListener;
   for (Hub* pHub : {&a, &b, &c}) pHub->AddObserver(pListener, &pListener->connection);
   a.AddObserver(pListener, &pListener->connection);  // held once on both sides
   EXPECT_EQ(pListener->connection.GetCount(), 3);
@@ -63,34 +63,34 @@ TEST(KTPObserverConnection, BackReferencesFollowEveryRemoval) {
   EXPECT_TRUE(pListener->connection.IsLinkedTo(&c));
 
   // The observer's going leaves no hub pointing at it.
-  g_trace.clear();
+  g_disconnectTrace.clear();
   delete pListener;
-  EXPECT_EQ(g_trace, "C");
+  EXPECT_EQ(g_disconnectTrace, "C");
   EXPECT_EQ(c.GetObserverCount(), 0);
   c.Fire();
 }
 
 TEST(KTPObserverConnection, LinkDroppedDuringTheWalkIsNotVisited) {
   Hub a('A'), b('B');
-  auto* pListener = new Listener;
+  auto* pListener = new ConnectedListener;
   a.AddObserver(pListener, &pListener->connection);
   b.AddObserver(pListener, &pListener->connection);
   a.m_pAlsoDropFrom = &b;
   a.m_pAlsoDrop = pListener;
-  g_trace.clear();
+  g_disconnectTrace.clear();
   delete pListener;
-  EXPECT_EQ(g_trace, "A") << "B dropped the observer itself while A was being disconnected";
+  EXPECT_EQ(g_disconnectTrace, "A") << "B dropped the observer itself while A was being disconnected";
   EXPECT_EQ(a.GetObserverCount(), 0);
   EXPECT_EQ(b.GetObserverCount(), 0);
 }
 
 TEST(KTPObserverConnection, ObserverThatDeletesItselfDuringAPassIsSkippedAndDropped) {
   Hub hub('H');
-  Listener keeper;
-  auto* pLeaver = new Listener;
+  ConnectedListener keeper;
+  auto* pLeaver = new ConnectedListener;
   hub.AddObserver(&keeper, &keeper.connection);
   hub.AddObserver(pLeaver, &pLeaver->connection);
-  Listener* pLater = new Listener;  // registered last, so called first
+  ConnectedListener* pLater = new ConnectedListener;  // registered last, so called first
   hub.AddObserver(pLater, &pLater->connection);
   pLater->bDeleteSelfOnEvent = true;
   pLeaver->bDeleteSelfOnEvent = true;
@@ -107,7 +107,7 @@ TEST(KTPObserverConnection, DisconnectDuringAPassLeavesTheLinkToTheConnection) {
   // What a connection that goes away during a pass relies on: the hub
   // forgets it at once, and the deferred removal at the end of the pass
   // does not reach into it again.
-  struct Disconnecting : Listener {
+  struct Disconnecting : ConnectedListener {
     void OnEvent(Hub* pHub) override {
       ++nCalls;
       pHub->DisconnectObserver(&connection);
@@ -125,16 +125,16 @@ TEST(KTPObserverConnection, DisconnectDuringAPassLeavesTheLinkToTheConnection) {
 }
 
 TEST(KTPObserverConnection, HubDestroyedFirstTakesItsLinksOut) {
-  Listener listener;
+  ConnectedListener listener;
   auto hub = std::make_unique<Hub>('H');
   Hub other('O');
   hub->AddObserver(&listener, &listener.connection);
   other.AddObserver(&listener, &listener.connection);
   hub.reset();
   EXPECT_EQ(listener.connection.GetCount(), 1);
-  g_trace.clear();
+  g_disconnectTrace.clear();
   listener.connection.DisconnectAll();
-  EXPECT_EQ(g_trace, "O") << "only the living hub is asked";
+  EXPECT_EQ(g_disconnectTrace, "O") << "only the living hub is asked";
   EXPECT_EQ(listener.connection.GetCount(), 0);
   EXPECT_EQ(other.GetObserverCount(), 0);
 }

@@ -14,6 +14,8 @@
 #include "toolkit/common/tests/PngFixture.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
 
+using resfixture::Text;
+
 namespace {
 
 constexpr int kCell = 12;
@@ -30,8 +32,6 @@ uint32_t Face(int x, int y) {
   if (dx == 0 || dy == 0) return 0xFF203040u + static_cast<uint32_t>(s * 0x30);
   return 0xFF000000u | static_cast<uint32_t>(((x * 20) << 16) | ((cy * 20) << 8) | (100 + s * 50));
 }
-
-std::vector<uint8_t> Text(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
 std::vector<uint8_t> AlphaPng() {
   pngfixture::Image image{kCell, kCell * kStates, 8, 6, {}};
@@ -66,10 +66,10 @@ std::vector<uint8_t> Bitmap(bool bKeyed) {
 // with the screen, with a moved origin and a clip, or mirrored.
 enum class Target { kTopDown, kBottomUp, kCompatible, kOriginAndClip, kMirrored };
 
-class Canvas {
+class TargetCanvas {
  public:
   static constexpr int kWidth = 140, kHeight = 60;
-  explicit Canvas(Target target) {
+  explicit TargetCanvas(Target target) {
     HDC hScreen = ::GetDC(nullptr);
     m_hDC = ::CreateCompatibleDC(hScreen);
     if (target == Target::kCompatible) {
@@ -99,14 +99,14 @@ class Canvas {
     if (target == Target::kMirrored) ::SetLayout(m_hDC, LAYOUT_RTL);
     m_dc.Attach(m_hDC);
   }
-  ~Canvas() {
+  ~TargetCanvas() {
     m_dc.Detach();
     ::SelectObject(m_hDC, m_hOld);
     ::DeleteObject(m_hBitmap);
     ::DeleteDC(m_hDC);
   }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
+  TargetCanvas(const TargetCanvas&) = delete;
+  TargetCanvas& operator=(const TargetCanvas&) = delete;
   CDC* DC() { return &m_dc; }
   std::vector<DWORD> Pixels() {
     ::GdiFlush();
@@ -137,8 +137,8 @@ std::string FirstDifference(const std::vector<DWORD>& a, const std::vector<DWORD
   for (size_t i = 0; i < a.size() && i < b.size(); ++i)
     if (a[i] != b[i]) {
       char text[96];
-      std::snprintf(text, sizeof text, "(%d, %d): %08lX against %08lX", static_cast<int>(i % Canvas::kWidth),
-                    static_cast<int>(i / Canvas::kWidth), a[i], b[i]);
+      std::snprintf(text, sizeof text, "(%d, %d): %08lX against %08lX", static_cast<int>(i % TargetCanvas::kWidth),
+                    static_cast<int>(i / TargetCanvas::kWidth), a[i], b[i]);
       return text;
     }
   return a.size() == b.size() ? "none" : "sizes";
@@ -162,7 +162,7 @@ class ResourceImageFastPathTest : public ::testing::Test {
     LPCWSTR image;
     bool bKeyed;
   };
-  void Draw(const Drawing& drawing, Canvas& canvas, const CRect& rcDest, int nState, const CRect& rcMargins) {
+  void Draw(const Drawing& drawing, TargetCanvas& canvas, const CRect& rcDest, int nState, const CRect& rcMargins) {
     CKTPResourceImage* pImage = m_images.LoadFile(drawing.image);
     ASSERT_NE(pImage, nullptr);
     const CRect rcSrc = pImage->GetSource(nState, kStates);
@@ -193,7 +193,7 @@ TEST_F(ResourceImageFastPathTest, KeptFacesDrawTheSameBitsAsTheImageParts) {
     for (Target target : targets)
       for (const CRect& rcMargins : margins)
         for (int nState = 0; nState < kStates; nState += 2) {
-          Canvas direct(target), composed(target), kept(target);
+          TargetCanvas direct(target), composed(target), kept(target);
           m_images.SetFaceCacheEnabled(FALSE);
           for (const CRect& rcDest : dests) Draw(drawing, direct, rcDest, nState, rcMargins);
           m_images.SetFaceCacheEnabled(TRUE);
@@ -228,13 +228,13 @@ TEST_F(ResourceImageFastPathTest, CommonDrawingsAreKeptAndTheCacheStaysBounded) 
       {{L"keyed", true}, CRect(-500, -500, 600, 600), false},
   };
   for (const Case& c : cases) {
-    Canvas canvas(Target::kTopDown);
+    TargetCanvas canvas(Target::kTopDown);
     const LONGLONG nBefore = m_images.GetFacePixels();
     Draw(c.drawing, canvas, c.rcDest, 0, CRect(4, 4, 4, 4));
     const LONGLONG nPixels = static_cast<LONGLONG>(c.rcDest.Width()) * c.rcDest.Height();
     EXPECT_EQ(m_images.GetFacePixels(), nBefore + (c.bKept ? nPixels : 0)) << Narrow(c.drawing.image);
   }
-  Canvas canvas(Target::kTopDown);
+  TargetCanvas canvas(Target::kTopDown);
   for (int cx = 1; cx <= 200; ++cx) Draw({L"alpha", false}, canvas, CRect(0, 0, cx, 20), 1, CRect(4, 4, 4, 4));
   EXPECT_LE(m_images.GetFaceCount(), CKTPResourceFaceCache::kMaxFaces);
 }
@@ -242,13 +242,13 @@ TEST_F(ResourceImageFastPathTest, CommonDrawingsAreKeptAndTheCacheStaysBounded) 
 // A theme loaded again under the same image names must not draw the old
 // theme's kept faces.
 TEST_F(ResourceImageFastPathTest, AReloadedThemeDrawsItsOwnPixels) {
-  Canvas first(Target::kTopDown);
+  TargetCanvas first(Target::kTopDown);
   Draw({L"keyed", true}, first, CRect(0, 0, 40, 20), 0, CRect(4, 4, 4, 4));
   resfixture::Module other({{L"TEXTFILE", L"FACES_INI", Text("[Global]\r\n")},
                             {RT_BITMAP, L"KEYED", Bitmap(false)}});
   ASSERT_NE(other.Get(), nullptr);
   ASSERT_TRUE(m_images.SetHandle(other.Get(), L"faces.ini"));
-  Canvas kept(Target::kTopDown), direct(Target::kTopDown);
+  TargetCanvas kept(Target::kTopDown), direct(Target::kTopDown);
   Draw({L"keyed", true}, kept, CRect(0, 0, 40, 20), 0, CRect(4, 4, 4, 4));
   m_images.SetFaceCacheEnabled(FALSE);
   Draw({L"keyed", true}, direct, CRect(0, 0, 40, 20), 0, CRect(4, 4, 4, 4));

@@ -9,9 +9,9 @@
 #include "toolkit/common/tests/PngFixture.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
 
-namespace {
+using resfixture::Text;
 
-std::vector<uint8_t> Text(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+namespace {
 
 // An RGB (or RGBA) PNG from a pixel function returning 0xAARRGGBB.
 std::vector<uint8_t> Png(uint32_t w, uint32_t h, bool alpha, const std::function<uint32_t(int, int)>& pixel) {
@@ -49,9 +49,9 @@ const char kTheme[] =
 // 10 x 10: a red frame two pixels wide around green.
 uint32_t Frame(int x, int y) { return (x < 2 || y < 2 || x > 7 || y > 7) ? 0xFFFF0000u : 0xFF00FF00u; }
 
-class Canvas {
+class FilledCanvas {
  public:
-  Canvas(int w, int h, COLORREF fill) {
+  FilledCanvas(int w, int h, COLORREF fill) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
     m_bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
@@ -63,7 +63,7 @@ class Canvas {
     ::FillRect(m_dc.m_hDC, &rc, brush);
     ::DeleteObject(brush);
   }
-  ~Canvas() {
+  ~FilledCanvas() {
     ::SelectObject(m_dc.m_hDC, m_old);
     ::DeleteObject(m_bitmap);
   }
@@ -183,7 +183,7 @@ TEST_F(ResourceImagesTest, DrawsNineGridByPixel) {
   EXPECT_EQ(images.LoadFile(L"Nothing"), nullptr);
 
   const CRect margins(2, 2, 2, 2);
-  Canvas large(30, 30, RGB(0, 0, 255));
+  FilledCanvas large(30, 30, RGB(0, 0, 255));
   image->DrawImage(large.DC(), CRect(0, 0, 30, 30), image->GetSource(), margins);
   struct Point {
     int x, y;
@@ -195,13 +195,13 @@ TEST_F(ResourceImagesTest, DrawsNineGridByPixel) {
     EXPECT_EQ(large.At(p.x, p.y), p.rgb) << p.x << "," << p.y;
 
   // Margins of 2 into 4 x 4: nothing left for the centre.
-  Canvas small(4, 4, RGB(0, 0, 255));
+  FilledCanvas small(4, 4, RGB(0, 0, 255));
   image->DrawImage(small.DC(), CRect(0, 0, 4, 4), image->GetSource(), margins);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(small.At(x, y), 0xFF0000u) << x << "," << y;
 
   // Keyed by colour: the green centre lets the canvas through.
-  Canvas keyed(10, 10, RGB(0, 0, 255));
+  FilledCanvas keyed(10, 10, RGB(0, 0, 255));
   image->DrawImage(keyed.DC(), CRect(0, 0, 10, 10), image->GetSource(), CRect(), RGB(0, 255, 0), 1);
   EXPECT_EQ(keyed.At(0, 0), 0xFF0000u);
   EXPECT_EQ(keyed.At(5, 5), 0x0000FFu);
@@ -210,7 +210,7 @@ TEST_F(ResourceImagesTest, DrawsNineGridByPixel) {
   CKTPResourceImage* half = images.LoadFile(L"HALF");
   ASSERT_NE(half, nullptr);
   EXPECT_TRUE(half->IsAlphaImage());
-  Canvas white(4, 4, RGB(255, 255, 255));
+  FilledCanvas white(4, 4, RGB(255, 255, 255));
   half->DrawImage(white.DC(), CRect(0, 0, 4, 4), half->GetSource());
   const uint32_t grey = white.At(1, 1);
   EXPECT_NEAR(static_cast<int>(grey & 0xFF), 127, 1);
@@ -228,7 +228,7 @@ TEST_F(ResourceImagesTest, StatesAndStretchBitmapOfTheImagesOwnSize) {
   // 4096-pixel square.
   CKTPResourceImage* strip = images.LoadFile(L"STRIP");
   ASSERT_NE(strip, nullptr);
-  Canvas canvas(16, 16, RGB(0, 0, 0));
+  FilledCanvas canvas(16, 16, RGB(0, 0, 0));
   strip->DrawImage(canvas.DC(), CRect(0, 0, 16, 16), CRect(0, 3000, 16, 3016));
   EXPECT_EQ(images.GetStretchBitmapSize(), CSize(16, 4000));
   EXPECT_EQ(canvas.At(3, 5), static_cast<uint32_t>((3005) & 0xFF));
@@ -299,17 +299,17 @@ TEST_F(ResourceImagesTest, MirrorsForRightToLeftAndBack) {
   ASSERT_TRUE(image->IsAlphaImage());
   image->SetMirrorForRTL();
   const DWORD leftBefore = image->GetBits()[0];
-  Canvas ltr(16, 16, RGB(0, 0, 0));
+  FilledCanvas ltr(16, 16, RGB(0, 0, 0));
   image->DrawImage(ltr.DC(), CRect(0, 0, 16, 16), image->GetSource());
   EXPECT_EQ(ltr.At(2, 2), 0xFF0000u);
   EXPECT_EQ(ltr.At(13, 2), 0x0000FFu);
 
-  Canvas rtl(16, 16, RGB(0, 0, 0));
+  FilledCanvas rtl(16, 16, RGB(0, 0, 0));
   ::SetLayout(rtl.DC()->m_hDC, LAYOUT_RTL);
   image->DrawImage(rtl.DC(), CRect(0, 0, 16, 16), image->GetSource());
   EXPECT_NE(image->GetBits()[0], leftBefore);  // its pixel rows are reversed
 
-  Canvas again(16, 16, RGB(0, 0, 0));
+  FilledCanvas again(16, 16, RGB(0, 0, 0));
   image->DrawImage(again.DC(), CRect(0, 0, 16, 16), image->GetSource());
   EXPECT_EQ(image->GetBits()[0], leftBefore);
   EXPECT_EQ(again.At(2, 2), 0xFF0000u);

@@ -46,6 +46,9 @@ class Module {
   HMODULE m_module = nullptr;
 };
 
+// The bytes of a text resource (an INI file, say), as written.
+inline std::vector<uint8_t> Text(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
 // A string table block: sixteen counted strings, an empty one as a 0 length.
 inline std::vector<uint8_t> StringBlock(const std::vector<std::wstring>& entries) {
   std::vector<uint8_t> out;

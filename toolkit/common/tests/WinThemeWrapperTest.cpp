@@ -2,6 +2,7 @@
 
 #include "toolkit/common/system/KTPFaultGuard.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
+#include "toolkit/common/tests/ThemeTableFixture.h"
 
 namespace {
 
@@ -39,11 +40,6 @@ HTHEME WINAPI FailingOpen(HWND, LPCWSTR) { return nullptr; }
 HRESULT WINAPI ProbeClose(HTHEME) { return S_OK; }
 BOOL WINAPI Themed() { return TRUE; }
 
-template <class F>
-FARPROC Proc(F f) {
-  return reinterpret_cast<FARPROC>(f);
-}
-
 }  // namespace
 
 TEST(KTPFaultGuard, FaultComesBackAsFailure) {
@@ -62,10 +58,10 @@ TEST(KTPFaultGuard, FaultComesBackAsFailure) {
 TEST(KTPWinThemeWrapper, FaultInsideTheLibraryGivesTheFailureResult) {
   CKTPWinThemeWrapper wrapper;
   wrapper.CreatePrivateTable();
-  wrapper.SetTableEntry(CKTPWinThemeWrapper::kDrawThemeBackground, Proc(&FaultingDraw));
-  wrapper.SetTableEntry(CKTPWinThemeWrapper::kGetThemeSysColor, Proc(&FaultingSysColor));
-  wrapper.SetTableEntry(CKTPWinThemeWrapper::kIsThemeActive, Proc(&FaultingIsThemeActive));
-  wrapper.SetTableEntry(CKTPWinThemeWrapper::kGetCurrentThemeName, Proc(&FaultingThemeName));
+  wrapper.SetTableEntry(CKTPWinThemeWrapper::kDrawThemeBackground, themefixture::Proc(&FaultingDraw));
+  wrapper.SetTableEntry(CKTPWinThemeWrapper::kGetThemeSysColor, themefixture::Proc(&FaultingSysColor));
+  wrapper.SetTableEntry(CKTPWinThemeWrapper::kIsThemeActive, themefixture::Proc(&FaultingIsThemeActive));
+  wrapper.SetTableEntry(CKTPWinThemeWrapper::kGetCurrentThemeName, themefixture::Proc(&FaultingThemeName));
   const RECT rc{0, 0, 10, 10};
   EXPECT_EQ(wrapper.DrawThemeBackground(nullptr, 1, 1, &rc, nullptr), E_FAIL);
   EXPECT_EQ(wrapper.GetThemeSysColor(COLOR_WINDOW), static_cast<COLORREF>(-1));
@@ -77,9 +73,9 @@ TEST(KTPWinThemeWrapper, FaultInsideTheLibraryGivesTheFailureResult) {
 TEST(KTPWinThemeWrapper, PrivateTableRoutesOnlyItsOwnWrapper) {
   CKTPWinThemeWrapper routed(FALSE);
   routed.CreatePrivateTable();
-  routed.SetTableEntry(CKTPWinThemeWrapper::kOpenThemeData, Proc(&ProbeOpen));
-  routed.SetTableEntry(CKTPWinThemeWrapper::kCloseThemeData, Proc(&ProbeClose));
-  routed.SetTableEntry(CKTPWinThemeWrapper::kDrawThemeBackground, Proc(&RecordingDraw));
+  routed.SetTableEntry(CKTPWinThemeWrapper::kOpenThemeData, themefixture::Proc(&ProbeOpen));
+  routed.SetTableEntry(CKTPWinThemeWrapper::kCloseThemeData, themefixture::Proc(&ProbeClose));
+  routed.SetTableEntry(CKTPWinThemeWrapper::kDrawThemeBackground, themefixture::Proc(&RecordingDraw));
   routed.OpenThemeData(nullptr, L"BUTTON");
   const RECT rc{0, 0, 10, 10};
   EXPECT_EQ(routed.DrawThemeBackground(nullptr, 1, 1, &rc, nullptr), S_OK);
@@ -93,8 +89,8 @@ TEST(KTPWinThemeWrapper, PrivateTableRoutesOnlyItsOwnWrapper) {
 TEST(KTPWinThemeWrapper, AppThemeReadyNeedsAnOpenTheme) {
   CKTPWinThemeWrapper wrapper;
   wrapper.CreatePrivateTable();
-  wrapper.SetTableEntry(CKTPWinThemeWrapper::kIsAppThemed, Proc(&Themed));
-  wrapper.SetTableEntry(CKTPWinThemeWrapper::kOpenThemeData, Proc(&FailingOpen));
+  wrapper.SetTableEntry(CKTPWinThemeWrapper::kIsAppThemed, themefixture::Proc(&Themed));
+  wrapper.SetTableEntry(CKTPWinThemeWrapper::kOpenThemeData, themefixture::Proc(&FailingOpen));
   wrapper.OpenThemeData(nullptr, L"NOSUCHCLASS");
   EXPECT_TRUE(wrapper.IsAppThemed());
   EXPECT_FALSE(wrapper.IsAppThemeReady());

@@ -4,19 +4,13 @@
 
 #include "toolkit/common/drawing/KTPAuxData.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/tooltips/KTPToolTipScale.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/resources/KTPResourceManager.h"
 #include "toolkit/common/system/KTPSystemMetrics.h"
 #include "toolkit/common/tooltips/KTPToolTipContext.h"
 #include "toolkit/common/tooltips/KTPToolTipContextToolTip.h"
-
-namespace {
-
-int ScaleX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int ScaleY(int n) { return KTPDpiHelper()->ScaleY(n); }
-
-}  // namespace
 
 // ---- text, layout and painting --------------------------------------------------------
 
@@ -47,8 +41,8 @@ CString CKTPToolTipContextToolTip::GetToolText(KTPTOOLTIPTOOL* pTool) {
 
 CRect CKTPToolTipContextToolTip::GetInset() const {
   const CRect& rcMargin = m_pContext->GetMargin();
-  return CRect(rcMargin.left + ScaleX(3), rcMargin.top + ScaleY(3), rcMargin.right + ScaleX(3),
-               rcMargin.bottom + ScaleY(3));
+  return CRect(rcMargin.left + TipScaleX(3), rcMargin.top + TipScaleY(3), rcMargin.right + TipScaleX(3),
+               rcMargin.bottom + TipScaleY(3));
 }
 
 int CKTPToolTipContextToolTip::GetMaxWidth() const { return m_pContext->GetMaxTipWidth(); }
@@ -109,23 +103,23 @@ CSize CKTPToolTipContextToolTip::GetBaseToolSize(KTPTOOLTIPTOOL* pTool) {
     CRect rcTitle(0, 0, 0, 0);
     dc.DrawText(m_strTitle, &rcTitle, DT_CALCRECT | DT_SINGLELINE | nFormat);
     dc.SelectObject(static_cast<CFont*>(m_pContext->GetFont()));
-    szTitle = CSize(rcTitle.Width() + ScaleX(4), rcTitle.Height());
-    nTitleBlock = rcTitle.Height() + 2 * ScaleY(10);
+    szTitle = CSize(rcTitle.Width() + TipScaleX(4), rcTitle.Height());
+    nTitleBlock = rcTitle.Height() + 2 * TipScaleY(10);
   }
 
   const CSize szImage = GetImageSize();
   int nIndent = 0;
   if (szImage.cx > 0) {
-    if (szImage.cy > ScaleY(16))
-      nIndent = szImage.cx + ScaleX(5);
+    if (szImage.cy > TipScaleY(16))
+      nIndent = szImage.cx + TipScaleX(5);
     else if (bTitle)
-      szTitle.cx += ScaleX(1) + szImage.cx;
+      szTitle.cx += TipScaleX(1) + szImage.cx;
     else
-      nIndent = szImage.cx + ScaleX(3);
+      nIndent = szImage.cx + TipScaleX(3);
   }
 
   int nWrapWidth = nMaxWidth - nInsetX;
-  if (bTitle) nWrapWidth = std::max(static_cast<int>(szTitle.cx), nMaxWidth - nInsetX) - ScaleX(10) - ScaleX(15);
+  if (bTitle) nWrapWidth = std::max(static_cast<int>(szTitle.cx), nMaxWidth - nInsetX) - TipScaleX(10) - TipScaleX(15);
   nWrapWidth -= nIndent;
   CRect rcText(0, 0, std::max(nWrapWidth, 1), 0);
   dc.DrawText(strText, &rcText, DT_CALCRECT | DT_WORDBREAK | nFormat);
@@ -135,7 +129,7 @@ CSize CKTPToolTipContextToolTip::GetBaseToolSize(KTPTOOLTIPTOOL* pTool) {
   int cx = rcText.Width() + nIndent;
   if (bTitle) {
     cy += nTitleBlock;
-    cx = std::max(static_cast<int>(szTitle.cx), rcText.Width() + nIndent + ScaleX(10) + ScaleX(15));
+    cx = std::max(static_cast<int>(szTitle.cx), rcText.Width() + nIndent + TipScaleX(10) + TipScaleX(15));
   }
   return CSize(cx + nInsetX, cy + nInsetY);
 }
@@ -151,35 +145,35 @@ void CKTPToolTipContextToolTip::DrawBaseContent(CDC* pDC, KTPTOOLTIPTOOL* pTool,
   const BOOL bRTL = IsToolRTL(pTool);
   const UINT nFormat = GetDrawTextFormat(pTool);
   const CSize szImage = GetImageSize();
-  const BOOL bLargeImage = szImage.cx > 0 && szImage.cy > ScaleY(16);
+  const BOOL bLargeImage = szImage.cx > 0 && szImage.cy > TipScaleY(16);
   const BOOL bSmallImage = szImage.cx > 0 && !bLargeImage;
 
   if (!m_strTitle.IsEmpty()) {
-    CRect rcTitle(rc.left + ScaleX(2), rc.top + ScaleY(2), rc.right - ScaleX(2), rc.bottom);
+    CRect rcTitle(rc.left + TipScaleX(2), rc.top + TipScaleY(2), rc.right - TipScaleX(2), rc.bottom);
     if (bSmallImage) {
       const CPoint ptImage(bRTL ? rcTitle.right - szImage.cx : rcTitle.left, rcTitle.top);
       DrawImage(pDC, ptImage, szImage);
       if (bRTL)
-        rcTitle.right -= szImage.cx + ScaleX(1);
+        rcTitle.right -= szImage.cx + TipScaleX(1);
       else
-        rcTitle.left += szImage.cx + ScaleX(1);
+        rcTitle.left += szImage.cx + TipScaleX(1);
     }
     CFont* pOld = pDC->SelectObject(static_cast<CFont*>(m_pContext->GetTitleFont()));
     CRect rcMeasure(0, 0, 0, 0);
     pDC->DrawText(m_strTitle, &rcMeasure, DT_CALCRECT | DT_SINGLELINE | nFormat);
     pDC->DrawText(m_strTitle, &rcTitle, DT_SINGLELINE | nFormat);
     pDC->SelectObject(pOld);
-    rc.top += rcMeasure.Height() + ScaleY(12);
+    rc.top += rcMeasure.Height() + TipScaleY(12);
     if (bRTL) {
-      rc.right -= ScaleX(10);
-      rc.left += ScaleX(15);
+      rc.right -= TipScaleX(10);
+      rc.left += TipScaleX(15);
     } else {
-      rc.left += ScaleX(10);
-      rc.right -= ScaleX(15);
+      rc.left += TipScaleX(10);
+      rc.right -= TipScaleX(15);
     }
   }
   if (bLargeImage || (bSmallImage && m_strTitle.IsEmpty())) {
-    const int nIndent = szImage.cx + (bLargeImage ? ScaleX(5) : ScaleX(3));
+    const int nIndent = szImage.cx + (bLargeImage ? TipScaleX(5) : TipScaleX(3));
     const CPoint ptImage(bRTL ? rc.right - szImage.cx : rc.left, rc.top);
     DrawImage(pDC, ptImage, szImage);
     if (bRTL)

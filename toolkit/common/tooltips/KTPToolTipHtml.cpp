@@ -6,13 +6,11 @@
 #include <oleidl.h>
 
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/tooltips/KTPToolTipScale.h"
 
 namespace {
 
 KTPHtmlTipBrowserFactory g_pfnFactory = nullptr;
-
-int ScaleX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int ScaleY(int n) { return KTPDpiHelper()->ScaleY(n); }
 
 // The longest the tip waits for the browser's document before it gives up
 // and shows nothing; a document that never gets ready must not hold the
@@ -311,12 +309,12 @@ BOOL CKTPToolTipContext::CHTMLToolTip::EnsureBrowser() {
   if (m_pBrowser == nullptr) return FALSE;
   LOGFONTW lf{};
   CString strFace = L"Arial";
-  int nHeight = ScaleY(11);
+  int nHeight = TipScaleY(11);
   if (m_pContext->GetFont().GetLogFont(&lf)) {
     strFace = lf.lfFaceName;
     nHeight = std::abs(lf.lfHeight);
   }
-  if (!m_pBrowser->Create(this, kBrowserId, CRect(0, 0, ScaleX(200), ScaleY(200))) ||
+  if (!m_pBrowser->Create(this, kBrowserId, CRect(0, 0, TipScaleX(200), TipScaleY(200))) ||
       !m_pBrowser->Navigate(KTPHtmlTipStartUrl(strFace, nHeight, m_pContext->GetTipBackColor()))) {
     m_pBrowser->Destroy();
     delete m_pBrowser;
@@ -332,7 +330,7 @@ CSize CKTPToolTipContext::CHTMLToolTip::GetToolSize(KTPTOOLTIPTOOL* pTool) {
   const CString strText = GetToolText(pTool);
   if (!EnsureBrowser() || strText.IsEmpty()) return CSize(0, 0);
   if (!m_pBrowser->SetBodyHtml(strText)) return CSize(0, 0);
-  m_pBrowser->SetRect(CRect(0, 0, ScaleX(650), ScaleY(200)));
+  m_pBrowser->SetRect(CRect(0, 0, TipScaleX(650), TipScaleY(200)));
   int h0 = 0, sw0 = 0;
   if (!m_pBrowser->GetBodyScrollSize(&h0, &sw0)) return CSize(0, 0);
   const int nWidth = KTPHtmlTipWidth(GetMaxWidth(), h0, [this, h0](int t, int* h, int* sw) {
@@ -340,10 +338,10 @@ CSize CKTPToolTipContext::CHTMLToolTip::GetToolSize(KTPTOOLTIPTOOL* pTool) {
     if (!m_pBrowser->GetBodyScrollSize(h, sw)) *h = *sw = 0;
   });
   const CRect& rcMargin = m_pContext->GetMargin();
-  const CPoint ptOrigin(rcMargin.left + ScaleX(3), rcMargin.top + ScaleY(3));
+  const CPoint ptOrigin(rcMargin.left + TipScaleX(3), rcMargin.top + TipScaleY(3));
   m_pBrowser->SetRect(CRect(ptOrigin, CSize(nWidth, h0)));
-  return CSize(nWidth + rcMargin.left + rcMargin.right + 2 * ScaleX(3),
-               h0 + rcMargin.top + rcMargin.bottom + 2 * ScaleY(3));
+  return CSize(nWidth + rcMargin.left + rcMargin.right + 2 * TipScaleX(3),
+               h0 + rcMargin.top + rcMargin.bottom + 2 * TipScaleY(3));
 }
 
 void CKTPToolTipContext::CHTMLToolTip::DrawContent(CDC* pDC, KTPTOOLTIPTOOL*, CRect) {
@@ -351,7 +349,7 @@ void CKTPToolTipContext::CHTMLToolTip::DrawContent(CDC* pDC, KTPTOOLTIPTOOL*, CR
   if (m_hBitmap == nullptr) return;
   const CRect& rcMargin = m_pContext->GetMargin();
   ::DrawStateW(pDC->GetSafeHdc(), nullptr, nullptr, reinterpret_cast<LPARAM>(m_hBitmap), 0,
-               rcMargin.left + ScaleX(3), rcMargin.top + ScaleY(3), 0, 0, DST_BITMAP);
+               rcMargin.left + TipScaleX(3), rcMargin.top + TipScaleY(3), 0, 0, DST_BITMAP);
 }
 
 void CKTPToolTipContext::CHTMLToolTip::OnVisibleChanged(BOOL bVisible) {

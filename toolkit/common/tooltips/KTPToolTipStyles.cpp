@@ -4,15 +4,9 @@
 
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/tooltips/KTPToolTipScale.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/core/KTPMarkup.h"
-
-namespace {
-
-int ScaleX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int ScaleY(int n) { return KTPDpiHelper()->ScaleY(n); }
-
-}  // namespace
 
 // ---- Luna -------------------------------------------------------------------------
 
@@ -65,11 +59,11 @@ void CKTPToolTipContext::COfficeToolTip::DrawBackground(CDC* pDC, KTPTOOLTIPTOOL
 CRect CKTPToolTipContext::COffice2013ToolTip::GetInset2013() const {
   const CRect& rcMargin = m_pContext->GetMargin();
   if (GetTitle().IsEmpty()) {
-    return CRect(rcMargin.left + ScaleX(5), rcMargin.top + ScaleY(5), rcMargin.right + ScaleX(5),
-                 rcMargin.bottom + ScaleY(5));
+    return CRect(rcMargin.left + TipScaleX(5), rcMargin.top + TipScaleY(5), rcMargin.right + TipScaleX(5),
+                 rcMargin.bottom + TipScaleY(5));
   }
-  return CRect(rcMargin.left + ScaleX(12), rcMargin.top + ScaleY(7), rcMargin.right + ScaleX(12),
-               rcMargin.bottom + ScaleY(7));
+  return CRect(rcMargin.left + TipScaleX(12), rcMargin.top + TipScaleY(7), rcMargin.right + TipScaleX(12),
+               rcMargin.bottom + TipScaleY(7));
 }
 
 CSize CKTPToolTipContext::COffice2013ToolTip::GetToolSize(KTPTOOLTIPTOOL* pTool) {
@@ -86,7 +80,7 @@ CSize CKTPToolTipContext::COffice2013ToolTip::GetToolSize(KTPTOOLTIPTOOL* pTool)
   if (!GetTitle().IsEmpty()) {
     CRect rcTitle(0, 0, nMaxWidth, 0);
     dc.DrawText(GetTitle(), &rcTitle, DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS | nFormat);
-    szTitle = CSize(std::min(rcTitle.Width(), nMaxWidth), rcTitle.Height() + ScaleY(6));
+    szTitle = CSize(std::min(rcTitle.Width(), nMaxWidth), rcTitle.Height() + TipScaleY(6));
   }
   dc.SelectObject(static_cast<CFont*>(m_pContext->GetFont()));
   CRect rcText(0, 0, std::max(nMaxWidth - nInsetX, 1), 0);
@@ -108,7 +102,7 @@ void CKTPToolTipContext::COffice2013ToolTip::DrawContent(CDC* pDC, KTPTOOLTIPTOO
     pDC->DrawText(GetTitle(), &rcMeasure, DT_CALCRECT | DT_SINGLELINE | nFormat);
     pDC->DrawText(GetTitle(), &rcTitle, DT_SINGLELINE | DT_END_ELLIPSIS | nFormat);
     pDC->SelectObject(pOld);
-    rc.top += rcMeasure.Height() + ScaleY(6);
+    rc.top += rcMeasure.Height() + TipScaleY(6);
   }
   pDC->DrawText(strText, &rc, DT_WORDBREAK | nFormat);
 }

@@ -20,10 +20,10 @@ BEGIN_DISPATCH_MAP(CKTPMarkupImage, CKTPMarkupFrameworkElement)
 END_DISPATCH_MAP()
 
 namespace {
-constexpr int kStretchNone = 0;
-constexpr int kStretchUniform = 2;
-constexpr int kStretchUniformToFill = 3;
-constexpr int kUnbounded = 32000;
+constexpr int kImageStretchNone = 0;
+constexpr int kImageStretchUniform = 2;
+constexpr int kImageStretchUniformToFill = 3;
+constexpr int kImageUnbounded = 32000;
 
 int Truncate(double d) {
   // Saturated: a huge picture stretched into a huge space stays an int.
@@ -41,10 +41,9 @@ void CKTPMarkupImage::RegisterProperties() {
   m_pSourceProperty =
       Property::Register(L"Source", CKTPMarkupString::GetClassType(), pOwner,
                          new Metadata(nullptr, ktpMarkupAffectsArrange | ktpMarkupAffectsMeasure | ktpMarkupAffectsRender));
-  m_pStretchProperty =
-      Property::Register(L"Stretch", CKTPMarkupEnum::GetClassType(), pOwner,
-                         new Metadata(CKTPMarkupEnum::CreateValue(kStretchUniform), &KTPMarkupConvertStretch,
-                                      ktpMarkupAffectsMeasure));
+  m_pStretchProperty = Property::Register(L"Stretch", CKTPMarkupEnum::GetClassType(), pOwner,
+                                          new Metadata(CKTPMarkupEnum::CreateValue(kImageStretchUniform),
+                                                       &KTPMarkupConvertStretch, ktpMarkupAffectsMeasure));
 }
 
 CKTPMarkupImage::~CKTPMarkupImage() { ReleaseImage(); }
@@ -78,7 +77,7 @@ LPCWSTR CKTPMarkupImage::GetSource() const {
 int CKTPMarkupImage::GetStretch() const {
   auto* pStretch =
       static_cast<CKTPMarkupEnum*>(KTPMarkupDynamicCast(CKTPMarkupEnum::GetClassType(), GetValue(m_pStretchProperty)));
-  return pStretch ? pStretch->GetValue() : kStretchUniform;
+  return pStretch ? pStretch->GetValue() : kImageStretchUniform;
 }
 
 void CKTPMarkupImage::OnPropertyChanged(CKTPMarkupDependencyProperty* pProperty, CKTPMarkupObject* pOldValue,
@@ -105,9 +104,9 @@ SIZE CKTPMarkupImage::GetStretchedSize(int cxAvailable, int cyAvailable) const {
   if (CKTPMarkupContext* pContext = GetMarkupContext()) szNatural = pContext->ScaleSize(szNatural);
   if (szNatural.cx == 0 || szNatural.cy == 0) return szNatural;
   const int nStretch = GetStretch();
-  const bool bWidthBounded = cxAvailable <= kUnbounded;
-  const bool bHeightBounded = cyAvailable <= kUnbounded;
-  if (nStretch == kStretchNone || (!bWidthBounded && !bHeightBounded)) return szNatural;
+  const bool bWidthBounded = cxAvailable <= kImageUnbounded;
+  const bool bHeightBounded = cyAvailable <= kImageUnbounded;
+  if (nStretch == kImageStretchNone || (!bWidthBounded && !bHeightBounded)) return szNatural;
 
   double sx = static_cast<double>(cxAvailable) / szNatural.cx;
   double sy = static_cast<double>(cyAvailable) / szNatural.cy;
@@ -115,9 +114,9 @@ SIZE CKTPMarkupImage::GetStretchedSize(int cxAvailable, int cyAvailable) const {
     sx = sy;
   } else if (!bHeightBounded) {
     sy = sx;
-  } else if (nStretch == kStretchUniform) {
+  } else if (nStretch == kImageStretchUniform) {
     sx = sy = sx < sy ? sx : sy;
-  } else if (nStretch == kStretchUniformToFill) {
+  } else if (nStretch == kImageStretchUniformToFill) {
     sx = sy = sx > sy ? sx : sy;
   }
   return SIZE{Truncate(szNatural.cx * sx), Truncate(szNatural.cy * sy)};

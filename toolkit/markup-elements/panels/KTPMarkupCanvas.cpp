@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ole/OleException.h"
+#include "toolkit/markup-elements/panels/KTPMarkupElementArgument.h"
 #include "toolkit/markup-elements/panels/KTPMarkupPanelLayout.h"
 #include "toolkit/markup/model/KTPMarkupAttachedProperty.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
@@ -50,14 +50,6 @@ LONGLONG PlaceAlong(const CKTPMarkupInt* pNear, const CKTPMarkupInt* pFar, int n
   if (pNear) return pNear->GetValue();
   if (pFar) return static_cast<LONGLONG>(nPanel) - nChild - pFar->GetValue();
   return 0;
-}
-
-CKTPMarkupUIElement* ElementArgument(LPDISPATCH pElement) {
-  // Anything that is no markup object raises here already.
-  auto* pChild = static_cast<CKTPMarkupUIElement*>(
-      KTPMarkupDispatchCast(CKTPMarkupUIElement::GetClassType(), pElement, FALSE));
-  if (pChild == nullptr) AfxThrowOleException(E_INVALIDARG);
-  return pChild;
 }
 
 }  // namespace
@@ -135,18 +127,20 @@ SIZE CKTPMarkupCanvas::ArrangeOverride(int cx, int cy) {
 // ---- automation -----------------------------------------------------------------------
 
 void CKTPMarkupCanvas::SetLeftForDispatch(LPDISPATCH pElement, long nValue) {
-  SetLeft(ElementArgument(pElement), static_cast<int>(nValue));
+  SetLeft(KTPMarkupElementArgument(pElement), static_cast<int>(nValue));
 }
 void CKTPMarkupCanvas::SetTopForDispatch(LPDISPATCH pElement, long nValue) {
-  SetTop(ElementArgument(pElement), static_cast<int>(nValue));
+  SetTop(KTPMarkupElementArgument(pElement), static_cast<int>(nValue));
 }
 void CKTPMarkupCanvas::SetRightForDispatch(LPDISPATCH pElement, long nValue) {
-  SetRight(ElementArgument(pElement), static_cast<int>(nValue));
+  SetRight(KTPMarkupElementArgument(pElement), static_cast<int>(nValue));
 }
 void CKTPMarkupCanvas::SetBottomForDispatch(LPDISPATCH pElement, long nValue) {
-  SetBottom(ElementArgument(pElement), static_cast<int>(nValue));
+  SetBottom(KTPMarkupElementArgument(pElement), static_cast<int>(nValue));
 }
-long CKTPMarkupCanvas::GetLeftForDispatch(LPDISPATCH pElement) { return GetLeft(ElementArgument(pElement)); }
-long CKTPMarkupCanvas::GetTopForDispatch(LPDISPATCH pElement) { return GetTop(ElementArgument(pElement)); }
-long CKTPMarkupCanvas::GetRightForDispatch(LPDISPATCH pElement) { return GetRight(ElementArgument(pElement)); }
-long CKTPMarkupCanvas::GetBottomForDispatch(LPDISPATCH pElement) { return GetBottom(ElementArgument(pElement)); }
+long CKTPMarkupCanvas::GetLeftForDispatch(LPDISPATCH pElement) { return GetLeft(KTPMarkupElementArgument(pElement)); }
+long CKTPMarkupCanvas::GetTopForDispatch(LPDISPATCH pElement) { return GetTop(KTPMarkupElementArgument(pElement)); }
+long CKTPMarkupCanvas::GetRightForDispatch(LPDISPATCH pElement) { return GetRight(KTPMarkupElementArgument(pElement)); }
+long CKTPMarkupCanvas::GetBottomForDispatch(LPDISPATCH pElement) {
+  return GetBottom(KTPMarkupElementArgument(pElement));
+}

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ole/OleException.h"
+#include "toolkit/markup-elements/panels/KTPMarkupElementArgument.h"
 #include "toolkit/markup-elements/panels/KTPMarkupPanelLayout.h"
 #include "toolkit/markup/model/KTPMarkupAttachedProperty.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
@@ -34,14 +34,6 @@ void OnDockChanged(CKTPMarkupObject* pObject, CKTPMarkupPropertyChangedEventArgs
   auto* pPanel = static_cast<CKTPMarkupDockPanel*>(
       KTPMarkupDynamicCast(CKTPMarkupDockPanel::GetClassType(), pElement->GetVisualParent()));
   if (pPanel) pPanel->InvalidateMeasure();
-}
-
-CKTPMarkupUIElement* ElementArgument(LPDISPATCH pElement) {
-  // Anything that is no markup object raises here already.
-  auto* pChild = static_cast<CKTPMarkupUIElement*>(
-      KTPMarkupDispatchCast(CKTPMarkupUIElement::GetClassType(), pElement, FALSE));
-  if (pChild == nullptr) AfxThrowOleException(E_INVALIDARG);
-  return pChild;
 }
 
 }  // namespace
@@ -175,8 +167,10 @@ SIZE CKTPMarkupDockPanel::ArrangeOverride(int cx, int cy) {
 
 // ---- automation -----------------------------------------------------------------------
 
-long CKTPMarkupDockPanel::GetDockForDispatch(LPDISPATCH pElement) { return GetDock(ElementArgument(pElement)); }
+long CKTPMarkupDockPanel::GetDockForDispatch(LPDISPATCH pElement) {
+  return GetDock(KTPMarkupElementArgument(pElement));
+}
 
 void CKTPMarkupDockPanel::SetDockForDispatch(LPDISPATCH pElement, long nDock) {
-  SetDock(ElementArgument(pElement), static_cast<int>(nDock));
+  SetDock(KTPMarkupElementArgument(pElement), static_cast<int>(nDock));
 }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/ole/OleException.h"
+#include "toolkit/markup-elements/panels/KTPMarkupElementArgument.h"
 #include "toolkit/markup/model/KTPMarkupAttachedProperty.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
@@ -54,14 +54,6 @@ int ReadInt(const CKTPMarkupObject* pElement, CKTPMarkupDependencyProperty* pPro
 
 void WriteInt(CKTPMarkupObject* pElement, CKTPMarkupDependencyProperty* pProperty, int nValue) {
   if (pElement) pElement->SetValue(pProperty, new CKTPMarkupInt(nValue));
-}
-
-CKTPMarkupUIElement* ElementArgument(LPDISPATCH pElement) {
-  // Anything that is no markup object raises here already.
-  auto* pChild = static_cast<CKTPMarkupUIElement*>(
-      KTPMarkupDispatchCast(CKTPMarkupUIElement::GetClassType(), pElement, FALSE));
-  if (pChild == nullptr) AfxThrowOleException(E_INVALIDARG);
-  return pChild;
 }
 
 // Puts the new collection in place of the old one, the grid its parent.
@@ -164,20 +156,24 @@ void CKTPMarkupGrid::SetRowSpan(CKTPMarkupObject* pElement, int nValue) {
 // ---- automation -----------------------------------------------------------------------
 
 void CKTPMarkupGrid::SetColumnForDispatch(LPDISPATCH pElement, long nValue) {
-  SetColumn(ElementArgument(pElement), static_cast<int>(nValue));
+  SetColumn(KTPMarkupElementArgument(pElement), static_cast<int>(nValue));
 }
 void CKTPMarkupGrid::SetColumnSpanForDispatch(LPDISPATCH pElement, long nValue) {
-  SetColumnSpan(ElementArgument(pElement), static_cast<int>(nValue));
+  SetColumnSpan(KTPMarkupElementArgument(pElement), static_cast<int>(nValue));
 }
 void CKTPMarkupGrid::SetRowForDispatch(LPDISPATCH pElement, long nValue) {
-  SetRow(ElementArgument(pElement), static_cast<int>(nValue));
+  SetRow(KTPMarkupElementArgument(pElement), static_cast<int>(nValue));
 }
 void CKTPMarkupGrid::SetRowSpanForDispatch(LPDISPATCH pElement, long nValue) {
-  SetRowSpan(ElementArgument(pElement), static_cast<int>(nValue));
+  SetRowSpan(KTPMarkupElementArgument(pElement), static_cast<int>(nValue));
 }
-long CKTPMarkupGrid::GetColumnForDispatch(LPDISPATCH pElement) { return GetColumn(ElementArgument(pElement)); }
-long CKTPMarkupGrid::GetColumnSpanForDispatch(LPDISPATCH pElement) { return GetColumnSpan(ElementArgument(pElement)); }
-long CKTPMarkupGrid::GetRowForDispatch(LPDISPATCH pElement) { return GetRow(ElementArgument(pElement)); }
-long CKTPMarkupGrid::GetRowSpanForDispatch(LPDISPATCH pElement) { return GetRowSpan(ElementArgument(pElement)); }
+long CKTPMarkupGrid::GetColumnForDispatch(LPDISPATCH pElement) { return GetColumn(KTPMarkupElementArgument(pElement)); }
+long CKTPMarkupGrid::GetColumnSpanForDispatch(LPDISPATCH pElement) {
+  return GetColumnSpan(KTPMarkupElementArgument(pElement));
+}
+long CKTPMarkupGrid::GetRowForDispatch(LPDISPATCH pElement) { return GetRow(KTPMarkupElementArgument(pElement)); }
+long CKTPMarkupGrid::GetRowSpanForDispatch(LPDISPATCH pElement) {
+  return GetRowSpan(KTPMarkupElementArgument(pElement));
+}
 LPDISPATCH CKTPMarkupGrid::GetColumnDefinitionsForDispatch() { return m_pColumnDefinitions->GetIDispatch(TRUE); }
 LPDISPATCH CKTPMarkupGrid::GetRowDefinitionsForDispatch() { return m_pRowDefinitions->GetIDispatch(TRUE); }

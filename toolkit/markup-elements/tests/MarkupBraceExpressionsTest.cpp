@@ -9,6 +9,7 @@
 #include <string>
 
 #include "toolkit/markup-elements/tests/ElementsTestFixture.h"
+#include "toolkit/markup-elements/tests/ElementsTestText.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
@@ -17,8 +18,6 @@
 #include "toolkit/markup/styles/KTPMarkupResourceDictionary.h"
 
 namespace {
-
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 class MarkupBraceExpressions : public ::testing::Test {
  protected:
@@ -101,10 +100,10 @@ TEST_F(MarkupBraceExpressions, ResolveAsWrittenOrFailWithTheirLoadError) {
     const std::wstring error = static_cast<LPCWSTR>(builder.GetErrorMessage());
     if (row.clrExpected == kNone) {
       EXPECT_EQ(pRoot.Get(), nullptr);
-      EXPECT_EQ(Narrow(error), Narrow(row.error));
+      EXPECT_EQ(elements_test::Narrow(error), elements_test::Narrow(row.error));
       continue;
     }
-    ASSERT_NE(pRoot.Get(), nullptr) << Narrow(error);
+    ASSERT_NE(pRoot.Get(), nullptr) << elements_test::Narrow(error);
     auto* pProbe = static_cast<CKTPMarkupBorder*>(pRoot->FindName(L"probe"));
     ASSERT_NE(pProbe, nullptr);
     auto* pBrush = static_cast<CKTPMarkupSolidColorBrush*>(

@@ -10,6 +10,7 @@
 
 #include "toolkit/markup-elements/controls/KTPMarkupContentControl.h"
 #include "toolkit/markup-elements/tests/ElementsTestFixture.h"
+#include "toolkit/markup-elements/tests/ElementsTestText.h"
 #include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
 #include "toolkit/markup-elements/text/KTPMarkupRun.h"
 #include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"
@@ -45,8 +46,6 @@ namespace {
 
 using namespace elements_test;
 using markup_input_test::Dispatch;
-
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 class MarkupControls : public ::testing::Test {
  protected:

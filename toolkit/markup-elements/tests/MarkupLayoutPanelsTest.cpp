@@ -15,6 +15,7 @@
 #include "toolkit/markup-elements/panels/KTPMarkupStackPanel.h"
 #include "toolkit/markup-elements/panels/KTPMarkupWrapPanel.h"
 #include "toolkit/markup-elements/tests/ElementsTestFixture.h"
+#include "toolkit/markup-elements/tests/ElementsTestText.h"
 #include "toolkit/markup-elements/tests/PanelLayoutTable.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
@@ -35,7 +36,6 @@ using markup_input_test::I4;
 
 constexpr int kMax = INT_MAX;
 constexpr int kHuge = 0x7FFFFFF0;
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 Attach Dock(int nDock) {
   return [nDock](CKTPMarkupUIElement* p) { CKTPMarkupDockPanel::SetDock(p, nDock); };
@@ -347,7 +347,8 @@ TEST_F(MarkupLayoutPanels, MarkupSetsThePanelsPropertiesAndTheAttachedOnesOnChil
 // ---- scripts ---------------------------------------------------------------------------------
 
 // A member call through IDispatch; the scode of its error, S_OK when none.
-SCODE Call(CKTPMarkupObject* pObject, DISPID dispid, WORD wFlags, std::vector<VARIANT> args, VARIANT* pResult) {
+SCODE CallPanelMember(CKTPMarkupObject* pObject, DISPID dispid, WORD wFlags, std::vector<VARIANT> args,
+                      VARIANT* pResult) {
   ::VariantInit(pResult);
   EXCEPINFO info = {};
   const HRESULT hr =
@@ -399,7 +400,7 @@ TEST_F(MarkupLayoutPanels, ScriptsReadAndWriteTheOrientationAndTheAttachedValues
   };
   for (const auto& row : rows) {
     VARIANT result;
-    EXPECT_EQ(Call(row.pTarget, row.dispid, row.wFlags, row.args, &result), row.sc) << row.name;
+    EXPECT_EQ(CallPanelMember(row.pTarget, row.dispid, row.wFlags, row.args, &result), row.sc) << row.name;
     if (row.nResult != kNoAnswer) {
       EXPECT_TRUE(result.vt == VT_I4 || result.vt == VT_BOOL) << row.name;
       EXPECT_EQ(result.vt == VT_BOOL ? result.boolVal : result.lVal, row.nResult) << row.name;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/testkit/ScriptHost.h"
+#include "toolkit/markup-elements/tests/ElementsTestText.h"
 #include "toolkit/markup-elements/tests/ScriptElementFixture.h"
 #include "toolkit/markup/tests/HostileChild.h"
 
@@ -150,12 +151,10 @@ const std::vector<HostileCase>& Cases() {
   return all;
 }
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 }  // namespace
 
 TEST(MarkupScriptElementHostileChild, RunsTheCaseItIsGiven) {
-  const std::string name = Narrow(markup_test::HostileEnvironment(kCaseVariable));
+  const std::string name = elements_test::Narrow(markup_test::HostileEnvironment(kCaseVariable));
   if (name.empty()) GTEST_SKIP() << "runs only as a child of the hostile corpus";
   testkit::ComApartment com;
   ASSERT_TRUE(com.ok);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "toolkit/markup-elements/tests/ElementsTestFixture.h"
+#include "toolkit/markup-elements/tests/ElementsTestText.h"
 #include "toolkit/markup-elements/text/KTPMarkupHyperlink.h"
 #include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
 #include "toolkit/markup-elements/text/KTPMarkupInlineUIContainer.h"
@@ -169,8 +170,6 @@ COLORREF ForegroundOf(const CKTPMarkupTextElement* pElement) {
   const CKTPMarkupBrush* pBrush = pElement->GetForeground();
   return pBrush ? pBrush->GetColor() : CLR_INVALID;
 }
-
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 // ---- the framework content element --------------------------------------------------
 

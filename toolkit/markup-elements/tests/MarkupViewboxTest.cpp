@@ -23,7 +23,7 @@ using markup_render_test::Surface;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kRedFill = RGB(255, 0, 0);
 
 class MarkupViewbox : public ::testing::Test {
  protected:
@@ -40,7 +40,7 @@ class MarkupViewbox : public ::testing::Test {
     auto* pViewbox = New<CKTPMarkupViewbox>();
     if (nStretch >= 0) pViewbox->SetValue(CKTPMarkupViewbox::m_pStretchProperty, CKTPMarkupEnum::CreateValue(nStretch));
     CKTPMarkupBorder* pChild = NewBox(m_pContext, 50, 50);
-    pChild->SetValue(CKTPMarkupBorder::m_pBackgroundProperty, NewBrush(kRed));
+    pChild->SetValue(CKTPMarkupBorder::m_pBackgroundProperty, NewBrush(kRedFill));
     EXPECT_TRUE(pViewbox->SetChild(pChild));
     if (ppChild) *ppChild = pChild;
     return pViewbox;
@@ -124,7 +124,7 @@ TEST_F(MarkupViewbox, GdiDrawsTheChildUnscaledAtTheOriginAndGdiPlusScalesIt) {
     Surface surface(200, 100);
     auto* pViewbox = static_cast<CKTPMarkupViewbox*>(pContext->CreateMarkupObject(CKTPMarkupViewbox::GetClassType()));
     CKTPMarkupBorder* pChild = NewBox(pContext, 50, 50);
-    pChild->SetValue(CKTPMarkupBorder::m_pBackgroundProperty, NewBrush(kRed));
+    pChild->SetValue(CKTPMarkupBorder::m_pBackgroundProperty, NewBrush(kRedFill));
     ASSERT_TRUE(pViewbox->SetChild(pChild));
     {
       CKTPMarkupDrawingContext dc(pContext, surface.Get());
@@ -161,7 +161,7 @@ TEST_F(MarkupViewbox, GdiDrawsTheChildUnscaledAtTheOriginAndGdiPlusScalesIt) {
 TEST_F(MarkupViewbox, APageIsTransparentToHitTestingAndLaysItsContentOverItsArea) {
   auto* pPage = New<CKTPMarkupPage>();
   CKTPMarkupBorder* pChild = NewBox(m_pContext, 30, 20);
-  pChild->SetValue(CKTPMarkupBorder::m_pBackgroundProperty, NewBrush(kRed));
+  pChild->SetValue(CKTPMarkupBorder::m_pBackgroundProperty, NewBrush(kRedFill));
   ASSERT_TRUE(pPage->SetChild(pChild));
   Layout(pPage, m_pContext, 100, 80);
   EXPECT_EQ(pPage->GetDesiredSize().cx, 30);
@@ -189,7 +189,7 @@ TEST_F(MarkupViewbox, APagesContentTakesOnlyAnElement) {
   ::VariantClear(&result);
 
   // A brush is no element: the page is left empty.
-  CKTPMarkupBrush* pBrush = NewBrush(kRed);
+  CKTPMarkupBrush* pBrush = NewBrush(kRedFill);
   EXPECT_EQ(Invoke(pPageDispatch, 500, DISPATCH_PROPERTYPUT, {Dispatch(pBrush->GetIDispatch(FALSE))}, nullptr), S_OK);
   EXPECT_EQ(pPage->GetChild(), nullptr);
   EXPECT_EQ(pChild->GetParent(), nullptr);

@@ -10,6 +10,7 @@
 #include "platform/ole/OleException.h"
 #include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
 #include "toolkit/markup-elements/text/KTPMarkupRun.h"
+#include "toolkit/markup-elements/text/KTPMarkupTextBlockUnits.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/graphics/KTPRoundDouble.h"
@@ -74,8 +75,6 @@ CKTPMarkupBrush* BrushOf(CKTPMarkupObject* pValue) {
 }
 
 LPDISPATCH DispatchOf(CKTPMarkupObject* pValue) { return pValue ? pValue->GetIDispatch(TRUE) : nullptr; }
-
-int Trunc(double d) { return KTPMarkupSaturateInt(d); }
 
 // A float sum as a drawing coordinate: rounded half away from zero.
 int Round(double d) { return KTPRoundDouble(d); }
@@ -272,7 +271,7 @@ SIZE CKTPMarkupTextBlock::ArrangeOverride(int cx, int cy) {
   const int nRight = pPadding ? pPadding->GetRight() : 0;
   const int nAlignment = GetTextAlignment();
   for (const CLine& line : m_lines) {
-    const LONGLONG nSlack = static_cast<LONGLONG>(cx) - Trunc(line.cx);
+    const LONGLONG nSlack = static_cast<LONGLONG>(cx) - KTPMarkupTextTrunc(line.cx);
     LONGLONG nRemaining = nSlack - nRight - nLeft;
     LONGLONG nOffset = nAlignment == ktpMarkupTextAlignRight    ? nRemaining
                        : nAlignment == ktpMarkupTextAlignCenter ? nRemaining / 2
@@ -330,7 +329,8 @@ SIZE CKTPMarkupTextBlock::ArrangeOverride(int cx, int cy) {
       if (segment.pInline) {
         const float fLeft = segment.x + segment.fHorizontalOffset;
         const float fTop = segment.y + segment.fVerticalOffset;
-        segment.pInline->Arrange(RECT{Trunc(fLeft), Trunc(fTop), Trunc(fLeft + segment.cx), Trunc(fTop + segment.cy)},
+        segment.pInline->Arrange(RECT{KTPMarkupTextTrunc(fLeft), KTPMarkupTextTrunc(fTop),
+                                      KTPMarkupTextTrunc(fLeft + segment.cx), KTPMarkupTextTrunc(fTop + segment.cy)},
                                  segment.nStart, segment.nEnd);
       }
     }
@@ -436,7 +436,8 @@ CKTPMarkupInputElement* CKTPMarkupTextBlock::HitTestCore(int x, int y) {
     if (segment.pInline == nullptr) continue;
     const float fLeft = segment.x + segment.fHorizontalOffset;
     const float fTop = segment.y + segment.fVerticalOffset;
-    const RECT rcBox = {Trunc(fLeft), Trunc(fTop), Trunc(fLeft + segment.cx), Trunc(fTop + segment.cy)};
+    const RECT rcBox = {KTPMarkupTextTrunc(fLeft), KTPMarkupTextTrunc(fTop), KTPMarkupTextTrunc(fLeft + segment.cx),
+                        KTPMarkupTextTrunc(fTop + segment.cy)};
     if (!HitTestRect(rcBox, pt)) continue;
     CKTPMarkupInputElement* pHit = segment.pInline->InputHitTest(x, y);
     return pHit ? pHit : this;

@@ -32,14 +32,11 @@
 #include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
 #include "toolkit/markup-elements/text/KTPMarkupRun.h"
 #include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"
+#include "toolkit/markup-elements/text/KTPMarkupTextBlockUnits.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/values/KTPMarkupNumber.h"
-
-namespace {
-int Trunc(double d) { return KTPMarkupSaturateInt(d); }
-}  // namespace
 
 // What formatting knows of one leaf inline's content: its positions in
 // order, the tests on them and the extent of a range, all by index. A plain
@@ -290,7 +287,7 @@ void CKTPMarkupTextBlock::FormatText(CKTPMarkupDrawingContext* pDC, int nWidth) 
   FinishLine(state);
 
   if (pDC->IsRemeasureRequired()) m_nFormattedWidth = -1;
-  m_szFormatted = SIZE{Trunc(state.fMaxLineWidth), Trunc(state.fPenY)};
+  m_szFormatted = SIZE{KTPMarkupTextTrunc(state.fMaxLineWidth), KTPMarkupTextTrunc(state.fPenY)};
 }
 
 void CKTPMarkupTextBlock::FormatInline(CFormatState& state, CKTPMarkupInline* pInline) {
@@ -371,7 +368,7 @@ void CKTPMarkupTextBlock::FlushPendingSegments(CFormatState& state) {
     // to the next line together.
     float fQueued = 0;
     for (const CLineSegment& segment : state.pending) fQueued += segment.cx;
-    if (Trunc(state.fPenX + fQueued) > state.nWidth) {
+    if (KTPMarkupTextTrunc(state.fPenX + fQueued) > state.nWidth) {
       state.line.bWrapped = TRUE;
       FinishLine(state);
     }
@@ -398,7 +395,7 @@ void CKTPMarkupTextBlock::FlushPendingSegments(CFormatState& state) {
       }
     }
     if (state.nWrapping == ktpMarkupWrap && !segment.IsEmpty() && segment.nTable >= 0 &&
-        (segment.bWidthPending || Trunc(segment.cx + state.fPenX) > state.nWidth)) {
+        (segment.bWidthPending || KTPMarkupTextTrunc(segment.cx + state.fPenX) > state.nWidth)) {
       if (BreakBetweenCharacters(state, segment)) continue;
     }
     PlaceSegment(state, segment);
@@ -450,7 +447,7 @@ BOOL CKTPMarkupTextBlock::BreakBetweenCharacters(CFormatState& state, CLineSegme
   auto fits = [&](int k) {
     const Gdiplus::SizeF size = state.MeasureIndexes(segment, nFirst, nFirst + k);
     if (k == 1) sizeFirst = size;
-    if (Trunc(size.Width + state.fPenX) > state.nWidth) return false;
+    if (KTPMarkupTextTrunc(size.Width + state.fPenX) > state.nWidth) return false;
     // Fitting lengths are tried in growing order: the last is the piece's.
     sizeFit = size;
     return true;
@@ -501,7 +498,7 @@ BOOL CKTPMarkupTextBlock::BreakBetweenCharacters(CFormatState& state, CLineSegme
 void CKTPMarkupTextBlock::FinishLine(CFormatState& state) {
   if (state.line.nSegments == 0) return;
   SettleLastSegment(state);
-  if (state.nTrimming != ktpMarkupTrimmingNone && Trunc(state.fPenX) > state.nWidth) TrimLine(state);
+  if (state.nTrimming != ktpMarkupTrimmingNone && KTPMarkupTextTrunc(state.fPenX) > state.nWidth) TrimLine(state);
 
   CLine& line = state.line;
   const size_t nFirst = static_cast<size_t>(line.nFirstSegment);
@@ -540,8 +537,8 @@ void CKTPMarkupTextBlock::TrimLine(CFormatState& state) {
   CLineSegment ellipsis(pRun, pRun->GetFirstPosition());
   for (int i = 0; i < 3; ++i) pRun->GetNextPosition(ellipsis.nEnd);
   state.Measure(ellipsis);
-  const LONGLONG nAvail = static_cast<LONGLONG>(state.nWidth) - Trunc(ellipsis.cx);
-  auto fitsAt = [&](double dWidth) { return Trunc(dWidth) <= nAvail; };
+  const LONGLONG nAvail = static_cast<LONGLONG>(state.nWidth) - KTPMarkupTextTrunc(ellipsis.cx);
+  auto fitsAt = [&](double dWidth) { return KTPMarkupTextTrunc(dWidth) <= nAvail; };
 
   const size_t nFirst = static_cast<size_t>(state.line.nFirstSegment);
   const size_t nEnd = nFirst + static_cast<size_t>(state.line.nSegments);

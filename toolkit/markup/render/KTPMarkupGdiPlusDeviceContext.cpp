@@ -20,8 +20,6 @@
 #include "toolkit/markup/render/KTPMarkupTransformationMatrix.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 
-using namespace Gdiplus;
-
 IMPLEMENT_DYNAMIC(CKTPMarkupGdiPlusDeviceContext, CKTPMarkupDeviceContext)
 
 namespace {
@@ -35,12 +33,15 @@ struct Preset {
 
 // The rendering presets 0 to 4.
 const Preset kPresets[] = {
-    {SmoothingModeAntiAlias, PixelOffsetModeHighQuality, InterpolationModeHighQualityBicubic,
-     TextRenderingHintClearTypeGridFit},
-    {SmoothingModeNone, PixelOffsetModeNone, InterpolationModeLowQuality, TextRenderingHintSystemDefault},
-    {SmoothingModeHighSpeed, PixelOffsetModeHighSpeed, InterpolationModeLowQuality, TextRenderingHintSystemDefault},
-    {SmoothingModeHighQuality, PixelOffsetModeHighQuality, InterpolationModeHighQuality, -1},
-    {SmoothingModeAntiAlias, PixelOffsetModeHighQuality, InterpolationModeHighQualityBicubic, -1},
+    {Gdiplus::SmoothingModeAntiAlias, Gdiplus::PixelOffsetModeHighQuality, Gdiplus::InterpolationModeHighQualityBicubic,
+     Gdiplus::TextRenderingHintClearTypeGridFit},
+    {Gdiplus::SmoothingModeNone, Gdiplus::PixelOffsetModeNone, Gdiplus::InterpolationModeLowQuality,
+     Gdiplus::TextRenderingHintSystemDefault},
+    {Gdiplus::SmoothingModeHighSpeed, Gdiplus::PixelOffsetModeHighSpeed, Gdiplus::InterpolationModeLowQuality,
+     Gdiplus::TextRenderingHintSystemDefault},
+    {Gdiplus::SmoothingModeHighQuality, Gdiplus::PixelOffsetModeHighQuality, Gdiplus::InterpolationModeHighQuality, -1},
+    {Gdiplus::SmoothingModeAntiAlias, Gdiplus::PixelOffsetModeHighQuality, Gdiplus::InterpolationModeHighQualityBicubic,
+     -1},
 };
 
 // GDI+ works in floats and hands integer rectangles on as they are; past a
@@ -71,33 +72,33 @@ RECT BoundsOf(const POINT* pPoints, int nCount) {
   return rc;
 }
 
-RectF BoundsOf(const PointF* pPoints, int nCount) {
-  REAL minX = pPoints[0].X, minY = pPoints[0].Y, maxX = pPoints[0].X, maxY = pPoints[0].Y;
+Gdiplus::RectF BoundsOf(const Gdiplus::PointF* pPoints, int nCount) {
+  Gdiplus::REAL minX = pPoints[0].X, minY = pPoints[0].Y, maxX = pPoints[0].X, maxY = pPoints[0].Y;
   for (int i = 1; i < nCount; ++i) {
     minX = std::min(minX, pPoints[i].X);
     minY = std::min(minY, pPoints[i].Y);
     maxX = std::max(maxX, pPoints[i].X);
     maxY = std::max(maxY, pPoints[i].Y);
   }
-  return RectF(minX, minY, maxX - minX, maxY - minY);
+  return Gdiplus::RectF(minX, minY, maxX - minX, maxY - minY);
 }
 
 }  // namespace
 
 // ---- construction --------------------------------------------------------------
 
-CKTPMarkupGdiPlusDeviceContext::CKTPMarkupGdiPlusDeviceContext(GpGraphics* pGraphics, BOOL bExternalGraphics,
+CKTPMarkupGdiPlusDeviceContext::CKTPMarkupGdiPlusDeviceContext(Gdiplus::GpGraphics* pGraphics, BOOL bExternalGraphics,
                                                                const KTPMarkupGdiPlusFunctions* pFunctions)
     : m_bExternalGraphics(bExternalGraphics), m_pGraphics(pGraphics), m_pFunctions(pFunctions) {
   ApplyPresets();
-  GpStringFormat* pGeneric = nullptr;
-  if (m_pFunctions->GdipStringFormatGetGenericTypographic(&pGeneric) == Ok && pGeneric &&
-      m_pFunctions->GdipCloneStringFormat(pGeneric, &m_pStringFormat) == Ok && m_pStringFormat) {
-    INT nFlags = StringFormatFlagsNoClip | StringFormatFlagsNoWrap | StringFormatFlagsMeasureTrailingSpaces |
-                 StringFormatFlagsNoFitBlackBox;
+  Gdiplus::GpStringFormat* pGeneric = nullptr;
+  if (m_pFunctions->GdipStringFormatGetGenericTypographic(&pGeneric) == Gdiplus::Ok && pGeneric &&
+      m_pFunctions->GdipCloneStringFormat(pGeneric, &m_pStringFormat) == Gdiplus::Ok && m_pStringFormat) {
+    INT nFlags = Gdiplus::StringFormatFlagsNoClip | Gdiplus::StringFormatFlagsNoWrap |
+                 Gdiplus::StringFormatFlagsMeasureTrailingSpaces | Gdiplus::StringFormatFlagsNoFitBlackBox;
     if (KTPIsRightToLeft()) {
-      nFlags |= StringFormatFlagsDirectionRightToLeft;
-      m_pFunctions->GdipSetStringFormatAlign(m_pStringFormat, StringAlignmentFar);
+      nFlags |= Gdiplus::StringFormatFlagsDirectionRightToLeft;
+      m_pFunctions->GdipSetStringFormatAlign(m_pStringFormat, Gdiplus::StringAlignmentFar);
     }
     m_pFunctions->GdipSetStringFormatFlags(m_pStringFormat, nFlags);
   } else {
@@ -117,18 +118,18 @@ CKTPMarkupGdiPlusPaint CKTPMarkupGdiPlusDeviceContext::Paint() const {
 }
 
 void CKTPMarkupGdiPlusDeviceContext::ApplyPresets() {
-  m_pFunctions->GdipSetSmoothingMode(m_pGraphics, static_cast<SmoothingMode>(m_nGdiPlusSmoothingMode));
-  m_pFunctions->GdipSetPixelOffsetMode(m_pGraphics, static_cast<PixelOffsetMode>(m_nPixelOffsetMode));
-  m_pFunctions->GdipSetInterpolationMode(m_pGraphics, static_cast<InterpolationMode>(m_nInterpolationMode));
-  m_pFunctions->GdipSetTextRenderingHint(m_pGraphics, static_cast<TextRenderingHint>(m_nTextRenderingHint));
+  m_pFunctions->GdipSetSmoothingMode(m_pGraphics, static_cast<Gdiplus::SmoothingMode>(m_nGdiPlusSmoothingMode));
+  m_pFunctions->GdipSetPixelOffsetMode(m_pGraphics, static_cast<Gdiplus::PixelOffsetMode>(m_nPixelOffsetMode));
+  m_pFunctions->GdipSetInterpolationMode(m_pGraphics, static_cast<Gdiplus::InterpolationMode>(m_nInterpolationMode));
+  m_pFunctions->GdipSetTextRenderingHint(m_pGraphics, static_cast<Gdiplus::TextRenderingHint>(m_nTextRenderingHint));
 }
 
 // ---- transforms, origin, quality ------------------------------------------------
 
 CKTPMarkupTransformationMatrix* CKTPMarkupGdiPlusDeviceContext::GetTransformationMatrix() {
-  GpMatrix* pMatrix = nullptr;
-  if (m_pFunctions->GdipCreateMatrix(&pMatrix) != Ok || !pMatrix) return nullptr;
-  if (m_pFunctions->GdipGetWorldTransform(m_pGraphics, pMatrix) != Ok) {
+  Gdiplus::GpMatrix* pMatrix = nullptr;
+  if (m_pFunctions->GdipCreateMatrix(&pMatrix) != Gdiplus::Ok || !pMatrix) return nullptr;
+  if (m_pFunctions->GdipGetWorldTransform(m_pGraphics, pMatrix) != Gdiplus::Ok) {
     m_pFunctions->GdipDeleteMatrix(pMatrix);
     return nullptr;
   }
@@ -143,8 +144,8 @@ void CKTPMarkupGdiPlusDeviceContext::SetTransformationMatrix(CKTPMarkupTransform
 }
 
 void CKTPMarkupGdiPlusDeviceContext::OffsetViewport(const POINT& pt) {
-  m_pFunctions->GdipTranslateWorldTransform(m_pGraphics, static_cast<REAL>(pt.x), static_cast<REAL>(pt.y),
-                                            MatrixOrderPrepend);
+  m_pFunctions->GdipTranslateWorldTransform(m_pGraphics, static_cast<Gdiplus::REAL>(pt.x),
+                                            static_cast<Gdiplus::REAL>(pt.y), Gdiplus::MatrixOrderPrepend);
   // Plain GDI drawing on GetDC's HDC follows the same origin.
   if (HDC hDC = GetDC()) {
     ::OffsetViewportOrgEx(hDC, pt.x, pt.y, nullptr);
@@ -161,27 +162,27 @@ int CKTPMarkupGdiPlusDeviceContext::SetSmoothingMode(int nMode, BOOL bTextAntiAl
   m_nPixelOffsetMode = preset.nPixelOffset;
   m_nInterpolationMode = preset.nInterpolation;
   m_nTextRenderingHint = preset.nTextHint >= 0 ? preset.nTextHint
-                         : bTextAntiAlias      ? TextRenderingHintAntiAlias
-                                               : TextRenderingHintSystemDefault;
+                         : bTextAntiAlias      ? Gdiplus::TextRenderingHintAntiAlias
+                                               : Gdiplus::TextRenderingHintSystemDefault;
   ApplyPresets();
   return nPrevious;
 }
 
 double CKTPMarkupGdiPlusDeviceContext::WorldScale() {
   // The longer of the two unit vectors the world transform maps x and y to.
-  GpMatrix* pRawMatrix = nullptr;
-  if (m_pFunctions->GdipCreateMatrix(&pRawMatrix) != Ok || !pRawMatrix) return 1.0;
-  CKTPMarkupGdiPlusPtr<GpMatrix> pMatrix(pRawMatrix, m_pFunctions->GdipDeleteMatrix);
-  REAL m[6] = {};
-  if (m_pFunctions->GdipGetWorldTransform(m_pGraphics, pRawMatrix) != Ok ||
-      m_pFunctions->GdipGetMatrixElements(pRawMatrix, m) != Ok)
+  Gdiplus::GpMatrix* pRawMatrix = nullptr;
+  if (m_pFunctions->GdipCreateMatrix(&pRawMatrix) != Gdiplus::Ok || !pRawMatrix) return 1.0;
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpMatrix> pMatrix(pRawMatrix, m_pFunctions->GdipDeleteMatrix);
+  Gdiplus::REAL m[6] = {};
+  if (m_pFunctions->GdipGetWorldTransform(m_pGraphics, pRawMatrix) != Gdiplus::Ok ||
+      m_pFunctions->GdipGetMatrixElements(pRawMatrix, m) != Gdiplus::Ok)
     return 1.0;
   const double dScale = std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3]));
   return dScale >= 1e-6 && dScale <= 1e6 ? dScale : dScale > 1e6 ? 1e6 : 1.0;
 }
 
 void CKTPMarkupGdiPlusDeviceContext::SetPixelOffsetForPart(int nMode) {
-  m_pFunctions->GdipSetPixelOffsetMode(m_pGraphics, static_cast<PixelOffsetMode>(nMode));
+  m_pFunctions->GdipSetPixelOffsetMode(m_pGraphics, static_cast<Gdiplus::PixelOffsetMode>(nMode));
 }
 
 CKTPMarkupDedicatedDC* CKTPMarkupGdiPlusDeviceContext::CreateDedicatedDC(const RECT& rc) {
@@ -194,13 +195,13 @@ CKTPMarkupDeviceDependentImage* CKTPMarkupGdiPlusDeviceContext::CreateImage(IKTP
 
 // ---- rectangles -------------------------------------------------------------------
 
-BOOL CKTPMarkupGdiPlusDeviceContext::FillableRect(const RECT& rc, Rect* pOut) {
+BOOL CKTPMarkupGdiPlusDeviceContext::FillableRect(const RECT& rc, Gdiplus::Rect* pOut) {
   LONGLONG l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
   if (r <= l || b <= t) return FALSE;
   if (l < -kSafeCoordinate || t < -kSafeCoordinate || r > kSafeCoordinate || b > kSafeCoordinate) {
-    Rect clip;
+    Gdiplus::Rect clip;
     LONGLONG cl = -kSafeCoordinate, ct = -kSafeCoordinate, cr = kSafeCoordinate, cb = kSafeCoordinate;
-    if (m_pFunctions->GdipGetVisibleClipBoundsI(m_pGraphics, &clip) == Ok) {
+    if (m_pFunctions->GdipGetVisibleClipBoundsI(m_pGraphics, &clip) == Gdiplus::Ok) {
       // A pixel of margin keeps anti-aliased edges where the clip cuts.
       cl = Clamp64(static_cast<LONGLONG>(clip.X) - 2, -kSafeCoordinate, kSafeCoordinate);
       ct = Clamp64(static_cast<LONGLONG>(clip.Y) - 2, -kSafeCoordinate, kSafeCoordinate);
@@ -213,25 +214,25 @@ BOOL CKTPMarkupGdiPlusDeviceContext::FillableRect(const RECT& rc, Rect* pOut) {
     b = std::min(b, cb);
     if (r <= l || b <= t) return FALSE;
   }
-  *pOut = Rect(static_cast<INT>(l), static_cast<INT>(t), static_cast<INT>(r - l), static_cast<INT>(b - t));
+  *pOut = Gdiplus::Rect(static_cast<INT>(l), static_cast<INT>(t), static_cast<INT>(r - l), static_cast<INT>(b - t));
   return TRUE;
 }
 
-void CKTPMarkupGdiPlusDeviceContext::FillRect(const RECT& rc, GpBrush* pBrush) {
-  Rect fill;
+void CKTPMarkupGdiPlusDeviceContext::FillRect(const RECT& rc, Gdiplus::GpBrush* pBrush) {
+  Gdiplus::Rect fill;
   if (pBrush && FillableRect(rc, &fill))
     m_pFunctions->GdipFillRectangleI(m_pGraphics, pBrush, fill.X, fill.Y, fill.Width, fill.Height);
 }
 
 void CKTPMarkupGdiPlusDeviceContext::FillRectangle(RECT rc, CKTPMarkupBrush* pBrush) {
   if (!pBrush) return;
-  CKTPMarkupGdiPlusPtr<GpBrush> pFill = Paint().CreateBrush(pBrush, rc);
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pFill = Paint().CreateBrush(pBrush, rc);
   FillRect(rc, pFill.Get());
 }
 
 void CKTPMarkupGdiPlusDeviceContext::DrawFrame(RECT rc, CKTPMarkupBrush* pBrush, const CKTPMarkupThickness* pThickness) {
   if (!pBrush || !pThickness || rc.right <= rc.left || rc.bottom <= rc.top) return;
-  CKTPMarkupGdiPlusPtr<GpBrush> pFill = Paint().CreateBrush(pBrush, rc);
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pFill = Paint().CreateBrush(pBrush, rc);
   if (!pFill) return;
   // In 64 bits, each band kept inside the rectangle.
   const LONGLONG l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
@@ -265,8 +266,8 @@ template <class TPoint>
 void BoundsOf(const TPoint* pPoints, int nCount, double* pBounds) {
   auto x = [](const POINT& p) { return static_cast<double>(p.x); };
   auto y = [](const POINT& p) { return static_cast<double>(p.y); };
-  auto xf = [](const PointF& p) { return p.X == p.X ? static_cast<double>(p.X) : HUGE_VAL; };
-  auto yf = [](const PointF& p) { return p.Y == p.Y ? static_cast<double>(p.Y) : HUGE_VAL; };
+  auto xf = [](const Gdiplus::PointF& p) { return p.X == p.X ? static_cast<double>(p.X) : HUGE_VAL; };
+  auto yf = [](const Gdiplus::PointF& p) { return p.Y == p.Y ? static_cast<double>(p.Y) : HUGE_VAL; };
   auto px = [&](const TPoint& p) {
     if constexpr (std::is_same_v<TPoint, POINT>) return x(p); else return xf(p);
   };
@@ -284,8 +285,8 @@ void BoundsOf(const TPoint* pPoints, int nCount, double* pBounds) {
 }
 }  // namespace
 
-void CKTPMarkupGdiPlusDeviceContext::StrokeLines(GpPen* pPen, const PointF* pPoints, int nCount, BOOL bClosed,
-                                                 double dThickness) {
+void CKTPMarkupGdiPlusDeviceContext::StrokeLines(Gdiplus::GpPen* pPen, const Gdiplus::PointF* pPoints, int nCount,
+                                                 BOOL bClosed, double dThickness) {
   // A pen of a device pixel or less is drawn as a hairline, never widened.
   if (nCount <= kStrokePiece || dThickness * WorldScale() <= 1.0) {
     if (bClosed)
@@ -294,25 +295,27 @@ void CKTPMarkupGdiPlusDeviceContext::StrokeLines(GpPen* pPen, const PointF* pPoi
       m_pFunctions->GdipDrawLines(m_pGraphics, pPen, pPoints, nCount);
     return;
   }
-  DashStyle style = DashStyleSolid;
-  const BOOL bDashed = m_pFunctions->GdipGetPenDashStyle(pPen, &style) == Ok && style != DashStyleSolid;
+  Gdiplus::DashStyle style = Gdiplus::DashStyleSolid;
+  const BOOL bDashed =
+      m_pFunctions->GdipGetPenDashStyle(pPen, &style) == Gdiplus::Ok && style != Gdiplus::DashStyleSolid;
   double dWalked = 0.0;
-  auto piece = [&](const PointF* pPiece, int nPiece) {
-    if (bDashed) m_pFunctions->GdipSetPenDashOffset(pPen, static_cast<REAL>(dWalked / dThickness));
+  auto piece = [&](const Gdiplus::PointF* pPiece, int nPiece) {
+    if (bDashed) m_pFunctions->GdipSetPenDashOffset(pPen, static_cast<Gdiplus::REAL>(dWalked / dThickness));
     m_pFunctions->GdipDrawLines(m_pGraphics, pPen, pPiece, nPiece);
     if (bDashed) dWalked += KTPMarkupGdiPlusFigureLength(pPiece, nPiece, FALSE);
   };
   for (int nStart = 0; nStart < nCount - 1; nStart += kStrokePiece - 1)
     piece(pPoints + nStart, std::min(kStrokePiece, nCount - nStart));
   if (bClosed) {
-    const PointF closing[] = {pPoints[nCount - 1], pPoints[0]};
+    const Gdiplus::PointF closing[] = {pPoints[nCount - 1], pPoints[0]};
     piece(closing, 2);
   }
   if (bDashed) m_pFunctions->GdipSetPenDashOffset(pPen, 0.0f);
 }
 
-void CKTPMarkupGdiPlusDeviceContext::StrokeFlatPath(GpPen* pPen, GpPath* pPath, const PointF* pPoints,
-                                                    const BYTE* pTypes, int nCount, double dThickness) {
+void CKTPMarkupGdiPlusDeviceContext::StrokeFlatPath(Gdiplus::GpPen* pPen, Gdiplus::GpPath* pPath,
+                                                    const Gdiplus::PointF* pPoints, const BYTE* pTypes, int nCount,
+                                                    double dThickness) {
   if (nCount <= kStrokePiece || dThickness * WorldScale() <= 1.0) {
     m_pFunctions->GdipDrawPath(m_pGraphics, pPen, pPath);
     return;
@@ -339,27 +342,27 @@ BOOL CKTPMarkupGdiPlusDeviceContext::DrawFarShape(double dLeft, double dTop, dou
   CKTPMarkupGuardedFigures guard(rcClip, CKTPMarkupStrokeStyle::IsVisible(pStroke) ? pStroke->nThickness : 0);
   if (guard.IsWithinReach(dLeft, dTop, dRight, dBottom)) return FALSE;
   addFigures(guard);
-  std::vector<PointF> points;
+  std::vector<Gdiplus::PointF> points;
   std::vector<BYTE> types;
   auto draw = [&](auto&& paint) {
     if (points.empty()) return;
-    GpPath* pRawPath = nullptr;
-    if (m_pFunctions->GdipCreatePath2(points.data(), types.data(), static_cast<INT>(points.size()), FillModeAlternate,
-                                      &pRawPath) != Ok)
+    Gdiplus::GpPath* pRawPath = nullptr;
+    if (m_pFunctions->GdipCreatePath2(points.data(), types.data(), static_cast<INT>(points.size()),
+                                      Gdiplus::FillModeAlternate, &pRawPath) != Gdiplus::Ok)
       return;
-    CKTPMarkupGdiPlusPtr<GpPath> pPath(pRawPath, m_pFunctions->GdipDeletePath);
+    CKTPMarkupGdiPlusPtr<Gdiplus::GpPath> pPath(pRawPath, m_pFunctions->GdipDeletePath);
     paint(pRawPath);
   };
-  if (CKTPMarkupGdiPlusPtr<GpBrush> pBrush = makeBrush()) {
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pBrush = makeBrush()) {
     guard.GetFillPath(&points, &types);
-    draw([&](GpPath* pPath) {
+    draw([&](Gdiplus::GpPath* pPath) {
       SetPixelOffsetForPart(m_nPixelOffsetMode);
       m_pFunctions->GdipFillPath(m_pGraphics, pBrush.Get(), pPath);
     });
   }
-  if (CKTPMarkupGdiPlusPtr<GpPen> pPen = makePen()) {
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen()) {
     guard.GetStrokePath(&points, &types);
-    draw([&](GpPath* pPath) {
+    draw([&](Gdiplus::GpPath* pPath) {
       SetPixelOffsetForPart(nStrokeOffsetMode);
       m_pFunctions->GdipDrawPath(m_pGraphics, pPen.Get(), pPath);
       SetPixelOffsetForPart(m_nPixelOffsetMode);
@@ -369,12 +372,12 @@ BOOL CKTPMarkupGdiPlusDeviceContext::DrawFarShape(double dLeft, double dTop, dou
 }
 
 namespace {
-CKTPMarkupGdiPlusPtr<GpBrush> NoBrush() { return {}; }
+CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> NoBrush() { return {}; }
 
-std::vector<PointF> ToFloatPoints(const POINT* pPoints, int nCount) {
-  std::vector<PointF> points(static_cast<size_t>(nCount));
+std::vector<Gdiplus::PointF> ToFloatPoints(const POINT* pPoints, int nCount) {
+  std::vector<Gdiplus::PointF> points(static_cast<size_t>(nCount));
   for (int i = 0; i < nCount; ++i)
-    points[i] = PointF(static_cast<REAL>(pPoints[i].x), static_cast<REAL>(pPoints[i].y));
+    points[i] = Gdiplus::PointF(static_cast<Gdiplus::REAL>(pPoints[i].x), static_cast<Gdiplus::REAL>(pPoints[i].y));
   return points;
 }
 }  // namespace
@@ -388,12 +391,14 @@ void CKTPMarkupGdiPlusDeviceContext::DrawLine(int x1, int y1, int x2, int y2, co
   if (DrawFarShape(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), pStroke, m_nPixelOffsetMode,
                    [&](CKTPMarkupGuardedFigures& guard) { guard.AddPolygon(line, 2, FALSE); }, NoBrush, makePen))
     return;
-  if (CKTPMarkupGdiPlusPtr<GpPen> pPen = makePen()) m_pFunctions->GdipDrawLineI(m_pGraphics, pPen.Get(), x1, y1, x2, y2);
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen())
+    m_pFunctions->GdipDrawLineI(m_pGraphics, pPen.Get(), x1, y1, x2, y2);
 }
 
-void CKTPMarkupGdiPlusDeviceContext::Polyline(const PointF* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke) {
+void CKTPMarkupGdiPlusDeviceContext::Polyline(const Gdiplus::PointF* pPoints, int nCount,
+                                              const CKTPMarkupStrokeStyle* pStroke) {
   if (!pPoints || nCount <= 0 || !CKTPMarkupStrokeStyle::IsVisible(pStroke)) return;
-  const RectF rcReference = BoundsOf(pPoints, nCount);
+  const Gdiplus::RectF rcReference = BoundsOf(pPoints, nCount);
   const double dLength = KTPMarkupGdiPlusFigureLength(pPoints, nCount, FALSE);
   auto makePen = [&] { return Paint().CreatePen(pStroke, rcReference, dLength); };
   double bounds[4];
@@ -402,7 +407,8 @@ void CKTPMarkupGdiPlusDeviceContext::Polyline(const PointF* pPoints, int nCount,
                    [&](CKTPMarkupGuardedFigures& guard) { guard.AddPolygon(pPoints, nCount, FALSE); }, NoBrush,
                    makePen))
     return;
-  if (CKTPMarkupGdiPlusPtr<GpPen> pPen = makePen()) StrokeLines(pPen.Get(), pPoints, nCount, FALSE, pStroke->nThickness);
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen())
+    StrokeLines(pPen.Get(), pPoints, nCount, FALSE, pStroke->nThickness);
 }
 
 void CKTPMarkupGdiPlusDeviceContext::Polyline(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke) {
@@ -416,15 +422,15 @@ void CKTPMarkupGdiPlusDeviceContext::Polyline(const POINT* pPoints, int nCount, 
                    [&](CKTPMarkupGuardedFigures& guard) { guard.AddPolygon(pPoints, nCount, FALSE); }, NoBrush,
                    makePen))
     return;
-  CKTPMarkupGdiPlusPtr<GpPen> pPen = makePen();
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen();
   if (!pPen) return;
   if (nCount > kStrokePiece) {
-    const std::vector<PointF> points = ToFloatPoints(pPoints, nCount);
+    const std::vector<Gdiplus::PointF> points = ToFloatPoints(pPoints, nCount);
     StrokeLines(pPen.Get(), points.data(), nCount, FALSE, pStroke->nThickness);
     return;
   }
   // POINT and GDI+'s Point are both two ints.
-  m_pFunctions->GdipDrawLinesI(m_pGraphics, pPen.Get(), reinterpret_cast<const GpPoint*>(pPoints), nCount);
+  m_pFunctions->GdipDrawLinesI(m_pGraphics, pPen.Get(), reinterpret_cast<const Gdiplus::GpPoint*>(pPoints), nCount);
 }
 
 // Fills with the preset's pixel offset; outlines of odd width on the
@@ -435,49 +441,57 @@ void CKTPMarkupGdiPlusDeviceContext::DrawPolygon(const TPoint* pPoints, int nCou
                                                  const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill,
                                                  Fill fill, Draw draw) {
   const BOOL bStroke = CKTPMarkupStrokeStyle::IsVisible(pStroke);
-  const int nStrokeOffset = bStroke && pStroke->nThickness % 2 ? PixelOffsetModeDefault : m_nPixelOffsetMode;
+  const int nStrokeOffset = bStroke && pStroke->nThickness % 2 ? Gdiplus::PixelOffsetModeDefault : m_nPixelOffsetMode;
   const double dLength = KTPMarkupGdiPlusFigureLength(pPoints, nCount, TRUE);
-  auto makeBrush = [&] { return pFill ? Paint().CreateBrush(pFill, rcReference) : CKTPMarkupGdiPlusPtr<GpBrush>(); };
-  auto makePen = [&] { return bStroke ? Paint().CreatePen(pStroke, rcReference, dLength) : CKTPMarkupGdiPlusPtr<GpPen>(); };
+  auto makeBrush = [&] {
+    return pFill ? Paint().CreateBrush(pFill, rcReference) : CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush>();
+  };
+  auto makePen = [&] {
+    return bStroke ? Paint().CreatePen(pStroke, rcReference, dLength) : CKTPMarkupGdiPlusPtr<Gdiplus::GpPen>();
+  };
   double bounds[4];
   BoundsOf(pPoints, nCount, bounds);
   if (DrawFarShape(bounds[0], bounds[1], bounds[2], bounds[3], pStroke, nStrokeOffset,
                    [&](CKTPMarkupGuardedFigures& guard) { guard.AddPolygon(pPoints, nCount, TRUE); }, makeBrush,
                    makePen))
     return;
-  if (CKTPMarkupGdiPlusPtr<GpBrush> pBrush = makeBrush()) {
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pBrush = makeBrush()) {
     SetPixelOffsetForPart(m_nPixelOffsetMode);
     fill(pBrush.Get());
   }
-  if (CKTPMarkupGdiPlusPtr<GpPen> pPen = makePen()) {
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen()) {
     SetPixelOffsetForPart(nStrokeOffset);
     draw(pPen.Get());
     SetPixelOffsetForPart(m_nPixelOffsetMode);
   }
 }
 
-void CKTPMarkupGdiPlusDeviceContext::Polygon(const PointF* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
-                                             CKTPMarkupBrush* pFill) {
+void CKTPMarkupGdiPlusDeviceContext::Polygon(const Gdiplus::PointF* pPoints, int nCount,
+                                             const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill) {
   if (!pPoints || nCount <= 0) return;
   DrawPolygon(
       pPoints, nCount, BoundsOf(pPoints, nCount), pStroke, pFill,
-      [&](GpBrush* pBrush) { m_pFunctions->GdipFillPolygon(m_pGraphics, pBrush, pPoints, nCount, FillModeAlternate); },
-      [&](GpPen* pPen) { StrokeLines(pPen, pPoints, nCount, TRUE, pStroke->nThickness); });
+      [&](Gdiplus::GpBrush* pBrush) {
+        m_pFunctions->GdipFillPolygon(m_pGraphics, pBrush, pPoints, nCount, Gdiplus::FillModeAlternate);
+      },
+      [&](Gdiplus::GpPen* pPen) { StrokeLines(pPen, pPoints, nCount, TRUE, pStroke->nThickness); });
 }
 
 void CKTPMarkupGdiPlusDeviceContext::Polygon(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
                                              CKTPMarkupBrush* pFill) {
   if (!pPoints || nCount <= 0) return;
-  const auto* pGpPoints = reinterpret_cast<const GpPoint*>(pPoints);
+  const auto* pGpPoints = reinterpret_cast<const Gdiplus::GpPoint*>(pPoints);
   DrawPolygon(
       pPoints, nCount, BoundsOf(pPoints, nCount), pStroke, pFill,
-      [&](GpBrush* pBrush) { m_pFunctions->GdipFillPolygonI(m_pGraphics, pBrush, pGpPoints, nCount, FillModeAlternate); },
-      [&](GpPen* pPen) {
+      [&](Gdiplus::GpBrush* pBrush) {
+        m_pFunctions->GdipFillPolygonI(m_pGraphics, pBrush, pGpPoints, nCount, Gdiplus::FillModeAlternate);
+      },
+      [&](Gdiplus::GpPen* pPen) {
         if (nCount <= kStrokePiece) {
           m_pFunctions->GdipDrawPolygonI(m_pGraphics, pPen, pGpPoints, nCount);
           return;
         }
-        const std::vector<PointF> points = ToFloatPoints(pPoints, nCount);
+        const std::vector<Gdiplus::PointF> points = ToFloatPoints(pPoints, nCount);
         StrokeLines(pPen, points.data(), nCount, TRUE, pStroke->nThickness);
       });
 }
@@ -488,7 +502,7 @@ void CKTPMarkupGdiPlusDeviceContext::DrawPath(CKTPMarkupPathData* pPathData, con
   const BOOL bStroke = CKTPMarkupStrokeStyle::IsVisible(pStroke);
   if (!pFill && !bStroke) return;
   // MARKUP_POINTF is laid out as GDI+'s PointF.
-  const auto* pPoints = reinterpret_cast<const PointF*>(pPathData->GetPoints());
+  const auto* pPoints = reinterpret_cast<const Gdiplus::PointF*>(pPathData->GetPoints());
   const BYTE* pTypes = pPathData->GetTypes();
   int nCount = pPathData->GetCount();
   const RECT rcReference = pPathData->GetBounds();
@@ -497,8 +511,12 @@ void CKTPMarkupGdiPlusDeviceContext::DrawPath(CKTPMarkupPathData* pPathData, con
   // Every point of the path, in order, walks at least the figure's length
   // (control points included), and closing can add at most as much again.
   const double dLength = 2.0 * KTPMarkupGdiPlusFigureLength(pPoints, nCount, TRUE);
-  auto makeBrush = [&] { return pFill ? Paint().CreateBrush(pFill, rcReference) : CKTPMarkupGdiPlusPtr<GpBrush>(); };
-  auto makePen = [&] { return bStroke ? Paint().CreatePen(pStroke, rcReference, dLength) : CKTPMarkupGdiPlusPtr<GpPen>(); };
+  auto makeBrush = [&] {
+    return pFill ? Paint().CreateBrush(pFill, rcReference) : CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush>();
+  };
+  auto makePen = [&] {
+    return bStroke ? Paint().CreatePen(pStroke, rcReference, dLength) : CKTPMarkupGdiPlusPtr<Gdiplus::GpPen>();
+  };
   double bounds[4];
   BoundsOf(pPoints, nCount, bounds);
   if (DrawFarShape(bounds[0], bounds[1], bounds[2], bounds[3], pStroke, nStrokeOffset,
@@ -506,7 +524,7 @@ void CKTPMarkupGdiPlusDeviceContext::DrawPath(CKTPMarkupPathData* pPathData, con
                    makeBrush, makePen))
     return;
 
-  std::vector<PointF> flatPoints;
+  std::vector<Gdiplus::PointF> flatPoints;
   std::vector<BYTE> flatTypes;
   if (KTPMarkupFlattenPathForGdiPlus(pPathData->GetPoints(), pTypes, nCount, kFlatness / WorldScale(), &flatPoints,
                                      &flatTypes)) {
@@ -515,14 +533,16 @@ void CKTPMarkupGdiPlusDeviceContext::DrawPath(CKTPMarkupPathData* pPathData, con
     pTypes = flatTypes.data();
     nCount = static_cast<int>(flatPoints.size());
   }
-  GpPath* pRawPath = nullptr;
-  if (m_pFunctions->GdipCreatePath2(pPoints, pTypes, nCount, FillModeAlternate, &pRawPath) != Ok || !pRawPath) return;
-  CKTPMarkupGdiPlusPtr<GpPath> pPath(pRawPath, m_pFunctions->GdipDeletePath);
-  if (CKTPMarkupGdiPlusPtr<GpBrush> pBrush = makeBrush()) {
+  Gdiplus::GpPath* pRawPath = nullptr;
+  if (m_pFunctions->GdipCreatePath2(pPoints, pTypes, nCount, Gdiplus::FillModeAlternate, &pRawPath) != Gdiplus::Ok ||
+      !pRawPath)
+    return;
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpPath> pPath(pRawPath, m_pFunctions->GdipDeletePath);
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pBrush = makeBrush()) {
     SetPixelOffsetForPart(m_nPixelOffsetMode);
     m_pFunctions->GdipFillPath(m_pGraphics, pBrush.Get(), pRawPath);
   }
-  if (CKTPMarkupGdiPlusPtr<GpPen> pPen = makePen()) {
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen()) {
     SetPixelOffsetForPart(nStrokeOffset);
     StrokeFlatPath(pPen.Get(), pRawPath, pPoints, pTypes, nCount, pStroke->nThickness);
     SetPixelOffsetForPart(m_nPixelOffsetMode);
@@ -535,8 +555,10 @@ void CKTPMarkupGdiPlusDeviceContext::DrawEllipse(RECT rc, const CKTPMarkupStroke
   const double dWidth = static_cast<double>(rc.right) - rc.left, dHeight = static_cast<double>(rc.bottom) - rc.top;
   // The ellipse's box bounds its length (its perimeter is shorter).
   const double dLength = 2.0 * (std::fabs(dWidth) + std::fabs(dHeight));
-  auto makeBrush = [&] { return pFill ? Paint().CreateBrush(pFill, rc) : CKTPMarkupGdiPlusPtr<GpBrush>(); };
-  auto makePen = [&] { return t > 0 ? Paint().CreatePen(pStroke, rc, dLength) : CKTPMarkupGdiPlusPtr<GpPen>(); };
+  auto makeBrush = [&] { return pFill ? Paint().CreateBrush(pFill, rc) : CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush>(); };
+  auto makePen = [&] {
+    return t > 0 ? Paint().CreatePen(pStroke, rc, dLength) : CKTPMarkupGdiPlusPtr<Gdiplus::GpPen>();
+  };
   // A pen wider than the box turns the outline's box inside out, and Wine's
   // GDI+ dies on such an ellipse once the pen is some 100,000 pixels wide:
   // the outline goes the cut-down way, as a far shape's does (a left edge
@@ -554,11 +576,12 @@ void CKTPMarkupGdiPlusDeviceContext::DrawEllipse(RECT rc, const CKTPMarkupStroke
                    },
                    makeBrush, makePen))
     return;
-  const REAL x = static_cast<REAL>(rc.left + dHalf), y = static_cast<REAL>(rc.top + dHalf);
-  const REAL cx = static_cast<REAL>(dWidth - t), cy = static_cast<REAL>(dHeight - t);
-  if (CKTPMarkupGdiPlusPtr<GpBrush> pBrush = makeBrush())
+  const Gdiplus::REAL x = static_cast<Gdiplus::REAL>(rc.left + dHalf), y = static_cast<Gdiplus::REAL>(rc.top + dHalf);
+  const Gdiplus::REAL cx = static_cast<Gdiplus::REAL>(dWidth - t), cy = static_cast<Gdiplus::REAL>(dHeight - t);
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pBrush = makeBrush())
     m_pFunctions->GdipFillEllipse(m_pGraphics, pBrush.Get(), x, y, cx, cy);
-  if (CKTPMarkupGdiPlusPtr<GpPen> pPen = makePen()) m_pFunctions->GdipDrawEllipse(m_pGraphics, pPen.Get(), x, y, cx, cy);
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen())
+    m_pFunctions->GdipDrawEllipse(m_pGraphics, pPen.Get(), x, y, cx, cy);
 }
 
 // ---- clip ---------------------------------------------------------------------------------
@@ -567,7 +590,7 @@ void CKTPMarkupGdiPlusDeviceContext::IntersectClipRect(const RECT& rc) {
   const LONGLONG cx = Clamp64(static_cast<LONGLONG>(rc.right) - rc.left, INT_MIN, INT_MAX);
   const LONGLONG cy = Clamp64(static_cast<LONGLONG>(rc.bottom) - rc.top, INT_MIN, INT_MAX);
   m_pFunctions->GdipSetClipRectI(m_pGraphics, rc.left, rc.top, static_cast<INT>(cx), static_cast<INT>(cy),
-                                 CombineModeIntersect);
+                                 Gdiplus::CombineModeIntersect);
 }
 
 // The clip actually in force: the Graphics' own clip within what the DC
@@ -576,16 +599,16 @@ void CKTPMarkupGdiPlusDeviceContext::IntersectClipRect(const RECT& rc) {
 void CKTPMarkupGdiPlusDeviceContext::GetClipBox(RECT* pRect) {
   if (!pRect) return;
   *pRect = RECT{};
-  Rect bounds;
-  if (m_pFunctions->GdipGetVisibleClipBoundsI(m_pGraphics, &bounds) != Ok) return;
+  Gdiplus::Rect bounds;
+  if (m_pFunctions->GdipGetVisibleClipBoundsI(m_pGraphics, &bounds) != Gdiplus::Ok) return;
   *pRect = RECT{bounds.X, bounds.Y, static_cast<LONG>(Clamp64(static_cast<LONGLONG>(bounds.X) + bounds.Width, INT_MIN, INT_MAX)),
                 static_cast<LONG>(Clamp64(static_cast<LONGLONG>(bounds.Y) + bounds.Height, INT_MIN, INT_MAX))};
 }
 
 KTPMarkupClipRegion CKTPMarkupGdiPlusDeviceContext::GetClipRegion() {
-  GpRegion* pRegion = nullptr;
-  if (m_pFunctions->GdipCreateRegion(&pRegion) != Ok || !pRegion) return nullptr;
-  if (m_pFunctions->GdipGetClip(m_pGraphics, pRegion) != Ok) {
+  Gdiplus::GpRegion* pRegion = nullptr;
+  if (m_pFunctions->GdipCreateRegion(&pRegion) != Gdiplus::Ok || !pRegion) return nullptr;
+  if (m_pFunctions->GdipGetClip(m_pGraphics, pRegion) != Gdiplus::Ok) {
     m_pFunctions->GdipDeleteRegion(pRegion);
     return nullptr;
   }
@@ -595,8 +618,8 @@ KTPMarkupClipRegion CKTPMarkupGdiPlusDeviceContext::GetClipRegion() {
 void CKTPMarkupGdiPlusDeviceContext::SelectClipRegion(KTPMarkupClipRegion region) {
   // GDI's "no clip region" is no GDI+ region; this back end never gives it out.
   if (!region || region == KTPMarkupNoClipRegion()) return;
-  auto* pRegion = static_cast<GpRegion*>(region);
-  m_pFunctions->GdipSetClipRegion(m_pGraphics, pRegion, CombineModeReplace);
+  auto* pRegion = static_cast<Gdiplus::GpRegion*>(region);
+  m_pFunctions->GdipSetClipRegion(m_pGraphics, pRegion, Gdiplus::CombineModeReplace);
   m_pFunctions->GdipDeleteRegion(pRegion);
 }
 
@@ -604,14 +627,14 @@ void CKTPMarkupGdiPlusDeviceContext::SelectClipRegion(KTPMarkupClipRegion region
 
 HDC CKTPMarkupGdiPlusDeviceContext::GetDC() {
   HDC hDC = nullptr;
-  return m_pFunctions->GdipGetDC(m_pGraphics, &hDC) == Ok ? hDC : nullptr;
+  return m_pFunctions->GdipGetDC(m_pGraphics, &hDC) == Gdiplus::Ok ? hDC : nullptr;
 }
 
 void CKTPMarkupGdiPlusDeviceContext::ReleaseDC(HDC hDC) {
   if (hDC) m_pFunctions->GdipReleaseDC(m_pGraphics, hDC);
 }
 
-void CKTPMarkupGdiPlusDeviceContext::Flush() { m_pFunctions->GdipFlush(m_pGraphics, FlushIntentionFlush); }
+void CKTPMarkupGdiPlusDeviceContext::Flush() { m_pFunctions->GdipFlush(m_pGraphics, Gdiplus::FlushIntentionFlush); }
 
 // ---- the dedicated DC -------------------------------------------------------------------------
 
@@ -628,15 +651,15 @@ CKTPMarkupGdiPlusDeviceContext::DedicatedDC::DedicatedDC(CKTPMarkupGdiPlusDevice
   }
   const KTPMarkupGdiPlusFunctions& functions = pOwner->GetFunctions();
   const INT cx = m_rcSurface.right - m_rcSurface.left, cy = m_rcSurface.bottom - m_rcSurface.top;
-  if (functions.GdipCreateBitmapFromScan0(cx, cy, 0, PixelFormat32bppPARGB, nullptr, &m_pBitmap) != Ok) {
+  if (functions.GdipCreateBitmapFromScan0(cx, cy, 0, PixelFormat32bppPARGB, nullptr, &m_pBitmap) != Gdiplus::Ok) {
     m_pBitmap = nullptr;
     return;
   }
-  if (functions.GdipGetImageGraphicsContext(m_pBitmap, &m_pBitmapGraphics) != Ok) {
+  if (functions.GdipGetImageGraphicsContext(m_pBitmap, &m_pBitmapGraphics) != Gdiplus::Ok) {
     m_pBitmapGraphics = nullptr;
     return;
   }
-  if (functions.GdipGetDC(m_pBitmapGraphics, &m_hBitmapDC) != Ok) {
+  if (functions.GdipGetDC(m_pBitmapGraphics, &m_hBitmapDC) != Gdiplus::Ok) {
     m_hBitmapDC = nullptr;
     return;
   }
@@ -669,6 +692,7 @@ void CKTPMarkupGdiPlusDeviceContext::DedicatedDC::Apply() {
   ReleaseSurfaceDC();
   if (!bDrawable || !m_pBitmap) return;
   m_pOwner->GetFunctions().GdipDrawImageRect(
-      m_pOwner->GetGraphics(), m_pBitmap, static_cast<REAL>(m_rcSurface.left), static_cast<REAL>(m_rcSurface.top),
-      static_cast<REAL>(m_rcSurface.right - m_rcSurface.left), static_cast<REAL>(m_rcSurface.bottom - m_rcSurface.top));
+      m_pOwner->GetGraphics(), m_pBitmap, static_cast<Gdiplus::REAL>(m_rcSurface.left),
+      static_cast<Gdiplus::REAL>(m_rcSurface.top), static_cast<Gdiplus::REAL>(m_rcSurface.right - m_rcSurface.left),
+      static_cast<Gdiplus::REAL>(m_rcSurface.bottom - m_rcSurface.top));
 }

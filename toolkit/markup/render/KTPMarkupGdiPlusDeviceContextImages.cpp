@@ -19,8 +19,6 @@
 #include "toolkit/markup/render/KTPMarkupGdiScoped.h"
 #include "toolkit/markup/render/KTPMarkupTransformationMatrix.h"
 
-using namespace Gdiplus;
-
 namespace {
 
 // The most pixels a vector icon is rendered with; a larger rectangle gets a
@@ -87,31 +85,33 @@ constexpr INT_PTR kRowGrain = 16;
 
 // ---- images with attributes --------------------------------------------------------
 
-void CKTPMarkupGdiPlusDeviceContext::DrawImageWithAttributes(GpImage* pImage, const RECT& rc, UINT cxSource,
+void CKTPMarkupGdiPlusDeviceContext::DrawImageWithAttributes(Gdiplus::GpImage* pImage, const RECT& rc, UINT cxSource,
                                                              UINT cySource, CKTPMarkupContext* pMarkupContext) {
   if (!pImage) return;
-  GpImageAttributes* pRawAttributes = nullptr;
-  if (m_pFunctions->GdipCreateImageAttributes(&pRawAttributes) != Ok) pRawAttributes = nullptr;
-  CKTPMarkupGdiPlusPtr<GpImageAttributes> pAttributes(pRawAttributes, m_pFunctions->GdipDisposeImageAttributes);
+  Gdiplus::GpImageAttributes* pRawAttributes = nullptr;
+  if (m_pFunctions->GdipCreateImageAttributes(&pRawAttributes) != Gdiplus::Ok) pRawAttributes = nullptr;
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpImageAttributes> pAttributes(pRawAttributes,
+                                                               m_pFunctions->GdipDisposeImageAttributes);
   if (pAttributes) {
     const COLORREF clrMask = pMarkupContext ? pMarkupContext->GetMaskColor() : static_cast<COLORREF>(-1);
     UINT nFlags = 0;
-    if (clrMask != static_cast<COLORREF>(-1) && m_pFunctions->GdipGetImageFlags(pImage, &nFlags) == Ok &&
-        (nFlags & (ImageFlagsHasAlpha | ImageFlagsHasTranslucent)) == 0) {
-      const ARGB key = (static_cast<ARGB>(GetRValue(clrMask)) << 16) | (static_cast<ARGB>(GetGValue(clrMask)) << 8) |
-                       GetBValue(clrMask);
-      m_pFunctions->GdipSetImageAttributesColorKeys(pAttributes.Get(), ColorAdjustTypeBitmap, TRUE, key, key);
+    if (clrMask != static_cast<COLORREF>(-1) && m_pFunctions->GdipGetImageFlags(pImage, &nFlags) == Gdiplus::Ok &&
+        (nFlags & (Gdiplus::ImageFlagsHasAlpha | Gdiplus::ImageFlagsHasTranslucent)) == 0) {
+      const Gdiplus::ARGB key = (static_cast<Gdiplus::ARGB>(GetRValue(clrMask)) << 16) |
+                                (static_cast<Gdiplus::ARGB>(GetGValue(clrMask)) << 8) | GetBValue(clrMask);
+      m_pFunctions->GdipSetImageAttributesColorKeys(pAttributes.Get(), Gdiplus::ColorAdjustTypeBitmap, TRUE, key, key);
     }
-    ColorMatrix matrix = {};
+    Gdiplus::ColorMatrix matrix = {};
     for (int i = 0; i < 5; ++i) matrix.m[i][i] = 1.0f;
-    matrix.m[3][3] = static_cast<REAL>(std::clamp(m_dOpacity == m_dOpacity ? m_dOpacity : 0.0, 0.0, 1.0));
-    m_pFunctions->GdipSetImageAttributesColorMatrix(pAttributes.Get(), ColorAdjustTypeBitmap, TRUE, &matrix, nullptr,
-                                                    ColorMatrixFlagsDefault);
+    matrix.m[3][3] = static_cast<Gdiplus::REAL>(std::clamp(m_dOpacity == m_dOpacity ? m_dOpacity : 0.0, 0.0, 1.0));
+    m_pFunctions->GdipSetImageAttributesColorMatrix(pAttributes.Get(), Gdiplus::ColorAdjustTypeBitmap, TRUE, &matrix,
+                                                    nullptr, Gdiplus::ColorMatrixFlagsDefault);
   }
   m_pFunctions->GdipDrawImageRectRect(
-      m_pGraphics, pImage, static_cast<REAL>(rc.left), static_cast<REAL>(rc.top),
-      static_cast<REAL>(static_cast<double>(rc.right) - rc.left), static_cast<REAL>(static_cast<double>(rc.bottom) - rc.top),
-      0, 0, static_cast<REAL>(cxSource), static_cast<REAL>(cySource), UnitPixel, pAttributes.Get(), nullptr, nullptr);
+      m_pGraphics, pImage, static_cast<Gdiplus::REAL>(rc.left), static_cast<Gdiplus::REAL>(rc.top),
+      static_cast<Gdiplus::REAL>(static_cast<double>(rc.right) - rc.left),
+      static_cast<Gdiplus::REAL>(static_cast<double>(rc.bottom) - rc.top), 0, 0, static_cast<Gdiplus::REAL>(cxSource),
+      static_cast<Gdiplus::REAL>(cySource), Gdiplus::UnitPixel, pAttributes.Get(), nullptr, nullptr);
 }
 
 void CKTPMarkupGdiPlusDeviceContext::DrawImage(CKTPMarkupDeviceDependentImage* pImage, RECT rc) {
@@ -121,7 +121,7 @@ void CKTPMarkupGdiPlusDeviceContext::DrawImage(CKTPMarkupDeviceDependentImage* p
   // the nesting bound.
   const CKTPMarkupImageNesting nesting;
   if (!nesting.IsAllowed()) return;
-  if (GpImage* pPicture = pGdiPlusImage->GetGdiPlusImage()) {
+  if (Gdiplus::GpImage* pPicture = pGdiPlusImage->GetGdiPlusImage()) {
     const SIZE sz = pGdiPlusImage->GetImageSize();
     DrawImageWithAttributes(pPicture, rc, static_cast<UINT>(sz.cx), static_cast<UINT>(sz.cy),
                             pGdiPlusImage->GetMarkupContext());
@@ -137,38 +137,40 @@ void CKTPMarkupGdiPlusDeviceContext::DrawImage(CKTPMarkupDeviceDependentImage* p
 
 // ---- icons --------------------------------------------------------------------------
 
-GpStatus CKTPMarkupGdiPlusDeviceContext::GdipCreateBitmapFromHICON_Fixed(HICON hIcon, GpBitmap** ppBitmap) {
-  if (!ppBitmap) return InvalidParameter;
+Gdiplus::GpStatus CKTPMarkupGdiPlusDeviceContext::GdipCreateBitmapFromHICON_Fixed(HICON hIcon,
+                                                                                  Gdiplus::GpBitmap** ppBitmap) {
+  if (!ppBitmap) return Gdiplus::InvalidParameter;
   *ppBitmap = nullptr;
   CIconBitmaps bitmaps(hIcon);
-  if (!bitmaps.bRead) return InvalidParameter;
+  if (!bitmaps.bRead) return Gdiplus::InvalidParameter;
   const HBITMAP hColor = bitmaps.info.hbmColor;
   const HBITMAP hMask = bitmaps.info.hbmMask;
   BITMAP bm = {};
-  if (!::GetObjectW(hColor ? hColor : hMask, sizeof(bm), &bm)) return GenericError;
+  if (!::GetObjectW(hColor ? hColor : hMask, sizeof(bm), &bm)) return Gdiplus::GenericError;
   const LONG cx = bm.bmWidth;
   LONG cy = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
   if (!hColor) cy /= 2;
-  if (cx <= 0 || cy <= 0) return InvalidParameter;
+  if (cx <= 0 || cy <= 0) return Gdiplus::InvalidParameter;
   // The icon's own header gives the size: no icon is this large, and the
   // buffers below are sized from it.
-  if (cx > kMaxIconSide || cy > kMaxIconSide) return OutOfMemory;
+  if (cx > kMaxIconSide || cy > kMaxIconSide) return Gdiplus::OutOfMemory;
   const SIZE_T cbRow = static_cast<SIZE_T>(cx) * 4;
   // A mask without a colour bitmap holds both halves.
   const LONG cyRead = hColor ? cy : 2 * cy;
   CHeapBuffer buffer(cbRow * static_cast<SIZE_T>(cyRead));
   CHeapBuffer maskBuffer(cbRow * static_cast<SIZE_T>(hColor ? cy : 0) + 4);
-  if (!buffer.Get() || !maskBuffer.Get()) return OutOfMemory;
+  if (!buffer.Get() || !maskBuffer.Get()) return Gdiplus::OutOfMemory;
 
-  GpBitmap* pRawBitmap = nullptr;
-  if (m_pFunctions->GdipCreateBitmapFromScan0(cx, cy, 0, PixelFormat32bppPARGB, nullptr, &pRawBitmap) != Ok ||
+  Gdiplus::GpBitmap* pRawBitmap = nullptr;
+  if (m_pFunctions->GdipCreateBitmapFromScan0(cx, cy, 0, PixelFormat32bppPARGB, nullptr, &pRawBitmap) != Gdiplus::Ok ||
       !pRawBitmap)
-    return OutOfMemory;
-  CKTPMarkupGdiPlusPtr<GpImage> pBitmap(pRawBitmap, m_pFunctions->GdipDisposeImage);
-  const Rect whole(0, 0, cx, cy);
-  BitmapData locked = {};
-  if (m_pFunctions->GdipBitmapLockBits(pRawBitmap, &whole, ImageLockModeWrite, PixelFormat32bppPARGB, &locked) != Ok)
-    return GenericError;
+    return Gdiplus::OutOfMemory;
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpImage> pBitmap(pRawBitmap, m_pFunctions->GdipDisposeImage);
+  const Gdiplus::Rect whole(0, 0, cx, cy);
+  Gdiplus::BitmapData locked = {};
+  if (m_pFunctions->GdipBitmapLockBits(pRawBitmap, &whole, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB,
+                                       &locked) != Gdiplus::Ok)
+    return Gdiplus::GenericError;
 
   CScreenDC screen;
   // Rows top-down. With a colour bitmap: colours from it, the mask from the
@@ -180,7 +182,7 @@ GpStatus CKTPMarkupGdiPlusDeviceContext::GdipCreateBitmapFromHICON_Fixed(HICON h
     BITMAPINFO info = TopDownInfo(cx, cy);
     if (::GetDIBits(screen.Get(), hColor, 0, static_cast<UINT>(cy), buffer.Get(), &info, DIB_RGB_COLORS) != cy) {
       m_pFunctions->GdipBitmapUnlockBits(pRawBitmap, &locked);
-      return GenericError;
+      return Gdiplus::GenericError;
     }
     if (bm.bmBitsPixel == 32)
       for (SIZE_T i = 3; i < cbRow * static_cast<SIZE_T>(cy) && !bAlpha; i += 4) bAlpha = buffer.Get()[i] != 0;
@@ -193,7 +195,7 @@ GpStatus CKTPMarkupGdiPlusDeviceContext::GdipCreateBitmapFromHICON_Fixed(HICON h
     BITMAPINFO info = TopDownInfo(cx, cyRead);
     if (::GetDIBits(screen.Get(), hMask, 0, static_cast<UINT>(cyRead), buffer.Get(), &info, DIB_RGB_COLORS) != cyRead) {
       m_pFunctions->GdipBitmapUnlockBits(pRawBitmap, &locked);
-      return GenericError;
+      return Gdiplus::GenericError;
     }
     pMask = buffer.Get();
     pColors = buffer.Get() + cbRow * static_cast<SIZE_T>(cy);
@@ -229,8 +231,8 @@ GpStatus CKTPMarkupGdiPlusDeviceContext::GdipCreateBitmapFromHICON_Fixed(HICON h
       },
       kRowGrain);
   m_pFunctions->GdipBitmapUnlockBits(pRawBitmap, &locked);
-  *ppBitmap = static_cast<GpBitmap*>(pBitmap.Detach());
-  return Ok;
+  *ppBitmap = static_cast<Gdiplus::GpBitmap*>(pBitmap.Detach());
+  return Gdiplus::Ok;
 }
 
 namespace {
@@ -238,7 +240,8 @@ namespace {
 // A 32-bit bitmap (premultiplied, as the image manager keeps its alpha
 // bitmaps), or the part of a shared strip the slot names, as a new GDI+
 // bitmap; NULL when it cannot be read or is larger than an icon can be.
-GpBitmap* BitmapFromDib(const KTPMarkupGdiPlusFunctions& functions, HBITMAP hBitmap, const RECT* pPart, BOOL bAlpha) {
+Gdiplus::GpBitmap* BitmapFromDib(const KTPMarkupGdiPlusFunctions& functions, HBITMAP hBitmap, const RECT* pPart,
+                                 BOOL bAlpha) {
   BITMAP bm = {};
   if (!hBitmap || !::GetObjectW(hBitmap, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight == 0) return nullptr;
   const LONG cxAll = bm.bmWidth, cyAll = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
@@ -258,12 +261,14 @@ GpBitmap* BitmapFromDib(const KTPMarkupGdiPlusFunctions& functions, HBITMAP hBit
     if (::GetDIBits(screen.Get(), hBitmap, 0, static_cast<UINT>(cyAll), buffer.Get(), &info, DIB_RGB_COLORS) != cyAll)
       return nullptr;
   }
-  GpBitmap* pBitmap = nullptr;
-  if (functions.GdipCreateBitmapFromScan0(cx, cy, 0, PixelFormat32bppPARGB, nullptr, &pBitmap) != Ok || !pBitmap)
+  Gdiplus::GpBitmap* pBitmap = nullptr;
+  if (functions.GdipCreateBitmapFromScan0(cx, cy, 0, PixelFormat32bppPARGB, nullptr, &pBitmap) != Gdiplus::Ok ||
+      !pBitmap)
     return nullptr;
-  const Rect whole(0, 0, cx, cy);
-  BitmapData locked = {};
-  if (functions.GdipBitmapLockBits(pBitmap, &whole, ImageLockModeWrite, PixelFormat32bppPARGB, &locked) != Ok) {
+  const Gdiplus::Rect whole(0, 0, cx, cy);
+  Gdiplus::BitmapData locked = {};
+  if (functions.GdipBitmapLockBits(pBitmap, &whole, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &locked) !=
+      Gdiplus::Ok) {
     functions.GdipDisposeImage(pBitmap);
     return nullptr;
   }
@@ -286,7 +291,7 @@ void CKTPMarkupGdiPlusDeviceContext::DrawIcon(CKTPImageManagerIcon* pIcon, RECT 
     DrawVectorIcon(pIcon, rc, nullptr);
     return;
   }
-  GpBitmap* pRawBitmap = nullptr;
+  Gdiplus::GpBitmap* pRawBitmap = nullptr;
   if (CKTPImageManagerImageList* pList = pIcon->GetImageList()) {
     const int nIndex = static_cast<int>(pIcon->GetID() - pList->m_nBaseCommand);
     if (HICON hListIcon = pList->GetIcon(nIndex)) {
@@ -306,7 +311,7 @@ void CKTPMarkupGdiPlusDeviceContext::DrawIcon(CKTPImageManagerIcon* pIcon, RECT 
       GdipCreateBitmapFromHICON_Fixed(handle.GetIcon(), &pRawBitmap);
   }
   if (!pRawBitmap) return;
-  CKTPMarkupGdiPlusPtr<GpImage> pBitmap(pRawBitmap, m_pFunctions->GdipDisposeImage);
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpImage> pBitmap(pRawBitmap, m_pFunctions->GdipDisposeImage);
   UINT cx = 0, cy = 0;
   m_pFunctions->GdipGetImageWidth(pRawBitmap, &cx);
   m_pFunctions->GdipGetImageHeight(pRawBitmap, &cy);
@@ -327,30 +332,31 @@ void CKTPMarkupGdiPlusDeviceContext::DrawVectorIcon(CKTPImageManagerIcon* pIcon,
     cx = std::max<LONGLONG>(1, static_cast<LONGLONG>(cx * dScale));
     cy = std::max<LONGLONG>(1, static_cast<LONGLONG>(cy * dScale));
   }
-  GpBitmap* pRawBitmap = nullptr;
+  Gdiplus::GpBitmap* pRawBitmap = nullptr;
   // The toolkit renders vector icons premultiplied.
   if (m_pFunctions->GdipCreateBitmapFromScan0(static_cast<INT>(cx), static_cast<INT>(cy), 0, PixelFormat32bppPARGB,
-                                              nullptr, &pRawBitmap) != Ok ||
+                                              nullptr, &pRawBitmap) != Gdiplus::Ok ||
       !pRawBitmap)
     return;
-  CKTPMarkupGdiPlusPtr<GpImage> pBitmap(pRawBitmap, m_pFunctions->GdipDisposeImage);
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpImage> pBitmap(pRawBitmap, m_pFunctions->GdipDisposeImage);
   if (pIcon->IsSvgVectorIcon()) {
-    const Rect whole(0, 0, static_cast<INT>(cx), static_cast<INT>(cy));
-    BitmapData locked = {};
-    if (m_pFunctions->GdipBitmapLockBits(pRawBitmap, &whole, ImageLockModeWrite, PixelFormat32bppPARGB, &locked) != Ok)
+    const Gdiplus::Rect whole(0, 0, static_cast<INT>(cx), static_cast<INT>(cy));
+    Gdiplus::BitmapData locked = {};
+    if (m_pFunctions->GdipBitmapLockBits(pRawBitmap, &whole, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB,
+                                         &locked) != Gdiplus::Ok)
       return;
     if (locked.Stride == static_cast<INT>(cx * 4))
       pIcon->CopyVectorBits(static_cast<BYTE*>(locked.Scan0), static_cast<SIZE_T>(cx * cy * 4), 0, 0,
                             static_cast<int>(cx), static_cast<int>(cy));
     m_pFunctions->GdipBitmapUnlockBits(pRawBitmap, &locked);
   } else {
-    GpGraphics* pRawGraphics = nullptr;
-    if (m_pFunctions->GdipGetImageGraphicsContext(pRawBitmap, &pRawGraphics) != Ok || !pRawGraphics) return;
-    CKTPMarkupGdiPlusPtr<GpGraphics> pBitmapGraphics(pRawGraphics, m_pFunctions->GdipDeleteGraphics);
+    Gdiplus::GpGraphics* pRawGraphics = nullptr;
+    if (m_pFunctions->GdipGetImageGraphicsContext(pRawBitmap, &pRawGraphics) != Gdiplus::Ok || !pRawGraphics) return;
+    CKTPMarkupGdiPlusPtr<Gdiplus::GpGraphics> pBitmapGraphics(pRawGraphics, m_pFunctions->GdipDeleteGraphics);
     HDC hDC = nullptr;
-    if (m_pFunctions->GdipGetDC(pRawGraphics, &hDC) == Ok && hDC) {
+    if (m_pFunctions->GdipGetDC(pRawGraphics, &hDC) == Gdiplus::Ok && hDC) {
       pIcon->Draw(CDC::FromHandle(hDC), CPoint(0, 0), CSize(static_cast<int>(cx), static_cast<int>(cy)));
-      m_pFunctions->GdipFlush(pRawGraphics, FlushIntentionFlush);
+      m_pFunctions->GdipFlush(pRawGraphics, Gdiplus::FlushIntentionFlush);
       m_pFunctions->GdipReleaseDC(pRawGraphics, hDC);
     }
   }

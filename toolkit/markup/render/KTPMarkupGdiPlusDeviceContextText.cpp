@@ -12,22 +12,20 @@
 #include "toolkit/markup/render/KTPMarkupGdiPlusPaint.h"
 #include "toolkit/markup/render/KTPMarkupGdiScoped.h"
 
-using namespace Gdiplus;
-
 namespace {
 // A font GDI+ makes from a LOGFONT on the Graphics' HDC, which is given back
 // before the Graphics is used again (it is locked while its HDC is out).
-GpFont* FontFromLogFont(CKTPMarkupGdiPlusDeviceContext& dc, const LOGFONTW& lf) {
+Gdiplus::GpFont* FontFromLogFont(CKTPMarkupGdiPlusDeviceContext& dc, const LOGFONTW& lf) {
   HDC hDC = dc.GetDC();
   if (!hDC) return nullptr;
-  GpFont* pFont = nullptr;
-  if (dc.GetFunctions().GdipCreateFontFromLogfontW(hDC, &lf, &pFont) != Ok) pFont = nullptr;
+  Gdiplus::GpFont* pFont = nullptr;
+  if (dc.GetFunctions().GdipCreateFontFromLogfontW(hDC, &lf, &pFont) != Gdiplus::Ok) pFont = nullptr;
   dc.ReleaseDC(hDC);
   return pFont;
 }
 }  // namespace
 
-GpFont* CKTPMarkupGdiPlusDeviceContext::EnsureFont() {
+Gdiplus::GpFont* CKTPMarkupGdiPlusDeviceContext::EnsureFont() {
   if (m_pFont) return m_pFont;
   LOGFONTW lf = {};
   BOOL bHaveFont = FALSE;
@@ -48,29 +46,29 @@ void CKTPMarkupGdiPlusDeviceContext::DrawTextLine(LPCWSTR lpszText, int nLength,
   if (nLength > 0 && std::iswspace(lpszText[nLength - 1])) --nLength;
   if (pRect->left >= pRect->right || pRect->top >= pRect->bottom) return;
   if (!m_pTextBrush || nLength == 0) return;
-  GpFont* pFont = EnsureFont();
+  Gdiplus::GpFont* pFont = EnsureFont();
   if (!pFont) return;
-  const RectF layout(static_cast<REAL>(pRect->left), static_cast<REAL>(pRect->top),
-                     static_cast<REAL>(static_cast<double>(pRect->right) - pRect->left),
-                     static_cast<REAL>(static_cast<double>(pRect->bottom) - pRect->top));
+  const Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(pRect->left), static_cast<Gdiplus::REAL>(pRect->top),
+                              static_cast<Gdiplus::REAL>(static_cast<double>(pRect->right) - pRect->left),
+                              static_cast<Gdiplus::REAL>(static_cast<double>(pRect->bottom) - pRect->top));
   m_pFunctions->GdipDrawString(m_pGraphics, lpszText, nLength, pFont, &layout, m_pStringFormat, m_pTextBrush);
 }
 
-void CKTPMarkupGdiPlusDeviceContext::MeasureString(LPCWSTR lpszText, int nLength, SizeF* pSize) {
+void CKTPMarkupGdiPlusDeviceContext::MeasureString(LPCWSTR lpszText, int nLength, Gdiplus::SizeF* pSize) {
   if (!pSize) return;
-  *pSize = SizeF(0, 0);
+  *pSize = Gdiplus::SizeF(0, 0);
   if (!lpszText || nLength < 0) return;
-  GpFont* pFont = EnsureFont();
+  Gdiplus::GpFont* pFont = EnsureFont();
   if (!pFont) return;
-  const RectF layout(0, 0, 0, 0);
-  RectF box;
+  const Gdiplus::RectF layout(0, 0, 0, 0);
+  Gdiplus::RectF box;
   if (m_pFunctions->GdipMeasureString(m_pGraphics, lpszText, nLength, pFont, &layout, m_pStringFormat, &box, nullptr,
-                                      nullptr) == Ok)
-    *pSize = SizeF(box.Width, box.Height);
+                                      nullptr) == Gdiplus::Ok)
+    *pSize = Gdiplus::SizeF(box.Width, box.Height);
 }
 
 SIZE CKTPMarkupGdiPlusDeviceContext::GetTextExtent(LPCWSTR lpszText, int nLength) {
-  SizeF size;
+  Gdiplus::SizeF size;
   MeasureString(lpszText, nLength, &size);
   return SIZE{KTPRoundDouble(size.Width), KTPRoundDouble(size.Height)};
 }
@@ -92,7 +90,7 @@ void CKTPMarkupGdiPlusDeviceContext::SetFont(CKTPMarkupFont* pFont) {
 BOOL CKTPMarkupGdiPlusDeviceContext::GetFontMetrics(CKTPMarkupFont* pFont, int* pAscentDescent) {
   if (!pFont || !pAscentDescent) return FALSE;
   LOGFONTW lf = {};
-  GpFont* pRawFont = pFont->GetFont().GetLogFont(&lf) ? FontFromLogFont(*this, lf) : nullptr;
+  Gdiplus::GpFont* pRawFont = pFont->GetFont().GetLogFont(&lf) ? FontFromLogFont(*this, lf) : nullptr;
   if (!pRawFont) {
     // GDI+ takes TrueType fonts only; a bitmap font is measured by GDI.
     const HFONT hFont = pFont->GetSafeHandle();
@@ -110,17 +108,18 @@ BOOL CKTPMarkupGdiPlusDeviceContext::GetFontMetrics(CKTPMarkupFont* pFont, int* 
     pAscentDescent[1] = tm.tmDescent;
     return TRUE;
   }
-  CKTPMarkupGdiPlusPtr<GpFont> pGdiPlusFont(pRawFont, m_pFunctions->GdipDeleteFont);
-  GpFontFamily* pRawFamily = nullptr;
-  if (m_pFunctions->GdipGetFamily(pRawFont, &pRawFamily) != Ok || !pRawFamily) return FALSE;
-  CKTPMarkupGdiPlusPtr<GpFontFamily> pFamily(pRawFamily, m_pFunctions->GdipDeleteFontFamily);
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpFont> pGdiPlusFont(pRawFont, m_pFunctions->GdipDeleteFont);
+  Gdiplus::GpFontFamily* pRawFamily = nullptr;
+  if (m_pFunctions->GdipGetFamily(pRawFont, &pRawFamily) != Gdiplus::Ok || !pRawFamily) return FALSE;
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpFontFamily> pFamily(pRawFamily, m_pFunctions->GdipDeleteFontFamily);
   INT nStyle = 0;
-  REAL fSize = 0;
+  Gdiplus::REAL fSize = 0;
   UINT16 nAscent = 0, nDescent = 0, nEmHeight = 0;
-  if (m_pFunctions->GdipGetFontStyle(pRawFont, &nStyle) != Ok || m_pFunctions->GdipGetFontSize(pRawFont, &fSize) != Ok ||
-      m_pFunctions->GdipGetCellAscent(pRawFamily, nStyle, &nAscent) != Ok ||
-      m_pFunctions->GdipGetCellDescent(pRawFamily, nStyle, &nDescent) != Ok ||
-      m_pFunctions->GdipGetEmHeight(pRawFamily, nStyle, &nEmHeight) != Ok || nEmHeight == 0)
+  if (m_pFunctions->GdipGetFontStyle(pRawFont, &nStyle) != Gdiplus::Ok ||
+      m_pFunctions->GdipGetFontSize(pRawFont, &fSize) != Gdiplus::Ok ||
+      m_pFunctions->GdipGetCellAscent(pRawFamily, nStyle, &nAscent) != Gdiplus::Ok ||
+      m_pFunctions->GdipGetCellDescent(pRawFamily, nStyle, &nDescent) != Gdiplus::Ok ||
+      m_pFunctions->GdipGetEmHeight(pRawFamily, nStyle, &nEmHeight) != Gdiplus::Ok || nEmHeight == 0)
     return FALSE;
   const double dScale = static_cast<double>(fSize) / nEmHeight;
   pAscentDescent[0] = KTPMarkupTruncateToInt(nAscent * dScale);

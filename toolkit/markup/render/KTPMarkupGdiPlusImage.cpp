@@ -13,6 +13,7 @@
 #include "toolkit/markup/render/KTPMarkupGdiImage.h"
 #include "toolkit/markup/render/KTPMarkupGdiPlusApi.h"
 #include "toolkit/markup/render/KTPMarkupImageSource.h"
+#include "toolkit/markup/script/KTPMarkupSystemTimers.h"
 
 IMPLEMENT_DYNAMIC(CKTPMarkupGdiPlusImage, CKTPMarkupDeviceDependentImage)
 
@@ -23,12 +24,8 @@ const GUID kFrameDimensionTime = {0x6AEDBD6D, 0x3FB5, 0x418A, {0x83, 0xA6, 0x7F,
 constexpr PROPID kPropertyTagFrameDelay = 0x5100;
 constexpr WORD kPropertyTypeLong = 4;
 
-UINT_PTR WINAPI SystemSetTimer(HWND hWnd, UINT_PTR nId, UINT nElapse, TIMERPROC pfnProc) {
-  return ::SetTimer(hWnd, nId, nElapse, pfnProc);
-}
-BOOL WINAPI SystemKillTimer(HWND hWnd, UINT_PTR nId) { return ::KillTimer(hWnd, nId); }
-const KTPMARKUPIMAGETIMERS kSystemTimers = {&SystemSetTimer, &SystemKillTimer};
-const KTPMARKUPIMAGETIMERS* g_pTimers = &kSystemTimers;
+const KTPMARKUPIMAGETIMERS kSystemImageTimers = {&KTPMarkupSystemSetTimer, &KTPMarkupSystemKillTimer};
+const KTPMARKUPIMAGETIMERS* g_pImageTimers = &kSystemImageTimers;
 
 // The running animations, by thread and timer id. Window-less timers are
 // told apart only by their ids, and they fire on the thread that set
@@ -63,11 +60,11 @@ UINT KTPMarkupFrameDelayToElapse(UINT nDelay) {
 }
 
 CKTPMarkupImageTimerOverride::CKTPMarkupImageTimerOverride(const KTPMARKUPIMAGETIMERS* pTimers)
-    : m_pPrevious(g_pTimers) {
-  g_pTimers = pTimers ? pTimers : &kSystemTimers;
+    : m_pPrevious(g_pImageTimers) {
+  g_pImageTimers = pTimers ? pTimers : &kSystemImageTimers;
 }
 
-CKTPMarkupImageTimerOverride::~CKTPMarkupImageTimerOverride() { g_pTimers = m_pPrevious; }
+CKTPMarkupImageTimerOverride::~CKTPMarkupImageTimerOverride() { g_pImageTimers = m_pPrevious; }
 
 int KTPMarkupGetAnimatedImageCount() {
   CAnimations& animations = Animations();
@@ -230,7 +227,8 @@ void CKTPMarkupGdiPlusImage::SelectCurrentFrame() {
 void CKTPMarkupGdiPlusImage::StartTimer() {
   const UINT nDelay = KTPMarkupGetFrameDelay(m_pFrameDelays, m_nCurrentFrame);
   m_nCurrentFrame = (m_nCurrentFrame + 1) % m_nFrameCount;
-  const UINT_PTR nId = g_pTimers->pfnSetTimer(nullptr, 0, KTPMarkupFrameDelayToElapse(nDelay), &AnimationTimerProc);
+  const UINT_PTR nId =
+      g_pImageTimers->pfnSetTimer(nullptr, 0, KTPMarkupFrameDelayToElapse(nDelay), &AnimationTimerProc);
   if (nId == 0) return;
   m_nTimerId = nId;
   m_dwTimerThread = ::GetCurrentThreadId();
@@ -248,7 +246,7 @@ void CKTPMarkupGdiPlusImage::StopTimer() {
   }
   // Only the thread that set a window-less timer can kill it; elsewhere the
   // timer fires once more on its thread, finds no image and is killed there.
-  if (m_dwTimerThread == ::GetCurrentThreadId()) g_pTimers->pfnKillTimer(nullptr, m_nTimerId);
+  if (m_dwTimerThread == ::GetCurrentThreadId()) g_pImageTimers->pfnKillTimer(nullptr, m_nTimerId);
   m_nTimerId = 0;
   m_dwTimerThread = 0;
 }
@@ -272,7 +270,7 @@ void CALLBACK CKTPMarkupGdiPlusImage::AnimationTimerProc(HWND, UINT, UINT_PTR nI
   if (!pImage) {
     // The image went (or was let go on another thread, which could not
     // kill the timer): the timer would fire for ever.
-    g_pTimers->pfnKillTimer(nullptr, nId);
+    g_pImageTimers->pfnKillTimer(nullptr, nId);
     return;
   }
   // Nothing crosses the system's timer dispatch.

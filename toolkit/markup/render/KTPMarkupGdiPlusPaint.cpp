@@ -12,8 +12,6 @@
 #include "toolkit/markup/values/KTPMarkupColor.h"
 #include "toolkit/markup/values/KTPMarkupDoubleCollection.h"
 
-using namespace Gdiplus;
-
 namespace {
 
 BOOL IsExactly(const CKTPMarkupBrush* pBrush, const CKTPMarkupType* pType) {
@@ -23,7 +21,7 @@ BOOL IsExactly(const CKTPMarkupBrush* pBrush, const CKTPMarkupType* pType) {
 template <class TPoint>
 double Distance(const TPoint& a, const TPoint& b);
 template <>
-double Distance(const PointF& a, const PointF& b) {
+double Distance(const Gdiplus::PointF& a, const Gdiplus::PointF& b) {
   return std::hypot(static_cast<double>(b.X) - a.X, static_cast<double>(b.Y) - a.Y);
 }
 template <>
@@ -42,18 +40,18 @@ double LengthOf(const TPoint* pPoints, int nCount, BOOL bClosed) {
 }
 
 struct GradientEntry {
-  ARGB color;
+  Gdiplus::ARGB color;
   double dOffset;
 };
 
 }  // namespace
 
-ARGB KTPMarkupGdiPlusColor(COLORREF clrValue, double dOpacity) {
+Gdiplus::ARGB KTPMarkupGdiPlusColor(COLORREF clrValue, double dOpacity) {
   const double dClamped = dOpacity >= 1.0 ? 1.0 : dOpacity > 0.0 ? dOpacity : 0.0;
   const double dAlpha = (static_cast<double>(clrValue >> 24) / 255.0) * dClamped * 255.0;
-  const ARGB alpha = static_cast<ARGB>(std::min(255.0, dAlpha)) & 0xFF;
-  return (alpha << 24) | (static_cast<ARGB>(GetRValue(clrValue)) << 16) |
-         (static_cast<ARGB>(GetGValue(clrValue)) << 8) | GetBValue(clrValue);
+  const Gdiplus::ARGB alpha = static_cast<Gdiplus::ARGB>(std::min(255.0, dAlpha)) & 0xFF;
+  return (alpha << 24) | (static_cast<Gdiplus::ARGB>(GetRValue(clrValue)) << 16) |
+         (static_cast<Gdiplus::ARGB>(GetGValue(clrValue)) << 8) | GetBValue(clrValue);
 }
 
 BOOL KTPMarkupGetGdiPlusDashPattern(const CKTPMarkupDoubleCollection* pDashes, double dThickness,
@@ -81,7 +79,7 @@ BOOL KTPMarkupGetGdiPlusDashPattern(const CKTPMarkupDoubleCollection* pDashes, d
   return TRUE;
 }
 
-double KTPMarkupGdiPlusFigureLength(const PointF* pPoints, int nCount, BOOL bClosed) {
+double KTPMarkupGdiPlusFigureLength(const Gdiplus::PointF* pPoints, int nCount, BOOL bClosed) {
   return LengthOf(pPoints, nCount, bClosed);
 }
 
@@ -91,17 +89,18 @@ double KTPMarkupGdiPlusFigureLength(const POINT* pPoints, int nCount, BOOL bClos
 
 // ---- brushes ----------------------------------------------------------------------
 
-CKTPMarkupGdiPlusPtr<GpBrush> CKTPMarkupGdiPlusPaint::CreateSolidBrush(CKTPMarkupBrush* pBrush) const {
+CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> CKTPMarkupGdiPlusPaint::CreateSolidBrush(CKTPMarkupBrush* pBrush) const {
   const CKTPMarkupColor* pColor = static_cast<CKTPMarkupSolidColorBrush*>(pBrush)->GetColorValue();
   if (!pColor) return {};
-  GpSolidFill* pFill = nullptr;
-  if (m_functions.GdipCreateSolidFill(KTPMarkupGdiPlusColor(pColor->GetValue(), m_dOpacity), &pFill) != Ok) return {};
+  Gdiplus::GpSolidFill* pFill = nullptr;
+  if (m_functions.GdipCreateSolidFill(KTPMarkupGdiPlusColor(pColor->GetValue(), m_dOpacity), &pFill) != Gdiplus::Ok)
+    return {};
   return {pFill, m_functions.GdipDeleteBrush};
 }
 
-CKTPMarkupGdiPlusPtr<GpBrush> CKTPMarkupGdiPlusPaint::CreateGradientBrush(CKTPMarkupBrush* pBrush, double x, double y,
-                                                                          double cx, double cy,
-                                                                          BOOL bHonourAbsolute) const {
+CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> CKTPMarkupGdiPlusPaint::CreateGradientBrush(CKTPMarkupBrush* pBrush, double x,
+                                                                                   double y, double cx, double cy,
+                                                                                   BOOL bHonourAbsolute) const {
   auto* pGradient = static_cast<CKTPMarkupLinearGradientBrush*>(pBrush);
   const CKTPMarkupGradientStops* pStops = pGradient->GetGradientStops();
   const int nStops = pStops ? pStops->GetCount() : 0;
@@ -117,8 +116,8 @@ CKTPMarkupGdiPlusPtr<GpBrush> CKTPMarkupGdiPlusPaint::CreateGradientBrush(CKTPMa
     ex = x + ex * cx;
     ey = y + ey * cy;
   }
-  const PointF start(static_cast<REAL>(sx), static_cast<REAL>(sy));
-  const PointF end(static_cast<REAL>(ex), static_cast<REAL>(ey));
+  const Gdiplus::PointF start(static_cast<Gdiplus::REAL>(sx), static_cast<Gdiplus::REAL>(sy));
+  const Gdiplus::PointF end(static_cast<Gdiplus::REAL>(ex), static_cast<Gdiplus::REAL>(ey));
   // A gradient needs a direction; points that are no finite floats, or one
   // point twice, give none (and GDI draws nothing for them either).
   if (!std::isfinite(start.X) || !std::isfinite(start.Y) || !std::isfinite(end.X) || !std::isfinite(end.Y) ||
@@ -138,25 +137,25 @@ CKTPMarkupGdiPlusPtr<GpBrush> CKTPMarkupGdiPlusPaint::CreateGradientBrush(CKTPMa
   std::stable_sort(entries.begin(), entries.end(),
                    [](const GradientEntry& a, const GradientEntry& b) { return a.dOffset < b.dOffset; });
 
-  GpLineGradient* pLine = nullptr;
-  if (m_functions.GdipCreateLineBrush(&start, &end, entries.front().color, entries.back().color, WrapModeTileFlipXY,
-                                      &pLine) != Ok)
+  Gdiplus::GpLineGradient* pLine = nullptr;
+  if (m_functions.GdipCreateLineBrush(&start, &end, entries.front().color, entries.back().color,
+                                      Gdiplus::WrapModeTileFlipXY, &pLine) != Gdiplus::Ok)
     return {};
-  CKTPMarkupGdiPlusPtr<GpBrush> pResult(pLine, m_functions.GdipDeleteBrush);
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pResult(pLine, m_functions.GdipDeleteBrush);
 
   // The blend runs from 0 to 1 through every stop: the first stop's colour
   // before it, the last one's after it. GDI+ takes only positions inside
   // 0..1, so offsets beyond are held at the ends (they would lie outside
   // the gradient's run anyway).
-  std::vector<ARGB> colors;
-  std::vector<REAL> positions;
+  std::vector<Gdiplus::ARGB> colors;
+  std::vector<Gdiplus::REAL> positions;
   colors.reserve(entries.size() + 2);
   positions.reserve(entries.size() + 2);
   colors.push_back(entries.front().color);
   positions.push_back(0.0f);
   for (const GradientEntry& entry : entries) {
     colors.push_back(entry.color);
-    positions.push_back(static_cast<REAL>(std::clamp(entry.dOffset, 0.0, 1.0)));
+    positions.push_back(static_cast<Gdiplus::REAL>(std::clamp(entry.dOffset, 0.0, 1.0)));
   }
   colors.push_back(entries.back().color);
   positions.push_back(1.0f);
@@ -164,7 +163,8 @@ CKTPMarkupGdiPlusPtr<GpBrush> CKTPMarkupGdiPlusPaint::CreateGradientBrush(CKTPMa
   return pResult;
 }
 
-CKTPMarkupGdiPlusPtr<GpBrush> CKTPMarkupGdiPlusPaint::CreateBrush(CKTPMarkupBrush* pBrush, const RECT& rc) const {
+CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> CKTPMarkupGdiPlusPaint::CreateBrush(CKTPMarkupBrush* pBrush,
+                                                                           const RECT& rc) const {
   if (IsExactly(pBrush, CKTPMarkupSolidColorBrush::GetClassType())) return CreateSolidBrush(pBrush);
   if (IsExactly(pBrush, CKTPMarkupLinearGradientBrush::GetClassType()))
     return CreateGradientBrush(pBrush, rc.left, rc.top, static_cast<double>(rc.right) - rc.left,
@@ -172,7 +172,8 @@ CKTPMarkupGdiPlusPtr<GpBrush> CKTPMarkupGdiPlusPaint::CreateBrush(CKTPMarkupBrus
   return {};
 }
 
-CKTPMarkupGdiPlusPtr<GpBrush> CKTPMarkupGdiPlusPaint::CreateBrush(CKTPMarkupBrush* pBrush, const RectF& rc) const {
+CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> CKTPMarkupGdiPlusPaint::CreateBrush(CKTPMarkupBrush* pBrush,
+                                                                           const Gdiplus::RectF& rc) const {
   if (IsExactly(pBrush, CKTPMarkupSolidColorBrush::GetClassType())) return CreateSolidBrush(pBrush);
   if (IsExactly(pBrush, CKTPMarkupLinearGradientBrush::GetClassType()))
     return CreateGradientBrush(pBrush, rc.X, rc.Y, rc.Width, rc.Height, FALSE);
@@ -181,55 +182,59 @@ CKTPMarkupGdiPlusPtr<GpBrush> CKTPMarkupGdiPlusPaint::CreateBrush(CKTPMarkupBrus
 
 // ---- pens ----------------------------------------------------------------------------
 
-GpPen* CKTPMarkupGdiPlusPaint::CreateSolidPen(const CKTPMarkupStrokeStyle* pStroke, BOOL* pbSolid) const {
+Gdiplus::GpPen* CKTPMarkupGdiPlusPaint::CreateSolidPen(const CKTPMarkupStrokeStyle* pStroke, BOOL* pbSolid) const {
   *pbSolid = IsExactly(pStroke->pBrush, CKTPMarkupSolidColorBrush::GetClassType());
   if (!*pbSolid) return nullptr;
   const CKTPMarkupColor* pColor = static_cast<CKTPMarkupSolidColorBrush*>(pStroke->pBrush)->GetColorValue();
-  GpPen* pPen = nullptr;
+  Gdiplus::GpPen* pPen = nullptr;
   if (!pColor || m_functions.GdipCreatePen1(KTPMarkupGdiPlusColor(pColor->GetValue(), m_dOpacity),
-                                            static_cast<REAL>(pStroke->nThickness), UnitWorld, &pPen) != Ok)
+                                            static_cast<Gdiplus::REAL>(pStroke->nThickness), Gdiplus::UnitWorld,
+                                            &pPen) != Gdiplus::Ok)
     return nullptr;
   return pPen;
 }
 
-CKTPMarkupGdiPlusPtr<GpPen> CKTPMarkupGdiPlusPaint::CreatePen(const CKTPMarkupStrokeStyle* pStroke, const RECT& rc,
-                                                              double dFigureLength) const {
+CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> CKTPMarkupGdiPlusPaint::CreatePen(const CKTPMarkupStrokeStyle* pStroke,
+                                                                       const RECT& rc, double dFigureLength) const {
   if (!CKTPMarkupStrokeStyle::IsVisible(pStroke)) return {};
   BOOL bSolid = FALSE;
-  GpPen* pPen = CreateSolidPen(pStroke, &bSolid);
+  Gdiplus::GpPen* pPen = CreateSolidPen(pStroke, &bSolid);
   if (!bSolid) {
-    CKTPMarkupGdiPlusPtr<GpBrush> pBrush = CreateBrush(pStroke->pBrush, rc);
-    if (!pBrush ||
-        m_functions.GdipCreatePen2(pBrush.Get(), static_cast<REAL>(pStroke->nThickness), UnitWorld, &pPen) != Ok)
+    CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pBrush = CreateBrush(pStroke->pBrush, rc);
+    if (!pBrush || m_functions.GdipCreatePen2(pBrush.Get(), static_cast<Gdiplus::REAL>(pStroke->nThickness),
+                                              Gdiplus::UnitWorld, &pPen) != Gdiplus::Ok)
       pPen = nullptr;
   }
   return FinishPen(pStroke, pPen, dFigureLength);
 }
 
-CKTPMarkupGdiPlusPtr<GpPen> CKTPMarkupGdiPlusPaint::CreatePen(const CKTPMarkupStrokeStyle* pStroke, const RectF& rc,
-                                                              double dFigureLength) const {
+CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> CKTPMarkupGdiPlusPaint::CreatePen(const CKTPMarkupStrokeStyle* pStroke,
+                                                                       const Gdiplus::RectF& rc,
+                                                                       double dFigureLength) const {
   if (!CKTPMarkupStrokeStyle::IsVisible(pStroke)) return {};
   BOOL bSolid = FALSE;
-  GpPen* pPen = CreateSolidPen(pStroke, &bSolid);
+  Gdiplus::GpPen* pPen = CreateSolidPen(pStroke, &bSolid);
   if (!bSolid) {
-    CKTPMarkupGdiPlusPtr<GpBrush> pBrush = CreateBrush(pStroke->pBrush, rc);
-    if (!pBrush ||
-        m_functions.GdipCreatePen2(pBrush.Get(), static_cast<REAL>(pStroke->nThickness), UnitWorld, &pPen) != Ok)
+    CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pBrush = CreateBrush(pStroke->pBrush, rc);
+    if (!pBrush || m_functions.GdipCreatePen2(pBrush.Get(), static_cast<Gdiplus::REAL>(pStroke->nThickness),
+                                              Gdiplus::UnitWorld, &pPen) != Gdiplus::Ok)
       pPen = nullptr;
   }
   return FinishPen(pStroke, pPen, dFigureLength);
 }
 
-CKTPMarkupGdiPlusPtr<GpPen> CKTPMarkupGdiPlusPaint::FinishPen(const CKTPMarkupStrokeStyle* pStroke, GpPen* pPen,
-                                                              double dFigureLength) const {
+CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> CKTPMarkupGdiPlusPaint::FinishPen(const CKTPMarkupStrokeStyle* pStroke,
+                                                                       Gdiplus::GpPen* pPen,
+                                                                       double dFigureLength) const {
   if (!pPen) return {};
-  CKTPMarkupGdiPlusPtr<GpPen> pResult(pPen, m_functions.GdipDeletePen);
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pResult(pPen, m_functions.GdipDeletePen);
   std::vector<float> pattern;
   if (KTPMarkupGetGdiPlusDashPattern(pStroke->pDashArray, pStroke->nThickness, dFigureLength, &pattern))
     m_functions.GdipSetPenDashArray(pPen, pattern.data(), static_cast<INT>(pattern.size()));
-  if (pStroke->nLineJoin != 0) m_functions.GdipSetPenLineJoin(pPen, static_cast<LineJoin>(pStroke->nLineJoin));
+  if (pStroke->nLineJoin != 0) m_functions.GdipSetPenLineJoin(pPen, static_cast<Gdiplus::LineJoin>(pStroke->nLineJoin));
   if (pStroke->nStartLineCap != 0)
-    m_functions.GdipSetPenStartCap(pPen, static_cast<LineCap>(pStroke->nStartLineCap));
-  if (pStroke->nEndLineCap != 0) m_functions.GdipSetPenEndCap(pPen, static_cast<LineCap>(pStroke->nEndLineCap));
+    m_functions.GdipSetPenStartCap(pPen, static_cast<Gdiplus::LineCap>(pStroke->nStartLineCap));
+  if (pStroke->nEndLineCap != 0)
+    m_functions.GdipSetPenEndCap(pPen, static_cast<Gdiplus::LineCap>(pStroke->nEndLineCap));
   return pResult;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/markup/script/KTPActiveScriptEngine.h"
+#include "toolkit/markup/script/KTPMarkupSystemTimers.h"
 
 IMPLEMENT_DYNAMIC(CKTPActiveScriptStdRuntime, CKTPCmdTarget)
 
@@ -21,12 +22,8 @@ namespace {
 void SystemDebugWriter(LPCWSTR lpszText) { ::OutputDebugStringW(lpszText); }
 KTPACTIVESCRIPTDEBUGWRITER g_pfnDebugWriter = &SystemDebugWriter;
 
-UINT_PTR WINAPI SystemSetTimer(HWND hWnd, UINT_PTR nId, UINT nElapse, TIMERPROC pfnProc) {
-  return ::SetTimer(hWnd, nId, nElapse, pfnProc);
-}
-BOOL WINAPI SystemKillTimer(HWND hWnd, UINT_PTR nId) { return ::KillTimer(hWnd, nId); }
-const KTPACTIVESCRIPTTIMERS kSystemTimers = {&SystemSetTimer, &SystemKillTimer};
-const KTPACTIVESCRIPTTIMERS* g_pTimers = &kSystemTimers;
+const KTPACTIVESCRIPTTIMERS kSystemScriptTimers = {&KTPMarkupSystemSetTimer, &KTPMarkupSystemKillTimer};
+const KTPACTIVESCRIPTTIMERS* g_pScriptTimers = &kSystemScriptTimers;
 
 using CTimeoutTask = CKTPActiveScriptStdRuntime::TimeoutTask;
 using CTimeoutKey = std::pair<DWORD, UINT_PTR>;  // thread, timer id
@@ -58,7 +55,7 @@ CTimeoutTask* TakeTask(const CTimeoutKey& key) {
 // window-less timer can kill it; elsewhere it fires once more on its own
 // thread, finds no task and is killed there.
 void DeleteTask(CTimeoutTask* pTask, UINT_PTR nId) {
-  if (pTask->dwThreadId == ::GetCurrentThreadId()) g_pTimers->pfnKillTimer(nullptr, nId);
+  if (pTask->dwThreadId == ::GetCurrentThreadId()) g_pScriptTimers->pfnKillTimer(nullptr, nId);
   if (pTask->pCallback) pTask->pCallback->Release();
   delete pTask;
 }
@@ -77,8 +74,8 @@ KTPACTIVESCRIPTDEBUGWRITER KTPActiveScriptSetDebugWriter(KTPACTIVESCRIPTDEBUGWRI
 }
 
 const KTPACTIVESCRIPTTIMERS* KTPActiveScriptSetTimers(const KTPACTIVESCRIPTTIMERS* pTimers) {
-  const KTPACTIVESCRIPTTIMERS* pPrevious = g_pTimers;
-  g_pTimers = pTimers ? pTimers : &kSystemTimers;
+  const KTPACTIVESCRIPTTIMERS* pPrevious = g_pScriptTimers;
+  g_pScriptTimers = pTimers ? pTimers : &kSystemScriptTimers;
   return pPrevious;
 }
 
@@ -93,7 +90,7 @@ CKTPActiveScriptStdRuntime::~CKTPActiveScriptStdRuntime() { Detach(); }
 long CKTPActiveScriptStdRuntime::SetTimeout(IDispatch* pCallback, long nDelay) {
   if (pCallback == nullptr || m_bDetached) return 0;
   const UINT nElapse = nDelay > 0 ? static_cast<UINT>(nDelay) : 0;
-  const UINT_PTR nId = g_pTimers->pfnSetTimer(nullptr, 0, nElapse, &TimerProc);
+  const UINT_PTR nId = g_pScriptTimers->pfnSetTimer(nullptr, 0, nElapse, &TimerProc);
   if (nId == 0) return 0;
   auto* pTask = new CTimeoutTask;
   pTask->pCallback = pCallback;
@@ -199,7 +196,7 @@ void CALLBACK CKTPActiveScriptStdRuntime::TimerProc(HWND, UINT, UINT_PTR nId, DW
   CTimeoutTask* pTask = TakeTask({::GetCurrentThreadId(), nId});
   // Every timeout fires once; a timer without a task (cleared from another
   // thread) would otherwise fire for ever.
-  g_pTimers->pfnKillTimer(nullptr, nId);
+  g_pScriptTimers->pfnKillTimer(nullptr, nId);
   if (pTask == nullptr) return;
   IDispatch* pCallback = pTask->pCallback;
   delete pTask;

@@ -20,13 +20,9 @@
 #include "toolkit/markup/input/KTPMarkupInputElement.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/values/KTPMarkupColor.h"
+#include "toolkit/markup/tests/MarkupRefs.h"
 
 namespace {
-
-DWORD RefsOf(CKTPMarkupObject* pObject) {
-  pObject->AddRef();
-  return pObject->Release();
-}
 
 // A context that records its destruction.
 class CRecordingContext : public CKTPMarkupContext {

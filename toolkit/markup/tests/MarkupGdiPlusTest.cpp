@@ -33,8 +33,6 @@ using namespace Gdiplus;
 
 namespace {
 
-const DWORD kWhite = 0xFFFFFF;
-
 const KTPMarkupGdiPlusFunctions& Bound() {
   const KTPMarkupGdiPlusFunctions* pFunctions = KTPMarkupGetGdiPlus();
   // The toolkit started GDI+ for this program (ToolkitEnvironment).

@@ -19,6 +19,7 @@
 #include "toolkit/markup/graphics/KTPRoundDouble.h"
 #include "toolkit/markup/tests/MarkupValuesFixture.h"
 #include "toolkit/markup/tests/ScriptHost.h"
+#include "toolkit/markup/tests/MarkupRefs.h"
 
 using namespace markup_values_test;
 
@@ -29,11 +30,6 @@ std::string Narrow(LPCWSTR lpsz) {
   std::string text;
   for (; lpsz && *lpsz; ++lpsz) text += static_cast<char>(*lpsz < 128 ? *lpsz : '?');
   return text;
-}
-
-DWORD RefsOf(CKTPMarkupObject* pObject) {
-  pObject->AddRef();
-  return pObject->Release();
 }
 
 // A brush-valued property whose changes are counted.

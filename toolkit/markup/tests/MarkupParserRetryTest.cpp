@@ -15,7 +15,7 @@ namespace {
 
 const std::wstring kDeclaration = L"xmlns:x='http://schemas.microsoft.com/winfx/2006/xaml'";
 
-IStream* StreamOf(const std::string& bytes) {
+IStream* RetryStreamOf(const std::string& bytes) {
   IStream* pStream = nullptr;
   EXPECT_EQ(S_OK, ::CreateStreamOnHGlobal(nullptr, TRUE, &pStream));
   ULONG cbWritten = 0;
@@ -61,7 +61,7 @@ TEST(MarkupParserRetry, SecondStreamDeclaresXAfterTheRootTagName) {
     if (c.bytes.empty()) {
       EXPECT_EQ(c.result, parser.LoadFromText(c.text.c_str(), c.text.c_str() + c.text.size()));
     } else {
-      IStream* pStream = StreamOf(c.bytes);
+      IStream* pStream = RetryStreamOf(c.bytes);
       EXPECT_EQ(c.result, parser.LoadFromStream(pStream));
       pStream->Release();
     }

@@ -22,6 +22,9 @@
 
 namespace markup_render_test {
 
+// A pixel nothing was drawn on, as Surface reads it back.
+const DWORD kWhite = 0xFFFFFF;
+
 // A memory DC on a top-down 32-bit DIB section, white at first. Pixels read
 // back as 0x00RRGGBB.
 class Surface {

@@ -23,12 +23,11 @@
 #include "toolkit/markup/tests/MarkupRenderFixture.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/markup/tests/MarkupRefs.h"
 
 using namespace markup_render_test;
 
 namespace {
-
-const DWORD kWhite = 0xFFFFFF;
 
 std::string Hex(DWORD dw) {
   char sz[16];
@@ -623,11 +622,6 @@ CKTPMarkupFont* GuiFont(CKTPMarkupContext* pContext, int nHeight = -16) {
   lf.lfHeight = nHeight;
   lf.lfQuality = NONANTIALIASED_QUALITY;
   return pContext->GetFont(lf);
-}
-
-DWORD RefsOf(CKTPMarkupObject* pObject) {
-  pObject->AddRef();
-  return pObject->Release();
 }
 
 TEST_P(MarkupRender, FontIsHeldWhileSelectedAndTheDcGetsItsOwnBack) {

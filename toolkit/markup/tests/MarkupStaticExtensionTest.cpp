@@ -18,6 +18,7 @@
 #include "toolkit/markup/values/KTPMarkupColor.h"
 #include "toolkit/markup/values/KTPMarkupColorKey.h"
 #include "toolkit/markup/values/KTPMarkupInt.h"
+#include "toolkit/markup/tests/MarkupRefs.h"
 
 namespace {
 
@@ -26,11 +27,6 @@ std::string Narrow(LPCWSTR lpsz) {
   std::string text;
   for (; lpsz && *lpsz; ++lpsz) text += static_cast<char>(*lpsz < 128 ? *lpsz : '?');
   return text;
-}
-
-DWORD RefsOf(CKTPMarkupObject* pObject) {
-  pObject->AddRef();
-  return pObject->Release();
 }
 
 void SetAmbient(int nProperty, LONG nValue) {

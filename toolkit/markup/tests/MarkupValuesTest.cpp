@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/markup/tests/MarkupValuesFixture.h"
+#include "toolkit/markup/tests/MarkupRefs.h"
 
 using namespace markup_values_test;
 
@@ -38,12 +39,6 @@ class CTestBorrowingCollection : public CKTPMarkupCollection {
 void RegisterTestClasses() {
   PropertyWithFlags(0);
   CTestIntCollection::RegisterMarkupClass();
-}
-
-// The references an object has (one added and dropped to read it).
-DWORD RefsOf(CKTPMarkupObject* pObject) {
-  pObject->AddRef();
-  return pObject->Release();
 }
 
 std::vector<int> ValuesOf(const CKTPMarkupCollection& collection) {

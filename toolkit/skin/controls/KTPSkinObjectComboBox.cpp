@@ -11,6 +11,7 @@
 #include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/manager/KTPSkinManagerClass.h"
 #include "toolkit/skin/manager/KTPSkinManagerMetrics.h"
+#include "toolkit/skin/manager/KTPSkinSchemaIds.h"
 #include "toolkit/skin/controls/KTPSkinObjectPaintDC.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectComboBox, CKTPSkinObjectFrame)
@@ -36,7 +37,6 @@ namespace {
 constexpr int kPartBox = 0;
 constexpr int kPartButton = 1;
 constexpr int kPropBgType = 4001;
-constexpr int kPropBorderColor = 3801;
 constexpr int kBgImageFile = 0;
 constexpr int kBgBorderFill = 1;
 
@@ -71,7 +71,7 @@ void CKTPSkinObjectComboBox::DrawSimpleComboBox(CDC* pDC) {
   HBRUSH hBrush = GetClientBrush(pDC);
   CKTPSkinManagerClass* pEdit = m_pManager ? m_pManager->GetSkinClass(this, L"EDIT") : nullptr;
   if (pEdit && pEdit->GetThemeEnumValue(0, 0, kPropBgType, kBgImageFile) == kBgBorderFill) {
-    const COLORREF clr = pEdit->GetThemeColor(0, 0, kPropBorderColor);
+    const COLORREF clr = pEdit->GetThemeColor(0, 0, kKTPSkinPropBorderColor);
     pDC->Draw3dRect(&rc, clr, clr);
     rc.DeflateRect(pDpi->ScaleX(1), pDpi->ScaleY(1));
     KTPSkinFillBorder(pDC->m_hDC, &rc, pDpi->ScaleX(1), hBrush);
@@ -135,7 +135,7 @@ void CKTPSkinObjectComboBox::DrawComboBox(CDC* pDC) {
     pClass->DrawThemeBackground(&buffer, kPartBox, nState, &rcBox);
     ::SelectClipRgn(buffer.m_hDC, nullptr);
   } else if (nBgType == kBgBorderFill && pClass) {
-    const COLORREF clr = pClass->GetThemeColor(kPartBox, nState, kPropBorderColor);
+    const COLORREF clr = pClass->GetThemeColor(kPartBox, nState, kKTPSkinPropBorderColor);
     buffer.Draw3dRect(&rcBox, clr, clr);
     rcBox.DeflateRect(pDpi->ScaleX(1), pDpi->ScaleY(1));
     CRect rcInner = rcBox;

@@ -12,6 +12,7 @@
 #include "toolkit/common/system/KTPSystemVersion.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/manager/KTPSkinManagerClass.h"
+#include "toolkit/skin/manager/KTPSkinSchemaIds.h"
 #include "toolkit/skin/controls/KTPSkinTextRecolor.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectDateTime, CKTPSkinObjectComboBox)
@@ -27,7 +28,6 @@ constexpr int kPartBox = 0;
 constexpr int kPartButton = 1;
 constexpr int kPartCheckBox = 3;  // of the BUTTON class
 constexpr int kPropBgType = 4001;
-constexpr int kPropBorderColor = 3801;
 constexpr int kBgImageFile = 0;
 constexpr int kBgBorderFill = 1;
 // Below this difference in brightness (0 to 255) two colours read as one.
@@ -148,7 +148,7 @@ void CKTPSkinObjectDateTime::DrawComboBox(CDC* pDC) {
       buffer.ExcludeClipRect(&rcInner);
       pClass->DrawThemeBackground(&buffer, kPartBox, nState, &rcBox);
     } else if (nBgType == kBgBorderFill && pClass) {
-      const COLORREF clrBorder = pClass->GetThemeColor(kPartBox, nState, kPropBorderColor);
+      const COLORREF clrBorder = pClass->GetThemeColor(kPartBox, nState, kKTPSkinPropBorderColor);
       buffer.Draw3dRect(&rcBox, clrBorder, clrBorder);
       rcBox.DeflateRect(pDpi->ScaleX(1), pDpi->ScaleY(1));
       buffer.Draw3dRect(&rcBox, clrFill, clrFill);

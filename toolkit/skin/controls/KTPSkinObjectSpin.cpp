@@ -9,6 +9,7 @@
 #include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/manager/KTPSkinManagerClass.h"
+#include "toolkit/skin/manager/KTPSkinSchemaIds.h"
 #include "toolkit/skin/controls/KTPSkinObjectPaintDC.h"
 
 IMPLEMENT_DYNCREATE(CKTPSkinObjectSpin, CKTPSkinObjectFrame)
@@ -30,7 +31,6 @@ constexpr int kPartUp = 1;
 constexpr int kPartDown = 2;
 constexpr int kPartUpHorz = 3;
 constexpr int kPartDownHorz = 4;
-constexpr int kPropBorderColor = 3801;
 
 }  // namespace
 
@@ -80,7 +80,8 @@ void CKTPSkinObjectSpin::DrawSpin(CDC* pDC) {
     const BOOL bLeft = (dwStyle & UDS_ALIGNLEFT) != 0;
     if (bRight || bLeft) {
       CKTPSkinManagerClass* pEditClass = m_pManager ? m_pManager->GetSkinClass(this, L"EDIT") : nullptr;
-      const COLORREF clrBorder = pEditClass ? pEditClass->GetThemeColor(0, 0, kPropBorderColor) : static_cast<COLORREF>(-1);
+      const COLORREF clrBorder =
+          pEditClass ? pEditClass->GetThemeColor(0, 0, kKTPSkinPropBorderColor) : static_cast<COLORREF>(-1);
       const int cx = pDpi->ScaleX(1);
       const int cy = pDpi->ScaleY(1);
       if (clrBorder != static_cast<COLORREF>(-1)) buffer.Draw3dRect(&rc, clrBorder, clrBorder);

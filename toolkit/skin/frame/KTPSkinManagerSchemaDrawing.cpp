@@ -19,13 +19,13 @@
 #include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/manager/KTPSkinManagerClass.h"
 #include "toolkit/skin/manager/KTPSkinManagerSchema.h"
+#include "toolkit/skin/manager/KTPSkinSchemaIds.h"
 #include "toolkit/skin/images/KTPSkinNonClientFrame.h"
 #include "toolkit/skin/frame/KTPSkinObjectFrame.h"
 #include "toolkit/skin/images/KTPSkinScrollBarParts.h"
 
 namespace {
 
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
 constexpr COLORREF kDefaultKeyColor = RGB(255, 0, 255);
 
 // The image a part draws from, and the frame of the state asked for.
@@ -78,7 +78,7 @@ CSize FrameSize(const CKTPSkinImage* pImage, int nCount, BOOL bHorizontal) {
 COLORREF ReadKeyColor(CKTPSkinManagerClass* pClass, int iPartId, int iStateId, int iPropId) {
   CKTPSkinManagerSchemaProperty* pProperty = pClass->GetProperty(ktpSkinPropColor, iPartId, iStateId, iPropId);
   const COLORREF clr = pProperty ? pProperty->m_clrValue : kDefaultKeyColor;
-  return clr == kNoColor ? kDefaultKeyColor : clr;
+  return clr == kKTPSkinNoColor ? kDefaultKeyColor : clr;
 }
 
 BOOL IsWindowFrameSide(CKTPSkinManagerClass* pClass, int iPartId) {
@@ -118,7 +118,7 @@ BOOL DrawGlyph(CDC* pDC, CKTPSkinManagerClass* pClass, int iPartId, int iStateId
   const CSize size = FrameSize(glyph.pImage, glyph.nCount, glyph.bHorizontal);
   const int x = (rcContent.left + rcContent.right - size.cx) / 2;
   const int y = std::max<int>(rcContent.top, (rcContent.top + rcContent.bottom - size.cy) / 2);
-  COLORREF clrKey = kNoColor;
+  COLORREF clrKey = kKTPSkinNoColor;
   if (!glyph.pImage->IsAlphaImage() && pClass->GetThemeBool(iPartId, iStateId, TMT_GLYPHTRANSPARENT, FALSE))
     clrKey = ReadKeyColor(pClass, iPartId, iStateId, TMT_TRANSPARENTCOLOR);
   glyph.pImage->DrawImage(pDC, CRect(x, y, x + size.cx, y + size.cy), glyph.rcFrame, CRect(0, 0, 0, 0), clrKey,
@@ -128,16 +128,16 @@ BOOL DrawGlyph(CDC* pDC, CKTPSkinManagerClass* pClass, int iPartId, int iStateId
 
 BOOL DrawBorderFill(CDC* pDC, CKTPSkinManagerClass* pClass, int iPartId, int iStateId, const RECT* pRect) {
   const int nSize = pClass->GetThemeInt(iPartId, iStateId, TMT_BORDERSIZE, 1);
-  const COLORREF clrBorder = pClass->GetThemeColor(iPartId, iStateId, TMT_BORDERCOLOR, kNoColor);
-  const COLORREF clrFill = pClass->GetThemeColor(iPartId, iStateId, TMT_FILLCOLOR, kNoColor);
+  const COLORREF clrBorder = pClass->GetThemeColor(iPartId, iStateId, TMT_BORDERCOLOR, kKTPSkinNoColor);
+  const COLORREF clrFill = pClass->GetThemeColor(iPartId, iStateId, TMT_FILLCOLOR, kKTPSkinNoColor);
   const BOOL bBorderOnly = pClass->GetThemeBool(iPartId, iStateId, TMT_BORDERONLY, FALSE);
   CRect rc(pRect);
-  if (nSize >= 1 && clrBorder != kNoColor) {
+  if (nSize >= 1 && clrBorder != kKTPSkinNoColor) {
     const int cx = KTPDpiHelper()->ScaleX(nSize), cy = KTPDpiHelper()->ScaleY(nSize);
     KTPSkinDrawBorder(pDC->m_hDC, &rc, cx, cy, clrBorder);
     rc.DeflateRect(cx, cy);
   }
-  if (clrFill != kNoColor && !bBorderOnly && !rc.IsRectEmpty())
+  if (clrFill != kKTPSkinNoColor && !bBorderOnly && !rc.IsRectEmpty())
     KTPSkinFillSolidRect(pDC->m_hDC, rc.left, rc.top, rc.Width(), rc.Height(), clrFill);
   return TRUE;
 }
@@ -181,7 +181,8 @@ BOOL CKTPSkinManagerSchema::DrawThemeBackground(CDC* pDC, CKTPSkinManagerClass* 
       rcDest.SetRect(x, y, x + size.cx, y + size.cy);
     margins.SetRectEmpty();
   }
-  const COLORREF clrKey = bTransparent ? ReadKeyColor(pClass, iPartId, iStateId, TMT_TRANSPARENTCOLOR) : kNoColor;
+  const COLORREF clrKey =
+      bTransparent ? ReadKeyColor(pClass, iPartId, iStateId, TMT_TRANSPARENTCOLOR) : kKTPSkinNoColor;
   const BOOL bBorderOnly =
       !IsWindowFrameSide(pClass, iPartId) && pClass->GetThemeBool(iPartId, iStateId, TMT_BORDERONLY, FALSE);
 
@@ -353,7 +354,7 @@ BOOL CKTPSkinManagerClass::DrawThemeText(CDC* pDC, int iPartId, int iStateId, co
     if (dx != 0 || dy != 0) {
       CRect rcShadow = rcText;
       rcShadow.OffsetRect(dx, dy);
-      pDC->SetTextColor(GetThemeColor(iPartId, iStateId, TMT_TEXTSHADOWCOLOR, kNoColor));
+      pDC->SetTextColor(GetThemeColor(iPartId, iStateId, TMT_TEXTSHADOWCOLOR, kKTPSkinNoColor));
       KTPSkinDrawText(pDC->m_hDC, strText.GetString(), strText.GetLength(), &rcShadow, dwFlags);
       pDC->SetTextColor(clrText);
     }

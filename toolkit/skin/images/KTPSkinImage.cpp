@@ -12,10 +12,9 @@
 #include "toolkit/skin/images/KTPSkinDrawingTools.h"
 #include "toolkit/skin/images/KTPSkinImageServices.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/manager/KTPSkinSchemaIds.h"
 
 namespace {
-
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
 
 // Every pixel of a bitmap as top-down 32-bit words (blue, green, red, alpha
 // from the low byte up), whatever the bitmap's own format.
@@ -410,7 +409,7 @@ void CKTPSkinImage::DrawImage(CDC* pDC, const CRect& rcDest, const CRect& rcSrc,
   } drawEnd{this};
 
   if (!DrawSolidRect(pDC, rcTarget, rcSrc, clrTransparent)) {
-    if (clrTransparent == kNoColor || m_bAlpha) {
+    if (clrTransparent == kKTPSkinNoColor || m_bAlpha) {
       DrawImagePart(pDC, rcTarget, rcSrc, m, clrTransparent, nSizingType, bBorderOnly);
     } else {
       // Key-coloured pixels must escape the colour filters, so the first
@@ -476,9 +475,9 @@ HBITMAP CKTPSkinImage::SourceBitmap(BOOL bMirrored) {
 void CKTPSkinImage::DrawImagePart(CDC* pDC, const CRect& rcDest, const CRect& rcSrc, const CRect& m,
                                   COLORREF clrTransparent, int nSizingType, BOOL bBorderOnly) {
   if (!m_hBitmap || rcSrc.Height() < m.top + m.bottom) return;
-  FilterImage(kNoColor);
+  FilterImage(kKTPSkinNoColor);
   if (!m_hBitmap || rcDest.IsRectEmpty()) return;
-  CStretchModeScope stretchMode(pDC, clrTransparent == kNoColor ? HALFTONE : COLORONCOLOR);
+  CStretchModeScope stretchMode(pDC, clrTransparent == kKTPSkinNoColor ? HALFTONE : COLORONCOLOR);
 
   // Mirrored, every piece trades sides within the destination and is copied
   // from the mirrored bitmap.

@@ -13,6 +13,7 @@
 #include "toolkit/common/system/KTPSoundManager.h"
 #include "toolkit/common/system/KTPSystemVersion.h"
 #include "toolkit/skin/manager/KTPSkinSchemaNameMaps.h"
+#include "toolkit/skin/manager/KTPSkinSchemaIds.h"
 
 const UINT WM_SKINFRAMEWORK_QUERYSTATE = ::RegisterWindowMessageW(L"WM_SKINFRAMEWORK_QUERYSTATE");
 const UINT WM_SKINFRAMEWORK_SKINCHANGED = ::RegisterWindowMessageW(L"WM_SKINFRAMEWORK_SKINCHANGED");
@@ -27,10 +28,6 @@ CKTPRWCriticalSection& InstanceLock() {
 }
 // Read without the lock on every redirected call; changed under it.
 std::atomic<CKTPSkinManager*> g_pCurrent{nullptr};
-
-constexpr int kClassSysMetrics = 3;  // "SYSMETRICS" in the class table
-constexpr int kFirstThemeSysColor = 1601;
-constexpr int kLastThemeSysColor = 1631;
 
 // The "DISABLETHEMES" compatibility layer set for this program: skins would
 // fight the system's own classic drawing, so LoadSkin refuses.
@@ -265,18 +262,18 @@ CKTPSkinManagerClass* CKTPSkinManager::GetSkinClassFromHandle(const void* pHandl
 COLORREF CKTPSkinManager::GetThemeSysColor(int iColorId) {
   CKTPEpochReadSection section;
   CKTPSkinManagerSchema* pSchema = m_pSchema.Get();
-  if (!pSchema) return ::GetSysColor(iColorId - kFirstThemeSysColor);
-  if (iColorId < kFirstThemeSysColor || iColorId > kLastThemeSysColor) return static_cast<COLORREF>(-1);
+  if (!pSchema) return ::GetSysColor(iColorId - kKTPSkinFirstThemeSysColor);
+  if (iColorId < kKTPSkinFirstThemeSysColor || iColorId > kKTPSkinLastThemeSysColor) return static_cast<COLORREF>(-1);
   CKTPSkinManagerMetrics* pMetrics = pSchema->GetMetrics();
   CKTPSharedLockGuard metricsGuard(*pMetrics);
-  return pMetrics->m_clrTheme[iColorId - kFirstThemeSysColor];
+  return pMetrics->m_clrTheme[iColorId - kKTPSkinFirstThemeSysColor];
 }
 
 BOOL CKTPSkinManager::GetThemeSysBool(int iBoolId) {
   CKTPEpochReadSection section;
   CKTPSkinManagerSchema* pSchema = m_pSchema.Get();
   BOOL bValue = FALSE;
-  if (!pSchema || pSchema->GetBoolProperty(kClassSysMetrics, 0, 0, iBoolId, bValue) != S_OK) return FALSE;
+  if (!pSchema || pSchema->GetBoolProperty(kKTPSkinClassSysMetrics, 0, 0, iBoolId, bValue) != S_OK) return FALSE;
   return bValue;
 }
 

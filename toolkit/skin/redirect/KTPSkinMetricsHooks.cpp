@@ -8,6 +8,7 @@
 #include "toolkit/skin/redirect/KTPSkinApiHookTable.h"
 #include "toolkit/skin/redirect/KTPSkinHookSupport.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/manager/KTPSkinSchemaIds.h"
 
 namespace {
 
@@ -16,7 +17,6 @@ using Function = CKTPSkinManagerLegacyApiFunction;
 constexpr int kHookSystemParametersInfoA = 112;
 constexpr int kHookAdjustWindowRect = 127;
 constexpr int kHookGetSystemMetrics = 128;
-constexpr int kClassSysMetrics = 3;  // "SYSMETRICS" in the class table
 constexpr int kIconTitleFont = 806;
 constexpr LONG kSkinFontHeight = -12;
 
@@ -25,7 +25,7 @@ BOOL ReadIconTitleFont(const CKTPSkinReadScope& scope, LOGFONTW& lf) {
   CKTPSkinManagerSchema* pSchema = scope.Schema();
   if (!pSchema) return FALSE;
   CKTPSharedLockGuard schemaGuard(*pSchema);
-  if (pSchema->GetFontProperty(kClassSysMetrics, 0, 0, kIconTitleFont, lf) != S_OK) return FALSE;
+  if (pSchema->GetFontProperty(kKTPSkinClassSysMetrics, 0, 0, kIconTitleFont, lf) != S_OK) return FALSE;
   lf.lfFaceName[LF_FACESIZE - 1] = L'\0';
   lf.lfHeight = kSkinFontHeight;
   return TRUE;

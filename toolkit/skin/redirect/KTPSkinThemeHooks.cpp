@@ -7,6 +7,7 @@
 #include "toolkit/common/core/KTPEpoch.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/manager/KTPSkinSchemaIds.h"
 #include "toolkit/skin/redirect/KTPSkinHookSupport.h"
 #include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
 
@@ -25,11 +26,6 @@ constexpr int kHookGetCurrentThemeName = 108;
 constexpr int kHookGetThemeSysBool = 109;
 constexpr int kHookGetThemeSysColor = 110;
 constexpr int kHookGetThemePartSize = 111;
-
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
-constexpr int kClassSysMetrics = 3;  // "SYSMETRICS" in the class table
-constexpr int kFirstThemeSysColor = 1601;
-constexpr int kLastThemeSysColor = 1631;
 
 // The record's reference on a schema, given up once no reader that found
 // the handle can still be using it.
@@ -150,17 +146,17 @@ SkinHandle FindSkinHandle(const CKTPSkinReadScope& scope, HTHEME hTheme, BOOL bA
 // The [SysMetrics] colour of a visual-style colour id in the class's own
 // skin; "no colour" for ids outside the skin's colours.
 COLORREF SkinSysColor(CKTPSkinManagerClass* pClass, int iColorId) {
-  if (iColorId < kFirstThemeSysColor || iColorId > kLastThemeSysColor) return kNoColor;
+  if (iColorId < kKTPSkinFirstThemeSysColor || iColorId > kKTPSkinLastThemeSysColor) return kKTPSkinNoColor;
   CKTPSkinManagerMetrics* pMetrics = pClass->GetSchema()->GetMetrics();
-  if (!pMetrics) return kNoColor;
+  if (!pMetrics) return kKTPSkinNoColor;
   CKTPSharedLockGuard metricsGuard(*pMetrics);
-  return pMetrics->m_clrTheme[iColorId - kFirstThemeSysColor];
+  return pMetrics->m_clrTheme[iColorId - kKTPSkinFirstThemeSysColor];
 }
 
 // The boolean of [SysMetrics] in the class's own skin; FALSE when absent.
 BOOL SkinSysBool(CKTPSkinManagerClass* pClass, int iBoolId) {
   BOOL bValue = FALSE;
-  if (pClass->GetSchema()->GetBoolProperty(kClassSysMetrics, 0, 0, iBoolId, bValue) != S_OK) return FALSE;
+  if (pClass->GetSchema()->GetBoolProperty(kKTPSkinClassSysMetrics, 0, 0, iBoolId, bValue) != S_OK) return FALSE;
   return bValue;
 }
 
@@ -305,12 +301,12 @@ static HRESULT GetThemeColorImpl(HTHEME hTheme, int iPartId, int iStateId, int i
     if (CKTPSkinManagerClass* pClass = handle.pClass) {
       // Without somewhere to put the colour the system reports the error.
       if (handle.bAnswers && pColor) {
-        COLORREF clr = kNoColor;
+        COLORREF clr = kKTPSkinNoColor;
         {
           CKTPSharedLockGuard classGuard(*pClass);
-          clr = pClass->GetThemeColor(iPartId, iStateId, iPropId, kNoColor);
+          clr = pClass->GetThemeColor(iPartId, iStateId, iPropId, kKTPSkinNoColor);
         }
-        if (clr != kNoColor) {
+        if (clr != kKTPSkinNoColor) {
           *pColor = clr;
           return S_OK;
         }
@@ -401,7 +397,7 @@ static COLORREF GetThemeSysColorImpl(HTHEME hTheme, int iColorId) {
       // the system answers those.
       if (handle.bAnswers) {
         const COLORREF clr = SkinSysColor(pClass, iColorId);
-        if (clr != kNoColor) return clr;
+        if (clr != kKTPSkinNoColor) return clr;
       }
       return pFunction->System<Fn>()(pClass->GetNativeTheme(), iColorId);
     }

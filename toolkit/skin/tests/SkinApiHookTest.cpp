@@ -21,6 +21,7 @@
 #include "toolkit/skin/redirect/KTPSkinManagerModuleList.h"
 #include "toolkit/skin/redirect/KTPSkinPeImage.h"
 #include "toolkit/skin/redirect/KTPSkinThemeHooks.h"
+#include "toolkit/skin/tests/SkinImportCalls.h"
 #include "toolkit/skin/tests/SkinTestProbe.h"
 
 extern "C" {
@@ -58,7 +59,7 @@ const SystemEntries& System() {
 // function the compiler may load an import slot once and keep it across the
 // installation, which would bypass the patch being tested.
 __attribute__((noinline)) DWORD CallGetSysColor(int nIndex) { return GetSysColor(nIndex); }
-__attribute__((noinline)) HBRUSH CallGetSysColorBrush(int nIndex) { return GetSysColorBrush(nIndex); }
+using skintest::CallGetSysColorBrush;
 __attribute__((noinline)) FARPROC CallGetProcAddress(HMODULE h, LPCSTR lpszName) { return GetProcAddress(h, lpszName); }
 __attribute__((noinline)) HMODULE CallLoadLibrary(LPCWSTR lpszName) { return LoadLibraryW(lpszName); }
 __attribute__((noinline)) HMODULE CallLoadLibraryEx(LPCWSTR lpszName) { return LoadLibraryExW(lpszName, nullptr, 0); }

@@ -32,6 +32,7 @@
 #include "toolkit/skin/redirect/KTPSkinThemeHooks.h"
 #include "toolkit/skin/redirect/KTPSkinThreadHooks.h"
 #include "toolkit/skin/objects/KTPSkinWindowProcHooks.h"
+#include "toolkit/skin/tests/SkinImportCalls.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 #include "toolkit/skin/tests/SkinTestProbe.h"
 
@@ -42,10 +43,12 @@ extern void* __imp_OpenThemeData;
 
 namespace {
 
-constexpr COLORREF kFace = RGB(18, 52, 86);
-constexpr COLORREF kPushText = RGB(10, 20, 30);
+using skintest::CallGetSystemMetrics;
 
-const wchar_t kSkinIni[] =
+constexpr COLORREF kBarrierFace = RGB(18, 52, 86);
+constexpr COLORREF kBarrierPushText = RGB(10, 20, 30);
+
+const wchar_t kBarrierSkinIni[] =
     L"[SysMetrics]\n"
     L"ScrollbarWidth = 23\n"
     L"BtnFace = 18 52 86\n"
@@ -96,13 +99,11 @@ Fn Loader(int nId) {
 
 DWORD WINAPI ReturnSeven(LPVOID) { return 7; }
 
-__attribute__((noinline)) int CallGetSystemMetrics(int n) { return GetSystemMetrics(n); }
-
 class SkinBarrier : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(CKTPSkinManagerLegacyApiHook::IsInstalled()) << "a previous test left hooks installed";
-    m_folder.WriteIni(L"skin\\Skin-Blue.ini", kSkinIni);
+    m_folder.WriteIni(L"skin\\Skin-Blue.ini", kBarrierSkinIni);
     m_pManager = std::make_unique<CKTPSkinManager>();
   }
   void TearDown() override {
@@ -251,7 +252,7 @@ TEST_F(SkinBarrier, AnExceptionInAReplacementComesBackAsItsFailureValue) {
     }
   }
   // Nothing was left held: the skin still answers, and it can be unloaded.
-  EXPECT_EQ(KTPSkinGetSysColorHook(COLOR_BTNFACE), kFace);
+  EXPECT_EQ(KTPSkinGetSysColorHook(COLOR_BTNFACE), kBarrierFace);
   EXPECT_EQ(KTPSkinGetSystemMetricsHook(SM_CXVSCROLL), 23);
   DestroyMenu(hMenu);
   DestroyWindow(hWnd);
@@ -389,7 +390,7 @@ TEST_F(SkinBarrier, AConnectedWrapperIsAnsweredByTheSkinWhileOneIsLoaded) {
     EXPECT_NE(m_pManager->GetSkinClassFromHandle(wrapper.GetThemeHandle()), nullptr) << "a skin class";
     COLORREF clr = 0;
     EXPECT_EQ(wrapper.GetThemeColor(BP_PUSHBUTTON, PBS_NORMAL, TMT_TEXTCOLOR, &clr), S_OK);
-    EXPECT_EQ(clr, kPushText);
+    EXPECT_EQ(clr, kBarrierPushText);
     EXPECT_TRUE(wrapper.IsAppThemed()) << "themed while the skin is active";
     EXPECT_TRUE(wrapper.IsThemeActive());
     wchar_t szFile[MAX_PATH] = {};

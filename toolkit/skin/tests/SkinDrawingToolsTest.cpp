@@ -13,7 +13,7 @@
 namespace {
 
 using skintest::Canvas;
-constexpr COLORREF kBackground = RGB(1, 2, 3);
+using skintest::kBackground;
 
 // Metrics whose every colour is its own.
 class TestMetrics : public CKTPSkinManagerMetrics {

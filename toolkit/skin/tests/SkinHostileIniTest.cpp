@@ -11,6 +11,7 @@
 #include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
+#include "toolkit/skin/tests/SkinVocabularyIds.h"
 
 using skintest::OwnPath;
 using skintest::TempFolder;
@@ -18,9 +19,6 @@ using skintest::TestSkinManager;
 using namespace std::string_literals;
 
 namespace {
-
-constexpr int kGlobals = 1, kButton = 7;
-constexpr int kBorderSize = 2403, kTextColor = 3803, kImageFile = 3001;
 
 std::string Utf16(const std::wstring& text, bool bBom = true) {
   std::wstring all = bBom ? L"\xFEFF" + text : text;

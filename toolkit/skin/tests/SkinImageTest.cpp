@@ -20,11 +20,11 @@ namespace {
 
 using skintest::Canvas;
 using skintest::FromColor;
+using skintest::kBackground;
 using skintest::MakePng;
 using skintest::Rgba;
 
 constexpr COLORREF kNone = static_cast<COLORREF>(-1);
-constexpr COLORREF kBackground = RGB(1, 2, 3);
 
 // One image loaded from a "PNG" resource of a module built for it.
 std::unique_ptr<CKTPSkinImage> LoadPngImage(const pngfixture::Bytes& png) {

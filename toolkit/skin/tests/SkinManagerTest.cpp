@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "toolkit/skin/manager/KTPSkinManager.h"
+#include "toolkit/skin/tests/SkinTestFiles.h"
+
+using skintest::OwnPath;
 
 namespace {
 
@@ -26,16 +29,10 @@ class CountingSkinObject : public CKTPSkinObject {
 };
 
 // A program's own manager; current while it lives.
-class TestSkinManager : public CKTPSkinManager {
+class ProgramSkinManager : public CKTPSkinManager {
  public:
   using CKTPSkinManager::AddSkinObject;
 };
-
-std::wstring OwnPath() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return path;
-}
 
 }  // namespace
 
@@ -75,7 +72,7 @@ TEST(KTPSkinManager, ProgramSequenceLeavesNoSkinActive) {
 TEST(KTPSkinManager, RemoveAllReleasesEveryObjectAndDetachesOnRequest) {
   CKTPSkinManager* pDefault = KTPSkinManager();
   {
-    TestSkinManager manager;
+    ProgramSkinManager manager;
     EXPECT_EQ(KTPSkinManager(), &manager) << "an installed manager is the current one";
 
     struct Case {
@@ -125,7 +122,7 @@ TEST(KTPSkinManager, ThemesDisabledLayerMakesLoadSkinRefuse) {
       RegDeleteValueW(hKey, self.c_str());
     RegCloseKey(hKey);
 
-    TestSkinManager manager;
+    ProgramSkinManager manager;
     EXPECT_EQ(manager.IsThemesDisabled(), c.disabled) << (c.value ? c.value : L"(none)") << " " << c.cbValue;
     // The test program carries a skin: only the layer can make this fail.
     EXPECT_EQ(manager.LoadSkin(self.c_str(), L"KtpTestSkin.ini"), !c.disabled);

@@ -28,6 +28,7 @@
 #include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/redirect/KTPSkinMetricsHooks.h"
 #include "toolkit/skin/redirect/KTPSkinThemeHooks.h"
+#include "toolkit/skin/tests/SkinImportCalls.h"
 #include "toolkit/skin/tests/SkinTestCanvas.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 #include "toolkit/skin/tests/SkinTestProbe.h"
@@ -40,8 +41,11 @@ extern void* __imp_OpenThemeData;
 
 namespace {
 
+using skintest::CallGetSysColorBrush;
+using skintest::CallGetSystemMetrics;
 using skintest::Canvas;
 using skintest::FromColor;
+using skintest::kBackground;
 using skintest::MakePng;
 
 constexpr COLORREF kFace = RGB(18, 52, 86);
@@ -52,7 +56,6 @@ constexpr COLORREF kDkShadow = RGB(90, 90, 0);
 constexpr COLORREF kPushNormal = RGB(40, 140, 240);
 constexpr COLORREF kPushHot = RGB(240, 140, 40);
 constexpr COLORREF kPushText = RGB(10, 20, 30);
-constexpr COLORREF kBackground = RGB(1, 2, 3);
 
 const wchar_t kSkinIni[] =
     L"[SysMetrics]\n"
@@ -72,7 +75,6 @@ const wchar_t kSkinIni[] =
     L"BorderSize = 3\n";
 
 // Calls through this program's import slots, made afresh each time.
-__attribute__((noinline)) int CallGetSystemMetrics(int n) { return GetSystemMetrics(n); }
 __attribute__((noinline)) BOOL CallSystemParametersInfoW(UINT a, UINT u, PVOID p) {
   return SystemParametersInfoW(a, u, p, 0);
 }
@@ -91,7 +93,6 @@ __attribute__((noinline)) BOOL CallDrawFrameControl(HDC h, RECT* rc, UINT t, UIN
 __attribute__((noinline)) HRESULT CallDwmExtendFrame(HWND w, const MARGINS* m) {
   return DwmExtendFrameIntoClientArea(w, m);
 }
-__attribute__((noinline)) HBRUSH CallGetSysColorBrush(int n) { return GetSysColorBrush(n); }
 __attribute__((noinline)) HTHEME CallOpenThemeData(HWND w, LPCWSTR c) { return OpenThemeData(w, c); }
 __attribute__((noinline)) HRESULT CallCloseThemeData(HTHEME h) { return CloseThemeData(h); }
 __attribute__((noinline)) HRESULT CallDrawThemeBackground(HTHEME h, HDC dc, int p, int s, const RECT* rc,

@@ -22,7 +22,7 @@ namespace {
 using skintest::Canvas;
 using skintest::FromColor;
 using skintest::MakePng;
-constexpr COLORREF kBackground = RGB(1, 2, 3);
+using skintest::kBackground;
 
 // BUTTON parts and the WINDOW part used below.
 constexpr int kPushButton = 1, kRadioButton = 2, kCheckBox = 3, kGroupBox = 4, kUserButton = 5;

@@ -13,10 +13,13 @@
 
 namespace skintest {
 
+// The fill of a new canvas: where a test reads it back, nothing was drawn.
+constexpr COLORREF kBackground = RGB(1, 2, 3);
+
 // A top-down 32-bit DIB section selected into a memory DC.
 class Canvas {
  public:
-  Canvas(int width, int height, COLORREF fill = RGB(1, 2, 3)) : m_width(width), m_height(height) {
+  Canvas(int width, int height, COLORREF fill = kBackground) : m_width(width), m_height(height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;

@@ -2,14 +2,13 @@
 
 #include <vector>
 
+#include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 #include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
 #include "toolkit/tabs/manager/KTPTabManager.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
-namespace {
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-}  // namespace
+using ktp_tab_colors::kNoColor;
+using ktp_tab_colors::kWhite;
 
 CAppearanceSetPropertyPage2003::CAppearanceSetPropertyPage2003() { m_rcHeaderMargin = CRect(2, 3, 6, 0); }
 

@@ -4,13 +4,15 @@
 
 #include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 #include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
 #include "toolkit/tabs/manager/KTPTabManager.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
+using ktp_tab_colors::kNoColor;
+
 namespace {
 
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 // A top-down 32-bit bitmap selected into its own memory DC. The DC goes

@@ -3,18 +3,15 @@
 #include "toolkit/tabs/appearances/KTPAppearanceSetPropertyPageFlat.h"
 
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
+#include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 #include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
 #include "toolkit/tabs/manager/KTPTabManager.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
+using ktp_tab_colors::kNoColor;
+using ktp_tab_colors::PositionOf;
+
 namespace {
-
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
-
-int PositionOf(const CKTPTabPaintManager* pPaintManager, const CKTPTabManagerItem* pItem) {
-  if (pItem && pItem->GetTabManager()) return pItem->GetTabManager()->GetPosition();
-  return pPaintManager ? pPaintManager->GetPosition() : ktpTabPositionTop;
-}
 
 // A hollow rounded rectangle with 6 x 6 corners in the colour.
 void DrawRoundedFrame(CDC* pDC, const CRect& rc, COLORREF clr) {

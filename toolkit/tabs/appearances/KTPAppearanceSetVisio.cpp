@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 #include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
 #include "toolkit/tabs/manager/KTPTabManager.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
+using ktp_tab_colors::kNoColor;
+
 namespace {
 
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
 // The toolkit colour of the grip dashes on each title bar.
 constexpr int kGripColorIndex = 38;
 

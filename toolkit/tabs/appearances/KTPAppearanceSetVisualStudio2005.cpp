@@ -1,12 +1,11 @@
 #include "toolkit/tabs/appearances/KTPAppearanceSetVisualStudio2005.h"
 
+#include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 #include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
 #include "toolkit/tabs/manager/KTPTabManager.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
-namespace {
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-}  // namespace
+using ktp_tab_colors::kWhite;
 
 CAppearanceSetVisualStudio2005::CAppearanceSetVisualStudio2005() { m_bDrawTowardSelected = TRUE; }
 

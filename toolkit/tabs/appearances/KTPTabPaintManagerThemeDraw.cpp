@@ -9,12 +9,13 @@
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/tabs/appearances/KTPTabPaintManagerTheme.h"
+#include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 #include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
-namespace {
+using ktp_tab_colors::kNoColor;
 
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
+namespace {
 
 BOOL CanDraw(CDC* pDC) { return pDC && pDC->GetSafeHdc(); }
 

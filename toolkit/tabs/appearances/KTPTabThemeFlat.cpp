@@ -2,19 +2,15 @@
 
 #include "toolkit/tabs/appearances/KTPTabThemeFlat.h"
 
+#include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 #include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
 #include "toolkit/tabs/manager/KTPTabManager.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
+using ktp_tab_colors::kNoColor;
+using ktp_tab_colors::PositionOf;
+
 namespace {
-
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
-
-// The position a tab is drawn in: its manager's, else the paint manager's.
-int PositionOf(const CKTPTabPaintManager* pPaintManager, const CKTPTabManagerItem* pItem) {
-  if (pItem && pItem->GetTabManager()) return pItem->GetTabManager()->GetPosition();
-  return pPaintManager ? pPaintManager->GetPosition() : ktpTabPositionTop;
-}
 
 void FrameRect(CDC* pDC, const CRect& rc, COLORREF clr) {
   if (clr != kNoColor) pDC->Draw3dRect(rc, clr, clr);

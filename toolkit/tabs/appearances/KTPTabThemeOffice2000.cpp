@@ -1,12 +1,13 @@
 #include "toolkit/tabs/appearances/KTPTabThemeOffice2000.h"
 
+#include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 #include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
 #include "toolkit/tabs/manager/KTPTabManager.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
-namespace {
+using ktp_tab_colors::kNoColor;
 
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
+namespace {
 
 // Lines given by their first and last pixel, both painted.
 void Column(CDC* pDC, int x, int y0, int y1, COLORREF clr) {

@@ -1,12 +1,13 @@
 #include "toolkit/tabs/appearances/KTPTabThemeVisualStudio2003.h"
 
+#include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 #include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
 #include "toolkit/tabs/manager/KTPTabManager.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
-namespace {
+using ktp_tab_colors::kNoColor;
 
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
+namespace {
 
 // A 3-D frame whose halves are each skipped when their colour is -1.
 void Frame3d(CDC* pDC, const CRect& rc, COLORREF clrTopLeft, COLORREF clrBottomRight) {

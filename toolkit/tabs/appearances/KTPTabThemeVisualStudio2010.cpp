@@ -1,13 +1,12 @@
 #include "toolkit/tabs/appearances/KTPTabThemeVisualStudio2010.h"
 
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
+#include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 #include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
 #include "toolkit/tabs/manager/KTPTabManager.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
-namespace {
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
-}  // namespace
+using ktp_tab_colors::kNoColor;
 
 CKTPTabThemeVisualStudio2010::CKTPTabThemeVisualStudio2010() {
   m_rcHeaderMargin = CRect(2, 2, 4, 0);

@@ -4,19 +4,20 @@
 #include "toolkit/tabs/appearances/KTPTabThemeVisualStudio2012.h"
 
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 #include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
 #include "toolkit/tabs/manager/KTPTabManager.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
+using ktp_tab_colors::kNoColor;
+
 namespace {
 
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
-
-void Fill(CDC* pDC, const CRect& rc, COLORREF clr) {
+void FillNonEmpty(CDC* pDC, const CRect& rc, COLORREF clr) {
   if (clr != kNoColor && !rc.IsRectEmpty()) pDC->FillSolidRect(rc, clr);
 }
 
-void Frame(CDC* pDC, const CRect& rc, COLORREF clr) {
+void FrameNonEmpty(CDC* pDC, const CRect& rc, COLORREF clr) {
   if (clr != kNoColor && !rc.IsRectEmpty()) pDC->Draw3dRect(rc, clr, clr);
 }
 
@@ -49,25 +50,25 @@ void CKTPTabThemeVisualStudio2012::DrawWorkspacePart(CDC* pDC, LPRECT lpRect, in
   switch (nPart) {
     case 0: {
       const COLORREF clrBack = pColorSet->clrTabClientBack;
-      Frame(pDC, rc, clrBack);
+      FrameNonEmpty(pDC, rc, clrBack);
       CRect rcInner = rc;
       rcInner.DeflateRect(cx1, cy1);
-      Frame(pDC, rcInner, clrBack);
+      FrameNonEmpty(pDC, rcInner, clrBack);
       DrawLine(pDC, pColorSet->clrTabClientBorder, rc.left, rc.bottom - cy1, rc.right, rc.bottom - cy1);
       break;
     }
     case 2:
     case 3: {
-      Fill(pDC, rc, pColorSet->clrHeaderFace.clrLight);
+      FillNonEmpty(pDC, rc, pColorSet->clrHeaderFace.clrLight);
       const COLORREF clrBorder = pColorSet->clrFrameBorder;
       if (nPart == 2)
-        Fill(pDC, CRect(rc.right - cx1, rc.top, rc.right, rc.bottom), clrBorder);
+        FillNonEmpty(pDC, CRect(rc.right - cx1, rc.top, rc.right, rc.bottom), clrBorder);
       else
-        Fill(pDC, CRect(rc.left, rc.bottom - cy1, rc.right, rc.bottom), clrBorder);
+        FillNonEmpty(pDC, CRect(rc.left, rc.bottom - cy1, rc.right, rc.bottom), clrBorder);
       break;
     }
     case 4:
-      Fill(pDC, rc, pColorSet->clrTabClientBack);
+      FillNonEmpty(pDC, rc, pColorSet->clrTabClientBack);
       break;
     default:
       break;

@@ -10,11 +10,8 @@
 
 IMPLEMENT_DYNAMIC(CKTPButtonTheme, CKTPControlTheme)
 
+using ktpbutton::kNone;
 using ktpbutton::IsCheckOrRadio;
-
-namespace {
-constexpr COLORREF kNone = static_cast<COLORREF>(-1);
-}  // namespace
 
 CKTPButtonTheme::CKTPButtonTheme() : m_pThemeWrapper(std::make_unique<CKTPWinThemeWrapper>(TRUE)) {
   m_cxFocusInset = KTPDpiHelper()->ScaleX(4);

@@ -16,7 +16,7 @@ namespace {
 constexpr int kPropBorderColorHint = 3822;  // TMT_BORDERCOLORHINT
 
 // The visual-style state of a mark before the check state is added.
-int MarkBaseState(CKTPButton* pButton) {
+int StyleMarkBaseState(CKTPButton* pButton) {
   if (IsDisabled(pButton)) return 4;
   if (pButton->IsPushed()) return 3;
   if (pButton->IsHighlighted()) return 2;
@@ -77,7 +77,7 @@ void CKTPButtonTheme::DrawCheckBoxMark(CDC* pDC, CKTPButton* pButton) {
   // An indeterminate state shows mixed only on a three-state box; elsewhere it shows checked.
   const BOOL bMixed = nChecked == BST_INDETERMINATE && IsThreeState(pButton);
   if (IsVisualStylesUsed(pButton)) {
-    const int nState = MarkBaseState(pButton) + (bMixed ? 8 : nChecked ? 4 : 0);
+    const int nState = StyleMarkBaseState(pButton) + (bMixed ? 8 : nChecked ? 4 : 0);
     m_pThemeWrapper->DrawThemeBackground(pDC->m_hDC, BP_CHECKBOX, nState, &rc, nullptr);
     return;
   }
@@ -90,7 +90,7 @@ void CKTPButtonTheme::DrawRadioButtonMark(CDC* pDC, CKTPButton* pButton) {
   CRect rc;
   CalcRect(pDC, pButton, &rc, partRadioMark);
   if (IsVisualStylesUsed(pButton)) {
-    const int nState = MarkBaseState(pButton) + (pButton->GetChecked() ? 4 : 0);
+    const int nState = StyleMarkBaseState(pButton) + (pButton->GetChecked() ? 4 : 0);
     m_pThemeWrapper->DrawThemeBackground(pDC->m_hDC, BP_RADIOBUTTON, nState, &rc, nullptr);
     return;
   }

@@ -16,7 +16,7 @@ constexpr int kCheckBoxStates = 12;
 constexpr int kRadioButtonStates = 8;
 
 // The state of a mark before its check state is added.
-int MarkBaseState(CKTPButton* pButton) {
+int ImageMarkBaseState(CKTPButton* pButton) {
   if (IsDisabled(pButton)) return 3;
   const BOOL bHot = pButton->IsHighlighted();
   if (bHot && pButton->IsPushed()) return 2;
@@ -58,11 +58,11 @@ int CKTPButtonThemeResource::CheckBoxState(CKTPButton* pButton) {
   const DWORD dwType = pButton->GetButtonType() & 0x0F;
   // An indeterminate state shows mixed only on a three-state box; elsewhere it shows checked.
   const BOOL bMixed = nChecked == BST_INDETERMINATE && (dwType == BS_3STATE || dwType == BS_AUTO3STATE);
-  return MarkBaseState(pButton) + (bMixed ? 8 : nChecked ? 4 : 0);
+  return ImageMarkBaseState(pButton) + (bMixed ? 8 : nChecked ? 4 : 0);
 }
 
 int CKTPButtonThemeResource::RadioButtonState(CKTPButton* pButton) {
-  return MarkBaseState(pButton) + (pButton->GetChecked() ? 4 : 0);
+  return ImageMarkBaseState(pButton) + (pButton->GetChecked() ? 4 : 0);
 }
 
 void CKTPButtonThemeResource::DrawButtonBackground(CDC* pDC, CKTPButton* pButton) {

@@ -6,7 +6,11 @@
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 
-using namespace ktp_tab_colors;
+using ktp_tab_colors::kNoColor;
+using ktp_tab_colors::PositionOf;
+using ktp_tab_colors::AppearanceOf;
+using ktp_tab_colors::FillPlain;
+using ktp_tab_colors::Frame;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 
-using namespace ktp_tab_colors;
+using ktp_tab_colors::kNoColor;
 
 void CKTPTabColorSetOffice2007Access::RefreshColors() {
   CKTPTabColorSetOffice2007::RefreshColors();

@@ -5,7 +5,7 @@
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 
-using namespace ktp_tab_colors;
+using ktp_tab_colors::AppearanceOf;
 
 namespace {
 // The Excel and state-button appearances keep the default set's look.

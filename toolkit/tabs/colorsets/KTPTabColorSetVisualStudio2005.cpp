@@ -5,7 +5,9 @@
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 
-using namespace ktp_tab_colors;
+using ktp_tab_colors::kNoColor;
+using ktp_tab_colors::PositionOf;
+using ktp_tab_colors::FillPlain;
 
 void CColorSetVisualStudio2005::RefreshColors() {
   CKTPTabPaintManagerColorSet::RefreshColors();

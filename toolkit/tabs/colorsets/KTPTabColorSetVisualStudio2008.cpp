@@ -5,7 +5,10 @@
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 
-using namespace ktp_tab_colors;
+using ktp_tab_colors::kNoColor;
+using ktp_tab_colors::PositionOf;
+using ktp_tab_colors::IsManagerActive;
+using ktp_tab_colors::FillPlain;
 
 namespace {
 

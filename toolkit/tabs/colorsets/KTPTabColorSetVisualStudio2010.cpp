@@ -5,7 +5,11 @@
 #include "toolkit/common/system/KTPSystemVersion.h"
 #include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 
-using namespace ktp_tab_colors;
+using ktp_tab_colors::kNoColor;
+using ktp_tab_colors::PositionOf;
+using ktp_tab_colors::IsManagerActive;
+using ktp_tab_colors::FillPlain;
+using ktp_tab_colors::Frame;
 
 namespace {
 // 32-bit pixels are stored blue first: 0x00RRGGBB.

@@ -8,11 +8,20 @@
 #include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 #include "toolkit/tabs/manager/KTPTabManagerNavigateButton.h"
 
-using namespace ktp_tab_colors;
+using ktp_tab_colors::kNoColor;
+using ktp_tab_colors::kWhite;
+using ktp_tab_colors::kAccent;
+using ktp_tab_colors::kAccentDeep;
+using ktp_tab_colors::kAccentHot;
+using ktp_tab_colors::PositionOf;
+using ktp_tab_colors::IsManagerActive;
+using ktp_tab_colors::FillPlain;
+using ktp_tab_colors::Frame;
+using ktp_tab_colors::Override;
 
 namespace {
 
-using Member = CKTPPaintManagerColor CKTPTabColorSetVisualStudio2012::*;
+using PaletteMember = CKTPPaintManagerColor CKTPTabColorSetVisualStudio2012::*;
 
 // A member the set leaves at its base value.
 constexpr COLORREF kKeep = 0xFE000000;
@@ -20,17 +29,13 @@ constexpr COLORREF kKeep = 0xFE000000;
 // One colour in the four palettes: Visual Studio 2012 light, dark, the
 // native sets (defaults of the theme's key) and Office 2013 (the same).
 struct PaletteEntry {
-  Member member;
+  PaletteMember member;
   LPCWSTR pszKey;  // in "TabManager"
   COLORREF clr[4];
 };
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kLightFace = RGB(238, 238, 242);
 constexpr COLORREF kDarkFace = RGB(45, 45, 48);
-constexpr COLORREF kAccent = RGB(0, 122, 204);
-constexpr COLORREF kAccentDeep = RGB(14, 97, 152);
-constexpr COLORREF kAccentHot = RGB(28, 151, 234);
 constexpr COLORREF kAccentPale = RGB(82, 176, 239);
 constexpr COLORREF kOfficeBlue = RGB(43, 87, 154);
 
@@ -91,14 +96,6 @@ const PaletteEntry kPalette[] = {
     {&CKTPTabColorSetVisualStudio2012::clrNonActiveTextSelectedHighlighted, L"NonActiveTextSelectedHighlighted",
      {RGB(113, 113, 113), RGB(241, 241, 241), RGB(113, 113, 113), RGB(150, 150, 150)}},
 };
-
-// An override. A theme's "-1" must read as no colour, which an override of
-// -1 alone would not give (it lets the standard value show through), so
-// then the standard value goes too.
-void Override(CKTPPaintManagerColor& color, COLORREF clr) {
-  if (clr == kNoColor) color.SetStandardValue(kNoColor);
-  color.SetCustomValue(clr);
-}
 
 // Both values taken from another member that has just been set.
 void Copy(CKTPPaintManagerColor& color, const CKTPPaintManagerColor& from) {

@@ -8,21 +8,25 @@
 #include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 #include "toolkit/tabs/manager/KTPTabManagerNavigateButton.h"
 
-using namespace ktp_tab_colors;
+using ktp_tab_colors::kNoColor;
+using ktp_tab_colors::kWhite;
+using ktp_tab_colors::kAccent;
+using ktp_tab_colors::kAccentDeep;
+using ktp_tab_colors::kAccentHot;
+using ktp_tab_colors::PositionOf;
+using ktp_tab_colors::IsManagerActive;
+using ktp_tab_colors::FillPlain;
+using ktp_tab_colors::Override;
 
 namespace {
 
-using Member = CKTPPaintManagerColor CKTPTabPaintManagerColorSet::*;
+using EntryMember = CKTPPaintManagerColor CKTPTabPaintManagerColorSet::*;
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kFace = RGB(238, 238, 242);
-constexpr COLORREF kAccent = RGB(0, 122, 204);
-constexpr COLORREF kAccentDeep = RGB(14, 97, 152);
-constexpr COLORREF kAccentHot = RGB(28, 151, 234);
 
 struct Entry {
-  Member member;
+  EntryMember member;
   LPCWSTR pszKey;  // in "TabManager"
   COLORREF clrDefault;
 };
@@ -54,13 +58,7 @@ const Entry kTabManager[] = {
     {&CKTPTabPaintManagerColorSet::clrPaneFace, L"PaneFace", RGB(214, 219, 233)},
 };
 
-// See the Visual Studio 2012 sets: a theme's "-1" reads as no colour.
-void Override(CKTPPaintManagerColor& color, COLORREF clr) {
-  if (clr == kNoColor) color.SetStandardValue(kNoColor);
-  color.SetCustomValue(clr);
-}
-
-void Copy(CKTPPaintManagerColorGradient& color, const CKTPPaintManagerColor& from) {
+void CopyToGradient(CKTPPaintManagerColorGradient& color, const CKTPPaintManagerColor& from) {
   for (CKTPPaintManagerColor* p : {&color.clrLight, &color.clrDark}) {
     p->SetStandardValue(from.GetStandardColor());
     p->SetCustomValue(from.GetColor());
@@ -123,8 +121,8 @@ void CKTPTabColorSetVisualStudio2015::RefreshColors() {
     Override(this->*entry.member, KTPIniColor(L"TabManager", entry.pszKey, entry.clrDefault));
   clrAutoHideFace.SetStandardValue(KTPIniColor(L"TabManager", L"AutoHideFace", kFace));
   clrHeaderFace.SetStandardValue(KTPIniColor(L"TabManager", L"HeaderFace", kFace));
-  Copy(clrStateButtonFace, clrButtonSelected);
-  Copy(clrStateButtonBorder, clrFrameBorder);
+  CopyToGradient(clrStateButtonFace, clrButtonSelected);
+  CopyToGradient(clrStateButtonBorder, clrFrameBorder);
 
   Override(clrTabClientBack, KTPIniColor(L"TabClient", L"Back", RGB(53, 73, 106)));
   Override(clrTabClientBorder, KTPIniColor(L"TabClient", L"Border", RGB(53, 73, 106)));

@@ -6,7 +6,8 @@
 #include "toolkit/tabs/appearances/KTPTabPaintManagerTheme.h"
 #include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 
-using namespace ktp_tab_colors;
+using ktp_tab_colors::kNoColor;
+using ktp_tab_colors::PositionOf;
 
 namespace {
 

@@ -4,19 +4,21 @@
 
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/drawing/KTPGdiObject.h"
+#include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
 #include "toolkit/tabs/manager/KTPTabManager.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
+using ktp_tab_colors::kNoColor;
+
 namespace {
-constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
 constexpr COLORREF kCheckerboard = static_cast<COLORREF>(-2);
 // The appearance whose selected tab is a window-coloured sheet.
 constexpr int kSheetAppearance = 7;
 
-int PositionOf(CKTPTabPaintManager* pPaintManager) {
+int PaintManagerPosition(CKTPTabPaintManager* pPaintManager) {
   return pPaintManager ? pPaintManager->GetPosition() : ktpTabPositionTop;
 }
-int AppearanceOf(CKTPTabPaintManager* pPaintManager) { return pPaintManager ? pPaintManager->GetAppearance() : 0; }
+int PaintManagerAppearance(CKTPTabPaintManager* pPaintManager) { return pPaintManager ? pPaintManager->GetAppearance() : 0; }
 }  // namespace
 
 void CKTPTabPaintManagerColorSet::RefreshColors() {
@@ -34,7 +36,7 @@ void CKTPTabPaintManagerColorSet::RefreshColors() {
   clrButtonHighlighted.SetStandardValue(KTPGetColor(COLOR_BTNFACE));
   clrButtonHighlightedClose.SetStandardValue(kNoColor);
   clrButtonSelected.SetStandardValue(
-      KTPGetColor(AppearanceOf(m_pPaintManager) == kSheetAppearance ? COLOR_WINDOW : COLOR_BTNFACE));
+      KTPGetColor(PaintManagerAppearance(m_pPaintManager) == kSheetAppearance ? COLOR_WINDOW : COLOR_BTNFACE));
   clrButtonSelectedPressed.SetStandardValue(kNoColor);
   clrButtonSelectedHighlighted.SetStandardValue(KTPGetColor(COLOR_BTNFACE));
   clrSeparatorHighlight.SetStandardValue(KTPGetColor(COLOR_BTNHIGHLIGHT));
@@ -107,7 +109,7 @@ void CKTPTabPaintManagerColorSet::FillHeader(CDC* pDC, CRect rc, CKTPTabManager*
   if (clrHeaderFace.clrLight.GetColor() == clrFace && clrHeaderFace.clrDark.GetColor() == clrFace && pTabManager &&
       pTabManager->DrawParentBackground(pDC, rc))
     return;
-  FillGradient(pDC, rc, clrHeaderFace.clrLight, clrHeaderFace.clrDark, PositionOf(m_pPaintManager));
+  FillGradient(pDC, rc, clrHeaderFace.clrLight, clrHeaderFace.clrDark, PaintManagerPosition(m_pPaintManager));
 }
 
 COLORREF CKTPTabPaintManagerColorSet::GetClientColor(CKTPTabManager* pTabManager) {
@@ -128,7 +130,7 @@ COLORREF CKTPTabPaintManagerColorSet::FillTabFace(CDC* pDC, CRect rc, CKTPTabMan
 }
 
 void CKTPTabPaintManagerColorSet::FillStateButton(CDC* pDC, CRect rc, CKTPTabManagerItem* pItem) {
-  const int nPosition = PositionOf(m_pPaintManager);
+  const int nPosition = PaintManagerPosition(m_pPaintManager);
   if (pItem->IsSelected()) {
     if (m_pPaintManager && m_pPaintManager->m_bShowItemColors)
       pDC->FillSolidRect(rc, GetItemColor(pItem));
@@ -188,7 +190,7 @@ void CKTPTabColorSetDefault::RefreshColors() {
   for (int i = 0; i < 6; i++) clrExcelNormal[i] = clrExcelSelected[i];
   for (int i = 3; i < 6; i++) clrExcelNormal[i].SetStandardValue(kNoColor);
 
-  if (AppearanceOf(m_pPaintManager) == kSheetAppearance) {
+  if (PaintManagerAppearance(m_pPaintManager) == kSheetAppearance) {
     clrButtonSelected.SetStandardValue(KTPGetColor(COLOR_BTNFACE));
     clrButtonNormal.SetStandardValue(KTPGetColor(COLOR_WINDOW));
     clrFrameBorder.SetStandardValue(KTPGetColor(COLOR_BTNTEXT));

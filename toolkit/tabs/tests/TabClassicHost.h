@@ -26,6 +26,13 @@ constexpr int kTabLength = 70;
 constexpr int kRowHeight = 20;
 const CRect kControl(0, 0, 300, 200);
 
+// The plain colours the shape and image tests give the header and the
+// selected, normal and hot tabs.
+constexpr COLORREF kHeader = RGB(90, 90, 90);
+constexpr COLORREF kSelected = RGB(200, 0, 0);
+constexpr COLORREF kNormal = RGB(0, 200, 200);
+constexpr COLORREF kHot = RGB(250, 150, 0);
+
 class Canvas {
  public:
   Canvas(int w, int h, COLORREF fill) : m_w(w) {

@@ -19,12 +19,12 @@ namespace {
 
 using classic::Canvas;
 using classic::Row;
+using classic::kHeader;
+using classic::kSelected;
+using classic::kNormal;
+using classic::kHot;
 
-constexpr COLORREF kHeader = RGB(90, 90, 90);
 constexpr COLORREF kControl = RGB(60, 60, 60);
-constexpr COLORREF kSelected = RGB(200, 0, 0);
-constexpr COLORREF kNormal = RGB(0, 200, 200);
-constexpr COLORREF kHot = RGB(250, 150, 0);
 // The images' colours: one per state, a band along each cell's outer edge
 // (its top 4 rows) and a band at the start of the row (its first 3 columns).
 constexpr COLORREF kState[6] = {RGB(30, 100, 50),  RGB(60, 100, 60),  RGB(90, 100, 70),

@@ -11,18 +11,19 @@ namespace {
 
 using classic::Canvas;
 using classic::Row;
+using classic::kHeader;
+using classic::kSelected;
+using classic::kNormal;
+using classic::kHot;
 
-constexpr COLORREF kHeader = RGB(90, 90, 90);
 constexpr COLORREF kLight = RGB(255, 255, 0);
 constexpr COLORREF kShadow = RGB(0, 128, 0);
 constexpr COLORREF kDark = RGB(0, 0, 128);
-constexpr COLORREF kSelected = RGB(200, 0, 0);
-constexpr COLORREF kNormal = RGB(0, 200, 200);
-constexpr COLORREF kHot = RGB(250, 150, 0);
 constexpr COLORREF kOutline = RGB(0, 0, 255);
 constexpr COLORREF kEdge = RGB(128, 0, 128);
 
-// Plain fills from the default colour set, in the colours above.
+// Plain fills from the default colour set, in the colours above and the
+// host's.
 void PlainColors(Row& row) {
   row.PaintManager()->SetColor(1);
   CKTPTabPaintManagerColorSet* c = row.Colors();

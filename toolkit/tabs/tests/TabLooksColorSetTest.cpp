@@ -19,7 +19,6 @@ using namespace tab_looks_test;
 
 namespace {
 
-constexpr COLORREF kNone = static_cast<COLORREF>(-1);
 using Get = std::function<COLORREF(CKTPTabPaintManagerColorSet*)>;
 using Want = std::function<COLORREF()>;
 
@@ -349,3 +348,7 @@ TEST_F(ColorSetTest, Office2003PressedFaceRunsFromTheMix) {
 }
 
 }  // namespace
+
+#undef MEMBER
+#undef OFFICE
+#undef OFFICE2007

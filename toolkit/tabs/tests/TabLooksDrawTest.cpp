@@ -15,7 +15,6 @@ using namespace tab_looks_test;
 
 namespace {
 
-constexpr COLORREF kNone = static_cast<COLORREF>(-1);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBorder = RGB(200, 0, 0);
 constexpr COLORREF kNormal = RGB(0, 160, 0);

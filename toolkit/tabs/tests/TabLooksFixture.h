@@ -14,6 +14,9 @@
 
 namespace tab_looks_test {
 
+// A colour member's "no colour".
+constexpr COLORREF kNone = static_cast<COLORREF>(-1);
+
 struct ReleasePaintManager {
   void operator()(CKTPTabPaintManager* p) const { p->InternalRelease(); }
 };

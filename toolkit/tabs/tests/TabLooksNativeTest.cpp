@@ -14,7 +14,7 @@ using namespace tab_looks_test;
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
+constexpr COLORREF kProbeRed = RGB(255, 0, 0), kProbeBlue = RGB(0, 0, 255);
 
 // (part, state, property) reads the probe refuses.
 std::set<std::tuple<int, int, int>> g_refused;
@@ -35,8 +35,8 @@ HRESULT WINAPI ProbeDraw(HTHEME, HDC hDC, int nPart, int nState, const RECT* pRe
   g_lastDrawn = {nPart, nState};
   CDC* pDC = CDC::FromHandle(hDC);
   const int nMiddle = (pRect->top + pRect->bottom) / 2;
-  pDC->FillSolidRect(pRect->left, pRect->top, pRect->right - pRect->left, nMiddle - pRect->top, kRed);
-  pDC->FillSolidRect(pRect->left, nMiddle, pRect->right - pRect->left, pRect->bottom - nMiddle, kBlue);
+  pDC->FillSolidRect(pRect->left, pRect->top, pRect->right - pRect->left, nMiddle - pRect->top, kProbeRed);
+  pDC->FillSolidRect(pRect->left, nMiddle, pRect->right - pRect->left, pRect->bottom - nMiddle, kProbeBlue);
   return S_OK;
 }
 HTHEME WINAPI ProbeOpen(HWND, LPCWSTR) { return reinterpret_cast<HTHEME>(0x1234); }
@@ -128,8 +128,8 @@ TEST(TabLooksNative, TabFaceIsTurnedForEachPosition) {
     host.SetHighlighted(pItem);
     Canvas canvas(60, 50);
     EXPECT_EQ(pSet->FillTabFace(canvas.DC(), CRect(10, 10, 50, 40), pItem), static_cast<COLORREF>(-1));
-    EXPECT_EQ(canvas.At(c.ptOuter.x, c.ptOuter.y), kRed);
-    EXPECT_EQ(canvas.At(c.ptInner.x, c.ptInner.y), kBlue);
+    EXPECT_EQ(canvas.At(c.ptOuter.x, c.ptOuter.y), kProbeRed);
+    EXPECT_EQ(canvas.At(c.ptInner.x, c.ptInner.y), kProbeBlue);
     // A middle tab, hot: the plain item part in its hot state.
     EXPECT_EQ(g_lastDrawn.nPart, 5);
     EXPECT_EQ(g_lastDrawn.nState, 2);

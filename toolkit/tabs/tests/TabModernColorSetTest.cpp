@@ -22,7 +22,6 @@ using namespace tab_looks_test;
 
 namespace {
 
-constexpr COLORREF kNone = static_cast<COLORREF>(-1);
 constexpr COLORREF kCaller = RGB(201, 1, 2);
 
 class ThemeLoaded {
@@ -225,3 +224,7 @@ TEST(TabModernColorSet, AThemesValuesReachTheMembersAsOverrides) {
 }
 
 }  // namespace
+
+#undef M12
+#undef M13
+#undef M15

@@ -25,7 +25,6 @@ using namespace tab_looks_test;
 
 namespace {
 
-constexpr COLORREF kNone = static_cast<COLORREF>(-1);
 constexpr COLORREF kCaller = RGB(201, 1, 2);
 constexpr COLORREF kProbe = RGB(3, 202, 4);
 

@@ -9,7 +9,12 @@
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPSystemVersion.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
+#include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/nativexp/KTPNativeXPParts.h"
+
+using ktp_themes_detail::SX;
+using ktp_themes_detail::SY;
+using ktp_themes_detail::IsKeyboardState;
 
 IMPLEMENT_DYNAMIC(CKTPCommandBarsNativeXPTheme, CKTPCommandBarsOffice2000Theme)
 
@@ -22,12 +27,6 @@ CKTPPaintManager* CreateNativeXPTheme(int /*nTheme*/) { return new CKTPCommandBa
 // The class names, in the order of ThemeClass.
 const LPCWSTR kClassNames[CKTPCommandBarsNativeXPTheme::kThemeClasses] = {L"REBAR",  L"TOOLBAR", L"COMBOBOX",
                                                                           L"WINDOW", L"SPIN",    L"MENU"};
-
-int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
-
-// Keyboard selection or press (2 or 3) as opposed to the mouse's (1).
-BOOL IsKeyboardState(int nState) { return nState == 2 || nState == 3; }
 
 }  // namespace
 

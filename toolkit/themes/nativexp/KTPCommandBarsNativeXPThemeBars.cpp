@@ -8,18 +8,19 @@
 #include "toolkit/common/drawing/KTPAuxData.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
+#include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
 #include "toolkit/themes/nativexp/KTPNativeXPParts.h"
 
 using namespace ktp_nativexp;
 
+using ktp_themes_detail::SX;
+using ktp_themes_detail::SY;
+using ktp_themes_detail::IsVerticalPosition;
+
 namespace {
 
-int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
-
 BOOL IsDockedPosition(int nPosition) { return nPosition >= ktpBarTop && nPosition <= ktpBarRight; }
-BOOL IsVerticalPosition(int nPosition) { return nPosition == ktpBarLeft || nPosition == ktpBarRight; }
 
 HWND ParentWindow(CKTPCommandBar* pBar) {
   const HWND hWnd = pBar ? pBar->GetSafeHwnd() : nullptr;

@@ -11,15 +11,15 @@
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
 
+using ktp_themes_detail::SX;
+using ktp_themes_detail::SY;
+using ktp_themes_detail::IsHorizontalPosition;
+using ktp_themes_detail::IsVerticalPosition;
+
 namespace {
-
-int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
-
-BOOL IsHorizontalPosition(int nPosition) { return nPosition == ktpBarTop || nPosition == ktpBarBottom; }
-BOOL IsVerticalPosition(int nPosition) { return nPosition == ktpBarLeft || nPosition == ktpBarRight; }
 
 // Dock bars along the right edge sit at the dark end of the gradient.
 constexpr DWORD kDarkDockStyle = 0x4100;

@@ -7,18 +7,17 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
+
+using ktp_themes_detail::SX;
+using ktp_themes_detail::SY;
+using ktp_themes_detail::IsKeyboardState;
 
 namespace {
 
-int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
-
-// Keyboard selection or pressing (2 or 3) as opposed to the mouse's (1).
-BOOL IsKeyboardState(int nState) { return nState == 2 || nState == 3; }
-
 // Bars whose controls stack from top to bottom.
-BOOL IsVerticalPosition(int nPosition) {
+BOOL IsStackedPosition(int nPosition) {
   return nPosition == ktpBarLeft || nPosition == ktpBarRight || nPosition == ktpBarPopup;
 }
 
@@ -102,7 +101,7 @@ CSize CKTPCommandBarsOffice2003Theme::DrawSpecialButton(CDC* pDC, int nKind, CKT
                                                         CKTPCommandBar* pBar, BOOL bDraw, void* pParam) {
   if (!pControl) return CSize(0, 0);
   const int nPosition = pBar ? pBar->GetPosition() : ktpBarTop;
-  const BOOL bVertical = IsVerticalPosition(nPosition);
+  const BOOL bVertical = IsStackedPosition(nPosition);
 
   if (nKind == 0 && !bDraw) {
     // The expand button takes the bar's far end, 12 pixels deep.

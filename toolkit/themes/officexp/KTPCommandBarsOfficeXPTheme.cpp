@@ -12,22 +12,20 @@
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
+
+using ktp_themes_detail::SX;
+using ktp_themes_detail::SY;
+using ktp_themes_detail::IsHorizontalPosition;
+using ktp_themes_detail::IsVerticalPosition;
+using ktp_themes_detail::IsKeyboardState;
 
 IMPLEMENT_DYNAMIC(CKTPCommandBarsOfficeXPTheme, CKTPPaintManager)
 
 namespace {
 
 CKTPPaintManager* CreateOfficeXPTheme(int /*nTheme*/) { return new CKTPCommandBarsOfficeXPTheme(); }
-
-int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
-
-BOOL IsVerticalPosition(int nPosition) { return nPosition == ktpBarLeft || nPosition == ktpBarRight; }
-BOOL IsHorizontalPosition(int nPosition) { return nPosition == ktpBarTop || nPosition == ktpBarBottom; }
-
-// Keyboard selection or press (2 or 3) as opposed to the mouse's (1).
-BOOL IsKeyboardState(int nState) { return nState == 2 || nState == 3; }
 
 // Shadows regardless of the system setting, clipped against the opening
 // control, and also under the popups of controls.

@@ -13,15 +13,15 @@
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
+#include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/officexp/KTPCommandBarsOfficeXPTheme.h"
 
 using ktp_paint_detail::BarPosition;
 using ktp_paint_detail::BarType;
 using ktp_paint_detail::CentredSquare;
+using ktp_themes_detail::IsKeyboardState;
 
 namespace {
-
-BOOL IsKeyboardState(int nState) { return nState == 2 || nState == 3; }
 
 // A spare colour of the look, or the DC's text colour while it is unset.
 COLORREF SpareOrText(CDC* pDC, COLORREF clr) { return clr == static_cast<COLORREF>(-1) ? pDC->GetTextColor() : clr; }

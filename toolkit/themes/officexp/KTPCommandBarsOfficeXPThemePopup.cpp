@@ -10,14 +10,14 @@
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/officexp/KTPCommandBarsOfficeXPTheme.h"
 
 using ktp_paint_detail::CentredSquare;
+using ktp_themes_detail::SX;
+using ktp_themes_detail::SY;
 
 namespace {
-
-int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
 
 // A menu that keeps check marks in a column of their own, left of the
 // icons.

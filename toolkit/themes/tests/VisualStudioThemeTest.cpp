@@ -580,3 +580,5 @@ TEST(VisualStudioTheme, ScenesSideBySide) {
   }
   sheet.Save(L"visualstudio_scenes.png", 2);
 }
+
+#undef EXPECT_NEAR_COLOR

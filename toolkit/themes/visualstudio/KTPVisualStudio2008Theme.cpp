@@ -9,11 +9,12 @@
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/themes/KTPThemesShared.h"
+
+using ktp_themes_detail::SX;
+using ktp_themes_detail::SY;
 
 namespace {
-int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
-
 BOOL IsMenuItem(int nBarType, int nBarPosition) {
   return nBarType == ktpBarTypePopup && nBarPosition == ktpBarPopup;
 }

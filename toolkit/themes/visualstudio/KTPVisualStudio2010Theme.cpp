@@ -11,12 +11,13 @@
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPSystemVersion.h"
+#include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
 
-namespace {
-int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
-int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
+using ktp_themes_detail::SX;
+using ktp_themes_detail::SY;
 
+namespace {
 // Saves the DC's state (its clip above all) and puts it back, so that
 // clipping set for one item never reaches what is drawn after it.
 class SavedDC {

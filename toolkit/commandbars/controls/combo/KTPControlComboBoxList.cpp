@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/combo/KTPComboBoxKeys.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxEditCtrl.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxPopupBar.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
@@ -28,8 +29,6 @@ constexpr int kColorFrame = 53;
 // More items than a list box shows usefully: a saved list claiming more is
 // read only this far, so that hostile counts cannot run the load for hours.
 constexpr int kMaxLoadedItems = 0x8000;
-
-BOOL IsAltDown() { return ::GetKeyState(VK_MENU) < 0; }
 
 }  // namespace
 
@@ -282,7 +281,7 @@ BOOL CKTPControlComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
 BOOL CKTPControlComboBoxList::ProcessHookKeyDown(CKTPControlComboBox* pCombo, UINT nChar, LPARAM lParam) {
   if (!pCombo || !GetSafeHwnd()) return FALSE;
   const int nOld = GetCurSel();
-  const BOOL bAlt = IsAltDown();
+  const BOOL bAlt = ktp_combo::IsAltDown();
   if (pCombo->GetDropDown()) {
     if (bAlt) return FALSE;
     if (nChar != VK_PRIOR && nChar != VK_NEXT && nChar != VK_UP && nChar != VK_DOWN) return FALSE;

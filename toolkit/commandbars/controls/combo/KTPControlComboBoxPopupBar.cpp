@@ -4,6 +4,7 @@
 
 #include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/combo/KTPComboBoxKeys.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxEditCtrl.h"
 
@@ -11,7 +12,6 @@ IMPLEMENT_SERIAL(CKTPControlComboBoxPopupBar, CKTPPopupBar, VERSIONABLE_SCHEMA |
 IMPLEMENT_SERIAL(CKTPControlComboBoxGalleryPopupBar, CKTPControlComboBoxPopupBar, VERSIONABLE_SCHEMA | 44)
 
 namespace {
-BOOL IsAltDown() { return ::GetKeyState(VK_MENU) < 0; }
 BOOL IsPageOrArrow(UINT nChar) { return nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_UP || nChar == VK_DOWN; }
 }  // namespace
 
@@ -57,7 +57,7 @@ void CKTPControlComboBoxPopupBar::OnKeySelectionMoved(CKTPControlComboBox* pComb
 BOOL CKTPControlComboBoxPopupBar::ProcessHookKeyDown(CKTPControlComboBox* pCombo, UINT nChar, LPARAM lParam) {
   if (!pCombo) return FALSE;
   const int nOld = GetCurSel();
-  const BOOL bAlt = IsAltDown();
+  const BOOL bAlt = ktp_combo::IsAltDown();
   if (!pCombo->GetDropDown()) {
     if (bAlt && (nChar == VK_UP || nChar == VK_DOWN)) return FALSE;
     if (!bAlt && nChar == VK_F4) return FALSE;

@@ -1,0 +1,22 @@
+#pragma once
+// Small helpers the looks' drawing shares: lengths designed at 96 DPI, the
+// bar positions that lay controls out across or down, and the keyboard's
+// states of a control.
+
+#include <windows.h>
+
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/common/system/KTPDpi.h"
+
+namespace ktp_themes_detail {
+
+inline int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
+inline int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
+
+inline BOOL IsHorizontalPosition(int nPosition) { return nPosition == ktpBarTop || nPosition == ktpBarBottom; }
+inline BOOL IsVerticalPosition(int nPosition) { return nPosition == ktpBarLeft || nPosition == ktpBarRight; }
+
+// Keyboard selection or press (2 or 3) as opposed to the mouse's (1).
+inline BOOL IsKeyboardState(int nState) { return nState == 2 || nState == 3; }
+
+}  // namespace ktp_themes_detail
