@@ -1,13 +1,22 @@
 # Test registration. Every test is a Windows program that ctest runs under Wine
 # through the emulator set in the toolchain file.
-set(KESTRO_TEST_TIMEOUT 300 CACHE STRING "Per-test timeout in seconds")
+set(KESTRO_TEST_TIMEOUT 300 CACHE STRING "Time-out in seconds of a test the time-out table does not name")
+# A test's time-out is about three times its slowest passing run, measured
+# under load (cmake/KestroTestTimeouts.cmake, written by tools/test-timeouts).
+# A program still running then is caught in the act by tools/wine-run: it
+# writes every stack in the prefix into the test's output and kills the
+# program. ctest's own time-out comes this much later, so that the report is
+# never cut short.
+set(KESTRO_HANG_REPORT_SECONDS 240)
+include("${CMAKE_CURRENT_LIST_DIR}/KestroTestTimeouts.cmake" OPTIONAL)
 
 # Every test has one kind, its ctest label (tools/test --fast runs "unit" only):
 #   unit     in-process: no program is started
 #   program  starts a program of the build (a probe, a stand-in, itself for a death test)
 #   e2e      Setup or Uninstall end to end
-#   screen   judges pixels it reads back from the shared display, so it runs
-#            alone (another test's topmost window would land in its capture)
+#   screen   judges pixels or focus, so it runs on a display and prefix of its
+#            own (another test's topmost window would land in its capture):
+#            tools/wine-run gives it the display ctest allotted it
 set(KESTRO_TEST_KINDS unit program e2e screen)
 
 # kestro_add_gtest(NAME SOURCES a.cpp ... KIND kind [LIBS lib ...] [TIMEOUT s])
@@ -39,15 +48,37 @@ function(kestro_add_wine_test name)
   kestro_test_kind(${name} "${A_KIND}")
 endfunction()
 
-# kestro_test_kind(TEST kind): the label; a screen test runs alone.
+# kestro_test_kind(TEST kind): the label; a screen test takes one of ctest's
+# "display" resources (tools/test says how many there are) and tells
+# tools/wine-run to run it on that display. Every
+# test names its kind once, after its TIMEOUT is set, so the time-out table
+# is applied here too.
 function(kestro_test_kind name kind)
   if(NOT kind IN_LIST KESTRO_TEST_KINDS)
     message(FATAL_ERROR "test ${name}: KIND must be one of ${KESTRO_TEST_KINDS}, not '${kind}'")
   endif()
   set_tests_properties(${name} PROPERTIES LABELS ${kind})
+  _kestro_test_timeout(${name})
   if(kind STREQUAL "screen")
-    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "display:1")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "KESTRO_SCREEN_TEST=1")
   endif()
+endfunction()
+
+# The table's time-out, else the one the test was given, else the default:
+# tools/wine-run's watchdog fires at it, ctest's only after the report.
+function(_kestro_test_timeout name)
+  if(DEFINED KESTRO_TIMEOUT_${name})
+    set(timeout ${KESTRO_TIMEOUT_${name}})
+  else()
+    get_test_property(${name} TIMEOUT timeout)
+    if(NOT timeout)
+      set(timeout ${KESTRO_TEST_TIMEOUT})
+    endif()
+  endif()
+  math(EXPR ctest_timeout "${timeout} + ${KESTRO_HANG_REPORT_SECONDS}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ctest_timeout})
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "KESTRO_TEST_TIMEOUT=${timeout}")
 endfunction()
 
 function(_kestro_test_properties name timeout)
