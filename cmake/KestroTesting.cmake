@@ -27,9 +27,26 @@ function(kestro_add_gtest name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${A_LIBS} gmock gtest gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  _kestro_keep_debug_info_aside(${name})
   _kestro_test_properties(${name} "${A_TIMEOUT}")
   kestro_test_kind(${name} "${A_KIND}")
   kestro_gtest_runs_cases(${name})
+endfunction()
+
+# A test program's debug information moves into bin/debug/NAME.exe.debug,
+# with no link to it in the program: Wine's debugger fails on the debug
+# information of our larger programs (it faults while reading it and prints
+# no stack at all), and reads a stack well without it. tools/wine-run's
+# report of a hanging test gives each frame of such a program its function
+# and line from that file.
+function(_kestro_keep_debug_info_aside name)
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/bin/debug")
+  find_program(KESTRO_TEST_OBJCOPY NAMES x86_64-w64-mingw32-objcopy REQUIRED)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND "${KESTRO_TEST_OBJCOPY}" --only-keep-debug "$<TARGET_FILE:${name}>"
+            "${CMAKE_BINARY_DIR}/bin/debug/$<TARGET_FILE_NAME:${name}>.debug"
+    COMMAND "${KESTRO_TEST_OBJCOPY}" --strip-debug "$<TARGET_FILE:${name}>"
+    VERBATIM)
 endfunction()
 
 # kestro_gtest_runs_cases(TEST)
