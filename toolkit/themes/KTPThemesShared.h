@@ -6,12 +6,14 @@
 #include <windows.h>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/commandbars/paint/KTPPaintScale.h"
 
 namespace ktp_themes_detail {
 
-inline int SX(int n) { return KTPDpiHelper()->ScaleX(n); }
-inline int SY(int n) { return KTPDpiHelper()->ScaleY(n); }
+// The command bars' own scaling, so that a look and the paint manager it
+// draws for scale alike.
+using ktp_paint_detail::SX;
+using ktp_paint_detail::SY;
 
 inline BOOL IsHorizontalPosition(int nPosition) { return nPosition == ktpBarTop || nPosition == ktpBarBottom; }
 inline BOOL IsVerticalPosition(int nPosition) { return nPosition == ktpBarLeft || nPosition == ktpBarRight; }
