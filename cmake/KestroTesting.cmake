@@ -41,11 +41,11 @@ endfunction()
 # and line from that file.
 function(_kestro_keep_debug_info_aside name)
   file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/bin/debug")
-  find_program(KESTRO_TEST_OBJCOPY NAMES x86_64-w64-mingw32-objcopy REQUIRED)
+  # KESTRO_OBJCOPY: cmake/KestroPrograms.cmake, which splits the programs' own.
   add_custom_command(TARGET ${name} POST_BUILD
-    COMMAND "${KESTRO_TEST_OBJCOPY}" --only-keep-debug "$<TARGET_FILE:${name}>"
+    COMMAND "${KESTRO_OBJCOPY}" --only-keep-debug "$<TARGET_FILE:${name}>"
             "${CMAKE_BINARY_DIR}/bin/debug/$<TARGET_FILE_NAME:${name}>.debug"
-    COMMAND "${KESTRO_TEST_OBJCOPY}" --strip-debug "$<TARGET_FILE:${name}>"
+    COMMAND "${KESTRO_OBJCOPY}" --strip-debug "$<TARGET_FILE:${name}>"
     VERBATIM)
 endfunction()
 
