@@ -232,11 +232,51 @@ void deleteRegTree(HKEY root, const std::wstring& path) {
   }
 }
 
+namespace {
+
+std::string describeWanted(const wchar_t* className, const wchar_t* title) {
+  return "class \"" + (className ? utf8(className) : std::string("*")) + "\", title \"" +
+         (title ? utf8(title) : std::string("*")) + "\"";
+}
+
+// A wait that found nothing says so, and what there was instead, in the
+// test's output: a test that fails for want of a window then shows whether
+// the program showed another one, an error, or nothing at all.
+void reportNotFound(const std::string& wanted, DWORD timeoutMs) {
+  std::fprintf(stderr, "testkit: no window with %s after %lu ms; the top-level windows now:\n%s", wanted.c_str(),
+               static_cast<unsigned long>(timeoutMs), describeTopLevelWindows().c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+std::string describeTopLevelWindows() {
+  std::string lines;
+  EnumWindows(
+      [](HWND window, LPARAM p) -> BOOL {
+        auto* text = reinterpret_cast<std::string*>(p);
+        wchar_t className[128] = {};
+        GetClassNameW(window, className, 128);
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        char head[160];
+        std::snprintf(head, sizeof head, "  %p pid %lu %s ", static_cast<void*>(window),
+                      static_cast<unsigned long>(processId), IsWindowVisible(window) ? "visible" : "hidden ");
+        *text += head + std::string("class \"") + utf8(className) + "\" \"" + utf8(windowText(window)) + "\"\n";
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&lines));
+  return lines.empty() ? std::string("  (none)\n") : lines;
+}
+
 HWND findWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs) {
   const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   for (;;) {
     if (HWND w = FindWindowW(className, title)) return w;
-    if (GetTickCount64() >= deadline) return nullptr;
+    if (GetTickCount64() >= deadline) {
+      reportNotFound(describeWanted(className, title), timeoutMs);
+      return nullptr;
+    }
     Sleep(50);
   }
 }
@@ -321,7 +361,16 @@ HWND findWindow(const WindowQuery& query, DWORD timeoutMs) {
           return FALSE;
         },
         reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr || GetTickCount64() >= deadline) return search.found;
+    if (search.found != nullptr) return search.found;
+    if (GetTickCount64() >= deadline) {
+      std::string wanted = describeWanted(query.className, query.title);
+      if (query.childId != 0) wanted += ", item " + std::to_string(query.childId);
+      if (query.childText != nullptr) wanted += ", child text \"" + utf8(query.childText) + "\"";
+      if (query.processId != 0) wanted += ", process " + std::to_string(query.processId);
+      if (query.visibleOnly) wanted += ", visible";
+      reportNotFound(wanted, timeoutMs);
+      return nullptr;
+    }
     Sleep(50);
   }
 }

@@ -70,7 +70,8 @@ bool writeRegMultiString(HKEY root, const std::wstring& path, const std::wstring
 void deleteRegTree(HKEY root, const std::wstring& path);
 
 // Waits until a top-level window of this class and title exists (either may
-// be null to match any). Returns null after the timeout.
+// be null to match any). Returns null after the timeout, having written to
+// stderr what it looked for and which top-level windows there were.
 HWND findWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs = 10000);
 
 // What a top-level window must have to match; every field left at its default
@@ -88,6 +89,8 @@ struct WindowQuery {
 HWND findWindow(const WindowQuery& query, DWORD timeoutMs = 10000);
 // A dialog ("#32770") by title.
 HWND findDialog(const wchar_t* title, DWORD timeoutMs = 10000);
+// Every top-level window, one line each: handle, process, visibility, class and title.
+std::string describeTopLevelWindows();
 // A child control whose text is exactly `text`, or null.
 HWND findChildByText(HWND parent, const wchar_t* text);
 std::wstring windowText(HWND window);
