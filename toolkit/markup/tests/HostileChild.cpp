@@ -21,6 +21,21 @@ class CScopedHandle {
   HANDLE m_h;
 };
 
+LONGLONG FileTimeValue(const FILETIME& time) {
+  return (static_cast<LONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// Milliseconds from the file's last write to the process's end, both as the
+// system recorded them; -1 when either is unknown.
+LONGLONG EndedAfterWrite(HANDLE hProcess, const std::wstring& path) {
+  FILETIME created = {}, ended = {}, kernel = {}, user = {};
+  WIN32_FILE_ATTRIBUTE_DATA file = {};
+  if (!::GetProcessTimes(hProcess, &created, &ended, &kernel, &user) || FileTimeValue(ended) == 0 ||
+      !::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &file))
+    return -1;
+  return (FileTimeValue(ended) - FileTimeValue(file.ftLastWriteTime)) / 10000;
+}
+
 }  // namespace
 
 std::wstring HostileTempPath(const std::wstring& prefix, const std::wstring& name) {
@@ -69,10 +84,12 @@ HostileChildResult RunHostileChild(const HostileChildRequest& request) {
   startup.hStdOutput = output.Get();
   startup.hStdError = output.Get();
   PROCESS_INFORMATION process = {};
+  const ULONGLONG startTick = ::GetTickCount64();
   result.started =
       output.Get() != INVALID_HANDLE_VALUE && ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
                                                                nullptr, nullptr, &startup, &process) != FALSE;
   ::SetEnvironmentVariableW(request.caseVariable, nullptr);
+  result.startMs = static_cast<DWORD>(::GetTickCount64() - startTick);
   if (!result.started) return result;
   CScopedHandle hProcess(process.hProcess);
   CScopedHandle hThread(process.hThread);
@@ -86,6 +103,7 @@ HostileChildResult RunHostileChild(const HostileChildRequest& request) {
   counters.cb = sizeof(counters);
   if (::GetProcessMemoryInfo(hProcess.Get(), &counters, sizeof(counters)))
     result.peakMemory = std::max(counters.PeakWorkingSetSize, counters.PeakPagefileUsage);
+  result.endedAfterSummaryMs = EndedAfterWrite(hProcess.Get(), summaryPath);
   result.summary = HostileReadAll(summaryPath);
   ::DeleteFileW(summaryPath.c_str());
   result.output = HostileReadAll(outputPath);

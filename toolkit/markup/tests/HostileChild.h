@@ -27,6 +27,11 @@ struct HostileChildResult {
   SIZE_T peakMemory = 0;  // as the system saw it (Wine often reads 0)
   std::string summary;    // what the child wrote to its summary file
   std::string output;     // what the child printed
+  // Where a slow child spent its time: how long starting it took, and how
+  // long it took to end after it last wrote its summary (-1: unknown). A
+  // child that finished its cases and then lingered shows here.
+  DWORD startMs = 0;
+  LONGLONG endedAfterSummaryMs = -1;
 };
 
 HostileChildResult RunHostileChild(const HostileChildRequest& request);

@@ -196,7 +196,15 @@ std::vector<Failure> RunCases(int nBegin, int nEnd, int nMutants, int* pTrees, i
       *pTrees += trees;
       *pRefused += refused;
       if (odd != 0) failures.push_back({nFirst, range + ": " + std::to_string(odd) + " odd sizes"});
-      std::printf("cases %s: %s\n", range.c_str(), child.summary.c_str());
+      std::printf("cases %s: %s (started in %lu ms, ended %lld ms after its summary)\n", range.c_str(),
+                  child.summary.c_str(), static_cast<unsigned long>(child.startMs), child.endedAfterSummaryMs);
+      nFirst = nLast;
+      continue;
+    }
+    if (child.timedOut && child.summary.rfind("done ", 0) == 0) {
+      // Every case ran: what hung is the child's own ending.
+      failures.push_back({nFirst, range + ": the child finished its cases (" + child.summary +
+                                      ") but had not ended at its time limit\n" + child.output.substr(0, 1500)});
       nFirst = nLast;
       continue;
     }
