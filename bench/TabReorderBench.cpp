@@ -31,7 +31,8 @@ class DragTabHost : public CKTPTabManager {
 
   // One mouse move of a drag of pItem onto the place at nPlace.
   BOOL Move(CKTPTabManagerItem* pItem, const std::vector<CRect>& rcSaved, size_t nPlace) {
-    return MoveDraggedItem(pItem, rcSaved, rcSaved[nPlace].CenterPoint());
+    const CKTPTabManagerGuard guard(this);
+    return MoveDraggedItem(pItem, rcSaved, rcSaved[nPlace].CenterPoint(), guard);
   }
 
   mutable CKTPTabPaintManager m_paintManager;

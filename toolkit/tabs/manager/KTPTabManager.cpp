@@ -35,6 +35,28 @@ void CKTPTabManagerRows::SetSize(int nRows) {
   if (nRows >= 1) m_pRows[0] = {0, m_pManager != nullptr ? m_pManager->GetItemCount() - 1 : -1};
 }
 
+// ---- guard --------------------------------------------------------------------
+
+CKTPTabManagerGuard::CKTPTabManagerGuard(CKTPTabManager* pManager) : m_pManager(pManager) {
+  if (m_pManager == nullptr) return;
+  m_pNext = m_pManager->m_pGuards;
+  m_pManager->m_pGuards = this;
+}
+
+CKTPTabManagerGuard::~CKTPTabManagerGuard() {
+  if (m_pManager == nullptr) return;
+  for (CKTPTabManagerGuard** pp = &m_pManager->m_pGuards; *pp != nullptr; pp = &(*pp)->m_pNext) {
+    if (*pp == this) {
+      *pp = m_pNext;
+      break;
+    }
+  }
+}
+
+BOOL CKTPTabManagerGuard::Serves(const CKTPTabManagerItem* pItem) const {
+  return m_pManager != nullptr && pItem != nullptr && pItem->GetTabManager() == m_pManager;
+}
+
 // ---- construction -------------------------------------------------------------
 
 CKTPTabManager::CKTPTabManager() : m_rows(this) {
@@ -55,6 +77,10 @@ CKTPTabManager::~CKTPTabManager() {
   m_pSelected = m_pHighlighted = m_pPressed = nullptr;
   m_arrNavigateButtons.RemoveAll();
   KTPMarkupReleaseContext(m_pMarkupContext);
+  // A loop still running below us on the stack learns that we are gone.
+  for (CKTPTabManagerGuard* pGuard = m_pGuards; pGuard != nullptr; pGuard = pGuard->m_pNext)
+    pGuard->m_pManager = nullptr;
+  m_pGuards = nullptr;
 }
 
 // ---- overridable defaults -----------------------------------------------------
@@ -86,7 +112,11 @@ void CKTPTabManager::SetSelectedItem(CKTPTabManagerItem* pItem) {
 }
 
 BOOL CKTPTabManager::SetFocusedItem(CKTPTabManagerItem* pItem) {
-  if (pItem == nullptr || !OnBeforeItemClick(pItem)) return FALSE;
+  if (pItem == nullptr) return FALSE;
+  // The host's OnBeforeItemClick may remove the tab, or destroy this manager.
+  CKTPTabManagerItemHold hold(pItem);
+  CKTPTabManagerGuard guard(this);
+  if (!OnBeforeItemClick(pItem) || !guard.Serves(pItem)) return FALSE;
   OnItemClick(pItem);
   return TRUE;
 }

@@ -12,7 +12,10 @@
 //
 // The press, drag and arrow loops run on CModalLoop: a WM_QUIT is posted
 // again, a capture taken away ends them, and the tab they serve is held by a
-// reference, so a handler that removes it ends the loop safely.
+// reference, so a handler that removes it ends the loop safely. A handler
+// may also destroy the manager itself (its host window closing): each loop
+// watches the manager through a CKTPTabManagerGuard and, once it is gone,
+// ends without touching it again.
 // UI thread only.
 
 #include <windows.h>
@@ -26,6 +29,47 @@
 
 class CKTPTabPaintManager;
 class CKTPMarkupContext;
+class CKTPTabManager;
+
+// Whether a tab manager still exists, for code that calls out to a host
+// and must not touch the manager afterwards if a handler destroyed it. The
+// guard lives on the caller's stack; the manager's destructor clears every
+// guard that watches it. UI thread only.
+class CKTPTabManagerGuard {
+  friend class CKTPTabManager;
+
+ public:
+  explicit CKTPTabManagerGuard(CKTPTabManager* pManager);
+  ~CKTPTabManagerGuard();
+  CKTPTabManagerGuard(const CKTPTabManagerGuard&) = delete;
+  CKTPTabManagerGuard& operator=(const CKTPTabManagerGuard&) = delete;
+
+  BOOL IsAlive() const { return m_pManager != nullptr; }
+  // The manager still exists and the tab is still one of its tabs: what a
+  // loop asks after every call out to the host. The caller holds the tab.
+  BOOL Serves(const CKTPTabManagerItem* pItem) const;
+
+ private:
+  CKTPTabManager* m_pManager;
+  CKTPTabManagerGuard* m_pNext = nullptr;
+};
+
+// One reference on a tab for the length of a scope, so that a handler that
+// removes the tab meanwhile cannot free it under the caller. Null is allowed.
+class CKTPTabManagerItemHold {
+ public:
+  explicit CKTPTabManagerItemHold(CKTPTabManagerItem* pItem) : m_pItem(pItem) {
+    if (m_pItem != nullptr) m_pItem->InternalAddRef();
+  }
+  ~CKTPTabManagerItemHold() {
+    if (m_pItem != nullptr) m_pItem->InternalRelease();
+  }
+  CKTPTabManagerItemHold(const CKTPTabManagerItemHold&) = delete;
+  CKTPTabManagerItemHold& operator=(const CKTPTabManagerItemHold&) = delete;
+
+ private:
+  CKTPTabManagerItem* m_pItem;
+};
 
 // What a paint manager tells the tab managers registered with it
 // (CKTPTabPaintManager::AddTabManager / RemoveTabManager keep the back
@@ -78,6 +122,7 @@ class CKTPTabManager : public CKTPTabManagerAtom {
   friend class CKTPTabManagerItem;
   friend class CKTPTabManagerNavigateButton;
   friend class CKTPTabPaintManager;
+  friend class CKTPTabManagerGuard;
 
  public:
   // The navigate buttons a tab manager makes.
@@ -117,7 +162,7 @@ class CKTPTabManager : public CKTPTabManagerAtom {
 
   CKTPTabManager();
   // Removes every tab (OnRemoved, one release), deletes the navigate
-  // buttons and releases the markup context.
+  // buttons, releases the markup context and clears every guard on it.
   ~CKTPTabManager() override;
 
   // Overridable behaviour, in the order hosts know it.
@@ -216,10 +261,12 @@ class CKTPTabManager : public CKTPTabManagerAtom {
   // tab at index i stood when the drag began) are searched for the point
   // and the item walks there one swap at a time (OnSwapItems after each);
   // the row is laid out once at the end. FALSE when a handler took the
-  // item out of this manager.
-  BOOL MoveDraggedItem(CKTPTabManagerItem* pItem, const std::vector<CRect>& rcSaved, CPoint pt);
+  // item out of this manager or destroyed the manager (guard).
+  BOOL MoveDraggedItem(CKTPTabManagerItem* pItem, const std::vector<CRect>& rcSaved, CPoint pt,
+                       const CKTPTabManagerGuard& guard);
   // Whether the item is one of this manager's tabs now.
   BOOL HasItem(const CKTPTabManagerItem* pItem) const;
+
   // Takes the item out of the array (OnRemoved, one release) and clears
   // every pointer to it.
   void RemoveItemAt(int nIndex);
@@ -240,4 +287,7 @@ class CKTPTabManager : public CKTPTabManagerAtom {
   CKTPTabManagerRows m_rows;
   int m_nScrollStep = 20;
   CKTPMarkupContext* m_pMarkupContext = nullptr;
+
+ private:
+  CKTPTabManagerGuard* m_pGuards = nullptr;  // the guards watching this manager
 };

@@ -25,9 +25,12 @@ BOOL CKTPTabManager::PerformClick(HWND hWnd, CPoint pt, BOOL bNoItems) {
   }
   if (bNoItems) return FALSE;
   CKTPTabManagerItem* pItem = HitTest(pt);
-  if (pItem == nullptr || !OnBeforeItemClick(pItem)) return FALSE;
-  // OnBeforeItemClick may have removed it.
-  if (pItem->m_pManager != this) return FALSE;
+  if (pItem == nullptr) return FALSE;
+  // The host's OnBeforeItemClick may remove the tab, or destroy this
+  // manager: the tab is held and the manager watched across the call.
+  CKTPTabManagerItemHold hold(pItem);
+  CKTPTabManagerGuard guard(this);
+  if (!OnBeforeItemClick(pItem) || !guard.Serves(pItem)) return FALSE;
 
   const CKTPTabPaintManager* pPaintManager = GetPaintManager();
   if (IsAllowReorder())
@@ -48,12 +51,19 @@ void CKTPTabManager::TrackPress(HWND hWnd, CPoint pt, CKTPTabManagerItem* pItem)
 
   ::SetCapture(hWnd);
   // The loop's reference keeps the tab alive while handlers run inside it;
-  // once a handler takes it out of this manager the loop ends untouched.
+  // once a handler takes it out of this manager, or destroys the manager,
+  // the loop ends without touching either again.
+  CKTPTabManagerGuard guard(this);
   CModalLoop loop(hWnd, TRUE, pItem);
   CPoint ptLast = pt;
   BOOL bReleasedInside = FALSE;
   MSG msg;
   while (loop.Next(&msg)) {
+    if (!guard.Serves(pItem)) {
+      // Gone while a sent message ran in the wait: the message is not ours.
+      loop.Dispatch(msg);
+      break;
+    }
     switch (msg.message) {
       case WM_CANCELMODE:
       case WM_RBUTTONDOWN:
@@ -80,10 +90,11 @@ void CKTPTabManager::TrackPress(HWND hWnd, CPoint pt, CKTPTabManagerItem* pItem)
         loop.Dispatch(msg);
         break;
     }
-    if (pItem->m_pManager != this) break;
+    if (!guard.Serves(pItem)) break;
   }
   if (::GetCapture() == hWnd) ::ReleaseCapture();
-  if (pItem->m_pManager != this) {
+  if (!guard.IsAlive()) return;  // destroyed by its host: nothing left to tell
+  if (!guard.Serves(pItem)) {
     // Removed by a handler: no click for a tab that is gone.
     RedrawControl(nullptr, FALSE);
     return;
@@ -91,7 +102,7 @@ void CKTPTabManager::TrackPress(HWND hWnd, CPoint pt, CKTPTabManagerItem* pItem)
   m_pPressed = nullptr;
   PerformMouseMove(hWnd, ptLast);
   RedrawControl(nullptr, FALSE);
-  if (bReleasedInside && pItem->m_pManager == this) OnItemClick(pItem);
+  if (bReleasedInside && guard.Serves(pItem)) OnItemClick(pItem);
 }
 
 void CKTPTabManager::PerformMouseMove(HWND hWnd, CPoint pt) {

@@ -23,6 +23,22 @@ CKTPTabRepeatTimer* KTPSetTabRepeatTimer(CKTPTabRepeatTimer* pTimer) {
 
 CKTPTabRepeatTimer* KTPGetTabRepeatTimer() { return g_pTimer; }
 
+// ---- the cadence ------------------------------------------------------------
+
+BOOL CKTPTabRepeatCadence::IsDue(DWORD dwNow) {
+  // Unsigned differences: the clock may wrap.
+  const DWORD dwSince = dwNow - m_dwLast;
+  if (dwSince <= m_nInterval) return FALSE;
+  // The next step is due one interval after this one was, not after the
+  // moment it was noticed: a timer that fires on the interval (a tick
+  // exactly 20 ms after the last) would otherwise see 20, not more than
+  // 20, and step only every second tick. A clock that has fallen more than
+  // a step behind (a slow layout, a late tick) starts afresh instead of
+  // catching up in a burst.
+  m_dwLast = dwSince > 2 * m_nInterval ? dwNow - m_nInterval : m_dwLast + m_nInterval;
+  return TRUE;
+}
+
 // ---- the list ---------------------------------------------------------------
 
 void CKTPTabManagerNavigateButtons::Add(CKTPTabManagerNavigateButton* pButton) {
@@ -118,10 +134,13 @@ void CKTPTabManagerNavigateButton::UpdatePressed(CPoint pt) {
 void CKTPTabManagerNavigateButton::PerformClick(HWND hWnd, CPoint pt) {
   if (::GetCapture() != nullptr || !m_bEnabled) return;
   CKTPTabManager* pManager = m_pManager;
-  // A tab's own button is deleted with its tab: the loop holds the tab, and
-  // once a handler takes the tab away this button is never touched again.
+  // A handler running inside the loop may remove the button's tab (and so
+  // delete this button) or destroy the manager (and with it every button).
+  // The loop holds the tab and watches the manager; once either is gone it
+  // touches neither this button nor the manager again.
   CKTPTabManagerItem* pItem = m_pItem;
-  auto gone = [&]() { return pItem != nullptr && pItem->GetTabManager() != pManager; };
+  CKTPTabManagerGuard guard(pManager);
+  auto gone = [&]() { return !guard.IsAlive() || (pItem != nullptr && !guard.Serves(pItem)); };
 
   ::SetCapture(hWnd);
   CModalLoop loop(hWnd, TRUE, pItem);
@@ -129,20 +148,21 @@ void CKTPTabManagerNavigateButton::PerformClick(HWND hWnd, CPoint pt) {
   // The repeat sleeps in the message wait; the timer wakes it at the
   // cadence of the steps, so holding the button costs no processor time.
   const UINT_PTR nTimer = pTimer->Start(hWnd, kRepeatTimerId, kRepeatInterval);
-  DWORD dwLast = pTimer->GetTime();
+  CKTPTabRepeatCadence cadence(pTimer->GetTime());
   CPoint ptLast = pt;
   BOOL bReleasedInside = FALSE;
   UpdatePressed(ptLast);
   MSG msg;
   while (loop.Next(&msg)) {
+    if (gone()) {
+      // Gone while a sent message ran in the wait: the message is not ours.
+      loop.Dispatch(msg);
+      break;
+    }
     switch (msg.message) {
       case WM_TIMER:
         if (nTimer != 0 && msg.hwnd == hWnd && msg.wParam == nTimer) {
-          const DWORD dwNow = pTimer->GetTime();
-          if (m_bEnabled && dwNow - dwLast > kRepeatInterval) {
-            dwLast = dwNow;
-            OnExecute(TRUE);
-          }
+          if (cadence.IsDue(pTimer->GetTime()) && m_bEnabled) OnExecute(TRUE);
         } else {
           loop.Dispatch(msg);
         }
@@ -169,6 +189,7 @@ void CKTPTabManagerNavigateButton::PerformClick(HWND hWnd, CPoint pt) {
   }
   if (nTimer != 0) pTimer->Stop(hWnd, nTimer);
   if (::GetCapture() == hWnd) ::ReleaseCapture();
+  if (!guard.IsAlive()) return;  // destroyed by its host: nothing left to tell
   if (gone()) {
     pManager->RedrawControl(nullptr, FALSE);
     return;

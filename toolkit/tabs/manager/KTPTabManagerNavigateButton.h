@@ -34,6 +34,21 @@ CKTPTabRepeatTimer* KTPSetTabRepeatTimer(CKTPTabRepeatTimer* pTimer);
 // The repeat timer in use.
 CKTPTabRepeatTimer* KTPGetTabRepeatTimer();
 
+// When a held button's next auto-repeat step is due: the first after more
+// than one interval from the press, then one per interval on average,
+// however the wake-ups fall (at most one step per call).
+class CKTPTabRepeatCadence {
+ public:
+  explicit CKTPTabRepeatCadence(DWORD dwStart, UINT nInterval = 20) : m_dwLast(dwStart), m_nInterval(nInterval) {}
+  // Whether a step is due at dwNow (the repeat timer's clock); when it is,
+  // the step counts as taken.
+  BOOL IsDue(DWORD dwNow);
+
+ private:
+  DWORD m_dwLast;  // when the last step was due (the press at first)
+  UINT m_nInterval;
+};
+
 // Ids of the navigate buttons.
 enum KTPTabNavigateButtonId {
   ktpTabNavigateButtonLeft = 0,

@@ -18,11 +18,18 @@ void CKTPTabManager::ReOrder(HWND hWnd, CPoint pt, CKTPTabManagerItem* pItem) {
   const int nStartIndex = pItem->m_nIndex;
 
   ::SetCapture(hWnd);
-  // The loop's reference keeps the tab alive while handlers run inside it.
+  // The loop's reference keeps the tab alive while handlers run inside it;
+  // the guard tells whether a handler destroyed this manager meanwhile.
+  CKTPTabManagerGuard guard(this);
   CModalLoop loop(hWnd, TRUE, pItem);
   CPoint ptLast = pt;
   MSG msg;
   while (loop.Next(&msg)) {
+    if (!guard.Serves(pItem)) {
+      // Gone while a sent message ran in the wait: the message is not ours.
+      loop.Dispatch(msg);
+      break;
+    }
     switch (msg.message) {
       case WM_LBUTTONUP:
         loop.End();
@@ -34,16 +41,17 @@ void CKTPTabManager::ReOrder(HWND hWnd, CPoint pt, CKTPTabManagerItem* pItem) {
         break;  // other keys are swallowed during the drag
       case WM_MOUSEMOVE:
         ptLast = KTPTabLoopPoint(msg.lParam);
-        if (!MoveDraggedItem(pItem, rcSaved, ptLast)) loop.End();
+        if (!MoveDraggedItem(pItem, rcSaved, ptLast, guard)) loop.End();
         break;
       default:
         loop.Dispatch(msg);
         break;
     }
-    if (pItem->m_pManager != this) break;
+    if (!guard.Serves(pItem)) break;
   }
   if (::GetCapture() == hWnd) ::ReleaseCapture();
-  if (pItem->m_pManager != this) {
+  if (!guard.IsAlive()) return;  // destroyed by its host: nothing left to tell
+  if (!guard.Serves(pItem)) {
     // A handler took the tab away: nothing is left to select or report.
     RedrawControl(nullptr, FALSE);
     return;
@@ -54,11 +62,12 @@ void CKTPTabManager::ReOrder(HWND hWnd, CPoint pt, CKTPTabManagerItem* pItem) {
   // the tab selected before may have gone meanwhile.
   m_pSelected = HasItem(pPreviousSelected) ? pPreviousSelected : nullptr;
   OnItemClick(pItem);
-  if (pItem->m_pManager == this && pItem->m_nIndex != nStartIndex)
+  if (guard.Serves(pItem) && pItem->m_nIndex != nStartIndex)
     OnItemMoved(pItem, nStartIndex, pItem->m_nIndex);
 }
 
-BOOL CKTPTabManager::MoveDraggedItem(CKTPTabManagerItem* pItem, const std::vector<CRect>& rcSaved, CPoint pt) {
+BOOL CKTPTabManager::MoveDraggedItem(CKTPTabManagerItem* pItem, const std::vector<CRect>& rcSaved, CPoint pt,
+                                     const CKTPTabManagerGuard& guard) {
   int nTarget = -1;
   const int nPlaces = static_cast<int>(rcSaved.size());
   for (int i = 0; i < nPlaces && nTarget < 0; i++)
@@ -82,8 +91,8 @@ BOOL CKTPTabManager::MoveDraggedItem(CKTPTabManagerItem* pItem, const std::vecto
     pOther->m_nIndex = nFrom;
     bMoved = TRUE;
     OnSwapItems(pItem, pOther);
-    if (pItem->m_pManager != this) return FALSE;
+    if (!guard.Serves(pItem)) return FALSE;
   }
   if (bMoved) OnItemsChanged();
-  return pItem->m_pManager == this;
+  return guard.Serves(pItem);
 }

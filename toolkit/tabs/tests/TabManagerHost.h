@@ -44,6 +44,9 @@ class TestTabHost : public CKTPTabManager {
     m_nClicks++;
     CKTPTabManager::OnItemClick(pItem);
   }
+  BOOL OnBeforeItemClick(CKTPTabManagerItem* pItem) override {
+    return m_onBeforeClick ? m_onBeforeClick(pItem) : TRUE;
+  }
   void OnNavigateButtonClick(UINT nId) override { m_buttonClicks.push_back(nId); }
   using CKTPTabManager::OnNavigateButtonClick;
   void OnScrollButton(BOOL bForward) override {
@@ -74,6 +77,7 @@ class TestTabHost : public CKTPTabManager {
   std::vector<UINT> m_buttonClicks;
   std::function<void(CKTPTabManagerItem*, CKTPTabManagerItem*)> m_onSwap;
   std::function<void()> m_onScroll;
+  std::function<BOOL(CKTPTabManagerItem*)> m_onBeforeClick;
   std::function<void()> m_callback;
 };
 

@@ -3,6 +3,8 @@
 // the application quits or a handler takes the tab away.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "toolkit/tabs/tests/TabManagerHost.h"
 
 using tabs_test::PostMouse;
@@ -178,6 +180,64 @@ TEST(TabManagerInput, HandlersThatRemoveTheTabEndTheLoopsSafely) {
   }
 }
 
+// A tab whose memory outlives it: once deleted it still reads as its
+// owner's tab, as freed memory often does, so a caller that goes on with a
+// tab after it was freed acts on it where the test can see it. Its memory
+// is kept for the test program's life.
+class LingeringItem : public CKTPTabManagerItem {
+ public:
+  LingeringItem(CKTPTabManager* pOwner, int* pnDeleted) : m_pOwner(pOwner), m_pnDeleted(pnDeleted) {}
+  ~LingeringItem() override {
+    ++*m_pnDeleted;
+    m_pManager = m_pOwner;
+  }
+  static void* operator new(size_t nSize) { return ::operator new(nSize); }
+  static void operator delete(void*) {}
+
+ private:
+  CKTPTabManager* m_pOwner;
+  int* m_pnDeleted;
+};
+
+TEST(TabManagerInput, TabRemovedBeforeItsClickIsNotClicked) {
+  // The host's OnBeforeItemClick removes the tab it is asked about and
+  // still answers TRUE: neither a click nor a key may go on with the tab.
+  const struct {
+    const char* name;
+    BOOL bKey;      // VK_RIGHT from the first tab, else a click on the second
+    BOOL bAnswer;   // what the handler answers after removing it
+  } cases[] = {
+      {"click, answered yes", FALSE, TRUE},
+      {"click, answered no", FALSE, FALSE},
+      {"key, answered yes", TRUE, TRUE},
+      {"key, answered no", TRUE, FALSE},
+  };
+  for (const auto& c : cases) {
+    int nDeleted = 0;
+    TestTabHost host;
+    host.SetAllowReorder(FALSE);
+    for (int i = 0; i < 4; i++) host.AddItem(-1, new LingeringItem(&host, &nDeleted));
+    host.SetCurSel(0);
+    CKTPTabManagerItem* pFirst = host.GetItem(0);
+    const CPoint ptSecond = host.TabCentre(1);
+    host.m_onBeforeClick = [&host, &c](CKTPTabManagerItem* pItem) {
+      host.DeleteItem(pItem->GetIndex());
+      return c.bAnswer;
+    };
+    const int nClicks = host.m_nClicks;
+    if (c.bKey)
+      EXPECT_TRUE(host.PerformKeyDown(host.m_hWnd, VK_RIGHT)) << c.name;
+    else
+      EXPECT_FALSE(host.PerformClick(host.m_hWnd, ptSecond)) << c.name;
+    EXPECT_EQ(nDeleted, 1) << c.name;
+    EXPECT_EQ(host.GetItemCount(), 3) << c.name;
+    EXPECT_EQ(host.m_nClicks, nClicks) << c.name;
+    EXPECT_EQ(host.GetSelectedItem(), pFirst) << c.name;
+    host.m_onBeforeClick = nullptr;
+    DrainQueue();
+  }
+}
+
 // ---- the arrows' auto-repeat ------------------------------------------------------
 
 // A repeat timer whose clock reads from a schedule (one reading when the
@@ -239,6 +299,141 @@ class ArrowHost : public TestTabHost {
 };
 
 constexpr UINT_PTR kRepeatTimerId = 0x4B54;  // the id the press loop asks its timer for
+
+// What is left where a destroyed host stood: a manager that counts every
+// call made to it, which a loop must never make once its host is gone.
+class Tombstone : public CKTPTabManager {
+ public:
+  void Reposition() override { m_nTouched++; }
+  CKTPTabPaintManager* GetPaintManager() const override {
+    m_nTouched++;
+    return nullptr;
+  }
+  void RedrawControl(LPCRECT, BOOL) override { m_nTouched++; }
+  BOOL DrawIcon(CDC*, CPoint, CKTPTabManagerItem*, BOOL, CSize&) const override {
+    m_nTouched++;
+    return FALSE;
+  }
+  void OnItemClick(CKTPTabManagerItem*) override { m_nTouched++; }
+  void OnItemMoved(CKTPTabManagerItem*, int, int) override { m_nTouched++; }
+  void OnNavigateButtonClick(UINT) override { m_nTouched++; }
+  mutable int m_nTouched = 0;
+};
+
+TEST(TabManagerInput, HostDestroyedInsideALoopIsNeverTouchedAgain) {
+  // A handler that runs inside a press, drag or arrow loop (or the host's
+  // OnBeforeItemClick) destroys the whole host, tab manager and window;
+  // a tombstone then stands where it was, counting any call the loop still
+  // makes to it.
+  enum Entry { press, dragFromHandler, dragFromSwap, arrow, tabClose, beforeClick, beforeKey };
+  const struct {
+    const char* name;
+    Entry entry;
+  } cases[] = {
+      {"press loop", press},
+      {"drag loop, from a handler", dragFromHandler},
+      {"drag loop, from OnSwapItems", dragFromSwap},
+      {"held arrow", arrow},
+      {"held close button of a tab", tabClose},
+      {"click, from OnBeforeItemClick", beforeClick},
+      {"key, from OnBeforeItemClick", beforeKey},
+  };
+  static_assert(sizeof(Tombstone) <= sizeof(ArrowHost), "the tombstone fits where the host stood");
+  for (const auto& c : cases) {
+    ManualTimer timer;
+    TimerScope scope(&timer);
+    alignas(ArrowHost) unsigned char arena[sizeof(ArrowHost)];
+    ArrowHost* pHost = new (arena) ArrowHost();
+    Tombstone* pTombstone = nullptr;
+    auto destroy = [&]() {
+      pHost->~ArrowHost();
+      pTombstone = new (arena) Tombstone();
+    };
+    int nDeleted = 0;
+    pHost->SetAllowReorder(c.entry == dragFromHandler || c.entry == dragFromSwap);
+    pHost->m_pPaintManager->m_bSelectOnButtonDown = FALSE;
+    if (c.entry == tabClose) pHost->SetTabCloseMode(ktpTabNavigateButtonAlways);
+    for (int i = 0; i < 10; i++) pHost->AddItem(-1, new LingeringItem(pHost, &nDeleted));
+    pHost->SetCurSel(0);
+    const HWND hWnd = pHost->m_hWnd;
+    CPoint ptDown = pHost->TabCentre(0);
+    if (c.entry == arrow) ptDown = pHost->FindNavigateButton(ktpTabNavigateButtonRight)->GetRect().CenterPoint();
+    if (c.entry == tabClose) {
+      CKTPTabManagerNavigateButton* pClose = pHost->GetItem(0)->GetNavigateButtons()[0];
+      CRect rcTab = pHost->GetItem(0)->GetRect();
+      pClose->Reposition(rcTab);
+      ptDown = pClose->GetRect().CenterPoint();
+    }
+    switch (c.entry) {
+      case dragFromSwap:
+        pHost->m_onSwap = [&](CKTPTabManagerItem*, CKTPTabManagerItem*) { destroy(); };
+        break;
+      case beforeClick:
+      case beforeKey:
+        pHost->m_onBeforeClick = [&](CKTPTabManagerItem*) {
+          destroy();
+          return TRUE;
+        };
+        break;
+      default:
+        pHost->PostCallback(destroy);
+        break;
+    }
+    PostMouse(hWnd, WM_MOUSEMOVE, pHost->TabCentre(2), MK_LBUTTON);
+    PostMouse(hWnd, WM_MOUSEMOVE, pHost->TabCentre(3), MK_LBUTTON);
+    PostMouse(hWnd, WM_LBUTTONUP, ptDown);
+    if (c.entry == beforeKey)
+      pHost->PerformKeyDown(hWnd, VK_RIGHT);
+    else
+      pHost->PerformClick(hWnd, ptDown);
+
+    ASSERT_NE(pTombstone, nullptr) << c.name;
+    EXPECT_EQ(pTombstone->m_nTouched, 0) << c.name;
+    EXPECT_EQ(nDeleted, 10) << c.name;
+    EXPECT_EQ(::GetCapture(), nullptr) << c.name;
+    EXPECT_FALSE(::IsWindow(hWnd)) << c.name;
+    pTombstone->~Tombstone();
+    DrainQueue();
+  }
+}
+
+TEST(TabManagerInput, HeldArrowStepsOncePerIntervalHoweverTheTimerFalls) {
+  // The clock as a timer set to the 20 ms interval delivers it: each tick
+  // exactly 20 ms after the last must step (bar the first, which is not
+  // more than 20 ms after the press). Faster ticks step every 20 ms or so;
+  // slower ones step every tick; a stall does not bring a burst of steps.
+  const struct {
+    const char* name;
+    std::vector<int> ticks;  // clock advance at each timer message
+    int nSteps;
+  } cases[] = {
+      {"ticks on the interval", std::vector<int>(10, 20), 9},
+      {"ticks one over the interval", std::vector<int>(10, 21), 10},
+      {"ticks at 15 ms", std::vector<int>(8, 15), 5},
+      {"ticks at 31 ms", std::vector<int>(6, 31), 6},
+      {"a stall of 200 ms", {20, 20, 200, 20, 20}, 4},
+  };
+  for (const auto& c : cases) {
+    ManualTimer timer;
+    TimerScope scope(&timer);
+    ArrowHost host;
+    host.AddTabs(40);  // long enough never to reach its end here
+    CKTPTabManagerNavigateButton* pRight = host.FindNavigateButton(ktpTabNavigateButtonRight);
+    const CPoint ptButton = pRight->GetRect().CenterPoint();
+    DWORD dwNow = 0xFFFFFFF0u;  // the clock wraps during the press
+    timer.m_times.push_back(dwNow);
+    for (int nAdvance : c.ticks) {
+      dwNow += static_cast<DWORD>(nAdvance);
+      timer.m_times.push_back(dwNow);
+      ::PostMessageW(host.m_hWnd, WM_TIMER, kRepeatTimerId, 0);
+    }
+    PostMouse(host.m_hWnd, WM_LBUTTONUP, ptButton);
+    host.PerformClick(host.m_hWnd, ptButton, TRUE);
+    EXPECT_EQ(host.m_nScrollSteps, c.nSteps) << c.name;
+    EXPECT_TRUE(pRight->IsEnabled()) << c.name;
+    DrainQueue();
+  }
+}
 
 TEST(TabManagerInput, HeldArrowStepsOnTheTimerOnly) {
   const struct {
