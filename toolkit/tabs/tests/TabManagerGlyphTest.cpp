@@ -1,7 +1,10 @@
 // The navigate buttons' glyphs as drawn: every arrow has ink in both
-// states, and a disabled arrow reads lighter than the enabled one in the
-// same colour. The drawings, enlarged, are left in the scratch folder.
+// states, a disabled arrow reads lighter than the enabled one in the same
+// colour, and each arrow has its triangle's shape and place. The drawings, enlarged, are left in the scratch folder.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "tests/testkit/testkit.h"
 #include "toolkit/common/images/KTPPrimitiveDrawer.h"
@@ -100,8 +103,47 @@ TEST(TabManagerGlyphs, ArrowsAreMirroredRightToLeft) {
   }
 }
 
+// The arrows as their symbols draw them on a 16 x 16 grid: a triangle, at
+// full strength or, disabled, at 0.4 of it.
+struct ArrowGlyph {
+  int nSymbol;
+  double pts[3][2];
+  double dStrength;
+};
+constexpr ArrowGlyph kArrowGlyphs[] = {
+    {116, {{10, 4}, {6, 8}, {10, 12}}, 1.0},  {117, {{6, 4}, {10, 8}, {6, 12}}, 1.0},
+    {118, {{10, 4}, {6, 8}, {10, 12}}, 0.4},  {119, {{6, 4}, {10, 8}, {6, 12}}, 0.4},
+    {120, {{4, 10}, {8, 6}, {12, 10}}, 1.0},  {121, {{4, 6}, {8, 10}, {12, 6}}, 1.0},
+    {122, {{4, 10}, {8, 6}, {12, 10}}, 0.4},  {123, {{4, 6}, {8, 10}, {12, 6}}, 0.4},
+};
+
+// How far the point lies inside the triangle (negative: outside), in the
+// units of the coordinates: the least distance to its three edges.
+double DepthInside(const ArrowGlyph& glyph, double x, double y, double dScale) {
+  double pts[3][2];
+  for (int i = 0; i < 3; i++) {
+    pts[i][0] = glyph.pts[i][0] * dScale;
+    pts[i][1] = glyph.pts[i][1] * dScale;
+  }
+  const double dArea = (pts[1][0] - pts[0][0]) * (pts[2][1] - pts[0][1]) -
+                       (pts[1][1] - pts[0][1]) * (pts[2][0] - pts[0][0]);
+  double dDepth = 1e9;
+  for (int i = 0; i < 3; i++) {
+    const double* a = pts[i];
+    const double* b = pts[(i + 1) % 3];
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    double d = (dx * (y - a[1]) - dy * (x - a[0])) / std::sqrt(dx * dx + dy * dy);
+    if (dArea < 0) d = -d;
+    dDepth = std::min(dDepth, d);
+  }
+  return dDepth;
+}
+
 TEST(TabManagerGlyphs, ArrowsAt32Pixels) {
-  // Symbols 116 to 123 (arrows, then their disabled forms) side by side.
+  // Symbols 116 to 123 (arrows, then their disabled forms) side by side,
+  // each stretched to 32 pixels: a pixel well inside its triangle carries
+  // the glyph's strength of ink, one well outside none; the pixels the
+  // edges cross are left to the drawer's smoothing.
   constexpr int n = 32;
   constexpr int nCount = 8;
   BITMAPINFO bmi = {};
@@ -121,10 +163,27 @@ TEST(TabManagerGlyphs, ArrowsAt32Pixels) {
   const auto* p = static_cast<const std::uint32_t*>(pBits);
   image.pixels.assign(p, p + n * n * nCount);
   for (int i = 0; i < nCount; i++) {
-    int nInk = 0;
-    for (int y = 0; y < n; y++)
-      for (int x = i * n; x < i * n + n; x++) nInk += 255 - static_cast<int>(image.rgb(x, y) & 0xFF);
-    EXPECT_GT(nInk, 0) << "symbol " << 116 + i;
+    const ArrowGlyph& glyph = kArrowGlyphs[i];
+    SCOPED_TRACE(::testing::Message() << "symbol " << glyph.nSymbol);
+    ASSERT_EQ(glyph.nSymbol, 116 + i);
+    const int nExpected = static_cast<int>(glyph.dStrength * 255 + 0.5);
+    int nInside = 0, nOutside = 0, nWrong = 0;
+    for (int y = 0; y < n; y++) {
+      for (int x = 0; x < n; x++) {
+        const double dDepth = DepthInside(glyph, x + 0.5, y + 0.5, n / 16.0);
+        const int nInk = 255 - static_cast<int>(image.rgb(i * n + x, y) & 0xFF);
+        if (dDepth > 1.0) {
+          nInside++;
+          if (std::abs(nInk - nExpected) > 30) nWrong++;
+        } else if (dDepth < -1.0) {
+          nOutside++;
+          if (nInk > 10) nWrong++;
+        }
+      }
+    }
+    EXPECT_GT(nInside, 20);
+    EXPECT_GT(nOutside, n * n / 2);
+    EXPECT_EQ(nWrong, 0);
   }
   testkit::writePng(Enlarge(image, 4), testkit::makeScratchDir(L"tab_glyphs") + L"\\arrows_32.png");
   ::SelectObject(hDC, hOld);
