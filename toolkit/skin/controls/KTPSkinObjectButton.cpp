@@ -376,6 +376,55 @@ void CKTPSkinObjectButton::CLabelFont::Reset() {
   m_hFont = nullptr;
 }
 
+namespace {
+
+// Where a label's content of size szContent goes in R under the button's
+// alignment styles, inset by szInset from the edges it is aligned to; adds
+// the matching text-format flags to nFormat.
+POINT AlignContent(const CRect& R, CSize szInset, CSize szContent, DWORD dwAlign, UINT& nFormat) {
+  POINT pt = {};
+  switch (dwAlign & BS_CENTER) {
+    case BS_LEFT:
+      pt.x = R.left + szInset.cx;
+      break;
+    case BS_RIGHT:
+      pt.x = R.right - szInset.cx - szContent.cx;
+      nFormat |= DT_RIGHT;
+      break;
+    default:
+      pt.x = (R.left + R.right - szContent.cx) / 2;
+      nFormat |= DT_CENTER;
+      break;
+  }
+  switch (dwAlign & BS_VCENTER) {
+    case BS_TOP:
+      pt.y = R.top + szInset.cy;
+      break;
+    case BS_BOTTOM:
+      pt.y = R.bottom - szInset.cy - szContent.cy;
+      nFormat |= DT_BOTTOM;
+      break;
+    default:
+      pt.y = (R.top + R.bottom - szContent.cy) / 2;
+      nFormat |= DT_VCENTER;
+      break;
+  }
+  return pt;
+}
+
+// The focus rectangle around a check box's or radio button's label, kept
+// inside the client area.
+CRect FocusBesideContent(const CRect& rcClient, POINT ptContent, CSize szContent, CSize szBorder, CSize szEdge) {
+  CRect rcFocus;
+  rcFocus.left = std::max(static_cast<int>(ptContent.x - szBorder.cx), static_cast<int>(rcClient.left));
+  rcFocus.top = std::max(static_cast<int>(ptContent.y - szBorder.cy), static_cast<int>(rcClient.top));
+  rcFocus.right = std::min(static_cast<int>(rcFocus.left + szContent.cx + szEdge.cx), static_cast<int>(rcClient.right));
+  rcFocus.bottom = std::min(static_cast<int>(rcFocus.top + szContent.cy + szEdge.cy), static_cast<int>(rcClient.bottom));
+  return rcFocus;
+}
+
+}  // namespace
+
 void CKTPSkinObjectButton::DrawButtonText(CDC* pDC, int nPart, int nState, BOOL bFocused) {
   const int nKind = GetButtonKind();
   const DWORD dwStyle = GetStyle();
@@ -441,35 +490,9 @@ void CKTPSkinObjectButton::DrawButtonText(CDC* pDC, int nPart, int nState, BOOL 
   CRect T = R;
   if (bPush && !(dwStyle & BS_MULTILINE)) T.DeflateRect(cxBorder, cyBorder);
   const int m = bPush ? 1 : 0;
-  const DWORD dwAlign = GetAlignment();
-  int x = 0;
-  int y = 0;
-  switch (dwAlign & BS_CENTER) {
-    case BS_LEFT:
-      x = R.left + m * cxBorder;
-      break;
-    case BS_RIGHT:
-      x = R.right - m * cxBorder - cx;
-      nFormat |= DT_RIGHT;
-      break;
-    default:
-      x = (R.left + R.right - cx) / 2;
-      nFormat |= DT_CENTER;
-      break;
-  }
-  switch (dwAlign & BS_VCENTER) {
-    case BS_TOP:
-      y = R.top + m * cyBorder;
-      break;
-    case BS_BOTTOM:
-      y = R.bottom - m * cyBorder - cy;
-      nFormat |= DT_BOTTOM;
-      break;
-    default:
-      y = (R.top + R.bottom - cy) / 2;
-      nFormat |= DT_VCENTER;
-      break;
-  }
+  const POINT ptContent = AlignContent(R, CSize(m * cxBorder, m * cyBorder), CSize(cx, cy), GetAlignment(), nFormat);
+  const int x = static_cast<int>(ptContent.x);
+  const int y = static_cast<int>(ptContent.y);
 
   if (hBitmap) {
     ::DrawStateW(pDC->m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(hBitmap), 0, x, y, cx, cy, DST_BITMAP);
@@ -495,10 +518,7 @@ void CKTPSkinObjectButton::DrawButtonText(CDC* pDC, int nPart, int nState, BOOL 
     } else if (nKind == BS_USERBUTTON) {
       rcFocus = rcClient;
     } else {
-      rcFocus.left = std::max(x - cxBorder, static_cast<int>(rcClient.left));
-      rcFocus.top = std::max(y - cyBorder, static_cast<int>(rcClient.top));
-      rcFocus.right = std::min(static_cast<int>(rcFocus.left) + cx + cxEdge, static_cast<int>(rcClient.right));
-      rcFocus.bottom = std::min(static_cast<int>(rcFocus.top) + cy + cyEdge, static_cast<int>(rcClient.bottom));
+      rcFocus = FocusBesideContent(rcClient, ptContent, CSize(cx, cy), CSize(cxBorder, cyBorder), CSize(cxEdge, cyEdge));
     }
     pDC->SetTextColor(0);
     pDC->SetBkColor(0xFFFFFF);
