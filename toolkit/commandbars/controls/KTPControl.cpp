@@ -3,6 +3,7 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 
 #include "platform/file/Archive.h"
+#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
@@ -474,9 +475,14 @@ BOOL CKTPControl::OnLButtonDblClk(CPoint point) {
 void CKTPControl::OnMouseMove(CPoint) {}
 
 void CKTPControl::OnMouseHover() {
-  if (m_pParent && m_pParent->m_bTracking == 2 && m_pParent->GetType() != ktpBarTypePopup) {
-    m_pParent->SetTrackingMode(0, TRUE, FALSE);
-  }
+  CKTPCommandBar* pParent = m_pParent;
+  if (!pParent) return;
+  // Resting on a plain item closes the submenu a sibling left open, so a
+  // menu never shows a submenu beside an item that has none. A bar that is
+  // not itself a popup (a menu bar, a tool bar) then stops tracking.
+  CKTPCmdTargetHold hold(pParent);
+  pParent->SetPopuped(-1);
+  if (pParent->m_bTracking == 2 && !pParent->IsPopupBar()) pParent->SetTrackingMode(0, TRUE, FALSE);
 }
 
 BOOL CKTPControl::OnSetSelected(int bSelected) {

@@ -204,29 +204,32 @@ CKTPControl* CKTPControls::Add(int controlType, int nId, LPCWSTR lpszParameter, 
       pControl = pPopup;
       break;
     }
-    case ktpControlComboBox:
-      pControl = new CKTPControlComboBox(GetCommandBars());
-      break;
-    case ktpControlEdit:
-      pControl = new CKTPControlEdit;
-      break;
-    case ktpControlCheckBox:
-      pControl = new CKTPControlCheckBox;
-      break;
-    case ktpControlRadioButton:
-      pControl = new CKTPControlRadioButton;
-      break;
-    case ktpControlGallery:
-      pControl = new CKTPControlGallery;
-      break;
-    case ktpControlLabel:
-      pControl = new CKTPControlLabel;
-      break;
     default:
       // A kind without a class of its own makes no control.
-      return nullptr;
+      pControl = CreateFieldControl(controlType, GetCommandBars());
+      if (!pControl) return nullptr;
+      break;
   }
   return Add(pControl, nId, lpszParameter, nBefore, bTemporary);
+}
+
+CKTPControl* CKTPControls::CreateFieldControl(int controlType, CKTPCommandBars* pCommandBars) {
+  switch (controlType) {
+    case ktpControlComboBox:
+      return new CKTPControlComboBox(pCommandBars);
+    case ktpControlEdit:
+      return new CKTPControlEdit;
+    case ktpControlLabel:
+      return new CKTPControlLabel;
+    case ktpControlCheckBox:
+      return new CKTPControlCheckBox;
+    case ktpControlGallery:
+      return new CKTPControlGallery;
+    case ktpControlRadioButton:
+      return new CKTPControlRadioButton;
+    default:
+      return nullptr;
+  }
 }
 
 CKTPControl* CKTPControls::AddClone(CKTPControl* pClone, int nBefore, BOOL bRecursive) {

@@ -127,6 +127,10 @@ class CKTPControls : public CKTPCmdTarget {
   // Builds a control from an item the menu import has read already (its
   // text is taken over).
   CKTPControl* AddMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD& item);
+  // A new control of one of the kinds that are made by their class alone
+  // (combo box, edit box, label, check box, gallery, radio button); null for
+  // any other kind. A combo box's popup bar gets the owner.
+  static CKTPControl* CreateFieldControl(int controlType, CKTPCommandBars* pCommandBars);
 
   CKTPCommandBar* m_pParent = nullptr;
   CArray<CKTPControl*, CKTPControl*> m_arrControls;

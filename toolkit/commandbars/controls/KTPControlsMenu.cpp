@@ -42,35 +42,21 @@ constexpr int kIdToolbars = 0xE800;
 // The item id the class library's menus use for a placeholder never shown.
 constexpr UINT kIdSkipped = 0xFF00;
 
-BOOL ReadMenuItem(HMENU hMenu, int nIndex, KTPMENUITEMREAD& item) {
+// Reads everything of an item but its text in one system call; the text
+// comes through the resource manager, as every menu text the toolkit reads.
+BOOL ReadMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD& item) {
   MENUITEMINFOW info = {};
   info.cbSize = sizeof(info);
-  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA | MIIM_STRING;
-  WCHAR szText[128];
-  info.dwTypeData = szText;
-  info.cch = _countof(szText);
-  if (!::GetMenuItemInfoW(hMenu, static_cast<UINT>(nIndex), TRUE, &info)) return FALSE;
-  if (info.cch >= _countof(szText) - 1) {
-    // Perhaps cut short: ask for the length, then read the whole text.
-    MENUITEMINFOW length = {};
-    length.cbSize = sizeof(length);
-    length.fMask = MIIM_STRING;
-    if (::GetMenuItemInfoW(hMenu, static_cast<UINT>(nIndex), TRUE, &length) && length.cch > 0) {
-      CString strLong;
-      length.dwTypeData = strLong.GetBuffer(static_cast<int>(length.cch) + 1);
-      length.cch += 1;
-      if (!::GetMenuItemInfoW(hMenu, static_cast<UINT>(nIndex), TRUE, &length)) length.cch = 0;
-      strLong.ReleaseBuffer(static_cast<int>(length.cch));
-      item.strText = std::move(strLong);
-    }
-  } else {
-    item.strText = (info.fType & MFT_SEPARATOR) || !info.dwTypeData ? CString() : CString(szText, info.cch);
-  }
+  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
+  if (!::GetMenuItemInfoW(pMenu->m_hMenu, static_cast<UINT>(nIndex), TRUE, &info)) return FALSE;
   item.fType = info.fType;
   item.fState = info.fState;
   item.hSubMenu = info.hSubMenu;
   item.nID = info.hSubMenu ? -1 : static_cast<int>(info.wID);
   item.dwItemData = info.dwItemData;
+  item.strText.Empty();
+  if (!(info.fType & MFT_SEPARATOR))
+    KTPResourceManager()->GetMenuString(pMenu, static_cast<UINT>(nIndex), item.strText, MF_BYPOSITION);
   return TRUE;
 }
 
@@ -92,7 +78,7 @@ void LoadMenuResource(CKTPCommandBar* pBar, int nId) {
 CKTPControl* CKTPControls::AddMenuItem(CMenu* pMenu, int nIndex) {
   if (!pMenu || !::IsMenu(pMenu->m_hMenu)) return nullptr;
   KTPMENUITEMREAD item;
-  if (!ReadMenuItem(pMenu->m_hMenu, nIndex, item)) return nullptr;
+  if (!ReadMenuItem(pMenu, nIndex, item)) return nullptr;
   item.bDefault = DefaultItemOf(pMenu->m_hMenu) == nIndex;
   return AddMenuItem(pMenu, nIndex, item);
 }
@@ -190,10 +176,13 @@ CKTPControl* CKTPControls::AddMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD
         break;
       }
       default:
-        // The custom control is the application's to make (through the site);
-        // the edit, combo box, label, check box, gallery and radio controls
-        // come with their own classes. Until then the item makes no control.
-        return nullptr;
+        // The combo box, edit box, label, check box, gallery and radio button
+        // come with their own classes; the custom control is the
+        // application's to make (through the site), so a custom item, like an
+        // unknown kind, makes no control.
+        pControl = CreateFieldControl(controlType, pCommandBars);
+        if (!pControl) return nullptr;
+        break;
     }
   }
 
@@ -233,7 +222,7 @@ BOOL CKTPControls::LoadMenu(CMenu* pMenu) {
   BOOL bBeginGroup = FALSE;
   for (int nIndex = 0; nIndex < nCount; ++nIndex) {
     KTPMENUITEMREAD item;
-    if (!ReadMenuItem(hMenu, nIndex, item)) continue;
+    if (!ReadMenuItem(pMenu, nIndex, item)) continue;
     if ((item.fType & MFT_SEPARATOR) || item.nID == 0) {
       bBeginGroup = TRUE;
       continue;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 #include <cstring>
 #include <vector>
@@ -33,11 +34,17 @@ class RecordingSite : public CWnd {
   std::vector<int> m_creating;
   std::vector<Created> m_created;
   std::vector<CString> m_popupCaptions;
+  // Ids whose items the site wants as another kind of control.
+  std::map<int, int> m_kinds;
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == KTP_WM_CONTROLCREATING) {
       auto* cs = reinterpret_cast<KTPCONTROLCREATE*>(lParam);
       m_creating.push_back(cs->nID);
+      if (const auto kind = m_kinds.find(cs->nID); kind != m_kinds.end()) {
+        cs->controlType = kind->second;
+        return 1;
+      }
       if (cs->nID != kSiteOwnId) return 0;
       m_pOwnControl = new CKTPControlButton;
       cs->pControl = m_pOwnControl;
@@ -211,6 +218,49 @@ TEST_F(MenuImport, StatesOfControlsWithActionsComeFromTheActions) {
   EXPECT_TRUE(pGrayed->GetEnabled());
   // An action without a caption took the item's.
   EXPECT_EQ(pOpen->GetAction()->GetCaption(), CString(L"&Open"));
+}
+
+// The site may turn an item into any kind of control; each kind is made by
+// its own class. The custom control (7) is the site's own to make, so a
+// custom item, like an unknown kind, makes none. Texts are read whole.
+TEST_F(MenuImport, TheSiteMayAskForAnyKindOfControl) {
+  const struct {
+    int nKind;
+    const char* className;  // null: no control
+  } kinds[] = {
+      {ktpControlComboBox, "CKTPControlComboBox"}, {ktpControlEdit, "CKTPControlEdit"},
+      {ktpControlCustom, nullptr},                 {ktpControlLabel, "CKTPControlLabel"},
+      {ktpControlCheckBox, "CKTPControlCheckBox"}, {ktpControlGallery, "CKTPControlGallery"},
+      {ktpControlRadioButton, "CKTPControlRadioButton"}, {12, nullptr},
+  };
+  const CString strLong = CString(L'x', 300) + L"end";
+  CMenu menu;
+  menu.Attach(CreatePopupMenu());
+  for (int i = 0; i < static_cast<int>(std::size(kinds)); ++i) {
+    AppendMenuW(menu.m_hMenu, MF_STRING, 400 + i, i == 1 ? static_cast<LPCWSTR>(strLong) : L"&Field");
+    m_site.m_kinds[400 + i] = kinds[i].nKind;
+  }
+  ASSERT_TRUE(m_controls.LoadMenu(&menu));
+
+  int nControl = 0;
+  for (int i = 0; i < static_cast<int>(std::size(kinds)); ++i) {
+    SCOPED_TRACE(kinds[i].nKind);
+    CKTPControl* pControl = m_controls.FindControl(400 + i);
+    if (!kinds[i].className) {
+      EXPECT_EQ(pControl, nullptr);
+      continue;
+    }
+    ASSERT_NE(pControl, nullptr);
+    EXPECT_EQ(pControl->GetIndex(), nControl++);
+    EXPECT_STREQ(pControl->GetRuntimeClass()->m_lpszClassName, kinds[i].className);
+    EXPECT_EQ(pControl->GetType(), kinds[i].nKind);
+    EXPECT_EQ(CString(pControl->m_strCaption), i == 1 ? strLong : CString(L"&Field"));
+    EXPECT_EQ(pControl->GetControls(), &m_controls);
+  }
+  EXPECT_EQ(m_controls.GetCount(), nControl);
+  // The combo box's drop-down belongs to the owner as the other popups do.
+  CKTPCommandBar* pDropDown = m_controls.FindControl(400)->GetCommandBar();
+  if (pDropDown) EXPECT_EQ(pDropDown->GetCommandBars(), &m_owner);
 }
 
 TEST_F(MenuImport, RefusesWhatIsNotAMenu) {

@@ -229,6 +229,37 @@ TEST(ControlPopup, SplitButtonInMenu) {
   pMenu->InternalRelease();
 }
 
+// Resting the mouse on a plain item of a menu closes the submenu a sibling
+// left open; the menu itself stays open and tracking. On a tool bar the
+// same rest also ends the bar's tracking.
+TEST(ControlPopup, HoveringAPlainItemClosesASiblingsSubmenu) {
+  Host host(ktpBarTypeNormal, ktpBarTop);
+  CKTPPopupBar* pMenu = host.MakeMenu(500);
+  CCountingPopup* pMore = host.AddPopup(pMenu, ktpControlPopup, CRect(), 9, L"More");
+  ASSERT_TRUE(pMenu->PopupAt(100, 100));
+  ASSERT_TRUE(pMenu->SetPopuped(pMore->GetIndex()));
+  ASSERT_TRUE(Host::IsOpen(pMore));
+
+  pMenu->SetSelected(0, 0);
+  pMenu->SendMessage(WM_TIMER, CKTPCommandBar::kTimerHover, 0);
+  EXPECT_FALSE(Host::IsOpen(pMore));
+  EXPECT_EQ(pMenu->GetPoppedIndex(), -1);
+  EXPECT_EQ(pMenu->m_bTracking, 2) << "the menu keeps tracking";
+  EXPECT_TRUE(::IsWindowVisible(pMenu->GetSafeHwnd()));
+  EXPECT_EQ(pMenu->GetSelectedIndex(), 0);
+  pMenu->SetTrackingMode(FALSE);
+  pMenu->InternalRelease();
+
+  CCountingPopup* pDrop = host.AddPopup(&host.bar, ktpControlButtonPopup, CRect(0, 0, 40, 22), 7);
+  host.bar.GetControls()->Add(new CKTPControlButton, 8)->SetRect(CRect(40, 0, 80, 22));
+  ASSERT_TRUE(host.bar.SetPopuped(pDrop->GetIndex()));
+  ASSERT_TRUE(Host::IsOpen(pDrop));
+  host.bar.SetSelected(1, 0);
+  host.bar.SendMessage(WM_TIMER, CKTPCommandBar::kTimerHover, 0);
+  EXPECT_FALSE(Host::IsOpen(pDrop));
+  EXPECT_EQ(host.bar.m_bTracking, 0);
+}
+
 // A menu bar: a click opens a menu; moving the selection carries the open
 // menu along (the keyboard's selects its first item); a click on the open
 // menu ends tracking instead of opening it again.
