@@ -81,6 +81,11 @@ class CKTPCommandBar : public CWnd,
   // --- CWnd. ---
   void OnFinalRelease() override;
   INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* pTI) const override;
+  // A bar with an owner shows its tips through the owner's tooltip context:
+  // its mouse and key messages go there first (KTPCommandBarTooltips.cpp).
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // Hides a shown tip: the owner's context's and the class library's.
+  void CancelBarToolTips();
 
   // --- Virtual operations, in table order. ---
   virtual void DelayRedraw();

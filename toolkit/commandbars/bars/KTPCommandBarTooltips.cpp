@@ -13,6 +13,13 @@ namespace {
 // A control flag: its tooltip shows in a popup bar even when the owner's
 // options keep tooltips out of popups (galleries set it).
 constexpr DWORD kFlagPopupToolTip = 0x40;
+
+// A tool record of the extended form that names this bar's window carries
+// the control the tip is for.
+void StoreToolControl(TOOLINFOW* pTI, CKTPControl* pControl, HWND hWnd) {
+  if (!pTI || pTI->cbSize != KTP_TOOLINFO_V2_SIZE || pTI->lParam == 0 || pTI->hwnd != hWnd) return;
+  reinterpret_cast<KTPTOOLINFOEXTENDED*>(pTI->lParam)->pControl = pControl;
+}
 }  // namespace
 
 CString KTPAppendShortcutToTooltip(const CString& strTooltip, const CString& strShortcut) {
@@ -20,6 +27,22 @@ CString KTPAppendShortcutToTooltip(const CString& strTooltip, const CString& str
   // would fall outside its root element.
   if (strShortcut.IsEmpty() || strTooltip.IsEmpty() || strTooltip[0] == L'<') return strTooltip;
   return strTooltip + L" (" + strShortcut + L")";
+}
+
+BOOL CKTPCommandBar::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const BOOL bInput = (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE ||
+                      (message >= WM_KEYFIRST && message <= WM_KEYLAST);
+  if (bInput && GetSafeHwnd()) {
+    CKTPCommandBars* pCommandBars = GetCommandBars();
+    if (CKTPToolTipContext* pContext = pCommandBars ? pCommandBars->GetToolTipContext() : nullptr)
+      pContext->FilterToolTipMessage(this, message, wParam, lParam);
+  }
+  return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+void CKTPCommandBar::CancelBarToolTips() {
+  CWnd::CancelToolTips(FALSE);
+  if (CKTPCommandBars* pCommandBars = GetCommandBars()) pCommandBars->CancelToolTips();
 }
 
 INT_PTR CKTPCommandBar::OnToolHitTest(CPoint point, TOOLINFOW* pTI) const {
@@ -40,7 +63,10 @@ INT_PTR CKTPCommandBar::OnToolHitTest(CPoint point, TOOLINFOW* pTI) const {
     return -1;
 
   const INT_PTR nOwnHit = pControl->OnToolHitTest(point, pTI);
-  if (nOwnHit != -1) return nOwnHit;
+  if (nOwnHit != -1) {
+    StoreToolControl(pTI, pControl, m_hWnd);
+    return nOwnHit;
+  }
 
   const INT_PTR nHit = pControl->GetIconId();
   CString strTip = pControl->GetTooltip();
@@ -52,6 +78,7 @@ INT_PTR CKTPCommandBar::OnToolHitTest(CPoint point, TOOLINFOW* pTI) const {
   }
   CKTPToolTipContext::FillInToolInfo(pTI, m_hWnd, pControl->GetRect(), static_cast<UINT_PTR>(nHit), strTip, strTip,
                                      pControl->GetDescription(), GetImageManager());
+  StoreToolControl(pTI, pControl, m_hWnd);
   return nHit == 0 ? -1 : nHit;
 }
 

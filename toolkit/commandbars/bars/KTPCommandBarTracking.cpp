@@ -182,12 +182,11 @@ BOOL CKTPCommandBar::OnTrackingTimer(UINT_PTR nIDEvent) {
       CPoint ptCursor;
       ::GetCursorPos(&ptCursor);
       ScreenToClient(&ptCursor);
-      // Expanding shows the rarely used items of every open menu; the popup
-      // bars read the mouse manager's flag when they lay out.
+      // The open menu shows its rarely used items (and every menu opened
+      // while the bars still track opens expanded).
       if (pPopuped->GetRect().PtInRect(ptCursor)) {
-        pMouseManager->SetExpandedMenus(TRUE);
-        if (CKTPCommandBar* pPopupBar = pPopuped->GetCommandBar(); pPopupBar && pPopupBar != this)
-          pPopupBar->OnRecalcLayout();
+        CBarHold hold(this);
+        static_cast<CKTPControlPopup*>(pPopuped)->ExpandCommandBar();
       }
       return TRUE;
     }

@@ -1,6 +1,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 
 #include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/tooltips/KTPToolTipContext.h"
 #include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
@@ -27,7 +28,8 @@ void RedrawDragControl(CKTPControl* pControl) {
 }
 }  // namespace
 
-CKTPCommandBars::CKTPCommandBars() : m_pDragTracker(new CKTPCustomizeDragTracker(this)) {}
+CKTPCommandBars::CKTPCommandBars()
+    : m_pToolTipContext(new CKTPToolTipContext), m_pDragTracker(new CKTPCustomizeDragTracker(this)) {}
 
 CKTPCommandBars::~CKTPCommandBars() {
   DestroyKeyboardTips();
@@ -45,6 +47,11 @@ CKTPCommandBars::~CKTPCommandBars() {
   SetPaintManager(nullptr);
   SetImageManager(nullptr);
   KTPReplaceRef(m_pOwnerShared, static_cast<CCmdTarget*>(nullptr));
+  KTPReplaceRef(m_pToolTipContext, static_cast<CKTPToolTipContext*>(nullptr));
+}
+
+void CKTPCommandBars::CancelToolTips() {
+  if (m_pToolTipContext) m_pToolTipContext->CancelToolTips();
 }
 
 CKTPPaintManager* CKTPCommandBars::GetPaintManager() const {

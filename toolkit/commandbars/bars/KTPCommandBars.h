@@ -32,6 +32,7 @@ class CKTPMouseManager;
 class CKTPPaintManager;
 class CKTPPopupBar;
 class CKTPToolBar;
+class CKTPToolTipContext;
 
 // The owner's options that bars read.
 struct CKTPCommandBarsOptions {
@@ -63,7 +64,8 @@ struct CKTPCommandBarsOptions {
   BOOL bShowExpandButtonAlways = TRUE;       // tool bars reserve room for the expand button
   BOOL bSyncFloatingBars = TRUE;             // floating bars hide and show with the frame
   BOOL bDblClickFloat = TRUE;                // a double click floats a docked bar
-  // Command ids collapsed menus hide until expanded (without full menus).
+  // Command ids collapsed menus hide until expanded (without full menus),
+  // each only until the user runs it (mapUsedCommands).
   CArray<int, int> arrRarelyUsedCommands;
   // Set whenever bar visibility, command usage or customise mode changes
   // (the saved layout is then out of date).
@@ -181,8 +183,28 @@ class CKTPCommandBars : public CKTPCmdTarget {
   void OnBarDestroyed(CKTPCommandBar* pBar);
   static void DestroyKeyboardTip(CKTPCommandBarKeyboardTip* pTip);
 
+  // --- The expand popup of a docked tool bar. ---
+  // Fills the popup with the controls the bar had no room for (hide flags
+  // exactly 2), visible and without group lines.
+  virtual void FillExpandPopup(CKTPToolBar* pToolBar, CKTPCommandBar* pPopup);
+  // Fills the popup of the expand popup's customise list (control 9122):
+  // one entry per control the user may show or hide, checked while shown,
+  // starting a group where the control does; then, for a built-in bar, the
+  // entry that resets it. Every entry is temporary.
+  virtual void FillCustomizeList(CKTPToolBar* pToolBar, CKTPCommandBar* pList);
+  // The expand popup offers the customise list even when the options do not
+  // keep the expand button always shown.
+  BOOL m_bCustomizeList = FALSE;
+
   // Shared by the popup bars of the owner; taken at their window's creation.
   CCmdTarget* GetOwnerShared() const { return m_pOwnerShared; }
+
+  // The tooltips of the owner's bars: every bar with this owner relays its
+  // mouse and key messages to the context, which asks the bar for the tool
+  // under the cursor (made with the owner, released with it).
+  CKTPToolTipContext* GetToolTipContext() const { return m_pToolTipContext; }
+  // Hides a shown tip (keyboard tips appear, a menu expands).
+  void CancelToolTips();
 
   // The keys of the owner's commands, as texts (tooltips, automatic
   // shortcut texts).
@@ -200,6 +222,7 @@ class CKTPCommandBars : public CKTPCmdTarget {
   CKTPControlActions* m_pActions = nullptr;
   CCmdTarget* m_pOwnerShared = nullptr;
   CKTPShortcutManager m_shortcuts;
+  CKTPToolTipContext* m_pToolTipContext = nullptr;
   CArray<CKTPCommandBarKeyboardTip*, CKTPCommandBarKeyboardTip*> m_arrKeyboardTips;
   CKTPCommandBar* m_pKeyboardTipsBar = nullptr;
   int m_nKeyboardTipsLevel = 0;
@@ -255,6 +278,10 @@ class CKTPCommandBars : public CKTPCmdTarget {
   // Whether a command's use is recorded: every command id of the program,
   // not the window's system commands (0xF000 and above) nor 0.
   virtual BOOL IsCommandUsageRecorded(UINT nID) const;
+  // Whether a collapsed menu hides the control until it is expanded: its
+  // command is one the options list as rarely used and the user has not
+  // run it yet (personalised menus).
+  virtual BOOL IsControlRarelyUsed(CKTPControl* pControl) const;
 
   // --- Keyboard access. ---
   // Whether the bars underline their accelerators: always with the option

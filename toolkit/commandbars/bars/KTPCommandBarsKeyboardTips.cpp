@@ -201,6 +201,7 @@ void CKTPCommandBars::ShowKeyboardTips(CKTPCommandBar* pCommandBar, int nLevel) 
   if (!m_options.bShowKeyboardTips || !pCommandBar || !pCommandBar->GetSafeHwnd() || nLevel < 1) return;
 
   CWnd::CancelToolTips(FALSE);
+  CancelToolTips();
   m_pKeyboardTipsBar = pCommandBar;
   m_nKeyboardTipsLevel = nLevel;
   m_nKeyboardTipsTyped = 0;

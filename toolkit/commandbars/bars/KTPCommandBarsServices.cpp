@@ -95,6 +95,17 @@ void CKTPCommandBars::RecordCommandUsage(UINT nID) {
   m_options.bDirty = TRUE;
 }
 
+BOOL CKTPCommandBars::IsControlRarelyUsed(CKTPControl* pControl) const {
+  if (!pControl) return FALSE;
+  const int nId = pControl->GetID();
+  BOOL bUsed = FALSE;
+  if (nId > 0 && m_options.mapUsedCommands.Lookup(static_cast<UINT>(nId), bUsed) && bUsed) return FALSE;
+  const CArray<int, int>& ids = m_options.arrRarelyUsedCommands;
+  for (INT_PTR i = 0; i < ids.GetSize(); ++i)
+    if (ids[i] == nId) return TRUE;
+  return FALSE;
+}
+
 void CKTPCommandBars::RecordControlUse(int nId) {
   if (nId > 0) RecordCommandUsage(static_cast<UINT>(nId));
 }

@@ -73,6 +73,9 @@ class CKTPPopupBar : public CKTPCommandBar {
   virtual BOOL CreatePopupWindow();
   // Runs the opening animation of the animation kind, if any.
   virtual void Animate();
+  // Moves the expanding bar to rcNew (from rcOld, screen coordinates) with
+  // the look's expansion animation over what the screen showed there.
+  void AnimateExpand(const CRect& rcNew, const CRect& rcOld);
   // Re-places the open bar for a new size (the combo box's list).
   void UpdateLocation(CSize sz);
 
@@ -169,7 +172,7 @@ class CKTPPopupBar : public CKTPCommandBar {
   int m_nTearOffId = 0;
   int m_nTearOffWidth = 0;
   BOOL m_bShowShadow = TRUE;
-  CRect m_rcBorders{2, 4, 2, 4};  // at 96 DPI
+  CRect m_rcBorders{2, 4, 2, 4};  // scaled from 96 DPI by the constructor
   BOOL m_bDoubleGripper = FALSE;
   BOOL m_bContextMenu = FALSE;
 

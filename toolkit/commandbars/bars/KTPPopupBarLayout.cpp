@@ -83,11 +83,7 @@ int CKTPPopupBar::GetExpandButtonHeight(CDC* pDC) {
 }
 
 BOOL CKTPPopupBar::IsControlRarelyUsed(CKTPControl* pControl) const {
-  if (!m_pCommandBars || !pControl) return FALSE;
-  const CArray<int, int>& ids = m_pCommandBars->GetCommandBarsOptions()->arrRarelyUsedCommands;
-  for (INT_PTR i = 0; i < ids.GetSize(); ++i)
-    if (ids[i] == pControl->GetID()) return TRUE;
-  return FALSE;
+  return m_pCommandBars && m_pCommandBars->IsControlRarelyUsed(pControl);
 }
 
 void CKTPPopupBar::UpdateRarelyUsed() {
@@ -210,7 +206,7 @@ CSize CKTPPopupBar::CalcDynamicLayout(int nLength, DWORD /*dwMode*/) {
 
 void CKTPPopupBar::ExpandBar() {
   if (m_bExpanded || !m_bCollapsed) return;
-  CWnd::CancelToolTips(FALSE);
+  CancelBarToolTips();
   m_bExpanded = TRUE;
   m_bExpanding = TRUE;
   SetPopuped(-1);

@@ -109,7 +109,7 @@ BOOL CKTPPopupBar::Popup(CKTPControlPopup* pControlPopup, BOOL bSelectFirst) {
   CBarHold hold(this);
   m_pControlPopup = pControlPopup;
   if (!CreatePopupWindow()) return FALSE;
-  CWnd::CancelToolTips(FALSE);
+  CancelBarToolTips();
   LockRedraw();
   CWnd* pSite = GetSite();
   if (pSite && pSite->GetSafeHwnd()) pSite->SendMessage(kNotifyPopupOpening, 0, reinterpret_cast<LPARAM>(this));
@@ -219,6 +219,50 @@ void CKTPPopupBar::Animate() {
   ::ReleaseDC(m_hWnd, hWindowDC);
 }
 
+void CKTPPopupBar::AnimateExpand(const CRect& rcNew, const CRect& rcOld) {
+  CKTPPaintManager* pPaintManager = GetPaintManager();
+  const CSize sz = rcNew.Size();
+  // What the screen shows where the grown bar will be (the bar as it was
+  // included): the animation starts from it.
+  CClientDC dcScreen(nullptr);
+  // Bitmaps before their DCs: a DC goes first and gives its bitmap back.
+  CBitmap bmpUnder;
+  CDC dcUnder;
+  const BOOL bUnder = dcUnder.CreateCompatibleDC(&dcScreen) && bmpUnder.CreateCompatibleBitmap(&dcScreen, sz.cx, sz.cy);
+  if (bUnder) {
+    dcUnder.SelectObject(&bmpUnder);
+    dcUnder.BitBlt(0, 0, sz.cx, sz.cy, &dcScreen, rcNew.left, rcNew.top, SRCCOPY);
+  }
+  // Hidden while the site repaints, then placed without painting itself.
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  if (CWnd* pSite = GetSite(); pSite && pSite->GetSafeHwnd()) pSite->UpdateWindow();
+  ::SetWindowPos(m_hWnd, nullptr, rcNew.left, rcNew.top, sz.cx, sz.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW | SWP_NOOWNERZORDER);
+  if (m_bScrolling) LayoutScroll(sz, TRUE);
+  if (pPaintManager) pPaintManager->OnBeforePopupBarShown(this);
+
+  CClientDC dcWindow(this);
+  CBitmap bmpBar;
+  CDC dcBar;
+  if (pPaintManager && dcWindow.GetSafeHdc() && dcBar.CreateCompatibleDC(&dcWindow) &&
+      bmpBar.CreateCompatibleBitmap(&dcWindow, sz.cx, sz.cy)) {
+    dcBar.SelectObject(&bmpBar);
+    // A mirrored bar draws mirrored into its buffer; the copied screen goes
+    // into the window unmirrored.
+    KTPMatchLayout(dcBar.GetSafeHdc(), dcWindow.GetSafeHdc());
+    DrawCommandBar(&dcBar, CRect(CPoint(0, 0), sz));
+    if (bUnder) {
+      const DWORD dwLayout = ::GetLayout(dcWindow.GetSafeHdc());
+      ::SetLayout(dcWindow.GetSafeHdc(), 0);
+      dcWindow.BitBlt(0, 0, sz.cx, sz.cy, &dcUnder, 0, 0, SRCCOPY);
+      ::SetLayout(dcWindow.GetSafeHdc(), dwLayout);
+    }
+    pPaintManager->AnimateMenuExpand(this, &dcWindow, &dcBar, rcNew.bottom > rcOld.bottom);
+  }
+  KTPSoundManager()->PlaySystemSound(kSoundMenuPopup);
+}
+
 BOOL CKTPPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard) {
   const BOOL bWasTracking = m_bTracking;
   const BOOL bResult = CKTPCommandBar::SetTrackingMode(bMode, bSelectFirst, bKeyboard);
@@ -279,12 +323,15 @@ void CKTPPopupBar::OnRecalcLayout() {
   CKTPPaintManager* pPaintManager = GetPaintManager();
   if (pPaintManager && pPaintManager->GetShadowManager()) pPaintManager->GetShadowManager()->RemoveShadow(this);
 
-  // The expansion is shown by moving the window; the paint manager's growing
-  // animation needs the screen copied first and is left out here.
-  ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
-  if (m_bScrolling) LayoutScroll(rc.Size(), TRUE);
-  if (pPaintManager) pPaintManager->OnBeforePopupBarShown(this);
+  const int nKind = m_bExpanding && pPaintManager ? GetAnimationKind() : ktp_popup::kAnimationNone;
+  if (nKind >= ktp_popup::kAnimationUnfold && nKind <= ktp_popup::kAnimationFade) {
+    AnimateExpand(rc, rcWindow);
+  } else {
+    ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+    if (m_bScrolling) LayoutScroll(rc.Size(), TRUE);
+    if (pPaintManager) pPaintManager->OnBeforePopupBarShown(this);
+  }
   ReplaceShadow();
   // The shadow joining the bar to its control went with the others.
   if (m_pControlPopup && m_pControlPopup->GetPopuped()) m_pControlPopup->OnPopupShown();

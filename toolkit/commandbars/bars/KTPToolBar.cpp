@@ -33,7 +33,10 @@ CKTPToolBar::~CKTPToolBar() = default;
 
 BOOL CKTPToolBar::CreateToolBarWindow(CWnd* pParent, BOOL bFloating) {
   if (!GetSafeHwnd()) {
-    const DWORD dwExStyle = IsLayoutRTL() ? WS_EX_LAYOUTRTL : 0;
+    // The window does not exist yet to say how it lays out: the owner does
+    // (a floating bar, unlike a child, inherits no mirroring).
+    CKTPCommandBars* pCommandBars = GetCommandBars();
+    const DWORD dwExStyle = pCommandBars && pCommandBars->IsLayoutRTL() ? WS_EX_LAYOUTRTL : 0;
     const DWORD dwStyle = (bFloating ? WS_POPUP : WS_CHILD) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | kStyleSync;
     // A new window starts where the bar floated last; a bar that never
     // floated at a fixed place near the screen's corner.

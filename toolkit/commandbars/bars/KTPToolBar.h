@@ -35,6 +35,9 @@ constexpr int KTP_ID_TOOLBAR_EXPAND = 9148;
 constexpr int KTP_ID_TOOLBAR_HIDE = 9149;
 constexpr int KTP_ID_TOOLBAR_CUSTOMIZELIST = 9122;
 constexpr UINT KTP_IDS_TOOLBAR_RESET = 9173;
+// The captions of the expand popup's customise list and of its reset entry.
+constexpr UINT KTP_IDS_TOOLBAR_CUSTOMIZELIST = 9174;
+constexpr UINT KTP_IDS_TOOLBAR_RESETENTRY = 9175;
 constexpr UINT KTP_IDS_TOOLBAR_KEEPDEFAULT = 9177;
 
 // The record of KTP_WM_EXPANDPOPUP.
@@ -68,6 +71,11 @@ class CKTPToolBar : public CKTPCommandBar {
 
     // Set by SetRect when controls of the bar are hidden for lack of room.
     BOOL m_bHiddenControls = FALSE;
+
+   private:
+    // Adds the popup control of the bar's customise list (id 9122), its
+    // popup filled by the owner.
+    static void AddCustomizeList(CKTPCommandBars* pCommandBars, CKTPToolBar* pToolBar, CKTPCommandBar* pPopup);
   };
 
   CKTPToolBar();
@@ -160,12 +168,24 @@ class CKTPToolBar : public CKTPCommandBar {
 };
 
 // An entry of the expand popup's customise list: shows or hides the control
-// it stands for, or resets a bar.
+// it stands for, or resets a bar. The entry holds a reference on each, so a
+// control removed from its bar while the list is open stays valid. A copy or
+// a clone is an entry again and stands for the same control and bar.
 class CControlButtonCustomize : public CKTPControlButton {
+  DECLARE_SERIAL(CControlButtonCustomize)
  public:
+  CControlButtonCustomize() = default;
+  ~CControlButtonCustomize() override;
   void OnExecute() override;
+  void Copy(CKTPControl* pSource, BOOL bRecursive = FALSE) override;
   CKTPControl* Clone(BOOL bRecursive = FALSE) override;
 
+  void SetControl(CKTPControl* pControl);
+  void SetToolBar(CKTPToolBar* pToolBar);
+  CKTPControl* GetControl() const { return m_pControl; }
+  CKTPToolBar* GetToolBar() const { return m_pToolBar; }
+
+ protected:
   CKTPControl* m_pControl = nullptr;
   CKTPToolBar* m_pToolBar = nullptr;
 };

@@ -1,13 +1,17 @@
 // The tool bar's special controls: the hide button, the expand button with
-// its popup of the controls that did not fit, and the customise entries.
+// its popup of the controls that did not fit and the customise list, and
+// the customise entries; and what the owner puts into that popup.
+#include "platform/file/Archive.h"
 #include "platform/frame/FrameLayout.h"
 #include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/common/resources/KTPResourceManager.h"
 
 // --- The hide button. ---
 
@@ -82,13 +86,36 @@ BOOL CKTPToolBar::CControlButtonExpand::OnSetPopup(BOOL bPopup) {
   }
   pPopup->m_bCustomizable = FALSE;
 
-  // The popup lists the controls the bar had no room for; the owner's
-  // customise list of the bar's buttons is not offered here yet.
-  if (CKTPToolBar* pToolBar = DYNAMIC_DOWNCAST(CKTPToolBar, pParent)) pToolBar->CopyHiddenControls(pPopup);
+  // The popup lists the controls the bar had no room for; a docked bar of
+  // an owner lets the owner fill it, and offers its customise list.
+  CKTPToolBar* pToolBar = DYNAMIC_DOWNCAST(CKTPToolBar, pParent);
+  if (!pCommandBars || !pToolBar || !pToolBar->GetDockContext()) {
+    if (pToolBar) pToolBar->CopyHiddenControls(pPopup);
+  } else {
+    pCommandBars->FillExpandPopup(pToolBar, pPopup);
+    if (pCommandBars->GetCommandBarsOptions()->bShowExpandButtonAlways || pCommandBars->m_bCustomizeList)
+      AddCustomizeList(pCommandBars, pToolBar, pPopup);
+  }
 
   pPopup->Popup(this, m_bSelected == 2 || m_bSelected == 3);
   RedrawParent(TRUE);
   return TRUE;
+}
+
+void CKTPToolBar::CControlButtonExpand::AddCustomizeList(CKTPCommandBars* pCommandBars, CKTPToolBar* pToolBar,
+                                                         CKTPCommandBar* pPopup) {
+  CKTPControls* pControls = pPopup->GetControls();
+  const BOOL bGroup = pControls->GetCount() > 0;
+  auto* pList = new CKTPControlPopup;
+  pControls->Add(pList, KTP_ID_TOOLBAR_CUSTOMIZELIST, nullptr, -1, TRUE);
+  pList->SetFlags(pList->GetFlags() | ktpFlagManualUpdate);
+  pList->SetBeginGroup(bGroup);
+  pList->SetCaption(KTPResourceManager()->LoadString(KTP_IDS_TOOLBAR_CUSTOMIZELIST));
+  CKTPPopupBar* pListBar = CKTPPopupBar::CreatePopupBar(pCommandBars);
+  if (!pListBar) return;
+  pList->SetCommandBar(pListBar);
+  pListBar->InternalRelease();
+  pCommandBars->FillCustomizeList(pToolBar, pListBar);
 }
 
 void CKTPToolBar::CopyHiddenControls(CKTPCommandBar* pPopup) {
@@ -106,7 +133,11 @@ void CKTPToolBar::CopyHiddenControls(CKTPCommandBar* pPopup) {
 
 // --- The customise entries. ---
 
+IMPLEMENT_SERIAL(CControlButtonCustomize, CKTPControlButton, VERSIONABLE_SCHEMA | 44)
+
 void CControlButtonCustomize::OnExecute() {
+  // Closing the popups may release the list this entry lives in.
+  CKTPCmdTargetHold hold(this);
   CKTPCommandBar* pBar = GetParent();
   if (pBar) {
     if (CKTPCommandBars* pCommandBars = pBar->GetCommandBars()) pCommandBars->SetLayoutChanged();
@@ -125,8 +156,64 @@ void CControlButtonCustomize::OnExecute() {
   }
 }
 
+CControlButtonCustomize::~CControlButtonCustomize() {
+  SetControl(nullptr);
+  SetToolBar(nullptr);
+}
+
+void CControlButtonCustomize::SetControl(CKTPControl* pControl) { KTPReplaceRef(m_pControl, pControl); }
+
+void CControlButtonCustomize::SetToolBar(CKTPToolBar* pToolBar) { KTPReplaceRef(m_pToolBar, pToolBar); }
+
+void CControlButtonCustomize::Copy(CKTPControl* pSource, BOOL bRecursive) {
+  if (pSource == this) return;
+  CKTPControlButton::Copy(pSource, bRecursive);
+  // An entry that stood for nothing after copying would do nothing when
+  // chosen: the copy stands for what the source stands for.
+  if (auto* pEntry = DYNAMIC_DOWNCAST(CControlButtonCustomize, pSource)) {
+    SetControl(pEntry->m_pControl);
+    SetToolBar(pEntry->m_pToolBar);
+  }
+}
+
 CKTPControl* CControlButtonCustomize::Clone(BOOL bRecursive) {
   CControlButtonCustomize* pClone = new CControlButtonCustomize;
   pClone->Copy(this, bRecursive);
   return pClone;
+}
+
+// --- What the owner puts into the expand popup. ---
+
+void CKTPCommandBars::FillExpandPopup(CKTPToolBar* pToolBar, CKTPCommandBar* pPopup) {
+  if (pToolBar) pToolBar->CopyHiddenControls(pPopup);
+}
+
+void CKTPCommandBars::FillCustomizeList(CKTPToolBar* pToolBar, CKTPCommandBar* pList) {
+  if (!pToolBar || !pList) return;
+  CKTPControls* pEntries = pList->GetControls();
+  CKTPControls* pControls = pToolBar->GetControls();
+  for (int i = 0; i < pControls->GetCount(); ++i) {
+    CKTPControl* pControl = pControls->GetAt(i);
+    // The bar's own special buttons, and what the application hid, are not
+    // the user's to show.
+    if (pControl->IsTemporary() || (pControl->GetHideFlags() & ktpHideGeneric)) continue;
+    auto* pEntry = new CControlButtonCustomize;
+    pEntries->Add(pEntry, 0, nullptr, -1, TRUE);
+    pEntry->SetControl(pControl);
+    CString strCaption = pControl->GetCaption();
+    if (strCaption.IsEmpty()) strCaption = pControl->GetTooltip();
+    pEntry->SetCaption(strCaption);
+    pEntry->m_nIconId = pControl->GetIconId();
+    pEntry->SetChecked(!(pControl->GetHideFlags() & ktpHideCustomize));
+    pEntry->SetBeginGroup(pControl->GetBeginGroup());
+    // The list stays open while the user picks one control after another.
+    pEntry->SetCloseSubMenuOnClick(FALSE);
+  }
+  if (pToolBar->IsBuiltIn() && pToolBar->m_nBarID != 0 && pToolBar->IsCustomizable()) {
+    auto* pReset = new CControlButtonCustomize;
+    pEntries->Add(pReset, 0, nullptr, -1, TRUE);
+    pReset->SetToolBar(pToolBar);
+    pReset->SetCaption(KTPResourceManager()->LoadString(KTP_IDS_TOOLBAR_RESETENTRY));
+    pReset->SetBeginGroup(pEntries->GetCount() > 1);
+  }
 }

@@ -3,6 +3,7 @@
 // space (dragging, the double click, the gripper's cursor), the focus and
 // the Tab key.
 #include "platform/frame/FrameLayout.h"
+#include "platform/frame/MiniFrameWnd.h"
 #include "platform/gdi/DC.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -81,6 +82,13 @@ LRESULT CKTPToolBar::OnNcHitTestMessage(WPARAM, LPARAM lParam) {
 
 LRESULT CKTPToolBar::OnMouseActivateMessage(WPARAM, LPARAM) {
   if (m_barPosition == ktpBarFloating || IsCustomizeMode()) return MA_NOACTIVATE;
+  // The keyboard works in a floating mini frame of the active frame: a
+  // click on a bar leaves it there.
+  if (CWnd* pFocus = CWnd::GetFocus()) {
+    CWnd* pFrame = pFocus->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)) ? pFocus : pFocus->GetParentFrame();
+    if (pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CMiniFrameWnd)) && CKTPDrawHelpers::IsTopParentActive(m_hWnd))
+      return MA_NOACTIVATE;
+  }
   return Default();
 }
 

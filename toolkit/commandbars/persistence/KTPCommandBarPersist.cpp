@@ -263,11 +263,10 @@ void CKTPPopupBar::DoPropExchange(CKTPPropExchange* pPX) {
     m_nTearOffWidth = static_cast<int>(ktp_persist::ClampLong(lTearOffWidth, 0, ktp_persist::kMaxLength));
   }
   if (pPX->GetSchema() > 3) {
-    // The bar keeps its borders at 96 DPI already: they are stored as they
-    // are (scaling them here would scale them twice at other DPIs).
+    // The bar keeps its borders scaled to the screen; they are stored at
+    // 96 DPI, so a layout moves between screens of different DPI unchanged.
     RECT rcBorders = m_rcBorders;
-    const RECT rcDefault = {2, 4, 2, 4};
-    pPX->ExchangeProp(L"Borders", VT_KTP_RECT, &rcBorders, &rcDefault);
+    PX_DPI_Rect(pPX, L"Borders", rcBorders, RECT{2, 4, 2, 4});
     PX_Bool(pPX, L"ShowShadow", m_bShowShadow, TRUE);
     if (bLoading) {
       ktp_persist::ClampRect(rcBorders, ktp_persist::kMaxButtonLength);

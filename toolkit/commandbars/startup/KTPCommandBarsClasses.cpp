@@ -85,6 +85,7 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPControlCustom),
       RUNTIME_CLASS(CKTPVisualStudio6Theme),
       RUNTIME_CLASS(CKTPToolBar),
+      RUNTIME_CLASS(CControlButtonCustomize),
       RUNTIME_CLASS(CKTPMenuBar),
       RUNTIME_CLASS(CKTPDialogBar),
       RUNTIME_CLASS(CKTPDockBar),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "toolkit/commandbars/persistence/KTPCommandBarList.h"
+#include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/commandbars/tests/CommandBarPersistKit.h"
 
 using namespace persist_test;
@@ -105,6 +106,38 @@ TEST(Persist, LinksComeBackAndStoredIdsAreCleared) {
   ASSERT_NE(pWindow, nullptr);
   ASSERT_NE(pWindow->GetCommandBar(), nullptr);
   EXPECT_EQ(pWindow->GetCommandBar()->GetControls()->GetAt(0)->GetID(), 35002);
+}
+
+// Popup borders are stored at 96 DPI: a layout saved on a 144-DPI screen
+// gets the borders of 96 DPI when loaded on a 96-DPI screen, and its own
+// again at 144.
+TEST(Persist, PopupBordersAreStoredAt96Dpi) {
+  struct DpiScope {
+    explicit DpiScope(int nDpi) { KTPDpiHelper()->Init(nDpi, nDpi, TRUE); }
+    ~DpiScope() { KTPDpiHelper()->Init(96, 96, TRUE); }
+  };
+  auto fileMenu = [](CKTPCommandBars* pOwner) {
+    return DYNAMIC_DOWNCAST(CKTPPopupBar, PopupAt(pOwner->GetToolBar(kMenuBarId), 0)->GetCommandBar());
+  };
+  Bytes saved;
+  {
+    DpiScope dpi(144);
+    Held<CKTPCommandBars> source = MakeFullOwner();
+    fileMenu(source.get())->m_rcBorders = CRect(3, 6, 9, 12);
+    saved = SaveBytes(source.get());
+  }
+  const struct {
+    int nDpi;
+    CRect rcBorders;
+  } cases[] = {{96, CRect(2, 4, 6, 8)}, {144, CRect(3, 6, 9, 12)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nDpi);
+    DpiScope dpi(c.nDpi);
+    Held<CKTPCommandBars> owner = MakeEmptyOwner();
+    ASSERT_EQ(TryLoad(owner.get(), saved), 0);
+    ASSERT_NE(fileMenu(owner.get()), nullptr);
+    EXPECT_EQ(fileMenu(owner.get())->m_rcBorders, c.rcBorders);
+  }
 }
 
 // Bars reached through controls are numbered from 0x1000000 on unless they

@@ -7,9 +7,12 @@
 #include <functional>
 
 #include "CommandBarTestBar.h"
+#include "toolkit/common/tooltips/KTPToolTipContext.h"
 #include "toolkit/common/tooltips/KTPToolTipLayout.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPShortcutManager.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 
@@ -104,6 +107,59 @@ TEST_F(CommandBarTooltip, AppendsTheShortcutButNotToMarkup) {
   ToolRecord record;
   EXPECT_EQ(m_bar->OnToolHitTest(CPoint(40, 10), &record.ti), kPrint);
   EXPECT_EQ(record.Text(), L"Print");
+}
+
+// A control that answers its tooltip itself, for the bar's window.
+class COwnTipButton : public CKTPControlButton {
+ public:
+  INT_PTR OnToolHitTest(CPoint, TOOLINFOW* pTI) override {
+    pTI->hwnd = m_hwndTool;
+    pTI->uId = 77;
+    return 77;
+  }
+  HWND m_hwndTool = nullptr;
+};
+
+// The extended record carries the control the tip is for, whether the bar
+// or the control answered, but only for a tool of the bar's own window; the
+// short record has nowhere to carry it.
+TEST_F(CommandBarTooltip, TheRecordCarriesTheControl) {
+  ToolRecord record;
+  EXPECT_EQ(m_bar->OnToolHitTest(CPoint(40, 10), &record.ti), kPrint);
+  EXPECT_EQ(record.extended.pControl, m_pPrint);
+
+  auto* pOwn = new COwnTipButton;
+  m_bar->GetControls()->Add(pOwn, 4003)->SetRect(CRect(60, 0, 90, 24));
+  pOwn->m_hwndTool = m_bar->GetSafeHwnd();
+  ToolRecord own;
+  EXPECT_EQ(m_bar->OnToolHitTest(CPoint(70, 10), &own.ti), 77);
+  EXPECT_EQ(own.extended.pControl, pOwn);
+  pOwn->m_hwndTool = m_host.GetSafeHwnd();
+  ToolRecord other;
+  EXPECT_EQ(m_bar->OnToolHitTest(CPoint(70, 10), &other.ti), 77);
+  EXPECT_EQ(other.extended.pControl, nullptr);
+
+  ToolRecord shortForm;
+  shortForm.ti.cbSize = KTP_TOOLINFO_V1_SIZE;
+  EXPECT_EQ(m_bar->OnToolHitTest(CPoint(10, 10), &shortForm.ti), kSave);
+  EXPECT_EQ(shortForm.extended.pControl, nullptr);
+}
+
+// A bar with an owner shows its tips through the owner's tooltip context:
+// a mouse move over a control registers that control's tool there, and
+// the owner's cancel hides it.
+TEST_F(CommandBarTooltip, TipsGoThroughTheOwnersContext) {
+  CKTPToolTipContext* pContext = m_owner->GetToolTipContext();
+  ASSERT_NE(pContext, nullptr);
+  CPoint pt(10, 10);
+  m_bar->ClientToScreen(&pt);
+  ::SetCursorPos(pt.x, pt.y);
+  m_bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  ASSERT_NE(pContext->GetToolTip(), nullptr);
+  EXPECT_EQ(pContext->GetLastTool().hwnd, m_bar->GetSafeHwnd());
+  EXPECT_EQ(pContext->GetLastTool().uId, static_cast<UINT_PTR>(kSave));
+  m_bar->CancelBarToolTips();
+  EXPECT_FALSE(::IsWindowVisible(pContext->GetToolTip()->GetSafeHwnd()));
 }
 
 TEST_F(CommandBarTooltip, NoTipWhereTheBarOrItsOwnerSaysNone) {

@@ -22,23 +22,56 @@ struct ClassRow {
   bool creatable;
 };
 
+// Every class the library's list registers, in the list's order.
 const ClassRow kClasses[] = {
     {"CKTPCommandBar", "CWnd", kSchema, true},
     {"CKTPPopupBar", "CKTPCommandBar", kSchema, true},
+    {"CKTPPopupToolBar", "CKTPPopupBar", kSchema, true},
+    {"CKTPCommandBars", "CKTPCmdTarget", kNotSerial, true},
     {"CKTPControl", "CKTPCmdTarget", kSchema, true},
     {"CKTPControlButton", "CKTPControl", kSchema, true},
     {"CKTPControlPopup", "CKTPControlButton", kSchema, true},
+    {"CKTPControlOleItems", "CKTPControlButton", kSchema, true},
+    {"CKTPControlRecentFileList", "CKTPControlButton", kSchema, true},
+    {"CKTPControlToolbars", "CKTPControlButton", kSchema, true},
     {"CKTPControlWindowList", "CKTPControlButton", kSchema, true},
     {"CKTPControlWorkspaceActions", "CKTPControlButton", kSchema, true},
-    {"CKTPControlRecentFileList", "CKTPControlButton", kSchema, true},
-    {"CKTPControlOleItems", "CKTPControlButton", kSchema, true},
-    {"CKTPControlToolbars", "CKTPControlButton", kSchema, true},
     {"CKTPControls", "CKTPCmdTarget", kNotSerial, true},
     {"CKTPOriginalControls", "CKTPControls", kNotSerial, true},
-    {"CKTPCommandBars", "CKTPCmdTarget", kNotSerial, true},
     {"CKTPControlAction", "CKTPCmdTarget", kNotSerial, false},  // belongs to an actions list
     {"CKTPPaintManager", "CKTPCmdTarget", kNotSerial, false},     // made by the theme factory
     {"CKTPCommandBarsOffice2000Theme", "CKTPPaintManager", kNotSerial, false},
+    {"CKTPControlEdit", "CKTPControl", kSchema, true},
+    {"CKTPControlComboBox", "CKTPControlPopup", kSchema, true},
+    {"CKTPControlComboBoxPopupBar", "CKTPPopupBar", kSchema, true},
+    {"CKTPControlComboBoxList", "CKTPControlComboBoxPopupBar", kSchema, true},
+    {"CKTPControlComboBoxGalleryPopupBar", "CKTPControlComboBoxPopupBar", kSchema, true},
+    {"CKTPControlCheckBox", "CKTPControlButton", kSchema, true},
+    {"CKTPControlGallery", "CKTPControlPopup", kSchema, true},
+    {"CKTPControlRadioButton", "CKTPControlButton", kSchema, true},
+    {"CKTPScrollBarCtrl", "CScrollBar", kNotSerial, true},
+    {"CKTPCommandBarScrollBarCtrl", "CKTPScrollBarCtrl", kNotSerial, true},
+    {"CKTPScrollBarPaintManager", "CObject", kNotSerial, false},  // painters belong to a paint manager
+    {"CKTPSliderPaintManager", "CKTPScrollBarPaintManager", kNotSerial, false},
+    {"CKTPControlCustom", "CKTPControlButton", kSchema, true},
+    {"CKTPVisualStudio6Theme", "CKTPCommandBarsOffice2000Theme", kNotSerial, false},
+    {"CKTPToolBar", "CKTPCommandBar", kSchema, true},
+    {"CControlButtonCustomize", "CKTPControlButton", kSchema, true},
+    {"CKTPMenuBar", "CKTPToolBar", kSchema, true},
+    {"CKTPDialogBar", "CKTPToolBar", kSchema, true},
+    {"CKTPDockBar", "CWnd", kNotSerial, true},
+    {"CKTPControlGalleryPaintManager", "CObject", kNotSerial, false},
+    {"CKTPProgressPaintManager", "CObject", kNotSerial, false},
+    {"CKTPControlProgress", "CKTPControl", kSchema, true},
+    {"CKTPControlLabel", "CKTPControl", kSchema, true},
+    {"CKTPControlMarkupLabel", "CKTPControlLabel", kSchema, true},
+    {"CKTPControlBitmap", "CKTPControlLabel", kSchema, true},
+    {"CKTPControlHyperlink", "CKTPControl", kSchema, true},
+    {"CKTPControlSelector", "CKTPControl", kSchema, true},
+    {"CKTPSliderThemeOffice2007System", "CKTPSliderPaintManager", kNotSerial, false},
+    {"CKTPStatusBarPaintManager", "CObject", kNotSerial, false},
+    {"CKTPMessageBarPaintManager", "CObject", kNotSerial, false},
+    {"CKTPMessageBarThemeOffice2010", "CKTPMessageBarPaintManager", kNotSerial, false},
 };
 
 TEST(CommandBarsStartup, EveryClassResolvesByNameWithItsBaseAndSchema) {
@@ -49,7 +82,8 @@ TEST(CommandBarsStartup, EveryClassResolvesByNameWithItsBaseAndSchema) {
     ASSERT_NE(pClass->GetBaseClass(), nullptr);
     EXPECT_STREQ(pClass->GetBaseClass()->m_lpszClassName, row.base);
     EXPECT_EQ(pClass->m_wSchema, row.schema);
-    EXPECT_TRUE(pClass->IsDerivedFrom(RUNTIME_CLASS(CCmdTarget)));
+    // Serialisable classes are the bars and controls: command targets all.
+    if (row.schema == kSchema) EXPECT_TRUE(pClass->IsDerivedFrom(RUNTIME_CLASS(CCmdTarget)));
 
     CObject* pObject = pClass->CreateObject();
     if (!row.creatable) {
@@ -60,7 +94,10 @@ TEST(CommandBarsStartup, EveryClassResolvesByNameWithItsBaseAndSchema) {
     EXPECT_EQ(pObject->GetRuntimeClass(), pClass);
     EXPECT_TRUE(pObject->IsKindOf(pClass->GetBaseClass()));
     // Reference-counted objects go through their last release.
-    static_cast<CCmdTarget*>(pObject)->InternalRelease();
+    if (CCmdTarget* pTarget = DYNAMIC_DOWNCAST(CCmdTarget, pObject))
+      pTarget->InternalRelease();
+    else
+      delete pObject;
   }
 }
 

@@ -10,9 +10,12 @@
 #include "testkit/CommandBarsTestTheme.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPMultiMonitor.h"
+#include "platform/frame/MiniFrameWnd.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 
 using namespace commandbar_test;
@@ -104,12 +107,16 @@ TEST_F(ToolBarBarTest, DockedTooShortHidesTheOverflowBehindTheExpandButtonAndIts
   pExpand->OnSetPopup(TRUE);
   auto* pPopup = DYNAMIC_DOWNCAST(CKTPPopupToolBar, pExpand->m_pCommandBar);
   ASSERT_NE(pPopup, nullptr);
-  EXPECT_EQ(Ids(pPopup->GetControls(), FALSE), hidden);
+  // The hidden controls, then the customise list in a group of its own.
+  std::vector<int> listed = hidden;
+  listed.push_back(KTP_ID_TOOLBAR_CUSTOMIZELIST);
+  EXPECT_EQ(Ids(pPopup->GetControls(), FALSE), listed);
   EXPECT_FALSE(pPopup->IsCustomizable());
-  for (int i = 0; i < pPopup->GetControlCount(); ++i) {
+  for (int i = 0; i < static_cast<int>(hidden.size()); ++i) {
     EXPECT_EQ(pPopup->GetControl(i)->GetHideFlags(), 0u);
     EXPECT_FALSE(pPopup->GetControl(i)->GetBeginGroup());
   }
+  EXPECT_TRUE(pPopup->GetControl(static_cast<int>(hidden.size()))->GetBeginGroup());
   pExpand->OnSetPopup(FALSE);
 
   // Room for all: nothing hidden, no mark.
@@ -367,7 +374,7 @@ TEST_F(ToolBarBarTest, CustomiseEntryTogglesItsControlAndResetsItsBar) {
   ASSERT_NE(popup, nullptr);
   auto* pEntry = static_cast<CControlButtonCustomize*>(popup->GetControls()->Add(new CControlButtonCustomize, 0));
   CKTPControl* pTarget = m_bar->GetControl(1);
-  pEntry->m_pControl = pTarget;
+  pEntry->SetControl(pTarget);
 
   struct Step {
     DWORD dwHidden;
@@ -383,8 +390,8 @@ TEST_F(ToolBarBarTest, CustomiseEntryTogglesItsControlAndResetsItsBar) {
   // The reset entry asks first; Cancel keeps the customised bar.
   pTarget->SetHideFlags(ktpHideCustomize);
   m_bar->GetControls()->Remove(m_bar->GetControl(0));
-  pEntry->m_pControl = nullptr;
-  pEntry->m_pToolBar = m_bar.get();
+  pEntry->SetControl(nullptr);
+  pEntry->SetToolBar(m_bar.get());
   ScriptedBox::s_nAnswer = IDCANCEL;
   pEntry->OnExecute();
   EXPECT_EQ(Ids(m_bar->GetControls()), (std::vector<int>{11}));
@@ -392,6 +399,157 @@ TEST_F(ToolBarBarTest, CustomiseEntryTogglesItsControlAndResetsItsBar) {
   pEntry->OnExecute();
   EXPECT_EQ(Ids(m_bar->GetControls()), (std::vector<int>{10, 11}));
   EXPECT_EQ(ScriptedBox::s_types.size(), 2u);
+}
+
+// A customise entry copied with its popup, cloned into a list or cloned
+// alone is an entry again and stands for the same control, which it keeps
+// alive after the bar dropped it.
+TEST_F(ToolBarBarTest, CopiesOfACustomiseEntryStandForTheSameControl) {
+  AddButtons(m_bar.get(), 10, 1);
+  CKTPControl* pTarget = m_bar->GetControl(0);
+  Held<CKTPPopupBar> popup(CKTPPopupBar::CreatePopupBar(m_owner.get()));
+  auto* pEntry = static_cast<CControlButtonCustomize*>(popup->GetControls()->Add(new CControlButtonCustomize, 0));
+  pEntry->SetControl(pTarget);
+  pEntry->SetCaption(L"Ten");
+
+  Held<CKTPCommandBar> copy(popup->Clone(FALSE));
+  CKTPControls list;
+  Held<CKTPControl> clone(pEntry->Clone());
+  CKTPControl* copies[] = {copy->GetControl(0), list.AddClone(pEntry), clone.get()};
+  m_bar->GetControls()->Remove(pTarget);
+  popup.reset();
+  for (CKTPControl* pCopy : copies) {
+    auto* pCopied = DYNAMIC_DOWNCAST(CControlButtonCustomize, pCopy);
+    ASSERT_NE(pCopied, nullptr);
+    EXPECT_EQ(pCopied->GetControl(), pTarget);
+    EXPECT_EQ(CString(pCopied->GetCaption()), CString(L"Ten"));
+    const DWORD dwBefore = pTarget->GetHideFlags() & ktpHideCustomize;
+    pCopied->OnExecute();
+    EXPECT_NE(pTarget->GetHideFlags() & ktpHideCustomize, dwBefore);
+  }
+  list.RemoveAll();
+}
+
+// The expand popup of a docked bar ends with the customise list: an entry
+// per control the user may show or hide (checked while shown, grouped as on
+// the bar), then the reset entry of a built-in bar. Choosing an entry hides
+// its control. The list is offered while the options keep the expand button
+// shown, or when the owner asks for it.
+TEST_F(ToolBarBarTest, ExpandPopupOffersTheCustomiseList) {
+  AddButtons(m_bar.get(), 100, 3);
+  CKTPControl* buttons[] = {m_bar->GetControl(0), m_bar->GetControl(1), m_bar->GetControl(2)};
+  buttons[1]->SetBeginGroup(TRUE);
+  buttons[1]->SetCaption(L"&Open");
+  buttons[2]->SetHideFlags(ktpHideCustomize);
+  m_bar->m_nBarID = 7;
+  m_bar->m_barPosition = ktpBarTop;
+  DWORD dwMode = LM_COMMIT | LM_HORZ | LM_HORZDOCK | KTP_LM_HIDEWRAP;
+  m_bar->CalcDockingLayout(1000, dwMode, 0);
+  auto* pExpand = static_cast<CKTPToolBar::CControlButtonExpand*>(m_bar->GetControls()->FindControl(KTP_ID_TOOLBAR_EXPAND));
+  ASSERT_NE(pExpand, nullptr);
+
+  pExpand->OnSetPopup(TRUE);
+  CKTPCommandBar* pPopup = pExpand->m_pCommandBar;
+  ASSERT_NE(pPopup, nullptr);
+  ASSERT_EQ(pPopup->GetControlCount(), 1) << "nothing hidden for room: the list alone";
+  auto* pList = DYNAMIC_DOWNCAST(CKTPControlPopup, pPopup->GetControl(0));
+  ASSERT_NE(pList, nullptr);
+  EXPECT_EQ(pList->GetID(), KTP_ID_TOOLBAR_CUSTOMIZELIST);
+  EXPECT_TRUE(pList->IsTemporary());
+  EXPECT_FALSE(pList->GetBeginGroup());
+  EXPECT_TRUE(pList->GetFlags() & ktpFlagManualUpdate);
+  EXPECT_EQ(CString(pList->GetCaption()), CString(L"&Add or Remove Buttons"));
+  CKTPCommandBar* pListBar = pList->GetCommandBar();
+  ASSERT_NE(pListBar, nullptr);
+  EXPECT_EQ(pListBar->GetCommandBars(), m_owner.get());
+
+  const struct {
+    BOOL bChecked;
+    BOOL bGroup;
+    LPCWSTR lpszCaption;
+  } rows[] = {{TRUE, FALSE, L""}, {TRUE, TRUE, L"&Open"}, {FALSE, FALSE, L""}};
+  ASSERT_EQ(pListBar->GetControlCount(), 4);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    auto* pEntry = DYNAMIC_DOWNCAST(CControlButtonCustomize, pListBar->GetControl(i));
+    ASSERT_NE(pEntry, nullptr);
+    EXPECT_EQ(pEntry->GetControl(), buttons[i]);
+    EXPECT_EQ(pEntry->GetChecked(), rows[i].bChecked);
+    EXPECT_EQ(pEntry->GetBeginGroup(), rows[i].bGroup);
+    EXPECT_EQ(CString(pEntry->GetCaption()), CString(rows[i].lpszCaption));
+    EXPECT_TRUE(pEntry->IsTemporary());
+    EXPECT_FALSE(pEntry->GetCloseSubMenuOnClick());
+  }
+  auto* pReset = DYNAMIC_DOWNCAST(CControlButtonCustomize, pListBar->GetControl(3));
+  ASSERT_NE(pReset, nullptr);
+  EXPECT_EQ(pReset->GetToolBar(), m_bar.get());
+  EXPECT_EQ(pReset->GetControl(), nullptr);
+  EXPECT_TRUE(pReset->GetBeginGroup());
+  EXPECT_EQ(CString(pReset->GetCaption()), CString(L"&Reset Toolbar"));
+
+  pListBar->GetControl(0)->OnExecute();
+  EXPECT_TRUE(buttons[0]->GetHideFlags() & ktpHideCustomize);
+  EXPECT_FALSE(pListBar->GetControl(0)->GetChecked());
+  pExpand->OnSetPopup(FALSE);
+
+  const struct {
+    BOOL bAlwaysShown;
+    BOOL bOwnersList;
+    int nControls;
+  } offers[] = {{FALSE, FALSE, 0}, {FALSE, TRUE, 1}, {TRUE, FALSE, 1}};
+  for (const auto& offer : offers) {
+    m_owner->GetCommandBarsOptions()->bShowExpandButtonAlways = offer.bAlwaysShown;
+    m_owner->m_bCustomizeList = offer.bOwnersList;
+    pExpand->OnSetPopup(TRUE);
+    EXPECT_EQ(pExpand->m_pCommandBar->GetControlCount(), offer.nControls);
+    pExpand->OnSetPopup(FALSE);
+  }
+}
+
+// A floating bar of a right-to-left owner is mirrored, although its window
+// is made floating, without a mirrored parent to inherit from.
+TEST_F(ToolBarBarTest, FloatingBarOfARightToLeftOwnerIsMirrored) {
+  for (BOOL bRightToLeft : {FALSE, TRUE}) {
+    SCOPED_TRACE(bRightToLeft);
+    Held<CKTPToolBar> bar(new CKTPToolBar());
+    m_owner->AddToolBar(bar.get());
+    m_owner->SetLayoutRTL(bRightToLeft);
+    ASSERT_TRUE(m_owner->FloatCommandBar(bar.get()));
+    ASSERT_TRUE(bar->GetSafeHwnd());
+    EXPECT_EQ((::GetWindowLongW(bar->GetSafeHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0, bRightToLeft != FALSE);
+    EXPECT_EQ(bar->IsLayoutRTL(), bRightToLeft);
+    m_owner->Remove(bar.get());
+  }
+}
+
+// While the keyboard works in a floating mini frame of the bar's active
+// frame, a click on a docked bar does not take the activation from it; with
+// the focus in the frame itself the bar answers as any window.
+TEST_F(ToolBarBarTest, ClickOnADockedBarLeavesTheFocusInAMiniFrame) {
+  m_site.ShowWindow(SW_SHOW);
+  m_bar->m_barPosition = ktpBarTop;
+  ASSERT_TRUE(m_bar->CreateToolBarWindow(&m_site, FALSE));
+  CEdit siteEdit;
+  ASSERT_TRUE(siteEdit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 40, 100, 60), &m_site, 1));
+  CMiniFrameWnd mini;
+  ASSERT_TRUE(mini.CreateEx(0, nullptr, L"palette", WS_VISIBLE, CRect(500, 100, 700, 200), &m_site));
+  CEdit miniEdit;
+  ASSERT_TRUE(miniEdit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &mini, 1));
+  const LPARAM lClick = MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN);
+
+  ::SetForegroundWindow(mini.GetSafeHwnd());
+  miniEdit.SetFocus();
+  ASSERT_EQ(::GetFocus(), miniEdit.GetSafeHwnd());
+  EXPECT_EQ(m_bar->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(m_site.GetSafeHwnd()), lClick),
+            MA_NOACTIVATE);
+
+  ::SetForegroundWindow(m_site.GetSafeHwnd());
+  siteEdit.SetFocus();
+  ASSERT_EQ(::GetFocus(), siteEdit.GetSafeHwnd());
+  EXPECT_NE(m_bar->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(m_site.GetSafeHwnd()), lClick),
+            MA_NOACTIVATE);
+  mini.DestroyWindow();
+  m_bar->DestroyWindow();
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ struct KTPTOOLINFOEXTENDED {
   LPWSTR lpszTitle;
   CKTPImageManager* pImageManager;
   RECT rcExclude;  // client coordinates of the tool window; empty = none
+  // The item the tool stands for (a command bar stores its control here),
+  // for whoever places or fills the tip; not owned, valid for the relay.
+  CCmdTarget* pControl;
 };
 
 // The height of the cursor's visible part below its hot spot, read from its

@@ -106,7 +106,7 @@ BOOL CKTPControlComboBoxList::Popup(CKTPControlPopup* pControlPopup, BOOL) {
   CKTPCmdTargetHold hold(this);
   m_pControlPopup = pControlPopup;
   if (!CreateListBox()) return FALSE;
-  CWnd::CancelToolTips(FALSE);
+  CancelBarToolTips();
   if (CKTPPaintManager* pPaintManager = GetPaintManager(); pPaintManager && pPaintManager->GetRegularFont())
     ::SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(*pPaintManager->GetRegularFont())),
                    TRUE);
