@@ -168,9 +168,12 @@ class CKTPToolBar : public CKTPCommandBar {
 };
 
 // An entry of the expand popup's customise list: shows or hides the control
-// it stands for, or resets a bar. The entry holds a reference on each, so a
-// control removed from its bar while the list is open stays valid. A copy or
-// a clone is an entry again and stands for the same control and bar.
+// it stands for, or resets a bar. The entry holds a reference on its
+// control, so a control removed from its bar while the list is open stays
+// valid. The bar is not held (it owns the popup the entry lives in: a
+// reference would keep both alive for ever); the entry resets it only while
+// the owner still lists it. A copy or a clone is an entry again and stands
+// for the same control and bar.
 class CControlButtonCustomize : public CKTPControlButton {
   DECLARE_SERIAL(CControlButtonCustomize)
  public:

@@ -148,22 +148,21 @@ void CControlButtonCustomize::OnExecute() {
     if (CKTPCommandBar* pControlBar = m_pControl->GetParent()) pControlBar->OnRecalcLayout();
     if (pBar) pBar->RedrawWithParents();
   }
-  if (m_pToolBar) {
-    if (pBar) {
-      if (CKTPCommandBars* pCommandBars = pBar->GetCommandBars()) pCommandBars->ClosePopups();
-    }
+  // The bar is reset only while its owner still has it (the entry does not
+  // keep it alive); the reset asks first and runs application code.
+  CKTPCommandBars* pCommandBars = pBar ? pBar->GetCommandBars() : nullptr;
+  if (m_pToolBar && pCommandBars && pCommandBars->FindIndex(m_pToolBar) != -1) {
+    CKTPCmdTargetHold holdBar(m_pToolBar);
+    pCommandBars->ClosePopups();
     m_pToolBar->Reset(TRUE);
   }
 }
 
-CControlButtonCustomize::~CControlButtonCustomize() {
-  SetControl(nullptr);
-  SetToolBar(nullptr);
-}
+CControlButtonCustomize::~CControlButtonCustomize() { SetControl(nullptr); }
 
 void CControlButtonCustomize::SetControl(CKTPControl* pControl) { KTPReplaceRef(m_pControl, pControl); }
 
-void CControlButtonCustomize::SetToolBar(CKTPToolBar* pToolBar) { KTPReplaceRef(m_pToolBar, pToolBar); }
+void CControlButtonCustomize::SetToolBar(CKTPToolBar* pToolBar) { m_pToolBar = pToolBar; }
 
 void CControlButtonCustomize::Copy(CKTPControl* pSource, BOOL bRecursive) {
   if (pSource == this) return;

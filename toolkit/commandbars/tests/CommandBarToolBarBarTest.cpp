@@ -448,7 +448,12 @@ TEST_F(ToolBarBarTest, ExpandPopupOffersTheCustomiseList) {
   auto* pExpand = static_cast<CKTPToolBar::CControlButtonExpand*>(m_bar->GetControls()->FindControl(KTP_ID_TOOLBAR_EXPAND));
   ASSERT_NE(pExpand, nullptr);
 
+  // The list does not keep its bar alive (the bar owns the list).
+  m_bar->InternalAddRef();
+  const DWORD nBarRefs = m_bar->InternalRelease();
   pExpand->OnSetPopup(TRUE);
+  m_bar->InternalAddRef();
+  EXPECT_EQ(m_bar->InternalRelease(), nBarRefs);
   CKTPCommandBar* pPopup = pExpand->m_pCommandBar;
   ASSERT_NE(pPopup, nullptr);
   ASSERT_EQ(pPopup->GetControlCount(), 1) << "nothing hidden for room: the list alone";
