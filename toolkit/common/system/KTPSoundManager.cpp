@@ -1,5 +1,7 @@
 #include "toolkit/common/system/KTPSoundManager.h"
 
+#include <iterator>
+
 #include "toolkit/common/core/KTPSingleton.h"
 #include "toolkit/common/system/KTPSystemLibrary.h"
 
@@ -19,6 +21,7 @@ constexpr DWORD kPurge = 0x40;                   // SND_PURGE
 }  // namespace
 
 void CKTPSoundManager::PlaySystemSound(int nSound) {
+  if (nSound >= 0 && nSound < static_cast<int>(std::size(m_nRequests))) ::InterlockedIncrement(&m_nRequests[nSound]);
   if (!m_bSystemSounds || !m_bSounds) return;
   if (!m_hThread) {
     HANDLE hReady = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
@@ -36,6 +39,11 @@ void CKTPSoundManager::PlaySystemSound(int nSound) {
     ::CloseHandle(hReady);
   }
   ::PostThreadMessageW(m_dwThreadId, WM_USER, static_cast<WPARAM>(nSound), 0);
+}
+
+LONG CKTPSoundManager::GetRequestCount(int nSound) const {
+  if (nSound < 0 || nSound >= static_cast<int>(std::size(m_nRequests))) return 0;
+  return m_nRequests[nSound];
 }
 
 void CKTPSoundManager::StopThread() {

@@ -19,6 +19,9 @@ class CKTPSoundManager {
 
   void PlaySystemSound(int nSound);
   void StopThread();
+  // How often a sound was asked for since start, played or not (sounds off,
+  // no worker): what a caller's tests can see.
+  LONG GetRequestCount(int nSound) const;
   DWORD GetWorkerThreadId() const { return m_dwThreadId; }
 
  private:
@@ -28,6 +31,7 @@ class CKTPSoundManager {
   BOOL m_bSounds = TRUE;
   HANDLE m_hThread = nullptr;
   DWORD m_dwThreadId = 0;
+  volatile LONG m_nRequests[3] = {};
 };
 
 CKTPSoundManager* KTPSoundManager();
