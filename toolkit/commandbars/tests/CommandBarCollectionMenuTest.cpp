@@ -260,7 +260,9 @@ TEST_F(MenuImport, TheSiteMayAskForAnyKindOfControl) {
   EXPECT_EQ(m_controls.GetCount(), nControl);
   // The combo box's drop-down belongs to the owner as the other popups do.
   CKTPCommandBar* pDropDown = m_controls.FindControl(400)->GetCommandBar();
-  if (pDropDown) EXPECT_EQ(pDropDown->GetCommandBars(), &m_owner);
+  if (pDropDown) {
+    EXPECT_EQ(pDropDown->GetCommandBars(), &m_owner);
+  }
 }
 
 TEST_F(MenuImport, RefusesWhatIsNotAMenu) {

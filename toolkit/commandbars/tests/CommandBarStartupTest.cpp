@@ -83,7 +83,9 @@ TEST(CommandBarsStartup, EveryClassResolvesByNameWithItsBaseAndSchema) {
     EXPECT_STREQ(pClass->GetBaseClass()->m_lpszClassName, row.base);
     EXPECT_EQ(pClass->m_wSchema, row.schema);
     // Serialisable classes are the bars and controls: command targets all.
-    if (row.schema == kSchema) EXPECT_TRUE(pClass->IsDerivedFrom(RUNTIME_CLASS(CCmdTarget)));
+    if (row.schema == kSchema) {
+      EXPECT_TRUE(pClass->IsDerivedFrom(RUNTIME_CLASS(CCmdTarget)));
+    }
 
     CObject* pObject = pClass->CreateObject();
     if (!row.creatable) {
