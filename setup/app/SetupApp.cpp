@@ -7,6 +7,7 @@
 #include "Kestro/vq7/MessageWindow.h"
 #include "Kestro/vq7/StartupTrace.h"
 #include "Kestro/vq7/SystemHelpers.h"
+#include "Kestro/vq7/ui/GdiPlus.h"
 #include "setup/app/InstallDlg.h"
 #include "setup/app/SetupOptions.h"
 #include "setup/app/StartupGates.h"
@@ -58,6 +59,10 @@ void CSetupApp::prepareProcess() {
 }
 
 BOOL CSetupApp::InitInstance() {
+  // The dialog font set's first GDI+ lookup builds the collection of every
+  // installed font; it is built meanwhile on a thread of its own, and the
+  // font set waits for it only if it is not done by then.
+  vq7::win32::installed_fonts_warmup::get().start();
   // Setup runs elevated, often from a download folder: its entry point has
   // narrowed the library search to the system folder before any of this ran
   // (platform/app/ProgramEntry.cpp).
@@ -114,6 +119,8 @@ void CSetupApp::runHostDialog(const SetupOptions& options) {
 }
 
 int CSetupApp::ExitInstance() {
+  // A refusal can end Setup before the font set ever waited for the warm-up.
+  vq7::win32::installed_fonts_warmup::get().wait();
   vq7::win32::message_window_registry::get().window().destroy();
   if (CKTPApplication* toolkit = CKTPApplication::GetIfAlive()) toolkit->Shutdown();
   CWinApp::ExitInstance();

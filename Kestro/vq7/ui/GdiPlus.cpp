@@ -53,6 +53,56 @@ void gdiplus_holder::stop()
     session_.Stop();
 }
 
+installed_fonts_warmup& installed_fonts_warmup::get()
+{
+    static installed_fonts_warmup warmup;
+    return warmup;
+}
+
+void installed_fonts_warmup::start()
+{
+    // The holder is made before this thread runs, so that it outlives
+    // everything the thread's lookup leaves behind.
+    gdiplus_holder& holder = gdiplus_holder::get();
+    std::lock_guard<std::mutex> guard(lock_);
+    if (started_ || !gdiplus_api::get().loaded()) return;
+    started_ = true;
+    try {
+        thread_ = std::thread([&holder]() noexcept {
+            try {
+                const gdiplus_api& api = gdiplus_api::get();
+                if (!holder.start()) return;
+                // Any name builds the collection; the dialog face is the
+                // one the font set asks for first.
+                gdip::GpFontFamily* family = nullptr;
+                if (api.create_font_family_from_name(L"MS Shell Dlg", nullptr, &family) == 0 && family != nullptr)
+                    api.delete_font_family(family);
+            } catch (...) {
+                // Only the lock can throw; the lookup then runs when asked.
+            }
+        });
+    } catch (...) {
+        // No thread: the first lookup builds the collection itself.
+    }
+}
+
+void installed_fonts_warmup::wait()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (thread_.joinable()) thread_.join();
+}
+
+bool installed_fonts_warmup::started() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return started_;
+}
+
+installed_fonts_warmup::~installed_fonts_warmup()
+{
+    if (thread_.joinable()) thread_.join();
+}
+
 private_fonts& private_fonts::get()
 {
     static private_fonts fonts;

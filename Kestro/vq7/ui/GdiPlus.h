@@ -4,8 +4,10 @@
 // private font files and collection the face check also consults.
 //
 // Threads: gdiplus_api::get() binds once (thread-safe); the holder starts
-// and stops under its own lock; the private fonts under theirs. All are
-// process-wide, created on first use and released at exit.
+// and stops under its own lock; the private fonts under theirs; the
+// installed-font warm-up runs on a thread of its own and is waited for
+// before any family lookup. All are process-wide, created on first use and
+// released at exit.
 #pragma once
 
 #include "Kestro/Q5Foundation/vq7_tstring.h"
@@ -15,6 +17,7 @@
 
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Kestro::vq7::win32 {
@@ -64,6 +67,35 @@ private:
     gdiplus_holder() = default;
     CGdiPlusSession session_;
     std::mutex lock_;
+};
+
+// The installed-font collection built ahead of need. GDI+ builds the whole
+// collection of installed fonts at the first family lookup by name, which
+// lists every font on the machine (under Wine a good part of Setup's time
+// to its first page). A program starts the warm-up as early as it can; it
+// makes that first lookup on a thread of its own, with GDI+ started
+// through the holder so that the collection lasts until exit. Every family
+// lookup of the font set waits for it first, so the collection is never
+// built on two threads at once. No exception leaves the thread; the
+// thread is joined by wait(), at the latest when the process exits.
+class installed_fonts_warmup {
+public:
+    static installed_fonts_warmup& get();
+    // Starts the thread once; nothing when GDI+ is absent or no thread can
+    // be made (the first lookup then builds the collection as before).
+    void start();
+    // Returns once the thread has ended (at once when none was started).
+    void wait();
+    // True once the warm-up has been started (for tests).
+    bool started() const;
+
+    ~installed_fonts_warmup();
+
+private:
+    installed_fonts_warmup() = default;
+    mutable std::mutex lock_;
+    std::thread thread_;
+    bool started_ = false;
 };
 
 // The private font files ({path, flags}) and the GDI+ private collection

@@ -18,6 +18,8 @@ bool checkFaceWithGdiplus(tstring& face)
     if (face.empty()) return false;
     const vq7::win32::gdiplus_api& api = vq7::win32::gdiplus_api::get();
     if (!api.loaded()) return false;
+    // A collection still being built ahead is finished first (never two at once).
+    vq7::win32::installed_fonts_warmup::get().wait();
     gdip::GpFontFamily* family = nullptr;
     if (api.create_font_family_from_name(face.c_str(), nullptr, &family) != 0 || family == nullptr)
         return vq7::win32::private_fonts::get().has_family(face);

@@ -1,6 +1,7 @@
 #include "Kestro/vq7/ui/UiFontSet.h"
 
 #include "Kestro/product/Language.h"
+#include "Kestro/vq7/ui/GdiPlus.h"
 #include "Kestro/vq7/ui/LogFont.h"
 #include "UiTestSupport.h"
 #include "tests/testkit/testkit.h"
@@ -175,6 +176,27 @@ TEST(UiFontSet, TheRunningSystemGivesUsableDialogFaces)
         EXPECT_FALSE(set.uiFace.empty()) << index;
         EXPECT_FALSE(set.languageFace.empty()) << index;
     }
+}
+
+TEST(UiFontSet, CollectionBuiltAheadGivesTheSameFaces)
+{
+    // The font set as it comes without the warm-up, then again while the
+    // warm-up may still be building the collection on its thread: the
+    // lookups wait for it and find the same faces.
+    const UiFontSet before(UiFontSet::Inputs::system());
+    Kestro::vq7::win32::installed_fonts_warmup& warmup = Kestro::vq7::win32::installed_fonts_warmup::get();
+    warmup.start();
+    warmup.start();  // once only
+    EXPECT_TRUE(warmup.started());
+    const UiFontSet after(UiFontSet::Inputs::system());
+    warmup.wait();
+    warmup.wait();
+    EXPECT_EQ(after.dialogFace.str(), before.dialogFace.str());
+    EXPECT_EQ(after.dialogFace2.str(), before.dialogFace2.str());
+    EXPECT_EQ(after.segoeFace.str(), before.segoeFace.str());
+    EXPECT_EQ(after.consoleFace.str(), before.consoleFace.str());
+    EXPECT_EQ(after.languageFace.str(), before.languageFace.str());
+    EXPECT_EQ(after.hasRoboto, before.hasRoboto);
 }
 
 // Every language's name in the dialog font, for a person to look at
