@@ -130,6 +130,16 @@ class CKTPTabPaintManager : public CKTPCmdTarget {
   CFont* GetItemFont(CKTPTabManagerItem* pItem, BOOL bVertical);
   int ClampTabLength(int nLength) const;
   int MeasureCaption(CDC* pDC, CKTPTabManagerItem* pItem);
+  // The steps of DrawSingleButtonIconAndText, over what it works out once
+  // for the tab: the length its own buttons take; its length as measured;
+  // its buttons placed and drawn at its far end (rc loses their room); its
+  // icon and caption along a horizontal or a vertical tab.
+  struct CTabContent;
+  int TabButtonsLength(const CTabContent& content) const;
+  int MeasureTabContent(CDC* pDC, const CTabContent& content);
+  void DrawTabButtons(CDC* pDC, const CTabContent& content, CRect& rc);
+  void DrawHorizontalTabContent(CDC* pDC, const CTabContent& content, CRect rc);
+  void DrawVerticalTabContent(CDC* pDC, const CTabContent& content, CRect rc);
   // The DT_CALCRECT width, ampersands removed unless DT_NOPREFIX.
   static int MeasureText(CDC* pDC, const CString& strText, UINT nFormat);
 

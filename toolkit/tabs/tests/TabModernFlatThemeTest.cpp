@@ -130,6 +130,48 @@ Access Bordered(std::function<CKTPPaintManagerColor&(CKTPTabColorSetVisualStudio
   };
 }
 
+// The keys only the bordered sets (Visual Studio 2015 to 2022) read: the
+// client's back, the header's navigate buttons, and each tab style's colours
+// and navigate buttons, active and inactive.
+void AddBorderedReaders(std::vector<Reader>& r) {
+  using VS2015 = CKTPTabColorSetVisualStudio2015;
+  r.push_back({L"TabManager.Active", L"ClientBack", kBordered, true, MemberOf(&VS2015::clrClientBackActive)});
+  r.push_back({L"TabManager.Inactive", L"ClientBack", kBordered, true, MemberOf(&VS2015::clrClientBackInactive)});
+  const wchar_t* const kStates[] = {L"Normal", L"Highlighted", L"Pressed"};
+  const wchar_t* const kStyles[] = {L"Normal", L"Highlighted", L"Selected"};
+  const wchar_t* const kParts[] = {L"Back", L"Border", L"Text"};
+  using Colours = KTPNavigateButtonStateColors;
+  CKTPPaintManagerColor Colours::*const kPartMembers[] = {&Colours::clrBack, &Colours::clrBorder, &Colours::clrText};
+  for (int s = 0; s < 3; ++s)
+    for (int p = 0; p < 3; ++p)
+      r.push_back({std::wstring(L"TabManager.NavigationButton.") + kStates[s], kParts[p], kBordered, true,
+                   Bordered([s, m = kPartMembers[p]](VS2015& set) -> CKTPPaintManagerColor& {
+                     return set.navHeaderButtons.state[s].*m;
+                   })});
+  for (int active = 0; active < 2; ++active) {
+    for (int t = 0; t < 3; ++t) {
+      const std::wstring section =
+          std::wstring(L"TabManager.") + (active ? L"Active" : L"Inactive") + L".TabButton." + kStyles[t];
+      auto style = [active, t](VS2015& set) -> KTPTabButtonStyle& {
+        return (active ? set.stylesActive : set.stylesInactive).style[t];
+      };
+      CKTPPaintManagerColor KTPTabButtonStyle::*const kStyleMembers[] = {
+          &KTPTabButtonStyle::clrBack, &KTPTabButtonStyle::clrBorder, &KTPTabButtonStyle::clrText};
+      for (int p = 0; p < 3; ++p)
+        r.push_back({section, kParts[p], kBordered, true,
+                     Bordered([style, m = kStyleMembers[p]](VS2015& set) -> CKTPPaintManagerColor& {
+                       return style(set).*m;
+                     })});
+      for (int s = 0; s < 3; ++s)
+        for (int p = 0; p < 3; ++p)
+          r.push_back({section, std::wstring(L"NavigateButton") + kStates[s] + kParts[p], kBordered, true,
+                       Bordered([style, s, m = kPartMembers[p]](VS2015& set) -> CKTPPaintManagerColor& {
+                         return style(set).navButtons.state[s].*m;
+                       })});
+    }
+  }
+}
+
 const std::vector<Reader>& Readers() {
   static const std::vector<Reader> readers = [] {
     using Base = CKTPTabPaintManagerColorSet;
@@ -193,42 +235,7 @@ const std::vector<Reader>& Readers() {
     r.push_back({L"TabClient", L"Back", kAll, true, MemberOf(&Base::clrTabClientBack)});
     r.push_back({L"TabClient", L"Border", kAll, true, MemberOf(&Base::clrTabClientBorder)});
 
-    using VS2015 = CKTPTabColorSetVisualStudio2015;
-    r.push_back({L"TabManager.Active", L"ClientBack", kBordered, true, MemberOf(&VS2015::clrClientBackActive)});
-    r.push_back({L"TabManager.Inactive", L"ClientBack", kBordered, true, MemberOf(&VS2015::clrClientBackInactive)});
-    const wchar_t* const kStates[] = {L"Normal", L"Highlighted", L"Pressed"};
-    const wchar_t* const kStyles[] = {L"Normal", L"Highlighted", L"Selected"};
-    const wchar_t* const kParts[] = {L"Back", L"Border", L"Text"};
-    using Colours = KTPNavigateButtonStateColors;
-    CKTPPaintManagerColor Colours::*const kPartMembers[] = {&Colours::clrBack, &Colours::clrBorder, &Colours::clrText};
-    for (int s = 0; s < 3; ++s)
-      for (int p = 0; p < 3; ++p)
-        r.push_back({std::wstring(L"TabManager.NavigationButton.") + kStates[s], kParts[p], kBordered, true,
-                     Bordered([s, m = kPartMembers[p]](VS2015& set) -> CKTPPaintManagerColor& {
-                       return set.navHeaderButtons.state[s].*m;
-                     })});
-    for (int active = 0; active < 2; ++active) {
-      for (int t = 0; t < 3; ++t) {
-        const std::wstring section =
-            std::wstring(L"TabManager.") + (active ? L"Active" : L"Inactive") + L".TabButton." + kStyles[t];
-        auto style = [active, t](VS2015& set) -> KTPTabButtonStyle& {
-          return (active ? set.stylesActive : set.stylesInactive).style[t];
-        };
-        CKTPPaintManagerColor KTPTabButtonStyle::*const kStyleMembers[] = {
-            &KTPTabButtonStyle::clrBack, &KTPTabButtonStyle::clrBorder, &KTPTabButtonStyle::clrText};
-        for (int p = 0; p < 3; ++p)
-          r.push_back({section, kParts[p], kBordered, true,
-                       Bordered([style, m = kStyleMembers[p]](VS2015& set) -> CKTPPaintManagerColor& {
-                         return style(set).*m;
-                       })});
-        for (int s = 0; s < 3; ++s)
-          for (int p = 0; p < 3; ++p)
-            r.push_back({section, std::wstring(L"NavigateButton") + kStates[s] + kParts[p], kBordered, true,
-                         Bordered([style, s, m = kPartMembers[p]](VS2015& set) -> CKTPPaintManagerColor& {
-                           return style(set).navButtons.state[s].*m;
-                         })});
-      }
-    }
+    AddBorderedReaders(r);
     return r;
   }();
   return readers;
