@@ -360,7 +360,8 @@ TEST(ScrollBarPainter, MetricsOfTheBarTheSliderAndThePaintManager) {
 // A scene for a person to look at (left in the scratch folder): vertical
 // and horizontal bars with the thumb at start, middle and end, a hot arrow,
 // a pressed thumb, a disabled bar and a size box, in the machine's own
-// visual style and classically.
+// visual style and classically. On a bare canvas, every bar paints each
+// pixel of its rectangle and none outside it.
 TEST(ScrollBarPainter, SceneForTheEye) {
   for (const bool bThemed : {true, false}) {
     CKTPScrollBarThemeWindowsUx real;
@@ -368,7 +369,7 @@ TEST(ScrollBarPainter, SceneForTheEye) {
     Painter classic(FALSE);
     CKTPScrollBarPaintManager* pPainter = bThemed ? static_cast<CKTPScrollBarPaintManager*>(&real) : &classic;
     Canvas canvas(260, 170);
-    canvas.DC()->FillSolidRect(0, 0, 260, 170, ::GetSysColor(COLOR_BTNFACE));
+    std::vector<CRect> rcBars;
     const struct {
       int nPos, nHot;
       BOOL bPress, bEnabled;
@@ -386,13 +387,23 @@ TEST(ScrollBarPainter, SceneForTheEye) {
         else
           bar.m_layout.hotPart = s.nHot;
         pPainter->DrawScrollBar(canvas.DC(), &bar);
+        rcBars.push_back(rc);
       }
       ++i;
     }
-    Bar box(pPainter, TRUE, CRect(233, 145, 250, 162), 99, 20, 0);
+    const CRect rcBox(233, 145, 250, 162);
+    Bar box(pPainter, TRUE, rcBox, 99, 20, 0);
     box.m_layout.sizeBox = TRUE;
     pPainter->DrawScrollBar(canvas.DC(), &box);
-    EXPECT_EQ(canvas.Ink(CRect(0, 0, 260, 170)), 260 * 170);
+    rcBars.push_back(rcBox);
+    int nArea = 0;
+    for (const CRect& rc : rcBars) {
+      EXPECT_EQ(canvas.Ink(rc), rc.Width() * rc.Height()) << (bThemed ? "themed " : "classic ") << rc.left << ","
+                                                           << rc.top;
+      nArea += rc.Width() * rc.Height();
+    }
+    // The rectangles do not overlap: ink beyond their sum lies outside them.
+    EXPECT_EQ(canvas.Ink(), nArea) << (bThemed ? "themed" : "classic");
     canvas.Save(bThemed ? L"scene-themed.png" : L"scene-classic.png", 3);
   }
 }
