@@ -155,7 +155,7 @@ TEST_P(MarkupPanelsDrawing, Draws) {
     if (c.bGdiPlus && !bGdiPlusBackEnd) {
       pElement->Release();
       pContext->Release();
-      GTEST_SKIP() << "the drawing context has no GDI+ back end yet";
+      FAIL() << "GDI+ was asked for, but the drawing context drew with GDI";
     }
     pElement->Render(&dc);
   }

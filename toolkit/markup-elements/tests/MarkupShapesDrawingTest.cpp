@@ -160,7 +160,7 @@ TEST_P(MarkupShapesDrawing, Draws) {
       const bool bGdiPlusBackEnd = dc.GetDeviceContext()->GetRuntimeClass() != RUNTIME_CLASS(CKTPMarkupDeviceContext);
       if (c.bGdiPlus && !bGdiPlusBackEnd) {
         pContext->Release();
-        GTEST_SKIP() << "the drawing context has no GDI+ back end yet";
+        FAIL() << "GDI+ was asked for, but the drawing context drew with GDI";
       }
       load.Root()->Render(&dc);
     }

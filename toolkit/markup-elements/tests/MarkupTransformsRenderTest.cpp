@@ -174,7 +174,7 @@ TEST_P(MarkupTransformsRender, DrawsHitsAndRepaintsThroughTheTransform) {
     ASSERT_NE(drawn.Box(), nullptr) << Narrow(drawn.load.Error());
     if (c.bGdiPlus && !drawn.bGdiPlus) {
       pContext->Release();
-      GTEST_SKIP() << "the drawing context has no GDI+ back end yet";
+      FAIL() << "GDI+ was asked for, but the drawing context drew with GDI";
     }
     drawn.canvas.SaveForViewing((std::string("Transform_") + row.name + (c.bGdiPlus ? "_GdiPlus" : "_Gdi")).c_str());
     CKTPMarkupUIElement* pRoot = drawn.load.Root();
@@ -225,7 +225,7 @@ TEST(MarkupTransformsRepaint, AChangeRepaintsTheOldAndTheNewPlaceAndHitsTheNew) 
     ASSERT_NE(drawn.Box(), nullptr) << Narrow(drawn.load.Error());
     if (!drawn.bGdiPlus) {
       pContext->Release();
-      GTEST_SKIP() << "the drawing context has no GDI+ back end yet";
+      FAIL() << "GDI+ was asked for, but the drawing context drew with GDI";
     }
     CKTPMarkupUIElement* pBox = drawn.Box();
     EXPECT_EQ(drawn.load.Root()->InputHitTest(50, 33), pBox);
