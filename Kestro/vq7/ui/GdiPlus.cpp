@@ -55,14 +55,15 @@ void gdiplus_holder::stop()
 
 installed_fonts_warmup& installed_fonts_warmup::get()
 {
+    // The holder first: statics go in the reverse order of their making, so
+    // at exit the warm-up's thread is joined before GDI+ is shut down.
+    gdiplus_holder::get();
     static installed_fonts_warmup warmup;
     return warmup;
 }
 
 void installed_fonts_warmup::start()
 {
-    // The holder is made before this thread runs, so that it outlives
-    // everything the thread's lookup leaves behind.
     gdiplus_holder& holder = gdiplus_holder::get();
     std::lock_guard<std::mutex> guard(lock_);
     if (started_ || !gdiplus_api::get().loaded()) return;
