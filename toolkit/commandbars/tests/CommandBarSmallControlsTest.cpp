@@ -139,11 +139,15 @@ const KTPMarkupEntryPoints kFakeEntryPoints = {
     nullptr,
     [](CKTPMarkupUIElement*, int, int) { return SIZE{77, 11}; },
     [](CKTPMarkupUIElement*, HDC, LPCRECT) { FakeMarkup::calls.push_back("render"); },
-    [](CKTPMarkupUIElement*& p) {
+    [](CKTPMarkupUIElement*& p) -> DWORD {
       FakeMarkup::calls.push_back("release element");
       p = nullptr;
+      return 0;
     },
-    [](CKTPMarkupContext*& p, BOOL) { p = nullptr; },
+    [](CKTPMarkupContext*& p, BOOL) -> DWORD {
+      p = nullptr;
+      return 0;
+    },
     nullptr,
     [](CKTPMarkupUIElement* p) { return p == FakeMarkup::Element() ? FakeMarkup::Context() : nullptr; },
 };

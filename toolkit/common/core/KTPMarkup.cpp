@@ -59,15 +59,19 @@ void KTPMarkupRenderElement(CKTPMarkupUIElement* pElement, HDC hDC, LPCRECT lpRe
   if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnRenderElement)) pfn(pElement, hDC, lpRect);
 }
 
-void KTPMarkupReleaseElement(CKTPMarkupUIElement*& pElement) {
+DWORD KTPMarkupReleaseElement(CKTPMarkupUIElement*& pElement) {
   if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnReleaseElement)) return pfn(pElement);
   pElement = nullptr;
+  return 0;
 }
 
-void KTPMarkupReleaseContext(CKTPMarkupContext*& pContext, BOOL bClear) {
+DWORD KTPMarkupReleaseContext(CKTPMarkupContext*& pContext, BOOL bClear) {
   if (auto pfn = EntryPoint(&KTPMarkupEntryPoints::pfnReleaseContext)) return pfn(pContext, bClear);
   pContext = nullptr;
+  return 0;
 }
+
+void KTPMarkupReleaseContextReference(CKTPMarkupContext*& pContext) { KTPMarkupReleaseContext(pContext, FALSE); }
 
 BOOL KTPMarkupHandleWindowMessage(CKTPMarkupUIElement* pElement, UINT message, WPARAM wParam, LPARAM lParam,
                                   LRESULT* pResult) {

@@ -29,8 +29,16 @@ CKTPMarkupUIElement* KTPMarkupParseText(CKTPMarkupContext* pContext, LPCWSTR lps
 CKTPMarkupUIElement* KTPMarkupParseStream(CKTPMarkupContext* pContext, IStream* pStream);
 SIZE KTPMarkupMeasureElement(CKTPMarkupUIElement* pElement, int cxAvail, int cyAvail);
 void KTPMarkupRenderElement(CKTPMarkupUIElement* pElement, HDC hDC, LPCRECT lpRect);
-void KTPMarkupReleaseElement(CKTPMarkupUIElement*& pElement);
-void KTPMarkupReleaseContext(CKTPMarkupContext*& pContext, BOOL bClear = TRUE);
+// Each release drops the caller's one reference, sets the pointer to NULL
+// and returns the references left (0 when the pointer held NULL, and
+// without the engine). The context lives on while objects made in it are
+// alive; bClear first drops its scripts, images, fonts and static
+// extensions.
+DWORD KTPMarkupReleaseElement(CKTPMarkupUIElement*& pElement);
+DWORD KTPMarkupReleaseContext(CKTPMarkupContext*& pContext, BOOL bClear = TRUE);
+// KTPMarkupReleaseContext without the clean-up, for a holder of a second
+// reference that must not take the context's scripts and images away.
+void KTPMarkupReleaseContextReference(CKTPMarkupContext*& pContext);
 // The context an element was made in (no reference added); NULL for a NULL
 // element and without the engine.
 CKTPMarkupContext* KTPMarkupElementContext(CKTPMarkupUIElement* pElement);
@@ -53,8 +61,8 @@ struct KTPMarkupEntryPoints {
   CKTPMarkupUIElement* (*pfnParseStream)(CKTPMarkupContext* pContext, IStream* pStream);
   SIZE (*pfnMeasureElement)(CKTPMarkupUIElement* pElement, int cxAvail, int cyAvail);
   void (*pfnRenderElement)(CKTPMarkupUIElement* pElement, HDC hDC, LPCRECT lpRect);
-  void (*pfnReleaseElement)(CKTPMarkupUIElement*& pElement);
-  void (*pfnReleaseContext)(CKTPMarkupContext*& pContext, BOOL bClear);
+  DWORD (*pfnReleaseElement)(CKTPMarkupUIElement*& pElement);
+  DWORD (*pfnReleaseContext)(CKTPMarkupContext*& pContext, BOOL bClear);
   BOOL (*pfnHandleWindowMessage)(CKTPMarkupUIElement* pElement, UINT message, WPARAM wParam, LPARAM lParam,
                                  LRESULT* pResult);
   CKTPMarkupContext* (*pfnElementContext)(CKTPMarkupUIElement* pElement);

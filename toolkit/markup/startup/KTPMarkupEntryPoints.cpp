@@ -131,29 +131,23 @@ void RenderElement(CKTPMarkupUIElement* pElement, HDC hDC, LPCRECT lpRect) {
   });
 }
 
-void ReleaseElement(CKTPMarkupUIElement*& pElement) {
+DWORD ReleaseElement(CKTPMarkupUIElement*& pElement) {
   CKTPMarkupUIElement* p = pElement;
   pElement = nullptr;
-  if (!p) return;
-  Barrier<int>(0, [&] {
-    p->Release();
-    return 0;
-  });
+  if (!p) return 0;
+  return Barrier<DWORD>(0, [&] { return p->Release(); });
 }
 
-void ReleaseContext(CKTPMarkupContext*& pContext, BOOL bClear) {
+DWORD ReleaseContext(CKTPMarkupContext*& pContext, BOOL bClear) {
   CKTPMarkupContext* p = pContext;
   pContext = nullptr;
-  if (!p) return;
+  if (!p) return 0;
   Barrier<int>(0, [&] {
     if (bClear) p->Cleanup();
     return 0;
   });
   // The context lives on while objects made in it still hold it.
-  Barrier<int>(0, [&] {
-    p->Release();
-    return 0;
-  });
+  return Barrier<DWORD>(0, [&] { return static_cast<DWORD>(p->Release()); });
 }
 
 // The context keeps its own barrier (it is reached from window procedures
