@@ -69,21 +69,24 @@ void CKTPMarkupUniformGrid::UpdateComputedValues() {
 
   if (m_nRows == 0) {
     if (m_nColumns > 0) {
-      m_nRows = KTPMarkupSaturateInt((m_nFirstColumn + m_nColumns + nVisible - 1) / m_nColumns);
+      // In 64 bits: a first column next to a huge column count would wrap
+      // the 32-bit sum and leave no row to divide the height into.
+      const LONGLONG nCells = static_cast<LONGLONG>(m_nFirstColumn) + m_nColumns + nVisible - 1;
+      m_nRows = std::max(KTPMarkupSaturateInt(nCells / m_nColumns), 1);
     } else {
       int nSide = static_cast<int>(std::sqrt(static_cast<double>(nVisible)));
       if (static_cast<LONGLONG>(nSide) * nSide < nVisible) ++nSide;
       m_nRows = m_nColumns = nSide;
     }
   } else {
-    m_nColumns = KTPMarkupSaturateInt((m_nRows + nVisible - 1) / m_nRows);
+    m_nColumns = std::max(KTPMarkupSaturateInt((m_nRows + nVisible - 1) / m_nRows), 1);
   }
 }
 
 SIZE CKTPMarkupUniformGrid::MeasureOverride(CKTPMarkupDrawingContext* pDC, int cxAvailable, int cyAvailable) {
   UpdateComputedValues();
-  const int cxCell = cxAvailable / m_nColumns;
-  const int cyCell = cyAvailable / m_nRows;
+  const int cxCell = cxAvailable / std::max(m_nColumns, 1);
+  const int cyCell = cyAvailable / std::max(m_nRows, 1);
   const int nCount = GetVisualChildrenCount();
   SIZE szLargest = {};
   for (int i = 0; i < nCount; ++i) {

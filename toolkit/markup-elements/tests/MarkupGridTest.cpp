@@ -601,6 +601,8 @@ TEST_F(MarkupGrid, AUniformGridFillsEqualCellsRowByRow) {
            Children(2, {10, 10}, {{0, 0, 50, 100}, {50, 0, 100, 100}}), {20, 10}},
           {"huge counts saturate the wish", Uniform(kMax, kMax), {100, 100}, {100, 100},
            Children(1, {10, 10}, {{0, 0, 0, 0}}), {kMax, kMax}},
+          {"a first column beside the largest column count still makes one row", Uniform(kMax, 0, 2), {100, 100},
+           {100, 100}, Children(1, {10, 10}, {{0, 0, 0, 100}}), {kMax, 10}},
       });
 }
 
