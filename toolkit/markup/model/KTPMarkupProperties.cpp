@@ -12,9 +12,18 @@ CKTPMarkupProperties::CKTPMarkupProperties(CKTPMarkupObject* pOwner)
 
 CKTPMarkupProperties::~CKTPMarkupProperties() {
   for (int i = 0; i < m_nCount; ++i) {
-    if (m_pValues[i]) m_pValues[i]->Release();
+    if (!m_pValues[i]) continue;
+    LetGo(m_pValues[i]);
+    m_pValues[i]->Release();
   }
   delete[] m_pValues;
+}
+
+void CKTPMarkupProperties::LetGo(CKTPMarkupObject* pValue) const {
+  // A shared value (a resource two elements use) names the owner that set
+  // it last; only that owner may take the name back, and must, or the value
+  // would point at an owner that is gone.
+  if (m_pOwner && pValue->GetParent() == m_pOwner) pValue->SetLogicalParent(nullptr);
 }
 
 BOOL CKTPMarkupProperties::HasSlot(const CKTPMarkupDependencyProperty* pProperty) const {
@@ -31,7 +40,7 @@ BOOL CKTPMarkupProperties::Set(const CKTPMarkupDependencyProperty* pProperty, CK
   if (!HasSlot(pProperty)) return FALSE;
   CKTPMarkupObject*& slot = m_pValues[pProperty->GetIndex()];
   if (slot) {
-    if (m_pOwner) slot->SetLogicalParent(nullptr);
+    LetGo(slot);
     slot->Release();
     slot = nullptr;
   }

@@ -1,8 +1,10 @@
 #pragma once
 // CKTPMarkupProperties: an object's local dependency-property values, one
 // slot per property number. Its size is fixed when it is made. A store with
-// an owner makes the owner its values' logical parent; stores without owner
-// (styles, trigger values) leave parents alone.
+// an owner makes the owner its values' logical parent, and takes that back
+// when a value leaves or the store goes, unless another owner has named
+// itself the value's parent since; stores without owner (styles, trigger
+// values) leave parents alone.
 
 #include "toolkit/markup/model/KTPMarkupObject.h"
 
@@ -23,6 +25,9 @@ class CKTPMarkupProperties : public CKTPMarkupObject {
   int GetCount() const { return m_nCount; }
 
  private:
+  // Clears the value's logical parent when it is this store's owner.
+  void LetGo(CKTPMarkupObject* pValue) const;
+
   CKTPMarkupObject** m_pValues = nullptr;
   int m_nCount = 0;
   CKTPMarkupObject* m_pOwner = nullptr;

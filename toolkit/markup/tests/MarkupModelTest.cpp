@@ -279,6 +279,32 @@ TEST_F(MarkupModel, StoredValuesHaveTheirOwnerAsLogicalParent) {
   EXPECT_EQ(RefCount(pLoose), 2);
 }
 
+// A value two elements hold (a resource both use) names the one that set it
+// last. The other's letting go leaves that name alone; the named one's going
+// takes it back, so the value never points at an element that is gone.
+TEST_F(MarkupModel, ASharedValueNamesOnlyALiveOwner) {
+  CKTPMarkupString* pShared = Text(L"shared");
+  CTestElement* pFirst = NewElement();
+  CTestElement* pSecond = NewElement();
+  pShared->AddRef();
+  pFirst->SetValue(CTestElement::m_pLabelProperty, pShared);
+  pShared->AddRef();
+  pSecond->SetValue(CTestElement::m_pLabelProperty, pShared);
+  ASSERT_EQ(pShared->GetParent(), pSecond);
+
+  pFirst->SetValue(CTestElement::m_pLabelProperty, nullptr);
+  EXPECT_EQ(pShared->GetParent(), pSecond) << "a former owner cleared the current one";
+  pShared->AddRef();
+  pFirst->SetValue(CTestElement::m_pLabelProperty, pShared);
+  ASSERT_EQ(pShared->GetParent(), pFirst);
+  pSecond->Release();
+  EXPECT_EQ(pShared->GetParent(), pFirst) << "the element that went was not the parent";
+  pFirst->Release();
+  EXPECT_EQ(pShared->GetParent(), nullptr) << "the parent went and stayed named";
+  EXPECT_EQ(RefCount(pShared), 1);
+  pShared->Release();
+}
+
 TEST_F(MarkupModel, TheBuildersPathConvertsAndKeepsTheCallersReference) {
   CKTPMarkupAutoPtr<CTestElement> pElement(NewElement());
   CKTPMarkupBuilder builder(m_pContext);
