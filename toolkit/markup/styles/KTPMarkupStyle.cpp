@@ -65,13 +65,30 @@ CKTPMarkupObject* CKTPMarkupStyle::FindResource(CKTPMarkupObject* pKey) { return
 
 void CKTPMarkupStyle::Seal() {
   if (m_bSealed || m_bSealing) return;
-  m_bSealing = TRUE;
-  if (!m_pValues) m_pValues = new CKTPMarkupProperties(nullptr);
-  SetLogicalParent(nullptr);
-  if (CKTPMarkupStyle* pBase = GetBasedOn()) {
-    pBase->Seal();
-    m_pValues->CopyFrom(pBase->m_pValues);
+  // The chain of unsealed styles this one stands on, walked in a loop, not
+  // one call per level. It ends at a sealed style or at a style met again (a
+  // ring, made in code; markup cannot name a style before it exists, and
+  // the member in the ring is taken as it is at that moment).
+  CArray<CKTPMarkupStyle*, CKTPMarkupStyle*> chain;
+  for (CKTPMarkupStyle* p = this; p && !p->m_bSealed && !p->m_bSealing; p = p->GetBasedOn()) {
+    p->m_bSealing = TRUE;
+    if (!p->m_pValues) p->m_pValues = new CKTPMarkupProperties(nullptr);
+    p->SetLogicalParent(nullptr);
+    chain.Add(p);
   }
+  // From the deepest base up: each takes its base's table, then its setters.
+  for (INT_PTR i = chain.GetSize(); i-- > 0;) {
+    CKTPMarkupStyle* pStyle = chain[i];
+    if (CKTPMarkupStyle* pBase = pStyle->GetBasedOn()) pStyle->m_pValues->CopyFrom(pBase->m_pValues);
+    pStyle->ApplySetters();
+  }
+  for (INT_PTR i = 0; i < chain.GetSize(); ++i) {
+    chain[i]->m_bSealed = TRUE;
+    chain[i]->m_bSealing = FALSE;
+  }
+}
+
+void CKTPMarkupStyle::ApplySetters() {
   // Collection order: a later setter of a property replaces an earlier one
   // and the base's.
   const int nCount = m_pSetters->GetCount();
@@ -86,8 +103,6 @@ void CKTPMarkupStyle::Seal() {
     if (pValue) pValue->AddRef();
     m_pValues->Set(pProperty, pValue);
   }
-  m_bSealed = TRUE;
-  m_bSealing = FALSE;
 }
 
 namespace {
@@ -164,6 +179,16 @@ void CKTPMarkupStyle::SetContentObject(CKTPMarkupBuilder* pBuilder, CKTPMarkupOb
 
 void CKTPMarkupStyle::SetPropertyObject(CKTPMarkupBuilder* pBuilder, CKTPMarkupDependencyProperty* pProperty,
                                         CKTPMarkupObject* pValue) {
+  if (pProperty == m_pBasedOnProperty && pValue) {
+    int nDepth = 0;
+    for (CKTPMarkupObject* p = pValue; p && nDepth <= kMaxBasedOnDepth; ++nDepth) {
+      const auto* pStyle = static_cast<const CKTPMarkupStyle*>(KTPMarkupDynamicCast(GetClassType(), p));
+      p = pStyle ? pStyle->GetBasedOn() : nullptr;
+    }
+    if (nDepth > kMaxBasedOnDepth)
+      CKTPMarkupBuilder::ThrowBuilderExceptionFormat(L"A BasedOn chain may not be longer than %d styles",
+                                                     kMaxBasedOnDepth);
+  }
   if (pProperty == m_pTriggersProperty && pValue) {
     if (auto* pTriggers = static_cast<CKTPMarkupTriggerCollection*>(
             KTPMarkupDynamicCast(CKTPMarkupTriggerCollection::GetClassType(), pValue))) {

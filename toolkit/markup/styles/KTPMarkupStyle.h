@@ -36,7 +36,8 @@ class CKTPMarkupStyle : public CKTPMarkupObject {
 
   // The sealed value of the property (borrowed); NULL before sealing.
   CKTPMarkupObject* GetStyleValue(const CKTPMarkupDependencyProperty* pProperty) const;
-  // Builds the value table once; later calls do nothing.
+  // Builds the value table once (sealing the BasedOn chain below first);
+  // later calls do nothing.
   void Seal();
   BOOL IsSealed() const { return m_bSealed; }
   // A resource of the style's own Resources (KTPMarkupFindResource from
@@ -53,9 +54,17 @@ class CKTPMarkupStyle : public CKTPMarkupObject {
 
   // Setters are resolved and added; other content raises a load error.
   void SetContentObject(CKTPMarkupBuilder* pBuilder, CKTPMarkupObject* pContent) override;
-  // Triggers are resolved before the collection is stored.
+  // Triggers are resolved before the collection is stored; a BasedOn
+  // style whose own chain is kMaxBasedOnDepth long already raises "A
+  // BasedOn chain may not be longer than %d styles".
   void SetPropertyObject(CKTPMarkupBuilder* pBuilder, CKTPMarkupDependencyProperty* pProperty,
                          CKTPMarkupObject* pValue) override;
+
+  // The longest BasedOn chain below a style that markup may build and that
+  // triggers follow. Each level is a reference the style holds on its base:
+  // a chain without end would also release its styles one inside the other
+  // without end.
+  static constexpr int kMaxBasedOnDepth = 64;
 
   static CKTPMarkupDependencyProperty* m_pResourcesProperty;
   static CKTPMarkupDependencyProperty* m_pTargetTypeProperty;
@@ -67,6 +76,9 @@ class CKTPMarkupStyle : public CKTPMarkupObject {
   static CKTPMarkupDependencyProperty* m_pElementStyleProperty;
 
  private:
+  // Puts the setters' values into the value table over what is there.
+  void ApplySetters();
+
   CKTPMarkupSetterCollection* m_pSetters = nullptr;
   BOOL m_bSealed = FALSE;
   CKTPMarkupProperties* m_pValues = nullptr;

@@ -217,9 +217,75 @@ TEST_F(MarkupStyles, TriggersInARingEnd) {
   CKTPMarkupAutoPtr<CTestPanel> p(NewPanel(Context()));
   p->SetValue(CKTPMarkupInputElement::m_pStyleProperty, pStyle);
   KTPMarkupApplyStyles(p);
+  // The ring is cut where its updates nest too deep; what it leaves is a
+  // state of the ring, with no trigger piled up.
+  struct State {
+    std::wstring label, tone;
+    int nActive;
+    bool operator==(const State&) const = default;
+  };
+  auto state = [&] {
+    CKTPMarkupTriggerCollection* pActive = p->GetActiveTriggers();
+    return State{LabelOf(p), TextOf(p->GetValue(CTestPanel::m_pToneProperty)), pActive ? pActive->GetCount() : 0};
+  };
+  const State settled = state();
+  EXPECT_TRUE(settled.label == L"a" || settled.label == L"c");
+  EXPECT_LE(settled.nActive, 3);
+  // A local Tone holds the ring still: only "when Tone is b" applies.
   p->SetValue(CTestPanel::m_pToneProperty, Text(L"b"));
+  EXPECT_EQ(LabelOf(p), L"c");
+  EXPECT_EQ(TextOf(p->GetValue(CTestPanel::m_pToneProperty)), L"b");
+  EXPECT_LE(state().nActive, 3);
+  // Letting it go leaves the element as the ring first left it.
   p->SetValue(CTestPanel::m_pToneProperty, nullptr);
-  SUCCEED() << "ended with Label " << std::string(LabelOf(p).begin(), LabelOf(p).end());
+  EXPECT_TRUE(state() == settled);
+}
+
+// Sealing walks a BasedOn chain in a loop, however long a chain made in code
+// is; markup may not build one longer than kMaxBasedOnDepth, which is also
+// as far as triggers look.
+TEST_F(MarkupStyles, BasedOnChainsSealInALoopAndLoadUpToTheirLimit) {
+  const int kLimit = CKTPMarkupStyle::kMaxBasedOnDepth;
+  // styles[0] is the deepest base; each later one is based on the one before.
+  std::vector<CKTPMarkupStyle*> styles;
+  auto chain = [&](int nLength) {
+    for (int i = 0; i < nLength; ++i) {
+      CKTPMarkupStyle* pStyle = PanelStyle(Builder(), {{L"Label", i == 0 ? L"deepest" : L"upper"}});
+      if (i == 0) pStyle->SetContentObject(Builder(), CKTPMarkupAutoPtr<CKTPMarkupSetter>(TextSetter(L"Tone", L"deep")));
+      if (!styles.empty()) {
+        styles.back()->AddRef();
+        pStyle->SetValue(CKTPMarkupStyle::m_pBasedOnProperty, styles.back());
+      }
+      styles.push_back(pStyle);
+    }
+  };
+  auto releaseAll = [&] {
+    // From the top, so that no release runs down the chain.
+    for (auto it = styles.rbegin(); it != styles.rend(); ++it) (*it)->Release();
+    styles.clear();
+  };
+
+  chain(5 * kLimit);
+  styles.back()->Seal();
+  EXPECT_EQ(TextOf(styles.back()->GetStyleValue(CTestPanel::m_pToneProperty)), L"deep");
+  EXPECT_EQ(TextOf(styles.back()->GetStyleValue(CTestPanel::m_pLabelProperty)), L"upper");
+  EXPECT_TRUE(styles.front()->IsSealed());
+  EXPECT_EQ(TextOf(styles.front()->GetStyleValue(CTestPanel::m_pLabelProperty)), L"deepest");
+  releaseAll();
+
+  // Loading: a base whose own chain is at the limit is refused.
+  chain(kLimit);
+  CKTPMarkupAutoPtr<CKTPMarkupStyle> pAtLimit(PanelStyle(Builder(), {}));
+  EXPECT_EQ(LoadErrorOf([&] {
+              pAtLimit->SetPropertyObject(Builder(), CKTPMarkupStyle::m_pBasedOnProperty, styles.back());
+            }),
+            L"");
+  CKTPMarkupAutoPtr<CKTPMarkupStyle> pPast(PanelStyle(Builder(), {}));
+  EXPECT_EQ(LoadErrorOf([&] { pPast->SetPropertyObject(Builder(), CKTPMarkupStyle::m_pBasedOnProperty, pAtLimit); }),
+            L"A BasedOn chain may not be longer than " + std::to_wstring(kLimit) + L" styles");
+  EXPECT_EQ(pPast->GetBasedOn(), nullptr);
+  pAtLimit->SetValue(CKTPMarkupStyle::m_pBasedOnProperty, nullptr);
+  releaseAll();
 }
 
 // A type's default style answers below the element's own style, and sealing
