@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/testkit/ScriptHost.h"
+#include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/markup-elements/tests/ElementsTestText.h"
 #include "toolkit/markup-elements/tests/ScriptElementFixture.h"
 #include "toolkit/markup/tests/HostileChild.h"
@@ -29,8 +30,10 @@ struct Outcomes {
   int trees = 0;
   int refused = 0;
   std::string failedHandlers;  // which raised events reported a failing handler
+  std::string notes;           // what a case reports besides
   std::string Summary() const {
-    return "trees=" + std::to_string(trees) + " refused=" + std::to_string(refused) + " failed=" + failedHandlers;
+    return "trees=" + std::to_string(trees) + " refused=" + std::to_string(refused) + " failed=" + failedHandlers +
+           (notes.empty() ? "" : " " + notes);
   }
 };
 
@@ -127,6 +130,40 @@ const std::vector<HostileCase>& Cases() {
          });
        },
        "trees=1 refused=0 failed=2"},
+      {"script-built-chains",
+       [](Outcomes& o) {
+         // Chains of borders a script builds downwards (each new border the
+         // child of the last) and upwards (each new border the parent of
+         // the chain so far), as long as adoption allows, and the upward
+         // chain then put into the tree.
+         const std::wstring text = WithPrefix(
+             L"<StackPanel Name='s'",
+             L"><ktp:Script><![CDATA["
+             L"var top = MarkupContext.CreateObject('Border'); s.Children.Add(top); var down = 0;"
+             L"try { for (var i = 0; i < 100000; ++i) {"
+             L"  var c = MarkupContext.CreateObject('Border'); top.Child = c; top = c; ++down; } } catch (e) {}"
+             L"var chain = MarkupContext.CreateObject('Border'); var up = 0;"
+             L"try { for (var i = 0; i < 100000; ++i) {"
+             L"  var p = MarkupContext.CreateObject('Border'); p.Child = chain; chain = p; ++up; } } catch (e) {}"
+             L"var added = 'added'; try { s.Children.Add(chain); } catch (e) { added = 'refused'; }"
+             L"s.Tag = down + ',' + up + ',' + added;]]></ktp:Script></StackPanel>");
+         WithTree(o, L"", text, [&o](script_test::CHostContext*, CKTPMarkupUIElement* pRoot) {
+           o.notes = elements_test::Narrow(script_test::TagOf(pRoot, L"s"));
+           // Every walk over the deepest tree a script can make.
+           HDC hDC = ::CreateCompatibleDC(nullptr);
+           HBITMAP hBitmap = ::CreateCompatibleBitmap(hDC, 100, 100);
+           HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+           const RECT rc = {0, 0, 100, 100};
+           KTPMarkupRenderElement(pRoot, hDC, &rc);
+           pRoot->InputHitTest(50, 50);
+           if (pRoot->FindName(L"nowhere") != nullptr) o.notes += " found";
+           ::SelectObject(hDC, hOld);
+           ::DeleteObject(hBitmap);
+           ::DeleteDC(hDC);
+           pRoot->Release();
+         });
+       },
+       "trees=1 refused=0 failed= 270,271,refused"},
   };
   static const std::vector<HostileCase> all = [] {
     std::vector<HostileCase> list = cases;

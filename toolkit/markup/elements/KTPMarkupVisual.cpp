@@ -5,6 +5,7 @@
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/render/KTPMarkupTransformationMatrix.h"
 #include "toolkit/markup/values/KTPMarkupBool.h"
+#include "toolkit/markup/values/KTPMarkupCollection.h"
 
 IMPLEMENT_MARKUPCLASS(nullptr, CKTPMarkupVisual, CKTPMarkupInputElement)
 
@@ -79,15 +80,53 @@ void KTPMarkupSetRenderTransformHooks(const KTPMARKUPRENDERTRANSFORMHOOKS* pHook
 
 const KTPMARKUPRENDERTRANSFORMHOOKS& KTPMarkupGetRenderTransformHooks() { return g_renderTransformHooks; }
 
+namespace {
+// A tree level is an object of the tree other than a collection: the
+// collection that holds a panel's children is part of its panel.
+BOOL IsTreeLevel(const CKTPMarkupObject* pObject) {
+  return !pObject->IsKindOfType(CKTPMarkupCollection::GetClassType());
+}
+
+// Whether the subtree under pRoot reaches no more than nLevels levels below
+// it; the walk is a loop that stops as soon as one goes deeper.
+BOOL SubtreeFitsIn(const CKTPMarkupObject* pRoot, int nLevels) {
+  struct Entry {
+    const CKTPMarkupObject* pObject;
+    int nDepth;
+  };
+  // Most children come without children of their own.
+  if (pRoot->GetLogicalChildrenCount() == 0) return nLevels >= 0;
+  CArray<Entry, const Entry&> pending;
+  pending.Add(Entry{pRoot, 0});
+  while (pending.GetSize() > 0) {
+    const Entry entry = pending[pending.GetSize() - 1];
+    pending.RemoveAt(pending.GetSize() - 1);
+    const int nCount = entry.pObject->GetLogicalChildrenCount();
+    for (int i = 0; i < nCount; ++i) {
+      const CKTPMarkupObject* pChild = entry.pObject->GetLogicalChild(i);
+      if (pChild == nullptr) continue;
+      const int nDepth = entry.nDepth + (IsTreeLevel(pChild) ? 1 : 0);
+      if (nDepth > nLevels) return FALSE;
+      pending.Add(Entry{pChild, nDepth});
+    }
+  }
+  return TRUE;
+}
+}  // namespace
+
 BOOL KTPMarkupCanAdoptChild(const CKTPMarkupObject* pParent, const CKTPMarkupObject* pChild) {
   if (pChild == nullptr) return FALSE;
   // An element in two places would draw twice, and its one parent pointer
   // would hide the second place from the ring test below.
   if (pChild->GetParent() != nullptr) return FALSE;
+  // The ring test walks up at most the depth limit: past it the answer is
+  // no anyway, and so each adoption costs at most that much.
+  int nLevelsAbove = 0;
   for (const CKTPMarkupObject* p = pParent; p; p = p->GetParent()) {
     if (p == pChild) return FALSE;
+    if (IsTreeLevel(p) && ++nLevelsAbove >= kKTPMarkupMaxTreeDepth) return FALSE;
   }
-  return TRUE;
+  return SubtreeFitsIn(pChild, kKTPMarkupMaxTreeDepth - 1 - nLevelsAbove);
 }
 
 void CKTPMarkupVisual::RegisterProperties() {}

@@ -142,12 +142,22 @@ class CKTPMarkupVisual : public CKTPMarkupInputElement {
   BOOL m_bBoundRectCurrent = FALSE;
 };
 
+// The most levels a tree may have (a collection holding a panel's children
+// is no level of its own): as deep as markup may nest, and some room for the
+// elements controls make for their text. Measuring, drawing, hit testing,
+// name lookup and releasing a tree each take stack per level, so scripts,
+// which build trees outside the builder's limit, meet this one.
+constexpr int kKTPMarkupMaxTreeDepth = 256 + 16;
+
 // Whether pChild may become a child of pParent (an element, or the
-// collection that holds an element's children) without a ring in the tree:
-// FALSE for a NULL child, for the parent itself or one of its logical
-// ancestors, and for an object that already has a logical parent (it
-// belongs to another tree, or is already here; it must be taken out
-// first). Every member that gives an element a parent asks this first.
+// collection that holds an element's children) without a ring in the tree
+// and within kKTPMarkupMaxTreeDepth levels from the root: FALSE for a NULL
+// child, for the parent itself or one of its logical ancestors, for an
+// object that already has a logical parent (it belongs to another tree, or
+// is already here; it must be taken out first), and for a child whose
+// deepest descendant would lie past the limit. Every member that gives an
+// element a parent asks this first; script members raise E_INVALIDARG on
+// FALSE.
 BOOL KTPMarkupCanAdoptChild(const CKTPMarkupObject* pParent, const CKTPMarkupObject* pChild);
 
 // Where a UI element's render transform comes from. The transform classes
