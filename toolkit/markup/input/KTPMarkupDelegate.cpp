@@ -2,6 +2,7 @@
 
 #include "platform/ole/OleDispatchDriver.h"
 #include "toolkit/markup/input/KTPMarkupRoutedEvent.h"
+#include "toolkit/markup/model/KTPMarkupHashTable.h"
 
 IMPLEMENT_DYNAMIC(CKTPMarkupDelegate, CKTPMarkupObject)
 IMPLEMENT_DYNAMIC(CKTPMarkupDispatchDelegate, CKTPMarkupDelegate)
@@ -135,6 +136,7 @@ CKTPMarkupDelegate* CKTPMarkupDelegateMap::Resolve(LPCWSTR lpszName) {
   if (CKTPMarkupDelegate* pDelegate = Lookup(lpszName)) return pDelegate;
   CKTPMarkupDelegate* pDelegate = new CKTPMarkupOleAutoDelegate(this, lpszName);
   m_map.SetAt(lpszName, pDelegate);
+  KTPMarkupGrowHashTable(m_map);
   return pDelegate;
 }
 
@@ -142,6 +144,7 @@ void CKTPMarkupDelegateMap::SetMethod(IDispatch* pDispatch, LPCWSTR lpszName) {
   if (pDispatch == nullptr || lpszName == nullptr) return;
   CKTPMarkupDelegate* pOld = Lookup(lpszName);
   m_map.SetAt(lpszName, new CKTPMarkupOleDelegate(pDispatch, lpszName));
+  KTPMarkupGrowHashTable(m_map);
   // Elements bound to the replaced delegate keep it (an auto delegate goes
   // on asking this map's default handler).
   if (pOld) pOld->Release();

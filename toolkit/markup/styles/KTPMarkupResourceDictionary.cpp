@@ -2,6 +2,7 @@
 
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
+#include "toolkit/markup/model/KTPMarkupHashTable.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/styles/KTPMarkupStyle.h"
 
@@ -54,6 +55,7 @@ BOOL CKTPMarkupResourceDictionary::Add(CKTPMarkupObject* pKey, CKTPMarkupObject*
   if (!bExists) pKey->AddRef();
   if (pValue) pValue->AddRef();
   m_map.SetAt(CKTPMarkupResourceKey{pKey}, pValue);
+  KTPMarkupGrowHashTable(m_map);
   return TRUE;
 }
 
