@@ -36,8 +36,6 @@ KTPMARKUPINPUTCONTEXTHOOKS g_hooks = {};
 
 // Trigger updates nested deeper than this on one element are not run.
 constexpr int kMaxTriggerDepth = 8;
-// BasedOn chains longer than this are not followed for triggers.
-constexpr int kMaxBasedOnDepth = 64;
 }  // namespace
 
 void KTPMarkupSetInputContextHooks(const KTPMARKUPINPUTCONTEXTHOOKS* pHooks) {
@@ -151,7 +149,15 @@ void CKTPMarkupInputElement::OnPropertyChanged(CKTPMarkupDependencyProperty* pPr
   CKTPMarkupObject::OnPropertyChanged(pProperty, pOldValue, pNewValue);
   // Most elements have no style and no triggers: a change of an inherited
   // property reaches thousands of them.
-  if (m_pStyle || m_pActiveTriggers || CKTPMarkupType::AnyDefaultStyle()) UpdateTriggers(pProperty, pNewValue);
+  if (m_pStyle || m_pActiveTriggers || HasTypeDefaultStyle()) UpdateTriggers(pProperty, pNewValue);
+}
+
+BOOL CKTPMarkupInputElement::LookUpTypeDefaultStyle() const {
+  const LONG nChanges = CKTPMarkupType::GetDefaultStyleChanges();
+  const CKTPMarkupType* pType = GetType();
+  m_bTypeDefaultStyle = pType && pType->GetDefaultStyle();
+  m_nDefaultStyleSeen = nChanges;
+  return m_bTypeDefaultStyle;
 }
 
 // ---- class handlers -----------------------------------------------------------
@@ -323,7 +329,7 @@ BOOL CKTPMarkupInputElement::ApplyStyleTriggers(CKTPMarkupStyle* pStyle, CKTPMar
 
 BOOL CKTPMarkupInputElement::ApplyStyleTriggers(CKTPMarkupStyle* pStyle, CKTPMarkupDependencyProperty* pProperty,
                                                 CKTPMarkupObject* pValue, int nDepth) {
-  if (pStyle == nullptr || nDepth > kMaxBasedOnDepth) return FALSE;
+  if (pStyle == nullptr || nDepth > CKTPMarkupStyle::kMaxBasedOnDepth) return FALSE;
   BOOL bApplied = ApplyStyleTriggers(pStyle->GetBasedOn(), pProperty, pValue, nDepth + 1);
   CKTPMarkupTriggerCollection* pTriggers = pStyle->GetTriggers();
   if (pTriggers == nullptr) return bApplied;
@@ -382,10 +388,7 @@ void CKTPMarkupInputElement::UpdateTriggers(CKTPMarkupDependencyProperty* pPrope
   // The common case, an element without a style or active triggers, costs
   // no look at its type: every property change of every element comes here.
   CKTPMarkupStyle* pStyle = m_pStyle;
-  if (pStyle == nullptr && CKTPMarkupType::AnyDefaultStyle()) {
-    const CKTPMarkupType* pType = GetType();
-    if (pType && pType->GetDefaultStyle()) pStyle = KTPMarkupGetDefaultStyle(pType);
-  }
+  if (pStyle == nullptr && HasTypeDefaultStyle()) pStyle = KTPMarkupGetDefaultStyle(GetType());
   if (pStyle == nullptr && (m_pActiveTriggers == nullptr || m_pActiveTriggers->GetCount() == 0)) return;
 
   // The notifications below may run code that drops this element.

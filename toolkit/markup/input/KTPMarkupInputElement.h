@@ -22,6 +22,7 @@
 
 #include "toolkit/markup/input/KTPMarkupDelegate.h"
 #include "toolkit/markup/input/KTPMarkupRoutedEvent.h"
+#include "toolkit/markup/model/KTPMarkupType.h"
 
 class CKTPMarkupActiveTriggerCollection;
 class CKTPMarkupInputElement;
@@ -217,6 +218,9 @@ class CKTPMarkupInputElement : public CKTPMarkupObject {
   // One reference: an implicit style's dictionary, or the Style value, may
   // go while the element still reads the style.
   CKTPMarkupStyle* m_pStyle = nullptr;
+  // Beside the style: a property change reads them together.
+  mutable LONG m_nDefaultStyleSeen = -1;
+  mutable BOOL m_bTypeDefaultStyle = FALSE;
   // MouseLeave, MouseEnter, MouseLeftButtonUp, MouseLeftButtonDown,
   // MouseRightButtonUp, MouseRightButtonDown, MouseMove, LostMouseCapture.
   CKTPMarkupDelegate* m_pDispatchHandlers[8] = {};
@@ -224,6 +228,16 @@ class CKTPMarkupInputElement : public CKTPMarkupObject {
   // trigger can change the property of another, and triggers that feed
   // each other in a ring would otherwise recurse without end.
   int m_nTriggerDepth = 0;
+  // Whether the element's type has a default style, as found at the count
+  // of default-style changes m_nDefaultStyleSeen: a change of an inherited
+  // property reaches thousands of elements, and asking the type costs a
+  // per-thread lookup each time.
+  BOOL HasTypeDefaultStyle() const {
+    if (!CKTPMarkupType::AnyDefaultStyle()) return FALSE;
+    if (m_nDefaultStyleSeen == CKTPMarkupType::GetDefaultStyleChanges()) return m_bTypeDefaultStyle;
+    return LookUpTypeDefaultStyle();
+  }
+  BOOL LookUpTypeDefaultStyle() const;
 };
 
 // Runs UpdateStyle on every input element of the tree, children before

@@ -132,10 +132,8 @@ void CKTPMarkupObject::OnLoaded(CKTPMarkupBuilder* /*pBuilder*/) {}
 
 BOOL CKTPMarkupObject::IsKindOfType(const CKTPMarkupType* pType) const {
   if (!pType) return FALSE;
-  for (const CKTPMarkupType* p = GetType(); p; p = p->GetBaseType()) {
-    if (p->IsSameType(pType)) return TRUE;
-  }
-  return FALSE;
+  const CKTPMarkupType* pOwn = GetType();
+  return pOwn && pOwn->IsKindOf(pType);
 }
 
 CKTPMarkupObject* KTPMarkupDynamicCast(const CKTPMarkupType* pType, CKTPMarkupObject* pObject) {
