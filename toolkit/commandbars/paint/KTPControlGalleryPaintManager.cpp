@@ -5,6 +5,7 @@
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGalleryItems.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/common/drawing/KTPAuxData.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -116,6 +117,18 @@ void CKTPControlGalleryPaintManager::DrawItem(CDC* pDC, CRect rcItem, BOOL bEnab
   // A full-row item (width 0) looks like a menu row: the popup's look,
   // never pressed.
   const BOOL bFullRow = pItem->GetSize().cx == 0;
+
+  if (CKTPMarkupUIElement* pMarkup = pItem->GetMarkupElement()) {
+    const int nBarType = bFullRow ? 2 : 1;
+    DrawItemBack(pDC, rcItem, bEnabled, bSelected, bPressed, bChecked, nBarType);
+    KTPMarkupSetDefaultFont(KTPMarkupElementContext(pMarkup), static_cast<HFONT>(pFont->GetSafeHandle()),
+                            GetItemTextColor(bEnabled, bSelected, bFullRow ? FALSE : bPressed, bChecked, nBarType));
+    CRect rcMarkup = rcItem;
+    rcMarkup.DeflateRect(3, 3);
+    KTPMarkupRenderElement(pMarkup, pDC->GetSafeHdc(), rcMarkup);
+    return;
+  }
+
   CKTPImageManagerIcon* pImage = pItem->GetImage();
 
   if (!pImage) {

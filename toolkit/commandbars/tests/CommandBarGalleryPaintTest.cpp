@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
 #include "toolkit/commandbars/tests/CommandBarGalleryKit.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/common/images/KTPImageManager.h"
 
 using commandbars_test::Canvas;
@@ -83,6 +84,50 @@ TEST(GalleryPaint, FullRowItemTakesThePopupLookAndIsNeverPressed) {
     EXPECT_EQ(pLook->m_calls[0].bPressed, c.bPressed);
     EXPECT_TRUE(pLook->m_calls[0].bSelected);
   }
+}
+
+// A markup item is drawn by the markup engine: its background in the item's
+// full state, its tree inside the item less 3 pixels a side, text in the
+// item's text colour (never the pressed one for a full-row item).
+TEST(GalleryPaint, MarkupItemsAreDrawnByTheMarkupEngine) {
+  auto* pLook = new CRecordingLook;
+  GalleryHost host(ktpBarTypeNormal, pLook);
+  CKTPControlGalleryPaintManager* pPainter = host.look->GetGalleryPaintManager();
+  CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, FALSE);
+  ASSERT_NE(pContext, nullptr) << "the markup engine is linked";
+  const COLORREF kBox = RGB(0, 0, 0xFF);
+  const struct {
+    const char* name;
+    int cx;
+    int nBarType;
+    BOOL bFullRow;
+  } cases[] = {{"swatch", 20, 1, FALSE}, {"full row", 0, 2, TRUE}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CKTPControlGalleryItem* pItem = host.pItems->AddItem(L"Caption", 1);
+    pItem->SetSize(CSize(c.cx, 20));
+    pItem->SetMarkupElement(KTPMarkupParseText(
+        pContext, L"<StackPanel Orientation='Horizontal'><Border Background='#0000FF' Width='10'/>"
+                  L"<TextBlock>WWW</TextBlock></StackPanel>"));
+    ASSERT_NE(pItem->GetMarkupElement(), nullptr);
+    Canvas canvas(120, 30, kPaper);
+    pLook->m_calls.clear();
+    pPainter->DrawItem(canvas.DC(), CRect(0, 0, 100, 20), TRUE, TRUE, TRUE, FALSE, pItem, host.pGallery);
+    ASSERT_EQ(pLook->m_calls.size(), 1u);
+    EXPECT_EQ(pLook->m_calls[0].nBarType, c.nBarType);
+    EXPECT_TRUE(pLook->m_calls[0].bPressed) << "the background takes the item's full state";
+    // The box fills the tree's first 10 columns, 3 pixels in from the item.
+    EXPECT_NE(canvas.At(2, 10), kBox);
+    EXPECT_EQ(canvas.At(3, 3), kBox);
+    EXPECT_EQ(canvas.At(12, 16), kBox);
+    EXPECT_NE(canvas.At(13, 10), kBox);
+    EXPECT_NE(canvas.At(5, 17), kBox);
+    // The text is drawn smoothed: its fullest pixels carry the item's text colour.
+    const COLORREF clrText = pPainter->GetItemTextColor(TRUE, TRUE, c.bFullRow ? FALSE : TRUE, FALSE, c.nBarType);
+    EXPECT_LE(canvas.NearestTo(CRect(13, 3, 97, 17), clrText), 48);
+  }
+  host.pItems->RemoveAll();
+  KTPMarkupReleaseContext(pContext);
 }
 
 TEST(GalleryPaint, ScrollButtonStatesFollowTheGalleryAndThePosition) {

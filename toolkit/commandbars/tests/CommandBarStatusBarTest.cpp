@@ -550,69 +550,49 @@ TEST(CommandBarStatusBar, ButtonPanesTakeTheLooksStates) {
   }
 }
 
-namespace {
-
-// A stand-in markup engine: one element of one context, a fixed desired
-// size, and a record of the default font, colour and render rectangle.
-struct StandInMarkup {
-  static inline char context = 0;
-  static inline char element = 0;
-  static inline HFONT hFont = nullptr;
-  static inline COLORREF clr = 0;
-  static inline std::vector<CRect> renders;
-  static inline int nReleased = 0;
-  static CKTPMarkupContext* Context() { return reinterpret_cast<CKTPMarkupContext*>(&context); }
-  static CKTPMarkupUIElement* Element() { return reinterpret_cast<CKTPMarkupUIElement*>(&element); }
-};
-
-const KTPMarkupEntryPoints kStandInMarkup = {
-    nullptr, nullptr, nullptr, nullptr,
-    [](CKTPMarkupContext*, HFONT hFont, COLORREF clr) {
-      StandInMarkup::hFont = hFont;
-      StandInMarkup::clr = clr;
-    },
-    nullptr, nullptr,
-    [](CKTPMarkupUIElement*, int, int) { return SIZE{77, 11}; },
-    [](CKTPMarkupUIElement*, HDC, LPCRECT prc) { StandInMarkup::renders.push_back(*prc); },
-    [](CKTPMarkupUIElement*& p) {
-      ++StandInMarkup::nReleased;
-      p = nullptr;
-    },
-    nullptr, nullptr,
-    [](CKTPMarkupUIElement* p) { return p == StandInMarkup::Element() ? StandInMarkup::Context() : nullptr; },
-};
-
-}  // namespace
-
-// A markup pane hands its font and colour to the element's context, renders
-// the element into the content rectangle (moved by alignment on its measured
-// width), shows nothing when disabled, and releases the element with itself.
+// A markup pane, drawn by the markup engine: the element's context takes the
+// status font and the pane's colour, the element is rendered into the
+// content rectangle (moved by alignment on its measured width), nothing is
+// drawn while the pane is disabled, and the pane releases the element with
+// itself.
 TEST(CommandBarStatusBar, MarkupPaneRendersItsElement) {
-  KTPMarkupInstallEntryPoints(&kStandInMarkup);
-  StandInMarkup::renders.clear();
-  StandInMarkup::nReleased = 0;
+  CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, FALSE);
+  ASSERT_NE(pContext, nullptr) << "the markup engine is linked";
+  const COLORREF kBox = RGB(0, 0, 0xFF);
+  const COLORREF kText = RGB(200, 0, 0);
   {
     Look look;
     CKTPStatusBar bar;
     bar.SetPaintManager(look.Get());
     CKTPStatusBarPane* pPane = bar.AddPane(1);
-    pPane->SetMarkupElement(StandInMarkup::Element());
+    pPane->SetMarkupElement(KTPMarkupParseText(
+        pContext, L"<StackPanel Orientation='Horizontal'><Border Background='#0000FF' Width='40'/>"
+                  L"<TextBlock>WWW</TextBlock></StackPanel>"));
+    ASSERT_NE(pPane->GetMarkupElement(), nullptr);
     pPane->SetMargins(CRect(0, 0, 0, 0));
     pPane->SetStyle(KTP_SBPS_NOBORDERS);
-    pPane->SetTextColor(RGB(1, 2, 3));
+    pPane->SetTextColor(kText);
     pPane->SetTextAlignment(2);
     Canvas canvas(220, 24);
     look.Painter()->DrawStatusBarPaneEntry(canvas.DC(), CRect(10, 2, 210, 22), pPane);
-    EXPECT_EQ(StandInMarkup::hFont, static_cast<HFONT>(look->GetStatusFont()->GetSafeHandle()));
-    EXPECT_EQ(StandInMarkup::clr, RGB(1, 2, 3));
-    ASSERT_EQ(StandInMarkup::renders.size(), 1u);
-    EXPECT_EQ(StandInMarkup::renders[0], CRect(210 - 77, 2, 210, 22));
+
+    // The tree is as wide as the box and the text in the status font.
+    CFont* pOld = canvas.DC()->SelectObject(look->GetStatusFont());
+    const int cx = 40 + canvas.DC()->GetTextExtent(L"WWW").cx;
+    canvas.DC()->SelectObject(pOld);
+    EXPECT_EQ(canvas.At(210 - cx - 1, 12), kPaper);
+    EXPECT_EQ(canvas.At(210 - cx, 12), kBox);
+    EXPECT_EQ(canvas.At(210 - cx + 39, 2), kBox);
+    EXPECT_NE(canvas.At(210 - cx + 40, 12), kBox);
+    // Text is drawn smoothed: its fullest pixels carry the pane's colour.
+    EXPECT_LE(canvas.NearestTo(CRect(210 - cx + 40, 2, 210, 22), kText), 48) << "the text is in the pane's colour";
+    EXPECT_EQ(canvas.Ink(CRect(0, 0, 210 - cx, 24)) + canvas.Ink(CRect(210, 0, 220, 24)), 0);
 
     pPane->SetEnabled(FALSE);
+    canvas.Clear();
     look.Painter()->DrawStatusBarPaneEntry(canvas.DC(), CRect(10, 2, 210, 22), pPane);
-    EXPECT_EQ(StandInMarkup::renders.size(), 1u);
-    EXPECT_EQ(StandInMarkup::nReleased, 0);
+    EXPECT_EQ(canvas.Ink(), 0);
   }
-  EXPECT_EQ(StandInMarkup::nReleased, 1);
-  KTPMarkupInstallEntryPoints(nullptr);
+  // The element the pane held was the context's last other holder.
+  EXPECT_EQ(KTPMarkupReleaseContext(pContext), 0u);
 }

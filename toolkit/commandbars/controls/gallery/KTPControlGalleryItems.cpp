@@ -5,6 +5,7 @@
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/system/KTPDpi.h"
 
@@ -14,7 +15,13 @@ IMPLEMENT_DYNAMIC(CKTPControlGalleryItems, CKTPControlActionData)
 // --- CKTPControlGalleryItem ---
 
 CKTPControlGalleryItem::CKTPControlGalleryItem() = default;
-CKTPControlGalleryItem::~CKTPControlGalleryItem() = default;
+CKTPControlGalleryItem::~CKTPControlGalleryItem() { KTPMarkupReleaseElement(m_pMarkupElement); }
+
+void CKTPControlGalleryItem::SetMarkupElement(CKTPMarkupUIElement* pElement) {
+  if (pElement == m_pMarkupElement) return;
+  KTPMarkupReleaseElement(m_pMarkupElement);
+  m_pMarkupElement = pElement;
+}
 
 CSize CKTPControlGalleryItem::GetSize() {
   if (m_szItem.cx != 0 || m_szItem.cy != 0) return m_szItem;

@@ -20,6 +20,7 @@ class CKTPControlGallery;
 class CKTPControlGalleryItems;
 class CKTPImageManager;
 class CKTPImageManagerIcon;
+class CKTPMarkupUIElement;
 
 class CKTPControlGalleryItem : public CKTPCmdTarget {
   DECLARE_DYNAMIC(CKTPControlGalleryItem)
@@ -59,6 +60,12 @@ class CKTPControlGalleryItem : public CKTPCmdTarget {
   // The item's picture at its image width; null outside a collection or
   // without an image manager.
   CKTPImageManagerIcon* GetImage();
+  // The markup the item shows in place of its picture and caption (no
+  // reference added), or null.
+  CKTPMarkupUIElement* GetMarkupElement() const { return m_pMarkupElement; }
+  // Takes over the caller's reference (from KTPMarkupParseText); the item
+  // releases the element it had, and its own when it goes.
+  void SetMarkupElement(CKTPMarkupUIElement* pElement);
   // Runs when the item is clicked; non-zero when the item handled the click
   // itself and the gallery's command must not run.
   virtual BOOL OnClick() { return FALSE; }
@@ -77,6 +84,7 @@ class CKTPControlGalleryItem : public CKTPCmdTarget {
   CString m_strToolTip;
   CString m_strDescription;
   CKTPControlGalleryItems* m_pItems = nullptr;  // the owner, not held
+  CKTPMarkupUIElement* m_pMarkupElement = nullptr;  // one reference
 };
 
 class CKTPControlGalleryItems : public CKTPControlActionData {

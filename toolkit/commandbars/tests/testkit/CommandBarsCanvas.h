@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -97,6 +98,18 @@ class Canvas {
   }
   // Leaves the canvas, each pixel an nScale square, as lpszName in the
   // scratch folder lpszFolder.
+  // How near the nearest pixel of rc comes to clr: the largest difference
+  // of one channel (0: the colour is there). Smoothed text reaches its
+  // colour only in its fullest pixels.
+  int NearestTo(const RECT& rc, COLORREF clr) {
+    int nNearest = 255;
+    for (COLORREF c : Pixels(rc)) {
+      const int d = std::max({std::abs(GetRValue(c) - GetRValue(clr)), std::abs(GetGValue(c) - GetGValue(clr)),
+                              std::abs(GetBValue(c) - GetBValue(clr))});
+      nNearest = std::min(nNearest, d);
+    }
+    return nNearest;
+  }
   void Save(LPCWSTR lpszFolder, LPCWSTR lpszName, int nScale) {
     testkit::writePng(Enlarged(nScale), testkit::makeScratchDir(lpszFolder) + L"\\" + lpszName);
   }
