@@ -251,16 +251,14 @@ void CKTPMarkupPathDataBuilder::Parse(CKTPMarkupBuilder* pBuilder, LPCWSTR lpszT
   m_pBuilder = pBuilder;
   m_lpszText = lpszText;
   m_nLength = lpszText && nLength > 0 ? nLength : 0;
+  m_nPosition = 0;
   m_arrPoints.RemoveAll();
   m_arrTypes.RemoveAll();
   m_nReserved = 0;
-  m_ptCurrent = m_ptFigureStart = m_ptLastCubicControl = MARKUP_POINTF{0.0f, 0.0f};
+  m_ptCurrent = m_ptFigureStart = m_ptLastCubicControl = m_ptQuadraticControl = MARKUP_POINTF{0.0f, 0.0f};
   m_bFigureOpen = FALSE;
+  m_chMark = 0;
 
-  // The previous command as S and T read it: 'C' after a cubic, 'T' after
-  // a quadratic.
-  wchar_t chMark = 0;
-  MARKUP_POINTF ptQuadraticControl = {0.0f, 0.0f};
   BOOL bFirstCommand = TRUE;
   for (;;) {
     SkipSeparators(FALSE);
@@ -268,141 +266,162 @@ void CKTPMarkupPathDataBuilder::Parse(CKTPMarkupBuilder* pBuilder, LPCWSTR lpszT
     const wchar_t ch = m_lpszText[m_nPosition++];
     if (bFirstCommand) {
       if (ch == L'F') {
-        // The fill-rule prefix: read and ignored (paths fill alternately).
-        SkipSeparators(FALSE);
-        if (!IsNumberStartAt(m_nPosition)) ThrowUnexpectedToken();
-        if (m_lpszText[m_nPosition] != L'0' && m_lpszText[m_nPosition] != L'1') ThrowUnexpectedToken();
-        ++m_nPosition;
+        ReadFillRule();
         continue;
       }
       if (ch != L'M' && ch != L'm') ThrowUnexpectedToken();
       bFirstCommand = FALSE;
     }
-    const BOOL bRelative = ch >= L'a' && ch <= L'z';
-    const wchar_t chCommand = bRelative ? static_cast<wchar_t>(ch - L'a' + L'A') : ch;
-    if (chCommand == L'\0' || wcschr(L"MLHVCSQTAZ", chCommand) == nullptr) ThrowUnexpectedToken();
-    if (chCommand != L'M' && !m_bFigureOpen) {
-      // Drawing on after a close starts again where the closed figure began.
-      StartFigure(m_ptFigureStart.x, m_ptFigureStart.y);
-      m_bFigureOpen = TRUE;
-    }
-
-    switch (chCommand) {
-      case L'M': {
-        const float x = ReadX(FALSE, bRelative);
-        const float y = ReadY(TRUE, bRelative);
-        m_ptCurrent = MARKUP_POINTF{x, y};
-        StartFigure(x, y);
-        m_bFigureOpen = TRUE;
-        m_ptFigureStart = m_ptCurrent;
-        chMark = L'M';
-        while (RepeatFollows()) {
-          const float lx = ReadX(FALSE, bRelative);
-          const float ly = ReadY(TRUE, bRelative);
-          m_ptCurrent = MARKUP_POINTF{lx, ly};
-          LineTo(lx, ly);
-          chMark = L'L';
-        }
-        break;
-      }
-      case L'L':
-        do {
-          const float x = ReadX(FALSE, bRelative);
-          const float y = ReadY(TRUE, bRelative);
-          m_ptCurrent = MARKUP_POINTF{x, y};
-          LineTo(x, y);
-          chMark = L'L';
-        } while (RepeatFollows());
-        break;
-      case L'H':
-        do {
-          m_ptCurrent.x = ReadX(FALSE, bRelative);
-          LineTo(m_ptCurrent.x, m_ptCurrent.y);
-          chMark = L'L';
-        } while (RepeatFollows());
-        break;
-      case L'V':
-        do {
-          m_ptCurrent.y = ReadY(FALSE, bRelative);
-          LineTo(m_ptCurrent.x, m_ptCurrent.y);
-          chMark = L'L';
-        } while (RepeatFollows());
-        break;
-      case L'C':
-        do {
-          const float x1 = ReadX(FALSE, bRelative);
-          const float y1 = ReadY(TRUE, bRelative);
-          const float x2 = ReadX(TRUE, bRelative);
-          const float y2 = ReadY(TRUE, bRelative);
-          const float x = ReadX(TRUE, bRelative);
-          const float y = ReadY(TRUE, bRelative);
-          m_ptLastCubicControl = MARKUP_POINTF{x2, y2};
-          m_ptCurrent = MARKUP_POINTF{x, y};
-          BezierTo(x1, y1, x2, y2, x, y);
-          chMark = L'C';
-        } while (RepeatFollows());
-        break;
-      case L'S':
-        do {
-          const float x2 = ReadX(FALSE, bRelative);
-          const float y2 = ReadY(TRUE, bRelative);
-          const float x = ReadX(TRUE, bRelative);
-          const float y = ReadY(TRUE, bRelative);
-          const MARKUP_POINTF pt1 = chMark == L'C' ? Reflect(m_ptCurrent, m_ptLastCubicControl) : m_ptCurrent;
-          m_ptLastCubicControl = MARKUP_POINTF{x2, y2};
-          m_ptCurrent = MARKUP_POINTF{x, y};
-          BezierTo(pt1.x, pt1.y, x2, y2, x, y);
-          chMark = L'C';
-        } while (RepeatFollows());
-        break;
-      case L'Q': {
-        const float x1 = ReadX(TRUE, bRelative);
-        const float y1 = ReadY(TRUE, bRelative);
-        const float x = ReadX(FALSE, bRelative);
-        const float y = ReadY(TRUE, bRelative);
-        ptQuadraticControl = MARKUP_POINTF{x1, y1};
-        m_ptCurrent = MARKUP_POINTF{x, y};
-        QuadraticBezierTo(x1, y1, x, y);
-        chMark = L'T';
-        break;
-      }
-      case L'T':
-        do {
-          const float x = ReadX(FALSE, bRelative);
-          const float y = ReadY(TRUE, bRelative);
-          const MARKUP_POINTF ptControl = chMark == L'T' ? Reflect(m_ptCurrent, ptQuadraticControl) : m_ptCurrent;
-          ptQuadraticControl = ptControl;
-          m_ptCurrent = MARKUP_POINTF{x, y};
-          QuadraticBezierTo(ptControl.x, ptControl.y, x, y);
-          chMark = L'T';
-        } while (RepeatFollows());
-        break;
-      case L'A': {
-        const float rx = ReadX(TRUE, FALSE);
-        const float ry = ReadY(TRUE, FALSE);
-        const float fAngle = ReadNumber(TRUE);
-        const BOOL bLargeArc = ReadNumber(TRUE) != 0.0f;
-        const BOOL bSweep = ReadNumber(TRUE) != 0.0f;
-        const float x = ReadX(TRUE, bRelative);
-        const float y = ReadY(TRUE, bRelative);
-        if (rx != 0.0f && ry != 0.0f)
-          ArcTo(x, y, fAngle, rx, ry, bLargeArc, bSweep);
-        else
-          LineTo(x, y);
-        m_ptCurrent = MARKUP_POINTF{x, y};
-        chMark = L'A';
-        break;
-      }
-      case L'Z':
-        CloseFigure();
-        m_ptCurrent = m_ptFigureStart;
-        m_bFigureOpen = FALSE;
-        chMark = L'Z';
-        break;
-    }
+    ReadCommand(ch);
   }
+  DropTrailingStarts();
+}
 
-  // A figure that never got a segment draws nothing: drop trailing starts.
+void CKTPMarkupPathDataBuilder::ReadFillRule() {
+  // Read and ignored: paths fill alternately.
+  SkipSeparators(FALSE);
+  if (!IsNumberStartAt(m_nPosition)) ThrowUnexpectedToken();
+  if (m_lpszText[m_nPosition] != L'0' && m_lpszText[m_nPosition] != L'1') ThrowUnexpectedToken();
+  ++m_nPosition;
+}
+
+void CKTPMarkupPathDataBuilder::ReadCommand(wchar_t ch) {
+  const BOOL bRelative = ch >= L'a' && ch <= L'z';
+  const wchar_t chCommand = bRelative ? static_cast<wchar_t>(ch - L'a' + L'A') : ch;
+  if (chCommand == L'\0' || wcschr(L"MLHVCSQTAZ", chCommand) == nullptr) ThrowUnexpectedToken();
+  if (chCommand != L'M' && !m_bFigureOpen) {
+    // Drawing on after a close starts again where the closed figure began.
+    StartFigure(m_ptFigureStart.x, m_ptFigureStart.y);
+    m_bFigureOpen = TRUE;
+  }
+  switch (chCommand) {
+    case L'M':
+      ReadMove(bRelative);
+      break;
+    case L'L':
+    case L'H':
+    case L'V':
+      ReadLines(chCommand, bRelative);
+      break;
+    case L'C':
+    case L'S':
+      ReadCubics(chCommand == L'S', bRelative);
+      break;
+    case L'Q':
+      ReadQuadratic(bRelative);
+      break;
+    case L'T':
+      ReadSmoothQuadratics(bRelative);
+      break;
+    case L'A':
+      ReadArc(bRelative);
+      break;
+    case L'Z':
+      CloseFigure();
+      m_ptCurrent = m_ptFigureStart;
+      m_bFigureOpen = FALSE;
+      m_chMark = L'Z';
+      break;
+  }
+}
+
+void CKTPMarkupPathDataBuilder::ReadMove(BOOL bRelative) {
+  const float x = ReadX(FALSE, bRelative);
+  const float y = ReadY(TRUE, bRelative);
+  m_ptCurrent = MARKUP_POINTF{x, y};
+  StartFigure(x, y);
+  m_bFigureOpen = TRUE;
+  m_ptFigureStart = m_ptCurrent;
+  m_chMark = L'M';
+  // Further pairs after a move are lines.
+  while (RepeatFollows()) {
+    const float lx = ReadX(FALSE, bRelative);
+    const float ly = ReadY(TRUE, bRelative);
+    m_ptCurrent = MARKUP_POINTF{lx, ly};
+    LineTo(lx, ly);
+    m_chMark = L'L';
+  }
+}
+
+void CKTPMarkupPathDataBuilder::ReadLines(wchar_t chCommand, BOOL bRelative) {
+  do {
+    if (chCommand == L'L') {
+      const float x = ReadX(FALSE, bRelative);
+      const float y = ReadY(TRUE, bRelative);
+      m_ptCurrent = MARKUP_POINTF{x, y};
+    } else if (chCommand == L'H') {
+      m_ptCurrent.x = ReadX(FALSE, bRelative);
+    } else {
+      m_ptCurrent.y = ReadY(FALSE, bRelative);
+    }
+    LineTo(m_ptCurrent.x, m_ptCurrent.y);
+    m_chMark = L'L';
+  } while (RepeatFollows());
+}
+
+void CKTPMarkupPathDataBuilder::ReadCubics(BOOL bSmooth, BOOL bRelative) {
+  do {
+    // A smooth cubic's first control is the last cubic's second one
+    // mirrored about the current point (the current point after anything
+    // else).
+    MARKUP_POINTF pt1 = {};
+    if (!bSmooth) {
+      pt1.x = ReadX(FALSE, bRelative);
+      pt1.y = ReadY(TRUE, bRelative);
+    }
+    const float x2 = ReadX(bSmooth ? FALSE : TRUE, bRelative);
+    const float y2 = ReadY(TRUE, bRelative);
+    const float x = ReadX(TRUE, bRelative);
+    const float y = ReadY(TRUE, bRelative);
+    if (bSmooth) pt1 = m_chMark == L'C' ? Reflect(m_ptCurrent, m_ptLastCubicControl) : m_ptCurrent;
+    m_ptLastCubicControl = MARKUP_POINTF{x2, y2};
+    m_ptCurrent = MARKUP_POINTF{x, y};
+    BezierTo(pt1.x, pt1.y, x2, y2, x, y);
+    m_chMark = L'C';
+  } while (RepeatFollows());
+}
+
+void CKTPMarkupPathDataBuilder::ReadQuadratic(BOOL bRelative) {
+  const float x1 = ReadX(TRUE, bRelative);
+  const float y1 = ReadY(TRUE, bRelative);
+  const float x = ReadX(FALSE, bRelative);
+  const float y = ReadY(TRUE, bRelative);
+  m_ptQuadraticControl = MARKUP_POINTF{x1, y1};
+  m_ptCurrent = MARKUP_POINTF{x, y};
+  QuadraticBezierTo(x1, y1, x, y);
+  m_chMark = L'T';
+}
+
+void CKTPMarkupPathDataBuilder::ReadSmoothQuadratics(BOOL bRelative) {
+  do {
+    const float x = ReadX(FALSE, bRelative);
+    const float y = ReadY(TRUE, bRelative);
+    const MARKUP_POINTF ptControl = m_chMark == L'T' ? Reflect(m_ptCurrent, m_ptQuadraticControl) : m_ptCurrent;
+    m_ptQuadraticControl = ptControl;
+    m_ptCurrent = MARKUP_POINTF{x, y};
+    QuadraticBezierTo(ptControl.x, ptControl.y, x, y);
+    m_chMark = L'T';
+  } while (RepeatFollows());
+}
+
+void CKTPMarkupPathDataBuilder::ReadArc(BOOL bRelative) {
+  const float rx = ReadX(TRUE, FALSE);
+  const float ry = ReadY(TRUE, FALSE);
+  const float fAngle = ReadNumber(TRUE);
+  const BOOL bLargeArc = ReadNumber(TRUE) != 0.0f;
+  const BOOL bSweep = ReadNumber(TRUE) != 0.0f;
+  const float x = ReadX(TRUE, bRelative);
+  const float y = ReadY(TRUE, bRelative);
+  if (rx != 0.0f && ry != 0.0f)
+    ArcTo(x, y, fAngle, rx, ry, bLargeArc, bSweep);
+  else
+    LineTo(x, y);
+  m_ptCurrent = MARKUP_POINTF{x, y};
+  m_chMark = L'A';
+}
+
+void CKTPMarkupPathDataBuilder::DropTrailingStarts() {
+  // A figure that never got a segment draws nothing.
   INT_PTR nSize = m_arrTypes.GetSize();
   while (nSize > 0 && (m_arrTypes[nSize - 1] & ktpMarkupPathPointTypeMask) == ktpMarkupPathPointStart) --nSize;
   if (nSize != m_arrTypes.GetSize()) {

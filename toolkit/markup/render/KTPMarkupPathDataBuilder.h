@@ -53,6 +53,20 @@ class CKTPMarkupPathDataBuilder {
   const BYTE* GetTypes() const { return m_arrTypes.GetData(); }
 
  private:
+  // One command of the text, its letter just read (the first must be a
+  // move; "F0" or "F1" may precede it).
+  void ReadCommand(wchar_t ch);
+  void ReadFillRule();
+  void ReadMove(BOOL bRelative);
+  // L, H or V, repeated while numbers follow.
+  void ReadLines(wchar_t chCommand, BOOL bRelative);
+  // C, or S (bSmooth), repeated while numbers follow.
+  void ReadCubics(BOOL bSmooth, BOOL bRelative);
+  void ReadQuadratic(BOOL bRelative);
+  void ReadSmoothQuadratics(BOOL bRelative);
+  void ReadArc(BOOL bRelative);
+  void DropTrailingStarts();
+
   BOOL SkipSeparators(BOOL bAllowComma);
   float ReadNumber(BOOL bAllowComma);
   // A coordinate read, scaled to the context and (relative) added to the
@@ -76,6 +90,10 @@ class CKTPMarkupPathDataBuilder {
   CArray<unsigned char, unsigned char> m_arrTypes;
   CKTPMarkupBuilder* m_pBuilder = nullptr;
   MARKUP_POINTF m_ptLastCubicControl = {};
+  MARKUP_POINTF m_ptQuadraticControl = {};
+  // The previous command as S and T read it: 'C' after a cubic, 'T' after
+  // a quadratic.
+  wchar_t m_chMark = 0;
   MARKUP_POINTF m_ptCurrent = {};
   MARKUP_POINTF m_ptFigureStart = {};
   // Where the number being read began (for its error position).

@@ -174,6 +174,22 @@ TEST(MarkupPathLanguage, ScalesOnEachAxisApart) {
   EXPECT_FLOAT_EQ(40.0f, pathBuilder.GetPoints()[2].y);
 }
 
+// One builder reads a second text from its start, with nothing of the first.
+TEST(MarkupPathLanguage, ABuilderReadsEachTextFromItsStart) {
+  TestBuilder builder(96, 96);
+  CKTPMarkupPathDataBuilder pathBuilder;
+  const std::wstring first = L"M 0 0 L 1 1 C 1 2 3 4 5 6";
+  const std::wstring second = L"M 7 8 S 1 1 2 2";
+  pathBuilder.Parse(builder.Get(), first.c_str(), static_cast<int>(first.size()));
+  ASSERT_EQ(5, pathBuilder.GetPointCount());
+  pathBuilder.Parse(builder.Get(), second.c_str(), static_cast<int>(second.size()));
+  ASSERT_EQ(4, pathBuilder.GetPointCount());
+  EXPECT_FLOAT_EQ(7.0f, pathBuilder.GetPoints()[0].x);
+  // The smooth cubic's first control is the current point: no cubic before it here.
+  EXPECT_FLOAT_EQ(7.0f, pathBuilder.GetPoints()[1].x);
+  EXPECT_FLOAT_EQ(8.0f, pathBuilder.GetPoints()[1].y);
+}
+
 // A reflected control point may leave the float range although both points
 // it comes from are in it: it stops at the range's edge.
 TEST(MarkupPathLanguage, ReflectionBeyondTheFloatRangeStopsAtItsEdge) {
