@@ -251,6 +251,12 @@ BOOL CKTPMarkupScrollBar::StartThumbDrag(int nAxis) {
 void CKTPMarkupScrollBar::Track(HWND hWndHost, int x, int y, BOOL bShift) {
   CKTPMarkupContext* pContext = GetMarkupContext();
   if (pContext == nullptr || m_pTracking != nullptr || !::IsWindow(hWndHost)) return;
+  if (!BeginTracking(hWndHost, x, y, bShift)) return;
+  RunTrackingLoop(pContext, hWndHost);
+  // Nothing of the bar is touched here: it may be gone.
+}
+
+BOOL CKTPMarkupScrollBar::BeginTracking(HWND hWndHost, int x, int y, BOOL bShift) {
   SCROLLBARLAYOUT& l = m_layout;
   m_pTracking = new SCROLLBARTRACKING{};
   SCROLLBARTRACKING& t = *m_pTracking;
@@ -294,61 +300,66 @@ void CKTPMarkupScrollBar::Track(HWND hWndHost, int x, int y, BOOL bShift) {
   if (!bDrag) {
     delete m_pTracking;
     m_pTracking = nullptr;
-    return;
+    return FALSE;
   }
 
-  pContext->SetCapture(this);
+  GetMarkupContext()->SetCapture(this);
   if (!t.draggingThumb) t.rect = rcPress;
   if (t.draggingThumb)
     HandleThumbMessage(WM_LBUTTONDOWN, x, y);
   else
     HandleButtonMessage(WM_LBUTTONDOWN, x, y);
+  return TRUE;
+}
 
-  {
-    // Holds the bar for the loop's life; its end may drop the last reference.
-    CModalLoop loop(hWndHost, TRUE, this);
-    CKTPMarkupObject* const pViewer = GetParent();
-    MSG msg;
-    // The bar leaving its viewer (the tree let go inside the loop) ends the
-    // loop as well: whoever raised the press may hold a reference of its own.
-    while (pContext->GetCapturedElement() == this && GetParent() == pViewer && loop.Next(&msg)) {
-      if (msg.message == WM_TIMER && msg.wParam == KTP_SCROLLBAR_REPEAT_TIMER && msg.hwnd == hWndHost) {
-        OnRepeatTimer();
-        continue;
-      }
-      if (msg.message >= WM_MOUSEFIRST && msg.message <= 0x20E) {
-        // With the capture, the host's mouse messages carry its client
-        // coordinates; the wheel's (and another window's) are screen points.
-        POINT pt;
-        if (msg.hwnd == hWndHost && msg.message != WM_MOUSEWHEEL && msg.message != WM_MOUSEHWHEEL) {
-          pt = POINT{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
-        } else {
-          pt = msg.pt;
-          ::ScreenToClient(hWndHost, &pt);
-        }
-        pt = HostToBar(pt);
-        if (t.draggingThumb)
-          HandleThumbMessage(msg.message, pt.x, pt.y);
-        else
-          HandleButtonMessage(msg.message, pt.x, pt.y);
-        continue;
-      }
-      loop.Dispatch(msg);
+void CKTPMarkupScrollBar::RunTrackingLoop(CKTPMarkupContext* pContext, HWND hWndHost) {
+  // Holds the bar for the loop's life; its end may drop the last reference.
+  CModalLoop loop(hWndHost, TRUE, this);
+  SCROLLBARTRACKING& t = *m_pTracking;
+  CKTPMarkupObject* const pViewer = GetParent();
+  MSG msg;
+  // The bar leaving its viewer (the tree let go inside the loop) ends the
+  // loop as well: whoever raised the press may hold a reference of its own.
+  while (pContext->GetCapturedElement() == this && GetParent() == pViewer && loop.Next(&msg)) {
+    if (msg.message == WM_TIMER && msg.wParam == KTP_SCROLLBAR_REPEAT_TIMER && msg.hwnd == hWndHost) {
+      OnRepeatTimer();
+      continue;
     }
-
-    if (t.timer != 0) g_system.pfnKillTimer(hWndHost, t.timer);
-    delete m_pTracking;
-    m_pTracking = nullptr;
-    // Ended another way than by the release (WM_QUIT, the window or the
-    // tree gone): the capture must not stay with a bar that no longer tracks.
-    if (pContext->GetCapturedElement() == this) pContext->ReleaseCapture();
-    if (::IsWindow(hWndHost) && GetParent() == pViewer) {
-      const POINT pt = CursorInBar(hWndHost);
-      l.hotPart = HitTestPart(pt.x, pt.y);
-      InvalidateVisual();
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= 0x20E) {
+      OnTrackingMouseMessage(hWndHost, msg);
+      continue;
     }
+    loop.Dispatch(msg);
   }
-  // Nothing of the bar is touched here: it may be gone.
+
+  if (t.timer != 0) g_system.pfnKillTimer(hWndHost, t.timer);
+  delete m_pTracking;
+  m_pTracking = nullptr;
+  // Ended another way than by the release (WM_QUIT, the window or the
+  // tree gone): the capture must not stay with a bar that no longer tracks.
+  if (pContext->GetCapturedElement() == this) pContext->ReleaseCapture();
+  if (::IsWindow(hWndHost) && GetParent() == pViewer) {
+    const POINT pt = CursorInBar(hWndHost);
+    m_layout.hotPart = HitTestPart(pt.x, pt.y);
+    InvalidateVisual();
+  }
+}
+
+void CKTPMarkupScrollBar::OnTrackingMouseMessage(HWND hWndHost, const MSG& msg) {
+  // With the capture, the host's mouse messages carry its client
+  // coordinates; the wheel's (and another window's) are screen points.
+  POINT pt;
+  if (msg.hwnd == hWndHost && msg.message != WM_MOUSEWHEEL && msg.message != WM_MOUSEHWHEEL) {
+    pt = POINT{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
+  } else {
+    pt = msg.pt;
+    ::ScreenToClient(hWndHost, &pt);
+  }
+  pt = HostToBar(pt);
+  if (m_pTracking->draggingThumb)
+    HandleThumbMessage(msg.message, pt.x, pt.y);
+  else
+    HandleButtonMessage(msg.message, pt.x, pt.y);
 }
 
 void CKTPMarkupScrollBar::OnRepeatTimer() {

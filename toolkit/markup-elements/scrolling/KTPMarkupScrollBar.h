@@ -149,6 +149,12 @@ class CKTPMarkupScrollBar : public CKTPMarkupControl {
   void Track(HWND hWndHost, int x, int y, BOOL bShift);
   // Turns the press into a thumb drag; FALSE when the thumb fills the track.
   BOOL StartThumbDrag(int nAxis);
+  // Track's parts: the press (the part, its command and the capture; FALSE
+  // when nothing tracks), the loop until the release, and one mouse
+  // message of the loop in the bar's coordinates.
+  BOOL BeginTracking(HWND hWndHost, int x, int y, BOOL bShift);
+  void RunTrackingLoop(CKTPMarkupContext* pContext, HWND hWndHost);
+  void OnTrackingMouseMessage(HWND hWndHost, const MSG& msg);
   void OnRepeatTimer();
   void HandleButtonMessage(UINT message, int x, int y);
   void HandleThumbMessage(UINT message, int x, int y);
