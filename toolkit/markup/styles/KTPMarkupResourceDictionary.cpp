@@ -48,13 +48,15 @@ CKTPMarkupObject* CKTPMarkupResourceDictionary::Lookup(CKTPMarkupObject* pKey) c
 
 BOOL CKTPMarkupResourceDictionary::Add(CKTPMarkupObject* pKey, CKTPMarkupObject* pValue) {
   if (pKey == nullptr) return FALSE;
-  CKTPMarkupObject* pExisting = nullptr;
-  const BOOL bExists = LookupEntry(pKey, &pExisting);
-  if (bExists && pExisting) return FALSE;
+  // One look into the map: the entry is made here when there is none.
+  const INT_PTR nBefore = m_map.GetCount();
+  CKTPMarkupObject*& pSlot = m_map[CKTPMarkupResourceKey{pKey}];
+  const BOOL bNew = m_map.GetCount() != nBefore;
+  if (!bNew && pSlot) return FALSE;
   // An entry without a value keeps its own key and takes the value.
-  if (!bExists) pKey->AddRef();
+  if (bNew) pKey->AddRef();
   if (pValue) pValue->AddRef();
-  m_map.SetAt(CKTPMarkupResourceKey{pKey}, pValue);
+  pSlot = pValue;
   KTPMarkupGrowHashTable(m_map);
   return TRUE;
 }
