@@ -1,22 +1,18 @@
 #include "toolkit/markup/model/KTPMarkupProperties.h"
 
+#include <cstring>
+
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 
 CKTPMarkupProperties::CKTPMarkupProperties(CKTPMarkupObject* pOwner)
-    : CKTPMarkupObject(FALSE), m_nCount(CKTPMarkupDependencyProperty::GetPropertyCount()), m_pOwner(pOwner) {
-  if (m_nCount > 0) {
-    m_pValues = new CKTPMarkupObject*[m_nCount];
-    for (int i = 0; i < m_nCount; ++i) m_pValues[i] = nullptr;
-  }
-}
+    : CKTPMarkupObject(FALSE), m_nCount(CKTPMarkupDependencyProperty::GetPropertyCount()), m_pOwner(pOwner) {}
 
 CKTPMarkupProperties::~CKTPMarkupProperties() {
-  for (int i = 0; i < m_nCount; ++i) {
-    if (!m_pValues[i]) continue;
-    LetGo(m_pValues[i]);
-    m_pValues[i]->Release();
+  for (int i = 0; i < m_nEntries; ++i) {
+    LetGo(m_pEntries[i].pValue);
+    m_pEntries[i].pValue->Release();
   }
-  delete[] m_pValues;
+  delete[] m_pEntries;
 }
 
 void CKTPMarkupProperties::LetGo(CKTPMarkupObject* pValue) const {
@@ -26,6 +22,43 @@ void CKTPMarkupProperties::LetGo(CKTPMarkupObject* pValue) const {
   if (m_pOwner && pValue->GetParent() == m_pOwner) pValue->SetLogicalParent(nullptr);
 }
 
+int CKTPMarkupProperties::LowerBound(int nIndex) const {
+  int nLow = 0, nHigh = m_nEntries;
+  while (nLow < nHigh) {
+    const int nMiddle = (nLow + nHigh) / 2;
+    if (m_pEntries[nMiddle].nIndex < nIndex)
+      nLow = nMiddle + 1;
+    else
+      nHigh = nMiddle;
+  }
+  return nLow;
+}
+
+CKTPMarkupObject* CKTPMarkupProperties::Replace(int nIndex, CKTPMarkupObject* pValue) {
+  const int nAt = LowerBound(nIndex);
+  const BOOL bFound = nAt < m_nEntries && m_pEntries[nAt].nIndex == nIndex;
+  CKTPMarkupObject* pOld = bFound ? m_pEntries[nAt].pValue : nullptr;
+  if (bFound && pValue) {
+    m_pEntries[nAt].pValue = pValue;
+  } else if (bFound) {
+    std::memmove(m_pEntries + nAt, m_pEntries + nAt + 1, sizeof(Entry) * (m_nEntries - nAt - 1));
+    --m_nEntries;
+  } else if (pValue) {
+    if (m_nEntries == m_nCapacity) {
+      const int nCapacity = m_nCapacity ? m_nCapacity * 2 : 4;
+      Entry* pEntries = new Entry[nCapacity];
+      if (m_nEntries) std::memcpy(pEntries, m_pEntries, sizeof(Entry) * m_nEntries);
+      delete[] m_pEntries;
+      m_pEntries = pEntries;
+      m_nCapacity = nCapacity;
+    }
+    std::memmove(m_pEntries + nAt + 1, m_pEntries + nAt, sizeof(Entry) * (m_nEntries - nAt));
+    m_pEntries[nAt] = Entry{nIndex, pValue};
+    ++m_nEntries;
+  }
+  return pOld;
+}
+
 BOOL CKTPMarkupProperties::HasSlot(const CKTPMarkupDependencyProperty* pProperty) const {
   if (!pProperty) return FALSE;
   const int nIndex = pProperty->GetIndex();
@@ -33,33 +66,30 @@ BOOL CKTPMarkupProperties::HasSlot(const CKTPMarkupDependencyProperty* pProperty
 }
 
 CKTPMarkupObject* CKTPMarkupProperties::Get(const CKTPMarkupDependencyProperty* pProperty) const {
-  return HasSlot(pProperty) ? m_pValues[pProperty->GetIndex()] : nullptr;
+  if (!HasSlot(pProperty)) return nullptr;
+  const int nIndex = pProperty->GetIndex();
+  const int nAt = LowerBound(nIndex);
+  return nAt < m_nEntries && m_pEntries[nAt].nIndex == nIndex ? m_pEntries[nAt].pValue : nullptr;
 }
 
 BOOL CKTPMarkupProperties::Set(const CKTPMarkupDependencyProperty* pProperty, CKTPMarkupObject* pValue) {
   if (!HasSlot(pProperty)) return FALSE;
-  CKTPMarkupObject*& slot = m_pValues[pProperty->GetIndex()];
-  if (slot) {
-    LetGo(slot);
-    slot->Release();
-    slot = nullptr;
-  }
-  if (pValue) {
-    slot = pValue;
-    if (m_pOwner) pValue->SetLogicalParent(m_pOwner);
-  }
+  const int nIndex = pProperty->GetIndex();
+  if (CKTPMarkupObject* pCurrent = Get(pProperty)) LetGo(pCurrent);
+  CKTPMarkupObject* pOld = Replace(nIndex, pValue);
+  if (pValue && m_pOwner) pValue->SetLogicalParent(m_pOwner);
+  // Released last: its going may run code that reads this store.
+  if (pOld) pOld->Release();
   return TRUE;
 }
 
 void CKTPMarkupProperties::CopyFrom(const CKTPMarkupProperties* pOther) {
   if (!pOther) return;
-  const int nCount = pOther->m_nCount < m_nCount ? pOther->m_nCount : m_nCount;
-  for (int i = 0; i < nCount; ++i) {
-    CKTPMarkupObject* pValue = pOther->m_pValues[i];
-    if (!pValue) continue;
-    pValue->AddRef();
+  for (int i = 0; i < pOther->m_nEntries; ++i) {
+    const Entry& entry = pOther->m_pEntries[i];
+    if (entry.nIndex >= m_nCount) break;
+    entry.pValue->AddRef();
     // Used on fresh stores; a value already here is released, not lost.
-    if (m_pValues[i]) m_pValues[i]->Release();
-    m_pValues[i] = pValue;
+    if (CKTPMarkupObject* pOld = Replace(entry.nIndex, entry.pValue)) pOld->Release();
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // CKTPMarkupProperties: an object's local dependency-property values, one
-// slot per property number. Its size is fixed when it is made. A store with
+// slot per property number registered when it is made (later properties
+// have none); only the slots that hold a value take room. A store with
 // an owner makes the owner its values' logical parent, and takes that back
 // when a value leaves or the store goes, unless another owner has named
 // itself the value's parent since; stores without owner (styles, trigger
@@ -27,8 +28,22 @@ class CKTPMarkupProperties : public CKTPMarkupObject {
  private:
   // Clears the value's logical parent when it is this store's owner.
   void LetGo(CKTPMarkupObject* pValue) const;
+  // The position of the first entry whose property number is not below nIndex.
+  int LowerBound(int nIndex) const;
+  // Puts pValue (NULL: nothing) under nIndex and answers what was there,
+  // which the caller releases.
+  CKTPMarkupObject* Replace(int nIndex, CKTPMarkupObject* pValue);
 
-  CKTPMarkupObject** m_pValues = nullptr;
-  int m_nCount = 0;
+  // The values held, ordered by property number: an object holds a few of
+  // the hundreds of registered properties, and a table of them all would be
+  // made, cleared and walked for every object.
+  struct Entry {
+    int nIndex;
+    CKTPMarkupObject* pValue;
+  };
+  Entry* m_pEntries = nullptr;
+  int m_nEntries = 0;
+  int m_nCapacity = 0;
+  int m_nCount = 0;  // the slots: properties registered when the store was made
   CKTPMarkupObject* m_pOwner = nullptr;
 };
