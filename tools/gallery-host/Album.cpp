@@ -29,9 +29,17 @@ void Album::plan(const std::wstring& name, const std::wstring& description) {
 
 bool Album::save(const std::wstring& name, const std::wstring& description, const testkit::Image& image) {
   plan(name, description);
-  if (image.width <= 0 || image.height <= 0 || !testkit::writePng(image, folder_ + L"\\" + name + L".png")) {
+  if (image.width <= 0 || image.height <= 0) {
     missed_.push_back(name);
-    std::fwprintf(stderr, L"missed: %ls (not written)\n", name.c_str());
+    std::fwprintf(stderr, L"missed: %ls (nothing was captured)\n", name.c_str());
+    return false;
+  }
+  if (!testkit::writePng(image, folder_ + L"\\" + name + L".png")) {
+    // A full disk shows here, not as a fault of the scene.
+    const DWORD dwError = ::GetLastError();
+    missed_.push_back(name);
+    std::fwprintf(stderr, L"missed: %ls (the file could not be written, error %lu)\n", name.c_str(),
+                  static_cast<unsigned long>(dwError));
     return false;
   }
   return true;
