@@ -1,14 +1,18 @@
 #pragma once
 // Holds one reference on a command target for a scope, for code that calls
-// out (handlers, the site) while the object could otherwise be released;
-// and replaces a held reference in a member.
+// out (handlers, the site) while the object could otherwise be released
+// (null holds nothing); and replaces a held reference in a member.
 
 #include "platform/platform.h"
 
 class CKTPCmdTargetHold {
  public:
-  explicit CKTPCmdTargetHold(CCmdTarget* pTarget) : m_pTarget(pTarget) { m_pTarget->InternalAddRef(); }
-  ~CKTPCmdTargetHold() { m_pTarget->InternalRelease(); }
+  explicit CKTPCmdTargetHold(CCmdTarget* pTarget) : m_pTarget(pTarget) {
+    if (m_pTarget) m_pTarget->InternalAddRef();
+  }
+  ~CKTPCmdTargetHold() {
+    if (m_pTarget) m_pTarget->InternalRelease();
+  }
   CKTPCmdTargetHold(const CKTPCmdTargetHold&) = delete;
   CKTPCmdTargetHold& operator=(const CKTPCmdTargetHold&) = delete;
 

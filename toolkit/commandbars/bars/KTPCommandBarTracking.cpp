@@ -81,6 +81,8 @@ BOOL CKTPCommandBar::SetSelected(int nSelected, int bKeyboard) {
   // The old control's handlers may reach the site, which may end the bar.
   CBarHold hold(this);
   if (CKTPControl* pOld = GetControl(m_nSelected)) {
+    // ... and take the control off the bar.
+    CKTPCmdTargetHold holdOld(pOld);
     pOld->OnMouseMove(CPoint(-1, -1));
     pOld->OnSetSelected(0);
   }
@@ -94,6 +96,7 @@ BOOL CKTPCommandBar::SetSelected(int nSelected, int bKeyboard) {
   // stale number later code would take for a control.
   m_nSelected = pControl ? nSelected : -1;
   if (!pControl) return FALSE;
+  CKTPCmdTargetHold holdControl(pControl);
   int nState = 1;
   if (bKeyboard) {
     // The hover delay belongs to a mouse selection: the keyboard's control

@@ -4,6 +4,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 
 #include "platform/frame/FrameLayout.h"
+#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
@@ -129,6 +130,8 @@ BOOL CKTPCommandBars::DockCommandBar(CKTPToolBar* pBar, int nPosition) {
 
 BOOL CKTPCommandBars::FloatCommandBar(CKTPToolBar* pBar) {
   if (!pBar || !m_pSite || !m_pSite->GetSafeHwnd()) return FALSE;
+  // Its dock bar's reference goes with its row entry.
+  CKTPCmdTargetHold hold(pBar);
   if (!pBar->CreateToolBarWindow(m_pSite, TRUE)) return FALSE;
   if (CKTPDockBar* pDockBar = pBar->m_pDockBar) {
     pBar->m_pDockBar = nullptr;

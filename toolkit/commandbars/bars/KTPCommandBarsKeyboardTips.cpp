@@ -87,11 +87,20 @@ void AssignLetters(CTipArray& arrTips) {
     pTip->SetTipText(strText);
   }
 
+  // Tips left out are taken off only after every group is lettered: taken
+  // off on the way, the tip after one would move into its place and be
+  // passed over.
+  CTipArray arrLeftOut;
+  const auto firstOf = [](CKTPCommandBarKeyboardTip* pTip) {
+    const CString strText = pTip->GetTipText();
+    return strText.IsEmpty() ? WCHAR(0) : strText[0];
+  };
   for (INT_PTR i = 0; i < arrTips.GetSize(); ++i) {
-    const WCHAR chFirst = arrTips[i]->GetTipText()[0];
+    const WCHAR chFirst = firstOf(arrTips[i]);
+    if (chFirst == 0) continue;
     CTipArray arrGroup;
     for (INT_PTR j = i; j < arrTips.GetSize(); ++j) {
-      if (arrTips[j]->GetTipText()[0] == chFirst) arrGroup.Add(arrTips[j]);
+      if (firstOf(arrTips[j]) == chFirst) arrGroup.Add(arrTips[j]);
     }
     if (arrGroup.GetSize() < 2) continue;
     // Second letters already spoken for, longer explicit tips' included:
@@ -107,16 +116,22 @@ void AssignLetters(CTipArray& arrTips) {
       if (strText.GetLength() > 1) continue;
       const WCHAR ch = SecondLetter(pTip->GetCaption(), chFirst, strUsed);
       if (ch == 0) {
-        // Left with one letter it would shadow its group: it is left out.
-        for (INT_PTR k = arrTips.GetSize() - 1; k >= 0; --k) {
-          if (arrTips[k] == pTip) arrTips.RemoveAt(k);
-        }
-        CKTPCommandBars::DestroyKeyboardTip(pTip);
+        // Left with one letter it would shadow its group: it is left out
+        // (and marked so, so that a later pass over the group skips it).
+        pTip->SetTipText(CString());
+        arrLeftOut.Add(pTip);
         continue;
       }
       strUsed += ch;
       pTip->SetTipText(strText + ch);
     }
+  }
+  for (INT_PTR j = 0; j < arrLeftOut.GetSize(); ++j) {
+    CKTPCommandBarKeyboardTip* pTip = arrLeftOut[j];
+    for (INT_PTR k = arrTips.GetSize() - 1; k >= 0; --k) {
+      if (arrTips[k] == pTip) arrTips.RemoveAt(k);
+    }
+    CKTPCommandBars::DestroyKeyboardTip(pTip);
   }
 }
 

@@ -72,6 +72,9 @@ void CKTPCommandBars::Remove(CKTPToolBar* pBar) {
   }
   OnToolBarRemoved(pBar);
   pBar->OnRemoved();
+  // A bar someone else still holds must not keep a pointer to an owner
+  // that may go before it.
+  if (pBar->m_pCommandBars == this) pBar->SetCommandBars(nullptr);
   pBar->InternalRelease();
 }
 

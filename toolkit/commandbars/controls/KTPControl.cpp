@@ -492,6 +492,8 @@ BOOL CKTPControl::OnSetSelected(int bSelected) {
     CloseParentPopup();
   }
   m_bSelected = bSelected;
+  // The site hears of the selection and may take this control off its bar.
+  CKTPCmdTargetHold hold(this);
   pParent->OnControlSelected(bSelected, this);
   // A disabled control lights up for the keyboard, not for the mouse.
   if (!GetEnabled() && bSelected != 0 && bSelected != 2 && bSelected != 3) return TRUE;

@@ -35,6 +35,39 @@ BOOL IsBelow(const CKTPControlPopup* pControl, const CKTPControlPopup* pTarget, 
   return FALSE;
 }
 
+// The bars a deep copy or a comparison of this thread is inside, outermost
+// first. A bar that holds a control opening one of them again (a loop) is
+// shared, or taken as equal, rather than walked again, and no walk goes
+// deeper than bars nest without a loop.
+thread_local CKTPCommandBar* t_pWalkPath[kMaxNestedPopupDepth];
+thread_local int t_nWalkDepth = 0;
+
+BOOL IsOnWalkPath(const CKTPCommandBar* pBar) {
+  for (int i = 0; i < t_nWalkDepth; ++i)
+    if (t_pWalkPath[i] == pBar) return TRUE;
+  return FALSE;
+}
+
+// Enters a bar into the walk for a scope; IsEntered is FALSE when the walk
+// may not go into it (already inside it, or too deep).
+class CWalkStep {
+ public:
+  explicit CWalkStep(CKTPCommandBar* pBar) {
+    if (t_nWalkDepth >= kMaxNestedPopupDepth || IsOnWalkPath(pBar)) return;
+    t_pWalkPath[t_nWalkDepth++] = pBar;
+    m_bEntered = TRUE;
+  }
+  ~CWalkStep() {
+    if (m_bEntered) --t_nWalkDepth;
+  }
+  CWalkStep(const CWalkStep&) = delete;
+  CWalkStep& operator=(const CWalkStep&) = delete;
+  BOOL IsEntered() const { return m_bEntered; }
+
+ private:
+  BOOL m_bEntered = FALSE;
+};
+
 }  // namespace
 
 CKTPControlPopup::CKTPControlPopup() { m_controlType = ktpControlPopup; }
@@ -69,12 +102,15 @@ void CKTPControlPopup::Copy(CKTPControl* pSource, BOOL bRecursive) {
   CKTPControlPopup* pPopup = DYNAMIC_DOWNCAST(CKTPControlPopup, pSource);
   if (!pPopup) return;
   if (bRecursive && pPopup->m_pCommandBar) {
-    CKTPCommandBar* pClone = pPopup->m_pCommandBar->Clone(TRUE);
-    SetCommandBar(pClone);
-    if (pClone) pClone->InternalRelease();
-  } else {
-    SetCommandBar(pPopup->m_pCommandBar);
+    CWalkStep step(pPopup->m_pCommandBar);
+    if (step.IsEntered()) {
+      CKTPCommandBar* pClone = pPopup->m_pCommandBar->Clone(TRUE);
+      SetCommandBar(pClone);
+      if (pClone) pClone->InternalRelease();
+      return;
+    }
   }
+  SetCommandBar(pPopup->m_pCommandBar);
 }
 
 BOOL CKTPControlPopup::Compare(CKTPControl* pOther) {
@@ -82,6 +118,9 @@ BOOL CKTPControlPopup::Compare(CKTPControl* pOther) {
   CKTPControlPopup* pPopup = DYNAMIC_DOWNCAST(CKTPControlPopup, pOther);
   if (!pPopup) return FALSE;
   if (m_pCommandBar && pPopup->m_pCommandBar && m_pCommandBar != pPopup->m_pCommandBar) {
+    // Bars already being compared further out answer there.
+    CWalkStep step(m_pCommandBar);
+    if (!step.IsEntered()) return TRUE;
     CKTPControls* pMine = m_pCommandBar->GetControls();
     CKTPControls* pTheirs = pPopup->m_pCommandBar->GetControls();
     if (pMine && pTheirs && !pMine->IsEqual(pTheirs)) return FALSE;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
+#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPMenuBar.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
@@ -53,6 +54,15 @@ CKTPDockBar::CKTPDockBar() {
 
 CKTPDockBar::~CKTPDockBar() {
   if (GetSafeHwnd()) DestroyWindow();
+  // The bars still docked here lose their place and this dock bar's
+  // references.
+  while (m_arrBars.GetSize() > 0) {
+    CKTPToolBar* pBar = m_arrBars[m_arrBars.GetSize() - 1];
+    m_arrBars.RemoveAt(m_arrBars.GetSize() - 1);
+    if (!pBar) continue;
+    if (pBar->m_pDockBar == this && FindBar(pBar) < 0) pBar->m_pDockBar = nullptr;
+    pBar->InternalRelease();
+  }
 }
 
 BOOL CKTPDockBar::Create(CWnd* pParent, DWORD dwStyle, UINT nID) {
@@ -93,6 +103,9 @@ void CKTPDockBar::DockCommandBar(CKTPToolBar* pBar, LPCRECT lpRect) {
     if (rcWindow == *lpRect) return;
   }
   CKTPDockContext* pContext = pBar->GetDockContext();
+  // Each entry holds the bar: a bar let go by everyone else while docked
+  // stays until it leaves its row.
+  pBar->InternalAddRef();
   int nIndex;
   if (!lpRect) {
     nIndex = static_cast<int>(m_arrBars.Add(pBar));
@@ -187,10 +200,13 @@ BOOL CKTPDockBar::RemoveEntry(CKTPToolBar* pBar, int nExcept) {
   m_arrBars.RemoveAt(nIndex);
   // A row left empty: two nulls meet where the bar was.
   if (nIndex < m_arrBars.GetSize() && !m_arrBars[nIndex - 1] && !m_arrBars[nIndex]) m_arrBars.RemoveAt(nIndex);
+  // The entry's reference: a bar that no one else holds goes here.
+  pBar->InternalRelease();
   return TRUE;
 }
 
 BOOL CKTPDockBar::RemoveCommandBar(CKTPToolBar* pBar, int nExcept) {
+  CKTPCmdTargetHold hold(pBar);
   if (!RemoveEntry(pBar, nExcept)) return FALSE;
   if (pBar->m_pDockBar == this) pBar->m_pDockBar = nullptr;
   if (GetSafeHwnd()) Invalidate(FALSE);

@@ -9,9 +9,10 @@
 //
 // The rows: the bar array always starts with one null entry and, once a bar
 // is docked, ends with one; a row is the run of bars between two nulls and
-// no empty row survives a removal. The dock bar holds no reference on its
-// bars: a bar stays in its command-bars object's list while it is docked,
-// and that object takes it out of its dock bar before letting it go.
+// no empty row survives a removal. Each entry holds one reference on its
+// bar, so a bar let go by everyone else while docked stays until it leaves
+// its row; a dock bar that goes releases its bars and clears their dock
+// bar.
 //
 // Where a bar stands along its row is the rectangle remembered in its dock
 // context (the drop point, client coordinates of this dock bar): the layout

@@ -107,9 +107,11 @@ BOOL CKTPDockContext::FloatAt(CPoint ptTopLeft) {
 
 void CKTPDockContext::StartDrag(CPoint pt) {
   if (!m_pBar || !m_pBar->GetSafeHwnd()) return;
-  // Docking, floating and the loop's handlers may drop the owner's
-  // reference: the bar, and with it this context, stay until the end.
+  // Docking, floating and the loop's handlers may drop the last references
+  // on the bar and on its owner: both, and with the bar this context, stay
+  // until the end.
   CKTPCmdTargetHold keep(m_pBar);
+  CKTPCmdTargetHold keepOwner(GetCommandBars());
   // What ToggleDocking returns to should the drag end floating: the dock
   // bar rewrites these while the bar passes through it.
   const int nDockPositionBefore = m_uMRUDockPosition;
@@ -194,9 +196,9 @@ void CKTPDockContext::MoveDrag(CPoint pt) {
 
 int CKTPDockContext::StartResize(int nHitTest, CPoint pt) {
   if (!m_pBar || !m_pBar->GetSafeHwnd()) return 0;
-  // Docking, floating and the loop's handlers may drop the owner's
-  // reference: the bar, and with it this context, stay until the end.
+  // As for a drag: the bar and its owner stay until the end.
   CKTPCmdTargetHold keep(m_pBar);
+  CKTPCmdTargetHold keepOwner(GetCommandBars());
   m_nTrackingMode = nHitTest;
   m_ptLast = pt;
   m_pBar->GetWindowRect(&m_rectDragFrame);
@@ -324,9 +326,9 @@ void CKTPDockContext::Track() {
 BOOL CKTPDockContext::ToggleDocking() {
   CKTPCommandBars* pCommandBars = GetCommandBars();
   if (!m_pBar || !pCommandBars || !m_pBar->GetSafeHwnd()) return FALSE;
-  // Docking, floating and the loop's handlers may drop the owner's
-  // reference: the bar, and with it this context, stay until the end.
+  // As for a drag: the bar and its owner stay until the end.
   CKTPCmdTargetHold keep(m_pBar);
+  CKTPCmdTargetHold keepOwner(pCommandBars);
   const DWORD dwFlags = m_pBar->m_dwFlags;
 
   if (m_pBar->m_barPosition == ktpBarFloating) {

@@ -36,8 +36,10 @@ class CKTPHookManager::CHookSink {
     return FALSE;
   }
 
-  // TRUE: handled (lResult is the answer).
-  BOOL Dispatch(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) {
+  // TRUE: handled (lResult is the answer). The client list is read under
+  // the manager's lock (another thread may add a client to it meanwhile);
+  // each client runs without it.
+  BOOL Dispatch(SRWLOCK& lock, HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) {
     if (m_hWnd) {
       const UINT nSinkRemoved = KTPGetSinkRemovedMessage();
       if (nSinkRemoved && nMessage == nSinkRemoved && reinterpret_cast<WNDPROC>(wParam) == m_pfnPrevious) {
@@ -50,16 +52,34 @@ class CKTPHookManager::CHookSink {
     }
     // Newest first. Clients may leave (or others join) meanwhile: walk by
     // index and stay inside what is there now.
-    for (size_t i = m_clients.size(); i-- > 0;) {
-      if (i >= m_clients.size()) {
-        if (m_clients.empty()) break;
-        i = m_clients.size() - 1;
-      }
-      const int nAnswer = m_clients[i]->OnHookMessage(hWnd, nMessage, wParam, lParam, lResult);
+    for (size_t i = ClientCount(lock); i-- > 0;) {
+      CKTPHookManagerHookAble* pClient = ClientAt(lock, &i);
+      if (!pClient) break;
+      const int nAnswer = pClient->OnHookMessage(hWnd, nMessage, wParam, lParam, lResult);
       if (nAnswer == 1) return TRUE;
       if (nAnswer == 2) return FALSE;
     }
     return FALSE;
+  }
+
+  size_t ClientCount(SRWLOCK& lock) const {
+    ::AcquireSRWLockShared(&lock);
+    const size_t nCount = m_clients.size();
+    ::ReleaseSRWLockShared(&lock);
+    return nCount;
+  }
+
+  // The client at *pIndex, or at the last index when the list has shrunk
+  // below it (*pIndex follows); null when none is left.
+  CKTPHookManagerHookAble* ClientAt(SRWLOCK& lock, size_t* pIndex) const {
+    ::AcquireSRWLockShared(&lock);
+    CKTPHookManagerHookAble* pClient = nullptr;
+    if (!m_clients.empty()) {
+      if (*pIndex >= m_clients.size()) *pIndex = m_clients.size() - 1;
+      pClient = m_clients[*pIndex];
+    }
+    ::ReleaseSRWLockShared(&lock);
+    return pClient;
   }
 
   void Unsubclass() {
@@ -382,9 +402,14 @@ void CKTPHookManager::RemoveThreadHooks(int idHook) {
     map.clear();
   }
   for (CHookSink* pSink : sinks) {
-    while (!pSink->m_clients.empty()) {
-      CKTPHookManagerHookAble* pHook = pSink->m_clients.back();
-      pSink->m_clients.pop_back();
+    for (;;) {
+      CKTPHookManagerHookAble* pHook = nullptr;
+      {
+        CExclusiveGuard guard(m_pMaps->lock);
+        if (pSink->m_clients.empty()) break;
+        pHook = pSink->m_clients.back();
+        pSink->m_clients.pop_back();
+      }
       pHook->OnHookDetached();
       if (pHook->m_bAutoDestroy) delete pHook;
     }
@@ -412,8 +437,9 @@ LRESULT CKTPHookManager::HookWndProc(HWND hWnd, UINT nMessage, WPARAM wParam, LP
 
     LRESULT lResult = 0;
     // A client that throws counts as not handled: the window still works.
-    const BOOL bHandled = KTPBarrier("CKTPHookManagerHookAble::OnHookMessage", ktpBarrierCallback, FALSE,
-                                     [&] { return pSink->Dispatch(hWnd, nMessage, wParam, lParam, lResult); });
+    const BOOL bHandled = KTPBarrier("CKTPHookManagerHookAble::OnHookMessage", ktpBarrierCallback, FALSE, [&] {
+      return pSink->Dispatch(pManager->m_pMaps->lock, hWnd, nMessage, wParam, lParam, lResult);
+    });
     if (bHandled) return lResult;
     lResult = pSink->CallPrevious(hWnd, nMessage, wParam, lParam);
     const UINT nSinkRemoved = KTPGetSinkRemovedMessage();
@@ -449,7 +475,7 @@ LRESULT CKTPHookManager::DispatchHook(int idHook, int nCode, WPARAM wParam, LPAR
     // thread waiting for us.
     CSinkReference reference(pSink);
     LRESULT lResult = 0;
-    pSink->Dispatch(nullptr, static_cast<UINT>(nCode), wParam, lParam, lResult);
+    pSink->Dispatch(pManager->m_pMaps->lock, nullptr, static_cast<UINT>(nCode), wParam, lParam, lResult);
   });
   // Thread-hook clients observe and may alter; the chain always goes on.
   return ::CallNextHookEx(nullptr, nCode, wParam, lParam);

@@ -37,8 +37,10 @@ POINT CursorIn(HWND hWnd) {
 CKTPScrollBase::CKTPScrollBase() : m_layout{} { m_layout.vertical = TRUE; }
 
 CKTPScrollBase::~CKTPScrollBase() {
-  // Destroyed by a handler inside the press loop: the loop's record stays
-  // on its stack and tells it to touch nothing of ours again.
+  // Destroyed by a handler inside the press loop, or inside the pump that
+  // follows the release: each loop's record stays on its stack and tells it
+  // to touch nothing of ours again.
+  for (KTPScrollBarTrack* pLoop = m_pLoop; pLoop != nullptr; pLoop = pLoop->outerLoop) pLoop->ownerGone = TRUE;
   if (m_pTrack != nullptr) m_pTrack->ownerGone = TRUE;
 }
 
@@ -199,6 +201,17 @@ void CKTPScrollBase::TrackMouse(HWND hWnd, POINT pt, KTPScrollBarLayout* pLayout
   t.command = -1;
   t.layout = pLayout;
   m_pTrack = &t;
+  t.outerLoop = m_pLoop;
+  m_pLoop = &t;
+  // Until TrackMouse returns, not only until the release: the pump after
+  // it still runs handlers that may destroy the owner.
+  struct CLoopScope {
+    CKTPScrollBase* pOwner;
+    KTPScrollBarTrack& t;
+    ~CLoopScope() {
+      if (!t.ownerGone) pOwner->m_pLoop = t.outerLoop;
+    }
+  } loopScope{this, t};
   // Leaves the object alone once the host went away inside a callback; the
   // record itself is ours, on this stack.
   auto finish = [&](BOOL bAlive) {

@@ -76,6 +76,9 @@ struct KTPScrollBarTrack {
   BOOL draggingThumb;
   KTPScrollBarLayout* layout;
   BOOL ownerGone;  // set by the scroll base's destructor while the loop runs
+  // The loop of the same scroll base this one runs inside (a press taken
+  // while an earlier loop still pumped for the animation), or null.
+  KTPScrollBarTrack* outerLoop;
 };
 
 class CKTPScrollBase {
@@ -119,6 +122,10 @@ class CKTPScrollBase {
 
   KTPScrollBarLayout m_layout;
   KTPScrollBarTrack* m_pTrack = nullptr;  // lives on TrackMouse's stack
+  // The innermost TrackMouse still running, the press over or not (its
+  // pump for the animation goes on after the release): the destructor
+  // tells it, and every loop it runs inside, that the owner went.
+  KTPScrollBarTrack* m_pLoop = nullptr;
   BOOL m_bAnimating = FALSE;  // the host's animated scroll runs: the loop keeps pumping after the release
   int m_nRepeatPeriod = 0;    // ms, the last period the repeat timer was armed with
 

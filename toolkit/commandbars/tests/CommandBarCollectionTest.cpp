@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
@@ -313,6 +314,42 @@ TEST(CommandBarCollection, CopySkipsTemporaryControlsAndCopiesTheSnapshot) {
   EXPECT_TRUE(target.IsChanged());
   target.CreateOriginalControls();
   EXPECT_FALSE(target.IsChanged());
+}
+
+// Popups whose bar holds popups opening that bar again (a loop, twice
+// over): comparing two such lists and copying one deeply end, and the deep
+// copy shares the bar where the loop closes.
+TEST(CommandBarCollection, PopupsOpeningTheirOwnBarAgainCompareAndCopyToAnEnd) {
+  CKTPControls a, b;
+  std::vector<CKTPControlPopup*> loops;
+  for (CKTPControls* pList : {&a, &b}) {
+    auto* pPopup = DYNAMIC_DOWNCAST(CKTPControlPopup, pList->Add(ktpControlPopup, 7));
+    ASSERT_NE(pPopup, nullptr);
+    CKTPCommandBar* pBar = pPopup->GetCommandBar();
+    ASSERT_NE(pBar, nullptr);
+    for (int i = 0; i < 2; ++i) {
+      auto* pInner = DYNAMIC_DOWNCAST(CKTPControlPopup, pBar->GetControls()->Add(ktpControlPopup, 8 + i));
+      ASSERT_NE(pInner, nullptr);
+      pInner->SetCommandBar(pBar);
+      loops.push_back(pInner);
+    }
+  }
+  EXPECT_TRUE(a.IsEqual(&b));
+  EXPECT_TRUE(b.IsEqual(&a));
+
+  CKTPControls copy;
+  copy.Copy(&a, TRUE);
+  ASSERT_EQ(copy.GetCount(), 1);
+  CKTPCommandBar* pSourceBar = a.GetAt(0)->GetCommandBar();
+  CKTPCommandBar* pCopiedBar = copy.GetAt(0)->GetCommandBar();
+  ASSERT_NE(pCopiedBar, nullptr);
+  EXPECT_NE(pCopiedBar, pSourceBar);
+  ASSERT_EQ(pCopiedBar->GetControls()->GetCount(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(pCopiedBar->GetControls()->GetAt(i)->GetCommandBar(), pSourceBar);
+  EXPECT_TRUE(copy.IsEqual(&a));
+
+  // The loops hold their own bars: undone, so that everything goes.
+  for (CKTPControlPopup* pLoop : loops) pLoop->SetCommandBar(nullptr);
 }
 
 TEST(CommandBarCollection, EqualityPassesOverTemporaryControls) {

@@ -212,6 +212,73 @@ class DockBarTest : public ::testing::Test {
   std::vector<std::pair<CKTPToolBar*, std::unique_ptr<CKTPDockContext>>> m_lent;
 };
 
+// A bar that tells, when it goes, whether a dock bar still lists it.
+class CWatchedBar : public CFixedBar {
+ public:
+  ~CWatchedBar() override {
+    *m_pbGone = true;
+    *m_pbListedWhenGone = m_pDockBar && m_pDockBar->FindBar(this) > 0;
+  }
+  bool* m_pbGone = nullptr;
+  bool* m_pbListedWhenGone = nullptr;
+};
+
+// --- Who holds a docked bar. ---
+
+// Docked without being in its owner's list and let go by its maker: the
+// dock bar's entry keeps the bar until it leaves its row, so the row never
+// lists a bar that is gone.
+TEST_F(DockBarTest, ADockedBarLetGoByEveryoneElseStaysUntilItLeavesItsRow) {
+  CKTPDockBar* pDockBar = Edge(ktpBarTop);
+  bool bGone = false, bListedWhenGone = false;
+  auto* pBar = new CWatchedBar;
+  pBar->m_pbGone = &bGone;
+  pBar->m_pbListedWhenGone = &bListedWhenGone;
+  pBar->m_strTitle = L"W";
+  pBar->m_dwFlags = 0x3F;
+  pBar->SetCommandBars(m_owner.get());
+  ASSERT_TRUE(m_owner->DockCommandBar(pBar, ktpBarTop));
+  pBar->InternalRelease();
+  ASSERT_FALSE(bGone) << "released while its dock bar still lists it";
+  EXPECT_EQ(Rows(pDockBar), "W");
+
+  EXPECT_TRUE(pDockBar->RemoveCommandBar(pBar));
+  EXPECT_TRUE(bGone);
+  EXPECT_FALSE(bListedWhenGone);
+  EXPECT_EQ(Rows(pDockBar), "");
+}
+
+// The owner's dock bars going take their last bars with them.
+TEST_F(DockBarTest, DockBarsGoingReleaseTheBarsTheyHeld) {
+  Edge(ktpBarTop);
+  bool bGone = false, bListedWhenGone = false;
+  auto* pBar = new CWatchedBar;
+  pBar->m_pbGone = &bGone;
+  pBar->m_pbListedWhenGone = &bListedWhenGone;
+  pBar->m_strTitle = L"W";
+  pBar->SetCommandBars(m_owner.get());
+  ASSERT_TRUE(m_owner->DockCommandBar(pBar, ktpBarTop));
+  pBar->InternalRelease();
+  ASSERT_FALSE(bGone);
+  m_owner.reset();
+  EXPECT_TRUE(bGone);
+  EXPECT_FALSE(bListedWhenGone);
+}
+
+// A bar taken out of its owner's list, still held by someone else, leaves
+// its row and forgets the owner, which may go before it.
+TEST_F(DockBarTest, ABarTakenOutOfItsOwnerForgetsItAndItsRow) {
+  CFixedBar* pA = MakeBar('A');
+  CFixedBar* pB = MakeBar('B');
+  ASSERT_TRUE(m_owner->DockCommandBar(pA, ktpBarTop));
+  ASSERT_TRUE(m_owner->DockCommandBar(pB, ktpBarTop));
+  m_owner->Remove(pA);
+  EXPECT_EQ(pA->GetCommandBars(), nullptr);
+  EXPECT_EQ(pA->GetDockBar(), nullptr);
+  EXPECT_EQ(pB->GetCommandBars(), m_owner.get());
+  EXPECT_EQ(Rows(Edge(ktpBarTop)), "B");
+}
+
 // --- Where a dropped bar goes. ---
 
 TEST_F(DockBarTest, ADroppedBarGoesIntoTheRowUnderItsCentreOrANewRow) {

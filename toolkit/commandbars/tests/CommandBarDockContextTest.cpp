@@ -534,3 +534,57 @@ TEST(DockContext, ADoubleClickDocksABarThatNeverDockedAtTheTopWhenItMayDock) {
     }
   }
 }
+
+// --- The owner let go during a drag. ---
+
+namespace {
+// An owner that notes, when it goes, whether its bar's drag still ran.
+class CWatchedOwner : public CKTPCommandBars {
+ public:
+  ~CWatchedOwner() override {
+    if (m_pBar && m_pBar->GetDockContext()) m_nTrackingWhenGone = m_pBar->GetDockContext()->m_nTrackingMode;
+    if (m_pnTrackingWhenGone) *m_pnTrackingWhenGone = m_nTrackingWhenGone;
+  }
+  CKTPToolBar* m_pBar = nullptr;
+  int m_nTrackingWhenGone = -1;
+  int* m_pnTrackingWhenGone = nullptr;
+};
+}  // namespace
+
+// The last reference on the owner goes while its bar is dragged: the owner
+// stays until the drag has ended, and the bar, taken out of its list then,
+// no longer points at it.
+TEST(DockContext, TheOwnerLetGoDuringADragStaysUntilTheDragEnds) {
+  DockHost host;
+  auto* pOwner = new CWatchedOwner;
+  int nTrackingWhenGone = -2;
+  pOwner->m_pnTrackingWhenGone = &nTrackingWhenGone;
+  host.owner.reset(pOwner);
+  pOwner->SetSite(&host.frame);
+  pOwner->SetPaintManager(host.look.get());
+  CKTPToolBar* pBar = host.AddFloatingBar(4, CPoint(400, 300));
+  ASSERT_NE(pBar, nullptr);
+  pOwner->m_pBar = pBar;
+  Held<CKTPToolBar> keep(pBar);
+  pBar->InternalAddRef();
+  const CPoint ptGrab = DockHost::FreeSpaceOf(pBar);
+
+  ::SetCursorPos(0, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+  int nStep = 0;
+  CInputScript script([&] {
+    Snapshot s;
+    s.nTrackingMode = pBar->GetDockContext()->m_nTrackingMode;
+    // After the first move of the drag: the owner's last reference goes.
+    if (++nStep == 3) host.owner.reset();
+    return s;
+  });
+  const std::vector<Snapshot> s =
+      script.Play({MoveTo(ptGrab), Press(), MoveTo(ptGrab + CSize(30, 20)), MoveTo(ptGrab + CSize(60, 40)), Release()});
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[2].nTrackingMode, 1);
+  EXPECT_EQ(nTrackingWhenGone, 0) << "the owner went while the drag still ran";
+  EXPECT_EQ(pBar->GetCommandBars(), nullptr);
+  EXPECT_EQ(::GetCapture(), nullptr);
+  // The host's own teardown needs an owner.
+  host.owner.reset(new CKTPCommandBars);
+}

@@ -7,7 +7,10 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "toolkit/commandbars/input/KTPHookManager.h"
@@ -391,4 +394,60 @@ TEST(HookManagerThreadHooks, ChangedParametersReachTheNextHook) {
   CKTPHookManager::RemoveAll(&changer);
   UnhookWindowsHookEx(hNext);
   DestroyWindow(hWnd);
+}
+
+namespace {
+
+// A client that counts its calls and knows whether it is alive: a call on
+// a pointer read from a list being rebuilt by another thread lands on
+// something else.
+class CountingClient : public CKTPHookManagerHookAble {
+ public:
+  static constexpr unsigned kAlive = 0x600DC0DE;
+  ~CountingClient() override { m_nMagic = 0; }
+  int OnHookMessage(HWND, UINT, WPARAM&, LPARAM&, LRESULT&) override {
+    if (m_nMagic != kAlive) g_nStrayCalls.fetch_add(1);
+    m_nCalls.fetch_add(1);
+    return 0;
+  }
+  unsigned m_nMagic = kAlive;
+  std::atomic<int> m_nCalls{0};
+  static std::atomic<int> g_nStrayCalls;
+};
+std::atomic<int> CountingClient::g_nStrayCalls{0};
+
+}  // namespace
+
+// Another thread adds clients to this thread's hook (and takes them off
+// again) while this thread's hook runs through its clients: every call
+// reaches a live client, and the one that was there from the start is
+// asked every time.
+TEST(HookManagerThreadHooks, ClientsAddedFromAnotherThreadWhileTheHookRuns) {
+  CountingClient base;
+  ASSERT_TRUE(KTPHookManager()->SetThreadHook(WH_MSGFILTER, &base));
+  const DWORD dwThread = GetCurrentThreadId();
+  constexpr int kClients = 24;
+  std::vector<std::unique_ptr<CountingClient>> clients;
+  for (int i = 0; i < kClients; ++i) clients.push_back(std::make_unique<CountingClient>());
+
+  std::atomic<bool> bDone{false};
+  std::thread adder([&] {
+    for (int nRound = 0; nRound < 400; ++nRound) {
+      for (auto& pClient : clients) KTPHookManager()->SetThreadHook(WH_MSGFILTER, pClient.get(), dwThread);
+      for (auto& pClient : clients) CKTPHookManager::RemoveAll(pClient.get());
+    }
+    bDone = true;
+  });
+  int nDispatched = 0;
+  while (!bDone) {
+    CKTPHookManager::DispatchHook(WH_MSGFILTER, MSGF_DIALOGBOX, 0, 0);
+    ++nDispatched;
+  }
+  adder.join();
+
+  EXPECT_EQ(CountingClient::g_nStrayCalls.load(), 0);
+  EXPECT_EQ(base.m_nCalls.load(), nDispatched);
+  EXPECT_EQ(KTPHookManager()->GetThreadClientCount(WH_MSGFILTER), 1);
+  CKTPHookManager::RemoveAll(&base);
+  EXPECT_EQ(KTPHookManager()->GetThreadClientCount(WH_MSGFILTER), 0);
 }

@@ -177,6 +177,24 @@ TEST(KeyboardTips, LettersComeFromAcceleratorsCaptionsAndTheControlsOwnLetters) 
   }
 }
 
+// A tip left out (its group's second letters are all taken by longer tips
+// of their own) takes nothing from the tips after it: the next two, which
+// share another first letter, are still told apart.
+TEST(KeyboardTips, ATipLeftOutLeavesTheNextGroupLettered) {
+  static const wchar_t kSpare[] = L"1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ-=[];',./`\\";
+  std::vector<CString> ownTips;
+  for (const wchar_t* p = kSpare; *p; ++p) ownTips.push_back(CString(L"A") + *p);
+  std::vector<ControlDef> defs = {{L"A"}, {L"B"}, {L"Box"}};
+  for (const CString& strTip : ownTips) defs.push_back(ControlDef{L"Ax", strTip});
+  TipsHost host(defs);
+  host.owner->ShowKeyboardTips(&host.bar, 1);
+
+  std::vector<CString> expected = Strings({L"B1", L"BO"});
+  expected.insert(expected.end(), ownTips.begin(), ownTips.end());
+  EXPECT_EQ(host.Texts(), expected);
+  EXPECT_EQ(host.TipOf(host.buttons[0]), nullptr);
+}
+
 // Forty captions alike: a running number would repeat from the tenth tip
 // on; every tip differs and each one typed reaches its own control.
 TEST(KeyboardTips, FortyControlsOfOneCaptionGetFortyTipsThatEachReachTheirControl) {

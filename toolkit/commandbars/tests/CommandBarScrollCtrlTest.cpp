@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "tests/testkit/testkit.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarCtrl.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
+#include "toolkit/commandbars/scroll/KTPScrollBase.h"
 
 namespace {
 
@@ -422,4 +424,83 @@ TEST_F(ScrollBarCtrlInput, AnimationTicksOutliveThePress) {
   EXPECT_FALSE(animated.m_bAnimating);
   EXPECT_EQ(parent.codes.back(), std::make_pair(SB_ENDSCROLL, 0));
   animated.DestroyWindow();
+}
+
+namespace {
+// A scroll base without a window of its own (as the gallery in a bar): it
+// tracks in its host's window and starts an animated scroll with the press.
+// It is made in a buffer of the test's, so that what the loop reads of it
+// after its destructor ran stays the same bytes.
+class WindowlessAnimated : public CKTPScrollBase {
+ public:
+  explicit WindowlessAnimated(HWND hHost) : m_hHost(hHost) {
+    m_painter.m_cxHScroll = m_painter.m_cyVScroll = 17;
+    m_painter.m_nFixedThumbLength = 0;
+  }
+  CWnd* GetOwnerWindow() override { return nullptr; }
+  BOOL IsScrollEnabled() override { return TRUE; }
+  CKTPScrollBarPaintManager* GetScrollPainter() override { return &m_painter; }
+  void GetScrollRect(CRect& rc) override { rc = CRect(0, 0, 17, 200); }
+  void QueryScrollInfo(SCROLLINFO* pInfo) override {
+    pInfo->nMin = 0;
+    pInfo->nMax = 99;
+    pInfo->nPage = 10;
+    pInfo->nPos = 50;
+  }
+  void InvalidateScroll() override {}
+  void ExecuteScroll(int nCommand, int) override {
+    if (nCommand == SB_LINEUP) {
+      // The animation starts; the button goes up at once.
+      m_bAnimating = TRUE;
+      ::PostMessageW(m_hHost, WM_LBUTTONUP, 0, 0);
+    }
+    if (nCommand == SB_ENDSCROLL) ::PostMessageW(m_hHost, kStep, 1, 0);
+  }
+
+  HWND m_hHost;
+  CKTPScrollBarPaintManager m_painter;
+};
+}  // namespace
+
+// The scroll base goes while the pump after the release still runs for its
+// animation: that pump ends at once, and nothing it would have dispatched
+// is dispatched inside it.
+TEST(ScrollBaseLoop, OwnerGoneInsideThePumpAfterTheRelease) {
+  Parent host;
+  ASSERT_TRUE(
+      host.CreateEx(0, AfxRegisterWndClass(0), L"host", WS_POPUP | WS_VISIBLE, 200, 150, 100, 260, nullptr, nullptr));
+  alignas(WindowlessAnimated) unsigned char buffer[sizeof(WindowlessAnimated)];
+  auto* pScroll = new (buffer) WindowlessAnimated(host.m_hWnd);
+  pScroll->UpdateLayout();
+  bool bInside = false;
+  bool bGone = false;
+  std::vector<bool> markerInside;
+  host.onStep = [&](int nStep) {
+    if (nStep == 1) {
+      // The owner goes (its animation flag left as it was) ...
+      pScroll->~WindowlessAnimated();
+      bGone = true;
+      ::PostMessageW(host.m_hWnd, kStep, 2, 0);
+    } else if (nStep == 2) {
+      // ... and this comes after: dispatched inside the loop, the loop
+      // went on reading the owner. End it, rather than hang.
+      markerInside.push_back(bInside);
+      if (bInside) ::PostQuitMessage(0);
+    }
+  };
+  bInside = true;
+  pScroll->TrackMouse(host.m_hWnd, POINT{8, 5}, &pScroll->GetLayout(), FALSE);
+  bInside = false;
+  EXPECT_TRUE(bGone);
+  MSG msg;
+  for (int i = 0; i < 20 && markerInside.empty(); ++i) {
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) continue;
+      ::DispatchMessageW(&msg);
+    }
+    ::Sleep(5);
+  }
+  EXPECT_EQ(markerInside, std::vector<bool>{false});
+  ::KillTimer(host.m_hWnd, KTP_SCROLLBAR_REPEAT_TIMER);
+  host.DestroyWindow();
 }
