@@ -33,6 +33,30 @@ bool entryMatches(const AFX_MSGMAP_ENTRY& e, UINT nMessage, UINT nCode, UINT nID
       return false;
   }
 }
+// Whether an entry of the chain could match the message and code for some
+// id. Registered messages (0xC000 and up) are never asked this.
+bool anyEntryFor(const AFX_MSGMAP* pMap, UINT nMessage, UINT nCode) {
+  for (; pMap != nullptr; pMap = pMap->pfnGetBaseMap ? pMap->pfnGetBaseMap() : nullptr) {
+    for (const AFX_MSGMAP_ENTRY* e = pMap->lpEntries; e->pfn != nullptr; ++e) {
+      switch (e->nKind) {
+        case AfxEntry_Message:
+          if (e->nMessage == nMessage) return true;
+          break;
+        case AfxEntry_Command: {
+          const UINT code = (e->nCode & 0xFFFF0000u) == 0xFFFF0000u ? LOWORD(e->nCode) : e->nCode;
+          if (e->nMessage == nMessage && code == nCode) return true;
+          break;
+        }
+        case AfxEntry_Notify:
+          if (e->nMessage == nMessage && e->nCode == nCode) return true;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return false;
+}
 }  // namespace
 
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindEntryInMaps(const AFX_MSGMAP* pMap, UINT nMessage, UINT nCode, UINT nID) {
@@ -50,7 +74,22 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT nMessage, UINT nCode, 
   // it, most of them do; so window-message answers are remembered per thread.
   // Registered messages (0xC000 and up) are not: the variable an
   // ON_REGISTERED_MESSAGE entry reads may be filled in after a lookup.
-  if (nCode != 0 || nID != 0 || nMessage >= 0xC000) return FindEntryInMaps(pMap, nMessage, nCode, nID);
+  if (nMessage >= 0xC000) return FindEntryInMaps(pMap, nMessage, nCode, nID);
+  if (nCode != 0 || nID != 0) {
+    // Maps are immutable: a chain with no entry for the message and code
+    // answers no id, which is most command-state questions.
+    auto& commands = platform::ThreadState::current().commandCache;
+    const size_t slot = ((reinterpret_cast<uintptr_t>(pMap) >> 4) ^ (nMessage * 0x9E3779B1u) ^ (nCode * 0x85EBCA6Bu)) %
+                        platform::ThreadState::kCommandCacheSize;
+    auto& known = commands[slot];
+    if (known.map != pMap || known.message != nMessage || known.code != nCode) {
+      known.map = pMap;
+      known.message = nMessage;
+      known.code = nCode;
+      known.any = anyEntryFor(pMap, nMessage, nCode);
+    }
+    return known.any ? FindEntryInMaps(pMap, nMessage, nCode, nID) : nullptr;
+  }
   auto& cache = platform::ThreadState::current().messageCache;
   const size_t slot =
       ((reinterpret_cast<uintptr_t>(pMap) >> 4) ^ (nMessage * 0x9E3779B1u)) % platform::ThreadState::kMessageCacheSize;

@@ -58,6 +58,20 @@ class ThreadState {
   static constexpr size_t kMessageCacheSize = 512;
   MessageCacheSlot messageCache[kMessageCacheSize];
 
+  // Command lookups (a message with a code and an id: command states,
+  // control notifications) already made on this thread, by message map,
+  // message and code: whether any entry of the chain could answer some id.
+  // Most command-state questions asked of a window's map find nothing, and
+  // the answer "nothing for any id" is remembered. Direct-mapped, as above.
+  struct CommandCacheSlot {
+    const void* map = nullptr;
+    UINT message = 0;
+    UINT code = 0;
+    bool any = false;
+  };
+  static constexpr size_t kCommandCacheSize = 256;
+  CommandCacheSlot commandCache[kCommandCacheSize];
+
   // Temporary wrapper objects handed out by FromHandle, keyed by the wrapper
   // class and the handle. They are freed (without freeing the handle) by
   // deleteTemporaries, at the latest when the thread ends.

@@ -239,6 +239,9 @@ class CKTPCommandBar : public CWnd,
   // Replaces the controls by buttons for the ids (0: the next one starts a
   // group); the site may make each control itself (0x285E, 0x285F). TRUE.
   BOOL SetButtons(const UINT* pButtons, int nCount);
+  // LoadToolBar's work from the class library's current resource module,
+  // which the resource manager chose (LoadToolBar goes through it).
+  BOOL LoadToolBarFromResourceModule(UINT nIDResource, BOOL bLoadIcons);
   CSize GetLargeIconSize(BOOL bAutoSize) const;
   CSize GetAutoIconSize(BOOL bLarge) const;
   BOOL IsTextBelowIcons() const;
@@ -290,6 +293,10 @@ class CKTPCommandBar : public CWnd,
   int m_nControlSpacing = 0;
   int m_nRowSpacing = 0;
   int m_nStatusIndex = -1;
+  // A window was created in the bar or moved into it (a field's edit
+  // window, a custom control's, a dialog bar's child): only then does the
+  // idle update walk the bar's child windows. Never cleared.
+  BOOL m_bHostsWindows = FALSE;
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -302,6 +309,7 @@ class CKTPCommandBar : public CWnd,
   LRESULT OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnInitialUpdate(WPARAM wParam, LPARAM lParam);
   LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+  LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
   // Holds a reference on the bar for a scope that may call out, unless the
   // bar is already ending (its count reached 0: a hold and its release

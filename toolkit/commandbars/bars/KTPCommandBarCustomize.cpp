@@ -1,6 +1,8 @@
 // The bar as a drop target while the user customises the bars.
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 
+#include <algorithm>
+
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
@@ -57,11 +59,7 @@ void CKTPCommandBar::OnCustomizeDrop(CKTPControl* pDataObject, DWORD& dropEffect
   BOOL bDropAfter = FALSE;
   FindDropIndex(pDataObject, ptDrop, rcMarker, nDropIndex, bDropAfter);
 
-  if (nDropIndex < 0) {
-    // No place under the point: nothing was dropped, so the source must not
-    // be removed either.
-    dropEffect = 0;
-  } else if (GetControl(nDropIndex) == pDataObject) {
+  if (nDropIndex >= 0 && GetControl(nDropIndex) == pDataObject) {
     CKTPDpi* pDpi = KTPDpiHelper();
     if (abs(ptDrop.x - ptDrag.x) > pDpi->ScaleX(kDropSlack) || abs(ptDrop.y - ptDrag.y) > pDpi->ScaleY(kDropSlack)) {
       // Dragging a control past its own edge starts a group there; back
@@ -70,7 +68,9 @@ void CKTPCommandBar::OnCustomizeDrop(CKTPControl* pDataObject, DWORD& dropEffect
     }
     dropEffect = kDropCancelled;
   } else {
-    int nInsert = nDropIndex + (bDropAfter ? 1 : 0);
+    // No control to drop beside (an empty bar, or none that moves): the
+    // place is the bar's start, where the marker stood.
+    int nInsert = std::max(nDropIndex + (bDropAfter ? 1 : 0), 0);
     if (nInsert > GetControlCount()) nInsert = GetControlCount();
     if (CKTPControl* pPopuped = GetControl(m_nPopuped)) pPopuped->OnSetPopup(FALSE);
     m_nPopuped = -1;

@@ -4,6 +4,7 @@
 
 #include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 
@@ -32,6 +33,19 @@ DWORD DocTemplateHideFlags(const CKTPControl* pControl, int nTemplate) {
       dwFlags &= ~static_cast<DWORD>(ktpHideDocTemplate);
   }
   return dwFlags;
+}
+
+// A customise entry without an id of its own takes its update over: the
+// target is asked about the control the entry stands for. FALSE for any
+// other control.
+BOOL UpdateCustomizeEntry(CWnd* pTarget, CKTPControl* pControl) {
+  if (pControl->GetID() != 0) return FALSE;
+  auto* pEntry = DYNAMIC_DOWNCAST(CControlButtonCustomize, pControl);
+  CKTPControl* pStandsFor = pEntry ? pEntry->GetControl() : nullptr;
+  if (!pStandsFor) return FALSE;
+  KTPCUSTOMIZEENTRYUPDATE record{pEntry, pStandsFor};
+  pTarget->OnCmdMsg(static_cast<UINT>(pStandsFor->GetID()), KTP_CN_UPDATE_CUSTOMIZE_ENTRY, &record, nullptr);
+  return TRUE;
 }
 
 }  // namespace
@@ -76,6 +90,12 @@ LRESULT CKTPCommandBar::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
         pCommandBars ? pCommandBars->GetCommandBarsOptions()->bDisableCommandIfNoHandler : FALSE;
     const BOOL bNoUpdate = GetRootParent()->m_bNoUpdate;
     const BOOL bCustomize = pCommandBars && pCommandBars->IsCustomizeMode();
+    // Whether the bar's own map answers the reflected update at all: the
+    // question names no control, so it is asked once, and only a bar that
+    // answers is asked again for each control.
+    constexpr int kReflectedUpdate = static_cast<int>(MAKELONG(0xFFFF, WM_REFLECT_BASE + WM_COMMAND));
+    AFX_CMDHANDLERINFO reflectHandler{};
+    const BOOL bReflects = !bNoUpdate && OnCmdMsg(0, kReflectedUpdate, &m_cmdUI, &reflectHandler);
 
     for (int i = 0; i < GetControlCount(); ++i) {
       CKTPControl* pControl = GetControl(i);
@@ -89,20 +109,21 @@ LRESULT CKTPCommandBar::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
       m_cmdUI.m_bEnableChanged = FALSE;
       m_cmdUI.m_bContinueRouting = FALSE;
       // The bar's own map first: a bar class may answer for its controls.
-      const BOOL bHandled =
-          OnCmdMsg(0, static_cast<int>(MAKELONG(0xFFFF, WM_REFLECT_BASE + WM_COMMAND)), &m_cmdUI, nullptr) ||
-          OnCmdMsg(m_cmdUI.m_nID, CN_UPDATE_COMMAND_UI, &m_cmdUI, nullptr);
+      const BOOL bHandled = (bReflects && OnCmdMsg(0, kReflectedUpdate, &m_cmdUI, nullptr)) ||
+                            OnCmdMsg(m_cmdUI.m_nID, CN_UPDATE_COMMAND_UI, &m_cmdUI, nullptr);
       if (!bHandled) {
         if (bCustomize) {
           // Every command can be placed while customising, handled or not.
           if (pControl->m_bEnabled != -1) pControl->SetEnabled(pControl->GetAction() ? -1 : TRUE);
-        } else {
+        } else if (!UpdateCustomizeEntry(pTarget, pControl)) {
           m_cmdUI.DoUpdate(pTarget, bDisableIfNoHandler);
         }
       }
       m_cmdUI.m_pControl = nullptr;
     }
-    UpdateDialogControls(pTarget, bDisableIfNoHandler);
+    // Walking the child windows asks the system for each one (a server
+    // round trip under some hosts): only a bar that ever hosted one does.
+    if (m_bHostsWindows) UpdateDialogControls(pTarget, bDisableIfNoHandler);
   }
 
   if (m_dwIdleFlags & KTP_IDLE_DELAYREDRAW) Redraw(nullptr, TRUE);

@@ -35,6 +35,7 @@ BEGIN_MESSAGE_MAP(CKTPCommandBar, CWnd)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &CKTPCommandBar::OnIdleUpdateCmdUIMessage)
   ON_MESSAGE(WM_INITIALUPDATE, &CKTPCommandBar::OnInitialUpdate)
   ON_MESSAGE(WM_HELPHITTEST, &CKTPCommandBar::OnHelpHitTest)
+  ON_MESSAGE(WM_PARENTNOTIFY, &CKTPCommandBar::OnParentNotify)
   ON_MESSAGE(WM_GETOBJECT, &CKTPCommandBar::OnGetObject)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
@@ -120,10 +121,17 @@ LRESULT CKTPCommandBar::OnHelpHitTest(WPARAM, LPARAM lParam) {
   return nDialogId != 0 ? kHelpDialogItem + nDialogId : 0;
 }
 
+LRESULT CKTPCommandBar::OnParentNotify(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == WM_CREATE) m_bHostsWindows = TRUE;
+  return DefWindowProc(WM_PARENTNOTIFY, wParam, lParam);
+}
+
 void CKTPCommandBar::OnControlSelected(int bSelected, CKTPControl* pControl) {
   if (!pControl) return;
-  // A selection can end the bar (a site's handler): keep it until done.
+  // The site's handler may end the bar or take the control off it: both
+  // stay until the status text is sent.
   CBarHold hold(this);
+  CKTPCmdTargetHold holdControl(pControl);
   if (CWnd* pSite = GetSite(); pSite && pSite->GetSafeHwnd())
     pSite->SendMessage(KTP_WM_CONTROLSELECTED, bSelected ? reinterpret_cast<WPARAM>(pControl) : 0, 0);
 

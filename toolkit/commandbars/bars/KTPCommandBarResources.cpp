@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/resources/KTPResourceManager.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPSystemMetrics.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
@@ -50,7 +51,26 @@ BOOL KTPReadToolBarResource(const void* pData, DWORD cbData, KTPTOOLBARRESOURCE&
   return TRUE;
 }
 
+namespace {
+// The bar's own loading, as the resource manager runs it.
+class CBarResourceLoad : public IKTPToolBarResourceLoad {
+ public:
+  CBarResourceLoad(CKTPCommandBar* pBar, BOOL bLoadIcons) : m_pBar(pBar), m_bLoadIcons(bLoadIcons) {}
+  BOOL LoadToolBarResource(UINT nID) override { return m_pBar->LoadToolBarFromResourceModule(nID, m_bLoadIcons); }
+
+ private:
+  CKTPCommandBar* m_pBar;
+  BOOL m_bLoadIcons;
+};
+}  // namespace
+
 BOOL CKTPCommandBar::LoadToolBar(UINT nIDResource, BOOL bLoadIcons) {
+  // The resource manager decides which module the resource comes from.
+  CBarResourceLoad load(this, bLoadIcons);
+  return KTPResourceManager()->LoadToolBar(&load, nIDResource);
+}
+
+BOOL CKTPCommandBar::LoadToolBarFromResourceModule(UINT nIDResource, BOOL bLoadIcons) {
   m_pControls->RemoveAll();
   // Only the low word names a resource; a higher value would be taken for
   // a pointer to a name.

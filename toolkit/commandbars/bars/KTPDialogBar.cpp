@@ -185,6 +185,7 @@ void CKTPDialogBar::AttachChild() {
     const LONG lStyle = ::GetWindowLongW(m_hwndChild, GWL_STYLE);
     if (!(lStyle & WS_CHILD)) ::SetWindowLongW(m_hwndChild, GWL_STYLE, (lStyle & ~WS_POPUP) | WS_CHILD);
     ::SetParent(m_hwndChild, m_hWnd);
+    m_bHostsWindows = TRUE;
   }
   MoveChildWindow();
 }

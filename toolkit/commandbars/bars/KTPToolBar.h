@@ -192,3 +192,13 @@ class CControlButtonCustomize : public CKTPControlButton {
   CKTPControl* m_pControl = nullptr;
   CKTPToolBar* m_pToolBar = nullptr;
 };
+
+// The idle update asks for the state of a customise entry without an id of
+// its own through the notification window's command routing: the id of the
+// control it stands for, this code, and the record below as the extra
+// data. A handler answers for the entry (its check mark, its enabled state).
+constexpr int KTP_CN_UPDATE_CUSTOMIZE_ENTRY = static_cast<int>(0x80000001);
+struct KTPCUSTOMIZEENTRYUPDATE {
+  CControlButtonCustomize* pEntry;
+  CKTPControl* pControl;  // what the entry stands for
+};

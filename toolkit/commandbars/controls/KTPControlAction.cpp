@@ -136,6 +136,14 @@ void CKTPControlAction::SetCaption(LPCWSTR lpszCaption) {
 
 void CKTPControlAction::SetCaption(UINT nIDCaption) { SetCaption(MAKEINTRESOURCEW(nIDCaption)); }
 
+void CKTPControlAction::SetEditHint(LPCWSTR lpszHint) {
+  const CString strHint(lpszHint ? lpszHint : L"");
+  if (strHint == m_strEditHint) return;
+  NotifyChanging(ktpActionEditHint);
+  m_strEditHint = strHint;
+  NotifyChanged(ktpActionEditHint);
+}
+
 void CKTPControlAction::SetPrompt(LPCWSTR lpszPrompt) {
   if (lpszPrompt == nullptr || *lpszPrompt == 0) return;
   CString strPrompt(lpszPrompt);

@@ -31,6 +31,7 @@ enum KTPActionProperty {
   ktpActionEnabled = 0,
   ktpActionVisible = 2,
   ktpActionCaption = 3,
+  ktpActionEditHint = 4,
 };
 
 class CKTPControlAction : public CKTPCmdTarget {
@@ -75,6 +76,9 @@ class CKTPControlAction : public CKTPCmdTarget {
   CString GetShortcutText() const { return m_strShortcutText; }
   CString GetKeyboardTip() const { return m_strKeyboardTip; }
   CString GetEditHint() const { return m_strEditHint; }
+  // The grey text an empty field of the command shows (edit and combo
+  // boxes without a hint of their own); their fields follow the change.
+  void SetEditHint(LPCWSTR lpszHint);
   void SetTooltip(LPCWSTR lpsz) { m_strTooltipText = lpsz; }
   void SetDescription(LPCWSTR lpsz) { m_strDescriptionText = lpsz; }
   void SetShortcutText(LPCWSTR lpsz) { m_strShortcutText = lpsz; }

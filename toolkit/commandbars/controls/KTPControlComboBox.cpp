@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxAutoCompleteWnd.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxEditCtrl.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxPopupBar.h"
@@ -187,16 +188,21 @@ BOOL CKTPControlComboBox::EditHasFocus() const {
   return hEdit && ::GetFocus() == hEdit;
 }
 
-CString CKTPControlComboBox::GetEditHint() const { return m_strEditHint; }
+// Its own hint, else its action's (shared by every control of the command).
+CString CKTPControlComboBox::GetEditHint() const {
+  if (!m_strEditHint.IsEmpty()) return m_strEditHint;
+  return m_pAction ? m_pAction->GetEditHint() : CString();
+}
 
 BOOL CKTPControlComboBox::IsHintShown() const {
-  if (m_strEditHint.IsEmpty()) return FALSE;
+  const CString strHint = GetEditHint();
+  if (strHint.IsEmpty()) return FALSE;
   if (m_bCacheDirty && GetEditHwnd()) {
     auto* pThis = const_cast<CKTPControlComboBox*>(this);
     pThis->m_strCachedText = m_pEdit->GetText();
     pThis->m_bCacheDirty = FALSE;
   }
-  return m_strCachedText == m_strEditHint;
+  return m_strCachedText == strHint;
 }
 
 CString CKTPControlComboBox::GetEditText() const {
@@ -221,8 +227,9 @@ void CKTPControlComboBox::SetEditTextQuiet(const CString& strText) {
 }
 
 void CKTPControlComboBox::SetEditText(const CString& strText) {
-  if (strText.IsEmpty() && !m_strEditHint.IsEmpty() && !EditHasFocus())
-    SetEditTextQuiet(m_strEditHint);
+  const CString strHint = GetEditHint();
+  if (strText.IsEmpty() && !strHint.IsEmpty() && !EditHasFocus())
+    SetEditTextQuiet(strHint);
   else
     SetEditTextQuiet(strText);
   UpdateCharFormat();
@@ -234,7 +241,12 @@ void CKTPControlComboBox::SetEditHint(const CString& strHint) {
   const BOOL bShown = IsHintShown();
   if (bShown) SetEditTextQuiet(CString());
   m_strEditHint = strHint;
-  if (m_strCachedText.IsEmpty() && !m_strEditHint.IsEmpty() && !EditHasFocus()) SetEditTextQuiet(m_strEditHint);
+  ShowHintIfEmpty();
+}
+
+void CKTPControlComboBox::ShowHintIfEmpty() {
+  const CString strHint = GetEditHint();
+  if (m_strCachedText.IsEmpty() && !strHint.IsEmpty() && !EditHasFocus()) SetEditTextQuiet(strHint);
   UpdateCharFormat();
   RedrawParent();
 }
@@ -458,9 +470,9 @@ void CKTPControlComboBox::DrawComboText(CDC* pDC, CRect rc) {
   if (!strText.IsEmpty()) {
     pDC->SetTextColor(bFocused ? clrHighlightText : bEnabled ? clrText : clrGray);
     pDC->DrawText(strText, rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  } else if (bEnabled && !bFocused && !m_strEditHint.IsEmpty()) {
+  } else if (const CString strHint = GetEditHint(); bEnabled && !bFocused && !strHint.IsEmpty()) {
     pDC->SetTextColor(clrGray);
-    pDC->DrawText(m_strEditHint, rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    pDC->DrawText(strHint, rc, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
   pDC->SetTextColor(clrOld);
   pDC->SetBkMode(nOldMode);

@@ -102,6 +102,8 @@ class CKTPControlComboBox : public CKTPControlPopup {
   void SetEditTextQuiet(const CString& strText);
   CString GetEditHint() const;
   void SetEditHint(const CString& strHint);
+  // An empty field shows the hint (GetEditHint), unless it is being typed in.
+  void ShowHintIfEmpty();
   // The hint stands in the field in place of a text.
   BOOL IsHintShown() const;
 

@@ -104,6 +104,7 @@ void CKTPControlCustom::SetRect(CRect rcControl) {
       LONG_PTR nStyle = ::GetWindowLongPtrW(m_hwndControl, GWL_STYLE);
       ::SetWindowLongPtrW(m_hwndControl, GWL_STYLE, (nStyle & ~LONG_PTR(WS_POPUP)) | WS_CHILD);
       ::SetParent(m_hwndControl, hwndBar);
+      pParent->m_bHostsWindows = TRUE;
     }
     ::MoveWindow(m_hwndControl, rcControl.left + m_rcBorders.left, rcControl.top + m_rcBorders.top,
                  rcControl.Width() - m_rcBorders.left - m_rcBorders.right,

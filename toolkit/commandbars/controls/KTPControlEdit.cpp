@@ -27,9 +27,6 @@ constexpr int kKeyBar = 0;
 constexpr int kKeyHandled = 1;
 constexpr int kKeyToWindow = 2;
 
-// The property code an action reports for its edit hint.
-constexpr int kActionEditHint = 4;
-
 // The edit window's own style bits (ES_*): the rest of a window style has
 // no place in a field's extra styles, and loaded data must not make the
 // child a pop-up or a captioned window.
@@ -341,7 +338,7 @@ void CKTPControlEdit::OnActionChanged(int nProperty) {
   CKTPControl::OnActionChanged(nProperty);
   if (nProperty == ktpActionVisible) {
     ShowEditWindow();
-  } else if (nProperty == kActionEditHint) {
+  } else if (nProperty == ktpActionEditHint) {
     if (GetEditText().IsEmpty()) SetEditText(CString());
     UpdateCharFormat();
   }
@@ -349,7 +346,7 @@ void CKTPControlEdit::OnActionChanged(int nProperty) {
 
 void CKTPControlEdit::OnActionChanging(int nProperty) {
   // The old hint leaves the window before the action's hint changes.
-  if (nProperty == kActionEditHint && IsHintShown()) SetEditTextQuiet(CString());
+  if (nProperty == ktpActionEditHint && IsHintShown()) SetEditTextQuiet(CString());
 }
 
 void CKTPControlEdit::Copy(CKTPControl* pSource, BOOL bRecursive) {

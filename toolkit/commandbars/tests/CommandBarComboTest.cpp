@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxAutoCompleteWnd.h"
 #include "toolkit/commandbars/tests/CommandBarComboKit.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -394,4 +395,44 @@ TEST(Combo, WheelMovesSelectionWhileFocused) {
   EXPECT_FALSE(host.combo->OnMouseWheel(0, -120, CPoint())) << "the open list scrolls itself";
   EXPECT_TRUE(host.Key(VK_F4));
   EXPECT_FALSE(host.IsListOpen()) << "F4 closes it again";
+}
+
+namespace {
+CString WindowTextOf(HWND hWnd) {
+  wchar_t text[64] = {};
+  ::GetWindowTextW(hWnd, text, 64);
+  return text;
+}
+}  // namespace
+
+// Without a hint of its own the field shows its action's, and follows the
+// action's hint as it changes; a hint of its own wins, and text in the
+// field stays whatever the hint does.
+TEST(Combo, TheActionsEditHintShowsInAnEmptyField) {
+  Host host(TRUE, {});
+  ASSERT_NE(host.Edit(), nullptr);
+  host.owner->EnableActions();
+  CKTPControlAction* pAction = host.owner->CreateAction(77);
+  ASSERT_NE(pAction, nullptr);
+  host.combo->SetAction(pAction);
+
+  pAction->SetEditHint(L"Font");
+  EXPECT_EQ(host.combo->GetEditHint(), CString(L"Font"));
+  EXPECT_EQ(WindowTextOf(host.Edit()), CString(L"Font"));
+  EXPECT_TRUE(host.combo->GetEditText().IsEmpty()) << "the hint is no text";
+
+  pAction->SetEditHint(L"Size");
+  EXPECT_EQ(WindowTextOf(host.Edit()), CString(L"Size"));
+
+  host.combo->SetEditHint(L"Own");
+  pAction->SetEditHint(L"Other");
+  EXPECT_EQ(WindowTextOf(host.Edit()), CString(L"Own"));
+
+  host.combo->SetEditHint(L"");
+  EXPECT_EQ(WindowTextOf(host.Edit()), CString(L"Other"));
+  host.combo->SetEditText(L"Arial");
+  pAction->SetEditHint(L"Family");
+  EXPECT_EQ(WindowTextOf(host.Edit()), CString(L"Arial"));
+  EXPECT_EQ(host.combo->GetEditText(), CString(L"Arial"));
+  host.combo->SetAction(nullptr);
 }

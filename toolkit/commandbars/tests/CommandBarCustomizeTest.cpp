@@ -108,15 +108,48 @@ TEST_F(CommandBarCustomizeTest, ADropBeforeAGroupStartTakesTheGroupLine) {
   source->RemoveAll();
 }
 
-// Nowhere to drop: nothing lands, so the drag must not remove its source.
-TEST_F(CommandBarCustomizeTest, ADropWithoutAPlaceChangesNothing) {
+// No control to drop beside (the layout answers index -1, after): the
+// control lands at the bar's start, where the marker stood, and the drag
+// removes its source as after any drop.
+TEST_F(CommandBarCustomizeTest, ADropWithoutAPlaceInsertsAtTheStart) {
   Held<CKTPControls> source(new CKTPControls());
   CKTPControl* pDragged = source->Add(ktpControlButton, 9);
   ASSERT_NE(pDragged, nullptr);
+  m_bar->m_nDropIndex = -1;
+  m_bar->m_bDropAfter = TRUE;
   DWORD dwEffect = 2;
   m_bar->OnCustomizeDrop(pDragged, dwEffect, CPoint(50, 10), CPoint(300, 10));
-  EXPECT_EQ(m_bar->GetControlCount(), 4);
-  EXPECT_EQ(dwEffect, 0u);
+  ASSERT_EQ(m_bar->GetControlCount(), 5);
+  EXPECT_EQ(m_bar->GetControl(0)->GetID(), 9);
+  EXPECT_NE(m_bar->GetControl(0), pDragged);
+  EXPECT_EQ(m_bar->GetControl(1)->GetID(), 1);
+  EXPECT_EQ(m_owner->GetDragControl(), m_bar->GetControl(0));
+  EXPECT_EQ(dwEffect, 2u);
+  EXPECT_TRUE(m_bar->m_rcMarker.IsRectEmpty());
+  m_owner->SetDragControl(nullptr);
+  source->RemoveAll();
+}
+
+// An empty bar, through the layout's own drop place: the marker stands at
+// its start while dragging over it, and the drop puts the control there.
+TEST_F(CommandBarCustomizeTest, ADropOntoAnEmptyBarPutsTheControlThere) {
+  Held<CTestBar> empty(new CTestBar());
+  empty->SetCommandBars(m_owner.get());
+  ASSERT_TRUE(empty->CreateChild(&m_site, 0, CRect(0, 40, 300, 70)));
+  Held<CKTPControls> source(new CKTPControls());
+  CKTPControl* pDragged = source->Add(ktpControlButton, 9);
+  ASSERT_NE(pDragged, nullptr);
+
+  EXPECT_NE(empty->OnCustomizeDragEnter(pDragged, CPoint(100, 10)), 0u);
+  EXPECT_FALSE(empty->m_rcMarker.IsRectEmpty());
+  DWORD dwEffect = 2;
+  empty->OnCustomizeDrop(pDragged, dwEffect, CPoint(100, 10), CPoint(300, 200));
+  ASSERT_EQ(empty->GetControlCount(), 1);
+  EXPECT_EQ(empty->GetControl(0)->GetID(), 9);
+  EXPECT_EQ(dwEffect, 2u);
+  EXPECT_TRUE(empty->m_rcMarker.IsRectEmpty());
+  m_owner->SetDragControl(nullptr);
+  empty->DestroyWindow();
   source->RemoveAll();
 }
 

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "CommandBarTestBar.h"
+#include <vector>
+
+#include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlCustom.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 
 using namespace commandbar_test;
@@ -201,12 +205,138 @@ TEST_F(CommandBarIdleTest, ARedrawAskedUnderTheLockHappensOnceAtTheNextIdle) {
   EXPECT_EQ(pAnimation->m_nRedraws, 1);
 }
 
+// A bar class that answers the update of its even controls itself and
+// lets the frame answer the others.
+class CReflectingBar : public CTestBar {
+ public:
+  int m_nAsked = 0;
+
+ protected:
+  void OnUpdateOwn(CCmdUI* pCmdUI) {
+    ++m_nAsked;
+    if (pCmdUI->m_nID % 2 == 0) {
+      pCmdUI->Enable(FALSE);
+      return;
+    }
+    pCmdUI->ContinueRouting();
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReflectingBar, CTestBar)
+  ON_UPDATE_COMMAND_UI_REFLECT(&CReflectingBar::OnUpdateOwn)
+END_MESSAGE_MAP()
+
+// The bar's own map is asked first for every control; what it lets go the
+// frame answers.
+TEST_F(CommandBarIdleTest, TheBarsOwnMapAnswersBeforeTheFrame) {
+  Held<CReflectingBar> bar(new CReflectingBar());
+  ASSERT_TRUE(bar->CreateChild(m_pFrame));
+  for (int nId : {100, 101, 102, 103}) ASSERT_NE(bar->GetControls()->Add(ktpControlButton, nId), nullptr);
+  bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+  EXPECT_EQ(bar->m_nAsked, 4);
+  EXPECT_FALSE(bar->GetControls()->FindControl(100)->GetEnabled());
+  EXPECT_TRUE(bar->GetControls()->FindControl(101)->GetEnabled()) << "the frame's handler";
+  EXPECT_EQ(bar->GetControls()->FindControl(101)->GetChecked(), 1);
+  EXPECT_FALSE(bar->GetControls()->FindControl(102)->GetEnabled());
+  bar->DestroyWindow();
+}
+
+// The bar's child windows get their states too: one made in the bar, and
+// one moved into it by a custom control.
+TEST_F(CommandBarIdleTest, WindowsHostedInTheBarAreUpdatedToo) {
+  CWnd made;
+  ASSERT_TRUE(made.CreateEx(0, L"BUTTON", L"made", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 40, 20),
+                            m_bar.get(), 105));
+  m_bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+  EXPECT_FALSE(made.IsWindowEnabled()) << "105 is disabled by the frame's handler";
+  made.DestroyWindow();
+
+  Held<CTestBar> other(new CTestBar());
+  ASSERT_TRUE(other->CreateChild(m_pFrame));
+  CWnd moved;
+  ASSERT_TRUE(moved.CreateEx(0, L"BUTTON", L"moved", WS_POPUP | BS_PUSHBUTTON, CRect(0, 0, 40, 20), nullptr, 0));
+  ::SetWindowLongPtrW(moved.m_hWnd, GWLP_ID, 108);
+  auto* pCustom = new CKTPControlCustom;
+  other->GetControls()->Add(pCustom, 108);
+  pCustom->SetControl(moved.m_hWnd);
+  pCustom->SetRect(CRect(0, 0, 40, 20));
+  ASSERT_EQ(::GetParent(moved.m_hWnd), other->m_hWnd);
+  other->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+  EXPECT_FALSE(moved.IsWindowEnabled()) << "108 is disabled by the frame's handler";
+  moved.DestroyWindow();
+  other->DestroyWindow();
+}
+
 // A hidden bar window has nothing to show: it is not updated.
 TEST_F(CommandBarIdleTest, AHiddenBarIsNotUpdated) {
   AddThirtyControls(m_bar.get());
   m_bar->ShowWindow(SW_HIDE);
   m_bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
   EXPECT_TRUE(m_bar->GetControls()->FindControl(102)->GetEnabled());
+}
+
+// A frame that answers the update of customise entries: it checks an entry
+// whose control shows and disables the one whose control is 301.
+class CCustomizeFrame : public CFrameWnd {
+ public:
+  struct Asked {
+    UINT nID;
+    CControlButtonCustomize* pEntry;
+    CKTPControl* pControl;
+  };
+  std::vector<Asked> m_asked;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
+    if (nCode == KTP_CN_UPDATE_CUSTOMIZE_ENTRY) {
+      auto* pRecord = static_cast<KTPCUSTOMIZEENTRYUPDATE*>(pExtra);
+      m_asked.push_back({nID, pRecord->pEntry, pRecord->pControl});
+      pRecord->pEntry->SetChecked(!(pRecord->pControl->GetHideFlags() & ktpHideCustomize));
+      if (nID == 301) pRecord->pEntry->SetEnabled(FALSE);
+      return TRUE;
+    }
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  }
+};
+
+// A customise entry without an id of its own takes its update over: the
+// frame is asked once about the control it stands for, with the entry and
+// that control, and its answer is what the entry shows. An entry with an
+// id of its own is updated like any control.
+TEST_F(CommandBarIdleTest, ACustomizeEntryIsUpdatedForTheControlItStandsFor) {
+  auto* pFrame = new CCustomizeFrame();
+  ASSERT_TRUE(pFrame->Create(nullptr, L"Customise", WS_OVERLAPPEDWINDOW));
+  pFrame->ShowWindow(SW_SHOWNA);
+  Held<CTestBar> shown(new CTestBar());
+  CKTPControl* pShown = shown->GetControls()->Add(ktpControlButton, 300);
+  CKTPControl* pHidden = shown->GetControls()->Add(ktpControlButton, 301);
+  pHidden->SetHideFlags(ktpHideCustomize);
+  Held<CTestBar> list(new CTestBar());
+  ASSERT_TRUE(list->CreateChild(pFrame));
+  CControlButtonCustomize* pEntries[3];
+  for (CControlButtonCustomize*& pEntry : pEntries) {
+    pEntry = new CControlButtonCustomize;
+    list->GetControls()->Add(pEntry, 0);
+  }
+  pEntries[0]->SetControl(pShown);
+  pEntries[1]->SetControl(pHidden);
+  pEntries[2]->SetControl(pShown);
+  pEntries[2]->SetID(400);  // an id of its own: no handler, left enabled
+
+  list->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+
+  ASSERT_EQ(pFrame->m_asked.size(), 2u);
+  EXPECT_EQ(pFrame->m_asked[0].nID, 300u);
+  EXPECT_EQ(pFrame->m_asked[0].pEntry, pEntries[0]);
+  EXPECT_EQ(pFrame->m_asked[0].pControl, pShown);
+  EXPECT_EQ(pFrame->m_asked[1].nID, 301u);
+  EXPECT_EQ(pFrame->m_asked[1].pControl, pHidden);
+  EXPECT_EQ(pEntries[0]->GetChecked(), 1);
+  EXPECT_EQ(pEntries[1]->GetChecked(), 0);
+  EXPECT_FALSE(pEntries[1]->GetEnabled());
+  EXPECT_TRUE(pEntries[2]->GetEnabled());
+  list->DestroyWindow();
+  pFrame->DestroyWindow();
+  PumpMessages();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "CommandBarTestBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 
 using namespace commandbar_test;
@@ -87,6 +88,60 @@ TEST(CommandBarMessages, SelectionSendsTheDescriptionToTheStatusBar) {
     bar->DestroyWindow();
     site.DestroyWindow();
   }
+}
+
+// A site that takes the selected control off its bar as soon as it hears
+// of the selection.
+class CRemovingSite : public CRecordingSite {
+ public:
+  CKTPCommandBar* m_pBar = nullptr;
+
+ protected:
+  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
+    if (nMessage == KTP_WM_CONTROLSELECTED && wParam && m_pBar)
+      m_pBar->GetControls()->Remove(reinterpret_cast<CKTPControl*>(wParam));
+    return CRecordingSite::WindowProc(nMessage, wParam, lParam);
+  }
+};
+
+// Records how many of the site's messages had come when it went.
+class CWatchedButton : public CKTPControlButton {
+ public:
+  ~CWatchedButton() override {
+    if (m_pnSentAtEnd && m_pSite) *m_pnSentAtEnd = static_cast<int>(m_pSite->m_entries.size());
+  }
+  int* m_pnSentAtEnd = nullptr;
+  CRecordingSite* m_pSite = nullptr;
+};
+
+// The site's handler of the selection takes the control off the bar: the
+// control lives until its description reached the status bar.
+TEST(CommandBarMessages, AControlTakenOffByTheSitesSelectionHandlerLivesUntilTheStatusText) {
+  CRemovingSite site;
+  site.m_watched = {KTP_WM_CONTROLSELECTED, WM_SETMESSAGESTRING, WM_POPMESSAGESTRING};
+  ASSERT_TRUE(site.CreateSite());
+  Held<CTestBar> bar(new CTestBar());
+  ASSERT_TRUE(bar->CreateChild(&site));
+  site.m_pBar = bar.get();
+  bar->GetControls()->Add(ktpControlButton, 10);
+  auto* pControl = new CWatchedButton;
+  bar->GetControls()->Add(pControl, 11);
+  pControl->m_strDescriptionText = L"Opens a file";
+  int nSentAtEnd = -1;
+  pControl->m_pnSentAtEnd = &nSentAtEnd;
+  pControl->m_pSite = &site;
+
+  bar->SetSelected(1, 0);
+
+  EXPECT_EQ(nSentAtEnd, static_cast<int>(site.m_entries.size())) << "the control went before the bar was done";
+  bool bStatusSent = false;
+  for (const CRecordingSite::Entry& entry : site.m_entries)
+    bStatusSent = bStatusSent || (entry.nMessage == WM_SETMESSAGESTRING && entry.strText == L"Opens a file");
+  EXPECT_TRUE(bStatusSent);
+  EXPECT_EQ(bar->GetControlCount(), 1);
+  bar->KillTimer(112223);
+  bar->DestroyWindow();
+  site.DestroyWindow();
 }
 
 TEST(CommandBarMessages, HelpHitTestAnswersTheControlsHelpIdOrTheBarsDialogId) {

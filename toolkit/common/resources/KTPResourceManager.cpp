@@ -190,6 +190,28 @@ BOOL CKTPResourceManager::LoadString(CString* pString, UINT nID) {
   return pString->LoadString(nID);
 }
 
+namespace {
+// The class library's resource module, switched for a scope.
+class CResourceHandleScope {
+ public:
+  explicit CResourceHandleScope(HINSTANCE hModule) : m_hSaved(AfxGetResourceHandle()) { AfxSetResourceHandle(hModule); }
+  ~CResourceHandleScope() { AfxSetResourceHandle(m_hSaved); }
+  CResourceHandleScope(const CResourceHandleScope&) = delete;
+  CResourceHandleScope& operator=(const CResourceHandleScope&) = delete;
+
+ private:
+  HINSTANCE m_hSaved;
+};
+}  // namespace
+
+BOOL CKTPResourceManager::LoadToolBar(IKTPToolBarResourceLoad* pToolBar, UINT nID) {
+  if (!pToolBar) return FALSE;
+  HMODULE hModule = GetResourceHandle();
+  if (!hModule) return pToolBar->LoadToolBarResource(nID);
+  CResourceHandleScope scope(hModule);
+  return pToolBar->LoadToolBarResource(nID);
+}
+
 BOOL CKTPResourceManager::LoadMenu(CMenu* pMenu, UINT nID) {
   if (!pMenu) return FALSE;
   HMODULE hModule = GetResourceHandle();

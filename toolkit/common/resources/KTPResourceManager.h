@@ -23,6 +23,17 @@ struct KTP_RESOURCE_LANGUAGE {
   BYTE nCharSet;
 };
 
+// A tool bar's own loading of a tool-bar resource from the class library's
+// current resource module; the resource manager decides which module that
+// is while it runs (the command bars' bars answer it).
+class IKTPToolBarResourceLoad {
+ public:
+  virtual BOOL LoadToolBarResource(UINT nID) = 0;
+
+ protected:
+  ~IKTPToolBarResourceLoad() = default;
+};
+
 class CKTPResourceManager {
  public:
   CKTPResourceManager();
@@ -33,6 +44,10 @@ class CKTPResourceManager {
   virtual CString LoadString(UINT nID, BOOL* pbError = nullptr);
   virtual BOOL LoadString(CString* pString, UINT nID);
   virtual BOOL LoadMenu(CMenu* pMenu, UINT nID);
+  // Runs the tool bar's own loading with the class library's resource
+  // module switched to the resource module when one is set (put back also
+  // when the loading throws); answers whether the tool bar loaded.
+  virtual BOOL LoadToolBar(IKTPToolBarResourceLoad* pToolBar, UINT nID);
   virtual BOOL LoadBitmap(CBitmap* pBitmap, LPCWSTR lpszName);
   virtual BOOL LoadBitmap(CBitmap* pBitmap, UINT nID);
   virtual HCURSOR LoadCursor(UINT nID);

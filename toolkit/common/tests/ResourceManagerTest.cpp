@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "toolkit/common/core/KTPBarrier.h"
 #include "toolkit/common/resources/KTPResourceManager.h"
@@ -154,6 +155,33 @@ void FailAtPoint(const char* pszPoint) {
   ++g_nFaults;
   AfxThrowMemoryException();
 }
+// A tool bar's own loading, recorded: which ids it was asked for and the
+// class library's resource module while it ran.
+class CRecordingToolBarLoad : public IKTPToolBarResourceLoad {
+ public:
+  BOOL LoadToolBarResource(UINT nID) override {
+    ids.push_back(nID);
+    modules.push_back(AfxGetResourceHandle());
+    return bAnswer;
+  }
+  std::vector<UINT> ids;
+  std::vector<HINSTANCE> modules;
+  BOOL bAnswer = TRUE;
+};
+
+// Without a resource module of the toolkit's own the tool bar loads from
+// the class library's module as it stands, and its answer is the answer.
+TEST(ResourceManager, LoadToolBarRunsTheToolBarsOwnLoading) {
+  ASSERT_EQ(CKTPResourceManager::GetResourceHandle(), nullptr);
+  CRecordingToolBarLoad load;
+  EXPECT_TRUE(KTPResourceManager()->LoadToolBar(&load, 300));
+  load.bAnswer = FALSE;
+  EXPECT_FALSE(KTPResourceManager()->LoadToolBar(&load, 301));
+  EXPECT_EQ(load.ids, (std::vector<UINT>{300, 301}));
+  EXPECT_EQ(load.modules, (std::vector<HINSTANCE>{AfxGetResourceHandle(), AfxGetResourceHandle()}));
+  EXPECT_FALSE(KTPResourceManager()->LoadToolBar(nullptr, 300));
+}
+
 }  // namespace
 
 // An exception in an enumeration callback stops the enumeration: the search

@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxAutoCompleteWnd.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxEditCtrl.h"
@@ -145,10 +146,19 @@ void CKTPControlComboBox::OnRemoved() {
 
 void CKTPControlComboBox::OnActionChanged(int nProperty) {
   CKTPControlPopup::OnActionChanged(nProperty);
-  if (nProperty == 2) ShowEditWindow();
+  if (nProperty == ktpActionVisible) {
+    ShowEditWindow();
+  } else if (nProperty == ktpActionEditHint) {
+    // The action's new hint shows in an empty field.
+    ShowHintIfEmpty();
+  }
 }
 
-void CKTPControlComboBox::OnActionChanging(int nProperty) { CKTPControlPopup::OnActionChanging(nProperty); }
+void CKTPControlComboBox::OnActionChanging(int nProperty) {
+  CKTPControlPopup::OnActionChanging(nProperty);
+  // The old hint leaves the field before the action's hint changes.
+  if (nProperty == ktpActionEditHint && IsHintShown()) SetEditTextQuiet(CString());
+}
 
 // --- Focus. ---
 
@@ -216,7 +226,7 @@ void CKTPControlComboBox::OnEditSetFocus(CWnd* pOldWnd) {
 
 void CKTPControlComboBox::OnEditKillFocus() {
   CKTPCmdTargetHold hold(this);
-  if (GetEditText().IsEmpty() && !m_strEditHint.IsEmpty()) SetEditTextQuiet(m_strEditHint);
+  if (const CString strHint = GetEditHint(); GetEditText().IsEmpty() && !strHint.IsEmpty()) SetEditTextQuiet(strHint);
   SetFocused(FALSE);
   if (IsListOpen()) {
     if (CKTPCommandBar* pBar = GetParent()) pBar->SetPopuped(-1);
