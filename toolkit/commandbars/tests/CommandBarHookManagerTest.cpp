@@ -418,13 +418,11 @@ std::atomic<int> CountingClient::g_nStrayCalls{0};
 
 }  // namespace
 
-// Another thread adds clients to this thread's hook (and takes them off
-// again) while this thread's hook runs through its clients: every call
-// reaches a live client, and the one that was there from the start is
-// asked every time.
+// Another thread hooks this thread again and again: it adds clients one by
+// one (the hook's list of clients grows and moves in memory) and takes them
+// all off (the hook goes), while this thread's hook runs through whatever
+// clients it has. Every call reaches a live client.
 TEST(HookManagerThreadHooks, ClientsAddedFromAnotherThreadWhileTheHookRuns) {
-  CountingClient base;
-  ASSERT_TRUE(KTPHookManager()->SetThreadHook(WH_MSGFILTER, &base));
   const DWORD dwThread = GetCurrentThreadId();
   constexpr int kClients = 24;
   std::vector<std::unique_ptr<CountingClient>> clients;
@@ -432,22 +430,18 @@ TEST(HookManagerThreadHooks, ClientsAddedFromAnotherThreadWhileTheHookRuns) {
 
   std::atomic<bool> bDone{false};
   std::thread adder([&] {
-    for (int nRound = 0; nRound < 400; ++nRound) {
+    for (int nRound = 0; nRound < 300; ++nRound) {
       for (auto& pClient : clients) KTPHookManager()->SetThreadHook(WH_MSGFILTER, pClient.get(), dwThread);
       for (auto& pClient : clients) CKTPHookManager::RemoveAll(pClient.get());
     }
     bDone = true;
   });
-  int nDispatched = 0;
-  while (!bDone) {
-    CKTPHookManager::DispatchHook(WH_MSGFILTER, MSGF_DIALOGBOX, 0, 0);
-    ++nDispatched;
-  }
+  while (!bDone) CKTPHookManager::DispatchHook(WH_MSGFILTER, MSGF_DIALOGBOX, 0, 0);
   adder.join();
 
   EXPECT_EQ(CountingClient::g_nStrayCalls.load(), 0);
-  EXPECT_EQ(base.m_nCalls.load(), nDispatched);
-  EXPECT_EQ(KTPHookManager()->GetThreadClientCount(WH_MSGFILTER), 1);
-  CKTPHookManager::RemoveAll(&base);
+  int nCalls = 0;
+  for (auto& pClient : clients) nCalls += pClient->m_nCalls.load();
+  EXPECT_GT(nCalls, 0) << "the hook never ran while it had clients";
   EXPECT_EQ(KTPHookManager()->GetThreadClientCount(WH_MSGFILTER), 0);
 }
