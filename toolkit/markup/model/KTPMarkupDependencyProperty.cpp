@@ -1,6 +1,7 @@
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 
 #include "toolkit/common/core/KTPSingleton.h"
+#include "toolkit/markup/model/KTPMarkupHashTable.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 
 IMPLEMENT_MARKUPCLASS(nullptr, CKTPMarkupDependencyProperty, CKTPMarkupObject)
@@ -40,6 +41,7 @@ CKTPMarkupDependencyProperty* CKTPMarkupDependencyProperty::RegisterObject(CKTPM
     // A second registration of the same key replaces the entry; the
     // property it held stays alive (classes keep pointers to it).
     pMap->m_map.SetAt(CKTPMarkupFromNameKey{lpszName, pOwnerType}, pProperty);
+    KTPMarkupGrowHashTable(pMap->m_map);
   }
   return pProperty;
 }
@@ -66,6 +68,7 @@ CKTPMarkupDependencyProperty* CKTPMarkupDependencyProperty::RegisterAttached(LPC
 CKTPMarkupDependencyProperty* CKTPMarkupDependencyProperty::AddOwner(CKTPMarkupType* pOwnerType) {
   if (CKTPMarkupPropertyFromNameMap* pMap = KTPMarkupPropertyFromNameMap()) {
     pMap->m_map.SetAt(CKTPMarkupFromNameKey{m_lpszName, pOwnerType}, this);
+    KTPMarkupGrowHashTable(pMap->m_map);
     AddRef();
   }
   return this;

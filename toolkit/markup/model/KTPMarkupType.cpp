@@ -1,6 +1,7 @@
 #include "toolkit/markup/model/KTPMarkupType.h"
 
 #include "toolkit/common/core/KTPSingleton.h"
+#include "toolkit/markup/model/KTPMarkupHashTable.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 
 IMPLEMENT_MARKUPCLASS(nullptr, CKTPMarkupType, CKTPMarkupObject)
@@ -103,10 +104,12 @@ void KTPMarkupRegisterTag(LPCWSTR lpszTag, CKTPMarkupType* (*pfnGetClassType)())
   CKTPMarkupType::CClassList* pList = CKTPMarkupType::GetClassList();
   if (!pList) return;
   const CKTPMarkupType::CClassList::CTypeEntry entry = {pfnGetClassType};
-  if (lpszTag && *lpszTag)
+  if (lpszTag && *lpszTag) {
     pList->m_mapTags.SetAt(lpszTag, entry);
-  else
+    KTPMarkupGrowHashTable(pList->m_mapTags);
+  } else {
     pList->m_lstTagless.AddTail(entry);
+  }
 }
 
 namespace {
