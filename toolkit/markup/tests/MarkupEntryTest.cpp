@@ -112,15 +112,27 @@ TEST(MarkupEntryPoints, NullArgumentsDoNothingAndAnswerNothing) {
   EXPECT_EQ(KTPMarkupElementContext(pElement), pContext);
   EXPECT_EQ(KTPMarkupElementContext(nullptr), nullptr);
   CKTPMarkupUIElement* pNoElement = nullptr;
-  KTPMarkupReleaseElement(pNoElement);
+  EXPECT_EQ(KTPMarkupReleaseElement(pNoElement), 0u);
   EXPECT_EQ(pNoElement, nullptr);
   CKTPMarkupContext* pNoContext = nullptr;
-  KTPMarkupReleaseContext(pNoContext, TRUE);
+  EXPECT_EQ(KTPMarkupReleaseContext(pNoContext, TRUE), 0u);
+  EXPECT_EQ(pNoContext, nullptr);
+  KTPMarkupReleaseContextReference(pNoContext);
   EXPECT_EQ(pNoContext, nullptr);
 
-  KTPMarkupReleaseElement(pElement);
+  // Each release answers the references left.
+  CKTPMarkupUIElement* pSecond = pElement;
+  pSecond->AddRef();
+  EXPECT_EQ(KTPMarkupReleaseElement(pSecond), 1u);
+  EXPECT_EQ(pSecond, nullptr);
+  EXPECT_EQ(KTPMarkupReleaseElement(pElement), 0u);
   EXPECT_EQ(pElement, nullptr);
-  KTPMarkupReleaseContext(pContext, TRUE);
+  // A second holder of the context lets go without its clean-up.
+  CKTPMarkupContext* pHolder = pContext;
+  pHolder->AddRef();
+  KTPMarkupReleaseContextReference(pHolder);
+  EXPECT_EQ(pHolder, nullptr);
+  EXPECT_EQ(KTPMarkupReleaseContext(pContext, TRUE), 0u);
   EXPECT_EQ(pContext, nullptr);
 }
 
@@ -174,7 +186,7 @@ TEST(MarkupEntryPoints, AContextReleasedBeforeItsElementLivesUntilTheElementGoes
       L"<Border Width='20' Height='20' Background='#0000FF'><Border Background='#00FF00' Margin='5'/></Border>");
   ASSERT_NE(pElement, nullptr);
   CKTPMarkupContext* pKept = pContext;
-  KTPMarkupReleaseContext(pContext, TRUE);
+  EXPECT_GE(KTPMarkupReleaseContext(pContext, TRUE), 2u) << "each object of the tree holds the context";
   EXPECT_EQ(pContext, nullptr);
   // The two borders still hold the context, and it still serves them.
   EXPECT_EQ(pElement->GetMarkupContext(), pKept);
