@@ -149,6 +149,15 @@ TEST(Harness, DialogIsFoundCapturedAndClosed) {
   ASSERT_TRUE(IsWindowVisible(dialog));
   EXPECT_EQ(testkit::windowText(GetDlgItem(dialog, kTextId)), text);
   EXPECT_EQ(testkit::findChildByText(dialog, L"OK"), GetDlgItem(dialog, IDOK));
+  // What a wait that gives up reports: this dialog among the windows, with its items.
+  const std::string windows = testkit::describeTopLevelWindows();
+  const size_t at = windows.find("\"" + testkit::utf8(caption) + "\"");
+  ASSERT_NE(at, std::string::npos) << windows;
+  const std::string line = windows.substr(at, windows.find('\n', at) - at);
+  EXPECT_NE(line.find("items:"), std::string::npos) << line;
+  EXPECT_NE(line.find(" " + std::to_string(kTextId)), std::string::npos) << line;
+  EXPECT_NE(line.find(" " + std::to_string(IDOK)), std::string::npos) << line;
+  EXPECT_EQ(testkit::findWindow({.title = L"Kestro harness: no such window"}, 100), nullptr);
   Sleep(500);  // let it paint
 
   auto image = testkit::captureWindow(dialog);

@@ -262,7 +262,17 @@ std::string describeTopLevelWindows() {
         char head[160];
         std::snprintf(head, sizeof head, "  %p pid %lu %s ", static_cast<void*>(window),
                       static_cast<unsigned long>(processId), IsWindowVisible(window) ? "visible" : "hidden ");
-        *text += head + std::string("class \"") + utf8(className) + "\" \"" + utf8(windowText(window)) + "\"\n";
+        *text += head + std::string("class \"") + utf8(className) + "\" \"" + utf8(windowText(window)) + "\"";
+        // A visible window's direct children by id: what a query by item sees.
+        if (IsWindowVisible(window)) {
+          std::string items;
+          int count = 0;
+          for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT), ++count)
+            if (count < 16) items += " " + std::to_string(GetDlgCtrlID(child));
+          *text += " items" + (count > 16 ? " (first 16 of " + std::to_string(count) + ")" : std::string()) + ":" +
+                   (items.empty() ? std::string(" none") : items);
+        }
+        *text += "\n";
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&lines));

@@ -89,7 +89,8 @@ struct WindowQuery {
 HWND findWindow(const WindowQuery& query, DWORD timeoutMs = 10000);
 // A dialog ("#32770") by title.
 HWND findDialog(const wchar_t* title, DWORD timeoutMs = 10000);
-// Every top-level window, one line each: handle, process, visibility, class and title.
+// Every top-level window, one line each: handle, process, visibility, class
+// and title, and the ids of a visible one's direct children.
 std::string describeTopLevelWindows();
 // A child control whose text is exactly `text`, or null.
 HWND findChildByText(HWND parent, const wchar_t* text);
