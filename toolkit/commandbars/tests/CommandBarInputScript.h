@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -75,6 +76,18 @@ class CInputScript {
           break;
         }
         Settle(dwThread);
+        // Under Wine the display can report a pointer motion of an earlier
+        // step after this step's move (a warp made by this thread is not
+        // matched against the motion events the window's thread reads), and
+        // the loop follows it back (and the pointer is there again): the
+        // move is sent again until the last move taken is this step's.
+        for (int nAgain = 0; steps[i].kind == Step::move && !LastMoveAt(steps[i].pt) && nAgain < 5; ++nAgain) {
+          std::fprintf(stderr, "input script: an earlier move came after step %zu's; sent again\n", i);
+          const size_t nBefore = Taken();
+          Send(steps[i]);
+          WaitFor([&] { return Arrived(steps[i], nBefore); });
+          Settle(dwThread);
+        }
         ::PostThreadMessageW(dwThread, kProbe, i, 0);
         if (!WaitFor([&] { return Snapshots() > i; })) {
           ADD_FAILURE() << "the probe after step " << i << " never came back";
@@ -163,6 +176,15 @@ class CInputScript {
       }
     }
     return false;
+  }
+  // Whether the last mouse move the thread took was at pt.
+  bool LastMoveAt(POINT pt) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_taken.rbegin(); it != m_taken.rend(); ++it) {
+      if (it->message != WM_MOUSEMOVE && it->message != WM_NCMOUSEMOVE) continue;
+      return std::abs(it->pt.x - pt.x) <= 1 && std::abs(it->pt.y - pt.y) <= 1;
+    }
+    return true;
   }
   size_t Taken() {
     std::lock_guard<std::mutex> lock(m_mutex);
