@@ -1,4 +1,4 @@
-#include "toolkit/commandbars/tests/testkit/CommandBarsMeasureDraw.h"
+#include "CommandBarsMeasureDraw.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
-#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "CommandBarsCanvas.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
 

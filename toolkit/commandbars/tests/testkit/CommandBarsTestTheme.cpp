@@ -1,4 +1,4 @@
-#include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
+#include "CommandBarsTestTheme.h"
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"

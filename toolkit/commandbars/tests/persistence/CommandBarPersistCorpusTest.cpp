@@ -1,0 +1,444 @@
+// A hostile corpus made from the saved full layout: truncations, seeded
+// byte flips, counts, schemas, swapped class names, self-links, cycles and a
+// 10,000-long chain of popup links, sizes and kinds at their extremes. Each
+// load must go through or throw CArchiveException, within a deadline (a
+// watchdog ends the program naming the case) and within bounded memory (the
+// global allocation functions are replaced to watch them, so this is a
+// program of its own). A failed load leaves the bars as they were; a loaded
+// state lays out, draws, copies and saves again.
+//
+// A few hundred cases run always; PersistCorpusFull runs the whole seeded
+// set (its own ctest entry, label "corpus").
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CommandBarPersistKit.h"
+
+#include <cwctype>
+
+// ---- allocation watch --------------------------------------------------------
+
+namespace {
+std::atomic<size_t> g_nLive{0};
+std::atomic<size_t> g_nPeak{0};
+std::atomic<size_t> g_nLargest{0};
+constexpr size_t kHeader = 16;
+
+void RaiseTo(std::atomic<size_t>& value, size_t n) {
+  size_t seen = value.load();
+  while (n > seen && !value.compare_exchange_weak(seen, n)) {
+  }
+}
+}  // namespace
+
+void* operator new(size_t size) {
+  RaiseTo(g_nLargest, size);
+  auto* p = static_cast<unsigned char*>(std::malloc(size + kHeader));
+  if (!p) throw std::bad_alloc();
+  *reinterpret_cast<size_t*>(p) = size;
+  RaiseTo(g_nPeak, g_nLive.fetch_add(size) + size);
+  return p + kHeader;
+}
+void* operator new[](size_t size) { return operator new(size); }
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  auto* base = static_cast<unsigned char*>(p) - kHeader;
+  g_nLive.fetch_sub(*reinterpret_cast<size_t*>(base));
+  std::free(base);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+#pragma GCC diagnostic pop
+
+using namespace persist_test;
+
+namespace {
+
+// No single allocation and no growth of live memory during one load beyond
+// these: the data are a few kilobytes (the chain's a few hundred).
+constexpr size_t kLargestAllocation = 4u << 20;
+constexpr size_t kLoadGrowth = 64u << 20;
+constexpr auto kCaseDeadline = std::chrono::seconds(20);
+
+// Ends the program, naming the case, when a case runs past its deadline.
+class Watchdog {
+ public:
+  Watchdog() : m_thread([this] { Run(); }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_bStop = true;
+    }
+    m_cv.notify_all();
+    m_thread.join();
+  }
+  void Arm(const std::string& strCase) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_strCase = strCase;
+    m_deadline = std::chrono::steady_clock::now() + kCaseDeadline;
+    m_bArmed = true;
+    m_cv.notify_all();
+  }
+  void Disarm() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bArmed = false;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_bStop) {
+      if (!m_bArmed) {
+        m_cv.wait(lock);
+        continue;
+      }
+      if (std::chrono::steady_clock::now() >= m_deadline) {
+        std::fprintf(stderr, "watchdog: case '%s' ran past its deadline\n", m_strCase.c_str());
+        std::fflush(stderr);
+        std::_Exit(3);
+      }
+      m_cv.wait_until(lock, m_deadline);
+    }
+  }
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  std::string m_strCase;
+  std::chrono::steady_clock::time_point m_deadline;
+  bool m_bArmed = false;
+  bool m_bStop = false;
+  std::thread m_thread;
+};
+
+struct Case {
+  std::string name;
+  Bytes bytes;
+};
+
+// The saved full layout and where its values lie.
+struct Source {
+  Bytes bytes;
+  std::vector<ValueRecord> log;
+};
+
+const Source& FullSource() {
+  static Source source = [] {
+    Source s;
+    Held<CKTPCommandBars> owner = MakeFullOwner();
+    s.bytes = SaveRecorded(owner.get(), s.log);
+    return s;
+  }();
+  return source;
+}
+
+// A memory DC to lay out and draw into.
+class Paper {
+ public:
+  Paper() {
+    m_dc.CreateCompatibleDC(nullptr);
+    m_bitmap = ::CreateBitmap(640, 200, 1, 32, nullptr);
+    m_old = ::SelectObject(m_dc.m_hDC, m_bitmap);
+  }
+  ~Paper() {
+    ::SelectObject(m_dc.m_hDC, m_old);
+    ::DeleteObject(m_bitmap);
+  }
+  CDC* DC() { return &m_dc; }
+
+ private:
+  CDC m_dc;
+  HBITMAP m_bitmap = nullptr;
+  HGDIOBJ m_old = nullptr;
+};
+
+// Every target a hyperlink handed to the shell (the stand-in starts
+// nothing), and those that were not web or mail addresses.
+int g_nShellCalls = 0;
+std::vector<std::wstring> g_programsStarted;
+
+HINSTANCE WINAPI RecordShellExecute(HWND, LPCWSTR, LPCWSTR lpFile, LPCWSTR, LPCWSTR, INT) {
+  ++g_nShellCalls;
+  const std::wstring file = lpFile ? lpFile : L"";
+  std::wstring lower = file;
+  for (wchar_t& ch : lower) ch = static_cast<wchar_t>(::towlower(ch));
+  if (lower.rfind(L"http://", 0) != 0 && lower.rfind(L"https://", 0) != 0 && lower.rfind(L"mailto:", 0) != 0)
+    g_programsStarted.push_back(file);
+  return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
+}
+
+struct ShellStandIn {
+  ShellStandIn() { KTPSetHyperlinkShellExecute(RecordShellExecute); }
+};
+const ShellStandIn g_shellStandIn;
+
+// What a loaded state must bear: every bar lays out and draws, copies
+// itself recursively, searches its popups; the owner saves, and what it
+// saves loads again.
+void Exercise(CKTPCommandBars* pOwner, const std::string& name) {
+  Paper paper;
+  for (CKTPCommandBar* pBar : AllBars(pOwner)) {
+    if (auto* pToolBar = DYNAMIC_DOWNCAST(CKTPToolBar, pBar))
+      pToolBar->CalcDockingLayout(600, LM_HORZ | LM_HORZDOCK);
+    else
+      pBar->CalcDynamicLayout(-1, LM_HORZ);
+    pBar->DrawCommandBar(paper.DC(), CRect(0, 0, 640, 200));
+    Held<CKTPCommandBar> clone(pBar->Clone(TRUE));
+    // Every link is clicked: none may start a program.
+    for (int i = 0; i < pBar->GetControlCount(); ++i) {
+      if (pBar->GetControl(i)->IsKindOf(RUNTIME_CLASS(CKTPControlHyperlink))) pBar->GetControl(i)->OnExecute();
+    }
+    pBar->GetControls()->FindControl(0, 0x7FFFFFFE, FALSE, TRUE);
+  }
+  EXPECT_EQ(g_programsStarted.size(), 0u) << name << ": a link handed the shell something to start";
+  g_programsStarted.clear();
+  const Bytes again = SaveBytes(pOwner);
+  Held<CKTPCommandBars> other(new commandbar_test::CTestOwner);
+  EXPECT_EQ(TryLoad(other.get(), again), 0) << name << ": a loaded state saves data that load";
+}
+
+// One case: the load goes through or throws an archive exception, in time
+// and bounded memory; a failure leaves the owner's bars as they were.
+// Loads that went through and loads refused, for the report.
+int g_nLoaded = 0;
+int g_nRefused = 0;
+
+void RunCase(Watchdog& watchdog, const Case& c) {
+  Held<CKTPCommandBars> owner = MakeFullOwner();
+  static const Bytes before = SaveBytes(MakeFullOwner().get());
+  watchdog.Arm(c.name);
+  g_nLargest = 0;
+  const size_t nLiveBefore = g_nLive.load();
+  g_nPeak = nLiveBefore;
+  const int nResult = TryLoad(owner.get(), c.bytes);
+  const size_t nGrowth = g_nPeak.load() - nLiveBefore;
+  const size_t nLargest = g_nLargest.load();
+  EXPECT_NE(nResult, -1) << c.name << ": an exception other than an archive one";
+  EXPECT_LE(nLargest, kLargestAllocation) << c.name;
+  EXPECT_LE(nGrowth, kLoadGrowth) << c.name;
+  if (nResult != 0) {
+    ++g_nRefused;
+    EXPECT_EQ(SaveBytes(owner.get()), before) << c.name << ": a failed load changed the bars";
+  } else {
+    ++g_nLoaded;
+    Exercise(owner.get(), c.name);
+  }
+  watchdog.Disarm();
+}
+
+void RunCases(const std::vector<Case>& cases, size_t nStride) {
+  Watchdog watchdog;
+  g_nLoaded = g_nRefused = 0;
+  for (size_t i = 0; i < cases.size(); i += nStride) RunCase(watchdog, cases[i]);
+  std::printf("%d cases of %zu: %d loaded, %d refused\n", g_nLoaded + g_nRefused, cases.size(), g_nLoaded,
+              g_nRefused);
+}
+
+// ---- the families ----------------------------------------------------------------
+
+std::vector<Case> Truncations(size_t nStep) {
+  const Bytes& bytes = FullSource().bytes;
+  std::vector<Case> cases;
+  for (size_t n = 0; n < bytes.size(); n += nStep)
+    cases.push_back({"truncated at " + std::to_string(n), Bytes(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(n))});
+  return cases;
+}
+
+std::vector<Case> ByteFlips(unsigned nSeeds) {
+  const Bytes& bytes = FullSource().bytes;
+  std::vector<Case> cases;
+  for (unsigned seed = 1; seed <= nSeeds; ++seed) {
+    std::mt19937 random(seed);
+    Bytes mutated = bytes;
+    const int nFlips = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < nFlips; ++i) mutated[random() % mutated.size()] ^= static_cast<BYTE>(1 + random() % 255);
+    cases.push_back({"flips of seed " + std::to_string(seed), std::move(mutated)});
+  }
+  return cases;
+}
+
+// Every count, and every value of the kinds, sizes and lengths, at its
+// extremes.
+std::vector<Case> Extremes(bool bCountsOnly) {
+  const Source& source = FullSource();
+  const LONG counts[] = {0, -1, 0x7FFFFFFF};
+  const LONG values[] = {LONG_MIN, -1, 0x7FFFFFFF};
+  std::vector<Case> cases;
+  for (const ValueRecord& r : source.log) {
+    const std::string name(r.strName.begin(), r.strName.end());
+    const bool bCount = r.strName == L"Count";
+    if (bCountsOnly != bCount) continue;
+    if (r.vt == kVtCount) {
+      for (DWORD dw : {0u, 0xFFFEu}) {
+        Bytes b = source.bytes;
+        std::memcpy(b.data() + r.nOffset, &dw, 2);
+        cases.push_back({"raw count at " + std::to_string(r.nOffset) + " = " + std::to_string(dw), b});
+      }
+      continue;
+    }
+    if (r.vt != VT_I4 && r.vt != VT_BOOL && r.vt != VT_KTP_SIZE && r.vt != VT_KTP_RECT) continue;
+    for (LONG v : bCount ? counts : values) {
+      Bytes b = source.bytes;
+      for (size_t o = r.nOffset; o + 4 <= r.nOffset + r.nSize; o += 4) PutLong(b, o, v);
+      cases.push_back({name + " at " + std::to_string(r.nOffset) + " = " + std::to_string(v), std::move(b)});
+    }
+  }
+  return cases;
+}
+
+std::vector<Case> Schemas() {
+  const Source& source = FullSource();
+  std::vector<Case> cases;
+  for (int nSchema = 0; nSchema <= 60; ++nSchema) {
+    Bytes marker = source.bytes;
+    PutLong(marker, 4, nSchema);
+    cases.push_back({"marker schema " + std::to_string(nSchema), marker});
+    Bytes all = marker;
+    PatchClassSchemas(all, source.log, nSchema);
+    cases.push_back({"every schema " + std::to_string(nSchema), std::move(all)});
+  }
+  return cases;
+}
+
+std::vector<Case> ClassSwaps() {
+  const Source& source = FullSource();
+  const char* names[] = {"CKTPToolBar", "CKTPPopupBar", "CKTPMenuBar", "CKTPControlButton", "CKTPControlPopup",
+                         "CKTPControlCustom", "CKTPControls", "CWnd", "CObject", "CCmdTarget",
+                         "CKTPPropExchange", "CKTPNoSuchClass", ""};
+  std::vector<Case> cases;
+  for (size_t nOffset : NewClassRecords(source.bytes, source.log)) {
+    for (const char* pszName : names)
+      cases.push_back({"class at " + std::to_string(nOffset) + " = '" + pszName + "'",
+                       WithClassName(source.bytes, nOffset, pszName)});
+  }
+  return cases;
+}
+
+// A string value replaced by another text (spliced: the length changes).
+Bytes WithString(const Bytes& bytes, const ValueRecord& r, const CString& strText) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    ar << strText;
+    ar.Close();
+  }
+  const Bytes encoded = BytesOf(file);
+  Bytes out(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(r.nOffset));
+  out.insert(out.end(), encoded.begin(), encoded.end());
+  out.insert(out.end(), bytes.begin() + static_cast<ptrdiff_t>(r.nOffset + r.nSize), bytes.end());
+  return out;
+}
+
+// Every tooltip (a hyperlink's target) naming a program, a file, a script
+// or a share instead of a web address.
+std::vector<Case> HyperlinkTargets() {
+  const Source& source = FullSource();
+  const wchar_t* targets[] = {L"C:\\Windows\\System32\\calc.exe", L"cmd.exe /c exit", L"calc",
+                              L"file:///C:/Windows/notepad.exe", L"javascript:alert(1)",
+                              L"\\\\server\\share\\tool.exe", L"http:calc.exe", L" https://x.example/",
+                              L"https://ok.example/"};
+  std::vector<Case> cases;
+  for (const ValueRecord& r : source.log) {
+    if (r.strName != L"TooltipText") continue;
+    for (size_t i = 0; i < sizeof(targets) / sizeof(targets[0]); ++i) {
+      cases.push_back({"tooltip at " + std::to_string(r.nOffset) + " = target " + std::to_string(i),
+                       WithString(source.bytes, r, targets[i])});
+    }
+  }
+  return cases;
+}
+
+// A tool bar whose nCount popup controls each open a popup bar holding one
+// popup control; the inner controls are then numbered into a chain (each
+// opens the next bar) and only the first outer control keeps its bar.
+Case Chain(int nCount) {
+  Held<CKTPCommandBars> owner(new commandbar_test::CTestOwner);
+  auto* pBar = new CKTPToolBar;
+  pBar->m_nBarID = kStandardId;
+  owner->AddToolBar(pBar);
+  pBar->InternalRelease();
+  for (int i = 0; i < nCount; ++i) {
+    CKTPControlPopup* pOuter = AddPopup(pBar, L"o");
+    AddPopup(pOuter->GetCommandBar(), L"i")->SetCommandBar(nullptr);
+  }
+  std::vector<ValueRecord> log;
+  Bytes bytes = SaveRecorded(owner.get(), log);
+  std::vector<size_t> ids;
+  for (const ValueRecord& r : log)
+    if (r.strName == L"CommandBarId") ids.push_back(r.nOffset);
+  // The outer controls' numbers come first, then the inner ones bar by bar.
+  const size_t n = static_cast<size_t>(nCount);
+  std::vector<LONG> barIds(n);
+  for (size_t i = 0; i < n; ++i) barIds[i] = GetLong(bytes, ids[i]);
+  for (size_t i = 1; i < n; ++i) PutLong(bytes, ids[i], 0);
+  for (size_t i = 0; i + 1 < n; ++i) PutLong(bytes, ids[n + i], barIds[i + 1]);
+  PutLong(bytes, ids[2 * n - 1], barIds[0]);  // and the last goes round to the first
+  return {"a chain of " + std::to_string(nCount) + " popup links", std::move(bytes)};
+}
+
+}  // namespace
+
+TEST(PersistCorpus, Truncations) { RunCases(Truncations(1), FullSource().bytes.size() / 80 + 1); }
+TEST(PersistCorpus, ByteFlips) { RunCases(ByteFlips(60), 1); }
+TEST(PersistCorpus, CountsAtTheirExtremes) {
+  const std::vector<Case> cases = Extremes(true);
+  RunCases(cases, cases.size() / 40 + 1);
+}
+TEST(PersistCorpus, ValuesAtTheirExtremes) {
+  const std::vector<Case> cases = Extremes(false);
+  RunCases(cases, cases.size() / 60 + 1);
+}
+TEST(PersistCorpus, HyperlinkTargetsNamingPrograms) {
+  const std::vector<Case> cases = HyperlinkTargets();
+  const int nCallsBefore = g_nShellCalls;
+  RunCases(cases, cases.size() / 40 + 1);
+  EXPECT_GT(g_nShellCalls, nCallsBefore) << "web addresses still open";
+}
+TEST(PersistCorpus, Schemas) { RunCases(Schemas(), 3); }
+TEST(PersistCorpus, SwappedClassNames) {
+  const std::vector<Case> cases = ClassSwaps();
+  RunCases(cases, cases.size() / 40 + 1);
+}
+
+// The chain loads with its links cut where they would nest too deep or go
+// round; the bars then copy and save.
+TEST(PersistCorpus, ChainOfTenThousandPopupLinks) {
+  Watchdog watchdog;
+  const Case chain = Chain(10000);
+  RunCase(watchdog, chain);
+  Held<CKTPCommandBars> owner(new commandbar_test::CTestOwner);
+  ASSERT_EQ(TryLoad(owner.get(), chain.bytes), 0);
+  int nDeepest = 0;
+  for (CKTPCommandBar* pBar : AllBars(owner.get())) {
+    int nDepth = 0;
+    for (CKTPCommandBar* p = pBar; p; p = p->GetParentCommandBar()) ++nDepth;
+    nDeepest = std::max(nDeepest, nDepth);
+  }
+  EXPECT_LE(nDeepest, 33);
+  EXPECT_GT(nDeepest, 2);
+}
+
+// The whole seeded set (ctest entry toolkit_commandbars_persist_corpus_full).
+TEST(PersistCorpusFull, DISABLED_Everything) {
+  RunCases(Truncations(1), 1);
+  RunCases(ByteFlips(3000), 1);
+  RunCases(Extremes(true), 1);
+  RunCases(Extremes(false), 1);
+  RunCases(Schemas(), 1);
+  RunCases(ClassSwaps(), 1);
+  RunCases(HyperlinkTargets(), 1);
+}
