@@ -47,7 +47,15 @@ enum KTPBarPosition {
 // Idle flags.
 constexpr DWORD KTP_IDLE_DELAYLAYOUT = 1;
 constexpr DWORD KTP_IDLE_DELAYREDRAW = 2;
-// Flags: the large-button layout.
+// Bar flags (GetFlags, SetFlags): the dock sides a bar may take (one bit
+// per side, 1 << KTPBarPosition), whether it may float, hides what does not
+// fit its row, runs alone across its row's whole length, fills the room
+// beside it, and lays its controls out as large buttons.
+constexpr DWORD KTP_BARFLAG_ANYSIDE = 0x0F;
+constexpr DWORD KTP_BARFLAG_FLOAT = 0x10;
+constexpr DWORD KTP_BARFLAG_HIDEWRAP = 0x20;
+constexpr DWORD KTP_BARFLAG_STRETCH = 0x40;
+constexpr DWORD KTP_BARFLAG_FILLGAPS = 0x100000;
 constexpr DWORD KTP_BARFLAG_LARGEBUTTONS = 0x200000;
 // Sent to the site when a control's selection changes (wParam: the control or 0).
 constexpr UINT KTP_WM_CONTROLSELECTED = 0x2856;

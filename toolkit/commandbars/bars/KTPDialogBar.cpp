@@ -383,7 +383,7 @@ LRESULT CKTPDialogBar::OnNcHitTestDialogBar(WPARAM wParam, LPARAM lParam) {
     const CPoint pt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
     CRect rcWindow;
     GetWindowRect(&rcWindow);
-    const int nHit = HitTestSizingBorder(rcWindow, pt, m_barPosition, (m_dwFlags & 0x40) != 0,
+    const int nHit = HitTestSizingBorder(rcWindow, pt, m_barPosition, (m_dwFlags & KTP_BARFLAG_STRETCH) != 0,
                                          KTPDpiHelper()->ScaleX(kSizingBorder));
     if (nHit != HTNOWHERE) return nHit;
   }

@@ -47,8 +47,8 @@ LRESULT CKTPToolBar::OnSizeParent(WPARAM, LPARAM lParam) {
   auto* pLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
   if (!pLayout || !m_bVisible || !GetSafeHwnd()) return 0;
   DWORD dwMode = LM_COMMIT | LM_HORZ | LM_HORZDOCK;
-  if (m_dwFlags & 0x40) dwMode |= LM_STRETCH;
-  if (m_dwFlags & 0x20) dwMode |= KTP_LM_HIDEWRAP;
+  if (m_dwFlags & KTP_BARFLAG_STRETCH) dwMode |= LM_STRETCH;
+  if (m_dwFlags & KTP_BARFLAG_HIDEWRAP) dwMode |= KTP_LM_HIDEWRAP;
   if (!pLayout->hDWP) dwMode &= ~LM_COMMIT;
   CRect rc = pLayout->rect;
   CSize sz = CalcDockingLayout(rc.Width(), dwMode, 0);

@@ -17,7 +17,6 @@ IMPLEMENT_DYNCREATE(CKTPDockBar, CWnd)
 namespace {
 
 constexpr wchar_t kClassName[] = L"KTPDockBar";
-constexpr DWORD kStretchedBar = 0x40;  // a bar flag: alone in its row, across the whole length
 
 // Screen to client coordinates of the window, mirrored windows included:
 // MapWindowPoints swaps the sides of a rectangle it maps into a mirrored
@@ -131,7 +130,7 @@ void CKTPDockBar::DockCommandBar(CKTPToolBar* pBar, LPCRECT lpRect) {
   // A stretched bar runs the whole length: nothing shares its row.
   for (int i = 1; i < m_arrBars.GetSize(); ++i) {
     CKTPToolBar* pEntry = m_arrBars[i];
-    if (!pEntry || !(pEntry->GetFlags() & kStretchedBar)) continue;
+    if (!pEntry || !(pEntry->GetFlags() & KTP_BARFLAG_STRETCH)) continue;
     if (m_arrBars[i - 1]) {
       m_arrBars.InsertAt(i, static_cast<CKTPToolBar*>(nullptr));
       ++i;

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr DWORD kStretchedBar = 0x40;  // bar flag: runs the whole length of its row
-constexpr DWORD kHideWrapBar = 0x20;   // bar flag: hides what does not fit (layout bit 0x80)
-constexpr DWORD kFillGapsBar = 0x100000;  // bar flag: fills the room next to it
 constexpr int kMaxLength = 0x7FFF;
 
 int Along(CSize sz, BOOL bHorz) { return bHorz ? sz.cx : sz.cy; }
@@ -37,13 +34,13 @@ CRect WindowRectInParent(HWND hWnd) {
 }  // namespace
 
 BOOL CKTPDockBar::IsHideWrapBar(CKTPToolBar* pBar) const {
-  if (!(pBar->GetFlags() & kHideWrapBar)) return FALSE;
+  if (!(pBar->GetFlags() & KTP_BARFLAG_HIDEWRAP)) return FALSE;
   return !(m_pCommandBars && m_pCommandBars->IsDockedWrapOn());
 }
 
 DWORD CKTPDockBar::GetDockingMode(CKTPToolBar* pBar, BOOL bHorz) const {
   DWORD dwMode = bHorz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK;
-  if (pBar->GetFlags() & kStretchedBar) dwMode |= LM_STRETCH;
+  if (pBar->GetFlags() & KTP_BARFLAG_STRETCH) dwMode |= LM_STRETCH;
   if (IsHideWrapBar(pBar)) dwMode |= KTP_LM_HIDEWRAP;
   return dwMode;
 }
@@ -238,7 +235,7 @@ int CKTPDockBar::AdjustRow(CArray<CKTPToolBar*, CKTPToolBar*>& row, int x, int y
     CKTPToolBar* pBar = info[i].pBar;
     DWORD dwMode = GetDockingMode(pBar, bHorz) | LM_COMMIT;
     CRect rc = info[i].rcBar;
-    if (pBar->GetFlags() & kFillGapsBar) {
+    if (pBar->GetFlags() & KTP_BARFLAG_FILLGAPS) {
       const int nNear = i == 0 ? 0 : farEdge(info[i - 1].rcBar);
       const int nFar = i == n - 1 ? nLength : nearEdge(info[i + 1].rcBar);
       if (bHorz) {

@@ -19,8 +19,6 @@
 namespace {
 
 constexpr int kModeDrag = 1;
-constexpr DWORD kFlagsAnySide = 0x0F;
-constexpr DWORD kFlagFloat = 0x10;
 // The floating layout at the bar's last width, kept.
 constexpr DWORD kFloatingLayout = LM_MRUWIDTH | LM_HORZ | LM_COMMIT;
 constexpr DWORD kRewrapWidth = LM_HORZ | LM_COMMIT;
@@ -163,7 +161,7 @@ void CKTPDockContext::MoveDrag(CPoint pt) {
       pCommandBars->RecalcFrameLayout();
       m_pBar->GetWindowRect(&m_rectDragDock);
     }
-  } else if (m_pBar->m_dwFlags & kFlagFloat) {
+  } else if (m_pBar->m_dwFlags & KTP_BARFLAG_FLOAT) {
     if (m_pBar->m_barPosition != ktpBarFloating) {
       if (!pCommandBars->FloatCommandBar(m_pBar)) {
         m_ptLast = pt;
@@ -332,7 +330,7 @@ BOOL CKTPDockContext::ToggleDocking() {
   const DWORD dwFlags = m_pBar->m_dwFlags;
 
   if (m_pBar->m_barPosition == ktpBarFloating) {
-    if (!(dwFlags & kFlagsAnySide)) return FALSE;
+    if (!(dwFlags & KTP_BARFLAG_ANYSIDE)) return FALSE;
     // Where it floats now is where the next double click brings it back.
     CRect rcWindow;
     m_pBar->GetWindowRect(&rcWindow);
@@ -362,7 +360,7 @@ BOOL CKTPDockContext::ToggleDocking() {
     if (!bDocked) return FALSE;
     pCommandBars->RecalcFrameLayout();
   } else {
-    if (!(dwFlags & kFlagFloat) || !pCommandBars->GetCommandBarsOptions()->bDblClickFloat) return FALSE;
+    if (!(dwFlags & KTP_BARFLAG_FLOAT) || !pCommandBars->GetCommandBarsOptions()->bDblClickFloat) return FALSE;
     CPoint pt = m_ptMRUFloatPos;
     if (pt.x < 1 || pt.y < 1) {
       // Never floated: where it is docked.
