@@ -349,6 +349,18 @@ class CKTPPaintManager : public CKTPCmdTarget,
 
   // Mixes two 32-bit images of cx by cy pixels into pDest (KTPPaintManagerAnimation.cpp).
   void AlphaBlendU(BYTE* pDest, BYTE* pSrc1, int cx, int cy, BYTE* pSrc2, BYTE nAlpha);
+
+ private:
+  // The parts of DrawToolBarControl (KTPPaintManagerToolBar.cpp): the
+  // button's box, the image, and one part per kind of control, each
+  // measuring and, given a DC, drawing.
+  struct CToolBarControlParts;
+  void MeasureToolBarButton(CToolBarControlParts& c);
+  void DrawToolBarControlImage(const CToolBarControlParts& c, CPoint pt);
+  CSize DrawLargeToolBarButton(const CToolBarControlParts& c);
+  CSize DrawToolBarControlCaptionBelow(const CToolBarControlParts& c);
+  CSize DrawToolBarCheckMarkControl(const CToolBarControlParts& c);
+  CSize DrawToolBarControlBeside(const CToolBarControlParts& c);
 };
 
 // The current paint manager, made (theme 0) when there is none. No reference

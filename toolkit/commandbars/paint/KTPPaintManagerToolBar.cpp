@@ -475,6 +475,30 @@ int CKTPPaintManager::GetBarDpi(CKTPCommandBars* /*pCommandBars*/) { return KTPD
 // ---------------------------------------------------------------------------
 // Tool-bar controls.
 
+// What the parts of one tool-bar control's measuring and drawing share.
+struct CKTPPaintManager::CToolBarControlParts {
+  CDC* pDC = nullptr;         // null while only measuring
+  CDC* pMeasureDC = nullptr;  // the control's font selected
+  CKTPControl* pControl = nullptr;
+  CKTPCommandBar* pBar = nullptr;
+  int nBarType = ktpBarTypeNormal;
+  int nType = 0;
+  int nStyle = 0;
+  CRect r;     // the control's box; empty while only measuring
+  BOOL v = FALSE;  // vertical text
+  CSize i;     // the icon size asked for
+  int w = 0;   // the button's box without a caption
+  int h = 0;
+  CKTPImageManagerIcon* pImage = nullptr;
+  CSize szImage;
+  int nSelected = 0;
+  int nPressed = 0;
+  BOOL bEnabled = FALSE;
+  int nChecked = 0;
+  BOOL bPopuped = FALSE;
+  BOOL bCaption = FALSE;
+};
+
 CSize CKTPPaintManager::DrawToolBarControl(CDC* pDC, CKTPControl* pControl, BOOL bDraw) {
   if (!pControl) return CSize(0, 0);
   CMeasureDC measure(pDC);
@@ -483,202 +507,230 @@ CSize CKTPPaintManager::DrawToolBarControl(CDC* pDC, CKTPControl* pControl, BOOL
   CFontScope font(pMeasureDC, GetControlFont(pControl));
   CTextScope text(bDraw ? pDC : nullptr);
 
-  CKTPCommandBar* pBar = ParentBar(pControl);
-  const int nBarType = BarType(pControl);
-  const int nType = pControl->GetType();
-  const int nStyle = pControl->GetStyle();
-  const CRect r = bDraw ? pControl->GetRect() : CRect(0, 0, 0, 0);
-  const BOOL v = GetTextOrientation(pControl) == 1;
-
-  // Icon and button sizes.
-  const CSize i = nStyle == ktpButtonIconAndCaptionBelow && nBarType != ktpBarTypePopup
-                      ? BarLargeIconSize(this, pBar, m_bAutoResizeIcons)
-                      : ControlIconSize(pControl);
-  int w = 0, h = 0;
-  if (nStyle == ktpButtonIconAndCaptionBelow) {
-    const int nBase = GetBaseControlHeight();
-    h = nBase >= 1 ? 3 * nBase : GetSplitDropDownHeight() + SY(7) + i.cy;
-    w = std::max(2 * std::max(nBase, 18) - SX(4), SX(42));
-  } else {
-    CSize szButton = BarButtonSize(pBar);
-    if (pBar && (pBar->GetButtonSize().cx <= 0 || pBar->GetButtonSize().cy <= 0)) {
-      const CSize szOwn = pControl->GetButtonSize();
-      if (szOwn.cx > 0 && szOwn.cy > 0) szButton = szOwn;
-    }
-    w = szButton.cx;
-    h = szButton.cy;
-    const int nWidth = v ? pControl->GetHeight() : pControl->GetWidth();
-    const int nHeight = v ? pControl->GetWidth() : pControl->GetHeight();
-    if (nWidth > 0) w = nWidth;
-    if (nHeight > 0) h = nHeight;
-  }
+  CToolBarControlParts c;
+  c.pDC = bDraw ? pDC : nullptr;
+  c.pMeasureDC = pMeasureDC;
+  c.pControl = pControl;
+  c.pBar = ParentBar(pControl);
+  c.nBarType = BarType(pControl);
+  c.nType = pControl->GetType();
+  c.nStyle = pControl->GetStyle();
+  c.r = bDraw ? pControl->GetRect() : CRect(0, 0, 0, 0);
+  c.v = GetTextOrientation(pControl) == 1;
+  MeasureToolBarButton(c);
 
   // The image.
-  const BOOL bWantsImage = nStyle == ktpButtonIconAndCaptionBelow || nStyle == ktpButtonIcon ||
-                           nStyle == ktpButtonIconAndCaption ||
-                           (nStyle == ktpButtonAutomatic && nType != ktpControlPopup);
-  CKTPImageManagerIcon* pImage = bWantsImage ? pControl->GetImage(i.cx) : nullptr;
-  CSize szImage(0, 0);
-  if (pImage)
-    szImage = IsVectorImage(pImage) ? (i.cx && i.cy ? i : CSize(w, h)) : AdjustIconSize(pImage, i.cx, i.cy, pControl, w, h);
+  const BOOL bWantsImage = c.nStyle == ktpButtonIconAndCaptionBelow || c.nStyle == ktpButtonIcon ||
+                           c.nStyle == ktpButtonIconAndCaption ||
+                           (c.nStyle == ktpButtonAutomatic && c.nType != ktpControlPopup);
+  c.pImage = bWantsImage ? pControl->GetImage(c.i.cx) : nullptr;
+  c.szImage = CSize(0, 0);
+  if (c.pImage)
+    c.szImage = IsVectorImage(c.pImage) ? (c.i.cx && c.i.cy ? c.i : CSize(c.w, c.h))
+                                        : AdjustIconSize(c.pImage, c.i.cx, c.i.cy, pControl, c.w, c.h);
 
   // States.
-  const int nSelected = pControl->GetSelected();
-  const int nPressed = pControl->GetPressed();
-  const BOOL bEnabled = DrawnEnabled(pControl);
-  const int nChecked = pControl->GetChecked();
-  const BOOL bPopuped = pControl->GetPopuped();
-  const BOOL bCaption = pControl->IsCaptionVisible();
+  c.nSelected = pControl->GetSelected();
+  c.nPressed = pControl->GetPressed();
+  c.bEnabled = DrawnEnabled(pControl);
+  c.nChecked = pControl->GetChecked();
+  c.bPopuped = pControl->GetPopuped();
+  c.bCaption = pControl->IsCaptionVisible();
 
-  auto drawImage = [&](CPoint pt) {
-    if (!bDraw || !pImage) return;
-    if (IsVectorImage(pImage) && m_bMirrorVectorImages && CKTPDrawHelpers::IsContextRTL(pDC) && pBar) {
-      // Vector images keep their drawing direction in a mirrored DC.
-      CRect rcClient;
-      if (pBar->GetSafeHwnd()) pBar->GetClientRect(&rcClient);
-      const DWORD dwLayout = pDC->SetLayout(0);
-      DrawControlImage(pDC, CPoint(rcClient.Width() - pt.x - szImage.cx, pt.y), szImage, pImage, nSelected, nPressed,
-                       bEnabled, nChecked, bPopuped, TRUE);
-      pDC->SetLayout(dwLayout);
-      return;
-    }
-    DrawControlImage(pDC, pt, szImage, pImage, nSelected, nPressed, bEnabled, nChecked, bPopuped, TRUE);
-  };
-
-  if (bDraw && nType != ktpControlCheckBox && nType != ktpControlRadioButton) {
-    if (nType == ktpControlSplitButtonPopup)
-      DrawSplitButtonBackground(pDC, pControl, r);
+  if (bDraw && c.nType != ktpControlCheckBox && c.nType != ktpControlRadioButton) {
+    if (c.nType == ktpControlSplitButtonPopup)
+      DrawSplitButtonBackground(pDC, pControl, c.r);
     else
       DrawControlBackground(pDC, pControl);
     pDC->SetTextColor(GetControlTextColor(pControl));
   }
 
-  // Large buttons: the image above a one- or two-line caption.
-  if (nStyle == ktpButtonIconAndCaptionBelow) {
-    const int h2 = GetSplitDropDownHeight();
-    const BOOL bGlyph = pControl->GetCommandBar() != nullptr;
-    const CSize szCaption = DrawTwoLineCaption(pMeasureDC, pControl, r, FALSE, v, bGlyph);
-    if (bDraw) {
-      if (v)
-        drawImage(CPoint(r.left + SX(3) + h2, (r.top + r.bottom - szImage.cy) / 2));
-      else
-        drawImage(CPoint((r.left + r.right) / 2 - szImage.cx / 2, r.top + SY(2)));
-      const CRect rcCaption = v ? CRect(r.left, r.top, r.left + h2, r.bottom)
-                                : CRect(r.left, r.bottom - 1 - szCaption.cy, r.right, r.bottom - 1);
-      DrawTwoLineCaption(pDC, pControl, rcCaption, TRUE, v, bGlyph);
-    }
-    const CSize sz = v ? CSize(w, std::max(h, static_cast<int>(szCaption.cy) + SY(6)))
-                       : CSize(std::max(w, static_cast<int>(szCaption.cx) + SX(5)), h);
-    return GetControlCustomSize(pControl, sz.cx, sz.cy, v);
-  }
+  if (c.nStyle == ktpButtonIconAndCaptionBelow) return DrawLargeToolBarButton(c);
+  if (c.pImage && IsTextBelowIcons(c.pBar)) return DrawToolBarControlCaptionBelow(c);
+  if (c.nType == ktpControlCheckBox || c.nType == ktpControlRadioButton) return DrawToolBarCheckMarkControl(c);
+  return DrawToolBarControlBeside(c);
+}
 
-  // Bars with captions below their icons.
-  if (pImage && IsTextBelowIcons(pBar)) {
-    CFontScope below(pMeasureDC, pControl->IsDefaultItem() ? GetRegularBoldFont() : GetRegularFont());
-    const BOOL bGlyph = nType == ktpControlPopup;
-    const CSize szCaption = DrawControlCaption(pMeasureDC, pControl, CRect(0, 0, 0, 0), FALSE, FALSE, TRUE, bGlyph);
-    if (bDraw) {
-      CRect rc = r;
-      if (nType == ktpControlSplitButtonPopup) rc.right -= m_nSplitButtonDropDownWidth;
-      drawImage(CPoint((rc.left + rc.right) / 2 - szImage.cx / 2, rc.top + SY(4)));
-      DrawControlCaption(pDC, pControl, CRect(rc.left, rc.top + SY(4) + szImage.cy, rc.right, rc.bottom), TRUE, FALSE,
-                         TRUE, bGlyph);
-    }
-    int cx = std::max(w, static_cast<int>(szCaption.cx) + SX(10));
-    if (nType == ktpControlSplitButtonPopup) cx += SX(11);
-    const int cy = h + szCaption.cy;
-    cx = std::max(cx, cy);
-    return GetControlCustomSize(pControl, cx, cy, v);
+void CKTPPaintManager::MeasureToolBarButton(CToolBarControlParts& c) {
+  c.i = c.nStyle == ktpButtonIconAndCaptionBelow && c.nBarType != ktpBarTypePopup
+            ? BarLargeIconSize(this, c.pBar, m_bAutoResizeIcons)
+            : ControlIconSize(c.pControl);
+  if (c.nStyle == ktpButtonIconAndCaptionBelow) {
+    const int nBase = GetBaseControlHeight();
+    c.h = nBase >= 1 ? 3 * nBase : GetSplitDropDownHeight() + SY(7) + c.i.cy;
+    c.w = std::max(2 * std::max(nBase, 18) - SX(4), SX(42));
+    return;
   }
+  CSize szButton = BarButtonSize(c.pBar);
+  if (c.pBar && (c.pBar->GetButtonSize().cx <= 0 || c.pBar->GetButtonSize().cy <= 0)) {
+    const CSize szOwn = c.pControl->GetButtonSize();
+    if (szOwn.cx > 0 && szOwn.cy > 0) szButton = szOwn;
+  }
+  c.w = szButton.cx;
+  c.h = szButton.cy;
+  const int nWidth = c.v ? c.pControl->GetHeight() : c.pControl->GetWidth();
+  const int nHeight = c.v ? c.pControl->GetWidth() : c.pControl->GetHeight();
+  if (nWidth > 0) c.w = nWidth;
+  if (nHeight > 0) c.h = nHeight;
+}
 
-  // Check boxes and radio buttons: the mark, then the caption.
-  if (nType == ktpControlCheckBox || nType == ktpControlRadioButton) {
-    const CSize m = nType == ktpControlCheckBox
-                        ? DrawCheckBoxControlMark(pMeasureDC, pControl, CRect(0, 0, 0, 0), FALSE)
-                        : DrawRadioButtonMark(pMeasureDC, CRect(0, 0, 0, 0), FALSE, nSelected, nPressed, nChecked,
-                                              bEnabled);
-    const CSize szCaption = GetButtonSizeWithCaption(pMeasureDC, pControl, CRect(0, 0, 0, 0), FALSE, FALSE,
-                                                     CSize(w, h), FALSE);
-    CSize sz = v ? CSize(szCaption.cx, szCaption.cy + SY(5) + m.cy) : CSize(szCaption.cx + SX(5) + m.cx, szCaption.cy);
-    sz = GetControlCustomSize(pControl, sz.cx, sz.cy, v);
-    if (bDraw) {
-      pDC->SetTextColor(GetControlTextColor(pControl));
-      CRect rc = r;
-      const CRect rcMark = v ? CRect(CPoint((r.left + r.right) / 2 - m.cx / 2, r.top + SY(3)), m)
-                             : CRect(CPoint(r.left + SX(3), (r.top + r.bottom - m.cy) / 2), m);
-      if (nType == ktpControlCheckBox)
-        DrawCheckBoxControlMark(pDC, pControl, rcMark, TRUE);
-      else
-        DrawRadioButtonMark(pDC, rcMark, TRUE, nSelected, nPressed, nChecked, bEnabled);
-      if (v)
-        rc.top += m.cy + SY(5);
-      else
-        rc.left += m.cx + SX(5);
-      GetButtonSizeWithCaption(pDC, pControl, rc, TRUE, FALSE, CSize(w, h), FALSE);
-      if (nSelected == 2 || nSelected == 3) {
-        pDC->SetTextColor(GetIndexedColor(COLOR_BTNTEXT));
-        const COLORREF clrBack = pDC->SetBkColor(GetIndexedColor(COLOR_3DFACE));
-        pDC->DrawFocusRect(&rc);
-        pDC->SetBkColor(clrBack);
-      }
-    }
-    return sz;
+void CKTPPaintManager::DrawToolBarControlImage(const CToolBarControlParts& c, CPoint pt) {
+  CDC* pDC = c.pDC;
+  if (!pDC || !c.pImage) return;
+  if (IsVectorImage(c.pImage) && m_bMirrorVectorImages && CKTPDrawHelpers::IsContextRTL(pDC) && c.pBar) {
+    // Vector images keep their drawing direction in a mirrored DC.
+    CRect rcClient;
+    if (c.pBar->GetSafeHwnd()) c.pBar->GetClientRect(&rcClient);
+    const DWORD dwLayout = pDC->SetLayout(0);
+    DrawControlImage(pDC, CPoint(rcClient.Width() - pt.x - c.szImage.cx, pt.y), c.szImage, c.pImage, c.nSelected,
+                     c.nPressed, c.bEnabled, c.nChecked, c.bPopuped, TRUE);
+    pDC->SetLayout(dwLayout);
+    return;
   }
+  DrawControlImage(pDC, pt, c.szImage, c.pImage, c.nSelected, c.nPressed, c.bEnabled, c.nChecked, c.bPopuped, TRUE);
+}
 
-  // Other controls: the image first ...
-  if (pImage && bDraw) {
-    CPoint pt = v ? CPoint((r.left + r.right - szImage.cx) / 2, r.top + SY(3))
-                  : CPoint(r.left + SX(3), (r.top + r.bottom - szImage.cy) / 2);
-    if ((nType == ktpControlButton || nType == ktpControlButtonPopup) && !bCaption)
-      pt = CPoint((r.left + r.right - szImage.cx) / 2, (r.top + r.bottom - szImage.cy) / 2);
-    drawImage(pt);
+// Large buttons: the image above a one- or two-line caption.
+CSize CKTPPaintManager::DrawLargeToolBarButton(const CToolBarControlParts& c) {
+  const CRect& r = c.r;
+  const BOOL v = c.v;
+  const int h2 = GetSplitDropDownHeight();
+  const BOOL bGlyph = c.pControl->GetCommandBar() != nullptr;
+  const CSize szCaption = DrawTwoLineCaption(c.pMeasureDC, c.pControl, r, FALSE, v, bGlyph);
+  if (c.pDC) {
+    if (v)
+      DrawToolBarControlImage(c, CPoint(r.left + SX(3) + h2, (r.top + r.bottom - c.szImage.cy) / 2));
+    else
+      DrawToolBarControlImage(c, CPoint((r.left + r.right) / 2 - c.szImage.cx / 2, r.top + SY(2)));
+    const CRect rcCaption = v ? CRect(r.left, r.top, r.left + h2, r.bottom)
+                              : CRect(r.left, r.bottom - 1 - szCaption.cy, r.right, r.bottom - 1);
+    DrawTwoLineCaption(c.pDC, c.pControl, rcCaption, TRUE, v, bGlyph);
   }
-  // ... its cell, along the text: the image with 3 pixels on each side.
-  const CSize szCell = v ? CSize(h, pImage ? szImage.cy + SY(6) : SY(18)) : CSize(pImage ? szImage.cx + SX(6) : SX(18), h);
+  const CSize sz = v ? CSize(c.w, std::max(c.h, static_cast<int>(szCaption.cy) + SY(6)))
+                     : CSize(std::max(c.w, static_cast<int>(szCaption.cx) + SX(5)), c.h);
+  return GetControlCustomSize(c.pControl, sz.cx, sz.cy, v);
+}
+
+// Bars with captions below their icons.
+CSize CKTPPaintManager::DrawToolBarControlCaptionBelow(const CToolBarControlParts& c) {
+  CFontScope below(c.pMeasureDC, c.pControl->IsDefaultItem() ? GetRegularBoldFont() : GetRegularFont());
+  const BOOL bGlyph = c.nType == ktpControlPopup;
+  const CSize szCaption = DrawControlCaption(c.pMeasureDC, c.pControl, CRect(0, 0, 0, 0), FALSE, FALSE, TRUE, bGlyph);
+  if (c.pDC) {
+    CRect rc = c.r;
+    if (c.nType == ktpControlSplitButtonPopup) rc.right -= m_nSplitButtonDropDownWidth;
+    DrawToolBarControlImage(c, CPoint((rc.left + rc.right) / 2 - c.szImage.cx / 2, rc.top + SY(4)));
+    DrawControlCaption(c.pDC, c.pControl, CRect(rc.left, rc.top + SY(4) + c.szImage.cy, rc.right, rc.bottom), TRUE,
+                       FALSE, TRUE, bGlyph);
+  }
+  int cx = std::max(c.w, static_cast<int>(szCaption.cx) + SX(10));
+  if (c.nType == ktpControlSplitButtonPopup) cx += SX(11);
+  const int cy = c.h + szCaption.cy;
+  cx = std::max(cx, cy);
+  return GetControlCustomSize(c.pControl, cx, cy, c.v);
+}
+
+// Check boxes and radio buttons: the mark, then the caption.
+CSize CKTPPaintManager::DrawToolBarCheckMarkControl(const CToolBarControlParts& c) {
+  CDC* pDC = c.pDC;
+  const CRect& r = c.r;
+  const BOOL v = c.v;
+  const CSize m = c.nType == ktpControlCheckBox
+                      ? DrawCheckBoxControlMark(c.pMeasureDC, c.pControl, CRect(0, 0, 0, 0), FALSE)
+                      : DrawRadioButtonMark(c.pMeasureDC, CRect(0, 0, 0, 0), FALSE, c.nSelected, c.nPressed,
+                                            c.nChecked, c.bEnabled);
+  const CSize szCaption = GetButtonSizeWithCaption(c.pMeasureDC, c.pControl, CRect(0, 0, 0, 0), FALSE, FALSE,
+                                                   CSize(c.w, c.h), FALSE);
+  CSize sz = v ? CSize(szCaption.cx, szCaption.cy + SY(5) + m.cy) : CSize(szCaption.cx + SX(5) + m.cx, szCaption.cy);
+  sz = GetControlCustomSize(c.pControl, sz.cx, sz.cy, v);
+  if (pDC) {
+    pDC->SetTextColor(GetControlTextColor(c.pControl));
+    CRect rc = r;
+    const CRect rcMark = v ? CRect(CPoint((r.left + r.right) / 2 - m.cx / 2, r.top + SY(3)), m)
+                           : CRect(CPoint(r.left + SX(3), (r.top + r.bottom - m.cy) / 2), m);
+    if (c.nType == ktpControlCheckBox)
+      DrawCheckBoxControlMark(pDC, c.pControl, rcMark, TRUE);
+    else
+      DrawRadioButtonMark(pDC, rcMark, TRUE, c.nSelected, c.nPressed, c.nChecked, c.bEnabled);
+    if (v)
+      rc.top += m.cy + SY(5);
+    else
+      rc.left += m.cx + SX(5);
+    GetButtonSizeWithCaption(pDC, c.pControl, rc, TRUE, FALSE, CSize(c.w, c.h), FALSE);
+    if (c.nSelected == 2 || c.nSelected == 3) {
+      pDC->SetTextColor(GetIndexedColor(COLOR_BTNTEXT));
+      const COLORREF clrBack = pDC->SetBkColor(GetIndexedColor(COLOR_3DFACE));
+      pDC->DrawFocusRect(&rc);
+      pDC->SetBkColor(clrBack);
+    }
+  }
+  return sz;
+}
+
+// Other controls: the image, then the caption beside it in the text's direction.
+CSize CKTPPaintManager::DrawToolBarControlBeside(const CToolBarControlParts& c) {
+  CDC* pDC = c.pDC;
+  CDC* pMeasureDC = c.pMeasureDC;
+  CKTPControl* pControl = c.pControl;
+  const CRect& r = c.r;
+  const BOOL v = c.v;
+  const int w = c.w;
+  const int h = c.h;
+  const BOOL bImage = c.pImage != nullptr;
+  if (bImage && pDC) {
+    CPoint pt = v ? CPoint((r.left + r.right - c.szImage.cx) / 2, r.top + SY(3))
+                  : CPoint(r.left + SX(3), (r.top + r.bottom - c.szImage.cy) / 2);
+    if ((c.nType == ktpControlButton || c.nType == ktpControlButtonPopup) && !c.bCaption)
+      pt = CPoint((r.left + r.right - c.szImage.cx) / 2, (r.top + r.bottom - c.szImage.cy) / 2);
+    DrawToolBarControlImage(c, pt);
+  }
+  // The image's cell, along the text: the image with 3 pixels on each side.
+  const CSize szCell =
+      v ? CSize(h, bImage ? c.szImage.cy + SY(6) : SY(18)) : CSize(bImage ? c.szImage.cx + SX(6) : SX(18), h);
 
   CSize sz(0, 0);
-  switch (nType) {
+  switch (c.nType) {
     case ktpControlButton:
     case ktpControlButtonPopup:
     case ktpControlLabel:
     case ktpControlGallery:
-      if (!bCaption) {
+      if (!c.bCaption) {
         sz = CSize(w, h);
       } else {
-        sz = GetButtonSizeWithCaption(pMeasureDC, pControl, r, FALSE, FALSE, szCell, pImage != nullptr);
-        if (bDraw) GetButtonSizeWithCaption(pDC, pControl, r, TRUE, FALSE, szCell, pImage != nullptr);
+        sz = GetButtonSizeWithCaption(pMeasureDC, pControl, r, FALSE, FALSE, szCell, bImage);
+        if (pDC) GetButtonSizeWithCaption(pDC, pControl, r, TRUE, FALSE, szCell, bImage);
       }
       break;
 
     case ktpControlPopup:
-      if (pImage) {
-        if (!bCaption) {
-          if (bDraw)
-            DrawPopupGlyph(pDC, pControl, CPoint(r.right - SX(7), (r.top + r.bottom) / 2), nSelected, bPopuped, bEnabled,
-                           v);
+      if (bImage) {
+        if (!c.bCaption) {
+          if (pDC)
+            DrawPopupGlyph(pDC, pControl, CPoint(r.right - SX(7), (r.top + r.bottom) / 2), c.nSelected, c.bPopuped,
+                           c.bEnabled, v);
           sz = CSize(h + SX(7), h);
         } else {
-          const BOOL bGlyph = nBarType != ktpBarTypeMenuBar;
+          const BOOL bGlyph = c.nBarType != ktpBarTypeMenuBar;
           sz = GetButtonSizeWithCaption(pMeasureDC, pControl, r, FALSE, bGlyph, szCell, TRUE);
-          if (bDraw) GetButtonSizeWithCaption(pDC, pControl, r, TRUE, bGlyph, szCell, TRUE);
+          if (pDC) GetButtonSizeWithCaption(pDC, pControl, r, TRUE, bGlyph, szCell, TRUE);
         }
       } else {
         // Room for the drop-down glyph is kept on the menu bar too, where
         // the glyph is not drawn.
         const CSize szCaption = DrawControlCaption(pMeasureDC, pControl, r, FALSE, v, TRUE, TRUE);
-        if (bDraw) DrawControlCaption(pDC, pControl, r, TRUE, v, TRUE, nBarType != ktpBarTypeMenuBar);
+        if (pDC) DrawControlCaption(pDC, pControl, r, TRUE, v, TRUE, c.nBarType != ktpBarTypeMenuBar);
         sz = pControl->GetID() == 9122 ? CSize(szCaption.cx + SX(14), szCaption.cy + SY(10))
                                        : CSize(szCaption.cx + SX(6), szCaption.cy + SY(6));
       }
       break;
 
     case ktpControlSplitButtonPopup: {
-      const CSize szSplitCell = pImage ? szCell : CSize(SX(18), SY(18));
-      if (bCaption) {
+      const CSize szSplitCell = bImage ? szCell : CSize(SX(18), SY(18));
+      if (c.bCaption) {
         CRect rc = r;
         rc.right -= m_nSplitButtonDropDownWidth;
-        sz = GetButtonSizeWithCaption(pMeasureDC, pControl, rc, FALSE, FALSE, szSplitCell, pImage != nullptr);
-        if (bDraw) GetButtonSizeWithCaption(pDC, pControl, rc, TRUE, FALSE, szSplitCell, pImage != nullptr);
+        sz = GetButtonSizeWithCaption(pMeasureDC, pControl, rc, FALSE, FALSE, szSplitCell, bImage);
+        if (pDC) GetButtonSizeWithCaption(pDC, pControl, rc, TRUE, FALSE, szSplitCell, bImage);
         sz.cx += m_nSplitButtonDropDownWidth;
       } else {
         sz = CSize(w + m_nSplitButtonDropDownWidth, h);
