@@ -32,6 +32,64 @@ POINT CursorIn(HWND hWnd) {
   return pt;
 }
 
+// The part a press at c (along the bar) lands on: its scroll command and the
+// rectangle where it stays pressed go into t, the part into l.hotPart.
+// bThumb: the press drags the thumb (on the thumb, or on the track with
+// bDirect).
+int ChoosePressedPart(KTPScrollBarTrack& t, int c, BOOL bDirect, BOOL& bThumb) {
+  KTPScrollBarLayout& l = *t.layout;
+  int nPart;
+  bThumb = FALSE;
+  t.hitRect = AxisRect(l, 0, 0);
+  if (c < l.firstArrowEnd) {
+    nPart = ScrollHitFirstArrow;
+    t.command = SB_LINEUP;
+    t.hitRect = AxisRect(l, l.barStart, l.firstArrowEnd);
+  } else if (c >= l.secondArrowStart) {
+    nPart = ScrollHitSecondArrow;
+    t.command = SB_LINEDOWN;
+    t.hitRect = AxisRect(l, l.secondArrowStart, l.barEnd);
+  } else if (c < l.thumbStart) {
+    nPart = ScrollHitPageBefore;
+    t.command = SB_PAGEUP;
+    t.hitRect = AxisRect(l, l.firstArrowEnd, l.thumbStart);
+    bThumb = bDirect;
+  } else if (c < l.thumbEnd) {
+    nPart = ScrollHitThumb;
+    bThumb = TRUE;
+  } else {
+    nPart = ScrollHitPageAfter;
+    t.command = SB_PAGEDOWN;
+    t.hitRect = AxisRect(l, l.thumbEnd, l.secondArrowStart);
+    bThumb = bDirect;
+  }
+  l.hotPart = nPart;
+  return nPart;
+}
+
+// Sets t up to drag the thumb from a press at c on nPart.
+void BeginThumbDrag(KTPScrollBarTrack& t, int c, int nPart, BOOL bDirect) {
+  KTPScrollBarLayout& l = *t.layout;
+  t.command = 4;
+  const int nCross = 8 * (l.crossEnd - l.crossStart);
+  const int nAlong = 2 * ::GetSystemMetrics(l.vertical ? SM_CYVTHUMB : SM_CXHTHUMB);
+  t.hitRect = l.barRect;
+  if (l.vertical)
+    ::InflateRect(&t.hitRect, nCross, nAlong);
+  else
+    ::InflateRect(&t.hitRect, nAlong, nCross);
+  l.dragThumbStart = t.lastThumbPixel = l.thumbStart;
+  t.lastPosition = t.newPosition = l.position;
+  t.grabOffset = l.thumbStart - c;
+  t.draggingThumb = TRUE;
+  // With Shift the thumb's middle jumps under the pointer; what is
+  // pressed from now on is the thumb, not the track.
+  if (bDirect && nPart != ScrollHitThumb) {
+    t.grabOffset = -(l.thumbLength / 2);
+    l.hotPart = ScrollHitThumb;
+  }
+}
+
 }  // namespace
 
 CKTPScrollBase::CKTPScrollBase() : m_layout{} { m_layout.vertical = TRUE; }
@@ -221,57 +279,15 @@ void CKTPScrollBase::TrackMouse(HWND hWnd, POINT pt, KTPScrollBarLayout* pLayout
   };
 
   const int c = Along(l, pt);
-  int nPart;
   BOOL bThumb = FALSE;
-  t.hitRect = AxisRect(l, 0, 0);
-  if (c < l.firstArrowEnd) {
-    nPart = ScrollHitFirstArrow;
-    t.command = SB_LINEUP;
-    t.hitRect = AxisRect(l, l.barStart, l.firstArrowEnd);
-  } else if (c >= l.secondArrowStart) {
-    nPart = ScrollHitSecondArrow;
-    t.command = SB_LINEDOWN;
-    t.hitRect = AxisRect(l, l.secondArrowStart, l.barEnd);
-  } else if (c < l.thumbStart) {
-    nPart = ScrollHitPageBefore;
-    t.command = SB_PAGEUP;
-    t.hitRect = AxisRect(l, l.firstArrowEnd, l.thumbStart);
-    bThumb = bDirect;
-  } else if (c < l.thumbEnd) {
-    nPart = ScrollHitThumb;
-    bThumb = TRUE;
-  } else {
-    nPart = ScrollHitPageAfter;
-    t.command = SB_PAGEDOWN;
-    t.hitRect = AxisRect(l, l.thumbEnd, l.secondArrowStart);
-    bThumb = bDirect;
-  }
-  l.hotPart = nPart;
-
+  const int nPart = ChoosePressedPart(t, c, bDirect, bThumb);
   if (bThumb) {
     // No room to move: nothing to drag.
     if (l.secondArrowStart - l.firstArrowEnd <= l.thumbLength) {
       finish(TRUE);
       return;
     }
-    t.command = 4;
-    const int nCross = 8 * (l.crossEnd - l.crossStart);
-    const int nAlong = 2 * ::GetSystemMetrics(l.vertical ? SM_CYVTHUMB : SM_CXHTHUMB);
-    t.hitRect = l.barRect;
-    if (l.vertical)
-      ::InflateRect(&t.hitRect, nCross, nAlong);
-    else
-      ::InflateRect(&t.hitRect, nAlong, nCross);
-    l.dragThumbStart = t.lastThumbPixel = l.thumbStart;
-    t.lastPosition = t.newPosition = l.position;
-    t.grabOffset = l.thumbStart - c;
-    t.draggingThumb = TRUE;
-    // With Shift the thumb's middle jumps under the pointer; what is
-    // pressed from now on is the thumb, not the track.
-    if (bDirect && nPart != ScrollHitThumb) {
-      t.grabOffset = -(l.thumbLength / 2);
-      l.hotPart = ScrollHitThumb;
-    }
+    BeginThumbDrag(t, c, nPart, bDirect);
     ::SetCapture(hWnd);
     if (!ExecuteTracked(t, SB_THUMBTRACK, t.lastPosition)) {
       finish(FALSE);
@@ -281,68 +297,8 @@ void CKTPScrollBase::TrackMouse(HWND hWnd, POINT pt, KTPScrollBarLayout* pLayout
   ::SetCapture(hWnd);
 
   const UINT nDoubleClick = ::GetDoubleClickTime();
-  BOOL bAlive = TRUE;
-  if (t.draggingThumb) {
-    bAlive = MoveThumb(t, pt);
-    if (bAlive && ::GetKeyState(VK_LBUTTON) >= 0) bAlive = EndScroll(t);
-    if (bAlive) bAlive = InvalidateTracked(t);
-  } else {
-    t.timerId = 0;
-    BOOL bChanged = FALSE;
-    bAlive = UpdateInside(t, pt, &bChanged);
-    if (bAlive && t.inside) bAlive = StartRepeat(t, nDoubleClick * 4 / 5);
-  }
-
-  if (bAlive) {
-    CModalLoop loop(hWnd, TRUE);
-    MSG msg;
-    while (bAlive && ::GetCapture() == hWnd && loop.Next(&msg)) {
-      if (msg.message == WM_TIMER && msg.hwnd == hWnd && msg.wParam == KTP_SCROLLBAR_REPEAT_TIMER) {
-        BOOL bChanged = FALSE;
-        bAlive = UpdateInside(t, CursorIn(hWnd), &bChanged);
-        if (bAlive && t.inside && !t.draggingThumb && t.command >= SB_LINEUP && t.command <= SB_PAGEDOWN)
-          bAlive = StartRepeat(t, nDoubleClick / 10);
-        continue;
-      }
-      if (msg.message == WM_TIMER && msg.hwnd == hWnd && msg.wParam == KTP_SCROLLBAR_ANIMATION_TIMER) {
-        OnAnimationTick();
-        bAlive = !t.ownerGone;
-        continue;
-      }
-      if (msg.message < WM_MOUSEFIRST || msg.message > 0x20E) {
-        loop.Dispatch(msg);
-        bAlive = !t.ownerGone;
-        continue;
-      }
-      // Mouse messages, whichever window they were meant for, are ours and
-      // are not dispatched.
-      POINT ptMsg = msg.pt;
-      ::ScreenToClient(hWnd, &ptMsg);
-      if (t.draggingThumb) {
-        bAlive = MoveThumb(t, ptMsg);
-        if (bAlive && (msg.message == WM_LBUTTONUP || ::GetKeyState(VK_LBUTTON) >= 0)) bAlive = EndScroll(t);
-        continue;
-      }
-      BOOL bChanged = FALSE;
-      bAlive = UpdateInside(t, ptMsg, &bChanged);
-      if (!bAlive) break;
-      const BOOL bCameIn = bChanged && t.inside;
-      switch (msg.message) {
-        case WM_MOUSEMOVE:
-          if (bCameIn) bAlive = StartRepeat(t, nDoubleClick / 10);
-          break;
-        case WM_LBUTTONDOWN:
-          t.timerId = 0;
-          if (bCameIn) bAlive = StartRepeat(t, nDoubleClick * 4 / 5);
-          break;
-        case WM_LBUTTONUP:
-          bAlive = EndScroll(t);
-          break;
-        default:
-          break;
-      }
-    }
-  }
+  BOOL bAlive = StartTracking(t, pt, nDoubleClick);
+  if (bAlive) bAlive = RunPressLoop(t, nDoubleClick);
   bAlive = bAlive && !t.ownerGone;
   // Ended another way than by the release (WM_QUIT, the window gone): the
   // capture must not stay with a bar that no longer tracks.
@@ -354,6 +310,86 @@ void CKTPScrollBase::TrackMouse(HWND hWnd, POINT pt, KTPScrollBarLayout* pLayout
 
   // The host's animated scroll still runs: keep its ticks coming.
   if (t.ownerGone) return;
+  PumpAnimation(t);
+}
+
+BOOL CKTPScrollBase::StartTracking(KTPScrollBarTrack& t, POINT pt, UINT nDoubleClick) {
+  BOOL bAlive = TRUE;
+  if (t.draggingThumb) {
+    bAlive = MoveThumb(t, pt);
+    if (bAlive && ::GetKeyState(VK_LBUTTON) >= 0) bAlive = EndScroll(t);
+    if (bAlive) bAlive = InvalidateTracked(t);
+  } else {
+    t.timerId = 0;
+    BOOL bChanged = FALSE;
+    bAlive = UpdateInside(t, pt, &bChanged);
+    if (bAlive && t.inside) bAlive = StartRepeat(t, nDoubleClick * 4 / 5);
+  }
+  return bAlive;
+}
+
+BOOL CKTPScrollBase::RunPressLoop(KTPScrollBarTrack& t, UINT nDoubleClick) {
+  const HWND hWnd = t.window;
+  BOOL bAlive = TRUE;
+  CModalLoop loop(hWnd, TRUE);
+  MSG msg;
+  while (bAlive && ::GetCapture() == hWnd && loop.Next(&msg)) {
+    if (msg.message == WM_TIMER && msg.hwnd == hWnd && msg.wParam == KTP_SCROLLBAR_REPEAT_TIMER) {
+      BOOL bChanged = FALSE;
+      bAlive = UpdateInside(t, CursorIn(hWnd), &bChanged);
+      if (bAlive && t.inside && !t.draggingThumb && t.command >= SB_LINEUP && t.command <= SB_PAGEDOWN)
+        bAlive = StartRepeat(t, nDoubleClick / 10);
+      continue;
+    }
+    if (msg.message == WM_TIMER && msg.hwnd == hWnd && msg.wParam == KTP_SCROLLBAR_ANIMATION_TIMER) {
+      OnAnimationTick();
+      bAlive = !t.ownerGone;
+      continue;
+    }
+    if (msg.message < WM_MOUSEFIRST || msg.message > 0x20E) {
+      loop.Dispatch(msg);
+      bAlive = !t.ownerGone;
+      continue;
+    }
+    bAlive = TrackPressMouseMessage(t, msg, nDoubleClick);
+  }
+  return bAlive;
+}
+
+BOOL CKTPScrollBase::TrackPressMouseMessage(KTPScrollBarTrack& t, const MSG& msg, UINT nDoubleClick) {
+  // Mouse messages, whichever window they were meant for, are ours and
+  // are not dispatched.
+  POINT ptMsg = msg.pt;
+  ::ScreenToClient(t.window, &ptMsg);
+  BOOL bAlive = TRUE;
+  if (t.draggingThumb) {
+    bAlive = MoveThumb(t, ptMsg);
+    if (bAlive && (msg.message == WM_LBUTTONUP || ::GetKeyState(VK_LBUTTON) >= 0)) bAlive = EndScroll(t);
+    return bAlive;
+  }
+  BOOL bChanged = FALSE;
+  bAlive = UpdateInside(t, ptMsg, &bChanged);
+  if (!bAlive) return FALSE;
+  const BOOL bCameIn = bChanged && t.inside;
+  switch (msg.message) {
+    case WM_MOUSEMOVE:
+      if (bCameIn) bAlive = StartRepeat(t, nDoubleClick / 10);
+      break;
+    case WM_LBUTTONDOWN:
+      t.timerId = 0;
+      if (bCameIn) bAlive = StartRepeat(t, nDoubleClick * 4 / 5);
+      break;
+    case WM_LBUTTONUP:
+      bAlive = EndScroll(t);
+      break;
+    default:
+      break;
+  }
+  return bAlive;
+}
+
+void CKTPScrollBase::PumpAnimation(KTPScrollBarTrack& t) {
+  const HWND hWnd = t.window;
   CModalLoop pump(hWnd, FALSE);
   MSG msg;
   while (!t.ownerGone && m_bAnimating && pump.Next(&msg)) {

@@ -140,6 +140,14 @@ class CKTPScrollBase {
   // whether it changed.
   BOOL UpdateInside(KTPScrollBarTrack& t, POINT pt, BOOL* pbChanged);
   BOOL StartRepeat(KTPScrollBarTrack& t, UINT nPeriod);
+  // TrackMouse's stages: the first move or repeat of the press, the loop
+  // until the release (mouse messages are the press's, never dispatched),
+  // each returning FALSE once the host went away; and the pump that keeps
+  // the host's animated scroll ticking after the release.
+  BOOL StartTracking(KTPScrollBarTrack& t, POINT pt, UINT nDoubleClick);
+  BOOL RunPressLoop(KTPScrollBarTrack& t, UINT nDoubleClick);
+  BOOL TrackPressMouseMessage(KTPScrollBarTrack& t, const MSG& msg, UINT nDoubleClick);
+  void PumpAnimation(KTPScrollBarTrack& t);
 };
 
 // The scroll position a thumb place stands for: below the track the first
