@@ -23,6 +23,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "platform/frame/FrameLayout.h"
 #include "platform/platform.h"
 
@@ -92,6 +94,19 @@ class CKTPDockBar : public CWnd {
                 AFX_SIZEPARENTPARAMS* lpLayout);
   int AdjustRow(CArray<CKTPToolBar*, CKTPToolBar*>& row, int x, int y, int nLength, BOOL bHorz,
                 AFX_SIZEPARENTPARAMS* lpLayout, int* pnRemove);
+  // AdjustRow's stages. Each bar at its remembered place with the size it
+  // asks for (asked: by row index).
+  void PlaceAtRememberedPlaces(CArray<CKTPToolBar*, CKTPToolBar*>& row, int x, int y, int nLength, BOOL bHorz,
+                               CDockInfoArray& info, std::vector<CSize>& asked);
+  // Shrinks the bars of a too long row (transposed, sorted along it) from
+  // the far end towards their minimum lengths; FALSE with the row index of
+  // the bar to wrap in *pnRemove when even that does not fit.
+  BOOL SqueezeRow(CDockInfoArray& info, int nLength, BOOL bHorz, int* pnRemove);
+  // The row is as thick as its thickest bar at the length it got.
+  int RowThickness(const CDockInfoArray& info, const std::vector<CSize>& asked, BOOL bHorz) const;
+  // The bars take their places (a bar with KTP_BARFLAG_FILLGAPS fills the
+  // gaps beside it), moved in lpLayout's batch.
+  void MoveRowBars(CDockInfoArray& info, int nLength, BOOL bHorz, int nThickness, AFX_SIZEPARENTPARAMS* lpLayout);
   // Whether the first row is kept for the ribbon or the menu title bar.
   BOOL IsFirstRowReserved(CKTPToolBar* pBar) const;
   // Whether the bar hides what does not fit instead of wrapping it (layout

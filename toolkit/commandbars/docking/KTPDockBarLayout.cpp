@@ -31,6 +31,41 @@ CRect WindowRectInParent(HWND hWnd) {
   return rc;
 }
 
+// Moves a bar along the row, keeping its length.
+void MoveAlongRow(CKTPDockBar::DOCK_INFO& entry, int nLeft) { entry.rcBar.OffsetRect(nLeft - entry.rcBar.left, 0); }
+
+// Pushes the bars of a row (sorted by place, along the row) apart until none
+// overlaps another or lies before the row's start, and the last one ends
+// inside nLength where it can.
+void PushRowBarsApart(CKTPDockBar::CDockInfoArray& info, int nLength) {
+  const int n = static_cast<int>(info.GetSize());
+  // A bar that comes earlier in the row (or was pushed itself) pushes the
+  // one after it.
+  std::vector<bool> moved(n, false);
+  for (int i = 1; i < n; ++i) {
+    if (info[i].rcBar.left < info[i - 1].rcBar.right && (info[i - 1].nIndex < info[i].nIndex || moved[i - 1])) {
+      MoveAlongRow(info[i], info[i - 1].rcBar.right);
+      moved[i] = true;
+    }
+  }
+  // From the far end back: the end of the row pushes the last bar back
+  // inside, and a pushed bar (or one earlier in the row) pushes the one
+  // before it.
+  int nLimit = nLength;
+  for (int i = n - 1; i >= 0; --i) {
+    const BOOL bPushed = i == n - 1 || info[i + 1].nIndex < info[i].nIndex || moved[i + 1];
+    if (info[i].rcBar.right > nLimit && bPushed) {
+      MoveAlongRow(info[i], nLimit - info[i].rcBar.Width());
+      moved[i] = true;
+    }
+    nLimit = info[i].rcBar.left;
+  }
+  // No bar before the row's start, and no overlap left.
+  if (info[0].rcBar.left < 0) MoveAlongRow(info[0], 0);
+  for (int i = 1; i < n; ++i)
+    if (info[i].rcBar.left < info[i - 1].rcBar.right) MoveAlongRow(info[i], info[i - 1].rcBar.right);
+}
+
 }  // namespace
 
 BOOL CKTPDockBar::IsHideWrapBar(CKTPToolBar* pBar) const {
@@ -125,8 +160,35 @@ int CKTPDockBar::AdjustRow(CArray<CKTPToolBar*, CKTPToolBar*>& row, int x, int y
 
   // 1. Each bar at its remembered place with the size it asks for.
   CDockInfoArray info;
+  std::vector<CSize> asked;  // by row index
+  PlaceAtRememberedPlaces(row, x, y, nLength, bHorz, info, asked);
+
+  // 2. Along the row, in the order of the places.
+  if (!bHorz) info.InvertRects();
+  std::stable_sort(info.GetData(), info.GetData() + n,
+                   [](const DOCK_INFO& a, const DOCK_INFO& b) { return a.rcBar.left < b.rcBar.left; });
+
+  // 3. Pushed apart and inside the row's ends.
+  PushRowBarsApart(info, nLength);
+
+  // 4. Still too long: the bars shrink towards their minimum lengths from
+  // the far end; when even that does not fit, the last bar wraps.
+  if (info[n - 1].rcBar.right > nLength && !SqueezeRow(info, nLength, bHorz, pnRemove)) return -1;
+
+  // 5. Back to the dock bar's own coordinates.
+  if (!bHorz) info.InvertRects();
+
+  const int nThickness = RowThickness(info, asked, bHorz);
+  if (!lpLayout || !lpLayout->hDWP) return nThickness;
+  MoveRowBars(info, nLength, bHorz, nThickness, lpLayout);
+  return nThickness;
+}
+
+void CKTPDockBar::PlaceAtRememberedPlaces(CArray<CKTPToolBar*, CKTPToolBar*>& row, int x, int y, int nLength,
+                                          BOOL bHorz, CDockInfoArray& info, std::vector<CSize>& asked) {
+  const int n = static_cast<int>(row.GetSize());
   info.SetSize(n);
-  std::vector<CSize> asked(n);  // by row index
+  asked.assign(n, CSize(0, 0));
   for (int i = 0; i < n; ++i) {
     CKTPToolBar* pBar = row[i];
     const CSize sz = pBar->CalcDockingLayout(nLength, GetDockingMode(pBar, bHorz), 0);
@@ -142,83 +204,49 @@ int CKTPDockBar::AdjustRow(CArray<CKTPToolBar*, CKTPToolBar*>& row, int x, int y
     entry.rcMRUPos = rc;
     entry.nIndex = i;
   }
+}
 
-  // 2. Along the row, in the order of the places.
-  if (!bHorz) info.InvertRects();
-  std::stable_sort(info.GetData(), info.GetData() + n,
-                   [](const DOCK_INFO& a, const DOCK_INFO& b) { return a.rcBar.left < b.rcBar.left; });
+BOOL CKTPDockBar::SqueezeRow(CDockInfoArray& info, int nLength, BOOL bHorz, int* pnRemove) {
+  const int n = static_cast<int>(info.GetSize());
   const auto requestedLeft = [&](const DOCK_INFO& entry) {
     return static_cast<int>(bHorz ? entry.rcMRUPos.left : entry.rcMRUPos.top);
   };
-  const auto moveTo = [](DOCK_INFO& entry, int nLeft) { entry.rcBar.OffsetRect(nLeft - entry.rcBar.left, 0); };
-
-  // 3. A bar that comes earlier in the row (or was pushed itself) pushes
-  // the one after it.
-  std::vector<bool> moved(n, false);
-  for (int i = 1; i < n; ++i) {
-    if (info[i].rcBar.left < info[i - 1].rcBar.right && (info[i - 1].nIndex < info[i].nIndex || moved[i - 1])) {
-      moveTo(info[i], info[i - 1].rcBar.right);
-      moved[i] = true;
+  int nTotalMin = 0;
+  for (int i = 0; i < n; ++i) {
+    CKTPToolBar* pBar = info[i].pBar;
+    int nMin = nLength;
+    if (IsHideWrapBar(pBar)) {
+      const CSize szMin = pBar->CalcDockingLayout(1, GetDockingMode(pBar, bHorz) | KTP_LM_HIDEWRAP, 0);
+      nMin = Along(szMin, bHorz);
     }
+    info[i].nMinWidth = nMin;
+    info[i].nTotalMinWidth = nTotalMin;
+    nTotalMin += nMin;
   }
-  // 4. From the far end back: the end of the row pushes the last bar back
-  // inside, and a pushed bar (or one earlier in the row) pushes the one
-  // before it.
   int nLimit = nLength;
   for (int i = n - 1; i >= 0; --i) {
-    const BOOL bPushed = i == n - 1 || info[i + 1].nIndex < info[i].nIndex || moved[i + 1];
-    if (info[i].rcBar.right > nLimit && bPushed) {
-      moveTo(info[i], nLimit - info[i].rcBar.Width());
-      moved[i] = true;
+    DOCK_INFO& entry = info[i];
+    int nLeft = std::min(static_cast<int>(entry.rcBar.left), requestedLeft(entry));
+    nLeft = std::max(nLeft, nLimit - entry.rcBar.Width());
+    nLeft = std::max(nLeft, entry.nTotalMinWidth);
+    nLeft = std::min(nLeft, nLimit - entry.nMinWidth);
+    if ((nLimit - nLeft < entry.nMinWidth || nLeft < entry.nTotalMinWidth) && n > 1) {
+      *pnRemove = info[n - 1].nIndex;
+      return FALSE;
     }
-    nLimit = info[i].rcBar.left;
+    if (nLeft < 0) nLeft = 0;
+    entry.rcBar.left = nLeft;
+    entry.rcBar.right = nLimit;
+    nLimit = nLeft;
   }
-  // 5. No bar before the row's start, and no overlap left.
-  if (info[0].rcBar.left < 0) moveTo(info[0], 0);
-  for (int i = 1; i < n; ++i)
-    if (info[i].rcBar.left < info[i - 1].rcBar.right) moveTo(info[i], info[i - 1].rcBar.right);
+  return TRUE;
+}
 
-  // 6. Still too long: the bars shrink towards their minimum lengths from
-  // the far end; when even that does not fit, the last bar wraps.
-  if (info[n - 1].rcBar.right > nLength) {
-    int nTotalMin = 0;
-    for (int i = 0; i < n; ++i) {
-      CKTPToolBar* pBar = info[i].pBar;
-      int nMin = nLength;
-      if (IsHideWrapBar(pBar)) {
-        const CSize szMin = pBar->CalcDockingLayout(1, GetDockingMode(pBar, bHorz) | KTP_LM_HIDEWRAP, 0);
-        nMin = Along(szMin, bHorz);
-      }
-      info[i].nMinWidth = nMin;
-      info[i].nTotalMinWidth = nTotalMin;
-      nTotalMin += nMin;
-    }
-    nLimit = nLength;
-    for (int i = n - 1; i >= 0; --i) {
-      DOCK_INFO& entry = info[i];
-      int nLeft = std::min(static_cast<int>(entry.rcBar.left), requestedLeft(entry));
-      nLeft = std::max(nLeft, nLimit - entry.rcBar.Width());
-      nLeft = std::max(nLeft, entry.nTotalMinWidth);
-      nLeft = std::min(nLeft, nLimit - entry.nMinWidth);
-      if ((nLimit - nLeft < entry.nMinWidth || nLeft < entry.nTotalMinWidth) && n > 1) {
-        *pnRemove = info[n - 1].nIndex;
-        return -1;
-      }
-      if (nLeft < 0) nLeft = 0;
-      entry.rcBar.left = nLeft;
-      entry.rcBar.right = nLimit;
-      nLimit = nLeft;
-    }
-  }
-
-  // 7. Back to the dock bar's own coordinates.
-  if (!bHorz) info.InvertRects();
-
-  // 8. The row is as thick as its thickest bar at the length it got. A bar
-  // that got the length it asked for measures as it did then: a bar's
-  // layout at the length it answered is that same layout.
+int CKTPDockBar::RowThickness(const CDockInfoArray& info, const std::vector<CSize>& asked, BOOL bHorz) const {
+  // A bar that got the length it asked for measures as it did then: a
+  // bar's layout at the length it answered is that same layout.
   int nThickness = 0;
-  for (int i = 0; i < n; ++i) {
+  for (INT_PTR i = 0; i < info.GetSize(); ++i) {
     const int nGot = Along(info[i].rcBar.Size(), bHorz);
     const CSize& szAsked = asked[info[i].nIndex];
     const CSize sz = nGot == Along(szAsked, bHorz)
@@ -226,9 +254,12 @@ int CKTPDockBar::AdjustRow(CArray<CKTPToolBar*, CKTPToolBar*>& row, int x, int y
                          : info[i].pBar->CalcDockingLayout(nGot, GetDockingMode(info[i].pBar, bHorz), 0);
     nThickness = std::max(nThickness, Across(sz, bHorz));
   }
-  if (!lpLayout || !lpLayout->hDWP) return nThickness;
+  return nThickness;
+}
 
-  // 9. The bars take their places.
+void CKTPDockBar::MoveRowBars(CDockInfoArray& info, int nLength, BOOL bHorz, int nThickness,
+                              AFX_SIZEPARENTPARAMS* lpLayout) {
+  const int n = static_cast<int>(info.GetSize());
   const auto nearEdge = [&](const CRect& rc) { return static_cast<int>(bHorz ? rc.left : rc.top); };
   const auto farEdge = [&](const CRect& rc) { return static_cast<int>(bHorz ? rc.right : rc.bottom); };
   for (int i = 0; i < n; ++i) {
@@ -257,7 +288,6 @@ int CKTPDockBar::AdjustRow(CArray<CKTPToolBar*, CKTPToolBar*>& row, int x, int y
       pBar->Redraw(nullptr, TRUE);
     }
   }
-  return nThickness;
 }
 
 LRESULT CKTPDockBar::OnSizeParent(WPARAM, LPARAM lParam) {
