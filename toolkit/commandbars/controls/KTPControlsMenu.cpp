@@ -73,6 +73,75 @@ void LoadMenuResource(CKTPCommandBar* pBar, int nId) {
   if (HMENU hSubMenu = ::GetSubMenu(menu.m_hMenu, 0)) pBar->LoadMenu(CMenu::FromHandle(hSubMenu), FALSE);
 }
 
+// A submenu may carry its command id after a TAB: "Caption\t57600". Cuts
+// the caption at the TAB and returns the id there, or nId.
+int TakeSubmenuId(CString& strCaption, int nId) {
+  const int nTab = strCaption.Find(L'\t');
+  if (nTab > 0) {
+    const int nNumber = static_cast<int>(std::wcstol(static_cast<LPCWSTR>(strCaption) + nTab + 1, nullptr, 10));
+    if (nNumber != 0) nId = nNumber;
+    strCaption = strCaption.Left(nTab);
+  }
+  return nId;
+}
+
+// A button item's control: one of the generated lists for a marker id, or a
+// plain button.
+CKTPControl* NewMenuItemButton(int nId, const CString& strCaption) {
+  if (nId == kIdWindowList) return new CKTPControlWindowList;
+  if (nId == kIdWorkspaceActions) return new CKTPControlWorkspaceActions;
+  if (nId == kIdFirstRecentFile) return new CKTPControlRecentFileList;
+  if (nId == kIdFirstOleVerb && strCaption == L"<<OLE VERBS GO HERE>>") return new CKTPControlOleItems;
+  if (nId == kIdToolbars) return new CKTPControlToolbars;
+  return new CKTPControlButton;
+}
+
+// A popup item's control with its bar: the site's bar if it offers one, the
+// submenu's items in it, or else the menu resource with the id.
+CKTPControl* NewMenuItemPopup(CWnd* pSite, CKTPCommandBars* pCommandBars, const CString& strCaption, int nId,
+                              HMENU hSubMenu) {
+  CKTPControlPopup* pPopup = new CKTPControlPopup;
+  CString strTitle = strCaption;
+  CKTPDrawHelpers::StripMnemonics(strTitle);
+  CKTPCommandBar* pPopupBar = nullptr;
+  if (pSite) {
+    KTPCREATEPOPUPBAR cpb = {};
+    cpb.nOne = 1;
+    cpb.lpcszCaption = strTitle;
+    cpb.nID = nId;
+    pSite->SendMessage(KTP_WM_CREATEPOPUPBAR, 0, reinterpret_cast<LPARAM>(&cpb));
+    if (cpb.lpcszCaption && cpb.lpcszCaption != static_cast<LPCWSTR>(strTitle)) strTitle = cpb.lpcszCaption;
+    pPopupBar = DYNAMIC_DOWNCAST(CKTPPopupBar, cpb.pCommandBar);
+  }
+  if (!pPopupBar) pPopupBar = CKTPPopupBar::CreatePopupBar(pCommandBars);
+  if (pPopupBar) {
+    pPopupBar->SetTitle(strTitle);
+    if (pPopupBar->GetSafeHwnd()) pPopupBar->Redraw();
+    if (hSubMenu)
+      pPopupBar->LoadMenu(CMenu::FromHandle(hSubMenu), FALSE);
+    else if (nId != 0)
+      LoadMenuResource(pPopupBar, nId);
+    pPopup->SetCommandBar(pPopupBar);
+    pPopupBar->InternalRelease();
+  }
+  return pPopup;
+}
+
+// Gives a control without an action the owner's shared action for the id
+// (made when the owner makes actions), or else the id and caption.
+void BindMenuItemAction(CKTPCommandBars* pCommandBars, CKTPControl* pControl, int nId, const CString& strCaption) {
+  CKTPControlAction* pAction = pCommandBars ? pCommandBars->FindAction(nId) : nullptr;
+  if (!pAction && pCommandBars && pCommandBars->IsActionsEnabled() && nId >= 1 && nId <= 0x0FFFFFFE)
+    pAction = pCommandBars->CreateAction(nId);
+  if (pAction) {
+    pControl->SetAction(pAction);
+    if (pAction->GetCaption().IsEmpty()) pAction->SetCaption(strCaption);
+  } else {
+    pControl->SetID(nId);
+    pControl->SetCaption(strCaption);
+  }
+}
+
 }  // namespace
 
 CKTPControl* CKTPControls::AddMenuItem(CMenu* pMenu, int nIndex) {
@@ -88,15 +157,7 @@ CKTPControl* CKTPControls::AddMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD
 
   int nId = item.nID;
   CString strCaption = std::move(item.strText);
-  if (item.hSubMenu) {
-    // A submenu may carry its command id after a TAB: "Caption\t57600".
-    const int nTab = strCaption.Find(L'\t');
-    if (nTab > 0) {
-      const int nNumber = static_cast<int>(std::wcstol(static_cast<LPCWSTR>(strCaption) + nTab + 1, nullptr, 10));
-      if (nNumber != 0) nId = nNumber;
-      strCaption = strCaption.Left(nTab);
-    }
-  }
+  if (item.hSubMenu) nId = TakeSubmenuId(strCaption, nId);
   int controlType = item.hSubMenu ? ktpControlPopup : ktpControlButton;
   int buttonStyle = ktpButtonAutomatic;
   CKTPCommandBars* pCommandBars = GetCommandBars();
@@ -132,49 +193,13 @@ CKTPControl* CKTPControls::AddMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD
   if (!pControl) {
     switch (controlType) {
       case ktpControlButton:
-        if (nId == kIdWindowList)
-          pControl = new CKTPControlWindowList;
-        else if (nId == kIdWorkspaceActions)
-          pControl = new CKTPControlWorkspaceActions;
-        else if (nId == kIdFirstRecentFile)
-          pControl = new CKTPControlRecentFileList;
-        else if (nId == kIdFirstOleVerb && strCaption == L"<<OLE VERBS GO HERE>>")
-          pControl = new CKTPControlOleItems;
-        else if (nId == kIdToolbars)
-          pControl = new CKTPControlToolbars;
-        else
-          pControl = new CKTPControlButton;
+        pControl = NewMenuItemButton(nId, strCaption);
         break;
       case ktpControlPopup:
       case ktpControlButtonPopup:
-      case ktpControlSplitButtonPopup: {
-        CKTPControlPopup* pPopup = new CKTPControlPopup;
-        CString strTitle = strCaption;
-        CKTPDrawHelpers::StripMnemonics(strTitle);
-        CKTPCommandBar* pPopupBar = nullptr;
-        if (pSite) {
-          KTPCREATEPOPUPBAR cpb = {};
-          cpb.nOne = 1;
-          cpb.lpcszCaption = strTitle;
-          cpb.nID = nId;
-          pSite->SendMessage(KTP_WM_CREATEPOPUPBAR, 0, reinterpret_cast<LPARAM>(&cpb));
-          if (cpb.lpcszCaption && cpb.lpcszCaption != static_cast<LPCWSTR>(strTitle)) strTitle = cpb.lpcszCaption;
-          pPopupBar = DYNAMIC_DOWNCAST(CKTPPopupBar, cpb.pCommandBar);
-        }
-        if (!pPopupBar) pPopupBar = CKTPPopupBar::CreatePopupBar(pCommandBars);
-        if (pPopupBar) {
-          pPopupBar->SetTitle(strTitle);
-          if (pPopupBar->GetSafeHwnd()) pPopupBar->Redraw();
-          if (item.hSubMenu)
-            pPopupBar->LoadMenu(CMenu::FromHandle(item.hSubMenu), FALSE);
-          else if (nId != 0)
-            LoadMenuResource(pPopupBar, nId);
-          pPopup->SetCommandBar(pPopupBar);
-          pPopupBar->InternalRelease();
-        }
-        pControl = pPopup;
+      case ktpControlSplitButtonPopup:
+        pControl = NewMenuItemPopup(pSite, pCommandBars, strCaption, nId, item.hSubMenu);
         break;
-      }
       default:
         // The combo box, edit box, label, check box, gallery and radio button
         // come with their own classes; the custom control is the
@@ -190,18 +215,7 @@ CKTPControl* CKTPControls::AddMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD
   if (buttonStyle != pControl->m_buttonStyle) pControl->SetStyle(buttonStyle);
   pControl->SetTag(item.dwItemData);
 
-  if (!pControl->GetAction()) {
-    CKTPControlAction* pAction = pCommandBars ? pCommandBars->FindAction(nId) : nullptr;
-    if (!pAction && pCommandBars && pCommandBars->IsActionsEnabled() && nId >= 1 && nId <= 0x0FFFFFFE)
-      pAction = pCommandBars->CreateAction(nId);
-    if (pAction) {
-      pControl->SetAction(pAction);
-      if (pAction->GetCaption().IsEmpty()) pAction->SetCaption(strCaption);
-    } else {
-      pControl->SetID(nId);
-      pControl->SetCaption(strCaption);
-    }
-  }
+  if (!pControl->GetAction()) BindMenuItemAction(pCommandBars, pControl, nId, strCaption);
   if (item.bDefault) pControl->SetDefaultItem(TRUE);
   Append(pControl);
 
