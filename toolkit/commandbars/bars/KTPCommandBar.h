@@ -355,6 +355,16 @@ class CKTPCommandBar : public CWnd,
   // The site is a frame window whose help cursor is up.
   BOOL IsSiteInHelpMode() const;
 
+  // ProcessNavigationKey's parts (KTPCommandBarKeys.cpp). The menu bar's
+  // key for the site's window menu: popups closed, Alt+Space posted; FALSE
+  // on other bars.
+  BOOL OpenSiteWindowMenu(CKTPCommandBars* pCommandBars);
+  // In a grid of controls, the control of the next row (nDirection +1) or
+  // the previous one (-1) nearest along the row to pSelected, or -1.
+  int FindControlInNextRow(CKTPControl* pSelected, int nDirection);
+  // Escape: one keyboard-tip level back, or out of tracking to the parent bar.
+  void StepOutByKey(CKTPCommandBars* pCommandBars);
+
   CCommandBarCmdUI m_cmdUI;
 
   // Any COM pointer the bar hands out leads back to it (as for the

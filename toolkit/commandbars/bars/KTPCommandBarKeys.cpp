@@ -145,16 +145,7 @@ BOOL CKTPCommandBar::ProcessNavigationKey(int nCode) {
   CBarHold hold(this);
   CKTPCommandBars* pCommandBars = GetCommandBars();
 
-  if (nCode == 10) {
-    if (m_barType != ktpBarTypeMenuBar) return FALSE;
-    if (pCommandBars)
-      pCommandBars->ClosePopups();
-    else
-      KTPMouseManager()->SendTrackLost();
-    // The window menu opens as if Alt+Space had been typed.
-    if (CWnd* pSite = GetSite(); pSite && pSite->GetSafeHwnd()) pSite->PostMessage(WM_SYSCOMMAND, SC_KEYMENU, 0x20);
-    return TRUE;
-  }
+  if (nCode == 10) return OpenSiteWindowMenu(pCommandBars);
   if (nCode == 0 || nCode == 1) HideKeyboardTips();
 
   const BOOL bPopupToolBar = m_barPosition == ktpBarPopup && m_barType == ktpBarTypeNormal;
@@ -179,36 +170,7 @@ BOOL CKTPCommandBar::ProcessNavigationKey(int nCode) {
       return TRUE;
     }
     if (!IsEnabledPopup(pSelected)) {
-      const int x = pSelected->GetRect().left;
-      const int nRowTop = pSelected->GetRowRect().top;
-      int nKept = -1;
-      long nIndex = m_nSelected;
-      for (int nSteps = 0; nSteps <= GetControlCount(); ++nSteps) {
-        nIndex = m_pControls->GetNext(nIndex, nDirection);
-        CKTPControl* pCandidate = GetControl(nIndex);
-        if (!pCandidate) break;
-        CKTPControl* pKept = GetControl(nKept);
-        if (pKept && pCandidate->GetRowRect().top != pKept->GetRowRect().top) break;
-        if (nIndex == m_nSelected) {
-          nKept = -1;
-          break;
-        }
-        if (!pKept) {
-          if (pCandidate->GetRowRect().top != nRowTop && !pCandidate->GetRowRect().IsRectEmpty()) nKept = nIndex;
-          continue;
-        }
-        const int cl = pCandidate->GetRect().left;
-        const int kl = pKept->GetRect().left;
-        BOOL bReplace = FALSE;
-        if (cl > x)
-          bReplace = kl > cl;
-        else if (cl < x)
-          bReplace = cl > kl;
-        else
-          bReplace = cl != kl;
-        if (!bReplace) break;
-        nKept = nIndex;
-      }
+      const int nKept = FindControlInNextRow(pSelected, nDirection);
       if (nKept != -1) SetSelected(nKept, nAction == 2 ? 3 : 2);
       return TRUE;
     }
@@ -230,19 +192,9 @@ BOOL CKTPCommandBar::ProcessNavigationKey(int nCode) {
       if (!pSelected || m_nPopuped == m_nSelected) return FALSE;
       pSelected->OnSetSelected(2);
       return SetPopuped(m_nSelected, FALSE);
-    case 4: {
-      const int nLevel = pCommandBars ? pCommandBars->GetKeyboardTipsLevel(this) : 0;
-      if (nLevel >= 2) {
-        pCommandBars->ShowKeyboardTips(this, nLevel - 1);
-        return TRUE;
-      }
-      if (CKTPCommandBar* pParent = GetParentCommandBar()) {
-        CBarHold holdParent(pParent);
-        pParent->SetTrackingMode(1, FALSE, FALSE);
-      }
-      SetTrackingMode(0, TRUE, FALSE);
+    case 4:
+      StepOutByKey(pCommandBars);
       return TRUE;
-    }
     case 5:
       if (pSelected) {
         CKTPCmdTargetHold holdControl(pSelected);
@@ -259,6 +211,64 @@ BOOL CKTPCommandBar::ProcessNavigationKey(int nCode) {
     default:
       return FALSE;
   }
+}
+
+BOOL CKTPCommandBar::OpenSiteWindowMenu(CKTPCommandBars* pCommandBars) {
+  if (m_barType != ktpBarTypeMenuBar) return FALSE;
+  if (pCommandBars)
+    pCommandBars->ClosePopups();
+  else
+    KTPMouseManager()->SendTrackLost();
+  // The window menu opens as if Alt+Space had been typed.
+  if (CWnd* pSite = GetSite(); pSite && pSite->GetSafeHwnd()) pSite->PostMessage(WM_SYSCOMMAND, SC_KEYMENU, 0x20);
+  return TRUE;
+}
+
+int CKTPCommandBar::FindControlInNextRow(CKTPControl* pSelected, int nDirection) {
+  const int x = pSelected->GetRect().left;
+  const int nRowTop = pSelected->GetRowRect().top;
+  int nKept = -1;
+  long nIndex = m_nSelected;
+  for (int nSteps = 0; nSteps <= GetControlCount(); ++nSteps) {
+    nIndex = m_pControls->GetNext(nIndex, nDirection);
+    CKTPControl* pCandidate = GetControl(nIndex);
+    if (!pCandidate) break;
+    CKTPControl* pKept = GetControl(nKept);
+    if (pKept && pCandidate->GetRowRect().top != pKept->GetRowRect().top) break;
+    if (nIndex == m_nSelected) {
+      nKept = -1;
+      break;
+    }
+    if (!pKept) {
+      if (pCandidate->GetRowRect().top != nRowTop && !pCandidate->GetRowRect().IsRectEmpty()) nKept = nIndex;
+      continue;
+    }
+    const int cl = pCandidate->GetRect().left;
+    const int kl = pKept->GetRect().left;
+    BOOL bReplace = FALSE;
+    if (cl > x)
+      bReplace = kl > cl;
+    else if (cl < x)
+      bReplace = cl > kl;
+    else
+      bReplace = cl != kl;
+    if (!bReplace) break;
+    nKept = nIndex;
+  }
+  return nKept;
+}
+
+void CKTPCommandBar::StepOutByKey(CKTPCommandBars* pCommandBars) {
+  const int nLevel = pCommandBars ? pCommandBars->GetKeyboardTipsLevel(this) : 0;
+  if (nLevel >= 2) {
+    pCommandBars->ShowKeyboardTips(this, nLevel - 1);
+    return;
+  }
+  if (CKTPCommandBar* pParent = GetParentCommandBar()) {
+    CBarHold holdParent(pParent);
+    pParent->SetTrackingMode(1, FALSE, FALSE);
+  }
+  SetTrackingMode(0, TRUE, FALSE);
 }
 
 int CKTPCommandBar::FindAccelerator(UINT nChar, BOOL& bDuplicate) {
