@@ -228,6 +228,18 @@ class CKTPPopupBar : public CKTPCommandBar {
   void HideTearOffPreview(BOOL bShowPopup);
 
   BOOL IsPointPopup() const { return m_pControlPopup == nullptr; }
+  // CalcPopupPosition's parts (KTPPopupBarPlacement.cpp). Moves a popup
+  // that does not fit below into the work area: above, flipped beside its
+  // control, cut down, or laid out again in columns; TRUE when it was cut
+  // and must scroll.
+  BOOL FitPopupVertically(int& x, int& y, int& cx, int& cy, CRect& rcExclude, const CRect& rcWork, BOOL bPoint,
+                          BOOL bFlip);
+  // The opening control (but a combo box on a tool bar) becomes the
+  // rectangle to keep clear of a popup flipped to its side.
+  void ExcludeOpeningControlBeside(CRect& rcExclude);
+  // The popup's left edge on its side of the exclude rectangle, flipped to
+  // the other side when it does not fit the work area.
+  int FitPopupHorizontally(int x, int cx, CPoint pt, const CRect& rcExclude, const CRect& rcWork, BOOL bPoint);
   void FillScrollDown(const CRect& rcClient, const CRect& rcBorders);
   void FillScrollUp(const CRect& rcClient, const CRect& rcBorders);
   void UpdateRarelyUsed();

@@ -13,6 +13,23 @@
 
 namespace {
 constexpr int kControlTypeComboBox = 5;
+
+// The room a popup opens in: the work area of the monitor with the exclude
+// rectangle (or the point), the whole monitor for a popup opened on the task
+// bar, less a strip at the bottom.
+CRect PopupWorkArea(const CRect& rcExclude, BOOL bHasExclude, CPoint pt) {
+  CKTPMultiMonitor* pMonitors = KTPMultiMonitor();
+  CRect rcWork = bHasExclude ? pMonitors->GetWorkArea(&rcExclude) : pMonitors->GetWorkArea(pt);
+  const CRect rcMonitor = bHasExclude ? pMonitors->GetScreenArea(&rcExclude) : pMonitors->GetScreenArea(pt);
+  CRect rcShared;
+  // On the task bar, the whole monitor is the popup's room.
+  if (rcMonitor.PtInRect(pt) && !rcWork.PtInRect(pt)) rcWork = rcMonitor;
+  if (bHasExclude && !rcShared.IntersectRect(&rcExclude, &rcWork) && rcShared.IntersectRect(&rcExclude, &rcMonitor))
+    rcWork = rcMonitor;
+  rcWork.bottom -= KTPDpiHelper()->ScaleY(5);
+  return rcWork;
+}
+
 }  // namespace
 
 BOOL CKTPPopupBar::PopupAt(int x, int y, LPCRECT lpExclude) {
@@ -87,7 +104,6 @@ void CKTPPopupBar::UpdatePlacement() {
 }
 
 CRect CKTPPopupBar::CalcPopupPosition(int x, int y, int cx, int cy) {
-  CKTPMultiMonitor* pMonitors = KTPMultiMonitor();
   const CPoint pt(x, y);
   const BOOL bPoint = IsPointPopup();
   CRect rcExclude = m_rcExclude;
@@ -96,15 +112,7 @@ CRect CKTPPopupBar::CalcPopupPosition(int x, int y, int cx, int cy) {
   // A popup at a point with nothing to keep clear aligns to the point: a
   // right-aligned one ends there.
   if (bPoint && !bHasExclude) rcExclude.SetRect(x, y, x, y);
-
-  CRect rcWork = bHasExclude ? pMonitors->GetWorkArea(&rcExclude) : pMonitors->GetWorkArea(pt);
-  const CRect rcMonitor = bHasExclude ? pMonitors->GetScreenArea(&rcExclude) : pMonitors->GetScreenArea(pt);
-  CRect rcShared;
-  // On the task bar, the whole monitor is the popup's room.
-  if (rcMonitor.PtInRect(pt) && !rcWork.PtInRect(pt)) rcWork = rcMonitor;
-  if (bHasExclude && !rcShared.IntersectRect(&rcExclude, &rcWork) && rcShared.IntersectRect(&rcExclude, &rcMonitor))
-    rcWork = rcMonitor;
-  rcWork.bottom -= KTPDpiHelper()->ScaleY(5);
+  const CRect rcWork = PopupWorkArea(rcExclude, bHasExclude, pt);
 
   CKTPCommandBarsOptions* pOptions = m_pCommandBars ? m_pCommandBars->GetCommandBarsOptions() : nullptr;
   const BOOL bFlip = (pOptions && pOptions->bAllowFlipToSide) || m_bMultiLine;
@@ -114,66 +122,84 @@ CRect CKTPPopupBar::CalcPopupPosition(int x, int y, int cx, int cy) {
     cy = m_nMaxHeight;
     bCut = TRUE;
   }
+  if (FitPopupVertically(x, y, cx, cy, rcExclude, rcWork, bPoint, bFlip)) bCut = TRUE;
+  x = FitPopupHorizontally(x, cx, pt, rcExclude, rcWork, bPoint);
 
-  BOOL bVerticalDone = FALSE;
+  if (bCut && m_barType == ktpBarTypePopup && m_barPosition == ktpBarPopup) {
+    m_bScrolling = TRUE;
+    m_nScrollFirst = 0;
+    LayoutScroll(CSize(cx, cy));
+  } else {
+    m_bScrolling = FALSE;
+  }
+  return CRect(x, y, x + cx, y + cy);
+}
+
+BOOL CKTPPopupBar::FitPopupVertically(int& x, int& y, int& cx, int& cy, CRect& rcExclude, const CRect& rcWork,
+                                      BOOL bPoint, BOOL bFlip) {
   if (bPoint && (m_dwPopupFlags & ktpPopupUpward) && y - cy >= rcWork.top) {
     y -= cy;
-    bVerticalDone = TRUE;
+    return FALSE;
   }
-  if (!bVerticalDone && y + cy > rcWork.bottom) {
-    if (bPoint) {
-      // A context menu in the upper half is bottom-aligned to the work area.
-      // Measured from the work area's top, so that a monitor below or above
-      // the primary one behaves as the primary does.
-      if (y - rcWork.top < rcWork.Height() / 2) y = rcWork.bottom;
-      y = std::max<int>(y - cy, rcWork.top);
-    } else if (!(m_dwPopupFlags & ktpPopupDropDown)) {
-      y = std::max<int>(rcWork.bottom - cy, rcWork.top);
-    } else if (rcExclude.top - cy >= rcWork.top) {
-      y = rcExclude.top - cy;
-    } else if (bFlip) {
-      m_dwPopupFlags &= ~ktpPopupDropDown;
-      if (m_pControlPopup) {
-        CKTPCommandBar* pParent = m_pControlPopup->GetParent();
-        const BOOL bCombo =
-            m_pControlPopup->GetType() == kControlTypeComboBox && !(pParent && pParent->IsPopupBar());
-        if (!bCombo) {
-          CRect rc = m_pControlPopup->GetRect();
-          AdjustExcludeRect(rc, TRUE);
-          if (pParent && pParent->GetSafeHwnd()) {
-            ::MapWindowPoints(pParent->GetSafeHwnd(), HWND_DESKTOP, reinterpret_cast<POINT*>(&rc), 2);
-            rc.NormalizeRect();
-          }
-          rcExclude = m_rcExclude = rc;
-        }
-      }
-      y = std::max<int>(rcWork.bottom - cy, rcWork.top);
-      if (!(m_dwPopupFlags & ktpPopupLeft)) x = rcExclude.right;
+  if (y + cy <= rcWork.bottom) return FALSE;
+  BOOL bCut = FALSE;
+  if (bPoint) {
+    // A context menu in the upper half is bottom-aligned to the work area.
+    // Measured from the work area's top, so that a monitor below or above
+    // the primary one behaves as the primary does.
+    if (y - rcWork.top < rcWork.Height() / 2) y = rcWork.bottom;
+    y = std::max<int>(y - cy, rcWork.top);
+  } else if (!(m_dwPopupFlags & ktpPopupDropDown)) {
+    y = std::max<int>(rcWork.bottom - cy, rcWork.top);
+  } else if (rcExclude.top - cy >= rcWork.top) {
+    y = rcExclude.top - cy;
+  } else if (bFlip) {
+    m_dwPopupFlags &= ~ktpPopupDropDown;
+    ExcludeOpeningControlBeside(rcExclude);
+    y = std::max<int>(rcWork.bottom - cy, rcWork.top);
+    if (!(m_dwPopupFlags & ktpPopupLeft)) x = rcExclude.right;
+  } else {
+    bCut = TRUE;
+    if (rcExclude.CenterPoint().y - rcWork.top <= rcWork.Height() / 2) {
+      y = rcExclude.bottom;
+      cy = rcWork.bottom - rcExclude.bottom;
     } else {
-      bCut = TRUE;
-      if (rcExclude.CenterPoint().y - rcWork.top <= rcWork.Height() / 2) {
-        y = rcExclude.bottom;
-        cy = rcWork.bottom - rcExclude.bottom;
-      } else {
-        y = rcWork.top;
-        cy = rcExclude.top - rcWork.top;
-      }
-    }
-    if (y <= rcWork.top && y + cy > rcWork.bottom) {
       y = rcWork.top;
-      if (!bFlip) {
-        cy = rcWork.Height();
-        bCut = TRUE;
-      } else if (m_barType == ktpBarTypePopup && !m_bMultiLine) {
-        const CSize sz = CalcDynamicLayout(rcWork.Height(), 0);
-        if (sz.cx > 0 && sz.cy > 0) {
-          cx = sz.cx;
-          cy = sz.cy;
-        }
+      cy = rcExclude.top - rcWork.top;
+    }
+  }
+  if (y <= rcWork.top && y + cy > rcWork.bottom) {
+    y = rcWork.top;
+    if (!bFlip) {
+      cy = rcWork.Height();
+      bCut = TRUE;
+    } else if (m_barType == ktpBarTypePopup && !m_bMultiLine) {
+      const CSize sz = CalcDynamicLayout(rcWork.Height(), 0);
+      if (sz.cx > 0 && sz.cy > 0) {
+        cx = sz.cx;
+        cy = sz.cy;
       }
     }
   }
+  return bCut;
+}
 
+void CKTPPopupBar::ExcludeOpeningControlBeside(CRect& rcExclude) {
+  if (!m_pControlPopup) return;
+  CKTPCommandBar* pParent = m_pControlPopup->GetParent();
+  const BOOL bCombo = m_pControlPopup->GetType() == kControlTypeComboBox && !(pParent && pParent->IsPopupBar());
+  if (bCombo) return;
+  CRect rc = m_pControlPopup->GetRect();
+  AdjustExcludeRect(rc, TRUE);
+  if (pParent && pParent->GetSafeHwnd()) {
+    ::MapWindowPoints(pParent->GetSafeHwnd(), HWND_DESKTOP, reinterpret_cast<POINT*>(&rc), 2);
+    rc.NormalizeRect();
+  }
+  rcExclude = m_rcExclude = rc;
+}
+
+int CKTPPopupBar::FitPopupHorizontally(int x, int cx, CPoint pt, const CRect& rcExclude, const CRect& rcWork,
+                                       BOOL bPoint) {
   const DWORD dwSide = m_dwPopupFlags & (ktpPopupLeft | ktpPopupDropDown);
   if (dwSide == (ktpPopupLeft | ktpPopupDropDown))
     x = rcExclude.right - cx;
@@ -196,13 +222,5 @@ CRect CKTPPopupBar::CalcPopupPosition(int x, int y, int cx, int cy) {
     }
     m_dwPopupFlags &= ~ktpPopupLeft;
   }
-
-  if (bCut && m_barType == ktpBarTypePopup && m_barPosition == ktpBarPopup) {
-    m_bScrolling = TRUE;
-    m_nScrollFirst = 0;
-    LayoutScroll(CSize(cx, cy));
-  } else {
-    m_bScrolling = FALSE;
-  }
-  return CRect(x, y, x + cx, y + cy);
+  return x;
 }
