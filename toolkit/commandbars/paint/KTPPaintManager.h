@@ -361,6 +361,13 @@ class CKTPPaintManager : public CKTPCmdTarget,
   CSize DrawToolBarControlCaptionBelow(const CToolBarControlParts& c);
   CSize DrawToolBarCheckMarkControl(const CToolBarControlParts& c);
   CSize DrawToolBarControlBeside(const CToolBarControlParts& c);
+  // The text parts of DrawPopupBarControl (KTPPaintManagerPopup.cpp): the
+  // caption's room narrowed for the shortcut or the submenu arrow, and the
+  // row with or without its description.
+  struct CPopupRowParts;
+  void ReducePopupCaption(CPopupRowParts& c);
+  CSize DrawPopupRowWithDescription(CPopupRowParts& c, const CString& strDescription);
+  CSize DrawPopupRowCaption(CPopupRowParts& c);
 };
 
 // The current paint manager, made (theme 0) when there is none. No reference

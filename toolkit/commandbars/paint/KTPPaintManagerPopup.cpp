@@ -77,6 +77,26 @@ int CKTPPaintManager::DrawControlText(CDC* pDC, const CString& strText, CRect rc
   return pDC->DrawText(strText, &rc, nFormat | nRtl | DT_SINGLELINE | DT_VCENTER);
 }
 
+// What the text parts of one menu row share.
+struct CKTPPaintManager::CPopupRowParts {
+  CDC* pDC = nullptr;         // null while only measuring
+  CDC* pMeasureDC = nullptr;  // the control's font selected
+  CKTPControl* pControl = nullptr;
+  CRect r;
+  int nType = 0;
+  CSize szCell;
+  int nStrip = 0;  // the icon strip's width left of the caption
+  int nGap = 0;
+  int nCellHeight = 0;
+  BOOL bSelected = FALSE;
+  BOOL bEnabled = FALSE;
+  CString strCaption;
+  CString strShortcut;
+  CRect rcCaption;
+  CRect rcShortcut;
+  UINT nNoPrefix = 0;  // DT_NOPREFIX while keyboard cues are hidden
+};
+
 CSize CKTPPaintManager::DrawPopupBarControl(CDC* pDC, CKTPControl* pControl, BOOL bDraw) {
   if (!pControl) return CSize(0, 0);
   CMeasureDC measure(pDC);
@@ -88,94 +108,107 @@ CSize CKTPPaintManager::DrawPopupBarControl(CDC* pDC, CKTPControl* pControl, BOO
   CFontScope font(pMeasureDC, GetControlFont(pControl));
   const int nOldBkMode = bDraw ? pDC->SetBkMode(TRANSPARENT) : 0;
 
+  CPopupRowParts c;
+  c.pDC = bDraw ? pDC : nullptr;
+  c.pMeasureDC = pMeasureDC;
+  c.pControl = pControl;
   CKTPCommandBar* pBar = ParentBar(pControl);
-  const CRect r = pControl->GetRect();
-  const int nType = pControl->GetType();
+  const CRect r = c.r = pControl->GetRect();
+  const int nType = c.nType = pControl->GetType();
   const int nStyle = pControl->GetStyle();
   const BOOL bShowIcon = nStyle != ktpButtonCaption;
-  const CSize szCell = GetPopupIconCellSize(pBar);
+  c.szCell = GetPopupIconCellSize(pBar);
   int nStrip = GetPopupIconStripWidth(pBar) - 1;
-  const BOOL bSelected = pControl->GetSelected() != 0;
-  const BOOL bEnabled = DrawnEnabled(pControl);
-  CString strCaption = pControl->GetCaption();
-  const int nGap = m_nEditLabelGap;
-  int nCellHeight = szCell.cy;
+  c.bSelected = pControl->GetSelected() != 0;
+  c.bEnabled = DrawnEnabled(pControl);
+  c.strCaption = pControl->GetCaption();
+  c.nGap = m_nEditLabelGap;
+  c.nCellHeight = c.szCell.cy;
 
   if (nType == ktpControlLabel) {
     const BOOL bImage = bShowIcon && pControl->GetImage(ControlIconSize(pControl).cx) != nullptr;
     if (!m_bOffsetPopupLabelText && !bImage) nStrip = 0;
-    if (nStyle == ktpButtonCaption) nCellHeight = GetPopupItemHeight();
+    if (nStyle == ktpButtonCaption) c.nCellHeight = GetPopupItemHeight();
   }
-  nStrip = std::max(nStrip, 0);
+  c.nStrip = nStrip = std::max(nStrip, 0);
 
   // The shortcut a row shows: a custom one first.
-  CString strShortcut;
   if (nType == ktpControlButton || nType == ktpControlCheckBox) {
-    strShortcut = pControl->GetCustomShortcutText();
-    if (strShortcut.IsEmpty()) strShortcut = pControl->GetShortcutText();
+    c.strShortcut = pControl->GetCustomShortcutText();
+    if (c.strShortcut.IsEmpty()) c.strShortcut = pControl->GetShortcutText();
   }
 
-  CRect rcCaption(r.left + nStrip + nGap, r.top, r.right, r.bottom);
-  CRect rcShortcut(r.left + SX(8) + nStrip, r.top, r.right - SX(19), r.bottom);
+  c.rcCaption = CRect(r.left + nStrip + c.nGap, r.top, r.right, r.bottom);
+  c.rcShortcut = CRect(r.left + SX(8) + nStrip, r.top, r.right - SX(19), r.bottom);
 
   const BOOL bCues = pBar ? pBar->ShowsKeyboardCues() : TRUE;
-  UINT nNoPrefix = 0;
   if (!bCues) {
-    StripMnemonics(strCaption);
-    nNoPrefix = DT_NOPREFIX;
+    StripMnemonics(c.strCaption);
+    c.nNoPrefix = DT_NOPREFIX;
   }
 
-  auto reduceCaption = [&](CDC* pTextDC) {
-    if (nType == ktpControlButton && !strShortcut.IsEmpty())
-      rcCaption.right -= TextWidth(pTextDC, strShortcut, 0) + SX(19);
-    else if (nType == ktpControlPopup || nType == ktpControlButtonPopup)
-      rcCaption.right -= szCell.cx;
-    else if (nType == ktpControlSplitButtonPopup)
-      rcCaption.right -= m_nSplitButtonPopupWidth;
-  };
-
-  CSize sz;
   const CString strDescription = pControl->GetDescription();
-  if (nStyle == 5 && !strDescription.IsEmpty()) {
-    int nCaptionWidth = 0, nCaptionHeight = 0, nShortcutWidth = 0;
-    {
-      CFontScope bold(pMeasureDC, GetRegularBoldFont());
-      if (bDraw) {
-        reduceCaption(pDC);
-        rcCaption.bottom = rcShortcut.bottom = rcCaption.top + TextExtent(pDC, CString(L" ")).cy + SY(10);
-        DrawControlText(pDC, strCaption, rcCaption, DT_END_ELLIPSIS | nNoPrefix, TRUE, bSelected, bEnabled);
-        if (!strShortcut.IsEmpty() && nType == ktpControlButton)
-          DrawControlText(pDC, strShortcut, rcShortcut, DT_RIGHT, TRUE, bSelected, bEnabled);
-      }
-      const CSize szCaption = TextSize(pMeasureDC, strCaption, nNoPrefix);
-      nCaptionWidth = szCaption.cx;
-      nCaptionHeight = szCaption.cy;
-      if (nType == ktpControlButton) nShortcutWidth = TextWidth(pMeasureDC, strShortcut, 0);
-    }
-    const int d = TextExtent(pMeasureDC, strDescription).cx;
-    CRect rcTwoLines(0, 0, (SX(20) + d) / 2, 0);
-    pMeasureDC->DrawText(CString(L"1\n2"), &rcTwoLines, DT_CALCRECT | DT_WORDBREAK);
-    sz.cx = std::max(SX(32) + nGap + nCaptionWidth + nShortcutWidth + nStrip, SX(32) + nGap + d / 2 + nStrip);
-    sz.cy = std::max(nCellHeight, nCaptionHeight + rcTwoLines.Height() + SY(19));
-    if (bDraw) {
-      // The description wraps below the caption in the row's own font.
-      CRect rcDescription(rcCaption.left, rcCaption.bottom - SY(2), r.right - SX(10), r.bottom);
-      pDC->DrawText(strDescription, &rcDescription, DT_WORDBREAK | DT_NOPREFIX | KTPGetDrawTextRtlFlags());
-    }
-  } else {
-    if (bDraw) {
-      reduceCaption(pDC);
-      DrawControlText(pDC, strCaption, rcCaption, DT_END_ELLIPSIS | nNoPrefix, TRUE, bSelected, bEnabled);
-      if (!strShortcut.IsEmpty())
-        DrawControlText(pDC, strShortcut, rcShortcut, DT_RIGHT, TRUE, bSelected, bEnabled);
-    }
-    const int nCaptionWidth = TextWidth(pMeasureDC, strCaption, nNoPrefix);
-    const int nShortcutWidth = TextWidth(pMeasureDC, strShortcut, 0);
-    sz = CSize(SX(32) + nGap + nCaptionWidth + nShortcutWidth + nStrip, nCellHeight);
-  }
+  CSize sz = nStyle == 5 && !strDescription.IsEmpty() ? DrawPopupRowWithDescription(c, strDescription)
+                                                      : DrawPopupRowCaption(c);
 
   if (pControl->GetWidth() > 0) sz.cx = pControl->GetWidth();
   if (pControl->GetHeight() > 0) sz.cy = pControl->GetHeight();
   if (bDraw) pDC->SetBkMode(nOldBkMode);
   return sz;
+}
+
+void CKTPPaintManager::ReducePopupCaption(CPopupRowParts& c) {
+  if (c.nType == ktpControlButton && !c.strShortcut.IsEmpty())
+    c.rcCaption.right -= TextWidth(c.pDC, c.strShortcut, 0) + SX(19);
+  else if (c.nType == ktpControlPopup || c.nType == ktpControlButtonPopup)
+    c.rcCaption.right -= c.szCell.cx;
+  else if (c.nType == ktpControlSplitButtonPopup)
+    c.rcCaption.right -= m_nSplitButtonPopupWidth;
+}
+
+// The caption in bold over its description, wrapped on two lines.
+CSize CKTPPaintManager::DrawPopupRowWithDescription(CPopupRowParts& c, const CString& strDescription) {
+  CDC* pDC = c.pDC;
+  CDC* pMeasureDC = c.pMeasureDC;
+  const int nType = c.nType;
+  int nCaptionWidth = 0, nCaptionHeight = 0, nShortcutWidth = 0;
+  {
+    CFontScope bold(pMeasureDC, GetRegularBoldFont());
+    if (pDC) {
+      ReducePopupCaption(c);
+      c.rcCaption.bottom = c.rcShortcut.bottom = c.rcCaption.top + TextExtent(pDC, CString(L" ")).cy + SY(10);
+      DrawControlText(pDC, c.strCaption, c.rcCaption, DT_END_ELLIPSIS | c.nNoPrefix, TRUE, c.bSelected, c.bEnabled);
+      if (!c.strShortcut.IsEmpty() && nType == ktpControlButton)
+        DrawControlText(pDC, c.strShortcut, c.rcShortcut, DT_RIGHT, TRUE, c.bSelected, c.bEnabled);
+    }
+    const CSize szCaption = TextSize(pMeasureDC, c.strCaption, c.nNoPrefix);
+    nCaptionWidth = szCaption.cx;
+    nCaptionHeight = szCaption.cy;
+    if (nType == ktpControlButton) nShortcutWidth = TextWidth(pMeasureDC, c.strShortcut, 0);
+  }
+  const int d = TextExtent(pMeasureDC, strDescription).cx;
+  CRect rcTwoLines(0, 0, (SX(20) + d) / 2, 0);
+  pMeasureDC->DrawText(CString(L"1\n2"), &rcTwoLines, DT_CALCRECT | DT_WORDBREAK);
+  CSize sz;
+  sz.cx = std::max(SX(32) + c.nGap + nCaptionWidth + nShortcutWidth + c.nStrip, SX(32) + c.nGap + d / 2 + c.nStrip);
+  sz.cy = std::max(c.nCellHeight, nCaptionHeight + rcTwoLines.Height() + SY(19));
+  if (pDC) {
+    // The description wraps below the caption in the row's own font.
+    CRect rcDescription(c.rcCaption.left, c.rcCaption.bottom - SY(2), c.r.right - SX(10), c.r.bottom);
+    pDC->DrawText(strDescription, &rcDescription, DT_WORDBREAK | DT_NOPREFIX | KTPGetDrawTextRtlFlags());
+  }
+  return sz;
+}
+
+// The caption and, at the right, the shortcut.
+CSize CKTPPaintManager::DrawPopupRowCaption(CPopupRowParts& c) {
+  if (c.pDC) {
+    ReducePopupCaption(c);
+    DrawControlText(c.pDC, c.strCaption, c.rcCaption, DT_END_ELLIPSIS | c.nNoPrefix, TRUE, c.bSelected, c.bEnabled);
+    if (!c.strShortcut.IsEmpty())
+      DrawControlText(c.pDC, c.strShortcut, c.rcShortcut, DT_RIGHT, TRUE, c.bSelected, c.bEnabled);
+  }
+  const int nCaptionWidth = TextWidth(c.pMeasureDC, c.strCaption, c.nNoPrefix);
+  const int nShortcutWidth = TextWidth(c.pMeasureDC, c.strShortcut, 0);
+  return CSize(SX(32) + c.nGap + nCaptionWidth + nShortcutWidth + c.nStrip, c.nCellHeight);
 }
