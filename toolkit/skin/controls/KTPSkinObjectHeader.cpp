@@ -46,6 +46,90 @@ void DrawSortArrow(CDC* pDC, const CRect& rc, BOOL bUp, COLORREF clr) {
   ::DeleteObject(hPen);
 }
 
+// Reads an item's text, format, data and image, asking in ANSI when the
+// control does not answer the wide message; FALSE when neither answers.
+BOOL ReadHeaderItem(HWND hWnd, int nIndex, HDITEMW& item, wchar_t (&szText)[256]) {
+  item.mask = HDI_TEXT | HDI_FORMAT | HDI_LPARAM | HDI_IMAGE;
+  item.pszText = szText;
+  item.cchTextMax = 256;
+  if (!::SendMessageW(hWnd, HDM_GETITEMW, nIndex, reinterpret_cast<LPARAM>(&item))) {
+    char szAnsi[256] = {};
+    HDITEMA itemA{};
+    itemA.mask = item.mask;
+    itemA.pszText = szAnsi;
+    itemA.cchTextMax = 256;
+    if (!::SendMessageW(hWnd, HDM_GETITEMA, nIndex, reinterpret_cast<LPARAM>(&itemA))) return FALSE;
+    szAnsi[255] = 0;
+    ::MultiByteToWideChar(CP_THREAD_ACP, 0, szAnsi, -1, szText, 256);
+    item.fmt = itemA.fmt;
+    item.lParam = itemA.lParam;
+    item.iImage = itemA.iImage;
+  }
+  szText[255] = 0;
+  return TRUE;
+}
+
+// Hands an owner-drawn item to the parent; TRUE when the parent drew it.
+BOOL OwnerDrawHeaderItem(HWND hWnd, CDC* pDC, int nIndex, const CRect& rc, int nState, const HDITEMW& item) {
+  DRAWITEMSTRUCT dis{};
+  dis.CtlType = ODT_HEADER;
+  dis.CtlID = static_cast<UINT>(::GetDlgCtrlID(hWnd));
+  dis.itemID = static_cast<UINT>(nIndex);
+  dis.itemAction = ODA_DRAWENTIRE;
+  dis.itemState = nState == 3 ? ODS_SELECTED : 0;
+  dis.hwndItem = hWnd;
+  dis.hDC = pDC->m_hDC;
+  dis.rcItem = rc;
+  dis.itemData = static_cast<ULONG_PTR>(item.lParam);
+  return ::SendMessageW(::GetParent(hWnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis)) != 0;
+}
+
+// Draws the item's image of hImages before the text, or after it with
+// HDF_BITMAP_ON_RIGHT, and narrows rcText to leave it clear.
+void DrawHeaderImage(HWND hWnd, CDC* pDC, HIMAGELIST hImages, const HDITEMW& item, const CRect& rc, int nState,
+                     int cxText, int cxEdge, CRect& rcText) {
+  CKTPDpi* pDpi = KTPDpiHelper();
+  int nMargin = static_cast<int>(::SendMessageW(hWnd, HDM_GETBITMAPMARGIN, 0, 0));
+  if (nMargin == 0) nMargin = 3 * cxEdge;
+  int cx = 16;
+  int cy = 16;
+  if (!ImageList_GetIconSize(hImages, &cx, &cy)) cx = cy = 16;
+  const int iw = pDpi->ScaleX(cx);
+  const int ih = pDpi->ScaleY(cy);
+  const int y = (rc.top + rc.bottom - ih) / 2;
+  int x = 0;
+  if (!(item.fmt & HDF_BITMAP_ON_RIGHT)) {
+    x = rc.left + nMargin;
+    rcText.left += iw + nMargin;
+  } else {
+    x = rc.left + 2 * nMargin + pDpi->ScaleX(9) + cxText;
+    if (x + iw > rc.right - pDpi->ScaleX(3))
+      x = std::max(static_cast<int>(rc.right) - iw - pDpi->ScaleX(3), static_cast<int>(rc.left) + pDpi->ScaleX(6));
+    rcText.right = x + pDpi->ScaleX(6);
+  }
+  if (nState == 3) ++x;
+  ImageList_DrawEx(hImages, item.iImage, pDC->m_hDC, x, y, iw, ih, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+}
+
+// The text's format by the item's justification, rcText inset to match.
+UINT HeaderTextFormat(const HDITEMW& item, CRect& rcText) {
+  CKTPDpi* pDpi = KTPDpiHelper();
+  UINT nFormat = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
+  const int nJustify = item.fmt & HDF_JUSTIFYMASK;
+  if (nJustify == HDF_RIGHT) {
+    nFormat |= DT_RIGHT;
+    rcText.left += pDpi->ScaleX(6);
+    rcText.right -= pDpi->ScaleX(9);
+  } else if (nJustify == HDF_CENTER) {
+    nFormat |= DT_CENTER;
+    rcText.DeflateRect(pDpi->ScaleX(6), 0);
+  } else {
+    rcText.left += pDpi->ScaleX(9);
+    rcText.right -= pDpi->ScaleX(6);
+  }
+  return nFormat;
+}
+
 }  // namespace
 
 CKTPSkinObjectHeader::CKTPSkinObjectHeader() { m_strClassName = L"HEADER"; }
@@ -105,37 +189,8 @@ void CKTPSkinObjectHeader::DrawHeaderItem(CDC* pDC, int nIndex, CRect rc, int nS
 
   wchar_t szText[256] = {};
   HDITEMW item{};
-  item.mask = HDI_TEXT | HDI_FORMAT | HDI_LPARAM | HDI_IMAGE;
-  item.pszText = szText;
-  item.cchTextMax = 256;
-  if (!::SendMessageW(m_hWnd, HDM_GETITEMW, nIndex, reinterpret_cast<LPARAM>(&item))) {
-    char szAnsi[256] = {};
-    HDITEMA itemA{};
-    itemA.mask = item.mask;
-    itemA.pszText = szAnsi;
-    itemA.cchTextMax = 256;
-    if (!::SendMessageW(m_hWnd, HDM_GETITEMA, nIndex, reinterpret_cast<LPARAM>(&itemA))) return;
-    szAnsi[255] = 0;
-    ::MultiByteToWideChar(CP_THREAD_ACP, 0, szAnsi, -1, szText, 256);
-    item.fmt = itemA.fmt;
-    item.lParam = itemA.lParam;
-    item.iImage = itemA.iImage;
-  }
-  szText[255] = 0;
-
-  if (item.fmt & HDF_OWNERDRAW) {
-    DRAWITEMSTRUCT dis{};
-    dis.CtlType = ODT_HEADER;
-    dis.CtlID = static_cast<UINT>(::GetDlgCtrlID(m_hWnd));
-    dis.itemID = static_cast<UINT>(nIndex);
-    dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState = nState == 3 ? ODS_SELECTED : 0;
-    dis.hwndItem = m_hWnd;
-    dis.hDC = pDC->m_hDC;
-    dis.rcItem = rc;
-    dis.itemData = static_cast<ULONG_PTR>(item.lParam);
-    if (::SendMessageW(::GetParent(m_hWnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis))) return;
-  }
+  if (!ReadHeaderItem(m_hWnd, nIndex, item, szText)) return;
+  if ((item.fmt & HDF_OWNERDRAW) && OwnerDrawHeaderItem(m_hWnd, pDC, nIndex, rc, nState, item)) return;
 
   const int cxText = [&] {
     SIZE sz{};
@@ -146,58 +201,32 @@ void CKTPSkinObjectHeader::DrawHeaderItem(CDC* pDC, int nIndex, CRect rc, int nS
   const auto hImages = reinterpret_cast<HIMAGELIST>(::SendMessageW(m_hWnd, HDM_GETIMAGELIST, 0, 0));
   const BOOL bImage = (item.fmt & HDF_IMAGE) && hImages && item.iImage >= 0 &&
                       item.iImage < ImageList_GetImageCount(hImages);
-  if (bImage) {
-    int nMargin = static_cast<int>(::SendMessageW(m_hWnd, HDM_GETBITMAPMARGIN, 0, 0));
-    if (nMargin == 0) nMargin = 3 * cxEdge;
-    int cx = 16;
-    int cy = 16;
-    if (!ImageList_GetIconSize(hImages, &cx, &cy)) cx = cy = 16;
-    const int iw = pDpi->ScaleX(cx);
-    const int ih = pDpi->ScaleY(cy);
-    const int y = (rc.top + rc.bottom - ih) / 2;
-    int x = 0;
-    if (!(item.fmt & HDF_BITMAP_ON_RIGHT)) {
-      x = rc.left + nMargin;
-      rcText.left += iw + nMargin;
-    } else {
-      x = rc.left + 2 * nMargin + pDpi->ScaleX(9) + cxText;
-      if (x + iw > rc.right - pDpi->ScaleX(3))
-        x = std::max(static_cast<int>(rc.right) - iw - pDpi->ScaleX(3), static_cast<int>(rc.left) + pDpi->ScaleX(6));
-      rcText.right = x + pDpi->ScaleX(6);
-    }
-    if (nState == 3) ++x;
-    ImageList_DrawEx(hImages, item.iImage, pDC->m_hDC, x, y, iw, ih, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
-  } else if (item.fmt & (HDF_SORTUP | HDF_SORTDOWN)) {
-    const int yMid = (rc.top + rc.bottom - pDpi->ScaleY(2)) / 2;
-    int ax = rc.left + 6 * cxEdge + pDpi->ScaleX(9) + cxText;
-    if (ax + pDpi->ScaleX(9) > rc.right - pDpi->ScaleX(3))
-      ax = std::max(static_cast<int>(rc.right) - pDpi->ScaleX(3) - pDpi->ScaleX(9),
-                    static_cast<int>(rc.left) + pDpi->ScaleX(6));
-    const int cxArrow = pDpi->ScaleX(14);
-    const int cyArrow = pDpi->ScaleY(14);
-    const CRect rcArrow(ax - cxArrow / 2, yMid - cyArrow / 2, ax - cxArrow / 2 + cxArrow, yMid - cyArrow / 2 + cyArrow);
-    DrawSortArrow(pDC, rcArrow, (item.fmt & HDF_SORTUP) != 0, GetColor(COLOR_BTNSHADOW));
-    rcText.right = ax;
-  }
+  if (bImage)
+    DrawHeaderImage(m_hWnd, pDC, hImages, item, rc, nState, cxText, cxEdge, rcText);
+  else if (item.fmt & (HDF_SORTUP | HDF_SORTDOWN))
+    DrawHeaderSortArrow(pDC, item, rc, cxText, cxEdge, rcText);
 
-  UINT nFormat = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
-  const int nJustify = item.fmt & HDF_JUSTIFYMASK;
-  if (nJustify == HDF_RIGHT) {
-    nFormat |= DT_RIGHT;
-    rcText.left += pDpi->ScaleX(6);
-    rcText.right -= pDpi->ScaleX(9);
-  } else if (nJustify == HDF_CENTER) {
-    nFormat |= DT_CENTER;
-    rcText.DeflateRect(pDpi->ScaleX(6), 0);
-  } else {
-    rcText.left += pDpi->ScaleX(9);
-    rcText.right -= pDpi->ScaleX(6);
-  }
+  const UINT nFormat = HeaderTextFormat(item, rcText);
   if (rcText.Width() <= 0 || !szText[0]) return;
   if (nState == 3) rcText.OffsetRect(pDpi->ScaleX(1), pDpi->ScaleY(1));
   pDC->SetTextColor(GetColor(COLOR_BTNTEXT));
   if (CKTPSkinManagerClass* pClass = GetSkinClass())
     pClass->DrawThemeText(pDC, kPartItem, nState, CString(szText), nFormat, &rcText);
+}
+
+void CKTPSkinObjectHeader::DrawHeaderSortArrow(CDC* pDC, const HDITEMW& item, const CRect& rc, int cxText, int cxEdge,
+                                               CRect& rcText) {
+  CKTPDpi* pDpi = KTPDpiHelper();
+  const int yMid = (rc.top + rc.bottom - pDpi->ScaleY(2)) / 2;
+  int ax = rc.left + 6 * cxEdge + pDpi->ScaleX(9) + cxText;
+  if (ax + pDpi->ScaleX(9) > rc.right - pDpi->ScaleX(3))
+    ax = std::max(static_cast<int>(rc.right) - pDpi->ScaleX(3) - pDpi->ScaleX(9),
+                  static_cast<int>(rc.left) + pDpi->ScaleX(6));
+  const int cxArrow = pDpi->ScaleX(14);
+  const int cyArrow = pDpi->ScaleY(14);
+  const CRect rcArrow(ax - cxArrow / 2, yMid - cyArrow / 2, ax - cxArrow / 2 + cxArrow, yMid - cyArrow / 2 + cyArrow);
+  DrawSortArrow(pDC, rcArrow, (item.fmt & HDF_SORTUP) != 0, GetColor(COLOR_BTNSHADOW));
+  rcText.right = ax;
 }
 
 void CKTPSkinObjectHeader::SetHotItem(int nItem) {

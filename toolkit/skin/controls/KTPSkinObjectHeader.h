@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "toolkit/skin/frame/KTPSkinObjectFrame.h"
 
 class CKTPSkinObjectHeader : public CKTPSkinObjectFrame {
@@ -23,6 +25,9 @@ class CKTPSkinObjectHeader : public CKTPSkinObjectFrame {
 
  protected:
   void SetHotItem(int nItem);
+  // The sort arrow after the item's text (an item without an image), rcText
+  // ending where it starts.
+  void DrawHeaderSortArrow(CDC* pDC, const HDITEMW& item, const CRect& rc, int cxText, int cxEdge, CRect& rcText);
   LRESULT OnPaintMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnPrintClientMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnLButtonDownMessage(WPARAM wParam, LPARAM lParam);
