@@ -44,6 +44,12 @@ COLORREF PerChannel(COLORREF a, COLORREF b, Fn fn) {
 
 bool HasDot(const wchar_t* haystack, const wchar_t* needle) { return std::wcsstr(haystack, needle) != nullptr; }
 
+// a and b lie farther apart than a's threshold for k.
+bool FartherThan(COLORREF a, COLORREF b, float k) {
+  const float t = CKTPColorManager::Threshold(a, k);
+  return CKTPColorManager::ColorDistanceSquared(a, b) > t * t;
+}
+
 }  // namespace
 
 void CKTPPaintManagerColor::Serialize(CArchive& ar) {
@@ -201,7 +207,24 @@ void CKTPColorManager::RefreshColors(BOOL bReset) {
   m_nSystemTheme = DetectSystemTheme();
   const BOOL bLowColor = IsLowResolution();
   if (bReset) ResetCustomColors();
+  ReadBaseColors();
 
+  if (bLowColor) {
+    RefreshGradients(TRUE);
+    return;
+  }
+
+  const COLORREF F = Eff(COLOR_BTNFACE), BT = Eff(COLOR_BTNTEXT);
+  const BOOL bHighContrast =
+      (F == RGB(0, 0, 0) && BT == RGB(255, 255, 255)) || (F == RGB(255, 255, 255) && BT == RGB(0, 0, 0));
+  MixTintColors(bHighContrast);
+  SeparateTintColors(bHighContrast);
+  ShadeFaceColors();
+  RefreshGradients(FALSE);
+  ReadTreeLineColor();
+}
+
+void CKTPColorManager::ReadBaseColors() {
   std::fill(std::begin(m_clrStandard), std::end(m_clrStandard), 0);
   for (int i = 1; i <= 29; ++i) m_clrStandard[i] = m_pfnGetSysColor ? m_pfnGetSysColor(i) : ::GetSysColor(i);
 
@@ -211,14 +234,11 @@ void CKTPColorManager::RefreshColors(BOOL bReset) {
   const COLORREF defaults[33] = {F,  W, H,  H, S, G, W, H, S, S, S, W, S, S, WT, MT, BT,
                                  HT, S, HT, H, F, S, F, S, F, F, S, G, 0, S, S,  0};
   for (int i = 0; i < 33; ++i) m_clrStandard[30 + i] = defaults[i];
+}
 
-  if (bLowColor) {
-    RefreshGradients(TRUE);
-    return;
-  }
-
-  const BOOL bHighContrast =
-      (F == RGB(0, 0, 0) && BT == RGB(255, 255, 255)) || (F == RGB(255, 255, 255) && BT == RGB(0, 0, 0));
+void CKTPColorManager::MixTintColors(BOOL bHighContrast) {
+  const COLORREF W = Eff(COLOR_WINDOW), H = Eff(COLOR_HIGHLIGHT), HT = Eff(COLOR_HIGHLIGHTTEXT);
+  const COLORREF F = Eff(COLOR_BTNFACE), S = Eff(COLOR_BTNSHADOW), G = Eff(COLOR_GRAYTEXT), BT = Eff(COLOR_BTNTEXT);
   auto set = [&](int i, COLORREF clr) { m_clrStandard[i] = clr; };
   if (bHighContrast) {
     for (int i : {31, 36, 50}) set(i, H);
@@ -237,12 +257,12 @@ void CKTPColorManager::RefreshColors(BOOL bReset) {
     set(40, MixColors(S, W, 90));
     set(42, MixColors(F, S, 90));
   }
+}
 
-  auto farther = [](COLORREF a, COLORREF b, float k) {
-    const float t = Threshold(a, k);
-    return ColorDistanceSquared(a, b) > t * t;
-  };
-  if (farther(F, Eff(30), 35)) set(30, Pull(F, Eff(30), 35));
+void CKTPColorManager::SeparateTintColors(BOOL bHighContrast) {
+  const COLORREF W = Eff(COLOR_WINDOW), H = Eff(COLOR_HIGHLIGHT), F = Eff(COLOR_BTNFACE);
+  auto set = [&](int i, COLORREF clr) { m_clrStandard[i] = clr; };
+  if (FartherThan(F, Eff(30), 35)) set(30, Pull(F, Eff(30), 35));
 
   struct Separation {
     int dest, a, b;
@@ -253,9 +273,9 @@ void CKTPColorManager::RefreshColors(BOOL bReset) {
                                            {61, 30, 61, 100}, {40, 30, 40, 80},  {44, 41, 44, 180}, {45, 31, 45, 180},
                                            {46, 30, 46, 180}, {47, 33, 47, 180}};
   for (const Separation& s : separations)
-    if (!farther(Eff(s.a), Eff(s.b), s.k)) set(s.dest, Separate(Eff(s.a), Eff(s.b), s.k));
+    if (!FartherThan(Eff(s.a), Eff(s.b), s.k)) set(s.dest, Separate(Eff(s.a), Eff(s.b), s.k));
 
-  if (farther(Eff(41), Eff(35), 145)) set(35, Pull(Eff(41), Eff(35), 145));
+  if (FartherThan(Eff(41), Eff(35), 145)) set(35, Pull(Eff(41), Eff(35), 145));
 
   if (!bHighContrast) {
     const COLORREF c30 = Eff(30);
@@ -263,7 +283,11 @@ void CKTPColorManager::RefreshColors(BOOL bReset) {
                 GetGValue(c30) * 50 / 100 + GetGValue(W) * 40 / 100 + GetGValue(H) * 10 / 100,
                 GetBValue(c30) * 50 / 100 + GetBValue(W) * 40 / 100 + GetBValue(H) * 10 / 100));
   }
+}
 
+void CKTPColorManager::ShadeFaceColors() {
+  const COLORREF F = Eff(COLOR_BTNFACE), S = Eff(COLOR_BTNSHADOW);
+  auto set = [&](int i, COLORREF clr) { m_clrStandard[i] = clr; };
   const int mF = std::max({GetRValue(F), GetGValue(F), GetBValue(F)});
   if (mF == 0) {
     set(48, RGB(35, 35, 35));
@@ -288,14 +312,14 @@ void CKTPColorManager::RefreshColors(BOOL bReset) {
   set(53, Eff(30));
   set(58, Eff(40));
   set(60, m_clrStandard[40]);
+}
 
-  RefreshGradients(FALSE);
-
+void CKTPColorManager::ReadTreeLineColor() {
   // The tree view's own line colour when a visual style draws it.
   CKTPWinThemeWrapper& theme = m_themeWrapper;
   theme.OpenThemeData(nullptr, L"TREEVIEW");
   COLORREF clrLine = 0;
-  if (theme.IsAppThemeReady() && SUCCEEDED(theme.GetThemeColor(0, 0, 3801, &clrLine))) set(57, clrLine);
+  if (theme.IsAppThemeReady() && SUCCEEDED(theme.GetThemeColor(0, 0, 3801, &clrLine))) m_clrStandard[57] = clrLine;
   theme.CloseThemeData();
 }
 

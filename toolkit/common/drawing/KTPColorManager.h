@@ -112,6 +112,15 @@ class CKTPColorManager : public CKTPCmdTarget {
   COLORREF Eff(int nIndex) const { return GetColor(nIndex); }
   int DetectSystemTheme();
   void RefreshGradients(BOOL bLowColor);
+  // RefreshColors' stages, in order: the system's colours and the defaults
+  // the tints start from; the tints mixed from them (or, in high contrast,
+  // taken as they are); tints too close to their neighbours moved apart;
+  // the face's lighter and darker shades; the tree view's line colour.
+  void ReadBaseColors();
+  void MixTintColors(BOOL bHighContrast);
+  void SeparateTintColors(BOOL bHighContrast);
+  void ShadeFaceColors();
+  void ReadTreeLineColor();
 
   CKTPPaintManagerColorGradient m_gradients[kGradientCount];
   BOOL m_bAllowRoyale = TRUE;
