@@ -113,8 +113,10 @@ CSize CKTPPaintManager::DrawPopupBarControl(CDC* pDC, CKTPControl* pControl, BOO
   c.pMeasureDC = pMeasureDC;
   c.pControl = pControl;
   CKTPCommandBar* pBar = ParentBar(pControl);
-  const CRect r = c.r = pControl->GetRect();
-  const int nType = c.nType = pControl->GetType();
+  c.r = pControl->GetRect();
+  c.nType = pControl->GetType();
+  const CRect& r = c.r;
+  const int nType = c.nType;
   const int nStyle = pControl->GetStyle();
   const BOOL bShowIcon = nStyle != ktpButtonCaption;
   c.szCell = GetPopupIconCellSize(pBar);
@@ -130,7 +132,8 @@ CSize CKTPPaintManager::DrawPopupBarControl(CDC* pDC, CKTPControl* pControl, BOO
     if (!m_bOffsetPopupLabelText && !bImage) nStrip = 0;
     if (nStyle == ktpButtonCaption) c.nCellHeight = GetPopupItemHeight();
   }
-  c.nStrip = nStrip = std::max(nStrip, 0);
+  nStrip = std::max(nStrip, 0);
+  c.nStrip = nStrip;
 
   // The shortcut a row shows: a custom one first.
   if (nType == ktpControlButton || nType == ktpControlCheckBox) {
