@@ -535,6 +535,7 @@ void shootCommandBarsFramePage(Album& album) {
     shootFrameLongMenu(album, icons, look.theme, look.rightToLeft);
     shootFrameFloating(album, icons, frameLook(look.theme, look.rightToLeft));
     shootFrameChevron(album, icons, frameLook(look.theme, look.rightToLeft));
+    shootFrameChevronCustomizeList(album, icons, frameLook(look.theme, look.rightToLeft));
     shootFrameSplit(album, icons, frameLook(look.theme, look.rightToLeft));
     shootFrameContext(album, icons, look.theme, look.rightToLeft);
     shootFrameTearOff(album, icons, look.theme, look.rightToLeft);

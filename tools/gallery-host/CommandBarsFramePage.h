@@ -139,6 +139,8 @@ void shootFrameExpand(Album& album, CommandIconStore& icons, int nTheme, bool bR
 void shootFrameLongMenu(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
 void shootFrameFloating(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look);
 void shootFrameChevron(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look);
+// The chevron again, the owner offering its customise list, the list open.
+void shootFrameChevronCustomizeList(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look);
 void shootFrameSplit(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look);
 void shootFrameContext(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
 void shootFrameTearOff(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);

@@ -224,6 +224,30 @@ void shootFrameChevron(Album& album, CommandIconStore& icons, const CommandBarsF
     return;
   }
   shootFrameScene(album, name, description, scene);
+
+}
+
+void shootFrameChevronCustomizeList(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look) {
+  CommandBarsFrame::Setup setup = look;
+  setup.width = 250;
+  setup.height = 300;
+  setup.title = L"Notes - Writer";
+  CommandBarsFrame scene(setup, icons);
+  const std::wstring name = scene.pictureName(L"chevron-customize");
+  const std::wstring description =
+      L"The same chevron (" + scene.lookName() +
+      L") where the owner offers its customise list: the list open beside it, one entry per control of the "
+      L"Standard bar, checked while the control is shown, and the entry that resets the bar.";
+  if (!scene.ready()) return missAll(album, scene, {L"chevron-customize"}, description);
+  parkCursor();
+  scene.owner()->m_bCustomizeList = TRUE;
+  CKTPPopupBar* pChevron = scene.openPopup(scene.standard(), findControl(scene.standard(), KTP_ID_TOOLBAR_EXPAND));
+  CKTPControl* pList = findControl(pChevron, KTP_ID_TOOLBAR_CUSTOMIZELIST);
+  if (pList == nullptr || scene.openPopup(pChevron, pList) == nullptr) {
+    album.miss(name, description, L"the customise list did not open");
+    return;
+  }
+  shootFrameScene(album, name, description, scene);
 }
 
 void shootFrameSplit(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look) {

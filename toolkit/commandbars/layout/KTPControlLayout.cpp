@@ -44,14 +44,15 @@ int CKTPControlLayout::WrapRows(int nMaximum, DWORD& dwMode) {
     // A row per group is the shape asked for, not a row that had to break:
     // only a row too short for its controls makes the bar take the whole length.
     const BOOL bTooLong = !bFirst && nEnd > nMaximum;
-    const BOOL bBreak = bTooLong || (!bFirst && (dwMode & KTP_LM_GROUPWRAP) && rec.bBeginGroup);
+    const BOOL bGroupRow = !bFirst && (dwMode & KTP_LM_GROUPWRAP) && rec.bBeginGroup;
+    const BOOL bBreak = bTooLong || bGroupRow;
 
     if (rec.dwFlags & ktpFlagWrapRow) {
       rec.bWrap = TRUE;
       ++nRows;
       nPosition = nOwnSize;
       nRowStart = i;
-    } else if (bTooLong && (dwMode & KTP_LM_HIDEWRAP)) {
+    } else if (bTooLong && !bGroupRow && (dwMode & KTP_LM_HIDEWRAP)) {
       // Hide the rest of this row: everything up to the next forced row.
       int j = i;
       while (j < nCount && (j == i || !(m_arrRecords[j].dwFlags & ktpFlagWrapRow))) {
@@ -77,7 +78,9 @@ int CKTPControlLayout::WrapRows(int nMaximum, DWORD& dwMode) {
       brk.bWrap = TRUE;
       nPosition = Along(brk.szControl, bVertical);
       ++nRows;
-      if (bTooLong && !(dwMode & KTP_LM_HIDEWRAP)) dwMode |= LM_STRETCH;
+      // A group that starts its own row would have been too long only
+      // beside the row before it.
+      if (bTooLong && !bGroupRow && !(dwMode & KTP_LM_HIDEWRAP)) dwMode |= LM_STRETCH;
       nRowStart = nBreak;
       i = nBreak;  // the records after the break are visited again
       bFirst = FALSE;

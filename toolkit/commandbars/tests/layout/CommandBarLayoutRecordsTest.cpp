@@ -97,6 +97,10 @@ TEST(CommandBarLayoutRecords, WrapRows_BreaksAtGroupStartsHidesOrForcesRows) {
       {"hide instead of wrap", "bbbgbb", 143, KTP_LM_HIDEWRAP, ".....x", 1, TRUE},
       {"hide up to the next forced row", "bbbbwbb", 70, KTP_LM_HIDEWRAP, "...x|..", 2, TRUE},
       {"a row per group is no forced stretch", "bbgbgb", 1000, KTP_LM_GROUPWRAP, "..|.|.", 3, FALSE},
+      // The group would not fit beside the row before it; on a row of its
+      // own it does (the second pass of a popup tool bar's layout).
+      {"a group past the length gets its row, no stretch", "bbgb", 50, KTP_LM_GROUPWRAP, "..|.", 2, FALSE},
+      {"a row too long within its group still stretches", "bbbgb", 50, KTP_LM_GROUPWRAP, "..||.", 3, TRUE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
