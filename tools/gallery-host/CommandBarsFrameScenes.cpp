@@ -205,12 +205,17 @@ void shootFrameFloating(Album& album, CommandIconStore& icons, const CommandBars
   shootFrameScene(album, name, description, scene);
 }
 
-void shootFrameChevron(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look) {
+// A frame too narrow for the Standard bar, whose chevron then holds the rest.
+static CommandBarsFrame::Setup narrowFrame(const CommandBarsFrame::Setup& look) {
   CommandBarsFrame::Setup setup = look;
   setup.width = 250;
   setup.height = 300;
   setup.title = L"Notes - Writer";
-  CommandBarsFrame scene(setup, icons);
+  return setup;
+}
+
+void shootFrameChevron(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look) {
+  CommandBarsFrame scene(narrowFrame(look), icons);
   const std::wstring name = scene.pictureName(L"chevron");
   const std::wstring description =
       L"A narrow frame (" + scene.lookName() +
@@ -228,11 +233,7 @@ void shootFrameChevron(Album& album, CommandIconStore& icons, const CommandBarsF
 }
 
 void shootFrameChevronCustomizeList(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look) {
-  CommandBarsFrame::Setup setup = look;
-  setup.width = 250;
-  setup.height = 300;
-  setup.title = L"Notes - Writer";
-  CommandBarsFrame scene(setup, icons);
+  CommandBarsFrame scene(narrowFrame(look), icons);
   const std::wstring name = scene.pictureName(L"chevron-customize");
   const std::wstring description =
       L"The same chevron (" + scene.lookName() +
