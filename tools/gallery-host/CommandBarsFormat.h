@@ -9,8 +9,9 @@
 //   is a gallery;
 // - Paragraph (third top row): a spacing edit box with its label, grey hint,
 //   spin and buddy buttons, an inline gallery of quick styles with its
-//   three scroll buttons, and a table button whose popup holds the grid
-//   selector;
+//   three scroll buttons, a table button whose popup holds the grid
+//   selector, and a shapes button whose popup holds a gallery of markup
+//   items;
 // - Status (bottom): three progress bars, two hyperlinks, two check boxes
 //   and three radio buttons.
 // What a saved layout does not keep (the texts typed, the checks, the
@@ -83,6 +84,12 @@ void setUploadProgress(FormatFrame& frame, int nPercent);
 constexpr int kQuickStyleWidth = 74;
 constexpr int kQuickStyleHeight = 58;
 void makeFormatGalleryItems(CKTPCommandBars* pOwner);
+// The shapes gallery (CommandBarsFormatShapes.cpp): its items, each a
+// markup tree; the gallery control on Insert Shape's popup; and the scene
+// of the popup open with a shape under the mouse.
+void makeShapeGalleryItems(CKTPCommandBars* pOwner);
+void addShapeGallery(CKTPPopupBar* pPopup);
+void shootFormatShapes(Album& album, FormatFrame& frame);
 // The index of the colour gallery's swatch in a row (0 to 5 the theme
 // colours, 6 the standard ones) and a column (0 to 9).
 int colourSwatchIndex(int nRow, int nColumn);

@@ -1,6 +1,6 @@
 // The "command-bars format" page's bars, filled as a word processor fills
 // them: the Format bar's fields and galleries, the Paragraph bar's spacing
-// box, quick styles and table selector, and the Status bar's progress bars,
+// box, quick styles, table selector and shapes gallery, and the Status bar's progress bars,
 // links, check boxes and radio buttons; then the state a running program
 // puts on them (dress).
 #include "tools/gallery-host/CommandBarsFormat.h"
@@ -155,6 +155,8 @@ void fillParagraphBar(CKTPToolBar* pBar) {
     }
     add(pTable->GetControls(), ktpControlButton, ID_CBFMT_TABLE_DRAW, L"Draw Table", true);
   }
+  // Insert Shape: a gallery of shapes, each item a markup tree.
+  addShapeGallery(givePopup(add(pBar, ktpControlButtonPopup, ID_CBFMT_SHAPES, L"Insert Shape"), pOwner));
 }
 
 void fillStatusBar(CKTPToolBar* pBar) {

@@ -1,7 +1,8 @@
 // The "command-bars format" page's own icons, drawn by coverage like the
 // host's command icons: the font colour (a letter over a red bar), the
-// highlighter, the spacing box's reset button, the table and the quick
-// styles' card. They go into the image manager at 16 and 24 pixels.
+// highlighter, the spacing box's reset button, the table, the quick
+// styles' card and the shapes. They go into the image manager at 16 and 24
+// pixels.
 #include "tools/gallery-host/CommandBarsFormat.h"
 
 #include <vector>
@@ -54,6 +55,14 @@ void drawQuickStyles(CoveragePainter& p) {
   p.fill(box(3, 13.5, 10, 14.3), kGrey);
 }
 
+void drawShapes(CoveragePainter& p) {
+  // A square behind a circle that overlaps it.
+  p.fill(box(1, 1, 10, 10), kBlueLight);
+  p.fill(outline(box(1, 1, 10, 10), 1.2), kBlue);
+  p.fill(circle(10, 10, 5.3), kAmber);
+  p.fill(outline(circle(10, 10, 5.3), 1.2), kAmberDark);
+}
+
 struct Design {
   UINT id;
   void (*draw)(CoveragePainter&);
@@ -62,7 +71,7 @@ struct Design {
 const Design kDesigns[] = {
     {ID_CBFMT_FONT_COLOUR, drawFontColour}, {ID_CBFMT_HIGHLIGHT, drawHighlight},
     {ID_CBFMT_SPACING_RESET, drawReset},    {ID_CBFMT_TABLE, drawTableIcon},
-    {ID_CBFMT_QUICK_STYLES, drawQuickStyles},
+    {ID_CBFMT_QUICK_STYLES, drawQuickStyles}, {ID_CBFMT_SHAPES, drawShapes},
 };
 
 }  // namespace

@@ -26,6 +26,8 @@
 #define ID_CBFMT_TABLE 3023
 #define ID_CBFMT_TABLE_GRID 3024
 #define ID_CBFMT_TABLE_DRAW 3025
+#define ID_CBFMT_SHAPES 3026
+#define ID_CBFMT_SHAPE_GALLERY 3027
 
 // The Status bar.
 #define ID_CBFMT_UPLOAD_LABEL 3030
@@ -43,3 +45,6 @@
 // The colour gallery's swatches: the item ids are their places, the
 // standard colours after the theme colours.
 #define ID_CBFMT_SWATCH_FIRST 3100
+
+// The shapes gallery's items, in the order they are shown.
+#define ID_CBFMT_SHAPE_FIRST 3200

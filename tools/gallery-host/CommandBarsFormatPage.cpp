@@ -45,6 +45,7 @@ bool FormatFrame::addBars() {
   CKTPCommandBars* pOwner = scene_->owner();
   // The galleries' items first: a gallery finds them through its action.
   makeFormatGalleryItems(pOwner);
+  makeShapeGalleryItems(pOwner);
   CKTPToolBar* pFormat = pOwner->Add(L"Format", IDR_CBFMT_FORMAT, FALSE);
   CKTPToolBar* pParagraph = pOwner->Add(L"Paragraph", IDR_CBFMT_PARAGRAPH, FALSE);
   CKTPToolBar* pStatus = pOwner->Add(L"Status", IDR_CBFMT_STATUS, FALSE);

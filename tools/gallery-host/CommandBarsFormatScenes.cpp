@@ -4,7 +4,7 @@
 // styles gallery scrolled with an item under the mouse and opened whole in
 // its popup, the spacing box after three
 // clicks on its spin button with the mouse on its buddy button, the table
-// selector dragged out to 4 x 3, and the Status bar with a hyperlink under
+// selector dragged out to 4 x 3, the shapes gallery open (its own file), and the Status bar with a hyperlink under
 // the mouse. Popups open as a click opens them; the mouse is the real one.
 #include "tools/gallery-host/CommandBarsFormat.h"
 
@@ -62,7 +62,7 @@ void shootFormatBars(Album& album, FormatFrame& frame) {
                   L"A frame with its Format, Paragraph and Status bars " + frame.look() +
                       L": the font combo showing Segoe UI, Bold checked, the font-colour split button, the style "
                       L"combo; the Spacing box with its label, the grey hint \"Auto\", spin and buddy buttons, the "
-                      L"quick styles gallery with its up, down and open buttons, the table button; at the bottom "
+                      L"quick styles gallery with its up, down and open buttons, the table and shapes buttons; at the bottom "
                       L"progress at 0, 37 and 100, two hyperlinks, the Ruler and Grid check boxes and the Print, "
                       L"Web and Draft radio buttons.",
                   frame.scene());
@@ -316,6 +316,7 @@ void shootFormatScenes(Album& album, FormatFrame& frame) {
   shootQuickStyles(album, frame);
   shootQuickStylesPopup(album, frame);
   shootTable(album, frame);
+  shootFormatShapes(album, frame);
   shootSpacing(album, frame);
   shootStatus(album, frame);
   frame.settle();
