@@ -20,8 +20,9 @@ void CKTPHookManagerHookAble::OnHookDetached() {}
 class CKTPHookManager::CHookSink {
  public:
   ~CHookSink() {
-    for (size_t i = m_clients.size(); i-- > 0;)
-      if (m_clients[i]->m_bAutoDestroy) delete m_clients[i];
+    for (std::vector<CKTPHookManagerHookAble*>* pList : {&m_clients, &m_detached, &m_joining})
+      for (size_t i = pList->size(); i-- > 0;)
+        if ((*pList)[i]->m_bAutoDestroy) delete (*pList)[i];
     if (m_hHook) ::UnhookWindowsHookEx(m_hHook);
   }
 
@@ -31,8 +32,9 @@ class CKTPHookManager::CHookSink {
   }
 
   BOOL Contains(const CKTPHookManagerHookAble* pHook) const {
-    for (CKTPHookManagerHookAble* p : m_clients)
-      if (p == pHook) return TRUE;
+    for (const std::vector<CKTPHookManagerHookAble*>* pList : {&m_clients, &m_joining})
+      for (CKTPHookManagerHookAble* p : *pList)
+        if (p == pHook) return TRUE;
     return FALSE;
   }
 
@@ -82,8 +84,21 @@ class CKTPHookManager::CHookSink {
     return pClient;
   }
 
-  void Unsubclass() {
-    for (size_t i = m_clients.size(); i-- > 0;) m_clients[i]->OnHookDetached();
+  // Leaves the window. The clients are taken off under the lock (another
+  // thread may be adding one) and told outside it, newest first; they are
+  // kept until the sink goes, since a message still being dispatched below
+  // may be inside one of them. From here on a client that comes for the
+  // window waits in m_joining (see CKTPHookManager::ForgetWindowSink).
+  void Unsubclass(SRWLOCK& lock) {
+    std::vector<CKTPHookManagerHookAble*> clients;
+    {
+      ::AcquireSRWLockExclusive(&lock);
+      m_bLeaving = TRUE;
+      clients.swap(m_clients);
+      m_detached.insert(m_detached.end(), clients.begin(), clients.end());
+      ::ReleaseSRWLockExclusive(&lock);
+    }
+    for (size_t i = clients.size(); i-- > 0;) clients[i]->OnHookDetached();
     KTPUnsubclassWindow(m_hWnd, &CKTPHookManager::HookWndProc, m_pfnPrevious, m_bUnicode, m_bDestroyed);
   }
 
@@ -95,6 +110,13 @@ class CKTPHookManager::CHookSink {
   }
 
   std::vector<CKTPHookManagerHookAble*> m_clients;
+  // Taken off by Unsubclass, deleted (auto-delete ones) with the sink.
+  std::vector<CKTPHookManagerHookAble*> m_detached;
+  // Came for the window while the sink was leaving it: attached afresh once
+  // it has left, or dropped with a window being destroyed.
+  std::vector<CKTPHookManagerHookAble*> m_joining;
+  // Set under the lock when the window sink starts leaving its window.
+  BOOL m_bLeaving = FALSE;
   int m_idHook = 0;
   HHOOK m_hHook = nullptr;
   DWORD m_dwThreadId = 0;
@@ -223,7 +245,7 @@ CKTPHookManager::~CKTPHookManager() {
     m_pMaps->windows.clear();
   }
   for (CHookSink* pSink : sinks) {
-    pSink->Unsubclass();
+    pSink->Unsubclass(m_pMaps->lock);
     pSink->Release();
   }
   for (int idHook : kShutdownKinds) RemoveThreadHooks(idHook);
@@ -247,8 +269,15 @@ void CKTPHookManager::SetHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
     CExclusiveGuard guard(m_pMaps->lock);
     auto it = m_pMaps->windows.find(hWnd);
     if (it != m_pMaps->windows.end()) {
-      if (it->second->Contains(pHook)) return;
-      it->second->m_clients.push_back(pHook);
+      CHookSink* pSink = it->second;
+      if (pSink->Contains(pHook)) return;
+      if (pSink->m_bLeaving) {
+        // Our procedure is still in the window's chain: the client joins
+        // once the sink has left (ForgetWindowSink).
+        pSink->m_joining.push_back(pHook);
+        return;
+      }
+      pSink->m_clients.push_back(pHook);
     } else {
       auto* pSink = new CHookSink;
       pSink->m_hWnd = hWnd;
@@ -298,21 +327,24 @@ BOOL CKTPHookManager::SetThreadHook(int idHook, CKTPHookManagerHookAble* pHook, 
   return TRUE;
 }
 
-void CKTPHookManager::ForgetSink(CHookSink* pSink) {
+// Takes the window sink out of the map once it has left its window, and
+// attaches afresh the clients that came meanwhile (they now subclass the
+// window anew); with a window being destroyed they are dropped.
+void CKTPHookManager::ForgetWindowSink(CHookSink* pSink) {
+  const HWND hWnd = pSink->m_hWnd;
+  std::vector<CKTPHookManagerHookAble*> joining;
+  BOOL bInMap = FALSE;
   {
     CExclusiveGuard guard(m_pMaps->lock);
-    if (pSink->m_hWnd) {
-      auto it = m_pMaps->windows.find(pSink->m_hWnd);
-      if (it == m_pMaps->windows.end() || it->second != pSink) return;  // someone else took it out
+    auto it = m_pMaps->windows.find(hWnd);
+    if (it != m_pMaps->windows.end() && it->second == pSink) {  // else someone else took it out
       m_pMaps->windows.erase(it);
-    } else {
-      auto& map = m_pMaps->threads[SlotOf(pSink->m_idHook)];
-      auto it = map.find(pSink->m_dwThreadId);
-      if (it == map.end() || it->second != pSink) return;
-      map.erase(it);
+      bInMap = TRUE;
     }
+    if (!pSink->m_bDestroyed) joining.swap(pSink->m_joining);
   }
-  pSink->Release();
+  if (bInMap) pSink->Release();
+  for (CKTPHookManagerHookAble* pHook : joining) SetHook(hWnd, pHook);
 }
 
 void CKTPHookManager::RemoveHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
@@ -323,9 +355,12 @@ void CKTPHookManager::RemoveHook(HWND hWnd, CKTPHookManagerHookAble* pHook) {
 }
 
 // One client leaves one sink; a sink left empty goes (its window is
-// unsubclassed, its hook removed).
+// unsubclassed, its hook removed). Emptying it and marking it as going is
+// one step under the lock: a client another thread adds meanwhile never
+// lands in a sink on its way out.
 BOOL CKTPHookManager::RemoveHookAble(CHookSink* pSink, CKTPHookManagerHookAble* pHook) {
-  BOOL bEmpty = FALSE;
+  BOOL bLeaveWindow = FALSE;
+  BOOL bDropHook = FALSE;
   {
     CExclusiveGuard guard(m_pMaps->lock);
     auto& clients = pSink->m_clients;
@@ -333,14 +368,29 @@ BOOL CKTPHookManager::RemoveHookAble(CHookSink* pSink, CKTPHookManagerHookAble* 
     while (i < clients.size() && clients[i] != pHook) ++i;
     if (i == clients.size()) return FALSE;
     clients.erase(clients.begin() + static_cast<ptrdiff_t>(i));
-    bEmpty = clients.empty();
+    if (clients.empty()) {
+      if (pSink->m_hWnd) {
+        bLeaveWindow = !pSink->m_bLeaving;
+        pSink->m_bLeaving = TRUE;
+      } else {
+        // A thread hook has no chain to leave: a client coming now finds no
+        // sink and installs the hook again.
+        auto& map = m_pMaps->threads[SlotOf(pSink->m_idHook)];
+        auto it = map.find(pSink->m_dwThreadId);
+        if (it != map.end() && it->second == pSink) {
+          map.erase(it);
+          bDropHook = TRUE;
+        }
+      }
+    }
   }
   pHook->OnHookDetached();
   if (pHook->m_bAutoDestroy) delete pHook;
-  if (bEmpty) {
-    if (pSink->m_hWnd) pSink->Unsubclass();
-    ForgetSink(pSink);
+  if (bLeaveWindow) {
+    pSink->Unsubclass(m_pMaps->lock);
+    ForgetWindowSink(pSink);
   }
+  if (bDropHook) pSink->Release();
   return TRUE;
 }
 
@@ -389,8 +439,8 @@ void CKTPHookManager::RemoveWindowSink(HWND hWnd, BOOL bDestroyed) {
   if (!pSink) return;
   CSinkReference reference(pSink);
   pSink->m_bDestroyed = bDestroyed;
-  pSink->Unsubclass();
-  ForgetSink(pSink);
+  pSink->Unsubclass(m_pMaps->lock);
+  ForgetWindowSink(pSink);
 }
 
 void CKTPHookManager::RemoveThreadHooks(int idHook) {

@@ -20,6 +20,12 @@
 // clients with it (OnHookDetached, auto-delete clients deleted) and its
 // previous procedure still receives WM_NCDESTROY.
 //
+// A client that comes for a window while the manager is leaving it (its last
+// client went, from another thread or from a client's own OnHookDetached)
+// joins once the window has been left, subclassing it afresh; one that comes
+// for a window being destroyed is dropped (never attached; an auto-delete
+// client is deleted).
+//
 // Clients may attach and detach from inside their own callbacks. Window
 // sinks belong to their window's thread; thread sinks answer only on their
 // own thread. Clients must not throw: whatever leaves a client is stopped at
@@ -89,7 +95,7 @@ class CKTPHookManager {
   void RemoveWindowSink(HWND hWnd, BOOL bDestroyed);
   void RemoveThreadHooks(int idHook);
   void RemoveAllFrom(CKTPHookManagerHookAble* pHook);
-  void ForgetSink(CHookSink* pSink);
+  void ForgetWindowSink(CHookSink* pSink);
   BOOL RemoveHookAble(CHookSink* pSink, CKTPHookManagerHookAble* pHook);
 
   struct CMaps;

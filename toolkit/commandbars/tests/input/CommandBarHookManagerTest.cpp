@@ -241,6 +241,67 @@ TEST_F(HookManagerTest, WindowDestroyedWithClientsAttached) {
   CKTPHookManager::RemoveAll(&plain);  // nothing left to take off
 }
 
+namespace {
+
+// A client that, on being told it left, has another client attached to the
+// same window: on this thread, or on another thread while this one waits.
+class JoinOnDetachClient : public RecordingClient {
+ public:
+  JoinOnDetachClient(HWND hWnd, CKTPHookManagerHookAble* pJoiner, BOOL bOtherThread)
+      : RecordingClient("leaver"), m_hWnd(hWnd), m_pJoiner(pJoiner), m_bOtherThread(bOtherThread) {}
+  void OnHookDetached() override {
+    RecordingClient::OnHookDetached();
+    if (m_bOtherThread)
+      std::thread([this] { KTPHookManager()->SetHook(m_hWnd, m_pJoiner); }).join();
+    else
+      KTPHookManager()->SetHook(m_hWnd, m_pJoiner);
+  }
+  HWND m_hWnd;
+  CKTPHookManagerHookAble* m_pJoiner;
+  BOOL m_bOtherThread;
+};
+
+}  // namespace
+
+// A client that comes for a window while the manager is leaving it: after
+// the last client went it is attached afresh and gets the window's
+// messages; with a window being destroyed it is never attached (and so
+// never left attached to nothing).
+TEST_F(HookManagerTest, AClientThatComesWhileTheWindowIsLeft) {
+  for (BOOL bOtherThread : {FALSE, TRUE}) {
+    SCOPED_TRACE(bOtherThread ? "joins from another thread" : "joins from the same thread");
+    {
+      const HWND hWnd = CreateSpyWindow();
+      RecordingClient joiner("joiner");
+      JoinOnDetachClient leaver(hWnd, &joiner, bOtherThread);
+      KTPHookManager()->SetHook(hWnd, &leaver);
+      ClearRecords();
+      KTPHookManager()->RemoveHook(hWnd, &leaver);
+      EXPECT_EQ(g_events, (std::vector<std::string>{"leaver:detached", "joiner:attached"}));
+      EXPECT_EQ(KTPHookManager()->GetWindowClientCount(hWnd), 1);
+      EXPECT_EQ(WndProcOf(hWnd), &CKTPHookManager::HookWndProc);
+      ClearRecords();
+      EXPECT_EQ(SendMessageW(hWnd, kProbe, 8, 0), 100);
+      EXPECT_EQ(g_events, (std::vector<std::string>{"joiner:8"}));
+      EXPECT_EQ(SpyStrings(), (std::vector<std::string>{"window:8"}));
+      KTPHookManager()->RemoveHook(hWnd, &joiner);
+      EXPECT_EQ(WndProcOf(hWnd), &SpyProc);
+      DestroyWindow(hWnd);
+    }
+    {
+      const HWND hWnd = CreateSpyWindow();
+      auto* pJoiner = new RecordingClient("joiner");
+      pJoiner->m_bAutoDestroy = TRUE;
+      JoinOnDetachClient leaver(hWnd, pJoiner, bOtherThread);
+      KTPHookManager()->SetHook(hWnd, &leaver);
+      ClearRecords();
+      DestroyWindow(hWnd);
+      EXPECT_EQ(g_events, (std::vector<std::string>{"leaver:detached", "joiner:deleted"}));
+      EXPECT_EQ(KTPHookManager()->GetWindowClientCount(hWnd), 0);
+    }
+  }
+}
+
 TEST_F(HookManagerTest, AClientThatThrowsCountsAsNotHandled) {
   struct Throwing : CKTPHookManagerHookAble {
     int OnHookMessage(HWND, UINT nMessage, WPARAM&, LPARAM&, LRESULT&) override {
