@@ -83,6 +83,13 @@ BOOL CKTPMarkupProperties::Set(const CKTPMarkupDependencyProperty* pProperty, CK
   return TRUE;
 }
 
+CKTPMarkupObject* CKTPMarkupProperties::Take(const CKTPMarkupDependencyProperty* pProperty) {
+  if (!HasSlot(pProperty)) return nullptr;
+  CKTPMarkupObject* pValue = Replace(pProperty->GetIndex(), nullptr);
+  if (pValue) LetGo(pValue);
+  return pValue;
+}
+
 void CKTPMarkupProperties::CopyFrom(const CKTPMarkupProperties* pOther) {
   if (!pOther) return;
   for (int i = 0; i < pOther->m_nEntries; ++i) {

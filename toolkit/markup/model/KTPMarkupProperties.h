@@ -19,6 +19,9 @@ class CKTPMarkupProperties : public CKTPMarkupObject {
   // Replaces the slot's value, taking over the reference. FALSE (and
   // nothing taken over) for a property without a slot.
   BOOL Set(const CKTPMarkupDependencyProperty* pProperty, CKTPMarkupObject* pValue);
+  // Empties the slot and hands its value's reference to the caller (NULL
+  // when it held none). Nothing is notified: for an owner that is going.
+  CKTPMarkupObject* Take(const CKTPMarkupDependencyProperty* pProperty);
   // Whether the property has a slot here.
   BOOL HasSlot(const CKTPMarkupDependencyProperty* pProperty) const;
   // Fills a fresh store with the other's values (one reference each).

@@ -36,9 +36,28 @@ CKTPMarkupStyle::CKTPMarkupStyle() : m_pSetters(new CKTPMarkupSetterCollection()
 }
 
 CKTPMarkupStyle::~CKTPMarkupStyle() {
+  ReleaseBasedOnChain();
   m_pSetters->SetLogicalParent(nullptr);
   m_pSetters->Release();
   if (m_pValues) m_pValues->Release();
+}
+
+void CKTPMarkupStyle::ReleaseBasedOnChain() {
+  // Each style holds a reference on its base, so the last release of the
+  // top of a chain would run one destructor inside the other per style: a
+  // chain made in code can be long enough to end the stack. Instead each
+  // base that this chain alone holds gives up its own base before it goes.
+  // A base someone else holds too stays as it is (a sealed style never
+  // changes) and ends the walk.
+  CKTPMarkupProperties* pStore = GetProperties();
+  CKTPMarkupObject* pBase = pStore ? pStore->Take(m_pBasedOnProperty) : nullptr;
+  while (pBase) {
+    auto* pStyle = static_cast<CKTPMarkupStyle*>(KTPMarkupDynamicCast(GetClassType(), pBase));
+    CKTPMarkupProperties* pBaseStore = pStyle && pStyle->m_dwRef == 1 ? pStyle->GetProperties() : nullptr;
+    CKTPMarkupObject* pNext = pBaseStore ? pBaseStore->Take(m_pBasedOnProperty) : nullptr;
+    pBase->Release();
+    pBase = pNext;
+  }
 }
 
 CKTPMarkupStyle* CKTPMarkupStyle::GetBasedOn() const {

@@ -61,9 +61,8 @@ class CKTPMarkupStyle : public CKTPMarkupObject {
                          CKTPMarkupObject* pValue) override;
 
   // The longest BasedOn chain below a style that markup may build and that
-  // triggers follow. Each level is a reference the style holds on its base:
-  // a chain without end would also release its styles one inside the other
-  // without end.
+  // triggers follow. (Code may build longer ones: sealing and release walk
+  // a chain in a loop. Scripts have no member that sets BasedOn.)
   static constexpr int kMaxBasedOnDepth = 64;
 
   static CKTPMarkupDependencyProperty* m_pResourcesProperty;
@@ -78,6 +77,8 @@ class CKTPMarkupStyle : public CKTPMarkupObject {
  private:
   // Puts the setters' values into the value table over what is there.
   void ApplySetters();
+  // Lets go of the BasedOn chain below a style that is going, in a loop.
+  void ReleaseBasedOnChain();
 
   CKTPMarkupSetterCollection* m_pSetters = nullptr;
   BOOL m_bSealed = FALSE;

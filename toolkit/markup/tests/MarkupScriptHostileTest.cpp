@@ -1,6 +1,7 @@
 // Hostile scripts and languages, each case in a child process of this
 // program with a time limit: a script that starts 10,000 timeouts and is
-// then let go with its context, and languages that name no script engine.
+// then let go with its context, languages that name no script engine, and
+// a script that reaches for the BasedOn chains of styles.
 // The child writes one summary line; the parent judges it.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/script/KTPActiveScriptEngine.h"
 #include "toolkit/markup/script/KTPActiveScriptStdRuntime.h"
+#include "toolkit/markup/styles/KTPMarkupStyle.h"
 #include "toolkit/markup/tests/HostileChild.h"
 #include "toolkit/markup/tests/ScriptHost.h"
 
@@ -51,6 +53,49 @@ std::string TryLanguage(LPCWSTR lpszLanguage) {
   if (FAILED(hr)) summary += " text=" + Narrow(static_cast<LPCWSTR>(KTPMarkupErrorMessage(hr)));
   pContext->Release();
   return summary;
+}
+
+// A script given two styles tries to base one on the other, in each way a
+// script names a member; then a chain of styles made in code, each based on
+// the one before and held only by the one after it, goes with its top. A
+// script can reach no BasedOn (markup caps chains at
+// CKTPMarkupStyle::kMaxBasedOnDepth; code may build longer ones), and the
+// chain's release must not run one destructor inside the other per style.
+std::string BasedOnChains() {
+  constexpr int kChain = 200000;
+  CKTPMarkupContext* pContext = new CKTPMarkupContext();
+  auto newStyle = [&] {
+    return static_cast<CKTPMarkupStyle*>(pContext->CreateMarkupObject(CKTPMarkupStyle::GetClassType()));
+  };
+  std::string summary = "script=";
+  {
+    CKTPMarkupAutoPtr<CKTPMarkupStyle> pUpper(newStyle()), pLower(newStyle()), pBase(newStyle());
+    pBase->AddRef();
+    pLower->SetValue(CKTPMarkupStyle::m_pBasedOnProperty, pBase);
+    markup_test::ScriptSite site;
+    site.Add(L"upper", pUpper->GetControllingUnknown());
+    site.Add(L"lower", pLower->GetControllingUnknown());
+    markup_test::ScriptEngine engine;
+    if (!engine.Start(&site)) return summary + "none";
+    for (LPCWSTR lpszCode : {L"upper.BasedOn = lower", L"upper.Style.BasedOn = lower", L"lower.Style.BasedOn = upper",
+                             L"lower.BasedOn = null"}) {
+      const std::wstring code =
+          std::wstring(L"var r = 'set'; try { ") + lpszCode + L"; } catch (e) { r = 'refused'; }";
+      engine.Run(code.c_str());
+      summary += Narrow(engine.Eval(L"r")) + ",";
+    }
+    engine.Close();
+    summary += pUpper->GetBasedOn() == nullptr && pLower->GetBasedOn() == pBase.Get() ? "unchanged" : "changed";
+  }
+  CKTPMarkupStyle* pTop = newStyle();
+  for (int i = 1; i < kChain; ++i) {
+    CKTPMarkupStyle* pStyle = newStyle();
+    pStyle->SetValue(CKTPMarkupStyle::m_pBasedOnProperty, pTop);
+    pTop = pStyle;
+  }
+  pTop->Release();
+  pContext->Release();
+  return summary + " chain=" + std::to_string(kChain) + " released";
 }
 
 struct HostileCase {
@@ -94,6 +139,8 @@ const std::vector<HostileCase>& Cases() {
       {"an unknown language", [] { return TryLanguage(L"NoSuch.ScriptLanguage"); }, "hr=800401F3 engine=0 text=.+"},
       {"an empty language", [] { return TryLanguage(L""); }, "hr=8[0-9A-F]{7} engine=0 text=.+"},
       {"a known engine in other letters", [] { return TryLanguage(L"jscript"); }, "hr=00000000 engine=1"},
+      {"BasedOn chains from a script and from code", BasedOnChains,
+       "script=(refused,){4}unchanged chain=200000 released"},
   };
   return cases;
 }
