@@ -303,8 +303,15 @@ class CKTPCommandBar : public CWnd,
   int m_nStatusIndex = -1;
   // A window was created in the bar or moved into it (a field's edit
   // window, a custom control's, a dialog bar's child): only then does the
-  // idle update walk the bar's child windows. Never cleared.
+  // idle update walk the bar's child windows. Learnt from WM_PARENTNOTIFY
+  // and from the bar's own controls moving windows in, and otherwise by
+  // asking the system now and then (HostsWindowsNow). Never cleared: a bar
+  // whose windows went walks an empty list.
   BOOL m_bHostsWindows = FALSE;
+  // When the idle update last asked the system for a child (GetTickCount64),
+  // 0 before it ever did; it asks again after this many milliseconds.
+  ULONGLONG m_nChildWindowCheck = 0;
+  static constexpr ULONGLONG kChildWindowCheckMs = 100;
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -315,6 +322,8 @@ class CKTPCommandBar : public CWnd,
   LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
   BOOL OnEraseBkgnd(CDC* pDC);
   LRESULT OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM lParam);
+  // Whether the idle update is to walk the bar's child windows.
+  BOOL HostsWindowsNow();
   LRESULT OnInitialUpdate(WPARAM wParam, LPARAM lParam);
   LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
   LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam);

@@ -65,6 +65,21 @@ void CKTPCommandBar::CCommandBarCmdUI::SetText(LPCWSTR lpszText) {
   if (m_pControl) m_pControl->SetCaption(lpszText);
 }
 
+// Walking the child windows asks the system for each one (a server round
+// trip under some hosts, several times the bar's own update): only a bar
+// that ever hosted one does. Most bars learn it as it happens; a window made
+// in the bar without notifying it (WS_EX_NOPARENTNOTIFY) or moved in by the
+// program tells nobody, so a bar that has not learnt it asks once at its
+// first update and then at most every kChildWindowCheckMs.
+BOOL CKTPCommandBar::HostsWindowsNow() {
+  if (m_bHostsWindows) return TRUE;
+  const ULONGLONG nNow = ::GetTickCount64();
+  if (m_nChildWindowCheck != 0 && nNow - m_nChildWindowCheck < kChildWindowCheckMs) return FALSE;
+  m_nChildWindowCheck = nNow;
+  m_bHostsWindows = ::GetWindow(m_hWnd, GW_CHILD) != nullptr;
+  return m_bHostsWindows;
+}
+
 LRESULT CKTPCommandBar::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
   if (!GetSafeHwnd() || !(::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE)) return 0;
   // A handler may release the bar's last other reference.
@@ -121,9 +136,7 @@ LRESULT CKTPCommandBar::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
       }
       m_cmdUI.m_pControl = nullptr;
     }
-    // Walking the child windows asks the system for each one (a server
-    // round trip under some hosts): only a bar that ever hosted one does.
-    if (m_bHostsWindows) UpdateDialogControls(pTarget, bDisableIfNoHandler);
+    if (HostsWindowsNow()) UpdateDialogControls(pTarget, bDisableIfNoHandler);
   }
 
   if (m_dwIdleFlags & KTP_IDLE_DELAYREDRAW) Redraw(nullptr, TRUE);

@@ -268,6 +268,48 @@ TEST_F(CommandBarIdleTest, WindowsHostedInTheBarAreUpdatedToo) {
   other->DestroyWindow();
 }
 
+// However a window comes into a bar, the idle update reaches it: made
+// without telling its parent, or moved in by the program, into a bar that
+// has been updated without windows before. A bar whose window went updates
+// what comes later at once.
+TEST_F(CommandBarIdleTest, WindowsThatCameInQuietlyAreUpdatedToo) {
+  struct Case {
+    const char* name;
+    DWORD dwExStyle;  // made in the bar with this style, or
+    BOOL bMovedIn;    // made on its own and moved in by SetParent
+  };
+  const Case cases[] = {
+      {"made without notifying its parent", WS_EX_NOPARENTNOTIFY, FALSE},
+      {"moved in by the program", 0, TRUE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Held<CTestBar> bar(new CTestBar());
+    ASSERT_TRUE(bar->CreateChild(m_pFrame));
+    bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);  // nothing hosted yet
+    for (int nRound = 0; nRound < 2; ++nRound) {
+      CWnd window;
+      const DWORD dwStyle = (c.bMovedIn ? WS_POPUP : WS_CHILD) | WS_VISIBLE | BS_PUSHBUTTON;
+      ASSERT_TRUE(window.CreateEx(c.dwExStyle, L"BUTTON", L"hosted", dwStyle, CRect(0, 0, 40, 20),
+                                  c.bMovedIn ? nullptr : bar.get(), c.bMovedIn ? 0 : 105));
+      if (c.bMovedIn) {
+        ::SetWindowLongPtrW(window.m_hWnd, GWL_STYLE, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON);
+        ::SetWindowLongPtrW(window.m_hWnd, GWLP_ID, 105);
+        ::SetParent(window.m_hWnd, bar->m_hWnd);
+      }
+      ASSERT_EQ(::GetParent(window.m_hWnd), bar->m_hWnd);
+      // The bar asks the system about its children now and then, not at
+      // every update: the first window may wait that long.
+      if (nRound == 0) ::Sleep(static_cast<DWORD>(CKTPCommandBar::kChildWindowCheckMs) + 50);
+      bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+      EXPECT_FALSE(window.IsWindowEnabled()) << "105 is disabled by the frame's handler (round " << nRound << ")";
+      window.DestroyWindow();
+      bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);  // nothing hosted now
+    }
+    bar->DestroyWindow();
+  }
+}
+
 // A hidden bar window has nothing to show: it is not updated.
 TEST_F(CommandBarIdleTest, AHiddenBarIsNotUpdated) {
   AddThirtyControls(m_bar.get());
