@@ -238,7 +238,8 @@ class CKTPPopupBar : public CKTPCommandBar {
   // rectangle to keep clear of a popup flipped to its side.
   void ExcludeOpeningControlBeside(CRect& rcExclude);
   // The popup's left edge on its side of the exclude rectangle, flipped to
-  // the other side when it does not fit the work area.
+  // the other side when it does not fit the work area; never left of the
+  // work area.
   int FitPopupHorizontally(int x, int cx, CPoint pt, const CRect& rcExclude, const CRect& rcWork, BOOL bPoint);
   void FillScrollDown(const CRect& rcClient, const CRect& rcBorders);
   void FillScrollUp(const CRect& rcClient, const CRect& rcBorders);

@@ -215,11 +215,10 @@ int CKTPPopupBar::FitPopupHorizontally(int x, int cx, CPoint pt, const CRect& rc
     }
     x = std::max<int>(x, rcWork.left);
   } else if (x < rcWork.left) {
-    if (bPoint) {
-      if (m_dwPopupFlags & ktpPopupLeft) x = rcWork.left;
-    } else {
-      x = (m_dwPopupFlags & ktpPopupDropDown) ? rcWork.left : rcExclude.right;
-    }
+    // Opening rightwards from the point, or from the exclude rectangle's
+    // right edge, is not enough when those lie left of the work area too (a
+    // window partly off the desktop): the popup comes onto it.
+    x = bPoint || (m_dwPopupFlags & ktpPopupDropDown) ? rcWork.left : std::max<int>(rcExclude.right, rcWork.left);
     m_dwPopupFlags &= ~ktpPopupLeft;
   }
   return x;

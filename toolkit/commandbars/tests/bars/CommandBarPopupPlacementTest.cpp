@@ -98,6 +98,12 @@ const PlacementCase kPlacementCases[] = {
      CRect(20, 100, 170, 300), 0, FALSE},
     {"a point at the right edge opens left of it", &kOneScreen, -1, 0, {}, 0, {950, 100}, TRUE, {150, 100},
      CRect(800, 100, 950, 200), 0, FALSE},
+    // Left of every screen (a window partly off the desktop): moved onto the
+    // nearest screen, not left hanging outside it.
+    {"a point left of the screen opens on it", &kOneScreen, -1, 0, {}, 0, {-80, 100}, TRUE, {150, 100},
+     CRect(0, 100, 150, 200), 0, FALSE},
+    {"a submenu of a control left of the screen opens on it", &kOneScreen, ktpBarPopup, 0,
+     CRect(-300, 100, -150, 120), 0, {}, TRUE, {150, 100}, CRect(0, 100, 150, 200), 0, FALSE},
     {"a context menu in the upper half is bottom-aligned", &kShortWork, -1, 0, {}, 0, {500, 100}, TRUE, {150, 350},
      CRect(500, 45, 650, 395), 0, FALSE},
     {"a context menu in the lower half ends at the point", &kShortWork, -1, 0, {}, 0, {500, 300}, TRUE, {150, 250},
