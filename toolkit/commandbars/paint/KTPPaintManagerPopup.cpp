@@ -160,8 +160,11 @@ CSize CKTPPaintManager::DrawPopupBarControl(CDC* pDC, CKTPControl* pControl, BOO
   return sz;
 }
 
+// The caption ends where what the row shows at its right begins: the
+// shortcut (of a button or a check box), the submenu arrow's cell or the
+// split button's drop-down.
 void CKTPPaintManager::ReducePopupCaption(CPopupRowParts& c) {
-  if (c.nType == ktpControlButton && !c.strShortcut.IsEmpty())
+  if (!c.strShortcut.IsEmpty())
     c.rcCaption.right -= TextWidth(c.pDC, c.strShortcut, 0) + SX(19);
   else if (c.nType == ktpControlPopup || c.nType == ktpControlButtonPopup)
     c.rcCaption.right -= c.szCell.cx;
@@ -174,6 +177,8 @@ CSize CKTPPaintManager::DrawPopupRowWithDescription(CPopupRowParts& c, const CSt
   CDC* pDC = c.pDC;
   CDC* pMeasureDC = c.pMeasureDC;
   const int nType = c.nType;
+  // Under a description only a button shows its shortcut.
+  if (nType != ktpControlButton) c.strShortcut.Empty();
   int nCaptionWidth = 0, nCaptionHeight = 0, nShortcutWidth = 0;
   {
     CFontScope bold(pMeasureDC, GetRegularBoldFont());
@@ -181,13 +186,13 @@ CSize CKTPPaintManager::DrawPopupRowWithDescription(CPopupRowParts& c, const CSt
       ReducePopupCaption(c);
       c.rcCaption.bottom = c.rcShortcut.bottom = c.rcCaption.top + TextExtent(pDC, CString(L" ")).cy + SY(10);
       DrawControlText(pDC, c.strCaption, c.rcCaption, DT_END_ELLIPSIS | c.nNoPrefix, TRUE, c.bSelected, c.bEnabled);
-      if (!c.strShortcut.IsEmpty() && nType == ktpControlButton)
+      if (!c.strShortcut.IsEmpty())
         DrawControlText(pDC, c.strShortcut, c.rcShortcut, DT_RIGHT, TRUE, c.bSelected, c.bEnabled);
     }
     const CSize szCaption = TextSize(pMeasureDC, c.strCaption, c.nNoPrefix);
     nCaptionWidth = szCaption.cx;
     nCaptionHeight = szCaption.cy;
-    if (nType == ktpControlButton) nShortcutWidth = TextWidth(pMeasureDC, c.strShortcut, 0);
+    nShortcutWidth = TextWidth(pMeasureDC, c.strShortcut, 0);
   }
   const int d = TextExtent(pMeasureDC, strDescription).cx;
   CRect rcTwoLines(0, 0, (SX(20) + d) / 2, 0);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
@@ -297,6 +299,53 @@ TEST(PaintManagerOperations, PlainMeasuringOfToolBarAndPopupControls) {
     EXPECT_EQ(sz.cx, 32 + look->m_nEditLabelGap + text(pItem, L"Save").cx + text(pItem, L"Ctrl+S").cx + nStrip - 1);
     EXPECT_EQ(sz.cy, look->GetPopupIconCellSize(bar.Get()).cy);
   }
+}
+
+namespace {
+
+// The default look, noting where each text of a row was drawn.
+class TextRecordingLook : public CKTPCommandBarsOffice2000Theme {
+ public:
+  int DrawControlText(CDC* pDC, const CString& strText, CRect rc, UINT nFormat, BOOL bDraw, BOOL bSelected,
+                      BOOL bEnabled) override {
+    if (bDraw) m_drawn.emplace_back(strText, rc);
+    return CKTPCommandBarsOffice2000Theme::DrawControlText(pDC, strText, rc, nFormat, bDraw, bSelected, bEnabled);
+  }
+  std::vector<std::pair<CString, CRect>> m_drawn;
+};
+
+}  // namespace
+
+// A menu row that shows a shortcut keeps its caption left of it, a check
+// box as a button: a long caption ends (in an ellipsis) before the
+// shortcut's text begins instead of running under it.
+TEST(PaintManagerOperations, APopupRowsCaptionStopsBeforeItsShortcut) {
+  TextRecordingLook* pLook = new TextRecordingLook();
+  pLook->RefreshMetrics();
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateBitmap(300, 40, 1, 32, nullptr));
+  CBitmap* pOldBitmap = dc.SelectObject(&bitmap);
+  for (int nType : {ktpControlButton, ktpControlCheckBox}) {
+    SCOPED_TRACE(nType == ktpControlButton ? "button" : "check box");
+    Bar bar(ktpBarTypePopup, ktpBarPopup);
+    CKTPControl* pItem = bar.Add(nType, L"A caption far too long for its row\tCtrl+Shift+S");
+    pItem->SetRect(CRect(0, 0, 200, 22));
+    pLook->m_drawn.clear();
+    pLook->DrawControl(&dc, pItem, TRUE);
+    CRect rcCaption, rcShortcut;
+    for (const auto& [strText, rc] : pLook->m_drawn)
+      (strText == L"Ctrl+Shift+S" ? rcShortcut : rcCaption) = rc;
+    ASSERT_FALSE(rcCaption.IsRectEmpty());
+    ASSERT_FALSE(rcShortcut.IsRectEmpty());
+    CFont* pOldFont = dc.SelectObject(pLook->GetControlFont(pItem));
+    const int nShortcutLeft = rcShortcut.right - dc.GetTextExtent(CString(L"Ctrl+Shift+S")).cx;
+    dc.SelectObject(pOldFont);
+    EXPECT_LE(rcCaption.right, nShortcutLeft);
+  }
+  dc.SelectObject(pOldBitmap);
+  pLook->InternalRelease();
 }
 
 TEST(PaintManagerOperations, SmallRulesEveryLookShares) {
