@@ -35,15 +35,16 @@ void DrawSortArrow(CDC* pDC, const CRect& rc, BOOL bUp, COLORREF clr) {
   const int h = std::max(2, rc.Width() / 4);
   const POINT up[3] = {{c.x - h, c.y + h / 2}, {c.x + h, c.y + h / 2}, {c.x, c.y - h / 2 - 1}};
   const POINT down[3] = {{c.x - h, c.y - h / 2}, {c.x + h, c.y - h / 2}, {c.x, c.y + h / 2 + 1}};
-  HBRUSH hBrush = ::CreateSolidBrush(clr);
-  HPEN hPen = ::CreatePen(PS_SOLID, 1, clr);
-  HGDIOBJ hOldBrush = ::SelectObject(pDC->m_hDC, hBrush);
-  HGDIOBJ hOldPen = ::SelectObject(pDC->m_hDC, hPen);
-  ::Polygon(pDC->m_hDC, bUp ? up : down, 3);
-  ::SelectObject(pDC->m_hDC, hOldBrush);
-  ::SelectObject(pDC->m_hDC, hOldPen);
-  ::DeleteObject(hBrush);
-  ::DeleteObject(hPen);
+  // Made without throwing: an arrow that cannot get its brush or pen is
+  // left out, and whatever was made goes with its owner.
+  CBrush brush;
+  CPen pen;
+  if (!brush.CreateSolidBrush(clr) || !pen.CreatePen(PS_SOLID, 1, clr)) return;
+  CBrush* pOldBrush = pDC->SelectObject(&brush);
+  CPen* pOldPen = pDC->SelectObject(&pen);
+  pDC->Polygon(bUp ? up : down, 3);
+  pDC->SelectObject(pOldBrush);
+  pDC->SelectObject(pOldPen);
 }
 
 // Reads an item's text, format, data and image, asking in ANSI when the

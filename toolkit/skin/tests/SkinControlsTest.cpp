@@ -821,6 +821,35 @@ TEST_F(SkinnedControls, HeaderItemsFollowTheMouseAndTheEmptyAreaHasItsOwnPart) {
   ReleaseCapture();
 }
 
+// A sorted item shows its arrow beside its text, pointing its way: the same
+// item unsorted differs from it only there, and the two directions differ.
+TEST_F(SkinnedControls, HeaderSortArrowsAreDrawnBesideTheText) {
+  const HWND hHeader = Create(WC_HEADERW, HDS_BUTTONS, L"", 300, 24);
+  const int formats[] = {HDF_SORTUP, 0, HDF_SORTDOWN};
+  for (int i = 0; i < 3; ++i) {
+    HDITEMW item{};
+    item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT;
+    item.cxy = 100;
+    item.pszText = const_cast<LPWSTR>(L"Name");
+    item.fmt = HDF_LEFT | HDF_STRING | formats[i];
+    SendMessageW(hHeader, HDM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+  }
+  skintest::Canvas canvas(300, 24);
+  for (int nPaint = 0; nPaint < 2; ++nPaint)  // drawn alike again
+    SendMessageW(hHeader, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC()->m_hDC), PRF_CLIENT);
+  int nUpFromPlain = 0, nDownFromPlain = 0, nUpFromDown = 0;
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      nUpFromPlain += canvas.At(x, y) != canvas.At(x + 100, y);
+      nDownFromPlain += canvas.At(x + 200, y) != canvas.At(x + 100, y);
+      nUpFromDown += canvas.At(x, y) != canvas.At(x + 200, y);
+    }
+  }
+  EXPECT_GT(nUpFromPlain, 6);
+  EXPECT_GT(nDownFromPlain, 6);
+  EXPECT_GT(nUpFromDown, 0);
+}
+
 // ---- a paint into the DC the message brings ---------------------------------------
 
 // A parent that paints its children into its own buffer sends WM_PAINT with
