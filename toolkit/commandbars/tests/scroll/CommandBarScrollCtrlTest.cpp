@@ -296,6 +296,31 @@ TEST_F(ScrollBarCtrlInput, SizeBoxSendsNothingAndHitsNothing) {
   EXPECT_EQ(bar.GetLayout().hotPart, ScrollHitNone);
 }
 
+// A thumb that fills its track has nowhere to go: a press on it sends
+// nothing, holds no capture, and afterwards nothing shows pressed; the thumb
+// is hot while the pointer is on it and stops being hot when it leaves.
+TEST_F(ScrollBarCtrlInput, AThumbWithNoRoomToMoveIsNotLeftPressedOrHot) {
+  MakeBar();
+  SCROLLINFO si{sizeof(SCROLLINFO), SIF_PAGE, 0, 0, 100, 0, 0};
+  bar.SetScrollInfo(&si, TRUE);
+  bar.UpdateWindow();
+  const KTPScrollBarLayout& l = bar.GetLayout();
+  ASSERT_LE(l.secondArrowStart - l.firstArrowEnd, l.thumbLength);
+  MoveTo(8, 100);
+  ASSERT_TRUE(Pump([&] { return l.hotPart == ScrollHitThumb; }));
+  Press(8, 100);
+  Release();
+  Pump([&] { return ::GetKeyState(VK_LBUTTON) >= 0; }, 40);
+  Pump([] { return false; }, 4);
+  EXPECT_TRUE(parent.codes.empty());
+  EXPECT_FALSE(bar.IsTracking());
+  EXPECT_NE(::GetCapture(), bar.m_hWnd);
+  EXPECT_FALSE(CKTPScrollBarPaintManager::IsPartPressed(&bar, ScrollHitThumb));
+  EXPECT_TRUE(CKTPScrollBarPaintManager::IsPartHot(&bar, ScrollHitThumb));
+  Park();
+  EXPECT_TRUE(Pump([&] { return l.hotPart == ScrollHitNone; }));
+}
+
 // The hot part follows the pointer and is cleared when it leaves.
 TEST_F(ScrollBarCtrlInput, HotPartFollowsThePointerAndLeaves) {
   MakeBar();
