@@ -113,7 +113,8 @@ void CKTPCommandBar::OnControlsChanged() {
 
 void CKTPCommandBar::Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive) {
   if (!pCommandBar || pCommandBar == this) return;
-  m_barType = pCommandBar->m_barType;
+  // A bar's kind is its class's: a bar of another class keeps its own.
+  if (pCommandBar->GetRuntimeClass() == GetRuntimeClass()) m_barType = pCommandBar->m_barType;
   m_barPosition = pCommandBar->m_barPosition;
   m_nBarID = pCommandBar->m_nBarID;
   m_dwFlags = pCommandBar->m_dwFlags;

@@ -373,4 +373,19 @@ class CKTPCommandBars : public CKTPCmdTarget {
 
  protected:
   std::unique_ptr<CKTPCustomizeDragTracker> m_pDragTracker;
+
+ public:
+  // --- Windows the program lends to custom controls. ---
+  // A loaded custom control (CKTPControlCustom) names its window only by
+  // its ControlId: it hosts the window the program registered for that id
+  // here, and no other. Null forgets the id. The window stays the
+  // program's (never destroyed by the bars).
+  void SetCustomControlWindow(int nControlId, HWND hWnd);
+  // The window registered for the id, when it can be hosted: it exists and
+  // is not the site, the site's view or status bar, a dock bar or bar of
+  // this owner, nor a window holding any of them. Null otherwise.
+  HWND GetCustomControlWindow(int nControlId) const;
+
+ protected:
+  CMap<int, int, HWND, HWND> m_mapCustomControlWindows;
 };

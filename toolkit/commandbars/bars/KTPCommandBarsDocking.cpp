@@ -154,3 +154,31 @@ void CKTPCommandBars::ContextMenu(CKTPToolBar* /*pBar*/, CPoint ptScreen) {
   TrackPopupMenu(pPopup, TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, m_pSite);
   pPopup->InternalRelease();
 }
+
+// --- Windows lent to custom controls. ---
+
+void CKTPCommandBars::SetCustomControlWindow(int nControlId, HWND hWnd) {
+  if (hWnd)
+    m_mapCustomControlWindows.SetAt(nControlId, hWnd);
+  else
+    m_mapCustomControlWindows.RemoveKey(nControlId);
+}
+
+HWND CKTPCommandBars::GetCustomControlWindow(int nControlId) const {
+  HWND hWnd = nullptr;
+  if (nControlId == 0 || !m_mapCustomControlWindows.Lookup(nControlId, hWnd) || !::IsWindow(hWnd)) return nullptr;
+  // A hosted window is made the child of a bar: never one of the frame's
+  // own parts, and never one that holds the bars (a cycle of parents).
+  const auto holds = [hWnd](HWND hPart) { return hPart && (hPart == hWnd || ::IsChild(hWnd, hPart)); };
+  HWND hSite = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
+  if (holds(hSite)) return nullptr;
+  if (hSite && (hWnd == ::GetDlgItem(hSite, AFX_IDW_PANE_FIRST) || hWnd == ::GetDlgItem(hSite, AFX_IDW_STATUS_BAR)))
+    return nullptr;
+  for (CKTPDockBar* pDockBar : m_pDockBars)
+    if (pDockBar && holds(pDockBar->GetSafeHwnd())) return nullptr;
+  for (int i = 0; i < GetToolBarCount(); ++i) {
+    CKTPToolBar* pBar = GetToolBarAt(i);
+    if (pBar && holds(pBar->GetSafeHwnd())) return nullptr;
+  }
+  return hWnd;
+}

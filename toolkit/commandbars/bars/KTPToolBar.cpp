@@ -187,10 +187,17 @@ void CKTPToolBar::MergeCustomizedState(CKTPToolBar* pLoaded, BOOL bSilent, int n
   if (!pLoaded || pLoaded == this) return;
   CKTPOriginalControls* pOwn = m_pControls->GetOriginalControls();
   CKTPOriginalControls* pLoadedOriginal = pLoaded->m_pControls->GetOriginalControls();
+  // The bar stays where it is: a docked bar's place belongs to its dock
+  // bar's rows, and only the dock bar may move it (the caller does).
+  auto copyInPlace = [&]() {
+    const int nPosition = m_barPosition;
+    Copy(pLoaded, FALSE);
+    m_barPosition = nPosition;
+  };
   // Copies the loaded bar while this bar's originals stay the originals.
   auto applyKeepingOriginals = [&]() {
     pOwn->InternalAddRef();
-    Copy(pLoaded, FALSE);
+    copyInPlace();
     m_pControls->SetOriginalControls(pOwn);
   };
   if (pOwn && pLoadedOriginal && !pOwn->IsEqual(pLoadedOriginal)) {
@@ -206,7 +213,7 @@ void CKTPToolBar::MergeCustomizedState(CKTPToolBar* pLoaded, BOOL bSilent, int n
     applyKeepingOriginals();
     return;
   }
-  Copy(pLoaded, FALSE);
+  copyInPlace();
 }
 
 void CKTPToolBar::Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive) {

@@ -66,8 +66,8 @@ void CKTPCommandBar::DoPropExchange(CKTPPropExchange* pPX) {
   PX_Bool(pPX, L"Customizable", m_bCustomizable, TRUE);
   PX_DPI_Long(pPX, L"MRUWidth", lMRUWidth, 0);
   if (bLoading) {
-    // Kinds and places the bars know; anything else keeps the bar's own.
-    if (lType >= ktpBarTypeMenuBar && lType <= ktpBarTypeRibbon) m_barType = static_cast<int>(lType);
+    // The kind is the class's (the stored one is only written for older
+    // readers); places the bars know, anything else keeps the bar's own.
     if (lPosition >= ktpBarTop && lPosition <= ktpBarNone) m_barPosition = static_cast<int>(lPosition);
     m_nBarID = static_cast<UINT>(lBarId);
     m_dwFlags = static_cast<DWORD>(lFlags);

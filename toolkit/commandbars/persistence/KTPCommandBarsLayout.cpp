@@ -3,7 +3,9 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/persistence/KTPCommandBarList.h"
+#include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"
 #include "toolkit/common/persistence/KTPPropExchangeArchive.h"
 
@@ -14,6 +16,78 @@ KTPCOMMANDBARS_PROPEXCHANGE_PARAM* KTPGetPropExchangeParam(CKTPPropExchange* pPX
 CKTPCommandBars* KTPGetPropExchangeCommandBars(CKTPPropExchange* pPX, CKTPCommandBars* pDefault) {
   KTPCOMMANDBARS_PROPEXCHANGE_PARAM* pParam = KTPGetPropExchangeParam(pPX);
   return pParam && pParam->pCommandBars ? pParam->pCommandBars : pDefault;
+}
+
+CKTPImageManager* KTPGetStagedIcons(CKTPPropExchange* pPX) {
+  KTPCOMMANDBARS_PROPEXCHANGE_PARAM* pParam = KTPGetPropExchangeParam(pPX);
+  if (!pParam) return nullptr;
+  if (!pParam->pStagedIcons) pParam->pStagedIcons = new CKTPImageManager;
+  return pParam->pStagedIcons;
+}
+
+void KTPApplyStagedIcons(CKTPImageManager* pStaged, CKTPImageManager* pTarget) {
+  if (!pStaged || !pTarget || pStaged == pTarget) return;
+  // Each set goes over in the form it was read in: the target makes its
+  // own icons of it, with its own strips and handles.
+  const auto& sets = pStaged->GetIconSets();
+  for (POSITION pos = sets.GetStartPosition(); pos;) {
+    UINT nCommand = 0;
+    CKTPImageManagerIconSet* pSet = nullptr;
+    sets.GetNextAssoc(pos, nCommand, pSet);
+    try {
+      CMemFile file;
+      {
+        CArchive ar(&file, CArchive::store);
+        CKTPPropExchangeArchive px(ar);
+        pStaged->DoPropExchange(nCommand, &px);
+        ar.Close();
+      }
+      file.SeekToBegin();
+      CArchive ar(&file, CArchive::load);
+      CKTPPropExchangeArchive px(ar);
+      pTarget->DoPropExchange(nCommand, &px);
+    } catch (CException* e) {
+      // Our own bytes: only memory can fail here; that icon stays as it was.
+      e->Delete();
+    }
+  }
+}
+
+// --- One load's owner record. ---
+
+CKTPPersistLoad::CKTPPersistLoad(CKTPPropExchange* pPX, CKTPCommandBars* pCommandBars)
+    : m_pPX(pPX), m_dwDataBefore(pPX ? pPX->m_dwData : 0), m_pParam(KTPGetPropExchangeParam(pPX)) {
+  if (m_pParam || !pPX) return;
+  m_param.pCommandBars = pCommandBars;
+  m_pParam = &m_param;
+  pPX->m_dwData = reinterpret_cast<DWORD_PTR>(&m_param);
+}
+
+CKTPPersistLoad::~CKTPPersistLoad() {
+  if (!IsOutermost()) return;
+  if (m_param.pStagedIcons) m_param.pStagedIcons->InternalRelease();
+  m_pPX->m_dwData = m_dwDataBefore;
+}
+
+CKTPImageManager* CKTPPersistLoad::DetachStagedIcons() {
+  if (!IsOutermost()) return nullptr;
+  CKTPImageManager* pStaged = m_param.pStagedIcons;
+  m_param.pStagedIcons = nullptr;
+  return pStaged;
+}
+
+void CKTPPersistLoad::Commit() {
+  if (!IsOutermost() || !m_param.pStagedIcons) return;
+  CKTPCommandBars* pCommandBars = m_param.pCommandBars;
+  KTPApplyStagedIcons(m_param.pStagedIcons, pCommandBars ? pCommandBars->GetImageManager() : KTPImageManager());
+  m_param.pStagedIcons->InternalRelease();
+  m_param.pStagedIcons = nullptr;
+}
+
+void CKTPPersistLoad::CountControl(CKTPPropExchange* pPX) {
+  KTPCOMMANDBARS_PROPEXCHANGE_PARAM* pParam = KTPGetPropExchangeParam(pPX);
+  if (pParam && ++pParam->nLoadedControls > kMaxLoadedControls)
+    AfxThrowArchiveException(CArchiveException::badIndex, L"The command-bar layout (more than 10000 controls)");
 }
 
 namespace {
@@ -56,6 +130,8 @@ CKTPCommandBar* ReadBar(CKTPPropExchange* pSection, CRuntimeClass* pExpected, CK
 CKTPCommandBarsLayout::~CKTPCommandBarsLayout() { Clear(); }
 
 void CKTPCommandBarsLayout::Clear() {
+  if (m_pStagedIcons) m_pStagedIcons->InternalRelease();
+  m_pStagedIcons = nullptr;
   // Popup controls hold their bars; the bars' own references go last.
   for (INT_PTR i = 0; i < m_arrToolBars.GetSize(); ++i) m_arrToolBars[i]->InternalRelease();
   for (INT_PTR i = 0; i < m_arrPopupBars.GetSize(); ++i) m_arrPopupBars[i]->InternalRelease();
@@ -118,9 +194,7 @@ void CKTPCommandBarsLayout::Read(CKTPCommandBars* pCommandBars, CKTPPropExchange
   Clear();
   if (!px.IsLoading()) AfxThrowArchiveException(CArchiveException::writeOnly);
   try {
-    KTPCOMMANDBARS_PROPEXCHANGE_PARAM param;
-    param.pCommandBars = pCommandBars;
-    px.m_dwData = reinterpret_cast<DWORD_PTR>(&param);
+    CKTPPersistLoad load(&px, pCommandBars);
     px.ExchangeSchema();
     // Keys from a later version would be read as something else.
     if (px.GetSchema() > CKTPPropExchange::kCurrentSchema) AfxThrowArchiveException(CArchiveException::badSchema);
@@ -140,25 +214,48 @@ void CKTPCommandBarsLayout::Read(CKTPCommandBars* pCommandBars, CKTPPropExchange
              [&](CKTPCommandBar* pBar) { m_arrToolBars.Add(static_cast<CKTPToolBar*>(pBar)); });
     readBars(L"PopupBars", RUNTIME_CLASS(CKTPCommandBar), [&](CKTPCommandBar* pBar) { m_arrPopupBars.Add(pBar); });
 
-    px.m_dwData = 0;  // the record dies here
     // Popup controls find their bars among the other bars only: a tool bar
     // is never anyone's popup.
     CKTPCommandBarList list;
     for (INT_PTR i = 0; i < m_arrPopupBars.GetSize(); ++i) list.Add(m_arrPopupBars[i]);
     for (INT_PTR i = 0; i < m_arrToolBars.GetSize(); ++i) m_arrToolBars[i]->RestoreCommandBarList(&list);
+    // The icons wait for Apply with the bars.
+    m_pStagedIcons = load.DetachStagedIcons();
   } catch (...) {
     Clear();
     throw;
   }
 }
 
+void CKTPCommandBarsLayout::MoveToSavedPlace(CKTPCommandBars* pCommandBars, CKTPToolBar* pBar, int nPosition) {
+  if (nPosition == pBar->GetPosition()) return;
+  CWnd* pSite = pCommandBars->GetSite();
+  const BOOL bPlaced = pBar->GetSafeHwnd() || pBar->m_pDockBar;
+  if (!bPlaced || !pSite || !pSite->GetSafeHwnd()) {
+    // Nowhere yet: the place is only remembered.
+    if (nPosition >= ktpBarTop && nPosition <= ktpBarNone) pBar->m_barPosition = nPosition;
+    return;
+  }
+  // A placed bar moves only as the dock bars move it; a place that is no
+  // edge and not floating leaves it where it is.
+  if (nPosition == ktpBarFloating)
+    pCommandBars->FloatCommandBar(pBar);
+  else if (nPosition >= ktpBarTop && nPosition <= ktpBarRight)
+    pCommandBars->DockCommandBar(pBar, nPosition);
+}
+
 void CKTPCommandBarsLayout::Apply(CKTPCommandBars* pCommandBars) {
   if (!pCommandBars) return;
+  // The icons first: the bars draw with them.
+  KTPApplyStagedIcons(m_pStagedIcons, pCommandBars->GetImageManager());
   for (INT_PTR i = 0; i < m_arrToolBars.GetSize(); ++i) {
     CKTPToolBar* pLoaded = m_arrToolBars[i];
     CKTPToolBar* pExisting = pLoaded->m_nBarID != 0 ? pCommandBars->GetToolBar(pLoaded->m_nBarID) : nullptr;
     if (pExisting && pExisting->GetRuntimeClass() == pLoaded->GetRuntimeClass()) {
+      // The merge keeps the bar where it is; the saved place is reached
+      // through the owner's dock bars, which know the bar's row.
       pExisting->MergeCustomizedState(pLoaded, TRUE, IDNO);
+      MoveToSavedPlace(pCommandBars, pExisting, pLoaded->GetPosition());
       pExisting->DelayRedraw();
       continue;
     }

@@ -119,12 +119,15 @@ void CKTPControls::DoPropExchange(CKTPPropExchange* pPX) {
   }
 
   // Everything is read into new objects first: a list that cannot be read
-  // leaves this one as it was.
+  // leaves this one as it was. A list read on its own is a load of its
+  // own (its controls' icons wait for the end of it).
   CListNesting nesting;
   CKTPCommandBars* pCommandBars = KTPGetPropExchangeCommandBars(pPX, GetCommandBars());
+  CKTPPersistLoad load(pPX, pCommandBars);
   CLoadedControls loaded;
   POSITION pos = pEnumerator->GetPosition();
   while (pos) {
+    CKTPPersistLoad::CountControl(pPX);
     CKTPPropExchangeSection secControl(pEnumerator->GetNext(pos));
     CObject* pObject = nullptr;
     if (!secControl->ExchangeObjectInstance(&pObject, RUNTIME_CLASS(CKTPControl)) || !pObject)
@@ -174,6 +177,7 @@ void CKTPControls::DoPropExchange(CKTPPropExchange* pPX) {
   loaded.Clear();
   RefreshIndexes();
   if (bOriginal) SetOriginalControls(original.release());
+  load.Commit();
 }
 
 // --- CKTPControl. ---
@@ -217,9 +221,14 @@ void CKTPControl::DoPropExchange(CKTPPropExchange* pPX) {
   if (nSchema > 1) PX_String(pPX, L"Category", m_strCategory, L"");
 
   if (m_nCustomIconId > 0) {
-    CKTPCommandBars* pCommandBars =
-        KTPGetPropExchangeCommandBars(pPX, m_pControls ? m_pControls->GetCommandBars() : nullptr);
-    CKTPImageManager* pImageManager = pCommandBars ? pCommandBars->GetImageManager() : GetImageManager();
+    // A loaded icon waits with the rest of the load (a control read on its
+    // own, outside any load, takes it at once).
+    CKTPImageManager* pImageManager = bLoading ? KTPGetStagedIcons(pPX) : nullptr;
+    if (!pImageManager) {
+      CKTPCommandBars* pCommandBars =
+          KTPGetPropExchangeCommandBars(pPX, m_pControls ? m_pControls->GetCommandBars() : nullptr);
+      pImageManager = pCommandBars ? pCommandBars->GetImageManager() : GetImageManager();
+    }
     CKTPPropExchangeSection secIcon(pPX->GetSection(L"CustomIcon"));
     if (pImageManager) pImageManager->DoPropExchange(static_cast<UINT>(m_nCustomIconId), secIcon);
   }
@@ -370,19 +379,13 @@ void CKTPControlCustom::DoPropExchange(CKTPPropExchange* pPX) {
     if (bLoading) m_nControlId = static_cast<int>(lControlId);
   }
   if (!bLoading || m_nControlId == 0) return;
-  // The hosted window: a dialog item of the owner's site, else of one of
-  // its tool bars, in their order.
+  // The hosted window: only the one the program registered for the id. A
+  // dialog item of the site found by a stored id could be the view, the
+  // status bar or a dock bar, which would then move into the bar.
   CKTPCommandBars* pCommandBars =
       KTPGetPropExchangeCommandBars(pPX, m_pControls ? m_pControls->GetCommandBars() : nullptr);
   if (!pCommandBars) return;
-  HWND hWnd = nullptr;
-  if (CWnd* pSite = pCommandBars->GetSite(); pSite && pSite->GetSafeHwnd())
-    hWnd = ::GetDlgItem(pSite->GetSafeHwnd(), m_nControlId);
-  for (int i = 0; !hWnd && i < pCommandBars->GetToolBarCount(); ++i) {
-    CKTPToolBar* pToolBar = pCommandBars->GetToolBarAt(i);
-    if (pToolBar && pToolBar->GetSafeHwnd()) hWnd = ::GetDlgItem(pToolBar->GetSafeHwnd(), m_nControlId);
-  }
-  if (hWnd) {
+  if (HWND hWnd = pCommandBars->GetCustomControlWindow(m_nControlId)) {
     const CSize szKept = m_szControl;
     SetControl(hWnd);
     // The saved size wins over the window's present one.

@@ -228,6 +228,10 @@ BOOL CKTPPropExchangeArchive::ExchangeRuntimeClass(LPCWSTR /*pszPropName*/, CRun
     UINT nSchema = static_cast<UINT>(m_nSchema);
     *ppClass = m_ar.ReadClass(pDefaultClass, &nSchema);
     if (*ppClass == nullptr) return FALSE;
+    // The record names the schema the object was written with, and the keys
+    // that follow are read by it: a later version's than this class knows
+    // would be read as something else.
+    if (nSchema > ((*ppClass)->m_wSchema & 0xFFFFu)) AfxThrowArchiveException(CArchiveException::badSchema);
     m_nSchema = static_cast<int>(nSchema);
     return TRUE;
   }

@@ -13,7 +13,8 @@
 // Loading treats the stream as untrusted: a blob is never allocated larger
 // than the bytes that actually arrived, and classes go through the archive's
 // own checks (a class not derived from the one expected is refused before any
-// object is made). Archive errors (end of data, a wrong direction, a bad
+// object is made), and a class record whose schema is later than the class's
+// own is refused (badSchema): its keys would be read as other keys. Archive errors (end of data, a wrong direction, a bad
 // class) are the archive's exceptions and reach the caller; the exchange does
 // not own the archive, which must outlive it.
 

@@ -1,6 +1,6 @@
 // A hostile corpus made from the saved full layout: truncations, seeded
 // byte flips, counts, schemas, swapped class names, self-links, cycles and a
-// 10,000-long chain of popup links, sizes and kinds at their extremes. Each
+// 4,000-long chain of popup links, sizes and kinds at their extremes. Each
 // load must go through or throw CArchiveException, within a deadline (a
 // watchdog ends the program naming the case) and within bounded memory (the
 // global allocation functions are replaced to watch them, so this is a
@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "CommandBarPersistKit.h"
+#include "CommandBarPersistMutations.h"
+#include "CommandBarPersistWatchdog.h"
 
 #include <cwctype>
 
@@ -74,67 +76,8 @@ namespace {
 // these: the data are a few kilobytes (the chain's a few hundred).
 constexpr size_t kLargestAllocation = 4u << 20;
 constexpr size_t kLoadGrowth = 64u << 20;
-constexpr auto kCaseDeadline = std::chrono::seconds(20);
 
-// Ends the program, naming the case, when a case runs past its deadline.
-class Watchdog {
- public:
-  Watchdog() : m_thread([this] { Run(); }) {}
-  ~Watchdog() {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_bStop = true;
-    }
-    m_cv.notify_all();
-    m_thread.join();
-  }
-  void Arm(const std::string& strCase) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_strCase = strCase;
-    m_deadline = std::chrono::steady_clock::now() + kCaseDeadline;
-    m_bArmed = true;
-    m_cv.notify_all();
-  }
-  void Disarm() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_bArmed = false;
-  }
-
- private:
-  void Run() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_bStop) {
-      if (!m_bArmed) {
-        m_cv.wait(lock);
-        continue;
-      }
-      if (std::chrono::steady_clock::now() >= m_deadline) {
-        std::fprintf(stderr, "watchdog: case '%s' ran past its deadline\n", m_strCase.c_str());
-        std::fflush(stderr);
-        std::_Exit(3);
-      }
-      m_cv.wait_until(lock, m_deadline);
-    }
-  }
-  std::mutex m_mutex;
-  std::condition_variable m_cv;
-  std::string m_strCase;
-  std::chrono::steady_clock::time_point m_deadline;
-  bool m_bArmed = false;
-  bool m_bStop = false;
-  std::thread m_thread;
-};
-
-struct Case {
-  std::string name;
-  Bytes bytes;
-};
-
-// The saved full layout and where its values lie.
-struct Source {
-  Bytes bytes;
-  std::vector<ValueRecord> log;
-};
+using Watchdog = persist_test::CaseWatchdog<20>;
 
 const Source& FullSource() {
   static Source source = [] {
@@ -250,83 +193,11 @@ void RunCases(const std::vector<Case>& cases, size_t nStride) {
 
 // ---- the families ----------------------------------------------------------------
 
-std::vector<Case> Truncations(size_t nStep) {
-  const Bytes& bytes = FullSource().bytes;
-  std::vector<Case> cases;
-  for (size_t n = 0; n < bytes.size(); n += nStep)
-    cases.push_back({"truncated at " + std::to_string(n), Bytes(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(n))});
-  return cases;
-}
-
-std::vector<Case> ByteFlips(unsigned nSeeds) {
-  const Bytes& bytes = FullSource().bytes;
-  std::vector<Case> cases;
-  for (unsigned seed = 1; seed <= nSeeds; ++seed) {
-    std::mt19937 random(seed);
-    Bytes mutated = bytes;
-    const int nFlips = 1 + static_cast<int>(random() % 4);
-    for (int i = 0; i < nFlips; ++i) mutated[random() % mutated.size()] ^= static_cast<BYTE>(1 + random() % 255);
-    cases.push_back({"flips of seed " + std::to_string(seed), std::move(mutated)});
-  }
-  return cases;
-}
-
-// Every count, and every value of the kinds, sizes and lengths, at its
-// extremes.
-std::vector<Case> Extremes(bool bCountsOnly) {
-  const Source& source = FullSource();
-  const LONG counts[] = {0, -1, 0x7FFFFFFF};
-  const LONG values[] = {LONG_MIN, -1, 0x7FFFFFFF};
-  std::vector<Case> cases;
-  for (const ValueRecord& r : source.log) {
-    const std::string name(r.strName.begin(), r.strName.end());
-    const bool bCount = r.strName == L"Count";
-    if (bCountsOnly != bCount) continue;
-    if (r.vt == kVtCount) {
-      for (DWORD dw : {0u, 0xFFFEu}) {
-        Bytes b = source.bytes;
-        std::memcpy(b.data() + r.nOffset, &dw, 2);
-        cases.push_back({"raw count at " + std::to_string(r.nOffset) + " = " + std::to_string(dw), b});
-      }
-      continue;
-    }
-    if (r.vt != VT_I4 && r.vt != VT_BOOL && r.vt != VT_KTP_SIZE && r.vt != VT_KTP_RECT) continue;
-    for (LONG v : bCount ? counts : values) {
-      Bytes b = source.bytes;
-      for (size_t o = r.nOffset; o + 4 <= r.nOffset + r.nSize; o += 4) PutLong(b, o, v);
-      cases.push_back({name + " at " + std::to_string(r.nOffset) + " = " + std::to_string(v), std::move(b)});
-    }
-  }
-  return cases;
-}
-
-std::vector<Case> Schemas() {
-  const Source& source = FullSource();
-  std::vector<Case> cases;
-  for (int nSchema = 0; nSchema <= 60; ++nSchema) {
-    Bytes marker = source.bytes;
-    PutLong(marker, 4, nSchema);
-    cases.push_back({"marker schema " + std::to_string(nSchema), marker});
-    Bytes all = marker;
-    PatchClassSchemas(all, source.log, nSchema);
-    cases.push_back({"every schema " + std::to_string(nSchema), std::move(all)});
-  }
-  return cases;
-}
-
-std::vector<Case> ClassSwaps() {
-  const Source& source = FullSource();
-  const char* names[] = {"CKTPToolBar", "CKTPPopupBar", "CKTPMenuBar", "CKTPControlButton", "CKTPControlPopup",
-                         "CKTPControlCustom", "CKTPControls", "CWnd", "CObject", "CCmdTarget",
-                         "CKTPPropExchange", "CKTPNoSuchClass", ""};
-  std::vector<Case> cases;
-  for (size_t nOffset : NewClassRecords(source.bytes, source.log)) {
-    for (const char* pszName : names)
-      cases.push_back({"class at " + std::to_string(nOffset) + " = '" + pszName + "'",
-                       WithClassName(source.bytes, nOffset, pszName)});
-  }
-  return cases;
-}
+std::vector<Case> Truncations(size_t nStep) { return Cases(TruncationsOf(FullSource(), nStep)); }
+std::vector<Case> ByteFlips(unsigned nSeeds) { return Cases(ByteFlipsOf(FullSource(), 1, nSeeds)); }
+std::vector<Case> Extremes(bool bCountsOnly) { return Cases(ExtremesOf(FullSource(), bCountsOnly)); }
+std::vector<Case> Schemas() { return Cases(SchemasOf(FullSource())); }
+std::vector<Case> ClassSwaps() { return Cases(ClassSwapsOf(FullSource())); }
 
 // A string value replaced by another text (spliced: the length changes).
 Bytes WithString(const Bytes& bytes, const ValueRecord& r, const CString& strText) {
@@ -414,11 +285,12 @@ TEST(PersistCorpus, SwappedClassNames) {
   RunCases(cases, cases.size() / 40 + 1);
 }
 
-// The chain loads with its links cut where they would nest too deep or go
-// round; the bars then copy and save.
-TEST(PersistCorpus, ChainOfTenThousandPopupLinks) {
+// The chain (8,000 controls, below the limit of a layout) loads with its
+// links cut where they would nest too deep or go round; the bars then copy
+// and save.
+TEST(PersistCorpus, ChainOfFourThousandPopupLinks) {
   Watchdog watchdog;
-  const Case chain = Chain(10000);
+  const Case chain = Chain(4000);
   RunCase(watchdog, chain);
   Held<CKTPCommandBars> owner(new commandbar_test::CTestOwner);
   ASSERT_EQ(TryLoad(owner.get(), chain.bytes), 0);
