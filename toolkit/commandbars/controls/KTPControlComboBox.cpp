@@ -41,7 +41,7 @@ CKTPControlComboBox::CKTPControlComboBox(CKTPCommandBars* pCommandBars) {
   m_nWidth = KTPDpiHelper()->ScaleX(100);
   auto* pList = new CKTPControlComboBoxList();
   pList->SetCommandBars(pCommandBars);
-  pList->CreateListBox();
+  // Its window is made when it first drops.
   SetCommandBar(pList);
   pList->InternalRelease();
 }

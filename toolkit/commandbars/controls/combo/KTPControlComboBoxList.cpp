@@ -75,6 +75,15 @@ BOOL CKTPControlComboBoxList::CreateListBox() {
                         CRect(0, 0, 0, 0), nullptr, 0);
   }
   if (!bCreated || !GetSafeHwnd()) return FALSE;
+  // The items kept until now go into the window, in their order.
+  for (INT_PTR i = 0; i < m_arrKept.GetSize(); ++i) {
+    const LRESULT nIndex = SendList(LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(m_arrKept[i].strText)));
+    if (nIndex >= 0) SendList(LB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(m_arrKept[i].dwData));
+  }
+  if (m_nKeptSelection >= 0) SendList(LB_SETCURSEL, static_cast<WPARAM>(m_nKeptSelection));
+  m_arrKept.RemoveAll();
+  m_nKeptSelection = -1;
   if (!GetCommandBars()) return TRUE;
   CKTPDpi* pDpi = KTPDpiHelper();
   if (m_nListIconId == -1) {
@@ -279,7 +288,9 @@ BOOL CKTPControlComboBoxList::OnHookKeyDown(UINT nChar, LPARAM lParam) {
 }
 
 BOOL CKTPControlComboBoxList::ProcessHookKeyDown(CKTPControlComboBox* pCombo, UINT nChar, LPARAM lParam) {
-  if (!pCombo || !GetSafeHwnd()) return FALSE;
+  // Keys move the selection as the list box moves it, open or closed: a
+  // focused combo's first key makes the window.
+  if (!pCombo || !CreateListBox()) return FALSE;
   const int nOld = GetCurSel();
   const BOOL bAlt = ktp_combo::IsAltDown();
   if (pCombo->GetDropDown()) {
@@ -304,13 +315,33 @@ BOOL CKTPControlComboBoxList::ProcessHookKeyDown(CKTPControlComboBox* pCombo, UI
 
 // --- The list operations. ---
 
-int CKTPControlComboBoxList::GetCurSel() const { return static_cast<int>(SendList(LB_GETCURSEL)); }
+int CKTPControlComboBoxList::GetCurSel() const {
+  return m_hWnd ? static_cast<int>(SendList(LB_GETCURSEL)) : m_nKeptSelection;
+}
+
+int CKTPControlComboBoxList::FindKept(int nStart, LPCWSTR lpszText, BOOL bExact) const {
+  const int nCount = static_cast<int>(m_arrKept.GetSize());
+  if (nCount == 0 || !lpszText) return LB_ERR;
+  const int nLength = static_cast<int>(wcslen(lpszText));
+  // As the list box searches: from the item after nStart round to nStart.
+  const int nFirst = nStart < 0 || nStart >= nCount ? 0 : nStart + 1;
+  for (int n = 0; n < nCount; ++n) {
+    const CString& strItem = m_arrKept[(nFirst + n) % nCount].strText;
+    if (!bExact && strItem.GetLength() < nLength) continue;
+    const int nCompared = bExact ? strItem.GetLength() : nLength;
+    if (::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, strItem, nCompared, lpszText, nLength) == CSTR_EQUAL)
+      return (nFirst + n) % nCount;
+  }
+  return LB_ERR;
+}
 
 int CKTPControlComboBoxList::FindString(int nStart, LPCWSTR lpszText) const {
+  if (!m_hWnd) return FindKept(nStart, lpszText, FALSE);
   return static_cast<int>(SendList(LB_FINDSTRING, static_cast<WPARAM>(nStart), reinterpret_cast<LPARAM>(lpszText)));
 }
 
 int CKTPControlComboBoxList::FindStringExact(int nStart, LPCWSTR lpszText) const {
+  if (!m_hWnd) return FindKept(nStart, lpszText, TRUE);
   return static_cast<int>(
       SendList(LB_FINDSTRINGEXACT, static_cast<WPARAM>(nStart), reinterpret_cast<LPARAM>(lpszText)));
 }
@@ -319,10 +350,20 @@ int CKTPControlComboBoxList::SetTopIndex(int nIndex) {
   return static_cast<int>(SendList(LB_SETTOPINDEX, static_cast<WPARAM>(nIndex)));
 }
 
-void CKTPControlComboBoxList::SetCurSel(int nIndex) { SendList(LB_SETCURSEL, static_cast<WPARAM>(nIndex)); }
+void CKTPControlComboBoxList::SetCurSel(int nIndex) {
+  if (!m_hWnd) {
+    m_nKeptSelection = nIndex >= 0 && nIndex < m_arrKept.GetSize() ? nIndex : -1;
+    return;
+  }
+  SendList(LB_SETCURSEL, static_cast<WPARAM>(nIndex));
+}
 
 void CKTPControlComboBoxList::GetText(int nIndex, CString& strText) const {
   strText.Empty();
+  if (!m_hWnd) {
+    if (nIndex >= 0 && nIndex < m_arrKept.GetSize()) strText = m_arrKept[nIndex].strText;
+    return;
+  }
   const LRESULT nLength = SendList(LB_GETTEXTLEN, static_cast<WPARAM>(nIndex));
   if (nLength == LB_ERR || nLength < 0) return;
   LPWSTR lpsz = strText.GetBuffer(static_cast<int>(nLength) + 1);
@@ -330,34 +371,72 @@ void CKTPControlComboBoxList::GetText(int nIndex, CString& strText) const {
   strText.ReleaseBuffer(nCopied == LB_ERR ? 0 : static_cast<int>(std::min<LRESULT>(nCopied, nLength)));
 }
 
-int CKTPControlComboBoxList::GetCount() const { return static_cast<int>(SendList(LB_GETCOUNT)); }
+int CKTPControlComboBoxList::GetCount() const {
+  return m_hWnd ? static_cast<int>(SendList(LB_GETCOUNT)) : static_cast<int>(m_arrKept.GetSize());
+}
 
 // --- Items. ---
 
 int CKTPControlComboBoxList::AddString(LPCWSTR lpszItem) {
-  if (!CreateListBox()) return LB_ERR;
-  return static_cast<int>(SendList(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszItem ? lpszItem : L"")));
+  if (!lpszItem) lpszItem = L"";
+  if (m_hWnd) return static_cast<int>(SendList(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lpszItem)));
+  int nIndex = static_cast<int>(m_arrKept.GetSize());
+  if (m_dwStyle & LBS_SORT) {
+    // Before the first item that sorts after it, as the list box puts it.
+    for (int i = 0; i < nIndex; ++i) {
+      if (::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, m_arrKept[i].strText, -1, lpszItem, -1) ==
+          CSTR_GREATER_THAN) {
+        nIndex = i;
+        break;
+      }
+    }
+  }
+  return InsertString(nIndex, lpszItem);
 }
 
 int CKTPControlComboBoxList::InsertString(int nIndex, LPCWSTR lpszItem) {
-  if (!CreateListBox()) return LB_ERR;
-  return static_cast<int>(
-      SendList(LB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszItem ? lpszItem : L"")));
+  if (!lpszItem) lpszItem = L"";
+  if (m_hWnd)
+    return static_cast<int>(SendList(LB_INSERTSTRING, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(lpszItem)));
+  const int nCount = static_cast<int>(m_arrKept.GetSize());
+  if (nIndex == -1) nIndex = nCount;
+  if (nIndex < 0 || nIndex > nCount) return LB_ERR;
+  KeptItem item;
+  item.strText = lpszItem;
+  m_arrKept.InsertAt(nIndex, item);
+  if (m_nKeptSelection >= nIndex) ++m_nKeptSelection;
+  return nIndex;
 }
 
 int CKTPControlComboBoxList::DeleteString(int nIndex) {
-  return static_cast<int>(SendList(LB_DELETESTRING, static_cast<WPARAM>(nIndex)));
+  if (m_hWnd) return static_cast<int>(SendList(LB_DELETESTRING, static_cast<WPARAM>(nIndex)));
+  if (nIndex < 0 || nIndex >= m_arrKept.GetSize()) return LB_ERR;
+  m_arrKept.RemoveAt(nIndex);
+  if (m_nKeptSelection == nIndex)
+    m_nKeptSelection = -1;
+  else if (m_nKeptSelection > nIndex)
+    --m_nKeptSelection;
+  return static_cast<int>(m_arrKept.GetSize());
 }
 
-void CKTPControlComboBoxList::ResetContent() { SendList(LB_RESETCONTENT); }
+void CKTPControlComboBoxList::ResetContent() {
+  m_arrKept.RemoveAll();
+  m_nKeptSelection = -1;
+  SendList(LB_RESETCONTENT);
+}
 
 DWORD_PTR CKTPControlComboBoxList::GetItemData(int nIndex) const {
+  if (!m_hWnd) return nIndex >= 0 && nIndex < m_arrKept.GetSize() ? m_arrKept[nIndex].dwData : 0;
   const LRESULT nData = SendList(LB_GETITEMDATA, static_cast<WPARAM>(nIndex));
   return nData == LB_ERR ? 0 : static_cast<DWORD_PTR>(nData);
 }
 
 int CKTPControlComboBoxList::SetItemData(int nIndex, DWORD_PTR dwData) {
-  return static_cast<int>(SendList(LB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(dwData)));
+  if (m_hWnd)
+    return static_cast<int>(SendList(LB_SETITEMDATA, static_cast<WPARAM>(nIndex), static_cast<LPARAM>(dwData)));
+  if (nIndex < 0 || nIndex >= m_arrKept.GetSize()) return LB_ERR;
+  m_arrKept[nIndex].dwData = dwData;
+  return TRUE;
 }
 
 // --- Saving, copying. ---
@@ -374,7 +453,7 @@ void CKTPControlComboBoxList::DoPropExchange(CKTPPropExchange* pPX) {
   const BOOL bItemData = pPX->GetSchema() > 36;
   CString strKey;
   if (pPX->IsLoading()) {
-    CreateListBox();
+    // The items are kept until the list first drops: loading makes no window.
     ResetContent();
     const DWORD dwStored = items->ReadCount();
     const int nCount = static_cast<int>(std::min<DWORD>(dwStored, kMaxLoadedItems));
@@ -413,7 +492,6 @@ void CKTPControlComboBoxList::Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive)
   CKTPControlComboBoxList* pSource = DYNAMIC_DOWNCAST(CKTPControlComboBoxList, pCommandBar);
   if (!pSource) return;
   m_nListIconId = pSource->m_nListIconId;
-  if (!CreateListBox()) return;
   // The copy holds the source's items, not its own old ones and theirs.
   ResetContent();
   const int nCount = pSource->GetCount();

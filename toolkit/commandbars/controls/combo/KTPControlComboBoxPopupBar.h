@@ -74,7 +74,7 @@ class CKTPControlComboBoxList : public CKTPControlComboBoxPopupBar {
   void SetCurSel(int nIndex) override;
   void GetText(int nIndex, CString& strText) const override;
   BOOL ProcessHookKeyDown(CKTPControlComboBox* pCombo, UINT nChar, LPARAM lParam) override;
-  // The number of items (the list box's count; -1 without a window).
+  // The number of items.
   int GetCount() const override;
 
   // --- The bar. ---
@@ -95,7 +95,10 @@ class CKTPControlComboBoxList : public CKTPControlComboBoxPopupBar {
   // Creates the list box window when there is none: as a child of the site
   // (so the owner-draw measuring reaches it) and then made a popup it owns,
   // or directly as an ownerless popup. Sets the row height when the bar
-  // belongs to a command-bars object.
+  // belongs to a command-bars object, and moves the items kept so far into
+  // the window. The list makes it when it first drops (Popup): until then
+  // its items, their data and the selection are kept by the bar, so that a
+  // layout of many combo boxes costs no window handles.
   BOOL CreateListBox();
   virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
   virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
@@ -126,6 +129,15 @@ class CKTPControlComboBoxList : public CKTPControlComboBoxPopupBar {
 
  private:
   LRESULT SendList(UINT nMessage, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  // The items while the list has no window, as the list box would hold
+  // them (sorted with LBS_SORT).
+  struct KeptItem {
+    CString strText;
+    DWORD_PTR dwData = 0;
+  };
+  int FindKept(int nStart, LPCWSTR lpszText, BOOL bExact) const;
+  CArray<KeptItem, const KeptItem&> m_arrKept;
+  int m_nKeptSelection = -1;
 };
 
 class CKTPControlComboBoxGalleryPopupBar : public CKTPControlComboBoxPopupBar {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CommandBarPersistFrameKit.h"
+#include "toolkit/commandbars/controls/combo/KTPControlComboBoxPopupBar.h"
 #include "CommandBarPersistMutations.h"
 #include "CommandBarPersistWatchdog.h"
 
@@ -229,6 +230,61 @@ TEST(PersistFrame, LayoutsOfMoreThanTenThousandControlsAreRefused) {
     EXPECT_NE(outcome.strMessage.find(L"more than 10000 controls"), std::wstring::npos);
     EXPECT_EQ(FirstDifferentLine(before, frame.State()), "");
   }
+}
+
+namespace {
+// The thread's list box windows (a combo's list is a top-level one).
+int ThreadWindows() {
+  int nCount = 0;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hWnd, LPARAM lParam) {
+        wchar_t szClass[32] = {};
+        ::GetClassNameW(hWnd, szClass, 32);
+        if (::lstrcmpiW(szClass, L"ListBox") == 0) ++*reinterpret_cast<int*>(lParam);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&nCount));
+  return nCount;
+}
+}  // namespace
+
+// 300 combo boxes load without a window among them (their lists used to
+// make theirs on loading): each keeps its items and selection, and its list
+// makes its window when it first drops, with the same items.
+TEST(PersistFrame, LoadedComboBoxesMakeTheirListsWhenDropped) {
+  Held<CKTPCommandBars> source(new commandbar_test::CTestOwner);
+  auto* pBar = new CKTPToolBar;
+  pBar->m_nBarID = kManyId;
+  source->AddToolBar(pBar);
+  pBar->InternalRelease();
+  for (int i = 0; i < 300; ++i) {
+    auto* pCombo = DYNAMIC_DOWNCAST(CKTPControlComboBox, pBar->GetControls()->Add(ktpControlComboBox, 700 + i));
+    ASSERT_NE(pCombo, nullptr);
+    for (LPCWSTR lpszItem : {L"one", L"two", L"three"}) pCombo->AddString(lpszItem);
+  }
+  const Bytes bytes = SaveBytes(source.get());
+  const int nBefore = ThreadWindows();
+  Held<CKTPCommandBars> owner(new commandbar_test::CTestOwner);
+  ASSERT_EQ(Load(owner.get(), bytes).nCause, 0);
+  EXPECT_EQ(ThreadWindows(), nBefore) << "loading made windows";
+  CKTPToolBar* pLoaded = owner->GetToolBar(kManyId);
+  ASSERT_NE(pLoaded, nullptr);
+  ASSERT_EQ(pLoaded->GetControlCount(), 300);
+  auto* pCombo = DYNAMIC_DOWNCAST(CKTPControlComboBox, pLoaded->GetControl(299));
+  ASSERT_NE(pCombo, nullptr);
+  CKTPControlComboBoxList* pList = pCombo->GetListBar();
+  ASSERT_NE(pList, nullptr);
+  EXPECT_EQ(pList->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(pCombo->GetCount(), 3);
+  pCombo->SetCurSel(2);
+  EXPECT_EQ(pCombo->GetLBText(1), CString(L"two"));
+  EXPECT_EQ(pList->FindStringExact(-1, L"THREE"), 2);
+  ASSERT_TRUE(pList->CreateListBox());  // what its first drop does
+  EXPECT_EQ(::SendMessageW(pList->GetSafeHwnd(), LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(pCombo->GetCurSel(), 2);
+  EXPECT_EQ(pCombo->GetLBText(0), CString(L"one"));
+  EXPECT_EQ(ThreadWindows(), nBefore + 1);
 }
 
 // ---- the seeded corpus ------------------------------------------------------
