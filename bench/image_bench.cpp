@@ -4,12 +4,15 @@
 // against libpng decoding the same file into a buffer of its own, and SVG
 // rasterisation into premultiplied pixels against the rasteriser alone. The
 // toolkit's own share (file access, byte order, premultiplication) should
-// stay under a tenth: ratio <= 1.11.
+// stay under a tenth: ratio <= 1.11. And an icon whose PNG image inflates to
+// 1 GB, refused by the toolkit's check before the system's icon loader sees
+// it, against a sound PNG icon of 256 x 256 loaded through the same path.
 #include "bench/bench.h"
 #include "bench/BenchToolkit.h"
 #include "bench/bench_png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <nanosvg.h>
 #include <nanosvgrast.h>
@@ -23,6 +26,8 @@
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPSvgImage.h"
+#include "toolkit/common/tests/IconFixture.h"
+#include "toolkit/common/tests/PngFixture.h"
 
 namespace {
 
@@ -78,20 +83,31 @@ void DecodeFileWithLibpng(const std::wstring& path, std::vector<unsigned char>& 
   std::fclose(file);
 }
 
-// The encoded image in a file of its own in the temporary folder, removed at
-// exit.
-std::wstring WritePngFile(const std::vector<unsigned char>& bytes) {
+// The bytes in a file of their own in the temporary folder, removed at exit
+// (each call registers its own removal).
+std::wstring WriteBenchFile(const std::vector<unsigned char>& bytes, const wchar_t* lpszEnding) {
   wchar_t folder[MAX_PATH] = {};
   ::GetTempPathW(MAX_PATH, folder);
-  std::wstring path = std::wstring(folder) + L"kestro_bench_" + std::to_wstring(::GetCurrentProcessId()) + L".png";
+  std::wstring path =
+      std::wstring(folder) + L"kestro_bench_" + std::to_wstring(::GetCurrentProcessId()) + lpszEnding;
   FILE* file = _wfopen(path.c_str(), L"wb");
   if (file) {
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
   }
-  static const std::wstring removeAtExit = path;
-  std::atexit([] { ::DeleteFileW(removeAtExit.c_str()); });
+  static std::vector<std::wstring> removeAtExit;
+  if (removeAtExit.empty()) std::atexit([] {
+      for (const std::wstring& made : removeAtExit) ::DeleteFileW(made.c_str());
+    });
+  removeAtExit.push_back(path);
   return path;
+}
+
+std::wstring WritePngFile(const std::vector<unsigned char>& bytes) { return WriteBenchFile(bytes, L".png"); }
+
+// An .ico file of one 256 x 256 PNG image (0 in the directory stands for 256).
+std::wstring WriteIcoFile(const std::vector<unsigned char>& png, const wchar_t* lpszEnding) {
+  return WriteBenchFile(iconfixture::IcoFile({{0, 0, png}}), lpszEnding);
 }
 
 const char kSvg[] =
@@ -153,5 +169,35 @@ KESTRO_BENCH_FIGURE(svg_rasterize_vs_nanosvg) {
         bench::keep(pixels.data());
       });
   result.note = "256 x 256 from a 64 x 64 document; goal <= 1.11";
+  return result;
+}
+
+KESTRO_BENCH_FIGURE(hostile_png_icon_refused_vs_sound_png_icon) {
+  using pngfixture::Chunk;
+  // Its rows are the first 262,400 of the zeros; the data goes on to 1 GB.
+  static const std::wstring hostile = WriteIcoFile(
+      pngfixture::Write({pngfixture::Ihdr(256, 256, 8, 6),
+                         Chunk{"IDAT", pngfixture::DeflatedZeros(1u << 30, {}, Z_RLE)}, Chunk{"IEND", {}}}),
+      L"_hostile.ico");
+  static const std::wstring sound = [] {
+    std::vector<unsigned char> pixels(256 * 256 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 7 / 5);
+    return WriteIcoFile(bench::encodeRgbaPng(pixels, 256, 256), L"_sound.ico");
+  }();
+  bench::StartToolkit();
+  bench::Result result = bench::compare(
+      1,
+      [] {
+        CKTPImageManager manager;
+        const BOOL bAdded = manager.SetIconFromIcoFile(hostile.c_str(), 1, 0, 0);
+        bench::keep(&bAdded);
+      },
+      [] {
+        CKTPImageManager manager;
+        const BOOL bAdded = manager.SetIconFromIcoFile(sound.c_str(), 1, 0, 0);
+        bench::keep(&bAdded);
+      },
+      5);
+  result.note = "refusing a PNG icon inflating to 1 GB against loading a sound 256 x 256 one; goal <= 2";
   return result;
 }

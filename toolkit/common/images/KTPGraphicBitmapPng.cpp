@@ -30,6 +30,7 @@ struct PngDecode {
   png_bytepp rows = nullptr;
   BOOL alpha = FALSE;
   BOOL premultiply = FALSE;
+  BOOL refuseExcessData = FALSE;
   // Read-ahead for files on disk: libpng asks for a few bytes per chunk
   // header and a few kilobytes per data block, and each of those would
   // otherwise be a system call. Null for memory files.
@@ -160,7 +161,7 @@ void PremultiplyRemainingRows(PngDecode* decode) {
 
 bool DecodeRows(PngDecode* decode) {
   if (setjmp(png_jmpbuf(decode->png))) {
-    if (!decode->rowsComplete) return false;
+    if (!decode->rowsComplete || decode->refuseExcessData) return false;
     PremultiplyRemainingRows(decode);
     return true;
   }
@@ -278,6 +279,7 @@ BOOL CKTPGraphicBitmapPng::LoadFromStream(CFile* pFile) {
   PngDecode& decode = scope.Get();
   decode.file = pFile;
   decode.premultiply = m_bPremultiply;
+  decode.refuseExcessData = m_bRefuseExcessData;
   // Memory files hand out their bytes without a system call.
   if (!pFile->IsKindOf(RUNTIME_CLASS(CMemFile))) {
     decode.buffer = static_cast<png_bytep>(std::malloc(kReadAheadBytes));

@@ -14,7 +14,9 @@
 // Reading ends with the rows the header promises: compressed image data
 // beyond the end of its stream (more than a few bytes of it) is not
 // inflated, and the image loads as its rows were read; the file then stands
-// somewhere inside that data.
+// somewhere inside that data. With m_bRefuseExcessData set, such an image
+// is refused instead: data checked here before another decoder reads it
+// (which would inflate all of it) must end with its rows.
 // One object belongs to one thread.
 #include <windows.h>
 
@@ -39,4 +41,5 @@ class CKTPGraphicBitmapPng : public CBitmap {
 
   BOOL m_bAlpha = FALSE;
   BOOL m_bPremultiply = FALSE;
+  BOOL m_bRefuseExcessData = FALSE;
 };

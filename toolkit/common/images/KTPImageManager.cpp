@@ -10,6 +10,7 @@
 
 #include "toolkit/common/images/KTPDibReader.h"
 #include "toolkit/common/images/KTPGraphicBitmapPng.h"
+#include "toolkit/common/images/KTPIconImage.h"
 #include "toolkit/common/core/KTPSingleton.h"
 #include "toolkit/common/system/KTPSystemLibrary.h"
 #include "toolkit/common/system/KTPSystemVersion.h"
@@ -180,6 +181,7 @@ HBITMAP CKTPImageManager::LoadImageFromFile(LPCWSTR lpszPath, BOOL* pbAlpha) {
   if (!lpszPath) return nullptr;
   BOOL bBitmapFile = FALSE;
   BOOL bAlpha = FALSE;
+  BOOL bIconPngsSound = FALSE;
   {
     CScopedFile file(
         ::CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -208,6 +210,10 @@ HBITMAP CKTPImageManager::LoadImageFromFile(LPCWSTR lpszPath, BOOL* pbAlpha) {
     // not handed headers that lie about the data behind them.
     if (bBitmapFile && (!bHeaders || !IsSaneBitmapFile(fileHeader, infoHeader, static_cast<ULONGLONG>(size.QuadPart))))
       return nullptr;
+    // The picture loader reads icon files too, and decodes their PNG images
+    // itself. (It opens the file without sharing it, so the file is closed
+    // before it is handed on.)
+    bIconPngsSound = KTPCheckIcoFilePngs(file.Get());
   }
   if (bBitmapFile) {
     const UINT nFlags = LR_LOADFROMFILE | LR_DEFAULTSIZE | (bAlpha ? LR_CREATEDIBSECTION : 0);
@@ -217,6 +223,7 @@ HBITMAP CKTPImageManager::LoadImageFromFile(LPCWSTR lpszPath, BOOL* pbAlpha) {
     }
   }
 
+  if (!bIconPngsSound) return nullptr;
   IPicture* pPicture = nullptr;
   if (FAILED(::OleLoadPicturePath(const_cast<LPOLESTR>(lpszPath), nullptr, 0, 0, IID_IPicture,
                                   reinterpret_cast<void**>(&pPicture))) ||

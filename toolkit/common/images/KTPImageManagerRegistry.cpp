@@ -20,8 +20,6 @@ namespace {
 
 constexpr UINT kSkippedCommand = 0xDEADBEAF;
 constexpr LPCWSTR kCheckSum = L"CKTPImageManagerIcons";
-// No single .ico image is read beyond this; far beyond a 256 x 256 image.
-constexpr DWORD kMaxIcoImageBytes = 16u << 20;
 
 DWORD StripKey(SIZE sz) { return (static_cast<DWORD>(sz.cy) << 16) | (static_cast<DWORD>(sz.cx) & 0xFFFF); }
 
@@ -206,7 +204,7 @@ BOOL CKTPImageManager::SetIconFromIcoFile(LPCWSTR lpszPath, UINT nCommand, int n
     // The image must lie in the file: its size is checked against what the
     // file holds before anything is allocated for it.
     const DWORD nBytes = entry.dwBytesInRes;
-    if (nBytes == 0 || nBytes > kMaxIcoImageBytes || static_cast<ULONGLONG>(nOffset) + nBytes > nFileSize) continue;
+    if (nBytes == 0 || nBytes > kKTPMaxIconImageBytes || static_cast<ULONGLONG>(nOffset) + nBytes > nFileSize) continue;
     LARGE_INTEGER position{};
     position.QuadPart = nOffset;
     if (!::SetFilePointerEx(file.Get(), position, nullptr, FILE_BEGIN)) continue;

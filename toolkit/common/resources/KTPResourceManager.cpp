@@ -281,17 +281,6 @@ BOOL CKTPResourceManager::LoadHTML(CString* pText, LPCWSTR lpszName) {
 
 BOOL CKTPResourceManager::LoadHTML(CString* pText, UINT nID) { return LoadHTML(pText, MAKEINTRESOURCEW(nID)); }
 
-HICON CKTPResourceManager::LoadIcon(int nID, int nSize) { return LoadIcon(MAKEINTRESOURCEW(nID), nSize, nSize); }
-
-HICON CKTPResourceManager::LoadIcon(LPCWSTR lpszName, int cx, int cy) {
-  HMODULE hModule = GetResourceHandle();
-  if (!hModule || !::FindResourceW(hModule, lpszName, RT_GROUP_ICON)) {
-    hModule = AfxGetResourceHandle();
-    if (!hModule) return nullptr;
-  }
-  return static_cast<HICON>(::LoadImageW(hModule, lpszName, IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR));
-}
-
 BOOL CKTPResourceManager::LoadTextResource(CString* pText, UINT nID, LPCWSTR lpszType) {
   if (!pText) return FALSE;
   HMODULE hFound = nullptr;
@@ -309,17 +298,6 @@ BOOL CKTPResourceManager::LoadTextResource(CString* pText, UINT nID, LPCWSTR lps
 BOOL CKTPResourceManager::LoadXAML(CString* pText, UINT nID) { return LoadTextResource(pText, nID, L"RT_XAML"); }
 
 BOOL CKTPResourceManager::LoadSVG(CString* pText, UINT nID) { return LoadTextResource(pText, nID, L"RT_SVG"); }
-
-HICON CKTPResourceManager::CreateIconFromResource(HMODULE hModule, LPCWSTR lpszName, int cx, int cy) {
-  DWORD nSize = 0;
-  const BYTE* pGroup = LockedResource(hModule, ::FindResourceW(hModule, lpszName, RT_GROUP_ICON), &nSize);
-  if (!pGroup) return nullptr;
-  const int nIcon = ::LookupIconIdFromDirectoryEx(const_cast<PBYTE>(pGroup), TRUE, cx, cy, LR_DEFAULTCOLOR);
-  if (nIcon == 0) return nullptr;
-  const BYTE* pIcon = LockedResource(hModule, ::FindResourceW(hModule, MAKEINTRESOURCEW(nIcon), RT_ICON), &nSize);
-  if (!pIcon) return nullptr;
-  return ::CreateIconFromResourceEx(const_cast<PBYTE>(pIcon), nSize, TRUE, 0x30000, cx, cy, LR_DEFAULTCOLOR);
-}
 
 void CKTPResourceManager::Close() {
   if (m_hResourceDll) ::FreeLibrary(m_hResourceDll);

@@ -14,6 +14,7 @@
 
 using pngfixture::Bytes;
 using pngfixture::Chunk;
+using pngfixture::DeflatedZeros;
 using pngfixture::LoadBytes;
 
 namespace {
@@ -22,37 +23,6 @@ pngfixture::Image SmallRgba() {
   pngfixture::Image image{4, 3, 8, 6, {}};
   for (int i = 0; i < 4 * 3 * 4; ++i) image.samples.push_back(static_cast<uint16_t>(i * 5));
   return image;
-}
-
-// zlib data that inflates to `size` zero bytes, made without holding them.
-Bytes DeflatedZeros(size_t size, const Bytes& prefix = {}) {
-  z_stream z{};
-  deflateInit(&z, 9);
-  Bytes out, zeros(1 << 20);
-  Bytes in = prefix;
-  size_t left = size;
-  unsigned char buffer[1 << 16];
-  bool first = true;
-  for (;;) {
-    if (first) {
-      z.next_in = in.data();
-      z.avail_in = static_cast<uInt>(in.size());
-      first = false;
-    } else if (z.avail_in == 0 && left) {
-      const size_t n = left < zeros.size() ? left : zeros.size();
-      z.next_in = zeros.data();
-      z.avail_in = static_cast<uInt>(n);
-      left -= n;
-    }
-    const int flush = (left == 0 && z.avail_in == 0) ? Z_FINISH : Z_NO_FLUSH;
-    z.next_out = buffer;
-    z.avail_out = sizeof(buffer);
-    const int rc = deflate(&z, flush);
-    out.insert(out.end(), buffer, buffer + (sizeof(buffer) - z.avail_out));
-    if (rc == Z_STREAM_END) break;
-  }
-  deflateEnd(&z);
-  return out;
 }
 
 // An image whose data is a valid stream of zero rows (filter 0, all pixels 0).

@@ -123,6 +123,38 @@ inline Bytes RawRows(const Image& image, bool interlaced) {
   return out;
 }
 
+// zlib data that inflates to `size` zero bytes, made without holding them.
+// The strategy Z_RLE makes a gigabyte in a second or two.
+inline Bytes DeflatedZeros(size_t size, const Bytes& prefix = {}, int strategy = Z_DEFAULT_STRATEGY) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, 15, 8, strategy);
+  Bytes out, zeros(1 << 20);
+  Bytes in = prefix;
+  size_t left = size;
+  unsigned char buffer[1 << 16];
+  bool first = true;
+  for (;;) {
+    if (first) {
+      z.next_in = in.data();
+      z.avail_in = static_cast<uInt>(in.size());
+      first = false;
+    } else if (z.avail_in == 0 && left) {
+      const size_t n = left < zeros.size() ? left : zeros.size();
+      z.next_in = zeros.data();
+      z.avail_in = static_cast<uInt>(n);
+      left -= n;
+    }
+    const int flush = (left == 0 && z.avail_in == 0) ? Z_FINISH : Z_NO_FLUSH;
+    z.next_out = buffer;
+    z.avail_out = sizeof(buffer);
+    const int rc = deflate(&z, flush);
+    out.insert(out.end(), buffer, buffer + (sizeof(buffer) - z.avail_out));
+    if (rc == Z_STREAM_END) break;
+  }
+  deflateEnd(&z);
+  return out;
+}
+
 // A whole file: header, optional chunks before the data, the data, the end.
 inline Bytes Encode(const Image& image, const std::vector<Chunk>& extra = {}, bool interlaced = false) {
   std::vector<Chunk> chunks{Ihdr(image.width, image.height, image.bitDepth, image.colorType, interlaced ? 1 : 0)};

@@ -1,8 +1,8 @@
 // Hostile pictures made here, each case in a child process of this program
 // with a time limit and a memory bound: PNG headers claiming gigapixels,
 // pictures cut off at every byte, a GIF of 10,000 frames and GIFs with
-// fewer delays than frames, icon files whose entries claim huge sizes, and
-// markup pictures nested 1 to 20 deep or showing themselves. Each is shown
+// fewer delays than frames, icon files whose entries claim huge sizes or
+// hold hostile PNG images (one inflating to 1 GB), and markup pictures nested 1 to 20 deep or showing themselves. Each is shown
 // by an image element drawn through the GDI and the GDI+ back ends, and
 // loaded into the GDI+ image kind directly; nothing may crash or hang.
 #include <gtest/gtest.h>
@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
+#include "toolkit/common/tests/IconFixture.h"
+#include "toolkit/common/tests/PngFixture.h"
 #include "toolkit/markup-elements/images/KTPMarkupImage.h"
 #include "toolkit/markup-elements/tests/ImageFixtures.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
@@ -171,6 +175,27 @@ void HugeIconEntries(Outcomes& o) {
   }
 }
 
+// Icon files holding one PNG image each, each refused before a system
+// decoder sees it: data inflating to 1 GB (about 1 MB of it), a header
+// claiming 65535 x 65535, and an image cut inside its data.
+void HostileIconPngImages(Outcomes& o) {
+  using pngfixture::Chunk;
+  const std::string soundFile = Png(16, 16, RGB(10, 200, 10));
+  const pngfixture::Bytes sound(soundFile.begin(), soundFile.end());
+  const pngfixture::Bytes pngs[] = {
+      pngfixture::Write({pngfixture::Ihdr(256, 256, 8, 6),
+                         Chunk{"IDAT", pngfixture::DeflatedZeros(1u << 30, {}, Z_RLE)}, Chunk{"IEND", {}}}),
+      pngfixture::Write({pngfixture::Ihdr(0xFFFF, 0xFFFF, 8, 6), Chunk{"IDAT", pngfixture::DeflatedZeros(64)},
+                         Chunk{"IEND", {}}}),
+      pngfixture::Bytes(sound.begin(), sound.begin() + sound.size() / 2),
+  };
+  int i = 0;
+  for (const pngfixture::Bytes& png : pngs) {
+    const iconfixture::Bytes ico = iconfixture::IcoFile({{0, 0, png}});
+    o.Show(File(L"png" + std::to_wstring(i++) + L".ico", std::string(ico.begin(), ico.end())));
+  }
+}
+
 // Level i shows level i + 1 (the last shows nothing, or the first again).
 std::wstring WriteChain(const std::wstring& prefix, int nLevels, bool bLoop) {
   for (int i = nLevels; i >= 1; --i) {
@@ -209,6 +234,7 @@ const std::vector<HostileCase>& Cases() {
       {"gif-fewer-delays-than-frames", FewerDelaysThanFrames,
        "shown=2 loaded=2 direct=1 directLoaded=1 frames=4 elapses 200 100 100 100 200"},
       {"ico-entries-claiming-huge-sizes", HugeIconEntries, "shown=24 loaded=[0-9]+ direct=12 .*"},
+      {"ico-hostile-png-images", HostileIconPngImages, "shown=6 loaded=0 direct=3 directLoaded=0 frames=0"},
       {"xaml-chains-and-loops", MarkupChains, "shown=44 loaded=44 direct=22 directLoaded=22 frames=0 depth=0"},
   };
   return cases;

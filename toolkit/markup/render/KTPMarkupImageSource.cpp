@@ -5,6 +5,8 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "toolkit/common/images/KTPIconImage.h"
+
 BOOL KTPMarkupImageSourceHasPrefix(LPCWSTR lpszSource, LPCWSTR lpszPrefix) {
   return lpszSource && std::wcsncmp(lpszSource, lpszPrefix, std::wcslen(lpszPrefix)) == 0;
 }
@@ -135,7 +137,11 @@ BOOL KTPMarkupCheckImageHeader(IStream* pStream) {
   nRead = std::min(nRead, kHeaderBytes);
   for (HeaderVerdict (*pfnJudge)(const BYTE*, ULONG) : {&JudgePng, &JudgeGif, &JudgeBmp, &JudgeIco, &JudgeJpeg}) {
     const HeaderVerdict verdict = pfnJudge(bytes, nRead);
-    if (verdict != HeaderVerdict::Unknown) return verdict == HeaderVerdict::Allowed;
+    if (verdict == HeaderVerdict::Unknown) continue;
+    if (verdict == HeaderVerdict::Refused) return FALSE;
+    // The system's icon decoder inflates an icon's PNG images whole: each
+    // is read by the toolkit's own decoder first.
+    return pfnJudge != &JudgeIco || KTPCheckIcoStreamPngs(pStream);
   }
   return TRUE;
 }

@@ -34,5 +34,7 @@ BOOL KTPMarkupIsImageSizeAllowed(ULONGLONG nWidth, ULONGLONG nHeight);
 // Reads the size a PNG, GIF, BMP or ICO header at the stream's start claims
 // (for ICO: the largest entry, 0 meaning 256) and answers whether it is
 // allowed; a header of another format, or one too short to say, passes (the
-// decoder judges it). The stream is left at its start.
+// decoder judges it). An icon's PNG images are read whole by the toolkit's
+// own decoder (KTPCheckIcoStreamPngs) before the system's decoder may see
+// them. The stream is left at its start.
 BOOL KTPMarkupCheckImageHeader(IStream* pStream);
