@@ -170,6 +170,10 @@ bool DecodeRows(PngDecode* decode) {
   png_set_sig_bytes(decode->png, 8);
   png_set_user_limits(decode->png, CKTPGraphicBitmapPng::kMaxDimension, CKTPGraphicBitmapPng::kMaxDimension);
   png_set_chunk_malloc_max(decode->png, kMaxChunkBytes);
+  // libpng inflates to its end whatever image data it has read once the rows
+  // are in: a block of 8 KB can hold 8 MB of nothing. Where that is refused
+  // anyway, smaller blocks find it sooner.
+  if (decode->refuseExcessData) png_set_compression_buffer_size(decode->png, kMaxTrailingImageBytes);
   png_read_info(decode->png, decode->info);
   RequestTransformations(decode->png, decode->info);
   png_read_update_info(decode->png, decode->info);
