@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <set>
 #include <utility>
 
@@ -159,6 +160,34 @@ bool CheckIcoSourcePngs(CIcoSource& source) {
   return true;
 }
 
+// Memory for a directory or an image that cannot be had refuses the data.
+bool CheckIcoSourcePngsSafely(CIcoSource& source) {
+  try {
+    return CheckIcoSourcePngs(source);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool CheckIconGroupPngs(HMODULE hModule, const BYTE* pGroup, DWORD nSize) {
+  if (!pGroup || nSize < kDirHeaderBytes) return false;
+  const WORD nCount = ReadWord(pGroup + 4);
+  if (kDirHeaderBytes + static_cast<ULONGLONG>(nCount) * kGroupEntryBytes > nSize) return false;
+  IconPngBudget budget;
+  std::set<WORD> seen;
+  for (WORD i = 0; i < nCount; ++i) {
+    const WORD nId = ReadWord(pGroup + kDirHeaderBytes + static_cast<size_t>(i) * kGroupEntryBytes + 12);
+    if (!seen.insert(nId).second) continue;
+    HRSRC hImage = ::FindResourceW(hModule, MAKEINTRESOURCEW(nId), RT_ICON);
+    HGLOBAL hData = hImage ? ::LoadResource(hModule, hImage) : nullptr;
+    const auto* pBytes = hData ? static_cast<const BYTE*>(::LockResource(hData)) : nullptr;
+    const DWORD nBytes = pBytes ? ::SizeofResource(hModule, hImage) : 0;
+    if (!KTPIsPngImage(pBytes, nBytes)) continue;
+    if (!CheckIconPngWithin(pBytes, nBytes, budget)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 BOOL KTPIsPngImage(const BYTE* pData, size_t nSize) {
@@ -174,22 +203,11 @@ BOOL KTPCheckIconPng(const BYTE* pData, DWORD nSize) {
 }
 
 BOOL KTPCheckIconGroupPngs(HMODULE hModule, const BYTE* pGroup, DWORD nSize) {
-  if (!pGroup || nSize < kDirHeaderBytes) return FALSE;
-  const WORD nCount = ReadWord(pGroup + 4);
-  if (kDirHeaderBytes + static_cast<ULONGLONG>(nCount) * kGroupEntryBytes > nSize) return FALSE;
-  IconPngBudget budget;
-  std::set<WORD> seen;
-  for (WORD i = 0; i < nCount; ++i) {
-    const WORD nId = ReadWord(pGroup + kDirHeaderBytes + static_cast<size_t>(i) * kGroupEntryBytes + 12);
-    if (!seen.insert(nId).second) continue;
-    HRSRC hImage = ::FindResourceW(hModule, MAKEINTRESOURCEW(nId), RT_ICON);
-    HGLOBAL hData = hImage ? ::LoadResource(hModule, hImage) : nullptr;
-    const auto* pBytes = hData ? static_cast<const BYTE*>(::LockResource(hData)) : nullptr;
-    const DWORD nBytes = pBytes ? ::SizeofResource(hModule, hImage) : 0;
-    if (!KTPIsPngImage(pBytes, nBytes)) continue;
-    if (!CheckIconPngWithin(pBytes, nBytes, budget)) return FALSE;
+  try {
+    return CheckIconGroupPngs(hModule, pGroup, nSize);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
   }
-  return TRUE;
 }
 
 BOOL KTPCheckIcoFilePngs(HANDLE hFile) {
@@ -197,7 +215,7 @@ BOOL KTPCheckIcoFilePngs(HANDLE hFile) {
   if (!::GetFileSizeEx(hFile, &size) || !::SetFilePointerEx(hFile, zero, &saved, FILE_CURRENT)) return FALSE;
   CIcoFileSource source(hFile);
   source.m_nSize = static_cast<ULONGLONG>(size.QuadPart);
-  const bool bSound = CheckIcoSourcePngs(source);
+  const bool bSound = CheckIcoSourcePngsSafely(source);
   ::SetFilePointerEx(hFile, saved, nullptr, FILE_BEGIN);
   return bSound;
 }
@@ -211,7 +229,7 @@ BOOL KTPCheckIcoStreamPngs(IStream* pStream) {
     return FALSE;
   CIcoStreamSource source(pStream);
   source.m_nSize = stat.cbSize.QuadPart;
-  const bool bSound = CheckIcoSourcePngs(source);
+  const bool bSound = CheckIcoSourcePngsSafely(source);
   LARGE_INTEGER back{};
   back.QuadPart = static_cast<LONGLONG>(saved.QuadPart);
   pStream->Seek(back, STREAM_SEEK_SET, nullptr);

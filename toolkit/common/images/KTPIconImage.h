@@ -57,7 +57,7 @@ BOOL KTPCreateIconImage(const BYTE* pData, DWORD nSize, int cx, int cy, HICON* p
 // (CreateIconFromResourceEx, LoadImage, the picture loaders) decode a PNG
 // image themselves and inflate all of its compressed data, whatever its
 // header promises: an image whose data inflated to 1 GB held the loader for
-// 20 s. So no PNG image reaches them before the toolkit's own decoder has
+// seconds. So no PNG image reaches them before the toolkit's own decoder has
 // read it whole (CKTPGraphicBitmapPng): no side beyond kKTPMaxIconSide, its
 // pixels within the decoder's cap, its rows ending where the header says,
 // no compressed data beyond them, and nothing cut short.
