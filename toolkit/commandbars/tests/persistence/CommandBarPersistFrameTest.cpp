@@ -291,18 +291,18 @@ TEST(PersistFrame, LoadedComboBoxesMakeTheirListsWhenDropped) {
 
 namespace {
 
-// About 1,000 mutations of the layout (a sample of an eighth of them
+// About 1,000 mutations of the layout (a sample of a sixteenth of them
 // always): truncations, seeded byte flips, counts and values at their
 // extremes, schemas and class swaps.
 std::vector<Mutation> CorpusOf(Variant variant, bool bFull) {
   const Source& source = SourceFor(variant);
-  const size_t nScale = bFull ? 1 : 8;
+  const size_t nScale = bFull ? 1 : 16;
   std::vector<Mutation> all;
   auto add = [&](const std::vector<Mutation>& family, size_t nKeep) {
     for (Mutation& m : Pick(family, nKeep / nScale)) all.push_back(std::move(m));
   };
   add(TruncationsOf(source, source.bytes.size() / 240 + 1), 240);
-  add(ByteFlipsOf(source, 1000 * (static_cast<unsigned>(variant) + 1), static_cast<unsigned>(400 / nScale)), 400);
+  add(ByteFlipsOf(source, 1000 * (static_cast<unsigned>(variant) + 1), static_cast<unsigned>(650 / nScale)), 650);
   add(ExtremesOf(source, true), 60);
   add(ExtremesOf(source, false), 160);
   add(SchemasOf(source), 60);
