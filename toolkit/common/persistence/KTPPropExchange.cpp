@@ -215,9 +215,16 @@ POSITION CKTPPropExchangeEnumerator::GetPosition(DWORD dwCount, BOOL bRawCount) 
 
 CKTPPropExchange* CKTPPropExchangeEnumerator::GetNext(POSITION& pos) {
   const auto nIndex = reinterpret_cast<UINT_PTR>(pos);
-  CString strSection;
-  strSection.Format(L"%s%i", static_cast<LPCWSTR>(m_strSectionName), static_cast<int>(nIndex - 1));
-  CKTPPropExchange* pSection = m_pContainer->GetSection(strSection);
+  CKTPPropExchange* pSection = nullptr;
+  if (m_pContainer->IsSequential()) {
+    // A sequential form goes on in its stream and names nothing: a layout of
+    // thousands of controls need not format a name for each.
+    pSection = m_pContainer->GetSection(m_strSectionName);
+  } else {
+    CString strSection;
+    strSection.Format(L"%s%i", static_cast<LPCWSTR>(m_strSectionName), static_cast<int>(nIndex - 1));
+    pSection = m_pContainer->GetSection(strSection);
+  }
   pos = nIndex + 1 > m_nCount ? nullptr : reinterpret_cast<POSITION>(nIndex + 1);
   return pSection;
 }

@@ -78,6 +78,8 @@ class CKTPPropExchange : public CKTPCmdTarget {
   virtual DWORD Read(LPCWSTR pszPropName, void* lpBuf, DWORD nCount);
   // Persisting classes may skip a value equal to its default only when TRUE.
   virtual BOOL IsAllowDefaultValues() const;
+  // TRUE: values follow one another in one stream and names mean nothing
+  // (sections continue the stream; their names are never made).
   virtual BOOL IsSequential() const;
   virtual BOOL OnBeforeExchange();
   virtual CKTPPropExchangeEnumerator* GetEnumerator(LPCWSTR pszSection);
