@@ -34,6 +34,7 @@ struct ScriptElementBench {
     if (FAILED(::CoInitialize(nullptr))) return;
     KTPMarkupInstallContextHooks();
     pContext = new CKTPMarkupContext();
+    pContext->EnableScripts(TRUE);
     const wchar_t kText[] =
         L"<Border Name='b' xmlns:ktp='urn:ktp-markup'><ktp:Script>"
         L"function run() { for (var i = 0; i &lt; 100000; ++i) b.Width = i; }</ktp:Script></Border>";

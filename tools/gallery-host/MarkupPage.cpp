@@ -261,6 +261,8 @@ CKTPMarkupContext* contextAt(int nDpi, bool bGdiPlus) {
   CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, TRUE);
   if (pContext && pContext->GetDpi()) pContext->GetDpi()->Init(nDpi, nDpi, TRUE);
   if (pContext) {
+    // The scenes are the gallery's own markup, scripts included.
+    pContext->EnableScripts(TRUE);
     pContext->EnableGdiPlus(bGdiPlus ? TRUE : FALSE);
     // The host's own font grows with its DPI as its window's does.
     LOGFONTW lf = pContext->GetDefaultFont();
@@ -382,6 +384,7 @@ namespace {
 // The load's reason, as the builder reports it.
 std::wstring loadError(const wchar_t* lpszMarkup) {
   CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, TRUE);
+  if (pContext) pContext->EnableScripts(TRUE);
   std::wstring error;
   {
     CKTPMarkupParser parser;

@@ -14,6 +14,12 @@ class CKTPScopedFile {
   CKTPScopedFile(const CKTPScopedFile&) = delete;
   CKTPScopedFile& operator=(const CKTPScopedFile&) = delete;
   HANDLE Get() const { return m_h; }
+  // Hands the handle to the caller, who closes it.
+  HANDLE Release() {
+    HANDLE h = m_h;
+    m_h = INVALID_HANDLE_VALUE;
+    return h;
+  }
 
  private:
   HANDLE m_h;

@@ -88,6 +88,9 @@ HRESULT ProgramFileName(WCHAR (&szPath)[MAX_PATH + 1]) {
 HRESULT ResolveFilePath(const wchar_t* lpszPath, WCHAR (&szOut)[MAX_PATH + 1]) {
   szOut[0] = L'\0';
   if (!lpszPath[0]) return S_OK;
+  // Before and after the path is joined and made canonical: "\\.\X"
+  // could come out as "\\X".
+  if (KTPIsDevicePath(lpszPath)) return kBadPathName;
   WCHAR szJoined[MAX_PATH + 1];
   const wchar_t* lpszFull = lpszPath;
   if (lpszPath[1] != L':') {
@@ -101,7 +104,47 @@ HRESULT ResolveFilePath(const wchar_t* lpszPath, WCHAR (&szOut)[MAX_PATH + 1]) {
   }
   if (std::wcslen(lpszFull) > MAX_PATH) return kFileNameTooLong;
   if (!::PathCanonicalizeW(szOut, lpszFull)) return kFileNameTooLong;
+  if (KTPIsDevicePath(szOut)) {
+    szOut[0] = L'\0';
+    return kBadPathName;
+  }
   return S_OK;
+}
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// One path component, without what the system strips from a device name
+// (an extension, trailing spaces and a colon), against the names it keeps.
+bool IsDeviceName(const wchar_t* pBegin, const wchar_t* pEnd) {
+  const wchar_t* pStem = pBegin;
+  while (pStem < pEnd && *pStem != L'.' && *pStem != L':') ++pStem;
+  while (pStem > pBegin && (pStem[-1] == L' ' || pStem[-1] == L'.')) --pStem;
+  const size_t nStem = static_cast<size_t>(pStem - pBegin);
+  static const wchar_t* const kNames[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"};
+  for (const wchar_t* lpszName : kNames)
+    if (std::wcslen(lpszName) == nStem && _wcsnicmp(pBegin, lpszName, nStem) == 0) return true;
+  if (nStem == 4 && (_wcsnicmp(pBegin, L"COM", 3) == 0 || _wcsnicmp(pBegin, L"LPT", 3) == 0)) {
+    const wchar_t c = pBegin[3];
+    return (c >= L'0' && c <= L'9') || c == L'\u00B9' || c == L'\u00B2' || c == L'\u00B3';
+  }
+  return false;
+}
+
+// A file of that size in global memory, read from the open handle.
+HRESULT ReadFileToStream(HANDLE hFile, ULONGLONG nFileSize, IStream** ppStream) {
+  if (nFileSize == 0) return kFileEmpty;
+  const DWORD nSize = static_cast<DWORD>(nFileSize);
+  CScopedGlobal memory(::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, nSize));
+  if (!memory.Get()) return LastErrorResult();
+  void* pBytes = ::GlobalLock(memory.Get());
+  if (!pBytes) return LastErrorResult();
+  DWORD nRead = 0;
+  const BOOL bRead = ::ReadFile(hFile, pBytes, nSize, &nRead, nullptr);
+  const DWORD dwError = ::GetLastError();
+  ::GlobalUnlock(memory.Get());
+  if (!bRead) return dwError ? HRESULT_FROM_WIN32(dwError) : E_FAIL;
+  if (nRead != nSize) return HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
+  return StreamOnGlobal(memory, ppStream);
 }
 
 LPCWSTR DefaultType(const int* pnDefaultType, const wchar_t* lpszName) {
@@ -292,30 +335,67 @@ HRESULT KTPOpenSourceStream(const KTP_SOURCE_LOCATION* pLocation, IStream** ppSt
 HRESULT KTPCreateStreamOnFile(const wchar_t* lpszPath, IStream** ppStream) {
   if (!lpszPath || !ppStream) return E_POINTER;
   *ppStream = nullptr;
-  if (auto pfnOpen = KTPGetShellStreamFunctions().pfnSHCreateStreamOnFileW) {
-    IStream* pStream = nullptr;
-    if (SUCCEEDED(pfnOpen(lpszPath, STGM_READ | STGM_SHARE_DENY_WRITE, &pStream)) && pStream)
-      return Wrap(pStream, ppStream);
+  // Read whole, from a handle checked to be a file of bounded size: a
+  // stream that reads later would read whatever the path names then.
+  HANDLE hFile = INVALID_HANDLE_VALUE;
+  ULONGLONG nSize = 0;
+  const HRESULT hr = KTPOpenSourceFile(lpszPath, kKTPMaxSourceFileBytes, &hFile, &nSize);
+  if (FAILED(hr)) return hr;
+  CScopedFile file(hFile);
+  return ReadFileToStream(file.Get(), nSize, ppStream);
+}
+
+BOOL KTPIsDevicePath(const wchar_t* lpszPath) {
+  if (!lpszPath) return FALSE;
+  const wchar_t* p = lpszPath;
+  if (IsSeparator(p[0]) && (IsSeparator(p[1]) || p[1] == L'?')) {
+    // "\\.\", "\\?\", "\??\" and the same with slashes.
+    if ((p[2] == L'.' || p[2] == L'?') && IsSeparator(p[3])) return TRUE;
+    if (p[1] == L'?' && p[2] == L'?' && IsSeparator(p[3])) return TRUE;
+    // "\\HOST\pipe\...": a pipe of that host.
+    if (IsSeparator(p[1])) {
+      const wchar_t* pHost = p + 2;
+      while (*pHost && !IsSeparator(*pHost)) ++pHost;
+      if (*pHost && _wcsnicmp(pHost + 1, L"pipe", 4) == 0 && (pHost[5] == L'\0' || IsSeparator(pHost[5])))
+        return TRUE;
+    }
   }
+  // Every component: the system maps a device name in any folder to the
+  // device.
+  for (const wchar_t* pBegin = p; *pBegin;) {
+    const wchar_t* pEnd = pBegin;
+    while (*pEnd && !IsSeparator(*pEnd)) ++pEnd;
+    if (pEnd > pBegin && IsDeviceName(pBegin, pEnd)) return TRUE;
+    pBegin = *pEnd ? pEnd + 1 : pEnd;
+  }
+  return FALSE;
+}
+
+HRESULT KTPOpenSourceFile(const wchar_t* lpszPath, ULONGLONG nMaxBytes, HANDLE* phFile, ULONGLONG* pnSize) {
+  if (!lpszPath || !phFile || !pnSize) return E_POINTER;
+  *phFile = INVALID_HANDLE_VALUE;
+  *pnSize = 0;
+  if (KTPIsDevicePath(lpszPath)) return kBadPathName;
   CScopedFile file(
       ::CreateFileW(lpszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.Get() == INVALID_HANDLE_VALUE) return LastErrorResult();
+  // A link may still lead to what the name check did not see.
+  if (::GetFileType(file.Get()) != FILE_TYPE_DISK) return kBadPathName;
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(file.Get(), &size)) return LastErrorResult();
-  if (size.QuadPart >= 0x100000000LL) return E_OUTOFMEMORY;
-  if (size.QuadPart == 0) return kFileEmpty;
-  const DWORD nSize = static_cast<DWORD>(size.QuadPart);
-  CScopedGlobal memory(::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, nSize));
-  if (!memory.Get()) return LastErrorResult();
-  void* pBytes = ::GlobalLock(memory.Get());
-  if (!pBytes) return LastErrorResult();
-  DWORD nRead = 0;
-  const BOOL bRead = ::ReadFile(file.Get(), pBytes, nSize, &nRead, nullptr);
-  const DWORD dwError = ::GetLastError();
-  ::GlobalUnlock(memory.Get());
-  if (!bRead) return dwError ? HRESULT_FROM_WIN32(dwError) : E_FAIL;
-  if (nRead != nSize) return HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
-  return StreamOnGlobal(memory, ppStream);
+  if (size.QuadPart < 0 || static_cast<ULONGLONG>(size.QuadPart) > nMaxBytes || size.QuadPart >= 0x100000000LL)
+    return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+  *pnSize = static_cast<ULONGLONG>(size.QuadPart);
+  *phFile = file.Release();
+  return S_OK;
+}
+
+HRESULT KTPCheckSourceFile(const wchar_t* lpszPath, ULONGLONG nMaxBytes) {
+  HANDLE hFile = INVALID_HANDLE_VALUE;
+  ULONGLONG nSize = 0;
+  const HRESULT hr = KTPOpenSourceFile(lpszPath, nMaxBytes, &hFile, &nSize);
+  CScopedFile file(hFile);
+  return hr;
 }
 
 HRESULT KTPCreateStreamOnResource(HMODULE hModule, LPCWSTR lpszName, LPCWSTR lpszType, BOOL bCopy, IStream** ppStream) {

@@ -51,9 +51,35 @@ struct KTP_SOURCE_LOCATION {
   WCHAR szName[50];
 };
 
+// A source is a file or a resource, never a device or a pipe: a file path
+// (of a file source, or of the module of a resource) that names one is
+// refused here with ERROR_BAD_PATHNAME, before anything opens it.
 HRESULT KTPParseResourcePath(const wchar_t* lpszSource, KTP_SOURCE_LOCATION* pLocation, const int* pnDefaultType);
 HRESULT KTPOpenSourceStream(const KTP_SOURCE_LOCATION* pLocation, IStream** ppStream);
+// The whole file in memory, read through KTPOpenSourceFile with the cap
+// kKTPMaxSourceFileBytes.
 HRESULT KTPCreateStreamOnFile(const wchar_t* lpszPath, IStream** ppStream);
+
+// The most bytes a source file may hold: far beyond any picture, markup
+// document or script the toolkit shows, and a bound on what one source
+// can make it read.
+constexpr ULONGLONG kKTPMaxSourceFileBytes = 64ull << 20;
+// Whether the path names a device or a pipe rather than a file: "\\.\",
+// "\\?\" and "\??\" paths, a pipe on any host ("\\HOST\pipe\..."), and in
+// any folder, with any extension or trailing dots, spaces or colon, the
+// names the system keeps for devices (CON, PRN, AUX, NUL, COM0 to COM9,
+// LPT0 to LPT9 and their superscript forms, CONIN$, CONOUT$, CLOCK$).
+// Opening one can block for ever or reach another process.
+BOOL KTPIsDevicePath(const wchar_t* lpszPath);
+// Opens a source file for reading: a device path is refused before the
+// open (ERROR_BAD_PATHNAME), and so is, once open, anything that is not a
+// file on disk; a file of more than nMaxBytes is refused with
+// ERROR_FILE_TOO_LARGE. On success *phFile is the caller's to close and
+// *pnSize the file's size.
+HRESULT KTPOpenSourceFile(const wchar_t* lpszPath, ULONGLONG nMaxBytes, HANDLE* phFile, ULONGLONG* pnSize);
+// Checks a source file as KTPOpenSourceFile does and closes it again, for
+// loaders that open the path themselves.
+HRESULT KTPCheckSourceFile(const wchar_t* lpszPath, ULONGLONG nMaxBytes);
 // copy FALSE lays a memory stream over the resource bytes when the system
 // offers one; TRUE (or without it) copies them into a stream of their own.
 HRESULT KTPCreateStreamOnResource(HMODULE hModule, LPCWSTR lpszName, LPCWSTR lpszType, BOOL bCopy, IStream** ppStream);

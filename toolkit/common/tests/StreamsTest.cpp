@@ -192,3 +192,97 @@ TEST(Streams, ReadsFilesAndResources) {
   ASSERT_EQ(KTPOpenSourceStream(&location, &stream), S_OK);
   stream->Release();
 }
+
+// A source is a file or a resource: paths naming devices and pipes are
+// refused by the parser before anything opens them, plain files pass.
+TEST(Streams, DevicesAndPipesAreNoSources) {
+  const struct {
+    const wchar_t* lpszPath;
+    BOOL bDevice;
+  } rows[] = {
+      {L"CON", TRUE},
+      {L"nul", TRUE},
+      {L"NUL.png", TRUE},
+      {L"C:\\pictures\\com1.ico", TRUE},
+      {L"lpt9", TRUE},
+      {L"COM\u00B9.png", TRUE},
+      {L"Aux .xaml", TRUE},
+      {L"prn.tar.gz", TRUE},
+      {L"COM1:", TRUE},
+      {L"C:/x/CONOUT$", TRUE},
+      {L"clock$", TRUE},
+      {L"\\\\.\\pipe\\name", TRUE},
+      {L"//./COM1", TRUE},
+      {L"\\\\?\\C:\\file.png", TRUE},
+      {L"\\??\\C:\\file.png", TRUE},
+      {L"\\\\server\\pipe\\name", TRUE},
+      {L"\\\\server\\PIPE", TRUE},
+      {L"\\\\server\\share\\file.png", FALSE},
+      {L"\\\\server\\pipes\\file.png", FALSE},
+      {L"C:\\console.png", FALSE},
+      {L"C:\\pictures\\com10.png", FALSE},
+      {L"C:\\pictures\\com.png", FALSE},
+      {L"C:\\nullable\\auxiliary.xaml", FALSE},
+      {L"picture.png", FALSE},
+      {L"", FALSE},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(KTPIsDevicePath(row.lpszPath), row.bDevice) << static_cast<int>(&row - rows);
+    if (!row.lpszPath[0]) continue;
+    for (const wchar_t* lpszPrefix : {L"", L"file://"}) {
+      KTP_SOURCE_LOCATION location;
+      const HRESULT hr = KTPParseResourcePath((std::wstring(lpszPrefix) + row.lpszPath).c_str(), &location, nullptr);
+      if (row.bDevice) EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME)) << static_cast<int>(&row - rows);
+      else EXPECT_NE(hr, HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME)) << static_cast<int>(&row - rows);
+    }
+  }
+  // The module of a resource follows the same rule.
+  KTP_SOURCE_LOCATION location;
+  EXPECT_EQ(KTPParseResourcePath(L"res://\\\\.\\pipe\\x/PNG/1", &location, nullptr),
+            HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
+  IStream* stream = nullptr;
+  EXPECT_EQ(KTPCreateStreamOnFile(L"\\\\.\\pipe\\ktp_streams_none", &stream), HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
+  EXPECT_EQ(stream, nullptr);
+}
+
+// A pipe opened by name sees no client; a file beyond the cap is not read.
+TEST(Streams, APipeIsNeverOpenedAndAFileBeyondTheCapIsRefused) {
+  const std::wstring pipe = L"\\\\.\\pipe\\ktp_streams_" + std::to_wstring(::GetCurrentProcessId());
+  HANDLE hPipe =
+      ::CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(hPipe, INVALID_HANDLE_VALUE);
+  const auto untouched = [&] {
+    ::ConnectNamedPipe(hPipe, nullptr);
+    return ::GetLastError() == ERROR_PIPE_LISTENING;
+  };
+  ASSERT_TRUE(untouched());
+  IStream* stream = nullptr;
+  KTP_SOURCE_LOCATION location;
+  EXPECT_EQ(KTPCreateStreamOnFile(pipe.c_str(), &stream), HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
+  EXPECT_EQ(KTPParseResourcePath(pipe.c_str(), &location, nullptr), HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
+  EXPECT_EQ(KTPCheckSourceFile(pipe.c_str(), kKTPMaxSourceFileBytes), HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME));
+  EXPECT_TRUE(untouched());
+  ::CloseHandle(hPipe);
+
+  wchar_t folder[MAX_PATH], path[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, folder);
+  ::GetTempFileNameW(folder, L"cap", 0, path);
+  for (const ULONGLONG nSize : {kKTPMaxSourceFileBytes, kKTPMaxSourceFileBytes + 1}) {
+    HANDLE hFile = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(nSize);
+    const BOOL bSized = ::SetFilePointerEx(hFile, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(hFile);
+    ::CloseHandle(hFile);
+    ASSERT_TRUE(bSized);
+    const HRESULT hr = KTPCheckSourceFile(path, kKTPMaxSourceFileBytes);
+    if (nSize <= kKTPMaxSourceFileBytes) {
+      EXPECT_EQ(hr, S_OK);
+    } else {
+      EXPECT_EQ(hr, HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE));
+      EXPECT_EQ(KTPCreateStreamOnFile(path, &stream), HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE));
+      EXPECT_EQ(stream, nullptr);
+    }
+  }
+  ::DeleteFileW(path);
+}

@@ -2,7 +2,9 @@
 // with a time limit and a memory bound: PNG headers claiming gigapixels,
 // pictures cut off at every byte, a GIF of 10,000 frames and GIFs with
 // fewer delays than frames, icon files whose entries claim huge sizes or
-// hold hostile PNG images (one inflating to 1 GB), and markup pictures nested 1 to 20 deep or showing themselves. Each is shown
+// hold hostile PNG images (one inflating to 1 GB), markup pictures nested 1
+// to 20 deep or showing themselves, sources naming devices and pipes, and a
+// picture padded beyond the file cap. Each is shown
 // by an image element drawn through the GDI and the GDI+ back ends, and
 // loaded into the GDI+ image kind directly; nothing may crash or hang.
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 
 #include <zlib.h>
 
+#include "toolkit/common/resources/KTPStreams.h"
 #include "toolkit/common/tests/IconFixture.h"
 #include "toolkit/common/tests/PngFixture.h"
 #include "toolkit/markup-elements/images/KTPMarkupImage.h"
@@ -218,6 +221,41 @@ void MarkupChains(Outcomes& o) {
   o.extra = " depth=" + std::to_string(CKTPMarkupImageNesting::GetDepth());
 }
 
+// A picture source names a file or a resource: devices and pipes are
+// refused before anything opens them (the pipe below sees no client), and
+// a file beyond the cap is refused though a picture lies at its start.
+void DevicesPipesAndOversizedFiles(Outcomes& o) {
+  const std::wstring pipeName = L"\\\\.\\pipe\\ktp_images_hostile_" + std::to_wstring(::GetCurrentProcessId());
+  HANDLE hPipe = ::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096,
+                                    0, nullptr);
+  const auto pipeState = [&] {
+    if (hPipe == INVALID_HANDLE_VALUE) return std::string("none");
+    ::ConnectNamedPipe(hPipe, nullptr);
+    return ::GetLastError() == ERROR_PIPE_LISTENING ? std::string("untouched") : std::string("opened");
+  };
+  const std::string before = pipeState();
+  const std::wstring pipeTail = pipeName.substr(4);  // "pipe\\..."
+  const std::wstring sources[] = {
+      L"file://COM1", L"file://CON", L"file://NUL", L"file://nul.png", L"file://" + TempFolder() + L"\\LPT1.ico",
+      L"file://CONIN$", L"file://Com1 .png", L"file://" + TempFolder() + L"\\aux.xaml", L"file://con.svg",
+      L"file://" + pipeName, L"file:////./" + pipeTail, L"file://\\\\?\\" + pipeTail, L"file://\\\\localhost\\" + pipeTail,
+      pipeName, L"\\\\.\\" + pipeTail + L".xaml", L"res://" + pipeName + L"/PNG/1", L"file://\\\\.\\PhysicalDrive0",
+      L"file://\\\\?\\GLOBALROOT\\Device\\Null"};
+  for (const std::wstring& source : sources) o.Show(source, 16, 16);
+
+  // A real picture with the rest of the file beyond the cap.
+  const std::wstring padded = WriteTempFile(L"padded.png", Png(8, 8, RGB(1, 2, 3)));
+  HANDLE hFile = ::CreateFileW(padded.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(kKTPMaxSourceFileBytes) + 1;
+  const bool bPadded = hFile != INVALID_HANDLE_VALUE && ::SetFilePointerEx(hFile, end, nullptr, FILE_BEGIN) &&
+                       ::SetEndOfFile(hFile);
+  if (hFile != INVALID_HANDLE_VALUE) ::CloseHandle(hFile);
+  if (bPadded) o.Show(L"file://" + padded, 16, 16);
+  o.extra = " padded=" + std::to_string(bPadded) + " pipe=" + before + "," + pipeState();
+  if (hPipe != INVALID_HANDLE_VALUE) ::CloseHandle(hPipe);
+}
+
 struct HostileCase {
   const char* name;
   std::function<void(Outcomes&)> body;
@@ -236,6 +274,8 @@ const std::vector<HostileCase>& Cases() {
       {"ico-entries-claiming-huge-sizes", HugeIconEntries, "shown=24 loaded=[0-9]+ direct=12 .*"},
       {"ico-hostile-png-images", HostileIconPngImages, "shown=6 loaded=0 direct=3 directLoaded=0 frames=0"},
       {"xaml-chains-and-loops", MarkupChains, "shown=44 loaded=44 direct=22 directLoaded=22 frames=0 depth=0"},
+      {"devices-pipes-and-oversized-files", DevicesPipesAndOversizedFiles,
+       "shown=38 loaded=0 direct=19 directLoaded=0 frames=0 padded=1 pipe=untouched,untouched"},
   };
   return cases;
 }

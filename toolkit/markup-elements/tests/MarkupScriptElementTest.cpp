@@ -15,6 +15,7 @@
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/context/KTPMarkupContextInternalDispatch.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
+#include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/script/KTPActiveScriptEngine.h"
 #include "toolkit/markup/values/KTPMarkupColor.h"
 
@@ -364,3 +365,72 @@ TEST_F(MarkupScriptElement, ARenamedElementLooksUpWithoutHarm) {
 }
 
 }  // namespace
+
+namespace {
+
+std::wstring WriteScriptSource(const wchar_t* lpszName, const std::string& bytes) {
+  wchar_t szFolder[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, szFolder);
+  const std::wstring path = std::wstring(szFolder) + lpszName;
+  HANDLE hFile = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD nWritten = 0;
+  if (hFile != INVALID_HANDLE_VALUE) {
+    ::WriteFile(hFile, bytes.data(), static_cast<DWORD>(bytes.size()), &nWritten, nullptr);
+    ::CloseHandle(hFile);
+  }
+  return path;
+}
+
+}  // namespace
+
+// A script's source is script text in a script file: any other file is
+// refused without a word of what it holds (a script error would quote its
+// first line), and sources follow the path rules of pictures. The context
+// is left as before: no engine, no tree.
+TEST_F(MarkupScriptElement, ASourceThatIsNoScriptIsRefusedUnquoted) {
+  const std::string kSecret = "password=hunter2";
+  const std::string kBinary = std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10) + kSecret + std::string("\0\x01\x02", 3);
+  struct Row {
+    const char* what;
+    std::wstring source;
+    std::wstring error;  // the whole text, or its start when it ends with '*'
+  } rows[] = {
+      {"a text file that is not named as a script", WriteScriptSource(L"ktp_secret.txt", kSecret + "\r\n"),
+       L"ktp:Script Source is not a script file (.js or .vbs)"},
+      {"a file without an extension", WriteScriptSource(L"ktp_secret", kSecret), 
+       L"ktp:Script Source is not a script file (.js or .vbs)"},
+      {"a binary file named as a script", WriteScriptSource(L"ktp_binary.js", kBinary),
+       L"ktp:Script Source is not script text"},
+      {"control characters in a script", WriteScriptSource(L"ktp_control.js", kSecret + "\x1B[2J;"),
+       L"ktp:Script Source is not script text"},
+      {"a script beyond the cap", WriteScriptSource(L"ktp_big.js", std::string(4u * 1024 * 1024 + 1, ' ')),
+       L"ktp:Script Source is larger than 4 MB of script text"},
+      {"a device named as a script", L"file://CON.js", L"*"},
+      {"a pipe", L"\\\\.\\pipe\\ktp_script_source.js", L"*"},
+      {"a device as a resource's module", L"res://NUL/JS/1", L"*"},
+  };
+  for (const Row& row : rows) {
+    std::wstring error;
+    EXPECT_EQ(Tree(L"<Border " + std::wstring(kKtp) + L"><ktp:Script Source='" + row.source + L"'/></Border>", &error),
+              nullptr)
+        << row.what;
+    EXPECT_EQ(m_pContext->GetScriptEngine(), nullptr) << row.what;
+    EXPECT_FALSE(error.empty()) << row.what;
+    EXPECT_EQ(error.find(L"hunter2"), std::wstring::npos) << row.what;
+    if (row.error == L"*")
+      EXPECT_EQ(error, static_cast<LPCWSTR>(KTPMarkupErrorMessage(HRESULT_FROM_WIN32(ERROR_BAD_PATHNAME)))) << row.what;
+    else
+      EXPECT_EQ(error, row.error) << row.what;
+    if (row.source.find(L"ktp_") != std::wstring::npos && row.source.find(L"pipe") == std::wstring::npos)
+      ::DeleteFileW(row.source.c_str());
+  }
+  // Script text in a script file still says where it stops, quoting it.
+  const std::wstring script = WriteScriptSource(L"ktp_broken.vbs", "Dim = 1\r\n");
+  std::wstring error;
+  EXPECT_EQ(Tree(L"<Border " + std::wstring(kKtp) + L"><ktp:Script Language='VBScript' Source='" + script +
+                     L"'/></Border>",
+                 &error),
+            nullptr);
+  EXPECT_EQ(error.substr(0, 16), L"Script error [0x");
+  ::DeleteFileW(script.c_str());
+}

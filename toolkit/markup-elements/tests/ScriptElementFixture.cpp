@@ -28,7 +28,10 @@ void CHostItem::CleanupContext() {
   if (m_pContext) m_pContext->Cleanup();
 }
 
-CHostContext::CHostContext() : m_pHost(new CHostItem(this)) {}
+CHostContext::CHostContext() : m_pHost(new CHostItem(this)) {
+  // A host that runs the scripts of the markup it is given.
+  EnableScripts(TRUE);
+}
 
 CHostContext::~CHostContext() { m_pHost->InternalRelease(); }
 

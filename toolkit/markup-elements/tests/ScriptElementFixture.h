@@ -36,7 +36,7 @@ class CHostItem : public CCmdTarget {
   CKTPMarkupContext* m_pContext;
 };
 
-// A context that adds "Host" to what scripts see.
+// A context that runs scripts and adds "Host" to what they see.
 class CHostContext : public CKTPMarkupContext {
  public:
   CHostContext();

@@ -31,6 +31,7 @@
 #include <commctrl.h>
 
 #include "platform/platform.h"
+#include "toolkit/markup/script/KTPActiveScriptSecurity.h"
 
 class CKTPActiveScriptEngine;
 class CKTPActiveScriptStdRuntime;
@@ -244,10 +245,26 @@ class CKTPMarkupContext {
   // The handler names and the default handler, made on first use; they
   // live as long as the context, across every build in it.
   CKTPMarkupDelegateMap* GetDelegateMap();
+  // ---- what scripts may do ----
+  // Scripts run only where the host allowed them: off in a new context, so
+  // markup read from a style, a theme archive, a skin, a tooltip or a
+  // picture runs no script, and a script element in it is a load error.
+  void EnableScripts(BOOL bEnable) { m_bScriptsEnabled = bEnable; }
+  BOOL AreScriptsEnabled() const { return m_bScriptsEnabled; }
+  // The load error of a script where scripts are not enabled; nothing
+  // where they are.
+  void CheckScriptsEnabled(CKTPMarkupBuilder* pBuilder) const;
+  // Where scripts run, they create or get objects ("new ActiveXObject",
+  // "CreateObject", "GetObject") only of the classes the host allowed here:
+  // none in a new context. Holds for the engine running now too.
+  void AllowScriptObjectClass(REFCLSID clsid);
+  const CKTPActiveScriptObjectPolicy& GetScriptObjectPolicy() const { return m_scriptObjectPolicy; }
+
   // A script element's code for the tree being built. The first one makes
   // the context's engine for its language, with the standard functions and
   // the script items as globals; a later one naming another language (exact
-  // case) is a load error. NULL code counts as an empty script.
+  // case) is a load error, and so is any script where scripts are not
+  // enabled. NULL code counts as an empty script.
   void AddScriptCode(CKTPMarkupBuilder* pBuilder, LPCWSTR lpszLanguage, LPCWSTR lpszCode, LPCWSTR lpszRequires);
   // Once the tree is built: every object of it with a Name becomes a
   // script global of that name (depth first, parents before children).
@@ -383,6 +400,8 @@ class CKTPMarkupContext {
   HWND m_hWnd = nullptr;
   RECT m_rcClient = {};
   // ---- scripts ----
+  BOOL m_bScriptsEnabled = FALSE;
+  CKTPActiveScriptObjectPolicy m_scriptObjectPolicy;
   LPWSTR m_pszScriptLanguage = nullptr;  // heap copy
   CKTPActiveScriptEngine* m_pScriptEngine = nullptr;  // counted
   CList<CCodeChunk*, CCodeChunk*> m_lstCodeChunks{10};

@@ -18,6 +18,7 @@ HRESULT CKTPMarkupContext::CreateScriptEngine(LPCWSTR lpszLanguage) {
   if (lpszLanguage == nullptr) return E_INVALIDARG;
   if (m_pScriptEngine == nullptr) m_pScriptEngine = new CKTPActiveScriptEngine;
   HRESULT hr = m_pScriptEngine->Create(lpszLanguage, GetScriptSite());
+  if (SUCCEEDED(hr)) m_pScriptEngine->SetObjectPolicy(m_scriptObjectPolicy);
   // The runtime is found through the site (GetItemInfo), not kept by the
   // engine as an item: it lives with the context's script state.
   if (SUCCEEDED(hr))
@@ -31,6 +32,11 @@ HRESULT CKTPMarkupContext::CreateScriptEngine(LPCWSTR lpszLanguage) {
   m_pszScriptLanguage = new WCHAR[nLength];
   wmemcpy(m_pszScriptLanguage, lpszLanguage, nLength);
   return S_OK;
+}
+
+void CKTPMarkupContext::AllowScriptObjectClass(REFCLSID clsid) {
+  m_scriptObjectPolicy.Allow(clsid);
+  if (m_pScriptEngine) m_pScriptEngine->SetObjectPolicy(m_scriptObjectPolicy);
 }
 
 void CKTPMarkupContext::ResetScript() {

@@ -16,9 +16,15 @@ constexpr WCHAR kMarkupContextItem[] = L"MarkupContext";
 
 }  // namespace
 
-void CKTPMarkupContext::AddScriptCode(CKTPMarkupBuilder* /*pBuilder*/, LPCWSTR lpszLanguage, LPCWSTR lpszCode,
+void CKTPMarkupContext::CheckScriptsEnabled(CKTPMarkupBuilder* /*pBuilder*/) const {
+  if (!m_bScriptsEnabled)
+    CKTPMarkupBuilder::ThrowBuilderException(L"ktp:Script is not allowed here: this markup's host runs no scripts");
+}
+
+void CKTPMarkupContext::AddScriptCode(CKTPMarkupBuilder* pBuilder, LPCWSTR lpszLanguage, LPCWSTR lpszCode,
                                       LPCWSTR /*lpszRequires*/) {
   if (lpszLanguage == nullptr) lpszLanguage = L"";
+  CheckScriptsEnabled(pBuilder);
   if (m_pScriptEngine == nullptr) {
     HRESULT hr = CreateScriptEngine(lpszLanguage);
     if (SUCCEEDED(hr)) {

@@ -98,6 +98,7 @@ void CKTPMarkupGdiImage::LoadFile(LPCWSTR lpszSource, int nWidth) {
   if (KTPMarkupImageSourceEndsWith(lpszSource, L"ico")) {
     KTP_SOURCE_LOCATION location;
     if (SUCCEEDED(KTPParseResourcePath(lpszSource, &location, nullptr)) && location.nKind == 0 &&
+        SUCCEEDED(KTPCheckSourceFile(location.szPath, kKTPMaxSourceFileBytes)) &&
         m_pImageManager->SetIconFromIcoFile(location.szPath, 0, 0, 0))
       m_bLoaded = TRUE;
   } else if (KTPMarkupImageSourceEndsWith(lpszSource, L"xaml")) {
@@ -107,7 +108,10 @@ void CKTPMarkupGdiImage::LoadFile(LPCWSTR lpszSource, int nWidth) {
   } else {
     KTP_SOURCE_LOCATION location;
     BOOL bAlpha = FALSE;
-    HBITMAP hBitmap = SUCCEEDED(KTPParseResourcePath(lpszSource, &location, nullptr)) && location.nKind == 0
+    // The loader opens the path itself: it is checked to be a file within
+    // the cap first.
+    HBITMAP hBitmap = SUCCEEDED(KTPParseResourcePath(lpszSource, &location, nullptr)) && location.nKind == 0 &&
+                              SUCCEEDED(KTPCheckSourceFile(location.szPath, kKTPMaxSourceFileBytes))
                           ? CKTPImageManager::LoadImageFromFile(location.szPath, &bAlpha)
                           : nullptr;
     if (hBitmap) {

@@ -6,6 +6,8 @@ IMPLEMENT_DYNAMIC(CKTPActiveScriptEngine, CKTPCmdTarget)
 
 BEGIN_INTERFACE_MAP(CKTPActiveScriptEngine, CKTPCmdTarget)
   INTERFACE_PART(CKTPActiveScriptEngine, kIidKTPActiveScriptSite, ActiveScriptSite)
+  INTERFACE_PART(CKTPActiveScriptEngine, kIidKTPServiceProvider, ServiceProvider)
+  INTERFACE_PART(CKTPActiveScriptEngine, kIidKTPInternetHostSecurityManager, HostSecurityManager)
 END_INTERFACE_MAP()
 
 namespace {
@@ -65,6 +67,8 @@ HRESULT CKTPActiveScriptEngine::Create(LPCWSTR lpszProgID, IActiveScriptSite* pO
     if (FAILED(hr)) m_pParse = nullptr;
   }
   if (SUCCEEDED(hr) && m_pParse == nullptr) hr = E_NOINTERFACE;
+  // Before the engine sees a site or any code.
+  if (SUCCEEDED(hr)) hr = KTPEnterScriptSafeMode(m_pScript);
   if (SUCCEEDED(hr)) hr = m_pParse->InitNew();
   if (SUCCEEDED(hr)) hr = m_pScript->SetScriptSite(&m_xActiveScriptSite);
   if (FAILED(hr)) {
@@ -293,6 +297,67 @@ STDMETHODIMP CKTPActiveScriptEngine::XActiveScriptSite::OnEnterScript() {
 STDMETHODIMP CKTPActiveScriptEngine::XActiveScriptSite::OnLeaveScript() {
   METHOD_PROLOGUE(CKTPActiveScriptEngine, ActiveScriptSite)
   return pThis->m_pOuterSite ? pThis->m_pOuterSite->OnLeaveScript() : S_OK;
+}
+
+// ---- the host security manager ----------------------------------------------
+
+STDMETHODIMP_(ULONG) CKTPActiveScriptEngine::XServiceProvider::AddRef() {
+  METHOD_PROLOGUE(CKTPActiveScriptEngine, ServiceProvider)
+  return pThis->ExternalAddRef();
+}
+
+STDMETHODIMP_(ULONG) CKTPActiveScriptEngine::XServiceProvider::Release() {
+  METHOD_PROLOGUE(CKTPActiveScriptEngine, ServiceProvider)
+  return pThis->ExternalRelease();
+}
+
+STDMETHODIMP CKTPActiveScriptEngine::XServiceProvider::QueryInterface(REFIID iid, LPVOID* ppvObj) {
+  METHOD_PROLOGUE(CKTPActiveScriptEngine, ServiceProvider)
+  return static_cast<HRESULT>(pThis->ExternalQueryInterface(&iid, ppvObj));
+}
+
+STDMETHODIMP CKTPActiveScriptEngine::XServiceProvider::QueryService(REFGUID guidService, REFIID riid,
+                                                                     void** ppvObject) {
+  METHOD_PROLOGUE(CKTPActiveScriptEngine, ServiceProvider)
+  if (ppvObject == nullptr) return E_POINTER;
+  *ppvObject = nullptr;
+  // The outer site is not asked: no service of the host's may loosen what
+  // the security manager refuses.
+  if (!::IsEqualGUID(guidService, kIidKTPInternetHostSecurityManager)) return E_NOINTERFACE;
+  return static_cast<HRESULT>(pThis->ExternalQueryInterface(&riid, ppvObject));
+}
+
+STDMETHODIMP_(ULONG) CKTPActiveScriptEngine::XHostSecurityManager::AddRef() {
+  METHOD_PROLOGUE(CKTPActiveScriptEngine, HostSecurityManager)
+  return pThis->ExternalAddRef();
+}
+
+STDMETHODIMP_(ULONG) CKTPActiveScriptEngine::XHostSecurityManager::Release() {
+  METHOD_PROLOGUE(CKTPActiveScriptEngine, HostSecurityManager)
+  return pThis->ExternalRelease();
+}
+
+STDMETHODIMP CKTPActiveScriptEngine::XHostSecurityManager::QueryInterface(REFIID iid, LPVOID* ppvObj) {
+  METHOD_PROLOGUE(CKTPActiveScriptEngine, HostSecurityManager)
+  return static_cast<HRESULT>(pThis->ExternalQueryInterface(&iid, ppvObj));
+}
+
+STDMETHODIMP CKTPActiveScriptEngine::XHostSecurityManager::GetSecurityId(BYTE*, DWORD*, DWORD_PTR) {
+  return E_NOTIMPL;
+}
+
+STDMETHODIMP CKTPActiveScriptEngine::XHostSecurityManager::ProcessUrlAction(DWORD dwAction, BYTE* pPolicy,
+                                                                            DWORD cbPolicy, BYTE* pContext,
+                                                                            DWORD cbContext, DWORD, DWORD) {
+  METHOD_PROLOGUE(CKTPActiveScriptEngine, HostSecurityManager)
+  return KTPScriptProcessUrlAction(pThis->m_objectPolicy, dwAction, pPolicy, cbPolicy, pContext, cbContext);
+}
+
+STDMETHODIMP CKTPActiveScriptEngine::XHostSecurityManager::QueryCustomPolicy(REFGUID guidKey, BYTE** ppPolicy,
+                                                                             DWORD* pcbPolicy, BYTE* pContext,
+                                                                             DWORD cbContext, DWORD) {
+  METHOD_PROLOGUE(CKTPActiveScriptEngine, HostSecurityManager)
+  return KTPScriptQueryCustomPolicy(pThis->m_objectPolicy, guidKey, ppPolicy, pcbPolicy, pContext, cbContext);
 }
 
 // ---- script calls --------------------------------------------------------------

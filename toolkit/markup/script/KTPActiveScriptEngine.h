@@ -15,15 +15,24 @@
 // puts off the close of an engine until the outermost such call of the
 // thread has returned.
 //
+// The code an engine runs is untrusted: Create puts the engine into its
+// safe mode (KTPActiveScriptSecurity.h) before it is given any code, and
+// its site answers the engine's host security manager, which lets scripts
+// create or get objects only of the classes allowed with
+// SetObjectPolicy. An engine without a safe mode is not made.
+//
 // An engine, its site and its scripts belong to the thread that made them.
 
 #include <windows.h>
 #include <activscp.h>
+#include <servprov.h>
+#include <urlmon.h>
 
 #include <string>
 #include <unordered_map>
 
 #include "toolkit/common/core/KTPCmdTarget.h"
+#include "toolkit/markup/script/KTPActiveScriptSecurity.h"
 
 class CKTPActiveScriptEngine : public CKTPCmdTarget {
   DECLARE_DYNAMIC(CKTPActiveScriptEngine)
@@ -51,9 +60,11 @@ class CKTPActiveScriptEngine : public CKTPCmdTarget {
 
   // Drops a previous engine, then makes the engine of the ProgID (an
   // in-process server only: markup names the ProgID, and nothing it names
-  // is started out of process), initialises it and gives it this object's
-  // site. pOuterSite (not counted) gets the engine's calls. A failure
-  // leaves the object closed and is returned.
+  // is started out of process), puts it into its safe mode, initialises it
+  // and gives it this object's site. pOuterSite (not counted) gets the
+  // engine's calls. A failure leaves the object closed and is returned; an
+  // engine without a safe mode fails with E_ACCESSDENIED (or E_NOINTERFACE
+  // when it has no safety options at all).
   HRESULT Create(LPCWSTR lpszProgID, IActiveScriptSite* pOuterSite);
   // Adds the name to the engine; when that succeeds and an object is given,
   // the object is kept (one reference) under a copy of the name until Close.
@@ -86,6 +97,11 @@ class CKTPActiveScriptEngine : public CKTPCmdTarget {
   // NULL when no error was recorded since the last Create or Close.
   const CScriptError* GetLastError() const { return m_pLastError; }
 
+  // The classes whose objects scripts may create or get (none until set);
+  // asked whenever the engine asks, so a change holds for running code.
+  void SetObjectPolicy(const CKTPActiveScriptObjectPolicy& policy) { m_objectPolicy = policy; }
+  const CKTPActiveScriptObjectPolicy& GetObjectPolicy() const { return m_objectPolicy; }
+
   IActiveScript* GetScript() const { return m_pScript; }
   IActiveScriptSite* GetOuterSite() const { return m_pOuterSite; }
 
@@ -101,6 +117,20 @@ class CKTPActiveScriptEngine : public CKTPCmdTarget {
     STDMETHOD(OnLeaveScript)() override;
   END_INTERFACE_PART(ActiveScriptSite)
 
+  // What the engine in safe mode asks the site for: the host security
+  // manager, and nothing else.
+  BEGIN_INTERFACE_PART(ServiceProvider, IServiceProvider)
+    STDMETHOD(QueryService)(REFGUID guidService, REFIID riid, void** ppvObject) override;
+  END_INTERFACE_PART(ServiceProvider)
+
+  BEGIN_INTERFACE_PART(HostSecurityManager, IInternetHostSecurityManager)
+    STDMETHOD(GetSecurityId)(BYTE* pbSecurityId, DWORD* pcbSecurityId, DWORD_PTR dwReserved) override;
+    STDMETHOD(ProcessUrlAction)(DWORD dwAction, BYTE* pPolicy, DWORD cbPolicy, BYTE* pContext, DWORD cbContext,
+                                DWORD dwFlags, DWORD dwReserved) override;
+    STDMETHOD(QueryCustomPolicy)(REFGUID guidKey, BYTE** ppPolicy, DWORD* pcbPolicy, BYTE* pContext,
+                                 DWORD cbContext, DWORD dwReserved) override;
+  END_INTERFACE_PART(HostSecurityManager)
+
   DECLARE_INTERFACE_MAP()
 
  private:
@@ -113,6 +143,7 @@ class CKTPActiveScriptEngine : public CKTPCmdTarget {
   IActiveScript* m_pScript = nullptr;
   IActiveScriptParse* m_pParse = nullptr;
   CScriptError* m_pLastError = nullptr;
+  CKTPActiveScriptObjectPolicy m_objectPolicy;
   std::unordered_map<std::wstring, IUnknown*> m_mapNamedItems;  // one reference each
   // Set while the close waits for the thread's script calls to return.
   BOOL m_bCloseDeferred = FALSE;

@@ -2,6 +2,9 @@
 
 #include <oleauto.h>
 
+#include <cwchar>
+#include <new>
+
 #include "toolkit/common/resources/KTPStreams.h"
 #include "toolkit/common/resources/KTPTextDecoder.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
@@ -83,22 +86,45 @@ void CKTPMarkupKtpScript::OnLoaded(CKTPMarkupBuilder* pBuilder) {
     return;
   }
 
+  // Nothing of the source is read where no script may run.
+  pContext->CheckScriptsEnabled(pBuilder);
   KTP_SOURCE_LOCATION location = {};
   HRESULT hr = KTPParseResourcePath(pSource->GetBuffer(), &location, nullptr);
   if (FAILED(hr)) CKTPMarkupBuilder::ThrowBuilderException(hr);
+  if (location.nKind == 0 && !IsScriptFileName(location.szPath))
+    CKTPMarkupBuilder::ThrowBuilderException(L"ktp:Script Source is not a script file (.js or .vbs)");
   CSourceBuffers buffers;
   hr = KTPOpenSourceStream(&location, &buffers.pStream);
   if (FAILED(hr)) CKTPMarkupBuilder::ThrowBuilderException(hr);
+  // One byte more than the cap tells a source beyond it.
   ULONG nSize = 0;
-  hr = KTPReadStreamData(buffers.pStream, &buffers.pData, &nSize, 0xFFFFFFFF, STREAM_SEEK_SET, 0);
+  hr = KTPReadStreamData(buffers.pStream, &buffers.pData, &nSize, kMaxSourceBytes + 1, STREAM_SEEK_SET, 0);
   if (FAILED(hr)) CKTPMarkupBuilder::ThrowBuilderException(hr);
+  if (nSize > kMaxSourceBytes)
+    CKTPMarkupBuilder::ThrowBuilderException(L"ktp:Script Source is larger than 4 MB of script text");
   // One unit per byte is room for every decoding, and one for the NUL.
-  if (nSize == 0 || nSize >= 0x7FFFFFFE) return;
+  if (nSize == 0) return;
   UINT nCapacity = nSize + 1;
   buffers.lpszText = new (std::nothrow) wchar_t[nCapacity];
   if (buffers.lpszText == nullptr) CKTPMarkupBuilder::ThrowBuilderException(E_OUTOFMEMORY);
   if (!KTPDecodeText(static_cast<const BYTE*>(buffers.pData), nSize, buffers.lpszText, &nCapacity) || nCapacity == 0)
     return;
+  if (!IsScriptText(buffers.lpszText, nCapacity))
+    CKTPMarkupBuilder::ThrowBuilderException(L"ktp:Script Source is not script text");
   buffers.lpszText[nCapacity] = L'\0';
   pContext->AddScriptCode(pBuilder, lpszLanguage, buffers.lpszText, nullptr);
+}
+
+BOOL CKTPMarkupKtpScript::IsScriptText(const wchar_t* lpszText, UINT nLength) {
+  for (UINT i = 0; i < nLength; ++i) {
+    const wchar_t c = lpszText[i];
+    if ((c < 0x20 && c != L'\t' && c != L'\n' && c != L'\v' && c != L'\f' && c != L'\r') || c == 0x7F) return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CKTPMarkupKtpScript::IsScriptFileName(const wchar_t* lpszPath) {
+  const wchar_t* lpszDot = lpszPath ? std::wcsrchr(lpszPath, L'.') : nullptr;
+  if (lpszDot == nullptr || std::wcspbrk(lpszDot, L"\\/") != nullptr) return FALSE;
+  return _wcsicmp(lpszDot, L".js") == 0 || _wcsicmp(lpszDot, L".vbs") == 0;
 }

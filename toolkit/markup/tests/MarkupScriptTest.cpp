@@ -1,14 +1,19 @@
 // Script hosting driven directly, without markup: the engine of a context
 // running JScript, the runtime's global functions (debug output through the
 // writer seam, timeouts on real thread timers, two threads' timers through
-// the timer seam), named items, script error texts, and an engine reset by
-// a call of its own running script.
+// the timer seam), named items, script error texts, an engine reset by
+// a call of its own running script, and the engine's safe mode with the
+// answers of its host security manager.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <objsafe.h>
+#include <urlmon.h>
+
 #include <functional>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -17,6 +22,8 @@
 #include "toolkit/markup/model/KTPMarkupBuilderException.h"
 #include "toolkit/markup/parser/KTPMarkupParser.h"
 #include "toolkit/markup/script/KTPActiveScriptEngine.h"
+#include "toolkit/markup/script/KTPActiveScriptGuids.h"
+#include "toolkit/markup/script/KTPActiveScriptSecurity.h"
 #include "toolkit/markup/script/KTPActiveScriptStdRuntime.h"
 #include "toolkit/markup/tests/ScriptHost.h"
 #include "toolkit/markup/tests/TestDispatch.h"
@@ -424,3 +431,149 @@ TEST_F(MarkupScriptTest, EveryBuildStartsWithoutTheLastBuildsScripts) {
   EXPECT_EQ(g_strLog, L"");
   pContext->Release();
 }
+
+// ---- the safe mode and the host security manager's answers ----
+
+namespace {
+
+// An engine's safety options as a test sets them: what it supports and
+// keeps, what it is asked to set, and whether it has the interface at all.
+class FakeSafetyEngine : public IObjectSafety {
+ public:
+  FakeSafetyEngine(BOOL bHasSafety, DWORD dwSupported, BOOL bIgnoresSet)
+      : m_bHasSafety(bHasSafety), m_dwSupported(dwSupported), m_bIgnoresSet(bIgnoresSet) {}
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    *ppv = nullptr;
+    if (::IsEqualIID(riid, IID_IUnknown) || (m_bHasSafety && ::IsEqualIID(riid, kIidKTPObjectSafety))) {
+      *ppv = static_cast<IObjectSafety*>(this);
+      return S_OK;
+    }
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP GetInterfaceSafetyOptions(REFIID, DWORD* pdwSupported, DWORD* pdwEnabled) override {
+    *pdwSupported = m_dwSupported;
+    *pdwEnabled = m_dwEnabled;
+    return S_OK;
+  }
+  STDMETHODIMP SetInterfaceSafetyOptions(REFIID, DWORD dwMask, DWORD dwEnabled) override {
+    if (dwMask & ~m_dwSupported) return E_FAIL;
+    if (!m_bIgnoresSet) m_dwEnabled = (m_dwEnabled & ~dwMask) | (dwEnabled & dwMask);
+    return S_OK;
+  }
+  DWORD m_dwEnabled = INTERFACE_USES_DISPEX;
+
+ private:
+  BOOL m_bHasSafety;
+  DWORD m_dwSupported;
+  BOOL m_bIgnoresSet;
+};
+
+TEST(ScriptSafeMode, AnEngineRunsMarkupsCodeOnlyInItsSafeMode) {
+  const DWORD kAll = INTERFACESAFE_FOR_UNTRUSTED_CALLER | INTERFACESAFE_FOR_UNTRUSTED_DATA | INTERFACE_USES_DISPEX |
+                     INTERFACE_USES_SECURITY_MANAGER;
+  const DWORD kNoCaller = kAll & ~INTERFACESAFE_FOR_UNTRUSTED_CALLER;
+  struct Row {
+    const char* what;
+    BOOL bHasSafety;
+    DWORD dwSupported;
+    BOOL bIgnoresSet;
+    HRESULT hrExpected;
+    DWORD dwEnabledAfter;  // compared when the engine has safety options
+  } rows[] = {
+      {"every option", TRUE, kAll, FALSE, S_OK, kAll},
+      {"no untrusted caller (as Wine's engines)", TRUE, kNoCaller, FALSE, S_OK, kNoCaller},
+      {"no security manager", TRUE, kAll & ~INTERFACE_USES_SECURITY_MANAGER, FALSE, E_ACCESSDENIED,
+       INTERFACE_USES_DISPEX},
+      {"says yes and keeps nothing", TRUE, kAll, TRUE, E_ACCESSDENIED, INTERFACE_USES_DISPEX},
+      {"no safety options", FALSE, 0, FALSE, E_NOINTERFACE, INTERFACE_USES_DISPEX},
+  };
+  for (const Row& row : rows) {
+    FakeSafetyEngine engine(row.bHasSafety, row.dwSupported, row.bIgnoresSet);
+    EXPECT_EQ(KTPEnterScriptSafeMode(&engine), row.hrExpected) << row.what;
+    EXPECT_EQ(engine.m_dwEnabled, row.dwEnabledAfter) << row.what << ": the engine's own options stay";
+  }
+}
+
+TEST(ScriptSafeMode, TheSecurityManagerAllowsOnlyTheProgramsClasses) {
+  const CLSID kAllowed = {0x0D43FE01, 0xF093, 0x11CF, {0x89, 0x40, 0x00, 0xA0, 0xC9, 0x05, 0x42, 0x28}};
+  const CLSID kOther = {0x72C24DD5, 0xD70A, 0x438B, {0x8A, 0x42, 0x98, 0x42, 0x4B, 0x88, 0xAF, 0xB8}};
+  CKTPActiveScriptObjectPolicy policy;
+  policy.Allow(kAllowed);
+  policy.Allow(kAllowed);
+  struct Row {
+    const char* what;
+    DWORD dwAction;
+    const CLSID* pClass;
+    DWORD cbContext;
+    bool allowed;
+  } rows[] = {
+      {"running an allowed class", URLACTION_ACTIVEX_RUN, &kAllowed, sizeof(CLSID), true},
+      {"a safe-for-scripting check of it", URLACTION_SCRIPT_SAFE_ACTIVEX, &kAllowed, sizeof(CLSID), true},
+      {"running another class", URLACTION_ACTIVEX_RUN, &kOther, sizeof(CLSID), false},
+      {"a context too short for a class", URLACTION_ACTIVEX_RUN, &kAllowed, 4, false},
+      {"no context", URLACTION_ACTIVEX_RUN, nullptr, 0, false},
+      {"an allowed class in another action", URLACTION_ACTIVEX_CONFIRM_NOOBJECTSAFETY, &kAllowed, sizeof(CLSID),
+       false},
+      {"a script of an unsafe control", URLACTION_SCRIPT_OVERRIDE_SAFETY, &kAllowed, sizeof(CLSID), false},
+  };
+  for (const Row& row : rows) {
+    DWORD dwPolicy = 0xFFFF;
+    const HRESULT hr = KTPScriptProcessUrlAction(policy, row.dwAction, reinterpret_cast<BYTE*>(&dwPolicy),
+                                                 sizeof(dwPolicy), reinterpret_cast<const BYTE*>(row.pClass),
+                                                 row.cbContext);
+    EXPECT_EQ(hr, row.allowed ? S_OK : S_FALSE) << row.what;
+    EXPECT_EQ(dwPolicy, row.allowed ? DWORD{URLPOLICY_ALLOW} : DWORD{URLPOLICY_DISALLOW}) << row.what;
+  }
+
+  // The confirmation that a made object may be used: by its class, under
+  // the one key; any other key is refused.
+  for (const auto& [pKey, pClass, allowed] :
+       {std::tuple{&kGuidKTPCustomConfirmObjectSafety, &kAllowed, true},
+        std::tuple{&kGuidKTPCustomConfirmObjectSafety, &kOther, false}, std::tuple{&kOther, &kAllowed, false}}) {
+    CONFIRMSAFETY confirm = {*pClass, nullptr, CONFIRMSAFETYACTION_LOADOBJECT};
+    BYTE* pPolicy = nullptr;
+    DWORD cbPolicy = 0;
+    ASSERT_EQ(KTPScriptQueryCustomPolicy(policy, *pKey, &pPolicy, &cbPolicy, reinterpret_cast<const BYTE*>(&confirm),
+                                         sizeof(confirm)),
+              S_OK);
+    ASSERT_EQ(cbPolicy, sizeof(DWORD));
+    EXPECT_EQ(*reinterpret_cast<DWORD*>(pPolicy), allowed ? DWORD{URLPOLICY_ALLOW} : DWORD{URLPOLICY_DISALLOW});
+    ::CoTaskMemFree(pPolicy);
+  }
+}
+
+// The engine of a context asks its site, which hands out the context's
+// policy as it is now and no other service.
+TEST_F(MarkupScriptTest, TheEnginesSiteAnswersTheContextsPolicy) {
+  const CLSID kAllowed = {0x0D43FE01, 0xF093, 0x11CF, {0x89, 0x40, 0x00, 0xA0, 0xC9, 0x05, 0x42, 0x28}};
+  CKTPMarkupContext* pContext = new CKTPMarkupContext();
+  ASSERT_EQ(pContext->CreateScriptEngine(L"JScript"), S_OK);
+  IUnknown* pSite = pContext->GetScriptEngine()->GetInterface(&kIidKTPActiveScriptSite);
+  ASSERT_NE(pSite, nullptr);
+  IServiceProvider* pProvider = nullptr;
+  ASSERT_EQ(pSite->QueryInterface(kIidKTPServiceProvider, reinterpret_cast<void**>(&pProvider)), S_OK);
+  IInternetHostSecurityManager* pManager = nullptr;
+  void* pOther = nullptr;
+  EXPECT_EQ(pProvider->QueryService(kIidKTPActiveScriptSite, kIidKTPActiveScriptSite, &pOther), E_NOINTERFACE);
+  EXPECT_EQ(pOther, nullptr);
+  ASSERT_EQ(pProvider->QueryService(kIidKTPInternetHostSecurityManager, kIidKTPInternetHostSecurityManager,
+                                    reinterpret_cast<void**>(&pManager)),
+            S_OK);
+  DWORD dwPolicy = 0;
+  CLSID clsid = kAllowed;
+  EXPECT_EQ(pManager->ProcessUrlAction(URLACTION_ACTIVEX_RUN, reinterpret_cast<BYTE*>(&dwPolicy), sizeof(dwPolicy),
+                                       reinterpret_cast<BYTE*>(&clsid), sizeof(clsid), 0, 0),
+            S_FALSE);
+  pContext->AllowScriptObjectClass(kAllowed);
+  EXPECT_EQ(pManager->ProcessUrlAction(URLACTION_ACTIVEX_RUN, reinterpret_cast<BYTE*>(&dwPolicy), sizeof(dwPolicy),
+                                       reinterpret_cast<BYTE*>(&clsid), sizeof(clsid), 0, 0),
+            S_OK)
+      << "allowed while the engine runs";
+  pManager->Release();
+  pProvider->Release();
+  pContext->Release();
+}
+
+}  // namespace

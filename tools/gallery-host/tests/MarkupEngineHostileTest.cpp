@@ -123,6 +123,8 @@ struct Outcomes {
   void Exercise(const std::wstring& text, BOOL bGdiPlus) {
     CKTPMarkupContext* pContext = KTPMarkupCreateContext(host.Get(), TRUE);
     pContext->EnableGdiPlus(bGdiPlus);
+    // The mutations' scripts run, as in a host that runs scripts.
+    pContext->EnableScripts(TRUE);
     CKTPMarkupUIElement* pElement = KTPMarkupParseText(pContext, text.c_str());
     const bool scripted = text.find(L"ktp:Script") != std::wstring::npos;
     if (pElement) {
