@@ -29,6 +29,7 @@ CKTPMarkupRoutedEvent* CKTPMarkupInputElement::m_pMouseRightButtonUpEvent = null
 CKTPMarkupRoutedEvent* CKTPMarkupInputElement::m_pMouseRightButtonDownEvent = nullptr;
 CKTPMarkupRoutedEvent* CKTPMarkupInputElement::m_pMouseMoveEvent = nullptr;
 CKTPMarkupRoutedEvent* CKTPMarkupInputElement::m_pLostMouseCaptureEvent = nullptr;
+volatile LONG CKTPMarkupInputElement::s_nStyledElements = 0;
 
 namespace {
 // Process-wide, unlocked: installed by the context's start-up before markup runs.
@@ -95,6 +96,7 @@ CKTPMarkupInputElement::~CKTPMarkupInputElement() {
     pDelegate = nullptr;
   }
   SetStyle(nullptr);
+  if (m_bCountedAsStyled) ::InterlockedDecrement(&s_nStyledElements);
 }
 
 // ---- values ---------------------------------------------------------------------
@@ -125,10 +127,19 @@ CKTPMarkupObject* CKTPMarkupInputElement::GetToolTip() const { return GetValue(m
 
 void CKTPMarkupInputElement::SetStyle(CKTPMarkupStyle* pStyle) {
   if (pStyle == m_pStyle) return;
-  if (pStyle) pStyle->AddRef();
+  if (pStyle) {
+    pStyle->AddRef();
+    CountAsStyled();
+  }
   CKTPMarkupStyle* pOld = m_pStyle;
   m_pStyle = pStyle;
   if (pOld) pOld->Release();
+}
+
+void CKTPMarkupInputElement::CountAsStyled() {
+  if (m_bCountedAsStyled) return;
+  m_bCountedAsStyled = TRUE;
+  ::InterlockedIncrement(&s_nStyledElements);
 }
 
 void CKTPMarkupInputElement::OnStyleChanged(CKTPMarkupObject* pObject, CKTPMarkupPropertyChangedEventArgs* pArgs) {
@@ -147,17 +158,12 @@ void CKTPMarkupInputElement::OnCursorChanged(CKTPMarkupObject* pObject, CKTPMark
 void CKTPMarkupInputElement::OnPropertyChanged(CKTPMarkupDependencyProperty* pProperty, CKTPMarkupObject* pOldValue,
                                                CKTPMarkupObject* pNewValue) {
   CKTPMarkupObject::OnPropertyChanged(pProperty, pOldValue, pNewValue);
-  // Most elements have no style and no triggers: a change of an inherited
-  // property reaches thousands of them.
-  if (m_pStyle || m_pActiveTriggers || HasTypeDefaultStyle()) UpdateTriggers(pProperty, pNewValue);
-}
-
-BOOL CKTPMarkupInputElement::LookUpTypeDefaultStyle() const {
-  const LONG nChanges = CKTPMarkupType::GetDefaultStyleChanges();
-  const CKTPMarkupType* pType = GetType();
-  m_bTypeDefaultStyle = pType && pType->GetDefaultStyle();
-  m_nDefaultStyleSeen = nChanges;
-  return m_bTypeDefaultStyle;
+  // Most elements have no style and no triggers, and a change of an
+  // inherited property reaches thousands of them: the type (shared by all
+  // of them) and the count are asked before the element's own fields. An
+  // element of this thread with a style or triggers is counted already.
+  if (HasTypeDefaultStyle() || (s_nStyledElements != 0 && (m_pStyle || m_pActiveTriggers)))
+    UpdateTriggers(pProperty, pNewValue);
 }
 
 // ---- class handlers -----------------------------------------------------------
@@ -341,7 +347,10 @@ BOOL CKTPMarkupInputElement::ApplyStyleTriggers(CKTPMarkupStyle* pStyle, CKTPMar
     CKTPMarkupObject* pJudged = pProperty ? pValue : GetValue(pTriggerProperty);
     CKTPMarkupObject* pTriggerValue = pTrigger->GetValue();
     if (pTriggerValue == nullptr || !pTriggerValue->IsEqual(pJudged)) continue;
-    if (!m_pActiveTriggers) m_pActiveTriggers = new CKTPMarkupActiveTriggerCollection();
+    if (!m_pActiveTriggers) {
+      m_pActiveTriggers = new CKTPMarkupActiveTriggerCollection();
+      CountAsStyled();
+    }
     pTrigger->AddRef();
     if (!m_pActiveTriggers->Add(pTrigger)) {
       pTrigger->Release();

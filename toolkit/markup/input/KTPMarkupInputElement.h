@@ -163,6 +163,14 @@ class CKTPMarkupInputElement : public CKTPMarkupObject {
   static void OnCursorChanged(CKTPMarkupObject* pObject, CKTPMarkupPropertyChangedEventArgs* pArgs);
   // Holds a reference of the style in force (NULL clears it).
   void SetStyle(CKTPMarkupStyle* pStyle);
+  // Counts the element among those with a style or active triggers, once.
+  void CountAsStyled();
+  // The input elements of the process that were ever given a style or had
+  // a trigger active, until they go. While there are none, a property
+  // change skips the trigger update without reading the element's own
+  // fields: most trees have no style, and a change of an inherited property
+  // reaches every element of one.
+  static volatile LONG s_nStyledElements;
   BOOL ApplyStyleTriggers(CKTPMarkupStyle* pStyle, CKTPMarkupDependencyProperty* pProperty, CKTPMarkupObject* pValue,
                           int nDepth);
 
@@ -218,9 +226,6 @@ class CKTPMarkupInputElement : public CKTPMarkupObject {
   // One reference: an implicit style's dictionary, or the Style value, may
   // go while the element still reads the style.
   CKTPMarkupStyle* m_pStyle = nullptr;
-  // Beside the style: a property change reads them together.
-  mutable LONG m_nDefaultStyleSeen = -1;
-  mutable BOOL m_bTypeDefaultStyle = FALSE;
   // MouseLeave, MouseEnter, MouseLeftButtonUp, MouseLeftButtonDown,
   // MouseRightButtonUp, MouseRightButtonDown, MouseMove, LostMouseCapture.
   CKTPMarkupDelegate* m_pDispatchHandlers[8] = {};
@@ -228,16 +233,14 @@ class CKTPMarkupInputElement : public CKTPMarkupObject {
   // trigger can change the property of another, and triggers that feed
   // each other in a ring would otherwise recurse without end.
   int m_nTriggerDepth = 0;
-  // Whether the element's type has a default style, as found at the count
-  // of default-style changes m_nDefaultStyleSeen: a change of an inherited
-  // property reaches thousands of elements, and asking the type costs a
-  // per-thread lookup each time.
+  // Whether the element is counted in s_nStyledElements.
+  BOOL m_bCountedAsStyled = FALSE;
+  // Whether the element's type has a default style on this thread.
   BOOL HasTypeDefaultStyle() const {
     if (!CKTPMarkupType::AnyDefaultStyle()) return FALSE;
-    if (m_nDefaultStyleSeen == CKTPMarkupType::GetDefaultStyleChanges()) return m_bTypeDefaultStyle;
-    return LookUpTypeDefaultStyle();
+    const CKTPMarkupType* pType = GetType();
+    return pType && pType->GetDefaultStyle();
   }
-  BOOL LookUpTypeDefaultStyle() const;
 };
 
 // Runs UpdateStyle on every input element of the tree, children before

@@ -30,7 +30,7 @@ CKTPMarkupType* KTPMarkupGetClassType(CKTPMarkupClassStatics& statics, CKTPMarku
   // thread that is given the same id finds it too, consistently: it never
   // reaches the holder.
   if (pType && statics.pFirst == nullptr && ::InterlockedCompareExchange(&statics.nFirstClaimed, 1, 0) == 0) {
-    statics.dwFirstThread = ::GetCurrentThreadId();
+    statics.dwFirstThread = KTPMarkupCurrentThreadId();
     ::InterlockedExchangePointer(reinterpret_cast<PVOID volatile*>(&statics.pFirst), pType);
   }
   return pType;

@@ -49,6 +49,19 @@ struct CKTPMarkupClassInfo {
   void (*pfnStaticDestroy)();
 };
 
+// The calling thread's id, read from its thread block as GetCurrentThreadId
+// reads it: every type test asks for it, and the call through the system
+// library cost more than the rest of the test.
+inline DWORD KTPMarkupCurrentThreadId() {
+#if defined(__x86_64__)
+  DWORD dwId;
+  __asm__("movl %%gs:0x48, %0" : "=r"(dwId));
+  return dwId;
+#else
+  return ::GetCurrentThreadId();
+#endif
+}
+
 // GetClassType of a class: the calling thread's type object, NULL after the
 // class was destroyed. pfnCreateType makes a thread's type object.
 CKTPMarkupType* KTPMarkupGetClassType(CKTPMarkupClassStatics& statics, CKTPMarkupType* (*pfnCreateType)(),
@@ -83,7 +96,7 @@ CKTPMarkupType* KTPMarkupCreateClassType(const CKTPMarkupClassInfo& info);
   CKTPMarkupClassStatics theClass::s_markupClassStatics = {FALSE, FALSE, nullptr, nullptr, 0, 0};                       \
   CKTPMarkupType* theClass::GetClassType() {                                                                  \
     CKTPMarkupType* pFirst = s_markupClassStatics.pFirst;                                                     \
-    if (pFirst && s_markupClassStatics.dwFirstThread == ::GetCurrentThreadId()) return pFirst;                \
+    if (pFirst && s_markupClassStatics.dwFirstThread == KTPMarkupCurrentThreadId()) return pFirst;          \
     return KTPMarkupGetClassType(s_markupClassStatics, &theClass::CreateClassType, &theClass::GetClassType);  \
   }                                                                                                           \
   void theClass::RegisterMarkupClass() { KTPMarkupRegisterMarkupClass(s_markupClassStatics, &GetClassType); } \

@@ -2,6 +2,8 @@
 
 #include <msxml2.h>
 
+#include <typeinfo>
+
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
@@ -223,12 +225,29 @@ void CKTPMarkupObject::SetValueCore(CKTPMarkupDependencyProperty* pProperty, CKT
 
 void CKTPMarkupObject::NotifyDescendantsPropertyChanged(CKTPMarkupDependencyProperty* pProperty,
                                                         CKTPMarkupObject* pOldValue, CKTPMarkupObject* pNewValue) {
-  const int nCount = GetLogicalChildrenCount();
+  if (pProperty) NotifyDescendants(GetLogicalChildrenCount(), pProperty, pProperty->GetOwnerType(), pOldValue, pNewValue);
+}
+
+void CKTPMarkupObject::NotifyDescendants(int nCount, CKTPMarkupDependencyProperty* pProperty,
+                                         const CKTPMarkupType* pOwnerType, CKTPMarkupObject* pOldValue,
+                                         CKTPMarkupObject* pNewValue) {
+  // Children come in runs of one class (a panel's items, a collection's
+  // entries): the kind test, which asks the class's type, is made once per
+  // run. A class's type, and so the answer, is the same for all its objects.
+  const std::type_info* pLastClass = nullptr;
+  BOOL bLastKind = FALSE;
   for (int i = 0; i < nCount; ++i) {
     CKTPMarkupObject* pChild = GetLogicalChild(i);
     if (!pChild) continue;
-    if (pChild->IsKindOfType(pProperty->GetOwnerType())) pChild->OnPropertyChanged(pProperty, pOldValue, pNewValue);
-    pChild->NotifyDescendantsPropertyChanged(pProperty, pOldValue, pNewValue);
+    const std::type_info& childClass = typeid(*pChild);
+    if (&childClass != pLastClass) {
+      pLastClass = &childClass;
+      bLastKind = pChild->IsKindOfType(pOwnerType);
+    }
+    if (bLastKind) pChild->OnPropertyChanged(pProperty, pOldValue, pNewValue);
+    // Most of a tree is leaves: they are not entered.
+    if (const int nGrandChildren = pChild->GetLogicalChildrenCount())
+      pChild->NotifyDescendants(nGrandChildren, pProperty, pOwnerType, pOldValue, pNewValue);
   }
 }
 

@@ -133,6 +133,11 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   // Raises the read-only automation error when the object is frozen.
   void CheckWritable();
 
+  // NotifyDescendantsPropertyChanged below this object, whose nCount logical
+  // children are known, with the owner type read once.
+  void NotifyDescendants(int nCount, CKTPMarkupDependencyProperty* pProperty, const CKTPMarkupType* pOwnerType,
+                         CKTPMarkupObject* pOldValue, CKTPMarkupObject* pNewValue);
+
   // Steps 3 to 9 of a write: the value (owned here) replaces the local value.
   void SetValueCore(CKTPMarkupDependencyProperty* pProperty, CKTPMarkupObject* pValue);
 

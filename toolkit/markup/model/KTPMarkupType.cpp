@@ -27,18 +27,15 @@ CKTPMarkupObject* CKTPMarkupType::CreateObject(CKTPMarkupContext* pContext) cons
 }
 
 volatile BOOL CKTPMarkupType::s_bAnyDefaultStyle = FALSE;
-volatile LONG CKTPMarkupType::s_nDefaultStyleChanges = 0;
 
 void CKTPMarkupType::SetDefaultStyle(CKTPMarkupObject* pStyle) {
   if (pStyle) s_bAnyDefaultStyle = TRUE;
-  ::InterlockedIncrement(&s_nDefaultStyleChanges);
   if (m_pDefaultStyle) m_pDefaultStyle->Release();
   m_pDefaultStyle = pStyle;
 }
 
-BOOL CKTPMarkupType::IsKindOf(const CKTPMarkupType* pType) const {
+BOOL CKTPMarkupType::LookUpKind(const CKTPMarkupType* pType) const {
   if (pType == nullptr) return FALSE;
-  if (pType == m_pLastKindAsked) return m_bLastKindAnswer;
   BOOL bKind = FALSE;
   for (const CKTPMarkupType* p = this; p && !bKind; p = p->GetBaseType()) bKind = p->IsSameType(pType);
   m_pLastKindAsked = pType;

@@ -33,7 +33,10 @@ class CKTPMarkupType : public CKTPMarkupObject {
   // Whether the class is pType's or derives from it (the base chain, each
   // step a per-thread lookup). The last answer is kept: the kind tests of a
   // walk over a tree ask the same question of every object of a class.
-  BOOL IsKindOf(const CKTPMarkupType* pType) const;
+  BOOL IsKindOf(const CKTPMarkupType* pType) const {
+    if (pType != nullptr && pType == m_pLastKindAsked) return m_bLastKindAnswer;
+    return LookUpKind(pType);
+  }
   // A new object of the class with one reference, holding the context.
   CKTPMarkupObject* CreateObject(CKTPMarkupContext* pContext) const;
   void CallStaticDestroy() const {
@@ -48,9 +51,6 @@ class CKTPMarkupType : public CKTPMarkupObject {
   // then elements skip the per-thread type lookup their default style
   // costs on every property change.
   static BOOL AnyDefaultStyle() { return s_bAnyDefaultStyle; }
-  // Counts the changes of any type's default style, so that an element can
-  // keep what it found for its own type until the next one.
-  static LONG GetDefaultStyleChanges() { return s_nDefaultStyleChanges; }
 
   // Runs a type's static initialisation, base first, once.
   static void StaticInitialize(CKTPMarkupType* pType);
@@ -84,11 +84,12 @@ class CKTPMarkupType : public CKTPMarkupObject {
   void (*m_pfnStaticInitialize)() = nullptr;
   void (*m_pfnStaticDestroy)() = nullptr;
   CKTPMarkupObject* m_pDefaultStyle = nullptr;
+  // IsKindOf when the question is not the last one asked.
+  BOOL LookUpKind(const CKTPMarkupType* pType) const;
   // IsKindOf's last question and answer (a type object serves one thread).
   mutable const CKTPMarkupType* m_pLastKindAsked = nullptr;
   mutable BOOL m_bLastKindAnswer = FALSE;
   static volatile BOOL s_bAnyDefaultStyle;
-  static volatile LONG s_nDefaultStyleChanges;
 
   friend void KTPMarkupTakeDownRegistry();
 };
