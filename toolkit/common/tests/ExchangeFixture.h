@@ -24,6 +24,13 @@ class CPXSampleItem : public CObject {
   void Serialize(CArchive& ar) override;
 };
 
+// Versionable: an archive takes any schema of it up to its own (3).
+class CPXVersionedItem : public CObject {
+  DECLARE_SERIAL(CPXVersionedItem)
+ public:
+  CPXVersionedItem() = default;
+};
+
 // Serialisable too, but never of the expected class.
 class CPXHostileObj : public CObject {
   DECLARE_SERIAL(CPXHostileObj)

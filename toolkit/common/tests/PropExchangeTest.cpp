@@ -8,6 +8,7 @@
 
 IMPLEMENT_SERIAL(CPXSampleItem, CObject, 1)
 IMPLEMENT_SERIAL(CPXHostileObj, CObject, 1)
+IMPLEMENT_SERIAL(CPXVersionedItem, CObject, VERSIONABLE_SCHEMA | 3)
 
 int CPXHostileObj::s_nConstructed = 0;
 CPXHostileObj::CPXHostileObj() { ++s_nConstructed; }
@@ -305,6 +306,46 @@ TEST(KTPPropExchangeArchive, ARecordOfAnotherClassIsRefusedBeforeItsObjectIsMade
   EXPECT_FALSE(bResult);
   EXPECT_EQ(pLoaded, nullptr);
   EXPECT_EQ(CPXHostileObj::s_nConstructed, 0);
+}
+
+// A class record carries the schema its object was written with, and the
+// keys after it are read by that schema: one of a later version than the
+// class knows is refused before an object is made; earlier ones are read as
+// they are.
+TEST(KTPPropExchangeArchive, AClassRecordOfALaterSchemaIsRefused) {
+  CPXVersionedItem item;
+  const Bytes stored = StoreArchive([&](CKTPPropExchange* pPX, CArchive&) {
+    CObject* pObject = &item;
+    pPX->ExchangeObjectInstance(&pObject, RUNTIME_CLASS(CPXVersionedItem));
+  });
+  ASSERT_GT(stored.size(), 4u);
+  ASSERT_EQ(stored[0], 0xFF);
+  ASSERT_EQ(stored[1], 0xFF);  // a new class: the tag, then the schema word
+  const struct {
+    WORD wSchema;
+    int nCause;  // 0: read, with that schema
+  } cases[] = {{0, 0}, {2, 0}, {3, 0}, {4, CArchiveException::badSchema}, {0x7FFF, CArchiveException::badSchema},
+               {0xFFFF, CArchiveException::badSchema}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wSchema);
+    Bytes bytes = stored;
+    std::memcpy(bytes.data() + 2, &c.wSchema, sizeof(c.wSchema));
+    CObject* pLoaded = nullptr;
+    int nCause = 0, nSchema = -1;
+    try {
+      LoadArchive(bytes, [&](CKTPPropExchange* pPX, CArchive&) {
+        EXPECT_TRUE(pPX->ExchangeObjectInstance(&pLoaded, RUNTIME_CLASS(CPXVersionedItem)));
+        nSchema = pPX->GetSchema();
+      });
+    } catch (CArchiveException* e) {
+      nCause = e->m_cause;
+      e->Delete();
+    }
+    EXPECT_EQ(nCause, c.nCause);
+    if (c.nCause == 0) EXPECT_EQ(nSchema, c.wSchema);
+    EXPECT_EQ(pLoaded != nullptr, c.nCause == 0);
+    delete pLoaded;
+  }
 }
 
 TEST(KTPPropExchangeArchive, SectionsContinueTheStreamAndInheritFromTheirParent) {

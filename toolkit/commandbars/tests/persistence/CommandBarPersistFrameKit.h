@@ -223,7 +223,10 @@ class Frame {
       if (variant == Variant::kCustomised && place.nId == kLeftId) nPosition = ktpBarRight;
       if (CKTPToolBar* pBar = pOwner->GetToolBar(place.nId)) pOwner->DockCommandBar(pBar, nPosition);
     }
-    pOwner->FloatCommandBar(pFloating);
+    if (variant == Variant::kCustomised)
+      pOwner->DockCommandBar(pFloating, ktpBarBottom);  // the user docked it
+    else
+      pOwner->FloatCommandBar(pFloating);
     pOwner->RecalcFrameLayout(FALSE);
   }
 

@@ -127,6 +127,21 @@ TEST(PersistFrame, MergedBarsMoveOnlyThroughTheirDockBars) {
   EXPECT_EQ(pLeft->GetPosition(), ktpBarRight);
   EXPECT_EQ(pLeft->GetDockBar(), frame.Owner()->GetDockBar(ktpBarRight));
   EXPECT_EQ(frame.Owner()->GetDockBar(ktpBarLeft)->FindBar(pLeft), -1);
+  // The floating bar was docked at the bottom by the user: it docks there.
+  CKTPToolBar* pFloating = frame.Owner()->GetToolBar(kFloatingId);
+  EXPECT_EQ(pFloating->GetDockBar(), frame.Owner()->GetDockBar(ktpBarBottom));
+  // And the other way round: a frame where the user docked it gets the
+  // default layout, and the bar floats again, out of every dock bar.
+  {
+    Frame customised(Variant::kCustomised);
+    CKTPToolBar* pBar = customised.Owner()->GetToolBar(kFloatingId);
+    ASSERT_NE(pBar->GetDockBar(), nullptr);
+    ASSERT_EQ(Load(customised.Owner(), SourceFor(Variant::kDefault).bytes).nCause, 0);
+    EXPECT_EQ(customised.Broken(), "");
+    EXPECT_EQ(pBar->GetDockBar(), nullptr);
+    EXPECT_EQ(pBar->GetPosition(), ktpBarFloating);
+    EXPECT_NE(pBar->GetSafeHwnd(), nullptr);
+  }
   // Places that are no edge leave a docked bar where it is.
   const Source& source = SourceFor(Variant::kDefault);
   for (LONG lPosition : {LONG(ktpBarPopup), LONG(ktpBarNone), LONG(-1), LONG(99)}) {
