@@ -1,6 +1,7 @@
 #include "toolkit/common/persistence/KTPPropExchangeArchive.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -12,6 +13,38 @@ namespace {
 // so a false length costs only what actually arrived.
 constexpr DWORD kBlobStep = 64 * 1024;
 }  // namespace
+
+namespace {
+// Freed exchanges kept for reuse (of this class's own size only; forms
+// derived from it come and go through the heap). A few slots taken and
+// given back atomically: any thread may use them, and a thread-local pool
+// cost more to reach than the heap it saves.
+constexpr int kSpareExchanges = 4;
+std::atomic<void*> g_spareExchanges[kSpareExchanges];
+}  // namespace
+
+void* CKTPPropExchangeArchive::operator new(size_t nSize) {
+  if (nSize == sizeof(CKTPPropExchangeArchive)) {
+    for (std::atomic<void*>& slot : g_spareExchanges) {
+      if (slot.load(std::memory_order_relaxed) == nullptr) continue;
+      if (void* p = slot.exchange(nullptr, std::memory_order_acquire)) return p;
+    }
+  }
+  return ::operator new(nSize);
+}
+
+void CKTPPropExchangeArchive::operator delete(void* p, size_t nSize) noexcept {
+  if (!p) return;
+  if (nSize == sizeof(CKTPPropExchangeArchive)) {
+    for (std::atomic<void*>& slot : g_spareExchanges) {
+      void* pEmpty = nullptr;
+      if (slot.load(std::memory_order_relaxed) == nullptr &&
+          slot.compare_exchange_strong(pEmpty, p, std::memory_order_release))
+        return;
+    }
+  }
+  ::operator delete(p);
+}
 
 CKTPPropExchangeArchive::CKTPPropExchangeArchive(CArchive& ar) : m_ar(ar) { m_bLoading = ar.IsLoading(); }
 

@@ -42,6 +42,13 @@ class CKTPPropExchangeArchive : public CKTPPropExchange {
   BOOL IsSequential() const override;
   void ExchangeSchema() override;
 
+  // Sections come and go by the thousand while a layout is read or written,
+  // the last made always going first: a few freed ones are kept for the
+  // next instead of going back to the heap (and are never given back: a
+  // few hundred bytes for the process's life).
+  static void* operator new(size_t nSize);
+  static void operator delete(void* p, size_t nSize) noexcept;
+
  protected:
   CArchive& m_ar;
 };
