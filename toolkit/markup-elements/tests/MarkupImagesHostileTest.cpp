@@ -3,8 +3,10 @@
 // pictures cut off at every byte, a GIF of 10,000 frames and GIFs with
 // fewer delays than frames, icon files whose entries claim huge sizes or
 // hold hostile PNG images (one inflating to 1 GB), markup pictures nested 1
-// to 20 deep or showing themselves, sources naming devices and pipes, and a
-// picture padded beyond the file cap. Each is shown
+// to 20 deep or showing themselves, a 5 MB markup picture shown by three
+// elements at two sizes (read once, its tree had once) and one whose tree
+// passes the cap, sources naming devices and pipes, and a picture padded
+// beyond the file cap. Each is shown
 // by an image element drawn through the GDI and the GDI+ back ends, and
 // loaded into the GDI+ image kind directly; nothing may crash or hang.
 #include <gtest/gtest.h>
@@ -31,6 +33,7 @@
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/render/KTPMarkupGdiPlusImage.h"
+#include "toolkit/markup/render/KTPMarkupPictureDocument.h"
 #include "toolkit/markup/tests/HostileChild.h"
 #include "toolkit/markup/tests/MarkupRenderFixture.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
@@ -256,6 +259,58 @@ void DevicesPipesAndOversizedFiles(Outcomes& o) {
   if (hPipe != INVALID_HANDLE_VALUE) ::CloseHandle(hPipe);
 }
 
+// A markup picture of n small elements, about 52 bytes of text each.
+std::wstring WriteBigMarkupPicture(const std::wstring& name, int nElements) {
+  std::string text = "<StackPanel>";
+  text.reserve(static_cast<size_t>(nElements) * 52 + 32);
+  for (int i = 0; i < nElements; ++i) text += "<Border Width='1' Height='1' Background='#102030'/>";
+  text += "</StackPanel>";
+  return L"file://" + WriteTempFile(name, text);
+}
+
+// One context shows the picture with three elements at two sizes each, on
+// each back end: the document is read once per context and back end's
+// context, and the tree's memory is had once.
+void OneMarkupPictureShownThrice(Outcomes& o, const std::wstring& source) {
+  const int nReadBefore = CKTPMarkupPictureDocument::GetReadCount();
+  for (Backend backend : {Backend::Gdi, Backend::GdiPlus}) {
+    CKTPMarkupContext* pContext = markup_render_test::MakeContext(backend);
+    for (int cx : {48, 96}) {
+      std::vector<CKTPMarkupImage*> images;
+      for (int i = 0; i < 3; ++i) {
+        auto* pImage = static_cast<CKTPMarkupImage*>(pContext->CreateMarkupObject(CKTPMarkupImage::GetClassType()));
+        pImage->SetValue(CKTPMarkupImage::m_pSourceProperty, CKTPMarkupString::CreateValue(source.c_str()));
+        images.push_back(pImage);
+      }
+      markup_render_test::Surface surface(cx, cx);
+      for (CKTPMarkupImage* pImage : images) {
+        CKTPMarkupDrawingContext dc(pContext, surface.Get());
+        pImage->Measure(&dc, cx, cx);
+        pImage->Arrange(RECT{0, 0, cx, cx});
+        pImage->Render(&dc);
+        ++o.shown;
+        o.loaded += pImage->GetImage() != nullptr;
+      }
+      // The elements go while their pictures' document stays kept.
+      for (CKTPMarkupImage* pImage : images) pImage->Release();
+    }
+    pContext->Cleanup();
+    pContext->Release();
+  }
+  o.extra = " reads=" + std::to_string(CKTPMarkupPictureDocument::GetReadCount() - nReadBefore);
+}
+
+void FiveMegabyteMarkupPicture(Outcomes& o) {
+  OneMarkupPictureShownThrice(o, WriteBigMarkupPicture(L"big.xaml", 100000));
+}
+
+// A tree of more objects than a picture may have is refused while it is
+// parsed: the memory it would take is never had.
+void MarkupPictureBeyondTheCap(Outcomes& o) {
+  OneMarkupPictureShownThrice(
+      o, WriteBigMarkupPicture(L"huge.xaml", CKTPMarkupPictureDocument::kMaxMarkupObjects + 1000));
+}
+
 struct HostileCase {
   const char* name;
   std::function<void(Outcomes&)> body;
@@ -274,6 +329,10 @@ const std::vector<HostileCase>& Cases() {
       {"ico-entries-claiming-huge-sizes", HugeIconEntries, "shown=24 loaded=[0-9]+ direct=12 .*"},
       {"ico-hostile-png-images", HostileIconPngImages, "shown=6 loaded=0 direct=3 directLoaded=0 frames=0"},
       {"xaml-chains-and-loops", MarkupChains, "shown=44 loaded=44 direct=22 directLoaded=22 frames=0 depth=0"},
+      {"markup-picture-of-5-mb-shown-thrice", FiveMegabyteMarkupPicture,
+       "shown=12 loaded=12 direct=0 directLoaded=0 frames=0 reads=2"},
+      {"markup-picture-beyond-the-cap", MarkupPictureBeyondTheCap,
+       "shown=12 loaded=0 direct=0 directLoaded=0 frames=0 reads=2"},
       {"devices-pipes-and-oversized-files", DevicesPipesAndOversizedFiles,
        "shown=38 loaded=0 direct=19 directLoaded=0 frames=0 padded=1 pipe=untouched,untouched"},
   };

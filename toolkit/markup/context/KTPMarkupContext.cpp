@@ -20,6 +20,7 @@
 #include "toolkit/markup/render/KTPMarkupDeviceContext.h"
 #include "toolkit/markup/render/KTPMarkupDeviceDependentImage.h"
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/KTPMarkupPictureDocument.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ struct CKTPMarkupContext::CImageCache {
   using Sources = std::unordered_map<std::wstring, std::vector<Record>>;
   std::unordered_map<IKTPMarkupDeviceDependentImageSite*, Sources> sites;
   int nCount = 0;
+  // The documents the pictures show, by kind and source; one reference each.
+  std::unordered_map<std::wstring, CKTPMarkupPictureDocument*> documents;
 };
 
 CKTPMarkupContext::CKTPMarkupContext() {
@@ -155,6 +158,8 @@ SIZE CKTPMarkupContext::ScaleSize(SIZE sz) const {
 // ---- objects -----------------------------------------------------------------
 
 CKTPMarkupObject* CKTPMarkupContext::CreateMarkupObject(const CKTPMarkupType* pType) {
+  // Every object made here holds a reference of the context.
+  if (m_nMarkupObjectLimit > 0 && m_nRef >= m_nMarkupObjectLimit) return nullptr;
   return pType ? pType->CreateObject(this) : nullptr;
 }
 
@@ -308,7 +313,35 @@ void CKTPMarkupContext::ClearImageCache() {
       for (const CImageCache::Record& record : source.second) dropped.push_back(record.pImage);
   m_pImageCache->sites.clear();
   m_pImageCache->nCount = 0;
+  std::unordered_map<std::wstring, CKTPMarkupPictureDocument*> documents;
+  documents.swap(m_pImageCache->documents);
   ReleaseAll(dropped);
+  // After the pictures that show them.
+  for (auto& document : documents) document.second->Release();
+}
+
+namespace {
+
+std::wstring PictureDocumentKey(LPCWSTR lpszSource, BOOL bMarkup) {
+  return std::wstring(bMarkup ? L"m:" : L"s:") + lpszSource;
+}
+
+}  // namespace
+
+CKTPMarkupPictureDocument* CKTPMarkupContext::FindPictureDocument(LPCWSTR lpszSource, BOOL bMarkup) const {
+  if (!m_pImageCache || !lpszSource) return nullptr;
+  const auto it = m_pImageCache->documents.find(PictureDocumentKey(lpszSource, bMarkup));
+  return it != m_pImageCache->documents.end() ? it->second : nullptr;
+}
+
+void CKTPMarkupContext::KeepPictureDocument(LPCWSTR lpszSource, BOOL bMarkup, CKTPMarkupPictureDocument* pDocument) {
+  if (!lpszSource || !pDocument) return;
+  if (!m_pImageCache) m_pImageCache = new CImageCache;
+  pDocument->AddRef();
+  CKTPMarkupPictureDocument*& pKept = m_pImageCache->documents[PictureDocumentKey(lpszSource, bMarkup)];
+  CKTPMarkupPictureDocument* pPrevious = pKept;
+  pKept = pDocument;
+  if (pPrevious) pPrevious->Release();
 }
 
 void CKTPMarkupContext::ReleaseImages(IKTPMarkupDeviceDependentImageSite* pSite) {

@@ -39,6 +39,7 @@ class CKTPDpi;
 class CKTPImageManager;
 class CKTPMarkupBuilder;
 class CKTPMarkupContextInternalDispatch;
+class CKTPMarkupPictureDocument;
 class CKTPMarkupDelegate;
 class CKTPMarkupDelegateMap;
 class CKTPMarkupDeviceContext;
@@ -154,6 +155,18 @@ class CKTPMarkupContext {
   void ReleaseImages(IKTPMarkupDeviceDependentImageSite* pSite);
   // How many pictures the cache holds.
   int GetCachedImageCount() const;
+  // The markup and SVG documents the cache's pictures show, one per source
+  // and kind (bMarkup), whichever element and size shows it: the one kept
+  // for the source (borrowed; its handle empty when the source gave none),
+  // or NULL. Keeping adds the cache's reference; both go with the cache.
+  CKTPMarkupPictureDocument* FindPictureDocument(LPCWSTR lpszSource, BOOL bMarkup) const;
+  void KeepPictureDocument(LPCWSTR lpszSource, BOOL bMarkup, CKTPMarkupPictureDocument* pDocument);
+
+  // The most markup objects that may live in this context at once (with
+  // its holders); CreateMarkupObject makes none beyond it. 0 (the default)
+  // sets no limit. A picture's tree is held to its share of the image cap
+  // so.
+  void SetMarkupObjectLimit(LONG nLimit) { m_nMarkupObjectLimit = nLimit; }
 
   // ---- measuring outside a paint ----
   // A drawing context over a memory DC of the context's own, for the
@@ -396,6 +409,7 @@ class CKTPMarkupContext {
   CKTPDpi* m_pDpi = nullptr;
   CKTPMarkupDrawingContext* m_pMeasuringContext = nullptr;
   CImageCache* m_pImageCache = nullptr;
+  LONG m_nMarkupObjectLimit = 0;
   int m_nFreezeCount = 0;
   HWND m_hWnd = nullptr;
   RECT m_rcClient = {};

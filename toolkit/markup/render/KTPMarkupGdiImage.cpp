@@ -9,6 +9,7 @@
 #include "toolkit/common/resources/KTPStreams.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/render/KTPMarkupImageSource.h"
+#include "toolkit/markup/render/KTPMarkupPictureDocument.h"
 
 IMPLEMENT_DYNAMIC(CKTPMarkupGdiImage, CKTPMarkupDeviceDependentImage)
 
@@ -34,26 +35,20 @@ BOOL KTPMarkupLoadResourceIcons(CKTPImageManager* pManager, LPCWSTR lpszName) {
   return pManager->SetIcons(lpszName, 0, 0, 0);
 }
 
-BOOL KTPMarkupLoadVectorIcon(CKTPImageManager* pManager, LPCWSTR lpszSource, CKTPMarkupContext* pContext, int nWidth) {
-  KTP_SOURCE_LOCATION location;
-  if (FAILED(KTPParseResourcePath(lpszSource, &location, nullptr))) return FALSE;
-  CKTPMarkupStreamRef stream;
-  if (FAILED(KTPOpenSourceStream(&location, &stream)) || !stream.Get()) return FALSE;
-  // An SVG document is told apart from markup by its text; a markup
-  // document without a context to parse it in gives nothing.
-  const CKTPImageManagerVectorImageHandle handle = CKTPImageManagerVectorImageHandle::Load(stream.Get(), pContext);
-  if (handle.IsEmpty()) return FALSE;
-  return pManager->SetVectorIcon(handle, 0, nWidth, CKTPImageManagerIcon::stateNormal);
+BOOL KTPMarkupLoadVectorIcon(CKTPImageManager* pManager, LPCWSTR lpszSource, CKTPMarkupContext* pOwner,
+                             BOOL bMarkup, int nWidth, CKTPMarkupPictureDocument** ppDocument) {
+  *ppDocument = CKTPMarkupPictureDocument::Load(pOwner, lpszSource, bMarkup);
+  return *ppDocument && pManager->SetVectorIcon((*ppDocument)->GetHandle(), 0, nWidth,
+                                                CKTPImageManagerIcon::stateNormal);
 }
 
 CKTPMarkupGdiImage::CKTPMarkupGdiImage(IKTPMarkupDeviceDependentImageSite* pSite)
     : CKTPMarkupDeviceDependentImage(pSite) {}
 
 CKTPMarkupGdiImage::~CKTPMarkupGdiImage() {
-  // The icon and manager first: a markup icon's tree lives in the private
-  // context, which is let go last.
+  // The icon and manager first: they draw the document's tree.
   ReleaseIcon();
-  ReleasePrivateContext();
+  ReleaseDocument();
 }
 
 void CKTPMarkupGdiImage::ReleaseIcon() {
@@ -63,9 +58,9 @@ void CKTPMarkupGdiImage::ReleaseIcon() {
   m_pImageManager = nullptr;
 }
 
-void CKTPMarkupGdiImage::ReleasePrivateContext() {
-  if (m_pPrivateContext) KTPMarkupReleaseContext(m_pPrivateContext);
-  m_pPrivateContext = nullptr;
+void CKTPMarkupGdiImage::ReleaseDocument() {
+  if (m_pDocument) m_pDocument->Release();
+  m_pDocument = nullptr;
 }
 
 CKTPImageManager* CKTPMarkupGdiImage::NewImageManager() const {
@@ -124,14 +119,9 @@ void CKTPMarkupGdiImage::LoadFile(LPCWSTR lpszSource, int nWidth) {
 }
 
 BOOL CKTPMarkupGdiImage::LoadVector(LPCWSTR lpszSource, BOOL bMarkup, int nWidth) {
-  CKTPMarkupContext* pContext = nullptr;
-  if (bMarkup) {
-    ReleasePrivateContext();
-    m_pPrivateContext = KTPMarkupCreateContext(nullptr, TRUE);
-    if (!m_pPrivateContext) return FALSE;
-    pContext = m_pPrivateContext;
-  }
-  return KTPMarkupLoadVectorIcon(m_pImageManager, lpszSource, pContext, KTPMarkupRequestedImageLength(nWidth));
+  ReleaseDocument();
+  return KTPMarkupLoadVectorIcon(m_pImageManager, lpszSource, GetMarkupContext(), bMarkup,
+                                 KTPMarkupRequestedImageLength(nWidth), &m_pDocument);
 }
 
 void CKTPMarkupGdiImage::LoadResource(LPCWSTR lpszSource, int nWidth) {

@@ -22,13 +22,14 @@
 class CKTPImageManager;
 class CKTPImageManagerIcon;
 class CKTPMarkupContext;
+class CKTPMarkupPictureDocument;
 
 class CKTPMarkupGdiImage : public CKTPMarkupDeviceDependentImage {
   DECLARE_DYNAMIC(CKTPMarkupGdiImage)
 
  public:
   explicit CKTPMarkupGdiImage(IKTPMarkupDeviceDependentImageSite* pSite);
-  // Releases the icon, the image manager and the private markup context.
+  // Releases the icon, the image manager and the picture document.
   ~CKTPMarkupGdiImage() override;
 
   BOOL Load(LPCWSTR lpszSource, int nWidth, int nHeight) override;
@@ -39,19 +40,20 @@ class CKTPMarkupGdiImage : public CKTPMarkupDeviceDependentImage {
 
  private:
   void ReleaseIcon();
-  void ReleasePrivateContext();
+  void ReleaseDocument();
   // The source forms; each leaves the manager (one reference) it used.
   void LoadFile(LPCWSTR lpszSource, int nWidth);
   void LoadResource(LPCWSTR lpszSource, int nWidth);
   void LoadCommand(LPCWSTR lpszSource, int nWidth);
-  // A vector icon from the file, markup in the private context or SVG.
+  // A vector icon of the file's document (markup or SVG), shared with
+  // every picture of that source in the markup context.
   BOOL LoadVector(LPCWSTR lpszSource, BOOL bMarkup, int nWidth);
   // A new image manager of one picture (KTPMarkupNewImageManager).
   CKTPImageManager* NewImageManager() const;
 
   CKTPImageManager* m_pImageManager = nullptr;
   CKTPImageManagerIcon* m_pIcon = nullptr;
-  CKTPMarkupContext* m_pPrivateContext = nullptr;
+  CKTPMarkupPictureDocument* m_pDocument = nullptr;  // one reference
 };
 
 // The image manager of one picture both image kinds make: no shared strips,
@@ -81,6 +83,8 @@ class CKTPMarkupStreamRef {
 // the program's resource module as the manager's one icon (id 0), else the
 // icon group or bitmap of that name. TRUE when the manager has an icon.
 BOOL KTPMarkupLoadResourceIcons(CKTPImageManager* pManager, LPCWSTR lpszName);
-// A vector icon (id 0, the width) in the manager from the source's stream:
-// markup parsed in pContext, or (pContext NULL) SVG.
-BOOL KTPMarkupLoadVectorIcon(CKTPImageManager* pManager, LPCWSTR lpszSource, CKTPMarkupContext* pContext, int nWidth);
+// A vector icon (id 0, the width) in the manager of the source's document
+// (CKTPMarkupPictureDocument::Load for pOwner's pictures; bMarkup: markup
+// or SVG, else SVG only); *ppDocument gets its reference (NULL on failure).
+BOOL KTPMarkupLoadVectorIcon(CKTPImageManager* pManager, LPCWSTR lpszSource, CKTPMarkupContext* pOwner,
+                             BOOL bMarkup, int nWidth, CKTPMarkupPictureDocument** ppDocument);

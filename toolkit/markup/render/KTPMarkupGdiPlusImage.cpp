@@ -13,6 +13,7 @@
 #include "toolkit/markup/render/KTPMarkupGdiImage.h"
 #include "toolkit/markup/render/KTPMarkupGdiPlusApi.h"
 #include "toolkit/markup/render/KTPMarkupImageSource.h"
+#include "toolkit/markup/render/KTPMarkupPictureDocument.h"
 #include "toolkit/markup/script/KTPMarkupSystemTimers.h"
 
 IMPLEMENT_DYNAMIC(CKTPMarkupGdiPlusImage, CKTPMarkupDeviceDependentImage)
@@ -91,14 +92,13 @@ void CKTPMarkupGdiPlusImage::Clear() {
   if (m_pImage && m_pApi) m_pApi->GdipDisposeImage(m_pImage);
   m_pImage = nullptr;
   m_pApi = nullptr;
-  // The icon and manager before the context: a markup icon's tree lives in
-  // the private context.
+  // The icon and manager before the document: they draw its tree.
   if (m_pIcon) m_pIcon->InternalRelease();
   m_pIcon = nullptr;
   if (m_pImageManager) m_pImageManager->InternalRelease();
   m_pImageManager = nullptr;
-  if (m_pPrivateContext) KTPMarkupReleaseContext(m_pPrivateContext);
-  m_pPrivateContext = nullptr;
+  if (m_pDocument) m_pDocument->Release();
+  m_pDocument = nullptr;
 }
 
 BOOL CKTPMarkupGdiPlusImage::Load(LPCWSTR lpszSource, int nWidth, int nHeight) {
@@ -174,12 +174,9 @@ BOOL CKTPMarkupGdiPlusImage::LoadResourceBitmap(LPCWSTR lpszName, int nWidth) {
 
 BOOL CKTPMarkupGdiPlusImage::LoadVector(LPCWSTR lpszSource, BOOL bMarkup, int nWidth, int nHeight) {
   const int nVectorWidth = KTPMarkupRequestedImageLength(nWidth);
-  if (bMarkup) {
-    m_pPrivateContext = KTPMarkupCreateContext(nullptr, TRUE);
-    if (!m_pPrivateContext) return FALSE;
-  }
   m_pImageManager = KTPMarkupNewImageManager(nullptr);
-  if (!KTPMarkupLoadVectorIcon(m_pImageManager, lpszSource, m_pPrivateContext, nVectorWidth)) return FALSE;
+  if (!KTPMarkupLoadVectorIcon(m_pImageManager, lpszSource, GetMarkupContext(), bMarkup, nVectorWidth, &m_pDocument))
+    return FALSE;
   m_pIcon = KTPMarkupTakeImageIcon(m_pImageManager, 0, nVectorWidth);
   if (!m_pIcon) return FALSE;
   m_szImage = SIZE{nVectorWidth, KTPMarkupRequestedImageLength(nHeight)};

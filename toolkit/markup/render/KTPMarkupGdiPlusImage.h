@@ -7,8 +7,8 @@
 // - any other text is read by the toolkit's resource-path parser: a file
 //   ("file://" or a plain path, relative to the program's folder) or a
 //   resource ("res://"). A name ending in ".xaml" is markup drawn as a
-//   vector icon (parsed in a markup context of the image's own), ".svg" an
-//   SVG vector icon; anything else is decoded by GDI+, and a resource GDI+
+//   vector icon, ".svg" an SVG vector icon (both read once per source for
+//   the markup context, CKTPMarkupPictureDocument); anything else is decoded by GDI+, and a resource GDI+
 //   cannot decode is loaded as the GDI kind loads resources.
 //
 // Pictures are untrusted: a header claiming more than the cap of
@@ -31,6 +31,7 @@
 class CKTPImageManager;
 class CKTPImageManagerIcon;
 class CKTPMarkupContext;
+class CKTPMarkupPictureDocument;
 struct KTPMarkupGdiPlusFunctions;
 
 class CKTPMarkupGdiPlusImage : public CKTPMarkupDeviceDependentImage {
@@ -86,7 +87,7 @@ class CKTPMarkupGdiPlusImage : public CKTPMarkupDeviceDependentImage {
   DWORD m_dwTimerThread = 0;
   CKTPImageManager* m_pImageManager = nullptr;
   CKTPImageManagerIcon* m_pIcon = nullptr;
-  CKTPMarkupContext* m_pPrivateContext = nullptr;
+  CKTPMarkupPictureDocument* m_pDocument = nullptr;  // one reference
 };
 
 // The delay of a frame in hundredths of a second from a frame-delay
