@@ -6,7 +6,9 @@
 // The array owns its elements, not what element pointers point to. New
 // elements are value-initialised (plain data is zero). Growing reserves
 // room by the grow-by rule: the increment given to SetSize, or, when none was
-// given, an eighth of the current size held to 4..1024. Element references
+// given, half the current size (at least 4), so that n appends cost time in
+// proportion to n: an increment held to a fixed number made a million points
+// of markup copy the array a thousand times over. Element references
 // and GetData() stay valid until the array next grows, shrinks or moves
 // elements. An index out of range throws CInvalidArgException. Not
 // synchronised.
@@ -119,10 +121,7 @@ void CArray<TYPE, ARG_TYPE>::SetSize(INT_PTR nNewSize, INT_PTR nGrowBy) {
     return;
   }
   INT_PTR grow = m_nGrowBy;
-  if (grow == 0) {
-    grow = m_nSize / 8;
-    grow = grow < 4 ? 4 : (grow > 1024 ? 1024 : grow);
-  }
+  if (grow == 0) grow = m_nSize / 2 < 4 ? 4 : m_nSize / 2;
   INT_PTR nNewMax = m_nMaxSize + grow;
   if (nNewMax < nNewSize) nNewMax = nNewSize;
   Reallocate(nNewMax);

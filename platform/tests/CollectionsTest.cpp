@@ -102,14 +102,14 @@ TEST(ArrayTest, RefusesIndicesOutOfRange) {
 }
 
 // The array reallocates (its data block moves) exactly when the grow-by rule
-// runs out of room: an eighth of the size held to 4..1024, or the set increment.
+// runs out of room: half the size (at least 4), or the set increment.
 TEST(ArrayTest, GrowsByTheIncrementRule) {
   struct Case {
     INT_PTR growBy;
     std::vector<INT_PTR> movesAtSize;
   };
   const Case cases[] = {
-      {0, {1, 5, 9, 13, 17, 21, 25, 29, 33, 37, 41, 46, 51, 57}},
+      {0, {1, 5, 9, 13, 19, 28, 41}},
       {10, {1, 11, 21, 31, 41, 51}},
   };
   for (const Case& c : cases) {
@@ -124,6 +124,22 @@ TEST(ArrayTest, GrowsByTheIncrementRule) {
     }
     EXPECT_EQ(moves, c.movesAtSize) << "grow by " << c.growBy;
   }
+}
+
+// Appending a million elements one by one moves the array a few dozen
+// times, not a thousand: growth keeps pace with the size.
+TEST(ArrayTest, AMillionAppendsMoveTheArrayLogarithmicallyOften) {
+  IntArray array;
+  int nMoves = 0;
+  const int* data = array.GetData();
+  for (int i = 0; i < 1000000; ++i) {
+    array.Add(i);
+    if (array.GetData() != data) ++nMoves;
+    data = array.GetData();
+  }
+  EXPECT_EQ(array.GetSize(), 1000000);
+  EXPECT_EQ(array[999999], 999999);
+  EXPECT_LT(nMoves, 40);
 }
 
 // An element that notices being read after its destruction (the write in the
