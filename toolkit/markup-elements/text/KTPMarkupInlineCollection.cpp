@@ -23,6 +23,9 @@ BEGIN_DISPATCH_MAP(CKTPMarkupInlineCollection, CKTPMarkupCollection)
   DISP_FUNCTION_ID(CKTPMarkupInlineCollection, "RemoveAt", 5, OleRemoveAt, VT_EMPTY, VTS_I4)
 END_DISPATCH_MAP()
 
+const wchar_t CKTPMarkupInlineCollection::kTooManyMessage[] = L"A text may not hold more than 100000 inlines";
+static_assert(CKTPMarkupInlineCollection::kMaxInlines == 100000, "the message names the limit");
+
 void CKTPMarkupInlineCollection::RegisterProperties() {}
 
 CKTPMarkupInlineCollection::CKTPMarkupInlineCollection() { SetElementType(CKTPMarkupInline::GetClassType()); }
@@ -44,6 +47,7 @@ void CKTPMarkupInlineCollection::SetContentObject(CKTPMarkupBuilder*, CKTPMarkup
   CKTPMarkupObject* pOwner = GetParent();
   if (pOwner == nullptr || !pOwner->IsKindOfType(CKTPMarkupInputElement::GetClassType()) || pContent == nullptr)
     ThrowNotAnInline(pContent);
+  if (GetCount() >= kMaxInlines) CKTPMarkupBuilder::ThrowBuilderException(kTooManyMessage);
   CKTPMarkupContext* pContext = pOwner->GetMarkupContext();
 
   CKTPMarkupAutoPtr<CKTPMarkupObject> pItem;
@@ -73,18 +77,18 @@ void CKTPMarkupInlineCollection::SetContentObject(CKTPMarkupBuilder*, CKTPMarkup
   pItem.Detach();
 }
 
-void CKTPMarkupInlineCollection::OnItemAdded(CKTPMarkupObject* pItem, int nIndex) {
-  static_cast<CKTPMarkupInline*>(pItem)->SetIndex(nIndex);
+// An insertion or removal moves every later item: the walk over the leaves
+// reads these indexes. Nothing before the index moved.
+void CKTPMarkupInlineCollection::OnItemAdded(CKTPMarkupObject*, int nIndex) {
+  for (int i = nIndex; i < GetCount(); ++i) GetInline(i)->SetIndex(i);
 }
 
-void CKTPMarkupInlineCollection::OnChanged() {
-  // An insertion or removal moves every later item: the walk over the
-  // leaves reads these indexes.
-  for (int i = 0; i < GetCount(); ++i) GetInline(i)->SetIndex(i);
+void CKTPMarkupInlineCollection::OnItemRemoved(int nIndex) {
+  for (int i = nIndex; i < GetCount(); ++i) GetInline(i)->SetIndex(i);
 }
 
 BOOL CKTPMarkupInlineCollection::AcceptsItem(const CKTPMarkupObject* pItem) const {
-  return CKTPMarkupCollection::AcceptsItem(pItem) && KTPMarkupCanAdoptChild(this, pItem);
+  return GetCount() < kMaxInlines && CKTPMarkupCollection::AcceptsItem(pItem) && KTPMarkupCanAdoptChild(this, pItem);
 }
 
 // ---- automation ----------------------------------------------------------------
@@ -119,6 +123,10 @@ void CKTPMarkupInlineCollection::OleInsert(long nIndex, LPDISPATCH pItem) {
   // Anything that is no markup object raises here already.
   CKTPMarkupObject* pInline = KTPMarkupDispatchCast(CKTPMarkupInline::GetClassType(), pItem, TRUE);
   if (pInline == nullptr) AfxThrowOleException(E_INVALIDARG);
+  if (GetCount() >= kMaxInlines) {
+    pInline->Release();
+    AfxThrowOleDispatchException(0, kTooManyMessage);
+  }
   if (!Insert(static_cast<int>(nIndex), pInline)) {
     pInline->Release();
     AfxThrowOleException(E_INVALIDARG);

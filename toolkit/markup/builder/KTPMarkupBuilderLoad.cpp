@@ -297,6 +297,7 @@ BOOL CKTPMarkupBuilder::LoadAttributes(CKTPMarkupObject* pObject, IXMLDOMElement
         continue;
       }
     }
+    if (nLength > CKTPMarkupString::kMaxLength) ThrowBuilderException(CKTPMarkupString::kTooLongMessage);
     pValue.Reset(CKTPMarkupString::CreateValue(lpszText, nLength));
     pObject->SetPropertyObject(this, pProperty, pValue);
     pValue->OnLoaded(this);
@@ -328,6 +329,7 @@ void CKTPMarkupBuilder::LoadTextContent(CKTPMarkupObject* pObject, IXMLDOMNode* 
   LPCWSTR lpsz = value.Get();
   const int nLength = value.GetLength();
   if (nLength == 0) return;
+  if (nLength > CKTPMarkupString::kMaxLength) ThrowBuilderException(CKTPMarkupString::kTooLongMessage);
   int nFirst = 0;
   while (nFirst < nLength && IsBlank(lpsz[nFirst])) ++nFirst;
   // Blank text (the indentation between elements, mostly) gives at most one

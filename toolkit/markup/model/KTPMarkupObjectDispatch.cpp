@@ -3,9 +3,11 @@
 // property object for that class on this object (el.Grid.Row).
 #include <cwchar>
 
+#include "platform/ole/OleException.h"
 #include "toolkit/markup/model/KTPMarkupAttachedProperty.h"
 #include "toolkit/markup/model/KTPMarkupAutomationBarrier.h"
 #include "toolkit/markup/model/KTPMarkupObject.h"
+#include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 
 namespace {
@@ -51,10 +53,24 @@ HRESULT getDispID(CKTPMarkupObject* pObject, BSTR bstrName, DISPID* pid) {
   return S_OK;
 }
 
+// A script's text argument longer than a markup value may hold is refused
+// before any member sees it, whichever member it is for.
+void CheckTextArguments(const DISPPARAMS* pdp) {
+  if (pdp == nullptr || pdp->rgvarg == nullptr) return;
+  for (UINT i = 0; i < pdp->cArgs; ++i) {
+    const VARIANT* pArg = &pdp->rgvarg[i];
+    if (pArg->vt == (VT_VARIANT | VT_BYREF) && pArg->pvarVal) pArg = pArg->pvarVal;
+    BSTR bstr = pArg->vt == VT_BSTR ? pArg->bstrVal : pArg->vt == (VT_BSTR | VT_BYREF) && pArg->pbstrVal ? *pArg->pbstrVal : nullptr;
+    if (bstr && ::SysStringLen(bstr) > static_cast<UINT>(CKTPMarkupString::kMaxLength))
+      AfxThrowOleDispatchException(0, CKTPMarkupString::kTooLongMessage);
+  }
+}
+
 HRESULT invokeEx(CKTPMarkupObject* pObject, DISPID id, LCID lcid, WORD wFlags, DISPPARAMS* pdp, VARIANT* pvarRes,
                  EXCEPINFO* pei) {
   DISPPARAMS none = {};
   if (pdp == nullptr) pdp = &none;
+  CheckTextArguments(pdp);
   const HRESULT hr = ownInvoke(pObject, id, IID_NULL, lcid, wFlags, pdp, pvarRes, pei, nullptr);
   if (SUCCEEDED(hr)) return hr;
   // Only an id the dispatch map does not answer can be an attached name: a
@@ -132,6 +148,7 @@ STDMETHODIMP CKTPMarkupObject::XDispatchEx::Invoke(DISPID dispIdMember, REFIID r
                                                    UINT* puArgErr) {
   METHOD_PROLOGUE_EX(CKTPMarkupObject, DispatchEx)
   return KTPMarkupAutomationBarrier("CKTPMarkupObject::Invoke", pExcepInfo, [&]() -> HRESULT {
+    CheckTextArguments(pDispParams);
     return ownInvoke(pThis, dispIdMember, riid, lcid, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
   });
 }

@@ -4,6 +4,9 @@
 
 IMPLEMENT_MARKUPCLASS(nullptr, CKTPMarkupString, CKTPMarkupObject)
 
+const wchar_t CKTPMarkupString::kTooLongMessage[] = L"A text may not be longer than 1048576 characters";
+static_assert(CKTPMarkupString::kMaxLength == 1048576, "the message names the limit");
+
 void CKTPMarkupString::RegisterProperties() {}
 
 CKTPMarkupString::CKTPMarkupString(LPCWSTR lpszValue, int nLength) {

@@ -14,6 +14,15 @@ class CKTPMarkupString : public CKTPMarkupObject {
   CKTPMarkupString(LPCWSTR lpszValue = nullptr, int nLength = -1);
   ~CKTPMarkupString() override;
 
+  // The longest text markup or a script may give a value (an attribute,
+  // content, a member a script sets): a longer one is refused with
+  // kTooLongMessage, as a load error or as the script call's error. Text is
+  // measured, wrapped and drawn in time that grows with its length (a
+  // million characters at no width make a million lines): past this a
+  // tooltip or icon is no longer what the markup is.
+  static constexpr int kMaxLength = 1024 * 1024;
+  static const wchar_t kTooLongMessage[];
+
   // A new string (one reference); a NULL or empty text or a length of 0
   // gives an empty string with an empty buffer.
   static CKTPMarkupString* CreateValue(LPCWSTR lpszValue, int nLength = -1);

@@ -65,6 +65,8 @@ const wchar_t kReasonDocumentType[] =
 const wchar_t kReasonEncoding[] =
     L"Markup refused: its XML declaration names an encoding the parser does not read (only UTF-8, UTF-16, UTF-32 "
     L"and code pages that keep ASCII are accepted)";
+const wchar_t kReasonTooLarge[] = L"Markup refused: it is larger than 8388608 bytes";
+static_assert(CKTPMarkupParser::kMaxMarkupBytes == 8388608, "the reason names the limit");
 const wchar_t kReasonNoRoot[] =
     L"Markup refused: no root element follows its prolog in UTF-8, UTF-16, UTF-32 or a code page that keeps ASCII";
 
@@ -302,8 +304,8 @@ BOOL CKTPMarkupParser::LoadFromText(const wchar_t* lpszBegin, const wchar_t* lps
 
   ClearDocumentAndError();
   const size_t cbText = static_cast<size_t>(pByteEnd - pByte) & ~static_cast<size_t>(1);
-  if (cbText + sizeof(kByteOrderMark) > kMaximumStream) {
-    SetError(E_OUTOFMEMORY);
+  if (cbText > kMaxMarkupBytes) {
+    SetRefusal(KTP_E_MARKUP_TOO_LARGE);
     return FALSE;
   }
   const KTP_MARKUP_STREAM_PIECE pieces[] = {{sizeof(kByteOrderMark), kByteOrderMark},
@@ -338,10 +340,15 @@ BOOL CKTPMarkupParser::CopyToOwnStream(IStream* pStream, IStream** ppStream) {
     return FALSE;
   }
   // The size the stream states is a hint: the copy is made the size of what
-  // could be read.
+  // could be read. A stream that states more than markup may hold is
+  // refused without reading it.
   STATSTG stat = {};
-  if (SUCCEEDED(pStream->Stat(&stat, STATFLAG_NONAME)) && stat.cbSize.QuadPart <= kMaximumStream &&
-      FAILED(hr = pCopy->SetSize(stat.cbSize))) {
+  const BOOL bStated = SUCCEEDED(pStream->Stat(&stat, STATFLAG_NONAME));
+  if (bStated && stat.cbSize.QuadPart > kMaxMarkupBytes) {
+    SetRefusal(KTP_E_MARKUP_TOO_LARGE);
+    return FALSE;
+  }
+  if (bStated && FAILED(hr = pCopy->SetSize(stat.cbSize))) {
     SetError(hr);
     return FALSE;
   }
@@ -360,8 +367,8 @@ BOOL CKTPMarkupParser::CopyToOwnStream(IStream* pStream, IStream** ppStream) {
     }
     if (cbRead == 0) break;
     cbTotal += cbRead;
-    if (cbTotal > kMaximumStream) {
-      SetError(E_OUTOFMEMORY);
+    if (cbTotal > kMaxMarkupBytes) {
+      SetRefusal(KTP_E_MARKUP_TOO_LARGE);
       return FALSE;
     }
     ULONG cbWritten = 0;
@@ -555,9 +562,10 @@ void CKTPMarkupParser::SetRefusal(HRESULT hr) {
   m_nLine = 0;
   m_nColumn = 0;
   m_bstrSource = _bstr_t();
-  m_bstrReason = hr == KTP_E_MARKUP_DOCTYPE    ? kReasonDocumentType
-                 : hr == KTP_E_MARKUP_ENCODING ? kReasonEncoding
-                                               : kReasonNoRoot;
+  m_bstrReason = hr == KTP_E_MARKUP_DOCTYPE     ? kReasonDocumentType
+                 : hr == KTP_E_MARKUP_ENCODING  ? kReasonEncoding
+                 : hr == KTP_E_MARKUP_TOO_LARGE ? kReasonTooLarge
+                                                : kReasonNoRoot;
 }
 
 void CKTPMarkupParser::ReadParseError(IXMLDOMDocument* pDocument, HRESULT hrLoad) {

@@ -38,6 +38,7 @@ class CKTPComInitializer;
 constexpr HRESULT KTP_E_MARKUP_DOCTYPE = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x7D01);
 constexpr HRESULT KTP_E_MARKUP_ENCODING = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x7D02);
 constexpr HRESULT KTP_E_MARKUP_NO_ROOT = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x7D03);
+constexpr HRESULT KTP_E_MARKUP_TOO_LARGE = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x7D04);
 
 // The parse error MSXML reports for a reference to an undeclared prefix.
 constexpr HRESULT KTP_XML_E_UNDECLARED_PREFIX = static_cast<HRESULT>(0xC00CE01D);
@@ -50,6 +51,12 @@ struct KTP_MARKUP_STREAM_PIECE {
 
 class CKTPMarkupParser {
  public:
+  // Markup of more bytes than this (as text: 4,194,304 characters) is
+  // refused (KTP_E_MARKUP_TOO_LARGE) before any document sees it: the
+  // system's document takes seconds to copy a stream of tens of megabytes,
+  // and no markup the toolkit shows needs more.
+  static constexpr ULONGLONG kMaxMarkupBytes = 8u * 1024 * 1024;
+
   CKTPMarkupParser();
   virtual ~CKTPMarkupParser();
   CKTPMarkupParser(const CKTPMarkupParser&) = delete;

@@ -1,5 +1,7 @@
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
 
+#include <vector>
+
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
@@ -7,6 +9,7 @@
 #include "toolkit/markup/render/KTPMarkupCornerRadii.h"
 #include "toolkit/markup/render/KTPMarkupGdiPlusApi.h"
 #include "toolkit/markup/render/KTPMarkupGdiPlusDeviceContext.h"
+#include "toolkit/markup/render/KTPMarkupPathData.h"
 #include "toolkit/markup/render/KTPMarkupStrokeStyle.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 
@@ -141,18 +144,43 @@ void CKTPMarkupDrawingContext::DrawEllipse(RECT rc, const CKTPMarkupStrokeStyle*
   m_pDeviceContext->DrawEllipse(rc, pStroke, pFill);
 }
 
+namespace {
+BOOL IsWideStroke(const CKTPMarkupStrokeStyle* pStroke) { return pStroke && pStroke->nThickness > 1; }
+
+// kMaxFilledPoints of the points, evenly spread, the first and the last
+// among them.
+std::vector<Gdiplus::PointF> ThinFilledPoints(const Gdiplus::PointF* pPoints, int nCount) {
+  const int nKept = CKTPMarkupDrawingContext::kMaxFilledPoints;
+  std::vector<Gdiplus::PointF> kept(static_cast<size_t>(nKept));
+  for (int i = 0; i < nKept; ++i)
+    kept[static_cast<size_t>(i)] = pPoints[static_cast<LONGLONG>(i) * (nCount - 1) / (nKept - 1)];
+  return kept;
+}
+}  // namespace
+
 void CKTPMarkupDrawingContext::Polyline(const Gdiplus::PointF* pPoints, int nCount,
                                         const CKTPMarkupStrokeStyle* pStroke) {
+  if (pPoints && nCount > kMaxFilledPoints && IsWideStroke(pStroke)) {
+    const std::vector<Gdiplus::PointF> kept = ThinFilledPoints(pPoints, nCount);
+    m_pDeviceContext->Polyline(kept.data(), static_cast<int>(kept.size()), pStroke);
+    return;
+  }
   m_pDeviceContext->Polyline(pPoints, nCount, pStroke);
 }
 
 void CKTPMarkupDrawingContext::Polygon(const Gdiplus::PointF* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
                                        CKTPMarkupBrush* pFill) {
+  if (pPoints && nCount > kMaxFilledPoints && (pFill || IsWideStroke(pStroke))) {
+    const std::vector<Gdiplus::PointF> kept = ThinFilledPoints(pPoints, nCount);
+    m_pDeviceContext->Polygon(kept.data(), static_cast<int>(kept.size()), pStroke, pFill);
+    return;
+  }
   m_pDeviceContext->Polygon(pPoints, nCount, pStroke, pFill);
 }
 
 void CKTPMarkupDrawingContext::DrawPath(CKTPMarkupPathData* pPathData, const CKTPMarkupStrokeStyle* pStroke,
                                         CKTPMarkupBrush* pFill) {
+  if (pPathData && pPathData->GetCount() > kMaxFilledPoints) pFill = nullptr;
   m_pDeviceContext->DrawPath(pPathData, pStroke, pFill);
 }
 

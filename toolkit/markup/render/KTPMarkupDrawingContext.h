@@ -85,6 +85,16 @@ class CKTPMarkupDrawingContext {
   // Opaque whatever the top byte of clr holds.
   void FillSolidRect(RECT rc, COLORREF clr);
   void DrawEllipse(RECT rc, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill);
+  // The system fills a figure (and widens a pen wider than a pixel) in
+  // time that grows with the square of how many of its edges cross one
+  // row, times the rows: 2,000 points that cross everywhere take most of a
+  // second over 200 rows, 20,000 take minutes. So a filled point list, or
+  // one stroked wider than a pixel, of more than kMaxFilledPoints points
+  // goes to the system through that many of its points, evenly spread (a
+  // smooth outline of a million points loses nothing that shows); a path
+  // of more points than that is stroked but not filled. A thin polyline's
+  // stroke costs time in proportion to its points and is drawn whole.
+  static constexpr int kMaxFilledPoints = 1024;
   void Polyline(const Gdiplus::PointF* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke);
   void Polygon(const Gdiplus::PointF* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
                CKTPMarkupBrush* pFill);

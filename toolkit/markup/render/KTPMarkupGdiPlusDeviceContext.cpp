@@ -651,6 +651,12 @@ CKTPMarkupGdiPlusDeviceContext::DedicatedDC::DedicatedDC(CKTPMarkupGdiPlusDevice
   }
   const KTPMarkupGdiPlusFunctions& functions = pOwner->GetFunctions();
   const INT cx = m_rcSurface.right - m_rcSurface.left, cy = m_rcSurface.bottom - m_rcSurface.top;
+  const LONGLONG nPixels = static_cast<LONGLONG>(cx) * cy;
+  if (pOwner->m_nDedicatedPixels + nPixels > kMaxDedicatedPixels) {
+    m_rcSurface = RECT{};
+    return;
+  }
+  pOwner->m_nDedicatedPixels += nPixels;
   if (functions.GdipCreateBitmapFromScan0(cx, cy, 0, PixelFormat32bppPARGB, nullptr, &m_pBitmap) != Gdiplus::Ok) {
     m_pBitmap = nullptr;
     return;

@@ -133,6 +133,14 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   int GetPixelOffsetMode() const { return m_nPixelOffsetMode; }
   int GetTextRenderingHint() const { return m_nTextRenderingHint; }
 
+  // The most pixels the dedicated DCs of one device context cover between
+  // them. Each surface costs its area several times over (the bitmap, the
+  // copy GDI+ hands out as an HDC, the blend back onto the Graphics), so
+  // 250 nested themed buttons on a 2000-pixel square took 17 seconds; past
+  // this budget a dedicated DC has no surface (GetDC answers NULL) and its
+  // control draws no background: four surfaces of 2048 squared.
+  static constexpr LONGLONG kMaxDedicatedPixels = 16LL * 1024 * 1024;
+
   // The surface of CreateDedicatedDC: a 32-bit premultiplied bitmap of the
   // part of the rectangle inside the clip, drawn onto the Graphics at Apply.
   class DedicatedDC : public CKTPMarkupDedicatedDC {
@@ -199,6 +207,7 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   void ApplyPresets();
 
   int m_nPixelOffsetMode = Gdiplus::PixelOffsetModeHighQuality;
+  LONGLONG m_nDedicatedPixels = 0;  // what the dedicated DCs took of their budget
   int m_nGdiPlusSmoothingMode = Gdiplus::SmoothingModeAntiAlias;
   int m_nInterpolationMode = Gdiplus::InterpolationModeHighQualityBicubic;
   int m_nTextRenderingHint = Gdiplus::TextRenderingHintClearTypeGridFit;

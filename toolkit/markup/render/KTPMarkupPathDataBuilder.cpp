@@ -35,12 +35,6 @@ CKTPMarkupPathDataBuilder::~CKTPMarkupPathDataBuilder() = default;
 // ---- figures -----------------------------------------------------------------
 
 void CKTPMarkupPathDataBuilder::Append(float x, float y, BYTE nType) {
-  const INT_PTR nSize = m_arrPoints.GetSize();
-  if (nSize >= m_nReserved) {
-    m_nReserved = std::max<INT_PTR>(64, nSize * 2);
-    m_arrPoints.SetSize(nSize, m_nReserved - nSize);
-    m_arrTypes.SetSize(nSize, m_nReserved - nSize);
-  }
   MARKUP_POINTF pt = {x, y};
   m_arrPoints.Add(pt);
   m_arrTypes.Add(nType);
@@ -254,7 +248,6 @@ void CKTPMarkupPathDataBuilder::Parse(CKTPMarkupBuilder* pBuilder, LPCWSTR lpszT
   m_nPosition = 0;
   m_arrPoints.RemoveAll();
   m_arrTypes.RemoveAll();
-  m_nReserved = 0;
   m_ptCurrent = m_ptFigureStart = m_ptLastCubicControl = m_ptQuadraticControl = MARKUP_POINTF{0.0f, 0.0f};
   m_bFigureOpen = FALSE;
   m_chMark = 0;

@@ -98,6 +98,4 @@ class CKTPMarkupPathDataBuilder {
   MARKUP_POINTF m_ptFigureStart = {};
   // Where the number being read began (for its error position).
   int m_nNumberStart = 0;
-  // The arrays grow by doubling: a long text appends in linear time.
-  INT_PTR m_nReserved = 0;
 };

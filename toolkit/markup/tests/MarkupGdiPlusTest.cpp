@@ -513,6 +513,30 @@ TEST(MarkupGdiPlusDedicatedDC, CoversOnlyThePartInsideTheClip) {
   EXPECT_EQ(kWhite, surface.Pixel(35, 35));
 }
 
+// The dedicated DCs of one drawing share a budget of pixels: nested
+// themed controls each take one, and past the budget a control gets no
+// surface (and draws no background) instead of costing seconds each.
+TEST(MarkupGdiPlusDedicatedDC, SurfacesOfOneDrawingShareABudget) {
+  Surface surface(2048, 2048);
+  ASSERT_TRUE(surface.IsValid());
+  CKTPMarkupDrawingContext dc(nullptr, surface.Get());
+  const LONGLONG nEach = 2048LL * 2048;
+  const LONGLONG nFitting = CKTPMarkupGdiPlusDeviceContext::kMaxDedicatedPixels / nEach;
+  for (LONGLONG i = 0; i < nFitting; ++i) {
+    std::unique_ptr<CKTPMarkupDedicatedDC> pDedicated(dc.GetDeviceContext()->CreateDedicatedDC(RECT{0, 0, 2048, 2048}));
+    EXPECT_NE(nullptr, pDedicated->GetDC()) << i;
+    pDedicated->Apply();
+  }
+  std::unique_ptr<CKTPMarkupDedicatedDC> pPast(dc.GetDeviceContext()->CreateDedicatedDC(RECT{0, 0, 2048, 2048}));
+  EXPECT_EQ(nullptr, pPast->GetDC());
+  pPast->Apply();
+  // A new drawing starts with the whole budget.
+  CKTPMarkupDrawingContext next(nullptr, surface.Get());
+  std::unique_ptr<CKTPMarkupDedicatedDC> pNext(next.GetDeviceContext()->CreateDedicatedDC(RECT{0, 0, 2048, 2048}));
+  EXPECT_NE(nullptr, pNext->GetDC());
+  pNext->Apply();
+}
+
 TEST(MarkupGdiPlusFrames, BandsPaintEveryPixelOnce) {
   Surface surface(60, 60);
   CKTPMarkupAutoPtr<CKTPMarkupSolidColorBrush> pHalfBlack(new CKTPMarkupSolidColorBrush(0x80, RGB(0, 0, 0)));

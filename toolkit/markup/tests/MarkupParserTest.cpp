@@ -193,6 +193,25 @@ TEST(MarkupParser, StreamFailuresEndInAnErrorRecord) {
   pBroken->Release();
 }
 
+// Markup larger than the parser takes is refused, as a stream or as text,
+// before any document copies it (a byte past the limit is enough).
+TEST(MarkupParser, MarkupPastItsSizeLimitIsRefusedBeforeAnyDocumentSeesIt) {
+  const size_t nLimit = static_cast<size_t>(CKTPMarkupParser::kMaxMarkupBytes);
+  const std::string bytes = "<a v='" + std::string(nLimit - 8, 'v') + "'/>";
+  ASSERT_EQ(bytes.size(), nLimit + 1);
+  IStream* pStream = StreamOf(bytes);
+  CKTPMarkupParser parser;
+  EXPECT_FALSE(parser.LoadFromStream(pStream));
+  EXPECT_EQ(KTP_E_MARKUP_TOO_LARGE, parser.GetErrorCode());
+  EXPECT_EQ(L"Markup refused: it is larger than 8388608 bytes", std::wstring(parser.GetErrorMessage().GetString()));
+  pStream->Release();
+
+  const std::wstring text = L"<a v='" + std::wstring(nLimit / 2 - 8, L'v') + L"'/>";
+  ASSERT_EQ(text.size() * 2, nLimit + 2);
+  EXPECT_FALSE(parser.LoadFromText(text.c_str(), text.c_str() + text.size()));
+  EXPECT_EQ(KTP_E_MARKUP_TOO_LARGE, parser.GetErrorCode());
+}
+
 TEST(MarkupParser, ErrorLineStandsInForMissingPartsAndKeepsToOneLine) {
   const struct {
     const char* name;

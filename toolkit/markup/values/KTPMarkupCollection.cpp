@@ -36,6 +36,7 @@ void CKTPMarkupCollection::RemoveAt(int nIndex) {
   m_arrItems.RemoveAt(nIndex);
   if (m_bParentsItems) pItem->SetLogicalParent(nullptr);
   pItem->Release();
+  OnItemRemoved(nIndex);
   OnChanged();
 }
 
@@ -66,6 +67,8 @@ void CKTPMarkupCollection::SetContentObject(CKTPMarkupBuilder*, CKTPMarkupObject
 }
 
 void CKTPMarkupCollection::OnItemAdded(CKTPMarkupObject*, int) {}
+
+void CKTPMarkupCollection::OnItemRemoved(int) {}
 
 void CKTPMarkupCollection::OnChanged() {}
 

@@ -42,8 +42,10 @@ class CKTPMarkupCollection : public CKTPMarkupObject {
   void SetContentObject(CKTPMarkupBuilder* pBuilder, CKTPMarkupObject* pContent) override;
 
   // ---- operations after those of the base ----
-  // An item was stored at the index.
+  // An item was stored at the index (the later items moved up by one).
   virtual void OnItemAdded(CKTPMarkupObject* pItem, int nIndex);
+  // The item at the index went (the later items moved down by one).
+  virtual void OnItemRemoved(int nIndex);
   // Items were added or removed.
   virtual void OnChanged();
   // Whether the item may join: not NULL and of the element type here;
