@@ -87,8 +87,13 @@ CKTPActiveScriptStdRuntime::CKTPActiveScriptStdRuntime(IActiveScriptSite* pSite,
 
 CKTPActiveScriptStdRuntime::~CKTPActiveScriptStdRuntime() { Detach(); }
 
+const wchar_t CKTPActiveScriptStdRuntime::kTooManyTimeoutsMessage[] =
+    L"No more than 100 timeouts may run at once";
+static_assert(CKTPActiveScriptStdRuntime::kMaxTimeouts == 100, "the message names the limit");
+
 long CKTPActiveScriptStdRuntime::SetTimeout(IDispatch* pCallback, long nDelay) {
   if (pCallback == nullptr || m_bDetached) return 0;
+  if (GetTimeoutCount() >= kMaxTimeouts) AfxThrowOleDispatchException(0, kTooManyTimeoutsMessage);
   const UINT nElapse = nDelay > 0 ? static_cast<UINT>(nDelay) : 0;
   const UINT_PTR nId = g_pScriptTimers->pfnSetTimer(nullptr, 0, nElapse, &TimerProc);
   if (nId == 0) return 0;

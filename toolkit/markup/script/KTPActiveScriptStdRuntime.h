@@ -44,9 +44,18 @@ class CKTPActiveScriptStdRuntime : public CKTPCmdTarget {
   CKTPActiveScriptStdRuntime(IActiveScriptSite* pSite, BOOL bOwnSite);
   ~CKTPActiveScriptStdRuntime() override;
 
+  // The most timeouts one runtime keeps running at once. Each is a thread
+  // timer the system fires as soon as the thread has nothing else to do:
+  // 200 that set themselves again at no delay keep the thread's queue from
+  // ever running empty, so the host's idle work never comes. A timeout past
+  // the limit raises kTooManyTimeoutsMessage to the script.
+  static constexpr int kMaxTimeouts = 100;
+  static const wchar_t kTooManyTimeoutsMessage[];
+
   // ---- what scripts call ----
   // A timer id, or 0 for a NULL callback, a runtime that was detached or a
-  // timer the system would not start.
+  // timer the system would not start; raises kTooManyTimeoutsMessage when
+  // kMaxTimeouts of this runtime run already.
   long SetTimeout(IDispatch* pCallback, long nDelay);
   // Stops the timeout; an id that is not running (fired, cleared, unknown,
   // another thread's) does nothing.

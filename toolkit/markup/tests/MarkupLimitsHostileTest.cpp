@@ -2,14 +2,14 @@
 // runs, 200,000 line breaks, a million dash entries, 10 MB of text (in an
 // attribute, as content, set by a script), a million lines and 1.5 million
 // bidi marks measured at no width, a pen as wide as the int range, 250
-// nested buttons on GDI+, 200 timers that re-arm themselves at once and a
-// BasedOn chain of 50,000 styles. Each case runs in a child process of this
+// nested buttons on GDI+, 200 timeouts that set themselves again at once
+// and a BasedOn chain of 50,000 styles. Each case runs in a child process of this
 // program under a watchdog; the child loads the text, measures and draws
 // what it gives (and pumps its messages, for the timers), lets it all go
 // and writes a summary: whether a tree came or the load error that refused
-// it, and the process's state before and after (GDI and window objects,
-// which Wine counts as none, kernel handles, running script timeouts, the
-// context's holders), which must be the same.
+// it, and the process's state before and after (GDI and window objects
+// and kernel handles, which Wine counts as none; running script timeouts;
+// the context's holders), which must be the same.
 //
 // A case either ends with a tree or is refused with a load error that names
 // its limit. The watchdog is ten times what the slowest case takes on a
@@ -82,6 +82,15 @@ std::wstring CirclePolygon(int nPoints) {
     text += szPoint;
   }
   return text + L"'/>";
+}
+
+// A script that starts n timeouts at no delay, each of which sets itself
+// again when it fires.
+std::wstring ReArmingTimers(int nTimers) {
+  return L"<Border Name='b' " + std::wstring(kKtpPrefix) +
+         L"><ktp:Script>var n = 0; function tick() { ++n; b.Tag = '' + n; setTimeout(tick, 0); } "
+         L"for (var i = 0; i &lt; " +
+         std::to_wstring(nTimers) + L"; ++i) setTimeout(tick, 0);</ktp:Script></Border>";
 }
 
 // ---- The state a case must leave as it found it ----
@@ -296,13 +305,10 @@ const std::vector<LimitCase>& LimitCases() {
       {"250-nested-buttons/gdiplus",
        [] { return RepeatLimitText(L"<Button>", 250) + L"x" + RepeatLimitText(L"</Button>", 250); }, TRUE,
        "tree center=[0-9A-F]{6}", 0, 2000},
-      {"200-timers-re-arming/gdi",
-       [] {
-         return L"<Border Name='b' " + std::wstring(kKtpPrefix) +
-                L"><ktp:Script>var n = 0; function tick() { ++n; b.Tag = '' + n; setTimeout(tick, 0); } "
-                L"for (var i = 0; i &lt; 200; ++i) setTimeout(tick, 0);</ktp:Script></Border>";
-       },
-       FALSE, "tree center=[0-9A-F]{6} running=200", 500},
+      {"100-timers-re-arming/gdi", [] { return ReArmingTimers(100); }, FALSE, "tree center=[0-9A-F]{6} running=100",
+       500},
+      {"200-timers-re-arming/gdi", [] { return ReArmingTimers(200); }, FALSE,
+       "refused: Script error .*No more than 100 timeouts may run at once.*"},
       {"basedon-chain-of-50000/gdi",
        [] {
          std::wstring text = L"<Border xmlns:x='http://schemas.microsoft.com/winfx/2006/xaml'><Border.Resources>"
