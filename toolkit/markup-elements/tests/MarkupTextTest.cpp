@@ -311,6 +311,31 @@ TEST_F(MarkupText, TheLeafWalkVisitsEveryLeafOnceAfterScriptsInsertAndRemoveInAn
   pHost->Release();
 }
 
+// A text holds at most kMaxInlines inlines: one more is refused in code
+// and, with the limit's text, to a script, and the collection stays as it
+// was. Appending them all renumbers nothing before the end.
+TEST_F(MarkupText, ATextHoldsNoMoreThanItsLimitOfInlines) {
+  auto* pHost = New<CTestTextHost>();
+  const int nLimit = CKTPMarkupInlineCollection::kMaxInlines;
+  for (int i = 0; i < nLimit; ++i) ASSERT_TRUE(pHost->Inlines()->Add(New<CKTPMarkupRun>())) << i;
+  EXPECT_EQ(pHost->Item(nLimit - 1)->GetIndex(), nLimit - 1);
+  CKTPMarkupRun* pMore = NewRun(L"more");
+  EXPECT_FALSE(pHost->Inlines()->Add(pMore));
+  VARIANT result;
+  ::VariantInit(&result);
+  EXCEPINFO info = {};
+  EXPECT_EQ(Invoke(pHost->Inlines()->GetIDispatch(FALSE), 2, DISPATCH_METHOD, {Dispatch(pMore->GetIDispatch(FALSE))},
+                   &result, &info),
+            DISP_E_EXCEPTION);
+  EXPECT_EQ(std::wstring(info.bstrDescription ? info.bstrDescription : L""),
+            CKTPMarkupInlineCollection::kTooManyMessage);
+  markup_input_test::ClearExcepInfo(info);
+  EXPECT_EQ(pHost->Inlines()->GetCount(), nLimit);
+  EXPECT_EQ(pMore->GetParent(), nullptr);
+  pMore->Release();
+  pHost->Release();
+}
+
 // ---- content ---------------------------------------------------------------------------
 
 TEST_F(MarkupText, TextBecomesRunsAndOtherElementsAreEmbedded) {
