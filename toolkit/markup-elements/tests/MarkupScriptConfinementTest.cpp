@@ -45,14 +45,6 @@ std::wstring TempPath(const wchar_t* lpszName) {
 
 bool FileExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-void WriteText(const std::wstring& path, const std::string& bytes) {
-  HANDLE hFile = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
-  DWORD nWritten = 0;
-  ::WriteFile(hFile, bytes.data(), static_cast<DWORD>(bytes.size()), &nWritten, nullptr);
-  ::CloseHandle(hFile);
-}
-
 // The path as a JScript string literal's text.
 std::wstring JsPath(const std::wstring& path) {
   std::wstring out;
@@ -173,8 +165,7 @@ TEST_F(MarkupScriptConfinement, ObjectsOfClassesNotAllowedAreRefused) {
     std::wstring error;
     CKTPMarkupUIElement* pRoot = Build(pContext,
                                        L"<Border " + std::wstring(kKtp) + L"><ktp:Script Language='" +
-                                           row.lpszLanguage + L"'><![CDATA[" + row.code +
-                                           L"]]></ktp:Script></Border>",
+                                           row.lpszLanguage + L"'><![CDATA[" + row.code + L"]]></ktp:Script></Border>",
                                        &error);
     EXPECT_EQ(pRoot, nullptr) << row.what;
     if (pRoot) pRoot->Release();
@@ -196,9 +187,9 @@ TEST_F(MarkupScriptConfinement, AClassTheProgramAllowedIsMade) {
     pContext->AllowScriptObjectClass(clsidFileSystem);
     const std::wstring code =
         std::wstring(lpszLanguage) == L"JScript"
-            ? L"new ActiveXObject('Scripting.FileSystemObject').CreateTextFile('" + JsPath(m_marker) + L"', true).Close();"
-            : L"Set f = CreateObject(\"Scripting.FileSystemObject\")\nf.CreateTextFile(\"" + m_marker +
-                  L"\").Close";
+            ? L"new ActiveXObject('Scripting.FileSystemObject').CreateTextFile('" + JsPath(m_marker) +
+                  L"', true).Close();"
+            : L"Set f = CreateObject(\"Scripting.FileSystemObject\")\nf.CreateTextFile(\"" + m_marker + L"\").Close";
     std::wstring error;
     CKTPMarkupUIElement* pRoot = Build(pContext,
                                        L"<Border " + std::wstring(kKtp) + L"><ktp:Script Language='" + lpszLanguage +
@@ -216,10 +207,10 @@ TEST_F(MarkupScriptConfinement, AClassTheProgramAllowedIsMade) {
 // does not run; the source of a script is not even read.
 TEST_F(MarkupScriptConfinement, HostsThatDidNotEnableScriptsRunNone) {
   const std::wstring kScript = L"<ktp:Script>debugLog('ran');</ktp:Script>";
-  const std::wstring source = TempPath(L"ktp_script_confinement.js");
-  WriteText(source, "debugLog('ran from a file');");
-  const std::wstring picture = TempPath(L"ktp_script_confinement_picture.xaml");
-  WriteText(picture, Narrow(L"<Border Width='10' Height='10' " + std::wstring(kKtp) + L">" + kScript + L"</Border>"));
+  const std::wstring source = script_test::WriteTempFile(L"ktp_script_confinement.js", "debugLog('ran from a file');");
+  const std::wstring picture = script_test::WriteTempFile(
+      L"ktp_script_confinement_picture.xaml",
+      Narrow(L"<Border Width='10' Height='10' " + std::wstring(kKtp) + L">" + kScript + L"</Border>"));
 
   struct Row {
     const char* what;
@@ -228,7 +219,8 @@ TEST_F(MarkupScriptConfinement, HostsThatDidNotEnableScriptsRunNone) {
       {"a host's context (tooltips, labels, buttons, icons make theirs so)",
        [&] {
          CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, TRUE);
-         CKTPMarkupUIElement* pRoot = KTPMarkupParseText(pContext, (L"<Border " + std::wstring(kKtp) + L">" + kScript + L"</Border>").c_str());
+         CKTPMarkupUIElement* pRoot =
+             KTPMarkupParseText(pContext, (L"<Border " + std::wstring(kKtp) + L">" + kScript + L"</Border>").c_str());
          EXPECT_EQ(pRoot, nullptr);
          KTPMarkupReleaseElement(pRoot);
          KTPMarkupReleaseContext(pContext);
@@ -237,7 +229,8 @@ TEST_F(MarkupScriptConfinement, HostsThatDidNotEnableScriptsRunNone) {
        [&] {
          CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, TRUE);
          std::wstring error;
-         CKTPMarkupUIElement* pRoot = Build(pContext, L"<Border " + std::wstring(kKtp) + L"><ktp:Script Source='" + source + L"'/></Border>", &error);
+         CKTPMarkupUIElement* pRoot = Build(
+             pContext, L"<Border " + std::wstring(kKtp) + L"><ktp:Script Source='" + source + L"'/></Border>", &error);
          EXPECT_EQ(pRoot, nullptr);
          EXPECT_EQ(error, L"ktp:Script is not allowed here: this markup's host runs no scripts");
          if (pRoot) pRoot->Release();

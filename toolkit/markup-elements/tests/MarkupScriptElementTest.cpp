@@ -138,16 +138,8 @@ TEST_F(MarkupScriptElement, NamedElementsAndContextMembersAreGlobals) {
 }
 
 TEST_F(MarkupScriptElement, ASourceFileInUtf8WithAByteOrderMarkRuns) {
-  wchar_t szFolder[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, szFolder);
-  const std::wstring path = std::wstring(szFolder) + L"ktp_script_bom.js";
   // "b.Tag = 'café';" in UTF-8 after the mark.
-  const char bytes[] = "\xEF\xBB\xBF" "b.Tag = 'caf\xC3\xA9';";
-  HANDLE hFile = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
-  DWORD nWritten = 0;
-  ::WriteFile(hFile, bytes, sizeof(bytes) - 1, &nWritten, nullptr);
-  ::CloseHandle(hFile);
+  const std::wstring path = script_test::WriteTempFile(L"ktp_script_bom.js", "\xEF\xBB\xBF" "b.Tag = 'caf\xC3\xA9';");
   CKTPMarkupUIElement* pRoot =
       Tree(L"<Border Name='b' " + std::wstring(kKtp) + L"><ktp:Script Source='" + path + L"'/></Border>");
   ::DeleteFileW(path.c_str());
@@ -366,22 +358,6 @@ TEST_F(MarkupScriptElement, ARenamedElementLooksUpWithoutHarm) {
 
 }  // namespace
 
-namespace {
-
-std::wstring WriteScriptSource(const wchar_t* lpszName, const std::string& bytes) {
-  wchar_t szFolder[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, szFolder);
-  const std::wstring path = std::wstring(szFolder) + lpszName;
-  HANDLE hFile = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD nWritten = 0;
-  if (hFile != INVALID_HANDLE_VALUE) {
-    ::WriteFile(hFile, bytes.data(), static_cast<DWORD>(bytes.size()), &nWritten, nullptr);
-    ::CloseHandle(hFile);
-  }
-  return path;
-}
-
-}  // namespace
 
 // A script's source is script text in a script file: any other file is
 // refused without a word of what it holds (a script error would quote its
@@ -395,15 +371,15 @@ TEST_F(MarkupScriptElement, ASourceThatIsNoScriptIsRefusedUnquoted) {
     std::wstring source;
     std::wstring error;  // the whole text, or its start when it ends with '*'
   } rows[] = {
-      {"a text file that is not named as a script", WriteScriptSource(L"ktp_secret.txt", kSecret + "\r\n"),
+      {"a text file that is not named as a script", script_test::WriteTempFile(L"ktp_secret.txt", kSecret + "\r\n"),
        L"ktp:Script Source is not a script file (.js or .vbs)"},
-      {"a file without an extension", WriteScriptSource(L"ktp_secret", kSecret), 
+      {"a file without an extension", script_test::WriteTempFile(L"ktp_secret", kSecret),
        L"ktp:Script Source is not a script file (.js or .vbs)"},
-      {"a binary file named as a script", WriteScriptSource(L"ktp_binary.js", kBinary),
+      {"a binary file named as a script", script_test::WriteTempFile(L"ktp_binary.js", kBinary),
        L"ktp:Script Source is not script text"},
-      {"control characters in a script", WriteScriptSource(L"ktp_control.js", kSecret + "\x1B[2J;"),
+      {"control characters in a script", script_test::WriteTempFile(L"ktp_control.js", kSecret + "\x1B[2J;"),
        L"ktp:Script Source is not script text"},
-      {"a script beyond the cap", WriteScriptSource(L"ktp_big.js", std::string(4u * 1024 * 1024 + 1, ' ')),
+      {"a script beyond the cap", script_test::WriteTempFile(L"ktp_big.js", std::string(4u * 1024 * 1024 + 1, ' ')),
        L"ktp:Script Source is larger than 4 MB of script text"},
       {"a device named as a script", L"file://CON.js", L"*"},
       {"a pipe", L"\\\\.\\pipe\\ktp_script_source.js", L"*"},
@@ -425,7 +401,7 @@ TEST_F(MarkupScriptElement, ASourceThatIsNoScriptIsRefusedUnquoted) {
       ::DeleteFileW(row.source.c_str());
   }
   // Script text in a script file still says where it stops, quoting it.
-  const std::wstring script = WriteScriptSource(L"ktp_broken.vbs", "Dim = 1\r\n");
+  const std::wstring script = script_test::WriteTempFile(L"ktp_broken.vbs", "Dim = 1\r\n");
   std::wstring error;
   EXPECT_EQ(Tree(L"<Border " + std::wstring(kKtp) + L"><ktp:Script Language='VBScript' Source='" + script +
                      L"'/></Border>",

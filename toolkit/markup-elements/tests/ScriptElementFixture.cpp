@@ -91,4 +91,17 @@ bool Click(CKTPMarkupObject* pRoot, LPCWSTR lpszName, bool bDown) {
   return pArgs->IsHandled() != FALSE;
 }
 
+std::wstring WriteTempFile(const wchar_t* lpszName, const std::string& bytes) {
+  wchar_t szFolder[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, szFolder);
+  const std::wstring path = std::wstring(szFolder) + lpszName;
+  HANDLE hFile = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (hFile != INVALID_HANDLE_VALUE) {
+    DWORD nWritten = 0;
+    ::WriteFile(hFile, bytes.data(), static_cast<DWORD>(bytes.size()), &nWritten, nullptr);
+    ::CloseHandle(hFile);
+  }
+  return path;
+}
+
 }  // namespace script_test

@@ -61,6 +61,10 @@ std::wstring Read(CKTPMarkupObject* pObject, LPCWSTR lpszMember);
 // The Tag of the named element of the tree.
 std::wstring TagOf(CKTPMarkupObject* pRoot, LPCWSTR lpszName);
 
+// A file of the bytes in the temporary folder; its path (the file is the
+// caller's to delete).
+std::wstring WriteTempFile(const wchar_t* lpszName, const std::string& bytes);
+
 // Raises MouseLeftButtonUp (or Down) on the named element; whether it was
 // handled.
 bool Click(CKTPMarkupObject* pRoot, LPCWSTR lpszName, bool bDown = false);

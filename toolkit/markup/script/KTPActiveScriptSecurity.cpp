@@ -24,8 +24,7 @@ HRESULT KTPEnterScriptSafeMode(IUnknown* pEngine) {
   // Asked for the engine interface, as a host of untrusted pages does.
   DWORD dwSupported = 0, dwEnabled = 0;
   hr = pSafety->GetInterfaceSafetyOptions(kIidKTPActiveScript, &dwSupported, &dwEnabled);
-  if (SUCCEEDED(hr) && (dwSupported & kKTPScriptSafeModeRequired) != kKTPScriptSafeModeRequired)
-    hr = E_ACCESSDENIED;
+  if (SUCCEEDED(hr) && (dwSupported & kKTPScriptSafeModeRequired) != kKTPScriptSafeModeRequired) hr = E_ACCESSDENIED;
   if (SUCCEEDED(hr)) {
     const DWORD dwSet = kKTPScriptSafeModeWanted & dwSupported;
     hr = pSafety->SetInterfaceSafetyOptions(kIidKTPActiveScript, dwSet, dwSet);
