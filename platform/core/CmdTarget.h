@@ -130,6 +130,10 @@ class CCmdTarget : public CObject {
 
  private:
   IDispatch* m_pDispatchPart = nullptr;
+  // Where EnableAutomation makes the automation part: in the object, not a
+  // heap block of its own (every markup object enables automation, and
+  // markup trees make thousands of objects).
+  alignas(void*) unsigned char m_dispatchPartStorage[2 * sizeof(void*)];
 };
 
 // ---- message-map declaration and definition -------------------------------

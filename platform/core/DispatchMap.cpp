@@ -312,11 +312,14 @@ const AFX_DISPMAP* CCmdTarget::GetThisDispatchMap() {
 
 const AFX_DISPMAP* CCmdTarget::GetDispatchMap() const { return GetThisDispatchMap(); }
 
-// The automation part is created here and so released here.
-CCmdTarget::~CCmdTarget() { delete static_cast<DispatchPart*>(m_pDispatchPart); }
+// The automation part is made here, in the object's own storage, and so ended here.
+CCmdTarget::~CCmdTarget() {
+  if (m_pDispatchPart != nullptr) static_cast<DispatchPart*>(m_pDispatchPart)->~DispatchPart();
+}
 
 void CCmdTarget::EnableAutomation() {
-  if (m_pDispatchPart == nullptr) m_pDispatchPart = new DispatchPart(this);
+  static_assert(sizeof(DispatchPart) <= sizeof(m_dispatchPartStorage), "the automation part fits its storage");
+  if (m_pDispatchPart == nullptr) m_pDispatchPart = new (m_dispatchPartStorage) DispatchPart(this);
 }
 
 LPDISPATCH CCmdTarget::GetIDispatch(BOOL bAddRef) {
