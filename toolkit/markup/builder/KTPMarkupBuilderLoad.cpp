@@ -249,7 +249,13 @@ CKTPMarkupObject* CKTPMarkupBuilder::CreateObjectFromTag(LPCWSTR lpszTag, IXMLDO
     pObject = new CKTPMarkupObjectProperty(pProperty);
   }
   if (pObject) {
-    pObject->SetSourceTag(lpszTag);
+    // A tag that named its class is the registry's text, kept for good.
+    const CKTPMarkupType* pObjectType = lpszDot ? nullptr : pObject->GetType();
+    LPCWSTR lpszRegistered = pObjectType ? pObjectType->GetTag() : nullptr;
+    if (lpszRegistered && wcscmp(lpszRegistered, lpszTag) == 0)
+      pObject->SetStaticSourceTag(lpszRegistered);
+    else
+      pObject->SetSourceTag(lpszTag);
     pObject->SetSourceNode(pElement);
   }
   return pObject;

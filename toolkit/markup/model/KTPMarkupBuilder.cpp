@@ -15,7 +15,24 @@
 CKTPMarkupBuilder::CKTPMarkupBuilder(CKTPMarkupContext* pContext)
     : m_pComInitializer(new CKTPComInitializer(0)), m_pMarkupContext(pContext) {}
 
-CKTPMarkupBuilder::~CKTPMarkupBuilder() = default;
+CKTPMarkupBuilder::~CKTPMarkupBuilder() {
+  for (int i = 0; i < m_nConverters; ++i) m_converters[i].pObject->Release();
+}
+
+CKTPMarkupObject* CKTPMarkupBuilder::GetConverter(CKTPMarkupType* pType) {
+  for (int i = 0; i < m_nConverters; ++i) {
+    if (m_converters[i].pType == pType) {
+      m_converters[i].pObject->AddRef();
+      return m_converters[i].pObject;
+    }
+  }
+  CKTPMarkupObject* pObject = pType->CreateObject(m_pMarkupContext);
+  if (pObject && m_nConverters < kMaxConverters) {
+    pObject->AddRef();
+    m_converters[m_nConverters++] = {pType, pObject};
+  }
+  return pObject;
+}
 
 void CKTPMarkupBuilder::ThrowBuilderException(LPCWSTR lpszError) { throw new CKTPMarkupBuilderException(lpszError); }
 
@@ -37,11 +54,11 @@ CKTPMarkupObject* CKTPMarkupBuilder::ConvertValue(CKTPMarkupDependencyProperty* 
   if (pMetadata && pMetadata->m_pConverter) {
     if (CKTPMarkupObject* pConverted = pMetadata->m_pConverter(this, pValue, pProperty)) return pConverted;
   }
-  // A temporary object of the property's type converts the value; it knows
+  // An object of the property's type converts the value; it knows
   // the property (lengths scale by its flags).
   CKTPMarkupType* pType = pProperty->GetPropertyType();
   if (pType) {
-    CKTPMarkupAutoPtr<CKTPMarkupObject> pConverter(pType->CreateObject(m_pMarkupContext));
+    CKTPMarkupAutoPtr<CKTPMarkupObject> pConverter(GetConverter(pType));
     if (pConverter) {
       pConverter->SetAssociatedProperty(pProperty);
       if (CKTPMarkupObject* pConverted = pConverter->ConvertFrom(this, pValue)) return pConverted;

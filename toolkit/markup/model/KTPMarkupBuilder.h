@@ -105,6 +105,19 @@ class CKTPMarkupBuilder {
   CList<CKTPMarkupObject*, CKTPMarkupObject*> m_lstObjects{10};
   // Brace expressions being resolved, one inside the other.
   int m_nExtensionDepth = 0;
+
+  // The object of a property type that converts texts for ConvertValue
+  // (one reference each), made once per type and load: a tree sets the same
+  // few types thousands of times, and conversion depends only on the type,
+  // the property and the context.
+  CKTPMarkupObject* GetConverter(CKTPMarkupType* pType);
+  struct CConverter {
+    const CKTPMarkupType* pType;
+    CKTPMarkupObject* pObject;
+  };
+  static constexpr int kMaxConverters = 16;
+  CConverter m_converters[kMaxConverters] = {};
+  int m_nConverters = 0;
 };
 
 // Whether a tag or attribute name's prefix is one markup reads: no prefix,

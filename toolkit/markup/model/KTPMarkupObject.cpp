@@ -43,8 +43,7 @@ CKTPMarkupObject::CKTPMarkupObject(BOOL bEnableAutomation) {
 CKTPMarkupObject::~CKTPMarkupObject() {
   if (m_pSourceNode) m_pSourceNode->Release();
   m_pSourceNode = nullptr;
-  delete[] m_lpszSourceTag;
-  m_lpszSourceTag = nullptr;
+  SetStaticSourceTag(nullptr);
   while (!m_lstExtensions.IsEmpty()) m_lstExtensions.RemoveHead()->Release();
   delete m_pProperties;
   m_pProperties = nullptr;
@@ -267,12 +266,19 @@ void CKTPMarkupObject::SetSourceNode(IXMLDOMElement* pNode) {
 }
 
 void CKTPMarkupObject::SetSourceTag(LPCWSTR lpszTag) {
-  delete[] m_lpszSourceTag;
-  m_lpszSourceTag = nullptr;
+  SetStaticSourceTag(nullptr);
   if (!lpszTag) return;
   const size_t nLength = wcslen(lpszTag);
-  m_lpszSourceTag = new WCHAR[nLength + 1];
-  wmemcpy(m_lpszSourceTag, lpszTag, nLength + 1);
+  auto* lpszCopy = new WCHAR[nLength + 1];
+  wmemcpy(lpszCopy, lpszTag, nLength + 1);
+  m_lpszSourceTag = lpszCopy;
+  m_bOwnsSourceTag = TRUE;
+}
+
+void CKTPMarkupObject::SetStaticSourceTag(LPCWSTR lpszTag) {
+  if (m_bOwnsSourceTag) delete[] m_lpszSourceTag;
+  m_lpszSourceTag = lpszTag;
+  m_bOwnsSourceTag = FALSE;
 }
 
 CKTPMarkupObjectAttachedPropertyDispCollection* CKTPMarkupObject::GetAttachedPropertyDispCollection(BOOL bCreate) {

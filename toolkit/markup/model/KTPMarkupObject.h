@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "toolkit/common/core/KTPCmdTarget.h"
 #include "toolkit/markup/model/KTPMarkupClass.h"
+#include "toolkit/markup/model/KTPMarkupObjectPool.h"
 
 struct IXMLDOMElement;
 class CKTPMarkupBuilder;
@@ -63,6 +64,13 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   // Called by the builder once the object's attributes and content are loaded.
   virtual void OnLoaded(CKTPMarkupBuilder* pBuilder);
 
+  // ---- memory ----
+  // Every markup object's block comes from the markup pool
+  // (model/KTPMarkupObjectPool.h); the size deletion gives is the object's
+  // own, its destructor being virtual.
+  static void* operator new(size_t cbSize) { return KTPMarkupPoolAllocate(cbSize); }
+  static void operator delete(void* pBlock, size_t cbSize) { KTPMarkupPoolFree(pBlock, cbSize); }
+
   // ---- references ----
   DWORD AddRef() { return InternalAddRef(); }
   DWORD Release() { return InternalRelease(); }
@@ -104,6 +112,9 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   void SetSourceNode(IXMLDOMElement* pNode);
   IXMLDOMElement* GetSourceNode() const { return m_pSourceNode; }
   void SetSourceTag(LPCWSTR lpszTag);
+  // The same for a text that lives as long as the process (a registered
+  // tag): it is not copied.
+  void SetStaticSourceTag(LPCWSTR lpszTag);
   LPCWSTR GetSourceTag() const { return m_lpszSourceTag; }
   BOOL IsLoading() const { return m_bLoading; }
   void SetLoading(BOOL bLoading) { m_bLoading = bLoading; }
@@ -175,7 +186,8 @@ class CKTPMarkupObject : public CKTPCmdTarget {
   CList<CKTPMarkupObject*, CKTPMarkupObject*> m_lstExtensions{10};
   CKTPMarkupContext* m_pMarkupContext = nullptr;
   IXMLDOMElement* m_pSourceNode = nullptr;
-  LPWSTR m_lpszSourceTag = nullptr;
+  LPCWSTR m_lpszSourceTag = nullptr;
+  BOOL m_bOwnsSourceTag = FALSE;
   BOOL m_bLoading = FALSE;
   BOOL m_bFrozen = FALSE;
   CKTPMarkupObjectAttachedPropertyDispCollection* m_pAttachedPropertyDispCollection = nullptr;

@@ -12,7 +12,7 @@ CKTPMarkupProperties::~CKTPMarkupProperties() {
     LetGo(m_pEntries[i].pValue);
     m_pEntries[i].pValue->Release();
   }
-  delete[] m_pEntries;
+  if (m_pEntries != m_inlineEntries) delete[] m_pEntries;
 }
 
 void CKTPMarkupProperties::LetGo(CKTPMarkupObject* pValue) const {
@@ -45,10 +45,10 @@ CKTPMarkupObject* CKTPMarkupProperties::Replace(int nIndex, CKTPMarkupObject* pV
     --m_nEntries;
   } else if (pValue) {
     if (m_nEntries == m_nCapacity) {
-      const int nCapacity = m_nCapacity ? m_nCapacity * 2 : 4;
+      const int nCapacity = m_nCapacity * 2;
       Entry* pEntries = new Entry[nCapacity];
       if (m_nEntries) std::memcpy(pEntries, m_pEntries, sizeof(Entry) * m_nEntries);
-      delete[] m_pEntries;
+      if (m_pEntries != m_inlineEntries) delete[] m_pEntries;
       m_pEntries = pEntries;
       m_nCapacity = nCapacity;
     }

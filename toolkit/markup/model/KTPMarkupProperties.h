@@ -44,9 +44,13 @@ class CKTPMarkupProperties : public CKTPMarkupObject {
     int nIndex;
     CKTPMarkupObject* pValue;
   };
-  Entry* m_pEntries = nullptr;
+  // The first few entries live in the store itself (most objects set a
+  // handful of properties); more move to a block of their own.
+  static constexpr int kInlineEntries = 4;
+  Entry m_inlineEntries[kInlineEntries];
+  Entry* m_pEntries = m_inlineEntries;
   int m_nEntries = 0;
-  int m_nCapacity = 0;
+  int m_nCapacity = kInlineEntries;
   int m_nCount = 0;  // the slots: properties registered when the store was made
   CKTPMarkupObject* m_pOwner = nullptr;
 };

@@ -12,13 +12,15 @@ void CKTPMarkupString::RegisterProperties() {}
 CKTPMarkupString::CKTPMarkupString(LPCWSTR lpszValue, int nLength) {
   if (!lpszValue) return;
   if (nLength < 0) nLength = static_cast<int>(wcslen(lpszValue));
-  m_lpszValue = new WCHAR[static_cast<size_t>(nLength) + 1];
+  m_lpszValue = nLength <= kShortLength ? m_szShort : new WCHAR[static_cast<size_t>(nLength) + 1];
   wmemcpy(m_lpszValue, lpszValue, static_cast<size_t>(nLength));
   m_lpszValue[nLength] = 0;
   m_nLength = nLength;
 }
 
-CKTPMarkupString::~CKTPMarkupString() { delete[] m_lpszValue; }
+CKTPMarkupString::~CKTPMarkupString() {
+  if (m_lpszValue != m_szShort) delete[] m_lpszValue;
+}
 
 CKTPMarkupString* CKTPMarkupString::CreateValue(LPCWSTR lpszValue, int nLength) {
   if (!lpszValue || nLength == 0 || (nLength < 0 && *lpszValue == 0)) return new CKTPMarkupString(L"", 0);

@@ -48,8 +48,12 @@ class CKTPMarkupString : public CKTPMarkupObject {
  private:
   void UpdateHash() const;
 
+  // Short texts (most attribute values and names) are kept in the object:
+  // a tree makes thousands of them, and a heap block each.
+  static constexpr int kShortLength = 11;
   LPWSTR m_lpszValue = nullptr;
   int m_nLength = 0;
+  WCHAR m_szShort[kShortLength + 1];
   mutable int m_nHashCode = 0;
   mutable int m_nCaseInsensitiveHash = 0;
 };

@@ -199,6 +199,8 @@ const Row g_rows[] = {
     {CLASS(CKTPMarkupColor), L"#f00", 0, 96, Kind::Null, 0},
     {CLASS(CKTPMarkupColor), L"#FF00000", 0, 96, Kind::Null, 0},
     {CLASS(CKTPMarkupColor), L"#GG0000", 0, 96, Kind::Null, 0},
+    {CLASS(CKTPMarkupColor), L"#a0B0c0", 0, 96, Kind::Color, 0xFFC0B0A0},
+    {CLASS(CKTPMarkupColor), L"#0a0B0c0D", 0, 96, Kind::Color, 0x0A0D0C0B},
     {CLASS(CKTPMarkupColor), L"Red", 0, 96, Kind::Color, 0xFF0000FF},
     {&"KTPMarkupParseColor"[0], &ParseColor, L"Gray", 0, 96, Kind::Color, 0xFF808080},
     {&"KTPMarkupParseColor"[0], &ParseColor, L"gReEn", 0, 96, Kind::Color, 0xFF008000},

@@ -3,13 +3,17 @@
 // notifications, and load errors.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupBuilderException.h"
+#include "toolkit/markup/model/KTPMarkupObjectPool.h"
 #include "toolkit/markup/model/KTPMarkupProperties.h"
 #include "toolkit/markup/tests/MarkupTestClasses.h"
 
@@ -354,6 +358,46 @@ TEST(MarkupLoadError, KeepsAtMost255CharactersAndCopiesIntoTheCallersBuffer) {
   const std::wstring fromCode = LoadError([] { CKTPMarkupBuilder::ThrowBuilderException(E_OUTOFMEMORY); });
   EXPECT_FALSE(fromCode.empty());
   EXPECT_NE(fromCode.back(), L'\n');
+}
+
+}  // namespace
+
+namespace {
+
+// The markup pool: blocks of every size class, filled and checked, freed on
+// another thread and taken again; sizes past the largest class go to the heap.
+TEST(MarkupObjectPool, BlocksDoNotOverlapAndComeBackAcrossThreads) {
+  struct Block {
+    BYTE* p;
+    size_t cb;
+  };
+  std::vector<Block> blocks;
+  for (size_t cb : {size_t{1}, size_t{16}, size_t{17}, size_t{136}, size_t{448}, KTPMARKUP_POOL_MAX_BLOCK,
+                    KTPMARKUP_POOL_MAX_BLOCK + 1, size_t{4096}}) {
+    // More blocks of each size than one chunk of the system holds.
+    for (int i = 0; i < 200; ++i) {
+      auto* p = static_cast<BYTE*>(KTPMarkupPoolAllocate(cb));
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(reinterpret_cast<UINT_PTR>(p) % 16, 0u) << cb;
+      std::memset(p, static_cast<int>(blocks.size() & 0xFF), cb);
+      blocks.push_back({p, cb});
+    }
+  }
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    const BYTE expected = static_cast<BYTE>(i & 0xFF);
+    for (size_t j = 0; j < blocks[i].cb; ++j) ASSERT_EQ(blocks[i].p[j], expected) << "block " << i << " was overwritten";
+  }
+  std::thread([&] {
+    for (const Block& block : blocks) KTPMarkupPoolFree(block.p, block.cb);
+  }).join();
+  // What was freed serves the next blocks of the same class.
+  std::set<BYTE*> freed;
+  for (const Block& block : blocks)
+    if (block.cb <= KTPMARKUP_POOL_MAX_BLOCK) freed.insert(block.p);
+  BYTE* pAgain = static_cast<BYTE*>(KTPMarkupPoolAllocate(136));
+  EXPECT_EQ(freed.count(pAgain), 1u);
+  KTPMarkupPoolFree(pAgain, 136);
+  KTPMarkupPoolFree(nullptr, 136);
 }
 
 }  // namespace

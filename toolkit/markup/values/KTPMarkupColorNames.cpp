@@ -184,12 +184,45 @@ BOOL KTPMarkupParseKnownColor(LPCWSTR lpszText, COLORREF* pColor) {
   return FALSE;
 }
 
+namespace {
+
+int HexDigitValue(WCHAR ch) {
+  if (ch >= L'0' && ch <= L'9') return ch - L'0';
+  if (ch >= L'a' && ch <= L'f') return ch - L'a' + 10;
+  if (ch >= L'A' && ch <= L'F') return ch - L'A' + 10;
+  return -1;
+}
+
+// "#RRGGBB" or "#AARRGGBB" written in hex digits only, as markup writes
+// colours: read here, two digits a channel, without the scanner (which a
+// tree of thousands of coloured elements would run thousands of times).
+// Anything else is left to the scanner, which also takes blanks and signs.
+BOOL ParsePlainHexColor(LPCWSTR lpszText, size_t nLength, unsigned int* pChannels) {
+  for (size_t i = 1; i < nLength; ++i)
+    if (HexDigitValue(lpszText[i]) < 0) return FALSE;
+  for (size_t i = 1, nChannel = 0; i + 1 < nLength; i += 2, ++nChannel)
+    pChannels[nChannel] = static_cast<unsigned int>(HexDigitValue(lpszText[i]) * 16 + HexDigitValue(lpszText[i + 1]));
+  return TRUE;
+}
+
+}  // namespace
+
 BOOL KTPMarkupParseColor(LPCWSTR lpszText, COLORREF* pColor) {
   if (lpszText == nullptr || pColor == nullptr) return FALSE;
   if (lpszText[0] != L'#') return KTPMarkupParseKnownColor(lpszText, pColor);
   const size_t nLength = std::wcslen(lpszText);
   unsigned int nAlpha = 0xFF, nRed = 0, nGreen = 0, nBlue = 0;
-  if (nLength == 7) {
+  unsigned int channels[4] = {};
+  if (nLength == 7 && ParsePlainHexColor(lpszText, nLength, channels)) {
+    nRed = channels[0];
+    nGreen = channels[1];
+    nBlue = channels[2];
+  } else if (nLength == 9 && ParsePlainHexColor(lpszText, nLength, channels)) {
+    nAlpha = channels[0];
+    nRed = channels[1];
+    nGreen = channels[2];
+    nBlue = channels[3];
+  } else if (nLength == 7) {
     if (std::swscanf(lpszText, L"#%2x%2x%2x", &nRed, &nGreen, &nBlue) != 3) return FALSE;
   } else if (nLength == 9) {
     if (std::swscanf(lpszText, L"#%2x%2x%2x%2x", &nAlpha, &nRed, &nGreen, &nBlue) != 4) return FALSE;
