@@ -209,6 +209,7 @@ void CKTPMenuBar::DoPropExchange(CKTPPropExchange* pPX) {
       auto* pSkipped = new CKTPControls();
       pSkipped->SetCommandBars(pCommandBars);
       try {
+        CKTPDroppedIcons dropped(secMenu);
         pSkipped->DoPropExchange(secMenu);
       } catch (...) {
         pSkipped->InternalRelease();

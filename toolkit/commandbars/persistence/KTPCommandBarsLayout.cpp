@@ -53,6 +53,19 @@ void KTPApplyStagedIcons(CKTPImageManager* pStaged, CKTPImageManager* pTarget) {
   }
 }
 
+// --- Icons of lists read past. ---
+
+CKTPDroppedIcons::CKTPDroppedIcons(CKTPPropExchange* pPX)
+    : m_pParam(KTPGetPropExchangeParam(pPX)), m_pKept(m_pParam ? m_pParam->pStagedIcons : nullptr) {
+  if (m_pParam) m_pParam->pStagedIcons = nullptr;
+}
+
+CKTPDroppedIcons::~CKTPDroppedIcons() {
+  if (!m_pParam) return;
+  if (m_pParam->pStagedIcons) m_pParam->pStagedIcons->InternalRelease();
+  m_pParam->pStagedIcons = m_pKept;
+}
+
 // --- One load's owner record. ---
 
 CKTPPersistLoad::CKTPPersistLoad(CKTPPropExchange* pPX, CKTPCommandBars* pCommandBars)

@@ -53,6 +53,22 @@ CKTPImageManager* KTPGetStagedIcons(CKTPPropExchange* pPX);
 // set of that command). Never throws.
 void KTPApplyStagedIcons(CKTPImageManager* pStaged, CKTPImageManager* pTarget);
 
+// While a control list that the load reads past and drops is read (a
+// customised MDI menu the bar has already, an older version's customised
+// set), its controls' custom icons go to a scratch manager dropped with it:
+// they belong to no control that stays.
+class CKTPDroppedIcons {
+ public:
+  explicit CKTPDroppedIcons(CKTPPropExchange* pPX);
+  ~CKTPDroppedIcons();
+  CKTPDroppedIcons(const CKTPDroppedIcons&) = delete;
+  CKTPDroppedIcons& operator=(const CKTPDroppedIcons&) = delete;
+
+ private:
+  KTPCOMMANDBARS_PROPEXCHANGE_PARAM* m_pParam;
+  CKTPImageManager* m_pKept;
+};
+
 // The owner record of one load, set up by whoever starts reading (a layout,
 // or a control list read on its own) and passed on to every section made
 // afterwards. Inside a load that set one up already it only lends the outer

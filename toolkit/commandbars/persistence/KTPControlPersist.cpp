@@ -161,6 +161,7 @@ void CKTPControls::DoPropExchange(CKTPPropExchange* pPX) {
       // Kept by older versions; read past and dropped.
       CHeldCollection<CKTPControls> skipped(new CKTPControls);
       skipped.get()->SetCommandBars(pCommandBars);
+      CKTPDroppedIcons dropped(pPX);
       CKTPPropExchangeSection secCustomized(pPX->GetSection(L"CustomizedControls"));
       skipped.get()->DoPropExchange(secCustomized);
     }

@@ -33,6 +33,9 @@ constexpr UINT kManyId = 114;
 constexpr int kEditId = 4242;       // the edit the program lends
 constexpr int kCustomIcon = 50001;  // a control's custom icon
 constexpr int kCustomIcon2 = 50002;
+constexpr int kCustomIcon3 = 50003;  // on the customised MDI menu
+constexpr int kCustomIcon4 = 50004;  // on a second one
+constexpr UINT kOtherMDIMenuId = 131;
 
 // A text for the state's lines (other characters as '?').
 inline std::string Narrow(const CString& str) {
@@ -209,6 +212,18 @@ class Frame {
       pLeft->GetControls()->Remove(pLeft->GetControls()->GetAt(0));
       AddButton(pRight, 999, L"Added");
       pMenuBar->GetControls()->GetAt(1)->SetCaption(L"&Change");
+      // ... and customised a second document's menu; an item of each
+      // document's menu has an icon of its own.
+      SetSolidIcon(pImages, kCustomIcon3, RGB(0, 200, 0));
+      SetSolidIcon(pImages, kCustomIcon4, RGB(200, 200, 0));
+      auto* pMDIMenus = static_cast<CKTPMenuBar*>(pMenuBar)->GetMDIMenus();
+      auto* pInfo = new CKTPMenuBarMDIMenuInfo(pOwner, kOtherMDIMenuId);
+      pInfo->m_bChanged = TRUE;
+      pMDIMenus->SetAt(kOtherMDIMenuId, pInfo);
+      pInfo->InternalRelease();
+      pInfo->m_pControls->Add(ktpControlButton, 35010)->m_nCustomIconId = kCustomIcon4;
+      if (CKTPMenuBarMDIMenuInfo* pFirst = pMDIMenus->Lookup(kMDIMenuId))
+        pFirst->m_pControls->Add(ktpControlButton, 35011)->m_nCustomIconId = kCustomIcon3;
     }
 
     // Docked on every edge, one floating.

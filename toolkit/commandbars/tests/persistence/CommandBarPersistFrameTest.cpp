@@ -108,10 +108,37 @@ TEST(PersistFrame, RefusedLoadsLeaveTheWholeFrameAsItWas) {
     EXPECT_EQ(frame.IconBytes(), icons) << "the icons changed";
     EXPECT_EQ(FirstDifferentLine(before, frame.State()), "");
   }
-  // The same layout whole goes through and brings its icon along.
+  // The same layout whole goes through and brings its icons along.
+  CKTPImageManagerIconSet* pSet = nullptr;
+  auto hasIcon = [&pSet](Frame& frame, int nIcon) {
+    return frame.Owner()->GetImageManager()->GetIconSets().Lookup(static_cast<UINT>(nIcon), pSet) != FALSE;
+  };
+  {
+    Frame frame;
+    ASSERT_EQ(Load(frame.Owner(), source.bytes).nCause, 0);
+    for (int nIcon : {kCustomIcon2, kCustomIcon3, kCustomIcon4}) EXPECT_TRUE(hasIcon(frame, nIcon)) << nIcon;
+    EXPECT_EQ(frame.Broken(), "");
+  }
+  // A second section for a document's menu read already is read past and
+  // dropped, and so is its item's icon: the menu saved second is made a
+  // second one of the first.
+  Bytes twice = source.bytes;
+  size_t nOffsets[2] = {0, 0};
+  for (const ValueRecord& r : source.log) {
+    if (r.strName != L"Id") continue;
+    const LONG lId = GetLong(twice, r.nOffset);
+    if (lId == static_cast<LONG>(kMDIMenuId) && !nOffsets[0]) nOffsets[0] = r.nOffset;
+    if (lId == static_cast<LONG>(kOtherMDIMenuId) && !nOffsets[1]) nOffsets[1] = r.nOffset;
+  }
+  ASSERT_TRUE(nOffsets[0] && nOffsets[1]);
+  const bool bOtherSecond = nOffsets[1] > nOffsets[0];
+  const size_t nFirst = bOtherSecond ? nOffsets[0] : nOffsets[1];
+  PutLong(twice, bOtherSecond ? nOffsets[1] : nOffsets[0], GetLong(twice, nFirst));
   Frame frame;
-  ASSERT_EQ(Load(frame.Owner(), source.bytes).nCause, 0);
-  EXPECT_NE(frame.Owner()->GetImageManager()->GetImage(kCustomIcon2, 16), nullptr);
+  ASSERT_EQ(Load(frame.Owner(), twice).nCause, 0);
+  EXPECT_TRUE(hasIcon(frame, kCustomIcon2));
+  EXPECT_TRUE(hasIcon(frame, bOtherSecond ? kCustomIcon3 : kCustomIcon4)) << "the menu read";
+  EXPECT_FALSE(hasIcon(frame, bOtherSecond ? kCustomIcon4 : kCustomIcon3)) << "the menu dropped";
   EXPECT_EQ(frame.Broken(), "");
 }
 
