@@ -2,6 +2,7 @@
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPMenuBar.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/persistence/KTPCommandBarList.h"
@@ -272,6 +273,10 @@ void CKTPCommandBarsLayout::Apply(CKTPCommandBars* pCommandBars) {
       pExisting->DelayRedraw();
       continue;
     }
+    // The program's bar of that id is of another class, or the loaded bar
+    // would be a second menu bar: the program's bars stay as they are, and
+    // this one is dropped.
+    if (pExisting || (pLoaded->IsKindOf(RUNTIME_CLASS(CKTPMenuBar)) && pCommandBars->GetMenuBar())) continue;
     // A bar the program does not make itself (the user's own): it joins
     // the owner where it was.
     pCommandBars->AddToolBar(pLoaded);

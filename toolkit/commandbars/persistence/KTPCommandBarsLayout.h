@@ -126,7 +126,9 @@ class CKTPCommandBarsLayout {
   // (nothing of the owner changes; throws as LoadLayout does, leaving this
   // object empty); Apply gives them, and the custom icons read, to the
   // owner and empties this object. A loaded tool bar merged into one the
-  // owner has moves to its saved place only through the owner's dock bars.
+  // owner has moves to its saved place only through the owner's dock bars;
+  // one whose id the owner's bar of another class has, or a second menu
+  // bar, is dropped.
   void Read(CKTPCommandBars* pCommandBars, CArchive& ar);
   void Read(CKTPCommandBars* pCommandBars, CKTPPropExchange& px);
   void Apply(CKTPCommandBars* pCommandBars);

@@ -164,6 +164,15 @@ class Frame {
     }
     for (HWND hWnd : {View(), Status()})
       if (::GetParent(hWnd) != m_frame.m_hWnd) out += "a frame window left the frame\n";
+    int nMenuBars = 0;
+    for (int i = 0; i < pOwner->GetToolBarCount(); ++i) {
+      CKTPToolBar* pBar = pOwner->GetToolBarAt(i);
+      if (pBar->IsKindOf(RUNTIME_CLASS(CKTPMenuBar))) ++nMenuBars;
+      for (int j = 0; j < i; ++j)
+        if (pBar->m_nBarID != 0 && pOwner->GetToolBarAt(j)->m_nBarID == pBar->m_nBarID)
+          out += "two bars " + std::to_string(pBar->m_nBarID) + "\n";
+    }
+    if (nMenuBars > 1) out += "more than one menu bar\n";
     return out;
   }
 

@@ -2,7 +2,8 @@
 // custom icons, a hosted edit, a customised menu bar): a refused load leaves
 // the whole frame as it was (bars, controls, places, icons, the hosted and
 // the frame's own windows, the owner's options), a merged bar moves only
-// through its dock bars and keeps its class's kind, a custom control hosts
+// through its dock bars and keeps its class's kind, no loaded bar doubles
+// one of the program's, a custom control hosts
 // only the window the program lent it, and a layout of more than 10,000
 // controls or of a later schema is refused. PersistFrameCorpus runs the
 // seeded mutations of three saved layouts (default, customised, many
@@ -180,6 +181,41 @@ TEST(PersistFrame, MergedBarsMoveOnlyThroughTheirDockBars) {
     ASSERT_EQ(Load(other.Owner(), bytes).nCause, 0);
     EXPECT_EQ(other.Broken(), "");
     EXPECT_EQ(other.Owner()->GetToolBar(kLeftId)->GetPosition(), ktpBarLeft);
+  }
+}
+
+// A loaded bar that would stand beside the program's bar of its id (being
+// of another class), or be a second menu bar, is dropped; the program's
+// bars stay as they were (the load used to add it).
+TEST(PersistFrame, LoadedBarsNeverDoubleTheProgramsBars) {
+  const Source& source = SourceFor(Variant::kDefault);
+  std::vector<size_t> barIds;
+  for (const ValueRecord& r : source.log)
+    if (r.strName == L"BarID") barIds.push_back(r.nOffset);
+  size_t nMenuBar = 0, nFormat = 0;
+  for (size_t nOffset : barIds) {
+    if (GetLong(source.bytes, nOffset) == static_cast<LONG>(kMenuBarId)) nMenuBar = nOffset;
+    if (GetLong(source.bytes, nOffset) == static_cast<LONG>(kFormatId)) nFormat = nOffset;
+  }
+  ASSERT_TRUE(nMenuBar && nFormat);
+  const struct {
+    const char* name;
+    size_t nOffset;
+    LONG lId;
+  } cases[] = {
+      {"the menu bar under another id", nMenuBar, 77},
+      {"the menu bar under the id of no bar", nMenuBar, -1},
+      {"a tool bar under the menu bar's id", nFormat, static_cast<LONG>(kMenuBarId)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame frame;
+    const int nBars = frame.Owner()->GetToolBarCount();
+    Bytes bytes = source.bytes;
+    PutLong(bytes, c.nOffset, c.lId);
+    ASSERT_EQ(Load(frame.Owner(), bytes).nCause, 0);
+    EXPECT_EQ(frame.Broken(), "");
+    EXPECT_EQ(frame.Owner()->GetToolBarCount(), nBars);
   }
 }
 
