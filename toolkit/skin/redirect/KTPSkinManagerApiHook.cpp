@@ -207,22 +207,34 @@ void CKTPSkinManagerLegacyApiHook::InstallHooks() {
 
   CKTPSkinManager* pManager = KTPSkinManager();
   const DWORD dwOptions = pManager ? pManager->GetApplyOptions() : 0;
+  // Every row's function object first (a row whose library is not loaded
+  // loads it here), then the modules, listed after those loads, each patched
+  // for all the rows in one walk.
+  CKTPSkinManagerLegacyApiFunction* functions[kKTPSkinHookCount] = {};
+  const KTP_SKINAPIHOOK_ROW* pRows = KTPSkinApiHookTable();
+  for (int nRow = 0; nRow < kKTPSkinHookCount; ++nRow) {
+    const KTP_SKINAPIHOOK_ROW& row = pRows[nRow];
+    m_bRowActive[row.nId] = FALSE;
+    if (!row.pfnReplacement) continue;
+    if (KTPSkinIsCreateThreadHook(row.nId) && !(pManager && pManager->hookThreadCreation)) continue;
+    if (!KTPSkinOsPredicateHolds(row.predicate)) continue;
+    if (row.dwMask != 0 && (row.dwMask & dwOptions) == 0) continue;
+    m_bRowActive[row.nId] = TRUE;
+    KTPFaultPoint("InstallHooks.Row");
+    functions[nRow] = ResolveImport(row.nId, row.lpszModule, row.lpszFunction, row.pfnReplacement);
+  }
   {
     CKTPSkinManagerModuleList list(::GetCurrentProcessId(), TRUE);
     list.LockModules(TRUE);
     RefreshExclusionHandles(&list);
     CKTPSkinPassExclusions passExclusions(this);
-    const KTP_SKINAPIHOOK_ROW* pRows = KTPSkinApiHookTable();
-    for (int nRow = 0; nRow < kKTPSkinHookCount; ++nRow) {
-      const KTP_SKINAPIHOOK_ROW& row = pRows[nRow];
-      m_bRowActive[row.nId] = FALSE;
-      if (!row.pfnReplacement) continue;
-      if (KTPSkinIsCreateThreadHook(row.nId) && !(pManager && pManager->hookThreadCreation)) continue;
-      if (!KTPSkinOsPredicateHolds(row.predicate)) continue;
-      if (row.dwMask != 0 && (row.dwMask & dwOptions) == 0) continue;
-      m_bRowActive[row.nId] = TRUE;
-      KTPFaultPoint("InstallHooks.Row");
-      HookImport(row.nId, row.lpszModule, row.lpszFunction, row.pfnReplacement, &list);
+    try {
+      CKTPSkinManagerLegacyApiFunction::HookAllModules(functions, kKTPSkinHookCount, &list);
+    } catch (CException* e) {
+      // Out of memory before the walk: the rows stay unpatched, as a row
+      // whose lookup failed does.
+      e->Delete();
+    } catch (...) {
     }
     for (HMODULE hModule = list.GetFirstModule(); hModule; hModule = list.GetNextModule()) AddModuleRef(hModule);
     installing.Complete();
@@ -279,6 +291,22 @@ void CKTPSkinManagerLegacyApiHook::ConnectWrapper(CKTPWinThemeWrapper* pWrapper)
 CKTPSkinManagerLegacyApiFunction* CKTPSkinManagerLegacyApiHook::HookImport(int nId, LPCSTR lpszModule,
                                                                            LPCSTR lpszFunction, void* pfnReplacement,
                                                                            CKTPSkinManagerModuleList* pList) {
+  CKTPSkinManagerLegacyApiFunction* pFunction = ResolveImport(nId, lpszModule, lpszFunction, pfnReplacement);
+  if (!pFunction) return nullptr;
+  try {
+    pFunction->HookAllModules(pList);
+  } catch (CException* e) {
+    e->Delete();
+    return nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+  return pFunction;
+}
+
+CKTPSkinManagerLegacyApiFunction* CKTPSkinManagerLegacyApiHook::ResolveImport(int nId, LPCSTR lpszModule,
+                                                                              LPCSTR lpszFunction,
+                                                                              void* pfnReplacement) {
   if (!lpszModule || !lpszFunction) return nullptr;
   try {
     auto pfnGetModuleHandleA = SavedOr(kKTPSkinHookGetModuleHandleA, &::GetModuleHandleA);
@@ -296,7 +324,7 @@ CKTPSkinManagerLegacyApiFunction* CKTPSkinManagerLegacyApiHook::HookImport(int n
       }
       // Found useful: it stays loaded.
     }
-    return AddHookedFunction(nId, lpszModule, lpszFunction, pfnSystem, pfnReplacement, pList);
+    return MakeHookedFunction(nId, lpszModule, lpszFunction, pfnSystem, pfnReplacement);
   } catch (CException* e) {
     e->Delete();
   } catch (...) {
@@ -308,6 +336,16 @@ CKTPSkinManagerLegacyApiFunction* CKTPSkinManagerLegacyApiHook::AddHookedFunctio
                                                                                   LPCSTR lpszFunction, void* pfnSystem,
                                                                                   void* pfnReplacement,
                                                                                   CKTPSkinManagerModuleList* pList) {
+  CKTPSkinManagerLegacyApiFunction* pFunction =
+      MakeHookedFunction(nId, lpszModule, lpszFunction, pfnSystem, pfnReplacement);
+  if (pFunction) pFunction->HookAllModules(pList);
+  return pFunction;
+}
+
+CKTPSkinManagerLegacyApiFunction* CKTPSkinManagerLegacyApiHook::MakeHookedFunction(int nId, LPCSTR lpszModule,
+                                                                                   LPCSTR lpszFunction,
+                                                                                   void* pfnSystem,
+                                                                                   void* pfnReplacement) {
   if (nId < 0 || nId >= kKTPSkinHookCount) return nullptr;
   CKTPExclusiveLockGuard guard(*this);
   CKTPSkinManagerLegacyApiFunction* pFunction = m_slots[nId].load(std::memory_order_acquire);
@@ -332,7 +370,6 @@ CKTPSkinManagerLegacyApiFunction* CKTPSkinManagerLegacyApiHook::AddHookedFunctio
   }
   // The replacements find their object before the first slot points at them.
   CKTPSkinManagerLegacyApiFunction::Publish(pFunction);
-  pFunction->HookAllModules(pList);
   return pFunction;
 }
 

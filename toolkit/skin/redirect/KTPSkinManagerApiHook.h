@@ -124,6 +124,14 @@ class CKTPSkinManagerLegacyApiHook : public CKTPSkinManagerApiHookBase {
                                                CKTPSkinManagerModuleList* pList);
   CKTPSkinManagerLegacyApiFunction* AddHookedFunction(int nId, LPCSTR lpszModule, LPCSTR lpszFunction, void* pfnSystem,
                                                       void* pfnReplacement, CKTPSkinManagerModuleList* pList);
+  // HookImport and AddHookedFunction without the patching: the function
+  // object of the row made (or taken) and published, its library loaded
+  // from the system folder when it was not; null when the function is not
+  // found.
+  CKTPSkinManagerLegacyApiFunction* ResolveImport(int nId, LPCSTR lpszModule, LPCSTR lpszFunction,
+                                                  void* pfnReplacement);
+  CKTPSkinManagerLegacyApiFunction* MakeHookedFunction(int nId, LPCSTR lpszModule, LPCSTR lpszFunction,
+                                                       void* pfnSystem, void* pfnReplacement);
   // Patches a module loaded after installation with every function object;
   // restores it before it is freed.
   void HookModule(HMODULE hModule);

@@ -1,6 +1,8 @@
 #include "toolkit/skin/redirect/KTPSkinManagerLegacyApiFunction.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "toolkit/skin/redirect/KTPSkinApiHookTable.h"
 #include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
@@ -135,6 +137,77 @@ BOOL CKTPSkinManagerLegacyApiFunction::ReplaceInModule(LPCSTR lpszModuleName, vo
     return TRUE;
   });
   return bResult;
+}
+
+void CKTPSkinManagerLegacyApiFunction::HookAllModules(CKTPSkinManagerLegacyApiFunction* const* ppFunctions,
+                                                      int nFunctions, CKTPSkinManagerModuleList* pList) {
+  // The objects by library name, each library's in array order.
+  struct Library {
+    LPCSTR lpszName;
+    std::vector<int> members;
+  };
+  std::vector<Library> libraries;
+  std::vector<BOOL> results(static_cast<size_t>(nFunctions > 0 ? nFunctions : 0), FALSE);
+  for (int i = 0; i < nFunctions; ++i) {
+    CKTPSkinManagerLegacyApiFunction* pFunction = ppFunctions[i];
+    if (!pFunction || !pFunction->m_pfnSystem || !pFunction->m_pfnReplacement) continue;
+    auto it = std::find_if(libraries.begin(), libraries.end(), [&](const Library& library) {
+      return KTPSkinSameAsciiNoCase(library.lpszName, pFunction->m_szModule);
+    });
+    if (it == libraries.end()) it = libraries.insert(libraries.end(), Library{pFunction->m_szModule, {}});
+    it->members.push_back(i);
+  }
+
+  // One slot against one library's objects: the first whose replacement is
+  // there already or whose entry point it holds takes it.
+  auto takeSlot = [&](const Library& library, ULONG_PTR* pSlot, void* pValue) {
+    for (int i : library.members) {
+      CKTPSkinManagerLegacyApiFunction* pFunction = ppFunctions[i];
+      if (pValue == pFunction->m_pfnReplacement) {
+        results[i] = TRUE;
+        return true;
+      }
+      if (pValue == pFunction->m_pfnSystem || (pFunction->m_pfnAlternative && pValue == pFunction->m_pfnAlternative)) {
+        if (WriteSlot(pSlot, pFunction->m_pfnReplacement)) results[i] = TRUE;
+        return true;
+      }
+    }
+    return false;
+  };
+  auto patchModule = [&](HMODULE hModule) {
+    CKTPSkinPeImage image(hModule);
+    if (!image.IsValid()) return;
+    for (const Library& library : libraries) {
+      image.ForEachImportSlot(library.lpszName, [&](ULONG_PTR* pSlot) {
+        void* pValue = reinterpret_cast<void*>(*reinterpret_cast<volatile ULONG_PTR*>(pSlot));
+        if (takeSlot(library, pSlot, pValue)) return TRUE;
+#if defined(__i386__) || defined(_M_IX86)
+        if (ULONG_PTR* pOperand = PushThunkOperand(pValue))
+          takeSlot(library, pOperand, reinterpret_cast<void*>(*pOperand));
+#endif
+        return TRUE;
+      });
+    }
+  };
+
+  if (!libraries.empty()) {
+    const HMODULE hProgram = ::GetModuleHandleW(nullptr);
+    CKTPSkinManagerLegacyApiHook* pHook = nullptr;
+    for (const Library& library : libraries)
+      for (int i : library.members)
+        if (!pHook) pHook = ppFunctions[i]->m_pHook;
+    if (pList) {
+      for (HMODULE hModule = pList->GetFirstModule(); hModule; hModule = pList->GetNextModule()) {
+        if (hModule == hProgram) continue;
+        if (pHook && pHook->IsModuleExcluded(hModule)) continue;
+        patchModule(hModule);
+      }
+    }
+    // The program itself always takes part, whatever the exclusions say.
+    patchModule(hProgram);
+  }
+  for (int i = 0; i < nFunctions; ++i)
+    if (ppFunctions[i]) ppFunctions[i]->m_bInstalled.store(results[i], std::memory_order_release);
 }
 
 BOOL CKTPSkinManagerLegacyApiFunction::ForAllModules(CKTPSkinManagerModuleList* pList, BOOL bHook) {

@@ -40,6 +40,15 @@ class CKTPSkinManagerLegacyApiFunction : public CKTPSynchronized {
   // installed object, clears the flag and returns TRUE.
   BOOL HookAllModules(CKTPSkinManagerModuleList* pList);
   BOOL UnhookAllModules(CKTPSkinManagerModuleList* pList);
+  // HookAllModules for many objects at once, with the same result for each
+  // (its installed flag), the modules in the same order and, among objects
+  // whose entry points coincide, the earlier one in the array taking the
+  // slot: each module's import table is walked once per library the objects
+  // name rather than once per object (an installation patches 135 rows into
+  // some forty modules). Null entries are skipped. For the installing hook,
+  // which holds its exclusive lock, so that nothing patches meanwhile.
+  static void HookAllModules(CKTPSkinManagerLegacyApiFunction* const* ppFunctions, int nFunctions,
+                             CKTPSkinManagerModuleList* pList);
   // One module, for a module loaded (or freed) after installation.
   BOOL HookModule(HMODULE hModule);
   BOOL UnhookModule(HMODULE hModule);
