@@ -143,6 +143,45 @@ KESTRO_BENCH_FIGURE(setup_first_page_skinned_vs_safemode) {
   return result;
 }
 
+// What the system itself costs on Setup's way to its first page: the floor
+// program (setup_floor.cpp: Setup's manifest, start-up libraries, minimised
+// host, GDI+ installed-font collection and language selector template, none
+// of Setup's code) against the bare window; the note adds the floor without
+// the font collection against the bare window and Setup against the floor
+// (what Setup's own code adds). Best of 15, the four programs alternating.
+KESTRO_BENCH_FIGURE(setup_floor_vs_bare_window) {
+  SavedPolicy machine(HKEY_LOCAL_MACHINE), user(HKEY_CURRENT_USER);
+  const HWND keepDesktop =
+      CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  const std::wstring folder = bench::binFolder();
+  const std::wstring floor = folder + L"bench_setup_floor.exe";
+  const std::wstring bare = folder + L"bench_bare_window.exe";
+  const std::wstring setup = folder + L"Setup.exe";
+  double best[4] = {1e30, 1e30, 1e30, 1e30};  // floor, floor without fonts, bare, Setup
+  auto run = [&](int which) {
+    const double seconds = which == 0   ? timeToFirstPage(floor, L"")
+                           : which == 1 ? timeToFirstPage(floor, L"/nofonts")
+                           : which == 2 ? timeToFirstPage(bare, L"")
+                                        : timeToFirstPage(setup, L"");
+    if (seconds > 0 && seconds < best[which]) best[which] = seconds;
+  };
+  for (int which = 0; which < 4; ++which) timeToFirstPage(which == 3 ? setup : which == 2 ? bare : floor, L"");
+  for (int round = 0; round < 15; ++round)
+    for (int which = 0; which < 4; ++which) run(which);
+  if (keepDesktop) DestroyWindow(keepDesktop);
+  bench::Result result;
+  result.units = 1;
+  result.seconds = best[0];
+  result.baselineSeconds = best[2];
+  char note[220];
+  snprintf(note, sizeof(note),
+           "ms: floor %.0f, floor without the font collection %.0f, bare %.0f, Setup %.0f; without fonts %.2fx bare, "
+           "Setup %.2fx floor",
+           best[0] * 1000, best[1] * 1000, best[2] * 1000, best[3] * 1000, best[1] / best[2], best[3] / best[0]);
+  result.note = note;
+  return result;
+}
+
 namespace {
 // One start of the toolkit in a fresh process; microseconds, or -1.
 double markupStartupProbe(const wchar_t* mode) {
