@@ -140,6 +140,11 @@ void CKTPMarkupBuilder::DiscardTree(CKTPMarkupObject* pRoot) {
 
 CKTPMarkupUIElement* CKTPMarkupBuilder::Parse(CKTPMarkupParser* pParser) {
   m_strError.Empty();
+  // However the load ends, its converting objects go with it.
+  struct CConvertersScope {
+    CKTPMarkupBuilder* pBuilder;
+    ~CConvertersScope() { pBuilder->ReleaseConverters(); }
+  } convertersScope{this};
   IXMLDOMDocument* pDocument = pParser ? pParser->GetDocument() : nullptr;
   if (!pDocument) {
     if (pParser && pParser->GetErrorCode() != S_OK) m_strError = pParser->GetErrorMessage();

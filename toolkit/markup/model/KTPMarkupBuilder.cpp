@@ -15,8 +15,10 @@
 CKTPMarkupBuilder::CKTPMarkupBuilder(CKTPMarkupContext* pContext)
     : m_pComInitializer(new CKTPComInitializer(0)), m_pMarkupContext(pContext) {}
 
-CKTPMarkupBuilder::~CKTPMarkupBuilder() {
-  for (int i = 0; i < m_nConverters; ++i) m_converters[i].pObject->Release();
+CKTPMarkupBuilder::~CKTPMarkupBuilder() { ReleaseConverters(); }
+
+void CKTPMarkupBuilder::ReleaseConverters() {
+  while (m_nConverters > 0) m_converters[--m_nConverters].pObject->Release();
 }
 
 CKTPMarkupObject* CKTPMarkupBuilder::GetConverter(CKTPMarkupType* pType) {

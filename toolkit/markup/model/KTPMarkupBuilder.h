@@ -109,8 +109,10 @@ class CKTPMarkupBuilder {
   // The object of a property type that converts texts for ConvertValue
   // (one reference each), made once per type and load: a tree sets the same
   // few types thousands of times, and conversion depends only on the type,
-  // the property and the context.
+  // the property and the context. Parse lets them go when it ends, so that
+  // afterwards only the tree it built holds the context.
   CKTPMarkupObject* GetConverter(CKTPMarkupType* pType);
+  void ReleaseConverters();
   struct CConverter {
     const CKTPMarkupType* pType;
     CKTPMarkupObject* pObject;
