@@ -53,13 +53,14 @@ int CKTPMarkupString::GetCaseInsensitiveHash() const {
 }
 
 BOOL CKTPMarkupString::Compare(const CKTPMarkupString* pOther, BOOL bCaseSensitive) const {
-  if (!pOther) return FALSE;
+  // Lengths first: they cost nothing, where a hash not yet made costs a
+  // pass over the text (a case mapping per character for the other one).
+  if (!pOther || m_nLength != pOther->m_nLength) return FALSE;
   if (bCaseSensitive) {
     if (GetHashCode() != pOther->GetHashCode()) return FALSE;
   } else if (GetCaseInsensitiveHash() != pOther->GetCaseInsensitiveHash()) {
     return FALSE;
   }
-  if (m_nLength != pOther->m_nLength) return FALSE;
   if (bCaseSensitive) return wmemcmp(GetBuffer(), pOther->GetBuffer(), static_cast<size_t>(m_nLength)) == 0;
   return _wcsicmp(GetBuffer(), pOther->GetBuffer()) == 0;
 }

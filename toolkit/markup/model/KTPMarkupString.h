@@ -37,7 +37,7 @@ class CKTPMarkupString : public CKTPMarkupObject {
   int GetLength() const { return m_nLength; }
   BOOL IsEmpty() const { return m_nLength == 0; }
 
-  // Equal texts: hashes first, then lengths, then characters (exactly, or
+  // Equal texts: lengths first, then hashes, then characters (exactly, or
   // ignoring case).
   BOOL Compare(const CKTPMarkupString* pOther, BOOL bCaseSensitive) const;
   int GetCaseInsensitiveHash() const;
