@@ -369,7 +369,7 @@ TEST(MarkupImagesHostile, EveryPictureEndsDrawnOrRefusedInTimeAndBoundedMemory) 
     SCOPED_TRACE(c.name);
     const DWORD dwStart = ::GetTickCount();
     const markup_test::HostileChildResult child = RunChild(c.name);
-    ASSERT_TRUE(child.started);
+    ASSERT_TRUE(child.started) << "the child could not be started: error " << child.startError;
     EXPECT_FALSE(child.timedOut);
     EXPECT_EQ(0u, child.exitCode) << child.output;
     ASSERT_FALSE(child.summary.empty()) << child.output;

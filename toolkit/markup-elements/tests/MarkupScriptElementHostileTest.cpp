@@ -212,7 +212,7 @@ TEST(MarkupScriptElementHostile, EveryCaseEndsInTimeWithoutACrash) {
     const markup_test::HostileChildResult child = markup_test::RunHostileChild(
         {L"MarkupScriptElementHostileChild.RunsTheCaseItIsGiven", L"ktp_script_element_", kCaseVariable,
          kSummaryVariable, std::wstring(c.name, c.name + strlen(c.name)), {}, kTimeLimitMs});
-    ASSERT_TRUE(child.started);
+    ASSERT_TRUE(child.started) << "the child could not be started: error " << child.startError;
     EXPECT_FALSE(child.timedOut);
     EXPECT_EQ(0u, child.exitCode) << child.output.substr(0, 2000);
     EXPECT_TRUE(std::regex_match(child.summary, std::regex(c.expected))) << child.summary;

@@ -288,7 +288,7 @@ TEST(MarkupTextBlockHostile, EveryTextGivesATreeOrNoneAndEveryTextBlockFormatsAn
       SCOPED_TRACE(name);
       const DWORD dwStart = ::GetTickCount();
       const ChildResult child = RunChild(name);
-      ASSERT_TRUE(child.started);
+      ASSERT_TRUE(child.started) << "the child could not be started: error " << child.startError;
       EXPECT_FALSE(child.timedOut);
       EXPECT_EQ(0u, child.exitCode) << child.output.substr(0, 2000);
       EXPECT_TRUE(std::regex_match(child.summary, std::regex(c.expected))) << child.summary;

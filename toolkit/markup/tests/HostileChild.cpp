@@ -88,6 +88,7 @@ HostileChildResult RunHostileChild(const HostileChildRequest& request) {
   result.started =
       output.Get() != INVALID_HANDLE_VALUE && ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
                                                                nullptr, nullptr, &startup, &process) != FALSE;
+  if (!result.started) result.startError = ::GetLastError();
   ::SetEnvironmentVariableW(request.caseVariable, nullptr);
   result.startMs = static_cast<DWORD>(::GetTickCount64() - startTick);
   if (!result.started) return result;

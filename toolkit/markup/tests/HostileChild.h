@@ -22,6 +22,7 @@ struct HostileChildRequest {
 
 struct HostileChildResult {
   bool started = false;
+  DWORD startError = 0;  // GetLastError when the child could not be started
   bool timedOut = false;
   DWORD exitCode = 0;
   SIZE_T peakMemory = 0;  // as the system saw it (Wine often reads 0)

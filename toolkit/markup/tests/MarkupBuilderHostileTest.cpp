@@ -317,7 +317,7 @@ TEST(MarkupBuilderHostile, EveryTextGivesATreeOrNoneAndEveryTreeMeasuresAndDraws
     SCOPED_TRACE(c.name);
     const DWORD dwStart = ::GetTickCount();
     const ChildResult child = RunChild(c.name);
-    ASSERT_TRUE(child.started);
+    ASSERT_TRUE(child.started) << "the child could not be started: error " << child.startError;
     EXPECT_FALSE(child.timedOut);
     EXPECT_EQ(0u, child.exitCode) << child.output.substr(0, 2000);
     EXPECT_TRUE(std::regex_match(child.summary, std::regex(c.expected))) << child.summary;

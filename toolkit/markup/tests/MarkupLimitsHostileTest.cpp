@@ -355,7 +355,7 @@ TEST(MarkupLimitsHostile, EveryLargeInputEndsInATreeOrIsRefusedByItsLimitWithThe
     const markup_test::HostileChildResult child = markup_test::RunHostileChild(
         {L"MarkupLimitsHostileChild.RunsTheCaseItIsGiven", L"ktp_limits_", kLimitsCaseVariable, kLimitsSummaryVariable,
          std::wstring(c.name, c.name + std::strlen(c.name)), {}, kLimitsWatchdogMs});
-    ASSERT_TRUE(child.started);
+    ASSERT_TRUE(child.started) << "the child could not be started: error " << child.startError;
     EXPECT_FALSE(child.timedOut);
     EXPECT_EQ(0u, child.exitCode) << child.output.substr(0, 2000);
     EXPECT_FALSE(child.summary.empty()) << child.output.substr(0, 2000);

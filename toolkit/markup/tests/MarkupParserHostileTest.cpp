@@ -257,7 +257,7 @@ TEST(MarkupParserHostile, EveryCaseEndsInADocumentOrAnErrorLineInTimeAndBoundedM
     SCOPED_TRACE(c.name);
     const DWORD dwStart = ::GetTickCount();
     const ChildResult child = RunChild(c.name, secretPath);
-    ASSERT_TRUE(child.started);
+    ASSERT_TRUE(child.started) << "the child could not be started: error " << child.startError;
     EXPECT_FALSE(child.timedOut);
     EXPECT_EQ(0u, child.exitCode) << child.output;
     ASSERT_FALSE(child.summary.empty()) << child.output;

@@ -435,7 +435,7 @@ TEST(MarkupRenderHostile, EveryCaseEndsInPixelsOrALoadErrorInTimeAndBoundedMemor
     SCOPED_TRACE(std::string(c.name) + (lpszBackend[3] ? " on GDI+" : " on GDI"));
     const DWORD dwStart = ::GetTickCount();
     const ChildResult child = RunChild(c.name, lpszBackend);
-    ASSERT_TRUE(child.started);
+    ASSERT_TRUE(child.started) << "the child could not be started: error " << child.startError;
     EXPECT_FALSE(child.timedOut);
     EXPECT_EQ(0u, child.exitCode) << child.output;
     ASSERT_FALSE(child.summary.empty()) << child.output;

@@ -170,7 +170,7 @@ TEST(MarkupScriptHostile, EveryCaseEndsInTimeWithAClearOutcome) {
     const markup_test::HostileChildResult child = markup_test::RunHostileChild(
         {L"MarkupScriptHostileChild.RunsTheCaseItIsGiven", L"ktp_script_", kCaseVariable, kSummaryVariable, name,
          {}, kTimeLimitMs});
-    ASSERT_TRUE(child.started);
+    ASSERT_TRUE(child.started) << "the child could not be started: error " << child.startError;
     EXPECT_FALSE(child.timedOut);
     EXPECT_EQ(0u, child.exitCode) << child.output;
     ASSERT_FALSE(child.summary.empty()) << child.output;
