@@ -7,6 +7,8 @@
 // layer's own share without the system's.
 #include "bench/bench.h"
 
+#include <vector>
+
 #include "platform/platform.h"
 
 namespace {
@@ -138,4 +140,28 @@ KESTRO_BENCH_FIGURE(message_dispatch_direct) {
       });
   r.note = "the two window procedures called directly";
   return r;
+}
+
+// The class library's growable array against the standard library's vector:
+// a million elements appended one by one, as the markup point lists and dash
+// arrays fill. The array grows by half its size, so its ratio stays near the
+// vector's whatever the count (grown by a fixed step it copied itself a
+// thousand times over).
+namespace {
+constexpr int kArrayAppends = 1000000;
+}  // namespace
+
+KESTRO_BENCH_FIGURE(carray_million_appends_vs_vector) {
+  return bench::compare(
+      kArrayAppends,
+      [] {
+        CArray<int> array;
+        for (int i = 0; i < kArrayAppends; ++i) array.Add(i);
+        bench::keep(array.GetData());
+      },
+      [] {
+        std::vector<int> vector;
+        for (int i = 0; i < kArrayAppends; ++i) vector.push_back(i);
+        bench::keep(vector.data());
+      });
 }
