@@ -1,0 +1,728 @@
+// The ZIP reader: end record, central directory indexed at open, local
+// headers checked against the directory, stored and deflated data (zlib's
+// raw inflate), the traditional encryption and the "UT" time stamps.
+#include "toolkit/common/zip/KTPZip.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+const uint32_t kEndSignature = 0x06054B50;
+const uint32_t kDirSignature = 0x02014B50;
+const uint32_t kLocalSignature = 0x04034B50;
+const uint64_t kEndRecordSize = 22;
+const uint64_t kDirRecordSize = 46;
+const uint64_t kLocalHeaderSize = 30;
+const uint64_t kEndSearchLimit = 0xFFFF;
+const size_t kMaxMatchedName = 256;   // a name of this many bytes or more never matches
+const size_t kInputBlock = 16384;
+
+uint16_t ZipRead16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t ZipRead32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+uint8_t ZipFoldAscii(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+
+// One central-directory record, as read at open.
+struct ZipDirRecord {
+    uint16_t versionMadeBy;
+    uint16_t flags;
+    uint16_t method;
+    uint32_t dosTime;
+    uint32_t crc;
+    uint32_t compSize;
+    uint32_t uncSize;
+    uint16_t nameLength;
+    uint32_t externalAttr;
+    uint64_t localPos;   // local header, leading data counted in
+    uint64_t namePos;    // where the stored name lies in the archive
+};
+
+// What the local header adds: where its extra field and the data lie.
+struct ZipLocalView {
+    uint64_t extraPos;
+    uint16_t extraLength;
+    uint64_t dataPos;
+};
+
+// The traditional encryption's three keys.
+struct ZipCipher {
+    uint32_t keys[3];
+
+    static uint32_t Crc(uint32_t crc, uint8_t b)
+    {
+        return static_cast<uint32_t>(get_crc_table()[(crc ^ b) & 0xFF]) ^ (crc >> 8);
+    }
+    void Start(const std::string& password)
+    {
+        keys[0] = 0x12345678;
+        keys[1] = 0x23456789;
+        keys[2] = 0x34567890;
+        for (char c : password)
+            Update(static_cast<uint8_t>(c));
+    }
+    void Update(uint8_t plain)
+    {
+        keys[0] = Crc(keys[0], plain);
+        keys[1] = (keys[1] + (keys[0] & 0xFF)) * 134775813u + 1;
+        keys[2] = Crc(keys[2], static_cast<uint8_t>(keys[1] >> 24));
+    }
+    uint8_t Decrypt(uint8_t cipher)
+    {
+        const uint32_t temp = (keys[2] | 2) & 0xFFFF;
+        const uint8_t plain = static_cast<uint8_t>(cipher ^ static_cast<uint8_t>((temp * (temp ^ 1)) >> 8));
+        Update(plain);
+        return plain;
+    }
+};
+
+// The entry open for unzipping.
+struct ZipStream {
+    z_stream z;
+    bool inflateReady = false;
+    uint16_t method = 0;
+    uint64_t dataPos = 0;        // next compressed byte
+    uint64_t compLeft = 0;
+    uint64_t uncLeft = 0;
+    uint32_t crc = 0;
+    uint32_t expectedCrc = 0;
+    bool encrypted = false;
+    ZipCipher cipher;
+    unsigned headerLeft = 0;     // encryption-header bytes still to take
+    uint8_t checkByte = 0;
+    std::vector<uint8_t> input;  // decrypted input (encrypted entries only)
+    size_t inputPos = 0;
+    size_t inputEnd = 0;
+
+    ZipStream() { std::memset(&z, 0, sizeof(z)); }
+    ~ZipStream()
+    {
+        if (inflateReady)
+            inflateEnd(&z);
+    }
+};
+
+enum ZipReadResult { kZipReadMore, kZipReadEnd, kZipReadFailed, kZipReadBadPassword };
+
+FILETIME ZipDosTimeToUtc(uint32_t dos)
+{
+    FILETIME zero = {0, 0};
+    SYSTEMTIME st = {};
+    st.wYear = static_cast<WORD>(((dos >> 25) & 0x7F) + 1980);
+    st.wMonth = static_cast<WORD>((dos >> 21) & 0x0F);
+    st.wDay = static_cast<WORD>((dos >> 16) & 0x1F);
+    st.wHour = static_cast<WORD>((dos >> 11) & 0x1F);
+    st.wMinute = static_cast<WORD>((dos >> 5) & 0x3F);
+    st.wSecond = static_cast<WORD>((dos & 0x1F) * 2);
+    // The system's conversion is lenient about some fields on some versions:
+    // the range is checked here, and an impossible date gives zero times.
+    if (st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 || st.wDay > 31 || st.wHour > 23 ||
+        st.wMinute > 59 || st.wSecond > 59)
+        return zero;
+    static const WORD kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (st.wYear % 4 == 0 && st.wYear % 100 != 0) || st.wYear % 400 == 0;
+    if (st.wDay > kDays[st.wMonth - 1] || (st.wMonth == 2 && st.wDay == 29 && !leap))
+        return zero;
+    FILETIME local, utc;
+    if (!SystemTimeToFileTime(&st, &local) || !LocalFileTimeToFileTime(&local, &utc))
+        return zero;
+    return utc;
+}
+
+FILETIME ZipUnixTimeToFileTime(int32_t t)
+{
+    const int64_t ticks = static_cast<int64_t>(t) * 10000000 + 116444736000000000LL;
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(static_cast<uint64_t>(ticks) & 0xFFFFFFFF);
+    ft.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(ticks) >> 32);
+    return ft;
+}
+
+bool ZipIsSeparator(WCHAR c) { return c == L'/' || c == L'\\'; }
+
+// Cuts what would let a name leave the folder it is unpacked into: a drive,
+// leading separators, and everything up to and including the last ".." step.
+void ZipMakeNameSafe(std::wstring& name)
+{
+    for (bool changed = true; changed;) {
+        changed = false;
+        if (name.size() >= 2 && name[1] == L':') {
+            name.erase(0, 2);
+            changed = true;
+        }
+        size_t lead = 0;
+        while (lead < name.size() && ZipIsSeparator(name[lead]))
+            ++lead;
+        if (lead) {
+            name.erase(0, lead);
+            changed = true;
+        }
+        size_t cut = 0;
+        for (size_t start = 0; start <= name.size();) {
+            size_t end = start;
+            while (end < name.size() && !ZipIsSeparator(name[end]))
+                ++end;
+            if (end - start == 2 && name[start] == L'.' && name[start + 1] == L'.')
+                cut = std::min(end + 1, name.size());
+            start = end + 1;
+        }
+        if (cut) {
+            name.erase(0, cut);
+            changed = true;
+        }
+    }
+}
+
+}  // namespace
+
+struct ZipReader::State {
+    const uint8_t* data = nullptr;
+    uint64_t size = 0;
+    bool open = false;
+    int entryCount = 0;          // from the end record
+    int readable = 0;            // records read at open: [0, readable) are valid
+    std::vector<ZipDirRecord> records;
+    // Indices of the matchable records, sorted by ASCII-folded name, then
+    // by index (the first in the directory wins).
+    std::vector<int> byName;
+    std::string password;
+    bool hasPassword = false;
+    int openIndex = -1;
+    ZipStream* stream = nullptr;
+    int cachedIndex = -1;
+    ZipEntry cached;
+
+    bool Fits(uint64_t pos, uint64_t count) const { return pos <= size && count <= size - pos; }
+
+    int CompareFolded(int record, const uint8_t* name, size_t length) const
+    {
+        const ZipDirRecord& r = records[static_cast<size_t>(record)];
+        const uint8_t* stored = data + r.namePos;
+        const size_t common = std::min<size_t>(r.nameLength, length);
+        for (size_t i = 0; i < common; ++i) {
+            const uint8_t a = ZipFoldAscii(stored[i]), b = ZipFoldAscii(name[i]);
+            if (a != b)
+                return a < b ? -1 : 1;
+        }
+        return r.nameLength < length ? -1 : (r.nameLength > length ? 1 : 0);
+    }
+
+    bool ReadEnd(uint64_t* dirStart, uint64_t* dirEnd);
+    void ReadDirectory(uint64_t dirStart, uint64_t dirEnd, uint64_t leading);
+    bool CheckLocal(const ZipDirRecord& r, ZipLocalView* view) const;
+    void CloseStream()
+    {
+        delete stream;
+        stream = nullptr;
+        openIndex = -1;
+    }
+    bool OpenStream(int index);
+    ZipReadResult Read(uint8_t* out, size_t length, size_t* produced);
+};
+
+// The end record nearest the end within the last 65,535 bytes; its disks and
+// counts must agree and the directory must fit in front of it.
+bool ZipReader::State::ReadEnd(uint64_t* dirStart, uint64_t* dirEnd)
+{
+    if (size < kEndRecordSize)
+        return false;
+    const uint64_t lowest = size > kEndSearchLimit ? size - kEndSearchLimit : 0;
+    for (uint64_t pos = size - kEndRecordSize + 1; pos-- > lowest;) {
+        const uint8_t* p = data + pos;
+        if (ZipRead32(p) != kEndSignature)
+            continue;
+        if (ZipRead16(p + 4) != 0 || ZipRead16(p + 6) != 0 || ZipRead16(p + 8) != ZipRead16(p + 10))
+            return false;
+        entryCount = ZipRead16(p + 10);
+        const uint64_t dirSize = ZipRead32(p + 12);
+        const uint64_t dirOffset = ZipRead32(p + 16);
+        if (dirOffset + dirSize > pos)
+            return false;
+        // Bytes in front of the archive proper shift every offset the directory gives.
+        const uint64_t leading = pos - dirOffset - dirSize;
+        *dirStart = leading + dirOffset;
+        *dirEnd = pos;
+        ReadDirectory(*dirStart, *dirEnd, leading);
+        return true;
+    }
+    return false;
+}
+
+// Reads every directory record that lies whole inside the directory, up to
+// the first that does not; the later entries stay unreadable.
+void ZipReader::State::ReadDirectory(uint64_t dirStart, uint64_t dirEnd, uint64_t leading)
+{
+    records.reserve(static_cast<size_t>(std::min<uint64_t>(entryCount, (dirEnd - dirStart) / kDirRecordSize)));
+    uint64_t pos = dirStart;
+    for (int i = 0; i < entryCount; ++i) {
+        if (pos > dirEnd || dirEnd - pos < kDirRecordSize)
+            break;
+        const uint8_t* p = data + pos;
+        if (ZipRead32(p) != kDirSignature)
+            break;
+        ZipDirRecord r;
+        r.versionMadeBy = ZipRead16(p + 4);
+        r.flags = ZipRead16(p + 8);
+        r.method = ZipRead16(p + 10);
+        r.dosTime = ZipRead32(p + 12);
+        r.crc = ZipRead32(p + 16);
+        r.compSize = ZipRead32(p + 20);
+        r.uncSize = ZipRead32(p + 24);
+        r.nameLength = ZipRead16(p + 28);
+        const uint64_t extra = ZipRead16(p + 30), comment = ZipRead16(p + 32);
+        r.externalAttr = ZipRead32(p + 38);
+        const uint64_t total = kDirRecordSize + r.nameLength + extra + comment;
+        if (dirEnd - pos < total)
+            break;
+        r.namePos = pos + kDirRecordSize;
+        // The local header is checked when the entry is used.
+        r.localPos = leading + ZipRead32(p + 42);
+        records.push_back(r);
+        pos += total;
+    }
+    readable = static_cast<int>(records.size());
+    byName.reserve(records.size());
+    for (int i = 0; i < readable; ++i)
+        if (records[static_cast<size_t>(i)].nameLength < kMaxMatchedName)
+            byName.push_back(i);
+    std::stable_sort(byName.begin(), byName.end(), [this](int a, int b) {
+        const ZipDirRecord& rb = records[static_cast<size_t>(b)];
+        return CompareFolded(a, data + rb.namePos, rb.nameLength) < 0;
+    });
+}
+
+// The local header must agree with the directory record; its name and extra
+// field must lie inside the archive.
+bool ZipReader::State::CheckLocal(const ZipDirRecord& r, ZipLocalView* view) const
+{
+    if (!Fits(r.localPos, kLocalHeaderSize))
+        return false;
+    const uint8_t* p = data + r.localPos;
+    if (ZipRead32(p) != kLocalSignature)
+        return false;
+    const uint16_t flags = ZipRead16(p + 6);
+    if (ZipRead16(p + 8) != r.method || (r.method != 0 && r.method != Z_DEFLATED))
+        return false;
+    if (!(flags & 8) && (ZipRead32(p + 14) != r.crc || ZipRead32(p + 18) != r.compSize ||
+                         ZipRead32(p + 22) != r.uncSize))
+        return false;
+    if (ZipRead16(p + 26) != r.nameLength)
+        return false;
+    view->extraLength = ZipRead16(p + 28);
+    view->extraPos = r.localPos + kLocalHeaderSize + r.nameLength;
+    view->dataPos = view->extraPos + view->extraLength;
+    return true;
+}
+
+bool ZipReader::State::OpenStream(int index)
+{
+    CloseStream();
+    const ZipDirRecord& r = records[static_cast<size_t>(index)];
+    ZipLocalView view;
+    if (!CheckLocal(r, &view) || !Fits(view.dataPos, r.compSize))
+        return false;
+    ZipStream* s = new (std::nothrow) ZipStream;
+    if (!s)
+        return false;
+    s->method = r.method;
+    s->dataPos = view.dataPos;
+    s->compLeft = r.compSize;
+    s->uncLeft = r.uncSize;
+    s->expectedCrc = r.crc;
+    if (r.method == Z_DEFLATED) {
+        if (inflateInit2(&s->z, -MAX_WBITS) != Z_OK) {
+            delete s;
+            return false;
+        }
+        s->inflateReady = true;
+    }
+    if (r.flags & 1) {
+        s->encrypted = true;
+        s->cipher.Start(password);
+        s->headerLeft = 12;
+        s->checkByte = (r.flags & 8) ? static_cast<uint8_t>(r.dosTime >> 8) : static_cast<uint8_t>(r.crc >> 24);
+        try {
+            s->input.resize(kInputBlock);
+        } catch (...) {
+            delete s;
+            return false;
+        }
+    }
+    stream = s;
+    openIndex = index;
+    return true;
+}
+
+// Produces up to `length` bytes of the open entry. Plain entries are fed to
+// the decoder straight from the archive; encrypted ones through a decrypted
+// block. The end is reached only when every declared byte was produced and
+// the CRC-32 matches.
+ZipReadResult ZipReader::State::Read(uint8_t* out, size_t length, size_t* produced)
+{
+    ZipStream& s = *stream;
+    *produced = 0;
+    for (;;) {
+        if (s.uncLeft == 0) {
+            // A deflated entry whose declared size is reached must also end
+            // its stream here; trailing output would mean the size lied.
+            return s.crc == s.expectedCrc ? kZipReadEnd : kZipReadFailed;
+        }
+        if (*produced == length)
+            return kZipReadMore;
+
+        // The input available now.
+        const uint8_t* in = nullptr;
+        size_t inAvail = 0;
+        if (s.encrypted) {
+            if (s.inputPos == s.inputEnd && s.compLeft) {
+                const size_t n = static_cast<size_t>(std::min<uint64_t>(kInputBlock, s.compLeft));
+                const uint8_t* src = data + s.dataPos;
+                for (size_t i = 0; i < n; ++i)
+                    s.input[i] = s.cipher.Decrypt(src[i]);
+                s.dataPos += n;
+                s.compLeft -= n;
+                s.inputPos = 0;
+                s.inputEnd = n;
+            }
+            while (s.headerLeft && s.inputPos < s.inputEnd) {
+                const uint8_t b = s.input[s.inputPos++];
+                if (--s.headerLeft == 0 && b != s.checkByte)
+                    return kZipReadBadPassword;
+            }
+            if (s.headerLeft) {
+                if (s.inputPos == s.inputEnd && !s.compLeft)
+                    return kZipReadFailed;
+                continue;
+            }
+            in = s.input.data() + s.inputPos;
+            inAvail = s.inputEnd - s.inputPos;
+        } else {
+            in = data + s.dataPos;
+            inAvail = static_cast<size_t>(std::min<uint64_t>(s.compLeft, 0x40000000));
+        }
+
+        const size_t room = static_cast<size_t>(std::min<uint64_t>(length - *produced, s.uncLeft));
+        size_t used = 0, made = 0;
+        if (s.method == 0) {
+            if (inAvail == 0)
+                return kZipReadFailed;   // the stored data end before the declared size
+            made = used = std::min(room, inAvail);
+            std::memcpy(out + *produced, in, made);
+        } else {
+            const uInt inChunk = static_cast<uInt>(std::min<size_t>(inAvail, 0x40000000));
+            const uInt outChunk = static_cast<uInt>(std::min<size_t>(room, 0x40000000));
+            s.z.next_in = const_cast<Bytef*>(in);
+            s.z.avail_in = inChunk;
+            s.z.next_out = out + *produced;
+            s.z.avail_out = outChunk;
+            const int rc = inflate(&s.z, Z_SYNC_FLUSH);
+            used = inChunk - s.z.avail_in;
+            made = outChunk - s.z.avail_out;
+            if (rc == Z_STREAM_END) {
+                if (made != s.uncLeft) {
+                    return kZipReadFailed;   // the stream ends before the declared size
+                }
+            } else if (rc != Z_OK && !(rc == Z_BUF_ERROR && (used || made))) {
+                return kZipReadFailed;
+            } else if (used == 0 && made == 0) {
+                return kZipReadFailed;   // no input left, or no progress possible
+            }
+        }
+        s.crc = static_cast<uint32_t>(crc32(s.crc, out + *produced, static_cast<uInt>(made)));
+        *produced += made;
+        s.uncLeft -= made;
+        if (s.encrypted) {
+            s.inputPos += used;
+        } else {
+            s.dataPos += used;
+            s.compLeft -= used;
+        }
+    }
+}
+
+ZipReader::ZipReader() : m_state(new State) {}
+
+ZipReader::~ZipReader()
+{
+    m_state->CloseStream();
+    delete m_state;
+}
+
+void ZipReader::SetPassword(const char* password)
+{
+    m_state->hasPassword = password != nullptr;
+    m_state->password = password ? password : "";
+}
+
+int ZipReader::EntryCount() const { return m_state->entryCount; }
+
+DWORD ZipReader::Open(const void* source, unsigned int length, int kind)
+{
+    State& st = *m_state;
+    if (st.open || st.openIndex != -1)
+        return ZR_ZOPEN;
+    if (kind != ZIP_MEMORY || (!source && length))
+        return ZR_ARGS;
+    st.data = static_cast<const uint8_t*>(source);
+    st.size = length;
+    uint64_t dirStart = 0, dirEnd = 0;
+    try {
+        if (!st.ReadEnd(&dirStart, &dirEnd)) {
+            st.data = nullptr;
+            st.size = 0;
+            return ZR_NOFILE;
+        }
+    } catch (...) {
+        st.records.clear();
+        st.byName.clear();
+        st.data = nullptr;
+        st.size = 0;
+        return ZR_NOFILE;
+    }
+    st.open = true;
+    return ZR_OK;
+}
+
+DWORD ZipReader::GetEntry(int index, ZipEntry* entry)
+{
+    State& st = *m_state;
+    if (!st.open || index < -1 || index >= st.entryCount || !entry)
+        return ZR_ARGS;
+    st.CloseStream();
+    if (index == -1) {
+        std::memset(entry, 0, sizeof(*entry));
+        entry->index = st.entryCount;
+        return ZR_OK;
+    }
+    if (index == st.cachedIndex) {
+        *entry = st.cached;
+        return ZR_OK;
+    }
+    if (index >= st.readable)
+        return ZR_CORRUPT;   // a record on the way cannot be read
+    const ZipDirRecord& r = st.records[static_cast<size_t>(index)];
+    ZipLocalView view;
+    if (!st.CheckLocal(r, &view))
+        return ZR_CORRUPT;
+    if (!st.Fits(view.extraPos, view.extraLength))
+        return ZR_READ;
+
+    ZipEntry e;
+    std::memset(&e, 0, sizeof(e));
+    e.index = index;
+
+    // The name: at most 259 bytes of UTF-8, then made safe.
+    const int nameBytes = std::min<int>(r.nameLength, 259);
+    WCHAR wide[260];
+    int units = nameBytes ? MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(st.data + r.namePos),
+                                                nameBytes, wide, 259)
+                          : 0;
+    if (units <= 0 && nameBytes) {
+        // Not UTF-8 (or longer than the record once widened): take the bytes as they are.
+        units = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(st.data + r.namePos), nameBytes, wide, 259);
+        if (units < 0)
+            units = 0;
+    }
+    std::wstring name(wide, static_cast<size_t>(std::max(units, 0)));
+    ZipMakeNameSafe(name);
+    std::memcpy(e.name, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
+
+    // Attributes by the host that made the entry.
+    const unsigned host = r.versionMadeBy >> 8;
+    bool readOnly, hidden, system, directory, archive;
+    if (host == 0 || host == 7 || host == 11 || host == 14) {
+        readOnly = (r.externalAttr & 0x01) != 0;
+        hidden = (r.externalAttr & 0x02) != 0;
+        system = (r.externalAttr & 0x04) != 0;
+        directory = (r.externalAttr & 0x10) != 0;
+        archive = (r.externalAttr & 0x20) != 0;
+    } else {
+        directory = (r.externalAttr & 0x40000000) != 0;
+        readOnly = (r.externalAttr & 0x00800000) == 0;
+        archive = true;
+        hidden = system = false;
+    }
+    e.attr = (readOnly ? FILE_ATTRIBUTE_READONLY : 0) | (hidden ? FILE_ATTRIBUTE_HIDDEN : 0) |
+             (system ? FILE_ATTRIBUTE_SYSTEM : 0) | (directory ? FILE_ATTRIBUTE_DIRECTORY : 0) |
+             (archive ? FILE_ATTRIBUTE_ARCHIVE : 0);
+    e.comp_size = r.compSize;
+    e.unc_size = r.uncSize;
+
+    // Times: the DOS stamp, then the first "UT" item of the local extra field.
+    e.mtime = e.atime = e.ctime = ZipDosTimeToUtc(r.dosTime);
+    const uint8_t* extra = st.data + view.extraPos;
+    const size_t extraLength = view.extraLength;
+    for (size_t pos = 0; pos + 4 <= extraLength;) {
+        const size_t itemSize = ZipRead16(extra + pos + 2);
+        if (extra[pos] != 'U' || extra[pos + 1] != 'T') {
+            pos += 4 + itemSize;
+            continue;
+        }
+        // Each time is taken only while it lies inside both the item and the field.
+        const size_t itemEnd = std::min(extraLength, pos + 4 + itemSize);
+        size_t at = pos + 4;
+        if (at < itemEnd) {
+            const uint8_t flags = extra[at++];
+            FILETIME* slots[3] = {&e.mtime, &e.atime, &e.ctime};
+            for (int bit = 0; bit < 3; ++bit) {
+                if (!(flags & (1 << bit)))
+                    continue;
+                if (at + 4 > itemEnd)
+                    break;
+                *slots[bit] = ZipUnixTimeToFileTime(static_cast<int32_t>(ZipRead32(extra + at)));
+                at += 4;
+            }
+        }
+        break;
+    }
+
+    st.cached = e;
+    st.cachedIndex = index;
+    *entry = e;
+    return ZR_OK;
+}
+
+DWORD ZipReader::Find(const WCHAR* name, bool caseInsensitive, int* index, ZipEntry* entry)
+{
+    State& st = *m_state;
+    if (index)
+        *index = -1;
+    if (entry) {
+        std::memset(entry, 0, sizeof(*entry));
+        entry->index = -1;
+    }
+    if (!st.open || !name)
+        return ZR_ARGS;
+    char wanted[kMaxMatchedName + 4];
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, name, -1, wanted, sizeof(wanted), nullptr, nullptr);
+    if (bytes <= 0 || static_cast<size_t>(bytes - 1) >= kMaxMatchedName)
+        return ZR_NOTFOUND;
+    const uint8_t* key = reinterpret_cast<const uint8_t*>(wanted);
+    const size_t keyLength = static_cast<size_t>(bytes - 1);
+
+    auto first = std::lower_bound(st.byName.begin(), st.byName.end(), 0, [&](int record, int) {
+        return st.CompareFolded(record, key, keyLength) < 0;
+    });
+    int found = -1;
+    for (auto it = first; it != st.byName.end() && st.CompareFolded(*it, key, keyLength) == 0; ++it) {
+        const ZipDirRecord& r = st.records[static_cast<size_t>(*it)];
+        if (caseInsensitive || std::memcmp(st.data + r.namePos, key, keyLength) == 0) {
+            found = *it;
+            break;
+        }
+    }
+    if (found < 0)
+        return ZR_NOTFOUND;
+    st.CloseStream();
+    if (index)
+        *index = found;
+    if (entry) {
+        const DWORD rc = GetEntry(found, entry);
+        if (rc != ZR_OK)
+            return rc;
+    }
+    return ZR_OK;
+}
+
+DWORD ZipReader::Unzip(int index, void* destination, unsigned int length, int kind)
+{
+    State& st = *m_state;
+    if (!st.open || kind != ZIP_MEMORY || index < 0 || index >= st.entryCount || (!destination && length))
+        return ZR_ARGS;
+    if (index != st.openIndex) {
+        st.CloseStream();
+        if (index >= st.readable || !st.OpenStream(index))
+            return ZR_FLATE;
+    }
+    size_t produced = 0;
+    const ZipReadResult result = st.Read(static_cast<uint8_t*>(destination), length, &produced);
+    switch (result) {
+    case kZipReadMore:
+        return ZR_MORE;
+    case kZipReadEnd:
+        // The next call for this index starts the entry again.
+        st.CloseStream();
+        return ZR_OK;
+    case kZipReadBadPassword:
+        st.CloseStream();
+        return ZR_PASSWORD;
+    default:
+        st.CloseStream();
+        return ZR_FLATE;
+    }
+}
+
+HZIP OpenZip(const void* data, unsigned int length, const char* password)
+{
+    ZipHandle* handle = new (std::nothrow) ZipHandle;
+    ZipReader* reader = new (std::nothrow) ZipReader;
+    if (!handle || !reader) {
+        delete handle;
+        delete reader;
+        return nullptr;
+    }
+    try {
+        reader->SetPassword(password);
+    } catch (...) {
+        delete handle;
+        delete reader;
+        return nullptr;
+    }
+    if (reader->Open(data, length, ZIP_MEMORY) != ZR_OK) {
+        delete handle;
+        delete reader;
+        return nullptr;
+    }
+    handle->kind = 1;
+    handle->reader = reader;
+    return handle;
+}
+
+namespace {
+DWORD ZipCheckHandle(HZIP handle)
+{
+    if (!handle)
+        return ZR_ARGS;
+    if (handle->kind != 1 || !handle->reader)
+        return ZR_NOTMMAP;
+    return ZR_OK;
+}
+}  // namespace
+
+DWORD FindZipEntry(HZIP handle, const WCHAR* name, bool caseInsensitive, int* index, ZipEntry* entry)
+{
+    const DWORD rc = ZipCheckHandle(handle);
+    if (rc != ZR_OK)
+        return rc;
+    return handle->reader->Find(name, caseInsensitive, index, entry);
+}
+
+DWORD UnzipEntry(HZIP handle, int index, void* buffer, unsigned int length)
+{
+    const DWORD rc = ZipCheckHandle(handle);
+    if (rc != ZR_OK)
+        return rc;
+    return handle->reader->Unzip(index, buffer, length, ZIP_MEMORY);
+}
+
+DWORD CloseZip(HZIP handle)
+{
+    const DWORD rc = ZipCheckHandle(handle);
+    if (rc != ZR_OK)
+        return rc;
+    delete handle->reader;
+    handle->kind = 0;
+    handle->reader = nullptr;
+    delete handle;
+    return ZR_OK;
+}
