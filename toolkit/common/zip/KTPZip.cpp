@@ -192,8 +192,9 @@ struct ZipReader::State {
     int entryCount = 0;          // from the end record
     int readable = 0;            // records read at open: [0, readable) are valid
     std::vector<ZipDirRecord> records;
-    // Indices of the matchable records, sorted by ASCII-folded name, then
-    // by index (the first in the directory wins).
+    // The matchable records by the hash of their ASCII-folded names: open
+    // addressing with linear probing, -1 for a free slot. Records go in by
+    // index, so a probe meets equal names in directory order.
     std::vector<int> byName;
     std::string password;
     bool hasPassword = false;
@@ -204,17 +205,24 @@ struct ZipReader::State {
 
     bool Fits(uint64_t pos, uint64_t count) const { return pos <= size && count <= size - pos; }
 
-    int CompareFolded(int record, const uint8_t* name, size_t length) const
+    bool EqualFolded(int record, const uint8_t* name, size_t length) const
     {
         const ZipDirRecord& r = records[static_cast<size_t>(record)];
+        if (r.nameLength != length)
+            return false;
         const uint8_t* stored = data + r.namePos;
-        const size_t common = std::min<size_t>(r.nameLength, length);
-        for (size_t i = 0; i < common; ++i) {
-            const uint8_t a = ZipFoldAscii(stored[i]), b = ZipFoldAscii(name[i]);
-            if (a != b)
-                return a < b ? -1 : 1;
-        }
-        return r.nameLength < length ? -1 : (r.nameLength > length ? 1 : 0);
+        for (size_t i = 0; i < length; ++i)
+            if (ZipFoldAscii(stored[i]) != ZipFoldAscii(name[i]))
+                return false;
+        return true;
+    }
+
+    static uint32_t HashFolded(const uint8_t* name, size_t length)
+    {
+        uint32_t h = 2166136261u;
+        for (size_t i = 0; i < length; ++i)
+            h = (h ^ ZipFoldAscii(name[i])) * 16777619u;
+        return h;
     }
 
     bool ReadEnd(uint64_t* dirStart, uint64_t* dirEnd);
@@ -291,14 +299,19 @@ void ZipReader::State::ReadDirectory(uint64_t dirStart, uint64_t dirEnd, uint64_
         pos += total;
     }
     readable = static_cast<int>(records.size());
-    byName.reserve(records.size());
-    for (int i = 0; i < readable; ++i)
-        if (records[static_cast<size_t>(i)].nameLength < kMaxMatchedName)
-            byName.push_back(i);
-    std::stable_sort(byName.begin(), byName.end(), [this](int a, int b) {
-        const ZipDirRecord& rb = records[static_cast<size_t>(b)];
-        return CompareFolded(a, data + rb.namePos, rb.nameLength) < 0;
-    });
+    size_t slots = 16;
+    while (slots < records.size() * 2)
+        slots *= 2;
+    byName.assign(slots, -1);
+    for (int i = 0; i < readable; ++i) {
+        const ZipDirRecord& r = records[static_cast<size_t>(i)];
+        if (r.nameLength >= kMaxMatchedName)
+            continue;
+        size_t slot = HashFolded(data + r.namePos, r.nameLength) & (slots - 1);
+        while (byName[slot] != -1)
+            slot = (slot + 1) & (slots - 1);
+        byName[slot] = i;
+    }
 }
 
 // The local header must agree with the directory record; its name and extra
@@ -610,14 +623,16 @@ DWORD ZipReader::Find(const WCHAR* name, bool caseInsensitive, int* index, ZipEn
     const uint8_t* key = reinterpret_cast<const uint8_t*>(wanted);
     const size_t keyLength = static_cast<size_t>(bytes - 1);
 
-    auto first = std::lower_bound(st.byName.begin(), st.byName.end(), 0, [&](int record, int) {
-        return st.CompareFolded(record, key, keyLength) < 0;
-    });
+    if (st.byName.empty())
+        return ZR_NOTFOUND;
     int found = -1;
-    for (auto it = first; it != st.byName.end() && st.CompareFolded(*it, key, keyLength) == 0; ++it) {
-        const ZipDirRecord& r = st.records[static_cast<size_t>(*it)];
-        if (caseInsensitive || std::memcmp(st.data + r.namePos, key, keyLength) == 0) {
-            found = *it;
+    const size_t mask = st.byName.size() - 1;
+    for (size_t slot = State::HashFolded(key, keyLength) & mask; st.byName[slot] != -1; slot = (slot + 1) & mask) {
+        const int record = st.byName[slot];
+        if (!st.EqualFolded(record, key, keyLength))
+            continue;
+        if (caseInsensitive || std::memcmp(st.data + st.records[static_cast<size_t>(record)].namePos, key, keyLength) == 0) {
+            found = record;
             break;
         }
     }
