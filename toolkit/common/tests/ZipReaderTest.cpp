@@ -384,7 +384,7 @@ TEST(ZipReader, HandlesAndIndicesAreChecked)
     EXPECT_EQ(ZR_ARGS, z.handle->reader->GetEntry(1, &summary));
     EXPECT_EQ(ZR_ZOPEN, z.handle->reader->Open(z.bytes.data(), z.bytes.size(), ZIP_MEMORY));
     ZipReader fresh;
-    EXPECT_EQ(ZR_ARGS, fresh.Open(L"x.zip", 0, ZIP_FILENAME));
+    EXPECT_EQ(ZR_ARGS, fresh.Open(L"x.zip", 0, 9));
     std::string got;
     EXPECT_EQ(ZR_OK, ReadEntry(z.handle, L"x", &got));
     EXPECT_EQ("data", got);

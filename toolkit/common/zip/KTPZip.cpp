@@ -3,11 +3,15 @@
 // raw inflate), the traditional encryption and the "UT" time stamps.
 #include "toolkit/common/zip/KTPZip.h"
 
+#include "toolkit/common/core/KTPScopedHandles.h"
+#include "toolkit/common/zip/KTPZipFile.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -189,6 +193,9 @@ struct ZipReader::State {
     const uint8_t* data = nullptr;
     uint64_t size = 0;
     bool open = false;
+    std::unique_ptr<ZipMappedFile> file;   // for archive files; none for memory
+    std::wstring baseFolder;
+    std::vector<uint8_t> outBuffer;        // file destinations, made on first use
     int entryCount = 0;          // from the end record
     int readable = 0;            // records read at open: [0, readable) are valid
     std::vector<ZipDirRecord> records;
@@ -484,26 +491,38 @@ DWORD ZipReader::Open(const void* source, unsigned int length, int kind)
     State& st = *m_state;
     if (st.open || st.openIndex != -1)
         return ZR_ZOPEN;
-    if (kind != ZIP_MEMORY || (!source && length))
-        return ZR_ARGS;
-    st.data = static_cast<const uint8_t*>(source);
-    st.size = length;
-    uint64_t dirStart = 0, dirEnd = 0;
     try {
-        if (!st.ReadEnd(&dirStart, &dirEnd)) {
-            st.data = nullptr;
-            st.size = 0;
-            return ZR_NOFILE;
+        st.baseFolder = ZipCurrentFolder();
+        if (kind == ZIP_MEMORY) {
+            if (!source && length)
+                return ZR_ARGS;
+            st.data = static_cast<const uint8_t*>(source);
+            st.size = length;
+        } else if (kind == ZIP_HANDLE || kind == ZIP_FILENAME) {
+            std::unique_ptr<ZipMappedFile> file(new ZipMappedFile);
+            const DWORD rc = kind == ZIP_HANDLE ? file->OpenHandle(const_cast<HANDLE>(source))
+                                                : file->OpenPath(static_cast<const WCHAR*>(source));
+            if (rc != ZR_OK)
+                return rc;
+            st.file = std::move(file);
+            st.data = st.file->Data();
+            st.size = st.file->Size();
+        } else {
+            return ZR_ARGS;
+        }
+        uint64_t dirStart = 0, dirEnd = 0;
+        if (st.ReadEnd(&dirStart, &dirEnd)) {
+            st.open = true;
+            return ZR_OK;
         }
     } catch (...) {
-        st.records.clear();
-        st.byName.clear();
-        st.data = nullptr;
-        st.size = 0;
-        return ZR_NOFILE;
     }
-    st.open = true;
-    return ZR_OK;
+    st.records.clear();
+    st.byName.clear();
+    st.file.reset();
+    st.data = nullptr;
+    st.size = 0;
+    return ZR_NOFILE;
 }
 
 DWORD ZipReader::GetEntry(int index, ZipEntry* entry)
@@ -652,7 +671,17 @@ DWORD ZipReader::Find(const WCHAR* name, bool caseInsensitive, int* index, ZipEn
 DWORD ZipReader::Unzip(int index, void* destination, unsigned int length, int kind)
 {
     State& st = *m_state;
-    if (!st.open || kind != ZIP_MEMORY || index < 0 || index >= st.entryCount || (!destination && length))
+    if (!st.open || index < 0 || index >= st.entryCount)
+        return ZR_ARGS;
+    if (kind == ZIP_HANDLE || kind == ZIP_FILENAME) {
+        try {
+            return UnzipToFile(index, destination, kind);
+        } catch (...) {
+            st.CloseStream();
+            return ZR_FLATE;
+        }
+    }
+    if (kind != ZIP_MEMORY || (!destination && length))
         return ZR_ARGS;
     if (index != st.openIndex) {
         st.CloseStream();
@@ -675,6 +704,81 @@ DWORD ZipReader::Unzip(int index, void* destination, unsigned int length, int ki
         st.CloseStream();
         return ZR_FLATE;
     }
+}
+
+// Writes the whole entry to the caller's open file (kind 1) or to a path
+// (kind 2: a folder entry makes its folders; a file entry makes the file and
+// its folders, relative paths below the base folder). A file this makes is
+// removed again when the entry fails, so no half or unchecked entry is left.
+DWORD ZipReader::UnzipToFile(int index, void* destination, int kind)
+{
+    State& st = *m_state;
+    st.CloseStream();
+    ZipEntry entry;
+    const DWORD described = GetEntry(index, &entry);
+    if (described != ZR_OK)
+        return described;
+    if (!destination)
+        return ZR_ARGS;
+    const std::wstring path = kind == ZIP_FILENAME ? std::wstring(static_cast<const WCHAR*>(destination)) : std::wstring();
+    if (entry.attr & FILE_ATTRIBUTE_DIRECTORY) {
+        if (kind == ZIP_FILENAME && !ZipCreateFolders(st.baseFolder, path))
+            return ZR_NOFILE;
+        return ZR_OK;
+    }
+
+    std::wstring target;
+    if (kind == ZIP_FILENAME) {
+        const size_t cut = path.find_last_of(L"/\\");
+        const std::wstring folder = cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
+        const std::wstring name = cut == std::wstring::npos ? path : path.substr(cut + 1);
+        if (name.empty())
+            return ZR_NOFILE;
+        if (!folder.empty() && !ZipCreateFolders(st.baseFolder, folder))
+            return ZR_NOFILE;
+        target = (ZipIsAbsolutePath(path) ? std::wstring() : st.baseFolder) + folder + name;
+    }
+    // Made writable; a read-only entry gets its attribute once it is whole.
+    const DWORD attributes = entry.attr & ~DWORD(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY);
+    CKTPScopedFile created(kind == ZIP_FILENAME ? CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                                              attributes ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr)
+                                                : INVALID_HANDLE_VALUE);
+    if (kind == ZIP_FILENAME && created.Get() == INVALID_HANDLE_VALUE)
+        return ZR_NOFILE;
+    HANDLE out = kind == ZIP_FILENAME ? created.Get() : static_cast<HANDLE>(destination);
+
+    DWORD rc = ZR_OK;
+    if (index >= st.readable || !st.OpenStream(index)) {
+        rc = ZR_FLATE;
+    } else {
+        if (st.outBuffer.empty())
+            st.outBuffer.resize(kInputBlock);
+        for (;;) {
+            size_t produced = 0;
+            const ZipReadResult result = st.Read(st.outBuffer.data(), st.outBuffer.size(), &produced);
+            DWORD written = 0;
+            if (produced && (!WriteFile(out, st.outBuffer.data(), DWORD(produced), &written, nullptr) ||
+                             written != produced)) {
+                rc = ZR_WRITE;
+                break;
+            }
+            if (result == kZipReadMore)
+                continue;
+            rc = result == kZipReadEnd ? ZR_OK : result == kZipReadBadPassword ? ZR_PASSWORD : ZR_FLATE;
+            break;
+        }
+        st.CloseStream();
+    }
+    if (rc == ZR_OK)
+        SetFileTime(out, &entry.ctime, &entry.atime, &entry.mtime);
+    if (kind == ZIP_FILENAME) {
+        CloseHandle(created.Release());
+        if (rc != ZR_OK)
+            DeleteFileW(target.c_str());
+        else if (entry.attr & FILE_ATTRIBUTE_READONLY)
+            SetFileAttributesW(target.c_str(), entry.attr & ~DWORD(FILE_ATTRIBUTE_DIRECTORY));
+    }
+    return rc;
 }
 
 HZIP OpenZip(const void* data, unsigned int length, const char* password)

@@ -87,18 +87,26 @@ public:
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
-    // Only memory archives (ZIP_MEMORY) are read; other kinds give ZR_ARGS.
+    // `kind` ZIP_HANDLE: `source` is an open file handle, the archive starts
+    // at its current position (the caller keeps it open and whole until the
+    // reader goes); ZIP_FILENAME: a UTF-16 path; ZIP_MEMORY: `length` bytes.
     DWORD Open(const void* source, unsigned int length, int kind);
     void SetPassword(const char* password);
     // Index -1 gives a summary: index = entry count, everything else empty.
     DWORD GetEntry(int index, ZipEntry* entry);
     DWORD Find(const WCHAR* name, bool caseInsensitive, int* index, ZipEntry* entry);
-    // Only memory destinations (ZIP_MEMORY) are written; other kinds give ZR_ARGS.
+    // `kind` ZIP_MEMORY: `length` bytes at `destination` (as `UnzipEntry`);
+    // ZIP_HANDLE: the whole entry written to the caller's open file;
+    // ZIP_FILENAME: the whole entry written to a UTF-16 path, relative ones
+    // below the current folder at open, its folders made; a folder entry
+    // only makes the folders. A file that fails is not left behind.
     DWORD Unzip(int index, void* destination, unsigned int length, int kind);
     int EntryCount() const;
 
     struct State;
 
 private:
+    DWORD UnzipToFile(int index, void* destination, int kind);
+
     State* m_state;
 };
