@@ -4,6 +4,7 @@
 #include "toolkit/common/zip/KTPZip.h"
 
 #include "toolkit/common/core/KTPScopedHandles.h"
+#include "toolkit/common/zip/KTPZipEntry.h"
 #include "toolkit/common/zip/KTPZipFile.h"
 
 #include <zlib.h>
@@ -28,12 +29,6 @@ const uint64_t kEndSearchLimit = 0xFFFF;
 const size_t kMaxMatchedName = 256;   // a name of this many bytes or more never matches
 const size_t kInputBlock = 16384;
 
-uint16_t ZipRead16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t ZipRead32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 uint8_t ZipFoldAscii(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
 
@@ -118,75 +113,6 @@ struct ZipStream {
 
 enum ZipReadResult { kZipReadMore, kZipReadEnd, kZipReadFailed, kZipReadBadPassword };
 
-FILETIME ZipDosTimeToUtc(uint32_t dos)
-{
-    FILETIME zero = {0, 0};
-    SYSTEMTIME st = {};
-    st.wYear = static_cast<WORD>(((dos >> 25) & 0x7F) + 1980);
-    st.wMonth = static_cast<WORD>((dos >> 21) & 0x0F);
-    st.wDay = static_cast<WORD>((dos >> 16) & 0x1F);
-    st.wHour = static_cast<WORD>((dos >> 11) & 0x1F);
-    st.wMinute = static_cast<WORD>((dos >> 5) & 0x3F);
-    st.wSecond = static_cast<WORD>((dos & 0x1F) * 2);
-    // The system's conversion is lenient about some fields on some versions:
-    // the range is checked here, and an impossible date gives zero times.
-    if (st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 || st.wDay > 31 || st.wHour > 23 ||
-        st.wMinute > 59 || st.wSecond > 59)
-        return zero;
-    static const WORD kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (st.wYear % 4 == 0 && st.wYear % 100 != 0) || st.wYear % 400 == 0;
-    if (st.wDay > kDays[st.wMonth - 1] || (st.wMonth == 2 && st.wDay == 29 && !leap))
-        return zero;
-    FILETIME local, utc;
-    if (!SystemTimeToFileTime(&st, &local) || !LocalFileTimeToFileTime(&local, &utc))
-        return zero;
-    return utc;
-}
-
-FILETIME ZipUnixTimeToFileTime(int32_t t)
-{
-    const int64_t ticks = static_cast<int64_t>(t) * 10000000 + 116444736000000000LL;
-    FILETIME ft;
-    ft.dwLowDateTime = static_cast<DWORD>(static_cast<uint64_t>(ticks) & 0xFFFFFFFF);
-    ft.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(ticks) >> 32);
-    return ft;
-}
-
-bool ZipIsSeparator(WCHAR c) { return c == L'/' || c == L'\\'; }
-
-// Cuts what would let a name leave the folder it is unpacked into: a drive,
-// leading separators, and everything up to and including the last ".." step.
-void ZipMakeNameSafe(std::wstring& name)
-{
-    for (bool changed = true; changed;) {
-        changed = false;
-        if (name.size() >= 2 && name[1] == L':') {
-            name.erase(0, 2);
-            changed = true;
-        }
-        size_t lead = 0;
-        while (lead < name.size() && ZipIsSeparator(name[lead]))
-            ++lead;
-        if (lead) {
-            name.erase(0, lead);
-            changed = true;
-        }
-        size_t cut = 0;
-        for (size_t start = 0; start <= name.size();) {
-            size_t end = start;
-            while (end < name.size() && !ZipIsSeparator(name[end]))
-                ++end;
-            if (end - start == 2 && name[start] == L'.' && name[start + 1] == L'.')
-                cut = std::min(end + 1, name.size());
-            start = end + 1;
-        }
-        if (cut) {
-            name.erase(0, cut);
-            changed = true;
-        }
-    }
-}
-
 }  // namespace
 
 struct ZipReader::State {
@@ -204,9 +130,8 @@ struct ZipReader::State {
     // index, so a probe meets equal names in directory order.
     std::vector<int> byName;
     std::string password;
-    bool hasPassword = false;
     int openIndex = -1;
-    ZipStream* stream = nullptr;
+    std::unique_ptr<ZipStream> stream;
     int cachedIndex = -1;
     ZipEntry cached;
 
@@ -237,8 +162,7 @@ struct ZipReader::State {
     bool CheckLocal(const ZipDirRecord& r, ZipLocalView* view) const;
     void CloseStream()
     {
-        delete stream;
-        stream = nullptr;
+        stream.reset();
         openIndex = -1;
     }
     bool OpenStream(int index);
@@ -351,7 +275,7 @@ bool ZipReader::State::OpenStream(int index)
     ZipLocalView view;
     if (!CheckLocal(r, &view) || !Fits(view.dataPos, r.compSize))
         return false;
-    ZipStream* s = new (std::nothrow) ZipStream;
+    std::unique_ptr<ZipStream> s(new (std::nothrow) ZipStream);
     if (!s)
         return false;
     s->method = r.method;
@@ -360,10 +284,8 @@ bool ZipReader::State::OpenStream(int index)
     s->uncLeft = r.uncSize;
     s->expectedCrc = r.crc;
     if (r.method == Z_DEFLATED) {
-        if (inflateInit2(&s->z, -MAX_WBITS) != Z_OK) {
-            delete s;
+        if (inflateInit2(&s->z, -MAX_WBITS) != Z_OK)
             return false;
-        }
         s->inflateReady = true;
     }
     if (r.flags & 1) {
@@ -374,11 +296,10 @@ bool ZipReader::State::OpenStream(int index)
         try {
             s->input.resize(kInputBlock);
         } catch (...) {
-            delete s;
             return false;
         }
     }
-    stream = s;
+    stream = std::move(s);
     openIndex = index;
     return true;
 }
@@ -480,7 +401,6 @@ ZipReader::~ZipReader()
 
 void ZipReader::SetPassword(const char* password)
 {
-    m_state->hasPassword = password != nullptr;
     m_state->password = password ? password : "";
 }
 
@@ -569,54 +489,13 @@ DWORD ZipReader::GetEntry(int index, ZipEntry* entry)
     ZipMakeNameSafe(name);
     std::memcpy(e.name, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
 
-    // Attributes by the host that made the entry.
-    const unsigned host = r.versionMadeBy >> 8;
-    bool readOnly, hidden, system, directory, archive;
-    if (host == 0 || host == 7 || host == 11 || host == 14) {
-        readOnly = (r.externalAttr & 0x01) != 0;
-        hidden = (r.externalAttr & 0x02) != 0;
-        system = (r.externalAttr & 0x04) != 0;
-        directory = (r.externalAttr & 0x10) != 0;
-        archive = (r.externalAttr & 0x20) != 0;
-    } else {
-        directory = (r.externalAttr & 0x40000000) != 0;
-        readOnly = (r.externalAttr & 0x00800000) == 0;
-        archive = true;
-        hidden = system = false;
-    }
-    e.attr = (readOnly ? FILE_ATTRIBUTE_READONLY : 0) | (hidden ? FILE_ATTRIBUTE_HIDDEN : 0) |
-             (system ? FILE_ATTRIBUTE_SYSTEM : 0) | (directory ? FILE_ATTRIBUTE_DIRECTORY : 0) |
-             (archive ? FILE_ATTRIBUTE_ARCHIVE : 0);
+    e.attr = ZipEntryAttributes(r.versionMadeBy, r.externalAttr);
     e.comp_size = r.compSize;
     e.unc_size = r.uncSize;
 
-    // Times: the DOS stamp, then the first "UT" item of the local extra field.
+    // Times: the DOS stamp, then the "UT" item of the local extra field.
     e.mtime = e.atime = e.ctime = ZipDosTimeToUtc(r.dosTime);
-    const uint8_t* extra = st.data + view.extraPos;
-    const size_t extraLength = view.extraLength;
-    for (size_t pos = 0; pos + 4 <= extraLength;) {
-        const size_t itemSize = ZipRead16(extra + pos + 2);
-        if (extra[pos] != 'U' || extra[pos + 1] != 'T') {
-            pos += 4 + itemSize;
-            continue;
-        }
-        // Each time is taken only while it lies inside both the item and the field.
-        const size_t itemEnd = std::min(extraLength, pos + 4 + itemSize);
-        size_t at = pos + 4;
-        if (at < itemEnd) {
-            const uint8_t flags = extra[at++];
-            FILETIME* slots[3] = {&e.mtime, &e.atime, &e.ctime};
-            for (int bit = 0; bit < 3; ++bit) {
-                if (!(flags & (1 << bit)))
-                    continue;
-                if (at + 4 > itemEnd)
-                    break;
-                *slots[bit] = ZipUnixTimeToFileTime(static_cast<int32_t>(ZipRead32(extra + at)));
-                at += 4;
-            }
-        }
-        break;
-    }
+    ZipApplyUtTimes(st.data + view.extraPos, view.extraLength, &e);
 
     st.cached = e;
     st.cachedIndex = index;
