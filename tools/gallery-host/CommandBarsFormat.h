@@ -28,6 +28,7 @@
 class CKTPCommandBar;
 class CKTPCommandBars;
 class CKTPControl;
+class CKTPControlGallery;
 class CKTPPopupBar;
 class CKTPToolBar;
 
@@ -106,6 +107,15 @@ void clickMouseAt(POINT ptScreen);
 CPoint screenPoint(CKTPCommandBar* pBar, CPoint ptClient);
 // The popup bar a popup control opens, or null.
 CKTPPopupBar* popupBarOf(CKTPControl* pControl);
+// Opens the popup of a control of the page as a click does; the popup, or
+// null (the picture missed) when it did not open.
+CKTPPopupBar* openFor(Album& album, FormatFrame& frame, int nId, const std::wstring& name,
+                      const std::wstring& description);
+// The first gallery control on a popup bar, or null.
+CKTPControlGallery* galleryOn(CKTPPopupBar* pPopup);
+// The real mouse on a gallery's item, which the gallery then draws hot;
+// whether it does.
+bool hoverItem(CKTPControlGallery* pGallery, int nIndex);
 
 // The pictures (CommandBarsFormatScenes.cpp, CommandBarsFormatPersist.cpp).
 void shootFormatScenes(Album& album, FormatFrame& frame);

@@ -68,8 +68,6 @@ void shootFormatBars(Album& album, FormatFrame& frame) {
                   frame.scene());
 }
 
-namespace {
-
 // Opens the popup of a control of the page as a click does; the popup, or
 // null (the picture missed) when it did not open.
 CKTPPopupBar* openFor(Album& album, FormatFrame& frame, int nId, const std::wstring& name,
@@ -82,7 +80,6 @@ CKTPPopupBar* openFor(Album& album, FormatFrame& frame, int nId, const std::wstr
   return pPopup;
 }
 
-}  // namespace
 
 void shootFormatFontList(Album& album, FormatFrame& frame) {
   const std::wstring name = frame.pictureName(L"font-list");
@@ -99,8 +96,6 @@ void shootFormatFontList(Album& album, FormatFrame& frame) {
   }
   shootFrameScene(album, name, description, frame.scene(), 18, true);
 }
-
-namespace {
 
 // The gallery on a popup bar (its first gallery control).
 CKTPControlGallery* galleryOn(CKTPPopupBar* pPopup) {
@@ -120,6 +115,8 @@ bool hoverItem(CKTPControlGallery* pGallery, int nIndex) {
   moveMouseTo(screenPoint(pGallery->GetParent(), CPoint(rcItem.CenterPoint().x, rcItem.top + rcItem.Height() / 3)));
   return pGallery->GetSelectedItem() == nIndex;
 }
+
+namespace {
 
 void shootStyleGallery(Album& album, FormatFrame& frame) {
   const std::wstring name = frame.pictureName(L"style-gallery");

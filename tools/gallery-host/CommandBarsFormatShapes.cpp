@@ -130,17 +130,9 @@ void shootFormatShapes(Album& album, FormatFrame& frame) {
       L"labels Basic Shapes (rectangle, rounded rectangle, oval, triangles, diamond, pentagon, hexagon, star, "
       L"heart, lightning bolt, speech callout) and Lines and Arrows (line, arrow, curve, block arrows, chevron); "
       L"the star under the mouse, drawn hot.";
-  frame.settle();
-  CKTPControl* pControl = frame.find(ID_CBFMT_SHAPES);
-  CKTPPopupBar* pPopup = pControl != nullptr ? frame.scene().openPopup(pControl->GetParent(), pControl) : nullptr;
-  if (pPopup == nullptr) {
-    album.miss(name, description, L"the popup did not open");
-    return;
-  }
-  auto* pGallery = DYNAMIC_DOWNCAST(CKTPControlGallery, pPopup->GetControls()->FindControl(ID_CBFMT_SHAPE_GALLERY));
-  const CRect rcItem = pGallery != nullptr ? pGallery->GetItemDrawRect(kHoveredShape) : CRect();
-  if (!rcItem.IsRectEmpty()) moveMouseTo(screenPoint(pPopup, rcItem.CenterPoint()));
-  if (pGallery == nullptr || pGallery->GetSelectedItem() != kHoveredShape)
+  CKTPPopupBar* pPopup = openFor(album, frame, ID_CBFMT_SHAPES, name, description);
+  if (pPopup == nullptr) return;
+  if (!hoverItem(galleryOn(pPopup), kHoveredShape))
     std::fwprintf(stderr, L"note: %ls: the star is not drawn hot under the mouse\n", name.c_str());
   shootFrameScene(album, name, description, frame.scene(), 18, true);
   frame.settle();

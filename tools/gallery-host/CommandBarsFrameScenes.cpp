@@ -229,7 +229,6 @@ void shootFrameChevron(Album& album, CommandIconStore& icons, const CommandBarsF
     return;
   }
   shootFrameScene(album, name, description, scene);
-
 }
 
 void shootFrameChevronCustomizeList(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& look) {

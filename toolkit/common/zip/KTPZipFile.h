@@ -13,28 +13,28 @@
 #include <string>
 
 class ZipMappedFile {
-public:
-    ZipMappedFile() = default;
-    ~ZipMappedFile();
-    ZipMappedFile(const ZipMappedFile&) = delete;
-    ZipMappedFile& operator=(const ZipMappedFile&) = delete;
+ public:
+  ZipMappedFile() = default;
+  ~ZipMappedFile();
+  ZipMappedFile(const ZipMappedFile&) = delete;
+  ZipMappedFile& operator=(const ZipMappedFile&) = delete;
 
-    // ZR_OK, or ZR_NOFILE when the file cannot be opened or mapped.
-    DWORD OpenPath(const WCHAR* path);
-    // The archive starts at the handle's current position. ZR_OK, ZR_SEEK
-    // when the position cannot be read, ZR_NOFILE when it cannot be mapped.
-    DWORD OpenHandle(HANDLE file);
+  // ZR_OK, or ZR_NOFILE when the file cannot be opened or mapped.
+  DWORD OpenPath(const WCHAR* path);
+  // The archive starts at the handle's current position. ZR_OK, ZR_SEEK
+  // when the position cannot be read, ZR_NOFILE when it cannot be mapped.
+  DWORD OpenHandle(HANDLE file);
 
-    const uint8_t* Data() const { return m_view ? m_view + m_offset : nullptr; }
-    uint64_t Size() const { return m_size; }
+  const uint8_t* Data() const { return m_view ? m_view + m_offset : nullptr; }
+  uint64_t Size() const { return m_size; }
 
-private:
-    DWORD Map(HANDLE file, uint64_t offset);
+ private:
+  DWORD Map(HANDLE file, uint64_t offset);
 
-    HANDLE m_mapping = nullptr;
-    const uint8_t* m_view = nullptr;
-    uint64_t m_offset = 0;
-    uint64_t m_size = 0;
+  HANDLE m_mapping = nullptr;
+  const uint8_t* m_view = nullptr;
+  uint64_t m_offset = 0;
+  uint64_t m_size = 0;
 };
 
 // The current folder, ending in a separator (what relative destinations are
