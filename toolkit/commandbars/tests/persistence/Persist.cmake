@@ -7,6 +7,16 @@ kestro_add_gtest(toolkit_commandbars_persist_tests
   LIBS toolkit_commandbars commandbars_test_theme
   KIND unit)
 
+# A program's whole seeded corpus (its disabled suite SUITE) as a ctest
+# entry of its own, label "corpus" (tools/test -L corpus).
+function(kestro_persist_corpus_entry NAME PROGRAM SUITE TIMEOUT)
+  add_test(NAME ${NAME}
+    COMMAND ${PROGRAM} --gtest_color=no --gtest_also_run_disabled_tests --gtest_filter=${SUITE}.*)
+  set_tests_properties(${NAME} PROPERTIES
+    LABELS corpus TIMEOUT ${TIMEOUT} WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
+    FAIL_REGULAR_EXPRESSION "Running 0 tests? from")
+endfunction()
+
 # The hostile corpus made from the saved full layout: a few hundred cases
 # always; the whole seeded set as its own entry, label "corpus" (run it with
 # tools/test -L corpus). It replaces the global allocation functions to
@@ -16,12 +26,8 @@ kestro_add_gtest(toolkit_commandbars_persist_corpus_tests
           CommandBarPersistCorpusTest.cpp
   LIBS toolkit_commandbars commandbars_test_theme
   KIND unit)
-add_test(NAME toolkit_commandbars_persist_corpus_full
-  COMMAND toolkit_commandbars_persist_corpus_tests --gtest_color=no --gtest_also_run_disabled_tests
-          --gtest_filter=PersistCorpusFull.*)
-set_tests_properties(toolkit_commandbars_persist_corpus_full PROPERTIES
-  LABELS corpus TIMEOUT 1800 WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
-  FAIL_REGULAR_EXPRESSION "Running 0 tests? from")
+kestro_persist_corpus_entry(toolkit_commandbars_persist_corpus_full toolkit_commandbars_persist_corpus_tests
+  PersistCorpusFull 1800)
 
 # Layouts loaded into a real frame: refused loads compared with the whole
 # frame before them, merged places, kinds, lent windows, the control limit,
@@ -32,9 +38,5 @@ kestro_add_gtest(toolkit_commandbars_persist_frame_tests
           CommandBarPersistFrameTest.cpp
   LIBS toolkit_commandbars commandbars_test_theme
   KIND unit)
-add_test(NAME toolkit_commandbars_persist_frame_corpus
-  COMMAND toolkit_commandbars_persist_frame_tests --gtest_color=no --gtest_also_run_disabled_tests
-          --gtest_filter=PersistFrameCorpusFull.*)
-set_tests_properties(toolkit_commandbars_persist_frame_corpus PROPERTIES
-  LABELS corpus TIMEOUT 600 WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/bin"
-  FAIL_REGULAR_EXPRESSION "Running 0 tests? from")
+kestro_persist_corpus_entry(toolkit_commandbars_persist_frame_corpus toolkit_commandbars_persist_frame_tests
+  PersistFrameCorpusFull 600)
