@@ -1,6 +1,8 @@
 #include "toolkit/common/images/KTPResourceImages.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cwchar>
 #include <cwctype>
 #include <new>
 
@@ -47,6 +49,21 @@ bool ScanAll(const CString& strValue, LPCWSTR lpszFormat, int nExpected, int* pV
       return false;
   }
   return nRead == nExpected && nConsumed == strValue.GetLength();
+}
+
+// One colour component at p, after any blanks: a whole number as "%i"
+// reads it (decimal, 0x hexadecimal, 0 octal) from 0 to 255. p moves past
+// it; FALSE for anything else, an overflowing number included.
+bool ReadColorComponent(LPCWSTR& p, int* pValue) {
+  while (*p == L' ' || *p == L'\t') ++p;
+  if (*p == L'\0' || *p == L'+' || *p == L'-') return false;
+  LPWSTR pEnd = nullptr;
+  errno = 0;
+  const unsigned long long nValue = wcstoull(p, &pEnd, 0);
+  if (pEnd == p || errno == ERANGE || nValue > 255) return false;
+  p = pEnd;
+  *pValue = static_cast<int>(nValue);
+  return true;
 }
 
 }  // namespace
@@ -259,9 +276,16 @@ COLORREF CKTPResourceImages::GetImageColor(LPCWSTR lpszSection, LPCWSTR lpszKey,
   const CString strValue = GetValue(lpszSection, lpszKey);
   if (strValue.IsEmpty()) return clrDef;
   if (strValue == L"-1") return static_cast<COLORREF>(-1);
+  // A value that is not three components leaves the painter's own colour:
+  // black (or a wrapped byte) would paint a part wrongly for a typing slip.
+  LPCWSTR p = strValue;
   int rgb[3] = {};
-  if (!ScanAll(strValue, L"%i %i %i%n", 3, rgb)) return 0;
-  return RGB(static_cast<BYTE>(rgb[0]), static_cast<BYTE>(rgb[1]), static_cast<BYTE>(rgb[2]));
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0 && *p != L' ' && *p != L'\t') return clrDef;
+    if (!ReadColorComponent(p, &rgb[i])) return clrDef;
+  }
+  if (*p != L'\0') return clrDef;
+  return RGB(rgb[0], rgb[1], rgb[2]);
 }
 
 CRect CKTPResourceImages::GetImageRect(LPCWSTR lpszSection, LPCWSTR lpszKey, CRect rcDef) const {

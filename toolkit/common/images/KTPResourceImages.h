@@ -12,7 +12,7 @@
 // KTPResourceFaceCache.h) and gives the same pixels. The store's shared
 // stretch bitmap is sized to the image being drawn (never beyond it), so a
 // long thin strip costs only its own pixels. Nothing here throws: missing or
-// malformed values give their defaults or zeros, a missing image gives null.
+// malformed values give their defaults (colours) or zeros, a missing image gives null.
 #include <windows.h>
 
 #include <vector>

@@ -36,6 +36,10 @@ const char kTheme[] =
     "red = 255 0 0\r\n"
     "four = 255 0 0 7\r\n"
     "commas = 255,0,0\r\n"
+    "negative = -5 0 0\r\n"
+    "over = 256 0 0\r\n"
+    "huge = 99999999999999999999 0 0\r\n"
+    "hex = 0xff 0 010\r\n"
     "empty =\r\n"
     "  minus = -1 ; a comment\r\n"
     "[Sizes]\r\n"
@@ -110,8 +114,11 @@ TEST_F(ResourceImagesTest, ReadsValuesOfTheIni) {
     LPCWSTR key;
     COLORREF expected;
   };
-  for (const Case& c : {Case{L"RED", RGB(255, 0, 0)}, Case{L"four", 0}, Case{L"commas", 0}, Case{L"empty", def},
-                        Case{L"minus", static_cast<COLORREF>(-1)}, Case{L"missing", def}})
+  // A value that is not a colour leaves the caller's default, never black
+  // or a wrapped byte.
+  for (const Case& c : {Case{L"RED", RGB(255, 0, 0)}, Case{L"four", def}, Case{L"commas", def},
+                        Case{L"negative", def}, Case{L"over", def}, Case{L"huge", def}, Case{L"hex", RGB(255, 0, 8)},
+                        Case{L"empty", def}, Case{L"minus", static_cast<COLORREF>(-1)}, Case{L"missing", def}})
     EXPECT_EQ(images.GetImageColor(L"Colors", c.key, def), c.expected) << static_cast<int>(c.key[0]);
   EXPECT_EQ(images.GetImageInt(L"colors", L"MINUS", 5), -1);
   EXPECT_EQ(images.GetImageInt(L"Colors", L"red", 5), 0);  // three numbers are not one
@@ -171,6 +178,22 @@ TEST(ResourceImagesValues, NamesOfOneHashKeepTheirOwnValues) {
   ASSERT_EQ(CKTPResourceImages::KeyHash(L"Keys", L"C\x18"), CKTPResourceImages::KeyHash(L"Keys", L"B9"));
   for (const auto& c : cases)
     EXPECT_EQ(images.GetImageInt(c.section, c.key, -9), c.expected) << c.section << L"/" << c.key;
+}
+
+// A colour line of 64 KB (digits, or a colour followed by 64 KB of blanks
+// and digits) reads as no colour: the key keeps its default.
+TEST(ResourceImagesLongLine, ColourOfSixtyFourKilobytesKeepsTheDefault) {
+  const std::string digits(64 * 1024, '7');
+  const std::string text = "[Colors]\r\nlong = " + digits + "\r\ntail = 1 2 3 " + digits +
+                           "\r\nafter = 4 5 6\r\n";
+  resfixture::Module module({{L"TEXTFILE", L"LONG_INI", Text(text)}});
+  ASSERT_NE(module.Get(), nullptr);
+  CKTPResourceImages images;
+  ASSERT_TRUE(images.SetHandle(module.Get(), L"long.ini"));
+  const COLORREF def = RGB(1, 2, 3);
+  EXPECT_EQ(images.GetImageColor(L"Colors", L"long", def), def);
+  EXPECT_EQ(images.GetImageColor(L"Colors", L"tail", def), def);
+  EXPECT_EQ(images.GetImageColor(L"Colors", L"after", def), RGB(4, 5, 6));
 }
 
 TEST_F(ResourceImagesTest, DrawsNineGridByPixel) {
