@@ -37,6 +37,7 @@
 #include "toolkit/commandbars/controls/small/KTPControlSelector.h"
 #include "toolkit/commandbars/paint/KTPMessageBarPaintManager.h"
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -101,6 +102,7 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPStatusBarPaintManager),
       RUNTIME_CLASS(CKTPMessageBarPaintManager),
       RUNTIME_CLASS(CKTPMessageBarThemeOffice2010),
+      RUNTIME_CLASS(CKTPFrameShadow),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }
