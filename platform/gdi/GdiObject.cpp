@@ -124,6 +124,15 @@ BOOL CRgn::CreatePolygonRgn(const POINT* lpPoints, int nCount, int nMode) {
   return Attach(::CreatePolygonRgn(lpPoints, nCount, nMode));
 }
 
+BOOL CRgn::CreateFromData(const XFORM* lpXForm, int nCount, const RGNDATA* pRgnData) {
+  if (!pRgnData || nCount < static_cast<int>(sizeof(RGNDATAHEADER))) return FALSE;
+  const RGNDATAHEADER& header = pRgnData->rdh;
+  if (header.dwSize < sizeof(RGNDATAHEADER) || header.iType != RDH_RECTANGLES) return FALSE;
+  const ULONGLONG need = static_cast<ULONGLONG>(header.dwSize) + static_cast<ULONGLONG>(header.nCount) * sizeof(RECT);
+  if (need > static_cast<ULONGLONG>(nCount)) return FALSE;
+  return Attach(::ExtCreateRegion(lpXForm, static_cast<DWORD>(nCount), pRgnData));
+}
+
 int CRgn::CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode) {
   return ::CombineRgn(static_cast<HRGN>(m_hObject), pRgn1 ? static_cast<HRGN>(pRgn1->m_hObject) : nullptr,
                       pRgn2 ? static_cast<HRGN>(pRgn2->m_hObject) : nullptr, nCombineMode);

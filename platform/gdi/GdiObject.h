@@ -91,6 +91,10 @@ class CRgn : public CGdiObject {
   BOOL CreateRoundRectRgn(int x1, int y1, int x2, int y2, int x3, int y3);
   BOOL CreateEllipticRgn(int x1, int y1, int x2, int y2);
   BOOL CreatePolygonRgn(const POINT* lpPoints, int nCount, int nMode);
+  // A region from region data (a header and its rectangles) of nCount
+  // bytes, transformed by lpXForm when given; FALSE when the data is short
+  // of its header or of the rectangles the header counts.
+  BOOL CreateFromData(const XFORM* lpXForm, int nCount, const RGNDATA* pRgnData);
   void SetRectRgn(int x1, int y1, int x2, int y2) { ::SetRectRgn(static_cast<HRGN>(m_hObject), x1, y1, x2, y2); }
   void SetRectRgn(LPCRECT lpRect) { SetRectRgn(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
   int CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode);

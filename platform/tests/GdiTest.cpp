@@ -203,6 +203,48 @@ TEST(Rgn, CombinedRegionsContainTheExpectedPoints) {
   EXPECT_TRUE(rounded.PtInRegion(10, 10));
 }
 
+// Region data as a frame builds it: a header and rectangles. A transform
+// moves the result; data short of the rectangles its header counts, or of
+// the header itself, makes no region.
+TEST(Rgn, CreateFromDataTakesTheRectanglesAndRefusesShortData) {
+  struct {
+    RGNDATAHEADER rdh;
+    RECT rects[2];
+  } data{};
+  data.rdh = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, 2, 0, {0, 0, 20, 12}};
+  data.rects[0] = {0, 0, 20, 10};
+  data.rects[1] = {2, 10, 18, 12};
+  const RGNDATA* pData = reinterpret_cast<const RGNDATA*>(&data);
+
+  CRgn rgn;
+  ASSERT_TRUE(rgn.CreateFromData(nullptr, sizeof(data), pData));
+  EXPECT_TRUE(rgn.PtInRegion(0, 9));
+  EXPECT_FALSE(rgn.PtInRegion(0, 10));  // the cut corner
+  EXPECT_TRUE(rgn.PtInRegion(2, 11));
+  EXPECT_FALSE(rgn.PtInRegion(18, 11));
+  CRect box;
+  EXPECT_NE(rgn.GetRgnBox(&box), ERROR);
+  EXPECT_EQ(box, CRect(0, 0, 20, 12));
+
+  const XFORM shift{1, 0, 0, 1, 100, 50};
+  CRgn moved;
+  ASSERT_TRUE(moved.CreateFromData(&shift, sizeof(data), pData));
+  EXPECT_TRUE(moved.PtInRegion(100, 50));
+  EXPECT_FALSE(moved.PtInRegion(0, 0));
+
+  const int shortCounts[] = {0, static_cast<int>(sizeof(RGNDATAHEADER)) - 1,
+                             static_cast<int>(sizeof(RGNDATAHEADER) + sizeof(RECT))};
+  for (int nCount : shortCounts) {
+    CRgn none;
+    EXPECT_FALSE(none.CreateFromData(nullptr, nCount, pData)) << nCount;
+    EXPECT_EQ(none.m_hObject, nullptr) << nCount;
+  }
+  CRgn none;
+  EXPECT_FALSE(none.CreateFromData(nullptr, sizeof(data), nullptr));
+  data.rdh.nCount = 1000;  // counts more rectangles than it carries
+  EXPECT_FALSE(none.CreateFromData(nullptr, sizeof(data), pData));
+}
+
 TEST(Dc, FromHandleFindsTheObjectHoldingTheDc) {
   HDC handle = nullptr;
   {

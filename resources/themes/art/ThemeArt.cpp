@@ -134,12 +134,13 @@ struct DrawnImage {
 
 // Pixels between the sizing margins are what the nine-grid stretches: each
 // such column must equal the first one, each such row the first one.
-bool Uniform(const Canvas& c, int top, int height, const int m[4], std::string& where) {
+// An image drawn at its own width (ownWidth) is checked along its rows only.
+bool Uniform(const Canvas& c, int top, int height, const int m[4], bool ownWidth, std::string& where) {
   auto same = [](const Colour& a, const Colour& b) {
     return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f &&
            std::abs(a.a - b.a) < 1e-4f;
   };
-  for (int y = 0; y < height; ++y)
+  for (int y = 0; y < height && !ownWidth; ++y)
     for (int x = m[0] + 1; x < c.Width() - m[2]; ++x)
       if (!same(c.At(x, top + y), c.At(m[0], top + y))) {
         where = "column " + std::to_string(x) + " differs from column " + std::to_string(m[0]) + " at row " +
@@ -379,16 +380,29 @@ int main(int argc, char** argv) try {
     if (magenta) continue;
     for (int s = 0; s < states && !ScaledWhole(part); ++s) {
       std::string where;
-      if (!Uniform(image.strip, s * cellHeight, cellHeight, m, where))
+      if (!Uniform(image.strip, s * cellHeight, cellHeight, m, part.ownWidth, where))
         errors.push_back(std::string(part.name) + " state " + std::to_string(s) + " (" + part.states[s] +
                          "): varies between its sizing margins, " + where);
     }
-    // Plainly distinct states: the centre or the middle of the top border differs.
+    // Plainly distinct states: the centre or the middle of the top border
+    // differs, or (a glyph, a corner) a twentieth of the drawn pixels do.
     auto centre = [&](int s) { return Opaque(image.strip.At(width / 2, s * cellHeight + cellHeight / 2)); };
     auto edge = [&](int s) { return Opaque(image.strip.At(width / 2, s * cellHeight)); };
+    auto broadlyDifferent = [&](int a, int b) {
+      int drawn = 0, different = 0;
+      for (int y = 0; y < cellHeight; ++y)
+        for (int x = 0; x < width; ++x) {
+          const Colour &pa = image.strip.At(x, a * cellHeight + y), &pb = image.strip.At(x, b * cellHeight + y);
+          if (pa.a <= 0 && pb.a <= 0) continue;
+          ++drawn;
+          if (CodedColours::Distance(Opaque(pa), Opaque(pb)) >= 24 || std::abs(pa.a - pb.a) > 0.1f) ++different;
+        }
+      return drawn > 0 && different * 20 >= drawn;
+    };
     for (int a = 0; a < states; ++a)
       for (int b = a + 1; b < states; ++b)
-        if (CodedColours::Distance(centre(a), centre(b)) < 24 && CodedColours::Distance(edge(a), edge(b)) < 24)
+        if (CodedColours::Distance(centre(a), centre(b)) < 24 && CodedColours::Distance(edge(a), edge(b)) < 24 &&
+            !broadlyDifferent(a, b))
           errors.push_back(std::string(part.name) + ": states " + part.states[a] + " and " + part.states[b] +
                            " look alike");
 

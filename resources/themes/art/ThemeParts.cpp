@@ -1,6 +1,7 @@
 #include "ThemeParts.h"
 
 #include <cmath>
+#include <deque>
 
 namespace themeart {
 
@@ -151,6 +152,132 @@ void DrawRadioButton(Canvas& cell, const std::string& state, const ThemeDescript
   cell.FillPixels(cx - 2, cy - 1, cx + 3, cy + 2, mark);
 }
 
+// The window frame. A state is "PIECE.active" or "PIECE.inactive"; the
+// border colours are the INI's own ("Window/BorderActive0" .. 3: outline,
+// highlight, edge, fill), so the images and the borders the painter fills
+// from them meet without a seam.
+std::string Activation(const std::string& state) { return state.substr(state.rfind('.') + 1); }
+
+Colour Border(const ThemeDescription& theme, const std::string& state, int index) {
+  const std::string key = Activation(state) == "active" ? "Window/BorderActive" : "Window/BorderInactive";
+  return theme.Col(key + std::to_string(index));
+}
+
+Colour FrameKey(const ThemeDescription& theme, const std::string& state, const char* part) {
+  return theme.Col("frame." + Activation(state) + "." + part);
+}
+
+// The caption's rows: the outline on top, the highlight and the edge below
+// it, the fill, and a separator line at the bottom towards the bars. The
+// middle rows (between the 5-px top and 3-px bottom sizing margins) are one
+// colour, so any caption height keeps the lines one pixel.
+void DrawCaptionRows(Canvas& cell, int x0, int x1, const std::string& state, const ThemeDescription& theme) {
+  const int h = cell.Height();
+  cell.FillPixels(x0, 0, x1, h, Border(theme, state, 3));
+  cell.FillPixels(x0, 1, x1, 2, Border(theme, state, 1));
+  cell.FillPixels(x0, 2, x1, 3, Border(theme, state, 2));
+  cell.FillPixels(x0, 3, x1, 5, FrameKey(theme, state, "sheen"));
+  cell.FillPixels(x0, h - 1, x1, h, FrameKey(theme, state, "separator"));
+  cell.FillPixels(x0, 0, x1, 1, Border(theme, state, 0));
+}
+
+// The caption's corners: the side border's columns (outline, highlight,
+// edge) turning into the caption's rows. The right one is the left one
+// mirrored.
+void DrawFrameTopLeft(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
+  const int h = cell.Height();
+  DrawCaptionRows(cell, 0, cell.Width(), state, theme);
+  cell.FillPixels(2, 2, 3, h - 1, Border(theme, state, 2));
+  cell.FillPixels(1, 1, 2, h - 1, Border(theme, state, 1));
+  cell.FillPixels(0, 0, 1, h, Border(theme, state, 0));
+  // The separator stops at the side border's fill.
+  cell.FillPixels(1, h - 1, 3, h, Border(theme, state, 3));
+  cell.FillPixels(1, h - 1, 2, h, Border(theme, state, 1));
+  cell.FillPixels(2, h - 1, 3, h, Border(theme, state, 2));
+}
+
+void DrawFrameTopRight(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
+  Canvas left(cell.Width(), cell.Height());
+  DrawFrameTopLeft(left, state, theme);
+  cell.Paste(left.FlippedX(), 0, 0);
+}
+
+void DrawFrameTopCenter(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
+  DrawCaptionRows(cell, 0, cell.Width(), state, theme);
+}
+
+// A bottom corner where the window region cuts the frame in steps of 1, 1,
+// 2 and 4 pixels (rows H - 4 to H - 1): the outline follows the steps, the
+// highlight runs inside it, the rest shows what the borders drew (the
+// pixels are transparent). Drawn on whole pixels, as the region cuts them.
+void DrawFrameBottomLeft(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
+  const int w = cell.Width(), h = cell.Height();
+  const Colour outline = Border(theme, state, 0), highlight = Border(theme, state, 1), fill = Border(theme, state, 3);
+  cell.FillPixels(2, h - 4, w, h - 1, fill);
+  cell.FillPixels(1, h - 4, 2, h - 2, outline);
+  cell.FillPixels(2, h - 4, 3, h - 2, highlight);
+  cell.FillPixels(2, h - 2, 4, h - 1, outline);
+  cell.FillPixels(4, h - 1, w, h, outline);
+}
+
+void DrawFrameBottomRight(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
+  Canvas left(cell.Width(), cell.Height());
+  DrawFrameBottomLeft(left, state, theme);
+  cell.Paste(left.FlippedX(), 0, 0);
+}
+
+// The face of a status bar, whose left columns the frame stretches down its
+// sides next to the bar: a line on top, a highlight column, the face.
+void DrawStatusBarFace(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
+  const int w = cell.Width(), h = cell.Height();
+  cell.FillPixels(0, 0, w, h, Key(theme, state, "fill"));
+  cell.FillPixels(0, 1, 1, h, Key(theme, state, "highlight"));
+  cell.FillPixels(0, 0, w, 1, Key(theme, state, "border"));
+}
+
+// A caption button's face behind its glyph while it is hot or pressed.
+void DrawCaptionButtonFace(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
+  const float w = static_cast<float>(cell.Width()), h = static_cast<float>(cell.Height());
+  cell.Fill(skinart::RoundRect(0, 0, w, h, 2), Key(theme, state, "border"));
+  cell.Fill(skinart::RoundRect(1, 1, w - 1, h - 1, 1), Key(theme, state, "fill"));
+}
+
+// The caption buttons' glyphs, "KIND.STATE" with KIND close, minimize,
+// maximize or restore, inside a square cell of 13, 17 or 23 pixels. Lines
+// lie on whole pixels, one pixel wide (two at 23), so they stay crisp; the
+// close cross is anti-aliased along its diagonals.
+void DrawCaptionGlyph(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
+  const std::string kind = state.substr(0, state.find('.'));
+  const std::string look = state.substr(state.find('.') + 1);
+  const Colour colour = theme.Col((kind == "close" ? "closeGlyph." : "glyph.") + look);
+  const int s = cell.Width();
+  const int g = s <= 13 ? 7 : s <= 17 ? 9 : 11;  // the glyph's extent
+  const int t = s <= 17 ? 1 : 2;                 // line width
+  const int o = (s - g) / 2;
+  auto frame = [&](int x, int y, int size, int top) {
+    cell.FillPixels(x, y, x + size, y + top, colour);
+    cell.FillPixels(x, y + size - t, x + size, y + size, colour);
+    cell.FillPixels(x, y, x + t, y + size, colour);
+    cell.FillPixels(x + size - t, y, x + size, y + size, colour);
+  };
+  if (kind == "minimize") {
+    cell.FillPixels(o, o + g / 2, o + g, o + g / 2 + t, colour);
+  } else if (kind == "maximize") {
+    frame(o, o, g, s <= 17 ? t + 1 : t);
+  } else if (kind == "restore") {
+    const int d = t + 1, size = g - d;
+    // The window behind shows its top and right edges only.
+    cell.FillPixels(o + d, o, o + g, o + t, colour);
+    cell.FillPixels(o + g - t, o, o + g, o + size, colour);
+    frame(o, o + d, size, s <= 17 ? t + 1 : t);
+  } else {
+    const float a = static_cast<float>(o) + 0.5f, b = static_cast<float>(o + g) - 0.5f;
+    const float width = s <= 17 ? 1.3f : 2.0f;
+    cell.Fill(skinart::Union(skinart::Stroke({{a, a}, {b, b}}, width), skinart::Stroke({{a, b}, {b, a}}, width)),
+              colour);
+  }
+}
+
 std::vector<std::string> Prefixed(const std::string& prefix, const std::vector<std::string>& states) {
   std::vector<std::string> out;
   for (const std::string& s : states) out.push_back(prefix + s);
@@ -160,7 +287,8 @@ std::vector<std::string> Prefixed(const std::string& prefix, const std::vector<s
 }  // namespace
 
 const std::vector<ThemeImage>& ThemeImages() {
-  static const std::vector<ThemeImage> images = {
+  static const std::vector<ThemeImage> images = [] {
+    std::vector<ThemeImage> list = {
       // Tool bar buttons and the tab row's navigate buttons; 4 states.
       {"TOOLBARBUTTONS22", "ToolbarButtons22.png", {"hot", "pressed", "checked", "checkedHot"}, 24, 22,
        {8, 8, 8, 8}, Transparency::Alpha, DrawPlate},
@@ -190,7 +318,50 @@ const std::vector<ThemeImage>& ThemeImages() {
        Prefixed("radio.", {"normal", "hot", "pressed", "disabled", "checked", "checkedHot", "checkedPressed",
                            "checkedDisabled"}),
        13, 13, {0, 0, 0, 0}, Transparency::Alpha, DrawRadioButton},
+      // The window frame: the caption's corners and its middle, drawn at
+      // their own width and stretched down between the 5-px top and 3-px
+      // bottom margins; active, inactive.
+      {"FRAMETOPLEFT", "FrameTopLeft.png", Prefixed("frameTopLeft.", {"active", "inactive"}), 8, 30, {0, 5, 0, 3},
+       Transparency::Alpha, DrawFrameTopLeft, true},
+      {"FRAMETOPCENTER", "FrameTopCenter.png", Prefixed("frameTopCenter.", {"active", "inactive"}), 4, 30,
+       {0, 5, 0, 3}, Transparency::Alpha, DrawFrameTopCenter},
+      {"FRAMETOPRIGHT", "FrameTopRight.png", Prefixed("frameTopRight.", {"active", "inactive"}), 8, 30, {0, 5, 0, 3},
+       Transparency::Alpha, DrawFrameTopRight, true},
+      // The rounded bottom corners, scaled whole.
+      {"FRAMEBOTTOMLEFT", "FrameBottomLeft.png", Prefixed("frameBottomLeft.", {"active", "inactive"}), 8, 8,
+       {0, 0, 0, 0}, Transparency::Alpha, DrawFrameBottomLeft},
+      {"FRAMEBOTTOMRIGHT", "FrameBottomRight.png", Prefixed("frameBottomRight.", {"active", "inactive"}), 8, 8,
+       {0, 0, 0, 0}, Transparency::Alpha, DrawFrameBottomRight},
+      // The sides next to a frame-painted status bar, light or dark pane.
+      {"STATUSBARLIGHT", "StatusBarLight.png", {"statusLight"}, 16, 22, {0, 0, 0, 0}, Transparency::Alpha,
+       DrawStatusBarFace},
+      {"STATUSBARDARK", "StatusBarDark.png", {"statusDark"}, 16, 22, {0, 0, 0, 0}, Transparency::Alpha,
+       DrawStatusBarFace},
+      // Caption button faces: hot or pressed, hot and pressed; the close
+      // button has its own.
+      {"FRAMECAPTIONBUTTON", "FrameCaptionButton.png", Prefixed("captionButton.", {"hot", "pressed"}), 21, 21,
+       {3, 3, 3, 3}, Transparency::Alpha, DrawCaptionButtonFace},
+      {"FRAMECAPTIONCLOSEBUTTON", "FrameCaptionCloseButton.png", Prefixed("closeButton.", {"hot", "pressed"}), 21,
+       21, {3, 3, 3, 3}, Transparency::Alpha, DrawCaptionButtonFace},
   };
+    // Caption button glyphs at 13, 17 and 23 px: normal, hot or pressed,
+    // hot and pressed, inactive frame, disabled.
+    static const std::string kGlyphNames[][2] = {{"CLOSE", "Close"}, {"MINIMIZE", "Minimize"},
+                                                 {"MAXIMIZE", "Maximize"}, {"RESTORE", "Restore"}};
+    static std::deque<std::string> names;  // ThemeImage holds C strings; a deque keeps them in place
+    for (const auto& glyph : kGlyphNames)
+      for (int size : {13, 17, 23}) {
+        names.push_back("FRAMECAPTION" + glyph[0] + std::to_string(size));
+        const char* name = names.back().c_str();
+        names.push_back("FrameCaption" + glyph[1] + std::to_string(size) + ".png");
+        std::string kind = glyph[1];
+        kind[0] = static_cast<char>(kind[0] - 'A' + 'a');
+        list.push_back({name, names.back().c_str(),
+                        Prefixed(kind + ".", {"normal", "hot", "pressed", "inactive", "disabled"}), size, size,
+                        {0, 0, 0, 0}, Transparency::Alpha, DrawCaptionGlyph});
+      }
+    return list;
+  }();
   return images;
 }
 
@@ -201,6 +372,10 @@ const std::vector<ThemeKey>& ThemeKeys() {
       {"Ribbon", "TabNormalText"},     {"Ribbon", "TabSelectedText"},     {"Window", "ButtonFace"},
       {"Window", "HighlightChecked"},  {"Window", "HighlightSelected"},   {"Window", "WindowFrame"},
       {"Controls", "GroupBoxFrame"},
+      {"Window", "BorderActive0"},     {"Window", "BorderActive1"},       {"Window", "BorderActive2"},
+      {"Window", "BorderActive3"},     {"Window", "BorderInactive0"},     {"Window", "BorderInactive1"},
+      {"Window", "BorderInactive2"},   {"Window", "BorderInactive3"},     {"Window", "CaptionTextActive"},
+      {"Window", "CaptionTextInActive"}, {"Window", "CaptionTextActiveTitle"},
   };
   return keys;
 }

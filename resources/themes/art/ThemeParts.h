@@ -28,6 +28,9 @@ struct ThemeImage {
                                     // all 0: the painters scale the image whole (marks)
   Transparency transparency;
   StatePainter paint;
+  // Drawn at its own width (a frame corner): only its rows are stretched,
+  // so only they must stay alike between the margins.
+  bool ownWidth = false;
 };
 
 struct ThemeKey {
