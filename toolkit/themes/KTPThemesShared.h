@@ -21,4 +21,10 @@ inline BOOL IsVerticalPosition(int nPosition) { return nPosition == ktpBarLeft |
 // Keyboard selection or press (2 or 3) as opposed to the mouse's (1).
 inline BOOL IsKeyboardState(int nState) { return nState == 2 || nState == 3; }
 
+// Keeps drawing off the pixel (x, y).
+inline void ExcludePixel(CDC* pDC, int x, int y) {
+  const CRect rc(x, y, x + 1, y + 1);
+  pDC->ExcludeClipRect(&rc);
+}
+
 }  // namespace ktp_themes_detail

@@ -14,6 +14,7 @@
 #include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
 
+using ktp_themes_detail::ExcludePixel;
 using ktp_themes_detail::SX;
 using ktp_themes_detail::SY;
 using ktp_themes_detail::IsHorizontalPosition;
@@ -33,12 +34,6 @@ CKTPControl* FirstVisibleControl(CKTPCommandBar* pBar) {
 }
 
 void Pixel(CDC* pDC, int x, int y, COLORREF clr) { pDC->FillSolidRect(x, y, 1, 1, clr); }
-
-// Keeps drawing off the pixel (x, y).
-void ExcludePixel(CDC* pDC, int x, int y) {
-  const CRect rc(x, y, x + 1, y + 1);
-  pDC->ExcludeClipRect(&rc);
-}
 
 // Keeps drawing off the four corner pixels of rc.
 void ExcludeCornerPixels(CDC* pDC, const CRect& rc) {

@@ -10,6 +10,7 @@
 #include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
 
+using ktp_themes_detail::ExcludePixel;
 using ktp_themes_detail::SX;
 using ktp_themes_detail::SY;
 using ktp_themes_detail::IsKeyboardState;
@@ -25,11 +26,6 @@ BOOL IsStackedPosition(int nPosition) {
 CRect CentredSquare(const CRect& rc, int n) {
   const CPoint pt = rc.CenterPoint();
   return CRect(pt.x - n / 2, pt.y - n / 2, pt.x - n / 2 + n, pt.y - n / 2 + n);
-}
-
-void ExcludePixel(CDC* pDC, int x, int y) {
-  const CRect rc(x, y, x + 1, y + 1);
-  pDC->ExcludeClipRect(&rc);
 }
 
 }  // namespace
