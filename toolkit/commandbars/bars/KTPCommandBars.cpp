@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/customize/KTPCustomizeDragTracker.h"
+#include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 
@@ -32,6 +33,15 @@ CKTPCommandBars::CKTPCommandBars()
     : m_pToolTipContext(new CKTPToolTipContext), m_pDragTracker(new CKTPCustomizeDragTracker(this)) {}
 
 CKTPCommandBars::~CKTPCommandBars() {
+  // The hook goes first: it still reads the bars while it lets go of the site.
+  if (CKTPCommandBarsFrameHook* pHook = m_pFrameHook) {
+    m_pFrameHook = nullptr;
+    if (m_bFrameHookOwned)
+      delete pHook;
+    else
+      pHook->Detach();
+    m_bFrameHookOwned = FALSE;
+  }
   DestroyKeyboardTips();
   while (GetToolBarCount() > 0) CKTPCommandBars::Remove(GetToolBarAt(GetToolBarCount() - 1));
   DestroyDockBars();

@@ -19,6 +19,7 @@
 
 class CKTPCommandBar;
 class CKTPCommandBarKeyboardTip;
+class CKTPCommandBarsFrameHook;
 class CKTPControl;
 class CKTPControlAction;
 class CKTPControlActions;
@@ -133,8 +134,9 @@ class CKTPCommandBars : public CKTPCmdTarget {
   // through RecordCommandUsage.
   virtual void RecordControlUse(int nId);
   virtual void HideKeyboardTips();
-  // The frame reports desktop composition (the frame hook answers later).
-  virtual BOOL IsDwmEnabled() const { return FALSE; }
+  // The frame hook draws on a composited frame whose glass also covers the
+  // top dock bar.
+  virtual BOOL IsDwmEnabled() const;
 
   // --- Keyboard tips and keys for the bars. ---
   // Replaces the shown tips by the tips of the bar at the level (a level
@@ -351,7 +353,16 @@ class CKTPCommandBars : public CKTPCmdTarget {
   virtual void ContextMenu(CKTPToolBar* pBar, CPoint ptScreen);
   // Extends a composited frame's glass over the top dock bar as it grows
   // or shrinks (the frame hook's work; nothing without one).
-  virtual void UpdateDwmFrame() {}
+  virtual void UpdateDwmFrame();
+
+  // --- The frame hook (toolkit/commandbars/frame). ---
+  // Lets the bars draw the site's frame in the current theme (TRUE), or
+  // gives the frame back to the system (FALSE: FALSE when there was no
+  // hook). Enabling again only renews the frame shadow.
+  BOOL EnableFrameTheme(BOOL bEnable = TRUE);
+  CKTPCommandBarsFrameHook* GetFrameHook() const { return m_pFrameHook; }
+  // Set by the hook when it attaches to this object's site.
+  void SetFrameHook(CKTPCommandBarsFrameHook* pHook) { m_pFrameHook = pHook; }
   // Docked bars with flag 0x20 hide what does not fit behind their expand
   // button; they wrap it into more rows instead while wrapping is allowed
   // and not suspended.
@@ -388,4 +399,6 @@ class CKTPCommandBars : public CKTPCmdTarget {
 
  protected:
   CMap<int, int, HWND, HWND> m_mapCustomControlWindows;
+  CKTPCommandBarsFrameHook* m_pFrameHook = nullptr;
+  BOOL m_bFrameHookOwned = FALSE;  // made by EnableFrameTheme, deleted with the object
 };

@@ -1,5 +1,7 @@
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 
+#include "toolkit/commandbars/frame/KTPFramePaintManager.h"
+
 #include "toolkit/common/core/KTPSingleton.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -61,6 +63,8 @@ CKTPPaintManager::~CKTPPaintManager() {
   m_pSliderPaintManager = nullptr;
   delete m_pProgressPaintManager;
   m_pProgressPaintManager = nullptr;
+  delete m_pFramePaintManager;
+  m_pFramePaintManager = nullptr;
   delete m_pScrollBarPaintManager;
   m_pScrollBarPaintManager = nullptr;
   delete m_pStatusBarPaintManager;
@@ -144,6 +148,7 @@ void KTPInstallPaintManagerThemes(const KTPPaintManagerThemeEntry* pEntries, int
 }
 
 void KTPSetPaintManagerCompositionQuery(PFNKTPISCOMPOSITIONENABLED pfnQuery) { g_pfnCompositionQuery = pfnQuery; }
+BOOL KTPIsFrameCompositionEnabled() { return IsCompositionEnabled(); }
 
 const KTPPaintManagerThemeEntry* KTPFindPaintManagerTheme(int nTheme) {
   for (int i = 0; i < g_nThemeEntries; ++i)

@@ -317,6 +317,11 @@ class CKTPPaintManager : public CKTPCmdTarget,
   // window of its own the box around its rows and borders.
   static CRect GetBarClientRect(CKTPCommandBar* pBar);
 
+  // The frame painter the base GetFramePaintManager makes on its first
+  // call (owned from then on); looks with a frame of their own override
+  // GetFramePaintManager instead.
+  CKTPFramePaintManager* CreateFramePaintManager();
+
   // Part painters: owned; null until their looks exist.
   CKTPFramePaintManager* m_pFramePaintManager = nullptr;
   CKTPStatusBarPaintManager* m_pStatusBarPaintManager = nullptr;

@@ -29,7 +29,9 @@ void KTPInstallPaintManagerThemes(const KTPPaintManagerThemeEntry* pEntries, int
 const KTPPaintManagerThemeEntry* KTPFindPaintManagerTheme(int nTheme);
 
 // Whether the system composes frames, as the factory asks it before making a
-// look. Null (the default) asks the desktop-composition library; a test
+// look and the frame hook asks it when it attaches and on every composition
+// change. Null (the default) asks the desktop-composition library; a test
 // gives its own answer to reach both columns of the table.
 using PFNKTPISCOMPOSITIONENABLED = BOOL (*)();
 void KTPSetPaintManagerCompositionQuery(PFNKTPISCOMPOSITIONENABLED pfnQuery);
+BOOL KTPIsFrameCompositionEnabled();

@@ -5,6 +5,8 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+
+#include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/common/drawing/KTPAuxData.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -126,7 +128,19 @@ int CKTPPaintManager::GetFontHeight() { return m_nCustomFontHeight; }
 void CKTPPaintManager::SetFontHeight(int nHeight) {
   m_nCustomFontHeight = nHeight;
   RefreshMetrics();
-  // The frame painter's caption font follows once the frame painter exists.
+  // The frame painter's caption font follows: at the given height as a
+  // font of the application's, or the standard one again for 0.
+  if (!m_pFramePaintManager) return;
+  CKTPPaintManagerFont* pFont = m_pFramePaintManager->GetCaptionFont();
+  if (nHeight != 0) {
+    LOGFONTW lf{};
+    if (pFont->GetSafeHandle() && ::GetObjectW(pFont->GetSafeHandle(), sizeof(lf), &lf)) {
+      lf.lfHeight = -nHeight;
+      pFont->SetCustomFont(&lf);
+    }
+  } else {
+    pFont->SetStandard(TRUE);
+  }
 }
 
 

@@ -6,6 +6,8 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+
+#include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintScale.h"
 #include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
 #include "toolkit/commandbars/paint/KTPMessageBarPaintManager.h"
@@ -71,7 +73,18 @@ CKTPControlGalleryPaintManager* CKTPPaintManager::GetGalleryPaintManager() { ret
 CKTPScrollBarPaintManager* CKTPPaintManager::GetScrollBarPaintManager() { return m_pScrollBarPaintManager; }
 CKTPSliderPaintManager* CKTPPaintManager::GetSliderPaintManager() { return m_pSliderPaintManager; }
 CKTPProgressPaintManager* CKTPPaintManager::GetProgressPaintManager() { return m_pProgressPaintManager; }
-CKTPFramePaintManager* CKTPPaintManager::GetFramePaintManager() { return m_pFramePaintManager; }
+// The default frame theme joins here when it lands; until then the base
+// look has no frame painter.
+CKTPFramePaintManager* CKTPPaintManager::CreateFramePaintManager() { return nullptr; }
+
+// Made on the first request and refreshed at once; the paint manager owns it.
+CKTPFramePaintManager* CKTPPaintManager::GetFramePaintManager() {
+  if (!m_pFramePaintManager) {
+    m_pFramePaintManager = CreateFramePaintManager();
+    if (m_pFramePaintManager) m_pFramePaintManager->RefreshMetrics();
+  }
+  return m_pFramePaintManager;
+}
 CKTPStatusBarPaintManager* CKTPPaintManager::GetStatusBarPaintManager() { return m_pStatusBarPaintManager; }
 CKTPRibbonPaintManager* CKTPPaintManager::GetRibbonPaintManager() { return m_pRibbonPaintManager; }
 CKTPMessageBarPaintManager* CKTPPaintManager::GetMessageBarPaintManager() { return m_pMessageBarPaintManager; }
@@ -102,6 +115,7 @@ void CKTPPaintManager::RefreshMetrics() {
   if (m_pGalleryPaintManager) m_pGalleryPaintManager->RefreshMetrics();
   if (m_pSliderPaintManager) m_pSliderPaintManager->RefreshMetrics();
   if (m_pProgressPaintManager) m_pProgressPaintManager->RefreshMetrics();
+  if (m_pFramePaintManager) m_pFramePaintManager->RefreshMetrics();
   if (m_pStatusBarPaintManager) m_pStatusBarPaintManager->RefreshMetrics();
   if (m_pMessageBarPaintManager) m_pMessageBarPaintManager->RefreshMetrics();
   if (m_bUseStatusBarTheme && m_pStatusBarPaintManager && m_pThemeStatus) {

@@ -38,6 +38,7 @@
 #include "toolkit/commandbars/paint/KTPMessageBarPaintManager.h"
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
+#include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 
 // Referenced by the link option every program with the command bars gets,
 // so that this object, and the registration it runs, is kept.
@@ -103,6 +104,7 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPMessageBarPaintManager),
       RUNTIME_CLASS(CKTPMessageBarThemeOffice2010),
       RUNTIME_CLASS(CKTPFrameShadow),
+      RUNTIME_CLASS(CKTPFramePaintManager),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }

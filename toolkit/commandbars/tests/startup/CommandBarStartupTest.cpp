@@ -72,6 +72,7 @@ const ClassRow kClasses[] = {
     {"CKTPStatusBarPaintManager", "CObject", kNotSerial, false},
     {"CKTPMessageBarPaintManager", "CObject", kNotSerial, false},
     {"CKTPMessageBarThemeOffice2010", "CKTPMessageBarPaintManager", kNotSerial, false},
+    {"CKTPFramePaintManager", "CObject", kNotSerial, false},
 };
 
 TEST(CommandBarsStartup, EveryClassResolvesByNameWithItsBaseAndSchema) {
