@@ -9,6 +9,8 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
+#include "toolkit/commandbars/frameshadow/KTPWinEventHook.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/common/core/KTPNotifyConnection.h"
 #include "toolkit/common/images/KTPResourceImages.h"
@@ -99,6 +101,10 @@ CKTPCommandBarsFrameHook::~CKTPCommandBarsFrameHook() {
     m_pCaptionButtons = nullptr;
   }
   Detach();
+  if (m_bShadowObserver) {
+    m_bShadowObserver = FALSE;
+    KTPFrameShadowManager()->RemoveObserver(this);
+  }
   delete m_pSink;
   m_pSink = nullptr;
   ReleaseOwnPaintManager();
@@ -505,16 +511,72 @@ BOOL CKTPCommandBarsFrameHook::AttachFrameShadow() {
   ReleaseFrameShadow();
   if (CKTPFramePaintManager* pFrame = GetFramePaintManager())
     m_pFrameShadow = pFrame->CreateFrameShadow(CWnd::FromHandle(m_hwndSite));
+  if (m_pFrameShadow && !m_bShadowObserver) {
+    KTPFrameShadowManager()->AddObserver(this);
+    m_bShadowObserver = TRUE;
+  }
   return m_pFrameShadow != nullptr;
 }
 
-void CKTPCommandBarsFrameHook::ReleaseFrameShadow() { m_pFrameShadow = nullptr; }
-
-void CKTPCommandBarsFrameHook::OnFrameShadowRemoved(HWND /*hWnd*/, CKTPFrameShadow* pShadow) {
-  if (pShadow && pShadow == m_pFrameShadow) m_pFrameShadow = nullptr;
+void CKTPCommandBarsFrameHook::ReleaseFrameShadow() {
+  CKTPFrameShadow* pShadow = m_pFrameShadow;
+  if (!pShadow) return;
+  CKTPFrameShadowManager* pManager = KTPFrameShadowManager();
+  // The manager tells its observers (this hook among them) before the
+  // shadow goes; the pointer is forgotten either way.
+  if (m_hwndSite && ::IsWindow(m_hwndSite) && pManager->FindShadow(m_hwndSite) == pShadow)
+    pManager->RemoveShadow(m_hwndSite);
+  else
+    pManager->RemoveShadow(pShadow->GetFrameHwnd());
+  m_pFrameShadow = nullptr;
 }
 
-void CKTPCommandBarsFrameHook::UpdateWinEventHook() {}
+void CKTPCommandBarsFrameHook::OnFrameShadowRemoved(HWND /*hWnd*/, CKTPFrameShadow* pShadow) {
+  if (!pShadow || pShadow != m_pFrameShadow) return;
+  m_pFrameShadow = nullptr;
+  if (m_bShadowObserver) {
+    m_bShadowObserver = FALSE;
+    KTPFrameShadowManager()->RemoveObserver(this);
+  }
+}
+
+void CKTPCommandBarsFrameHook::OnFrameShadowDestroyed(CKTPFrameShadowManager* /*pManager*/, HWND hFrame,
+                                                      CKTPFrameShadow* pShadow) {
+  OnFrameShadowRemoved(hFrame, pShadow);
+}
+
+namespace {
+
+// One WinEvent hook for the whole process, made on first use and taken
+// down at exit with the static.
+CKTPWinEventHook& FrameHookReorderWatch() {
+  static CKTPWinEventHook hook;
+  return hook;
+}
+
+}  // namespace
+
+// The reorder watch: a site whose style still carries bits the hook
+// removes for drawing gets them taken off again shortly after a z-order
+// change (the system may have redrawn its own frame meanwhile).
+void CKTPCommandBarsFrameHook::UpdateWinEventHook() {
+  if (m_hwndSite)
+    FrameHookReorderWatch().SetEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_REORDER,
+                                         &CKTPCommandBarsFrameHook::WinEventProc);
+  else
+    FrameHookReorderWatch().RemoveEventHook();
+}
+
+void CALLBACK CKTPCommandBarsFrameHook::WinEventProc(HWINEVENTHOOK /*hHook*/, DWORD dwEvent, HWND hWnd,
+                                                    LONG idObject, LONG /*idChild*/, DWORD /*dwEventThread*/,
+                                                    DWORD /*dwmsEventTime*/) {
+  if (dwEvent != EVENT_OBJECT_REORDER || idObject != OBJID_WINDOW || !hWnd) return;
+  if (KTPHookManager()->GetWindowClientCount(hWnd) <= 0) return;
+  auto* pHook = reinterpret_cast<CKTPCommandBarsFrameHook*>(::SendMessageW(hWnd, KTPGetFrameHookMessage(), 0, 0));
+  if (!pHook || pHook->m_bDwmEnabled || !pHook->m_hwndSite) return;
+  if (pHook->GetSiteStyle() & (WS_BORDER | WS_DLGFRAME | WS_VSCROLL | WS_HSCROLL))
+    ::SetTimer(pHook->m_hwndSite, KTP_FRAMEHOOK_TIMER_RESTYLE, 100, nullptr);
+}
 
 // ---------------------------------------------------------------------------
 // The command bars' side.

@@ -27,6 +27,7 @@
 #include "toolkit/commandbars/input/KTPHookManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
 
 class CKTPCommandBar;
 class CKTPCommandBars;
@@ -54,7 +55,9 @@ KTPFrameHookSystem& KTPFrameHookSystemCalls();
 // The registered "WM_GETFRAMEHOOK": answered by a hooked site with its hook.
 UINT KTPGetFrameHookMessage();
 
-class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble, public IKTPPaintManagerEvents {
+class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
+                                 public IKTPPaintManagerEvents,
+                                 public IKTPFrameShadowManagerEvents {
  public:
   // One caption button: selected while it is the hook's hot button, pressed
   // while hot and held. Its id is the system command, its HelpId the
@@ -142,6 +145,8 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble, public IKTPPain
   // --- Observers. ---
   void OnPaintManagerDestroyed(CKTPPaintManager* pPaintManager) override;
   virtual void OnFrameShadowRemoved(HWND hWnd, CKTPFrameShadow* pShadow);
+  // The frame shadow manager removed a shadow: OnFrameShadowRemoved.
+  void OnFrameShadowDestroyed(CKTPFrameShadowManager* pManager, HWND hFrame, CKTPFrameShadow* pShadow) override;
   void OnResourceImagesChanged(DWORD dwCode, WPARAM wParam, LPARAM lParam);
 
   // The composition test: frames may use composition, the site is not a
@@ -157,6 +162,8 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble, public IKTPPain
   BOOL TrackCaptionButton(CKTPControl* pButton);
   void AddCaptionButton(int nId, int nHitCode);
   void UpdateWinEventHook();
+  static void CALLBACK WinEventProc(HWINEVENTHOOK hHook, DWORD dwEvent, HWND hWnd, LONG idObject, LONG idChild,
+                                    DWORD dwEventThread, DWORD dwmsEventTime);
   void ReleaseOwnPaintManager();
   int GetDwmTopMargin() const;
 

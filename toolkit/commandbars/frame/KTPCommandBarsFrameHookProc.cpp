@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPSystemVersion.h"
@@ -59,7 +60,9 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
   if (!m_bAttached || hWnd != m_hwndSite) return 0;
 
   if (nMessage == WM_ACTIVATE && m_pFrameShadow) {
-    const BOOL bActive = LOWORD(wParam) != 0;
+    // Losing the activation to the frame's own shadow keeps the frame active.
+    const BOOL bActive =
+        LOWORD(wParam) != 0 || (lParam && reinterpret_cast<HWND>(lParam) == m_pFrameShadow->GetSafeHwnd());
     if (CKTPFramePaintManager* pFrame = GetFramePaintManager())
       pFrame->UpdateFrameShadow(bActive, CWnd::FromHandle(m_hwndSite), m_pFrameShadow);
   }
