@@ -29,6 +29,7 @@ class CKTPDockBar;
 class CKTPImageManager;
 class CKTPKeyboardManager;
 class CKTPMenuBar;
+class CKTPMenuTitleBar;
 class CKTPMouseManager;
 class CKTPPaintManager;
 class CKTPPopupBar;
@@ -265,9 +266,13 @@ class CKTPCommandBars : public CKTPCmdTarget {
   CKTPToolBar* GetToolBar(UINT nBarID) const;
   // The menu bar (the bar list's menu bar, null without one).
   virtual CKTPMenuBar* GetMenuBar() const;
+  // The bar with id 1 when it is a menu title bar, else null.
+  CKTPMenuTitleBar* GetMenuTitleBar() const;
   // Creates the menu bar from a menu resource, docked in a new last row of
-  // the top dock bar; null when the menu cannot be loaded.
-  CKTPMenuBar* SetMenu(LPCWSTR lpszName, UINT nIDResource);
+  // the top dock bar; null when the menu cannot be loaded. pMenuBarClass:
+  // the class of the bar made (a CKTPMenuBar, such as CKTPMenuTitleBar;
+  // null: CKTPMenuBar).
+  CKTPMenuBar* SetMenu(LPCWSTR lpszName, UINT nIDResource, CRuntimeClass* pMenuBarClass = nullptr);
   // Adds a new tool bar with a caption and an id, floating (bFloating) or
   // docked in a new last row of the top dock bar; null without a site
   // window.

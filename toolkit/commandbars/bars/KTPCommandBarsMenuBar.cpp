@@ -3,6 +3,7 @@
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPMenuBar.h"
+#include "toolkit/commandbars/bars/KTPMenuTitleBar.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 
 CKTPMenuBar* CKTPCommandBars::GetMenuBar() const {
@@ -12,7 +13,12 @@ CKTPMenuBar* CKTPCommandBars::GetMenuBar() const {
   return nullptr;
 }
 
-CKTPMenuBar* CKTPCommandBars::SetMenu(LPCWSTR lpszName, UINT nIDResource) {
+CKTPMenuTitleBar* CKTPCommandBars::GetMenuTitleBar() const {
+  CKTPToolBar* pBar = GetToolBar(1);
+  return pBar && pBar->IsKindOf(RUNTIME_CLASS(CKTPMenuTitleBar)) ? static_cast<CKTPMenuTitleBar*>(pBar) : nullptr;
+}
+
+CKTPMenuBar* CKTPCommandBars::SetMenu(LPCWSTR lpszName, UINT nIDResource, CRuntimeClass* pMenuBarClass) {
   // A frame has one menu bar: a second call loads the one there is.
   if (CKTPMenuBar* pMenuBar = GetMenuBar()) {
     if (!pMenuBar->LoadMenuBar(nIDResource)) return nullptr;
@@ -22,7 +28,8 @@ CKTPMenuBar* CKTPCommandBars::SetMenu(LPCWSTR lpszName, UINT nIDResource) {
   }
   if (!m_pSite || !m_pSite->GetSafeHwnd()) return nullptr;
 
-  CObject* pObject = RUNTIME_CLASS(CKTPMenuBar)->CreateObject();
+  if (!pMenuBarClass) pMenuBarClass = RUNTIME_CLASS(CKTPMenuBar);
+  CObject* pObject = pMenuBarClass->CreateObject();
   auto* pMenuBar = DYNAMIC_DOWNCAST(CKTPMenuBar, pObject);
   if (!pMenuBar) {
     delete pObject;

@@ -70,6 +70,12 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPMenuBarHook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPMenuBarMDI.cpp
 )
+# The menu title bar: the menu bar that is also the window's title bar, and
+# its icon, title and caption-button controls.
+target_sources(toolkit_commandbars PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPMenuTitleBar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPMenuTitleBarControls.cpp
+)
 include("${CMAKE_CURRENT_LIST_DIR}/SysCommandGlyphs.cmake")
 # Tearing a popup off as a floating tool bar, and resizing a popup by its
 # gallery's gripper.

@@ -25,6 +25,7 @@
 #include "toolkit/commandbars/paint/KTPVisualStudio6Theme.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/bars/KTPMenuBar.h"
+#include "toolkit/commandbars/bars/KTPMenuTitleBar.h"
 #include "toolkit/commandbars/bars/KTPDialogBar.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
@@ -89,6 +90,7 @@ void KTPCommandBarsRegisterClasses() {
       RUNTIME_CLASS(CKTPToolBar),
       RUNTIME_CLASS(CControlButtonCustomize),
       RUNTIME_CLASS(CKTPMenuBar),
+      RUNTIME_CLASS(CKTPMenuTitleBar),
       RUNTIME_CLASS(CKTPDialogBar),
       RUNTIME_CLASS(CKTPDockBar),
       RUNTIME_CLASS(CKTPControlGalleryPaintManager),

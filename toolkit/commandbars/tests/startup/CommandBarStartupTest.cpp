@@ -58,6 +58,7 @@ const ClassRow kClasses[] = {
     {"CKTPToolBar", "CKTPCommandBar", kSchema, true},
     {"CControlButtonCustomize", "CKTPControlButton", kSchema, true},
     {"CKTPMenuBar", "CKTPToolBar", kSchema, true},
+    {"CKTPMenuTitleBar", "CKTPMenuBar", kSchema, true},
     {"CKTPDialogBar", "CKTPToolBar", kSchema, true},
     {"CKTPDockBar", "CWnd", kNotSerial, true},
     {"CKTPControlGalleryPaintManager", "CObject", kNotSerial, false},
