@@ -31,7 +31,7 @@ using Theme = CCommandBarsTestTheme;
 class CRecordingFramePainter : public CKTPFramePaintManager {
  public:
   static constexpr int kButtonWidth = 30;
-  static constexpr int kButtonHeight = 18;
+  static constexpr int kButtonHeight = 26;  // taller than the look's controls
   struct Drawn {
     int nId;
     CRect rc;
@@ -226,27 +226,29 @@ struct CaptionButtonCase {
   DWORD dwAdd;
   DWORD dwRemove;
   DWORD dwExAdd;
-  BOOL bGreyClose;
+  UINT nCloseItem;  // 0, MF_GRAYED: Close greyed, MF_DELETE: no Close item
   std::vector<std::pair<int, BOOL>> buttons;
 };
 
 TEST_F(MenuTitleBarTest, TheSitesStyleChoosesTheCaptionButtons) {
   ASSERT_TRUE(EnableFrame());
   const CaptionButtonCase cases[] = {
-      {"overlapped", 0, 0, 0, FALSE, {{SC_CLOSE, TRUE}, {SC_MAXIMIZE, TRUE}, {SC_MINIMIZE, TRUE}}},
-      {"maximised: restore instead of maximise", WS_MAXIMIZE, 0, 0, FALSE,
+      {"overlapped", 0, 0, 0, 0, {{SC_CLOSE, TRUE}, {SC_MAXIMIZE, TRUE}, {SC_MINIMIZE, TRUE}}},
+      {"maximised: restore instead of maximise", WS_MAXIMIZE, 0, 0, 0,
        {{SC_CLOSE, TRUE}, {SC_MINIMIZE, TRUE}, {SC_RESTORE, TRUE}}},
-      {"tool window: close only", 0, 0, WS_EX_TOOLWINDOW, FALSE, {{SC_CLOSE, TRUE}}},
-      {"no system menu: none", 0, WS_SYSMENU, 0, FALSE, {}},
-      {"no maximise box: maximise shown disabled", 0, WS_MAXIMIZEBOX, 0, FALSE,
+      {"tool window: close only", 0, 0, WS_EX_TOOLWINDOW, 0, {{SC_CLOSE, TRUE}}},
+      {"no system menu: none", 0, WS_SYSMENU, 0, 0, {}},
+      {"no maximise box: maximise shown disabled", 0, WS_MAXIMIZEBOX, 0, 0,
        {{SC_CLOSE, TRUE}, {SC_MAXIMIZE, FALSE}, {SC_MINIMIZE, TRUE}}},
-      {"maximised without maximise box: restore disabled", WS_MAXIMIZE, WS_MAXIMIZEBOX, 0, FALSE,
+      {"maximised without maximise box: restore disabled", WS_MAXIMIZE, WS_MAXIMIZEBOX, 0, 0,
        {{SC_CLOSE, TRUE}, {SC_MINIMIZE, TRUE}, {SC_RESTORE, FALSE}}},
-      {"no minimise box", 0, WS_MINIMIZEBOX, 0, FALSE,
+      {"no minimise box", 0, WS_MINIMIZEBOX, 0, 0,
        {{SC_CLOSE, TRUE}, {SC_MAXIMIZE, TRUE}, {SC_MINIMIZE, FALSE}}},
-      {"neither box: close only", 0, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0, FALSE, {{SC_CLOSE, TRUE}}},
-      {"close greyed in the system menu", 0, 0, 0, TRUE,
+      {"neither box: close only", 0, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0, 0, {{SC_CLOSE, TRUE}}},
+      {"close greyed in the system menu", 0, 0, 0, MF_GRAYED,
        {{SC_CLOSE, FALSE}, {SC_MAXIMIZE, TRUE}, {SC_MINIMIZE, TRUE}}},
+      {"no close item in the system menu: enabled", 0, 0, 0, MF_DELETE,
+       {{SC_CLOSE, TRUE}, {SC_MAXIMIZE, TRUE}, {SC_MINIMIZE, TRUE}}},
   };
   const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongW(m_hFrame, GWL_STYLE));
   const DWORD dwExStyle = static_cast<DWORD>(::GetWindowLongW(m_hFrame, GWL_EXSTYLE));
@@ -258,7 +260,10 @@ TEST_F(MenuTitleBarTest, TheSitesStyleChoosesTheCaptionButtons) {
     // A layout in the old style first: buttons that go must be removed.
     Layout(600);
     SetStyle(c.dwAdd, c.dwRemove, c.dwExAdd);
-    if (c.bGreyClose) ::EnableMenuItem(::GetSystemMenu(m_hFrame, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    if (c.nCloseItem == MF_GRAYED)
+      ::EnableMenuItem(::GetSystemMenu(m_hFrame, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    else if (c.nCloseItem == MF_DELETE)
+      ::DeleteMenu(::GetSystemMenu(m_hFrame, FALSE), SC_CLOSE, MF_BYCOMMAND);
     Layout(600);
     std::vector<std::pair<int, BOOL>> buttons = Buttons();
     std::sort(buttons.begin(), buttons.end());
@@ -280,7 +285,9 @@ TEST_F(MenuTitleBarTest, CaptionButtonsArePlacedFromTheRightBySizeAndMargin) {
             CRect(nRight - 2 * P::kButtonWidth, 2, nRight - P::kButtonWidth, 2 + P::kButtonHeight));
   EXPECT_EQ(Find(SC_MINIMIZE)->GetRect(),
             CRect(nRight - 3 * P::kButtonWidth, 2, nRight - 2 * P::kButtonWidth, 2 + P::kButtonHeight));
-  // The bar is tall enough for a button with its margins.
+  // The bar is tall enough for a button with its margins, though the
+  // look's controls are lower.
+  ASSERT_LT(Theme::kButtonHeight, P::kButtonHeight);
   EXPECT_GE(sz.cy, 2 + P::kButtonHeight);
   // Each button is temporary, skipped by the keyboard, and its tooltip is
   // its system-menu item without the key text.
@@ -341,7 +348,7 @@ TEST_F(MenuTitleBarTest, TheTitleIsCentredMovedPastTheMenuOrHiddenWhole) {
 
   // A long title would start left of the menu's end: it starts one pixel
   // right of it instead.
-  ::SetWindowTextW(m_hFrame, L"A title long enough to reach back past the menu bar");
+  ::SetWindowTextW(m_hFrame, L"A title long enough to reach back past the menu on the bar");
   Layout(800);
   const int nLongWidth = Title()->GetTextWidth();
   ASSERT_GT(nLongWidth, nTitleWidth) << "the title follows the window's text";
@@ -358,6 +365,12 @@ TEST_F(MenuTitleBarTest, TheTitleIsCentredMovedPastTheMenuOrHiddenWhole) {
   Layout(nTight + 1);
   EXPECT_TRUE(Title()->IsVisible());
   EXPECT_EQ(Title()->GetRect().Width(), nLongWidth);
+
+  // An ampersand of the window's text is shown, not taken as a mnemonic.
+  ::SetWindowTextW(m_hFrame, L"Salt & Pepper");
+  Layout(800);
+  EXPECT_EQ(m_pBar->GetTitleText(), CString(L"Salt & Pepper"));
+  EXPECT_EQ(Title()->GetCaption(), CString(L"Salt && Pepper"));
 
   // A bar narrower than the menu and the buttons: hidden too, and the bar
   // keeps one row (the title takes no room of its own).
