@@ -110,6 +110,18 @@ BOOL CKTPScrollBarPaintManager::IsPartHot(const CKTPScrollBase* pScroll, int nPa
   return pScroll != nullptr && !pScroll->IsTracking() && pScroll->GetLayout().hotPart == nPart;
 }
 
+int CKTPScrollBarPaintManager::GetPressedPart(const CKTPScrollBase* pScroll) {
+  if (pScroll == nullptr || !pScroll->IsTracking()) return -1;
+  const int nPart = pScroll->GetLayout().hotPart;
+  return nPart != ScrollHitNone && IsPartPressed(pScroll, nPart) ? nPart : -1;
+}
+
+int CKTPScrollBarPaintManager::GetHotPart(const CKTPScrollBase* pScroll) {
+  if (pScroll == nullptr || pScroll->IsTracking()) return -1;
+  const int nPart = pScroll->GetLayout().hotPart;
+  return nPart != ScrollHitNone ? nPart : -1;
+}
+
 void CKTPScrollBarPaintManager::DrawScrollBar(CDC* pDC, CKTPScrollBase* pScroll) {
   if (pDC == nullptr || pScroll == nullptr) return;
   const KTPScrollBarLayout& l = pScroll->GetLayout();

@@ -59,6 +59,10 @@ class CKTPScrollBarPaintManager : public CObject {
   // Whether a part (a KTPScrollHit code) shows pressed or hot now.
   static BOOL IsPartPressed(const CKTPScrollBase* pScroll, int nPart);
   static BOOL IsPartHot(const CKTPScrollBase* pScroll, int nPart);
+  // The part that shows pressed (under a tracking mouse) and the one that
+  // shows hot (under the mouse while nothing is pressed); -1 for none.
+  static int GetPressedPart(const CKTPScrollBase* pScroll);
+  static int GetHotPart(const CKTPScrollBase* pScroll);
 
   int m_cxHScroll = 0;  // arrow width of a horizontal bar
   int m_cyHScroll = 0;  // height of a horizontal bar

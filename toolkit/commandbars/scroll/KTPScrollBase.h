@@ -126,6 +126,11 @@ class CKTPScrollBase {
   // pump for the animation goes on after the release): the destructor
   // tells it, and every loop it runs inside, that the owner went.
   KTPScrollBarTrack* m_pLoop = nullptr;
+  // Which look of its painter the host asks for (a look's own numbering:
+  // the flat slider's 7, the development look's dark 9, the bitmap look's
+  // dark 6); 0 by default.
+  int m_nAppearance = 0;
+  int GetAppearance() const { return m_nAppearance; }
   BOOL m_bAnimating = FALSE;  // the host's animated scroll runs: the loop keeps pumping after the release
   int m_nRepeatPeriod = 0;    // ms, the last period the repeat timer was armed with
 

@@ -5,6 +5,10 @@
 #include "toolkit/themes/officexp/KTPCommandBarsOfficeXPTheme.h"
 #include "toolkit/themes/parts/KTPMessageBarThemes.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
+#include "toolkit/themes/parts/KTPScrollBarThemes.h"
+#include "toolkit/themes/parts/KTPProgressThemes.h"
+#include "toolkit/themes/parts/KTPSliderThemes.h"
+#include "toolkit/themes/parts/KTPControlGalleryThemes.h"
 #include "toolkit/themes/visualstudio/KTPVisualStudioThemes.h"
 
 // Referenced by the link option every program with the looks gets, so that
@@ -23,6 +27,23 @@ void KTPThemesRegisterClasses() {
       RUNTIME_CLASS(CKTPStatusBarThemeOffice2003),
       RUNTIME_CLASS(CKTPStatusBarThemeVisualStudio2010),
       RUNTIME_CLASS(CKTPMessageBarThemeOffice2003),
+      RUNTIME_CLASS(CKTPScrollBarThemeOffice2013),
+      RUNTIME_CLASS(CKTPScrollBarThemeNativeWindows10),
+      RUNTIME_CLASS(CKTPScrollBarThemeNativeWindows11),
+      RUNTIME_CLASS(CKTPScrollBarThemeResource),
+      RUNTIME_CLASS(CKTPScrollBarThemeVisualStudio2012),
+      RUNTIME_CLASS(CKTPProgressThemeOffice2013),
+      RUNTIME_CLASS(CKTPProgressThemeNativeWindows10),
+      RUNTIME_CLASS(CKTPProgressThemeNativeWindows11),
+      RUNTIME_CLASS(CKTPProgressResourceTheme),
+      RUNTIME_CLASS(CKTPSliderThemeOffice2013),
+      RUNTIME_CLASS(CKTPSliderThemeNativeWindows10),
+      RUNTIME_CLASS(CKTPSliderThemeNativeWindows11),
+      RUNTIME_CLASS(CKTPSliderResourceTheme),
+      RUNTIME_CLASS(CKTPControlGalleryOffice2013Theme),
+      RUNTIME_CLASS(CKTPControlGalleryNativeWindows10Theme),
+      RUNTIME_CLASS(CKTPControlGalleryNativeWindows11Theme),
+      RUNTIME_CLASS(CKTPControlGalleryResourceTheme),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }
