@@ -27,8 +27,11 @@ BOOL SliderThumbActive(const CKTPScrollBase* pScroll) {
          SliderPartActive(pScroll, ScrollHitThumb);
 }
 
-void FillSliderRect(CDC* pDC, const CRect& rc, COLORREF clr) {
-  if (!rc.IsRectEmpty() && clr != static_cast<COLORREF>(-1)) pDC->FillSolidRect(rc, clr);
+// Fills the part of rc inside rcWithin: a sign centred in a button too
+// small for it stays in the button.
+void FillSliderRect(CDC* pDC, const CRect& rc, const CRect& rcWithin, COLORREF clr) {
+  CRect rcFill;
+  if (rcFill.IntersectRect(rc, rcWithin) && clr != static_cast<COLORREF>(-1)) pDC->FillSolidRect(rcFill, clr);
 }
 
 }  // namespace
@@ -62,7 +65,7 @@ void CKTPSliderThemeOffice2013::DrawScrollBar(CDC* pDC, CKTPScrollBase* pScroll)
   const CRect rcFirst(rects.firstArrow);
   const int yFirst = rcFirst.top + (rcFirst.Height() - cxBar) / 2;
   FillSliderRect(pDC, CRect(rcFirst.left + pDpi->ScaleX(5), yFirst, rcFirst.right - pDpi->ScaleX(5), yFirst + cxBar),
-                 SliderPartActive(pScroll, ScrollHitFirstArrow) ? clrActive : clrNormal);
+                 rcFirst, SliderPartActive(pScroll, ScrollHitFirstArrow) ? clrActive : clrNormal);
 
   // Plus in the second.
   const CRect rcSecond(rects.secondArrow);
@@ -70,16 +73,16 @@ void CKTPSliderThemeOffice2013::DrawScrollBar(CDC* pDC, CKTPScrollBase* pScroll)
   const int ySecond = rcSecond.top + (rcSecond.Height() - cxBar) / 2;
   FillSliderRect(pDC,
                  CRect(rcSecond.left + pDpi->ScaleX(4), ySecond, rcSecond.right - pDpi->ScaleX(4), ySecond + cxBar),
-                 clrPlus);
+                 rcSecond, clrPlus);
   const int xSecond = rcSecond.left + (rcSecond.Width() - cxBar) / 2;
   FillSliderRect(pDC,
                  CRect(xSecond, rcSecond.top + pDpi->ScaleY(4), xSecond + cxBar, rcSecond.bottom - pDpi->ScaleY(4)),
-                 clrPlus);
+                 rcSecond, clrPlus);
 
   // The track line.
   const CRect rcTrack(rects.track);
   const int yTrack = rcTrack.top + rcTrack.Height() / 2 - pDpi->ScaleY(1);
-  FillSliderRect(pDC, CRect(rcTrack.left, yTrack, rcTrack.right, yTrack + pDpi->ScaleY(1)), clrNormal);
+  FillSliderRect(pDC, CRect(rcTrack.left, yTrack, rcTrack.right, yTrack + pDpi->ScaleY(1)), rcTrack, clrNormal);
 
   // The thumb.
   if (::IsRectEmpty(&rects.thumb)) return;
@@ -88,7 +91,7 @@ void CKTPSliderThemeOffice2013::DrawScrollBar(CDC* pDC, CKTPScrollBase* pScroll)
   rcThumb.right -= pDpi->ScaleX(4);
   rcThumb.top += pDpi->ScaleY(2);
   rcThumb.bottom -= pDpi->ScaleY(4);
-  FillSliderRect(pDC, rcThumb, SliderThumbActive(pScroll) ? clrActive : clrNormal);
+  FillSliderRect(pDC, rcThumb, CRect(rects.bar), SliderThumbActive(pScroll) ? clrActive : clrNormal);
 }
 
 CKTPSliderThemeNativeWindows10::CKTPSliderThemeNativeWindows10(CKTPPaintManager* pPaintManager)

@@ -5,5 +5,6 @@ kestro_add_gtest(toolkit_themes_parts_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           ThemesPartsTest.cpp
           ThemesScrollPartsTest.cpp
+          ThemesProgressGalleryPartsTest.cpp
   LIBS toolkit_themes testkit
   KIND unit)
