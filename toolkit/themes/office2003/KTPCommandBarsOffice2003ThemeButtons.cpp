@@ -23,7 +23,7 @@ BOOL IsStackedPosition(int nPosition) {
 }
 
 // A square of side n centred in rc.
-CRect CentredSquare(const CRect& rc, int n) {
+CRect CentredPixelSquare(const CRect& rc, int n) {
   const CPoint pt = rc.CenterPoint();
   return CRect(pt.x - n / 2, pt.y - n / 2, pt.x - n / 2 + n, pt.y - n / 2 + n);
 }
@@ -150,17 +150,17 @@ CSize CKTPCommandBarsOffice2003Theme::DrawSpecialButton(CDC* pDC, int nKind, CKT
       rcGlyphs.OffsetRect(ptOffset);
       if (!bVertical) {
         const int n = rcGlyphs.Width();
-        DrawSymbol(pDC, 104, CentredSquare(CRect(rcGlyphs.left, rcGlyphs.bottom - n, rcGlyphs.right, rcGlyphs.bottom),
+        DrawSymbol(pDC, 104, CentredPixelSquare(CRect(rcGlyphs.left, rcGlyphs.bottom - n, rcGlyphs.right, rcGlyphs.bottom),
                                            SX(12)), clr);
         if (bHidden)
-          DrawSymbol(pDC, 83, CentredSquare(CRect(rcGlyphs.left, rcGlyphs.top, rcGlyphs.right, rcGlyphs.top + n),
+          DrawSymbol(pDC, 83, CentredPixelSquare(CRect(rcGlyphs.left, rcGlyphs.top, rcGlyphs.right, rcGlyphs.top + n),
                                             SX(12)), clr);
       } else {
         const int n = rcGlyphs.Height();
-        DrawSymbol(pDC, 102, CentredSquare(CRect(rcGlyphs.right - n, rcGlyphs.top, rcGlyphs.right, rcGlyphs.bottom),
+        DrawSymbol(pDC, 102, CentredPixelSquare(CRect(rcGlyphs.right - n, rcGlyphs.top, rcGlyphs.right, rcGlyphs.bottom),
                                            SY(12)), clr);
         if (bHidden)
-          DrawSymbol(pDC, 85, CentredSquare(CRect(rcGlyphs.left, rcGlyphs.top, rcGlyphs.left + n, rcGlyphs.bottom),
+          DrawSymbol(pDC, 85, CentredPixelSquare(CRect(rcGlyphs.left, rcGlyphs.top, rcGlyphs.left + n, rcGlyphs.bottom),
                                             SY(12)), clr);
       }
     };
@@ -173,7 +173,7 @@ CSize CKTPCommandBarsOffice2003Theme::DrawSpecialButton(CDC* pDC, int nKind, CKT
   if (nKind == 1) {
     if (bDraw && pDC) {
       DrawControlBackground(pDC, pControl);
-      const CRect rcDisc = CentredSquare(pControl->GetRect(), 16);
+      const CRect rcDisc = CentredPixelSquare(pControl->GetRect(), 16);
       if (m_ilDisc.GetSafeHandle()) m_ilDisc.Draw(pDC, 0, rcDisc.TopLeft(), ILD_TRANSPARENT);
       DrawSymbol(pDC, 99, rcDisc, RGB(0, 0, 0));
     }
