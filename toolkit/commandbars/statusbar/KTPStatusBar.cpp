@@ -63,7 +63,22 @@ void CKTPStatusBarSwitchPane::SetChecked(UINT nID) {
 
 CKTPStatusBar::CKTPStatusBar() = default;
 
-CKTPStatusBar::~CKTPStatusBar() = default;
+namespace {
+constexpr wchar_t kStatusBarWindowProp[] = L"KTPStatusBar";
+}  // namespace
+
+CKTPStatusBar::~CKTPStatusBar() { SetWindow(nullptr); }
+
+void CKTPStatusBar::SetWindow(HWND hWnd) {
+  if (m_hWnd && ::IsWindow(m_hWnd) && ::GetPropW(m_hWnd, kStatusBarWindowProp) == this)
+    ::RemovePropW(m_hWnd, kStatusBarWindowProp);
+  m_hWnd = hWnd;
+  if (m_hWnd) ::SetPropW(m_hWnd, kStatusBarWindowProp, this);
+}
+
+CKTPStatusBar* CKTPStatusBar::FromHandle(HWND hWnd) {
+  return hWnd ? static_cast<CKTPStatusBar*>(::GetPropW(hWnd, kStatusBarWindowProp)) : nullptr;
+}
 
 CKTPImageManager* CKTPStatusBar::GetImageManager() const {
   return m_pCommandBars ? m_pCommandBars->GetImageManager() : KTPImageManager();

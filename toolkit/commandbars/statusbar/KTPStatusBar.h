@@ -61,6 +61,9 @@ class CKTPStatusBarPane {
   BOOL IsButton() const { return m_bButton; }
   BOOL IsHighlighted() const { return m_bHighlighted; }
   BOOL IsPressed() const { return m_bPressed; }
+  // The pane shows a dark background: a frame that paints the sides next
+  // to the bar picks its dark side piece beside it.
+  BOOL IsDarkBackground() const { return m_bDarkBackground; }
 
   // --- What the host fills. ---
   void SetText(LPCWSTR lpszText) { m_strText = lpszText ? lpszText : L""; }
@@ -80,6 +83,7 @@ class CKTPStatusBarPane {
   void SetButton(BOOL bButton) { m_bButton = bButton; }
   void SetHighlighted(BOOL bHighlighted) { m_bHighlighted = bHighlighted; }
   void SetPressed(BOOL bPressed) { m_bPressed = bPressed; }
+  void SetDarkBackground(BOOL bDark) { m_bDarkBackground = bDark; }
   // The width RecalcLayout gives the pane; 0 stretches it over what is left.
   // A switch pane is as wide as its switches.
   void SetWidth(int nWidth) { m_nWidth = nWidth; }
@@ -103,6 +107,7 @@ class CKTPStatusBarPane {
   BOOL m_bButton = FALSE;
   BOOL m_bHighlighted = FALSE;
   BOOL m_bPressed = FALSE;
+  BOOL m_bDarkBackground = FALSE;
   int m_nWidth = 0;
   CRect m_rcPane{0, 0, 0, 0};
 };
@@ -165,6 +170,13 @@ class CKTPStatusBar {
   // Not owned.
   void SetPaintManager(CKTPPaintManager* pPaintManager) { m_pPaintManager = pPaintManager; }
   CKTPPaintManager* GetPaintManager() const;
+  // The window a host shows the bar in (its frame's status window), so
+  // that the frame finds the bar from the window; NULL forgets it. The bar
+  // forgets it when destroyed.
+  void SetWindow(HWND hWnd);
+  HWND GetWindow() const { return m_hWnd; }
+  // The bar shown in that window, or NULL.
+  static CKTPStatusBar* FromHandle(HWND hWnd);
 
   // Lays the visible panes out from left to right: each its width (a switch
   // pane the width its painter measures), a gap of kPaneGap between two, the
@@ -186,4 +198,5 @@ class CKTPStatusBar {
   BOOL m_bGripper = TRUE;
   CKTPCommandBars* m_pCommandBars = nullptr;
   CKTPPaintManager* m_pPaintManager = nullptr;
+  HWND m_hWnd = nullptr;
 };
