@@ -264,6 +264,9 @@ void CKTPRibbonOffice2007FrameTheme::DrawFrame(CDC* pDC, CKTPCommandBarsFrameHoo
 
   if (pHook->IsCaptionVisible()) {
     CKTPBufferDC buffer(pDC->m_hDC, CRect(0, 0, W, T));
+    // What the images leave (all of it when the theme has none) keeps what
+    // was there, not the new buffer's black.
+    buffer.BitBlt(0, 0, W, T, pDC, 0, 0, SRCCOPY);
     DrawCaptionImages(&buffer, W, T, bActive);
     CRect rcText(pDpi->ScaleX(7), pHook->GetFrameBorder().top, W, T - pDpi->ScaleY(3));
     DrawFrameIcon(&buffer, pHook, rcText);
@@ -283,7 +286,8 @@ void CKTPRibbonOffice2007FrameTheme::DrawFrame(CDC* pDC, CKTPCommandBarsFrameHoo
 void CKTPRibbonOffice2007FrameTheme::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected,
                                                             BOOL bPressed, BOOL bActive, CKTPRibbonBar* /*pRibbonBar*/) {
   LPCWSTR lpszName = ResFrameButtonName(nId);
-  if (!pDC || !lpszName) return;
+  // A button not laid out yet shows nothing (its glyph would stray).
+  if (!pDC || !lpszName || rc.IsRectEmpty()) return;
   const int nGlyphState = !bActive ? 3 : (bPressed && bSelected) ? 2 : (bPressed || bSelected) ? 1 : 0;
 
   if (bSelected || bPressed) {

@@ -8,6 +8,7 @@
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
+#include "toolkit/commandbars/frame/KTPRibbonOffice2007FrameTheme.h"
 #include "toolkit/commandbars/paint/KTPPaintScale.h"
 #include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
 #include "toolkit/commandbars/paint/KTPMessageBarPaintManager.h"
@@ -73,9 +74,10 @@ CKTPControlGalleryPaintManager* CKTPPaintManager::GetGalleryPaintManager() { ret
 CKTPScrollBarPaintManager* CKTPPaintManager::GetScrollBarPaintManager() { return m_pScrollBarPaintManager; }
 CKTPSliderPaintManager* CKTPPaintManager::GetSliderPaintManager() { return m_pSliderPaintManager; }
 CKTPProgressPaintManager* CKTPPaintManager::GetProgressPaintManager() { return m_pProgressPaintManager; }
-// The default frame theme joins here when it lands; until then the base
-// look has no frame painter.
-CKTPFramePaintManager* CKTPPaintManager::CreateFramePaintManager() { return nullptr; }
+// Until the markup-drawn default frame joins, the base look's frame is the
+// bitmap themes' one: without a theme INI it draws only what images the
+// store holds, and its border colours draw nothing.
+CKTPFramePaintManager* CKTPPaintManager::CreateFramePaintManager() { return new CKTPRibbonOffice2007FrameTheme(this); }
 
 // Made on the first request and refreshed at once; the paint manager owns it.
 CKTPFramePaintManager* CKTPPaintManager::GetFramePaintManager() {
