@@ -62,7 +62,8 @@ class CKTPStatusBarPane {
   BOOL IsHighlighted() const { return m_bHighlighted; }
   BOOL IsPressed() const { return m_bPressed; }
   // The pane shows a dark background: a frame that paints the sides next
-  // to the bar picks its dark side piece beside it.
+  // to the bar picks its dark side piece beside it, and the bitmap look
+  // stands the pane on its dark strip.
   BOOL IsDarkBackground() const { return m_bDarkBackground; }
 
   // --- What the host fills. ---
@@ -156,6 +157,9 @@ class CKTPStatusBar {
   BOOL IsAllCaps() const { return m_bAllCaps; }
   BOOL IsDrawDisabledText() const { return m_bDrawDisabledText; }
   BOOL HasGripper() const { return m_bGripper; }
+  // The size the flat looks draw switch icons at, at 96 DPI (16 x 16
+  // unless the host sets another).
+  CSize GetIconSize() const { return m_szIcon; }
 
   // --- What the host fills. ---
   CKTPStatusBarPane* AddPane(UINT nID);
@@ -164,6 +168,7 @@ class CKTPStatusBar {
   void SetAllCaps(BOOL bAllCaps) { m_bAllCaps = bAllCaps; }
   void SetDrawDisabledText(BOOL bDraw) { m_bDrawDisabledText = bDraw; }
   void SetGripper(BOOL bGripper) { m_bGripper = bGripper; }
+  void SetIconSize(CSize sz) { m_szIcon = sz; }
   // Not owned; the owner's image manager serves the icons.
   void SetCommandBars(CKTPCommandBars* pCommandBars) { m_pCommandBars = pCommandBars; }
   // The paint manager Draw goes through; null (the default): the current one.
@@ -196,6 +201,7 @@ class CKTPStatusBar {
   BOOL m_bAllCaps = FALSE;
   BOOL m_bDrawDisabledText = FALSE;
   BOOL m_bGripper = TRUE;
+  CSize m_szIcon{16, 16};
   CKTPCommandBars* m_pCommandBars = nullptr;
   CKTPPaintManager* m_pPaintManager = nullptr;
   HWND m_hWnd = nullptr;

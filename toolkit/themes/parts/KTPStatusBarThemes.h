@@ -1,22 +1,116 @@
 #pragma once
-// The status-bar painters of the Office XP, Office 2003 and Visual Studio
-// 2010 looks, which install them in their constructors.
+// The status-bar painters of the looks, each installed by its look's
+// constructor (and deleted by it):
+//
+// - Office XP: etched pane frames, a one-pixel separator;
+// - Office 2003: flat pane frames in the bar's colour and a gripper of
+//   diagonal line groups that grow with the DPI;
+// - Office 2013 (and Windows 10, Windows 11): a flat coloured strip whose
+//   button panes and switches are coloured faces; no frames, separators or
+//   gripper, but Windows 10 and 11 draw a triangle of dots and follow an
+//   accent colour;
+// - the bitmap look: the style's "STATUSBARLIGHT" strip with
+//   "STATUSBARDARK" under the runs of dark panes, and its "STATUSBARGRIPPER";
+// - Visual Studio 2010 and 2012: coloured strips with their dot grippers.
+//
+// The flat colours come from the style's INI text (section
+// "CommandBars.StatusBar", or "StatusBar" for the bitmap and Visual Studio
+// 2012 looks) over built-in defaults. UI thread only.
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 
 class CKTPStatusBarThemeOfficeXP : public CKTPStatusBarPaintManager {
   DECLARE_DYNAMIC(CKTPStatusBarThemeOfficeXP)
  public:
   explicit CKTPStatusBarThemeOfficeXP(CKTPPaintManager* pPaintManager);
+
+  void DrawPaneBorder(CDC* pDC, CRect rc, CKTPStatusBarPane* pPane, BOOL bGripperPane) override;
+  void DrawPaneSeparator(CDC* pDC, int x, int nTop, int nBottom) override;
 };
 
 class CKTPStatusBarThemeOffice2003 : public CKTPStatusBarThemeOfficeXP {
   DECLARE_DYNAMIC(CKTPStatusBarThemeOffice2003)
  public:
   explicit CKTPStatusBarThemeOffice2003(CKTPPaintManager* pPaintManager);
+
+  void DrawPaneBorder(CDC* pDC, CRect rc, CKTPStatusBarPane* pPane, BOOL bGripperPane) override;
+  void DrawGripper(CDC* pDC, CRect rc) override;
+  void RefreshMetrics() override;
+};
+
+class CKTPStatusBarThemeOffice2013 : public CKTPStatusBarPaintManager {
+  DECLARE_DYNAMIC(CKTPStatusBarThemeOffice2013)
+ public:
+  explicit CKTPStatusBarThemeOffice2013(CKTPPaintManager* pPaintManager);
+
+  void FillStatusBar(CDC* pDC, CKTPStatusBar* pBar) override;
+  void DrawPaneButtonBack(CDC* pDC, CRect rc, CKTPStatusBarPane* pPane) override;
+  int DrawSwitchPane(CDC* pDC, CRect rc, CKTPStatusBarSwitchPane* pPane) override;
+  void DrawPaneBorder(CDC* pDC, CRect rc, CKTPStatusBarPane* pPane, BOOL bGripperPane) override;
+  void DrawPaneSeparator(CDC* pDC, int x, int nTop, int nBottom) override;
+  void DrawGripper(CDC* pDC, CRect rc) override;
+  void RefreshMetrics() override;
+  COLORREF GetPaneTextColor(CKTPStatusBarPane* pPane) override;
+
+  CKTPPaintManagerColor m_clrButtonBack;
+  CKTPPaintManagerColor m_clrButtonBackChecked;
+  CKTPPaintManagerColor m_clrButtonBackHighlight;
+  CKTPPaintManagerColor m_clrButtonBackPushed;
+  CKTPPaintManagerColor m_clrButtonTextChecked;
+  CKTPPaintManagerColor m_clrButtonTextHighlight;
+  CKTPPaintManagerColor m_clrButtonTextPushed;
+};
+
+class CKTPStatusBarThemeNativeWindows10 : public CKTPStatusBarThemeOffice2013 {
+  DECLARE_DYNAMIC(CKTPStatusBarThemeNativeWindows10)
+ public:
+  explicit CKTPStatusBarThemeNativeWindows10(CKTPPaintManager* pPaintManager);
+
+  void DrawGripper(CDC* pDC, CRect rc) override;
+  void RefreshMetrics() override;
+
+  // Colours the bar after an accent: the strip, its grey text and button
+  // faces take it, the gripper and the hot, pressed and checked faces
+  // shades of it. -1 gives the style's colours back.
+  virtual void SetAccentColor(COLORREF clr);
+  // The accent the bar shows, or -1 when its colours are not all one.
+  virtual COLORREF GetAccentColor();
+};
+
+class CKTPStatusBarThemeNativeWindows11 : public CKTPStatusBarThemeNativeWindows10 {
+  DECLARE_DYNAMIC(CKTPStatusBarThemeNativeWindows11)
+ public:
+  explicit CKTPStatusBarThemeNativeWindows11(CKTPPaintManager* pPaintManager);
+};
+
+// Draws only with the style's INI text loaded (KTPResourceImages()).
+class CKTPStatusBarThemeResource : public CKTPStatusBarThemeOffice2003 {
+  DECLARE_DYNAMIC(CKTPStatusBarThemeResource)
+ public:
+  explicit CKTPStatusBarThemeResource(CKTPPaintManager* pPaintManager);
+
+  void FillStatusBar(CDC* pDC, CKTPStatusBar* pBar) override;
+  void DrawPaneBorder(CDC* pDC, CRect rc, CKTPStatusBarPane* pPane, BOOL bGripperPane) override;
+  void DrawGripper(CDC* pDC, CRect rc) override;
+  void RefreshMetrics() override;
 };
 
 class CKTPStatusBarThemeVisualStudio2010 : public CKTPStatusBarPaintManager {
   DECLARE_DYNAMIC(CKTPStatusBarThemeVisualStudio2010)
  public:
   explicit CKTPStatusBarThemeVisualStudio2010(CKTPPaintManager* pPaintManager);
+
+  void FillStatusBar(CDC* pDC, CKTPStatusBar* pBar) override;
+  void DrawGripper(CDC* pDC, CRect rc) override;
+  void RefreshMetrics() override;
+};
+
+class CKTPStatusBarThemeVisualStudio2012 : public CKTPStatusBarPaintManager {
+  DECLARE_DYNAMIC(CKTPStatusBarThemeVisualStudio2012)
+ public:
+  explicit CKTPStatusBarThemeVisualStudio2012(CKTPPaintManager* pPaintManager);
+
+  void FillStatusBar(CDC* pDC, CKTPStatusBar* pBar) override;
+  void DrawPaneBorder(CDC* pDC, CRect rc, CKTPStatusBarPane* pPane, BOOL bGripperPane) override;
+  void DrawGripper(CDC* pDC, CRect rc) override;
+  void RefreshMetrics() override;
 };

@@ -1,8 +1,9 @@
-// The part painters of the Office XP, Office 2003 and Visual Studio 2010
-// families: each is made for its paint manager, has its family's base, is
-// found by name, and draws the status or message bar exactly as its base.
+// The status-bar and message-bar painters of the looks: each is made for its
+// paint manager, has its family's base, is found by name, and paints a whole
+// bar its own way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,31 +14,11 @@
 #include "toolkit/themes/parts/KTPMessageBarThemes.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
 #include "toolkit/themes/startup/KTPThemesClasses.h"
-#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "toolkit/themes/tests/ThemesPartsKit.h"
+
+using namespace themes_parts_test;
 
 namespace {
-
-constexpr COLORREF kPaper = RGB(1, 254, 3);
-
-// The command bars' canvas on the paper above, read back whole.
-class Canvas : public commandbars_test::Canvas {
- public:
-  Canvas(int w, int h) : commandbars_test::Canvas(w, h, kPaper) {}
-  std::vector<DWORD> Pixels() {
-    const uint32_t* pBits = Bits();
-    return std::vector<DWORD>(pBits, pBits + static_cast<size_t>(Width()) * Height());
-  }
-};
-
-class Look {
- public:
-  Look() : m_p(new CKTPCommandBarsOffice2000Theme()) { m_p->RefreshMetrics(); }
-  ~Look() { m_p->InternalRelease(); }
-  CKTPCommandBarsOffice2000Theme* Get() const { return m_p; }
-
- private:
-  CKTPCommandBarsOffice2000Theme* m_p;
-};
 
 // A whole status bar (text, stretching and bordered panes, gripper) drawn
 // through one status-bar painter.
@@ -60,7 +41,7 @@ std::vector<DWORD> DrawStatusBar(CKTPPaintManager* pLook, CKTPStatusBarPaintMana
     pPainter->DrawStatusBarPaneEntry(canvas.DC(), p->GetRect(), p);
   }
   pPainter->DrawGripper(canvas.DC(), bar.GetClientRect());
-  return canvas.Pixels();
+  return canvas.AllPixels();
 }
 
 std::vector<DWORD> DrawMessageBar(CKTPPaintManager* pLook, CKTPMessageBarPaintManager* pPainter) {
@@ -74,13 +55,13 @@ std::vector<DWORD> DrawMessageBar(CKTPPaintManager* pLook, CKTPMessageBarPaintMa
   Canvas canvas(300, pPainter->GetBarHeight());
   pPainter->FillMessageBar(canvas.DC(), &bar);
   for (int i = 0; i < bar.GetButtonCount(); ++i) pPainter->DrawMessageBarButton(canvas.DC(), bar.GetButton(i));
-  return canvas.Pixels();
+  return canvas.AllPixels();
 }
 
 }  // namespace
 
 TEST(ThemesParts, FamiliesPaintersKeepOwnerBaseAndName) {
-  Look look;
+  Look<> look;
   struct Row {
     const char* pszName;
     std::function<CObject*(CKTPPaintManager*)> make;
@@ -94,8 +75,31 @@ TEST(ThemesParts, FamiliesPaintersKeepOwnerBaseAndName) {
       {"CKTPStatusBarThemeVisualStudio2010",
        [](CKTPPaintManager* p) { return new CKTPStatusBarThemeVisualStudio2010(p); },
        RUNTIME_CLASS(CKTPStatusBarPaintManager)},
+      {"CKTPStatusBarThemeVisualStudio2012",
+       [](CKTPPaintManager* p) { return new CKTPStatusBarThemeVisualStudio2012(p); },
+       RUNTIME_CLASS(CKTPStatusBarPaintManager)},
+      {"CKTPStatusBarThemeOffice2013", [](CKTPPaintManager* p) { return new CKTPStatusBarThemeOffice2013(p); },
+       RUNTIME_CLASS(CKTPStatusBarPaintManager)},
+      {"CKTPStatusBarThemeNativeWindows10",
+       [](CKTPPaintManager* p) { return new CKTPStatusBarThemeNativeWindows10(p); },
+       RUNTIME_CLASS(CKTPStatusBarThemeOffice2013)},
+      {"CKTPStatusBarThemeNativeWindows11",
+       [](CKTPPaintManager* p) { return new CKTPStatusBarThemeNativeWindows11(p); },
+       RUNTIME_CLASS(CKTPStatusBarThemeNativeWindows10)},
+      {"CKTPStatusBarThemeResource", [](CKTPPaintManager* p) { return new CKTPStatusBarThemeResource(p); },
+       RUNTIME_CLASS(CKTPStatusBarThemeOffice2003)},
       {"CKTPMessageBarThemeOffice2003", [](CKTPPaintManager* p) { return new CKTPMessageBarThemeOffice2003(p); },
        RUNTIME_CLASS(CKTPMessageBarPaintManager)},
+      {"CKTPMessageBarThemeOffice2013", [](CKTPPaintManager* p) { return new CKTPMessageBarThemeOffice2013(p); },
+       RUNTIME_CLASS(CKTPMessageBarPaintManager)},
+      {"CKTPMessageBarThemeNativeWindows10",
+       [](CKTPPaintManager* p) { return new CKTPMessageBarThemeNativeWindows10(p); },
+       RUNTIME_CLASS(CKTPMessageBarThemeOffice2013)},
+      {"CKTPMessageBarThemeNativeWindows11",
+       [](CKTPPaintManager* p) { return new CKTPMessageBarThemeNativeWindows11(p); },
+       RUNTIME_CLASS(CKTPMessageBarThemeOffice2013)},
+      {"CKTPMessageBarThemeResource", [](CKTPPaintManager* p) { return new CKTPMessageBarThemeResource(p); },
+       RUNTIME_CLASS(CKTPMessageBarThemeOffice2003)},
   };
   KTPThemesRegisterClasses();
   for (const Row& row : rows) {
@@ -105,27 +109,37 @@ TEST(ThemesParts, FamiliesPaintersKeepOwnerBaseAndName) {
     EXPECT_STREQ(pClass->m_lpszClassName, row.pszName);
     EXPECT_EQ(pClass->GetBaseClass(), row.pBase);
     EXPECT_EQ(CRuntimeClass::FromName(row.pszName), pClass);
-    if (auto* pStatus = dynamic_cast<CKTPStatusBarPaintManager*>(p.get()))
+    if (auto* pStatus = dynamic_cast<CKTPStatusBarPaintManager*>(p.get())) {
       EXPECT_EQ(pStatus->GetPaintManager(), look.Get());
-    if (auto* pMessage = dynamic_cast<CKTPMessageBarPaintManager*>(p.get()))
+    }
+    if (auto* pMessage = dynamic_cast<CKTPMessageBarPaintManager*>(p.get())) {
       EXPECT_EQ(pMessage->GetPaintManager(), look.Get());
+    }
   }
 }
 
-// Until their families' own drawing lands they draw as their base, pixel
-// for pixel.
-TEST(ThemesParts, FamiliesPaintersDrawAsTheirBase) {
-  Look look;
+// The families' painters draw a whole bar through the same operations as
+// their base: every one paints the bar, and a look's painters paint it
+// their own way (a painter that fell back to its base would look the same).
+TEST(ThemesParts, FamiliesPaintersDrawTheirOwnBars) {
+  Look<> look;
   CKTPStatusBarPaintManager base(look.Get());
-  const std::vector<DWORD> expected = DrawStatusBar(look.Get(), &base);
+  const std::vector<DWORD> baseBar = DrawStatusBar(look.Get(), &base);
   CKTPStatusBarThemeOfficeXP officeXP(look.Get());
   CKTPStatusBarThemeOffice2003 office2003(look.Get());
   CKTPStatusBarThemeVisualStudio2010 vs2010(look.Get());
-  EXPECT_EQ(DrawStatusBar(look.Get(), &officeXP), expected);
-  EXPECT_EQ(DrawStatusBar(look.Get(), &office2003), expected);
-  EXPECT_EQ(DrawStatusBar(look.Get(), &vs2010), expected);
+  CKTPStatusBarThemeVisualStudio2012 vs2012(look.Get());
+  CKTPStatusBarThemeOffice2013 office2013(look.Get());
+  CKTPStatusBarThemeNativeWindows10 win10(look.Get());
+  for (CKTPStatusBarPaintManager* p : std::initializer_list<CKTPStatusBarPaintManager*>{
+           &officeXP, &office2003, &vs2010, &vs2012, &office2013, &win10}) {
+    SCOPED_TRACE(p->GetRuntimeClass()->m_lpszClassName);
+    const std::vector<DWORD> bar = DrawStatusBar(look.Get(), p);
+    EXPECT_NE(bar, baseBar);
+    EXPECT_EQ(std::count(bar.begin(), bar.end(), DWORD{0x0001FE03}), 0);  // the paper, as the DIB holds it
+  }
 
   CKTPMessageBarPaintManager baseMessage(look.Get());
-  CKTPMessageBarThemeOffice2003 message2003(look.Get());
-  EXPECT_EQ(DrawMessageBar(look.Get(), &message2003), DrawMessageBar(look.Get(), &baseMessage));
+  CKTPMessageBarThemeOffice2013 message2013(look.Get());
+  EXPECT_NE(DrawMessageBar(look.Get(), &message2013), DrawMessageBar(look.Get(), &baseMessage));
 }
