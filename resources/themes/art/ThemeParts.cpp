@@ -226,12 +226,13 @@ void DrawFrameBottomRight(Canvas& cell, const std::string& state, const ThemeDes
   cell.Paste(left.FlippedX(), 0, 0);
 }
 
-// The face of a status bar, whose left columns the frame stretches down its
-// sides next to the bar: a line on top, a highlight column, the face.
+// The face of a status bar: a line on top, a highlight row under it, the
+// face. The bar stretches it over its width (so it is the same in every
+// column), the frame draws its left columns down its sides next to the bar.
 void DrawStatusBarFace(Canvas& cell, const std::string& state, const ThemeDescription& theme) {
   const int w = cell.Width(), h = cell.Height();
   cell.FillPixels(0, 0, w, h, Key(theme, state, "fill"));
-  cell.FillPixels(0, 1, 1, h, Key(theme, state, "highlight"));
+  cell.FillPixels(0, 1, w, 2, Key(theme, state, "highlight"));
   cell.FillPixels(0, 0, w, 1, Key(theme, state, "border"));
 }
 
@@ -360,13 +361,15 @@ const std::vector<ThemeImage>& ThemeImages() {
                         Prefixed(kind + ".", {"normal", "hot", "pressed", "inactive", "disabled"}), size, size,
                         {0, 0, 0, 0}, Transparency::Alpha, DrawCaptionGlyph});
       }
+    AddBarImages(list);
     return list;
   }();
   return images;
 }
 
 const std::vector<ThemeKey>& ThemeKeys() {
-  static const std::vector<ThemeKey> keys = {
+  static const std::vector<ThemeKey> keys = [] {
+    std::vector<ThemeKey> list = {
       {"TabManager", "FrameBorder"},   {"TabManager", "DarkShadow"},      {"TabManager", "LightShadow"},
       {"TabManager", "AccessBorder"},  {"TabManager", "AccessHeader"},    {"Ribbon", "RibbonFace"},
       {"Ribbon", "TabNormalText"},     {"Ribbon", "TabSelectedText"},     {"Window", "ButtonFace"},
@@ -377,6 +380,9 @@ const std::vector<ThemeKey>& ThemeKeys() {
       {"Window", "BorderInactive2"},   {"Window", "BorderInactive3"},     {"Window", "CaptionTextActive"},
       {"Window", "CaptionTextInActive"}, {"Window", "CaptionTextActiveTitle"},
   };
+    AddBarKeys(list);
+    return list;
+  }();
   return keys;
 }
 

@@ -39,6 +39,10 @@ struct ThemeKey {
 };
 
 const std::vector<ThemeImage>& ThemeImages();
+// The images and keys of one part family each, in files of their own,
+// added to the tables above.
+void AddBarImages(std::vector<ThemeImage>& images);  // ThemePartsBars.cpp
+void AddBarKeys(std::vector<ThemeKey>& keys);
 // True when the painters scale the image whole instead of as a nine-grid.
 inline bool ScaledWhole(const ThemeImage& image) {
   return image.margins[0] == 0 && image.margins[1] == 0 && image.margins[2] == 0 && image.margins[3] == 0;
