@@ -378,7 +378,7 @@ int main(int argc, char** argv) try {
         }
       }
     if (magenta) continue;
-    for (int s = 0; s < states && !ScaledWhole(part); ++s) {
+    for (int s = 0; s < states && !ScaledWhole(part) && !part.ownSize; ++s) {
       std::string where;
       if (!Uniform(image.strip, s * cellHeight, cellHeight, m, part.ownWidth, where))
         errors.push_back(std::string(part.name) + " state " + std::to_string(s) + " (" + part.states[s] +

@@ -362,6 +362,7 @@ const std::vector<ThemeImage>& ThemeImages() {
                         {0, 0, 0, 0}, Transparency::Alpha, DrawCaptionGlyph});
       }
     AddBarImages(list);
+    AddScrollPartImages(list);
     return list;
   }();
   return images;
@@ -381,6 +382,7 @@ const std::vector<ThemeKey>& ThemeKeys() {
       {"Window", "CaptionTextInActive"}, {"Window", "CaptionTextActiveTitle"},
   };
     AddBarKeys(list);
+    AddScrollPartKeys(list);
     return list;
   }();
   return keys;

@@ -31,6 +31,9 @@ struct ThemeImage {
   // Drawn at its own width (a frame corner): only its rows are stretched,
   // so only they must stay alike between the margins.
   bool ownWidth = false;
+  // Drawn at its own size, scaled with the DPI only (a glyph on a plate):
+  // nothing is stretched, so nothing must stay alike between the margins.
+  bool ownSize = false;
 };
 
 struct ThemeKey {
@@ -43,6 +46,8 @@ const std::vector<ThemeImage>& ThemeImages();
 // added to the tables above.
 void AddBarImages(std::vector<ThemeImage>& images);  // ThemePartsBars.cpp
 void AddBarKeys(std::vector<ThemeKey>& keys);
+void AddScrollPartImages(std::vector<ThemeImage>& images);  // ThemeScrollParts.cpp
+void AddScrollPartKeys(std::vector<ThemeKey>& keys);
 // True when the painters scale the image whole instead of as a nine-grid.
 inline bool ScaledWhole(const ThemeImage& image) {
   return image.margins[0] == 0 && image.margins[1] == 0 && image.margins[2] == 0 && image.margins[3] == 0;
