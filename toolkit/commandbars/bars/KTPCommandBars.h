@@ -366,6 +366,7 @@ class CKTPCommandBars : public CKTPCmdTarget {
   // hook). Enabling again only renews the frame shadow.
   BOOL EnableFrameTheme(BOOL bEnable = TRUE);
   CKTPCommandBarsFrameHook* GetFrameHook() const { return m_pFrameHook; }
+  BOOL IsFrameHookOwned() const { return m_bFrameHookOwned; }
   // Set by the hook when it attaches to this object's site.
   void SetFrameHook(CKTPCommandBarsFrameHook* pHook) { m_pFrameHook = pHook; }
   // Docked bars with flag 0x20 hide what does not fit behind their expand

@@ -212,6 +212,10 @@ void CKTPCommandBarsFrameHook::SetCommandBars(CKTPCommandBars* pCommandBars) {
 void CKTPCommandBarsFrameHook::Detach() {
   ReleaseFrameShadow();
   ReleaseOwnPaintManager();
+  // A hook of the program's own is forgotten by the bars; one they made
+  // stays theirs to delete.
+  if (m_pCommandBars && m_pCommandBars->GetFrameHook() == this && !m_pCommandBars->IsFrameHookOwned())
+    m_pCommandBars->SetFrameHook(nullptr);
   m_pCommandBars = nullptr;
   m_pRibbonBar = nullptr;
   m_pMenuTitleBar = nullptr;

@@ -58,6 +58,16 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
     return 1;
   }
   if (!m_bAttached || hWnd != m_hwndSite) return 0;
+  if (nMessage == KTPGetFrameHookMessage()) {
+    lResult = reinterpret_cast<LRESULT>(this);
+    return 1;
+  }
+  if (nMessage == m_nMsgQuerySkinState) {
+    lResult = 1;
+    return 1;
+  }
+  // A look without a frame painter leaves the frame to the system.
+  if (!GetFramePaintManager()) return 0;
 
   if (nMessage == WM_ACTIVATE && m_pFrameShadow) {
     // Losing the activation to the frame's own shadow keeps the frame active.
@@ -147,6 +157,9 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
       }
       return 0;
     case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      // The second press of a quick double click on a button is a press
+      // of the button too (the system has no double click for them).
       if (IsCaptionVisible() && !m_bDwmEnabled) {
         if (CKTPControl* pButton = FindCaptionButton(FrameProcWindowPoint(hWnd, lParam))) {
           TrackCaptionButton(pButton);
@@ -244,14 +257,6 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
       break;
   }
 
-  if (nMessage == KTPGetFrameHookMessage()) {
-    lResult = reinterpret_cast<LRESULT>(this);
-    return 1;
-  }
-  if (nMessage == m_nMsgQuerySkinState) {
-    lResult = 1;
-    return 1;
-  }
   return 0;
 }
 

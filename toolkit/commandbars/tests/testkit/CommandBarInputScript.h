@@ -164,7 +164,8 @@ class CInputScript {
             return true;
           break;
         case Step::down:
-          if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK)
+          if (msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK ||
+              msg.message == WM_NCLBUTTONDBLCLK)
             return true;
           break;
         case Step::up:

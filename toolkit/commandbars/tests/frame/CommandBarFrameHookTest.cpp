@@ -1,0 +1,305 @@
+// The bars' frame hook on a real top-level frame and a real MDI child: the
+// non-client size it hands out, its hit-tests, activation, the minimum
+// tracking size, printing, the caption buttons' states and the switch
+// between a drawn and a composited frame.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "toolkit/commandbars/tests/frame/FrameTestKit.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+
+using namespace frame_test;
+
+namespace {
+
+CKTPControl* CaptionButton(CKTPCommandBarsFrameHook* pHook, int nId) {
+  return pHook->GetCaptionButtons()->FindControl(nId);
+}
+
+}  // namespace
+
+// --- WM_NCCALCSIZE: the client rectangle, in window coordinates. ---
+
+struct ClientCase {
+  const char* name;
+  bool bMDIChild;
+  int nBorder;
+  bool bStatusBar;
+  bool bMaximized;
+  bool bAutoHide;
+  // Expected client edges relative to the window's own edges.
+  int nLeft, nTop, nRightInset, nBottomInset;
+};
+
+TEST_F(FrameHookFixture, ClientRectangleFollowsBordersCaptionStatusBarAndTaskbar) {
+  const ClientCase cases[] = {
+      {"top-level frame", false, 4, false, false, false, 4, 26, 4, 4},
+      {"wider borders", false, 8, false, false, false, 8, 30, 8, 8},
+      // With a frame-painted status bar the frame's bottom edge joins the
+      // status bar: one row stays when the border is too thin for three.
+      {"status bar, thin border", false, 4, true, false, false, 4, 26, 4, 1},
+      {"status bar, wide border", false, 8, true, false, false, 8, 30, 8, 5},
+      {"status bar, maximised", false, 4, true, true, false, 4, 26, 4, 4},
+      {"maximised", false, 4, false, true, false, 4, 26, 4, 4},
+      // The auto-hidden taskbar must still be reachable along the bottom.
+      {"maximised, taskbar auto-hides", false, 4, false, true, true, 4, 26, 4, 5},
+      {"MDI child", true, 4, false, false, false, 4, 26, 4, 4},
+      {"MDI child, taskbar auto-hides", true, 4, false, false, true, 4, 26, 4, 4},
+      {"maximised MDI child, taskbar auto-hides", true, 4, false, true, true, 4, 26, 4, 4},
+  };
+  for (const ClientCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    TaskbarScope taskbar(c.bAutoHide);
+    CWnd* pSite = c.bMDIChild ? MakeMDIChild() : &m_frame;
+    Painter()->m_nBorder = c.nBorder;
+    CWnd status;
+    if (c.bStatusBar) {
+      Painter()->m_bFrameStatusBar = TRUE;
+      m_pLook->m_bUseStatusBarTheme = TRUE;
+      ASSERT_TRUE(status.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 250, 390, 270),
+                                  pSite, KTP_FRAMEHOOK_STATUSBAR_ID));
+    }
+    CKTPCommandBarsFrameHook* pHook = Attach(pSite);
+    ASSERT_NE(pHook, nullptr);
+    if (c.bMaximized) pSite->ShowWindow(SW_MAXIMIZE);
+    PumpPending();
+    const HWND hSite = pSite->GetSafeHwnd();
+    const CRect rcWindow = WindowRectOf(hSite);
+    const CRect rcClient = ClientInWindow(hSite);
+    EXPECT_EQ(rcClient.left, c.nLeft);
+    EXPECT_EQ(rcClient.top, c.nTop);
+    EXPECT_EQ(rcWindow.Width() - rcClient.right, c.nRightInset);
+    EXPECT_EQ(rcWindow.Height() - rcClient.bottom, c.nBottomInset);
+    if (c.bMDIChild && c.bMaximized) {
+      EXPECT_TRUE(pHook->IsMDIMaximized());
+      EXPECT_EQ(::GetWindowRgn(hSite, ::CreateRectRgn(0, 0, 0, 0)), ERROR) << "a maximised MDI child has no region";
+      const int nDrawn = Painter()->m_nFramesDrawn;
+      ::SendMessageW(hSite, WM_NCPAINT, 1, 0);
+      EXPECT_EQ(Painter()->m_nFramesDrawn, nDrawn) << "nor a drawn frame";
+    }
+    if (status.GetSafeHwnd()) status.DestroyWindow();
+  }
+}
+
+// --- WM_NCHITTEST over the caption buttons, the icon, the caption and the edge. ---
+
+TEST_F(FrameHookFixture, HitTestAnswersCaptionButtonsIconCaptionAndBottomEdge) {
+  // A caption taller than the system's, so that its lower rows are ours alone.
+  Painter()->m_nCaptionHeight = 40;
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  const HWND hSite = m_frame.GetSafeHwnd();
+  const int w = kWidth;
+  struct HitCase {
+    const char* name;
+    CPoint pt;
+    LRESULT nHit;
+  } cases[] = {
+      {"close", CPoint(w - 4 - 10, 15), HTCLOSE},
+      {"maximise", CPoint(w - 4 - 21 - 10, 15), HTMAXBUTTON},
+      {"minimise", CPoint(w - 4 - 42 - 10, 15), HTMINBUTTON},
+      {"caption below the system's own", CPoint(200, 38), HTCAPTION},
+      {"icon below the system's own caption", CPoint(10, 38), HTSYSMENU},
+      {"caption", CPoint(200, 12), HTCAPTION},
+      {"bottom edge", CPoint(200, kHeight - 1), HTBOTTOM},
+      {"client", CPoint(200, 150), HTCLIENT},
+  };
+  for (const HitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(::SendMessageW(hSite, WM_NCHITTEST, 0, ScreenLParam(hSite, c.pt)), c.nHit);
+  }
+}
+
+// Minimising puts the restore button where minimise was (answering 8);
+// restoring puts the buttons back.
+TEST_F(FrameHookFixture, MinimiseAndRestoreSwapTheRestoreButtonsHitCode) {
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  CKTPControl* pRestore = CaptionButton(pHook, SC_RESTORE);
+  CKTPControl* pMinimize = CaptionButton(pHook, SC_MINIMIZE);
+  ASSERT_NE(pRestore, nullptr);
+  ASSERT_NE(pMinimize, nullptr);
+  pHook->UpdateCaptionButtons();
+  EXPECT_FALSE(pRestore->IsVisible());
+  EXPECT_TRUE(pMinimize->IsVisible());
+
+  m_frame.m_bRunSysCommands = TRUE;
+  m_frame.ShowWindow(SW_MINIMIZE);
+  PumpPending();
+  pHook->UpdateCaptionButtons();
+  EXPECT_EQ(pRestore->m_nHelpId, HTMINBUTTON);
+  EXPECT_TRUE(pRestore->IsVisible());
+  EXPECT_FALSE(pMinimize->IsVisible());
+
+  m_frame.ShowWindow(SW_RESTORE);
+  PumpPending();
+  pHook->UpdateCaptionButtons();
+  EXPECT_EQ(pRestore->m_nHelpId, HTMAXBUTTON);
+  EXPECT_FALSE(pRestore->IsVisible());
+  EXPECT_TRUE(pMinimize->IsVisible());
+}
+
+// A system menu that disables Close: the button is shown, disabled, and
+// still answers its hit-test code; it is never found for a click.
+TEST_F(FrameHookFixture, SystemMenuDisablingCloseDisablesTheCloseButton) {
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  const HWND hSite = m_frame.GetSafeHwnd();
+  ::EnableMenuItem(::GetSystemMenu(hSite, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  pHook->UpdateCaptionButtons();
+  CKTPControl* pClose = CaptionButton(pHook, SC_CLOSE);
+  ASSERT_NE(pClose, nullptr);
+  EXPECT_TRUE(pClose->IsVisible());
+  EXPECT_FALSE(pClose->GetEnabled());
+  const CPoint ptClose = pClose->GetRect().CenterPoint();
+  EXPECT_EQ(::SendMessageW(hSite, WM_NCHITTEST, 0, ScreenLParam(hSite, ptClose)), HTCLOSE);
+  EXPECT_EQ(pHook->FindCaptionButton(ptClose), nullptr);
+  EXPECT_NE(pHook->FindCaptionButton(CaptionButton(pHook, SC_MAXIMIZE)->GetRect().CenterPoint()), nullptr);
+}
+
+// --- WM_NCACTIVATE. ---
+
+TEST_F(FrameHookFixture, ActivationLooksFollowTheSiteNotOnlyTheMessage) {
+  struct ActivateCase {
+    const char* name;
+    BOOL bDisabled;
+    BOOL bStayActive;
+    WPARAM wParam;
+    BOOL bActive;
+  } cases[] = {
+      {"activated", FALSE, FALSE, TRUE, TRUE},
+      {"deactivated", FALSE, FALSE, FALSE, FALSE},
+      {"disabled site, activated", TRUE, FALSE, TRUE, FALSE},
+      {"stay-active frame, deactivated", FALSE, TRUE, FALSE, TRUE},
+  };
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  const HWND hSite = m_frame.GetSafeHwnd();
+  for (const ActivateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::EnableWindow(hSite, !c.bDisabled);
+    if (c.bStayActive)
+      m_frame.m_nFlags |= WF_STAYACTIVE;
+    else
+      m_frame.m_nFlags &= ~WF_STAYACTIVE;
+    const int nDrawn = Painter()->m_nFramesDrawn;
+    ::SendMessageW(hSite, WM_NCACTIVATE, c.wParam, 0);
+    EXPECT_EQ(pHook->IsFrameActive(), c.bActive);
+    EXPECT_GT(Painter()->m_nFramesDrawn, nDrawn);
+    EXPECT_EQ(Painter()->m_bLastActive, c.bActive);
+    EXPECT_TRUE(::GetWindowLongW(hSite, GWL_STYLE) & WS_THICKFRAME) << "the sizing border comes back";
+  }
+  ::EnableWindow(hSite, TRUE);
+  m_frame.m_nFlags &= ~WF_STAYACTIVE;
+}
+
+// --- WM_GETMINMAXINFO. ---
+
+TEST_F(FrameHookFixture, MinimumTrackingSizeLeavesRoomForTheCaption) {
+  Painter()->m_nCaptionHeight = 60;
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  MINMAXINFO info{};
+  ::SendMessageW(m_frame.GetSafeHwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  const int t = pHook->GetCaptionHeight() + pHook->GetFrameBorder().top;
+  EXPECT_EQ(t, 4 + 60 + 4);
+  EXPECT_EQ(info.ptMinTrackSize.x, 2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CYSIZE) + 3 * t);
+  EXPECT_EQ(info.ptMinTrackSize.y, t);
+}
+
+// --- WM_PRINT. ---
+
+TEST_F(FrameHookFixture, PrintingWithNonClientPrintsTheThemedFrame) {
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  const HWND hSite = m_frame.GetSafeHwnd();
+  for (bool bNonClient : {false, true}) {
+    SCOPED_TRACE(bNonClient ? "PRF_NONCLIENT" : "client only");
+    commandbars_test::Canvas canvas(kWidth, kHeight, RGB(255, 0, 255));
+    Painter()->m_hLastDC = nullptr;
+    ::SendMessageW(hSite, WM_PRINT, reinterpret_cast<WPARAM>(canvas.DC()->GetSafeHdc()),
+                   PRF_CLIENT | (bNonClient ? PRF_NONCLIENT : 0));
+    EXPECT_EQ(Painter()->m_hLastDC == canvas.DC()->GetSafeHdc(), bNonClient);
+    // A caption pixel clear of the text and the buttons.
+    EXPECT_EQ(canvas.At(200, 8) == kCaptionActive || canvas.At(200, 8) == kCaptionInactive, bNonClient);
+    EXPECT_EQ(canvas.At(1, 150) == kBorderColor, bNonClient);
+  }
+}
+
+// --- Composition switched while attached. ---
+
+TEST_F(FrameHookFixture, CompositionSwitchedOffRestoresTheDrawnFrameAndOnDropsIt) {
+  CompositionScope& composition = m_composition;
+  composition.Set(TRUE);
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  const HWND hSite = m_frame.GetSafeHwnd();
+  ASSERT_TRUE(pHook->IsDwmEnabled());
+  HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(::GetWindowRgn(hSite, hRgn), ERROR) << "a composited frame has no region";
+  EXPECT_NE(ClientInWindow(hSite).top, 26) << "the system sizes a composited frame";
+
+  composition.Set(FALSE);
+  ::SendMessageW(hSite, 0x031E /* WM_DWMCOMPOSITIONCHANGED */, 0, 0);
+  PumpPending();
+  EXPECT_FALSE(pHook->IsDwmEnabled());
+  EXPECT_NE(::GetWindowRgn(hSite, hRgn), ERROR) << "the painter's region is back";
+  EXPECT_EQ(ClientInWindow(hSite).top, 26) << "and the hook sizes the frame again";
+  const int nDrawn = Painter()->m_nFramesDrawn;
+  ::RedrawWindow(hSite, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_GT(Painter()->m_nFramesDrawn, nDrawn) << "and draws it";
+
+  composition.Set(TRUE);
+  ::SendMessageW(hSite, 0x031E, 0, 0);
+  PumpPending();
+  EXPECT_TRUE(pHook->IsDwmEnabled());
+  EXPECT_EQ(::GetWindowRgn(hSite, hRgn), ERROR) << "the region is dropped";
+  ::DeleteObject(hRgn);
+}
+
+// --- Attaching and detaching. ---
+
+TEST_F(FrameHookFixture, EnablingAndDisablingGivesTheFrameBack) {
+  const HWND hSite = m_frame.GetSafeHwnd();
+  const CRect rcSystem = ClientInWindow(hSite);
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  EXPECT_EQ(::SendMessageW(hSite, KTPGetFrameHookMessage(), 0, 0), reinterpret_cast<LRESULT>(pHook));
+  EXPECT_EQ(ClientInWindow(hSite).top, 26);
+  EXPECT_FALSE(m_owner->EnableFrameTheme(TRUE)) << "enabling again only renews the shadow (none here)";
+  EXPECT_EQ(m_owner->GetFrameHook(), pHook);
+  EXPECT_FALSE(m_owner->IsDwmEnabled());
+
+  EXPECT_TRUE(m_owner->EnableFrameTheme(FALSE));
+  EXPECT_EQ(m_owner->GetFrameHook(), nullptr);
+  EXPECT_EQ(::SendMessageW(hSite, KTPGetFrameHookMessage(), 0, 0), 0);
+  EXPECT_EQ(ClientInWindow(hSite), rcSystem) << "the system's frame again";
+  HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(::GetWindowRgn(hSite, hRgn), ERROR);
+  ::DeleteObject(hRgn);
+  EXPECT_FALSE(m_owner->EnableFrameTheme(FALSE)) << "nothing to disable";
+}
+
+// A look without a frame painter: the system keeps drawing and sizing the
+// frame, and the hook keeps answering its own messages.
+TEST_F(FrameHookFixture, HookWithoutFramePainterLeavesTheFrameToTheSystem) {
+  const CRect rcSystem = ClientInWindow(m_frame.GetSafeHwnd());
+  m_owner = std::make_unique<CKTPCommandBars>();
+  m_owner->SetSite(&m_frame);
+  auto* pPlain = new CCommandBarsTestTheme;
+  m_owner->SetPaintManager(pPlain);
+  pPlain->InternalRelease();
+  ASSERT_EQ(pPlain->GetFramePaintManager(), nullptr);
+  ASSERT_TRUE(m_owner->EnableFrameTheme(TRUE));
+  CKTPCommandBarsFrameHook* pHook = m_owner->GetFrameHook();
+  const HWND hSite = m_frame.GetSafeHwnd();
+  ::SendMessageW(hSite, WM_NCPAINT, 1, 0);
+  ::SendMessageW(hSite, WM_NCACTIVATE, FALSE, 0);
+  EXPECT_EQ(::SendMessageW(hSite, WM_NCHITTEST, 0, ScreenLParam(hSite, CPoint(200, 10))), HTCAPTION);
+  EXPECT_EQ(pHook->GetCaptionHeight(), 0);
+  EXPECT_EQ(ClientInWindow(hSite), rcSystem);
+  EXPECT_EQ(::SendMessageW(hSite, KTPGetFrameHookMessage(), 0, 0), reinterpret_cast<LRESULT>(pHook));
+}
