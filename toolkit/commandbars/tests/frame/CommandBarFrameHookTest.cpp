@@ -289,10 +289,14 @@ TEST_F(FrameHookFixture, HookWithoutFramePainterLeavesTheFrameToTheSystem) {
   const CRect rcSystem = ClientInWindow(m_frame.GetSafeHwnd());
   m_owner = std::make_unique<CKTPCommandBars>();
   m_owner->SetSite(&m_frame);
-  auto* pPlain = new CCommandBarsTestTheme;
+  // The test look without any frame painter.
+  class CFramelessLook : public CCommandBarsTestTheme {
+   public:
+    CKTPFramePaintManager* GetFramePaintManager() override { return nullptr; }
+  };
+  auto* pPlain = new CFramelessLook;
   m_owner->SetPaintManager(pPlain);
   pPlain->InternalRelease();
-  ASSERT_EQ(pPlain->GetFramePaintManager(), nullptr);
   ASSERT_TRUE(m_owner->EnableFrameTheme(TRUE));
   CKTPCommandBarsFrameHook* pHook = m_owner->GetFrameHook();
   const HWND hSite = m_frame.GetSafeHwnd();

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "toolkit/commandbars/frame/KTPRibbonOffice2007FrameTheme.h"
 #include "toolkit/commandbars/tests/frame/FrameTestKit.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/images/KTPResourceImages.h"
@@ -253,8 +254,11 @@ TEST_F(FramePainterTest, PaintManagerOwnsRefreshesAndSizesItsFramePainter) {
   m_pLook->SetFontHeight(0);
   EXPECT_TRUE(m_pPainter->GetCaptionFont()->IsStandardFont());
 
-  // The base look has no frame painter until the default frame theme joins.
+  // The base look makes the bitmap themes' frame painter.
   auto* pPlain = new CCommandBarsTestTheme;
-  EXPECT_EQ(pPlain->GetFramePaintManager(), nullptr);
+  CKTPFramePaintManager* pBase = pPlain->GetFramePaintManager();
+  ASSERT_NE(pBase, nullptr);
+  EXPECT_TRUE(pBase->IsKindOf(RUNTIME_CLASS(CKTPRibbonOffice2007FrameTheme)));
+  EXPECT_EQ(pPlain->GetFramePaintManager(), pBase);
   pPlain->InternalRelease();
 }
