@@ -128,6 +128,15 @@ CMDIChildWnd* openChild(CommandBarsFrame& scene, CDocTemplate* pTemplate, LPCWST
   return pChild;
 }
 
+}  // namespace
+
+CMDIChildWnd* openReportChild(CommandBarsFrame& scene, LPCWSTR lpszTitle, bool maximised,
+                              std::vector<std::unique_ptr<FramePageView>>& views) {
+  return openChild(scene, pageTemplates().report, lpszTitle, nullptr, maximised, views);
+}
+
+namespace {
+
 // The menu bar's caption of every control, for the log when a picture is
 // not what it should be.
 std::wstring captions(CKTPCommandBar* pBar) {

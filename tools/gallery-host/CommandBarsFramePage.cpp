@@ -216,7 +216,7 @@ CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
   if (CKTPShadowManager* pShadows = shadows()) pShadows->m_nShadowOptions |= ktpShadowAlways | ktpShadowClipExclude;
 
   const int nBefore = owner_->GetToolBarCount();
-  if (owner_->SetMenu(L"Menu Bar", menuId()) != nullptr && owner_->GetToolBarCount() > nBefore)
+  if (owner_->SetMenu(L"Menu Bar", menuId(), setup.menuBarClass) != nullptr && owner_->GetToolBarCount() > nBefore)
     menuBar_ = owner_->GetToolBarAt(nBefore);
   if (menuBar_ == nullptr) {
     std::fwprintf(stderr, L"note: command-bars frame: no menu bar, the menu shown on a tool bar instead\n");

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/frame/FrameWnd.h"
+#include "platform/frame/MDIWnd.h"
 #include "tools/gallery-host/CommandBarsPage.h"
 
 class CKTPCommandBars;
@@ -69,6 +70,8 @@ class CommandBarsFrame {
     // ("theme 2, olive").
     std::wstring tag;
     std::wstring label;
+    // The menu bar's class (a menu title bar); null: the owner's menu bar.
+    CRuntimeClass* menuBarClass = nullptr;
   };
   CommandBarsFrame(const Setup& setup, CommandIconStore& icons);
   ~CommandBarsFrame();
@@ -149,5 +152,10 @@ void shootFrameMdi(Album& album, CommandIconStore& icons, int nTheme, bool bRigh
 // bars on every edge, a dialog bar, a floating bar; tips, lists, customising
 // and a drag, all from one frame.
 void shootFrameDocked(Album& album, CommandIconStore& icons, int nTheme, bool bRightToLeft);
+
+// A document's child window of the page's report template in an MDI
+// scene, with a page inside it (kept in views); null when it cannot be made.
+CMDIChildWnd* openReportChild(CommandBarsFrame& scene, LPCWSTR lpszTitle, bool maximised,
+                              std::vector<std::unique_ptr<FramePageView>>& views);
 
 }  // namespace galleryhost

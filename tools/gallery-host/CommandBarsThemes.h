@@ -48,5 +48,10 @@ void shootThemeDocked(Album& album, DockedFrame& docked, bool withPressed);
 // through its status-bar and message-bar painters; they go with the frame
 // (CommandBarsThemesStatus.cpp). False when the frame could not take them.
 bool addStatusAndMessageBars(CommandBarsFrame& scene);
+// A status bar alone along the frame's foot, its first pane dark (the
+// colours given, the pane's dark-background flag set) and its window known
+// to the bar, so that a frame painter finds it. False when the frame could
+// not take it.
+bool addFrameStatusBar(CommandBarsFrame& scene, COLORREF clrDarkPane, COLORREF clrDarkText);
 
 }  // namespace galleryhost

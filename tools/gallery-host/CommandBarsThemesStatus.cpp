@@ -152,7 +152,41 @@ std::shared_ptr<CKTPMessageBar> makeMessageBar(CKTPPaintManager* pLook) {
   return bar;
 }
 
+// The status bar's strip along the frame's foot, its window known to the
+// bar; null when it cannot be made.
+BarStrip* addStatusStrip(CommandBarsFrame& scene, const std::shared_ptr<CKTPStatusBar>& status) {
+  auto* pStrip = new BarStrip(true, ::MulDiv(22, scene.setup().dpi, 96), [status](CDC* pDC, const CRect& rc) {
+    status->SetClientRect(rc);
+    status->RecalcLayout();
+    status->Draw(pDC);
+  });
+  if (!pStrip->Create(&scene.frame(), AFX_IDW_STATUS_BAR)) {
+    delete pStrip;
+    return nullptr;
+  }
+  status->SetWindow(pStrip->m_hWnd);
+  return pStrip;
+}
+
 }  // namespace
+
+bool addFrameStatusBar(CommandBarsFrame& scene, COLORREF clrDarkPane, COLORREF clrDarkText) {
+  if (scene.owner() == nullptr || !scene.frame().GetSafeHwnd()) return false;
+  CKTPPaintManager* pLook = scene.owner()->GetPaintManager();
+  if (pLook->GetStatusBarPaintManager() == nullptr) return false;
+  std::shared_ptr<CKTPStatusBar> status = makeStatusBar(scene, pLook);
+  // The first pane dark, as a program marks its mode there; the last light.
+  CKTPStatusBarPane* pFirst = status->GetPane(0);
+  pFirst->SetDarkBackground(TRUE);
+  pFirst->SetBackgroundColor(clrDarkPane);
+  pFirst->SetTextColor(clrDarkText);
+  pFirst->SetStyle(pFirst->GetStyle() | KTP_SBPS_NOBORDERS);
+  BarStrip* pStrip = addStatusStrip(scene, status);
+  if (pStrip == nullptr) return false;
+  pStrip->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  scene.refresh();
+  return true;
+}
 
 bool addStatusAndMessageBars(CommandBarsFrame& scene) {
   if (scene.owner() == nullptr || !scene.frame().GetSafeHwnd()) return false;
@@ -161,15 +195,8 @@ bool addStatusAndMessageBars(CommandBarsFrame& scene) {
   if (pLook->GetStatusBarPaintManager() == nullptr || pMessagePainter == nullptr) return false;
 
   std::shared_ptr<CKTPStatusBar> status = makeStatusBar(scene, pLook);
-  auto* pStatusStrip = new BarStrip(true, ::MulDiv(22, scene.setup().dpi, 96), [status](CDC* pDC, const CRect& rc) {
-    status->SetClientRect(rc);
-    status->RecalcLayout();
-    status->Draw(pDC);
-  });
-  if (!pStatusStrip->Create(&scene.frame(), AFX_IDW_STATUS_BAR)) {
-    delete pStatusStrip;
-    return false;
-  }
+  BarStrip* pStatusStrip = addStatusStrip(scene, status);
+  if (pStatusStrip == nullptr) return false;
   std::shared_ptr<CKTPMessageBar> message = makeMessageBar(pLook);
   auto* pMessageStrip = new BarStrip(false, pMessagePainter->GetBarHeight(), [message](CDC* pDC, const CRect& rc) {
     message->SetClientRect(rc);

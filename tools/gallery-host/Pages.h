@@ -83,4 +83,12 @@ void shootVisualStudio2005Page(Album& album);
 void shootVisualStudio2008Page(Album& album);
 void shootVisualStudio2010Page(Album& album);
 
+// The window frame the command bars' frame hook draws in the product's
+// bitmap theme: active, inactive, maximised, hot and held caption buttons,
+// narrow and wide ones, a frame status bar, right to left, 144 DPI, the
+// menu title bar, an MDI child, the shadow over a checkerboard, the
+// caption buttons enlarged, and the classic looks with the hook on
+// (FramesPage.cpp).
+void shootFramesPage(Album& album);
+
 }  // namespace galleryhost

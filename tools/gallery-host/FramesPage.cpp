@@ -1,0 +1,473 @@
+// The "frames" page: the window frame the command bars draw through their
+// frame hook, in the product's bitmap theme (resources/themes, KestroTheme):
+// a frame with its bars active and inactive, maximised, with a hot and a
+// held caption button, with narrow and wide caption buttons, with a status
+// bar whose first pane is dark, right to left and at 144 DPI; the menu
+// title bar in place of the caption; an MDI child with a hook of its own;
+// the frame's shadow composed over a checkerboard; the caption buttons'
+// faces and glyphs at 1:1 and enlarged; and the default and classic looks
+// with the frame hook on. Frames are taken from the screen. The test
+// display reports desktop composition but shows no composed frame, so the
+// page answers "not composed" while it runs: every frame is the drawn one.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/frame/MDIWnd.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPMenuTitleBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
+#include "toolkit/commandbars/frame/KTPRibbonOffice2007FrameTheme.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
+#include "toolkit/common/images/KTPResourceImages.h"
+#include "tools/gallery-host/Album.h"
+#include "tools/gallery-host/Board.h"
+#include "tools/gallery-host/CommandBarsFrameIcons.h"
+#include "tools/gallery-host/CommandBarsFramePage.h"
+#include "tools/gallery-host/CommandBarsThemes.h"
+#include "tools/gallery-host/Pages.h"
+#include "tools/gallery-host/SkinSceneWindow.h"
+#include "tools/gallery-host/TabsPage.h"
+
+namespace galleryhost {
+
+namespace {
+
+constexpr wchar_t kFramesIni[] = L"KestroTheme.ini";
+// The product theme's accent, for the dark status pane.
+constexpr COLORREF kFramesAccent = RGB(0x2F, 0x6F, 0xB8);
+
+BOOL framesNotComposed() { return FALSE; }
+
+// While the page runs: frames drawn, not composed; the product theme in
+// the resource image store (before any frame painter reads it).
+class FramesPageScope {
+ public:
+  FramesPageScope() : theme_(kFramesIni) { KTPSetPaintManagerCompositionQuery(&framesNotComposed); }
+  ~FramesPageScope() { KTPSetPaintManagerCompositionQuery(nullptr); }
+  FramesPageScope(const FramesPageScope&) = delete;
+  FramesPageScope& operator=(const FramesPageScope&) = delete;
+  bool loaded() const { return theme_.loaded(); }
+
+ private:
+  ResourceThemeScope theme_;
+};
+
+CKTPFramePaintManager* framePainter(CommandBarsFrame& scene) {
+  CKTPCommandBarsFrameHook* pHook = scene.owner() ? scene.owner()->GetFrameHook() : nullptr;
+  return pHook ? pHook->GetFramePaintManager() : nullptr;
+}
+
+// Turns the frame hook on and lays the frame out again around it.
+bool enableFrame(CommandBarsFrame& scene) {
+  if (!scene.ready() || !scene.owner()->EnableFrameTheme(TRUE) || framePainter(scene) == nullptr) return false;
+  scene.frame().SetWindowPos(nullptr, 0, 0, 0, 0,
+                             SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  scene.refresh();
+  ::SetForegroundWindow(scene.frame().m_hWnd);
+  pump(150);
+  return true;
+}
+
+// A scene with the frame hook on; null (and the picture missed) when the
+// hook or its painter cannot be had.
+std::unique_ptr<CommandBarsFrame> frameScene(Album& album, CommandIconStore& icons,
+                                             const CommandBarsFrame::Setup& setup, const std::wstring& name,
+                                             const std::wstring& description) {
+  auto scene = std::make_unique<CommandBarsFrame>(setup, icons);
+  if (!enableFrame(*scene)) {
+    album.miss(name, description, L"the frame hook or its painter could not be had");
+    return nullptr;
+  }
+  return scene;
+}
+
+CKTPControl* captionButton(CommandBarsFrame& scene, int nId) {
+  CKTPCommandBarsFrameHook* pHook = scene.owner()->GetFrameHook();
+  CKTPControls* pButtons = pHook ? pHook->GetCaptionButtons() : nullptr;
+  return pButtons ? pButtons->FindControl(nId) : nullptr;
+}
+
+// The centre of a caption button on the screen.
+bool buttonCentre(CommandBarsFrame& scene, int nId, POINT& pt) {
+  CKTPControl* pButton = captionButton(scene, nId);
+  if (pButton == nullptr || pButton->GetRect().IsRectEmpty()) return false;
+  CRect rcWindow;
+  scene.frame().GetWindowRect(&rcWindow);
+  const CPoint centre = pButton->GetRect().CenterPoint();
+  // A mirrored frame counts its window coordinates from the right.
+  const bool mirrored = (scene.frame().GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+  pt = {mirrored ? rcWindow.right - 1 - centre.x : rcWindow.left + centre.x, rcWindow.top + centre.y};
+  return true;
+}
+
+// A theme 0 scene with the mouse on a caption button (pt: its centre on
+// the screen); null, the picture missed, without the button.
+std::unique_ptr<CommandBarsFrame> sceneAtButton(Album& album, CommandIconStore& icons, const std::wstring& name,
+                                                const std::wstring& description, int nId, POINT& pt) {
+  auto scene = frameScene(album, icons, frameLook(0, false), name, description);
+  if (!scene) return nullptr;
+  if (!buttonCentre(*scene, nId, pt)) {
+    album.miss(name, description, L"the caption button was not laid out");
+    return nullptr;
+  }
+  ::SetCursorPos(pt.x, pt.y);
+  return scene;
+}
+
+void shootActiveAndInactive(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& setup,
+                            const std::wstring& tag, const std::wstring& label) {
+  const std::wstring name = L"frames-" + tag;
+  auto scene = frameScene(album, icons, setup, name + L"-active", label + L", active");
+  if (!scene) return;
+  shootFrameScene(album, name + L"-active", label + L", active: the caption and borders of the product theme",
+                  *scene);
+  scene->frame().SendMessage(WM_NCACTIVATE, FALSE, 0);
+  pump(100);
+  shootFrameScene(album, name + L"-inactive", label + L", inactive: the greyer caption and borders, the glyphs faded",
+                  *scene);
+}
+
+void shootHotButton(Album& album, CommandIconStore& icons) {
+  const std::wstring name = L"frames-hot-close";
+  const std::wstring description = L"The mouse over the close button: its own brick-red face, the glyph white";
+  POINT pt{};
+  auto scene = sceneAtButton(album, icons, name, description, SC_CLOSE, pt);
+  if (!scene) return;
+  scene->frame().SendMessage(WM_NCMOUSEMOVE, HTCLOSE, MAKELPARAM(pt.x, pt.y));
+  pump(120);
+  shootFrameScene(album, name, description, *scene, 18, true);
+  ::SetCursorPos(0, 0);
+}
+
+// A caption button held down: the press loop runs inside the sent
+// WM_NCLBUTTONDOWN; a timer of the thread takes the picture from inside it,
+// then moves the mouse off the button and lets go (no command is sent).
+struct HeldButtonShot {
+  Album* album = nullptr;
+  CommandBarsFrame* scene = nullptr;
+  const std::wstring* name = nullptr;
+  const std::wstring* description = nullptr;
+  bool shot = false;
+};
+HeldButtonShot g_heldShot;
+
+void CALLBACK shootHeldButton(HWND, UINT, UINT_PTR nTimer, DWORD) {
+  ::KillTimer(nullptr, nTimer);
+  HeldButtonShot& s = g_heldShot;
+  s.shot = shootFrameScene(*s.album, *s.name, *s.description, *s.scene, 18, true);
+  const HWND hWnd = s.scene->frame().m_hWnd;
+  ::SetCursorPos(0, 0);
+  ::PostMessageW(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(-2000 & 0xFFFF, -2000 & 0xFFFF));
+  ::PostMessageW(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(-2000 & 0xFFFF, -2000 & 0xFFFF));
+}
+
+void shootPressedButton(Album& album, CommandIconStore& icons) {
+  const std::wstring name = L"frames-pressed-maximize";
+  const std::wstring description = L"The maximise button held down: the pressed face and glyph";
+  POINT pt{};
+  auto scene = sceneAtButton(album, icons, name, description, SC_MAXIMIZE, pt);
+  if (!scene) return;
+  g_heldShot = {&album, scene.get(), &name, &description, false};
+  ::SetTimer(nullptr, 0, 250, &shootHeldButton);
+  scene->frame().SendMessage(WM_NCLBUTTONDOWN, HTMAXBUTTON, MAKELPARAM(pt.x, pt.y));
+  pump(100);
+  if (!g_heldShot.shot) album.miss(name, description, L"the press loop did not run the timer");
+  g_heldShot = {};
+}
+
+// Caption buttons of another size: narrow ones take the 13-pixel glyphs,
+// wide ones the 23-pixel glyphs.
+void shootButtonSizes(Album& album, CommandIconStore& icons) {
+  const struct {
+    const wchar_t* tag;
+    CSize size;
+    const wchar_t* description;
+  } sizes[] = {
+      {L"narrow", CSize(14, 14), L"Narrow caption buttons (14 x 14): the 13-pixel glyphs"},
+      {L"wide", CSize(30, 19), L"Wide caption buttons (30 x 19): the 23-pixel glyphs"},
+  };
+  for (const auto& s : sizes) {
+    const std::wstring name = std::wstring(L"frames-buttons-") + s.tag;
+    auto scene = frameScene(album, icons, frameLook(0, false), name, s.description);
+    if (!scene) continue;
+    CKTPFramePaintManager* pFrame = framePainter(*scene);
+    const CSize saved = pFrame->m_szCaptionButton;
+    pFrame->m_szCaptionButton = s.size;
+    scene->owner()->GetFrameHook()->RecalcFrameLayout();
+    scene->refresh();
+    pump(120);
+    shootFrameScene(album, name, s.description, *scene);
+    pFrame->m_szCaptionButton = saved;
+  }
+}
+
+void shootMaximised(Album& album, CommandIconStore& icons) {
+  const std::wstring name = L"frames-maximized";
+  const std::wstring description =
+      L"Maximised: the system's borders off the screen, the caption across the top, the restore glyph";
+  auto scene = frameScene(album, icons, frameLook(0, false), name, description);
+  if (!scene) return;
+  scene->frame().ShowWindow(SW_MAXIMIZE);
+  scene->refresh();
+  pump(200);
+  // The top of the screen: the caption and the bars under it.
+  CRect rc;
+  scene->frame().GetWindowRect(&rc);
+  rc.bottom = rc.top + 160;
+  album.saveScreen(name, description, rc);
+}
+
+void shootStatusBar(Album& album, CommandIconStore& icons) {
+  const std::wstring name = L"frames-statusbar";
+  const std::wstring description =
+      L"A frame-painted status bar: the sides beside it take the dark first pane and the light last one, "
+      L"the bottom corners round";
+  auto scene = frameScene(album, icons, frameLook(0, false), name, description);
+  if (!scene) return;
+  CKTPFramePaintManager* pFrame = framePainter(*scene);
+  pFrame->m_bFrameStatusBar = TRUE;
+  scene->owner()->GetPaintManager()->m_bUseStatusBarTheme = TRUE;
+  if (!addFrameStatusBar(*scene, kFramesAccent, RGB(255, 255, 255))) {
+    album.miss(name, description, L"the frame took no status bar");
+    return;
+  }
+  scene->frame().SetWindowPos(nullptr, 0, 0, 0, 0,
+                              SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  scene->owner()->GetFrameHook()->UpdateFrameRegion();
+  scene->refresh();
+  pump(150);
+  shootFrameScene(album, name, description, *scene);
+}
+
+void shootMenuTitleBar(Album& album, CommandIconStore& icons) {
+  const std::wstring name = L"frames-menutitlebar";
+  const std::wstring description =
+      L"The menu title bar in place of the caption: icon, menus, title and caption buttons in one row; "
+      L"the frame draws only its border strips";
+  CommandBarsFrame::Setup setup = frameLook(0, false);
+  setup.menuBarClass = RUNTIME_CLASS(CKTPMenuTitleBar);
+  setup.tag = L"titlebar";
+  auto scene = frameScene(album, icons, setup, name, description);
+  if (!scene) return;
+  shootFrameScene(album, name, description, *scene);
+}
+
+// An MDI frame whose active child has a frame hook of its own (the child
+// caption-button size).
+void shootMdiChild(Album& album, CommandIconStore& icons) {
+  const std::wstring name = L"frames-mdi-child";
+  const std::wstring description = L"An MDI child whose frame a hook of its own draws, in the MDI frame's look";
+  CommandBarsFrame::Setup setup = frameLook(0, false);
+  setup.mdi = true;
+  setup.tag = L"mdi";
+  auto scene = frameScene(album, icons, setup, name, description);
+  if (!scene) return;
+  std::vector<std::unique_ptr<FramePageView>> views;
+  CMDIChildWnd* pChild = openReportChild(*scene, L"Minutes.doc", false, views);
+  if (pChild == nullptr) {
+    album.miss(name, description, L"the child could not be made");
+    return;
+  }
+  CKTPCommandBars* pChildBars = new CKTPCommandBars();
+  pChildBars->SetSite(pChild);
+  pChildBars->SetPaintManager(scene->owner()->GetPaintManager());
+  if (pChildBars->EnableFrameTheme(TRUE)) {
+    pChild->SetWindowPos(nullptr, 0, 0, 0, 0,
+                         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pChild->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    pump(150);
+    shootFrameScene(album, name, description, *scene);
+  } else {
+    album.miss(name, description, L"the child's frame hook could not be had");
+  }
+  pChildBars->EnableFrameTheme(FALSE);
+  pChildBars->InternalRelease();
+  pChild->DestroyWindow();
+  pump(50);
+}
+
+// A checkerboard the shadow is seen over.
+void checkerboard(Board& board, const RECT& rc) {
+  const int cell = 10;
+  for (int y = rc.top; y < rc.bottom; y += cell)
+    for (int x = rc.left; x < rc.right; x += cell) {
+      const bool dark = (((x - rc.left) / cell) + ((y - rc.top) / cell)) % 2 != 0;
+      board.fill(RECT{x, y, std::min<LONG>(x + cell, rc.right), std::min<LONG>(y + cell, rc.bottom)},
+                 dark ? RGB(204, 208, 214) : RGB(246, 247, 249));
+    }
+}
+
+// Blends a premultiplied top-down picture onto the board at (x, y).
+void blendPremultiplied(Board& board, HBITMAP hBitmap, int x, int y) {
+  BITMAP bm{};
+  if (!::GetObjectW(hBitmap, sizeof(bm), &bm) || bm.bmBitsPixel != 32) return;
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  const HDC hdc = ::CreateCompatibleDC(board.hdc());
+  const HGDIOBJ old = ::SelectObject(hdc, hBitmap);
+  ::GdiAlphaBlend(board.hdc(), x, y, bm.bmWidth, bm.bmHeight, hdc, 0, 0, bm.bmWidth, bm.bmHeight, blend);
+  ::SelectObject(hdc, old);
+  ::DeleteDC(hdc);
+}
+
+// The frame's shadow as the layered window would get it, composed here
+// over a checkerboard with the frame's picture on top: around the window,
+// and under the rounded bottom corners (the window's own area kept).
+void shootShadow(Album& album, CommandIconStore& icons) {
+  const std::wstring name = L"frames-shadow";
+  const std::wstring description =
+      L"The frame's shadow composed over a checkerboard: left around the window area, right also under it, "
+      L"seen through the rounded bottom corners";
+  CommandBarsFrame::Setup setup = frameLook(0, false);
+  setup.width = 360;
+  setup.height = 240;
+  auto scene = frameScene(album, icons, setup, name, description);
+  if (!scene) return;
+  CKTPFramePaintManager* pFrame = framePainter(*scene);
+  pFrame->m_bRoundedBottomCorners = TRUE;
+  scene->owner()->GetFrameHook()->UpdateFrameRegion();
+  scene->refresh();
+  pump(150);
+  CRect rcFrame;
+  scene->frame().GetWindowRect(&rcFrame);
+  // The window as it stands, with its region: outside it the checkerboard.
+  const std::optional<testkit::Image> shot = testkit::captureScreen();
+  if (!shot) {
+    album.miss(name, description, L"the screen could not be read");
+    return;
+  }
+  HRGN hRegion = ::CreateRectRgn(0, 0, 0, 0);
+  const bool hasRegion = ::GetWindowRgn(scene->frame().m_hWnd, hRegion) != ERROR;
+  const testkit::Image window = cropImage(*shot, rcFrame);
+  const int margin = 40, gap = 40;
+  Board board(2 * (rcFrame.Width() + 2 * margin) + gap, rcFrame.Height() + 2 * margin + 30);
+  for (int side = 0; side < 2; ++side) {
+    const int left = side * (rcFrame.Width() + 2 * margin + gap);
+    const RECT area{left, 30, left + rcFrame.Width() + 2 * margin, 30 + rcFrame.Height() + 2 * margin};
+    board.text(left, 6, side == 0 ? L"around the window" : L"also under the window (rounded corners)");
+    checkerboard(board, area);
+    POINT origin{};
+    HBITMAP hShadow = KTPRenderFrameShadowBitmap(rcFrame, RGB(0, 0, 0), 14, 8, 0, 3, side == 0, &origin);
+    if (hShadow == nullptr) {
+      ::DeleteObject(hRegion);
+      album.miss(name, description, L"the shadow's picture could not be made");
+      return;
+    }
+    blendPremultiplied(board, hShadow, area.left + margin + origin.x - rcFrame.left,
+                       area.top + margin + origin.y - rcFrame.top);
+    ::DeleteObject(hShadow);
+    for (int y = 0; y < window.height; ++y)
+      for (int x = 0; x < window.width; ++x) {
+        if (hasRegion && !::PtInRegion(hRegion, x, y)) continue;
+        const std::uint32_t p = window.pixels[static_cast<size_t>(y) * window.width + x];
+        ::SetPixelV(board.hdc(), area.left + margin + x, area.top + margin + y,
+                    RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+      }
+  }
+  ::DeleteObject(hRegion);
+  album.save(name, description, board);
+}
+
+// Every caption button's face and glyph in its states at the three glyph
+// sizes, on the caption, at 1:1 and four times enlarged.
+void shootButtonSheet(Album& album) {
+  const std::wstring name = L"frames-caption-buttons";
+  const std::wstring description =
+      L"Caption buttons 14, 25 and 30 pixels wide (the 13, 17 and 23 glyphs) normal, hot, pressed and in an "
+      L"inactive frame, at 1:1 and enlarged four times";
+  LookAtDpi look(0, 96);
+  CKTPFramePaintManager* pFrame = look.look()->GetFramePaintManager();
+  if (pFrame == nullptr) {
+    album.miss(name, description, L"the look has no frame painter");
+    return;
+  }
+  const int ids[] = {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_CLOSE};
+  const int widths[] = {14, 25, 30};
+  const struct {
+    BOOL selected, pressed, active;
+  } states[] = {{FALSE, FALSE, TRUE}, {TRUE, FALSE, TRUE}, {TRUE, TRUE, TRUE}, {FALSE, FALSE, FALSE}};
+  const int rowHeight = 23, cellGap = 6;
+  int sheetWidth = cellGap;
+  for (int w : widths) sheetWidth += 4 * (w + 2) + cellGap;
+  const int sheetHeight = 4 * rowHeight + 2 * cellGap;
+  Board sheet(sheetWidth, sheetHeight);
+  CKTPResourceImage* pCaption = KTPResourceImages()->LoadFile(L"FRAMETOPCENTER");
+  for (int s = 0; s < 4; ++s) {
+    const int y = cellGap + s * rowHeight;
+    int x = cellGap;
+    for (int w : widths) {
+      const RECT band{x, y, x + 4 * (w + 2), y + rowHeight};
+      if (pCaption)
+        pCaption->DrawImage(sheet.dc(), CRect(band), pCaption->GetSource(states[s].active ? 0 : 1, 2),
+                            CRect(0, 5, 0, 3));
+      for (int i = 0; i < 4; ++i) {
+        const CRect rc(x + i * (w + 2), y + 2, x + i * (w + 2) + w, y + 21);
+        pFrame->DrawFrameCaptionButton(sheet.dc(), rc, ids[i], states[s].selected, states[s].pressed,
+                                       states[s].active);
+      }
+      x += 4 * (w + 2) + cellGap;
+    }
+  }
+  const int zoom = 4;
+  Board board(sheetWidth * zoom + 20, sheetHeight * (zoom + 1) + 60);
+  board.text(10, 6, L"normal, hot, pressed, inactive frame (rows); 14, 25 and 30 wide (groups)");
+  ::BitBlt(board.hdc(), 10, 28, sheetWidth, sheetHeight, sheet.hdc(), 0, 0, SRCCOPY);
+  ::StretchBlt(board.hdc(), 10, 40 + sheetHeight, sheetWidth * zoom, sheetHeight * zoom, sheet.hdc(), 0, 0,
+               sheetWidth, sheetHeight, SRCCOPY);
+  album.save(name, description, board);
+}
+
+// The default and classic looks with the frame hook on: the bars in each
+// look, the frame the bitmap theme's.
+void shootLooks(Album& album, CommandIconStore& icons) {
+  for (int theme : {0, 1, 2, 3, 4, 7, 9}) {
+    const std::wstring name = L"frames-look-theme" + std::to_wstring(theme);
+    const std::wstring description =
+        L"Theme " + std::to_wstring(theme) + L" with the frame hook on: its bars inside the bitmap frame";
+    auto scene = frameScene(album, icons, frameLook(theme, false), name, description);
+    if (!scene) continue;
+    shootFrameScene(album, name, description, *scene);
+  }
+}
+
+}  // namespace
+
+void shootFramesPage(Album& album) {
+  FramesPageScope scope;
+  if (!scope.loaded()) {
+    album.miss(L"frames-theme0-active", L"The bitmap frame", L"the product theme did not load");
+    return;
+  }
+  CommandIconStore icons;
+  addFrameBarIcons(icons.manager());
+  Backdrop backdrop;
+
+  shootActiveAndInactive(album, icons, frameLook(0, false), L"theme0", L"A frame with its bars in theme 0");
+  shootHotButton(album, icons);
+  shootPressedButton(album, icons);
+  shootButtonSizes(album, icons);
+  shootMaximised(album, icons);
+  shootStatusBar(album, icons);
+  shootActiveAndInactive(album, icons, frameLook(0, true), L"rtl", L"Right to left");
+  CommandBarsFrame::Setup dpi144 = frameLook(0, false);
+  dpi144.dpi = 144;
+  dpi144.tag = L"theme0-144dpi";
+  dpi144.label = L"theme 0 at 144 DPI";
+  shootActiveAndInactive(album, icons, dpi144, L"144dpi", L"At 144 DPI");
+  shootMenuTitleBar(album, icons);
+  shootMdiChild(album, icons);
+  shootShadow(album, icons);
+  shootButtonSheet(album);
+  shootLooks(album, icons);
+}
+
+}  // namespace galleryhost
