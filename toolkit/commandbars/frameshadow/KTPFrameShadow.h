@@ -24,35 +24,8 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadowBits.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
-
-// The look of a shadow's pixels (what the picture is drawn from).
-struct CKTPFrameShadowLook {
-  COLORREF clrShadow = 0;
-  int nSize = 0;
-  int nCorner = 0;
-  // Blend of the edges (fraction of the clear colour at each position, 0 at
-  // the frame side) and of the corners (fraction of the shadow colour, 0 at
-  // the ellipse's rim); empty: linear.
-  CArray<float, float> arrEdgeFactors, arrEdgePositions;
-  CArray<float, float> arrCornerFactors, arrCornerPositions;
-  // Fraction of the clear colour over the centre rectangle.
-  float fCentreFactor = 0.0f;
-};
-
-// The pixels of a cx by cy shadow, as premultiplied BGRA words in rows from
-// the top down. prcExclude (shadow coordinates), when given, stays clear:
-// the frame's own area. Every pixel is written.
-void KTPFillFrameShadowBits(DWORD* pBits, int cx, int cy, const CKTPFrameShadowLook& look, const RECT* prcExclude);
-
-// A shadow as a picture, for hosts that compose it themselves (a gallery
-// over a checkerboard): the 32-bit premultiplied top-down DIB the layered
-// update of a shadow around rcFrame (screen coordinates) would get, and its
-// top-left corner on the screen. bExcludeWindowArea FALSE gives the picture
-// under rounded frame corners. The caller deletes the bitmap. Null when the
-// bitmap cannot be made.
-HBITMAP KTPRenderFrameShadowBitmap(const RECT& rcFrame, COLORREF clrShadow, int nSize, int nCorner, int nOffsetX,
-                                   int nOffsetY, BOOL bExcludeWindowArea, POINT* pptOrigin);
 
 class CKTPFrameShadow : public CWnd, public IKTPFrameShadowManagerEvents {
   DECLARE_DYNAMIC(CKTPFrameShadow)
@@ -105,22 +78,33 @@ class CKTPFrameShadow : public CWnd, public IKTPFrameShadowManagerEvents {
   CSize GetCornerExtent() const;
   // Layered updates made so far (tests: a move paints nothing).
   int GetPaintCount() const { return m_nPaintCount; }
+  // One step of a drag on nEdge (HitTest's codes): the dragged edges of the
+  // frame follow ptCursor less ptOffset (the cursor's distance from each
+  // dragged edge when the drag began), never closer to the opposite edge
+  // than szMinTrack; then the frame repaints and the shadow follows.
+  void ResizeStep(POINT ptCursor, int nEdge, POINT ptOffset, SIZE szMinTrack);
 
  protected:
   friend class CKTPFrameShadowManager;
 
   class CRenderCache;
 
-  // Builds the look and the picture for the current client size.
+  // Makes the ramps and the bitmap for the current client size when the
+  // size or the look changed.
   void Render();
-  // Draws the picture when it is out of date and hands it to the system.
+  // Draws the picture when what it shows changed and hands it to the
+  // system (bForce: hands it over in any case).
   void PaintLayered(BOOL bForce);
-  // The frame's rectangle in shadow client coordinates.
-  CRect GetFrameRectInShadow() const;
-  void ResizeStep(POINT ptCursor, int nEdge, const POINT& ptOffset, const SIZE& szMinTrack);
-  void TrackResize(int nEdge);
-  // The manager went away first: the shadow no longer belongs to it.
+  // The frame's rectangle on the screen as the picture leaves it clear.
+  CRect GetFrameClipRect() const;
+  // Lets the frame be resized through the shadow, or lets clicks through.
+  void SetResizable(BOOL bResizable);
+  // The modal drag that resizes the frame from a press at ptStart.
+  void TrackResize(int nEdge, POINT ptStart);
+  // The manager goes first: the shadow no longer belongs to it.
   void DetachFromManager();
+  int GetManagerState() const { return m_pManager ? m_pManager->GetState() : 0; }
+  CKTPFrameShadowLook MakeLook() const;
 
   void OnPaint();
   void OnDestroy();
@@ -148,12 +132,23 @@ class CKTPFrameShadow : public CWnd, public IKTPFrameShadowManagerEvents {
   float m_fCentreFactors[2] = {0.0f, 0.0f};
   float m_fCentrePositions[2] = {0.0f, 1.0f};
   std::unique_ptr<CRenderCache> m_pRenderCache;
+  // Raised by every change of the look, so the kept ramps are made again.
+  int m_nLookVersion = 0;
 
   CKTPFrameShadowManager* m_pManager;
-  // The manager went first and asked the window to close: the reference
-  // the map held is released when the window is gone.
-  BOOL m_bOrphan = FALSE;
+  // The thread of the shadow's window (its hook's thread).
+  DWORD m_dwThreadId = 0;
+  // The window goes without the manager destroying it: the reference the
+  // map held is released once the window is gone.
+  BOOL m_bReleaseOnNcDestroy = FALSE;
   int m_nPaintCount = 0;
 
   DECLARE_MESSAGE_MAP()
 };
+
+// Extended frame bounds (physical pixels) in logical coordinates on a
+// scaled monitor: moved by the monitor's origin less its display position,
+// taken relative to the monitor's origin, divided by the scale of each axis,
+// moved back and truncated.
+CRect KTPFrameShadowLogicalBounds(const RECT& rcBounds, const RECT& rcMonitor, POINT ptDisplay, double dScaleX,
+                                  double dScaleY);

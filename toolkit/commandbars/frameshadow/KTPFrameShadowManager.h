@@ -147,11 +147,15 @@ class CKTPFrameShadowManager : public CKTPCmdTarget,
   HWND GetSessionListenerWindow() const;
 
  protected:
-  // A shadow's window went away by itself; the map forgets it.
   friend class CKTPFrameShadow;
   friend class CFrameShadowHook;
 
   void AttachHook(DWORD dwThreadId);
+  // The shadow's window is going by itself: the map and the hook forget it;
+  // the map's reference goes with the window.
+  void ForgetShadow(CKTPFrameShadow* pShadow);
+  // Destroys a shadow taken off the map and releases the map's reference.
+  void DisposeShadow(CKTPFrameShadow* pShadow);
   void DetachHook(DWORD dwThreadId);
   // The state for the options and the session flag.
   int ComputeState() const;
