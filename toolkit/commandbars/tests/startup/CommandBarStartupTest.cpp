@@ -73,6 +73,7 @@ const ClassRow kClasses[] = {
     {"CKTPStatusBarPaintManager", "CObject", kNotSerial, false},
     {"CKTPMessageBarPaintManager", "CObject", kNotSerial, false},
     {"CKTPMessageBarThemeOffice2010", "CKTPMessageBarPaintManager", kNotSerial, false},
+    {"CKTPFrameShadow", "CWnd", kNotSerial, false},  // made by the frame-shadow manager for a frame
     {"CKTPFramePaintManager", "CObject", kNotSerial, false},
 };
 
