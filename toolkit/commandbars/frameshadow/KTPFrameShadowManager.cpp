@@ -177,6 +177,8 @@ CKTPFrameShadowManager::~CKTPFrameShadowManager() {
   for (CFrameShadowHook* pHook : hooks) CKTPHookManager::RemoveAll(pHook);
   for (auto& entry : shadows) {
     CKTPFrameShadow* pShadow = entry.second;
+    // Observers that keep a shadow (the frame hooks) forget it now.
+    NotifyObservers(&IKTPFrameShadowManagerEvents::OnFrameShadowDestroyed, entry.first, pShadow);
     pShadow->DetachFromManager();
     DisposeShadow(pShadow);
   }

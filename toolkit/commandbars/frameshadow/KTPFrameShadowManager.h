@@ -16,8 +16,8 @@
 // shadow is one) hear of shadows made and removed and of state changes.
 //
 // Destroying the manager takes its hooks off every thread and destroys the
-// shadows still mapped (a shadow on another thread is asked to close
-// itself), so nothing is left pointing at it.
+// shadows still mapped (observers hear of each; a shadow on another thread
+// is asked to close itself), so nothing is left pointing at it.
 //
 // The optional system functions (layered-window update, extended frame
 // bounds, session notification) are bound once per process from the system

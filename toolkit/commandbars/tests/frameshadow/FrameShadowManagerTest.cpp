@@ -244,9 +244,15 @@ TEST_F(FrameShadowTest, DestroyingTheManagerLeavesNothingPointingAtIt) {
   ::CloseHandle(hReady);
   ASSERT_NE(hThreadShadow.load(), nullptr);
   EXPECT_EQ(m_pManager->GetHookCount(), 2);
+  RecordingObserver observer;
+  m_pManager->AddObserver(&observer);
 
   delete m_pManager;
   m_pManager = nullptr;
+
+  // Observers keeping a shadow hear that each one goes.
+  ASSERT_EQ(observer.m_events.size(), 3u);
+  for (const RecordingObserver::Event& event : observer.m_events) EXPECT_EQ(event.nKind, 2);
 
   EXPECT_FALSE(::IsWindow(hFirstShadow));
   EXPECT_FALSE(::IsWindow(hSecondShadow));
