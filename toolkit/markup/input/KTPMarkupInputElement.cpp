@@ -3,6 +3,7 @@
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/input/KTPMarkupKeyboardNavigation.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
+#include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupProperties.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
@@ -157,7 +158,9 @@ void CKTPMarkupInputElement::OnCursorChanged(CKTPMarkupObject* pObject, CKTPMark
 
 void CKTPMarkupInputElement::OnPropertyChanged(CKTPMarkupDependencyProperty* pProperty, CKTPMarkupObject* pOldValue,
                                                CKTPMarkupObject* pNewValue) {
-  CKTPMarkupObject::OnPropertyChanged(pProperty, pOldValue, pNewValue);
+  // The base's part (CKTPMarkupObject::OnPropertyChanged), inline: an
+  // inherited change comes here for every element of a tree.
+  KTPMarkupCallPropertyChanged(this, pProperty, pOldValue, pNewValue);
   // Most elements have no style and no triggers, and a change of an
   // inherited property reaches thousands of them: the type (shared by all
   // of them) and the count are asked before the element's own fields. An

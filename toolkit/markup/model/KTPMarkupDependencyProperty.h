@@ -61,6 +61,18 @@ class CKTPMarkupDependencyProperty : public CKTPMarkupObject {
   int m_nIndex = -1;
 };
 
+// What every object does on a change of one of its properties: the
+// property's own change callback, when its metadata has one. Inline, since
+// an inherited change reaches every element of a tree through it.
+inline void KTPMarkupCallPropertyChanged(CKTPMarkupObject* pObject, CKTPMarkupDependencyProperty* pProperty,
+                                         CKTPMarkupObject* pOldValue, CKTPMarkupObject* pNewValue) {
+  CKTPMarkupPropertyMetadata* pMetadata = pProperty ? pProperty->GetMetadata() : nullptr;
+  if (pMetadata && pMetadata->m_pPropertyChanged) {
+    CKTPMarkupPropertyChangedEventArgs args = {pProperty, pOldValue, pNewValue};
+    pMetadata->m_pPropertyChanged(pObject, &args);
+  }
+}
+
 // The map's key: (name, owner type), equal by name (case-sensitive) and type
 // identity.
 struct CKTPMarkupFromNameKey {

@@ -118,11 +118,7 @@ BOOL CKTPMarkupObject::AllowWhiteSpaceContent() const { return FALSE; }
 
 void CKTPMarkupObject::OnPropertyChanged(CKTPMarkupDependencyProperty* pProperty, CKTPMarkupObject* pOldValue,
                                          CKTPMarkupObject* pNewValue) {
-  CKTPMarkupPropertyMetadata* pMetadata = pProperty ? pProperty->GetMetadata() : nullptr;
-  if (pMetadata && pMetadata->m_pPropertyChanged) {
-    CKTPMarkupPropertyChangedEventArgs args = {pProperty, pOldValue, pNewValue};
-    pMetadata->m_pPropertyChanged(this, &args);
-  }
+  KTPMarkupCallPropertyChanged(this, pProperty, pOldValue, pNewValue);
 }
 
 void CKTPMarkupObject::OnSetAsProperty(CKTPMarkupDependencyProperty* /*pProperty*/, CKTPMarkupObject* /*pOwner*/) {}
