@@ -1,16 +1,10 @@
 #pragma once
-// The styles the part painters' tests load into the process-wide resource
-// store, made in code:
-//
-// - a state-coded bitmap style: every image the scroll-bar, progress,
-//   slider and gallery painters name, each state one flat colour naming
-//   image and state (PartsStateColour), so a wrong image or state shows by
-//   pixel; images can be left out, INI text added;
-// - a colour INI: given keys, each with its value as written.
-//
-// Both are a copy of the test program with the resources written in
-// (testkit::ResourceModule); the store goes back to the program's own
-// resources, without a style, when the object goes.
+// The state-coded style of the scroll-bar, progress, slider and gallery
+// painters' tests: every image those painters name, each state one flat
+// colour naming image and state (PartsStateColour), so a wrong image or
+// state shows by pixel. Images can be left out and INI text (a colour INI
+// of the flat looks, say) added; the style is written and loaded by the
+// parts tests' StyleScope while the object lives.
 #include <windows.h>
 
 #include <cstdint>
@@ -18,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/testkit/ResourceModule.h"
-#include "toolkit/common/images/KTPResourceImages.h"
-#include "toolkit/common/tests/PngFixture.h"
+#include "toolkit/themes/tests/ThemesPartsKit.h"
 
 namespace parts_test {
 
@@ -84,50 +76,38 @@ inline COLORREF PartsStateColour(LPCWSTR name, int state) {
 // its own, so the body and the end are told apart.
 constexpr COLORREF kChunkEndColour = RGB(250, 250, 11);
 
-inline std::string PartsPng(const PartsImage& image) {
-  pngfixture::Image png{static_cast<uint32_t>(image.cx), static_cast<uint32_t>(image.cy * image.states), 8, 2, {}};
-  const bool chunk = std::wstring(image.name) == L"PROGRESSCHUNK";
-  for (int y = 0; y < image.cy * image.states; ++y) {
+inline std::vector<uint8_t> PartsPng(const PartsImage& image) {
+  std::vector<COLORREF> states;
+  for (int s = 0; s < image.states; ++s) states.push_back(PartsStateColour(image.name, s));
+  if (std::wstring(image.name) != L"PROGRESSCHUNK") return themes_parts_test::StatesPng(image.cx, image.cy, states);
+  pngfixture::Image png{static_cast<uint32_t>(image.cx), static_cast<uint32_t>(image.cy), 8, 2, {}};
+  for (int y = 0; y < image.cy; ++y)
     for (int x = 0; x < image.cx; ++x) {
-      const COLORREF c = chunk && x >= image.cx - 4 ? kChunkEndColour : PartsStateColour(image.name, y / image.cy);
-      png.samples.push_back(GetRValue(c));
-      png.samples.push_back(GetGValue(c));
-      png.samples.push_back(GetBValue(c));
+      const COLORREF c = x >= image.cx - 4 ? kChunkEndColour : states[0];
+      png.samples.insert(png.samples.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
     }
-  }
-  const std::vector<uint8_t> bytes = pngfixture::Encode(png);
-  return std::string(bytes.begin(), bytes.end());
+  return pngfixture::Encode(png);
 }
 
-// A style module loaded into the store while the object lives.
+// The style loaded into the store while the object lives. without: images
+// left out; ini: INI text (CR LF ends every line).
 class PartsStyle {
  public:
-  // without: images left out; ini: INI text after the "[Global]" section
-  // (CR LF ends every line).
   explicit PartsStyle(const std::set<std::wstring>& without = {}, const std::string& ini = "")
-      : m_module(Entries(without, ini), L"pst") {
-    m_loaded = m_module.get() && KTPResourceImages()->SetHandle(m_module.get(), L"parts.ini");
-  }
-  ~PartsStyle() { KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), nullptr); }
-  PartsStyle(const PartsStyle&) = delete;
-  PartsStyle& operator=(const PartsStyle&) = delete;
-  bool Loaded() const { return m_loaded; }
+      : m_scope("[Global]\r\nPremultiplyImages=0\r\n" + ini, Images(without)) {}
+  bool Loaded() const { return m_scope.IsLoaded() != FALSE; }
 
  private:
-  static std::vector<testkit::ResourceEntry> Entries(const std::set<std::wstring>& without, const std::string& ini) {
-    std::vector<testkit::ResourceEntry> entries;
-    entries.push_back({L"TEXTFILE", L"PARTS_INI", "[Global]\r\nPremultiplyImages=0\r\n" + ini});
+  static std::vector<themes_parts_test::StyleImage> Images(const std::set<std::wstring>& without) {
+    std::vector<themes_parts_test::StyleImage> images;
     for (const PartsImage& image : PartsImages())
-      if (!without.count(image.name)) entries.push_back({L"PNG", image.name, PartsPng(image)});
-    return entries;
+      if (!without.count(image.name))
+        images.push_back({std::string(image.name, image.name + wcslen(image.name)), PartsPng(image)});
+    return images;
   }
-  testkit::ResourceModule m_module;
-  bool m_loaded = false;
+  themes_parts_test::StyleScope m_scope;
 };
 
-// "r g b" as the INI writes a colour.
-inline std::string IniColour(COLORREF c) {
-  return std::to_string(GetRValue(c)) + " " + std::to_string(GetGValue(c)) + " " + std::to_string(GetBValue(c));
-}
+using themes_parts_test::IniColor;
 
 }  // namespace parts_test

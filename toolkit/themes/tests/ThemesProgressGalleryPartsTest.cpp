@@ -23,7 +23,7 @@
 #include "toolkit/themes/parts/KTPSliderThemes.h"
 #include "toolkit/themes/tests/ThemesPartsStyle.h"
 
-using parts_test::IniColour;
+using parts_test::IniColor;
 using parts_test::PartsStateColour;
 using parts_test::PartsStyle;
 
@@ -94,8 +94,8 @@ const FillCase kFillCases[] = {
 // its end, an empty or reversed range fills nothing.
 TEST(ThemesProgressParts, Office2013FillStaysInsideTheTrack) {
   const COLORREF clrBorder = RGB(10, 20, 30), clrBar = RGB(40, 50, 60), clrBack = RGB(70, 80, 90);
-  PartsStyle style({}, "[Controls.ProgressBar]\r\nBorder = " + IniColour(clrBorder) + "\r\nBar = " +
-                           IniColour(clrBar) + "\r\nBack = " + IniColour(clrBack) + "\r\n");
+  PartsStyle style({}, "[Controls.ProgressBar]\r\nBorder = " + IniColor(clrBorder) + "\r\nBar = " +
+                           IniColor(clrBar) + "\r\nBack = " + IniColor(clrBack) + "\r\n");
   CKTPProgressThemeOffice2013 painter(nullptr);
   painter.RefreshMetrics();
   for (const FillCase& c : kFillCases) {
@@ -225,8 +225,8 @@ enum class SliderAct { None, Hover, Press };
 // for the thumb. The appearance value 7 draws in the slider colour.
 TEST(ThemesSliderParts, Office2013PartsPerState) {
   const COLORREF clrSlider = RGB(11, 12, 13), clrScroll = RGB(21, 22, 23), clrHighlight = RGB(31, 32, 33);
-  PartsStyle style({}, "[CommandBars.Slider]\r\nSlider = " + IniColour(clrSlider) + "\r\nScrollBar = " +
-                           IniColour(clrScroll) + "\r\nHighlight = " + IniColour(clrHighlight) + "\r\n");
+  PartsStyle style({}, "[CommandBars.Slider]\r\nSlider = " + IniColor(clrSlider) + "\r\nScrollBar = " +
+                           IniColor(clrScroll) + "\r\nHighlight = " + IniColor(clrHighlight) + "\r\n");
   CKTPSliderThemeOffice2013 painter(nullptr);
   painter.RefreshMetrics();
   struct Row {
@@ -468,7 +468,7 @@ TEST(ThemesGalleryParts, Office2013ScrollButtonsPerState) {
                               "ScrollBorderHighlight", "ScrollBorderDisabled", "ScrollBackHighlight",
                               "ScrollBackPushed"};
   std::string ini = "[CommandBars.Gallery]\r\n";
-  for (int i = 0; i < 10; ++i) ini += std::string(keys[i]) + " = " + IniColour(RGB(60 + 10 * i, 7, 7)) + "\r\n";
+  for (int i = 0; i < 10; ++i) ini += std::string(keys[i]) + " = " + IniColor(RGB(60 + 10 * i, 7, 7)) + "\r\n";
   PartsStyle style({}, ini);
   auto key = [](int i) { return RGB(60 + 10 * i, 7, 7); };
   enum { kBack, kTri, kTriHot, kTriPushed, kTriDisabled, kBorder, kBorderHot, kBorderDisabled, kBackHot, kBackPushed };
@@ -526,9 +526,9 @@ TEST(ThemesGalleryParts, ResourceScrollButtonsPerState) {
 // and selected colours from the style's "Toolbar" keys, its labels.
 TEST(ThemesGalleryParts, BackgroundsAndLabels) {
   const COLORREF clrSelected = RGB(3, 100, 3), clrNormal = RGB(3, 110, 3), clrBorder = RGB(3, 120, 3);
-  PartsStyle style({}, "[Toolbar]\r\nControlGallerySelected = " + IniColour(clrSelected) +
-                           "\r\nControlGalleryNormal = " + IniColour(clrNormal) +
-                           "\r\nControlGalleryBorder = " + IniColour(clrBorder) +
+  PartsStyle style({}, "[Toolbar]\r\nControlGallerySelected = " + IniColor(clrSelected) +
+                           "\r\nControlGalleryNormal = " + IniColor(clrNormal) +
+                           "\r\nControlGalleryBorder = " + IniColor(clrBorder) +
                            "\r\n[CommandBars.Gallery]\r\nBack = 9 9 9\r\nBorder = 8 8 8\r\n");
   PartsGallery g;
   g.pGallery->ShowBorders(TRUE);

@@ -110,7 +110,7 @@ std::string FlatScrollIni() {
   std::string ini = "[Common.ScrollBar]\r\n";
   for (int g = 0; g < 4; ++g)
     for (int s = 0; s < 6; ++s)
-      ini += std::string(kScrollGroups[g]) + kScrollSuffixes[s] + " = " + parts_test::IniColour(FlatKeyColour(g, s)) + "\r\n";
+      ini += std::string(kScrollGroups[g]) + kScrollSuffixes[s] + " = " + parts_test::IniColor(FlatKeyColour(g, s)) + "\r\n";
   return ini;
 }
 
