@@ -175,46 +175,12 @@ TEST(ThemesProgressParts, ResourceChunkAndEndPiece) {
 
 namespace {
 
-class PartsSlider : public CKTPScrollBase, public IKTPSliderTicks {
+// A slider of range nMin..nMax at 50.
+class PartsSlider : public parts_test::PartsScrollHost {
  public:
   PartsSlider(CKTPScrollBarPaintManager* pPainter, CRect rc, BOOL bVertical = FALSE, int nMin = 0, int nMax = 100)
-      : m_pPainter(pPainter), m_rc(rc), m_nMin(nMin), m_nMax(nMax) {
-    m_layout.vertical = bVertical;
-    UpdateLayout();
-  }
-  ~PartsSlider() override { m_pTrack = nullptr; }
-  CWnd* GetOwnerWindow() override { return nullptr; }
-  BOOL IsScrollEnabled() override { return m_bEnabled; }
-  CKTPScrollBarPaintManager* GetScrollPainter() override { return m_pPainter; }
-  void GetScrollRect(CRect& rc) override { rc = m_rc; }
-  void QueryScrollInfo(SCROLLINFO* pInfo) override {
-    *pInfo = SCROLLINFO{sizeof(SCROLLINFO), SIF_ALL, m_nMin, m_nMax, 0, 50, 50};
-  }
-  void InvalidateScroll() override {}
-  void ExecuteScroll(int, int) override {}
-  int GetTickCount() const override { return static_cast<int>(m_ticks.size()); }
-  double GetTick(int nIndex) const override { return m_ticks[static_cast<size_t>(nIndex)]; }
-
-  void Hover(int nPart) { m_layout.hotPart = nPart; }
-  void Press(int nPart) {
-    m_track = KTPScrollBarTrack{};
-    m_track.inside = TRUE;
-    m_track.draggingThumb = nPart == ScrollHitThumb;
-    m_layout.hotPart = nPart;
-    m_pTrack = &m_track;
-  }
-  CRect Thumb() {
-    KTPScrollBarDrawRects rects;
-    CalcHorzDrawRects(this, &rects);
-    return CRect(rects.thumb);
-  }
-
-  CKTPScrollBarPaintManager* m_pPainter;
-  CRect m_rc;
-  int m_nMin, m_nMax;
-  BOOL m_bEnabled = TRUE;
-  std::vector<double> m_ticks;
-  KTPScrollBarTrack m_track{};
+      : PartsScrollHost(pPainter, bVertical, rc, nMin, nMax, 0, 50) {}
+  CRect Thumb() { return CRect(Rects().thumb); }
 };
 
 enum class SliderAct { None, Hover, Press };
@@ -333,8 +299,7 @@ TEST(ThemesSliderParts, ResourceTicksAndVerticalSliders) {
     SCOPED_TRACE(row.name);
     PartsSlider slider(&painter, CRect(0, 0, 120, 16), FALSE, row.nMin, row.nMax);
     slider.m_ticks = row.ticks;
-    slider.m_bEnabled = FALSE;  // no thumb over the ticks
-    slider.UpdateLayout();
+    slider.Disable();  // no thumb over the ticks
     PartsCanvas canvas(120, 16);
     painter.DrawScrollBar(canvas.DC(), &slider);
     EXPECT_EQ(canvas.Columns(5, clrTick), row.columns);

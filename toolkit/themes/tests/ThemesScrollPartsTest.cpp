@@ -22,50 +22,12 @@ namespace {
 
 constexpr COLORREF kScrollPaper = RGB(1, 254, 3);
 
-// A bar laid out from plain fields and drawn by the painter given; a press
-// in progress is stood in for.
-class ScrollHost : public CKTPScrollBase {
+// A scroll bar of range 0..nMax.
+class ScrollHost : public parts_test::PartsScrollHost {
  public:
-  ScrollHost(CKTPScrollBarPaintManager* pPainter, BOOL bVertical, CRect rc, int nMax = 99, UINT nPage = 30, int nPos = 45)
-      : m_pPainter(pPainter), m_rc(rc) {
-    m_layout.vertical = bVertical;
-    m_si = SCROLLINFO{sizeof(SCROLLINFO), SIF_ALL, 0, nMax, nPage, nPos, 0};
-    UpdateLayout();
-  }
-  ~ScrollHost() override { m_pTrack = nullptr; }
-  CWnd* GetOwnerWindow() override { return nullptr; }
-  BOOL IsScrollEnabled() override { return m_bEnabled; }
-  CKTPScrollBarPaintManager* GetScrollPainter() override { return m_pPainter; }
-  void GetScrollRect(CRect& rc) override { rc = m_rc; }
-  void QueryScrollInfo(SCROLLINFO* pInfo) override { *pInfo = m_si; }
-  void InvalidateScroll() override {}
-  void ExecuteScroll(int, int) override {}
-
-  void Hover(int nPart) {
-    m_pTrack = nullptr;
-    m_layout.hotPart = nPart;
-  }
-  void Press(int nPart) {
-    m_track = KTPScrollBarTrack{};
-    m_track.inside = TRUE;
-    m_track.draggingThumb = nPart == ScrollHitThumb;
-    m_layout.hotPart = nPart;
-    m_pTrack = &m_track;
-  }
-  KTPScrollBarDrawRects Rects() {
-    KTPScrollBarDrawRects rects;
-    if (m_layout.vertical)
-      CalcVertDrawRects(this, &rects);
-    else
-      CalcHorzDrawRects(this, &rects);
-    return rects;
-  }
-
-  CKTPScrollBarPaintManager* m_pPainter;
-  CRect m_rc;
-  SCROLLINFO m_si{};
-  BOOL m_bEnabled = TRUE;
-  KTPScrollBarTrack m_track{};
+  ScrollHost(CKTPScrollBarPaintManager* pPainter, BOOL bVertical, CRect rc, int nMax = 99, UINT nPage = 30,
+             int nPos = 45)
+      : PartsScrollHost(pPainter, bVertical, rc, 0, nMax, nPage, nPos) {}
 };
 
 class ScrollCanvas : public commandbars_test::Canvas {
@@ -93,8 +55,7 @@ enum class ScrollAct { None, Hover, Press, Disable };
 void ApplyScrollAct(ScrollHost& bar, ScrollAct act, int nPart) {
   if (act == ScrollAct::Hover) bar.Hover(nPart);
   if (act == ScrollAct::Press) bar.Press(nPart);
-  if (act == ScrollAct::Disable) bar.m_bEnabled = FALSE;
-  if (act == ScrollAct::Disable) bar.UpdateLayout();
+  if (act == ScrollAct::Disable) bar.Disable();
 }
 
 POINT MidOf(const RECT& rc) { return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
