@@ -356,7 +356,8 @@ void shootShadow(Album& album, CommandIconStore& icons) {
     board.text(left, 6, side == 0 ? L"around the window" : L"also under the window (rounded corners)");
     checkerboard(board, area);
     POINT origin{};
-    HBITMAP hShadow = KTPRenderFrameShadowBitmap(rcFrame, RGB(0, 0, 0), 14, 8, 0, 3, side == 0, &origin);
+    // At the frame looks' opacity (128), as the screen shows it.
+    HBITMAP hShadow = KTPRenderFrameShadowBitmap(rcFrame, RGB(0, 0, 0), 14, 8, 0, 3, side == 0, 128, &origin);
     if (hShadow == nullptr) {
       ::DeleteObject(hRegion);
       album.miss(name, description, L"the shadow's picture could not be made");
