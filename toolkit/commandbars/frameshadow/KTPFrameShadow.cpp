@@ -13,6 +13,10 @@
 namespace {
 
 constexpr UINT_PTR kRestoreTimer = 1;
+// Work another thread hands to the shadow's own (the window class is the
+// shadow's, so these numbers are its own).
+constexpr UINT kFrameShadowStateMessage = WM_USER + 1;
+constexpr UINT kFrameShadowUpdateMessage = WM_USER + 2;
 constexpr UINT kRestoreDelay = 250;
 
 // Edges a drag moves, by HitTest code.
@@ -109,6 +113,8 @@ BEGIN_MESSAGE_MAP(CKTPFrameShadow, CWnd)
   ON_WM_SETCURSOR()
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEACTIVATE()
+  ON_MESSAGE(kFrameShadowStateMessage, &CKTPFrameShadow::OnStateChangedOnOwnThread)
+  ON_MESSAGE(kFrameShadowUpdateMessage, &CKTPFrameShadow::OnUpdatePositionOnOwnThread)
 END_MESSAGE_MAP()
 
 CKTPFrameShadow::CKTPFrameShadow(HWND hFrame, CKTPFrameShadowManager* pManager)
@@ -266,8 +272,30 @@ void CKTPFrameShadow::OnFrameStyleChanged(DWORD, DWORD dwNewStyle) {
   SetResizable((dwNewStyle & WS_THICKFRAME) && !(GetManagerState() & ktpFrameShadowStateClickThrough));
 }
 
+void CKTPFrameShadow::UpdatePositionOnOwnThread() {
+  if (!m_hWnd) return;
+  if (::GetCurrentThreadId() == m_dwThreadId)
+    UpdatePosition();
+  else
+    ::PostMessageW(m_hWnd, kFrameShadowUpdateMessage, 0, 0);
+}
+
+LRESULT CKTPFrameShadow::OnUpdatePositionOnOwnThread(WPARAM, LPARAM) {
+  UpdatePosition();
+  return 0;
+}
+
+LRESULT CKTPFrameShadow::OnStateChangedOnOwnThread(WPARAM wParam, LPARAM lParam) {
+  OnFrameShadowStateChanged(m_pManager, static_cast<int>(wParam), static_cast<int>(lParam));
+  return 0;
+}
+
 void CKTPFrameShadow::OnFrameShadowStateChanged(CKTPFrameShadowManager*, int nOldState, int nNewState) {
   if (!m_bCreated || !m_hWnd) return;
+  if (::GetCurrentThreadId() != m_dwThreadId) {
+    ::PostMessageW(m_hWnd, kFrameShadowStateMessage, static_cast<WPARAM>(nOldState), static_cast<LPARAM>(nNewState));
+    return;
+  }
   const int nChanged = nOldState ^ nNewState;
   if (nChanged & ktpFrameShadowStateClickThrough)
     SetResizable((::GetWindowLongW(m_hFrame, GWL_STYLE) & WS_THICKFRAME) &&

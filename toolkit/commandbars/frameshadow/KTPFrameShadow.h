@@ -42,6 +42,9 @@ class CKTPFrameShadow : public CWnd, public IKTPFrameShadowManagerEvents {
   void Show();
   void Hide();
   void UpdatePosition() { Update(TRUE, FALSE); }
+  // UpdatePosition on the shadow's own thread: at once when called there,
+  // else posted to it.
+  void UpdatePositionOnOwnThread();
   // Follows the frame (bReposition) and paints what changed (bRedraw; a
   // change of size paints too).
   void Update(BOOL bReposition, BOOL bRedraw);
@@ -53,6 +56,8 @@ class CKTPFrameShadow : public CWnd, public IKTPFrameShadowManagerEvents {
   void SetGradient(int nCount, const float* pFactors, const float* pPositions);
   // The frame gained or lost its sizing border.
   void OnFrameStyleChanged(DWORD dwOldStyle, DWORD dwNewStyle);
+  // The manager tells its observers on its listener's thread: a shadow of
+  // another thread handles the change on its own.
   void OnFrameShadowStateChanged(CKTPFrameShadowManager* pManager, int nOldState, int nNewState) override;
   void StartRestoreTimer();
 
@@ -113,6 +118,8 @@ class CKTPFrameShadow : public CWnd, public IKTPFrameShadowManagerEvents {
   void OnLButtonDown(UINT nFlags, CPoint point);
   int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   void PostNcDestroy() override;
+  LRESULT OnStateChangedOnOwnThread(WPARAM wParam, LPARAM lParam);
+  LRESULT OnUpdatePositionOnOwnThread(WPARAM wParam, LPARAM lParam);
 
   HWND m_hFrame;
   BOOL m_bCreated = FALSE;

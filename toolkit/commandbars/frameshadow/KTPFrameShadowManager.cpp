@@ -365,7 +365,7 @@ void CKTPFrameShadowManager::OnSessionChange(BOOL bRemoteSession, BOOL bRefresh)
     }
   }
   for (CKTPFrameShadow* pShadow : shadows) {
-    pShadow->Update(TRUE, FALSE);
+    pShadow->UpdatePositionOnOwnThread();
     pShadow->InternalRelease();
   }
   m_bRefreshing = FALSE;

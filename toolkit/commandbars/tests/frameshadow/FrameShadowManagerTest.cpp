@@ -9,6 +9,7 @@
 #include <wtsapi32.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -167,6 +168,79 @@ TEST_F(FrameShadowTest, SessionChangesDimAndRestoreTheShadows) {
   EXPECT_FALSE(::IsWindow(hListener));
   ASSERT_EQ(g_sessionUnregistrations.size(), 1u);
   EXPECT_EQ(g_sessionUnregistrations[0], hListener);
+}
+
+// A UI thread of its own with a shown frame and its shadow, pumping until
+// told to stop; the frame goes on that thread.
+class ShadowThread {
+ public:
+  explicit ShadowThread(CKTPFrameShadowManager* pManager) : m_hReady(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    m_thread = std::thread([this, pManager] {
+      m_dwThreadId = ::GetCurrentThreadId();
+      auto pFrame = MakeFrame(CRect(700, 100, 900, 300));
+      if (CKTPFrameShadow* p = pManager->EnableShadow(pFrame.get(), RGB(0, 0, 0), 5, 3, 0, 0, 128))
+        m_hShadow = p->GetSafeHwnd();
+      ::SetEvent(m_hReady);
+      while (!m_bQuit) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        Pump();
+      }
+      pFrame->DestroyWindow();
+    });
+    ::WaitForSingleObject(m_hReady, 5000);
+  }
+  ~ShadowThread() {
+    m_bQuit = true;
+    m_thread.join();
+    ::CloseHandle(m_hReady);
+  }
+  ShadowThread(const ShadowThread&) = delete;
+  ShadowThread& operator=(const ShadowThread&) = delete;
+
+  HWND Shadow() const { return m_hShadow; }
+  DWORD ThreadId() const { return m_dwThreadId; }
+
+ private:
+  HANDLE m_hReady;
+  std::atomic<HWND> m_hShadow{nullptr};
+  std::atomic<DWORD> m_dwThreadId{0};
+  std::atomic<bool> m_bQuit{false};
+  std::thread m_thread;
+};
+
+template <class Fn>
+bool WaitUntil(Fn fn) {
+  const DWORD dwStart = ::GetTickCount();
+  while (!fn()) {
+    if (::GetTickCount() - dwStart > 3000) return false;
+    ::Sleep(5);
+  }
+  return true;
+}
+
+TEST_F(FrameShadowTest, ShadowsOfAnotherThreadChangeOnTheirOwnThread) {
+  auto pFrame = MakeFrame(CRect(100, 100, 500, 400));
+  ASSERT_NE(Shadow(pFrame.get()), nullptr);
+  const HWND hListener = m_pManager->GetSessionListenerWindow();
+  ASSERT_NE(hListener, nullptr);
+  ShadowThread other(m_pManager);
+  const HWND hShadow = other.Shadow();
+  ASSERT_NE(hShadow, nullptr);
+  EXPECT_EQ(m_pManager->GetHookCount(), 2);
+
+  ::SendMessageW(hListener, WM_WTSSESSION_CHANGE, WTS_REMOTE_CONNECT, 1);
+  EXPECT_TRUE(WaitUntil([&] {
+    const LayeredCall* pCall = LastCall(hShadow);
+    return HasExStyle(hShadow, WS_EX_TRANSPARENT) && pCall && pCall->nAlpha == 0;
+  }));
+  ::SendMessageW(hListener, WM_WTSSESSION_CHANGE, WTS_CONSOLE_CONNECT, 1);
+  EXPECT_TRUE(WaitUntil([&] {
+    const LayeredCall* pCall = LastCall(hShadow);
+    return !HasExStyle(hShadow, WS_EX_TRANSPARENT) && pCall && pCall->nAlpha == 128;
+  }));
+  std::lock_guard<std::mutex> guard(g_layeredCallsLock);
+  for (const LayeredCall& call : g_layeredCalls)
+    if (call.hWnd == hShadow) EXPECT_EQ(call.dwThreadId, other.ThreadId());
 }
 
 TEST_F(FrameShadowTest, OptionsDecideTheRemoteState) {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
@@ -18,6 +19,7 @@ namespace frameshadow_test {
 // One layered update as the system would have got it.
 struct LayeredCall {
   HWND hWnd = nullptr;
+  DWORD dwThreadId = 0;  // the thread that made the call
   POINT ptDst{0, 0};
   SIZE size{0, 0};
   BYTE nAlpha = 0;
@@ -28,6 +30,8 @@ struct LayeredCall {
   BYTE Opacity(int x, int y) const { return static_cast<BYTE>(Pixel(x, y) >> 24); }
 };
 
+// Written by the shadows' threads: guarded.
+inline std::mutex g_layeredCallsLock;
 inline std::vector<LayeredCall> g_layeredCalls;
 inline std::vector<std::pair<HWND, DWORD>> g_sessionRegistrations;
 inline std::vector<HWND> g_sessionUnregistrations;
@@ -36,6 +40,7 @@ inline BOOL WINAPI RecordLayeredUpdate(HWND hWnd, HDC, POINT* pptDst, SIZE* psiz
                                        COLORREF, BLENDFUNCTION* pBlend, DWORD) {
   LayeredCall call;
   call.hWnd = hWnd;
+  call.dwThreadId = ::GetCurrentThreadId();
   if (pptDst) call.ptDst = *pptDst;
   if (psize) call.size = *psize;
   if (pBlend) {
@@ -54,6 +59,7 @@ inline BOOL WINAPI RecordLayeredUpdate(HWND hWnd, HDC, POINT* pptDst, SIZE* psiz
       call.pixels.insert(call.pixels.end(), pRow + x0, pRow + x0 + psize->cx);
     }
   }
+  std::lock_guard<std::mutex> guard(g_layeredCallsLock);
   g_layeredCalls.push_back(std::move(call));
   return TRUE;
 }
@@ -78,12 +84,14 @@ inline CKTPFrameShadowSystem RecordingSystem() {
 
 // The last layered update of a window, or null.
 inline const LayeredCall* LastCall(HWND hWnd) {
+  std::lock_guard<std::mutex> guard(g_layeredCallsLock);
   for (auto it = g_layeredCalls.rbegin(); it != g_layeredCalls.rend(); ++it)
     if (it->hWnd == hWnd) return &*it;
   return nullptr;
 }
 
 inline int CallCount(HWND hWnd) {
+  std::lock_guard<std::mutex> guard(g_layeredCallsLock);
   int n = 0;
   for (const LayeredCall& call : g_layeredCalls) n += call.hWnd == hWnd ? 1 : 0;
   return n;
