@@ -91,4 +91,8 @@ void shootVisualStudio2010Page(Album& album);
 // (FramesPage.cpp).
 void shootFramesPage(Album& album);
 
+// The looks' scroll-bar, progress, slider and gallery painters called
+// straight, in every state and look (PartsPageScroll.cpp).
+void shootPartsScrollPage(Album& album);
+
 }  // namespace galleryhost
