@@ -159,7 +159,7 @@ void ShootScrollBars(Album& album, bool bLoaded) {
       {L"Bitmap", std::make_unique<CKTPScrollBarThemeResource>(), 0},
       {L"Bitmap dark", std::make_unique<CKTPScrollBarThemeResource>(), 6},
   };
-  const int nColumn = 64, nRow = 150;
+  const int nColumn = 76, nRow = 150;
   const int nStates = static_cast<int>(std::size(kScrollStates));
   Board board(kScrollLabel + nColumn * nStates + 200, 60 + nRow * static_cast<int>(std::size(rows)));
   int y = board.heading(10, 8, board.width() - 20, L"Scroll bars by look and state");
