@@ -112,11 +112,7 @@ BOOL CKTPMenuTitleBar::LoadMenuBar(UINT nIDResource) {
   CBarHold hold(this);
 
   m_pControls->RemoveAll();
-  CKTPImageManagerIcon* pIcon = nullptr;
-  if (CKTPImageManager* pImageManager = GetImageManager(); pImageManager && m_nIconId > 0)
-    pIcon = pImageManager->GetImage(static_cast<UINT>(m_nIconId), KTPDpiHelper()->ScaleX(KTP_MENUTITLEBAR_ICONSIZE));
-  auto* pIconControl = new CKTPMenuTitleBarIcon(pIcon);
-  m_pControls->Add(pIconControl, KTP_ID_MENUTITLEBAR_ICON, nullptr, -1, TRUE);
+  CKTPMenuTitleBarIcon* pIconControl = AddIconControl();
 
   if (nIDResource != 0) {
     m_nIdDefault = m_nIdCurrent = nIDResource;
@@ -136,6 +132,15 @@ BOOL CKTPMenuTitleBar::LoadMenuBar(UINT nIDResource) {
   return CKTPMenuBar::LoadMenuBar(0);
 }
 
+CKTPMenuTitleBarIcon* CKTPMenuTitleBar::AddIconControl() {
+  CKTPImageManagerIcon* pIcon = nullptr;
+  if (CKTPImageManager* pImageManager = GetImageManager(); pImageManager && m_nIconId > 0)
+    pIcon = pImageManager->GetImage(static_cast<UINT>(m_nIconId), KTPDpiHelper()->ScaleX(KTP_MENUTITLEBAR_ICONSIZE));
+  auto* pIconControl = new CKTPMenuTitleBarIcon(pIcon);
+  m_pControls->Add(pIconControl, KTP_ID_MENUTITLEBAR_ICON, nullptr, 0, TRUE);
+  return pIconControl;
+}
+
 void CKTPMenuTitleBar::RefreshTitle(CDC* pDC) {
   auto* pTitle = dynamic_cast<CKTPMenuTitleBarCaption*>(m_pControls->FindControl(KTP_ID_MENUTITLEBAR_TITLE));
   CWnd* pSite = GetSite();
@@ -145,7 +150,8 @@ void CKTPMenuTitleBar::RefreshTitle(CDC* pDC) {
   // Measured as the look draws it, so that a title given its width is
   // never cut.
   CKTPPaintManager* pPaintManager = GetPaintManager();
-  const CSize sz = pPaintManager && !m_strTitle.IsEmpty() ? pPaintManager->DrawControl(pDC, pTitle, FALSE) : CSize(0, 0);
+  const CSize sz =
+      pPaintManager && !m_strTitle.IsEmpty() ? pPaintManager->DrawControl(pDC, pTitle, FALSE) : CSize(0, 0);
   pTitle->SetTextSize(sz);
 }
 
@@ -162,8 +168,7 @@ CSize CKTPMenuTitleBar::CalcDockingLayout(int nLength, DWORD dwMode, int nWidth)
   CBarHold hold(this);
   // A control set swapped in for a document template, or reloaded by a
   // reset, comes without the bar's own parts.
-  if (!m_pControls->FindControl(KTP_ID_MENUTITLEBAR_ICON))
-    m_pControls->Add(new CKTPMenuTitleBarIcon(nullptr), KTP_ID_MENUTITLEBAR_ICON, nullptr, 0, TRUE);
+  if (!m_pControls->FindControl(KTP_ID_MENUTITLEBAR_ICON)) AddIconControl()->m_nIconId = static_cast<int>(m_nIdDefault);
   if (!m_pControls->FindControl(KTP_ID_MENUTITLEBAR_TITLE))
     m_pControls->Add(new CKTPMenuTitleBarCaption, KTP_ID_MENUTITLEBAR_TITLE, nullptr, -1, TRUE);
   {

@@ -144,6 +144,9 @@ class CKTPMenuTitleBar : public CKTPMenuBar {
   // Puts the title between the menu and the caption buttons, centred on
   // the bar where it can be, and shows it only when it fits whole.
   void PlaceTitle(int nWidth, int nHeight);
+  // Puts the icon control in front of the others, with the owner's image
+  // of the bar's icon id when there is one.
+  CKTPMenuTitleBarIcon* AddIconControl();
   // Reads the site's text into the title and the title control, and
   // measures it as the title control is drawn.
   void RefreshTitle(CDC* pDC);

@@ -128,7 +128,8 @@ class MenuTitleBarTest : public ::testing::Test {
     m_owner.reset(new CKTPCommandBars());
     m_owner->SetSite(m_pFrame);
     m_owner->SetPaintManager(m_look.get());
-    m_pBar = dynamic_cast<CKTPMenuTitleBar*>(m_owner->SetMenu(L"Title bar", kFrameMenu, RUNTIME_CLASS(CKTPMenuTitleBar)));
+    m_pBar =
+        dynamic_cast<CKTPMenuTitleBar*>(m_owner->SetMenu(L"Title bar", kFrameMenu, RUNTIME_CLASS(CKTPMenuTitleBar)));
     ASSERT_NE(m_pBar, nullptr);
   }
   void TearDown() override {
@@ -143,7 +144,8 @@ class MenuTitleBarTest : public ::testing::Test {
   BOOL EnableFrame() { return m_owner->EnableFrameTheme(TRUE) || m_owner->GetFrameHook() != nullptr; }
   CSize Layout(int nWidth) { return m_pBar->CalcDockingLayout(nWidth, kLayoutMode, 0); }
   void SetStyle(DWORD dwAdd, DWORD dwRemove, DWORD dwExAdd = 0) {
-    ::SetWindowLongW(m_hFrame, GWL_STYLE, static_cast<LONG>((::GetWindowLongW(m_hFrame, GWL_STYLE) & ~dwRemove) | dwAdd));
+    ::SetWindowLongW(m_hFrame, GWL_STYLE,
+                     static_cast<LONG>((::GetWindowLongW(m_hFrame, GWL_STYLE) & ~dwRemove) | dwAdd));
     ::SetWindowLongW(m_hFrame, GWL_EXSTYLE, static_cast<LONG>(::GetWindowLongW(m_hFrame, GWL_EXSTYLE) | dwExAdd));
   }
   CKTPControl* Find(int nId) const { return m_pBar->GetControls()->FindControl(nId); }
@@ -234,20 +236,39 @@ TEST_F(MenuTitleBarTest, TheSitesStyleChoosesTheCaptionButtons) {
   ASSERT_TRUE(EnableFrame());
   const CaptionButtonCase cases[] = {
       {"overlapped", 0, 0, 0, 0, {{SC_CLOSE, TRUE}, {SC_MAXIMIZE, TRUE}, {SC_MINIMIZE, TRUE}}},
-      {"maximised: restore instead of maximise", WS_MAXIMIZE, 0, 0, 0,
+      {"maximised: restore instead of maximise",
+       WS_MAXIMIZE,
+       0,
+       0,
+       0,
        {{SC_CLOSE, TRUE}, {SC_MINIMIZE, TRUE}, {SC_RESTORE, TRUE}}},
       {"tool window: close only", 0, 0, WS_EX_TOOLWINDOW, 0, {{SC_CLOSE, TRUE}}},
       {"no system menu: none", 0, WS_SYSMENU, 0, 0, {}},
-      {"no maximise box: maximise shown disabled", 0, WS_MAXIMIZEBOX, 0, 0,
+      {"no maximise box: maximise shown disabled",
+       0,
+       WS_MAXIMIZEBOX,
+       0,
+       0,
        {{SC_CLOSE, TRUE}, {SC_MAXIMIZE, FALSE}, {SC_MINIMIZE, TRUE}}},
-      {"maximised without maximise box: restore disabled", WS_MAXIMIZE, WS_MAXIMIZEBOX, 0, 0,
+      {"maximised without maximise box: restore disabled",
+       WS_MAXIMIZE,
+       WS_MAXIMIZEBOX,
+       0,
+       0,
        {{SC_CLOSE, TRUE}, {SC_MINIMIZE, TRUE}, {SC_RESTORE, FALSE}}},
-      {"no minimise box", 0, WS_MINIMIZEBOX, 0, 0,
-       {{SC_CLOSE, TRUE}, {SC_MAXIMIZE, TRUE}, {SC_MINIMIZE, FALSE}}},
+      {"no minimise box", 0, WS_MINIMIZEBOX, 0, 0, {{SC_CLOSE, TRUE}, {SC_MAXIMIZE, TRUE}, {SC_MINIMIZE, FALSE}}},
       {"neither box: close only", 0, WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0, 0, {{SC_CLOSE, TRUE}}},
-      {"close greyed in the system menu", 0, 0, 0, MF_GRAYED,
+      {"close greyed in the system menu",
+       0,
+       0,
+       0,
+       MF_GRAYED,
        {{SC_CLOSE, FALSE}, {SC_MAXIMIZE, TRUE}, {SC_MINIMIZE, TRUE}}},
-      {"no close item in the system menu: enabled", 0, 0, 0, MF_DELETE,
+      {"no close item in the system menu: enabled",
+       0,
+       0,
+       0,
+       MF_DELETE,
        {{SC_CLOSE, TRUE}, {SC_MAXIMIZE, TRUE}, {SC_MINIMIZE, TRUE}}},
   };
   const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongW(m_hFrame, GWL_STYLE));
