@@ -51,7 +51,7 @@ CString TitleCaptionOf(const CString& strTitle) {
   return strCaption;
 }
 
-CString WindowTextOf(HWND hWnd) {
+CString TitleSiteText(HWND hWnd) {
   CString strText;
   if (!hWnd || !::IsWindow(hWnd)) return strText;
   const int nLength = ::GetWindowTextLengthW(hWnd);
@@ -78,7 +78,11 @@ CString CaptionButtonTooltip(HWND hSite, int nId) {
 
 }  // namespace
 
-CKTPMenuTitleBar::CKTPMenuTitleBar() { m_bCustomizable = FALSE; }
+CKTPMenuTitleBar::CKTPMenuTitleBar() {
+  m_bCustomizable = FALSE;
+  // A press on the bar moves the window, not the bar: nothing to grip.
+  SetShowGripper(FALSE);
+}
 
 CKTPMenuTitleBar::~CKTPMenuTitleBar() = default;
 
@@ -144,7 +148,7 @@ CKTPMenuTitleBarIcon* CKTPMenuTitleBar::AddIconControl() {
 void CKTPMenuTitleBar::RefreshTitle(CDC* pDC) {
   auto* pTitle = dynamic_cast<CKTPMenuTitleBarCaption*>(m_pControls->FindControl(KTP_ID_MENUTITLEBAR_TITLE));
   CWnd* pSite = GetSite();
-  m_strTitle = WindowTextOf(pSite ? pSite->GetSafeHwnd() : nullptr);
+  m_strTitle = TitleSiteText(pSite ? pSite->GetSafeHwnd() : nullptr);
   if (!pTitle) return;
   pTitle->m_strCaption = TitleCaptionOf(m_strTitle);
   // Measured as the look draws it, so that a title given its width is
@@ -259,23 +263,26 @@ void CKTPMenuTitleBar::PlaceTitle(int nWidth, int nHeight) {
   if (!pTitle) return;
   int nMenuRight = 0;
   int nButtonsLeft = nWidth;
+  int nRowTop = -1;
   for (int i = 0; i < m_pControls->GetCount(); ++i) {
     CKTPControl* pControl = m_pControls->GetAt(i);
     if (pControl == pTitle || !pControl->IsVisible()) continue;
-    if (dynamic_cast<CKTPMenuTitleBarControlCaptionButton*>(pControl))
+    if (dynamic_cast<CKTPMenuTitleBarControlCaptionButton*>(pControl)) {
       nButtonsLeft = std::min(nButtonsLeft, static_cast<int>(pControl->GetRect().left));
-    else
-      nMenuRight = std::max(nMenuRight, static_cast<int>(pControl->GetRect().right));
+      continue;
+    }
+    nMenuRight = std::max(nMenuRight, static_cast<int>(pControl->GetRect().right));
+    if (nRowTop < 0) nRowTop = pControl->GetRowRect().top;
   }
   const int nTextWidth = pTitle->GetTextWidth();
   if (nMenuRight >= nButtonsLeft || nTextWidth <= 0) {
     pTitle->SetVisible(FALSE);
     return;
   }
-  // Centred across the bar: a title hidden for a while has no row place
-  // of its own.
+  // In the menu's row, as the row layout would put it (a title hidden for
+  // a while has no place of its own there); centred without a menu.
   CRect rc;
-  rc.top = std::max(0, (nHeight - pTitle->GetTextHeight()) / 2);
+  rc.top = nRowTop >= 0 ? nRowTop : std::max(0, (nHeight - pTitle->GetTextHeight()) / 2);
   rc.bottom = rc.top + pTitle->GetTextHeight();
   rc.left = std::max(nWidth / 2 - nTextWidth / 2, nMenuRight + 1);
   rc.right = std::min(static_cast<int>(rc.left) + nTextWidth, nButtonsLeft - 1);

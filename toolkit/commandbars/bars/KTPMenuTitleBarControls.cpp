@@ -4,6 +4,7 @@
 #include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/system/KTPSystemMetrics.h"
 #include "toolkit/commandbars/bars/KTPMenuTitleBar.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
@@ -65,7 +66,24 @@ void CKTPMenuTitleBarIcon::Draw(CDC* pDC) {
                                                 szIcon.cy, LR_DEFAULTCOLOR));
     }
   }
-  if (m_hIcon) ::DrawIconEx(pDC->GetSafeHdc(), pt.x, pt.y, m_hIcon, szIcon.cx, szIcon.cy, 0, nullptr, DI_NORMAL);
+  if (m_hIcon) {
+    ::DrawIconEx(pDC->GetSafeHdc(), pt.x, pt.y, m_hIcon, szIcon.cx, szIcon.cy, 0, nullptr, DI_NORMAL);
+    return;
+  }
+  // Without an icon of its own the bar shows the one the window's caption
+  // would show (the frame painter's, else the window's small icon), at
+  // the system's small-icon size.
+  CKTPMenuTitleBar* pBar = TitleBarOf(this);
+  CKTPFramePaintManager* pFramePaintManager = pBar ? pBar->GetFramePaintManager() : nullptr;
+  CWnd* pSite = pBar ? pBar->GetSite() : nullptr;
+  HICON hWindowIcon = pFramePaintManager ? pFramePaintManager->GetIcon() : nullptr;
+  if (!hWindowIcon && pSite) hWindowIcon = CKTPFramePaintManager::GetSmallFrameIcon(pSite->GetSafeHwnd());
+  if (!hWindowIcon) return;
+  const KTP_SYSTEM_METRICS* pMetrics = KTPSystemMetrics();
+  const CSize szSmall(pMetrics->m_cxSmallIcon, pMetrics->m_cySmallIcon);
+  ::DrawIconEx(pDC->GetSafeHdc(), m_rcControl.left + (m_rcControl.Width() - szSmall.cx) / 2,
+               m_rcControl.top + (m_rcControl.Height() - szSmall.cy) / 2, hWindowIcon, szSmall.cx, szSmall.cy, 0,
+               nullptr, DI_NORMAL);
 }
 
 CKTPControl* CKTPMenuTitleBarIcon::Clone(BOOL bRecursive) {

@@ -212,6 +212,9 @@ TEST_F(MenuTitleBarTest, LoadingPutsTheIconBeforeTheMenuAndTheTitleAfterIt) {
   // Measured as the look draws a caption: a button and five characters.
   EXPECT_EQ(Title()->GetTextWidth(), Theme::kButtonWidth + 5 * Theme::kCharWidth);
 
+  // A press moves the window, not the bar: no gripper.
+  EXPECT_FALSE(m_pBar->IsGripperVisible());
+
   // A menu that cannot be loaded leaves the bar as it was.
   EXPECT_FALSE(m_pBar->LoadMenuBar(4711));
   EXPECT_EQ(Ids(m_pBar->GetControls()), ids);
@@ -499,6 +502,50 @@ TEST_F(MenuTitleBarTest, ARightClickOnTheCaptionPartsAsksForTheSystemMenu) {
     EXPECT_EQ(requests[0].lParam, MAKELPARAM(ptScreen.x, ptScreen.y));
   }
   EXPECT_TRUE(SiteSpy::Of(WM_SYSCOMMAND).empty()) << "a right click runs no caption button";
+}
+
+// The pixels of the icon control drawn on a white bitmap that differ from
+// white.
+int IconPixelsDrawn(CKTPControl* pIcon) {
+  const CRect rc = pIcon->GetRect();
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+  bmi.bmiHeader.biWidth = rc.right;
+  bmi.bmiHeader.biHeight = -rc.bottom;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  void* pBits = nullptr;
+  HBITMAP hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  if (!hBitmap) return -1;
+  HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hBitmap);
+  dc.FillSolidRect(CRect(0, 0, rc.right, rc.bottom), RGB(255, 255, 255));
+  pIcon->Draw(&dc);
+  ::GdiFlush();
+  int nDrawn = 0;
+  const auto* pPixels = static_cast<const DWORD*>(pBits);
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x)
+      if ((pPixels[y * rc.right + x] & 0xFFFFFF) != 0xFFFFFF) ++nDrawn;
+  ::SelectObject(dc.m_hDC, hOld);
+  ::DeleteObject(hBitmap);
+  return nDrawn;
+}
+
+TEST_F(MenuTitleBarTest, WithoutAnIconResourceTheWindowsOwnIconIsShown) {
+  ASSERT_TRUE(EnableFrame());
+  Layout(600);
+  CKTPControl* pIcon = Find(KTP_ID_MENUTITLEBAR_ICON);
+  ASSERT_FALSE(pIcon->GetRect().IsRectEmpty());
+  ASSERT_EQ(dynamic_cast<CKTPMenuTitleBarIcon*>(pIcon)->GetOwnIcon(), nullptr);
+  // The program has no icon of the menu's id: the window's icon stands in.
+  ::SendMessageW(m_hFrame, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(::LoadIconW(nullptr, IDI_ERROR)));
+  EXPECT_GT(IconPixelsDrawn(pIcon), 0);
+  EXPECT_EQ(dynamic_cast<CKTPMenuTitleBarIcon*>(pIcon)->GetOwnIcon(), nullptr);
+  // A tool window's caption shows no icon, nor does its title bar.
+  SetStyle(0, 0, WS_EX_TOOLWINDOW);
+  EXPECT_EQ(IconPixelsDrawn(pIcon), 0);
 }
 
 TEST_F(MenuTitleBarTest, TheTitleBarNeverShowsTheMenuBarsMDIButtons) {
