@@ -532,9 +532,20 @@ void CKTPFrameShadow::TrackResize(int nEdge, POINT ptStart) {
     // destroyed, or a WM_QUIT comes (posted again for the application). The
     // shadow is kept alive meanwhile.
     CModalLoop loop(hFrame, TRUE, this);
+    // The focus leaving the frame ends the drag; its WM_KILLFOCUS is sent,
+    // never posted, so the loop looks where the focus is after each message.
+    auto focusInFrame = [hFrame] {
+      const HWND hFocus = ::GetFocus();
+      return hFocus && (hFocus == hFrame || ::IsChild(hFrame, hFocus));
+    };
+    const bool bWatchFocus = focusInFrame();
     MSG msg;
     for (;;) {
       CKTPDrawHelpers::ProcessPendingPaintMessages(nullptr);
+      if (bWatchFocus && !focusInFrame()) {
+        loop.End();
+        break;
+      }
       if (!loop.Next(&msg)) break;
       bool bEnd = false;
       switch (msg.message) {
@@ -551,6 +562,7 @@ void CKTPFrameShadow::TrackResize(int nEdge, POINT ptStart) {
           break;
         default:
           loop.Dispatch(msg);
+          bEnd = bWatchFocus && !focusInFrame();
           break;
       }
       if (bEnd) {

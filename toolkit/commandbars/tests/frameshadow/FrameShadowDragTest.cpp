@@ -145,6 +145,45 @@ TEST_F(FrameShadowDrag, QuitDuringTheDragReachesTheApplication) {
   EXPECT_EQ(msg.wParam, 7u);
 }
 
+// Moves the focus to another window when told to by a posted message.
+class FocusMover : public CKTPHookManagerHookAble {
+ public:
+  static constexpr UINT kMessage = WM_APP + 0x51;
+  int OnHookMessage(HWND, UINT nMessage, WPARAM&, LPARAM&, LRESULT&) override {
+    if (nMessage == kMessage) ::SetFocus(m_hTarget);
+    return 0;
+  }
+  HWND m_hTarget = nullptr;
+};
+
+TEST_F(FrameShadowDrag, FocusLeavingTheFrameEndsTheDrag) {
+  auto pFrame = MakeFrame(CRect(200, 200, 600, 500));
+  auto pOther = MakeFrame(CRect(700, 600, 900, 700));
+  ::SetForegroundWindow(pFrame->GetSafeHwnd());
+  ::SetFocus(pFrame->GetSafeHwnd());
+  CKTPFrameShadow* pShadow = Shadow(pFrame.get());
+  ASSERT_NE(pShadow, nullptr);
+  const HWND hFrame = pFrame->GetSafeHwnd();
+  FocusMover mover;
+  mover.m_hTarget = pOther->GetSafeHwnd();
+  KTPHookManager()->SetHook(pOther->GetSafeHwnd(), &mover);
+  MoveMouseTo(CPoint(602, 300));
+  Pump();
+  std::atomic<bool> bEndedByFocus{false};
+  const bool bFollowed = Drag(pShadow, CPoint(602, 300), CPoint(652, 300), [&] {
+    ::PostMessageW(mover.m_hTarget, FocusMover::kMessage, 0, 0);
+    // Escape only when the focus did not end it.
+    bEndedByFocus = WaitFor([&] { return CaptureOf(::GetWindowThreadProcessId(hFrame, nullptr)) != hFrame; }, 3000);
+    if (!bEndedByFocus) ::PostMessageW(hFrame, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  ASSERT_TRUE(bFollowed);
+  EXPECT_TRUE(bEndedByFocus);
+  POINT ptCursor{};
+  ::GetCursorPos(&ptCursor);
+  EXPECT_EQ(WindowRect(hFrame).right, ptCursor.x - 2);
+  KTPHookManager()->RemoveHook(pOther->GetSafeHwnd(), &mover);
+}
+
 TEST_F(FrameShadowDrag, StepsKeepTheMinimumTrackSize) {
   auto pFrame = MakeFrame(CRect(200, 200, 600, 500));
   CKTPFrameShadow* pShadow = Shadow(pFrame.get());
