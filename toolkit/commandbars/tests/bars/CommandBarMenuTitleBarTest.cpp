@@ -245,6 +245,7 @@ TEST_F(MenuTitleBarTest, TheSitesStyleChoosesTheCaptionButtons) {
        0,
        0,
        {{SC_CLOSE, TRUE}, {SC_MINIMIZE, TRUE}, {SC_RESTORE, TRUE}}},
+      {"maximised child: none", WS_MAXIMIZE | WS_CHILD, 0, 0, 0, {}},
       {"tool window: close only", 0, 0, WS_EX_TOOLWINDOW, 0, {{SC_CLOSE, TRUE}}},
       {"no system menu: none", 0, WS_SYSMENU, 0, 0, {}},
       {"no maximise box: maximise shown disabled",
