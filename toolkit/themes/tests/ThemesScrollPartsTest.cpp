@@ -5,14 +5,21 @@
 // without its glyph strip, no style at all.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "toolkit/commandbars/controls/small/KTPControlProgress.h"
 #include "toolkit/commandbars/scroll/KTPScrollBase.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/themes/parts/KTPControlGalleryThemes.h"
+#include "toolkit/themes/parts/KTPProgressThemes.h"
 #include "toolkit/themes/parts/KTPScrollBarThemes.h"
+#include "toolkit/themes/parts/KTPSliderThemes.h"
+#include "toolkit/themes/startup/KTPThemesClasses.h"
 #include "toolkit/themes/tests/ThemesPartsStyle.h"
 
 using parts_test::PartsStateColour;
@@ -351,5 +358,104 @@ TEST(ThemesScrollParts, VisualStudio2012PaletteAndStates) {
     EXPECT_EQ(canvas.At(8, MidOf(r.thumb).y), palette.*row.thumb);
     EXPECT_EQ(canvas.At(4, MidOf(r.thumb).y), palette.clrBack);
     EXPECT_EQ(canvas.At(5, MidOf(r.thumb).y), palette.*row.thumb);
+  }
+}
+
+// Every scroll-bar, progress, slider and gallery painter is found by its
+// name once the library's classes are registered, with the base its family
+// derives from.
+TEST(ThemesScrollParts, PaintersAreRegisteredWithTheirBases) {
+  KTPThemesRegisterClasses();
+  struct Row {
+    const char* name;
+    std::function<CObject*()> make;
+    CRuntimeClass* pBase;
+  };
+  const Row rows[] = {
+      {"CKTPScrollBarThemeOffice2013", [] { return new CKTPScrollBarThemeOffice2013(); },
+       RUNTIME_CLASS(CKTPScrollBarPaintManager)},
+      {"CKTPScrollBarThemeNativeWindows10", [] { return new CKTPScrollBarThemeNativeWindows10(); },
+       RUNTIME_CLASS(CKTPScrollBarThemeOffice2013)},
+      {"CKTPScrollBarThemeNativeWindows11", [] { return new CKTPScrollBarThemeNativeWindows11(); },
+       RUNTIME_CLASS(CKTPScrollBarThemeOffice2013)},
+      {"CKTPScrollBarThemeResource", [] { return new CKTPScrollBarThemeResource(); },
+       RUNTIME_CLASS(CKTPScrollBarPaintManager)},
+      {"CKTPScrollBarThemeVisualStudio2012", [] { return new CKTPScrollBarThemeVisualStudio2012(); },
+       RUNTIME_CLASS(CKTPScrollBarPaintManager)},
+      {"CKTPProgressThemeOffice2013", [] { return new CKTPProgressThemeOffice2013(nullptr); },
+       RUNTIME_CLASS(CKTPProgressPaintManager)},
+      {"CKTPProgressThemeNativeWindows10", [] { return new CKTPProgressThemeNativeWindows10(nullptr); },
+       RUNTIME_CLASS(CKTPProgressThemeOffice2013)},
+      {"CKTPProgressThemeNativeWindows11", [] { return new CKTPProgressThemeNativeWindows11(nullptr); },
+       RUNTIME_CLASS(CKTPProgressThemeOffice2013)},
+      {"CKTPProgressResourceTheme", [] { return new CKTPProgressResourceTheme(nullptr); },
+       RUNTIME_CLASS(CKTPProgressPaintManager)},
+      {"CKTPSliderThemeOffice2013", [] { return new CKTPSliderThemeOffice2013(nullptr); },
+       RUNTIME_CLASS(CKTPSliderPaintManager)},
+      {"CKTPSliderThemeNativeWindows10", [] { return new CKTPSliderThemeNativeWindows10(nullptr); },
+       RUNTIME_CLASS(CKTPSliderThemeOffice2013)},
+      {"CKTPSliderThemeNativeWindows11", [] { return new CKTPSliderThemeNativeWindows11(nullptr); },
+       RUNTIME_CLASS(CKTPSliderThemeOffice2013)},
+      {"CKTPSliderResourceTheme", [] { return new CKTPSliderResourceTheme(nullptr); },
+       RUNTIME_CLASS(CKTPSliderPaintManager)},
+      {"CKTPControlGalleryOffice2013Theme", [] { return new CKTPControlGalleryOffice2013Theme(nullptr); },
+       RUNTIME_CLASS(CKTPControlGalleryPaintManager)},
+      {"CKTPControlGalleryNativeWindows10Theme", [] { return new CKTPControlGalleryNativeWindows10Theme(nullptr); },
+       RUNTIME_CLASS(CKTPControlGalleryOffice2013Theme)},
+      {"CKTPControlGalleryNativeWindows11Theme", [] { return new CKTPControlGalleryNativeWindows11Theme(nullptr); },
+       RUNTIME_CLASS(CKTPControlGalleryOffice2013Theme)},
+      {"CKTPControlGalleryResourceTheme", [] { return new CKTPControlGalleryResourceTheme(nullptr); },
+       RUNTIME_CLASS(CKTPControlGalleryPaintManager)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<CObject> p(row.make());
+    CRuntimeClass* pClass = p->GetRuntimeClass();
+    EXPECT_STREQ(pClass->m_lpszClassName, row.name);
+    EXPECT_EQ(pClass->GetBaseClass(), row.pBase);
+    EXPECT_EQ(CRuntimeClass::FromName(row.name), pClass);
+  }
+}
+
+// At 144 DPI the bitmap parts take their scaled sizes: the arrow glyph
+// 9 x 9 becomes its scaled square, the slider's buttons SLIDERUP's scaled
+// cell, and the progress bar's inside is inset by the scaled 2 pixels.
+TEST(ThemesScrollParts, ResourcePartsAt144Dpi) {
+  themes_parts_test::DpiScope dpi(144);
+  PartsStyle style;
+  CKTPDpi* pDpi = KTPDpiHelper();
+  {
+    CKTPScrollBarThemeResource painter;
+    RefreshBar(painter);
+    ScrollHost bar(&painter, TRUE, CRect(0, 0, 17, 120));
+    ScrollCanvas canvas(17, 120);
+    painter.DrawScrollBar(canvas.DC(), &bar);
+    const RECT rcArrow = bar.Rects().firstArrow;
+    EXPECT_EQ(canvas.Count(rcArrow, PartsStateColour(L"CONTROLGALLERYSCROLLARROWGLYPHS", 0)),
+              pDpi->ScaleX(9) * pDpi->ScaleY(9));
+  }
+  {
+    CKTPSliderResourceTheme painter(nullptr);
+    painter.RefreshMetrics();
+    EXPECT_EQ(painter.m_cxHScroll, pDpi->ScaleX(14));
+    EXPECT_EQ(painter.m_cyHScroll, pDpi->ScaleY(14));
+    EXPECT_EQ(painter.m_nFixedThumbLength, pDpi->ScaleX(11));
+  }
+  {
+    CKTPProgressResourceTheme painter(nullptr);
+    EXPECT_EQ(painter.m_cyProgress, pDpi->ScaleY(12));
+    class Progress : public CKTPProgressBase {
+     public:
+      void GetProgressRect(CRect& rc) override { rc = CRect(0, 0, 106, 18); }
+      void RedrawProgress() override {}
+      CKTPProgressPaintManager* GetProgressPaintManager() override { return nullptr; }
+    } progress;
+    progress.m_nPos = 100;
+    ScrollCanvas canvas(106, 18);
+    painter.DrawProgress(canvas.DC(), &progress);
+    const int inset = pDpi->ScaleX(2);
+    EXPECT_EQ(canvas.At(inset, 9), PartsStateColour(L"PROGRESSCHUNK", 0));
+    EXPECT_EQ(canvas.At(inset - 1, 9), PartsStateColour(L"PROGRESSTRACK", 0));
+    EXPECT_EQ(canvas.At(106 - inset - 1, 9), PartsStateColour(L"PROGRESSCHUNK", 0));
   }
 }
