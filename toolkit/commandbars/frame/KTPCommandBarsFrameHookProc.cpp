@@ -121,6 +121,10 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
         if (m_pTitleCommandBar) RecalcFrameLayout();
       }
       return 1;
+    case WM_SETICON:
+      // The next paint asks the site for its icon again.
+      if (CKTPFramePaintManager* pFrame = GetFramePaintManager()) pFrame->ResetFrameIconCache();
+      return 0;
     case WM_WINDOWPOSCHANGED:
       if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_FRAMECHANGED) && !m_bRegionGuard)
         UpdateFrameRegion();

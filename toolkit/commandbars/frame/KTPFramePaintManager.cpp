@@ -131,8 +131,9 @@ HICON CKTPFramePaintManager::GetSmallFrameIcon(CWnd* pWnd) {
 
 // The system's own rule for the caption icon: tool windows and windows
 // without a system menu show none; a dialog-frame-only window shows only
-// an icon it was given.
-HICON CKTPFramePaintManager::GetSmallFrameIcon(HWND hWnd) {
+// an icon it was given; the last resort is the window's drag icon, else
+// the system's window logo.
+HICON CKTPFramePaintManager::SmallFrameIcon(HWND hWnd, HICON (*pfnDragIcon)(HWND, void*), void* pContext) {
   if (!hWnd) return nullptr;
   const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE));
   const DWORD dwExStyle = static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_EXSTYLE));
@@ -142,10 +143,36 @@ HICON CKTPFramePaintManager::GetSmallFrameIcon(HWND hWnd) {
   hIcon = reinterpret_cast<HICON>(::GetClassLongPtrW(hWnd, GCLP_HICONSM));
   if (hIcon) return hIcon;
   if ((dwStyle & WS_CAPTION) == WS_DLGFRAME || (dwExStyle & WS_EX_DLGMODALFRAME)) return hIcon;
-  DWORD_PTR dwResult = 0;
-  if (::SendMessageTimeoutW(hWnd, WM_QUERYDRAGICON, 0, 0, SMTO_NORMAL, 100, &dwResult) && dwResult != 0)
-    return reinterpret_cast<HICON>(dwResult);
+  if (HICON hDrag = pfnDragIcon(hWnd, pContext)) return hDrag;
   return ::LoadIconW(nullptr, IDI_WINLOGO);
+}
+
+namespace {
+
+HICON FramePainterQueryDragIcon(HWND hWnd, void* /*pContext*/) {
+  DWORD_PTR dwResult = 0;
+  if (!::SendMessageTimeoutW(hWnd, WM_QUERYDRAGICON, 0, 0, SMTO_NORMAL, 100, &dwResult)) return nullptr;
+  return reinterpret_cast<HICON>(dwResult);
+}
+
+}  // namespace
+
+HICON CKTPFramePaintManager::GetSmallFrameIcon(HWND hWnd) {
+  return SmallFrameIcon(hWnd, &FramePainterQueryDragIcon, nullptr);
+}
+
+HICON CKTPFramePaintManager::FindSmallFrameIcon(HWND hWnd) {
+  return SmallFrameIcon(
+      hWnd,
+      [](HWND hQueried, void* pContext) {
+        auto* pThis = static_cast<CKTPFramePaintManager*>(pContext);
+        if (pThis->m_hwndDragIcon != hQueried) {
+          pThis->m_hDragIcon = FramePainterQueryDragIcon(hQueried, nullptr);
+          pThis->m_hwndDragIcon = hQueried;
+        }
+        return pThis->m_hDragIcon;
+      },
+      this);
 }
 
 BOOL CKTPFramePaintManager::GetAmbientFlag() {
@@ -162,7 +189,7 @@ int CKTPFramePaintManager::DrawFrameIcon(CDC* pDC, CKTPCommandBarsFrameHook* pHo
   if (hIcon) {
     szIcon = (m_szIcon.cx != 0 || m_szIcon.cy != 0) ? m_szIcon : FramePainterIconSize(hIcon);
   } else {
-    hIcon = GetSmallFrameIcon(pHook ? pHook->GetSite() : nullptr);
+    hIcon = FindSmallFrameIcon(pHook ? pHook->GetSite() : nullptr);
     szIcon = CSize(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
   }
   if (!hIcon) return 0;

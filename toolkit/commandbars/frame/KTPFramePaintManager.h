@@ -102,6 +102,12 @@ class CKTPFramePaintManager : public CObject {
     m_szIcon = szIcon;
   }
   HICON GetIcon() const { return m_hIcon; }
+  // Forgets the icon a window answered WM_QUERYDRAGICON with (the frame
+  // hook calls it when the site's icons change).
+  void ResetFrameIconCache() {
+    m_hwndDragIcon = nullptr;
+    m_hDragIcon = nullptr;
+  }
 
   // --- Settings the hook and the themes read (public, as the themes set them). ---
   // The frame also paints a visible status bar's area.
@@ -131,6 +137,16 @@ class CKTPFramePaintManager : public CObject {
   CKTPPaintManagerFont m_fntCaption;
   HICON m_hIcon = nullptr;
   CSize m_szIcon{0, 0};
+
+ private:
+  // The small-icon rule for drawing: the window's and class's icons are
+  // asked every time, the drag icon once per window (a window answers
+  // WM_QUERYDRAGICON by searching its module's resources, which costs more
+  // than the whole frame).
+  HICON FindSmallFrameIcon(HWND hWnd);
+  static HICON SmallFrameIcon(HWND hWnd, HICON (*pfnDragIcon)(HWND, void*), void* pContext);
+  HWND m_hwndDragIcon = nullptr;
+  HICON m_hDragIcon = nullptr;
 };
 
 // What the frame painters and the frame hook ask of a ribbon bar. The

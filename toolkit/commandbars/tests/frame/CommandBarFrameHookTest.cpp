@@ -307,3 +307,50 @@ TEST_F(FrameHookFixture, HookWithoutFramePainterLeavesTheFrameToTheSystem) {
   EXPECT_EQ(ClientInWindow(hSite), rcSystem);
   EXPECT_EQ(::SendMessageW(hSite, KTPGetFrameHookMessage(), 0, 0), reinterpret_cast<LRESULT>(pHook));
 }
+
+// A site without icons answers the drag-icon query by searching its
+// module's resources, which costs more than the whole frame: the painter
+// asks once per window, and again once the site's icons change.
+TEST_F(FrameHookFixture, DragIconIsAskedOncePerWindowUntilTheIconsChange) {
+  static int s_nQueries = 0;
+  static const HICON s_hDragIcon = ::LoadIconW(nullptr, IDI_WARNING);
+  static const ATOM atom = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = [](HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      if (nMessage == WM_QUERYDRAGICON) {
+        ++s_nQueries;
+        return reinterpret_cast<LRESULT>(s_hDragIcon);
+      }
+      return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
+    };
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KtpFrameDragIconSite";
+    return ::RegisterClassW(&wc);
+  }();
+  ASSERT_NE(atom, 0);
+  const HWND hSite = ::CreateWindowExW(0, L"KtpFrameDragIconSite", L"icons", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50,
+                                       50, 300, 200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(hSite, nullptr);
+  CWnd site;
+  site.Attach(hSite);
+  CKTPCommandBarsFrameHook* pHook = Attach(&site);
+  ASSERT_NE(pHook, nullptr);
+  s_nQueries = 0;
+  for (int i = 0; i < 3; ++i) {
+    commandbars_test::Canvas canvas(300, 30, RGB(255, 0, 255));
+    CRect rcCaption(0, 0, 300, 30);
+    EXPECT_GT(Painter()->DrawFrameIcon(canvas.DC(), pHook, rcCaption), 0);
+  }
+  EXPECT_EQ(s_nQueries, 1) << "asked once for three paints";
+  EXPECT_EQ(CKTPFramePaintManager::GetSmallFrameIcon(hSite), s_hDragIcon) << "the rule itself always asks";
+  EXPECT_EQ(s_nQueries, 2);
+
+  ::SendMessageW(hSite, WM_SETICON, ICON_BIG, 0);
+  commandbars_test::Canvas canvas(300, 30, RGB(255, 0, 255));
+  CRect rcCaption(0, 0, 300, 30);
+  Painter()->DrawFrameIcon(canvas.DC(), pHook, rcCaption);
+  EXPECT_EQ(s_nQueries, 3) << "asked again after the icons changed";
+  m_owner.reset();
+  site.Detach();
+  ::DestroyWindow(hSite);
+}
