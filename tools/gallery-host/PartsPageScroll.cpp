@@ -2,8 +2,8 @@
 // scroll columns, each painter called straight, without a window: per look
 // a row of the states a user meets (at rest, an arrow hot and pressed, the
 // thumb hot and pressed, a page held, disabled). The flat looks draw with
-// their built-in colours, the bitmap look with the product theme
-// (KestroTheme.ini), light and dark.
+// their built-in colours and, for the scroll bars, two flat INIs; the
+// bitmap look with the product theme (KestroTheme.ini), light and dark.
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,14 +150,16 @@ void ShootScrollBars(Album& album, bool bLoaded) {
     const wchar_t* name;
     std::unique_ptr<CKTPScrollBarPaintManager> painter;
     int nAppearance;
+    const wchar_t* ini;  // a flat INI the row reads its colours from; null: the page's theme
   };
   Row rows[] = {
-      {L"Office 2013", std::make_unique<CKTPScrollBarThemeOffice2013>(), 0},
-      {L"Windows 11", std::make_unique<CKTPScrollBarThemeNativeWindows11>(), 0},
-      {L"Visual Studio 2012", std::make_unique<CKTPScrollBarThemeVisualStudio2012>(), 0},
-      {L"Visual Studio 2012 dark", std::make_unique<CKTPScrollBarThemeVisualStudio2012>(), 9},
-      {L"Bitmap", std::make_unique<CKTPScrollBarThemeResource>(), 0},
-      {L"Bitmap dark", std::make_unique<CKTPScrollBarThemeResource>(), 6},
+      {L"Office 2013", std::make_unique<CKTPScrollBarThemeOffice2013>(), 0, nullptr},
+      {L"Office 2013, FlatDark.ini", std::make_unique<CKTPScrollBarThemeOffice2013>(), 0, L"FlatDark.ini"},
+      {L"Windows 11, Windows11.ini", std::make_unique<CKTPScrollBarThemeNativeWindows11>(), 0, L"Windows11.ini"},
+      {L"Visual Studio 2012", std::make_unique<CKTPScrollBarThemeVisualStudio2012>(), 0, nullptr},
+      {L"Visual Studio 2012 dark", std::make_unique<CKTPScrollBarThemeVisualStudio2012>(), 9, nullptr},
+      {L"Bitmap", std::make_unique<CKTPScrollBarThemeResource>(), 0, nullptr},
+      {L"Bitmap dark", std::make_unique<CKTPScrollBarThemeResource>(), 6, nullptr},
   };
   const int nColumn = 76, nRow = 150;
   const int nStates = static_cast<int>(std::size(kScrollStates));
@@ -166,6 +168,8 @@ void ShootScrollBars(Album& album, bool bLoaded) {
   for (int s = 0; s < nStates; ++s) board.text(kScrollLabel + s * nColumn, y, kScrollStates[s].name);
   y += 22;
   for (Row& row : rows) {
+    std::unique_ptr<ResourceThemeScope> flat;
+    if (row.ini) flat = std::make_unique<ResourceThemeScope>(row.ini);
     row.painter->RefreshMetrics();
     board.text(10, y + 50, row.name);
     for (int s = 0; s < nStates; ++s) {
@@ -187,7 +191,7 @@ void ShootScrollBars(Album& album, bool bLoaded) {
     y += nRow;
   }
   album.save(L"scroll-bars",
-             bLoaded ? L"Scroll bars of the flat, development and bitmap looks (light and dark): at rest, the up "
+             bLoaded ? L"Scroll bars of the flat (built-in colours, FlatDark.ini, Windows11.ini), development and bitmap looks (light and dark): at rest, the up "
                        L"arrow hot and held, the thumb hot and held, the page below the thumb held, disabled; a "
                        L"horizontal bar and a size box"
                      : L"Scroll bars by look; the product theme could not be loaded, so the bitmap rows are empty",

@@ -496,6 +496,7 @@ const std::vector<FlatKey>& FlatKeys() {
          {"MarkPushed", "pressedText"},
          {"MarkDisabled", "markDisabled"}});
     add("Controls", {{"GroupBoxFrame", "border"}});
+    AddScrollPartFlatKeys(k);
     return k;
   }();
   return keys;

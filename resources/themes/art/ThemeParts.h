@@ -63,5 +63,8 @@ struct FlatKey {
   std::string section, key, role;
 };
 const std::vector<FlatKey>& FlatKeys();
+// The flat INIs' scroll-bar, progress, slider and gallery keys
+// (ThemeScrollParts.cpp).
+void AddScrollPartFlatKeys(std::vector<FlatKey>& keys);
 
 }  // namespace themeart

@@ -244,4 +244,38 @@ void AddScrollPartKeys(std::vector<ThemeKey>& keys) {
   keys.push_back({"Toolbar", "ControlGalleryBorder"});
 }
 
+// The flat looks' colours of these parts, from each flat theme's palette:
+// the bar's pane behind arrows and thumb on the face, hot and pressed as
+// the buttons have them.
+void AddScrollPartFlatKeys(std::vector<FlatKey>& keys) {
+  auto add = [&keys](const char* section, std::initializer_list<std::pair<const char*, const char*>> pairs) {
+    for (const auto& [key, role] : pairs) keys.push_back({section, key, role});
+  };
+  add("Common.ScrollBar",
+      {{"NormalBack", "pane"},           {"NormalScrollBack", "face"},          {"NormalScrollArrow", "mark"},
+       {"NormalScrollBorder", "border"}, {"NormalThumbBack", "face"},           {"NormalThumbBorder", "border"},
+       {"SelectedBack", "pane"},         {"SelectedScrollBack", "hot"},         {"SelectedScrollArrow", "markHot"},
+       {"SelectedScrollBorder", "borderHot"}, {"SelectedThumbBack", "hot"},     {"SelectedThumbBorder", "borderHot"},
+       {"PressedBack", "pane"},          {"PressedScrollBack", "pressed"},      {"PressedScrollArrow", "pressedText"},
+       {"PressedScrollBorder", "borderPushed"}, {"PressedThumbBack", "pressed"}, {"PressedThumbBorder", "borderPushed"},
+       {"DisabledBack", "pane"},         {"DisabledScrollBack", "pane"},        {"DisabledScrollArrow", "markDisabled"},
+       {"DisabledScrollBorder", "pane"}, {"DisabledThumbBack", "pane"},         {"DisabledThumbBorder", "pane"}});
+  add("Controls.ProgressBar", {{"Border", "border"}, {"Bar", "accent"}, {"Back", "pane"}});
+  // The zoom slider sits on the accent-coloured status bar: its plain
+  // colour is the text on the accent.
+  add("CommandBars.Slider", {{"Slider", "mark"}, {"ScrollBar", "textOnAccent"}, {"Highlight", "accentHot"}});
+  add("CommandBars.Gallery",
+      {{"Back", "face"},
+       {"Border", "border"},
+       {"ScrollTriangle", "mark"},
+       {"ScrollTriangleHighlight", "markHot"},
+       {"ScrollTrianglePushed", "pressedText"},
+       {"ScrollTriangleDisabled", "markDisabled"},
+       {"ScrollBorder", "border"},
+       {"ScrollBorderHighlight", "borderHot"},
+       {"ScrollBorderDisabled", "borderDisabled"},
+       {"ScrollBackHighlight", "hot"},
+       {"ScrollBackPushed", "pressed"}});
+}
+
 }  // namespace themeart
