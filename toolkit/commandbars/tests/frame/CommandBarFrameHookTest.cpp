@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "toolkit/commandbars/tests/frame/FrameTestKit.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 
@@ -87,29 +89,36 @@ TEST_F(FrameHookFixture, ClientRectangleFollowsBordersCaptionStatusBarAndTaskbar
 // --- WM_NCHITTEST over the caption buttons, the icon, the caption and the edge. ---
 
 TEST_F(FrameHookFixture, HitTestAnswersCaptionButtonsIconCaptionAndBottomEdge) {
-  // A caption taller than the system's, so that its lower rows are ours alone.
-  Painter()->m_nCaptionHeight = 40;
-  CKTPCommandBarsFrameHook* pHook = Attach();
-  ASSERT_NE(pHook, nullptr);
-  const HWND hSite = m_frame.GetSafeHwnd();
-  const int w = kWidth;
-  struct HitCase {
-    const char* name;
-    CPoint pt;
-    LRESULT nHit;
-  } cases[] = {
-      {"close", CPoint(w - 4 - 10, 15), HTCLOSE},
-      {"maximise", CPoint(w - 4 - 21 - 10, 15), HTMAXBUTTON},
-      {"minimise", CPoint(w - 4 - 42 - 10, 15), HTMINBUTTON},
-      {"caption below the system's own", CPoint(200, 38), HTCAPTION},
-      {"icon below the system's own caption", CPoint(10, 38), HTSYSMENU},
-      {"caption", CPoint(200, 12), HTCAPTION},
-      {"bottom edge", CPoint(200, kHeight - 1), HTBOTTOM},
-      {"client", CPoint(200, 150), HTCLIENT},
-  };
-  for (const HitCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(::SendMessageW(hSite, WM_NCHITTEST, 0, ScreenLParam(hSite, c.pt)), c.nHit);
+  for (bool bMDIChild : {false, true}) {
+    SCOPED_TRACE(bMDIChild ? "MDI child" : "top-level frame");
+    TearDown();
+    SetUp();
+    CWnd* pSite = bMDIChild ? MakeMDIChild() : &m_frame;
+    // A caption taller than the system's, so that its lower rows are ours alone.
+    Painter()->m_nCaptionHeight = 40;
+    CKTPCommandBarsFrameHook* pHook = Attach(pSite);
+    ASSERT_NE(pHook, nullptr);
+    const HWND hSite = pSite->GetSafeHwnd();
+    const int w = WindowRectOf(hSite).Width();
+    const int h = WindowRectOf(hSite).Height();
+    struct HitCase {
+      const char* name;
+      CPoint pt;
+      LRESULT nHit;
+    } cases[] = {
+        {"close", CPoint(w - 4 - 10, 15), HTCLOSE},
+        {"maximise", CPoint(w - 4 - 21 - 10, 15), HTMAXBUTTON},
+        {"minimise", CPoint(w - 4 - 42 - 10, 15), HTMINBUTTON},
+        {"caption below the system's own", CPoint(w / 2, 38), HTCAPTION},
+        {"icon below the system's own caption", CPoint(10, 38), HTSYSMENU},
+        {"caption", CPoint(w / 2, 12), HTCAPTION},
+        {"bottom edge", CPoint(w / 2, h - 1), HTBOTTOM},
+        {"client", CPoint(w / 2, h / 2), HTCLIENT},
+    };
+    for (const HitCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(::SendMessageW(hSite, WM_NCHITTEST, 0, ScreenLParam(hSite, c.pt)), c.nHit);
+    }
   }
 }
 
@@ -175,39 +184,52 @@ TEST_F(FrameHookFixture, ActivationLooksFollowTheSiteNotOnlyTheMessage) {
       {"disabled site, activated", TRUE, FALSE, TRUE, FALSE},
       {"stay-active frame, deactivated", FALSE, TRUE, FALSE, TRUE},
   };
-  CKTPCommandBarsFrameHook* pHook = Attach();
-  ASSERT_NE(pHook, nullptr);
-  const HWND hSite = m_frame.GetSafeHwnd();
-  for (const ActivateCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ::EnableWindow(hSite, !c.bDisabled);
-    if (c.bStayActive)
-      m_frame.m_nFlags |= WF_STAYACTIVE;
-    else
-      m_frame.m_nFlags &= ~WF_STAYACTIVE;
-    const int nDrawn = Painter()->m_nFramesDrawn;
-    ::SendMessageW(hSite, WM_NCACTIVATE, c.wParam, 0);
-    EXPECT_EQ(pHook->IsFrameActive(), c.bActive);
-    EXPECT_GT(Painter()->m_nFramesDrawn, nDrawn);
-    EXPECT_EQ(Painter()->m_bLastActive, c.bActive);
-    EXPECT_TRUE(::GetWindowLongW(hSite, GWL_STYLE) & WS_THICKFRAME) << "the sizing border comes back";
+  for (bool bMDIChild : {false, true}) {
+    SCOPED_TRACE(bMDIChild ? "MDI child" : "top-level frame");
+    TearDown();
+    SetUp();
+    // The stay-active flag is a frame's: the MDI child's object is a plain window.
+    CWnd* pSite = bMDIChild ? MakeMDIChild() : &m_frame;
+    CKTPCommandBarsFrameHook* pHook = Attach(pSite);
+    ASSERT_NE(pHook, nullptr);
+    const HWND hSite = pSite->GetSafeHwnd();
+    for (const ActivateCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      ::EnableWindow(hSite, !c.bDisabled);
+      if (c.bStayActive)
+        pSite->m_nFlags |= WF_STAYACTIVE;
+      else
+        pSite->m_nFlags &= ~WF_STAYACTIVE;
+      const int nDrawn = Painter()->m_nFramesDrawn;
+      ::SendMessageW(hSite, WM_NCACTIVATE, c.wParam, 0);
+      EXPECT_EQ(pHook->IsFrameActive(), c.bActive);
+      EXPECT_GT(Painter()->m_nFramesDrawn, nDrawn);
+      EXPECT_EQ(Painter()->m_bLastActive, c.bActive);
+      EXPECT_TRUE(::GetWindowLongW(hSite, GWL_STYLE) & WS_THICKFRAME) << "the sizing border comes back";
+    }
+    ::EnableWindow(hSite, TRUE);
+    pSite->m_nFlags &= ~WF_STAYACTIVE;
   }
-  ::EnableWindow(hSite, TRUE);
-  m_frame.m_nFlags &= ~WF_STAYACTIVE;
 }
 
 // --- WM_GETMINMAXINFO. ---
 
 TEST_F(FrameHookFixture, MinimumTrackingSizeLeavesRoomForTheCaption) {
-  Painter()->m_nCaptionHeight = 60;
-  CKTPCommandBarsFrameHook* pHook = Attach();
-  ASSERT_NE(pHook, nullptr);
-  MINMAXINFO info{};
-  ::SendMessageW(m_frame.GetSafeHwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-  const int t = pHook->GetCaptionHeight() + pHook->GetFrameBorder().top;
-  EXPECT_EQ(t, 4 + 60 + 4);
-  EXPECT_EQ(info.ptMinTrackSize.x, 2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CYSIZE) + 3 * t);
-  EXPECT_EQ(info.ptMinTrackSize.y, t);
+  for (bool bMDIChild : {false, true}) {
+    SCOPED_TRACE(bMDIChild ? "MDI child" : "top-level frame");
+    TearDown();
+    SetUp();
+    CWnd* pSite = bMDIChild ? MakeMDIChild() : &m_frame;
+    Painter()->m_nCaptionHeight = 60;
+    CKTPCommandBarsFrameHook* pHook = Attach(pSite);
+    ASSERT_NE(pHook, nullptr);
+    MINMAXINFO info{};
+    ::SendMessageW(pSite->GetSafeHwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    const int t = pHook->GetCaptionHeight() + pHook->GetFrameBorder().top;
+    EXPECT_EQ(t, 4 + 60 + 4);
+    EXPECT_EQ(info.ptMinTrackSize.x, 2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CYSIZE) + 3 * t);
+    EXPECT_EQ(info.ptMinTrackSize.y, t);
+  }
 }
 
 // --- WM_PRINT. ---
@@ -353,4 +375,55 @@ TEST_F(FrameHookFixture, DragIconIsAskedOncePerWindowUntilTheIconsChange) {
   m_owner.reset();
   site.Detach();
   ::DestroyWindow(hSite);
+}
+
+// Messages after which the frame must be painted again, and the right click
+// on the caption that asks for the system menu.
+TEST_F(FrameHookFixture, TextSizeAndChildMinimiseRepaintTheFrame) {
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  const HWND hSite = m_frame.GetSafeHwnd();
+  struct RepaintCase {
+    const char* name;
+    std::function<void()> send;
+  } cases[] = {
+      {"new text", [&] { ::SetWindowTextW(hSite, L"Frame test, renamed"); }},
+      {"non-client paint", [&] { ::SendMessageW(hSite, WM_NCPAINT, 1, 0); }},
+      {"new size", [&] { ::SetWindowPos(hSite, nullptr, 0, 0, kWidth + 20, kHeight, SWP_NOMOVE | SWP_NOZORDER); }},
+  };
+  for (const RepaintCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int nDrawn = Painter()->m_nFramesDrawn;
+    c.send();
+    EXPECT_GT(Painter()->m_nFramesDrawn, nDrawn);
+  }
+  EXPECT_EQ(pHook->GetCachedSize(), CSize(kWidth + 20, kHeight)) << "the region follows the size";
+
+  // Hovering a button makes it hot; a right click on the caption clears it
+  // and asks for the system menu.
+  const CPoint ptClose = CaptionButton(pHook, SC_CLOSE)->GetRect().CenterPoint();
+  ::SendMessageW(hSite, WM_NCMOUSEMOVE, HTCLOSE, ScreenLParam(hSite, ptClose));
+  EXPECT_EQ(pHook->GetHotButton(), CaptionButton(pHook, SC_CLOSE));
+  ::SendMessageW(hSite, WM_NCRBUTTONUP, HTCAPTION, ScreenLParam(hSite, CPoint(150, 12)));
+  EXPECT_EQ(m_frame.m_nSystemMenuRequests, 1);
+  EXPECT_EQ(pHook->GetHotButton(), nullptr) << "the hot button is cleared first";
+
+  // The hover timer lets go of a button the mouse has left.
+  ::SendMessageW(hSite, WM_NCMOUSEMOVE, HTCLOSE, ScreenLParam(hSite, ptClose));
+  ASSERT_NE(pHook->GetHotButton(), nullptr);
+  ::SetCursorPos(5, 5);
+  ::SendMessageW(hSite, WM_TIMER, KTP_FRAMEHOOK_TIMER_HOVER, 0);
+  EXPECT_EQ(pHook->GetHotButton(), nullptr);
+}
+
+// Minimising an MDI child through its system command repaints its frame
+// after the child's own handling.
+TEST_F(FrameHookFixture, MinimisingAnMDIChildRepaintsItsFrame) {
+  CWnd* pChild = MakeMDIChild();
+  CKTPCommandBarsFrameHook* pHook = Attach(pChild);
+  ASSERT_NE(pHook, nullptr);
+  const int nDrawn = Painter()->m_nFramesDrawn;
+  ::SendMessageW(pChild->GetSafeHwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(::IsIconic(pChild->GetSafeHwnd()));
+  EXPECT_GT(Painter()->m_nFramesDrawn, nDrawn);
 }

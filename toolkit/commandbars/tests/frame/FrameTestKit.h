@@ -93,6 +93,10 @@ class CFrameTestLook : public CCommandBarsTestTheme {
 class CRecordingFrame : public CFrameWnd {
  public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == 0x0313) {  // the default procedure's system-menu request
+      ++m_nSystemMenuRequests;
+      return 0;
+    }
     if (message == WM_SYSCOMMAND) {
       ++m_nSysCommands;
       m_nLastSysCommand = static_cast<UINT>(wParam & 0xFFF0);
@@ -101,6 +105,7 @@ class CRecordingFrame : public CFrameWnd {
     return CFrameWnd::WindowProc(message, wParam, lParam);
   }
   int m_nSysCommands = 0;
+  int m_nSystemMenuRequests = 0;
   UINT m_nLastSysCommand = 0;
   BOOL m_bRunSysCommands = FALSE;
 };
