@@ -20,6 +20,7 @@
 #include "toolkit/themes/parts/KTPControlGalleryThemes.h"
 #include "toolkit/themes/parts/KTPProgressThemes.h"
 #include "toolkit/themes/parts/KTPScrollBarThemes.h"
+#include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/themes/parts/KTPSliderThemes.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
@@ -131,7 +132,7 @@ void DrawPageGallery(CDC* pDC, bool bBitmap, const CRect& rc, int nState) {
   pGallery->Reposition();
   KTPScrollBarTrack track{};
   if (nState >= 1) pGallery->ScrollTo(40);
-  if (nState == 2) pGallery->OnMouseMove(CPoint(rc.right - 4, rc.top + 28));
+  if (nState == 2) pGallery->OnMouseMove(CPoint(rc.right - 4, rc.top + KTPDpiHelper()->ScaleY(28)));
   if (nState == 3) {
     track.inside = TRUE;
     pGallery->m_layout.hotPart = ScrollHitPopup;
@@ -272,12 +273,83 @@ void ShootProgressSliderGallery(Album& album, bool bLoaded) {
              board);
 }
 
+// The toolkit's DPI while the scope lives.
+class PartsDpiScope {
+ public:
+  explicit PartsDpiScope(int nDpi) : m_nX(KTPDpiHelper()->GetDPIX()), m_nY(KTPDpiHelper()->GetDPIY()) {
+    KTPDpiHelper()->Init(nDpi, nDpi, TRUE);
+  }
+  ~PartsDpiScope() { KTPDpiHelper()->Init(m_nX, m_nY, TRUE); }
+  PartsDpiScope(const PartsDpiScope&) = delete;
+  PartsDpiScope& operator=(const PartsDpiScope&) = delete;
+
+ private:
+  int m_nX, m_nY;
+};
+
+// The bitmap and flat parts at 144 DPI: every length and image scaled.
+void ShootAt144Dpi(Album& album, bool bLoaded) {
+  PartsDpiScope dpi(144);
+  CKTPDpi* pDpi = KTPDpiHelper();
+  const int cxBar = pDpi->ScaleX(17), cyBar = pDpi->ScaleY(120);
+  Board board(kScrollLabel + 760, 80 + cyBar + 260);
+  int y = board.heading(10, 8, board.width() - 20, L"At 144 DPI: scroll bars at rest, thumb hot, page held; a "
+                                                   L"progress bar, a slider, a gallery");
+  CKTPScrollBarThemeOffice2013 flat;
+  CKTPScrollBarThemeResource bitmap;
+  int x = kScrollLabel;
+  for (CKTPScrollBarPaintManager* p : {static_cast<CKTPScrollBarPaintManager*>(&flat),
+                                       static_cast<CKTPScrollBarPaintManager*>(&bitmap)}) {
+    p->RefreshMetrics();
+    p->m_cxHScroll = p->m_cyVScroll = cxBar;
+    for (const PageState& state : {kScrollStates[0], kScrollStates[3], kScrollStates[5]}) {
+      PageScrollHost bar(p, TRUE, CRect(x, y, x + cxBar, y + cyBar), 99, 30, 45);
+      bar.SetState(state.nPart, state.bPress);
+      p->DrawScrollBar(board.dc(), &bar);
+      x += cxBar + 30;
+    }
+    x += 40;
+  }
+  board.text(10, y + cyBar / 2, L"Office 2013, bitmap");
+  y += cyBar + 30;
+
+  CKTPProgressThemeOffice2013 progressFlat(nullptr);
+  CKTPProgressResourceTheme progressBitmap(nullptr);
+  progressFlat.RefreshMetrics();
+  board.text(10, y, L"Progress, 50");
+  PageProgress flatProgress(CRect(kScrollLabel, y, kScrollLabel + 240, y + progressFlat.m_cyProgress), 0, 100, 50);
+  progressFlat.DrawProgress(board.dc(), &flatProgress);
+  PageProgress bitmapProgress(CRect(kScrollLabel + 280, y, kScrollLabel + 520, y + progressBitmap.m_cyProgress), 0,
+                              100, 50);
+  progressBitmap.DrawProgress(board.dc(), &bitmapProgress);
+  y += 50;
+
+  CKTPSliderResourceTheme slider(nullptr);
+  slider.RefreshMetrics();
+  board.text(10, y, L"Slider, thumb hot");
+  PageScrollHost zoom(&slider, FALSE, CRect(kScrollLabel, y, kScrollLabel + 240, y + slider.m_cyHScroll), 100, 0, 60);
+  zoom.m_ticks = {0, 50, 100};
+  zoom.SetState(ScrollHitThumb, false);
+  slider.DrawScrollBar(board.dc(), &zoom);
+  y += 50;
+
+  board.text(10, y + 30, L"Gallery, down hot");
+  DrawPageGallery(board.dc(), false, CRect(kScrollLabel, y, kScrollLabel + 240, y + pDpi->ScaleY(70)), 2);
+  DrawPageGallery(board.dc(), true, CRect(kScrollLabel + 280, y, kScrollLabel + 520, y + pDpi->ScaleY(70)), 2);
+  album.save(L"at-144dpi",
+             bLoaded ? L"The flat and bitmap parts at 144 DPI: lengths, glyphs and images scaled"
+                     : L"The parts at 144 DPI; the product theme could not be loaded, so the bitmap parts are "
+                       L"missing",
+             board);
+}
+
 }  // namespace
 
 void shootPartsScrollPage(Album& album) {
   ResourceThemeScope productTheme(L"KestroTheme.ini");
   ShootScrollBars(album, productTheme.loaded());
   ShootProgressSliderGallery(album, productTheme.loaded());
+  ShootAt144Dpi(album, productTheme.loaded());
 }
 
 }  // namespace galleryhost
