@@ -22,6 +22,7 @@
 #include "toolkit/themes/parts/KTPScrollBarThemes.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/themes/parts/KTPSliderThemes.h"
+#include "toolkit/themes/tests/ThemesPartsHosts.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
 #include "tools/gallery-host/Pages.h"
@@ -33,47 +34,21 @@ namespace {
 
 constexpr int kScrollLabel = 170;
 
-// A bar or slider drawn at a place of the board, with a state stood in for.
-class PageScrollHost : public CKTPScrollBase, public IKTPSliderTicks {
+// A bar or slider drawn at a place of the board (range 0..nMax), with a
+// state stood in for: nPart hot, or held when bPress; a negative part
+// disables the bar.
+class PageScrollHost : public parts_test::PartsScrollHost {
  public:
   PageScrollHost(CKTPScrollBarPaintManager* pPainter, BOOL bVertical, CRect rc, int nMax, UINT nPage, int nPos)
-      : m_pPainter(pPainter), m_rc(rc) {
-    m_layout.vertical = bVertical;
-    m_si = SCROLLINFO{sizeof(SCROLLINFO), SIF_ALL, 0, nMax, nPage, nPos, nPos};
-    UpdateLayout();
-  }
-  ~PageScrollHost() override { m_pTrack = nullptr; }
-  CWnd* GetOwnerWindow() override { return nullptr; }
-  BOOL IsScrollEnabled() override { return m_bEnabled; }
-  CKTPScrollBarPaintManager* GetScrollPainter() override { return m_pPainter; }
-  void GetScrollRect(CRect& rc) override { rc = m_rc; }
-  void QueryScrollInfo(SCROLLINFO* pInfo) override { *pInfo = m_si; }
-  void InvalidateScroll() override {}
-  void ExecuteScroll(int, int) override {}
-  int GetTickCount() const override { return static_cast<int>(m_ticks.size()); }
-  double GetTick(int nIndex) const override { return m_ticks[static_cast<size_t>(nIndex)]; }
-
-  // nPart hot, or held when bPress; a negative part disables the bar.
+      : PartsScrollHost(pPainter, bVertical, rc, 0, nMax, nPage, nPos) {}
   void SetState(int nPart, bool bPress) {
-    if (nPart < 0) {
-      m_bEnabled = FALSE;
-      UpdateLayout();
-      return;
-    }
-    m_layout.hotPart = nPart;
-    if (!bPress) return;
-    m_track = KTPScrollBarTrack{};
-    m_track.inside = TRUE;
-    m_track.draggingThumb = nPart == ScrollHitThumb;
-    m_pTrack = &m_track;
+    if (nPart < 0)
+      Disable();
+    else if (bPress)
+      Press(nPart);
+    else
+      Hover(nPart);
   }
-
-  CKTPScrollBarPaintManager* m_pPainter;
-  CRect m_rc;
-  SCROLLINFO m_si{};
-  BOOL m_bEnabled = TRUE;
-  std::vector<double> m_ticks;
-  KTPScrollBarTrack m_track{};
 };
 
 struct PageState {
@@ -88,18 +63,7 @@ const PageState kScrollStates[] = {
     {L"disabled", -1, false},
 };
 
-class PageProgress : public CKTPProgressBase {
- public:
-  PageProgress(CRect rc, int nMin, int nMax, int nPos) : m_rc(rc) {
-    m_nMin = nMin;
-    m_nMax = nMax;
-    m_nPos = nPos;
-  }
-  void GetProgressRect(CRect& rc) override { rc = m_rc; }
-  void RedrawProgress() override {}
-  CKTPProgressPaintManager* GetProgressPaintManager() override { return nullptr; }
-  CRect m_rc;
-};
+using PageProgress = parts_test::PartsProgressHost;
 
 // The default look with a gallery painter of the page's choosing.
 class PageGalleryLook : public CKTPCommandBarsOffice2000Theme {

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/commandbars/paint/KTPSliderThemeOffice2007System.h"
-#include "toolkit/commandbars/scroll/KTPScrollBase.h"
+#include "toolkit/themes/tests/ThemesPartsHosts.h"
 #include "toolkit/themes/tests/ThemesPartsKit.h"
 
 namespace parts_test {
@@ -108,61 +107,6 @@ class PartsStyle {
     return images;
   }
   themes_parts_test::StyleScope m_scope;
-};
-
-// A scroll bar or slider laid out from plain fields (range 0..nMax, page,
-// position) and drawn by the painter given; hot parts and a press in
-// progress are stood in for. As a slider it has the tick list m_ticks.
-class PartsScrollHost : public CKTPScrollBase, public IKTPSliderTicks {
- public:
-  PartsScrollHost(CKTPScrollBarPaintManager* pPainter, BOOL bVertical, CRect rc, int nMin, int nMax, UINT nPage,
-                  int nPos)
-      : m_pPainter(pPainter), m_rc(rc) {
-    m_layout.vertical = bVertical;
-    m_si = SCROLLINFO{sizeof(SCROLLINFO), SIF_ALL, nMin, nMax, nPage, nPos, nPos};
-    UpdateLayout();
-  }
-  ~PartsScrollHost() override { m_pTrack = nullptr; }
-  CWnd* GetOwnerWindow() override { return nullptr; }
-  BOOL IsScrollEnabled() override { return m_bEnabled; }
-  CKTPScrollBarPaintManager* GetScrollPainter() override { return m_pPainter; }
-  void GetScrollRect(CRect& rc) override { rc = m_rc; }
-  void QueryScrollInfo(SCROLLINFO* pInfo) override { *pInfo = m_si; }
-  void InvalidateScroll() override {}
-  void ExecuteScroll(int, int) override {}
-  int GetTickCount() const override { return static_cast<int>(m_ticks.size()); }
-  double GetTick(int nIndex) const override { return m_ticks[static_cast<size_t>(nIndex)]; }
-
-  void Hover(int nPart) {
-    m_pTrack = nullptr;
-    m_layout.hotPart = nPart;
-  }
-  void Press(int nPart) {
-    m_track = KTPScrollBarTrack{};
-    m_track.inside = TRUE;
-    m_track.draggingThumb = nPart == ScrollHitThumb;
-    m_layout.hotPart = nPart;
-    m_pTrack = &m_track;
-  }
-  void Disable() {
-    m_bEnabled = FALSE;
-    UpdateLayout();
-  }
-  KTPScrollBarDrawRects Rects() {
-    KTPScrollBarDrawRects rects;
-    if (m_layout.vertical)
-      CalcVertDrawRects(this, &rects);
-    else
-      CalcHorzDrawRects(this, &rects);
-    return rects;
-  }
-
-  CKTPScrollBarPaintManager* m_pPainter;
-  CRect m_rc;
-  SCROLLINFO m_si{};
-  BOOL m_bEnabled = TRUE;
-  std::vector<double> m_ticks;
-  KTPScrollBarTrack m_track{};
 };
 
 using themes_parts_test::IniColor;

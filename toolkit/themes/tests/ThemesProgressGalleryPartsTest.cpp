@@ -54,18 +54,7 @@ class PartsCanvas : public commandbars_test::Canvas {
   }
 };
 
-class PartsProgress : public CKTPProgressBase {
- public:
-  PartsProgress(CRect rc, int nMin, int nMax, int nPos) : m_rc(rc) {
-    m_nMin = nMin;
-    m_nMax = nMax;
-    m_nPos = nPos;
-  }
-  void GetProgressRect(CRect& rc) override { rc = m_rc; }
-  void RedrawProgress() override {}
-  CKTPProgressPaintManager* GetProgressPaintManager() override { return nullptr; }
-  CRect m_rc;
-};
+using PartsProgress = parts_test::PartsProgressHost;
 
 // The fill cases both progress looks share: range and position against the
 // filled width of a 100-pixel inside.

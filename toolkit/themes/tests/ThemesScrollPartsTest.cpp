@@ -444,13 +444,7 @@ TEST(ThemesScrollParts, ResourcePartsAt144Dpi) {
   {
     CKTPProgressResourceTheme painter(nullptr);
     EXPECT_EQ(painter.m_cyProgress, pDpi->ScaleY(12));
-    class Progress : public CKTPProgressBase {
-     public:
-      void GetProgressRect(CRect& rc) override { rc = CRect(0, 0, 106, 18); }
-      void RedrawProgress() override {}
-      CKTPProgressPaintManager* GetProgressPaintManager() override { return nullptr; }
-    } progress;
-    progress.m_nPos = 100;
+    parts_test::PartsProgressHost progress(CRect(0, 0, 106, 18), 0, 100, 100);
     ScrollCanvas canvas(106, 18);
     painter.DrawProgress(canvas.DC(), &progress);
     const int inset = pDpi->ScaleX(2);
