@@ -87,7 +87,7 @@ CKTPCommandBarsFrameHook::CKTPCommandBarsFrameHook() {
   if (CKTPSkinManager* pSkinManager = KTPSkinManager()) {
     if (!pSkinManager->GetFrameHookOption()) {
       pSkinManager->LockFrameSkinning();
-      m_bLockedFrameSkinning = TRUE;
+      m_pLockedSkinManager = pSkinManager;
     }
   }
 }
@@ -112,9 +112,10 @@ CKTPCommandBarsFrameHook::~CKTPCommandBarsFrameHook() {
     m_bPaintManagerRefTaken = FALSE;
     KTPPaintManagerRelease();
   }
-  if (m_bLockedFrameSkinning) {
-    m_bLockedFrameSkinning = FALSE;
-    if (CKTPSkinManager* pSkinManager = KTPSkinManager()) pSkinManager->UnlockFrameSkinning();
+  // Never makes a skin manager (the toolkit may have shut down already).
+  if (m_pLockedSkinManager) {
+    if (CKTPSkinManager::GetCurrentIfAny() == m_pLockedSkinManager) m_pLockedSkinManager->UnlockFrameSkinning();
+    m_pLockedSkinManager = nullptr;
   }
 }
 

@@ -37,6 +37,7 @@ class CKTPFrameShadow;
 class CKTPMenuTitleBar;
 class CKTPNotifySink;
 class CKTPRibbonBar;
+class CKTPSkinManager;
 
 // Timers the hook sets on the site.
 constexpr UINT_PTR KTP_FRAMEHOOK_TIMER_HOVER = 44209;    // caption-button hover, 50 ms
@@ -130,7 +131,7 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
   CKTPFrameShadow* GetFrameShadow() const { return m_pFrameShadow; }
   CSize GetCachedSize() const { return CSize(m_szCached.cx, m_szCached.cy); }
   // Whether this hook took the skin framework's frame skinning.
-  BOOL HoldsFrameSkinning() const { return m_bLockedFrameSkinning; }
+  BOOL HoldsFrameSkinning() const { return m_pLockedSkinManager != nullptr; }
 
   // --- Operations. ---
   void RecalcFrameLayout();
@@ -193,8 +194,9 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
   UINT m_nMsgUpdateSkinState = 0;
   UINT m_nMsgQuerySkinState = 0;
   CKTPNotifySink* m_pSink = nullptr;
-  // The constructor took the skin framework's frame skinning; only then
-  // does the destructor give it back.
-  BOOL m_bLockedFrameSkinning = FALSE;
+  // The skin manager whose frame skinning the constructor took; only that
+  // one, while it is still the current one, gets it back from the
+  // destructor (compared, never used once it is not current).
+  CKTPSkinManager* m_pLockedSkinManager = nullptr;
   BOOL m_bPaintManagerRefTaken = FALSE;
 };

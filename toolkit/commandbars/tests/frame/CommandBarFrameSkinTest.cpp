@@ -127,3 +127,21 @@ TEST_F(FrameHookSkin, OnlyAHookThatTookFrameSkinningGivesItBack) {
   taken.reset();
   EXPECT_TRUE(FrameSkinned());
 }
+
+// A program that installs a skin manager of its own while a hook holds the
+// first one's frame skinning: that hook gives back nothing to the new
+// manager, whose lock another hook holds.
+TEST_F(FrameHookSkin, AHookGivesFrameSkinningBackOnlyToTheManagerItTookItFrom) {
+  auto first = std::make_unique<HookedSite>(m_pLook);
+  ASSERT_TRUE(first->owner->GetFrameHook()->HoldsFrameSkinning());
+  {
+    QuietSkinManager installed;  // current while it exists
+    ASSERT_EQ(KTPSkinManager(), &installed);
+    auto second = std::make_unique<HookedSite>(m_pLook);
+    EXPECT_FALSE(installed.GetApplyOptions() & ktpSkinApplyFrame);
+    first.reset();
+    EXPECT_FALSE(installed.GetApplyOptions() & ktpSkinApplyFrame) << "the second hook still holds it";
+    second.reset();
+    EXPECT_TRUE(installed.GetApplyOptions() & ktpSkinApplyFrame);
+  }
+}
