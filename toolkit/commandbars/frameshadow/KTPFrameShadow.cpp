@@ -169,18 +169,15 @@ BOOL CKTPFrameShadow::Create(COLORREF clrShadow, int nSize, int nCorner, int nOf
   m_bCreated = TRUE;
   m_fCentreFactors[0] = m_fCentreFactors[1] = 0.0f;
   ++m_nLookVersion;
-  if (::IsWindowVisible(m_hFrame) && !m_bShown) {
-    m_bShown = TRUE;
-    ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
-    Update(TRUE, TRUE);
-  }
+  if (::IsWindowVisible(m_hFrame)) Show();
   return TRUE;
 }
 
 void CKTPFrameShadow::Show() {
   if (m_bShown || !m_hWnd) return;
   m_bShown = TRUE;
-  ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+  // Update shows the window once it stands behind the frame, so that an old
+  // picture never flashes at the old place, nor beside a maximised frame.
   Update(TRUE, TRUE);
 }
 
@@ -557,9 +554,14 @@ void CKTPFrameShadow::TrackResize(int nEdge, POINT ptStart) {
           // Escape keeps the size reached; other keys are swallowed.
           bEnd = msg.wParam == VK_ESCAPE;
           break;
-        case WM_MOUSEMOVE:
-          if (m_pManager) ResizeStep(msg.pt, nEdge, ptOffset, szMin);
+        case WM_MOUSEMOVE: {
+          // Where the mouse is now: a move the system makes up after the
+          // frame changed under the cursor may carry an old place.
+          POINT ptCursor = msg.pt;
+          ::GetCursorPos(&ptCursor);
+          if (m_pManager) ResizeStep(ptCursor, nEdge, ptOffset, szMin);
           break;
+        }
         default:
           loop.Dispatch(msg);
           bEnd = bWatchFocus && !focusInFrame();

@@ -59,17 +59,23 @@ class FrameShadowDrag : public FrameShadowTest {
  protected:
   // Presses the shadow at ptPress (screen) and runs the drag; meanwhile a
   // second thread moves the mouse to ptTo once the frame holds the capture,
-  // waits for the frame to follow and then calls finish (which must end the
-  // drag). Returns whether the frame followed.
-  bool Drag(CKTPFrameShadow* pShadow, POINT ptPress, POINT ptTo, const std::function<void()>& finish) {
+  // waits until the frame's rectangle is what reached says (input that was
+  // still queued may move it first) and then calls finish (which must end
+  // the drag). Returns whether the frame got there.
+  bool Drag(CKTPFrameShadow* pShadow, POINT ptPress, POINT ptTo, const std::function<bool(const CRect&)>& reached,
+            const std::function<void()>& finish) {
     const HWND hFrame = pShadow->GetFrameHwnd();
     const DWORD dwThread = ::GetCurrentThreadId();
-    const CRect rcBefore = WindowRect(hFrame);
     std::atomic<bool> bFollowed{false};
     std::thread driver([&] {
       if (WaitFor([&] { return CaptureOf(dwThread) == hFrame; })) {
-        MoveMouseTo(ptTo);
-        bFollowed = WaitFor([&] { return WindowRect(hFrame) != rcBefore; });
+        // The display may still report where an earlier program or test
+        // left the pointer, once, after the move: then the move is made
+        // again.
+        for (int nTry = 0; nTry < 10 && !bFollowed; ++nTry) {
+          MoveMouseTo(ptTo);
+          bFollowed = WaitFor([&] { return reached(WindowRect(hFrame)); }, 500);
+        }
       }
       finish();
     });
@@ -96,11 +102,10 @@ TEST_F(FrameShadowDrag, EscapeKeepsTheSizeReached) {
   const HWND hFrame = pFrame->GetSafeHwnd();
   SizeMoveCounter counter;
   KTPHookManager()->SetHook(hFrame, &counter);
-  MoveMouseTo(CPoint(602, 300));
-  Pump();
   // Pressed 2 pixels right of the frame's right edge, dragged 60 right.
-  const bool bFollowed = Drag(pShadow, CPoint(602, 300), CPoint(662, 300),
-                              [&] { ::PostMessageW(hFrame, WM_KEYDOWN, VK_ESCAPE, 0); });
+  const bool bFollowed = Drag(
+      pShadow, CPoint(602, 300), CPoint(662, 300), [](const CRect& rc) { return rc.right >= 659; },
+      [&] { ::PostMessageW(hFrame, WM_KEYDOWN, VK_ESCAPE, 0); });
   ASSERT_TRUE(bFollowed);
   POINT ptCursor{};
   ::GetCursorPos(&ptCursor);
@@ -128,11 +133,10 @@ TEST_F(FrameShadowDrag, QuitDuringTheDragReachesTheApplication) {
   ASSERT_NE(pShadow, nullptr);
   const HWND hFrame = pFrame->GetSafeHwnd();
   const DWORD dwThread = ::GetCurrentThreadId();
-  MoveMouseTo(CPoint(300, 198));
-  Pump();
   // The top edge, dragged up by 40.
   const bool bFollowed =
-      Drag(pShadow, CPoint(300, 198), CPoint(300, 158), [&] { ::PostThreadMessageW(dwThread, WM_QUIT, 7, 0); });
+      Drag(pShadow, CPoint(300, 198), CPoint(300, 158), [](const CRect& rc) { return rc.top <= 161; },
+           [&] { ::PostThreadMessageW(dwThread, WM_QUIT, 7, 0); });
   ASSERT_TRUE(bFollowed);
   POINT ptCursor{};
   ::GetCursorPos(&ptCursor);
@@ -167,10 +171,8 @@ TEST_F(FrameShadowDrag, FocusLeavingTheFrameEndsTheDrag) {
   FocusMover mover;
   mover.m_hTarget = pOther->GetSafeHwnd();
   KTPHookManager()->SetHook(pOther->GetSafeHwnd(), &mover);
-  MoveMouseTo(CPoint(602, 300));
-  Pump();
   std::atomic<bool> bEndedByFocus{false};
-  const bool bFollowed = Drag(pShadow, CPoint(602, 300), CPoint(652, 300), [&] {
+  const bool bFollowed = Drag(pShadow, CPoint(602, 300), CPoint(652, 300), [](const CRect& rc) { return rc.right >= 649; }, [&] {
     ::PostMessageW(mover.m_hTarget, FocusMover::kMessage, 0, 0);
     // Escape only when the focus did not end it.
     bEndedByFocus = WaitFor([&] { return CaptureOf(::GetWindowThreadProcessId(hFrame, nullptr)) != hFrame; }, 3000);
