@@ -20,6 +20,8 @@
 // of the tree, or drop the last reference of the one raising, without
 // cutting the walk short.
 
+#include <typeinfo>
+
 #include "toolkit/markup/input/KTPMarkupDelegate.h"
 #include "toolkit/markup/input/KTPMarkupRoutedEvent.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
@@ -235,12 +237,28 @@ class CKTPMarkupInputElement : public CKTPMarkupObject {
   int m_nTriggerDepth = 0;
   // Whether the element is counted in s_nStyledElements.
   BOOL m_bCountedAsStyled = FALSE;
-  // Whether the element's type has a default style on this thread.
+  // Whether the element's type has a default style on this thread. The
+  // answer is kept with the class it was read for (an element reads it
+  // while its constructors run, as a base class) and the count of
+  // default-style changes it was read at: a change of an inherited property
+  // asks it of every element of a tree, and the type lookup costs a call.
   BOOL HasTypeDefaultStyle() const {
     if (!CKTPMarkupType::AnyDefaultStyle()) return FALSE;
-    const CKTPMarkupType* pType = GetType();
-    return pType && pType->GetDefaultStyle();
+    const LONG nChanges = CKTPMarkupType::GetDefaultStyleChanges();
+    const std::type_info* pClass = &typeid(*this);
+    if (m_pTypeStyleClass != pClass || m_nTypeStyleChanges != nChanges) {
+      const CKTPMarkupType* pType = GetType();
+      m_bTypeStyled = pType && pType->GetDefaultStyle();
+      m_pTypeStyleClass = pClass;
+      m_nTypeStyleChanges = nChanges;
+    }
+    return m_bTypeStyled;
   }
+  // What HasTypeDefaultStyle last read: for which class, at which count of
+  // default-style changes, and the answer.
+  mutable const std::type_info* m_pTypeStyleClass = nullptr;
+  mutable LONG m_nTypeStyleChanges = 0;
+  mutable BOOL m_bTypeStyled = FALSE;
 };
 
 // Runs UpdateStyle on every input element of the tree, children before

@@ -19,7 +19,9 @@ CKTPMarkupType::CKTPMarkupType(const CKTPMarkupClassInfo& info)
       m_pfnStaticDestroy(info.pfnStaticDestroy) {}
 
 CKTPMarkupType::~CKTPMarkupType() {
-  if (m_pDefaultStyle) m_pDefaultStyle->Release();
+  if (!m_pDefaultStyle) return;
+  m_pDefaultStyle->Release();
+  ::InterlockedIncrement(&s_nDefaultStyleChanges);
 }
 
 CKTPMarkupObject* CKTPMarkupType::CreateObject(CKTPMarkupContext* pContext) const {
@@ -27,11 +29,13 @@ CKTPMarkupObject* CKTPMarkupType::CreateObject(CKTPMarkupContext* pContext) cons
 }
 
 volatile BOOL CKTPMarkupType::s_bAnyDefaultStyle = FALSE;
+volatile LONG CKTPMarkupType::s_nDefaultStyleChanges = 0;
 
 void CKTPMarkupType::SetDefaultStyle(CKTPMarkupObject* pStyle) {
   if (pStyle) s_bAnyDefaultStyle = TRUE;
   if (m_pDefaultStyle) m_pDefaultStyle->Release();
   m_pDefaultStyle = pStyle;
+  ::InterlockedIncrement(&s_nDefaultStyleChanges);
 }
 
 BOOL CKTPMarkupType::LookUpKind(const CKTPMarkupType* pType) const {

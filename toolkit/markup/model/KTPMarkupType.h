@@ -51,6 +51,10 @@ class CKTPMarkupType : public CKTPMarkupObject {
   // then elements skip the per-thread type lookup their default style
   // costs on every property change.
   static BOOL AnyDefaultStyle() { return s_bAnyDefaultStyle; }
+  // A count that changes whenever a type of any thread gets, loses or
+  // replaces its default style: an answer read from a type's default style
+  // holds while the count stays the same.
+  static LONG GetDefaultStyleChanges() { return s_nDefaultStyleChanges; }
 
   // Runs a type's static initialisation, base first, once.
   static void StaticInitialize(CKTPMarkupType* pType);
@@ -90,6 +94,7 @@ class CKTPMarkupType : public CKTPMarkupObject {
   mutable const CKTPMarkupType* m_pLastKindAsked = nullptr;
   mutable BOOL m_bLastKindAnswer = FALSE;
   static volatile BOOL s_bAnyDefaultStyle;
+  static volatile LONG s_nDefaultStyleChanges;
 
   friend void KTPMarkupTakeDownRegistry();
 };

@@ -304,6 +304,30 @@ TEST_F(MarkupStyles, DefaultStyleOfTheTypeAnswersLast) {
   KTPMarkupSetDefaultStyle(CTestPanel::GetClassType(), nullptr);
 }
 
+// An element that asked for its type's default style before the type had
+// one follows the type once it has one, and again once it has none.
+TEST_F(MarkupStyles, DefaultStyleGivenLaterReachesElementsThatAskedBefore) {
+  // A default style given and taken back: from now on every element asks.
+  KTPMarkupSetDefaultStyle(CTestPanel::GetClassType(), PanelStyle(Builder(), {}));
+  KTPMarkupSetDefaultStyle(CTestPanel::GetClassType(), nullptr);
+  CKTPMarkupAutoPtr<CTestPanel> p(NewPanel(Context()));
+  auto hover = [&](bool bOver) {
+    p->SetValue(CKTPMarkupInputElement::m_pIsMouseOverProperty, bOver ? KTPMarkupCreateTrueValue() : nullptr);
+    return LabelOf(p);
+  };
+  EXPECT_NE(hover(true), L"hover");
+  EXPECT_NE(hover(false), L"hover");
+
+  CKTPMarkupStyle* pDefault = PanelStyle(Builder(), {});
+  AddMouseOverTrigger(Builder(), pDefault, L"hover");
+  KTPMarkupSetDefaultStyle(CTestPanel::GetClassType(), pDefault);
+  EXPECT_EQ(hover(true), L"hover");
+  EXPECT_NE(hover(false), L"hover");
+
+  KTPMarkupSetDefaultStyle(CTestPanel::GetClassType(), nullptr);
+  EXPECT_NE(hover(true), L"hover");
+}
+
 // An implicit style outlives the dictionary that held it while an element
 // still reads it.
 TEST_F(MarkupStyles, ImplicitStyleOutlivesItsDictionary) {
