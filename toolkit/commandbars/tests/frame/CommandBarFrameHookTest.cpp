@@ -427,3 +427,42 @@ TEST_F(FrameHookFixture, MinimisingAnMDIChildRepaintsItsFrame) {
   EXPECT_TRUE(::IsIconic(pChild->GetSafeHwnd()));
   EXPECT_GT(Painter()->m_nFramesDrawn, nDrawn);
 }
+
+// The theme's shadow beside a top-level frame: kept while the frame manager
+// has it, told of activation (losing the activation to the shadow itself
+// keeps the frame active), forgotten when the manager removes it, made
+// again on request and removed with the hook. A child window gets none.
+TEST_F(FrameHookFixture, FrameShadowFollowsTheHookAndTheManager) {
+  Painter()->m_bShadow = TRUE;
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  const HWND hSite = m_frame.GetSafeHwnd();
+  CKTPFrameShadowManager* pManager = KTPFrameShadowManager();
+  CKTPFrameShadow* pShadow = pHook->GetFrameShadow();
+  if (!pShadow) GTEST_SKIP() << "no layered windows here";
+  EXPECT_EQ(pManager->FindShadow(hSite), pShadow);
+
+  ::SendMessageW(hSite, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(pShadow->GetSafeHwnd()));
+  EXPECT_EQ(Painter()->m_pUpdatedShadow, pShadow);
+  EXPECT_TRUE(Painter()->m_bShadowActive) << "the activation went to the frame's own shadow";
+  ::SendMessageW(hSite, WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(Painter()->m_bShadowActive);
+
+  pManager->RemoveShadow(hSite);
+  EXPECT_EQ(pHook->GetFrameShadow(), nullptr) << "the manager's removal reached the hook";
+  const int nUpdates = Painter()->m_nShadowUpdates;
+  ::SendMessageW(hSite, WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(Painter()->m_nShadowUpdates, nUpdates) << "no shadow, nothing to tell";
+
+  EXPECT_TRUE(m_owner->EnableFrameTheme(TRUE)) << "enabling again makes the shadow again";
+  ASSERT_NE(pHook->GetFrameShadow(), nullptr);
+  EXPECT_EQ(pManager->FindShadow(hSite), pHook->GetFrameShadow());
+  EXPECT_TRUE(m_owner->EnableFrameTheme(FALSE));
+  EXPECT_EQ(pManager->FindShadow(hSite), nullptr) << "the shadow goes with the hook";
+
+  CWnd* pChild = MakeMDIChild();
+  CKTPCommandBarsFrameHook* pChildHook = Attach(pChild);
+  ASSERT_NE(pChildHook, nullptr);
+  EXPECT_EQ(pChildHook->GetFrameShadow(), nullptr);
+  EXPECT_EQ(pManager->FindShadow(pChild->GetSafeHwnd()), nullptr);
+}

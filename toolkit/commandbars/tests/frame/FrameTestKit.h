@@ -16,6 +16,8 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
 
@@ -67,6 +69,21 @@ class CTestFramePainter : public CKTPFramePaintManager {
     DrawFrameCaptionButton(pDC, rc, nId, bSelected, bPressed, bActive, nullptr);
   }
 
+  // With m_bShadow, the frame shadow manager's shadow for a top-level site.
+  CKTPFrameShadow* CreateFrameShadow(CWnd* pSite) override {
+    return m_bShadow ? KTPFrameShadowManager()->EnableShadow(pSite, static_cast<COLORREF>(-1), 0, 0, 0, 0, 0)
+                     : nullptr;
+  }
+  void UpdateFrameShadow(BOOL bActive, CWnd* /*pSite*/, CKTPFrameShadow* pShadow) override {
+    ++m_nShadowUpdates;
+    m_bShadowActive = bActive;
+    m_pUpdatedShadow = pShadow;
+  }
+
+  BOOL m_bShadow = FALSE;
+  int m_nShadowUpdates = 0;
+  BOOL m_bShadowActive = FALSE;
+  CKTPFrameShadow* m_pUpdatedShadow = nullptr;
   int m_nBorder = 4;
   BOOL m_bRegion = TRUE;
   int m_nRegions = 0;
