@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPMenuBar.h"
+#include "toolkit/commandbars/bars/KTPMenuTitleBar.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
@@ -23,9 +24,8 @@ namespace {
 
 constexpr UINT kFrameChangedFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
 
-// Whether the bar's class is (or derives from) the named class; the ribbon
-// and the menu title bar are found this way without this folder naming
-// their headers.
+// Whether the bar's class is (or derives from) the named class; the ribbon,
+// which lives above this library, is found this way.
 BOOL FrameHookBarIsKindOf(const CObject* pBar, LPCSTR lpszClassName) {
   if (!pBar) return FALSE;
   for (const CRuntimeClass* pClass = pBar->GetRuntimeClass(); pClass; pClass = pClass->GetBaseClass())
@@ -174,12 +174,12 @@ void CKTPCommandBarsFrameHook::SetCommandBars(CKTPCommandBars* pCommandBars) {
 
   m_pCommandBars = pCommandBars;
   CKTPMenuBar* pMenuBar = pCommandBars->GetMenuBar();
-  // Neither class is complete here: the bars are kept as command bars too,
-  // and the typed pointers are only handed on to code that knows them.
+  // The ribbon's class is not complete here: it is kept as a command bar
+  // too, and the typed pointer only handed on to code that knows it.
   m_pRibbonCommandBar = FrameHookBarIsKindOf(pMenuBar, "CKTPRibbonBar") ? pMenuBar : nullptr;
-  m_pTitleCommandBar = FrameHookBarIsKindOf(pMenuBar, "CKTPMenuTitleBar") ? pMenuBar : nullptr;
   m_pRibbonBar = reinterpret_cast<CKTPRibbonBar*>(m_pRibbonCommandBar);
-  m_pMenuTitleBar = reinterpret_cast<CKTPMenuTitleBar*>(m_pTitleCommandBar);
+  m_pMenuTitleBar = DYNAMIC_DOWNCAST(CKTPMenuTitleBar, pMenuBar);
+  m_pTitleCommandBar = m_pMenuTitleBar;
   m_hwndSite = pCommandBars->GetSite() ? pCommandBars->GetSite()->GetSafeHwnd() : nullptr;
 
   m_bActive = TRUE;
