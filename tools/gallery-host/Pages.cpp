@@ -27,6 +27,7 @@ const std::vector<Page>& allPages() {
       {L"commandbars-vs2010", L"Command bars in the Visual Studio 2010 look", shootVisualStudio2010Page},
       {L"frames", L"Window frames the command bars draw, in the bitmap theme", shootFramesPage},
       {L"parts-scroll", L"The looks' scroll bars, progress bars, sliders and galleries", shootPartsScrollPage},
+      {L"parts-bars", L"The looks' status bars and message bars", shootPartsBarsPage},
   };
   return pages;
 }

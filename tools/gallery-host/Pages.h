@@ -95,4 +95,8 @@ void shootFramesPage(Album& album);
 // straight, in every state and look (PartsPageScroll.cpp).
 void shootPartsScrollPage(Album& album);
 
+// The looks' part painters called straight: status bars and message bars
+// in each look (PartsPageBars.cpp).
+void shootPartsBarsPage(Album& album);
+
 }  // namespace galleryhost
