@@ -2,9 +2,10 @@
 // window. Status bars: eight panes (text, a hot, a pressed and a pop-out
 // button pane, a disabled one, two dark panes at the right end) and the
 // size gripper, one bar per look; message bars: a message, a push button
-// at rest, a hot one and the close button, one bar per look. The bitmap
-// look draws with the product theme (KestroTheme.ini); the flat looks with
-// their built-in colours.
+// at rest, a hot one and the close button, one bar per look. Each row
+// loads the style it names: the bitmap look the product theme
+// (KestroTheme.ini), the flat looks a flat INI or none (their built-in
+// colours).
 #include <memory>
 #include <string>
 
@@ -130,37 +131,44 @@ void DrawPartsMessageBar(CDC* pDC, CKTPPaintManager* pLook, CKTPMessageBarPaintM
 }  // namespace
 
 void shootPartsBarsPage(Album& album) {
-  ResourceThemeScope productTheme(L"KestroTheme.ini");
   PartsLook office2000(new CKTPCommandBarsOffice2000Theme());
   PartsLook office2003(new CKTPCommandBarsOffice2003Theme());
 
   struct StatusRow {
     const wchar_t* name;
+    const wchar_t* ini;  // null: no style
     CKTPPaintManager* look;
     std::unique_ptr<CKTPStatusBarPaintManager> painter;
   };
   CKTPPaintManager* p2000 = office2000.pLook;
   CKTPPaintManager* p2003 = office2003.pLook;
   StatusRow statusRows[] = {
-      {L"Default (base)", p2000, std::make_unique<CKTPStatusBarPaintManager>(p2000)},
-      {L"Office XP", p2000, std::make_unique<CKTPStatusBarThemeOfficeXP>(p2000)},
-      {L"Office 2003", p2003, std::make_unique<CKTPStatusBarThemeOffice2003>(p2003)},
-      {L"Office 2013", p2000, std::make_unique<CKTPStatusBarThemeOffice2013>(p2000)},
-      {L"Windows 10", p2000, std::make_unique<CKTPStatusBarThemeNativeWindows10>(p2000)},
-      {L"Visual Studio 2010", p2000, std::make_unique<CKTPStatusBarThemeVisualStudio2010>(p2000)},
-      {L"Visual Studio 2012", p2000, std::make_unique<CKTPStatusBarThemeVisualStudio2012>(p2000)},
-      {L"Bitmap (product theme)", p2003, std::make_unique<CKTPStatusBarThemeResource>(p2003)},
+      {L"Default (base)", nullptr, p2000, std::make_unique<CKTPStatusBarPaintManager>(p2000)},
+      {L"Office XP", nullptr, p2000, std::make_unique<CKTPStatusBarThemeOfficeXP>(p2000)},
+      {L"Office 2003", nullptr, p2003, std::make_unique<CKTPStatusBarThemeOffice2003>(p2003)},
+      {L"Office 2013, built in", nullptr, p2000, std::make_unique<CKTPStatusBarThemeOffice2013>(p2000)},
+      {L"Office 2013, FlatWhite", L"FlatWhite.ini", p2000, std::make_unique<CKTPStatusBarThemeOffice2013>(p2000)},
+      {L"Windows 10, Windows10", L"Windows10.ini", p2000,
+       std::make_unique<CKTPStatusBarThemeNativeWindows10>(p2000)},
+      {L"Windows 11, FlatDark", L"FlatDark.ini", p2000, std::make_unique<CKTPStatusBarThemeNativeWindows11>(p2000)},
+      {L"Visual Studio 2010", nullptr, p2000, std::make_unique<CKTPStatusBarThemeVisualStudio2010>(p2000)},
+      {L"Visual Studio 2012", nullptr, p2000, std::make_unique<CKTPStatusBarThemeVisualStudio2012>(p2000)},
+      {L"Bitmap, product theme", L"KestroTheme.ini", p2003, std::make_unique<CKTPStatusBarThemeResource>(p2003)},
   };
   struct MessageRow {
     const wchar_t* name;
+    const wchar_t* ini;
     CKTPPaintManager* look;
     std::unique_ptr<CKTPMessageBarPaintManager> painter;
   };
   MessageRow messageRows[] = {
-      {L"Default (base)", p2000, std::make_unique<CKTPMessageBarPaintManager>(p2000)},
-      {L"Office 2003", p2003, std::make_unique<CKTPMessageBarThemeOffice2003>(p2003)},
-      {L"Office 2013", p2000, std::make_unique<CKTPMessageBarThemeOffice2013>(p2000)},
-      {L"Bitmap (product theme)", p2003, std::make_unique<CKTPMessageBarThemeResource>(p2003)},
+      {L"Default (base)", nullptr, p2000, std::make_unique<CKTPMessageBarPaintManager>(p2000)},
+      {L"Office 2003", nullptr, p2003, std::make_unique<CKTPMessageBarThemeOffice2003>(p2003)},
+      {L"Office 2013, built in", nullptr, p2000, std::make_unique<CKTPMessageBarThemeOffice2013>(p2000)},
+      {L"Office 2013, FlatWhite", L"FlatWhite.ini", p2000, std::make_unique<CKTPMessageBarThemeOffice2013>(p2000)},
+      {L"Windows 10, FlatDark", L"FlatDark.ini", p2000,
+       std::make_unique<CKTPMessageBarThemeNativeWindows10>(p2000)},
+      {L"Bitmap, product theme", L"KestroTheme.ini", p2003, std::make_unique<CKTPMessageBarThemeResource>(p2003)},
   };
 
   const int nRowStatus = 34, nRowMessage = 50;
@@ -168,23 +176,28 @@ void shootPartsBarsPage(Album& album) {
               60 + nRowStatus * static_cast<int>(std::size(statusRows)) + 50 +
                   nRowMessage * static_cast<int>(std::size(messageRows)) + 10);
   int y = board.heading(10, 8, board.width() - 20, L"Status bars by look");
+  bool loaded = true;
   for (StatusRow& row : statusRows) {
+    ResourceThemeScope style(row.ini);
+    loaded = loaded && (style.loaded() || !row.ini);
     board.text(10, y + 4, row.name);
     DrawPartsStatusBar(board.dc(), row.look, row.painter.get(), kPartsLabel, y);
     y += nRowStatus;
   }
   y = board.heading(10, y + 8, board.width() - 20, L"Message bars by look");
   for (MessageRow& row : messageRows) {
+    ResourceThemeScope style(row.ini);
+    loaded = loaded && (style.loaded() || !row.ini);
     board.text(10, y + 8, row.name);
     DrawPartsMessageBar(board.dc(), row.look, row.painter.get(), kPartsLabel, y);
     y += nRowMessage;
   }
-  album.save(L"bars", productTheme.loaded()
+  album.save(L"bars", loaded
                           ? L"Status bars (text, hot, pressed and checked button panes, a disabled pane, two dark "
                             L"panes, the gripper) and message bars (a push button at rest, a hot one, the close "
-                            L"button) in each look; the bitmap look with the product theme"
-                          : L"Status and message bars in each look; the product theme could not be loaded, so the "
-                            L"bitmap rows are empty",
+                            L"button) in each look, with the style each row names"
+                          : L"Status and message bars in each look; a style could not be loaded, so its rows show "
+                            L"built-in colours or nothing",
              board);
 }
 

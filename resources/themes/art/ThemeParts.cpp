@@ -497,6 +497,7 @@ const std::vector<FlatKey>& FlatKeys() {
          {"MarkDisabled", "markDisabled"}});
     add("Controls", {{"GroupBoxFrame", "border"}});
     AddScrollPartFlatKeys(k);
+    AddBarFlatKeys(k);
     return k;
   }();
   return keys;

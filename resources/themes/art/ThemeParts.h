@@ -66,5 +66,7 @@ const std::vector<FlatKey>& FlatKeys();
 // The flat INIs' scroll-bar, progress, slider and gallery keys
 // (ThemeScrollParts.cpp).
 void AddScrollPartFlatKeys(std::vector<FlatKey>& keys);
+// The flat INIs' status-bar and message-bar keys (ThemePartsBars.cpp).
+void AddBarFlatKeys(std::vector<FlatKey>& keys);
 
 }  // namespace themeart
