@@ -9,6 +9,7 @@
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
+#include "toolkit/themes/parts/KTPPartsStyle.h"
 
 IMPLEMENT_DYNAMIC(CKTPMessageBarThemeOffice2003, CKTPMessageBarPaintManager)
 IMPLEMENT_DYNAMIC(CKTPMessageBarThemeOffice2013, CKTPMessageBarPaintManager)
@@ -32,11 +33,9 @@ void FillFramedMessageRect(CDC* pDC, const CRect& rc, COLORREF clrFill, COLORREF
 
 // The close glyph, 16 x 16 at 96 DPI, centred in the button.
 void DrawMessageCloseGlyph(CDC* pDC, const CRect& rcButton, COLORREF clr) {
-  CKTPDpi* pDpi = KTPDpiHelper();
-  const CSize sz(pDpi->ScaleX(16), pDpi->ScaleY(16));
-  const CPoint c = rcButton.CenterPoint();
-  const CRect rc(CPoint(c.x - sz.cx / 2, c.y - sz.cy / 2), sz);
-  KTPPrimitiveDrawer()->DrawSymbol(pDC, kMessageCloseSymbol, rc, clr);
+  const CSize sz = KTPDpiHelper()->ScaleSize(CSize(16, 16));
+  KTPPrimitiveDrawer()->DrawSymbol(pDC, kMessageCloseSymbol,
+                                   ktp_parts_detail::PartsCentredRect(rcButton.CenterPoint(), sz), clr);
 }
 
 }  // namespace
@@ -166,7 +165,7 @@ void CKTPMessageBarThemeResource::RefreshMetrics() {
 }
 
 void CKTPMessageBarThemeResource::FillMessageBar(CDC* pDC, CKTPMessageBar* pBar) {
-  if (!KTPResourceImages()->IsValid()) {
+  if (!ktp_parts_detail::PartsStyleLoaded()) {
     CKTPMessageBarThemeOffice2003::FillMessageBar(pDC, pBar);
     return;
   }
@@ -180,9 +179,9 @@ void CKTPMessageBarThemeResource::FillMessageBar(CDC* pDC, CKTPMessageBar* pBar)
 }
 
 void CKTPMessageBarThemeResource::DrawMessageBarButton(CDC* pDC, CKTPMessageBarButton* pButton) {
+  using namespace ktp_parts_detail;
   if (!pDC || !pButton) return;
-  CKTPResourceImages* pImages = KTPResourceImages();
-  const BOOL bStyle = pImages->IsValid();
+  const BOOL bStyle = PartsStyleLoaded();
   const BOOL bClose = pButton->nID == SC_CLOSE;
   const CRect rc = pButton->rcButton;
   if (bStyle && pButton->bPressed) {
@@ -198,14 +197,9 @@ void CKTPMessageBarThemeResource::DrawMessageBarButton(CDC* pDC, CKTPMessageBarB
     DrawMessageCloseGlyph(pDC, rc, pDC->GetTextColor());
     return;
   }
-  CKTPResourceImage* pImage = pImages->LoadFile(L"FRAMECAPTIONCLOSE17");
-  if (!pImage) return;
-  const CRect rcSrc = pImage->GetSource(0, 5);
-  CKTPDpi* pDpi = KTPDpiHelper();
-  const CSize sz(pDpi->ScaleX(rcSrc.Width()), pDpi->ScaleY(rcSrc.Height()));
-  const CPoint c = rc.CenterPoint();
-  const CRect rcGlyph(CPoint(c.x - sz.cx / 2, c.y - sz.cy / 2), sz);
-  pImage->DrawImage(pDC, rcGlyph, rcSrc, CRect(0, 0, 0, 0), RGB(255, 0, 255));
+  CKTPResourceImage* pImage = PartsStyleImage(L"FRAMECAPTIONCLOSE17");
+  DrawPartsImage(pDC, pImage, PartsCentredRect(rc.CenterPoint(), PartsImageCellSize(pImage, 5)), 0, 5,
+                 CRect(0, 0, 0, 0));
 }
 
 CSize CKTPMessageBarThemeResource::GetButtonSize() {

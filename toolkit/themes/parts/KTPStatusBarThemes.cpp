@@ -9,6 +9,7 @@
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
+#include "toolkit/themes/parts/KTPPartsStyle.h"
 
 IMPLEMENT_DYNAMIC(CKTPStatusBarThemeOfficeXP, CKTPStatusBarPaintManager)
 IMPLEMENT_DYNAMIC(CKTPStatusBarThemeOffice2003, CKTPStatusBarThemeOfficeXP)
@@ -22,7 +23,6 @@ IMPLEMENT_DYNAMIC(CKTPStatusBarThemeVisualStudio2012, CKTPStatusBarPaintManager)
 namespace {
 
 constexpr COLORREF kStatusNoColor = static_cast<COLORREF>(-1);
-constexpr COLORREF kStatusMagenta = RGB(255, 0, 255);
 constexpr LPCWSTR kFlatStatusSection = L"CommandBars.StatusBar";
 
 // The "STATUS" style's gripper part.
@@ -304,11 +304,10 @@ CKTPStatusBarThemeResource::CKTPStatusBarThemeResource(CKTPPaintManager* pPaintM
     : CKTPStatusBarThemeOffice2003(pPaintManager) {}
 
 void CKTPStatusBarThemeResource::FillStatusBar(CDC* pDC, CKTPStatusBar* pBar) {
-  CKTPResourceImages* pImages = KTPResourceImages();
-  if (!pDC || !pBar || !pImages->IsValid()) return;
+  using namespace ktp_parts_detail;
+  if (!pDC || !pBar || !PartsStyleLoaded()) return;
   const CRect rcClient = pBar->GetClientRect();
-  if (CKTPResourceImage* pLight = pImages->LoadFile(L"STATUSBARLIGHT"))
-    pLight->DrawImage(pDC, rcClient, pLight->GetSource(0, 1), CRect(0, 0, 0, 0));
+  DrawPartsImage(pDC, PartsStyleImage(L"STATUSBARLIGHT"), rcClient, 0, 1, CRect(0, 0, 0, 0));
 
   // Each visible dark pane stands on the dark strip; the last visible one's
   // runs on to the bar's right edge.
@@ -316,13 +315,13 @@ void CKTPStatusBarThemeResource::FillStatusBar(CDC* pDC, CKTPStatusBar* pBar) {
   for (int i = 0; i < nCount; ++i) {
     CKTPStatusBarPane* pPane = pBar->GetPane(i);
     if (!pPane->IsVisible() || !pPane->IsDarkBackground()) continue;
-    CKTPResourceImage* pDark = pImages->LoadFile(L"STATUSBARDARK");
+    CKTPResourceImage* pDark = PartsStyleImage(L"STATUSBARDARK");
     if (!pDark) continue;
     BOOL bLater = FALSE;
     for (int j = i + 1; j < nCount && !bLater; ++j) bLater = pBar->GetPane(j)->IsVisible();
     const CRect rcPane = pPane->GetRect();
     const CRect rcDark(rcPane.left, rcClient.top, bLater ? rcPane.right : rcClient.right, rcClient.bottom);
-    pDark->DrawImage(pDC, rcDark, pDark->GetSource(0, 1), CRect(0, 0, 0, 0));
+    DrawPartsImage(pDC, pDark, rcDark, 0, 1, CRect(0, 0, 0, 0));
   }
 }
 
@@ -336,16 +335,14 @@ void CKTPStatusBarThemeResource::DrawPaneBorder(CDC* pDC, CRect rc, CKTPStatusBa
 }
 
 void CKTPStatusBarThemeResource::DrawGripper(CDC* pDC, CRect rc) {
-  CKTPResourceImages* pImages = KTPResourceImages();
-  if (!pDC || !pImages->IsValid()) return;
-  CKTPResourceImage* pImage = pImages->LoadFile(L"STATUSBARGRIPPER");
-  if (!pImage) return;
+  using namespace ktp_parts_detail;
+  CKTPResourceImage* pImage = PartsStyleImage(L"STATUSBARGRIPPER");
+  if (!pDC || !pImage) return;
   CKTPDpi* pDpi = KTPDpiHelper();
-  const CSize sz(pDpi->ScaleX(pImage->GetWidth()), pDpi->ScaleY(pImage->GetHeight()));
+  const CSize sz = PartsImageCellSize(pImage, 1);
   const int nRight = rc.right - pDpi->ScaleX(1);
   const int nBottom = rc.bottom - pDpi->ScaleY(4);
-  pImage->DrawImage(pDC, CRect(nRight - sz.cx, nBottom - sz.cy, nRight, nBottom), pImage->GetSource(0, 1),
-                    CRect(0, 0, 0, 0), kStatusMagenta);
+  DrawPartsImage(pDC, pImage, CRect(nRight - sz.cx, nBottom - sz.cy, nRight, nBottom), 0, 1, CRect(0, 0, 0, 0));
 }
 
 void CKTPStatusBarThemeResource::RefreshMetrics() {
