@@ -156,6 +156,51 @@ TEST_F(FrameShadowTest, HitTestNamesTheEdgeAroundTheFrame) {
   for (const auto& c : cases) EXPECT_EQ(pShadow->HitTest(c.pt), c.nEdge) << c.pt.x << "," << c.pt.y;
 }
 
+TEST_F(FrameShadowTest, SizingCursorsAndActivationFollowTheEdge) {
+  auto pFrame = MakeFrame(CRect(100, 100, 500, 400));
+  CKTPFrameShadow* pShadow = Shadow(pFrame.get());
+  ASSERT_NE(pShadow, nullptr);
+  const HWND hShadow = pShadow->GetSafeHwnd();
+  const struct {
+    POINT pt;
+    LPCWSTR lpszCursor;
+  } cases[] = {
+      {{300, 96}, IDC_SIZENS},    {{300, 402}, IDC_SIZENS},  {{502, 96}, IDC_SIZENESW},
+      {{96, 402}, IDC_SIZENESW},  {{96, 200}, IDC_SIZEWE},   {{502, 200}, IDC_SIZEWE},
+      {{502, 402}, IDC_SIZENWSE}, {{96, 96}, IDC_SIZENWSE},  {{300, 200}, IDC_ARROW},
+  };
+  // The display may report an earlier place once more: set it until it stays.
+  auto placeCursor = [](POINT ptTo) {
+    for (int nTry = 0; nTry < 10; ++nTry) {
+      ::SetCursorPos(ptTo.x, ptTo.y);
+      Pump();
+      POINT pt{};
+      ::GetCursorPos(&pt);
+      if (pt.x == ptTo.x && pt.y == ptTo.y) return;
+      ::Sleep(20);
+    }
+  };
+  for (const auto& c : cases) {
+    placeCursor(c.pt);
+    ::SendMessageW(hShadow, WM_SETCURSOR, reinterpret_cast<WPARAM>(hShadow), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, c.lpszCursor)) << c.pt.x << "," << c.pt.y;
+  }
+  EXPECT_EQ(::SendMessageW(hShadow, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(pFrame->GetSafeHwnd()),
+                           MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+            MA_ACTIVATE);
+  EXPECT_EQ(::SendMessageW(hShadow, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(pFrame->GetSafeHwnd()),
+                           MAKELPARAM(HTCLIENT, WM_RBUTTONDOWN)),
+            MA_NOACTIVATE);
+  // Without a sizing border: the arrow, and no activation.
+  placeCursor(CPoint(502, 200));
+  ::SetWindowLongW(pFrame->GetSafeHwnd(), GWL_STYLE, ::GetWindowLongW(pFrame->GetSafeHwnd(), GWL_STYLE) & ~WS_THICKFRAME);
+  ::SendMessageW(hShadow, WM_SETCURSOR, reinterpret_cast<WPARAM>(hShadow), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
+  EXPECT_EQ(::SendMessageW(hShadow, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(pFrame->GetSafeHwnd()),
+                           MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+            MA_NOACTIVATE);
+}
+
 TEST_F(FrameShadowTest, CornerBlendMirrorsTheEdgeBlend) {
   auto pFrame = MakeFrame(CRect(100, 100, 500, 400));
   CKTPFrameShadow* pShadow = m_pManager->EnableShadow(pFrame.get(), RGB(0, 0, 0), 20, 0, 0, 0, 255);
