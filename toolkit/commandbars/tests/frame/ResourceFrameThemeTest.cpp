@@ -23,17 +23,17 @@
 
 namespace {
 
-constexpr COLORREF kPaper = RGB(0, 128, 0);
+constexpr COLORREF kResPaper = RGB(0, 128, 0);
 
-COLORREF Coded(const wchar_t* key) { return ThemeStateCodedValueColour(L"Window", key); }
-COLORREF Border(BOOL bActive, int n) {
+COLORREF ResCoded(const wchar_t* key) { return ThemeStateCodedValueColour(L"Window", key); }
+COLORREF ResBorder(BOOL bActive, int n) {
   const std::wstring key = std::wstring(bActive ? L"BorderActive" : L"BorderInactive") + std::to_wstring(n);
-  return Coded(key.c_str());
+  return ResCoded(key.c_str());
 }
-COLORREF Image(const wchar_t* name, int state) { return ThemeStateCodedImageColour(name, state); }
+COLORREF ResImage(const wchar_t* name, int state) { return ThemeStateCodedImageColour(name, state); }
 
 // The painter with a border width the test picks (0: its own).
-class CBorderFrameTheme : public CKTPRibbonOffice2007FrameTheme {
+class CResBorderFrameTheme : public CKTPRibbonOffice2007FrameTheme {
  public:
   using CKTPRibbonOffice2007FrameTheme::CKTPRibbonOffice2007FrameTheme;
   CRect CalcFrameBorder(CKTPCommandBarsFrameHook* pHook) override {
@@ -43,11 +43,11 @@ class CBorderFrameTheme : public CKTPRibbonOffice2007FrameTheme {
   int m_nBorder = 0;
 };
 
-class CFrameTestTheme : public CCommandBarsTestTheme {
+class CResFrameTestLook : public CCommandBarsTestTheme {
  public:
   CKTPFramePaintManager* GetFramePaintManager() override {
     if (!m_pFramePaintManager) {
-      m_pFramePaintManager = new CBorderFrameTheme(this);
+      m_pFramePaintManager = new CResBorderFrameTheme(this);
       m_pFramePaintManager->RefreshMetrics();
     }
     return m_pFramePaintManager;
@@ -78,10 +78,10 @@ class ResourceFrame : public ::testing::Test {
   void Open(BOOL bWithIni = TRUE, int cx = 320, int cy = 240) {
     // Without: a store with no module, so neither an INI nor images.
     if (bWithIni)
-      KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), kThemeStateCodedIni);
+      ASSERT_TRUE(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), kThemeStateCodedIni));
     else
       KTPResourceImages()->SetHandle(nullptr, nullptr);
-    m_pTheme = new CFrameTestTheme;
+    m_pTheme = new CResFrameTestLook;
     m_frame.m_bAutoDelete = FALSE;
     ASSERT_TRUE(m_frame.Create(nullptr, L"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, cx, cy)));
     m_bars.reset(new CKTPCommandBars);
@@ -94,7 +94,7 @@ class ResourceFrame : public ::testing::Test {
     Reframe();
   }
   CKTPCommandBarsFrameHook* Hook() const { return m_bars->GetFrameHook(); }
-  CBorderFrameTheme* Painter() { return static_cast<CBorderFrameTheme*>(m_pTheme->GetFramePaintManager()); }
+  CResBorderFrameTheme* Painter() { return static_cast<CResBorderFrameTheme*>(m_pTheme->GetFramePaintManager()); }
   void Reframe() {
     m_frame.SetWindowPos(nullptr, 0, 0, 0, 0,
                          SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -113,7 +113,7 @@ class ResourceFrame : public ::testing::Test {
   // The frame drawn into a canvas of the window's size.
   std::unique_ptr<commandbars_test::Canvas> Draw() {
     const CRect rc = WindowRect();
-    auto canvas = std::make_unique<commandbars_test::Canvas>(rc.Width(), rc.Height(), kPaper);
+    auto canvas = std::make_unique<commandbars_test::Canvas>(rc.Width(), rc.Height(), kResPaper);
     Painter()->DrawFrame(canvas->DC(), Hook());
     return canvas;
   }
@@ -141,7 +141,7 @@ class ResourceFrame : public ::testing::Test {
     Painter()->m_bFrameStatusBar = TRUE;
   }
 
-  CFrameTestTheme* m_pTheme = nullptr;
+  CResFrameTestLook* m_pTheme = nullptr;
   CFrameWnd m_frame;
   CWnd m_status;
   std::unique_ptr<CKTPStatusBar> m_statusBar;
@@ -162,11 +162,11 @@ class ResourceFrame : public ::testing::Test {
     m_frame.GetClientRect(&rcClient);
     const int Bt = H - Hook()->GetCaptionHeight() - rcClient.Height();
     const int y = H - Bt - S / 2;
-    EXPECT_EQ(Image(bFirstDark ? L"STATUSBARDARK" : L"STATUSBARLIGHT", 0), c->At(1, y));
-    EXPECT_EQ(Image(bFirstDark ? L"STATUSBARLIGHT" : L"STATUSBARDARK", 0), c->At(W - 2, y));
-    EXPECT_EQ(Border(TRUE, 0), c->At(0, y)) << "the outline stays";
-    EXPECT_EQ(Image(L"FRAMEBOTTOMLEFT", 0), c->At(5, H - 2));
-    EXPECT_EQ(Image(L"FRAMEBOTTOMRIGHT", 0), c->At(W - 6, H - 2));
+    EXPECT_EQ(ResImage(bFirstDark ? L"STATUSBARDARK" : L"STATUSBARLIGHT", 0), c->At(1, y));
+    EXPECT_EQ(ResImage(bFirstDark ? L"STATUSBARLIGHT" : L"STATUSBARDARK", 0), c->At(W - 2, y));
+    EXPECT_EQ(ResBorder(TRUE, 0), c->At(0, y)) << "the outline stays";
+    EXPECT_EQ(ResImage(L"FRAMEBOTTOMLEFT", 0), c->At(5, H - 2));
+    EXPECT_EQ(ResImage(L"FRAMEBOTTOMRIGHT", 0), c->At(W - 6, H - 2));
   }
 };
 
@@ -187,36 +187,42 @@ TEST_F(ResourceFrame, BorderColumnsFollowWidthAndFlatFrame) {
         const int W = c->Width(), H = c->Height(), T = Hook()->GetCaptionHeight();
         ASSERT_EQ(T, L + Painter()->GetCaptionHeight());
         // What each column from the outside in shows.
-        COLORREF expected[4] = {kPaper, kPaper, kPaper, kPaper};
-        expected[0] = Border(bActive, 0);
-        if (L >= 2) expected[1] = Border(bActive, 1);
+        COLORREF expected[4] = {kResPaper, kResPaper, kResPaper, kResPaper};
+        expected[0] = ResBorder(bActive, 0);
+        if (L >= 2) expected[1] = ResBorder(bActive, 1);
         if (bFlat) {
-          for (int x = 2; x < L - 1; ++x) expected[x] = Border(bActive, 2);
-          if (L >= 3) expected[L - 1] = Border(bActive, 3);
+          for (int x = 2; x < L - 1; ++x) expected[x] = ResBorder(bActive, 2);
+          if (L >= 3) expected[L - 1] = ResBorder(bActive, 3);
         } else {
-          if (L >= 3) expected[2] = Border(bActive, 2);
-          if (L >= 4) expected[3] = Border(bActive, 3);
+          if (L >= 3) expected[2] = ResBorder(bActive, 2);
+          if (L >= 4) expected[3] = ResBorder(bActive, 3);
         }
         const int y = T + 10;
         for (int x = 0; x < L; ++x) {
           EXPECT_EQ(expected[x], c->At(x, y)) << "left column " << x;
           EXPECT_EQ(expected[x], c->At(W - 1 - x, y)) << "right column " << x;
         }
-        EXPECT_EQ(kPaper, c->At(L, y)) << "the client area is left alone";
-        EXPECT_EQ(kPaper, c->At(W - 1 - L, y));
+        EXPECT_EQ(kResPaper, c->At(L, y)) << "the client area is left alone";
+        EXPECT_EQ(kResPaper, c->At(W - 1 - L, y));
 
         // Bottom: the outline row, above it the fill (flat: a row of 3 over
         // a fill of 2, inside the side borders).
-        EXPECT_EQ(Border(bActive, 0), c->At(W / 2, H - 1));
-        if (L > 1) EXPECT_EQ(Border(bActive, 3), c->At(W / 2, H - L));
-        if (L > 2) EXPECT_EQ(bFlat ? Border(bActive, 2) : Border(bActive, 3), c->At(W / 2, H - 2));
+        EXPECT_EQ(ResBorder(bActive, 0), c->At(W / 2, H - 1));
+        if (L > 1) {
+          EXPECT_EQ(ResBorder(bActive, 3), c->At(W / 2, H - L));
+        }
+        if (L > 2) {
+          EXPECT_EQ(bFlat ? ResBorder(bActive, 2) : ResBorder(bActive, 3), c->At(W / 2, H - 2));
+        }
 
         // The caption's images, in the state of the activation.
         const int state = bActive ? 0 : 1;
-        EXPECT_EQ(Image(L"FRAMETOPLEFT", state), c->At(1, 0));
-        EXPECT_EQ(Image(L"FRAMETOPCENTER", state), c->At(W / 2, 0));
-        EXPECT_EQ(Image(L"FRAMETOPRIGHT", state), c->At(W - 2, 0));
-        if (bFlat) EXPECT_EQ(Border(bActive, 3), c->At(W / 2, T - 1)) << "the flat caption's last row";
+        EXPECT_EQ(ResImage(L"FRAMETOPLEFT", state), c->At(1, 0));
+        EXPECT_EQ(ResImage(L"FRAMETOPCENTER", state), c->At(W / 2, 0));
+        EXPECT_EQ(ResImage(L"FRAMETOPRIGHT", state), c->At(W - 2, 0));
+        if (bFlat) {
+          EXPECT_EQ(ResBorder(bActive, 3), c->At(W / 2, T - 1)) << "the flat caption's last row";
+        }
       }
 }
 
@@ -240,10 +246,10 @@ TEST_F(ResourceFrame, MaximisedFrameHasNoRegionAndSystemBorders) {
 
   SetActive(TRUE);
   auto active = Draw();
-  EXPECT_EQ(Border(TRUE, 3), active->At(active->Width() / 2, active->Height() - 1));
+  EXPECT_EQ(ResBorder(TRUE, 3), active->At(active->Width() / 2, active->Height() - 1));
   SetActive(FALSE);
   auto inactive = Draw();
-  EXPECT_EQ(Border(FALSE, 0), inactive->At(inactive->Width() / 2, inactive->Height() - 1));
+  EXPECT_EQ(ResBorder(FALSE, 0), inactive->At(inactive->Width() / 2, inactive->Height() - 1));
 }
 
 // The region: the window less its last four rows, which come back square,
@@ -317,17 +323,17 @@ TEST_F(ResourceFrame, CaptionButtonsPickGlyphAndFace) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(testing::Message() << t.glyph << " width " << t.cx << " state " << t.glyphState);
-    commandbars_test::Canvas c(t.cx + 8, 40, kPaper);
+    commandbars_test::Canvas c(t.cx + 8, 40, kResPaper);
     const CRect rc(4, 4, 4 + t.cx, 4 + 32);
     Painter()->DrawFrameCaptionButton(c.DC(), rc, t.nId, t.bSelected, t.bPressed, t.bActive);
-    EXPECT_EQ(Image(t.glyph, t.glyphState), c.At(rc.CenterPoint().x, rc.CenterPoint().y));
+    EXPECT_EQ(ResImage(t.glyph, t.glyphState), c.At(rc.CenterPoint().x, rc.CenterPoint().y));
     // The glyph is drawn at its own size: a square of 13, 17 or 23.
     const int size = std::stoi(std::wstring(t.glyph).substr(std::wstring(t.glyph).find_first_of(L"0123456789")));
     const int left = (rc.left + rc.right - size) / 2, top = (rc.top + rc.bottom - size) / 2;
-    EXPECT_EQ(Image(t.glyph, t.glyphState), c.At(left, top));
-    EXPECT_NE(Image(t.glyph, t.glyphState), c.At(left, top - 1));
-    EXPECT_EQ(t.face ? Image(t.face, t.faceState) : kPaper, c.At(rc.left, rc.top)) << "face";
-    EXPECT_EQ(kPaper, c.At(rc.left - 1, rc.top)) << "drawn outside the button";
+    EXPECT_EQ(ResImage(t.glyph, t.glyphState), c.At(left, top));
+    EXPECT_NE(ResImage(t.glyph, t.glyphState), c.At(left, top - 1));
+    EXPECT_EQ(t.face ? ResImage(t.face, t.faceState) : kResPaper, c.At(rc.left, rc.top)) << "face";
+    EXPECT_EQ(kResPaper, c.At(rc.left - 1, rc.top)) << "drawn outside the button";
   }
   // At 144 DPI the width limits and the glyph grow with the DPI.
   KTPDpiHelper()->Init(144, 144, TRUE);
@@ -366,7 +372,7 @@ TEST_F(ResourceFrame, WithoutThemeIniTheBordersPaintNothing) {
         for (int x = 0; x < W; ++x) {
           const bool inCaption = y >= border.top && y < T && x >= border.left && x < W - border.right;
           const bool inClient = y >= T && y < H - Bt && x >= border.left && x < W - border.right;
-          if (!inCaption && !inClient && c->At(x, y) != kPaper && painted++ == 0) first = CPoint(x, y);
+          if (!inCaption && !inClient && c->At(x, y) != kResPaper && painted++ == 0) first = CPoint(x, y);
         }
       EXPECT_EQ(0, painted) << "maximised " << bMaximized << ", active " << bActive << "; first at " << first.x
                             << ", " << first.y << " of " << W << " x " << H << ", caption " << T << ", border "
