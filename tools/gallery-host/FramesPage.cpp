@@ -43,8 +43,15 @@ namespace galleryhost {
 namespace {
 
 constexpr wchar_t kFramesIni[] = L"KestroTheme.ini";
-// The product theme's accent, for the dark status pane.
-constexpr COLORREF kFramesAccent = RGB(0x2F, 0x6F, 0xB8);
+// The face of the theme's dark status piece (its middle pixel), so that
+// the dark pane and the frame's side beside it match; the accent without it.
+COLORREF darkStatusFace() {
+  CKTPResourceImage* pImage = KTPResourceImages()->LoadFile(L"STATUSBARDARK");
+  const DWORD* pBits = pImage ? pImage->GetBits() : nullptr;
+  if (pBits == nullptr) return RGB(0x2F, 0x6F, 0xB8);
+  const DWORD p = pBits[(pImage->GetHeight() / 2) * pImage->GetWidth() + pImage->GetWidth() / 2];
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
 
 BOOL framesNotComposed() { return FALSE; }
 
@@ -237,7 +244,7 @@ void shootStatusBar(Album& album, CommandIconStore& icons) {
   CKTPFramePaintManager* pFrame = framePainter(*scene);
   pFrame->m_bFrameStatusBar = TRUE;
   scene->owner()->GetPaintManager()->m_bUseStatusBarTheme = TRUE;
-  if (!addFrameStatusBar(*scene, kFramesAccent, RGB(255, 255, 255))) {
+  if (!addFrameStatusBar(*scene, darkStatusFace(), RGB(0x1F, 0x35, 0x50))) {
     album.miss(name, description, L"the frame took no status bar");
     return;
   }
