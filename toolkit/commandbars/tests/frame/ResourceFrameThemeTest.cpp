@@ -5,6 +5,7 @@
 // taken over; the painter draws into a canvas of the window's size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -346,6 +347,33 @@ TEST_F(ResourceFrame, CaptionButtonsPickGlyphAndFace) {
 // A dark first and light last pane, and the other way round.
 TEST_F(ResourceFrame, StatusBarSidesFollowTheOuterPanesDarkFirst) { CheckStatusBarSides(TRUE); }
 TEST_F(ResourceFrame, StatusBarSidesFollowTheOuterPanesLightFirst) { CheckStatusBarSides(FALSE); }
+
+// With a theme INI: the caption text colours by their keys (the inactive
+// one spelt "CaptionTextInActive"), the caption at least SM_CYCAPTION and
+// 17 scaled pixels tall, a regular-weight caption font of at least 11
+// scaled pixels; centred text from the start.
+TEST_F(ResourceFrame, MetricsComeFromTheThemeIni) {
+  Open();
+  CKTPRibbonOffice2007FrameTheme* p = Painter();
+  EXPECT_EQ(ResCoded(L"CaptionTextActive"), p->m_clrActiveCaptionText.GetColor());
+  EXPECT_EQ(ResCoded(L"CaptionTextInActive"), p->m_clrInactiveCaptionText.GetColor());
+  EXPECT_EQ(ResCoded(L"CaptionTextActiveTitle"), p->m_clrApplicationTitleText.GetColor());
+  EXPECT_FALSE(p->m_bFlatFrame);
+  EXPECT_TRUE(p->m_bCaptionCenterAligned);
+  for (int dpi : {96, 192}) {
+    SCOPED_TRACE(dpi);
+    KTPDpiHelper()->Init(dpi, dpi, TRUE);
+    p->RefreshMetrics();
+    EXPECT_EQ(std::max(::GetSystemMetrics(SM_CYCAPTION), 17 * dpi / 96), p->GetCaptionHeight());
+    LOGFONTW lf{};
+    ASSERT_TRUE(p->GetCaptionFont()->GetSafeHandle());
+    ASSERT_NE(0, ::GetObjectW(p->GetCaptionFont()->GetSafeHandle(), sizeof(lf), &lf));
+    EXPECT_EQ(FW_NORMAL, lf.lfWeight);
+    if (lf.lfHeight < 0) {
+      EXPECT_LE(lf.lfHeight, -11 * dpi / 96);
+    }
+  }
+}
 
 // Without a theme INI the border colours are "no colour" (-1) and there
 // are no images: nothing is painted around the caption (where only the
