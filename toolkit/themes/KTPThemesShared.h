@@ -27,4 +27,22 @@ inline void ExcludePixel(CDC* pDC, int x, int y) {
   pDC->ExcludeClipRect(&rc);
 }
 
+// A length a style gives at 96 DPI (a bar height, a button side), scaled
+// to the DPI as the painters lay it out. Below 1 it is unset (0); it never
+// grows past kMaxStyleLength, scaled or not, so a slip in a style's text
+// cannot hand a layout a negative or enormous size.
+constexpr int kMaxStyleLength = 4096;
+inline int StyleLength(int nValue, BOOL bVertical) {
+  if (nValue < 1) return 0;
+  if (nValue > kMaxStyleLength) nValue = kMaxStyleLength;
+  const int nScaled = bVertical ? SY(nValue) : SX(nValue);
+  if (nScaled < 1) return 0;
+  return nScaled > kMaxStyleLength ? kMaxStyleLength : nScaled;
+}
+// A size: unset (0 x 0) unless both sides are set.
+inline CSize StyleSize(SIZE sz) {
+  const int cx = StyleLength(static_cast<int>(sz.cx), FALSE), cy = StyleLength(static_cast<int>(sz.cy), TRUE);
+  return cx && cy ? CSize(cx, cy) : CSize(0, 0);
+}
+
 }  // namespace ktp_themes_detail

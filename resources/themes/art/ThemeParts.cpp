@@ -363,6 +363,7 @@ const std::vector<ThemeImage>& ThemeImages() {
       }
     AddBarImages(list);
     AddScrollPartImages(list);
+    AddCommandBarImages(list);
     return list;
   }();
   return images;
@@ -383,6 +384,7 @@ const std::vector<ThemeKey>& ThemeKeys() {
   };
     AddBarKeys(list);
     AddScrollPartKeys(list);
+    AddCommandBarKeys(list);
     return list;
   }();
   return keys;

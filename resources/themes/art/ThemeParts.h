@@ -48,6 +48,8 @@ void AddBarImages(std::vector<ThemeImage>& images);  // ThemePartsBars.cpp
 void AddBarKeys(std::vector<ThemeKey>& keys);
 void AddScrollPartImages(std::vector<ThemeImage>& images);  // ThemeScrollParts.cpp
 void AddScrollPartKeys(std::vector<ThemeKey>& keys);
+void AddCommandBarImages(std::vector<ThemeImage>& images);  // ThemePartsCommandBars.cpp
+void AddCommandBarKeys(std::vector<ThemeKey>& keys);
 // True when the painters scale the image whole instead of as a nine-grid.
 inline bool ScaledWhole(const ThemeImage& image) {
   return image.margins[0] == 0 && image.margins[1] == 0 && image.margins[2] == 0 && image.margins[3] == 0;

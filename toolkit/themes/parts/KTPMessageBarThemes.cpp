@@ -8,6 +8,7 @@
 #include "toolkit/common/images/KTPPrimitiveDrawer.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
 #include "toolkit/themes/parts/KTPPartsStyle.h"
 
@@ -151,11 +152,12 @@ void CKTPMessageBarThemeResource::RefreshMetrics() {
   CKTPResourceImages* pImages = KTPResourceImages();
   if (!pImages->IsValid()) return;
 
-  CKTPDpi* pDpi = KTPDpiHelper();
-  const int nHeight = pImages->GetImageInt(kStyleMessageSection, L"MessageBarHeight", -1);
-  m_nStyleBarHeight = nHeight >= 1 ? pDpi->ScaleY(nHeight) : -1;
-  const CSize szButton = pImages->GetImageSize(kStyleMessageSection, L"MessageBarDefaultButtonSize", CSize(0, 0));
-  m_szStyleButton = CSize(pDpi->ScaleX(static_cast<int>(szButton.cx)), pDpi->ScaleY(static_cast<int>(szButton.cy)));
+  // Lengths outside 1 .. 4096 never reach the bar's layout.
+  const int nHeight =
+      ktp_themes_detail::StyleLength(pImages->GetImageInt(kStyleMessageSection, L"MessageBarHeight", -1), TRUE);
+  m_nStyleBarHeight = nHeight >= 1 ? nHeight : -1;
+  m_szStyleButton = ktp_themes_detail::StyleSize(
+      pImages->GetImageSize(kStyleMessageSection, L"MessageBarDefaultButtonSize", CSize(0, 0)));
   m_clrStyleFaceLight = pImages->GetImageColor(kStyleMessageSection, L"MessageBarLight", kMessageNoColor);
   m_clrStyleFaceDark = pImages->GetImageColor(kStyleMessageSection, L"MessageBarDark", kMessageNoColor);
   m_clrStyleFrame = pImages->GetImageColor(kStyleMessageSection, L"MessageBarFrame", kMessageNoColor);

@@ -9,6 +9,7 @@
 #include "toolkit/themes/parts/KTPProgressThemes.h"
 #include "toolkit/themes/parts/KTPSliderThemes.h"
 #include "toolkit/themes/parts/KTPControlGalleryThemes.h"
+#include "toolkit/themes/resource/KTPResourceTheme.h"
 #include "toolkit/themes/visualstudio/KTPVisualStudioThemes.h"
 
 // Referenced by the link option every program with the looks gets, so that
@@ -23,6 +24,7 @@ void KTPThemesRegisterClasses() {
       RUNTIME_CLASS(CKTPCommandBarsOffice2003Theme),
       RUNTIME_CLASS(CKTPCommandBarsNativeXPTheme),
       RUNTIME_CLASS(CKTPVisualStudio2005Theme),
+      RUNTIME_CLASS(CKTPResourceTheme),
       RUNTIME_CLASS(CKTPStatusBarThemeOfficeXP),
       RUNTIME_CLASS(CKTPStatusBarThemeOffice2003),
       RUNTIME_CLASS(CKTPStatusBarThemeVisualStudio2010),
@@ -63,6 +65,7 @@ void KTPThemesStartup() {
   KTPInstallOffice2003Theme();
   KTPInstallNativeXPTheme();
   KTPInstallVisualStudioThemes();
+  KTPInstallResourceTheme();
 }
 
 namespace {

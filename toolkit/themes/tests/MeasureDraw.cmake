@@ -4,5 +4,5 @@
 kestro_add_gtest(toolkit_themes_measure_draw_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           ThemesMeasureDrawTest.cpp
-  LIBS toolkit_themes commandbars_measure_draw testkit
+  LIBS toolkit_themes commandbars_measure_draw testkit theme_product_resources
   KIND unit)

@@ -2,8 +2,10 @@
 # with a frame's menu bar and tool bars docked and floating: after each
 # switch every bar has the layout a fresh frame gets in that theme, and
 # after the last the process holds as many GDI objects as before the first.
+# The same between the bitmap look (theme 5, the product's style loaded)
+# and every other look.
 kestro_add_gtest(toolkit_themes_switch_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           ThemesSwitchTest.cpp ThemeSwitchMenus.rc
-  LIBS toolkit_themes
+  LIBS toolkit_themes theme_product_resources
   KIND screen)

@@ -1,7 +1,8 @@
 // Measuring is drawing in every look: for each theme the factory makes, the
 // size a control asks for with the draw flag FALSE is the box it paints
 // with TRUE, for every control type and style the default look is held to,
-// and for combo and edit boxes. Theme 0 runs as well, as the reference the
+// and for combo and edit boxes. The bitmap look runs with the product's
+// style loaded. Theme 0 runs as well, as the reference the
 // rows were written against.
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsMeasureDraw.h"
+#include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
 #include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
@@ -42,6 +44,11 @@ void NotThemed(CKTPPaintManager* pLook) {
   }
 }
 
+// The bitmap look in the product's style (linked into this program).
+void ProductStyle(CKTPPaintManager* pLook) {
+  pLook->SetResourceStyle(::GetModuleHandleW(nullptr), L"KestroTheme.ini");
+}
+
 const ThemeRow kThemes[] = {
     {"Office2000", 0, {}},
     {"OfficeXP", 1, {}},
@@ -51,6 +58,7 @@ const ThemeRow kThemes[] = {
     {"VisualStudio2005", 4, {}},
     {"VisualStudio2008", 7, {}},
     {"VisualStudio2010", 9, {}},
+    {"Resource", 5, {}, &ProductStyle},
 };
 
 // A theme prints as its name in the test's output.
@@ -67,7 +75,11 @@ class ThemeScope {
       m_p->RefreshMetrics();
     }
   }
-  ~ThemeScope() { CKTPPaintManager::SetTheme(0); }
+  ~ThemeScope() {
+    CKTPPaintManager::SetTheme(0);
+    // A style a row loaded goes with it.
+    KTPResourceImages()->SetHandle(nullptr, nullptr);
+  }
   CKTPPaintManager* Get() const { return m_p; }
 
  private:

@@ -23,6 +23,7 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/common/images/KTPResourceImages.h"
 
 // Layouts print as rectangles when they differ.
 void PrintTo(const CRect& rc, std::ostream* pOut) {
@@ -34,6 +35,9 @@ namespace {
 constexpr UINT kFrameMenu = 400;  // ThemeSwitchMenus.rc
 constexpr int kSwitches = 50;
 const int kThemes[] = {1, 2, 3, 4, 7, 9};
+// The bitmap look, switched with every other look (theme 0 among them).
+constexpr int kResourceTheme = 5;
+const int kResourcePartners[] = {0, 1, 2, 3, 4, 7, 9};
 
 // --- The process's GDI object count. ---
 
@@ -262,6 +266,45 @@ TEST(ThemesSwitch, FiftySwitchesLeaveNoStaleLayoutAndNoGdiObject) {
 
   const GdiCount after = ProcessGdiObjects();
   EXPECT_EQ(after.n, before.n) << "GDI objects by " << after.source;
+}
+
+// The same between the bitmap look, with the product's style loaded, and
+// every other look: the bitmap look empties the style's image cache when it
+// goes and loads the images again when it comes back, and neither may leave
+// a GDI object or a stale layout behind.
+TEST(ThemesSwitch, FiftySwitchesWithTheBitmapLookLeaveNoStaleLayoutAndNoGdiObject) {
+  ASSERT_TRUE(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"KestroTheme.ini"));
+  std::map<int, Layout> fresh;
+  fresh[kResourceTheme] = FreshLayout(kResourceTheme);
+  for (int nTheme : kResourcePartners) fresh[nTheme] = FreshLayout(nTheme);
+
+  CKTPPaintManager::SetTheme(kResourceTheme);
+  {
+    BarsFrame frame;
+    ASSERT_TRUE(frame.IsReady());
+    ASSERT_EQ(frame.Measure(), fresh[kResourceTheme]);
+    KTPMouseManager()->SendTrackLost();
+    const GdiCount before = ProcessGdiObjects();
+
+    std::vector<int> stale;
+    for (int i = 0; i < kSwitches; ++i) {
+      // Out to the next look, then back to the bitmap look.
+      const int nTheme =
+          i % 2 == 0 ? kResourcePartners[(i / 2) % std::size(kResourcePartners)] : kResourceTheme;
+      CKTPPaintManager::SetTheme(nTheme);
+      frame.Relayout();
+      ASSERT_EQ(KTPPaintManager()->GetThemeId(), nTheme);
+      for (int j = 0; j < frame.Owner()->GetCount(); ++j)
+        EXPECT_EQ(frame.Owner()->GetAt(j)->GetPaintManager(), KTPPaintManager()) << "switch " << i << ", bar " << j;
+      if (frame.Measure() != fresh[nTheme]) stale.push_back(i);
+    }
+    EXPECT_EQ(stale, std::vector<int>()) << "switches after which a bar kept a layout of another theme";
+    ASSERT_EQ(KTPPaintManager()->GetThemeId(), kResourceTheme);
+    const GdiCount after = ProcessGdiObjects();
+    EXPECT_EQ(after.n, before.n) << "GDI objects by " << after.source;
+  }
+  CKTPPaintManager::SetTheme(0);
+  KTPResourceImages()->SetHandle(nullptr, nullptr);
 }
 
 }  // namespace
