@@ -144,7 +144,9 @@ void CKTPCommandBars::RecalcFrameLayout(BOOL bDelay) {
   CFrameWnd* pFrame = DYNAMIC_DOWNCAST(CFrameWnd, m_pSite);
   if (!pFrame || !pFrame->GetSafeHwnd()) return;
   KeepStatusBarOutside();
-  if (bDelay)
+  // While RedrawCommandBars walks the bars, each bar's layout only asks for
+  // the frame's: the walk ends with one layout instead of one per bar.
+  if (bDelay || m_bRedrawInProgress)
     pFrame->DelayRecalcLayout(FALSE);
   else
     pFrame->RecalcLayout(FALSE);

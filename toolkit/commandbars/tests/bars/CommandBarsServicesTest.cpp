@@ -425,6 +425,31 @@ TEST(CommandBarsServices, RedrawCommandBarsTellsEveryControlAndLaysOutShownBars)
   EXPECT_FALSE(host.owner->IsRedrawInProgress());
 }
 
+// Each docked bar's layout reaches the frame's; during the redraw they only
+// ask for it, and the redraw lays the frame out once for all its bars.
+TEST(CommandBarsServices, RedrawCommandBarsLaysTheFrameOutOnce) {
+  CCommandBarsTestTheme::Install();
+  CCountingFrame frame;
+  frame.m_bAutoDelete = FALSE;
+  ASSERT_TRUE(frame.Create(nullptr, L"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+  frame.ShowWindow(SW_SHOWNA);
+  Held<CKTPCommandBars> owner(new CKTPCommandBars);
+  owner->SetSite(&frame);
+  for (int i = 0; i < 4; ++i) {
+    CKTPToolBar* pBar = owner->Add(L"Bar", 300 + i);
+    ASSERT_NE(pBar, nullptr);
+    pBar->GetControls()->Add(ktpControlButton, 400 + i)->SetCaption(L"&Open");
+  }
+  frame.RecalcLayout();
+  frame.m_nLayouts = 0;
+
+  owner->RedrawCommandBars();
+  EXPECT_EQ(frame.m_nLayouts, 1);
+  EXPECT_FALSE(frame.m_nIdleFlags & CFrameWnd::idleLayout) << "no layout left pending";
+  owner.reset();
+  frame.DestroyWindow();
+}
+
 // --- Context menus. ---
 
 // Runs a piece of the test inside the menu's loop, by a posted message.

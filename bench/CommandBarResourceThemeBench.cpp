@@ -1,0 +1,92 @@
+// The bitmap look made current again, in the same run: SetTheme(5) with the
+// product's style loaded while a shown frame holds twelve docked tool bars,
+// the bars told, laid out and repainted at once (the look's images loaded
+// again on first use, since the look that goes empties their cache),
+// against invalidating and repainting the same frame without switching
+// (goal <= 3).
+#include "bench/bench.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/frame/FrameWnd.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/images/KTPResourceImages.h"
+
+namespace {
+
+constexpr int kResourceBars = 12;
+constexpr int kResourceButtons = 8;
+constexpr int kResourceTheme = 5;
+
+void PumpResourceFrame() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(commandbars_resource_theme_switch_vs_repaint) {
+  static const BOOL bStarted = KTPInitializeApplication(0);
+  (void)bStarted;
+  KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"KestroTheme.ini");
+  CKTPPaintManager::SetTheme(kResourceTheme);
+
+  CFrameWnd frame;
+  frame.m_bAutoDelete = FALSE;
+  frame.Create(nullptr, L"Bitmap look", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 800));
+  frame.ShowWindow(SW_SHOWNA);
+  CKTPCommandBars* pOwner = new CKTPCommandBars;
+  pOwner->SetSite(&frame);
+  for (int i = 0; i < kResourceBars; ++i) {
+    CKTPToolBar* pBar = pOwner->Add((L"Bar " + std::to_wstring(i + 1)).c_str(), 200 + i);
+    if (!pBar) continue;
+    for (int j = 0; j < kResourceButtons; ++j) {
+      CKTPControl* pControl = pBar->GetControls()->Add(ktpControlButton, 1000 + i * 16 + j);
+      pControl->SetCaption((L"&Command " + std::to_wstring(j + 1)).c_str());
+      pControl->SetStyle(ktpButtonCaption);
+      pControl->SetBeginGroup(j == 4);
+    }
+    // A third of the bars at each side but the bottom.
+    if (i % 3 == 1) pOwner->DockCommandBar(pBar, ktpBarLeft);
+    if (i % 3 == 2) pOwner->DockCommandBar(pBar, ktpBarRight);
+  }
+  auto repaint = [&] {
+    frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    for (int i = 0; i < pOwner->GetCount(); ++i) pOwner->GetAt(i)->UpdateWindow();
+    ::GdiFlush();
+    PumpResourceFrame();
+  };
+  pOwner->RedrawCommandBars();
+  pOwner->RunPendingFrameLayout();
+  frame.RecalcLayout();
+  repaint();
+
+  bench::Result result = bench::compare(
+      1,
+      [&] {
+        CKTPPaintManager::SetTheme(kResourceTheme);
+        pOwner->RedrawCommandBars();
+        pOwner->RunPendingFrameLayout();
+        frame.RecalcLayout();
+        repaint();
+      },
+      repaint, 15);
+  result.note = "SetTheme(5) with the product style, " + std::to_string(pOwner->GetCount()) +
+                " docked bars laid out and repainted / the same frame repainted, goal <= 3";
+  pOwner->InternalRelease();
+  frame.DestroyWindow();
+  PumpResourceFrame();
+  CKTPPaintManager::SetTheme(0);
+  KTPResourceImages()->SetHandle(nullptr, nullptr);
+  return result;
+}
