@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/resources/KTPResourceManager.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -205,6 +206,13 @@ void CKTPControl::SetFocused(BOOL) {}
 BOOL CKTPControl::IsFocused() const { return FALSE; }
 int CKTPControl::GetPressed() const { return m_bPressed; }
 void CKTPControl::SetRect(CRect rcControl) { m_rcControl = rcControl; }
+
+BOOL CKTPControl::HasDwmCompositedRect() const {
+  if (!m_pParent) return FALSE;
+  if (m_pParent->IsDwmEnabled()) return TRUE;
+  const KTPRibbonPainterEntries& ribbon = KTPRibbonPainter();
+  return ribbon.pfnIsCompositedRect && ribbon.pfnIsCompositedRect(m_pParent, m_rcControl);
+}
 
 BOOL CKTPControl::IsVisible(DWORD dwSkipFlags) const {
   if (m_pAction && !m_pAction->IsVisible()) return FALSE;

@@ -251,10 +251,10 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   CKTPImageManager* GetImageManager() const;
   BOOL IsCustomizeMode() const;
   BOOL IsCursorOver() const;
-  // Whether the control is drawn on a composited area (a ribbon caption
-  // with composition on, a bar on a composited frame). Neither exists yet:
-  // FALSE until the ribbon and the frame hook land.
-  BOOL HasDwmCompositedRect() const { return FALSE; }
+  // Whether the control is drawn on a composited area: its bar is a top
+  // bar on a composited frame, or its rectangle lies on the glass caption of
+  // a composited ribbon (asked of the ribbon, KTPRibbonPainterEntries.h).
+  BOOL HasDwmCompositedRect() const;
   void DelayLayoutParent();
   void RedrawParent(BOOL bAnimate = TRUE);
 

@@ -12,6 +12,7 @@
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/commandbars/paint/KTPProgressPaintManager.h"
+#include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
 #include "toolkit/commandbars/paint/KTPSliderThemeOffice2007System.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
@@ -75,6 +76,10 @@ CKTPPaintManager::~CKTPPaintManager() {
   m_pThemeStatus = nullptr;
   delete m_pThemeButton;
   m_pThemeButton = nullptr;
+  if (CKTPRibbonPaintManager* pRibbonPaintManager = m_pRibbonPaintManager) {
+    m_pRibbonPaintManager = nullptr;
+    if (KTPRibbonPainter().pfnRelease) KTPRibbonPainter().pfnRelease(pRibbonPaintManager);
+  }
   if (CKTPShadowManager* pShadowManager = m_pShadowManager) {
     m_pShadowManager = nullptr;
     pShadowManager->InternalRelease();

@@ -267,6 +267,12 @@ class CKTPPaintManager : public CKTPCmdTarget,
   // Fills a dock bar's client area (the room around its docked bars): the
   // colour of the bars' face here; looks with a dock gradient paint theirs.
   virtual void FillDockBar(CDC* pDC, CKTPDockBar* pDockBar);
+  // The height of a line of text in the regular font, measured when the
+  // fonts were made (0 before).
+  virtual int GetTextHeight();
+  // The height of a row of tabs (the ribbon's): the text height and 4
+  // scaled pixels.
+  virtual int GetTabsHeight();
 
   // --- Settings the looks and the bars read (public, as the looks set them). ---
   CKTPPaintManagerColor m_clrEditText;          // the three spare colours: edit text,
@@ -297,6 +303,7 @@ class CKTPPaintManager : public CKTPCmdTarget,
   BOOL m_bUsePreferredFace = FALSE;
   CString m_strPreferredFace;
   int m_nPopupItemHeight = 0;
+  int m_nTextHeight = 0;
   BOOL m_bOverridePopupControlFont = FALSE;
   CFont* m_pPopupControlFont = nullptr;
   int m_nBaseControlHeight = 0;
@@ -312,10 +319,11 @@ class CKTPPaintManager : public CKTPCmdTarget,
   using PFNSETLAYEREDWINDOWATTRIBUTES = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
   PFNSETLAYEREDWINDOWATTRIBUTES m_pfnSetLayeredWindowAttributes = nullptr;
 
- protected:
   // The bar's client rectangle: its window's, or for a bar drawn without a
   // window of its own the box around its rows and borders.
   static CRect GetBarClientRect(CKTPCommandBar* pBar);
+
+ protected:
 
   // The frame painter the base GetFramePaintManager makes on its first
   // call (owned from then on); looks with a frame of their own override

@@ -76,6 +76,7 @@ void CKTPPaintManager::SetCommonFont(LOGFONTW* pLogFont, BOOL bUseStandardFont) 
     ::GetTextExtentPoint32W(hDC, L" ", 1, &sz);
     ::SelectObject(hDC, hOld);
     ::ReleaseDC(nullptr, hDC);
+    m_nTextHeight = sz.cy;
     m_nPopupItemHeight = sz.cy + KTPDpiHelper()->ScaleY(6);
   }
 }
@@ -124,6 +125,8 @@ void CKTPPaintManager::UpdateFontsFrom(const NONCLIENTMETRICSW& ncm) {
 }
 
 int CKTPPaintManager::GetFontHeight() { return m_nCustomFontHeight; }
+int CKTPPaintManager::GetTextHeight() { return m_nTextHeight; }
+int CKTPPaintManager::GetTabsHeight() { return GetTextHeight() + KTPDpiHelper()->ScaleY(4); }
 
 void CKTPPaintManager::SetFontHeight(int nHeight) {
   m_nCustomFontHeight = nHeight;

@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
 #include "toolkit/commandbars/paint/KTPMessageBarPaintManager.h"
 #include "toolkit/commandbars/paint/KTPProgressPaintManager.h"
+#include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
@@ -88,7 +89,22 @@ CKTPFramePaintManager* CKTPPaintManager::GetFramePaintManager() {
   return m_pFramePaintManager;
 }
 CKTPStatusBarPaintManager* CKTPPaintManager::GetStatusBarPaintManager() { return m_pStatusBarPaintManager; }
-CKTPRibbonPaintManager* CKTPPaintManager::GetRibbonPaintManager() { return m_pRibbonPaintManager; }
+// The ribbon's painter: made by the ribbon's entry on the first request and
+// refreshed at once; the paint manager holds one reference from then on.
+// Without the ribbon linked there is none.
+CKTPRibbonPaintManager* CKTPPaintManager::GetRibbonPaintManager() {
+  if (!m_pRibbonPaintManager) {
+    const KTPRibbonPainterEntries& entries = KTPRibbonPainter();
+    if (entries.pfnCreateDefault) m_pRibbonPaintManager = entries.pfnCreateDefault(this);
+    if (m_pRibbonPaintManager && entries.pfnRefreshMetrics) entries.pfnRefreshMetrics(m_pRibbonPaintManager);
+  }
+  return m_pRibbonPaintManager;
+}
+
+KTPRibbonPainterEntries& KTPRibbonPainter() {
+  static KTPRibbonPainterEntries entries;
+  return entries;
+}
 CKTPMessageBarPaintManager* CKTPPaintManager::GetMessageBarPaintManager() { return m_pMessageBarPaintManager; }
 
 // ---------------------------------------------------------------------------
@@ -112,7 +128,7 @@ void CKTPPaintManager::RefreshMetrics() {
   }
   // The part painters refresh here, in the order scroll bar, gallery,
   // slider, progress, frame, status bar, message bar, then the status text
-  // colour from the visual style and the ribbon painter, as they join.
+  // colour from the visual style and the ribbon painter.
   if (m_pScrollBarPaintManager) m_pScrollBarPaintManager->RefreshMetrics();
   if (m_pGalleryPaintManager) m_pGalleryPaintManager->RefreshMetrics();
   if (m_pSliderPaintManager) m_pSliderPaintManager->RefreshMetrics();
@@ -126,4 +142,6 @@ void CKTPPaintManager::RefreshMetrics() {
     if (m_pThemeStatus->GetThemeHandle() && SUCCEEDED(m_pThemeStatus->GetThemeColor(1, 0, kThemeTextColorProperty, &clrText)))
       m_pStatusBarPaintManager->m_clrText.SetStandardValue(clrText);
   }
+  if (m_pRibbonPaintManager && KTPRibbonPainter().pfnRefreshMetrics)
+    KTPRibbonPainter().pfnRefreshMetrics(m_pRibbonPaintManager);
 }

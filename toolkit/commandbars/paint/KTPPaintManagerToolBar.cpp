@@ -16,6 +16,7 @@
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
 #include "toolkit/commandbars/paint/KTPPaintScale.h"
+#include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/drawing/KTPAuxData.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
@@ -750,7 +751,10 @@ CSize CKTPPaintManager::DrawToolBarControlBeside(const CToolBarControlParts& c) 
 
 void CKTPPaintManager::DrawControlBackground(CDC* pDC, CKTPControl* pControl) {
   if (!pControl) return;
-  // The ribbon painter's hook comes first once the ribbon exists.
+  // A control of a ribbon group whose controls are joined gets its piece of
+  // the joined background from the ribbon's painter, and nothing more.
+  const KTPRibbonPainterEntries& ribbon = KTPRibbonPainter();
+  if (ribbon.pfnDrawControlGroupEntry && ribbon.pfnDrawControlGroupEntry(this, pDC, pControl)) return;
   if (DrawControlBackgroundOverride(pDC, pControl)) return;
   DrawStateBackground(pDC, pControl->GetRect(), pControl->GetSelected(), pControl->GetPressed(),
                       pControl->GetEnabled(), pControl->GetChecked(), pControl->GetPopuped(), BarType(pControl),

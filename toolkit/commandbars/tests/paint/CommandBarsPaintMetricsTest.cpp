@@ -113,7 +113,7 @@ TEST(PaintManagerFonts, MenuFontHeightAndTheControlHeightItGives) {
 
 // A custom font height replaces the system's in every derived length; the
 // split drop-down's lengths scale with the DPI, the control height is in
-// pixels of the font already.
+// pixels of the font already; the text and tab-row heights follow the font.
 TEST(PaintManagerFonts, CustomFontHeightGivesTheSplitDropDownMetrics) {
   struct Row {
     int nDpi;
@@ -142,6 +142,10 @@ TEST(PaintManagerFonts, CustomFontHeightGivesTheSplitDropDownMetrics) {
     // The popup item is a line of the font plus ScaleY(6).
     EXPECT_GE(look->GetPopupItemHeight(), row.nHeight + KTPDpiHelper()->ScaleY(6));
     EXPECT_EQ(look->GetEditControlHeight(), look->GetPopupItemHeight() + KTPDpiHelper()->ScaleY(4));
+    // The text height is that line; a row of tabs adds ScaleY(4) to it.
+    EXPECT_GE(look->GetTextHeight(), row.nHeight);
+    EXPECT_EQ(look->GetPopupItemHeight(), look->GetTextHeight() + KTPDpiHelper()->ScaleY(6));
+    EXPECT_EQ(look->GetTabsHeight(), look->GetTextHeight() + KTPDpiHelper()->ScaleY(4));
   }
 }
 
