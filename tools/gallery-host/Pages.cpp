@@ -28,6 +28,7 @@ const std::vector<Page>& allPages() {
       {L"frames", L"Window frames the command bars draw, in the bitmap theme", shootFramesPage},
       {L"parts-scroll", L"The looks' scroll bars, progress bars, sliders and galleries", shootPartsScrollPage},
       {L"parts-bars", L"The looks' status bars and message bars", shootPartsBarsPage},
+      {L"commandbars-resource", L"Command bars in the bitmap look with the product theme", shootResourceThemePage},
   };
   return pages;
 }

@@ -83,6 +83,11 @@ void shootVisualStudio2005Page(Album& album);
 void shootVisualStudio2008Page(Album& album);
 void shootVisualStudio2010Page(Album& album);
 
+// The frame scenes in the bitmap look (theme 5) with the product theme,
+// also at 144 DPI, and the look's scroll bars and MDI workspace drawn
+// straight (CommandBarsResourcePage.cpp).
+void shootResourceThemePage(Album& album);
+
 // The window frame the command bars' frame hook draws in the product's
 // bitmap theme: active, inactive, maximised, hot and held caption buttons,
 // narrow and wide ones, a frame status bar, right to left, 144 DPI, the
