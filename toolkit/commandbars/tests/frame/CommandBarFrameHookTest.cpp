@@ -466,3 +466,21 @@ TEST_F(FrameHookFixture, FrameShadowFollowsTheHookAndTheManager) {
   EXPECT_EQ(pChildHook->GetFrameShadow(), nullptr);
   EXPECT_EQ(pManager->FindShadow(pChild->GetSafeHwnd()), nullptr);
 }
+
+// A delayed layout runs at the site's next idle update, once.
+TEST_F(FrameHookFixture, DelayedFrameLayoutRunsAtTheNextIdleUpdate) {
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  const HWND hSite = m_frame.GetSafeHwnd();
+  int nRegions = Painter()->m_nRegions;
+  ::SendMessageW(hSite, WM_IDLEUPDATECMDUI, TRUE, 0);
+  EXPECT_EQ(Painter()->m_nRegions, nRegions) << "nothing pending, nothing done";
+
+  pHook->DelayRecalcFrameLayout();
+  EXPECT_EQ(Painter()->m_nRegions, nRegions) << "not at once";
+  PumpPending();
+  EXPECT_EQ(Painter()->m_nRegions, nRegions + 1) << "the frame changed and its region was made again";
+  nRegions = Painter()->m_nRegions;
+  ::SendMessageW(hSite, WM_IDLEUPDATECMDUI, TRUE, 0);
+  EXPECT_EQ(Painter()->m_nRegions, nRegions) << "once";
+}
