@@ -241,6 +241,9 @@ TEST_F(FramePainterTest, FrameMetricsComeFromTheThemeAtTheCurrentDpi) {
 // and gives its caption font the height it is told.
 TEST_F(FramePainterTest, PaintManagerOwnsRefreshesAndSizesItsFramePainter) {
   EXPECT_EQ(m_pLook->GetFramePaintManager(), m_pPainter) << "made once";
+  EXPECT_EQ(m_pPainter->m_nRefreshes, 1) << "and refreshed when made";
+  m_pLook->RefreshMetrics();
+  EXPECT_EQ(m_pPainter->m_nRefreshes, 2) << "and with its paint manager";
   LOGFONTW lf{};
   lf.lfHeight = -12;
   lstrcpyW(lf.lfFaceName, L"Tahoma");

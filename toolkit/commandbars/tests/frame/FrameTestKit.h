@@ -69,6 +69,12 @@ class CTestFramePainter : public CKTPFramePaintManager {
     DrawFrameCaptionButton(pDC, rc, nId, bSelected, bPressed, bActive, nullptr);
   }
 
+  void RefreshMetrics() override {
+    ++m_nRefreshes;
+    CKTPFramePaintManager::RefreshMetrics();
+  }
+  int m_nRefreshes = 0;
+
   // With m_bShadow, the frame shadow manager's shadow for a top-level site.
   CKTPFrameShadow* CreateFrameShadow(CWnd* pSite) override {
     return m_bShadow ? KTPFrameShadowManager()->EnableShadow(pSite, static_cast<COLORREF>(-1), 0, 0, 0, 0, 0)
