@@ -57,6 +57,14 @@ class StyleColors {
   const CKTPResourceImages* m_pImages;
 };
 
+// The previous painter goes before its replacement is made.
+template <class TPainter, class TSlot>
+void ReplacePartPainter(TSlot*& pSlot, CKTPPaintManager* pOwner) {
+  delete pSlot;
+  pSlot = nullptr;
+  pSlot = new TPainter(pOwner);
+}
+
 }  // namespace
 
 void KTPInstallResourceTheme() {
@@ -71,24 +79,12 @@ CKTPResourceTheme::CKTPResourceTheme() : m_pImages(KTPResourceImages()) {
   m_bWideCaptionSpacing = TRUE;
 
   // The bitmap family's part painters replace the ones the bases made.
-  delete m_pGalleryPaintManager;
-  m_pGalleryPaintManager = nullptr;
-  m_pGalleryPaintManager = new CKTPControlGalleryResourceTheme(this);
-  delete m_pSliderPaintManager;
-  m_pSliderPaintManager = nullptr;
-  m_pSliderPaintManager = new CKTPSliderResourceTheme(this);
-  delete m_pProgressPaintManager;
-  m_pProgressPaintManager = nullptr;
-  m_pProgressPaintManager = new CKTPProgressResourceTheme(this);
-  delete m_pScrollBarPaintManager;
-  m_pScrollBarPaintManager = nullptr;
-  m_pScrollBarPaintManager = new CKTPScrollBarThemeResource(this);
-  delete m_pStatusBarPaintManager;
-  m_pStatusBarPaintManager = nullptr;
-  m_pStatusBarPaintManager = new CKTPStatusBarThemeResource(this);
-  delete m_pMessageBarPaintManager;
-  m_pMessageBarPaintManager = nullptr;
-  m_pMessageBarPaintManager = new CKTPMessageBarThemeResource(this);
+  ReplacePartPainter<CKTPControlGalleryResourceTheme>(m_pGalleryPaintManager, this);
+  ReplacePartPainter<CKTPSliderResourceTheme>(m_pSliderPaintManager, this);
+  ReplacePartPainter<CKTPProgressResourceTheme>(m_pProgressPaintManager, this);
+  ReplacePartPainter<CKTPScrollBarThemeResource>(m_pScrollBarPaintManager, this);
+  ReplacePartPainter<CKTPStatusBarThemeResource>(m_pStatusBarPaintManager, this);
+  ReplacePartPainter<CKTPMessageBarThemeResource>(m_pMessageBarPaintManager, this);
 }
 
 CKTPResourceTheme::~CKTPResourceTheme() {

@@ -210,6 +210,25 @@ Layout FreshLayout(int nTheme) {
   return fresh.IsReady() ? fresh.Measure() : Layout();
 }
 
+// Switches kSwitches times to the theme pick(i) names, relaying the frame
+// out after each as a program does; every bar must hold the current look
+// afterwards. The switches after which the layout is not the fresh one of
+// that theme.
+template <class Pick>
+std::vector<int> SwitchAndCompare(BarsFrame& frame, std::map<int, Layout>& fresh, Pick pick) {
+  std::vector<int> stale;
+  for (int i = 0; i < kSwitches; ++i) {
+    const int nTheme = pick(i);
+    CKTPPaintManager::SetTheme(nTheme);
+    frame.Relayout();
+    EXPECT_EQ(KTPPaintManager()->GetThemeId(), nTheme) << "switch " << i;
+    for (int j = 0; j < frame.Owner()->GetCount(); ++j)
+      EXPECT_EQ(frame.Owner()->GetAt(j)->GetPaintManager(), KTPPaintManager()) << "switch " << i << ", bar " << j;
+    if (frame.Measure() != fresh[nTheme]) stale.push_back(i);
+  }
+  return stale;
+}
+
 // The stand-in count follows objects made and deleted one for one, so that
 // an equal count at the end of the switches means something.
 TEST(ThemesSwitch, GdiCountCounts) {
@@ -250,17 +269,9 @@ TEST(ThemesSwitch, FiftySwitchesLeaveNoStaleLayoutAndNoGdiObject) {
   KTPMouseManager()->SendTrackLost();
   const GdiCount before = ProcessGdiObjects();
 
-  std::vector<int> stale;
-  for (int i = 0; i < kSwitches; ++i) {
-    // Into the next theme, then back to theme 0.
-    const int nTheme = i % 2 == 0 ? kThemes[(i / 2) % std::size(kThemes)] : 0;
-    CKTPPaintManager::SetTheme(nTheme);
-    frame.Relayout();
-    ASSERT_EQ(KTPPaintManager()->GetThemeId(), nTheme);
-    for (int j = 0; j < frame.Owner()->GetCount(); ++j)
-      EXPECT_EQ(frame.Owner()->GetAt(j)->GetPaintManager(), KTPPaintManager()) << "switch " << i << ", bar " << j;
-    if (frame.Measure() != fresh[nTheme]) stale.push_back(i);
-  }
+  // Into the next theme, then back to theme 0.
+  const std::vector<int> stale = SwitchAndCompare(
+      frame, fresh, [](int i) { return i % 2 == 0 ? kThemes[(i / 2) % std::size(kThemes)] : 0; });
   EXPECT_EQ(stale, std::vector<int>()) << "switches after which a bar kept a layout of another theme";
   ASSERT_EQ(KTPPaintManager()->GetThemeId(), 0);
 
@@ -286,18 +297,10 @@ TEST(ThemesSwitch, FiftySwitchesWithTheBitmapLookLeaveNoStaleLayoutAndNoGdiObjec
     KTPMouseManager()->SendTrackLost();
     const GdiCount before = ProcessGdiObjects();
 
-    std::vector<int> stale;
-    for (int i = 0; i < kSwitches; ++i) {
-      // Out to the next look, then back to the bitmap look.
-      const int nTheme =
-          i % 2 == 0 ? kResourcePartners[(i / 2) % std::size(kResourcePartners)] : kResourceTheme;
-      CKTPPaintManager::SetTheme(nTheme);
-      frame.Relayout();
-      ASSERT_EQ(KTPPaintManager()->GetThemeId(), nTheme);
-      for (int j = 0; j < frame.Owner()->GetCount(); ++j)
-        EXPECT_EQ(frame.Owner()->GetAt(j)->GetPaintManager(), KTPPaintManager()) << "switch " << i << ", bar " << j;
-      if (frame.Measure() != fresh[nTheme]) stale.push_back(i);
-    }
+    // Out to the next look, then back to the bitmap look.
+    const std::vector<int> stale = SwitchAndCompare(frame, fresh, [](int i) {
+      return i % 2 == 0 ? kResourcePartners[(i / 2) % std::size(kResourcePartners)] : kResourceTheme;
+    });
     EXPECT_EQ(stale, std::vector<int>()) << "switches after which a bar kept a layout of another theme";
     ASSERT_EQ(KTPPaintManager()->GetThemeId(), kResourceTheme);
     const GdiCount after = ProcessGdiObjects();
