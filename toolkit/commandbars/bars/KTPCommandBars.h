@@ -83,6 +83,7 @@ struct CKTPCommandBarsOptions {
   // that the keyboard can reach.
   BOOL bShowKeyboardTips = TRUE;
   BOOL bUpperCaseTopLevelMenus = FALSE;      // menu-bar captions in upper case
+  BOOL bUpperCaseRibbonTabs = FALSE;         // ribbon tab captions in upper case
   // The menu bar keeps each document template's (possibly customised)
   // control set instead of loading the template's menu afresh each time.
   BOOL bKeepMenuPerDocTemplate = FALSE;

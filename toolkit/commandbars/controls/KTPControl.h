@@ -25,6 +25,7 @@ class CKTPImageManager;
 class CKTPImageManagerIcon;
 class CKTPPaintManager;
 class CKTPPropExchange;
+class CKTPRibbonGroup;
 
 // Control kinds (Type).
 enum KTPControlType {
@@ -233,6 +234,10 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   CKTPControls* GetControls() const { return m_pControls; }
   void SetControls(CKTPControls* pControls) { m_pControls = pControls; }
   void SetIndex(int nIndex) { m_nIndex = nIndex; }
+  CKTPRibbonGroup* GetRibbonGroup() const { return m_pRibbonGroup; }
+  void SetRibbonGroup(CKTPRibbonGroup* pGroup) { m_pRibbonGroup = pGroup; }
+  BOOL IsQuickAccess() const { return m_bQuickAccess; }
+  void SetQuickAccess(BOOL bQuickAccess) { m_bQuickAccess = bQuickAccess; }
   int GetWidth() const { return m_nWidth; }
   int GetHeight() const { return m_nHeight; }
   DWORD_PTR GetTag() const { return m_nTag; }
@@ -312,6 +317,11 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   int m_nHeight = 0;
   int m_nExecuteOnPressInterval = 0;
   CSize m_szIcon{0, 0};
+  // The ribbon group the control sits in (null outside groups) and whether
+  // it is on a ribbon's quick-access toolbar; both kept by the ribbon, which
+  // lives above this library, and never copied with the control.
+  CKTPRibbonGroup* m_pRibbonGroup = nullptr;
+  BOOL m_bQuickAccess = FALSE;
 
  protected:
   // Whether a field (edit or combo box) shows its caption as a label: always

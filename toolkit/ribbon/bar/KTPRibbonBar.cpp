@@ -1,0 +1,320 @@
+// The ribbon bar's model: construction, tabs and groups, visibility,
+// copying, persistence and the frame hook's questions.
+
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/common/persistence/KTPPropExchange.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/ribbon/controls/KTPRibbonControls.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
+#include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
+
+IMPLEMENT_SERIAL(CKTPRibbonBar, CKTPMenuBar, VERSIONABLE_SCHEMA | 44)
+
+CKTPRibbonBar::CControlQuickAccessMorePopup::CControlQuickAccessMorePopup() {
+  m_controlType = ktpControlPopup;
+  m_dwFlags = ktpFlagSkipFocus | ktpFlagNoMovable;
+}
+
+CKTPRibbonBar::CKTPRibbonBar() {
+  m_nMinVisibleWidth = KTPDpiHelper()->ScaleX(250);
+  m_nQuickAccessMargin = KTPDpiHelper()->ScaleY(4);
+
+  // The bar's collection is the ribbon's own.
+  if (m_pControls) m_pControls->InternalRelease();
+  m_pControls = new CKTPRibbonControls();
+  m_pControls->SetParent(this);
+
+  m_pQuickAccessControls = new CKTPRibbonQuickAccessControls();
+  m_pQuickAccessControls->SetParent(this);
+
+  m_dwFlags = 0x440;
+  m_dwStyle = 0;
+  m_bCustomizable = FALSE;
+  m_barType = ktpBarTypeRibbon;
+
+  InitScrollableBar(this);
+
+  // The quick-access customise button (a popup with its menu) and the
+  // overflow button are the bar's own and never saved.
+  auto* pCustomize = new CKTPControlPopup();
+  pCustomize->SetFlags(24);
+  m_pControls->Add(pCustomize, ktpRibbonIdCustomizeQuickAccess, nullptr, -1, TRUE);
+  m_pControlCustomizeQuickAccess = pCustomize;
+
+  auto* pMore = new CControlQuickAccessMorePopup();
+  m_pControls->Add(pMore, ktpRibbonIdMoreQuickAccess, nullptr, -1, TRUE);
+  m_pControlQuickAccessMore = pMore;
+
+  m_pControlTab = new CKTPRibbonControlTab();
+  m_pControls->Add(m_pControlTab, ktpRibbonIdTabControl, nullptr, -1, TRUE);
+}
+
+CKTPRibbonBar::~CKTPRibbonBar() {
+  if (m_pControlTab) m_pControlTab->DeleteAllItems();
+  if (m_pQuickAccessControls) {
+    m_pQuickAccessControls->RemoveAll();
+    m_pQuickAccessControls->InternalRelease();
+    m_pQuickAccessControls = nullptr;
+  }
+  m_contextHeaders.RemoveAll();
+}
+
+// --- Heights. ---
+
+int CKTPRibbonBar::GetTabsHeight() const {
+  if (!m_bTabsVisible) return KTPDpiHelper()->ScaleY(2);
+  if (m_bCaptionOnly) return KTPDpiHelper()->ScaleY(m_nCaptionOnlyTabsHeight);
+  return KTPDpiHelper()->ScaleY(23);
+}
+
+int CKTPRibbonBar::GetVisibleGroupsHeight() const { return IsGroupsVisible() ? GetGroupsHeight() : 0; }
+
+int CKTPRibbonBar::GetGroupsControlsHeight() const {
+  if (m_nGroupsControlsHeight > 0) return m_nGroupsControlsHeight;
+  return 3 * KTPDpiHelper()->ScaleY(22);
+}
+
+int CKTPRibbonBar::CalcGroupsHeight(int nControlsHeight) const {
+  return GetGroupCaptionHeight() + KTPDpiHelper()->ScaleY(10) + nControlsHeight;
+}
+
+int CKTPRibbonBar::GetGroupsHeight() const {
+  if (m_nGroupsHeight > 0) return m_nGroupsHeight;
+  return CalcGroupsHeight(GetGroupsControlsHeight());
+}
+
+int CKTPRibbonBar::GetCaptionHeight() const { return m_rcCaption.Height(); }
+
+int CKTPRibbonBar::GetRibbonCaptionHeight() const { return m_rcCaption.Height(); }
+
+int CKTPRibbonBar::GetTopSpacing() const { return 0; }
+
+// --- Tabs and groups. ---
+
+int CKTPRibbonBar::GetTabCount() const { return m_pControlTab ? m_pControlTab->GetItemCount() : 0; }
+
+CKTPRibbonTab* CKTPRibbonBar::GetTab(int nIndex) const { return m_pControlTab ? m_pControlTab->GetTab(nIndex) : nullptr; }
+
+CKTPRibbonTab* CKTPRibbonBar::GetSelectedTab() const {
+  return m_pControlTab ? m_pControlTab->GetSelectedTab() : nullptr;
+}
+
+CKTPRibbonTab* CKTPRibbonBar::InsertTab(int nIndex, LPCWSTR lpszCaption, int nId) {
+  return m_pControlTab ? m_pControlTab->InsertTab(nIndex, lpszCaption, nId) : nullptr;
+}
+
+CKTPRibbonGroup* CKTPRibbonBar::FindGroup(int nId) const {
+  for (int i = 0; i < GetTabCount(); ++i) {
+    if (CKTPRibbonGroup* pGroup = GetTab(i)->FindGroup(nId)) return pGroup;
+  }
+  return nullptr;
+}
+
+void CKTPRibbonBar::RebuildControls(CKTPRibbonTab* pTab) {
+  m_nGroupsScrollPos = 0;
+  CKTPRibbonTab* pReference = m_bMinimized ? nullptr : pTab;
+  for (int i = m_pControls->GetCount() - 1; i >= 0; --i) {
+    CKTPControl* pControl = m_pControls->GetAt(i);
+    CKTPRibbonGroup* pGroup = pControl->GetRibbonGroup();
+    if (!pGroup) {
+      KTPRibbonSetHideFlag(pControl, ktpHideRibbonTab, FALSE);
+      continue;
+    }
+    const BOOL bShown = pGroup->GetParentTab() == pReference && pGroup->m_bVisible;
+    KTPRibbonSetHideFlag(pControl, ktpHideRibbonTab, !bShown);
+  }
+}
+
+BOOL CKTPRibbonBar::IsGroupsVisible() const { return m_bGroupsVisible && GetSelectedTab() && !m_bMinimized; }
+
+void CKTPRibbonBar::SetRibbonMinimized(BOOL bMinimized) {
+  if (m_bMinimized == bMinimized) return;
+  m_bMinimized = bMinimized;
+  if (!bMinimized && !GetSelectedTab() && m_pControlTab) {
+    if (CKTPTabManagerItem* pItem = m_pControlTab->FindNextFocusable(-1, 1)) m_pControlTab->SetSelectedItem(pItem);
+  }
+  RebuildControls(GetSelectedTab());
+  OnRecalcLayout();
+  if (CKTPCommandBars* pCommandBars = GetCommandBars()) pCommandBars->ClosePopups();
+  if (CWnd* pSite = GetSite(); pSite && pSite->GetSafeHwnd())
+    pSite->SendMessage(KTP_WM_RIBBONMINIMIZEDCHANGED, reinterpret_cast<WPARAM>(this), 0);
+}
+
+BOOL CKTPRibbonBar::OnTabChanging(CKTPRibbonTab*) {
+  NMKTPCONTROL nm{};
+  return m_pControlTab ? m_pControlTab->NotifySiteEx(static_cast<UINT>(-552), &nm) != 0 : FALSE;
+}
+
+void CKTPRibbonBar::OnTabChanged(CKTPRibbonTab*) {
+  NMKTPCONTROL nm{};
+  if (m_pControlTab) m_pControlTab->NotifySiteEx(static_cast<UINT>(-551), &nm);
+}
+
+CKTPPopupBar* CKTPRibbonBar::CreateTabPopupToolBar(CKTPRibbonTab*) { return nullptr; }
+CKTPPopupBar* CKTPRibbonBar::CreateContextMenu(CKTPControl*) { return nullptr; }
+CKTPPopupBar* CKTPRibbonBar::CreateMoreQuickAccessPopup() { return nullptr; }
+BOOL CKTPRibbonBar::IsAllowQuickAccessControl(CKTPControl* pControl) { return pControl != nullptr; }
+
+// --- Quick access. ---
+
+BOOL CKTPRibbonBar::IsQuickAccessControl(const CKTPControl* pControl) const {
+  return pControl && pControl->IsQuickAccess() && pControl->GetControls() == m_pControls;
+}
+
+// --- The scrollable part. ---
+
+CRect CKTPRibbonBar::GetGroupsRect() const { return m_rcGroups; }
+
+CKTPRibbonGroup* CKTPRibbonBar::HitTestGroup(CPoint point) const {
+  if (!IsGroupsVisible() || m_bCaptionOnly) return nullptr;
+  CKTPRibbonTab* pTab = GetSelectedTab();
+  return pTab ? pTab->GetGroups()->HitTest(point) : nullptr;
+}
+
+// --- Sizes. ---
+
+CSize CKTPRibbonBar::GetIconSize() const {
+  if (m_szIcons.cx > 0 || m_szIcons.cy > 0) return m_szIcons;
+  return CKTPMenuBar::GetIconSize();
+}
+
+CSize CKTPRibbonBar::GetButtonSize() const {
+  if (m_szButtons.cx > 0 || m_szButtons.cy > 0) return m_szButtons;
+  return CKTPMenuBar::GetButtonSize();
+}
+
+// --- Frame hook. ---
+
+CKTPCommandBarsFrameHook* CKTPRibbonBar::GetFrameHook() const {
+  CKTPCommandBars* pCommandBars = GetCommandBars();
+  return pCommandBars ? pCommandBars->GetFrameHook() : nullptr;
+}
+
+BOOL CKTPRibbonBar::HasFrameHook() const { return GetFrameHook() != nullptr; }
+
+BOOL CKTPRibbonBar::IsCaptionVisible() const { return HasFrameHook() || m_bShowCaptionAlways; }
+
+BOOL CKTPRibbonBar::IsDwmEnabled() const {
+  CKTPCommandBarsFrameHook* pHook = GetFrameHook();
+  return pHook && pHook->IsDwmEnabled();
+}
+
+BOOL CKTPRibbonBar::IsFrameActive() const {
+  CKTPCommandBarsFrameHook* pHook = GetFrameHook();
+  return pHook ? pHook->IsFrameActive() : FALSE;
+}
+
+int CKTPRibbonBar::GetFrameTopBorder() const {
+  CKTPCommandBarsFrameHook* pHook = GetFrameHook();
+  return pHook && pHook->IsDwmEnabled() ? pHook->GetFrameBorder().top : 0;
+}
+
+BOOL CKTPRibbonBar::IsBackstageVisible() const { return FALSE; }
+
+int CKTPRibbonBar::IsControlEnabled(const CKTPControl* pControl) const { return CKTPMenuBar::IsControlEnabled(pControl); }
+
+// --- Painting (plain until the ribbon paint manager lands). ---
+
+CKTPRibbonPaintManager* CKTPRibbonBar::GetRibbonPaintManager() const {
+  CKTPPaintManager* pPaintManager = GetPaintManager();
+  return pPaintManager ? pPaintManager->GetRibbonPaintManager() : nullptr;
+}
+
+CKTPTabPaintManager* CKTPRibbonBar::GetTabPaintManager() const { return nullptr; }
+
+int CKTPRibbonBar::GetGroupCaptionHeight() const { return KTPDpiHelper()->ScaleY(17); }
+
+CSize CKTPRibbonBar::GetGroupOptionButtonSize() const {
+  return CSize(KTPDpiHelper()->ScaleX(15), KTPDpiHelper()->ScaleY(14));
+}
+
+void CKTPRibbonBar::DrawGroupFrame(CDC*, CKTPRibbonGroup*) {}
+
+BOOL CKTPRibbonBar::DrawGroupOptionButton(CDC*, CKTPRibbonGroupOption*) { return FALSE; }
+
+BOOL CKTPRibbonBar::DrawGroupPopupButton(CDC*, CKTPRibbonGroupControlPopup*, BOOL, CSize*) { return FALSE; }
+
+void CKTPRibbonBar::DrawRibbonFramePart(CDC*) {}
+
+void CKTPRibbonBar::DrawRibbonCaption(CDC*) {}
+
+// --- Leaving the owner. ---
+
+void CKTPRibbonBar::OnRemoved() {
+  if (m_pQuickAccessControls) m_pQuickAccessControls->RemoveAll();
+  if (m_pControlTab) m_pControlTab->DeleteAllItems();
+  CKTPMenuBar::OnRemoved();
+}
+
+// --- Copying. ---
+
+void CKTPRibbonBar::Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive) {
+  auto* pSource = DYNAMIC_DOWNCAST(CKTPRibbonBar, pCommandBar);
+  if (!pSource || pSource == this) {
+    CKTPMenuBar::Copy(pCommandBar, bRecursive);
+    return;
+  }
+  m_bShowQuickAccessBelow = pSource->m_bShowQuickAccessBelow;
+  m_bMinimized = pSource->m_bMinimized;
+  if (m_bMinimized && m_pControlTab) m_pControlTab->SetSelectedItem(nullptr);
+
+  if (pSource->IsCustomizable()) {
+    CKTPMenuBar::Copy(pSource, bRecursive);
+    if (m_pControlTab && pSource->m_pControlTab) m_pControlTab->Copy(pSource->m_pControlTab, bRecursive);
+    if (m_pControlSystemButton) {
+      CKTPControl* pOld = m_pControlSystemButton;
+      m_pControlSystemButton = nullptr;
+      m_pControls->Remove(pOld);
+    }
+    if (pSource->m_pControlSystemButton)
+      m_pControlSystemButton = m_pControls->AddClone(pSource->m_pControlSystemButton, 0);
+    RebuildControls(GetSelectedTab());
+  }
+
+  m_pQuickAccessControls->RemoveAll();
+  for (int i = 0; i < pSource->m_pQuickAccessControls->GetCount(); ++i)
+    m_pQuickAccessControls->AddClone(pSource->m_pQuickAccessControls->GetAt(i), -1);
+}
+
+CKTPCommandBar* CKTPRibbonBar::Clone(BOOL bRecursive) {
+  auto* pClone = new CKTPRibbonBar();
+  pClone->m_pCommandBars = m_pCommandBars;
+  pClone->Copy(this, bRecursive);
+  return pClone;
+}
+
+// --- Persistence. ---
+
+void CKTPRibbonBar::DoPropExchange(CKTPPropExchange* pPX) {
+  if (!pPX) return;
+  BOOL bShowQuickAccessBelow = m_bShowQuickAccessBelow;
+  BOOL bMinimized = m_bMinimized;
+  BOOL bCustomizable = m_bCustomizable;
+  PX_Bool(pPX, L"ShowQuickAccessBelow", bShowQuickAccessBelow, FALSE);
+  if (pPX->GetSchema() > 18) PX_Bool(pPX, L"Minimized", bMinimized, FALSE);
+  if (pPX->GetSchema() > 23) PX_Bool(pPX, L"Customizable", bCustomizable, FALSE);
+
+  if (bCustomizable) {
+    CKTPMenuBar::DoPropExchange(pPX);
+    // The system button's section joins with the system button.
+    CKTPPropExchangeSection secTabs(pPX->GetSection(L"Tabs"));
+    if (m_pControlTab) m_pControlTab->DoPropExchange(secTabs);
+  }
+  {
+    CKTPPropExchangeSection secQuickAccess(pPX->GetSection(L"QuickAccessControls"));
+    m_pQuickAccessControls->DoPropExchange(secQuickAccess);
+  }
+  if (pPX->IsLoading()) {
+    m_bShowQuickAccessBelow = bShowQuickAccessBelow;
+    m_bMinimized = bMinimized;
+    m_bCustomizable = bCustomizable;
+    RebuildControls(GetSelectedTab());
+  }
+}

@@ -1,0 +1,196 @@
+#pragma once
+// CKTPRibbonBar: the ribbon. A menu bar of the command bars (created, docked,
+// customised, saved and loaded like any other bar of its CKTPCommandBars)
+// that holds, in one window, the caption band when it takes over the frame's
+// caption, the quick-access toolbar, the system button, the row of tabs
+// (CKTPRibbonControlTab), the groups of the selected tab with their
+// controls, and extra controls at the right of the tab row. It adds the
+// ribbon's state, persistence, mouse and keyboard behaviour; its layout, its
+// quick-access toolbar, the group layout and its painter each have their
+// own files.
+//
+// Ownership: the bar owns its controls collection (a CKTPRibbonControls),
+// the quick-access collection, the tab row (which owns the tabs, which own
+// their groups) and the context headers; every piece points back without
+// owning. UI thread only.
+//
+// What is here so far: the data model, construction and destruction,
+// tabs, groups and their visibility, copying, the persistence keys and the
+// questions the frame hook asks. Operations declared without a body here
+// are defined by the layout, quick-access, input and painting files as they
+// land (each in its own .cpp beside this one).
+
+#include <windows.h>
+
+#include "platform/platform.h"
+#include "toolkit/commandbars/bars/KTPMenuBar.h"
+#include "toolkit/ribbon/popups/KTPRibbonScrollableBar.h"
+#include "toolkit/ribbon/tabs/KTPRibbonTab.h"
+
+class CKTPCommandBarsFrameHook;
+class CKTPControlPopup;
+class CKTPPopupBar;
+class CKTPPropExchange;
+class CKTPRibbonControlTab;
+class CKTPRibbonControls;
+class CKTPRibbonGroup;
+class CKTPRibbonGroupControlPopup;
+class CKTPRibbonGroupOption;
+class CKTPRibbonPaintManager;
+class CKTPRibbonQuickAccessControls;
+class CKTPRibbonTabPopupToolBar;
+class CKTPTabPaintManager;
+
+// Control ids of the bar's own controls, and the commands of its menus.
+constexpr int ktpRibbonIdCustomizeQuickAccess = 9603;
+constexpr int ktpRibbonIdTabControl = 9604;
+constexpr int ktpRibbonIdQuickAccessBelow = 9608;
+constexpr int ktpRibbonIdQuickAccessAbove = 9609;
+constexpr int ktpRibbonIdQuickAccessCustomize = 9610;
+constexpr int ktpRibbonIdMoreQuickAccess = 9611;
+// Sent to the site when the minimised state changed (WPARAM: the bar).
+constexpr UINT KTP_WM_RIBBONMINIMIZEDCHANGED = 0x286D;
+// Control flag of controls hidden and inert in caption-only mode.
+constexpr DWORD ktpFlagRibbonCaptionOnly = 0x100;
+
+class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
+  DECLARE_SERIAL(CKTPRibbonBar)
+ public:
+  // The quick-access overflow button (id 9611).
+  class CControlQuickAccessMorePopup : public CKTPControlPopup {
+   public:
+    CControlQuickAccessMorePopup();
+  };
+
+  CKTPRibbonBar();
+  ~CKTPRibbonBar() override;
+
+  // --- Added virtual operations, in table order. ---
+  virtual void SetRibbonMinimized(BOOL bMinimized);
+  virtual int GetTabsHeight() const;
+  virtual int GetVisibleGroupsHeight() const;
+  virtual int GetGroupsControlsHeight() const;
+  virtual int CalcGroupsHeight(int nControlsHeight) const;
+  virtual int GetGroupsHeight() const;
+  virtual BOOL IsAllowQuickAccessControl(CKTPControl* pControl);
+  // Non-zero from the site cancels the change.
+  virtual BOOL OnTabChanging(CKTPRibbonTab* pTab);
+  virtual void OnTabChanged(CKTPRibbonTab* pTab);
+  virtual CKTPPopupBar* CreateTabPopupToolBar(CKTPRibbonTab* pTab);
+  virtual CKTPPopupBar* CreateContextMenu(CKTPControl* pControl);
+  virtual CKTPPopupBar* CreateMoreQuickAccessPopup();
+
+  // --- Overrides. ---
+  BOOL IsRibbonBar() const override { return TRUE; }
+  CSize GetIconSize() const override;
+  CSize GetButtonSize() const override;
+  // "ShowQuickAccessBelow", "Minimized" (schemas above 18), "Customizable"
+  // (above 23); when customizable the menu bar's keys, "SystemButton" and
+  // the tab row's "Tabs"; always "QuickAccessControls".
+  void DoPropExchange(CKTPPropExchange* pPX) override;
+  void Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+  CKTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
+  int IsControlEnabled(const CKTPControl* pControl) const override;
+  void OnRemoved() override;
+
+  // --- Scrollable-bar part. ---
+  CRect GetGroupsRect() const override;
+  CKTPRibbonGroup* HitTestGroup(CPoint point) const override;
+
+  // --- Tabs and groups. ---
+  CKTPRibbonControlTab* GetControlTab() const { return m_pControlTab; }
+  int GetTabCount() const;
+  CKTPRibbonTab* GetTab(int nIndex) const;
+  CKTPRibbonTab* GetSelectedTab() const;
+  // A new tab at nIndex (appended when out of range).
+  CKTPRibbonTab* InsertTab(int nIndex, LPCWSTR lpszCaption, int nId = 0);
+  CKTPRibbonTab* AddTab(LPCWSTR lpszCaption, int nId = 0) { return InsertTab(-1, lpszCaption, nId); }
+  // The first group with that id, the tabs searched in order.
+  CKTPRibbonGroup* FindGroup(int nId) const;
+  // Shows the controls of pTab's visible groups and hides every other
+  // group control (hide flag 0x80); the groups' scroll offset returns to 0.
+  void RebuildControls(CKTPRibbonTab* pTab);
+
+  // --- Quick access and system button. ---
+  CKTPRibbonQuickAccessControls* GetQuickAccessControls() const { return m_pQuickAccessControls; }
+  BOOL IsQuickAccessControl(const CKTPControl* pControl) const;
+  CKTPControl* GetSystemButton() const { return m_pControlSystemButton; }
+  // Forgets the system button (it left the controls).
+  void ForgetSystemButton() { m_pControlSystemButton = nullptr; }
+  CKTPControl* GetCustomizeQuickAccessButton() const { return m_pControlCustomizeQuickAccess; }
+  CKTPControl* GetMoreQuickAccessButton() const { return m_pControlQuickAccessMore; }
+
+  // --- State. ---
+  BOOL IsRibbonMinimized() const { return m_bMinimized; }
+  BOOL IsGroupsVisible() const;
+  BOOL IsCaptionVisible() const;
+  BOOL IsQuickAccessBelowRibbon() const { return m_bShowQuickAccessBelow; }
+  BOOL IsCaptionOnly() const { return m_bCaptionOnly; }
+  int GetCaptionOnlyLimit() const { return m_nCaptionOnlyLimit; }
+  BOOL HasFrameHook() const;
+  BOOL IsDwmEnabled() const;
+  BOOL IsFrameActive() const;
+  CKTPCommandBarsFrameHook* GetFrameHook() const;
+  int GetFrameTopBorder() const;
+  BOOL IsBackstageVisible() const;
+  CKTPRibbonTabContextHeaders& GetContextHeaders() { return m_contextHeaders; }
+
+  // --- Painting: the ribbon paint manager's answers, with plain ones until
+  // it lands. ---
+  CKTPRibbonPaintManager* GetRibbonPaintManager() const;
+  CKTPTabPaintManager* GetTabPaintManager() const;
+  int GetGroupCaptionHeight() const;
+  CSize GetGroupOptionButtonSize() const;
+  // FALSE when nothing drew (the caller draws the plain control).
+  void DrawGroupFrame(CDC* pDC, CKTPRibbonGroup* pGroup);
+  BOOL DrawGroupOptionButton(CDC* pDC, CKTPRibbonGroupOption* pButton);
+  BOOL DrawGroupPopupButton(CDC* pDC, CKTPRibbonGroupControlPopup* pButton, BOOL bDraw, CSize* pSize);
+
+  // --- What the frame hook asks (through the command bars' ribbon entry
+  // points). ---
+  int GetRibbonCaptionHeight() const;
+  virtual int GetTopSpacing() const;
+  void DrawRibbonFramePart(CDC* pDC);
+  void DrawRibbonCaption(CDC* pDC);
+  int GetCaptionHeight() const;
+
+  // --- Fields, in order. ---
+  CRect m_rcTabControl{0, 0, 0, 0};
+  CRect m_rcGroups{0, 0, 0, 0};
+  CRect m_rcCaption{0, 0, 0, 0};
+  CRect m_rcCaptionText{0, 0, 0, 0};
+  CRect m_rcHeader{0, 0, 0, 0};
+  CRect m_rcQuickAccess{0, 0, 0, 0};
+  BOOL m_bRibbonBarVisible = TRUE;
+  BOOL m_bGroupsVisible = TRUE;
+  BOOL m_bTabsVisible = TRUE;
+  BOOL m_bShowQuickAccessBelow = FALSE;
+  BOOL m_bShowQuickAccess = TRUE;
+  BOOL m_bAllowQuickAccessDuplicates = FALSE;
+  BOOL m_bAllowQuickAccessCustomization = TRUE;
+  BOOL m_bGroupReducedChanged = FALSE;
+  int m_nQuickAccessHeight = 0;
+  BOOL m_bAllowMinimize = TRUE;
+  CKTPRibbonQuickAccessControls* m_pQuickAccessControls = nullptr;  // owned
+  CKTPRibbonControlTab* m_pControlTab = nullptr;                    // in the controls
+  CKTPControl* m_pControlCustomizeQuickAccess = nullptr;            // in the controls
+  CKTPControl* m_pControlQuickAccessMore = nullptr;                 // in the controls
+  CKTPControl* m_pControlSystemButton = nullptr;                    // in the controls
+  BOOL m_bTabPressedSelected = FALSE;
+  int m_nMinVisibleWidth = 250;
+  int m_nMinVisibleHeight = -1;
+  CKTPRibbonTabContextHeaders m_contextHeaders;
+  int m_nGroupsHeight = 0;
+  int m_nGroupsControlsHeight = 0;
+  BOOL m_bMinimized = FALSE;
+  BOOL m_bShowCaptionAlways = TRUE;
+  CString m_strCaptionText;
+  int m_nQuickAccessMargin = 4;
+  int m_nQuickAccessEmptyIconId = -1;
+  BOOL m_bCaptionOnly = FALSE;
+  int m_nCaptionOnlyLimit = 0;
+  int m_nCaptionOnlyTabsHeight = 0;
+  int m_nCaptionRightReserve = 0;
+  int m_nSystemButtonWidth = 0;
+  int m_nSystemButtonHeight = 0;
+};

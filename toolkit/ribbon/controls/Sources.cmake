@@ -1,0 +1,3 @@
+target_sources(toolkit_ribbon PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPRibbonControls.cpp
+)

@@ -1,0 +1,56 @@
+#pragma once
+// What the ribbon's loaders share. Saved ribbons are untrusted input: every
+// failure is a CArchiveException, and each loader reads into new objects and
+// changes the ribbon only when all of its part was read.
+//
+// - The owner of a section (the tab row a tab is read for, the groups a group
+//   is read for) travels in the section's second data word, which sections do
+//   not inherit, and is checked for its class before it is used.
+// - A group holds only ordinary controls: the ribbon's own pieces (the tab
+//   row, a group's option and popup buttons, the quick-access buttons, the
+//   system button) are refused wherever a group's or the quick-access
+//   toolbar's controls are read, so that a group can never hold a tab row
+//   holding groups again.
+// - However the data nests, the ribbon's loaders go no deeper than
+//   kMaxLoadDepth on one thread.
+// UI thread only.
+
+#include "platform/platform.h"
+
+class CKTPPropExchange;
+
+namespace ktp_ribbon {
+
+// Tab row, tab, groups, group, controls, with room for the popups that show
+// copies of them.
+constexpr int kMaxLoadDepth = 8;
+
+void SetExchangeOwner(CKTPPropExchange* pPX, CObject* pOwner);
+CObject* GetExchangeOwner(CKTPPropExchange* pPX);
+
+// The section's owner when it is a T (or derived), else null.
+template <class T>
+T* GetExchangeOwnerAs(CKTPPropExchange* pPX) {
+  CObject* pOwner = GetExchangeOwner(pPX);
+  return pOwner && pOwner->IsKindOf(RUNTIME_CLASS(T)) ? static_cast<T*>(pOwner) : nullptr;
+}
+
+// Whether the class is one of the ribbon's own pieces (or derived from one),
+// which belong to the bar or to a group and never sit among ordinary controls.
+BOOL IsRibbonInternalClass(const CRuntimeClass* pClass);
+
+// One level of the ribbon's loading; throws when the levels already entered
+// on this thread reach kMaxLoadDepth.
+class CLoadDepth {
+ public:
+  CLoadDepth();
+  ~CLoadDepth();
+  CLoadDepth(const CLoadDepth&) = delete;
+  CLoadDepth& operator=(const CLoadDepth&) = delete;
+};
+
+// Brings a loaded context colour into the colour tables' range (0 to 7);
+// anything else is an ordinary tab.
+inline int ClampContextColor(long lColor) { return lColor >= 0 && lColor <= 7 ? static_cast<int>(lColor) : 0; }
+
+}  // namespace ktp_ribbon

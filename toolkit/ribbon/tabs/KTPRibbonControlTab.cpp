@@ -1,0 +1,183 @@
+// The ribbon's tab row: its tabs, selection, copying and saved keys.
+
+#include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
+
+#include <vector>
+
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/common/persistence/KTPPropExchange.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/persistence/KTPRibbonPersist.h"
+#include "toolkit/ribbon/tabs/KTPRibbonTab.h"
+
+IMPLEMENT_SERIAL(CKTPRibbonControlTab, CKTPControlPopup, VERSIONABLE_SCHEMA | 44)
+
+namespace {
+
+// Tabs read so far, released unless handed over.
+class CRibbonLoadedTabs {
+ public:
+  CRibbonLoadedTabs() = default;
+  ~CRibbonLoadedTabs() {
+    for (CKTPRibbonTab* pTab : m_tabs) {
+      if (!pTab) continue;
+      // A tab read but never shown takes its groups out of the bar first.
+      pTab->OnRemoved();
+      pTab->InternalRelease();
+    }
+  }
+  CRibbonLoadedTabs(const CRibbonLoadedTabs&) = delete;
+  CRibbonLoadedTabs& operator=(const CRibbonLoadedTabs&) = delete;
+
+  void Add(CKTPRibbonTab* pTab) { m_tabs.push_back(pTab); }
+  size_t size() const { return m_tabs.size(); }
+  CKTPRibbonTab* Detach(size_t i) {
+    CKTPRibbonTab* pTab = m_tabs[i];
+    m_tabs[i] = nullptr;
+    return pTab;
+  }
+
+ private:
+  std::vector<CKTPRibbonTab*> m_tabs;
+};
+
+}  // namespace
+
+CKTPRibbonControlTab::CKTPRibbonControlTab() {
+  m_bAllowReorder = FALSE;
+  m_bTemporary = TRUE;
+  m_dwFlags = 16;
+  m_nId = ktpRibbonControlTabId;
+}
+
+CKTPRibbonControlTab::~CKTPRibbonControlTab() { DeleteAllItems(); }
+
+CKTPRibbonBar* CKTPRibbonControlTab::GetRibbonBar() const { return DYNAMIC_DOWNCAST(CKTPRibbonBar, GetParent()); }
+
+CKTPRibbonTab* CKTPRibbonControlTab::GetTab(int nIndex) const { return static_cast<CKTPRibbonTab*>(GetItem(nIndex)); }
+
+CKTPRibbonTab* CKTPRibbonControlTab::GetSelectedTab() const {
+  return static_cast<CKTPRibbonTab*>(GetSelectedItem());
+}
+
+CKTPRibbonTab* CKTPRibbonControlTab::InsertTab(int nIndex, LPCWSTR lpszCaption, int nId) {
+  auto* pTab = new CKTPRibbonTab();
+  pTab->SetCaption(lpszCaption ? lpszCaption : L"");
+  pTab->SetID(nId);
+  pTab->SetRibbonBar(GetRibbonBar());
+  pTab->SetParentBar(GetParent());
+  AddItem(nIndex, pTab);
+  return pTab;
+}
+
+// --- Control side. ---
+
+void CKTPRibbonControlTab::SetEnabled(BOOL) {}
+
+void CKTPRibbonControlTab::Draw(CDC*) {}
+
+void CKTPRibbonControlTab::OnClick(BOOL, CPoint) {}
+
+BOOL CKTPRibbonControlTab::IsFocusable() const { return TRUE; }
+
+CKTPControl* CKTPRibbonControlTab::Clone(BOOL bRecursive) {
+  auto* pClone = new CKTPRibbonControlTab();
+  pClone->Copy(this, bRecursive);
+  return pClone;
+}
+
+void CKTPRibbonControlTab::Copy(CKTPControl* pSource, BOOL) {
+  auto* pSourceTab = DYNAMIC_DOWNCAST(CKTPRibbonControlTab, pSource);
+  if (!pSourceTab || pSourceTab == this) return;
+  DeleteAllItems();
+  for (int i = 0; i < pSourceTab->GetItemCount(); ++i) {
+    CKTPRibbonTab* pSourceItem = pSourceTab->GetTab(i);
+    CObject* pObject = pSourceItem->GetRuntimeClass()->CreateObject();
+    auto* pTab = DYNAMIC_DOWNCAST(CKTPRibbonTab, pObject);
+    if (!pTab) {
+      delete pObject;
+      continue;
+    }
+    pTab->SetRibbonBar(GetRibbonBar());
+    pTab->SetParentBar(GetParent());
+    AddItem(i, pTab);
+    pTab->Copy(pSourceItem);
+  }
+}
+
+void CKTPRibbonControlTab::DoPropExchange(CKTPPropExchange* pPX) {
+  if (!pPX) return;
+  ktp_ribbon::CLoadDepth depth;
+  CKTPPropExchangeEnumeratorPtr pEnumerator(pPX->GetEnumerator(L"Tab"));
+
+  if (!pPX->IsLoading()) {
+    POSITION pos = pEnumerator->GetPosition(static_cast<DWORD>(GetItemCount()));
+    for (int i = 0; i < GetItemCount() && pos; ++i) {
+      CKTPPropExchangeSection secTab(pEnumerator->GetNext(pos));
+      CObject* pObject = GetTab(i);
+      secTab->ExchangeObjectInstance(&pObject, RUNTIME_CLASS(CKTPRibbonTab));
+      GetTab(i)->DoPropExchange(secTab);
+    }
+    return;
+  }
+
+  CRibbonLoadedTabs loaded;
+  POSITION pos = pEnumerator->GetPosition();
+  while (pos) {
+    CKTPPropExchangeSection secTab(pEnumerator->GetNext(pos));
+    ktp_ribbon::SetExchangeOwner(secTab, static_cast<CKTPControlPopup*>(this));
+    CObject* pObject = nullptr;
+    if (!secTab->ExchangeObjectInstance(&pObject, RUNTIME_CLASS(CKTPRibbonTab)) || !pObject)
+      AfxThrowArchiveException(CArchiveException::badClass);
+    auto* pTab = DYNAMIC_DOWNCAST(CKTPRibbonTab, pObject);
+    if (!pTab) {
+      if (CCmdTarget* pTarget = DYNAMIC_DOWNCAST(CCmdTarget, pObject))
+        pTarget->InternalRelease();
+      else
+        delete pObject;
+      AfxThrowArchiveException(CArchiveException::badClass);
+    }
+    loaded.Add(pTab);
+    pTab->DoPropExchange(secTab);
+  }
+
+  // All were read: they replace the current tabs.
+  DeleteAllItems();
+  CKTPRibbonTab* pSelected = nullptr;
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    CKTPRibbonTab* pTab = loaded.Detach(i);
+    AddItem(GetItemCount(), pTab);
+    if (pTab->IsLoadedSelected()) pSelected = pTab;
+  }
+  if (pSelected) SetSelectedItem(pSelected);
+}
+
+// --- Tab-manager side. ---
+
+void CKTPRibbonControlTab::Reposition() {
+  CKTPCommandBar* pParent = GetParent();
+  if (pParent && pParent->GetSafeHwnd()) pParent->OnRecalcLayout();
+}
+
+CString CKTPRibbonControlTab::GetItemTooltip(const CKTPTabManagerItem* pItem) const {
+  if (!pItem) return CString();
+  CString strTooltip = pItem->GetTooltip();
+  return strTooltip.IsEmpty() ? pItem->GetCaption() : strTooltip;
+}
+
+void CKTPRibbonControlTab::SetSelectedItem(CKTPTabManagerItem* pItem) {
+  CKTPTabManager::SetSelectedItem(pItem);
+  if (CKTPRibbonBar* pRibbonBar = GetRibbonBar()) pRibbonBar->RebuildControls(GetSelectedTab());
+}
+
+CKTPTabPaintManager* CKTPRibbonControlTab::GetPaintManager() const {
+  CKTPRibbonBar* pRibbonBar = GetRibbonBar();
+  return pRibbonBar ? pRibbonBar->GetTabPaintManager() : nullptr;
+}
+
+void CKTPRibbonControlTab::RedrawControl(LPCRECT lpRect, BOOL bAnimate) {
+  if (CKTPCommandBar* pParent = GetParent()) pParent->Redraw(lpRect, bAnimate);
+}
+
+BOOL CKTPRibbonControlTab::DrawIcon(CDC*, CPoint, CKTPTabManagerItem*, BOOL, CSize&) const { return FALSE; }

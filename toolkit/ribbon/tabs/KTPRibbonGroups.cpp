@@ -1,0 +1,177 @@
+// A tab's groups: order, joining and leaving the bar, copying, saved keys.
+
+#include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
+
+#include <vector>
+
+#include "toolkit/common/persistence/KTPPropExchange.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/persistence/KTPRibbonPersist.h"
+#include "toolkit/ribbon/tabs/KTPRibbonTab.h"
+
+IMPLEMENT_DYNAMIC(CKTPRibbonGroups, CKTPCmdTarget)
+
+namespace {
+
+// Groups read so far, released unless handed over.
+class CRibbonLoadedGroups {
+ public:
+  CRibbonLoadedGroups() = default;
+  ~CRibbonLoadedGroups() {
+    for (CKTPRibbonGroup* pGroup : m_groups) {
+      if (pGroup) pGroup->InternalRelease();
+    }
+  }
+  CRibbonLoadedGroups(const CRibbonLoadedGroups&) = delete;
+  CRibbonLoadedGroups& operator=(const CRibbonLoadedGroups&) = delete;
+
+  void Add(CKTPRibbonGroup* pGroup) { m_groups.push_back(pGroup); }
+  size_t size() const { return m_groups.size(); }
+  CKTPRibbonGroup* Detach(size_t i) {
+    CKTPRibbonGroup* pGroup = m_groups[i];
+    m_groups[i] = nullptr;
+    return pGroup;
+  }
+
+ private:
+  std::vector<CKTPRibbonGroup*> m_groups;
+};
+
+}  // namespace
+
+CKTPRibbonGroups::CKTPRibbonGroups(CKTPRibbonTab* pParentTab) : m_pParentTab(pParentTab) {}
+
+CKTPRibbonGroups::~CKTPRibbonGroups() {
+  for (int i = 0; i < GetCount(); ++i) {
+    m_arrGroups[i]->SetParentGroups(nullptr);
+    m_arrGroups[i]->InternalRelease();
+  }
+  m_arrGroups.RemoveAll();
+}
+
+CKTPRibbonBar* CKTPRibbonGroups::GetRibbonBar() const { return m_pParentTab ? m_pParentTab->GetRibbonBar() : nullptr; }
+
+CKTPRibbonGroup* CKTPRibbonGroups::InsertAt(int nIndex, CKTPRibbonGroup* pGroup) {
+  if (!pGroup) return nullptr;
+  pGroup->SetParentGroups(this);
+  pGroup->SetRibbonBar(GetRibbonBar());
+  pGroup->SetParentBar(m_pParentTab ? m_pParentTab->GetParentBar() : nullptr);
+  if (nIndex < 0 || nIndex >= GetCount())
+    m_arrGroups.Add(pGroup);
+  else
+    m_arrGroups.InsertAt(nIndex, pGroup);
+  RefreshIndexes();
+  pGroup->OnGroupAdded();
+  return pGroup;
+}
+
+CKTPRibbonGroup* CKTPRibbonGroups::AddGroup(LPCWSTR lpszCaption, int nId, int nIndex) {
+  auto* pGroup = new CKTPRibbonGroup();
+  pGroup->SetCaption(lpszCaption);
+  pGroup->SetID(nId);
+  return InsertAt(nIndex, pGroup);
+}
+
+void CKTPRibbonGroups::RemoveAll() {
+  // The array is emptied first: a group leaving may make its bar walk the
+  // groups of this tab.
+  CArray<CKTPRibbonGroup*, CKTPRibbonGroup*> arrGroups;
+  arrGroups.Copy(m_arrGroups);
+  m_arrGroups.RemoveAll();
+  for (INT_PTR i = 0; i < arrGroups.GetSize(); ++i) {
+    arrGroups[i]->OnGroupRemoved();
+    arrGroups[i]->InternalRelease();
+  }
+}
+
+void CKTPRibbonGroups::Remove(CKTPRibbonGroup* pGroup) {
+  for (int i = 0; i < GetCount(); ++i) {
+    if (m_arrGroups[i] != pGroup) continue;
+    m_arrGroups.RemoveAt(i);
+    RefreshIndexes();
+    pGroup->OnGroupRemoved();
+    pGroup->InternalRelease();
+    return;
+  }
+}
+
+void CKTPRibbonGroups::RefreshIndexes() {
+  for (int i = 0; i < GetCount(); ++i) m_arrGroups[i]->SetIndex(i);
+}
+
+CKTPRibbonGroup* CKTPRibbonGroups::HitTest(CPoint point) const {
+  for (int i = 0; i < GetCount(); ++i) {
+    CKTPRibbonGroup* pGroup = m_arrGroups[i];
+    if (pGroup->IsVisible() && pGroup->GetRect().PtInRect(point)) return pGroup;
+  }
+  return nullptr;
+}
+
+void CKTPRibbonGroups::Copy(CKTPRibbonGroups* pSource) {
+  if (!pSource || pSource == this) return;
+  RemoveAll();
+  for (int i = 0; i < pSource->GetCount(); ++i) {
+    CKTPRibbonGroup* pSourceGroup = pSource->GetAt(i);
+    CObject* pObject = pSourceGroup->GetRuntimeClass()->CreateObject();
+    auto* pGroup = DYNAMIC_DOWNCAST(CKTPRibbonGroup, pObject);
+    if (!pGroup) {
+      delete pObject;
+      continue;
+    }
+    InsertAt(i, pGroup);
+    pGroup->Copy(pSourceGroup);
+    pGroup->SetParentGroups(this);
+  }
+}
+
+void CKTPRibbonGroups::DoPropExchange(CKTPPropExchange* pPX) {
+  if (!pPX) return;
+  ktp_ribbon::CLoadDepth depth;
+  CKTPPropExchangeEnumeratorPtr pEnumerator(pPX->GetEnumerator(L"Group"));
+
+  if (!pPX->IsLoading()) {
+    POSITION pos = pEnumerator->GetPosition(static_cast<DWORD>(GetCount()));
+    for (int i = 0; i < GetCount() && pos; ++i) {
+      CKTPPropExchangeSection secGroup(pEnumerator->GetNext(pos));
+      CObject* pObject = m_arrGroups[i];
+      secGroup->ExchangeObjectInstance(&pObject, RUNTIME_CLASS(CKTPRibbonGroup));
+      m_arrGroups[i]->DoPropExchange(secGroup);
+    }
+    return;
+  }
+
+  CRibbonLoadedGroups loaded;
+  POSITION pos = pEnumerator->GetPosition();
+  while (pos) {
+    CKTPPropExchangeSection secGroup(pEnumerator->GetNext(pos));
+    ktp_ribbon::SetExchangeOwner(secGroup, this);
+    CObject* pObject = nullptr;
+    if (!secGroup->ExchangeObjectInstance(&pObject, RUNTIME_CLASS(CKTPRibbonGroup)) || !pObject)
+      AfxThrowArchiveException(CArchiveException::badClass);
+    auto* pGroup = DYNAMIC_DOWNCAST(CKTPRibbonGroup, pObject);
+    if (!pGroup) {
+      if (CCmdTarget* pTarget = DYNAMIC_DOWNCAST(CCmdTarget, pObject))
+        pTarget->InternalRelease();
+      else
+        delete pObject;
+      AfxThrowArchiveException(CArchiveException::badClass);
+    }
+    loaded.Add(pGroup);
+    pGroup->DoPropExchange(secGroup);
+  }
+
+  // All were read: they replace the current groups and join the bar.
+  RemoveAll();
+  for (size_t i = 0; i < loaded.size(); ++i) InsertAt(-1, loaded.Detach(i));
+}
+
+// --- The group layout (thin until the layout lands). ---
+
+void CKTPRibbonGroups::CalcLayout(CDC*, int, DWORD, const RECT&) {
+  CKTPCommandBar* pParentBar = m_pParentTab ? m_pParentTab->GetParentBar() : nullptr;
+  CKTPRibbonScrollableBar* pScrollable = CKTPRibbonScrollableBar::FromCommandBar(pParentBar);
+  if (pScrollable && GetCount() == 0) pScrollable->ShowScrollButtons(FALSE, FALSE);
+}
+
+void CKTPRibbonGroups::ReduceOrExtend(CDC*, int*, int) {}
