@@ -13,6 +13,8 @@
 
 #include "ThemeStateCodedTable.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPRibbonOffice2007FrameTheme.h"
 #include "toolkit/commandbars/paint/KTPMessageBarPaintManager.h"
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
@@ -271,6 +273,50 @@ TEST(ResourceTheme, StateFacesAndWorkspaceShowTheStyle) {
   EXPECT_EQ(Hex(narrow.At(59, 39)), Hex(clrImage));
   EXPECT_EQ(narrow.At(60, 20), narrow.Paper());
   EXPECT_EQ(narrow.At(20, 40), narrow.Paper());
+}
+
+// By pixel in the bars: the menu's icon column and the column beside
+// rarely used items run from the style's light to its dark colour; a docked
+// tool bar's face starts at its light colour and ends on its shadow line; a
+// floating bar is framed in its border colour.
+TEST(ResourceTheme, BarsShowTheStyle) {
+  StateCodedStyle style;
+  ASSERT_TRUE(style.IsLoaded());
+  Look<CKTPResourceTheme> look;
+  const struct {
+    BOOL bHidden;
+    const wchar_t* light;
+    const wchar_t* dark;
+  } columns[] = {{FALSE, L"MenuPopupGripperLight", L"MenuPopupGripperDark"},
+                 {TRUE, L"MenuPopupExpandedGripperLight", L"MenuPopupExpandedGripperDark"}};
+  for (const auto& column : columns) {
+    Canvas canvas(40, 20);
+    look.Get()->FillPopupIconStrip(canvas.DC(), 0, 0, 40, 20, column.bHidden);
+    EXPECT_TRUE(Near(canvas.At(0, 10), Coded(L"Toolbar", column.light), 8)) << Hex(canvas.At(0, 10));
+    EXPECT_TRUE(Near(canvas.At(39, 10), Coded(L"Toolbar", column.dark), 8)) << Hex(canvas.At(39, 10));
+  }
+
+  for (int nPosition : {ktpBarTop, ktpBarFloating}) {
+    CKTPCommandBar* pBar = new CKTPCommandBar();
+    pBar->SetType(ktpBarTypeNormal);
+    pBar->m_barPosition = static_cast<KTPBarPosition>(nPosition);
+    pBar->SetPaintManager(look.Get());
+    for (int i = 0; i < 4; ++i) pBar->GetControls()->Add(ktpControlButton, 100 + i)->SetCaption(L"Open");
+    Canvas canvas(300, 80);
+    DWORD dwMode = LM_HORZ | LM_HORZDOCK | LM_COMMIT;
+    const CSize sz = pBar->GetControls()->LayoutRows(canvas.DC(), 32000, dwMode, CRect(2, 2, 2, 2));
+    ASSERT_GT(sz.cx, 20);
+    ASSERT_LT(sz.cx, 300);
+    look.Get()->DrawBarFrame(canvas.DC(), pBar);
+    const int x = sz.cx / 2;
+    if (nPosition == ktpBarTop) {
+      EXPECT_TRUE(Near(canvas.At(x, 1), Coded(L"Toolbar", L"ToolbarFaceLight"), 12)) << Hex(canvas.At(x, 1));
+      EXPECT_EQ(Hex(canvas.At(x, sz.cy - 1)), Hex(Coded(L"Toolbar", L"ToolbarFaceShadow")));
+    } else {
+      EXPECT_EQ(Hex(canvas.At(x, 0)), Hex(Coded(L"Toolbar", L"FloatingBarBorder")));
+    }
+    pBar->InternalRelease();
+  }
 }
 
 // A style with INI text but without the workspace image leaves the
