@@ -22,6 +22,7 @@
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
 #include "tools/gallery-host/CommandBarsFrameIcons.h"
+#include "tools/gallery-host/CommandIcons.h"
 #include "tools/gallery-host/CommandBarsFrameIds.h"
 #include "tools/gallery-host/Pages.h"
 #include "tools/gallery-host/SkinSceneWindow.h"
@@ -187,6 +188,11 @@ CommandBarsFrame::CommandBarsFrame(const Setup& setup, CommandIconStore& icons)
   if (!frame_->Create(nullptr, setup.title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, rc, nullptr,
                       MAKEINTRESOURCEW(menuId()), setup.rightToLeft ? WS_EX_LAYOUTRTL : 0))
     return;
+  // The program's icon, in the caption and on the system menu.
+  iconSmall_ = writerIcon(::MulDiv(16, setup.dpi, 96));
+  iconBig_ = writerIcon(::MulDiv(32, setup.dpi, 96));
+  if (iconSmall_ != nullptr) frame_->SetIcon(iconSmall_, FALSE);
+  if (iconBig_ != nullptr) frame_->SetIcon(iconBig_, TRUE);
   if (!setup.mdi && !view_.Create(frame_)) return;
 
   owner_ = new PageCommandBars();
@@ -265,6 +271,8 @@ CommandBarsFrame::~CommandBarsFrame() {
     if (frame_->GetSafeHwnd()) frame_->DestroyWindow();
     delete frame_;
   }
+  if (iconSmall_ != nullptr) ::DestroyIcon(iconSmall_);
+  if (iconBig_ != nullptr) ::DestroyIcon(iconBig_);
   pump(50);
 }
 

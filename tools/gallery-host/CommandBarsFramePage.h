@@ -113,6 +113,8 @@ class CommandBarsFrame {
   CKTPCommandBars* owner_ = nullptr;
   CKTPCommandBar* menuBar_ = nullptr;
   CKTPToolBar* standard_ = nullptr;
+  HICON iconSmall_ = nullptr;
+  HICON iconBig_ = nullptr;
   bool ready_ = false;
 };
 

@@ -176,4 +176,23 @@ HBITMAP iconPixelsBitmap(const std::vector<uint32_t>& pixels, int size) {
 
 HBITMAP commandIconBitmap(UINT id, int size) { return iconPixelsBitmap(drawCommandIcon(id, size), size); }
 
+HICON writerIcon(int size) {
+  CoveragePainter painter(size, size, size / 16.0);
+  painter.fill(box(0.5, 0.5, 15.5, 15.5, 3), verticalGradient(0xFF4F8FD6, kBlue, 0.5, 15.5));
+  const Shape page = polygon({{4, 2.5}, {9.5, 2.5}, {12, 5}, {12, 13.5}, {4, 13.5}});
+  painter.fill(page, kWhite);
+  painter.fill(polygon({{9.5, 2.5}, {9.5, 5}, {12, 5}}), kBlueLight);
+  for (double y : {6.5, 8.5, 10.5}) painter.fill(box(5.5, y - 0.5, y < 10 ? 10.5 : 8.5, y + 0.5), kBlue);
+  HBITMAP colour = iconPixelsBitmap(painter.pixels(), size);
+  HBITMAP mask = ::CreateBitmap(size, size, 1, 1, nullptr);
+  HICON icon = nullptr;
+  if (colour != nullptr && mask != nullptr) {
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    icon = ::CreateIconIndirect(&info);
+  }
+  if (colour != nullptr) ::DeleteObject(colour);
+  if (mask != nullptr) ::DeleteObject(mask);
+  return icon;
+}
+
 }  // namespace galleryhost

@@ -33,4 +33,9 @@ HBITMAP commandIconBitmap(UINT id, int size);
 // a DIB section; the caller owns it. Null on failure.
 HBITMAP iconPixelsBitmap(const std::vector<uint32_t>& pixels, int size);
 
+// The gallery's program icon (a blue tile with a written page) at size x
+// size, for the frames the pages show; the caller destroys it. Null on
+// failure.
+HICON writerIcon(int size);
+
 }  // namespace galleryhost

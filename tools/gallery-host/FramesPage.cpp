@@ -360,7 +360,7 @@ void shootShadow(Album& album, CommandIconStore& icons) {
   for (int side = 0; side < 2; ++side) {
     const int left = side * (rcFrame.Width() + 2 * margin + gap);
     const RECT area{left, 30, left + rcFrame.Width() + 2 * margin, 30 + rcFrame.Height() + 2 * margin};
-    board.text(left, 6, side == 0 ? L"around the window" : L"also under the window (rounded corners)");
+    board.text(left + margin, 6, side == 0 ? L"around the window" : L"also under the window (rounded corners)");
     checkerboard(board, area);
     POINT origin{};
     // At the frame looks' opacity (128), as the screen shows it.
