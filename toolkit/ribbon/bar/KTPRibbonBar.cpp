@@ -220,26 +220,7 @@ BOOL CKTPRibbonBar::IsBackstageVisible() const { return FALSE; }
 
 int CKTPRibbonBar::IsControlEnabled(const CKTPControl* pControl) const { return CKTPMenuBar::IsControlEnabled(pControl); }
 
-// --- Painting (plain until the ribbon paint manager lands). ---
-
-CKTPRibbonPaintManager* CKTPRibbonBar::GetRibbonPaintManager() const {
-  CKTPPaintManager* pPaintManager = GetPaintManager();
-  return pPaintManager ? pPaintManager->GetRibbonPaintManager() : nullptr;
-}
-
-CKTPTabPaintManager* CKTPRibbonBar::GetTabPaintManager() const { return nullptr; }
-
-int CKTPRibbonBar::GetGroupCaptionHeight() const { return KTPDpiHelper()->ScaleY(17); }
-
-CSize CKTPRibbonBar::GetGroupOptionButtonSize() const {
-  return CSize(KTPDpiHelper()->ScaleX(15), KTPDpiHelper()->ScaleY(14));
-}
-
-void CKTPRibbonBar::DrawGroupFrame(CDC*, CKTPRibbonGroup*) {}
-
-BOOL CKTPRibbonBar::DrawGroupOptionButton(CDC*, CKTPRibbonGroupOption*) { return FALSE; }
-
-BOOL CKTPRibbonBar::DrawGroupPopupButton(CDC*, CKTPRibbonGroupControlPopup*, BOOL, CSize*) { return FALSE; }
+// --- Painting: the painter's answers are in KTPRibbonBarPaint.cpp. ---
 
 void CKTPRibbonBar::DrawRibbonFramePart(CDC*) {}
 

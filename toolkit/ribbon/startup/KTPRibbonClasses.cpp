@@ -3,6 +3,7 @@
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/paint/KTPRibbonPainterInstall.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 
@@ -71,6 +72,7 @@ void KTPRibbonStartup() {
   queries.pfnGetRibbonTopSpacing = RibbonEntryTopSpacing;
   queries.pfnDrawRibbonFramePart = RibbonEntryDrawFramePart;
   queries.pfnDrawRibbonCaption = RibbonEntryDrawCaption;
+  KTPRibbonInstallPainterEntries();
 }
 
 namespace {

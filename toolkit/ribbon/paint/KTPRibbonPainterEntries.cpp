@@ -1,0 +1,48 @@
+// The command bars' ribbon-painter entry points (KTPRibbonPainterEntries.h
+// in toolkit/commandbars/paint), filled when the ribbon starts.
+
+#include "toolkit/ribbon/paint/KTPRibbonPainterInstall.h"
+
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
+
+namespace {
+
+void RibbonPainterRefreshMetrics(CKTPRibbonPaintManager* pPainter) {
+  if (pPainter) pPainter->RefreshMetrics();
+}
+
+void RibbonPainterRelease(CKTPRibbonPaintManager* pPainter) {
+  if (pPainter) pPainter->InternalRelease();
+}
+
+// Only a control standing in a ribbon group has a joined piece; for any
+// other no painter is asked for (nor made).
+BOOL RibbonPainterDrawControlGroupEntry(CKTPPaintManager* pOwner, CDC* pDC, CKTPControl* pControl) {
+  if (!pOwner || !pDC || !pControl || !pControl->GetRibbonGroup()) return FALSE;
+  CKTPRibbonPaintManager* pPainter = pOwner->GetRibbonPaintManager();
+  return pPainter && pPainter->DrawControlGroupEntry(pDC, pControl);
+}
+
+BOOL RibbonPainterIsCompositedRect(CKTPCommandBar* pBar, const RECT& rc) {
+  if (!pBar || !pBar->IsKindOf(RUNTIME_CLASS(CKTPRibbonBar))) return FALSE;
+  CKTPPaintManager* pOwner = pBar->GetPaintManager();
+  CKTPRibbonPaintManager* pPainter = pOwner ? pOwner->GetRibbonPaintManager() : nullptr;
+  return pPainter && pPainter->IsCompositedRect(pBar, CRect(rc));
+}
+
+}  // namespace
+
+void KTPRibbonInstallPainterEntries() {
+  KTPRibbonPainterEntries& entries = KTPRibbonPainter();
+  // The default look's own painter (drawn from markup parts) is not part of
+  // the toolkit yet: looks without a painter of their own have none.
+  entries.pfnRefreshMetrics = RibbonPainterRefreshMetrics;
+  entries.pfnRelease = RibbonPainterRelease;
+  entries.pfnDrawControlGroupEntry = RibbonPainterDrawControlGroupEntry;
+  entries.pfnIsCompositedRect = RibbonPainterIsCompositedRect;
+}

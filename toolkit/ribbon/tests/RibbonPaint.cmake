@@ -1,0 +1,17 @@
+# The ribbon's painters, one program:
+# - RibbonPaintManagerTest.cpp: the shared painter's metrics, its tab paint
+#   manager, the context colours' words, its life with the command-bar look
+#   through the entry points, and what it draws itself (caption text and
+#   icons on glass, popup fills);
+# - RibbonTabThemeTest.cpp: the tab row drawn through the painter, and the
+#   caption colour of each state of a ribbon tab;
+# - RibbonPaintGlassTest.cpp: a composited ribbon (the frame hook told
+#   composition is on): the glass rectangles, the frame icon's alpha cache,
+#   caption text through the window style's stand-ins.
+kestro_add_gtest(toolkit_ribbon_paint_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          RibbonPaintManagerTest.cpp
+          RibbonTabThemeTest.cpp
+          RibbonPaintGlassTest.cpp
+  LIBS toolkit_ribbon testkit
+  KIND unit)
