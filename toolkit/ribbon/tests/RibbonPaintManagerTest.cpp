@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
@@ -91,7 +93,10 @@ TEST(RibbonPainterMetrics, CaptionStripTabsHeightAndFontFollowTheLook) {
 
     const int nHash = HashHeight(look->GetRegularFont());
     EXPECT_EQ(pPainter->m_nGroupCaptionHeight, 2 * KTPDpiHelper()->ScaleY(1) + nHash);
-    if (row.nDpi == 96 && nHash == 16) EXPECT_EQ(pPainter->m_nGroupCaptionHeight, 18);
+    if (row.nDpi == 96 && row.lfHeight == 16) {
+      EXPECT_EQ(nHash, 16);
+      EXPECT_EQ(pPainter->m_nGroupCaptionHeight, 18);
+    }
     EXPECT_EQ(pPainter->m_nTabsHeight, look->GetTabsHeight());
     EXPECT_TRUE(pPainter->m_rcFileButtonMargin.IsRectNull());
     const LOGFONTW lfCaption = LogFontOf(pPainter->m_fontGroupCaption.GetSafeHandle());
@@ -335,4 +340,45 @@ TEST(RibbonPainterDrawing, GroupPopupFillsThenDrawsTheGroupClipped) {
   surface.DC()->FillSolidRect(0, 0, 5, 5, RGB(9, 9, 9));
   EXPECT_EQ(surface.At(1, 1), RGB(9, 9, 9));
   pRibbon->InternalRelease();
+}
+
+// --- The bar's questions. ---
+
+// The ribbon bar and its groups ask the look's painter; a look without one
+// gets the plain answers (no tab paint manager, a 17-pixel caption strip, a
+// 15 x 14 option button, nothing drawn).
+TEST(RibbonBarPainting, AsksTheLooksPainterOrAnswersPlainly) {
+  for (BOOL bPainter : {FALSE, TRUE}) {
+    SCOPED_TRACE(bPainter ? "with a painter" : "without");
+    std::unique_ptr<DefaultPainterScope> painters(bPainter ? new DefaultPainterScope : nullptr);
+    Look look;
+    auto* pRibbon = new CKTPRibbonBar();
+    pRibbon->SetPaintManager(look.Get());
+    CKTPRibbonGroup* pGroup = pRibbon->AddTab(L"Home", 1)->AddGroup(L"Font", 20);
+    CLoggingRibbonPainter* pPainter = look.Painter();
+    ASSERT_EQ(pPainter != nullptr, bPainter);
+    ASSERT_EQ(pRibbon->GetRibbonPaintManager(), pPainter);
+    Surface surface(40, 40, RGB(1, 2, 3));
+    CSize sz(-1, -1);
+    const BOOL bOption = pRibbon->DrawGroupOptionButton(surface.DC(), pGroup->GetControlGroupOption());
+    const BOOL bPopup = pRibbon->DrawGroupPopupButton(surface.DC(), pGroup->GetControlGroupPopup(), FALSE, &sz);
+    pRibbon->DrawGroupFrame(surface.DC(), pGroup);
+    EXPECT_EQ(bOption, bPainter);
+    EXPECT_EQ(bPopup, bPainter);
+    if (bPainter) {
+      EXPECT_EQ(pRibbon->GetTabPaintManager(), pPainter->GetTabPaintManager());
+      EXPECT_EQ(pRibbon->GetGroupCaptionHeight(), pPainter->m_nGroupCaptionHeight);
+      EXPECT_EQ(pRibbon->GetGroupOptionButtonSize(), pPainter->GetGroupOptionButtonSize());
+      EXPECT_EQ(sz, CSize(0, 0));
+      EXPECT_EQ(pPainter->m_log,
+                (std::vector<std::string>{"DrawGroupOptionButton", "DrawGroupPopupButton", "DrawGroup:Font"}));
+    } else {
+      EXPECT_EQ(pRibbon->GetTabPaintManager(), nullptr);
+      EXPECT_EQ(pRibbon->GetGroupCaptionHeight(), KTPDpiHelper()->ScaleY(17));
+      EXPECT_EQ(pRibbon->GetGroupOptionButtonSize(), CSize(KTPDpiHelper()->ScaleX(15), KTPDpiHelper()->ScaleY(14)));
+      EXPECT_EQ(sz, CSize(-1, -1));
+      EXPECT_EQ(surface.Ink(), 0);
+    }
+    pRibbon->InternalRelease();
+  }
 }
