@@ -1,0 +1,4 @@
+target_sources(toolkit_ribbon PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPRibbonGroupLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPRibbonGroupsLayout.cpp
+)
