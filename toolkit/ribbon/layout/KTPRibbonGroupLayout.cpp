@@ -24,6 +24,13 @@ int KTPRibbonLayoutMetrics::SmallRows() const {
   return (nGroupsHeight - nCaptionHeight - y2) / nButton;
 }
 
+void CKTPRibbonGroupLayout::BeginPass() {
+  m_arrRecords.clear();
+  m_arrRunEnd[0] = m_arrRunEnd[1] = INT_MAX;
+  m_arrColumnStates.clear();
+  m_nChangedFrom = 0;
+}
+
 int CKTPRibbonGroupLayout::CalcDynamicSize() {
   if (m_bReduced) {
     m_nControlsWidth = MeasurePopupButton() - m_metrics.x5;
@@ -32,8 +39,16 @@ int CKTPRibbonGroupLayout::CalcDynamicSize() {
   if (m_bControlsGrouping) return CalcGroupedSize();
 
   const int nHeight = m_metrics.ColumnHeight();
-  int nLeft = m_metrics.x2, nTop = 0, nColumnWidth = 0, nRight = 0;
-  for (size_t i = 0; i < m_arrRecords.size(); i++) {
+  const int nCount = static_cast<int>(m_arrRecords.size());
+  // Records before the first changed one keep their places; a pass that
+  // was not begun by BeginPass (records filled by hand) places them all.
+  if (!m_bIncremental || static_cast<int>(m_arrColumnStates.size()) != nCount) m_nChangedFrom = 0;
+  m_arrColumnStates.resize(nCount);
+  const int nFrom = std::min(std::max(m_nChangedFrom, 0), nCount);
+  ColumnState state{m_metrics.x2, 0, 0, 0};
+  if (nFrom > 0) state = m_arrColumnStates[nFrom];
+  for (int i = nFrom; i < nCount; i++) {
+    m_arrColumnStates[i] = state;
     KTPRibbonLayoutRecord& record = m_arrRecords[i];
     // Only a reduction changes a style, so only those controls measure again.
     const int nStyle = GetControlStyle(record);
@@ -41,19 +56,22 @@ int CKTPRibbonGroupLayout::CalcDynamicSize() {
       record.size = MeasureControl(record);
       record.nCachedStyle = nStyle;
     }
-    if (i > 0 && record.bBeginGroup) nLeft += m_metrics.x6;
-    if (i == 0 || record.bBreakAllowed || nStyle == ktpRibbonSizeBig || nTop + record.size.cy > nHeight) {
-      nLeft += nColumnWidth;
-      record.rc.SetRect(nLeft, 0, nLeft + record.size.cx, record.size.cy);
-      nColumnWidth = record.size.cx;
+    if (i > 0 && record.bBeginGroup) state.nLeft += m_metrics.x6;
+    if (i == 0 || record.bBreakAllowed || nStyle == ktpRibbonSizeBig || state.nTop + record.size.cy > nHeight) {
+      state.nLeft += state.nColumnWidth;
+      record.rc.SetRect(state.nLeft, 0, state.nLeft + record.size.cx, record.size.cy);
+      state.nColumnWidth = record.size.cx;
     } else {
-      record.rc.SetRect(nLeft, nTop, nLeft + record.size.cx, nTop + record.size.cy);
-      nColumnWidth = std::max(nColumnWidth, static_cast<int>(record.size.cx));
+      record.rc.SetRect(state.nLeft, state.nTop, state.nLeft + record.size.cx, state.nTop + record.size.cy);
+      state.nColumnWidth = std::max(state.nColumnWidth, static_cast<int>(record.size.cx));
     }
-    nTop = record.rc.bottom;
-    nRight = std::max(nRight, static_cast<int>(record.rc.right));
+    state.nTop = record.rc.bottom;
+    state.nRight = std::max(state.nRight, static_cast<int>(record.rc.right));
   }
-  m_nControlsWidth = nRight + m_metrics.x2;
+  // The state after the last record, for a later pass that changes nothing.
+  if (nCount > 0 && nFrom < nCount) m_nLastRight = state.nRight;
+  m_nChangedFrom = nCount;
+  m_nControlsWidth = (nCount > 0 ? m_nLastRight : 0) + m_metrics.x2;
   return std::max(m_nControlsWidth, m_nCaptionWidth);
 }
 
@@ -157,9 +175,10 @@ BOOL CKTPRibbonGroupLayout::RunMemberFits(int nLevel, const KTPRibbonLayoutRecor
   }
 }
 
-int CKTPRibbonGroupLayout::FindRun(int nLevel, int nRows) const {
+int CKTPRibbonGroupLayout::FindRun(int nLevel, int nRows) {
   const int nCount = static_cast<int>(m_arrRecords.size());
-  for (int j = nCount - 1; j >= 2; j--) {
+  int* pRunEnd = m_bIncremental && nLevel < 2 ? &m_arrRunEnd[nLevel] : nullptr;
+  for (int j = std::min(nCount - 1, pRunEnd ? *pRunEnd : INT_MAX); j >= 2; j--) {
     if (m_arrRecords[j].bBreakAllowed) continue;
     const int nLow = j - nRows + 1;
     if (nLow < 0) break;  // lower ends only make shorter runs
@@ -170,12 +189,17 @@ int CKTPRibbonGroupLayout::FindRun(int nLevel, int nRows) const {
               (nLevel != 2 || record.rc.left == m_arrRecords[j].rc.left);
       bAnyBig = bAnyBig || record.nSize == ktpRibbonSizeBig;
     }
-    if (bFits && (nLevel != 1 || bAnyBig)) return nLow;
+    if (bFits && (nLevel != 1 || bAnyBig)) {
+      if (pRunEnd) *pRunEnd = j;
+      return nLow;
+    }
   }
+  if (pRunEnd) *pRunEnd = 1;
   return -1;
 }
 
 void CKTPRibbonGroupLayout::Resize(int nFirst, int nCount, int nSize) {
+  m_nChangedFrom = std::min(m_nChangedFrom, nFirst);
   for (int k = nFirst; k < nFirst + nCount; k++) {
     m_arrRecords[k].nSize = nSize;
     SetControlSize(m_arrRecords[k], nSize);
@@ -248,6 +272,7 @@ BOOL CKTPRibbonGroupLayout::ExtendSize(int nExtra) {
     if (nMax < w + extent.nWidth) return FALSE;
     SetGalleryWidth(record, std::min(nMax, extent.nWidth + nExtra - nExtra % w));
     record.nCachedStyle = -1;  // measure it again at its new width
+    m_nChangedFrom = std::min(m_nChangedFrom, i);
     return TRUE;
   }
   return FALSE;

@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <vector>
 
 #include "platform/platform.h"
@@ -97,6 +98,16 @@ class CKTPRibbonGroupLayout {
   int m_nCaptionWidth = 0;
   int m_nControlsWidth = 0;
   BOOL m_bWasReduced = FALSE;
+  // Work a pass need not repeat: levels 0 and 1 only ever take large
+  // controls away, so a run that was refused stays refused for the rest of
+  // the pass and each level's search goes on below the last run it took;
+  // and the columns are placed again only from the first record a step
+  // changed. FALSE does all of it again every time (for tests that compare
+  // the two).
+  BOOL m_bIncremental = TRUE;
+
+  // Starts a pass over new records: forgets the searches of the last one.
+  void BeginPass();
 
   // --- The steps (the group's virtual operations call these). ---
   // The group's width; sets the controls width.
@@ -134,7 +145,18 @@ class CKTPRibbonGroupLayout {
   // The backward search for a run of nRows records ending at a record of
   // index 2 or more that the level may change; returns the run's lowest
   // index, or -1.
-  int FindRun(int nLevel, int nRows) const;
+  int FindRun(int nLevel, int nRows);
   BOOL RunMemberFits(int nLevel, const KTPRibbonLayoutRecord& record) const;
   void Resize(int nFirst, int nCount, int nSize);
+
+  // The highest run end still worth trying at levels 0 and 1.
+  int m_arrRunEnd[2] = {INT_MAX, INT_MAX};
+  // The columns are placed again only from the first record a reduction
+  // changed; what the placing had reached before each record is kept.
+  struct ColumnState {
+    int nLeft, nTop, nColumnWidth, nRight;
+  };
+  std::vector<ColumnState> m_arrColumnStates;
+  int m_nChangedFrom = 0;
+  int m_nLastRight = 0;
 };

@@ -7,13 +7,37 @@ namespace {
 
 constexpr int kRibbonReduceLevels = 4;
 
-// One group's refusals, a bit per level.
-struct RibbonGroupRefusals {
-  explicit RibbonGroupRefusals(size_t nGroups) : m_arrMask(nGroups, 0) {}
-  bool Known(int nGroup, int nLevel) const { return (m_arrMask[nGroup] >> nLevel) & 1u; }
-  void Note(int nGroup, int nLevel) { m_arrMask[nGroup] |= static_cast<std::uint8_t>(1u << nLevel); }
-  void Forget(int nGroup) { m_arrMask[nGroup] = 0; }
-  std::vector<std::uint8_t> m_arrMask;
+// Per level, the groups not yet known to refuse it, as bits, so that the
+// search finds the next group to ask without walking past the refusals.
+class RibbonGroupsToAsk {
+ public:
+  explicit RibbonGroupsToAsk(int nGroups) : m_nWords((nGroups + 63) / 64) {
+    for (auto& level : m_arrLevels) level.assign(m_nWords, 0);
+  }
+  void Open(int nGroup) {
+    for (auto& level : m_arrLevels) level[nGroup / 64] |= std::uint64_t{1} << (nGroup % 64);
+  }
+  void Refused(int nGroup, int nLevel) {
+    m_arrLevels[nLevel][nGroup / 64] &= ~(std::uint64_t{1} << (nGroup % 64));
+  }
+  // The highest group below nBelow still to ask at the level, or -1.
+  int Next(int nLevel, int nBelow) const {
+    if (nBelow <= 0) return -1;
+    const std::vector<std::uint64_t>& bits = m_arrLevels[nLevel];
+    int nWord = (nBelow - 1) / 64;
+    std::uint64_t word = bits[nWord];
+    const int nBit = (nBelow - 1) % 64;
+    if (nBit < 63) word &= (std::uint64_t{1} << (nBit + 1)) - 1;
+    for (;;) {
+      if (word) return nWord * 64 + 63 - __builtin_clzll(word);
+      if (--nWord < 0) return -1;
+      word = bits[nWord];
+    }
+  }
+
+ private:
+  int m_nWords;
+  std::vector<std::uint64_t> m_arrLevels[kRibbonReduceLevels];
 };
 
 }  // namespace
@@ -31,23 +55,23 @@ KTPRibbonReduceStats KTPRibbonReduceOrExtend(CKTPRibbonGroupsReducer* pGroups, s
   }
 
   if (nSum > nAvailable) {
-    RibbonGroupRefusals refusals(arrWidths.size());
+    RibbonGroupsToAsk toAsk(nCount);
+    for (int i = 0; i < nCount; i++)
+      if (pGroups->IsGroupVisible(i)) toAsk.Open(i);
     while (nSum > nAvailable) {
       int nChanged = -1;
       for (int nLevel = 0; nLevel < kRibbonReduceLevels && nChanged < 0; nLevel++) {
-        for (int i = nCount - 1; i >= 0 && nChanged < 0; i--) {
-          if (!pGroups->IsGroupVisible(i)) continue;
-          if (bRememberFailures && refusals.Known(i, nLevel)) continue;
+        for (int i = toAsk.Next(nLevel, nCount); i >= 0 && nChanged < 0; i = toAsk.Next(nLevel, i)) {
           stats.nReduceCalls++;
           if (pGroups->ReduceGroup(i, nLevel, nSum - nAvailable))
             nChanged = i;
-          else
-            refusals.Note(i, nLevel);
+          else if (bRememberFailures)
+            toAsk.Refused(i, nLevel);
         }
       }
       if (nChanged < 0) break;  // nothing shrinks further: the row scrolls
       stats.nSteps++;
-      refusals.Forget(nChanged);
+      toAsk.Open(nChanged);
       const int nWidth = pGroups->MeasureGroup(nChanged);
       nSum += nWidth - arrWidths[nChanged];
       arrWidths[nChanged] = nWidth;

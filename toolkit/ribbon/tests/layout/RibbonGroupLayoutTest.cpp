@@ -386,7 +386,7 @@ TEST(RibbonGroupsLayout, OneGroupWidensIntoFreeRoom) {
   EXPECT_EQ(widths[1], 88);
 }
 
-TEST(RibbonGroupsLayout, RememberedRefusalsGiveTheSameLayoutAsThePlainSearch) {
+TEST(RibbonGroupsLayout, RememberedRefusalsAndRunsGiveTheSameLayoutAsThePlainSearch) {
   std::mt19937 random(20261215);
   for (int nRibbon = 0; nRibbon < 300; nRibbon++) {
     const int nGroups = 1 + static_cast<int>(random() % 12);
@@ -415,6 +415,7 @@ TEST(RibbonGroupsLayout, RememberedRefusalsGiveTheSameLayoutAsThePlainSearch) {
     }
     const int nAvailable = 60 + static_cast<int>(random() % 1600);
     FakeGroups plain = tab;
+    for (FakeGroup& group : plain.m_arrGroups) group.m_bIncremental = FALSE;
     KTPRibbonReduceStats statsPlain, statsRemembered;
     const std::vector<int> widthsPlain = plain.Layout(nAvailable, FALSE, &statsPlain);
     const std::vector<int> widthsRemembered = tab.Layout(nAvailable, TRUE, &statsRemembered);
@@ -437,6 +438,7 @@ TEST(RibbonGroupsLayout, SearchAsksEachGroupLinearlyOften) {
   // Forty groups that end up reduced: the plain search asks every group
   // again after each step; the remembering one asks each refusal once.
   FakeGroups plain = MakeTab(40, 6);
+  for (FakeGroup& group : plain.m_arrGroups) group.m_bIncremental = FALSE;
   FakeGroups remembered = MakeTab(40, 6);
   KTPRibbonReduceStats statsPlain, statsRemembered;
   plain.Layout(300, FALSE, &statsPlain);

@@ -40,7 +40,7 @@ class FakeGroup : public CKTPRibbonGroupLayout {
   // What OnBeforeCalcSize does for real controls: a record per control,
   // large unless the control has a style of its own, measured once.
   void Begin(int nCaptionWidth) {
-    m_arrRecords.clear();
+    BeginPass();
     m_nCaptionWidth = nCaptionWidth;
     m_bWasReduced = m_bReduced;
     for (const FakeControl& control : m_arrControls) {
