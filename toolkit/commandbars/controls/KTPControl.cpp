@@ -268,6 +268,7 @@ void CKTPControl::SetHeight(int nHeight) {
 int CKTPControl::GetStyle() const {
   if (m_buttonCustomStyle != -1) return m_buttonCustomStyle;
   if (m_buttonStyle != ktpButtonAutomatic) return m_buttonStyle;
+  if (m_nRibbonSize != 0) return m_nRibbonSize;
   if (m_buttonContainerStyle != ktpButtonAutomatic) return m_buttonContainerStyle;
   return m_pParent ? m_pParent->m_nDefaultButtonStyle : ktpButtonAutomatic;
 }

@@ -237,6 +237,12 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   CKTPRibbonGroup* GetRibbonGroup() const { return m_pRibbonGroup; }
   void SetRibbonGroup(CKTPRibbonGroup* pGroup) { m_pRibbonGroup = pGroup; }
   BOOL IsQuickAccess() const { return m_bQuickAccess; }
+  // The size class a ribbon group gives the control (0 none, 2 icon only,
+  // 3 icon and caption, 4 icon above caption): what GetStyle answers when
+  // the control has neither a custom nor an explicit style. Kept by the
+  // group layout and never copied or saved.
+  int GetRibbonSize() const { return m_nRibbonSize; }
+  void SetRibbonSize(int nSize) { m_nRibbonSize = nSize; }
   void SetQuickAccess(BOOL bQuickAccess) { m_bQuickAccess = bQuickAccess; }
   int GetWidth() const { return m_nWidth; }
   int GetHeight() const { return m_nHeight; }
@@ -322,6 +328,7 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   // lives above this library, and never copied with the control.
   CKTPRibbonGroup* m_pRibbonGroup = nullptr;
   BOOL m_bQuickAccess = FALSE;
+  int m_nRibbonSize = 0;
 
  protected:
   // Whether a field (edit or combo box) shows its caption as a label: always

@@ -12,6 +12,7 @@
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
+#include "toolkit/ribbon/layout/KTPRibbonGroupLayout.h"
 
 IMPLEMENT_SERIAL(CKTPRibbonGroup, CKTPCmdTarget, VERSIONABLE_SCHEMA | 44)
 
@@ -30,6 +31,9 @@ CKTPRibbonGroup::CKTPRibbonGroup() {
 }
 
 CKTPRibbonGroup::~CKTPRibbonGroup() {
+  // Records of a layout pass that never finished.
+  delete static_cast<CKTPRibbonGroupLayout*>(m_pLayoutInfo);
+  m_pLayoutInfo = nullptr;
   RemoveAll();
   if (m_pControlGroupOption) {
     m_pControlGroupOption->SetRibbonGroup(nullptr);
@@ -367,11 +371,5 @@ void CKTPRibbonGroup::ArrangeInRow(CDC* pDC) {
   }
 }
 
-// --- The group layout's steps: thin until the layout lands. ---
-
-void CKTPRibbonGroup::OnBeforeCalcSize(CDC*) {}
-void CKTPRibbonGroup::OnAfterCalcSize() {}
-int CKTPRibbonGroup::OnCalcDynamicSize(CDC* pDC) { return GetCaptionWidth(pDC); }
-BOOL CKTPRibbonGroup::OnReduceSize(int, int) { return FALSE; }
-BOOL CKTPRibbonGroup::OnExtendSize(int) { return FALSE; }
-CSize CKTPRibbonGroup::RepositionControls(int nWidth, BOOL) { return CSize(nWidth, m_rcGroup.Height()); }
+// The group layout's steps (OnBeforeCalcSize .. RepositionControls) are in
+// toolkit/ribbon/layout/KTPRibbonGroupCalc.cpp.

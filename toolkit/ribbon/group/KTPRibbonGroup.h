@@ -76,9 +76,6 @@ class CKTPRibbonGroupControlPopup : public CKTPControlPopup {
   CKTPRibbonGroup* GetGroup() const { return m_pPopupGroup; }
   void SetGroup(CKTPRibbonGroup* pGroup) { m_pPopupGroup = pGroup; }
 
-  // The group layout's size class of the button (always the large button).
-  int m_nRibbonSize = ktpRibbonSizeLarge;
-
  protected:
   CKTPRibbonGroup* m_pPopupGroup = nullptr;  // not owned
 };
@@ -125,7 +122,10 @@ class CKTPRibbonGroup : public CKTPCmdTarget {
   virtual int OnCalcDynamicSize(CDC* pDC);
   virtual BOOL OnReduceSize(int nLevel, int nWidthAvail);
   virtual BOOL OnExtendSize(int nWidthAvail);
-  virtual CSize RepositionControls(int nWidth, BOOL bPlace);
+  // Places the measured controls with the group's top-left corner at
+  // rcPlace's (its right and bottom are not used) and sets the group's
+  // rectangle.
+  virtual void RepositionControls(int nWidth, CRect rcPlace);
 
   // --- Controls. ---
   int GetCount() const { return static_cast<int>(m_arrControls.GetSize()); }

@@ -32,6 +32,8 @@ CKTPControl* CKTPRibbonGroupOption::Clone(BOOL bRecursive) {
 CKTPRibbonGroupControlPopup::CKTPRibbonGroupControlPopup(CKTPRibbonGroup* pGroup) : m_pPopupGroup(pGroup) {
   m_controlType = ktpControlButtonPopup;
   m_dwFlags = ktpRibbonGroupPopupFlags;
+  // The group layout's size class of the button: always the large button.
+  SetRibbonSize(ktpRibbonSizeLarge);
   // Its own popup bar, without owner until it opens; the button holds the
   // only reference.
   if (CKTPPopupBar* pPopupBar = CKTPPopupBar::CreatePopupBar(nullptr)) {

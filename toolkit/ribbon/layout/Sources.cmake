@@ -1,4 +1,5 @@
 target_sources(toolkit_ribbon PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPRibbonGroupLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPRibbonGroupsLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPRibbonGroupCalc.cpp
 )

@@ -166,12 +166,4 @@ void CKTPRibbonGroups::DoPropExchange(CKTPPropExchange* pPX) {
   for (size_t i = 0; i < loaded.size(); ++i) InsertAt(-1, loaded.Detach(i));
 }
 
-// --- The group layout (thin until the layout lands). ---
-
-void CKTPRibbonGroups::CalcLayout(CDC*, int, DWORD, const RECT&) {
-  CKTPCommandBar* pParentBar = m_pParentTab ? m_pParentTab->GetParentBar() : nullptr;
-  CKTPRibbonScrollableBar* pScrollable = CKTPRibbonScrollableBar::FromCommandBar(pParentBar);
-  if (pScrollable && GetCount() == 0) pScrollable->ShowScrollButtons(FALSE, FALSE);
-}
-
-void CKTPRibbonGroups::ReduceOrExtend(CDC*, int*, int) {}
+// CalcLayout and ReduceOrExtend are in toolkit/ribbon/layout/KTPRibbonGroupCalc.cpp.

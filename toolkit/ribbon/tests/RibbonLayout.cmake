@@ -1,0 +1,11 @@
+# The ribbon's layout:
+# - layout/RibbonGroupLayoutTest.cpp: a group's records measured, shrunk,
+#   widened and placed over stand-in controls (layout/RibbonLayoutFakes.h),
+#   and the search over a tab's groups against the plain search;
+# - layout/RibbonGroupsCalcTest.cpp: real groups of a ribbon laid out.
+kestro_add_gtest(toolkit_ribbon_layout_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          layout/RibbonGroupLayoutTest.cpp
+          layout/RibbonGroupsCalcTest.cpp
+  LIBS toolkit_ribbon
+  KIND unit)

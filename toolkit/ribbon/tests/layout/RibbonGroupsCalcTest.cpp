@@ -1,0 +1,119 @@
+// Real groups of a ribbon laid out by their tab's groups: controls placed
+// in their groups, groups side by side, a reduced group showing its popup
+// button, the bar told when a group comes back, scrolling once nothing
+// shrinks further, and a saved button height of 0.
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
+#include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
+#include "toolkit/ribbon/tabs/KTPRibbonTab.h"
+
+namespace {
+
+// One tab of three groups with four buttons each, laid out in a memory DC.
+struct RibbonOfGroups {
+  RibbonOfGroups() {
+    dc.CreateCompatibleDC(nullptr);
+    pBar = new CKTPRibbonBar();
+    pTab = pBar->AddTab(L"Home", 100);
+    for (int g = 0; g < 3; g++) {
+      CKTPRibbonGroup* pGroup = pTab->GetGroups()->AddGroup(L"Group", 200 + g);
+      for (int c = 0; c < 4; c++) pGroup->Add(ktpControlButton, 1000 + 10 * g + c)->SetCaption(L"Command");
+    }
+    pBar->GetControlTab()->SetSelectedItem(pTab);
+  }
+  ~RibbonOfGroups() { pBar->InternalRelease(); }
+
+  void Layout(int nWidth) {
+    const CRect rcMargins(4, 30, 4, 3);
+    pTab->GetGroups()->CalcLayout(&dc, nWidth, 0x40, rcMargins);
+  }
+  CKTPRibbonGroup* Group(int i) const { return pTab->GetGroups()->GetAt(i); }
+
+  CDC dc;
+  CKTPRibbonBar* pBar = nullptr;
+  CKTPRibbonTab* pTab = nullptr;
+};
+
+}  // namespace
+
+TEST(RibbonGroupsCalc, WideRibbonPlacesEveryControlInsideItsGroup) {
+  RibbonOfGroups ribbon;
+  ribbon.Layout(3000);
+  int nRight = 0;
+  for (int g = 0; g < 3; g++) {
+    CKTPRibbonGroup* pGroup = ribbon.Group(g);
+    EXPECT_FALSE(pGroup->IsReduced());
+    const CRect rcGroup = pGroup->GetRect();
+    EXPECT_EQ(rcGroup.top, 30);
+    if (g > 0) EXPECT_EQ(rcGroup.left, nRight) << g;  // 5 apart: the group's rectangle holds them
+    nRight = rcGroup.right;
+    for (int c = 0; c < pGroup->GetCount(); c++) {
+      CKTPControl* pControl = pGroup->GetAt(c);
+      EXPECT_TRUE(pControl->IsVisible()) << g << "/" << c;
+      EXPECT_TRUE(rcGroup.PtInRect(pControl->GetRect().TopLeft())) << g << "/" << c;
+      EXPECT_EQ(pControl->GetRowRect().top, rcGroup.top);
+    }
+    EXPECT_EQ(pGroup->m_pLayoutInfo, nullptr);
+  }
+  EXPECT_TRUE(ribbon.Group(0)->GetAt(0)->GetWrap());
+  EXPECT_EQ(ribbon.pTab->GetGroups()->GetGroupsScrollPos(), 0);
+}
+
+TEST(RibbonGroupsCalc, NarrowRibbonReducesTheLastGroupToItsPopupButton) {
+  RibbonOfGroups ribbon;
+  ribbon.Layout(3000);
+  const int nFull = ribbon.Group(2)->GetRect().right - ribbon.Group(0)->GetRect().left;
+  // Narrowed until a group gives way to its popup button: the last one,
+  // while the first keeps its controls.
+  CKTPRibbonGroup* pLast = ribbon.Group(2);
+  for (int nWidth = nFull; nWidth > 100 && !pLast->IsReduced(); nWidth -= 4) ribbon.Layout(nWidth);
+  ASSERT_TRUE(pLast->IsReduced());
+  EXPECT_FALSE(ribbon.Group(0)->IsReduced());
+  for (int c = 0; c < pLast->GetCount(); c++) {
+    EXPECT_TRUE(pLast->GetAt(c)->GetHideFlags() & ktpHideWrap) << c;
+  }
+  EXPECT_FALSE(pLast->GetControlGroupPopup()->GetHideFlags() & ktpHideWrap);
+  EXPECT_EQ(pLast->GetControlGroupPopup()->GetRect(), pLast->GetRect());
+
+  // Widening brings the controls back and asks the bar for their update.
+  ribbon.pBar->m_bGroupReducedChanged = FALSE;
+  ribbon.Layout(3000);
+  EXPECT_FALSE(pLast->IsReduced());
+  EXPECT_FALSE(pLast->GetAt(0)->GetHideFlags() & ktpHideWrap);
+  EXPECT_TRUE(ribbon.pBar->m_bGroupReducedChanged);
+}
+
+TEST(RibbonGroupsCalc, GroupsThatCannotShrinkScrollWithinTheOverflow) {
+  RibbonOfGroups ribbon;
+  ribbon.pBar->SetGroupsScrollPos(10000);
+  ribbon.Layout(120);
+  for (int g = 0; g < 3; g++) EXPECT_TRUE(ribbon.Group(g)->IsReduced()) << g;
+  CKTPRibbonGroups* pGroups = ribbon.pTab->GetGroups();
+  const int nOffset = pGroups->GetGroupsScrollPos();
+  EXPECT_GT(nOffset, 0);
+  // Scrolled by the whole overflow: the row (which counts no gap before its
+  // first group) ends where the 112 available end.
+  EXPECT_EQ(ribbon.Group(2)->GetRect().right, 4 + 112 + 7) << nOffset;
+  EXPECT_TRUE(ribbon.pBar->GetScrollButtonLeft()->IsVisible());
+  EXPECT_FALSE(ribbon.pBar->GetScrollButtonRight()->IsVisible());
+
+  ribbon.pBar->SetGroupsScrollPos(0);
+  ribbon.Layout(120);
+  EXPECT_EQ(pGroups->GetGroupsScrollPos(), 0);
+  EXPECT_FALSE(ribbon.pBar->GetScrollButtonLeft()->IsVisible());
+  EXPECT_TRUE(ribbon.pBar->GetScrollButtonRight()->IsVisible());
+}
+
+TEST(RibbonGroupsCalc, SavedButtonHeightOfZeroCountsAsUnset) {
+  RibbonOfGroups ribbon;
+  ribbon.pBar->m_szButtons = CSize(5, 0);
+  ribbon.Layout(3000);
+  const int nFull = ribbon.Group(2)->GetRect().right - ribbon.Group(0)->GetRect().left;
+  ribbon.Layout(nFull / 2);  // every level is tried, the rows among them
+  EXPECT_TRUE(ribbon.Group(2)->IsReduced());
+}
