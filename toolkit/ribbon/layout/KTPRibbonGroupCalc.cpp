@@ -17,6 +17,7 @@
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/layout/KTPRibbonGroupLayout.h"
 #include "toolkit/ribbon/layout/KTPRibbonGroupsLayout.h"
+#include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
 #include "toolkit/ribbon/popups/KTPRibbonScrollableBar.h"
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
@@ -64,17 +65,21 @@ CRibbonGroupControlsLayout* RibbonLayoutOf(const CKTPRibbonGroup* pGroup) {
   return static_cast<CRibbonGroupControlsLayout*>(pGroup->m_pLayoutInfo);
 }
 
-// What the layout reads of the ribbon. Without a ribbon painter the row
-// height is the plain control height the bar measures its groups with.
+// What the layout reads of the ribbon and its look's painter. Without a
+// painter the row height is the plain control height the bar measures its
+// groups with, and groups stand without a gap.
 KTPRibbonLayoutMetrics RibbonMetricsOf(const CKTPRibbonBar* pRibbon) {
   KTPRibbonLayoutMetrics metrics;
   CKTPDpi* pDpi = KTPDpiHelper();
   metrics.Scale(pDpi);
   metrics.nRowHeight = std::max(18, pDpi->ScaleY(22));
-  if (pRibbon) {
-    metrics.nGroupsHeight = pRibbon->GetGroupsHeight();
-    metrics.nCaptionHeight = pRibbon->GetGroupCaptionHeight();
-    metrics.nButtonHeight = pRibbon->GetButtonSize().cy;
+  if (!pRibbon) return metrics;
+  metrics.nGroupsHeight = pRibbon->GetGroupsHeight();
+  metrics.nCaptionHeight = pRibbon->GetGroupCaptionHeight();
+  metrics.nButtonHeight = pRibbon->GetButtonSize().cy;
+  if (CKTPRibbonPaintManager* pPainter = pRibbon->GetRibbonPaintManager()) {
+    metrics.nRowHeight = std::max(18, pPainter->GetControlHeight());
+    metrics.nGroupGap = pPainter->m_nGroupSpacing;
   }
   return metrics;
 }
@@ -253,7 +258,7 @@ void CKTPRibbonGroups::CalcLayout(CDC* pDC, int nWidth, DWORD, const RECT& rcMar
     return;
   }
   CKTPDpi* pDpi = KTPDpiHelper();
-  const int nGroupGap = 0;  // the look's gap between groups (none without a ribbon painter)
+  const int nGroupGap = RibbonMetricsOf(GetRibbonBar()).nGroupGap;
 
   const int nCount = GetCount();
   std::vector<BOOL> visible(nCount);
