@@ -120,6 +120,20 @@ TEST(RibbonTabs, TabCopyTakesItsFieldsAndCopiesOfItsGroups) {
   EXPECT_EQ(pCopy->GetGroups()->GetAt(1)->GetIndex(), 1);
 }
 
+TEST(RibbonTabs, LayoutOfATabWithoutGroupsHidesBothScrollButtonsAndKeepsTheOffset) {
+  Held<CKTPRibbonBar> bar(MakeRibbon());
+  CKTPRibbonTab* pEmpty = bar->AddTab(L"Empty", 9);
+  bar->GetControlTab()->SetSelectedItem(pEmpty);
+  bar->ShowScrollButtons(TRUE, TRUE);
+  bar->SetGroupsScrollPos(40);
+  pEmpty->GetGroups()->m_nGroupsScrollPos = 12;
+  pEmpty->GetGroups()->CalcLayout(nullptr, 600, 0, CRect(0, 0, 0, 0));
+  EXPECT_FALSE(bar->GetScrollButtonLeft()->IsVisible());
+  EXPECT_FALSE(bar->GetScrollButtonRight()->IsVisible());
+  EXPECT_EQ(pEmpty->GetGroups()->GetGroupsScrollPos(), 12);
+  EXPECT_EQ(bar->GetGroupsScrollPos(), 40);
+}
+
 // ---- the bar's collections -------------------------------------------------
 
 TEST(RibbonControls, OnlyOrdinaryControlsAreSaved) {
