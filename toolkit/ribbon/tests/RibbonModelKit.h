@@ -18,6 +18,7 @@
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/common/persistence/KTPPropExchangeArchive.h"
+#include "toolkit/common/tests/ExchangeRecording.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
@@ -112,104 +113,32 @@ void Load(const Bytes& bytes, F fnLoad, int nSchema = CKTPPropExchange::kCurrent
 
 namespace ribbon_test {
 
-// ---- where values lie ----------------------------------------------------------
+// ---- where values lie: toolkit/common/tests/ExchangeRecording.h ----------------
 
-struct ValueAt {
-  std::wstring strName;  // the key, or "#class" for a class record
-  size_t nOffset;
-  size_t nSize;
-};
+using persist_test::ValueRecord;
 
-// The archive form at a chosen schema that records the offset and length of
-// each value and class record it writes.
-class RecordingExchange : public CKTPPropExchangeArchive {
- public:
-  RecordingExchange(CArchive& ar, int nSchema, std::vector<ValueAt>* pLog)
-      : CKTPPropExchangeArchive(ar), m_pLog(pLog) {
-    m_nSchema = nSchema;
-  }
-  BOOL ExchangeProp(LPCWSTR pszName, VARTYPE vt, void* pv, const void* pDefault) override {
-    const size_t nBefore = Position();
-    const BOOL bResult = CKTPPropExchangeArchive::ExchangeProp(pszName, vt, pv, pDefault);
-    Record(pszName ? pszName : L"", nBefore);
-    return bResult;
-  }
-  BOOL ExchangeRuntimeClass(LPCWSTR pszName, CRuntimeClass** ppClass, CRuntimeClass* pDefault) override {
-    const size_t nBefore = Position();
-    const BOOL bResult = CKTPPropExchangeArchive::ExchangeRuntimeClass(pszName, ppClass, pDefault);
-    Record(L"#class", nBefore);
-    return bResult;
-  }
-  CKTPPropExchange* GetSection(LPCWSTR) override {
-    auto* pSection = new RecordingExchange(m_ar, m_nSchema, m_pLog);
-    InitSection(pSection);
-    return pSection;
-  }
-
- private:
-  size_t Position() {
-    m_ar.Flush();
-    return static_cast<size_t>(m_ar.GetFile()->GetPosition());
-  }
-  void Record(LPCWSTR pszName, size_t nBefore) {
-    if (m_pLog) m_pLog->push_back({pszName, nBefore, Position() - nBefore});
-  }
-  std::vector<ValueAt>* m_pLog;
-};
-
+// Saves through fnSave(exchange) at the schema, recording where each value
+// and class record lies.
 template <class F>
-Bytes SaveRecorded(F fnSave, std::vector<ValueAt>& log, int nSchema = CKTPPropExchange::kCurrentSchema) {
+Bytes SaveRecorded(F fnSave, std::vector<ValueRecord>& log, int nSchema = CKTPPropExchange::kCurrentSchema) {
   CMemFile file;
   {
     CArchive ar(&file, CArchive::store);
-    RecordingExchange px(ar, nSchema, &log);
+    persist_test::CRecordingExchange px(ar, &log);
+    px.SetSchema(nSchema);
     fnSave(&px);
     ar.Close();
   }
   return BytesOfFile(file);
 }
 
-inline void PutLong(Bytes& bytes, size_t nOffset, LONG lValue) {
-  if (nOffset + sizeof(lValue) <= bytes.size()) std::memcpy(bytes.data() + nOffset, &lValue, sizeof(lValue));
-}
-
-// Class records written in full (the 0xFFFF tag, the schema word, the name's
-// length word and the name): their offsets and names.
+// The full class records of the bytes: their offsets and names.
 inline std::vector<std::pair<size_t, std::string>> FullClassRecords(const Bytes& bytes,
-                                                                     const std::vector<ValueAt>& log) {
+                                                                     const std::vector<ValueRecord>& log) {
   std::vector<std::pair<size_t, std::string>> records;
-  for (const ValueAt& v : log) {
-    if (v.strName != L"#class" || v.nSize <= 6 || bytes[v.nOffset] != 0xFF || bytes[v.nOffset + 1] != 0xFF)
-      continue;
-    WORD wLength = 0;
-    std::memcpy(&wLength, bytes.data() + v.nOffset + 4, sizeof(wLength));
-    records.emplace_back(v.nOffset, std::string(bytes.begin() + static_cast<ptrdiff_t>(v.nOffset + 6),
-                                                bytes.begin() + static_cast<ptrdiff_t>(v.nOffset + 6 + wLength)));
-  }
+  for (size_t nOffset : persist_test::NewClassRecords(bytes, log))
+    records.emplace_back(nOffset, persist_test::ClassNameAt(bytes, nOffset));
   return records;
-}
-
-// Every full class record stating nSchema, as a version of that schema
-// would have written it.
-inline void PatchClassSchemas(Bytes& bytes, const std::vector<ValueAt>& log, int nSchema) {
-  for (const auto& record : FullClassRecords(bytes, log)) {
-    const WORD wSchema = static_cast<WORD>(nSchema);
-    std::memcpy(bytes.data() + record.first + 2, &wSchema, sizeof(wSchema));
-  }
-}
-
-// The class record at nOffset (a full one) naming another class.
-inline Bytes WithClassName(const Bytes& bytes, size_t nOffset, const char* pszName) {
-  WORD wLength = 0;
-  std::memcpy(&wLength, bytes.data() + nOffset + 4, sizeof(wLength));
-  const size_t nEnd = nOffset + 6 + wLength;
-  Bytes out(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(nOffset + 4));
-  const WORD wNew = static_cast<WORD>(std::strlen(pszName));
-  out.push_back(static_cast<BYTE>(wNew & 0xFF));
-  out.push_back(static_cast<BYTE>(wNew >> 8));
-  out.insert(out.end(), pszName, pszName + wNew);
-  out.insert(out.end(), bytes.begin() + static_cast<ptrdiff_t>(nEnd), bytes.end());
-  return out;
 }
 
 // Everything a load may change, as text: the tabs with their keys, each

@@ -7,115 +7,20 @@
 // allocations, and a failed load leaves the ribbon as it was.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <mutex>
-#include <thread>
 #include <memory>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "RibbonModelKit.h"
+#include "toolkit/common/tests/CorpusWatchdog.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 
-// ---- allocation watch --------------------------------------------------------
-
-namespace {
-std::atomic<size_t> g_nRibbonLive{0};
-std::atomic<size_t> g_nRibbonPeak{0};
-std::atomic<size_t> g_nRibbonLargest{0};
-constexpr size_t kRibbonHeader = 16;
-
-void RibbonRaiseTo(std::atomic<size_t>& value, size_t n) {
-  size_t seen = value.load();
-  while (n > seen && !value.compare_exchange_weak(seen, n)) {
-  }
-}
-}  // namespace
-
-void* operator new(size_t size) {
-  RibbonRaiseTo(g_nRibbonLargest, size);
-  auto* p = static_cast<unsigned char*>(std::malloc(size + kRibbonHeader));
-  if (!p) throw std::bad_alloc();
-  *reinterpret_cast<size_t*>(p) = size;
-  RibbonRaiseTo(g_nRibbonPeak, g_nRibbonLive.fetch_add(size) + size);
-  return p + kRibbonHeader;
-}
-void* operator new[](size_t size) { return operator new(size); }
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  auto* base = static_cast<unsigned char*>(p) - kRibbonHeader;
-  g_nRibbonLive.fetch_sub(*reinterpret_cast<size_t*>(base));
-  std::free(base);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
+// Every allocation of this program is watched.
+#include "toolkit/common/tests/CorpusAllocationWatch.h"
 
 using namespace ribbon_test;
 
 namespace {
-
-// Ends the program, naming the case, when one load runs past the deadline
-// (a load that never ends would otherwise meet only the run's time-out).
-class RibbonCaseDeadline {
- public:
-  explicit RibbonCaseDeadline(int nSeconds) : m_nSeconds(nSeconds), m_thread([this] { Run(); }) {}
-  ~RibbonCaseDeadline() {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_bStop = true;
-    }
-    m_cv.notify_all();
-    m_thread.join();
-  }
-  RibbonCaseDeadline(const RibbonCaseDeadline&) = delete;
-  RibbonCaseDeadline& operator=(const RibbonCaseDeadline&) = delete;
-
-  void Arm(const std::string& strCase) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_strCase = strCase;
-    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_nSeconds);
-    m_bArmed = true;
-    m_cv.notify_all();
-  }
-  void Disarm() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_bArmed = false;
-  }
-
- private:
-  void Run() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_bStop) {
-      if (!m_bArmed) {
-        m_cv.wait(lock);
-      } else if (std::chrono::steady_clock::now() >= m_deadline) {
-        std::fprintf(stderr, "ribbon corpus: case '%s' ran past %d s\n", m_strCase.c_str(), m_nSeconds);
-        std::fflush(stderr);
-        std::_Exit(3);
-      } else {
-        m_cv.wait_until(lock, m_deadline);
-      }
-    }
-  }
-  const int m_nSeconds;
-  std::mutex m_mutex;
-  std::condition_variable m_cv;
-  std::string m_strCase;
-  std::chrono::steady_clock::time_point m_deadline;
-  bool m_bArmed = false;
-  bool m_bStop = false;
-  std::thread m_thread;
-};
 
 constexpr size_t kLargestAllocation = 4u << 20;
 constexpr size_t kLoadGrowth = 64u << 20;
@@ -194,9 +99,9 @@ TEST(RibbonPersist, CustomizeCaptionIsExchangedOnlyAboveSchema41) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nSchema);
     // As a version of that schema stored it: its class records say so too.
-    std::vector<ValueAt> log;
+    std::vector<ValueRecord> log;
     Bytes bytes = SaveRecorded([&](CKTPPropExchange* pPX) { pDesign->DoPropExchange(pPX); }, log, c.nSchema);
-    PatchClassSchemas(bytes, log, c.nSchema);
+    persist_test::PatchClassSchemas(bytes, log, c.nSchema);
     if (c.nSchema == 41) nLengthAt41 = bytes.size();
     if (c.nSchema == 42) nLengthAt42 = bytes.size();
     Held<CKTPRibbonBar> target(new CKTPRibbonBar());
@@ -213,13 +118,13 @@ TEST(RibbonPersist, CustomizeCaptionIsExchangedOnlyAboveSchema41) {
 
 TEST(RibbonPersist, LoadedContextColorOutsideZeroToSevenIsAnOrdinaryTab) {
   Held<CKTPRibbonBar> source(MakeSourceRibbon());
-  std::vector<ValueAt> log;
+  std::vector<ValueRecord> log;
   const Bytes bytes = SaveRecorded([&](CKTPPropExchange* pPX) { SaveTabRow(source.get(), pPX); }, log);
   const LONG cases[][2] = {{-1, 0}, {8, 0}, {0x7FFFFFFF, 0}, {static_cast<LONG>(0x80000000), 0}, {7, 7}, {1, 1}};
   for (const auto& c : cases) {
     Bytes patched = bytes;
-    for (const ValueAt& v : log) {
-      if (v.strName == L"ContextColor") PutLong(patched, v.nOffset, c[0]);
+    for (const ValueRecord& v : log) {
+      if (v.strName == L"ContextColor") persist_test::PutLong(patched, v.nOffset, c[0]);
     }
     Held<CKTPRibbonBar> target(new CKTPRibbonBar());
     Load(patched, [&](CKTPPropExchange* pPX) { target->GetControlTab()->DoPropExchange(pPX); });
@@ -255,10 +160,10 @@ TEST(RibbonPersist, ATabRowOutsideARibbonGivesItsTabsNoRibbon) {
 // Styles group's check box.
 Bytes WithGroupControlOfClass(const char* pszClass) {
   Held<CKTPRibbonBar> source(MakeSourceRibbon());
-  std::vector<ValueAt> log;
+  std::vector<ValueRecord> log;
   const Bytes bytes = SaveRecorded([&](CKTPPropExchange* pPX) { SaveTabRow(source.get(), pPX); }, log);
   for (const auto& record : FullClassRecords(bytes, log)) {
-    if (record.second == "CKTPControlCheckBox") return WithClassName(bytes, record.first, pszClass);
+    if (record.second == "CKTPControlCheckBox") return persist_test::WithClassName(bytes, record.first, pszClass);
   }
   ADD_FAILURE() << "no check box in the saved tabs";
   return bytes;
@@ -291,7 +196,7 @@ TEST(RibbonPersist, QuickAccessRefusesTheTabRowAndStaysAsItWas) {
   Held<CKTPRibbonBar> source(MakeRibbon());
   source->GetQuickAccessControls()->Add(ktpControlButton, 700);
   source->GetQuickAccessControls()->Add(ktpControlCheckBox, 701);
-  std::vector<ValueAt> log;
+  std::vector<ValueRecord> log;
   const Bytes bytes = SaveRecorded([&](CKTPPropExchange* pPX) { source->GetQuickAccessControls()->DoPropExchange(pPX); },
                                    log);
   // Read as it was saved, then with the check box as a tab row.
@@ -305,7 +210,7 @@ TEST(RibbonPersist, QuickAccessRefusesTheTabRowAndStaysAsItWas) {
     SCOPED_TRACE(pszClass);
     Bytes swapped;
     for (const auto& record : FullClassRecords(bytes, log)) {
-      if (record.second == "CKTPControlCheckBox") swapped = WithClassName(bytes, record.first, pszClass);
+      if (record.second == "CKTPControlCheckBox") swapped = persist_test::WithClassName(bytes, record.first, pszClass);
     }
     ASSERT_FALSE(swapped.empty());
     const std::wstring before = Snapshot(target.get());
@@ -426,16 +331,16 @@ struct CorpusCase {
 
 std::vector<CorpusCase> MakeCorpus() {
   Held<CKTPRibbonBar> source(MakeSourceRibbon());
-  std::vector<ValueAt> log;
+  std::vector<ValueRecord> log;
   const Bytes bytes = SaveRecorded([&](CKTPPropExchange* pPX) { SaveTabRow(source.get(), pPX); }, log);
   std::vector<CorpusCase> corpus;
   for (size_t n = 0; n < bytes.size(); ++n)
     corpus.push_back({"truncated at " + std::to_string(n), Bytes(bytes.begin(), bytes.begin() + n), 44});
-  for (const ValueAt& v : log) {
+  for (const ValueRecord& v : log) {
     if (v.strName != L"Count") continue;
     for (LONG lCount : {0L, -1L, 0x7FFFFFFFL}) {
       Bytes patched = bytes;
-      PutLong(patched, v.nOffset, lCount);
+      persist_test::PutLong(patched, v.nOffset, lCount);
       corpus.push_back({"count " + std::to_string(lCount) + " at " + std::to_string(v.nOffset), patched, 44});
     }
   }
@@ -446,12 +351,12 @@ std::vector<CorpusCase> MakeCorpus() {
     for (const char* pszClass : classes) {
       if (record.second == pszClass) continue;
       corpus.push_back({record.second + " as " + pszClass + " at " + std::to_string(record.first),
-                        WithClassName(bytes, record.first, pszClass), 44});
+                        persist_test::WithClassName(bytes, record.first, pszClass), 44});
     }
   }
   for (int nSchema = 0; nSchema <= 60; ++nSchema) {
     Bytes patched = bytes;
-    PatchClassSchemas(patched, log, nSchema);
+    persist_test::PatchClassSchemas(patched, log, nSchema);
     corpus.push_back({"schema " + std::to_string(nSchema), patched, nSchema});
   }
   return corpus;
@@ -460,16 +365,16 @@ std::vector<CorpusCase> MakeCorpus() {
 TEST(RibbonPersist, HostileTabRowsLoadOrThrowAndAFailedLoadChangesNothing) {
   const std::vector<CorpusCase> corpus = MakeCorpus();
   ASSERT_GT(corpus.size(), 500u);
-  RibbonCaseDeadline watchdog(20);
+  persist_test::CaseWatchdog<20> watchdog;
   int nLoaded = 0, nRefused = 0;
   for (const CorpusCase& c : corpus) {
     SCOPED_TRACE(c.strName);
     watchdog.Arm(c.strName);
     Held<CKTPRibbonBar> target(MakeRibbon());
     const std::wstring before = Snapshot(target.get());
-    const size_t nLiveBefore = g_nRibbonLive.load();
-    g_nRibbonLargest = 0;
-    g_nRibbonPeak = nLiveBefore;
+    const size_t nLiveBefore = persist_test::g_nLive.load();
+    persist_test::g_nLargest = 0;
+    persist_test::g_nPeak = nLiveBefore;
     bool bRefused = false;
     try {
       Load(c.bytes, [&](CKTPPropExchange* pPX) { target->GetControlTab()->DoPropExchange(pPX); }, c.nSchema);
@@ -480,8 +385,8 @@ TEST(RibbonPersist, HostileTabRowsLoadOrThrowAndAFailedLoadChangesNothing) {
       ADD_FAILURE() << "a load threw something other than CArchiveException";
     }
     watchdog.Disarm();
-    EXPECT_LT(g_nRibbonLargest.load(), kLargestAllocation);
-    EXPECT_LT(g_nRibbonPeak.load() - nLiveBefore, kLoadGrowth);
+    EXPECT_LT(persist_test::g_nLargest.load(), kLargestAllocation);
+    EXPECT_LT(persist_test::g_nPeak.load() - nLiveBefore, kLoadGrowth);
     if (bRefused) {
       ++nRefused;
       EXPECT_EQ(Snapshot(target.get()), before);

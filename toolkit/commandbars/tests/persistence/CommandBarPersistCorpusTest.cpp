@@ -26,47 +26,12 @@
 
 #include "CommandBarPersistKit.h"
 #include "CommandBarPersistMutations.h"
-#include "CommandBarPersistWatchdog.h"
+#include "toolkit/common/tests/CorpusWatchdog.h"
 
 #include <cwctype>
 
-// ---- allocation watch --------------------------------------------------------
-
-namespace {
-std::atomic<size_t> g_nLive{0};
-std::atomic<size_t> g_nPeak{0};
-std::atomic<size_t> g_nLargest{0};
-constexpr size_t kHeader = 16;
-
-void RaiseTo(std::atomic<size_t>& value, size_t n) {
-  size_t seen = value.load();
-  while (n > seen && !value.compare_exchange_weak(seen, n)) {
-  }
-}
-}  // namespace
-
-void* operator new(size_t size) {
-  RaiseTo(g_nLargest, size);
-  auto* p = static_cast<unsigned char*>(std::malloc(size + kHeader));
-  if (!p) throw std::bad_alloc();
-  *reinterpret_cast<size_t*>(p) = size;
-  RaiseTo(g_nPeak, g_nLive.fetch_add(size) + size);
-  return p + kHeader;
-}
-void* operator new[](size_t size) { return operator new(size); }
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  if (!p) return;
-  auto* base = static_cast<unsigned char*>(p) - kHeader;
-  g_nLive.fetch_sub(*reinterpret_cast<size_t*>(base));
-  std::free(base);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
-#pragma GCC diagnostic pop
+// Every allocation of this program is watched.
+#include "toolkit/common/tests/CorpusAllocationWatch.h"
 
 using namespace persist_test;
 

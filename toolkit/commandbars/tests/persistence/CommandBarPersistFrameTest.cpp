@@ -19,7 +19,7 @@
 #include "CommandBarPersistFrameKit.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxPopupBar.h"
 #include "CommandBarPersistMutations.h"
-#include "CommandBarPersistWatchdog.h"
+#include "toolkit/common/tests/CorpusWatchdog.h"
 
 using namespace persist_frame;
 

@@ -1,7 +1,7 @@
 #pragma once
-// Ends a corpus program, naming the case, when one case runs past its
-// deadline (a load that never ends would otherwise only meet the test
-// run's time-out, without a name).
+// Ends a corpus program (the command bars', the ribbon's), naming the case,
+// when one case runs past its deadline (a load that never ends would
+// otherwise only meet the test run's time-out, without a name).
 
 #include <chrono>
 #include <condition_variable>
