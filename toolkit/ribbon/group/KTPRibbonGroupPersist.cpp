@@ -3,7 +3,6 @@
 // that cannot be read leaves the group as it was.
 
 #include <memory>
-#include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
@@ -16,31 +15,6 @@
 
 namespace {
 
-// Controls read so far, each with the reference it was made with, released
-// unless handed over.
-class CRibbonGroupLoadedControls {
- public:
-  CRibbonGroupLoadedControls() = default;
-  ~CRibbonGroupLoadedControls() {
-    for (CKTPControl* pControl : m_controls) {
-      if (pControl) pControl->InternalRelease();
-    }
-  }
-  CRibbonGroupLoadedControls(const CRibbonGroupLoadedControls&) = delete;
-  CRibbonGroupLoadedControls& operator=(const CRibbonGroupLoadedControls&) = delete;
-
-  void Add(CKTPControl* pControl) { m_controls.push_back(pControl); }
-  size_t size() const { return m_controls.size(); }
-  CKTPControl* Detach(size_t i) {
-    CKTPControl* pControl = m_controls[i];
-    m_controls[i] = nullptr;
-    return pControl;
-  }
-
- private:
-  std::vector<CKTPControl*> m_controls;
-};
-
 // A command target made for reading, released unless handed over.
 template <class T>
 struct CRibbonGroupReleaser {
@@ -50,33 +24,6 @@ struct CRibbonGroupReleaser {
 };
 template <class T>
 using CRibbonGroupHeld = std::unique_ptr<T, CRibbonGroupReleaser<T>>;
-
-// Reads one control of a group's list: an ordinary control, never one of the
-// ribbon's own pieces.
-CKTPControl* RibbonGroupReadControl(CKTPPropExchange* pSection, CKTPControls* pBarControls) {
-  CObject* pObject = nullptr;
-  if (!pSection->ExchangeObjectInstance(&pObject, RUNTIME_CLASS(CKTPControl)) || !pObject)
-    AfxThrowArchiveException(CArchiveException::badClass);
-  CKTPControl* pControl = DYNAMIC_DOWNCAST(CKTPControl, pObject);
-  if (!pControl || ktp_ribbon::IsRibbonInternalClass(pObject->GetRuntimeClass())) {
-    if (CCmdTarget* pTarget = DYNAMIC_DOWNCAST(CCmdTarget, pObject))
-      pTarget->InternalRelease();
-    else
-      delete pObject;
-    AfxThrowArchiveException(CArchiveException::badClass);
-  }
-  CRibbonGroupHeld<CKTPControl> held(pControl);
-  // The control reads with the bar's owner (actions, images) in reach.
-  pControl->SetControls(pBarControls);
-  try {
-    pControl->DoPropExchange(pSection);
-  } catch (...) {
-    pControl->SetControls(nullptr);
-    throw;
-  }
-  pControl->SetControls(nullptr);
-  return held.release();
-}
 
 }  // namespace
 
@@ -131,39 +78,28 @@ void CKTPRibbonGroup::DoPropExchange(CKTPPropExchange* pPX) {
   CKTPRibbonBar* pOwnerRibbon = pOwner ? pOwner->GetRibbonBar() : m_pRibbonBar;
   CKTPControls* pBarControls = pOwnerRibbon ? pOwnerRibbon->GetControls() : GetBarControls();
 
-  CRibbonGroupLoadedControls loaded;
+  ktp_ribbon::CLoadedObjects<CKTPControl> loaded;
   {
     CKTPPropExchangeSection secControls(pPX->GetSection(L"Controls"));
     CKTPPropExchangeEnumeratorPtr pEnumerator(secControls->GetEnumerator(L"Control"));
     POSITION pos = pEnumerator->GetPosition();
     while (pos) {
       CKTPPropExchangeSection secControl(pEnumerator->GetNext(pos));
-      loaded.Add(RibbonGroupReadControl(secControl, pBarControls));
+      // An ordinary control: never one of the ribbon's own pieces.
+      CKTPControl* pControl = ktp_ribbon::ReadObjectOf<CKTPControl>(secControl, TRUE);
+      loaded.Add(pControl);
+      ktp_ribbon::ReadControlKeys(pControl, secControl, pBarControls);
     }
   }
   CRibbonGroupHeld<CKTPRibbonGroupOption> option(new CKTPRibbonGroupOption());
   {
     CKTPPropExchangeSection secOption(pPX->GetSection(L"ControlGroupOption"));
-    option->SetControls(pBarControls);
-    try {
-      option->DoPropExchange(secOption);
-    } catch (...) {
-      option->SetControls(nullptr);
-      throw;
-    }
-    option->SetControls(nullptr);
+    ktp_ribbon::ReadControlKeys(option.get(), secOption, pBarControls);
   }
   CRibbonGroupHeld<CKTPRibbonGroupControlPopup> popup(new CKTPRibbonGroupControlPopup(nullptr));
   {
     CKTPPropExchangeSection secPopup(pPX->GetSection(L"ControlGroupPopup"));
-    popup->SetControls(pBarControls);
-    try {
-      popup->DoPropExchange(secPopup);
-    } catch (...) {
-      popup->SetControls(nullptr);
-      throw;
-    }
-    popup->SetControls(nullptr);
+    ktp_ribbon::ReadControlKeys(popup.get(), secPopup, pBarControls);
   }
 
   // Everything was read: the group takes it over.

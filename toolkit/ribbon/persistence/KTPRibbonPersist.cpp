@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"
 
 namespace ktp_ribbon {
@@ -38,6 +39,33 @@ BOOL IsRibbonInternalClass(const CRuntimeClass* pClass) {
     }
   }
   return FALSE;
+}
+
+CCmdTarget* ReadObject(CKTPPropExchange* pSection, CRuntimeClass* pExpected, BOOL bRefuseInternal) {
+  CObject* pObject = nullptr;
+  if (!pSection->ExchangeObjectInstance(&pObject, pExpected) || !pObject)
+    AfxThrowArchiveException(CArchiveException::badClass);
+  CCmdTarget* pTarget = DYNAMIC_DOWNCAST(CCmdTarget, pObject);
+  if (!pTarget || !pObject->IsKindOf(pExpected) ||
+      (bRefuseInternal && IsRibbonInternalClass(pObject->GetRuntimeClass()))) {
+    if (pTarget)
+      pTarget->InternalRelease();
+    else
+      delete pObject;
+    AfxThrowArchiveException(CArchiveException::badClass);
+  }
+  return pTarget;
+}
+
+void ReadControlKeys(CKTPControl* pControl, CKTPPropExchange* pSection, CKTPControls* pBarControls) {
+  pControl->SetControls(pBarControls);
+  try {
+    pControl->DoPropExchange(pSection);
+  } catch (...) {
+    pControl->SetControls(nullptr);
+    throw;
+  }
+  pControl->SetControls(nullptr);
 }
 
 CLoadDepth::CLoadDepth() {

@@ -15,8 +15,12 @@
 //   kMaxLoadDepth on one thread.
 // UI thread only.
 
+#include <vector>
+
 #include "platform/platform.h"
 
+class CKTPControl;
+class CKTPControls;
 class CKTPPropExchange;
 
 namespace ktp_ribbon {
@@ -38,6 +42,50 @@ T* GetExchangeOwnerAs(CKTPPropExchange* pPX) {
 // Whether the class is one of the ribbon's own pieces (or derived from one),
 // which belong to the bar or to a group and never sit among ordinary controls.
 BOOL IsRibbonInternalClass(const CRuntimeClass* pClass);
+
+// The object a section holds: made from its stored class, which must be
+// pExpected or derived (and, with bRefuseInternal, none of the ribbon's own
+// pieces); anything else is released and throws CArchiveException
+// (badClass). The caller gets the object's one reference.
+CCmdTarget* ReadObject(CKTPPropExchange* pSection, CRuntimeClass* pExpected, BOOL bRefuseInternal);
+
+template <class T>
+T* ReadObjectOf(CKTPPropExchange* pSection, BOOL bRefuseInternal = FALSE) {
+  return static_cast<T*>(ReadObject(pSection, RUNTIME_CLASS(T), bRefuseInternal));
+}
+
+// Reads a control's keys with the bar's owner (actions, images) in reach
+// through pBarControls, which the control does not join.
+void ReadControlKeys(CKTPControl* pControl, CKTPPropExchange* pSection, CKTPControls* pBarControls);
+
+// Objects read so far, each with its one reference; those not handed over
+// are disposed of (by default released) when the holder goes.
+template <class T>
+class CLoadedObjects {
+ public:
+  using Dispose = void (*)(T*);
+  explicit CLoadedObjects(Dispose pfnDispose = [](T* p) { p->InternalRelease(); }) : m_pfnDispose(pfnDispose) {}
+  ~CLoadedObjects() {
+    for (T* p : m_objects) {
+      if (p) m_pfnDispose(p);
+    }
+  }
+  CLoadedObjects(const CLoadedObjects&) = delete;
+  CLoadedObjects& operator=(const CLoadedObjects&) = delete;
+
+  void Add(T* p) { m_objects.push_back(p); }
+  size_t size() const { return m_objects.size(); }
+  // The object leaves with its reference.
+  T* Detach(size_t i) {
+    T* p = m_objects[i];
+    m_objects[i] = nullptr;
+    return p;
+  }
+
+ private:
+  std::vector<T*> m_objects;
+  Dispose m_pfnDispose;
+};
 
 // One level of the ribbon's loading; throws when the levels already entered
 // on this thread reach kMaxLoadDepth.

@@ -2,8 +2,6 @@
 
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 
-#include <vector>
-
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
@@ -15,32 +13,11 @@ IMPLEMENT_SERIAL(CKTPRibbonControlTab, CKTPControlPopup, VERSIONABLE_SCHEMA | 44
 
 namespace {
 
-// Tabs read so far, released unless handed over.
-class CRibbonLoadedTabs {
- public:
-  CRibbonLoadedTabs() = default;
-  ~CRibbonLoadedTabs() {
-    for (CKTPRibbonTab* pTab : m_tabs) {
-      if (!pTab) continue;
-      // A tab read but never shown takes its groups out of the bar first.
-      pTab->OnRemoved();
-      pTab->InternalRelease();
-    }
-  }
-  CRibbonLoadedTabs(const CRibbonLoadedTabs&) = delete;
-  CRibbonLoadedTabs& operator=(const CRibbonLoadedTabs&) = delete;
-
-  void Add(CKTPRibbonTab* pTab) { m_tabs.push_back(pTab); }
-  size_t size() const { return m_tabs.size(); }
-  CKTPRibbonTab* Detach(size_t i) {
-    CKTPRibbonTab* pTab = m_tabs[i];
-    m_tabs[i] = nullptr;
-    return pTab;
-  }
-
- private:
-  std::vector<CKTPRibbonTab*> m_tabs;
-};
+// A tab read but never shown takes its groups out of the bar before it goes.
+void RibbonDisposeLoadedTab(CKTPRibbonTab* pTab) {
+  pTab->OnRemoved();
+  pTab->InternalRelease();
+}
 
 }  // namespace
 
@@ -122,22 +99,12 @@ void CKTPRibbonControlTab::DoPropExchange(CKTPPropExchange* pPX) {
     return;
   }
 
-  CRibbonLoadedTabs loaded;
+  ktp_ribbon::CLoadedObjects<CKTPRibbonTab> loaded(RibbonDisposeLoadedTab);
   POSITION pos = pEnumerator->GetPosition();
   while (pos) {
     CKTPPropExchangeSection secTab(pEnumerator->GetNext(pos));
     ktp_ribbon::SetExchangeOwner(secTab, static_cast<CKTPControlPopup*>(this));
-    CObject* pObject = nullptr;
-    if (!secTab->ExchangeObjectInstance(&pObject, RUNTIME_CLASS(CKTPRibbonTab)) || !pObject)
-      AfxThrowArchiveException(CArchiveException::badClass);
-    auto* pTab = DYNAMIC_DOWNCAST(CKTPRibbonTab, pObject);
-    if (!pTab) {
-      if (CCmdTarget* pTarget = DYNAMIC_DOWNCAST(CCmdTarget, pObject))
-        pTarget->InternalRelease();
-      else
-        delete pObject;
-      AfxThrowArchiveException(CArchiveException::badClass);
-    }
+    auto* pTab = ktp_ribbon::ReadObjectOf<CKTPRibbonTab>(secTab);
     loaded.Add(pTab);
     pTab->DoPropExchange(secTab);
   }

@@ -2,8 +2,6 @@
 
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
 
-#include <vector>
-
 #include "toolkit/common/persistence/KTPPropExchange.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
@@ -11,34 +9,6 @@
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 
 IMPLEMENT_DYNAMIC(CKTPRibbonGroups, CKTPCmdTarget)
-
-namespace {
-
-// Groups read so far, released unless handed over.
-class CRibbonLoadedGroups {
- public:
-  CRibbonLoadedGroups() = default;
-  ~CRibbonLoadedGroups() {
-    for (CKTPRibbonGroup* pGroup : m_groups) {
-      if (pGroup) pGroup->InternalRelease();
-    }
-  }
-  CRibbonLoadedGroups(const CRibbonLoadedGroups&) = delete;
-  CRibbonLoadedGroups& operator=(const CRibbonLoadedGroups&) = delete;
-
-  void Add(CKTPRibbonGroup* pGroup) { m_groups.push_back(pGroup); }
-  size_t size() const { return m_groups.size(); }
-  CKTPRibbonGroup* Detach(size_t i) {
-    CKTPRibbonGroup* pGroup = m_groups[i];
-    m_groups[i] = nullptr;
-    return pGroup;
-  }
-
- private:
-  std::vector<CKTPRibbonGroup*> m_groups;
-};
-
-}  // namespace
 
 CKTPRibbonGroups::CKTPRibbonGroups(CKTPRibbonTab* pParentTab) : m_pParentTab(pParentTab) {}
 
@@ -141,22 +111,12 @@ void CKTPRibbonGroups::DoPropExchange(CKTPPropExchange* pPX) {
     return;
   }
 
-  CRibbonLoadedGroups loaded;
+  ktp_ribbon::CLoadedObjects<CKTPRibbonGroup> loaded;
   POSITION pos = pEnumerator->GetPosition();
   while (pos) {
     CKTPPropExchangeSection secGroup(pEnumerator->GetNext(pos));
     ktp_ribbon::SetExchangeOwner(secGroup, this);
-    CObject* pObject = nullptr;
-    if (!secGroup->ExchangeObjectInstance(&pObject, RUNTIME_CLASS(CKTPRibbonGroup)) || !pObject)
-      AfxThrowArchiveException(CArchiveException::badClass);
-    auto* pGroup = DYNAMIC_DOWNCAST(CKTPRibbonGroup, pObject);
-    if (!pGroup) {
-      if (CCmdTarget* pTarget = DYNAMIC_DOWNCAST(CCmdTarget, pObject))
-        pTarget->InternalRelease();
-      else
-        delete pObject;
-      AfxThrowArchiveException(CArchiveException::badClass);
-    }
+    auto* pGroup = ktp_ribbon::ReadObjectOf<CKTPRibbonGroup>(secGroup);
     loaded.Add(pGroup);
     pGroup->DoPropExchange(secGroup);
   }
