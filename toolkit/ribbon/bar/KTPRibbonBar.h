@@ -93,6 +93,23 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   int IsControlEnabled(const CKTPControl* pControl) const override;
   void OnRemoved() override;
 
+  // --- Layout (toolkit/ribbon/layout/KTPRibbonBarCalc.cpp). ---
+  // The height for nLength: 0 while the ribbon does not fit (narrower than
+  // the minimum width, or a lower site); LM_COMMIT places everything.
+  CSize CalcDockingLayout(int nLength, DWORD dwMode, int nWidth = 0) override;
+  // Places the caption band, the system button, the quick-access toolbar
+  // (its controls past the right limit hidden, the more button shown), the
+  // tab row's extras, the tab row, the selected tab's groups and the
+  // context headers in a bar of that size.
+  void Reposition(int nWidth, int nHeight);
+  // The headers over runs of context tabs of one colour and caption, kept
+  // inside the caption band.
+  void RepositionContextHeaders();
+  // The caption band's height (the look's, or the quick-access toolbar's
+  // above it in the ribbon's own caption).
+  int CalcCaptionHeight() const;
+  int GetQuickAccessHeight() const { return m_nQuickAccessHeight; }
+
   // --- Scrollable-bar part. ---
   CRect GetGroupsRect() const override;
   CKTPRibbonGroup* HitTestGroup(CPoint point) const override;
@@ -193,4 +210,7 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   int m_nCaptionRightReserve = 0;
   int m_nSystemButtonWidth = 0;
   int m_nSystemButtonHeight = 0;
+
+ protected:
+  int CalcQuickAccessHeight(CDC* pDC);
 };

@@ -27,7 +27,7 @@ namespace {
 // The group's records over its real controls.
 class CRibbonGroupControlsLayout : public CKTPRibbonGroupLayout {
  public:
-  CRibbonGroupControlsLayout(CKTPRibbonGroup* pGroup, CDC* pDC) : m_pGroup(pGroup), m_pDC(pDC) {}
+  CRibbonGroupControlsLayout(CKTPRibbonGroup* pGroup, CDC* pDC) : m_pDC(pDC), m_pGroup(pGroup) {}
   CDC* m_pDC;
 
  protected:

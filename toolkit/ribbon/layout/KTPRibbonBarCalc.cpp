@@ -1,0 +1,373 @@
+// The ribbon bar's height for a width and the places of everything in it:
+// the caption band, the system button, the quick-access toolbar with its
+// overflow, the extra controls of the tab row, the tab row and the groups
+// (laid out by the selected tab's groups), and the context headers.
+#include <algorithm>
+#include <vector>
+
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/common/drawing/KTPDrawContext.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/layout/KTPRibbonBarLayout.h"
+#include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
+#include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
+#include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
+#include "toolkit/ribbon/tabs/KTPRibbonTab.h"
+
+namespace {
+
+// A memory DC in the bar's font, for measuring.
+class CRibbonMeasureDC {
+ public:
+  explicit CRibbonMeasureDC(CKTPRibbonBar* pBar) {
+    m_dc.CreateCompatibleDC(nullptr);
+    CKTPPaintManager* pPaintManager = pBar->GetPaintManager();
+    CFont* pFont = pPaintManager ? pPaintManager->GetBarFont(pBar) : nullptr;
+    if (pFont && pFont->GetSafeHandle()) m_hOldFont = ::SelectObject(m_dc.GetSafeHdc(), pFont->GetSafeHandle());
+  }
+  ~CRibbonMeasureDC() {
+    if (m_hOldFont) ::SelectObject(m_dc.GetSafeHdc(), m_hOldFont);
+  }
+  CDC* Get() { return &m_dc; }
+
+ private:
+  CDC m_dc;
+  HGDIOBJ m_hOldFont = nullptr;
+};
+
+// The caption buttons the ribbon draws in its caption take these ids.
+bool IsRibbonCaptionButtonId(int nId) { return nId >= 61472 && nId <= 61728; }
+
+}  // namespace
+
+int CKTPRibbonBar::CalcCaptionHeight() const {
+  KTPRibbonCaptionFacts facts;
+  facts.bHasCaption = IsCaptionVisible();
+  if (facts.bHasCaption) {
+    if (CKTPRibbonPaintManager* pPainter = GetRibbonPaintManager())
+      facts.nLookCaption = pPainter->GetCaptionHeight(const_cast<CKTPRibbonBar*>(this));
+  }
+  facts.bOwnCaptionShown = m_bShowCaptionAlways;
+  facts.bQuickAccessAbove = m_bShowQuickAccess && !m_bShowQuickAccessBelow;
+  facts.nQuickAccess = m_nQuickAccessHeight;
+  facts.nQuickAccessMargin = m_nQuickAccessMargin;
+  facts.bFrameHook = HasFrameHook();
+  facts.bComposited = IsDwmEnabled();
+  return KTPRibbonCaptionHeight(facts);
+}
+
+int CKTPRibbonBar::CalcQuickAccessHeight(CDC* pDC) {
+  int nHeight = GetButtonSize().cy;
+  for (int i = 0; i < m_pControls->GetCount(); i++) {
+    CKTPControl* pControl = m_pControls->GetAt(i);
+    if (pControl->IsQuickAccess() && pControl->IsVisible(ktpHideWrap))
+      nHeight = std::max(nHeight, static_cast<int>(pControl->GetSize(pDC).cy));
+  }
+  return nHeight + m_nQuickAccessMargin;
+}
+
+CSize CKTPRibbonBar::CalcDockingLayout(int nLength, DWORD dwMode, int) {
+  m_bGroupReducedChanged = FALSE;
+
+  CWnd* pSite = GetSite();
+  int nSiteHeight = INT_MAX;
+  if (pSite && pSite->GetSafeHwnd()) {
+    CRect rcSite;
+    pSite->GetWindowRect(&rcSite);
+    nSiteHeight = rcSite.Height();
+  }
+  const BOOL bVisible = KTPRibbonBarFits(nLength, m_nMinVisibleWidth, nSiteHeight, m_nMinVisibleHeight);
+  if (bVisible != m_bRibbonBarVisible) {
+    m_bRibbonBarVisible = bVisible;
+    if (CKTPCommandBarsFrameHook* pHook = GetFrameHook()) pHook->DelayRecalcFrameLayout();
+  }
+  if (!m_bRibbonBarVisible) return CSize(nLength, 0);
+
+  CRibbonMeasureDC dc(this);
+  m_nQuickAccessHeight = CalcQuickAccessHeight(dc.Get());
+
+  CKTPDpi* pDpi = KTPDpiHelper();
+  KTPRibbonBarHeightFacts facts;
+  facts.nFrameTop = GetFrameTopBorder();
+  facts.nCaption = CalcCaptionHeight();
+  facts.nVisibleGroups = GetVisibleGroupsHeight();
+  facts.nTabs = GetTabsHeight();
+  facts.nQuickAccess = m_nQuickAccessHeight;
+  facts.bQuickAccessBelow = m_bShowQuickAccess && m_bShowQuickAccessBelow;
+  facts.y1 = pDpi->ScaleY(1);
+  facts.y2 = pDpi->ScaleY(2);
+  const int nHeight = KTPRibbonBarHeight(facts);
+
+  if (dwMode & LM_COMMIT) Reposition(nLength, nHeight);
+  // A group that came out of its popup button shows controls whose state
+  // was not updated while hidden.
+  if (m_bGroupReducedChanged) {
+    m_bGroupReducedChanged = FALSE;
+    if (GetSafeHwnd()) OnIdleUpdateCmdUI(TRUE, 0);
+  }
+  if ((dwMode & LM_COMMIT) && (m_dwIdleFlags & KTP_IDLE_DELAYLAYOUT)) {
+    m_dwIdleFlags &= ~KTP_IDLE_DELAYLAYOUT;
+    Redraw(nullptr, FALSE);
+  }
+  return CSize(nLength, nHeight);
+}
+
+void CKTPRibbonBar::Reposition(int nWidth, int nHeight) {
+  (void)nHeight;
+  CKTPDpi* pDpi = KTPDpiHelper();
+  CRibbonMeasureDC measure(this);
+  CDC* pDC = measure.Get();
+  const int nTabsHeight = GetTabsHeight();
+  const int nGroupsHeight = GetVisibleGroupsHeight();
+  const BOOL bHasCaption = IsCaptionVisible();
+  const BOOL bQuickAccessBelow = m_bShowQuickAccess && m_bShowQuickAccessBelow;
+
+  // 1, 2: the tab row, the groups and the caption band.
+  CRect rcTabs(pDpi->ScaleX(2), 0, nWidth - pDpi->ScaleX(2), nTabsHeight);
+  CRect rcGroups(0, nTabsHeight, nWidth, nTabsHeight + nGroupsHeight);
+  if (bHasCaption) {
+    const int nFrameTop = GetFrameTopBorder();
+    const int nCaptionBottom = CalcCaptionHeight() + nFrameTop;
+    m_rcCaption.SetRect(-pDpi->ScaleX(4), nFrameTop - pDpi->ScaleY(4), nWidth + pDpi->ScaleX(4), nCaptionBottom);
+    rcTabs.OffsetRect(0, nCaptionBottom);
+    rcGroups.OffsetRect(0, nCaptionBottom);
+    m_rcCaptionText.SetRect(0, 0, nWidth, nCaptionBottom);
+    if (!HasFrameHook()) m_rcCaptionText.SetRectEmpty();
+    m_rcHeader.SetRect(0, 0, nWidth, nCaptionBottom);
+  } else {
+    m_rcCaption.SetRectEmpty();
+    m_rcCaptionText.SetRectEmpty();
+    m_rcHeader.SetRectEmpty();
+  }
+
+  // 3: the quick controls and the extra controls of the tab row.
+  // The quick-access controls come first and the customise and more
+  // buttons after them, so that an overflow hides the customise button.
+  std::vector<CKTPControl*> quick, extras;
+  for (int i = 0; i < m_pControls->GetCount(); i++) {
+    CKTPControl* pControl = m_pControls->GetAt(i);
+    if (pControl == m_pControlCustomizeQuickAccess || pControl == m_pControlQuickAccessMore) continue;
+    if (pControl->IsQuickAccess()) {
+      quick.push_back(pControl);
+    } else if (!pControl->GetRibbonGroup() && pControl != m_pControlSystemButton && !IsScrollButton(pControl) &&
+               pControl != m_pControlTab && !IsRibbonCaptionButtonId(pControl->GetID()) &&
+               pControl->IsVisible(ktpHideWrap | ktpHideDockingPosition)) {
+      extras.push_back(pControl);
+    }
+  }
+  if (m_pControlCustomizeQuickAccess) quick.push_back(m_pControlCustomizeQuickAccess);
+  if (m_pControlQuickAccessMore) quick.push_back(m_pControlQuickAccessMore);
+
+  // 4, 5: the quick-access toolbar's start and rectangle.
+  const BOOL bSystemInTabRow = m_pControlSystemButton && m_pControlSystemButton->GetStyle() != ktpButtonAutomatic;
+  int nQuickLeft = m_nQuickAccessHeight + nTabsHeight - pDpi->ScaleX(3);
+  if (!m_pControlSystemButton || bSystemInTabRow) nQuickLeft = pDpi->ScaleX(10) + ::GetSystemMetrics(SM_CXSMICON);
+  if (bQuickAccessBelow) {
+    m_rcQuickAccess.SetRect(0, rcGroups.bottom, nWidth, rcGroups.bottom + m_nQuickAccessHeight);
+  } else {
+    const int nTop = m_rcCaption.top + pDpi->ScaleY(4) - pDpi->ScaleY(2);
+    m_rcQuickAccess.SetRect(nQuickLeft + pDpi->ScaleX(3), nTop, m_rcCaption.right, nTop + m_nQuickAccessHeight);
+    if (!(HasFrameHook() && !IsDwmEnabled())) {
+      CWnd* pMain = AfxGetMainWnd();
+      const BOOL bMaximized = pMain && pMain->GetSafeHwnd() && pMain->IsZoomed();
+      m_rcQuickAccess.OffsetRect(0, pMain && pMain->GetSafeHwnd() && !bMaximized ? -m_nQuickAccessMargin
+                                                                                  : -m_nQuickAccessMargin / 2);
+    }
+  }
+
+  // 6: the system button.
+  int x = pDpi->ScaleX(2);
+  if (m_pControlSystemButton && !m_bCaptionOnly) {
+    CKTPControl* pSystem = m_pControlSystemButton;
+    CSize size = m_nSystemButtonWidth > 0 ? CSize(m_nSystemButtonWidth, m_nSystemButtonHeight)
+                                          : CSize(nQuickLeft, nQuickLeft - pDpi->ScaleY(1));
+    int nTop = m_rcCaption.top + pDpi->ScaleY(4) - pDpi->ScaleY(1), nLeft = 0, nGap = 0;
+    if (bSystemInTabRow) {
+      size = pSystem->GetSize(pDC);
+      CRect rcMargin(0, 0, 0, 0);
+      if (CKTPRibbonPaintManager* pPainter = GetRibbonPaintManager()) rcMargin = pPainter->m_rcFileButtonMargin;
+      nGap = pDpi->ScaleX(3) + rcMargin.right;
+      nTop = rcTabs.top + rcMargin.top;
+      size.cy = nTabsHeight - rcMargin.top;
+      nLeft = rcMargin.left;
+      if (!HasFrameHook()) m_rcQuickAccess.left = pDpi->ScaleX(2);
+    } else if (!bHasCaption) {
+      size = pSystem->GetSize(pDC);
+      nTop = rcTabs.top + (nTabsHeight - size.cy) / 2;
+    } else if (!m_bTabsVisible) {
+      size = pSystem->GetSize(pDC);
+      nTop = m_rcCaption.top + (m_rcCaption.Height() - size.cy) / 2;
+      if (!bQuickAccessBelow) m_rcQuickAccess.left = size.cx + pDpi->ScaleX(12) + pDpi->ScaleX(3);
+    }
+    pSystem->SetRect(CRect(nLeft, nTop, nLeft + size.cx, nTop + size.cy));
+    KTPRibbonSetHideFlag(pSystem, ktpHideWrap, !bHasCaption && !m_bTabsVisible);
+    pSystem->SetWrap(TRUE);
+    x = nLeft + pDpi->ScaleX(4) + size.cx + nGap;
+  }
+
+  // 7: left-aligned extras.
+  const int nRowCentre = rcTabs.top + nTabsHeight / 2;
+  for (CKTPControl* pControl : extras) {
+    if (pControl->GetFlags() & ktpFlagRightAlign) continue;
+    KTPRibbonSetHideFlag(pControl, ktpHideDockingPosition, !m_bTabsVisible);
+    if (!pControl->IsVisible(ktpHideWrap)) continue;
+    const CSize size = pControl->GetSize(pDC);
+    if (pControl->GetBeginGroup()) x += pDpi->ScaleX(6);
+    const int nTop = nRowCentre - size.cy / 2;
+    pControl->SetRect(CRect(x, nTop, x + size.cx, nTop + size.cy));
+    x += size.cx;
+    KTPRibbonSetHideFlag(pControl, ktpHideWrap, FALSE);
+    pControl->SetRowRect(rcTabs);
+    pControl->SetWrap(FALSE);
+  }
+
+  const int nAfterExtras = x;
+
+  // 8: the quick-access toolbar, overflowing into its more button.
+  const BOOL bQuickInTabRow = m_bShowQuickAccess && !bQuickAccessBelow && !bHasCaption;
+  if (bQuickInTabRow) {
+    x += pDpi->ScaleX(5);
+    m_rcQuickAccess.SetRect(x, rcTabs.top, x + m_rcQuickAccess.Width(), rcTabs.bottom);
+  } else {
+    x = m_rcQuickAccess.left + (bQuickAccessBelow ? pDpi->ScaleX(2) : 0);
+  }
+  int nRightLimit;
+  if (bQuickAccessBelow)
+    nRightLimit = nWidth - pDpi->ScaleX(2) - pDpi->ScaleX(13);
+  else if (IsDwmEnabled())
+    nRightLimit = nWidth - pDpi->ScaleX(115);
+  else
+    nRightLimit = nWidth - 3 * CalcCaptionHeight();
+  KTPRibbonSetHideFlag(m_pControlQuickAccessMore, ktpHideGeneric, TRUE);
+  BOOL bOverflow = FALSE, bPlacedAny = FALSE;
+  const BOOL bInCaption = !bQuickInTabRow && !bQuickAccessBelow;
+  for (CKTPControl* pControl : quick) {
+    const BOOL bCustomizeOrMore = pControl == m_pControlCustomizeQuickAccess || pControl == m_pControlQuickAccessMore;
+    if (!m_bShowQuickAccess || (!bHasCaption && !m_bTabsVisible)) {
+      KTPRibbonSetHideFlag(pControl, ktpHideWrap, TRUE);
+      continue;
+    }
+    if (pControl != m_pControlQuickAccessMore) KTPRibbonSetHideFlag(pControl, ktpHideWrap, bOverflow);
+    if (!pControl->IsVisible()) continue;
+    if (pControl == m_pControlCustomizeQuickAccess && bPlacedAny && bInCaption && !bSystemInTabRow)
+      x += pDpi->ScaleX(12);
+    const CSize size = pControl->GetSize(pDC);
+    int nTop = m_rcQuickAccess.top + (m_rcQuickAccess.Height() - size.cy + pDpi->ScaleY(1)) / 2;
+    if (bInCaption) {
+      if (bSystemInTabRow)
+        nTop += pDpi->ScaleY(1);
+      else if (!bCustomizeOrMore)
+        nTop += pDpi->ScaleY(2);
+    }
+    if (pControl->GetBeginGroup()) x += pDpi->ScaleX(6);
+    if (!bCustomizeOrMore && x + size.cx > nRightLimit) {
+      KTPRibbonSetHideFlag(pControl, ktpHideWrap, TRUE);
+      bOverflow = TRUE;
+      KTPRibbonSetHideFlag(m_pControlQuickAccessMore, ktpHideGeneric, FALSE);
+      continue;
+    }
+    pControl->SetRect(CRect(x, nTop, x + size.cx, nTop + size.cy));
+    pControl->SetRowRect(m_rcQuickAccess);
+    pControl->SetWrap(FALSE);
+    if (!bCustomizeOrMore) bPlacedAny = TRUE;
+    // The customise and more buttons share one place beside the toolbar.
+    if (!bCustomizeOrMore || bQuickInTabRow) x += size.cx;
+  }
+  if (!bQuickAccessBelow) m_rcQuickAccess.right = x;
+
+  // 9: right-aligned extras, from the last.
+  int nRight = rcTabs.right;
+  for (auto it = extras.rbegin(); it != extras.rend(); ++it) {
+    CKTPControl* pControl = *it;
+    if (!(pControl->GetFlags() & ktpFlagRightAlign)) continue;
+    KTPRibbonSetHideFlag(pControl, ktpHideDockingPosition, !m_bTabsVisible);
+    if (!pControl->IsVisible(ktpHideWrap)) continue;
+    const CSize size = pControl->GetSize(pDC);
+    const int nTop = nRowCentre - size.cy / 2;
+    pControl->SetRect(CRect(nRight - size.cx, nTop, nRight, nTop + size.cy));
+    nRight -= size.cx;
+    KTPRibbonSetHideFlag(pControl, ktpHideWrap, FALSE);
+    pControl->SetRowRect(rcTabs);
+    pControl->SetWrap(TRUE);
+    pControl->SetBeginGroup(FALSE);
+  }
+
+  // 10: the tab row.
+  if (!m_bTabsVisible) rcTabs.bottom = rcTabs.top;
+  const int nTabsStart = bQuickInTabRow ? m_rcQuickAccess.right : nAfterExtras;
+  if (nTabsStart + pDpi->ScaleX(6) <= nRight && m_bTabsVisible)
+    m_rcTabControl.SetRect(nTabsStart, rcTabs.top, nRight,
+                           rcTabs.bottom + pDpi->ScaleY(1));
+  else
+    m_rcTabControl.SetRect(0, rcTabs.top, 0, rcTabs.bottom + pDpi->ScaleY(1));
+  if (m_pControlTab) {
+    KTPRibbonSetHideFlag(m_pControlTab, ktpHideGeneric, !m_bTabsVisible);
+    m_pControlTab->SetRect(m_rcTabControl);
+  }
+
+  // 11: the selected tab's groups.
+  m_rcGroups = rcGroups;
+  if (CKTPRibbonTab* pTab = GetSelectedTab()) {
+    if (!IsBackstageVisible() && nGroupsHeight > 0) {
+      CKTPRibbonPaintManager* pPainter = GetRibbonPaintManager();
+      const int k = pPainter && pPainter->m_nGroupSpacing > 0 ? pDpi->ScaleX(4) : 0;
+      const CRect rcMargins(rcGroups.left + k, rcGroups.top + pDpi->ScaleY(3), pDpi->ScaleX(4) + k, pDpi->ScaleY(3));
+      pTab->GetGroups()->CalcLayout(pDC, rcGroups.Width(), LM_COMMIT, rcMargins);
+    }
+  }
+
+  // 12: the context headers (the caption buttons are the frame's own here).
+  if (bHasCaption)
+    RepositionContextHeaders();
+  else
+    m_contextHeaders.RemoveAll();
+
+  // 13: extras beside the tab row, not under it.
+  for (CKTPControl* pControl : extras) {
+    const CRect rc = pControl->GetRect();
+    const BOOL bBeside = rc.top >= m_rcTabControl.top && rc.bottom <= m_rcTabControl.bottom &&
+                         (rc.right <= m_rcTabControl.left || rc.left >= m_rcTabControl.right);
+    pControl->SetFlags(bBeside ? pControl->GetFlags() | ktpFlagRibbonCaptionOnly
+                               : pControl->GetFlags() & ~ktpFlagRibbonCaptionOnly);
+  }
+}
+
+void CKTPRibbonBar::RepositionContextHeaders() {
+  m_contextHeaders.RemoveAll();
+  for (int i = 0; i < GetTabCount(); i++) GetTab(i)->SetContextHeader(nullptr);
+  if ((!HasFrameHook() && !m_bShowCaptionAlways) || GetTabCount() == 0) return;
+
+  CKTPDpi* pDpi = KTPDpiHelper();
+  CRect rcBand = m_rcHeader;
+  if (!HasFrameHook() && m_bShowQuickAccess && !m_bShowQuickAccessBelow) {
+    const int nCustomize = m_pControlCustomizeQuickAccess
+                               ? m_pControlCustomizeQuickAccess->GetRect().Width() + pDpi->ScaleX(2)
+                               : pDpi->ScaleX(12);
+    rcBand.left = m_rcQuickAccess.right + nCustomize;
+  }
+
+  std::vector<KTPRibbonHeaderTab> tabs(GetTabCount());
+  for (int i = 0; i < GetTabCount(); i++) {
+    CKTPRibbonTab* pTab = GetTab(i);
+    tabs[i].bVisible = pTab->IsVisible();
+    tabs[i].nColor = pTab->GetContextColor();
+    tabs[i].strCaption = pTab->GetContextCaption();
+    const CRect rcTab = pTab->GetRect();
+    tabs[i].nLeft = rcTab.left;
+    tabs[i].nRight = rcTab.right;
+  }
+  for (const KTPRibbonHeaderRun& run : KTPRibbonContextHeaders(tabs, m_rcCaption.top + pDpi->ScaleY(4),
+                                                               m_rcCaption.bottom, rcBand.left, rcBand.right,
+                                                               pDpi->ScaleX(40))) {
+    auto* pHeader = new CKTPRibbonTabContextHeader(GetTab(run.nFirstTab));
+    pHeader->m_pLastTab = GetTab(run.nLastTab);
+    pHeader->m_rcHeader = run.rc;
+    m_contextHeaders.Add(pHeader);
+    for (int i = run.nFirstTab; i <= run.nLastTab; i++) GetTab(i)->SetContextHeader(pHeader);
+  }
+}

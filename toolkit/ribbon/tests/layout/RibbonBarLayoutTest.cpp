@@ -1,0 +1,217 @@
+// The ribbon bar's layout: its height in each state, when it hides, the
+// caption band's height, the context headers over runs of context tabs,
+// and a real bar's quick-access overflow, right-aligned extras and groups.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/layout/KTPRibbonBarLayout.h"
+#include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
+#include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
+#include "toolkit/ribbon/tabs/KTPRibbonTab.h"
+
+TEST(RibbonBarLayout, Heights) {
+  struct Case {
+    const char* name;
+    int nFrameTop, nCaption, nGroups, nTabs, nQuickAccess;
+    BOOL bBelow;
+    int nHeight;
+  };
+  const Case cases[] = {
+      {"groups shown, quick access above", 0, 26, 93, 23, 26, FALSE, 26 + 93 + 23},
+      {"minimised, quick access above: 2 more", 0, 26, 0, 23, 26, FALSE, 26 + 23 + 2},
+      {"minimised on a composited frame", 8, 26, 0, 23, 26, FALSE, 8 + 26 + 23 + 2},
+      {"quick access below: its height and 1", 0, 26, 93, 23, 26, TRUE, 26 + 93 + 23 + 1 + 26},
+      {"below and minimised: not the 2", 0, 26, 0, 23, 26, TRUE, 26 + 23 + 1 + 26},
+      {"no caption", 0, 0, 93, 23, 26, FALSE, 93 + 23},
+  };
+  for (const Case& c : cases) {
+    KTPRibbonBarHeightFacts facts;
+    facts.nFrameTop = c.nFrameTop;
+    facts.nCaption = c.nCaption;
+    facts.nVisibleGroups = c.nGroups;
+    facts.nTabs = c.nTabs;
+    facts.nQuickAccess = c.nQuickAccess;
+    facts.bQuickAccessBelow = c.bBelow;
+    EXPECT_EQ(KTPRibbonBarHeight(facts), c.nHeight) << c.name;
+  }
+}
+
+TEST(RibbonBarLayout, HiddenWhenNarrowOrLow) {
+  struct Case {
+    int nLength, nSiteHeight, nMinHeight;
+    BOOL bFits;
+  };
+  const Case cases[] = {
+      {250, 600, -1, TRUE}, {249, 600, -1, FALSE}, {800, 249, -1, FALSE},
+      {800, 250, -1, TRUE}, {800, 120, 100, TRUE}, {800, 99, 100, FALSE},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KTPRibbonBarFits(c.nLength, 250, c.nSiteHeight, c.nMinHeight), c.bFits)
+        << c.nLength << "/" << c.nSiteHeight << "/" << c.nMinHeight;
+}
+
+TEST(RibbonBarLayout, CaptionHeight) {
+  struct Case {
+    const char* name;
+    BOOL bHasCaption, bOwn, bAbove, bHook, bComposited;
+    int nCaption;
+  };
+  // The look's caption is 20; the quick-access toolbar 30 with a margin of 4.
+  const Case cases[] = {
+      {"no caption", FALSE, FALSE, TRUE, FALSE, FALSE, 0},
+      {"the look's", TRUE, FALSE, TRUE, TRUE, FALSE, 20},
+      {"own caption with the toolbar above, no hook: less the margin", TRUE, TRUE, TRUE, FALSE, FALSE, 26},
+      {"with a plain frame hook: the whole toolbar", TRUE, TRUE, TRUE, TRUE, FALSE, 30},
+      {"composited: less the margin", TRUE, TRUE, TRUE, TRUE, TRUE, 26},
+      {"the toolbar below sets no bound", TRUE, TRUE, FALSE, FALSE, FALSE, 20},
+  };
+  for (const Case& c : cases) {
+    KTPRibbonCaptionFacts facts;
+    facts.bHasCaption = c.bHasCaption;
+    facts.nLookCaption = 20;
+    facts.bOwnCaptionShown = c.bOwn;
+    facts.bQuickAccessAbove = c.bAbove;
+    facts.nQuickAccess = 30;
+    facts.nQuickAccessMargin = 4;
+    facts.bFrameHook = c.bHook;
+    facts.bComposited = c.bComposited;
+    EXPECT_EQ(KTPRibbonCaptionHeight(facts), c.nCaption) << c.name;
+  }
+}
+
+namespace {
+
+KTPRibbonHeaderTab HeaderTab(int nColor, LPCWSTR lpszCaption, int nLeft, int nRight, BOOL bVisible = TRUE) {
+  KTPRibbonHeaderTab tab;
+  tab.bVisible = bVisible;
+  tab.nColor = nColor;
+  tab.strCaption = lpszCaption;
+  tab.nLeft = nLeft;
+  tab.nRight = nRight;
+  return tab;
+}
+
+}  // namespace
+
+TEST(RibbonBarLayout, ContextHeadersShareRunsAndStayInTheBand) {
+  struct Case {
+    const char* name;
+    std::vector<KTPRibbonHeaderTab> tabs;
+    int nBandLeft, nBandRight;
+    std::vector<CRect> headers;
+  };
+  const Case cases[] = {
+      {"neighbours of one colour and caption share a header",
+       {HeaderTab(0, L"", 0, 50), HeaderTab(2, L"Picture", 50, 100), HeaderTab(2, L"Picture", 100, 160)},
+       0, 1000, {{50, 4, 160, 30}}},
+      {"another caption starts another header",
+       {HeaderTab(2, L"Picture", 50, 100), HeaderTab(2, L"Table", 100, 160)}, 0, 1000,
+       {{50, 4, 100, 30}, {100, 4, 160, 30}}},
+      {"an ordinary tab ends the run",
+       {HeaderTab(2, L"Picture", 50, 100), HeaderTab(0, L"", 100, 150), HeaderTab(2, L"Picture", 150, 200)},
+       0, 1000, {{50, 4, 100, 30}, {150, 4, 200, 30}}},
+      {"a hidden tab ends it too",
+       {HeaderTab(2, L"Picture", 50, 100), HeaderTab(2, L"Picture", 100, 150, FALSE),
+        HeaderTab(2, L"Picture", 150, 200)},
+       0, 1000, {{50, 4, 100, 30}, {150, 4, 200, 30}}},
+      {"a header left of the band moves right and keeps 40",
+       {HeaderTab(3, L"Chart", 10, 30), HeaderTab(4, L"Draw", 100, 160)}, 20, 1000,
+       {{20, 4, 60, 30}, {100, 4, 160, 30}}},
+      {"a header past the band's right moves left",
+       {HeaderTab(3, L"Chart", 100, 200), HeaderTab(4, L"Draw", 380, 420)}, 0, 400,
+       {{100, 4, 200, 30}, {360, 4, 400, 30}}},
+      {"no room: no header at all",
+       {HeaderTab(3, L"Chart", 0, 30), HeaderTab(4, L"Draw", 30, 60)}, 20, 70, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<KTPRibbonHeaderRun> runs = KTPRibbonContextHeaders(c.tabs, 4, 30, c.nBandLeft, c.nBandRight, 40);
+    std::vector<CRect> rects;
+    for (const KTPRibbonHeaderRun& run : runs) rects.push_back(run.rc);
+    EXPECT_EQ(rects, c.headers) << c.name;
+  }
+}
+
+namespace {
+
+struct RibbonBarFixture {
+  RibbonBarFixture() {
+    pBar = new CKTPRibbonBar();
+    pTab = pBar->AddTab(L"Home", 100);
+    CKTPRibbonGroup* pGroup = pTab->GetGroups()->AddGroup(L"Clipboard", 200);
+    for (int c = 0; c < 3; c++) pGroup->Add(ktpControlButton, 1000 + c)->SetCaption(L"Paste");
+    pBar->GetControlTab()->SetSelectedItem(pTab);
+  }
+  ~RibbonBarFixture() { pBar->InternalRelease(); }
+  CKTPControl* AddQuickAccess(int nId) {
+    CKTPControl* pControl = pBar->GetControls()->Add(ktpControlButton, nId);
+    pControl->SetQuickAccess(TRUE);
+    pControl->SetCaption(L"Save");
+    return pControl;
+  }
+  CKTPRibbonBar* pBar = nullptr;
+  CKTPRibbonTab* pTab = nullptr;
+};
+
+}  // namespace
+
+TEST(RibbonBarLayout, NarrowBarHasNoHeightAndComesBack) {
+  RibbonBarFixture fixture;
+  EXPECT_EQ(fixture.pBar->CalcDockingLayout(200, LM_COMMIT | LM_HORZDOCK).cy, 0);
+  EXPECT_FALSE(fixture.pBar->m_bRibbonBarVisible);
+  const int nHeight = fixture.pBar->CalcDockingLayout(800, LM_COMMIT | LM_HORZDOCK).cy;
+  EXPECT_TRUE(fixture.pBar->m_bRibbonBarVisible);
+  EXPECT_EQ(nHeight, fixture.pBar->CalcCaptionHeight() + fixture.pBar->GetGroupsHeight() + fixture.pBar->GetTabsHeight());
+
+  // Minimised: caption, tabs and 2.
+  fixture.pBar->SetRibbonMinimized(TRUE);
+  EXPECT_EQ(fixture.pBar->CalcDockingLayout(800, LM_COMMIT | LM_HORZDOCK).cy,
+            fixture.pBar->CalcCaptionHeight() + fixture.pBar->GetTabsHeight() + KTPDpiHelper()->ScaleY(2));
+}
+
+TEST(RibbonBarLayout, GroupsAreLaidOutUnderTheTabRow) {
+  RibbonBarFixture fixture;
+  fixture.pBar->CalcDockingLayout(800, LM_COMMIT | LM_HORZDOCK);
+  const CRect rcGroups = fixture.pBar->GetGroupsRect();
+  EXPECT_EQ(rcGroups.top, fixture.pBar->m_rcTabControl.bottom - KTPDpiHelper()->ScaleY(1));
+  CKTPRibbonGroup* pGroup = fixture.pTab->GetGroups()->GetAt(0);
+  EXPECT_EQ(pGroup->GetRect().top, rcGroups.top + KTPDpiHelper()->ScaleY(3));
+  EXPECT_TRUE(pGroup->GetAt(0)->IsVisible());
+}
+
+TEST(RibbonBarLayout, QuickAccessOverflowsFromTheFirstControlThatDoesNotFit) {
+  RibbonBarFixture fixture;
+  std::vector<CKTPControl*> quick;
+  for (int i = 0; i < 30; i++) quick.push_back(fixture.AddQuickAccess(3000 + i));
+  fixture.pBar->CalcDockingLayout(600, LM_COMMIT | LM_HORZDOCK);
+  int nShown = 0;
+  while (nShown < 30 && quick[nShown]->IsVisible()) nShown++;
+  ASSERT_GT(nShown, 0);
+  ASSERT_LT(nShown, 30);
+  for (int i = nShown; i < 30; i++) EXPECT_FALSE(quick[i]->IsVisible()) << i;  // none after the first hidden
+  EXPECT_FALSE(fixture.pBar->GetCustomizeQuickAccessButton()->IsVisible());
+  EXPECT_TRUE(fixture.pBar->GetMoreQuickAccessButton()->IsVisible());
+
+  // Wide enough for all: the customise button is back, the more button gone.
+  fixture.pBar->CalcDockingLayout(4000, LM_COMMIT | LM_HORZDOCK);
+  for (CKTPControl* pControl : quick) EXPECT_TRUE(pControl->IsVisible());
+  EXPECT_TRUE(fixture.pBar->GetCustomizeQuickAccessButton()->IsVisible());
+  EXPECT_FALSE(fixture.pBar->GetMoreQuickAccessButton()->IsVisible());
+}
+
+TEST(RibbonBarLayout, RightAlignedExtraStaysAtTheRightOfTheTabRow) {
+  RibbonBarFixture fixture;
+  CKTPControl* pHelp = fixture.pBar->GetControls()->Add(ktpControlButton, 4000);
+  pHelp->SetCaption(L"Help");
+  pHelp->SetFlags(pHelp->GetFlags() | ktpFlagRightAlign);
+  fixture.pBar->CalcDockingLayout(800, LM_COMMIT | LM_HORZDOCK);
+  EXPECT_EQ(pHelp->GetRect().right, 800 - KTPDpiHelper()->ScaleX(2));
+  EXPECT_EQ(fixture.pBar->m_rcTabControl.right, pHelp->GetRect().left);
+  EXPECT_TRUE(pHelp->GetFlags() & ktpFlagRibbonCaptionOnly);  // beside the tab row
+}
