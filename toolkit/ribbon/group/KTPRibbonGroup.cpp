@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 #include "toolkit/ribbon/layout/KTPRibbonGroupLayout.h"
@@ -205,8 +206,12 @@ CRect CKTPRibbonGroup::GetCaptionRect() const {
 int CKTPRibbonGroup::GetCaptionWidth(CDC* pDC) {
   int nWidth = 0;
   if (pDC && !m_strCaption.IsEmpty()) {
+    // The look's group caption font; without a ribbon painter, the bar's
+    // regular font.
+    CKTPRibbonPaintManager* pPainter = m_pRibbonBar ? m_pRibbonBar->GetRibbonPaintManager() : nullptr;
     CKTPPaintManager* pPaintManager = m_pParentBar ? m_pParentBar->GetPaintManager() : nullptr;
-    CFont* pOldFont = pPaintManager ? pDC->SelectObject(pPaintManager->GetRegularFont()) : nullptr;
+    CFont* pFont = pPainter ? pPainter->GetGroupCaptionFont() : pPaintManager ? pPaintManager->GetRegularFont() : nullptr;
+    CFont* pOldFont = pFont ? pDC->SelectObject(pFont) : nullptr;
     nWidth = pDC->GetTextExtent(m_strCaption).cx;
     if (pOldFont) pDC->SelectObject(pOldFont);
   }

@@ -215,6 +215,19 @@ TEST(RibbonGroup, CopyIntoAnotherRibbonBindsThePopupToTheGroupWithItsIdThere) {
 
 }
 
+TEST(RibbonGroup, CaptionWidthIsTheTextAndTheOptionButtonsSquare) {
+  Held<CKTPRibbonBar> bar(MakeRibbon());
+  CKTPRibbonGroup* pGroup = bar->FindGroup(11);
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  const int nText = pGroup->GetCaptionWidth(&dc);
+  EXPECT_GT(nText, 0);
+  pGroup->ShowOptionButton(TRUE);
+  EXPECT_EQ(pGroup->GetCaptionWidth(&dc), nText + bar->GetGroupCaptionHeight());
+  pGroup->SetCaption(L"");
+  EXPECT_EQ(pGroup->GetCaptionWidth(&dc), bar->GetGroupCaptionHeight());
+}
+
 TEST(RibbonGroup, RedrawRequestIsHandledByTheGroupAndTheTab) {
   Held<CKTPRibbonBar> bar(MakeRibbon());
   EXPECT_TRUE(bar->FindGroup(10)->OnCmdMsg(1, -2, nullptr, nullptr));
