@@ -74,10 +74,11 @@ KESTRO_BENCH_FIGURE(commandbars_resource_theme_switch_vs_repaint) {
   bench::Result result = bench::compare(
       1,
       [&] {
+        // What a program does after SetTheme: the bars told, which lays
+        // them and the frame out, then everything painted now.
         CKTPPaintManager::SetTheme(kResourceTheme);
         pOwner->RedrawCommandBars();
         pOwner->RunPendingFrameLayout();
-        frame.RecalcLayout();
         repaint();
       },
       repaint, 15);
