@@ -24,6 +24,7 @@
 
 #include "platform/platform.h"
 #include "toolkit/commandbars/bars/KTPMenuBar.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/ribbon/popups/KTPRibbonScrollableBar.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 
@@ -52,6 +53,17 @@ constexpr int ktpRibbonIdMoreQuickAccess = 9611;
 constexpr UINT KTP_WM_RIBBONMINIMIZEDCHANGED = 0x286D;
 // Control flag of controls hidden and inert in caption-only mode.
 constexpr DWORD ktpFlagRibbonCaptionOnly = 0x100;
+
+// A system command's button the ribbon draws in its caption (minimise,
+// maximise, restore, close): drawn by the frame's paint manager, executing
+// posts WM_SYSCOMMAND to the site. Made by the layout only, never by name.
+class CKTPRibbonBarControlCaptionButton : public CKTPControlButton {
+  DECLARE_DYNAMIC(CKTPRibbonBarControlCaptionButton)
+ public:
+  CKTPRibbonBarControlCaptionButton();
+  void Draw(CDC* pDC) override;
+  void OnExecute() override;
+};
 
 class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   DECLARE_SERIAL(CKTPRibbonBar)
@@ -109,6 +121,14 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   // above it in the ribbon's own caption).
   int CalcCaptionHeight() const;
   int GetQuickAccessHeight() const { return m_nQuickAccessHeight; }
+  // With a frame hook: the caption buttons the ribbon draws, right to left
+  // in the caption band, and the frame title's place.
+  void RepositionCaptionButtons();
+  // Adds (a temporary caption button), removes or places the button of a
+  // system command at the band's right edge, which moves left past it.
+  void SetCaptionButton(int nId, BOOL bShow, BOOL bEnabled, CRect& rcBand);
+  // Scrolls the groups by 40 pixels (scaled) and lays the bar out again.
+  void OnGroupsScroll(BOOL bScrollLeft) override;
 
   // --- Scrollable-bar part. ---
   CRect GetGroupsRect() const override;

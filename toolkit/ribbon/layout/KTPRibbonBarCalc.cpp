@@ -321,7 +321,8 @@ void CKTPRibbonBar::Reposition(int nWidth, int nHeight) {
     }
   }
 
-  // 12: the context headers (the caption buttons are the frame's own here).
+  // 12: the caption buttons and the context headers.
+  RepositionCaptionButtons();
   if (bHasCaption)
     RepositionContextHeaders();
   else

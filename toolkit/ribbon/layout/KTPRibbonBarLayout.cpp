@@ -71,3 +71,27 @@ std::vector<KTPRibbonHeaderRun> KTPRibbonContextHeaders(const std::vector<KTPRib
   }
   return headers;
 }
+
+KTPRibbonCaptionButtons KTPRibbonCaptionButtonsFor(DWORD dwStyle, DWORD dwExStyle, BOOL bCloseGrayed,
+                                                    BOOL bComposited) {
+  KTPRibbonCaptionButtons buttons;
+  const BOOL bSysMenu = (dwStyle & WS_SYSMENU) && !(dwExStyle & WS_EX_TOOLWINDOW);
+  buttons.bCloseEnabled = bSysMenu && !bCloseGrayed;
+  BOOL bMinMax = bSysMenu && (dwStyle & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
+  if ((dwStyle & WS_MAXIMIZE) && (dwStyle & WS_CHILD)) bMinMax = FALSE;
+  buttons.bMaximizeEnabled = (dwStyle & WS_MAXIMIZEBOX) != 0;
+  buttons.bMinimizeEnabled = (dwStyle & WS_MINIMIZEBOX) != 0;
+  // On a composited frame the system draws its own buttons.
+  if (!bComposited) {
+    buttons.bClose = (dwStyle & WS_SYSMENU) != 0;
+    if (bMinMax) {
+      buttons.bRestore = (dwStyle & WS_MAXIMIZE) != 0;
+      buttons.bMaximize = !buttons.bRestore;
+      buttons.bMinimize = TRUE;
+    }
+  }
+  if (buttons.bCloseEnabled && !buttons.bClose) buttons.nFrameButtonsNotShown++;
+  if ((dwStyle & WS_MAXIMIZEBOX) && !buttons.bRestore && !buttons.bMaximize) buttons.nFrameButtonsNotShown++;
+  if ((dwStyle & WS_MINIMIZEBOX) && !buttons.bMinimize) buttons.nFrameButtonsNotShown++;
+  return buttons;
+}

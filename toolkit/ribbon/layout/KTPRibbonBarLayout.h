@@ -67,3 +67,18 @@ struct KTPRibbonHeaderRun {
 std::vector<KTPRibbonHeaderRun> KTPRibbonContextHeaders(const std::vector<KTPRibbonHeaderTab>& tabs, int nTop,
                                                         int nBottom, int nBandLeft, int nBandRight,
                                                         int nMinWidth);
+
+// Which caption buttons the ribbon shows for a site window, from its styles
+// (in the order the ribbon places them, right to left) and how many frame
+// buttons exist that the ribbon does not show (the band leaves room for
+// each).
+struct KTPRibbonCaptionButtons {
+  BOOL bClose = FALSE, bCloseEnabled = FALSE;
+  BOOL bRestore = FALSE, bMaximize = FALSE, bMaximizeEnabled = FALSE;
+  BOOL bMinimize = FALSE, bMinimizeEnabled = FALSE;
+  int nFrameButtonsNotShown = 0;
+};
+
+// bCloseGrayed: SC_CLOSE is grayed or disabled in the system menu.
+KTPRibbonCaptionButtons KTPRibbonCaptionButtonsFor(DWORD dwStyle, DWORD dwExStyle, BOOL bCloseGrayed,
+                                                    BOOL bComposited);

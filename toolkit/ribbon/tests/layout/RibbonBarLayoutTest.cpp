@@ -215,3 +215,58 @@ TEST(RibbonBarLayout, RightAlignedExtraStaysAtTheRightOfTheTabRow) {
   EXPECT_EQ(fixture.pBar->m_rcTabControl.right, pHelp->GetRect().left);
   EXPECT_TRUE(pHelp->GetFlags() & ktpFlagRibbonCaptionOnly);  // beside the tab row
 }
+
+TEST(RibbonBarLayout, CaptionButtonsFollowTheSiteStyles) {
+  struct Case {
+    const char* name;
+    DWORD dwStyle, dwExStyle;
+    BOOL bCloseGrayed, bComposited;
+    BOOL bClose, bRestore, bMaximize, bMinimize;
+    int nNotShown;
+  };
+  const DWORD kFrame = WS_SYSMENU | WS_MAXIMIZEBOX | WS_MINIMIZEBOX;
+  const Case cases[] = {
+      {"a frame: close, maximise, minimise", kFrame, 0, FALSE, FALSE, TRUE, FALSE, TRUE, TRUE, 0},
+      {"maximised: restore in place of maximise", kFrame | WS_MAXIMIZE, 0, FALSE, FALSE, TRUE, TRUE, FALSE, TRUE, 0},
+      {"composited: none, room for the frame's three", kFrame, 0, FALSE, TRUE, FALSE, FALSE, FALSE, FALSE, 3},
+      {"composited with close grayed: room for two", kFrame, 0, TRUE, TRUE, FALSE, FALSE, FALSE, FALSE, 2},
+      {"a tool window shows close only", kFrame, WS_EX_TOOLWINDOW, FALSE, FALSE, TRUE, FALSE, FALSE, FALSE, 2},
+      {"a maximised child shows close only", kFrame | WS_MAXIMIZE | WS_CHILD, 0, FALSE, FALSE, TRUE, FALSE, FALSE,
+       FALSE, 2},
+      {"no system menu: nothing", WS_MAXIMIZEBOX, 0, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, 1},
+  };
+  for (const Case& c : cases) {
+    const KTPRibbonCaptionButtons buttons = KTPRibbonCaptionButtonsFor(c.dwStyle, c.dwExStyle, c.bCloseGrayed, c.bComposited);
+    EXPECT_EQ(buttons.bClose, c.bClose) << c.name;
+    EXPECT_EQ(buttons.bRestore, c.bRestore) << c.name;
+    EXPECT_EQ(buttons.bMaximize, c.bMaximize) << c.name;
+    EXPECT_EQ(buttons.bMinimize, c.bMinimize) << c.name;
+    EXPECT_EQ(buttons.nFrameButtonsNotShown, c.nNotShown) << c.name;
+  }
+}
+
+TEST(RibbonBarLayout, GroupsScrollByFortyWithinTheOverflow) {
+  RibbonBarFixture fixture;
+  CKTPRibbonGroups* pGroups = fixture.pTab->GetGroups();
+  for (int g = 0; g < 6; g++) {
+    CKTPRibbonGroup* pGroup = pGroups->AddGroup(L"More", 300 + g);
+    pGroup->Add(ktpControlButton, 5000 + g)->SetCaption(L"Alone");  // a lone control never shrinks
+  }
+  fixture.pBar->GetControlTab()->SetSelectedItem(fixture.pTab);
+  fixture.pBar->CalcDockingLayout(260, LM_COMMIT | LM_HORZDOCK);
+  ASSERT_EQ(pGroups->GetGroupsScrollPos(), 0);
+  ASSERT_TRUE(fixture.pBar->GetScrollButtonRight()->IsVisible());
+
+  fixture.pBar->OnGroupsScroll(FALSE);
+  EXPECT_EQ(pGroups->GetGroupsScrollPos(), KTPDpiHelper()->ScaleX(40));
+  EXPECT_TRUE(fixture.pBar->GetScrollButtonLeft()->IsVisible());
+  for (int i = 0; i < 50; i++) fixture.pBar->OnGroupsScroll(FALSE);
+  const int nEnd = pGroups->GetGroupsScrollPos();
+  EXPECT_FALSE(fixture.pBar->GetScrollButtonRight()->IsVisible());
+  EXPECT_LT(nEnd, 50 * KTPDpiHelper()->ScaleX(40));
+  fixture.pBar->OnGroupsScroll(TRUE);
+  EXPECT_EQ(pGroups->GetGroupsScrollPos(), nEnd - KTPDpiHelper()->ScaleX(40));
+  for (int i = 0; i < 50; i++) fixture.pBar->OnGroupsScroll(TRUE);
+  EXPECT_EQ(pGroups->GetGroupsScrollPos(), 0);
+  EXPECT_FALSE(fixture.pBar->GetScrollButtonLeft()->IsVisible());
+}
