@@ -3,15 +3,18 @@
 // overflow, the extra controls of the tab row, the tab row and the groups
 // (laid out by the selected tab's groups), and the context headers.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
+#include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/system/KTPSystemVersion.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/layout/KTPRibbonBarLayout.h"
 #include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
@@ -172,11 +175,25 @@ void CKTPRibbonBar::Reposition(int nWidth, int nHeight) {
   } else {
     const int nTop = m_rcCaption.top + pDpi->ScaleY(4) - pDpi->ScaleY(2);
     m_rcQuickAccess.SetRect(nQuickLeft + pDpi->ScaleX(3), nTop, m_rcCaption.right, nTop + m_nQuickAccessHeight);
-    if (!(HasFrameHook() && !IsDwmEnabled())) {
+    // The flat looks (Office 2013, Visual Studio 2015 to 2022, Windows 10
+    // and 11) centre the toolbar in the caption; the others move it by the
+    // margin as the frame asks.
+    static const int kCentringThemes[] = {12, 16, 17, 18, 19, 20, 21};
+    const int nTheme = GetPaintManager() ? GetPaintManager()->GetThemeId() : 0;
+    if (std::find(std::begin(kCentringThemes), std::end(kCentringThemes), nTheme) != std::end(kCentringThemes)) {
+      const int nCentredTop = m_rcCaption.top + (m_rcCaption.Height() - m_rcQuickAccess.Height()) / 2;
+      m_rcQuickAccess.OffsetRect(0, nCentredTop - m_rcQuickAccess.top);
+    } else if (!(HasFrameHook() && !IsDwmEnabled())) {
       CWnd* pMain = AfxGetMainWnd();
-      const BOOL bMaximized = pMain && pMain->GetSafeHwnd() && pMain->IsZoomed();
-      m_rcQuickAccess.OffsetRect(0, pMain && pMain->GetSafeHwnd() && !bMaximized ? -m_nQuickAccessMargin
-                                                                                  : -m_nQuickAccessMargin / 2);
+      CKTPCommandBarsFrameHook* pHook = GetFrameHook();
+      CKTPFramePaintManager* pFramePainter = pHook ? pHook->GetFramePaintManager() : nullptr;
+      if (pMain && pMain->GetSafeHwnd() && !pMain->IsZoomed())
+        m_rcQuickAccess.OffsetRect(0, -m_nQuickAccessMargin);
+      else if (KTPSystemVersion()->IsWin10OrGreater() && pFramePainter && pFramePainter->m_bExtendedRibbonCaption &&
+               IsDwmEnabled())
+        m_rcQuickAccess.OffsetRect(0, m_nQuickAccessMargin / 2);
+      else
+        m_rcQuickAccess.OffsetRect(0, -m_nQuickAccessMargin / 2);
     }
   }
 
@@ -370,5 +387,12 @@ void CKTPRibbonBar::RepositionContextHeaders() {
     pHeader->m_rcHeader = run.rc;
     m_contextHeaders.Add(pHeader);
     for (int i = run.nFirstTab; i <= run.nLastTab; i++) GetTab(i)->SetContextHeader(pHeader);
+  }
+  // The frame title gives way to the headers.
+  if (m_contextHeaders.GetCount() > 0) {
+    const CRect rcSpan(m_contextHeaders.GetAt(0)->m_rcHeader.left, m_rcCaption.top + pDpi->ScaleY(6),
+                       m_contextHeaders.GetAt(m_contextHeaders.GetCount() - 1)->m_rcHeader.right,
+                       m_rcCaption.bottom);
+    m_rcCaptionText = KTPRibbonTitleBesideHeaders(m_rcCaptionText, rcSpan, rcBand, pDpi->ScaleX(4));
   }
 }

@@ -95,3 +95,23 @@ KTPRibbonCaptionButtons KTPRibbonCaptionButtonsFor(DWORD dwStyle, DWORD dwExStyl
   if ((dwStyle & WS_MINIMIZEBOX) && !buttons.bMinimize) buttons.nFrameButtonsNotShown++;
   return buttons;
 }
+
+CRect KTPRibbonTitleBesideHeaders(const CRect& rcTitle, const CRect& rcHeaders, const CRect& rcBand, int nInset) {
+  CRect rcMeet;
+  if (!rcMeet.IntersectRect(&rcTitle, &rcHeaders)) return rcTitle;
+  const int nWidth = rcTitle.Width();
+  CRect rc = rcTitle;
+  if (rcHeaders.CenterPoint().x < rcTitle.CenterPoint().x) {
+    rc.left = rcHeaders.right;
+    rc.right = rcHeaders.right + nWidth <= rcBand.right ? rcHeaders.right + nWidth : rcBand.right;
+  } else if (rcHeaders.left - rcBand.left < nWidth) {
+    rc.left = rcBand.left;
+    rc.right = rcHeaders.left;
+  } else {
+    rc.left = rcHeaders.left - nWidth;
+    rc.right = rcHeaders.left;
+  }
+  rc.left += nInset;
+  rc.right -= nInset;
+  return rc;
+}

@@ -82,3 +82,9 @@ struct KTPRibbonCaptionButtons {
 // bCloseGrayed: SC_CLOSE is grayed or disabled in the system menu.
 KTPRibbonCaptionButtons KTPRibbonCaptionButtonsFor(DWORD dwStyle, DWORD dwExStyle, BOOL bCloseGrayed,
                                                     BOOL bComposited);
+
+// The frame title's place when it meets the context headers' span: beside
+// them (right of them when their centre lies left of the title's, else left
+// of them), within the band, both edges inset by nInset. Unchanged when it
+// does not meet them.
+CRect KTPRibbonTitleBesideHeaders(const CRect& rcTitle, const CRect& rcHeaders, const CRect& rcBand, int nInset);

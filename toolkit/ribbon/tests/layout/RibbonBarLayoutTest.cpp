@@ -270,3 +270,21 @@ TEST(RibbonBarLayout, GroupsScrollByFortyWithinTheOverflow) {
   EXPECT_EQ(pGroups->GetGroupsScrollPos(), 0);
   EXPECT_FALSE(fixture.pBar->GetScrollButtonLeft()->IsVisible());
 }
+
+TEST(RibbonBarLayout, FrameTitleGivesWayToContextHeaders) {
+  struct Case {
+    const char* name;
+    CRect rcTitle, rcHeaders;
+    CRect rcAfter;
+  };
+  const CRect rcBand(100, 0, 900, 30);
+  const Case cases[] = {
+      {"apart: stays", {500, 0, 600, 30}, {200, 6, 300, 30}, {500, 0, 600, 30}},
+      {"headers left of its centre: right of them", {400, 0, 600, 30}, {350, 6, 450, 30}, {454, 0, 646, 30}},
+      {"right of them only up to the band", {700, 0, 850, 30}, {680, 6, 800, 30}, {804, 0, 896, 30}},
+      {"headers right of its centre: before them", {400, 0, 500, 30}, {480, 6, 700, 30}, {384, 0, 476, 30}},
+      {"too little room before them: from the band's edge", {150, 0, 400, 30}, {300, 6, 500, 30}, {104, 0, 296, 30}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KTPRibbonTitleBesideHeaders(c.rcTitle, c.rcHeaders, rcBand, 4), c.rcAfter) << c.name;
+}
