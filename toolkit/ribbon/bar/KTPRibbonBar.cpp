@@ -12,6 +12,7 @@
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
 
@@ -157,7 +158,9 @@ void CKTPRibbonBar::OnTabChanged(CKTPRibbonTab*) {
   if (m_pControlTab) m_pControlTab->NotifySiteEx(static_cast<UINT>(-551), &nm);
 }
 
-CKTPPopupBar* CKTPRibbonBar::CreateTabPopupToolBar(CKTPRibbonTab*) { return nullptr; }
+CKTPPopupBar* CKTPRibbonBar::CreateTabPopupToolBar(CKTPRibbonTab* pTab) {
+  return pTab ? new CKTPRibbonTabPopupToolBar(pTab) : nullptr;
+}
 CKTPPopupBar* CKTPRibbonBar::CreateContextMenu(CKTPControl*) { return nullptr; }
 CKTPPopupBar* CKTPRibbonBar::CreateMoreQuickAccessPopup() { return nullptr; }
 BOOL CKTPRibbonBar::IsAllowQuickAccessControl(CKTPControl* pControl) { return pControl != nullptr; }

@@ -4,6 +4,7 @@
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/paint/KTPRibbonPainterInstall.h"
+#include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 
@@ -59,6 +60,9 @@ void KTPRibbonRegisterClasses() {
       RUNTIME_CLASS(CKTPRibbonGroupOption),
       RUNTIME_CLASS(CKTPRibbonTab),
       RUNTIME_CLASS(CKTPRibbonControlTab),
+      RUNTIME_CLASS(CKTPRibbonTabPopupToolBar),
+      RUNTIME_CLASS(CKTPRibbonGroupPopupToolBar),
+      RUNTIME_CLASS(CKTPRibbonBarMorePopupToolBar),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }

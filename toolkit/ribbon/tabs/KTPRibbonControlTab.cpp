@@ -2,7 +2,9 @@
 
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 
+#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
@@ -134,8 +136,35 @@ CString CKTPRibbonControlTab::GetItemTooltip(const CKTPTabManagerItem* pItem) co
 }
 
 void CKTPRibbonControlTab::SetSelectedItem(CKTPTabManagerItem* pItem) {
+  CKTPRibbonBar* pRibbonBar = GetRibbonBar();
+  if (!pRibbonBar || !pRibbonBar->GetSafeHwnd()) {
+    // A ribbon being built: the groups shown follow the selection at once.
+    CKTPTabManager::SetSelectedItem(pItem);
+    if (pRibbonBar) pRibbonBar->RebuildControls(GetSelectedTab());
+    return;
+  }
+  CKTPCommandBars* pCommandBars = pRibbonBar->GetCommandBars();
+  if (!m_bFocused && pItem && !pRibbonBar->IsRibbonMinimized() && pCommandBars) pCommandBars->ClosePopups();
+  if (pItem == GetSelectedItem()) return;
+  if (pCommandBars && pCommandBars->GetKeyboardLevel() > 1) pCommandBars->HideKeyboardTips();
+  auto* pTab = DYNAMIC_DOWNCAST(CKTPRibbonTab, pItem);
+  if (pItem && !pTab) return;
+  // The site may veto, or take the ribbon down while it hears of the change.
+  CKTPCmdTargetHold holdBar(pRibbonBar);
+  if (pRibbonBar->OnTabChanging(pTab)) return;
+
+  pRibbonBar->LockRedraw();
+  pRibbonBar->RebuildControls(pTab);
   CKTPTabManager::SetSelectedItem(pItem);
-  if (CKTPRibbonBar* pRibbonBar = GetRibbonBar()) pRibbonBar->RebuildControls(GetSelectedTab());
+  pRibbonBar->OnIdleUpdateCmdUI(TRUE, 0);
+  pRibbonBar->UnlockRedraw();
+  if (pRibbonBar->m_nLockRedraw == 0 && (pRibbonBar->GetIdleFlags() & KTP_IDLE_DELAYREDRAW))
+    pRibbonBar->Redraw(nullptr, TRUE);
+
+  pRibbonBar->OnTabChanged(pTab);
+  NotifySite(100);
+  if (pItem && pRibbonBar->GetSafeHwnd())
+    pRibbonBar->AccessibleNotifyWinEvent(EVENT_OBJECT_FOCUS, pRibbonBar->GetSafeHwnd(), GetID(), pItem->GetIndex() + 1);
 }
 
 CKTPTabPaintManager* CKTPRibbonControlTab::GetPaintManager() const {
@@ -147,4 +176,3 @@ void CKTPRibbonControlTab::RedrawControl(LPCRECT lpRect, BOOL bAnimate) {
   if (CKTPCommandBar* pParent = GetParent()) pParent->Redraw(lpRect, bAnimate);
 }
 
-BOOL CKTPRibbonControlTab::DrawIcon(CDC*, CPoint, CKTPTabManagerItem*, BOOL, CSize&) const { return FALSE; }

@@ -5,10 +5,11 @@
 // control draws nothing itself. Temporary (the ordinary control persistence
 // skips it): the bar saves the tabs through this control's DoPropExchange.
 //
-// What is here so far: the tab manager's duties that the tabs' model needs
-// (items, selection, persistence and copying of the tabs). Focus, keys, the
-// popup of a minimised ribbon and accessibility grow here with the tab row's
-// own work. UI thread only.
+// Besides the tab manager's duties (items, selection, persistence and
+// copying of the tabs) the row takes and gives the ribbon's keyboard focus,
+// answers the arrow keys, Return and Space while it has it, and opens the
+// popup that shows the selected tab's groups while the ribbon is minimised
+// (KTPRibbonControlTabInput.cpp). UI thread only.
 
 #include <windows.h>
 
@@ -30,6 +31,9 @@ class CKTPRibbonControlTab : public CKTPControlPopup, public CKTPTabManager {
 
   // --- Control side. ---
   void SetEnabled(BOOL bEnabled) override;
+  // Gaining the focus with no selected tab selects the first focusable one.
+  void SetFocused(BOOL bFocused) override;
+  BOOL IsFocused() const override { return m_bFocused; }
   void Draw(CDC* pDC) override;
   // Only the tabs, through an enumerator of "Tab" sub-sections. Loading
   // reads every tab into new objects (CKTPRibbonTab or derived) and replaces
@@ -40,7 +44,24 @@ class CKTPRibbonControlTab : public CKTPControlPopup, public CKTPTabManager {
   void Copy(CKTPControl* pSource, BOOL bRecursive = FALSE) override;
   void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
   BOOL IsFocusable() const override;
+  // Left and Right walk the tabs (mirrored in a right-to-left ribbon) and
+  // are not handled at either end; Down goes to the first control after
+  // the row; Return (and Space on a minimised ribbon) opens the selected
+  // tab's popup. TRUE when handled.
+  BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;
+  // Opening works only on a minimised ribbon with a selected tab: a new
+  // popup with a copy of that tab each time.
+  BOOL OnSetPopup(BOOL bPopup) override;
+  BOOL OnSetSelected(int bSelected) override;
   CKTPControl* Clone(BOOL bRecursive = FALSE) override;
+  // The popup overlaps the row's last pixel line.
+  void AdjustExcludeRect(CRect& rc, BOOL bVertical) override;
+  // The keyboard accelerator of the row: it takes the focus.
+  void OnUnderlineActivate() { SetFocused(TRUE); }
+  // Opens the selected tab's popup of a minimised ribbon, the ribbon
+  // tracking (clicks on tabs, keyboard tips, system keys).
+  void ShowPopupBar(BOOL bKeyboard);
+  BOOL IsPopupBarTracking() const;
 
   // --- Tab-manager side. ---
   void Reposition() override;
@@ -49,6 +70,12 @@ class CKTPRibbonControlTab : public CKTPControlPopup, public CKTPTabManager {
   CKTPTabPaintManager* GetPaintManager() const override;
   void RedrawControl(LPCRECT lpRect, BOOL bAnimate) override;
   BOOL DrawIcon(CDC* pDC, CPoint pt, CKTPTabManagerItem* pItem, BOOL bDraw, CSize& szIcon) const override;
+  // In customise mode a clicked tab is also picked up for dragging.
+  void OnItemClick(CKTPTabManagerItem* pItem) override;
+  // While the ribbon's mouse is locked: no hot tab, no tooltips.
+  BOOL IsMouseLocked() const override;
+  // The row has the focus and the ribbon tracks: the selected tab shows it.
+  BOOL HasFocus() const override;
 
   // The ribbon the row belongs to (its parent bar, when that is a ribbon).
   CKTPRibbonBar* GetRibbonBar() const;

@@ -1,0 +1,362 @@
+// The ribbon's popup bars and the scrollable part they share: where a tab
+// popup opens, scrolling and its clamping, the held scroll button's repeat
+// (driven by posted timer messages), bringing a rectangle into view,
+// navigation among group controls and the group popup's copy.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/system/KTPMultiMonitor.h"
+#include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
+#include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
+#include "toolkit/ribbon/tests/RibbonPopupTestKit.h"
+
+using ribbon_popup_test::RibbonHost;
+
+namespace {
+
+// A tab popup that counts its scroll steps.
+class CCountingTabPopup : public CKTPRibbonTabPopupToolBar {
+ public:
+  explicit CCountingTabPopup(CKTPRibbonTab* pTab) : CKTPRibbonTabPopupToolBar(pTab) {}
+  void OnGroupsScroll(BOOL bScrollLeft) override {
+    m_steps.push_back(bScrollLeft);
+    CKTPRibbonTabPopupToolBar::OnGroupsScroll(bScrollLeft);
+  }
+  std::vector<BOOL> m_steps;
+};
+
+// Runs each posted request on this thread, inside whatever loop pumps.
+class CProbeWindow : public CWnd {
+ public:
+  static constexpr UINT kRun = WM_APP + 0x51;
+  CProbeWindow() { CreateEx(0, AfxRegisterWndClass(0), L"probe", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0); }
+  ~CProbeWindow() override { DestroyWindow(); }
+  void Post(std::function<void()> fn) {
+    m_queue.push_back(std::move(fn));
+    PostMessage(kRun, static_cast<WPARAM>(m_queue.size() - 1), 0);
+  }
+
+ protected:
+  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
+    if (nMessage == kRun && wParam < m_queue.size()) {
+      m_queue[wParam]();
+      return 0;
+    }
+    return CWnd::WindowProc(nMessage, wParam, lParam);
+  }
+
+ private:
+  std::deque<std::function<void()>> m_queue;  // a request may post more
+};
+
+// The left mouse button reads as down (or up) for this thread.
+void SetLeftButtonState(bool bDown) {
+  BYTE keys[256] = {};
+  ::GetKeyboardState(keys);
+  keys[VK_LBUTTON] = bDown ? 0x80 : 0;
+  ::SetKeyboardState(keys);
+}
+
+// The object's reference count.
+long RefCount(CCmdTarget* pTarget) {
+  pTarget->InternalAddRef();
+  return static_cast<long>(pTarget->InternalRelease());
+}
+
+// A window for the popup, shown without activating, for the loops.
+void ShowPopupWindow(CKTPPopupBar* pPopup) {
+  ASSERT_TRUE(pPopup->CreatePopupWindow());
+  ::SetWindowPos(pPopup->GetSafeHwnd(), nullptr, 100, 300, 400, 90, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+}  // namespace
+
+// One step is ScaleX(40) from the applied offset, and a step left never
+// goes below 0.
+TEST(RibbonTabPopupScroll, StepsFromTheAppliedOffsetAndClampsAtZero) {
+  RibbonHost host;
+  CKTPRibbonTabPopupToolBar popup(host.Ribbon()->GetTab(0));
+  const int nStep = KTPDpiHelper()->ScaleX(40);
+  struct Case {
+    int nApplied;
+    BOOL bLeft;
+    int nExpected;
+  };
+  for (const Case& c : {Case{30, TRUE, 0}, Case{100, TRUE, 100 - nStep}, Case{0, TRUE, 0}, Case{30, FALSE, 30 + nStep}}) {
+    SCOPED_TRACE(c.nApplied);
+    popup.GetTab()->GetGroups()->m_nGroupsScrollPos = c.nApplied;
+    popup.SetGroupsScrollPos(-1);
+    popup.OnGroupsScroll(c.bLeft);
+    EXPECT_EQ(popup.GetGroupsScrollPos(), c.nExpected);
+  }
+}
+
+// Holding a scroll button: a step at once, the second after 4/5 of the
+// double-click time, later ones every 1/10 of it; the button's release
+// ends it, the timer is killed and the capture released.
+TEST(RibbonScrollButton, RepeatsOnTheTimerUntilReleased) {
+  RibbonHost host;
+  auto* pPopup = new CCountingTabPopup(host.Ribbon()->GetTab(0));
+  ShowPopupWindow(pPopup);
+  pPopup->m_rcGroups = CRect(0, 0, 400, 90);
+  pPopup->ShowScrollButtons(TRUE, TRUE);
+  auto* pRight = static_cast<CKTPRibbonScrollableBar::CControlGroupsScroll*>(pPopup->GetScrollButtonRight());
+  ASSERT_TRUE(pRight->IsVisible());
+  EXPECT_EQ(pRight->GetRect(), CRect(400 - KTPDpiHelper()->ScaleX(12), 0, 400 + KTPDpiHelper()->ScaleX(1), 90));
+
+  const HWND hPopup = pPopup->GetSafeHwnd();
+  CProbeWindow probe;
+  std::vector<UINT> delays;
+  std::vector<size_t> steps;
+  auto record = [&] {
+    delays.push_back(pRight->GetTimerDelay());
+    steps.push_back(pPopup->m_steps.size());
+  };
+  // Each tick is posted behind the last record, and the next record
+  // behind it, so every record sees the loop's state after one more tick.
+  int nTicks = 0;
+  std::function<void()> step = [&] {
+    record();
+    if (nTicks < 3) {
+      ++nTicks;
+      ::PostMessageW(hPopup, WM_TIMER, KTP_TIMER_RIBBON_GROUPS_SCROLL, 0);
+      probe.Post(step);
+      return;
+    }
+    EXPECT_EQ(::GetCapture(), hPopup);
+    EXPECT_TRUE(pRight->GetPressed());
+    ::PostMessageW(hPopup, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  };
+  probe.Post(step);
+
+  SetLeftButtonState(true);
+  pRight->OnClick();
+  SetLeftButtonState(false);
+
+  const UINT nFirst = ::GetDoubleClickTime() * 4 / 5;
+  const UINT nLater = ::GetDoubleClickTime() / 10;
+  EXPECT_EQ(delays, (std::vector<UINT>{nFirst, nLater, nLater, nLater}));
+  EXPECT_EQ(steps, (std::vector<size_t>{1, 2, 3, 4}));
+  EXPECT_EQ(pPopup->m_steps, (std::vector<BOOL>{FALSE, FALSE, FALSE, FALSE}));
+  EXPECT_NE(::GetCapture(), hPopup);
+  EXPECT_FALSE(pRight->GetPressed());
+  // The timer is gone: nothing of it is left to arrive.
+  MSG msg;
+  EXPECT_FALSE(::PeekMessageW(&msg, hPopup, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+  pPopup->DestroyWindow();
+  pPopup->InternalRelease();
+}
+
+// The loop ends on a lost capture and when the bar lets go of the button
+// meanwhile (the loop's own reference keeps it alive); without the left
+// button down a click does nothing.
+TEST(RibbonScrollButton, EndsOnCaptureLossAndSurvivesItsRemoval) {
+  enum Ending { kCaptureLost, kRemoved, kButtonUp };
+  for (Ending ending : {kCaptureLost, kRemoved, kButtonUp}) {
+    SCOPED_TRACE(ending);
+    RibbonHost host;
+    auto* pPopup = new CCountingTabPopup(host.Ribbon()->GetTab(0));
+    ShowPopupWindow(pPopup);
+    pPopup->m_rcGroups = CRect(0, 0, 400, 90);
+    pPopup->ShowScrollButtons(TRUE, TRUE);
+    CKTPControl* pLeft = pPopup->GetScrollButtonLeft();
+    pLeft->InternalAddRef();
+    const long nRefsBefore = RefCount(pLeft);
+    CProbeWindow probe;
+    probe.Post([&] {
+      if (ending == kCaptureLost) ::ReleaseCapture();
+      if (ending == kRemoved) pPopup->GetControls()->Remove(pLeft);
+    });
+    // Should the loop miss its end, this ends it rather than hanging (and
+    // finds the loop still running).
+    BOOL bRunningAtFallback = FALSE;
+    probe.Post([&] {
+      bRunningAtFallback = pLeft->GetPressed();
+      ::PostMessageW(pPopup->GetSafeHwnd(), WM_LBUTTONUP, 0, 0);
+    });
+    SetLeftButtonState(ending != kButtonUp);
+    pLeft->OnClick();
+    SetLeftButtonState(false);
+    EXPECT_EQ(pPopup->m_steps, (ending == kButtonUp ? std::vector<BOOL>{} : std::vector<BOOL>{TRUE}));
+    EXPECT_NE(::GetCapture(), pPopup->GetSafeHwnd());
+    EXPECT_FALSE(pLeft->GetPressed());
+    EXPECT_FALSE(bRunningAtFallback);
+    EXPECT_EQ(RefCount(pLeft), ending == kRemoved ? nRefsBefore - 1 : nRefsBefore);
+    // Drain what the loop left behind.
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    pLeft->InternalRelease();
+    pPopup->DestroyWindow();
+    pPopup->InternalRelease();
+  }
+}
+
+// Where a minimised ribbon's tab popup opens: across the ribbon, cut to the
+// work area on either side, above the row when there is no room below.
+TEST(RibbonTabPopupPlacement, FollowsTheRibbonWithinTheWorkArea) {
+  const CRect rcWork = KTPMultiMonitor()->GetWorkArea(CPoint(200, 200));
+  const int nFour = KTPDpiHelper()->ScaleX(4);
+  struct Result {
+    int x, y, cx;
+  };
+  CRect rcRibbon;
+  auto place = [&](CRect rcSite, Result* pResult, int* pHeight) {
+    RibbonHost host(rcSite);
+    CKTPRibbonTabPopupToolBar popup(host.Ribbon()->GetTab(0));
+    host.Ribbon()->GetWindowRect(&rcRibbon);
+    popup.m_rcExclude = CRect(rcRibbon.left, rcRibbon.top + 20, rcRibbon.left + 60, rcRibbon.top + 44);
+    const CSize sz = popup.CalcDynamicLayout(0, 0);
+    const CRect rc = popup.CalcPopupPosition(popup.GetPopupOrigin().x, popup.GetPopupOrigin().y, sz.cx, sz.cy);
+    *pResult = Result{rc.left, rc.top, rc.Width()};
+    *pHeight = host.Ribbon()->GetGroupsHeight();
+    EXPECT_EQ(sz.cy, *pHeight);
+    EXPECT_EQ(popup.GetGroupsRect(), CRect(0, 0, sz.cx, sz.cy));
+  };
+  Result r{};
+  int nHeight = 0;
+  {
+    SCOPED_TRACE("inside the work area");
+    const CRect rcSite(rcWork.left + 50, rcWork.top + 40, rcWork.left + 450, rcWork.top + 300);
+    place(rcSite, &r, &nHeight);
+    EXPECT_EQ(r.x, rcRibbon.left);
+    EXPECT_EQ(r.y, rcRibbon.top + 44);
+    EXPECT_EQ(r.cx, rcRibbon.Width());
+  }
+  {
+    SCOPED_TRACE("wider than the work area on both sides");
+    const CRect rcSite(rcWork.left - 30, rcWork.top + 40, rcWork.right + 30, rcWork.top + 300);
+    place(rcSite, &r, &nHeight);
+    EXPECT_EQ(r.x, rcWork.left);
+    EXPECT_EQ(r.cx, rcWork.Width() - nFour);
+  }
+  {
+    SCOPED_TRACE("at the bottom of the screen");
+    const CRect rcSite(rcWork.left + 50, rcWork.bottom - 60, rcWork.left + 450, rcWork.bottom + 200);
+    place(rcSite, &r, &nHeight);
+    EXPECT_EQ(r.y, rcRibbon.top + 20 - nHeight);
+  }
+}
+
+// A rectangle is brought into view only on a side whose scroll button
+// shows: from x = 11 with the left button hidden nothing scrolls.
+TEST(RibbonScrollableBar, EnsureVisibleScrollsOnlyTowardsAShownButton) {
+  RibbonHost host;
+  CKTPRibbonTabPopupToolBar popup(host.Ribbon()->GetTab(0));
+  popup.m_rcGroups = CRect(0, 0, 300, 90);
+  CKTPRibbonGroups* pGroups = popup.GetTab()->GetGroups();
+  pGroups->m_nGroupsScrollPos = 50;
+  const int n12 = KTPDpiHelper()->ScaleX(12);
+  struct Case {
+    const char* name;
+    BOOL bLeft, bRight;
+    CRect rc;
+    int nExpected;
+  };
+  const Case cases[] = {
+      {"left edge, left button hidden", FALSE, TRUE, CRect(11, 0, 40, 20), 50},
+      {"left edge, left button shown", TRUE, TRUE, CRect(11, 0, 40, 20), std::max(0, 11 + 50 - n12)},
+      {"far left, clamped at 0", TRUE, TRUE, CRect(-80, 0, -40, 20), 0},
+      {"right edge, right button shown", TRUE, TRUE, CRect(280, 0, 320, 20), 50 + 320 - 300 + n12},
+      {"right edge, right button hidden", TRUE, FALSE, CRect(280, 0, 320, 20), 50},
+      {"inside", TRUE, TRUE, CRect(100, 0, 140, 20), 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    popup.ShowScrollButtons(c.bLeft, c.bRight);
+    popup.SetGroupsScrollPos(50);
+    popup.CKTPRibbonScrollableBar::EnsureVisible(pGroups, c.rc);
+    EXPECT_EQ(popup.GetGroupsScrollPos(), c.nExpected);
+  }
+}
+
+// Left and Right wrap round within the row of the selected control; Up and
+// Down move between rows and stop at the edge.
+TEST(RibbonGroupNavigation, ArrowsWrapWithinARow) {
+  RibbonHost host;
+  auto* pRibbon = host.Ribbon();
+  // Two rows: A B C over D E, placed by hand.
+  CKTPControls* pControls = pRibbon->GetControls();
+  std::vector<CKTPControl*> buttons;
+  const CRect rects[] = {CRect(10, 50, 40, 70), CRect(50, 50, 80, 70), CRect(90, 50, 120, 70),
+                         CRect(10, 74, 40, 94), CRect(90, 74, 120, 94)};
+  for (const CRect& rc : rects) {
+    CKTPControl* pButton = pControls->Add(new CKTPControlButton(), 5000 + static_cast<int>(buttons.size()));
+    pButton->SetRect(rc);
+    buttons.push_back(pButton);
+  }
+  auto indexOf = [&](int n) { return buttons[n]->GetIndex(); };
+  struct Case {
+    const char* name;
+    int nFrom;
+    int nCode;
+    int nTo;
+  };
+  const Case cases[] = {
+      {"right", 0, 9, 1},        {"right wraps to the row's start", 2, 9, 0},
+      {"left", 2, 8, 1},         {"left wraps to the row's end", 0, 8, 2},
+      {"down", 2, 3, 4},         {"down stops at the last row", 4, 3, 4},
+      {"up to the nearest", 3, 2, 0}, {"right on the lower row wraps", 4, 9, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pRibbon->SetSelected(indexOf(c.nFrom), 2);
+    ASSERT_EQ(pRibbon->GetSelectedIndex(), indexOf(c.nFrom));
+    EXPECT_TRUE(pRibbon->NavigateGroups(c.nCode));
+    EXPECT_EQ(pRibbon->GetSelectedIndex(), indexOf(c.nTo));
+  }
+  EXPECT_FALSE(pRibbon->NavigateGroups(0));
+  pRibbon->SetSelected(-1);
+  EXPECT_FALSE(pRibbon->NavigateGroups(9));
+}
+
+// A reduced group's popup shows a copy of the group with the group popup's
+// borders; the copy leaves with the popup.
+TEST(RibbonGroupPopup, ShowsACopyOfTheGroup) {
+  RibbonHost host;
+  CKTPRibbonGroup* pGroup = host.Ribbon()->GetTab(0)->GetGroups()->GetAt(0);
+  auto* pPopup = new CKTPRibbonGroupPopupToolBar(pGroup);
+  CKTPRibbonGroup* pCopy = pPopup->GetGroup();
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_NE(pCopy, pGroup);
+  EXPECT_EQ(pPopup->GetSourceGroup(), pGroup);
+  EXPECT_EQ(pCopy->GetParentBar(), pPopup);
+  ASSERT_EQ(pCopy->GetCount(), 2);
+  EXPECT_EQ(pCopy->GetAt(0)->GetParent(), pPopup);
+  EXPECT_EQ(pCopy->GetAt(0)->GetID(), pGroup->GetAt(0)->GetID());
+  EXPECT_EQ(pPopup->m_rcBorders.left, KTPDpiHelper()->ScaleX(2));
+  EXPECT_EQ(pPopup->m_rcBorders.right, KTPDpiHelper()->ScaleX(3));
+  EXPECT_EQ(CKTPRibbonScrollableBar::FromCommandBar(pPopup), static_cast<CKTPRibbonScrollableBar*>(pPopup));
+  const CSize sz = pPopup->CalcDynamicLayout(0, 0);
+  EXPECT_EQ(sz.cy, host.Ribbon()->GetGroupsHeight() - KTPDpiHelper()->ScaleY(7));
+  EXPECT_GE(sz.cx, pPopup->m_rcBorders.left + pPopup->m_rcBorders.right);
+  // The source group keeps its own controls.
+  EXPECT_EQ(pGroup->GetAt(0)->GetParent(), host.Ribbon());
+
+  auto* pEmpty = DYNAMIC_DOWNCAST(CKTPRibbonGroupPopupToolBar, pPopup->Clone());
+  ASSERT_NE(pEmpty, nullptr);
+  EXPECT_EQ(pEmpty->GetGroup(), nullptr);
+  pEmpty->InternalRelease();
+  pPopup->InternalRelease();
+  EXPECT_EQ(pGroup->GetCount(), 2);
+}
+
+// Only the ribbon and its two group-bearing popups have a scrollable part.
+TEST(RibbonScrollableBar, FromCommandBarKnowsTheBarsThatShowGroups) {
+  RibbonHost host;
+  auto* pMore = new CKTPRibbonBarMorePopupToolBar(host.Ribbon());
+  EXPECT_EQ(CKTPRibbonScrollableBar::FromCommandBar(pMore), nullptr);
+  EXPECT_EQ(KTPRibbonBarOfBar(pMore), host.Ribbon());
+  EXPECT_EQ(pMore->GetIconSize(), host.Ribbon()->GetIconSize());
+  EXPECT_EQ(CKTPRibbonScrollableBar::FromCommandBar(host.Ribbon()),
+            static_cast<CKTPRibbonScrollableBar*>(host.Ribbon()));
+  EXPECT_EQ(CKTPRibbonScrollableBar::FromCommandBar(nullptr), nullptr);
+  pMore->InternalRelease();
+}

@@ -1,0 +1,12 @@
+# The ribbon's tab row and popups, one program:
+# - RibbonTabRowTest.cpp: the tab row's focus, keys, selection (with the
+#   ribbon's veto) and the popup of a minimised ribbon;
+# - RibbonPopupBarsTest.cpp: the tab and group popups, their placement and
+#   scrolling, the held scroll button's repeat driven by posted timer
+#   messages, bringing a rectangle into view, navigation among controls.
+kestro_add_gtest(toolkit_ribbon_popup_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          RibbonTabRowTest.cpp
+          RibbonPopupBarsTest.cpp
+  LIBS toolkit_ribbon commandbars_test_theme testkit
+  KIND unit)

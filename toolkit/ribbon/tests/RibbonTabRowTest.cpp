@@ -1,0 +1,200 @@
+// The ribbon's tab row: focus, keys, selection with the ribbon's veto, and
+// the popup of a minimised ribbon.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
+#include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
+#include "toolkit/ribbon/tests/RibbonPopupTestKit.h"
+
+using ribbon_popup_test::RibbonHost;
+
+namespace {
+
+int SelectedIndex(RibbonHost& host) { return host.Row()->GetCurSel(); }
+
+}  // namespace
+
+// Focusing the row of a ribbon without a selected tab selects the first
+// visible, enabled tab; with none such nothing is selected.
+TEST(RibbonTabRowFocus, SelectsTheFirstFocusableTab) {
+  for (BOOL bAnyFocusable : {TRUE, FALSE}) {
+    SCOPED_TRACE(bAnyFocusable ? "a focusable tab" : "none");
+    RibbonHost host;
+    CKTPRibbonControlTab* pRow = host.Row();
+    pRow->SetSelectedItem(nullptr);
+    pRow->GetTab(0)->SetVisible(FALSE);
+    pRow->GetTab(1)->SetEnabled(FALSE);
+    if (!bAnyFocusable) pRow->GetTab(2)->SetVisible(FALSE);
+    pRow->SetFocused(TRUE);
+    EXPECT_TRUE(pRow->IsFocused());
+    EXPECT_EQ(pRow->GetSelectedItem(), bAnyFocusable ? pRow->GetTab(2) : nullptr);
+  }
+}
+
+// The keys while the row has the focus, as a table: the key, the ribbon's
+// state, whether it was handled and the tab selected after it.
+TEST(RibbonTabRowKeys, ArrowsReturnAndSpace) {
+  struct Case {
+    const char* name;
+    UINT nKey;
+    int nStart;
+    BOOL bFocused;
+    BOOL bRtl;
+    BOOL bHandled;
+    int nAfter;
+  };
+  const Case cases[] = {
+      {"right moves on", VK_RIGHT, 0, TRUE, FALSE, TRUE, 1},
+      {"left on the first is the ribbon's", VK_LEFT, 0, TRUE, FALSE, FALSE, 0},
+      {"right on the last is the ribbon's", VK_RIGHT, 2, TRUE, FALSE, FALSE, 2},
+      {"left moves back", VK_LEFT, 2, TRUE, FALSE, TRUE, 1},
+      {"right to left: left moves on", VK_LEFT, 0, TRUE, TRUE, TRUE, 1},
+      {"right to left: right on the first", VK_RIGHT, 0, TRUE, TRUE, FALSE, 0},
+      {"space on an open ribbon", VK_SPACE, 1, TRUE, FALSE, FALSE, 1},
+      {"return on an open ribbon is consumed", VK_RETURN, 1, TRUE, FALSE, TRUE, 1},
+      {"another key", 'A', 1, TRUE, FALSE, FALSE, 1},
+      {"not focused", VK_RIGHT, 0, FALSE, FALSE, FALSE, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RibbonHost host(CRect(40, 40, 640, 400), c.bRtl ? WS_EX_LAYOUTRTL : 0);
+    CKTPRibbonControlTab* pRow = host.Row();
+    pRow->SetSelectedItem(pRow->GetTab(c.nStart));
+    pRow->m_bFocused = c.bFocused;
+    EXPECT_EQ(pRow->OnHookKeyDown(c.nKey, 0), c.bHandled);
+    EXPECT_EQ(SelectedIndex(host), c.nAfter);
+    EXPECT_FALSE(pRow->m_bPopup);
+  }
+}
+
+// Down goes from the row to the first control after it that the keyboard
+// may reach, selected by keyboard.
+TEST(RibbonTabRowKeys, DownSelectsTheNextControlByKeyboard) {
+  RibbonHost host;
+  CKTPRibbonControlTab* pRow = host.Row();
+  pRow->m_bFocused = TRUE;
+  ASSERT_TRUE(pRow->OnHookKeyDown(VK_DOWN, 0));
+  CKTPControls* pControls = host.Ribbon()->GetControls();
+  const long nExpected = pControls->GetNext(pRow->GetIndex(), 1);
+  ASSERT_GE(nExpected, 0);
+  EXPECT_EQ(host.Ribbon()->GetSelectedIndex(), nExpected);
+  EXPECT_EQ(host.Ribbon()->m_nSelectionReason, 2);
+}
+
+// A selection the ribbon vetoes leaves the tab, the group controls shown
+// and the redraw lock as they were; re-selecting the selected tab tells
+// the ribbon nothing.
+TEST(RibbonTabRowSelection, VetoAndReselectChangeNothing) {
+  RibbonHost host;
+  CKTPRibbonControlTab* pRow = host.Row();
+  auto* pRibbon = host.Ribbon();
+  CKTPControl* pHomeButton = pRow->GetTab(0)->GetGroups()->GetAt(0)->GetAt(0);
+  CKTPControl* pViewButton = pRow->GetTab(2)->GetGroups()->GetAt(0)->GetAt(0);
+  ASSERT_TRUE(pHomeButton->IsVisible());
+  ASSERT_FALSE(pViewButton->IsVisible());
+
+  pRibbon->m_bVeto = TRUE;
+  pRow->SetSelectedItem(pRow->GetTab(2));
+  EXPECT_EQ(pRibbon->m_nChanging, 1);
+  EXPECT_EQ(pRibbon->m_nChanged, 0);
+  EXPECT_EQ(SelectedIndex(host), 0);
+  EXPECT_TRUE(pHomeButton->IsVisible());
+  EXPECT_FALSE(pViewButton->IsVisible());
+  EXPECT_EQ(pRibbon->m_nLockRedraw, 0);
+
+  pRibbon->m_bVeto = FALSE;
+  pRow->SetSelectedItem(pRow->GetTab(0));
+  EXPECT_EQ(pRibbon->m_nChanging, 1);
+  EXPECT_EQ(pRibbon->m_nChanged, 0);
+
+  pRow->SetSelectedItem(pRow->GetTab(2));
+  EXPECT_EQ(pRibbon->m_nChanged, 1);
+  EXPECT_EQ(SelectedIndex(host), 2);
+  EXPECT_FALSE(pHomeButton->IsVisible());
+  EXPECT_TRUE(pViewButton->IsVisible());
+  EXPECT_EQ(pRibbon->m_nLockRedraw, 0);
+}
+
+// Kind 0 takes the focus away; keyboard kinds give it.
+TEST(RibbonTabRowSelection, KeyboardSelectionFocusesAndDeselectionUnfocuses) {
+  RibbonHost host;
+  CKTPRibbonControlTab* pRow = host.Row();
+  EXPECT_TRUE(pRow->OnSetSelected(2));
+  EXPECT_TRUE(pRow->IsFocused());
+  EXPECT_FALSE(pRow->OnSetSelected(2));
+  EXPECT_TRUE(pRow->OnSetSelected(0));
+  EXPECT_FALSE(pRow->IsFocused());
+}
+
+// The popup opens only on a minimised ribbon with a selected tab; it shows
+// a copy of that tab under the row, and closes with the row's popup.
+TEST(RibbonTabRowPopup, OpensACopyOfTheTabOnlyWhenMinimised) {
+  RibbonHost host;
+  CKTPRibbonControlTab* pRow = host.Row();
+  auto* pRibbon = host.Ribbon();
+  EXPECT_FALSE(pRow->OnSetPopup(TRUE));
+  EXPECT_FALSE(pRow->m_bPopup);
+  EXPECT_EQ(pRow->m_pCommandBar, nullptr);
+
+  pRibbon->SetRibbonMinimized(TRUE);
+  pRow->SetSelectedItem(pRow->GetTab(1));
+  ASSERT_EQ(pRow->GetSelectedTab(), pRow->GetTab(1));
+  pRow->ShowPopupBar(FALSE);
+  auto* pPopup = DYNAMIC_DOWNCAST(CKTPRibbonTabPopupToolBar, pRow->m_pCommandBar);
+  ASSERT_NE(pPopup, nullptr);
+  EXPECT_TRUE(pRow->m_bPopup);
+  EXPECT_TRUE(pRow->IsPopupBarTracking());
+  EXPECT_TRUE(pPopup->GetSafeHwnd() && ::IsWindowVisible(pPopup->GetSafeHwnd()));
+  EXPECT_FALSE(pPopup->IsCustomizable());
+  EXPECT_TRUE(pPopup->GetFlags() & 0x200000);
+  EXPECT_EQ(CKTPRibbonScrollableBar::FromCommandBar(pPopup), static_cast<CKTPRibbonScrollableBar*>(pPopup));
+  EXPECT_EQ(KTPRibbonBarOfBar(pPopup), pRibbon);
+
+  // The copy is the popup's own: its groups and controls are new objects.
+  CKTPRibbonTab* pCopy = pPopup->GetTab();
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_NE(pCopy, pRow->GetTab(1));
+  EXPECT_EQ(pCopy->GetCaption(), CString(L"Insert"));
+  EXPECT_EQ(pCopy->GetParentBar(), pPopup);
+  ASSERT_EQ(pCopy->GetGroups()->GetCount(), 1);
+  CKTPRibbonGroup* pGroupCopy = pCopy->GetGroups()->GetAt(0);
+  EXPECT_NE(pGroupCopy, pRow->GetTab(1)->GetGroups()->GetAt(0));
+  ASSERT_EQ(pGroupCopy->GetCount(), 2);
+  EXPECT_EQ(pGroupCopy->GetAt(0)->GetParent(), pPopup);
+
+  // The popup opens under the row, overlapping its last line.
+  CRect rcPopup;
+  pPopup->GetWindowRect(&rcPopup);
+  CRect rcRibbon;
+  pRibbon->GetWindowRect(&rcRibbon);
+  EXPECT_EQ(rcPopup.left, rcRibbon.left);
+  EXPECT_EQ(rcPopup.Height(), pRibbon->GetGroupsHeight());
+
+  pRow->OnSetPopup(FALSE);
+  EXPECT_FALSE(pRow->m_bPopup);
+  EXPECT_FALSE(pPopup->GetSafeHwnd());
+}
+
+// Return opens the popup of a minimised ribbon; Space too.
+TEST(RibbonTabRowPopup, ReturnAndSpaceOpenItOnAMinimisedRibbon) {
+  for (UINT nKey : {UINT(VK_RETURN), UINT(VK_SPACE)}) {
+    RibbonHost host;
+    CKTPRibbonControlTab* pRow = host.Row();
+    host.Ribbon()->SetRibbonMinimized(TRUE);
+    pRow->SetSelectedItem(pRow->GetTab(0));
+    pRow->m_bFocused = TRUE;
+    EXPECT_TRUE(pRow->OnHookKeyDown(nKey, 0));
+    EXPECT_TRUE(pRow->m_bPopup);
+    EXPECT_NE(DYNAMIC_DOWNCAST(CKTPRibbonTabPopupToolBar, pRow->m_pCommandBar), nullptr);
+  }
+}
+
+TEST(RibbonTabRowPopup, ExcludeRectOverlapsTheRowsLastLine) {
+  RibbonHost host;
+  CRect rc(10, 20, 110, 45);
+  host.Row()->AdjustExcludeRect(rc, FALSE);
+  EXPECT_EQ(rc, CRect(10, 20, 110, 44));
+}
