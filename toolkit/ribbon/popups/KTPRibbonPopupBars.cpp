@@ -302,7 +302,7 @@ CSize CKTPRibbonGroupPopupToolBar::CalcDynamicLayout(int, DWORD) {
   const int nHeight = m_pRibbonBar->GetGroupsHeight();
   m_pRibbonGroup->OnBeforeCalcSize(&dc);
   const int nWidth = m_pRibbonGroup->OnCalcDynamicSize(&dc);
-  m_pRibbonGroup->RepositionControls(nWidth, TRUE);
+  m_pRibbonGroup->RepositionControls(nWidth, CRect(0, 0, 0, 0));
   m_pRibbonGroup->OnAfterCalcSize();
   if (pOldFont) dc.SelectObject(pOldFont);
   m_rcTearOffGripper.SetRectEmpty();
