@@ -1,11 +1,13 @@
 // A group's own two buttons: the option button in its caption and the popup
 // button that stands for a reduced group.
 
+#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 
 IMPLEMENT_SERIAL(CKTPRibbonGroupOption, CKTPControlButton, VERSIONABLE_SCHEMA | 44)
 IMPLEMENT_SERIAL(CKTPRibbonGroupControlPopup, CKTPControlPopup, VERSIONABLE_SCHEMA | 44)
@@ -76,10 +78,40 @@ void CKTPRibbonGroupControlPopup::Copy(CKTPControl* pSource, BOOL bRecursive) {
 }
 
 BOOL CKTPRibbonGroupControlPopup::OnSetPopup(BOOL bPopup) {
-  // The group's own popup tool bar (its copy of the group, and the copy
-  // back on closing) comes with the ribbon's popups; until then the button
-  // opens its plain popup bar.
-  return CKTPControlPopup::OnSetPopup(bPopup);
+  m_bPopup = bPopup;
+  CKTPCmdTargetHold hold(this);
+  if (bPopup) {
+    SetCommandBar(nullptr);
+    CKTPPopupBar* pPopup = nullptr;
+    if (m_pPopupGroup) {
+      auto* pGroupPopup = new CKTPRibbonGroupPopupToolBar(m_pPopupGroup);
+      pGroupPopup->m_bCustomizable = FALSE;
+      pPopup = pGroupPopup;
+    } else {
+      pPopup = new CKTPPopupToolBar();
+    }
+    SetCommandBar(pPopup);
+    pPopup->InternalRelease();
+    pPopup->SetCommandBars(GetParent() ? GetParent()->GetCommandBars() : nullptr);
+    CKTPCmdTargetHold holdPopup(pPopup);
+    if (!pPopup->Popup(this, m_bSelected == 2 || m_bSelected == 3)) m_bPopup = FALSE;
+  } else if (m_pCommandBar) {
+    CKTPCmdTargetHold holdPopup(m_pCommandBar);
+    m_pCommandBar->SetTrackingMode(FALSE);
+    // What changed in the popup's copy stays: the group takes it back.
+    auto* pGroupPopup = DYNAMIC_DOWNCAST(CKTPRibbonGroupPopupToolBar, m_pCommandBar);
+    CKTPRibbonBar* pRibbonBar = m_pPopupGroup ? m_pPopupGroup->GetRibbonBar() : nullptr;
+    if (pRibbonBar && pGroupPopup && pGroupPopup->GetGroup()) {
+      const int nSelected = pRibbonBar->GetSelectedIndex();
+      m_pPopupGroup->RemoveAll();
+      m_pPopupGroup->Copy(pGroupPopup->GetGroup());
+      // The index now names a new control: it is selected afresh.
+      pRibbonBar->m_nSelected = -1;
+      if (nSelected != -1) pRibbonBar->SetSelected(nSelected, pRibbonBar->m_nSelectionReason);
+    }
+  }
+  RedrawParent(TRUE);
+  return TRUE;
 }
 
 CKTPControl* CKTPRibbonGroupControlPopup::Clone(BOOL bRecursive) {
@@ -89,6 +121,6 @@ CKTPControl* CKTPRibbonGroupControlPopup::Clone(BOOL bRecursive) {
 }
 
 CKTPRibbonBar* CKTPRibbonGroupControlPopup::GetRibbonBar() const {
-  if (auto* pRibbonBar = DYNAMIC_DOWNCAST(CKTPRibbonBar, GetParent())) return pRibbonBar;
+  if (CKTPRibbonBar* pRibbonBar = KTPRibbonBarOfBar(GetParent())) return pRibbonBar;
   return m_pPopupGroup ? m_pPopupGroup->GetRibbonBar() : nullptr;
 }

@@ -360,3 +360,31 @@ TEST(RibbonScrollableBar, FromCommandBarKnowsTheBarsThatShowGroups) {
   EXPECT_EQ(CKTPRibbonScrollableBar::FromCommandBar(nullptr), nullptr);
   pMore->InternalRelease();
 }
+
+// A reduced group's button opens the group's popup with a copy of the
+// group; what changed in the copy stays when the popup closes.
+TEST(RibbonGroupPopup, OpensFromTheGroupsButtonAndHandsChangesBack) {
+  RibbonHost host;
+  CKTPRibbonGroup* pGroup = host.Ribbon()->GetTab(0)->GetGroups()->GetAt(0);
+  CKTPRibbonGroupControlPopup* pButton = pGroup->GetControlGroupPopup();
+  ASSERT_NE(pButton, nullptr);
+  ASSERT_EQ(pButton->GetParent(), host.Ribbon());
+  EXPECT_EQ(pButton->GetRibbonBar(), host.Ribbon());
+  ASSERT_TRUE(pButton->OnSetPopup(TRUE));
+  auto* pPopup = DYNAMIC_DOWNCAST(CKTPRibbonGroupPopupToolBar, pButton->m_pCommandBar);
+  ASSERT_NE(pPopup, nullptr);
+  EXPECT_TRUE(pButton->m_bPopup);
+  EXPECT_FALSE(pPopup->IsCustomizable());
+  EXPECT_TRUE(pPopup->GetSafeHwnd() && pPopup->m_bTracking);
+  ASSERT_NE(pPopup->GetGroup(), nullptr);
+  // A button of the copy finds the ribbon through its popup.
+  pPopup->GetGroup()->GetAt(1)->SetCaption(L"Changed in the popup");
+
+  ASSERT_TRUE(pButton->OnSetPopup(FALSE));
+  EXPECT_FALSE(pButton->m_bPopup);
+  EXPECT_FALSE(pPopup->GetSafeHwnd());
+  ASSERT_EQ(pGroup->GetCount(), 2);
+  EXPECT_EQ(pGroup->GetAt(1)->GetCaption(), CString(L"Changed in the popup"));
+  EXPECT_EQ(pGroup->GetAt(1)->GetParent(), host.Ribbon());
+  EXPECT_EQ(pGroup->GetAt(1)->GetID(), 1011);
+}
