@@ -56,6 +56,11 @@ void CKTPRibbonControlTab::SetEnabled(BOOL) {}
 
 void CKTPRibbonControlTab::Draw(CDC*) {}
 
+void CKTPRibbonControlTab::SetRect(CRect rcControl) {
+  CKTPControlPopup::SetRect(rcControl);
+  CKTPTabManager::m_rcControl = rcControl;
+}
+
 void CKTPRibbonControlTab::OnClick(BOOL, CPoint) {}
 
 BOOL CKTPRibbonControlTab::IsFocusable() const { return TRUE; }

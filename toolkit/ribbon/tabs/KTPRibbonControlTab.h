@@ -35,6 +35,8 @@ class CKTPRibbonControlTab : public CKTPControlPopup, public CKTPTabManager {
   void SetFocused(BOOL bFocused) override;
   BOOL IsFocused() const override { return m_bFocused; }
   void Draw(CDC* pDC) override;
+  // The tab manager's area (where its hit tests look) follows the row's.
+  void SetRect(CRect rcControl) override;
   // Only the tabs, through an enumerator of "Tab" sub-sections. Loading
   // reads every tab into new objects (CKTPRibbonTab or derived) and replaces
   // the current tabs only when all were read; otherwise it throws
@@ -76,6 +78,18 @@ class CKTPRibbonControlTab : public CKTPControlPopup, public CKTPTabManager {
   BOOL IsMouseLocked() const override;
   // The row has the focus and the ribbon tracks: the selected tab shows it.
   BOOL HasFocus() const override;
+
+  // --- Accessibility (KTPRibbonControlTabAccessible.cpp): the tabs are
+  // the row's children, child id = tab index + 1. ---
+  HRESULT GetAccessibleChildCount(long* pcountChildren) override;
+  HRESULT GetAccessibleDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;
+  HRESULT GetAccessibleName(VARIANT varChild, BSTR* pszName) override;
+  HRESULT GetAccessibleRole(VARIANT varChild, VARIANT* pvarRole) override;
+  HRESULT GetAccessibleState(VARIANT varChild, VARIANT* pvarState) override;
+  HRESULT AccessibleLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight, VARIANT varChild) override;
+  HRESULT AccessibleHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+  HRESULT AccessibleDoDefaultAction(VARIANT varChild) override;
+  HRESULT AccessibleSelect(long flagsSelect, VARIANT varChild) override;
 
   // The ribbon the row belongs to (its parent bar, when that is a ribbon).
   CKTPRibbonBar* GetRibbonBar() const;

@@ -198,3 +198,77 @@ TEST(RibbonTabRowPopup, ExcludeRectOverlapsTheRowsLastLine) {
   host.Row()->AdjustExcludeRect(rc, FALSE);
   EXPECT_EQ(rc, CRect(10, 20, 110, 44));
 }
+
+// What accessibility clients hear of the row and its tabs (child id = tab
+// index + 1).
+TEST(RibbonTabRowAccessible, TabsAreThePageTabsOfTheRow) {
+  RibbonHost host;
+  CKTPRibbonControlTab* pRow = host.Row();
+  pRow->GetTab(0)->SetCaption(L"&Home");
+  pRow->GetTab(1)->SetCaption(L"Save && Close");
+  pRow->GetTab(2)->SetVisible(FALSE);
+  auto child = [](long n) {
+    VARIANT v;
+    ::VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = n;
+    return v;
+  };
+  long nCount = -1;
+  EXPECT_EQ(pRow->GetAccessibleChildCount(&nCount), S_OK);
+  EXPECT_EQ(nCount, 3);
+
+  struct Case {
+    long nChild;
+    const wchar_t* name;
+    long nRole;
+    long nState;
+  };
+  const long kTab = STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_SELECTABLE;
+  const Case cases[] = {
+      {1, L"Home", ROLE_SYSTEM_PAGETAB, kTab | STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED},
+      {2, L"Save & Close", ROLE_SYSTEM_PAGETAB, kTab},
+      {3, L"View", ROLE_SYSTEM_PAGETAB, kTab | STATE_SYSTEM_INVISIBLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nChild);
+    BSTR bstr = nullptr;
+    ASSERT_EQ(pRow->GetAccessibleName(child(c.nChild), &bstr), S_OK);
+    EXPECT_STREQ(bstr, c.name);
+    ::SysFreeString(bstr);
+    ASSERT_EQ(pRow->GetAccessibleDefaultAction(child(c.nChild), &bstr), S_OK);
+    EXPECT_STREQ(bstr, L"Switch");
+    ::SysFreeString(bstr);
+    VARIANT v;
+    ASSERT_EQ(pRow->GetAccessibleRole(child(c.nChild), &v), S_OK);
+    EXPECT_EQ(v.lVal, c.nRole);
+    ASSERT_EQ(pRow->GetAccessibleState(child(c.nChild), &v), S_OK);
+    EXPECT_EQ(v.lVal, c.nState);
+  }
+  VARIANT v;
+  ASSERT_EQ(pRow->GetAccessibleRole(child(0), &v), S_OK);
+  EXPECT_EQ(v.lVal, ROLE_SYSTEM_PAGETABLIST);
+  BSTR bstr = nullptr;
+  EXPECT_EQ(pRow->GetAccessibleName(child(4), &bstr), E_INVALIDARG);
+  EXPECT_EQ(pRow->GetAccessibleName(child(-2), &bstr), E_INVALIDARG);
+  EXPECT_EQ(pRow->GetAccessibleState(child(4), &v), E_INVALIDARG);
+  EXPECT_EQ(pRow->GetAccessibleName(child(1), nullptr), E_INVALIDARG);
+  EXPECT_EQ(pRow->AccessibleSelect(SELFLAG_TAKESELECTION, child(9)), E_INVALIDARG);
+
+  // Where the second tab is, and what a point on it hits.
+  pRow->SetRect(CRect(0, 30, 500, 53));
+  pRow->GetTab(1)->SetRect(CRect(60, 30, 120, 53));
+  CPoint ptOrigin(0, 0);
+  host.Ribbon()->ClientToScreen(&ptOrigin);
+  long x = 0, y = 0, cx = 0, cy = 0;
+  ASSERT_EQ(pRow->AccessibleLocation(&x, &y, &cx, &cy, child(2)), S_OK);
+  EXPECT_EQ(CRect(x, y, x + cx, y + cy), CRect(60, 30, 120, 53) + ptOrigin);
+  ASSERT_EQ(pRow->AccessibleHitTest(ptOrigin.x + 70, ptOrigin.y + 40, &v), S_OK);
+  EXPECT_EQ(v.vt, VT_I4);
+  EXPECT_EQ(v.lVal, 2);
+  EXPECT_EQ(pRow->AccessibleHitTest(ptOrigin.x + 70, ptOrigin.y + 90, &v), S_FALSE);
+
+  // The default action switches to the tab.
+  EXPECT_EQ(pRow->AccessibleDoDefaultAction(child(2)), S_OK);
+  EXPECT_EQ(pRow->GetCurSel(), 1);
+}
