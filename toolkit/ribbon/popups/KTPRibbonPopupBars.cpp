@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPFlagScope.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -208,6 +209,33 @@ BOOL CKTPRibbonTabPopupToolBar::ProcessNavigationKey(int nCode) {
   return CKTPPopupToolBar::ProcessNavigationKey(nCode);
 }
 
+void CKTPRibbonTabPopupToolBar::CreateKeyboardTips() { CreateGroupKeyboardTips(m_pRibbonTab); }
+
+void CKTPRibbonTabPopupToolBar::OnKeyboardTip(CKTPCommandBarKeyboardTip* pTip) {
+  CObject* pOwner = pTip ? pTip->GetOwner() : nullptr;
+  auto* pControl = pOwner ? DYNAMIC_DOWNCAST(CKTPControl, pOwner) : nullptr;
+  if (!pControl) return;
+  CBarHold hold(this);
+  CKTPCmdTargetHold holdControl(pControl);
+  CKTPRibbonGroup* pGroup = pControl->GetRibbonGroup();
+  if (!pTip->IsTipVisible() && pControl->GetHideFlags() == ktpHideWrap && pGroup) {
+    CKTPRibbonGroupControlPopup* pGroupButton = pGroup->GetControlGroupPopup();
+    if (!pGroupButton) return;
+    CKTPCmdTargetHold holdButton(pGroupButton);
+    EnsureVisible(pGroupButton);
+    pGroupButton->OnKeyboardExecute();
+    const int nIndex = pGroup->IndexOf(pControl);
+    auto* pGroupPopup = DYNAMIC_DOWNCAST(CKTPRibbonGroupPopupToolBar, pGroupButton->m_pCommandBar);
+    CKTPRibbonGroup* pCopy = pGroupPopup && pGroupPopup->m_bTracking ? pGroupPopup->GetGroup() : nullptr;
+    if (CKTPControl* pTarget = pCopy ? pCopy->GetAt(nIndex) : nullptr) {
+      CKTPCmdTargetHold holdTarget(pTarget);
+      pTarget->OnKeyboardExecute();
+    }
+    return;
+  }
+  if (pControl->IsVisible()) pControl->OnKeyboardExecute();
+}
+
 void CKTPRibbonTabPopupToolBar::OnMouseMove(UINT nFlags, CPoint point) {
   RibbonPopupTrackHot(this, this, m_pRibbonBar, point);
   CKTPPopupToolBar::OnMouseMove(nFlags, point);
@@ -313,6 +341,19 @@ BOOL CKTPRibbonGroupPopupToolBar::ProcessNavigationKey(int nCode) {
   if (nCode != 4) HideKeyboardTips();
   if (NavigateGroups(nCode)) return TRUE;
   return CKTPPopupToolBar::ProcessNavigationKey(nCode);
+}
+
+void CKTPRibbonGroupPopupToolBar::CreateKeyboardTips() {
+  CKTPRibbonTab* pTab = m_pParentGroup ? m_pParentGroup->GetParentTab() : nullptr;
+  if (!pTab) return;
+  CKTPRibbonGroups* pGroups = pTab->GetGroups();
+  for (int i = 0; i < pGroups->GetCount(); ++i) {
+    CKTPRibbonGroup* pGroup = pGroups->GetAt(i);
+    if (pGroup == m_pParentGroup && pGroup->IsVisible())
+      CreateGroupControlsKeyboardTips(m_pRibbonGroup, TRUE);
+    else
+      CreateGroupControlsKeyboardTips(pGroup, pGroup->IsVisible());
+  }
 }
 
 CKTPCommandBar* CKTPRibbonGroupPopupToolBar::Clone(BOOL bRecursive) {

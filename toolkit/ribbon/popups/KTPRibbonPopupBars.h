@@ -50,6 +50,11 @@ class CKTPRibbonTabPopupToolBar : public CKTPPopupToolBar, public CKTPRibbonScro
   // Exactly where the layout placed it.
   CRect CalcPopupPosition(int x, int y, int cx, int cy) override;
   BOOL ProcessNavigationKey(int nCode) override;
+  // The copy's groups' tips.
+  void CreateKeyboardTips() override;
+  // A control hidden in a reduced group opens that group's popup and is
+  // activated there; a visible one is activated directly.
+  void OnKeyboardTip(CKTPCommandBarKeyboardTip* pTip) override;
 
   CKTPRibbonTab* GetTab() const { return m_pRibbonTab; }
   CKTPRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
@@ -82,6 +87,8 @@ class CKTPRibbonGroupPopupToolBar : public CKTPPopupToolBar, public CKTPRibbonSc
   void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
   CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
   BOOL ProcessNavigationKey(int nCode) override;
+  // The tips of the source group's tab, the copy standing in for it.
+  void CreateKeyboardTips() override;
   // A group popup without a group, copied from this one.
   CKTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
 

@@ -17,6 +17,7 @@ class CKTPCommandBar;
 class CKTPControl;
 class CKTPRibbonGroup;
 class CKTPRibbonGroups;
+class CKTPRibbonTab;
 
 // The timer of a held scroll button, on its bar's window.
 constexpr UINT_PTR KTP_TIMER_RIBBON_GROUPS_SCROLL = 23345;
@@ -79,6 +80,15 @@ class CKTPRibbonScrollableBar {
   BOOL NavigateGroups(int nCode);
   // The rectangle a control stands for in that navigation.
   CRect GetNavigationRect(CKTPControl* pControl, BOOL bCurrent, int nCode) const;
+  // Keyboard tips for the controls, option buttons and popup buttons
+  // ("Z") of the tab's groups; a group that is not visible gets hidden tips.
+  void CreateGroupKeyboardTips(CKTPRibbonTab* pTab);
+  // Keyboard tips of one group's controls (shown or not).
+  void CreateGroupControlsKeyboardTips(CKTPRibbonGroup* pGroup, BOOL bShown);
+  // A tip for a control of a group, placed by the control's row in the
+  // group; none for a control outside groups, one the keyboard skips, or
+  // one with neither caption nor keyboard tip.
+  void CreateControlKeyboardTip(CKTPControl* pControl, LPCWSTR lpszPrefix, BOOL bShown);
   int GetGroupsScrollPos() const { return m_nGroupsScrollPos; }
   void SetGroupsScrollPos(int nPos) { m_nGroupsScrollPos = nPos; }
   CKTPCommandBar* GetParentBar() const { return m_pParent; }

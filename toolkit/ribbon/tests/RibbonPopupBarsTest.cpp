@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -387,4 +388,43 @@ TEST(RibbonGroupPopup, OpensFromTheGroupsButtonAndHandsChangesBack) {
   EXPECT_EQ(pGroup->GetAt(1)->GetCaption(), CString(L"Changed in the popup"));
   EXPECT_EQ(pGroup->GetAt(1)->GetParent(), host.Ribbon());
   EXPECT_EQ(pGroup->GetAt(1)->GetID(), 1011);
+}
+
+// A tab popup's keyboard tips are its copy's: every captioned control of a
+// group, none for a control the keyboard skips or one without caption or
+// tip, and "Z" for the group's popup button.
+TEST(RibbonTabPopupTips, TipsForTheCopysGroupControls) {
+  RibbonHost host;
+  CKTPRibbonGroup* pGroup = host.Ribbon()->GetTab(0)->GetGroups()->GetAt(0);
+  pGroup->GetAt(0)->SetCaption(L"Paste");
+  pGroup->Add(new CKTPControlButton(), 1003)->SetCaption(L"Skipped");
+  pGroup->GetAt(2)->SetFlags(pGroup->GetAt(2)->GetFlags() | ktpFlagSkipFocus);
+  pGroup->Add(new CKTPControlButton(), 1004)->SetKeyboardTip(L"Q");
+  CKTPRibbonTabPopupToolBar popup(host.Ribbon()->GetTab(0));
+  popup.SetCommandBars(host.Ribbon()->GetCommandBars());
+  CKTPCommandBars* pCommandBars = host.Ribbon()->GetCommandBars();
+  auto& tips = pCommandBars->GetKeyboardTips();
+  ASSERT_EQ(tips.GetSize(), 0);
+  popup.CreateKeyboardTips();
+
+  CKTPRibbonGroup* pCopy = popup.GetTab()->GetGroups()->GetAt(0);
+  std::vector<CObject*> owners;
+  CObject* pZOwner = nullptr;
+  for (int i = 0; i < tips.GetSize(); ++i) {
+    owners.push_back(tips[i]->GetOwner());
+    if (tips[i]->GetDefaultLetters() == L"Z") pZOwner = tips[i]->GetOwner();
+  }
+  // The group's popup button carries the group's caption.
+  ASSERT_FALSE(pCopy->GetControlGroupPopup()->GetCaption().IsEmpty());
+  std::vector<CObject*> expected = {pCopy->GetAt(0), pCopy->GetAt(3), pCopy->GetControlGroupPopup()};
+  // The option button shows only when the group asks for it.
+  std::vector<CObject*> withoutOption;
+  for (CObject* pOwner : owners)
+    if (pOwner != pCopy->GetControlGroupOption()) withoutOption.push_back(pOwner);
+  EXPECT_EQ(withoutOption, expected);
+  EXPECT_EQ(pZOwner, pCopy->GetControlGroupPopup());
+  for (int i = 0; i < tips.GetSize(); ++i)
+    if (tips[i]->GetOwner() == pCopy->GetAt(3)) EXPECT_EQ(tips[i]->GetTipText(), CString(L"Q"));
+  pCommandBars->HideKeyboardTips();
+  EXPECT_EQ(tips.GetSize(), 0);
 }
