@@ -15,6 +15,7 @@ constexpr UINT kSchema = VERSIONABLE_SCHEMA | 44;
 struct RibbonClassRow {
   const char* name;
   const char* base;
+  UINT schema = kSchema;  // 0xFFFF: creatable, not saved
 };
 
 // Every class the library's list registers, in the list's order.
@@ -25,6 +26,9 @@ const RibbonClassRow kRibbonClasses[] = {
     {"CKTPRibbonGroupOption", "CKTPControlButton"},
     {"CKTPRibbonTab", "CKTPTabManagerItem"},
     {"CKTPRibbonControlTab", "CKTPControlPopup"},
+    {"CKTPRibbonTabPopupToolBar", "CKTPPopupToolBar", 0xFFFF},
+    {"CKTPRibbonGroupPopupToolBar", "CKTPPopupToolBar"},
+    {"CKTPRibbonBarMorePopupToolBar", "CKTPPopupToolBar", 0xFFFF},
 };
 
 TEST(RibbonStartup, EveryClassResolvesByNameWithItsBaseAndSchema) {
@@ -34,7 +38,7 @@ TEST(RibbonStartup, EveryClassResolvesByNameWithItsBaseAndSchema) {
     ASSERT_NE(pClass, nullptr);
     ASSERT_NE(pClass->GetBaseClass(), nullptr);
     EXPECT_STREQ(pClass->GetBaseClass()->m_lpszClassName, row.base);
-    EXPECT_EQ(pClass->m_wSchema, kSchema);
+    EXPECT_EQ(pClass->m_wSchema, row.schema);
     EXPECT_TRUE(pClass->IsDerivedFrom(RUNTIME_CLASS(CCmdTarget)));
 
     CObject* pObject = pClass->CreateObject();

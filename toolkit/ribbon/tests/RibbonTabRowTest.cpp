@@ -272,3 +272,29 @@ TEST(RibbonTabRowAccessible, TabsAreThePageTabsOfTheRow) {
   EXPECT_EQ(pRow->AccessibleDoDefaultAction(child(2)), S_OK);
   EXPECT_EQ(pRow->GetCurSel(), 1);
 }
+
+// Escape in a tab popup opened by the mouse closes every popup and the
+// ribbon stops tracking; opened by keyboard it goes back one level, to the
+// ribbon still tracking.
+TEST(RibbonTabRowPopup, EscapeClosesAllWhenOpenedByMouseOneLevelByKeyboard) {
+  for (BOOL bKeyboard : {FALSE, TRUE}) {
+    SCOPED_TRACE(bKeyboard ? "keyboard" : "mouse");
+    RibbonHost host;
+    CKTPRibbonControlTab* pRow = host.Row();
+    auto* pRibbon = host.Ribbon();
+    pRibbon->SetRibbonMinimized(TRUE);
+    pRow->SetSelectedItem(pRow->GetTab(0));
+    pRow->ShowPopupBar(bKeyboard);
+    pRibbon->m_nSelectionReason = bKeyboard ? 2 : 1;
+    auto* pPopup = DYNAMIC_DOWNCAST(CKTPRibbonTabPopupToolBar, pRow->m_pCommandBar);
+    ASSERT_NE(pPopup, nullptr);
+    ASSERT_TRUE(pPopup->m_bTracking);
+    ASSERT_TRUE(pRibbon->m_bTracking);
+    pPopup->InternalAddRef();
+    EXPECT_TRUE(pPopup->ProcessNavigationKey(4));
+    EXPECT_FALSE(pPopup->m_bTracking);
+    EXPECT_FALSE(pRow->m_bPopup);
+    EXPECT_EQ(pRibbon->m_bTracking != 0, bKeyboard != 0);
+    pPopup->InternalRelease();
+  }
+}
