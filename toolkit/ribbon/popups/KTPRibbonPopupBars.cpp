@@ -197,6 +197,16 @@ CRect CKTPRibbonTabPopupToolBar::CalcPopupPosition(int x, int y, int cx, int cy)
   return CRect(x, y, x + cx, y + cy);
 }
 
+INT_PTR CKTPRibbonTabPopupToolBar::OnToolHitTest(CPoint point, TOOLINFOW* pTI) const {
+  const INT_PTR nHit = CKTPPopupToolBar::OnToolHitTest(point, pTI);
+  if (nHit == -1 || !pTI || pTI->cbSize < TTTOOLINFOW_V2_SIZE) return nHit;
+  CKTPCommandBars* pCommandBars = GetCommandBars();
+  if (!pCommandBars || !pCommandBars->GetToolTipContext()) return nHit;
+  CKTPControl* pControl = m_pControls ? m_pControls->HitTest(point) : nullptr;
+  if (pControl && pControl->GetRibbonGroup()) pTI->rect = m_rcGroups;
+  return nHit;
+}
+
 BOOL CKTPRibbonTabPopupToolBar::ProcessNavigationKey(int nCode) {
   if (nCode != 4) HideKeyboardTips();
   if (NavigateGroups(nCode)) return TRUE;

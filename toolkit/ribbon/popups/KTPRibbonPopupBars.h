@@ -49,6 +49,9 @@ class CKTPRibbonTabPopupToolBar : public CKTPPopupToolBar, public CKTPRibbonScro
   CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
   // Exactly where the layout placed it.
   CRect CalcPopupPosition(int x, int y, int cx, int cy) override;
+  // A tip of a group's control covers the groups rectangle, so the tip
+  // stays up while the mouse moves among the groups.
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* pTI) const override;
   BOOL ProcessNavigationKey(int nCode) override;
   // The copy's groups' tips.
   void CreateKeyboardTips() override;

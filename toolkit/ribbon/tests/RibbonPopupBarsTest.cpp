@@ -17,6 +17,7 @@
 #include "toolkit/common/system/KTPMultiMonitor.h"
 #include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
+#include "toolkit/ribbon/tests/RibbonPaintTestKit.h"
 #include "toolkit/ribbon/tests/RibbonPopupTestKit.h"
 
 using ribbon_popup_test::RibbonHost;
@@ -427,4 +428,91 @@ TEST(RibbonTabPopupTips, TipsForTheCopysGroupControls) {
     if (tips[i]->GetOwner() == pCopy->GetAt(3)) EXPECT_EQ(tips[i]->GetTipText(), CString(L"Q"));
   pCommandBars->HideKeyboardTips();
   EXPECT_EQ(tips.GetSize(), 0);
+}
+
+// The open tab popup of a minimised ribbon whose look has a logging ribbon
+// painter; the first tab has two groups.
+class OpenTabPopup {
+ public:
+  OpenTabPopup() {
+    m_host.Ribbon()->GetTab(0)->AddGroup(L"Second", 150)->Add(new CKTPControlButton(), 1500);
+    m_host.Ribbon()->SetRibbonMinimized(TRUE);
+    Row()->SetSelectedItem(Row()->GetTab(0));
+    Row()->ShowPopupBar(FALSE);
+    m_pPopup = DYNAMIC_DOWNCAST(CKTPRibbonTabPopupToolBar, Row()->m_pCommandBar);
+  }
+  CKTPRibbonControlTab* Row() { return m_host.Row(); }
+  CKTPRibbonTabPopupToolBar* Popup() { return m_pPopup; }
+  ribbon_paint_test::CLoggingRibbonPainter* Painter() {
+    return static_cast<ribbon_paint_test::CLoggingRibbonPainter*>(m_host.Ribbon()->GetRibbonPaintManager());
+  }
+  CKTPRibbonGroup* CopyGroup(int n) { return m_pPopup->GetTab()->GetGroups()->GetAt(n); }
+  RibbonHost& Host() { return m_host; }
+
+ private:
+  ribbon_paint_test::DefaultPainterScope m_painters;
+  RibbonHost m_host;
+  CKTPRibbonTabPopupToolBar* m_pPopup = nullptr;
+};
+
+// The popup fills itself and the groups area, then draws only the groups
+// of its copy that meet the clip rectangle.
+TEST(RibbonTabPopupDrawing, DrawsTheCopysGroupsThatMeetTheClip) {
+  OpenTabPopup open;
+  ASSERT_NE(open.Popup(), nullptr);
+  ASSERT_NE(open.Painter(), nullptr);
+  const CRect rcFirst = open.CopyGroup(0)->GetRect();
+  const CRect rcSecond = open.CopyGroup(1)->GetRect();
+  ASSERT_FALSE(rcFirst.IsRectEmpty());
+  ASSERT_FALSE(rcSecond.IsRectEmpty());
+  ASSERT_LE(rcFirst.right, rcSecond.left);
+  ribbon_paint_test::Surface surface(800, 200, RGB(1, 2, 3));
+  for (int nClip : {0, 1, 2}) {
+    SCOPED_TRACE(nClip);
+    open.Painter()->m_log.clear();
+    const CRect rcClip = nClip == 0 ? rcFirst : nClip == 1 ? rcSecond : CRect(0, 0, 800, 200);
+    open.Popup()->DrawCommandBar(surface.DC(), rcClip);
+    // The groups' own controls draw their entries too; only the popup's
+    // calls count here.
+    std::vector<std::string> log;
+    for (const std::string& entry : open.Painter()->m_log)
+      if (entry == "FillGroupsArea" || entry.rfind("DrawGroup:", 0) == 0) log.push_back(entry);
+    std::vector<std::string> expected = {"FillGroupsArea"};
+    if (nClip != 1) expected.push_back("DrawGroup:Group");
+    if (nClip != 0) expected.push_back("DrawGroup:Second");
+    EXPECT_EQ(log, expected);
+  }
+}
+
+// Over a group, the mouse makes it the hot group; leaving the popup clears
+// it.
+TEST(RibbonTabPopupDrawing, TheGroupUnderTheMouseIsHot) {
+  OpenTabPopup open;
+  ASSERT_NE(open.Popup(), nullptr);
+  ASSERT_NE(open.Painter(), nullptr);
+  const HWND hPopup = open.Popup()->GetSafeHwnd();
+  open.Host().Site().ShowWindow(SW_SHOW);
+  ::SetForegroundWindow(open.Host().Site().GetSafeHwnd());
+  ASSERT_TRUE(CKTPMouseManager::IsTopParentActive(hPopup));
+  const CPoint pt = open.CopyGroup(1)->GetRect().CenterPoint();
+  ::SendMessageW(hPopup, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+  EXPECT_EQ(open.Popup()->GetHighlightedGroup(), open.CopyGroup(1));
+  EXPECT_TRUE(open.CopyGroup(1)->IsHighlighted());
+  ::SendMessageW(hPopup, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(open.Popup()->GetHighlightedGroup(), nullptr);
+}
+
+// A tip over a control of a group covers the whole groups rectangle.
+TEST(RibbonTabPopupDrawing, AGroupControlsTipCoversTheGroups) {
+  OpenTabPopup open;
+  ASSERT_NE(open.Popup(), nullptr);
+  open.Popup()->GetCommandBars()->GetCommandBarsOptions()->bToolTipsInPopups = TRUE;
+  CKTPControl* pButton = open.CopyGroup(0)->GetAt(0);
+  pButton->m_strTooltipText = L"Paste the clipboard";
+  TOOLINFOW ti{};
+  ti.cbSize = sizeof(ti);
+  const INT_PTR nHit = open.Popup()->OnToolHitTest(pButton->GetRect().CenterPoint(), &ti);
+  ASSERT_NE(nHit, -1);
+  EXPECT_EQ(CRect(ti.rect), open.Popup()->GetGroupsRect());
+  if (ti.lpszText && ti.lpszText != LPSTR_TEXTCALLBACKW) ::free(ti.lpszText);
 }
