@@ -1,6 +1,9 @@
 #include "toolkit/ribbon/startup/KTPRibbonClasses.h"
 
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
+#include "toolkit/ribbon/backstage/KTPRibbonBackstageButton.h"
+#include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
+#include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/paint/KTPRibbonPainterInstall.h"
@@ -63,6 +66,12 @@ void KTPRibbonRegisterClasses() {
       RUNTIME_CLASS(CKTPRibbonTabPopupToolBar),
       RUNTIME_CLASS(CKTPRibbonGroupPopupToolBar),
       RUNTIME_CLASS(CKTPRibbonBarMorePopupToolBar),
+      RUNTIME_CLASS(CKTPRibbonBackstageView),
+      RUNTIME_CLASS(CKTPRibbonBackstageCommand),
+      RUNTIME_CLASS(CKTPRibbonBackstageTab),
+      RUNTIME_CLASS(CKTPRibbonBackstageMenuSeparator),
+      RUNTIME_CLASS(CKTPRibbonBackstageButton),
+      RUNTIME_CLASS(CKTPRibbonBackstageSeparator),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }

@@ -29,6 +29,10 @@ const RibbonClassRow kRibbonClasses[] = {
     {"CKTPRibbonTabPopupToolBar", "CKTPPopupToolBar", 0xFFFF},
     {"CKTPRibbonGroupPopupToolBar", "CKTPPopupToolBar"},
     {"CKTPRibbonBarMorePopupToolBar", "CKTPPopupToolBar", 0xFFFF},
+    {"CKTPRibbonBackstageView", "CKTPCommandBar"},
+    {"CKTPRibbonBackstageCommand", "CKTPControlButton"},
+    {"CKTPRibbonBackstageTab", "CKTPControlButton"},
+    {"CKTPRibbonBackstageMenuSeparator", "CKTPControlButton"},
 };
 
 TEST(RibbonStartup, EveryClassResolvesByNameWithItsBaseAndSchema) {

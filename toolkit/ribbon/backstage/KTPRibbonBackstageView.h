@@ -1,0 +1,166 @@
+#pragma once
+// CKTPRibbonBackstageView: the window that covers the frame's client area
+// below the ribbon's tab row when the system button opens it: a menu
+// column of commands, tabs and separators on the left and, on the right,
+// the page window (control pane) of the active tab.
+//
+// It is a command bar (its items are its controls) but a child of the
+// site. Opening hides the site's visible, enabled children and remembers
+// them; closing shows again only those that are still the same children of
+// the site (a child destroyed meanwhile may have left its handle to another
+// window). It lays the column out with its painter's metrics, scrolls it,
+// drives it by keys and keyboard tips, and gives the pane dialog-style keys.
+// Panes are the application's windows: the view only re-parents, shows
+// and hides them. UI thread only.
+
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/common/drawing/KTPGdiObject.h"
+
+class CKTPCommandBarScrollBarCtrl;
+class CKTPControl;
+class CKTPControlPopup;
+class CKTPRibbonBackstagePaintManager;
+class CKTPRibbonBackstageTab;
+class CKTPRibbonBar;
+
+// Sent to the site when the view closes (wParam 0, lParam: the view).
+constexpr UINT KTP_WM_BACKSTAGECLOSED = 0x285D;
+// The control notification sent to the site when a tab becomes active.
+constexpr UINT KTP_BACKSTAGE_TABACTIVATED = 4352;
+
+class CKTPRibbonBackstageView : public CKTPCommandBar {
+  DECLARE_SERIAL(CKTPRibbonBackstageView)
+ public:
+  CKTPRibbonBackstageView();
+  ~CKTPRibbonBackstageView() override;
+
+  // --- Overrides. ---
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+  // Opens the view for the ribbon's system button (the button's bar must be
+  // a ribbon with a command-bars owner).
+  BOOL Popup(CKTPControlPopup* pControlPopup, BOOL bSelectFirst = FALSE) override;
+  CKTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
+  int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+
+  // --- New operations. ---
+  virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
+  virtual void Close();
+  virtual void RecalcLayout();
+
+  // Creates the window over pSite's client area (below nTop) and hides the
+  // site's children; what Popup does once it knows the site. FALSE when
+  // the window cannot be made.
+  BOOL ShowBackstage(CWnd* pSite, int nTop = -1);
+
+  // --- Items. ---
+  CKTPControl* AddCommand(UINT nId, LPCWSTR lpszCaption);
+  CKTPRibbonBackstageTab* AddTab(UINT nId, LPCWSTR lpszCaption, HWND hwndPane);
+  CKTPControl* AddMenuSeparator(UINT nId = 0);
+
+  CWnd* GetActivePane() const;
+  CKTPControl* GetActiveTab() const { return m_pActiveTab; }
+  CKTPControl* GetFocusedControl() const { return m_pFocusedItem; }
+  CKTPControl* GetHighlightedControl() const { return m_pHighlightedControl; }
+  BOOL IsActiveTab(const CKTPControl* pControl) const { return pControl && pControl == m_pActiveTab; }
+  BOOL IsFocusedControl(const CKTPControl* pControl) const { return pControl && pControl == m_pFocusedItem; }
+  BOOL IsHighlightedControl(const CKTPControl* pControl) const {
+    return pControl && pControl == m_pHighlightedControl;
+  }
+  static BOOL IsCommand(const CKTPControl* pControl);
+  static BOOL IsMenuSeparator(const CKTPControl* pControl);
+  void SetActiveTab(CKTPControl* pControl);
+  void SetFocusedControl(CKTPControl* pControl);
+
+  CKTPRibbonBackstagePaintManager* GetBackstagePaintManager() const { return m_pPaintManagerBackstage; }
+  CFont* GetCommandFont() { return m_fontCommand; }
+  CFont* GetTabFont() { return m_fontTab; }
+  CFont* GetKeyboardTipFont() const;
+  COLORREF GetKeyboardTipColor() const;
+  int GetMenuWidth() const { return m_nMenuWidth; }
+  int GetScrollPos() const { return m_nScrollPos; }
+  int GetPageSize() const { return m_nPageSize; }
+  int GetContentHeight() const { return m_nContentHeight; }
+  int GetScrollStep() const { return m_nScrollStep; }
+  BOOL IsScrollBarShown() const { return m_bScrollBarShown; }
+  int GetKeyboardTipState() const { return m_nKeyboardTipState; }
+  wchar_t GetTypedFirstLetter() const { return m_chFirstTyped; }
+  COLORREF GetPageTextColor() const { return m_clrPageText; }
+  COLORREF GetPageBackgroundColor() const { return m_clrPageBackground; }
+  CWnd* GetBackstageSite() const { return m_pBackstageSite; }
+
+  void ScrollTo(int nPos);
+  void UpdateScrollBar();
+  // Gives every item its keyboard tip (run at every opening).
+  void AssignKeyboardTips();
+  // The key against the tips: 2, 3, -1, -2 or -3 (see the keyboard notes in
+  // the source); *pnIndex the matched item.
+  int ProcessKeyboardTip(UINT nKey, int* pnIndex);
+  // Alt and the keys while tips show; TRUE when handled.
+  BOOL ProcessKeyboardTipMessage(MSG* pMsg);
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+  int OnCreate(LPCREATESTRUCTW lpCreateStruct);
+  void OnPaint();
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  void OnCancel();
+  void OnMouseMove(UINT nFlags, CPoint point);
+  void OnMouseLeave();
+  void OnLButtonDown(UINT nFlags, CPoint point);
+  void OnLButtonUp(UINT nFlags, CPoint point);
+  void OnDestroy();
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+
+  // The enabled, visible item under a client point, or null.
+  CKTPControl* HitTestItem(CPoint point) const;
+  // The ribbon the view belongs to (the command bars' menu bar), or null.
+  CKTPRibbonBar* GetRibbonBar() const;
+  void ExecuteCommand(CKTPControl* pControl);
+  void HidePaneKeyboardTips();
+  // The top of the view in the site: under the ribbon's caption and tabs.
+  int CalcTop() const;
+  // Shows the remembered site children that are still those children.
+  void RestoreHiddenWindows();
+
+  // A site child hidden at opening: what it was then, so that a handle now
+  // naming another window is left alone.
+  struct HiddenWindow {
+    HWND hWnd;
+    int nId;
+    ATOM atomClass;
+  };
+
+  int m_nMenuWidth = 0;
+  CKTPFont m_fontCommand;
+  CKTPFont m_fontTab;
+  COLORREF m_clrPageText = 0;
+  COLORREF m_clrPageBackground = 0;
+  int m_nTheme = 5;
+  CKTPCommandBarScrollBarCtrl* m_pScrollBar = nullptr;
+  CWnd* m_pBackstageSite = nullptr;
+  CKTPRibbonBackstagePaintManager* m_pPaintManagerBackstage = nullptr;
+  CKTPControlPopup* m_pSystemButton = nullptr;
+  CKTPControl* m_pActiveTab = nullptr;
+  CKTPControl* m_pHighlightedControl = nullptr;
+  CKTPControl* m_pFocusedItem = nullptr;  // the base's focused control is another thing
+  std::vector<HiddenWindow> m_arrHiddenWindows;
+  int m_nScrollPos = 0;
+  int m_nPageSize = 0;
+  int m_nContentHeight = 0;
+  int m_nScrollStep = 0;
+  BOOL m_bScrollBarShown = FALSE;
+  CRect m_rcPane{0, 0, 0, 0};
+  int m_nTop = -1;  // the caller's top, or -1 to ask the ribbon
+  int m_nKeyboardTipState = -1;  // -1 off; 0 Alt held; 1 shown; 2 first letter typed; 3 the pane's
+  wchar_t m_chFirstTyped = 0;
+  BOOL m_bTrackingBackstage = FALSE;
+  BOOL m_bMouseLeaveTracked = FALSE;
+};

@@ -1,0 +1,13 @@
+# The backstage view, its items, painter and page buttons, one program:
+# - RibbonBackstageLogicTest.cpp: the menu column's layout, the scroll
+#   position's re-anchoring, the keyboard-tip assignment and matching;
+# - RibbonBackstageViewTest.cpp: the view over a plain site window (layout,
+#   scrolling, Escape in a multi-line edit, a page that refuses to be left,
+#   the site's children hidden and given back), the page buttons' tips and
+#   clicks, the button's themes by id.
+kestro_add_gtest(toolkit_ribbon_backstage_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          RibbonBackstageLogicTest.cpp
+          RibbonBackstageViewTest.cpp
+  LIBS toolkit_ribbon
+  KIND unit)
