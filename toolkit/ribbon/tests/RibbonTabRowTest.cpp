@@ -7,7 +7,9 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
+#include "toolkit/ribbon/tests/RibbonPaintTestKit.h"
 #include "toolkit/ribbon/tests/RibbonPopupTestKit.h"
+#include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
 using ribbon_popup_test::RibbonHost;
 
@@ -296,5 +298,59 @@ TEST(RibbonTabRowPopup, EscapeClosesAllWhenOpenedByMouseOneLevelByKeyboard) {
     EXPECT_FALSE(pRow->m_bPopup);
     EXPECT_EQ(pRibbon->m_bTracking != 0, bKeyboard != 0);
     pPopup->InternalRelease();
+  }
+}
+
+// The tab manager's questions: the focus shows only while the ribbon
+// tracks; a locked mouse turns hot tracking off; in customise mode a
+// clicked tab is picked up for dragging as it is selected.
+TEST(RibbonTabRowQuestions, FocusMouseLockAndCustomiseClick) {
+  RibbonHost host;
+  CKTPRibbonControlTab* pRow = host.Row();
+  auto* pRibbon = host.Ribbon();
+  CKTPCommandBars* pCommandBars = pRibbon->GetCommandBars();
+
+  pRow->m_bFocused = TRUE;
+  EXPECT_FALSE(pRow->HasFocus());
+  pRibbon->SetTrackingMode(TRUE, FALSE, TRUE);
+  EXPECT_TRUE(pRow->HasFocus());
+  pRow->m_bFocused = FALSE;
+  EXPECT_FALSE(pRow->HasFocus());
+
+  CKTPMouseManager* pMouse = pCommandBars->GetMouseManager();
+  ASSERT_TRUE(pMouse->IsTrackedBar(pRibbon));
+  EXPECT_FALSE(pRow->IsMouseLocked());
+  pMouse->LockMouseMove(TRUE);
+  EXPECT_TRUE(pRow->IsMouseLocked());
+  pMouse->LockMouseMove(FALSE);
+  EXPECT_FALSE(pRow->IsMouseLocked());
+  pRibbon->SetTrackingMode(FALSE);
+
+  pRow->OnItemClick(pRow->GetTab(1));
+  EXPECT_EQ(pRow->GetCurSel(), 1);
+  EXPECT_EQ(pCommandBars->GetDragControl(), nullptr);
+  pRibbon->m_bCustomizable = TRUE;
+  pCommandBars->SetCustomizeMode(TRUE);
+  ASSERT_TRUE(pRibbon->IsCustomizeMode());
+  pRow->OnItemClick(pRow->GetTab(2));
+  EXPECT_EQ(pRow->GetCurSel(), 2);
+  EXPECT_EQ(pCommandBars->GetDragControl(), static_cast<CKTPControl*>(pRow));
+  pCommandBars->SetDragControl(nullptr);
+  pCommandBars->SetCustomizeMode(FALSE);
+}
+
+// Without icons in the look's tab settings, or for a tab without an image,
+// no icon is drawn; with no tab the answer is the look's setting.
+TEST(RibbonTabRowQuestions, IconsFollowTheLooksSetting) {
+  ribbon_paint_test::DefaultPainterScope painters;
+  RibbonHost host;
+  CKTPRibbonControlTab* pRow = host.Row();
+  CKTPTabPaintManager* pTabs = pRow->GetPaintManager();
+  ASSERT_NE(pTabs, nullptr);
+  CSize sz(16, 16);
+  for (BOOL bShow : {TRUE, FALSE}) {
+    pTabs->m_bShowIcons = bShow;
+    EXPECT_EQ(pRow->DrawIcon(nullptr, CPoint(0, 0), nullptr, FALSE, sz), bShow);
+    EXPECT_FALSE(pRow->DrawIcon(nullptr, CPoint(0, 0), pRow->GetTab(0), FALSE, sz));
   }
 }
