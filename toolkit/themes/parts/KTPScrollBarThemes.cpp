@@ -269,11 +269,14 @@ void CKTPScrollBarThemeResource::DrawArrowGlyphs(CDC* pDC, BOOL bVertical) {
 void CKTPScrollBarThemeResource::DrawPages(CDC* pDC, const KTPScrollBarDrawRects& rects, BOOL bVertical) {
   if (!m_bEnabled || m_pTrack == nullptr) return;
   CKTPDpi* pDpi = KTPDpiHelper();
+  // The track widened across the bar, but never beyond the bar: a held
+  // page is as wide as the thumb beside it.
   CRect rcTrack(rects.track);
   if (bVertical)
     rcTrack.InflateRect(pDpi->ScaleX(1), 0);
   else
     rcTrack.InflateRect(0, pDpi->ScaleY(1));
+  rcTrack &= rects.bar;
   const CRect rcThumb(rects.thumb);
   CRect rcBefore(rcTrack), rcAfter(rcTrack);
   if (bVertical) {

@@ -253,6 +253,39 @@ TEST(ThemesScrollParts, ResourceImagesAndStatesFollowTheBar) {
   }
 }
 
+// A held page takes the track widened by one pixel across the bar, which
+// is the bar's own width: nothing lands beside the bar, at 96 or 144 DPI.
+TEST(ThemesScrollParts, ResourceHeldPageStaysInsideTheBar) {
+  PartsStyle style;
+  ASSERT_TRUE(style.Loaded());
+  CKTPScrollBarThemeResource painter;
+  for (int nDpi : {96, 144}) {
+    KTPDpiHelper()->Init(nDpi, nDpi, TRUE);
+    RefreshBar(painter);
+    for (BOOL bVertical : {TRUE, FALSE}) {
+      for (int nPart : {ScrollHitPageBefore, ScrollHitPageAfter}) {
+        SCOPED_TRACE(std::to_string(nDpi) + (bVertical ? " vertical " : " horizontal ") + std::to_string(nPart));
+        // The bar 17 across with 4 pixels of paper on each side of it.
+        const CRect rcBar = bVertical ? CRect(4, 0, 21, 120) : CRect(0, 4, 120, 21);
+        ScrollHost bar(&painter, bVertical, rcBar);
+        bar.Press(nPart);
+        ScrollCanvas canvas(bVertical ? 25 : 120, bVertical ? 120 : 25);
+        painter.DrawScrollBar(canvas.DC(), &bar);
+        const RECT rcPage = nPart == ScrollHitPageBefore ? bar.Rects().trackBefore : bar.Rects().trackAfter;
+        const POINT pt = MidOf(rcPage);
+        EXPECT_EQ(canvas.At(pt.x, pt.y), PartsStateColour(bVertical ? L"CONTROLGALLERYSCROLLVERTICALLIGHT"
+                                                                    : L"CONTROLGALLERYSCROLLHORIZONTALLIGHT",
+                                                          1));
+        const RECT rcSides[2] = {bVertical ? RECT{0, 0, 4, 120} : RECT{0, 0, 120, 4},
+                                 bVertical ? RECT{21, 0, 25, 120} : RECT{0, 21, 120, 25}};
+        for (const RECT& rc : rcSides)
+          EXPECT_EQ(canvas.Count(rc, kScrollPaper), (rc.right - rc.left) * (rc.bottom - rc.top));
+      }
+    }
+  }
+  KTPDpiHelper()->Init(0, 0, TRUE);
+}
+
 // The dark appearance (6) takes the dark images where the style has them;
 // where it lacks one, the light image stands in.
 TEST(ThemesScrollParts, ResourceDarkAppearanceTakesDarkImages) {
