@@ -57,6 +57,11 @@ class LookAtDpi {
   CKTPPaintManager* look_ = nullptr;
 };
 
+// Gives a look the system's fonts scaled from the display's DPI to nDpi, as
+// a program started on such a display gets them (nothing at the display's
+// own DPI). A later RefreshMetrics reads the system's again.
+void scaleLookFonts(CKTPPaintManager* pLook, int nDpi);
+
 // The drawn command icons at 16, 24, 32 and 48 pixels, by command id.
 class CommandIconStore {
  public:

@@ -55,6 +55,10 @@ LookAtDpi::LookAtDpi(int nTheme, int nDpi, int nSystemTheme, const std::function
   if (nSystemTheme >= 0) look_->SetSystemThemeSetting(nSystemTheme);
   if (prepare) prepare(look_);
   look_->RefreshMetrics();
+  scaleLookFonts(look_, nDpi);
+}
+
+void scaleLookFonts(CKTPPaintManager* pLook, int nDpi) {
   NONCLIENTMETRICSW ncm{};
   ncm.cbSize = sizeof(ncm);
   const int nSystemDpi = systemDpi();
@@ -62,10 +66,10 @@ LookAtDpi::LookAtDpi(int nTheme, int nDpi, int nSystemTheme, const std::function
     for (LOGFONTW* pFont : {&ncm.lfMenuFont, &ncm.lfMessageFont, &ncm.lfSmCaptionFont, &ncm.lfStatusFont,
                             &ncm.lfCaptionFont})
       pFont->lfHeight = scaleFontHeight(pFont->lfHeight, nDpi, nSystemDpi);
-    look_->UpdateFontsFrom(ncm);
+    pLook->UpdateFontsFrom(ncm);
     // The icon font (field texts) is read from the system apart from the
     // others; it is scaled here and kept as the look's own for its life.
-    for (CKTPPaintManagerFont* pFont : {look_->GetIconFont(), look_->GetIconBoldFont()}) {
+    for (CKTPPaintManagerFont* pFont : {pLook->GetIconFont(), pLook->GetIconBoldFont()}) {
       LOGFONTW lf{};
       if (pFont->GetSafeHandle() == nullptr || ::GetObjectW(pFont->GetSafeHandle(), sizeof(lf), &lf) == 0) continue;
       lf.lfHeight = scaleFontHeight(lf.lfHeight, nDpi, nSystemDpi);

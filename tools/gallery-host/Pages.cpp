@@ -26,8 +26,7 @@ const std::vector<Page>& allPages() {
       {L"commandbars-vs2008", L"Command bars in the Visual Studio 2008 look", shootVisualStudio2008Page},
       {L"commandbars-vs2010", L"Command bars in the Visual Studio 2010 look", shootVisualStudio2010Page},
       {L"frames", L"Window frames the command bars draw, in the bitmap theme", shootFramesPage},
-      {L"parts-scroll", L"The looks' scroll bars, progress bars, sliders and galleries", shootPartsScrollPage},
-      {L"parts-bars", L"The looks' status bars and message bars", shootPartsBarsPage},
+      {L"parts", L"The looks' part painters in every state, at 96 and 144 DPI and right to left", shootPartsPage},
       {L"commandbars-resource", L"Command bars in the bitmap look with the product theme", shootResourceThemePage},
   };
   return pages;

@@ -96,12 +96,10 @@ void shootResourceThemePage(Album& album);
 // (FramesPage.cpp).
 void shootFramesPage(Album& album);
 
-// The looks' scroll-bar, progress, slider and gallery painters called
-// straight, in every state and look (PartsPageScroll.cpp).
-void shootPartsScrollPage(Album& album);
-
-// The looks' part painters called straight: status bars and message bars
-// in each look (PartsPageBars.cpp).
-void shootPartsBarsPage(Album& album);
+// The looks' part painters called straight, in every state and look
+// (status and message bars, scroll bars, progress bars, zoom sliders and
+// galleries), each picture at 96 DPI, at 144 DPI and right to left
+// (PartsPage.cpp).
+void shootPartsPage(Album& album);
 
 }  // namespace galleryhost

@@ -1,9 +1,10 @@
-// The "parts-scroll" page: the scroll bars, progress bars, zoom sliders and gallery
+// The "parts" page's scroll bars, progress bars, zoom sliders and gallery
 // scroll columns, each painter called straight, without a window: per look
 // a row of the states a user meets (at rest, an arrow hot and pressed, the
 // thumb hot and pressed, a page held, disabled). The flat looks draw with
-// their built-in colours and, for the scroll bars, two flat INIs; the
-// bitmap look with the product theme (KestroTheme.ini), light and dark.
+// their built-in colours and with two flat INIs; the bitmap look with the
+// product theme (KestroTheme.ini), light and dark.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,17 +23,19 @@
 #include "toolkit/themes/parts/KTPScrollBarThemes.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/themes/parts/KTPSliderThemes.h"
+#include "toolkit/themes/parts/KTPStatusBarThemes.h"
 #include "toolkit/themes/tests/ThemesPartsHosts.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
-#include "tools/gallery-host/Pages.h"
+#include "tools/gallery-host/CommandBarsPage.h"
+#include "tools/gallery-host/PartsPage.h"
 #include "tools/gallery-host/TabsPage.h"
 
 namespace galleryhost {
 
 namespace {
 
-constexpr int kScrollLabel = 170;
+constexpr int kScrollLabel = 190;
 
 // A bar or slider drawn at a place of the board (range 0..nMax), with a
 // state stood in for: nPart hot, or held when bPress; a negative part
@@ -74,6 +77,7 @@ class PageGalleryLook : public CKTPCommandBarsOffice2000Theme {
                                            new CKTPControlGalleryResourceTheme(this))
                                      : new CKTPControlGalleryOffice2013Theme(this);
     RefreshMetrics();
+    scaleLookFonts(this, KTPDpiHelper()->GetDPIY());
     m_pGalleryPaintManager->RefreshMetrics();
   }
 };
@@ -86,7 +90,7 @@ void DrawPageGallery(CDC* pDC, bool bBitmap, const CRect& rc, int nState) {
   pOwner->SetPaintManager(pLook);
   pBar->SetCommandBars(pOwner);
   CKTPControlGalleryItems* pItems = CKTPControlGalleryItems::CreateItems(pOwner, 4100);
-  for (int i = 0; i < 40; ++i) pItems->AddItem((L"Camera " + std::to_wstring(i + 1)).c_str(), i + 1);
+  for (int i = 0; i < 40; ++i) pItems->AddItem(std::to_wstring(i + 1).c_str(), i + 1);
   auto* pGallery = static_cast<CKTPControlGallery*>(pBar->GetControls()->Add(ktpControlGallery, 4100));
   CKTPPopupBar* pPopup = CKTPPopupBar::CreatePopupBar(pOwner);
   pGallery->SetCommandBar(pPopup);
@@ -95,7 +99,8 @@ void DrawPageGallery(CDC* pDC, bool bBitmap, const CRect& rc, int nState) {
   pGallery->SetRect(rc);
   pGallery->Reposition();
   KTPScrollBarTrack track{};
-  if (nState >= 1) pGallery->ScrollTo(40);
+  // Two whole rows down: both scroll directions open.
+  if (nState >= 1) pGallery->ScrollTo(2 * KTPDpiHelper()->ScaleY(20));
   if (nState == 2) pGallery->OnMouseMove(CPoint(rc.right - 4, rc.top + KTPDpiHelper()->ScaleY(28)));
   if (nState == 3) {
     track.inside = TRUE;
@@ -110,7 +115,13 @@ void DrawPageGallery(CDC* pDC, bool bBitmap, const CRect& rc, int nState) {
   pLook->InternalRelease();
 }
 
-void ShootScrollBars(Album& album, bool bLoaded) {
+// A scroll painter's metrics at the pass's DPI (the system's are 96 DPI's).
+void RefreshPartsScroll(CKTPScrollBarPaintManager* pPainter, const PartsPass& pass) {
+  pPainter->RefreshMetrics();
+  pPainter->m_cxHScroll = pPainter->m_cyVScroll = pass.scale(17);
+}
+
+void ShootScrollBars(Album& album, bool bLoaded, const PartsPass& pass) {
   struct Row {
     const wchar_t* name;
     std::unique_ptr<CKTPScrollBarPaintManager> painter;
@@ -120,76 +131,96 @@ void ShootScrollBars(Album& album, bool bLoaded) {
   Row rows[] = {
       {L"Office 2013", std::make_unique<CKTPScrollBarThemeOffice2013>(), 0, nullptr},
       {L"Office 2013, FlatDark.ini", std::make_unique<CKTPScrollBarThemeOffice2013>(), 0, L"FlatDark.ini"},
+      {L"Windows 10, FlatWhite.ini", std::make_unique<CKTPScrollBarThemeNativeWindows10>(), 0, L"FlatWhite.ini"},
       {L"Windows 11, Windows11.ini", std::make_unique<CKTPScrollBarThemeNativeWindows11>(), 0, L"Windows11.ini"},
       {L"Visual Studio 2012", std::make_unique<CKTPScrollBarThemeVisualStudio2012>(), 0, nullptr},
       {L"Visual Studio 2012 dark", std::make_unique<CKTPScrollBarThemeVisualStudio2012>(), 9, nullptr},
       {L"Bitmap", std::make_unique<CKTPScrollBarThemeResource>(), 0, nullptr},
       {L"Bitmap dark", std::make_unique<CKTPScrollBarThemeResource>(), 6, nullptr},
   };
-  const int nColumn = 76, nRow = 150;
+  const int cxBar = pass.scale(17), cyBar = pass.scale(120);
+  const int nColumn = std::max(76, cxBar + 50), nRow = cyBar + 30;
   const int nStates = static_cast<int>(std::size(kScrollStates));
-  Board board(kScrollLabel + nColumn * nStates + 200, 60 + nRow * static_cast<int>(std::size(rows)));
+  Board board(kScrollLabel + nColumn * nStates + pass.scale(180) + 30, 60 + nRow * static_cast<int>(std::size(rows)));
+  pass.mirror(board);
   int y = board.heading(10, 8, board.width() - 20, L"Scroll bars by look and state");
   for (int s = 0; s < nStates; ++s) board.text(kScrollLabel + s * nColumn, y, kScrollStates[s].name);
   y += 22;
   for (Row& row : rows) {
     std::unique_ptr<ResourceThemeScope> flat;
     if (row.ini) flat = std::make_unique<ResourceThemeScope>(row.ini);
-    row.painter->RefreshMetrics();
-    board.text(10, y + 50, row.name);
+    RefreshPartsScroll(row.painter.get(), pass);
+    board.text(10, y + cyBar / 2 - 8, row.name);
     for (int s = 0; s < nStates; ++s) {
       const int x = kScrollLabel + s * nColumn;
-      PageScrollHost bar(row.painter.get(), TRUE, CRect(x, y, x + 17, y + 120), 99, 30, 45);
+      PageScrollHost bar(row.painter.get(), TRUE, CRect(x, y, x + cxBar, y + cyBar), 99, 30, 45);
       bar.m_nAppearance = row.nAppearance;
       bar.SetState(kScrollStates[s].nPart, kScrollStates[s].bPress);
       row.painter->DrawScrollBar(board.dc(), &bar);
     }
     // A horizontal bar at rest and a size box beside it.
     const int x = kScrollLabel + nStates * nColumn;
-    PageScrollHost horizontal(row.painter.get(), FALSE, CRect(x, y, x + 150, y + 17), 99, 30, 20);
+    const int cxHorizontal = pass.scale(150);
+    PageScrollHost horizontal(row.painter.get(), FALSE, CRect(x, y, x + cxHorizontal, y + cxBar), 99, 30, 20);
     horizontal.m_nAppearance = row.nAppearance;
     row.painter->DrawScrollBar(board.dc(), &horizontal);
-    PageScrollHost box(row.painter.get(), FALSE, CRect(x + 160, y, x + 177, y + 17), 99, 30, 20);
+    const int xBox = x + cxHorizontal + pass.scale(10);
+    PageScrollHost box(row.painter.get(), FALSE, CRect(xBox, y, xBox + cxBar, y + cxBar), 99, 30, 20);
     box.m_layout.sizeBox = TRUE;
     box.m_nAppearance = row.nAppearance;
     row.painter->DrawScrollBar(board.dc(), &box);
     y += nRow;
   }
-  album.save(L"scroll-bars",
-             bLoaded ? L"Scroll bars of the flat (built-in colours, FlatDark.ini, Windows11.ini), development and bitmap looks (light and dark): at rest, the up "
-                       L"arrow hot and held, the thumb hot and held, the page below the thumb held, disabled; a "
-                       L"horizontal bar and a size box"
-                     : L"Scroll bars by look; the product theme could not be loaded, so the bitmap rows are empty",
+  album.save(pass.name(L"scroll-bars"),
+             std::wstring(bLoaded ? L"Scroll bars of the flat (built-in colours, FlatDark.ini, FlatWhite.ini, "
+                                    L"Windows11.ini), development and bitmap looks (light and dark): at rest, the up "
+                                    L"arrow hot and held, the thumb hot and held, the page below the thumb held, "
+                                    L"disabled; a horizontal bar and a size box"
+                                  : L"Scroll bars by look; the product theme could not be loaded, so the bitmap rows "
+                                    L"are empty") +
+                 pass.caption,
              board);
 }
 
-void ShootProgressSliderGallery(Album& album, bool bLoaded) {
-  CKTPProgressThemeOffice2013 progressFlat(nullptr);
-  CKTPProgressResourceTheme progressBitmap(nullptr);
-  progressFlat.RefreshMetrics();
-  progressBitmap.RefreshMetrics();
-  CKTPSliderThemeOffice2013 sliderFlat(nullptr);
-  CKTPSliderResourceTheme sliderBitmap(nullptr);
-  sliderFlat.RefreshMetrics();
-  sliderBitmap.RefreshMetrics();
+// The face the flat zoom slider stands on: the status bar of the same
+// colours (its normal colour is the bar's text).
+COLORREF PartsSliderFace() {
+  CKTPStatusBarThemeOffice2013 strip(nullptr);
+  strip.RefreshMetrics();
+  return strip.m_clrBackground;
+}
 
-  Board board(kScrollLabel + 6 * 130 + 20, 520);
+void ShootProgressSliderGallery(Album& album, bool bLoaded, const PartsPass& pass) {
+  const int nColumn = pass.scale(130), cxCell = pass.scale(120);
+  Board board(kScrollLabel + 6 * nColumn + 20, 120 + 5 * (pass.scale(16) + 14) + 5 * (pass.scale(16) + 14) +
+                                                   4 * (pass.scale(64) + 20) + 40);
+  pass.mirror(board);
   int y = board.heading(10, 8, board.width() - 20, L"Progress bars: at the minimum, 25, 50, the maximum, above it, "
                                                    L"an empty range");
   const int fills[][3] = {{0, 100, 0}, {0, 100, 25}, {0, 100, 50}, {0, 100, 100}, {0, 100, 250}, {5, 5, 5}};
-  const struct {
+  struct ProgressRow {
     const wchar_t* name;
-    CKTPProgressPaintManager* painter;
-  } progressRows[] = {{L"Office 2013", &progressFlat}, {L"Bitmap", &progressBitmap}};
-  for (const auto& row : progressRows) {
+    std::unique_ptr<CKTPProgressPaintManager> painter;
+    const wchar_t* ini;
+  } progressRows[] = {
+      {L"Office 2013", std::make_unique<CKTPProgressThemeOffice2013>(nullptr), nullptr},
+      {L"Office 2013, FlatWhite.ini", std::make_unique<CKTPProgressThemeOffice2013>(nullptr), L"FlatWhite.ini"},
+      {L"Windows 10, FlatDark.ini", std::make_unique<CKTPProgressThemeNativeWindows10>(nullptr), L"FlatDark.ini"},
+      {L"Windows 11, Windows11.ini", std::make_unique<CKTPProgressThemeNativeWindows11>(nullptr), L"Windows11.ini"},
+      {L"Bitmap", std::make_unique<CKTPProgressResourceTheme>(nullptr), nullptr},
+  };
+  for (ProgressRow& row : progressRows) {
+    std::unique_ptr<ResourceThemeScope> flat;
+    if (row.ini) flat = std::make_unique<ResourceThemeScope>(row.ini);
+    row.painter->RefreshMetrics();
     board.text(10, y, row.name);
     for (int i = 0; i < 6; ++i) {
-      const int x = kScrollLabel + i * 130;
-      PageProgress progress(CRect(x, y, x + 120, y + row.painter->m_cyProgress), fills[i][0], fills[i][1],
+      const int x = kScrollLabel + i * nColumn;
+      PageProgress progress(CRect(x, y, x + cxCell, y + row.painter->m_cyProgress), fills[i][0], fills[i][1],
                             fills[i][2]);
       row.painter->DrawProgress(board.dc(), &progress);
     }
-    y += 30;
+    y += pass.scale(16) + 14;
   }
 
   y = board.heading(10, y + 8, board.width() - 20, L"Zoom sliders: at rest, minus hot, plus held, thumb hot, thumb "
@@ -200,120 +231,78 @@ void ShootProgressSliderGallery(Album& album, bool bLoaded) {
                                     {L"", ScrollHitThumb, false},
                                     {L"", ScrollHitThumb, true},
                                     {L"", -1, false}};
-  const struct {
+  struct SliderRow {
     const wchar_t* name;
-    CKTPScrollBarPaintManager* painter;
+    std::unique_ptr<CKTPScrollBarPaintManager> painter;
     int nAppearance;
-  } sliderRows[] = {{L"Office 2013", &sliderFlat, 0}, {L"Office 2013, slider colour", &sliderFlat, 7},
-                    {L"Bitmap, ticks", &sliderBitmap, 0}};
-  for (const auto& row : sliderRows) {
+    const wchar_t* ini;
+  } sliderRows[] = {
+      {L"Office 2013, on its bar", std::make_unique<CKTPSliderThemeOffice2013>(nullptr), 0, nullptr},
+      {L"Office 2013, slider colour", std::make_unique<CKTPSliderThemeOffice2013>(nullptr), 7, nullptr},
+      {L"Windows 10, FlatDark.ini", std::make_unique<CKTPSliderThemeNativeWindows10>(nullptr), 0, L"FlatDark.ini"},
+      {L"Windows 11, Windows11.ini", std::make_unique<CKTPSliderThemeNativeWindows11>(nullptr), 0, L"Windows11.ini"},
+      {L"Bitmap, ticks", std::make_unique<CKTPSliderResourceTheme>(nullptr), 0, nullptr},
+  };
+  const int cySlider = pass.scale(16);
+  for (SliderRow& row : sliderRows) {
+    std::unique_ptr<ResourceThemeScope> flat;
+    if (row.ini) flat = std::make_unique<ResourceThemeScope>(row.ini);
+    row.painter->RefreshMetrics();
     board.text(10, y, row.name);
+    // The flat slider's normal colour is its status bar's text: it stands
+    // on that bar's face.
+    const bool bOnBar = row.nAppearance != 7 && dynamic_cast<CKTPSliderThemeOffice2013*>(row.painter.get());
+    const COLORREF clrFace = bOnBar ? PartsSliderFace() : static_cast<COLORREF>(-1);
     for (int i = 0; i < 6; ++i) {
-      const int x = kScrollLabel + i * 130;
-      PageScrollHost slider(row.painter, FALSE, CRect(x, y, x + 120, y + 16), 100, 0, 60);
+      const int x = kScrollLabel + i * nColumn;
+      if (bOnBar) board.fill(RECT{x - 4, y - 3, x + cxCell + 4, y + cySlider + 3}, clrFace);
+      PageScrollHost slider(row.painter.get(), FALSE, CRect(x, y, x + cxCell, y + cySlider), 100, 0, 60);
       slider.m_ticks = {0, 50, 100};
       slider.m_nAppearance = row.nAppearance;
       slider.SetState(sliderStates[i].nPart, sliderStates[i].bPress);
       row.painter->DrawScrollBar(board.dc(), &slider);
     }
-    y += 30;
+    y += cySlider + 14;
   }
 
   y = board.heading(10, y + 8, board.width() - 20, L"Galleries: at the top, scrolled, down hot, popup held, "
                                                    L"disabled");
-  for (const bool bBitmap : {false, true}) {
-    board.text(10, y + 20, bBitmap ? L"Bitmap" : L"Office 2013");
+  struct GalleryRow {
+    const wchar_t* name;
+    bool bBitmap;
+    const wchar_t* ini;
+  } const galleryRows[] = {{L"Office 2013", false, nullptr},
+                           {L"Office 2013, FlatWhite.ini", false, L"FlatWhite.ini"},
+                           {L"Office 2013, Windows11.ini", false, L"Windows11.ini"},
+                           {L"Bitmap", true, nullptr}};
+  // Three rows of items and the borders.
+  const int cyGallery = pass.scale(64);
+  for (const GalleryRow& row : galleryRows) {
+    std::unique_ptr<ResourceThemeScope> flat;
+    if (row.ini) flat = std::make_unique<ResourceThemeScope>(row.ini);
+    board.text(10, y + cyGallery / 2 - 8, row.name);
     for (int s = 0; s < 5; ++s) {
-      const int x = kScrollLabel + s * 130;
-      DrawPageGallery(board.dc(), bBitmap, CRect(x, y, x + 120, y + 70), s);
+      const int x = kScrollLabel + s * nColumn;
+      DrawPageGallery(board.dc(), row.bBitmap, CRect(x, y, x + cxCell, y + cyGallery), s);
     }
-    y += 90;
+    y += cyGallery + 20;
   }
-  album.save(L"progress-slider-gallery",
-             bLoaded ? L"Progress bars (never past the track), zoom sliders and inline galleries' scroll columns of "
-                       L"the flat and bitmap looks in their states; the bitmap look with the product theme"
-                     : L"Progress bars, sliders and galleries; the product theme could not be loaded, so the bitmap "
-                       L"rows are empty",
-             board);
-}
-
-// The toolkit's DPI while the scope lives.
-class PartsDpiScope {
- public:
-  explicit PartsDpiScope(int nDpi) : m_nX(KTPDpiHelper()->GetDPIX()), m_nY(KTPDpiHelper()->GetDPIY()) {
-    KTPDpiHelper()->Init(nDpi, nDpi, TRUE);
-  }
-  ~PartsDpiScope() { KTPDpiHelper()->Init(m_nX, m_nY, TRUE); }
-  PartsDpiScope(const PartsDpiScope&) = delete;
-  PartsDpiScope& operator=(const PartsDpiScope&) = delete;
-
- private:
-  int m_nX, m_nY;
-};
-
-// The bitmap and flat parts at 144 DPI: every length and image scaled.
-void ShootAt144Dpi(Album& album, bool bLoaded) {
-  PartsDpiScope dpi(144);
-  CKTPDpi* pDpi = KTPDpiHelper();
-  const int cxBar = pDpi->ScaleX(17), cyBar = pDpi->ScaleY(120);
-  Board board(kScrollLabel + 760, 80 + cyBar + 260);
-  int y = board.heading(10, 8, board.width() - 20, L"At 144 DPI: scroll bars at rest, thumb hot, page held; a "
-                                                   L"progress bar, a slider, a gallery");
-  CKTPScrollBarThemeOffice2013 flat;
-  CKTPScrollBarThemeResource bitmap;
-  int x = kScrollLabel;
-  for (CKTPScrollBarPaintManager* p : {static_cast<CKTPScrollBarPaintManager*>(&flat),
-                                       static_cast<CKTPScrollBarPaintManager*>(&bitmap)}) {
-    p->RefreshMetrics();
-    p->m_cxHScroll = p->m_cyVScroll = cxBar;
-    for (const PageState& state : {kScrollStates[0], kScrollStates[3], kScrollStates[5]}) {
-      PageScrollHost bar(p, TRUE, CRect(x, y, x + cxBar, y + cyBar), 99, 30, 45);
-      bar.SetState(state.nPart, state.bPress);
-      p->DrawScrollBar(board.dc(), &bar);
-      x += cxBar + 30;
-    }
-    x += 40;
-  }
-  board.text(10, y + cyBar / 2, L"Office 2013, bitmap");
-  y += cyBar + 30;
-
-  CKTPProgressThemeOffice2013 progressFlat(nullptr);
-  CKTPProgressResourceTheme progressBitmap(nullptr);
-  progressFlat.RefreshMetrics();
-  board.text(10, y, L"Progress, 50");
-  PageProgress flatProgress(CRect(kScrollLabel, y, kScrollLabel + 240, y + progressFlat.m_cyProgress), 0, 100, 50);
-  progressFlat.DrawProgress(board.dc(), &flatProgress);
-  PageProgress bitmapProgress(CRect(kScrollLabel + 280, y, kScrollLabel + 520, y + progressBitmap.m_cyProgress), 0,
-                              100, 50);
-  progressBitmap.DrawProgress(board.dc(), &bitmapProgress);
-  y += 50;
-
-  CKTPSliderResourceTheme slider(nullptr);
-  slider.RefreshMetrics();
-  board.text(10, y, L"Slider, thumb hot");
-  PageScrollHost zoom(&slider, FALSE, CRect(kScrollLabel, y, kScrollLabel + 240, y + slider.m_cyHScroll), 100, 0, 60);
-  zoom.m_ticks = {0, 50, 100};
-  zoom.SetState(ScrollHitThumb, false);
-  slider.DrawScrollBar(board.dc(), &zoom);
-  y += 50;
-
-  board.text(10, y + 30, L"Gallery, down hot");
-  DrawPageGallery(board.dc(), false, CRect(kScrollLabel, y, kScrollLabel + 240, y + pDpi->ScaleY(70)), 2);
-  DrawPageGallery(board.dc(), true, CRect(kScrollLabel + 280, y, kScrollLabel + 520, y + pDpi->ScaleY(70)), 2);
-  album.save(L"at-144dpi",
-             bLoaded ? L"The flat and bitmap parts at 144 DPI: lengths, glyphs and images scaled"
-                     : L"The parts at 144 DPI; the product theme could not be loaded, so the bitmap parts are "
-                       L"missing",
+  album.save(pass.name(L"progress-slider-gallery"),
+             std::wstring(bLoaded ? L"Progress bars (never past the track), zoom sliders and inline galleries' "
+                                    L"scroll columns of the flat (built-in colours and two flat INIs) and bitmap "
+                                    L"looks in their states; the bitmap look with the product theme"
+                                  : L"Progress bars, sliders and galleries; the product theme could not be loaded, "
+                                    L"so the bitmap rows are empty") +
+                 pass.caption,
              board);
 }
 
 }  // namespace
 
-void shootPartsScrollPage(Album& album) {
+void shootPartsScroll(Album& album, const PartsPass& pass) {
   ResourceThemeScope productTheme(L"KestroTheme.ini");
-  ShootScrollBars(album, productTheme.loaded());
-  ShootProgressSliderGallery(album, productTheme.loaded());
-  ShootAt144Dpi(album, productTheme.loaded());
+  ShootScrollBars(album, productTheme.loaded(), pass);
+  ShootProgressSliderGallery(album, productTheme.loaded(), pass);
 }
 
 }  // namespace galleryhost
