@@ -434,8 +434,9 @@ TEST(RibbonTabPopupTips, TipsForTheCopysGroupControls) {
 // painter; the first tab has two groups.
 class OpenTabPopup {
  public:
-  OpenTabPopup() {
+  explicit OpenTabPopup(std::function<void(CKTPRibbonTab*)> prepare = {}) {
     m_host.Ribbon()->GetTab(0)->AddGroup(L"Second", 150)->Add(new CKTPControlButton(), 1500);
+    if (prepare) prepare(m_host.Ribbon()->GetTab(0));
     m_host.Ribbon()->SetRibbonMinimized(TRUE);
     Row()->SetSelectedItem(Row()->GetTab(0));
     Row()->ShowPopupBar(FALSE);
@@ -515,4 +516,44 @@ TEST(RibbonTabPopupDrawing, AGroupControlsTipCoversTheGroups) {
   ASSERT_NE(nHit, -1);
   EXPECT_EQ(CRect(ti.rect), open.Popup()->GetGroupsRect());
   if (ti.lpszText && ti.lpszText != LPSTR_TEXTCALLBACKW) ::free(ti.lpszText);
+}
+
+// A tip for a control hidden in a reduced group (hidden for want of room,
+// its tip not shown) opens the group's popup from the tab popup, and the
+// control at the same place there is activated (here: a popup control,
+// whose menu opens).
+TEST(RibbonTabPopupTips, AHiddenControlsTipOpensItsGroupsPopup) {
+  OpenTabPopup open([](CKTPRibbonTab* pTab) {
+    CKTPRibbonGroup* pGroup = pTab->GetGroups()->GetAt(0);
+    auto* pMenuButton = new CKTPControlPopup();
+    pMenuButton->SetCaption(L"More");
+    // Enabled without a command handler.
+    pMenuButton->SetFlags(pMenuButton->GetFlags() | ktpFlagManualUpdate);
+    pGroup->Add(pMenuButton, 1002);
+    CKTPPopupBar* pMenu = CKTPPopupBar::CreatePopupBar(nullptr);
+    pMenu->GetControls()->Add(new CKTPControlButton(), 1099)->SetCaption(L"Item");
+    pMenuButton->SetCommandBar(pMenu);
+    pMenu->InternalRelease();
+  });
+  ASSERT_NE(open.Popup(), nullptr);
+  CKTPRibbonGroup* pCopy = open.CopyGroup(0);
+  ASSERT_EQ(pCopy->GetCount(), 3);
+  CKTPControl* pHidden = pCopy->GetAt(2);
+  pHidden->SetHideFlags(ktpHideWrap);
+  CKTPCommandBars* pCommandBars = open.Popup()->GetCommandBars();
+  CKTPCommandBarKeyboardTip tip(pCommandBars, pHidden, L"More", 0, 0, 0, TRUE);
+  tip.SetTipVisible(FALSE);
+  open.Popup()->OnKeyboardTip(&tip);
+
+  CKTPRibbonGroupControlPopup* pGroupButton = pCopy->GetControlGroupPopup();
+  auto* pGroupPopup = DYNAMIC_DOWNCAST(CKTPRibbonGroupPopupToolBar, pGroupButton->m_pCommandBar);
+  ASSERT_NE(pGroupPopup, nullptr);
+  EXPECT_EQ(open.Popup()->GetPoppedIndex(), pGroupButton->GetIndex());
+  EXPECT_TRUE(pGroupButton->m_bPopup);
+  EXPECT_TRUE(pGroupPopup->m_bTracking);
+  ASSERT_NE(pGroupPopup->GetGroup(), nullptr);
+  CKTPControl* pTarget = pGroupPopup->GetGroup()->GetAt(2);
+  ASSERT_NE(pTarget, nullptr);
+  EXPECT_EQ(pTarget->GetID(), 1002);
+  EXPECT_EQ(pGroupPopup->GetPoppedIndex(), pTarget->GetIndex());
 }
