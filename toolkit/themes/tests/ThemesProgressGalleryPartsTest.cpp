@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -182,8 +184,10 @@ TEST(ThemesSliderParts, Office2013PartsPerState) {
   const COLORREF clrSlider = RGB(11, 12, 13), clrScroll = RGB(21, 22, 23), clrHighlight = RGB(31, 32, 33);
   PartsStyle style({}, "[CommandBars.Slider]\r\nSlider = " + IniColor(clrSlider) + "\r\nScrollBar = " +
                            IniColor(clrScroll) + "\r\nHighlight = " + IniColor(clrHighlight) + "\r\n");
-  CKTPSliderThemeOffice2013 painter(nullptr);
-  painter.RefreshMetrics();
+  // The native looks' sliders draw as the flat one.
+  CKTPSliderThemeOffice2013 flat(nullptr);
+  CKTPSliderThemeNativeWindows10 windows10(nullptr);
+  CKTPSliderThemeNativeWindows11 windows11(nullptr);
   struct Row {
     const char* name;
     int nAppearance;
@@ -199,26 +203,31 @@ TEST(ThemesSliderParts, Office2013PartsPerState) {
       {"thumb hot", 0, SliderAct::Hover, ScrollHitThumb, false, false, true},
       {"page pressed", 7, SliderAct::Press, ScrollHitPageBefore, false, false, true},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    PartsSlider slider(&painter, CRect(0, 0, 120, 16));
-    slider.m_nAppearance = row.nAppearance;
-    if (row.act == SliderAct::Hover) slider.Hover(row.nPart);
-    if (row.act == SliderAct::Press) slider.Press(row.nPart);
-    PartsCanvas canvas(120, 16);
-    painter.DrawScrollBar(canvas.DC(), &slider);
-    const COLORREF clrNormal = row.nAppearance == 7 ? clrSlider : clrScroll;
-    // Minus: 5..11 on rows 7 and 8; plus: its bar 108..112 and its stem at
-    // 111..113 from 4 to 12; the track line on row 7; the thumb inset.
-    EXPECT_EQ(canvas.At(8, 8), row.bMinus ? clrHighlight : clrNormal);
-    EXPECT_EQ(canvas.At(4, 8), kPartsPaper);
-    EXPECT_EQ(canvas.At(109, 7), row.bPlus ? clrHighlight : clrNormal);
-    EXPECT_EQ(canvas.At(111, 5), row.bPlus ? clrHighlight : clrNormal);
-    EXPECT_EQ(canvas.At(30, 7), clrNormal);
-    EXPECT_EQ(canvas.At(30, 8), kPartsPaper);
-    const CRect rcThumb = slider.Thumb();
-    EXPECT_EQ(canvas.At(rcThumb.CenterPoint().x, 10), row.bThumb ? clrHighlight : clrNormal);
-    EXPECT_EQ(canvas.At(rcThumb.left + 3, 10), kPartsPaper);
+  for (CKTPSliderThemeOffice2013* pPainter : {&flat, static_cast<CKTPSliderThemeOffice2013*>(&windows10),
+                                              static_cast<CKTPSliderThemeOffice2013*>(&windows11)}) {
+    for (const Row& row : rows) {
+      CKTPSliderThemeOffice2013& painter = *pPainter;
+      painter.RefreshMetrics();
+      SCOPED_TRACE(std::string(row.name) + ", " + painter.GetRuntimeClass()->m_lpszClassName);
+      PartsSlider slider(&painter, CRect(0, 0, 120, 16));
+      slider.m_nAppearance = row.nAppearance;
+      if (row.act == SliderAct::Hover) slider.Hover(row.nPart);
+      if (row.act == SliderAct::Press) slider.Press(row.nPart);
+      PartsCanvas canvas(120, 16);
+      painter.DrawScrollBar(canvas.DC(), &slider);
+      const COLORREF clrNormal = row.nAppearance == 7 ? clrSlider : clrScroll;
+      // Minus: 5..11 on rows 7 and 8; plus: its bar 108..112 and its stem at
+      // 111..113 from 4 to 12; the track line on row 7; the thumb inset.
+      EXPECT_EQ(canvas.At(8, 8), row.bMinus ? clrHighlight : clrNormal);
+      EXPECT_EQ(canvas.At(4, 8), kPartsPaper);
+      EXPECT_EQ(canvas.At(109, 7), row.bPlus ? clrHighlight : clrNormal);
+      EXPECT_EQ(canvas.At(111, 5), row.bPlus ? clrHighlight : clrNormal);
+      EXPECT_EQ(canvas.At(30, 7), clrNormal);
+      EXPECT_EQ(canvas.At(30, 8), kPartsPaper);
+      const CRect rcThumb = slider.Thumb();
+      EXPECT_EQ(canvas.At(rcThumb.CenterPoint().x, 10), row.bThumb ? clrHighlight : clrNormal);
+      EXPECT_EQ(canvas.At(rcThumb.left + 3, 10), kPartsPaper);
+    }
   }
 }
 
@@ -426,31 +435,41 @@ TEST(ThemesGalleryParts, Office2013ScrollButtonsPerState) {
   PartsStyle style({}, ini);
   auto key = [](int i) { return RGB(60 + 10 * i, 7, 7); };
   enum { kBack, kTri, kTriHot, kTriPushed, kTriDisabled, kBorder, kBorderHot, kBorderDisabled, kBackHot, kBackPushed };
-  for (const GalleryRow& row : kGalleryRows) {
-    if (row.act == GalleryAct::Keyboard) continue;  // the flat look has no keyboard state
-    SCOPED_TRACE(row.name);
-    PartsGallery g;
-    CKTPControlGalleryOffice2013Theme painter(g.pLook);
-    painter.RefreshMetrics();
-    ApplyGalleryRow(g, row);
-    PartsCanvas canvas(120, 72);
-    painter.DrawScrollBar(canvas.DC(), g.pGallery);
-    // The column is x 100..116; buttons 0..19, 19..38 and 38..70.
-    const int states[3] = {row.nUp, row.nDown, row.nPopup};
-    const int yMiddles[3] = {9, 28, 54};
-    const CRect rcs[3] = {CRect(100, 0, 117, 19), CRect(100, 18, 117, 39), CRect(100, 38, 117, 71)};
-    for (int b = 0; b < 3; ++b) {
-      SCOPED_TRACE(b);
-      const int s = states[b];
-      const int face = s == 3 ? kBackPushed : s == 2 ? kBackHot : kBack;
-      const int edge = s == 4 ? kBorderDisabled : s >= 2 ? kBorderHot : kBorder;
-      const int glyph = s == 4 ? kTriDisabled : s == 3 ? kTriPushed : s == 2 ? kTriHot : kTri;
-      EXPECT_EQ(canvas.At(102, yMiddles[b]), key(face));
-      EXPECT_EQ(canvas.At(100, yMiddles[b]), key(edge));
-      EXPECT_GT(canvas.Count(rcs[b], key(glyph)), 0);
+  // The native looks' galleries draw as the flat one.
+  using MakeGallery = std::function<CKTPControlGalleryOffice2013Theme*(CKTPPaintManager*)>;
+  const MakeGallery makers[] = {
+      [](CKTPPaintManager* p) { return new CKTPControlGalleryOffice2013Theme(p); },
+      [](CKTPPaintManager* p) { return new CKTPControlGalleryNativeWindows10Theme(p); },
+      [](CKTPPaintManager* p) { return new CKTPControlGalleryNativeWindows11Theme(p); },
+  };
+  for (const MakeGallery& make : makers) {
+    for (const GalleryRow& row : kGalleryRows) {
+      if (row.act == GalleryAct::Keyboard) continue;  // the flat look has no keyboard state
+      PartsGallery g;
+      std::unique_ptr<CKTPControlGalleryOffice2013Theme> pPainter(make(g.pLook));
+      CKTPControlGalleryOffice2013Theme& painter = *pPainter;
+      SCOPED_TRACE(std::string(row.name) + ", " + painter.GetRuntimeClass()->m_lpszClassName);
+      painter.RefreshMetrics();
+      ApplyGalleryRow(g, row);
+      PartsCanvas canvas(120, 72);
+      painter.DrawScrollBar(canvas.DC(), g.pGallery);
+      // The column is x 100..116; buttons 0..19, 19..38 and 38..70.
+      const int states[3] = {row.nUp, row.nDown, row.nPopup};
+      const int yMiddles[3] = {9, 28, 54};
+      const CRect rcs[3] = {CRect(100, 0, 117, 19), CRect(100, 18, 117, 39), CRect(100, 38, 117, 71)};
+      for (int b = 0; b < 3; ++b) {
+        SCOPED_TRACE(b);
+        const int s = states[b];
+        const int face = s == 3 ? kBackPushed : s == 2 ? kBackHot : kBack;
+        const int edge = s == 4 ? kBorderDisabled : s >= 2 ? kBorderHot : kBorder;
+        const int glyph = s == 4 ? kTriDisabled : s == 3 ? kTriPushed : s == 2 ? kTriHot : kTri;
+        EXPECT_EQ(canvas.At(102, yMiddles[b]), key(face));
+        EXPECT_EQ(canvas.At(100, yMiddles[b]), key(edge));
+        EXPECT_GT(canvas.Count(rcs[b], key(glyph)), 0);
+      }
+      // The up button's bottom edge (row 18) stays its own when it is active.
+      if (row.nUp == 2) EXPECT_EQ(canvas.At(108, 18), key(kBorderHot));
     }
-    // The up button's bottom edge (row 18) stays its own when it is active.
-    if (row.nUp == 2) EXPECT_EQ(canvas.At(108, 18), key(kBorderHot));
   }
 }
 
