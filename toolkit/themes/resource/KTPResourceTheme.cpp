@@ -20,6 +20,7 @@
 #include "toolkit/themes/parts/KTPScrollBarThemes.h"
 #include "toolkit/themes/parts/KTPSliderThemes.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
+#include "toolkit/themes/resource/KTPRibbonThemeResource.h"
 
 IMPLEMENT_DYNAMIC(CKTPResourceTheme, CKTPCommandBarsOffice2003Theme)
 
@@ -117,7 +118,13 @@ CKTPFramePaintManager* CKTPResourceTheme::GetFramePaintManager() {
   return m_pFramePaintManager;
 }
 
-CKTPRibbonPaintManager* CKTPResourceTheme::GetRibbonPaintManager() { return m_pRibbonPaintManager; }
+CKTPRibbonPaintManager* CKTPResourceTheme::GetRibbonPaintManager() {
+  if (!m_pRibbonPaintManager) {
+    m_pRibbonPaintManager = new CKTPRibbonThemeResource(this);
+    m_pRibbonPaintManager->RefreshMetrics();
+  }
+  return m_pRibbonPaintManager;
+}
 
 void CKTPResourceTheme::FillWorkspaceRect(CDC* pDC, CRect rc) {
   if (!pDC || rc.IsRectEmpty()) return;

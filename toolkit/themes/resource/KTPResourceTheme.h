@@ -45,8 +45,8 @@ class CKTPResourceTheme : public CKTPCommandBarsOffice2003Theme {
   BOOL IsModernUIStyle() override { return TRUE; }
   // The bitmap frame painter, made on first use and refreshed at once.
   CKTPFramePaintManager* GetFramePaintManager() override;
-  // Null until the bitmap ribbon painter exists: no ribbon is drawn by this
-  // look yet.
+  // The bitmap ribbon painter (CKTPRibbonThemeResource), made on first use
+  // and refreshed at once; released with the look.
   CKTPRibbonPaintManager* GetRibbonPaintManager() override;
 
   // The style's images: the store, and one image by name (loaded on first
