@@ -20,7 +20,8 @@
 // number of its states, when something drawn is magenta (outside the
 // transparent areas of a magenta-keyed image), when what lies between the
 // sizing margins varies along the stretch (a stretched border would not stay
-// one pixel), when two states of an image look alike, when a required image
+// one pixel), when two states of an image look alike, when two context hues
+// lie too close to tell apart, when a required image
 // is missing, or when two keys of the INI share the store's key hash.
 #include <algorithm>
 #include <cstdio>
@@ -135,7 +136,7 @@ struct DrawnImage {
 // Pixels between the sizing margins are what the nine-grid stretches: each
 // such column must equal the first one, each such row the first one.
 // An image drawn at its own width (ownWidth) is checked along its rows only.
-bool Uniform(const Canvas& c, int top, int height, const int m[4], bool ownWidth, std::string& where) {
+bool Uniform(const Canvas& c, int top, int height, const int m[4], bool ownWidth, bool ownHeight, std::string& where) {
   auto same = [](const Colour& a, const Colour& b) {
     return std::abs(a.r - b.r) < 1e-4f && std::abs(a.g - b.g) < 1e-4f && std::abs(a.b - b.b) < 1e-4f &&
            std::abs(a.a - b.a) < 1e-4f;
@@ -147,7 +148,7 @@ bool Uniform(const Canvas& c, int top, int height, const int m[4], bool ownWidth
                 std::to_string(y);
         return false;
       }
-  for (int y = m[1] + 1; y < height - m[3]; ++y)
+  for (int y = m[1] + 1; y < height - m[3] && !ownHeight; ++y)
     for (int x = 0; x < c.Width(); ++x)
       if (!same(c.At(x, top + y), c.At(x, top + m[1]))) {
         where = "row " + std::to_string(y) + " differs from row " + std::to_string(m[1]) + " at column " +
@@ -380,7 +381,7 @@ int main(int argc, char** argv) try {
     if (magenta) continue;
     for (int s = 0; s < states && !ScaledWhole(part) && !part.ownSize; ++s) {
       std::string where;
-      if (!Uniform(image.strip, s * cellHeight, cellHeight, m, part.ownWidth, where))
+      if (!Uniform(image.strip, s * cellHeight, cellHeight, m, part.ownWidth, part.ownHeight, where))
         errors.push_back(std::string(part.name) + " state " + std::to_string(s) + " (" + part.states[s] +
                          "): varies between its sizing margins, " + where);
     }
@@ -420,6 +421,13 @@ int main(int argc, char** argv) try {
       image.strip = keyed;
     }
     images.push_back(std::move(image));
+  }
+  // The context tabs' hues must stay easy to tell apart.
+  if (!flat && !coded) {
+    const float distance = ContextHueDistance(theme);
+    if (distance < kContextHueMinDistance)
+      errors.push_back("context hues: two headers lie " + std::to_string(static_cast<int>(distance)) +
+                       " apart, fewer than " + std::to_string(static_cast<int>(kContextHueMinDistance)));
   }
   if (!opt.required.empty() && !flat)
     for (const std::string& required : ReadNames(opt.required)) {

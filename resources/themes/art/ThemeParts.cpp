@@ -364,6 +364,7 @@ const std::vector<ThemeImage>& ThemeImages() {
     AddBarImages(list);
     AddScrollPartImages(list);
     AddCommandBarImages(list);
+    AddRibbonImages(list);
     return list;
   }();
   return images;
@@ -385,6 +386,7 @@ const std::vector<ThemeKey>& ThemeKeys() {
     AddBarKeys(list);
     AddScrollPartKeys(list);
     AddCommandBarKeys(list);
+    AddRibbonKeys(list);
     return list;
   }();
   return keys;

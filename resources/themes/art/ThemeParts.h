@@ -34,6 +34,9 @@ struct ThemeImage {
   // Drawn at its own size, scaled with the DPI only (a glyph on a plate):
   // nothing is stretched, so nothing must stay alike between the margins.
   bool ownSize = false;
+  // Drawn at its own height, stretched only sideways (a band whose rows
+  // are drawn where they fall): only its columns must stay alike.
+  bool ownHeight = false;
 };
 
 struct ThemeKey {
@@ -50,6 +53,13 @@ void AddScrollPartImages(std::vector<ThemeImage>& images);  // ThemeScrollParts.
 void AddScrollPartKeys(std::vector<ThemeKey>& keys);
 void AddCommandBarImages(std::vector<ThemeImage>& images);  // ThemePartsCommandBars.cpp
 void AddCommandBarKeys(std::vector<ThemeKey>& keys);
+void AddRibbonImages(std::vector<ThemeImage>& images);  // ThemePartsRibbon.cpp
+void AddRibbonKeys(std::vector<ThemeKey>& keys);
+// The least difference between two context hues' headers as drawn
+// (0..255 steps summed over red, green and blue); the build refuses hues
+// closer than kContextHueMinDistance.
+float ContextHueDistance(const ThemeDescription& theme);
+constexpr float kContextHueMinDistance = 60.0f;
 // True when the painters scale the image whole instead of as a nine-grid.
 inline bool ScaledWhole(const ThemeImage& image) {
   return image.margins[0] == 0 && image.margins[1] == 0 && image.margins[2] == 0 && image.margins[3] == 0;
