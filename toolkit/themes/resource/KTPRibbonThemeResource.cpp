@@ -377,9 +377,12 @@ void CKTPRibbonThemeResource::DrawRibbonTab(CDC* pDC, CKTPRibbonTab* pTab) {
       pImage = pContext;
       nCount = 5;
       nState = bSelected ? 3 : 1;
+    } else if (pContext) {
+      // A selected context tab under the keyboard or the mouse: the
+      // ordinary tab's focused face stands in.
+      pImage = StyleImage(L"RIBBONTAB");
+      nState = 5;
     } else {
-      // An ordinary tab, or a selected context tab under the keyboard or the
-      // mouse: the ordinary selected face stands in.
       pImage = StyleImage(L"RIBBONTAB");
       nState = GetTabState(bSelected, bHighlighted, bFocused, pTab->IsPressed());
     }
@@ -434,7 +437,11 @@ BOOL CKTPRibbonThemeResource::DrawControlGroupEntry(CDC* pDC, CKTPControl* pCont
   if (CKTPControls* pControls = pControl->GetControls()) {
     const long nNext = pControls->GetNext(pControl->GetIndex(), 1, FALSE, FALSE, TRUE);
     CKTPControl* pNext = nNext > pControl->GetIndex() ? pControls->GetAt(nNext) : nullptr;
-    bLast = !pNext || pNext->GetBeginGroup() || pNext->GetWrap();
+    // The run ends with the group's own controls: what follows them in the
+    // bar (the group's buttons, the next group) never joins it.
+    const BOOL bSameRun = pNext && pNext->GetRibbonGroup() == pGroup && pNext != pGroup->GetControlGroupOption() &&
+                          pNext != pGroup->GetControlGroupPopup();
+    bLast = !bSameRun || pNext->GetBeginGroup() || pNext->GetWrap();
   }
   const LPCWSTR lpszImage = bFirst && bLast ? L"TOOLBARBUTTONSSPECIALSINGLE"
                             : bFirst        ? L"TOOLBARBUTTONSSPECIALLEFT"

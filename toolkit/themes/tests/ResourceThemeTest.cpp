@@ -26,6 +26,7 @@
 #include "toolkit/themes/parts/KTPSliderThemes.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
 #include "toolkit/themes/resource/KTPResourceTheme.h"
+#include "toolkit/themes/resource/KTPRibbonThemeResource.h"
 #include "toolkit/themes/tests/ThemesPartsKit.h"
 
 namespace {
@@ -85,7 +86,8 @@ TEST(ResourceTheme, IsThemeFiveWithTheBitmapPainters) {
   CKTPFramePaintManager* pFrame = pLook->GetFramePaintManager();
   EXPECT_NE(dynamic_cast<CKTPRibbonOffice2007FrameTheme*>(pFrame), nullptr);
   EXPECT_EQ(pLook->GetFramePaintManager(), pFrame) << "the frame painter is made once";
-  EXPECT_EQ(pLook->GetRibbonPaintManager(), nullptr) << "no ribbon painter yet";
+  EXPECT_NE(dynamic_cast<CKTPRibbonThemeResource*>(pLook->GetRibbonPaintManager()), nullptr)
+      << "the bitmap ribbon painter";
   ASSERT_NE(pLook->GetShadowManager(), nullptr);
   EXPECT_EQ(pLook->GetShadowManager()->m_nShadowOptions, ktpShadowAlways | ktpShadowClipExclude);
   EXPECT_EQ(pTheme->GetImages(), KTPResourceImages());
