@@ -6,7 +6,8 @@
 // bars with the font combo dropped and the colour gallery; the frame again
 // at 144 DPI. Then the look's own pieces drawn straight: its scroll bars in
 // each state and the MDI workspace (the style's band over its three
-// colours) wide and narrow.
+// colours) wide and narrow; the ribbon's pieces as its ribbon painter draws
+// them.
 #include <string>
 
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
@@ -20,6 +21,9 @@
 #include "tools/gallery-host/TabsPage.h"
 
 namespace galleryhost {
+
+// The ribbon's pieces (CommandBarsResourceRibbon.cpp).
+void shootResourceRibbon(Album& album);
 
 namespace {
 
@@ -112,6 +116,7 @@ void shootResourceThemePage(Album& album) {
   shootThemeLooks(album, {look, large});
   shootResourceScrollBars(album);
   shootResourceWorkspace(album);
+  shootResourceRibbon(album);
 }
 
 }  // namespace galleryhost
