@@ -21,7 +21,8 @@
 // transparent areas of a magenta-keyed image), when what lies between the
 // sizing margins varies along the stretch (a stretched border would not stay
 // one pixel), when two states of an image look alike, when two context hues
-// lie too close to tell apart, when a required image
+// lie too close to tell apart, when one image's file name begins another's,
+// when a required image
 // is missing, or when two keys of the INI share the store's key hash.
 #include <algorithm>
 #include <cstdio>
@@ -422,6 +423,17 @@ int main(int argc, char** argv) try {
     }
     images.push_back(std::move(image));
   }
+  // No file name may begin another's: the resource names made of them sort
+  // apart by case, and a lookup under Wine missed one of such a pair.
+  for (const DrawnImage& a : images)
+    for (const DrawnImage& b : images) {
+      std::string fa = Upper(a.part->file), fb = Upper(b.part->file);
+      fa = fa.substr(0, fa.rfind('.'));
+      fb = fb.substr(0, fb.rfind('.'));
+      if (&a != &b && fb.size() > fa.size() && fb.compare(0, fa.size(), fa) == 0)
+        errors.push_back(std::string(b.part->name) + ": its file " + b.part->file + " begins with " + a.part->file +
+                         "'s name");
+    }
   // The context tabs' hues must stay easy to tell apart.
   if (!flat && !coded) {
     const float distance = ContextHueDistance(theme);

@@ -520,123 +520,123 @@ void AddRibbonImages(std::vector<ThemeImage>& images) {
   const Transparency A = Transparency::Alpha;
   auto add = [&images](ThemeImage image) { images.push_back(image); };
   // Groups: the face and caption (normal, the group under the mouse).
-  add({"RIBBONGROUPCLIENT", "RibbonGroupClient.png", RibbonStates("group.", {"normal", "hot"}), 24, 48,
+  add({"RIBBONGROUPCLIENT", "GroupFace.png", RibbonStates("group.", {"normal", "hot"}), 24, 48,
        {5, 5, 5, 5}, A, DrawGroupClient});
-  add({"RIBBONGROUPCAPTION", "RibbonGroupCaption.png", RibbonStates("groupCaption.", {"normal", "hot"}), 24, 18,
+  add({"RIBBONGROUPCAPTION", "GroupCaptionStrip.png", RibbonStates("groupCaption.", {"normal", "hot"}), 24, 18,
        {5, 5, 5, 5}, A, DrawGroupCaption});
-  add({"CONTEXTTABGROUPCLIENT", "ContextTabGroupClient.png", RibbonStates("contextGroup.", {"normal", "hot"}), 24,
+  add({"CONTEXTTABGROUPCLIENT", "ContextGroupFace.png", RibbonStates("contextGroup.", {"normal", "hot"}), 24,
        48, {5, 5, 5, 5}, A, DrawNeutralContextGroupClient});
-  add({"CONTEXTTABGROUPCAPTION", "ContextTabGroupCaption.png", RibbonStates("contextCaption.", {"normal", "hot"}),
+  add({"CONTEXTTABGROUPCAPTION", "ContextGroupCaptionStrip.png", RibbonStates("contextCaption.", {"normal", "hot"}),
        24, 18, {5, 5, 5, 5}, A, DrawGroupCaption});
   {
-    ThemeImage separator{"RIBBONGROUPSEPARATOR", "RibbonGroupSeparator.png", {"groupSeparator"}, 3, 48,
+    ThemeImage separator{"RIBBONGROUPSEPARATOR", "GroupSeparator.png", {"groupSeparator"}, 3, 48,
                          {0, 0, 0, 0}, A, DrawGroupSeparator};
     add(separator);
   }
-  add({"RIBBONGROUPBUTTON", "RibbonGroupButton.png", RibbonStates("", {"normal", "hot", "pressed"}), 42, 66,
+  add({"RIBBONGROUPBUTTON", "ReducedGroupButton.png", RibbonStates("", {"normal", "hot", "pressed"}), 42, 66,
        {5, 5, 5, 5}, A, DrawGroupButton});
-  add({"RIBBONGROUPBUTTONICON", "RibbonGroupButtonIcon.png", {"groupButtonIcon"}, 32, 32, {0, 0, 0, 0}, A,
+  add({"RIBBONGROUPBUTTONICON", "ReducedGroupIconPlate.png", {"groupButtonIcon"}, 32, 32, {0, 0, 0, 0}, A,
        DrawGroupButtonIcon});
-  add({"RIBBONGROUPQUICKACCESS", "RibbonGroupQuickAccess.png", RibbonStates("", {"normal", "hot", "pressed"}), 22,
+  add({"RIBBONGROUPQUICKACCESS", "QuickAccessGroupButton.png", RibbonStates("", {"normal", "hot", "pressed"}), 22,
        22, {2, 2, 2, 2}, A, DrawGroupQuickAccess});
-  add({"RIBBONGROUPPOPUPBACKGROUND", "RibbonGroupPopupBackground.png", {"groupPopup"}, 24, 24, {8, 8, 8, 8}, A,
+  add({"RIBBONGROUPPOPUPBACKGROUND", "GroupPopupFace.png", {"groupPopup"}, 24, 24, {8, 8, 8, 8}, A,
        DrawGroupPopupBackground});
   {
     // Drawn at its own size in the caption's corner.
-    ThemeImage option{"RIBBONOPTIONBUTTON", "RibbonOptionButton.png",
+    ThemeImage option{"RIBBONOPTIONBUTTON", "GroupOptionButton.png",
                       RibbonStates("", {"normal", "hot", "pressed", "disabled"}), 15, 14, {0, 0, 0, 0}, A,
                       DrawOptionButton};
     add(option);
   }
   // Tabs.
-  add({"RIBBONTABSEPARATOR", "RibbonTabSeparator.png", {"tabSeparator"}, 1, 22, {0, 0, 0, 0}, A, DrawTabSeparator});
-  add({"CONTEXTTABSEPARATOR", "ContextTabSeparator.png", {"contextTabSeparator"}, 1, 22, {0, 0, 0, 0}, A,
+  add({"RIBBONTABSEPARATOR", "TabDivider.png", {"tabSeparator"}, 1, 22, {0, 0, 0, 0}, A, DrawTabSeparator});
+  add({"CONTEXTTABSEPARATOR", "ContextTabDivider.png", {"contextTabSeparator"}, 1, 22, {0, 0, 0, 0}, A,
        DrawContextTabSeparator});
   // The caption and the bar.
   {
     // Its bottom rows are drawn in the tab row and its upper rows in the
     // caption, each at its own height: only its columns are stretched.
-    ThemeImage dwm{"RIBBONTABBACKGROUNDDWM", "RibbonTabBackgroundDwm.png", {"tabBackgroundDwm"}, 24, 52,
+    ThemeImage dwm{"RIBBONTABBACKGROUNDDWM", "GlassTabBand.png", {"tabBackgroundDwm"}, 24, 52,
                    {10, 0, 10, 0}, A, DrawTabBackgroundDwm};
     dwm.ownHeight = true;
     add(dwm);
   }
-  add({"SYSTEMICONSEPARATOR", "SystemIconSeparator.png", {"iconSeparator"}, 3, 16, {0, 0, 0, 0}, A,
+  add({"SYSTEMICONSEPARATOR", "IconDivider.png", {"iconSeparator"}, 3, 16, {0, 0, 0, 0}, A,
        DrawSystemIconSeparator});
-  add({"RIBBONQUICKACCESSAREA", "RibbonQuickAccessArea.png", {"quickAccess.plain"}, 40, 22, {16, 3, 16, 3}, A,
+  add({"RIBBONQUICKACCESSAREA", "QuickAccessStrip.png", {"quickAccess.plain"}, 40, 22, {16, 3, 16, 3}, A,
        DrawQuickAccessArea});
-  add({"RIBBONQUICKACCESSAREADWM", "RibbonQuickAccessGlass.png", {"quickAccess.dwm"}, 40, 22, {16, 3, 16, 3}, A,
+  add({"RIBBONQUICKACCESSAREADWM", "QuickAccessGlassStrip.png", {"quickAccess.dwm"}, 40, 22, {16, 3, 16, 3}, A,
        DrawQuickAccessArea});
-  add({"RIBBONQUICKACCESSFRAME", "RibbonQuickAccessFrame.png", {"quickAccessFrame"}, 24, 26, {3, 3, 3, 3}, A,
+  add({"RIBBONQUICKACCESSFRAME", "QuickAccessBand.png", {"quickAccessFrame"}, 24, 26, {3, 3, 3, 3}, A,
        DrawQuickAccessFrame});
   {
     // Their glyphs stand in the middle: they are drawn over buttons of
     // about their own size, so nothing between the margins must stay alike.
-    ThemeImage customize{"RIBBONQUICKACCESSBUTTON", "RibbonQuickAccessButton.png",
+    ThemeImage customize{"RIBBONQUICKACCESSBUTTON", "QuickAccessCustomize.png",
                          RibbonStates("", {"normal", "hot", "pressed", "checked", "disabled"}), 13, 22, {2, 2, 2, 2},
                          A, DrawQuickAccessButton};
     customize.ownSize = true;
     add(customize);
-    ThemeImage more{"RIBBONQUICKACCESSMORE", "RibbonQuickAccessMore.png",
+    ThemeImage more{"RIBBONQUICKACCESSMORE", "QuickAccessOverflow.png",
                     RibbonStates("", {"normal", "hot", "pressed", "checked"}), 13, 22, {2, 2, 2, 2}, A,
                     DrawQuickAccessMore};
     more.ownSize = true;
     add(more);
   }
-  add({"FRAMESYSTEMBUTTON", "FrameSystemButton.png", RibbonStates("systemButton.", {"normal", "hot", "pressed"}), 40,
+  add({"FRAMESYSTEMBUTTON", "SystemButtonRound.png", RibbonStates("systemButton.", {"normal", "hot", "pressed"}), 40,
        40, {0, 0, 0, 0}, A, DrawSystemButtonRound});
-  add({"FRAMESYSTEMBUTTON52", "FrameSystemButtonLarge.png",
+  add({"FRAMESYSTEMBUTTON52", "SystemButtonWide.png",
        RibbonStates("systemButtonLarge.", {"normal", "hot", "pressed"}), 52, 52, {0, 0, 0, 0}, A,
        DrawSystemButtonRound});
-  add({"FILEBUTTON", "FileButton.png",
+  add({"FILEBUTTON", "FileTab.png",
        RibbonStates("file.", {"normal", "hot", "open", "openHot", "keyboard", "disabled", "pressed"}), 56, 24,
        {3, 3, 3, 3}, A, DrawFileButton});
-  add({"RIBBONGROUPSSCROLLLEFT", "RibbonGroupsScrollLeft.png", RibbonStates("", {"normal", "hot", "pressed"}), 12,
+  add({"RIBBONGROUPSSCROLLLEFT", "ScrollPlateLeft.png", RibbonStates("", {"normal", "hot", "pressed"}), 12,
        24, {4, 6, 3, 6}, A, DrawGroupsScrollLeft});
-  add({"RIBBONGROUPSSCROLLRIGHT", "RibbonGroupsScrollRight.png", RibbonStates("", {"normal", "hot", "pressed"}), 12,
+  add({"RIBBONGROUPSSCROLLRIGHT", "ScrollPlateRight.png", RibbonStates("", {"normal", "hot", "pressed"}), 12,
        24, {3, 6, 4, 6}, A, DrawGroupsScrollRight});
   {
-    ThemeImage left{"RIBBONGROUPSSCROLLLEFTGLYPH", "RibbonGroupsScrollLeftGlyph.png",
+    ThemeImage left{"RIBBONGROUPSSCROLLLEFTGLYPH", "ScrollArrowLeft.png",
                     RibbonStates("", {"normal", "hot", "pressed"}), 5, 9, {0, 0, 0, 0}, A, DrawScrollLeftGlyph};
-    ThemeImage right{"RIBBONGROUPSSCROLLRIGHTGLYPH", "RibbonGroupsScrollRightGlyph.png",
+    ThemeImage right{"RIBBONGROUPSSCROLLRIGHTGLYPH", "ScrollArrowRight.png",
                      RibbonStates("", {"normal", "hot", "pressed"}), 5, 9, {0, 0, 0, 0}, A, DrawScrollRightGlyph};
     add(left);
     add(right);
   }
-  add({"MOREPOPUPBARFRAME", "MorePopupBarFrame.png", {"morePopup"}, 24, 24, {4, 4, 4, 4}, A, DrawPopupFrame});
-  add({"POPUPBARFRAME", "PopupBarFrame.png", {"popup"}, 24, 24, {4, 4, 4, 4}, A, DrawPopupFrame});
-  add({"RIBBONSYSTEMMENU", "RibbonSystemMenu.png", {"systemMenu"}, 64, 96, {6, 20, 6, 32}, A, DrawSystemMenu});
-  add({"RIBBONSYSTEMMENUBUTTON", "RibbonSystemMenuButton.png", RibbonStates("", {"normal", "hot"}), 24, 22,
+  add({"MOREPOPUPBARFRAME", "OverflowPopupFrame.png", {"morePopup"}, 24, 24, {4, 4, 4, 4}, A, DrawPopupFrame});
+  add({"POPUPBARFRAME", "PopupFrame.png", {"popup"}, 24, 24, {4, 4, 4, 4}, A, DrawPopupFrame});
+  add({"RIBBONSYSTEMMENU", "ApplicationMenu.png", {"systemMenu"}, 64, 96, {6, 20, 6, 32}, A, DrawSystemMenu});
+  add({"RIBBONSYSTEMMENUBUTTON", "MenuFootButton.png", RibbonStates("", {"normal", "hot"}), 24, 22,
        {2, 2, 2, 2}, A, DrawSystemMenuButton});
   // Grouped controls.
   const std::vector<std::string> joined = {"normal", "hot", "pressed", "checked", "checkedHot"};
-  add({"TOOLBARBUTTONSSPECIALSINGLE", "ToolbarButtonsSpecialSingle.png", RibbonStates("", joined), 22, 22,
+  add({"TOOLBARBUTTONSSPECIALSINGLE", "JoinedSingle.png", RibbonStates("", joined), 22, 22,
        {2, 2, 2, 2}, A, DrawJoinedSingle});
-  add({"TOOLBARBUTTONSSPECIALLEFT", "ToolbarButtonsSpecialLeft.png", RibbonStates("", joined), 22, 22, {2, 2, 2, 2},
+  add({"TOOLBARBUTTONSSPECIALLEFT", "JoinedLeft.png", RibbonStates("", joined), 22, 22, {2, 2, 2, 2},
        A, DrawJoinedLeft});
-  add({"TOOLBARBUTTONSSPECIALCENTER", "ToolbarButtonsSpecialCenter.png", RibbonStates("", joined), 22, 22,
+  add({"TOOLBARBUTTONSSPECIALCENTER", "JoinedCenter.png", RibbonStates("", joined), 22, 22,
        {2, 2, 2, 2}, A, DrawJoinedCenter});
-  add({"TOOLBARBUTTONSSPECIALRIGHT", "ToolbarButtonsSpecialRight.png", RibbonStates("", joined), 22, 22,
+  add({"TOOLBARBUTTONSSPECIALRIGHT", "JoinedRight.png", RibbonStates("", joined), 22, 22,
        {2, 2, 2, 2}, A, DrawJoinedRight});
 
   // The context tabs' families, one per hue.
   static std::deque<std::string> names;  // ThemeImage holds C strings
   auto name = [](const std::string& s) { return (names.push_back(s), names.back().c_str()); };
   for (const ContextHue& hue : kContextHues) {
-    const std::string word = hue.word, file = std::string("ContextTab") + hue.file;
+    const std::string word = hue.word, file = hue.file;
     const std::string prefix = word + ".";
-    add({name("CONTEXTTAB" + word), name(file + ".png"),
+    add({name("CONTEXTTAB" + word), name(file + "Tab.png"),
          RibbonStates(prefix + "tab.", {"normal", "hot", "pressed", "selected", "selectedHot"}), 24, 24,
          {5, 5, 5, 5}, A, DrawContextTabOf});
     add({name("CONTEXTTAB" + word + "HEADER"), name(file + "Header.png"), {prefix + "header"}, 24, 24, {2, 4, 2, 2},
          A, DrawContextHeader});
     add({name("CONTEXTTAB" + word + "BACKGROUND"), name(file + "Band.png"), {prefix + "band"}, 24, 24,
          {2, 2, 2, 2}, A, DrawContextBackground});
-    add({name("CONTEXTTAB" + word + "CLIENT"), name(file + "Client.png"), {prefix + "client"}, 24, 24, {8, 8, 8, 8},
+    add({name("CONTEXTTAB" + word + "CLIENT"), name(file + "Page.png"), {prefix + "client"}, 24, 24, {8, 8, 8, 8},
          A, DrawContextClientOf});
-    add({name("CONTEXTTAB" + word + "GROUPCLIENT"), name(file + "GroupClient.png"),
+    add({name("CONTEXTTAB" + word + "GROUPCLIENT"), name(file + "GroupFace.png"),
          RibbonStates(prefix + "group.", {"normal", "hot"}), 24, 48, {5, 5, 5, 5}, A, DrawContextGroupClient});
-    add({name("CONTEXTTAB" + word + "GROUPBUTTON"), name(file + "GroupButton.png"),
+    add({name("CONTEXTTAB" + word + "GROUPBUTTON"), name(file + "ReducedGroup.png"),
          RibbonStates(prefix + "groupButton.", {"normal", "hot", "pressed"}), 42, 66, {5, 5, 5, 5}, A,
          DrawContextGroupButton});
     add({name("CONTEXTTAB" + word + "GROUPPOPUPBACKGROUND"), name(file + "GroupPopup.png"), {prefix + "groupPopup"},

@@ -16,7 +16,8 @@ set(_cases
   "hash|Window/AR = 1 2 3\nWindow/B1 = 4 5 6||\\[Window\\] B1: shares the key hash of \\[Window\\] AR"
   "margins|size.TOOLBARBUTTONS22 = 16 x 88||TOOLBARBUTTONS22: 16 x 22 leaves nothing between its sizing margins"
   "radius|radius = 10||TOOLBARBUTTONS22 state 0 \\(hot\\): varies between its sizing margins"
-  "alike|checkedHot.fill = #DCE9F8\ncheckedHot.border = #2F6FB8||states checked and checkedHot look alike")
+  "alike|checkedHot.fill = #DCE9F8\ncheckedHot.border = #2F6FB8||states checked and checkedHot look alike"
+  "hues|context.chroma = 0.02||context hues: two headers lie")
 
 # A run of the unbroken description must pass, or every refusal proves nothing.
 execute_process(COMMAND "${THEMEART}" --out "${WORK}/good" --rc "${WORK}/good.rc"
