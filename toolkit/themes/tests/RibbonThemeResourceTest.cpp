@@ -30,6 +30,8 @@ namespace {
 using themes_parts_test::Canvas;
 using themes_parts_test::DpiScope;
 using themes_parts_test::Look;
+using themes_parts_test::StatesPng;
+using themes_parts_test::StyleScope;
 
 COLORREF ImageColour(const wchar_t* image, int state) {
   return static_cast<COLORREF>(ThemeStateCodedImageColour(image, state));
@@ -50,9 +52,12 @@ class CRibbonStateTabRow : public CKTPRibbonControlTab {
 // context tab, a group on each.
 class RibbonStyleFixture {
  public:
-  explicit RibbonStyleFixture(BOOL bStyle = TRUE) {
-    KTPResourceImages()->SetHandle(nullptr, nullptr);
-    if (bStyle) m_bLoaded = KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), kThemeStateCodedIni);
+  // The state-coded style, none, or the one a test loaded (kStyleLoaded).
+  enum Style { kNoStyle, kStateCoded, kStyleLoaded };
+  explicit RibbonStyleFixture(Style style = kStateCoded) {
+    if (style != kStyleLoaded) KTPResourceImages()->SetHandle(nullptr, nullptr);
+    if (style == kStateCoded)
+      m_bLoaded = KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), kThemeStateCodedIni);
     m_pLook = new CKTPResourceTheme();
     m_pLook->RefreshMetrics();
     m_pPainter = dynamic_cast<CKTPRibbonThemeResource*>(m_pLook->GetRibbonPaintManager());
@@ -134,7 +139,7 @@ TEST(RibbonThemeResource, ReadsTheStylesRibbonKeys) {
 // Without a style: nothing drawn, nothing measured but the option button,
 // no value set, and a refresh after the style went forgets its values.
 TEST(RibbonThemeResource, WithoutStyleDrawsNothing) {
-  RibbonStyleFixture f(FALSE);
+  RibbonStyleFixture f(RibbonStyleFixture::kNoStyle);
   CKTPRibbonThemeResource* p = f.m_pPainter;
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->m_clrRibbonFace, static_cast<COLORREF>(-1));
@@ -433,6 +438,53 @@ TEST(RibbonThemeResource, FileTabStates) {
     Canvas canvas(80, 50);
     f.m_pPainter->DrawSystemButton(canvas.DC(), pButton, pButton->GetRect());
     ExpectPiece(canvas, {"file tab", L"FILEBUTTON", c.nState7, CPoint(12, 12)});
+  }
+}
+
+// A context tab's image holds three states while it is lower than 70
+// pixels and five from 70 on; the file tab's image holds as many states as
+// the style's "FileButtonImageCount" says (7, anything else 3).
+TEST(RibbonThemeResource, StateCountsFollowTheImageAndTheKey) {
+  const std::vector<COLORREF> cells = {RGB(10, 20, 30),  RGB(40, 50, 60),  RGB(70, 80, 90),  RGB(100, 110, 120),
+                                       RGB(130, 140, 150), RGB(160, 170, 180), RGB(190, 200, 210)};
+  auto first = [&cells](size_t n) { return std::vector<COLORREF>(cells.begin(), cells.begin() + n); };
+  struct {
+    const char* name;
+    int nCells, nCellHeight;  // of the green context tab
+    const char* fileCount;    // "FileButtonImageCount"
+    int nFileCells;
+    int nSelectedFocused, nSelected, nHot, nFileOpenHot;  // expected cells; -1: the ordinary tab's focused face
+  } const cases[] = {
+      {"69 high, count 3", 3, 23, "3", 3, 2, 1, 0, 2},
+      {"70 high, count 7", 5, 14, "7", 7, -1, 3, 1, 3},
+      {"69 high, count 5 (not 7: 3)", 3, 23, "5", 3, 2, 1, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string ini = std::string("[Ribbon]\r\nFileButtonImageCount = ") + c.fileCount + "\r\n";
+    StyleScope style(ini, {{"CONTEXTTABGREEN", StatesPng(40, c.nCellHeight, first(c.nCells))},
+                           {"RIBBONTAB", StatesPng(40, 24, first(6))},
+                           {"FILEBUTTON", StatesPng(40, 24, first(c.nFileCells))}});
+    ASSERT_TRUE(style.IsLoaded());
+    RibbonStyleFixture f(RibbonStyleFixture::kStyleLoaded);
+    auto tab = [&f](BOOL bSelected, BOOL bHot, BOOL bFocus) {
+      f.m_pRow->m_pSelected = bSelected ? f.m_pTable : f.m_pHome;
+      f.m_pRow->m_pHighlighted = bHot ? f.m_pTable : nullptr;
+      f.m_pRow->m_bTestFocus = bFocus;
+      Canvas canvas(140, 40);
+      f.m_pPainter->DrawRibbonTab(canvas.DC(), f.m_pTable);
+      return canvas.At(90, 12);
+    };
+    EXPECT_EQ(tab(TRUE, FALSE, TRUE), c.nSelectedFocused < 0 ? cells[5] : cells[c.nSelectedFocused]) << "focused";
+    EXPECT_EQ(tab(TRUE, FALSE, FALSE), cells[c.nSelected]) << "selected";
+    EXPECT_EQ(tab(FALSE, TRUE, FALSE), cells[c.nHot]) << "hot";
+
+    auto* pFile = static_cast<CKTPControlPopup*>(f.AddControl(ktpControlPopup, CRect(10, 10, 70, 34), 1));
+    pFile->m_bPopup = TRUE;
+    pFile->SetStyle(1);
+    Canvas canvas(80, 50);
+    f.m_pPainter->DrawSystemButton(canvas.DC(), pFile, pFile->GetRect());
+    EXPECT_EQ(canvas.At(40, 20), cells[c.nFileOpenHot]) << "file tab open and hot";
   }
 }
 
