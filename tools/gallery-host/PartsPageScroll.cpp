@@ -82,7 +82,8 @@ class PageGalleryLook : public CKTPCommandBarsOffice2000Theme {
   }
 };
 
-// An inline gallery of 40 swatches at rc, in a state.
+// An inline gallery of a label and 40 items at rc, in a state: at the top,
+// scrolled, down hot, popup held, disabled, selected from the keyboard.
 void DrawPageGallery(CDC* pDC, bool bBitmap, const CRect& rc, int nState) {
   PageGalleryLook* pLook = new PageGalleryLook(bBitmap);
   CKTPCommandBars* pOwner = new CKTPCommandBars;
@@ -90,6 +91,7 @@ void DrawPageGallery(CDC* pDC, bool bBitmap, const CRect& rc, int nState) {
   pOwner->SetPaintManager(pLook);
   pBar->SetCommandBars(pOwner);
   CKTPControlGalleryItems* pItems = CKTPControlGalleryItems::CreateItems(pOwner, 4100);
+  pItems->AddLabel(L"Cameras");
   for (int i = 0; i < 40; ++i) pItems->AddItem(std::to_wstring(i + 1).c_str(), i + 1);
   auto* pGallery = static_cast<CKTPControlGallery*>(pBar->GetControls()->Add(ktpControlGallery, 4100));
   CKTPPopupBar* pPopup = CKTPPopupBar::CreatePopupBar(pOwner);
@@ -108,6 +110,8 @@ void DrawPageGallery(CDC* pDC, bool bBitmap, const CRect& rc, int nState) {
     pGallery->m_pTrack = &track;
   }
   if (nState == 4) pGallery->SetEnabled(FALSE);
+  // Selected from the keyboard, no item chosen.
+  if (nState == 5) pGallery->m_bSelected = 2;
   pGallery->Draw(pDC);
   pGallery->m_pTrack = nullptr;
   pBar->InternalRelease();
@@ -265,8 +269,8 @@ void ShootProgressSliderGallery(Album& album, bool bLoaded, const PartsPass& pas
     y += cySlider + 14;
   }
 
-  y = board.heading(10, y + 8, board.width() - 20, L"Galleries: at the top, scrolled, down hot, popup held, "
-                                                   L"disabled");
+  y = board.heading(10, y + 8, board.width() - 20, L"Galleries: at the top (a label row first), scrolled, down "
+                                                   L"hot, popup held, disabled, selected from the keyboard");
   struct GalleryRow {
     const wchar_t* name;
     bool bBitmap;
@@ -281,7 +285,7 @@ void ShootProgressSliderGallery(Album& album, bool bLoaded, const PartsPass& pas
     std::unique_ptr<ResourceThemeScope> flat;
     if (row.ini) flat = std::make_unique<ResourceThemeScope>(row.ini);
     board.text(10, y + cyGallery / 2 - 8, row.name);
-    for (int s = 0; s < 5; ++s) {
+    for (int s = 0; s < 6; ++s) {
       const int x = kScrollLabel + s * nColumn;
       DrawPageGallery(board.dc(), row.bBitmap, CRect(x, y, x + cxCell, y + cyGallery), s);
     }
