@@ -16,6 +16,7 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/controls/KTPRibbonControls.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
@@ -564,6 +565,32 @@ TEST(RibbonThemeResource, BarAndCaption) {
     p->DrawRibbonCaptionBar(canvas.DC(), f.m_pRibbon, bActive);
     ExpectPiece(canvas, {"caption", L"FRAMETOPCENTER", bActive ? 0 : 1, CPoint(80, 15)});
   }
+  // The frame caption the ribbon takes over: the corners at their own width
+  // and the middle between them, active and inactive.
+  for (BOOL bActive : {TRUE, FALSE}) {
+    Canvas canvas(180, 60);
+    p->DrawRibbonFrameCaption(canvas.DC(), f.m_pRibbon, bActive);
+    const int nState = bActive ? 0 : 1;
+    ExpectPiece(canvas, {"frame left", L"FRAMETOPLEFT", nState, CPoint(1, 15)});
+    ExpectPiece(canvas, {"frame middle", L"FRAMETOPCENTER", nState, CPoint(80, 15)});
+    ExpectPiece(canvas, {"frame right", L"FRAMETOPRIGHT", nState, CPoint(158, 15)});
+  }
+  // The quick-access strip shows beside a round system button only.
+  CKTPControl* pSystem = f.AddControl(ktpControlPopup, CRect(0, 0, 30, 30));
+  f.m_pRibbon->GetQuickAccessControls()->Add(ktpControlButton, 901);
+  f.m_pRibbon->m_rcQuickAccess = CRect(40, 4, 120, 26);
+  f.m_pRibbon->m_nQuickAccessHeight = 22;
+  for (int nStyle : {0, 1}) {
+    f.m_pRibbon->m_pControlSystemButton = pSystem;
+    pSystem->SetStyle(nStyle);
+    Canvas canvas(180, 60);
+    p->DrawRibbonCaptionBar(canvas.DC(), f.m_pRibbon, TRUE);
+    if (nStyle == 0)
+      ExpectPiece(canvas, {"quick access strip", L"RIBBONQUICKACCESSAREA", 0, CPoint(60, 17)});
+    else
+      ExpectPiece(canvas, {"no strip beside a file tab", L"FRAMETOPCENTER", 0, CPoint(60, 17)});
+  }
+  f.m_pRibbon->m_pControlSystemButton = nullptr;
 }
 
 }  // namespace
