@@ -10,9 +10,11 @@
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/ribbon/bar/KTPRibbonBarQuickAccess.h"
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
+#include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
 
@@ -44,8 +46,7 @@ CKTPRibbonBar::CKTPRibbonBar() {
 
   // The quick-access customise button (a popup with its menu) and the
   // overflow button are the bar's own and never saved.
-  auto* pCustomize = new CKTPControlPopup();
-  pCustomize->SetFlags(24);
+  auto* pCustomize = new CKTPRibbonBarControlQuickAccessPopup();
   m_pControls->Add(pCustomize, ktpRibbonIdCustomizeQuickAccess, nullptr, -1, TRUE);
   m_pControlCustomizeQuickAccess = pCustomize;
 
@@ -65,6 +66,7 @@ CKTPRibbonBar::~CKTPRibbonBar() {
     m_pQuickAccessControls = nullptr;
   }
   m_contextHeaders.RemoveAll();
+  if (m_pContextMenuTarget) m_pContextMenuTarget->InternalRelease();
 }
 
 // --- Heights. ---
@@ -95,7 +97,13 @@ int CKTPRibbonBar::GetCaptionHeight() const { return m_rcCaption.Height(); }
 
 int CKTPRibbonBar::GetRibbonCaptionHeight() const { return m_rcCaption.Height(); }
 
-int CKTPRibbonBar::GetTopSpacing() const { return 0; }
+// What lies between the caption band and the tab row (the quick-access
+// toolbar when it has a row of its own there); the composited frame's glass
+// reaches over it.
+int CKTPRibbonBar::GetTopSpacing() const {
+  if (!m_bTabsVisible || m_rcTabControl.IsRectEmpty()) return 0;
+  return m_rcTabControl.top > m_rcCaption.bottom ? m_rcTabControl.top - m_rcCaption.bottom : 0;
+}
 
 // --- Tabs and groups. ---
 
@@ -161,15 +169,6 @@ void CKTPRibbonBar::OnTabChanged(CKTPRibbonTab*) {
 CKTPPopupBar* CKTPRibbonBar::CreateTabPopupToolBar(CKTPRibbonTab* pTab) {
   return pTab ? new CKTPRibbonTabPopupToolBar(pTab) : nullptr;
 }
-CKTPPopupBar* CKTPRibbonBar::CreateContextMenu(CKTPControl*) { return nullptr; }
-CKTPPopupBar* CKTPRibbonBar::CreateMoreQuickAccessPopup() { return nullptr; }
-BOOL CKTPRibbonBar::IsAllowQuickAccessControl(CKTPControl* pControl) { return pControl != nullptr; }
-
-// --- Quick access. ---
-
-BOOL CKTPRibbonBar::IsQuickAccessControl(const CKTPControl* pControl) const {
-  return pControl && pControl->IsQuickAccess() && pControl->GetControls() == m_pControls;
-}
 
 // --- The scrollable part. ---
 
@@ -225,9 +224,18 @@ int CKTPRibbonBar::IsControlEnabled(const CKTPControl* pControl) const { return 
 
 // --- Painting: the painter's answers are in KTPRibbonBarPaint.cpp. ---
 
-void CKTPRibbonBar::DrawRibbonFramePart(CDC*) {}
+// The frame hook's share of the frame: the caption band as the look's
+// ribbon painter draws it over the frame.
+void CKTPRibbonBar::DrawRibbonFramePart(CDC* pDC) {
+  CKTPRibbonPaintManager* pPainter = GetRibbonPaintManager();
+  if (pDC && pPainter && !m_rcCaption.IsRectEmpty()) pPainter->DrawRibbonFrameCaption(pDC, this, IsFrameActive());
+}
 
-void CKTPRibbonBar::DrawRibbonCaption(CDC*) {}
+// The caption strip the ribbon draws itself when no frame hook does.
+void CKTPRibbonBar::DrawRibbonCaption(CDC* pDC) {
+  CKTPRibbonPaintManager* pPainter = GetRibbonPaintManager();
+  if (pDC && pPainter && !m_rcCaption.IsRectEmpty()) pPainter->DrawRibbonCaptionBar(pDC, this, IsFrameActive());
+}
 
 // --- Leaving the owner. ---
 
@@ -276,29 +284,126 @@ CKTPCommandBar* CKTPRibbonBar::Clone(BOOL bRecursive) {
 
 // --- Persistence. ---
 
+namespace {
+
+// Whether the class is the system button's (or derived from it): the one
+// class the "SystemButton" section may hold.
+BOOL RibbonBarIsSystemButtonClass(const CRuntimeClass* pClass) {
+  for (; pClass; pClass = pClass->GetBaseClass())
+    if (strcmp(pClass->m_lpszClassName, "CKTPRibbonControlSystemButton") == 0) return TRUE;
+  return FALSE;
+}
+
+}  // namespace
+
+void CKTPRibbonBar::ExchangeSystemButton(CKTPPropExchange* pPX) {
+  CKTPPropExchangeSection secSystem(pPX->GetSection(L"SystemButton"));
+  BOOL bSystemButton = m_pControlSystemButton != nullptr;
+  PX_Bool(secSystem, L"SystemButton", bSystemButton, TRUE);
+  if (!bSystemButton) {
+    if (secSystem->IsLoading()) SetSystemButton(nullptr);
+    return;
+  }
+  if (!secSystem->IsLoading()) {
+    CObject* pObject = m_pControlSystemButton;
+    secSystem->ExchangeObjectInstance(&pObject, RUNTIME_CLASS(CKTPControl));
+    m_pControlSystemButton->DoPropExchange(secSystem);
+    return;
+  }
+  CObject* pObject = nullptr;
+  if (!secSystem->ExchangeObjectInstance(&pObject, RUNTIME_CLASS(CKTPControl)) || !pObject) {
+    SetSystemButton(nullptr);
+    return;
+  }
+  auto* pButton = static_cast<CKTPControl*>(pObject);
+  if (!RibbonBarIsSystemButtonClass(pButton->GetRuntimeClass())) {
+    pButton->InternalRelease();
+    AfxThrowArchiveException(CArchiveException::badClass);
+  }
+  try {
+    pButton->DoPropExchange(secSystem);
+  } catch (...) {
+    pButton->InternalRelease();
+    throw;
+  }
+  SetSystemButton(pButton);
+  pButton->InternalRelease();  // the controls hold it now
+}
+
+void CKTPRibbonBar::SetSystemButton(CKTPControl* pButton) {
+  if (m_pControlSystemButton) {
+    CKTPControl* pOld = m_pControlSystemButton;
+    m_pControlSystemButton = nullptr;
+    m_pControls->Remove(pOld);
+  }
+  if (!pButton) return;
+  pButton->InternalAddRef();
+  m_pControls->InsertAt(pButton, 0);
+  m_pControlSystemButton = pButton;
+}
+
 void CKTPRibbonBar::DoPropExchange(CKTPPropExchange* pPX) {
   if (!pPX) return;
+  if (pPX->IsLoading()) {
+    LoadPropExchange(pPX);
+    return;
+  }
   BOOL bShowQuickAccessBelow = m_bShowQuickAccessBelow;
   BOOL bMinimized = m_bMinimized;
   BOOL bCustomizable = m_bCustomizable;
   PX_Bool(pPX, L"ShowQuickAccessBelow", bShowQuickAccessBelow, FALSE);
   if (pPX->GetSchema() > 18) PX_Bool(pPX, L"Minimized", bMinimized, FALSE);
   if (pPX->GetSchema() > 23) PX_Bool(pPX, L"Customizable", bCustomizable, FALSE);
-
   if (bCustomizable) {
     CKTPMenuBar::DoPropExchange(pPX);
-    // The system button's section joins with the system button.
+    ExchangeSystemButton(pPX);
     CKTPPropExchangeSection secTabs(pPX->GetSection(L"Tabs"));
     if (m_pControlTab) m_pControlTab->DoPropExchange(secTabs);
   }
-  {
+  CKTPPropExchangeSection secQuickAccess(pPX->GetSection(L"QuickAccessControls"));
+  m_pQuickAccessControls->DoPropExchange(secQuickAccess);
+}
+
+// Loading reads into a bar of its own and takes what it read over only when
+// all of it was read: a saved ribbon that fails part-way (a
+// CArchiveException) leaves this one as it was.
+void CKTPRibbonBar::LoadPropExchange(CKTPPropExchange* pPX) {
+  auto* pRead = new CKTPRibbonBar();
+  pRead->m_pCommandBars = m_pCommandBars;
+  pRead->m_bMinimized = m_bMinimized;
+  pRead->m_bCustomizable = m_bCustomizable;
+  try {
+    PX_Bool(pPX, L"ShowQuickAccessBelow", pRead->m_bShowQuickAccessBelow, FALSE);
+    if (pPX->GetSchema() > 18) PX_Bool(pPX, L"Minimized", pRead->m_bMinimized, FALSE);
+    if (pPX->GetSchema() > 23) PX_Bool(pPX, L"Customizable", pRead->m_bCustomizable, FALSE);
+    if (pRead->m_bCustomizable) {
+      pRead->CKTPMenuBar::DoPropExchange(pPX);
+      pRead->ExchangeSystemButton(pPX);
+      CKTPPropExchangeSection secTabs(pPX->GetSection(L"Tabs"));
+      pRead->m_pControlTab->DoPropExchange(secTabs);
+    }
     CKTPPropExchangeSection secQuickAccess(pPX->GetSection(L"QuickAccessControls"));
-    m_pQuickAccessControls->DoPropExchange(secQuickAccess);
+    pRead->m_pQuickAccessControls->DoPropExchange(secQuickAccess);
+  } catch (...) {
+    pRead->m_pCommandBars = nullptr;
+    pRead->InternalRelease();
+    throw;
   }
-  if (pPX->IsLoading()) {
-    m_bShowQuickAccessBelow = bShowQuickAccessBelow;
-    m_bMinimized = bMinimized;
-    m_bCustomizable = bCustomizable;
-    RebuildControls(GetSelectedTab());
+
+  m_bShowQuickAccessBelow = pRead->m_bShowQuickAccessBelow;
+  m_bMinimized = pRead->m_bMinimized;
+  m_bCustomizable = pRead->m_bCustomizable;
+  if (m_bCustomizable) {
+    CKTPMenuBar::Copy(pRead, TRUE);
+    if (m_pControlTab) m_pControlTab->Copy(pRead->m_pControlTab, TRUE);
+    SetSystemButton(nullptr);
+    if (pRead->m_pControlSystemButton)
+      m_pControlSystemButton = m_pControls->AddClone(pRead->m_pControlSystemButton, 0, TRUE);
   }
+  m_pQuickAccessControls->RemoveAll();
+  for (int i = 0; i < pRead->m_pQuickAccessControls->GetCount(); ++i)
+    m_pQuickAccessControls->AddClone(pRead->m_pQuickAccessControls->GetAt(i), -1, TRUE);
+  pRead->m_pCommandBars = nullptr;
+  pRead->InternalRelease();
+  RebuildControls(GetSelectedTab());
 }

@@ -28,6 +28,7 @@
 #include "toolkit/ribbon/popups/KTPRibbonScrollableBar.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 
+class CKTPCommandBarKeyboardTip;
 class CKTPCommandBarsFrameHook;
 class CKTPControlPopup;
 class CKTPPopupBar;
@@ -53,6 +54,21 @@ constexpr int ktpRibbonIdMoreQuickAccess = 9611;
 constexpr UINT KTP_WM_RIBBONMINIMIZEDCHANGED = 0x286D;
 // Control flag of controls hidden and inert in caption-only mode.
 constexpr DWORD ktpFlagRibbonCaptionOnly = 0x100;
+// The quick-access menus (KTPRibbonBarQuickAccess.cpp): the customise
+// button's menu, the context menu of every other control, their commands
+// and the caption of the customise item when only the bars customise.
+constexpr UINT ktpRibbonIdMenuCustomize = 9601;
+constexpr UINT ktpRibbonIdMenuContext = 9602;
+constexpr int ktpRibbonIdRemoveFromQuickAccess = 9605;
+constexpr int ktpRibbonIdAddToQuickAccess = 9606;
+constexpr int ktpRibbonIdCustomizeCommands = 9607;
+constexpr int ktpRibbonIdMinimize = 9612;
+constexpr int ktpRibbonIdCommandList = 9613;
+constexpr int ktpRibbonIdCommandListTitle = 9614;
+constexpr UINT ktpRibbonIdStringCustomizeBars = 9161;
+// Sent to the site with a context menu it may change (WPARAM: the bar,
+// LPARAM: the popup).
+constexpr UINT KTP_WM_RIBBONCONTEXTMENU = 0x285C;
 
 // A system command's button the ribbon draws in its caption (minimise,
 // maximise, restore, close): drawn by the frame's paint manager, executing
@@ -72,6 +88,10 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   class CControlQuickAccessMorePopup : public CKTPControlPopup {
    public:
     CControlQuickAccessMorePopup();
+    CSize GetSize(CDC* pDC) override;
+    void Draw(CDC* pDC) override;
+    // Opening builds the overflow popup afresh.
+    BOOL OnSetPopup(BOOL bPopup) override;
   };
 
   CKTPRibbonBar();
@@ -91,6 +111,31 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   virtual CKTPPopupBar* CreateTabPopupToolBar(CKTPRibbonTab* pTab);
   virtual CKTPPopupBar* CreateContextMenu(CKTPControl* pControl);
   virtual CKTPPopupBar* CreateMoreQuickAccessPopup();
+
+  // --- Input (KTPRibbonBarInput.cpp), keyboard tips
+  // (KTPRibbonBarKeyboardTips.cpp) and the quick-access menus
+  // (KTPRibbonBarQuickAccess.cpp). ---
+  // Alt, the quick-access digits and the tabs' mnemonics.
+  BOOL ProcessSysKey(UINT nChar) override;
+  // While tracking: the keyboard's context menu, the wheel, F10.
+  int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;
+  void CreateKeyboardTips() override;
+  void OnKeyboardTip(CKTPCommandBarKeyboardTip* pTip) override;
+  // The next (or previous) visible and enabled tab, unless the site vetoes.
+  void SelectNextTab(BOOL bNext);
+  // The wheel over the bar while its site is enabled; FALSE elsewhere.
+  BOOL SelectNextTabByWheel(BOOL bNext);
+  // A non-client hit code for a client point of the caption or of the
+  // empty tab row; 0 elsewhere.
+  int HitTestCaption(CPoint point) const;
+  void ShowContextMenu(CPoint point, CKTPControl* pControl);
+  void ShowPopupBarContextMenu(CKTPCommandBar* pBar, CPoint point);
+  LRESULT OnControlNotify(WPARAM wParam, LPARAM lParam);
+  void OnQuickAccessPosition(UINT nId);
+  // The window under the point asked on a composited frame (the system's
+  // DwmDefWindowProc unless a test replaced it; restores it with null).
+  using PFNDWMDEFWINDOWPROC = BOOL(WINAPI*)(HWND, UINT, WPARAM, LPARAM, LRESULT*);
+  static void SetDwmDefWindowProc(PFNDWMDEFWINDOWPROC pfn);
 
   // --- Overrides. ---
   BOOL IsRibbonBar() const override { return TRUE; }
@@ -154,6 +199,9 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   CKTPControl* GetSystemButton() const { return m_pControlSystemButton; }
   // Forgets the system button (it left the controls).
   void ForgetSystemButton() { m_pControlSystemButton = nullptr; }
+  // Replaces the system button (null: none); the new one goes first in the
+  // controls, which take a reference.
+  void SetSystemButton(CKTPControl* pButton);
   CKTPControl* GetCustomizeQuickAccessButton() const { return m_pControlCustomizeQuickAccess; }
   CKTPControl* GetMoreQuickAccessButton() const { return m_pControlQuickAccessMore; }
 
@@ -233,4 +281,22 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
 
  protected:
   int CalcQuickAccessHeight(CDC* pDC);
+  DECLARE_MESSAGE_MAP()
+  void OnLButtonDown(UINT nFlags, CPoint point);
+  void OnLButtonDblClk(UINT nFlags, CPoint point);
+  void OnRButtonUp(UINT nFlags, CPoint point);
+  LRESULT OnNcHitTest(CPoint point);
+  BOOL OnQuickAccessCommand(UINT nId);
+  // Section "SystemButton": whether there is one, then the button as an
+  // object of the system button's class with its own keys.
+  void ExchangeSystemButton(CKTPPropExchange* pPX);
+  void LoadPropExchange(CKTPPropExchange* pPX);
+  // Selects the tab (the site may veto); FALSE when it was not selected.
+  BOOL SelectTabChecked(CKTPRibbonTab* pTab);
+  // Keyboard access to a tab: selected, the bar tracking by keyboard, the
+  // tab row focused; the group tips when the groups show, else its popup.
+  void EnterTabByKeyboard(CKTPRibbonTab* pTab);
+  // The control the last context menu was built for (held until the next
+  // menu or the bar's end); the menu's items act on it only.
+  CKTPControl* m_pContextMenuTarget = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/bar/KTPRibbonBarQuickAccess.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/paint/KTPRibbonPainterInstall.h"
 #include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
@@ -58,6 +59,7 @@ void KTPRibbonRegisterClasses() {
   // static library.
   CRuntimeClass* const classes[] = {
       RUNTIME_CLASS(CKTPRibbonBar),
+      RUNTIME_CLASS(CKTPRibbonBarControlQuickAccessPopup),
       RUNTIME_CLASS(CKTPRibbonGroup),
       RUNTIME_CLASS(CKTPRibbonGroupControlPopup),
       RUNTIME_CLASS(CKTPRibbonGroupOption),

@@ -21,6 +21,7 @@ struct RibbonClassRow {
 // Every class the library's list registers, in the list's order.
 const RibbonClassRow kRibbonClasses[] = {
     {"CKTPRibbonBar", "CKTPMenuBar"},
+    {"CKTPRibbonBarControlQuickAccessPopup", "CKTPControlPopup"},
     {"CKTPRibbonGroup", "CKTPCmdTarget"},
     {"CKTPRibbonGroupControlPopup", "CKTPControlPopup"},
     {"CKTPRibbonGroupOption", "CKTPControlButton"},

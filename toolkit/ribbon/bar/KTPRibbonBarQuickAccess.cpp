@@ -1,0 +1,377 @@
+// The quick-access toolbar: which controls it takes, the customise and
+// context menus (menus 9601 and 9602) with their commands, the overflow
+// popup, and moving the toolbar above or below the ribbon.
+
+#include "toolkit/ribbon/bar/KTPRibbonBarQuickAccess.h"
+
+#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/controls/lists/KTPControlToolbars.h"
+#include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
+#include "toolkit/commandbars/input/KTPMouseManager.h"
+#include "toolkit/common/resources/KTPResourceManager.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/controls/KTPRibbonControls.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
+#include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
+
+IMPLEMENT_SERIAL(CKTPRibbonBarControlQuickAccessPopup, CKTPControlPopup, VERSIONABLE_SCHEMA | 44)
+
+namespace {
+
+constexpr DWORD kQuickAccessNotCustomizable = 0x10;
+constexpr DWORD kQuickAccessHandledItem = 8;
+constexpr UINT kQuickAccessLabelType = ktpControlLabel;
+
+CKTPRibbonBar* QuickAccessRibbonOf(CKTPCommandBar* pBar) { return DYNAMIC_DOWNCAST(CKTPRibbonBar, pBar); }
+
+// Builds a quick-access button's popup afresh and hands it to the button.
+BOOL QuickAccessOpenPopup(CKTPControlPopup* pButton, CKTPPopupBar* pPopup) {
+  if (!pPopup) return FALSE;
+  pButton->SetCommandBar(pPopup);
+  pPopup->InternalRelease();  // the button holds it now
+  return TRUE;
+}
+
+}  // namespace
+
+CSize KTPRibbonQuickAccessButtonSize(CKTPCommandBar* pParent) {
+  CKTPRibbonBar* pRibbon = QuickAccessRibbonOf(pParent);
+  CKTPRibbonPaintManager* pPainter = pRibbon ? pRibbon->GetRibbonPaintManager() : nullptr;
+  CKTPDpi* pDpi = KTPDpiHelper();
+  const int nHeight = pPainter ? pPainter->GetControlHeight() : pDpi->ScaleY(22);
+  const int nDesign = pDpi->ScaleY(22);
+  return CSize(nDesign > 0 ? pDpi->ScaleY(13) * nHeight / nDesign : nHeight, nHeight);
+}
+
+// --- The customise button. ---
+
+CKTPRibbonBarControlQuickAccessPopup::CKTPRibbonBarControlQuickAccessPopup() {
+  m_controlType = ktpControlPopup;
+  m_dwFlags = ktpFlagSkipFocus | ktpFlagNoMovable;
+  m_bTemporary = TRUE;
+}
+
+CSize CKTPRibbonBarControlQuickAccessPopup::GetSize(CDC*) { return KTPRibbonQuickAccessButtonSize(GetParent()); }
+
+void CKTPRibbonBarControlQuickAccessPopup::Draw(CDC* pDC) {
+  CKTPRibbonBar* pRibbon = QuickAccessRibbonOf(GetParent());
+  CKTPRibbonPaintManager* pPainter = pRibbon ? pRibbon->GetRibbonPaintManager() : nullptr;
+  if (!pPainter || !pPainter->DrawQuickAccessCustomizeButton(pDC, this)) CKTPControlPopup::Draw(pDC);
+}
+
+BOOL CKTPRibbonBarControlQuickAccessPopup::OnSetPopup(BOOL bPopup) {
+  if (bPopup) {
+    CKTPRibbonBar* pRibbon = QuickAccessRibbonOf(GetParent());
+    if (!pRibbon || !QuickAccessOpenPopup(this, pRibbon->CreateContextMenu(this))) return FALSE;
+  }
+  return CKTPControlPopup::OnSetPopup(bPopup);
+}
+
+CKTPControl* CKTPRibbonBarControlQuickAccessPopup::Clone(BOOL bRecursive) {
+  auto* pClone = new CKTPRibbonBarControlQuickAccessPopup();
+  pClone->Copy(this, bRecursive);
+  return pClone;
+}
+
+// --- The more button. ---
+
+CSize CKTPRibbonBar::CControlQuickAccessMorePopup::GetSize(CDC*) {
+  return KTPRibbonQuickAccessButtonSize(GetParent());
+}
+
+void CKTPRibbonBar::CControlQuickAccessMorePopup::Draw(CDC* pDC) {
+  CKTPRibbonBar* pRibbon = QuickAccessRibbonOf(GetParent());
+  CKTPRibbonPaintManager* pPainter = pRibbon ? pRibbon->GetRibbonPaintManager() : nullptr;
+  if (!pPainter || !pPainter->DrawQuickAccessMoreButton(pDC, this)) CKTPControlPopup::Draw(pDC);
+}
+
+BOOL CKTPRibbonBar::CControlQuickAccessMorePopup::OnSetPopup(BOOL bPopup) {
+  if (bPopup) {
+    CKTPRibbonBar* pRibbon = QuickAccessRibbonOf(GetParent());
+    if (!pRibbon || !QuickAccessOpenPopup(this, pRibbon->CreateMoreQuickAccessPopup())) return FALSE;
+  }
+  return CKTPControlPopup::OnSetPopup(bPopup);
+}
+
+// --- Which controls the toolbar takes. ---
+
+BOOL CKTPRibbonBar::IsQuickAccessControl(const CKTPControl* pControl) const {
+  if (!pControl) return FALSE;
+  if (pControl == m_pControlCustomizeQuickAccess || pControl == m_pControlQuickAccessMore) return TRUE;
+  if (pControl->GetRibbonGroup()) return FALSE;
+  for (int i = 0; i < m_pQuickAccessControls->GetCount(); ++i)
+    if (m_pQuickAccessControls->GetAt(i) == pControl) return TRUE;
+  return FALSE;
+}
+
+BOOL CKTPRibbonBar::IsAllowQuickAccessControl(CKTPControl* pControl) {
+  if (!pControl) return FALSE;
+  if (!m_bAllowQuickAccessDuplicates && m_pQuickAccessControls->FindDuplicate(pControl)) return FALSE;
+  if (pControl->IsKindOf(RUNTIME_CLASS(CKTPRibbonGroupControlPopup)) ||
+      pControl->IsKindOf(RUNTIME_CLASS(CKTPRibbonGroupOption)))
+    return pControl->GetID() > 0;
+  return !(pControl->GetFlags() & kQuickAccessNotCustomizable);
+}
+
+// --- The menus. ---
+
+CKTPPopupBar* CKTPRibbonBar::CreateContextMenu(CKTPControl* pControl) {
+  CKTPCommandBars* pCommandBars = GetCommandBars();
+  CWnd* pSite = GetSite();
+  const auto notifySite = [&](CKTPPopupBar* pPopup) {
+    if (pSite && pSite->GetSafeHwnd())
+      pSite->SendMessage(KTP_WM_RIBBONCONTEXTMENU, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(pPopup));
+    return pPopup;
+  };
+  if (!m_bShowQuickAccess) {
+    // The bars' own menu: the list of bars the user may show or hide.
+    CKTPPopupBar* pPopup = CKTPPopupBar::CreatePopupBar(pCommandBars);
+    if (!pPopup) return nullptr;
+    pPopup->GetControls()->Add(new CKTPControlToolbars, 0);
+    return notifySite(pPopup);
+  }
+  if (!pControl) return nullptr;
+  // A gallery drawn in a popup stands for the control that opened it.
+  if (pControl->GetType() == ktpControlGallery && !pControl->GetCommandBar()) {
+    if (auto* pPopupBar = DYNAMIC_DOWNCAST(CKTPPopupBar, pControl->GetParent())) {
+      if (CKTPControlPopup* pOpener = pPopupBar->GetControlPopup()) pControl = pOpener;
+    }
+  }
+
+  const BOOL bCustomizeMenu = pControl == m_pControlCustomizeQuickAccess;
+  CMenu menu;
+  if (!KTPResourceManager()->LoadMenu(&menu, bCustomizeMenu ? ktpRibbonIdMenuCustomize : ktpRibbonIdMenuContext))
+    return nullptr;
+  CMenu* pSubMenu = menu.GetSubMenu(0);
+  if (!pSubMenu) return nullptr;
+  CKTPPopupBar* pPopup = CKTPPopupBar::CreatePopupBar(pCommandBars);
+  if (!pPopup) return nullptr;
+  pPopup->LoadMenu(pSubMenu);
+  {
+    CKTPControls* pItems = pPopup->GetControls();
+    const int nAt = bCustomizeMenu ? 0 : 2;
+    CKTPControl* pList = pItems->Add(new CKTPControlToolbars, 0, nullptr, nAt < pItems->GetCount() ? nAt : -1);
+    if (pList) pList->SetBeginGroup(TRUE);
+  }
+
+  // The control the items act on, held until the next menu.
+  if (m_pContextMenuTarget != pControl) {
+    if (pControl) pControl->InternalAddRef();
+    if (m_pContextMenuTarget) m_pContextMenuTarget->InternalRelease();
+    m_pContextMenuTarget = pControl;
+  }
+
+  const BOOL bQuickAccess = IsQuickAccessControl(pControl);
+  const BOOL bAllowed = IsAllowQuickAccessControl(pControl);
+  const BOOL bNoOffer = ((pControl->GetFlags() & kQuickAccessNotCustomizable) && !bAllowed) || pControl->IsTemporary();
+  const BOOL bCustomize = m_bAllowQuickAccessCustomization;
+  CKTPControls* pItems = pPopup->GetControls();
+  for (int i = pItems->GetCount() - 1; i >= 0; --i) {
+    CKTPControl* pItem = pItems->GetAt(i);
+    switch (pItem->GetID()) {
+      case 9616: pItem->SetID(ktpRibbonIdCustomizeCommands); break;
+      case 9617: pItem->SetID(ktpRibbonIdQuickAccessBelow); break;
+      case 9618: pItem->SetID(ktpRibbonIdQuickAccessCustomize); break;
+      default: break;
+    }
+    BOOL bHandled = TRUE;
+    switch (pItem->GetID()) {
+      case ktpRibbonIdRemoveFromQuickAccess:
+        pItem->SetVisible(bQuickAccess && !bNoOffer && bCustomize);
+        pItem->SetTag(reinterpret_cast<DWORD_PTR>(pControl));
+        break;
+      case ktpRibbonIdAddToQuickAccess:
+        pItem->SetVisible(!bQuickAccess && !bNoOffer && bCustomize);
+        pItem->SetEnabled(bAllowed);
+        pItem->SetTag(reinterpret_cast<DWORD_PTR>(pControl));
+        break;
+      case ktpRibbonIdCustomizeCommands:
+        if (!bCustomize) {
+          if (pCommandBars && pCommandBars->IsCustomizable()) {
+            CString strCaption;
+            if (KTPResourceManager()->LoadString(&strCaption, ktpRibbonIdStringCustomizeBars))
+              pItem->SetCaption(strCaption);
+          } else {
+            pItem->SetVisible(FALSE);
+          }
+        }
+        break;
+      case ktpRibbonIdQuickAccessBelow:
+        pItem->SetVisible(m_bShowQuickAccess && !m_bShowQuickAccessBelow);
+        break;
+      case ktpRibbonIdQuickAccessAbove:
+      case ktpRibbonIdQuickAccessCustomize:
+        pItem->SetVisible(m_bShowQuickAccess && m_bShowQuickAccessBelow);
+        break;
+      case ktpRibbonIdMinimize:
+        pItem->SetVisible(m_bAllowMinimize);
+        pItem->SetChecked(m_bMinimized ? 1 : 0);
+        pItem->SetEnabled(GetTabCount() > 0);
+        break;
+      case ktpRibbonIdCommandList:
+        // The place of the command list, which this toolbar does not keep.
+        pItem->SetVisible(FALSE);
+        break;
+      case ktpRibbonIdCommandListTitle:
+        pItem->SetType(kQuickAccessLabelType);
+        pItem->SetFlags(pItem->GetFlags() | ktpFlagSkipFocus);
+        pItem->SetItemDefault(TRUE);
+        pItem->SetVisible(FALSE);
+        break;
+      default:
+        bHandled = FALSE;
+        break;
+    }
+    if (bHandled) pItem->SetFlags(pItem->GetFlags() | kQuickAccessHandledItem);
+  }
+  return notifySite(pPopup);
+}
+
+void CKTPRibbonBar::ShowContextMenu(CPoint point, CKTPControl* pControl) {
+  if (!pControl) return;
+  CKTPCommandBar* pBar = pControl->GetParent();
+  if (!pBar || !pBar->GetSafeHwnd()) return;
+  CBarHold hold(this);
+  CKTPCmdTargetHold holdControl(pControl);
+  CPoint ptScreen = point;
+  pBar->ClientToScreen(&ptScreen);
+  CKTPPopupBar* pPopup = CreateContextMenu(pControl);
+  if (!pPopup) return;
+  CWnd* pOwner = m_bShowQuickAccess ? static_cast<CWnd*>(this) : pBar->GetOwnerSite();
+  if (pPopup->GetControls()->GetVisibleCount() > 0) {
+    CKTPMouseManager* pMouse = KTPMouseManager();
+    const BOOL bLocked = pMouse->GetMouseLockCount(pBar) > 0;
+    if (bLocked) pMouse->LockMouseMove(FALSE);
+    CKTPCommandBars::TrackPopupMenu(pPopup, TPM_RIGHTBUTTON | (pBar != this ? 1u : 0u), ptScreen.x, ptScreen.y,
+                                    pOwner);
+    if (bLocked) pMouse->LockMouseMove(TRUE);
+  }
+  pPopup->InternalRelease();
+}
+
+void CKTPRibbonBar::ShowPopupBarContextMenu(CKTPCommandBar* pBar, CPoint point) {
+  if (!m_bShowQuickAccess || !pBar) return;
+  auto* pPopupBar = DYNAMIC_DOWNCAST(CKTPPopupBar, pBar);
+  if (pPopupBar && (pPopupBar->GetControlPopup() == m_pControlCustomizeQuickAccess ||
+                    pPopupBar->GetControlPopup() == m_pControlQuickAccessMore))
+    return;
+  pBar->SetPopuped(-1);
+  CKTPControls* pControls = pBar->GetControls();
+  if (CKTPControl* pControl = pControls ? pControls->HitTest(point) : nullptr) {
+    ShowContextMenu(point, pControl);
+    return;
+  }
+  for (int i = 0; pControls && i < pControls->GetCount(); ++i) {
+    CKTPRibbonGroup* pGroup = pControls->GetAt(i)->GetRibbonGroup();
+    if (!pGroup) continue;
+    const CRect rcGroup = pGroup->GetRect();
+    if (rcGroup.PtInRect(point) && point.y >= rcGroup.bottom - GetGroupCaptionHeight()) {
+      ShowContextMenu(point, pGroup->GetControlGroupPopup());
+      return;
+    }
+  }
+}
+
+LRESULT CKTPRibbonBar::OnControlNotify(WPARAM wParam, LPARAM lParam) {
+  auto* pNM = reinterpret_cast<NMKTPCONTROL*>(lParam);
+  CKTPControl* pItem = pNM ? pNM->pControl : nullptr;
+  const int nId = static_cast<int>(wParam);
+  CBarHold hold(this);
+  CKTPCommandBars* pCommandBars = GetCommandBars();
+  // Only the control this bar's last menu was built for is acted on.
+  CKTPControl* pTarget =
+      pItem && m_pContextMenuTarget && pItem->GetTag() == reinterpret_cast<DWORD_PTR>(m_pContextMenuTarget)
+          ? m_pContextMenuTarget
+          : nullptr;
+  CKTPCmdTargetHold holdTarget(pTarget);
+  switch (nId) {
+    case ktpRibbonIdAddToQuickAccess: {
+      if (pCommandBars) pCommandBars->ClosePopups();
+      if (!pTarget || IsQuickAccessControl(pTarget) || !IsAllowQuickAccessControl(pTarget)) return 1;
+      LockRedraw();
+      CKTPControl* pClone = m_pQuickAccessControls->AddClone(pTarget, -1, TRUE);
+      if (pClone) {
+        pClone->SetBeginGroup(FALSE);
+        pClone->SetHideFlags(0);
+        pClone->SetFlags(pClone->GetFlags() & ~kQuickAccessNotCustomizable);
+        const int nType = pClone->GetType();
+        pClone->SetStyle(nType == ktpControlPopup || nType == ktpControlGallery ? ktpButtonIcon : ktpButtonAutomatic);
+        if (m_nQuickAccessEmptyIconId != -1 &&
+            ((nType >= ktpControlButton && nType <= ktpControlSplitButtonPopup) || nType == ktpControlGallery) &&
+            !pClone->GetImage(16))
+          pClone->m_nIconId = m_nQuickAccessEmptyIconId;
+      }
+      UnlockRedraw();
+      OnRecalcLayout();
+      return 1;
+    }
+    case ktpRibbonIdRemoveFromQuickAccess:
+      if (pTarget && IsQuickAccessControl(pTarget) && pTarget != m_pControlCustomizeQuickAccess &&
+          pTarget != m_pControlQuickAccessMore)
+        m_pQuickAccessControls->Remove(pTarget);
+      OnRecalcLayout();
+      return 1;
+    case ktpRibbonIdCustomizeCommands: {
+      if (pCommandBars) pCommandBars->ClosePopups();
+      CWnd* pOwner = GetOwnerSite();
+      if (pOwner && pOwner->GetSafeHwnd() && pOwner->SendMessage(KTP_WM_CONTROLNOTIFY, wParam, lParam) == 0)
+        pOwner->SendMessage(WM_COMMAND, ktpRibbonIdCustomizeCommands, 0);
+      return 1;
+    }
+    case ktpRibbonIdMinimize:
+      SetRibbonMinimized(!m_bMinimized);
+      return 1;
+    default:
+      break;
+  }
+  if (nId >= 9000 && nId <= 10000) return 0;
+  if (pItem && pItem->GetParent())
+    if (CKTPCommandBar* pRoot = pItem->GetParent()->GetRootParent()) pRoot->SetTrackingMode(FALSE);
+  CWnd* pSite = pCommandBars ? pCommandBars->GetSite() : GetSite();
+  if (pSite && pSite->GetSafeHwnd() && pSite->SendMessage(KTP_WM_CONTROLNOTIFY, wParam, lParam) == 0)
+    pSite->SendMessage(WM_COMMAND, wParam, 0);
+  return 1;
+}
+
+void CKTPRibbonBar::OnQuickAccessPosition(UINT nId) {
+  CBarHold hold(this);
+  if (CKTPCommandBars* pCommandBars = GetCommandBars()) pCommandBars->ClosePopups();
+  m_bShowQuickAccessBelow = nId == static_cast<UINT>(ktpRibbonIdQuickAccessBelow);
+  OnRecalcLayout();
+  CKTPCommandBarsFrameHook* pHook = GetFrameHook();
+  if (!pHook) return;
+  if (GetSafeHwnd()) UpdateWindow();
+  CWnd* pSite = GetSite();
+  if (!pSite || !pSite->GetSafeHwnd()) return;
+  if (IsDwmEnabled()) {
+    CRect rcWindow;
+    pSite->GetWindowRect(&rcWindow);
+    pHook->UpdateFrameRegion(rcWindow.Width(), rcWindow.Height(), TRUE);
+  } else {
+    pSite->SendMessage(WM_NCPAINT, 0, 0);
+  }
+}
+
+CKTPPopupBar* CKTPRibbonBar::CreateMoreQuickAccessPopup() {
+  CKTPPopupToolBar* pPopup = CKTPPopupToolBar::CreatePopupToolBar(GetCommandBars());
+  if (!pPopup) return nullptr;
+  CKTPControls* pItems = pPopup->GetControls();
+  for (int i = 0; i < m_pQuickAccessControls->GetCount(); ++i) {
+    CKTPControl* pControl = m_pQuickAccessControls->GetAt(i);
+    if (!(pControl->GetHideFlags() & ktpHideWrap)) continue;
+    if (CKTPControl* pClone = pItems->AddClone(pControl, -1, TRUE))
+      pClone->SetHideFlags(pClone->GetHideFlags() & ~DWORD(ktpHideWrap));
+  }
+  if (m_pControlCustomizeQuickAccess) {
+    if (CKTPControl* pClone = pItems->AddClone(m_pControlCustomizeQuickAccess, -1, TRUE))
+      pClone->SetHideFlags(pClone->GetHideFlags() & ~DWORD(ktpHideWrap));
+  }
+  pPopup->m_nMRUWidth = KTPDpiHelper()->ScaleX(300);
+  return pPopup;
+}

@@ -1,0 +1,172 @@
+// The ribbon bar's input, posted to its window and to its frame as the
+// system delivers it: double-clicks on tabs minimise and expand, Alt and
+// the tabs' mnemonics, the quick-access digits, the wheel and F10 while the
+// bar tracks (handed over as the keyboard manager hands them), a site's veto
+// of a tab change, and the composited frame's caption buttons.
+#include <gtest/gtest.h>
+
+#include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
+#include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
+#include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
+#include "toolkit/ribbon/tests/RibbonBarTestKit.h"
+
+using ribbon_bar_test::RibbonBarFixture;
+
+namespace {
+
+class RibbonBarInput : public RibbonBarFixture {};
+
+TEST_F(RibbonBarInput, DoubleClickOnTheSelectedTabMinimisesAndExpands) {
+  PostDoubleClick(TabPoint(0));
+  EXPECT_TRUE(m_pRibbon->IsRibbonMinimized());
+  EXPECT_EQ(m_site.m_nMinimizedChanged, 1);
+  PostDoubleClick(TabPoint(0));
+  EXPECT_FALSE(m_pRibbon->IsRibbonMinimized());
+  EXPECT_EQ(m_site.m_nMinimizedChanged, 2);
+  EXPECT_EQ(SelectedIndex(), 0);
+}
+
+TEST_F(RibbonBarInput, DoubleClickOnAnUnselectedTabOnlySelectsIt) {
+  PostDoubleClick(TabPoint(1));
+  EXPECT_EQ(SelectedIndex(), 1);
+  EXPECT_FALSE(m_pRibbon->IsRibbonMinimized());
+  // Now selected, the next double-click minimises.
+  PostDoubleClick(TabPoint(1));
+  EXPECT_TRUE(m_pRibbon->IsRibbonMinimized());
+}
+
+TEST_F(RibbonBarInput, DoubleClicksChangeNothingWhenMinimisingIsNotAllowed) {
+  m_pRibbon->m_bAllowMinimize = FALSE;
+  PostDoubleClick(TabPoint(0));
+  PostDoubleClick(TabPoint(0));
+  EXPECT_FALSE(m_pRibbon->IsRibbonMinimized());
+  EXPECT_EQ(m_site.m_nMinimizedChanged, 0);
+}
+
+TEST_F(RibbonBarInput, ASiteVetoKeepsTheSelectionForClicksMnemonicsAndTheWheel) {
+  m_site.m_bVetoTabChange = TRUE;
+  PostClick(TabPoint(2));
+  EXPECT_EQ(SelectedIndex(), 0);
+  PostSysKey(L'v');
+  EXPECT_EQ(SelectedIndex(), 0);
+  m_pRibbon->SelectNextTab(TRUE);
+  EXPECT_EQ(SelectedIndex(), 0);
+  EXPECT_GE(m_site.m_nTabChanging, 3);
+  EXPECT_EQ(m_site.m_nTabChanged, 0);
+
+  m_site.m_bVetoTabChange = FALSE;
+  PostClick(TabPoint(2));
+  EXPECT_EQ(SelectedIndex(), 2);
+  EXPECT_EQ(m_site.m_nTabChanged, 1);
+}
+
+TEST_F(RibbonBarInput, AltEntersTrackingWithTheTabTips) {
+  PostSysKey(0);
+  EXPECT_TRUE(m_pRibbon->m_bTracking);
+  EXPECT_EQ(m_owner->GetKeyboardTipsLevel(m_pRibbon), 1);
+  int nTabTips = 0;
+  auto& tips = m_owner->GetKeyboardTips();
+  for (INT_PTR i = 0; i < tips.GetSize(); ++i)
+    if (tips[i]->GetOwner() && tips[i]->GetOwner()->IsKindOf(RUNTIME_CLASS(CKTPRibbonTab))) ++nTabTips;
+  EXPECT_EQ(nTabTips, 3);
+  m_owner->ClosePopups();
+}
+
+TEST_F(RibbonBarInput, MnemonicSelectsItsTabAndShowsTheGroupLevel) {
+  PostSysKey(L'i');
+  EXPECT_EQ(SelectedIndex(), 1);
+  EXPECT_TRUE(m_pRibbon->m_bTracking);
+  // A key no tab underlines is left to the other bars.
+  EXPECT_FALSE(m_pRibbon->ProcessSysKey('Q'));
+  m_owner->ClosePopups();
+}
+
+TEST_F(RibbonBarInput, QuickAccessDigitsCountOverflowedControlsAndRunTheirCommand) {
+  AddQuickAccessButton(501);
+  CKTPControl* pSecond = AddQuickAccessButton(502);
+  AddQuickAccessButton(503);
+  // The second did not fit: it keeps its number.
+  pSecond->SetHideFlags(ktpHideWrap);
+  PostSysKey(L'3');
+  ASSERT_FALSE(m_site.m_commands.empty());
+  EXPECT_EQ(m_site.m_commands.back(), 503u);
+  // Beyond the controls there are: taken, nothing run.
+  m_site.m_commands.clear();
+  EXPECT_TRUE(m_pRibbon->ProcessSysKey('7'));
+  EXPECT_TRUE(m_site.m_commands.empty());
+  m_owner->ClosePopups();
+}
+
+TEST_F(RibbonBarInput, WheelWhileTrackingStepsTabsAndF10EndsTracking) {
+  m_pRibbon->SetTrackingMode(TRUE, FALSE, TRUE);
+  ASSERT_TRUE(m_pRibbon->m_bTracking);
+  LRESULT lResult = 0;
+  WPARAM wDown = MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA));
+  WPARAM wUp = MAKEWPARAM(0, WHEEL_DELTA);
+  LPARAM lParam = 0;
+  EXPECT_EQ(m_pRibbon->OnHookMessage(nullptr, WM_MOUSEWHEEL, wDown, lParam, lResult), 1);
+  EXPECT_EQ(SelectedIndex(), 1);
+  m_pRibbon->OnHookMessage(nullptr, WM_MOUSEWHEEL, wDown, lParam, lResult);
+  m_pRibbon->OnHookMessage(nullptr, WM_MOUSEWHEEL, wDown, lParam, lResult);
+  EXPECT_EQ(SelectedIndex(), 2);  // the last tab stays
+  m_pRibbon->OnHookMessage(nullptr, WM_MOUSEWHEEL, wUp, lParam, lResult);
+  EXPECT_EQ(SelectedIndex(), 1);
+
+  WPARAM wKey = VK_F10;
+  EXPECT_EQ(m_pRibbon->OnHookMessage(nullptr, WM_KEYDOWN, wKey, lParam, lResult), 1);
+  EXPECT_FALSE(m_pRibbon->m_bTracking);
+  // Not tracking: the wheel is not the ribbon's.
+  m_pRibbon->OnHookMessage(nullptr, WM_MOUSEWHEEL, wDown, lParam, lResult);
+  EXPECT_EQ(SelectedIndex(), 1);
+}
+
+// Wine composes nothing: composition is reported on for the frame hook and
+// DwmDefWindowProc answers from a table.
+LRESULT g_nFakeDwmAnswer = 0;
+BOOL WINAPI FakeDwmDefWindowProc(HWND, UINT nMessage, WPARAM, LPARAM, LRESULT* plResult) {
+  if (nMessage != WM_NCHITTEST || g_nFakeDwmAnswer == 0) return FALSE;
+  *plResult = g_nFakeDwmAnswer;
+  return TRUE;
+}
+BOOL FakeComposed() { return TRUE; }
+
+TEST_F(RibbonBarInput, CompositedFrameLeavesTheSystemCaptionButtonsToTheSystem) {
+  const BOOL bSavedAllowed = g_bFrameDwmAllowed;
+  g_bFrameDwmAllowed = TRUE;
+  KTPSetPaintManagerCompositionQuery(&FakeComposed);
+  CKTPRibbonBar::SetDwmDefWindowProc(&FakeDwmDefWindowProc);
+  ASSERT_TRUE(m_owner->EnableFrameTheme(TRUE));
+  ASSERT_TRUE(m_pRibbon->IsDwmEnabled());
+
+  CPoint ptScreen(5, 5);
+  m_pRibbon->ClientToScreen(&ptScreen);
+  const LPARAM lPoint = MAKELPARAM(ptScreen.x, ptScreen.y);
+  struct Row {
+    LRESULT nDwm;
+    bool bTransparent;
+  } const rows[] = {{HTMINBUTTON, true}, {HTMAXBUTTON, true}, {HTCLOSE, true}, {HTHELP, true},
+                    {HTCAPTION, false},  {0, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.nDwm);
+    g_nFakeDwmAnswer = row.nDwm;
+    const LRESULT nHit = m_pRibbon->SendMessage(WM_NCHITTEST, 0, lPoint);
+    EXPECT_EQ(nHit == HTTRANSPARENT, row.bTransparent);
+  }
+
+  CKTPRibbonBar::SetDwmDefWindowProc(nullptr);
+  m_owner->EnableFrameTheme(FALSE);
+  KTPSetPaintManagerCompositionQuery(nullptr);
+  g_bFrameDwmAllowed = bSavedAllowed;
+}
+
+TEST_F(RibbonBarInput, CaptionDoubleClickGoesToTheFrame) {
+  ASSERT_TRUE(m_owner->EnableFrameTheme(TRUE));
+  m_pRibbon->m_rcCaption = CRect(0, 0, 400, 26);
+  PostDoubleClick(CPoint(380, 12));
+  ASSERT_EQ(m_site.m_captionDoubleClicks.size(), 1u);
+  EXPECT_EQ(m_site.m_captionDoubleClicks[0], HTCAPTION);
+  EXPECT_FALSE(m_pRibbon->IsRibbonMinimized());
+  m_owner->EnableFrameTheme(FALSE);
+}
+
+}  // namespace

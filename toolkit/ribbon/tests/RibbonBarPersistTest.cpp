@@ -1,0 +1,293 @@
+// The ribbon bar's saved state: round trips at the schema boundaries of its
+// keys (Minimized from 19, Customizable from 24), the system button's
+// section, and a corpus of damaged copies of a saved ribbon (every
+// truncation, every byte overwritten, every schema from 0 to 60): each load
+// either succeeds or throws CArchiveException, and a failed one leaves the
+// ribbon as it was.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "toolkit/common/persistence/KTPPropExchangeArchive.h"
+#include "toolkit/ribbon/tests/RibbonBarTestKit.h"
+
+using ribbon_bar_test::RibbonBarFixture;
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+class CSchemaArchiveExchange : public CKTPPropExchangeArchive {
+ public:
+  CSchemaArchiveExchange(CArchive& ar, int nSchema) : CKTPPropExchangeArchive(ar) { m_nSchema = nSchema; }
+};
+
+Bytes SaveRibbon(CKTPRibbonBar* pRibbon, int nSchema) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    CSchemaArchiveExchange px(ar, nSchema);
+    pRibbon->DoPropExchange(&px);
+    ar.Close();
+  }
+  const size_t n = static_cast<size_t>(file.GetLength());
+  BYTE* p = file.Detach();
+  Bytes bytes(p, p + n);
+  std::free(p);
+  return bytes;
+}
+
+// Loads and reports how it went: "" when it succeeded, "archive" for a
+// CArchiveException, "other" for anything else.
+std::string LoadRibbon(CKTPRibbonBar* pRibbon, const Bytes& bytes, int nSchema) {
+  Bytes copy(bytes);
+  BYTE dummy = 0;
+  CMemFile file(copy.empty() ? &dummy : copy.data(), static_cast<UINT>(copy.size()));
+  CArchive ar(&file, CArchive::load);
+  try {
+    CSchemaArchiveExchange px(ar, nSchema);
+    pRibbon->DoPropExchange(&px);
+  } catch (CArchiveException* e) {
+    e->Delete();
+    return "archive";
+  } catch (CException* e) {
+    e->Delete();
+    return "other";
+  } catch (...) {
+    return "other";
+  }
+  return "";
+}
+
+// What a load may change, written out.
+std::wstring RibbonState(CKTPRibbonBar* pRibbon) {
+  std::wstring s;
+  s += pRibbon->IsQuickAccessBelowRibbon() ? L"below;" : L"above;";
+  s += pRibbon->IsRibbonMinimized() ? L"min;" : L"full;";
+  s += pRibbon->IsCustomizable() ? L"cust;" : L"fixed;";
+  for (int i = 0; i < pRibbon->GetTabCount(); ++i) s += std::wstring(L"tab:") + static_cast<LPCWSTR>(pRibbon->GetTab(i)->GetCaption()) + L";";
+  CKTPRibbonQuickAccessControls* pQuick = pRibbon->GetQuickAccessControls();
+  for (int i = 0; i < pQuick->GetCount(); ++i) s += L"qa:" + std::to_wstring(pQuick->GetAt(i)->GetID()) + L";";
+  s += L"controls:" + std::to_wstring(pRibbon->GetControls()->GetCount());
+  return s;
+}
+
+class RibbonBarPersist : public RibbonBarFixture {
+ protected:
+  // A windowless ribbon of the same command bars.
+  CKTPRibbonBar* NewRibbon() {
+    auto* pRibbon = new CKTPRibbonBar();
+    pRibbon->SetCommandBars(m_owner.get());
+    m_made.push_back(pRibbon);
+    return pRibbon;
+  }
+  void TearDown() override {
+    for (CKTPRibbonBar* pRibbon : m_made) {
+      pRibbon->SetCommandBars(nullptr);
+      pRibbon->InternalRelease();
+    }
+    RibbonBarFixture::TearDown();
+  }
+  // The fixture's ribbon, saved with its tabs and two quick-access buttons.
+  void Dress(CKTPRibbonBar* pRibbon, BOOL bCustomizable) {
+    pRibbon->m_bCustomizable = bCustomizable;
+    pRibbon->m_bShowQuickAccessBelow = TRUE;
+    pRibbon->m_bMinimized = TRUE;
+    auto* pQuick = pRibbon->GetQuickAccessControls();
+    pQuick->Add(new CKTPControlButton(), 601);
+    pQuick->Add(new CKTPControlButton(), 602);
+  }
+  std::vector<CKTPRibbonBar*> m_made;
+};
+
+// A keyed form held in memory (as a registry or XML form keeps values by
+// name): any schema can be written and read back, which the archive form,
+// whose class records carry the current schema, cannot do. It keeps numbers,
+// flags and classes only (texts read back empty: the tabs' captions are the
+// archive round trip's to check).
+class CKeyedExchange : public CKTPPropExchange {
+ public:
+  using Store = std::map<std::wstring, long>;
+  CKeyedExchange(Store* pStore, std::wstring strPrefix, BOOL bLoading, int nSchema)
+      : m_pStore(pStore), m_strPrefix(std::move(strPrefix)) {
+    m_bLoading = bLoading;
+    m_nSchema = nSchema;
+  }
+  BOOL ExchangeProp(LPCWSTR pszPropName, VARTYPE vtProp, void* pvProp, const void* pvDefault) override {
+    if (vtProp != VT_BOOL && vtProp != VT_I4) return TRUE;
+    const std::wstring strKey = m_strPrefix + pszPropName;
+    if (m_strPrefix.empty()) m_keys.push_back(pszPropName);
+    long* pValue = static_cast<long*>(pvProp);
+    if (!m_bLoading) {
+      (*m_pStore)[strKey] = *pValue;
+      return TRUE;
+    }
+    auto it = m_pStore->find(strKey);
+    *pValue = it != m_pStore->end() ? it->second : (pvDefault ? *static_cast<const long*>(pvDefault) : 0);
+    return TRUE;
+  }
+  BOOL ExchangeObjectInstance(CObject** ppObject, CRuntimeClass* pExpectedClass) override {
+    const std::wstring strKey = m_strPrefix + L"#class";
+    if (!m_bLoading) {
+      (*m_pStore)[strKey] = static_cast<long>(ClassIndex((*ppObject)->GetRuntimeClass()));
+      return TRUE;
+    }
+    auto it = m_pStore->find(strKey);
+    if (it == m_pStore->end()) return FALSE;
+    CRuntimeClass* pClass = Classes()[static_cast<size_t>(it->second)];
+    if (!pClass->IsDerivedFrom(pExpectedClass)) return FALSE;
+    *ppObject = pClass->CreateObject();
+    return *ppObject != nullptr;
+  }
+  CKTPPropExchange* GetSection(LPCWSTR pszSection) override {
+    if (m_strPrefix.empty()) m_keys.push_back(std::wstring(L"[") + pszSection + L"]");
+    auto* pSection = new CKeyedExchange(m_pStore, m_strPrefix + pszSection + L"/", m_bLoading, m_nSchema);
+    InitSection(pSection);
+    return pSection;
+  }
+  std::vector<std::wstring> m_keys;  // the top level's, in order
+
+ private:
+  static std::vector<CRuntimeClass*>& Classes() {
+    static std::vector<CRuntimeClass*> classes;
+    return classes;
+  }
+  static size_t ClassIndex(CRuntimeClass* pClass) {
+    auto& classes = Classes();
+    for (size_t i = 0; i < classes.size(); ++i)
+      if (classes[i] == pClass) return i;
+    classes.push_back(pClass);
+    return classes.size() - 1;
+  }
+  Store* m_pStore;
+  std::wstring m_strPrefix;
+};
+
+TEST_F(RibbonBarPersist, KeysAndTheirSchemaBoundaries) {
+  struct Row {
+    int nSchema;
+    BOOL bSourceCustomizable, bTargetCustomizable;
+    const wchar_t* keys;
+    const wchar_t* expected;
+  } const rows[] = {
+      // Up to 18 the minimised state stays the target's; up to 23 so does Customizable.
+      {18, FALSE, FALSE, L"ShowQuickAccessBelow [QuickAccessControls] ", L"below;full;fixed;qa:601;qa:602;"},
+      {19, FALSE, FALSE, L"ShowQuickAccessBelow Minimized [QuickAccessControls] ", L"below;min;fixed;qa:601;qa:602;"},
+      {23, TRUE, TRUE, nullptr, L"below;min;cust;tab:;tab:;tab:;qa:601;qa:602;"},
+      {23, TRUE, FALSE, nullptr, L"below;min;fixed;qa:601;qa:602;"},
+      {24, FALSE, TRUE, L"ShowQuickAccessBelow Minimized Customizable [QuickAccessControls] ",
+       L"below;min;fixed;qa:601;qa:602;"},
+      {24, TRUE, FALSE, nullptr, L"below;min;cust;tab:;tab:;tab:;qa:601;qa:602;"},
+      {41, TRUE, FALSE, nullptr, L"below;min;cust;tab:;tab:;tab:;qa:601;qa:602;"},
+      {42, TRUE, FALSE, nullptr, L"below;min;cust;tab:;tab:;tab:;qa:601;qa:602;"},
+  };
+  m_pRibbon->m_bCustomizable = TRUE;  // tabs are copied from a customizable bar only
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.nSchema);
+    CKTPRibbonBar* pSource = NewRibbon();
+    pSource->Copy(m_pRibbon);
+    Dress(pSource, row.bSourceCustomizable);
+    CKeyedExchange::Store store;
+    CKeyedExchange save(&store, L"", FALSE, row.nSchema);
+    pSource->DoPropExchange(&save);
+    if (row.keys) {
+      std::wstring keys;
+      for (const std::wstring& key : save.m_keys) keys += key + L" ";
+      EXPECT_EQ(keys, row.keys);
+    }
+
+    CKTPRibbonBar* pTarget = NewRibbon();
+    pTarget->m_bCustomizable = row.bTargetCustomizable;
+    CKeyedExchange load(&store, L"", TRUE, row.nSchema);
+    try {
+      pTarget->DoPropExchange(&load);
+    } catch (CException* e) {
+      e->Delete();
+      ADD_FAILURE() << "load threw";
+    }
+    std::wstring state = RibbonState(pTarget);
+    state = state.substr(0, state.rfind(L"controls:"));
+    EXPECT_EQ(state, row.expected);
+    if (pTarget->GetQuickAccessControls()->GetCount() > 0)
+      EXPECT_TRUE(pTarget->IsQuickAccessControl(pTarget->GetQuickAccessControls()->GetAt(0)));
+  }
+}
+
+TEST_F(RibbonBarPersist, ArchiveRoundTripKeepsTabsQuickAccessAndFlags) {
+  m_pRibbon->m_bCustomizable = TRUE;
+  CKTPRibbonBar* pSource = NewRibbon();
+  pSource->Copy(m_pRibbon);
+  Dress(pSource, TRUE);
+  const Bytes bytes = SaveRibbon(pSource, CKTPPropExchange::kCurrentSchema);
+  CKTPRibbonBar* pTarget = NewRibbon();
+  ASSERT_EQ(LoadRibbon(pTarget, bytes, CKTPPropExchange::kCurrentSchema), "");
+  EXPECT_EQ(RibbonState(pTarget), RibbonState(pSource));
+}
+
+TEST_F(RibbonBarPersist, EveryTruncationLoadsOrFailsLeavingTheRibbonAsItWas) {
+  CKTPRibbonBar* pSource = NewRibbon();
+  m_pRibbon->m_bCustomizable = TRUE;
+  pSource->Copy(m_pRibbon);
+  Dress(pSource, TRUE);
+  const Bytes bytes = SaveRibbon(pSource, CKTPPropExchange::kCurrentSchema);
+  ASSERT_GT(bytes.size(), 8u);
+
+  int nFailed = 0;
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    auto* pTarget = new CKTPRibbonBar();
+    pTarget->SetCommandBars(m_owner.get());
+    pTarget->m_bCustomizable = TRUE;
+    pTarget->InsertTab(-1, L"Mine", 1);
+    pTarget->GetQuickAccessControls()->Add(new CKTPControlButton(), 650);
+    const std::wstring before = RibbonState(pTarget);
+    const std::string result =
+        LoadRibbon(pTarget, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)),
+                   CKTPPropExchange::kCurrentSchema);
+    if (result != "") {
+      ++nFailed;
+      EXPECT_EQ(result, "archive") << n;
+      EXPECT_EQ(RibbonState(pTarget), before) << n;
+    }
+    pTarget->SetCommandBars(nullptr);
+    pTarget->InternalRelease();
+  }
+  EXPECT_GT(nFailed, 0);
+}
+
+TEST_F(RibbonBarPersist, DamagedBytesAndForeignSchemasLoadOrThrowArchiveExceptions) {
+  CKTPRibbonBar* pSource = NewRibbon();
+  m_pRibbon->m_bCustomizable = TRUE;
+  pSource->Copy(m_pRibbon);
+  Dress(pSource, TRUE);
+  const Bytes bytes = SaveRibbon(pSource, CKTPPropExchange::kCurrentSchema);
+  const auto loadFresh = [&](const Bytes& data, int nSchema, std::wstring* pBefore, std::wstring* pAfter) {
+    auto* pTarget = new CKTPRibbonBar();
+    pTarget->SetCommandBars(m_owner.get());
+    *pBefore = RibbonState(pTarget);
+    const std::string result = LoadRibbon(pTarget, data, nSchema);
+    *pAfter = RibbonState(pTarget);
+    pTarget->SetCommandBars(nullptr);
+    pTarget->InternalRelease();
+    return result;
+  };
+  std::wstring before, after;
+  for (const BYTE value : {BYTE(0x00), BYTE(0xFF), BYTE(0x7F)}) {
+    for (size_t n = 0; n < bytes.size(); ++n) {
+      Bytes damaged(bytes);
+      damaged[n] = value;
+      const std::string result = loadFresh(damaged, CKTPPropExchange::kCurrentSchema, &before, &after);
+      EXPECT_NE(result, "other") << n << " = " << int(value);
+      if (result == "archive") EXPECT_EQ(after, before) << n << " = " << int(value);
+    }
+  }
+  for (int nSchema = 0; nSchema <= 60; ++nSchema) {
+    const std::string result = loadFresh(bytes, nSchema, &before, &after);
+    EXPECT_NE(result, "other") << nSchema;
+    if (result == "archive") EXPECT_EQ(after, before) << nSchema;
+  }
+}
+
+}  // namespace

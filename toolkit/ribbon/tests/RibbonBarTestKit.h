@@ -1,0 +1,151 @@
+#pragma once
+// What the ribbon bar's tests share: a frame that records what the ribbon
+// tells it (commands, control notifications, the minimised state, context
+// menus, caption double-clicks) and may veto a tab change, and a ribbon made
+// as an application makes one (the command bars' menu bar of that class) with
+// three tabs at fixed places. The bar's own layout is not what these tests
+// are about: the tab row and the tabs get their rectangles from the test.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/controls/KTPRibbonControls.h"
+#include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
+#include "toolkit/ribbon/tabs/KTPRibbonTab.h"
+#include "toolkit/tabs/paint/KTPTabPaintManager.h"
+
+namespace ribbon_bar_test {
+
+class CRibbonTestSite : public CFrameWnd {
+ public:
+  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
+    switch (nMessage) {
+      case WM_COMMAND:
+        m_commands.push_back(LOWORD(wParam));
+        return 0;
+      case KTP_WM_CONTROLNOTIFY: {
+        auto* pNM = reinterpret_cast<NMKTPCONTROL*>(lParam);
+        if (pNM && pNM->hdr.code == static_cast<UINT>(-552)) {
+          ++m_nTabChanging;
+          return m_bVetoTabChange ? 1 : 0;
+        }
+        if (pNM && pNM->hdr.code == static_cast<UINT>(-551)) ++m_nTabChanged;
+        return 0;
+      }
+      case KTP_WM_RIBBONMINIMIZEDCHANGED:
+        ++m_nMinimizedChanged;
+        return 0;
+      case KTP_WM_RIBBONCONTEXTMENU:
+        ++m_nContextMenus;
+        return 0;
+      case WM_NCLBUTTONDBLCLK:
+        m_captionDoubleClicks.push_back(static_cast<int>(wParam));
+        return 0;
+      default:
+        return CFrameWnd::WindowProc(nMessage, wParam, lParam);
+    }
+  }
+
+  std::vector<UINT> m_commands;
+  std::vector<int> m_captionDoubleClicks;
+  int m_nTabChanging = 0;
+  int m_nTabChanged = 0;
+  int m_nMinimizedChanged = 0;
+  int m_nContextMenus = 0;
+  BOOL m_bVetoTabChange = FALSE;
+};
+
+// Runs what is queued for the thread.
+inline void PumpRibbonMessages() {
+  MSG msg;
+  for (int i = 0; i < 200 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+class RibbonBarFixture : public ::testing::Test {
+ protected:
+  // Where the tabs are: a row well below the bar's own controls.
+  static constexpr int kTabTop = 60;
+  static constexpr int kTabBottom = 84;
+  static CPoint TabPoint(int nIndex) { return CPoint(35 + 60 * nIndex, 70); }
+
+  void SetUp() override {
+    m_site.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(m_site.Create(nullptr, L"Ribbon bar test", WS_OVERLAPPEDWINDOW, CRect(40, 40, 640, 440)));
+    m_site.ShowWindow(SW_SHOWNOACTIVATE);
+    m_owner = std::make_unique<CKTPCommandBars>();
+    m_owner->SetSite(&m_site);
+    m_pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, m_owner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
+    ASSERT_NE(m_pRibbon, nullptr);
+    const LPCWSTR captions[] = {L"&Home", L"&Insert", L"&View"};
+    for (int i = 0; i < 3; ++i) {
+      CKTPRibbonTab* pTab = m_pRibbon->AddTab(captions[i], 100 + i);
+      ASSERT_NE(pTab, nullptr);
+      pTab->SetRect(CRect(10 + 60 * i, kTabTop, 60 + 60 * i, kTabBottom));
+    }
+    m_pRibbon->m_rcTabControl = CRect(0, kTabTop, 400, kTabBottom);
+    {
+      // The row's own rectangle, as a tab paint manager places it; the tabs
+      // then go where the test wants them.
+      auto* pTabPaint = new CKTPTabPaintManager();
+      CWindowDC dc(nullptr);
+      pTabPaint->RepositionTabControl(m_pRibbon->GetControlTab(), &dc, m_pRibbon->m_rcTabControl);
+      pTabPaint->InternalRelease();
+    }
+    for (int i = 0; i < 3; ++i) m_pRibbon->GetTab(i)->SetRect(CRect(10 + 60 * i, kTabTop, 60 + 60 * i, kTabBottom));
+    m_pRibbon->GetControlTab()->SetSelectedItem(m_pRibbon->GetTab(0));
+    PumpRibbonMessages();
+  }
+
+  void TearDown() override {
+    m_owner.reset();
+    if (m_site.GetSafeHwnd()) m_site.DestroyWindow();
+  }
+
+  void Post(UINT nMessage, CPoint point, WPARAM wParam = MK_LBUTTON) {
+    m_pRibbon->PostMessage(nMessage, wParam, MAKELPARAM(point.x, point.y));
+  }
+  // A double-click as the system delivers it: down, up, double-click, up.
+  void PostDoubleClick(CPoint point) {
+    Post(WM_LBUTTONDOWN, point);
+    Post(WM_LBUTTONUP, point, 0);
+    Post(WM_LBUTTONDBLCLK, point);
+    Post(WM_LBUTTONUP, point, 0);
+    PumpRibbonMessages();
+  }
+  void PostClick(CPoint point) {
+    Post(WM_LBUTTONDOWN, point);
+    Post(WM_LBUTTONUP, point, 0);
+    PumpRibbonMessages();
+  }
+  // A system key as the frame gets it (Alt released alone: 0).
+  void PostSysKey(WCHAR ch) {
+    m_site.PostMessage(WM_SYSCOMMAND, SC_KEYMENU, ch);
+    PumpRibbonMessages();
+  }
+  int SelectedIndex() const {
+    CKTPRibbonTab* pTab = m_pRibbon->GetSelectedTab();
+    return pTab ? pTab->GetIndex() : -1;
+  }
+  CKTPControl* AddQuickAccessButton(int nId, LPCWSTR lpszCaption = L"Command") {
+    auto* pButton = new CKTPControlButton();
+    pButton->SetCaption(lpszCaption);
+    return m_pRibbon->GetQuickAccessControls()->Add(pButton, nId);
+  }
+
+  CRibbonTestSite m_site;
+  std::unique_ptr<CKTPCommandBars> m_owner;
+  CKTPRibbonBar* m_pRibbon = nullptr;
+};
+
+}  // namespace ribbon_bar_test

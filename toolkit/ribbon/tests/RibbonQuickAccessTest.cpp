@@ -1,0 +1,190 @@
+// The quick-access toolbar: what its menus offer for each kind of control
+// (refusing duplicates, controls flagged not customisable and temporary
+// ones), adding and removing through the menus' commands (a gallery or a
+// popup shows as an icon), the customise item without customising, the
+// minimise item without tabs, the overflow popup, and the numbered tips.
+#include <gtest/gtest.h>
+
+#include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
+#include "toolkit/ribbon/bar/KTPRibbonBarQuickAccess.h"
+#include "toolkit/ribbon/tests/RibbonBarTestKit.h"
+
+using ribbon_bar_test::RibbonBarFixture;
+
+namespace {
+
+class RibbonQuickAccess : public RibbonBarFixture {
+ protected:
+  // A control of the bar outside the quick-access toolbar.
+  CKTPControl* AddBarControl(CKTPControl* pControl, int nId, LPCWSTR lpszCaption = L"Bold") {
+    pControl->SetCaption(lpszCaption);
+    return m_pRibbon->GetControls()->Add(pControl, nId);
+  }
+  struct MenuState {
+    bool bAddVisible, bAddEnabled, bRemoveVisible;
+  };
+  MenuState MenuFor(CKTPControl* pControl) {
+    CKTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(pControl);
+    EXPECT_NE(pPopup, nullptr);
+    MenuState state{};
+    if (!pPopup) return state;
+    CKTPControl* pAdd = pPopup->GetControls()->FindControl(ktpRibbonIdAddToQuickAccess);
+    CKTPControl* pRemove = pPopup->GetControls()->FindControl(ktpRibbonIdRemoveFromQuickAccess);
+    EXPECT_NE(pAdd, nullptr);
+    EXPECT_NE(pRemove, nullptr);
+    if (pAdd && pRemove) state = {pAdd->IsVisible() != FALSE, pAdd->GetEnabled() != FALSE, pRemove->IsVisible() != FALSE};
+    pPopup->InternalRelease();
+    return state;
+  }
+  // Runs a menu command on the control the way the menu's item does.
+  void RunMenuCommand(CKTPControl* pControl, int nId) {
+    CKTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(pControl);
+    ASSERT_NE(pPopup, nullptr);
+    CKTPControl* pItem = pPopup->GetControls()->FindControl(nId);
+    ASSERT_NE(pItem, nullptr);
+    NMKTPCONTROL nm{};
+    nm.pControl = pItem;
+    m_pRibbon->SendMessage(KTP_WM_CONTROLNOTIFY, static_cast<WPARAM>(nId), reinterpret_cast<LPARAM>(&nm));
+    pPopup->InternalRelease();
+  }
+};
+
+TEST_F(RibbonQuickAccess, MenuOffersAddAndRemoveByKindOfControl) {
+  CKTPControl* pPlain = AddBarControl(new CKTPControlButton(), 700);
+  CKTPControl* pFixed = AddBarControl(new CKTPControlButton(), 701);
+  pFixed->SetFlags(pFixed->GetFlags() | ktpFlagNoMovable);
+  CKTPControl* pTemporary = AddBarControl(new CKTPControlButton(), 702);
+  pTemporary->SetTemporary(TRUE);
+  CKTPControl* pOnToolbar = AddQuickAccessButton(703);
+  CKTPControl* pAlreadyThere = AddBarControl(new CKTPControlButton(), 703);
+
+  struct Row {
+    const char* name;
+    CKTPControl* pControl;
+    MenuState expected;
+  } const rows[] = {
+      {"plain", pPlain, {true, true, false}},
+      {"not customisable", pFixed, {false, true, false}},
+      {"temporary", pTemporary, {false, true, false}},
+      {"on the toolbar", pOnToolbar, {false, false, true}},
+      {"duplicate", pAlreadyThere, {true, false, false}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const MenuState state = MenuFor(row.pControl);
+    EXPECT_EQ(state.bAddVisible, row.expected.bAddVisible);
+    if (row.expected.bAddVisible) EXPECT_EQ(state.bAddEnabled, row.expected.bAddEnabled);
+    EXPECT_EQ(state.bRemoveVisible, row.expected.bRemoveVisible);
+  }
+  // Duplicates allowed: the second copy may be added.
+  m_pRibbon->m_bAllowQuickAccessDuplicates = TRUE;
+  EXPECT_TRUE(MenuFor(pAlreadyThere).bAddEnabled);
+  EXPECT_GT(m_site.m_nContextMenus, 0);
+}
+
+TEST_F(RibbonQuickAccess, AddingCopiesTheControlAndRefusesASecondCopy) {
+  CKTPControl* pPlain = AddBarControl(new CKTPControlButton(), 710);
+  pPlain->SetBeginGroup(TRUE);
+  CKTPControl* pGallery = AddBarControl(new CKTPControlGallery(), 711, L"Styles");
+  CKTPControl* pPopup = AddBarControl(new CKTPControlPopup(), 712, L"Colours");
+  RunMenuCommand(pPlain, ktpRibbonIdAddToQuickAccess);
+  RunMenuCommand(pGallery, ktpRibbonIdAddToQuickAccess);
+  RunMenuCommand(pPopup, ktpRibbonIdAddToQuickAccess);
+  RunMenuCommand(pPlain, ktpRibbonIdAddToQuickAccess);  // refused: already there
+
+  CKTPRibbonQuickAccessControls* pQuick = m_pRibbon->GetQuickAccessControls();
+  ASSERT_EQ(pQuick->GetCount(), 3);
+  struct Row {
+    int nId;
+    int nStyle;
+  } const rows[] = {{710, ktpButtonAutomatic}, {711, ktpButtonIcon}, {712, ktpButtonIcon}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    CKTPControl* pCopy = pQuick->GetAt(i);
+    EXPECT_EQ(pCopy->GetID(), rows[i].nId);
+    EXPECT_EQ(pCopy->GetStyle(), rows[i].nStyle);
+    EXPECT_FALSE(pCopy->GetBeginGroup());
+    EXPECT_TRUE(m_pRibbon->IsQuickAccessControl(pCopy));
+  }
+  EXPECT_FALSE(m_pRibbon->IsQuickAccessControl(pPlain));
+
+  RunMenuCommand(pQuick->GetAt(1), ktpRibbonIdRemoveFromQuickAccess);
+  ASSERT_EQ(pQuick->GetCount(), 2);
+  EXPECT_EQ(pQuick->GetAt(1)->GetID(), 712);
+}
+
+TEST_F(RibbonQuickAccess, CustomiseItemWithoutQuickAccessCustomisation) {
+  CKTPControl* pPlain = AddBarControl(new CKTPControlButton(), 720);
+  m_pRibbon->m_bAllowQuickAccessCustomization = FALSE;
+  for (BOOL bBarsCustomizable : {TRUE, FALSE}) {
+    SCOPED_TRACE(bBarsCustomizable);
+    m_owner->SetCustomizable(bBarsCustomizable);
+    CKTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(pPlain);
+    ASSERT_NE(pPopup, nullptr);
+    CKTPControls* pItems = pPopup->GetControls();
+    CKTPControl* pCustomize = pItems->FindControl(ktpRibbonIdCustomizeCommands);
+    ASSERT_NE(pCustomize, nullptr);
+    EXPECT_EQ(pCustomize->IsVisible() != FALSE, bBarsCustomizable != FALSE);
+    if (bBarsCustomizable) EXPECT_EQ(pCustomize->GetCaption(), CString(L"&Customize..."));
+    EXPECT_FALSE(pItems->FindControl(ktpRibbonIdAddToQuickAccess)->IsVisible());
+    EXPECT_FALSE(pItems->FindControl(ktpRibbonIdRemoveFromQuickAccess)->IsVisible());
+    pPopup->InternalRelease();
+  }
+}
+
+TEST_F(RibbonQuickAccess, MinimiseItemOfARibbonWithoutTabsIsShownDisabled) {
+  m_pRibbon->GetControlTab()->DeleteAllItems();
+  CKTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeQuickAccessButton());
+  ASSERT_NE(pPopup, nullptr);
+  CKTPControl* pMinimize = pPopup->GetControls()->FindControl(ktpRibbonIdMinimize);
+  ASSERT_NE(pMinimize, nullptr);
+  EXPECT_TRUE(pMinimize->IsVisible());
+  EXPECT_FALSE(pMinimize->GetEnabled());
+  // Below or above: one of the two position items, as the toolbar stands.
+  EXPECT_TRUE(pPopup->GetControls()->FindControl(ktpRibbonIdQuickAccessBelow)->IsVisible());
+  EXPECT_FALSE(pPopup->GetControls()->FindControl(ktpRibbonIdQuickAccessCustomize)->IsVisible());
+  pPopup->InternalRelease();
+}
+
+TEST_F(RibbonQuickAccess, PositionCommandsMoveTheToolbar) {
+  m_pRibbon->SendMessage(WM_COMMAND, ktpRibbonIdQuickAccessBelow);
+  EXPECT_TRUE(m_pRibbon->IsQuickAccessBelowRibbon());
+  m_pRibbon->SendMessage(WM_COMMAND, ktpRibbonIdQuickAccessAbove);
+  EXPECT_FALSE(m_pRibbon->IsQuickAccessBelowRibbon());
+}
+
+TEST_F(RibbonQuickAccess, OverflowPopupHoldsWhatDidNotFitInOrderThenTheCustomiseButton) {
+  for (int i = 0; i < 6; ++i) AddQuickAccessButton(800 + i);
+  CKTPRibbonQuickAccessControls* pQuick = m_pRibbon->GetQuickAccessControls();
+  for (int i : {2, 4, 5}) pQuick->GetAt(i)->SetHideFlags(ktpHideWrap);
+  CKTPPopupBar* pPopup = m_pRibbon->CreateMoreQuickAccessPopup();
+  ASSERT_NE(pPopup, nullptr);
+  CKTPControls* pItems = pPopup->GetControls();
+  ASSERT_EQ(pItems->GetCount(), 4);
+  EXPECT_EQ(pItems->GetAt(0)->GetID(), 802);
+  EXPECT_EQ(pItems->GetAt(1)->GetID(), 804);
+  EXPECT_EQ(pItems->GetAt(2)->GetID(), 805);
+  EXPECT_EQ(pItems->GetAt(3)->GetID(), ktpRibbonIdCustomizeQuickAccess);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(pItems->GetAt(i)->GetHideFlags() & ktpHideWrap, 0u);
+  pPopup->InternalRelease();
+}
+
+TEST_F(RibbonQuickAccess, TipsNumberTheFirstEighteenControls) {
+  for (int i = 0; i < 20; ++i) AddQuickAccessButton(900 + i);
+  m_owner->ShowKeyboardTips(m_pRibbon, 1);
+  std::vector<CString> texts(20);
+  auto& tips = m_owner->GetKeyboardTips();
+  for (INT_PTR i = 0; i < tips.GetSize(); ++i) {
+    auto* pControl = DYNAMIC_DOWNCAST(CKTPControl, tips[i]->GetOwner());
+    if (pControl && pControl->GetID() >= 900 && pControl->GetID() < 920) texts[pControl->GetID() - 900] = tips[i]->GetTipText();
+  }
+  const LPCWSTR expected[] = {L"1",  L"2",  L"3",  L"4",  L"5",  L"6",  L"7", L"8", L"9", L"01",
+                              L"02", L"03", L"04", L"05", L"06", L"07", L"08", L"09", L"",  L""};
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(texts[i], CString(expected[i])) << i;
+  m_owner->HideKeyboardTips();
+}
+
+}  // namespace
