@@ -69,10 +69,8 @@ BOOL CKTPRibbonBar::OnQuickAccessCommand(UINT nId) {
 
 BOOL CKTPRibbonBar::SelectTabChecked(CKTPRibbonTab* pTab) {
   if (!pTab || !m_pControlTab) return FALSE;
-  if (pTab == GetSelectedTab()) return TRUE;
-  if (OnTabChanging(pTab)) return FALSE;
-  m_pControlTab->SetSelectedItem(pTab);
-  OnTabChanged(pTab);
+  // The tab row asks OnTabChanging and tells OnTabChanged.
+  if (pTab != GetSelectedTab()) m_pControlTab->SetSelectedItem(pTab);
   return GetSelectedTab() == pTab;
 }
 

@@ -98,7 +98,10 @@ TEST_F(RibbonBarInput, QuickAccessDigitsCountOverflowedControlsAndRunTheirComman
 }
 
 TEST_F(RibbonBarInput, WheelWhileTrackingStepsTabsAndF10EndsTracking) {
+  // Tracking by keyboard with the tab row focused (as after Alt), no tips.
   m_pRibbon->SetTrackingMode(TRUE, FALSE, TRUE);
+  m_pRibbon->GetControlTab()->m_bFocused = TRUE;
+  m_owner->HideKeyboardTips();
   ASSERT_TRUE(m_pRibbon->m_bTracking);
   LRESULT lResult = 0;
   WPARAM wDown = MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA));

@@ -191,7 +191,7 @@ TEST_F(RibbonBarPersist, KeysAndTheirSchemaBoundaries) {
     pSource->Copy(m_pRibbon);
     Dress(pSource, row.bSourceCustomizable);
     CKeyedExchange::Store store;
-    CKeyedExchange save(&store, L"", FALSE, row.nSchema);
+    CKeyedExchange save(&store, std::wstring(), FALSE, row.nSchema);
     pSource->DoPropExchange(&save);
     if (row.keys) {
       std::wstring keys;
@@ -201,7 +201,7 @@ TEST_F(RibbonBarPersist, KeysAndTheirSchemaBoundaries) {
 
     CKTPRibbonBar* pTarget = NewRibbon();
     pTarget->m_bCustomizable = row.bTargetCustomizable;
-    CKeyedExchange load(&store, L"", TRUE, row.nSchema);
+    CKeyedExchange load(&store, std::wstring(), TRUE, row.nSchema);
     try {
       pTarget->DoPropExchange(&load);
     } catch (CException* e) {
@@ -211,8 +211,9 @@ TEST_F(RibbonBarPersist, KeysAndTheirSchemaBoundaries) {
     std::wstring state = RibbonState(pTarget);
     state = state.substr(0, state.rfind(L"controls:"));
     EXPECT_EQ(state, row.expected);
-    if (pTarget->GetQuickAccessControls()->GetCount() > 0)
+    if (pTarget->GetQuickAccessControls()->GetCount() > 0) {
       EXPECT_TRUE(pTarget->IsQuickAccessControl(pTarget->GetQuickAccessControls()->GetAt(0)));
+    }
   }
 }
 
@@ -280,13 +281,17 @@ TEST_F(RibbonBarPersist, DamagedBytesAndForeignSchemasLoadOrThrowArchiveExceptio
       damaged[n] = value;
       const std::string result = loadFresh(damaged, CKTPPropExchange::kCurrentSchema, &before, &after);
       EXPECT_NE(result, "other") << n << " = " << int(value);
-      if (result == "archive") EXPECT_EQ(after, before) << n << " = " << int(value);
+      if (result == "archive") {
+        EXPECT_EQ(after, before) << n << " = " << int(value);
+      }
     }
   }
   for (int nSchema = 0; nSchema <= 60; ++nSchema) {
     const std::string result = loadFresh(bytes, nSchema, &before, &after);
     EXPECT_NE(result, "other") << nSchema;
-    if (result == "archive") EXPECT_EQ(after, before) << nSchema;
+    if (result == "archive") {
+      EXPECT_EQ(after, before) << nSchema;
+    }
   }
 }
 

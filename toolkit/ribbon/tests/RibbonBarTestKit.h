@@ -3,8 +3,7 @@
 // tells it (commands, control notifications, the minimised state, context
 // menus, caption double-clicks) and may veto a tab change, and a ribbon made
 // as an application makes one (the command bars' menu bar of that class) with
-// three tabs at fixed places. The bar's own layout is not what these tests
-// are about: the tab row and the tabs get their rectangles from the test.
+// three tabs in the row the ribbon's layout gives.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,6 @@
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
-#include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
 namespace ribbon_bar_test {
 
@@ -74,10 +72,8 @@ inline void PumpRibbonMessages() {
 
 class RibbonBarFixture : public ::testing::Test {
  protected:
-  // Where the tabs are: a row well below the bar's own controls.
-  static constexpr int kTabTop = 60;
-  static constexpr int kTabBottom = 84;
-  static CPoint TabPoint(int nIndex) { return CPoint(35 + 60 * nIndex, 70); }
+  // The middle of a tab, where the ribbon's layout put it.
+  CPoint TabPoint(int nIndex) const { return m_pRibbon->GetTab(nIndex)->GetRect().CenterPoint(); }
 
   void SetUp() override {
     m_site.m_bAutoDelete = FALSE;
@@ -88,22 +84,18 @@ class RibbonBarFixture : public ::testing::Test {
     m_pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, m_owner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
     ASSERT_NE(m_pRibbon, nullptr);
     const LPCWSTR captions[] = {L"&Home", L"&Insert", L"&View"};
-    for (int i = 0; i < 3; ++i) {
-      CKTPRibbonTab* pTab = m_pRibbon->AddTab(captions[i], 100 + i);
-      ASSERT_NE(pTab, nullptr);
-      pTab->SetRect(CRect(10 + 60 * i, kTabTop, 60 + 60 * i, kTabBottom));
-    }
-    m_pRibbon->m_rcTabControl = CRect(0, kTabTop, 400, kTabBottom);
-    {
-      // The row's own rectangle, as a tab paint manager places it; the tabs
-      // then go where the test wants them.
-      auto* pTabPaint = new CKTPTabPaintManager();
-      CWindowDC dc(nullptr);
-      pTabPaint->RepositionTabControl(m_pRibbon->GetControlTab(), &dc, m_pRibbon->m_rcTabControl);
-      pTabPaint->InternalRelease();
-    }
-    for (int i = 0; i < 3; ++i) m_pRibbon->GetTab(i)->SetRect(CRect(10 + 60 * i, kTabTop, 60 + 60 * i, kTabBottom));
+    for (int i = 0; i < 3; ++i) ASSERT_NE(m_pRibbon->AddTab(captions[i], 100 + i), nullptr);
     m_pRibbon->GetControlTab()->SetSelectedItem(m_pRibbon->GetTab(0));
+    m_owner->RecalcFrameLayout();
+    m_pRibbon->OnRecalcLayout();
+    PumpRibbonMessages();
+    // The tabs themselves are placed by the look's tab painter, which the
+    // default look does not have: they go side by side in the row.
+    const CRect rcRow = m_pRibbon->m_rcTabControl;
+    ASSERT_GT(rcRow.Width(), 200);
+    for (int i = 0; i < 3; ++i)
+      m_pRibbon->GetTab(i)->SetRect(CRect(rcRow.left + 10 + 60 * i, rcRow.top, rcRow.left + 60 + 60 * i, rcRow.bottom));
+    m_site.m_nTabChanging = m_site.m_nTabChanged = 0;
     PumpRibbonMessages();
   }
 

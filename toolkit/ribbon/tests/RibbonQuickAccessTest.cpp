@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
+#include "toolkit/common/resources/KTPResourceManager.h"
 #include "toolkit/ribbon/bar/KTPRibbonBarQuickAccess.h"
 #include "toolkit/ribbon/tests/RibbonBarTestKit.h"
 
@@ -76,7 +77,9 @@ TEST_F(RibbonQuickAccess, MenuOffersAddAndRemoveByKindOfControl) {
     SCOPED_TRACE(row.name);
     const MenuState state = MenuFor(row.pControl);
     EXPECT_EQ(state.bAddVisible, row.expected.bAddVisible);
-    if (row.expected.bAddVisible) EXPECT_EQ(state.bAddEnabled, row.expected.bAddEnabled);
+    if (row.expected.bAddVisible) {
+      EXPECT_EQ(state.bAddEnabled, row.expected.bAddEnabled);
+    }
     EXPECT_EQ(state.bRemoveVisible, row.expected.bRemoveVisible);
   }
   // Duplicates allowed: the second copy may be added.
@@ -128,7 +131,9 @@ TEST_F(RibbonQuickAccess, CustomiseItemWithoutQuickAccessCustomisation) {
     CKTPControl* pCustomize = pItems->FindControl(ktpRibbonIdCustomizeCommands);
     ASSERT_NE(pCustomize, nullptr);
     EXPECT_EQ(pCustomize->IsVisible() != FALSE, bBarsCustomizable != FALSE);
-    if (bBarsCustomizable) EXPECT_EQ(pCustomize->GetCaption(), CString(L"&Customize..."));
+    if (bBarsCustomizable) {
+      EXPECT_EQ(pCustomize->GetCaption(), CString(L"&Customize..."));
+    }
     EXPECT_FALSE(pItems->FindControl(ktpRibbonIdAddToQuickAccess)->IsVisible());
     EXPECT_FALSE(pItems->FindControl(ktpRibbonIdRemoveFromQuickAccess)->IsVisible());
     pPopup->InternalRelease();
@@ -185,6 +190,27 @@ TEST_F(RibbonQuickAccess, TipsNumberTheFirstEighteenControls) {
                               L"02", L"03", L"04", L"05", L"06", L"07", L"08", L"09", L"",  L""};
   for (int i = 0; i < 20; ++i) EXPECT_EQ(texts[i], CString(expected[i])) << i;
   m_owner->HideKeyboardTips();
+}
+
+}  // namespace
+
+namespace {
+
+// The ribbon's string shares its block of sixteen (9152 to 9167) with the
+// command bars' list texts: one program carries both.
+TEST(RibbonQuickAccessResources, TheCustomiseCaptionAndTheCommandBarsTextsOfItsBlockAllLoad) {
+  CString strText;
+  EXPECT_TRUE(KTPResourceManager()->LoadString(&strText, ktpRibbonIdStringCustomizeBars));
+  EXPECT_EQ(strText, CString(L"&Customize..."));
+  for (UINT nId : {9155u, 9156u, 9157u, 9158u}) {
+    SCOPED_TRACE(nId);
+    EXPECT_TRUE(KTPResourceManager()->LoadString(&strText, nId));
+    EXPECT_FALSE(strText.IsEmpty());
+  }
+  CMenu menu;
+  EXPECT_TRUE(KTPResourceManager()->LoadMenu(&menu, ktpRibbonIdMenuCustomize));
+  CMenu context;
+  EXPECT_TRUE(KTPResourceManager()->LoadMenu(&context, ktpRibbonIdMenuContext));
 }
 
 }  // namespace
