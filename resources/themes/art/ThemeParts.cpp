@@ -365,6 +365,7 @@ const std::vector<ThemeImage>& ThemeImages() {
     AddScrollPartImages(list);
     AddCommandBarImages(list);
     AddRibbonImages(list);
+    AddRibbonLookImages(list);
     return list;
   }();
   return images;
@@ -387,6 +388,7 @@ const std::vector<ThemeKey>& ThemeKeys() {
     AddScrollPartKeys(list);
     AddCommandBarKeys(list);
     AddRibbonKeys(list);
+    AddRibbonLookKeys(list);
     return list;
   }();
   return keys;

@@ -60,6 +60,8 @@ void AddRibbonKeys(std::vector<ThemeKey>& keys);
 // closer than kContextHueMinDistance.
 float ContextHueDistance(const ThemeDescription& theme);
 constexpr float kContextHueMinDistance = 60.0f;
+void AddRibbonLookImages(std::vector<ThemeImage>& images);  // ThemePartsRibbonLook.cpp
+void AddRibbonLookKeys(std::vector<ThemeKey>& keys);
 // True when the painters scale the image whole instead of as a nine-grid.
 inline bool ScaledWhole(const ThemeImage& image) {
   return image.margins[0] == 0 && image.margins[1] == 0 && image.margins[2] == 0 && image.margins[3] == 0;

@@ -10,6 +10,8 @@
 #include "toolkit/themes/parts/KTPSliderThemes.h"
 #include "toolkit/themes/parts/KTPControlGalleryThemes.h"
 #include "toolkit/themes/resource/KTPResourceTheme.h"
+#include "toolkit/themes/ribbon/KTPRibbonStatusBarTheme.h"
+#include "toolkit/themes/ribbon/KTPRibbonTheme.h"
 #include "toolkit/themes/visualstudio/KTPVisualStudioThemes.h"
 
 // Referenced by the link option every program with the looks gets, so that
@@ -25,6 +27,7 @@ void KTPThemesRegisterClasses() {
       RUNTIME_CLASS(CKTPCommandBarsNativeXPTheme),
       RUNTIME_CLASS(CKTPVisualStudio2005Theme),
       RUNTIME_CLASS(CKTPResourceTheme),
+      RUNTIME_CLASS(CKTPRibbonTheme),
       RUNTIME_CLASS(CKTPStatusBarThemeOfficeXP),
       RUNTIME_CLASS(CKTPStatusBarThemeOffice2003),
       RUNTIME_CLASS(CKTPStatusBarThemeVisualStudio2010),
@@ -33,6 +36,7 @@ void KTPThemesRegisterClasses() {
       RUNTIME_CLASS(CKTPStatusBarThemeNativeWindows10),
       RUNTIME_CLASS(CKTPStatusBarThemeNativeWindows11),
       RUNTIME_CLASS(CKTPStatusBarThemeResource),
+      RUNTIME_CLASS(CKTPStatusBarThemeRibbon),
       RUNTIME_CLASS(CKTPMessageBarThemeOffice2003),
       RUNTIME_CLASS(CKTPMessageBarThemeOffice2013),
       RUNTIME_CLASS(CKTPMessageBarThemeNativeWindows10),
@@ -66,6 +70,7 @@ void KTPThemesStartup() {
   KTPInstallNativeXPTheme();
   KTPInstallVisualStudioThemes();
   KTPInstallResourceTheme();
+  KTPInstallRibbonTheme();
 }
 
 namespace {

@@ -59,6 +59,7 @@ const ThemeRow kThemes[] = {
     {"VisualStudio2008", 7, {}},
     {"VisualStudio2010", 9, {}},
     {"Resource", 5, {}, &ProductStyle},
+    {"Ribbon", 6, {}, &ProductStyle},
 };
 
 // A theme prints as its name in the test's output.

@@ -1,0 +1,8 @@
+# The ribbon's bitmap look (theme 6) with the state-coded style: the image
+# and state each split-button part, menu row, check box and switch takes,
+# the keys it reads, and the factory entry.
+kestro_add_gtest(toolkit_themes_ribbon_look_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          RibbonLookThemeTest.cpp
+  LIBS toolkit_themes testkit theme_state_coded_resources kestro::zlib
+  KIND unit)
