@@ -45,12 +45,6 @@ int RibbonLookBarType(CKTPControl* pControl) {
   return pBar ? pBar->GetType() : ktpBarTypeNormal;
 }
 
-// The control's checked value, or its action's while its own is -1.
-int RibbonLookChecked(CKTPControl* pControl) {
-  const int nChecked = pControl->GetChecked();
-  return nChecked;
-}
-
 BOOL RibbonLookTopOnDwm(CKTPCommandBar* pBar) {
   return pBar && pBar->GetPosition() == ktpBarTop && pBar->GetType() != ktpBarTypePopup && pBar->IsDwmEnabled();
 }
@@ -324,7 +318,7 @@ void CKTPRibbonTheme::DrawSplitButtonBackground(CDC* pDC, CKTPControl* pControl,
   }
   const int nSelected = pControl->GetSelected(), nPressed = pControl->GetPressed();
   const BOOL bPopuped = pControl->GetPopuped();
-  const int nChecked = RibbonLookChecked(pControl);
+  const int nChecked = pControl->GetChecked();  // its action's while its own is -1
   int nCommand = GetSplitCommandState(nEnabled, nSelected, nPressed, bPopuped, nChecked, m_bFlatGroups);
   int nDropDown = GetSplitDropDownState(nEnabled, nSelected, nPressed, bPopuped, nChecked, m_bFlatGroups);
   if (bGrouped) {
@@ -574,9 +568,10 @@ CSize CKTPRibbonTheme::DrawSpecialButton(CDC* pDC, int nKind, CKTPControl* pCont
                       3, 3))
     return CKTPResourceTheme::DrawSpecialButton(pDC, nKind, pControl, pBar, bDraw, pParam);
   const COLORREF clrGlyph = GetIndexedColor(pControl->GetPopuped() ? 46 : pControl->GetSelected() ? 45 : 46);
-  CRect rcGlyph = rc;
-  rcGlyph.OffsetRect(SX(1), SY(1));
+  // The glyph over its own shadow, one pixel down and right.
+  const CPoint ptOrigin = pDC->OffsetViewportOrg(SX(1), SY(1));
   DrawChevronGlyph(pDC, pControl, GetIndexedColor(20), !bVertical);
+  pDC->SetViewportOrg(ptOrigin);
   DrawChevronGlyph(pDC, pControl, clrGlyph == kRibbonLookNoColor ? RGB(0, 0, 0) : clrGlyph, !bVertical);
   return CSize(0, 0);
 }
