@@ -218,9 +218,6 @@ int CKTPRibbonBar::GetFrameTopBorder() const {
   return pHook && pHook->IsDwmEnabled() ? pHook->GetFrameBorder().top : 0;
 }
 
-BOOL CKTPRibbonBar::IsBackstageVisible() const { return FALSE; }
-
-int CKTPRibbonBar::IsControlEnabled(const CKTPControl* pControl) const { return CKTPMenuBar::IsControlEnabled(pControl); }
 
 // --- Painting: the painter's answers are in KTPRibbonBarPaint.cpp. ---
 

@@ -137,6 +137,16 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   using PFNDWMDEFWINDOWPROC = BOOL(WINAPI*)(HWND, UINT, WPARAM, LPARAM, LRESULT*);
   static void SetDwmDefWindowProc(PFNDWMDEFWINDOWPROC pfn);
 
+  // --- Painting and states (KTPRibbonBarDraw.cpp). ---
+  // In the look's ribbon painter's order; a look without one draws the bar
+  // as a menu bar.
+  void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
+  // Tab hot tracking and the hot group end; leaving tracking closes an open
+  // system-button popup.
+  BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
+  // A change of visibility lays the frame out again (with a frame hook).
+  void SetVisible(BOOL bVisible) override;
+
   // --- Overrides. ---
   BOOL IsRibbonBar() const override { return TRUE; }
   CSize GetIconSize() const override;
@@ -286,6 +296,10 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   void OnLButtonDblClk(UINT nFlags, CPoint point);
   void OnRButtonUp(UINT nFlags, CPoint point);
   LRESULT OnNcHitTest(CPoint point);
+  void OnMouseMove(UINT nFlags, CPoint point);
+  void OnMouseLeave();
+  void OnShowWindow(BOOL bShow, UINT nStatus);
+  void OnSysColorChange();
   BOOL OnQuickAccessCommand(UINT nId);
   // Section "SystemButton": whether there is one, then the button as an
   // object of the system button's class with its own keys.

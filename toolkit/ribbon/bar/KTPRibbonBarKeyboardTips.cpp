@@ -31,8 +31,11 @@ CString RibbonTipQuickAccessText(int nOrdinal) {
 void CKTPRibbonBar::CreateKeyboardTips() {
   CKTPCommandBars* pCommandBars = GetCommandBars();
   if (!pCommandBars || IsBackstageVisible()) return;
-  // Level 2 is the selected tab's groups, which the groups' part gives.
-  if (pCommandBars->GetKeyboardTipsLevel(this) != 1) return;
+  // Level 2: the selected tab's groups.
+  if (pCommandBars->GetKeyboardTipsLevel(this) == 2) {
+    CreateGroupKeyboardTips(GetSelectedTab());
+    return;
+  }
   auto& arrTips = pCommandBars->GetKeyboardTips();
   CKTPDpi* pDpi = KTPDpiHelper();
 

@@ -6,11 +6,14 @@
 # - RibbonQuickAccessTest.cpp: the quick-access menus and commands, the
 #   overflow popup, the numbered tips;
 # - RibbonBarPersistTest.cpp: the bar's saved keys at the schema boundaries
-#   and damaged copies of a saved ribbon.
+#   and damaged copies of a saved ribbon;
+# - RibbonBarDrawTest.cpp: the bar drawn through a logging ribbon painter,
+#   the backstage view's hold on the controls.
 kestro_add_gtest(toolkit_ribbon_bar_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           RibbonBarInputTest.cpp
           RibbonQuickAccessTest.cpp
           RibbonBarPersistTest.cpp
+          RibbonBarDrawTest.cpp
   LIBS toolkit_ribbon testkit
   KIND unit)
