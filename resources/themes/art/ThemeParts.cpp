@@ -366,6 +366,7 @@ const std::vector<ThemeImage>& ThemeImages() {
     AddCommandBarImages(list);
     AddRibbonImages(list);
     AddRibbonLookImages(list);
+    AddBackstageImages(list);
     return list;
   }();
   return images;
@@ -389,6 +390,7 @@ const std::vector<ThemeKey>& ThemeKeys() {
     AddCommandBarKeys(list);
     AddRibbonKeys(list);
     AddRibbonLookKeys(list);
+    AddBackstageKeys(list);
     return list;
   }();
   return keys;
@@ -504,6 +506,7 @@ const std::vector<FlatKey>& FlatKeys() {
     add("Controls", {{"GroupBoxFrame", "border"}});
     AddScrollPartFlatKeys(k);
     AddBarFlatKeys(k);
+    AddBackstageFlatKeys(k);
     return k;
   }();
   return keys;

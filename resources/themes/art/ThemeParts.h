@@ -62,6 +62,8 @@ float ContextHueDistance(const ThemeDescription& theme);
 constexpr float kContextHueMinDistance = 60.0f;
 void AddRibbonLookImages(std::vector<ThemeImage>& images);  // ThemePartsRibbonLook.cpp
 void AddRibbonLookKeys(std::vector<ThemeKey>& keys);
+void AddBackstageImages(std::vector<ThemeImage>& images);  // ThemePartsBackstage.cpp
+void AddBackstageKeys(std::vector<ThemeKey>& keys);
 // True when the painters scale the image whole instead of as a nine-grid.
 inline bool ScaledWhole(const ThemeImage& image) {
   return image.margins[0] == 0 && image.margins[1] == 0 && image.margins[2] == 0 && image.margins[3] == 0;
@@ -82,5 +84,7 @@ const std::vector<FlatKey>& FlatKeys();
 void AddScrollPartFlatKeys(std::vector<FlatKey>& keys);
 // The flat INIs' status-bar and message-bar keys (ThemePartsBars.cpp).
 void AddBarFlatKeys(std::vector<FlatKey>& keys);
+// The flat INIs' backstage page colours (ThemePartsBackstage.cpp).
+void AddBackstageFlatKeys(std::vector<FlatKey>& keys);
 
 }  // namespace themeart

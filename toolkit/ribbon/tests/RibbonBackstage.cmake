@@ -9,5 +9,6 @@ kestro_add_gtest(toolkit_ribbon_backstage_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           RibbonBackstageLogicTest.cpp
           RibbonBackstageViewTest.cpp
-  LIBS toolkit_ribbon
+          RibbonBackstagePaintTest.cpp
+  LIBS toolkit_ribbon theme_state_coded_resources
   KIND unit)

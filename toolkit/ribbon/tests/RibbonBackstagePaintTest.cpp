@@ -1,0 +1,167 @@
+// What the backstage painters draw, read back by pixel: the view's
+// background and rows, and the page buttons' shadow, face, separator strips
+// and glyph, with the state-coded twin theme (each image state one flat
+// colour) and without any theme; the keyboard-tip box's size.
+#include <gtest/gtest.h>
+
+#include "ThemeStateCodedTable.h"
+#include "platform/platform.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/ribbon/backstage/KTPRibbonBackstageButton.h"
+#include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
+#include "toolkit/ribbon/backstage/KTPRibbonBackstagePaintManager.h"
+#include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"
+
+namespace {
+
+COLORREF Coded(const wchar_t* image, int state) { return static_cast<COLORREF>(ThemeStateCodedImageColour(image, state)); }
+
+// A memory canvas of the size of a window's client area.
+class Canvas {
+ public:
+  explicit Canvas(CSize size) {
+    CClientDC screen(nullptr);
+    m_dc.CreateCompatibleDC(&screen);
+    m_bmp.CreateCompatibleBitmap(&screen, size.cx, size.cy);
+    m_pOld = m_dc.SelectObject(&m_bmp);
+    m_dc.FillSolidRect(0, 0, size.cx, size.cy, RGB(1, 2, 3));
+  }
+  ~Canvas() { m_dc.SelectObject(m_pOld); }
+  CDC* DC() { return &m_dc; }
+  COLORREF At(int x, int y) { return m_dc.GetPixel(x, y); }
+
+ private:
+  CDC m_dc;
+  CBitmap m_bmp;
+  CBitmap* m_pOld = nullptr;
+};
+
+class StateCodedTheme {
+ public:
+  StateCodedTheme() { m_bLoaded = KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), kThemeStateCodedIni); }
+  ~StateCodedTheme() { KTPResourceImages()->SetHandle(nullptr, nullptr); }
+  bool Loaded() const { return m_bLoaded; }
+
+ private:
+  bool m_bLoaded = false;
+};
+
+HWND MakeHost(int cx, int cy) {
+  return ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, cx, cy, nullptr, nullptr,
+                           ::GetModuleHandleW(nullptr), nullptr);
+}
+
+// Draws the view as its WM_PAINT does.
+void PaintView(CKTPRibbonBackstageView* pView, Canvas& canvas) {
+  pView->GetBackstagePaintManager()->FillBackstage(canvas.DC(), pView);
+  for (int i = 0; i < pView->GetControlCount(); ++i)
+    pView->GetBackstagePaintManager()->DrawControl(canvas.DC(), pView, pView->GetControl(i));
+}
+
+}  // namespace
+
+TEST(RibbonBackstagePaint, RowsAndBackgroundTakeTheirImageStates) {
+  StateCodedTheme theme;
+  ASSERT_TRUE(theme.Loaded());
+  const HWND hSite = MakeHost(500, 300);
+  auto* pView = new CKTPRibbonBackstageView();
+  CKTPControl* pCommand = pView->AddCommand(1, L"Open");
+  CKTPControl* pDisabled = pView->AddCommand(2, L"Save");
+  pDisabled->SetEnabled(FALSE);
+  CKTPControl* pIdle = pView->AddTab(3, L"Info", nullptr);
+  CKTPControl* pSelected = pView->AddTab(4, L"Recent", nullptr);
+  ASSERT_TRUE(pView->ShowBackstage(CWnd::FromHandle(hSite), 0));
+  pView->SetFocusedControl(pSelected);
+  ASSERT_TRUE(pView->IsActiveTab(pSelected));
+
+  Canvas canvas(CSize(500, 300));
+  PaintView(pView, canvas);
+  EXPECT_EQ(canvas.At(300, 0), Coded(L"BackstageTopBorder", 0));
+  EXPECT_EQ(canvas.At(300, 150), RGB(255, 255, 255)) << "the page side stays white";
+  EXPECT_EQ(canvas.At(3, 250), Coded(L"BackstageMenuBackground", 0));
+  EXPECT_EQ(canvas.At(3, pIdle->GetRect().CenterPoint().y), Coded(L"BackstageMenuBackground", 0)) << "an idle tab";
+  EXPECT_EQ(canvas.At(3, pSelected->GetRect().CenterPoint().y), Coded(L"BackstageMenuPage", 1));
+  EXPECT_EQ(canvas.At(10, pCommand->GetRect().CenterPoint().y), Coded(L"BackstageMenuBackground", 0));
+
+  // A command under the mouse, and a disabled one chosen by arrow key.
+  pView->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, pCommand->GetRect().CenterPoint().y));
+  ASSERT_TRUE(pView->IsHighlightedControl(pCommand));
+  pView->SetFocusedControl(pDisabled);
+  PaintView(pView, canvas);
+  EXPECT_EQ(canvas.At(10, pCommand->GetRect().CenterPoint().y), Coded(L"BackstageMenuCommand", 0));
+  EXPECT_EQ(canvas.At(10, pDisabled->GetRect().CenterPoint().y), Coded(L"BackstageMenuCommand", 2));
+  EXPECT_TRUE(pView->IsActiveTab(pSelected)) << "choosing a command leaves the tab";
+
+  pView->SetTrackingMode(TRUE);
+  pView->Close();
+  pView->InternalRelease();
+  ::DestroyWindow(hSite);
+}
+
+TEST(RibbonBackstagePaint, WithoutAThemeTheViewIsPlainWhiteAndTipsAreSmallBoxes) {
+  const HWND hSite = MakeHost(400, 200);
+  auto* pView = new CKTPRibbonBackstageView();
+  CKTPControl* pTab = pView->AddTab(1, L"Info", nullptr);
+  ASSERT_TRUE(pView->ShowBackstage(CWnd::FromHandle(hSite), 0));
+  pView->SetFocusedControl(pTab);
+  Canvas canvas(CSize(400, 200));
+  PaintView(pView, canvas);
+  for (CPoint pt : {CPoint(0, 0), CPoint(3, 150), CPoint(3, pTab->GetRect().CenterPoint().y), CPoint(300, 100)})
+    EXPECT_EQ(canvas.At(pt.x, pt.y), RGB(255, 255, 255)) << pt.x << "," << pt.y;
+
+  // A one-character tip in a font of 13 px or less: 16 x 15 at 96 DPI.
+  CKTPFont font;
+  LOGFONTW lf{};
+  lf.lfHeight = -11;
+  ::lstrcpyW(lf.lfFaceName, L"Tahoma");
+  font.CreateFontIndirect(&lf);
+  const CRect rcBox = CKTPRibbonBackstagePaintManager::DrawTipBox(canvas.DC(), CRect(20, 30, 200, 60), L"F", font,
+                                                                  RGB(255, 255, 225), TRUE);
+  EXPECT_EQ(rcBox, CRect(20, 30, 36, 45));
+  EXPECT_EQ(canvas.At(20, 30), ::GetSysColor(COLOR_BTNSHADOW));
+  pView->SetTrackingMode(TRUE);
+  pView->Close();
+  pView->InternalRelease();
+  ::DestroyWindow(hSite);
+}
+
+TEST(RibbonBackstagePaint, PageButtonShadowFaceStripsAndGlyph) {
+  StateCodedTheme theme;
+  ASSERT_TRUE(theme.Loaded());
+  const HWND hPane = MakeHost(300, 200);
+  CWnd* pPane = CWnd::FromHandle(hPane);
+  CKTPRibbonBackstageButton button;
+  ASSERT_TRUE(button.Create(L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(50, 50, 150, 90), pPane, 1));
+  button.ShowShadow(TRUE);
+  // One separator across the button, one beside it touching nothing.
+  CKTPRibbonBackstageSeparator across, beside;
+  ASSERT_TRUE(across.Create(L"", WS_CHILD | WS_VISIBLE, CRect(40, 40, 80, 100), pPane, 2));
+  ASSERT_TRUE(beside.Create(L"", WS_CHILD | WS_VISIBLE, CRect(160, 40, 200, 100), pPane, 3));
+
+  Canvas canvas(CSize(100, 40));
+  button.GetTheme()->DrawButtonBackground(canvas.DC(), &button);
+  EXPECT_EQ(canvas.At(50, 39), Coded(L"BACKSTAGEBUTTONSHADOW", 0)) << "the shadow's 2 rows";
+  EXPECT_EQ(canvas.At(50, 38), Coded(L"BACKSTAGEBUTTONSHADOW", 0));
+  EXPECT_EQ(canvas.At(50, 20), Coded(L"BACKSTAGEBUTTON", 0));
+  EXPECT_EQ(canvas.At(29, 20), Coded(L"BACKSTAGEBUTTON", 0)) << "no strip without tab style";
+
+  // Tab style and checked: the strip at the separator's right edge, the glyph.
+  button.SetTabStyle(TRUE);
+  button.SetCheck(BST_CHECKED);
+  Canvas checked(CSize(100, 40));
+  button.GetTheme()->DrawButtonBackground(checked.DC(), &button);
+  EXPECT_EQ(checked.At(20, 20), Coded(L"BACKSTAGEBUTTON", 2)) << "checked shows as pushed";
+  EXPECT_EQ(checked.At(99, 19), Coded(L"BACKSTAGEBUTTONGLYPH", 0));
+  EXPECT_EQ(ktp_backstage::FindSeparatorStrips(&button).size(), 1u);
+  EXPECT_EQ(ktp_backstage::FindSeparatorStrips(&button)[0], CRect(29, -10, 30, 50));
+
+  // Disabled: no shadow, the face to the bottom.
+  button.SetCheck(BST_UNCHECKED);
+  button.EnableWindow(FALSE);
+  Canvas disabled(CSize(100, 40));
+  button.GetTheme()->DrawButtonBackground(disabled.DC(), &button);
+  EXPECT_EQ(disabled.At(50, 39), Coded(L"BACKSTAGEBUTTON", 3));
+  button.DestroyWindow();
+  ::DestroyWindow(hPane);
+}
