@@ -146,6 +146,9 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
   // A change of visibility lays the frame out again (with a frame hook).
   void SetVisible(BOOL bVisible) override;
+  // A control of a group on another tab: that tab is selected; then the
+  // groups scroll to show it when they scroll at all.
+  void EnsureVisible(CKTPControl* pControl) override;
 
   // --- Overrides. ---
   BOOL IsRibbonBar() const override { return TRUE; }
@@ -292,6 +295,7 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
  protected:
   int CalcQuickAccessHeight(CDC* pDC);
   DECLARE_MESSAGE_MAP()
+  int OnCreate(LPCREATESTRUCTW lpCreateStruct);
   void OnLButtonDown(UINT nFlags, CPoint point);
   void OnLButtonDblClk(UINT nFlags, CPoint point);
   void OnRButtonUp(UINT nFlags, CPoint point);

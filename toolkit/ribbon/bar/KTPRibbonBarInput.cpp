@@ -16,6 +16,7 @@
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
+#include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ CKTPRibbonTab* RibbonInputTabByMnemonic(const CKTPRibbonBar* pBar, UINT nChar) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CKTPRibbonBar, CKTPMenuBar)
+  ON_WM_CREATE()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONDBLCLK()
   ON_WM_RBUTTONUP()
@@ -63,6 +65,24 @@ BEGIN_MESSAGE_MAP(CKTPRibbonBar, CKTPMenuBar)
 END_MESSAGE_MAP()
 
 void CKTPRibbonBar::SetDwmDefWindowProc(PFNDWMDEFWINDOWPROC pfn) { g_pfnRibbonDwmDefWindowProc = pfn; }
+
+// A ribbon made from a saved layout gets its window without loading a menu:
+// it watches its site (and the MDI client) from the start.
+int CKTPRibbonBar::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
+  if (CKTPCommandBar::OnCreate(lpCreateStruct) == -1) return -1;
+  HookSite();
+  return 0;
+}
+
+void CKTPRibbonBar::EnsureVisible(CKTPControl* pControl) {
+  CKTPRibbonGroup* pGroup = pControl ? pControl->GetRibbonGroup() : nullptr;
+  if (!pGroup) return;
+  CKTPRibbonTab* pTab = pGroup->GetParentTab();
+  if (pTab && pTab != GetSelectedTab() && !SelectTabChecked(pTab)) return;
+  if (!pTab || GetSelectedTab() != pTab) return;
+  if (IsScrollButtonVisible(TRUE) || IsScrollButtonVisible(FALSE))
+    CKTPRibbonScrollableBar::EnsureVisible(pTab->GetGroups(), pControl->GetRect());
+}
 
 BOOL CKTPRibbonBar::OnQuickAccessCommand(UINT nId) {
   OnQuickAccessPosition(nId);

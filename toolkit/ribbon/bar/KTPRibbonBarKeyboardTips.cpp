@@ -11,6 +11,7 @@
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 
 namespace {
@@ -104,6 +105,25 @@ void CKTPRibbonBar::OnKeyboardTip(CKTPCommandBarKeyboardTip* pTip) {
   CBarHold hold(this);
   if (auto* pTab = DYNAMIC_DOWNCAST(CKTPRibbonTab, pOwner)) {
     EnterTabByKeyboard(pTab);
+    return;
+  }
+  // A control of a reduced group: its group's button opens the group's
+  // popup, where the control's copy at the same place is activated.
+  auto* pControl = DYNAMIC_DOWNCAST(CKTPControl, pOwner);
+  CKTPRibbonGroup* pGroup = pControl ? pControl->GetRibbonGroup() : nullptr;
+  if (pGroup && !pTip->IsTipVisible() && pControl->GetHideFlags() == ktpHideWrap) {
+    CKTPControl* pButton = pGroup->GetControlGroupPopup();
+    if (!pButton) return;
+    CKTPCmdTargetHold holdButton(pButton);
+    EnsureVisible(pButton);
+    pButton->OnKeyboardExecute();
+    CKTPCommandBar* pPopup = pButton->GetCommandBar();
+    const int nIndex = pGroup->IndexOf(pControl);
+    if (!pPopup || !pPopup->m_bTracking || nIndex < 0) return;
+    CKTPCmdTargetHold holdPopup(pPopup);
+    if (CKTPCommandBars* pCommandBars = GetCommandBars()) pCommandBars->ShowKeyboardTips(pPopup, 1);
+    CKTPControls* pCopies = pPopup->GetControls();
+    if (CKTPControl* pCopy = pCopies ? pCopies->FindControl(pControl->GetID()) : nullptr) pCopy->OnKeyboardExecute();
     return;
   }
   CKTPMenuBar::OnKeyboardTip(pTip);

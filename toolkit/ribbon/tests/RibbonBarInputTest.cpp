@@ -8,6 +8,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/tests/RibbonBarTestKit.h"
 
 using ribbon_bar_test::RibbonBarFixture;
@@ -170,6 +171,25 @@ TEST_F(RibbonBarInput, CaptionDoubleClickGoesToTheFrame) {
   EXPECT_EQ(m_site.m_captionDoubleClicks[0], HTCAPTION);
   EXPECT_FALSE(m_pRibbon->IsRibbonMinimized());
   m_owner->EnableFrameTheme(FALSE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RibbonBarInput, EnsureVisibleSelectsTheTabOfAGroupControlUnlessVetoed) {
+  CKTPRibbonGroup* pGroup = m_pRibbon->GetTab(2)->AddGroup(L"Zoom", 310);
+  CKTPControl* pControl = pGroup->Add(ktpControlButton, 410);
+  ASSERT_NE(pControl, nullptr);
+  m_site.m_bVetoTabChange = TRUE;
+  m_pRibbon->EnsureVisible(pControl);
+  EXPECT_EQ(SelectedIndex(), 0);
+  m_site.m_bVetoTabChange = FALSE;
+  m_pRibbon->EnsureVisible(pControl);
+  EXPECT_EQ(SelectedIndex(), 2);
+  // A control outside groups changes nothing.
+  m_pRibbon->EnsureVisible(m_pRibbon->GetCustomizeQuickAccessButton());
+  EXPECT_EQ(SelectedIndex(), 2);
 }
 
 }  // namespace
