@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -556,4 +557,27 @@ TEST(RibbonTabPopupTips, AHiddenControlsTipOpensItsGroupsPopup) {
   ASSERT_NE(pTarget, nullptr);
   EXPECT_EQ(pTarget->GetID(), 1002);
   EXPECT_EQ(pGroupPopup->GetPoppedIndex(), pTarget->GetIndex());
+}
+
+// A group popup's tips are those of its group's tab, the popup's copy
+// standing in for the group it shows.
+TEST(RibbonGroupPopup, TipsOfTheTabWithTheCopyStandingIn) {
+  RibbonHost host;
+  CKTPRibbonTab* pTab = host.Ribbon()->GetTab(0);
+  CKTPRibbonGroup* pGroup = pTab->GetGroups()->GetAt(0);
+  pGroup->GetAt(0)->SetCaption(L"Paste");
+  CKTPControl* pOther = pTab->AddGroup(L"Second", 150)->Add(new CKTPControlButton(), 1500);
+  pOther->SetCaption(L"Find");
+  auto* pPopup = new CKTPRibbonGroupPopupToolBar(pGroup);
+  pPopup->SetCommandBars(host.Ribbon()->GetCommandBars());
+  auto& tips = host.Ribbon()->GetCommandBars()->GetKeyboardTips();
+  pPopup->CreateKeyboardTips();
+  std::vector<CObject*> owners;
+  for (int i = 0; i < tips.GetSize(); ++i) owners.push_back(tips[i]->GetOwner());
+  auto has = [&](CObject* p) { return std::find(owners.begin(), owners.end(), p) != owners.end(); };
+  EXPECT_TRUE(has(pPopup->GetGroup()->GetAt(0)));
+  EXPECT_FALSE(has(pGroup->GetAt(0)));
+  EXPECT_TRUE(has(pOther));
+  host.Ribbon()->GetCommandBars()->HideKeyboardTips();
+  pPopup->InternalRelease();
 }
