@@ -28,6 +28,7 @@ const std::vector<Page>& allPages() {
       {L"frames", L"Window frames the command bars draw, in the bitmap theme", shootFramesPage},
       {L"parts", L"The looks' part painters in every state, at 96 and 144 DPI and right to left", shootPartsPage},
       {L"commandbars-resource", L"Command bars in the bitmap look with the product theme", shootResourceThemePage},
+      {L"commandbars-ribbon-look", L"Command bars in the ribbon's bitmap look with the product theme", shootRibbonLookPage},
   };
   return pages;
 }

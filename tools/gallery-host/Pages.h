@@ -88,6 +88,11 @@ void shootVisualStudio2010Page(Album& album);
 // straight (CommandBarsResourcePage.cpp).
 void shootResourceThemePage(Album& album);
 
+// The frame scenes in the ribbon's bitmap look (theme 6) with the product
+// theme, and its split buttons, fields, menu rows and status-bar switches
+// drawn straight (RibbonLookPage.cpp).
+void shootRibbonLookPage(Album& album);
+
 // The window frame the command bars' frame hook draws in the product's
 // bitmap theme: active, inactive, maximised, hot and held caption buttons,
 // narrow and wide ones, a frame status bar, right to left, 144 DPI, the
