@@ -149,6 +149,8 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   // A control of a group on another tab: that tab is selected; then the
   // groups scroll to show it when they scroll at all.
   void EnsureVisible(CKTPControl* pControl) override;
+  // With a frame hook, a new title of the site lays the bar out again.
+  LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) override;
 
   // --- Overrides. ---
   BOOL IsRibbonBar() const override { return TRUE; }

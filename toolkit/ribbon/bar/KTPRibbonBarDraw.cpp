@@ -146,6 +146,20 @@ void CKTPRibbonBar::OnSysColorChange() {
   if (CKTPTabPaintManager* pTabPaint = GetTabPaintManager()) pTabPaint->RefreshMetrics();
 }
 
+// --- The frame's title. ---
+
+// The caption shows the site's title: a new one lays the bar out (and so
+// redraws it) at this idle time.
+LRESULT CKTPRibbonBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) {
+  CWnd* pSite = HasFrameHook() ? GetSite() : nullptr;
+  if (pSite && pSite->GetSafeHwnd() && GetSafeHwnd()) {
+    CString strTitle;
+    pSite->GetWindowText(strTitle);
+    if (strTitle != m_strCaptionText) m_dwIdleFlags |= KTP_IDLE_DELAYLAYOUT;
+  }
+  return CKTPMenuBar::OnIdleUpdateCmdUI(wParam, lParam);
+}
+
 // --- The hot group. ---
 
 void CKTPRibbonBar::OnMouseMove(UINT nFlags, CPoint point) {

@@ -193,3 +193,17 @@ TEST_F(RibbonBarInput, EnsureVisibleSelectsTheTabOfAGroupControlUnlessVetoed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RibbonBarInput, ANewFrameTitleReachesTheCaptionAtTheNextIdleUpdate) {
+  ASSERT_TRUE(m_owner->EnableFrameTheme(TRUE));
+  m_pRibbon->OnRecalcLayout();
+  EXPECT_EQ(m_pRibbon->m_strCaptionText, CString(L"Ribbon bar test"));
+  m_site.SetWindowText(L"Report.txt - Ribbon bar test");
+  m_pRibbon->OnIdleUpdateCmdUI(TRUE, 0);
+  EXPECT_EQ(m_pRibbon->m_strCaptionText, CString(L"Report.txt - Ribbon bar test"));
+  m_owner->EnableFrameTheme(FALSE);
+}
+
+}  // namespace
