@@ -149,6 +149,13 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   // A control of a group on another tab: that tab is selected; then the
   // groups scroll to show it when they scroll at all.
   void EnsureVisible(CKTPControl* pControl) override;
+  // Customising (KTPRibbonBarCustomize.cpp): no drop onto the system button
+  // or the quick-access toolbar; a group's empty space drops before its
+  // option button; a drop into a group copies into the group, one just after
+  // the tab row is right-aligned there.
+  BOOL FindDropIndex(CKTPControl* pDataObject, CPoint point, CRect& rcMarker, int& nDropIndex,
+                     BOOL& bDropAfter) override;
+  void OnCustomizeDrop(CKTPControl* pDataObject, DWORD& dropEffect, CPoint ptDrop, CPoint ptDrag) override;
   // With a frame hook, a new title of the site lays the bar out again.
   LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam) override;
 

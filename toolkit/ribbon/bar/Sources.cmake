@@ -5,6 +5,7 @@ target_sources(toolkit_ribbon PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPRibbonBarQuickAccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPRibbonBarKeyboardTips.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPRibbonBarDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPRibbonBarCustomize.cpp
 )
 # The quick-access menus and their string, in English; every program linking
 # the ribbon carries them.

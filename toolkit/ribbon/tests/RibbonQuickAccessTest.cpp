@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/common/resources/KTPResourceManager.h"
 #include "toolkit/ribbon/bar/KTPRibbonBarQuickAccess.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/tests/RibbonBarTestKit.h"
 
 using ribbon_bar_test::RibbonBarFixture;
@@ -211,6 +212,44 @@ TEST(RibbonQuickAccessResources, TheCustomiseCaptionAndTheCommandBarsTextsOfItsB
   EXPECT_TRUE(KTPResourceManager()->LoadMenu(&menu, ktpRibbonIdMenuCustomize));
   CMenu context;
   EXPECT_TRUE(KTPResourceManager()->LoadMenu(&context, ktpRibbonIdMenuContext));
+}
+
+}  // namespace
+
+namespace {
+
+class RibbonCustomizeDrop : public RibbonBarFixture {};
+
+TEST_F(RibbonCustomizeDrop, ADropBesideAGroupControlCopiesIntoTheGroupAndNeverOntoQuickAccess) {
+  m_pRibbon->m_bCustomizable = TRUE;
+  CKTPRibbonGroup* pGroup = m_pRibbon->GetTab(0)->AddGroup(L"Clipboard", 320);
+  pGroup->Add(ktpControlButton, 420);
+  pGroup->Add(ktpControlButton, 421);
+  CKTPControl* pQuick = AddQuickAccessButton(430);
+  m_pRibbon->OnRecalcLayout();
+  CKTPControl* pFirst = pGroup->GetAt(0);
+  ASSERT_FALSE(pFirst->GetRect().IsRectEmpty());
+
+  CRect rcMarker;
+  int nIndex = -1;
+  BOOL bAfter = FALSE;
+  if (!pQuick->GetRect().IsRectEmpty()) {
+    m_pRibbon->FindDropIndex(pFirst, pQuick->GetRect().CenterPoint(), rcMarker, nIndex, bAfter);
+    EXPECT_TRUE(rcMarker.IsRectEmpty());
+  }
+
+  auto* pDragged = new CKTPControlButton();
+  pDragged->SetID(777);
+  DWORD dwEffect = 0;
+  const CPoint ptDrop = pFirst->GetRect().CenterPoint();
+  m_pRibbon->OnCustomizeDrop(pDragged, dwEffect, ptDrop, CPoint(0, 0));
+  EXPECT_EQ(pGroup->GetCount(), 3);
+  bool bInGroup = false;
+  for (int i = 0; i < pGroup->GetCount(); ++i) bInGroup = bInGroup || pGroup->GetAt(i)->GetID() == 777;
+  EXPECT_TRUE(bInGroup);
+  ASSERT_NE(m_owner->GetDragControl(), nullptr);
+  EXPECT_EQ(m_owner->GetDragControl()->GetRibbonGroup(), pGroup);
+  pDragged->InternalRelease();
 }
 
 }  // namespace
