@@ -321,9 +321,11 @@ void CKTPRibbonTheme::DrawSplitButtonBackground(CDC* pDC, CKTPControl* pControl,
   const int nChecked = pControl->GetChecked();  // its action's while its own is -1
   int nCommand = GetSplitCommandState(nEnabled, nSelected, nPressed, bPopuped, nChecked, m_bFlatGroups);
   int nDropDown = GetSplitDropDownState(nEnabled, nSelected, nPressed, bPopuped, nChecked, m_bFlatGroups);
+  // The joined pieces begin with their face at rest: "not drawn" is their
+  // state 0.
   if (bGrouped) {
-    if (nCommand >= 0) ++nCommand;
-    if (nDropDown >= 0) ++nDropDown;
+    ++nCommand;
+    ++nDropDown;
   }
   const BOOL bGlass = IsControlOnGlass(pControl, rc);
   DrawStyleImage(pDC, lpszCommand, rcCommand, nCommand, bGrouped ? 7 : 6, 2, TRUE, bGlass);

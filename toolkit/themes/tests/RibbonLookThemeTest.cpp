@@ -12,10 +12,12 @@
 #include "ThemeStateCodedTable.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPRibbonOffice2007FrameTheme.h"
 #include "toolkit/commandbars/statusbar/KTPStatusBar.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestParts.h"
 #include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/themes/ribbon/KTPRibbonStatusBarTheme.h"
 #include "toolkit/themes/ribbon/KTPRibbonTheme.h"
 #include "toolkit/themes/tests/ThemesPartsKit.h"
@@ -138,6 +140,49 @@ TEST(RibbonLook, SplitPartsTakeTheirImageAndState) {
   look.Get()->DrawSplitButtonBackground(canvas.DC(), pControl, rcLarge);
   EXPECT_EQ(Hex(canvas.At(rcLarge.left + 4, rcLarge.top + 4)), Hex(Image(L"TOOLBARBUTTONSSPLIT50", 0)));
   EXPECT_EQ(Hex(canvas.At(rcLarge.left + 4, rcLarge.bottom - 3)), Hex(Image(L"TOOLBARBUTTONSSPLITDROPDOWN50", 4)));
+}
+
+// In a group whose controls are joined, the pieces follow the row: the
+// first command part opens it, the last arrow part closes it; the states
+// are the table's plus one, the joined face at rest being state 0.
+TEST(RibbonLook, GroupedSplitPiecesFollowTheirRow) {
+  RibbonLookStyle style;
+  ASSERT_TRUE(style.IsLoaded());
+  Look<CKTPRibbonTheme> look;
+  CKTPRibbonGroup* pGroup = new CKTPRibbonGroup();
+  pGroup->m_bControlsGrouping = TRUE;
+  commandbars_test::WindowlessBar bar(ktpBarTypeNormal, ktpBarTop);
+  CKTPControl* pControls[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    pControls[i] = bar.Get()->GetControls()->Add(ktpControlSplitButtonPopup, 100 + i);
+    pControls[i]->SetStyle(ktpButtonIcon);
+    pControls[i]->SetRect(CRect(4 + 40 * i, 4, 40 + 40 * i, 26));
+    pControls[i]->SetRibbonGroup(pGroup);
+  }
+  pControls[0]->SetBeginGroup(TRUE);
+  pControls[2]->m_bSelected = 4;
+  const int w = look.Get()->m_nSplitButtonDropDownWidth;
+  Canvas canvas(130, 30);
+  for (CKTPControl* pControl : pControls) look.Get()->DrawSplitButtonBackground(canvas.DC(), pControl, pControl->GetRect());
+  struct Piece {
+    int nControl;
+    bool bArrow;
+    const wchar_t* image;
+    int nState;
+  };
+  const Piece pieces[] = {
+      {0, false, L"TOOLBARBUTTONSSPECIALSPLITLEFT", 0},       {0, true, L"TOOLBARBUTTONSSPECIALSPLITDROPDOWNCENTER", 0},
+      {1, false, L"TOOLBARBUTTONSSPECIALSPLITCENTER", 0},     {1, true, L"TOOLBARBUTTONSSPECIALSPLITDROPDOWNCENTER", 0},
+      {2, false, L"TOOLBARBUTTONSSPECIALSPLITCENTER", 1},     {2, true, L"TOOLBARBUTTONSSPECIALSPLITDROPDOWNRIGHT", 5},
+  };
+  for (const Piece& piece : pieces) {
+    SCOPED_TRACE(piece.nControl);
+    const CRect rc = pControls[piece.nControl]->GetRect();
+    const CPoint pt = piece.bArrow ? CPoint(rc.right - w + 1, rc.top + 3) : CPoint(rc.left + 4, rc.top + 3);
+    EXPECT_EQ(Hex(canvas.At(pt.x, pt.y)), Hex(Image(piece.image, piece.nState))) << (piece.bArrow ? "arrow" : "command");
+  }
+  for (CKTPControl* pControl : pControls) pControl->SetRibbonGroup(nullptr);
+  pGroup->InternalRelease();
 }
 
 // A selected menu row lower than 33 pixels (96 DPI) takes the 22-pixel
