@@ -1,12 +1,16 @@
 // The "frames" page: the window frame the command bars draw through their
-// frame hook, in the product's bitmap theme (resources/themes, KestroTheme):
-// a frame with its bars active and inactive, maximised, with a hot and a
-// held caption button, with narrow and wide caption buttons, with a status
-// bar whose first pane is dark, right to left and at 144 DPI; the menu
-// title bar in place of the caption; an MDI child with a hook of its own;
-// the frame's shadow composed over a checkerboard; the caption buttons'
-// faces and glyphs at 1:1 and enlarged; and the default and classic looks
-// with the frame hook on. Frames are taken from the screen. The test
+// frame hook. The bitmap frame, in the product's bitmap theme
+// (resources/themes, KestroTheme) and the bitmap look (theme 5) that makes
+// it: a frame with its bars active and inactive, maximised, with a hot and
+// a held caption button, with narrow and wide caption buttons, with a
+// status bar whose first pane is dark, right to left and at 144 DPI; the
+// menu title bar in place of the caption; an MDI child with a hook of its
+// own; the frame's shadow composed over a checkerboard; the caption
+// buttons' faces and glyphs at 1:1 and enlarged. Then the markup-drawn
+// frame of the default and classic looks, from the archive of parts the
+// host carries ("KTP_IDR_OFFICE2007SYSTEM_STYLE"): each look with the frame
+// hook on, theme 0 inactive and maximised, and its caption buttons at 1:1
+// and enlarged. Frames are taken from the screen. The test
 // display reports desktop composition but shows no composed frame, so the
 // page answers "not composed" while it runs: every frame is the drawn one.
 #include <windows.h>
@@ -25,6 +29,8 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/KTPRibbonOffice2007FrameTheme.h"
+#include "toolkit/commandbars/frame/markup/KTPFrameThemeOffice2007System.h"
+#include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
@@ -43,6 +49,8 @@ namespace galleryhost {
 namespace {
 
 constexpr wchar_t kFramesIni[] = L"KestroTheme.ini";
+// The look whose frame is the bitmap frame.
+constexpr int kBitmapLook = 5;
 // The face of the theme's dark status piece (its middle pixel), so that
 // the dark pane and the frame's side beside it match; the accent without it.
 COLORREF darkStatusFace() {
@@ -117,11 +125,11 @@ bool buttonCentre(CommandBarsFrame& scene, int nId, POINT& pt) {
   return true;
 }
 
-// A theme 0 scene with the mouse on a caption button (pt: its centre on
+// A bitmap-look scene with the mouse on a caption button (pt: its centre on
 // the screen); null, the picture missed, without the button.
 std::unique_ptr<CommandBarsFrame> sceneAtButton(Album& album, CommandIconStore& icons, const std::wstring& name,
                                                 const std::wstring& description, int nId, POINT& pt) {
-  auto scene = frameScene(album, icons, frameLook(0, false), name, description);
+  auto scene = frameScene(album, icons, frameLook(kBitmapLook, false), name, description);
   if (!scene) return nullptr;
   if (!buttonCentre(*scene, nId, pt)) {
     album.miss(name, description, L"the caption button was not laid out");
@@ -205,7 +213,7 @@ void shootButtonSizes(Album& album, CommandIconStore& icons) {
   };
   for (const auto& s : sizes) {
     const std::wstring name = std::wstring(L"frames-buttons-") + s.tag;
-    auto scene = frameScene(album, icons, frameLook(0, false), name, s.description);
+    auto scene = frameScene(album, icons, frameLook(kBitmapLook, false), name, s.description);
     if (!scene) continue;
     CKTPFramePaintManager* pFrame = framePainter(*scene);
     const CSize saved = pFrame->m_szCaptionButton;
@@ -222,7 +230,7 @@ void shootMaximised(Album& album, CommandIconStore& icons) {
   const std::wstring name = L"frames-maximized";
   const std::wstring description =
       L"Maximised: the system's borders off the screen, the caption across the top, the restore glyph";
-  auto scene = frameScene(album, icons, frameLook(0, false), name, description);
+  auto scene = frameScene(album, icons, frameLook(kBitmapLook, false), name, description);
   if (!scene) return;
   scene->frame().ShowWindow(SW_MAXIMIZE);
   scene->refresh();
@@ -239,7 +247,7 @@ void shootStatusBar(Album& album, CommandIconStore& icons) {
   const std::wstring description =
       L"A frame-painted status bar: the sides beside it take the dark first pane and the light last one, "
       L"the bottom corners round";
-  auto scene = frameScene(album, icons, frameLook(0, false), name, description);
+  auto scene = frameScene(album, icons, frameLook(kBitmapLook, false), name, description);
   if (!scene) return;
   CKTPFramePaintManager* pFrame = framePainter(*scene);
   pFrame->m_bFrameStatusBar = TRUE;
@@ -261,7 +269,7 @@ void shootMenuTitleBar(Album& album, CommandIconStore& icons) {
   const std::wstring description =
       L"The menu title bar in place of the caption: icon, menus, title and caption buttons in one row; "
       L"the frame draws only its border strips";
-  CommandBarsFrame::Setup setup = frameLook(0, false);
+  CommandBarsFrame::Setup setup = frameLook(kBitmapLook, false);
   setup.menuBarClass = RUNTIME_CLASS(CKTPMenuTitleBar);
   setup.tag = L"titlebar";
   auto scene = frameScene(album, icons, setup, name, description);
@@ -274,7 +282,7 @@ void shootMenuTitleBar(Album& album, CommandIconStore& icons) {
 void shootMdiChild(Album& album, CommandIconStore& icons) {
   const std::wstring name = L"frames-mdi-child";
   const std::wstring description = L"An MDI child whose frame a hook of its own draws, in the MDI frame's look";
-  CommandBarsFrame::Setup setup = frameLook(0, false);
+  CommandBarsFrame::Setup setup = frameLook(kBitmapLook, false);
   setup.mdi = true;
   setup.tag = L"mdi";
   auto scene = frameScene(album, icons, setup, name, description);
@@ -334,7 +342,7 @@ void shootShadow(Album& album, CommandIconStore& icons) {
   const std::wstring description =
       L"The frame's shadow composed over a checkerboard: left around the window area, right also under it, "
       L"seen through the rounded bottom corners";
-  CommandBarsFrame::Setup setup = frameLook(0, false);
+  CommandBarsFrame::Setup setup = frameLook(kBitmapLook, false);
   setup.width = 360;
   setup.height = 240;
   auto scene = frameScene(album, icons, setup, name, description);
@@ -392,7 +400,7 @@ void shootButtonSheet(Album& album) {
   const std::wstring description =
       L"Caption buttons 14, 25 and 30 pixels wide (the 13, 17 and 23 glyphs) normal, hot, pressed and in an "
       L"inactive frame, at 1:1 and enlarged four times";
-  LookAtDpi look(0, 96);
+  LookAtDpi look(kBitmapLook, 96);
   CKTPFramePaintManager* pFrame = look.look()->GetFramePaintManager();
   if (pFrame == nullptr) {
     album.miss(name, description, L"the look has no frame painter");
@@ -435,16 +443,77 @@ void shootButtonSheet(Album& album) {
 }
 
 // The default and classic looks with the frame hook on: the bars in each
-// look, the frame the bitmap theme's.
+// look inside the markup-drawn frame, its parts from the host's archive.
 void shootLooks(Album& album, CommandIconStore& icons) {
   for (int theme : {0, 1, 2, 3, 4, 7, 9}) {
     const std::wstring name = L"frames-look-theme" + std::to_wstring(theme);
-    const std::wstring description =
-        L"Theme " + std::to_wstring(theme) + L" with the frame hook on: its bars inside the bitmap frame";
+    const std::wstring description = L"Theme " + std::to_wstring(theme) +
+                                     L" with the frame hook on: its bars inside the markup frame in the system's "
+                                     L"caption colours";
     auto scene = frameScene(album, icons, frameLook(theme, false), name, description);
     if (!scene) continue;
     shootFrameScene(album, name, description, *scene);
+    if (theme != 0) continue;
+    scene->frame().SendMessage(WM_NCACTIVATE, FALSE, 0);
+    pump(100);
+    shootFrameScene(album, L"frames-look-theme0-inactive",
+                    L"Theme 0, inactive: the markup frame's inactive caption and borders", *scene);
+    scene->frame().SendMessage(WM_NCACTIVATE, TRUE, 0);
+    scene->frame().ShowWindow(SW_MAXIMIZE);
+    ::SetForegroundWindow(scene->frame().m_hWnd);
+    scene->refresh();
+    pump(200);
+    CRect rc;
+    scene->frame().GetWindowRect(&rc);
+    rc.bottom = rc.top + 160;
+    album.saveScreen(L"frames-look-theme0-maximized",
+                     L"Theme 0 maximised: the markup frame's caption without its borders, the restore glyph", rc);
   }
+}
+
+// The markup frame's caption buttons, 20 and 21 pixels wide (the 9- and
+// 11-pixel glyphs), normal, hot and pressed, on its caption part, at 1:1
+// and enlarged six times.
+void shootMarkupButtonSheet(Album& album) {
+  const std::wstring name = L"frames-markup-caption-buttons";
+  const std::wstring description =
+      L"The markup frame's caption buttons 20 and 21 pixels wide (9- and 11-pixel glyphs), normal, hot and "
+      L"pressed, at 1:1 and enlarged six times";
+  LookAtDpi look(0, 96);
+  auto* pFrame = dynamic_cast<CKTPFrameThemeOffice2007System*>(look.look()->GetFramePaintManager());
+  if (pFrame == nullptr || !pFrame->GetPart(CKTPFrameThemeOffice2007System::PartGlyphClose11)->IsLoaded()) {
+    album.miss(name, description, L"the look has no markup frame with its parts");
+    return;
+  }
+  const int ids[] = {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_CLOSE};
+  const int widths[] = {20, 21};
+  const struct {
+    BOOL selected, pressed;
+  } states[] = {{FALSE, FALSE}, {TRUE, FALSE}, {TRUE, TRUE}};
+  const int rowHeight = 23, cellGap = 6;
+  int sheetWidth = cellGap;
+  for (int w : widths) sheetWidth += 4 * (w + 2) + cellGap;
+  const int sheetHeight = 3 * rowHeight + 2 * cellGap;
+  Board sheet(sheetWidth, sheetHeight);
+  for (int s = 0; s < 3; ++s) {
+    const int y = cellGap + s * rowHeight;
+    int x = cellGap;
+    for (int w : widths) {
+      pFrame->DrawCaptionBackground(sheet.dc(), CRect(x, y, x + 4 * (w + 2), y + rowHeight), nullptr, TRUE);
+      for (int i = 0; i < 4; ++i) {
+        const CRect rc(x + i * (w + 2), y + 1, x + i * (w + 2) + w, y + 22);
+        pFrame->DrawFrameCaptionButton(sheet.dc(), rc, ids[i], states[s].selected, states[s].pressed, TRUE);
+      }
+      x += 4 * (w + 2) + cellGap;
+    }
+  }
+  const int zoom = 6;
+  Board board(sheetWidth * zoom + 20, sheetHeight * (zoom + 1) + 60);
+  board.text(10, 6, L"normal, hot, pressed (rows); 20 and 21 wide (groups)");
+  ::BitBlt(board.hdc(), 10, 28, sheetWidth, sheetHeight, sheet.hdc(), 0, 0, SRCCOPY);
+  ::StretchBlt(board.hdc(), 10, 40 + sheetHeight, sheetWidth * zoom, sheetHeight * zoom, sheet.hdc(), 0, 0,
+               sheetWidth, sheetHeight, SRCCOPY);
+  album.save(name, description, board);
 }
 
 }  // namespace
@@ -452,30 +521,31 @@ void shootLooks(Album& album, CommandIconStore& icons) {
 void shootFramesPage(Album& album) {
   FramesPageScope scope;
   if (!scope.loaded()) {
-    album.miss(L"frames-theme0-active", L"The bitmap frame", L"the product theme did not load");
+    album.miss(L"frames-bitmap-active", L"The bitmap frame", L"the product theme did not load");
     return;
   }
   CommandIconStore icons;
   addFrameBarIcons(icons.manager());
   Backdrop backdrop;
 
-  shootActiveAndInactive(album, icons, frameLook(0, false), L"theme0", L"A frame with its bars in theme 0");
+  shootActiveAndInactive(album, icons, frameLook(kBitmapLook, false), L"bitmap", L"A frame with its bars in the bitmap look");
   shootHotButton(album, icons);
   shootPressedButton(album, icons);
   shootButtonSizes(album, icons);
   shootMaximised(album, icons);
   shootStatusBar(album, icons);
-  shootActiveAndInactive(album, icons, frameLook(0, true), L"rtl", L"Right to left");
-  CommandBarsFrame::Setup dpi144 = frameLook(0, false);
+  shootActiveAndInactive(album, icons, frameLook(kBitmapLook, true), L"rtl", L"Right to left");
+  CommandBarsFrame::Setup dpi144 = frameLook(kBitmapLook, false);
   dpi144.dpi = 144;
-  dpi144.tag = L"theme0-144dpi";
-  dpi144.label = L"theme 0 at 144 DPI";
+  dpi144.tag = L"bitmap-144dpi";
+  dpi144.label = L"the bitmap look at 144 DPI";
   shootActiveAndInactive(album, icons, dpi144, L"144dpi", L"At 144 DPI");
   shootMenuTitleBar(album, icons);
   shootMdiChild(album, icons);
   shootShadow(album, icons);
   shootButtonSheet(album);
   shootLooks(album, icons);
+  shootMarkupButtonSheet(album);
 }
 
 }  // namespace galleryhost

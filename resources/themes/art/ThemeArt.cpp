@@ -321,6 +321,11 @@ void WriteIni(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) try {
+  // themeart --frame-markup DIR ZIP: the markup frame's parts, nothing else.
+  if (argc == 4 && std::string(argv[1]) == "--frame-markup") {
+    themeart::WriteFrameMarkupParts(argv[2], argv[3]);
+    return 0;
+  }
   const Options opt = Parse(argc, argv);
   const ThemeDescription theme = ThemeDescription::Load(opt.description);
   const std::string name = theme.Name();

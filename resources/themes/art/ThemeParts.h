@@ -87,4 +87,9 @@ void AddBarFlatKeys(std::vector<FlatKey>& keys);
 // The flat INIs' backstage page colours (ThemePartsBackstage.cpp).
 void AddBackstageFlatKeys(std::vector<FlatKey>& keys);
 
+// Writes the default looks' 24 markup frame parts into the folder and packs
+// them into one archive (names sorted, one fixed time: the same bytes on
+// every build); throws naming what failed.
+void WriteFrameMarkupParts(const std::string& folder, const std::string& zipPath);
+
 }  // namespace themeart

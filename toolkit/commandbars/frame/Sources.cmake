@@ -10,3 +10,4 @@ target_sources(toolkit_commandbars PRIVATE
 # The hook holds the skin framework's frame skinning while it exists, and
 # asks the shell about the taskbar.
 target_link_libraries(toolkit_commandbars PUBLIC toolkit_skin shell32)
+include("${CMAKE_CURRENT_LIST_DIR}/markup/Sources.cmake")

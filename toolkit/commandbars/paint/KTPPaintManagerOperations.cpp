@@ -8,7 +8,7 @@
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
-#include "toolkit/commandbars/frame/KTPRibbonOffice2007FrameTheme.h"
+#include "toolkit/commandbars/frame/markup/KTPFrameThemeOffice2007System.h"
 #include "toolkit/commandbars/paint/KTPPaintScale.h"
 #include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
 #include "toolkit/commandbars/paint/KTPMessageBarPaintManager.h"
@@ -75,10 +75,9 @@ CKTPControlGalleryPaintManager* CKTPPaintManager::GetGalleryPaintManager() { ret
 CKTPScrollBarPaintManager* CKTPPaintManager::GetScrollBarPaintManager() { return m_pScrollBarPaintManager; }
 CKTPSliderPaintManager* CKTPPaintManager::GetSliderPaintManager() { return m_pSliderPaintManager; }
 CKTPProgressPaintManager* CKTPPaintManager::GetProgressPaintManager() { return m_pProgressPaintManager; }
-// Until the markup-drawn default frame joins, the base look's frame is the
-// bitmap themes' one: without a theme INI it draws only what images the
-// store holds, and its border colours draw nothing.
-CKTPFramePaintManager* CKTPPaintManager::CreateFramePaintManager() { return new CKTPRibbonOffice2007FrameTheme(this); }
+// The base look's frame is drawn from markup parts; a module without its
+// style archive leaves the parts empty (icon and caption text only).
+CKTPFramePaintManager* CKTPPaintManager::CreateFramePaintManager() { return new CKTPFrameThemeOffice2007System(this); }
 
 // Made on the first request and refreshed at once; the paint manager owns it.
 CKTPFramePaintManager* CKTPPaintManager::GetFramePaintManager() {

@@ -83,23 +83,6 @@ DWORD ReadEntry(HZIP h, const wchar_t* name, std::string* out, size_t chunk = 0)
   return rc;
 }
 
-std::string Pattern(size_t n, uint32_t seed) {
-  std::string s(n, '\0');
-  for (size_t i = 0; i < n; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    s[i] = char((seed >> 16) % 7 == 0 ? (seed >> 8) : 'a' + (seed >> 16) % 5);
-  }
-  return s;
-}
-
-Entry Named(const std::string& name, const std::string& data, uint16_t method = 8) {
-  Entry e;
-  e.name = name;
-  e.data = data;
-  e.method = method;
-  return e;
-}
-
 std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
 ULONGLONG Ticks(const FILETIME& ft) { return (ULONGLONG(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; }
@@ -506,80 +489,10 @@ void ExerciseZip(const std::string& bytes, const std::string& what) {
   }
 }
 
-std::string SmallArchive() {
-  Archive a;
-  Entry ut = Named("Frame/Top.xaml", Pattern(300, 11), 8);
-  ut.localExtra = UtItem(3, {1, 2});
-  a.entries = {ut, Named("b.txt", "stored text", 0), Named("dir/", "", 0)};
-  a.comment = "note";
-  return a.Build();
-}
-
 }  // namespace
 
 TEST(ZipReaderHostile, HandMadeCasesEndInACode) {
-  std::vector<std::pair<std::string, std::string>> corpus;
-  {
-    Archive a;
-    a.entries = {Named("x", "data")};
-    a.lieCommentLength = true;
-    a.commentLength = 65535;
-    a.comment = "short";
-    corpus.push_back({"overlong comment", a.Build()});
-  }
-  {
-    Archive a;
-    a.entries = {Named("", "nameless"), Named(std::string(65535, 'n'), "long name")};
-    corpus.push_back({"names of 0 and 65,535 bytes", a.Build()});
-  }
-  {
-    Archive a;
-    Entry e = Named("x", "data");
-    e.localExtra = std::string("UT\xFF\xFF\x07", 5);
-    a.entries = {e};
-    std::string bytes = a.Build();
-    corpus.push_back({"extra item past its field", bytes});
-  }
-  {
-    Archive a;
-    a.entries = {Named("x", "data")};
-    std::string bytes = a.Build();
-    // The local extra length runs past the archive.
-    const size_t local = bytes.find("PK\x03\x04");
-    bytes[local + 28] = char(0xFF);
-    bytes[local + 29] = char(0xFF);
-    corpus.push_back({"local extra past the end", bytes});
-  }
-  {
-    Archive a;
-    a.entries = {Named("x", "data")};
-    std::string bytes = a.Build();
-    // The directory's name length runs past the directory.
-    const size_t dir = bytes.find("PK\x01\x02");
-    bytes[dir + 29] = char(0x40);
-    corpus.push_back({"name past the directory", bytes});
-  }
-  {
-    Archive a;
-    Entry e = Named("enc", "secret data");
-    e.password = "pw";
-    a.entries = {e};
-    corpus.push_back({"encryption without password", a.Build()});
-  }
-  {
-    Archive a;
-    a.entries = {Named("x", "data")};
-    a.lieCount = true;
-    a.count = 65535;
-    corpus.push_back({"65,535 entries declared, one present", a.Build()});
-  }
-  {
-    Archive a;
-    Entry e = Named("../x", "up");
-    Entry d = Named("c:/x", "drive");
-    a.entries = {e, d};
-    corpus.push_back({"escaping names", a.Build()});
-  }
+  const std::vector<std::pair<std::string, std::string>> corpus = HostileCorpus();
   for (const auto& c : corpus) {
     SCOPED_TRACE(c.first);
     ExerciseZip(c.second, c.first);

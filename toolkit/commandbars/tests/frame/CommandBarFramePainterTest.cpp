@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "toolkit/commandbars/frame/KTPRibbonOffice2007FrameTheme.h"
+#include "toolkit/commandbars/frame/markup/KTPFrameThemeOffice2007System.h"
 #include "toolkit/commandbars/tests/frame/FrameTestKit.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/images/KTPResourceImages.h"
@@ -257,11 +257,11 @@ TEST_F(FramePainterTest, PaintManagerOwnsRefreshesAndSizesItsFramePainter) {
   m_pLook->SetFontHeight(0);
   EXPECT_TRUE(m_pPainter->GetCaptionFont()->IsStandardFont());
 
-  // The base look makes the bitmap themes' frame painter.
+  // The base look makes the markup-drawn default frame.
   auto* pPlain = new CCommandBarsTestTheme;
   CKTPFramePaintManager* pBase = pPlain->GetFramePaintManager();
   ASSERT_NE(pBase, nullptr);
-  EXPECT_TRUE(pBase->IsKindOf(RUNTIME_CLASS(CKTPRibbonOffice2007FrameTheme)));
+  EXPECT_NE(dynamic_cast<CKTPFrameThemeOffice2007System*>(pBase), nullptr);
   EXPECT_EQ(pPlain->GetFramePaintManager(), pBase);
   pPlain->InternalRelease();
 }

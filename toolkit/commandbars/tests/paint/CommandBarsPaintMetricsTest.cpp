@@ -9,7 +9,7 @@
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
-#include "toolkit/commandbars/frame/KTPRibbonOffice2007FrameTheme.h"
+#include "toolkit/commandbars/frame/markup/KTPFrameThemeOffice2007System.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
@@ -380,11 +380,11 @@ TEST(PaintManagerOperations, SmallRulesEveryLookShares) {
   EXPECT_EQ(szCorner, CSize(0, 0));
   EXPECT_EQ(look->GetBarBorderMargins(toolBar.Get()), CRect(2, 2, 2, 2));
   EXPECT_EQ(look->GetPopupIconStripWidth(toolBar.Get()), 0);
-  // The scroll-bar painter is the base's own, the frame painter the bitmap
-  // themes' one; the other part painters join later, and until then none is
-  // handed out.
+  // The scroll-bar painter is the base's own, the frame painter the
+  // markup-drawn default frame; the other part painters join later, and
+  // until then none is handed out.
   EXPECT_NE(look->GetScrollBarPaintManager(), nullptr);
-  EXPECT_NE(dynamic_cast<CKTPRibbonOffice2007FrameTheme*>(look->GetFramePaintManager()), nullptr);
+  EXPECT_NE(dynamic_cast<CKTPFrameThemeOffice2007System*>(look->GetFramePaintManager()), nullptr);
   EXPECT_EQ(look->GetRibbonPaintManager(), nullptr);
   EXPECT_NE(look->m_pfnSetLayeredWindowAttributes, nullptr);
 }

@@ -1,0 +1,90 @@
+#pragma once
+// CKTPFrameThemeOffice2007System: the default looks' frame, drawn from 24
+// markup parts read from the "STYLE" archive "KTP_IDR_OFFICE2007SYSTEM_STYLE"
+// of the toolkit's resource module: the caption background and six border
+// parts per activation state, the caption buttons' hot and pressed faces and
+// their glyphs at 9 and 11 pixels. Borders are 4 pixels a side (the
+// system's when the window is maximised or its frame composited), the
+// window loses its bottom corners when they are rounded.
+//
+// A module without that archive (the programs carry none) leaves every part
+// empty: the frame then draws its icon and caption text only. Loading is
+// tried once; ReloadParts(TRUE) tries again. Each theme object has its own
+// markup context and parts. Owned by its command-bar paint manager. UI
+// thread only.
+
+#include <windows.h>
+
+#include "platform/platform.h"
+#include "toolkit/commandbars/frame/markup/KTPRibbonMarkupFrameTheme.h"
+
+class CKTPFrameThemeOffice2007System : public CKTPRibbonMarkupFrameTheme {
+ public:
+  // The parts in member order: caption active and inactive, then per
+  // border (left, left caption, top, right, right caption, bottom) active
+  // and inactive, the hot and pressed button faces, and the glyphs
+  // (minimise, maximise, restore, close) at 9 and 11.
+  enum Part {
+    PartCaptionActive,
+    PartCaptionInactive,
+    PartBorderLeftActive,
+    PartBorderLeftInactive,
+    PartBorderLeftCaptionActive,
+    PartBorderLeftCaptionInactive,
+    PartBorderTopActive,
+    PartBorderTopInactive,
+    PartBorderRightActive,
+    PartBorderRightInactive,
+    PartBorderRightCaptionActive,
+    PartBorderRightCaptionInactive,
+    PartBorderBottomActive,
+    PartBorderBottomInactive,
+    PartCaptionButtonSelected,
+    PartCaptionButtonPressed,
+    PartGlyphMinimize9,
+    PartGlyphMinimize11,
+    PartGlyphMaximize9,
+    PartGlyphMaximize11,
+    PartGlyphRestore9,
+    PartGlyphRestore11,
+    PartGlyphClose9,
+    PartGlyphClose11,
+    PartCount
+  };
+  // The archive entry of each part.
+  static LPCWSTR GetPartEntryName(int nPart);
+  // The name of the style resource.
+  static constexpr LPCWSTR kStyleName = L"KTP_IDR_OFFICE2007SYSTEM_STYLE";
+
+  explicit CKTPFrameThemeOffice2007System(CKTPPaintManager* pPaintManager);
+  ~CKTPFrameThemeOffice2007System() override;
+
+  CRect CalcFrameBorder(CKTPCommandBarsFrameHook* pHook) override;
+  // None for a maximised window; else the window less its bottom four rows,
+  // which come back whole or, with rounded bottom corners or a frame status
+  // bar, cut in 1, 2 and 4 pixels.
+  HRGN CalcFrameRegion(CKTPCommandBarsFrameHook* pHook, CSize sz) override;
+  // The pressed or else the hot face over the button, then the glyph of the
+  // id (9 below 21 pixels wide, else 11) centred at its measured size.
+  void DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed, BOOL bActive,
+                              CKTPRibbonBar* pRibbonBar) override;
+  void DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed, BOOL bActive) override;
+  // The base metrics, then no flat frame, the system caption height, the
+  // system's caption text colours (standard values) and the paint
+  // manager's regular font as the caption font.
+  void RefreshMetrics() override;
+  void DrawCaptionBackground(CDC* pDC, CRect rc, CWnd* pSite, BOOL bActive) override;
+
+  CKTPMarkupThemePart* GetFramePart(int nPart, BOOL bActive) override;
+  void ReloadParts(BOOL bForce) override;
+  void LoadParts(HZIP hZip, CKTPMarkupContext* pContext) override;
+
+  CKTPMarkupThemePart* GetPart(int nPart) const { return nPart >= 0 && nPart < PartCount ? m_pParts[nPart] : nullptr; }
+  CKTPMarkupContext* GetMarkupContext() const { return m_pMarkupContext; }
+  // The glyph part of a button id at a button width; NULL for other ids.
+  CKTPMarkupThemePart* GetGlyphPart(int nId, int nButtonWidth) const;
+
+ private:
+  CKTPMarkupThemePart* m_pParts[PartCount] = {};
+  CKTPMarkupContext* m_pMarkupContext = nullptr;
+};
