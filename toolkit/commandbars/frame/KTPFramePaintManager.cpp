@@ -1,6 +1,8 @@
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -296,3 +298,26 @@ void CKTPFramePaintManager::DrawCaptionBackground(CDC* pDC, CRect rc, CWnd* /*pS
 CKTPFrameShadow* CKTPFramePaintManager::CreateFrameShadow(CWnd* /*pSite*/) { return nullptr; }
 
 void CKTPFramePaintManager::UpdateFrameShadow(BOOL /*bActive*/, CWnd* /*pSite*/, CKTPFrameShadow* /*pShadow*/) {}
+
+HRGN CKTPFramePaintManager::CreateFrameRegion(CSize sz, BOOL bRounded, int nRows, int row1, int row2, int cut1,
+                                              int cut2, int cut4) {
+  const int W = sz.cx, H = sz.cy;
+  std::vector<RECT> rects;
+  rects.push_back({0, 0, W, H - nRows});
+  if (bRounded) {
+    rects.push_back({cut1, H - nRows, W - cut1, H - row2});
+    rects.push_back({cut2, H - row2, W - cut2, H - row1});
+    rects.push_back({cut4, H - row1, W - cut4, H});
+  } else {
+    rects.push_back({0, H - nRows, W, H});
+  }
+  std::vector<BYTE> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+  RGNDATAHEADER header{};
+  header.dwSize = sizeof(RGNDATAHEADER);
+  header.iType = RDH_RECTANGLES;
+  header.nCount = static_cast<DWORD>(rects.size());
+  header.rcBound = {0, 0, W, H};
+  std::memcpy(data.data(), &header, sizeof(header));
+  std::memcpy(data.data() + sizeof(header), rects.data(), rects.size() * sizeof(RECT));
+  return ::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
+}

@@ -92,6 +92,12 @@ class CKTPFramePaintManager : public CObject {
   static HICON GetSmallFrameIcon(HWND hWnd);
   // Ambient property 2 of the toolkit application is non-zero.
   static BOOL GetAmbientFlag();
+  // The frame themes' window region: the window (sz) less its last nRows
+  // rows, which come back whole or, with bRounded, as rounded corners: rows
+  // above the last row2 cut in by cut1 at each side, then down to the last
+  // row1 by cut2, the last row1 by cut4. NULL on failure.
+  static HRGN CreateFrameRegion(CSize sz, BOOL bRounded, int nRows, int row1, int row2, int cut1, int cut2,
+                                int cut4);
 
   CKTPPaintManager* GetPaintManager() const { return m_pPaintManager; }
   CKTPPaintManagerFont* GetCaptionFont() { return &m_fntCaption; }

@@ -90,30 +90,8 @@ CRect CKTPRibbonOffice2007FrameTheme::CalcFrameBorder(CKTPCommandBarsFrameHook* 
 HRGN CKTPRibbonOffice2007FrameTheme::CalcFrameRegion(CKTPCommandBarsFrameHook* pHook, CSize sz) {
   if (pHook->GetSiteStyle() & WS_MAXIMIZE) return nullptr;
   CKTPDpi* pDpi = KTPDpiHelper();
-  const int W = sz.cx, H = sz.cy;
-  auto x = [pDpi](int n) { return pDpi->ScaleX(n); };
-  auto y = [pDpi](int n) { return pDpi->ScaleY(n); };
-  std::vector<RECT> rects;
-  rects.push_back({0, 0, W, H - y(4)});
-  if (m_bRoundedBottomCorners || pHook->HasStatusBar()) {
-    rects.push_back({x(1), H - y(4), W - x(1), H - y(2)});
-    rects.push_back({x(2), H - y(2), W - x(2), H - y(1)});
-    rects.push_back({x(4), H - y(1), W - x(4), H});
-  } else {
-    rects.push_back({0, H - y(4), W, H});
-  }
-  std::vector<BYTE> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
-  RGNDATAHEADER header{};
-  header.dwSize = sizeof(RGNDATAHEADER);
-  header.iType = RDH_RECTANGLES;
-  header.nCount = static_cast<DWORD>(rects.size());
-  header.rcBound = {0, 0, W, H};
-  std::memcpy(data.data(), &header, sizeof(header));
-  std::memcpy(data.data() + sizeof(header), rects.data(), rects.size() * sizeof(RECT));
-  CRgn rgn;
-  if (!rgn.CreateFromData(nullptr, static_cast<int>(data.size()), reinterpret_cast<const RGNDATA*>(data.data())))
-    return nullptr;
-  return static_cast<HRGN>(rgn.Detach());
+  return CreateFrameRegion(sz, m_bRoundedBottomCorners || pHook->HasStatusBar(), pDpi->ScaleY(4), pDpi->ScaleY(1),
+                           pDpi->ScaleY(2), pDpi->ScaleX(1), pDpi->ScaleX(2), pDpi->ScaleX(4));
 }
 
 void CKTPRibbonOffice2007FrameTheme::DrawCaptionImages(CDC* pDC, int nWidth, int nHeight, BOOL bActive) {

@@ -2,9 +2,6 @@
 // buttons.
 #include "toolkit/commandbars/frame/markup/KTPFrameThemeOffice2007System.h"
 
-#include <cstring>
-#include <vector>
-
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
@@ -117,27 +114,10 @@ CRect CKTPFrameThemeOffice2007System::CalcFrameBorder(CKTPCommandBarsFrameHook* 
   return CRect(4, 4, 4, 4);
 }
 
+// The offsets are whole pixels at any DPI, as the parts' borders are.
 HRGN CKTPFrameThemeOffice2007System::CalcFrameRegion(CKTPCommandBarsFrameHook* pHook, CSize sz) {
   if (pHook->GetSiteStyle() & WS_MAXIMIZE) return nullptr;
-  const int W = sz.cx, H = sz.cy;
-  std::vector<RECT> rects;
-  rects.push_back({0, 0, W, H - 4});
-  if (m_bRoundedBottomCorners || pHook->HasStatusBar()) {
-    rects.push_back({1, H - 4, W - 1, H - 2});
-    rects.push_back({2, H - 2, W - 2, H - 1});
-    rects.push_back({4, H - 1, W - 4, H});
-  } else {
-    rects.push_back({0, H - 4, W, H});
-  }
-  std::vector<BYTE> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
-  RGNDATAHEADER header{};
-  header.dwSize = sizeof(RGNDATAHEADER);
-  header.iType = RDH_RECTANGLES;
-  header.nCount = static_cast<DWORD>(rects.size());
-  header.rcBound = {0, 0, W, H};
-  std::memcpy(data.data(), &header, sizeof(header));
-  std::memcpy(data.data() + sizeof(header), rects.data(), rects.size() * sizeof(RECT));
-  return ::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
+  return CreateFrameRegion(sz, m_bRoundedBottomCorners || pHook->HasStatusBar(), 4, 1, 2, 1, 2, 4);
 }
 
 CKTPMarkupThemePart* CKTPFrameThemeOffice2007System::GetGlyphPart(int nId, int nButtonWidth) const {
