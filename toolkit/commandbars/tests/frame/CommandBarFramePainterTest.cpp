@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "toolkit/commandbars/frame/markup/KTPFrameThemeOffice2007System.h"
+#include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
 #include "toolkit/commandbars/tests/frame/FrameTestKit.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/images/KTPResourceImages.h"
@@ -264,4 +265,38 @@ TEST_F(FramePainterTest, PaintManagerOwnsRefreshesAndSizesItsFramePainter) {
   EXPECT_NE(dynamic_cast<CKTPFrameThemeOffice2007System*>(pBase), nullptr);
   EXPECT_EQ(pPlain->GetFramePaintManager(), pBase);
   pPlain->InternalRelease();
+}
+
+// This program carries no archive of the default frame's parts, as the
+// programs carry none: loading is tried once, every part stays empty, and
+// the frame draws no border and no caption background (what was there
+// stays).
+TEST(DefaultFrameWithoutArchive, PartsStayEmptyAndDrawNothing) {
+  KTPSetPaintManagerCompositionQuery([]() -> BOOL { return FALSE; });
+  auto* pLook = new CCommandBarsTestTheme;
+  CFrameWnd frame;
+  frame.m_bAutoDelete = FALSE;
+  ASSERT_TRUE(frame.Create(nullptr, L"Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 240, 160)));
+  {
+    CKTPCommandBars owner;
+    owner.SetSite(&frame);
+    owner.SetPaintManager(pLook);
+    ASSERT_TRUE(owner.EnableFrameTheme(TRUE));
+    auto* pFrame = dynamic_cast<CKTPFrameThemeOffice2007System*>(owner.GetFrameHook()->GetFramePaintManager());
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_TRUE(pFrame->ArePartsLoaded());
+    for (int i = 0; i < CKTPFrameThemeOffice2007System::PartCount; ++i) EXPECT_FALSE(pFrame->GetPart(i)->IsLoaded());
+    frame.SendMessage(WM_NCACTIVATE, TRUE, 0);
+    CRect rc;
+    frame.GetWindowRect(&rc);
+    commandbars_test::Canvas canvas(rc.Width(), rc.Height(), RGB(0, 128, 0));
+    pFrame->DrawFrame(canvas.DC(), owner.GetFrameHook());
+    const CRect rcCaption = pFrame->GetCaptionRect(owner.GetFrameHook());
+    EXPECT_EQ(canvas.Ink(CRect(0, rcCaption.bottom, rc.Width(), rc.Height())), 0) << "no border";
+    EXPECT_FALSE(canvas.IsInk(rcCaption.CenterPoint().x - 40, rcCaption.top + 1)) << "no caption background";
+    owner.EnableFrameTheme(FALSE);
+  }
+  frame.DestroyWindow();
+  pLook->InternalRelease();
+  KTPSetPaintManagerCompositionQuery(nullptr);
 }
