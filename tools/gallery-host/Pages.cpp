@@ -29,6 +29,7 @@ const std::vector<Page>& allPages() {
       {L"parts", L"The looks' part painters in every state, at 96 and 144 DPI and right to left", shootPartsPage},
       {L"commandbars-resource", L"Command bars in the bitmap look with the product theme", shootResourceThemePage},
       {L"commandbars-ribbon-look", L"Command bars in the ribbon's bitmap look with the product theme", shootRibbonLookPage},
+      {L"backstage", L"The ribbon's backstage view in the bitmap theme", shootBackstagePage},
   };
   return pages;
 }

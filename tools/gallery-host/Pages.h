@@ -107,4 +107,9 @@ void shootFramesPage(Album& album);
 // (PartsPage.cpp).
 void shootPartsPage(Album& album);
 
+// The ribbon's backstage view over a window in the product theme: items,
+// a page of tab-style buttons, keyboard tips, a scrolled menu column
+// (BackstagePage.cpp).
+void shootBackstagePage(Album& album);
+
 }  // namespace galleryhost
