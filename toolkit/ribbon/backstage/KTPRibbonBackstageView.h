@@ -125,6 +125,9 @@ class CKTPRibbonBackstageView : public CKTPCommandBar {
   CKTPRibbonBar* GetRibbonBar() const;
   void ExecuteCommand(CKTPControl* pControl);
   void HidePaneKeyboardTips();
+  // Acts on ProcessKeyboardTip's answer: FALSE when the key matched nothing
+  // (the tips are put away and the key goes on).
+  BOOL ApplyKeyboardTipAnswer(int nAnswer, int nIndex);
   // The top of the view in the site: under the ribbon's caption and tabs.
   int CalcTop() const;
   // Shows the remembered site children that are still those children.

@@ -67,35 +67,7 @@ void CKTPRibbonBackstageView::OnKeyDown(UINT nChar, UINT, UINT) {
   if (m_nKeyboardTipState >= 0) {
     int nIndex = -1;
     const int nAnswer = ProcessKeyboardTip(nChar, &nIndex);
-    CKTPControl* pMatched = nIndex >= 0 && nIndex < GetControlCount() ? GetControl(nIndex) : nullptr;
-    switch (nAnswer) {
-      case ktp_backstage::tipTwoLetterStarted:
-        m_nKeyboardTipState = 2;
-        Invalidate(FALSE);
-        return;
-      case ktp_backstage::tipSelectTab: {
-        m_nKeyboardTipState = 3;
-        SetActiveTab(pMatched);
-        auto* pTab = DYNAMIC_DOWNCAST(CKTPRibbonBackstageTab, m_pActiveTab);
-        if (pTab && pTab == pMatched && pTab->GetKeyboardTipCount() > 0) pTab->ShowKeyboardTips(TRUE);
-        Invalidate(FALSE);
-        return;
-      }
-      case ktp_backstage::tipNothing:
-        m_nKeyboardTipState = -1;
-        Invalidate(FALSE);
-        return;
-      case ktp_backstage::tipExecute:
-        m_nKeyboardTipState = -1;
-        if (pMatched) ExecuteCommand(pMatched);
-        return;
-      case ktp_backstage::tipNoMatch:
-        HidePaneKeyboardTips();
-        m_nKeyboardTipState = -1;
-        break;
-      default:
-        return;
-    }
+    if (ApplyKeyboardTipAnswer(nAnswer, nIndex)) return;
   }
   if (nChar == VK_TAB) {
     if (CWnd* pPane = GetActivePane()) {
@@ -140,17 +112,21 @@ BOOL CKTPRibbonBackstageView::ProcessKeyboardTipMessage(MSG* pMsg) {
   if (pMsg->message != WM_KEYUP && pMsg->message != WM_SYSKEYUP) return FALSE;
   int nIndex = -1;
   const int nAnswer = ProcessKeyboardTip(static_cast<UINT>(pMsg->wParam), &nIndex);
+  return ApplyKeyboardTipAnswer(nAnswer, nIndex);
+}
+
+BOOL CKTPRibbonBackstageView::ApplyKeyboardTipAnswer(int nAnswer, int nIndex) {
   CKTPControl* pMatched = nIndex >= 0 && nIndex < GetControlCount() ? GetControl(nIndex) : nullptr;
   switch (nAnswer) {
     case ktp_backstage::tipTwoLetterStarted: m_nKeyboardTipState = 2; break;
     case ktp_backstage::tipSelectTab: {
       m_nKeyboardTipState = 3;
       SetActiveTab(pMatched);
+      // A page that refused to be left keeps its tab: its own tips do not show.
       auto* pTab = DYNAMIC_DOWNCAST(CKTPRibbonBackstageTab, m_pActiveTab);
       if (pTab && pTab == pMatched && pTab->GetKeyboardTipCount() > 0) pTab->ShowKeyboardTips(TRUE);
       break;
     }
-    case ktp_backstage::tipNothing: m_nKeyboardTipState = -1; break;
     case ktp_backstage::tipExecute:
       m_nKeyboardTipState = -1;
       if (pMatched) ExecuteCommand(pMatched);
@@ -159,7 +135,7 @@ BOOL CKTPRibbonBackstageView::ProcessKeyboardTipMessage(MSG* pMsg) {
       HidePaneKeyboardTips();
       m_nKeyboardTipState = -1;
       return FALSE;
-    default: break;
+    default: m_nKeyboardTipState = -1; break;  // a disabled item, or a page's button clicked
   }
   if (GetSafeHwnd()) Invalidate(FALSE);
   return TRUE;

@@ -310,3 +310,28 @@ TEST(RibbonBackstageButton, ThemesByIdAndTheTipMessages) {
   button.DestroyWindow();
   ::DestroyWindow(hParent);
 }
+
+TEST_F(BackstageFixture, TwoLetterTipsNarrowOnTheFirstKeyAndRunOnTheSecond) {
+  CKTPControl* pSave = m_pView->AddCommand(1, L"&Save");
+  CKTPControl* pSend = m_pView->AddTab(2, L"&Send", nullptr);
+  m_pView->AddTab(3, L"&Info", nullptr);
+  ASSERT_TRUE(Open());
+  EXPECT_STREQ(pSave->GetKeyboardTip(), L"SA");
+  EXPECT_STREQ(pSend->GetKeyboardTip(), L"SE");
+  MSG altDown{m_pView->GetSafeHwnd(), WM_SYSKEYDOWN, VK_MENU, 0}, altUp{m_pView->GetSafeHwnd(), WM_SYSKEYUP, VK_MENU, 0};
+  EXPECT_TRUE(m_pView->ProcessKeyboardTipMessage(&altDown));
+  EXPECT_EQ(m_pView->GetKeyboardTipState(), 0);
+  EXPECT_TRUE(m_pView->ProcessKeyboardTipMessage(&altUp));
+  EXPECT_EQ(m_pView->GetKeyboardTipState(), 1);
+  MSG keyS{m_pView->GetSafeHwnd(), WM_KEYUP, 'S', 0}, keyE{m_pView->GetSafeHwnd(), WM_KEYUP, 'E', 0};
+  EXPECT_TRUE(m_pView->ProcessKeyboardTipMessage(&keyS));
+  EXPECT_EQ(m_pView->GetKeyboardTipState(), 2);
+  EXPECT_EQ(m_pView->GetTypedFirstLetter(), L'S');
+  EXPECT_TRUE(m_pView->ProcessKeyboardTipMessage(&keyE));
+  EXPECT_EQ(m_pView->GetActiveTab(), pSend);
+  EXPECT_EQ(m_pView->GetKeyboardTipState(), 3);
+  // A key no tip has puts the tips away and goes on.
+  MSG keyZ{m_pView->GetSafeHwnd(), WM_KEYUP, 'Z', 0};
+  EXPECT_FALSE(m_pView->ProcessKeyboardTipMessage(&keyZ));
+  EXPECT_EQ(m_pView->GetKeyboardTipState(), -1);
+}
