@@ -1,6 +1,9 @@
 #include "toolkit/ribbon/startup/KTPRibbonClasses.h"
 
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
+#include "toolkit/ribbon/appmenu/KTPRibbonRecentFileList.h"
+#include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
+#include "toolkit/ribbon/appmenu/KTPRibbonSystemPopupBar.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageButton.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"
@@ -74,6 +77,14 @@ void KTPRibbonRegisterClasses() {
       RUNTIME_CLASS(CKTPRibbonBackstageMenuSeparator),
       RUNTIME_CLASS(CKTPRibbonBackstageButton),
       RUNTIME_CLASS(CKTPRibbonBackstageSeparator),
+      RUNTIME_CLASS(CKTPRibbonControlSystemButton),
+      RUNTIME_CLASS(CKTPRibbonSystemPopupBar),
+      RUNTIME_CLASS(CKTPRibbonSystemPopupBarPage),
+      RUNTIME_CLASS(CKTPRibbonControlSystemPopupBarButton),
+      RUNTIME_CLASS(CKTPRibbonControlSystemPopupBarListCaption),
+      RUNTIME_CLASS(CKTPRibbonControlSystemPopupBarListItem),
+      RUNTIME_CLASS(CKTPRibbonControlSystemPopupBarPinableListItem),
+      RUNTIME_CLASS(CKTPRibbonControlSystemRecentFileList),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }

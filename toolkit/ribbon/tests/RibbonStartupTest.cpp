@@ -34,6 +34,14 @@ const RibbonClassRow kRibbonClasses[] = {
     {"CKTPRibbonBackstageCommand", "CKTPControlButton"},
     {"CKTPRibbonBackstageTab", "CKTPControlButton"},
     {"CKTPRibbonBackstageMenuSeparator", "CKTPControlButton"},
+    {"CKTPRibbonControlSystemButton", "CKTPControlPopup"},
+    {"CKTPRibbonSystemPopupBar", "CKTPPopupBar"},
+    {"CKTPRibbonSystemPopupBarPage", "CKTPPopupBar"},
+    {"CKTPRibbonControlSystemPopupBarButton", "CKTPControlButton"},
+    {"CKTPRibbonControlSystemPopupBarListCaption", "CKTPControl"},
+    {"CKTPRibbonControlSystemPopupBarListItem", "CKTPControlButton"},
+    {"CKTPRibbonControlSystemPopupBarPinableListItem", "CKTPRibbonControlSystemPopupBarListItem"},
+    {"CKTPRibbonControlSystemRecentFileList", "CKTPRibbonControlSystemPopupBarListCaption"},
 };
 
 TEST(RibbonStartup, EveryClassResolvesByNameWithItsBaseAndSchema) {

@@ -5,8 +5,10 @@
 // name) and an icon id (0: none). It marks itself through the menu-text
 // member the class library's list keeps ("PinableRecentFileList"), which
 // is how the recent-file list control knows it. An item follows its file
-// when the list reorders; it goes when its file leaves the list. Pinning
-// itself and keeping items in the profile come with the ribbon.
+// when the list reorders; it goes when its file leaves the list. With
+// pinning on, the application menu's recent files show a pin per file that
+// sets the item's pinned flag; keeping items in the profile is the
+// application's.
 // UI thread only.
 
 #include <windows.h>
@@ -25,10 +27,13 @@ class CKTPRecentFileListItem {
   void SetCaption(LPCWSTR lpszCaption) { m_strCaption = lpszCaption ? lpszCaption : L""; }
   int GetIconId() const { return m_nIconId; }
   void SetIconId(int nIconId) { m_nIconId = nIconId; }
+  BOOL IsPinned() const { return m_bPinned; }
+  void SetPinned(BOOL bPinned) { m_bPinned = bPinned ? TRUE : FALSE; }
 
  private:
   CString m_strCaption;
   int m_nIconId = 0;
+  BOOL m_bPinned = FALSE;
 };
 
 class CKTPRecentFileList : public CRecentFileList {
@@ -41,6 +46,10 @@ class CKTPRecentFileList : public CRecentFileList {
   // entry. The pointer stays good while the file stays in the list.
   CKTPRecentFileListItem* GetItem(int nIndex);
 
+  // Whether the application menu offers pins for the files (off at first).
+  BOOL IsPinningEnabled() const { return m_bPinningEnabled; }
+  void EnablePinning(BOOL bEnable) { m_bPinningEnabled = bEnable ? TRUE : FALSE; }
+
   void Add(LPCWSTR lpszPathName) override;
   void Remove(int nIndex) override;
 
@@ -50,4 +59,5 @@ class CKTPRecentFileList : public CRecentFileList {
 
   // By full path, compared without regard to case (as the list compares).
   std::map<CString, std::unique_ptr<CKTPRecentFileListItem>> m_items;
+  BOOL m_bPinningEnabled = FALSE;
 };
