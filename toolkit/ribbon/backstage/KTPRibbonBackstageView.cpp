@@ -150,16 +150,18 @@ BOOL CKTPRibbonBackstageView::Popup(CKTPControlPopup* pControlPopup, BOOL /*bSel
   m_pSystemButton = pControlPopup;
   pCommandBars->ClosePopups();
   SetCommandBars(pCommandBars);
-  // The button's own popup handling must not open the view a second time.
-  m_bTrackingBackstage = TRUE;
+  // Raised, the tracking flag keeps the button's own popup handling from
+  // opening the view a second time; tracking is entered properly below.
+  m_bTracking = TRUE;
   pControlPopup->OnSetPopup(TRUE);
   m_pFocusedItem = m_pHighlightedControl = nullptr;
-  if (!ShowBackstage(pCommandBars->GetSite())) {
-    m_bTrackingBackstage = FALSE;
+  const BOOL bShown = ShowBackstage(pCommandBars->GetSite());
+  if (bShown) OnIdleUpdateCmdUI(TRUE, 0);
+  m_bTracking = FALSE;
+  if (!bShown) {
+    m_pSystemButton = nullptr;
     return FALSE;
   }
-  OnIdleUpdateCmdUI(TRUE, 0);
-  m_bTrackingBackstage = FALSE;
   SetTrackingMode(TRUE, TRUE, FALSE);
   return TRUE;
 }
@@ -253,7 +255,6 @@ void CKTPRibbonBackstageView::RestoreHiddenWindows() {
 
 void CKTPRibbonBackstageView::OnDestroy() {
   m_nKeyboardTipState = -1;
-  m_bTrackingBackstage = FALSE;
   if (m_pBackstageSite && ::IsWindow(m_pBackstageSite->GetSafeHwnd()))
     KTPHookManager()->RemoveHook(m_pBackstageSite->GetSafeHwnd(), this);
   RestoreHiddenWindows();
@@ -266,12 +267,14 @@ void CKTPRibbonBackstageView::OnDestroy() {
   if (CKTPCommandBars* pCommandBars = GetCommandBars())
     if (CKTPKeyboardManager* pKeyboard = pCommandBars->GetKeyboardManager()) pKeyboard->UnhookKeyboard(this);
   m_pSystemButton = nullptr;
-  // The tracking state was left before the window went: the base must not
-  // leave it a second time.
-  const int bTracking = m_bTracking;
+  // Closing left tracking before the window went; a window destroyed from
+  // outside (its site going) leaves it here, so that the ribbon no longer
+  // counts the view as open. The base must not leave it a second time.
+  const BOOL bWasTracking = m_bTracking != 0;
   m_bTracking = 0;
   CKTPCommandBar::OnDestroy();
-  m_bTracking = bTracking;
+  if (bWasTracking)
+    if (CKTPCommandBars* pCommandBars = GetCommandBars()) pCommandBars->OnTrackingModeChanged(this, FALSE);
 }
 
 // --- Tabs and selection. ---

@@ -164,6 +164,5 @@ class CKTPRibbonBackstageView : public CKTPCommandBar {
   int m_nTop = -1;  // the caller's top, or -1 to ask the ribbon
   int m_nKeyboardTipState = -1;  // -1 off; 0 Alt held; 1 shown; 2 first letter typed; 3 the pane's
   wchar_t m_chFirstTyped = 0;
-  BOOL m_bTrackingBackstage = FALSE;
   BOOL m_bMouseLeaveTracked = FALSE;
 };

@@ -10,5 +10,6 @@ kestro_add_gtest(toolkit_ribbon_backstage_tests
           RibbonBackstageLogicTest.cpp
           RibbonBackstageViewTest.cpp
           RibbonBackstagePaintTest.cpp
+          RibbonBackstagePopupTest.cpp
   LIBS toolkit_ribbon theme_state_coded_resources
   KIND unit)

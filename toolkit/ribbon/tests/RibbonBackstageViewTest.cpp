@@ -299,7 +299,9 @@ TEST(RibbonBackstageButton, ThemesByIdAndTheTipMessages) {
     SCOPED_TRACE(row.nTheme);
     EXPECT_TRUE(button.SetTheme(row.nTheme));
     EXPECT_EQ(button.GetTheme()->GetRuntimeClass(), row.pClass);
-    if (row.nTheme != 5) EXPECT_FALSE(button.GetTheme()->IsPushOffset());
+    if (row.nTheme != 5) {
+      EXPECT_FALSE(button.GetTheme()->IsPushOffset());
+    }
   }
   const HWND hParent = MakePlainWindow(nullptr, WS_POPUP, CRect(0, 0, 50, 50));
   ASSERT_TRUE(button.Create(L"b", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 20, 20), CWnd::FromHandle(hParent), 1));

@@ -1,0 +1,69 @@
+// The backstage view opened as an application opens it: the popup of the
+// ribbon's system button, in a frame with its command bars.
+#include <gtest/gtest.h>
+
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
+#include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"
+#include "toolkit/ribbon/tests/RibbonBarTestKit.h"
+
+namespace {
+
+using ribbon_bar_test::RibbonBarFixture;
+
+class BackstagePopup : public RibbonBarFixture {};
+
+}  // namespace
+
+TEST_F(BackstagePopup, TheSystemButtonOpensTheViewUnderTheTabsAndEscapeClosesIt) {
+  auto* pSystem = new CKTPControlPopup();
+  m_pRibbon->SetSystemButton(pSystem);
+  pSystem->InternalRelease();
+  auto* pView = new CKTPRibbonBackstageView();
+  pSystem->SetCommandBar(pView);
+  pView->InternalRelease();
+  const HWND hPane = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 100, 100, m_site.GetSafeHwnd(), nullptr,
+                                      ::GetModuleHandleW(nullptr), nullptr);
+  pView->AddCommand(1, L"&Open");
+  pView->AddTab(2, L"&Info", hPane)->SetItemDefault(TRUE);
+  const HWND hTopDock = ::GetDlgItem(m_site.GetSafeHwnd(), 59419);
+
+  ASSERT_TRUE(pSystem->OnSetPopup(TRUE));
+  ASSERT_NE(pView->GetSafeHwnd(), nullptr);
+  EXPECT_EQ(::GetParent(pView->GetSafeHwnd()), m_site.GetSafeHwnd());
+  EXPECT_TRUE(pView->m_bTracking);
+  EXPECT_TRUE(pSystem->GetPopuped());
+  EXPECT_TRUE(m_pRibbon->IsBackstageVisible());
+  CRect rcView;
+  pView->GetWindowRect(&rcView);
+  m_site.ScreenToClient(&rcView);
+  EXPECT_EQ(rcView.top, 1 + m_pRibbon->GetTabsHeight() + m_pRibbon->GetCaptionHeight() + m_pRibbon->GetFrameTopBorder());
+  EXPECT_EQ(::GetParent(hPane), pView->GetSafeHwnd()) << "the default tab's page is shown";
+  if (hTopDock) {
+    EXPECT_TRUE(::IsWindowVisible(hTopDock)) << "the ribbon's dock bar stays";
+  }
+  EXPECT_STREQ(pView->GetControl(0)->GetKeyboardTip(), L"O");
+
+  pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  ribbon_bar_test::PumpRibbonMessages();
+  EXPECT_EQ(pView->GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(pSystem->GetPopuped());
+  EXPECT_FALSE(m_pRibbon->IsBackstageVisible());
+  EXPECT_EQ(::GetParent(hPane), m_site.GetSafeHwnd());
+  ::DestroyWindow(hPane);
+}
+
+TEST_F(BackstagePopup, AViewDestroyedWithItsSiteNoLongerCountsAsOpen) {
+  auto* pSystem = new CKTPControlPopup();
+  m_pRibbon->SetSystemButton(pSystem);
+  pSystem->InternalRelease();
+  auto* pView = new CKTPRibbonBackstageView();
+  pSystem->SetCommandBar(pView);
+  pView->InternalRelease();
+  pView->AddCommand(1, L"Open");
+  ASSERT_TRUE(pSystem->OnSetPopup(TRUE));
+  ASSERT_TRUE(m_pRibbon->IsBackstageVisible());
+  pView->DestroyWindow();
+  EXPECT_FALSE(pView->m_bTracking);
+  EXPECT_FALSE(m_pRibbon->IsBackstageVisible());
+}
