@@ -507,6 +507,7 @@ const std::vector<FlatKey>& FlatKeys() {
     AddScrollPartFlatKeys(k);
     AddBarFlatKeys(k);
     AddBackstageFlatKeys(k);
+    AddColorSetFlatKeys(k);
     return k;
   }();
   return keys;

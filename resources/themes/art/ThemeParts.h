@@ -86,6 +86,9 @@ void AddScrollPartFlatKeys(std::vector<FlatKey>& keys);
 void AddBarFlatKeys(std::vector<FlatKey>& keys);
 // The flat INIs' backstage page colours (ThemePartsBackstage.cpp).
 void AddBackstageFlatKeys(std::vector<FlatKey>& keys);
+// The flat INIs' colour-state sets of menus, the ribbon, tool bars, check
+// boxes, check marks and combo boxes (ThemePartsColorSets.cpp).
+void AddColorSetFlatKeys(std::vector<FlatKey>& keys);
 
 // Writes the default looks' 24 markup frame parts into the folder and packs
 // them into one archive (names sorted, one fixed time: the same bytes on

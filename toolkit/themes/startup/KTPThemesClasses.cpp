@@ -1,5 +1,6 @@
 #include "toolkit/themes/startup/KTPThemesClasses.h"
 
+#include "toolkit/themes/modern/KTPCommandBarsModernUITheme.h"
 #include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
 #include "toolkit/themes/officexp/KTPCommandBarsOfficeXPTheme.h"
@@ -28,6 +29,7 @@ void KTPThemesRegisterClasses() {
       RUNTIME_CLASS(CKTPVisualStudio2005Theme),
       RUNTIME_CLASS(CKTPResourceTheme),
       RUNTIME_CLASS(CKTPRibbonTheme),
+      RUNTIME_CLASS(CKTPCommandBarsModernUITheme),
       RUNTIME_CLASS(CKTPStatusBarThemeOfficeXP),
       RUNTIME_CLASS(CKTPStatusBarThemeOffice2003),
       RUNTIME_CLASS(CKTPStatusBarThemeVisualStudio2010),

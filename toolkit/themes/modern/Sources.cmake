@@ -1,0 +1,6 @@
+# Sources of toolkit/themes/modern.
+target_sources(toolkit_themes PRIVATE
+  "${CMAKE_CURRENT_LIST_DIR}/KTPColorSetState.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsColorSet.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsModernUITheme.cpp"
+)
