@@ -30,6 +30,7 @@ const std::vector<Page>& allPages() {
       {L"commandbars-resource", L"Command bars in the bitmap look with the product theme", shootResourceThemePage},
       {L"commandbars-ribbon-look", L"Command bars in the ribbon's bitmap look with the product theme", shootRibbonLookPage},
       {L"backstage", L"The ribbon's backstage view in the bitmap theme", shootBackstagePage},
+      {L"ribbon-bar", L"A ribbon's quick-access toolbar, minimised state and keyboard tips", shootRibbonBarPage},
   };
   return pages;
 }

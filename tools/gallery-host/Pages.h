@@ -93,6 +93,11 @@ void shootResourceThemePage(Album& album);
 // drawn straight (RibbonLookPage.cpp).
 void shootRibbonLookPage(Album& album);
 
+// A ribbon in a frame, in the ribbon's bitmap look with the product theme:
+// the quick-access toolbar above, below and overflowing, the minimised
+// ribbon, the level-1 keyboard tips (RibbonBarPage.cpp).
+void shootRibbonBarPage(Album& album);
+
 // The window frame the command bars' frame hook draws in the product's
 // bitmap theme: active, inactive, maximised, hot and held caption buttons,
 // narrow and wide ones, a frame status bar, right to left, 144 DPI, the

@@ -19,6 +19,7 @@
 #include "toolkit/ribbon/layout/KTPRibbonBarLayout.h"
 #include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
+#include "toolkit/tabs/paint/KTPTabPaintManager.h"
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 
@@ -325,6 +326,9 @@ void CKTPRibbonBar::Reposition(int nWidth, int nHeight) {
   if (m_pControlTab) {
     KTPRibbonSetHideFlag(m_pControlTab, ktpHideGeneric, !m_bTabsVisible);
     m_pControlTab->SetRect(m_rcTabControl);
+    // The look's tab painter places the tabs inside the row.
+    if (CKTPTabPaintManager* pTabPaint = GetTabPaintManager(); pTabPaint && m_bTabsVisible)
+      pTabPaint->RepositionTabControl(m_pControlTab, pDC, m_rcTabControl);
   }
 
   // 11: the selected tab's groups.
