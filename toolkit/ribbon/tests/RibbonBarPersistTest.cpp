@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "toolkit/common/persistence/KTPPropExchangeArchive.h"
+#include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
 #include "toolkit/ribbon/tests/RibbonBarTestKit.h"
 
 using ribbon_bar_test::RibbonBarFixture;
@@ -293,6 +294,43 @@ TEST_F(RibbonBarPersist, DamagedBytesAndForeignSchemasLoadOrThrowArchiveExceptio
       EXPECT_EQ(after, before) << nSchema;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RibbonBarPersist, TheSystemButtonTravelsInItsSectionAndOnlyItsClassIsTaken) {
+  m_pRibbon->m_bCustomizable = TRUE;
+  CKTPRibbonBar* pSource = NewRibbon();
+  pSource->Copy(m_pRibbon);
+  Dress(pSource, TRUE);
+  auto* pButton = new CKTPRibbonControlSystemButton();
+  pButton->SetCaption(L"File");
+  pSource->SetSystemButton(pButton);
+  pButton->InternalRelease();
+  const Bytes bytes = SaveRibbon(pSource, CKTPPropExchange::kCurrentSchema);
+
+  CKTPRibbonBar* pTarget = NewRibbon();
+  ASSERT_EQ(LoadRibbon(pTarget, bytes, CKTPPropExchange::kCurrentSchema), "");
+  ASSERT_NE(pTarget->GetSystemButton(), nullptr);
+  EXPECT_TRUE(pTarget->GetSystemButton()->IsKindOf(RUNTIME_CLASS(CKTPRibbonControlSystemButton)));
+  EXPECT_EQ(pTarget->GetControls()->GetAt(0), pTarget->GetSystemButton());
+  EXPECT_EQ(pTarget->GetSystemButton()->GetCaption(), CString(L"File"));
+
+  // Another class in the button's place: refused, the ribbon as it was.
+  CKTPRibbonBar* pOther = NewRibbon();
+  pOther->Copy(m_pRibbon);
+  Dress(pOther, TRUE);
+  auto* pPlain = new CKTPControlPopup();
+  pOther->SetSystemButton(pPlain);
+  pPlain->InternalRelease();
+  const Bytes foreign = SaveRibbon(pOther, CKTPPropExchange::kCurrentSchema);
+  const std::wstring before = RibbonState(pTarget);
+  CKTPControl* pKept = pTarget->GetSystemButton();
+  EXPECT_EQ(LoadRibbon(pTarget, foreign, CKTPPropExchange::kCurrentSchema), "archive");
+  EXPECT_EQ(RibbonState(pTarget), before);
+  EXPECT_EQ(pTarget->GetSystemButton(), pKept);
 }
 
 }  // namespace
