@@ -15,6 +15,7 @@
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageLogic.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstagePaintManager.h"
@@ -142,7 +143,7 @@ CKTPRibbonBar* CKTPRibbonBackstageView::GetRibbonBar() const {
 // --- Opening. ---
 
 BOOL CKTPRibbonBackstageView::Popup(CKTPControlPopup* pControlPopup, BOOL /*bSelectFirst*/) {
-  if (!pControlPopup) return FALSE;
+  if (!DYNAMIC_DOWNCAST(CKTPRibbonControlSystemButton, pControlPopup)) return FALSE;
   CKTPCommandBar* pParentBar = pControlPopup->GetParent();
   CKTPCommandBars* pCommandBars = pParentBar ? pParentBar->GetCommandBars() : nullptr;
   if (!pCommandBars || !pCommandBars->GetSite() || !DYNAMIC_DOWNCAST(CKTPRibbonBar, pParentBar)) return FALSE;

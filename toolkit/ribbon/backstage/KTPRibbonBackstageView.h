@@ -42,8 +42,8 @@ class CKTPRibbonBackstageView : public CKTPCommandBar {
   // --- Overrides. ---
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
-  // Opens the view for the ribbon's system button (the button's bar must be
-  // a ribbon with a command-bars owner).
+  // Opens the view for the ribbon's system button (a
+  // CKTPRibbonControlSystemButton of a ribbon with a command-bars owner).
   BOOL Popup(CKTPControlPopup* pControlPopup, BOOL bSelectFirst = FALSE) override;
   CKTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
   int OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wParam, LPARAM& lParam, LRESULT& lResult) override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"
 #include "toolkit/ribbon/tests/RibbonBarTestKit.h"
@@ -16,7 +17,7 @@ class BackstagePopup : public RibbonBarFixture {};
 }  // namespace
 
 TEST_F(BackstagePopup, TheSystemButtonOpensTheViewUnderTheTabsAndEscapeClosesIt) {
-  auto* pSystem = new CKTPControlPopup();
+  auto* pSystem = new CKTPRibbonControlSystemButton();
   m_pRibbon->SetSystemButton(pSystem);
   pSystem->InternalRelease();
   auto* pView = new CKTPRibbonBackstageView();
@@ -53,8 +54,18 @@ TEST_F(BackstagePopup, TheSystemButtonOpensTheViewUnderTheTabsAndEscapeClosesIt)
   ::DestroyWindow(hPane);
 }
 
+TEST_F(BackstagePopup, OnlyTheSystemButtonOpensIt) {
+  auto* pOther = new CKTPControlPopup();
+  m_pRibbon->GetControls()->Add(pOther, 900);
+  auto* pView = new CKTPRibbonBackstageView();
+  pOther->SetCommandBar(pView);
+  pView->InternalRelease();
+  EXPECT_FALSE(pView->Popup(pOther));
+  EXPECT_EQ(pView->GetSafeHwnd(), nullptr);
+}
+
 TEST_F(BackstagePopup, AViewDestroyedWithItsSiteNoLongerCountsAsOpen) {
-  auto* pSystem = new CKTPControlPopup();
+  auto* pSystem = new CKTPRibbonControlSystemButton();
   m_pRibbon->SetSystemButton(pSystem);
   pSystem->InternalRelease();
   auto* pView = new CKTPRibbonBackstageView();
