@@ -94,6 +94,24 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
     BOOL OnSetPopup(BOOL bPopup) override;
   };
 
+  // A check item of the customise menu for one command of the quick-access
+  // command list: checked while the toolbar holds a copy of it; running it
+  // takes that copy off, or adds one. Holds its source and target.
+  class CControlQuickAccessCommand : public CKTPControlButton {
+   public:
+    CControlQuickAccessCommand(CKTPRibbonQuickAccessControls* pQuickAccess, CKTPControl* pSource,
+                               CKTPControl* pTarget);
+    ~CControlQuickAccessCommand() override;
+    void OnExecute() override;
+    CKTPControl* GetSource() const { return m_pSource; }
+    CKTPControl* GetTarget() const { return m_pTarget; }
+
+   private:
+    CKTPRibbonQuickAccessControls* m_pQuickAccess;
+    CKTPControl* m_pSource;  // held
+    CKTPControl* m_pTarget;  // held, null when the toolbar has no copy
+  };
+
   CKTPRibbonBar();
   ~CKTPRibbonBar() override;
 

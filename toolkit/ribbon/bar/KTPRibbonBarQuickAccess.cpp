@@ -99,6 +99,41 @@ BOOL CKTPRibbonBar::CControlQuickAccessMorePopup::OnSetPopup(BOOL bPopup) {
   return CKTPControlPopup::OnSetPopup(bPopup);
 }
 
+// --- The command list's check items. ---
+
+CKTPRibbonBar::CControlQuickAccessCommand::CControlQuickAccessCommand(CKTPRibbonQuickAccessControls* pQuickAccess,
+                                                                      CKTPControl* pSource, CKTPControl* pTarget)
+    : m_pQuickAccess(pQuickAccess), m_pSource(pSource), m_pTarget(pTarget) {
+  if (m_pQuickAccess) m_pQuickAccess->InternalAddRef();
+  if (m_pSource) m_pSource->InternalAddRef();
+  if (m_pTarget) m_pTarget->InternalAddRef();
+  m_bTemporary = TRUE;
+  if (pSource) SetCaption(pSource->GetCaption());
+  SetChecked(pTarget ? 1 : 0);
+}
+
+CKTPRibbonBar::CControlQuickAccessCommand::~CControlQuickAccessCommand() {
+  if (m_pTarget) m_pTarget->InternalRelease();
+  if (m_pSource) m_pSource->InternalRelease();
+  if (m_pQuickAccess) m_pQuickAccess->InternalRelease();
+}
+
+// The item carries no command of its own: running it changes the toolbar.
+void CKTPRibbonBar::CControlQuickAccessCommand::OnExecute() {
+  if (!m_pQuickAccess || !m_pSource) return;
+  CKTPCmdTargetHold hold(this);
+  if (m_pTarget) {
+    for (int i = 0; i < m_pQuickAccess->GetCount(); ++i) {
+      if (m_pQuickAccess->GetAt(i) != m_pTarget) continue;
+      m_pQuickAccess->Remove(m_pTarget);
+      break;
+    }
+  } else if (CKTPControl* pClone = m_pQuickAccess->AddClone(m_pSource, -1, TRUE)) {
+    pClone->SetFlags(pClone->GetFlags() & ~kQuickAccessNotCustomizable);
+  }
+  if (CKTPCommandBar* pBar = m_pQuickAccess->GetParent()) pBar->OnRecalcLayout();
+}
+
 // --- Which controls the toolbar takes. ---
 
 BOOL CKTPRibbonBar::IsQuickAccessControl(const CKTPControl* pControl) const {
@@ -215,14 +250,24 @@ CKTPPopupBar* CKTPRibbonBar::CreateContextMenu(CKTPControl* pControl) {
         pItem->SetEnabled(GetTabCount() > 0);
         break;
       case ktpRibbonIdCommandList:
-        // The place of the command list, which this toolbar does not keep.
+        // The command list's check items take the placeholder's place.
         pItem->SetVisible(FALSE);
+        if (CKTPControls* pList = bCustomize ? m_pQuickAccessControls->GetCommandList() : nullptr) {
+          for (int j = pList->GetCount() - 1; j >= 0; --j) {
+            CKTPControl* pSource = pList->GetAt(j);
+            auto* pCommand = new CControlQuickAccessCommand(m_pQuickAccessControls, pSource,
+                                                            m_pQuickAccessControls->FindDuplicate(pSource));
+            pItems->InsertAt(pCommand, i + 1);
+            pCommand->SetFlags(pCommand->GetFlags() | kQuickAccessHandledItem);
+          }
+        }
         break;
       case ktpRibbonIdCommandListTitle:
         pItem->SetType(kQuickAccessLabelType);
         pItem->SetFlags(pItem->GetFlags() | ktpFlagSkipFocus);
         pItem->SetItemDefault(TRUE);
-        pItem->SetVisible(FALSE);
+        pItem->SetVisible(bCustomize && m_pQuickAccessControls->GetCommandList() &&
+                          m_pQuickAccessControls->GetCommandList()->GetCount() > 0);
         break;
       default:
         bHandled = FALSE;

@@ -69,6 +69,21 @@ BOOL CKTPRibbonControls::IsKept(CKTPControl* pControl) const {
 
 CKTPRibbonQuickAccessControls::CKTPRibbonQuickAccessControls() = default;
 
+CKTPRibbonQuickAccessControls::~CKTPRibbonQuickAccessControls() {
+  if (m_pCommandList) {
+    m_pCommandList->RemoveAll();
+    m_pCommandList->InternalRelease();
+  }
+}
+
+CKTPControls* CKTPRibbonQuickAccessControls::CreateCommandList() {
+  if (!m_pCommandList) {
+    m_pCommandList = new CKTPControls();
+    m_pCommandList->SetCommandBars(GetCommandBars());
+  }
+  return m_pCommandList;
+}
+
 CKTPRibbonBar* CKTPRibbonQuickAccessControls::GetRibbonBar() const {
   return DYNAMIC_DOWNCAST(CKTPRibbonBar, m_pParent);
 }

@@ -46,6 +46,13 @@ class CKTPRibbonQuickAccessControls : public CKTPControls {
   DECLARE_DYNCREATE(CKTPRibbonQuickAccessControls)
  public:
   CKTPRibbonQuickAccessControls();
+  ~CKTPRibbonQuickAccessControls() override;
+
+  // The commands the customise menu offers as check items (null until
+  // made): controls of the program's, each standing for the command a check
+  // item adds to the toolbar or takes off it.
+  CKTPControls* GetCommandList() const { return m_pCommandList; }
+  CKTPControls* CreateCommandList();
 
   // Takes the control out (the later ones move up), then OnControlRemoved
   // and one release; a control not here is ignored.
@@ -64,4 +71,7 @@ class CKTPRibbonQuickAccessControls : public CKTPControls {
   // overflow flag is ignored; null when none.
   CKTPControl* FindDuplicate(CKTPControl* pControl) const;
   CKTPRibbonBar* GetRibbonBar() const;
+
+ private:
+  CKTPControls* m_pCommandList = nullptr;  // owned
 };

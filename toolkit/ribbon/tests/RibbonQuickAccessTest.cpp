@@ -253,3 +253,46 @@ TEST_F(RibbonCustomizeDrop, ADropBesideAGroupControlCopiesIntoTheGroupAndNeverOn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RibbonQuickAccess, CommandListItemsAreCheckedForCommandsOnTheToolbarAndToggleThem) {
+  CKTPControls* pList = m_pRibbon->GetQuickAccessControls()->CreateCommandList();
+  const wchar_t* captions[] = {L"Save", L"Undo", L"Print"};
+  for (int i = 0; i < 3; ++i) pList->Add(ktpControlButton, 960 + i)->SetCaption(captions[i]);
+  AddQuickAccessButton(961, L"Undo");
+
+  const auto commandItems = [&](CKTPPopupBar* pPopup) {
+    std::vector<CKTPRibbonBar::CControlQuickAccessCommand*> items;
+    for (int i = 0; i < pPopup->GetControls()->GetCount(); ++i)
+      if (auto* p = dynamic_cast<CKTPRibbonBar::CControlQuickAccessCommand*>(pPopup->GetControls()->GetAt(i)))
+        items.push_back(p);
+    return items;
+  };
+  CKTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeQuickAccessButton());
+  ASSERT_NE(pPopup, nullptr);
+  auto items = commandItems(pPopup);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0]->GetCaption(), CString(L"Save"));
+  EXPECT_EQ(items[0]->GetChecked(), 0);
+  EXPECT_EQ(items[1]->GetChecked(), 1);
+  EXPECT_EQ(items[2]->GetChecked(), 0);
+  EXPECT_TRUE(pPopup->GetControls()->FindControl(ktpRibbonIdCommandListTitle)->IsVisible());
+  items[0]->OnExecute();  // adds Save
+  items[1]->OnExecute();  // takes Undo off
+  pPopup->InternalRelease();
+
+  CKTPRibbonQuickAccessControls* pQuick = m_pRibbon->GetQuickAccessControls();
+  ASSERT_EQ(pQuick->GetCount(), 1);
+  EXPECT_EQ(pQuick->GetAt(0)->GetID(), 960);
+
+  // Without customising the toolbar, no command list.
+  m_pRibbon->m_bAllowQuickAccessCustomization = FALSE;
+  pPopup = m_pRibbon->CreateContextMenu(m_pRibbon->GetCustomizeQuickAccessButton());
+  ASSERT_NE(pPopup, nullptr);
+  EXPECT_TRUE(commandItems(pPopup).empty());
+  EXPECT_FALSE(pPopup->GetControls()->FindControl(ktpRibbonIdCommandListTitle)->IsVisible());
+  pPopup->InternalRelease();
+}
+
+}  // namespace
