@@ -60,6 +60,28 @@ void MakeBackstageFonts(CKTPFont& fontCommand, CKTPFont& fontTab) {
   fontTab.CreateFontIndirect(&lf);
 }
 
+// Shows or hides many children of the site at once. One by one, each change
+// has the site redraw what the child covered (measured under Wine: 50
+// children took some 60 ms to hide); with the site's redrawing held, the
+// changes cost little and one invalidation of the area they covered
+// follows. A hidden site is left as it is: turning its redrawing back on
+// would show it.
+void SetSiteChildrenShown(HWND hSite, const std::vector<HWND>& children, int nShowCmd) {
+  const BOOL bHold = ::IsWindowVisible(hSite);
+  if (bHold) ::SendMessageW(hSite, WM_SETREDRAW, FALSE, 0);
+  CRect rcCovered(0, 0, 0, 0);
+  for (HWND hChild : children) {
+    CRect rc;
+    ::GetWindowRect(hChild, &rc);
+    ::MapWindowPoints(nullptr, hSite, reinterpret_cast<LPPOINT>(&rc), 2);
+    rcCovered.UnionRect(rcCovered, rc);
+    ::ShowWindow(hChild, nShowCmd);
+  }
+  if (!bHold) return;
+  ::SendMessageW(hSite, WM_SETREDRAW, TRUE, 0);
+  if (!rcCovered.IsRectEmpty()) ::RedrawWindow(hSite, rcCovered, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 }  // namespace
 
 CKTPRibbonBackstageView::CKTPRibbonBackstageView() {
@@ -188,7 +210,9 @@ BOOL CKTPRibbonBackstageView::ShowBackstage(CWnd* pSite, int nTop) {
     if (!(nStyle & WS_VISIBLE) || (nStyle & WS_DISABLED)) continue;
     m_arrHiddenWindows.push_back({hChild, ::GetDlgCtrlID(hChild), static_cast<ATOM>(::GetClassLongPtrW(hChild, GCW_ATOM))});
   }
-  for (const HiddenWindow& hidden : m_arrHiddenWindows) ::ShowWindow(hidden.hWnd, SW_HIDE);
+  std::vector<HWND> toHide;
+  for (const HiddenWindow& hidden : m_arrHiddenWindows) toHide.push_back(hidden.hWnd);
+  SetSiteChildrenShown(pSite->GetSafeHwnd(), toHide, SW_HIDE);
 
   SetFocus();
   for (int i = 0; i < GetControlCount(); ++i) {
@@ -242,6 +266,7 @@ BOOL CKTPRibbonBackstageView::SetTrackingMode(int bMode, BOOL /*bSelectFirst*/, 
 
 void CKTPRibbonBackstageView::RestoreHiddenWindows() {
   const HWND hSite = m_pBackstageSite ? m_pBackstageSite->GetSafeHwnd() : nullptr;
+  std::vector<HWND> toShow;
   for (const HiddenWindow& hidden : m_arrHiddenWindows) {
     // A child destroyed while the view was open may have left its handle to
     // another window: show only what is still that child of the site.
@@ -249,8 +274,9 @@ void CKTPRibbonBackstageView::RestoreHiddenWindows() {
     if (::GetDlgCtrlID(hidden.hWnd) != hidden.nId ||
         static_cast<ATOM>(::GetClassLongPtrW(hidden.hWnd, GCW_ATOM)) != hidden.atomClass)
       continue;
-    ::ShowWindow(hidden.hWnd, SW_SHOWNA);
+    toShow.push_back(hidden.hWnd);
   }
+  if (hSite) SetSiteChildrenShown(hSite, toShow, SW_SHOWNA);
   m_arrHiddenWindows.clear();
 }
 

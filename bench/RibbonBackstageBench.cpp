@@ -1,0 +1,118 @@
+// Opening the backstage view against opening the application menu, both as
+// the ribbon's system button opens them in a frame with its command bars:
+// the view over a frame with 50 child windows and 12 items (hiding the
+// children, layout, keyboard tips, the first paint, closing again) against
+// the menu with 12 commands (layout, the first paint, closing).
+#include "bench/bench.h"
+#include "bench/BenchToolkit.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
+#include "toolkit/ribbon/appmenu/KTPRibbonSystemPopupBar.h"
+#include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
+#include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+
+namespace {
+
+void PumpBackstageBench() {
+  MSG msg;
+  for (int i = 0; i < 500 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+// A frame with its command bars, a ribbon and the ribbon's system button
+// whose popup is the given bar.
+class BackstageBenchFrame {
+ public:
+  explicit BackstageBenchFrame(CKTPCommandBar* pPopup) {
+    m_frame.m_bAutoDelete = FALSE;
+    m_frame.Create(nullptr, L"Backstage bench", WS_OVERLAPPEDWINDOW, CRect(40, 40, 840, 640));
+    m_frame.ShowWindow(SW_SHOWNOACTIVATE);
+    m_owner = std::make_unique<CKTPCommandBars>();
+    m_owner->SetSite(&m_frame);
+    m_pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, m_owner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
+    if (m_pRibbon) m_pRibbon->AddTab(L"&Home", 100);
+    m_pButton = new CKTPRibbonControlSystemButton();
+    if (m_pRibbon) m_pRibbon->SetSystemButton(m_pButton);
+    m_pButton->SetCommandBar(pPopup);
+    m_owner->RecalcFrameLayout();
+    PumpBackstageBench();
+  }
+  ~BackstageBenchFrame() {
+    m_pButton->InternalRelease();
+    m_owner.reset();
+    if (m_frame.GetSafeHwnd()) m_frame.DestroyWindow();
+  }
+  BackstageBenchFrame(const BackstageBenchFrame&) = delete;
+  BackstageBenchFrame& operator=(const BackstageBenchFrame&) = delete;
+
+  bool Ready() const { return m_pRibbon != nullptr && m_pRibbon->GetSystemButton() == m_pButton; }
+  CWnd* Site() { return &m_frame; }
+  // Opens the popup, lets it paint once, closes it.
+  void OpenPaintClose(CKTPCommandBar* pPopup) {
+    m_pButton->OnSetPopup(TRUE);
+    if (pPopup->GetSafeHwnd()) pPopup->UpdateWindow();
+    m_pButton->OnSetPopup(FALSE);
+    PumpBackstageBench();
+  }
+
+ private:
+  CFrameWnd m_frame;
+  std::unique_ptr<CKTPCommandBars> m_owner;
+  CKTPRibbonBar* m_pRibbon = nullptr;
+  CKTPRibbonControlSystemButton* m_pButton = nullptr;
+};
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(ribbon_backstage_open_vs_app_menu) {
+  bench::StartToolkit();
+  auto* pView = new CKTPRibbonBackstageView();
+  auto* pMenu = new CKTPRibbonSystemPopupBar();
+  bench::Result result;
+  {
+    BackstageBenchFrame viewFrame(pView), menuFrame(pMenu);
+    if (!viewFrame.Ready() || !menuFrame.Ready()) {
+      result.note = "no ribbon with a system button could be made";
+    } else {
+      // 50 children of the frame, visible and enabled: the view hides and
+      // shows them again.
+      std::vector<HWND> children;
+      for (int i = 0; i < 50; ++i)
+        children.push_back(::CreateWindowExW(0, L"STATIC", L"child", WS_CHILD | WS_VISIBLE, 10 * (i % 10), 20 * (i / 10),
+                                             60, 18, viewFrame.Site()->GetSafeHwnd(), nullptr,
+                                             ::GetModuleHandleW(nullptr), nullptr));
+      const HWND hPane = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 300, 300,
+                                          viewFrame.Site()->GetSafeHwnd(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+      const wchar_t* captions[] = {L"&Save",  L"Save &As", L"&Open", L"&Close", L"Info",    L"Recent",
+                                   L"New",    L"&Print",   L"Send",  L"Help",   L"Options", L"E&xit"};
+      for (int i = 0; i < 12; ++i) {
+        if (i >= 4 && i < 10) {
+          CKTPRibbonBackstageTab* pTab = pView->AddTab(10 + i, captions[i], i == 6 ? hPane : nullptr);
+          if (i == 6) pTab->SetItemDefault(TRUE);
+        } else {
+          pView->AddCommand(10 + i, captions[i]);
+        }
+        pMenu->GetControls()->Add(ktpControlButton, 10 + i)->SetCaption(captions[i]);
+      }
+      result = bench::compare(
+          12, [&] { viewFrame.OpenPaintClose(pView); }, [&] { menuFrame.OpenPaintClose(pMenu); }, 9);
+      result.note = "backstage view (50 children, 12 items) against the application menu (12 commands): open, paint, close";
+      ::DestroyWindow(hPane);
+      for (HWND h : children) ::DestroyWindow(h);
+    }
+  }
+  pView->InternalRelease();
+  pMenu->InternalRelease();
+  return result;
+}
