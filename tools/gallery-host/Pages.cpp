@@ -31,6 +31,7 @@ const std::vector<Page>& allPages() {
       {L"commandbars-ribbon-look", L"Command bars in the ribbon's bitmap look with the product theme", shootRibbonLookPage},
       {L"backstage", L"The ribbon's backstage view in the bitmap theme", shootBackstagePage},
       {L"ribbon-bar", L"A ribbon's quick-access toolbar, minimised state and keyboard tips", shootRibbonBarPage},
+      {L"appmenu", L"The ribbon's application menu in the bitmap theme", shootAppMenuPage},
   };
   return pages;
 }

@@ -98,6 +98,11 @@ void shootRibbonLookPage(Album& album);
 // ribbon, the level-1 keyboard tips (RibbonBarPage.cpp).
 void shootRibbonBarPage(Album& album);
 
+// The ribbon's application menu in the ribbon's bitmap look with the
+// product theme: commands, the recent files with pins, the foot buttons
+// (AppMenuPage.cpp).
+void shootAppMenuPage(Album& album);
+
 // The window frame the command bars' frame hook draws in the product's
 // bitmap theme: active, inactive, maximised, hot and held caption buttons,
 // narrow and wide ones, a frame status bar, right to left, 144 DPI, the

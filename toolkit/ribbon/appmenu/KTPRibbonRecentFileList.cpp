@@ -12,6 +12,11 @@ IMPLEMENT_SERIAL(CKTPRibbonControlSystemRecentFileList, CKTPRibbonControlSystemP
                  VERSIONABLE_SCHEMA | 44)
 
 namespace {
+// A file item's flags: updated by hand (no command handler enables it), and
+// 0x40, which the command bars leave alone. Never a column break: the items
+// stand in the list caption's column.
+constexpr DWORD kRecentFileItemFlags = ktpFlagManualUpdate | 0x40;
+
 // The title buffer asked for first; longer titles get the size the class
 // library answers.
 constexpr UINT kRecentTitleFirstTry = 260;
@@ -130,7 +135,7 @@ void CKTPRibbonControlSystemRecentFileList::OnCalcDynamicSize(DWORD) {
       pItem->RedrawParent(FALSE);
     }
     pItem->SetCaption(FormatCaption(strTitle, i + 1));
-    pItem->SetFlags(ktpFlagManualUpdate | ktpFlagWrapRow);
+    pItem->SetFlags(kRecentFileItemFlags);
     pItem->m_strTooltipText = KTPRibbonCleanDisplayText(strPath);
     pItem->m_strDescriptionText.Empty();
     pItem->SetParameter(strPath);

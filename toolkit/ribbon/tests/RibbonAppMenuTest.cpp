@@ -339,6 +339,8 @@ TEST(RibbonRecentFiles, ThePinTogglesWithoutOpeningTheFile) {
   EXPECT_EQ(pSecond->GetCaption(), L"&2 Budget");
   EXPECT_EQ(pSecond->GetTooltip(), L"C:\\b.txt") << "the caption replaces the title, not the path";
 
+  EXPECT_EQ(pFirst->GetRect().left, pList->GetRect().left) << "the files stand under their caption";
+  EXPECT_EQ(pSecond->GetRect().top, pFirst->GetRect().bottom);
   const CRect rcPin = pFirst->GetPinRect();
   ASSERT_FALSE(rcPin.IsRectEmpty());
   EXPECT_EQ(rcPin.Width(), 28);
