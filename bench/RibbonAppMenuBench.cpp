@@ -22,14 +22,14 @@ namespace {
 
 constexpr int kAppMenuFiles = 20;
 
-class BenchRecentFiles : public CKTPRibbonControlSystemRecentFileList {
+class AppMenuBenchRecentFiles : public CKTPRibbonControlSystemRecentFileList {
  public:
   CRecentFileList* GetRecentFileList() override { return m_pList; }
   CRecentFileList* m_pList = nullptr;
 };
 
 // Lays the bar out as an opening does and paints it once.
-void OpenAndPaint(CKTPCommandBar* pBar, HDC hScreen) {
+void AppMenuBenchOpenAndPaint(CKTPCommandBar* pBar, HDC hScreen) {
   const CSize size = pBar->CalcDynamicLayout(0, 0);
   CDC dc;
   dc.Attach(::CreateCompatibleDC(hScreen));
@@ -57,7 +57,7 @@ KESTRO_BENCH_FIGURE(ribbon_appmenu_open_20_files_vs_popup_20) {
 
   auto* pMenu = new CKTPRibbonSystemPopupBar;
   pMenu->SetCommandBars(pOwner);
-  auto* pFiles = static_cast<BenchRecentFiles*>(pMenu->GetControls()->Add(new BenchRecentFiles, 1));
+  auto* pFiles = static_cast<AppMenuBenchRecentFiles*>(pMenu->GetControls()->Add(new AppMenuBenchRecentFiles, 1));
   pFiles->m_pList = &list;
   pFiles->SetCaption(L"Recent Documents");
 
@@ -71,7 +71,7 @@ KESTRO_BENCH_FIGURE(ribbon_appmenu_open_20_files_vs_popup_20) {
 
   HDC hScreen = ::GetDC(nullptr);
   bench::Result result = bench::compare(
-      kAppMenuFiles, [&] { OpenAndPaint(pMenu, hScreen); }, [&] { OpenAndPaint(pPlain, hScreen); }, 9,
+      kAppMenuFiles, [&] { AppMenuBenchOpenAndPaint(pMenu, hScreen); }, [&] { AppMenuBenchOpenAndPaint(pPlain, hScreen); }, 9,
       [&] {
         while (pMenu->GetControls()->GetCount() > 1) pMenu->GetControls()->Remove(pMenu->GetControls()->GetAt(1));
       });
