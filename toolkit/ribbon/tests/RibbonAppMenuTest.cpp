@@ -263,6 +263,42 @@ TEST(RibbonAppMenu, OnlyAnAmpersandDigitAndSpaceMakeTheNumberColumn) {
   }
 }
 
+// The pixels of a list item with the caption, numbered or not, drawn on a
+// white 300 x 21 bitmap.
+std::vector<DWORD> DrawListItem(AppMenuHost& host, LPCWSTR lpszCaption, BOOL bNumbered) {
+  auto* pItem = static_cast<CKTPRibbonControlSystemPopupBarListItem*>(
+      host.Controls()->Add(new CKTPRibbonControlSystemPopupBarListItem, 7));
+  pItem->SetCaption(lpszCaption);
+  pItem->SetNumbered(bNumbered);
+  pItem->SetRect(CRect(0, 0, 300, 21));
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 300, -21, 1, 32, BI_RGB};
+  void* pBits = nullptr;
+  HDC hDC = ::CreateCompatibleDC(nullptr);
+  HBITMAP hBitmap = ::CreateDIBSection(hDC, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  HGDIOBJ hOld = ::SelectObject(hDC, hBitmap);
+  ::PatBlt(hDC, 0, 0, 300, 21, WHITENESS);
+  CDC dc;
+  dc.Attach(hDC);
+  pItem->Draw(&dc);
+  dc.Detach();
+  ::GdiFlush();
+  std::vector<DWORD> pixels(static_cast<const DWORD*>(pBits), static_cast<const DWORD*>(pBits) + 300 * 21);
+  ::SelectObject(hDC, hOld);
+  ::DeleteObject(hBitmap);
+  ::DeleteDC(hDC);
+  host.Controls()->Remove(pItem);
+  return pixels;
+}
+
+TEST(RibbonAppMenu, ANumberedItemDrawsItsDigitInAColumnOfItsOwn) {
+  AppMenuHost host;
+  EXPECT_EQ(DrawListItem(host, L"&12 Notes.txt", TRUE), DrawListItem(host, L"&12 Notes.txt", FALSE))
+      << "\"&12 \" is no number prefix: drawn whole";
+  EXPECT_NE(DrawListItem(host, L"&9 Notes.txt", TRUE), DrawListItem(host, L"&9 Notes.txt", FALSE))
+      << "\"&9 \" goes into the number column";
+}
+
 TEST(RibbonRecentFiles, ItemsAreNumberedEscapedAndReplacedEachLayout) {
   AppMenuHost host;
   CRecentFileList list(0, L"Recent File List", L"File%d", 12);
@@ -351,6 +387,22 @@ TEST(RibbonRecentFiles, ThePinTogglesWithoutOpeningTheFile) {
   EXPECT_TRUE(host.Log().commands.empty()) << "the file is not opened";
   pFirst->OnLButtonUp(rcPin.CenterPoint());
   EXPECT_FALSE(list.GetItem(0)->IsPinned());
+
+  // The pin area lights up alone while the mouse is over it.
+  const CPoint ptText(pFirst->GetRect().left + 10, rcPin.CenterPoint().y);
+  pFirst->m_bSelected = 1;
+  pFirst->OnMouseMove(rcPin.CenterPoint());
+  EXPECT_EQ(pFirst->GetSelected(), KTP_RIBBON_PIN_HOT);
+  pFirst->OnMouseMove(ptText);
+  EXPECT_EQ(pFirst->GetSelected(), 1);
+  pFirst->m_bSelected = 0;
+
+  // Released over the text, the item opens its file.
+  pFirst->OnLButtonUp(ptText);
+  PumpPosted();
+  EXPECT_FALSE(list.GetItem(0)->IsPinned());
+  ASSERT_EQ(host.Log().commands.size(), 1u);
+  EXPECT_EQ(host.Log().commands[0], static_cast<UINT>(kFirstMru));
 
   // Both glyphs come from the toolkit's markup resources.
   EXPECT_TRUE(pFirst->GetPinImages()->GetImage(KTP_RIBBON_PIN_IMAGE_PINNED, 16));
