@@ -178,7 +178,7 @@ void CKTPCommandBarsFrameHook::SetCommandBars(CKTPCommandBars* pCommandBars) {
   // too, and the typed pointer only handed on to code that knows it.
   m_pRibbonCommandBar = FrameHookBarIsKindOf(pMenuBar, "CKTPRibbonBar") ? pMenuBar : nullptr;
   m_pRibbonBar = reinterpret_cast<CKTPRibbonBar*>(m_pRibbonCommandBar);
-  m_pMenuTitleBar = DYNAMIC_DOWNCAST(CKTPMenuTitleBar, pMenuBar);
+  m_pMenuTitleBar = pCommandBars->GetMenuTitleBar();
   m_pTitleCommandBar = m_pMenuTitleBar;
   m_hwndSite = pCommandBars->GetSite() ? pCommandBars->GetSite()->GetSafeHwnd() : nullptr;
 
@@ -203,6 +203,9 @@ void CKTPCommandBarsFrameHook::SetCommandBars(CKTPCommandBars* pCommandBars) {
     ::GetWindowRect(m_hwndSite, &rcWindow);
     UpdateFrameRegion(rcWindow.Width(), rcWindow.Height(), TRUE);
     ::SetWindowPos(m_hwndSite, nullptr, 0, 0, 0, 0, kFrameChangedFlags);
+    // A window hidden (or not yet painted) when the hook comes still answers
+    // hit tests over its caption buttons.
+    UpdateCaptionButtons();
   }
 
   UpdateWinEventHook();

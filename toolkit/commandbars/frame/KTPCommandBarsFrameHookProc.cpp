@@ -103,11 +103,13 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
     case WM_STYLECHANGED: {
       CRect rcWindow;
       ::GetWindowRect(hWnd, &rcWindow);
-      if (rcWindow.Width() != m_szCached.cx || rcWindow.Height() != m_szCached.cy || nMessage == WM_STYLECHANGED) {
-        UpdateFrameRegion(rcWindow.Width(), rcWindow.Height(), nMessage == WM_STYLECHANGED);
-        UpdateCaptionButtons();
-        RedrawFrame();
-      }
+      const BOOL bNewSize =
+          rcWindow.Width() != m_szCached.cx || rcWindow.Height() != m_szCached.cy || nMessage == WM_STYLECHANGED;
+      if (bNewSize) UpdateFrameRegion(rcWindow.Width(), rcWindow.Height(), nMessage == WM_STYLECHANGED);
+      // The region may have taken the size already while the position
+      // changed: the buttons follow it even when no paint comes (a hidden window).
+      UpdateCaptionButtons();
+      if (bNewSize) RedrawFrame();
       if (nMessage == WM_SIZE && wParam == SIZE_MINIMIZED && (GetSiteStyle() & WS_MAXIMIZE))
         ::SetWindowLongW(hWnd, GWL_STYLE, static_cast<LONG>(GetSiteStyle() & ~WS_MAXIMIZE));
       return 0;

@@ -245,6 +245,10 @@ void CKTPFramePaintManager::DrawCaptionText(CDC* pDC, CRect rcText, CWnd* pSite,
     else
       clrText = bActive ? m_clrActiveCaptionText.GetColor() : m_clrInactiveCaptionText.GetColor();
   }
+  // A look that names no caption colour (a theme without its INI) writes in
+  // the system's caption colours: -1 means none, never a colour to draw in.
+  if (clrText == static_cast<COLORREF>(-1))
+    clrText = ::GetSysColor(bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
   pDC->SetTextColor(clrText);
 
   if (bCaptionOnly && KTPFrameRibbonCaption().pfnGetCaptionOnlyLimit) {
@@ -279,7 +283,8 @@ void CKTPFramePaintManager::DrawCaptionText(CDC* pDC, CRect rcText, CWnd* pSite,
         COLORREF clrTitle = GetCaptionTextColor(bActive);
         if (clrTitle == static_cast<COLORREF>(-1))
           clrTitle = bCaptionOnly ? m_clrRibbonApplicationTitleText.GetColor() : m_clrApplicationTitleText.GetColor();
-        pDC->SetTextColor(clrTitle);
+        // Without a title colour the title keeps the text's.
+        if (clrTitle != static_cast<COLORREF>(-1)) pDC->SetTextColor(clrTitle);
       }
       pDC->DrawText(strTitle, rcText, nFlags);
     }

@@ -122,6 +122,25 @@ TEST_F(FrameHookFixture, HitTestAnswersCaptionButtonsIconCaptionAndBottomEdge) {
   }
 }
 
+// A hook coming to a hidden window, which is resized before it is ever
+// painted: the caption buttons answer hit tests where they stand.
+TEST_F(FrameHookFixture, CaptionButtonsAnswerHitTestsBeforeTheFirstPaint) {
+  const HWND hSite = m_frame.GetSafeHwnd();
+  m_frame.ShowWindow(SW_HIDE);
+  PumpPending();
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  const int w = WindowRectOf(hSite).Width();
+  EXPECT_EQ(::SendMessageW(hSite, WM_NCHITTEST, 0, ScreenLParam(hSite, CPoint(w - 4 - 10, 15))), HTCLOSE)
+      << "as attached";
+
+  ::SetWindowPos(hSite, nullptr, 0, 0, kWidth + 100, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpPending();
+  EXPECT_EQ(::SendMessageW(hSite, WM_NCHITTEST, 0, ScreenLParam(hSite, CPoint(w + 100 - 4 - 10, 15))), HTCLOSE)
+      << "resized";
+  EXPECT_EQ(::SendMessageW(hSite, WM_NCHITTEST, 0, ScreenLParam(hSite, CPoint(w + 100 - 4 - 21 - 10, 15))),
+            HTMAXBUTTON);
+}
 // Minimising puts the restore button where minimise was (answering 8);
 // restoring puts the buttons back.
 TEST_F(FrameHookFixture, MinimiseAndRestoreSwapTheRestoreButtonsHitCode) {

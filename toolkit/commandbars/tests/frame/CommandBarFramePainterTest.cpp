@@ -115,6 +115,31 @@ TEST_F(FramePainterTest, CaptionTextSplitsOffTheApplicationTitle) {
   }
 }
 
+// A look naming no caption colours (-1, as a theme without its INI leaves
+// them) writes in the system's caption colours; the application title of a
+// split caption keeps the text's colour.
+TEST_F(FramePainterTest, CaptionTextWithoutColoursTakesTheSystemsCaptionColours) {
+  for (BOOL bActive : {TRUE, FALSE}) {
+    SCOPED_TRACE(bActive ? "active" : "inactive");
+    TearDown();
+    SetUp();
+    m_pPainter->m_clrActiveCaptionText.SetStandardValue(static_cast<COLORREF>(-1));
+    m_pPainter->m_clrApplicationTitleText.SetStandardValue(static_cast<COLORREF>(-1));
+    m_pPainter->m_clrInactiveCaptionText.SetStandardValue(static_cast<COLORREF>(-1));
+    MakeFrame(L"Doc - App", FWS_PREFIXTITLE);
+    commandbars_test::Canvas canvas(400, 30, kPaper);
+    m_pPainter->DrawCaptionText(canvas.DC(), CRect(0, 0, 400, 30), &m_frame, bActive);
+    const COLORREF clrSystem = ::GetSysColor(bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+    const Columns text = ColumnsOf(canvas, clrSystem);
+    ASSERT_GE(text.nFirst, 0) << "the text in the system's caption colour";
+    EXPECT_GT(text.nLast - text.nFirst, 30) << "prefix and title alike";
+    for (int x = 0; x < canvas.Width(); ++x)
+      for (int y = 0; y < canvas.Height(); ++y)
+        ASSERT_TRUE(canvas.At(x, y) == kPaper || canvas.At(x, y) == clrSystem) << x << "," << y;
+    m_frame.DestroyWindow();
+  }
+}
+
 TEST_F(FramePainterTest, FrameIconFollowsTheSystemsRule) {
   static const ATOM atom = [] {
     WNDCLASSW wc{};
