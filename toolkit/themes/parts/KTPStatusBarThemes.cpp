@@ -309,18 +309,25 @@ void CKTPStatusBarThemeResource::FillStatusBar(CDC* pDC, CKTPStatusBar* pBar) {
   const CRect rcClient = pBar->GetClientRect();
   DrawPartsImage(pDC, PartsStyleImage(L"STATUSBARLIGHT"), rcClient, 0, 1, CRect(0, 0, 0, 0));
 
-  // Each visible dark pane stands on the dark strip; the last visible one's
-  // runs on to the bar's right edge.
+  // Each visible dark pane stands on the dark strip; the first visible one's
+  // runs from the bar's left edge and the last visible one's on to its right
+  // edge, so that the frame's side beside the bar (which takes the colour of
+  // the pane at its end) meets the strip without a light seam.
   const int nCount = pBar->GetPaneCount();
+  BOOL bEarlier = FALSE;
   for (int i = 0; i < nCount; ++i) {
     CKTPStatusBarPane* pPane = pBar->GetPane(i);
-    if (!pPane->IsVisible() || !pPane->IsDarkBackground()) continue;
+    if (!pPane->IsVisible()) continue;
+    const BOOL bFirst = !bEarlier;
+    bEarlier = TRUE;
+    if (!pPane->IsDarkBackground()) continue;
     CKTPResourceImage* pDark = PartsStyleImage(L"STATUSBARDARK");
     if (!pDark) continue;
     BOOL bLater = FALSE;
     for (int j = i + 1; j < nCount && !bLater; ++j) bLater = pBar->GetPane(j)->IsVisible();
     const CRect rcPane = pPane->GetRect();
-    const CRect rcDark(rcPane.left, rcClient.top, bLater ? rcPane.right : rcClient.right, rcClient.bottom);
+    const CRect rcDark(bFirst ? rcClient.left : rcPane.left, rcClient.top, bLater ? rcPane.right : rcClient.right,
+                       rcClient.bottom);
     DrawPartsImage(pDC, pDark, rcDark, 0, 1, CRect(0, 0, 0, 0));
   }
 }

@@ -443,7 +443,7 @@ TEST(ThemesStatusBar, BitmapLookStandsDarkPanesOnTheDarkStrip) {
   ASSERT_TRUE(style.IsLoaded());
   CKTPStatusBarThemeResource painter(look.Get());
   painter.RefreshMetrics();
-  const CRect panes[4] = {CRect(0, 0, 40, 22), CRect(44, 0, 90, 22), CRect(94, 0, 140, 22), CRect(144, 0, 190, 22)};
+  const CRect panes[4] = {CRect(2, 0, 40, 22), CRect(44, 0, 90, 22), CRect(94, 0, 140, 22), CRect(144, 0, 190, 22)};
   const DarkCase kCases[] = {
       {"none dark", "....", "....", "LLLLLLL"},
       {"a middle pane", ".d..", "....", "LDLLLLL"},
@@ -451,6 +451,8 @@ TEST(ThemesStatusBar, BitmapLookStandsDarkPanesOnTheDarkStrip) {
       {"the last visible pane runs to the edge", "..d.", "...h", "LLDDLDD"},
       {"a hidden dark pane", "...d", "...h", "LLLLLLL"},
       {"two dark panes keep the gap", ".dd.", "....", "LDDLLLL"},
+      {"the first pane runs from the edge", "d...", "....", "DLLLLLL"},
+      {"the first visible pane runs from the edge", ".d..", "h...", "DDLLLLL"},
   };
   for (const DarkCase& c : kCases) {
     SCOPED_TRACE(c.pszName);
