@@ -293,6 +293,9 @@ void shootMdiChild(Album& album, CommandIconStore& icons) {
     album.miss(name, description, L"the child could not be made");
     return;
   }
+  // The document's icon in the child's caption, as a program gives its
+  // children one (the frame keeps it; the child goes first).
+  if (HICON hIcon = scene->frame().GetIcon(FALSE)) pChild->SetIcon(hIcon, FALSE);
   CKTPCommandBars* pChildBars = new CKTPCommandBars();
   pChildBars->SetSite(pChild);
   pChildBars->SetPaintManager(scene->owner()->GetPaintManager());
