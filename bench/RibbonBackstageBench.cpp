@@ -1,8 +1,9 @@
 // Opening the backstage view against opening the application menu, both as
 // the ribbon's system button opens them in a frame with its command bars:
 // the view over a frame with 50 child windows and 12 items (hiding the
-// children, layout, keyboard tips, the first paint, closing again) against
-// the menu with 12 commands (layout, the first paint, closing).
+// children, layout, keyboard tips, the first paint) against the menu with 12
+// commands (layout, the first paint); once with closing timed as well (the
+// frame then paints its 50 children again), once with closing untimed.
 #include "bench/bench.h"
 #include "bench/BenchToolkit.h"
 
@@ -58,10 +59,13 @@ class BackstageBenchFrame {
 
   bool Ready() const { return m_pRibbon != nullptr && m_pRibbon->GetSystemButton() == m_pButton; }
   CWnd* Site() { return &m_frame; }
-  // Opens the popup, lets it paint once, closes it.
-  void OpenPaintClose(CKTPCommandBar* pPopup) {
+  // Opens the popup and lets everything paint once.
+  void OpenAndPaint(CKTPCommandBar* pPopup) {
     m_pButton->OnSetPopup(TRUE);
     if (pPopup->GetSafeHwnd()) pPopup->UpdateWindow();
+    PumpBackstageBench();
+  }
+  void Close() {
     m_pButton->OnSetPopup(FALSE);
     PumpBackstageBench();
   }
@@ -75,7 +79,11 @@ class BackstageBenchFrame {
 
 }  // namespace
 
-KESTRO_BENCH_FIGURE(ribbon_backstage_open_vs_app_menu) {
+namespace {
+
+// The two frames of the figures, filled alike; nCloseTimed: whether closing
+// is part of the timed work.
+bench::Result RunBackstageFigure(bool bCloseTimed) {
   bench::StartToolkit();
   auto* pView = new CKTPRibbonBackstageView();
   auto* pMenu = new CKTPRibbonSystemPopupBar();
@@ -105,9 +113,30 @@ KESTRO_BENCH_FIGURE(ribbon_backstage_open_vs_app_menu) {
         }
         pMenu->GetControls()->Add(ktpControlButton, 10 + i)->SetCaption(captions[i]);
       }
-      result = bench::compare(
-          12, [&] { viewFrame.OpenPaintClose(pView); }, [&] { menuFrame.OpenPaintClose(pMenu); }, 9);
-      result.note = "backstage view (50 children, 12 items) against the application menu (12 commands): open, paint, close";
+      if (bCloseTimed) {
+        result = bench::compare(
+            12,
+            [&] {
+              viewFrame.OpenAndPaint(pView);
+              viewFrame.Close();
+            },
+            [&] {
+              menuFrame.OpenAndPaint(pMenu);
+              menuFrame.Close();
+            },
+            9);
+        result.note = "backstage (50 children, 12 items) against the application menu (12 commands): open, paint, close";
+      } else {
+        result = bench::compare(
+            12, [&] { viewFrame.OpenAndPaint(pView); }, [&] { menuFrame.OpenAndPaint(pMenu); }, 9,
+            [&] {
+              viewFrame.Close();
+              menuFrame.Close();
+            });
+        viewFrame.Close();
+        menuFrame.Close();
+        result.note = "backstage (50 children, 12 items) against the application menu (12 commands): open and paint";
+      }
       ::DestroyWindow(hPane);
       for (HWND h : children) ::DestroyWindow(h);
     }
@@ -116,3 +145,9 @@ KESTRO_BENCH_FIGURE(ribbon_backstage_open_vs_app_menu) {
   pMenu->InternalRelease();
   return result;
 }
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(ribbon_backstage_open_vs_app_menu) { return RunBackstageFigure(false); }
+
+KESTRO_BENCH_FIGURE(ribbon_backstage_open_close_vs_app_menu) { return RunBackstageFigure(true); }
