@@ -165,3 +165,63 @@ TEST(RibbonBackstagePaint, PageButtonShadowFaceStripsAndGlyph) {
   button.DestroyWindow();
   ::DestroyWindow(hPane);
 }
+
+TEST(RibbonBackstagePaint, FlatLooksMarkSeparatorsInThePageSeparatorColour) {
+  StateCodedTheme theme;
+  ASSERT_TRUE(theme.Loaded());
+  const HWND hPane = MakeHost(300, 200);
+  CWnd* pPane = CWnd::FromHandle(hPane);
+  CKTPRibbonBackstageButton button;
+  ASSERT_TRUE(button.Create(L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(50, 50, 150, 90), pPane, 1));
+  CKTPRibbonBackstageSeparator first, second;
+  ASSERT_TRUE(first.Create(L"", WS_CHILD | WS_VISIBLE, CRect(40, 40, 80, 100), pPane, 2));
+  ASSERT_TRUE(second.Create(L"", WS_CHILD | WS_VISIBLE, CRect(100, 40, 120, 100), pPane, 3));
+  button.SetTabStyle(TRUE);
+  button.SetFlatStyle(TRUE);  // an idle flat button draws no face over the strips
+  const COLORREF clrSeparator =
+      static_cast<COLORREF>(ThemeStateCodedValueColour(L"CommandBars.Ribbon.Backstage", L"PageSeparator"));
+  for (int nTheme : {12, 16, 17, 18, 19, 20, 21}) {
+    SCOPED_TRACE(nTheme);
+    ASSERT_TRUE(button.SetTheme(nTheme));
+    Canvas canvas(CSize(100, 40));
+    button.GetTheme()->DrawButtonBackground(canvas.DC(), &button);
+    EXPECT_EQ(canvas.At(29, 20), clrSeparator) << "the first separator's right edge";
+    EXPECT_EQ(canvas.At(69, 20), clrSeparator) << "the second's";
+    EXPECT_EQ(canvas.At(50, 20), RGB(1, 2, 3)) << "nothing else";
+  }
+  button.DestroyWindow();
+  ::DestroyWindow(hPane);
+}
+
+TEST(RibbonBackstagePaint, AButtonTipNeedsABackstageViewAboveIt) {
+  const HWND hPane = MakeHost(300, 200);
+  CKTPRibbonBackstageButton button;
+  ASSERT_TRUE(button.Create(L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 110, 50), CWnd::FromHandle(hPane), 1));
+  button.SendMessage(WM_KTPBACKSTAGE_SETKEYTIP, L'3', 0);
+  button.SendMessage(WM_KTPBACKSTAGE_SHOWKEYTIP, TRUE, 0);
+  const COLORREF clrFrame = ::GetSysColor(COLOR_BTNSHADOW);
+  Canvas lone(CSize(100, 40));
+  ktp_backstage::DrawButtonKeyboardTip(lone.DC(), &button);
+  EXPECT_EQ(lone.At(0, 0), RGB(1, 2, 3)) << "no view above: no box";
+
+  // The same button on a page inside an open view.
+  const HWND hSite = MakeHost(500, 300);
+  auto* pView = new CKTPRibbonBackstageView();
+  CKTPRibbonBackstageTab* pTab = pView->AddTab(1, L"Page", hPane);
+  ::SetWindowLongPtrW(hPane, GWL_STYLE, WS_CHILD);
+  ::SetParent(hPane, hSite);
+  pTab->SetItemDefault(TRUE);
+  ASSERT_TRUE(pView->ShowBackstage(CWnd::FromHandle(hSite), 0));
+  ASSERT_EQ(::GetParent(hPane), pView->GetSafeHwnd());
+  Canvas inView(CSize(100, 40));
+  ktp_backstage::DrawButtonKeyboardTip(inView.DC(), &button);
+  EXPECT_EQ(inView.At(0, 0), clrFrame);
+  EXPECT_EQ(inView.At(15, 14), clrFrame) << "16 x 15 at 96 DPI";
+  EXPECT_EQ(inView.At(16, 15), RGB(1, 2, 3));
+  pView->SetTrackingMode(TRUE);
+  pView->Close();
+  pView->InternalRelease();
+  button.DestroyWindow();
+  ::DestroyWindow(hPane);
+  ::DestroyWindow(hSite);
+}
