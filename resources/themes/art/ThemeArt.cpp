@@ -326,6 +326,11 @@ int main(int argc, char** argv) try {
     themeart::WriteFrameMarkupParts(argv[2], argv[3]);
     return 0;
   }
+  // themeart --frame-modern DIR ZIP: the flat looks' eight frame parts.
+  if (argc == 4 && std::string(argv[1]) == "--frame-modern") {
+    themeart::WriteModernFrameParts(argv[2], argv[3]);
+    return 0;
+  }
   const Options opt = Parse(argc, argv);
   const ThemeDescription theme = ThemeDescription::Load(opt.description);
   const std::string name = theme.Name();

@@ -62,9 +62,9 @@ struct Pixels {
 };
 
 // Runs of '#' in each row become one rectangle each.
-std::string Glyph(const Pixels& p) {
+std::string Glyph(const Pixels& p, const std::string& brush = SysBrush("ControlText"), const char* extra = "") {
   std::ostringstream x;
-  x << "<Canvas Name='Canvas' Width='" << p.size << "' Height='" << p.size << "'>";
+  x << "<Canvas Name='Canvas' Width='" << p.size << "' Height='" << p.size << "'" << extra << ">";
   for (int y = 0; y < static_cast<int>(p.rows.size()); ++y) {
     const std::string& row = p.rows[static_cast<size_t>(y)];
     for (int a = 0; a < static_cast<int>(row.size());) {
@@ -75,7 +75,7 @@ std::string Glyph(const Pixels& p) {
       int b = a;
       while (b < static_cast<int>(row.size()) && row[static_cast<size_t>(b)] == '#') ++b;
       x << "<Rectangle Name='Fill' Canvas.Left='" << a << "' Canvas.Top='" << y << "' Width='" << (b - a)
-        << "' Height='1' Fill='" << SysBrush("ControlText") << "'/>";
+        << "' Height='1' Fill='" << brush << "'/>";
       a = b;
     }
   }
@@ -153,6 +153,72 @@ std::map<std::string, std::string> FrameParts() {
   return parts;
 }
 
+// The flat looks' frame: one-pixel borders and thin caption glyphs. The
+// colours written here are neutral stand-ins: the frames recolour every
+// part from the look's INI before each paint.
+constexpr const char* kFlatBorder = "#FF7A7A7A";
+constexpr const char* kFlatCaption = "#FFFFFFFF";
+constexpr const char* kFlatGlyph = "#FF444444";
+
+std::string FlatBorder(const char* thickness) {
+  std::ostringstream x;
+  x << "<Border Name='Border' BorderBrush='" << kFlatBorder << "' BorderThickness='" << thickness
+    << "' Background='" << kFlatCaption << "'/>";
+  return x.str();
+}
+
+Pixels Blank(int n) {
+  return Pixels{n, std::vector<std::string>(static_cast<size_t>(n), std::string(static_cast<size_t>(n), '.'))};
+}
+
+// A one-pixel outline from (x0, y0), w x h.
+void Frame1(Pixels& p, int x0, int y0, int w, int h) {
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      if (y == y0 || y == y0 + h - 1 || x == x0 || x == x0 + w - 1) p.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+}
+
+// The flat glyphs, 11 pixels: a dash, a box, two boxes, a thin cross.
+Pixels FlatGlyph(const std::string& kind) {
+  const int n = 11;
+  Pixels p = Blank(n);
+  if (kind == "Minimize") {
+    p.rows[5] = std::string(static_cast<size_t>(n), '#');
+  } else if (kind == "Maximize") {
+    Frame1(p, 0, 0, n, n);
+  } else if (kind == "Restore") {
+    Frame1(p, 2, 0, 9, 9);
+    for (int y = 2; y < n; ++y)
+      for (int x = 0; x < 9; ++x) p.rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '.';
+    Frame1(p, 0, 2, 9, 9);
+  } else {
+    for (int i = 0; i < n; ++i) {
+      p.rows[static_cast<size_t>(i)][static_cast<size_t>(i)] = '#';
+      p.rows[static_cast<size_t>(i)][static_cast<size_t>(n - 1 - i)] = '#';
+    }
+  }
+  return p;
+}
+
+std::string FlatButton(const std::string& kind) {
+  std::ostringstream x;
+  x << "<Border Name='Border' Background='" << kFlatCaption << "'>"
+    << Glyph(FlatGlyph(kind), kFlatGlyph, " HorizontalAlignment='Center' VerticalAlignment='Center'")
+    << "</Border>";
+  return x.str();
+}
+
+std::map<std::string, std::string> ModernFrameParts() {
+  std::map<std::string, std::string> parts;
+  parts["Frame/BorderLeft.xaml"] = FlatBorder("1,0,0,0");
+  parts["Frame/BorderTop.xaml"] = FlatBorder("1,1,1,0");
+  parts["Frame/BorderRight.xaml"] = FlatBorder("0,0,1,0");
+  parts["Frame/BorderBottom.xaml"] = FlatBorder("1,0,1,1");
+  for (const char* kind : {"Minimize", "Maximize", "Restore", "Close"})
+    parts[std::string("Frame/Button") + kind + ".xaml"] = FlatButton(kind);
+  return parts;
+}
+
 void Put16(std::string& s, uint32_t v) {
   s += static_cast<char>(v & 0xFF);
   s += static_cast<char>((v >> 8) & 0xFF);
@@ -222,8 +288,10 @@ std::string Pack(const std::map<std::string, std::string>& entries) {
 
 }  // namespace
 
-void WriteFrameMarkupParts(const std::string& folder, const std::string& zipPath) {
-  const std::map<std::string, std::string> parts = FrameParts();
+namespace {
+
+void WritePartsAndArchive(const std::map<std::string, std::string>& parts, const std::string& folder,
+                          const std::string& zipPath) {
   for (const auto& [name, text] : parts) {
     for (char c : text)
       if (static_cast<unsigned char>(c) > 0x7E || static_cast<unsigned char>(c) < 0x20)
@@ -236,6 +304,16 @@ void WriteFrameMarkupParts(const std::string& folder, const std::string& zipPath
   std::ofstream out(zipPath, std::ios::binary);
   out << archive;
   if (!out) throw std::runtime_error("cannot write " + zipPath);
+}
+
+}  // namespace
+
+void WriteFrameMarkupParts(const std::string& folder, const std::string& zipPath) {
+  WritePartsAndArchive(FrameParts(), folder, zipPath);
+}
+
+void WriteModernFrameParts(const std::string& folder, const std::string& zipPath) {
+  WritePartsAndArchive(ModernFrameParts(), folder, zipPath);
 }
 
 }  // namespace themeart

@@ -508,6 +508,7 @@ const std::vector<FlatKey>& FlatKeys() {
     AddBarFlatKeys(k);
     AddBackstageFlatKeys(k);
     AddColorSetFlatKeys(k);
+    AddFrameFlatKeys(k);
     return k;
   }();
   return keys;

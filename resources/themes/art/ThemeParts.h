@@ -89,10 +89,15 @@ void AddBackstageFlatKeys(std::vector<FlatKey>& keys);
 // The flat INIs' colour-state sets of menus, the ribbon, tool bars, check
 // boxes, check marks and combo boxes (ThemePartsColorSets.cpp).
 void AddColorSetFlatKeys(std::vector<FlatKey>& keys);
+// The flat INIs' frame keys (ThemeFrameKeys.cpp).
+void AddFrameFlatKeys(std::vector<FlatKey>& keys);
 
 // Writes the default looks' 24 markup frame parts into the folder and packs
 // them into one archive (names sorted, one fixed time: the same bytes on
 // every build); throws naming what failed.
 void WriteFrameMarkupParts(const std::string& folder, const std::string& zipPath);
+// The flat looks' eight frame parts (borders and caption buttons), written
+// and packed the same way.
+void WriteModernFrameParts(const std::string& folder, const std::string& zipPath);
 
 }  // namespace themeart

@@ -1,0 +1,140 @@
+#pragma once
+// The flat looks' window frames, drawn from markup parts of a style archive
+// and recoloured from the look's INI before each paint.
+//
+// - CKTPFrameThemeModernUI: four border parts and four caption-button
+//   parts ("Frame/BorderLeft.xaml" ... "Frame/ButtonClose.xaml"), one-pixel
+//   borders, caption buttons coloured by state (inactive, active, hot,
+//   pressed). Abstract: a derived frame names its style archive.
+// - CKTPFrameThemeVisualStudio2012 (light and dark): the development looks'
+//   frame with a blue or grey glow as its shadow.
+// - CKTPFrameThemeOffice2013: a flat caption closed by a thin line, with
+//   separate colour sets for the close button and for a ribbon showing its
+//   backstage view; the default frame of the later flat looks.
+//
+// The parts load once, into the owning look's markup context (a look that
+// is not a Modern UI look gives none: the parts then stay empty). Owned by
+// the command-bar look that makes them. UI thread only.
+
+#include <windows.h>
+
+#include "platform/platform.h"
+#include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
+#include "toolkit/commandbars/frame/markup/KTPRibbonMarkupFrameTheme.h"
+
+class CKTPFrameThemeModernUI : public CKTPRibbonMarkupFrameTheme {
+  DECLARE_DYNAMIC(CKTPFrameThemeModernUI)
+ public:
+  // The archive entries, in the order left, top, right, bottom border,
+  // minimize, maximize, restore, close button.
+  static LPCWSTR GetPartEntryName(int nIndex);
+
+  explicit CKTPFrameThemeModernUI(CKTPPaintManager* pPaintManager);
+  ~CKTPFrameThemeModernUI() override;
+
+  // 1 pixel a side; an MDI child keeps the system's sizing frame (its top
+  // 1 under a caption); a maximised or composited frame the base widths.
+  CRect CalcFrameBorder(CKTPCommandBarsFrameHook* pHook) override;
+  HRGN CalcFrameRegion(CKTPCommandBarsFrameHook* pHook, CSize sz) override;
+  void DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook* pHook) override;
+  void DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed, BOOL bActive,
+                              CKTPRibbonBar* pRibbonBar) override;
+  void DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed, BOOL bActive) override;
+  void RefreshMetrics() override;
+  CKTPMarkupThemePart* GetFramePart(int nPart, BOOL bActive) override;
+  void ReloadParts(BOOL bForce) override;
+  void LoadParts(HZIP hZip, CKTPMarkupContext* pContext) override;
+
+  // --- Operations of this family. ---
+  // The name of the "STYLE" resource the parts come from.
+  virtual LPCWSTR GetStyleResourceName() = 0;
+
+  // The caption-button part of a system command id; NULL for other ids.
+  CKTPModernUIFrameCaptionButton* GetCaptionButtonPart(int nId) const;
+  // The owning look's markup context, NULL when it is no Modern UI look.
+  CKTPMarkupContext* GetOwnerMarkupContext() const;
+
+  CKTPPaintManagerColor m_clrActiveBorder;
+  CKTPPaintManagerColor m_clrInactiveBorder;
+  CKTPModernUIFrameBorder* m_pBorderLeft = nullptr;
+  CKTPModernUIFrameBorder* m_pBorderTop = nullptr;
+  CKTPModernUIFrameBorder* m_pBorderRight = nullptr;
+  CKTPModernUIFrameBorder* m_pBorderBottom = nullptr;
+  CKTPColorSetCaptionButton m_csInactive;
+  CKTPColorSetCaptionButton m_csActive;
+  CKTPColorSetCaptionButton m_csHot;
+  CKTPColorSetCaptionButton m_csPressed;
+  CKTPModernUIFrameCaptionButton* m_pButtonMinimize = nullptr;
+  CKTPModernUIFrameCaptionButton* m_pButtonMaximize = nullptr;
+  CKTPModernUIFrameCaptionButton* m_pButtonRestore = nullptr;
+  CKTPModernUIFrameCaptionButton* m_pButtonClose = nullptr;
+
+ protected:
+  // The caption font: the system's caption font, weight 400, the height
+  // (before DPI scaling) and face given (face NULL or empty keeps the
+  // system's; at most 31 characters).
+  void SetCaptionFont(int nHeight, LPCWSTR lpszFace);
+};
+
+class CKTPFrameThemeVisualStudio2012 : public CKTPFrameThemeModernUI {
+ public:
+  explicit CKTPFrameThemeVisualStudio2012(CKTPPaintManager* pPaintManager);
+  // The Modern UI widths; a maximised MDI child's top 4 less.
+  CRect CalcFrameBorder(CKTPCommandBarsFrameHook* pHook) override;
+  // 34 x 26 for every button.
+  CSize GetCaptionButtonSize(int nId, HWND hWnd) override;
+  CSize GetCaptionButtonSizeDefault(int nId) override;
+  // A blue glow while active, grey while not.
+  CKTPFrameShadow* CreateFrameShadow(CWnd* pSite) override;
+  void UpdateFrameShadow(BOOL bActive, CWnd* pSite, CKTPFrameShadow* pShadow) override;
+  LPCWSTR GetStyleResourceName() override { return L"KTP_IDR_VS2012_STYLE"; }
+  // The caption backgrounds from "Frame.Active" and "Frame.Inactive"
+  // "CaptionColor" (custom values).
+  virtual void RefreshColors();
+};
+
+class CKTPFrameThemeVisualStudio2012Light : public CKTPFrameThemeVisualStudio2012 {
+ public:
+  explicit CKTPFrameThemeVisualStudio2012Light(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPFrameThemeVisualStudio2012Dark : public CKTPFrameThemeVisualStudio2012 {
+ public:
+  explicit CKTPFrameThemeVisualStudio2012Dark(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPFrameThemeOffice2013 : public CKTPFrameThemeModernUI {
+ public:
+  explicit CKTPFrameThemeOffice2013(CKTPPaintManager* pPaintManager);
+  ~CKTPFrameThemeOffice2013() override;
+
+  // The Modern UI widths; a maximised MDI child's top grows by the system
+  // caption less this caption.
+  CRect CalcFrameBorder(CKTPCommandBarsFrameHook* pHook) override;
+  void DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed, BOOL bActive,
+                              CKTPRibbonBar* pRibbonBar) override;
+  using CKTPFrameThemeModernUI::DrawFrameCaptionButton;
+  void RefreshMetrics() override;
+  // The caption colour with a one-pixel line of the caption border below.
+  void DrawCaptionBackground(CDC* pDC, CRect rc, CWnd* pSite, BOOL bActive) override;
+  // A black shadow of 5 pixels, corner 3, half opaque.
+  CKTPFrameShadow* CreateFrameShadow(CWnd* pSite) override;
+  LPCWSTR GetStyleResourceName() override { return L"XAML_STYLE"; }
+
+  // The colour set a caption button is drawn with (bBackstage: the ribbon
+  // shows its backstage view).
+  const CKTPColorSetCaptionButton& GetCaptionButtonColorSet(int nId, BOOL bSelected, BOOL bPressed, BOOL bActive,
+                                                            BOOL bBackstage) const;
+
+  CKTPPaintManagerColor m_clrCaptionBorder;
+  CKTPColorSetCaptionButton m_csCloseActive;
+  CKTPColorSetCaptionButton m_csCloseInactive;
+  CKTPColorSetCaptionButton m_csCloseHot;
+  CKTPColorSetCaptionButton m_csClosePressed;
+  CKTPColorSetCaptionButton m_csBackstageCloseActive;
+  CKTPColorSetCaptionButton m_csBackstageCloseInactive;
+  CKTPColorSetCaptionButton m_csBackstageInactive;
+  CKTPColorSetCaptionButton m_csBackstageActive;
+  CKTPColorSetCaptionButton m_csBackstageHot;
+  CKTPColorSetCaptionButton m_csBackstagePressed;
+};

@@ -1,0 +1,315 @@
+// The flat looks' markup frames: the Office-style frame on a hooked frame
+// window of a small Modern UI look (theme id 12) that hands it the flat
+// frame's archive, and the development looks' frame beside it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/frame/FrameWnd.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
+#include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
+#include "toolkit/commandbars/tests/frameshadow/FrameShadowTestKit.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/themes/modern/KTPCommandBarsModernUITheme.h"
+#include "toolkit/themes/modern/KTPFrameThemeModernUI.h"
+
+namespace {
+
+constexpr COLORREF kPaper = RGB(0, 128, 0);
+
+// A Modern UI look whose frame is the Office-style one (or the development
+// one) with the parts of the program's flat frame archive.
+class CModernFrameTestLook : public CKTPCommandBarsModernUITheme {
+ public:
+  explicit CModernFrameTestLook(BOOL bVisualStudio = FALSE) : m_bVisualStudio(bVisualStudio) {
+    SetThemeId(bVisualStudio ? 13 : 12);
+  }
+  CKTPFramePaintManager* GetFramePaintManager() override {
+    if (!m_pFramePaintManager) {
+      CKTPFrameThemeModernUI* pFrame = nullptr;
+      if (m_bVisualStudio)
+        pFrame = new CKTPFrameThemeVisualStudio2012Light(this);
+      else
+        pFrame = new CKTPFrameThemeOffice2013(this);
+      CKTPStyleArchive archive;
+      if (archive.Open(L"KTP_IDR_VS2012_STYLE", ::GetModuleHandleW(nullptr)))
+        pFrame->LoadParts(archive.GetHandle(), GetMarkupContext());
+      pFrame->RefreshMetrics();
+      m_pFramePaintManager = pFrame;
+    }
+    return m_pFramePaintManager;
+  }
+
+ private:
+  BOOL m_bVisualStudio;
+};
+
+// A ribbon that says it shows only its caption (its backstage is open).
+class CCaptionOnlyRibbon : public CKTPRibbonBar {
+ public:
+  void SetCaptionOnly(BOOL b) { m_bCaptionOnly = b; }
+};
+
+COLORREF IniColour(LPCWSTR lpszSection, LPCWSTR lpszKey) { return KTPIniColor(lpszSection, lpszKey, 0xFFFFFFFF); }
+
+class ModernFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KTPMarkupRegisterClasses();
+    KTPSetPaintManagerCompositionQuery([]() -> BOOL { return FALSE; });
+    ASSERT_TRUE(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"FlatLight.ini"));
+  }
+  void TearDown() override {
+    m_bars.reset();
+    if (m_frame.GetSafeHwnd()) m_frame.DestroyWindow();
+    if (m_pLook) m_pLook->InternalRelease();
+    KTPSetPaintManagerCompositionQuery(nullptr);
+    KTPResourceImages()->SetHandle(nullptr, nullptr);
+  }
+  void Open(BOOL bVisualStudio = FALSE, DWORD dwStyle = WS_OVERLAPPEDWINDOW) {
+    m_pLook = new CModernFrameTestLook(bVisualStudio);
+    m_frame.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(m_frame.Create(nullptr, L"Frame", dwStyle, CRect(0, 0, 320, 240)));
+    m_bars.reset(new CKTPCommandBars);
+    m_bars->SetSite(&m_frame);
+    m_bars->SetPaintManager(m_pLook);
+    ASSERT_TRUE(m_bars->EnableFrameTheme(TRUE));
+    ASSERT_NE(Painter(), nullptr);
+    m_frame.SetWindowPos(nullptr, 0, 0, 0, 0,
+                         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  CKTPCommandBarsFrameHook* Hook() const { return m_bars->GetFrameHook(); }
+  CKTPFrameThemeModernUI* Painter() {
+    return dynamic_cast<CKTPFrameThemeModernUI*>(Hook()->GetFramePaintManager());
+  }
+  CKTPFrameThemeOffice2013* Office() { return dynamic_cast<CKTPFrameThemeOffice2013*>(Painter()); }
+
+  CModernFrameTestLook* m_pLook = nullptr;
+  CFrameWnd m_frame;
+  std::unique_ptr<CKTPCommandBars> m_bars;
+};
+
+}  // namespace
+
+// Which of the fourteen sets each button draws with: a pressed or hot close
+// button keeps its own set over the backstage too.
+TEST_F(ModernFrame, CaptionButtonColorSetTable) {
+  Open();
+  CKTPFrameThemeOffice2013* p = Office();
+  ASSERT_NE(p, nullptr);
+  enum { Pressed = 1, Hot = 2, Active = 4, Backstage = 8 };
+  const struct {
+    int nId;
+    int nState;
+    const CKTPColorSetCaptionButton* pSet;
+  } rows[] = {
+      {SC_CLOSE, Pressed | Hot | Active, &p->m_csClosePressed},
+      {SC_CLOSE, Pressed | Backstage, &p->m_csClosePressed},
+      {SC_CLOSE, Hot | Active, &p->m_csCloseHot},
+      {SC_CLOSE, Hot | Backstage, &p->m_csCloseHot},
+      {SC_CLOSE, Active, &p->m_csCloseActive},
+      {SC_CLOSE, Active | Backstage, &p->m_csBackstageCloseActive},
+      {SC_CLOSE, 0, &p->m_csCloseInactive},
+      {SC_CLOSE, Backstage, &p->m_csBackstageCloseInactive},
+      {SC_MINIMIZE, Pressed | Hot, &p->m_csPressed},
+      {SC_MAXIMIZE, Pressed | Backstage, &p->m_csBackstagePressed},
+      {SC_RESTORE, Hot, &p->m_csHot},
+      {SC_MINIMIZE, Hot | Active | Backstage, &p->m_csBackstageHot},
+      {SC_MAXIMIZE, Active, &p->m_csActive},
+      {SC_RESTORE, Active | Backstage, &p->m_csBackstageActive},
+      {SC_MINIMIZE, 0, &p->m_csInactive},
+      {SC_MAXIMIZE, Backstage, &p->m_csBackstageInactive},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(&p->GetCaptionButtonColorSet(r.nId, (r.nState & Hot) != 0, (r.nState & Pressed) != 0,
+                                           (r.nState & Active) != 0, (r.nState & Backstage) != 0),
+              r.pSet)
+        << r.nId << " state " << r.nState;
+}
+
+// The drawn button shows its set: the background over the whole button
+// (none at rest: the caption shows through), the glyph in the fill colour;
+// a ribbon in caption-only mode switches to the backstage sets.
+TEST_F(ModernFrame, CaptionButtonsDrawTheirSetByPixel) {
+  Open();
+  CKTPFrameThemeOffice2013* p = Office();
+  ASSERT_NE(p, nullptr);
+  const CRect rc(0, 0, 46, 26);
+  auto draw = [&](int nId, BOOL bHot, BOOL bPressed, BOOL bActive, CKTPRibbonBar* pRibbon) {
+    auto canvas = std::make_unique<commandbars_test::Canvas>(rc.Width(), rc.Height(), kPaper);
+    p->DrawFrameCaptionButton(canvas->DC(), rc, nId, bHot, bPressed, bActive, pRibbon);
+    return canvas;
+  };
+  const COLORREF clrClosePressed = IniColour(L"CommandBars.Frame", L"CloseButtonPressedBackgroundColor");
+  auto pressed = draw(SC_CLOSE, TRUE, TRUE, TRUE, nullptr);
+  EXPECT_EQ(pressed->At(1, 1), clrClosePressed);
+  // The cross's centre, the glyph 11 pixels centred.
+  EXPECT_EQ(pressed->At(17 + 5, 7 + 5), IniColour(L"CommandBars.Frame", L"CloseButtonPressedFillColor"));
+
+  auto rest = draw(SC_MINIMIZE, FALSE, FALSE, TRUE, nullptr);
+  EXPECT_EQ(rest->At(1, 1), kPaper) << "no background at rest";
+  const CRect ink = rest->InkBox();
+  EXPECT_EQ(ink, CRect(17, 12, 28, 13)) << "a one-pixel dash, 11 wide";
+  EXPECT_EQ(rest->At(20, 12), IniColour(L"CommandBars.Frame", L"CaptionButtonActiveFillColor"));
+
+  auto hot = draw(SC_MAXIMIZE, TRUE, FALSE, TRUE, nullptr);
+  EXPECT_EQ(hot->At(1, 1), IniColour(L"CommandBars.Frame", L"CaptionButtonHotBackgroundColor"));
+
+  CCaptionOnlyRibbon ribbon;
+  ribbon.SetCaptionOnly(TRUE);
+  auto backstageHot = draw(SC_MAXIMIZE, TRUE, FALSE, TRUE, &ribbon);
+  EXPECT_EQ(backstageHot->At(1, 1), IniColour(L"CommandBars.Ribbon.Backstage", L"FrameCaptionButtonHotBack"));
+  EXPECT_EQ(backstageHot->At(17, 7), IniColour(L"CommandBars.Ribbon.Backstage", L"FrameCaptionButtonHotFill"));
+  auto backstageClose = draw(SC_CLOSE, TRUE, TRUE, TRUE, &ribbon);
+  EXPECT_EQ(backstageClose->At(1, 1), clrClosePressed);
+  ribbon.SetCaptionOnly(FALSE);
+  EXPECT_EQ(draw(SC_MAXIMIZE, TRUE, FALSE, TRUE, &ribbon)->At(1, 1),
+            IniColour(L"CommandBars.Frame", L"CaptionButtonHotBackgroundColor"));
+
+  auto other = draw(SC_CONTEXTHELP, TRUE, TRUE, TRUE, nullptr);
+  EXPECT_TRUE(other->InkBox().IsRectEmpty()) << "other ids draw nothing";
+}
+
+// The whole frame from the parts: one-pixel borders in the INI's active or
+// inactive colour, the caption a flat field with its line below.
+TEST_F(ModernFrame, BordersAndCaptionByPixel) {
+  Open();
+  CKTPFrameThemeModernUI* p = Painter();
+  ASSERT_TRUE(p->ArePartsLoaded());
+  for (int i = 0; i < 8; ++i) EXPECT_NE(CKTPFrameThemeModernUI::GetPartEntryName(i), nullptr);
+  EXPECT_TRUE(p->m_pBorderLeft->IsLoaded() && p->m_pBorderTop->IsLoaded() && p->m_pBorderRight->IsLoaded() &&
+              p->m_pBorderBottom->IsLoaded());
+  EXPECT_TRUE(p->m_pButtonMinimize->IsLoaded() && p->m_pButtonMaximize->IsLoaded() &&
+              p->m_pButtonRestore->IsLoaded() && p->m_pButtonClose->IsLoaded());
+  EXPECT_EQ(p->CalcFrameBorder(Hook()), CRect(1, 1, 1, 1));
+  EXPECT_EQ(p->GetCaptionHeight(), 26);
+
+  CRect rc;
+  m_frame.GetWindowRect(&rc);
+  const int W = rc.Width(), H = rc.Height();
+  for (BOOL bActive : {TRUE, FALSE}) {
+    SCOPED_TRACE(bActive ? "active" : "inactive");
+    m_frame.SendMessage(WM_NCACTIVATE, bActive, 0);
+    ASSERT_EQ(Hook()->IsFrameActive(), bActive);
+    commandbars_test::Canvas canvas(W, H, kPaper);
+    p->DrawFrame(canvas.DC(), Hook());
+    const COLORREF clrBorder = IniColour(L"CommandBars.Frame", bActive ? L"ActiveBorderColor" : L"InactiveBorderColor");
+    const COLORREF clrCaption =
+        IniColour(L"CommandBars.Frame", bActive ? L"ActiveCaptionColor" : L"InactiveCaptionColor");
+    EXPECT_EQ(canvas.At(0, H / 2), clrBorder);
+    EXPECT_EQ(canvas.At(1, H / 2), kPaper) << "the client area is left alone";
+    EXPECT_EQ(canvas.At(W - 1, H / 2), clrBorder);
+    EXPECT_EQ(canvas.At(W - 2, H / 2), kPaper);
+    EXPECT_EQ(canvas.At(W / 2, H - 1), clrBorder);
+    EXPECT_EQ(canvas.At(W / 2, H - 2), kPaper);
+    EXPECT_EQ(canvas.At(0, 0), clrBorder);
+    EXPECT_EQ(canvas.At(W - 1, 0), clrBorder);
+    const CRect rcCaption = p->GetCaptionRect(Hook());
+    EXPECT_EQ(canvas.At(rcCaption.left + 40, rcCaption.top + 2), clrCaption);
+    EXPECT_EQ(canvas.At(rcCaption.left + 40, rcCaption.bottom - 1),
+              IniColour(L"CommandBars.Frame", L"CaptionBorder"));
+  }
+  // Part indices beyond the six borders have no part.
+  EXPECT_EQ(p->GetFramePart(2, TRUE), p->m_pBorderLeft);
+  EXPECT_EQ(p->GetFramePart(4, TRUE), p->m_pBorderRight);
+  EXPECT_EQ(p->GetFramePart(6, TRUE), nullptr);
+}
+
+// Without an INI the Office-style frame takes its built-in values.
+TEST_F(ModernFrame, DefaultsWithoutAnIni) {
+  KTPResourceImages()->SetHandle(nullptr, nullptr);
+  CKTPFrameThemeOffice2013 frame(nullptr);
+  frame.RefreshMetrics();
+  EXPECT_EQ(frame.GetCaptionHeight(), 26);
+  EXPECT_EQ(static_cast<COLORREF>(frame.m_clrActiveBorder), RGB(43, 87, 154));
+  EXPECT_EQ(static_cast<COLORREF>(frame.m_clrInactiveBorder), RGB(131, 131, 131));
+  EXPECT_EQ(static_cast<COLORREF>(frame.m_clrCaptionBorder), RGB(255, 255, 255));
+  EXPECT_EQ(frame.GetCaptionTextColor(TRUE), static_cast<COLORREF>(-1));
+  LOGFONTW lf{};
+  ASSERT_TRUE(::GetObjectW(frame.GetCaptionFont()->GetSafeHandle(), sizeof(lf), &lf));
+  EXPECT_STREQ(lf.lfFaceName, L"Segoe UI");
+  EXPECT_EQ(lf.lfHeight, -12);
+  EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+  EXPECT_EQ(static_cast<COLORREF>(frame.m_csHot.m_clrBackground), RGB(213, 225, 242));
+  EXPECT_EQ(static_cast<COLORREF>(frame.m_csActive.m_clrBackground), static_cast<COLORREF>(-1));
+  EXPECT_EQ(static_cast<COLORREF>(frame.m_csBackstageHot.m_clrFill), 0u);
+  // No owner look and no archive: the parts stay empty, the frame draws no border.
+  EXPECT_FALSE(frame.m_pBorderLeft->IsLoaded());
+}
+
+// Loading once; a forced reload reads the parts again (this program has no
+// "XAML_STYLE", so the reload waits for the next archive handed in). A
+// part read afresh has the archive's stand-in colour, not the last one set.
+TEST_F(ModernFrame, LoadPartsOnceAndReload) {
+  Open();
+  CKTPFrameThemeModernUI* p = Painter();
+  auto topLeftPixel = [&]() {
+    commandbars_test::Canvas canvas(10, 3, kPaper);
+    p->m_pBorderTop->RenderMarkup(canvas.DC(), CRect(0, 0, 10, 3));
+    return canvas.At(0, 0);
+  };
+  const COLORREF clrActive = IniColour(L"CommandBars.Frame", L"ActiveBorderColor");
+  p->GetFramePart(0, TRUE);
+  ASSERT_EQ(topLeftPixel(), clrActive);
+  CKTPStyleArchive archive;
+  ASSERT_TRUE(archive.Open(L"KTP_IDR_VS2012_STYLE", ::GetModuleHandleW(nullptr)));
+  p->LoadParts(archive.GetHandle(), m_pLook->GetMarkupContext());
+  EXPECT_EQ(topLeftPixel(), clrActive) << "loaded once: not read again";
+  p->ReloadParts(TRUE);
+  EXPECT_FALSE(p->ArePartsLoaded());
+  p->LoadParts(archive.GetHandle(), m_pLook->GetMarkupContext());
+  EXPECT_TRUE(p->ArePartsLoaded());
+  EXPECT_EQ(topLeftPixel(), RGB(0x7A, 0x7A, 0x7A)) << "read afresh";
+}
+
+// The development frame's widths, button sizes and caption colours.
+TEST_F(ModernFrame, VisualStudioFrameMetrics) {
+  Open(TRUE);
+  auto* p = dynamic_cast<CKTPFrameThemeVisualStudio2012*>(Painter());
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetCaptionButtonSize(SC_CLOSE, m_frame.m_hWnd), CSize(34, 26));
+  EXPECT_EQ(p->CalcFrameBorder(Hook()), CRect(1, 1, 1, 1));
+  EXPECT_STREQ(p->GetRuntimeClass()->m_lpszClassName, "CKTPFrameThemeModernUI");
+  KTPResourceImages()->SetHandle(nullptr, nullptr);
+  CKTPFrameThemeVisualStudio2012Dark dark(nullptr);
+  CKTPFrameThemeVisualStudio2012Light light(nullptr);
+  EXPECT_NE(static_cast<COLORREF>(dark.m_clrActiveCaptionBack), static_cast<COLORREF>(light.m_clrActiveCaptionBack));
+  dark.RefreshColors();
+  light.RefreshColors();
+  EXPECT_EQ(static_cast<COLORREF>(dark.m_clrActiveCaptionBack), RGB(239, 239, 242));
+  EXPECT_EQ(static_cast<COLORREF>(light.m_clrInactiveCaptionBack), RGB(239, 239, 242));
+}
+
+// A top-level frame gets the look's shadow; the development frame's shadow
+// follows activation (blue while active, grey when not).
+TEST_F(ModernFrame, ShadowMadeForTopLevelFrameAndToldOfActivation) {
+  CKTPFrameShadowSystem system = frameshadow_test::RecordingSystem();
+  KTPSetFrameShadowSystem(&system);
+  for (BOOL bVisualStudio : {FALSE, TRUE}) {
+    SCOPED_TRACE(bVisualStudio ? "development" : "office");
+    Open(bVisualStudio);
+    m_frame.ShowWindow(SW_SHOW);
+    CKTPFrameShadow* pShadow = KTPFrameShadowManager()->FindShadow(&m_frame);
+    ASSERT_NE(pShadow, nullptr);
+    EXPECT_EQ(Hook()->GetFrameShadow(), pShadow);
+    EXPECT_EQ(pShadow->GetShadowSize(), 5);
+    EXPECT_EQ(pShadow->GetCorner(), 3);
+    EXPECT_EQ(pShadow->GetAlpha(), 128);
+    EXPECT_EQ(pShadow->GetOffset(), CPoint(0, 0));
+    const COLORREF clrActive = bVisualStudio ? RGB(0, 122, 204) : RGB(0, 0, 0);
+    EXPECT_EQ(pShadow->GetColor(), clrActive);
+    m_frame.SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(pShadow->GetColor(), bVisualStudio ? RGB(48, 48, 48) : clrActive);
+    m_frame.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(pShadow->GetColor(), clrActive);
+    TearDown();
+    SetUp();
+  }
+  KTPSetFrameShadowSystem(nullptr);
+}
