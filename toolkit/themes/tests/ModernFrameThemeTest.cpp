@@ -11,7 +11,6 @@
 #include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
-#include "toolkit/commandbars/tests/frameshadow/FrameShadowTestKit.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/common/images/KTPResourceImages.h"
@@ -55,6 +54,14 @@ class CCaptionOnlyRibbon : public CKTPRibbonBar {
  public:
   void SetCaptionOnly(BOOL b) { m_bCaptionOnly = b; }
 };
+
+// The layered update stands in for the system's (the virtual display does
+// not blend layered windows): it counts the pictures handed to it.
+int g_nModernFrameShadowUpdates = 0;
+BOOL WINAPI ModernFrameLayeredUpdate(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD) {
+  ++g_nModernFrameShadowUpdates;
+  return TRUE;
+}
 
 COLORREF IniColour(LPCWSTR lpszSection, LPCWSTR lpszKey) { return KTPIniColor(lpszSection, lpszKey, 0xFFFFFFFF); }
 
@@ -289,11 +296,13 @@ TEST_F(ModernFrame, VisualStudioFrameMetrics) {
 // A top-level frame gets the look's shadow; the development frame's shadow
 // follows activation (blue while active, grey when not).
 TEST_F(ModernFrame, ShadowMadeForTopLevelFrameAndToldOfActivation) {
-  CKTPFrameShadowSystem system = frameshadow_test::RecordingSystem();
+  CKTPFrameShadowSystem system;
+  system.pfnUpdateLayeredWindow = &ModernFrameLayeredUpdate;
   KTPSetFrameShadowSystem(&system);
   for (BOOL bVisualStudio : {FALSE, TRUE}) {
     SCOPED_TRACE(bVisualStudio ? "development" : "office");
     Open(bVisualStudio);
+    g_nModernFrameShadowUpdates = 0;
     m_frame.ShowWindow(SW_SHOW);
     CKTPFrameShadow* pShadow = KTPFrameShadowManager()->FindShadow(&m_frame);
     ASSERT_NE(pShadow, nullptr);
@@ -304,6 +313,7 @@ TEST_F(ModernFrame, ShadowMadeForTopLevelFrameAndToldOfActivation) {
     EXPECT_EQ(pShadow->GetOffset(), CPoint(0, 0));
     const COLORREF clrActive = bVisualStudio ? RGB(0, 122, 204) : RGB(0, 0, 0);
     EXPECT_EQ(pShadow->GetColor(), clrActive);
+    EXPECT_GT(g_nModernFrameShadowUpdates, 0) << "shown with the frame";
     m_frame.SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_EQ(pShadow->GetColor(), bVisualStudio ? RGB(48, 48, 48) : clrActive);
     m_frame.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
