@@ -16,6 +16,7 @@
 #include "platform/app/RecentFileList.h"
 #include "platform/app/WinApp.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/controls/lists/KTPRecentFileList.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
@@ -203,6 +204,18 @@ TEST(RibbonAppMenu, FootButtonsSitRightAlignedInTheBottomBand) {
   for (CFixedFootButton* pButton : buttons) EXPECT_TRUE(pButton->IsVisible());
   EXPECT_TRUE(buttons[0]->IsTransparent());
   EXPECT_EQ(buttons[0]->GetButtonSize(), CSize(22, 22));
+}
+
+TEST(RibbonAppMenu, APageOpensBesideTheLeftColumnLevelWithTheContent) {
+  AppMenuHost host(11);
+  auto* pOpener = static_cast<CKTPControlPopup*>(host.Controls()->Add(new CKTPControlPopup, 3));
+  CKTPRibbonSystemPopupBarPage page;
+  page.m_pControlPopup = pOpener;
+  EXPECT_EQ(page.GetOpeningMenu(), host.Menu());
+  CRect rc(6, 40, 120, 62);
+  page.AdjustExcludeRect(rc, FALSE);
+  EXPECT_EQ(rc, CRect(6, 18 + 1, 121, 62));
+  page.m_pControlPopup = nullptr;
 }
 
 TEST(RibbonAppMenu, DoubleClickClosesATopLevelFrameElseRunsTheButton) {
