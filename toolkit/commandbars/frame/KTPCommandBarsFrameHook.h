@@ -38,6 +38,7 @@ class CKTPMenuTitleBar;
 class CKTPNotifySink;
 class CKTPRibbonBar;
 class CKTPSkinManager;
+class CKTPSystemVersion;
 
 // Timers the hook sets on the site.
 constexpr UINT_PTR KTP_FRAMEHOOK_TIMER_HOVER = 44209;    // caption-button hover, 50 ms
@@ -128,6 +129,9 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
   BOOL IsAttached() const { return m_bAttached; }
   BOOL IsDwmEnabled() const { return m_bDwmEnabled; }
   BOOL IsGlassOverTopDockBar() const { return m_bGlassOverTopDockBar; }
+  // The system version the hook's rules ask (the process-wide one when
+  // null); a test sets one to stand for a system it does not run on.
+  void SetSystemVersion(CKTPSystemVersion* pVersion) { m_pSystemVersion = pVersion; }
   CKTPFrameShadow* GetFrameShadow() const { return m_pFrameShadow; }
   CSize GetCachedSize() const { return CSize(m_szCached.cx, m_szCached.cy); }
   // Whether this hook took the skin framework's frame skinning.
@@ -199,4 +203,5 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
   // destructor (compared, never used once it is not current).
   CKTPSkinManager* m_pLockedSkinManager = nullptr;
   BOOL m_bPaintManagerRefTaken = FALSE;
+  CKTPSystemVersion* m_pSystemVersion = nullptr;
 };

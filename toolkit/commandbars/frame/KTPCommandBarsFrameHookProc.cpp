@@ -332,9 +332,13 @@ LRESULT CKTPCommandBarsFrameHook::OnNcHitTest(WPARAM wParam, LPARAM lParam, BOOL
         if (nHit < 1) nHit = pAction->GetID();
       } else {
         nHit = pButton->GetID();
-        if (nHit == HTMAXBUTTON && (dwStyle & WS_CHILD) && KTPSystemVersion()->IsWin11OrGreater()) nHit = HTCAPTION;
       }
     }
+    // Windows 11 opens its snap layouts over an answer of "maximise button";
+    // a child window cannot snap, so its maximise button answers as caption
+    // (a press still finds the button by its place).
+    CKTPSystemVersion* pVersion = m_pSystemVersion ? m_pSystemVersion : KTPSystemVersion();
+    if (nHit == HTMAXBUTTON && (dwStyle & WS_CHILD) && pVersion->IsWin11OrGreater()) nHit = HTCAPTION;
     return nHit;
   }
   if (nHit == 0 && pt.y < GetCaptionHeight()) {

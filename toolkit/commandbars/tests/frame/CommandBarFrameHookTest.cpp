@@ -7,9 +7,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 
 #include "toolkit/commandbars/tests/frame/FrameTestKit.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "toolkit/common/system/KTPSystemVersion.h"
 
 using namespace frame_test;
 
@@ -119,6 +121,48 @@ TEST_F(FrameHookFixture, HitTestAnswersCaptionButtonsIconCaptionAndBottomEdge) {
       SCOPED_TRACE(c.name);
       EXPECT_EQ(::SendMessageW(hSite, WM_NCHITTEST, 0, ScreenLParam(hSite, c.pt)), c.nHit);
     }
+  }
+}
+
+// On Windows 11 a child window's maximise button answers as caption (the
+// system would offer its snap layouts there), yet a press on it still
+// maximises; a top-level frame and earlier systems keep the button's answer.
+// Wine never reports Windows 11: the hook is given a version record.
+TEST_F(FrameHookFixture, MaximiseButtonOfAChildIsCaptionOnWindows11) {
+  auto versionOf = [](DWORD dwBuild) {
+    OSVERSIONINFOEXW record{};
+    record.dwOSVersionInfoSize = sizeof(record);
+    record.dwMajorVersion = 10;
+    record.dwBuildNumber = dwBuild;
+    record.dwPlatformId = VER_PLATFORM_WIN32_NT;
+    return std::make_unique<CKTPSystemVersion>(record);
+  };
+  struct VersionCase {
+    const char* name;
+    DWORD dwBuild;
+    bool bMDIChild;
+    LRESULT nHit;
+  } cases[] = {
+      {"child, Windows 11", 22631, true, HTCAPTION},
+      {"child, Windows 10", 19045, true, HTMAXBUTTON},
+      {"top-level frame, Windows 11", 22631, false, HTMAXBUTTON},
+  };
+  for (const VersionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    auto version = versionOf(c.dwBuild);
+    CWnd* pSite = c.bMDIChild ? MakeMDIChild() : &m_frame;
+    CKTPCommandBarsFrameHook* pHook = Attach(pSite);
+    ASSERT_NE(pHook, nullptr);
+    pHook->SetSystemVersion(version.get());
+    const HWND hSite = pSite->GetSafeHwnd();
+    CKTPControl* pMaximize = CaptionButton(pHook, SC_MAXIMIZE);
+    ASSERT_NE(pMaximize, nullptr);
+    const CPoint pt = pMaximize->GetRect().CenterPoint();
+    EXPECT_EQ(::SendMessageW(hSite, WM_NCHITTEST, 0, ScreenLParam(hSite, pt)), c.nHit);
+    EXPECT_EQ(pHook->FindCaptionButton(pt), pMaximize) << "a press finds the button";
+    pHook->SetSystemVersion(nullptr);
   }
 }
 
