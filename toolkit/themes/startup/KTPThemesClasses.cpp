@@ -3,6 +3,7 @@
 #include "toolkit/themes/modern/KTPCommandBarsModernUITheme.h"
 #include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
+#include "toolkit/themes/office2007/KTPCommandBarsOffice2007SystemTheme.h"
 #include "toolkit/themes/officexp/KTPCommandBarsOfficeXPTheme.h"
 #include "toolkit/themes/parts/KTPMessageBarThemes.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
@@ -30,6 +31,7 @@ void KTPThemesRegisterClasses() {
       RUNTIME_CLASS(CKTPResourceTheme),
       RUNTIME_CLASS(CKTPRibbonTheme),
       RUNTIME_CLASS(CKTPCommandBarsModernUITheme),
+      RUNTIME_CLASS(CKTPCommandBarsOffice2007SystemTheme),
       RUNTIME_CLASS(CKTPStatusBarThemeOfficeXP),
       RUNTIME_CLASS(CKTPStatusBarThemeOffice2003),
       RUNTIME_CLASS(CKTPStatusBarThemeVisualStudio2010),
@@ -73,6 +75,7 @@ void KTPThemesStartup() {
   KTPInstallVisualStudioThemes();
   KTPInstallResourceTheme();
   KTPInstallRibbonTheme();
+  KTPInstallOffice2007SystemTheme();
 }
 
 namespace {

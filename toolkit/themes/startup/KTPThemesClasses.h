@@ -7,7 +7,7 @@
 // start-up object; tests call it to prove the list.
 void KTPThemesRegisterClasses();
 
-// The classes, then the factory entries of themes 1, 2, 3, 4, 7 and 9.
+// The classes, then the factory entries of themes 1 to 7, 9 and 11.
 // Running it again changes nothing.
 void KTPThemesStartup();
 

@@ -2,9 +2,11 @@
 # and defaults, read from each generated flat INI and from values that are
 # no colour; the development palettes by index; the Modern UI look's markup
 # context, created with the look and cleared when it goes, and the options
-# its RefreshMetrics turns off.
+# its RefreshMetrics turns off; the Office 2007 system look (theme 11) as
+# the factory makes it, its frame made once, its markup context cleared
+# when it goes, and a hooked frame drawn without its style archive.
 kestro_add_gtest(toolkit_themes_modern_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          ModernColorSetsTest.cpp
+          ModernColorSetsTest.cpp Office2007SystemThemeTest.cpp
   LIBS toolkit_themes toolkit_markup_elements toolkit_markup theme_flat_resources
   KIND unit)

@@ -60,6 +60,7 @@ const ThemeRow kThemes[] = {
     {"VisualStudio2010", 9, {}},
     {"Resource", 5, {}, &ProductStyle},
     {"Ribbon", 6, {}, &ProductStyle},
+    {"Office2007System", 11, {}},
 };
 
 // A theme prints as its name in the test's output.
