@@ -32,6 +32,7 @@ const std::vector<Page>& allPages() {
       {L"backstage", L"The ribbon's backstage view in the bitmap theme", shootBackstagePage},
       {L"ribbon-bar", L"A ribbon's quick-access toolbar, minimised state and keyboard tips", shootRibbonBarPage},
       {L"appmenu", L"The ribbon's application menu in the bitmap theme", shootAppMenuPage},
+      {L"themes", L"The markup-drawn looks: frames, caption buttons and shadows", shootThemesPage},
   };
   return pages;
 }

@@ -103,6 +103,11 @@ void shootRibbonBarPage(Album& album);
 // (AppMenuPage.cpp).
 void shootAppMenuPage(Album& album);
 
+// The markup-drawn looks, one function per family in ThemesPage.cpp: the
+// frame active, inactive and maximised with its shadow, and its caption
+// buttons hot and pressed.
+void shootThemesPage(Album& album);
+
 // The window frame the command bars' frame hook draws in the product's
 // bitmap theme: active, inactive, maximised, hot and held caption buttons,
 // narrow and wide ones, a frame status bar, right to left, 144 DPI, the

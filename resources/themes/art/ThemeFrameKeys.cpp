@@ -14,6 +14,8 @@ void AddFrameFlatKeys(std::vector<FlatKey>& keys) {
   // active; its buttons show the text colour, hot on the hot face, pressed
   // on the pressed face; the close button turns red.
   add("CommandBars.Frame", {{"CaptionHeight", "=26"},
+                            {"CaptionButtonSize", "=46 26"},
+                            {"IconMargin", "=6 0 4 0"},
                             {"FontSize", "=12"},
                             {"FontFace", "=Segoe UI"},
                             {"ActiveBorderColor", "accent"},
