@@ -1,4 +1,5 @@
 // kestro_gallery_host.exe --out FOLDER [--page NAME]... | --list
+//   | --interactive [--theme N] [--width PX] [--dpi N] [--rtl]
 // Pictures of toolkit classes that neither Setup nor Uninstall creates, for
 // people to look at beside the programs' own pictures. Each page (Pages.h)
 // writes FOLDER\<page>\<name>.png and FOLDER\<page>\catalogue.txt, and
@@ -6,6 +7,9 @@
 // The pictures do not depend on the language, so the host runs once.
 // Exit code 0 when every picture was taken, 2 when some were missed, 1 for a
 // bad command line or a folder that cannot be made.
+// --interactive shows the ribbon page's frame on the screen, in look N
+// (6, the ribbon's bitmap look, unless given), PX pixels wide, at N DPI and
+// right to left if asked, for a person to try; it runs until closed.
 #include "platform/platform.h"
 
 #include <commctrl.h>
@@ -13,6 +17,8 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -29,7 +35,18 @@ struct Arguments {
   std::wstring out;
   std::vector<std::wstring> pages;
   bool list = false;
+  bool interactive = false;
+  RibbonTrial trial;
 };
+
+// A whole number within [low, high], or false.
+bool readNumber(const wchar_t* text, int low, int high, int& value) {
+  wchar_t* end = nullptr;
+  const long n = std::wcstol(text, &end, 10);
+  if (end == text || *end != L'\0' || n < low || n > high) return false;
+  value = static_cast<int>(n);
+  return true;
+}
 
 bool parseArguments(Arguments& arguments) {
   int count = 0;
@@ -40,6 +57,16 @@ bool parseArguments(Arguments& arguments) {
     const std::wstring name = argv[i];
     if (name == L"--list") {
       arguments.list = true;
+    } else if (name == L"--interactive") {
+      arguments.interactive = true;
+    } else if (name == L"--rtl") {
+      arguments.trial.rtl = true;
+    } else if (name == L"--theme" && i + 1 < count) {
+      ok = readNumber(argv[++i], 0, 64, arguments.trial.theme);
+    } else if (name == L"--width" && i + 1 < count) {
+      ok = readNumber(argv[++i], 100, 4000, arguments.trial.width);
+    } else if (name == L"--dpi" && i + 1 < count) {
+      ok = readNumber(argv[++i], 48, 480, arguments.trial.dpi);
     } else if ((name == L"--out" || name == L"--page") && i + 1 < count) {
       (name == L"--out" ? arguments.out : arguments.pages.emplace_back()) = argv[++i];
     } else {
@@ -47,7 +74,7 @@ bool parseArguments(Arguments& arguments) {
     }
   }
   ::LocalFree(argv);
-  return ok && (arguments.list || !arguments.out.empty());
+  return ok && (arguments.list || arguments.interactive || !arguments.out.empty());
 }
 
 const Page* findPage(const std::wstring& name) {
@@ -84,7 +111,9 @@ class HostApp : public CWinApp {
 int HostApp::run() {
   Arguments arguments;
   if (!parseArguments(arguments)) {
-    std::fwprintf(stderr, L"usage: kestro_gallery_host --out FOLDER [--page NAME]... | --list\n");
+    std::fwprintf(stderr,
+                  L"usage: kestro_gallery_host --out FOLDER [--page NAME]... | --list\n"
+                  L"       | --interactive [--theme N] [--width PX] [--dpi N] [--rtl]\n");
     return 1;
   }
   if (arguments.list) {
@@ -108,6 +137,7 @@ int HostApp::run() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&controls);
   CWinApp::InitInstance();
+  if (arguments.interactive) return tryRibbon(arguments.trial);
 
   size_t planned = 0, missed = 0;
   std::wstring index;

@@ -30,7 +30,7 @@ const std::vector<Page>& allPages() {
       {L"commandbars-resource", L"Command bars in the bitmap look with the product theme", shootResourceThemePage},
       {L"commandbars-ribbon-look", L"Command bars in the ribbon's bitmap look with the product theme", shootRibbonLookPage},
       {L"backstage", L"The ribbon's backstage view in the bitmap theme", shootBackstagePage},
-      {L"ribbon-bar", L"A ribbon's quick-access toolbar, minimised state and keyboard tips", shootRibbonBarPage},
+      {L"ribbon", L"The ribbon in the bitmap theme: tabs, reduction, popups, quick access, keyboard tips", shootRibbonPage},
       {L"appmenu", L"The ribbon's application menu in the bitmap theme", shootAppMenuPage},
       {L"themes", L"The markup-drawn looks: frames, caption buttons and shadows", shootThemesPage},
   };

@@ -94,9 +94,25 @@ void shootResourceThemePage(Album& album);
 void shootRibbonLookPage(Album& album);
 
 // A ribbon in a frame, in the ribbon's bitmap look with the product theme:
-// the quick-access toolbar above, below and overflowing, the minimised
-// ribbon, the level-1 keyboard tips (RibbonBarPage.cpp).
-void shootRibbonBarPage(Album& album);
+// four tabs and two context tabs whose groups hold every control kind, six
+// widths each a step of reduction, the minimised ribbon with a tab's popup
+// open, a reduced group's popup open, the quick-access toolbar above, below
+// and overflowing, the keyboard tips at levels 1 and 2, right to left, and
+// 144 and 192 DPI (RibbonPage.cpp).
+void shootRibbonPage(Album& album);
+
+// How a person tries the ribbon (--interactive and the options beside it):
+// the look's theme, the frame's width, the DPI and the reading order.
+struct RibbonTrial {
+  int theme = 6;
+  int width = 1000;
+  int dpi = 96;
+  bool rtl = false;
+};
+
+// Shows the ribbon's frame on the screen and runs its messages until the
+// frame is closed; the exit code (0, or 2 when the frame could not be made).
+int tryRibbon(const RibbonTrial& trial);
 
 // The ribbon's application menu in the ribbon's bitmap look with the
 // product theme: commands, the recent files with pins, the foot buttons

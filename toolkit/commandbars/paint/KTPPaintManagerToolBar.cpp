@@ -97,11 +97,11 @@ CSize BarLargeIconSize(CKTPPaintManager* pPaintManager, CKTPCommandBar* pBar, BO
       return CSize(pMetrics->m_cxIcon, pMetrics->m_cyIcon);
     return CSize(32, 32);
   }
-  const CSize szBase = BarIconSize(pBar);
-  const CSize szButtons = pBar->GetButtonSize();
-  if (szButtons.cx != 0 || szButtons.cy != 0) return szBase;
-  if (bAutomatic && pPaintManager) return pPaintManager->GetAutoIconSize(TRUE);
-  return CSize(szBase.cx * 2, szBase.cy * 2);
+  // The bar's own answer: its small size while its buttons have a size of
+  // their own, else the large size (its look's automatic one if asked).
+  // The bar's GetButtonSize is never empty, so it cannot tell that.
+  (void)pPaintManager;
+  return pBar->GetLargeIconSize(bAutomatic);
 }
 
 BOOL IsTextBelowIcons(CKTPCommandBar* pBar) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/frame/markup/KTPFrameThemeOffice2007System.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
@@ -324,6 +325,26 @@ class TextRecordingLook : public CKTPCommandBarsOffice2000Theme {
 // A menu row that shows a shortcut keeps its caption left of it, a check
 // box as a button: a long caption ends (in an ellipsis) before the
 // shortcut's text begins instead of running under it.
+// A large button on a bar of a command-bars object shows the large icon
+// (the bar's button size, never empty, once made every large button show
+// the small icon); a bar whose buttons have a size of their own keeps its
+// small icons.
+TEST(PaintManagerOperations, ALargeButtonOfABarWithCommandBarsShowsTheLargeIcon) {
+  Look look;
+  CKTPCommandBars* pOwner = new CKTPCommandBars();
+  {
+    Bar bar(ktpBarTypeNormal, ktpBarTop);
+    bar.Get()->SetCommandBars(pOwner);
+    CKTPControl* pLarge = bar.Add(ktpControlButton, L"Paste", ktpButtonIconAndCaptionBelow);
+    const CSize szSmall = bar.Get()->GetIconSize();
+    EXPECT_EQ(look->GetPopupControlIconSize(pLarge), CSize(2 * szSmall.cx, 2 * szSmall.cy));
+    bar.Get()->m_szButtons = CSize(30, 30);
+    EXPECT_EQ(look->GetPopupControlIconSize(pLarge), szSmall);
+    bar.Get()->SetCommandBars(nullptr);
+  }
+  pOwner->InternalRelease();
+}
+
 TEST(PaintManagerOperations, APopupRowsCaptionStopsBeforeItsShortcut) {
   TextRecordingLook* pLook = new TextRecordingLook();
   pLook->RefreshMetrics();
