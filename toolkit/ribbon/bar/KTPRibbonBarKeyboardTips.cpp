@@ -61,8 +61,10 @@ void CKTPRibbonBar::CreateKeyboardTips() {
       const CString strCaption = pTab ? pTab->GetCaption() : CString();
       if (strCaption.IsEmpty() || !pTab->IsVisible() || !pTab->IsEnabled()) continue;
       const CRect rc = pTab->GetRect();
-      auto* pTip = new CKTPCommandBarKeyboardTip(pCommandBars, pTab, strCaption, rc.CenterPoint().x,
-                                                 rc.bottom - pDpi->ScaleY(9),
+      // A tab is no control: its tip's anchor is given on the screen.
+      CPoint ptAnchor(rc.CenterPoint().x, rc.bottom - pDpi->ScaleY(9));
+      if (GetSafeHwnd()) ClientToScreen(&ptAnchor);
+      auto* pTip = new CKTPCommandBarKeyboardTip(pCommandBars, pTab, strCaption, ptAnchor.x, ptAnchor.y,
                                                  CKTPCommandBarKeyboardTip::ktpTipAlignCenter, TRUE);
       if (!pTab->GetKeyboardTip().IsEmpty()) pTip->SetTipText(pTab->GetKeyboardTip());
       arrTips.Add(pTip);

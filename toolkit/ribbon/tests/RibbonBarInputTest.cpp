@@ -73,6 +73,29 @@ TEST_F(RibbonBarInput, AltEntersTrackingWithTheTabTips) {
   m_owner->ClosePopups();
 }
 
+// Each tab's tip stands over the lower part of its tab on the screen (a
+// tab is no control, so its anchor was once read as a point on the screen
+// and the tips stood near the screen's corner).
+TEST_F(RibbonBarInput, TheTabTipsStandOverTheirTabs) {
+  PostSysKey(0);
+  auto& tips = m_owner->GetKeyboardTips();
+  int nChecked = 0;
+  for (INT_PTR i = 0; i < tips.GetSize(); ++i) {
+    auto* pTab = DYNAMIC_DOWNCAST(CKTPRibbonTab, tips[i]->GetOwner());
+    if (!pTab || !tips[i]->GetSafeHwnd()) continue;
+    CRect rcTab = pTab->GetRect();
+    m_pRibbon->ClientToScreen(&rcTab);
+    CRect rcTip;
+    tips[i]->GetWindowRect(&rcTip);
+    EXPECT_NEAR(rcTip.CenterPoint().x, rcTab.CenterPoint().x, 1);
+    EXPECT_GT(rcTip.top, rcTab.top);
+    EXPECT_LT(rcTip.top, rcTab.bottom);
+    ++nChecked;
+  }
+  EXPECT_EQ(nChecked, 3);
+  m_owner->ClosePopups();
+}
+
 TEST_F(RibbonBarInput, MnemonicSelectsItsTabAndShowsTheGroupLevel) {
   PostSysKey(L'i');
   EXPECT_EQ(SelectedIndex(), 1);
