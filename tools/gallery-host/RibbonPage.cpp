@@ -20,6 +20,7 @@
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
+#include "toolkit/commandbars/controls/gallery/KTPControlGalleryItems.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
@@ -70,14 +71,18 @@ const wchar_t* iconName(UINT id) {
   return L"";
 }
 
-void addRibbonIcons(CKTPImageManager* pIcons) {
+// The small-only copies stop below the ribbon's large size.
+void addRibbonIcons(CKTPImageManager* pIcons, int nLarge) {
+  std::vector<int> small;
+  for (int size : {16, 20, 24, 32, 40, 48})
+    if (size < nLarge) small.push_back(size);
   for (const CommandIcon& icon : commandIcons()) {
-    for (int size : {16, 20, 24, 32, 40, 48, 64}) {
+    for (int size : {16, 20, 24, 32, 40, 48, 64, 96}) {
       CKTPImageManagerIconHandle handle;
       handle.SetBitmap(commandIconBitmap(icon.id, size), FALSE);
       pIcons->SetIcon(handle, icon.id, size, size);
     }
-    for (int size : {16, 20, 24}) {
+    for (int size : small) {
       CKTPImageManagerIconHandle handle;
       handle.SetBitmap(commandIconBitmap(icon.id, size), FALSE);
       pIcons->SetIcon(handle, icon.id + kSmallOnly, size, size);
@@ -89,7 +94,10 @@ void addRibbonIcons(CKTPImageManager* pIcons) {
 // A ribbon's groups as a program fills them.
 class RibbonFiller {
  public:
-  RibbonFiller(CKTPRibbonBar* pRibbon, CKTPCommandBars* pOwner) : m_pRibbon(pRibbon), m_pOwner(pOwner) {}
+  RibbonFiller(CKTPRibbonBar* pRibbon, CKTPCommandBars* pOwner, int nDpi)
+      : m_pRibbon(pRibbon), m_pOwner(pOwner), m_nDpi(nDpi) {}
+  // Widths and heights are given at 96 DPI.
+  int Scale(int n) const { return ::MulDiv(n, m_nDpi, 96); }
 
   // A group; its button shows the icon when the group folds.
   CKTPRibbonGroup* group(CKTPRibbonTab* pTab, LPCWSTR lpszCaption, UINT nIconId) {
@@ -118,7 +126,7 @@ class RibbonFiller {
   CKTPControlComboBox* combo(CKTPRibbonGroup* pGroup, UINT nId, int nWidth, std::initializer_list<LPCWSTR> items) {
     auto* pCombo = DYNAMIC_DOWNCAST(CKTPControlComboBox, pGroup->Add(ktpControlComboBox, static_cast<int>(nId)));
     if (!pCombo) return nullptr;
-    pCombo->SetWidth(nWidth);
+    pCombo->SetWidth(Scale(nWidth));
     pCombo->SetDropDown(TRUE);
     for (LPCWSTR item : items) pCombo->AddString(item);
     pCombo->SetCurSel(0);
@@ -130,7 +138,7 @@ class RibbonFiller {
     if (!pEdit) return nullptr;
     pEdit->SetCaption(lpszLabel);
     pEdit->SetHasLabel(TRUE);
-    pEdit->SetWidth(nWidth);
+    pEdit->SetWidth(Scale(nWidth));
     pEdit->SetShowSpinButtons(TRUE);
     pEdit->SetEditText(lpszText);
     return pEdit;
@@ -142,15 +150,17 @@ class RibbonFiller {
     if (!pQuick) return;
     pQuick->SetCaption(L"Quick Styles");
     pQuick->ShowBorders(TRUE);
-    pQuick->SetWidth(2 * kQuickStyleWidth + 16 + 2);
-    pQuick->SetHeight(kQuickStyleHeight + 2);
+    if (CKTPControlGalleryItems* pItems = pQuick->GetItems())
+      pItems->SetItemSize(CSize(Scale(kQuickStyleWidth), Scale(kQuickStyleHeight)));
+    pQuick->SetWidth(Scale(2 * kQuickStyleWidth + 16) + 2);
+    pQuick->SetHeight(Scale(kQuickStyleHeight) + 2);
     pQuick->SetResizable(ktpGalleryResizeWidth);
     if (CKTPPopupBar* pAll = CKTPPopupBar::CreatePopupBar(m_pOwner)) {
       auto* pFull = DYNAMIC_DOWNCAST(CKTPControlGallery,
                                      pAll->GetControls()->Add(ktpControlGallery, ID_CBFMT_QUICK_STYLES));
       if (pFull) {
-        pFull->SetWidth(4 * kQuickStyleWidth + 16 + 2);
-        pFull->SetHeight(3 * kQuickStyleHeight + 2);
+        pFull->SetWidth(Scale(4 * kQuickStyleWidth + 16) + 2);
+        pFull->SetHeight(Scale(3 * kQuickStyleHeight) + 2);
       }
       pQuick->SetCommandBar(pAll);
       pAll->InternalRelease();
@@ -182,8 +192,8 @@ class RibbonFiller {
     small(pGroup, ktpControlButton, 0xE123 + kSmallOnly, L"Cut");
     small(pGroup, ktpControlButton, 0xE122 + kSmallOnly, L"Copy");
     pGroup = group(pHome, L"Font", ID_CBF_BOLD);
-    combo(pGroup, kIdFontName, 124, {L"Segoe UI", L"Calibri", L"Cambria", L"Consolas"});
-    combo(pGroup, kIdFontSize, 44, {L"11", L"12", L"14", L"18"});
+    combo(pGroup, kIdFontName, 124, {L"Segoe UI", L"Calibri", L"Cambria", L"Consolas"})->SetKeyboardTip(L"FF");
+    combo(pGroup, kIdFontSize, 44, {L"11", L"12", L"14", L"18"})->SetKeyboardTip(L"FS");
     small(pGroup, ktpControlButton, ID_CBF_BOLD, L"Bold", true)->SetBeginGroup(TRUE);
     small(pGroup, ktpControlButton, ID_CBF_ITALIC, L"Italic", true);
     small(pGroup, ktpControlButton, ID_CBF_UNDERLINE, L"Underline", true);
@@ -283,6 +293,7 @@ class RibbonFiller {
 
   CKTPRibbonBar* m_pRibbon;
   CKTPCommandBars* m_pOwner;
+  int m_nDpi;
   UINT m_nGroupId = kIdGroupFirst;
   std::vector<UINT> m_quick;
 };
@@ -292,7 +303,8 @@ class RibbonFiller {
 // matter but for popups, which stay on the screen).
 class RibbonScene {
  public:
-  RibbonScene(CKTPPaintManager* pLook, int nWidth, int nQuick, bool bRtl = false, bool bOnScreen = false) {
+  RibbonScene(CKTPPaintManager* pLook, int nWidth, int nQuick, bool bRtl = false, bool bOnScreen = false,
+              int nDpi = 96) {
     m_frame.m_bAutoDelete = FALSE;
     const int x = bOnScreen ? 40 : -4000;
     m_frame.Create(nullptr, L"Report - Kestro", WS_OVERLAPPEDWINDOW, CRect(x, 40, x + nWidth, 560), nullptr,
@@ -302,10 +314,10 @@ class RibbonScene {
     m_owner->SetPaintManager(pLook);
     // Commands without handlers in this frame still show as a program's would.
     m_owner->GetCommandBarsOptions()->bDisableCommandIfNoHandler = FALSE;
-    addRibbonIcons(m_owner->GetImageManager());
     m_pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, m_owner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
     if (!m_pRibbon) return;
-    RibbonFiller filler(m_pRibbon, m_owner);
+    addRibbonIcons(m_owner->GetImageManager(), static_cast<int>(m_pRibbon->GetLargeIconSize(FALSE).cx));
+    RibbonFiller filler(m_pRibbon, m_owner, nDpi);
     filler.fill();
     filler.quickAccess(nQuick);
     m_frame.ShowWindow(SW_SHOWNOACTIVATE);
@@ -378,10 +390,13 @@ class RibbonScene {
     PrintChildren(canvas, pBar);
     ::SetLayout(canvas.hdc(), 0);
     const testkit::Image image = canvas.image();
-    bool bFirstColumnBare = true;
-    for (int y = 0; y < rc.Height() && bFirstColumnBare; ++y) bFirstColumnBare = image.rgb(0, y) == 0xFF00FFu;
-    return cropImage(image, bFirstColumnBare ? RECT{1, 0, rc.Width() + 1, rc.Height()}
-                                             : RECT{0, 0, rc.Width(), rc.Height()});
+    int nBareFirst = 0, nBareLast = 0;
+    for (int y = 0; y < rc.Height(); ++y) {
+      nBareFirst += image.rgb(0, y) == 0xFF00FFu;
+      nBareLast += image.rgb(rc.Width(), y) == 0xFF00FFu;
+    }
+    return cropImage(image, nBareFirst >= nBareLast ? RECT{1, 0, rc.Width() + 1, rc.Height()}
+                                                    : RECT{0, 0, rc.Width(), rc.Height()});
   }
 
  private:
@@ -569,7 +584,7 @@ void shootTips(Album& album, CKTPPaintManager* pLook) {
   for (int nLevel : {1, 2}) {
     RibbonScene scene(pLook, 1200, 4, false, true);
     board.text(12, y, nLevel == 1 ? L"Level 1: the file button, the quick-access digits and the tabs' letters"
-                                  : L"Level 2: the Home tab's controls and the folded groups' buttons");
+                                  : L"Level 2 (after H): the Home tab's controls");
     const int yRibbon = y + 18;
     y += drawRibbon(board, scene, 20, yRibbon) + 40;
     if (scene.ready()) drawTips(board, scene, pLook, 20, yRibbon, nLevel);
@@ -615,7 +630,7 @@ void shootRibbonPage(Album& album) {
     Board board(1640, nDpi == 144 ? 560 : 640);
     int y = board.heading(12, 8, 1616, L"At " + std::to_wstring(nDpi) + L" DPI, 1,600 and 1,000 pixels");
     for (int nWidth : {1600, 1000}) {
-      RibbonScene scene(look.look(), nWidth, 4);
+      RibbonScene scene(look.look(), nWidth, 4, false, false, nDpi);
       y += drawRibbon(board, scene, 20, y + 10) + 30;
     }
     album.save(L"dpi-" + std::to_wstring(nDpi),
@@ -628,7 +643,7 @@ void shootRibbonPage(Album& album) {
 int tryRibbon(const RibbonTrial& trial) {
   ResourceThemeScope productTheme(L"KestroTheme.ini");
   LookAtDpi look(trial.theme, trial.dpi);
-  RibbonScene scene(look.look(), trial.width, 4, trial.rtl, true);
+  RibbonScene scene(look.look(), trial.width, 4, trial.rtl, true, trial.dpi);
   if (!scene.ready()) return 2;
   CFrameWnd& frame = scene.frame();
   frame.ShowWindow(SW_SHOW);
