@@ -9,8 +9,14 @@
 #include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
+#include "toolkit/ribbon/paint/markup/KTPRibbonMarkupTheme.h"
 
 namespace {
+
+// The default looks' painter: drawn from the system style's markup parts.
+CKTPRibbonPaintManager* RibbonPainterCreateDefault(CKTPPaintManager* pOwner) {
+  return pOwner ? new CKTPRibbonThemeOffice2007System(pOwner) : nullptr;
+}
 
 void RibbonPainterRefreshMetrics(CKTPRibbonPaintManager* pPainter) {
   if (pPainter) pPainter->RefreshMetrics();
@@ -39,8 +45,7 @@ BOOL RibbonPainterIsCompositedRect(CKTPCommandBar* pBar, const RECT& rc) {
 
 void KTPRibbonInstallPainterEntries() {
   KTPRibbonPainterEntries& entries = KTPRibbonPainter();
-  // The default look's own painter (drawn from markup parts) is not part of
-  // the toolkit yet: looks without a painter of their own have none.
+  entries.pfnCreateDefault = RibbonPainterCreateDefault;
   entries.pfnRefreshMetrics = RibbonPainterRefreshMetrics;
   entries.pfnRelease = RibbonPainterRelease;
   entries.pfnDrawControlGroupEntry = RibbonPainterDrawControlGroupEntry;

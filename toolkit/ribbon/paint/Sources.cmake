@@ -3,3 +3,4 @@ target_sources(toolkit_ribbon PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPRibbonTabTheme.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPRibbonPainterEntries.cpp
 )
+include("${CMAKE_CURRENT_LIST_DIR}/markup/Sources.cmake")

@@ -7,11 +7,15 @@
 #   caption colour of each state of a ribbon tab;
 # - RibbonPaintGlassTest.cpp: a composited ribbon (the frame hook told
 #   composition is on): the glass rectangles, the frame icon's alpha cache,
-#   caption text through the window style's stand-ins.
+#   caption text through the window style's stand-ins;
+# - RibbonMarkupThemeTest.cpp: the markup painter over an archive of
+#   state-coded parts (each operation's part, the context colours, parts
+#   missing), and the system painter's strip and caption height.
 kestro_add_gtest(toolkit_ribbon_paint_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           RibbonPaintManagerTest.cpp
           RibbonTabThemeTest.cpp
           RibbonPaintGlassTest.cpp
-  LIBS toolkit_ribbon testkit
+          RibbonMarkupThemeTest.cpp
+  LIBS toolkit_ribbon toolkit_markup_elements kestro::zlib testkit
   KIND unit)

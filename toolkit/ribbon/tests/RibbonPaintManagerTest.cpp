@@ -16,6 +16,7 @@
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/paint/KTPRibbonTabTheme.h"
+#include "toolkit/ribbon/paint/markup/KTPRibbonMarkupTheme.h"
 #include "toolkit/ribbon/tests/RibbonPaintTestKit.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
@@ -23,6 +24,7 @@ using ribbon_paint_test::CLoggingRibbonPainter;
 using ribbon_paint_test::DefaultPainterScope;
 using ribbon_paint_test::DpiScope;
 using ribbon_paint_test::Look;
+using ribbon_paint_test::NoDefaultPainterScope;
 using ribbon_paint_test::Surface;
 
 namespace {
@@ -189,17 +191,17 @@ TEST(RibbonPainterContextColors, EachColoursWordAndNoneOutsideOneToSeven) {
 
 // --- Life with the look. ---
 
-// The ribbon's start-up fills the command bars' entries; no default painter
-// is made yet, so a look without one of its own has none.
-TEST(RibbonPainterOwner, StartUpFillsTheEntriesAndTheBaseLookHasNoPainterYet) {
+// The ribbon's start-up fills the command bars' entries; a look without a
+// painter of its own gets the system style's markup painter.
+TEST(RibbonPainterOwner, StartUpFillsTheEntriesAndTheBaseLookMakesTheSystemPainter) {
   const KTPRibbonPainterEntries& entries = KTPRibbonPainter();
   EXPECT_NE(entries.pfnRefreshMetrics, nullptr);
   EXPECT_NE(entries.pfnRelease, nullptr);
   EXPECT_NE(entries.pfnDrawControlGroupEntry, nullptr);
   EXPECT_NE(entries.pfnIsCompositedRect, nullptr);
-  EXPECT_EQ(entries.pfnCreateDefault, nullptr);
+  EXPECT_NE(entries.pfnCreateDefault, nullptr);
   Look look;
-  EXPECT_EQ(look->GetRibbonPaintManager(), nullptr);
+  EXPECT_NE(dynamic_cast<CKTPRibbonThemeOffice2007System*>(look->GetRibbonPaintManager()), nullptr);
 }
 
 // Made on the first request and refreshed once; the same one afterwards;
@@ -351,6 +353,8 @@ TEST(RibbonBarPainting, AsksTheLooksPainterOrAnswersPlainly) {
   for (BOOL bPainter : {FALSE, TRUE}) {
     SCOPED_TRACE(bPainter ? "with a painter" : "without");
     std::unique_ptr<DefaultPainterScope> painters(bPainter ? new DefaultPainterScope : nullptr);
+    // Without: the look makes no painter at all.
+    std::unique_ptr<NoDefaultPainterScope> none(bPainter ? nullptr : new NoDefaultPainterScope);
     Look look;
     auto* pRibbon = new CKTPRibbonBar();
     pRibbon->SetPaintManager(look.Get());

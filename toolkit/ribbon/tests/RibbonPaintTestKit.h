@@ -136,6 +136,20 @@ class DefaultPainterScope {
   CKTPRibbonPaintManager* (*m_pfnSaved)(CKTPPaintManager*);
 };
 
+// For the test's time, looks without a painter of their own make none.
+class NoDefaultPainterScope {
+ public:
+  NoDefaultPainterScope() : m_pfnSaved(KTPRibbonPainter().pfnCreateDefault) {
+    KTPRibbonPainter().pfnCreateDefault = nullptr;
+  }
+  ~NoDefaultPainterScope() { KTPRibbonPainter().pfnCreateDefault = m_pfnSaved; }
+  NoDefaultPainterScope(const NoDefaultPainterScope&) = delete;
+  NoDefaultPainterScope& operator=(const NoDefaultPainterScope&) = delete;
+
+ private:
+  CKTPRibbonPaintManager* (*m_pfnSaved)(CKTPPaintManager*);
+};
+
 // A default look of the test's own, refreshed, released at the end; with a
 // DefaultPainterScope alive its painter is a logging one.
 class Look {

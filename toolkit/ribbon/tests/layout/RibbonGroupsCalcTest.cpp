@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
+#include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
@@ -14,11 +16,16 @@
 
 namespace {
 
-// One tab of three groups with four buttons each, laid out in a memory DC.
+// One tab of three groups with four buttons each, laid out in a memory DC,
+// on a look without a ribbon painter (so no gap between groups).
 struct RibbonOfGroups {
-  RibbonOfGroups() {
+  RibbonOfGroups() : pfnSavedDefault(KTPRibbonPainter().pfnCreateDefault) {
+    KTPRibbonPainter().pfnCreateDefault = nullptr;
+    pLook = new CKTPCommandBarsOffice2000Theme();
+    pLook->RefreshMetrics();
     dc.CreateCompatibleDC(nullptr);
     pBar = new CKTPRibbonBar();
+    pBar->SetPaintManager(pLook);
     pTab = pBar->AddTab(L"Home", 100);
     for (int g = 0; g < 3; g++) {
       CKTPRibbonGroup* pGroup = pTab->GetGroups()->AddGroup(L"Group", 200 + g);
@@ -26,7 +33,11 @@ struct RibbonOfGroups {
     }
     pBar->GetControlTab()->SetSelectedItem(pTab);
   }
-  ~RibbonOfGroups() { pBar->InternalRelease(); }
+  ~RibbonOfGroups() {
+    pBar->InternalRelease();
+    pLook->InternalRelease();
+    KTPRibbonPainter().pfnCreateDefault = pfnSavedDefault;
+  }
 
   void Layout(int nWidth) {
     const CRect rcMargins(4, 30, 4, 3);
@@ -34,6 +45,8 @@ struct RibbonOfGroups {
   }
   CKTPRibbonGroup* Group(int i) const { return pTab->GetGroups()->GetAt(i); }
 
+  CKTPRibbonPaintManager* (*pfnSavedDefault)(CKTPPaintManager*);
+  CKTPCommandBarsOffice2000Theme* pLook = nullptr;
   CDC dc;
   CKTPRibbonBar* pBar = nullptr;
   CKTPRibbonTab* pTab = nullptr;

@@ -1,0 +1,4 @@
+target_sources(toolkit_ribbon PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/KTPRibbonMarkupTheme.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPRibbonThemeOffice2007System.cpp
+)
