@@ -309,7 +309,10 @@ void WritePartsAndArchive(const std::map<std::string, std::string>& parts, const
 }  // namespace
 
 void WriteFrameMarkupParts(const std::string& folder, const std::string& zipPath) {
-  WritePartsAndArchive(FrameParts(), folder, zipPath);
+  std::map<std::string, std::string> parts = FrameParts();
+  // The ribbon's parts ride in the same archive; the frame's captions stay.
+  for (auto& part : RibbonMarkupParts()) parts.insert(part);
+  WritePartsAndArchive(parts, folder, zipPath);
 }
 
 void WriteModernFrameParts(const std::string& folder, const std::string& zipPath) {

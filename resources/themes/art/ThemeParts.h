@@ -3,6 +3,7 @@
 // ThemeParts.cpp (and, for a key, its value in each description).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,5 +100,8 @@ void WriteFrameMarkupParts(const std::string& folder, const std::string& zipPath
 // The flat looks' eight frame parts (borders and caption buttons), written
 // and packed the same way.
 void WriteModernFrameParts(const std::string& folder, const std::string& zipPath);
+// The default looks' 67 markup ribbon parts by entry name (packed beside the
+// frame's parts; the two caption parts are the frame's own).
+std::map<std::string, std::string> RibbonMarkupParts();
 
 }  // namespace themeart

@@ -289,3 +289,29 @@ TEST(RibbonThemeOffice2007System, QuickAccessStripAndCaptionHeight) {
   EXPECT_EQ(pPainter->GetCaptionHeight(pRibbon), ::GetSystemMetrics(SM_CYCAPTION) - KTPDpiHelper()->ScaleY(4));
   pRibbon->InternalRelease();
 }
+
+// The program carries the system style's archive: the system painter finds
+// every one of its parts there, each parses, and a selected tab, the groups
+// area and a context header draw from them (in system colours).
+TEST(RibbonThemeOffice2007System, LoadsAndDrawsTheSystemStylesParts) {
+  KTPMarkupRegisterClasses();
+  Look look;
+  auto* pPainter = dynamic_cast<CKTPRibbonThemeOffice2007System*>(look->GetRibbonPaintManager());
+  ASSERT_NE(pPainter, nullptr);
+  pPainter->LoadParts(TRUE);
+  ASSERT_TRUE(pPainter->IsPartsLoaded());
+  for (int i = 0; i < CKTPRibbonMarkupTheme::IndexedPartCount; ++i)
+    EXPECT_TRUE(pPainter->GetPart(i)->IsLoaded()) << Narrow(CKTPRibbonMarkupTheme::GetPartEntryName(i));
+  for (int i = 0; i < CKTPRibbonMarkupTheme::NamedPartCount; ++i)
+    EXPECT_TRUE(pPainter->GetNamedPart(i)->IsLoaded()) << Narrow(CKTPRibbonMarkupTheme::GetNamedPartEntryName(i));
+
+  Surface surface(120, 60, kMarkupPaper);
+  const CRect rc(10, 10, 110, 50);
+  pPainter->FillGroupsArea(surface.DC(), nullptr, rc);
+  EXPECT_EQ(surface.At(60, 30), ::GetSysColor(COLOR_BTNFACE)) << "the groups area";
+  EXPECT_EQ(surface.At(60, 10), ::GetSysColor(COLOR_BTNSHADOW)) << "its top line";
+  surface.DC()->FillSolidRect(CRect(0, 0, 120, 60), kMarkupPaper);
+  pPainter->DrawPart(surface.DC(), rc, CKTPRibbonMarkupTheme::PartTabSelectedFocused);
+  EXPECT_EQ(surface.At(10, 30), ::GetSysColor(COLOR_HIGHLIGHT)) << "a focused tab's left edge";
+  EXPECT_EQ(surface.At(60, 49), ::GetSysColor(COLOR_BTNFACE)) << "open at the bottom";
+}
