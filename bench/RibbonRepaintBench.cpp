@@ -1,0 +1,143 @@
+// A full repaint of a ribbon bar in its bitmap look (theme 6, the product's
+// style loaded) against one BitBlt of the same area, in the same run (goal
+// <= 3). The ribbon sits in a frame with its command bars: a file button,
+// three quick-access commands, four tabs, and on the selected tab five
+// groups of large, small and split buttons and two combo boxes. Both sides
+// draw into a 32-bit bitmap, so the display server's time stays out.
+#include "bench/BenchPicture.h"
+#include "bench/bench.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/platform.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/controls/KTPRibbonControls.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
+#include "toolkit/ribbon/tabs/KTPRibbonTab.h"
+
+namespace {
+
+void PumpRibbonRepaintBench() {
+  MSG msg;
+  for (int i = 0; i < 500 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+// The frame, its command bars in the given look, and the filled ribbon.
+class RibbonRepaintFrame {
+ public:
+  explicit RibbonRepaintFrame(CKTPPaintManager* pLook) {
+    m_frame.m_bAutoDelete = FALSE;
+    m_frame.Create(nullptr, L"Ribbon repaint bench", WS_OVERLAPPEDWINDOW, CRect(40, 40, 1040, 640));
+    m_frame.ShowWindow(SW_SHOWNOACTIVATE);
+    m_owner = std::make_unique<CKTPCommandBars>();
+    m_owner->SetSite(&m_frame);
+    m_owner->SetPaintManager(pLook);
+    m_owner->GetCommandBarsOptions()->bDisableCommandIfNoHandler = FALSE;
+    m_pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, m_owner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
+    if (!m_pRibbon) return;
+    auto* pSystem = new CKTPRibbonControlSystemButton();
+    pSystem->SetCaption(L"&File");
+    pSystem->SetStyle(ktpButtonCaption);
+    m_pRibbon->SetSystemButton(pSystem);
+    pSystem->InternalRelease();
+    for (const wchar_t* caption : {L"&Home", L"&Insert", L"&Page Layout", L"&View"}) m_pRibbon->AddTab(caption);
+    CKTPRibbonTab* pHome = m_pRibbon->GetTab(0);
+    int nId = 4000;
+    const struct {
+      const wchar_t* caption;
+      int nSplits;
+      int nButtons;
+      int nCombos;
+    } groups[] = {{L"Clipboard", 1, 2, 0}, {L"Font", 0, 3, 2}, {L"Paragraph", 2, 5, 0}, {L"Styles", 1, 3, 0},
+                  {L"Editing", 0, 3, 0}};
+    for (const auto& g : groups) {
+      CKTPRibbonGroup* pGroup = pHome->AddGroup(g.caption, nId++);
+      for (int i = 0; i < g.nCombos; ++i) {
+        if (auto* pCombo = DYNAMIC_DOWNCAST(CKTPControlComboBox, pGroup->Add(ktpControlComboBox, nId++))) {
+          pCombo->SetWidth(i == 0 ? 120 : 44);
+          pCombo->AddString(L"Segoe UI");
+        }
+      }
+      for (int i = 0; i < g.nSplits; ++i) pGroup->Add(ktpControlSplitButtonPopup, nId++)->SetCaption(L"Split");
+      for (int i = 0; i < g.nButtons; ++i) pGroup->Add(ktpControlButton, nId++)->SetCaption(L"Command");
+    }
+    for (int i = 0; i < 3; ++i) {
+      auto* pButton = new CKTPControlButton();
+      pButton->SetCaption(L"Quick");
+      m_pRibbon->GetQuickAccessControls()->Add(pButton, nId++);
+    }
+    m_pRibbon->GetControlTab()->SetSelectedItem(pHome);
+    m_owner->RecalcFrameLayout();
+    m_pRibbon->OnRecalcLayout();
+    PumpRibbonRepaintBench();
+  }
+  ~RibbonRepaintFrame() {
+    m_owner.reset();
+    if (m_frame.GetSafeHwnd()) m_frame.DestroyWindow();
+    PumpRibbonRepaintBench();
+  }
+  RibbonRepaintFrame(const RibbonRepaintFrame&) = delete;
+  RibbonRepaintFrame& operator=(const RibbonRepaintFrame&) = delete;
+
+  CKTPRibbonBar* Ribbon() const { return m_pRibbon && m_pRibbon->GetSafeHwnd() ? m_pRibbon : nullptr; }
+
+ private:
+  CFrameWnd m_frame;
+  std::unique_ptr<CKTPCommandBars> m_owner;
+  CKTPRibbonBar* m_pRibbon = nullptr;
+};
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(ribbon_bar_repaint_vs_bitblt) {
+  static const BOOL bStarted =
+      KTPInitializeApplication(0) && (CKTPPaintManager::SetTheme(0), KTPPaintManagerAddRef(), TRUE);
+  (void)bStarted;
+  KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"KestroTheme.ini");
+  bench::Result result;
+  CKTPPaintManager* pLook = CKTPPaintManager::CreateTheme(6);
+  pLook->RefreshMetrics();
+  {
+    RibbonRepaintFrame frame(pLook);
+    if (CKTPRibbonBar* pRibbon = frame.Ribbon()) {
+      CRect rc;
+      pRibbon->GetClientRect(&rc);
+      Picture picture(rc.Width(), rc.Height()), copy(rc.Width(), rc.Height());
+      pRibbon->DrawCommandBar(&picture.dc, rc);  // the images loaded before timing
+      ::GdiFlush();
+      result = bench::compare(
+          1,
+          [&] {
+            pRibbon->DrawCommandBar(&picture.dc, rc);
+            ::GdiFlush();
+          },
+          [&] {
+            ::BitBlt(copy.dc.m_hDC, 0, 0, rc.Width(), rc.Height(), picture.dc.m_hDC, 0, 0, SRCCOPY);
+            ::GdiFlush();
+          },
+          15);
+      result.note = "a ribbon bar of " + std::to_string(rc.Width()) + " x " + std::to_string(rc.Height()) +
+                    " px repainted in its bitmap look / one BitBlt of that area, goal <= 3";
+    } else {
+      result.note = "the ribbon could not be made";
+    }
+  }
+  pLook->InternalRelease();
+  KTPResourceImages()->SetHandle(nullptr, nullptr);
+  return result;
+}
