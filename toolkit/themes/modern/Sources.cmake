@@ -6,5 +6,6 @@ target_sources(toolkit_themes PRIVATE
 )
 target_sources(toolkit_themes PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/KTPFrameThemeModernUI.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPFrameThemeNativeWindows.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPFrameThemeOffice2013.cpp"
 )

@@ -12,11 +12,14 @@
 #include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
+#include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/themes/modern/KTPCommandBarsModernUITheme.h"
 #include "toolkit/themes/modern/KTPFrameThemeModernUI.h"
+#include "toolkit/themes/modern/KTPFrameThemeNativeWindows.h"
 
 namespace {
 
@@ -26,14 +29,20 @@ constexpr COLORREF kPaper = RGB(0, 128, 0);
 // one) with the parts of the program's flat frame archive.
 class CModernFrameTestLook : public CKTPCommandBarsModernUITheme {
  public:
-  explicit CModernFrameTestLook(BOOL bVisualStudio = FALSE) : m_bVisualStudio(bVisualStudio) {
-    SetThemeId(bVisualStudio ? 13 : 12);
+  // nNative: 10 or 11 for the native Windows frames, else 0.
+  explicit CModernFrameTestLook(BOOL bVisualStudio = FALSE, int nNative = 0)
+      : m_bVisualStudio(bVisualStudio), m_nNative(nNative) {
+    SetThemeId(bVisualStudio ? 13 : nNative == 10 ? 17 : nNative == 11 ? 21 : 12);
   }
   CKTPFramePaintManager* GetFramePaintManager() override {
     if (!m_pFramePaintManager) {
       CKTPFrameThemeModernUI* pFrame = nullptr;
       if (m_bVisualStudio)
         pFrame = new CKTPFrameThemeVisualStudio2012Light(this);
+      else if (m_nNative == 10)
+        pFrame = new CKTPFrameThemeNativeWindows10(this);
+      else if (m_nNative == 11)
+        pFrame = new CKTPFrameThemeNativeWindows11(this);
       else
         pFrame = new CKTPFrameThemeOffice2013(this);
       CKTPStyleArchive archive;
@@ -47,6 +56,7 @@ class CModernFrameTestLook : public CKTPCommandBarsModernUITheme {
 
  private:
   BOOL m_bVisualStudio;
+  int m_nNative;
 };
 
 // A ribbon that says it shows only its caption (its backstage is open).
@@ -78,9 +88,12 @@ class ModernFrame : public ::testing::Test {
     if (m_pLook) m_pLook->InternalRelease();
     KTPSetPaintManagerCompositionQuery(nullptr);
     KTPResourceImages()->SetHandle(nullptr, nullptr);
+    VARIANT empty;
+    ::VariantInit(&empty);
+    for (int i = 0; i < 3; ++i) KTPApplication().SetAmbientProperty(i, empty);
   }
-  void Open(BOOL bVisualStudio = FALSE, DWORD dwStyle = WS_OVERLAPPEDWINDOW) {
-    m_pLook = new CModernFrameTestLook(bVisualStudio);
+  void Open(BOOL bVisualStudio = FALSE, DWORD dwStyle = WS_OVERLAPPEDWINDOW, int nNative = 0) {
+    m_pLook = new CModernFrameTestLook(bVisualStudio, nNative);
     m_frame.m_bAutoDelete = FALSE;
     ASSERT_TRUE(m_frame.Create(nullptr, L"Frame", dwStyle, CRect(0, 0, 320, 240)));
     m_bars.reset(new CKTPCommandBars);
@@ -322,4 +335,121 @@ TEST_F(ModernFrame, ShadowMadeForTopLevelFrameAndToldOfActivation) {
     SetUp();
   }
   KTPSetFrameShadowSystem(nullptr);
+}
+
+namespace {
+
+void SetModernFrameAmbient(int nProperty, LONG nValue) {
+  VARIANT var;
+  ::VariantInit(&var);
+  var.vt = VT_I4;
+  var.lVal = nValue;
+  KTPApplication().SetAmbientProperty(nProperty, var);
+}
+
+// A Windows 10 or 11 frame that counts its part loads, on the test's archive.
+template <class TFrame>
+class CCountingNativeFrame : public TFrame {
+ public:
+  using TFrame::TFrame;
+  LPCWSTR GetStyleResourceName() override { return L"KTP_IDR_VS2012_STYLE"; }
+  void LoadParts(HZIP hZip, CKTPMarkupContext* pContext) override {
+    ++m_nLoads;
+    TFrame::LoadParts(hZip, pContext);
+  }
+  int m_nLoads = 0;
+};
+
+}  // namespace
+
+// With the application's accent flag (ambient property 2) clear, the
+// Windows 11 buttons draw with the Office 2013 sets; with it set, every
+// state but the inactive one takes an accent set.
+TEST_F(ModernFrame, Windows11CaptionButtonSetsFollowTheAccentFlag) {
+  Open(FALSE, WS_OVERLAPPEDWINDOW, 11);
+  auto* p = dynamic_cast<CKTPFrameThemeNativeWindows11*>(Painter());
+  ASSERT_NE(p, nullptr);
+  enum { Pressed = 1, Hot = 2, Active = 4, Backstage = 8 };
+  const struct {
+    int nId;
+    int nState;
+    const CKTPColorSetCaptionButton* pClear;
+    const CKTPColorSetCaptionButton* pSet;
+  } rows[] = {
+      {SC_CLOSE, Pressed | Active, &p->m_csClosePressed, &p->m_csAccentClosePressed},
+      {SC_CLOSE, Hot, &p->m_csCloseHot, &p->m_csAccentCloseHot},
+      {SC_CLOSE, Active, &p->m_csCloseActive, &p->m_csAccentCloseActive},
+      {SC_CLOSE, 0, &p->m_csCloseInactive, &p->m_csCloseInactive},
+      {SC_CLOSE, Backstage, &p->m_csBackstageCloseInactive, &p->m_csBackstageCloseInactive},
+      {SC_MINIMIZE, Pressed, &p->m_csPressed, &p->m_csAccentPressed},
+      {SC_MAXIMIZE, Hot | Active, &p->m_csHot, &p->m_csAccentHot},
+      {SC_RESTORE, Active, &p->m_csActive, &p->m_csAccentActive},
+      {SC_RESTORE, Active | Backstage, &p->m_csBackstageActive, &p->m_csAccentActive},
+      {SC_MINIMIZE, 0, &p->m_csInactive, &p->m_csInactive},
+  };
+  for (int nFlag = 0; nFlag < 2; ++nFlag) {
+    SetModernFrameAmbient(2, nFlag);
+    for (const auto& r : rows)
+      EXPECT_EQ(&p->GetCaptionButtonColorSet11(r.nId, (r.nState & Hot) != 0, (r.nState & Pressed) != 0,
+                                               (r.nState & Active) != 0, (r.nState & Backstage) != 0),
+                nFlag ? r.pSet : r.pClear)
+          << "flag " << nFlag << " id " << r.nId << " state " << r.nState;
+  }
+  // The caption text follows the accent only while active with the flag set.
+  EXPECT_NE(p->GetCaptionTextColor(TRUE), 0xFFFFFFFFu);
+  EXPECT_EQ(p->GetCaptionTextColor(FALSE), 0xFFFFFFFFu);
+  SetModernFrameAmbient(2, 0);
+  EXPECT_EQ(p->GetCaptionTextColor(TRUE), 0xFFFFFFFFu);
+}
+
+// A change of the accent colour (ambient property 0) reloads parts that are
+// already loaded and recolours the accent sets; other properties do not.
+TEST_F(ModernFrame, AccentChangeReloadsLoadedParts) {
+  m_pLook = new CModernFrameTestLook(FALSE, 11);
+  CCountingNativeFrame<CKTPFrameThemeNativeWindows11> w11(m_pLook);
+  CCountingNativeFrame<CKTPFrameThemeNativeWindows10> w10(m_pLook);
+  w11.RefreshMetrics();
+  w10.RefreshMetrics();
+  ASSERT_EQ(w11.m_nLoads, 1);
+  ASSERT_EQ(w10.m_nLoads, 1);
+  ASSERT_NE(w11.m_pButtonRestoreHot->GetElement(), nullptr);
+
+  SetModernFrameAmbient(1, RGB(1, 2, 3));
+  SetModernFrameAmbient(2, 1);
+  EXPECT_EQ(w11.m_nLoads, 1);
+  EXPECT_EQ(w10.m_nLoads, 1);
+
+  SetModernFrameAmbient(0, RGB(200, 40, 40));
+  EXPECT_EQ(w11.m_nLoads, 2);
+  EXPECT_EQ(w10.m_nLoads, 2);
+  EXPECT_EQ(w11.m_csAccentActive.m_clrBackground.GetColor(), RGB(200, 40, 40));
+  EXPECT_EQ(w11.m_csAccentHot.m_clrBackground.GetColor(), KTPGetAccentColor(2));
+  EXPECT_EQ(w11.m_csAccentPressed.m_clrBackground.GetColor(), KTPGetAccentColor(3));
+  // The close button keeps the INI's hot colour over the accent.
+  EXPECT_EQ(w11.m_csAccentCloseHot.m_clrBackground.GetColor(), w11.m_csCloseHot.m_clrBackground.GetColor());
+  EXPECT_NE(w11.m_pButtonRestoreHot->GetElement(), nullptr);
+  // The Windows 10 frame takes the accent on its next metrics.
+  w10.RefreshMetrics();
+  EXPECT_EQ(w10.m_clrActiveCaptionBack.GetColor(), RGB(200, 40, 40));
+  EXPECT_EQ(w10.GetActiveBorderColor(), RGB(200, 40, 40));
+  w10.SetActiveBorderColor(RGB(9, 9, 9));
+  EXPECT_EQ(w10.GetActiveBorderColor(), RGB(9, 9, 9));
+}
+
+// The Windows 11 frame's own accent is its active caption colour, a custom
+// value winning and -1 handing back the standard one; Windows 10 has none.
+TEST_F(ModernFrame, CustomAccentColorSetAndCleared) {
+  Open(FALSE, WS_OVERLAPPEDWINDOW, 11);
+  auto* p = dynamic_cast<CKTPFrameThemeNativeWindows11*>(Painter());
+  ASSERT_NE(p, nullptr);
+  const COLORREF clrStandard = p->m_clrActiveCaptionBack.GetStandardColor();
+  EXPECT_EQ(p->GetCustomAccentColor(0), clrStandard);
+  p->m_clrActiveCaptionBack.SetCustomValue(RGB(10, 120, 30));
+  EXPECT_EQ(p->GetCustomAccentColor(0), RGB(10, 120, 30));
+  EXPECT_EQ(p->GetCustomAccentColor(1), 0xFFFFFFFFu);
+  p->m_clrActiveCaptionBack.SetCustomValue(static_cast<COLORREF>(-1));
+  EXPECT_EQ(p->GetCustomAccentColor(0), clrStandard);
+
+  CKTPFrameThemeNativeWindows10 w10(m_pLook);
+  EXPECT_EQ(w10.GetCustomAccentColor(0), 0xFFFFFFFFu);
 }

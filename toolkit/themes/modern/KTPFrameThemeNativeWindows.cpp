@@ -1,0 +1,352 @@
+// The native Windows 10 and 11 frames: the Office 2013 frame recoloured with
+// the system accent colour, a restore part per state, INI shadow colours,
+// and for Windows 11 rounded corners and accent caption-button sets.
+#include "toolkit/themes/modern/KTPFrameThemeNativeWindows.h"
+
+#include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/extensions/KTPMarkupStaticExtension.h"
+#include "toolkit/markup/extensions/KTPMarkupThemeBrushStaticExtension.h"
+#include "toolkit/markup/graphics/KTPMarkupBrush.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+
+namespace {
+
+constexpr LPCWSTR kNativeFrameSection = L"CommandBars.Frame";
+constexpr COLORREF kNativeNone = static_cast<COLORREF>(-1);
+
+constexpr LPCWSTR kNativeRestoreEntries[4] = {L"Frame/ButtonRestoreActive.xaml", L"Frame/ButtonRestoreInactive.xaml",
+                                              L"Frame/ButtonRestoreHot.xaml", L"Frame/ButtonRestorePressed.xaml"};
+
+// The effective colour: custom when set, else standard.
+COLORREF NativeEffective(const CKTPPaintManagerColor& clr) { return static_cast<COLORREF>(clr); }
+
+// A leaf holding a fixed solid brush.
+CKTPMarkupStaticExtension* NativeSolidBrushLeaf(LPCWSTR lpszName, COLORREF clr) {
+  return new CKTPMarkupStaticExtensionProperty(lpszName, new CKTPMarkupSolidColorBrush(clr));
+}
+
+// The caption's shape: square at the bottom, rounded at the top, widened by
+// nWiden on either side.
+HRGN NativeCaptionRegion(const CRect& rc, int nWiden, CSize szCorner) {
+  CKTPDpi* pDpi = KTPDpiHelper();
+  HRGN hRgn = ::CreateRectRgn(rc.left - nWiden, rc.top + pDpi->ScaleX(16), rc.right + nWiden, rc.bottom);
+  HRGN hRound = ::CreateRoundRectRgn(rc.left - nWiden, rc.top, rc.right + pDpi->ScaleX(1) + nWiden,
+                                     rc.bottom + pDpi->ScaleY(1), szCorner.cx, szCorner.cy);
+  if (hRgn && hRound) ::CombineRgn(hRgn, hRgn, hRound, RGN_OR);
+  if (hRound) ::DeleteObject(hRound);
+  return hRgn;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Windows 10.
+
+LPCWSTR CKTPFrameThemeNativeWindows10::GetRestorePartEntryName(int nState) {
+  return nState >= 0 && nState < 4 ? kNativeRestoreEntries[nState] : nullptr;
+}
+
+CKTPFrameThemeNativeWindows10::CKTPFrameThemeNativeWindows10(CKTPPaintManager* pPaintManager)
+    : CKTPFrameThemeOffice2013(pPaintManager) {
+  m_pButtonRestoreActive = new CKTPModernUIFrameCaptionButton();
+  m_pButtonRestoreInactive = new CKTPModernUIFrameCaptionButton();
+  m_pButtonRestorePressed = new CKTPModernUIFrameCaptionButton();
+  m_pButtonRestoreHot = new CKTPModernUIFrameCaptionButton();
+  if (CKTPApplication* pApplication = CKTPApplication::GetIfAlive())
+    pApplication->AddObserver(static_cast<IKTPApplicationEvents*>(this));
+}
+
+CKTPFrameThemeNativeWindows10::~CKTPFrameThemeNativeWindows10() {
+  // While the application notifies, the entry is only marked removed.
+  if (CKTPApplication* pApplication = CKTPApplication::GetIfAlive())
+    pApplication->RemoveObserver(static_cast<IKTPApplicationEvents*>(this));
+  delete m_pButtonRestoreActive;
+  delete m_pButtonRestoreInactive;
+  delete m_pButtonRestorePressed;
+  delete m_pButtonRestoreHot;
+}
+
+void CKTPFrameThemeNativeWindows10::SetActiveBorderColor(COLORREF clr) { m_clrActiveBorder.SetCustomValue(clr); }
+
+COLORREF CKTPFrameThemeNativeWindows10::GetActiveBorderColor() { return NativeEffective(m_clrActiveBorder); }
+
+COLORREF CKTPFrameThemeNativeWindows10::GetCustomAccentColor(int /*nIndex*/) { return kNativeNone; }
+
+void CKTPFrameThemeNativeWindows10::ReadShadowColors() {
+  m_clrActiveShadow = KTPIniColor(kNativeFrameSection, L"ActiveShadowColor", RGB(0, 122, 204));
+  m_clrInactiveShadow = KTPIniColor(kNativeFrameSection, L"InactiveShadowColor", RGB(48, 48, 48));
+}
+
+void CKTPFrameThemeNativeWindows10::RefreshMetrics() {
+  CKTPFrameThemeOffice2013::RefreshMetrics();
+  ReadShadowColors();
+  const COLORREF clrAccent = KTPGetAccentColor(0);
+  const COLORREF clrText = KTPGetAccentColor(4);
+  // Without an accent colour the INI's colours stay.
+  if (clrAccent != kNativeNone) {
+    m_clrActiveBorder.SetStandardValue(clrAccent);
+    m_clrActiveCaptionBack.SetStandardValue(clrAccent);
+    m_csActive.m_clrBackground.SetStandardValue(clrAccent);
+    m_csCloseActive.m_clrBackground.SetStandardValue(clrAccent);
+  }
+  if (clrText != kNativeNone) {
+    m_clrActiveCaptionText.SetStandardValue(clrText);
+    m_clrRibbonActiveCaptionText.SetStandardValue(clrText);
+    m_csActive.m_clrFill.SetStandardValue(clrText);
+    m_csCloseActive.m_clrFill.SetStandardValue(clrText);
+  }
+}
+
+CKTPFrameShadow* CKTPFrameThemeNativeWindows10::CreateFrameShadow(CWnd* pSite) {
+  return KTPFrameShadowManager()->EnableShadow(pSite, m_clrActiveShadow, KTPDpiHelper()->ScaleY(5),
+                                               KTPDpiHelper()->ScaleY(3), 0, 0, 128);
+}
+
+void CKTPFrameThemeNativeWindows10::UpdateFrameShadow(BOOL bActive, CWnd* /*pSite*/, CKTPFrameShadow* pShadow) {
+  if (pShadow) pShadow->SetColor(bActive ? m_clrActiveShadow : m_clrInactiveShadow);
+}
+
+CKTPModernUIFrameCaptionButton* CKTPFrameThemeNativeWindows10::GetRestorePart(BOOL bSelected, BOOL bPressed,
+                                                                               BOOL bActive) const {
+  return bPressed    ? m_pButtonRestorePressed
+         : bSelected ? m_pButtonRestoreHot
+         : bActive   ? m_pButtonRestoreActive
+                     : m_pButtonRestoreInactive;
+}
+
+CKTPModernUIFrameCaptionButton* CKTPFrameThemeNativeWindows10::GetStatePart(int nId, BOOL bSelected, BOOL bPressed,
+                                                                             BOOL bActive) const {
+  if (nId == SC_RESTORE) return GetRestorePart(bSelected, bPressed, bActive);
+  return GetCaptionButtonPart(nId);
+}
+
+void CKTPFrameThemeNativeWindows10::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected,
+                                                           BOOL bPressed, BOOL bActive, CKTPRibbonBar* pRibbonBar) {
+  CKTPModernUIFrameCaptionButton* pPart = GetStatePart(nId, bSelected, bPressed, bActive);
+  if (!pPart || !pDC) return;
+  const BOOL bBackstage = pRibbonBar && pRibbonBar->IsCaptionOnly();
+  pPart->SetColors(GetCaptionButtonColorSet(nId, bSelected, bPressed, bActive, bBackstage));
+  pPart->RenderMarkup(pDC, rc);
+}
+
+void CKTPFrameThemeNativeWindows10::LoadParts(HZIP hZip, CKTPMarkupContext* pContext) {
+  if (m_bPartsLoaded) return;
+  if (CKTPMarkupStaticExtension* pRoot = pContext ? pContext->GetExtensionRoot() : nullptr) {
+    auto* pFrame = new CKTPMarkupStaticExtension(L"Frame");
+    pFrame->AddExtension(new CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty(
+                             L"ButtonRestoreActiveBrush", 0, static_cast<IKTPPaintManagerCustomAccentColorProvider*>(this)),
+                         TRUE);
+    pFrame->AddExtension(NativeSolidBrushLeaf(L"ButtonRestoreInactiveBrush",
+                                              KTPIniColor(kNativeFrameSection, L"InactiveCaptionColor",
+                                                          RGB(255, 255, 255))),
+                         TRUE);
+    pFrame->AddExtension(NativeSolidBrushLeaf(L"ButtonRestoreHotBrush",
+                                              KTPIniColor(kNativeFrameSection, L"CaptionButtonHotBackgroundColor",
+                                                          RGB(213, 225, 242))),
+                         TRUE);
+    pFrame->AddExtension(NativeSolidBrushLeaf(L"ButtonRestorePressedBrush",
+                                              KTPIniColor(kNativeFrameSection, L"CaptionButtonPressedBackgroundColor",
+                                                          RGB(163, 189, 227))),
+                         TRUE);
+    auto* pColors = new CKTPMarkupStaticExtension(L"Colors");
+    pColors->AddExtension(pFrame, TRUE);
+    auto* pTheme = new CKTPMarkupStaticExtension(L"Theme");
+    pTheme->AddExtension(pColors, TRUE);
+    pRoot->AddExtension(pTheme, TRUE);
+  }
+  m_bPartsLoaded = TRUE;
+  if (!hZip) return;
+  CKTPMarkupThemePart* borders[] = {m_pBorderLeft, m_pBorderTop, m_pBorderRight, m_pBorderBottom, m_pButtonMinimize,
+                                    m_pButtonMaximize};
+  for (int i = 0; i < 6; ++i)
+    if (borders[i]) borders[i]->LoadPart(hZip, GetPartEntryName(i), pContext);
+  CKTPModernUIFrameCaptionButton* restore[] = {m_pButtonRestoreActive, m_pButtonRestoreInactive, m_pButtonRestoreHot,
+                                               m_pButtonRestorePressed};
+  for (int i = 0; i < 4; ++i) {
+    // An archive without the state's own part lends the single restore
+    // button's, so that the button never goes blank.
+    if (restore[i] && !restore[i]->LoadPart(hZip, kNativeRestoreEntries[i], pContext))
+      restore[i]->LoadPart(hZip, GetPartEntryName(6), pContext);
+  }
+  if (m_pButtonClose) m_pButtonClose->LoadPart(hZip, GetPartEntryName(7), pContext);
+}
+
+void CKTPFrameThemeNativeWindows10::OnAmbientPropertyChanged(CKTPApplication* /*pApplication*/, int nProperty) {
+  if (nProperty != 0) return;
+  OnAccentChanging();
+  ReloadParts(TRUE);
+  if (m_pPaintManager) m_pPaintManager->RefreshMetrics();
+}
+
+// ---------------------------------------------------------------------------
+// Windows 11.
+
+CKTPFrameThemeNativeWindows11::CKTPFrameThemeNativeWindows11(CKTPPaintManager* pPaintManager)
+    : CKTPFrameThemeNativeWindows10(pPaintManager),
+      m_szCorner(KTPDpiHelper()->ScaleX(16), KTPDpiHelper()->ScaleY(16)) {}
+
+CKTPFrameThemeNativeWindows11::~CKTPFrameThemeNativeWindows11() = default;
+
+CRect CKTPFrameThemeNativeWindows11::CalcFrameBorder(CKTPCommandBarsFrameHook* pHook) {
+  return CKTPFrameThemeOffice2013::CalcFrameBorder(pHook);
+}
+
+HRGN CKTPFrameThemeNativeWindows11::CalcFrameRegion(CKTPCommandBarsFrameHook* /*pHook*/, CSize sz) {
+  return ::CreateRoundRectRgn(0, 0, sz.cx + KTPDpiHelper()->ScaleX(1), sz.cy + KTPDpiHelper()->ScaleY(1),
+                              m_szCorner.cx, m_szCorner.cy);
+}
+
+COLORREF CKTPFrameThemeNativeWindows11::GetCustomAccentColor(int nIndex) {
+  return nIndex == 0 ? NativeEffective(m_clrActiveCaptionBack) : kNativeNone;
+}
+
+COLORREF CKTPFrameThemeNativeWindows11::GetCaptionTextColor(BOOL bActive) {
+  return bActive && GetAmbientFlag() ? m_clrAccentText : kNativeNone;
+}
+
+void CKTPFrameThemeNativeWindows11::RefreshAccentColors() {
+  const COLORREF clrAccent = KTPGetAccentColor(0);
+  m_csAccentActive.m_clrBackground.SetCustomValue(clrAccent);
+  m_csAccentCloseActive.m_clrBackground.SetCustomValue(clrAccent);
+
+  // The hot and pressed pairs: the accent variant, the close button keeping
+  // its own colour when it has one.
+  struct Pair {
+    CKTPColorSetCaptionButton& accent;
+    CKTPColorSetCaptionButton& accentClose;
+    const CKTPColorSetCaptionButton& close;
+    COLORREF clrVariant;
+  } pairs[] = {{m_csAccentHot, m_csAccentCloseHot, m_csCloseHot, KTPGetAccentColor(2)},
+               {m_csAccentPressed, m_csAccentClosePressed, m_csClosePressed, KTPGetAccentColor(3)}};
+  for (Pair& p : pairs) {
+    if (p.clrVariant == kNativeNone) {
+      p.accent.m_clrBackground.SetCustomValue(kNativeNone);
+      const CKTPPaintManagerColor& clrClose = p.close.m_clrBackground;
+      const COLORREF clrStandard = clrClose.GetStandardColor();
+      p.accentClose.m_clrBackground.SetCustomValue(clrClose.GetColor() != clrStandard ? clrClose.GetColor()
+                                                                                      : kNativeNone);
+      p.accentClose.m_clrBackground.SetStandardValue(clrStandard);
+    } else {
+      p.accent.m_clrBackground.SetCustomValue(p.clrVariant);
+      const COLORREF clrClose = NativeEffective(p.close.m_clrBackground);
+      p.accentClose.m_clrBackground.SetCustomValue(clrClose != kNativeNone ? clrClose : p.clrVariant);
+    }
+  }
+  m_clrAccentText = KTPGetAccentColor(4);
+}
+
+void CKTPFrameThemeNativeWindows11::RefreshMetrics() {
+  CKTPFrameThemeOffice2013::RefreshMetrics();
+  RefreshAccentColors();
+  ReadShadowColors();
+  m_clrActiveCaptionBorder = KTPIniColor(kNativeFrameSection, L"ActiveCaptionBorder", RGB(239, 244, 249));
+  m_clrInactiveCaptionBorder = KTPIniColor(kNativeFrameSection, L"InactiveCaptionBorder", RGB(243, 243, 243));
+}
+
+CKTPFrameShadow* CKTPFrameThemeNativeWindows11::CreateFrameShadow(CWnd* pSite) {
+  CKTPFrameShadow* pShadow = KTPFrameShadowManager()->EnableShadow(pSite, m_clrActiveShadow, KTPDpiHelper()->ScaleY(5),
+                                                                   KTPDpiHelper()->ScaleY(8), 0, 0, 128);
+  if (pShadow) pShadow->SetExcludeWindowArea(FALSE);
+  return pShadow;
+}
+
+const CKTPColorSetCaptionButton& CKTPFrameThemeNativeWindows11::GetCaptionButtonColorSet11(int nId, BOOL bSelected,
+                                                                                          BOOL bPressed, BOOL bActive,
+                                                                                          BOOL bBackstage) const {
+  if (GetAmbientFlag()) {
+    const BOOL bClose = nId == SC_CLOSE;
+    if (bPressed) return bClose ? m_csAccentClosePressed : m_csAccentPressed;
+    if (bSelected) return bClose ? m_csAccentCloseHot : m_csAccentHot;
+    if (bActive) return bClose ? m_csAccentCloseActive : m_csAccentActive;
+  }
+  return GetCaptionButtonColorSet(nId, bSelected, bPressed, bActive, bBackstage);
+}
+
+void CKTPFrameThemeNativeWindows11::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected,
+                                                           BOOL bPressed, BOOL bActive, CKTPRibbonBar* pRibbonBar) {
+  CKTPModernUIFrameCaptionButton* pPart = GetStatePart(nId, bSelected, bPressed, bActive);
+  if (!pPart || !pDC) return;
+  const BOOL bBackstage = pRibbonBar && pRibbonBar->IsCaptionOnly();
+  pPart->SetColors(GetCaptionButtonColorSet11(nId, bSelected, bPressed, bActive, bBackstage));
+  pPart->RenderMarkup(pDC, rc);
+}
+
+void CKTPFrameThemeNativeWindows11::DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook* pHook) {
+  const HWND hWndSite = pHook ? pHook->GetSite() : nullptr;
+  if (!pDC || !hWndSite) return;
+  const int nThemeId = m_pPaintManager ? m_pPaintManager->GetThemeId() : 0;
+  if (!IsCompatible(nThemeId, KTPIniString(L"Theme", L"Compatibility", L""))) return;
+  if (!pHook->IsCaptionVisible()) {
+    DrawFrameBorders(pDC, pHook);
+    return;
+  }
+  CRect rcCaption = GetCaptionRect(pHook);
+  CRect rcWindow;
+  ::GetWindowRect(hWndSite, &rcWindow);
+  CRgn rgnOld;
+  if (!rgnOld.CreateRectRgn(0, 0, 0, 0)) return;
+  const HRGN hOld = static_cast<HRGN>(rgnOld.GetSafeHandle());
+  const BOOL bHadClip = ::GetClipRgn(pDC->m_hDC, hOld) == 1;
+
+  // The borders leave the caption's shape out.
+  CRgn rgnBorders, rgnCaption;
+  rgnCaption.Attach(NativeCaptionRegion(rcCaption, 0, m_szCorner));
+  if (rgnBorders.CreateRectRgn(0, 0, rcWindow.Width(), rcWindow.Height()) && rgnCaption.GetSafeHandle()) {
+    const HRGN hBorders = static_cast<HRGN>(rgnBorders.GetSafeHandle());
+    ::CombineRgn(hBorders, hBorders, static_cast<HRGN>(rgnCaption.GetSafeHandle()), RGN_XOR);
+    if (bHadClip) ::CombineRgn(hBorders, hBorders, hOld, RGN_AND);
+    ::SelectClipRgn(pDC->m_hDC, hBorders);
+    DrawFrameBorders(pDC, pHook);
+    ::SelectClipRgn(pDC->m_hDC, bHadClip ? hOld : nullptr);
+  }
+  if (rcCaption.IsRectEmpty()) return;
+
+  const int nWiden = (pHook->GetSiteExStyle() & WS_EX_MDICHILD) ? ::GetSystemMetrics(SM_CXFRAME) - 1 : 0;
+  CRgn rgnShape;
+  rgnShape.Attach(NativeCaptionRegion(rcCaption, nWiden, m_szCorner));
+  const HRGN hShape = static_cast<HRGN>(rgnShape.GetSafeHandle());
+  if (!hShape) return;
+  CRgn rgnClip;
+  if (rgnClip.CreateRectRgn(0, 0, 0, 0)) {
+    const HRGN hClip = static_cast<HRGN>(rgnClip.GetSafeHandle());
+    ::CombineRgn(hClip, hShape, nullptr, RGN_COPY);
+    if (bHadClip) ::CombineRgn(hClip, hClip, hOld, RGN_AND);
+    ::SelectClipRgn(pDC->m_hDC, hClip);
+  }
+  const BOOL bActive = pHook->IsFrameActive();
+  if (!pHook->IsDwmEnabled()) {
+    COLORREF clrCaption, clrLine;
+    const COLORREF clrAccent = KTPGetAccentColor(0);
+    if (bActive && GetAmbientFlag() && clrAccent != kNativeNone) {
+      clrCaption = clrLine = clrAccent;
+    } else if (bActive) {
+      clrCaption = NativeEffective(m_clrActiveCaptionBack);
+      clrLine = m_clrActiveCaptionBorder;
+    } else {
+      clrCaption = NativeEffective(m_clrInactiveCaptionBack);
+      clrLine = m_clrInactiveCaptionBorder;
+    }
+    CBrush brush;
+    if (clrCaption != kNativeNone && brush.CreateSolidBrush(clrCaption))
+      ::FillRgn(pDC->m_hDC, hShape, static_cast<HBRUSH>(brush.GetSafeHandle()));
+    if (clrLine != kNativeNone) {
+      const int nLine = KTPDpiHelper()->ScaleY(1);
+      pDC->FillSolidRect(CRect(rcCaption.left - nWiden, rcCaption.bottom - nLine, rcCaption.right + nWiden,
+                               rcCaption.bottom),
+                         clrLine);
+    }
+  }
+  CWnd* pSite = CWnd::FromHandle(hWndSite);
+  DrawFrameIcon(pDC, pHook, rcCaption);
+  DrawCaptionButtons(pDC, pHook, rcCaption);
+  rcCaption.left += pHook->GetFrameBorder().left;
+  DrawCaptionText(pDC, rcCaption, pSite, bActive, pHook->GetRibbonBar());
+  ::SelectClipRgn(pDC->m_hDC, bHadClip ? hOld : nullptr);
+}
