@@ -47,6 +47,8 @@ namespace galleryhost {
 namespace {
 
 constexpr int kRibbonTheme = 6;
+// The Office 2007 system look: its ribbon is the default markup painter.
+constexpr int kSystemStyleTheme = 11;
 
 // The command icons under their own ids at every size (so a control of
 // that id is a large one), and again under id + kSmallOnly at the small
@@ -608,6 +610,23 @@ void shootRtl(Album& album, CKTPPaintManager* pLook) {
              board);
 }
 
+// The default looks' ribbon: drawn from the system style's markup parts in
+// the system's colours (no bitmap style involved).
+void shootSystemStyle(Album& album) {
+  LookAtDpi look(kSystemStyleTheme, 96);
+  Board board(1240, 560);
+  int y = board.heading(12, 8, 1216, L"The system style's markup ribbon: Home, View and a Table Tools tab selected");
+  for (int nTab : {0, 3, 4}) {
+    RibbonScene scene(look.look(), 1200, 3);
+    scene.Select(nTab);
+    y += drawRibbon(board, scene, 20, y + 10) + 30;
+  }
+  album.save(L"system-style",
+             L"The ribbon of a look without one of its own: tabs, groups and the context header drawn from XAML "
+             L"parts in system colours.",
+             board);
+}
+
 }  // namespace
 
 void shootRibbonPage(Album& album) {
@@ -638,6 +657,7 @@ void shootRibbonPage(Album& album) {
                    L" DPI: fonts, icons, tab row and groups scaled; a narrower frame reduces as at 96 DPI.",
                board);
   }
+  shootSystemStyle(album);
 }
 
 int tryRibbon(const RibbonTrial& trial) {
