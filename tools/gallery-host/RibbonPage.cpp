@@ -569,7 +569,7 @@ void shootQuickAccess(Album& album, CKTPPaintManager* pLook) {
     y += drawRibbon(board, scene, 20, y + 18) + 30;
   }
   {
-    RibbonScene scene(pLook, 420, 12);
+    RibbonScene scene(pLook, 330, 12);
     board.text(12, y, L"Twelve commands on a narrow frame: the rest behind the more button");
     drawRibbon(board, scene, 20, y + 18);
   }
