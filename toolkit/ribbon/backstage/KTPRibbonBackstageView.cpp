@@ -229,15 +229,17 @@ BOOL CKTPRibbonBackstageView::ShowBackstage(CWnd* pSite, int nTop) {
 
 int CKTPRibbonBackstageView::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
   if (CKTPCommandBar::OnCreate(lpCreateStruct) == -1) return -1;
-  m_pScrollBar = new CKTPCommandBarScrollBarCtrl();
+  // One scroll bar object serves every opening: its window goes with the
+  // view's and is made again here. It starts hidden; the layout shows it
+  // when the column needs it.
+  if (!m_pScrollBar) m_pScrollBar = new CKTPCommandBarScrollBarCtrl();
   m_pScrollBar->m_pCommandBars = GetCommandBars();
-  if (!m_pScrollBar->Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(10, 10, 50, 50), this, kScrollBarId)) {
+  if (!m_pScrollBar->Create(WS_CHILD | SBS_VERT, CRect(10, 10, 50, 50), this, kScrollBarId)) {
     delete m_pScrollBar;
     m_pScrollBar = nullptr;
     return 0;
   }
   m_pScrollBar->m_nAppearance = 6;
-  m_pScrollBar->ShowWindow(SW_HIDE);
   return 0;
 }
 

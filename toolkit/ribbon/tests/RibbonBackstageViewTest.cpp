@@ -135,6 +135,27 @@ TEST_F(BackstageFixture, ScrollPositionReanchorsWhenTheFrameShrinks) {
   EXPECT_FALSE(m_pView->IsScrollBarShown());
 }
 
+// Each opening makes the scroll bar's window again; the object behind it is
+// the same one every time (one left behind per opening was never freed).
+TEST_F(BackstageFixture, ReopeningKeepsOneScrollBarObjectHiddenUntilNeeded) {
+  for (int i = 0; i < 12; ++i) m_pView->AddTab(100 + i, L"Page", nullptr);  // 462 high
+  CScrollBar* pFirst = nullptr;
+  for (int nOpening = 0; nOpening < 3; ++nOpening) {
+    ASSERT_TRUE(Open());
+    CScrollBar* pBar = m_pView->GetScrollBarCtrl(SB_VERT);
+    ASSERT_NE(pBar, nullptr);
+    if (!pFirst) pFirst = pBar;
+    EXPECT_EQ(pBar, pFirst) << "opening " << nOpening;
+    ASSERT_TRUE(::IsWindow(pBar->GetSafeHwnd()));
+    EXPECT_EQ(::GetParent(pBar->GetSafeHwnd()), m_pView->GetSafeHwnd());
+    EXPECT_FALSE(::IsWindowVisible(pBar->GetSafeHwnd())) << "the column fits: no scroll bar";
+    ResizeSite(640, 300);
+    EXPECT_TRUE(::IsWindowVisible(pBar->GetSafeHwnd()));
+    m_pView->Close();
+    ResizeSite(640, 480);
+  }
+}
+
 TEST_F(BackstageFixture, EscapeInAMultiLineEditOfThePaneClosesTheView) {
   const HWND hPane = MakePlainWindow(m_hSite, WS_CHILD, CRect(0, 0, 200, 200));
   const HWND hEdit = ::CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 5, 5, 100, 60, hPane,
