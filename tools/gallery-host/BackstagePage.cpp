@@ -34,13 +34,59 @@ HWND MakeBackstageWindow(HWND hParent, DWORD dwStyle, const RECT& rc) {
                            rc.bottom - rc.top, hParent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
 }
 
+// The page window: filled with the view's page background, which it also
+// gives its buttons and the separator when they ask for their background
+// (WM_CTLCOLORBTN, WM_CTLCOLORSTATIC), so that a flat, idle button shows
+// the page behind it. The brush is the window's user data, owned by the
+// scene.
+LRESULT CALLBACK BackstagePageWindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  const auto hBrush = reinterpret_cast<HBRUSH>(::GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+  if (hBrush) {
+    switch (nMessage) {
+      case WM_ERASEBKGND: {
+        RECT rc;
+        ::GetClientRect(hWnd, &rc);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, hBrush);
+        return 1;
+      }
+      case WM_CTLCOLORBTN:
+      case WM_CTLCOLORSTATIC: {
+        LOGBRUSH lb{};
+        ::GetObjectW(hBrush, sizeof(lb), &lb);
+        ::SetBkColor(reinterpret_cast<HDC>(wParam), lb.lbColor);
+        return reinterpret_cast<LRESULT>(hBrush);
+      }
+      default: break;
+    }
+  }
+  return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
+}
+
+HWND MakeBackstagePageWindow(HWND hParent, const RECT& rc, HBRUSH hBrush) {
+  static const ATOM atom = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = BackstagePageWindowProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = L"KTPGalleryBackstagePage";
+    return ::RegisterClassW(&wc);
+  }();
+  (void)atom;
+  const HWND hWnd = ::CreateWindowExW(0, L"KTPGalleryBackstagePage", L"", WS_CHILD | WS_CLIPSIBLINGS, rc.left, rc.top,
+                                      rc.right - rc.left, rc.bottom - rc.top, hParent, nullptr,
+                                      ::GetModuleHandleW(nullptr), nullptr);
+  if (hWnd) ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(hBrush));
+  return hWnd;
+}
+
 // A site window with a backstage view over it and a page of buttons.
 class BackstageScene {
  public:
   BackstageScene() {
     m_hSite = MakeBackstageWindow(nullptr, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{20, 20, 580, 380});
-    m_hPane = MakeBackstageWindow(m_hSite, WS_CHILD | WS_CLIPSIBLINGS, RECT{0, 0, 380, 360});
     m_pView = new CKTPRibbonBackstageView();
+    m_brushPage.CreateSolidBrush(m_pView->GetPageBackgroundColor());
+    m_hPane = MakeBackstagePageWindow(m_hSite, RECT{0, 0, 380, 360}, static_cast<HBRUSH>(m_brushPage.GetSafeHandle()));
     m_pView->AddCommand(1, L"&Save");
     m_pView->AddCommand(2, L"Save &As");
     m_pView->AddCommand(3, L"&Open");
@@ -81,7 +127,7 @@ class BackstageScene {
       delete pButton;
     }
     if (m_separator.GetSafeHwnd()) m_separator.DestroyWindow();
-    ::DestroyWindow(m_hSite);
+    ::DestroyWindow(m_hSite);  // the page with it, before its brush goes
   }
   BackstageScene(const BackstageScene&) = delete;
   BackstageScene& operator=(const BackstageScene&) = delete;
@@ -107,6 +153,7 @@ class BackstageScene {
   }
 
  private:
+  CBrush m_brushPage;  // declared first: it outlives the page window
   HWND m_hSite = nullptr;
   HWND m_hPane = nullptr;
   CKTPRibbonBackstageView* m_pView = nullptr;
