@@ -4,7 +4,9 @@
 # pixel; the Office-style defaults without an INI; border widths; loading
 # once and again; the frame shadow made for a top-level frame and recoloured
 # on activation (the layered update recorded, as the virtual display does
-# not blend layered windows).
+# not blend layered windows); the later development frames' active border
+# following the application's frame colour, their maximised MDI child's top
+# border by version and their outlined hot and pressed caption buttons.
 kestro_add_gtest(toolkit_themes_modernframe_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           ModernFrameThemeTest.cpp

@@ -20,24 +20,52 @@
 #include "toolkit/themes/modern/KTPCommandBarsModernUITheme.h"
 #include "toolkit/themes/modern/KTPFrameThemeModernUI.h"
 #include "toolkit/themes/modern/KTPFrameThemeNativeWindows.h"
+#include "toolkit/themes/modern/KTPFrameThemeVisualStudio2015.h"
 
 namespace {
 
 constexpr COLORREF kPaper = RGB(0, 128, 0);
 
-// A Modern UI look whose frame is the Office-style one (or the development
-// one) with the parts of the program's flat frame archive.
+// The later development frames by version year.
+CKTPFrameThemeVisualStudioLater* NewLaterFrame(int nYear, CKTPPaintManager* pOwner) {
+  switch (nYear) {
+    case 2015: return new CKTPFrameThemeVisualStudio2015(pOwner);
+    case 2017: return new CKTPFrameThemeVisualStudio2017(pOwner);
+    case 2019: return new CKTPFrameThemeVisualStudio2019(pOwner);
+    default: return new CKTPFrameThemeVisualStudio2022(pOwner);
+  }
+}
+
+// An application ambient property as a number; VT_EMPTY for -2.
+void SetAmbientNumber(int nProperty, LONG lValue) {
+  VARIANT v;
+  ::VariantInit(&v);
+  if (lValue != -2) {
+    v.vt = VT_I4;
+    v.lVal = lValue;
+  }
+  KTPApplication().SetAmbientProperty(nProperty, v);
+}
+// The application's frame colour (ambient property 1).
+void SetFrameColourProperty(LONG lValue) { SetAmbientNumber(1, lValue); }
+
+// A Modern UI look whose frame is the Office-style one (kind 0), the
+// development one (1) or a later development one (its year), with the parts
+// of the program's flat frame archive. The later frames sit in a look of id
+// 12, which the flat INIs declare themselves compatible with.
 class CModernFrameTestLook : public CKTPCommandBarsModernUITheme {
  public:
-  // nNative: 10 or 11 for the native Windows frames, else 0.
-  explicit CModernFrameTestLook(BOOL bVisualStudio = FALSE, int nNative = 0)
-      : m_bVisualStudio(bVisualStudio), m_nNative(nNative) {
-    SetThemeId(bVisualStudio ? 13 : nNative == 10 ? 17 : nNative == 11 ? 21 : 12);
+  // nKind: 0 the Office-style frame, 1 the development one, a year the later
+  // development one; nNative: 10 or 11 for the native Windows frames, else 0.
+  explicit CModernFrameTestLook(int nKind = 0, int nNative = 0) : m_nKind(nKind), m_nNative(nNative) {
+    SetThemeId(nKind == 1 ? 13 : nNative == 10 ? 17 : nNative == 11 ? 21 : 12);
   }
   CKTPFramePaintManager* GetFramePaintManager() override {
     if (!m_pFramePaintManager) {
       CKTPFrameThemeModernUI* pFrame = nullptr;
-      if (m_bVisualStudio)
+      if (m_nKind > 1)
+        pFrame = NewLaterFrame(m_nKind, this);
+      else if (m_nKind == 1)
         pFrame = new CKTPFrameThemeVisualStudio2012Light(this);
       else if (m_nNative == 10)
         pFrame = new CKTPFrameThemeNativeWindows10(this);
@@ -55,7 +83,7 @@ class CModernFrameTestLook : public CKTPCommandBarsModernUITheme {
   }
 
  private:
-  BOOL m_bVisualStudio;
+  int m_nKind;
   int m_nNative;
 };
 
@@ -92,8 +120,8 @@ class ModernFrame : public ::testing::Test {
     ::VariantInit(&empty);
     for (int i = 0; i < 3; ++i) KTPApplication().SetAmbientProperty(i, empty);
   }
-  void Open(BOOL bVisualStudio = FALSE, DWORD dwStyle = WS_OVERLAPPEDWINDOW, int nNative = 0) {
-    m_pLook = new CModernFrameTestLook(bVisualStudio, nNative);
+  void Open(int nKind = 0, DWORD dwStyle = WS_OVERLAPPEDWINDOW, int nNative = 0) {
+    m_pLook = new CModernFrameTestLook(nKind, nNative);
     m_frame.m_bAutoDelete = FALSE;
     ASSERT_TRUE(m_frame.Create(nullptr, L"Frame", dwStyle, CRect(0, 0, 320, 240)));
     m_bars.reset(new CKTPCommandBars);
@@ -312,9 +340,10 @@ TEST_F(ModernFrame, ShadowMadeForTopLevelFrameAndToldOfActivation) {
   CKTPFrameShadowSystem system;
   system.pfnUpdateLayeredWindow = &ModernFrameLayeredUpdate;
   KTPSetFrameShadowSystem(&system);
-  for (BOOL bVisualStudio : {FALSE, TRUE}) {
-    SCOPED_TRACE(bVisualStudio ? "development" : "office");
-    Open(bVisualStudio);
+  for (int nKind : {0, 1, 2019}) {
+    SCOPED_TRACE(nKind);
+    const BOOL bVisualStudio = nKind != 0;
+    Open(nKind);
     g_nModernFrameShadowUpdates = 0;
     m_frame.ShowWindow(SW_SHOW);
     CKTPFrameShadow* pShadow = KTPFrameShadowManager()->FindShadow(&m_frame);
@@ -452,4 +481,130 @@ TEST_F(ModernFrame, CustomAccentColorSetAndCleared) {
 
   CKTPFrameThemeNativeWindows10 w10(m_pLook);
   EXPECT_EQ(w10.GetCustomAccentColor(0), 0xFFFFFFFFu);
+}
+
+// The later development frames' active border follows the application's
+// frame colour until a colour of its own is set, and again after -1 (at
+// the next change or metrics refresh); no value to follow leaves the INI's.
+TEST_F(ModernFrame, VisualStudioLaterFollowsApplicationFrameColour) {
+  const COLORREF clrIni = IniColour(L"CommandBars.Frame", L"ActiveBorderColor");
+  for (int nYear : {2015, 2017, 2019, 2022}) {
+    SCOPED_TRACE(nYear);
+    SetFrameColourProperty(-2);
+    std::unique_ptr<CKTPFrameThemeVisualStudioLater> p(NewLaterFrame(nYear, nullptr));
+    p->RefreshMetrics();
+    EXPECT_TRUE(p->IsFollowingApplication());
+    EXPECT_EQ(p->GetActiveBorderColor(), clrIni) << "nothing to follow: not black";
+    SetFrameColourProperty(RGB(10, 20, 30));
+    EXPECT_EQ(p->GetActiveBorderColor(), RGB(10, 20, 30));
+    EXPECT_TRUE(p->IsFollowingApplication());
+    VARIANT text;
+    ::VariantInit(&text);
+    text.vt = VT_BSTR;
+    text.bstrVal = ::SysAllocString(L"not a colour");
+    KTPApplication().SetAmbientProperty(1, text);
+    ::VariantClear(&text);
+    EXPECT_EQ(p->GetActiveBorderColor(), clrIni);
+    SetAmbientNumber(0, static_cast<LONG>(RGB(1, 1, 1)));
+    EXPECT_EQ(p->GetActiveBorderColor(), clrIni) << "other properties are ignored";
+
+    p->SetActiveBorderColor(RGB(200, 0, 0));
+    EXPECT_FALSE(p->IsFollowingApplication());
+    SetFrameColourProperty(RGB(1, 2, 3));
+    p->RefreshMetrics();
+    EXPECT_EQ(p->GetActiveBorderColor(), RGB(200, 0, 0)) << "its own colour stays";
+
+    p->SetActiveBorderColor(static_cast<COLORREF>(-1));
+    EXPECT_TRUE(p->IsFollowingApplication());
+    EXPECT_EQ(p->GetActiveBorderColor(), clrIni);
+    p->RefreshMetrics();
+    EXPECT_EQ(p->GetActiveBorderColor(), RGB(1, 2, 3)) << "follows again at the refresh";
+    SetFrameColourProperty(RGB(4, 5, 6));
+    EXPECT_EQ(p->GetActiveBorderColor(), RGB(4, 5, 6));
+  }
+  // The frames are gone and no longer observers: changes reach nothing.
+  SetFrameColourProperty(-2);
+  SetAmbientNumber(0, -2);
+}
+
+// The followed colour reaches the drawn border of an active frame only.
+TEST_F(ModernFrame, VisualStudioLaterBorderDrawnInFollowedColour) {
+  Open(2019);
+  CKTPFrameThemeModernUI* p = Painter();
+  SetFrameColourProperty(RGB(12, 34, 56));
+  CRect rc;
+  m_frame.GetWindowRect(&rc);
+  for (BOOL bActive : {TRUE, FALSE}) {
+    m_frame.SendMessage(WM_NCACTIVATE, bActive, 0);
+    commandbars_test::Canvas canvas(rc.Width(), rc.Height(), kPaper);
+    p->DrawFrame(canvas.DC(), Hook());
+    EXPECT_EQ(canvas.At(0, rc.Height() / 2),
+              bActive ? RGB(12, 34, 56) : IniColour(L"CommandBars.Frame", L"InactiveBorderColor"));
+  }
+  SetFrameColourProperty(-2);
+}
+
+// A maximised MDI child's top border: 4 pixels less for 2015 and 2017, 9
+// for 2019 and 2022; other frames keep the Modern UI widths.
+TEST_F(ModernFrame, VisualStudioLaterMaximisedChildTop) {
+  Open(2017);
+  std::unique_ptr<CKTPFrameThemeVisualStudioLater> frames[4];
+  const int years[4] = {2015, 2017, 2019, 2022};
+  for (int i = 0; i < 4; ++i) frames[i].reset(NewLaterFrame(years[i], nullptr));
+  for (auto& f : frames) EXPECT_EQ(f->CalcFrameBorder(Hook()), CRect(1, 1, 1, 1));
+  ::SetWindowLongW(m_frame.m_hWnd, GWL_STYLE, ::GetWindowLongW(m_frame.m_hWnd, GWL_STYLE) | WS_MAXIMIZE);
+  ::SetWindowLongW(m_frame.m_hWnd, GWL_EXSTYLE, ::GetWindowLongW(m_frame.m_hWnd, GWL_EXSTYLE) | WS_EX_MDICHILD);
+  ASSERT_TRUE(Hook()->GetSiteExStyle() & WS_EX_MDICHILD);
+  const CRect rcModern = Painter()->CKTPFrameThemeModernUI::CalcFrameBorder(Hook());
+  const int tops[4] = {4, 4, 9, 9};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(years[i]);
+    const CRect rc = frames[i]->CalcFrameBorder(Hook());
+    EXPECT_EQ(rc.top, rcModern.top - tops[i]);
+    EXPECT_EQ(rc.left, rcModern.left);
+    EXPECT_EQ(rc.bottom, rcModern.bottom);
+  }
+  EXPECT_EQ(frames[1]->CalcFrameBorder(Hook()).top - frames[2]->CalcFrameBorder(Hook()).top, 5);
+}
+
+// Hot and pressed buttons get a one-pixel outline left and below, and
+// right too except on the close button, in the ordinary hot or pressed
+// set's border colour; at rest none.
+TEST_F(ModernFrame, VisualStudioLaterCaptionButtonOutline) {
+  Open(2015);
+  auto* p = dynamic_cast<CKTPFrameThemeVisualStudioLater*>(Painter());
+  ASSERT_NE(p, nullptr);
+  const CRect rc(0, 0, 46, 26);
+  const COLORREF clrHot = IniColour(L"CommandBars.Frame", L"CaptionButtonHotBorder");
+  const COLORREF clrPressed = IniColour(L"CommandBars.Frame", L"CaptionButtonPressedBorder");
+  const struct {
+    int nId;
+    BOOL bHot, bPressed;
+    COLORREF clrEdge;  // kPaper: no outline
+    BOOL bRightEdge;
+  } cases[] = {
+      {SC_MINIMIZE, TRUE, FALSE, clrHot, TRUE},   {SC_MAXIMIZE, TRUE, TRUE, clrPressed, TRUE},
+      {SC_RESTORE, FALSE, TRUE, clrPressed, TRUE}, {SC_CLOSE, TRUE, FALSE, clrHot, FALSE},
+      {SC_CLOSE, TRUE, TRUE, clrPressed, FALSE},   {SC_MINIMIZE, FALSE, FALSE, kPaper, FALSE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.nId << " hot " << c.bHot << " pressed " << c.bPressed);
+    commandbars_test::Canvas canvas(rc.Width(), rc.Height(), kPaper);
+    p->DrawFrameCaptionButton(canvas.DC(), rc, c.nId, c.bHot, c.bPressed, TRUE, nullptr);
+    commandbars_test::Canvas office(rc.Width(), rc.Height(), kPaper);
+    p->CKTPFrameThemeOffice2013::DrawFrameCaptionButton(office.DC(), rc, c.nId, c.bHot, c.bPressed, TRUE, nullptr);
+    int nOther = 0;
+    for (int y = 0; y < rc.Height(); ++y)
+      for (int x = 0; x < rc.Width(); ++x) {
+        const BOOL bEdge = c.clrEdge != kPaper && (x == 0 || y == rc.Height() - 1 || (c.bRightEdge && x == rc.Width() - 1));
+        if (bEdge)
+          EXPECT_EQ(canvas.At(x, y), c.clrEdge) << x << "," << y;
+        else if (canvas.At(x, y) != office.At(x, y))
+          ++nOther;
+      }
+    EXPECT_EQ(nOther, 0) << "the rest is the Office-style button";
+  }
+  commandbars_test::Canvas other(rc.Width(), rc.Height(), kPaper);
+  p->DrawFrameCaptionButton(other.DC(), rc, SC_CONTEXTHELP, TRUE, TRUE, TRUE, nullptr);
+  EXPECT_TRUE(other.InkBox().IsRectEmpty()) << "other ids draw nothing";
 }
