@@ -19,7 +19,10 @@
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/themes/modern/KTPCommandBarsModernUITheme.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/themes/modern/KTPFrameThemeModernUI.h"
+#include "toolkit/themes/modern/KTPFrameThemeNativeWindows.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
 #include "tools/gallery-host/Pages.h"
@@ -31,13 +34,20 @@ namespace {
 
 BOOL themesNotComposed() { return FALSE; }
 
-// The Office-style frame's look: theme id 12, its frame given the parts.
-class ThemesOffice2013Look : public CKTPCommandBarsModernUITheme {
+// A flat frame's look by theme id (12 Office 2013, 17 Windows 10, 21
+// Windows 11), its frame given the parts.
+class ThemesFrameLook : public CKTPCommandBarsModernUITheme {
  public:
-  ThemesOffice2013Look() { SetThemeId(12); }
+  explicit ThemesFrameLook(int themeId) { SetThemeId(themeId); }
   CKTPFramePaintManager* GetFramePaintManager() override {
     if (!m_pFramePaintManager) {
-      auto* pFrame = new CKTPFrameThemeOffice2013(this);
+      CKTPFrameThemeModernUI* pFrame = nullptr;
+      if (GetThemeId() == 17)
+        pFrame = new CKTPFrameThemeNativeWindows10(this);
+      else if (GetThemeId() == 21)
+        pFrame = new CKTPFrameThemeNativeWindows11(this);
+      else
+        pFrame = new CKTPFrameThemeOffice2013(this);
       CKTPStyleArchive archive;
       if (archive.Open(L"KTP_IDR_VS2012_STYLE", ::GetModuleHandleW(nullptr)))
         pFrame->LoadParts(archive.GetHandle(), GetMarkupContext());
@@ -87,8 +97,19 @@ class ThemesFrame {
     Board picture(rcWindow.Width(), rcWindow.Height(), client);
     picture.fill(rcClient, client);
     painter()->DrawFrame(picture.dc(), hook());
+    // The window's region (rounded corners) as the screen would cut it; a
+    // maximised frame shows whole.
+    HRGN hRgn = crop == 0 ? painter()->CalcFrameRegion(hook(), rcWindow.Size()) : nullptr;
+    if (hRgn) {
+      ::OffsetRgn(hRgn, x, y);
+      ::SelectClipRgn(board.hdc(), hRgn);
+    }
     ::BitBlt(board.hdc(), x, y, rcWindow.Width() - 2 * crop, rcWindow.Height() - 2 * crop, picture.hdc(), crop, crop,
              SRCCOPY);
+    if (hRgn) {
+      ::SelectClipRgn(board.hdc(), nullptr);
+      ::DeleteObject(hRgn);
+    }
   }
 
  private:
@@ -108,10 +129,11 @@ void themesCheckerboard(Board& board, const RECT& rc) {
 
 // The frame's shadow, as its layered window would get it, blended onto the
 // board around a frame of that size at (x, y).
-void themesShadow(Board& board, int x, int y, int cx, int cy, COLORREF clr, int size, int corner) {
+void themesShadow(Board& board, int x, int y, int cx, int cy, COLORREF clr, int size, int corner,
+                  BOOL excludeWindow = TRUE) {
   POINT origin{};
   const RECT rcFrame{0, 0, cx, cy};
-  HBITMAP hShadow = KTPRenderFrameShadowBitmap(rcFrame, clr, size, corner, 0, 0, TRUE, 128, &origin);
+  HBITMAP hShadow = KTPRenderFrameShadowBitmap(rcFrame, clr, size, corner, 0, 0, excludeWindow, 128, &origin);
   if (!hShadow) return;
   BITMAP bm{};
   if (::GetObjectW(hShadow, sizeof(bm), &bm) && bm.bmBitsPixel == 32) {
@@ -126,20 +148,65 @@ void themesShadow(Board& board, int x, int y, int cx, int cy, COLORREF clr, int 
   ::DeleteObject(hShadow);
 }
 
-// One INI of the Office-style family: the frame active and inactive with
-// its shadow, maximised, and the caption-button sheet.
-void shootOffice2013Scheme(Album& album, const wchar_t* ini, const std::wstring& scheme) {
-  const std::wstring name = L"themes-office2013-" + scheme;
-  const std::wstring description = L"The Office 2013 frame in " + scheme +
-                                   L" (" + ini + L"): active and inactive with the frame's shadow composed "
-                                   L"over a checkerboard, maximised as the screen shows it, and the caption buttons "
-                                   L"at rest, hot, pressed and inactive at 1:1 and enlarged three times";
+// The shadow a frame casts: colour, corner and whether it shows under the
+// window's own area (rounded corners).
+struct ThemesShadowLook {
+  COLORREF colour;
+  int corner;
+  BOOL excludeWindow;
+};
+ThemesShadowLook themesShadowOf(CKTPFrameThemeModernUI* pFrame, BOOL bActive) {
+  if (auto* p11 = dynamic_cast<CKTPFrameThemeNativeWindows11*>(pFrame))
+    return {bActive ? p11->m_clrActiveShadow : p11->m_clrInactiveShadow, 8, FALSE};
+  if (auto* p10 = dynamic_cast<CKTPFrameThemeNativeWindows10*>(pFrame))
+    return {bActive ? p10->m_clrActiveShadow : p10->m_clrInactiveShadow, 3, TRUE};
+  return {RGB(0, 0, 0), 3, TRUE};
+}
+
+// The caption's colour as the frame fills it.
+COLORREF themesCaptionColour(CKTPFrameThemeModernUI* pFrame, BOOL bActive) {
+  if (bActive && dynamic_cast<CKTPFrameThemeNativeWindows11*>(pFrame) && CKTPFramePaintManager::GetAmbientFlag())
+    return KTPGetAccentColor(0);
+  return bActive ? pFrame->m_clrActiveCaptionBack : pFrame->m_clrInactiveCaptionBack;
+}
+
+// The application's accent (ambient property 0) and accent flag (2) for a
+// scope, cleared after it: the themes that follow the accent hear both.
+class ThemesAccentScope {
+ public:
+  ThemesAccentScope(COLORREF accent, BOOL flag) {
+    set(0, static_cast<LONG>(accent));
+    set(2, flag);
+  }
+  ~ThemesAccentScope() {
+    VARIANT empty;
+    ::VariantInit(&empty);
+    KTPApplication().SetAmbientProperty(2, empty);
+    KTPApplication().SetAmbientProperty(0, empty);
+  }
+  ThemesAccentScope(const ThemesAccentScope&) = delete;
+  ThemesAccentScope& operator=(const ThemesAccentScope&) = delete;
+
+ private:
+  static void set(int property, LONG value) {
+    VARIANT var;
+    ::VariantInit(&var);
+    var.vt = VT_I4;
+    var.lVal = value;
+    KTPApplication().SetAmbientProperty(property, var);
+  }
+};
+
+// One board of a flat frame family (theme id): the frame active and
+// inactive with its shadow, maximised, and the caption-button sheet.
+void shootFrameBoard(Album& album, int themeId, const wchar_t* ini, const std::wstring& name,
+                     const std::wstring& heading, const std::wstring& description) {
   ResourceThemeScope theme(ini);
   if (!theme.loaded()) {
     album.miss(name, description, L"the INI is not in the host");
     return;
   }
-  auto* pLook = new ThemesOffice2013Look;
+  auto* pLook = new ThemesFrameLook(themeId);
   pLook->RefreshMetrics();
   const COLORREF client = KTPIniColor(L"CommandBars.Ribbon.Backstage", L"PageBackground", RGB(255, 255, 255));
   const int cx = 320, cy = 150, margin = 16;
@@ -153,15 +220,17 @@ void shootOffice2013Scheme(Album& album, const wchar_t* ini, const std::wstring&
     CKTPFrameThemeModernUI* pFrame = frame.painter();
     const int sheetTop = 2 * (cy + 2 * margin) + 60;
     Board board(2 * (cx + 2 * margin) + 24, sheetTop + 18 + 4 * 26 * 4 + 10 + 12);
-    int y = board.heading(12, 8, board.width() - 24, L"Office 2013, " + scheme);
+    int y = board.heading(12, 8, board.width() - 24, heading);
     for (int i = 0; i < 2; ++i) {
       const BOOL bActive = i == 0;
       const int left = 12 + i * (cx + 2 * margin);
       board.text(left, y, bActive ? L"active" : L"inactive");
       const RECT area{left, y + 18, left + cx + 2 * margin, y + 18 + cy + 2 * margin};
       themesCheckerboard(board, area);
-      themesShadow(board, area.left + margin, area.top + margin, cx, cy, RGB(0, 0, 0), 5, 3);
       ::SendMessageW(frame.hwnd(), WM_NCACTIVATE, bActive, 0);
+      const ThemesShadowLook shadow = themesShadowOf(pFrame, bActive);
+      themesShadow(board, area.left + margin, area.top + margin, cx, cy, shadow.colour, 5, shadow.corner,
+                   shadow.excludeWindow);
       frame.draw(board, area.left + margin, area.top + margin, client);
     }
     // Maximised: the borders lie off the screen's edge.
@@ -188,7 +257,7 @@ void shootOffice2013Scheme(Album& album, const wchar_t* ini, const std::wstring&
     for (int s = 0; s < 4; ++s)
       for (int b = 0; b < 4; ++b) {
         const CRect rc(b * button.cx, s * button.cy, (b + 1) * button.cx, (s + 1) * button.cy);
-        strip.fill(rc, states[s].active ? pFrame->m_clrActiveCaptionBack : pFrame->m_clrInactiveCaptionBack);
+        strip.fill(rc, themesCaptionColour(pFrame, states[s].active));
         pFrame->DrawFrameCaptionButton(strip.dc(), rc, ids[b], states[s].hot, states[s].pressed, states[s].active);
       }
     ::BitBlt(board.hdc(), 12, sy + 18, strip.width(), strip.height(), strip.hdc(), 0, 0, SRCCOPY);
@@ -201,6 +270,15 @@ void shootOffice2013Scheme(Album& album, const wchar_t* ini, const std::wstring&
   pLook->InternalRelease();
 }
 
+// One INI of the Office-style family.
+void shootOffice2013Scheme(Album& album, const wchar_t* ini, const std::wstring& scheme) {
+  shootFrameBoard(album, 12, ini, L"themes-office2013-" + scheme, L"Office 2013, " + scheme,
+                  L"The Office 2013 frame in " + scheme + L" (" + ini +
+                      L"): active and inactive with the frame's shadow composed over a checkerboard, maximised as "
+                      L"the screen shows it, and the caption buttons at rest, hot, pressed and inactive at 1:1 and "
+                      L"enlarged three times");
+}
+
 // Office 2013 in white, light grey and dark grey.
 void shootOffice2013Family(Album& album) {
   shootOffice2013Scheme(album, L"FlatWhite.ini", L"white");
@@ -208,11 +286,51 @@ void shootOffice2013Family(Album& album) {
   shootOffice2013Scheme(album, L"FlatDark.ini", L"dark-grey");
 }
 
+// Windows 10 in two accent colours: the active caption, border and buttons
+// take the accent, the shadow the INI's colours.
+void shootWindows10Family(Album& album) {
+  const struct {
+    COLORREF accent;
+    const wchar_t* label;
+  } accents[] = {{RGB(0, 120, 215), L"blue"}, {RGB(202, 80, 16), L"orange"}};
+  for (const auto& a : accents) {
+    ThemesAccentScope scope(a.accent, FALSE);
+    shootFrameBoard(album, 17, L"Windows10.ini", std::wstring(L"themes-windows10-") + a.label,
+                    std::wstring(L"Windows 10, ") + a.label + L" accent",
+                    std::wstring(L"The Windows 10 frame with a ") + a.label +
+                        L" accent (application ambient colour) on Windows10.ini: active and inactive with the "
+                        L"INI's shadow colours composed over a checkerboard, maximised, and the caption buttons "
+                        L"(restore with a part per state) at rest, hot, pressed and inactive at 1:1 and enlarged");
+  }
+}
+
+// Windows 11 in two accent colours with the accent flag set: rounded
+// corners cut from the window region, the shadow composed under them, the
+// caption and caption buttons in the accent's variants.
+void shootWindows11Family(Album& album) {
+  const struct {
+    COLORREF accent;
+    const wchar_t* label;
+  } accents[] = {{RGB(0, 95, 184), L"blue"}, {RGB(16, 124, 16), L"green"}};
+  for (const auto& a : accents) {
+    ThemesAccentScope scope(a.accent, TRUE);
+    shootFrameBoard(album, 21, L"Windows11.ini", std::wstring(L"themes-windows11-") + a.label,
+                    std::wstring(L"Windows 11, ") + a.label + L" accent",
+                    std::wstring(L"The Windows 11 frame with a ") + a.label +
+                        L" accent and the accent flag set (application ambient properties 0 and 2) on "
+                        L"Windows11.ini: rounded corners as the window region cuts them, the shadow composed "
+                        L"under the corners over a checkerboard, maximised, and the caption buttons in the "
+                        L"accent's variants at rest, hot, pressed and inactive at 1:1 and enlarged");
+  }
+}
+
 }  // namespace
 
 void shootThemesPage(Album& album) {
   KTPSetPaintManagerCompositionQuery(&themesNotComposed);
   shootOffice2013Family(album);
+  shootWindows10Family(album);
+  shootWindows11Family(album);
   KTPSetPaintManagerCompositionQuery(nullptr);
 }
 
