@@ -331,6 +331,12 @@ int main(int argc, char** argv) try {
     themeart::WriteModernFrameParts(argv[2], argv[3]);
     return 0;
   }
+  // themeart --xaml-style DIR ZIP: the flat looks' shared archive (the
+  // markup ribbon's 67 parts).
+  if (argc == 4 && std::string(argv[1]) == "--xaml-style") {
+    themeart::WriteXamlStyleParts(argv[2], argv[3]);
+    return 0;
+  }
   const Options opt = Parse(argc, argv);
   const ThemeDescription theme = ThemeDescription::Load(opt.description);
   const std::string name = theme.Name();

@@ -315,6 +315,10 @@ void WriteFrameMarkupParts(const std::string& folder, const std::string& zipPath
   WritePartsAndArchive(parts, folder, zipPath);
 }
 
+void WriteXamlStyleParts(const std::string& folder, const std::string& zipPath) {
+  WritePartsAndArchive(RibbonMarkupParts(), folder, zipPath);
+}
+
 void WriteModernFrameParts(const std::string& folder, const std::string& zipPath) {
   WritePartsAndArchive(ModernFrameParts(), folder, zipPath);
 }

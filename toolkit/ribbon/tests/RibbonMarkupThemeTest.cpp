@@ -315,3 +315,19 @@ TEST(RibbonThemeOffice2007System, LoadsAndDrawsTheSystemStylesParts) {
   EXPECT_EQ(surface.At(10, 30), ::GetSysColor(COLOR_HIGHLIGHT)) << "a focused tab's left edge";
   EXPECT_EQ(surface.At(60, 49), ::GetSysColor(COLOR_BTNFACE)) << "open at the bottom";
 }
+
+// The flat looks' shared archive carries every ribbon part too, each parsing.
+TEST(RibbonMarkupTheme, TheSharedXamlStyleArchiveHoldsEveryPart) {
+  KTPMarkupRegisterClasses();
+  Look look;
+  CArchiveRibbonPainter* pPainter = new CArchiveRibbonPainter(look.Get(), std::string());
+  ASSERT_FALSE(pPainter->IsPartsLoaded());
+  CKTPStyleArchive archive;
+  ASSERT_TRUE(archive.Open(L"XAML_STYLE"));
+  pPainter->LoadPartsFromArchive(archive.GetHandle(), nullptr);
+  for (int i = 0; i < CKTPRibbonMarkupTheme::IndexedPartCount; ++i)
+    EXPECT_TRUE(pPainter->GetPart(i)->IsLoaded()) << Narrow(CKTPRibbonMarkupTheme::GetPartEntryName(i));
+  for (int i = 0; i < CKTPRibbonMarkupTheme::NamedPartCount; ++i)
+    EXPECT_TRUE(pPainter->GetNamedPart(i)->IsLoaded()) << Narrow(CKTPRibbonMarkupTheme::GetNamedPartEntryName(i));
+  pPainter->InternalRelease();
+}

@@ -11,12 +11,13 @@
 # - RibbonMarkupThemeTest.cpp: the markup painter over an archive of
 #   state-coded parts (each operation's part, the context colours, parts
 #   missing), and the system painter over the program's own system style
-#   archive: every part there and parsed, its strip and caption height.
+#   archive: every part there and parsed, its strip and caption height;
+#   the flat looks' "XAML_STYLE" archive holds the same parts.
 kestro_add_gtest(toolkit_ribbon_paint_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           RibbonPaintManagerTest.cpp
           RibbonTabThemeTest.cpp
           RibbonPaintGlassTest.cpp
           RibbonMarkupThemeTest.cpp
-  LIBS toolkit_ribbon toolkit_markup_elements theme_office2007system_style kestro::zlib testkit
+  LIBS toolkit_ribbon toolkit_markup_elements theme_office2007system_style theme_xaml_style kestro::zlib testkit
   KIND unit)
