@@ -10,11 +10,13 @@
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/system/KTPSystemVersion.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/extensions/KTPMarkupStaticExtension.h"
 #include "toolkit/markup/extensions/KTPMarkupThemeBrushStaticExtension.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/paint/markup/KTPRibbonMarkupTheme.h"
 
 namespace {
 
@@ -51,6 +53,12 @@ HRGN NativeCaptionRegion(const CRect& rc, int nWiden, CSize szCorner) {
 
 LPCWSTR CKTPFrameThemeNativeWindows10::GetRestorePartEntryName(int nState) {
   return nState >= 0 && nState < 4 ? kNativeRestoreEntries[nState] : nullptr;
+}
+
+CKTPFrameThemeNativeWindows10* CKTPFrameThemeNativeWindows10::CreateForSystem(CKTPPaintManager* pPaintManager,
+                                                                              CKTPSystemVersion* pVersion) {
+  if (pVersion && pVersion->IsWin11OrGreater()) return new CKTPFrameThemeNativeWindows11(pPaintManager);
+  return new CKTPFrameThemeNativeWindows10(pPaintManager);
 }
 
 CKTPFrameThemeNativeWindows10::CKTPFrameThemeNativeWindows10(CKTPPaintManager* pPaintManager)
@@ -180,6 +188,10 @@ void CKTPFrameThemeNativeWindows10::LoadParts(HZIP hZip, CKTPMarkupContext* pCon
 
 void CKTPFrameThemeNativeWindows10::OnAmbientPropertyChanged(CKTPApplication* /*pApplication*/, int nProperty) {
   if (nProperty != 0) return;
+  if (m_pPaintManager) {
+    if (auto* pRibbon = dynamic_cast<CKTPRibbonMarkupTheme*>(m_pPaintManager->GetRibbonPaintManager()))
+      pRibbon->LoadParts(TRUE);
+  }
   OnAccentChanging();
   ReloadParts(TRUE);
   if (m_pPaintManager) m_pPaintManager->RefreshMetrics();

@@ -21,6 +21,8 @@
 #include "toolkit/common/drawing/KTPPaintManagerCustomAccentColorProvider.h"
 #include "toolkit/themes/modern/KTPFrameThemeModernUI.h"
 
+class CKTPSystemVersion;
+
 class CKTPFrameThemeNativeWindows10 : public CKTPFrameThemeOffice2013,
                                       public IKTPApplicationEvents,
                                       public IKTPPaintManagerCustomAccentColorProvider {
@@ -28,6 +30,11 @@ class CKTPFrameThemeNativeWindows10 : public CKTPFrameThemeOffice2013,
   // The restore button's archive entries by state: active, inactive, hot,
   // pressed.
   static LPCWSTR GetRestorePartEntryName(int nState);
+  // The native frame for the system the version object describes: the
+  // Windows 11 frame from build 22000 on, else the Windows 10 one. The
+  // caller owns it.
+  static CKTPFrameThemeNativeWindows10* CreateForSystem(CKTPPaintManager* pPaintManager,
+                                                        CKTPSystemVersion* pVersion);
 
   explicit CKTPFrameThemeNativeWindows10(CKTPPaintManager* pPaintManager);
   ~CKTPFrameThemeNativeWindows10() override;
@@ -47,8 +54,9 @@ class CKTPFrameThemeNativeWindows10 : public CKTPFrameThemeOffice2013,
   virtual void SetActiveBorderColor(COLORREF clr);
   virtual COLORREF GetActiveBorderColor();
 
-  // Property 0 (the accent colour) reloads the parts and refreshes the
-  // owning look; others are ignored.
+  // Property 0 (the accent colour) has the owning look's markup ribbon
+  // painter reload its parts, reloads the frame's and refreshes the owning
+  // look; others are ignored.
   void OnAmbientPropertyChanged(CKTPApplication* pApplication, int nProperty) override;
   // No colour of its own: the system's accent.
   COLORREF GetCustomAccentColor(int nIndex) override;

@@ -15,6 +15,7 @@
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/common/system/KTPSystemVersion.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/themes/modern/KTPCommandBarsModernUITheme.h"
@@ -607,4 +608,97 @@ TEST_F(ModernFrame, VisualStudioLaterCaptionButtonOutline) {
   commandbars_test::Canvas other(rc.Width(), rc.Height(), kPaper);
   p->DrawFrameCaptionButton(other.DC(), rc, SC_CONTEXTHELP, TRUE, TRUE, TRUE, nullptr);
   EXPECT_TRUE(other.InkBox().IsRectEmpty()) << "other ids draw nothing";
+}
+
+// The Windows 11 frame as it paints: a rounded window region; with the
+// native INI the caption in the accent while the flag is set, else the
+// INI's caption with its own line below; with resources of another look
+// (the flat INI says "Office2013") nothing at all.
+TEST_F(ModernFrame, Windows11PaintsRoundedAccentCaptionOnlyWithItsOwnIni) {
+  ASSERT_TRUE(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"Windows11.ini"));
+  SetModernFrameAmbient(0, RGB(16, 124, 16));
+  SetModernFrameAmbient(2, 1);
+  Open(0, WS_OVERLAPPEDWINDOW, 11);
+  auto* p = dynamic_cast<CKTPFrameThemeNativeWindows11*>(Painter());
+  ASSERT_NE(p, nullptr);
+  CRect rc;
+  m_frame.GetWindowRect(&rc);
+  const int W = rc.Width(), H = rc.Height();
+
+  HRGN hRgn = p->CalcFrameRegion(Hook(), CSize(W, H));
+  ASSERT_NE(hRgn, nullptr);
+  EXPECT_FALSE(::PtInRegion(hRgn, 0, 0)) << "corner cut";
+  EXPECT_FALSE(::PtInRegion(hRgn, W - 1, H - 1));
+  EXPECT_TRUE(::PtInRegion(hRgn, W / 2, 0));
+  EXPECT_TRUE(::PtInRegion(hRgn, 0, H / 2));
+  EXPECT_TRUE(::PtInRegion(hRgn, W - 1, H / 2));
+  ::DeleteObject(hRgn);
+
+  const CRect rcCaption = p->GetCaptionRect(Hook());
+  for (int nFlag : {1, 0}) {
+    SCOPED_TRACE(nFlag);
+    SetModernFrameAmbient(2, nFlag);
+    m_frame.SendMessage(WM_NCACTIVATE, TRUE, 0);
+    commandbars_test::Canvas canvas(W, H, kPaper);
+    p->DrawFrame(canvas.DC(), Hook());
+    const COLORREF clrCaption = nFlag ? RGB(16, 124, 16) : p->m_clrActiveCaptionBack.GetColor();
+    const COLORREF clrLine = nFlag ? RGB(16, 124, 16) : p->m_clrActiveCaptionBorder;
+    EXPECT_EQ(canvas.At(rcCaption.left + 40, rcCaption.top + 2), clrCaption);
+    EXPECT_EQ(canvas.At(rcCaption.left + 40, rcCaption.bottom - 1), clrLine);
+    EXPECT_EQ(canvas.At(W / 2, H / 2), kPaper) << "the client area is left alone";
+  }
+  EXPECT_EQ(p->m_clrActiveCaptionBorder, IniColour(L"CommandBars.Frame", L"ActiveCaptionBorder") == 0xFFFFFFFFu
+                                              ? RGB(239, 244, 249)
+                                              : IniColour(L"CommandBars.Frame", L"ActiveCaptionBorder"));
+
+  ASSERT_TRUE(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"FlatLight.ini"));
+  commandbars_test::Canvas other(W, H, kPaper);
+  p->DrawFrame(other.DC(), Hook());
+  for (const CPoint& pt : {CPoint(0, H / 2), CPoint(rcCaption.left + 40, rcCaption.top + 2), CPoint(W / 2, H - 1)})
+    EXPECT_EQ(other.At(pt.x, pt.y), kPaper) << pt.x << "," << pt.y;
+}
+
+// The frame a native look makes follows the version object: build 22000
+// and later is Windows 11 (never the case under the test system itself).
+TEST_F(ModernFrame, NativeFrameChosenByTheSystemVersion) {
+  m_pLook = new CModernFrameTestLook(0, 10);
+  for (DWORD dwBuild : {19045u, 22000u, 22631u}) {
+    OSVERSIONINFOEXW record{};
+    record.dwOSVersionInfoSize = sizeof(record);
+    record.dwMajorVersion = 10;
+    record.dwBuildNumber = dwBuild;
+    record.dwPlatformId = VER_PLATFORM_WIN32_NT;
+    CKTPSystemVersion version(record);
+    std::unique_ptr<CKTPFrameThemeNativeWindows10> frame(
+        CKTPFrameThemeNativeWindows10::CreateForSystem(m_pLook, &version));
+    EXPECT_EQ(dynamic_cast<CKTPFrameThemeNativeWindows11*>(frame.get()) != nullptr, dwBuild >= 22000) << dwBuild;
+  }
+}
+
+// Both native frames cast their INI's shadow colours; the Windows 11 one
+// has the larger corner and shows under the rounded corners too.
+TEST_F(ModernFrame, NativeFrameShadows) {
+  CKTPFrameShadowSystem system;
+  system.pfnUpdateLayeredWindow = &ModernFrameLayeredUpdate;
+  KTPSetFrameShadowSystem(&system);
+  for (int nNative : {10, 11}) {
+    SCOPED_TRACE(nNative);
+    Open(0, WS_OVERLAPPEDWINDOW, nNative);
+    auto* p = dynamic_cast<CKTPFrameThemeNativeWindows10*>(Painter());
+    ASSERT_NE(p, nullptr);
+    m_frame.ShowWindow(SW_SHOW);
+    CKTPFrameShadow* pShadow = KTPFrameShadowManager()->FindShadow(&m_frame);
+    ASSERT_NE(pShadow, nullptr);
+    EXPECT_EQ(pShadow->GetShadowSize(), 5);
+    EXPECT_EQ(pShadow->GetCorner(), nNative == 11 ? 8 : 3);
+    EXPECT_EQ(pShadow->GetExcludeWindowArea(), nNative == 11 ? FALSE : TRUE);
+    EXPECT_EQ(pShadow->GetColor(), p->m_clrActiveShadow);
+    m_frame.SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(pShadow->GetColor(), p->m_clrInactiveShadow);
+    m_frame.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(pShadow->GetColor(), p->m_clrActiveShadow);
+    TearDown();
+    SetUp();
+  }
+  KTPSetFrameShadowSystem(nullptr);
 }
