@@ -286,6 +286,11 @@ void CKTPRibbonGroup::OnGroupRemoved() {
   }
 }
 
+void CKTPRibbonGroup::SetIconId(int nIconId) {
+  m_nIconId = nIconId;
+  if (m_pControlGroupPopup) m_pControlGroupPopup->m_nIconId = nIconId;
+}
+
 // --- Copying. ---
 
 void CKTPRibbonGroup::Copy(CKTPRibbonGroup* pSource) {

@@ -169,7 +169,8 @@ class CKTPRibbonGroup : public CKTPCmdTarget {
   int GetID() const { return m_nId; }
   void SetID(int nId) { m_nId = nId; }
   int GetIconId() const { return m_nIconId; }
-  void SetIconId(int nIconId) { m_nIconId = nIconId; }
+  // The icon also stands on the group's popup button when the group folds.
+  void SetIconId(int nIconId);
   int GetIndex() const { return m_nIndex; }
   void SetIndex(int nIndex) { m_nIndex = nIndex; }
   CKTPRibbonGroupOption* GetControlGroupOption() const { return m_pControlGroupOption; }

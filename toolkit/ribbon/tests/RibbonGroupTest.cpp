@@ -45,6 +45,17 @@ TEST(RibbonGroup, ControlsFormOneRunBeforeTheirGroupsOptionAndPopupButtons) {
   EXPECT_EQ(pClipboard->IndexOf(nullptr), -1);
 }
 
+// The group's icon is the one its popup button shows when the group folds
+// (the button, of id 0, once showed no icon at all).
+TEST(RibbonGroup, TheGroupsIconStandsOnItsPopupButton) {
+  Held<CKTPRibbonBar> bar(MakeRibbon());
+  CKTPRibbonGroup* pClipboard = bar->FindGroup(10);
+  ASSERT_NE(pClipboard, nullptr);
+  pClipboard->SetIconId(4242);
+  EXPECT_EQ(pClipboard->GetIconId(), 4242);
+  EXPECT_EQ(pClipboard->GetControlGroupPopup()->GetIconId(), 4242);
+}
+
 TEST(RibbonGroup, ControlsShowOnlyWhileTheirVisibleGroupsTabIsSelected) {
   Held<CKTPRibbonBar> bar(MakeRibbon());
   CKTPRibbonGroup* pClipboard = bar->FindGroup(10);
