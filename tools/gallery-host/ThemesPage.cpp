@@ -23,6 +23,7 @@
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/themes/modern/KTPFrameThemeModernUI.h"
 #include "toolkit/themes/modern/KTPFrameThemeNativeWindows.h"
+#include "toolkit/themes/modern/KTPFrameThemeVisualStudio2015.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
 #include "tools/gallery-host/Pages.h"
@@ -34,20 +35,28 @@ namespace {
 
 BOOL themesNotComposed() { return FALSE; }
 
-// A flat frame's look by theme id (12 Office 2013, 17 Windows 10, 21
-// Windows 11), its frame given the parts.
+// A flat frame's look by theme id (12 Office 2013, 13 Visual Studio 2012
+// light or dark, 16, 18, 19, 20 Visual Studio 2015, 2017, 2019, 2022, 17
+// Windows 10, 21 Windows 11), its frame given the parts.
 class ThemesFrameLook : public CKTPCommandBarsModernUITheme {
  public:
-  explicit ThemesFrameLook(int themeId) { SetThemeId(themeId); }
+  explicit ThemesFrameLook(int themeId, bool dark = false) : dark_(dark) { SetThemeId(themeId); }
   CKTPFramePaintManager* GetFramePaintManager() override {
     if (!m_pFramePaintManager) {
       CKTPFrameThemeModernUI* pFrame = nullptr;
-      if (GetThemeId() == 17)
-        pFrame = new CKTPFrameThemeNativeWindows10(this);
-      else if (GetThemeId() == 21)
-        pFrame = new CKTPFrameThemeNativeWindows11(this);
-      else
-        pFrame = new CKTPFrameThemeOffice2013(this);
+      switch (GetThemeId()) {
+        case 13:
+          pFrame = dark_ ? static_cast<CKTPFrameThemeModernUI*>(new CKTPFrameThemeVisualStudio2012Dark(this))
+                         : new CKTPFrameThemeVisualStudio2012Light(this);
+          break;
+        case 16: pFrame = new CKTPFrameThemeVisualStudio2015(this); break;
+        case 17: pFrame = new CKTPFrameThemeNativeWindows10(this); break;
+        case 18: pFrame = new CKTPFrameThemeVisualStudio2017(this); break;
+        case 19: pFrame = new CKTPFrameThemeVisualStudio2019(this); break;
+        case 20: pFrame = new CKTPFrameThemeVisualStudio2022(this); break;
+        case 21: pFrame = new CKTPFrameThemeNativeWindows11(this); break;
+        default: pFrame = new CKTPFrameThemeOffice2013(this); break;
+      }
       CKTPStyleArchive archive;
       if (archive.Open(L"KTP_IDR_VS2012_STYLE", ::GetModuleHandleW(nullptr)))
         pFrame->LoadParts(archive.GetHandle(), GetMarkupContext());
@@ -56,6 +65,9 @@ class ThemesFrameLook : public CKTPCommandBarsModernUITheme {
     }
     return m_pFramePaintManager;
   }
+
+ private:
+  bool dark_;
 };
 
 // A hidden frame window with command bars in the look and the frame hook on.
@@ -160,6 +172,10 @@ ThemesShadowLook themesShadowOf(CKTPFrameThemeModernUI* pFrame, BOOL bActive) {
     return {bActive ? p11->m_clrActiveShadow : p11->m_clrInactiveShadow, 8, FALSE};
   if (auto* p10 = dynamic_cast<CKTPFrameThemeNativeWindows10*>(pFrame))
     return {bActive ? p10->m_clrActiveShadow : p10->m_clrInactiveShadow, 3, TRUE};
+  if (auto* pVs = dynamic_cast<CKTPFrameThemeVisualStudioLater*>(pFrame))
+    return {bActive ? pVs->m_clrActiveShadow : pVs->m_clrInactiveShadow, 3, TRUE};
+  if (dynamic_cast<CKTPFrameThemeVisualStudio2012*>(pFrame))
+    return {bActive ? RGB(0, 122, 204) : RGB(48, 48, 48), 3, TRUE};
   return {RGB(0, 0, 0), 3, TRUE};
 }
 
@@ -200,13 +216,13 @@ class ThemesAccentScope {
 // One board of a flat frame family (theme id): the frame active and
 // inactive with its shadow, maximised, and the caption-button sheet.
 void shootFrameBoard(Album& album, int themeId, const wchar_t* ini, const std::wstring& name,
-                     const std::wstring& heading, const std::wstring& description) {
+                     const std::wstring& heading, const std::wstring& description, bool dark = false) {
   ResourceThemeScope theme(ini);
   if (!theme.loaded()) {
     album.miss(name, description, L"the INI is not in the host");
     return;
   }
-  auto* pLook = new ThemesFrameLook(themeId);
+  auto* pLook = new ThemesFrameLook(themeId, dark);
   pLook->RefreshMetrics();
   const COLORREF client = KTPIniColor(L"CommandBars.Ribbon.Backstage", L"PageBackground", RGB(255, 255, 255));
   const int cx = 320, cy = 150, margin = 16;
@@ -252,7 +268,7 @@ void shootFrameBoard(Album& album, int themeId, const wchar_t* ini, const std::w
     const struct {
       BOOL hot, pressed, active;
     } states[] = {{FALSE, FALSE, TRUE}, {TRUE, FALSE, TRUE}, {TRUE, TRUE, TRUE}, {FALSE, FALSE, FALSE}};
-    const CSize button(46, 26);
+    const CSize button = pFrame->GetCaptionButtonSizeDefault(SC_CLOSE);
     Board strip(4 * button.cx, 4 * button.cy);
     for (int s = 0; s < 4; ++s)
       for (int b = 0; b < 4; ++b) {
@@ -324,6 +340,35 @@ void shootWindows11Family(Album& album) {
   }
 }
 
+// The development looks: 2012 light and dark (34-pixel buttons, a blue or
+// grey glow), then 2015 to 2022 (the Office-style frame in each INI's
+// colours, hot and pressed buttons outlined, the INI's glow colours).
+void shootVisualStudioFamily(Album& album) {
+  const struct {
+    int themeId;
+    bool dark;
+    const wchar_t* ini;
+    const wchar_t* name;
+    const wchar_t* heading;
+  } looks[] = {
+      {13, false, L"VisualStudio2012Light.ini", L"visualstudio2012-light", L"Visual Studio 2012, light"},
+      {13, true, L"VisualStudio2012Dark.ini", L"visualstudio2012-dark", L"Visual Studio 2012, dark"},
+      {16, false, L"VisualStudio2015.ini", L"visualstudio2015", L"Visual Studio 2015"},
+      {18, false, L"VisualStudio2017.ini", L"visualstudio2017", L"Visual Studio 2017"},
+      {19, false, L"VisualStudio2019.ini", L"visualstudio2019", L"Visual Studio 2019"},
+      {20, false, L"VisualStudio2022.ini", L"visualstudio2022", L"Visual Studio 2022"},
+  };
+  for (const auto& l : looks)
+    shootFrameBoard(album, l.themeId, l.ini, std::wstring(L"themes-") + l.name, l.heading,
+                    std::wstring(L"The ") + l.heading + L" frame (" + l.ini +
+                        L"): active and inactive with its glow composed over a checkerboard, maximised as the "
+                        L"screen shows it, and the caption buttons at rest, hot, pressed and inactive at 1:1 and "
+                        L"enlarged three times" +
+                        (l.themeId == 13 ? L"" : L"; a hot or pressed button is outlined left and below (and right, "
+                                                 L"but for close) in the hot or pressed border colour"),
+                    l.dark);
+}
+
 }  // namespace
 
 void shootThemesPage(Album& album) {
@@ -331,6 +376,7 @@ void shootThemesPage(Album& album) {
   shootOffice2013Family(album);
   shootWindows10Family(album);
   shootWindows11Family(album);
+  shootVisualStudioFamily(album);
   KTPSetPaintManagerCompositionQuery(nullptr);
 }
 
