@@ -2,6 +2,7 @@
 
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/statusbar/KTPStatusBar.h"
+#include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/common/images/KTPImageManager.h"
@@ -19,6 +20,10 @@ IMPLEMENT_DYNAMIC(CKTPStatusBarThemeNativeWindows11, CKTPStatusBarThemeNativeWin
 IMPLEMENT_DYNAMIC(CKTPStatusBarThemeResource, CKTPStatusBarThemeOffice2003)
 IMPLEMENT_DYNAMIC(CKTPStatusBarThemeVisualStudio2010, CKTPStatusBarPaintManager)
 IMPLEMENT_DYNAMIC(CKTPStatusBarThemeVisualStudio2012, CKTPStatusBarPaintManager)
+IMPLEMENT_DYNAMIC(CKTPStatusBarThemeVisualStudio2015, CKTPStatusBarThemeOffice2013)
+IMPLEMENT_DYNAMIC(CKTPStatusBarThemeVisualStudio2017, CKTPStatusBarThemeOffice2013)
+IMPLEMENT_DYNAMIC(CKTPStatusBarThemeVisualStudio2019, CKTPStatusBarThemeOffice2013)
+IMPLEMENT_DYNAMIC(CKTPStatusBarThemeVisualStudio2022, CKTPStatusBarThemeOffice2013)
 
 namespace {
 
@@ -253,18 +258,28 @@ void CKTPStatusBarThemeOffice2013::RefreshMetrics() {
 CKTPStatusBarThemeNativeWindows10::CKTPStatusBarThemeNativeWindows10(CKTPPaintManager* pPaintManager)
     : CKTPStatusBarThemeOffice2013(pPaintManager) {}
 
-void CKTPStatusBarThemeNativeWindows10::DrawGripper(CDC* pDC, CRect rc) {
-  DrawStatusDotTriangle(pDC, rc, m_clrGripperDark, m_clrGripperLite);
-}
+void CKTPStatusBarThemeNativeWindows10::DrawGripper(CDC* pDC, CRect rc) { DrawAccentGripper(pDC, rc); }
 
 void CKTPStatusBarThemeNativeWindows10::RefreshMetrics() {
   CKTPStatusBarThemeOffice2013::RefreshMetrics();
+  RefreshAccentGripper();
+}
+
+void CKTPStatusBarThemeNativeWindows10::SetAccentColor(COLORREF clr) { ApplyAccentColor(clr); }
+
+COLORREF CKTPStatusBarThemeNativeWindows10::GetAccentColor() { return GetUniformAccentColor(); }
+
+void CKTPStatusBarThemeOffice2013::DrawAccentGripper(CDC* pDC, CRect rc) {
+  DrawStatusDotTriangle(pDC, rc, m_clrGripperDark, m_clrGripperLite);
+}
+
+void CKTPStatusBarThemeOffice2013::RefreshAccentGripper() {
   m_clrGripperLite.SetStandardValue(CKTPColorManager::MixColors(m_clrBackground, KTPGetColor(COLOR_WINDOW), 50));
   m_clrGripperDark.SetStandardValue(
       CKTPColorManager::MixColors(m_clrBackground, KTPGetColor(COLOR_WINDOWTEXT), 75));
 }
 
-void CKTPStatusBarThemeNativeWindows10::SetAccentColor(COLORREF clr) {
+void CKTPStatusBarThemeOffice2013::ApplyAccentColor(COLORREF clr) {
   m_clrBackground.SetCustomValue(clr);
   m_clrTextGray.SetCustomValue(clr);
   m_clrButtonBack.SetCustomValue(clr);
@@ -286,7 +301,7 @@ void CKTPStatusBarThemeNativeWindows10::SetAccentColor(COLORREF clr) {
   m_clrButtonBackHighlight.SetStandardValue(m_clrGripperLite.GetStandardColor());
 }
 
-COLORREF CKTPStatusBarThemeNativeWindows10::GetAccentColor() {
+COLORREF CKTPStatusBarThemeOffice2013::GetUniformAccentColor() const {
   const COLORREF clr = m_clrTextGray;
   for (const CKTPPaintManagerColor* p : {&m_clrBackground, &m_clrButtonBack, &m_clrGripperLite, &m_clrGripperDark,
                                          &m_clrButtonBackPushed, &m_clrButtonBackHighlight, &m_clrButtonBackChecked})
@@ -296,6 +311,73 @@ COLORREF CKTPStatusBarThemeNativeWindows10::GetAccentColor() {
 
 CKTPStatusBarThemeNativeWindows11::CKTPStatusBarThemeNativeWindows11(CKTPPaintManager* pPaintManager)
     : CKTPStatusBarThemeNativeWindows10(pPaintManager) {}
+
+// ---------------------------------------------------------------------------
+// The later development looks
+
+namespace {
+
+// Ambient property 1 as a colour; -1 when there is no application or the
+// value is empty or not a number.
+COLORREF StatusAmbientFrameColor() {
+  CKTPApplication* pApplication = CKTPApplication::GetIfAlive();
+  if (!pApplication) return kStatusNoColor;
+  const VARIANT& value = pApplication->GetAmbientProperty(1);
+  if (value.vt == VT_EMPTY || value.vt == VT_NULL) return kStatusNoColor;
+  VARIANT number;
+  ::VariantInit(&number);
+  COLORREF clr = kStatusNoColor;
+  if (SUCCEEDED(::VariantChangeType(&number, const_cast<VARIANT*>(&value), 0, VT_I4)))
+    clr = static_cast<COLORREF>(number.lVal);
+  ::VariantClear(&number);
+  return clr;
+}
+
+}  // namespace
+
+CKTPStatusBarThemeVisualStudioLater::CKTPStatusBarThemeVisualStudioLater(CKTPPaintManager* pPaintManager)
+    : CKTPStatusBarThemeOffice2013(pPaintManager) {
+  if (CKTPApplication* pApplication = CKTPApplication::GetIfAlive()) pApplication->AddObserver(this);
+}
+
+CKTPStatusBarThemeVisualStudioLater::~CKTPStatusBarThemeVisualStudioLater() {
+  if (CKTPApplication* pApplication = CKTPApplication::GetIfAlive()) pApplication->RemoveObserver(this);
+}
+
+void CKTPStatusBarThemeVisualStudioLater::DrawGripper(CDC* pDC, CRect rc) { DrawAccentGripper(pDC, rc); }
+
+void CKTPStatusBarThemeVisualStudioLater::RefreshMetrics() {
+  CKTPStatusBarThemeOffice2013::RefreshMetrics();
+  RefreshAccentGripper();
+  UpdateFromApplication();
+}
+
+void CKTPStatusBarThemeVisualStudioLater::SetAccentColor(COLORREF clr) {
+  ApplyAccentColor(clr);
+  m_bFollowApplication = clr == kStatusNoColor;
+}
+
+COLORREF CKTPStatusBarThemeVisualStudioLater::GetAccentColor() { return GetUniformAccentColor(); }
+
+void CKTPStatusBarThemeVisualStudioLater::OnAmbientPropertyChanged(CKTPApplication* /*pApplication*/,
+                                                                   int nProperty) {
+  if (nProperty == 1) UpdateFromApplication();
+}
+
+void CKTPStatusBarThemeVisualStudioLater::UpdateFromApplication() {
+  if (!m_bFollowApplication) return;
+  SetAccentColor(StatusAmbientFrameColor());
+  m_bFollowApplication = TRUE;
+}
+
+CKTPStatusBarThemeVisualStudio2015::CKTPStatusBarThemeVisualStudio2015(CKTPPaintManager* pPaintManager)
+    : CKTPStatusBarThemeVisualStudioLater(pPaintManager) {}
+CKTPStatusBarThemeVisualStudio2017::CKTPStatusBarThemeVisualStudio2017(CKTPPaintManager* pPaintManager)
+    : CKTPStatusBarThemeVisualStudioLater(pPaintManager) {}
+CKTPStatusBarThemeVisualStudio2019::CKTPStatusBarThemeVisualStudio2019(CKTPPaintManager* pPaintManager)
+    : CKTPStatusBarThemeVisualStudioLater(pPaintManager) {}
+CKTPStatusBarThemeVisualStudio2022::CKTPStatusBarThemeVisualStudio2022(CKTPPaintManager* pPaintManager)
+    : CKTPStatusBarThemeVisualStudioLater(pPaintManager) {}
 
 // ---------------------------------------------------------------------------
 // The bitmap look

@@ -11,12 +11,15 @@
 //   accent colour;
 // - the bitmap look: the style's "STATUSBARLIGHT" strip with
 //   "STATUSBARDARK" under the runs of dark panes, and its "STATUSBARGRIPPER";
-// - Visual Studio 2010 and 2012: coloured strips with their dot grippers.
+// - Visual Studio 2010 and 2012: coloured strips with their dot grippers;
+// - Visual Studio 2015 to 2022: the Office 2013 strip with the Windows 10
+//   gripper, following the application's frame colour.
 //
 // The flat colours come from the style's INI text (section
 // "CommandBars.StatusBar", or "StatusBar" for the bitmap and Visual Studio
 // 2012 looks) over built-in defaults. UI thread only.
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
+#include "toolkit/common/core/KTPApplication.h"
 
 class CKTPStatusBarThemeOfficeXP : public CKTPStatusBarPaintManager {
   DECLARE_DYNAMIC(CKTPStatusBarThemeOfficeXP)
@@ -58,6 +61,17 @@ class CKTPStatusBarThemeOffice2013 : public CKTPStatusBarPaintManager {
   CKTPPaintManagerColor m_clrButtonTextChecked;
   CKTPPaintManagerColor m_clrButtonTextHighlight;
   CKTPPaintManagerColor m_clrButtonTextPushed;
+
+ protected:
+  // What the accent-following bars share: the strip, its grey text and
+  // button faces in the accent, the gripper and the hot, pressed and checked
+  // faces shades of it (-1 gives the style's colours back); the accent shown
+  // when all those colours are one, else -1; the gripper's standard shades
+  // of the background; the gripper as a triangle of dots.
+  void ApplyAccentColor(COLORREF clr);
+  COLORREF GetUniformAccentColor() const;
+  void RefreshAccentGripper();
+  void DrawAccentGripper(CDC* pDC, CRect rc);
 };
 
 class CKTPStatusBarThemeNativeWindows10 : public CKTPStatusBarThemeOffice2013 {
@@ -113,4 +127,51 @@ class CKTPStatusBarThemeVisualStudio2012 : public CKTPStatusBarPaintManager {
   void DrawPaneBorder(CDC* pDC, CRect rc, CKTPStatusBarPane* pPane, BOOL bGripperPane) override;
   void DrawGripper(CDC* pDC, CRect rc) override;
   void RefreshMetrics() override;
+};
+
+// The later development looks (2015, 2017, 2019, 2022): the Office 2013
+// strip with the Windows 10 gripper and accent, following the application's
+// frame colour (ambient property 1) until SetAccentColor sets a colour (-1
+// follows again). An application observer while it lives.
+class CKTPStatusBarThemeVisualStudioLater : public CKTPStatusBarThemeOffice2013, public IKTPApplicationEvents {
+ public:
+  ~CKTPStatusBarThemeVisualStudioLater() override;
+
+  void DrawGripper(CDC* pDC, CRect rc) override;
+  void RefreshMetrics() override;
+  virtual void SetAccentColor(COLORREF clr);
+  virtual COLORREF GetAccentColor();
+  void OnAmbientPropertyChanged(CKTPApplication* pApplication, int nProperty) override;
+  BOOL IsFollowingApplication() const { return m_bFollowApplication; }
+
+ protected:
+  explicit CKTPStatusBarThemeVisualStudioLater(CKTPPaintManager* pPaintManager);
+  void UpdateFromApplication();
+
+ private:
+  BOOL m_bFollowApplication = TRUE;
+};
+
+class CKTPStatusBarThemeVisualStudio2015 : public CKTPStatusBarThemeVisualStudioLater {
+  DECLARE_DYNAMIC(CKTPStatusBarThemeVisualStudio2015)
+ public:
+  explicit CKTPStatusBarThemeVisualStudio2015(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPStatusBarThemeVisualStudio2017 : public CKTPStatusBarThemeVisualStudioLater {
+  DECLARE_DYNAMIC(CKTPStatusBarThemeVisualStudio2017)
+ public:
+  explicit CKTPStatusBarThemeVisualStudio2017(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPStatusBarThemeVisualStudio2019 : public CKTPStatusBarThemeVisualStudioLater {
+  DECLARE_DYNAMIC(CKTPStatusBarThemeVisualStudio2019)
+ public:
+  explicit CKTPStatusBarThemeVisualStudio2019(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPStatusBarThemeVisualStudio2022 : public CKTPStatusBarThemeVisualStudioLater {
+  DECLARE_DYNAMIC(CKTPStatusBarThemeVisualStudio2022)
+ public:
+  explicit CKTPStatusBarThemeVisualStudio2022(CKTPPaintManager* pPaintManager);
 };

@@ -545,3 +545,59 @@ TEST(ThemesStatusBar, BitmapLookPaneLinesAndGripperImage) {
     EXPECT_EQ(canvas.At(c.rcImage.left, c.rcImage.top), kPaper);
   }
 }
+
+namespace {
+// The application's frame colour (ambient property 1); -2 empties it.
+void SetStatusFrameColour(LONG lValue) {
+  VARIANT v;
+  ::VariantInit(&v);
+  if (lValue != -2) {
+    v.vt = VT_I4;
+    v.lVal = lValue;
+  }
+  KTPApplication().SetAmbientProperty(1, v);
+}
+}  // namespace
+
+// The later development bars follow the application's frame colour with the
+// Windows 10 accent rule until SetAccentColor sets a real colour, and again
+// after -1 (at the next change or refresh); nothing to follow keeps the INI's.
+TEST(ThemesStatusBar, VisualStudioLaterFollowTheApplicationFrameColour) {
+  Look<> look;
+  StyleScope style(FlatStatusIni(), {});
+  ASSERT_TRUE(style.IsLoaded());
+  const COLORREF clrBack = FlatColor("BackgroundColor");
+  using Make = std::function<CKTPStatusBarThemeVisualStudioLater*(CKTPPaintManager*)>;
+  const Make makers[] = {
+      [](CKTPPaintManager* p) { return new CKTPStatusBarThemeVisualStudio2015(p); },
+      [](CKTPPaintManager* p) { return new CKTPStatusBarThemeVisualStudio2017(p); },
+      [](CKTPPaintManager* p) { return new CKTPStatusBarThemeVisualStudio2019(p); },
+      [](CKTPPaintManager* p) { return new CKTPStatusBarThemeVisualStudio2022(p); },
+  };
+  for (const Make& make : makers) {
+    SetStatusFrameColour(-2);
+    std::unique_ptr<CKTPStatusBarThemeVisualStudioLater> p(make(look.Get()));
+    p->RefreshMetrics();
+    EXPECT_EQ(static_cast<COLORREF>(p->m_clrBackground), clrBack);
+    EXPECT_EQ(static_cast<COLORREF>(p->m_clrGripperLite),
+              CKTPColorManager::MixColors(clrBack, KTPGetColor(COLOR_WINDOW), 50));
+    SetStatusFrameColour(RGB(10, 20, 30));
+    EXPECT_EQ(static_cast<COLORREF>(p->m_clrBackground), RGB(10, 20, 30));
+    EXPECT_EQ(static_cast<COLORREF>(p->m_clrButtonBackPushed),
+              CKTPColorManager::MixColors(RGB(10, 20, 30), KTPGetColor(COLOR_WINDOWTEXT), 75));
+    EXPECT_TRUE(p->IsFollowingApplication());
+
+    p->SetAccentColor(RGB(200, 0, 0));
+    SetStatusFrameColour(RGB(1, 2, 3));
+    p->RefreshMetrics();
+    EXPECT_EQ(static_cast<COLORREF>(p->m_clrBackground), RGB(200, 0, 0)) << "its own colour stays";
+
+    p->SetAccentColor(static_cast<COLORREF>(-1));
+    EXPECT_EQ(static_cast<COLORREF>(p->m_clrBackground), clrBack);
+    p->RefreshMetrics();
+    EXPECT_EQ(static_cast<COLORREF>(p->m_clrBackground), RGB(1, 2, 3)) << "follows again at the refresh";
+    SetStatusFrameColour(RGB(4, 5, 6));
+    EXPECT_EQ(static_cast<COLORREF>(p->m_clrBackground), RGB(4, 5, 6));
+  }
+  SetStatusFrameColour(-2);
+}
