@@ -13,6 +13,10 @@ IMPLEMENT_DYNAMIC(CKTPScrollBarThemeNativeWindows10, CKTPScrollBarThemeOffice201
 IMPLEMENT_DYNAMIC(CKTPScrollBarThemeNativeWindows11, CKTPScrollBarThemeOffice2013)
 IMPLEMENT_DYNAMIC(CKTPScrollBarThemeResource, CKTPScrollBarPaintManager)
 IMPLEMENT_DYNAMIC(CKTPScrollBarThemeVisualStudio2012, CKTPScrollBarPaintManager)
+IMPLEMENT_DYNAMIC(CKTPScrollBarThemeVisualStudio2015, CKTPScrollBarThemeVisualStudio2012)
+IMPLEMENT_DYNAMIC(CKTPScrollBarThemeVisualStudio2017, CKTPScrollBarThemeVisualStudio2012)
+IMPLEMENT_DYNAMIC(CKTPScrollBarThemeVisualStudio2019, CKTPScrollBarThemeVisualStudio2012)
+IMPLEMENT_DYNAMIC(CKTPScrollBarThemeVisualStudio2022, CKTPScrollBarThemeVisualStudio2012)
 
 using namespace ktp_parts_detail;
 
@@ -375,7 +379,7 @@ CKTPScrollBarThemeVisualStudio2012::CKTPScrollBarThemeVisualStudio2012(CKTPPaint
 void CKTPScrollBarThemeVisualStudio2012::DrawScrollBar(CDC* pDC, CKTPScrollBase* pScroll) {
   if (pDC == nullptr || pScroll == nullptr) return;
   const KTPScrollBarLayout& l = pScroll->GetLayout();
-  m_pPalette = pScroll->GetAppearance() == kAppearanceDark ? &kDark : &kLight;
+  m_pPalette = SelectPalette(pScroll);
   if (!l.sizeBox) {
     if (::IsRectEmpty(&l.barRect)) return;
     KTPScrollBarDrawRects rects;
@@ -386,6 +390,39 @@ void CKTPScrollBarThemeVisualStudio2012::DrawScrollBar(CDC* pDC, CKTPScrollBase*
   }
   CKTPScrollBarPaintManager::DrawScrollBar(pDC, pScroll);
 }
+
+const CKTPScrollBarThemeVisualStudio2012::Palette* CKTPScrollBarThemeVisualStudio2012::SelectPalette(
+    CKTPScrollBase* pScroll) {
+  return pScroll->GetAppearance() == kAppearanceDark ? &kDark : &kLight;
+}
+
+void CKTPScrollBarThemeVisualStudioLater::DrawScrollBar(CDC* pDC, CKTPScrollBase* pScroll) {
+  if (pDC == nullptr || pScroll == nullptr || ::IsRectEmpty(&pScroll->GetLayout().barRect)) return;
+  CKTPScrollBarThemeVisualStudio2012::DrawScrollBar(pDC, pScroll);
+}
+
+const CKTPScrollBarThemeVisualStudio2012::Palette* CKTPScrollBarThemeVisualStudioLater::SelectPalette(
+    CKTPScrollBase* /*pScroll*/) {
+  constexpr LPCWSTR kSection = L"Common.ScrollBar";
+  m_palette.clrBack = KTPIniColor(kSection, L"NormalBack", RGB(243, 243, 243));
+  m_palette.clrArrowDisabled = KTPIniColor(kSection, L"DisabledScrollArrow", RGB(171, 171, 171));
+  m_palette.clrArrow = KTPIniColor(kSection, L"NormalScrollArrow", RGB(119, 119, 119));
+  m_palette.clrArrowHot = KTPIniColor(kSection, L"SelectedScrollArrow", RGB(119, 119, 119));
+  m_palette.clrArrowPressed = KTPIniColor(kSection, L"PressedScrollArrow", RGB(119, 119, 119));
+  m_palette.clrThumb = KTPIniColor(kSection, L"NormalThumbBack", RGB(255, 255, 255));
+  m_palette.clrThumbHot = KTPIniColor(kSection, L"SelectedThumbBack", RGB(240, 240, 240));
+  m_palette.clrThumbPressed = KTPIniColor(kSection, L"PressedThumbBack", RGB(240, 240, 240));
+  return &m_palette;
+}
+
+CKTPScrollBarThemeVisualStudio2015::CKTPScrollBarThemeVisualStudio2015(CKTPPaintManager* pPaintManager)
+    : CKTPScrollBarThemeVisualStudioLater(pPaintManager) {}
+CKTPScrollBarThemeVisualStudio2017::CKTPScrollBarThemeVisualStudio2017(CKTPPaintManager* pPaintManager)
+    : CKTPScrollBarThemeVisualStudioLater(pPaintManager) {}
+CKTPScrollBarThemeVisualStudio2019::CKTPScrollBarThemeVisualStudio2019(CKTPPaintManager* pPaintManager)
+    : CKTPScrollBarThemeVisualStudioLater(pPaintManager) {}
+CKTPScrollBarThemeVisualStudio2022::CKTPScrollBarThemeVisualStudio2022(CKTPPaintManager* pPaintManager)
+    : CKTPScrollBarThemeVisualStudioLater(pPaintManager) {}
 
 // Arrow areas and track together are the whole bar.
 void CKTPScrollBarThemeVisualStudio2012::DrawHorzBackground(CDC* pDC, CKTPScrollBase*,

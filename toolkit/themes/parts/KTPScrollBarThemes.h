@@ -160,6 +160,9 @@ class CKTPScrollBarThemeVisualStudio2012 : public CKTPScrollBarPaintManager {
  protected:
   void DrawGlyphs(CDC* pDC, const KTPScrollBarDrawRects& rects, BOOL bVertical);
   COLORREF ThumbColor() const;
+  // The colours one drawing uses: the dark palette for the dark
+  // appearance, else the light one.
+  virtual const Palette* SelectPalette(CKTPScrollBase* pScroll);
 
   CKTPPaintManager* m_pPaintManager;  // the owner, not owned; may be null
   // One drawing's state.
@@ -167,4 +170,45 @@ class CKTPScrollBarThemeVisualStudio2012 : public CKTPScrollBarPaintManager {
   int m_nHotPart = -1;
   BOOL m_bEnabled = FALSE;
   const Palette* m_pPalette = &kLight;
+};
+
+// The later development looks (2015, 2017, 2019, 2022): the Visual Studio
+// 2012 bar whose eight colours come from the style's "Common.ScrollBar"
+// section ("NormalBack", "DisabledScrollArrow", "NormalScrollArrow",
+// "SelectedScrollArrow", "PressedScrollArrow", "NormalThumbBack",
+// "SelectedThumbBack", "PressedThumbBack"), read at each drawing.
+class CKTPScrollBarThemeVisualStudioLater : public CKTPScrollBarThemeVisualStudio2012 {
+ public:
+  void DrawScrollBar(CDC* pDC, CKTPScrollBase* pScroll) override;
+
+ protected:
+  using CKTPScrollBarThemeVisualStudio2012::CKTPScrollBarThemeVisualStudio2012;
+  const Palette* SelectPalette(CKTPScrollBase* pScroll) override;
+
+ private:
+  Palette m_palette{};
+};
+
+class CKTPScrollBarThemeVisualStudio2015 : public CKTPScrollBarThemeVisualStudioLater {
+  DECLARE_DYNAMIC(CKTPScrollBarThemeVisualStudio2015)
+ public:
+  explicit CKTPScrollBarThemeVisualStudio2015(CKTPPaintManager* pPaintManager = nullptr);
+};
+
+class CKTPScrollBarThemeVisualStudio2017 : public CKTPScrollBarThemeVisualStudioLater {
+  DECLARE_DYNAMIC(CKTPScrollBarThemeVisualStudio2017)
+ public:
+  explicit CKTPScrollBarThemeVisualStudio2017(CKTPPaintManager* pPaintManager = nullptr);
+};
+
+class CKTPScrollBarThemeVisualStudio2019 : public CKTPScrollBarThemeVisualStudioLater {
+  DECLARE_DYNAMIC(CKTPScrollBarThemeVisualStudio2019)
+ public:
+  explicit CKTPScrollBarThemeVisualStudio2019(CKTPPaintManager* pPaintManager = nullptr);
+};
+
+class CKTPScrollBarThemeVisualStudio2022 : public CKTPScrollBarThemeVisualStudioLater {
+  DECLARE_DYNAMIC(CKTPScrollBarThemeVisualStudio2022)
+ public:
+  explicit CKTPScrollBarThemeVisualStudio2022(CKTPPaintManager* pPaintManager = nullptr);
 };

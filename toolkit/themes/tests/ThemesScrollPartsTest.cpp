@@ -394,6 +394,39 @@ TEST(ThemesScrollParts, VisualStudio2012PaletteAndStates) {
   }
 }
 
+// The later development bars take their colours from the style (here none
+// loaded: the built-in ones) whatever the appearance, with the 2012 states.
+TEST(ThemesScrollParts, VisualStudioLaterColoursFromTheStyle) {
+  CKTPScrollBarThemeVisualStudio2019 painter;
+  RefreshBar(painter);
+  const COLORREF clrBack = RGB(243, 243, 243);
+  const struct {
+    const char* name;
+    int nAppearance;
+    ScrollAct act;
+    int nPart;
+    COLORREF clrThumb;
+  } rows[] = {
+      {"idle", 0, ScrollAct::None, 0, RGB(255, 255, 255)},
+      {"dark appearance idle", 9, ScrollAct::None, 0, RGB(255, 255, 255)},
+      {"thumb hot", 9, ScrollAct::Hover, ScrollHitThumb, RGB(240, 240, 240)},
+      {"thumb pressed", 0, ScrollAct::Press, ScrollHitThumb, RGB(240, 240, 240)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ScrollHost bar(&painter, TRUE, CRect(0, 0, 17, 120));
+    bar.m_nAppearance = row.nAppearance;
+    ApplyScrollAct(bar, row.act, row.nPart);
+    ScrollCanvas canvas(17, 120);
+    painter.DrawScrollBar(canvas.DC(), &bar);
+    const KTPScrollBarDrawRects r = bar.Rects();
+    EXPECT_EQ(canvas.At(0, 0), clrBack);
+    EXPECT_GT(canvas.Count(r.firstArrow, RGB(119, 119, 119)), 0);
+    EXPECT_EQ(canvas.At(8, MidOf(r.thumb).y), row.clrThumb);
+    EXPECT_EQ(canvas.Count(RECT{0, 0, 17, 120}, CKTPScrollBarThemeVisualStudio2012::kDark.clrBack), 0);
+  }
+}
+
 // Every scroll-bar, progress, slider and gallery painter is found by its
 // name once the library's classes are registered, with the base its family
 // derives from.
@@ -415,6 +448,10 @@ TEST(ThemesScrollParts, PaintersAreRegisteredWithTheirBases) {
        RUNTIME_CLASS(CKTPScrollBarPaintManager)},
       {"CKTPScrollBarThemeVisualStudio2012", [] { return new CKTPScrollBarThemeVisualStudio2012(); },
        RUNTIME_CLASS(CKTPScrollBarPaintManager)},
+      {"CKTPScrollBarThemeVisualStudio2015", [] { return new CKTPScrollBarThemeVisualStudio2015(); },
+       RUNTIME_CLASS(CKTPScrollBarThemeVisualStudio2012)},
+      {"CKTPScrollBarThemeVisualStudio2022", [] { return new CKTPScrollBarThemeVisualStudio2022(); },
+       RUNTIME_CLASS(CKTPScrollBarThemeVisualStudio2012)},
       {"CKTPProgressThemeOffice2013", [] { return new CKTPProgressThemeOffice2013(nullptr); },
        RUNTIME_CLASS(CKTPProgressPaintManager)},
       {"CKTPProgressThemeNativeWindows10", [] { return new CKTPProgressThemeNativeWindows10(nullptr); },
