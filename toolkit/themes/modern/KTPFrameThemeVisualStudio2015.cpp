@@ -48,8 +48,8 @@ CRect CKTPFrameThemeVisualStudioLater::CalcFrameBorder(CKTPCommandBarsFrameHook*
   return rc;
 }
 
-void CKTPFrameThemeVisualStudioLater::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected,
-                                                             BOOL bPressed, BOOL bActive, CKTPRibbonBar* pRibbonBar) {
+void CKTPFrameThemeVisualStudioLater::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed,
+                                                             BOOL bActive, CKTPRibbonBar* pRibbonBar) {
   CKTPFrameThemeOffice2013::DrawFrameCaptionButton(pDC, rc, nId, bSelected, bPressed, bActive, pRibbonBar);
   // Only the four buttons the frame draws get an outline.
   if (!pDC || !GetCaptionButtonPart(nId) || !(bSelected || bPressed) || rc.IsRectEmpty()) return;

@@ -16,6 +16,10 @@ IMPLEMENT_DYNAMIC(CKTPControlGalleryOffice2013Theme, CKTPControlGalleryPaintMana
 IMPLEMENT_DYNAMIC(CKTPControlGalleryNativeWindows10Theme, CKTPControlGalleryOffice2013Theme)
 IMPLEMENT_DYNAMIC(CKTPControlGalleryNativeWindows11Theme, CKTPControlGalleryOffice2013Theme)
 IMPLEMENT_DYNAMIC(CKTPControlGalleryResourceTheme, CKTPControlGalleryPaintManager)
+IMPLEMENT_DYNAMIC(CKTPControlGalleryVisualStudio2015Theme, CKTPControlGalleryOffice2013Theme)
+IMPLEMENT_DYNAMIC(CKTPControlGalleryVisualStudio2017Theme, CKTPControlGalleryOffice2013Theme)
+IMPLEMENT_DYNAMIC(CKTPControlGalleryVisualStudio2019Theme, CKTPControlGalleryOffice2013Theme)
+IMPLEMENT_DYNAMIC(CKTPControlGalleryVisualStudio2022Theme, CKTPControlGalleryOffice2013Theme)
 
 using namespace ktp_parts_detail;
 
@@ -32,9 +36,7 @@ constexpr COLORREF kGalleryLineColor = RGB(197, 197, 197);
 // The scroll part pressed now (0 for none), and the hot one while nothing
 // is pressed.
 int GalleryPressedPart(CKTPControlGallery* pGallery) { return pGallery->GetPressedScrollPart(); }
-int GalleryHotPart(CKTPControlGallery* pGallery) {
-  return pGallery->IsTracking() ? 0 : pGallery->GetHotScrollPart();
-}
+int GalleryHotPart(CKTPControlGallery* pGallery) { return pGallery->IsTracking() ? 0 : pGallery->GetHotScrollPart(); }
 
 // Up and down are off when the gallery cannot scroll that way; all three
 // when the gallery is disabled.
@@ -80,8 +82,7 @@ void CKTPControlGalleryOffice2013Theme::FillControl(CDC* pDC, CKTPControlGallery
   if (!pGallery->IsTransparent()) FillGalleryRect(pDC, rc, m_clrBack);
   if (pGallery->m_bShowBorders) FrameGalleryRect(pDC, rc, m_clrBorder);
   if (pGallery->HasBottomSeparator() && m_pPaintManager)
-    pDC->FillSolidRect(rc.left, rc.bottom - 2, rc.Width(), 1,
-                       m_pPaintManager->GetIndexedColor(kGalleryColorSeparator));
+    pDC->FillSolidRect(rc.left, rc.bottom - 2, rc.Width(), 1, m_pPaintManager->GetIndexedColor(kGalleryColorSeparator));
 }
 
 void CKTPControlGalleryOffice2013Theme::DrawScrollBar(CDC* pDC, CKTPControlGallery* pGallery) {
@@ -196,8 +197,7 @@ void CKTPControlGalleryResourceTheme::FillControl(CDC* pDC, CKTPControlGallery* 
     if (pParent && m_pPaintManager && pParent->IsPopupBar() && pParent->GetPosition() == ktpBarPopup)
       pDC->FillSolidRect(rc, m_pPaintManager->GetIndexedColor(kGalleryColorPopupBack));
     else
-      FillGalleryRect(pDC, rc,
-                      pGallery->GetSelected() && pGallery->GetEnabled() ? m_clrSelectedBack : m_clrNormalBack);
+      FillGalleryRect(pDC, rc, pGallery->GetSelected() && pGallery->GetEnabled() ? m_clrSelectedBack : m_clrNormalBack);
   }
   if (pGallery->m_bShowBorders) FrameGalleryRect(pDC, rc, m_clrBorderBack);
   if (pGallery->HasBottomSeparator()) pDC->FillSolidRect(rc.left, rc.bottom - 2, rc.Width(), 1, kGalleryLineColor);
@@ -234,6 +234,15 @@ void CKTPControlGalleryResourceTheme::DrawScrollBar(CDC* pDC, CKTPControlGallery
       {ScrollHitPopup, L"CONTROLGALLERYPOPUP", CRect(xLeft, yPopup, rcGallery.right, rcGallery.bottom)},
   };
   for (const auto& b : buttons)
-    DrawPartsImage(pDC, PartsStyleImage(b.lpszImage), b.rc, GetButtonState(pGallery, b.nPart), 5,
-                   CRect(3, 3, 3, 3));
+    DrawPartsImage(pDC, PartsStyleImage(b.lpszImage), b.rc, GetButtonState(pGallery, b.nPart), 5, CRect(3, 3, 3, 3));
 }
+
+// The later development looks.
+CKTPControlGalleryVisualStudio2015Theme::CKTPControlGalleryVisualStudio2015Theme(CKTPPaintManager* pPaintManager)
+    : CKTPControlGalleryOffice2013Theme(pPaintManager) {}
+CKTPControlGalleryVisualStudio2017Theme::CKTPControlGalleryVisualStudio2017Theme(CKTPPaintManager* pPaintManager)
+    : CKTPControlGalleryOffice2013Theme(pPaintManager) {}
+CKTPControlGalleryVisualStudio2019Theme::CKTPControlGalleryVisualStudio2019Theme(CKTPPaintManager* pPaintManager)
+    : CKTPControlGalleryOffice2013Theme(pPaintManager) {}
+CKTPControlGalleryVisualStudio2022Theme::CKTPControlGalleryVisualStudio2022Theme(CKTPPaintManager* pPaintManager)
+    : CKTPControlGalleryOffice2013Theme(pPaintManager) {}

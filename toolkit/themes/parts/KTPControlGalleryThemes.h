@@ -67,3 +67,30 @@ class CKTPControlGalleryResourceTheme : public CKTPControlGalleryPaintManager {
   COLORREF m_clrNormalBack = static_cast<COLORREF>(-1);
   COLORREF m_clrBorderBack = static_cast<COLORREF>(-1);
 };
+
+// The later development looks (2015, 2017, 2019, 2022): the Office 2013 painter
+// under a name of their own.
+
+class CKTPControlGalleryVisualStudio2015Theme : public CKTPControlGalleryOffice2013Theme {
+  DECLARE_DYNAMIC(CKTPControlGalleryVisualStudio2015Theme)
+ public:
+  explicit CKTPControlGalleryVisualStudio2015Theme(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPControlGalleryVisualStudio2017Theme : public CKTPControlGalleryOffice2013Theme {
+  DECLARE_DYNAMIC(CKTPControlGalleryVisualStudio2017Theme)
+ public:
+  explicit CKTPControlGalleryVisualStudio2017Theme(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPControlGalleryVisualStudio2019Theme : public CKTPControlGalleryOffice2013Theme {
+  DECLARE_DYNAMIC(CKTPControlGalleryVisualStudio2019Theme)
+ public:
+  explicit CKTPControlGalleryVisualStudio2019Theme(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPControlGalleryVisualStudio2022Theme : public CKTPControlGalleryOffice2013Theme {
+  DECLARE_DYNAMIC(CKTPControlGalleryVisualStudio2022Theme)
+ public:
+  explicit CKTPControlGalleryVisualStudio2022Theme(CKTPPaintManager* pPaintManager);
+};

@@ -17,6 +17,10 @@ IMPLEMENT_DYNAMIC(CKTPMessageBarThemeOffice2013, CKTPMessageBarPaintManager)
 IMPLEMENT_DYNAMIC(CKTPMessageBarThemeNativeWindows10, CKTPMessageBarThemeOffice2013)
 IMPLEMENT_DYNAMIC(CKTPMessageBarThemeNativeWindows11, CKTPMessageBarThemeOffice2013)
 IMPLEMENT_DYNAMIC(CKTPMessageBarThemeResource, CKTPMessageBarThemeOffice2003)
+IMPLEMENT_DYNAMIC(CKTPMessageBarThemeVisualStudio2015, CKTPMessageBarThemeOffice2013)
+IMPLEMENT_DYNAMIC(CKTPMessageBarThemeVisualStudio2017, CKTPMessageBarThemeOffice2013)
+IMPLEMENT_DYNAMIC(CKTPMessageBarThemeVisualStudio2019, CKTPMessageBarThemeOffice2013)
+IMPLEMENT_DYNAMIC(CKTPMessageBarThemeVisualStudio2022, CKTPMessageBarThemeOffice2013)
 
 namespace {
 
@@ -213,3 +217,13 @@ int CKTPMessageBarThemeResource::GetBarHeight() {
   if (m_nStyleBarHeight >= 1) return m_nStyleBarHeight;
   return CKTPMessageBarThemeOffice2003::GetBarHeight();
 }
+
+// The later development looks.
+CKTPMessageBarThemeVisualStudio2015::CKTPMessageBarThemeVisualStudio2015(CKTPPaintManager* pPaintManager)
+    : CKTPMessageBarThemeOffice2013(pPaintManager) {}
+CKTPMessageBarThemeVisualStudio2017::CKTPMessageBarThemeVisualStudio2017(CKTPPaintManager* pPaintManager)
+    : CKTPMessageBarThemeOffice2013(pPaintManager) {}
+CKTPMessageBarThemeVisualStudio2019::CKTPMessageBarThemeVisualStudio2019(CKTPPaintManager* pPaintManager)
+    : CKTPMessageBarThemeOffice2013(pPaintManager) {}
+CKTPMessageBarThemeVisualStudio2022::CKTPMessageBarThemeVisualStudio2022(CKTPPaintManager* pPaintManager)
+    : CKTPMessageBarThemeOffice2013(pPaintManager) {}

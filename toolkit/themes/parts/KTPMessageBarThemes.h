@@ -75,10 +75,37 @@ class CKTPMessageBarThemeResource : public CKTPMessageBarThemeOffice2003 {
   int GetBarHeight() override;
 
   // -1: the style has none (the fill or line is left out).
-  COLORREF m_clrStyleBack = static_cast<COLORREF>(-1);      // "MessageBar"
-  COLORREF m_clrStyleFrame = static_cast<COLORREF>(-1);     // "MessageBarFrame"
-  COLORREF m_clrStyleFaceLight = static_cast<COLORREF>(-1); // "MessageBarLight"
-  COLORREF m_clrStyleFaceDark = static_cast<COLORREF>(-1);  // "MessageBarDark"
-  int m_nStyleBarHeight = -1;                               // "MessageBarHeight", scaled
-  CSize m_szStyleButton{0, 0};                              // "MessageBarDefaultButtonSize", scaled
+  COLORREF m_clrStyleBack = static_cast<COLORREF>(-1);       // "MessageBar"
+  COLORREF m_clrStyleFrame = static_cast<COLORREF>(-1);      // "MessageBarFrame"
+  COLORREF m_clrStyleFaceLight = static_cast<COLORREF>(-1);  // "MessageBarLight"
+  COLORREF m_clrStyleFaceDark = static_cast<COLORREF>(-1);   // "MessageBarDark"
+  int m_nStyleBarHeight = -1;                                // "MessageBarHeight", scaled
+  CSize m_szStyleButton{0, 0};                               // "MessageBarDefaultButtonSize", scaled
+};
+
+// The later development looks (2015, 2017, 2019, 2022): the Office 2013 painter
+// under a name of their own.
+
+class CKTPMessageBarThemeVisualStudio2015 : public CKTPMessageBarThemeOffice2013 {
+  DECLARE_DYNAMIC(CKTPMessageBarThemeVisualStudio2015)
+ public:
+  explicit CKTPMessageBarThemeVisualStudio2015(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPMessageBarThemeVisualStudio2017 : public CKTPMessageBarThemeOffice2013 {
+  DECLARE_DYNAMIC(CKTPMessageBarThemeVisualStudio2017)
+ public:
+  explicit CKTPMessageBarThemeVisualStudio2017(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPMessageBarThemeVisualStudio2019 : public CKTPMessageBarThemeOffice2013 {
+  DECLARE_DYNAMIC(CKTPMessageBarThemeVisualStudio2019)
+ public:
+  explicit CKTPMessageBarThemeVisualStudio2019(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPMessageBarThemeVisualStudio2022 : public CKTPMessageBarThemeOffice2013 {
+  DECLARE_DYNAMIC(CKTPMessageBarThemeVisualStudio2022)
+ public:
+  explicit CKTPMessageBarThemeVisualStudio2022(CKTPPaintManager* pPaintManager);
 };

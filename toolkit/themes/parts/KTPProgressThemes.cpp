@@ -11,6 +11,10 @@ IMPLEMENT_DYNAMIC(CKTPProgressThemeOffice2013, CKTPProgressPaintManager)
 IMPLEMENT_DYNAMIC(CKTPProgressThemeNativeWindows10, CKTPProgressThemeOffice2013)
 IMPLEMENT_DYNAMIC(CKTPProgressThemeNativeWindows11, CKTPProgressThemeOffice2013)
 IMPLEMENT_DYNAMIC(CKTPProgressResourceTheme, CKTPProgressPaintManager)
+IMPLEMENT_DYNAMIC(CKTPProgressThemeVisualStudio2015, CKTPProgressThemeOffice2013)
+IMPLEMENT_DYNAMIC(CKTPProgressThemeVisualStudio2017, CKTPProgressThemeOffice2013)
+IMPLEMENT_DYNAMIC(CKTPProgressThemeVisualStudio2019, CKTPProgressThemeOffice2013)
+IMPLEMENT_DYNAMIC(CKTPProgressThemeVisualStudio2022, CKTPProgressThemeOffice2013)
 
 using namespace ktp_parts_detail;
 
@@ -87,8 +91,7 @@ void CKTPProgressResourceTheme::DrawProgress(CDC* pDC, CKTPProgressBase* pProgre
 
   // The body, its right end kept when the bar is shorter than it.
   CRect rcBody(rcSource.left, rcSource.top, rcSource.right - kChunkEnd, rcSource.bottom);
-  if (cxFill < pDpi->ScaleX(rcBody.Width()))
-    rcBody.left = rcBody.right - std::max(1, pDpi->UnscaleX(cxFill));
+  if (cxFill < pDpi->ScaleX(rcBody.Width())) rcBody.left = rcBody.right - std::max(1, pDpi->UnscaleX(cxFill));
   pChunk->DrawImage(pDC, CRect(rcInner.left, rcInner.top, rcInner.left + cxFill, rcInner.bottom), rcBody,
                     CRect(2, 2, 2, 2), kPartsMagenta);
 
@@ -101,3 +104,13 @@ void CKTPProgressResourceTheme::DrawProgress(CDC* pDC, CKTPProgressBase* pProgre
   pChunk->DrawImage(pDC, CRect(rcInner.left + cxFill, rcInner.top, rcInner.left + cxFill + cxEnd, rcInner.bottom),
                     rcEnd, CRect(0, 2, 0, 2), kPartsMagenta);
 }
+
+// The later development looks.
+CKTPProgressThemeVisualStudio2015::CKTPProgressThemeVisualStudio2015(CKTPPaintManager* pPaintManager)
+    : CKTPProgressThemeOffice2013(pPaintManager) {}
+CKTPProgressThemeVisualStudio2017::CKTPProgressThemeVisualStudio2017(CKTPPaintManager* pPaintManager)
+    : CKTPProgressThemeOffice2013(pPaintManager) {}
+CKTPProgressThemeVisualStudio2019::CKTPProgressThemeVisualStudio2019(CKTPPaintManager* pPaintManager)
+    : CKTPProgressThemeOffice2013(pPaintManager) {}
+CKTPProgressThemeVisualStudio2022::CKTPProgressThemeVisualStudio2022(CKTPPaintManager* pPaintManager)
+    : CKTPProgressThemeOffice2013(pPaintManager) {}

@@ -49,3 +49,30 @@ class CKTPProgressResourceTheme : public CKTPProgressPaintManager {
 
   void DrawProgress(CDC* pDC, CKTPProgressBase* pProgress) override;
 };
+
+// The later development looks (2015, 2017, 2019, 2022): the Office 2013 painter
+// under a name of their own.
+
+class CKTPProgressThemeVisualStudio2015 : public CKTPProgressThemeOffice2013 {
+  DECLARE_DYNAMIC(CKTPProgressThemeVisualStudio2015)
+ public:
+  explicit CKTPProgressThemeVisualStudio2015(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPProgressThemeVisualStudio2017 : public CKTPProgressThemeOffice2013 {
+  DECLARE_DYNAMIC(CKTPProgressThemeVisualStudio2017)
+ public:
+  explicit CKTPProgressThemeVisualStudio2017(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPProgressThemeVisualStudio2019 : public CKTPProgressThemeOffice2013 {
+  DECLARE_DYNAMIC(CKTPProgressThemeVisualStudio2019)
+ public:
+  explicit CKTPProgressThemeVisualStudio2019(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPProgressThemeVisualStudio2022 : public CKTPProgressThemeOffice2013 {
+  DECLARE_DYNAMIC(CKTPProgressThemeVisualStudio2022)
+ public:
+  explicit CKTPProgressThemeVisualStudio2022(CKTPPaintManager* pPaintManager);
+};

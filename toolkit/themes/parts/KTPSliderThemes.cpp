@@ -11,6 +11,10 @@ IMPLEMENT_DYNAMIC(CKTPSliderThemeOffice2013, CKTPSliderPaintManager)
 IMPLEMENT_DYNAMIC(CKTPSliderThemeNativeWindows10, CKTPSliderThemeOffice2013)
 IMPLEMENT_DYNAMIC(CKTPSliderThemeNativeWindows11, CKTPSliderThemeOffice2013)
 IMPLEMENT_DYNAMIC(CKTPSliderResourceTheme, CKTPSliderPaintManager)
+IMPLEMENT_DYNAMIC(CKTPSliderThemeVisualStudio2015, CKTPSliderThemeOffice2013)
+IMPLEMENT_DYNAMIC(CKTPSliderThemeVisualStudio2017, CKTPSliderThemeOffice2013)
+IMPLEMENT_DYNAMIC(CKTPSliderThemeVisualStudio2019, CKTPSliderThemeOffice2013)
+IMPLEMENT_DYNAMIC(CKTPSliderThemeVisualStudio2022, CKTPSliderThemeOffice2013)
 
 using namespace ktp_parts_detail;
 
@@ -175,6 +179,15 @@ void CKTPSliderResourceTheme::DrawScrollBar(CDC* pDC, CKTPScrollBase* pScroll) {
            nHot == ScrollHitPageAfter || nHot == ScrollHitThumb)
     nState = 1;
   const CPoint ptThumb(CRect(rects.thumb).CenterPoint().x, yMiddle);
-  DrawPartsImage(pDC, pThumb, PartsCentredRect(ptThumb, PartsImageCellSize(pThumb, 3)), nState, 3,
-                 CRect(0, 0, 0, 0));
+  DrawPartsImage(pDC, pThumb, PartsCentredRect(ptThumb, PartsImageCellSize(pThumb, 3)), nState, 3, CRect(0, 0, 0, 0));
 }
+
+// The later development looks.
+CKTPSliderThemeVisualStudio2015::CKTPSliderThemeVisualStudio2015(CKTPPaintManager* pPaintManager)
+    : CKTPSliderThemeOffice2013(pPaintManager) {}
+CKTPSliderThemeVisualStudio2017::CKTPSliderThemeVisualStudio2017(CKTPPaintManager* pPaintManager)
+    : CKTPSliderThemeOffice2013(pPaintManager) {}
+CKTPSliderThemeVisualStudio2019::CKTPSliderThemeVisualStudio2019(CKTPPaintManager* pPaintManager)
+    : CKTPSliderThemeOffice2013(pPaintManager) {}
+CKTPSliderThemeVisualStudio2022::CKTPSliderThemeVisualStudio2022(CKTPPaintManager* pPaintManager)
+    : CKTPSliderThemeOffice2013(pPaintManager) {}

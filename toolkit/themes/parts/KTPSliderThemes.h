@@ -55,3 +55,30 @@ class CKTPSliderResourceTheme : public CKTPSliderPaintManager {
   void DrawScrollBar(CDC* pDC, CKTPScrollBase* pScroll) override;
   void RefreshMetrics() override;
 };
+
+// The later development looks (2015, 2017, 2019, 2022): the Office 2013 painter
+// under a name of their own.
+
+class CKTPSliderThemeVisualStudio2015 : public CKTPSliderThemeOffice2013 {
+  DECLARE_DYNAMIC(CKTPSliderThemeVisualStudio2015)
+ public:
+  explicit CKTPSliderThemeVisualStudio2015(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPSliderThemeVisualStudio2017 : public CKTPSliderThemeOffice2013 {
+  DECLARE_DYNAMIC(CKTPSliderThemeVisualStudio2017)
+ public:
+  explicit CKTPSliderThemeVisualStudio2017(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPSliderThemeVisualStudio2019 : public CKTPSliderThemeOffice2013 {
+  DECLARE_DYNAMIC(CKTPSliderThemeVisualStudio2019)
+ public:
+  explicit CKTPSliderThemeVisualStudio2019(CKTPPaintManager* pPaintManager);
+};
+
+class CKTPSliderThemeVisualStudio2022 : public CKTPSliderThemeOffice2013 {
+  DECLARE_DYNAMIC(CKTPSliderThemeVisualStudio2022)
+ public:
+  explicit CKTPSliderThemeVisualStudio2022(CKTPPaintManager* pPaintManager);
+};

@@ -71,6 +71,22 @@ void KTPThemesRegisterClasses() {
       RUNTIME_CLASS(CKTPControlGalleryNativeWindows10Theme),
       RUNTIME_CLASS(CKTPControlGalleryNativeWindows11Theme),
       RUNTIME_CLASS(CKTPControlGalleryResourceTheme),
+      RUNTIME_CLASS(CKTPProgressThemeVisualStudio2015),
+      RUNTIME_CLASS(CKTPProgressThemeVisualStudio2017),
+      RUNTIME_CLASS(CKTPProgressThemeVisualStudio2019),
+      RUNTIME_CLASS(CKTPProgressThemeVisualStudio2022),
+      RUNTIME_CLASS(CKTPSliderThemeVisualStudio2015),
+      RUNTIME_CLASS(CKTPSliderThemeVisualStudio2017),
+      RUNTIME_CLASS(CKTPSliderThemeVisualStudio2019),
+      RUNTIME_CLASS(CKTPSliderThemeVisualStudio2022),
+      RUNTIME_CLASS(CKTPControlGalleryVisualStudio2015Theme),
+      RUNTIME_CLASS(CKTPControlGalleryVisualStudio2017Theme),
+      RUNTIME_CLASS(CKTPControlGalleryVisualStudio2019Theme),
+      RUNTIME_CLASS(CKTPControlGalleryVisualStudio2022Theme),
+      RUNTIME_CLASS(CKTPMessageBarThemeVisualStudio2015),
+      RUNTIME_CLASS(CKTPMessageBarThemeVisualStudio2017),
+      RUNTIME_CLASS(CKTPMessageBarThemeVisualStudio2019),
+      RUNTIME_CLASS(CKTPMessageBarThemeVisualStudio2022),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
 }

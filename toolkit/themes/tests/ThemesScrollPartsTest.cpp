@@ -17,6 +17,7 @@
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/themes/parts/KTPControlGalleryThemes.h"
 #include "toolkit/themes/parts/KTPProgressThemes.h"
+#include "toolkit/themes/parts/KTPMessageBarThemes.h"
 #include "toolkit/themes/parts/KTPScrollBarThemes.h"
 #include "toolkit/themes/parts/KTPSliderThemes.h"
 #include "toolkit/themes/startup/KTPThemesClasses.h"
@@ -78,7 +79,8 @@ std::string FlatScrollIni() {
   std::string ini = "[Common.ScrollBar]\r\n";
   for (int g = 0; g < 4; ++g)
     for (int s = 0; s < 6; ++s)
-      ini += std::string(kScrollGroups[g]) + kScrollSuffixes[s] + " = " + parts_test::IniColor(FlatKeyColour(g, s)) + "\r\n";
+      ini += std::string(kScrollGroups[g]) + kScrollSuffixes[s] + " = " + parts_test::IniColor(FlatKeyColour(g, s)) +
+             "\r\n";
   return ini;
 }
 
@@ -197,8 +199,8 @@ TEST(ThemesScrollParts, ResourceImagesAndStatesFollowTheBar) {
     const char* name;
     ScrollAct act;
     int nPart;
-    int nFirst, nSecond;            // arrow button states
-    int nFirstCell, nSecondCell;    // glyph cells, vertical (horizontal: + 8)
+    int nFirst, nSecond;          // arrow button states
+    int nFirstCell, nSecondCell;  // glyph cells, vertical (horizontal: + 8)
     bool bBeforePressed, bAfterPressed;
     int nThumb;
   };
@@ -213,10 +215,12 @@ TEST(ThemesScrollParts, ResourceImagesAndStatesFollowTheBar) {
       {"disabled", ScrollAct::Disable, 0, 0, 0, 4, 8, false, false, -1},
   };
   for (BOOL bVertical : {TRUE, FALSE}) {
-    const std::wstring track = bVertical ? L"CONTROLGALLERYSCROLLVERTICALLIGHT" : L"CONTROLGALLERYSCROLLHORIZONTALLIGHT";
+    const std::wstring track =
+        bVertical ? L"CONTROLGALLERYSCROLLVERTICALLIGHT" : L"CONTROLGALLERYSCROLLHORIZONTALLIGHT";
     const std::wstring arrows =
         bVertical ? L"CONTROLGALLERYSCROLLARROWSVERTICALLIGHT" : L"CONTROLGALLERYSCROLLARROWSHORIZONTALLIGHT";
-    const std::wstring thumb = bVertical ? L"CONTROLGALLERYSCROLLTHUMBVERTICAL" : L"CONTROLGALLERYSCROLLTHUMBHORIZONTAL";
+    const std::wstring thumb =
+        bVertical ? L"CONTROLGALLERYSCROLLTHUMBVERTICAL" : L"CONTROLGALLERYSCROLLTHUMBHORIZONTAL";
     const std::wstring gripper =
         bVertical ? L"CONTROLGALLERYSCROLLTHUMBGRIPPERVERTICAL" : L"CONTROLGALLERYSCROLLTHUMBGRIPPERHORIZONTAL";
     const int nCellShift = bVertical ? 0 : 8;
@@ -273,9 +277,9 @@ TEST(ThemesScrollParts, ResourceHeldPageStaysInsideTheBar) {
         painter.DrawScrollBar(canvas.DC(), &bar);
         const RECT rcPage = nPart == ScrollHitPageBefore ? bar.Rects().trackBefore : bar.Rects().trackAfter;
         const POINT pt = MidOf(rcPage);
-        EXPECT_EQ(canvas.At(pt.x, pt.y), PartsStateColour(bVertical ? L"CONTROLGALLERYSCROLLVERTICALLIGHT"
-                                                                    : L"CONTROLGALLERYSCROLLHORIZONTALLIGHT",
-                                                          1));
+        EXPECT_EQ(canvas.At(pt.x, pt.y),
+                  PartsStateColour(
+                      bVertical ? L"CONTROLGALLERYSCROLLVERTICALLIGHT" : L"CONTROLGALLERYSCROLLHORIZONTALLIGHT", 1));
         const RECT rcSides[2] = {bVertical ? RECT{0, 0, 4, 120} : RECT{0, 0, 120, 4},
                                  bVertical ? RECT{21, 0, 25, 120} : RECT{0, 21, 120, 25}};
         for (const RECT& rc : rcSides)
@@ -427,7 +431,8 @@ TEST(ThemesScrollParts, VisualStudioLaterColoursFromTheStyle) {
   }
 }
 
-// Every scroll-bar, progress, slider and gallery painter is found by its
+// Every scroll-bar, progress, slider and gallery painter (and the later
+// development looks' message bars) is found by its
 // name once the library's classes are registered, with the base its family
 // derives from.
 TEST(ThemesScrollParts, PaintersAreRegisteredWithTheirBases) {
@@ -476,6 +481,38 @@ TEST(ThemesScrollParts, PaintersAreRegisteredWithTheirBases) {
        RUNTIME_CLASS(CKTPControlGalleryOffice2013Theme)},
       {"CKTPControlGalleryResourceTheme", [] { return new CKTPControlGalleryResourceTheme(nullptr); },
        RUNTIME_CLASS(CKTPControlGalleryPaintManager)},
+      {"CKTPProgressThemeVisualStudio2015", [] { return new CKTPProgressThemeVisualStudio2015(nullptr); },
+       RUNTIME_CLASS(CKTPProgressThemeOffice2013)},
+      {"CKTPProgressThemeVisualStudio2017", [] { return new CKTPProgressThemeVisualStudio2017(nullptr); },
+       RUNTIME_CLASS(CKTPProgressThemeOffice2013)},
+      {"CKTPProgressThemeVisualStudio2019", [] { return new CKTPProgressThemeVisualStudio2019(nullptr); },
+       RUNTIME_CLASS(CKTPProgressThemeOffice2013)},
+      {"CKTPProgressThemeVisualStudio2022", [] { return new CKTPProgressThemeVisualStudio2022(nullptr); },
+       RUNTIME_CLASS(CKTPProgressThemeOffice2013)},
+      {"CKTPSliderThemeVisualStudio2015", [] { return new CKTPSliderThemeVisualStudio2015(nullptr); },
+       RUNTIME_CLASS(CKTPSliderThemeOffice2013)},
+      {"CKTPSliderThemeVisualStudio2017", [] { return new CKTPSliderThemeVisualStudio2017(nullptr); },
+       RUNTIME_CLASS(CKTPSliderThemeOffice2013)},
+      {"CKTPSliderThemeVisualStudio2019", [] { return new CKTPSliderThemeVisualStudio2019(nullptr); },
+       RUNTIME_CLASS(CKTPSliderThemeOffice2013)},
+      {"CKTPSliderThemeVisualStudio2022", [] { return new CKTPSliderThemeVisualStudio2022(nullptr); },
+       RUNTIME_CLASS(CKTPSliderThemeOffice2013)},
+      {"CKTPControlGalleryVisualStudio2015Theme", [] { return new CKTPControlGalleryVisualStudio2015Theme(nullptr); },
+       RUNTIME_CLASS(CKTPControlGalleryOffice2013Theme)},
+      {"CKTPControlGalleryVisualStudio2017Theme", [] { return new CKTPControlGalleryVisualStudio2017Theme(nullptr); },
+       RUNTIME_CLASS(CKTPControlGalleryOffice2013Theme)},
+      {"CKTPControlGalleryVisualStudio2019Theme", [] { return new CKTPControlGalleryVisualStudio2019Theme(nullptr); },
+       RUNTIME_CLASS(CKTPControlGalleryOffice2013Theme)},
+      {"CKTPControlGalleryVisualStudio2022Theme", [] { return new CKTPControlGalleryVisualStudio2022Theme(nullptr); },
+       RUNTIME_CLASS(CKTPControlGalleryOffice2013Theme)},
+      {"CKTPMessageBarThemeVisualStudio2015", [] { return new CKTPMessageBarThemeVisualStudio2015(nullptr); },
+       RUNTIME_CLASS(CKTPMessageBarThemeOffice2013)},
+      {"CKTPMessageBarThemeVisualStudio2017", [] { return new CKTPMessageBarThemeVisualStudio2017(nullptr); },
+       RUNTIME_CLASS(CKTPMessageBarThemeOffice2013)},
+      {"CKTPMessageBarThemeVisualStudio2019", [] { return new CKTPMessageBarThemeVisualStudio2019(nullptr); },
+       RUNTIME_CLASS(CKTPMessageBarThemeOffice2013)},
+      {"CKTPMessageBarThemeVisualStudio2022", [] { return new CKTPMessageBarThemeVisualStudio2022(nullptr); },
+       RUNTIME_CLASS(CKTPMessageBarThemeOffice2013)},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
