@@ -7,6 +7,7 @@
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/paint/KTPPaintScale.h"
+#include "toolkit/common/core/KTPApplication.h"
 
 namespace ktp_themes_detail {
 
@@ -17,6 +18,22 @@ using ktp_paint_detail::SY;
 
 inline BOOL IsHorizontalPosition(int nPosition) { return nPosition == ktpBarTop || nPosition == ktpBarBottom; }
 inline BOOL IsVerticalPosition(int nPosition) { return nPosition == ktpBarLeft || nPosition == ktpBarRight; }
+
+// An application ambient property as a colour; -1 when there is no
+// application or the value is empty or not a number (nothing to follow).
+inline COLORREF AmbientColor(int nProperty) {
+  CKTPApplication* pApplication = CKTPApplication::GetIfAlive();
+  if (!pApplication) return static_cast<COLORREF>(-1);
+  const VARIANT& value = pApplication->GetAmbientProperty(nProperty);
+  if (value.vt == VT_EMPTY || value.vt == VT_NULL) return static_cast<COLORREF>(-1);
+  VARIANT number;
+  ::VariantInit(&number);
+  COLORREF clr = static_cast<COLORREF>(-1);
+  if (SUCCEEDED(::VariantChangeType(&number, const_cast<VARIANT*>(&value), 0, VT_I4)))
+    clr = static_cast<COLORREF>(number.lVal);
+  ::VariantClear(&number);
+  return clr;
+}
 
 // Keyboard selection or press (2 or 3) as opposed to the mouse's (1).
 inline BOOL IsKeyboardState(int nState) { return nState == 2 || nState == 3; }

@@ -8,26 +8,11 @@
 #include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/themes/KTPThemesShared.h"
 
 namespace {
 
 constexpr COLORREF kVsLaterNone = static_cast<COLORREF>(-1);
-
-// Ambient property 1 as a colour; -1 when there is no application or the
-// value is empty or not a number (nothing to follow).
-COLORREF VsLaterAmbientFrameColor() {
-  CKTPApplication* pApplication = CKTPApplication::GetIfAlive();
-  if (!pApplication) return kVsLaterNone;
-  const VARIANT& value = pApplication->GetAmbientProperty(1);
-  if (value.vt == VT_EMPTY || value.vt == VT_NULL) return kVsLaterNone;
-  VARIANT number;
-  ::VariantInit(&number);
-  COLORREF clr = kVsLaterNone;
-  if (SUCCEEDED(::VariantChangeType(&number, const_cast<VARIANT*>(&value), 0, VT_I4)))
-    clr = static_cast<COLORREF>(number.lVal);
-  ::VariantClear(&number);
-  return clr;
-}
 
 }  // namespace
 
@@ -96,7 +81,7 @@ void CKTPFrameThemeVisualStudioLater::OnAmbientPropertyChanged(CKTPApplication* 
 
 void CKTPFrameThemeVisualStudioLater::UpdateFromApplication() {
   if (!m_bFollowApplication) return;
-  SetActiveBorderColor(VsLaterAmbientFrameColor());
+  SetActiveBorderColor(ktp_themes_detail::AmbientColor(1));
   m_bFollowApplication = TRUE;
 }
 

@@ -10,6 +10,7 @@
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
+#include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/parts/KTPPartsStyle.h"
 
 IMPLEMENT_DYNAMIC(CKTPStatusBarThemeOfficeXP, CKTPStatusBarPaintManager)
@@ -315,26 +316,6 @@ CKTPStatusBarThemeNativeWindows11::CKTPStatusBarThemeNativeWindows11(CKTPPaintMa
 // ---------------------------------------------------------------------------
 // The later development looks
 
-namespace {
-
-// Ambient property 1 as a colour; -1 when there is no application or the
-// value is empty or not a number.
-COLORREF StatusAmbientFrameColor() {
-  CKTPApplication* pApplication = CKTPApplication::GetIfAlive();
-  if (!pApplication) return kStatusNoColor;
-  const VARIANT& value = pApplication->GetAmbientProperty(1);
-  if (value.vt == VT_EMPTY || value.vt == VT_NULL) return kStatusNoColor;
-  VARIANT number;
-  ::VariantInit(&number);
-  COLORREF clr = kStatusNoColor;
-  if (SUCCEEDED(::VariantChangeType(&number, const_cast<VARIANT*>(&value), 0, VT_I4)))
-    clr = static_cast<COLORREF>(number.lVal);
-  ::VariantClear(&number);
-  return clr;
-}
-
-}  // namespace
-
 CKTPStatusBarThemeVisualStudioLater::CKTPStatusBarThemeVisualStudioLater(CKTPPaintManager* pPaintManager)
     : CKTPStatusBarThemeOffice2013(pPaintManager) {
   if (CKTPApplication* pApplication = CKTPApplication::GetIfAlive()) pApplication->AddObserver(this);
@@ -366,7 +347,7 @@ void CKTPStatusBarThemeVisualStudioLater::OnAmbientPropertyChanged(CKTPApplicati
 
 void CKTPStatusBarThemeVisualStudioLater::UpdateFromApplication() {
   if (!m_bFollowApplication) return;
-  SetAccentColor(StatusAmbientFrameColor());
+  SetAccentColor(ktp_themes_detail::AmbientColor(1));
   m_bFollowApplication = TRUE;
 }
 
