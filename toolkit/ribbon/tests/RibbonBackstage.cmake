@@ -12,4 +12,4 @@ kestro_add_gtest(toolkit_ribbon_backstage_tests
           RibbonBackstagePaintTest.cpp
           RibbonBackstagePopupTest.cpp
   LIBS toolkit_ribbon theme_state_coded_resources
-  KIND unit)
+  KIND screen)

@@ -16,4 +16,4 @@ kestro_add_gtest(toolkit_ribbon_bar_tests
           RibbonBarPersistTest.cpp
           RibbonBarDrawTest.cpp
   LIBS toolkit_ribbon testkit
-  KIND unit)
+  KIND screen)

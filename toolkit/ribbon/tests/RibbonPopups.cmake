@@ -9,4 +9,4 @@ kestro_add_gtest(toolkit_ribbon_popup_tests
           RibbonTabRowTest.cpp
           RibbonPopupBarsTest.cpp
   LIBS toolkit_ribbon commandbars_test_theme testkit
-  KIND unit)
+  KIND screen)
