@@ -332,7 +332,7 @@ int main(int argc, char** argv) try {
     return 0;
   }
   // themeart --xaml-style DIR ZIP: the flat looks' shared archive (the
-  // markup ribbon's 67 parts).
+  // markup ribbon's 67 parts and the flat frames' 12).
   if (argc == 4 && std::string(argv[1]) == "--xaml-style") {
     themeart::WriteXamlStyleParts(argv[2], argv[3]);
     return 0;

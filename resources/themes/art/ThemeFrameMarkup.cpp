@@ -219,6 +219,27 @@ std::map<std::string, std::string> ModernFrameParts() {
   return parts;
 }
 
+// The native looks' restore button, one part a state: the flat restore
+// glyph on a face that starts in the state's restore brush, which those
+// frames publish under "Theme" -> "Colors" -> "Frame" before they load
+// their parts (the frame still recolours the face before each paint).
+std::string NativeRestoreButton(const std::string& state) {
+  std::ostringstream x;
+  x << "<Border Name='Border' Background='{x:Static Theme.Colors.Frame.ButtonRestore" << state << "Brush}'>"
+    << Glyph(FlatGlyph("Restore"), kFlatGlyph, " HorizontalAlignment='Center' VerticalAlignment='Center'")
+    << "</Border>";
+  return x.str();
+}
+
+// The flat looks' twelve frame parts of "XAML_STYLE": the eight Modern UI
+// parts and the native looks' four restore states.
+std::map<std::string, std::string> XamlStyleFrameParts() {
+  std::map<std::string, std::string> parts = ModernFrameParts();
+  for (const char* state : {"Active", "Inactive", "Hot", "Pressed"})
+    parts[std::string("Frame/ButtonRestore") + state + ".xaml"] = NativeRestoreButton(state);
+  return parts;
+}
+
 void Put16(std::string& s, uint32_t v) {
   s += static_cast<char>(v & 0xFF);
   s += static_cast<char>((v >> 8) & 0xFF);
@@ -316,7 +337,10 @@ void WriteFrameMarkupParts(const std::string& folder, const std::string& zipPath
 }
 
 void WriteXamlStyleParts(const std::string& folder, const std::string& zipPath) {
-  WritePartsAndArchive(RibbonMarkupParts(), folder, zipPath);
+  std::map<std::string, std::string> parts = RibbonMarkupParts();
+  for (auto& part : XamlStyleFrameParts())
+    if (!parts.insert(part).second) throw std::runtime_error(part.first + ": both a ribbon and a frame part");
+  WritePartsAndArchive(parts, folder, zipPath);
 }
 
 void WriteModernFrameParts(const std::string& folder, const std::string& zipPath) {

@@ -103,8 +103,9 @@ void WriteModernFrameParts(const std::string& folder, const std::string& zipPath
 // The default looks' 67 markup ribbon parts by entry name (packed beside the
 // frame's parts; the two caption parts are the frame's own).
 std::map<std::string, std::string> RibbonMarkupParts();
-// The "XAML_STYLE" archive: the markup ribbon's parts, written and packed
-// like the frame's.
+// The "XAML_STYLE" archive: the markup ribbon's 67 parts and the flat
+// frames' 12 (the eight Modern UI parts and the native looks' four restore
+// states), written and packed like the frame's.
 void WriteXamlStyleParts(const std::string& folder, const std::string& zipPath);
 
 }  // namespace themeart

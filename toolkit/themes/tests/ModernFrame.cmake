@@ -1,6 +1,7 @@
 # The flat looks' markup frames on a hooked frame window with the flat
-# frame's archive of parts and the flat INIs: the caption-button colour set
-# by button, state and backstage; borders, caption and buttons read back by
+# frame's archive of parts, the flat looks' shared archive ("XAML_STYLE",
+# found by the frames themselves) and the flat INIs: the caption-button
+# colour set by button, state and backstage; borders, caption and buttons read back by
 # pixel; the Office-style defaults without an INI; border widths; loading
 # once and again; the frame shadow made for a top-level frame and recoloured
 # on activation (the layered update recorded, as the virtual display does
@@ -11,5 +12,5 @@ kestro_add_gtest(toolkit_themes_modernframe_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           ModernFrameThemeTest.cpp
   LIBS toolkit_themes toolkit_ribbon toolkit_markup_elements toolkit_markup theme_flat_resources
-       theme_modern_frame_style
+       theme_modern_frame_style theme_xaml_style
   KIND screen)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
@@ -87,6 +88,12 @@ class CModernFrameTestLook : public CKTPCommandBarsModernUITheme {
   int m_nKind;
   int m_nNative;
 };
+
+std::string Narrow(LPCWSTR lpsz) {
+  std::string s;
+  for (; lpsz && *lpsz; ++lpsz) s += static_cast<char>(*lpsz);
+  return s;
+}
 
 // A ribbon that says it shows only its caption (its backstage is open).
 class CCaptionOnlyRibbon : public CKTPRibbonBar {
@@ -288,13 +295,62 @@ TEST_F(ModernFrame, DefaultsWithoutAnIni) {
   EXPECT_EQ(static_cast<COLORREF>(frame.m_csHot.m_clrBackground), RGB(213, 225, 242));
   EXPECT_EQ(static_cast<COLORREF>(frame.m_csActive.m_clrBackground), static_cast<COLORREF>(-1));
   EXPECT_EQ(static_cast<COLORREF>(frame.m_csBackstageHot.m_clrFill), 0u);
-  // No owner look and no archive: the parts stay empty, the frame draws no border.
+  // No owner look: the parts stay empty, the frame draws no border.
   EXPECT_FALSE(frame.m_pBorderLeft->IsLoaded());
 }
 
-// Loading once; a forced reload reads the parts again (this program has no
-// "XAML_STYLE", so the reload waits for the next archive handed in). A
-// part read afresh has the archive's stand-in colour, not the last one set.
+// The flat frames find their twelve parts in the program's own "XAML_STYLE"
+// without being handed an archive: the eight Modern UI parts, and for the
+// native frames a restore part per state whose face starts in that state's
+// restore brush (the single restore part, lent when a state's own is
+// missing, starts in the archive's white stand-in).
+TEST_F(ModernFrame, FlatFramesFindTheirPartsInTheSharedArchive) {
+  m_pLook = new CModernFrameTestLook();
+  CKTPFrameThemeOffice2013 office(m_pLook);
+  CKTPFrameThemeNativeWindows10 w10(m_pLook);
+  CKTPFrameThemeNativeWindows11 w11(m_pLook);
+  for (CKTPFrameThemeModernUI* p : {static_cast<CKTPFrameThemeModernUI*>(&office),
+                                    static_cast<CKTPFrameThemeModernUI*>(&w10),
+                                    static_cast<CKTPFrameThemeModernUI*>(&w11)}) {
+    ASSERT_FALSE(p->ArePartsLoaded());
+    p->RefreshMetrics();
+    ASSERT_TRUE(p->ArePartsLoaded());
+    const CKTPMarkupThemePart* parts[] = {p->m_pBorderLeft,     p->m_pBorderTop,      p->m_pBorderRight,
+                                          p->m_pBorderBottom,   p->m_pButtonMinimize, p->m_pButtonMaximize,
+                                          p->m_pButtonRestore,  p->m_pButtonClose};
+    // The native frames draw a restore part per state instead of the single one.
+    const bool bNative = dynamic_cast<CKTPFrameThemeNativeWindows10*>(p) != nullptr;
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(parts[i]->IsLoaded(), !(bNative && i == 6)) << Narrow(CKTPFrameThemeModernUI::GetPartEntryName(i));
+  }
+  auto face = [](CKTPModernUIFrameCaptionButton* pPart) {
+    commandbars_test::Canvas canvas(46, 26, kPaper);
+    pPart->RenderMarkup(canvas.DC(), CRect(0, 0, 46, 26));
+    return canvas.At(1, 1);
+  };
+  for (CKTPFrameThemeNativeWindows10* p : {&w10, static_cast<CKTPFrameThemeNativeWindows10*>(&w11)}) {
+    ASSERT_TRUE(p->m_pButtonRestoreActive->IsLoaded());
+    EXPECT_EQ(face(p->m_pButtonRestoreInactive), IniColour(L"CommandBars.Frame", L"InactiveCaptionColor"));
+    EXPECT_EQ(face(p->m_pButtonRestoreHot), IniColour(L"CommandBars.Frame", L"CaptionButtonHotBackgroundColor"));
+    EXPECT_EQ(face(p->m_pButtonRestorePressed),
+              IniColour(L"CommandBars.Frame", L"CaptionButtonPressedBackgroundColor"));
+  }
+  // Another look's archive without the state parts lends the single one,
+  // its face the archive's white stand-in.
+  CKTPFrameThemeNativeWindows10 lent(m_pLook);
+  CKTPStyleArchive archive;
+  ASSERT_TRUE(archive.Open(L"KTP_IDR_VS2012_STYLE", ::GetModuleHandleW(nullptr)));
+  lent.LoadParts(archive.GetHandle(), m_pLook->GetMarkupContext());
+  for (CKTPModernUIFrameCaptionButton* pPart : {lent.m_pButtonRestoreActive, lent.m_pButtonRestoreInactive,
+                                                lent.m_pButtonRestoreHot, lent.m_pButtonRestorePressed}) {
+    ASSERT_TRUE(pPart->IsLoaded());
+    EXPECT_EQ(face(pPart), RGB(255, 255, 255));
+  }
+}
+
+// Loading once; a forced reload reads the parts again, from the program's
+// own "XAML_STYLE". A part read afresh has the archive's stand-in colour,
+// not the last one set.
 TEST_F(ModernFrame, LoadPartsOnceAndReload) {
   Open();
   CKTPFrameThemeModernUI* p = Painter();
@@ -311,10 +367,12 @@ TEST_F(ModernFrame, LoadPartsOnceAndReload) {
   p->LoadParts(archive.GetHandle(), m_pLook->GetMarkupContext());
   EXPECT_EQ(topLeftPixel(), clrActive) << "loaded once: not read again";
   p->ReloadParts(TRUE);
-  EXPECT_FALSE(p->ArePartsLoaded());
-  p->LoadParts(archive.GetHandle(), m_pLook->GetMarkupContext());
   EXPECT_TRUE(p->ArePartsLoaded());
   EXPECT_EQ(topLeftPixel(), RGB(0x7A, 0x7A, 0x7A)) << "read afresh";
+  p->GetFramePart(0, TRUE);
+  ASSERT_EQ(topLeftPixel(), clrActive);
+  p->LoadParts(archive.GetHandle(), m_pLook->GetMarkupContext());
+  EXPECT_EQ(topLeftPixel(), clrActive) << "loaded again: not read once more";
 }
 
 // The development frame's widths, button sizes and caption colours.
