@@ -14,6 +14,7 @@
 #include "toolkit/themes/resource/KTPResourceTheme.h"
 #include "toolkit/themes/ribbon/KTPRibbonStatusBarTheme.h"
 #include "toolkit/themes/ribbon/KTPRibbonTheme.h"
+#include "toolkit/themes/visualstudio/KTPVisualStudio2012Theme.h"
 #include "toolkit/themes/visualstudio/KTPVisualStudioThemes.h"
 
 // Referenced by the link option every program with the looks gets, so that
@@ -32,6 +33,7 @@ void KTPThemesRegisterClasses() {
       RUNTIME_CLASS(CKTPRibbonTheme),
       RUNTIME_CLASS(CKTPCommandBarsModernUITheme),
       RUNTIME_CLASS(CKTPCommandBarsOffice2007SystemTheme),
+      RUNTIME_CLASS(CKTPCommandBarsVisualStudio2012Theme),
       RUNTIME_CLASS(CKTPStatusBarThemeOfficeXP),
       RUNTIME_CLASS(CKTPStatusBarThemeOffice2003),
       RUNTIME_CLASS(CKTPStatusBarThemeVisualStudio2010),
@@ -100,6 +102,7 @@ void KTPThemesStartup() {
   KTPInstallResourceTheme();
   KTPInstallRibbonTheme();
   KTPInstallOffice2007SystemTheme();
+  KTPInstallVisualStudio2012Theme();
 }
 
 namespace {

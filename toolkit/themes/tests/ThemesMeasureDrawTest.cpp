@@ -61,6 +61,8 @@ const ThemeRow kThemes[] = {
     {"Resource", 5, {}, &ProductStyle},
     {"Ribbon", 6, {}, &ProductStyle},
     {"Office2007System", 11, {}},
+    {"VisualStudio2012Light", 13, {}},
+    {"VisualStudio2012Dark", 15, {}},
 };
 
 // A theme prints as its name in the test's output.

@@ -2,8 +2,13 @@
 # back by pixel: the rounded frame over different backgrounds, the 2008 menu
 # highlights, the 2010 flat faces, separators and menu-bar items (whose clip
 # must not outlive them), and the colour schemes each look dresses for.
+# The flat 2012 look (themes 13 to 15): the factory's ids, the palettes
+# against the published table, each palette colour probed where it paints,
+# split buttons, checked menu cells, grippers, and a hooked frame without
+# the style archive this program does not carry.
 kestro_add_gtest(toolkit_themes_visualstudio_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           VisualStudioThemeTest.cpp
+          VisualStudio2012ThemeTest.cpp
   LIBS toolkit_themes testkit
   KIND unit)
