@@ -5,6 +5,7 @@
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageLogic.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"

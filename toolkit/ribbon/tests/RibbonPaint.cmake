@@ -12,12 +12,17 @@
 #   state-coded parts (each operation's part, the context colours, parts
 #   missing), and the system painter over the program's own system style
 #   archive: every part there and parsed, its strip and caption height;
-#   the flat looks' "XAML_STYLE" archive holds the same parts.
+#   the flat looks' "XAML_STYLE" archive holds the same parts;
+# - RibbonFlatThemeTest.cpp: the flat looks' painters (Office 2013, Windows
+#   10 and 11, the later development looks) with planted colours: tabs,
+#   delimiters, context colours, groups areas, motif names, the brushes
+#   they publish to their parts.
 kestro_add_gtest(toolkit_ribbon_paint_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           RibbonPaintManagerTest.cpp
           RibbonTabThemeTest.cpp
           RibbonPaintGlassTest.cpp
           RibbonMarkupThemeTest.cpp
+          RibbonFlatThemeTest.cpp
   LIBS toolkit_ribbon toolkit_markup_elements theme_office2007system_style theme_xaml_style kestro::zlib testkit
   KIND unit)

@@ -447,6 +447,13 @@ void CKTPRibbonMarkupTheme::DrawRibbonFrameCaption(CDC* pDC, CKTPRibbonBar* pRib
   DrawQuickAccessArea(pDC, pRibbonBar);
   if (pRibbonBar->GetContextHeaders().GetCount() > 0)
     DrawContextHeaders(pDC, pRibbonBar, &pRibbonBar->GetContextHeaders());
+  DrawCaptionTitle(pDC, pRibbonBar, bActive);
+}
+
+void CKTPRibbonMarkupTheme::DrawCaptionTitle(CDC* pDC, CKTPRibbonBar* pRibbonBar, BOOL bActive) {
+  if (!pDC || !pRibbonBar) return;
+  const BOOL bDwm = pRibbonBar->IsDwmEnabled();
+  CKTPFramePaintManager* pFrame = m_pPaintManager ? m_pPaintManager->GetFramePaintManager() : nullptr;
   CWnd* pSite = pRibbonBar->GetSite();
   if (!pSite || !::IsWindow(pSite->GetSafeHwnd()) || !pFrame) return;
   CString strTitle;

@@ -143,6 +143,9 @@ class CKTPRibbonMarkupTheme : public CKTPRibbonPaintManager {
   CString m_strStyleVariant;
 
  protected:
+  // The site's title in the caption-text rectangle (lower by half the top
+  // border for a maximised site), composited or plain.
+  void DrawCaptionTitle(CDC* pDC, CKTPRibbonBar* pRibbonBar, BOOL bActive);
   // Releases the context after the parts parsed in it have gone.
   struct ContextHolder {
     ContextHolder() = default;

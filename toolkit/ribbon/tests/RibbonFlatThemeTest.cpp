@@ -1,0 +1,451 @@
+// The flat looks' ribbon painters (Office 2013, Windows 10 and 11, the later
+// development looks), drawn with state-coded colours planted in their fields
+// and read back by pixel: the tabs in each state, the delimiters of a
+// shortened row, the context colours (and values outside them drawing as
+// ordinary tabs), the groups area of a context tab, the motif's image name,
+// and the brushes the painters publish to their parts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/commandbars/frame/KTPFramePaintManager.h"
+#include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/common/tests/ZipFixture.h"
+#include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/paint/KTPRibbonTabTheme.h"
+#include "toolkit/ribbon/paint/markup/KTPRibbonOffice2013Theme.h"
+#include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
+#include "toolkit/ribbon/tabs/KTPRibbonTab.h"
+#include "toolkit/ribbon/tests/RibbonPaintTestKit.h"
+#include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
+#include "toolkit/tabs/paint/KTPTabPaintManager.h"
+
+using ribbon_paint_test::DpiScope;
+using ribbon_paint_test::Look;
+using ribbon_paint_test::Surface;
+
+namespace {
+
+constexpr COLORREF kFlatPaper = RGB(1, 2, 3);
+// The planted colours.
+constexpr COLORREF kSelectedBack = RGB(10, 200, 10);
+constexpr COLORREF kBorder = RGB(20, 20, 200);
+constexpr COLORREF kHotBack = RGB(200, 30, 30);
+constexpr COLORREF kNormalBack = RGB(200, 200, 40);
+constexpr COLORREF kHotBorder = RGB(50, 150, 250);
+constexpr COLORREF kContextEdge = RGB(60, 160, 60);
+constexpr COLORREF kDelimiter = RGB(240, 70, 170);
+constexpr COLORREF kKeyTips = RGB(250, 140, 20);
+
+// The part of each groups-area index: a plain rectangle of its own colour.
+COLORREF FlatPartColor(int n) { return RGB(200, 10 + n, 90); }
+
+std::string FlatNarrow(LPCWSTR lpsz) {
+  std::string s;
+  for (; *lpsz; ++lpsz) s += static_cast<char>(*lpsz);
+  return s;
+}
+
+std::string FlatStateCodedArchive() {
+  zipfixture::Archive a;
+  for (int i = 0; i < CKTPRibbonMarkupTheme::IndexedPartCount; ++i) {
+    char sz[80];
+    const COLORREF clr = FlatPartColor(i);
+    snprintf(sz, sizeof(sz), "<Border Background='#%02X%02X%02X'/>", GetRValue(clr), GetGValue(clr), GetBValue(clr));
+    a.entries.push_back(zipfixture::Named(FlatNarrow(CKTPRibbonMarkupTheme::GetPartEntryName(i)), sz));
+  }
+  return a.Build();
+}
+
+// A flat painter of class T whose parts come from the test's archive, with
+// its style name set by the test.
+template <class T>
+class CFlatArchivePainter : public T {
+ public:
+  explicit CFlatArchivePainter(CKTPPaintManager* pOwner) : T(pOwner), m_archive(FlatStateCodedArchive()) {}
+  void LoadParts(BOOL bReload) override {
+    if (bReload) this->m_bPartsLoaded = FALSE;
+    if (this->m_bPartsLoaded) return;
+    HZIP hZip = OpenZip(m_archive.data(), static_cast<unsigned int>(m_archive.size()), nullptr);
+    if (!hZip) return;
+    this->LoadPartsFromArchive(hZip, nullptr);
+    CloseZip(hZip);
+  }
+  void SetStyle(LPCWSTR lpszStyle) { this->m_strStyle = lpszStyle; }
+  using T::GetFlatTabRect;
+  std::string m_archive;
+};
+
+class CFlatStateTab : public CKTPRibbonControlTab {
+ public:
+  using CKTPTabManager::m_pHighlighted;
+  using CKTPTabManager::m_pSelected;
+};
+
+// A windowless ribbon with three tabs (the last two a context run) on a
+// default look, drawn by a flat painter of class T with planted colours.
+template <class T>
+class FlatRibbonFixture {
+ public:
+  FlatRibbonFixture() : m_pRibbon(new CKTPRibbonBar()), m_pRow(new CFlatStateTab()) {
+    KTPMarkupRegisterClasses();
+    m_pPainter = new CFlatArchivePainter<T>(m_look.Get());
+    m_pPainter->RefreshMetrics();
+    m_pPainter->m_contextColors[0].clrBack = kSelectedBack;
+    m_pPainter->m_clrRibbonBorder = kBorder;
+    m_pPainter->m_clrTabDelimiter = kDelimiter;
+    m_pPainter->m_contextColors[3].clrBorder = kContextEdge;
+    CKTPTabPaintManagerColorSet* pSet = m_pPainter->GetTabPaintManager()->GetColorSet();
+    pSet->clrButtonHighlighted.SetCustomValue(kHotBack);
+    pSet->clrButtonNormal.SetCustomValue(kNormalBack);
+    pSet->clrButtonBorderHot.SetCustomValue(kHotBorder);
+    // A uniform gradient: its colour shows where the gradient does.
+    pSet->clrTabBorder.SetCustomValue(kContextEdge);
+    pSet->clrTabBorderSelected.SetCustomValue(kContextEdge);
+    pSet->clrItemBorderHighlighted.SetCustomValue(kKeyTips);
+    m_pRibbon->SetPaintManager(m_look.Get());
+    m_pRibbon->GetControls()->Add(m_pRow, 9701, nullptr, -1, TRUE);
+    m_pHome = m_pRow->InsertTab(-1, L"Home", 1);
+    m_pFirst = m_pRow->InsertTab(-1, L"Design", 2);
+    m_pLast = m_pRow->InsertTab(-1, L"Layout", 3);
+    m_pFirst->SetContextColor(3);
+    m_pLast->SetContextColor(3);
+    m_pHeader = new CKTPRibbonTabContextHeader(m_pFirst);
+    m_pHeader->m_pLastTab = m_pLast;
+    m_pLast->SetContextHeader(m_pHeader);
+    m_headers.Add(m_pHeader);
+    m_pPainter->GetTabPaintManager()->RepositionTabControl(m_pRow, m_surface.DC(), CRect(0, 0, 300, 30));
+  }
+  ~FlatRibbonFixture() {
+    m_pFirst->SetContextHeader(nullptr);
+    m_pLast->SetContextHeader(nullptr);
+    m_pRibbon->InternalRelease();
+    m_pPainter->InternalRelease();
+  }
+  FlatRibbonFixture(const FlatRibbonFixture&) = delete;
+  FlatRibbonFixture& operator=(const FlatRibbonFixture&) = delete;
+
+  void Clear() { m_surface.DC()->FillSolidRect(CRect(0, 0, 300, 120), kFlatPaper); }
+  void Draw(CKTPRibbonTab* pTab) {
+    Clear();
+    m_pPainter->DrawRibbonTab(m_surface.DC(), pTab);
+  }
+
+  Look m_look;
+  Surface m_surface{300, 120, kFlatPaper};
+  CFlatArchivePainter<T>* m_pPainter = nullptr;
+  CKTPRibbonBar* m_pRibbon;
+  CFlatStateTab* m_pRow;
+  CKTPRibbonTab* m_pHome = nullptr;
+  CKTPRibbonTab* m_pFirst = nullptr;
+  CKTPRibbonTab* m_pLast = nullptr;
+  CKTPRibbonTabContextHeader* m_pHeader = nullptr;
+  CKTPRibbonTabContextHeaders m_headers;
+};
+
+struct TabProbe {
+  COLORREF clrCentre, clrLeftEdge, clrRightEdge, clrTopEdge;
+};
+
+template <class T>
+TabProbe ProbeTab(FlatRibbonFixture<T>& f, CKTPRibbonTab* pTab, bool bSelected, bool bHot) {
+  f.m_pRow->m_pSelected = bSelected ? pTab : f.m_pHome == pTab ? f.m_pLast : f.m_pHome;
+  f.m_pRow->m_pHighlighted = bHot ? pTab : nullptr;
+  f.Draw(pTab);
+  const CRect rc = f.m_pPainter->GetFlatTabRect(pTab);
+  const int y = (rc.top + rc.bottom) / 2;
+  const int xRight = bSelected ? rc.right - 1 : rc.right - 1;
+  return {f.m_surface.At(rc.CenterPoint().x, y), f.m_surface.At(rc.left, y), f.m_surface.At(xRight, y),
+          f.m_surface.At(rc.CenterPoint().x, rc.top)};
+}
+
+}  // namespace
+
+// The context colour table has eight entries; 0 and any value outside 1 .. 7
+// take the "none" entry, so a header of such a colour draws as an ordinary
+// one in both header styles.
+TEST(RibbonFlatTheme, ContextColoursOutsideOneToSevenTakeTheNoneEntry) {
+  FlatRibbonFixture<CKTPRibbonOffice2013Theme> f;
+  CKTPRibbonOffice2013Theme* p = f.m_pPainter;
+  const int values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1, -3, 0x7FFFFFFF, static_cast<int>(0x80000000)};
+  for (int nColor : values) {
+    SCOPED_TRACE(nColor);
+    const size_t nEntry = nColor >= 1 && nColor <= 7 ? static_cast<size_t>(nColor) : 0;
+    EXPECT_EQ(&p->GetContextColors(nColor), &p->m_contextColors[nEntry]);
+  }
+  // The built-in none entry, then green, as the headers draw them.
+  p->m_contextColors[0] = {RGB(11, 12, 13), RGB(21, 22, 23), RGB(31, 32, 33)};
+  p->m_contextColors[3] = {RGB(41, 42, 43), RGB(51, 52, 53), RGB(61, 62, 63)};
+  FlatRibbonFixture<CKTPRibbonThemeNativeWindows10> w;
+  w.m_pPainter->m_contextColors[0] = p->m_contextColors[0];
+  w.m_pPainter->m_contextColors[3] = p->m_contextColors[3];
+  struct Row {
+    int nColor;
+    size_t nEntry;
+  };
+  const Row rows[] = {{3, 3}, {0, 0}, {9, 0}, {-3, 0}, {8, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.nColor);
+    CKTPRibbonTabContextHeaders headers;
+    auto* pHeader = new CKTPRibbonTabContextHeader(nullptr);
+    pHeader->m_nColor = row.nColor;
+    pHeader->m_rcHeader = CRect(10, 0, 110, 30);
+    headers.Add(pHeader);
+    f.Clear();
+    p->DrawContextHeaders(f.m_surface.DC(), f.m_pRibbon, &headers);
+    EXPECT_EQ(f.m_surface.At(14, 1), p->m_contextColors[row.nEntry].clrBorder) << "the border strip";
+    EXPECT_EQ(f.m_surface.At(14, 28), p->m_contextColors[row.nEntry].clrBack) << "the band under it";
+    EXPECT_EQ(f.m_surface.At(10, 15), kFlatPaper) << "one pixel kept free on the left";
+    w.Clear();
+    w.m_pPainter->DrawContextHeaders(w.m_surface.DC(), w.m_pRibbon, &headers);
+    EXPECT_EQ(w.m_surface.At(14, 1), p->m_contextColors[row.nEntry].clrBack) << "one flat block";
+    EXPECT_EQ(w.m_surface.At(14, 28), p->m_contextColors[row.nEntry].clrBack);
+  }
+}
+
+// Every tab state of both tab styles, active frame (a ribbon without a frame
+// hook draws as active).
+TEST(RibbonFlatTheme, TabsInEachStateTakeTheirFlatColours) {
+  struct Row {
+    const char* name;
+    int nTab;  // 0 ordinary, 1 first and 2 last of the context run
+    bool bSelected, bHot;
+    TabProbe office, windows;
+  };
+  const Row rows[] = {
+      {"ordinary selected", 0, true, false,
+       {kSelectedBack, kBorder, kBorder, kBorder},
+       {kSelectedBack, kBorder, kSelectedBack, kBorder}},
+      {"ordinary hot", 0, false, true, {kHotBack, kHotBack, kHotBack, kHotBack}, {kHotBack, kHotBorder, kHotBorder,
+                                                                                   kHotBorder}},
+      {"ordinary at rest", 0, false, false,
+       {kNormalBack, kNormalBack, kNormalBack, kNormalBack},
+       {kNormalBack, kNormalBack, kNormalBack, kNormalBack}},
+      {"context selected", 1, true, false,
+       {kSelectedBack, kBorder, kBorder, kBorder},
+       {kSelectedBack, kContextEdge, kSelectedBack, kContextEdge}},
+      {"context hot", 2, false, true,
+       {kHotBack, kHotBack, kHotBack, kHotBack},
+       {kHotBack, kContextEdge, kContextEdge, kContextEdge}},
+      // Only the run's outer edges keep the gradient.
+      {"context first at rest", 1, false, false,
+       {kNormalBack, kNormalBack, kNormalBack, kNormalBack},
+       {kNormalBack, kContextEdge, kNormalBack, kNormalBack}},
+      {"context last at rest", 2, false, false,
+       {kNormalBack, kNormalBack, kNormalBack, kNormalBack},
+       {kNormalBack, kNormalBack, kContextEdge, kNormalBack}},
+  };
+  FlatRibbonFixture<CKTPRibbonOffice2013Theme> f;
+  FlatRibbonFixture<CKTPRibbonThemeNativeWindows10> w;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CKTPRibbonTab* tabsF[] = {f.m_pHome, f.m_pFirst, f.m_pLast};
+    CKTPRibbonTab* tabsW[] = {w.m_pHome, w.m_pFirst, w.m_pLast};
+    const TabProbe office = ProbeTab(f, tabsF[row.nTab], row.bSelected, row.bHot);
+    EXPECT_EQ(office.clrCentre, row.office.clrCentre) << "Office 2013 centre";
+    EXPECT_EQ(office.clrLeftEdge, row.office.clrLeftEdge) << "Office 2013 left";
+    EXPECT_EQ(office.clrRightEdge, row.office.clrRightEdge) << "Office 2013 right";
+    EXPECT_EQ(office.clrTopEdge, row.office.clrTopEdge) << "Office 2013 top";
+    const TabProbe windows = ProbeTab(w, tabsW[row.nTab], row.bSelected, row.bHot);
+    EXPECT_EQ(windows.clrCentre, row.windows.clrCentre) << "Windows 10 centre";
+    EXPECT_EQ(windows.clrLeftEdge, row.windows.clrLeftEdge) << "Windows 10 left";
+    EXPECT_EQ(windows.clrRightEdge, row.windows.clrRightEdge) << "Windows 10 right";
+    EXPECT_EQ(windows.clrTopEdge, row.windows.clrTopEdge) << "Windows 10 top";
+  }
+}
+
+// A context colour outside 1 .. 7 on a tab of a header's run draws as an
+// ordinary tab: its selected edge is the ribbon border, not a context edge.
+TEST(RibbonFlatTheme, ATabOfAColourOutsideTheTableDrawsAsAnOrdinaryTab) {
+  FlatRibbonFixture<CKTPRibbonThemeNativeWindows10> w;
+  for (int nColor : {9, -2, 0}) {
+    SCOPED_TRACE(nColor);
+    w.m_pHeader->m_nColor = nColor;
+    // Set past the setter's own clamp, as a painter may meet it.
+    w.m_pFirst->m_nContextColor = nColor;
+    const TabProbe probe = ProbeTab(w, w.m_pFirst, true, false);
+    EXPECT_EQ(probe.clrLeftEdge, kBorder);
+    const TabProbe rest = ProbeTab(w, w.m_pFirst, false, false);
+    EXPECT_EQ(rest.clrLeftEdge, kNormalBack) << "no context edge";
+  }
+}
+
+// No delimiters while every tab fits; once one tab is shortened, every tab
+// gets one at its right edge.
+TEST(RibbonFlatTheme, DelimitersAppearOnceATabIsShortened) {
+  FlatRibbonFixture<CKTPRibbonOffice2013Theme> f;
+  const CRect rc = f.m_pPainter->GetFlatTabRect(f.m_pHome);
+  auto delimiterAt = [&](bool bSelected) {
+    f.m_pRow->m_pSelected = bSelected ? f.m_pHome : f.m_pLast;
+    f.Draw(f.m_pHome);
+    const int x = bSelected ? rc.right : rc.right;
+    return f.m_surface.At(x, (rc.top + rc.bottom) / 2);
+  };
+  for (int i = 0; i < f.m_pRow->GetItemCount(); ++i) {
+    f.m_pRow->GetItem(i)->SetContentLength(40);
+    f.m_pRow->GetItem(i)->SetButtonLength(40);
+  }
+  EXPECT_NE(delimiterAt(false), kDelimiter);
+  EXPECT_NE(delimiterAt(true), kDelimiter);
+  f.m_pLast->SetButtonLength(30);
+  EXPECT_EQ(delimiterAt(false), kDelimiter) << "right of a tab at rest";
+  EXPECT_EQ(delimiterAt(true), kDelimiter) << "right of the selected tab";
+  f.m_pRow->m_pSelected = f.m_pLast;
+  f.Draw(f.m_pHome);
+  EXPECT_NE(f.m_surface.At(rc.right, rc.top + 1), kDelimiter) << "kept 3 pixels off the top";
+}
+
+// The Windows painters fill the groups area with the part of the tab's
+// context colour; any other value takes the plain part. The Office 2013
+// painter always takes the plain part.
+TEST(RibbonFlatTheme, GroupsAreaTakesTheContextColoursPart) {
+  FlatRibbonFixture<CKTPRibbonThemeNativeWindows10> w;
+  FlatRibbonFixture<CKTPRibbonOffice2013Theme> f;
+  struct Row {
+    int nColor;
+    int nPart;
+    LPCWSTR lpszEntry;
+  };
+  const Row rows[] = {
+      {1, 10, L"RibbonGroupRectBlue.xaml"},   {2, 16, L"RibbonGroupRectYellow.xaml"},
+      {3, 12, L"RibbonGroupRectGreen.xaml"},  {4, 15, L"RibbonGroupRectRed.xaml"},
+      {5, 14, L"RibbonGroupRectPurple.xaml"}, {6, 11, L"RibbonGroupRectCyan.xaml"},
+      {7, 13, L"RibbonGroupRectOrange.xaml"}, {0, 9, L"RibbonGroupRect.xaml"},
+      {8, 9, L"RibbonGroupRect.xaml"},        {-1, 9, L"RibbonGroupRect.xaml"},
+  };
+  const CRect rc(10, 40, 200, 100);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.nColor);
+    EXPECT_EQ(CKTPRibbonThemeNativeWindows10::GetGroupsAreaPart(row.nColor), row.nPart);
+    EXPECT_STREQ(CKTPRibbonMarkupTheme::GetPartEntryName(row.nPart), row.lpszEntry);
+    w.m_pHome->m_nContextColor = row.nColor;
+    w.Clear();
+    w.m_pPainter->FillGroupsArea(w.m_surface.DC(), w.m_pHome, rc);
+    EXPECT_EQ(w.m_surface.At(100, 70), FlatPartColor(row.nPart));
+    f.m_pHome->m_nContextColor = row.nColor;
+    f.Clear();
+    f.m_pPainter->FillGroupsArea(f.m_surface.DC(), f.m_pHome, rc);
+    EXPECT_EQ(f.m_surface.At(100, 70), FlatPartColor(9));
+  }
+}
+
+// The motif's image name: style, scheme from the INI's name, size by DPI,
+// the motif's word.
+TEST(RibbonFlatTheme, BackgroundImageNames) {
+  struct Row {
+    LPCWSTR lpszStyle, lpszIni;
+    int nDpi, nImage;
+    LPCWSTR lpszName;
+  };
+  const Row rows[] = {
+      {L"OFFICE2013", L"OFFICE2013LIGHT_INI", 96, 13, L"OFFICE2013LIGHTGRAYSMALLTREERINGS"},
+      {L"OFFICE2013", L"flatlight_ini", 96, 1, L"OFFICE2013LIGHTGRAYSMALLCALLIGRAPHY"},
+      {L"OFFICE2013", L"FLATDARK_INI", 144, 2, L"OFFICE2013DARKGRAYMEDIUMCIRCLESANDSTRIPES"},
+      {L"OFFICE2013", L"FLATWHITE_INI", 200, 3, L"OFFICE2013WHITEMEDIUMCIRCUIT"},
+      {L"OFFICE2013", L"FLATWHITE_INI", 201, 14, L"OFFICE2013WHITELARGEUNDERWATER"},
+      {L"OFFICE2016", L"FLATCOLORFUL_INI", 96, 4, L"OFFICE2016COLORFULSMALLCLOUDS"},
+      {L"OFFICE2016", L"OFFICE2016BLACK_INI", 96, 5, L"OFFICE2016BLACKSMALLDOODLECIRCLES"},
+      {L"OFFICE2016", L"OFFICE2016DARKGRAY_INI", 120, 6, L"OFFICE2016DARKGRAYMEDIUMDOODLEDIAMONDS"},
+      {L"OFFICE2016", L"OFFICE2016WHITE_INI", 288, 7, L"OFFICE2016WHITELARGEGEOMETRY"},
+      {L"VS2015", L"VS2015_INI", 96, 8, L"SMALLLUNCHBOX"},
+      {L"office2013", L"FLATLIGHT_INI", 96, 9, L"SMALLSCHOOLSUPPLIES"},  // the comparison is exact
+      {L"OFFICE2013", L"FLATWHITE_INI", 96, 15, L"OFFICE2013WHITESMALL"},
+      {L"OFFICE2013", L"FLATWHITE_INI", 96, -1, L"OFFICE2013WHITESMALL"},
+      {L"OFFICE2013", L"FLATWHITE_INI", 96, 0, L""},
+      {L"OFFICE2013", L"", 96, 13, L""},
+  };
+  Look look;
+  auto* pPainter = new CFlatArchivePainter<CKTPRibbonOffice2013Theme>(look.Get());
+  CKTPResourceImages* pImages = KTPResourceImages();
+  const CString strSaved = pImages->m_strIniFileName;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(FlatNarrow(row.lpszName));
+    DpiScope dpi(row.nDpi);
+    pPainter->SetStyle(row.lpszStyle);
+    pImages->m_strIniFileName = row.lpszIni;
+    pPainter->SetBackgroundImage(row.nImage);
+    EXPECT_STREQ(pPainter->GetBackgroundImageName(), row.lpszName);
+  }
+  pImages->m_strIniFileName = strSaved;
+  pPainter->InternalRelease();
+}
+
+// "Theme.Colors" holds one brush per INI colour (the defaults without an
+// INI), which parts reach by name; the Windows painters add their accent
+// leaves, which ask the painter first.
+TEST(RibbonFlatTheme, ThemeColoursReachThePartsAndTheWindowsPaintersAddAccentLeaves) {
+  KTPMarkupRegisterClasses();
+  Look look;
+  auto* pOffice = new CFlatArchivePainter<CKTPRibbonOffice2013Theme>(look.Get());
+  auto* pWindows = new CFlatArchivePainter<CKTPRibbonThemeNativeWindows11>(look.Get());
+  pOffice->RefreshMetrics();
+  pWindows->RefreshMetrics();
+  CKTPMarkupStaticExtension* pColors = pOffice->GetMarkupContext()->GetExtensionRoot()->FindExtension(L"Theme.Colors");
+  ASSERT_NE(pColors, nullptr);
+  EXPECT_EQ(pColors->GetChildCount(), CKTPRibbonOffice2013Theme::CThemeStaticExtension::GetLeafCount());
+  EXPECT_EQ(CKTPRibbonOffice2013Theme::CThemeStaticExtension::GetLeafCount(), 31);
+  CKTPMarkupStaticExtension* pWindowsColors =
+      pWindows->GetMarkupContext()->GetExtensionRoot()->FindExtension(L"Theme.Colors");
+  ASSERT_NE(pWindowsColors, nullptr);
+  EXPECT_EQ(pWindowsColors->GetChildCount(), 31 + 10);
+
+  Surface surface(60, 40, kFlatPaper);
+  const CRect rc(0, 0, 60, 40);
+  auto render = [&](CKTPRibbonMarkupTheme* p, const wchar_t* lpszLeaf) {
+    surface.DC()->FillSolidRect(rc, kFlatPaper);
+    CString strMarkup;
+    strMarkup.Format(L"<Border Background='{x:Static Theme.Colors.%ls}'/>", lpszLeaf);
+    p->RenderMarkupString(surface.DC(), rc, strMarkup);
+    return surface.At(30, 20);
+  };
+  EXPECT_EQ(render(pOffice, L"GroupRectBrush"), RGB(171, 171, 171));
+  EXPECT_EQ(render(pOffice, L"FrameSystemMenuNormalBackBrush"), RGB(51, 51, 51));
+  EXPECT_EQ(render(pOffice, L"TabNormalBrush"), RGB(255, 0, 0));
+  EXPECT_EQ(render(pOffice, L"FrameCaptionBackstageLeftAccentBrush"), kFlatPaper) << "no accent leaves here";
+  // Accent 2: the ribbon face; 4: toolkit colour 7; 0: the frame's active
+  // caption, or the system accent without a frame painter.
+  EXPECT_EQ(render(pWindows, L"FrameSystemMenuPopupedBackAccentBrush"), pWindows->m_clrRibbonFace);
+  EXPECT_EQ(render(pWindows, L"BackstageSysButtonBackTextAccentNormal"), KTPGetColor(7));
+  CKTPFramePaintManager* pFrame = look->GetFramePaintManager();
+  const COLORREF clrCaption = pFrame ? pWindows->GetCustomAccentColor(0) : KTPGetAccentColor(0);
+  EXPECT_EQ(render(pWindows, L"FrameCaptionActiveBackAccentBrush"),
+            clrCaption == static_cast<COLORREF>(-1) ? KTPGetAccentColor(0) : clrCaption);
+  EXPECT_EQ(pWindows->GetCustomAccentColor(7), static_cast<COLORREF>(-1));
+  EXPECT_EQ(pWindows->GetCustomAccentColor(-1), static_cast<COLORREF>(-1));
+  pWindows->InternalRelease();
+  pOffice->InternalRelease();
+}
+
+// The program's "XAML_STYLE" archive: the flat painter loads every part, and
+// each one parses in its context.
+TEST(RibbonFlatTheme, TheFlatPainterLoadsEveryPartOfTheXamlStyleArchive) {
+  KTPMarkupRegisterClasses();
+  Look look;
+  auto* pPainter = new CKTPRibbonOffice2013Theme(look.Get());
+  pPainter->RefreshMetrics();
+  ASSERT_TRUE(pPainter->IsPartsLoaded());
+  EXPECT_STREQ(pPainter->GetStyle(), L"OFFICE2013") << "no theme INI: the default style";
+  for (int i = 0; i < CKTPRibbonMarkupTheme::IndexedPartCount; ++i)
+    EXPECT_TRUE(pPainter->GetPart(i)->IsLoaded()) << FlatNarrow(CKTPRibbonMarkupTheme::GetPartEntryName(i));
+  for (int i = 0; i < CKTPRibbonMarkupTheme::NamedPartCount; ++i)
+    EXPECT_TRUE(pPainter->GetNamedPart(i)->IsLoaded()) << FlatNarrow(CKTPRibbonMarkupTheme::GetNamedPartEntryName(i));
+  pPainter->SetRibbonOption(3);
+  EXPECT_EQ(pPainter->GetRibbonOption(), 3);
+  EXPECT_TRUE(pPainter->IsKindOf(RUNTIME_CLASS(CKTPRibbonOffice2013Theme)));
+  pPainter->InternalRelease();
+  const struct {
+    const char* name;
+    CRuntimeClass* pClass;
+  } later[] = {{"CKTPRibbonThemeVisualStudio2015", RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2015)},
+               {"CKTPRibbonThemeVisualStudio2017", RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2017)},
+               {"CKTPRibbonThemeVisualStudio2019", RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2019)},
+               {"CKTPRibbonThemeVisualStudio2022", RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2022)}};
+  for (const auto& row : later) {
+    EXPECT_STREQ(row.pClass->m_lpszClassName, row.name);
+    EXPECT_EQ(row.pClass->GetBaseClass(), RUNTIME_CLASS(CKTPRibbonOffice2013Theme));
+  }
+}
