@@ -3,6 +3,8 @@
 // and for Windows 11 rounded corners and accent caption-button sets.
 #include "toolkit/themes/modern/KTPFrameThemeNativeWindows.h"
 
+#include <algorithm>
+
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
@@ -110,6 +112,16 @@ void CKTPFrameThemeNativeWindows10::RefreshMetrics() {
     m_csActive.m_clrFill.SetStandardValue(clrText);
     m_csCloseActive.m_clrFill.SetStandardValue(clrText);
   }
+}
+
+void CKTPFrameThemeNativeWindows10::DrawCaptionBackground(CDC* pDC, CRect rc, CWnd* /*pSite*/, BOOL bActive) {
+  if (!pDC) return;
+  pDC->FillSolidRect(rc, bActive ? m_clrActiveCaptionBack : m_clrInactiveCaptionBack);
+  // The INI's caption line is the light caption's own colour: under the
+  // accent it would show as a light stripe.
+  if (bActive) return;
+  const int nLine = KTPDpiHelper()->ScaleY(1);
+  pDC->FillSolidRect(CRect(rc.left, rc.bottom - nLine, rc.right, rc.bottom), m_clrCaptionBorder);
 }
 
 CKTPFrameShadow* CKTPFrameThemeNativeWindows10::CreateFrameShadow(CWnd* pSite) {
@@ -290,6 +302,42 @@ void CKTPFrameThemeNativeWindows11::DrawFrameCaptionButton(CDC* pDC, CRect rc, i
   pPart->RenderMarkup(pDC, rc);
 }
 
+void CKTPFrameThemeNativeWindows11::DrawRoundedOutline(CDC* pDC, CKTPCommandBarsFrameHook* pHook, CSize szWindow,
+                                                       const CRect& rcCaption, CSize szCaptionCorner, BOOL bActive) {
+  const COLORREF clrBorder = NativeEffective(bActive ? m_clrActiveBorder : m_clrInactiveBorder);
+  if (clrBorder == kNativeNone) return;
+  CRgn rgnWindow;
+  rgnWindow.Attach(CalcFrameRegion(pHook, szWindow));
+  CBrush brush;
+  if (!rgnWindow.GetSafeHandle() || !brush.CreateSolidBrush(clrBorder)) return;
+  const HRGN hWindow = static_cast<HRGN>(rgnWindow.GetSafeHandle());
+  const HBRUSH hBrush = static_cast<HBRUSH>(brush.GetSafeHandle());
+  // Beside the caption: everything of the window's shape that the caption
+  // leaves, so that no border part's face shows on the rounded corners.
+  CRgn rgnBand, rgnCaption;
+  rgnCaption.Attach(NativeCaptionRegion(rcCaption, 0, szCaptionCorner));
+  if (!rcCaption.IsRectEmpty() && rgnCaption.GetSafeHandle() &&
+      rgnBand.CreateRectRgn(0, 0, szWindow.cx, rcCaption.bottom)) {
+    const HRGN hBand = static_cast<HRGN>(rgnBand.GetSafeHandle());
+    ::CombineRgn(hBand, hBand, hWindow, RGN_AND);
+    ::CombineRgn(hBand, hBand, static_cast<HRGN>(rgnCaption.GetSafeHandle()), RGN_DIFF);
+    ::FillRgn(pDC->m_hDC, hBand, hBrush);
+  }
+  // Below it: the border line follows the rounded corners instead of
+  // ending where the window's shape cuts the straight bottom border.
+  CRgn rgnOld, rgnBelow;
+  if (!rgnOld.CreateRectRgn(0, 0, 0, 0) ||
+      !rgnBelow.CreateRectRgn(0, rcCaption.IsRectEmpty() ? 0 : rcCaption.bottom, szWindow.cx, szWindow.cy))
+    return;
+  const HRGN hOld = static_cast<HRGN>(rgnOld.GetSafeHandle());
+  const BOOL bHadClip = ::GetClipRgn(pDC->m_hDC, hOld) == 1;
+  const HRGN hBelow = static_cast<HRGN>(rgnBelow.GetSafeHandle());
+  if (bHadClip) ::CombineRgn(hBelow, hBelow, hOld, RGN_AND);
+  ::SelectClipRgn(pDC->m_hDC, hBelow);
+  ::FrameRgn(pDC->m_hDC, hWindow, hBrush, KTPDpiHelper()->ScaleX(1), KTPDpiHelper()->ScaleY(1));
+  ::SelectClipRgn(pDC->m_hDC, bHadClip ? hOld : nullptr);
+}
+
 void CKTPFrameThemeNativeWindows11::DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook* pHook) {
   const HWND hWndSite = pHook ? pHook->GetSite() : nullptr;
   if (!pDC || !hWndSite) return;
@@ -306,10 +354,21 @@ void CKTPFrameThemeNativeWindows11::DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook
   if (!rgnOld.CreateRectRgn(0, 0, 0, 0)) return;
   const HRGN hOld = static_cast<HRGN>(rgnOld.GetSafeHandle());
   const BOOL bHadClip = ::GetClipRgn(pDC->m_hDC, hOld) == 1;
+  const BOOL bActive = pHook->IsFrameActive();
+
+  // A maximised window has square corners (the hook gives it the work
+  // area's rectangle as its region), so its caption is square too. The
+  // caption lies one border inside the window's rounded outline: its
+  // corners are that much smaller, so that the two curves run side by side.
+  const BOOL bMaximized = (pHook->GetSiteStyle() & WS_MAXIMIZE) != 0;
+  CSize szCaptionCorner(0, 0);
+  if (!bMaximized)
+    szCaptionCorner = CSize(std::max<int>(0, m_szCorner.cx - 2 * KTPDpiHelper()->ScaleX(1)),
+                            std::max<int>(0, m_szCorner.cy - 2 * KTPDpiHelper()->ScaleY(1)));
 
   // The borders leave the caption's shape out.
   CRgn rgnBorders, rgnCaption;
-  rgnCaption.Attach(NativeCaptionRegion(rcCaption, 0, m_szCorner));
+  rgnCaption.Attach(NativeCaptionRegion(rcCaption, 0, szCaptionCorner));
   if (rgnBorders.CreateRectRgn(0, 0, rcWindow.Width(), rcWindow.Height()) && rgnCaption.GetSafeHandle()) {
     const HRGN hBorders = static_cast<HRGN>(rgnBorders.GetSafeHandle());
     ::CombineRgn(hBorders, hBorders, static_cast<HRGN>(rgnCaption.GetSafeHandle()), RGN_XOR);
@@ -318,11 +377,13 @@ void CKTPFrameThemeNativeWindows11::DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook
     DrawFrameBorders(pDC, pHook);
     ::SelectClipRgn(pDC->m_hDC, bHadClip ? hOld : nullptr);
   }
+  if (!bMaximized && !pHook->IsDwmEnabled())
+    DrawRoundedOutline(pDC, pHook, rcWindow.Size(), rcCaption, szCaptionCorner, bActive);
   if (rcCaption.IsRectEmpty()) return;
 
   const int nWiden = (pHook->GetSiteExStyle() & WS_EX_MDICHILD) ? ::GetSystemMetrics(SM_CXFRAME) - 1 : 0;
   CRgn rgnShape;
-  rgnShape.Attach(NativeCaptionRegion(rcCaption, nWiden, m_szCorner));
+  rgnShape.Attach(NativeCaptionRegion(rcCaption, nWiden, szCaptionCorner));
   const HRGN hShape = static_cast<HRGN>(rgnShape.GetSafeHandle());
   if (!hShape) return;
   CRgn rgnClip;
@@ -332,7 +393,6 @@ void CKTPFrameThemeNativeWindows11::DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook
     if (bHadClip) ::CombineRgn(hClip, hClip, hOld, RGN_AND);
     ::SelectClipRgn(pDC->m_hDC, hClip);
   }
-  const BOOL bActive = pHook->IsFrameActive();
   if (!pHook->IsDwmEnabled()) {
     COLORREF clrCaption, clrLine;
     const COLORREF clrAccent = KTPGetAccentColor(0);

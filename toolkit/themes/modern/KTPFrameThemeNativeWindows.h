@@ -43,6 +43,9 @@ class CKTPFrameThemeNativeWindows10 : public CKTPFrameThemeOffice2013,
                               CKTPRibbonBar* pRibbonBar) override;
   using CKTPFrameThemeOffice2013::DrawFrameCaptionButton;
   void RefreshMetrics() override;
+  // The caption field; the INI's caption line only under the inactive
+  // caption: the active one (the accent) runs down to the client area.
+  void DrawCaptionBackground(CDC* pDC, CRect rc, CWnd* pSite, BOOL bActive) override;
   // The active shadow colour, 5 pixels, corner 3, half opaque.
   CKTPFrameShadow* CreateFrameShadow(CWnd* pSite) override;
   void UpdateFrameShadow(BOOL bActive, CWnd* pSite, CKTPFrameShadow* pShadow) override;
@@ -107,6 +110,11 @@ class CKTPFrameThemeNativeWindows11 : public CKTPFrameThemeNativeWindows10 {
   // The colour set a caption button is drawn with.
   const CKTPColorSetCaptionButton& GetCaptionButtonColorSet11(int nId, BOOL bSelected, BOOL bPressed, BOOL bActive,
                                                               BOOL bBackstage) const;
+
+  // The border colour along the window's rounded shape: filling what the
+  // caption leaves of it beside the caption, outlining it below.
+  void DrawRoundedOutline(CDC* pDC, CKTPCommandBarsFrameHook* pHook, CSize szWindow, const CRect& rcCaption,
+                          CSize szCaptionCorner, BOOL bActive);
 
   COLORREF m_clrActiveCaptionBorder = static_cast<COLORREF>(-1);
   COLORREF m_clrInactiveCaptionBorder = static_cast<COLORREF>(-1);

@@ -716,6 +716,90 @@ TEST_F(ModernFrame, Windows11PaintsRoundedAccentCaptionOnlyWithItsOwnIni) {
     EXPECT_EQ(other.At(pt.x, pt.y), kPaper) << pt.x << "," << pt.y;
 }
 
+// Windows 10's accent caption runs down to the client area: the INI's
+// caption line (the light caption's own colour) is drawn only under the
+// inactive caption, where it matches.
+TEST_F(ModernFrame, Windows10AccentCaptionHasNoLightLineBelow) {
+  ASSERT_TRUE(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"Windows10.ini"));
+  const COLORREF clrAccent = RGB(202, 80, 16);
+  SetModernFrameAmbient(0, static_cast<LONG>(clrAccent));
+  Open(0, WS_OVERLAPPEDWINDOW, 10);
+  CKTPFrameThemeModernUI* p = Painter();
+  ASSERT_NE(dynamic_cast<CKTPFrameThemeNativeWindows10*>(p), nullptr);
+  ASSERT_NE(IniColour(L"CommandBars.Frame", L"CaptionBorder"), clrAccent);
+  CRect rc;
+  m_frame.GetWindowRect(&rc);
+  const CRect rcCaption = p->GetCaptionRect(Hook());
+  for (BOOL bActive : {TRUE, FALSE}) {
+    SCOPED_TRACE(bActive ? "active" : "inactive");
+    m_frame.SendMessage(WM_NCACTIVATE, bActive, 0);
+    commandbars_test::Canvas canvas(rc.Width(), rc.Height(), kPaper);
+    p->DrawFrame(canvas.DC(), Hook());
+    const COLORREF clrCaption = bActive ? clrAccent : p->m_clrInactiveCaptionBack.GetColor();
+    EXPECT_EQ(canvas.At(rcCaption.left + 40, rcCaption.top + 2), clrCaption);
+    EXPECT_EQ(canvas.At(rcCaption.left + 40, rcCaption.bottom - 1),
+              bActive ? clrAccent : IniColour(L"CommandBars.Frame", L"CaptionBorder"));
+  }
+}
+
+// Windows 11's rounded corners by pixel, active with the accent caption and
+// inactive: on the top corners only the border and the caption colours
+// (no border part's face between the window's curve and the caption's),
+// and on every corner the outermost pixel of each row inside the window's
+// shape in the border colour (the bottom border follows the curve instead
+// of ending where the shape cuts it). Maximised, the caption is square.
+TEST_F(ModernFrame, Windows11CornersByPixel) {
+  ASSERT_TRUE(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"Windows11.ini"));
+  const COLORREF clrAccent = RGB(16, 124, 16);
+  SetModernFrameAmbient(0, static_cast<LONG>(clrAccent));
+  SetModernFrameAmbient(2, 1);
+  Open(0, WS_OVERLAPPEDWINDOW, 11);
+  auto* p = dynamic_cast<CKTPFrameThemeNativeWindows11*>(Painter());
+  ASSERT_NE(p, nullptr);
+  CRect rc;
+  m_frame.GetWindowRect(&rc);
+  const int W = rc.Width(), H = rc.Height();
+  HRGN hRgn = p->CalcFrameRegion(Hook(), CSize(W, H));
+  ASSERT_NE(hRgn, nullptr);
+  const int nCurve = p->m_szCorner.cy / 2;
+  for (BOOL bActive : {TRUE, FALSE}) {
+    SCOPED_TRACE(bActive ? "active" : "inactive");
+    m_frame.SendMessage(WM_NCACTIVATE, bActive, 0);
+    commandbars_test::Canvas canvas(W, H, kPaper);
+    p->DrawFrame(canvas.DC(), Hook());
+    const COLORREF clrBorder = bActive ? p->m_clrActiveBorder.GetColor() : p->m_clrInactiveBorder.GetColor();
+    const COLORREF clrCaption = bActive ? clrAccent : p->m_clrInactiveCaptionBack.GetColor();
+    ASSERT_NE(clrBorder, clrCaption);
+    for (int y = 0; y < nCurve; ++y)
+      for (int i = 0; i + y < nCurve; ++i)
+        for (int x : {i, W - 1 - i}) {
+          if (!::PtInRegion(hRgn, x, y)) continue;
+          const COLORREF c = canvas.At(x, y);
+          EXPECT_TRUE(c == clrBorder || c == clrCaption) << "top corner " << x << "," << y << ": " << std::hex << c;
+        }
+    for (int y : {0, 1, 2, nCurve / 2, nCurve - 1, H - nCurve, H - nCurve / 2, H - 3, H - 2, H - 1}) {
+      int nLeft = 0, nRight = W - 1;
+      while (nLeft < W / 2 && !::PtInRegion(hRgn, nLeft, y)) ++nLeft;
+      while (nRight > W / 2 && !::PtInRegion(hRgn, nRight, y)) --nRight;
+      EXPECT_EQ(canvas.At(nLeft, y), clrBorder) << "row " << y << " from the left, x " << nLeft;
+      EXPECT_EQ(canvas.At(nRight, y), clrBorder) << "row " << y << " from the right, x " << nRight;
+    }
+  }
+  ::DeleteObject(hRgn);
+
+  // Maximised: the part on screen starts at the caption's corners.
+  m_frame.ModifyStyle(0, WS_MAXIMIZE);
+  m_frame.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_frame.SendMessage(WM_NCACTIVATE, TRUE, 0);
+  m_frame.GetWindowRect(&rc);
+  commandbars_test::Canvas maximised(rc.Width(), rc.Height(), kPaper);
+  p->DrawFrame(maximised.DC(), Hook());
+  const CRect rcCaption = p->GetCaptionRect(Hook());
+  for (const CPoint& pt : {rcCaption.TopLeft(), CPoint(rcCaption.right - 1, rcCaption.top),
+                           CPoint(rcCaption.left + 1, rcCaption.top + 1)})
+    EXPECT_EQ(maximised.At(pt.x, pt.y), clrAccent) << pt.x << "," << pt.y;
+}
+
 // The frame a native look makes follows the version object: build 22000
 // and later is Windows 11 (never the case under the test system itself).
 TEST_F(ModernFrame, NativeFrameChosenByTheSystemVersion) {
