@@ -40,6 +40,7 @@
 #include "tools/gallery-host/CommandBarsFrameIcons.h"
 #include "tools/gallery-host/CommandBarsFramePage.h"
 #include "tools/gallery-host/CommandBarsThemes.h"
+#include "tools/gallery-host/FrameHookScenes.h"
 #include "tools/gallery-host/Pages.h"
 #include "tools/gallery-host/SkinSceneWindow.h"
 #include "tools/gallery-host/TabsPage.h"
@@ -77,127 +78,28 @@ class FramesPageScope {
   ResourceThemeScope theme_;
 };
 
-CKTPFramePaintManager* framePainter(CommandBarsFrame& scene) {
-  CKTPCommandBarsFrameHook* pHook = scene.owner() ? scene.owner()->GetFrameHook() : nullptr;
-  return pHook ? pHook->GetFramePaintManager() : nullptr;
-}
+CKTPFramePaintManager* framePainter(CommandBarsFrame& scene) { return hookedFramePainter(scene); }
 
-// Turns the frame hook on and lays the frame out again around it.
-bool enableFrame(CommandBarsFrame& scene) {
-  if (!scene.ready() || !scene.owner()->EnableFrameTheme(TRUE) || framePainter(scene) == nullptr) return false;
-  scene.frame().SetWindowPos(nullptr, 0, 0, 0, 0,
-                             SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  scene.refresh();
-  ::SetForegroundWindow(scene.frame().m_hWnd);
-  pump(150);
-  return true;
-}
-
-// A scene with the frame hook on; null (and the picture missed) when the
-// hook or its painter cannot be had.
 std::unique_ptr<CommandBarsFrame> frameScene(Album& album, CommandIconStore& icons,
                                              const CommandBarsFrame::Setup& setup, const std::wstring& name,
                                              const std::wstring& description) {
-  auto scene = std::make_unique<CommandBarsFrame>(setup, icons);
-  if (!enableFrame(*scene)) {
-    album.miss(name, description, L"the frame hook or its painter could not be had");
-    return nullptr;
-  }
-  return scene;
-}
-
-CKTPControl* captionButton(CommandBarsFrame& scene, int nId) {
-  CKTPCommandBarsFrameHook* pHook = scene.owner()->GetFrameHook();
-  CKTPControls* pButtons = pHook ? pHook->GetCaptionButtons() : nullptr;
-  return pButtons ? pButtons->FindControl(nId) : nullptr;
-}
-
-// The centre of a caption button on the screen.
-bool buttonCentre(CommandBarsFrame& scene, int nId, POINT& pt) {
-  CKTPControl* pButton = captionButton(scene, nId);
-  if (pButton == nullptr || pButton->GetRect().IsRectEmpty()) return false;
-  CRect rcWindow;
-  scene.frame().GetWindowRect(&rcWindow);
-  const CPoint centre = pButton->GetRect().CenterPoint();
-  // A mirrored frame counts its window coordinates from the right.
-  const bool mirrored = (scene.frame().GetExStyle() & WS_EX_LAYOUTRTL) != 0;
-  pt = {mirrored ? rcWindow.right - 1 - centre.x : rcWindow.left + centre.x, rcWindow.top + centre.y};
-  return true;
-}
-
-// A bitmap-look scene with the mouse on a caption button (pt: its centre on
-// the screen); null, the picture missed, without the button.
-std::unique_ptr<CommandBarsFrame> sceneAtButton(Album& album, CommandIconStore& icons, const std::wstring& name,
-                                                const std::wstring& description, int nId, POINT& pt) {
-  auto scene = frameScene(album, icons, frameLook(kBitmapLook, false), name, description);
-  if (!scene) return nullptr;
-  if (!buttonCentre(*scene, nId, pt)) {
-    album.miss(name, description, L"the caption button was not laid out");
-    return nullptr;
-  }
-  ::SetCursorPos(pt.x, pt.y);
-  return scene;
+  return hookedFrameScene(album, icons, setup, name, description);
 }
 
 void shootActiveAndInactive(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& setup,
                             const std::wstring& tag, const std::wstring& label) {
-  const std::wstring name = L"frames-" + tag;
-  auto scene = frameScene(album, icons, setup, name + L"-active", label + L", active");
-  if (!scene) return;
-  shootFrameScene(album, name + L"-active", label + L", active: the caption and borders of the product theme",
-                  *scene);
-  scene->frame().SendMessage(WM_NCACTIVATE, FALSE, 0);
-  pump(100);
-  shootFrameScene(album, name + L"-inactive", label + L", inactive: the greyer caption and borders, the glyphs faded",
-                  *scene);
+  shootHookedActiveAndInactive(album, icons, setup, L"frames-" + tag, label, L"the caption and borders of the product theme",
+                               L"the greyer caption and borders, the glyphs faded");
 }
 
 void shootHotButton(Album& album, CommandIconStore& icons) {
-  const std::wstring name = L"frames-hot-close";
-  const std::wstring description = L"The mouse over the close button: its own brick-red face, the glyph white";
-  POINT pt{};
-  auto scene = sceneAtButton(album, icons, name, description, SC_CLOSE, pt);
-  if (!scene) return;
-  scene->frame().SendMessage(WM_NCMOUSEMOVE, HTCLOSE, MAKELPARAM(pt.x, pt.y));
-  pump(120);
-  shootFrameScene(album, name, description, *scene, 18, true);
-  ::SetCursorPos(0, 0);
-}
-
-// A caption button held down: the press loop runs inside the sent
-// WM_NCLBUTTONDOWN; a timer of the thread takes the picture from inside it,
-// then moves the mouse off the button and lets go (no command is sent).
-struct HeldButtonShot {
-  Album* album = nullptr;
-  CommandBarsFrame* scene = nullptr;
-  const std::wstring* name = nullptr;
-  const std::wstring* description = nullptr;
-  bool shot = false;
-};
-HeldButtonShot g_heldShot;
-
-void CALLBACK shootHeldButton(HWND, UINT, UINT_PTR nTimer, DWORD) {
-  ::KillTimer(nullptr, nTimer);
-  HeldButtonShot& s = g_heldShot;
-  s.shot = shootFrameScene(*s.album, *s.name, *s.description, *s.scene, 18, true);
-  const HWND hWnd = s.scene->frame().m_hWnd;
-  ::SetCursorPos(0, 0);
-  ::PostMessageW(hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(-2000 & 0xFFFF, -2000 & 0xFFFF));
-  ::PostMessageW(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(-2000 & 0xFFFF, -2000 & 0xFFFF));
+  shootHookedHotButton(album, icons, frameLook(kBitmapLook, false), L"frames-hot-close",
+                       L"The mouse over the close button: its own brick-red face, the glyph white", SC_CLOSE);
 }
 
 void shootPressedButton(Album& album, CommandIconStore& icons) {
-  const std::wstring name = L"frames-pressed-maximize";
-  const std::wstring description = L"The maximise button held down: the pressed face and glyph";
-  POINT pt{};
-  auto scene = sceneAtButton(album, icons, name, description, SC_MAXIMIZE, pt);
-  if (!scene) return;
-  g_heldShot = {&album, scene.get(), &name, &description, false};
-  ::SetTimer(nullptr, 0, 250, &shootHeldButton);
-  scene->frame().SendMessage(WM_NCLBUTTONDOWN, HTMAXBUTTON, MAKELPARAM(pt.x, pt.y));
-  pump(100);
-  if (!g_heldShot.shot) album.miss(name, description, L"the press loop did not run the timer");
-  g_heldShot = {};
+  shootHookedHeldButton(album, icons, frameLook(kBitmapLook, false), L"frames-pressed-maximize",
+                        L"The maximise button held down: the pressed face and glyph", SC_MAXIMIZE);
 }
 
 // Caption buttons of another size: narrow ones take the 13-pixel glyphs,
@@ -227,19 +129,8 @@ void shootButtonSizes(Album& album, CommandIconStore& icons) {
 }
 
 void shootMaximised(Album& album, CommandIconStore& icons) {
-  const std::wstring name = L"frames-maximized";
-  const std::wstring description =
-      L"Maximised: the system's borders off the screen, the caption across the top, the restore glyph";
-  auto scene = frameScene(album, icons, frameLook(kBitmapLook, false), name, description);
-  if (!scene) return;
-  scene->frame().ShowWindow(SW_MAXIMIZE);
-  scene->refresh();
-  pump(200);
-  // The top of the screen: the caption and the bars under it.
-  CRect rc;
-  scene->frame().GetWindowRect(&rc);
-  rc.bottom = rc.top + 160;
-  album.saveScreen(name, description, rc);
+  shootHookedMaximised(album, icons, frameLook(kBitmapLook, false), L"frames-maximized",
+                       L"Maximised: the system's borders off the screen, the caption across the top, the restore glyph");
 }
 
 void shootStatusBar(Album& album, CommandIconStore& icons) {
@@ -265,16 +156,9 @@ void shootStatusBar(Album& album, CommandIconStore& icons) {
 }
 
 void shootMenuTitleBar(Album& album, CommandIconStore& icons) {
-  const std::wstring name = L"frames-menutitlebar";
-  const std::wstring description =
-      L"The menu title bar in place of the caption: icon, menus, title and caption buttons in one row; "
-      L"the frame draws only its border strips";
-  CommandBarsFrame::Setup setup = frameLook(kBitmapLook, false);
-  setup.menuBarClass = RUNTIME_CLASS(CKTPMenuTitleBar);
-  setup.tag = L"titlebar";
-  auto scene = frameScene(album, icons, setup, name, description);
-  if (!scene) return;
-  shootFrameScene(album, name, description, *scene);
+  shootHookedMenuTitleBar(album, icons, frameLook(kBitmapLook, false), L"frames-menutitlebar",
+                          L"The menu title bar in place of the caption: icon, menus, title and caption buttons in one "
+                          L"row; the frame draws only its border strips");
 }
 
 // An MDI frame whose active child has a frame hook of its own (the child

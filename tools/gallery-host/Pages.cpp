@@ -33,6 +33,7 @@ const std::vector<Page>& allPages() {
       {L"ribbon", L"The ribbon in the bitmap theme: tabs, reduction, popups, quick access, keyboard tips", shootRibbonPage},
       {L"appmenu", L"The ribbon's application menu in the bitmap theme", shootAppMenuPage},
       {L"themes", L"The markup-drawn looks: frames, caption buttons and shadows", shootThemesPage},
+      {L"commandbars-vs", L"Command bars and frames in the flat development looks", shootVisualStudioFlatPage},
   };
   return pages;
 }

@@ -82,6 +82,9 @@ void shootNativeXPPage(Album& album);
 void shootVisualStudio2005Page(Album& album);
 void shootVisualStudio2008Page(Album& album);
 void shootVisualStudio2010Page(Album& album);
+// The flat development looks (themes 13 to 20) with their frames hooked
+// (CommandBarsVisualStudioPage.cpp).
+void shootVisualStudioFlatPage(Album& album);
 
 // The frame scenes in the bitmap look (theme 5) with the product theme,
 // also at 144 DPI, and the look's scroll bars and MDI workspace drawn
