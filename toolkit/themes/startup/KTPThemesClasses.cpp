@@ -4,6 +4,7 @@
 #include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
 #include "toolkit/themes/office2007/KTPCommandBarsOffice2007SystemTheme.h"
+#include "toolkit/themes/office2013/KTPCommandBarsOffice2013Theme.h"
 #include "toolkit/themes/officexp/KTPCommandBarsOfficeXPTheme.h"
 #include "toolkit/themes/parts/KTPMessageBarThemes.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
@@ -34,6 +35,7 @@ void KTPThemesRegisterClasses() {
       RUNTIME_CLASS(CKTPCommandBarsModernUITheme),
       RUNTIME_CLASS(CKTPCommandBarsOffice2007SystemTheme),
       RUNTIME_CLASS(CKTPCommandBarsVisualStudio2012Theme),
+      RUNTIME_CLASS(CKTPCommandBarsOffice2013Theme),
       RUNTIME_CLASS(CKTPStatusBarThemeOfficeXP),
       RUNTIME_CLASS(CKTPStatusBarThemeOffice2003),
       RUNTIME_CLASS(CKTPStatusBarThemeVisualStudio2010),
@@ -103,6 +105,7 @@ void KTPThemesStartup() {
   KTPInstallRibbonTheme();
   KTPInstallOffice2007SystemTheme();
   KTPInstallVisualStudio2012Theme();
+  KTPInstallOffice2013Theme();
 }
 
 namespace {

@@ -61,6 +61,7 @@ const ThemeRow kThemes[] = {
     {"Resource", 5, {}, &ProductStyle},
     {"Ribbon", 6, {}, &ProductStyle},
     {"Office2007System", 11, {}},
+    {"Office2013", 12, {}},
     {"VisualStudio2012Light", 13, {}},
     {"VisualStudio2012Dark", 15, {}},
 };

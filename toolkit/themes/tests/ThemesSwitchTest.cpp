@@ -34,11 +34,11 @@ namespace {
 
 constexpr UINT kFrameMenu = 400;  // ThemeSwitchMenus.rc
 constexpr int kSwitches = 50;
-const int kThemes[] = {1, 2, 3, 4, 7, 9, 11, 13, 15};
+const int kThemes[] = {1, 2, 3, 4, 7, 9, 11, 12, 13, 15};
 // The bitmap look, switched with every other look (theme 0 among them and
 // the ribbon's bitmap look, theme 6, which reads the same style).
 constexpr int kResourceTheme = 5;
-const int kResourcePartners[] = {0, 1, 2, 3, 4, 6, 7, 9, 11, 13, 15};
+const int kResourcePartners[] = {0, 1, 2, 3, 4, 6, 7, 9, 11, 12, 13, 15};
 
 // --- The process's GDI object count. ---
 

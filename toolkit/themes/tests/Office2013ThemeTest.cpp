@@ -1,0 +1,574 @@
+// The Office 2013 look (theme 12). Its colour keys are one table: each key
+// with its section, its default and a probe that draws (or asks) the part
+// the key colours. Without a style every probe sees the default; with a
+// generated style giving every key its own colour every probe sees its
+// key's colour; with a style whose every value is hostile, the defaults
+// again. Then the copy into the colour table, the bar types without a set
+// of their own, and the factory's ids.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/commandbars/bars/KTPMenuTitleBar.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
+#include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
+#include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
+#include "toolkit/themes/office2007/KTPCommandBarsOffice2007SystemTheme.h"
+#include "toolkit/themes/resource/KTPResourceTheme.h"
+#include "toolkit/themes/ribbon/KTPRibbonTheme.h"
+#include "toolkit/themes/startup/KTPThemesClasses.h"
+#include "toolkit/themes/tests/Office2013ThemeTestKit.h"
+#include "toolkit/themes/visualstudio/KTPVisualStudioThemes.h"
+
+using namespace o13_test;
+
+namespace {
+
+using Look = CKTPCommandBarsOffice2013Theme;
+using Probe = std::function<COLORREF(Look&)>;
+
+struct KeyRow {
+  const wchar_t* section;
+  const wchar_t* key;
+  COLORREF clrDefault;
+  Probe probe;
+};
+
+const CRect kFace(2, 2, 38, 18);
+
+// The fill (centre) or the border (corner) of a state face.
+COLORREF FaceAt(Look& look, BOOL bBorder, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,
+                BOOL bPopuped, int nBarType) {
+  Canvas canvas(40, 20);
+  look.DrawStateBackground(canvas.DC(), kFace, bSelected, bPressed, bEnabled, bChecked, bPopuped, nBarType,
+                           ktpBarTop);
+  return bBorder ? canvas.At(kFace.left, kFace.top) : canvas.At(20, 10);
+}
+
+// The ink of a control's drop-down glyph on a tool bar.
+COLORREF GlyphInk(Look& look, BOOL bSelected, BOOL bPressed, BOOL bEnabled) {
+  Bar bar(ktpBarTypeNormal, ktpBarTop);
+  CKTPControl* pControl = bar.Add(CRect(0, 0, 24, 24));
+  pControl->m_bSelected = bSelected;
+  pControl->m_bPressed = bPressed;
+  pControl->SetEnabled(bEnabled);
+  Canvas canvas(24, 24);
+  look.DrawPopupGlyph(canvas.DC(), pControl, CPoint(12, 12), bSelected, FALSE, bEnabled, FALSE);
+  return canvas.Strongest();
+}
+
+// A bar's frame or face, read at its corner (the border) or its middle.
+COLORREF BarAt(Look& look, int nType, int nPosition, BOOL bBorder, BOOL bFaceOnly = FALSE) {
+  Bar bar(nType, nPosition);
+  bar.AddToRow(CRect(4, 4, 60, 26));
+  Canvas canvas(80, 40);
+  if (bFaceOnly)
+    look.FillBarBackground(canvas.DC(), bar.Get());
+  else
+    look.DrawBarFrame(canvas.DC(), bar.Get());
+  const CRect rc = CKTPPaintManager::GetBarClientRect(bar.Get());
+  return bBorder ? canvas.At(rc.left, rc.top) : canvas.At(rc.CenterPoint().x, rc.CenterPoint().y);
+}
+
+// The two lines of a separator before a control on a horizontal tool bar
+// (dark first) or on a menu.
+COLORREF SeparatorLine(Look& look, int nType, BOOL bDark) {
+  Bar bar(nType, nType == ktpBarTypePopup ? ktpBarPopup : ktpBarTop);
+  CKTPControl* pControl = bar.Add(CRect(20, 10, 60, 30));
+  Canvas canvas(80, 40);
+  look.DrawBarSeparator(canvas.DC(), bar.Get(), pControl, TRUE);
+  if (nType == ktpBarTypePopup) return canvas.At(70 - 10, bDark ? 8 : 9);
+  return canvas.At(bDark ? 16 : 17, 20);
+}
+
+// A caption control: in the quick-access row of a ribbon that shows that
+// row in the caption.
+struct CaptionControl {
+  CaptionControl() : bar(ktpBarTypeRibbon, ktpBarTop, new CKTPRibbonBar()) {
+    p = bar.Add(CRect(2, 2, 38, 18));
+    p->SetQuickAccess(TRUE);
+  }
+  Bar bar;
+  CKTPControl* p;
+};
+
+COLORREF CaptionBackground(Look& look, BOOL bSelected, BOOL bPressed) {
+  CaptionControl c;
+  c.p->m_bSelected = bSelected;
+  c.p->m_bPressed = bPressed;
+  Canvas canvas(40, 20);
+  EXPECT_TRUE(look.DrawControlBackgroundOverride(canvas.DC(), c.p));
+  return canvas.At(20, 10);
+}
+
+// The check box's mark, back or border in a state (0 mark, 1 back, 2 border).
+COLORREF CheckBoxAt(Look& look, int nWhat, BOOL bSelected, BOOL bPressed, BOOL bEnabled) {
+  COLORREF clr[3];
+  look.GetCheckBoxColors(clr[0], clr[1], clr[2], bSelected, bPressed, bEnabled);
+  Canvas canvas(20, 20);
+  const CRect rc(3, 3, 16, 16);
+  look.DrawCheckBoxMark(canvas.DC(), rc, TRUE, bSelected, bPressed, nWhat == 0, bEnabled);
+  if (nWhat == 1) return canvas.At(4, 4);
+  if (nWhat == 2) return canvas.At(3, 3);
+  // The tick's ink: the colour the tick leaves over the back.
+  for (int y = 3; y < 16; ++y)
+    for (int x = 3; x < 16; ++x)
+      if (canvas.At(x, y) != clr[1] && canvas.At(x, y) != clr[2]) return canvas.At(x, y);
+  return clr[1] == clr[0] ? clr[0] : kPaper;
+}
+
+// The combo field in a state: its field (1), its border (2), its button (3)
+// or the line at the button's left (4).
+COLORREF ComboAt(Look& look, int nWhat, BOOL bSelected, BOOL bDropped, BOOL bEnabled) {
+  Bar bar(ktpBarTypeNormal, ktpBarTop);
+  auto* pCombo = bar.Add<CKTPControlComboBox>(ktpControlComboBox, CRect(0, 0, 100, 22));
+  pCombo->m_bSelected = bSelected;
+  pCombo->SetEnabled(bEnabled);
+  if (bDropped) pCombo->SetDroppedState(TRUE);
+  Canvas canvas(100, 22);
+  look.DrawComboBoxControl(canvas.DC(), pCombo, FALSE);  // measuring writes the label and button widths
+  look.DrawComboBoxControl(canvas.DC(), pCombo, TRUE);
+  const int xButton = 100 - pCombo->GetDropDownButtonWidth();
+  switch (nWhat) {
+    case 1:
+      return canvas.At(pCombo->GetLabelWidth() + 2, 2);
+    case 2:
+      return canvas.At(pCombo->GetLabelWidth(), 0);
+    case 3:
+      return canvas.At(xButton + 2, 2);
+    default:
+      return canvas.At(xButton, 2);
+  }
+}
+
+COLORREF Text(Look& look, BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked, BOOL bPopuped, int nType) {
+  return look.GetStateTextColor(bSelected, bPressed, bEnabled, bChecked, bPopuped, nType,
+                                nType == ktpBarTypePopup ? ktpBarPopup : ktpBarTop);
+}
+
+// The eighteen button keys of a set, each probed where its bar type draws
+// it; a key the look never draws for that set is read from the set.
+void AddButtonRows(std::vector<KeyRow>& rows, const wchar_t* section, int nType, COLORREF clrBackCheckedHot,
+                   COLORREF clrBorderCheckedHot) {
+  const BOOL bMenu = nType == ktpBarTypePopup;
+  auto member = [nType](CKTPPaintManagerColor CKTPColorSetStateButton::*m) {
+    return [nType, m](Look& l) -> COLORREF { return l.GetButtonSet(nType).*m; };
+  };
+  using B = CKTPColorSetStateButton;
+  auto face = [nType](BOOL bBorder, BOOL s, BOOL p, BOOL e, BOOL c, BOOL u) {
+    return [=](Look& l) { return FaceAt(l, bBorder, s, p, e, c, u, nType); };
+  };
+  const COLORREF kText = RGB(68, 68, 68);
+  rows.push_back({section, L"ButtonText", kText,
+                  bMenu || nType == ktpBarTypeNormal ? Probe([nType](Look& l) { return Text(l, 0, 0, 1, 0, 0, nType); })
+                                                     : Probe(member(&B::m_clrTextNormal))});
+  rows.push_back({section, L"ButtonTextHighlight", kText, [nType](Look& l) { return Text(l, 1, 0, 1, 0, 0, nType); }});
+  rows.push_back({section, L"ButtonTextPushed", kText,
+                  bMenu ? Probe(member(&B::m_clrTextPushed)) : Probe([nType](Look& l) { return Text(l, 0, 0, 1, 0, 1, nType); })});
+  rows.push_back({section, L"ButtonTextDisabled", RGB(177, 177, 177),
+                  [nType](Look& l) { return Text(l, 0, 0, 0, 0, 0, nType); }});
+  rows.push_back({section, L"ButtonTextChecked", kText,
+                  bMenu ? Probe(member(&B::m_clrTextChecked)) : Probe([nType](Look& l) { return Text(l, 0, 0, 1, 1, 0, nType); })});
+  rows.push_back({section, L"ButtonTextCheckedHighlight", kText, member(&B::m_clrTextCheckedHighlight)});
+  rows.push_back({section, L"ButtonBack", RGB(255, 255, 255), face(FALSE, 0, 0, 1, 2, 0)});
+  rows.push_back({section, L"ButtonBackHighlight", RGB(213, 225, 242), face(FALSE, 1, 0, 1, 0, 0)});
+  rows.push_back({section, L"ButtonBackPushed", RGB(163, 189, 227), face(FALSE, 1, 1, 1, 0, 0)});
+  rows.push_back({section, L"ButtonBackDisabled", RGB(238, 238, 238), face(FALSE, 0, 0, 0, 1, 0)});
+  rows.push_back({section, L"ButtonBackChecked", RGB(194, 213, 242), face(FALSE, 0, 0, 1, 1, 0)});
+  rows.push_back({section, L"ButtonBackCheckedHighlight", clrBackCheckedHot, face(FALSE, 1, 0, 1, 1, 0)});
+  rows.push_back({section, L"ButtonBorder", RGB(255, 255, 255),
+                  bMenu ? Probe([](Look& l) {
+                    Bar bar(ktpBarTypePopup, ktpBarPopup);
+                    CKTPControl* p = bar.Add(CRect(2, 2, 38, 18));
+                    p->SetID(KTP_ID_TOOLBAR_CUSTOMIZELIST);
+                    Canvas canvas(40, 20);
+                    l.DrawControlBackgroundOverride(canvas.DC(), p);
+                    return canvas.At(2, 2);
+                  })
+                        : Probe(member(&B::m_clrBorderNormal))});
+  rows.push_back({section, L"ButtonBorderHighlight", RGB(213, 225, 242), face(TRUE, 1, 0, 1, 0, 0)});
+  rows.push_back({section, L"ButtonBorderPushed", RGB(163, 189, 227), face(TRUE, 1, 1, 1, 0, 0)});
+  rows.push_back({section, L"ButtonBorderDisabled", RGB(192, 193, 194), face(TRUE, 2, 0, 0, 0, 0)});
+  rows.push_back({section, L"ButtonBorderChecked", RGB(194, 213, 242), face(TRUE, 0, 0, 1, 1, 0)});
+  rows.push_back({section, L"ButtonBorderCheckedHighlight", clrBorderCheckedHot, face(TRUE, 1, 0, 1, 1, 0)});
+}
+
+const std::vector<KeyRow>& Office2013Keys() {
+  static const std::vector<KeyRow> rows = [] {
+    std::vector<KeyRow> r;
+    AddButtonRows(r, L"CommandBars.Toolbar", ktpBarTypeNormal, RGB(213, 225, 242), RGB(163, 189, 227));
+    AddButtonRows(r, L"CommandBars.Menu", ktpBarTypePopup, RGB(194, 213, 242), RGB(194, 213, 242));
+    AddButtonRows(r, L"CommandBars.Ribbon", ktpBarTypeRibbon, RGB(213, 225, 242), RGB(163, 189, 227));
+    const wchar_t* T = L"CommandBars.Toolbar";
+    const wchar_t* M = L"CommandBars.Menu";
+    const wchar_t* C = L"CommandBars";
+    const wchar_t* F = L"CommandBars.Frame";
+    const wchar_t* X = L"CommandBars.CheckBox";
+    const wchar_t* Ti = L"CommandBars.MenuTitleBar";
+    // Bars.
+    r.push_back({T, L"Back", RGB(255, 255, 255),
+                 [](Look& l) { return BarAt(l, ktpBarTypeNormal, ktpBarTop, FALSE); }});
+    r.push_back({T, L"Border", RGB(225, 225, 225),
+                 [](Look& l) { return BarAt(l, ktpBarTypeNormal, ktpBarTop, TRUE); }});
+    r.push_back({T, L"BorderEdit", RGB(166, 172, 181),
+                 [](Look& l) { return BarAt(l, ktpBarTypeNormal, ktpBarFloating, TRUE); }});
+    r.push_back({T, L"Gripper", RGB(166, 172, 181), [](Look& l) {
+                   Bar bar(ktpBarTypeNormal, ktpBarTop);
+                   bar.AddToRow(CRect(12, 2, 60, 30));
+                   Canvas canvas(80, 40);
+                   l.DrawBarGripper(canvas.DC(), bar.Get(), TRUE);
+                   const CRect rc = CKTPPaintManager::GetBarClientRect(bar.Get());
+                   return canvas.At(rc.left + 3, rc.top + 5);
+                 }});
+    r.push_back({T, L"DisabledIcon", RGB(212, 212, 212), [](Look& l) { return l.GetIndexedColor(40); }});
+    r.push_back({T, L"SeparatorDark", RGB(225, 225, 225), [](Look& l) { return SeparatorLine(l, ktpBarTypeNormal, TRUE); }});
+    r.push_back({T, L"SeparatorLight", RGB(255, 255, 255), [](Look& l) { return SeparatorLine(l, ktpBarTypeNormal, FALSE); }});
+    r.push_back({T, L"ActiveBack", RGB(239, 244, 249), [](Look& l) { return l.m_csToolbar.m_clrActiveBack; }});
+    r.push_back({T, L"InactiveBack", RGB(243, 243, 243), [](Look& l) { return l.m_csToolbar.m_clrInactiveBack; }});
+    r.push_back({T, L"ActiveBorder", RGB(239, 244, 249), [](Look& l) { return l.m_csToolbar.m_clrActiveBorder; }});
+    r.push_back({T, L"InactiveBorder", RGB(243, 243, 243), [](Look& l) { return l.m_csToolbar.m_clrInactiveBorder; }});
+    r.push_back({T, L"GripperFloating", RGB(255, 255, 255), [](Look& l) { return l.m_clrFloatingCaptionBack; }});
+    r.push_back({T, L"GripperFloatingText", RGB(68, 68, 68), [](Look& l) { return l.m_clrFloatingCaptionText; }});
+    r.push_back({M, L"Back", RGB(255, 255, 255),
+                 [](Look& l) { return BarAt(l, ktpBarTypePopup, ktpBarPopup, FALSE); }});
+    r.push_back({M, L"Border", RGB(212, 212, 212),
+                 [](Look& l) { return BarAt(l, ktpBarTypePopup, ktpBarPopup, TRUE); }});
+    r.push_back({M, L"Gripper", RGB(255, 255, 255), [](Look& l) {
+                   Canvas canvas(20, 20);
+                   l.FillPopupIconStrip(canvas.DC(), 2, 2, 10, 10, FALSE);
+                   return canvas.At(5, 5);
+                 }});
+    r.push_back({M, L"SeparatorDark", RGB(225, 225, 225), [](Look& l) { return SeparatorLine(l, ktpBarTypePopup, TRUE); }});
+    r.push_back({M, L"SeparatorLight", RGB(255, 255, 255), [](Look& l) { return SeparatorLine(l, ktpBarTypePopup, FALSE); }});
+    r.push_back({L"CommandBars.Ribbon", L"TabTextInactive", RGB(68, 68, 68), [](Look& l) {
+                   Bar bar(ktpBarTypeNormal, ktpBarTop);
+                   CKTPControl* p = bar.Add(CRect(0, 0, 20, 20));
+                   p->SetFlags(0x100);
+                   return l.GetControlTextColor(p);
+                 }});
+    r.push_back({L"CommandBars.Ribbon", L"TabBackInactive", RGB(255, 255, 255), [](Look& l) { return l.GetIndexedColor(48); }});
+    // The menu title bar's title, its frame inactive (no hook).
+    r.push_back({Ti, L"TextInactive", RGB(163, 171, 202), [](Look& l) {
+                   Bar bar(ktpBarTypeMenuBar, ktpBarTop, new CKTPMenuTitleBar());
+                   CKTPControl* p = bar.Add(CRect(0, 0, 20, 20));
+                   p->SetID(KTP_ID_MENUTITLEBAR_TITLE);
+                   return l.GetControlTextColor(p);
+                 }});
+    r.push_back({Ti, L"TextBackInactive", RGB(217, 224, 248), [](Look& l) {
+                   Bar bar(ktpBarTypeMenuBar, ktpBarTop, new CKTPMenuTitleBar());
+                   CKTPControl* p = bar.Add(CRect(0, 0, 20, 20));
+                   p->SetID(KTP_ID_MENUTITLEBAR_TITLE);
+                   return l.GetControlBackgroundOverride(p);
+                 }});
+    r.push_back({Ti, L"Text", RGB(64, 86, 141), [](Look& l) { return l.m_csMenuTitleBar.m_clrText; }});
+    r.push_back({Ti, L"TextBack", RGB(217, 224, 248), [](Look& l) { return l.m_csMenuTitleBar.m_clrTextBack; }});
+    // The look's own colours.
+    r.push_back({C, L"Back", RGB(255, 255, 255), [](Look& l) {
+                   return BarAt(l, ktpBarTypeNormal, ktpBarTop, FALSE, TRUE);
+                 }});
+    r.push_back({C, L"Glyph", RGB(119, 119, 119), [](Look& l) { return GlyphInk(l, FALSE, FALSE, TRUE); }});
+    r.push_back({C, L"GlyphHighlight", RGB(68, 68, 68), [](Look& l) { return GlyphInk(l, TRUE, FALSE, TRUE); }});
+    r.push_back({C, L"GlyphPushed", RGB(68, 68, 68), [](Look& l) { return GlyphInk(l, FALSE, TRUE, TRUE); }});
+    r.push_back({C, L"GlyphDisabled", RGB(177, 177, 177), [](Look& l) { return GlyphInk(l, FALSE, FALSE, FALSE); }});
+    r.push_back({C, L"WorkspaceLight", RGB(255, 255, 255), [](Look& l) {
+                   Canvas canvas(20, 100);
+                   l.FillWorkspaceRect(canvas.DC(), CRect(0, 0, 20, 100));
+                   return canvas.At(10, 0);
+                 }});
+    r.push_back({C, L"WorkspaceDark", RGB(240, 240, 240), [](Look& l) { return l.GetIndexedColor(COLOR_APPWORKSPACE); }});
+    r.push_back({C, L"EditText", RGB(0, 0, 0), [](Look& l) { return l.m_clrEditText; }});
+    r.push_back({C, L"EditTextDisabled", RGB(152, 152, 152), [](Look& l) { return l.m_clrEditTextGray; }});
+    r.push_back({C, L"EditTextHighlight", RGB(0, 0, 0), [](Look& l) { return l.m_clrEditTextHighlight; }});
+    r.push_back({L"CommandBars.MessageBar", L"Text", RGB(119, 119, 119), [](Look& l) { return l.m_clrMessageBarText; }});
+    r.push_back({F, L"CaptionButtonActiveFillColor", RGB(119, 119, 119), [](Look& l) { return l.m_clrCaptionButtonFill; }});
+    r.push_back({F, L"ActiveFontColor", RGB(38, 38, 38), [](Look& l) {
+                   CaptionControl c;
+                   return l.GetControlTextColor(c.p);
+                 }});
+    r.push_back({F, L"InactiveFontColor", RGB(38, 38, 38), [](Look& l) {
+                   CaptionControl c;
+                   c.p->SetEnabled(FALSE);
+                   return l.GetControlTextColor(c.p);
+                 }});
+    r.push_back({F, L"CaptionButtonHotBackgroundColor", RGB(255, 255, 255),
+                 [](Look& l) { return CaptionBackground(l, TRUE, FALSE); }});
+    r.push_back({F, L"CaptionButtonPressedBackgroundColor", RGB(255, 255, 255),
+                 [](Look& l) { return CaptionBackground(l, TRUE, TRUE); }});
+    // Check boxes.
+    const struct {
+      const wchar_t* key;
+      COLORREF clr;
+      int nWhat;
+      BOOL s, p, e;
+    } boxes[] = {
+        {L"Mark", RGB(139, 139, 139), 0, 0, 0, 1},          {L"MarkPushed", RGB(15, 20, 24), 0, 1, 1, 1},
+        {L"MarkHighlight", RGB(67, 75, 80), 0, 1, 0, 1},    {L"MarkDisabled", RGB(198, 198, 198), 0, 0, 0, 0},
+        {L"Back", RGB(253, 253, 253), 1, 0, 0, 1},          {L"BackHighlight", RGB(213, 225, 242), 1, 1, 0, 1},
+        {L"BackPushed", RGB(163, 189, 227), 1, 1, 1, 1},    {L"BackDisabled", RGB(253, 253, 253), 1, 0, 0, 0},
+        {L"Border", RGB(171, 171, 171), 2, 0, 0, 1},        {L"BorderPushed", RGB(163, 189, 227), 2, 1, 1, 1},
+        {L"BorderHighlight", RGB(163, 189, 227), 2, 0, 1, 1}, {L"BorderDisabled", RGB(225, 225, 225), 2, 0, 0, 0},
+    };
+    for (const auto& b : boxes) {
+      const int n = b.nWhat;
+      const BOOL s = b.s, p = b.p, e = b.e;
+      r.push_back({X, b.key, b.clr, [=](Look& l) { return CheckBoxAt(l, n, s, p, e); }});
+    }
+    // Combo boxes.
+    const struct {
+      const wchar_t* key;
+      COLORREF clr;
+      int nWhat;
+      BOOL s, d, e;
+    } combos[] = {
+        {L"ComboBoxBack", RGB(255, 255, 255), 1, 0, 0, 1},
+        {L"ComboBoxBackHighlight", RGB(255, 255, 255), 1, 1, 0, 1},
+        {L"ComboBoxBackDropped", RGB(255, 255, 255), 1, 0, 1, 1},
+        {L"ComboBoxBackDisabled", RGB(255, 255, 255), 1, 0, 0, 0},
+        {L"ComboBoxBorder", RGB(171, 171, 171), 2, 0, 0, 1},
+        {L"ComboBoxBorderHighlight", RGB(163, 189, 227), 2, 1, 0, 1},
+        {L"ComboBoxBorderDropped", RGB(163, 189, 227), 2, 0, 1, 1},
+        {L"ComboBoxBorderDisabled", RGB(225, 225, 225), 2, 0, 0, 0},
+        {L"DropDownBack", RGB(255, 255, 255), 3, 0, 0, 1},
+        {L"DropDownBackHighlight", RGB(213, 225, 242), 3, 1, 0, 1},
+        {L"DropDownBackDropped", RGB(163, 189, 227), 3, 0, 1, 1},
+        {L"DropDownBackDisabled", RGB(253, 253, 253), 3, 0, 0, 0},
+        {L"DropDownBorder", RGB(255, 255, 255), 4, 0, 0, 1},
+        {L"DropDownBorderHighlight", RGB(163, 189, 227), 4, 1, 0, 1},
+        {L"DropDownBorderDropped", RGB(163, 189, 227), 4, 0, 1, 1},
+    };
+    for (const auto& c : combos) {
+      const int n = c.nWhat;
+      const BOOL s = c.s, d = c.d, e = c.e;
+      r.push_back({C, c.key, c.clr, [=](Look& l) { return ComboAt(l, n, s, d, e); }});
+    }
+    r.push_back({C, L"DropDownBorderDisabled", RGB(255, 255, 255),
+                 [](Look& l) { return l.m_csComboBox.m_clrDropDownBorderDisabled; }});
+    for (const auto& m : {std::make_pair(L"DropDownMarker", RGB(119, 119, 119)),
+                          std::make_pair(L"DropDownMarkerHighlight", RGB(68, 68, 68)),
+                          std::make_pair(L"DropDownMarkerDropped", RGB(68, 68, 68)),
+                          std::make_pair(L"DropDownMarkerDisabled", RGB(198, 198, 198))}) {
+      const std::wstring key = m.first;
+      r.push_back({C, m.first, m.second, [key](Look& l) {
+                     Bar bar(ktpBarTypeNormal, ktpBarTop);
+                     auto* p = bar.Add<CKTPControlComboBox>(ktpControlComboBox, CRect(0, 0, 100, 22));
+                     p->m_bSelected = key == L"DropDownMarkerHighlight";
+                     p->SetDroppedState(key == L"DropDownMarkerDropped");
+                     p->SetEnabled(key != L"DropDownMarkerDisabled");
+                     Canvas canvas(100, 22);
+                     l.DrawComboBoxControl(canvas.DC(), p, FALSE);
+                     l.DrawComboBoxControl(canvas.DC(), p, TRUE);
+                     // The arrow: the button's own colours aside, its ink.
+                     const int x0 = 100 - p->GetDropDownButtonWidth() + 1;
+                     return canvas.Strongest(CRect(x0 + 1, 2, 98, 20), canvas.At(x0 + 1, 2));
+                   }});
+    }
+    // Check marks: the menu's check column (command id 0 reaches the plain
+    // state face here) and the mark itself.
+    r.push_back({C, L"CheckMark", RGB(68, 68, 68), [](Look& l) {
+                   Canvas canvas(20, 20);
+                   l.DrawCheckMarkInRect(canvas.DC(), CRect(2, 2, 18, 18), FALSE, TRUE);
+                   return canvas.MostInk();
+                 }});
+    r.push_back({C, L"CheckMarkDisabled", RGB(177, 177, 177), [](Look& l) {
+                   Canvas canvas(20, 20);
+                   l.DrawCheckMarkInRect(canvas.DC(), CRect(2, 2, 18, 18), FALSE, FALSE);
+                   return canvas.MostInk();
+                 }});
+    for (const auto& m : {std::make_pair(L"CheckMarkHighlight", RGB(68, 68, 68)),
+                          std::make_pair(L"CheckMarkPushed", RGB(68, 68, 68)),
+                          std::make_pair(L"CheckMarkBack", RGB(255, 255, 255)),
+                          std::make_pair(L"CheckMarkBackHighlight", RGB(213, 225, 242)),
+                          std::make_pair(L"CheckMarkBackPushed", RGB(163, 189, 227)),
+                          std::make_pair(L"CheckMarkBackDisabled", RGB(238, 238, 238))}) {
+      const std::wstring key = m.first;
+      r.push_back({C, m.first, m.second, [key](Look& l) -> COLORREF {
+                     const CKTPColorSetStateCheckMark& s = l.m_csCheckMark;
+                     if (key == L"CheckMarkHighlight") return s.m_clrMarkHighlight;
+                     if (key == L"CheckMarkPushed") return s.m_clrMarkPushed;
+                     if (key == L"CheckMarkBack") return s.m_clrBackNormal;
+                     if (key == L"CheckMarkBackHighlight") return s.m_clrBackHighlight;
+                     if (key == L"CheckMarkBackPushed") return s.m_clrBackPushed;
+                     return s.m_clrBackDisabled;
+                   }});
+    }
+    return r;
+  }();
+  return rows;
+}
+
+std::wstring Label(const KeyRow& row) { return std::wstring(L"[") + row.section + L"] " + row.key; }
+
+}  // namespace
+
+TEST(Office2013Theme, WithoutAStyleEveryKeyDrawsItsDefault) {
+  KTPResourceImages()->SetHandle(nullptr, nullptr);
+  auto look = MakeLook();
+  for (const KeyRow& row : Office2013Keys()) EXPECT_EQ(row.probe(*look), row.clrDefault) << Label(row);
+}
+
+// Every key its own colour: each probe finds its key's colour where the key
+// draws. A custom value set before the refresh stays in force.
+TEST(Office2013Theme, AStyleGivingEveryKeyItsOwnColourReachesEachPart) {
+  std::vector<IniLine> lines;
+  const auto& rows = Office2013Keys();
+  for (size_t i = 0; i < rows.size(); ++i)
+    lines.push_back({rows[i].section, rows[i].key, ColorText(KeyColor(static_cast<int>(i)))});
+  StyleScope style(lines);
+  ASSERT_TRUE(style.IsLoaded());
+  auto look = MakeLook();
+  for (size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(rows[i].probe(*look), KeyColor(static_cast<int>(i))) << Label(rows[i]);
+
+  constexpr COLORREF kCustom = RGB(201, 1, 2);
+  look->m_csToolbar.m_clrBackHighlight.SetCustomValue(kCustom);
+  look->RefreshMetrics();
+  EXPECT_EQ(FaceAt(*look, FALSE, 1, 0, 1, 0, 0, ktpBarTypeNormal), kCustom);
+  EXPECT_EQ(look->GetIndexedColor(31), kCustom) << "the table takes the custom value with the standard one";
+}
+
+// Values that are no colour (overflowing, negative, a word, a 64 KB line,
+// a missing value): every key keeps its default, nothing breaks.
+TEST(Office2013Theme, AHostileStyleDrawsTheDefaults) {
+  const std::string longLine(64 * 1024, '9');
+  const std::string hostile[] = {"256 0 0", "-5 10 20", "4294967297 1 1", "blue", "", "12 34", "1 2 " + longLine,
+                                 longLine};
+  std::vector<IniLine> lines;
+  const auto& rows = Office2013Keys();
+  for (size_t i = 0; i < rows.size(); ++i) lines.push_back({rows[i].section, rows[i].key, hostile[i % std::size(hostile)]});
+  StyleScope style(lines);
+  ASSERT_TRUE(style.IsLoaded());
+  auto look = MakeLook();
+  for (const KeyRow& row : rows) EXPECT_EQ(row.probe(*look), row.clrDefault) << Label(row);
+}
+
+// The copy into the 63-entry table: each listed entry takes its source
+// (through a style giving each source its own colour); every other entry
+// keeps the flat look's value.
+TEST(Office2013Theme, TheColourTableTakesTheLooksColours) {
+  struct Source {
+    const wchar_t* section;
+    const wchar_t* key;
+    std::vector<int> entries;
+  };
+  const wchar_t* T = L"CommandBars.Toolbar";
+  const Source sources[] = {
+      {L"CommandBars", L"ComboBoxBack", {5}},
+      {L"CommandBars", L"WorkspaceDark", {12}},
+      {T, L"ButtonBack", {15, 30, 51, 55, 56}},
+      {T, L"ButtonBackHighlight", {31}},
+      {T, L"ButtonBorderCheckedHighlight", {32}},
+      {T, L"ButtonBackPushed", {33}},
+      {T, L"ButtonTextDisabled", {35, 60}},
+      {T, L"ButtonBackChecked", {36}},
+      {T, L"ButtonBorderChecked", {37}},
+      {T, L"Gripper", {38}},
+      {T, L"SeparatorDark", {39, 52}},
+      {T, L"DisabledIcon", {40}},
+      {L"CommandBars.Menu", L"Back", {41}},
+      {L"CommandBars.Menu", L"Border", {43}},
+      {L"CommandBars.Menu", L"ButtonText", {44}},
+      {T, L"ButtonTextChecked", {45}},
+      {T, L"ButtonText", {46}},
+      {T, L"ButtonTextPushed", {47}},
+      {L"CommandBars.Ribbon", L"TabBackInactive", {48}},
+      {L"CommandBars.Ribbon", L"TabTextInactive", {49}},
+      {T, L"ButtonBorderPushed", {50}},
+      {L"CommandBars", L"ComboBoxBorder", {53}},
+      {T, L"BorderEdit", {54, 57, 61}},
+  };
+  std::vector<IniLine> lines;
+  for (size_t i = 0; i < std::size(sources); ++i)
+    lines.push_back({sources[i].section, sources[i].key, ColorText(KeyColor(static_cast<int>(i) + 3))});
+  StyleScope style(lines);
+  ASSERT_TRUE(style.IsLoaded());
+  auto look = MakeLook();
+  auto flat = MakeLook<CKTPCommandBarsOfficeXPTheme>();
+  bool listed[KTP_PAINTMANAGER_COLORS] = {};
+  for (size_t i = 0; i < std::size(sources); ++i)
+    for (int n : sources[i].entries) {
+      listed[n] = true;
+      EXPECT_EQ(look->GetIndexedColor(n), KeyColor(static_cast<int>(i) + 3)) << "entry " << n;
+    }
+  for (int n = 0; n < KTP_PAINTMANAGER_COLORS; ++n)
+    if (!listed[n]) { EXPECT_EQ(look->GetIndexedColor(n), flat->GetIndexedColor(n)) << "entry " << n; }
+}
+
+// A bar type with no set of its own (above 3, below 0, anything a loaded
+// bar carries) draws and colours text as a tool bar does.
+TEST(Office2013Theme, BarTypesWithoutASetUseTheToolBarSet) {
+  std::vector<IniLine> lines;
+  const auto& rows = Office2013Keys();
+  for (size_t i = 0; i < rows.size(); ++i)
+    lines.push_back({rows[i].section, rows[i].key, ColorText(KeyColor(static_cast<int>(i)))});
+  StyleScope style(lines);
+  auto look = MakeLook();
+  struct State {
+    BOOL s, p, e, c, u;
+  };
+  const State states[] = {{1, 0, 1, 0, 0}, {1, 1, 1, 0, 0}, {0, 0, 1, 1, 0}, {1, 0, 1, 1, 0},
+                          {0, 0, 1, 0, 1}, {0, 0, 0, 1, 0}, {2, 0, 0, 0, 0}, {0, 0, 1, 0, 0}};
+  for (int nType : {4, 5, 17, -1, 0x7FFFFFFF}) {
+    for (const State& st : states) {
+      SCOPED_TRACE(testing::Message() << "type " << nType << " state " << st.s << st.p << st.e << st.c << st.u);
+      for (BOOL bBorder : {FALSE, TRUE})
+        EXPECT_EQ(FaceAt(*look, bBorder, st.s, st.p, st.e, st.c, st.u, nType),
+                  FaceAt(*look, bBorder, st.s, st.p, st.e, st.c, st.u, ktpBarTypeNormal));
+      EXPECT_EQ(look->GetStateTextColor(st.s, st.p, st.e, st.c, st.u, nType, ktpBarTop),
+                look->GetStateTextColor(st.s, st.p, st.e, st.c, st.u, ktpBarTypeNormal, ktpBarTop));
+      Canvas a(40, 20), b(40, 20);
+      look->DrawStateBackgroundInPopup(a.DC(), kFace, st.e, st.s, st.p, st.c, nType);
+      look->DrawStateBackgroundInPopup(b.DC(), kFace, st.e, st.s, st.p, st.c, ktpBarTypeNormal);
+      EXPECT_EQ(a.Pixels(CRect(0, 0, 40, 20)), b.Pixels(CRect(0, 0, 40, 20)));
+    }
+  }
+}
+
+// Every id from -1 to 23: the look the factory makes for it, the id kept
+// as asked. The development looks' ids (13 to 16, 18 to 20) are checked
+// only for a look that keeps its id.
+TEST(Office2013Theme, TheFactoryMakesEachIdsLook) {
+  KTPThemesRegisterClasses();
+  EXPECT_EQ(CRuntimeClass::FromName("CKTPCommandBarsOffice2013Theme"), RUNTIME_CLASS(Look));
+  EXPECT_EQ(RUNTIME_CLASS(Look)->GetBaseClass(), RUNTIME_CLASS(CKTPCommandBarsModernUITheme));
+  const struct {
+    int nTheme;
+    CRuntimeClass* pClass;  // null: not checked here
+  } rows[] = {
+      {-1, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
+      {0, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
+      {1, RUNTIME_CLASS(CKTPCommandBarsOfficeXPTheme)},
+      {2, RUNTIME_CLASS(CKTPCommandBarsOffice2003Theme)},
+      {3, RUNTIME_CLASS(CKTPCommandBarsNativeXPTheme)},
+      {4, RUNTIME_CLASS(CKTPVisualStudio2005Theme)},
+      {5, RUNTIME_CLASS(CKTPResourceTheme)},
+      {6, RUNTIME_CLASS(CKTPRibbonTheme)},
+      {7, RUNTIME_CLASS(CKTPVisualStudio2005Theme)},
+      {9, RUNTIME_CLASS(CKTPCommandBarsOffice2003Theme)},
+      {10, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
+      {11, RUNTIME_CLASS(CKTPCommandBarsOffice2007SystemTheme)},
+      {12, RUNTIME_CLASS(Look)},
+      {13, nullptr}, {14, nullptr}, {15, nullptr}, {16, nullptr},
+      {18, nullptr}, {19, nullptr}, {20, nullptr},
+      {22, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
+      {23, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.nTheme);
+    CKTPPaintManager* p = CKTPPaintManager::CreateTheme(row.nTheme);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetThemeId(), row.nTheme);
+    if (row.pClass) { EXPECT_EQ(p->GetRuntimeClass(), row.pClass) << p->GetRuntimeClass()->m_lpszClassName; }
+    p->InternalRelease();
+  }
+  const KTPPaintManagerThemeEntry* pEntry = KTPFindPaintManagerTheme(12);
+  ASSERT_NE(pEntry, nullptr);
+  EXPECT_FALSE(pEntry->bFrameDwmAllowed) << "the look draws its own frame";
+  auto look = MakeLook();
+  EXPECT_EQ(look->GetThemeStyleValue(), 12);
+}
