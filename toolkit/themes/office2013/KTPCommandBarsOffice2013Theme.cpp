@@ -15,7 +15,7 @@
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
 #include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
-#include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
+#include "toolkit/ribbon/paint/markup/KTPRibbonOffice2013Theme.h"
 #include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/modern/KTPFrameThemeModernUI.h"
 #include "toolkit/themes/parts/KTPControlGalleryThemes.h"
@@ -160,11 +160,9 @@ BOOL CKTPCommandBarsOffice2013Theme::IsFrameActive(CKTPCommandBar* pBar) {
 
 BOOL CKTPCommandBarsOffice2013Theme::SetRibbonOption(CKTPCommandBars* pCommandBars, int nValue) {
   // The option means something to the Office 2013 ribbon painter only.
-  const CRuntimeClass* pRibbonClass = CRuntimeClass::FromName("CKTPRibbonOffice2013Theme");
-  CKTPRibbonPaintManager* pRibbon = m_pRibbonPaintManager;
-  if (!pCommandBars || !pRibbonClass || !pRibbon || !pRibbon->IsKindOf(pRibbonClass)) return FALSE;
-  // The ribbon painter reads the option from its owning look.
-  m_nRibbonOption = nValue;
+  CKTPRibbonOffice2013Theme* pRibbon = dynamic_cast<CKTPRibbonOffice2013Theme*>(m_pRibbonPaintManager);
+  if (!pCommandBars || !pRibbon) return FALSE;
+  pRibbon->SetRibbonOption(nValue);
   pCommandBars->RedrawCommandBars();
   return TRUE;
 }

@@ -115,7 +115,7 @@ class CKTPCommandBarsOffice2013Theme : public CKTPCommandBarsModernUITheme {
   // not drawn; a fill of -1 is not drawn).
   static void FillAndFrame(CDC* pDC, CRect rc, COLORREF clrFill, COLORREF clrBorder);
 
-  int m_nRibbonOption = 0;
+  int m_nReserved = 0;  // never changed by this look
   CKTPColorSetStateMenu m_csMenu;
   CKTPColorSetStateMenuTitleBar m_csMenuTitleBar;
   CKTPColorSetStateRibbon m_csRibbon;

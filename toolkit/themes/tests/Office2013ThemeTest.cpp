@@ -17,6 +17,8 @@
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/paint/markup/KTPRibbonOffice2013Theme.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
 #include "toolkit/themes/office2007/KTPCommandBarsOffice2007SystemTheme.h"
@@ -571,4 +573,35 @@ TEST(Office2013Theme, TheFactoryMakesEachIdsLook) {
   EXPECT_FALSE(pEntry->bFrameDwmAllowed) << "the look draws its own frame";
   auto look = MakeLook();
   EXPECT_EQ(look->GetThemeStyleValue(), 12);
+}
+
+namespace {
+
+// The look with the Office 2013 ribbon painter in place of the default one.
+class LookWithFlatRibbon : public Look {
+ public:
+  LookWithFlatRibbon() { m_pRibbonPaintManager = new CKTPRibbonOffice2013Theme(this); }
+  CKTPRibbonOffice2013Theme* Ribbon() { return static_cast<CKTPRibbonOffice2013Theme*>(m_pRibbonPaintManager); }
+};
+
+}  // namespace
+
+// The ribbon option reaches the Office 2013 ribbon painter only, and only
+// with a command-bars object to redraw.
+TEST(Office2013Theme, TheRibbonOptionReachesOnlyTheFlatRibbonPainter) {
+  CKTPCommandBars* pCommandBars = new CKTPCommandBars();
+  {
+    auto look = MakeLook();
+    look->GetRibbonPaintManager();  // the default painter
+    EXPECT_FALSE(look->SetRibbonOption(pCommandBars, 2));
+    EXPECT_FALSE(look->SetRibbonOption(nullptr, 2));
+  }
+  {
+    auto look = MakeLook<LookWithFlatRibbon>();
+    EXPECT_FALSE(look->SetRibbonOption(nullptr, 3));
+    EXPECT_EQ(look->Ribbon()->GetRibbonOption(), 0);
+    EXPECT_TRUE(look->SetRibbonOption(pCommandBars, 3));
+    EXPECT_EQ(look->Ribbon()->GetRibbonOption(), 3);
+  }
+  pCommandBars->InternalRelease();
 }
