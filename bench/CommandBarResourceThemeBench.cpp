@@ -1,9 +1,13 @@
-// The bitmap look made current again, in the same run: SetTheme(5) with the
-// product's style loaded while a shown frame holds twelve docked tool bars,
-// the bars told, laid out and repainted at once (the look's images loaded
-// again on first use, since the look that goes empties their cache),
-// against invalidating and repainting the same frame without switching
-// (goal <= 3).
+// A look made current again, in the same run, while a shown frame holds
+// twelve docked tool bars: SetTheme, the bars told, laid out and repainted
+// at once, against invalidating and repainting the same frame without
+// switching (goal <= 3).
+//
+// - The bitmap look (theme 5) with the product's style loaded (its images
+//   loaded again on first use, since the look that goes empties their
+//   cache), the frame not hooked.
+// - Every id of the factory (0 to 21), the frame hooked, so that each
+//   switch also makes the look's frame painter and lays the frame out.
 #include "bench/bench.h"
 
 #include <windows.h>
@@ -15,6 +19,7 @@
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/images/KTPResourceImages.h"
@@ -33,17 +38,20 @@ void PumpResourceFrame() {
   }
 }
 
-}  // namespace
-
-KESTRO_BENCH_FIGURE(commandbars_resource_theme_switch_vs_repaint) {
+// SetTheme(nTheme) again with the bars told and the frame repainted,
+// against the repaint alone. The style named is loaded for the figure;
+// bHooked turns the frame hook on.
+bench::Result SwitchFigure(int nTheme, LPCWSTR lpszStyle, bool bHooked) {
   static const BOOL bStarted = KTPInitializeApplication(0);
   (void)bStarted;
-  KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"KestroTheme.ini");
-  CKTPPaintManager::SetTheme(kResourceTheme);
+  // The test display composes nothing: the hooked frame is the drawn one.
+  KTPSetPaintManagerCompositionQuery([]() -> BOOL { return FALSE; });
+  if (lpszStyle) KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), lpszStyle);
+  CKTPPaintManager::SetTheme(nTheme);
 
   CFrameWnd frame;
   frame.m_bAutoDelete = FALSE;
-  frame.Create(nullptr, L"Bitmap look", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 800));
+  frame.Create(nullptr, L"Look", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 800));
   frame.ShowWindow(SW_SHOWNA);
   CKTPCommandBars* pOwner = new CKTPCommandBars;
   pOwner->SetSite(&frame);
@@ -60,8 +68,9 @@ KESTRO_BENCH_FIGURE(commandbars_resource_theme_switch_vs_repaint) {
     if (i % 3 == 1) pOwner->DockCommandBar(pBar, ktpBarLeft);
     if (i % 3 == 2) pOwner->DockCommandBar(pBar, ktpBarRight);
   }
+  if (bHooked) pOwner->EnableFrameTheme(TRUE);
   auto repaint = [&] {
-    frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    frame.RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     for (int i = 0; i < pOwner->GetCount(); ++i) pOwner->GetAt(i)->UpdateWindow();
     ::GdiFlush();
     PumpResourceFrame();
@@ -76,18 +85,34 @@ KESTRO_BENCH_FIGURE(commandbars_resource_theme_switch_vs_repaint) {
       [&] {
         // What a program does after SetTheme: the bars told, which lays
         // them and the frame out, then everything painted now.
-        CKTPPaintManager::SetTheme(kResourceTheme);
+        CKTPPaintManager::SetTheme(nTheme);
         pOwner->RedrawCommandBars();
         pOwner->RunPendingFrameLayout();
         repaint();
       },
       repaint, 15);
-  result.note = "SetTheme(5) with the product style, " + std::to_string(pOwner->GetCount()) +
-                " docked bars laid out and repainted / the same frame repainted, goal <= 3";
+  result.note = "SetTheme(" + std::to_string(nTheme) + ")" + (lpszStyle ? " with the product style, " : ", ") +
+                std::to_string(pOwner->GetCount()) + " docked bars" + (bHooked ? ", the frame hooked," : "") +
+                " laid out and repainted / the same frame repainted, goal <= 3";
+  if (bHooked) pOwner->EnableFrameTheme(FALSE);
   pOwner->InternalRelease();
   frame.DestroyWindow();
   PumpResourceFrame();
   CKTPPaintManager::SetTheme(0);
   KTPResourceImages()->SetHandle(nullptr, nullptr);
+  KTPSetPaintManagerCompositionQuery(nullptr);
   return result;
+}
+
+const int kSwitchFigures = [] {
+  for (int nTheme = 0; nTheme <= 21; ++nTheme)
+    bench::registerFigure(("commandbars_theme_switch_" + std::to_string(nTheme) + "_hooked_vs_repaint").c_str(),
+                          [nTheme] { return SwitchFigure(nTheme, nullptr, true); });
+  return 0;
+}();
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(commandbars_resource_theme_switch_vs_repaint) {
+  return SwitchFigure(kResourceTheme, L"KestroTheme.ini", false);
 }
