@@ -3,7 +3,9 @@
 // the view over a frame with 50 child windows and 12 items (hiding the
 // children, layout, keyboard tips, the first paint) against the menu with 12
 // commands (layout, the first paint); once with closing timed as well (the
-// frame then paints its 50 children again), once with closing untimed.
+// frame then paints its 50 children again), once with closing untimed. And
+// what a thread hook costs the children's hiding and showing: the view
+// installs the keyboard manager's hooks only after it has hidden them.
 #include "bench/bench.h"
 #include "bench/BenchToolkit.h"
 
@@ -15,6 +17,7 @@
 #include "platform/platform.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemPopupBar.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
@@ -147,6 +150,59 @@ bench::Result RunBackstageFigure(bool bCloseTimed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A keyboard client that lets every key pass, as the view is one.
+class BackstageBenchKeyClient : public CKTPHookManagerHookAble {
+ public:
+  int OnHookMessage(HWND, UINT, WPARAM&, LPARAM&, LRESULT&) override { return 0; }
+};
+
+// Hides and shows again 50 plain children of a visible frame, as the view
+// does at opening and closing (the frame's redrawing held), with the
+// keyboard manager's thread hooks (keyboard and call-procedure) installed
+// against without them: every message a hide or show sends passes the
+// call-procedure hook, and under Wine each call of a hook is a trip to the
+// server.
+bench::Result RunHiddenChildrenFigure() {
+  bench::StartToolkit();
+  CFrameWnd frame;
+  frame.m_bAutoDelete = FALSE;
+  frame.Create(nullptr, L"Children bench", WS_OVERLAPPEDWINDOW, CRect(40, 40, 840, 640));
+  frame.ShowWindow(SW_SHOWNOACTIVATE);
+  std::vector<HWND> children;
+  for (int i = 0; i < 50; ++i)
+    children.push_back(::CreateWindowExW(0, L"STATIC", L"child", WS_CHILD | WS_VISIBLE, 10 * (i % 10), 20 * (i / 10), 60,
+                                         18, frame.GetSafeHwnd(), nullptr, ::GetModuleHandleW(nullptr), nullptr));
+  PumpBackstageBench();
+  // With the frame's redrawing held, as the view hides and shows them.
+  auto hideAndShow = [&] {
+    frame.SendMessage(WM_SETREDRAW, FALSE, 0);
+    for (HWND h : children) ::ShowWindow(h, SW_HIDE);
+    for (HWND h : children) ::ShowWindow(h, SW_SHOWNA);
+    frame.SendMessage(WM_SETREDRAW, TRUE, 0);
+  };
+  BackstageBenchKeyClient client;
+  const bool bWasHooked = KTPKeyboardManager()->IsKeyboardHooked();
+  bench::Result result = bench::compare(
+      100,
+      [&] {
+        KTPKeyboardManager()->HookKeyboard(&client);
+        hideAndShow();
+        KTPKeyboardManager()->UnhookKeyboard(&client);
+      },
+      [&] { hideAndShow(); }, 9, [] { PumpBackstageBench(); });
+  result.note = bWasHooked ? "the keyboard hooks were already in place: no figure"
+                           : "50 children hidden and shown with the keyboard manager's hooks against without";
+  for (HWND h : children) ::DestroyWindow(h);
+  frame.DestroyWindow();
+  return result;
+}
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(window_children_hide_show_keyboard_hooked_vs_plain) { return RunHiddenChildrenFigure(); }
 
 KESTRO_BENCH_FIGURE(ribbon_backstage_open_vs_app_menu) { return RunBackstageFigure(false); }
 

@@ -197,8 +197,6 @@ BOOL CKTPRibbonBackstageView::ShowBackstage(CWnd* pSite, int nTop) {
   if (!CreateEx(0, lpszClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pSite, 0))
     return FALSE;
   KTPHookManager()->SetHook(pSite->GetSafeHwnd(), this);
-  if (CKTPCommandBars* pCommandBars = GetCommandBars())
-    if (CKTPKeyboardManager* pKeyboard = pCommandBars->GetKeyboardManager()) pKeyboard->HookKeyboard(this);
   m_nScrollPos = 0;
   m_bScrollBarShown = FALSE;
   RecalcLayout();
@@ -213,6 +211,11 @@ BOOL CKTPRibbonBackstageView::ShowBackstage(CWnd* pSite, int nTop) {
   std::vector<HWND> toHide;
   for (const HiddenWindow& hidden : m_arrHiddenWindows) toHide.push_back(hidden.hWnd);
   SetSiteChildrenShown(pSite->GetSafeHwnd(), toHide, SW_HIDE);
+  // The keyboard hooks come only now: one of them sees every message the
+  // thread sends, and under Wine each pass through a hook is a trip to the
+  // server, which doubled the cost of hiding the children.
+  if (CKTPCommandBars* pCommandBars = GetCommandBars())
+    if (CKTPKeyboardManager* pKeyboard = pCommandBars->GetKeyboardManager()) pKeyboard->HookKeyboard(this);
 
   SetFocus();
   for (int i = 0; i < GetControlCount(); ++i) {
@@ -286,6 +289,10 @@ void CKTPRibbonBackstageView::OnDestroy() {
   m_nKeyboardTipState = -1;
   if (m_pBackstageSite && ::IsWindow(m_pBackstageSite->GetSafeHwnd()))
     KTPHookManager()->RemoveHook(m_pBackstageSite->GetSafeHwnd(), this);
+  // The keyboard hooks go before the children are shown again (see
+  // ShowBackstage).
+  if (CKTPCommandBars* pCommandBars = GetCommandBars())
+    if (CKTPKeyboardManager* pKeyboard = pCommandBars->GetKeyboardManager()) pKeyboard->UnhookKeyboard(this);
   RestoreHiddenWindows();
   SetActiveTab(nullptr);
   if (m_pSystemButton) {
@@ -293,8 +300,6 @@ void CKTPRibbonBackstageView::OnDestroy() {
     if (CKTPCommandBar* pParent = m_pSystemButton->GetParent()) pParent->Redraw();
     if (CKTPCommandBars* pCommandBars = GetCommandBars()) pCommandBars->RecalcFrameLayout();
   }
-  if (CKTPCommandBars* pCommandBars = GetCommandBars())
-    if (CKTPKeyboardManager* pKeyboard = pCommandBars->GetKeyboardManager()) pKeyboard->UnhookKeyboard(this);
   m_pSystemButton = nullptr;
   // Closing left tracking before the window went; a window destroyed from
   // outside (its site going) leaves it here, so that the ribbon no longer

@@ -2,7 +2,10 @@
 // ribbon's system button, in a frame with its command bars.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"
@@ -13,6 +16,28 @@ namespace {
 using ribbon_bar_test::RibbonBarFixture;
 
 class BackstagePopup : public RibbonBarFixture {};
+
+// A child of the site that notes, each time it is hidden or shown, whether
+// the keyboard hooks were in place.
+std::vector<int> g_hookedWhenShown;
+
+LRESULT CALLBACK HookWatchingChildProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
+  if (nMessage == WM_SHOWWINDOW) g_hookedWhenShown.push_back(KTPKeyboardManager()->IsKeyboardHooked() ? 1 : 0);
+  return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
+}
+
+HWND CreateHookWatchingChild(HWND hParent, int nId) {
+  static const ATOM atom = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &HookWatchingChildProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KtpBackstageHookWatch";
+    return ::RegisterClassW(&wc);
+  }();
+  (void)atom;
+  return ::CreateWindowExW(0, L"KtpBackstageHookWatch", L"", WS_CHILD | WS_VISIBLE, 0, 200, 20, 20, hParent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(nId)), ::GetModuleHandleW(nullptr), nullptr);
+}
 
 }  // namespace
 
@@ -77,4 +102,29 @@ TEST_F(BackstagePopup, AViewDestroyedWithItsSiteNoLongerCountsAsOpen) {
   pView->DestroyWindow();
   EXPECT_FALSE(pView->m_bTracking);
   EXPECT_FALSE(m_pRibbon->IsBackstageVisible());
+}
+
+// The keyboard hooks see every message the thread sends; the site's
+// children are hidden before they are installed and shown again after they
+// are gone, so that each hide and show does not pass through them.
+TEST_F(BackstagePopup, TheSiteChildrenAreHiddenAndShownWithoutTheKeyboardHooks) {
+  auto* pSystem = new CKTPRibbonControlSystemButton();
+  m_pRibbon->SetSystemButton(pSystem);
+  pSystem->InternalRelease();
+  auto* pView = new CKTPRibbonBackstageView();
+  pSystem->SetCommandBar(pView);
+  pView->InternalRelease();
+  pView->AddCommand(1, L"&Open");
+  ASSERT_FALSE(KTPKeyboardManager()->IsKeyboardHooked());
+  const HWND hChild = CreateHookWatchingChild(m_site.GetSafeHwnd(), 700);
+  g_hookedWhenShown.clear();
+
+  ASSERT_TRUE(pSystem->OnSetPopup(TRUE));
+  EXPECT_FALSE(::IsWindowVisible(hChild));
+  EXPECT_TRUE(KTPKeyboardManager()->IsKeyboardHooked()) << "the view takes the keys while open";
+  pView->Close();
+  EXPECT_TRUE(::IsWindowVisible(hChild));
+  EXPECT_FALSE(KTPKeyboardManager()->IsKeyboardHooked());
+  EXPECT_EQ(g_hookedWhenShown, (std::vector<int>{0, 0})) << "hidden, then shown again, both without the hooks";
+  ::DestroyWindow(hChild);
 }
