@@ -28,10 +28,14 @@ const std::vector<Page>& allPages() {
       {L"frames", L"Window frames the command bars draw, in the bitmap theme", shootFramesPage},
       {L"parts", L"The looks' part painters in every state, at 96 and 144 DPI and right to left", shootPartsPage},
       {L"commandbars-resource", L"Command bars in the bitmap look with the product theme", shootResourceThemePage},
-      {L"commandbars-ribbon-look", L"Command bars in the ribbon's bitmap look with the product theme", shootRibbonLookPage},
-      {L"backstage", L"The ribbon's backstage view in the bitmap theme", shootBackstagePage},
-      {L"ribbon", L"The ribbon in the bitmap theme: tabs, reduction, popups, quick access, keyboard tips", shootRibbonPage},
-      {L"appmenu", L"The ribbon's application menu in the bitmap theme", shootAppMenuPage},
+      {L"commandbars-ribbon-look", L"Command bars in the ribbon's bitmap look with the product theme", shootRibbonLookPage,
+       true},
+      {L"backstage", L"The ribbon's backstage view in the bitmap theme", shootBackstagePage, true},
+      {L"ribbon",
+       L"The ribbon in the bitmap theme: tabs, reduction, popups, quick access, keyboard tips, the application menu, "
+       L"the backstage view and the command bars in the ribbon's look",
+       shootRibbonPage},
+      {L"appmenu", L"The ribbon's application menu in the bitmap theme", shootAppMenuPage, true},
       {L"themes", L"The markup-drawn looks: frames, caption buttons and shadows", shootThemesPage},
       {L"commandbars-vs", L"Command bars and frames in the flat development looks", shootVisualStudioFlatPage},
   };

@@ -17,7 +17,9 @@ struct Page {
   const wchar_t* title;  // the overview's heading for the page
   void (*shoot)(Album& album);
   // Taken only when named with --page: it needs a Wine set-up of its own
-  // (tools/gallery-host/run runs it with the dialog face it needs).
+  // (tools/gallery-host/run runs it with the dialog face it needs), or its
+  // pictures are already part of another page and the name only lets one
+  // look at them alone.
   bool ownPass = false;
 };
 
@@ -101,7 +103,9 @@ void shootRibbonLookPage(Album& album);
 // widths each a step of reduction, the minimised ribbon with a tab's popup
 // open, a reduced group's popup open, the quick-access toolbar above, below
 // and overflowing, the keyboard tips at levels 1 and 2, right to left, and
-// 144 and 192 DPI (RibbonPage.cpp).
+// 144 and 192 DPI (RibbonPage.cpp); then the application menu, the
+// backstage view and the look's command bars (the three functions below
+// and above, also pages of their own by name).
 void shootRibbonPage(Album& album);
 
 // How a person tries the ribbon (--interactive and the options beside it):

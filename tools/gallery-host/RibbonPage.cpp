@@ -5,7 +5,10 @@
 // widths, each a step of reduction; the minimised ribbon with a tab's popup
 // open and a reduced group's popup open; the quick-access toolbar above,
 // below and overflowing; the keyboard tips at levels 1 and 2; right to left
-// and at 144 and 192 DPI. tryRibbon shows the same frame on the screen.
+// and at 144 and 192 DPI; then the application menu, the backstage view
+// and the look's own command bars (their scenes in AppMenuPage.cpp,
+// BackstagePage.cpp and RibbonLookPage.cpp). tryRibbon shows the same frame
+// on the screen.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -629,7 +632,9 @@ void shootSystemStyle(Album& album) {
 
 }  // namespace
 
-void shootRibbonPage(Album& album) {
+namespace {
+
+void shootRibbonBar(Album& album) {
   ResourceThemeScope productTheme(L"KestroTheme.ini");
   if (!productTheme.loaded()) {
     album.miss(L"widths", L"The ribbon in its bitmap look.", L"KestroTheme.ini could not be loaded");
@@ -658,6 +663,18 @@ void shootRibbonPage(Album& album) {
                board);
   }
   shootSystemStyle(album);
+}
+
+}  // namespace
+
+// What the system button opens and the look of the command bars around a
+// ribbon belong to the ribbon's pictures: each scene loads the product
+// theme for itself.
+void shootRibbonPage(Album& album) {
+  shootRibbonBar(album);
+  shootAppMenuPage(album);
+  shootBackstagePage(album);
+  shootRibbonLookPage(album);
 }
 
 int tryRibbon(const RibbonTrial& trial) {
