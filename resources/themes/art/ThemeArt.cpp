@@ -303,6 +303,34 @@ void WriteTable(const std::string& path, const std::string& iniName, const std::
   if (!f) throw std::runtime_error("cannot write " + path);
 }
 
+// The motifs on the caption's colour (the flat palette's header), the small
+// ones at 1:1 beside their medium and large forms, for looking at.
+void WriteMotifSheet(const fs::path& folder, const std::string& theme, const std::vector<MotifImage>& motifs,
+                     const ThemeDescription& description) {
+  fs::create_directories(folder);
+  const Colour band = description.Has("flat.header") ? description.Col("flat.header") : Colour::Rgb(0xFFFFFF);
+  const int gap = 8;
+  int width = gap, height = gap;
+  const size_t perSize = motifs.size() / 3;
+  for (size_t s = 0; s < 3; ++s) width += motifs[s * perSize].canvas.Width() + gap;
+  for (size_t i = 0; i < perSize; ++i) height += motifs[2 * perSize + i].canvas.Height() + gap;
+  Canvas sheet(width, height);
+  sheet.FillPixels(0, 0, width, height, Colour::Rgb(0x808080));
+  int x = gap;
+  for (size_t s = 0; s < 3; ++s) {
+    int y = gap;
+    for (size_t i = 0; i < perSize; ++i) {
+      const Canvas& c = motifs[s * perSize + i].canvas;
+      sheet.FillPixels(x, y, x + c.Width(), y + c.Height(), band);
+      for (int yy = 0; yy < c.Height(); ++yy)
+        for (int xx = 0; xx < c.Width(); ++xx) sheet.FillPixels(x + xx, y + yy, x + xx + 1, y + yy + 1, c.At(xx, yy));
+      y += motifs[2 * perSize + i].canvas.Height() + gap;
+    }
+    x += motifs[s * perSize].canvas.Width() + gap;
+  }
+  skinart::WritePng((folder / (theme + "-motifs.png")).string(), sheet.Width(), sheet.Height(), sheet.Rgba());
+}
+
 // ASCII only, CR LF after every line.
 void WriteIni(const std::string& path, const std::string& text) {
   std::string out;
@@ -467,9 +495,18 @@ int main(int argc, char** argv) try {
       else if (!found) errors.push_back(required + ": a required image that was not written");
     }
 
+  // A flat theme's ribbon motifs, when its description names a scheme.
+  std::vector<MotifImage> motifs;
+  if (flat && theme.Has("motif.style")) {
+    const float wash = theme.Has("motif.wash") ? std::stof(theme.Text("motif.wash")) : 0.3f;
+    motifs = DrawMotifs(theme.Text("motif.style"), theme.Text("motif.scheme"), theme.Col("motif.ink"), wash);
+    fs::create_directories(dir);
+  }
+
   // INI values: the table's keys in its order, then the description's own.
   std::vector<IniEntry> entries;
   for (const DrawnImage& image : images) entries.push_back({"Images", image.part->name, image.iniPath});
+  for (const MotifImage& motif : motifs) entries.push_back({"Images", motif.name, name + "\\" + motif.file});
   const std::vector<IniEntry> given = theme.IniValues();
   std::vector<std::pair<ThemeKey, uint32_t>> codedValues;
   if (flat) {
@@ -547,6 +584,12 @@ int main(int argc, char** argv) try {
                       image.part->transparency != Transparency::Magenta);
     rc << ResourceName(image.iniPath) << " PNG \"" << png.generic_string() << "\"\n";
   }
+  for (const MotifImage& motif : motifs) {
+    const fs::path png = dir / motif.file;
+    skinart::WritePng(png.string(), motif.canvas.Width(), motif.canvas.Height(), motif.canvas.Rgba());
+    rc << ResourceName(name + "\\" + motif.file) << " PNG \"" << png.generic_string() << "\"\n";
+  }
+  if (!motifs.empty()) WriteMotifSheet(out / "preview", name, motifs, theme);
   if (!opt.table.empty()) {
     if (!coded) throw std::runtime_error("--table needs a state-coded theme");
     WriteTable(opt.table, iniName, images, codedValues);

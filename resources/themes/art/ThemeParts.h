@@ -108,4 +108,19 @@ std::map<std::string, std::string> RibbonMarkupParts();
 // states), written and packed like the frame's.
 void WriteXamlStyleParts(const std::string& folder, const std::string& zipPath);
 
+// The ribbon's background motifs of one scheme (a flat description's
+// "motif.style", "motif.scheme", "motif.ink" and "motif.wash" lines): the
+// fourteen drawings at SMALL (200 x 52), MEDIUM (1.5 times) and LARGE (2.5
+// times), each named as the ribbon painter composes it (style, scheme,
+// size, drawing: OFFICE2013LIGHTGRAYSMALLTREERINGS) with a file name of its
+// own (Office2013LightgraySmallTreeRings.png). They carry alpha and fade out
+// towards the left edge. (art/ThemeMotifs.cpp)
+struct MotifImage {
+  std::string name;
+  std::string file;
+  skinart::Canvas canvas;
+};
+std::vector<MotifImage> DrawMotifs(const std::string& style, const std::string& scheme, const skinart::Colour& ink,
+                                   float washAlpha);
+
 }  // namespace themeart

@@ -204,4 +204,60 @@ TEST_F(ThemeResources, FlatThemesLoadWithTheirSections) {
   }
 }
 
+// The ribbon's background motifs: each Office-style INI names the fourteen
+// drawings at three sizes under the names the ribbon painter composes
+// (style, scheme, size, drawing), as alpha images of the sizes drawn, with
+// ink in them and nothing at the left edge (they fade into the caption);
+// the fourteen are different drawings; the other flat looks carry none.
+TEST_F(ThemeResources, OfficeStyleInisCarryTheRibbonMotifs) {
+  const struct {
+    const wchar_t* ini;
+    const wchar_t* prefix;
+  } schemes[] = {{L"FlatWhite.ini", L"OFFICE2013WHITE"},
+                 {L"FlatLight.ini", L"OFFICE2013LIGHTGRAY"},
+                 {L"FlatDark.ini", L"OFFICE2013DARKGRAY"},
+                 {L"FlatColorful.ini", L"OFFICE2016COLORFUL"}};
+  const struct {
+    const wchar_t* word;
+    int width, height;
+  } sizes[] = {{L"SMALL", 200, 52}, {L"MEDIUM", 300, 78}, {L"LARGE", 500, 130}};
+  const wchar_t* drawings[] = {L"CALLIGRAPHY", L"CIRCLESANDSTRIPES", L"CIRCUIT",        L"CLOUDS",  L"DOODLECIRCLES",
+                               L"DOODLEDIAMONDS", L"GEOMETRY",       L"LUNCHBOX",       L"SCHOOLSUPPLIES",
+                               L"SPRING",      L"STARS",             L"STRAWS",         L"TREERINGS", L"UNDERWATER"};
+  CKTPResourceImages* store = KTPResourceImages();
+  for (const auto& scheme : schemes) {
+    SCOPED_TRACE(scheme.ini);
+    ASSERT_TRUE(store->SetHandle(::GetModuleHandleW(nullptr), scheme.ini));
+    for (const auto& size : sizes) {
+      std::vector<std::vector<COLORREF>> pictures;
+      for (const wchar_t* drawing : drawings) {
+        const CString name = CString(scheme.prefix) + size.word + drawing;
+        SCOPED_TRACE(::testing::Message() << static_cast<LPCWSTR>(name));
+        CKTPResourceImage* image = store->LoadFile(name);
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->IsAlphaImage());
+        ASSERT_EQ(CSize(image->GetWidth(), image->GetHeight()), CSize(size.width, size.height));
+        Surface surface(size.width, size.height);
+        image->DrawImage(surface.DC(), CRect(0, 0, size.width, size.height), image->GetSource(), CRect(0, 0, 0, 0));
+        std::vector<COLORREF> pixels;
+        int inked = 0;
+        for (int y = 0; y < size.height; ++y)
+          for (int x = 0; x < size.width; ++x) {
+            pixels.push_back(surface.At(x, y));
+            inked += surface.At(x, y) != kBackground;
+          }
+        EXPECT_GT(inked, size.width * size.height / 50) << "a drawing, not an empty picture";
+        for (int y = 0; y < size.height; ++y) ASSERT_EQ(surface.At(0, y), kBackground) << "faded at the left, row " << y;
+        for (const auto& other : pictures) EXPECT_NE(other, pixels) << "the same drawing as an earlier one";
+        pictures.push_back(std::move(pixels));
+      }
+    }
+  }
+  // The other flat looks name no motif.
+  for (const wchar_t* ini : {L"Windows10.ini", L"VisualStudio2015.ini"}) {
+    ASSERT_TRUE(store->SetHandle(::GetModuleHandleW(nullptr), ini));
+    EXPECT_EQ(store->LoadFile(L"OFFICE2013WHITESMALLSTARS"), nullptr) << ini;
+  }
+}
+
 }  // namespace
