@@ -4,8 +4,10 @@
 // colours (CKTPFrameThemeOffice2007System, made with the look and owned by
 // it, its markup parts read from the "KTP_IDR_OFFICE2007SYSTEM_STYLE"
 // archive when the resource module carries one; without it the frame draws
-// its icon and caption text only). The ribbon is painted by the ribbon's
-// default painter, made on first request as for the other looks.
+// its icon and caption text only) and its own ribbon painter
+// (CKTPRibbonThemeOffice2007System, one reference held by the look), both
+// made with the look. Making the painter sets the look's font (the
+// "Segoe UI" face, 12 pixels) on Vista and later.
 //
 // The look holds a markup context of its own (no owner window, its own DPI
 // helper) for its whole life; letting the look go releases it with its
@@ -22,6 +24,8 @@ class CKTPCommandBarsOffice2007SystemTheme : public CKTPCommandBarsOfficeXPTheme
 
   // The frame painter the constructor made: never a second one.
   CKTPFramePaintManager* GetFramePaintManager() override;
+  // The ribbon painter the constructor made.
+  CKTPRibbonPaintManager* GetRibbonPaintManager() override;
 
   CKTPMarkupContext* GetMarkupContext() const { return m_pMarkupContext; }
 

@@ -1,7 +1,7 @@
 // The Office 2007 system look (theme 11): made by the theme factory, its own
-// markup frame made once with the look, its markup context cleared when the
-// look goes, and a hooked frame drawn without the style archive this
-// program does not carry.
+// markup frame and ribbon painter made once with the look and owned by it,
+// its markup context cleared when the look goes, and a hooked frame drawn
+// without the style archive this program does not carry.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +17,9 @@
 #include "toolkit/markup/extensions/KTPMarkupStaticExtension.h"
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
 #include "toolkit/markup/model/KTPMarkupObject.h"
+#include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/system/KTPSystemVersion.h"
+#include "toolkit/ribbon/paint/markup/KTPRibbonMarkupTheme.h"
 #include "toolkit/themes/office2007/KTPCommandBarsOffice2007SystemTheme.h"
 #include "toolkit/themes/startup/KTPThemesClasses.h"
 
@@ -64,6 +67,35 @@ TEST(Office2007SystemTheme, FactoryMakesItForElevenWithItsOwnFrameOnce) {
   EXPECT_TRUE(KTPPaintManager()->IsKindOf(RUNTIME_CLASS(Look2007)));
   EXPECT_EQ(KTPPaintManager()->GetThemeId(), 11);
   CKTPPaintManager::SetTheme(0);
+}
+
+// The look makes its ribbon painter with itself, before anyone asks: the
+// painter's making already gave the look its 12-pixel font. Asked again it
+// is the same painter; each look has its own; the look holds one reference
+// and gives it back when it goes.
+TEST(Office2007SystemTheme, MakesAndOwnsItsRibbonPainter) {
+  KTPMarkupRegisterClasses();
+  auto* pLook = new Look2007();
+  if (KTPSystemVersion()->IsWinVistaOrGreater()) {
+    EXPECT_EQ(pLook->GetFontHeight(), KTPDpiHelper()->ScaleY(12)) << "set by the painter made with the look";
+    EXPECT_STREQ(pLook->m_strPreferredFace.GetString(), L"Segoe UI");
+  }
+  CKTPRibbonPaintManager* pRibbon = pLook->GetRibbonPaintManager();
+  ASSERT_NE(dynamic_cast<CKTPRibbonThemeOffice2007System*>(pRibbon), nullptr);
+  EXPECT_EQ(pRibbon->GetPaintManager(), pLook);
+  pLook->RefreshMetrics();
+  EXPECT_EQ(pLook->GetRibbonPaintManager(), pRibbon) << "never a second painter";
+
+  Office2007LookHolder other;
+  EXPECT_NE(other.p->GetRibbonPaintManager(), pRibbon) << "each look owns its own painter";
+
+  // The look's reference is the only one: with one more of the test's, the
+  // count is 2, and 1 once the look is gone.
+  pRibbon->InternalAddRef();
+  EXPECT_EQ(pRibbon->InternalRelease(), 1u) << "the look's and nobody else's";
+  pRibbon->InternalAddRef();
+  pLook->InternalRelease();
+  EXPECT_EQ(pRibbon->InternalRelease(), 0u) << "the look gave its reference back";
 }
 
 TEST(Office2007SystemTheme, OwnsAMarkupContextAndClearsItWhenItGoes) {

@@ -1,18 +1,28 @@
-// Switching the process-wide look between each theme of the looks library
-// and theme 0 while a frame's bars are open: a menu bar and tool bars docked
-// at the top and the left, and a floating one. After each switch every bar
-// has exactly the layout a frame built fresh in that theme gets (bar
-// windows and every control's box), so nothing kept a size measured by the
-// look before; after 50 switches the process holds as many GDI objects as
-// before the first, so no look left a font, brush, pen or bitmap behind.
+// Switching the process-wide look while a frame's bars are open: a menu bar
+// and tool bars docked at the top and the left, and a floating one. After
+// each switch every bar has exactly the layout a frame built fresh in that
+// theme gets (bar windows and every control's box), so nothing kept a size
+// measured by the look before; after 50 switches the process holds as many
+// GDI objects as before the first, and once the frame is gone as many as
+// before it was made, so no look left a font, brush, pen or bitmap behind.
+// Switched between each look and theme 0, between the bitmap look and every
+// other, and among every id the theme factory knows with the frame hooked.
+//
+// The bars' fields are rich-edit windows, and a rich edit keeps fonts of its
+// own, made from the font it is given, in a small store (ten) of the window's
+// until the window goes: the first visit of a look whose font differs adds
+// one object per field there. So each frame visits every look once before
+// the count starts, and the count after the frame is gone holds the store
+// to account.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdio>
-#include <ostream>
 #include <map>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/frame/FrameWnd.h"
@@ -39,6 +49,14 @@ const int kThemes[] = {1, 2, 3, 4, 7, 9, 11, 12, 13, 15};
 // the ribbon's bitmap look, theme 6, which reads the same style).
 constexpr int kResourceTheme = 5;
 const int kResourcePartners[] = {0, 1, 2, 3, 4, 6, 7, 9, 11, 12, 13, 15};
+// Every id the theme factory has a look for, 0 to 21: ids whose look is not
+// built yet make the default look and count as looks all the same.
+constexpr int kFactoryLooks = 22;
+std::vector<int> EveryFactoryLook() {
+  std::vector<int> looks;
+  for (int nTheme = 0; nTheme < kFactoryLooks; ++nTheme) looks.push_back(nTheme);
+  return looks;
+}
 
 // --- The process's GDI object count. ---
 
@@ -80,6 +98,73 @@ GdiCount ProcessGdiObjects() {
   return {CountGdiHandleTable(), "the GDI handle table"};
 }
 
+// The handles in use in the table, as the GDI functions take them; empty
+// when the process block names none.
+std::vector<HGDIOBJ> ListGdiHandleTable() {
+  std::vector<HGDIOBJ> handles;
+  const BYTE* pTeb = reinterpret_cast<const BYTE*>(NtCurrentTeb());
+  const BYTE* pPeb = *reinterpret_cast<const BYTE* const*>(pTeb + kTebProcessBlock);
+  const auto* pTable = *reinterpret_cast<const GdiHandleEntry* const*>(pPeb + kPebGdiHandleTable);
+  if (!pTable) return handles;
+  for (int i = 0; i < kGdiHandleEntries; ++i)
+    if (pTable[i].type != 0)
+      handles.push_back(reinterpret_cast<HGDIOBJ>(static_cast<ULONG_PTR>(i) |
+                                                  (static_cast<ULONG_PTR>(pTable[i].unique) << 16)));
+  return handles;
+}
+
+// The objects of the table by kind: a font with its face, height and
+// weight, a brush with its colour, a bitmap with its size, others by type.
+using GdiCensus = std::map<std::string, int>;
+GdiCensus TakeGdiCensus() {
+  GdiCensus census;
+  for (HGDIOBJ h : ListGdiHandleTable()) {
+    char line[128];
+    switch (::GetObjectType(h)) {
+      case OBJ_FONT: {
+        LOGFONTW lf{};
+        ::GetObjectW(h, sizeof(lf), &lf);
+        char face[LF_FACESIZE * 3]{};
+        ::WideCharToMultiByte(CP_UTF8, 0, lf.lfFaceName, -1, face, sizeof(face), nullptr, nullptr);
+        std::snprintf(line, sizeof(line), "font '%s' %ld weight %ld", face, lf.lfHeight, lf.lfWeight);
+        break;
+      }
+      case OBJ_BRUSH: {
+        LOGBRUSH lb{};
+        ::GetObjectW(h, sizeof(lb), &lb);
+        std::snprintf(line, sizeof(line), "brush style %u colour %06lx", lb.lbStyle, lb.lbColor);
+        break;
+      }
+      case OBJ_BITMAP: {
+        BITMAP bm{};
+        ::GetObjectW(h, sizeof(bm), &bm);
+        std::snprintf(line, sizeof(line), "bitmap %ldx%ld", bm.bmWidth, bm.bmHeight);
+        break;
+      }
+      default:
+        std::snprintf(line, sizeof(line), "object of type %lu", ::GetObjectType(h));
+    }
+    ++census[line];
+  }
+  return census;
+}
+
+// The count with the census it was taken with, and what a failing
+// comparison names: the kinds whose number changed.
+struct GdiSnapshot {
+  GdiCount count = ProcessGdiObjects();
+  GdiCensus census = TakeGdiCensus();
+};
+std::string DescribeGdiChange(const GdiSnapshot& before, const GdiSnapshot& after) {
+  std::map<std::string, int> change;
+  for (const auto& [kind, n] : after.census) change[kind] += n;
+  for (const auto& [kind, n] : before.census) change[kind] -= n;
+  std::string text = "GDI objects by " + std::string(after.count.source) + ":";
+  for (const auto& [kind, n] : change)
+    if (n != 0) text += " " + kind + (n > 0 ? " +" : " ") + std::to_string(n) + ";";
+  return text;
+}
+
 // --- The frame and its bars. ---
 
 // A control's kind, caption and style on a tool bar.
@@ -112,15 +197,17 @@ const ControlRow kTools[] = {
 using Layout = std::vector<CRect>;
 
 // A shown frame with a menu bar and three tool bars: two docked (top,
-// left), one floating. The owner goes first when it ends.
+// left), one floating; with bHooked its frame is drawn by the look. The
+// owner goes first when it ends.
 class BarsFrame {
  public:
-  BarsFrame() {
+  explicit BarsFrame(BOOL bHooked = FALSE) {
     m_frame.m_bAutoDelete = FALSE;
     if (!m_frame.Create(nullptr, L"Theme switch", WS_OVERLAPPEDWINDOW, CRect(20, 20, 820, 620))) return;
     m_frame.ShowWindow(SW_SHOWNA);
     m_owner = new CKTPCommandBars;
     m_owner->SetSite(&m_frame);
+    if (bHooked && !m_owner->EnableFrameTheme(TRUE)) return;
     m_owner->GetCommandBarsOptions()->bDisableCommandIfNoHandler = FALSE;
     if (!m_owner->SetMenu(L"Menu Bar", kFrameMenu)) return;
     CKTPToolBar* pStandard = AddBar(L"Standard", 200, kStandard, std::size(kStandard));
@@ -204,9 +291,9 @@ class BarsFrame {
 };
 
 // The layout a frame built while the theme is current gets.
-Layout FreshLayout(int nTheme) {
+Layout FreshLayout(int nTheme, BOOL bHooked = FALSE) {
   CKTPPaintManager::SetTheme(nTheme);
-  BarsFrame fresh;
+  BarsFrame fresh(bHooked);
   EXPECT_TRUE(fresh.IsReady()) << "theme " << nTheme;
   return fresh.IsReady() ? fresh.Measure() : Layout();
 }
@@ -228,6 +315,45 @@ std::vector<int> SwitchAndCompare(BarsFrame& frame, std::map<int, Layout>& fresh
     if (frame.Measure() != fresh[nTheme]) stale.push_back(i);
   }
   return stale;
+}
+
+// Builds a frame in nStart, takes it once into every look of `looks` and
+// back (see the top of the file), then switches kSwitches times to the
+// theme pick(i) names and back to nStart: no switch may leave a stale
+// layout, the count then is the count before the first switch, and once the frame is gone
+// the count is the one before it was made. The fresh layouts are made
+// already (which also makes what a look keeps for the process once).
+template <class Pick>
+void CheckSwitches(int nStart, const std::vector<int>& looks, std::map<int, Layout>& fresh, BOOL bHooked,
+                   Pick pick) {
+  CKTPPaintManager::SetTheme(nStart);
+  const GdiSnapshot outside;
+  {
+    BarsFrame frame(bHooked);
+    ASSERT_TRUE(frame.IsReady());
+    ASSERT_EQ(frame.Measure(), fresh[nStart]);
+    for (int nTheme : looks) {
+      CKTPPaintManager::SetTheme(nTheme);
+      frame.Relayout();
+    }
+    CKTPPaintManager::SetTheme(nStart);
+    frame.Relayout();
+    KTPMouseManager()->SendTrackLost();
+    const GdiSnapshot before;
+
+    const std::vector<int> stale = SwitchAndCompare(frame, fresh, pick);
+    EXPECT_EQ(stale, std::vector<int>()) << "switches after which a bar kept a layout of another theme";
+    // Counted in the look the count began in: a look holds what it draws
+    // with while it is current.
+    CKTPPaintManager::SetTheme(nStart);
+    frame.Relayout();
+    EXPECT_EQ(frame.Measure(), fresh[nStart]);
+    const GdiSnapshot after;
+    EXPECT_EQ(after.count.n, before.count.n) << DescribeGdiChange(before, after);
+  }
+  CKTPPaintManager::SetTheme(nStart);
+  const GdiSnapshot gone;
+  EXPECT_EQ(gone.count.n, outside.count.n) << "after the frame went, " << DescribeGdiChange(outside, gone);
 }
 
 // The stand-in count follows objects made and deleted one for one, so that
@@ -263,21 +389,10 @@ TEST(ThemesSwitch, FiftySwitchesLeaveNoStaleLayoutAndNoGdiObject) {
   }
   EXPECT_GT(nDiffering, 0) << "no theme lays out differently: a stale layout could not be seen";
 
-  CKTPPaintManager::SetTheme(0);
-  BarsFrame frame;
-  ASSERT_TRUE(frame.IsReady());
-  ASSERT_EQ(frame.Measure(), fresh[0]);
-  KTPMouseManager()->SendTrackLost();
-  const GdiCount before = ProcessGdiObjects();
-
   // Into the next theme, then back to theme 0.
-  const std::vector<int> stale = SwitchAndCompare(
-      frame, fresh, [](int i) { return i % 2 == 0 ? kThemes[(i / 2) % std::size(kThemes)] : 0; });
-  EXPECT_EQ(stale, std::vector<int>()) << "switches after which a bar kept a layout of another theme";
-  ASSERT_EQ(KTPPaintManager()->GetThemeId(), 0);
-
-  const GdiCount after = ProcessGdiObjects();
-  EXPECT_EQ(after.n, before.n) << "GDI objects by " << after.source;
+  CheckSwitches(0, std::vector<int>(std::begin(kThemes), std::end(kThemes)), fresh, FALSE,
+                [](int i) { return i % 2 == 0 ? kThemes[(i / 2) % std::size(kThemes)] : 0; });
+  EXPECT_EQ(KTPPaintManager()->GetThemeId(), 0);
 }
 
 // The same between the bitmap look, with the product's style loaded, and
@@ -290,23 +405,25 @@ TEST(ThemesSwitch, FiftySwitchesWithTheBitmapLookLeaveNoStaleLayoutAndNoGdiObjec
   fresh[kResourceTheme] = FreshLayout(kResourceTheme);
   for (int nTheme : kResourcePartners) fresh[nTheme] = FreshLayout(nTheme);
 
-  CKTPPaintManager::SetTheme(kResourceTheme);
-  {
-    BarsFrame frame;
-    ASSERT_TRUE(frame.IsReady());
-    ASSERT_EQ(frame.Measure(), fresh[kResourceTheme]);
-    KTPMouseManager()->SendTrackLost();
-    const GdiCount before = ProcessGdiObjects();
+  // Out to the next look, then back to the bitmap look.
+  CheckSwitches(kResourceTheme, std::vector<int>(std::begin(kResourcePartners), std::end(kResourcePartners)), fresh,
+                FALSE, [](int i) {
+                  return i % 2 == 0 ? kResourcePartners[(i / 2) % std::size(kResourcePartners)] : kResourceTheme;
+                });
+  CKTPPaintManager::SetTheme(0);
+  KTPResourceImages()->SetHandle(nullptr, nullptr);
+}
 
-    // Out to the next look, then back to the bitmap look.
-    const std::vector<int> stale = SwitchAndCompare(frame, fresh, [](int i) {
-      return i % 2 == 0 ? kResourcePartners[(i / 2) % std::size(kResourcePartners)] : kResourceTheme;
-    });
-    EXPECT_EQ(stale, std::vector<int>()) << "switches after which a bar kept a layout of another theme";
-    ASSERT_EQ(KTPPaintManager()->GetThemeId(), kResourceTheme);
-    const GdiCount after = ProcessGdiObjects();
-    EXPECT_EQ(after.n, before.n) << "GDI objects by " << after.source;
-  }
+// Among every look of the factory, each switch into another look (every
+// fifth id, round the 22), with the product's style loaded for the bitmap
+// looks and the frame drawn by the look: its borders and caption change the
+// bars' room with every switch.
+TEST(ThemesSwitch, FiftySwitchesAmongEveryLookWithTheFrameHookedLeaveFreshLayoutsAndNoGdiObject) {
+  ASSERT_TRUE(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"KestroTheme.ini"));
+  const std::vector<int> looks = EveryFactoryLook();
+  std::map<int, Layout> fresh;
+  for (int nTheme : looks) fresh[nTheme] = FreshLayout(nTheme, TRUE);
+  CheckSwitches(0, looks, fresh, TRUE, [](int i) { return (i * 5 + 1) % kFactoryLooks; });
   CKTPPaintManager::SetTheme(0);
   KTPResourceImages()->SetHandle(nullptr, nullptr);
 }
