@@ -9,6 +9,7 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
+#include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/tabs/client/KTPTabClientWnd.h"
 
@@ -188,6 +189,9 @@ void CKTPCommandBars::RedrawCommandBars() {
 
   for (INT_PTR i = 0; i < arrBars.GetSize(); ++i) arrBars[i]->InternalRelease();
 
+  // A look may forbid the composed frame that the last one allowed, or allow
+  // it again: the hooked frame follows before it is laid out.
+  if (m_pFrameHook) m_pFrameHook->UpdateComposition();
   RecalcFrameLayout(FALSE);
   if (hSite && ::IsWindow(hSite)) {
     ::SetWindowPos(hSite, nullptr, 0, 0, 0, 0, kFrameChangedFlags);

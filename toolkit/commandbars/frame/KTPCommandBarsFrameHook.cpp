@@ -372,6 +372,19 @@ void CKTPCommandBarsFrameHook::RedrawFrame() {
   pFrame->DrawFrame(&dc, this);
 }
 
+BOOL CKTPCommandBarsFrameHook::UpdateComposition() {
+  if (!m_bAttached || !m_hwndSite || !::IsWindow(m_hwndSite)) return FALSE;
+  const BOOL bComposited = IsCompositionTest();
+  if (bComposited == m_bDwmEnabled) return FALSE;
+  m_bDwmEnabled = bComposited;
+  ::SetWindowRgn(m_hwndSite, nullptr, TRUE);
+  if (!m_bDwmEnabled) RefreshFrameStyle();
+  // The next region update must not take the old size as current.
+  m_szCached = SIZE{0, 0};
+  ::SetWindowPos(m_hwndSite, nullptr, 0, 0, 0, 0, kFrameChangedFlags);
+  return TRUE;
+}
+
 void CKTPCommandBarsFrameHook::RefreshFrameStyle() {
   if (m_bDwmEnabled || !m_hwndSite || !::IsWindow(m_hwndSite)) return;
   constexpr DWORD kRestyleBits = WS_DLGFRAME | WS_VSCROLL | WS_HSCROLL;

@@ -157,6 +157,12 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
   // The composition test: frames may use composition, the site is not a
   // child window and the system composes.
   BOOL IsCompositionTest() const;
+  // Runs the composition test again; when its answer changed: stored, the
+  // region dropped, the drawn frame's style restored when no longer
+  // composited and a frame change forced. TRUE when it changed. Asked when
+  // the system's composition changes and when the look changes (the theme
+  // factory writes whether looks may use composition).
+  BOOL UpdateComposition();
 
  protected:
   // The window procedure's steps (KTPCommandBarsFrameHookProc.cpp).

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr UINT kFrameProcChangedFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
-
 UINT FrameProcUpdateMDIChildThemeMessage() {
   static const UINT nMessage = ::RegisterWindowMessageW(L"KTP_WM_UPDATE_MDI_CHILD_THEME");
   return nMessage;
@@ -208,17 +206,9 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
         return 1;
       }
       return 0;
-    case WM_DWMCOMPOSITIONCHANGED: {
-      const BOOL bComposited = IsCompositionTest();
-      if (bComposited == m_bDwmEnabled) return 0;
-      m_bDwmEnabled = bComposited;
-      ::SetWindowRgn(hWnd, nullptr, TRUE);
-      if (!m_bDwmEnabled) RefreshFrameStyle();
-      // The next region update must not take the old size as current.
-      m_szCached = SIZE{0, 0};
-      ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, kFrameProcChangedFlags);
+    case WM_DWMCOMPOSITIONCHANGED:
+      UpdateComposition();
       return 0;
-    }
     case WM_GETMINMAXINFO: {
       if (m_bDwmEnabled) return 0;
       lResult = KTPHookManager()->Default(hWnd, nMessage, wParam, lParam);

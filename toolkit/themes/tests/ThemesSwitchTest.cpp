@@ -312,7 +312,20 @@ std::vector<int> SwitchAndCompare(BarsFrame& frame, std::map<int, Layout>& fresh
     EXPECT_EQ(KTPPaintManager()->GetThemeId(), nTheme) << "switch " << i;
     for (int j = 0; j < frame.Owner()->GetCount(); ++j)
       EXPECT_EQ(frame.Owner()->GetAt(j)->GetPaintManager(), KTPPaintManager()) << "switch " << i << ", bar " << j;
-    if (frame.Measure() != fresh[nTheme]) stale.push_back(i);
+    const Layout now = frame.Measure();
+    if (now == fresh[nTheme]) continue;
+    stale.push_back(i);
+    // The first stale switch says where: the first box that differs.
+    if (stale.size() > 1) continue;
+    size_t j = 0;
+    while (j < now.size() && j < fresh[nTheme].size() && now[j] == fresh[nTheme][j]) ++j;
+    std::printf("switch %d into theme %d: box %zu of %zu is", i, nTheme, j, fresh[nTheme].size());
+    if (j < now.size()) std::printf(" (%ld,%ld %ldx%ld)", now[j].left, now[j].top, now[j].Width(), now[j].Height());
+    std::printf(" where a fresh frame has");
+    if (j < fresh[nTheme].size())
+      std::printf(" (%ld,%ld %ldx%ld)", fresh[nTheme][j].left, fresh[nTheme][j].top, fresh[nTheme][j].Width(),
+                  fresh[nTheme][j].Height());
+    std::printf("\n");
   }
   return stale;
 }

@@ -345,6 +345,29 @@ TEST_F(FrameHookFixture, CompositionSwitchedOffRestoresTheDrawnFrameAndOnDropsIt
   ::DeleteObject(hRgn);
 }
 
+// A new look may forbid the composed frame the last one allowed (the theme
+// factory writes the flag): when the bars are told of the change the frame
+// is drawn again, as a frame hooked in that look from the start is, and a
+// look that allows it gives the frame back to the system.
+TEST_F(FrameHookFixture, ALookThatForbidsComposedFramesTakesTheFrameBackWhenTheBarsAreTold) {
+  m_composition.Set(TRUE);
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  const HWND hSite = m_frame.GetSafeHwnd();
+  ASSERT_TRUE(pHook->IsDwmEnabled());
+  HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+  for (const BOOL bAllowed : {FALSE, TRUE, FALSE}) {
+    SCOPED_TRACE(bAllowed ? "allowed" : "forbidden");
+    g_bFrameDwmAllowed = bAllowed;
+    m_owner->RedrawCommandBars();
+    PumpPending();
+    EXPECT_EQ(pHook->IsDwmEnabled(), bAllowed);
+    EXPECT_EQ(::GetWindowRgn(hSite, hRgn) != ERROR, !bAllowed) << "the painter's region only on a drawn frame";
+    EXPECT_EQ(ClientInWindow(hSite).top == 26, !bAllowed) << "the hook sizes a drawn frame";
+  }
+  ::DeleteObject(hRgn);
+}
+
 // --- Attaching and detaching. ---
 
 TEST_F(FrameHookFixture, EnablingAndDisablingGivesTheFrameBack) {
