@@ -170,6 +170,13 @@ BOOL CKTPRibbonBackstageView::Popup(CKTPControlPopup* pControlPopup, BOOL /*bSel
   CKTPCommandBars* pCommandBars = pParentBar ? pParentBar->GetCommandBars() : nullptr;
   if (!pCommandBars || !pCommandBars->GetSite() || !DYNAMIC_DOWNCAST(CKTPRibbonBar, pParentBar)) return FALSE;
   m_nKeyboardTipState = -1;
+  CKTPPaintManager* pLook = pCommandBars->GetPaintManager();
+  m_nTheme = pLook ? pLook->GetThemeId() : 5;
+  m_bOverlayShown = m_nOverlayMode > 0 && IsOverlayTheme(m_nTheme);
+  if (m_bOverlayShown) {
+    m_rcSavedSystemButton = pControlPopup->GetRect();
+    EnterOverlay(static_cast<CKTPRibbonBar*>(pParentBar));
+  }
   m_pSystemButton = pControlPopup;
   pCommandBars->ClosePopups();
   SetCommandBars(pCommandBars);
@@ -182,11 +189,53 @@ BOOL CKTPRibbonBackstageView::Popup(CKTPControlPopup* pControlPopup, BOOL /*bSel
   if (bShown) OnIdleUpdateCmdUI(TRUE, 0);
   m_bTracking = FALSE;
   if (!bShown) {
+    if (m_bOverlayShown) {
+      pControlPopup->SetRect(m_rcSavedSystemButton);
+      LeaveOverlay(static_cast<CKTPRibbonBar*>(pParentBar));
+      m_bOverlayShown = FALSE;
+    }
     m_pSystemButton = nullptr;
     return FALSE;
   }
   SetTrackingMode(TRUE, TRUE, FALSE);
   return TRUE;
+}
+
+BOOL CKTPRibbonBackstageView::IsOverlayTheme(int nThemeId) { return nThemeId == 12 || (nThemeId >= 16 && nThemeId <= 21); }
+
+void CKTPRibbonBackstageView::EnterOverlay(CKTPRibbonBar* pRibbon) {
+  pRibbon->m_bCaptionOnly = TRUE;
+  pRibbon->m_nCaptionOnlyTabsHeight = 64;
+  m_bSavedShowQuickAccess = pRibbon->m_bShowQuickAccess;
+  if (pRibbon->m_bShowQuickAccess) {
+    pRibbon->m_bShowQuickAccess = FALSE;
+    pRibbon->OnRecalcLayout();
+  }
+  m_arrHiddenRibbonControls.clear();
+  for (int i = 0; i < pRibbon->GetControlCount(); ++i) {
+    CKTPControl* pControl = pRibbon->GetControl(i);
+    if (!(pControl->GetFlags() & ktpFlagRibbonCaptionOnly) || !pControl->IsVisible()) continue;
+    pControl->SetVisible(FALSE);
+    m_arrHiddenRibbonControls.emplace_back(i, pControl);
+  }
+}
+
+void CKTPRibbonBackstageView::LeaveOverlay(CKTPRibbonBar* pRibbon) {
+  if (pRibbon) {
+    pRibbon->m_bCaptionOnly = FALSE;
+    if (m_bSavedShowQuickAccess && !pRibbon->m_bShowQuickAccess) {
+      pRibbon->m_bShowQuickAccess = TRUE;
+      pRibbon->OnRecalcLayout();
+    }
+    pRibbon->m_nCaptionOnlyLimit = 0;
+    for (const auto& hidden : m_arrHiddenRibbonControls) {
+      // Shown again only while it is still the ribbon's control at that index.
+      if (hidden.first < pRibbon->GetControlCount() && pRibbon->GetControl(hidden.first) == hidden.second)
+        pRibbon->GetControl(hidden.first)->SetVisible(TRUE);
+    }
+  }
+  m_arrHiddenRibbonControls.clear();
+  if (pRibbon) pRibbon->OnIdleUpdateCmdUI(TRUE, 0);
 }
 
 BOOL CKTPRibbonBackstageView::ShowBackstage(CWnd* pSite, int nTop) {
@@ -287,6 +336,8 @@ void CKTPRibbonBackstageView::RestoreHiddenWindows() {
 
 void CKTPRibbonBackstageView::OnDestroy() {
   m_nKeyboardTipState = -1;
+  CKTPRibbonBar* pRibbon = GetRibbonBar();
+  if (pRibbon) pRibbon->m_bCaptionOnly = FALSE;
   if (m_pBackstageSite && ::IsWindow(m_pBackstageSite->GetSafeHwnd()))
     KTPHookManager()->RemoveHook(m_pBackstageSite->GetSafeHwnd(), this);
   // The keyboard hooks go before the children are shown again (see
@@ -297,6 +348,7 @@ void CKTPRibbonBackstageView::OnDestroy() {
   SetActiveTab(nullptr);
   if (m_pSystemButton) {
     m_pSystemButton->OnSetPopup(FALSE);
+    if (m_bOverlayShown) m_pSystemButton->SetRect(m_rcSavedSystemButton);
     if (CKTPCommandBar* pParent = m_pSystemButton->GetParent()) pParent->Redraw();
     if (CKTPCommandBars* pCommandBars = GetCommandBars()) pCommandBars->RecalcFrameLayout();
   }
@@ -309,6 +361,10 @@ void CKTPRibbonBackstageView::OnDestroy() {
   CKTPCommandBar::OnDestroy();
   if (bWasTracking)
     if (CKTPCommandBars* pCommandBars = GetCommandBars()) pCommandBars->OnTrackingModeChanged(this, FALSE);
+  if (m_bOverlayShown) {
+    LeaveOverlay(pRibbon);
+    m_bOverlayShown = FALSE;
+  }
 }
 
 // --- Tabs and selection. ---
@@ -351,6 +407,7 @@ void CKTPRibbonBackstageView::SetFocusedControl(CKTPControl* pControl) {
 
 int CKTPRibbonBackstageView::CalcTop() const {
   if (m_nTop >= 0) return m_nTop;
+  if (m_bOverlayShown) return BackstageScaleY(64);
   CKTPRibbonBar* pRibbon = GetRibbonBar();
   if (!pRibbon || !pRibbon->IsVisible()) return 0;
   return BackstageScaleY(1) + pRibbon->GetTabsHeight() + pRibbon->GetCaptionHeight() + pRibbon->GetFrameTopBorder();
@@ -376,11 +433,20 @@ void CKTPRibbonBackstageView::RecalcLayout() {
       CFont* pOld = dc.SelectObject(IsCommand(pControl) ? GetCommandFont() : GetTabFont());
       const int cxText = dc.GetTextExtent(pControl->GetCaption()).cx;
       dc.SelectObject(pOld);
-      int cx = cxText + BackstageScaleY(6) + pPainter->GetCommandTextIndent() + 2 * pPainter->GetMenuItemMargin();
+      // Overlay mode's column has room for the system button's back arrow.
+      int cx = m_bOverlayShown
+                   ? cxText + BackstageScaleY(6) + 26 + pPainter->GetMenuItemMargin()
+                   : cxText + BackstageScaleY(6) + pPainter->GetCommandTextIndent() + 2 * pPainter->GetMenuItemMargin();
       if (CKTPImageManagerIcon* pIcon = pControl->GetImage(16))
         cx += pPainter->GetIconTextGap() + BackstageScaleX(pIcon->GetWidth());
       m_nMenuWidth = std::max(m_nMenuWidth, cx);
     }
+  }
+
+  CKTPRibbonBar* pOverlayRibbon = m_bOverlayShown ? GetRibbonBar() : nullptr;
+  if (pOverlayRibbon) {
+    pOverlayRibbon->m_nCaptionOnlyLimit = m_nMenuWidth;
+    if (m_pSystemButton) m_pSystemButton->SetRect(CRect(0, BackstageScaleY(16), m_nMenuWidth, BackstageScaleY(64)));
   }
 
   std::vector<ktp_backstage::MenuItem> items;
@@ -428,6 +494,7 @@ void CKTPRibbonBackstageView::RecalcLayout() {
     m_rcPane.SetRectEmpty();
   }
   if (m_bScrollBarShown) UpdateScrollBar();
+  if (pOverlayRibbon) pOverlayRibbon->Redraw(nullptr, TRUE);
   Invalidate(FALSE);
 }
 

@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -62,6 +63,22 @@ class CKTPRibbonBackstageView : public CKTPCommandBar {
   CKTPControl* AddCommand(UINT nId, LPCWSTR lpszCaption);
   CKTPRibbonBackstageTab* AddTab(UINT nId, LPCWSTR lpszCaption, HWND hwndPane);
   CKTPControl* AddMenuSeparator(UINT nId = 0);
+
+  // --- Overlay mode. ---
+  // The caption-only backstage of the flat looks (theme ids 12 and 16 to
+  // 21): the ribbon keeps its caption and a 64-pixel tab row above the
+  // view, usable, in its caption-only mode; the quick-access toolbar and
+  // the ribbon controls flagged 0x100 are hidden while the view is open,
+  // and the system button stands at the top of the menu column. The theme
+  // id is the command bars' look's, taken at each opening; the overlay
+  // value (1 unless set) lets an application keep the covering view in
+  // those looks by setting 0.
+  void SetOverlayMode(int nOverlay) { m_nOverlayMode = nOverlay; }
+  int GetOverlayMode() const { return m_nOverlayMode; }
+  int GetTheme() const { return m_nTheme; }
+  static BOOL IsOverlayTheme(int nThemeId);
+  // Whether the view is open in overlay mode.
+  BOOL IsOverlayShown() const { return m_bOverlayShown; }
 
   CWnd* GetActivePane() const;
   CKTPControl* GetActiveTab() const { return m_pActiveTab; }
@@ -132,6 +149,9 @@ class CKTPRibbonBackstageView : public CKTPCommandBar {
   int CalcTop() const;
   // Shows the remembered site children that are still those children.
   void RestoreHiddenWindows();
+  // Overlay mode's changes to the ribbon at opening, and their undoing.
+  void EnterOverlay(CKTPRibbonBar* pRibbon);
+  void LeaveOverlay(CKTPRibbonBar* pRibbon);
 
   // A site child hidden at opening: what it was then, so that a handle now
   // naming another window is left alone.
@@ -146,7 +166,14 @@ class CKTPRibbonBackstageView : public CKTPCommandBar {
   CKTPFont m_fontTab;
   COLORREF m_clrPageText = 0;
   COLORREF m_clrPageBackground = 0;
-  int m_nTheme = 5;
+  int m_nTheme = 5;  // the look's theme id at the last opening
+  int m_nOverlayMode = 1;
+  BOOL m_bOverlayShown = FALSE;
+  BOOL m_bSavedShowQuickAccess = FALSE;
+  CRect m_rcSavedSystemButton{0, 0, 0, 0};
+  // The ribbon controls overlay mode hid: index and control, so that a
+  // control removed meanwhile is not confused with one now at its index.
+  std::vector<std::pair<int, const CKTPControl*>> m_arrHiddenRibbonControls;
   CKTPCommandBarScrollBarCtrl* m_pScrollBar = nullptr;
   CWnd* m_pBackstageSite = nullptr;
   CKTPRibbonBackstagePaintManager* m_pPaintManagerBackstage = nullptr;

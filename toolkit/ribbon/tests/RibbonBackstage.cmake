@@ -4,12 +4,15 @@
 # - RibbonBackstageViewTest.cpp: the view over a plain site window (layout,
 #   scrolling, Escape in a multi-line edit, a page that refuses to be left,
 #   the site's children hidden and given back), the page buttons' tips and
-#   clicks, the button's themes by id.
+#   clicks, the button's themes by id;
+# - RibbonBackstagePopupTest.cpp: the view as the system button opens it in
+#   a frame with a ribbon, overlay mode in the flat looks (the test look
+#   answering their theme ids).
 kestro_add_gtest(toolkit_ribbon_backstage_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           RibbonBackstageLogicTest.cpp
           RibbonBackstageViewTest.cpp
           RibbonBackstagePaintTest.cpp
           RibbonBackstagePopupTest.cpp
-  LIBS toolkit_ribbon theme_state_coded_resources
+  LIBS toolkit_ribbon commandbars_test_theme theme_state_coded_resources
   KIND screen)

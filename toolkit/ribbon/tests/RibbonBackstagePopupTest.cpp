@@ -2,9 +2,13 @@
 // ribbon's system button, in a frame with its command bars.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
@@ -15,7 +19,35 @@ namespace {
 
 using ribbon_bar_test::RibbonBarFixture;
 
-class BackstagePopup : public RibbonBarFixture {};
+class BackstagePopup : public RibbonBarFixture {
+ protected:
+  // A system button whose popup is a new view; the ribbon and the button
+  // hold it.
+  CKTPRibbonBackstageView* AddView(CKTPRibbonControlSystemButton** ppSystem = nullptr) {
+    auto* pSystem = new CKTPRibbonControlSystemButton();
+    m_pRibbon->SetSystemButton(pSystem);
+    pSystem->InternalRelease();
+    auto* pView = new CKTPRibbonBackstageView();
+    pSystem->SetCommandBar(pView);
+    pView->InternalRelease();
+    if (ppSystem) *ppSystem = pSystem;
+    return pView;
+  }
+  // The command bars' look answers this theme id.
+  void UseLook(int nThemeId) {
+    m_look->SetThemeId(nThemeId);
+    m_owner->SetPaintManager(m_look.get());
+  }
+  int ViewTop(CKTPRibbonBackstageView* pView) {
+    CRect rc;
+    pView->GetWindowRect(&rc);
+    m_site.ScreenToClient(&rc);
+    return rc.top;
+  }
+
+  std::unique_ptr<CCommandBarsTestTheme, void (*)(CCommandBarsTestTheme*)> m_look{
+      new CCommandBarsTestTheme, [](CCommandBarsTestTheme* p) { p->InternalRelease(); }};
+};
 
 // A child of the site that notes, each time it is hidden or shown, whether
 // the keyboard hooks were in place.
@@ -127,4 +159,82 @@ TEST_F(BackstagePopup, TheSiteChildrenAreHiddenAndShownWithoutTheKeyboardHooks) 
   EXPECT_FALSE(KTPKeyboardManager()->IsKeyboardHooked());
   EXPECT_EQ(g_hookedWhenShown, (std::vector<int>{0, 0})) << "hidden, then shown again, both without the hooks";
   ::DestroyWindow(hChild);
+}
+
+// The caption-only backstage belongs to the flat looks (theme ids 12 and 16
+// to 21), and an application may refuse it with an overlay value of 0.
+TEST_F(BackstagePopup, OverlayModeFollowsTheLooksThemeIdAndTheOverlayValue) {
+  struct Case {
+    int nThemeId;
+    int nOverlay;
+    bool bOverlay;
+  };
+  const Case cases[] = {{5, 1, false},  {6, 1, false},  {11, 1, false}, {12, 1, true},  {13, 1, false},
+                        {15, 1, false}, {16, 1, true},  {17, 1, true},  {21, 1, true},  {22, 1, false},
+                        {12, 0, false}, {21, 0, false}};
+  CKTPRibbonBackstageView* pView = AddView();
+  pView->AddCommand(1, L"&Open");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "theme " << c.nThemeId << ", overlay " << c.nOverlay);
+    UseLook(c.nThemeId);
+    pView->SetOverlayMode(c.nOverlay);
+    const int nNormalTop = 1 + m_pRibbon->GetTabsHeight() + m_pRibbon->GetCaptionHeight() + m_pRibbon->GetFrameTopBorder();
+    ASSERT_TRUE(m_pRibbon->GetSystemButton()->GetCommandBar() == pView);
+    ASSERT_TRUE(static_cast<CKTPControlPopup*>(m_pRibbon->GetSystemButton())->OnSetPopup(TRUE));
+    EXPECT_EQ(pView->GetTheme(), c.nThemeId);
+    EXPECT_EQ(pView->IsOverlayShown() != FALSE, c.bOverlay);
+    EXPECT_EQ(m_pRibbon->IsCaptionOnly() != FALSE, c.bOverlay);
+    EXPECT_EQ(ViewTop(pView), c.bOverlay ? 64 : nNormalTop);
+    pView->Close();
+    EXPECT_FALSE(m_pRibbon->IsCaptionOnly());
+    EXPECT_FALSE(pView->IsOverlayShown());
+  }
+}
+
+// Opening in overlay mode leaves the ribbon a 64-pixel tab row in its
+// caption-only mode, puts the quick-access toolbar and the caption-only
+// controls away and the system button at the top of the menu column;
+// closing gives back exactly what it took.
+TEST_F(BackstagePopup, OverlayModeTakesTheTabRowAndGivesTheRibbonBack) {
+  CKTPRibbonControlSystemButton* pSystem = nullptr;
+  CKTPRibbonBackstageView* pView = AddView(&pSystem);
+  pView->AddCommand(1, L"Export the document to another format");
+  CKTPControl* pShown = m_pRibbon->GetControls()->Add(new CKTPControlButton, 801);
+  pShown->SetFlags(pShown->GetFlags() | ktpFlagRibbonCaptionOnly);
+  CKTPControl* pHidden = m_pRibbon->GetControls()->Add(new CKTPControlButton, 802);
+  pHidden->SetFlags(pHidden->GetFlags() | ktpFlagRibbonCaptionOnly);
+  pHidden->SetVisible(FALSE);
+  m_pRibbon->m_bShowQuickAccess = TRUE;
+  m_pRibbon->OnRecalcLayout();
+
+  // The column's width without overlay mode, for comparison.
+  UseLook(11);
+  ASSERT_TRUE(pSystem->OnSetPopup(TRUE));
+  const int nCoveringWidth = pView->GetMenuWidth();
+  pView->Close();
+  ASSERT_GT(nCoveringWidth, 132) << "the caption must be wider than the column's least width";
+
+  UseLook(12);
+  const CRect rcSystem = pSystem->GetRect();
+  ASSERT_TRUE(pSystem->OnSetPopup(TRUE));
+  ASSERT_TRUE(pView->IsOverlayShown());
+  EXPECT_TRUE(m_pRibbon->IsCaptionOnly());
+  EXPECT_EQ(m_pRibbon->GetTabsHeight(), 64);
+  EXPECT_FALSE(m_pRibbon->m_bShowQuickAccess);
+  EXPECT_FALSE(pShown->IsVisible());
+  EXPECT_FALSE(pHidden->IsVisible());
+  // Room for the back arrow (26) and one margin instead of the text indent
+  // (15) and two margins (6 each).
+  EXPECT_EQ(pView->GetMenuWidth(), nCoveringWidth + 26 - 15 - 6);
+  EXPECT_EQ(m_pRibbon->GetCaptionOnlyLimit(), pView->GetMenuWidth());
+  EXPECT_EQ(pSystem->GetRect(), CRect(0, 16, pView->GetMenuWidth(), 64));
+  EXPECT_EQ(ViewTop(pView), 64);
+
+  pView->Close();
+  EXPECT_FALSE(m_pRibbon->IsCaptionOnly());
+  EXPECT_EQ(m_pRibbon->GetCaptionOnlyLimit(), 0);
+  EXPECT_TRUE(m_pRibbon->m_bShowQuickAccess);
+  EXPECT_TRUE(pShown->IsVisible());
+  EXPECT_FALSE(pHidden->IsVisible()) << "hidden before the view opened, it stays hidden";
+  EXPECT_EQ(pSystem->GetRect(), rcSystem);
 }
