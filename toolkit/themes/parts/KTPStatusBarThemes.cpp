@@ -303,10 +303,20 @@ void CKTPStatusBarThemeOffice2013::ApplyAccentColor(COLORREF clr) {
 }
 
 COLORREF CKTPStatusBarThemeOffice2013::GetUniformAccentColor() const {
+  // The accent ApplyAccentColor would have given every one of the seven
+  // colours: the strip's three in it, the four shades mixed from it.
   const COLORREF clr = m_clrTextGray;
-  for (const CKTPPaintManagerColor* p : {&m_clrBackground, &m_clrButtonBack, &m_clrGripperLite, &m_clrGripperDark,
-                                         &m_clrButtonBackPushed, &m_clrButtonBackHighlight, &m_clrButtonBackChecked})
-    if (p->GetColor() != clr) return kStatusNoColor;
+  if (clr == kStatusNoColor) return kStatusNoColor;
+  const COLORREF clrLight = CKTPColorManager::MixColors(clr, KTPGetColor(COLOR_WINDOW), 50);
+  const COLORREF clrDark = CKTPColorManager::MixColors(clr, KTPGetColor(COLOR_WINDOWTEXT), 75);
+  const struct {
+    const CKTPPaintManagerColor* p;
+    COLORREF clrExpected;
+  } colours[] = {{&m_clrBackground, clr},        {&m_clrButtonBack, clr},         {&m_clrGripperLite, clrLight},
+                 {&m_clrButtonBackHighlight, clrLight}, {&m_clrGripperDark, clrDark}, {&m_clrButtonBackPushed, clrDark},
+                 {&m_clrButtonBackChecked, clrDark}};
+  for (const auto& c : colours)
+    if (c.p->GetColor() != c.clrExpected) return kStatusNoColor;
   return clr;
 }
 

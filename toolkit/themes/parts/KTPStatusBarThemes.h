@@ -66,7 +66,8 @@ class CKTPStatusBarThemeOffice2013 : public CKTPStatusBarPaintManager {
   // What the accent-following bars share: the strip, its grey text and
   // button faces in the accent, the gripper and the hot, pressed and checked
   // faces shades of it (-1 gives the style's colours back); the accent shown
-  // when all those colours are one, else -1; the gripper's standard shades
+  // while all seven still hold what that accent gave them, else -1; the
+  // gripper's standard shades
   // of the background; the gripper as a triangle of dots.
   void ApplyAccentColor(COLORREF clr);
   COLORREF GetUniformAccentColor() const;

@@ -16,6 +16,7 @@
 #include "toolkit/themes/ribbon/KTPRibbonStatusBarTheme.h"
 #include "toolkit/themes/ribbon/KTPRibbonTheme.h"
 #include "toolkit/themes/visualstudio/KTPVisualStudio2012Theme.h"
+#include "toolkit/themes/visualstudio/KTPVisualStudioLaterThemes.h"
 #include "toolkit/themes/visualstudio/KTPVisualStudioThemes.h"
 
 // Referenced by the link option every program with the looks gets, so that
@@ -35,6 +36,10 @@ void KTPThemesRegisterClasses() {
       RUNTIME_CLASS(CKTPCommandBarsModernUITheme),
       RUNTIME_CLASS(CKTPCommandBarsOffice2007SystemTheme),
       RUNTIME_CLASS(CKTPCommandBarsVisualStudio2012Theme),
+      RUNTIME_CLASS(CKTPCommandBarsVisualStudio2015Theme),
+      RUNTIME_CLASS(CKTPCommandBarsVisualStudio2017Theme),
+      RUNTIME_CLASS(CKTPCommandBarsVisualStudio2019Theme),
+      RUNTIME_CLASS(CKTPCommandBarsVisualStudio2022Theme),
       RUNTIME_CLASS(CKTPCommandBarsOffice2013Theme),
       RUNTIME_CLASS(CKTPStatusBarThemeOfficeXP),
       RUNTIME_CLASS(CKTPStatusBarThemeOffice2003),
@@ -105,6 +110,7 @@ void KTPThemesStartup() {
   KTPInstallRibbonTheme();
   KTPInstallOffice2007SystemTheme();
   KTPInstallVisualStudio2012Theme();
+  KTPInstallVisualStudioLaterThemes();
   KTPInstallOffice2013Theme();
 }
 

@@ -7,8 +7,8 @@
 // start-up object; tests call it to prove the list.
 void KTPThemesRegisterClasses();
 
-// The classes, then the factory entries of themes 1 to 7, 9 and 11 to
-// 15.
+// The classes, then the factory entries of the looks' themes (1 to 7, 9,
+// and 11 on).
 // Running it again changes nothing.
 void KTPThemesStartup();
 

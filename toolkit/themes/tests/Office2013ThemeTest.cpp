@@ -26,6 +26,8 @@
 #include "toolkit/themes/ribbon/KTPRibbonTheme.h"
 #include "toolkit/themes/startup/KTPThemesClasses.h"
 #include "toolkit/themes/tests/Office2013ThemeTestKit.h"
+#include "toolkit/themes/visualstudio/KTPVisualStudio2012Theme.h"
+#include "toolkit/themes/visualstudio/KTPVisualStudioLaterThemes.h"
 #include "toolkit/themes/visualstudio/KTPVisualStudioThemes.h"
 
 using namespace o13_test;
@@ -532,8 +534,7 @@ TEST(Office2013Theme, BarTypesWithoutASetUseTheToolBarSet) {
 }
 
 // Every id from -1 to 23: the look the factory makes for it, the id kept
-// as asked. The development looks' ids (13 to 16, 18 to 20) are checked
-// only for a look that keeps its id.
+// as asked.
 TEST(Office2013Theme, TheFactoryMakesEachIdsLook) {
   KTPThemesRegisterClasses();
   EXPECT_EQ(CRuntimeClass::FromName("CKTPCommandBarsOffice2013Theme"), RUNTIME_CLASS(Look));
@@ -555,8 +556,13 @@ TEST(Office2013Theme, TheFactoryMakesEachIdsLook) {
       {10, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
       {11, RUNTIME_CLASS(CKTPCommandBarsOffice2007SystemTheme)},
       {12, RUNTIME_CLASS(Look)},
-      {13, nullptr}, {14, nullptr}, {15, nullptr}, {16, nullptr},
-      {18, nullptr}, {19, nullptr}, {20, nullptr},
+      {13, RUNTIME_CLASS(CKTPCommandBarsVisualStudio2012Theme)},
+      {14, RUNTIME_CLASS(CKTPCommandBarsVisualStudio2012Theme)},
+      {15, RUNTIME_CLASS(CKTPCommandBarsVisualStudio2012Theme)},
+      {16, RUNTIME_CLASS(CKTPCommandBarsVisualStudio2015Theme)},
+      {18, RUNTIME_CLASS(CKTPCommandBarsVisualStudio2017Theme)},
+      {19, RUNTIME_CLASS(CKTPCommandBarsVisualStudio2019Theme)},
+      {20, RUNTIME_CLASS(CKTPCommandBarsVisualStudio2022Theme)},
       {22, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
       {23, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
   };

@@ -64,6 +64,10 @@ const ThemeRow kThemes[] = {
     {"Office2013", 12, {}},
     {"VisualStudio2012Light", 13, {}},
     {"VisualStudio2012Dark", 15, {}},
+    {"VisualStudio2015", 16, {}},
+    {"VisualStudio2017", 18, {}},
+    {"VisualStudio2019", 19, {}},
+    {"VisualStudio2022", 20, {}},
 };
 
 // A theme prints as its name in the test's output.

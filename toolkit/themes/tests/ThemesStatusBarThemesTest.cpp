@@ -264,7 +264,13 @@ TEST(ThemesStatusBar, WindowsAccentColoursTheStripAndShadesTheRest) {
     EXPECT_EQ(p->m_clrButtonBackPushed.GetColor(), clrDark);
     EXPECT_EQ(p->m_clrButtonBackChecked.GetColor(), clrDark);
     EXPECT_EQ(p->m_clrText.GetColor(), FlatColor("TextColor"));
-    // The shades differ from the accent: the bar is not of one colour.
+    // The accent given is the accent answered, its shades included.
+    EXPECT_EQ(p->GetAccentColor(), clrAccent);
+    // One of the seven changed since: no accent of the bar's.
+    p->m_clrButtonBackPushed.SetCustomValue(clrLight);
+    EXPECT_EQ(p->GetAccentColor(), static_cast<COLORREF>(-1));
+    p->SetAccentColor(clrAccent);
+    p->m_clrButtonBack.SetCustomValue(RGB(9, 9, 9));
     EXPECT_EQ(p->GetAccentColor(), static_cast<COLORREF>(-1));
 
     p->SetAccentColor(static_cast<COLORREF>(-1));

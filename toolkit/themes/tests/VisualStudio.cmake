@@ -5,10 +5,13 @@
 # The flat 2012 look (themes 13 to 15): the factory's ids, the palettes
 # against the published table, each palette colour probed where it paints,
 # split buttons, checked menu cells, grippers, and a hooked frame without
-# the style archive this program does not carry.
+# the style archive this program does not carry. The later looks (themes
+# 16, 18, 19, 20): each year's part painters, and the accent the frame and
+# the status bar share.
 kestro_add_gtest(toolkit_themes_visualstudio_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           VisualStudioThemeTest.cpp
           VisualStudio2012ThemeTest.cpp
+          VisualStudioLaterThemeTest.cpp
   LIBS toolkit_themes testkit
   KIND unit)

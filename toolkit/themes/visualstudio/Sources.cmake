@@ -5,4 +5,5 @@ target_sources(toolkit_themes PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/KTPVisualStudio2008Theme.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPVisualStudio2010Theme.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPVisualStudio2012Theme.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPVisualStudioLaterThemes.cpp"
 )
