@@ -67,6 +67,7 @@ CKTPRibbonBar::~CKTPRibbonBar() {
   }
   m_contextHeaders.RemoveAll();
   if (m_pContextMenuTarget) m_pContextMenuTarget->InternalRelease();
+  ReleaseKeptPicture();
 }
 
 // --- Heights. ---
@@ -239,6 +240,7 @@ void CKTPRibbonBar::DrawRibbonCaption(CDC* pDC) {
 void CKTPRibbonBar::OnRemoved() {
   if (m_pQuickAccessControls) m_pQuickAccessControls->RemoveAll();
   if (m_pControlTab) m_pControlTab->DeleteAllItems();
+  ReleaseKeptPicture();
   CKTPMenuBar::OnRemoved();
 }
 

@@ -157,8 +157,15 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
 
   // --- Painting and states (KTPRibbonBarDraw.cpp). ---
   // In the look's ribbon painter's order; a look without one draws the bar
-  // as a menu bar.
+  // as a menu bar. The bar keeps its last picture: a paint copies it, and
+  // draws again only what was redrawn since (Redraw, DelayRedraw, a layout)
+  // or everything when anything the picture shows has changed (sizes,
+  // places, states of the controls, tabs and groups, the look, the DPI).
   void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
+  void Redraw(LPCRECT lpRect = nullptr, BOOL bAnimate = TRUE) override;
+  void DelayRedraw() override;
+  // The next paint draws the whole bar again.
+  void DiscardKeptPicture() { m_bKeptPictureStale = TRUE; }
   // Tab hot tracking and the hot group end; leaving tracking closes an open
   // system-button popup.
   BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
@@ -344,4 +351,21 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   // The control the last context menu was built for (held until the next
   // menu or the bar's end); the menu's items act on it only.
   CKTPControl* m_pContextMenuTarget = nullptr;
+
+ private:
+  // Draws the parts in the painter's order, straight into pDC.
+  void DrawRibbonParts(CDC* pDC, CRect rcClipBox);
+  // A digest of everything the picture shows that is read at paint time.
+  ULONGLONG CalcPictureKey(DWORD dwLayout) const;
+  // Brings the kept picture up to date for a target like pDC; FALSE when
+  // it cannot be kept (the caller then draws straight).
+  BOOL UpdateKeptPicture(CDC* pDC, const CRect& rcClient);
+  void ReleaseKeptPicture();
+  CDC m_dcKept;
+  CBitmap m_bmpKept;
+  HGDIOBJ m_hKeptOldBitmap = nullptr;
+  CSize m_szKept{0, 0};
+  ULONGLONG m_nKeptKey = 0;
+  BOOL m_bKeptPictureStale = TRUE;
+  CRect m_rcKeptDirty{0, 0, 0, 0};
 };

@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
@@ -31,10 +32,205 @@ void RibbonDrawDragFrame(CDC* pDC, CRect rc) {
   pDC->Draw3dRect(&rc, RGB(0, 0, 0), RGB(0, 0, 0));
 }
 
+// FNV-1a over the values a picture was drawn from.
+class RibbonPictureDigest {
+ public:
+  void Add(ULONGLONG nValue) {
+    for (int i = 0; i < 8; ++i, nValue >>= 8) m_nHash = (m_nHash ^ (nValue & 0xFF)) * 0x100000001B3ull;
+  }
+  void AddPointer(const void* p) { Add(reinterpret_cast<ULONG_PTR>(p)); }
+  void AddRect(const RECT& rc) {
+    Add((static_cast<ULONGLONG>(static_cast<DWORD>(rc.left)) << 32) | static_cast<DWORD>(rc.top));
+    Add((static_cast<ULONGLONG>(static_cast<DWORD>(rc.right)) << 32) | static_cast<DWORD>(rc.bottom));
+  }
+  void AddText(const CString& str) {
+    const int nLength = str.GetLength();
+    Add(static_cast<ULONGLONG>(nLength));
+    const wchar_t* p = str.GetString();
+    for (int i = 0; i < nLength; ++i) m_nHash = (m_nHash ^ static_cast<ULONGLONG>(p[i])) * 0x100000001B3ull;
+  }
+  ULONGLONG Get() const { return m_nHash; }
+
+ private:
+  ULONGLONG m_nHash = 0xCBF29CE484222325ull;
+};
+
+// Only a display or memory DC can take a copy of the kept picture as it was
+// drawn; printers and metafiles are drawn straight.
+BOOL RibbonKeepsPictureFor(CDC* pDC) {
+  const DWORD dwType = ::GetObjectType(pDC->GetSafeHdc());
+  return dwType == OBJ_DC || dwType == OBJ_MEMDC;
+}
+
 }  // namespace
+
+// --- The kept picture. ---
+// Under some systems drawing a control costs tens of microseconds, and the
+// bar holds dozens: a paint that only uncovers the bar, or a fade that asks
+// for the same picture again, copies what was drawn last. Whatever changes
+// the picture either reaches Redraw (the controls' own redraws, the tab row,
+// the hot group, layouts) or shows in the digest of what the painter reads,
+// which is compared at every paint.
+
+void CKTPRibbonBar::Redraw(LPCRECT lpRect, BOOL bAnimate) {
+  if (!lpRect) {
+    m_bKeptPictureStale = TRUE;
+  } else {
+    CRect rc(lpRect);
+    rc.NormalizeRect();
+    if (m_rcKeptDirty.IsRectEmpty())
+      m_rcKeptDirty = rc;
+    else if (!rc.IsRectEmpty())
+      m_rcKeptDirty.UnionRect(&m_rcKeptDirty, &rc);
+  }
+  CKTPMenuBar::Redraw(lpRect, bAnimate);
+}
+
+void CKTPRibbonBar::DelayRedraw() {
+  m_bKeptPictureStale = TRUE;
+  CKTPMenuBar::DelayRedraw();
+}
+
+ULONGLONG CKTPRibbonBar::CalcPictureKey(DWORD dwLayout) const {
+  RibbonPictureDigest digest;
+  digest.Add(dwLayout);
+  digest.AddPointer(GetPaintManager());
+  digest.AddPointer(GetRibbonPaintManager());
+  digest.AddPointer(GetTabPaintManager());
+  digest.Add(KTPDpiHelper()->GetDPIX());
+  digest.Add(KTPDpiHelper()->GetDPIY());
+  digest.Add(HasFrameHook());
+  digest.Add(IsFrameActive());
+  for (BOOL bFlag : {m_bShowCaptionAlways, m_bCaptionOnly, m_bMinimized, m_bTabsVisible, m_bGroupsVisible,
+                     m_bRibbonBarVisible, m_bTracking, ShowsKeyboardCues()})
+    digest.Add(bFlag);
+  for (const CRect& rc : {m_rcTabControl, m_rcGroups, m_rcCaption, m_rcCaptionText, m_rcHeader, m_rcQuickAccess,
+                          m_rcMarker})
+    digest.AddRect(rc);
+  digest.AddText(m_strCaptionText);
+  if (CKTPCommandBars* pCommandBars = GetCommandBars()) {
+    digest.Add(pCommandBars->IsCustomizeMode());
+    digest.AddPointer(pCommandBars->GetDragControl());
+  }
+  digest.AddPointer(GetHighlightedGroup());
+  for (int i = 0; i < m_contextHeaders.GetCount(); ++i) digest.AddRect(m_contextHeaders.GetAt(i)->m_rcHeader);
+
+  if (m_pControlTab) {
+    digest.AddPointer(m_pControlTab->GetSelectedItem());
+    digest.AddPointer(m_pControlTab->GetHighlightedItem());
+    digest.AddPointer(m_pControlTab->GetPressedItem());
+    digest.AddPointer(m_pControlTab->GetHotNavigateButton());
+    for (int i = 0; i < m_pControlTab->GetItemCount(); ++i) {
+      CKTPTabManagerItem* pItem = m_pControlTab->GetItem(i);
+      digest.AddRect(pItem->GetRect());
+      digest.Add((pItem->IsVisible() ? 1 : 0) | (pItem->IsEnabled() ? 2 : 0));
+      digest.AddText(pItem->GetCaptionText());
+      if (auto* pTab = DYNAMIC_DOWNCAST(CKTPRibbonTab, pItem)) digest.Add(pTab->GetContextColor());
+    }
+  }
+  if (CKTPRibbonTab* pSelected = GetSelectedTab()) {
+    CKTPRibbonGroups* pGroups = pSelected->GetGroups();
+    digest.Add(pGroups ? pGroups->GetGroupsScrollPos() : 0);
+    for (int i = 0; pGroups && i < pGroups->GetCount(); ++i) {
+      CKTPRibbonGroup* pGroup = pGroups->GetAt(i);
+      digest.AddRect(pGroup->GetRect());
+      digest.Add((pGroup->IsVisible() ? 1 : 0) | (pGroup->IsReduced() ? 2 : 0));
+      digest.AddText(pGroup->GetCaption());
+    }
+  }
+  for (int i = 0; i < GetControlCount(); ++i) {
+    CKTPControl* pControl = GetControl(i);
+    if (!pControl) continue;
+    digest.AddPointer(pControl);
+    digest.Add(pControl->GetHideFlags());
+    if (!pControl->IsVisible()) continue;
+    digest.AddRect(pControl->GetRect());
+    digest.Add(pControl->GetFlags());
+    digest.Add((static_cast<ULONGLONG>(static_cast<DWORD>(pControl->GetSelected())) << 32) |
+               static_cast<DWORD>(pControl->GetPressed()));
+    digest.Add((static_cast<ULONGLONG>(static_cast<DWORD>(pControl->GetChecked())) << 32) |
+               static_cast<DWORD>(pControl->GetStyle()));
+    digest.Add((pControl->GetEnabled() ? 1 : 0) | (pControl->GetPopuped() ? 2 : 0));
+    digest.Add(static_cast<DWORD>(pControl->GetIconId()));
+    digest.AddText(pControl->GetCaption());
+  }
+  return digest.Get();
+}
+
+void CKTPRibbonBar::ReleaseKeptPicture() {
+  if (m_dcKept.GetSafeHdc()) {
+    if (m_hKeptOldBitmap) ::SelectObject(m_dcKept.GetSafeHdc(), m_hKeptOldBitmap);
+    m_dcKept.DeleteDC();
+  }
+  m_hKeptOldBitmap = nullptr;
+  m_bmpKept.DeleteObject();
+  m_szKept = CSize(0, 0);
+  m_bKeptPictureStale = TRUE;
+}
+
+BOOL CKTPRibbonBar::UpdateKeptPicture(CDC* pDC, const CRect& rcClient) {
+  if (m_szKept != rcClient.Size()) {
+    ReleaseKeptPicture();
+    if (!m_dcKept.CreateCompatibleDC(pDC)) return FALSE;
+    // A 32-bit section: drawing the look's images into a bitmap compatible
+    // with some DCs costs several times as much on some systems.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = rcClient.Width();
+    info.bmiHeader.biHeight = -rcClient.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    if (!m_bmpKept.Attach(::CreateDIBSection(m_dcKept.GetSafeHdc(), &info, DIB_RGB_COLORS, &pBits, nullptr, 0))) {
+      m_dcKept.DeleteDC();
+      return FALSE;
+    }
+    m_hKeptOldBitmap = ::SelectObject(m_dcKept.GetSafeHdc(), m_bmpKept.GetSafeHandle());
+    m_szKept = rcClient.Size();
+  }
+  const DWORD dwLayout = pDC->GetLayout() & LAYOUT_RTL;
+  const ULONGLONG nKey = CalcPictureKey(dwLayout);
+  if (nKey != m_nKeptKey) m_bKeptPictureStale = TRUE;
+  CRect rcDraw;
+  if (m_bKeptPictureStale)
+    rcDraw = rcClient;
+  else if (!rcDraw.IntersectRect(&m_rcKeptDirty, &rcClient))
+    rcDraw.SetRectEmpty();
+  // Cleared first: drawing may ask for another redraw, which then counts.
+  m_bKeptPictureStale = FALSE;
+  m_rcKeptDirty.SetRectEmpty();
+  m_nKeptKey = nKey;
+  if (rcDraw.IsRectEmpty()) return TRUE;
+  ::SetLayout(m_dcKept.GetSafeHdc(), dwLayout);
+  if (rcDraw == rcClient) {
+    DrawRibbonParts(&m_dcKept, rcDraw);
+  } else {
+    const int nSaved = m_dcKept.SaveDC();
+    m_dcKept.IntersectClipRect(&rcDraw);
+    DrawRibbonParts(&m_dcKept, rcDraw);
+    m_dcKept.RestoreDC(nSaved);
+  }
+  return TRUE;
+}
 
 void CKTPRibbonBar::DrawCommandBar(CDC* pDC, CRect rcClipBox) {
   if (!pDC || !pDC->GetSafeHdc()) return;
+  CRect rcClient;
+  const BOOL bKeep = GetSafeHwnd() && GetRibbonPaintManager() && GetPaintManager() && !IsDwmEnabled() &&
+                     RibbonKeepsPictureFor(pDC) && (GetClientRect(&rcClient), !rcClient.IsRectEmpty());
+  if (!bKeep || !UpdateKeptPicture(pDC, rcClient)) {
+    if (!bKeep) ReleaseKeptPicture();
+    DrawRibbonParts(pDC, rcClipBox);
+    return;
+  }
+  CRect rcCopy;
+  if (rcCopy.IntersectRect(&rcClipBox, &rcClient))
+    pDC->BitBlt(rcCopy.left, rcCopy.top, rcCopy.Width(), rcCopy.Height(), &m_dcKept, rcCopy.left, rcCopy.top,
+                SRCCOPY);
+}
+
+void CKTPRibbonBar::DrawRibbonParts(CDC* pDC, CRect rcClipBox) {
   CKTPRibbonPaintManager* pPainter = GetRibbonPaintManager();
   CKTPPaintManager* pPaintManager = GetPaintManager();
   if (!pPainter || !pPaintManager) {
@@ -141,6 +337,7 @@ void CKTPRibbonBar::OnShowWindow(BOOL bShow, UINT nStatus) {
 }
 
 void CKTPRibbonBar::OnSysColorChange() {
+  DiscardKeptPicture();
   CKTPMenuBar::OnSysColorChange();
   if (CKTPRibbonPaintManager* pPainter = GetRibbonPaintManager()) pPainter->RefreshMetrics();
   if (CKTPTabPaintManager* pTabPaint = GetTabPaintManager()) pTabPaint->RefreshMetrics();

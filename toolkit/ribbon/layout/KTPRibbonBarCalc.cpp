@@ -123,6 +123,7 @@ CSize CKTPRibbonBar::CalcDockingLayout(int nLength, DWORD dwMode, int) {
 
 void CKTPRibbonBar::Reposition(int nWidth, int nHeight) {
   (void)nHeight;
+  DiscardKeptPicture();
   CKTPDpi* pDpi = KTPDpiHelper();
   CRibbonMeasureDC measure(this);
   CDC* pDC = measure.Get();

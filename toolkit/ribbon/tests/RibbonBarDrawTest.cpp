@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,10 @@ class RibbonBarDraw : public RibbonBarFixture {
     m_pRibbon->OnRecalcLayout();
     ribbon_bar_test::PumpRibbonMessages();
   }
-  // What the painter was asked, drawing the whole bar.
+  // What the painter was asked, drawing the whole bar (the kept picture
+  // dropped first, or nothing would be asked).
   std::vector<std::string> DrawLog() {
+    m_pRibbon->DiscardKeptPicture();
     m_look.Painter()->m_log.clear();
     CRect rcClient;
     m_pRibbon->GetClientRect(&rcClient);
@@ -106,6 +109,86 @@ TEST_F(RibbonBarDraw, BackstageDisablesEveryControlButTheSystemButtonAndCaptionB
   EXPECT_FALSE(m_pRibbon->IsBackstageVisible());
   pCaptionButton->InternalRelease();
   pManual->InternalRelease();
+}
+
+// The bar keeps its last picture and copies it at the next paint. After
+// each change a program makes, the copy must equal what a full draw makes
+// at that moment, or the screen would show the old state.
+TEST_F(RibbonBarDraw, AKeptPictureShowsEveryChangeAtTheNextPaint) {
+  // A painter that fills the bar and each group, and leaves the controls
+  // to the look, which draws their states.
+  m_look.Painter()->m_clrBar = RGB(230, 230, 230);
+  m_look.Painter()->m_clrFill = RGB(200, 220, 240);
+  m_look.Painter()->m_bDrawGroupEntry = FALSE;
+  CKTPRibbonGroup* pGroup = m_pRibbon->GetTab(0)->GetGroups()->GetAt(0);
+  CKTPControl* pButton = pGroup->GetAt(0);
+  ASSERT_NE(pButton, nullptr);
+  pButton->SetCaption(L"Paste");
+  CKTPControl* pQuick = AddQuickAccessButton(951, L"Save");
+  m_pRibbon->OnRecalcLayout();
+  ribbon_bar_test::PumpRibbonMessages();
+
+  CRect rcClient;
+  m_pRibbon->GetClientRect(&rcClient);
+  const auto draw = [&](commandbars_test::Canvas& canvas, BOOL bFresh) {
+    if (bFresh) m_pRibbon->DiscardKeptPicture();
+    m_pRibbon->DrawCommandBar(canvas.DC(), rcClient);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    BOOL bRect;  // the change shows inside the button's rectangle
+  } changes[] = {
+      {"checked", [&] { pButton->SetChecked(TRUE); }, TRUE},
+      {"hot by the keyboard", [&] { m_pRibbon->SetSelected(pButton->GetIndex(), TRUE); }, TRUE},
+      {"no longer hot", [&] { m_pRibbon->SetSelected(-1); }, TRUE},
+      {"disabled", [&] { pButton->SetEnabled(FALSE); }, TRUE},
+      {"caption", [&] { pButton->SetCaption(L"Paste Special"); }, TRUE},
+      {"quick access hidden", [&] { pQuick->SetHideFlags(ktpHideGeneric); }, FALSE},
+      {"painter's colour, the bars redrawn",
+       [&] {
+         m_look.Painter()->m_clrBar = RGB(240, 200, 200);
+         m_owner->RedrawCommandBars();
+       },
+       FALSE},
+      {"another tab", [&] { m_pRibbon->GetControlTab()->SetSelectedItem(m_pRibbon->GetTab(1)); }, FALSE},
+      {"minimised", [&] { m_pRibbon->SetRibbonMinimized(TRUE); }, FALSE},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    const CRect rcButton = pButton->GetRect();
+    commandbars_test::Canvas before(rcClient.Width(), rcClient.Height(), RGB(255, 255, 255));
+    draw(before, FALSE);
+    c.change();
+    commandbars_test::Canvas kept(rcClient.Width(), rcClient.Height(), RGB(255, 255, 255));
+    commandbars_test::Canvas fresh(rcClient.Width(), rcClient.Height(), RGB(255, 255, 255));
+    draw(kept, FALSE);
+    draw(fresh, TRUE);
+    EXPECT_EQ(kept.FirstDifference(fresh), CPoint(-1, -1));
+    // The change itself shows, so the comparison above compares something.
+    if (c.bRect) EXPECT_NE(before.Pixels(rcButton), kept.Pixels(rcButton));
+    else EXPECT_NE(before.FirstDifference(kept), CPoint(-1, -1));
+  }
+}
+
+// Drawing again with nothing changed asks the painter nothing; a control's
+// redraw asks again only for what meets its rectangle.
+TEST_F(RibbonBarDraw, AControlsRedrawDrawsOnlyItsRectangleAgain) {
+  CKTPRibbonGroup* pClipboard = m_pRibbon->GetTab(0)->GetGroups()->GetAt(0);
+  DrawLog();
+  CRect rcClient;
+  m_pRibbon->GetClientRect(&rcClient);
+  commandbars_test::Canvas canvas(rcClient.Width(), rcClient.Height(), RGB(255, 255, 255));
+  m_look.Painter()->m_log.clear();
+  m_pRibbon->DrawCommandBar(canvas.DC(), rcClient);
+  EXPECT_TRUE(m_look.Painter()->m_log.empty());
+
+  pClipboard->GetAt(0)->RedrawParent();
+  m_pRibbon->DrawCommandBar(canvas.DC(), rcClient);
+  const std::vector<std::string> log = m_look.Painter()->m_log;
+  EXPECT_EQ(IndexOf(log, "FillRibbonBar"), 0);
+  EXPECT_GE(IndexOf(log, "DrawGroup:Clipboard"), 0);
+  EXPECT_EQ(IndexOf(log, "DrawGroup:Font"), -1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
@@ -55,7 +56,14 @@ class CLoggingRibbonPainter : public CKTPRibbonPaintManager {
     Log("DrawGroupPopupButton");
     return CSize(0, 0);
   }
-  void FillRibbonBar(CDC*, CKTPRibbonBar*) override { Log("FillRibbonBar"); }
+  void FillRibbonBar(CDC* pDC, CKTPRibbonBar* pBar) override {
+    Log("FillRibbonBar");
+    if (pDC && pBar && pBar->GetSafeHwnd() && m_clrBar != static_cast<COLORREF>(-1)) {
+      CRect rc;
+      pBar->GetClientRect(&rc);
+      pDC->FillSolidRect(rc, m_clrBar);
+    }
+  }
   CSize DrawGroupOptionButton(CDC*, CKTPControl*, BOOL) override {
     Log("DrawGroupOptionButton");
     return CSize(0, 0);
@@ -107,6 +115,8 @@ class CLoggingRibbonPainter : public CKTPRibbonPaintManager {
   int m_nRefreshed = 0;
   BOOL m_bDrawGroupEntry = TRUE;
   COLORREF m_clrFill = static_cast<COLORREF>(-1);
+  // The whole bar's background when set.
+  COLORREF m_clrBar = static_cast<COLORREF>(-1);
   CKTPRibbonGroup* m_pLastGroup = nullptr;
   CKTPCommandBar* m_pLastBar = nullptr;
   CKTPControl* m_pLastControl = nullptr;
