@@ -303,6 +303,21 @@ class RibbonFiller {
   std::vector<UINT> m_quick;
 };
 
+// A frame that may be wider and taller than the display: the system would
+// otherwise clamp a 1,600-pixel frame to the test display's width.
+class RibbonSceneFrame : public CFrameWnd {
+ public:
+  LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
+    const LRESULT lResult = CFrameWnd::WindowProc(nMessage, wParam, lParam);
+    if (nMessage == WM_GETMINMAXINFO && lParam) {
+      auto* pInfo = reinterpret_cast<MINMAXINFO*>(lParam);
+      pInfo->ptMaxTrackSize.x = std::max<LONG>(pInfo->ptMaxTrackSize.x, 4000);
+      pInfo->ptMaxTrackSize.y = std::max<LONG>(pInfo->ptMaxTrackSize.y, 4000);
+    }
+    return lResult;
+  }
+};
+
 // A frame of the given width with the ribbon filled in, off screen unless
 // asked (the pictures draw the ribbon straight, so the place does not
 // matter but for popups, which stay on the screen).
@@ -314,6 +329,8 @@ class RibbonScene {
     const int x = bOnScreen ? 40 : -4000;
     m_frame.Create(nullptr, L"Report - Kestro", WS_OVERLAPPEDWINDOW, CRect(x, 40, x + nWidth, 560), nullptr,
                    nullptr, bRtl ? WS_EX_LAYOUTRTL : 0);
+    // Made at the display's width at most; the frame allows more.
+    m_frame.SetWindowPos(nullptr, 0, 0, nWidth, 520, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_owner = new CKTPCommandBars();
     m_owner->SetSite(&m_frame);
     m_owner->SetPaintManager(pLook);
@@ -405,7 +422,7 @@ class RibbonScene {
   }
 
  private:
-  CFrameWnd m_frame;
+  RibbonSceneFrame m_frame;
   CKTPCommandBars* m_owner = nullptr;
   CKTPRibbonBar* m_pRibbon = nullptr;
 };

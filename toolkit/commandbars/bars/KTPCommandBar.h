@@ -250,7 +250,7 @@ class CKTPCommandBar : public CWnd,
   // LoadToolBar's work from the class library's current resource module,
   // which the resource manager chose (LoadToolBar goes through it).
   BOOL LoadToolBarFromResourceModule(UINT nIDResource, BOOL bLoadIcons);
-  CSize GetLargeIconSize(BOOL bAutoSize) const;
+  virtual CSize GetLargeIconSize(BOOL bAutoSize) const;
   CSize GetAutoIconSize(BOOL bLarge) const;
   BOOL IsTextBelowIcons() const;
   // The bar exists, has a window, says it is visible, its window is and

@@ -183,9 +183,32 @@ CKTPRibbonGroup* CKTPRibbonBar::HitTestGroup(CPoint point) const {
 
 // --- Sizes. ---
 
+// Where nothing sets the icons' sizes (the bar, the owner's options, a look
+// that sizes icons by its control height), the ribbon draws the system's
+// 96-DPI sizes, 16 and 32, at the DPI the toolkit draws at: the system's
+// metrics follow only the DPI the process started with.
+BOOL CKTPRibbonBar::HasDefaultIconSizes() const {
+  if (m_szIcons.cx > 0 || m_szIcons.cy > 0 || m_szButtons.cx > 0 || m_szButtons.cy > 0) return FALSE;
+  CKTPPaintManager* pPaintManager = GetPaintManager();
+  if (pPaintManager && pPaintManager->m_bAutoResizeIcons) return FALSE;
+  if (CKTPCommandBars* pCommandBars = GetCommandBars()) {
+    const CKTPCommandBarsOptions* pOptions = pCommandBars->GetCommandBarsOptions();
+    if (pOptions->bLargeIcons || pOptions->szToolBarIcons.cx != 0 || pOptions->szToolBarIcons.cy != 0 ||
+        pOptions->szLargeIcons.cx != 0 || pOptions->szLargeIcons.cy != 0)
+      return FALSE;
+  }
+  return TRUE;
+}
+
 CSize CKTPRibbonBar::GetIconSize() const {
   if (m_szIcons.cx > 0 || m_szIcons.cy > 0) return m_szIcons;
+  if (HasDefaultIconSizes()) return CSize(KTPDpiHelper()->ScaleX(16), KTPDpiHelper()->ScaleY(16));
   return CKTPMenuBar::GetIconSize();
+}
+
+CSize CKTPRibbonBar::GetLargeIconSize(BOOL bAutoSize) const {
+  if (HasDefaultIconSizes()) return CSize(KTPDpiHelper()->ScaleX(32), KTPDpiHelper()->ScaleY(32));
+  return CKTPMenuBar::GetLargeIconSize(bAutoSize);
 }
 
 CSize CKTPRibbonBar::GetButtonSize() const {

@@ -186,7 +186,11 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
 
   // --- Overrides. ---
   BOOL IsRibbonBar() const override { return TRUE; }
+  // 16 and 32 pixels at the toolkit's DPI unless the bar, its owner's
+  // options or its look size the icons.
   CSize GetIconSize() const override;
+  CSize GetLargeIconSize(BOOL bAutoSize) const override;
+  BOOL HasDefaultIconSizes() const;
   CSize GetButtonSize() const override;
   // "ShowQuickAccessBelow", "Minimized" (schemas above 18), "Customizable"
   // (above 23); when customizable the menu bar's keys, "SystemButton" and

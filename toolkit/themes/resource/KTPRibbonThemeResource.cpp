@@ -296,7 +296,10 @@ CSize CKTPRibbonThemeResource::DrawGroupPopupButton(CDC* pDC, CKTPControl* pButt
   CFont* pOldFont = pFont ? pDC->SelectObject(pFont) : nullptr;
 
   if (bDraw && m_pPaintManager) {
-    CKTPImageManagerIcon* pIcon = pButton->GetImage(32);
+    // The group's icon at the bar's large size, which follows the DPI.
+    CKTPCommandBar* pBar = pButton->GetParent();
+    const int nLarge = pBar ? static_cast<int>(pBar->GetLargeIconSize(FALSE).cx) : pDpi->ScaleX(32);
+    CKTPImageManagerIcon* pIcon = pButton->GetImage(nLarge > 0 ? nLarge : 32);
     if (pIcon) {
       CSize szIcon = m_pPaintManager->m_bAutoResizeIcons ? m_pPaintManager->GetAutoIconSize(TRUE)
                                                            : pIcon->GetExtent();

@@ -38,8 +38,13 @@ CKTPControlGallery::CKTPControlGallery() {
 // bar ignores a tick nobody asked for.
 CKTPControlGallery::~CKTPControlGallery() = default;
 
+// A ribbon group that runs out of room collapses its gallery to the large
+// size: it then stands as a large button that opens the gallery, unless a
+// style of its own overrides the size the group gave it.
 BOOL CKTPControlGallery::IsShowAsButton() const {
-  return m_buttonContainerStyle == ktpButtonIconAndCaptionBelow || GetStyle() == ktpButtonIcon;
+  const int nStyle = GetStyle();
+  return m_buttonContainerStyle == ktpButtonIconAndCaptionBelow || nStyle == ktpButtonIcon ||
+         (nStyle == ktpButtonIconAndCaptionBelow && GetRibbonSize() == ktpButtonIconAndCaptionBelow);
 }
 
 CKTPControlGalleryItems* CKTPControlGallery::GetItems() const {

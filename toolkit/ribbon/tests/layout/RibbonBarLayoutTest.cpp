@@ -3,9 +3,11 @@
 // and a real bar's quick-access overflow, right-aligned extras and groups.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/platform.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -287,4 +289,36 @@ TEST(RibbonBarLayout, FrameTitleGivesWayToContextHeaders) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(KTPRibbonTitleBesideHeaders(c.rcTitle, c.rcHeaders, rcBand, 4), c.rcAfter) << c.name;
+}
+
+// The ribbon's icons follow the DPI the toolkit draws at: 16 and 32 pixels
+// at 96 DPI, 32 and 64 at 192, unless the bar or its owner's options size
+// them.
+TEST(RibbonBarLayout, IconSizesFollowTheDpiUnlessSet) {
+  struct Case {
+    const char* name;
+    int nDpi;
+    CSize szBar, szOptions;
+    CSize szSmall, szLarge;
+  };
+  const Case cases[] = {
+      {"96 DPI", 96, {0, 0}, {0, 0}, {16, 16}, {32, 32}},
+      {"144 DPI", 144, {0, 0}, {0, 0}, {24, 24}, {48, 48}},
+      {"192 DPI", 192, {0, 0}, {0, 0}, {32, 32}, {64, 64}},
+      {"the bar's own size at 192 DPI", 192, {20, 20}, {0, 0}, {20, 20}, {40, 40}},
+      {"the owner's size at 192 DPI", 192, {0, 0}, {24, 24}, {24, 24}, {48, 48}},
+  };
+  const int nSavedX = KTPDpiHelper()->GetDPIX(), nSavedY = KTPDpiHelper()->GetDPIY();
+  for (const Case& c : cases) {
+    KTPDpiHelper()->Init(c.nDpi, c.nDpi, TRUE);
+    auto owner = std::make_unique<CKTPCommandBars>();
+    owner->GetCommandBarsOptions()->szToolBarIcons = c.szOptions;
+    auto* pBar = new CKTPRibbonBar();
+    pBar->SetCommandBars(owner.get());
+    pBar->m_szIcons = c.szBar;
+    EXPECT_EQ(pBar->GetIconSize(), c.szSmall) << c.name;
+    EXPECT_EQ(pBar->GetLargeIconSize(FALSE), c.szLarge) << c.name;
+    pBar->InternalRelease();
+  }
+  KTPDpiHelper()->Init(nSavedX, nSavedY, TRUE);
 }

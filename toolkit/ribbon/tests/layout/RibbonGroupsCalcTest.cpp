@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include <memory>
+
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
+#include "toolkit/commandbars/controls/gallery/KTPControlGalleryItems.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
@@ -129,4 +134,49 @@ TEST(RibbonGroupsCalc, SavedButtonHeightOfZeroCountsAsUnset) {
   const int nFull = ribbon.Group(2)->GetRect().right - ribbon.Group(0)->GetRect().left;
   ribbon.Layout(nFull / 2);  // every level is tried, the rows among them
   EXPECT_TRUE(ribbon.Group(2)->IsReduced());
+}
+
+// A group holding an inline gallery (ten items, two shown) and a button,
+// after three groups of buttons. Narrowing first collapses the gallery into
+// a large button that opens it; only then does any group fold.
+TEST(RibbonGroupsCalc, AGalleryCollapsesIntoALargeButtonBeforeAnyGroupFolds) {
+  auto owner = std::make_unique<CKTPCommandBars>();  // holds the gallery's items
+  RibbonOfGroups ribbon;
+  ribbon.pBar->SetCommandBars(owner.get());
+  CKTPControlGalleryItems* pItems = CKTPControlGalleryItems::CreateItems(owner.get(), 5000);
+  ASSERT_NE(pItems, nullptr);
+  pItems->SetItemSize(CSize(60, 40));
+  for (int i = 0; i < 10; i++) pItems->AddItem(L"Style", 5001 + i);
+  CKTPRibbonGroup* pStyles = ribbon.pTab->GetGroups()->AddGroup(L"Styles", 300);
+  auto* pGallery = DYNAMIC_DOWNCAST(CKTPControlGallery, pStyles->Add(ktpControlGallery, 5000));
+  ASSERT_NE(pGallery, nullptr);
+  ASSERT_EQ(pGallery->GetItems(), pItems);
+  pGallery->SetCaption(L"Quick Styles");
+  pGallery->SetWidth(2 * 60 + 4);
+  pGallery->SetHeight(44);
+  pGallery->SetResizable(1);
+  pStyles->Add(ktpControlButton, 5100)->SetCaption(L"Change");
+
+  ribbon.Layout(3000);
+  ASSERT_FALSE(pStyles->IsReduced());
+  const int nInline = pGallery->GetRect().Width();
+  ASSERT_GE(nInline, 2 * 60);
+  const int nFull = pStyles->GetRect().right - ribbon.Group(0)->GetRect().left;
+
+  // Narrowed step by step: the gallery collapses while every group keeps
+  // its controls, and stands as a button narrower than two items.
+  int nWidth = nFull;
+  for (; nWidth > 100 && pGallery->GetStyle() != ktpButtonIconAndCaptionBelow; nWidth -= 4) ribbon.Layout(nWidth);
+  ASSERT_EQ(pGallery->GetStyle(), ktpButtonIconAndCaptionBelow);
+  for (CKTPRibbonGroup* pGroup : {ribbon.Group(0), ribbon.Group(1), ribbon.Group(2), pStyles})
+    EXPECT_FALSE(pGroup->IsReduced()) << pGroup->GetID();
+  EXPECT_TRUE(pGallery->IsVisible());
+  EXPECT_LT(pGallery->GetRect().Width(), 60);
+  EXPECT_EQ(pGallery->GetRect().Width(), pGallery->GetSize(&ribbon.dc).cx);
+  EXPECT_LT(pStyles->GetRect().Width(), nInline);
+
+  // Wide again: inline once more.
+  ribbon.Layout(3000);
+  EXPECT_NE(pGallery->GetStyle(), ktpButtonIconAndCaptionBelow);
+  EXPECT_EQ(pGallery->GetRect().Width(), nInline);
 }
