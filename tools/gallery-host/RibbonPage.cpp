@@ -338,6 +338,11 @@ class RibbonScene {
     m_owner->GetCommandBarsOptions()->bDisableCommandIfNoHandler = FALSE;
     m_pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, m_owner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
     if (!m_pRibbon) return;
+    // Icons of its own: which sizes a small-only icon has follows this
+    // scene's DPI, and must not reach a scene at another.
+    auto* pIcons = new CKTPImageManager();
+    m_owner->SetImageManager(pIcons);
+    pIcons->InternalRelease();
     addRibbonIcons(m_owner->GetImageManager(), static_cast<int>(m_pRibbon->GetLargeIconSize(FALSE).cx));
     RibbonFiller filler(m_pRibbon, m_owner, nDpi);
     filler.fill();
