@@ -337,7 +337,7 @@ void WriteFrameMarkupParts(const std::string& folder, const std::string& zipPath
 }
 
 void WriteXamlStyleParts(const std::string& folder, const std::string& zipPath) {
-  std::map<std::string, std::string> parts = RibbonMarkupParts();
+  std::map<std::string, std::string> parts = FlatRibbonMarkupParts();
   for (auto& part : XamlStyleFrameParts())
     if (!parts.insert(part).second) throw std::runtime_error(part.first + ": both a ribbon and a frame part");
   WritePartsAndArchive(parts, folder, zipPath);

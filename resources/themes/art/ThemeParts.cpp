@@ -509,6 +509,7 @@ const std::vector<FlatKey>& FlatKeys() {
     AddBackstageFlatKeys(k);
     AddColorSetFlatKeys(k);
     AddFrameFlatKeys(k);
+    AddRibbonFlatKeys(k);
     return k;
   }();
   return keys;

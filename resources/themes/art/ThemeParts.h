@@ -103,6 +103,12 @@ void WriteModernFrameParts(const std::string& folder, const std::string& zipPath
 // The default looks' 67 markup ribbon parts by entry name (packed beside the
 // frame's parts; the two caption parts are the frame's own).
 std::map<std::string, std::string> RibbonMarkupParts();
+// The same parts for the flat painters: drawn in the "Theme.Colors" brushes
+// they publish (so they parse only in such a painter's context).
+std::map<std::string, std::string> FlatRibbonMarkupParts();
+// The flat INIs' ribbon keys: the painters' colours, the brushes they
+// publish, the context colours, the backstage caption (ThemeRibbonFlatKeys.cpp).
+void AddRibbonFlatKeys(std::vector<FlatKey>& keys);
 // The "XAML_STYLE" archive: the markup ribbon's 67 parts and the flat
 // frames' 12 (the eight Modern UI parts and the native looks' four restore
 // states), written and packed like the frame's.

@@ -3,7 +3,9 @@
 // area in its plain and seven coloured forms, scroll buttons, tabs in each
 // state and context colour, the backstage caption halves, the application
 // menu's pieces, the group frames with their caption text blocks, the file
-// tab and the backstage back button), all in the system's colours.
+// tab and the backstage back button), in the system's colours; and the same
+// parts for the flat looks' painters, in the "Theme.Colors" brushes those
+// painters publish from the theme INI ("XAML_STYLE").
 //
 // Geometry is whole pixels at 96 DPI: Borders with integer thicknesses and
 // margins, glyphs as one-pixel rectangles on a Canvas, so nothing is
@@ -51,44 +53,41 @@ std::string RibbonTab(const std::string& background, const std::string& border) 
 }
 
 // A group: its outline, and the caption strip below with the caption text.
-std::string RibbonGroup(bool highlighted) {
+std::string RibbonGroup(const std::string& line, const std::string& background, const std::string& caption) {
   std::ostringstream x;
-  x << "<Border Name='Border' Margin='0,0,0,1' BorderThickness='0,0,1,0' BorderBrush='" << RibbonSys("ControlDark")
-    << "'" << (highlighted ? " Background='" + RibbonSys("ControlLightLight") + "'" : std::string()) << ">"
+  x << "<Border Name='Border' Margin='0,0,0,1' BorderThickness='0,0,1,0' BorderBrush='" << line << "'"
+    << (background.empty() ? std::string() : " Background='" + background + "'") << ">"
     << "<Grid><Grid.RowDefinitions><RowDefinition/><RowDefinition Height='Auto'/></Grid.RowDefinitions>"
     << "<TextBlock Grid.Row='1' Name='CaptionText' HorizontalAlignment='Center' Margin='2,0,2,2' Foreground='"
-    << RibbonSys("ControlText") << "'/></Grid></Border>";
+    << caption << "'/></Grid></Border>";
   return x.str();
 }
 
-// A scroll button: a raised face with a one-pixel outline.
-std::string RibbonScroll() { return RibbonBox(RibbonSys("Control"), RibbonSys("ControlDark"), "1"); }
-
-// The round system button, as a square face with cut corners (whole pixels).
-std::string RibbonSystemButton(const char* fill) {
+// The round system button, as a square face (whole pixels).
+std::string RibbonSystemButton(const std::string& fill, const std::string& edge) {
   std::ostringstream x;
-  x << "<Border Name='Border' Margin='3' BorderThickness='1' CornerRadius='0' BorderBrush='"
-    << RibbonSys("ControlDarkDark") << "' Background='" << RibbonSys(fill) << "'/>";
+  x << "<Border Name='Border' Margin='3' BorderThickness='1' CornerRadius='0' BorderBrush='" << edge
+    << "' Background='" << fill << "'/>";
   return x.str();
 }
 
 // The file tab: a face with its caption centred.
-std::string RibbonFileTab(const char* fill) {
+std::string RibbonFileTab(const std::string& fill, const std::string& edge, const std::string& text) {
   std::ostringstream x;
-  x << "<Border Name='Border' Background='" << RibbonSys(fill) << "' BorderThickness='1,1,1,0' BorderBrush='"
-    << RibbonSys("ControlDark") << "'><TextBlock Name='Caption' HorizontalAlignment='Center' "
-    << "VerticalAlignment='Center' Foreground='" << RibbonSys("HighlightText") << "'/></Border>";
+  x << "<Border Name='Border' Background='" << fill << "' BorderThickness='1,1,1,0' BorderBrush='" << edge
+    << "'><TextBlock Name='Caption' HorizontalAlignment='Center' VerticalAlignment='Center' Foreground='" << text
+    << "'/></Border>";
   return x.str();
 }
 
 // The back button: a ring of one-pixel rectangles with an arrow inside, on
 // a 35-pixel square.
-std::string RibbonBackButton(bool rightToLeft) {
+std::string RibbonBackButton(bool rightToLeft, const std::string& glyph) {
   std::ostringstream x;
   x << "<Canvas Name='Canvas' Width='35' Height='35'>";
-  auto rect = [&x](int l, int t, int w, int h) {
+  auto rect = [&x, &glyph](int l, int t, int w, int h) {
     x << "<Rectangle Name='Fill' Canvas.Left='" << l << "' Canvas.Top='" << t << "' Width='" << w << "' Height='" << h
-      << "' Fill='" << RibbonSys("ControlText") << "'/>";
+      << "' Fill='" << glyph << "'/>";
   };
   rect(9, 5, 17, 1);
   rect(9, 29, 17, 1);
@@ -110,60 +109,150 @@ std::string RibbonBackButton(bool rightToLeft) {
   return x.str();
 }
 
+// The brushes the parts are drawn in: the system's for the default looks,
+// the flat painters' "Theme.Colors" brushes for the flat looks.
+struct RibbonPalette {
+  std::string captionActive, captionInactive;
+  std::string face, line, deepEdge, hot, focus, hotEdge;
+  std::string entryFace;  // grouped controls' joined face (empty: none)
+  std::string groupLine, groupHighlightedLine, groupHighlightedBack, groupCaption;
+  std::string popupLine, popupSelectedBack, popupSelectedEdge, popupPopupedBack, popupPopupedEdge, popupToolBar;
+  std::string menuEntryBack, menuEntryEdge;
+  std::string fileNormal, fileSelected, filePopuped;
+  std::string fileNormalText, fileSelectedText, filePopupedText;
+  std::string systemButtonEdge, systemButtonNormal, systemButtonSelected, systemButtonPopuped;
+  std::string menuSelectedEdge;
+  std::string groupsAreaEdges;  // the plain groups area's border thickness
+  std::string backstageLeft, backstageRight, backGlyph;
+};
+
+std::map<std::string, std::string> RibbonPartsIn(const RibbonPalette& c) {
+  std::map<std::string, std::string> parts;
+  parts["RibbonFrameCaptionActive.xaml"] = "<Border Name='Border' Background='" + c.captionActive + "'/>";
+  parts["RibbonFrameCaptionInactive.xaml"] = "<Border Name='Border' Background='" + c.captionInactive + "'/>";
+  parts["RibbonFrameSystemButtonNormal.xaml"] = RibbonSystemButton(c.systemButtonNormal, c.systemButtonEdge);
+  parts["RibbonFrameSystemButtonSelected.xaml"] = RibbonSystemButton(c.systemButtonSelected, c.systemButtonEdge);
+  parts["RibbonFrameSystemButtonPopuped.xaml"] = RibbonSystemButton(c.systemButtonPopuped, c.systemButtonEdge);
+  // Grouped controls: joined faces, parted by one line inside a run.
+  parts["RibbonGroupControlEntry.xaml"] = RibbonBox(c.entryFace, c.line, "0,1,1,1");
+  parts["RibbonGroupControlEntryLeft.xaml"] = RibbonBox(c.entryFace, c.line, "1,1,1,1");
+  parts["RibbonGroupControlEntryLeftRight.xaml"] = RibbonBox(c.entryFace, c.line, "1");
+  parts["RibbonGroupControlEntryRight.xaml"] = RibbonBox(c.entryFace, c.line, "0,1,1,1");
+  parts["RibbonGroupRect.xaml"] = RibbonBox(c.face, c.line, c.groupsAreaEdges.c_str());
+  parts["RibbonScrollButtonLeft.xaml"] = RibbonBox(c.face, c.line, "1");
+  parts["RibbonScrollButtonRight.xaml"] = RibbonBox(c.face, c.line, "1");
+  parts["RibbonTabHighlighted.xaml"] = RibbonTab(c.hot, c.line);
+  parts["RibbonTabSelected.xaml"] = RibbonTab(c.face, c.line);
+  parts["RibbonTabSelectedFocused.xaml"] = RibbonTab(c.face, c.focus);
+  parts["RibbonTabSelectedHighlighted.xaml"] = RibbonTab(c.face, c.hotEdge);
+  for (const RibbonContextTint& tint : kRibbonTints) {
+    const std::string name = tint.name;
+    parts["RibbonGroupRect" + name + ".xaml"] = RibbonBox(c.face, tint.edge, "0,2,0,1");
+    // The header: the tint with its edge colour along the top.
+    parts["RibbonContextTab" + name + ".xaml"] = RibbonBox(tint.light, tint.edge, "0,3,0,0");
+    parts["RibbonTabSelected" + name + ".xaml"] = RibbonTab(c.face, tint.edge);
+    parts["RibbonTabSelectedFocused" + name + ".xaml"] = RibbonTab(tint.light, c.focus);
+    parts["RibbonTabSelectedHighlighted" + name + ".xaml"] = RibbonTab(tint.light, tint.edge);
+  }
+  parts["RibbonFrameCaptionBackstageLeft.xaml"] = RibbonBox(c.backstageLeft, c.line, "0,0,1,0");
+  parts["RibbonFrameCaptionBackstageRight.xaml"] = RibbonBox(c.backstageRight, c.line, "0");
+  // The application menu.
+  parts["SystemPopupBarEntry.xaml"] = RibbonBox(c.menuEntryBack, c.menuEntryEdge, "1");
+  parts["SystemPopupBarButtonNormal.xaml"] = RibbonBox(c.face, c.line, "1");
+  parts["SystemPopupBarButtonSelected.xaml"] = RibbonBox(c.popupSelectedBack, c.menuSelectedEdge, "1");
+  parts["RibbonFrameSystemMenuNormal.xaml"] = RibbonFileTab(c.fileNormal, c.line, c.fileNormalText);
+  parts["RibbonFrameSystemMenuSelected.xaml"] = RibbonFileTab(c.fileSelected, c.line, c.fileSelectedText);
+  parts["RibbonFrameSystemMenuPopuped.xaml"] = RibbonFileTab(c.filePopuped, c.line, c.filePopupedText);
+  // Groups and reduced groups.
+  parts["RibbonGroupNormal.xaml"] = RibbonGroup(c.groupLine, "", c.groupCaption);
+  parts["RibbonGroupHighlighted.xaml"] = RibbonGroup(c.groupHighlightedLine, c.groupHighlightedBack, c.groupCaption);
+  parts["RibbonGroupPopupNormal.xaml"] = RibbonBox("", c.popupLine, "0,0,1,0", "0,0,0,1");
+  parts["RibbonGroupPopupSelected.xaml"] = RibbonBox(c.popupSelectedBack, c.popupSelectedEdge, "1");
+  parts["RibbonGroupPopupPopuped.xaml"] = RibbonBox(c.popupPopupedBack, c.popupPopupedEdge, "1");
+  parts["RibbonGroupPopupToolBar.xaml"] = RibbonBox("", c.popupToolBar, "1");
+  parts["RibbonBackstageBackButtonLeft.xaml"] = RibbonBackButton(false, c.backGlyph);
+  parts["RibbonBackstageBackButtonRight.xaml"] = RibbonBackButton(true, c.backGlyph);
+  return parts;
+}
+
 }  // namespace
 
 std::map<std::string, std::string> RibbonMarkupParts() {
-  std::map<std::string, std::string> parts;
-  const std::string face = RibbonSys("Control");
-  const std::string dark = RibbonSys("ControlDark");
-  const std::string light = RibbonSys("ControlLightLight");
-  const std::string hot = RibbonSys("GradientActiveCaption");
-  parts["RibbonFrameCaptionActive.xaml"] = "<Border Name='Border' Background='" + RibbonSys("ActiveCaption") + "'/>";
-  parts["RibbonFrameCaptionInactive.xaml"] =
-      "<Border Name='Border' Background='" + RibbonSys("InactiveCaption") + "'/>";
-  parts["RibbonFrameSystemButtonNormal.xaml"] = RibbonSystemButton("Control");
-  parts["RibbonFrameSystemButtonSelected.xaml"] = RibbonSystemButton("GradientActiveCaption");
-  parts["RibbonFrameSystemButtonPopuped.xaml"] = RibbonSystemButton("ControlDark");
-  // Grouped controls: joined faces, parted by one line inside a run.
-  parts["RibbonGroupControlEntry.xaml"] = RibbonBox(light, dark, "0,1,1,1");
-  parts["RibbonGroupControlEntryLeft.xaml"] = RibbonBox(light, dark, "1,1,1,1");
-  parts["RibbonGroupControlEntryLeftRight.xaml"] = RibbonBox(light, dark, "1");
-  parts["RibbonGroupControlEntryRight.xaml"] = RibbonBox(light, dark, "0,1,1,1");
-  parts["RibbonGroupRect.xaml"] = RibbonBox(face, dark, "0,1,0,1");
-  parts["RibbonScrollButtonLeft.xaml"] = RibbonScroll();
-  parts["RibbonScrollButtonRight.xaml"] = RibbonScroll();
-  parts["RibbonTabHighlighted.xaml"] = RibbonTab(hot, dark);
-  parts["RibbonTabSelected.xaml"] = RibbonTab(face, dark);
-  parts["RibbonTabSelectedFocused.xaml"] = RibbonTab(face, RibbonSys("Highlight"));
-  parts["RibbonTabSelectedHighlighted.xaml"] = RibbonTab(face, RibbonSys("HotTrack"));
-  for (const RibbonContextTint& tint : kRibbonTints) {
-    const std::string name = tint.name;
-    parts["RibbonGroupRect" + name + ".xaml"] = RibbonBox(face, tint.edge, "0,2,0,1");
-    // The header: the tint with its edge colour along the top.
-    parts["RibbonContextTab" + name + ".xaml"] = RibbonBox(tint.light, tint.edge, "0,3,0,0");
-    parts["RibbonTabSelected" + name + ".xaml"] = RibbonTab(face, tint.edge);
-    parts["RibbonTabSelectedFocused" + name + ".xaml"] = RibbonTab(tint.light, RibbonSys("Highlight"));
-    parts["RibbonTabSelectedHighlighted" + name + ".xaml"] = RibbonTab(tint.light, tint.edge);
-  }
-  parts["RibbonFrameCaptionBackstageLeft.xaml"] = RibbonBox(RibbonSys("Highlight"), dark, "0,0,1,0");
-  parts["RibbonFrameCaptionBackstageRight.xaml"] = RibbonBox(RibbonSys("ActiveCaption"), dark, "0");
-  // The application menu.
-  parts["SystemPopupBarEntry.xaml"] = RibbonBox(face, RibbonSys("ControlDarkDark"), "1");
-  parts["SystemPopupBarButtonNormal.xaml"] = RibbonBox(face, dark, "1");
-  parts["SystemPopupBarButtonSelected.xaml"] = RibbonBox(hot, RibbonSys("Highlight"), "1");
-  parts["RibbonFrameSystemMenuNormal.xaml"] = RibbonFileTab("Highlight");
-  parts["RibbonFrameSystemMenuSelected.xaml"] = RibbonFileTab("HotTrack");
-  parts["RibbonFrameSystemMenuPopuped.xaml"] = RibbonFileTab("ControlDarkDark");
-  // Groups and reduced groups.
-  parts["RibbonGroupNormal.xaml"] = RibbonGroup(false);
-  parts["RibbonGroupHighlighted.xaml"] = RibbonGroup(true);
-  parts["RibbonGroupPopupNormal.xaml"] = RibbonBox("", dark, "0,0,1,0", "0,0,0,1");
-  parts["RibbonGroupPopupSelected.xaml"] = RibbonBox(hot, dark, "1");
-  parts["RibbonGroupPopupPopuped.xaml"] = RibbonBox(dark, RibbonSys("ControlDarkDark"), "1");
-  parts["RibbonGroupPopupToolBar.xaml"] = RibbonBox("", dark, "1");
-  parts["RibbonBackstageBackButtonLeft.xaml"] = RibbonBackButton(false);
-  parts["RibbonBackstageBackButtonRight.xaml"] = RibbonBackButton(true);
-  return parts;
+  RibbonPalette c;
+  c.captionActive = RibbonSys("ActiveCaption");
+  c.captionInactive = RibbonSys("InactiveCaption");
+  c.face = RibbonSys("Control");
+  c.line = RibbonSys("ControlDark");
+  c.deepEdge = RibbonSys("ControlDarkDark");
+  c.hot = RibbonSys("GradientActiveCaption");
+  c.focus = RibbonSys("Highlight");
+  c.hotEdge = RibbonSys("HotTrack");
+  c.entryFace = RibbonSys("ControlLightLight");
+  c.groupLine = c.groupHighlightedLine = c.line;
+  c.groupHighlightedBack = RibbonSys("ControlLightLight");
+  c.groupCaption = RibbonSys("ControlText");
+  c.popupLine = c.popupToolBar = c.line;
+  c.popupSelectedBack = c.hot;
+  c.popupSelectedEdge = c.line;
+  c.menuSelectedEdge = c.focus;
+  c.groupsAreaEdges = "0,1,0,1";
+  c.popupPopupedBack = c.line;
+  c.popupPopupedEdge = c.deepEdge;
+  c.menuEntryBack = c.face;
+  c.menuEntryEdge = c.deepEdge;
+  c.fileNormal = RibbonSys("Highlight");
+  c.fileSelected = RibbonSys("HotTrack");
+  c.filePopuped = c.deepEdge;
+  c.fileNormalText = c.fileSelectedText = c.filePopupedText = RibbonSys("HighlightText");
+  c.systemButtonEdge = c.deepEdge;
+  c.systemButtonNormal = c.face;
+  c.systemButtonSelected = c.hot;
+  c.systemButtonPopuped = c.line;
+  c.backstageLeft = RibbonSys("Highlight");
+  c.backstageRight = RibbonSys("ActiveCaption");
+  c.backGlyph = RibbonSys("ControlText");
+  return RibbonPartsIn(c);
+}
+
+std::map<std::string, std::string> FlatRibbonMarkupParts() {
+  auto theme = [](const char* name) { return std::string("{x:Static Theme.Colors.") + name + "Brush}"; };
+  RibbonPalette c;
+  c.captionActive = theme("FrameCaptionActiveBack");
+  c.captionInactive = theme("FrameCaptionInactiveBack");
+  c.face = theme("TabSelectedLight");
+  c.line = theme("GroupRect");
+  c.deepEdge = theme("GroupPopupPopupedBorder");
+  c.hot = theme("GroupPopupSelectedBack");
+  c.focus = theme("TabSelectedFocusedDark");
+  c.hotEdge = theme("TabSelectedHighlightedDark");
+  c.groupLine = theme("GroupNormal");
+  c.groupHighlightedLine = theme("GroupHighlighted");
+  c.groupCaption = theme("GroupNormal");
+  c.popupLine = theme("GroupPopupNormal");
+  c.popupSelectedBack = theme("GroupPopupSelectedBack");
+  c.popupSelectedEdge = theme("GroupPopupSelectedBorder");
+  c.popupPopupedBack = theme("GroupPopupPopupedBack");
+  c.popupPopupedEdge = theme("GroupPopupPopupedBorder");
+  c.popupToolBar = theme("GroupPopupToolbar");
+  c.menuEntryBack = theme("SystemPopupBarEntryBack");
+  c.menuEntryEdge = theme("SystemPopupBarEntryBorder");
+  c.fileNormal = theme("FrameSystemMenuNormalBack");
+  c.fileSelected = theme("FrameSystemMenuSelectedBack");
+  c.filePopuped = theme("FrameSystemMenuPopupedBack");
+  c.fileNormalText = theme("FrameSystemMenuNormalText");
+  c.fileSelectedText = theme("FrameSystemMenuSelectedText");
+  c.filePopupedText = theme("FrameSystemMenuPopupedText");
+  c.systemButtonEdge = c.line;
+  c.systemButtonNormal = c.fileNormal;
+  c.systemButtonSelected = c.fileSelected;
+  c.systemButtonPopuped = c.filePopuped;
+  c.menuSelectedEdge = c.popupSelectedEdge;
+  // Open at the top, where the selected tab joins it.
+  c.groupsAreaEdges = "0,0,0,1";
+  c.backstageLeft = theme("FrameCaptionBackstageLeft");
+  c.backstageRight = theme("FrameCaptionBackstageRight");
+  c.backGlyph = theme("FrameSystemMenuNormalText");
+  return RibbonPartsIn(c);
 }
 
 }  // namespace themeart
