@@ -24,12 +24,15 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGalleryItems.h"
+#include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
+#include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/paint/markup/KTPRibbonOffice2013Theme.h"
 #include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
@@ -652,6 +655,112 @@ void shootSystemStyle(Album& album) {
              board);
 }
 
+// The flat looks' ribbon painters. Until their command-bar looks make them,
+// a stand-in look (the flat development look, whose ribbon is the default
+// one) is given the painter through the default entry for the scene's time.
+// (A look of the flat family that makes its own painter is used as it is.)
+template <class TPainter>
+class FlatRibbonPainterScope {
+ public:
+  FlatRibbonPainterScope() : m_pfnSaved(KTPRibbonPainter().pfnCreateDefault) {
+    KTPRibbonPainter().pfnCreateDefault = [](CKTPPaintManager* pOwner) -> CKTPRibbonPaintManager* {
+      return pOwner ? new TPainter(pOwner) : nullptr;
+    };
+  }
+  ~FlatRibbonPainterScope() { KTPRibbonPainter().pfnCreateDefault = m_pfnSaved; }
+  FlatRibbonPainterScope(const FlatRibbonPainterScope&) = delete;
+  FlatRibbonPainterScope& operator=(const FlatRibbonPainterScope&) = delete;
+
+ private:
+  CKTPRibbonPaintManager* (*m_pfnSaved)(CKTPPaintManager*);
+};
+
+constexpr int kFlatStandInTheme = 13;
+
+// The application's accent (ambient property 0) and its flag (2) for the
+// scope; cleared after it.
+class FlatRibbonAccent {
+ public:
+  FlatRibbonAccent(COLORREF clrAccent, BOOL bFlag) : m_bSet(clrAccent != static_cast<COLORREF>(-1)) {
+    if (!m_bSet) return;
+    put(0, static_cast<LONG>(clrAccent));
+    put(2, bFlag);
+  }
+  ~FlatRibbonAccent() {
+    if (!m_bSet) return;
+    VARIANT empty;
+    ::VariantInit(&empty);
+    KTPApplication().SetAmbientProperty(2, empty);
+    KTPApplication().SetAmbientProperty(0, empty);
+  }
+  FlatRibbonAccent(const FlatRibbonAccent&) = delete;
+  FlatRibbonAccent& operator=(const FlatRibbonAccent&) = delete;
+
+ private:
+  static void put(int nProperty, LONG nValue) {
+    VARIANT var;
+    ::VariantInit(&var);
+    var.vt = VT_I4;
+    var.lVal = nValue;
+    KTPApplication().SetAmbientProperty(nProperty, var);
+  }
+  bool m_bSet;
+};
+
+template <class TPainter>
+void shootFlatRibbon(Album& album, const wchar_t* ini, const std::wstring& name, const std::wstring& heading,
+                     COLORREF clrAccent = static_cast<COLORREF>(-1), BOOL bAccentFlag = FALSE) {
+  const std::wstring description =
+      heading + L" (" + ini +
+      L"): the flat painter's tab row, tabs hot and selected, groups, the Table Tools context header and a "
+      L"context tab selected, at 1,200 pixels and narrowed to 420 (tabs shortened, with delimiters).";
+  ResourceThemeScope theme(ini);
+  if (!theme.loaded()) {
+    album.miss(name, description, L"the INI is not in the host");
+    return;
+  }
+  FlatRibbonAccent accent(clrAccent, bAccentFlag);
+  FlatRibbonPainterScope<TPainter> painter;
+  LookAtDpi look(kFlatStandInTheme, 96);
+  if (!dynamic_cast<TPainter*>(look.look()->GetRibbonPaintManager())) {
+    album.miss(name, description, L"the look made another ribbon painter");
+    return;
+  }
+  Board board(1240, 720);
+  int y = board.heading(12, 8, 1216, heading);
+  const struct {
+    int nTab, nWidth;
+    const wchar_t* label;
+  } scenes[] = {{0, 1200, L"Home selected"},
+                {4, 1200, L"a Table Tools tab selected"},
+                {1, 420, L"420 px: the tabs shortened, each with a delimiter"}};
+  for (const auto& sc : scenes) {
+    RibbonScene scene(look.look(), sc.nWidth, 4);
+    scene.Select(sc.nTab);
+    board.text(12, y, sc.label);
+    y += drawRibbon(board, scene, 20, y + 18) + 30;
+  }
+  album.save(name, description, board);
+}
+
+void shootFlatLooks(Album& album) {
+  shootFlatRibbon<CKTPRibbonOffice2013Theme>(album, L"FlatWhite.ini", L"flat-office2013-white",
+                                              L"Office 2013 ribbon, white");
+  shootFlatRibbon<CKTPRibbonOffice2013Theme>(album, L"FlatLight.ini", L"flat-office2013-light-grey",
+                                              L"Office 2013 ribbon, light grey");
+  shootFlatRibbon<CKTPRibbonOffice2013Theme>(album, L"FlatDark.ini", L"flat-office2013-dark-grey",
+                                              L"Office 2013 ribbon, dark grey");
+  shootFlatRibbon<CKTPRibbonOffice2013Theme>(album, L"FlatColorful.ini", L"flat-colorful",
+                                              L"The colourful ribbon");
+  shootFlatRibbon<CKTPRibbonThemeNativeWindows10>(album, L"Windows10.ini", L"flat-windows10",
+                                                   L"Windows 10 ribbon, blue accent", RGB(0, 120, 215), FALSE);
+  shootFlatRibbon<CKTPRibbonThemeNativeWindows11>(album, L"Windows11.ini", L"flat-windows11",
+                                                   L"Windows 11 ribbon, orange accent with the accent flag",
+                                                   RGB(202, 80, 16), TRUE);
+  shootFlatRibbon<CKTPRibbonThemeVisualStudio2019>(album, L"VisualStudio2019.ini", L"flat-visualstudio2019",
+                                                    L"Visual Studio 2019 ribbon");
+}
+
 }  // namespace
 
 namespace {
@@ -685,6 +794,7 @@ void shootRibbonBar(Album& album) {
                board);
   }
   shootSystemStyle(album);
+  shootFlatLooks(album);
 }
 
 }  // namespace

@@ -299,6 +299,45 @@ TEST(RibbonFlatTheme, DelimitersAppearOnceATabIsShortened) {
   EXPECT_NE(f.m_surface.At(rc.right, rc.top + 1), kDelimiter) << "kept 3 pixels off the top";
 }
 
+// The bar: the tab row in the row colour right under the caption (whose
+// rectangle may start above the client area), the groups area in the face;
+// in caption-only mode the two backstage halves instead.
+TEST(RibbonFlatTheme, TheBarFillsTheTabRowRightUnderTheCaption) {
+  FlatRibbonFixture<CKTPRibbonOffice2013Theme> f;
+  CKTPRibbonOffice2013Theme* p = f.m_pPainter;
+  p->m_clrRibbonInactiveFace = RGB(90, 10, 10);
+  p->m_clrRibbonFace = RGB(10, 90, 10);
+  p->m_clrBackstageCaptionLeft = RGB(10, 10, 90);
+  p->m_clrBackstageCaptionRight = RGB(90, 90, 10);
+  f.m_pRow->SetRect(CRect(0, 26, 300, 100));
+  struct Row {
+    CRect rcCaption;
+    int nTabRowTop;
+  };
+  const Row rows[] = {{CRect(-4, -4, 300, 26), 26}, {CRect(0, 0, 300, 20), 20}, {CRect(0, 0, 0, 0), 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.nTabRowTop);
+    f.m_pRibbon->m_rcCaption = row.rcCaption;
+    f.Clear();
+    p->FillRibbonBar(f.m_surface.DC(), f.m_pRibbon);
+    const int nTabRowBottom = row.nTabRowTop + p->m_nTabsHeight + 1;
+    EXPECT_EQ(f.m_surface.At(150, row.nTabRowTop), RGB(90, 10, 10)) << "the tab row's first line";
+    EXPECT_EQ(f.m_surface.At(150, nTabRowBottom - 1), RGB(90, 10, 10)) << "its last line";
+    EXPECT_EQ(f.m_surface.At(150, nTabRowBottom), RGB(10, 90, 10)) << "the groups area";
+    if (row.nTabRowTop > 0) EXPECT_EQ(f.m_surface.At(150, row.nTabRowTop - 1), kFlatPaper) << "the caption's";
+  }
+  f.m_pRibbon->m_rcCaption = CRect(-4, -4, 300, 26);
+  f.m_pRibbon->m_bCaptionOnly = TRUE;
+  f.m_pRibbon->m_nCaptionOnlyLimit = 100;
+  f.m_pRibbon->m_nCaptionOnlyTabsHeight = 40;
+  f.Clear();
+  p->FillRibbonBar(f.m_surface.DC(), f.m_pRibbon);
+  EXPECT_EQ(f.m_surface.At(50, 30), RGB(10, 10, 90)) << "left of the limit";
+  EXPECT_EQ(f.m_surface.At(150, 30), RGB(90, 90, 10)) << "right of it";
+  EXPECT_EQ(f.m_surface.At(150, 60), kFlatPaper) << "no groups area";
+  f.m_pRibbon->m_bCaptionOnly = FALSE;
+}
+
 // The Windows painters fill the groups area with the part of the tab's
 // context colour; any other value takes the plain part. The Office 2013
 // painter always takes the plain part.

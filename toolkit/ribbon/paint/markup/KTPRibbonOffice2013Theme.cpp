@@ -305,7 +305,11 @@ void CKTPRibbonOffice2013Theme::FillRibbonBar(CDC* pDC, CKTPRibbonBar* pRibbonBa
     CKTPFramePaintManager* pFrame = m_pPaintManager ? m_pPaintManager->GetFramePaintManager() : nullptr;
     if (pFrame && pRibbonBar->GetFrameHook()) rc.top += pFrame->CalcFrameBorder(pRibbonBar->GetFrameHook()).top;
   }
-  rc.top += pRibbonBar->GetCaptionHeight();
+  // The caption may start above the client area (its rectangle reaches
+  // into the frame): the tab row starts where the caption ends, not one
+  // caption height below the top, which left a band unpainted.
+  const CRect& rcCaption = pRibbonBar->m_rcCaption;
+  rc.top = rcCaption.IsRectEmpty() ? rc.top : std::max(static_cast<int>(rc.top), static_cast<int>(rcCaption.bottom));
   CRect rcTabs(rc.left, rc.top, rc.right, rc.top + m_nTabsHeight + pDpi->ScaleY(1));
   const BOOL bCaptionOnly = pRibbonBar->IsCaptionOnly();
   if (bCaptionOnly) {
