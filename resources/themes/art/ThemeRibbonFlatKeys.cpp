@@ -3,7 +3,8 @@
 // ("CommandBars.Ribbon.Xaml"), the context colours and the backstage
 // caption. Under the caption (the header colour) the tab row lies on the
 // face, the groups area and the selected tab that joins it on the pane
-// colour; the context colours are the same tints in every scheme. The
+// colour; the hot and selected tab captions in the accent (a dark scheme
+// gives its own); the context colours are the same tints in every scheme. The
 // colour sets give "TabTextInactive" and "TabBackInactive"
 // (ThemePartsColorSets.cpp).
 #include <string>
@@ -27,8 +28,8 @@ void AddRibbonFlatKeys(std::vector<FlatKey>& keys) {
                              {"GroupCaption", "mark"},
                              {"TabBackInactiveState", "face"},
                              {"TabBackHighlighted", "hot"},
-                             {"TabTextHighlighted", "selectedText"},
-                             {"TabTextSelected", "selectedText"},
+                             {"TabTextHighlighted", "accent"},
+                             {"TabTextSelected", "accent"},
                              {"RibbonTabDelimeter", "border"},
                              {"TabBorderHighlighted", "border"},
                              {"TabBorderTabContext1", "border"},
