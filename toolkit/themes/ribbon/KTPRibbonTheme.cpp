@@ -21,6 +21,8 @@
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/common/system/KTPSystemVersion.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/ribbon/KTPRibbonStatusBarTheme.h"
@@ -479,11 +481,23 @@ COLORREF CKTPRibbonTheme::GetControlTextColor(CKTPControl* pControl) {
     return CKTPResourceTheme::GetControlTextColor(pControl);
   const int nType = pControl->GetType();
   const BOOL bEnabled = pControl->GetEnabled();
-  const BOOL bPlain = nType == ktpControlCheckBox || nType == ktpControlRadioButton
+  const BOOL bPlain = nType == ktpControlCheckBox || nType == ktpControlRadioButton ||
+                              pControl->IsKindOf(RUNTIME_CLASS(CKTPRibbonGroupControlPopup))
                           ? bEnabled
                           : bEnabled && !pControl->GetSelected() && !pControl->GetPressed() &&
                                 !pControl->GetChecked() && !pControl->GetPopuped();
-  if (bPlain && m_clrRibbonText != kRibbonLookNoColor) return m_clrRibbonText;
+  if (bPlain) {
+    auto* pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, pBar);
+    if (pRibbon && pRibbon->IsQuickAccessControl(pControl) && pControl->HasDwmCompositedRect()) {
+      // Quick-access text on the glass caption: black, but before Windows 7
+      // a maximised frame's glass is dark, and white reads there.
+      CKTPSystemVersion* pVersion = m_pSystemVersion ? m_pSystemVersion : KTPSystemVersion();
+      if (pVersion->IsWin7OrGreater()) return RGB(0, 0, 0);
+      CWnd* pSite = pBar->GetSite();
+      return pSite && pSite->GetSafeHwnd() && pSite->IsZoomed() ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    }
+    if (m_clrRibbonText != kRibbonLookNoColor) return m_clrRibbonText;
+  }
   if (!bEnabled) return m_clrRibbonGrayText;
   return CKTPResourceTheme::GetControlTextColor(pControl);
 }

@@ -16,6 +16,8 @@
 class CKTPStatusBar;
 class CKTPStatusBarSwitchPane;
 
+class CKTPSystemVersion;
+
 class CKTPRibbonTheme : public CKTPResourceTheme {
   DECLARE_DYNAMIC(CKTPRibbonTheme)
  public:
@@ -85,6 +87,10 @@ class CKTPRibbonTheme : public CKTPResourceTheme {
   // The selected menu row's image for a row cy pixels high.
   static LPCWSTR GetMenuItemImage(int cy, BOOL bEnabled);
 
+  // Where the look asks which version of the system runs (the toolkit's
+  // object unless one is set here; not owned).
+  void SetSystemVersion(CKTPSystemVersion* pVersion) { m_pSystemVersion = pVersion; }
+
   // The "Ribbon" values the drawing reads (colour -1: unset).
   BOOL m_bFlatGroups = FALSE;
   COLORREF m_clrEditNormal = static_cast<COLORREF>(-1);
@@ -106,6 +112,8 @@ class CKTPRibbonTheme : public CKTPResourceTheme {
   // The image at its natural size centred in rc.
   BOOL DrawStyleImageCentred(CDC* pDC, LPCWSTR lpszName, CRect rc, int nState, int nCount);
   void DrawFieldFrame(CDC* pDC, CKTPControl* pControl, CRect rcField, BOOL bFill);
+
+  CKTPSystemVersion* m_pSystemVersion = nullptr;
 };
 
 // Puts theme 6 into the theme factory's table.

@@ -10,7 +10,16 @@
 #include <string>
 
 #include "ThemeStateCodedTable.h"
+#include <memory>
+
+#include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
+#include "toolkit/common/system/KTPSystemVersion.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/controls/KTPRibbonControls.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPRibbonOffice2007FrameTheme.h"
@@ -286,6 +295,104 @@ TEST(RibbonLook, ReadsTheRibbonKeys) {
   EXPECT_TRUE(p->GetFramePaintManager()->m_bFrameStatusBar);
   EXPECT_EQ(p->GetStateTextColor(FALSE, FALSE, TRUE, FALSE, FALSE, ktpBarTypePopup, ktpBarPopup),
             p->GetIndexedColor(44));
+}
+
+// A ribbon whose caption, the band above y = 30, the test calls glass:
+// the ribbon's own answer stands in for a composited frame, which Wine
+// never has.
+class GlassCaptionRibbon {
+ public:
+  GlassCaptionRibbon() : m_saved(KTPRibbonPainter().pfnIsCompositedRect) {
+    KTPRibbonPainter().pfnIsCompositedRect = &OnGlass;
+    m_frame.m_bAutoDelete = FALSE;
+    m_frame.Create(nullptr, L"Quick access on glass", WS_OVERLAPPEDWINDOW, CRect(100, 100, 500, 400));
+    m_owner->SetSite(&m_frame);
+    m_pRibbon = new CKTPRibbonBar();
+    m_pRibbon->SetCommandBars(m_owner.get());
+  }
+  ~GlassCaptionRibbon() {
+    m_pRibbon->SetCommandBars(nullptr);
+    m_pRibbon->InternalRelease();
+    m_owner.reset();
+    if (m_frame.GetSafeHwnd()) m_frame.DestroyWindow();
+    KTPRibbonPainter().pfnIsCompositedRect = m_saved;
+  }
+  GlassCaptionRibbon(const GlassCaptionRibbon&) = delete;
+  GlassCaptionRibbon& operator=(const GlassCaptionRibbon&) = delete;
+
+  CKTPRibbonBar* Ribbon() const { return m_pRibbon; }
+  CFrameWnd& Frame() { return m_frame; }
+
+ private:
+  static BOOL OnGlass(CKTPCommandBar* pBar, const RECT& rc) {
+    return pBar && pBar->IsKindOf(RUNTIME_CLASS(CKTPRibbonBar)) && rc.top < 30;
+  }
+  BOOL (*m_saved)(CKTPCommandBar*, const RECT&);
+  CFrameWnd m_frame;
+  std::unique_ptr<CKTPCommandBars> m_owner = std::make_unique<CKTPCommandBars>();
+  CKTPRibbonBar* m_pRibbon = nullptr;
+};
+
+OSVERSIONINFOEXW WindowsVersion(DWORD dwMajor, DWORD dwMinor) {
+  OSVERSIONINFOEXW record{};
+  record.dwOSVersionInfoSize = sizeof(record);
+  record.dwMajorVersion = dwMajor;
+  record.dwMinorVersion = dwMinor;
+  record.dwPlatformId = VER_PLATFORM_WIN32_NT;
+  return record;
+}
+
+// Text of the quick-access toolbar on the glass caption: black, except
+// before Windows 7 over a maximised frame, whose glass is dark: white. Off
+// the glass, or not a quick-access control, the ribbon's text colour.
+TEST(RibbonLook, QuickAccessTextOnGlassIsBlackOrWhiteOverAMaximisedFrameBeforeWindows7) {
+  RibbonLookStyle style;
+  ASSERT_TRUE(style.IsLoaded());
+  Look<CKTPRibbonTheme> look;
+  GlassCaptionRibbon glass;
+  CKTPRibbonBar* pRibbon = glass.Ribbon();
+  CKTPControl* pQuick = pRibbon->GetQuickAccessControls()->Add(new CKTPControlButton, 650);
+  CKTPControl* pPlain = pRibbon->GetControls()->Add(new CKTPControlButton, 651);
+  ASSERT_TRUE(pQuick && pPlain);
+  ASSERT_EQ(pQuick->GetParent(), pRibbon);
+  ASSERT_TRUE(pRibbon->IsQuickAccessControl(pQuick));
+  CKTPSystemVersion vista(WindowsVersion(6, 0)), seven(WindowsVersion(6, 1));
+  const COLORREF clrRibbonText = look.Get()->m_clrRibbonText;
+  ASSERT_NE(clrRibbonText, static_cast<COLORREF>(-1));
+  ASSERT_NE(clrRibbonText, RGB(0, 0, 0));
+  ASSERT_NE(clrRibbonText, RGB(255, 255, 255));
+  const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
+  struct Case {
+    const char* name;
+    CKTPSystemVersion* pVersion;
+    bool bMaximised;
+    bool bQuick;
+    CRect rc;
+    COLORREF clr;
+  };
+  const CRect rcGlass(10, 5, 30, 25), rcBelow(10, 40, 30, 60);
+  const Case cases[] = {
+      {"Windows 7, restored", &seven, false, true, rcGlass, kBlack},
+      {"Windows 7, maximised", &seven, true, true, rcGlass, kBlack},
+      {"Vista, restored", &vista, false, true, rcGlass, kBlack},
+      {"Vista, maximised", &vista, true, true, rcGlass, kWhite},
+      {"Vista, maximised, quick access below the caption", &vista, true, true, rcBelow, clrRibbonText},
+      {"Vista, maximised, not quick access", &vista, true, false, rcGlass, clrRibbonText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    look.Get()->SetSystemVersion(c.pVersion);
+    glass.Frame().ShowWindow(c.bMaximised ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE);
+    ASSERT_EQ(glass.Frame().IsZoomed() != FALSE, c.bMaximised);
+    CKTPControl* pControl = c.bQuick ? pQuick : pPlain;
+    pControl->SetRect(c.rc);
+    EXPECT_EQ(Hex(look.Get()->GetControlTextColor(pControl)), Hex(c.clr));
+  }
+  // Not plain: a disabled quick-access control takes the ribbon's grey.
+  pQuick->SetEnabled(FALSE);
+  pQuick->SetRect(rcGlass);
+  EXPECT_EQ(Hex(look.Get()->GetControlTextColor(pQuick)), Hex(look.Get()->m_clrRibbonGrayText));
+  look.Get()->SetSystemVersion(nullptr);
 }
 
 }  // namespace
