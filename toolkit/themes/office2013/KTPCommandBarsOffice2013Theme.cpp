@@ -41,14 +41,6 @@ constexpr LPCWSTR kO13Frame = L"CommandBars.Frame";
 
 CKTPPaintManager* CreateOffice2013Look(int /*nTheme*/) { return new CKTPCommandBarsOffice2013Theme(); }
 
-// The previous painter goes before its replacement is made.
-template <class TPainter, class TSlot>
-void ReplaceOffice2013Painter(TSlot*& pSlot, CKTPPaintManager* pOwner) {
-  delete pSlot;
-  pSlot = nullptr;
-  pSlot = new TPainter(pOwner);
-}
-
 }  // namespace
 
 void KTPInstallOffice2013Theme() {
@@ -57,16 +49,9 @@ void KTPInstallOffice2013Theme() {
 }
 
 CKTPCommandBarsOffice2013Theme::CKTPCommandBarsOffice2013Theme() {
-  ReplaceOffice2013Painter<CKTPFrameThemeOffice2013>(m_pFramePaintManager, this);
-  ReplaceOffice2013Painter<CKTPProgressThemeOffice2013>(m_pProgressPaintManager, this);
-  ReplaceOffice2013Painter<CKTPSliderThemeOffice2013>(m_pSliderPaintManager, this);
-  ReplaceOffice2013Painter<CKTPMessageBarThemeOffice2013>(m_pMessageBarPaintManager, this);
-  ReplaceOffice2013Painter<CKTPStatusBarThemeOffice2013>(m_pStatusBarPaintManager, this);
-  ReplaceOffice2013Painter<CKTPControlGalleryOffice2013Theme>(m_pGalleryPaintManager, this);
-  ReplaceOffice2013Painter<CKTPScrollBarThemeOffice2013>(m_pScrollBarPaintManager, this);
-  m_bUsePreferredFace = TRUE;
-  m_strPreferredFace = L"Segoe UI";
-  UpdateFonts();
+  InstallPartPainters<CKTPFrameThemeOffice2013, CKTPProgressThemeOffice2013, CKTPSliderThemeOffice2013,
+                      CKTPMessageBarThemeOffice2013, CKTPStatusBarThemeOffice2013, CKTPControlGalleryOffice2013Theme,
+                      CKTPScrollBarThemeOffice2013>();
 }
 
 CKTPCommandBarsOffice2013Theme::~CKTPCommandBarsOffice2013Theme() = default;

@@ -103,6 +103,9 @@ class CKTPCommandBarsOffice2013Theme : public CKTPCommandBarsModernUITheme {
   // native looks' rule) instead of the checked ones.
   KTPOffice2013StateFace GetStateFace(BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked, BOOL bPopuped,
                                       int nBarType, BOOL bPushedWhenPopuped);
+  // The combo box as DrawComboBoxControl draws it; without bCaptionColors
+  // a caption control keeps the combo-box set's colours.
+  CSize DrawComboBoxField(CDC* pDC, CKTPControlComboBox* pControl, BOOL bDraw, BOOL bCaptionColors);
   // Paints a face: square, or rounded with a corner ellipse of szRound.
   void DrawStateFace(CDC* pDC, CRect rc, const KTPOffice2013StateFace& face, CSize szRound = CSize(0, 0));
   // Whether the control sits in the ribbon's quick-access row while that
@@ -139,6 +142,30 @@ class CKTPCommandBarsOffice2013Theme : public CKTPCommandBarsModernUITheme {
   COLORREF m_clrCaptionPressedBack = RGB(255, 255, 255);
 
  protected:
+  // Replaces the part painters (each previous one deleted first) with the
+  // given classes, each made for this look, and sets the "Segoe UI" face
+  // with the fonts refreshed: the family's constructors end with it.
+  template <class TFrame, class TProgress, class TSlider, class TMessageBar, class TStatusBar, class TGallery,
+            class TScrollBar>
+  void InstallPartPainters() {
+    ReplacePainter<TFrame>(m_pFramePaintManager);
+    ReplacePainter<TProgress>(m_pProgressPaintManager);
+    ReplacePainter<TSlider>(m_pSliderPaintManager);
+    ReplacePainter<TMessageBar>(m_pMessageBarPaintManager);
+    ReplacePainter<TStatusBar>(m_pStatusBarPaintManager);
+    ReplacePainter<TGallery>(m_pGalleryPaintManager);
+    ReplacePainter<TScrollBar>(m_pScrollBarPaintManager);
+    m_bUsePreferredFace = TRUE;
+    m_strPreferredFace = L"Segoe UI";
+    UpdateFonts();
+  }
+  template <class TPainter, class TSlot>
+  void ReplacePainter(TSlot*& pSlot) {
+    delete pSlot;
+    pSlot = nullptr;
+    pSlot = new TPainter(this);
+  }
+
   // The look's own colours and the base's edit-text and floating-caption
   // colours from the INI.
   void RefreshOwnColors();

@@ -31,6 +31,11 @@ COLORREF CKTPCommandBarsOffice2013Theme::GetEditBackgroundColor(CKTPControl* pCo
 }
 
 CSize CKTPCommandBarsOffice2013Theme::DrawComboBoxControl(CDC* pDC, CKTPControlComboBox* pControl, BOOL bDraw) {
+  return DrawComboBoxField(pDC, pControl, bDraw, TRUE);
+}
+
+CSize CKTPCommandBarsOffice2013Theme::DrawComboBoxField(CDC* pDC, CKTPControlComboBox* pControl, BOOL bDraw,
+                                                       BOOL bCaptionColors) {
   if (!bDraw || !pDC || !pControl) return CKTPCommandBarsModernUITheme::DrawComboBoxControl(pDC, pControl, bDraw);
   // The base draws the label; the field is this look's.
   CKTPPaintManager::DrawComboBoxControl(pDC, pControl, TRUE);
@@ -56,7 +61,7 @@ CSize CKTPCommandBarsOffice2013Theme::DrawComboBoxControl(CDC* pDC, CKTPControlC
     clrLine = c.m_clrDropDownBorderHighlight;
     clrArrow = c.m_clrDropDownMarkerHighlight;
   }
-  if (bEnabled && (bDropped || bSelected) && IsCaptionControl(pControl)) {
+  if (bCaptionColors && bEnabled && (bDropped || bSelected) && IsCaptionControl(pControl)) {
     clrBorder = clrButton = clrLine = bDropped ? m_clrCaptionPressedBack : m_clrCaptionHotBack;
     clrArrow = m_clrActiveFont;
   }

@@ -5,6 +5,7 @@
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
 #include "toolkit/themes/office2007/KTPCommandBarsOffice2007SystemTheme.h"
 #include "toolkit/themes/office2013/KTPCommandBarsOffice2013Theme.h"
+#include "toolkit/themes/windows10/KTPCommandBarsNativeWindowsThemes.h"
 #include "toolkit/themes/officexp/KTPCommandBarsOfficeXPTheme.h"
 #include "toolkit/themes/parts/KTPMessageBarThemes.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
@@ -41,6 +42,8 @@ void KTPThemesRegisterClasses() {
       RUNTIME_CLASS(CKTPCommandBarsVisualStudio2019Theme),
       RUNTIME_CLASS(CKTPCommandBarsVisualStudio2022Theme),
       RUNTIME_CLASS(CKTPCommandBarsOffice2013Theme),
+      RUNTIME_CLASS(CKTPCommandBarsNativeWindows10Theme),
+      RUNTIME_CLASS(CKTPCommandBarsNativeWindows11Theme),
       RUNTIME_CLASS(CKTPStatusBarThemeOfficeXP),
       RUNTIME_CLASS(CKTPStatusBarThemeOffice2003),
       RUNTIME_CLASS(CKTPStatusBarThemeVisualStudio2010),
@@ -112,6 +115,7 @@ void KTPThemesStartup() {
   KTPInstallVisualStudio2012Theme();
   KTPInstallVisualStudioLaterThemes();
   KTPInstallOffice2013Theme();
+  KTPInstallNativeWindowsThemes();
 }
 
 namespace {

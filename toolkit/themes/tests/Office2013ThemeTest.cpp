@@ -29,6 +29,7 @@
 #include "toolkit/themes/visualstudio/KTPVisualStudio2012Theme.h"
 #include "toolkit/themes/visualstudio/KTPVisualStudioLaterThemes.h"
 #include "toolkit/themes/visualstudio/KTPVisualStudioThemes.h"
+#include "toolkit/themes/windows10/KTPCommandBarsNativeWindowsThemes.h"
 
 using namespace o13_test;
 
@@ -42,6 +43,9 @@ struct KeyRow {
   const wchar_t* key;
   COLORREF clrDefault;
   Probe probe;
+  // Parts the Windows 11 look draws in its activity colours instead (its
+  // own rows probe those).
+  bool bNotWindows11 = false;
 };
 
 const CRect kFace(2, 2, 38, 18);
@@ -52,7 +56,7 @@ COLORREF FaceAt(Look& look, BOOL bBorder, BOOL bSelected, BOOL bPressed, BOOL bE
   Canvas canvas(40, 20);
   look.DrawStateBackground(canvas.DC(), kFace, bSelected, bPressed, bEnabled, bChecked, bPopuped, nBarType,
                            ktpBarTop);
-  return bBorder ? canvas.At(kFace.left, kFace.top) : canvas.At(20, 10);
+  return bBorder ? canvas.At(20, kFace.top) : canvas.At(20, 10);
 }
 
 // The ink of a control's drop-down glyph on a tool bar.
@@ -67,7 +71,7 @@ COLORREF GlyphInk(Look& look, BOOL bSelected, BOOL bPressed, BOOL bEnabled) {
   return canvas.Strongest();
 }
 
-// A bar's frame or face, read at its corner (the border) or its middle.
+// A bar's frame or face, read on its top edge (the border) or in its middle.
 COLORREF BarAt(Look& look, int nType, int nPosition, BOOL bBorder, BOOL bFaceOnly = FALSE) {
   Bar bar(nType, nPosition);
   bar.AddToRow(CRect(4, 4, 60, 26));
@@ -77,7 +81,7 @@ COLORREF BarAt(Look& look, int nType, int nPosition, BOOL bBorder, BOOL bFaceOnl
   else
     look.DrawBarFrame(canvas.DC(), bar.Get());
   const CRect rc = CKTPPaintManager::GetBarClientRect(bar.Get());
-  return bBorder ? canvas.At(rc.left, rc.top) : canvas.At(rc.CenterPoint().x, rc.CenterPoint().y);
+  return bBorder ? canvas.At(rc.CenterPoint().x, rc.top) : canvas.At(rc.CenterPoint().x, rc.CenterPoint().y);
 }
 
 // The two lines of a separator before a control on a horizontal tool bar
@@ -217,9 +221,9 @@ const std::vector<KeyRow>& Office2013Keys() {
     const wchar_t* Ti = L"CommandBars.MenuTitleBar";
     // Bars.
     r.push_back({T, L"Back", RGB(255, 255, 255),
-                 [](Look& l) { return BarAt(l, ktpBarTypeNormal, ktpBarTop, FALSE); }});
+                 [](Look& l) { return BarAt(l, ktpBarTypeNormal, ktpBarTop, FALSE); }, true});
     r.push_back({T, L"Border", RGB(225, 225, 225),
-                 [](Look& l) { return BarAt(l, ktpBarTypeNormal, ktpBarTop, TRUE); }});
+                 [](Look& l) { return BarAt(l, ktpBarTypeNormal, ktpBarTop, TRUE); }, true});
     r.push_back({T, L"BorderEdit", RGB(166, 172, 181),
                  [](Look& l) { return BarAt(l, ktpBarTypeNormal, ktpBarFloating, TRUE); }});
     r.push_back({T, L"Gripper", RGB(166, 172, 181), [](Look& l) {
@@ -227,8 +231,7 @@ const std::vector<KeyRow>& Office2013Keys() {
                    bar.AddToRow(CRect(12, 2, 60, 30));
                    Canvas canvas(80, 40);
                    l.DrawBarGripper(canvas.DC(), bar.Get(), TRUE);
-                   const CRect rc = CKTPPaintManager::GetBarClientRect(bar.Get());
-                   return canvas.At(rc.left + 3, rc.top + 5);
+                   return canvas.Strongest();
                  }});
     r.push_back({T, L"DisabledIcon", RGB(212, 212, 212), [](Look& l) { return l.GetIndexedColor(40); }});
     r.push_back({T, L"SeparatorDark", RGB(225, 225, 225), [](Look& l) { return SeparatorLine(l, ktpBarTypeNormal, TRUE); }});
@@ -275,7 +278,7 @@ const std::vector<KeyRow>& Office2013Keys() {
     // The look's own colours.
     r.push_back({C, L"Back", RGB(255, 255, 255), [](Look& l) {
                    return BarAt(l, ktpBarTypeNormal, ktpBarTop, FALSE, TRUE);
-                 }});
+                 }, true});
     r.push_back({C, L"Glyph", RGB(119, 119, 119), [](Look& l) { return GlyphInk(l, FALSE, FALSE, TRUE); }});
     r.push_back({C, L"GlyphHighlight", RGB(68, 68, 68), [](Look& l) { return GlyphInk(l, TRUE, FALSE, TRUE); }});
     r.push_back({C, L"GlyphPushed", RGB(68, 68, 68), [](Look& l) { return GlyphInk(l, FALSE, TRUE, TRUE); }});
@@ -408,32 +411,94 @@ const std::vector<KeyRow>& Office2013Keys() {
 
 std::wstring Label(const KeyRow& row) { return std::wstring(L"[") + row.section + L"] " + row.key; }
 
+// The looks of the family, by index: Office 2013, Windows 10, Windows 11.
+constexpr int kFamilyLooks = 3;
+const char* const kFamilyNames[kFamilyLooks] = {"Office 2013", "Windows 10", "Windows 11"};
+
+std::unique_ptr<Look, void (*)(Look*)> MakeFamilyLook(int nLook) {
+  Look* p = nLook == 0   ? new Look()
+            : nLook == 1 ? static_cast<Look*>(new CKTPCommandBarsNativeWindows10Theme())
+                         : static_cast<Look*>(new CKTPCommandBarsNativeWindows11Theme());
+  p->RefreshMetrics();
+  return {p, [](Look* q) { q->InternalRelease(); }};
+}
+
+// A docked tool bar's frame or face with its frame active or not (no
+// command bars at all counts as inactive).
+COLORREF ActivityBarAt(Look& look, BOOL bActive, BOOL bBorder, BOOL bFaceOnly) {
+  Bar bar(ktpBarTypeNormal, ktpBarTop);
+  bar.AddToRow(CRect(4, 4, 60, 26));
+  ActiveFrame frame;
+  if (bActive) bar.Get()->SetCommandBars(frame.pCommandBars);
+  Canvas canvas(80, 40);
+  if (bFaceOnly)
+    look.FillBarBackground(canvas.DC(), bar.Get());
+  else
+    look.DrawBarFrame(canvas.DC(), bar.Get());
+  bar.Get()->SetCommandBars(nullptr);
+  const CRect rc = CKTPPaintManager::GetBarClientRect(bar.Get());
+  return bBorder ? canvas.At(rc.CenterPoint().x, rc.top) : canvas.At(rc.CenterPoint().x, rc.CenterPoint().y);
+}
+
+// The keys a look of the family reads, each with the probe of the part it
+// colours in that look.
+std::vector<KeyRow> FamilyKeys(int nLook) {
+  std::vector<KeyRow> rows;
+  for (const KeyRow& row : Office2013Keys())
+    if (nLook != 2 || !row.bNotWindows11) rows.push_back(row);
+  if (nLook != 2) return rows;
+  const std::wstring T = L"CommandBars.Toolbar";
+  for (KeyRow& row : rows) {
+    if (row.section != T) continue;
+    const std::wstring key = row.key;
+    if (key == L"ActiveBack") row.probe = [](Look& l) { return ActivityBarAt(l, TRUE, FALSE, FALSE); };
+    if (key == L"ActiveBorder") row.probe = [](Look& l) { return ActivityBarAt(l, TRUE, TRUE, FALSE); };
+    if (key == L"InactiveBack") row.probe = [](Look& l) { return ActivityBarAt(l, FALSE, FALSE, FALSE); };
+    if (key == L"InactiveBorder") row.probe = [](Look& l) { return ActivityBarAt(l, FALSE, TRUE, FALSE); };
+  }
+  rows.push_back({L"CommandBars", L"ActiveBack", RGB(239, 244, 249),
+                  [](Look& l) { return ActivityBarAt(l, TRUE, FALSE, TRUE); }});
+  rows.push_back({L"CommandBars", L"InactiveBack", RGB(243, 243, 243),
+                  [](Look& l) { return ActivityBarAt(l, FALSE, FALSE, TRUE); }});
+  return rows;
+}
+
+std::vector<IniLine> OwnColourStyle(const std::vector<KeyRow>& rows) {
+  std::vector<IniLine> lines;
+  for (size_t i = 0; i < rows.size(); ++i)
+    lines.push_back({rows[i].section, rows[i].key, ColorText(KeyColor(static_cast<int>(i)))});
+  return lines;
+}
+
 }  // namespace
 
 TEST(Office2013Theme, WithoutAStyleEveryKeyDrawsItsDefault) {
   KTPResourceImages()->SetHandle(nullptr, nullptr);
-  auto look = MakeLook();
-  for (const KeyRow& row : Office2013Keys()) EXPECT_EQ(row.probe(*look), row.clrDefault) << Label(row);
+  for (int nLook = 0; nLook < kFamilyLooks; ++nLook) {
+    SCOPED_TRACE(kFamilyNames[nLook]);
+    auto look = MakeFamilyLook(nLook);
+    for (const KeyRow& row : FamilyKeys(nLook)) EXPECT_EQ(row.probe(*look), row.clrDefault) << Label(row);
+  }
 }
 
 // Every key its own colour: each probe finds its key's colour where the key
 // draws. A custom value set before the refresh stays in force.
 TEST(Office2013Theme, AStyleGivingEveryKeyItsOwnColourReachesEachPart) {
-  std::vector<IniLine> lines;
-  const auto& rows = Office2013Keys();
-  for (size_t i = 0; i < rows.size(); ++i)
-    lines.push_back({rows[i].section, rows[i].key, ColorText(KeyColor(static_cast<int>(i)))});
-  StyleScope style(lines);
-  ASSERT_TRUE(style.IsLoaded());
-  auto look = MakeLook();
-  for (size_t i = 0; i < rows.size(); ++i)
-    EXPECT_EQ(rows[i].probe(*look), KeyColor(static_cast<int>(i))) << Label(rows[i]);
+  for (int nLook = 0; nLook < kFamilyLooks; ++nLook) {
+    SCOPED_TRACE(kFamilyNames[nLook]);
+    const std::vector<KeyRow> rows = FamilyKeys(nLook);
+    StyleScope style(OwnColourStyle(rows));
+    ASSERT_TRUE(style.IsLoaded());
+    auto look = MakeFamilyLook(nLook);
+    for (size_t i = 0; i < rows.size(); ++i)
+      EXPECT_EQ(rows[i].probe(*look), KeyColor(static_cast<int>(i))) << Label(rows[i]);
 
-  constexpr COLORREF kCustom = RGB(201, 1, 2);
-  look->m_csToolbar.m_clrBackHighlight.SetCustomValue(kCustom);
-  look->RefreshMetrics();
-  EXPECT_EQ(FaceAt(*look, FALSE, 1, 0, 1, 0, 0, ktpBarTypeNormal), kCustom);
-  EXPECT_EQ(look->GetIndexedColor(31), kCustom) << "the table takes the custom value with the standard one";
+    constexpr COLORREF kCustom = RGB(201, 1, 2);
+    look->m_csToolbar.m_clrBackHighlight.SetCustomValue(kCustom);
+    look->RefreshMetrics();
+    EXPECT_EQ(FaceAt(*look, FALSE, 1, 0, 1, 0, 0, ktpBarTypeNormal), kCustom);
+    EXPECT_EQ(look->GetIndexedColor(31), kCustom) << "the table takes the custom value with the standard one";
+  }
 }
 
 // Values that are no colour (overflowing, negative, a word, a 64 KB line,
@@ -442,13 +507,17 @@ TEST(Office2013Theme, AHostileStyleDrawsTheDefaults) {
   const std::string longLine(64 * 1024, '9');
   const std::string hostile[] = {"256 0 0", "-5 10 20", "4294967297 1 1", "blue", "", "12 34", "1 2 " + longLine,
                                  longLine};
-  std::vector<IniLine> lines;
-  const auto& rows = Office2013Keys();
-  for (size_t i = 0; i < rows.size(); ++i) lines.push_back({rows[i].section, rows[i].key, hostile[i % std::size(hostile)]});
-  StyleScope style(lines);
-  ASSERT_TRUE(style.IsLoaded());
-  auto look = MakeLook();
-  for (const KeyRow& row : rows) EXPECT_EQ(row.probe(*look), row.clrDefault) << Label(row);
+  for (int nLook = 0; nLook < kFamilyLooks; ++nLook) {
+    SCOPED_TRACE(kFamilyNames[nLook]);
+    const std::vector<KeyRow> rows = FamilyKeys(nLook);
+    std::vector<IniLine> lines;
+    for (size_t i = 0; i < rows.size(); ++i)
+      lines.push_back({rows[i].section, rows[i].key, hostile[i % std::size(hostile)]});
+    StyleScope style(lines);
+    ASSERT_TRUE(style.IsLoaded());
+    auto look = MakeFamilyLook(nLook);
+    for (const KeyRow& row : rows) EXPECT_EQ(row.probe(*look), row.clrDefault) << Label(row);
+  }
 }
 
 // The copy into the 63-entry table: each listed entry takes its source
@@ -506,11 +575,7 @@ TEST(Office2013Theme, TheColourTableTakesTheLooksColours) {
 // A bar type with no set of its own (above 3, below 0, anything a loaded
 // bar carries) draws and colours text as a tool bar does.
 TEST(Office2013Theme, BarTypesWithoutASetUseTheToolBarSet) {
-  std::vector<IniLine> lines;
-  const auto& rows = Office2013Keys();
-  for (size_t i = 0; i < rows.size(); ++i)
-    lines.push_back({rows[i].section, rows[i].key, ColorText(KeyColor(static_cast<int>(i)))});
-  StyleScope style(lines);
+  StyleScope style(OwnColourStyle(Office2013Keys()));
   auto look = MakeLook();
   struct State {
     BOOL s, p, e, c, u;
@@ -560,9 +625,11 @@ TEST(Office2013Theme, TheFactoryMakesEachIdsLook) {
       {14, RUNTIME_CLASS(CKTPCommandBarsVisualStudio2012Theme)},
       {15, RUNTIME_CLASS(CKTPCommandBarsVisualStudio2012Theme)},
       {16, RUNTIME_CLASS(CKTPCommandBarsVisualStudio2015Theme)},
+      {17, RUNTIME_CLASS(CKTPCommandBarsNativeWindows10Theme)},
       {18, RUNTIME_CLASS(CKTPCommandBarsVisualStudio2017Theme)},
       {19, RUNTIME_CLASS(CKTPCommandBarsVisualStudio2019Theme)},
       {20, RUNTIME_CLASS(CKTPCommandBarsVisualStudio2022Theme)},
+      {21, RUNTIME_CLASS(CKTPCommandBarsNativeWindows11Theme)},
       {22, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
       {23, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
   };

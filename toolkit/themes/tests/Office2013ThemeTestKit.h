@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestParts.h"
@@ -112,6 +114,28 @@ class StyleScope {
   }
   resfixture::Module m_module;
   bool m_bLoaded = false;
+};
+
+// A command-bars object whose frame hook reports its frame active (or not):
+// a bar given it takes the frame's activity from it.
+class ActiveFrame {
+ public:
+  explicit ActiveFrame(BOOL bActive = TRUE) : pCommandBars(new CKTPCommandBars()) {
+    m_hook.SetActive(bActive);
+    pCommandBars->SetFrameHook(&m_hook);
+  }
+  ~ActiveFrame() {
+    pCommandBars->SetFrameHook(nullptr);
+    pCommandBars->InternalRelease();
+  }
+  ActiveFrame(const ActiveFrame&) = delete;
+  ActiveFrame& operator=(const ActiveFrame&) = delete;
+  CKTPCommandBars* pCommandBars;
+
+ private:
+  struct Hook : CKTPCommandBarsFrameHook {
+    void SetActive(BOOL bActive) { m_bActive = bActive; }
+  } m_hook;
 };
 
 inline std::string ColorText(COLORREF clr) {

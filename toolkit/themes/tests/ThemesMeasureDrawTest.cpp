@@ -62,6 +62,8 @@ const ThemeRow kThemes[] = {
     {"Ribbon", 6, {}, &ProductStyle},
     {"Office2007System", 11, {}},
     {"Office2013", 12, {}},
+    {"NativeWindows10", 17, {}},
+    {"NativeWindows11", 21, {}},
     {"VisualStudio2012Light", 13, {}},
     {"VisualStudio2012Dark", 15, {}},
     {"VisualStudio2015", 16, {}},

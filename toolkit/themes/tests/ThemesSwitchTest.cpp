@@ -44,11 +44,11 @@ namespace {
 
 constexpr UINT kFrameMenu = 400;  // ThemeSwitchMenus.rc
 constexpr int kSwitches = 50;
-const int kThemes[] = {1, 2, 3, 4, 7, 9, 11, 12, 13, 15, 16, 18, 19, 20};
+const int kThemes[] = {1, 2, 3, 4, 7, 9, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21};
 // The bitmap look, switched with every other look (theme 0 among them and
 // the ribbon's bitmap look, theme 6, which reads the same style).
 constexpr int kResourceTheme = 5;
-const int kResourcePartners[] = {0, 1, 2, 3, 4, 6, 7, 9, 11, 12, 13, 15, 16, 18, 19, 20};
+const int kResourcePartners[] = {0, 1, 2, 3, 4, 6, 7, 9, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21};
 // Every id the theme factory has a look for, 0 to 21: ids whose look is not
 // built yet make the default look and count as looks all the same.
 constexpr int kFactoryLooks = 22;
