@@ -7,7 +7,8 @@
 #   clicks, the button's themes by id;
 # - RibbonBackstagePopupTest.cpp: the view as the system button opens it in
 #   a frame with a ribbon, overlay mode in the flat looks (the test look
-#   answering their theme ids).
+#   answering their theme ids); and the application menu over the round
+#   system button (its overlap, the mouse let through to the button).
 kestro_add_gtest(toolkit_ribbon_backstage_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           RibbonBackstageLogicTest.cpp

@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
+#include "toolkit/ribbon/appmenu/KTPRibbonSystemPopupBar.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"
 #include "toolkit/ribbon/tests/RibbonBarTestKit.h"
@@ -237,4 +238,38 @@ TEST_F(BackstagePopup, OverlayModeTakesTheTabRowAndGivesTheRibbonBack) {
   EXPECT_TRUE(pShown->IsVisible());
   EXPECT_FALSE(pHidden->IsVisible()) << "hidden before the view opened, it stays hidden";
   EXPECT_EQ(pSystem->GetRect(), rcSystem);
+}
+
+// The application menu overlaps the lower 18 pixels of the round button
+// (the button's part of the popup's placement), and the mouse over the
+// button's part goes through the menu to the button; a button beside the
+// tabs (any other style) keeps its rectangle.
+TEST_F(BackstagePopup, TheApplicationMenuOverlapsTheRoundButtonAndLetsItsMouseThrough) {
+  auto* pSystem = new CKTPRibbonControlSystemButton();
+  m_pRibbon->SetSystemButton(pSystem);
+  pSystem->InternalRelease();
+  auto* pMenu = new CKTPRibbonSystemPopupBar();
+  pSystem->SetCommandBar(pMenu);
+  pMenu->InternalRelease();
+  pMenu->GetControls()->Add(new CKTPControlButton, 1)->SetCaption(L"New");
+  ASSERT_TRUE(m_pRibbon->IsCaptionVisible());
+  pSystem->SetRect(CRect(0, 0, 40, 40));
+
+  CRect rc(0, 0, 40, 40);
+  pSystem->AdjustExcludeRect(rc, FALSE);
+  EXPECT_EQ(rc, CRect(0, 0, 40, 22));
+  pSystem->SetStyle(1);
+  rc = CRect(0, 0, 40, 40);
+  pSystem->AdjustExcludeRect(rc, FALSE);
+  EXPECT_EQ(rc, CRect(0, 0, 40, 40)) << "a button beside the tabs";
+  pSystem->SetStyle(0);
+
+  ASSERT_TRUE(pSystem->OnSetPopup(TRUE));
+  ASSERT_NE(pMenu->GetSafeHwnd(), nullptr);
+  CPoint ptButton(20, 30), ptBeside(60, 30);
+  m_pRibbon->ClientToScreen(&ptButton);
+  m_pRibbon->ClientToScreen(&ptBeside);
+  EXPECT_EQ(pMenu->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptButton.x, ptButton.y)), HTTRANSPARENT);
+  EXPECT_NE(pMenu->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptBeside.x, ptBeside.y)), HTTRANSPARENT);
+  pSystem->OnSetPopup(FALSE);
 }
