@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/common/core/KTPSingleton.h"
 #include "toolkit/common/resources/KTPResourceManager.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 
@@ -46,63 +47,140 @@ HMODULE Office2007SystemStyleModule() {
 
 }  // namespace
 
+// The parts every Office 2007 system frame of the process draws with, and
+// the markup context they are parsed in (GDI drawing, a DPI helper of its
+// own). Each theme object holds a reference, and the process's holder one
+// until the toolkit shuts down, so the archive is read once however many
+// theme objects come and go. UI thread only.
+class CKTPOffice2007SystemFrameParts {
+ public:
+  CKTPOffice2007SystemFrameParts() : m_pContext(KTPMarkupCreateContext(nullptr, TRUE)) {
+    // The parts are whole-pixel rectangles: GDI draws them crisp and fast,
+    // and draws on a window DC's whole surface (one GDI+ took a window DC's
+    // extent for its client area's and lost the right and bottom borders).
+    if (m_pContext) m_pContext->EnableGdiPlus(FALSE);
+    for (CKTPMarkupThemePart*& pPart : m_pParts) pPart = new CKTPMarkupThemePart();
+  }
+  ~CKTPOffice2007SystemFrameParts() {
+    for (CKTPMarkupThemePart*& pPart : m_pParts) {
+      delete pPart;
+      pPart = nullptr;
+    }
+    KTPMarkupReleaseContext(m_pContext, TRUE);
+  }
+  CKTPOffice2007SystemFrameParts(const CKTPOffice2007SystemFrameParts&) = delete;
+  CKTPOffice2007SystemFrameParts& operator=(const CKTPOffice2007SystemFrameParts&) = delete;
+
+  void AddRef() { ++m_nRefs; }
+  void Release() {
+    if (--m_nRefs == 0) delete this;
+  }
+
+  // Reads the style module's archive unless it was read (or found missing)
+  // already (bForce: in any case). A module without it empties the parts:
+  // it is not searched again on every frame.
+  void Load(BOOL bForce) {
+    if (!bForce && m_bTried) return;
+    m_bTried = TRUE;
+    CKTPStyleArchive archive;
+    const BOOL bOpen = archive.Open(CKTPFrameThemeOffice2007System::kStyleName, Office2007SystemStyleModule());
+    LoadFrom(bOpen ? archive.GetHandle() : nullptr, nullptr);
+  }
+  // Each part from its entry of the open archive (NULL: every part empty).
+  void LoadFrom(HZIP hZip, CKTPMarkupContext* pContext) {
+    for (int i = 0; i < CKTPFrameThemeOffice2007System::PartCount; ++i)
+      m_pParts[i]->LoadPart(hZip, kOffice2007SystemEntries[i], pContext ? pContext : m_pContext);
+  }
+
+  CKTPMarkupThemePart* GetPart(int nPart) const { return m_pParts[nPart]; }
+  CKTPMarkupContext* GetContext() const { return m_pContext; }
+
+  // The process's parts, with one reference for the caller: the holder's,
+  // made on first use; after the toolkit has shut down, parts of the
+  // caller's own.
+  static CKTPOffice2007SystemFrameParts* Acquire();
+
+ private:
+  LONG m_nRefs = 1;
+  CKTPMarkupContext* m_pContext;
+  CKTPMarkupThemePart* m_pParts[CKTPFrameThemeOffice2007System::PartCount] = {};
+  BOOL m_bTried = FALSE;
+};
+
+namespace {
+
+// The process's reference on the shared parts.
+struct Office2007SystemFramePartsHolder {
+  CKTPOffice2007SystemFrameParts* pParts = new CKTPOffice2007SystemFrameParts();
+  Office2007SystemFramePartsHolder() = default;
+  Office2007SystemFramePartsHolder(const Office2007SystemFramePartsHolder&) = delete;
+  Office2007SystemFramePartsHolder& operator=(const Office2007SystemFramePartsHolder&) = delete;
+  ~Office2007SystemFramePartsHolder() { pParts->Release(); }
+};
+
+}  // namespace
+
+CKTPOffice2007SystemFrameParts* CKTPOffice2007SystemFrameParts::Acquire() {
+  static CKTPSingleton<Office2007SystemFramePartsHolder> holder;
+  Office2007SystemFramePartsHolder* pHolder = nullptr;
+  try {
+    pHolder = holder.GetInstance();
+  } catch (CException* e) {
+    e->Delete();
+  }
+  if (!pHolder) return new CKTPOffice2007SystemFrameParts();
+  pHolder->pParts->AddRef();
+  return pHolder->pParts;
+}
+
 LPCWSTR CKTPFrameThemeOffice2007System::GetPartEntryName(int nPart) {
   return nPart >= 0 && nPart < PartCount ? kOffice2007SystemEntries[nPart] : nullptr;
 }
 
 CKTPFrameThemeOffice2007System::CKTPFrameThemeOffice2007System(CKTPPaintManager* pPaintManager)
-    : CKTPRibbonMarkupFrameTheme(pPaintManager) {
-  m_pMarkupContext = KTPMarkupCreateContext(nullptr, TRUE);
-  // The parts are whole-pixel rectangles: GDI draws them crisp and fast,
-  // and draws on a window DC's whole surface (one GDI+ took a window DC's
-  // extent for its client area's and lost the right and bottom borders).
-  if (m_pMarkupContext) m_pMarkupContext->EnableGdiPlus(FALSE);
-  for (CKTPMarkupThemePart*& pPart : m_pParts) pPart = new CKTPMarkupThemePart();
+    : CKTPRibbonMarkupFrameTheme(pPaintManager), m_pShared(CKTPOffice2007SystemFrameParts::Acquire()) {
   ReloadParts(FALSE);
 }
 
 CKTPFrameThemeOffice2007System::~CKTPFrameThemeOffice2007System() {
-  for (CKTPMarkupThemePart*& pPart : m_pParts) {
-    delete pPart;
-    pPart = nullptr;
+  if (CKTPOffice2007SystemFrameParts* pShared = m_pShared) {
+    m_pShared = nullptr;
+    pShared->Release();
   }
-  KTPMarkupReleaseContext(m_pMarkupContext, TRUE);
 }
 
+CKTPMarkupThemePart* CKTPFrameThemeOffice2007System::GetPart(int nPart) const {
+  return nPart >= 0 && nPart < PartCount ? m_pShared->GetPart(nPart) : nullptr;
+}
+
+CKTPMarkupContext* CKTPFrameThemeOffice2007System::GetMarkupContext() const { return m_pShared->GetContext(); }
+
 void CKTPFrameThemeOffice2007System::ReloadParts(BOOL bForce) {
-  if (bForce) m_bPartsLoaded = FALSE;
-  if (m_bPartsLoaded) return;
-  CKTPStyleArchive archive;
-  if (archive.Open(kStyleName, Office2007SystemStyleModule())) {
-    LoadParts(archive.GetHandle(), m_pMarkupContext);
-  } else {
-    // Tried once: a module without the archive is not searched again on
-    // every frame.
-    m_bPartsLoaded = TRUE;
-  }
+  m_pShared->Load(bForce);
+  m_bPartsLoaded = TRUE;
 }
 
 void CKTPFrameThemeOffice2007System::LoadParts(HZIP hZip, CKTPMarkupContext* pContext) {
   if (m_bPartsLoaded) return;
   m_bPartsLoaded = TRUE;
-  for (int i = 0; i < PartCount; ++i) m_pParts[i]->LoadPart(hZip, kOffice2007SystemEntries[i], pContext);
+  m_pShared->LoadFrom(hZip, pContext);
 }
 
 CKTPMarkupThemePart* CKTPFrameThemeOffice2007System::GetFramePart(int nPart, BOOL bActive) {
   const int nState = bActive ? 0 : 1;
   switch (nPart) {
     case FramePartTop:
-      return m_pParts[PartBorderTopActive + nState];
+      return GetPart(PartBorderTopActive + nState);
     case FramePartLeft:
-      return m_pParts[PartBorderLeftActive + nState];
+      return GetPart(PartBorderLeftActive + nState);
     case FramePartLeftCaption:
-      return m_pParts[PartBorderLeftCaptionActive + nState];
+      return GetPart(PartBorderLeftCaptionActive + nState);
     case FramePartRight:
-      return m_pParts[PartBorderRightActive + nState];
+      return GetPart(PartBorderRightActive + nState);
     case FramePartRightCaption:
-      return m_pParts[PartBorderRightCaptionActive + nState];
+      return GetPart(PartBorderRightCaptionActive + nState);
     case FramePartBottom:
-      return m_pParts[PartBorderBottomActive + nState];
+      return GetPart(PartBorderBottomActive + nState);
     default:
       return nullptr;
   }
@@ -124,13 +202,13 @@ CKTPMarkupThemePart* CKTPFrameThemeOffice2007System::GetGlyphPart(int nId, int n
   const int nLarge = nButtonWidth < 21 ? 0 : 1;
   switch (nId) {
     case SC_MINIMIZE:
-      return m_pParts[PartGlyphMinimize9 + nLarge];
+      return GetPart(PartGlyphMinimize9 + nLarge);
     case SC_MAXIMIZE:
-      return m_pParts[PartGlyphMaximize9 + nLarge];
+      return GetPart(PartGlyphMaximize9 + nLarge);
     case SC_RESTORE:
-      return m_pParts[PartGlyphRestore9 + nLarge];
+      return GetPart(PartGlyphRestore9 + nLarge);
     case SC_CLOSE:
-      return m_pParts[PartGlyphClose9 + nLarge];
+      return GetPart(PartGlyphClose9 + nLarge);
     default:
       return nullptr;
   }
@@ -141,9 +219,9 @@ void CKTPFrameThemeOffice2007System::DrawFrameCaptionButton(CDC* pDC, CRect rc, 
                                                             CKTPRibbonBar* /*pRibbonBar*/) {
   if (!pDC || rc.IsRectEmpty()) return;
   if (bPressed) {
-    m_pParts[PartCaptionButtonPressed]->RenderMarkup(pDC, rc);
+    GetPart(PartCaptionButtonPressed)->RenderMarkup(pDC, rc);
   } else if (bSelected) {
-    m_pParts[PartCaptionButtonSelected]->RenderMarkup(pDC, rc);
+    GetPart(PartCaptionButtonSelected)->RenderMarkup(pDC, rc);
   }
   CKTPMarkupThemePart* pGlyph = GetGlyphPart(nId, rc.Width());
   if (!pGlyph) return;
@@ -173,5 +251,5 @@ void CKTPFrameThemeOffice2007System::RefreshMetrics() {
 }
 
 void CKTPFrameThemeOffice2007System::DrawCaptionBackground(CDC* pDC, CRect rc, CWnd* /*pSite*/, BOOL bActive) {
-  m_pParts[bActive ? PartCaptionActive : PartCaptionInactive]->RenderMarkup(pDC, rc);
+  GetPart(bActive ? PartCaptionActive : PartCaptionInactive)->RenderMarkup(pDC, rc);
 }

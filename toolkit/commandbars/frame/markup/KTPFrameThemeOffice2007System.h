@@ -8,15 +8,19 @@
 // window loses its bottom corners when they are rounded.
 //
 // A module without that archive (the programs carry none) leaves every part
-// empty: the frame then draws its icon and caption text only. Loading is
-// tried once; ReloadParts(TRUE) tries again. Each theme object has its own
-// markup context and parts. Owned by its command-bar paint manager. UI
-// thread only.
+// empty: the frame then draws its icon and caption text only. The parts are
+// the process's: read once, in a markup context of their own, and shared by
+// every theme object, the first of which reads them; they stay loaded after
+// the last theme object goes, until the toolkit shuts down.
+// ReloadParts(TRUE) reads the archive again, for every theme object. Owned
+// by its command-bar paint manager. UI thread only.
 
 #include <windows.h>
 
 #include "platform/platform.h"
 #include "toolkit/commandbars/frame/markup/KTPRibbonMarkupFrameTheme.h"
+
+class CKTPOffice2007SystemFrameParts;
 
 class CKTPFrameThemeOffice2007System : public CKTPRibbonMarkupFrameTheme {
  public:
@@ -76,15 +80,20 @@ class CKTPFrameThemeOffice2007System : public CKTPRibbonMarkupFrameTheme {
   void DrawCaptionBackground(CDC* pDC, CRect rc, CWnd* pSite, BOOL bActive) override;
 
   CKTPMarkupThemePart* GetFramePart(int nPart, BOOL bActive) override;
+  // Reads the style module's archive into the process's parts unless that
+  // was done (or found missing) already (bForce: in any case).
   void ReloadParts(BOOL bForce) override;
+  // Reads the 24 parts from the open archive into the process's parts
+  // (pContext: NULL for theirs), unless this theme's parts are loaded.
   void LoadParts(HZIP hZip, CKTPMarkupContext* pContext) override;
 
-  CKTPMarkupThemePart* GetPart(int nPart) const { return nPart >= 0 && nPart < PartCount ? m_pParts[nPart] : nullptr; }
-  CKTPMarkupContext* GetMarkupContext() const { return m_pMarkupContext; }
+  CKTPMarkupThemePart* GetPart(int nPart) const;
+  // The markup context the parts live in (the process's parts' own).
+  CKTPMarkupContext* GetMarkupContext() const;
   // The glyph part of a button id at a button width; NULL for other ids.
   CKTPMarkupThemePart* GetGlyphPart(int nId, int nButtonWidth) const;
 
  private:
-  CKTPMarkupThemePart* m_pParts[PartCount] = {};
-  CKTPMarkupContext* m_pMarkupContext = nullptr;
+  // The process's parts, one reference held.
+  CKTPOffice2007SystemFrameParts* m_pShared = nullptr;
 };

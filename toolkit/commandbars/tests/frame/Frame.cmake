@@ -13,7 +13,7 @@ kestro_add_gtest(toolkit_commandbars_frame_tests
 # frame's archive of parts as the program's "STYLE" resource: loading
 # (hostile archives and the zip reader's corpus too), the setters, the
 # resource found by its type, the border parts, glyph sizes, region and
-# borders, a second theme's own parts, the compatibility gate.
+# borders, the parts read once for the process, the compatibility gate.
 kestro_add_gtest(toolkit_commandbars_markupframe_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           MarkupThemePartTest.cpp MarkupFrameThemeTest.cpp

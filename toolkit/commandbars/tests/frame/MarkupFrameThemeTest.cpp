@@ -1,10 +1,11 @@
 // The default looks' markup frame on a hooked frame window, with the
 // program's own archive of parts: which part each border asks for, the
-// glyph a button's width picks, the region and borders (maximised too), a
-// second theme object's own parts, and the compatibility gate.
+// glyph a button's width picks, the region and borders (maximised too), the
+// parts read once for the process, and the compatibility gate.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
@@ -15,6 +16,7 @@
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
 #include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/markup/elements/KTPMarkupUIElement.h"
 
 namespace {
 
@@ -154,22 +156,39 @@ TEST_F(MarkupFrame, RegionAndBordersAndMaximisedFrame) {
   EXPECT_EQ(p->CalcFrameBorder(Hook()), CRect(-rcSystem.left, -rcSystem.left, -rcSystem.left, -rcSystem.left));
 }
 
-// A second theme object has its own context and parts, read from the archive.
-TEST_F(MarkupFrame, SecondThemeLoadsItsOwnParts) {
-  Theme first(nullptr), second(nullptr);
-  EXPECT_TRUE(first.ArePartsLoaded());
-  EXPECT_TRUE(second.ArePartsLoaded());
-  EXPECT_NE(first.GetMarkupContext(), second.GetMarkupContext());
-  for (int i = 0; i < Theme::PartCount; ++i) {
-    ASSERT_TRUE(second.GetPart(i)->IsLoaded()) << i;
-    EXPECT_NE(first.GetPart(i)->GetElement(), second.GetPart(i)->GetElement()) << i;
+// The parts are the process's: a second theme object draws with the parts
+// the first read (no parsing again), and so does one made after every
+// theme object is gone; a forced reload reads the archive again for every
+// theme object. The elements read first are held, so that a part parsed
+// anew can never come back at the same address.
+TEST_F(MarkupFrame, ThePartsAreReadOncePerProcessAndShared) {
+  std::vector<CKTPMarkupUIElement*> first;
+  {
+    Theme one(nullptr);
+    ASSERT_TRUE(one.ArePartsLoaded());
+    for (int i = 0; i < Theme::PartCount; ++i) {
+      ASSERT_TRUE(one.GetPart(i)->IsLoaded()) << i;
+      first.push_back(one.GetPart(i)->GetElement());
+      first.back()->AddRef();
+    }
+    Theme two(nullptr);
+    EXPECT_TRUE(two.ArePartsLoaded());
+    EXPECT_EQ(two.GetMarkupContext(), one.GetMarkupContext());
+    for (int i = 0; i < Theme::PartCount; ++i) EXPECT_EQ(two.GetPart(i)->GetElement(), first[i]) << i;
   }
-  // A forced reload reads them again.
-  CKTPMarkupUIElement* pBefore = second.GetPart(0)->GetElement();
-  second.ReloadParts(FALSE);
-  EXPECT_EQ(second.GetPart(0)->GetElement(), pBefore);
-  second.ReloadParts(TRUE);
-  EXPECT_TRUE(second.GetPart(0)->IsLoaded());
+  Theme three(nullptr);
+  for (int i = 0; i < Theme::PartCount; ++i) EXPECT_EQ(three.GetPart(i)->GetElement(), first[i]) << "after all went, " << i;
+  three.ReloadParts(FALSE);
+  EXPECT_EQ(three.GetPart(0)->GetElement(), first[0]) << "loaded: not read again";
+
+  Theme four(nullptr);
+  three.ReloadParts(TRUE);
+  for (int i = 0; i < Theme::PartCount; ++i) {
+    ASSERT_TRUE(four.GetPart(i)->IsLoaded()) << i;
+    EXPECT_NE(four.GetPart(i)->GetElement(), first[i]) << "read again, " << i;
+    EXPECT_EQ(four.GetPart(i)->GetElement(), three.GetPart(i)->GetElement()) << i;
+  }
+  for (CKTPMarkupUIElement*& pElement : first) KTPMarkupReleaseElement(pElement);
 }
 
 // A border drawn on the window: the part's outline in the outer column, the
