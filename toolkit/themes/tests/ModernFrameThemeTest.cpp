@@ -121,7 +121,9 @@ class ModernFrame : public ::testing::Test {
   void TearDown() override {
     m_bars.reset();
     if (m_frame.GetSafeHwnd()) m_frame.DestroyWindow();
+    // Tests that reopen call TearDown themselves: the look goes once.
     if (m_pLook) m_pLook->InternalRelease();
+    m_pLook = nullptr;
     KTPSetPaintManagerCompositionQuery(nullptr);
     KTPResourceImages()->SetHandle(nullptr, nullptr);
     VARIANT empty;
