@@ -22,17 +22,20 @@ using ribbon_bar_test::RibbonBarFixture;
 
 class BackstagePopup : public RibbonBarFixture {
  protected:
-  // A system button whose popup is a new view; the ribbon and the button
-  // hold it.
-  CKTPRibbonBackstageView* AddView(CKTPRibbonControlSystemButton** ppSystem = nullptr) {
+  // A system button whose popup is pPopup; the ribbon holds the button,
+  // the button the popup.
+  template <class TPopup>
+  TPopup* AddSystemButton(TPopup* pPopup, CKTPRibbonControlSystemButton** ppSystem = nullptr) {
     auto* pSystem = new CKTPRibbonControlSystemButton();
     m_pRibbon->SetSystemButton(pSystem);
     pSystem->InternalRelease();
-    auto* pView = new CKTPRibbonBackstageView();
-    pSystem->SetCommandBar(pView);
-    pView->InternalRelease();
+    pSystem->SetCommandBar(pPopup);
+    pPopup->InternalRelease();
     if (ppSystem) *ppSystem = pSystem;
-    return pView;
+    return pPopup;
+  }
+  CKTPRibbonBackstageView* AddView(CKTPRibbonControlSystemButton** ppSystem = nullptr) {
+    return AddSystemButton(new CKTPRibbonBackstageView(), ppSystem);
   }
   // The command bars' look answers this theme id.
   void UseLook(int nThemeId) {
@@ -75,12 +78,8 @@ HWND CreateHookWatchingChild(HWND hParent, int nId) {
 }  // namespace
 
 TEST_F(BackstagePopup, TheSystemButtonOpensTheViewUnderTheTabsAndEscapeClosesIt) {
-  auto* pSystem = new CKTPRibbonControlSystemButton();
-  m_pRibbon->SetSystemButton(pSystem);
-  pSystem->InternalRelease();
-  auto* pView = new CKTPRibbonBackstageView();
-  pSystem->SetCommandBar(pView);
-  pView->InternalRelease();
+  CKTPRibbonControlSystemButton* pSystem = nullptr;
+  CKTPRibbonBackstageView* pView = AddView(&pSystem);
   const HWND hPane = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 100, 100, m_site.GetSafeHwnd(), nullptr,
                                       ::GetModuleHandleW(nullptr), nullptr);
   pView->AddCommand(1, L"&Open");
@@ -123,12 +122,8 @@ TEST_F(BackstagePopup, OnlyTheSystemButtonOpensIt) {
 }
 
 TEST_F(BackstagePopup, AViewDestroyedWithItsSiteNoLongerCountsAsOpen) {
-  auto* pSystem = new CKTPRibbonControlSystemButton();
-  m_pRibbon->SetSystemButton(pSystem);
-  pSystem->InternalRelease();
-  auto* pView = new CKTPRibbonBackstageView();
-  pSystem->SetCommandBar(pView);
-  pView->InternalRelease();
+  CKTPRibbonControlSystemButton* pSystem = nullptr;
+  CKTPRibbonBackstageView* pView = AddView(&pSystem);
   pView->AddCommand(1, L"Open");
   ASSERT_TRUE(pSystem->OnSetPopup(TRUE));
   ASSERT_TRUE(m_pRibbon->IsBackstageVisible());
@@ -141,12 +136,8 @@ TEST_F(BackstagePopup, AViewDestroyedWithItsSiteNoLongerCountsAsOpen) {
 // children are hidden before they are installed and shown again after they
 // are gone, so that each hide and show does not pass through them.
 TEST_F(BackstagePopup, TheSiteChildrenAreHiddenAndShownWithoutTheKeyboardHooks) {
-  auto* pSystem = new CKTPRibbonControlSystemButton();
-  m_pRibbon->SetSystemButton(pSystem);
-  pSystem->InternalRelease();
-  auto* pView = new CKTPRibbonBackstageView();
-  pSystem->SetCommandBar(pView);
-  pView->InternalRelease();
+  CKTPRibbonControlSystemButton* pSystem = nullptr;
+  CKTPRibbonBackstageView* pView = AddView(&pSystem);
   pView->AddCommand(1, L"&Open");
   ASSERT_FALSE(KTPKeyboardManager()->IsKeyboardHooked());
   const HWND hChild = CreateHookWatchingChild(m_site.GetSafeHwnd(), 700);
@@ -245,12 +236,8 @@ TEST_F(BackstagePopup, OverlayModeTakesTheTabRowAndGivesTheRibbonBack) {
 // button's part goes through the menu to the button; a button beside the
 // tabs (any other style) keeps its rectangle.
 TEST_F(BackstagePopup, TheApplicationMenuOverlapsTheRoundButtonAndLetsItsMouseThrough) {
-  auto* pSystem = new CKTPRibbonControlSystemButton();
-  m_pRibbon->SetSystemButton(pSystem);
-  pSystem->InternalRelease();
-  auto* pMenu = new CKTPRibbonSystemPopupBar();
-  pSystem->SetCommandBar(pMenu);
-  pMenu->InternalRelease();
+  CKTPRibbonControlSystemButton* pSystem = nullptr;
+  CKTPRibbonSystemPopupBar* pMenu = AddSystemButton(new CKTPRibbonSystemPopupBar(), &pSystem);
   pMenu->GetControls()->Add(new CKTPControlButton, 1)->SetCaption(L"New");
   ASSERT_TRUE(m_pRibbon->IsCaptionVisible());
   pSystem->SetRect(CRect(0, 0, 40, 40));
