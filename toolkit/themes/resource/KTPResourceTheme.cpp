@@ -69,7 +69,8 @@ void ReplacePartPainter(TSlot*& pSlot, CKTPPaintManager* pOwner) {
 }  // namespace
 
 void KTPInstallResourceTheme() {
-  static const KTPPaintManagerThemeEntry entry = {5, &CreateResourceTheme, TRUE};
+  // The look draws its frame from its bitmaps: composed frames are off.
+  static const KTPPaintManagerThemeEntry entry = {5, &CreateResourceTheme, FALSE};
   KTPInstallPaintManagerThemes(&entry, 1);
 }
 

@@ -65,7 +65,8 @@ BOOL RibbonLookEndsRow(CKTPControl* pControl) {
 }  // namespace
 
 void KTPInstallRibbonTheme() {
-  static const KTPPaintManagerThemeEntry entry = {6, &CreateRibbonLook, TRUE};
+  // The look draws its frame from its bitmaps: composed frames are off.
+  static const KTPPaintManagerThemeEntry entry = {6, &CreateRibbonLook, FALSE};
   KTPInstallPaintManagerThemes(&entry, 1);
 }
 
