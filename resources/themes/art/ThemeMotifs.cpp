@@ -545,9 +545,12 @@ void DrawTreeRings(MotifInk& ink) {
   const float cx = 176, cy = 30;
   MotifRandom rnd(13);
   float r = 2.5f;
+  // One grain for every ring, drifting a little from ring to ring, so that
+  // the rings stay nested.
+  float p1 = rnd.Range(0, 6.28f), p2 = rnd.Range(0, 6.28f);
   for (int i = 0; i < 16; ++i) {
-    const float p1 = rnd.Range(0, 6.28f), p2 = rnd.Range(0, 6.28f);
-    const float k1 = rnd.Range(0.03f, 0.07f), k2 = rnd.Range(0.01f, 0.03f);
+    p1 += rnd.Range(-0.15f, 0.15f), p2 += rnd.Range(-0.2f, 0.2f);
+    const float k1 = 0.05f, k2 = 0.02f;
     ink.Line(MotifArc(cx, cy, r * 1.15f, r, 0, 2 * kMotifPi,
                       [=](float a) { return k1 * std::sin(3 * a + p1) + k2 * std::sin(7 * a + p2); },
                       std::max(24, static_cast<int>(r * 8))),

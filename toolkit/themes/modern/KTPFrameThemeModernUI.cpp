@@ -124,7 +124,7 @@ void CKTPFrameThemeModernUI::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId,
   const CKTPColorSetCaptionButton& colors =
       bPressed ? m_csPressed : bSelected ? m_csHot : bActive ? m_csActive : m_csInactive;
   pPart->SetColors(colors);
-  pPart->RenderMarkup(pDC, rc);
+  pPart->RenderMarkupCached(pDC, rc);
 }
 
 void CKTPFrameThemeModernUI::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed,

@@ -153,7 +153,7 @@ void CKTPFrameThemeNativeWindows10::DrawFrameCaptionButton(CDC* pDC, CRect rc, i
   if (!pPart || !pDC) return;
   const BOOL bBackstage = pRibbonBar && pRibbonBar->IsCaptionOnly();
   pPart->SetColors(GetCaptionButtonColorSet(nId, bSelected, bPressed, bActive, bBackstage));
-  pPart->RenderMarkup(pDC, rc);
+  pPart->RenderMarkupCached(pDC, rc);
 }
 
 void CKTPFrameThemeNativeWindows10::LoadParts(HZIP hZip, CKTPMarkupContext* pContext) {
@@ -299,7 +299,7 @@ void CKTPFrameThemeNativeWindows11::DrawFrameCaptionButton(CDC* pDC, CRect rc, i
   if (!pPart || !pDC) return;
   const BOOL bBackstage = pRibbonBar && pRibbonBar->IsCaptionOnly();
   pPart->SetColors(GetCaptionButtonColorSet11(nId, bSelected, bPressed, bActive, bBackstage));
-  pPart->RenderMarkup(pDC, rc);
+  pPart->RenderMarkupCached(pDC, rc);
 }
 
 void CKTPFrameThemeNativeWindows11::DrawRoundedOutline(CDC* pDC, CKTPCommandBarsFrameHook* pHook, CSize szWindow,

@@ -75,7 +75,7 @@ void CKTPFrameThemeOffice2013::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nI
   if (!pPart || !pDC) return;
   const BOOL bBackstage = pRibbonBar && pRibbonBar->IsCaptionOnly();
   pPart->SetColors(GetCaptionButtonColorSet(nId, bSelected, bPressed, bActive, bBackstage));
-  pPart->RenderMarkup(pDC, rc);
+  pPart->RenderMarkupCached(pDC, rc);
 }
 
 void CKTPFrameThemeOffice2013::RefreshMetrics() {

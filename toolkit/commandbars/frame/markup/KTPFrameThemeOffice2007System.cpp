@@ -219,15 +219,15 @@ void CKTPFrameThemeOffice2007System::DrawFrameCaptionButton(CDC* pDC, CRect rc, 
                                                             CKTPRibbonBar* /*pRibbonBar*/) {
   if (!pDC || rc.IsRectEmpty()) return;
   if (bPressed) {
-    GetPart(PartCaptionButtonPressed)->RenderMarkup(pDC, rc);
+    GetPart(PartCaptionButtonPressed)->RenderMarkupCached(pDC, rc);
   } else if (bSelected) {
-    GetPart(PartCaptionButtonSelected)->RenderMarkup(pDC, rc);
+    GetPart(PartCaptionButtonSelected)->RenderMarkupCached(pDC, rc);
   }
   CKTPMarkupThemePart* pGlyph = GetGlyphPart(nId, rc.Width());
   if (!pGlyph) return;
   const CSize sz = pGlyph->Measure(rc.Width(), rc.Height());
   const CPoint pt((rc.left + rc.right - sz.cx) / 2, (rc.top + rc.bottom - sz.cy) / 2);
-  pGlyph->RenderMarkup(pDC, CRect(pt, sz));
+  pGlyph->RenderMarkupCached(pDC, CRect(pt, sz));
 }
 
 void CKTPFrameThemeOffice2007System::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected,
@@ -251,5 +251,5 @@ void CKTPFrameThemeOffice2007System::RefreshMetrics() {
 }
 
 void CKTPFrameThemeOffice2007System::DrawCaptionBackground(CDC* pDC, CRect rc, CWnd* /*pSite*/, BOOL bActive) {
-  GetPart(bActive ? PartCaptionActive : PartCaptionInactive)->RenderMarkup(pDC, rc);
+  GetPart(bActive ? PartCaptionActive : PartCaptionInactive)->RenderMarkupCached(pDC, rc);
 }

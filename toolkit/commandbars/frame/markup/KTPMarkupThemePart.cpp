@@ -2,6 +2,8 @@
 // the caption-button colour set and the style archive's resource.
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/Module.h"
@@ -21,6 +23,7 @@ CKTPMarkupThemePart::~CKTPMarkupThemePart() { KTPMarkupReleaseElement(m_pElement
 
 BOOL CKTPMarkupThemePart::LoadPart(HZIP hZip, LPCWSTR lpszPartName, CKTPMarkupContext* pContext) {
   KTPMarkupReleaseElement(m_pElement);
+  Changed();
   if (!hZip || !lpszPartName) return FALSE;
   int nIndex = -1;
   ZipEntry entry{};
@@ -51,6 +54,116 @@ void CKTPMarkupThemePart::RenderMarkup(CDC* pDC, CRect rc) {
   KTPMarkupRenderElement(m_pElement, pDC ? pDC->m_hDC : nullptr, &rc);
 }
 
+void CKTPMarkupThemePart::RenderMarkupCached(CDC* pDC, CRect rc) {
+  if (!m_pElement || !pDC || rc.IsRectEmpty()) return;
+  for (const CPicture& picture : m_pictures)
+    if (picture.Matches(rc.Size(), m_nRevision)) {
+      picture.Draw(pDC->m_hDC, rc);
+      return;
+    }
+  CPicture& picture = m_pictures[m_nNextPicture];
+  m_nNextPicture = (m_nNextPicture + 1) % kPictures;
+  if (picture.Take(m_pElement, rc.Size(), m_nRevision))
+    picture.Draw(pDC->m_hDC, rc);
+  else
+    RenderMarkup(pDC, rc);
+}
+
+void CKTPMarkupThemePart::CPicture::Reset() {
+  if (m_hBitmap) ::DeleteObject(m_hBitmap);
+  m_hBitmap = nullptr;
+}
+
+namespace {
+
+// A top-down 32-bit DIB section of the size, every byte `fill`.
+HBITMAP KTPThemePartSurface(CSize sz, BYTE fill, DWORD** ppBits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = sz.cx;
+  info.bmiHeader.biHeight = -sz.cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pvBits = nullptr;
+  HBITMAP hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pvBits, nullptr, 0);
+  if (!hBitmap || !pvBits) {
+    if (hBitmap) ::DeleteObject(hBitmap);
+    return nullptr;
+  }
+  ::memset(pvBits, fill, static_cast<size_t>(sz.cx) * static_cast<size_t>(sz.cy) * 4);
+  *ppBits = static_cast<DWORD*>(pvBits);
+  return hBitmap;
+}
+
+}  // namespace
+
+BOOL CKTPMarkupThemePart::CPicture::Take(CKTPMarkupUIElement* pElement, CSize sz, UINT nRevision) {
+  Reset();
+  // A frame's parts are strips and buttons; a larger part renders directly.
+  if (sz.cx <= 0 || sz.cy <= 0 || static_cast<LONGLONG>(sz.cx) * sz.cy > 4096LL * 4096) return FALSE;
+  DWORD* pBlack = nullptr;
+  DWORD* pWhite = nullptr;
+  HBITMAP hBlack = KTPThemePartSurface(sz, 0x00, &pBlack);
+  HBITMAP hWhite = hBlack ? KTPThemePartSurface(sz, 0xFF, &pWhite) : nullptr;
+  HDC hMem = hWhite ? ::CreateCompatibleDC(nullptr) : nullptr;
+  if (!hMem) {
+    if (hBlack) ::DeleteObject(hBlack);
+    if (hWhite) ::DeleteObject(hWhite);
+    return FALSE;
+  }
+  const RECT rc{0, 0, sz.cx, sz.cy};
+  const HGDIOBJ hOld = ::SelectObject(hMem, hBlack);
+  KTPMarkupRenderElement(pElement, hMem, &rc);
+  ::SelectObject(hMem, hWhite);
+  KTPMarkupRenderElement(pElement, hMem, &rc);
+  ::SelectObject(hMem, hOld);
+  ::DeleteDC(hMem);
+  ::GdiFlush();
+  // What the part covers is the same over black and over white; what it
+  // leaves shows the backdrop, so the difference is the coverage, and the
+  // render over black is the premultiplied colour.
+  BOOL bOpaque = TRUE;
+  const size_t nPixels = static_cast<size_t>(sz.cx) * static_cast<size_t>(sz.cy);
+  for (size_t i = 0; i < nPixels; ++i) {
+    const DWORD b = pBlack[i], w = pWhite[i];
+    int nSeen = 0;
+    for (int nShift : {0, 8, 16}) {
+      const int d = static_cast<int>((w >> nShift) & 0xFF) - static_cast<int>((b >> nShift) & 0xFF);
+      nSeen = std::max(nSeen, d);
+    }
+    const DWORD a = static_cast<DWORD>(255 - std::min(nSeen, 255));
+    DWORD rgb = b & 0x00FFFFFF;
+    if (a < 255) {
+      bOpaque = FALSE;
+      DWORD clamped = 0;
+      for (int nShift : {0, 8, 16}) clamped |= std::min<DWORD>((rgb >> nShift) & 0xFF, a) << nShift;
+      rgb = clamped;
+    }
+    pBlack[i] = (a << 24) | rgb;
+  }
+  ::DeleteObject(hWhite);
+  m_hBitmap = hBlack;
+  m_size = sz;
+  m_nRevision = nRevision;
+  m_bOpaque = bOpaque;
+  return TRUE;
+}
+
+void CKTPMarkupThemePart::CPicture::Draw(HDC hDC, const CRect& rc) const {
+  HDC hMem = ::CreateCompatibleDC(hDC);
+  if (!hMem) return;
+  const HGDIOBJ hOld = ::SelectObject(hMem, m_hBitmap);
+  if (m_bOpaque) {
+    ::BitBlt(hDC, rc.left, rc.top, m_size.cx, m_size.cy, hMem, 0, 0, SRCCOPY);
+  } else {
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::GdiAlphaBlend(hDC, rc.left, rc.top, m_size.cx, m_size.cy, hMem, 0, 0, m_size.cx, m_size.cy, blend);
+  }
+  ::SelectObject(hMem, hOld);
+  ::DeleteDC(hMem);
+}
+
 CKTPMarkupObject* CKTPMarkupThemePart::FindTyped(LPCWSTR lpszName, const CKTPMarkupType* pType) const {
   if (!m_pElement) return nullptr;
   return KTPMarkupDynamicCast(pType, m_pElement->FindName(lpszName));
@@ -70,38 +183,45 @@ void KTPThemePartSetTextBlock(CKTPMarkupObject* pTextBlock, CKTPMarkupDependency
 }  // namespace
 
 void CKTPMarkupThemePart::SetCaptionText(LPCWSTR lpszText) {
+  Changed();
   if (CKTPMarkupObject* p = FindTyped(L"CaptionText", CKTPMarkupTextBlock::GetClassType()))
     KTPThemePartSetTextBlock(p, CKTPMarkupTextBlock::m_pTextProperty, CKTPMarkupString::CreateValue(lpszText ? lpszText : L""));
 }
 
 void CKTPMarkupThemePart::SetCaption(LPCWSTR lpszText) {
+  Changed();
   if (CKTPMarkupObject* p = FindTyped(L"Caption", CKTPMarkupTextBlock::GetClassType()))
     KTPThemePartSetTextBlock(p, CKTPMarkupTextBlock::m_pTextProperty, CKTPMarkupString::CreateValue(lpszText ? lpszText : L""));
 }
 
 void CKTPMarkupThemePart::SetCaptionTextFontFamily(LPCWSTR lpszFace) {
+  Changed();
   if (CKTPMarkupObject* p = FindTyped(L"CaptionText", CKTPMarkupTextBlock::GetClassType()))
     KTPThemePartSetTextBlock(p, CKTPMarkupTextElement::m_pFontFamilyProperty,
                              CKTPMarkupString::CreateValue(lpszFace ? lpszFace : L""));
 }
 
 void CKTPMarkupThemePart::SetCaptionFontFamily(LPCWSTR lpszFace) {
+  Changed();
   if (CKTPMarkupObject* p = FindTyped(L"Caption", CKTPMarkupTextBlock::GetClassType()))
     KTPThemePartSetTextBlock(p, CKTPMarkupTextElement::m_pFontFamilyProperty,
                              CKTPMarkupString::CreateValue(lpszFace ? lpszFace : L""));
 }
 
 void CKTPMarkupThemePart::SetCaptionTextFontSize(int nSize) {
+  Changed();
   if (CKTPMarkupObject* p = FindTyped(L"CaptionText", CKTPMarkupTextBlock::GetClassType()))
     KTPThemePartSetTextBlock(p, CKTPMarkupTextElement::m_pFontSizeProperty, new CKTPMarkupInt(nSize));
 }
 
 void CKTPMarkupThemePart::SetCaptionFontSize(int nSize) {
+  Changed();
   if (CKTPMarkupObject* p = FindTyped(L"Caption", CKTPMarkupTextBlock::GetClassType()))
     KTPThemePartSetTextBlock(p, CKTPMarkupTextElement::m_pFontSizeProperty, new CKTPMarkupInt(nSize));
 }
 
 void CKTPMarkupThemePart::SetCaptionTextForeground(COLORREF clr) {
+  Changed();
   if (CKTPMarkupObject* p = FindTyped(L"CaptionText", CKTPMarkupTextBlock::GetClassType()))
     KTPThemePartSetTextBlock(p, CKTPMarkupTextElement::m_pForegroundProperty, new CKTPMarkupSolidColorBrush(clr));
 }
@@ -109,6 +229,11 @@ void CKTPMarkupThemePart::SetCaptionTextForeground(COLORREF clr) {
 void CKTPModernUIFrameBorder::SetColors(COLORREF clrBorder, COLORREF clrBackground) {
   CKTPMarkupObject* pBorder = FindTyped(L"Border", CKTPMarkupBorder::GetClassType());
   if (!pBorder) return;
+  if (m_nSetRevision == m_nRevision && m_clrSetBorder == clrBorder && m_clrSetBackground == clrBackground) return;
+  Changed();
+  m_nSetRevision = m_nRevision;
+  m_clrSetBorder = clrBorder;
+  m_clrSetBackground = clrBackground;
   pBorder->SetValue(CKTPMarkupBorder::m_pBorderBrushProperty, new CKTPMarkupSolidColorBrush(clrBorder));
   pBorder->SetValue(CKTPMarkupBorder::m_pBackgroundProperty, new CKTPMarkupSolidColorBrush(clrBackground));
 }
@@ -116,6 +241,11 @@ void CKTPModernUIFrameBorder::SetColors(COLORREF clrBorder, COLORREF clrBackgrou
 void CKTPModernUIFrameCaptionButton::SetColors(const CKTPColorSetCaptionButton& colors) {
   if (!m_pElement) return;
   const COLORREF clrBackground = colors.m_clrBackground;
+  const COLORREF clrSet[3] = {clrBackground, colors.m_clrBorder, colors.m_clrFill};
+  if (m_nSetRevision == m_nRevision && std::equal(clrSet, clrSet + 3, m_clrSet)) return;
+  Changed();
+  m_nSetRevision = m_nRevision;
+  std::copy(clrSet, clrSet + 3, m_clrSet);
   if (CKTPMarkupObject* pBorder = FindTyped(L"Border", CKTPMarkupBorder::GetClassType())) {
     // -1 takes the local value away, so that the part's own (if any) applies.
     pBorder->SetValue(CKTPMarkupBorder::m_pBackgroundProperty,

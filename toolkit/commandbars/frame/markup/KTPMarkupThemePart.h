@@ -48,6 +48,11 @@ class CKTPMarkupThemePart {
   CSize Measure(int cx, int cy);
   // Renders the element into the rectangle; nothing while empty.
   void RenderMarkup(CDC* pDC, CRect rc);
+  // The same picture, kept from the last render at this size while the part
+  // is unchanged (not reloaded, no setter changing it) and drawn with its
+  // coverage: for parts drawn on every paint with the same colours, such as
+  // a frame's borders and caption buttons.
+  void RenderMarkupCached(CDC* pDC, CRect rc);
   BOOL IsLoaded() const { return m_pElement != nullptr; }
   CKTPMarkupUIElement* GetElement() const { return m_pElement; }
 
@@ -65,14 +70,50 @@ class CKTPMarkupThemePart {
  protected:
   // The named element of the part when it is of the markup type, else NULL.
   CKTPMarkupObject* FindTyped(LPCWSTR lpszName, const CKTPMarkupType* pType) const;
+  // Counts every change of the element: a load, a setter that changed it.
+  void Changed() { ++m_nRevision; }
 
   CKTPMarkupUIElement* m_pElement = nullptr;
+  UINT m_nRevision = 0;
+
+ private:
+  // The last picture: premultiplied 32-bit pixels (the render over black,
+  // its coverage from the render over white), its size and revision.
+  class CPicture {
+   public:
+    CPicture() = default;
+    ~CPicture() { Reset(); }
+    CPicture(const CPicture&) = delete;
+    CPicture& operator=(const CPicture&) = delete;
+    BOOL Matches(CSize sz, UINT nRevision) const {
+      return m_hBitmap && m_size == sz && m_nRevision == nRevision;
+    }
+    BOOL Take(CKTPMarkupUIElement* pElement, CSize sz, UINT nRevision);
+    void Draw(HDC hDC, const CRect& rc) const;
+    void Reset();
+
+   private:
+    HBITMAP m_hBitmap = nullptr;
+    CSize m_size;
+    UINT m_nRevision = 0;
+    BOOL m_bOpaque = FALSE;
+  };
+  // A part may be drawn at more than one size on each paint (a side border
+  // beside the caption and below it): a few pictures, the oldest replaced.
+  static constexpr int kPictures = 4;
+  CPicture m_pictures[kPictures];
+  int m_nNextPicture = 0;
 };
 
 // A frame border: "Border" (a Border) takes the border and background colours.
 class CKTPModernUIFrameBorder : public CKTPMarkupThemePart {
  public:
+  // Colours the same as the last ones set on this element change nothing.
   void SetColors(COLORREF clrBorder, COLORREF clrBackground);
+
+ private:
+  COLORREF m_clrSetBorder = CLR_NONE, m_clrSetBackground = CLR_NONE;
+  UINT m_nSetRevision = static_cast<UINT>(-1);
 };
 
 class CKTPColorSetCaptionButton;
@@ -83,7 +124,12 @@ class CKTPColorSetCaptionButton;
 // "Fill" the fill colour as stroke and fill.
 class CKTPModernUIFrameCaptionButton : public CKTPMarkupThemePart {
  public:
+  // Colours the same as the last ones set on this element change nothing.
   void SetColors(const CKTPColorSetCaptionButton& colors);
+
+ private:
+  COLORREF m_clrSet[3] = {CLR_NONE, CLR_NONE, CLR_NONE};
+  UINT m_nSetRevision = static_cast<UINT>(-1);
 };
 
 class CKTPColorSetCaptionButton {

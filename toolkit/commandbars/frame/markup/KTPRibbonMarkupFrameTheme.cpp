@@ -89,7 +89,7 @@ void CKTPRibbonMarkupFrameTheme::DrawFrameBorders(CDC* pDC, CKTPCommandBarsFrame
     CKTPMarkupThemePart* pPart = GetFramePart(nPart, bActive);
     if (!pPart) continue;
     const CRect rc = GetFramePartRect(nPart, rcWindow, rcClient, nCaptionSide);
-    if (!rc.IsRectEmpty()) pPart->RenderMarkup(pDC, rc);
+    if (!rc.IsRectEmpty()) pPart->RenderMarkupCached(pDC, rc);
   }
 }
 

@@ -188,6 +188,109 @@ TEST_F(MarkupThemePart, CaptionButtonSetColorsByShapeNameAndClearsOnMinusOne) {
   EXPECT_EQ(Named_(part, L"Border")->GetValue(CKTPMarkupBorder::m_pBackgroundProperty), nullptr);
 }
 
+namespace {
+
+// A 32-bit top-down bitmap in a memory DC over a backdrop that changes from
+// pixel to pixel, so that whatever a part leaves uncovered shows.
+class PartPicture {
+ public:
+  PartPicture(int cx, int cy) : m_cx(cx), m_cy(cy) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), cx, -cy, 1, 32, BI_RGB};
+    m_hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pBits), nullptr, 0);
+    m_dc.CreateCompatibleDC(nullptr);
+    m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
+    for (int y = 0; y < cy; ++y)
+      for (int x = 0; x < cx; ++x) m_pBits[y * cx + x] = ((x * 9) & 0xFF) << 16 | ((y * 11) & 0xFF) << 8 | 0x40;
+  }
+  ~PartPicture() {
+    ::SelectObject(m_dc.m_hDC, m_hOld);
+    ::DeleteObject(m_hBitmap);
+  }
+  PartPicture(const PartPicture&) = delete;
+  PartPicture& operator=(const PartPicture&) = delete;
+  CDC* DC() { return &m_dc; }
+  // The largest difference of one channel between the two pictures.
+  int MostApart(const PartPicture& other) const {
+    ::GdiFlush();
+    int n = 0;
+    for (int i = 0; i < m_cx * m_cy; ++i)
+      for (int nShift : {0, 8, 16})
+        n = std::max(n, std::abs(static_cast<int>((m_pBits[i] >> nShift) & 0xFF) -
+                                 static_cast<int>((other.m_pBits[i] >> nShift) & 0xFF)));
+    return n;
+  }
+
+ private:
+  int m_cx, m_cy;
+  HBITMAP m_hBitmap = nullptr;
+  HGDIOBJ m_hOld = nullptr;
+  DWORD* m_pBits = nullptr;
+  CDC m_dc;
+};
+
+}  // namespace
+
+// The kept picture draws what the part itself draws, over a backdrop that
+// shows through where the part leaves it (no background, -1) and not where
+// it covers it; each change of colours, each setter and each load is drawn
+// afresh, and going back to earlier colours shows them, not the last ones.
+TEST_F(MarkupThemePart, CachedRenderDrawsWhatThePartDraws) {
+  CKTPModernUIFrameCaptionButton part;
+  ASSERT_TRUE(Load(part,
+                   "<Border Name='Border'><Canvas Name='Canvas' Width='11' Height='11' "
+                   "HorizontalAlignment='Center' VerticalAlignment='Center'>"
+                   "<Rectangle Name='Outline' Width='11' Height='11' StrokeThickness='1'/>"
+                   "<Line Name='Stroke' X1='0' Y1='0' X2='11' Y2='11' StrokeThickness='1'/>"
+                   "<Rectangle Name='Fill' Canvas.Left='4' Canvas.Top='4' Width='3' Height='3'/>"
+                   "</Canvas></Border>"));
+  const CRect rc(3, 2, 49, 28);
+  const struct {
+    COLORREF clrBackground, clrBorder, clrFill;
+  } rows[] = {{CLR_NONE, RGB(20, 20, 20), RGB(200, 30, 30)},
+              {RGB(0, 90, 180), RGB(255, 255, 255), RGB(255, 255, 255)},
+              {CLR_NONE, RGB(20, 20, 20), RGB(200, 30, 30)},
+              {RGB(240, 240, 240), RGB(10, 200, 10), RGB(0, 0, 0)}};
+  for (int nPass = 0; nPass < 2; ++nPass)
+    for (const auto& row : rows) {
+      SCOPED_TRACE(::testing::Message() << "pass " << nPass << ", background " << std::hex << row.clrBackground);
+      CKTPColorSetCaptionButton colors;
+      colors.m_clrBackground.SetStandardValue(row.clrBackground);
+      colors.m_clrBorder.SetStandardValue(row.clrBorder);
+      colors.m_clrFill.SetStandardValue(row.clrFill);
+      part.SetColors(colors);
+      PartPicture direct(52, 30), cached(52, 30), untouched(52, 30);
+      part.RenderMarkup(direct.DC(), rc);
+      part.RenderMarkupCached(cached.DC(), rc);
+      EXPECT_LE(cached.MostApart(direct), 2);
+      PartPicture again(52, 30);
+      part.RenderMarkupCached(again.DC(), rc);
+      EXPECT_LE(again.MostApart(direct), 2) << "drawn from the kept picture";
+      EXPECT_GT(direct.MostApart(untouched), 100) << "the part draws something";
+    }
+
+  // A setter and a reload are drawn afresh too.
+  PartPicture before(52, 30);
+  part.RenderMarkupCached(before.DC(), rc);
+  ASSERT_TRUE(Load(part, "<Border Name='Border' Background='#FF102030'/>"));
+  PartPicture direct(52, 30), cached(52, 30);
+  part.RenderMarkup(direct.DC(), rc);
+  part.RenderMarkupCached(cached.DC(), rc);
+  EXPECT_LE(cached.MostApart(direct), 2);
+  EXPECT_GT(cached.MostApart(before), 100);
+
+  // A border part at two sizes on one paint keeps both.
+  CKTPModernUIFrameBorder border;
+  ASSERT_TRUE(Load(border, "<Border Name='Border' BorderThickness='1,0,0,0'/>"));
+  border.SetColors(RGB(250, 0, 0), RGB(0, 0, 250));
+  for (const CRect& r : {CRect(0, 0, 4, 30), CRect(10, 0, 14, 12), CRect(0, 0, 4, 30)}) {
+    PartPicture d(52, 30), c(52, 30);
+    border.RenderMarkup(d.DC(), r);
+    border.RenderMarkupCached(c.DC(), r);
+    EXPECT_LE(c.MostApart(d), 2) << r.left << "," << r.bottom;
+  }
+}
+
 TEST_F(MarkupThemePart, ColorSetReadsStandardValuesAndKeepsCustomOnes) {
   CKTPColorSetCaptionButton colors;
   colors.m_clrFill.SetCustomValue(RGB(1, 1, 1));
