@@ -100,11 +100,28 @@ KESTRO_BENCH_FIGURE(themes_office2013_switch_vs_parsing_its_parts) {
     pTheme->AddExtension(pColors, TRUE);
     pRoot->AddExtension(pTheme, TRUE);
   }
+  // The ribbon's parts bind to the brushes its painter publishes: they
+  // parse in such a painter's context, the rest in the one above. Which
+  // context a text needs is found once, outside the timing.
+  CKTPPaintManager* pRibbonLook = CKTPPaintManager::CreateTheme(12);
+  pRibbonLook->RefreshMetrics();
+  auto* pRibbonPainter = new CKTPRibbonOffice2013Theme(pRibbonLook);
+  pRibbonPainter->RefreshMetrics();
+  std::vector<CKTPMarkupContext*> contexts;
+  for (const std::wstring& text : texts) {
+    CKTPMarkupContext* pFound = nullptr;
+    for (CKTPMarkupContext* pTry : {pRibbonPainter->GetMarkupContext(), pContext}) {
+      CKTPMarkupUIElement* pElement = pFound ? nullptr : KTPMarkupParseText(pTry, text.c_str());
+      if (pElement) pFound = pTry;
+      KTPMarkupReleaseElement(pElement);
+    }
+    contexts.push_back(pFound ? pFound : pContext);
+  }
   int nParsed = 0, nLoaded = 0;
   auto parseAll = [&] {
     nParsed = 0;
-    for (const std::wstring& text : texts) {
-      CKTPMarkupUIElement* pElement = KTPMarkupParseText(pContext, text.c_str());
+    for (size_t i = 0; i < texts.size(); ++i) {
+      CKTPMarkupUIElement* pElement = KTPMarkupParseText(contexts[i], texts[i].c_str());
       nParsed += pElement != nullptr;
       KTPMarkupReleaseElement(pElement);
     }
@@ -133,6 +150,8 @@ KESTRO_BENCH_FIGURE(themes_office2013_switch_vs_parsing_its_parts) {
                 " parts loaded from XAML_STYLE / its " + std::to_string(texts.size()) + " texts parsed (" +
                 std::to_string(nParsed) + " parse), goal <= 1.5";
   CKTPPaintManager::SetTheme(0);
+  pRibbonPainter->InternalRelease();
+  pRibbonLook->InternalRelease();
   KTPMarkupReleaseContext(pContext, TRUE);
   KTPResourceImages()->SetHandle(nullptr, nullptr);
   KTPSetPaintManagerCompositionQuery(nullptr);
