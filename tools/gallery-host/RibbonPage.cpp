@@ -29,6 +29,8 @@
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
+#include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
+#include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
@@ -761,6 +763,56 @@ void shootFlatLooks(Album& album) {
                                                     L"Visual Studio 2019 ribbon");
 }
 
+// The backstage view in a flat look's overlay mode: the ribbon keeps its
+// caption and a 64-pixel tab row above the view, the quick-access toolbar
+// goes, and the File button heads the menu column.
+void shootOverlayBackstage(Album& album) {
+  const wchar_t* const kName = L"backstage-overlay";
+  const wchar_t* const kDescription =
+      L"The backstage view in the Office 2013 look (theme 12, FlatWhite.ini), in overlay mode: the ribbon keeps its "
+      L"caption and a 64-pixel tab row in caption-only mode, the quick-access toolbar is put away, and the File "
+      L"button stands at the top of the menu column; Info selected, its page beside.";
+  ResourceThemeScope theme(L"FlatWhite.ini");
+  if (!theme.loaded()) {
+    album.miss(kName, kDescription, L"the INI is not in the host");
+    return;
+  }
+  FlatRibbonPainterScope<CKTPRibbonOffice2013Theme> painter;
+  LookAtDpi look(12, 96);
+  RibbonScene scene(look.look(), 900, 4, false, true);
+  auto* pSystem = scene.ready() ? DYNAMIC_DOWNCAST(CKTPControlPopup, scene.ribbon()->GetSystemButton()) : nullptr;
+  if (!pSystem) {
+    album.miss(kName, kDescription, L"no ribbon with a system button");
+    return;
+  }
+  auto* pView = new CKTPRibbonBackstageView();
+  const HWND hPane = ::CreateWindowExW(0, L"STATIC", L"  Information about the report", WS_CHILD | SS_LEFT, 0, 0, 400,
+                                       300, scene.frame().GetSafeHwnd(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  pView->AddCommand(1, L"&Save");
+  pView->AddCommand(2, L"Save &As");
+  pView->AddTab(3, L"&Info", hPane)->SetItemDefault(TRUE);
+  pView->AddTab(4, L"&Recent", nullptr);
+  pView->AddTab(5, L"&Print", nullptr);
+  pView->AddCommand(6, L"E&xit");
+  pSystem->SetCommandBar(pView);
+  pView->InternalRelease();
+  scene.frame().SetForegroundWindow();
+  if (!pSystem->OnSetPopup(TRUE) || !pView->IsOverlayShown()) {
+    album.miss(kName, kDescription, L"the view did not open in overlay mode");
+  } else {
+    pView->UpdateWindow();
+    scene.ribbon()->UpdateWindow();
+    pump(150);
+    CRect rc;
+    scene.frame().GetWindowRect(&rc);
+    album.saveScreen(kName, kDescription, rc);
+    pView->Close();
+  }
+  pump(50);
+  pSystem->SetCommandBar(nullptr);
+  ::DestroyWindow(hPane);
+}
+
 }  // namespace
 
 namespace {
@@ -795,6 +847,7 @@ void shootRibbonBar(Album& album) {
   }
   shootSystemStyle(album);
   shootFlatLooks(album);
+  shootOverlayBackstage(album);
 }
 
 }  // namespace

@@ -78,8 +78,12 @@ void CKTPRibbonBackstageViewThemeResource::DrawControl(CDC* pDC, CKTPRibbonBacks
   const BOOL bActiveTab = pView->IsActiveTab(pControl);
   const BOOL bCommand = CKTPRibbonBackstageView::IsCommand(pControl);
   const COLORREF clrText = KTPResourceImages()->GetImageColor(L"Ribbon", L"BackstageMenuTextColor", 0);
+  // The selected tab's white text stands on its image's face; a style
+  // without that image leaves the column's text colour (white would vanish
+  // on the white column).
+  const BOOL bSelectedFace = bActiveTab && !bCommand && BackstageImage(L"BackstageMenuPage") != nullptr;
   if (!bEnabled) pDC->SetTextColor(KTPGetColor(35));
-  else if (bActiveTab && !bCommand) pDC->SetTextColor(RGB(255, 255, 255));
+  else if (bSelectedFace) pDC->SetTextColor(RGB(255, 255, 255));
   else if (clrText != 0) pDC->SetTextColor(clrText);
 
   const CRect rc = pControl->GetRect();

@@ -109,6 +109,14 @@ TEST(RibbonBackstagePaint, WithoutAThemeTheViewIsPlainWhiteAndTipsAreSmallBoxes)
   PaintView(pView, canvas);
   for (CPoint pt : {CPoint(0, 0), CPoint(3, 150), CPoint(3, pTab->GetRect().CenterPoint().y), CPoint(300, 100)})
     EXPECT_EQ(canvas.At(pt.x, pt.y), RGB(255, 255, 255)) << pt.x << "," << pt.y;
+  // The selected tab's caption is white only on its image's face: without
+  // the image it keeps the column's text colour, so it is still seen.
+  ASSERT_TRUE(pView->IsActiveTab(pTab));
+  int nInk = 0;
+  const CRect rcTab = pTab->GetRect();
+  for (int y = rcTab.top; y < rcTab.bottom; ++y)
+    for (int x = rcTab.left; x < rcTab.right; ++x) nInk += canvas.At(x, y) != RGB(255, 255, 255);
+  EXPECT_GT(nInk, 20) << "the selected tab's caption shows";
 
   // A one-character tip in a font of 13 px or less: 16 x 15 at 96 DPI.
   CKTPFont font;
