@@ -7,11 +7,15 @@
 //   loaded again on first use, since the look that goes empties their
 //   cache), the frame not hooked.
 // - Every id of the factory (0 to 21), the frame hooked, so that each
-//   switch also makes the look's frame painter and lays the frame out.
+//   switch also makes the look's frame painter and lays the frame out; each
+//   timed switch comes from the id before it (its look made current,
+//   laid out and painted untimed first), so the frame's borders, the bars'
+//   sizes and the look's images all change with it.
 #include "bench/bench.h"
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/frame/FrameWnd.h"
@@ -38,10 +42,11 @@ void PumpResourceFrame() {
   }
 }
 
-// SetTheme(nTheme) again with the bars told and the frame repainted,
-// against the repaint alone. The style named is loaded for the figure;
-// bHooked turns the frame hook on.
-bench::Result SwitchFigure(int nTheme, LPCWSTR lpszStyle, bool bHooked) {
+// SetTheme(nTheme) with the bars told and the frame repainted, against the
+// repaint alone: from nFrom's look (made current untimed before each
+// switch), or with nFrom -1 from nTheme's own. The style named is loaded for
+// the figure; bHooked turns the frame hook on.
+bench::Result SwitchFigure(int nTheme, LPCWSTR lpszStyle, bool bHooked, int nFrom = -1) {
   static const BOOL bStarted = KTPInitializeApplication(0);
   (void)bStarted;
   // The test display composes nothing: the hooked frame is the drawn one.
@@ -80,18 +85,21 @@ bench::Result SwitchFigure(int nTheme, LPCWSTR lpszStyle, bool bHooked) {
   frame.RecalcLayout();
   repaint();
 
+  // What a program does after SetTheme: the bars told, which lays them and
+  // the frame out, then everything painted now.
+  auto switchTo = [&](int nLook) {
+    CKTPPaintManager::SetTheme(nLook);
+    pOwner->RedrawCommandBars();
+    pOwner->RunPendingFrameLayout();
+    repaint();
+  };
+  std::function<void()> prepare;
+  if (nFrom >= 0) prepare = [&] { switchTo(nFrom); };
   bench::Result result = bench::compare(
-      1,
-      [&] {
-        // What a program does after SetTheme: the bars told, which lays
-        // them and the frame out, then everything painted now.
-        CKTPPaintManager::SetTheme(nTheme);
-        pOwner->RedrawCommandBars();
-        pOwner->RunPendingFrameLayout();
-        repaint();
-      },
-      repaint, 15);
-  result.note = "SetTheme(" + std::to_string(nTheme) + ")" + (lpszStyle ? " with the product style, " : ", ") +
+      1, [&] { switchTo(nTheme); }, repaint, 15, prepare);
+  result.note = "SetTheme(" + std::to_string(nTheme) + ")" +
+                (nFrom >= 0 ? " from " + std::to_string(nFrom) : std::string(" again")) +
+                (lpszStyle ? " with the product style, " : ", ") +
                 std::to_string(pOwner->GetCount()) + " docked bars" + (bHooked ? ", the frame hooked," : "") +
                 " laid out and repainted / the same frame repainted, goal <= 3";
   if (bHooked) pOwner->EnableFrameTheme(FALSE);
@@ -107,7 +115,7 @@ bench::Result SwitchFigure(int nTheme, LPCWSTR lpszStyle, bool bHooked) {
 const int kSwitchFigures = [] {
   for (int nTheme = 0; nTheme <= 21; ++nTheme)
     bench::registerFigure(("commandbars_theme_switch_" + std::to_string(nTheme) + "_hooked_vs_repaint").c_str(),
-                          [nTheme] { return SwitchFigure(nTheme, nullptr, true); });
+                          [nTheme] { return SwitchFigure(nTheme, nullptr, true, (nTheme + 21) % 22); });
   return 0;
 }();
 
