@@ -8,6 +8,7 @@
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/persistence/KTPCommandBarList.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/ribbon/bar/KTPRibbonBarQuickAccess.h"
@@ -265,6 +266,31 @@ void CKTPRibbonBar::OnRemoved() {
   if (m_pControlTab) m_pControlTab->DeleteAllItems();
   ReleaseKeptPicture();
   CKTPMenuBar::OnRemoved();
+}
+
+// --- The bars a saved layout lists. ---
+
+void CKTPRibbonBar::GenerateCommandBarList(DWORD& nID, void* pCommandBarList, void* pParam) {
+  auto* pList = static_cast<CKTPCommandBarList*>(pCommandBarList);
+  if (!pList || pList->Contains(this)) return;
+  if (m_bCustomizable) {
+    CKTPMenuBar::GenerateCommandBarList(nID, pCommandBarList, pParam);
+  } else {
+    if (!pList->AddOnce(this)) return;
+    InternalAddRef();  // the saver releases every listed bar
+  }
+  for (int i = 0; m_pQuickAccessControls && i < m_pQuickAccessControls->GetCount(); ++i) {
+    CKTPControl* pControl = m_pQuickAccessControls->GetAt(i);
+    if (!pControl->IsTemporary()) pControl->GenerateCommandBarList(nID, pCommandBarList, pParam);
+  }
+}
+
+void CKTPRibbonBar::RestoreCommandBarList(void* pCommandBarList) {
+  if (!pCommandBarList) return;
+  CBarHold hold(this);
+  if (m_bCustomizable) CKTPMenuBar::RestoreCommandBarList(pCommandBarList);
+  for (int i = 0; m_pQuickAccessControls && i < m_pQuickAccessControls->GetCount(); ++i)
+    m_pQuickAccessControls->GetAt(i)->RestoreCommandBarList(pCommandBarList);
 }
 
 // --- Copying. ---

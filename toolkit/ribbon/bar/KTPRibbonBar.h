@@ -143,6 +143,12 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   void SelectNextTab(BOOL bNext);
   // The wheel over the bar while its site is enabled; FALSE elsewhere.
   BOOL SelectNextTabByWheel(BOOL bNext);
+  // The tab row's tips first, then the controls'; an extended tip of a
+  // control in a group stands under the whole groups area.
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* pTI) const override;
+  // Tells the site (WM_TOOLBARRESET), watches the site again, resets as a
+  // tool bar and lays the bar out again.
+  void Reset(BOOL bAsk) override;
   // A non-client hit code for a client point of the caption or of the
   // empty tab row; 0 elsewhere.
   int HitTestCaption(CPoint point) const;
@@ -198,6 +204,12 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   void DoPropExchange(CKTPPropExchange* pPX) override;
   void Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
   CKTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
+  // The bars a saved layout numbers: a customizable ribbon's controls as a
+  // menu bar's; a fixed one saves no controls, so only the bar itself.
+  // Either way the quick-access controls, which the bar always saves, lead
+  // on to their popups' bars, and are linked to them again after loading.
+  void GenerateCommandBarList(DWORD& nID, void* pCommandBarList, void* pParam) override;
+  void RestoreCommandBarList(void* pCommandBarList) override;
   int IsControlEnabled(const CKTPControl* pControl) const override;
   void OnRemoved() override;
 
@@ -338,6 +350,9 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   void OnLButtonDblClk(UINT nFlags, CPoint point);
   void OnRButtonUp(UINT nFlags, CPoint point);
   LRESULT OnNcHitTest(CPoint point);
+  // Over the frame's sizing edge in the caption band, the site's sizing
+  // cursor.
+  LRESULT OnRibbonSetCursor(WPARAM wParam, LPARAM lParam);
   void OnMouseMove(UINT nFlags, CPoint point);
   void OnMouseLeave();
   void OnShowWindow(BOOL bShow, UINT nStatus);

@@ -62,6 +62,7 @@ BEGIN_MESSAGE_MAP(CKTPRibbonBar, CKTPMenuBar)
   ON_COMMAND_EX(ktpRibbonIdQuickAccessAbove, &CKTPRibbonBar::OnQuickAccessCommand)
   ON_COMMAND_EX(ktpRibbonIdQuickAccessCustomize, &CKTPRibbonBar::OnQuickAccessCommand)
   ON_MESSAGE(KTP_WM_CONTROLNOTIFY, &CKTPRibbonBar::OnControlNotify)
+  ON_MESSAGE(WM_SETCURSOR, &CKTPRibbonBar::OnRibbonSetCursor)
 END_MESSAGE_MAP()
 
 void CKTPRibbonBar::SetDwmDefWindowProc(PFNDWMDEFWINDOWPROC pfn) { g_pfnRibbonDwmDefWindowProc = pfn; }
@@ -72,6 +73,42 @@ int CKTPRibbonBar::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
   if (CKTPCommandBar::OnCreate(lpCreateStruct) == -1) return -1;
   HookSite();
   return 0;
+}
+
+LRESULT CKTPRibbonBar::OnRibbonSetCursor(WPARAM wParam, LPARAM lParam) {
+  CWnd* pSite = GetSite();
+  if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == m_hWnd && pSite && pSite->GetSafeHwnd()) {
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    const int nCode = HitTestCaption(point);
+    if (nCode >= HTLEFT && nCode <= HTBOTTOMRIGHT)
+      return pSite->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(pSite->GetSafeHwnd()),
+                                MAKELPARAM(nCode, HIWORD(lParam)));
+  }
+  return OnSetCursorMessage(wParam, lParam);
+}
+
+INT_PTR CKTPRibbonBar::OnToolHitTest(CPoint point, TOOLINFOW* pTI) const {
+  if (m_pControlTab && m_bTabsVisible && !m_bCaptionOnly && m_pControlTab->IsVisible() &&
+      m_rcTabControl.PtInRect(point)) {
+    const INT_PTR nTab = m_pControlTab->PerformToolHitTest(m_hWnd, point, pTI);
+    if (nTab != -1) return nTab;
+  }
+  const INT_PTR nHit = CKTPMenuBar::OnToolHitTest(point, pTI);
+  if (nHit == -1) return nHit;
+  CKTPControl* pControl = m_pControls ? m_pControls->HitTest(point) : nullptr;
+  if (pControl && pControl->GetRibbonGroup()) KTPRibbonPlaceTipUnderGroups(pTI, m_hWnd, m_rcGroups);
+  return nHit;
+}
+
+void CKTPRibbonBar::Reset(BOOL bAsk) {
+  CBarHold hold(this);
+  CWnd* pSite = GetSite();
+  if (pSite && pSite->GetSafeHwnd()) pSite->SendMessage(KTP_WM_TOOLBARRESET, 0, reinterpret_cast<LPARAM>(this));
+  if (GetSafeHwnd()) HookSite();
+  CKTPToolBar::Reset(bAsk);
+  OnRecalcLayout();
 }
 
 void CKTPRibbonBar::EnsureVisible(CKTPControl* pControl) {

@@ -203,7 +203,10 @@ INT_PTR CKTPRibbonTabPopupToolBar::OnToolHitTest(CPoint point, TOOLINFOW* pTI) c
   CKTPCommandBars* pCommandBars = GetCommandBars();
   if (!pCommandBars || !pCommandBars->GetToolTipContext()) return nHit;
   CKTPControl* pControl = m_pControls ? m_pControls->HitTest(point) : nullptr;
-  if (pControl && pControl->GetRibbonGroup()) pTI->rect = m_rcGroups;
+  if (pControl && pControl->GetRibbonGroup()) {
+    pTI->rect = m_rcGroups;
+    KTPRibbonPlaceTipUnderGroups(pTI, m_hWnd, m_rcGroups);
+  }
   return nHit;
 }
 

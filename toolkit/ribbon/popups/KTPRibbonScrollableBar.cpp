@@ -9,11 +9,17 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/tooltips/KTPToolTipLayout.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
 #include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
+
+void KTPRibbonPlaceTipUnderGroups(TOOLINFOW* pTI, HWND hWnd, const CRect& rcGroups) {
+  if (!pTI || pTI->cbSize != KTP_TOOLINFO_V2_SIZE || pTI->lParam == 0 || pTI->hwnd != hWnd) return;
+  reinterpret_cast<KTPTOOLINFOEXTENDED*>(pTI->lParam)->rcExclude = rcGroups;
+}
 
 // --- The scroll button. ---
 

@@ -9,6 +9,7 @@
 // only.
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "platform/platform.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
@@ -21,6 +22,11 @@ class CKTPRibbonTab;
 
 // The timer of a held scroll button, on its bar's window.
 constexpr UINT_PTR KTP_TIMER_RIBBON_GROUPS_SCROLL = 23345;
+
+// A tool record of the extended form that names hWnd has its tip placed
+// under rcGroups (client coordinates of hWnd) rather than under the cursor:
+// the tip of a control in a group stands against the whole groups area.
+void KTPRibbonPlaceTipUnderGroups(TOOLINFOW* pTI, HWND hWnd, const CRect& rcGroups);
 
 class CKTPRibbonScrollableBar {
  public:

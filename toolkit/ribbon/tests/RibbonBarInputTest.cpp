@@ -5,9 +5,12 @@
 // of a tab change, and the composited frame's caption buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
+#include "toolkit/common/tooltips/KTPToolTipLayout.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/tests/RibbonBarTestKit.h"
 
@@ -227,6 +230,77 @@ TEST_F(RibbonBarInput, ANewFrameTitleReachesTheCaptionAtTheNextIdleUpdate) {
   m_pRibbon->OnIdleUpdateCmdUI(TRUE, 0);
   EXPECT_EQ(m_pRibbon->m_strCaptionText, CString(L"Report.txt - Ribbon bar test"));
   m_owner->EnableFrameTheme(FALSE);
+}
+
+}  // namespace
+
+namespace {
+
+// With a frame hook the caption band's top edge sizes the frame: the
+// cursor there is the site's sizing cursor; elsewhere the bar's own.
+TEST_F(RibbonBarInput, TheCaptionsTopEdgeShowsTheSitesSizingCursor) {
+  ASSERT_TRUE(m_owner->EnableFrameTheme(TRUE));
+  m_pRibbon->OnRecalcLayout();
+  ASSERT_FALSE(m_pRibbon->m_rcCaption.IsRectEmpty());
+  const CRect rcCaption = m_pRibbon->m_rcCaption;
+  const struct {
+    CPoint point;
+    int nSiteCode;  // 0: the site is not asked
+  } rows[] = {{CPoint(rcCaption.CenterPoint().x, rcCaption.top + 1), HTTOP},
+              {CPoint(rcCaption.CenterPoint().x, rcCaption.bottom - 2), 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.point.y);
+    ASSERT_EQ(m_pRibbon->HitTestCaption(row.point) == HTTOP, row.nSiteCode == HTTOP);
+    CPoint ptScreen = row.point;
+    m_pRibbon->ClientToScreen(&ptScreen);
+    ::SetCursorPos(ptScreen.x, ptScreen.y);
+    m_site.m_cursorCodes.clear();
+    m_pRibbon->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_pRibbon->GetSafeHwnd()),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    const bool bAsked = std::find(m_site.m_cursorCodes.begin(), m_site.m_cursorCodes.end(), HTTOP) !=
+                        m_site.m_cursorCodes.end();
+    EXPECT_EQ(bAsked, row.nSiteCode == HTTOP);
+  }
+  m_owner->EnableFrameTheme(FALSE);
+}
+
+// The extended tip of a control in a group is placed under the whole groups
+// area; a quick-access control's tip is not.
+TEST_F(RibbonBarInput, AGroupControlsExtendedTipStandsUnderTheGroups) {
+  CKTPRibbonGroup* pGroup = m_pRibbon->GetTab(0)->AddGroup(L"Clipboard", 300);
+  CKTPControl* pPaste = pGroup->Add(ktpControlButton, 401);
+  pPaste->SetCaption(L"Paste");
+  pPaste->m_strTooltipText = L"Paste the clipboard";
+  CKTPControl* pQuick = AddQuickAccessButton(950, L"Save");
+  pQuick->m_strTooltipText = L"Save the file";
+  m_pRibbon->OnRecalcLayout();
+  ASSERT_TRUE(pPaste->IsVisible());
+  ASSERT_TRUE(pQuick->IsVisible());
+
+  for (CKTPControl* pControl : {pPaste, pQuick}) {
+    SCOPED_TRACE(pControl->GetID());
+    KTPTOOLINFOEXTENDED extended{};
+    TOOLINFOW ti{};
+    ti.cbSize = KTP_TOOLINFO_V2_SIZE;
+    ti.lParam = reinterpret_cast<LPARAM>(&extended);
+    const INT_PTR nHit = m_pRibbon->OnToolHitTest(pControl->GetRect().CenterPoint(), &ti);
+    ASSERT_NE(nHit, -1);
+    EXPECT_EQ(CRect(ti.rect), pControl->GetRect());
+    EXPECT_EQ(CRect(extended.rcExclude), pControl == pPaste ? m_pRibbon->GetGroupsRect() : CRect(0, 0, 0, 0));
+    for (LPWSTR p : {ti.lpszText, extended.lpszBody, extended.lpszTitle})
+      if (p && p != LPSTR_TEXTCALLBACKW) ::free(p);
+  }
+}
+
+// Reset tells the site, with the bar, and lays the bar out again.
+TEST_F(RibbonBarInput, ResetTellsTheSiteAndLaysTheBarOutAgain) {
+  const CRect rcGroups = m_pRibbon->GetGroupsRect();
+  ASSERT_FALSE(rcGroups.IsRectEmpty());
+  m_pRibbon->m_rcGroups.SetRectEmpty();
+  m_pRibbon->Reset(FALSE);
+  ASSERT_EQ(m_site.m_resets.size(), 1u);
+  EXPECT_EQ(m_site.m_resets[0], reinterpret_cast<LPARAM>(m_pRibbon));
+  EXPECT_EQ(m_pRibbon->GetGroupsRect(), rcGroups);
 }
 
 }  // namespace

@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/commandbars/persistence/KTPCommandBarList.h"
 #include "toolkit/common/persistence/KTPPropExchangeArchive.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
 #include "toolkit/ribbon/tests/RibbonBarTestKit.h"
 
@@ -331,6 +335,39 @@ TEST_F(RibbonBarPersist, TheSystemButtonTravelsInItsSectionAndOnlyItsClassIsTake
   EXPECT_EQ(LoadRibbon(pTarget, foreign, CKTPPropExchange::kCurrentSchema), "archive");
   EXPECT_EQ(RibbonState(pTarget), before);
   EXPECT_EQ(pTarget->GetSystemButton(), pKept);
+}
+
+// A saved layout numbers every bar it must write. A fixed ribbon saves no
+// controls, so a group's popup bar is not among them; the quick-access
+// controls are always saved, so their popups' bars are, customizable or not.
+TEST_F(RibbonBarPersist, TheBarListTakesQuickAccessPopupsAndAFixedRibbonsGroupsNot) {
+  CKTPRibbonGroup* pGroup = m_pRibbon->GetTab(0)->AddGroup(L"Clipboard", 300);
+  auto* pGroupPopup = DYNAMIC_DOWNCAST(CKTPControlPopup, pGroup->Add(ktpControlButtonPopup, 410));
+  ASSERT_NE(pGroupPopup, nullptr);
+  CKTPPopupBar* pGroupBar = CKTPPopupBar::CreatePopupBar(m_owner.get());
+  pGroupPopup->SetCommandBar(pGroupBar);
+  pGroupBar->InternalRelease();
+  auto* pQuickPopup = new CKTPControlPopup();
+  pQuickPopup->SetType(ktpControlButtonPopup);
+  m_pRibbon->GetQuickAccessControls()->Add(pQuickPopup, 420);
+  CKTPPopupBar* pQuickBar = CKTPPopupBar::CreatePopupBar(m_owner.get());
+  pQuickPopup->SetCommandBar(pQuickBar);
+  pQuickBar->InternalRelease();
+
+  for (BOOL bCustomizable : {FALSE, TRUE}) {
+    m_pRibbon->m_bCustomizable = bCustomizable;
+    CKTPCommandBarList list;
+    DWORD nID = 0x1000000;
+    m_pRibbon->GenerateCommandBarList(nID, &list, nullptr);
+    EXPECT_TRUE(list.Contains(m_pRibbon)) << bCustomizable;
+    EXPECT_TRUE(list.Contains(pQuickBar)) << bCustomizable;
+    EXPECT_EQ(list.Contains(pGroupBar), bCustomizable);
+    // Listed twice, the bar adds nothing more.
+    const INT_PTR nListed = list.GetSize();
+    m_pRibbon->GenerateCommandBarList(nID, &list, nullptr);
+    EXPECT_EQ(list.GetSize(), nListed);
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) list[i]->InternalRelease();
+  }
 }
 
 }  // namespace

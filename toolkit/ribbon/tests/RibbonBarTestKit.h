@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -47,6 +48,12 @@ class CRibbonTestSite : public CFrameWnd {
       case WM_NCLBUTTONDBLCLK:
         m_captionDoubleClicks.push_back(static_cast<int>(wParam));
         return 0;
+      case WM_SETCURSOR:
+        m_cursorCodes.push_back(LOWORD(lParam));
+        return CFrameWnd::WindowProc(nMessage, wParam, lParam);
+      case KTP_WM_TOOLBARRESET:
+        m_resets.push_back(lParam);
+        return 0;
       default:
         return CFrameWnd::WindowProc(nMessage, wParam, lParam);
     }
@@ -54,6 +61,8 @@ class CRibbonTestSite : public CFrameWnd {
 
   std::vector<UINT> m_commands;
   std::vector<int> m_captionDoubleClicks;
+  std::vector<int> m_cursorCodes;
+  std::vector<LPARAM> m_resets;
   int m_nTabChanging = 0;
   int m_nTabChanged = 0;
   int m_nMinimizedChanged = 0;
