@@ -15,7 +15,10 @@ CKTPControlButton::~CKTPControlButton() = default;
 void CKTPControlButton::Copy(CKTPControl* pSource, BOOL bRecursive) {
   if (!pSource || pSource == this) return;
   CKTPControl::Copy(pSource, bRecursive);
-  if (CKTPControlButton* pButton = DYNAMIC_DOWNCAST(CKTPControlButton, pSource)) m_dwStyleEx = pButton->m_dwStyleEx;
+  if (CKTPControlButton* pButton = DYNAMIC_DOWNCAST(CKTPControlButton, pSource)) {
+    m_dwStyleEx = pButton->m_dwStyleEx;
+    m_nPreferredRibbonSize = pButton->m_nPreferredRibbonSize;
+  }
 }
 
 CKTPControl* CKTPControlButton::Clone(BOOL bRecursive) {

@@ -26,5 +26,12 @@ class CKTPControlButton : public CKTPControl {
   DWORD GetStyleEx() const { return m_dwStyleEx; }
   void SetStyleEx(DWORD dwStyleEx) { m_dwStyleEx = dwStyleEx; }
 
+  // The ribbon size (2 icon only, 3 small, 4 large; 0 none) a ribbon group
+  // gives this button when its icon is a vector icon, which draws at every
+  // size and so would always count as large. Copied with the control.
+  int GetPreferredRibbonSize() const { return m_nPreferredRibbonSize; }
+  void SetPreferredRibbonSize(int nSize) { m_nPreferredRibbonSize = nSize >= 2 && nSize <= 4 ? nSize : 0; }
+
   DWORD m_dwStyleEx = 0;
+  int m_nPreferredRibbonSize = 0;
 };

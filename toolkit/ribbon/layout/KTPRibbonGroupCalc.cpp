@@ -7,11 +7,13 @@
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGalleryItems.h"
 #include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
@@ -118,6 +120,14 @@ void CKTPRibbonGroup::OnBeforeCalcSize(CDC* pDC) {
       CKTPImageManager* pImages = pControl->GetImageManager();
       const BOOL bLarge = pImages && pImages->HasIcon(pControl->GetIconId(), nLargeIcon);
       pControl->SetRibbonSize(bLarge ? ktpRibbonSizeBig : ktpRibbonSizeSmall);
+      // A vector icon draws at any size, so it always counts as large: the
+      // button may name the size it prefers.
+      auto* pButton = DYNAMIC_DOWNCAST(CKTPControlButton, pControl);
+      if (pButton && pButton->GetPreferredRibbonSize() != 0) {
+        CKTPImageManagerIcon* pIcon = pControl->GetImage(16);
+        if (pIcon && pIcon->GetKind() == CKTPImageManagerIcon::kindVector)
+          pControl->SetRibbonSize(pButton->GetPreferredRibbonSize());
+      }
     }
   }
   for (KTPRibbonLayoutRecord& record : pLayout->m_arrRecords) {

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/images/KTPImageManagerIconHandle.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGalleryItems.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
@@ -179,4 +184,64 @@ TEST(RibbonGroupsCalc, AGalleryCollapsesIntoALargeButtonBeforeAnyGroupFolds) {
   ribbon.Layout(3000);
   EXPECT_NE(pGallery->GetStyle(), ktpButtonIconAndCaptionBelow);
   EXPECT_EQ(pGallery->GetRect().Width(), nInline);
+}
+
+namespace {
+
+// An SVG document of its own as a stream.
+IStream* RibbonSvgStream() {
+  const char svg[] = "<svg width=\"16\" height=\"16\"><rect width=\"16\" height=\"16\"/></svg>";
+  HGLOBAL hMemory = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(svg) - 1);
+  std::memcpy(::GlobalLock(hMemory), svg, sizeof(svg) - 1);
+  ::GlobalUnlock(hMemory);
+  IStream* pStream = nullptr;
+  ::CreateStreamOnHGlobal(hMemory, TRUE, &pStream);
+  return pStream;
+}
+
+}  // namespace
+
+// A button with a vector icon counts as large (its icon draws at any size)
+// unless it names the size it prefers; a raster icon's sizes decide alone.
+TEST(RibbonGroupsCalc, AVectorIconButtonTakesItsPreferredSize) {
+  auto owner = std::make_unique<CKTPCommandBars>();
+  auto* pIcons = new CKTPImageManager();
+  owner->SetImageManager(pIcons);
+  pIcons->InternalRelease();
+  IStream* pStream = RibbonSvgStream();
+  ASSERT_TRUE(pIcons->SetVectorIconFromStream(pStream, 7001, 16));
+  pStream->Release();
+  CKTPImageManagerIconHandle raster;
+  raster.SetBitmap(::CreateBitmap(16, 16, 1, 32, nullptr), FALSE);
+  ASSERT_TRUE(pIcons->SetIcon(raster, 7002, 16, 16));
+
+  RibbonOfGroups ribbon;
+  ribbon.pBar->SetCommandBars(owner.get());
+  const struct {
+    const char* name;
+    UINT nIcon;
+    int nPreferred;
+    int nSize;
+  } rows[] = {
+      {"vector, no preference: large", 7001, 0, ktpButtonIconAndCaptionBelow},
+      {"vector, small preferred", 7001, ktpButtonIconAndCaption, ktpButtonIconAndCaption},
+      {"vector, icon only preferred", 7001, ktpButtonIcon, ktpButtonIcon},
+      {"raster at 16 only: small whatever it prefers", 7002, ktpButtonIconAndCaptionBelow, ktpButtonIconAndCaption},
+  };
+  CKTPRibbonGroup* pGroup = ribbon.pTab->GetGroups()->AddGroup(L"Vector", 300);
+  std::vector<CKTPControlButton*> buttons;
+  for (const auto& row : rows) {
+    auto* pButton = DYNAMIC_DOWNCAST(CKTPControlButton, pGroup->Add(ktpControlButton, static_cast<int>(row.nIcon)));
+    ASSERT_NE(pButton, nullptr);
+    pButton->SetCaption(L"Command");
+    pButton->SetPreferredRibbonSize(row.nPreferred);
+    buttons.push_back(pButton);
+  }
+  ribbon.Layout(3000);
+  for (size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(buttons[i]->GetRibbonSize(), rows[i].nSize) << rows[i].name;
+  // A copy (a group popup's) prefers the same.
+  auto* pCopy = DYNAMIC_DOWNCAST(CKTPControlButton, buttons[1]->Clone());
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_EQ(pCopy->GetPreferredRibbonSize(), ktpButtonIconAndCaption);
+  pCopy->InternalRelease();
 }
