@@ -212,8 +212,18 @@ CSize CKTPRibbonBar::GetLargeIconSize(BOOL bAutoSize) const {
   return CKTPMenuBar::GetLargeIconSize(bAutoSize);
 }
 
+// Square buttons of the look's control height: the rows the groups count
+// and the quick-access toolbar's height follow the look, not the icons.
 CSize CKTPRibbonBar::GetButtonSize() const {
   if (m_szButtons.cx > 0 || m_szButtons.cy > 0) return m_szButtons;
+  if (CKTPRibbonPaintManager* pPainter = GetRibbonPaintManager()) {
+    const int nHeight = pPainter->GetControlHeight();
+    return CSize(nHeight, nHeight);
+  }
+  if (CKTPPaintManager* pPaintManager = GetPaintManager()) {
+    const int nHeight = pPaintManager->GetMinimumControlHeight();
+    return CSize(nHeight, nHeight);
+  }
   return CKTPMenuBar::GetButtonSize();
 }
 

@@ -133,6 +133,38 @@ TEST(RibbonPersist, LoadedContextColorOutsideZeroToSevenIsAnOrdinaryTab) {
   }
 }
 
+// A saved ribbon whose "ButtonSize" reads (5, 0): the height below 1 counts
+// as unset, so laying the loaded groups out at every width divides nothing
+// by zero.
+TEST(RibbonPersist, ALoadedButtonSizeOfFiveByZeroLaysOutAtEveryWidth) {
+  Held<CKTPRibbonBar> source(MakeSourceRibbon());
+  source->m_bCustomizable = TRUE;
+  source->m_szButtons = CSize(24, 24);
+  std::vector<ValueRecord> log;
+  Bytes bytes = SaveRecorded([&](CKTPPropExchange* pPX) { source->DoPropExchange(pPX); }, log);
+  bool bPatched = false;
+  for (const ValueRecord& v : log) {
+    if (v.strName != L"ButtonSize") continue;
+    ASSERT_GE(v.nSize, 2 * sizeof(LONG));
+    persist_test::PutLong(bytes, v.nOffset, 5);
+    persist_test::PutLong(bytes, v.nOffset + sizeof(LONG), 0);
+    bPatched = true;
+  }
+  ASSERT_TRUE(bPatched);
+
+  Held<CKTPRibbonBar> target(new CKTPRibbonBar());
+  Load(bytes, [&](CKTPPropExchange* pPX) { target->DoPropExchange(pPX); });
+  ASSERT_EQ(target->m_szButtons, CSize(5, 0));
+  CKTPRibbonTab* pTab = target->GetSelectedTab();
+  ASSERT_NE(pTab, nullptr);
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  for (int nWidth = 2000; nWidth >= 40; nWidth -= 40)
+    pTab->GetGroups()->CalcLayout(&dc, nWidth, 0x40, CRect(4, 30, 4, 3));
+  for (int i = 0; i < pTab->GetGroups()->GetCount(); ++i)
+    EXPECT_EQ(pTab->GetGroups()->GetAt(i)->m_pLayoutInfo, nullptr);
+}
+
 TEST(RibbonPersist, ATabRowOutsideARibbonGivesItsTabsNoRibbon) {
   // The tab row's bar is taken as the tabs' ribbon only when it is one.
   Held<CKTPRibbonBar> source(MakeSourceRibbon());

@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
+#include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -321,4 +323,24 @@ TEST(RibbonBarLayout, IconSizesFollowTheDpiUnlessSet) {
     pBar->InternalRelease();
   }
   KTPDpiHelper()->Init(nSavedX, nSavedY, TRUE);
+}
+
+// A ribbon's buttons are squares of its look's control height, whatever
+// size its icons are; a size of the bar's own wins.
+TEST(RibbonBarLayout, ButtonsAreSquaresOfTheLooksControlHeight) {
+  auto* pLook = new CKTPCommandBarsOffice2000Theme();
+  pLook->RefreshMetrics();
+  const int nHeight = pLook->GetMinimumControlHeight();
+  ASSERT_GE(nHeight, 18);
+  auto* pBar = new CKTPRibbonBar();
+  pBar->SetPaintManager(pLook);
+  for (CSize szIcons : {CSize(0, 0), CSize(16, 16), CSize(48, 48)}) {
+    pBar->m_szIcons = szIcons;
+    if (!pBar->GetRibbonPaintManager()) EXPECT_EQ(pBar->GetButtonSize(), CSize(nHeight, nHeight)) << szIcons.cx;
+    else EXPECT_EQ(pBar->GetButtonSize().cy, pBar->GetRibbonPaintManager()->GetControlHeight()) << szIcons.cx;
+  }
+  pBar->m_szButtons = CSize(30, 40);
+  EXPECT_EQ(pBar->GetButtonSize(), CSize(30, 40));
+  pBar->InternalRelease();
+  pLook->InternalRelease();
 }
