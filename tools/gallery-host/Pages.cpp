@@ -36,7 +36,7 @@ const std::vector<Page>& allPages() {
        L"the backstage view and the command bars in the ribbon's look",
        shootRibbonPage},
       {L"appmenu", L"The ribbon's application menu in the bitmap theme", shootAppMenuPage, true},
-      {L"themes", L"The markup-drawn looks: frames, caption buttons and shadows", shootThemesPage},
+      {L"themes", L"The markup-drawn looks: frames, caption buttons, shadows and the ribbon motifs", shootThemesPage},
       {L"commandbars-vs", L"Command bars and frames in the flat development looks", shootVisualStudioFlatPage},
   };
   return pages;

@@ -3,8 +3,9 @@
 // (active, inactive, maximised as the screen shows it) over the look's
 // client colour, with its shadow composed under it from the shadow's own
 // picture, and its caption buttons at rest, hot and pressed, at 1:1 and
-// enlarged. The looks that create these frames come later: a small Modern
-// UI look stands in, handing its frame the flat frame's archive of parts.
+// enlarged. A small Modern UI look stands in for the looks that make these
+// frames; each frame loads its parts from its own archive. Then the ribbon's
+// background motifs of each Office-style scheme.
 #include <windows.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
+#include "toolkit/commandbars/frame/markup/KTPRibbonMarkupFrameTheme.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadowBits.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/common/images/KTPResourceImages.h"
@@ -57,9 +59,9 @@ class ThemesFrameLook : public CKTPCommandBarsModernUITheme {
         case 21: pFrame = new CKTPFrameThemeNativeWindows11(this); break;
         default: pFrame = new CKTPFrameThemeOffice2013(this); break;
       }
-      CKTPStyleArchive archive;
-      if (archive.Open(L"KTP_IDR_VS2012_STYLE", ::GetModuleHandleW(nullptr)))
-        pFrame->LoadParts(archive.GetHandle(), GetMarkupContext());
+      // Each frame finds its own archive in the module: "XAML_STYLE" for the
+      // Office-style, native and later development frames, the 2012 one's
+      // "KTP_IDR_VS2012_STYLE".
       pFrame->RefreshMetrics();
       m_pFramePaintManager = pFrame;
     }
@@ -89,9 +91,7 @@ class ThemesFrame {
   ThemesFrame(const ThemesFrame&) = delete;
   ThemesFrame& operator=(const ThemesFrame&) = delete;
   CKTPCommandBarsFrameHook* hook() const { return bars_ ? bars_->GetFrameHook() : nullptr; }
-  CKTPFrameThemeModernUI* painter() const {
-    return hook() ? dynamic_cast<CKTPFrameThemeModernUI*>(hook()->GetFramePaintManager()) : nullptr;
-  }
+  CKTPFramePaintManager* painter() const { return hook() ? hook()->GetFramePaintManager() : nullptr; }
   HWND hwnd() const { return frame_.GetSafeHwnd(); }
   void changed() {
     if (frame_.GetSafeHwnd())
@@ -167,7 +167,7 @@ struct ThemesShadowLook {
   int corner;
   BOOL excludeWindow;
 };
-ThemesShadowLook themesShadowOf(CKTPFrameThemeModernUI* pFrame, BOOL bActive) {
+ThemesShadowLook themesShadowOf(CKTPFramePaintManager* pFrame, BOOL bActive) {
   if (auto* p11 = dynamic_cast<CKTPFrameThemeNativeWindows11*>(pFrame))
     return {bActive ? p11->m_clrActiveShadow : p11->m_clrInactiveShadow, 8, FALSE};
   if (auto* p10 = dynamic_cast<CKTPFrameThemeNativeWindows10*>(pFrame))
@@ -176,13 +176,16 @@ ThemesShadowLook themesShadowOf(CKTPFrameThemeModernUI* pFrame, BOOL bActive) {
     return {bActive ? pVs->m_clrActiveShadow : pVs->m_clrInactiveShadow, 3, TRUE};
   if (dynamic_cast<CKTPFrameThemeVisualStudio2012*>(pFrame))
     return {bActive ? RGB(0, 122, 204) : RGB(48, 48, 48), 3, TRUE};
-  return {RGB(0, 0, 0), 3, TRUE};
+  if (dynamic_cast<CKTPFrameThemeOffice2013*>(pFrame)) return {RGB(0, 0, 0), 3, TRUE};
+  return {CLR_NONE, 0, TRUE};  // the system style's frame casts none
 }
 
 // The caption's colour as the frame fills it.
-COLORREF themesCaptionColour(CKTPFrameThemeModernUI* pFrame, BOOL bActive) {
+COLORREF themesCaptionColour(CKTPFramePaintManager* pFrame, BOOL bActive) {
   if (bActive && dynamic_cast<CKTPFrameThemeNativeWindows11*>(pFrame) && CKTPFramePaintManager::GetAmbientFlag())
     return KTPGetAccentColor(0);
+  if (!dynamic_cast<CKTPFrameThemeModernUI*>(pFrame))
+    return ::GetSysColor(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
   return bActive ? pFrame->m_clrActiveCaptionBack : pFrame->m_clrInactiveCaptionBack;
 }
 
@@ -215,25 +218,28 @@ class ThemesAccentScope {
 
 // One board of a flat frame family (theme id): the frame active and
 // inactive with its shadow, maximised, and the caption-button sheet.
+// Theme id 0 is the base look with the system style's markup frame (no INI).
 void shootFrameBoard(Album& album, int themeId, const wchar_t* ini, const std::wstring& name,
                      const std::wstring& heading, const std::wstring& description, bool dark = false) {
-  ResourceThemeScope theme(ini);
-  if (!theme.loaded()) {
+  std::unique_ptr<ResourceThemeScope> theme(ini ? new ResourceThemeScope(ini) : nullptr);
+  if (theme && !theme->loaded()) {
     album.miss(name, description, L"the INI is not in the host");
     return;
   }
-  auto* pLook = new ThemesFrameLook(themeId, dark);
+  CKTPPaintManager* pLook =
+      themeId == 0 ? CKTPPaintManager::CreateTheme(0) : static_cast<CKTPPaintManager*>(new ThemesFrameLook(themeId, dark));
   pLook->RefreshMetrics();
   const COLORREF client = KTPIniColor(L"CommandBars.Ribbon.Backstage", L"PageBackground", RGB(255, 255, 255));
   const int cx = 320, cy = 150, margin = 16;
   {
     ThemesFrame frame(pLook, cx, cy, L"Document1 - Writer");
-    if (!frame.painter() || !frame.painter()->ArePartsLoaded()) {
+    auto* pMarkupFrame = dynamic_cast<CKTPRibbonMarkupFrameTheme*>(frame.painter());
+    if (!pMarkupFrame || !pMarkupFrame->ArePartsLoaded()) {
       album.miss(name, description, L"the frame or its parts could not be made");
       pLook->InternalRelease();
       return;
     }
-    CKTPFrameThemeModernUI* pFrame = frame.painter();
+    CKTPFramePaintManager* pFrame = frame.painter();
     const int sheetTop = 2 * (cy + 2 * margin) + 60;
     Board board(2 * (cx + 2 * margin) + 24, sheetTop + 18 + 4 * 26 * 4 + 10 + 12);
     int y = board.heading(12, 8, board.width() - 24, heading);
@@ -245,8 +251,9 @@ void shootFrameBoard(Album& album, int themeId, const wchar_t* ini, const std::w
       themesCheckerboard(board, area);
       ::SendMessageW(frame.hwnd(), WM_NCACTIVATE, bActive, 0);
       const ThemesShadowLook shadow = themesShadowOf(pFrame, bActive);
-      themesShadow(board, area.left + margin, area.top + margin, cx, cy, shadow.colour, 5, shadow.corner,
-                   shadow.excludeWindow);
+      if (shadow.colour != CLR_NONE)
+        themesShadow(board, area.left + margin, area.top + margin, cx, cy, shadow.colour, 5, shadow.corner,
+                     shadow.excludeWindow);
       frame.draw(board, area.left + margin, area.top + margin, client);
     }
     // Maximised: the borders lie off the screen's edge.
@@ -328,6 +335,17 @@ void shootWindows11Family(Album& album) {
     COLORREF accent;
     const wchar_t* label;
   } accents[] = {{RGB(0, 95, 184), L"blue"}, {RGB(16, 124, 16), L"green"}};
+  // The accent flag clear: the caption and buttons in the INI's colours,
+  // the accent only where the Office-style sets use it.
+  {
+    ThemesAccentScope scope(accents[0].accent, FALSE);
+    shootFrameBoard(album, 21, L"Windows11.ini", L"themes-windows11-no-accent-flag",
+                    L"Windows 11, blue accent, accent flag clear",
+                    L"The Windows 11 frame with a blue accent but the accent flag clear (application ambient "
+                    L"property 2) on Windows11.ini: the caption in the INI's colour with its own line below, the "
+                    L"caption buttons in the Office-style sets, rounded corners outlined in the border colour, "
+                    L"the shadow under the corners, maximised square, at 1:1 and enlarged");
+  }
   for (const auto& a : accents) {
     ThemesAccentScope scope(a.accent, TRUE);
     shootFrameBoard(album, 21, L"Windows11.ini", std::wstring(L"themes-windows11-") + a.label,
@@ -369,14 +387,87 @@ void shootVisualStudioFamily(Album& album) {
                     l.dark);
 }
 
+// The default looks' markup frame in the system's colours (no INI, no
+// shadow of its own).
+void shootOffice2007SystemFamily(Album& album) {
+  shootFrameBoard(album, 0, nullptr, L"themes-office2007system", L"Office 2007 system style",
+                  L"The default looks' markup frame (24 parts of KTP_IDR_OFFICE2007SYSTEM_STYLE in the system's "
+                  L"colours): active and inactive (this frame casts no shadow), maximised, and its caption buttons "
+                  L"at rest, hot, pressed and inactive at 1:1 and enlarged three times");
+}
+
+// The ribbon's background motifs: every drawing of each Office-style scheme
+// as the resource store gives it (small, 96 DPI) on that scheme's caption,
+// and one drawing at all three sizes.
+void shootMotifs(Album& album) {
+  const struct {
+    const wchar_t* ini;
+    const wchar_t* prefix;
+    const wchar_t* label;
+  } schemes[] = {{L"FlatWhite.ini", L"OFFICE2013WHITE", L"white"},
+                 {L"FlatLight.ini", L"OFFICE2013LIGHTGRAY", L"light grey"},
+                 {L"FlatDark.ini", L"OFFICE2013DARKGRAY", L"dark grey"},
+                 {L"FlatColorful.ini", L"OFFICE2016COLORFUL", L"colourful"}};
+  const wchar_t* words[] = {L"CALLIGRAPHY", L"CIRCLESANDSTRIPES", L"CIRCUIT",        L"CLOUDS",  L"DOODLECIRCLES",
+                            L"DOODLEDIAMONDS", L"GEOMETRY",       L"LUNCHBOX",       L"SCHOOLSUPPLIES",
+                            L"SPRING",      L"STARS",             L"STRAWS",         L"TREERINGS", L"UNDERWATER"};
+  const std::wstring name = L"themes-motifs";
+  const std::wstring description =
+      L"The ribbon's fourteen background motifs in each Office-style scheme, small (200 x 52) as the store gives "
+      L"them by the painter's names, on the scheme's caption colour; below, the tree rings at small, medium and "
+      L"large in the light grey scheme";
+  const int cellW = 200, cellH = 52, gap = 10, left = 12;
+  const int top = 58, rowH = cellH + gap;
+  // Four columns of small ones; below, 200 + 300 + 500 pixels side by side.
+  Board board(left + std::max(4 * (cellW + gap), 1000 + 2 * gap) + 12, top + 14 * rowH + 10 + 130 + 16);
+  board.heading(12, 8, board.width() - 24, L"Ribbon background motifs");
+  int drawn = 0;
+  for (int c = 0; c < 4; ++c) {
+    ResourceThemeScope theme(schemes[c].ini);
+    if (!theme.loaded()) continue;
+    const COLORREF caption = KTPIniColor(L"CommandBars.Frame", L"ActiveCaptionColor", RGB(255, 255, 255));
+    const int x = left + c * (cellW + gap);
+    board.text(x, top - 14, schemes[c].label);
+    for (int r = 0; r < 14; ++r) {
+      const RECT rc{x, top + r * rowH, x + cellW, top + r * rowH + cellH};
+      board.fill(rc, caption);
+      CKTPResourceImage* image = KTPResourceImages()->LoadFile(std::wstring(schemes[c].prefix).append(L"SMALL").append(words[r]).c_str());
+      if (!image) continue;
+      image->DrawImage(board.dc(), CRect(rc), image->GetSource(), CRect(0, 0, 0, 0));
+      ++drawn;
+    }
+  }
+  {
+    ResourceThemeScope theme(L"FlatLight.ini");
+    const COLORREF caption = KTPIniColor(L"CommandBars.Frame", L"ActiveCaptionColor", RGB(255, 255, 255));
+    int x = left;
+    const int y = top + 14 * rowH + 10;
+    for (const wchar_t* size : {L"SMALL", L"MEDIUM", L"LARGE"}) {
+      CKTPResourceImage* image = KTPResourceImages()->LoadFile((std::wstring(L"OFFICE2013LIGHTGRAY") + size + L"TREERINGS").c_str());
+      if (!image) continue;
+      const CRect rc(x, y, x + image->GetWidth(), y + image->GetHeight());
+      board.fill(rc, caption);
+      image->DrawImage(board.dc(), rc, image->GetSource(), CRect(0, 0, 0, 0));
+      x += image->GetWidth() + gap;
+    }
+  }
+  if (drawn != 4 * 14) {
+    album.miss(name, description, L"not every motif is in the host");
+    return;
+  }
+  album.save(name, description, board);
+}
+
 }  // namespace
 
 void shootThemesPage(Album& album) {
   KTPSetPaintManagerCompositionQuery(&themesNotComposed);
+  shootOffice2007SystemFamily(album);
   shootOffice2013Family(album);
   shootWindows10Family(album);
   shootWindows11Family(album);
   shootVisualStudioFamily(album);
+  shootMotifs(album);
   KTPSetPaintManagerCompositionQuery(nullptr);
 }
 
