@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 namespace galleryhost {
 
 class Album;
+class CommandIconStore;
 class DockedFrame;
 
 struct ThemeLook {
@@ -32,9 +34,18 @@ struct ThemeLook {
   const wchar_t* tag = L"";    // "theme2-olive"
   const wchar_t* label = L"";  // "Office 2003 (theme 2), olive"
   Scenes scenes = Scenes::all;
+  // Run on the look once it is made (an accent colour of its own, say).
+  std::function<void(CKTPPaintManager*)> prepareLook;
 
   CommandBarsFrame::Setup setup() const;
 };
+
+// A look's frame with the frame hook on, in every state the flat looks'
+// pages show: active and inactive, the close button hot, the maximise
+// button held, maximised, and the menu title bar in place of the caption.
+// Pictures are named from prefix (CommandBarsModernPage.cpp).
+void shootHookedFrameStates(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& setup,
+                            const std::wstring& prefix, const std::wstring& label);
 
 // Every look of a page, one after the other (CommandBarsThemesPage.cpp).
 void shootThemeLooks(Album& album, const std::vector<ThemeLook>& looks);

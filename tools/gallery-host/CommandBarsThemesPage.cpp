@@ -40,7 +40,10 @@ void countNotThemed(CKTPPaintManager* pLook) {
 CommandBarsFrame::Setup ThemeLook::setup() const {
   CommandBarsFrame::Setup setup = frameLook(theme, rightToLeft);
   setup.systemTheme = systemTheme;
-  if (notThemed) setup.prepareLook = countNotThemed;
+  if (notThemed)
+    setup.prepareLook = countNotThemed;
+  else if (prepareLook)
+    setup.prepareLook = prepareLook;
   setup.dpi = dpi;
   setup.tag = tag;
   setup.label = label;

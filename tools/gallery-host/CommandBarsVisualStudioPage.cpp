@@ -63,16 +63,7 @@ CommandBarsFrame::Setup vsSetup(const VsLook& look, int dpi, bool rightToLeft) {
 void shootVsFrames(Album& album, CommandIconStore& icons, const VsLook& look) {
   const CommandBarsFrame::Setup setup = vsSetup(look, 96, false);
   const std::wstring prefix = std::wstring(L"vs-") + look.tag + L"-frame";
-  const std::wstring label = look.label;
-  shootHookedActiveAndInactive(album, icons, setup, prefix, label + L", its frame drawn by the look");
-  shootHookedHotButton(album, icons, setup, prefix + L"-hot-close", label + L": the mouse over the close button",
-                       SC_CLOSE);
-  shootHookedHeldButton(album, icons, setup, prefix + L"-pressed-maximize",
-                        label + L": the maximise button held down", SC_MAXIMIZE);
-  shootHookedMaximised(album, icons, setup, prefix + L"-maximized",
-                       label + L" maximised: the caption across the top, the restore glyph");
-  shootHookedMenuTitleBar(album, icons, setup, prefix + L"-menutitlebar",
-                          label + L": the menu title bar in place of the caption");
+  shootHookedFrameStates(album, icons, setup, prefix, look.label);
 }
 
 void shootVsLook(Album& album, CommandIconStore& icons, const VsLook& look) {

@@ -8,6 +8,8 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
 #include "tools/gallery-host/Album.h"
 
 namespace galleryhost {
@@ -20,6 +22,11 @@ bool enableHookedFrame(CommandBarsFrame& scene) {
   scene.frame().SetWindowPos(nullptr, 0, 0, 0, 0,
                              SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   scene.refresh();
+  // The display composes no per-pixel alpha: a shadow that also lies under
+  // the window (Windows 11's, for its rounded corners) would hide the
+  // window behind its opaque inside. The pictures keep it outside.
+  if (CKTPFrameShadow* pShadow = KTPFrameShadowManager()->FindShadow(scene.frame().m_hWnd))
+    if (!pShadow->GetExcludeWindowArea()) pShadow->SetExcludeWindowArea(TRUE);
   ::SetForegroundWindow(scene.frame().m_hWnd);
   pump(150);
   return true;

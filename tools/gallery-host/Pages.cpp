@@ -38,6 +38,8 @@ const std::vector<Page>& allPages() {
       {L"appmenu", L"The ribbon's application menu in the bitmap theme", shootAppMenuPage, true},
       {L"themes", L"The markup-drawn looks: frames, caption buttons, shadows and the ribbon motifs", shootThemesPage},
       {L"commandbars-vs", L"Command bars and frames in the flat development looks", shootVisualStudioFlatPage},
+      {L"commandbars-modern", L"Command bars and frames in the Office 2013 and native Windows 10 and 11 looks",
+       shootModernLooksPage},
   };
   return pages;
 }

@@ -87,6 +87,11 @@ void shootVisualStudio2010Page(Album& album);
 // The flat development looks (themes 13 to 20) with their frames hooked
 // (CommandBarsVisualStudioPage.cpp).
 void shootVisualStudioFlatPage(Album& album);
+// The Office 2013 look (theme 12) and the native Windows 10 and 11 looks
+// (17, 21) with their frames hooked, the two native looks also with an
+// accent colour of their own, Office 2013 also at 144 DPI and right to
+// left (CommandBarsModernPage.cpp).
+void shootModernLooksPage(Album& album);
 
 // The frame scenes in the bitmap look (theme 5) with the product theme,
 // also at 144 DPI, and the look's scroll bars and MDI workspace drawn

@@ -138,7 +138,10 @@ BOOL CKTPCommandBarsOffice2013Theme::IsCaptionControl(CKTPControl* pControl) {
 }
 
 BOOL CKTPCommandBarsOffice2013Theme::IsFrameActive(CKTPCommandBar* pBar) {
-  CKTPCommandBars* pCommandBars = pBar ? pBar->GetCommandBars() : nullptr;
+  return IsFrameActive(pBar ? pBar->GetCommandBars() : nullptr);
+}
+
+BOOL CKTPCommandBarsOffice2013Theme::IsFrameActive(CKTPCommandBars* pCommandBars) {
   CKTPCommandBarsFrameHook* pHook = pCommandBars ? pCommandBars->GetFrameHook() : nullptr;
   return pHook && pHook->IsFrameActive();
 }
@@ -198,7 +201,11 @@ COLORREF CKTPCommandBarsOffice2013Theme::GetStateTextColor(BOOL bSelected, BOOL 
                                      : nBarType == ktpBarTypeRibbon ? static_cast<CKTPColorSetStateButton&>(m_csRibbon)
                                                                     : m_csToolbar;
   if (!bEnabled) return s.m_clrTextDisabled;
-  if (bPopuped) return s.m_clrTextPushed;
+  // An open control's text reads on the face it has then: a menu-bar item
+  // joins its menu (the menu's text on the menu's back), any other takes
+  // the checked face here and the pushed one in the native looks.
+  if (bPopuped && nBarType == ktpBarTypeMenuBar) return m_csMenu.m_clrTextNormal;
+  if (bPopuped) return m_bPopupedFacePushed ? s.m_clrTextPushed : s.m_clrTextChecked;
   if (bChecked && !bSelected && !bPressed) return s.m_clrTextChecked;
   if (IsKeyboardState(bPressed) || (bChecked && bPressed)) return s.m_clrTextPushed;
   if (bSelected || bPressed) return s.m_clrTextHighlight;

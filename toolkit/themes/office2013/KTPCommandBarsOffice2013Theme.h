@@ -114,11 +114,15 @@ class CKTPCommandBarsOffice2013Theme : public CKTPCommandBarsModernUITheme {
   // Whether the bar's command-bars object has a frame hook that reports its
   // frame active (no command bars or no hook: inactive).
   static BOOL IsFrameActive(CKTPCommandBar* pBar);
+  static BOOL IsFrameActive(CKTPCommandBars* pCommandBars);
   // A fill and a one-pixel border (a border of -1 or equal to the fill is
   // not drawn; a fill of -1 is not drawn).
   static void FillAndFrame(CDC* pDC, CRect rc, COLORREF clrFill, COLORREF clrBorder);
 
   int m_nReserved = 0;  // never changed by this look
+  // An open (popped-up) control off the menu bar has the pushed face (the
+  // native looks) rather than the checked one; its text follows the face.
+  BOOL m_bPopupedFacePushed = FALSE;
   CKTPColorSetStateMenu m_csMenu;
   CKTPColorSetStateMenuTitleBar m_csMenuTitleBar;
   CKTPColorSetStateRibbon m_csRibbon;

@@ -10,7 +10,9 @@
 #include <tuple>
 #include <typeinfo>
 
+#include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/themes/modern/KTPFrameThemeNativeWindows.h"
 #include "toolkit/themes/parts/KTPControlGalleryThemes.h"
 #include "toolkit/themes/parts/KTPMessageBarThemes.h"
@@ -109,8 +111,9 @@ TEST(NativeWindowsTheme, EachLookHasItsPaintersAndAnswersTheOffice2013Style) {
 }
 
 // A popped-up control: on a menu bar it joins its menu (menu back and
-// border); on a tool bar, menu or ribbon it takes its set's pushed pair,
-// where the Office 2013 look takes the checked pair.
+// border, the menu's text); on a tool bar, menu or ribbon it takes its
+// set's pushed pair, where the Office 2013 look takes the checked pair, and
+// the text of that face.
 TEST(NativeWindowsTheme, PoppedUpControlsTakeThePushedColours) {
   StyleScope style(NativeStyle());
   ASSERT_TRUE(style.IsLoaded());
@@ -122,9 +125,18 @@ TEST(NativeWindowsTheme, PoppedUpControlsTakeThePushedColours) {
       return Drawn([&](CDC* pDC, CRect rc) { p->DrawStateBackground(pDC, rc, 0, 0, 1, 0, TRUE, nType, ktpBarTop); });
     };
     const CKTPColorSetStateButton& s = w10->GetButtonSet(nType);
+    // The text on it reads on that face.
+    auto text = [nType](CKTPPaintManager* p) { return p->GetStateTextColor(0, 0, 1, 0, TRUE, nType, ktpBarTop); };
     if (nType == ktpBarTypeMenuBar) {
       EXPECT_EQ(popped(w10.get()), SetFace(w10->m_csMenu.m_clrBack, w10->m_csMenu.m_clrBorder));
       EXPECT_EQ(popped(o13.get()), popped(w10.get()));
+      EXPECT_EQ(text(w10.get()), w10->m_csMenu.m_clrTextNormal.GetColor());
+      EXPECT_EQ(text(o13.get()), w10->m_csMenu.m_clrTextNormal.GetColor());
+    } else if (nType != ktpBarTypePopup) {
+      EXPECT_EQ(popped(w10.get()), SetFace(s.m_clrBackPushed, s.m_clrBorderPushed));
+      EXPECT_EQ(popped(o13.get()), SetFace(s.m_clrBackChecked, s.m_clrBorderChecked));
+      EXPECT_EQ(text(w10.get()), s.m_clrTextPushed.GetColor());
+      EXPECT_EQ(text(o13.get()), s.m_clrTextChecked.GetColor());
     } else {
       EXPECT_EQ(popped(w10.get()), SetFace(s.m_clrBackPushed, s.m_clrBorderPushed));
       EXPECT_EQ(popped(o13.get()), SetFace(s.m_clrBackChecked, s.m_clrBorderChecked));
@@ -358,4 +370,38 @@ TEST(NativeWindowsTheme, Windows11RoundsFacesAndFollowsTheFrame) {
     EXPECT_EQ(w10->GetBarBorderMargins(toolbar.Get()), CRect(2, 2, 2, 2));
     EXPECT_FALSE(w10->GetPopupCornerEllipse(&sz));
   }
+}
+
+// Around Windows 11's docked bars the dock bar shows their face, by the
+// frame's activity, so that no seam runs beside a short bar.
+TEST(NativeWindowsTheme, Windows11DockBarsTakeTheBarsFace) {
+  StyleScope style(NativeStyle());
+  auto look = MakeLook<W11>();
+  CFrameWnd frame;
+  frame.m_bAutoDelete = FALSE;
+  ASSERT_TRUE(frame.Create(nullptr, L"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, nullptr, 0));
+  {
+    Held<CKTPCommandBars> owner(new CKTPCommandBars());
+    owner->SetSite(&frame);
+    ASSERT_TRUE(owner->EnsureDockBars());
+    CKTPDockBar* pTop = owner->GetDockBar(ktpBarTop);
+    ASSERT_NE(pTop, nullptr);
+    pTop->SetWindowPos(nullptr, 0, 0, 300, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    TestFrameHook hook;
+    for (const auto& row : {std::make_pair(-1, look->m_csToolbar.m_clrInactiveBack.GetColor()),
+                            std::make_pair(1, look->m_csToolbar.m_clrActiveBack.GetColor()),
+                            std::make_pair(0, look->m_csToolbar.m_clrInactiveBack.GetColor())}) {
+      SCOPED_TRACE(row.first);
+      if (row.first >= 0) {
+        hook.SetActive(row.first);
+        owner->SetFrameHook(&hook);
+      }
+      Canvas canvas(300, 30);
+      look->FillDockBar(canvas.DC(), pTop);
+      EXPECT_EQ(canvas.At(150, 15), row.second);
+      EXPECT_EQ(canvas.At(299, 29), row.second);
+    }
+    owner->SetFrameHook(nullptr);
+  }
+  frame.DestroyWindow();
 }

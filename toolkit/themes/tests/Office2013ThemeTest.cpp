@@ -177,12 +177,14 @@ void AddButtonRows(std::vector<KeyRow>& rows, const wchar_t* section, int nType,
                   bMenu || nType == ktpBarTypeNormal ? Probe([nType](Look& l) { return Text(l, 0, 0, 1, 0, 0, nType); })
                                                      : Probe(member(&B::m_clrTextNormal))});
   rows.push_back({section, L"ButtonTextHighlight", kText, [nType](Look& l) { return Text(l, 1, 0, 1, 0, 0, nType); }});
+  // A keyboard press; the menu set's reaches the menu bar.
+  const int nTextType = bMenu ? ktpBarTypeMenuBar : nType;
   rows.push_back({section, L"ButtonTextPushed", kText,
-                  bMenu ? Probe(member(&B::m_clrTextPushed)) : Probe([nType](Look& l) { return Text(l, 0, 0, 1, 0, 1, nType); })});
+                  [nTextType](Look& l) { return Text(l, 0, 2, 1, 0, 0, nTextType); }});
   rows.push_back({section, L"ButtonTextDisabled", RGB(177, 177, 177),
                   [nType](Look& l) { return Text(l, 0, 0, 0, 0, 0, nType); }});
   rows.push_back({section, L"ButtonTextChecked", kText,
-                  bMenu ? Probe(member(&B::m_clrTextChecked)) : Probe([nType](Look& l) { return Text(l, 0, 0, 1, 1, 0, nType); })});
+                  [nTextType](Look& l) { return Text(l, 0, 0, 1, 1, 0, nTextType); }});
   rows.push_back({section, L"ButtonTextCheckedHighlight", kText, member(&B::m_clrTextCheckedHighlight)});
   rows.push_back({section, L"ButtonBack", RGB(255, 255, 255), face(FALSE, 0, 0, 1, 2, 0)});
   rows.push_back({section, L"ButtonBackHighlight", RGB(213, 225, 242), face(FALSE, 1, 0, 1, 0, 0)});

@@ -116,6 +116,11 @@ class StyleScope {
   bool m_bLoaded = false;
 };
 
+// A frame hook that reports its frame active or not, attached to nothing.
+struct TestFrameHook : CKTPCommandBarsFrameHook {
+  void SetActive(BOOL bActive) { m_bActive = bActive; }
+};
+
 // A command-bars object whose frame hook reports its frame active (or not):
 // a bar given it takes the frame's activity from it.
 class ActiveFrame {
@@ -133,9 +138,18 @@ class ActiveFrame {
   CKTPCommandBars* pCommandBars;
 
  private:
-  struct Hook : CKTPCommandBarsFrameHook {
-    void SetActive(BOOL bActive) { m_bActive = bActive; }
-  } m_hook;
+  TestFrameHook m_hook;
+};
+
+// A reference-counted object released when the holder goes.
+template <class T>
+struct Held {
+  explicit Held(T* p) : p(p) {}
+  ~Held() { p->InternalRelease(); }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  T* operator->() const { return p; }
+  T* p;
 };
 
 inline std::string ColorText(COLORREF clr) {

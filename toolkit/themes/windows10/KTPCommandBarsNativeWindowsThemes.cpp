@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
 #include "toolkit/common/drawing/KTPDrawContext.h"
@@ -125,6 +126,14 @@ void CKTPCommandBarsNativeWindows11Theme::DrawBarFrame(CDC* pDC, CKTPCommandBar*
   } else {
     FillAndFrame(pDC, rc, t.m_clrInactiveBack, t.m_clrInactiveBorder);
   }
+}
+
+void CKTPCommandBarsNativeWindows11Theme::FillDockBar(CDC* pDC, CKTPDockBar* pDockBar) {
+  if (!pDC || !pDockBar || !::IsWindow(pDockBar->GetSafeHwnd())) return;
+  CRect rc;
+  pDockBar->GetClientRect(&rc);
+  const CKTPColorSetStateToolbar& t = m_csToolbar;
+  pDC->FillSolidRect(rc, IsFrameActive(pDockBar->GetCommandBars()) ? t.m_clrActiveBack : t.m_clrInactiveBack);
 }
 
 CRect CKTPCommandBarsNativeWindows11Theme::GetBarBorderMargins(CKTPCommandBar* pBar) {

@@ -34,6 +34,8 @@ class CKTPCommandBarsNativeWindows11Theme : public CKTPWindows10Block<CKTPComman
                            BOOL bPopuped, int nBarType, int nBarPosition) override;
   void FillBarBackground(CDC* pDC, CKTPCommandBar* pBar) override;
   void RefreshMetrics() override;
+  // Around the docked bars: their face, by the frame's activity.
+  void FillDockBar(CDC* pDC, CKTPDockBar* pDockBar) override;
   CRect GetBarBorderMargins(CKTPCommandBar* pBar) override;
   BOOL GetPopupCornerEllipse(CSize* pSize) override;
 

@@ -13,6 +13,7 @@ template <class TBase>
 class CKTPWindows10Block : public TBase {
  public:
   using TBase::TBase;
+  CKTPWindows10Block() { this->m_bPopupedFacePushed = TRUE; }
 
   void DrawSplitButtonBackground(CDC* pDC, CKTPControl* pControl, CRect rc) override {
     CKTPWindows10Overrides::DrawSplitButtonBackground(this, pDC, pControl, rc);

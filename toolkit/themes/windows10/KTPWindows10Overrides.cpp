@@ -63,7 +63,7 @@ void CKTPWindows10Overrides::DrawStateBackground(CKTPCommandBarsOffice2013Theme*
                                                  BOOL bSelected, BOOL bPressed, BOOL bEnabled, BOOL bChecked,
                                                  BOOL bPopuped, int nBarType, int /*nBarPosition*/, CSize szRound) {
   if (!pLook) return;
-  pLook->DrawStateFace(pDC, rc, pLook->GetStateFace(bSelected, bPressed, bEnabled, bChecked, bPopuped, nBarType, TRUE),
+  pLook->DrawStateFace(pDC, rc, pLook->GetStateFace(bSelected, bPressed, bEnabled, bChecked, bPopuped, nBarType, pLook->m_bPopupedFacePushed),
                        szRound);
 }
 

@@ -1,0 +1,124 @@
+// The "commandbars-modern" page: the Office 2013 look (theme 12) and the
+// native Windows 10 and 11 looks (themes 17, 21), each with its style's INI
+// loaded. Per look the command-bar scenes of the classic looks' pages
+// (docked bars with Save hot, File with a submenu, a dropped combo, the
+// colour gallery, customise mode, keyboard tips, status and message bars),
+// then its frame with the frame hook on: active and inactive, a hot and a
+// held caption button, maximised, and the menu title bar. Windows 10 and 11
+// again with an accent colour of their own (SetCustomAccentColor), and
+// Office 2013's whole frame at 144 DPI and right to left. The test display
+// composes nothing: the page answers "not composed", so every frame is the
+// drawn one. Windows 11 is never detected here: the id picks the look.
+#include <string>
+
+#include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
+#include "toolkit/themes/windows10/KTPCommandBarsNativeWindowsThemes.h"
+#include "tools/gallery-host/Album.h"
+#include "tools/gallery-host/CommandBarsFrameIcons.h"
+#include "tools/gallery-host/CommandBarsThemes.h"
+#include "tools/gallery-host/FrameHookScenes.h"
+#include "tools/gallery-host/Pages.h"
+#include "tools/gallery-host/SkinSceneWindow.h"
+#include "tools/gallery-host/TabsPage.h"
+
+namespace galleryhost {
+
+void shootHookedFrameStates(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& setup,
+                            const std::wstring& prefix, const std::wstring& label) {
+  shootHookedActiveAndInactive(album, icons, setup, prefix, label + L", its frame drawn by the look");
+  shootHookedHotButton(album, icons, setup, prefix + L"-hot-close", label + L": the mouse over the close button",
+                       SC_CLOSE);
+  shootHookedHeldButton(album, icons, setup, prefix + L"-pressed-maximize",
+                        label + L": the maximise button held down", SC_MAXIMIZE);
+  shootHookedMaximised(album, icons, setup, prefix + L"-maximized",
+                       label + L" maximised: the caption across the top, the restore glyph");
+  shootHookedMenuTitleBar(album, icons, setup, prefix + L"-menutitlebar",
+                          label + L": the menu title bar in place of the caption");
+}
+
+namespace {
+
+BOOL modernPageNotComposed() { return FALSE; }
+
+// An accent of the look's own: orange, unlike the INIs' blues.
+constexpr COLORREF kModernAccent = RGB(202, 80, 16);
+
+void giveModernAccent(CKTPPaintManager* pLook) {
+  if (auto* p10 = dynamic_cast<CKTPCommandBarsNativeWindows10Theme*>(pLook)) p10->SetCustomAccentColor(kModernAccent);
+  if (auto* p11 = dynamic_cast<CKTPCommandBarsNativeWindows11Theme*>(pLook)) p11->SetCustomAccentColor(kModernAccent);
+}
+
+struct ModernLook {
+  int theme;
+  const wchar_t* ini;
+  const wchar_t* tag;
+  const wchar_t* label;
+};
+
+ThemeLook modernThemeLook(const ModernLook& look) {
+  ThemeLook scenes;
+  scenes.theme = look.theme;
+  scenes.tag = look.tag;
+  scenes.label = look.label;
+  return scenes;
+}
+
+void shootModernLook(Album& album, CommandIconStore& icons, const ModernLook& look) {
+  ResourceThemeScope style(look.ini);
+  if (!style.loaded()) {
+    album.miss(std::wstring(L"modern-") + look.tag, look.label, L"the style's INI is not in the host");
+    return;
+  }
+  const ThemeLook scenes = modernThemeLook(look);
+  shootThemeLooks(album, {scenes});
+  shootHookedFrameStates(album, icons, scenes.setup(), std::wstring(L"modern-") + look.tag + L"-frame", look.label);
+}
+
+// The native look again with its own accent: the scenes its accent
+// changes (the status bar among them) and the hooked frame.
+void shootModernAccent(Album& album, CommandIconStore& icons, const ModernLook& look) {
+  ResourceThemeScope style(look.ini);
+  if (!style.loaded()) return;
+  ThemeLook accent = modernThemeLook(look);
+  const std::wstring tag = std::wstring(look.tag) + L"-accent";
+  const std::wstring label = std::wstring(look.label) + L", an orange accent of its own";
+  accent.tag = tag.c_str();
+  accent.label = label.c_str();
+  accent.scenes = ThemeLook::Scenes::frame;
+  accent.prepareLook = giveModernAccent;
+  shootThemeLooks(album, {accent});
+  shootHookedActiveAndInactive(album, icons, accent.setup(), L"modern-" + tag + L"-frame", label);
+}
+
+}  // namespace
+
+void shootModernLooksPage(Album& album) {
+  KTPSetPaintManagerCompositionQuery(&modernPageNotComposed);
+  CommandIconStore icons;
+  addFrameBarIcons(icons.manager());
+  Backdrop backdrop;
+  const ModernLook office{12, L"FlatWhite.ini", L"theme12", L"Office 2013, theme 12"};
+  const ModernLook win10{17, L"Windows10.ini", L"theme17", L"Windows 10, theme 17"};
+  const ModernLook win11{21, L"Windows11.ini", L"theme21", L"Windows 11, theme 21"};
+  for (const ModernLook& look : {office, win10, win11}) shootModernLook(album, icons, look);
+  for (const ModernLook& look : {win10, win11}) shootModernAccent(album, icons, look);
+  {
+    ResourceThemeScope style(office.ini);
+    ThemeLook large = modernThemeLook(office);
+    large.dpi = 144;
+    large.tag = L"theme12-144dpi";
+    large.label = L"Office 2013 at 144 DPI";
+    large.scenes = ThemeLook::Scenes::frame;
+    ThemeLook mirrored = modernThemeLook(office);
+    mirrored.rightToLeft = true;
+    mirrored.tag = L"theme12-rtl";
+    mirrored.label = L"Office 2013, right to left";
+    mirrored.scenes = ThemeLook::Scenes::frame;
+    shootThemeLooks(album, {large, mirrored});
+    shootHookedActiveAndInactive(album, icons, large.setup(), L"modern-theme12-144dpi-frame", large.label);
+    shootHookedActiveAndInactive(album, icons, mirrored.setup(), L"modern-theme12-rtl-frame", mirrored.label);
+  }
+  KTPSetPaintManagerCompositionQuery(nullptr);
+}
+
+}  // namespace galleryhost
