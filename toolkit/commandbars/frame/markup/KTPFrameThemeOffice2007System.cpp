@@ -109,18 +109,29 @@ class CKTPOffice2007SystemFrameParts {
 
 namespace {
 
+// The shared parts while the holder below has them (the theme objects'
+// quick way to them).
+CKTPOffice2007SystemFrameParts* g_pOffice2007SystemFrameParts = nullptr;
+
 // The process's reference on the shared parts.
 struct Office2007SystemFramePartsHolder {
   CKTPOffice2007SystemFrameParts* pParts = new CKTPOffice2007SystemFrameParts();
-  Office2007SystemFramePartsHolder() = default;
+  Office2007SystemFramePartsHolder() { g_pOffice2007SystemFrameParts = pParts; }
   Office2007SystemFramePartsHolder(const Office2007SystemFramePartsHolder&) = delete;
   Office2007SystemFramePartsHolder& operator=(const Office2007SystemFramePartsHolder&) = delete;
-  ~Office2007SystemFramePartsHolder() { pParts->Release(); }
+  ~Office2007SystemFramePartsHolder() {
+    g_pOffice2007SystemFrameParts = nullptr;
+    pParts->Release();
+  }
 };
 
 }  // namespace
 
 CKTPOffice2007SystemFrameParts* CKTPOffice2007SystemFrameParts::Acquire() {
+  if (CKTPOffice2007SystemFrameParts* pParts = g_pOffice2007SystemFrameParts) {
+    pParts->AddRef();
+    return pParts;
+  }
   static CKTPSingleton<Office2007SystemFramePartsHolder> holder;
   Office2007SystemFramePartsHolder* pHolder = nullptr;
   try {
