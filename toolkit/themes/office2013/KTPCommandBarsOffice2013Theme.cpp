@@ -54,7 +54,26 @@ CKTPCommandBarsOffice2013Theme::CKTPCommandBarsOffice2013Theme() {
                       CKTPScrollBarThemeOffice2013>();
 }
 
-CKTPCommandBarsOffice2013Theme::~CKTPCommandBarsOffice2013Theme() = default;
+CKTPCommandBarsOffice2013Theme::~CKTPCommandBarsOffice2013Theme() {
+  // The look made its ribbon painter itself, so it gives its reference back
+  // itself (the base goes through the ribbon's entries).
+  if (CKTPRibbonPaintManager* pRibbon = m_pRibbonPaintManager) {
+    m_pRibbonPaintManager = nullptr;
+    pRibbon->InternalRelease();
+  }
+}
+
+CKTPRibbonPaintManager* CKTPCommandBarsOffice2013Theme::CreateRibbonPaintManager() {
+  return new CKTPRibbonOffice2013Theme(this);
+}
+
+CKTPRibbonPaintManager* CKTPCommandBarsOffice2013Theme::GetRibbonPaintManager() {
+  if (!m_pRibbonPaintManager) {
+    m_pRibbonPaintManager = CreateRibbonPaintManager();
+    if (m_pRibbonPaintManager) m_pRibbonPaintManager->RefreshMetrics();
+  }
+  return m_pRibbonPaintManager;
+}
 
 // ---------------------------------------------------------------------------
 // Colours.

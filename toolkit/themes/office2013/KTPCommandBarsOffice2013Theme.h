@@ -76,6 +76,11 @@ class CKTPCommandBarsOffice2013Theme : public CKTPCommandBarsModernUITheme {
   void DrawCheckMarkInRect(CDC* pDC, CRect rc, BOOL bRadio, BOOL bEnabled) override;
   void DrawPopupArrow(CDC* pDC, CKTPControl* pControl) override;
 
+  // The look's own ribbon painter, made on the first request (by
+  // CreateRibbonPaintManager) and refreshed; the look holds one reference
+  // until it goes.
+  CKTPRibbonPaintManager* GetRibbonPaintManager() override;
+
   // --- The look's own operations, after the Modern UI look's. ---
   // Hands an option to the look's ribbon painter when it is the Office 2013
   // ribbon painter and a command-bars object is given, redrawing the bars;
@@ -173,6 +178,9 @@ class CKTPCommandBarsOffice2013Theme : public CKTPCommandBarsModernUITheme {
   // The look's own colours and the base's edit-text and floating-caption
   // colours from the INI.
   void RefreshOwnColors();
+  // The ribbon painter of the look: the Office 2013 one here; the derived
+  // looks make their own.
+  virtual CKTPRibbonPaintManager* CreateRibbonPaintManager();
 };
 
 // Enters theme 12 into the theme factory's table (start-up).

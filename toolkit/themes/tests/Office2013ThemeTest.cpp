@@ -652,11 +652,10 @@ TEST(Office2013Theme, TheFactoryMakesEachIdsLook) {
 
 namespace {
 
-// The look with the Office 2013 ribbon painter in place of the default one.
-class LookWithFlatRibbon : public Look {
- public:
-  LookWithFlatRibbon() { m_pRibbonPaintManager = new CKTPRibbonOffice2013Theme(this); }
-  CKTPRibbonOffice2013Theme* Ribbon() { return static_cast<CKTPRibbonOffice2013Theme*>(m_pRibbonPaintManager); }
+// The look with another ribbon painter than its own.
+class LookWithOtherRibbon : public Look {
+ protected:
+  CKTPRibbonPaintManager* CreateRibbonPaintManager() override { return new CKTPRibbonThemeOffice2007System(this); }
 };
 
 }  // namespace
@@ -666,17 +665,49 @@ class LookWithFlatRibbon : public Look {
 TEST(Office2013Theme, TheRibbonOptionReachesOnlyTheFlatRibbonPainter) {
   CKTPCommandBars* pCommandBars = new CKTPCommandBars();
   {
-    auto look = MakeLook();
-    look->GetRibbonPaintManager();  // the default painter
+    auto look = MakeLook<LookWithOtherRibbon>();
+    ASSERT_NE(dynamic_cast<CKTPRibbonThemeOffice2007System*>(look->GetRibbonPaintManager()), nullptr);
     EXPECT_FALSE(look->SetRibbonOption(pCommandBars, 2));
     EXPECT_FALSE(look->SetRibbonOption(nullptr, 2));
   }
   {
-    auto look = MakeLook<LookWithFlatRibbon>();
+    auto look = MakeLook();
+    auto* pRibbon = dynamic_cast<CKTPRibbonOffice2013Theme*>(look->GetRibbonPaintManager());
+    ASSERT_NE(pRibbon, nullptr);
     EXPECT_FALSE(look->SetRibbonOption(nullptr, 3));
-    EXPECT_EQ(look->Ribbon()->GetRibbonOption(), 0);
+    EXPECT_EQ(pRibbon->GetRibbonOption(), 0);
     EXPECT_TRUE(look->SetRibbonOption(pCommandBars, 3));
-    EXPECT_EQ(look->Ribbon()->GetRibbonOption(), 3);
+    EXPECT_EQ(pRibbon->GetRibbonOption(), 3);
   }
   pCommandBars->InternalRelease();
+}
+
+// The flat looks make their own ribbon painters on the first request,
+// refreshed, the same one after; the look's reference goes with the look.
+TEST(Office2013Theme, TheFlatLooksMakeTheirOwnRibbonPainters) {
+  const struct {
+    int nTheme;
+    CRuntimeClass* pClass;
+  } rows[] = {
+      {12, RUNTIME_CLASS(CKTPRibbonOffice2013Theme)},
+      {16, RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2015)},
+      {18, RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2017)},
+      {19, RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2019)},
+      {20, RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2022)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.nTheme);
+    CKTPPaintManager* p = CKTPPaintManager::CreateTheme(row.nTheme);
+    ASSERT_NE(p, nullptr);
+    p->RefreshMetrics();
+    CKTPRibbonPaintManager* pRibbon = p->GetRibbonPaintManager();
+    ASSERT_NE(pRibbon, nullptr);
+    EXPECT_EQ(pRibbon->GetRuntimeClass(), row.pClass) << pRibbon->GetRuntimeClass()->m_lpszClassName;
+    EXPECT_EQ(p->GetRibbonPaintManager(), pRibbon);
+    EXPECT_GT(pRibbon->m_nTabsHeight, 0) << "refreshed when made";
+    EXPECT_EQ(pRibbon->GetPaintManager(), p);
+    pRibbon->InternalAddRef();
+    p->InternalRelease();
+    EXPECT_EQ(pRibbon->InternalRelease(), 0u) << "the look gave its reference back";
+  }
 }

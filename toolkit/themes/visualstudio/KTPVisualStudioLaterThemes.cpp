@@ -3,6 +3,7 @@
 #include "toolkit/themes/visualstudio/KTPVisualStudioLaterThemes.h"
 
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
+#include "toolkit/ribbon/paint/markup/KTPRibbonOffice2013Theme.h"
 #include "toolkit/themes/modern/KTPFrameThemeVisualStudio2015.h"
 #include "toolkit/themes/parts/KTPControlGalleryThemes.h"
 #include "toolkit/themes/parts/KTPMessageBarThemes.h"
@@ -100,4 +101,20 @@ CKTPCommandBarsVisualStudio2022Theme::CKTPCommandBarsVisualStudio2022Theme() {
                       CKTPSliderThemeVisualStudio2022, CKTPMessageBarThemeVisualStudio2022,
                       CKTPStatusBarThemeVisualStudio2022, CKTPControlGalleryVisualStudio2022Theme,
                       CKTPScrollBarThemeVisualStudio2022>();
+}
+
+CKTPRibbonPaintManager* CKTPCommandBarsVisualStudio2015Theme::CreateRibbonPaintManager() {
+  return new CKTPRibbonThemeVisualStudio2015(this);
+}
+
+CKTPRibbonPaintManager* CKTPCommandBarsVisualStudio2017Theme::CreateRibbonPaintManager() {
+  return new CKTPRibbonThemeVisualStudio2017(this);
+}
+
+CKTPRibbonPaintManager* CKTPCommandBarsVisualStudio2019Theme::CreateRibbonPaintManager() {
+  return new CKTPRibbonThemeVisualStudio2019(this);
+}
+
+CKTPRibbonPaintManager* CKTPCommandBarsVisualStudio2022Theme::CreateRibbonPaintManager() {
+  return new CKTPRibbonThemeVisualStudio2022(this);
 }

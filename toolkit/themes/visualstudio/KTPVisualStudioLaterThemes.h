@@ -38,24 +38,36 @@ class CKTPCommandBarsVisualStudio2015Theme : public CKTPCommandBarsVisualStudioL
   DECLARE_DYNAMIC(CKTPCommandBarsVisualStudio2015Theme)
  public:
   CKTPCommandBarsVisualStudio2015Theme();
+
+ protected:
+  CKTPRibbonPaintManager* CreateRibbonPaintManager() override;
 };
 
 class CKTPCommandBarsVisualStudio2017Theme : public CKTPCommandBarsVisualStudioLaterTheme {
   DECLARE_DYNAMIC(CKTPCommandBarsVisualStudio2017Theme)
  public:
   CKTPCommandBarsVisualStudio2017Theme();
+
+ protected:
+  CKTPRibbonPaintManager* CreateRibbonPaintManager() override;
 };
 
 class CKTPCommandBarsVisualStudio2019Theme : public CKTPCommandBarsVisualStudioLaterTheme {
   DECLARE_DYNAMIC(CKTPCommandBarsVisualStudio2019Theme)
  public:
   CKTPCommandBarsVisualStudio2019Theme();
+
+ protected:
+  CKTPRibbonPaintManager* CreateRibbonPaintManager() override;
 };
 
 class CKTPCommandBarsVisualStudio2022Theme : public CKTPCommandBarsVisualStudioLaterTheme {
   DECLARE_DYNAMIC(CKTPCommandBarsVisualStudio2022Theme)
  public:
   CKTPCommandBarsVisualStudio2022Theme();
+
+ protected:
+  CKTPRibbonPaintManager* CreateRibbonPaintManager() override;
 };
 
 // Enters themes 16, 18, 19 and 20 into the theme factory's table (start-up).
