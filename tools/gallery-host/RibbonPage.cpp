@@ -657,10 +657,10 @@ void shootSystemStyle(Album& album) {
              board);
 }
 
-// The flat looks' ribbon painters. Until their command-bar looks make them,
-// a stand-in look (the flat development look, whose ribbon is the default
-// one) is given the painter through the default entry for the scene's time.
-// (A look of the flat family that makes its own painter is used as it is.)
+// The flat looks' ribbon painters, each in the look that makes it (theme
+// 12, the later development looks); a painter whose look is not there yet
+// is given to a stand-in look (the flat development look, whose ribbon is
+// the default one) through the default entry for the scene's time.
 template <class TPainter>
 class FlatRibbonPainterScope {
  public:
@@ -710,12 +710,13 @@ class FlatRibbonAccent {
 };
 
 template <class TPainter>
-void shootFlatRibbon(Album& album, const wchar_t* ini, const std::wstring& name, const std::wstring& heading,
-                     COLORREF clrAccent = static_cast<COLORREF>(-1), BOOL bAccentFlag = FALSE) {
+void shootFlatRibbon(Album& album, int nTheme, const wchar_t* ini, const std::wstring& name,
+                     const std::wstring& heading, int nMotif = 0, COLORREF clrAccent = static_cast<COLORREF>(-1),
+                     BOOL bAccentFlag = FALSE) {
   const std::wstring description =
       heading + L" (" + ini +
       L"): the flat painter's tab row, tabs hot and selected, groups, the Table Tools context header and a "
-      L"context tab selected, at 1,200 pixels and narrowed to 420 (tabs shortened, with delimiters).";
+      L"context tab selected, the scheme's background motif where it has one, at 1,200 pixels and narrowed to 420 (tabs shortened, with delimiters).";
   ResourceThemeScope theme(ini);
   if (!theme.loaded()) {
     album.miss(name, description, L"the INI is not in the host");
@@ -723,11 +724,13 @@ void shootFlatRibbon(Album& album, const wchar_t* ini, const std::wstring& name,
   }
   FlatRibbonAccent accent(clrAccent, bAccentFlag);
   FlatRibbonPainterScope<TPainter> painter;
-  LookAtDpi look(kFlatStandInTheme, 96);
-  if (!dynamic_cast<TPainter*>(look.look()->GetRibbonPaintManager())) {
+  LookAtDpi look(nTheme, 96);
+  auto* pPainter = dynamic_cast<TPainter*>(look.look()->GetRibbonPaintManager());
+  if (!pPainter) {
     album.miss(name, description, L"the look made another ribbon painter");
     return;
   }
+  pPainter->SetBackgroundImage(nMotif);
   Board board(1240, 720);
   int y = board.heading(12, 8, 1216, heading);
   const struct {
@@ -738,6 +741,12 @@ void shootFlatRibbon(Album& album, const wchar_t* ini, const std::wstring& name,
                 {1, 420, L"420 px: the tabs shortened, each with a delimiter"}};
   for (const auto& sc : scenes) {
     RibbonScene scene(look.look(), sc.nWidth, 4);
+    // The look's frame hooked and active: the ribbon draws the caption.
+    if (scene.ready() && scene.owner()->EnableFrameTheme(TRUE)) {
+      scene.frame().SetWindowPos(nullptr, 0, 0, 0, 0,
+                                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      scene.frame().SendMessage(WM_NCACTIVATE, TRUE, 0);
+    }
     scene.Select(sc.nTab);
     board.text(12, y, sc.label);
     y += drawRibbon(board, scene, 20, y + 18) + 30;
@@ -746,20 +755,20 @@ void shootFlatRibbon(Album& album, const wchar_t* ini, const std::wstring& name,
 }
 
 void shootFlatLooks(Album& album) {
-  shootFlatRibbon<CKTPRibbonOffice2013Theme>(album, L"FlatWhite.ini", L"flat-office2013-white",
-                                              L"Office 2013 ribbon, white");
-  shootFlatRibbon<CKTPRibbonOffice2013Theme>(album, L"FlatLight.ini", L"flat-office2013-light-grey",
-                                              L"Office 2013 ribbon, light grey");
-  shootFlatRibbon<CKTPRibbonOffice2013Theme>(album, L"FlatDark.ini", L"flat-office2013-dark-grey",
+  shootFlatRibbon<CKTPRibbonOffice2013Theme>(album, 12, L"FlatWhite.ini", L"flat-office2013-white",
+                                              L"Office 2013 ribbon, white, motif: doodled circles", 5);
+  shootFlatRibbon<CKTPRibbonOffice2013Theme>(album, 12, L"FlatLight.ini", L"flat-office2013-light-grey",
+                                              L"Office 2013 ribbon, light grey, motif: tree rings", 13);
+  shootFlatRibbon<CKTPRibbonOffice2013Theme>(album, 12, L"FlatDark.ini", L"flat-office2013-dark-grey",
                                               L"Office 2013 ribbon, dark grey");
-  shootFlatRibbon<CKTPRibbonOffice2013Theme>(album, L"FlatColorful.ini", L"flat-colorful",
-                                              L"The colourful ribbon");
-  shootFlatRibbon<CKTPRibbonThemeNativeWindows10>(album, L"Windows10.ini", L"flat-windows10",
-                                                   L"Windows 10 ribbon, blue accent", RGB(0, 120, 215), FALSE);
-  shootFlatRibbon<CKTPRibbonThemeNativeWindows11>(album, L"Windows11.ini", L"flat-windows11",
+  shootFlatRibbon<CKTPRibbonOffice2013Theme>(album, 12, L"FlatColorful.ini", L"flat-colorful",
+                                              L"The colourful ribbon, motif: stars", 11);
+  shootFlatRibbon<CKTPRibbonThemeNativeWindows10>(album, kFlatStandInTheme, L"Windows10.ini", L"flat-windows10",
+                                                   L"Windows 10 ribbon, blue accent", 0, RGB(0, 120, 215), FALSE);
+  shootFlatRibbon<CKTPRibbonThemeNativeWindows11>(album, kFlatStandInTheme, L"Windows11.ini", L"flat-windows11",
                                                    L"Windows 11 ribbon, orange accent with the accent flag",
-                                                   RGB(202, 80, 16), TRUE);
-  shootFlatRibbon<CKTPRibbonThemeVisualStudio2019>(album, L"VisualStudio2019.ini", L"flat-visualstudio2019",
+                                                   0, RGB(202, 80, 16), TRUE);
+  shootFlatRibbon<CKTPRibbonThemeVisualStudio2019>(album, 19, L"VisualStudio2019.ini", L"flat-visualstudio2019",
                                                     L"Visual Studio 2019 ribbon");
 }
 

@@ -413,6 +413,51 @@ TEST(RibbonFlatTheme, BackgroundImageNames) {
   pPainter->InternalRelease();
 }
 
+// The motif: the image the name gives, as high as the caption and tab row
+// together, its own aspect, against the right edge; nothing without the
+// theme INI or without a motif.
+TEST(RibbonFlatTheme, TheMotifStandsRightAlignedOverTheCaptionAndTabRow) {
+  FlatRibbonFixture<CKTPRibbonOffice2013Theme> f;
+  CKTPRibbonOffice2013Theme* p = f.m_pPainter;
+  f.m_pRow->SetRect(CRect(0, 26, 300, 100));
+  f.m_pRibbon->m_rcCaption = CRect(0, 0, 300, 26);
+  auto painted = [&f](const CRect& rc) {
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x)
+        if (f.m_surface.At(x, y) != kFlatPaper) return true;
+    return false;
+  };
+  {
+    f.m_pPainter->SetBackgroundImage(13);
+    f.Clear();
+    p->DrawBackgroundImage(f.m_surface.DC(), f.m_pRibbon);
+    EXPECT_FALSE(painted(CRect(0, 0, 300, 120))) << "no theme INI: no motif";
+  }
+  struct IniScope {
+    IniScope() : bLoaded(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"FlatLight.ini") != FALSE) {}
+    ~IniScope() { KTPResourceImages()->SetHandle(nullptr, nullptr); }
+    bool bLoaded;
+  } ini;
+  ASSERT_TRUE(ini.bLoaded);
+  p->RefreshMetrics();
+  EXPECT_STREQ(p->GetStyle(), L"OFFICE2013");
+  const int nBand = 26 + 1 + p->m_nTabsHeight;
+  p->SetBackgroundImage(13);
+  ASSERT_STREQ(p->GetBackgroundImageName(), L"OFFICE2013LIGHTGRAYSMALLTREERINGS");
+  CKTPResourceImage* pImage = p->LoadImage(p->GetBackgroundImageName());
+  ASSERT_NE(pImage, nullptr);
+  const int cx = static_cast<int>(static_cast<double>(nBand) / pImage->GetHeight() * pImage->GetWidth());
+  f.Clear();
+  p->DrawBackgroundImage(f.m_surface.DC(), f.m_pRibbon);
+  EXPECT_TRUE(painted(CRect(300 - cx, 0, 300, nBand))) << "the motif";
+  EXPECT_FALSE(painted(CRect(0, 0, 300 - cx, 120))) << "nothing left of it";
+  EXPECT_FALSE(painted(CRect(0, nBand, 300, 120))) << "nothing below the tab row";
+  p->SetBackgroundImage(0);
+  f.Clear();
+  p->DrawBackgroundImage(f.m_surface.DC(), f.m_pRibbon);
+  EXPECT_FALSE(painted(CRect(0, 0, 300, 120))) << "motif 0: none";
+}
+
 // "Theme.Colors" holds one brush per INI colour (the defaults without an
 // INI), which parts reach by name; the Windows painters add their accent
 // leaves, which ask the painter first.

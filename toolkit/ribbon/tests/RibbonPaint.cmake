@@ -15,8 +15,8 @@
 #   the flat looks' "XAML_STYLE" archive holds the same parts;
 # - RibbonFlatThemeTest.cpp: the flat looks' painters (Office 2013, Windows
 #   10 and 11, the later development looks) with planted colours: tabs,
-#   delimiters, context colours, groups areas, motif names, the brushes
-#   they publish to their parts.
+#   delimiters, context colours, groups areas, motif names and the motif
+#   drawn from a flat INI, the brushes they publish to their parts.
 kestro_add_gtest(toolkit_ribbon_paint_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           RibbonPaintManagerTest.cpp
@@ -24,5 +24,6 @@ kestro_add_gtest(toolkit_ribbon_paint_tests
           RibbonPaintGlassTest.cpp
           RibbonMarkupThemeTest.cpp
           RibbonFlatThemeTest.cpp
-  LIBS toolkit_ribbon toolkit_markup_elements theme_office2007system_style theme_xaml_style kestro::zlib testkit
+  LIBS toolkit_ribbon toolkit_markup_elements theme_office2007system_style theme_xaml_style theme_flat_resources
+       kestro::zlib testkit
   KIND unit)

@@ -216,13 +216,16 @@ void CKTPRibbonOffice2013Theme::RefreshMetrics() {
     pRibbonSet->bDeselectOnBackstage = std::abs(nText - nBack) < 84 ? 0 : 1;
   }
 
+  // The style follows the INI at every refresh, loaded parts or not (the
+  // motif's name reads it).
+  m_strStyle = KTPIniString(L"Theme", L"Name", L"OFFICE2013");
   LoadParts(FALSE);
 }
 
 void CKTPRibbonOffice2013Theme::LoadParts(BOOL bReload) {
   if (bReload) m_bPartsLoaded = FALSE;
-  if (m_bPartsLoaded) return;
   m_strStyle = KTPIniString(L"Theme", L"Name", L"OFFICE2013");
+  if (m_bPartsLoaded) return;
   CKTPStyleArchive archive;
   // A module without the archive leaves every part empty.
   if (archive.Open(kStyleArchiveName)) LoadPartsFromArchive(archive.GetHandle(), m_pMarkupContext);
@@ -282,9 +285,15 @@ void CKTPRibbonOffice2013Theme::DrawBackgroundImage(CDC* pDC, CKTPRibbonBar* pRi
     CKTPCommandBarsFrameHook* pHook = pRibbonBar->GetFrameHook();
     if (pRibbonBar->IsDwmEnabled() && pFrame && pHook) rc.top += pFrame->CalcFrameBorder(pHook).top;
     rc.bottom = rc.top + GetCaptionHeight(pRibbonBar);
+  } else {
+    // Without a frame the band is the ribbon's own caption strip (none when
+    // it shows no caption), not the whole bar.
+    const CRect& rcCaption = pRibbonBar->m_rcCaption;
+    rc.bottom = rcCaption.IsRectEmpty() ? rc.top : std::max(static_cast<int>(rc.top), static_cast<int>(rcCaption.bottom));
   }
   if (pRibbonBar->m_bTabsVisible) rc.bottom += KTPDpiHelper()->ScaleY(1) + m_nTabsHeight;
   const CRect rcSrc = pImage->GetSource();
+  if (rc.Height() <= 0) return;
   // As high as the band, its own aspect, against the right edge.
   const int cx = static_cast<int>(static_cast<double>(rc.Height()) / rcSrc.Height() * rcSrc.Width());
   pImage->DrawImage(pDC, CRect(rc.right - cx, rc.top, rc.right, rc.bottom), rcSrc, CRect(0, 0, 0, 0));
