@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -685,15 +686,19 @@ TEST(Office2013Theme, TheRibbonOptionReachesOnlyTheFlatRibbonPainter) {
 // The flat looks make their own ribbon painters on the first request,
 // refreshed, the same one after; the look's reference goes with the look.
 TEST(Office2013Theme, TheFlatLooksMakeTheirOwnRibbonPainters) {
+  // The native painters report the Office 2013 painter's run-time class;
+  // the C++ type tells them apart.
   const struct {
     int nTheme;
-    CRuntimeClass* pClass;
+    const std::type_info& type;
   } rows[] = {
-      {12, RUNTIME_CLASS(CKTPRibbonOffice2013Theme)},
-      {16, RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2015)},
-      {18, RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2017)},
-      {19, RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2019)},
-      {20, RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2022)},
+      {12, typeid(CKTPRibbonOffice2013Theme)},
+      {16, typeid(CKTPRibbonThemeVisualStudio2015)},
+      {17, typeid(CKTPRibbonThemeNativeWindows10)},
+      {18, typeid(CKTPRibbonThemeVisualStudio2017)},
+      {19, typeid(CKTPRibbonThemeVisualStudio2019)},
+      {20, typeid(CKTPRibbonThemeVisualStudio2022)},
+      {21, typeid(CKTPRibbonThemeNativeWindows11)},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.nTheme);
@@ -702,7 +707,7 @@ TEST(Office2013Theme, TheFlatLooksMakeTheirOwnRibbonPainters) {
     p->RefreshMetrics();
     CKTPRibbonPaintManager* pRibbon = p->GetRibbonPaintManager();
     ASSERT_NE(pRibbon, nullptr);
-    EXPECT_EQ(pRibbon->GetRuntimeClass(), row.pClass) << pRibbon->GetRuntimeClass()->m_lpszClassName;
+    EXPECT_TRUE(typeid(*pRibbon) == row.type) << typeid(*pRibbon).name();
     EXPECT_EQ(p->GetRibbonPaintManager(), pRibbon);
     EXPECT_GT(pRibbon->m_nTabsHeight, 0) << "refreshed when made";
     EXPECT_EQ(pRibbon->GetPaintManager(), p);

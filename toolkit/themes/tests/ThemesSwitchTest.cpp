@@ -34,6 +34,9 @@
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 
 // Layouts print as rectangles when they differ.
 void PrintTo(const CRect& rc, std::ostream* pOut) {
@@ -439,6 +442,86 @@ TEST(ThemesSwitch, FiftySwitchesAmongEveryLookWithTheFrameHookedLeaveFreshLayout
   CheckSwitches(0, looks, fresh, TRUE, [](int i) { return (i * 5 + 1) % kFactoryLooks; });
   CKTPPaintManager::SetTheme(0);
   KTPResourceImages()->SetHandle(nullptr, nullptr);
+}
+
+// A hooked frame whose menu is a ribbon (tabs, a group, a context tab):
+// the flat looks make ribbon painters of their own, which publish brushes
+// to a markup context and load parts; 50 switches among them and the other
+// markup looks leave no GDI object behind, nor does the frame once gone.
+TEST(ThemesSwitch, FiftySwitchesWithARibbonLeaveNoGdiObject) {
+  const int looks[] = {0, 11, 12, 16, 17, 18, 19, 20, 21};
+  struct RibbonFrame {
+    CFrameWnd frame;
+    CKTPCommandBars* pOwner = nullptr;
+    CKTPRibbonBar* pRibbon = nullptr;
+    RibbonFrame() {
+      frame.m_bAutoDelete = FALSE;
+      if (!frame.Create(nullptr, L"Ribbon switch", WS_OVERLAPPEDWINDOW, CRect(40, 40, 840, 440))) return;
+      frame.ShowWindow(SW_SHOWNA);
+      pOwner = new CKTPCommandBars;
+      pOwner->SetSite(&frame);
+      pOwner->EnableFrameTheme(TRUE);
+      pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, pOwner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
+      if (!pRibbon) return;
+      CKTPRibbonTab* pHome = pRibbon->AddTab(L"&Home", 1);
+      CKTPRibbonTab* pDesign = pRibbon->AddTab(L"&Design", 2);
+      if (!pHome || !pDesign) return;
+      pDesign->SetContextColor(3);
+      pDesign->SetContextCaption(L"Table Tools");
+      CKTPRibbonGroup* pGroup = pHome->AddGroup(L"Clipboard", 10);
+      for (int i = 0; pGroup && i < 3; ++i) pGroup->Add(ktpControlButton, 3000 + i)->SetCaption(L"&Paste");
+    }
+    ~RibbonFrame() {
+      if (pOwner) pOwner->InternalRelease();
+      if (frame.m_hWnd) frame.DestroyWindow();
+      Drain();
+    }
+    static void Drain() {
+      MSG msg;
+      while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+      }
+    }
+    void Paint() {
+      pOwner->RedrawCommandBars();
+      pOwner->RunPendingFrameLayout();
+      frame.RecalcLayout();
+      frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      Drain();
+    }
+  };
+  // A first frame visits every look once, so that what a look keeps for
+  // the process (shared parts, cached fonts) is made before any count.
+  auto visitEveryLook = [&looks](RibbonFrame& f) {
+    for (int nTheme : looks) {
+      CKTPPaintManager::SetTheme(nTheme);
+      f.Paint();
+      ASSERT_NE(KTPPaintManager()->GetRibbonPaintManager(), nullptr) << nTheme;
+    }
+    CKTPPaintManager::SetTheme(0);
+    f.Paint();
+  };
+  {
+    RibbonFrame first;
+    ASSERT_NE(first.pRibbon, nullptr);
+    visitEveryLook(first);
+  }
+  const GdiCount beforeFrame = ProcessGdiObjects();
+  {
+    RibbonFrame f;
+    ASSERT_NE(f.pRibbon, nullptr);
+    visitEveryLook(f);
+    const GdiCount before = ProcessGdiObjects();
+    for (int i = 0; i < kSwitches; ++i) {
+      CKTPPaintManager::SetTheme(looks[(i * 4 + 1) % std::size(looks)]);
+      f.Paint();
+    }
+    CKTPPaintManager::SetTheme(0);
+    f.Paint();
+    EXPECT_EQ(ProcessGdiObjects().n, before.n) << "after " << kSwitches << " switches, counted by " << before.source;
+  }
+  EXPECT_EQ(ProcessGdiObjects().n, beforeFrame.n) << "once the frame is gone";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
 #include "toolkit/common/drawing/KTPDrawContext.h"
+#include "toolkit/ribbon/paint/markup/KTPRibbonOffice2013Theme.h"
 #include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/modern/KTPFrameThemeNativeWindows.h"
 #include "toolkit/themes/parts/KTPControlGalleryThemes.h"
@@ -52,6 +53,10 @@ CKTPCommandBarsNativeWindows10Theme::CKTPCommandBarsNativeWindows10Theme() {
 
 CKTPCommandBarsNativeWindows10Theme::~CKTPCommandBarsNativeWindows10Theme() = default;
 
+CKTPRibbonPaintManager* CKTPCommandBarsNativeWindows10Theme::CreateRibbonPaintManager() {
+  return new CKTPRibbonThemeNativeWindows10(this);
+}
+
 // ---------------------------------------------------------------------------
 // Windows 11.
 
@@ -62,6 +67,10 @@ CKTPCommandBarsNativeWindows11Theme::CKTPCommandBarsNativeWindows11Theme() {
 }
 
 CKTPCommandBarsNativeWindows11Theme::~CKTPCommandBarsNativeWindows11Theme() = default;
+
+CKTPRibbonPaintManager* CKTPCommandBarsNativeWindows11Theme::CreateRibbonPaintManager() {
+  return new CKTPRibbonThemeNativeWindows11(this);
+}
 
 void CKTPCommandBarsNativeWindows11Theme::RefreshMetrics() {
   CKTPWindows10Block<CKTPCommandBarsOffice2013Theme>::RefreshMetrics();

@@ -20,6 +20,10 @@ class CKTPCommandBarsNativeWindows10Theme : public CKTPWindows10Block<CKTPComman
  public:
   CKTPCommandBarsNativeWindows10Theme();
   ~CKTPCommandBarsNativeWindows10Theme() override;
+
+ protected:
+  // The Windows 10 ribbon painter (the system accent worked in).
+  CKTPRibbonPaintManager* CreateRibbonPaintManager() override;
 };
 
 class CKTPCommandBarsNativeWindows11Theme : public CKTPWindows10Block<CKTPCommandBarsOffice2013Theme> {
@@ -41,6 +45,10 @@ class CKTPCommandBarsNativeWindows11Theme : public CKTPWindows10Block<CKTPComman
 
   CKTPPaintManagerColor m_clrActiveBack;
   CKTPPaintManagerColor m_clrInactiveBack;
+
+ protected:
+  // The Windows 11 ribbon painter.
+  CKTPRibbonPaintManager* CreateRibbonPaintManager() override;
 };
 
 // Enters themes 17 and 21 into the theme factory's table (start-up).
