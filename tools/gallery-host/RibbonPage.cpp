@@ -24,7 +24,6 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGalleryItems.h"
-#include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
@@ -658,27 +657,7 @@ void shootSystemStyle(Album& album) {
 }
 
 // The flat looks' ribbon painters, each in the look that makes it (theme
-// 12, the later development looks); a painter whose look is not there yet
-// is given to a stand-in look (the flat development look, whose ribbon is
-// the default one) through the default entry for the scene's time.
-template <class TPainter>
-class FlatRibbonPainterScope {
- public:
-  FlatRibbonPainterScope() : m_pfnSaved(KTPRibbonPainter().pfnCreateDefault) {
-    KTPRibbonPainter().pfnCreateDefault = [](CKTPPaintManager* pOwner) -> CKTPRibbonPaintManager* {
-      return pOwner ? new TPainter(pOwner) : nullptr;
-    };
-  }
-  ~FlatRibbonPainterScope() { KTPRibbonPainter().pfnCreateDefault = m_pfnSaved; }
-  FlatRibbonPainterScope(const FlatRibbonPainterScope&) = delete;
-  FlatRibbonPainterScope& operator=(const FlatRibbonPainterScope&) = delete;
-
- private:
-  CKTPRibbonPaintManager* (*m_pfnSaved)(CKTPPaintManager*);
-};
-
-constexpr int kFlatStandInTheme = 13;
-
+// 12, the native looks 17 and 21, the later development looks).
 // The application's accent (ambient property 0) and its flag (2) for the
 // scope; cleared after it.
 class FlatRibbonAccent {
@@ -716,14 +695,13 @@ void shootFlatRibbon(Album& album, int nTheme, const wchar_t* ini, const std::ws
   const std::wstring description =
       heading + L" (" + ini +
       L"): the flat painter's tab row, tabs hot and selected, groups, the Table Tools context header and a "
-      L"context tab selected, the scheme's background motif where it has one, at 1,200 pixels and narrowed to 420 (tabs shortened, with delimiters).";
+      L"context tab selected, the scheme's background motif where it has one, at 1,200 pixels, narrowed to 420 (tabs shortened, with delimiters) and right to left.";
   ResourceThemeScope theme(ini);
   if (!theme.loaded()) {
     album.miss(name, description, L"the INI is not in the host");
     return;
   }
   FlatRibbonAccent accent(clrAccent, bAccentFlag);
-  FlatRibbonPainterScope<TPainter> painter;
   LookAtDpi look(nTheme, 96);
   auto* pPainter = dynamic_cast<TPainter*>(look.look()->GetRibbonPaintManager());
   if (!pPainter) {
@@ -731,16 +709,18 @@ void shootFlatRibbon(Album& album, int nTheme, const wchar_t* ini, const std::ws
     return;
   }
   pPainter->SetBackgroundImage(nMotif);
-  Board board(1240, 720);
+  Board board(1240, 900);
   int y = board.heading(12, 8, 1216, heading);
   const struct {
     int nTab, nWidth;
+    bool bRtl;
     const wchar_t* label;
-  } scenes[] = {{0, 1200, L"Home selected"},
-                {4, 1200, L"a Table Tools tab selected"},
-                {1, 420, L"420 px: the tabs shortened, each with a delimiter"}};
+  } scenes[] = {{0, 1200, false, L"Home selected"},
+                {4, 1200, false, L"a Table Tools tab selected"},
+                {1, 420, false, L"420 px: the tabs shortened, each with a delimiter"},
+                {4, 700, true, L"right to left, a Table Tools tab selected"}};
   for (const auto& sc : scenes) {
-    RibbonScene scene(look.look(), sc.nWidth, 4);
+    RibbonScene scene(look.look(), sc.nWidth, 4, sc.bRtl);
     // The look's frame hooked and active: the ribbon draws the caption.
     if (scene.ready() && scene.owner()->EnableFrameTheme(TRUE)) {
       scene.frame().SetWindowPos(nullptr, 0, 0, 0, 0,
@@ -763,9 +743,9 @@ void shootFlatLooks(Album& album) {
                                               L"Office 2013 ribbon, dark grey");
   shootFlatRibbon<CKTPRibbonOffice2013Theme>(album, 12, L"FlatColorful.ini", L"flat-colorful",
                                               L"The colourful ribbon, motif: stars", 11);
-  shootFlatRibbon<CKTPRibbonThemeNativeWindows10>(album, kFlatStandInTheme, L"Windows10.ini", L"flat-windows10",
+  shootFlatRibbon<CKTPRibbonThemeNativeWindows10>(album, 17, L"Windows10.ini", L"flat-windows10",
                                                    L"Windows 10 ribbon, blue accent", 0, RGB(0, 120, 215), FALSE);
-  shootFlatRibbon<CKTPRibbonThemeNativeWindows11>(album, kFlatStandInTheme, L"Windows11.ini", L"flat-windows11",
+  shootFlatRibbon<CKTPRibbonThemeNativeWindows11>(album, 21, L"Windows11.ini", L"flat-windows11",
                                                    L"Windows 11 ribbon, orange accent with the accent flag",
                                                    0, RGB(202, 80, 16), TRUE);
   shootFlatRibbon<CKTPRibbonThemeVisualStudio2019>(album, 19, L"VisualStudio2019.ini", L"flat-visualstudio2019",
@@ -786,7 +766,6 @@ void shootOverlayBackstage(Album& album) {
     album.miss(kName, kDescription, L"the INI is not in the host");
     return;
   }
-  FlatRibbonPainterScope<CKTPRibbonOffice2013Theme> painter;
   LookAtDpi look(12, 96);
   RibbonScene scene(look.look(), 900, 4, false, true);
   auto* pSystem = scene.ready() ? DYNAMIC_DOWNCAST(CKTPControlPopup, scene.ribbon()->GetSystemButton()) : nullptr;

@@ -9,6 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/frame/FrameWnd.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
@@ -205,6 +208,44 @@ TEST(RibbonFlatTheme, ContextColoursOutsideOneToSevenTakeTheNoneEntry) {
     EXPECT_EQ(w.m_surface.At(14, 1), p->m_contextColors[row.nEntry].clrBack) << "one flat block";
     EXPECT_EQ(w.m_surface.At(14, 28), p->m_contextColors[row.nEntry].clrBack);
   }
+}
+
+// In a right-to-left frame the headers are drawn on the mirrored DC where
+// the layout put them: the DC mirrors them; the painter must not again.
+TEST(RibbonFlatTheme, AMirroredFramesHeadersStandOverTheirTabs) {
+  KTPMarkupRegisterClasses();
+  CFrameWnd site;
+  site.m_bAutoDelete = FALSE;
+  ASSERT_TRUE(site.Create(nullptr, L"Mirrored", WS_OVERLAPPEDWINDOW, CRect(-4000, 40, -3700, 340), nullptr, nullptr,
+                          WS_EX_LAYOUTRTL));
+  auto* pOwner = new CKTPCommandBars();
+  pOwner->SetSite(&site);
+  auto* pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, pOwner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
+  ASSERT_NE(pRibbon, nullptr);
+  pOwner->RecalcFrameLayout();
+  CRect rcClient;
+  pRibbon->GetClientRect(&rcClient);
+  ASSERT_GT(rcClient.Width(), 150);
+  Look look;
+  auto* pPainter = new CFlatArchivePainter<CKTPRibbonOffice2013Theme>(look.Get());
+  pPainter->RefreshMetrics();
+  pPainter->m_contextColors[3] = {RGB(41, 42, 43), RGB(51, 52, 53), RGB(61, 62, 63)};
+  CKTPRibbonTabContextHeaders headers;
+  auto* pHeader = new CKTPRibbonTabContextHeader(nullptr);
+  pHeader->m_nColor = 3;
+  pHeader->m_rcHeader = CRect(10, 0, 60, 30);
+  headers.Add(pHeader);
+  const int cx = rcClient.Width();
+  Surface surface(cx, 40, kFlatPaper, TRUE);
+  pPainter->DrawContextHeaders(surface.DC(), pRibbon, &headers);
+  // Logical x maps to cx - 1 - x on the mirrored surface.
+  EXPECT_EQ(surface.At(cx - 1 - 12, 1), RGB(41, 42, 43)) << "over its own span";
+  EXPECT_EQ(surface.At(cx - 1 - 58, 28), RGB(51, 52, 53));
+  EXPECT_EQ(surface.At(cx - 1 - 70, 28), kFlatPaper) << "and nowhere else";
+  EXPECT_EQ(surface.At(12, 28), kFlatPaper);
+  pPainter->InternalRelease();
+  pOwner->InternalRelease();
+  site.DestroyWindow();
 }
 
 // Every tab state of both tab styles, active frame (a ribbon without a frame
@@ -500,6 +541,54 @@ TEST(RibbonFlatTheme, ThemeColoursReachThePartsAndTheWindowsPaintersAddAccentLea
             clrCaption == static_cast<COLORREF>(-1) ? KTPGetAccentColor(0) : clrCaption);
   EXPECT_EQ(pWindows->GetCustomAccentColor(7), static_cast<COLORREF>(-1));
   EXPECT_EQ(pWindows->GetCustomAccentColor(-1), static_cast<COLORREF>(-1));
+  pWindows->InternalRelease();
+  pOffice->InternalRelease();
+}
+
+// The shared parts name the plain caption brushes; in the Windows painters
+// those follow the accent (here the application's, with its flag set), so
+// the ribbon's caption matches the frame's; the Office 2013 painter keeps
+// the INI's colour.
+TEST(RibbonFlatTheme, TheWindowsPaintersCaptionBrushesFollowTheAccent) {
+  KTPMarkupRegisterClasses();
+  struct AccentScope {
+    explicit AccentScope(COLORREF clr) {
+      Put(0, static_cast<LONG>(clr));
+      Put(2, 1);
+    }
+    ~AccentScope() {
+      VARIANT empty;
+      ::VariantInit(&empty);
+      KTPApplication().SetAmbientProperty(2, empty);
+      KTPApplication().SetAmbientProperty(0, empty);
+    }
+    static void Put(int nProperty, LONG nValue) {
+      VARIANT var;
+      ::VariantInit(&var);
+      var.vt = VT_I4;
+      var.lVal = nValue;
+      KTPApplication().SetAmbientProperty(nProperty, var);
+    }
+  } accent(RGB(202, 80, 16));
+  ASSERT_EQ(KTPGetAccentColor(0), RGB(202, 80, 16));
+  Look look;
+  auto* pOffice = new CFlatArchivePainter<CKTPRibbonOffice2013Theme>(look.Get());
+  auto* pWindows = new CFlatArchivePainter<CKTPRibbonThemeNativeWindows10>(look.Get());
+  Surface surface(60, 40, kFlatPaper);
+  auto render = [&](CKTPRibbonMarkupTheme* p, const wchar_t* lpszLeaf) {
+    surface.DC()->FillSolidRect(CRect(0, 0, 60, 40), kFlatPaper);
+    CString strMarkup;
+    strMarkup.Format(L"<Border Background='{x:Static Theme.Colors.%ls}'/>", lpszLeaf);
+    p->RenderMarkupString(surface.DC(), CRect(0, 0, 60, 40), strMarkup);
+    return surface.At(30, 20);
+  };
+  for (const wchar_t* lpszLeaf :
+       {L"FrameCaptionActiveBackBrush", L"FrameCaptionBackstageLeftBrush", L"FrameCaptionBackstageRightBrush"}) {
+    SCOPED_TRACE(FlatNarrow(lpszLeaf));
+    EXPECT_EQ(render(pWindows, lpszLeaf), RGB(202, 80, 16));
+    EXPECT_EQ(render(pOffice, lpszLeaf), RGB(255, 255, 255));
+  }
+  EXPECT_EQ(render(pWindows, L"FrameCaptionInactiveBackBrush"), RGB(255, 255, 255)) << "inactive: the INI's";
   pWindows->InternalRelease();
   pOffice->InternalRelease();
 }

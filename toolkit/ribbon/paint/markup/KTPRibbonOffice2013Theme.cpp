@@ -412,7 +412,6 @@ void CKTPRibbonOffice2013Theme::DrawContextHeaderBands(CDC* pDC, CKTPRibbonBar* 
   CKTPDpi* pDpi = KTPDpiHelper();
   CKTPCommandBars* pCommandBars = pRibbonBar->GetCommandBars();
   const BOOL bUpper = pCommandBars && pCommandBars->GetCommandBarsOptions()->bUpperCaseRibbonTabs;
-  const BOOL bRtl = (pDC->GetLayout() & LAYOUT_RTL) != 0;
   CFont* pFont = m_pTabPaintManager ? m_pTabPaintManager->GetFont() : nullptr;
   CFont* pOldFont = pFont && pFont->GetSafeHandle() ? pDC->SelectObject(pFont) : nullptr;
   const int nOldMode = pDC->SetBkMode(TRANSPARENT);
@@ -422,18 +421,10 @@ void CKTPRibbonOffice2013Theme::DrawContextHeaderBands(CDC* pDC, CKTPRibbonBar* 
     if (!pHeader) continue;
     const CString strCaption = bUpper ? FlatUpperCase(pHeader->m_strCaption) : pHeader->m_strCaption;
     const ContextColors& colors = GetContextColors(pHeader->m_nColor);
-    CRect rcHeader = pHeader->m_rcHeader;
-    if (bRtl && ::IsWindow(pRibbonBar->GetSafeHwnd())) {
-      // The header's span as the mirrored window shows it.
-      CRect rcClient;
-      pRibbonBar->GetClientRect(&rcClient);
-      CPoint ptHeader(rcHeader.left, 0), ptClient(rcClient.left, 0);
-      pRibbonBar->ClientToScreen(&ptHeader);
-      pRibbonBar->ClientToScreen(&ptClient);
-      const int nWidth = rcHeader.Width();
-      rcHeader.left = rcClient.Width() + rcHeader.left + ptHeader.x - ptClient.x - rcHeader.right - pDpi->ScaleX(1);
-      rcHeader.right = rcHeader.left + nWidth;
-    }
+    const CRect rcHeader = pHeader->m_rcHeader;
+    // The header is drawn with GDI, which follows a mirrored DC's layout by
+    // itself: the span stays as laid out (mirroring it again put the header
+    // over the wrong tabs).
     const int x0 = rcHeader.left + pDpi->ScaleX(1), x1 = rcHeader.right - pDpi->ScaleX(1);
     const int y0 = rcHeader.top + pDpi->ScaleY(4);
     if (bFlat) {

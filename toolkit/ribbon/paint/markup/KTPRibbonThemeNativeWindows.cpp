@@ -48,6 +48,13 @@ CKTPRibbonThemeNativeWindows10::CKTPRibbonThemeNativeWindows10(CKTPPaintManager*
     pColors->AddExtension(
         new CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty(leaf.lpszName, leaf.nAccentIndex, this),
         FALSE);
+  // The flat looks share one archive of parts, which name the plain caption
+  // brushes; here those follow the accent as their accent twins do, so the
+  // caption the ribbon draws matches the frame's around it.
+  for (LPCWSTR lpszCaptionLeaf : {L"FrameCaptionActiveBackBrush", L"FrameCaptionBackstageLeftBrush",
+                                  L"FrameCaptionBackstageRightBrush"})
+    pColors->AddExtension(new CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty(lpszCaptionLeaf, 0, this),
+                          TRUE);
 }
 
 CKTPRibbonThemeNativeWindows10::~CKTPRibbonThemeNativeWindows10() = default;
