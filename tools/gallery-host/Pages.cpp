@@ -40,6 +40,8 @@ const std::vector<Page>& allPages() {
       {L"commandbars-vs", L"Command bars and frames in the flat development looks", shootVisualStudioFlatPage},
       {L"commandbars-modern", L"Command bars and frames in the Office 2013 and native Windows 10 and 11 looks",
        shootModernLooksPage},
+      {L"commandbars-office2007", L"Command bars and the markup frame in the Office 2007 system look",
+       shootOffice2007SystemPage},
   };
   return pages;
 }

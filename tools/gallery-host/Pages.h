@@ -92,6 +92,10 @@ void shootVisualStudioFlatPage(Album& album);
 // accent colour of their own, Office 2013 also at 144 DPI and right to
 // left (CommandBarsModernPage.cpp).
 void shootModernLooksPage(Album& album);
+// The Office 2007 system look (theme 11) with its markup frame hooked, also
+// without its style archive, at 144 DPI and right to left
+// (CommandBarsOffice2007Page.cpp).
+void shootOffice2007SystemPage(Album& album);
 
 // The frame scenes in the bitmap look (theme 5) with the product theme,
 // also at 144 DPI, and the look's scroll bars and MDI workspace drawn

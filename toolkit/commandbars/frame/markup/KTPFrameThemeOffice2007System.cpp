@@ -262,5 +262,13 @@ void CKTPFrameThemeOffice2007System::RefreshMetrics() {
 }
 
 void CKTPFrameThemeOffice2007System::DrawCaptionBackground(CDC* pDC, CRect rc, CWnd* /*pSite*/, BOOL bActive) {
-  GetPart(bActive ? PartCaptionActive : PartCaptionInactive)->RenderMarkupCached(pDC, rc);
+  CKTPMarkupThemePart* pPart = GetPart(bActive ? PartCaptionActive : PartCaptionInactive);
+  // Without its part the caption is the system's caption colour: the text
+  // and buttons are drawn afresh on every paint, and on what the last paint
+  // left they would thicken with each one.
+  if (!pPart->IsLoaded()) {
+    if (pDC) pDC->FillSolidRect(rc, ::GetSysColor(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    return;
+  }
+  pPart->RenderMarkupCached(pDC, rc);
 }

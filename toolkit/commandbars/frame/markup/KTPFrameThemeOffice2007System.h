@@ -8,7 +8,8 @@
 // window loses its bottom corners when they are rounded.
 //
 // A module without that archive (the programs carry none) leaves every part
-// empty: the frame then draws its icon and caption text only. The parts are
+// empty: the frame then draws its icon and caption text on the system's
+// caption colour, and no borders. The parts are
 // the process's: read once, in a markup context of their own, and shared by
 // every theme object, the first of which reads them; they stay loaded after
 // the last theme object goes, until the toolkit shuts down.
@@ -77,6 +78,7 @@ class CKTPFrameThemeOffice2007System : public CKTPRibbonMarkupFrameTheme {
   // system's caption text colours (standard values) and the paint
   // manager's regular font as the caption font.
   void RefreshMetrics() override;
+  // The caption part of the state; without it, the system's caption colour.
   void DrawCaptionBackground(CDC* pDC, CRect rc, CWnd* pSite, BOOL bActive) override;
 
   CKTPMarkupThemePart* GetFramePart(int nPart, BOOL bActive) override;

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "toolkit/commandbars/frame/markup/KTPFrameThemeOffice2007System.h"
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
 #include "toolkit/commandbars/tests/frame/FrameTestKit.h"
@@ -294,9 +296,11 @@ TEST_F(FramePainterTest, PaintManagerOwnsRefreshesAndSizesItsFramePainter) {
 
 // This program carries no archive of the default frame's parts, as the
 // programs carry none: loading is tried once, every part stays empty, and
-// the frame draws no border and no caption background (what was there
-// stays).
-TEST(DefaultFrameWithoutArchive, PartsStayEmptyAndDrawNothing) {
+// the frame draws no border (what was there stays); the caption, which the
+// text and buttons are drawn on at every paint, is the system's caption
+// colour in each state, so a second paint leaves exactly the pixels of the
+// first (on what the last paint left, the text thickened with each one).
+TEST(DefaultFrameWithoutArchive, PartsStayEmptyTheCaptionInTheSystemColour) {
   KTPSetPaintManagerCompositionQuery([]() -> BOOL { return FALSE; });
   auto* pLook = new CCommandBarsTestTheme;
   CFrameWnd frame;
@@ -311,14 +315,28 @@ TEST(DefaultFrameWithoutArchive, PartsStayEmptyAndDrawNothing) {
     ASSERT_NE(pFrame, nullptr);
     EXPECT_TRUE(pFrame->ArePartsLoaded());
     for (int i = 0; i < CKTPFrameThemeOffice2007System::PartCount; ++i) EXPECT_FALSE(pFrame->GetPart(i)->IsLoaded());
-    frame.SendMessage(WM_NCACTIVATE, TRUE, 0);
     CRect rc;
     frame.GetWindowRect(&rc);
-    commandbars_test::Canvas canvas(rc.Width(), rc.Height(), RGB(0, 128, 0));
-    pFrame->DrawFrame(canvas.DC(), owner.GetFrameHook());
-    const CRect rcCaption = pFrame->GetCaptionRect(owner.GetFrameHook());
-    EXPECT_EQ(canvas.Ink(CRect(0, rcCaption.bottom, rc.Width(), rc.Height())), 0) << "no border";
-    EXPECT_FALSE(canvas.IsInk(rcCaption.CenterPoint().x - 40, rcCaption.top + 1)) << "no caption background";
+    for (const BOOL bActive : {TRUE, FALSE}) {
+      SCOPED_TRACE(bActive ? "active" : "inactive");
+      frame.SendMessage(WM_NCACTIVATE, bActive, 0);
+      ASSERT_EQ(owner.GetFrameHook()->IsFrameActive(), bActive);
+      commandbars_test::Canvas canvas(rc.Width(), rc.Height(), RGB(0, 128, 0));
+      pFrame->DrawFrame(canvas.DC(), owner.GetFrameHook());
+      const CRect rcCaption = pFrame->GetCaptionRect(owner.GetFrameHook());
+      EXPECT_EQ(canvas.Ink(CRect(0, rcCaption.bottom, rc.Width(), rc.Height())), 0) << "no border";
+      EXPECT_EQ(canvas.At(rcCaption.CenterPoint().x - 40, rcCaption.top + 1),
+                ::GetSysColor(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+      std::vector<COLORREF> first;
+      for (int y = rcCaption.top; y < rcCaption.bottom; ++y)
+        for (int x = rcCaption.left; x < rcCaption.right; ++x) first.push_back(canvas.At(x, y));
+      pFrame->DrawFrame(canvas.DC(), owner.GetFrameHook());
+      int nChanged = 0;
+      size_t i = 0;
+      for (int y = rcCaption.top; y < rcCaption.bottom; ++y)
+        for (int x = rcCaption.left; x < rcCaption.right; ++x) nChanged += canvas.At(x, y) != first[i++];
+      EXPECT_EQ(nChanged, 0) << "caption pixels a second paint changed";
+    }
     owner.EnableFrameTheme(FALSE);
   }
   frame.DestroyWindow();
