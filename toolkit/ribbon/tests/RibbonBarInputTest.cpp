@@ -9,6 +9,7 @@
 
 #include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
+#include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/common/tooltips/KTPToolTipLayout.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
@@ -301,6 +302,77 @@ TEST_F(RibbonBarInput, ResetTellsTheSiteAndLaysTheBarOutAgain) {
   ASSERT_EQ(m_site.m_resets.size(), 1u);
   EXPECT_EQ(m_site.m_resets[0], reinterpret_cast<LPARAM>(m_pRibbon));
   EXPECT_EQ(m_pRibbon->GetGroupsRect(), rcGroups);
+}
+
+}  // namespace
+
+namespace {
+
+// With a real frame hook on a plain (not composited) frame the ribbon draws
+// the site's caption buttons: close, maximise (restore when maximised) and
+// minimise, right to left at the caption band's right, each the frame
+// painter's size, their tooltips the system menu's texts; a site without a
+// maximise box shows that button disabled.
+BOOL NotComposed() { return FALSE; }
+
+TEST_F(RibbonBarInput, ARealFrameHookGetsTheSitesCaptionButtonsRightToLeft) {
+  // The system composes frames (and then draws their buttons itself): here
+  // it does not.
+  KTPSetPaintManagerCompositionQuery(&NotComposed);
+  ASSERT_TRUE(m_owner->EnableFrameTheme(TRUE));
+  CKTPCommandBarsFrameHook* pHook = m_owner->GetFrameHook();
+  ASSERT_NE(pHook, nullptr);
+  if (!pHook->GetFramePaintManager()) {
+    m_owner->EnableFrameTheme(FALSE);
+    KTPSetPaintManagerCompositionQuery(nullptr);
+    GTEST_SKIP() << "the look draws no frame";
+  }
+  ASSERT_FALSE(m_pRibbon->IsDwmEnabled());
+  const auto button = [&](int nId) { return m_pRibbon->GetControls()->FindControl(nId); };
+  const struct {
+    const char* name;
+    DWORD dwRemove;
+    BOOL bMaximized;
+    int nMiddle;  // the button between close and minimise
+    BOOL bMiddleEnabled;
+  } rows[] = {
+      {"restored", 0, FALSE, SC_MAXIMIZE, TRUE},
+      {"maximised", 0, TRUE, SC_RESTORE, TRUE},
+      {"no maximise box", WS_MAXIMIZEBOX, FALSE, SC_MAXIMIZE, FALSE},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    m_site.ModifyStyle(row.dwRemove, 0);
+    m_site.ShowWindow(row.bMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNOACTIVATE);
+    ribbon_bar_test::PumpRibbonMessages();
+    m_owner->RecalcFrameLayout();
+    m_pRibbon->OnRecalcLayout();
+    CKTPControl* pClose = button(SC_CLOSE);
+    CKTPControl* pMiddle = button(row.nMiddle);
+    CKTPControl* pMinimize = button(SC_MINIMIZE);
+    ASSERT_NE(pClose, nullptr);
+    ASSERT_NE(pMiddle, nullptr);
+    ASSERT_NE(pMinimize, nullptr);
+    EXPECT_EQ(button(row.nMiddle == SC_MAXIMIZE ? SC_RESTORE : SC_MAXIMIZE), nullptr);
+    for (CKTPControl* p : {pClose, pMiddle, pMinimize}) {
+      EXPECT_TRUE(p->IsKindOf(RUNTIME_CLASS(CKTPRibbonBarControlCaptionButton)));
+      EXPECT_TRUE(p->IsTemporary());
+      EXPECT_EQ(p->GetRect().Width(),
+                pHook->GetFramePaintManager()->GetCaptionButtonSize(p->GetID(), m_site.GetSafeHwnd()).cx -
+                    pHook->GetFramePaintManager()->GetCaptionButtonMargin().left -
+                    pHook->GetFramePaintManager()->GetCaptionButtonMargin().right);
+    }
+    EXPECT_GT(pClose->GetRect().left, pMiddle->GetRect().left);
+    EXPECT_GT(pMiddle->GetRect().left, pMinimize->GetRect().left);
+    EXPECT_LE(pClose->GetRect().right, m_pRibbon->m_rcCaption.right);
+    EXPECT_EQ(pMiddle->GetEnabled(), row.bMiddleEnabled);
+    EXPECT_FALSE(pClose->GetTooltip().IsEmpty());
+    EXPECT_EQ(pClose->GetTooltip().Find(L'\t'), -1);
+    m_site.ModifyStyle(0, row.dwRemove);
+  }
+  m_site.ShowWindow(SW_RESTORE);
+  m_owner->EnableFrameTheme(FALSE);
+  KTPSetPaintManagerCompositionQuery(nullptr);
 }
 
 }  // namespace
