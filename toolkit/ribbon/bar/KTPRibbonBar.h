@@ -149,6 +149,9 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   // Tells the site (WM_TOOLBARRESET), watches the site again, resets as a
   // tool bar and lays the bar out again.
   void Reset(BOOL bAsk) override;
+  // The keys move among the groups' controls first (Left and Right wrap
+  // within a row), then as in any bar; all but Escape hide the tips.
+  BOOL ProcessNavigationKey(int nCode) override;
   // A non-client hit code for a client point of the caption or of the
   // empty tab row; 0 elsewhere.
   int HitTestCaption(CPoint point) const;
@@ -353,6 +356,10 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   // Over the frame's sizing edge in the caption band, the site's sizing
   // cursor.
   LRESULT OnRibbonSetCursor(WPARAM wParam, LPARAM lParam);
+  // Ends tracking and gives the control under the point its right-button
+  // press; the ribbon's menus come at the release (OnRButtonUp), and free
+  // space opens nothing here.
+  LRESULT OnRibbonRButtonDown(WPARAM wParam, LPARAM lParam);
   void OnMouseMove(UINT nFlags, CPoint point);
   void OnMouseLeave();
   void OnShowWindow(BOOL bShow, UINT nStatus);

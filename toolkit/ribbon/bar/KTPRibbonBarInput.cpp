@@ -63,6 +63,7 @@ BEGIN_MESSAGE_MAP(CKTPRibbonBar, CKTPMenuBar)
   ON_COMMAND_EX(ktpRibbonIdQuickAccessCustomize, &CKTPRibbonBar::OnQuickAccessCommand)
   ON_MESSAGE(KTP_WM_CONTROLNOTIFY, &CKTPRibbonBar::OnControlNotify)
   ON_MESSAGE(WM_SETCURSOR, &CKTPRibbonBar::OnRibbonSetCursor)
+  ON_MESSAGE(WM_RBUTTONDOWN, &CKTPRibbonBar::OnRibbonRButtonDown)
 END_MESSAGE_MAP()
 
 void CKTPRibbonBar::SetDwmDefWindowProc(PFNDWMDEFWINDOWPROC pfn) { g_pfnRibbonDwmDefWindowProc = pfn; }
@@ -87,6 +88,27 @@ LRESULT CKTPRibbonBar::OnRibbonSetCursor(WPARAM wParam, LPARAM lParam) {
                                 MAKELPARAM(nCode, HIWORD(lParam)));
   }
   return OnSetCursorMessage(wParam, lParam);
+}
+
+LRESULT CKTPRibbonBar::OnRibbonRButtonDown(WPARAM wParam, LPARAM lParam) {
+  CKTPCommandBars* pCommandBars = GetCommandBars();
+  if (!pCommandBars) return 0;
+  if (IsCustomizeMode()) return OnRButtonDownMessage(wParam, lParam);
+  const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  CBarHold hold(this);
+  if (m_bTracking) SetTrackingMode(FALSE);
+  if (HitTestCaption(point) != 0) return 0;
+  if (CKTPControl* pControl = HitTestControl(point)) {
+    CKTPCmdTargetHold holdControl(pControl);
+    pControl->OnRButtonDown(point);
+  }
+  return 0;
+}
+
+BOOL CKTPRibbonBar::ProcessNavigationKey(int nCode) {
+  if (nCode != 4) HideKeyboardTips();
+  if (NavigateGroups(nCode)) return TRUE;
+  return CKTPMenuBar::ProcessNavigationKey(nCode);
 }
 
 INT_PTR CKTPRibbonBar::OnToolHitTest(CPoint point, TOOLINFOW* pTI) const {

@@ -376,3 +376,39 @@ TEST_F(RibbonBarInput, ARealFrameHookGetsTheSitesCaptionButtonsRightToLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control that counts its right-button presses.
+class CRightPressCounter : public CKTPControlButton {
+ public:
+  BOOL OnRButtonDown(CPoint point) override {
+    ++m_nPresses;
+    return CKTPControlButton::OnRButtonDown(point);
+  }
+  int m_nPresses = 0;
+};
+
+// A right press over a control of a group gives the control its press;
+// over free space it opens nothing.
+TEST_F(RibbonBarInput, ARightPressGoesToTheControlUnderIt) {
+  CKTPRibbonGroup* pGroup = m_pRibbon->GetTab(0)->AddGroup(L"Clipboard", 300);
+  auto* pCounter = new CRightPressCounter();
+  pCounter->SetCaption(L"Paste");
+  pGroup->Add(pCounter, 401);
+  m_pRibbon->OnRecalcLayout();
+  ASSERT_TRUE(pCounter->IsVisible());
+  m_site.m_closePopups = [&] { m_owner->ClosePopups(); };
+  Post(WM_RBUTTONDOWN, pCounter->GetRect().CenterPoint(), MK_RBUTTON);
+  ribbon_bar_test::PumpRibbonMessages();
+  EXPECT_EQ(pCounter->m_nPresses, 1);
+  // Free space in the groups: nothing opens at the press (the ribbon's
+  // menus come with the release), least of all the bars' list.
+  const CRect rcGroups = m_pRibbon->GetGroupsRect();
+  Post(WM_RBUTTONDOWN, CPoint(rcGroups.right - 20, rcGroups.top + 10), MK_RBUTTON);
+  ribbon_bar_test::PumpRibbonMessages();
+  EXPECT_EQ(m_site.m_nPopupsOpened, 0);
+  m_site.m_closePopups = nullptr;
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,14 @@ class CRibbonTestSite : public CFrameWnd {
       case KTP_WM_TOOLBARRESET:
         m_resets.push_back(lParam);
         return 0;
+      case kPopupOpening:
+        ++m_nPopupsOpened;
+        // Closed once its own loop runs.
+        if (m_closePopups) PostMessage(kClosePopups);
+        return 0;
+      case kClosePopups:
+        if (m_closePopups) m_closePopups();
+        return 0;
       default:
         return CFrameWnd::WindowProc(nMessage, wParam, lParam);
     }
@@ -63,6 +72,12 @@ class CRibbonTestSite : public CFrameWnd {
   std::vector<int> m_captionDoubleClicks;
   std::vector<int> m_cursorCodes;
   std::vector<LPARAM> m_resets;
+  // A popup bar about to open tells the site; with m_closePopups set, the
+  // site closes it again from inside the popup's loop.
+  static constexpr UINT kPopupOpening = 0x285B;
+  static constexpr UINT kClosePopups = WM_APP + 0x66;
+  int m_nPopupsOpened = 0;
+  std::function<void()> m_closePopups;
   int m_nTabChanging = 0;
   int m_nTabChanged = 0;
   int m_nMinimizedChanged = 0;

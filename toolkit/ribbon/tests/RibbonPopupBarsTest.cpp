@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
@@ -308,12 +309,15 @@ TEST(RibbonGroupNavigation, ArrowsWrapWithinARow) {
       {"down", 2, 3, 4},         {"down stops at the last row", 4, 3, 4},
       {"up to the nearest", 3, 2, 0}, {"right on the lower row wraps", 4, 9, 3},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    pRibbon->SetSelected(indexOf(c.nFrom), 2);
-    ASSERT_EQ(pRibbon->GetSelectedIndex(), indexOf(c.nFrom));
-    EXPECT_TRUE(pRibbon->NavigateGroups(c.nCode));
-    EXPECT_EQ(pRibbon->GetSelectedIndex(), indexOf(c.nTo));
+  // Asked directly, and as the bar's keys arrive.
+  for (bool bKeys : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (bKeys ? ", as a key" : ""));
+      pRibbon->SetSelected(indexOf(c.nFrom), 2);
+      ASSERT_EQ(pRibbon->GetSelectedIndex(), indexOf(c.nFrom));
+      EXPECT_TRUE(bKeys ? pRibbon->ProcessNavigationKey(c.nCode) : pRibbon->NavigateGroups(c.nCode));
+      EXPECT_EQ(pRibbon->GetSelectedIndex(), indexOf(c.nTo));
+    }
   }
   EXPECT_FALSE(pRibbon->NavigateGroups(0));
   pRibbon->SetSelected(-1);
