@@ -271,7 +271,10 @@ void CKTPRibbonBar::DrawRibbonCaption(CDC* pDC) {
 
 // --- Leaving the owner. ---
 
+// The frame drew its caption through the ribbon: without it the frame goes
+// back to the system's.
 void CKTPRibbonBar::OnRemoved() {
+  if (CKTPCommandBars* pCommandBars = GetCommandBars()) pCommandBars->EnableFrameTheme(FALSE);
   if (m_pQuickAccessControls) m_pQuickAccessControls->RemoveAll();
   if (m_pControlTab) m_pControlTab->DeleteAllItems();
   ReleaseKeptPicture();

@@ -412,3 +412,17 @@ TEST_F(RibbonBarInput, ARightPressGoesToTheControlUnderIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame draws its caption through the ribbon: a ribbon leaving its
+// command bars takes the frame hook with it.
+TEST_F(RibbonBarInput, ARibbonLeavingItsBarsTakesTheFrameHookWithIt) {
+  ASSERT_TRUE(m_owner->EnableFrameTheme(TRUE));
+  ASSERT_NE(m_owner->GetFrameHook(), nullptr);
+  m_owner->Remove(m_pRibbon);
+  m_pRibbon = nullptr;
+  EXPECT_EQ(m_owner->GetFrameHook(), nullptr);
+}
+
+}  // namespace
