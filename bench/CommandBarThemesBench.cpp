@@ -143,7 +143,8 @@ const struct {
   const char* name;
 } kThemes[] = {
     {1, "officexp"}, {2, "office2003"}, {3, "nativexp"}, {4, "vs2005"}, {7, "vs2008"}, {9, "vs2010"},
-    {13, "vs2012light"}, {15, "vs2012dark"}, {16, "vs2015"}, {18, "vs2017"}, {19, "vs2019"}, {20, "vs2022"},
+    {11, "office2007system"}, {12, "office2013"}, {13, "vs2012light"}, {15, "vs2012dark"}, {16, "vs2015"},
+    {17, "windows10"}, {18, "vs2017"}, {19, "vs2019"}, {20, "vs2022"}, {21, "windows11"},
 };
 
 bench::Result ToolBarFigure(int nTheme, const char* name) {
