@@ -159,13 +159,13 @@ CSize CKTPCommandBarsOffice2013Theme::DrawBarGripper(CDC* pDC, CKTPCommandBar* p
   const CRect rc = GetBarClientRect(pBar);
   const COLORREF clr = m_csToolbar.m_clrGripper;
   if (IsHorizontalPosition(nPosition)) {
-    DrawDottedLine(pDC, rc.left + 3, rc.top + 5, rc.bottom - 3, clr, TRUE);
-    DrawDottedLine(pDC, rc.left + 5, rc.top + 7, rc.bottom - 4, clr, TRUE);
-    DrawDottedLine(pDC, rc.left + 7, rc.top + 5, rc.bottom - 3, clr, TRUE);
+    DrawDottedLine(pDC, rc.left + SX(3), rc.top + SY(5), rc.bottom - SY(3), clr, TRUE);
+    DrawDottedLine(pDC, rc.left + SX(5), rc.top + SY(7), rc.bottom - SY(4), clr, TRUE);
+    DrawDottedLine(pDC, rc.left + SX(7), rc.top + SY(5), rc.bottom - SY(3), clr, TRUE);
   } else {
-    DrawDottedLine(pDC, rc.left + 3, rc.top + 3, rc.right - 3, clr, FALSE);
-    DrawDottedLine(pDC, rc.left + 5, rc.top + 5, rc.right - 4, clr, FALSE);
-    DrawDottedLine(pDC, rc.left + 3, rc.top + 7, rc.right - 3, clr, FALSE);
+    DrawDottedLine(pDC, rc.left + SX(3), rc.top + SY(3), rc.right - SX(3), clr, FALSE);
+    DrawDottedLine(pDC, rc.left + SX(5), rc.top + SY(5), rc.right - SX(4), clr, FALSE);
+    DrawDottedLine(pDC, rc.left + SX(3), rc.top + SY(7), rc.right - SX(3), clr, FALSE);
   }
   return sz;
 }
@@ -196,19 +196,19 @@ CSize CKTPCommandBarsOffice2013Theme::DrawBarSeparator(CDC* pDC, CKTPCommandBar*
   };
   if (bPopup) {
     if (bWrap)
-      down(r.left - 2, w.top - 1, w.bottom + 1);
+      down(r.left - SX(2), w.top - 1, w.bottom + 1);
     else
-      across(r.left + GetPopupIconStripWidth(pBar) + m_nEditLabelGap - 1, r.right + 1, r.top - 2);
+      across(r.left + GetPopupIconStripWidth(pBar) + m_nEditLabelGap - 1, r.right + 1, r.top - SY(2));
   } else if (pBar && IsVerticalPosition(pBar->GetPosition())) {
     if (bWrap)
-      down(w.right + 2, w.top + 4, w.bottom);
+      down(w.right + SX(2), w.top + SY(4), w.bottom);
     else
-      across(w.left, w.right, r.top - 4);
+      across(w.left, w.right, r.top - SY(4));
   } else {
     if (bWrap)
-      across(w.left, w.right, w.top - 4);
+      across(w.left, w.right, w.top - SY(4));
     else
-      down(r.left - 4, w.top + 2, w.bottom);
+      down(r.left - SX(4), w.top + SY(2), w.bottom);
   }
   return CSize(0, 0);
 }

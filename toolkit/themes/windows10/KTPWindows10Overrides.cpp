@@ -13,6 +13,7 @@
 
 using ktp_themes_detail::IsHorizontalPosition;
 using ktp_themes_detail::SX;
+using ktp_themes_detail::SY;
 
 namespace {
 
@@ -101,9 +102,9 @@ CSize CKTPWindows10Overrides::DrawBarGripper(CKTPCommandBarsOffice2013Theme* pLo
   if (bDraw && pDC) {
     const CRect rc = CKTPPaintManager::GetBarClientRect(pBar);
     const COLORREF clr = pLook->GetIndexedColor(38);
-    pLook->DrawDottedLine(pDC, rc.left + 10, rc.top + 5, rc.bottom - 3, clr, TRUE);
-    pLook->DrawDottedLine(pDC, rc.left + 14, rc.top + 5, rc.bottom - 3, clr, TRUE);
-    pLook->DrawDottedLine(pDC, rc.left + 12, rc.top + 7, rc.bottom - 5, clr, TRUE);
+    pLook->DrawDottedLine(pDC, rc.left + SX(10), rc.top + SY(5), rc.bottom - SY(3), clr, TRUE);
+    pLook->DrawDottedLine(pDC, rc.left + SX(14), rc.top + SY(5), rc.bottom - SY(3), clr, TRUE);
+    pLook->DrawDottedLine(pDC, rc.left + SX(12), rc.top + SY(7), rc.bottom - SY(5), clr, TRUE);
   }
   return CSize(SX(20), 0);
 }
