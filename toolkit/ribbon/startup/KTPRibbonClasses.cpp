@@ -11,6 +11,7 @@
 #include "toolkit/ribbon/bar/KTPRibbonBarQuickAccess.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/paint/KTPRibbonPainterInstall.h"
+#include "toolkit/ribbon/paint/markup/KTPRibbonOffice2013Theme.h"
 #include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
@@ -87,6 +88,15 @@ void KTPRibbonRegisterClasses() {
       RUNTIME_CLASS(CKTPRibbonControlSystemRecentFileList),
   };
   for (CRuntimeClass* pClass : classes) AfxRegisterRuntimeClass(pClass);
+  // The painters with a run-time class of their own, found by name as the
+  // looks' part painters are (made by their looks, never by name).
+  CRuntimeClass* const painters[] = {
+      RUNTIME_CLASS(CKTPRibbonMarkupTheme),           RUNTIME_CLASS(CKTPRibbonThemeOffice2007System),
+      RUNTIME_CLASS(CKTPRibbonOffice2013Theme),       RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2015),
+      RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2017), RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2019),
+      RUNTIME_CLASS(CKTPRibbonThemeVisualStudio2022),
+  };
+  for (CRuntimeClass* pClass : painters) AfxRegisterRuntimeClass(pClass);
 }
 
 void KTPRibbonStartup() {

@@ -63,6 +63,31 @@ TEST(RibbonStartup, EveryClassResolvesByNameWithItsBaseAndSchema) {
   }
 }
 
+// The painters with a run-time class of their own are found by name, with
+// their bases; none is made by name (each needs its look).
+TEST(RibbonStartup, ThePaintersResolveByNameAndAreNotMadeByName) {
+  const struct {
+    const char* name;
+    const char* base;
+  } rows[] = {
+      {"CKTPRibbonMarkupTheme", "CKTPRibbonPaintManager"},
+      {"CKTPRibbonThemeOffice2007System", "CKTPRibbonMarkupTheme"},
+      {"CKTPRibbonOffice2013Theme", "CKTPRibbonMarkupTheme"},
+      {"CKTPRibbonThemeVisualStudio2015", "CKTPRibbonOffice2013Theme"},
+      {"CKTPRibbonThemeVisualStudio2017", "CKTPRibbonOffice2013Theme"},
+      {"CKTPRibbonThemeVisualStudio2019", "CKTPRibbonOffice2013Theme"},
+      {"CKTPRibbonThemeVisualStudio2022", "CKTPRibbonOffice2013Theme"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CRuntimeClass* pClass = CRuntimeClass::FromName(row.name);
+    ASSERT_NE(pClass, nullptr);
+    ASSERT_NE(pClass->GetBaseClass(), nullptr);
+    EXPECT_STREQ(pClass->GetBaseClass()->m_lpszClassName, row.base);
+    EXPECT_EQ(pClass->CreateObject(), nullptr);
+  }
+}
+
 // The frame hook keeps whatever the command bars' menu bar is and hands it
 // to the entry points as a ribbon: they answer for a ribbon bar and answer
 // "no ribbon" for any other bar.
