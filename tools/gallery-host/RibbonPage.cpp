@@ -24,8 +24,8 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGalleryItems.h"
-#include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/tests/AmbientAccentScope.h"
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
@@ -658,36 +658,6 @@ void shootSystemStyle(Album& album) {
 
 // The flat looks' ribbon painters, each in the look that makes it (theme
 // 12, the native looks 17 and 21, the later development looks).
-// The application's accent (ambient property 0) and its flag (2) for the
-// scope; cleared after it.
-class FlatRibbonAccent {
- public:
-  FlatRibbonAccent(COLORREF clrAccent, BOOL bFlag) : m_bSet(clrAccent != static_cast<COLORREF>(-1)) {
-    if (!m_bSet) return;
-    put(0, static_cast<LONG>(clrAccent));
-    put(2, bFlag);
-  }
-  ~FlatRibbonAccent() {
-    if (!m_bSet) return;
-    VARIANT empty;
-    ::VariantInit(&empty);
-    KTPApplication().SetAmbientProperty(2, empty);
-    KTPApplication().SetAmbientProperty(0, empty);
-  }
-  FlatRibbonAccent(const FlatRibbonAccent&) = delete;
-  FlatRibbonAccent& operator=(const FlatRibbonAccent&) = delete;
-
- private:
-  static void put(int nProperty, LONG nValue) {
-    VARIANT var;
-    ::VariantInit(&var);
-    var.vt = VT_I4;
-    var.lVal = nValue;
-    KTPApplication().SetAmbientProperty(nProperty, var);
-  }
-  bool m_bSet;
-};
-
 template <class TPainter>
 void shootFlatRibbon(Album& album, int nTheme, const wchar_t* ini, const std::wstring& name,
                      const std::wstring& heading, int nMotif = 0, COLORREF clrAccent = static_cast<COLORREF>(-1),
@@ -701,7 +671,7 @@ void shootFlatRibbon(Album& album, int nTheme, const wchar_t* ini, const std::ws
     album.miss(name, description, L"the INI is not in the host");
     return;
   }
-  FlatRibbonAccent accent(clrAccent, bAccentFlag);
+  ambient_accent::AmbientAccentScope accent(clrAccent, bAccentFlag);
   LookAtDpi look(nTheme, 96);
   auto* pPainter = dynamic_cast<TPainter*>(look.look()->GetRibbonPaintManager());
   if (!pPainter) {

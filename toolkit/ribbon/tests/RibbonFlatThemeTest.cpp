@@ -11,11 +11,11 @@
 
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
-#include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/common/tests/AmbientAccentScope.h"
 #include "toolkit/common/tests/ZipFixture.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
@@ -67,20 +67,12 @@ std::string FlatStateCodedArchive() {
 // A flat painter of class T whose parts come from the test's archive, with
 // its style name set by the test.
 template <class T>
-class CFlatArchivePainter : public T {
+class CFlatArchivePainter : public ribbon_paint_test::CArchivePainter<T> {
  public:
-  explicit CFlatArchivePainter(CKTPPaintManager* pOwner) : T(pOwner), m_archive(FlatStateCodedArchive()) {}
-  void LoadParts(BOOL bReload) override {
-    if (bReload) this->m_bPartsLoaded = FALSE;
-    if (this->m_bPartsLoaded) return;
-    HZIP hZip = OpenZip(m_archive.data(), static_cast<unsigned int>(m_archive.size()), nullptr);
-    if (!hZip) return;
-    this->LoadPartsFromArchive(hZip, nullptr);
-    CloseZip(hZip);
-  }
+  explicit CFlatArchivePainter(CKTPPaintManager* pOwner)
+      : ribbon_paint_test::CArchivePainter<T>(pOwner, FlatStateCodedArchive()) {}
   void SetStyle(LPCWSTR lpszStyle) { this->m_strStyle = lpszStyle; }
   using T::GetFlatTabRect;
-  std::string m_archive;
 };
 
 class CFlatStateTab : public CKTPRibbonControlTab {
@@ -551,25 +543,7 @@ TEST(RibbonFlatTheme, ThemeColoursReachThePartsAndTheWindowsPaintersAddAccentLea
 // the INI's colour.
 TEST(RibbonFlatTheme, TheWindowsPaintersCaptionBrushesFollowTheAccent) {
   KTPMarkupRegisterClasses();
-  struct AccentScope {
-    explicit AccentScope(COLORREF clr) {
-      Put(0, static_cast<LONG>(clr));
-      Put(2, 1);
-    }
-    ~AccentScope() {
-      VARIANT empty;
-      ::VariantInit(&empty);
-      KTPApplication().SetAmbientProperty(2, empty);
-      KTPApplication().SetAmbientProperty(0, empty);
-    }
-    static void Put(int nProperty, LONG nValue) {
-      VARIANT var;
-      ::VariantInit(&var);
-      var.vt = VT_I4;
-      var.lVal = nValue;
-      KTPApplication().SetAmbientProperty(nProperty, var);
-    }
-  } accent(RGB(202, 80, 16));
+  ambient_accent::AmbientAccentScope accent(RGB(202, 80, 16), TRUE);
   ASSERT_EQ(KTPGetAccentColor(0), RGB(202, 80, 16));
   Look look;
   auto* pOffice = new CFlatArchivePainter<CKTPRibbonOffice2013Theme>(look.Get());

@@ -54,26 +54,14 @@ std::string StateCodedArchive(const std::vector<int>& missing = {}) {
   return a.Build();
 }
 
-// A markup painter whose archive is the test's.
-class CArchiveRibbonPainter : public CKTPRibbonMarkupTheme {
+// A markup painter whose archive is the test's, loaded when it is made.
+class CArchiveRibbonPainter : public ribbon_paint_test::CArchivePainter<CKTPRibbonMarkupTheme> {
  public:
   CArchiveRibbonPainter(CKTPPaintManager* pOwner, std::string archive)
-      : CKTPRibbonMarkupTheme(pOwner), m_archive(std::move(archive)) {
+      : ribbon_paint_test::CArchivePainter<CKTPRibbonMarkupTheme>(pOwner, std::move(archive)) {
     LoadParts(FALSE);
   }
-  void LoadParts(BOOL bReload) override {
-    if (bReload) m_bPartsLoaded = FALSE;
-    if (m_bPartsLoaded) return;
-    ++m_nLoads;
-    HZIP hZip = OpenZip(m_archive.data(), static_cast<unsigned int>(m_archive.size()), nullptr);
-    if (!hZip) return;
-    LoadPartsFromArchive(hZip, nullptr);
-    CloseZip(hZip);
-  }
   int GetCaptionHeight(CKTPRibbonBar*) override { return 20; }
-
-  std::string m_archive;
-  int m_nLoads = 0;
 };
 
 // A tab row whose keyboard focus a test sets.

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -16,6 +17,7 @@
 #include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/common/zip/KTPZip.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
@@ -174,6 +176,27 @@ class Look {
 
  private:
   CKTPCommandBarsOffice2000Theme* m_p;
+};
+
+// A markup painter of class T whose parts come from an archive in memory
+// (LoadParts opens it, loads the parts and counts the loads); an archive
+// that is none leaves every part empty.
+template <class T>
+class CArchivePainter : public T {
+ public:
+  CArchivePainter(CKTPPaintManager* pOwner, std::string archive) : T(pOwner), m_archive(std::move(archive)) {}
+  void LoadParts(BOOL bReload) override {
+    if (bReload) this->m_bPartsLoaded = FALSE;
+    if (this->m_bPartsLoaded) return;
+    ++m_nLoads;
+    HZIP hZip = OpenZip(m_archive.data(), static_cast<unsigned int>(m_archive.size()), nullptr);
+    if (!hZip) return;
+    this->LoadPartsFromArchive(hZip, nullptr);
+    CloseZip(hZip);
+  }
+
+  std::string m_archive;
+  int m_nLoads = 0;
 };
 
 // A 32-bit surface in one colour, read back by pixel.
