@@ -129,6 +129,10 @@ CSize CKTPRibbonTabPopupToolBar::GetIconSize() const {
   return m_pRibbonBar ? m_pRibbonBar->GetIconSize() : CKTPPopupToolBar::GetIconSize();
 }
 
+CSize CKTPRibbonTabPopupToolBar::GetLargeIconSize(BOOL bAutoSize) const {
+  return m_pRibbonBar ? m_pRibbonBar->GetLargeIconSize(bAutoSize) : CKTPPopupToolBar::GetLargeIconSize(bAutoSize);
+}
+
 CSize CKTPRibbonTabPopupToolBar::GetButtonSize() const {
   return m_pRibbonBar ? m_pRibbonBar->GetButtonSize() : CKTPPopupToolBar::GetButtonSize();
 }
@@ -320,6 +324,10 @@ CSize CKTPRibbonGroupPopupToolBar::GetIconSize() const {
   return m_pRibbonBar ? m_pRibbonBar->GetIconSize() : CKTPPopupToolBar::GetIconSize();
 }
 
+CSize CKTPRibbonGroupPopupToolBar::GetLargeIconSize(BOOL bAutoSize) const {
+  return m_pRibbonBar ? m_pRibbonBar->GetLargeIconSize(bAutoSize) : CKTPPopupToolBar::GetLargeIconSize(bAutoSize);
+}
+
 CSize CKTPRibbonGroupPopupToolBar::GetButtonSize() const {
   return m_pRibbonBar ? m_pRibbonBar->GetButtonSize() : CKTPPopupToolBar::GetButtonSize();
 }
@@ -395,6 +403,10 @@ CKTPRibbonBarMorePopupToolBar::CKTPRibbonBarMorePopupToolBar(CKTPRibbonBar* pRib
 
 CSize CKTPRibbonBarMorePopupToolBar::GetIconSize() const {
   return m_pRibbonBar ? m_pRibbonBar->GetIconSize() : CKTPPopupToolBar::GetIconSize();
+}
+
+CSize CKTPRibbonBarMorePopupToolBar::GetLargeIconSize(BOOL bAutoSize) const {
+  return m_pRibbonBar ? m_pRibbonBar->GetLargeIconSize(bAutoSize) : CKTPPopupToolBar::GetLargeIconSize(bAutoSize);
 }
 
 CSize CKTPRibbonBarMorePopupToolBar::GetButtonSize() const {

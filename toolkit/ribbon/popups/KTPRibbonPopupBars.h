@@ -40,6 +40,7 @@ class CKTPRibbonTabPopupToolBar : public CKTPPopupToolBar, public CKTPRibbonScro
   // --- Bar. ---
   BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
   CSize GetIconSize() const override;
+  CSize GetLargeIconSize(BOOL bAutoSize) const override;
   CSize GetButtonSize() const override;
   void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
   // A control of a group of the copy is scrolled into view.
@@ -86,6 +87,7 @@ class CKTPRibbonGroupPopupToolBar : public CKTPPopupToolBar, public CKTPRibbonSc
   // --- Bar. ---
   BOOL SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE) override;
   CSize GetIconSize() const override;
+  CSize GetLargeIconSize(BOOL bAutoSize) const override;
   CSize GetButtonSize() const override;
   void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
   CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
@@ -117,6 +119,7 @@ class CKTPRibbonBarMorePopupToolBar : public CKTPPopupToolBar {
   explicit CKTPRibbonBarMorePopupToolBar(CKTPRibbonBar* pRibbonBar = nullptr);
 
   CSize GetIconSize() const override;
+  CSize GetLargeIconSize(BOOL bAutoSize) const override;
   CSize GetButtonSize() const override;
   void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -366,6 +367,27 @@ TEST(RibbonScrollableBar, FromCommandBarKnowsTheBarsThatShowGroups) {
             static_cast<CKTPRibbonScrollableBar*>(host.Ribbon()));
   EXPECT_EQ(CKTPRibbonScrollableBar::FromCommandBar(nullptr), nullptr);
   pMore->InternalRelease();
+}
+
+// The popups that show the ribbon's groups or controls size icons as the
+// ribbon does, large ones too: at 192 DPI a tab popup's large buttons are
+// as large as the ribbon's.
+TEST(RibbonScrollableBar, PopupsSizeIconsAsTheRibbonDoes) {
+  KTPDpiHelper()->Init(192, 192, TRUE);
+  {
+    RibbonHost host;
+    CKTPRibbonBar* pRibbon = host.Ribbon();
+    auto* pTabPopup = new CKTPRibbonTabPopupToolBar(pRibbon->GetTab(0));
+    auto* pGroupPopup = new CKTPRibbonGroupPopupToolBar(pRibbon->GetTab(0)->GetGroups()->GetAt(0));
+    auto* pMore = new CKTPRibbonBarMorePopupToolBar(pRibbon);
+    for (CKTPCommandBar* pPopup : std::initializer_list<CKTPCommandBar*>{pTabPopup, pGroupPopup, pMore}) {
+      EXPECT_EQ(pPopup->GetIconSize(), pRibbon->GetIconSize());
+      EXPECT_EQ(pPopup->GetLargeIconSize(FALSE), pRibbon->GetLargeIconSize(FALSE));
+      pPopup->InternalRelease();
+    }
+    EXPECT_EQ(pRibbon->GetLargeIconSize(FALSE), CSize(64, 64));
+  }
+  KTPDpiHelper()->Init(0, 0, TRUE);
 }
 
 // A reduced group's button opens the group's popup with a copy of the
