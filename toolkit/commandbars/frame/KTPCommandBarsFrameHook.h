@@ -176,6 +176,9 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
   static void CALLBACK WinEventProc(HWINEVENTHOOK hHook, DWORD dwEvent, HWND hWnd, LONG idObject, LONG idChild,
                                     DWORD dwEventThread, DWORD dwmsEventTime);
   void ReleaseOwnPaintManager();
+  // Has the bars and dock bars repaint when the look draws their faces by
+  // the frame's activity.
+  void RedrawBarsForActivity();
   int GetDwmTopMargin() const;
 
   int m_nStyleChangeGuard = 0;

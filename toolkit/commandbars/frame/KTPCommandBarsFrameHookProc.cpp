@@ -9,6 +9,10 @@
 #include "platform/wnd/CmdUI.h"
 #include "platform/wnd/ModalLoop.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/docking/KTPDockBar.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
@@ -338,6 +342,19 @@ LRESULT CKTPCommandBarsFrameHook::OnNcHitTest(WPARAM wParam, LPARAM lParam, BOOL
   return nHit;
 }
 
+void CKTPCommandBarsFrameHook::RedrawBarsForActivity() {
+  CKTPPaintManager* pPaintManager = GetPaintManager();
+  if (!m_pCommandBars || !pPaintManager || !pPaintManager->IsBarFaceByFrameActivity()) return;
+  for (int i = 0; i < m_pCommandBars->GetCount(); ++i) {
+    CKTPToolBar* pBar = m_pCommandBars->GetAt(i);
+    if (pBar && ::IsWindow(pBar->GetSafeHwnd())) ::InvalidateRect(pBar->GetSafeHwnd(), nullptr, TRUE);
+  }
+  for (int nPosition : {ktpBarTop, ktpBarBottom, ktpBarLeft, ktpBarRight}) {
+    CKTPDockBar* pDockBar = m_pCommandBars->GetDockBar(nPosition);
+    if (pDockBar && ::IsWindow(pDockBar->GetSafeHwnd())) ::InvalidateRect(pDockBar->GetSafeHwnd(), nullptr, TRUE);
+  }
+}
+
 LRESULT CKTPCommandBarsFrameHook::OnNcActivate(WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
   if (m_bDwmEnabled) return 0;
   const HWND hWnd = m_hwndSite;
@@ -372,6 +389,7 @@ LRESULT CKTPCommandBarsFrameHook::OnNcActivate(WPARAM wParam, LPARAM lParam, BOO
       m_pTitleCommandBar->Redraw();
       ::UpdateWindow(m_pTitleCommandBar->GetSafeHwnd());
     }
+    RedrawBarsForActivity();
   }
   RedrawFrame();
   return lResult;

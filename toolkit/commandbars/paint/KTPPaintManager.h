@@ -273,6 +273,10 @@ class CKTPPaintManager : public CKTPCmdTarget,
   // The height of a row of tabs (the ribbon's): the text height and 4
   // scaled pixels.
   virtual int GetTabsHeight();
+  // Whether bar faces follow the frame's activity (the frame hook then
+  // repaints the bars and dock bars when its frame is activated or
+  // deactivated); FALSE here.
+  virtual BOOL IsBarFaceByFrameActivity() { return FALSE; }
 
   // --- Settings the looks and the bars read (public, as the looks set them). ---
   CKTPPaintManagerColor m_clrEditText;          // the three spare colours: edit text,

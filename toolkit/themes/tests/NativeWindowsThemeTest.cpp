@@ -12,6 +12,7 @@
 
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/themes/modern/KTPFrameThemeNativeWindows.h"
 #include "toolkit/themes/parts/KTPControlGalleryThemes.h"
@@ -404,4 +405,45 @@ TEST(NativeWindowsTheme, Windows11DockBarsTakeTheBarsFace) {
     owner->SetFrameHook(nullptr);
   }
   frame.DestroyWindow();
+}
+
+// When Windows 11's frame turns inactive or active, its docked bars and dock
+// bars are repainted (their faces follow the frame); under a look whose
+// faces do not, the hook leaves them alone.
+TEST(NativeWindowsTheme, Windows11BarsRepaintWhenTheFrameChangesActivity) {
+  for (const int nTheme : {21, 12}) {
+    SCOPED_TRACE(nTheme);
+    CKTPPaintManager::SetTheme(nTheme);
+    CFrameWnd frame;
+    frame.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(frame.Create(nullptr, L"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 300), nullptr, nullptr, 0));
+    {
+      Held<CKTPCommandBars> owner(new CKTPCommandBars());
+      owner->SetSite(&frame);
+      CKTPToolBar* pBar = owner->Add(L"Standard", 200);
+      ASSERT_NE(pBar, nullptr);
+      pBar->GetControls()->Add(ktpControlButton, 1000);
+      ASSERT_TRUE(owner->EnableFrameTheme(TRUE));
+      frame.ShowWindow(SW_SHOWNA);
+      owner->RedrawCommandBars();
+      owner->RunPendingFrameLayout();
+      frame.RecalcLayout();
+      ASSERT_TRUE(::IsWindow(pBar->GetSafeHwnd()));
+      CKTPDockBar* pTop = owner->GetDockBar(ktpBarTop);
+      ASSERT_NE(pTop, nullptr);
+      for (const BOOL bActive : {FALSE, TRUE}) {
+        frame.UpdateWindow();
+        ::RedrawWindow(frame.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ::ValidateRect(pBar->GetSafeHwnd(), nullptr);
+        ::ValidateRect(pTop->GetSafeHwnd(), nullptr);
+        // The frame hook hears the activity change as the frame does.
+        frame.SendMessage(WM_NCACTIVATE, bActive, 0);
+        EXPECT_EQ(::GetUpdateRect(pBar->GetSafeHwnd(), nullptr, FALSE) != FALSE, nTheme == 21) << bActive;
+        EXPECT_EQ(::GetUpdateRect(pTop->GetSafeHwnd(), nullptr, FALSE) != FALSE, nTheme == 21) << bActive;
+      }
+      owner->EnableFrameTheme(FALSE);
+    }
+    frame.DestroyWindow();
+  }
+  CKTPPaintManager::SetTheme(0);
 }

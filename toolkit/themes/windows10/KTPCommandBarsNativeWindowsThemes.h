@@ -42,6 +42,8 @@ class CKTPCommandBarsNativeWindows11Theme : public CKTPWindows10Block<CKTPComman
   void FillDockBar(CDC* pDC, CKTPDockBar* pDockBar) override;
   CRect GetBarBorderMargins(CKTPCommandBar* pBar) override;
   BOOL GetPopupCornerEllipse(CSize* pSize) override;
+  // Docked bars and their dock bars follow the frame's activity.
+  BOOL IsBarFaceByFrameActivity() override { return TRUE; }
 
   CKTPPaintManagerColor m_clrActiveBack;
   CKTPPaintManagerColor m_clrInactiveBack;
