@@ -491,6 +491,38 @@ TEST(RibbonFlatTheme, TheMotifStandsRightAlignedOverTheCaptionAndTabRow) {
   EXPECT_FALSE(painted(CRect(0, 0, 300, 120))) << "motif 0: none";
 }
 
+// The contrast rule: a tab text close in lightness to the selected tab's
+// back keeps its selected colour under the backstage view
+// (bDeselectOnBackstage cleared); worked out again at each refresh, so a
+// later INI with contrast turns it back on.
+TEST(RibbonFlatTheme, TheBackstageKeepsTheSelectedTextWhereTheTabTextLacksContrast) {
+  Look look;
+  auto* pPainter = new CFlatArchivePainter<CKTPRibbonOffice2013Theme>(look.Get());
+  auto* pSet = dynamic_cast<CKTPRibbonTabColorSet*>(pPainter->GetTabPaintManager()->GetColorSet());
+  ASSERT_NE(pSet, nullptr);
+  struct Row {
+    LPCWSTR lpszIni;  // NULL: no INI, the built-in 38 on 243
+    int nDeselect;
+  };
+  // Light grey: dark text on the pane; dark grey: light text on a dark
+  // pane; colourful: white tab text, and the selected tab on a near-white
+  // pane. Then light grey again.
+  const Row rows[] = {{nullptr, 1}, {L"FlatLight.ini", 1}, {L"FlatDark.ini", 1}, {L"FlatColorful.ini", 0},
+                      {L"FlatLight.ini", 1}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.lpszIni ? FlatNarrow(row.lpszIni) : std::string("no INI"));
+    if (row.lpszIni) ASSERT_TRUE(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), row.lpszIni));
+    pPainter->RefreshMetrics();
+    const int nText = CKTPRibbonOffice2013Theme::ColorLightness(static_cast<COLORREF>(pSet->clrText));
+    const int nBack = CKTPRibbonOffice2013Theme::ColorLightness(pPainter->GetContextColors(0).clrBack);
+    EXPECT_EQ(pSet->bDeselectOnBackstage, row.nDeselect) << "text " << nText << " back " << nBack;
+  }
+  KTPResourceImages()->SetHandle(nullptr, nullptr);
+  EXPECT_EQ(CKTPRibbonOffice2013Theme::ColorLightness(RGB(38, 38, 38)), 38);
+  EXPECT_EQ(CKTPRibbonOffice2013Theme::ColorLightness(RGB(10, 200, 101)), 105);
+  pPainter->InternalRelease();
+}
+
 // "Theme.Colors" holds one brush per INI colour (the defaults without an
 // INI), which parts reach by name; the Windows painters add their accent
 // leaves, which ask the painter first.
