@@ -370,6 +370,13 @@ class RibbonScene {
   CKTPCommandBars* owner() const { return m_owner; }
   CFrameWnd& frame() { return m_frame; }
   bool ready() const { return m_pRibbon && m_pRibbon->GetSafeHwnd(); }
+  // The look's frame hooked and shown active: the ribbon draws the caption
+  // (and a flat look's motif) itself.
+  void HookFrame() {
+    if (!ready() || !m_owner->EnableFrameTheme(TRUE)) return;
+    m_frame.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_frame.SendMessage(WM_NCACTIVATE, TRUE, 0);
+  }
   void Select(int nTab) {
     if (!m_pRibbon || !m_pRibbon->GetTab(nTab)) return;
     m_pRibbon->GetControlTab()->SetSelectedItem(m_pRibbon->GetTab(nTab));
@@ -691,15 +698,41 @@ void shootFlatRibbon(Album& album, int nTheme, const wchar_t* ini, const std::ws
                 {4, 700, true, L"right to left, a Table Tools tab selected"}};
   for (const auto& sc : scenes) {
     RibbonScene scene(look.look(), sc.nWidth, 4, sc.bRtl);
-    // The look's frame hooked and active: the ribbon draws the caption.
-    if (scene.ready() && scene.owner()->EnableFrameTheme(TRUE)) {
-      scene.frame().SetWindowPos(nullptr, 0, 0, 0, 0,
-                                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-      scene.frame().SendMessage(WM_NCACTIVATE, TRUE, 0);
-    }
+    scene.HookFrame();
     scene.Select(sc.nTab);
     board.text(12, y, sc.label);
     y += drawRibbon(board, scene, 20, y + 18) + 30;
+  }
+  album.save(name, description, board);
+}
+
+// The Office 2013 ribbon at 144 DPI: tab row, delimiters, header bands and
+// the motif (its MEDIUM size) scaled.
+void shootFlatRibbonAtDpi(Album& album) {
+  const std::wstring name = L"flat-office2013-144dpi";
+  const std::wstring description =
+      L"The Office 2013 ribbon (FlatLight.ini) at 144 DPI with the frame hooked: tab row, selected tab, the "
+      L"Table Tools header, the tree-rings motif in its MEDIUM size, at 1,600 pixels and narrowed to 640 (tabs "
+      L"shortened, with delimiters).";
+  ResourceThemeScope theme(L"FlatLight.ini");
+  if (!theme.loaded()) {
+    album.miss(name, description, L"the INI is not in the host");
+    return;
+  }
+  LookAtDpi look(12, 144);
+  auto* pPainter = dynamic_cast<CKTPRibbonOffice2013Theme*>(look.look()->GetRibbonPaintManager());
+  if (!pPainter) {
+    album.miss(name, description, L"the look made another ribbon painter");
+    return;
+  }
+  pPainter->SetBackgroundImage(13);
+  Board board(1640, 520);
+  int y = board.heading(12, 8, 1616, L"Office 2013 ribbon at 144 DPI");
+  for (int nWidth : {1600, 640}) {
+    RibbonScene scene(look.look(), nWidth, 4, false, false, 144);
+    scene.HookFrame();
+    scene.Select(4);
+    y += drawRibbon(board, scene, 20, y + 10) + 30;
   }
   album.save(name, description, board);
 }
@@ -720,6 +753,7 @@ void shootFlatLooks(Album& album) {
                                                    0, RGB(202, 80, 16), TRUE);
   shootFlatRibbon<CKTPRibbonThemeVisualStudio2019>(album, 19, L"VisualStudio2019.ini", L"flat-visualstudio2019",
                                                     L"Visual Studio 2019 ribbon");
+  shootFlatRibbonAtDpi(album);
 }
 
 // The backstage view in a flat look's overlay mode: the ribbon keeps its
