@@ -11,6 +11,7 @@
 
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
@@ -244,4 +245,51 @@ TEST(RibbonGroupsCalc, AVectorIconButtonTakesItsPreferredSize) {
   ASSERT_NE(pCopy, nullptr);
   EXPECT_EQ(pCopy->GetPreferredRibbonSize(), ktpButtonIconAndCaption);
   pCopy->InternalRelease();
+}
+
+// At 144 DPI as at 96, an inline gallery widens by whole items into the free
+// room of a wide ribbon, up to all its items; room for less than one item
+// more leaves it as it is.
+TEST(RibbonGroupsCalc, AGalleryWidensByWholeItemsIntoFreeRoomAt144Dpi) {
+  const int nSavedX = KTPDpiHelper()->GetDPIX(), nSavedY = KTPDpiHelper()->GetDPIY();
+  KTPDpiHelper()->Init(144, 144, TRUE);
+  {
+    auto owner = std::make_unique<CKTPCommandBars>();
+    RibbonOfGroups ribbon;
+    ribbon.pBar->SetCommandBars(owner.get());
+    CKTPControlGalleryItems* pItems = CKTPControlGalleryItems::CreateItems(owner.get(), 5000);
+    ASSERT_NE(pItems, nullptr);
+    const int nItem = KTPDpiHelper()->ScaleX(60);
+    pItems->SetItemSize(CSize(nItem, KTPDpiHelper()->ScaleY(40)));
+    for (int i = 0; i < 10; i++) pItems->AddItem(L"Style", 5001 + i);
+    CKTPRibbonGroup* pStyles = ribbon.pTab->GetGroups()->AddGroup(L"Styles", 300);
+    auto* pGallery = DYNAMIC_DOWNCAST(CKTPControlGallery, pStyles->Add(ktpControlGallery, 5000));
+    ASSERT_NE(pGallery, nullptr);
+    const CRect rcBorders = pGallery->GetBorders();
+    const int nTwo = rcBorders.left + 2 * nItem + rcBorders.right;
+    pGallery->SetWidth(nTwo);
+    pGallery->SetHeight(KTPDpiHelper()->ScaleY(44));
+    pGallery->SetResizable(1);
+
+    // A wide ribbon: every item.
+    ribbon.Layout(3000);
+    const int nFull = pGallery->GetWidth();
+    EXPECT_EQ(nFull, rcBorders.left + 10 * nItem + rcBorders.right);
+    // What the four groups need with two items shown, as the search counts
+    // it: their widths (each group's rectangle is 5 wider) and 7 between.
+    CKTPDpi* pDpi = KTPDpiHelper();
+    const int nSpan = pStyles->GetRect().right - ribbon.Group(0)->GetRect().left;
+    const int nNeeded = nSpan - (nFull - nTwo) - 4 * pDpi->ScaleX(5) + 3 * pDpi->ScaleX(7);
+    const struct {
+      int nExtra;
+      int nWidth;
+    } rows[] = {{nItem - 1, nTwo}, {nItem, nTwo + nItem}, {3 * nItem + nItem / 2, nTwo + 3 * nItem}};
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.nExtra);
+      pGallery->SetWidth(nTwo);
+      ribbon.Layout(nNeeded + 8 + row.nExtra);  // the margins take 4 at each side
+      EXPECT_EQ(pGallery->GetWidth(), row.nWidth);
+    }
+  }
+  KTPDpiHelper()->Init(nSavedX, nSavedY, TRUE);
 }
