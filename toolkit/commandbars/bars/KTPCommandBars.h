@@ -84,6 +84,7 @@ struct CKTPCommandBarsOptions {
   BOOL bShowKeyboardTips = TRUE;
   BOOL bUpperCaseTopLevelMenus = FALSE;      // menu-bar captions in upper case
   BOOL bUpperCaseRibbonTabs = FALSE;         // ribbon tab captions in upper case
+  BOOL bHideRibbonKeyboardCues = FALSE;      // no accelerator underlines on the ribbon
   // The menu bar keeps each document template's (possibly customised)
   // control set instead of loading the template's menu afresh each time.
   BOOL bKeepMenuPerDocTemplate = FALSE;

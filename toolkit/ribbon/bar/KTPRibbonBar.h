@@ -195,6 +195,8 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
 
   // --- Overrides. ---
   BOOL IsRibbonBar() const override { return TRUE; }
+  // The owner's state, unless its options keep underlines off the ribbon.
+  BOOL ShowsKeyboardCues() const override;
   // 16 and 32 pixels at the toolkit's DPI unless the bar, its owner's
   // options or its look size the icons.
   CSize GetIconSize() const override;

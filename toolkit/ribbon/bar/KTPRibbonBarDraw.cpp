@@ -290,6 +290,12 @@ void CKTPRibbonBar::DrawRibbonParts(CDC* pDC, CRect rcClipBox) {
   pDC->SetBkMode(nOldMode);
 }
 
+BOOL CKTPRibbonBar::ShowsKeyboardCues() const {
+  CKTPCommandBars* pCommandBars = GetCommandBars();
+  if (pCommandBars && pCommandBars->GetCommandBarsOptions()->bHideRibbonKeyboardCues) return FALSE;
+  return CKTPMenuBar::ShowsKeyboardCues();
+}
+
 // --- The backstage view's hold on the bar. ---
 
 BOOL CKTPRibbonBar::IsBackstageVisible() const {

@@ -14,6 +14,7 @@
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
 #include "toolkit/ribbon/tests/RibbonBarTestKit.h"
 #include "toolkit/ribbon/tests/RibbonPaintTestKit.h"
+#include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
 using ribbon_bar_test::RibbonBarFixture;
 
@@ -189,6 +190,21 @@ TEST_F(RibbonBarDraw, AControlsRedrawDrawsOnlyItsRectangleAgain) {
   EXPECT_EQ(IndexOf(log, "FillRibbonBar"), 0);
   EXPECT_GE(IndexOf(log, "DrawGroup:Clipboard"), 0);
   EXPECT_EQ(IndexOf(log, "DrawGroup:Font"), -1);
+}
+
+// The owner's options may keep accelerator underlines off the ribbon: the
+// tab row is then drawn without them whatever the owner's state.
+TEST_F(RibbonBarDraw, TheOwnersOptionKeepsUnderlinesOffTheRibbon) {
+  CKTPCommandBarsOptions* pOptions = m_owner->GetCommandBarsOptions();
+  pOptions->nKeyboardCues = 1;  // always shown in the bars
+  ASSERT_TRUE(m_owner->IsKeyboardCuesVisible());
+  EXPECT_TRUE(m_pRibbon->ShowsKeyboardCues());
+  pOptions->bHideRibbonKeyboardCues = TRUE;
+  EXPECT_FALSE(m_pRibbon->ShowsKeyboardCues());
+  DrawLog();
+  if (CKTPTabPaintManager* pTabPaint = m_pRibbon->GetTabPaintManager()) EXPECT_TRUE(pTabPaint->m_bNoPrefix);
+  pOptions->bHideRibbonKeyboardCues = FALSE;
+  EXPECT_TRUE(m_pRibbon->ShowsKeyboardCues());
 }
 
 }  // namespace
