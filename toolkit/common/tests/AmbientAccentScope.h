@@ -28,6 +28,12 @@ class AmbientAccentScope {
   AmbientAccentScope(const AmbientAccentScope&) = delete;
   AmbientAccentScope& operator=(const AmbientAccentScope&) = delete;
 
+  // A new accent inside the scope (cleared with the rest at its end).
+  void Change(COLORREF clrAccent) {
+    Put(0, static_cast<LONG>(clrAccent));
+    m_bSet = true;
+  }
+
  private:
   static void Put(int nProperty, LONG nValue) {
     VARIANT var;

@@ -7,10 +7,12 @@
 # on activation (the layered update recorded, as the virtual display does
 # not blend layered windows); the later development frames' active border
 # following the application's frame colour, their maximised MDI child's top
-# border by version and their outlined hot and pressed caption buttons.
+# border by version and their outlined hot and pressed caption buttons;
+# the native looks' ribbon caption following an accent change.
 kestro_add_gtest(toolkit_themes_modernframe_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           ModernFrameThemeTest.cpp
+          FlatRibbonAccentTest.cpp
   LIBS toolkit_themes toolkit_ribbon toolkit_markup_elements toolkit_markup theme_flat_resources
        theme_modern_frame_style theme_xaml_style
   KIND screen)
