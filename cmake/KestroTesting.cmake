@@ -19,6 +19,21 @@ include("${CMAKE_CURRENT_LIST_DIR}/KestroTestTimeouts.cmake" OPTIONAL)
 #            tools/wine-run gives it the display ctest allotted it
 set(KESTRO_TEST_KINDS unit program e2e screen)
 
+# -DKESTRO_QUARANTINE_HEAP=ON: tests/testkit/QuarantineHeap.cpp joins every
+# test program that does not replace operator new itself.
+option(KESTRO_QUARANTINE_HEAP "Test programs keep freed blocks and report writes into them" OFF)
+
+function(_kestro_link_quarantine name)
+  foreach(source IN LISTS ARGN)
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(STRINGS "${path}" own REGEX "^void\\* operator new\\(|CorpusAllocationWatch\\.h")
+    if(own)
+      return()
+    endif()
+  endforeach()
+  target_link_libraries(${name} PRIVATE testkit_quarantine_heap)
+endfunction()
+
 # kestro_add_gtest(NAME SOURCES a.cpp ... KIND kind [LIBS lib ...] [TIMEOUT s])
 # A GoogleTest program with gtest's main, registered as one ctest entry.
 function(kestro_add_gtest name)
@@ -26,6 +41,9 @@ function(kestro_add_gtest name)
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${A_LIBS} gmock gtest gtest_main testkit_crash_report)
+  if(KESTRO_QUARANTINE_HEAP)
+    _kestro_link_quarantine(${name} ${A_SOURCES})
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   _kestro_keep_debug_info_aside(${name})
   _kestro_test_properties(${name} "${A_TIMEOUT}")
