@@ -187,7 +187,6 @@ TEST(KTPToolTipContext, StyleSetsTheTipStyleBits) {
   ASSERT_TRUE(context.GetTitleFont().GetLogFont(&lfTitle));
   EXPECT_EQ(lf.lfWeight, FW_NORMAL);
   EXPECT_EQ(lfTitle.lfWeight, FW_BOLD);
-  context.InternalRelease();
 }
 
 TEST(KTPToolTipContext, FillInToolInfoCopiesTextsIntoTheRecords) {

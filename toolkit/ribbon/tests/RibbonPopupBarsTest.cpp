@@ -409,9 +409,11 @@ TEST(RibbonGroupPopup, OpensFromTheGroupsButtonAndHandsChangesBack) {
   // A button of the copy finds the ribbon through its popup.
   pPopup->GetGroup()->GetAt(1)->SetCaption(L"Changed in the popup");
 
+  // Closing may free the popup: only its window is asked about afterwards.
+  const HWND hPopup = pPopup->GetSafeHwnd();
   ASSERT_TRUE(pButton->OnSetPopup(FALSE));
   EXPECT_FALSE(pButton->m_bPopup);
-  EXPECT_FALSE(pPopup->GetSafeHwnd());
+  EXPECT_FALSE(::IsWindow(hPopup));
   ASSERT_EQ(pGroup->GetCount(), 2);
   EXPECT_EQ(pGroup->GetAt(1)->GetCaption(), CString(L"Changed in the popup"));
   EXPECT_EQ(pGroup->GetAt(1)->GetParent(), host.Ribbon());

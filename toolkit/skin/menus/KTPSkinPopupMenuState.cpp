@@ -713,8 +713,10 @@ void CKTPSkinPopupMenuState::OnKeyDown(CKTPSkinPopupMenu* pMenu, UINT nKey) {
       return;
     case VK_ESCAPE:
       if (pMenu != m_pTop && !pMenu->IsMenuBar() && pMenu->GetParentMenu()) {
-        CloseSubmenu(pMenu->GetParentMenu());
-        pMenu->GetParentMenu()->SetAutoOpen(FALSE);
+        // Closing the submenu deletes pMenu: its parent is read first.
+        CKTPSkinPopupMenu* pParent = pMenu->GetParentMenu();
+        CloseSubmenu(pParent);
+        pParent->SetAutoOpen(FALSE);
       } else {
         CancelMenu();
       }
