@@ -371,6 +371,56 @@ TEST(RibbonFlatTheme, TheBarFillsTheTabRowRightUnderTheCaption) {
   f.m_pRibbon->m_bCaptionOnly = FALSE;
 }
 
+// The caption strip: the active or inactive caption part, or in
+// caption-only mode the backstage halves split at the limit; the frame
+// caption the same without composition.
+TEST(RibbonFlatTheme, TheCaptionTakesItsPartsOrTheBackstageHalves) {
+  FlatRibbonFixture<CKTPRibbonOffice2013Theme> f;
+  CKTPRibbonOffice2013Theme* p = f.m_pPainter;
+  f.m_pRibbon->m_rcCaption = CRect(0, 0, 300, 26);
+  struct Row {
+    BOOL bCaptionOnly, bActive;
+    int nLeftPart, nRightPart;
+  };
+  const Row rows[] = {{FALSE, TRUE, 0, 0}, {FALSE, FALSE, 1, 1}, {TRUE, TRUE, 51, 52}, {TRUE, FALSE, 51, 52}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "caption-only " << row.bCaptionOnly << " active " << row.bActive);
+    f.m_pRibbon->m_bCaptionOnly = row.bCaptionOnly;
+    f.m_pRibbon->m_nCaptionOnlyLimit = 100;
+    f.Clear();
+    EXPECT_TRUE(p->DrawRibbonCaptionBar(f.m_surface.DC(), f.m_pRibbon, row.bActive));
+    EXPECT_EQ(f.m_surface.At(50, 12), FlatPartColor(row.nLeftPart)) << "strip, left of the limit";
+    EXPECT_EQ(f.m_surface.At(200, 12), FlatPartColor(row.nRightPart)) << "strip, right of it";
+    f.Clear();
+    p->DrawRibbonFrameCaption(f.m_surface.DC(), f.m_pRibbon, row.bActive);
+    EXPECT_EQ(f.m_surface.At(50, 12), FlatPartColor(row.nLeftPart)) << "frame caption, left";
+    EXPECT_EQ(f.m_surface.At(200, 12), FlatPartColor(row.nRightPart)) << "frame caption, right";
+  }
+  f.m_pRibbon->m_bCaptionOnly = FALSE;
+}
+
+// The theme's caption height: the INI's "CaptionHeight" (28 without one),
+// scaled to the DPI.
+TEST(RibbonFlatTheme, TheCaptionHeightIsTheInisScaled) {
+  Look look;
+  auto* pPainter = new CFlatArchivePainter<CKTPRibbonOffice2013Theme>(look.Get());
+  struct Row {
+    LPCWSTR lpszIni;
+    int nDpi, nHeight;
+  };
+  const Row rows[] = {{nullptr, 96, 28}, {nullptr, 144, 42}, {L"FlatLight.ini", 96, 26}, {L"FlatLight.ini", 192, 52}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << (row.lpszIni ? "FlatLight" : "no INI") << " at " << row.nDpi);
+    if (row.lpszIni) ASSERT_TRUE(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), row.lpszIni));
+    DpiScope dpi(row.nDpi);
+    pPainter->RefreshMetrics();
+    EXPECT_EQ(pPainter->GetCaptionHeight(nullptr), row.nHeight);
+    EXPECT_EQ(pPainter->GetThemeCaptionHeight(), row.nHeight);
+  }
+  KTPResourceImages()->SetHandle(nullptr, nullptr);
+  pPainter->InternalRelease();
+}
+
 // The Windows painters fill the groups area with the part of the tab's
 // context colour; any other value takes the plain part. The Office 2013
 // painter always takes the plain part.
