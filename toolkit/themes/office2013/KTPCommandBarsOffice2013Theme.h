@@ -151,6 +151,11 @@ class CKTPCommandBarsOffice2013Theme : public CKTPCommandBarsModernUITheme {
   COLORREF m_clrCaptionPressedBack = RGB(255, 255, 255);
 
  protected:
+  // For a derived look that installs its own part painters: the Office
+  // 2013 ones are not made only to be replaced.
+  struct PaintersOfItsOwn {};
+  explicit CKTPCommandBarsOffice2013Theme(PaintersOfItsOwn) {}
+
   // Replaces the part painters (each previous one deleted first) with the
   // given classes, each made for this look, and sets the "Segoe UI" face
   // with the fonts refreshed: the family's constructors end with it.

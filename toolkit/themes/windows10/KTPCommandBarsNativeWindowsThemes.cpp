@@ -45,7 +45,7 @@ void KTPInstallNativeWindowsThemes() {
   KTPInstallPaintManagerThemes(entries, 2);
 }
 
-CKTPCommandBarsNativeWindows10Theme::CKTPCommandBarsNativeWindows10Theme() {
+CKTPCommandBarsNativeWindows10Theme::CKTPCommandBarsNativeWindows10Theme() : CKTPWindows10Block(PaintersOfItsOwn()) {
   InstallPartPainters<CKTPFrameThemeNativeWindows10, CKTPProgressThemeNativeWindows10, CKTPSliderThemeNativeWindows10,
                       CKTPMessageBarThemeNativeWindows10, CKTPStatusBarThemeNativeWindows10,
                       CKTPControlGalleryNativeWindows10Theme, CKTPScrollBarThemeNativeWindows10>();
@@ -60,7 +60,7 @@ CKTPRibbonPaintManager* CKTPCommandBarsNativeWindows10Theme::CreateRibbonPaintMa
 // ---------------------------------------------------------------------------
 // Windows 11.
 
-CKTPCommandBarsNativeWindows11Theme::CKTPCommandBarsNativeWindows11Theme() {
+CKTPCommandBarsNativeWindows11Theme::CKTPCommandBarsNativeWindows11Theme() : CKTPWindows10Block(PaintersOfItsOwn()) {
   InstallPartPainters<CKTPFrameThemeNativeWindows11, CKTPProgressThemeNativeWindows11, CKTPSliderThemeNativeWindows11,
                       CKTPMessageBarThemeNativeWindows11, CKTPStatusBarThemeNativeWindows11,
                       CKTPControlGalleryNativeWindows11Theme, CKTPScrollBarThemeNativeWindows11>();

@@ -12,8 +12,13 @@
 template <class TBase>
 class CKTPWindows10Block : public TBase {
  public:
-  using TBase::TBase;
   CKTPWindows10Block() { this->m_bPopupedFacePushed = TRUE; }
+
+ protected:
+  // A look that installs its own painters (see the Office 2013 look).
+  explicit CKTPWindows10Block(typename TBase::PaintersOfItsOwn tag) : TBase(tag) { this->m_bPopupedFacePushed = TRUE; }
+
+ public:
 
   void DrawSplitButtonBackground(CDC* pDC, CKTPControl* pControl, CRect rc) override {
     CKTPWindows10Overrides::DrawSplitButtonBackground(this, pDC, pControl, rc);
