@@ -203,14 +203,17 @@ BOOL CKTPRibbonBar::UpdateKeptPicture(CDC* pDC, const CRect& rcClient) {
   m_nKeptKey = nKey;
   if (rcDraw.IsRectEmpty()) return TRUE;
   ::SetLayout(m_dcKept.GetSafeHdc(), dwLayout);
-  if (rcDraw == rcClient) {
+  const int nSaved = rcDraw == rcClient ? 0 : m_dcKept.SaveDC();
+  if (nSaved) m_dcKept.IntersectClipRect(&rcDraw);
+  try {
     DrawRibbonParts(&m_dcKept, rcDraw);
-  } else {
-    const int nSaved = m_dcKept.SaveDC();
-    m_dcKept.IntersectClipRect(&rcDraw);
-    DrawRibbonParts(&m_dcKept, rcDraw);
-    m_dcKept.RestoreDC(nSaved);
+  } catch (...) {
+    // A picture drawn halfway is not kept.
+    if (nSaved) m_dcKept.RestoreDC(nSaved);
+    m_bKeptPictureStale = TRUE;
+    throw;
   }
+  if (nSaved) m_dcKept.RestoreDC(nSaved);
   return TRUE;
 }
 
