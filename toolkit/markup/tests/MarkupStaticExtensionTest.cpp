@@ -276,3 +276,28 @@ TEST_F(MarkupStaticExtensions, ThemeBrushesAskTheirThemeAndFallBackToTheSystemAc
   EXPECT_EQ(BrushColour(pForced), KTPGetAccentColor(1));
   EXPECT_EQ(provider.m_nAsked, nAskedForced) << "the theme is not asked";
 }
+
+// A theme that goes while its context lives on (a look replacing its frame
+// painter) forgets its leaves: an accent change afterwards asks nobody, and
+// the brushes take the system's accent.
+TEST_F(MarkupStaticExtensions, ThemeBrushesOfAForgottenThemeAskNobody) {
+  CTestAccentProvider provider, other;
+  auto* pColors = new CKTPMarkupStaticExtension(L"Colors");
+  auto* pTheme = new CKTPMarkupStaticExtension(L"Theme");
+  pTheme->AddExtension(pColors, FALSE);
+  m_pContext->GetExtensionRoot()->AddExtension(pTheme, FALSE);
+  pColors->AddExtension(new CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty(L"Accent", 1, &provider),
+                        FALSE);
+  pColors->AddExtension(new CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty(L"Other", 1, &other), FALSE);
+  CKTPMarkupAutoPtr<CKTPMarkupObject> pAccent(Provide(L"Theme.Colors.Accent"));
+  CKTPMarkupAutoPtr<CKTPMarkupObject> pOther(Provide(L"Theme.Colors.Other"));
+  ASSERT_EQ(provider.m_nAsked, 1);
+  ASSERT_EQ(other.m_nAsked, 1);
+
+  CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty::ForgetProvider(&provider);
+  SetAmbient(0, RGB(10, 20, 30));
+  EXPECT_EQ(provider.m_nAsked, 1) << "the forgotten theme is not asked";
+  EXPECT_EQ(other.m_nAsked, 2) << "another theme's leaf still asks its own";
+  CKTPMarkupAutoPtr<CKTPMarkupObject> pAccentNow(Provide(L"Theme.Colors.Accent"));
+  EXPECT_EQ(BrushColour(pAccentNow), KTPGetAccentColor(1));
+}

@@ -77,6 +77,9 @@ CKTPFrameThemeNativeWindows10::~CKTPFrameThemeNativeWindows10() {
   // While the application notifies, the entry is only marked removed.
   if (CKTPApplication* pApplication = CKTPApplication::GetIfAlive())
     pApplication->RemoveObserver(static_cast<IKTPApplicationEvents*>(this));
+  // The look's context may outlive this painter, with the leaf that asks it.
+  CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty::ForgetProvider(
+      static_cast<IKTPPaintManagerCustomAccentColorProvider*>(this));
   delete m_pButtonRestoreActive;
   delete m_pButtonRestoreInactive;
   delete m_pButtonRestorePressed;

@@ -57,7 +57,11 @@ CKTPRibbonThemeNativeWindows10::CKTPRibbonThemeNativeWindows10(CKTPPaintManager*
                           TRUE);
 }
 
-CKTPRibbonThemeNativeWindows10::~CKTPRibbonThemeNativeWindows10() = default;
+CKTPRibbonThemeNativeWindows10::~CKTPRibbonThemeNativeWindows10() {
+  // The look's context may outlive this painter, with the leaves that ask it.
+  CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty::ForgetProvider(
+      static_cast<IKTPPaintManagerCustomAccentColorProvider*>(this));
+}
 
 COLORREF CKTPRibbonThemeNativeWindows10::GetCustomAccentColor(int nIndex) {
   switch (nIndex) {
