@@ -649,6 +649,48 @@ TEST(RibbonFlatTheme, TheWindowsPaintersCaptionBrushesFollowTheAccent) {
   pOffice->InternalRelease();
 }
 
+// Another INI makes the brushes again with its colours, and the parts are
+// read again to bind to them; a refresh with the same INI reads nothing.
+// The Windows painters keep their accent leaves.
+TEST(RibbonFlatTheme, AnotherIniRepublishesTheBrushesAndReloadsTheParts) {
+  KTPMarkupRegisterClasses();
+  Look look;
+  auto* pOffice = new CFlatArchivePainter<CKTPRibbonOffice2013Theme>(look.Get());
+  auto* pWindows = new CFlatArchivePainter<CKTPRibbonThemeNativeWindows11>(look.Get());
+  pOffice->RefreshMetrics();
+  pWindows->RefreshMetrics();
+  Surface surface(60, 40, kFlatPaper);
+  auto render = [&](CKTPRibbonMarkupTheme* p) {
+    surface.DC()->FillSolidRect(CRect(0, 0, 60, 40), kFlatPaper);
+    p->RenderMarkupString(surface.DC(), CRect(0, 0, 60, 40), L"<Border Background='{x:Static Theme.Colors.GroupRectBrush}'/>");
+    return surface.At(30, 20);
+  };
+  EXPECT_EQ(render(pOffice), RGB(171, 171, 171));
+  const int nLoads = pOffice->m_nLoads;
+  pOffice->RefreshMetrics();
+  EXPECT_EQ(pOffice->m_nLoads, nLoads) << "the same INI: nothing read again";
+  struct IniScope {
+    IniScope() : bLoaded(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"FlatLight.ini") != FALSE) {}
+    ~IniScope() { KTPResourceImages()->SetHandle(nullptr, nullptr); }
+    bool bLoaded;
+  } ini;
+  ASSERT_TRUE(ini.bLoaded);
+  const COLORREF clrBorder = KTPIniColor(L"CommandBars.Ribbon.Xaml", L"GroupRectBrush", RGB(1, 1, 1));
+  ASSERT_NE(clrBorder, RGB(171, 171, 171));
+  for (auto* p : {static_cast<CKTPRibbonOffice2013Theme*>(pOffice), static_cast<CKTPRibbonOffice2013Theme*>(pWindows)})
+    p->RefreshMetrics();
+  EXPECT_EQ(render(pOffice), clrBorder) << "the INI's colour";
+  EXPECT_EQ(render(pWindows), clrBorder);
+  EXPECT_EQ(pOffice->m_nLoads, nLoads + 1) << "the parts read again";
+  CKTPMarkupStaticExtension* pColors =
+      pWindows->GetMarkupContext()->GetExtensionRoot()->FindExtension(L"Theme.Colors");
+  ASSERT_NE(pColors, nullptr);
+  EXPECT_EQ(pColors->GetChildCount(), 31 + 10) << "the accent leaves added again";
+  EXPECT_NE(pColors->FindExtension(L"FrameCaptionActiveBackAccentBrush"), nullptr);
+  pWindows->InternalRelease();
+  pOffice->InternalRelease();
+}
+
 // The program's "XAML_STYLE" archive: the flat painter loads every part, and
 // each one parses in its context.
 TEST(RibbonFlatTheme, TheFlatPainterLoadsEveryPartOfTheXamlStyleArchive) {

@@ -146,8 +146,21 @@ CKTPRibbonOffice2013Theme::CKTPRibbonOffice2013Theme(CKTPPaintManager* pPaintMan
     : CKTPRibbonMarkupTheme(pPaintManager) {
   for (size_t i = 0; i < m_contextColors.size(); ++i) m_contextColors[i] = kFlatContextDefaults[i].colors;
   // An existing "Theme" node wins; the offer is then dropped.
-  if (CKTPMarkupStaticExtension* pRoot = m_pMarkupContext ? m_pMarkupContext->GetExtensionRoot() : nullptr)
-    pRoot->AddExtension(new CThemeStaticExtension(), FALSE);
+  CKTPMarkupStaticExtension* pRoot = m_pMarkupContext ? m_pMarkupContext->GetExtensionRoot() : nullptr;
+  if (!pRoot) return;
+  m_bOwnThemeNode = pRoot->FindExtension(L"Theme") == nullptr;
+  pRoot->AddExtension(new CThemeStaticExtension(), FALSE);
+  m_strBrushesIni = CurrentIniName();
+}
+
+CString CKTPRibbonOffice2013Theme::CurrentIniName() const {
+  CKTPResourceImages* pImages = GetResourceImages();
+  return pImages ? pImages->m_strIniFileName : CString();
+}
+
+void CKTPRibbonOffice2013Theme::RepublishThemeColors() {
+  CKTPMarkupStaticExtension* pRoot = m_pMarkupContext ? m_pMarkupContext->GetExtensionRoot() : nullptr;
+  if (pRoot) pRoot->AddExtension(new CThemeStaticExtension(), TRUE);
 }
 
 CKTPRibbonOffice2013Theme::~CKTPRibbonOffice2013Theme() = default;
@@ -219,6 +232,16 @@ void CKTPRibbonOffice2013Theme::RefreshMetrics() {
   // The style follows the INI at every refresh, loaded parts or not (the
   // motif's name reads it).
   m_strStyle = KTPIniString(L"Theme", L"Name", L"OFFICE2013");
+  // The brushes the parts bind to hold the colours of the INI they were
+  // made with: another INI makes them again, and the parts are read again
+  // to bind to them (nothing of the kind while the INI stays).
+  const CString strIni = CurrentIniName();
+  if (m_bOwnThemeNode && strIni != m_strBrushesIni) {
+    m_strBrushesIni = strIni;
+    RepublishThemeColors();
+    LoadParts(TRUE);
+    return;
+  }
   LoadParts(FALSE);
 }
 

@@ -116,10 +116,20 @@ class CKTPRibbonOffice2013Theme : public CKTPRibbonMarkupTheme {
   void DrawContextHeaderBands(CDC* pDC, CKTPRibbonBar* pRibbonBar, CKTPRibbonTabContextHeaders* pHeaders,
                               BOOL bFlat);
 
+  // Puts a new "Theme" node (the INI's brushes now) in place of the one
+  // the painter added; the Windows painters add their accent leaves again.
+  virtual void RepublishThemeColors();
+  // The resource images' INI name (empty for none).
+  CString CurrentIniName() const;
+
   int m_nBackgroundImage = 0;
   int m_nCaptionHeight = 0;
   CString m_strStyle;
   int m_nRibbonOption = 0;
+  // Whether "Theme" is the painter's own node (no other was there first),
+  // and the INI its brushes were made with.
+  BOOL m_bOwnThemeNode = FALSE;
+  CString m_strBrushesIni;
 };
 
 // The Windows 10 ribbon: accent brushes for the parts, tab borders, the
@@ -149,6 +159,14 @@ class CKTPRibbonThemeNativeWindows10 : public CKTPRibbonOffice2013Theme,
 
   // The groups-area part of a context colour.
   static int GetGroupsAreaPart(int nContextColor);
+
+ protected:
+  void RepublishThemeColors() override;
+
+ private:
+  // The accent leaves, and the plain caption brushes made to follow the
+  // accent, under "Theme.Colors".
+  void AddAccentLeaves();
 };
 
 class CKTPRibbonThemeNativeWindows11 : public CKTPRibbonThemeNativeWindows10 {

@@ -41,6 +41,15 @@ BOOL NativeRibbonIsContextTab(CKTPRibbonTab* pTab) {
 
 CKTPRibbonThemeNativeWindows10::CKTPRibbonThemeNativeWindows10(CKTPPaintManager* pPaintManager)
     : CKTPRibbonOffice2013Theme(pPaintManager) {
+  AddAccentLeaves();
+}
+
+void CKTPRibbonThemeNativeWindows10::RepublishThemeColors() {
+  CKTPRibbonOffice2013Theme::RepublishThemeColors();
+  AddAccentLeaves();
+}
+
+void CKTPRibbonThemeNativeWindows10::AddAccentLeaves() {
   CKTPMarkupStaticExtension* pRoot = m_pMarkupContext ? m_pMarkupContext->GetExtensionRoot() : nullptr;
   CKTPMarkupStaticExtension* pColors = pRoot ? pRoot->FindExtension(L"Theme.Colors") : nullptr;
   if (!pColors || pColors->IsProperty()) return;
