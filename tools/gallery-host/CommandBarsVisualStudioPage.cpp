@@ -1,11 +1,12 @@
 // The "commandbars-vs" page: the flat development looks, each with its
-// style's INI loaded. Per look the command-bar scenes of the classic looks'
-// pages (docked bars with Save hot, File with a submenu, a dropped combo,
-// the colour gallery, customise mode, keyboard tips, status and message
-// bars), then its frame with the frame hook on: active and inactive, a hot
-// and a held caption button, maximised, and the menu title bar. The 2012
-// look also without its style archive, and its dark variant at 144 DPI and
-// right to left. The test display reports composition but composes
+// style's INI loaded: 2012 light and dark, 2015, 2017, 2019, 2022 light and
+// dark. Per look the command-bar scenes of the classic looks' pages (docked
+// bars with Save hot, File with a submenu, a dropped combo, the colour
+// gallery, customise mode, keyboard tips, status and message bars; 2017 and
+// 2019 the scenes their colours change), then its frame with the frame hook
+// on: active and inactive, a hot and a held caption button, maximised, and
+// the menu title bar. The 2012 look also without its style archive; 2012
+// dark and 2022 dark at 144 DPI and right to left. The test display reports composition but composes
 // nothing: the page answers "not composed", so every frame is the drawn one.
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ struct VsLook {
   const wchar_t* ini;
   const wchar_t* tag;
   const wchar_t* label;
+  ThemeLook::Scenes scenes = ThemeLook::Scenes::all;
 };
 
 // The frame's parts dropped, as a look finds them without its style archive.
@@ -76,8 +78,22 @@ void shootVsLook(Album& album, CommandIconStore& icons, const VsLook& look) {
   scenes.theme = look.theme;
   scenes.tag = look.tag;
   scenes.label = look.label;
+  scenes.scenes = look.scenes;
   shootThemeLooks(album, {scenes});
   shootVsFrames(album, icons, look);
+}
+
+// The whole frame of a look at 144 DPI and right to left.
+void shootVsLargeAndMirrored(Album& album, CommandIconStore& icons, const VsLook& look) {
+  ResourceThemeScope style(look.ini);
+  CommandBarsFrame::Setup large = vsSetup(look, 144, false);
+  large.tag = std::wstring(look.tag) + L"-144dpi";
+  large.label = std::wstring(look.label) + L" at 144 DPI";
+  shootHookedActiveAndInactive(album, icons, large, L"vs-" + large.tag + L"-frame", large.label);
+  CommandBarsFrame::Setup mirrored = vsSetup(look, 96, true);
+  mirrored.tag = std::wstring(look.tag) + L"-rtl";
+  mirrored.label = std::wstring(look.label) + L", right to left";
+  shootHookedActiveAndInactive(album, icons, mirrored, L"vs-" + mirrored.tag + L"-frame", mirrored.label);
 }
 
 }  // namespace
@@ -89,8 +105,17 @@ void shootVisualStudioFlatPage(Album& album) {
   Backdrop backdrop;
   const VsLook light{13, L"VisualStudio2012Light.ini", L"theme13", L"Visual Studio 2012 light, theme 13"};
   const VsLook dark{15, L"VisualStudio2012Dark.ini", L"theme15", L"Visual Studio 2012 dark, theme 15"};
-  shootVsLook(album, icons, light);
-  shootVsLook(album, icons, dark);
+  const VsLook dark2022{20, L"VisualStudioDark2022.ini", L"theme20-dark", L"Visual Studio 2022 dark, theme 20"};
+  const VsLook looks[] = {
+      light,
+      dark,
+      {16, L"VisualStudio2015.ini", L"theme16", L"Visual Studio 2015, theme 16"},
+      {18, L"VisualStudio2017.ini", L"theme18", L"Visual Studio 2017, theme 18", ThemeLook::Scenes::some},
+      {19, L"VisualStudio2019.ini", L"theme19", L"Visual Studio 2019, theme 19", ThemeLook::Scenes::some},
+      {20, L"VisualStudio2022.ini", L"theme20", L"Visual Studio 2022, theme 20"},
+      dark2022,
+  };
+  for (const VsLook& look : looks) shootVsLook(album, icons, look);
   {
     // Without the style archive: the frame has no parts to draw.
     ResourceThemeScope style(light.ini);
@@ -101,17 +126,8 @@ void shootVisualStudioFlatPage(Album& album) {
                                  L"Visual Studio 2012 light without its style archive",
                                  L"no border or caption-button parts: the bars as ever");
   }
-  {
-    ResourceThemeScope style(dark.ini);
-    CommandBarsFrame::Setup large = vsSetup(dark, 144, false);
-    large.tag = L"theme15-144dpi";
-    large.label = L"Visual Studio 2012 dark at 144 DPI";
-    shootHookedActiveAndInactive(album, icons, large, L"vs-theme15-144dpi-frame", large.label);
-    CommandBarsFrame::Setup mirrored = vsSetup(dark, 96, true);
-    mirrored.tag = L"theme15-rtl";
-    mirrored.label = L"Visual Studio 2012 dark, right to left";
-    shootHookedActiveAndInactive(album, icons, mirrored, L"vs-theme15-rtl-frame", mirrored.label);
-  }
+  shootVsLargeAndMirrored(album, icons, dark);
+  shootVsLargeAndMirrored(album, icons, dark2022);
   KTPSetPaintManagerCompositionQuery(nullptr);
 }
 

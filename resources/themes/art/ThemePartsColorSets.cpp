@@ -1,7 +1,10 @@
 // The flat INIs' colour-state sets: the buttons of menus, the ribbon and
 // tool bars, the menu title bar, check boxes, check marks and combo boxes,
-// each key a colour of the flat theme's palette.
+// and the flat looks' own bar, glyph, workspace and edit-text colours, each
+// key a colour of the flat theme's palette.
 #include "ThemeParts.h"
+
+#include <string>
 
 namespace themeart {
 
@@ -11,10 +14,12 @@ void AddColorSetFlatKeys(std::vector<FlatKey>& keys) {
   };
   // A button at rest lies on the face without a frame; checked it takes the
   // inactive selection's face, hot the hot face framed in the accent.
+  // The menu set's pushed text is the text of a menu-bar item whose menu is
+  // open, which lies on the menu's face, not on the pressed colour.
   for (const char* section : {"CommandBars.Menu", "CommandBars.Ribbon", "CommandBars.Toolbar"})
     add(section, {{"ButtonText", "text"},
                   {"ButtonTextHighlight", "textHot"},
-                  {"ButtonTextPushed", "pressedText"},
+                  {"ButtonTextPushed", std::string(section) == "CommandBars.Menu" ? "text" : "pressedText"},
                   {"ButtonTextDisabled", "textDisabled"},
                   {"ButtonTextChecked", "inactiveText"},
                   {"ButtonTextCheckedHighlight", "textHot"},
@@ -50,7 +55,9 @@ void AddColorSetFlatKeys(std::vector<FlatKey>& keys) {
                               {"Gripper", "mark"},
                               {"DisabledIcon", "markDisabled"},
                               {"SeparatorLight", "face"},
-                              {"SeparatorDark", "border"}});
+                              {"SeparatorDark", "border"},
+                              {"GripperFloating", "header"},
+                              {"GripperFloatingText", "text"}});
   add("CommandBars.CheckBox", {{"Mark", "mark"},
                                {"MarkPushed", "pressedText"},
                                {"MarkHighlight", "markHot"},
@@ -63,6 +70,18 @@ void AddColorSetFlatKeys(std::vector<FlatKey>& keys) {
                                {"BorderPushed", "borderPushed"},
                                {"BorderHighlight", "borderHot"},
                                {"BorderDisabled", "borderDisabled"}});
+  // The flat looks' own colours: bar faces, glyphs, the workspace and the
+  // text of edit fields.
+  add("CommandBars", {{"Back", "face"},
+                      {"Glyph", "mark"},
+                      {"GlyphHighlight", "markHot"},
+                      {"GlyphPushed", "pressedText"},
+                      {"GlyphDisabled", "markDisabled"},
+                      {"WorkspaceLight", "pane"},
+                      {"WorkspaceDark", "header"},
+                      {"EditText", "text"},
+                      {"EditTextDisabled", "textDisabled"},
+                      {"EditTextHighlight", "textHot"}});
   add("CommandBars", {{"CheckMark", "text"},
                       {"CheckMarkHighlight", "textHot"},
                       {"CheckMarkPushed", "pressedText"},
