@@ -158,6 +158,30 @@ TabProbe ProbeTab(FlatRibbonFixture<T>& f, CKTPRibbonTab* pTab, bool bSelected, 
           f.m_surface.At(rc.CenterPoint().x, rc.top)};
 }
 
+// The flat INI for a test's time (the store without an INI after it).
+class FlatIniScope {
+ public:
+  explicit FlatIniScope(LPCWSTR lpszIni)
+      : m_bLoaded(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), lpszIni) != FALSE) {}
+  ~FlatIniScope() { KTPResourceImages()->SetHandle(nullptr, nullptr); }
+  FlatIniScope(const FlatIniScope&) = delete;
+  FlatIniScope& operator=(const FlatIniScope&) = delete;
+  bool IsLoaded() const { return m_bLoaded; }
+
+ private:
+  bool m_bLoaded;
+};
+
+// The colour a "Theme.Colors" leaf paints a border with in a painter's
+// context (the paper where the leaf is not there).
+COLORREF FlatLeafColor(CKTPRibbonMarkupTheme* pPainter, const wchar_t* lpszLeaf) {
+  Surface surface(60, 40, kFlatPaper);
+  CString strMarkup;
+  strMarkup.Format(L"<Border Background='{x:Static Theme.Colors.%ls}'/>", lpszLeaf);
+  pPainter->RenderMarkupString(surface.DC(), CRect(0, 0, 60, 40), strMarkup);
+  return surface.At(30, 20);
+}
+
 }  // namespace
 
 // The context colour table has eight entries; 0 and any value outside 1 .. 7
@@ -516,12 +540,8 @@ TEST(RibbonFlatTheme, TheMotifStandsRightAlignedOverTheCaptionAndTabRow) {
     p->DrawBackgroundImage(f.m_surface.DC(), f.m_pRibbon);
     EXPECT_FALSE(painted(CRect(0, 0, 300, 120))) << "no theme INI: no motif";
   }
-  struct IniScope {
-    IniScope() : bLoaded(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"FlatLight.ini") != FALSE) {}
-    ~IniScope() { KTPResourceImages()->SetHandle(nullptr, nullptr); }
-    bool bLoaded;
-  } ini;
-  ASSERT_TRUE(ini.bLoaded);
+  FlatIniScope ini(L"FlatLight.ini");
+  ASSERT_TRUE(ini.IsLoaded());
   p->RefreshMetrics();
   EXPECT_STREQ(p->GetStyle(), L"OFFICE2013");
   const int nBand = 26 + 1 + p->m_nTabsHeight;
@@ -592,15 +612,7 @@ TEST(RibbonFlatTheme, ThemeColoursReachThePartsAndTheWindowsPaintersAddAccentLea
   ASSERT_NE(pWindowsColors, nullptr);
   EXPECT_EQ(pWindowsColors->GetChildCount(), 31 + 10);
 
-  Surface surface(60, 40, kFlatPaper);
-  const CRect rc(0, 0, 60, 40);
-  auto render = [&](CKTPRibbonMarkupTheme* p, const wchar_t* lpszLeaf) {
-    surface.DC()->FillSolidRect(rc, kFlatPaper);
-    CString strMarkup;
-    strMarkup.Format(L"<Border Background='{x:Static Theme.Colors.%ls}'/>", lpszLeaf);
-    p->RenderMarkupString(surface.DC(), rc, strMarkup);
-    return surface.At(30, 20);
-  };
+  auto render = FlatLeafColor;
   EXPECT_EQ(render(pOffice, L"GroupRectBrush"), RGB(171, 171, 171));
   EXPECT_EQ(render(pOffice, L"FrameSystemMenuNormalBackBrush"), RGB(51, 51, 51));
   EXPECT_EQ(render(pOffice, L"TabNormalBrush"), RGB(255, 0, 0));
@@ -630,14 +642,7 @@ TEST(RibbonFlatTheme, TheWindowsPaintersCaptionBrushesFollowTheAccent) {
   Look look;
   auto* pOffice = new CFlatArchivePainter<CKTPRibbonOffice2013Theme>(look.Get());
   auto* pWindows = new CFlatArchivePainter<CKTPRibbonThemeNativeWindows10>(look.Get());
-  Surface surface(60, 40, kFlatPaper);
-  auto render = [&](CKTPRibbonMarkupTheme* p, const wchar_t* lpszLeaf) {
-    surface.DC()->FillSolidRect(CRect(0, 0, 60, 40), kFlatPaper);
-    CString strMarkup;
-    strMarkup.Format(L"<Border Background='{x:Static Theme.Colors.%ls}'/>", lpszLeaf);
-    p->RenderMarkupString(surface.DC(), CRect(0, 0, 60, 40), strMarkup);
-    return surface.At(30, 20);
-  };
+  auto render = FlatLeafColor;
   for (const wchar_t* lpszLeaf :
        {L"FrameCaptionActiveBackBrush", L"FrameCaptionBackstageLeftBrush", L"FrameCaptionBackstageRightBrush"}) {
     SCOPED_TRACE(FlatNarrow(lpszLeaf));
@@ -659,22 +664,13 @@ TEST(RibbonFlatTheme, AnotherIniRepublishesTheBrushesAndReloadsTheParts) {
   auto* pWindows = new CFlatArchivePainter<CKTPRibbonThemeNativeWindows11>(look.Get());
   pOffice->RefreshMetrics();
   pWindows->RefreshMetrics();
-  Surface surface(60, 40, kFlatPaper);
-  auto render = [&](CKTPRibbonMarkupTheme* p) {
-    surface.DC()->FillSolidRect(CRect(0, 0, 60, 40), kFlatPaper);
-    p->RenderMarkupString(surface.DC(), CRect(0, 0, 60, 40), L"<Border Background='{x:Static Theme.Colors.GroupRectBrush}'/>");
-    return surface.At(30, 20);
-  };
+  auto render = [](CKTPRibbonMarkupTheme* p) { return FlatLeafColor(p, L"GroupRectBrush"); };
   EXPECT_EQ(render(pOffice), RGB(171, 171, 171));
   const int nLoads = pOffice->m_nLoads;
   pOffice->RefreshMetrics();
   EXPECT_EQ(pOffice->m_nLoads, nLoads) << "the same INI: nothing read again";
-  struct IniScope {
-    IniScope() : bLoaded(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"FlatLight.ini") != FALSE) {}
-    ~IniScope() { KTPResourceImages()->SetHandle(nullptr, nullptr); }
-    bool bLoaded;
-  } ini;
-  ASSERT_TRUE(ini.bLoaded);
+  FlatIniScope ini(L"FlatLight.ini");
+  ASSERT_TRUE(ini.IsLoaded());
   const COLORREF clrBorder = KTPIniColor(L"CommandBars.Ribbon.Xaml", L"GroupRectBrush", RGB(1, 1, 1));
   ASSERT_NE(clrBorder, RGB(171, 171, 171));
   for (auto* p : {static_cast<CKTPRibbonOffice2013Theme*>(pOffice), static_cast<CKTPRibbonOffice2013Theme*>(pWindows)})
