@@ -1,5 +1,5 @@
 // The later flat development looks (2015, 2017, 2019, 2022): the year's
-// part painters on the Office 2013 look, and the accent both follow.
+// part painters on the Office 2013 look with the native looks' block.
 #include "toolkit/themes/visualstudio/KTPVisualStudioLaterThemes.h"
 
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
@@ -24,14 +24,6 @@ CKTPPaintManager* CreateVisualStudioLaterLook(int /*nTheme*/) {
   return new TLook();
 }
 
-// The previous painter goes before its replacement is made.
-template <class TPainter, class TSlot>
-void ReplaceYearPainter(TSlot*& pSlot, CKTPPaintManager* pOwner) {
-  delete pSlot;
-  pSlot = nullptr;
-  pSlot = new TPainter(pOwner);
-}
-
 }  // namespace
 
 void KTPInstallVisualStudioLaterThemes() {
@@ -44,60 +36,33 @@ void KTPInstallVisualStudioLaterThemes() {
   KTPInstallPaintManagerThemes(entries, 4);
 }
 
-template <class TFrame, class TProgress, class TSlider, class TMessageBar, class TStatusBar, class TGallery,
-          class TScrollBar>
-void CKTPCommandBarsVisualStudioLaterTheme::InstallYearPainters() {
-  ReplaceYearPainter<TFrame>(m_pFramePaintManager, this);
-  ReplaceYearPainter<TProgress>(m_pProgressPaintManager, this);
-  ReplaceYearPainter<TSlider>(m_pSliderPaintManager, this);
-  ReplaceYearPainter<TMessageBar>(m_pMessageBarPaintManager, this);
-  ReplaceYearPainter<TStatusBar>(m_pStatusBarPaintManager, this);
-  ReplaceYearPainter<TGallery>(m_pGalleryPaintManager, this);
-  ReplaceYearPainter<TScrollBar>(m_pScrollBarPaintManager, this);
-  m_bUsePreferredFace = TRUE;
-  m_strPreferredFace = L"Segoe UI";
-  UpdateFonts();
-}
-
-void CKTPCommandBarsVisualStudioLaterTheme::SetCustomAccentColor(COLORREF clr) {
-  if (auto* pFrame = dynamic_cast<CKTPFrameThemeVisualStudioLater*>(m_pFramePaintManager))
-    pFrame->SetActiveBorderColor(clr);
-  if (auto* pStatus = dynamic_cast<CKTPStatusBarThemeVisualStudioLater*>(m_pStatusBarPaintManager))
-    pStatus->SetAccentColor(clr);
-}
-
-COLORREF CKTPCommandBarsVisualStudioLaterTheme::GetCustomAccentColor() {
-  constexpr COLORREF kNone = static_cast<COLORREF>(-1);
-  auto* pFrame = dynamic_cast<CKTPFrameThemeVisualStudioLater*>(m_pFramePaintManager);
-  auto* pStatus = dynamic_cast<CKTPStatusBarThemeVisualStudioLater*>(m_pStatusBarPaintManager);
-  if (!pFrame || !pStatus || pFrame->IsFollowingApplication() || pStatus->IsFollowingApplication()) return kNone;
-  const COLORREF clr = pFrame->GetActiveBorderColor();
-  return clr == pStatus->GetAccentColor() ? clr : kNone;
-}
-
-CKTPCommandBarsVisualStudio2015Theme::CKTPCommandBarsVisualStudio2015Theme() {
-  InstallYearPainters<CKTPFrameThemeVisualStudio2015, CKTPProgressThemeVisualStudio2015,
+CKTPCommandBarsVisualStudio2015Theme::CKTPCommandBarsVisualStudio2015Theme()
+    : CKTPWindows10Block(PaintersOfItsOwn()) {
+  InstallPartPainters<CKTPFrameThemeVisualStudio2015, CKTPProgressThemeVisualStudio2015,
                       CKTPSliderThemeVisualStudio2015, CKTPMessageBarThemeVisualStudio2015,
                       CKTPStatusBarThemeVisualStudio2015, CKTPControlGalleryVisualStudio2015Theme,
                       CKTPScrollBarThemeVisualStudio2015>();
 }
 
-CKTPCommandBarsVisualStudio2017Theme::CKTPCommandBarsVisualStudio2017Theme() {
-  InstallYearPainters<CKTPFrameThemeVisualStudio2017, CKTPProgressThemeVisualStudio2017,
+CKTPCommandBarsVisualStudio2017Theme::CKTPCommandBarsVisualStudio2017Theme()
+    : CKTPWindows10Block(PaintersOfItsOwn()) {
+  InstallPartPainters<CKTPFrameThemeVisualStudio2017, CKTPProgressThemeVisualStudio2017,
                       CKTPSliderThemeVisualStudio2017, CKTPMessageBarThemeVisualStudio2017,
                       CKTPStatusBarThemeVisualStudio2017, CKTPControlGalleryVisualStudio2017Theme,
                       CKTPScrollBarThemeVisualStudio2017>();
 }
 
-CKTPCommandBarsVisualStudio2019Theme::CKTPCommandBarsVisualStudio2019Theme() {
-  InstallYearPainters<CKTPFrameThemeVisualStudio2019, CKTPProgressThemeVisualStudio2019,
+CKTPCommandBarsVisualStudio2019Theme::CKTPCommandBarsVisualStudio2019Theme()
+    : CKTPWindows10Block(PaintersOfItsOwn()) {
+  InstallPartPainters<CKTPFrameThemeVisualStudio2019, CKTPProgressThemeVisualStudio2019,
                       CKTPSliderThemeVisualStudio2019, CKTPMessageBarThemeVisualStudio2019,
                       CKTPStatusBarThemeVisualStudio2019, CKTPControlGalleryVisualStudio2019Theme,
                       CKTPScrollBarThemeVisualStudio2019>();
 }
 
-CKTPCommandBarsVisualStudio2022Theme::CKTPCommandBarsVisualStudio2022Theme() {
-  InstallYearPainters<CKTPFrameThemeVisualStudio2022, CKTPProgressThemeVisualStudio2022,
+CKTPCommandBarsVisualStudio2022Theme::CKTPCommandBarsVisualStudio2022Theme()
+    : CKTPWindows10Block(PaintersOfItsOwn()) {
+  InstallPartPainters<CKTPFrameThemeVisualStudio2022, CKTPProgressThemeVisualStudio2022,
                       CKTPSliderThemeVisualStudio2022, CKTPMessageBarThemeVisualStudio2022,
                       CKTPStatusBarThemeVisualStudio2022, CKTPControlGalleryVisualStudio2022Theme,
                       CKTPScrollBarThemeVisualStudio2022>();

@@ -1,40 +1,20 @@
 #pragma once
 // The later flat development looks: CKTPCommandBarsVisualStudio2015Theme,
 // ...2017Theme, ...2019Theme and ...2022Theme (themes 16, 18, 19, 20). Each
-// is the Office 2013 look (colours from the style's INI) drawing as the
-// native Windows 10 look does, with part painters of its own year: frame,
-// progress, slider, message bar, status bar, gallery and scroll bar. The
-// four differ only in those painters' classes. Their style value is the
-// Office 2013 look's (12).
+// is the Office 2013 look (colours from the style's INI) with the native
+// looks' block of drawing (toolkit/themes/windows10), and part painters of
+// its own year: frame, progress, slider, message bar, status bar, gallery,
+// scroll bar and ribbon. The four differ only in those painters' classes.
+// Their style value is the Office 2013 look's (12); their run-time classes
+// name the Office 2013 look as their base.
 //
 // The frame and the status bar follow the application's frame colour
 // (ambient property 1) until an accent colour of their own is set
 // (SetCustomAccentColor; -1 follows again). Owned by reference count like
 // every look. UI thread only.
-#include "toolkit/themes/office2013/KTPCommandBarsOffice2013Theme.h"
+#include "toolkit/themes/windows10/KTPWindows10Block.h"
 
-// What the four years share; not a look of its own (its run-time class is
-// the Office 2013 look's).
-class CKTPCommandBarsVisualStudioLaterTheme : public CKTPCommandBarsOffice2013Theme {
- public:
-  // --- The look's own operations, after the Office 2013 look's. ---
-  // Gives the frame and the status bar a colour of their own (the frame's
-  // active border, the status bar's strip); -1 lets both follow the
-  // application's frame colour again.
-  virtual void SetCustomAccentColor(COLORREF clr);
-  // The frame's own colour when the status bar has the same, else -1.
-  virtual COLORREF GetCustomAccentColor();
-
- protected:
-  CKTPCommandBarsVisualStudioLaterTheme() = default;
-  // Replaces each part painter with the year's (the previous one deleted
-  // first), then sets the preferred face again and remakes the fonts.
-  template <class TFrame, class TProgress, class TSlider, class TMessageBar, class TStatusBar, class TGallery,
-            class TScrollBar>
-  void InstallYearPainters();
-};
-
-class CKTPCommandBarsVisualStudio2015Theme : public CKTPCommandBarsVisualStudioLaterTheme {
+class CKTPCommandBarsVisualStudio2015Theme : public CKTPWindows10Block<CKTPCommandBarsOffice2013Theme> {
   DECLARE_DYNAMIC(CKTPCommandBarsVisualStudio2015Theme)
  public:
   CKTPCommandBarsVisualStudio2015Theme();
@@ -43,7 +23,7 @@ class CKTPCommandBarsVisualStudio2015Theme : public CKTPCommandBarsVisualStudioL
   CKTPRibbonPaintManager* CreateRibbonPaintManager() override;
 };
 
-class CKTPCommandBarsVisualStudio2017Theme : public CKTPCommandBarsVisualStudioLaterTheme {
+class CKTPCommandBarsVisualStudio2017Theme : public CKTPWindows10Block<CKTPCommandBarsOffice2013Theme> {
   DECLARE_DYNAMIC(CKTPCommandBarsVisualStudio2017Theme)
  public:
   CKTPCommandBarsVisualStudio2017Theme();
@@ -52,7 +32,7 @@ class CKTPCommandBarsVisualStudio2017Theme : public CKTPCommandBarsVisualStudioL
   CKTPRibbonPaintManager* CreateRibbonPaintManager() override;
 };
 
-class CKTPCommandBarsVisualStudio2019Theme : public CKTPCommandBarsVisualStudioLaterTheme {
+class CKTPCommandBarsVisualStudio2019Theme : public CKTPWindows10Block<CKTPCommandBarsOffice2013Theme> {
   DECLARE_DYNAMIC(CKTPCommandBarsVisualStudio2019Theme)
  public:
   CKTPCommandBarsVisualStudio2019Theme();
@@ -61,7 +41,7 @@ class CKTPCommandBarsVisualStudio2019Theme : public CKTPCommandBarsVisualStudioL
   CKTPRibbonPaintManager* CreateRibbonPaintManager() override;
 };
 
-class CKTPCommandBarsVisualStudio2022Theme : public CKTPCommandBarsVisualStudioLaterTheme {
+class CKTPCommandBarsVisualStudio2022Theme : public CKTPWindows10Block<CKTPCommandBarsOffice2013Theme> {
   DECLARE_DYNAMIC(CKTPCommandBarsVisualStudio2022Theme)
  public:
   CKTPCommandBarsVisualStudio2022Theme();
