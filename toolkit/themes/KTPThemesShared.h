@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintScale.h"
 #include "toolkit/common/core/KTPApplication.h"
 
@@ -60,6 +61,42 @@ inline int StyleLength(int nValue, BOOL bVertical) {
 inline CSize StyleSize(SIZE sz) {
   const int cx = StyleLength(static_cast<int>(sz.cx), FALSE), cy = StyleLength(static_cast<int>(sz.cy), TRUE);
   return cx && cy ? CSize(cx, cy) : CSize(0, 0);
+}
+
+// The flat looks' separator before a control: two one-pixel lines side by
+// side, clrFirst and then clrSecond one pixel further right or down. On a
+// menu a rule across from xMenuLine (the icon column's end), or down the
+// left of a new column; on a bar docked across a line down its row, or a
+// rule across above a new row; turned on a bar docked down.
+inline void DrawTwoLineSeparator(CDC* pDC, CKTPCommandBar* pBar, CKTPControl* pControl, int xMenuLine,
+                                 COLORREF clrFirst, COLORREF clrSecond) {
+  const CRect r = pControl->GetRect();
+  const CRect w = pControl->GetRowRect();
+  const BOOL bWrap = pControl->GetWrap();
+  auto across = [&](int x0, int x1, int y) {
+    pDC->FillSolidRect(x0, y, x1 - x0, 1, clrFirst);
+    pDC->FillSolidRect(x0, y + 1, x1 - x0, 1, clrSecond);
+  };
+  auto down = [&](int x, int y0, int y1) {
+    pDC->FillSolidRect(x, y0, 1, y1 - y0, clrFirst);
+    pDC->FillSolidRect(x + 1, y0, 1, y1 - y0, clrSecond);
+  };
+  if (pBar && pBar->GetType() == ktpBarTypePopup) {
+    if (bWrap)
+      down(r.left - SX(2), w.top - 1, w.bottom + 1);
+    else
+      across(xMenuLine, r.right + 1, r.top - SY(2));
+  } else if (pBar && IsVerticalPosition(pBar->GetPosition())) {
+    if (bWrap)
+      down(w.right + SX(2), w.top + SY(4), w.bottom);
+    else
+      across(w.left, w.right, r.top - SY(4));
+  } else {
+    if (bWrap)
+      across(w.left, w.right, w.top - SY(4));
+    else
+      down(r.left - SX(4), w.top + SY(2), w.bottom);
+  }
 }
 
 }  // namespace ktp_themes_detail

@@ -158,14 +158,18 @@ void shootHookedHeldButton(Album& album, CommandIconStore& icons, const CommandB
 void shootHookedMaximised(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& setup,
                           const std::wstring& name, const std::wstring& description) {
   auto scene = hookedFrameScene(album, icons, setup, name, description);
-  if (!scene) return;
-  scene->frame().ShowWindow(SW_MAXIMIZE);
-  ::SetForegroundWindow(scene->frame().m_hWnd);
-  scene->refresh();
+  if (scene) shootSceneMaximised(album, *scene, name, description);
+}
+
+void shootSceneMaximised(Album& album, CommandBarsFrame& scene, const std::wstring& name,
+                         const std::wstring& description) {
+  scene.frame().ShowWindow(SW_MAXIMIZE);
+  ::SetForegroundWindow(scene.frame().m_hWnd);
+  scene.refresh();
   pump(200);
   // The top of the screen: the caption and the bars under it.
   CRect rc;
-  scene->frame().GetWindowRect(&rc);
+  scene.frame().GetWindowRect(&rc);
   rc.bottom = rc.top + 160;
   album.saveScreen(name, description, rc);
 }

@@ -42,6 +42,9 @@ void shootHookedHeldButton(Album& album, CommandIconStore& icons, const CommandB
 // Maximised: the top of the screen, caption and bars.
 void shootHookedMaximised(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& setup,
                           const std::wstring& name, const std::wstring& description);
+// A hooked scene maximised: the top of the screen, caption and bars.
+void shootSceneMaximised(Album& album, CommandBarsFrame& scene, const std::wstring& name,
+                         const std::wstring& description);
 // The menu title bar in place of the caption.
 void shootHookedMenuTitleBar(Album& album, CommandIconStore& icons, CommandBarsFrame::Setup setup,
                              const std::wstring& name, const std::wstring& description);

@@ -346,15 +346,8 @@ void shootLooks(Album& album, CommandIconStore& icons) {
     shootFrameScene(album, L"frames-look-theme0-inactive",
                     L"Theme 0, inactive: the markup frame's inactive caption and borders", *scene);
     scene->frame().SendMessage(WM_NCACTIVATE, TRUE, 0);
-    scene->frame().ShowWindow(SW_MAXIMIZE);
-    ::SetForegroundWindow(scene->frame().m_hWnd);
-    scene->refresh();
-    pump(200);
-    CRect rc;
-    scene->frame().GetWindowRect(&rc);
-    rc.bottom = rc.top + 160;
-    album.saveScreen(L"frames-look-theme0-maximized",
-                     L"Theme 0 maximised: the markup frame's caption without its borders, the restore glyph", rc);
+    shootSceneMaximised(album, *scene, L"frames-look-theme0-maximized",
+                        L"Theme 0 maximised: the markup frame's caption without its borders, the restore glyph");
   }
 }
 

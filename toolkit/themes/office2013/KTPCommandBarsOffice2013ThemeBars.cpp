@@ -182,34 +182,9 @@ CSize CKTPCommandBarsOffice2013Theme::DrawBarSeparator(CDC* pDC, CKTPCommandBar*
   const BOOL bPopup = pBar && pBar->GetType() == ktpBarTypePopup;
   if (!bDraw) return bPopup ? CSize(SX(3), SY(3)) : CSize(SX(6), SY(6));
   if (!pDC || !pControl) return CSize(0, 0);
-  const COLORREF clr1 = GetSeparatorColor(pControl, TRUE), clr2 = GetSeparatorColor(pControl, FALSE);
-  const CRect r = pControl->GetRect();
-  const CRect w = pControl->GetRowRect();
-  const BOOL bWrap = pControl->GetWrap();
-  auto across = [&](int x0, int x1, int y) {
-    pDC->FillSolidRect(x0, y, x1 - x0, 1, clr1);
-    pDC->FillSolidRect(x0, y + 1, x1 - x0, 1, clr2);
-  };
-  auto down = [&](int x, int y0, int y1) {
-    pDC->FillSolidRect(x, y0, 1, y1 - y0, clr1);
-    pDC->FillSolidRect(x + 1, y0, 1, y1 - y0, clr2);
-  };
-  if (bPopup) {
-    if (bWrap)
-      down(r.left - SX(2), w.top - 1, w.bottom + 1);
-    else
-      across(r.left + GetPopupIconStripWidth(pBar) + m_nEditLabelGap - 1, r.right + 1, r.top - SY(2));
-  } else if (pBar && IsVerticalPosition(pBar->GetPosition())) {
-    if (bWrap)
-      down(w.right + SX(2), w.top + SY(4), w.bottom);
-    else
-      across(w.left, w.right, r.top - SY(4));
-  } else {
-    if (bWrap)
-      across(w.left, w.right, w.top - SY(4));
-    else
-      down(r.left - SX(4), w.top + SY(2), w.bottom);
-  }
+  ktp_themes_detail::DrawTwoLineSeparator(
+      pDC, pBar, pControl, pControl->GetRect().left + GetPopupIconStripWidth(pBar) + m_nEditLabelGap - 1,
+      GetSeparatorColor(pControl, TRUE), GetSeparatorColor(pControl, FALSE));
   return CSize(0, 0);
 }
 

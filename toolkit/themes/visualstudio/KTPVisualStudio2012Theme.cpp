@@ -343,39 +343,9 @@ CSize CKTPCommandBarsVisualStudio2012Theme::DrawBarSeparator(CDC* pDC, CKTPComma
   const BOOL bPopup = pBar && pBar->GetType() == ktpBarTypePopup;
   if (!bDraw) return bPopup ? CSize(SX(3), SY(3)) : CSize(SX(6), SY(6));
   if (!pDC || !pControl) return CSize(0, 0);
-  const CRect r = pControl->GetRect();
-  const CRect w = pControl->GetRowRect();
-  const BOOL bWrapped = pControl->GetWrap();
-  const COLORREF clrFirst = PaletteColor(49), clrSecond = PaletteColor(50);
-  // Two lines side by side: (x, y) and size of the first; the second one
-  // pixel further across the line.
-  auto lines = [&](int x, int y, int cx, int cy) {
-    if (cx <= 0 || cy <= 0) return;
-    pDC->FillSolidRect(x, y, cx, cy, clrFirst);
-    if (cx == 1)
-      pDC->FillSolidRect(x + 1, y, cx, cy, clrSecond);
-    else
-      pDC->FillSolidRect(x, y + 1, cx, cy, clrSecond);
-  };
-  const int nPosition = pBar ? pBar->GetPosition() : ktpBarTop;
-  if (bPopup) {
-    if (bWrapped) {
-      lines(r.left - 2, w.top - 1, 1, w.Height() + 2);
-    } else {
-      const int x0 = r.left + GetPopupIconStripWidth(pBar) + m_nEditLabelGap - 1;
-      lines(x0, r.top - 2, r.right + 1 - x0, 1);
-    }
-  } else if (nPosition == ktpBarLeft || nPosition == ktpBarRight) {
-    if (bWrapped)
-      lines(w.right + 2, w.top + SY(4), 1, w.bottom - (w.top + SY(4)));
-    else
-      lines(w.left, r.top - SY(4), w.Width(), 1);
-  } else {
-    if (bWrapped)
-      lines(w.left, w.top - SY(4), w.Width(), 1);
-    else
-      lines(r.left - SX(4), w.top + SY(2), 1, w.bottom - (w.top + SY(2)));
-  }
+  ktp_themes_detail::DrawTwoLineSeparator(
+      pDC, pBar, pControl, pControl->GetRect().left + GetPopupIconStripWidth(pBar) + m_nEditLabelGap - 1,
+      PaletteColor(49), PaletteColor(50));
   return CSize(0, 0);
 }
 
@@ -416,14 +386,9 @@ CSize CKTPCommandBarsVisualStudio2012Theme::DrawCheckBoxMark(CDC* pDC, CRect rc,
   if (!bDraw || !pDC) return sz;
   if (m_bThemedCheckBox && m_pThemeButton && m_pThemeButton->IsAppThemeReady())
     return CKTPPaintManager::DrawCheckBoxMark(pDC, rc, bDraw, bSelected, bPressed, nChecked, bEnabled);
-  if (!bEnabled)
-    DrawRectangleIndexed(pDC, rc, 35, -1);
-  else if (bSelected && bPressed)
-    DrawRectangleIndexed(pDC, rc, 32, 33);
-  else if (bSelected || bPressed)
-    DrawRectangleIndexed(pDC, rc, 32, 31);
-  else
-    DrawRectangleIndexed(pDC, rc, 52, 5);
+  // The flat look's box (its colours the palette's through the table), the
+  // mark of this look's own.
+  CKTPCommandBarsModernUITheme::DrawCheckBoxMark(pDC, rc, bDraw, bSelected, bPressed, 0, bEnabled);
   if (nChecked)
     DrawPaletteCheckMark(pDC, rc, FALSE, bEnabled, PaletteColor(!bEnabled ? 24 : bSelected ? 22 : 21));
   return sz;
