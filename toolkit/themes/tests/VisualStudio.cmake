@@ -4,8 +4,9 @@
 # must not outlive them), and the colour schemes each look dresses for.
 # The flat 2012 look (themes 13 to 15): the factory's ids, the palettes
 # against the published table, each palette colour probed where it paints,
-# split buttons, checked menu cells, grippers, and a hooked frame without
-# the style archive this program does not carry. The later looks (themes
+# split buttons, checked menu cells, grippers, a hooked frame without the
+# style archive this program does not carry, and archives good, broken and
+# hostile in a module of the test's own. The later looks (themes
 # 16, 18, 19, 20): each year's part painters, and the accent the frame and
 # the status bar share.
 kestro_add_gtest(toolkit_themes_visualstudio_tests

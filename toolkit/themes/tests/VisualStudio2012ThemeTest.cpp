@@ -3,7 +3,7 @@
 // table, every palette colour probed in the part it paints, the faces of
 // split buttons and checked menu items, a bar of an unknown type drawn as a
 // tool bar, and a hooked frame without the style archive this program
-// does not carry.
+// does not carry, and archives of every kind in a module of the test's own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +12,10 @@
 #include <string>
 
 #include "platform/frame/FrameWnd.h"
+#include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/common/tests/ResourceModuleFixture.h"
+#include "toolkit/common/tests/ZipFixture.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
@@ -510,6 +514,72 @@ TEST(VisualStudio2012Theme, WorksWithoutTheStyleResource) {
     frame.DestroyWindow();
   }
   KTPSetPaintManagerCompositionQuery(nullptr);
+}
+
+// The style archive in the resource images' module: a good one gives the
+// frame its eight parts, and any archive that opens the caption colours of
+// the style's INI; one that is no archive, lacks the entries, holds garbage
+// in them or lies in its records gives no part, and the look draws its
+// frame and bars all the same.
+TEST(VisualStudio2012Theme, TheStyleArchiveGivesTheFrameItsPartsAndAHostileOneNone) {
+  KTPMarkupRegisterClasses();
+  auto frameEntries = [](const std::string& data) {
+    zipfixture::Archive a;
+    for (int i = 0; i < 8; ++i) {
+      const std::wstring name = CKTPFrameThemeModernUI::GetPartEntryName(i);
+      a.entries.push_back(zipfixture::Named(std::string(name.begin(), name.end()), data));
+    }
+    return a.Build();
+  };
+  // Whether the caption colours are read: when the archive opens, whatever
+  // it holds (-1: not checked, for archives that may or may not open).
+  struct Row {
+    std::string name;
+    std::string bytes;
+    bool bParts;
+    int nOpens;
+  };
+  std::vector<Row> rows = {
+      {"good archive", frameEntries("<Border Background='#102030' Width='8' Height='8'/>"), true, 1},
+      {"no archive", std::string(600, 'x'), false, 0},
+      {"archive without the frame's entries", zipfixture::SmallArchive(), false, 1},
+      {"entries of garbage", frameEntries(zipfixture::Pattern(700, 5)), false, 1},
+      {"empty resource", std::string(), false, 0},
+  };
+  for (const auto& [name, bytes] : zipfixture::HostileCorpus()) rows.push_back({"hostile: " + name, bytes, false, -1});
+  const std::string ini = "[Frame.Active]\r\nCaptionColor = 1 2 3\r\n[Frame.Inactive]\r\nCaptionColor = 4 5 6\r\n";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<resfixture::Resource> resources = {{L"TEXTFILE", L"VS12_INI", resfixture::Text(ini)}};
+    if (!row.bytes.empty())
+      resources.push_back({L"STYLE", Look2012::kStyleName, std::vector<uint8_t>(row.bytes.begin(), row.bytes.end())});
+    resfixture::Module module(resources);
+    ASSERT_NE(module.Get(), nullptr);
+    ASSERT_TRUE(KTPResourceImages()->SetHandle(module.Get(), L"VS12_INI"));
+    auto* pLook = new Look2012(13);
+    auto* pFrame = static_cast<CKTPFrameThemeVisualStudio2012*>(pLook->GetFramePaintManager());
+    int nLoaded = 0;
+    for (int nId : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_CLOSE}) nLoaded += pFrame->GetCaptionButtonPart(nId)->IsLoaded();
+    for (auto* pBorder : {pFrame->m_pBorderLeft, pFrame->m_pBorderTop, pFrame->m_pBorderRight, pFrame->m_pBorderBottom})
+      nLoaded += pBorder->IsLoaded();
+    EXPECT_EQ(nLoaded, row.bParts ? 8 : 0);
+    if (row.nOpens >= 0) {
+      EXPECT_EQ(pFrame->m_clrActiveCaptionBack.GetColor(), row.nOpens ? RGB(1, 2, 3) : RGB(239, 239, 242));
+      EXPECT_EQ(pFrame->m_clrInactiveCaptionBack.GetColor(), row.nOpens ? RGB(4, 5, 6) : RGB(239, 239, 242));
+    }
+    pLook->RefreshMetrics();
+    Canvas canvas(40, 30);
+    for (int nId : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_CLOSE})
+      pFrame->DrawFrameCaptionButton(canvas.DC(), CRect(2, 2, 36, 28), nId, TRUE, FALSE, TRUE);
+    if (!row.bParts) { EXPECT_EQ(canvas.Ink(), 0) << "no part, no button face"; }
+    Field<CKTPControlComboBox> field(new CKTPControlComboBox());
+    Canvas bars(160, 30);
+    pLook->DrawControl(bars.DC(), field.pControl, FALSE);
+    pLook->DrawControl(bars.DC(), field.pControl, TRUE);
+    EXPECT_GT(bars.Ink(), 0);
+    pLook->InternalRelease();
+    KTPResourceImages()->SetHandle(nullptr, nullptr);
+  }
 }
 
 }  // namespace vs2012_test
