@@ -480,21 +480,24 @@ TEST(VisualStudio2012Theme, DockedAcrossTheGripperIsThreeDottedColumns) {
   EXPECT_EQ(look->DrawBarGripper(nullptr, left.Get(), FALSE), CSize(0, 8)) << "docked down: the flat look's";
 }
 
-// This program carries no "KTP_IDR_VS2012_STYLE": the frame has no parts
-// and is not searched again; a hooked frame in the look lays out and
-// paints.
+// This program carries neither "KTP_IDR_VS2012_STYLE" nor the later looks'
+// "XAML_STYLE": the frames have no parts (the 2012 frame does not search
+// again); a hooked frame in each look lays out and paints.
 TEST(VisualStudio2012Theme, WorksWithoutTheStyleResource) {
-  ASSERT_EQ(::FindResourceW(::GetModuleHandleW(nullptr), Look2012::kStyleName, L"STYLE"), nullptr);
   KTPSetPaintManagerCompositionQuery([]() -> BOOL { return FALSE; });
-  for (int nTheme : {13, 15}) {
+  // The 2012 looks and, with the archive of the Office-style frame, the
+  // later development looks.
+  for (int nTheme : {13, 15, 16, 18, 19, 20}) {
     SCOPED_TRACE(nTheme);
     FactoryLook look(nTheme);
-    auto* pFrame = dynamic_cast<CKTPFrameThemeVisualStudio2012*>(look.p->GetFramePaintManager());
+    auto* pFrame = dynamic_cast<CKTPFrameThemeModernUI*>(look.p->GetFramePaintManager());
     ASSERT_NE(pFrame, nullptr);
-    EXPECT_TRUE(pFrame->ArePartsLoaded()) << "tried once";
+    ASSERT_EQ(::FindResourceW(::GetModuleHandleW(nullptr), pFrame->GetStyleResourceName(), L"STYLE"), nullptr);
+    if (nTheme <= 15) { EXPECT_TRUE(pFrame->ArePartsLoaded()) << "tried once"; }
     for (int i = 0; i < 8; ++i) {
       EXPECT_FALSE(pFrame->GetFramePart(i, TRUE) && pFrame->GetFramePart(i, TRUE)->IsLoaded()) << i;
     }
+    for (int nId : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_CLOSE}) EXPECT_FALSE(pFrame->GetCaptionButtonPart(nId)->IsLoaded());
     CFrameWnd frame;
     frame.m_bAutoDelete = FALSE;
     ASSERT_TRUE(frame.Create(nullptr, L"Development look", WS_OVERLAPPEDWINDOW, CRect(0, 0, 320, 240)));
