@@ -6,7 +6,9 @@
 #include "tools/gallery-host/CommandBarsFramePage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/frame/DocTemplate.h"
 #include "platform/frame/MDIWnd.h"
@@ -16,6 +18,9 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadowBits.h"
+#include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
@@ -453,10 +458,83 @@ void showPieces(const std::vector<HWND>& windows, bool show) {
                    (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The frame hook's shadow around the scene's frame, when one is shown.
+struct FrameShadowPiece {
+  HWND hwnd = nullptr;
+  RECT rcFrame{};
+  COLORREF colour = 0;
+  int size = 0;
+  int corner = 0;
+  POINT offset{};
+  BYTE alpha = 255;
+  BOOL excludeWindow = TRUE;
+};
+
+FrameShadowPiece frameShadowOf(CommandBarsFrame& scene) {
+  FrameShadowPiece piece;
+  const HWND hFrame = scene.frame().GetSafeHwnd();
+  CKTPFrameShadow* pShadow = hFrame != nullptr ? KTPFrameShadowManager()->FindShadow(hFrame) : nullptr;
+  if (pShadow == nullptr || !pShadow->GetSafeHwnd() || !::IsWindowVisible(pShadow->m_hWnd)) return piece;
+  piece.hwnd = pShadow->m_hWnd;
+  ::GetWindowRect(hFrame, &piece.rcFrame);
+  piece.colour = pShadow->GetColor();
+  piece.size = pShadow->GetShadowSize();
+  piece.corner = pShadow->GetCorner();
+  piece.offset = pShadow->GetOffset();
+  piece.alpha = pShadow->GetAlpha();
+  piece.excludeWindow = pShadow->GetExcludeWindowArea();
+  return piece;
+}
+
+// The frame's shadow as its layered window would give it (premultiplied
+// pixels over what stands behind it in the picture), outside the frame:
+// where the shadow also lies under the window (rounded corners), the
+// window stays on top.
+void blendFrameShadow(testkit::Image& image, POINT origin, const FrameShadowPiece& piece) {
+  const RECT rcFrame = piece.rcFrame;
+  const RECT rcLocal{0, 0, rcFrame.right - rcFrame.left, rcFrame.bottom - rcFrame.top};
+  POINT at{};
+  HBITMAP hShadow = KTPRenderFrameShadowBitmap(rcLocal, piece.colour, piece.size, piece.corner, piece.offset.x,
+                                               piece.offset.y, piece.excludeWindow, piece.alpha, &at);
+  if (hShadow == nullptr) return;
+  DIBSECTION dib{};
+  if (::GetObjectW(hShadow, sizeof(dib), &dib) == sizeof(dib) && dib.dsBm.bmBitsPixel == 32 &&
+      dib.dsBm.bmBits != nullptr) {
+    ::GdiFlush();
+    const auto* bits = static_cast<const std::uint32_t*>(dib.dsBm.bmBits);
+    const int cx = dib.dsBm.bmWidth;
+    const int cy = std::abs(dib.dsBm.bmHeight);
+    const bool topDown = dib.dsBmih.biHeight < 0;
+    for (int y = 0; y < cy; ++y) {
+      const int py = rcFrame.top + at.y + y - origin.y;
+      if (py < 0 || py >= image.height) continue;
+      const std::uint32_t* row = bits + static_cast<size_t>(topDown ? y : cy - 1 - y) * cx;
+      for (int x = 0; x < cx; ++x) {
+        const int px = rcFrame.left + at.x + x - origin.x;
+        if (px < 0 || px >= image.width) continue;
+        const POINT screenPt{px + origin.x, py + origin.y};
+        if (::PtInRect(&rcFrame, screenPt)) continue;  // the frame stands over its shadow
+        const std::uint32_t src = row[x];
+        const std::uint32_t alpha = src >> 24;
+        std::uint32_t& dst = image.pixels[static_cast<size_t>(py) * image.width + px];
+        const std::uint32_t back = dst;
+        std::uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift <= 16; shift += 8) {
+          const std::uint32_t s = (src >> shift) & 0xFF;
+          const std::uint32_t b = (back >> shift) & 0xFF;
+          out |= std::min<std::uint32_t>(255, s + b * (255 - alpha) / 255) << shift;
+        }
+        dst = out;
+      }
+    }
+  }
+  ::DeleteObject(hShadow);
+}
+
 }  // namespace
 
-bool shootFrameScene(Album& album, const std::wstring& name, const std::wstring& description,
-                     CommandBarsFrame& scene, int margin, bool withCursor) {
+std::optional<testkit::Image> captureFrameScene(CommandBarsFrame& scene, int margin, bool withCursor,
+                                                const RECT* pArea) {
   ThreadWindows windows;
   ::EnumThreadWindows(::GetCurrentThreadId(), &collectShown, reinterpret_cast<LPARAM>(&windows));
 
@@ -479,6 +557,12 @@ bool shootFrameScene(Album& album, const std::wstring& name, const std::wstring&
       pieces.push_back(piece);
     }
   }
+  // The frame hook's shadow too: hidden for the picture, its pixels blended
+  // in around the frame.
+  const FrameShadowPiece frameShadow = frameShadowOf(scene);
+  if (frameShadow.hwnd != nullptr)
+    windows.shown.erase(std::remove(windows.shown.begin(), windows.shown.end(), frameShadow.hwnd),
+                        windows.shown.end());
   const std::vector<TranslucentPiece> translucent = translucentWindows(windows.shown, pieces);
   RECT area{};
   for (HWND hwnd : windows.shown) {
@@ -487,11 +571,13 @@ bool shootFrameScene(Album& album, const std::wstring& name, const std::wstring&
     ::UnionRect(&area, &area, &rc);
   }
   ::InflateRect(&area, margin, margin);
+  if (pArea != nullptr) area = *pArea;
   const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
   ::IntersectRect(&area, &area, &screen);
 
   std::vector<HWND> shadowWindows;
   for (const ShadowPiece& piece : pieces) shadowWindows.push_back(piece.hwnd);
+  if (frameShadow.hwnd != nullptr) shadowWindows.push_back(frameShadow.hwnd);
   std::vector<HWND> translucentHwnds;
   for (const TranslucentPiece& piece : translucent) translucentHwnds.push_back(piece.hwnd);
 
@@ -507,26 +593,35 @@ bool shootFrameScene(Album& album, const std::wstring& name, const std::wstring&
     showPieces(translucentHwnds, true);
   }
   showPieces(shadowWindows, true);
-  bool saved = false;
-  if (!shot) {
-    album.miss(name, description, L"the screen could not be read");
-  } else {
+  std::optional<testkit::Image> taken;
+  if (shot) {
     testkit::Image image = cropImage(*shot, area);
     const POINT origin{area.left, area.top};
     if (behind) {
       const testkit::Image back = cropImage(*behind, area);
       for (const TranslucentPiece& piece : translucent) blendTranslucent(image, back, origin, piece);
     }
+    if (frameShadow.hwnd != nullptr) blendFrameShadow(image, origin, frameShadow);
     if (pShadows != nullptr) {
       const int strength = (pShadows->m_nShadowOptions & ktpShadowAlways) ? 1 : 2;
       for (const ShadowPiece& piece : pieces) blendShadow(image, origin, piece, pShadows->m_clrShadow, strength);
     }
     if (withCursor) drawCursor(image, origin);
-    saved = album.save(name, description, image);
+    taken = std::move(image);
   }
   for (const ShadowPiece& piece : pieces)
     if (piece.region != nullptr) ::DeleteObject(piece.region);
-  return saved;
+  return taken;
+}
+
+bool shootFrameScene(Album& album, const std::wstring& name, const std::wstring& description,
+                     CommandBarsFrame& scene, int margin, bool withCursor) {
+  const std::optional<testkit::Image> image = captureFrameScene(scene, margin, withCursor);
+  if (!image) {
+    album.miss(name, description, L"the screen could not be read");
+    return false;
+  }
+  return album.save(name, description, *image);
 }
 
 void shootCommandBarsFramePage(Album& album) {

@@ -14,11 +14,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/frame/FrameWnd.h"
 #include "platform/frame/MDIWnd.h"
+#include "tests/testkit/testkit.h"
 #include "tools/gallery-host/CommandBarsPage.h"
 
 class CKTPCommandBars;
@@ -132,6 +134,11 @@ CKTPPopupBar* popupOf(CKTPControl* pControl);
 // as it is in the middle of a drag.
 bool shootFrameScene(Album& album, const std::wstring& name, const std::wstring& description, CommandBarsFrame& scene,
                      int margin = 18, bool withCursor = false);
+// The same picture as an image; pArea (screen coordinates), when given,
+// is the part of the screen taken in place of the windows and margin.
+// Empty when the screen could not be read.
+std::optional<testkit::Image> captureFrameScene(CommandBarsFrame& scene, int margin = 18, bool withCursor = false,
+                                                const RECT* pArea = nullptr);
 
 // A look for the scenes: the theme id in a reading direction, at 96 DPI in
 // the system's colours.

@@ -102,6 +102,8 @@ WPARAM hitCodeOf(int nId) {
 
 }  // namespace
 
+bool hookSceneFrame(CommandBarsFrame& scene) { return enableHookedFrame(scene); }
+
 CKTPFramePaintManager* hookedFramePainter(CommandBarsFrame& scene) {
   CKTPCommandBarsFrameHook* pHook = scene.owner() ? scene.owner()->GetFrameHook() : nullptr;
   return pHook ? pHook->GetFramePaintManager() : nullptr;

@@ -22,6 +22,11 @@ class CommandIconStore;
 // The frame painter of a scene's frame hook; null without the hook.
 CKTPFramePaintManager* hookedFramePainter(CommandBarsFrame& scene);
 
+// The frame hook turned on for a scene made without it, the frame laid out
+// again around it and brought to the front; false when the hook or its
+// painter cannot be had.
+bool hookSceneFrame(CommandBarsFrame& scene);
+
 // A scene in the setup's look with the frame hook on; null (and the picture
 // missed) when the hook or its painter cannot be had.
 std::unique_ptr<CommandBarsFrame> hookedFrameScene(Album& album, CommandIconStore& icons,

@@ -42,6 +42,8 @@ const std::vector<Page>& allPages() {
        shootModernLooksPage},
       {L"commandbars-office2007", L"Command bars and the markup frame in the Office 2007 system look",
        shootOffice2007SystemPage},
+      {L"commandbars-board", L"Every look of the theme factory side by side: File open over docked bars",
+       shootCommandBarsBoardPage},
   };
   return pages;
 }

@@ -96,6 +96,9 @@ void shootModernLooksPage(Album& album);
 // without its style archive, at 144 DPI and right to left
 // (CommandBarsOffice2007Page.cpp).
 void shootOffice2007SystemPage(Album& album);
+// Every id of the theme factory, 0 to 21, side by side on one scene: File
+// open over docked bars in a hooked frame (CommandBarsBoardPage.cpp).
+void shootCommandBarsBoardPage(Album& album);
 
 // The frame scenes in the bitmap look (theme 5) with the product theme,
 // also at 144 DPI, and the look's scroll bars and MDI workspace drawn
