@@ -134,8 +134,9 @@ TEST(Office2007SystemTheme, OwnsAMarkupContextAndClearsItWhenItGoes) {
 
 // This program carries no "KTP_IDR_OFFICE2007SYSTEM_STYLE": the frame's
 // parts stay empty, the archive is not searched again, and a hooked frame
-// in the look still lays out and paints its frame, its caption buttons
-// drawing nothing.
+// in the look still lays out and paints its frame: caption and borders in
+// the system's caption colour of the state (nothing of an earlier paint
+// stays under the caption text), caption buttons as the system's.
 TEST(Office2007SystemTheme, WorksWithoutTheStyleResource) {
   ASSERT_EQ(::FindResourceW(::GetModuleHandleW(nullptr), Frame2007::kStyleName, L"STYLE"), nullptr);
   KTPMarkupRegisterClasses();
@@ -164,20 +165,39 @@ TEST(Office2007SystemTheme, WorksWithoutTheStyleResource) {
     frame.GetClientRect(&rcClient);
     EXPECT_GT(rcWindow.Height(), rcClient.Height()) << "the frame keeps a caption and borders";
 
-    // A caption button with no face and no glyph part leaves the button as
-    // it was.
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
-    HBITMAP hBitmap = ::CreateBitmap(21, 21, 1, 32, nullptr);
+    HBITMAP hBitmap = ::CreateBitmap(rcWindow.Width(), rcWindow.Height(), 1, 32, nullptr);
     HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hBitmap);
     const COLORREF clrPaper = RGB(0, 128, 0);
-    dc.FillSolidRect(0, 0, 21, 21, clrPaper);
-    for (int nId : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_CLOSE})
-      pFrame->DrawFrameCaptionButton(&dc, CRect(0, 0, 21, 21), nId, TRUE, TRUE, TRUE);
-    int nInk = 0;
-    for (int y = 0; y < 21; ++y)
-      for (int x = 0; x < 21; ++x) nInk += dc.GetPixel(x, y) != clrPaper;
-    EXPECT_EQ(nInk, 0);
+    // Each caption button without its glyph part is the system's, at rest,
+    // hot and held: never the paper left as it was.
+    for (int nId : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_CLOSE}) {
+      for (const BOOL bPressed : {FALSE, TRUE}) {
+        dc.FillSolidRect(0, 0, 21, 21, clrPaper);
+        pFrame->DrawFrameCaptionButton(&dc, CRect(0, 0, 21, 21), nId, TRUE, bPressed, TRUE);
+        int nInk = 0;
+        for (int y = 0; y < 21; ++y)
+          for (int x = 0; x < 21; ++x) nInk += dc.GetPixel(x, y) != clrPaper;
+        EXPECT_GT(nInk, 21 * 21 / 2) << "button " << nId << (bPressed ? " held" : " hot");
+      }
+    }
+    // The caption and every border in the state's system caption colour.
+    CKTPCommandBarsFrameHook* pHook = bars->GetFrameHook();
+    for (const BOOL bActive : {TRUE, FALSE}) {
+      const COLORREF clrCaption = ::GetSysColor(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+      dc.FillSolidRect(0, 0, rcWindow.Width(), rcWindow.Height(), clrPaper);
+      pFrame->DrawCaptionBackground(&dc, CRect(0, 0, 60, 20), &frame, bActive);
+      EXPECT_EQ(dc.GetPixel(30, 10), clrCaption) << (bActive ? "active" : "inactive") << " caption";
+      frame.SendMessage(WM_NCACTIVATE, bActive, 0);
+      ASSERT_EQ(pHook->IsFrameActive(), bActive);
+      dc.FillSolidRect(0, 0, rcWindow.Width(), rcWindow.Height(), clrPaper);
+      pFrame->DrawFrameBorders(&dc, pHook);
+      const int cx = rcWindow.Width(), cy = rcWindow.Height();
+      for (const CPoint pt : {CPoint(0, cy / 2), CPoint(cx - 1, cy / 2), CPoint(cx / 2, cy - 1), CPoint(0, 2)})
+        EXPECT_EQ(dc.GetPixel(pt), clrCaption) << (bActive ? "active" : "inactive") << " border at " << pt.x << ","
+                                               << pt.y;
+    }
     ::SelectObject(dc.m_hDC, hOld);
     ::DeleteObject(hBitmap);
 

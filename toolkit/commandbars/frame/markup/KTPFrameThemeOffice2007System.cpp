@@ -236,6 +236,19 @@ void CKTPFrameThemeOffice2007System::DrawFrameCaptionButton(CDC* pDC, CRect rc, 
   }
   CKTPMarkupThemePart* pGlyph = GetGlyphPart(nId, rc.Width());
   if (!pGlyph) return;
+  if (!pGlyph->IsLoaded()) {
+    // No style archive: the system's button, so that the caption still
+    // shows what a click there does.
+    UINT nKind = DFCS_CAPTIONCLOSE;
+    if (nId == SC_MINIMIZE) nKind = DFCS_CAPTIONMIN;
+    if (nId == SC_MAXIMIZE) nKind = DFCS_CAPTIONMAX;
+    if (nId == SC_RESTORE) nKind = DFCS_CAPTIONRESTORE;
+    CRect rcButton = rc;
+    rcButton.DeflateRect(1, 2);
+    ::DrawFrameControl(pDC->m_hDC, &rcButton, DFC_CAPTION,
+                       nKind | (bPressed ? DFCS_PUSHED : 0) | (bSelected && !bPressed ? DFCS_HOT : 0));
+    return;
+  }
   const CSize sz = pGlyph->Measure(rc.Width(), rc.Height());
   const CPoint pt((rc.left + rc.right - sz.cx) / 2, (rc.top + rc.bottom - sz.cy) / 2);
   pGlyph->RenderMarkupCached(pDC, CRect(pt, sz));
@@ -271,4 +284,8 @@ void CKTPFrameThemeOffice2007System::DrawCaptionBackground(CDC* pDC, CRect rc, C
     return;
   }
   pPart->RenderMarkupCached(pDC, rc);
+}
+
+void CKTPFrameThemeOffice2007System::DrawMissingFramePart(CDC* pDC, int /*nPart*/, const CRect& rc, BOOL bActive) {
+  pDC->FillSolidRect(rc, ::GetSysColor(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
 }

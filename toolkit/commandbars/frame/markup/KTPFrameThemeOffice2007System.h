@@ -8,8 +8,9 @@
 // window loses its bottom corners when they are rounded.
 //
 // A module without that archive (the programs carry none) leaves every part
-// empty: the frame then draws its icon and caption text on the system's
-// caption colour, and no borders. The parts are
+// empty: the frame then draws its caption and borders in the system's
+// caption colour and its caption buttons as the system's, with its icon and
+// caption text, so that nothing of an earlier paint stays. The parts are
 // the process's: read once, in a markup context of their own, and shared by
 // every theme object, the first of which reads them; they stay loaded after
 // the last theme object goes, until the toolkit shuts down.
@@ -70,7 +71,8 @@ class CKTPFrameThemeOffice2007System : public CKTPRibbonMarkupFrameTheme {
   // bar, cut in 1, 2 and 4 pixels.
   HRGN CalcFrameRegion(CKTPCommandBarsFrameHook* pHook, CSize sz) override;
   // The pressed or else the hot face over the button, then the glyph of the
-  // id (9 below 21 pixels wide, else 11) centred at its measured size.
+  // id (9 below 21 pixels wide, else 11) centred at its measured size;
+  // without a glyph part the system's caption button in its state.
   void DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed, BOOL bActive,
                               CKTPRibbonBar* pRibbonBar) override;
   void DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed, BOOL bActive) override;
@@ -80,6 +82,8 @@ class CKTPFrameThemeOffice2007System : public CKTPRibbonMarkupFrameTheme {
   void RefreshMetrics() override;
   // The caption part of the state; without it, the system's caption colour.
   void DrawCaptionBackground(CDC* pDC, CRect rc, CWnd* pSite, BOOL bActive) override;
+  // The system's caption colour of the state.
+  void DrawMissingFramePart(CDC* pDC, int nPart, const CRect& rc, BOOL bActive) override;
 
   CKTPMarkupThemePart* GetFramePart(int nPart, BOOL bActive) override;
   // Reads the style module's archive into the process's parts unless that

@@ -86,12 +86,18 @@ void CKTPRibbonMarkupFrameTheme::DrawFrameBorders(CDC* pDC, CKTPCommandBarsFrame
   const int nCaptionSide = ::GetSystemMetrics(SM_CYCAPTION);
   for (int nPart : {FramePartTop, FramePartLeftCaption, FramePartLeft, FramePartRightCaption, FramePartRight,
                     FramePartBottom}) {
-    CKTPMarkupThemePart* pPart = GetFramePart(nPart, bActive);
-    if (!pPart) continue;
     const CRect rc = GetFramePartRect(nPart, rcWindow, rcClient, nCaptionSide);
-    if (!rc.IsRectEmpty()) pPart->RenderMarkupCached(pDC, rc);
+    if (rc.IsRectEmpty()) continue;
+    CKTPMarkupThemePart* pPart = GetFramePart(nPart, bActive);
+    if (pPart && pPart->IsLoaded())
+      pPart->RenderMarkupCached(pDC, rc);
+    else
+      DrawMissingFramePart(pDC, nPart, rc, bActive);
   }
 }
+
+void CKTPRibbonMarkupFrameTheme::DrawMissingFramePart(CDC* /*pDC*/, int /*nPart*/, const CRect& /*rc*/,
+                                                      BOOL /*bActive*/) {}
 
 void CKTPRibbonMarkupFrameTheme::DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook* pHook) {
   const HWND hWndSite = pHook ? pHook->GetSite() : nullptr;

@@ -46,6 +46,9 @@ class CKTPRibbonMarkupFrameTheme : public CKTPFramePaintManager {
   virtual void DrawFrameBorders(CDC* pDC, CKTPCommandBarsFrameHook* pHook);
   // The part of a border in a state; NULL draws nothing there.
   virtual CKTPMarkupThemePart* GetFramePart(int nPart, BOOL bActive) = 0;
+  // Draws a border rectangle whose part is missing or empty (no archive, or
+  // no entry for it in the archive); by default nothing.
+  virtual void DrawMissingFramePart(CDC* pDC, int nPart, const CRect& rc, BOOL bActive);
   // Loads the theme's style archive and its parts; with bForce the parts
   // are read again even when loaded.
   virtual void ReloadParts(BOOL bForce) = 0;

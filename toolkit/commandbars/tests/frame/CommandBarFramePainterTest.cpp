@@ -296,11 +296,11 @@ TEST_F(FramePainterTest, PaintManagerOwnsRefreshesAndSizesItsFramePainter) {
 
 // This program carries no archive of the default frame's parts, as the
 // programs carry none: loading is tried once, every part stays empty, and
-// the frame draws no border (what was there stays); the caption, which the
-// text and buttons are drawn on at every paint, is the system's caption
-// colour in each state, so a second paint leaves exactly the pixels of the
-// first (on what the last paint left, the text thickened with each one).
-TEST(DefaultFrameWithoutArchive, PartsStayEmptyTheCaptionInTheSystemColour) {
+// the frame draws its borders and caption background in the system's
+// caption colour of its state, so that nothing of an earlier paint stays: a
+// second paint leaves exactly the pixels of the first (on what the last
+// paint left, the caption text thickened with each one).
+TEST(DefaultFrameWithoutArchive, PartsStayEmptyTheCaptionAndBordersInTheSystemColour) {
   KTPSetPaintManagerCompositionQuery([]() -> BOOL { return FALSE; });
   auto* pLook = new CCommandBarsTestTheme;
   CFrameWnd frame;
@@ -317,16 +317,32 @@ TEST(DefaultFrameWithoutArchive, PartsStayEmptyTheCaptionInTheSystemColour) {
     for (int i = 0; i < CKTPFrameThemeOffice2007System::PartCount; ++i) EXPECT_FALSE(pFrame->GetPart(i)->IsLoaded());
     CRect rc;
     frame.GetWindowRect(&rc);
+    CRect rcClient;
+    frame.GetClientRect(&rcClient);
+    frame.ClientToScreen(&rcClient);
+    rcClient.OffsetRect(-rc.TopLeft());
     for (const BOOL bActive : {TRUE, FALSE}) {
       SCOPED_TRACE(bActive ? "active" : "inactive");
       frame.SendMessage(WM_NCACTIVATE, bActive, 0);
       ASSERT_EQ(owner.GetFrameHook()->IsFrameActive(), bActive);
+      const COLORREF clrCaption = ::GetSysColor(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
       commandbars_test::Canvas canvas(rc.Width(), rc.Height(), RGB(0, 128, 0));
       pFrame->DrawFrame(canvas.DC(), owner.GetFrameHook());
       const CRect rcCaption = pFrame->GetCaptionRect(owner.GetFrameHook());
-      EXPECT_EQ(canvas.Ink(CRect(0, rcCaption.bottom, rc.Width(), rc.Height())), 0) << "no border";
-      EXPECT_EQ(canvas.At(rcCaption.CenterPoint().x - 40, rcCaption.top + 1),
-                ::GetSysColor(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+      EXPECT_EQ(canvas.At(rcCaption.CenterPoint().x - 40, rcCaption.top + 1), clrCaption) << "caption background";
+      // Every border pixel beside and under the client area.
+      const struct {
+        const char* side;
+        CRect rc;
+      } borders[] = {{"left", CRect(0, rcCaption.bottom, rcClient.left, rc.Height())},
+                     {"right", CRect(rcClient.right, rcCaption.bottom, rc.Width(), rc.Height())},
+                     {"bottom", CRect(0, rcClient.bottom, rc.Width(), rc.Height())}};
+      for (const auto& border : borders) {
+        ASSERT_FALSE(border.rc.IsRectEmpty()) << border.side;
+        for (int y = border.rc.top; y < border.rc.bottom; ++y)
+          for (int x = border.rc.left; x < border.rc.right; ++x)
+            ASSERT_EQ(canvas.At(x, y), clrCaption) << border.side << " border at " << x << "," << y;
+      }
       std::vector<COLORREF> first;
       for (int y = rcCaption.top; y < rcCaption.bottom; ++y)
         for (int x = rcCaption.left; x < rcCaption.right; ++x) first.push_back(canvas.At(x, y));
