@@ -1,5 +1,6 @@
 # The Office 2013 look (theme 12) and the native Windows 10 and 11 looks
-# (17, 21): every colour key each reads as a table,
+# (17, 21), and the development looks of 2015 to 2022 (16, 18 to 20) that
+# read the same keys: every colour key each reads as a table,
 # probed where the key draws without a style, with a generated style giving
 # each key its own colour and with a hostile one; the copy into the colour
 # table; bar types without a set; the factory's ids; the native looks'

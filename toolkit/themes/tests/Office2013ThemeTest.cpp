@@ -414,14 +414,25 @@ const std::vector<KeyRow>& Office2013Keys() {
 
 std::wstring Label(const KeyRow& row) { return std::wstring(L"[") + row.section + L"] " + row.key; }
 
-// The looks of the family, by index: Office 2013, Windows 10, Windows 11.
-constexpr int kFamilyLooks = 3;
-const char* const kFamilyNames[kFamilyLooks] = {"Office 2013", "Windows 10", "Windows 11"};
+// The looks of the family, by index: Office 2013, Windows 10, Windows 11,
+// and the development looks of 2015 to 2022, which read every key as
+// Windows 10 does.
+constexpr int kFamilyLooks = 7;
+const char* const kFamilyNames[kFamilyLooks] = {"Office 2013",        "Windows 10",         "Windows 11",
+                                                "Visual Studio 2015", "Visual Studio 2017", "Visual Studio 2019",
+                                                "Visual Studio 2022"};
 
 std::unique_ptr<Look, void (*)(Look*)> MakeFamilyLook(int nLook) {
-  Look* p = nLook == 0   ? new Look()
-            : nLook == 1 ? static_cast<Look*>(new CKTPCommandBarsNativeWindows10Theme())
-                         : static_cast<Look*>(new CKTPCommandBarsNativeWindows11Theme());
+  Look* p = nullptr;
+  switch (nLook) {
+    case 0: p = new Look(); break;
+    case 1: p = new CKTPCommandBarsNativeWindows10Theme(); break;
+    case 2: p = new CKTPCommandBarsNativeWindows11Theme(); break;
+    case 3: p = new CKTPCommandBarsVisualStudio2015Theme(); break;
+    case 4: p = new CKTPCommandBarsVisualStudio2017Theme(); break;
+    case 5: p = new CKTPCommandBarsVisualStudio2019Theme(); break;
+    default: p = new CKTPCommandBarsVisualStudio2022Theme(); break;
+  }
   p->RefreshMetrics();
   return {p, [](Look* q) { q->InternalRelease(); }};
 }
