@@ -30,6 +30,7 @@
 #include "toolkit/themes/modern/KTPColorSetState.h"
 #include "toolkit/themes/modern/KTPCommandBarsColorSet.h"
 #include "toolkit/themes/modern/KTPCommandBarsModernUITheme.h"
+#include "toolkit/themes/office2013/KTPCommandBarsOffice2013Theme.h"
 #include "toolkit/themes/startup/KTPThemesClasses.h"
 
 namespace {
@@ -305,6 +306,39 @@ TEST(ModernColorSets, EachFlatIniReachesEveryColourAndLeavesCustomValues) {
 // Every key of every set given a value the store cannot take as a colour:
 // each keeps its default. "-1" alone is the INI's "no colour" and unsets
 // the colour, as everywhere else the looks read colours.
+// Each flat INI gives the flat look's own colours their theme's values:
+// the bars' face is the buttons' face, the glyphs the marks, the fields'
+// text the menu's text. A dark theme without these kept the look's white
+// bar face (the menu bar stood white, its light text unreadable) and black
+// field text on the dark field.
+TEST(ModernColorSets, EachFlatIniGivesTheBarsFaceGlyphsAndFieldTextItsOwn) {
+  for (const wchar_t* pszIni : kFlatInis) {
+    SCOPED_TRACE(pszIni);
+    const auto colours = ReadIniColours(pszIni);
+    StoreScope store(::GetModuleHandleW(nullptr), pszIni);
+    ASSERT_TRUE(store.IsLoaded());
+    auto* pLook = new CKTPCommandBarsOffice2013Theme();
+    pLook->RefreshMetrics();
+    const struct {
+      const char* what;
+      COLORREF clrLook;
+      std::pair<std::wstring, std::wstring> source;
+    } rows[] = {
+        {"bar face", pLook->m_clrBarBack.GetColor(), {L"CommandBars.Toolbar", L"ButtonBack"}},
+        {"glyph", pLook->m_clrGlyph.GetColor(), {L"CommandBars", L"DropDownMarker"}},
+        {"glyph disabled", pLook->m_clrGlyphDisabled.GetColor(), {L"CommandBars", L"DropDownMarkerDisabled"}},
+        {"field text", pLook->m_clrEditText.GetColor(), {L"CommandBars.Menu", L"ButtonText"}},
+        {"field text disabled", pLook->m_clrEditTextGray.GetColor(), {L"CommandBars.Menu", L"ButtonTextDisabled"}},
+    };
+    for (const auto& row : rows) {
+      const auto it = colours.find(row.source);
+      ASSERT_NE(it, colours.end()) << row.what;
+      EXPECT_EQ(row.clrLook, it->second) << row.what;
+    }
+    pLook->InternalRelease();
+  }
+}
+
 TEST(ModernColorSets, AValueThatIsNoColourKeepsTheDefault) {
   const std::string longLine = std::string(64 * 1024, '7');
   const struct {
