@@ -583,31 +583,38 @@ TEST(Office2013Theme, TheColourTableTakesTheLooksColours) {
       EXPECT_EQ(look->GetIndexedColor(n), KeyColor(static_cast<int>(i) + 3)) << "entry " << n;
     }
   for (int n = 0; n < KTP_PAINTMANAGER_COLORS; ++n)
-    if (!listed[n]) { EXPECT_EQ(look->GetIndexedColor(n), flat->GetIndexedColor(n)) << "entry " << n; }
+    if (!listed[n]) {
+      EXPECT_EQ(look->GetIndexedColor(n), flat->GetIndexedColor(n)) << "entry " << n;
+    }
 }
 
 // A bar type with no set of its own (above 3, below 0, anything a loaded
 // bar carries) draws and colours text as a tool bar does.
+// In every look of the family, the native looks' and the later development
+// looks' own state faces among them.
 TEST(Office2013Theme, BarTypesWithoutASetUseTheToolBarSet) {
   StyleScope style(OwnColourStyle(Office2013Keys()));
-  auto look = MakeLook();
-  struct State {
-    BOOL s, p, e, c, u;
-  };
-  const State states[] = {{1, 0, 1, 0, 0}, {1, 1, 1, 0, 0}, {0, 0, 1, 1, 0}, {1, 0, 1, 1, 0},
-                          {0, 0, 1, 0, 1}, {0, 0, 0, 1, 0}, {2, 0, 0, 0, 0}, {0, 0, 1, 0, 0}};
-  for (int nType : {4, 5, 17, -1, 0x7FFFFFFF}) {
-    for (const State& st : states) {
-      SCOPED_TRACE(testing::Message() << "type " << nType << " state " << st.s << st.p << st.e << st.c << st.u);
-      for (BOOL bBorder : {FALSE, TRUE})
-        EXPECT_EQ(FaceAt(*look, bBorder, st.s, st.p, st.e, st.c, st.u, nType),
-                  FaceAt(*look, bBorder, st.s, st.p, st.e, st.c, st.u, ktpBarTypeNormal));
-      EXPECT_EQ(look->GetStateTextColor(st.s, st.p, st.e, st.c, st.u, nType, ktpBarTop),
-                look->GetStateTextColor(st.s, st.p, st.e, st.c, st.u, ktpBarTypeNormal, ktpBarTop));
-      Canvas a(40, 20), b(40, 20);
-      look->DrawStateBackgroundInPopup(a.DC(), kFace, st.e, st.s, st.p, st.c, nType);
-      look->DrawStateBackgroundInPopup(b.DC(), kFace, st.e, st.s, st.p, st.c, ktpBarTypeNormal);
-      EXPECT_EQ(a.Pixels(CRect(0, 0, 40, 20)), b.Pixels(CRect(0, 0, 40, 20)));
+  for (int nLook = 0; nLook < kFamilyLooks; ++nLook) {
+    SCOPED_TRACE(kFamilyNames[nLook]);
+    auto look = MakeFamilyLook(nLook);
+    struct State {
+      BOOL s, p, e, c, u;
+    };
+    const State states[] = {{1, 0, 1, 0, 0}, {1, 1, 1, 0, 0}, {0, 0, 1, 1, 0}, {1, 0, 1, 1, 0},
+                            {0, 0, 1, 0, 1}, {0, 0, 0, 1, 0}, {2, 0, 0, 0, 0}, {0, 0, 1, 0, 0}};
+    for (int nType : {4, 5, 17, -1, 0x7FFFFFFF}) {
+      for (const State& st : states) {
+        SCOPED_TRACE(testing::Message() << "type " << nType << " state " << st.s << st.p << st.e << st.c << st.u);
+        for (BOOL bBorder : {FALSE, TRUE})
+          EXPECT_EQ(FaceAt(*look, bBorder, st.s, st.p, st.e, st.c, st.u, nType),
+                    FaceAt(*look, bBorder, st.s, st.p, st.e, st.c, st.u, ktpBarTypeNormal));
+        EXPECT_EQ(look->GetStateTextColor(st.s, st.p, st.e, st.c, st.u, nType, ktpBarTop),
+                  look->GetStateTextColor(st.s, st.p, st.e, st.c, st.u, ktpBarTypeNormal, ktpBarTop));
+        Canvas a(40, 20), b(40, 20);
+        look->DrawStateBackgroundInPopup(a.DC(), kFace, st.e, st.s, st.p, st.c, nType);
+        look->DrawStateBackgroundInPopup(b.DC(), kFace, st.e, st.s, st.p, st.c, ktpBarTypeNormal);
+        EXPECT_EQ(a.Pixels(CRect(0, 0, 40, 20)), b.Pixels(CRect(0, 0, 40, 20)));
+      }
     }
   }
 }
