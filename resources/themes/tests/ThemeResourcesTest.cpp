@@ -170,6 +170,7 @@ TEST_F(ThemeResources, FlatThemesLoadWithTheirSections) {
       {L"VisualStudio2017.ini", L"VisualStudio2017", L"VISUALSTUDIO2017"},
       {L"VisualStudio2019.ini", L"VisualStudio2019", L"VISUALSTUDIO2019"},
       {L"VisualStudio2022.ini", L"VisualStudio2022", L"VISUALSTUDIO2022"},
+      {L"VisualStudioDark2022.ini", L"VisualStudio2022", L"VISUALSTUDIODARK2022"},
   };
   const wchar_t* keys[][2] = {
       {L"TabManager", L"ButtonSelected"},

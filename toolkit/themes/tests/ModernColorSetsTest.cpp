@@ -197,7 +197,7 @@ const wchar_t* const kFlatInis[] = {
     L"FlatWhite.ini",           L"FlatLight.ini",           L"FlatDark.ini",           L"FlatColorful.ini",
     L"Windows10.ini",           L"Windows11.ini",           L"VisualStudio2012Light.ini",
     L"VisualStudio2012Dark.ini", L"VisualStudio2015.ini",   L"VisualStudio2017.ini",   L"VisualStudio2019.ini",
-    L"VisualStudio2022.ini",
+    L"VisualStudio2022.ini",    L"VisualStudioDark2022.ini",
 };
 
 std::wstring TrimBlanks(std::wstring s) {
