@@ -104,19 +104,8 @@ void shootModernLooksPage(Album& album) {
   for (const ModernLook& look : {win10, win11}) shootModernAccent(album, icons, look);
   {
     ResourceThemeScope style(office.ini);
-    ThemeLook large = modernThemeLook(office);
-    large.dpi = 144;
-    large.tag = L"theme12-144dpi";
-    large.label = L"Office 2013 at 144 DPI";
-    large.scenes = ThemeLook::Scenes::frame;
-    ThemeLook mirrored = modernThemeLook(office);
-    mirrored.rightToLeft = true;
-    mirrored.tag = L"theme12-rtl";
-    mirrored.label = L"Office 2013, right to left";
-    mirrored.scenes = ThemeLook::Scenes::frame;
-    shootThemeLooks(album, {large, mirrored});
-    shootHookedActiveAndInactive(album, icons, large.setup(), L"modern-theme12-144dpi-frame", large.label);
-    shootHookedActiveAndInactive(album, icons, mirrored.setup(), L"modern-theme12-rtl-frame", mirrored.label);
+    const ThemeLook officeLook = modernThemeLook(office);
+    shootLargeAndMirrored(album, icons, officeLook, L"modern-");
   }
   KTPSetPaintManagerCompositionQuery(nullptr);
 }

@@ -47,6 +47,12 @@ struct ThemeLook {
 void shootHookedFrameStates(Album& album, CommandIconStore& icons, const CommandBarsFrame::Setup& setup,
                             const std::wstring& prefix, const std::wstring& label);
 
+// The look's whole frame at 144 DPI and right to left: the docked frame's
+// scenes, then the frame hooked, active and inactive; the hooked pictures
+// named prefix + tag + "-144dpi-frame" and "-rtl-frame"
+// (CommandBarsThemesPage.cpp).
+void shootLargeAndMirrored(Album& album, CommandIconStore& icons, const ThemeLook& look, const std::wstring& prefix);
+
 // Every look of a page, one after the other (CommandBarsThemesPage.cpp).
 void shootThemeLooks(Album& album, const std::vector<ThemeLook>& looks);
 

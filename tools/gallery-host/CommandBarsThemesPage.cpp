@@ -14,6 +14,7 @@
 #include "tools/gallery-host/CommandBarsFrameDocked.h"
 #include "tools/gallery-host/CommandBarsFrameIcons.h"
 #include "tools/gallery-host/CommandBarsThemes.h"
+#include "tools/gallery-host/FrameHookScenes.h"
 #include "tools/gallery-host/Pages.h"
 #include "tools/gallery-host/SkinSceneWindow.h"
 
@@ -107,6 +108,25 @@ void shootThemeLooks(Album& album, const std::vector<ThemeLook>& looks) {
   addFormatIcons(icons.manager());
   Backdrop backdrop;
   for (const ThemeLook& look : looks) shootLook(album, icons, look);
+}
+
+void shootLargeAndMirrored(Album& album, CommandIconStore& icons, const ThemeLook& look,
+                           const std::wstring& prefix) {
+  const std::wstring largeTag = std::wstring(look.tag) + L"-144dpi", largeLabel = std::wstring(look.label) + L" at 144 DPI";
+  const std::wstring rtlTag = std::wstring(look.tag) + L"-rtl", rtlLabel = std::wstring(look.label) + L", right to left";
+  ThemeLook large = look;
+  large.dpi = 144;
+  large.tag = largeTag.c_str();
+  large.label = largeLabel.c_str();
+  large.scenes = ThemeLook::Scenes::frame;
+  ThemeLook mirrored = look;
+  mirrored.rightToLeft = true;
+  mirrored.tag = rtlTag.c_str();
+  mirrored.label = rtlLabel.c_str();
+  mirrored.scenes = ThemeLook::Scenes::frame;
+  shootThemeLooks(album, {large, mirrored});
+  shootHookedActiveAndInactive(album, icons, large.setup(), prefix + largeTag + L"-frame", largeLabel);
+  shootHookedActiveAndInactive(album, icons, mirrored.setup(), prefix + rtlTag + L"-frame", rtlLabel);
 }
 
 void shootOfficeXPPage(Album& album) {

@@ -86,14 +86,11 @@ void shootVsLook(Album& album, CommandIconStore& icons, const VsLook& look) {
 // The whole frame of a look at 144 DPI and right to left.
 void shootVsLargeAndMirrored(Album& album, CommandIconStore& icons, const VsLook& look) {
   ResourceThemeScope style(look.ini);
-  CommandBarsFrame::Setup large = vsSetup(look, 144, false);
-  large.tag = std::wstring(look.tag) + L"-144dpi";
-  large.label = std::wstring(look.label) + L" at 144 DPI";
-  shootHookedActiveAndInactive(album, icons, large, L"vs-" + large.tag + L"-frame", large.label);
-  CommandBarsFrame::Setup mirrored = vsSetup(look, 96, true);
-  mirrored.tag = std::wstring(look.tag) + L"-rtl";
-  mirrored.label = std::wstring(look.label) + L", right to left";
-  shootHookedActiveAndInactive(album, icons, mirrored, L"vs-" + mirrored.tag + L"-frame", mirrored.label);
+  ThemeLook theme;
+  theme.theme = look.theme;
+  theme.tag = look.tag;
+  theme.label = look.label;
+  shootLargeAndMirrored(album, icons, theme, L"vs-");
 }
 
 }  // namespace
