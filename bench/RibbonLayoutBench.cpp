@@ -6,7 +6,9 @@
 // the plain search, for comparison. And one layout of 8 groups of 40
 // controls against measuring their captions alone in the same DC and font
 // (goal <= 2). Controls measure as a ribbon button does: the caption's
-// extent beside or under the icon, icon-only without text.
+// extent beside or under the icon, icon-only without text, through the
+// caption extents the pass keeps for each control, so that a control that
+// goes small does not measure its caption with GDI a second time.
 #include "bench/bench.h"
 
 #include <windows.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/commandbars/paint/KTPKeptTextExtents.h"
 #include "toolkit/ribbon/layout/KTPRibbonGroupLayout.h"
 #include "toolkit/ribbon/layout/KTPRibbonGroupsLayout.h"
 
@@ -22,7 +25,8 @@ namespace {
 
 class BenchRibbonGroup : public CKTPRibbonGroupLayout {
  public:
-  BenchRibbonGroup(HDC hDC, std::vector<std::wstring> captions) : m_hDC(hDC), m_captions(std::move(captions)) {
+  BenchRibbonGroup(HDC hDC, std::vector<std::wstring> captions)
+      : m_hDC(hDC), m_hFont(static_cast<HFONT>(::GetCurrentObject(hDC, OBJ_FONT))), m_captions(std::move(captions)) {
     m_metrics.nGroupsHeight = 94;
     m_metrics.nCaptionHeight = 18;
     m_metrics.nRowHeight = 22;
@@ -38,18 +42,24 @@ class BenchRibbonGroup : public CKTPRibbonGroupLayout {
       record.bBeginGroup = i % 7 == 6;
       record.bBreakAllowed = record.bBeginGroup;
       record.nCachedStyle = ktpRibbonSizeBig;
-      record.size = MeasureControl(record);
+      record.size = MeasureRecord(record);
     }
-    m_nCaptionWidth = TextWidth(L"Group caption");
+    SIZE size{0, 0};
+    ::GetTextExtentPoint32W(m_hDC, L"Group caption", 13, &size);
+    m_nTexts++;
+    m_nCaptionWidth = size.cx;
     m_bReduced = FALSE;
     m_nGroupedRows = 2;
   }
 
  protected:
+  // The caption's width as the tool-bar painter measures it; counts the
+  // texts measured with GDI.
   int TextWidth(const std::wstring& text) const {
-    m_nTexts++;
-    SIZE size{0, 0};
-    ::GetTextExtentPoint32W(m_hDC, text.c_str(), static_cast<int>(text.size()), &size);
+    CKTPKeptTextExtents* pKept = CKTPKeepTextExtents::Current();
+    const int nBefore = pKept ? pKept->GetMeasuredCount() : 0;
+    const CSize size = KTPMeasureKeptText(m_hDC, m_hFont, 96, text.c_str(), static_cast<int>(text.size()));
+    m_nTexts += pKept ? pKept->GetMeasuredCount() - nBefore : 1;
     return size.cx;
   }
   int GetControlStyle(const KTPRibbonLayoutRecord& record) override { return record.nSize; }
@@ -71,6 +81,7 @@ class BenchRibbonGroup : public CKTPRibbonGroupLayout {
 
  private:
   HDC m_hDC;
+  HFONT m_hFont;
   std::vector<std::wstring> m_captions;
 
  public:
@@ -201,7 +212,7 @@ KESTRO_BENCH_FIGURE(ribbon_group_layout_8x40) {
 }
 
 // Where the groups must shrink, each control that goes small measures its
-// caption a second time: twice the captions is the floor here.
+// caption a second time, from the extents the pass kept.
 KESTRO_BENCH_FIGURE(ribbon_group_layout_8x40_shrunk) {
   return LayoutAgainstCaptions(1600, "the same at 1,600 px, shrunk / captions measured alone");
 }

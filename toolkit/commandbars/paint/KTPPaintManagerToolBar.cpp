@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/paint/KTPKeptTextExtents.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
 #include "toolkit/commandbars/paint/KTPPaintScale.h"
@@ -61,8 +62,28 @@ BOOL DrawnEnabled(CKTPControl* pControl) {
   return bEnabled ? TRUE : FALSE;
 }
 
+namespace {
+
+// The font a font scope knows to be selected into a DC, for measuring
+// through a layout's kept extents without asking the DC.
+struct KnownMeasureFont {
+  HDC hDC = nullptr;
+  HFONT hFont = nullptr;
+};
+
+KnownMeasureFont& CurrentKnownMeasureFont() {
+  static KnownMeasureFont s_known;
+  return s_known;
+}
+
+}  // namespace
+
 CSize TextExtent(CDC* pDC, const CString& strText) {
   if (!pDC || strText.IsEmpty()) return CSize(0, 0);
+  const KnownMeasureFont& known = CurrentKnownMeasureFont();
+  if (known.hFont && known.hDC == pDC->m_hDC && CKTPKeepTextExtents::Current())
+    return KTPMeasureKeptText(known.hDC, known.hFont, KTPDpiHelper()->GetDPIX(), strText.GetString(),
+                              strText.GetLength());
   return pDC->GetTextExtent(strText);
 }
 
@@ -118,6 +139,14 @@ CMeasureDC::~CMeasureDC() = default;
 
 CFontScope::CFontScope(CDC* pDC, CFont* pFont) {
   if (!pDC || !pDC->m_hDC || !pFont || !pFont->GetSafeHandle()) return;
+  // The font is known to be in the DC for the scope: captions measured in
+  // it may be kept by their font without asking the DC again.
+  KnownMeasureFont& known = CurrentKnownMeasureFont();
+  m_hKnownDC = known.hDC;
+  m_hKnownFont = known.hFont;
+  m_bKnown = TRUE;
+  known.hDC = pDC->m_hDC;
+  known.hFont = static_cast<HFONT>(pFont->GetSafeHandle());
   // Selecting a font makes the system find it for the DC again; a bar
   // measures its controls in its own font, mostly the one asked for here.
   if (::GetCurrentObject(pDC->m_hDC, OBJ_FONT) == pFont->GetSafeHandle()) return;
@@ -127,6 +156,11 @@ CFontScope::CFontScope(CDC* pDC, CFont* pFont) {
 
 CFontScope::~CFontScope() {
   if (m_hDC && m_hOld) ::SelectObject(m_hDC, m_hOld);
+  if (m_bKnown) {
+    KnownMeasureFont& known = CurrentKnownMeasureFont();
+    known.hDC = m_hKnownDC;
+    known.hFont = m_hKnownFont;
+  }
 }
 
 }  // namespace ktp_paint_detail

@@ -53,7 +53,8 @@ class CMeasureDC {
   CDC m_own;
 };
 
-// Selects a font for the scope and puts the previous one back.
+// Selects a font for the scope and puts the previous one back. While it
+// lasts, captions measured in that DC are known to be in that font.
 class CFontScope {
  public:
   CFontScope(CDC* pDC, CFont* pFont);
@@ -64,6 +65,10 @@ class CFontScope {
  private:
   HDC m_hDC = nullptr;
   HGDIOBJ m_hOld = nullptr;
+  // The known font this scope replaced, put back when it ends.
+  BOOL m_bKnown = FALSE;
+  HDC m_hKnownDC = nullptr;
+  HFONT m_hKnownFont = nullptr;
 };
 
 }  // namespace ktp_paint_detail

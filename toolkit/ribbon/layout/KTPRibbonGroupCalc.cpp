@@ -132,7 +132,7 @@ void CKTPRibbonGroup::OnBeforeCalcSize(CDC* pDC) {
   }
   for (KTPRibbonLayoutRecord& record : pLayout->m_arrRecords) {
     CKTPControl* pControl = record.pControl;
-    record.size = pControl->GetSize(pDC);
+    record.size = pLayout->MeasureRecord(record);
     record.rc = pControl->GetRect();
     record.bBeginGroup = pControl->GetBeginGroup();
     record.bForcedBreak = (pControl->GetFlags() & ktpFlagWrapRow) != 0;

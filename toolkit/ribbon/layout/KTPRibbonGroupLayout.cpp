@@ -28,7 +28,15 @@ void CKTPRibbonGroupLayout::BeginPass() {
   m_arrRecords.clear();
   m_arrRunEnd[0] = m_arrRunEnd[1] = INT_MAX;
   m_arrColumnStates.clear();
+  m_arrKeptCaptions.clear();
   m_nChangedFrom = 0;
+}
+
+CKTPKeptTextExtents* CKTPRibbonGroupLayout::KeptCaptionsOf(const KTPRibbonLayoutRecord& record) {
+  const ptrdiff_t nIndex = &record - m_arrRecords.data();
+  if (nIndex < 0 || nIndex >= static_cast<ptrdiff_t>(m_arrRecords.size())) return nullptr;
+  if (m_arrKeptCaptions.size() < m_arrRecords.size()) m_arrKeptCaptions.resize(m_arrRecords.size());
+  return &m_arrKeptCaptions[nIndex];
 }
 
 int CKTPRibbonGroupLayout::CalcDynamicSize() {
@@ -53,7 +61,7 @@ int CKTPRibbonGroupLayout::CalcDynamicSize() {
     // Only a reduction changes a style, so only those controls measure again.
     const int nStyle = GetControlStyle(record);
     if (nStyle != record.nCachedStyle) {
-      record.size = MeasureControl(record);
+      record.size = MeasureRecord(record);
       record.nCachedStyle = nStyle;
     }
     if (i > 0 && record.bBeginGroup) state.nLeft += m_metrics.x6;

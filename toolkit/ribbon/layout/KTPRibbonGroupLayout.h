@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "toolkit/commandbars/paint/KTPKeptTextExtents.h"
 
 class CKTPControl;
 class CKTPDpi;
@@ -108,6 +109,15 @@ class CKTPRibbonGroupLayout {
 
   // Starts a pass over new records: forgets the searches of the last one.
   void BeginPass();
+  // Measures the record's control at its style now, keeping the caption
+  // extents it measures for the rest of the pass: measured again at another
+  // size, the same text in the same font costs no GDI call.
+  CSize MeasureRecord(const KTPRibbonLayoutRecord& record) {
+    CKTPKeepTextExtents keep(KeptCaptionsOf(record));
+    return MeasureControl(record);
+  }
+  // The caption extents the record's control measured in this pass.
+  CKTPKeptTextExtents* KeptCaptionsOf(const KTPRibbonLayoutRecord& record);
 
   // --- The steps (the group's virtual operations call these). ---
   // The group's width; sets the controls width.
@@ -157,6 +167,8 @@ class CKTPRibbonGroupLayout {
     int nLeft, nTop, nColumnWidth, nRight;
   };
   std::vector<ColumnState> m_arrColumnStates;
+  // Beside the records (which the arithmetic walks often), one per record.
+  std::vector<CKTPKeptTextExtents> m_arrKeptCaptions;
   int m_nChangedFrom = 0;
   int m_nLastRight = 0;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGalleryItems.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
+#include "toolkit/commandbars/paint/KTPKeptTextExtents.h"
 #include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
@@ -292,4 +294,156 @@ TEST(RibbonGroupsCalc, AGalleryWidensByWholeItemsIntoFreeRoomAt144Dpi) {
     }
   }
   KTPDpiHelper()->Init(nSavedX, nSavedY, TRUE);
+}
+
+// A layout pass keeps the caption extents each control measured: measured
+// again at the same or another size in the same pass, the same text in the
+// same font costs no GDI call and gives the size a plain measuring gives.
+TEST(RibbonGroupsCalc, ACaptionMeasuredAgainInAPassIsKeptAndGivesThePlainSize) {
+  RibbonOfGroups ribbon;
+  CKTPControl* pButton = ribbon.Group(0)->GetAt(0);
+  const struct {
+    const wchar_t* caption;
+    int nSizeFirst;
+    int nSizeThen;
+    int nMeasuredAgain;  // texts measured with GDI by the second measuring
+  } rows[] = {
+      {L"Paste", ktpButtonIconAndCaptionBelow, ktpButtonIconAndCaption, 0},  // one line: the same text
+      {L"&Copy", ktpButtonIconAndCaptionBelow, ktpButtonIconAndCaption, 0},
+      {L"Format Painter", ktpButtonIconAndCaptionBelow, ktpButtonIconAndCaption, 1},  // two lines, then one
+      {L"Format Painter", ktpButtonIconAndCaption, ktpButtonIconAndCaptionBelow, 2},
+      {L"Format Painter", ktpButtonIconAndCaption, ktpButtonIconAndCaption, 0},
+      {L"Bold", ktpButtonIconAndCaption, ktpButtonIcon, 0},
+  };
+  for (const auto& row : rows) {
+    pButton->SetCaption(row.caption);
+    pButton->SetRibbonSize(row.nSizeFirst);
+    const CSize plainFirst = pButton->GetSize(&ribbon.dc);
+    pButton->SetRibbonSize(row.nSizeThen);
+    const CSize plainThen = pButton->GetSize(&ribbon.dc);
+
+    CKTPKeptTextExtents kept;
+    CKTPKeepTextExtents keep(&kept);
+    pButton->SetRibbonSize(row.nSizeFirst);
+    EXPECT_EQ(pButton->GetSize(&ribbon.dc), plainFirst) << row.caption;
+    const int nMeasured = kept.GetMeasuredCount();
+    EXPECT_GE(nMeasured, 1) << row.caption;  // the painter measured through the kept extents
+    pButton->SetRibbonSize(row.nSizeThen);
+    EXPECT_EQ(pButton->GetSize(&ribbon.dc), plainThen) << row.caption;
+    EXPECT_EQ(kept.GetMeasuredCount() - nMeasured, row.nMeasuredAgain) << row.caption;
+  }
+}
+
+// A changed caption or font is measured anew within the same pass.
+TEST(RibbonGroupsCalc, AKeptCaptionIsMeasuredAnewWhenItsTextOrFontChanges) {
+  RibbonOfGroups ribbon;
+  CKTPControl* pButton = ribbon.Group(0)->GetAt(0);
+  pButton->SetRibbonSize(ktpButtonIconAndCaption);
+  auto plain = [&] { return pButton->GetSize(&ribbon.dc); };
+
+  CKTPKeptTextExtents kept;
+  CKTPKeepTextExtents keep(&kept);
+  pButton->SetCaption(L"Paste");
+  const CSize regular = pButton->GetSize(&ribbon.dc);
+  int nMeasured = kept.GetMeasuredCount();
+
+  pButton->SetCaption(L"Paste Special");
+  const CSize longer = pButton->GetSize(&ribbon.dc);
+  EXPECT_EQ(kept.GetMeasuredCount(), nMeasured + 1);
+  EXPECT_GT(longer.cx, regular.cx);
+  nMeasured = kept.GetMeasuredCount();
+
+  // A default item is measured in the bold font.
+  pButton->SetCaption(L"Paste");
+  pButton->SetItemDefault(TRUE);
+  const CSize bold = pButton->GetSize(&ribbon.dc);
+  EXPECT_EQ(kept.GetMeasuredCount(), nMeasured + 1);
+  pButton->SetItemDefault(FALSE);
+  EXPECT_EQ(pButton->GetSize(&ribbon.dc), regular);
+  EXPECT_EQ(kept.GetMeasuredCount(), nMeasured + 1);  // the regular font's extent was kept
+
+  {
+    CKTPKeepTextExtents none(nullptr);
+    pButton->SetItemDefault(TRUE);
+    EXPECT_EQ(bold, plain());
+    pButton->SetItemDefault(FALSE);
+  }
+  EXPECT_GT(bold.cx, regular.cx);
+
+  // Kept by text, font and DPI alone: a prefix of a kept text, another
+  // font or another DPI is measured.
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CFont small, large;
+  small.CreatePointFont(80, L"Tahoma", &dc);
+  large.CreatePointFont(160, L"Tahoma", &dc);
+  CKTPKeptTextExtents texts;
+  CFont* pOld = dc.SelectObject(&small);
+  const HFONT hSmall = small, hLarge = large;
+  const CSize paste = texts.Measure(dc.m_hDC, hSmall, 96, L"Paste", 5);
+  EXPECT_EQ(paste, dc.GetTextExtent(CString(L"Paste")));
+  const struct {
+    HFONT hFont;
+    int nDpi;
+    const wchar_t* text;
+    int nMeasured;
+  } rows[] = {
+      {hSmall, 96, L"Paste", 1},  // kept
+      {hSmall, 96, L"Past", 2},   // a prefix
+      {hSmall, 144, L"Paste", 3},
+      {hLarge, 96, L"Paste", 4},
+      {hLarge, 96, L"Paste", 4},  // kept as well
+  };
+  for (const auto& row : rows) {
+    if (row.hFont == hLarge) dc.SelectObject(&large);
+    const CSize size = texts.Measure(dc.m_hDC, row.hFont, row.nDpi, row.text, lstrlenW(row.text));
+    EXPECT_EQ(size, dc.GetTextExtent(CString(row.text))) << row.text << " " << row.nDpi;
+    EXPECT_EQ(texts.GetMeasuredCount(), row.nMeasured) << row.text << " " << row.nDpi;
+    dc.SelectObject(&small);
+  }
+  dc.SelectObject(pOld);
+}
+
+// Over a sweep of widths, every control a pass shrank or grew stands at the
+// size a plain measuring gives it: one-line and two-line captions, large,
+// small and icon-only.
+TEST(RibbonGroupsCalc, KeptCaptionsGiveTheSizesOfPlainMeasuring) {
+  auto owner = std::make_unique<CKTPCommandBars>();
+  auto* pIcons = new CKTPImageManager();
+  owner->SetImageManager(pIcons);
+  pIcons->InternalRelease();
+  RibbonOfGroups ribbon;
+  ribbon.pBar->SetCommandBars(owner.get());
+  static const wchar_t* const kCaptions[] = {L"Paste", L"Format Painter", L"&Copy", L"Select All", L"Find",
+                                             L"Page Number", L"Bold"};
+  int nNext = 0;
+  for (int g = 0; g < 3; g++) {
+    CKTPRibbonGroup* pGroup = ribbon.Group(g);
+    for (int c = 0; c < pGroup->GetCount(); c++) pGroup->GetAt(c)->SetCaption(kCaptions[nNext++ % 7]);
+  }
+  // Large icons for the first group's buttons: they start large.
+  for (int c = 0; c < ribbon.Group(0)->GetCount(); c++) {
+    IStream* pStream = RibbonSvgStream();
+    ASSERT_TRUE(pIcons->SetVectorIconFromStream(pStream, static_cast<UINT>(ribbon.Group(0)->GetAt(c)->GetID()), 16));
+    pStream->Release();
+  }
+  ribbon.Layout(3000);
+  EXPECT_EQ(ribbon.Group(0)->GetAt(0)->GetStyle(), ktpButtonIconAndCaptionBelow);
+  std::vector<int> styles;
+  for (int nWidth = 3000; nWidth >= 120; nWidth -= 16) {
+    ribbon.Layout(nWidth);
+    for (int g = 0; g < 3; g++) {
+      CKTPRibbonGroup* pGroup = ribbon.Group(g);
+      for (int c = 0; c < pGroup->GetCount(); c++) {
+        CKTPControl* pControl = pGroup->GetAt(c);
+        if (pControl->GetHideFlags() & ktpHideWrap) continue;
+        styles.push_back(pControl->GetStyle());
+        EXPECT_EQ(pControl->GetRect().Width(), pControl->GetSize(&ribbon.dc).cx)
+            << nWidth << " " << g << "/" << c << " style " << pControl->GetStyle();
+      }
+    }
+  }
+  // The sweep went through every size.
+  for (int nStyle : {ktpButtonIconAndCaptionBelow, ktpButtonIconAndCaption, ktpButtonIcon})
+    EXPECT_NE(std::find(styles.begin(), styles.end(), nStyle), styles.end()) << nStyle;
 }

@@ -54,7 +54,7 @@ class FakeGroup : public CKTPRibbonGroupLayout {
     }
     for (KTPRibbonLayoutRecord& record : m_arrRecords) {
       record.nCachedStyle = GetControlStyle(record);
-      record.size = MeasureControl(record);
+      record.size = MeasureRecord(record);
     }
     m_bReduced = FALSE;
     m_nGroupedRows = 2;
