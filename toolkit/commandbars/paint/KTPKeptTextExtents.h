@@ -20,6 +20,10 @@
 
 class CKTPKeptTextExtents {
  public:
+  // Provided, so that making a row of them (one per layout record) leaves
+  // the entries unset instead of clearing them all.
+  CKTPKeptTextExtents() {}
+
   // The extent of the text in hFont, which is selected into hDC, at nDpi.
   CSize Measure(HDC hDC, HFONT hFont, int nDpi, LPCWSTR pszText, int nLength) {
     for (int i = 0; i < m_nCount; i++) {
@@ -50,8 +54,7 @@ class CKTPKeptTextExtents {
 
  private:
   static constexpr int kMaxText = 30;
-  // Filled before they are read: left unset, the records that hold them
-  // are cheap to make.
+  // Filled before they are read.
   struct Entry {
     HFONT hFont;
     int nDpi;
