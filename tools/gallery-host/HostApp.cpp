@@ -117,7 +117,9 @@ int HostApp::run() {
     return 1;
   }
   if (arguments.list) {
-    for (const Page& page : allPages()) std::fwprintf(stdout, L"%ls\t%ls\n", page.name, page.title);
+    // A third column "own" marks a page taken only when named.
+    for (const Page& page : allPages())
+      std::fwprintf(stdout, L"%ls\t%ls%ls\n", page.name, page.title, page.ownPass ? L"\town" : L"");
     return 0;
   }
   std::vector<const Page*> chosen;
