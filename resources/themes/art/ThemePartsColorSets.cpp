@@ -81,7 +81,10 @@ void AddColorSetFlatKeys(std::vector<FlatKey>& keys) {
                       {"WorkspaceDark", "header"},
                       {"EditText", "text"},
                       {"EditTextDisabled", "textDisabled"},
-                      {"EditTextHighlight", "textHot"}});
+                      {"EditTextHighlight", "textHot"},
+                      // Windows 11's bar faces by the frame's activity.
+                      {"ActiveBack", "pane"},
+                      {"InactiveBack", "header"}});
   add("CommandBars", {{"CheckMark", "text"},
                       {"CheckMarkHighlight", "textHot"},
                       {"CheckMarkPushed", "pressedText"},

@@ -31,6 +31,7 @@
 #include "toolkit/themes/modern/KTPCommandBarsColorSet.h"
 #include "toolkit/themes/modern/KTPCommandBarsModernUITheme.h"
 #include "toolkit/themes/office2013/KTPCommandBarsOffice2013Theme.h"
+#include "toolkit/themes/windows10/KTPCommandBarsNativeWindowsThemes.h"
 #include "toolkit/themes/startup/KTPThemesClasses.h"
 
 namespace {
@@ -308,9 +309,10 @@ TEST(ModernColorSets, EachFlatIniReachesEveryColourAndLeavesCustomValues) {
 // the colour, as everywhere else the looks read colours.
 // Each flat INI gives the flat look's own colours their theme's values:
 // the bars' face is the buttons' face, the glyphs the marks, the fields'
-// text the menu's text. A dark theme without these kept the look's white
-// bar face (the menu bar stood white, its light text unreadable) and black
-// field text on the dark field.
+// text the menu's text, Windows 11's bars their faces by the frame's
+// activity. A dark theme without these kept the look's white bar face (the
+// menu bar stood white, its light text unreadable) and black field text on
+// the dark field.
 TEST(ModernColorSets, EachFlatIniGivesTheBarsFaceGlyphsAndFieldTextItsOwn) {
   for (const wchar_t* pszIni : kFlatInis) {
     SCOPED_TRACE(pszIni);
@@ -336,6 +338,17 @@ TEST(ModernColorSets, EachFlatIniGivesTheBarsFaceGlyphsAndFieldTextItsOwn) {
       EXPECT_EQ(row.clrLook, it->second) << row.what;
     }
     pLook->InternalRelease();
+    // Windows 11's bars take their face by the frame's activity: the
+    // theme's too, not the look's light defaults.
+    auto* p11 = new CKTPCommandBarsNativeWindows11Theme();
+    p11->RefreshMetrics();
+    const auto active = colours.find({L"CommandBars", L"ActiveBack"});
+    const auto inactive = colours.find({L"CommandBars", L"InactiveBack"});
+    ASSERT_NE(active, colours.end());
+    ASSERT_NE(inactive, colours.end());
+    EXPECT_EQ(p11->m_clrActiveBack.GetColor(), active->second);
+    EXPECT_EQ(p11->m_clrInactiveBack.GetColor(), inactive->second);
+    p11->InternalRelease();
   }
 }
 
