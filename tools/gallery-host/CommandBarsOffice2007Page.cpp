@@ -63,7 +63,8 @@ void shootOffice2007SystemPage(Album& album) {
     bare.tag = L"theme11-nostyle";
     shootHookedActiveAndInactive(album, icons, bare, L"o2007-theme11-nostyle-frame",
                                  L"Office 2007 system without its style archive",
-                                 L"no caption, border or caption-button parts: the icon, the caption text and the bars");
+                                 L"no caption, border or caption-button parts: caption and borders in the system's "
+                                 L"caption colour, the system's caption buttons");
     // The parts back for every later scene.
     CKTPFrameThemeOffice2007System reader(nullptr);
     reader.ReloadParts(TRUE);
