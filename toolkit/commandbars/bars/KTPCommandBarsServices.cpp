@@ -192,9 +192,15 @@ void CKTPCommandBars::RedrawCommandBars() {
   // A look may forbid the composed frame that the last one allowed, or allow
   // it again: the hooked frame follows before it is laid out.
   if (m_pFrameHook) m_pFrameHook->UpdateComposition();
-  RecalcFrameLayout(FALSE);
-  if (hSite && ::IsWindow(hSite)) {
-    ::SetWindowPos(hSite, nullptr, 0, 0, 0, 0, kFrameChangedFlags);
-    ::SendMessageW(hSite, WM_NCPAINT, 0, 0);
+  if (!hSite || !::IsWindow(hSite)) {
+    RecalcFrameLayout(FALSE);
+    return;
   }
+  // The frame changes first and is laid out after, once: a frame whose
+  // borders change lays itself out as its client area resizes, which answers
+  // the request; one whose borders stay is laid out here.
+  RecalcFrameLayout(TRUE);
+  ::SetWindowPos(hSite, nullptr, 0, 0, 0, 0, kFrameChangedFlags);
+  RunPendingFrameLayout();
+  ::SendMessageW(hSite, WM_NCPAINT, 0, 0);
 }

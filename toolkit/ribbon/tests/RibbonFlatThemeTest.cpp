@@ -666,8 +666,13 @@ TEST(RibbonFlatTheme, AnotherIniRepublishesTheBrushesAndReloadsTheParts) {
   pWindows->RefreshMetrics();
   auto render = [](CKTPRibbonMarkupTheme* p) { return FlatLeafColor(p, L"GroupRectBrush"); };
   EXPECT_EQ(render(pOffice), RGB(171, 171, 171));
+  // The parts are read at their first use.
+  auto use = [](CKTPRibbonMarkupTheme* p) { return p->GetPart(CKTPRibbonMarkupTheme::PartGroupRect)->IsLoaded(); };
+  EXPECT_TRUE(use(pOffice));
   const int nLoads = pOffice->m_nLoads;
+  EXPECT_EQ(nLoads, 1);
   pOffice->RefreshMetrics();
+  EXPECT_TRUE(use(pOffice));
   EXPECT_EQ(pOffice->m_nLoads, nLoads) << "the same INI: nothing read again";
   FlatIniScope ini(L"FlatLight.ini");
   ASSERT_TRUE(ini.IsLoaded());
@@ -677,6 +682,7 @@ TEST(RibbonFlatTheme, AnotherIniRepublishesTheBrushesAndReloadsTheParts) {
     p->RefreshMetrics();
   EXPECT_EQ(render(pOffice), clrBorder) << "the INI's colour";
   EXPECT_EQ(render(pWindows), clrBorder);
+  EXPECT_TRUE(use(pOffice));
   EXPECT_EQ(pOffice->m_nLoads, nLoads + 1) << "the parts read again";
   CKTPMarkupStaticExtension* pColors =
       pWindows->GetMarkupContext()->GetExtensionRoot()->FindExtension(L"Theme.Colors");
@@ -694,10 +700,11 @@ TEST(RibbonFlatTheme, TheFlatPainterLoadsEveryPartOfTheXamlStyleArchive) {
   Look look;
   auto* pPainter = new CKTPRibbonOffice2013Theme(look.Get());
   pPainter->RefreshMetrics();
-  ASSERT_TRUE(pPainter->IsPartsLoaded());
+  EXPECT_FALSE(pPainter->IsPartsLoaded()) << "parsed at their first use, not at a refresh";
   EXPECT_STREQ(pPainter->GetStyle(), L"OFFICE2013") << "no theme INI: the default style";
   for (int i = 0; i < CKTPRibbonMarkupTheme::IndexedPartCount; ++i)
     EXPECT_TRUE(pPainter->GetPart(i)->IsLoaded()) << FlatNarrow(CKTPRibbonMarkupTheme::GetPartEntryName(i));
+  ASSERT_TRUE(pPainter->IsPartsLoaded());
   for (int i = 0; i < CKTPRibbonMarkupTheme::NamedPartCount; ++i)
     EXPECT_TRUE(pPainter->GetNamedPart(i)->IsLoaded()) << FlatNarrow(CKTPRibbonMarkupTheme::GetNamedPartEntryName(i));
   pPainter->SetRibbonOption(3);

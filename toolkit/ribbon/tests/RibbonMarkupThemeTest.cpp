@@ -5,6 +5,8 @@
 // unpainted, loading once, and the system painter's quick-access strip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -302,6 +304,81 @@ TEST(RibbonThemeOffice2007System, LoadsAndDrawsTheSystemStylesParts) {
   pPainter->DrawPart(surface.DC(), rc, CKTPRibbonMarkupTheme::PartTabSelectedFocused);
   EXPECT_EQ(surface.At(10, 30), ::GetSysColor(COLOR_HIGHLIGHT)) << "a focused tab's left edge";
   EXPECT_EQ(surface.At(60, 49), ::GetSysColor(COLOR_BTNFACE)) << "open at the bottom";
+}
+
+// The system painter parses its parts at their first use (a look that never
+// paints a ribbon never parses them), and they draw what parts loaded at once
+// draw, indexed and named alike.
+TEST(RibbonThemeOffice2007System, ParsesItsPartsAtFirstUseAndDrawsTheSame) {
+  KTPMarkupRegisterClasses();
+  Look lazyLook, eagerLook;
+  auto* pLazy = dynamic_cast<CKTPRibbonThemeOffice2007System*>(lazyLook->GetRibbonPaintManager());
+  auto* pEager = dynamic_cast<CKTPRibbonThemeOffice2007System*>(eagerLook->GetRibbonPaintManager());
+  ASSERT_NE(pLazy, nullptr);
+  ASSERT_NE(pEager, nullptr);
+  pLazy->RefreshMetrics();
+  EXPECT_FALSE(pLazy->IsPartsLoaded()) << "made and refreshed: nothing parsed yet";
+  pEager->LoadParts(TRUE);
+  ASSERT_TRUE(pEager->IsPartsLoaded());
+
+  const CRect rc(4, 4, 116, 56);
+  auto drawn = [&](CKTPMarkupThemePart* pPart) {
+    Surface surface(120, 60, kMarkupPaper);
+    if (pPart) pPart->RenderMarkup(surface.DC(), rc);
+    return surface.Pixels(CRect(0, 0, 120, 60));
+  };
+  const struct {
+    bool bNamed;
+    int nPart;
+  } kParts[] = {{true, CKTPRibbonMarkupTheme::NamedGroupNormal},
+                {false, CKTPRibbonMarkupTheme::PartTabSelectedFocused},
+                {false, CKTPRibbonMarkupTheme::PartGroupRect},
+                {true, CKTPRibbonMarkupTheme::NamedSystemMenuSelected}};
+  for (const auto& part : kParts) {
+    SCOPED_TRACE(Narrow(part.bNamed ? CKTPRibbonMarkupTheme::GetNamedPartEntryName(part.nPart)
+                                    : CKTPRibbonMarkupTheme::GetPartEntryName(part.nPart)));
+    CKTPMarkupThemePart* pLazyPart = part.bNamed ? pLazy->GetNamedPart(part.nPart) : pLazy->GetPart(part.nPart);
+    CKTPMarkupThemePart* pEagerPart = part.bNamed ? pEager->GetNamedPart(part.nPart) : pEager->GetPart(part.nPart);
+    ASSERT_NE(pLazyPart, nullptr);
+    EXPECT_TRUE(pLazyPart->IsLoaded());
+    const std::vector<COLORREF> lazy = drawn(pLazyPart);
+    EXPECT_NE(std::count(lazy.begin(), lazy.end(), kMarkupPaper), static_cast<std::ptrdiff_t>(lazy.size()))
+        << "the part draws something";
+    EXPECT_EQ(lazy, drawn(pEagerPart));
+  }
+  EXPECT_TRUE(pLazy->IsPartsLoaded());
+}
+
+// A painter that asks for its parts at their first use opens its archive
+// once: one that is missing or broken is not searched again at every use,
+// and asking again after a load parses nothing more.
+TEST(RibbonMarkupTheme, PartsAskedForAtFirstUseLoadOnce) {
+  class CFirstUsePainter : public ribbon_paint_test::CArchivePainter<CKTPRibbonMarkupTheme> {
+   public:
+    CFirstUsePainter(CKTPPaintManager* pOwner, std::string archive)
+        : ribbon_paint_test::CArchivePainter<CKTPRibbonMarkupTheme>(pOwner, std::move(archive)) {
+      LoadPartsOnFirstUse();
+    }
+    int GetCaptionHeight(CKTPRibbonBar*) override { return 20; }
+    void AskAgain() { LoadPartsOnFirstUse(); }
+  };
+  KTPMarkupRegisterClasses();
+  Look look;
+  for (const bool bArchive : {false, true}) {
+    SCOPED_TRACE(bArchive ? "an archive of every part" : "no archive");
+    auto* pPainter = new CFirstUsePainter(look.Get(), bArchive ? StateCodedArchive() : std::string("junk"));
+    EXPECT_EQ(pPainter->m_nLoads, 0) << "nothing opened when made";
+    for (int i = 0; i < 3; ++i) {
+      pPainter->GetPart(CKTPRibbonMarkupTheme::PartGroupRect);
+      pPainter->GetNamedPart(CKTPRibbonMarkupTheme::NamedGroupNormal);
+    }
+    EXPECT_EQ(pPainter->m_nLoads, 1);
+    EXPECT_EQ(pPainter->GetPart(CKTPRibbonMarkupTheme::PartGroupRect)->IsLoaded(), bArchive);
+    pPainter->AskAgain();
+    pPainter->GetPart(CKTPRibbonMarkupTheme::PartGroupRect);
+    EXPECT_EQ(pPainter->m_nLoads, bArchive ? 1 : 2) << "loaded parts are not parsed again";
+    pPainter->InternalRelease();
+  }
 }
 
 // The flat looks' shared archive carries every ribbon part too, drawn in the

@@ -342,6 +342,21 @@ std::vector<int> SwitchAndCompare(BarsFrame& frame, std::map<int, Layout>& fresh
 template <class Pick>
 void CheckSwitches(int nStart, const std::vector<int>& looks, std::map<int, Layout>& fresh, BOOL bHooked,
                    Pick pick) {
+  // A first frame takes every look once and goes before the count starts:
+  // what the system keeps for the process once a frame like it has painted
+  // (Wine's cache of window DCs grows, up to its limit, with the most DCs
+  // its windows ever held at once, and keeps them) is not the frame's to
+  // give back. The frame counted below is the second.
+  {
+    BarsFrame first(bHooked);
+    ASSERT_TRUE(first.IsReady());
+    for (int nTheme : looks) {
+      CKTPPaintManager::SetTheme(nTheme);
+      first.Relayout();
+    }
+    CKTPPaintManager::SetTheme(nStart);
+    first.Relayout();
+  }
   CKTPPaintManager::SetTheme(nStart);
   const GdiSnapshot outside;
   {

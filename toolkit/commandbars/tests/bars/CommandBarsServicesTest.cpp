@@ -426,28 +426,46 @@ TEST(CommandBarsServices, RedrawCommandBarsTellsEveryControlAndLaysOutShownBars)
 }
 
 // Each docked bar's layout reaches the frame's; during the redraw they only
-// ask for it, and the redraw lays the frame out once for all its bars.
+// ask for it, and the redraw lays the frame out once for all its bars: also
+// when the frame's borders change with the look (the client area resizes as
+// the frame changes), and then for the new client area.
 TEST(CommandBarsServices, RedrawCommandBarsLaysTheFrameOutOnce) {
   CCommandBarsTestTheme::Install();
-  CCountingFrame frame;
-  frame.m_bAutoDelete = FALSE;
-  ASSERT_TRUE(frame.Create(nullptr, L"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
-  frame.ShowWindow(SW_SHOWNA);
-  Held<CKTPCommandBars> owner(new CKTPCommandBars);
-  owner->SetSite(&frame);
-  for (int i = 0; i < 4; ++i) {
-    CKTPToolBar* pBar = owner->Add(L"Bar", 300 + i);
-    ASSERT_NE(pBar, nullptr);
-    pBar->GetControls()->Add(ktpControlButton, 400 + i)->SetCaption(L"&Open");
-  }
-  frame.RecalcLayout();
-  frame.m_nLayouts = 0;
+  for (const bool bBordersChange : {false, true}) {
+    SCOPED_TRACE(bBordersChange ? "the borders change" : "the borders stay");
+    CCountingFrame frame;
+    frame.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(frame.Create(nullptr, L"frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+    frame.ShowWindow(SW_SHOWNA);
+    Held<CKTPCommandBars> owner(new CKTPCommandBars);
+    owner->SetSite(&frame);
+    for (int i = 0; i < 4; ++i) {
+      CKTPToolBar* pBar = owner->Add(L"Bar", 300 + i);
+      ASSERT_NE(pBar, nullptr);
+      pBar->GetControls()->Add(ktpControlButton, 400 + i)->SetCaption(L"&Open");
+    }
+    frame.RecalcLayout();
+    frame.m_nLayouts = 0;
+    CRect rcBefore;
+    frame.GetClientRect(&rcBefore);
+    // What a look with thinner borders does to the frame: the change shows
+    // when the redraw tells the frame.
+    if (bBordersChange) ::SetWindowLongW(frame.GetSafeHwnd(), GWL_STYLE, frame.GetStyle() & ~WS_THICKFRAME);
 
-  owner->RedrawCommandBars();
-  EXPECT_EQ(frame.m_nLayouts, 1);
-  EXPECT_FALSE(frame.m_nIdleFlags & CFrameWnd::idleLayout) << "no layout left pending";
-  owner.reset();
-  frame.DestroyWindow();
+    owner->RedrawCommandBars();
+    EXPECT_EQ(frame.m_nLayouts, 1);
+    EXPECT_FALSE(frame.m_nIdleFlags & CFrameWnd::idleLayout) << "no layout left pending";
+    CRect rcClient;
+    frame.GetClientRect(&rcClient);
+    EXPECT_EQ(rcClient.Width() != rcBefore.Width(), bBordersChange);
+    CKTPDockBar* pTop = owner->GetDockBar(0);
+    ASSERT_NE(pTop, nullptr);
+    CRect rcTop;
+    pTop->GetWindowRect(&rcTop);
+    EXPECT_EQ(rcTop.Width(), rcClient.Width()) << "the top dock bar spans the client area";
+    owner.reset();
+    frame.DestroyWindow();
+  }
 }
 
 // --- Context menus. ---

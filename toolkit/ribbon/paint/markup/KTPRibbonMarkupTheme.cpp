@@ -161,15 +161,24 @@ int CKTPRibbonMarkupTheme::GetContextColorPartOffset(int nContextColor) {
 }
 
 CKTPMarkupThemePart* CKTPRibbonMarkupTheme::GetPart(int nPart) {
+  LoadWantedParts();
   return nPart >= 0 && nPart < IndexedPartCount ? &m_parts[static_cast<size_t>(nPart)] : nullptr;
 }
 
 CKTPMarkupThemePart* CKTPRibbonMarkupTheme::GetNamedPart(int nNamed) {
   if (nNamed < 0 || nNamed >= NamedPartCount) return nullptr;
+  LoadWantedParts();
   if (nNamed <= NamedPopupBarButtonSelected) return &m_partsPopupBar[static_cast<size_t>(nNamed)];
   if (nNamed <= NamedSystemMenuPopuped) return m_pSystemMenuParts[static_cast<size_t>(nNamed - NamedSystemMenuNormal)];
   if (nNamed <= NamedGroupPopupToolBar) return m_pGroupParts[static_cast<size_t>(nNamed - NamedGroupNormal)];
   return m_pBackstageParts[static_cast<size_t>(nNamed - NamedBackstageBackLeft)];
+}
+
+void CKTPRibbonMarkupTheme::LoadWantedParts() {
+  if (!m_bPartsWanted) return;
+  // Asked once: a module without the archive is not searched at every use.
+  m_bPartsWanted = FALSE;
+  if (!m_bPartsLoaded) LoadParts(FALSE);
 }
 
 void CKTPRibbonMarkupTheme::LoadPartsFromArchive(HZIP hZip, CKTPMarkupContext* pContext) {

@@ -125,6 +125,7 @@ class CKTPRibbonMarkupTheme : public CKTPRibbonPaintManager {
   // Yellow); -1 for 0 and any value outside 1 .. 7.
   static int GetContextColorPartOffset(int nContextColor);
 
+  // Both load the parts first when they were asked for at first use.
   CKTPMarkupThemePart* GetPart(int nPart);
   CKTPMarkupThemePart* GetNamedPart(int nNamed);
   CKTPMarkupContext* GetMarkupContext() const { return m_pMarkupContext; }
@@ -154,7 +155,16 @@ class CKTPRibbonMarkupTheme : public CKTPRibbonPaintManager {
     ContextHolder& operator=(const ContextHolder&) = delete;
     CKTPMarkupContext* pContext = nullptr;
   };
+  // Asks for the parts at their first use (GetPart, GetNamedPart) instead
+  // of now: a look that never paints a ribbon never parses them, and a
+  // theme switch does not pay for them.
+  void LoadPartsOnFirstUse() {
+    if (!m_bPartsLoaded) m_bPartsWanted = TRUE;
+  }
+  // Loads the parts asked for at first use, once.
+  void LoadWantedParts();
   BOOL m_bPartsLoaded = FALSE;
+  BOOL m_bPartsWanted = FALSE;
   ContextHolder m_contextHolder;
   CKTPMarkupContext* m_pMarkupContext = nullptr;
   std::array<CKTPMarkupThemePart, IndexedPartCount> m_parts;

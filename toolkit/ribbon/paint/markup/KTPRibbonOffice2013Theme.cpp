@@ -234,15 +234,15 @@ void CKTPRibbonOffice2013Theme::RefreshMetrics() {
   m_strStyle = KTPIniString(L"Theme", L"Name", L"OFFICE2013");
   // The brushes the parts bind to hold the colours of the INI they were
   // made with: another INI makes them again, and the parts are read again
-  // to bind to them (nothing of the kind while the INI stays).
+  // to bind to them (nothing of the kind while the INI stays), at their
+  // first use as always.
   const CString strIni = CurrentIniName();
   if (m_bOwnThemeNode && strIni != m_strBrushesIni) {
     m_strBrushesIni = strIni;
     RepublishThemeColors();
-    LoadParts(TRUE);
-    return;
+    m_bPartsLoaded = FALSE;
   }
-  LoadParts(FALSE);
+  LoadPartsOnFirstUse();
 }
 
 void CKTPRibbonOffice2013Theme::LoadParts(BOOL bReload) {

@@ -18,7 +18,7 @@ IMPLEMENT_DYNAMIC(CKTPRibbonThemeOffice2007System, CKTPRibbonMarkupTheme)
 
 CKTPRibbonThemeOffice2007System::CKTPRibbonThemeOffice2007System(CKTPPaintManager* pPaintManager)
     : CKTPRibbonMarkupTheme(pPaintManager) {
-  if (!m_bPartsLoaded) LoadParts(FALSE);
+  LoadPartsOnFirstUse();
   if (pPaintManager && KTPSystemVersion()->IsWinVistaOrGreater()) {
     pPaintManager->m_bUsePreferredFace = TRUE;
     pPaintManager->m_strPreferredFace = L"Segoe UI";
