@@ -11,6 +11,7 @@
 
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
@@ -722,4 +723,57 @@ TEST(RibbonFlatTheme, TheFlatPainterLoadsEveryPartOfTheXamlStyleArchive) {
     EXPECT_STREQ(row.pClass->m_lpszClassName, row.name);
     EXPECT_EQ(row.pClass->GetBaseClass(), RUNTIME_CLASS(CKTPRibbonOffice2013Theme));
   }
+}
+
+// Over the open backstage (caption-only mode) the file tab is the way back:
+// the tab is filled with the system button's background (highlighted when
+// selected) and the back arrow's part is drawn in a 35-pixel square at the
+// inner left less 3 and 7 below the top; on a mirrored DC the right-pointing
+// part is drawn, unmirrored, where the square lies on the device.
+TEST(RibbonFlatTheme, TheFileTabOverTheBackstageShowsTheBackArrow) {
+  constexpr COLORREF kLeftArrow = RGB(30, 140, 220), kRightArrow = RGB(220, 140, 30);
+  constexpr COLORREF kNormal = RGB(40, 40, 160), kSelected = RGB(160, 40, 40);
+  zipfixture::Archive a;
+  a.entries.push_back(zipfixture::Named("RibbonBackstageBackButtonLeft.xaml", "<Border Background='#1E8CDC'/>"));
+  a.entries.push_back(zipfixture::Named("RibbonBackstageBackButtonRight.xaml", "<Border Background='#DC8C1E'/>"));
+  for (int i = 0; i < CKTPRibbonMarkupTheme::NamedPartCount; ++i)
+    if (i != CKTPRibbonMarkupTheme::NamedBackstageBackLeft && i != CKTPRibbonMarkupTheme::NamedBackstageBackRight)
+      a.entries.push_back(
+          zipfixture::Named(FlatNarrow(CKTPRibbonMarkupTheme::GetNamedPartEntryName(i)), "<Border Background='#C8C8C8'/>"));
+  KTPMarkupRegisterClasses();
+  Look look;
+  auto* pPainter = new ribbon_paint_test::CArchivePainter<CKTPRibbonOffice2013Theme>(look.Get(), a.Build());
+  pPainter->RefreshMetrics();
+  pPainter->m_clrSystemButtonBackground = kNormal;
+  pPainter->m_clrSystemButtonHighlightedBackground = kSelected;
+  auto* pRibbon = new CKTPRibbonBar();
+  pRibbon->SetPaintManager(look.Get());
+  CKTPControl* pFile = pRibbon->GetControls()->Add(new CKTPControlButton, 9702, nullptr, -1, TRUE);
+  pFile->SetStyle(1);
+  pFile->SetCaption(L"&File");
+  pRibbon->m_bCaptionOnly = TRUE;
+  const CRect rcTab(10, 0, 110, 60);
+  // The arrow's square: inner left (10 + 26) less 3, 7 below the top.
+  const CRect rcArrow(33, 7, 68, 42);
+  for (BOOL bMirrored : {FALSE, TRUE}) {
+    for (BOOL bSelected : {FALSE, TRUE}) {
+      SCOPED_TRACE(testing::Message() << "mirrored " << bMirrored << " selected " << bSelected);
+      Surface surface(200, 70, kFlatPaper, bMirrored);
+      pFile->m_bSelected = bSelected;
+      pPainter->DrawSystemButton(surface.DC(), pFile, rcTab);
+      // Device columns: a mirrored DC puts logical x at 199 - x.
+      auto device = [&](int x) { return bMirrored ? 199 - x : x; };
+      EXPECT_EQ(surface.At(device(rcTab.right - 4), 55), bSelected ? kSelected : kNormal) << "the tab's fill";
+      EXPECT_EQ(surface.At(device(rcArrow.CenterPoint().x), rcArrow.CenterPoint().y),
+                bMirrored ? kRightArrow : kLeftArrow)
+          << "the arrow pointing back";
+      EXPECT_EQ(surface.At(device(rcArrow.left + 2), rcArrow.top + 2), bMirrored ? kRightArrow : kLeftArrow);
+      EXPECT_EQ(surface.At(device(rcArrow.right + 2), rcArrow.top + 2), bSelected ? kSelected : kNormal)
+          << "the fill beside the square";
+      EXPECT_EQ(surface.At(device(rcTab.right + 5), 30), kFlatPaper) << "nothing outside the tab";
+    }
+  }
+  pRibbon->m_bCaptionOnly = FALSE;
+  pRibbon->InternalRelease();
+  pPainter->InternalRelease();
 }

@@ -506,6 +506,10 @@ void CKTPRibbonMarkupTheme::DrawSystemButton(CDC* pDC, CKTPControl* pButton, CRe
   }
   if (pButton->GetStyle() == 1) {
     if (pRibbonBar && !pRibbonBar->m_bTabsVisible) return;
+    if (pRibbonBar && pRibbonBar->IsCaptionOnly()) {
+      DrawBackstageBackButton(pDC, rc, nFlag == 2);
+      return;
+    }
     CString strCaption = pButton->GetCaption();
     CKTPPaintManager::StripMnemonics(strCaption);
     const int nPart = nFlag == 4 ? NamedSystemMenuPopuped : nFlag == 2 ? NamedSystemMenuSelected : NamedSystemMenuNormal;
@@ -534,6 +538,36 @@ void CKTPRibbonMarkupTheme::DrawSystemButton(CDC* pDC, CKTPControl* pButton, CRe
   const int cx = ::GetSystemMetrics(SM_CXICON), cy = ::GetSystemMetrics(SM_CYICON);
   ::DrawIconEx(pDC->m_hDC, (rc.left + rc.right - cx) / 2, (rc.top + rc.bottom - cy) / 2, hIcon, cx, cy, 0, nullptr,
                DI_NORMAL);
+}
+
+void CKTPRibbonMarkupTheme::DrawBackstageBackButton(CDC* pDC, const CRect& rc, BOOL bSelected) {
+  // Over the open backstage the file tab is the way back: its own fill and
+  // an arrow pointing back, 35 pixels square near the tab's leading edge.
+  pDC->FillSolidRect(rc, bSelected ? m_clrSystemButtonHighlightedBackground : m_clrSystemButtonBackground);
+  CKTPDpi* pDpi = KTPDpiHelper();
+  const CRect rcInner(rc.left + pDpi->ScaleX(26), rc.top + pDpi->ScaleY(2), rc.right - pDpi->ScaleX(2),
+                      rc.bottom - pDpi->ScaleY(2));
+  const int nSize = pDpi->ScaleX(35);
+  CRect rcArrow(rcInner.left - 3, rc.top + pDpi->ScaleY(7), 0, 0);
+  rcArrow.right = rcArrow.left + nSize;
+  rcArrow.bottom = rcArrow.top + nSize;
+  const DWORD dwLayout = pDC->GetLayout();
+  if (!(dwLayout & LAYOUT_RTL)) {
+    if (CKTPMarkupThemePart* pPart = GetNamedPart(NamedBackstageBackLeft)) pPart->RenderMarkup(pDC, rcArrow);
+    return;
+  }
+  // A mirrored DC would turn the arrow round: the right-pointing part is
+  // drawn left to right where the mirrored square lies on the device.
+  CRect rcDevice = rcArrow;
+  pDC->LPtoDP(&rcDevice);
+  rcDevice.NormalizeRect();
+  rcDevice.OffsetRect(1, 0);
+  pDC->SetLayout(dwLayout & ~LAYOUT_RTL);
+  CRect rcLogical = rcDevice;
+  pDC->DPtoLP(&rcLogical);
+  rcLogical.NormalizeRect();
+  if (CKTPMarkupThemePart* pPart = GetNamedPart(NamedBackstageBackRight)) pPart->RenderMarkup(pDC, rcLogical);
+  pDC->SetLayout(dwLayout);
 }
 
 BOOL CKTPRibbonMarkupTheme::DrawQuickAccessCustomizeButton(CDC* pDC, CKTPControl* pButton) {

@@ -94,6 +94,8 @@ class CKTPRibbonMarkupTheme : public CKTPRibbonPaintManager {
   BOOL DrawQuickAccessCustomizeButton(CDC* pDC, CKTPControl* pButton) override;
   BOOL DrawQuickAccessMoreButton(CDC* pDC, CKTPControl* pButton) override;
   void DrawSystemButton(CDC* pDC, CKTPControl* pButton, CRect rc) override;
+  // The file tab in caption-only mode: its fill and the back arrow.
+  void DrawBackstageBackButton(CDC* pDC, const CRect& rc, BOOL bSelected);
   void DrawGroupsScrollButton(CDC* pDC, CKTPControl* pButton, BOOL bLeft) override;
   void DrawPopupToolBarFrame(CDC* pDC, CKTPCommandBar* pBar) override;
   void FillSystemPopupBar(CDC* pDC, CKTPCommandBar* pBar) override;
