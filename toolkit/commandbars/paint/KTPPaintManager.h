@@ -170,6 +170,9 @@ class CKTPPaintManager : public CKTPCmdTarget,
   // Sets the alpha byte of every pixel of rc to 0xFF (a DC with a 32-bit DIB selected).
   static void FillCompositeAlpha(CDC* pDC, CRect rc);
 
+  // The look's icon-drawing switches, the first three of which a ribbon
+  // painter may set (see m_bImageStyleFlags).
+  BOOL* GetIconDrawingSwitches() { return m_bImageStyleFlags; }
   // The drop shadows of this look's popups (toolkit/commandbars/shadow).
   CKTPShadowManager* GetShadowManager() const { return m_pShadowManager; }
 

@@ -406,3 +406,20 @@ TEST(RibbonMarkupTheme, TheSharedXamlStyleArchiveHoldsEveryPartInTheFlatBrushes)
   EXPECT_FALSE(pPainter->GetNamedPart(CKTPRibbonMarkupTheme::NamedSystemMenuNormal)->IsLoaded());
   pPainter->InternalRelease();
 }
+
+// The system painter sets its look's icon drawing: disabled icons from their
+// own image rather than embossed, no shadow under a hot icon, and the first
+// switch off; the fourth is the look's own.
+TEST(RibbonThemeOffice2007System, SetsTheLooksIconDrawingSwitches) {
+  KTPMarkupRegisterClasses();
+  Look look;
+  BOOL* pSwitches = look->GetIconDrawingSwitches();
+  for (int i = 0; i < 4; ++i) pSwitches[i] = i != 1;
+  auto* pPainter = dynamic_cast<CKTPRibbonThemeOffice2007System*>(look->GetRibbonPaintManager());
+  ASSERT_NE(pPainter, nullptr);
+  pPainter->RefreshMetrics();
+  EXPECT_FALSE(pSwitches[0]);
+  EXPECT_TRUE(pSwitches[1]);
+  EXPECT_FALSE(pSwitches[2]);
+  EXPECT_TRUE(pSwitches[3]) << "not the painter's to set";
+}

@@ -40,6 +40,13 @@ void CKTPRibbonThemeOffice2007System::LoadParts(BOOL bReload) {
 
 void CKTPRibbonThemeOffice2007System::RefreshMetrics() {
   CKTPRibbonMarkupTheme::RefreshMetrics();
+  // The system style's icons: disabled ones from their own disabled image,
+  // not embossed, and no shadow under a hot one.
+  if (!m_pPaintManager) return;
+  BOOL* pSwitches = m_pPaintManager->GetIconDrawingSwitches();
+  pSwitches[0] = FALSE;
+  pSwitches[1] = TRUE;
+  pSwitches[2] = FALSE;
 }
 
 int CKTPRibbonThemeOffice2007System::GetCaptionHeight(CKTPRibbonBar* pRibbonBar) {
