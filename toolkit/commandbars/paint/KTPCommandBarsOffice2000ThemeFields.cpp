@@ -49,23 +49,7 @@ CSize CKTPCommandBarsOffice2000Theme::DrawEditControl(CDC* pDC, CKTPControlEdit*
   pControl->DrawEditIcon(pDC, CRect(rcField.left + 3, rc.top + 1, rc.right - 3, rc.bottom - 1));
   if (pControl->IsSpinButtonsVisible()) DrawSpinButtons(pDC, pControl);
 
-  if (pControl->GetBuddyButtonId() > 0) {
-    const CRect rcButton = pControl->GetBuddyButtonRect();
-    const int nPressed = pControl->GetPressed();
-    DrawStateBackground(pDC, rcButton, nSelected == CKTPControlEdit::ktpStateBuddy,
-                        nPressed == CKTPControlEdit::ktpStateBuddy, bEnabled, FALSE, FALSE, ktpBarTypeNormal,
-                        ktpBarTop);
-    CKTPCommandBar* pBar = pControl->GetParent();
-    CKTPImageManager* pImages = pBar ? pBar->GetImageManager() : nullptr;
-    if (CKTPImageManagerIcon* pImage = pImages ? pImages->GetImage(pControl->GetBuddyButtonId(), 16) : nullptr) {
-      const CSize sz = AdjustIconSize(pImage, 16, 16, pControl, rcButton.Width(), rcButton.Height());
-      const CPoint pt(rcButton.left + (rcButton.Width() - sz.cx) / 2, rcButton.top + (rcButton.Height() - sz.cy) / 2);
-      const int nState = !bEnabled                                          ? CKTPImageManagerIcon::stateDisabled
-                         : nSelected == CKTPControlEdit::ktpStateBuddy ? CKTPImageManagerIcon::stateHot
-                                                                            : CKTPImageManagerIcon::stateNormal;
-      pImage->Draw(pDC, pt, nState, sz);
-    }
-  }
+  DrawEditBuddyButton(pDC, pControl, nSelected, pControl->GetPressed(), bEnabled);
   return CSize(0, 0);
 }
 

@@ -184,6 +184,9 @@ class CKTPPaintManager : public CKTPCmdTarget,
   virtual CSize DrawComboBoxControl(CDC* pDC, CKTPControlComboBox* pControl, BOOL bDraw);
   virtual COLORREF GetEditBackgroundColor(CKTPControl* pControl);
   virtual CSize DrawEditControl(CDC* pDC, CKTPControlEdit* pControl, BOOL bDraw);
+  // The edit's buddy button, when it has one: the state face and its icon
+  // (hot when selected, dimmed when disabled), as the looks draw it.
+  void DrawEditBuddyButton(CDC* pDC, CKTPControlEdit* pControl, int nSelected, int nPressed, BOOL bEnabled);
   virtual CSize DrawControlAsListItem(CDC* pDC, CKTPControl* pControl, CRect rc, BOOL bSelected, BOOL bDraw,
                                       CKTPCommandBars* pCommandBars) = 0;
   virtual void DrawBarFrame(CDC* pDC, CKTPCommandBar* pBar) = 0;

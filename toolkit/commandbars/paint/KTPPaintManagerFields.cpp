@@ -254,3 +254,21 @@ void CKTPPaintManager::DrawRadioGlyph(CDC* pDC, CRect rc, BOOL /*bEnabled*/, COL
 void CKTPPaintManager::DrawDropDownArrowGlyph(CDC* pDC, CRect rc, COLORREF clr) {
   DrawSymbol(pDC, 77, CentredSquare(rc, 12), clr);
 }
+
+void CKTPPaintManager::DrawEditBuddyButton(CDC* pDC, CKTPControlEdit* pControl, int nSelected, int nPressed,
+                                           BOOL bEnabled) {
+  if (!pDC || !pControl || pControl->GetBuddyButtonId() <= 0) return;
+  const CRect rcButton = pControl->GetBuddyButtonRect();
+  DrawStateBackground(pDC, rcButton, nSelected == CKTPControlEdit::ktpStateBuddy,
+                      nPressed == CKTPControlEdit::ktpStateBuddy, bEnabled, FALSE, FALSE, ktpBarTypeNormal, ktpBarTop);
+  CKTPCommandBar* pBar = pControl->GetParent();
+  CKTPImageManager* pImages = pBar ? pBar->GetImageManager() : nullptr;
+  CKTPImageManagerIcon* pImage = pImages ? pImages->GetImage(pControl->GetBuddyButtonId(), 16) : nullptr;
+  if (!pImage) return;
+  const CSize sz = AdjustIconSize(pImage, 16, 16, pControl, rcButton.Width(), rcButton.Height());
+  const CPoint pt(rcButton.left + (rcButton.Width() - sz.cx) / 2, rcButton.top + (rcButton.Height() - sz.cy) / 2);
+  const int nState = !bEnabled                                     ? CKTPImageManagerIcon::stateDisabled
+                     : nSelected == CKTPControlEdit::ktpStateBuddy ? CKTPImageManagerIcon::stateHot
+                                                                   : CKTPImageManagerIcon::stateNormal;
+  pImage->Draw(pDC, pt, nState, sz);
+}

@@ -151,6 +151,9 @@ class CKTPCommandBarsOffice2013Theme : public CKTPCommandBarsModernUITheme {
   COLORREF m_clrCaptionPressedBack = RGB(255, 255, 255);
 
  protected:
+  // Fills where a menu opened from a menu-bar item meets that item, in the
+  // menu's own colour, so that the two read as one shape.
+  void FillPopupJoin(CDC* pDC, CKTPCommandBar* pBar);
   // For a derived look that installs its own part painters: the Office
   // 2013 ones are not made only to be replaced.
   struct PaintersOfItsOwn {};

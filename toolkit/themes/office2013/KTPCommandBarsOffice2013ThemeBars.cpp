@@ -107,17 +107,7 @@ void CKTPCommandBarsOffice2013Theme::DrawBarFrame(CDC* pDC, CKTPCommandBar* pBar
     FillAndFrame(pDC, rc, m_csToolbar.m_clrBackNormal, m_csToolbar.m_clrEditBorder);
   } else if (nPosition == ktpBarPopup) {
     FillAndFrame(pDC, rc, m_csMenu.m_clrBack, m_csMenu.m_clrBorder);
-    // A menu opened from a menu-bar item reads as one shape with it.
-    CKTPControlPopup* pOpener = pBar->IsPopupBar() ? static_cast<CKTPPopupBar*>(pBar)->GetControlPopup() : nullptr;
-    CKTPCommandBar* pOpenerBar = pOpener ? pOpener->GetParent() : nullptr;
-    if (pOpenerBar && pOpenerBar->GetType() == ktpBarTypeMenuBar && pOpenerBar->GetPosition() != ktpBarPopup) {
-      CRect rcJoin = GetPopupJoinRect(pBar);
-      if (!rcJoin.IsRectEmpty()) {
-        if (rcJoin.Width() > 1) rcJoin.DeflateRect(1, 0);
-        if (rcJoin.Height() > 1) rcJoin.DeflateRect(0, 1);
-        pDC->FillSolidRect(rcJoin, m_csMenu.m_clrBack);
-      }
-    }
+    FillPopupJoin(pDC, pBar);
   } else if (IsFlatBar(pBar)) {
     pDC->FillSolidRect(rc, m_clrBarBack);
   } else {
@@ -259,4 +249,16 @@ void CKTPCommandBarsOffice2013Theme::DrawMDIButtonGlyph(CDC* pDC, CKTPControl* p
   CKTPDrawHelpers::DrawFontText(pDC, L"Marlett", 80, strGlyph, strGlyph.GetLength(), &rc,
                                 DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX, clr);
   pDC->SetBkMode(nOldMode);
+}
+
+void CKTPCommandBarsOffice2013Theme::FillPopupJoin(CDC* pDC, CKTPCommandBar* pBar) {
+  // A menu opened from a menu-bar item reads as one shape with it.
+  CKTPControlPopup* pOpener = pBar->IsPopupBar() ? static_cast<CKTPPopupBar*>(pBar)->GetControlPopup() : nullptr;
+  CKTPCommandBar* pOpenerBar = pOpener ? pOpener->GetParent() : nullptr;
+  if (!pOpenerBar || pOpenerBar->GetType() != ktpBarTypeMenuBar || pOpenerBar->GetPosition() == ktpBarPopup) return;
+  CRect rcJoin = GetPopupJoinRect(pBar);
+  if (rcJoin.IsRectEmpty()) return;
+  if (rcJoin.Width() > 1) rcJoin.DeflateRect(1, 0);
+  if (rcJoin.Height() > 1) rcJoin.DeflateRect(0, 1);
+  pDC->FillSolidRect(rcJoin, m_csMenu.m_clrBack);
 }

@@ -142,22 +142,7 @@ CSize CKTPCommandBarsOffice2013Theme::DrawEditControl(CDC* pDC, CKTPControlEdit*
     DrawSymbol(pDC, 77, CentredSquare(rcDown, 12), halfMarker(CKTPControlEdit::ktpStateSpinDown));
   }
 
-  if (pControl->GetBuddyButtonId() > 0) {
-    const CRect rcButton = pControl->GetBuddyButtonRect();
-    DrawStateBackground(pDC, rcButton, nSelected == CKTPControlEdit::ktpStateBuddy,
-                        nPressed == CKTPControlEdit::ktpStateBuddy, bEnabled, FALSE, FALSE, ktpBarTypeNormal,
-                        ktpBarTop);
-    CKTPCommandBar* pBar = pControl->GetParent();
-    CKTPImageManager* pImages = pBar ? pBar->GetImageManager() : nullptr;
-    if (CKTPImageManagerIcon* pImage = pImages ? pImages->GetImage(pControl->GetBuddyButtonId(), 16) : nullptr) {
-      const CSize sz = AdjustIconSize(pImage, 16, 16, pControl, rcButton.Width(), rcButton.Height());
-      const CPoint pt(rcButton.left + (rcButton.Width() - sz.cx) / 2, rcButton.top + (rcButton.Height() - sz.cy) / 2);
-      const int nState = !bEnabled                                     ? CKTPImageManagerIcon::stateDisabled
-                         : nSelected == CKTPControlEdit::ktpStateBuddy ? CKTPImageManagerIcon::stateHot
-                                                                       : CKTPImageManagerIcon::stateNormal;
-      pImage->Draw(pDC, pt, nState, sz);
-    }
-  }
+  DrawEditBuddyButton(pDC, pControl, nSelected, nPressed, bEnabled);
   pDC->RestoreDC(nSaved);
   return CSize(0, 0);
 }

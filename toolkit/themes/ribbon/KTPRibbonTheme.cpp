@@ -434,22 +434,7 @@ CSize CKTPRibbonTheme::DrawEditControl(CDC* pDC, CKTPControlEdit* pControl, BOOL
     DrawStyleImageCentred(pDC, lpszGlyphs, rcDown, glyph(kDown) + 4, 16);
   }
 
-  if (pControl->GetBuddyButtonId() > 0) {
-    const CRect rcButton = pControl->GetBuddyButtonRect();
-    DrawStateBackground(pDC, rcButton, nSelected == CKTPControlEdit::ktpStateBuddy,
-                        nPressed == CKTPControlEdit::ktpStateBuddy, bEnabled, FALSE, FALSE, ktpBarTypeNormal,
-                        ktpBarTop);
-    CKTPCommandBar* pBar = pControl->GetParent();
-    CKTPImageManager* pImages = pBar ? pBar->GetImageManager() : nullptr;
-    if (CKTPImageManagerIcon* pIcon = pImages ? pImages->GetImage(pControl->GetBuddyButtonId(), 16) : nullptr) {
-      const CSize sz = AdjustIconSize(pIcon, 16, 16, pControl, rcButton.Width(), rcButton.Height());
-      const int nState = !bEnabled                                     ? CKTPImageManagerIcon::stateDisabled
-                         : nSelected == CKTPControlEdit::ktpStateBuddy ? CKTPImageManagerIcon::stateHot
-                                                                       : CKTPImageManagerIcon::stateNormal;
-      pIcon->Draw(pDC, CPoint(rcButton.left + (rcButton.Width() - sz.cx) / 2, rcButton.top + (rcButton.Height() - sz.cy) / 2),
-                  nState, sz);
-    }
-  }
+  DrawEditBuddyButton(pDC, pControl, nSelected, nPressed, bEnabled);
   if (IsControlOnGlass(pControl, rc)) FillCompositeAlpha(pDC, rc);
   return CSize(0, 0);
 }

@@ -118,16 +118,7 @@ void CKTPCommandBarsNativeWindows11Theme::DrawBarFrame(CDC* pDC, CKTPCommandBar*
     // The rounded corners leave the paper under them as it was: the popup's
     // own region rounds the window itself.
     DrawStateFace(pDC, rc, face, CSize(SX(kCorner), SY(kCorner)));
-    CKTPControlPopup* pOpener = pBar->IsPopupBar() ? static_cast<CKTPPopupBar*>(pBar)->GetControlPopup() : nullptr;
-    CKTPCommandBar* pOpenerBar = pOpener ? pOpener->GetParent() : nullptr;
-    if (pOpenerBar && pOpenerBar->GetType() == ktpBarTypeMenuBar && pOpenerBar->GetPosition() != ktpBarPopup) {
-      CRect rcJoin = GetPopupJoinRect(pBar);
-      if (!rcJoin.IsRectEmpty()) {
-        if (rcJoin.Width() > 1) rcJoin.DeflateRect(1, 0);
-        if (rcJoin.Height() > 1) rcJoin.DeflateRect(0, 1);
-        pDC->FillSolidRect(rcJoin, m_csMenu.m_clrBack);
-      }
-    }
+    FillPopupJoin(pDC, pBar);
   } else if (IsFlatBar(pBar)) {
     pDC->FillSolidRect(rc, IsFrameActive(pBar) ? m_clrActiveBack : m_clrInactiveBack);
   } else if (IsFrameActive(pBar)) {
