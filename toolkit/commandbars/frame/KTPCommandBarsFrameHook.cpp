@@ -483,6 +483,20 @@ int CKTPCommandBarsFrameHook::GetDwmTopMargin() const {
   return nTop;
 }
 
+namespace {
+
+// Whether the window's region is hRgn already (no region for NULL).
+BOOL FrameHookHasRegion(HWND hWnd, HRGN hRgn) {
+  HRGN hCurrent = ::CreateRectRgn(0, 0, 0, 0);
+  if (!hCurrent) return FALSE;
+  const int nType = ::GetWindowRgn(hWnd, hCurrent);
+  const BOOL bSame = hRgn ? nType != ERROR && ::EqualRgn(hCurrent, hRgn) : nType == ERROR;
+  ::DeleteObject(hCurrent);
+  return bSame;
+}
+
+}  // namespace
+
 void CKTPCommandBarsFrameHook::UpdateFrameRegion(int cx, int cy, BOOL bForce) {
   if (m_bRegionGuard) return;
   m_bRegionGuard = TRUE;
@@ -503,8 +517,13 @@ void CKTPCommandBarsFrameHook::UpdateFrameRegion(int cx, int cy, BOOL bForce) {
       } else if (CKTPFramePaintManager* pFrame = GetFramePaintManager()) {
         hRgn = pFrame->CalcFrameRegion(this, CSize(cx, cy));
       }
-      // The window owns the region from here on.
-      if (!::SetWindowRgn(m_hwndSite, hRgn, TRUE) && hRgn) ::DeleteObject(hRgn);
+      // The window owns the region from here on. The region it has already
+      // is not given again: that changes nothing but the frame, once more.
+      if (FrameHookHasRegion(m_hwndSite, hRgn)) {
+        if (hRgn) ::DeleteObject(hRgn);
+      } else if (!::SetWindowRgn(m_hwndSite, hRgn, TRUE) && hRgn) {
+        ::DeleteObject(hRgn);
+      }
     }
     m_szCached = SIZE{cx, cy};
   }

@@ -368,6 +368,39 @@ TEST_F(FrameHookFixture, ALookThatForbidsComposedFramesTakesTheFrameBackWhenTheB
   ::DeleteObject(hRgn);
 }
 
+// The bars told of a new look change the frame once: a look whose region is
+// the one the window has already keeps it, and the window is not given the
+// same region again (which would change its frame a second time).
+TEST_F(FrameHookFixture, ALookWithTheSameRegionChangesTheFrameOnce) {
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  const HWND hSite = m_frame.GetSafeHwnd();
+  HRGN hBefore = ::CreateRectRgn(0, 0, 0, 0);
+  HRGN hAfter = ::CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(::GetWindowRgn(hSite, hBefore), ERROR) << "the painter's region";
+  static HWND s_hSite;
+  static int s_nPositions;
+  s_hSite = hSite;
+  s_nPositions = 0;
+  HHOOK hHook = ::SetWindowsHookExW(
+      WH_CALLWNDPROC,
+      [](int nCode, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        const auto* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (nCode >= 0 && pMsg->hwnd == s_hSite && pMsg->message == WM_WINDOWPOSCHANGED) ++s_nPositions;
+        return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+      },
+      nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(hHook, nullptr);
+  m_owner->RedrawCommandBars();
+  PumpPending();
+  ::UnhookWindowsHookEx(hHook);
+  EXPECT_EQ(s_nPositions, 1);
+  ASSERT_NE(::GetWindowRgn(hSite, hAfter), ERROR);
+  EXPECT_TRUE(::EqualRgn(hBefore, hAfter)) << "the region kept";
+  ::DeleteObject(hBefore);
+  ::DeleteObject(hAfter);
+}
+
 // --- Attaching and detaching. ---
 
 TEST_F(FrameHookFixture, EnablingAndDisablingGivesTheFrameBack) {
