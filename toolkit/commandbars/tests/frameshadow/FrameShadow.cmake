@@ -8,9 +8,11 @@
 # Layered windows are not blended on the virtual display, and no session
 # event comes by itself: the pixels are read from a recording stand-in of
 # the layered update, and session changes are sent to the listener window.
+# The drags judge the foreground, the focus and the capture: a display of
+# their own, so that no other test's window takes them mid-drag.
 kestro_add_gtest(toolkit_commandbars_frameshadow_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           FrameShadowBitsTest.cpp FrameShadowWindowTest.cpp FrameShadowManagerTest.cpp
           FrameShadowDragTest.cpp
   LIBS toolkit_commandbars
-  KIND unit)
+  KIND screen)
