@@ -9,7 +9,7 @@
 // The report may be written while a heap is corrupt or its lock is held by
 // the faulting thread: it allocates nothing and calls nothing of the C
 // run-time, writing straight to the standard error handle.
-#include <windows.h>
+#include "tests/testkit/CrashReport.h"
 
 namespace {
 
@@ -41,29 +41,6 @@ class CCrashLine {
   size_t m_n = 0;
 };
 
-void WriteFrame(int nFrame, DWORD64 pc) {
-  HMODULE hModule = nullptr;
-  char szPath[MAX_PATH] = "?";
-  if (!::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCSTR>(pc), &hModule) ||
-      ::GetModuleFileNameA(hModule, szPath, MAX_PATH) == 0)
-    lstrcpyA(szPath, "?");
-  // The module's name without folder or extension, as the debug files are named.
-  char* pszName = szPath;
-  for (char* p = szPath; *p; ++p)
-    if (*p == '\\' || *p == '/') pszName = p + 1;
-  char* pDot = nullptr;
-  for (char* p = pszName; *p; ++p)
-    if (*p == '.') pDot = p;
-  if (pDot) *pDot = 0;
-  CCrashLine line;
-  line << "crash-report: #";
-  line.Number(nFrame) << " 0x";
-  line.Hex(pc, 16) << " in " << pszName << " (+0x";
-  line.Hex(pc - reinterpret_cast<DWORD64>(hModule), 8) << ")";
-  line.Write();
-}
-
 LONG g_nReporting = 0;
 
 LONG WINAPI ReportUnhandledException(EXCEPTION_POINTERS* pInfo) {
@@ -83,7 +60,7 @@ LONG WINAPI ReportUnhandledException(EXCEPTION_POINTERS* pInfo) {
   // The faulting thread's stack, unwound from the exception's context.
   CONTEXT context = *pInfo->ContextRecord;
   for (int nFrame = 0; nFrame < 64 && context.Rip; ++nFrame) {
-    WriteFrame(nFrame, context.Rip);
+    KestroWriteCrashFrame("", nFrame, context.Rip);
     DWORD64 imageBase = 0;
     PRUNTIME_FUNCTION pFunction = ::RtlLookupFunctionEntry(context.Rip, &imageBase, nullptr);
     if (!pFunction) {
@@ -105,3 +82,26 @@ LONG WINAPI ReportUnhandledException(EXCEPTION_POINTERS* pInfo) {
 const LPTOP_LEVEL_EXCEPTION_FILTER g_pPreviousFilter = ::SetUnhandledExceptionFilter(&ReportUnhandledException);
 
 }  // namespace
+
+void KestroWriteCrashFrame(const char* pszLabel, int nFrame, unsigned long long pc) {
+  HMODULE hModule = nullptr;
+  char szPath[MAX_PATH] = "?";
+  if (!::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(pc)), &hModule) ||
+      ::GetModuleFileNameA(hModule, szPath, MAX_PATH) == 0)
+    lstrcpyA(szPath, "?");
+  // The module's name without folder or extension, as the debug files are named.
+  char* pszName = szPath;
+  for (char* p = szPath; *p; ++p)
+    if (*p == '\\' || *p == '/') pszName = p + 1;
+  char* pDot = nullptr;
+  for (char* p = pszName; *p; ++p)
+    if (*p == '.') pDot = p;
+  if (pDot) *pDot = 0;
+  CCrashLine line;
+  line << "crash-report: " << pszLabel << "#";
+  line.Number(nFrame) << " 0x";
+  line.Hex(pc, 16) << " in " << pszName << " (+0x";
+  line.Hex(pc - reinterpret_cast<UINT_PTR>(hModule), 8) << ")";
+  line.Write();
+}

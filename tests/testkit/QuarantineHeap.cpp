@@ -8,7 +8,7 @@
 //
 // Blocks over 1 MB are freed at once, and once 1 GB is kept the quarantine
 // is checked and emptied, so that large tests still fit.
-#include <windows.h>
+#include "tests/testkit/CrashReport.h"
 
 #include <gtest/gtest.h>
 
@@ -48,21 +48,10 @@ void* QuarantineAllocate(size_t nSize) {
   return pBlock + 1;
 }
 
-void QuarantineStack(const char* pszWhat, void* const* frames) {
-  for (int i = 0; i < kQuarantineFrames && frames[i]; ++i) {
-    HMODULE hModule = nullptr;
-    char szPath[MAX_PATH] = "?";
-    if (!::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                              static_cast<LPCSTR>(frames[i]), &hModule) ||
-        !::GetModuleFileNameA(hModule, szPath, MAX_PATH))
-      lstrcpyA(szPath, "?");
-    char* pszName = std::strrchr(szPath, '\\');
-    pszName = pszName ? pszName + 1 : szPath;
-    if (char* pDot = std::strrchr(pszName, '.')) *pDot = 0;
-    // A return address: the call is the byte before it.
-    std::fprintf(stderr, "crash-report:   %s #%02d in %s (+0x%llx)\n", pszWhat, i, pszName,
-                 static_cast<unsigned long long>(static_cast<char*>(frames[i]) - reinterpret_cast<char*>(hModule) - 1));
-  }
+void QuarantineStack(const char* pszLabel, void* const* frames) {
+  // Return addresses: the call is the byte before each.
+  for (int i = 0; i < kQuarantineFrames && frames[i]; ++i)
+    KestroWriteCrashFrame(pszLabel, i, reinterpret_cast<UINT_PTR>(frames[i]) - 1);
 }
 
 // Called with the lock held.
@@ -74,8 +63,8 @@ void QuarantineCheckLocked(const char* pszWhen) {
       ++g_nQuarantineFaults;
       std::fprintf(stderr, "crash-report: a block of %zu bytes was written after its free, at offset %zu (%02x), seen %s\n",
                    pBlock->nSize, i, p[i], pszWhen);
-      QuarantineStack("allocated", pBlock->alloc);
-      QuarantineStack("freed", pBlock->freed);
+      QuarantineStack("  allocated ", pBlock->alloc);
+      QuarantineStack("  freed ", pBlock->freed);
       std::memset(p, 0xFD, pBlock->nSize);
       break;
     }

@@ -153,6 +153,22 @@ CKTPDCSaveState::~CKTPDCSaveState() {
   if (m_pDC) m_pDC->RestoreDC(m_nSavedDC);
 }
 
+CKTPUnmirroredDC::CKTPUnmirroredDC(CDC* pDC, const CRect& rc) : m_pDC(pDC), m_dwLayout(pDC->GetLayout()), m_rc(rc) {
+  if (!(m_dwLayout & LAYOUT_RTL)) return;
+  // A mirrored DC puts logical x at (width - 1 - x): the rectangle's device
+  // columns, normalised, move one to the right to stay half open.
+  m_pDC->LPtoDP(&m_rc);
+  m_rc.NormalizeRect();
+  m_rc.OffsetRect(1, 0);
+  m_pDC->SetLayout(m_dwLayout & ~LAYOUT_RTL);
+  m_pDC->DPtoLP(&m_rc);
+  m_rc.NormalizeRect();
+}
+
+CKTPUnmirroredDC::~CKTPUnmirroredDC() {
+  if (m_dwLayout & LAYOUT_RTL) m_pDC->SetLayout(m_dwLayout);
+}
+
 CKTPClientRect::CKTPClientRect(HWND hWnd) {
   if (!hWnd || !::IsWindow(hWnd) || !::GetClientRect(hWnd, this)) ::SetRectEmpty(this);
 }

@@ -146,6 +146,25 @@ class CKTPDCSaveState {
   int m_nSavedDC = 0;
 };
 
+// Draws something that must not turn round (an arrow, an alpha picture) on
+// a mirrored DC: while it lives the DC lays out left to right, and Rect() is
+// where the logical rectangle given lies on the device. On any other DC it
+// changes nothing and Rect() is the rectangle given.
+class CKTPUnmirroredDC {
+ public:
+  CKTPUnmirroredDC(CDC* pDC, const CRect& rc);
+  ~CKTPUnmirroredDC();
+  CKTPUnmirroredDC(const CKTPUnmirroredDC&) = delete;
+  CKTPUnmirroredDC& operator=(const CKTPUnmirroredDC&) = delete;
+
+  const CRect& Rect() const { return m_rc; }
+
+ private:
+  CDC* m_pDC;
+  DWORD m_dwLayout;
+  CRect m_rc;
+};
+
 // The client or window rectangle of a live window; empty for anything else.
 class CKTPClientRect : public CRect {
  public:

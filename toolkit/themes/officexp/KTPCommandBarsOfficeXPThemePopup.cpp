@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
 #include "toolkit/common/drawing/KTPAuxData.h"
+#include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -88,19 +89,12 @@ void CKTPCommandBarsOfficeXPTheme::DrawPopupRowFace(CDC* pDC, CKTPControl* pCont
   if (pImage) {
     const CSize sz = AdjustIconSize(pImage, s.cx, s.cy, pControl, rcCell.Width(), rcCell.Height());
     CPoint pt(rcCell.left + (rcCell.Width() - sz.cx) / 2, rcCell.top + (rcCell.Height() - sz.cy) / 2);
-    const DWORD dwLayout = pDC->GetLayout();
-    if ((dwLayout & LAYOUT_RTL) && pImage->IsAlpha()) {
+    if ((pDC->GetLayout() & LAYOUT_RTL) && pImage->IsAlpha()) {
       // An alpha picture would be mirrored with the DC: it is drawn as it
       // is, at the place the mirrored DC gives it.
-      POINT ends[2] = {{pt.x, pt.y}, {pt.x + sz.cx, pt.y + sz.cy}};
-      pDC->LPtoDP(ends, 2);
-      CRect rc(std::min(ends[0].x, ends[1].x) + 1, std::min(ends[0].y, ends[1].y),
-               std::max(ends[0].x, ends[1].x) + 1, std::max(ends[0].y, ends[1].y));
-      pDC->SetLayout(dwLayout & ~LAYOUT_RTL);
-      pDC->DPtoLP(&rc);
-      rc.NormalizeRect();
-      DrawControlImage(pDC, rc.TopLeft(), sz, pImage, nSelected, FALSE, nEnabled, nChecked, FALSE, FALSE);
-      pDC->SetLayout(dwLayout);
+      CKTPUnmirroredDC unmirrored(pDC, CRect(pt, sz));
+      DrawControlImage(pDC, unmirrored.Rect().TopLeft(), sz, pImage, nSelected, FALSE, nEnabled, nChecked, FALSE,
+                       FALSE);
     } else {
       DrawControlImage(pDC, pt, sz, pImage, nSelected, FALSE, nEnabled, nChecked, FALSE, FALSE);
     }

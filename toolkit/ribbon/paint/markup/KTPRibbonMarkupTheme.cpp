@@ -13,6 +13,7 @@
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
+#include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/images/KTPPrimitiveDrawer.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -551,23 +552,12 @@ void CKTPRibbonMarkupTheme::DrawBackstageBackButton(CDC* pDC, const CRect& rc, B
   CRect rcArrow(rcInner.left - 3, rc.top + pDpi->ScaleY(7), 0, 0);
   rcArrow.right = rcArrow.left + nSize;
   rcArrow.bottom = rcArrow.top + nSize;
-  const DWORD dwLayout = pDC->GetLayout();
-  if (!(dwLayout & LAYOUT_RTL)) {
-    if (CKTPMarkupThemePart* pPart = GetNamedPart(NamedBackstageBackLeft)) pPart->RenderMarkup(pDC, rcArrow);
-    return;
-  }
-  // A mirrored DC would turn the arrow round: the right-pointing part is
-  // drawn left to right where the mirrored square lies on the device.
-  CRect rcDevice = rcArrow;
-  pDC->LPtoDP(&rcDevice);
-  rcDevice.NormalizeRect();
-  rcDevice.OffsetRect(1, 0);
-  pDC->SetLayout(dwLayout & ~LAYOUT_RTL);
-  CRect rcLogical = rcDevice;
-  pDC->DPtoLP(&rcLogical);
-  rcLogical.NormalizeRect();
-  if (CKTPMarkupThemePart* pPart = GetNamedPart(NamedBackstageBackRight)) pPart->RenderMarkup(pDC, rcLogical);
-  pDC->SetLayout(dwLayout);
+  // A mirrored DC would turn the arrow round: there the right-pointing part
+  // is drawn left to right where the mirrored square lies on the device.
+  const BOOL bMirrored = (pDC->GetLayout() & LAYOUT_RTL) != 0;
+  CKTPUnmirroredDC unmirrored(pDC, rcArrow);
+  if (CKTPMarkupThemePart* pPart = GetNamedPart(bMirrored ? NamedBackstageBackRight : NamedBackstageBackLeft))
+    pPart->RenderMarkup(pDC, unmirrored.Rect());
 }
 
 BOOL CKTPRibbonMarkupTheme::DrawQuickAccessCustomizeButton(CDC* pDC, CKTPControl* pButton) {
