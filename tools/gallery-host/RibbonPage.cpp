@@ -759,19 +759,23 @@ void shootFlatLooks(Album& album) {
 // The backstage view in a flat look's overlay mode: the ribbon keeps its
 // caption and a 64-pixel tab row above the view, the quick-access toolbar
 // goes, and the File button heads the menu column.
-void shootOverlayBackstage(Album& album) {
-  const wchar_t* const kName = L"backstage-overlay";
-  const wchar_t* const kDescription =
-      L"The backstage view in the Office 2013 look (theme 12, FlatWhite.ini), in overlay mode: the ribbon keeps its "
-      L"caption and a 64-pixel tab row in caption-only mode, the quick-access toolbar is put away, and the File "
-      L"button stands at the top of the menu column; Info selected, its page beside.";
+void shootOverlayBackstage(Album& album, bool bRtl) {
+  const std::wstring strName = bRtl ? L"backstage-overlay-rtl" : L"backstage-overlay";
+  const wchar_t* const kName = strName.c_str();
+  const std::wstring strDescription =
+      std::wstring(L"The backstage view in the Office 2013 look (theme 12, FlatWhite.ini), in overlay mode: the ribbon "
+                   L"keeps its caption and a 64-pixel tab row in caption-only mode, the quick-access toolbar is put "
+                   L"away, and the File button, with the arrow back, stands at the top of the menu column; Info "
+                   L"selected, its page beside.") +
+      (bRtl ? L" Right to left: the column on the right, the arrow pointing right." : L"");
+  const wchar_t* const kDescription = strDescription.c_str();
   ResourceThemeScope theme(L"FlatWhite.ini");
   if (!theme.loaded()) {
     album.miss(kName, kDescription, L"the INI is not in the host");
     return;
   }
   LookAtDpi look(12, 96);
-  RibbonScene scene(look.look(), 900, 4, false, true);
+  RibbonScene scene(look.look(), 900, 4, bRtl, true);
   auto* pSystem = scene.ready() ? DYNAMIC_DOWNCAST(CKTPControlPopup, scene.ribbon()->GetSystemButton()) : nullptr;
   if (!pSystem) {
     album.miss(kName, kDescription, L"no ribbon with a system button");
@@ -839,7 +843,7 @@ void shootRibbonBar(Album& album) {
   }
   shootSystemStyle(album);
   shootFlatLooks(album);
-  shootOverlayBackstage(album);
+  for (bool bRtl : {false, true}) shootOverlayBackstage(album, bRtl);
 }
 
 }  // namespace

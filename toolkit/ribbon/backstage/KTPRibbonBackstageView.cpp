@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarCtrl.h"
+#include "toolkit/common/drawing/KTPDrawContext.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/images/KTPResourceImages.h"
@@ -608,6 +609,9 @@ void CKTPRibbonBackstageView::OnPaint() {
   CBitmap bmp;
   bmp.CreateCompatibleBitmap(&dcPaint, std::max(1, rcClient.Width()), std::max(1, rcClient.Height()));
   CBitmap* pOldBitmap = dc.SelectObject(&bmp);
+  // Laid out as the window is: a left-to-right picture copied onto a
+  // mirrored window would turn every letter round.
+  KTPMatchLayout(dc.m_hDC, dcPaint.m_hDC);
   m_pPaintManagerBackstage->FillBackstage(&dc, this);
   for (int i = 0; i < GetControlCount(); ++i) {
     dc.SetTextColor(RGB(0, 0, 0));

@@ -9,6 +9,7 @@
 
 #include "platform/dialog/PropertyPage.h"
 #include "platform/platform.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageButton.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
@@ -357,4 +358,50 @@ TEST_F(BackstageFixture, TwoLetterTipsNarrowOnTheFirstKeyAndRunOnTheSecond) {
   MSG keyZ{m_pView->GetSafeHwnd(), WM_KEYUP, 'Z', 0};
   EXPECT_FALSE(m_pView->ProcessKeyboardTipMessage(&keyZ));
   EXPECT_EQ(m_pView->GetKeyboardTipState(), -1);
+}
+
+// A right-to-left site: the view's column stands at the right and its
+// captions read as written (the view's picture is drawn in a buffer laid out
+// as the window is; a left-to-right buffer copied onto the mirrored window
+// turned every letter round). The "E" of a command has its upright stroke,
+// its column of most ink, on its left.
+TEST_F(BackstageFixture, RightToLeftCaptionsReadAsWritten) {
+  ::SetWindowLongPtrW(m_hSite, GWL_EXSTYLE, ::GetWindowLongPtrW(m_hSite, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+  ::SetWindowPos(m_hSite, HWND_TOP, 0, 0, 640, 480, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+  CKTPControl* pCommand = m_pView->AddCommand(1, L"E");
+  ASSERT_TRUE(Open());
+  m_pView->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  PumpPending();
+  CRect rcView;
+  m_pView->GetWindowRect(&rcView);
+  const CRect rc = pCommand->GetRect();
+  // Logical x of a mirrored window lies at (width - 1 - x) on the screen.
+  const int nLeft = rcView.right - rc.right, nTop = rcView.top + rc.top;
+  const int cx = rc.Width(), cy = rc.Height();
+  commandbars_test::Canvas canvas(cx, cy, RGB(255, 255, 255));
+  HDC hScreen = ::GetDC(nullptr);
+  ::BitBlt(canvas.DC()->m_hDC, 0, 0, cx, cy, hScreen, nLeft, nTop, SRCCOPY);
+  ::ReleaseDC(nullptr, hScreen);
+  // Ink: pixels far from the command's face (the face's colour is the one
+  // most of the row shows, at its middle's left end).
+  const COLORREF clrFace = canvas.At(2, cy / 2);
+  auto isInk = [&](int x, int y) {
+    const COLORREF c = canvas.At(x, y);
+    return std::abs(GetRValue(c) - GetRValue(clrFace)) + std::abs(GetGValue(c) - GetGValue(clrFace)) +
+               std::abs(GetBValue(c) - GetBValue(clrFace)) >
+           150;
+  };
+  std::vector<int> columns(static_cast<size_t>(cx), 0);
+  int nFirst = -1, nLast = -1;
+  for (int x = 0; x < cx; ++x) {
+    for (int y = 0; y < cy; ++y) columns[static_cast<size_t>(x)] += isInk(x, y) ? 1 : 0;
+    if (columns[static_cast<size_t>(x)] > 0) {
+      if (nFirst < 0) nFirst = x;
+      nLast = x;
+    }
+  }
+  ASSERT_GE(nFirst, 0) << "the caption is drawn";
+  ASSERT_GT(nLast, nFirst + 2);
+  EXPECT_GT(columns[static_cast<size_t>(nFirst)], columns[static_cast<size_t>(nLast)])
+      << "the upright stroke of the E on its left";
 }
