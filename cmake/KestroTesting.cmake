@@ -98,6 +98,11 @@ function(kestro_test_kind name kind)
     set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "display:1")
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "KESTRO_SCREEN_TEST=1")
   endif()
+  # The end-to-end tests start dozens of programs each: Wine reports a program
+  # that fails to start or load (tools/wine-run), which leaves no other trace.
+  if(kind STREQUAL "e2e")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "KESTRO_WINE_ERRORS=err+virtual,err+process,err+module")
+  endif()
 endfunction()
 
 # The table's time-out, else the one the test was given, else the default:
