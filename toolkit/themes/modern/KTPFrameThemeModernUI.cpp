@@ -2,14 +2,22 @@
 // looks' frame.
 #include "toolkit/themes/modern/KTPFrameThemeModernUI.h"
 
+#include <cstring>
 #include <cwchar>
+#include <memory>
+#include <vector>
 
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/common/core/KTPSingleton.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
+#include "toolkit/markup/context/KTPMarkupContext.h"
+#include "toolkit/markup/extensions/KTPMarkupStaticExtension.h"
+#include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/themes/modern/KTPCommandBarsModernUITheme.h"
 
 IMPLEMENT_DYNAMIC(CKTPFrameThemeModernUI, CKTPRibbonMarkupFrameTheme)
@@ -22,9 +30,238 @@ constexpr LPCWSTR kModernFrameEntries[] = {
     L"Frame/ButtonRestore.xaml",  L"Frame/ButtonClose.xaml",
 };
 
+constexpr LPCWSTR kModernRestoreStateEntries[4] = {
+    L"Frame/ButtonRestoreActive.xaml", L"Frame/ButtonRestoreInactive.xaml", L"Frame/ButtonRestoreHot.xaml",
+    L"Frame/ButtonRestorePressed.xaml"};
+
+// The restore brushes the native frames publish for those parts, under
+// "Theme" -> "Colors" -> "Frame".
+constexpr LPCWSTR kModernRestoreBrushes[4] = {L"ButtonRestoreActiveBrush", L"ButtonRestoreInactiveBrush",
+                                              L"ButtonRestoreHotBrush", L"ButtonRestorePressedBrush"};
+
 constexpr COLORREF kVisualStudioBlue = RGB(0, 122, 204);
 
+// The shared parts kept for later theme objects once none holds them: a few
+// archives and restore-brush sets (an accent change makes another).
+constexpr size_t kModernSharedPartsKept = 6;
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The twelve parts.
+
+CKTPModernFramePartSet::CKTPModernFramePartSet() {
+  for (CKTPModernUIFrameBorder*& pPart : m_pBorders) pPart = new CKTPModernUIFrameBorder();
+  for (CKTPModernUIFrameCaptionButton*& pPart : m_pButtons) pPart = new CKTPModernUIFrameCaptionButton();
+}
+
+CKTPModernFramePartSet::~CKTPModernFramePartSet() {
+  for (CKTPModernUIFrameBorder* pPart : m_pBorders) delete pPart;
+  for (CKTPModernUIFrameCaptionButton* pPart : m_pButtons) delete pPart;
+}
+
+LPCWSTR CKTPModernFramePartSet::GetRestoreEntryName(int nState) {
+  return nState >= 0 && nState < 4 ? kModernRestoreStateEntries[nState] : nullptr;
+}
+
+BOOL CKTPModernFramePartSet::Load(HZIP hZip, CKTPMarkupContext* pContext, BOOL bRestoreStates) {
+  BOOL bParsed = TRUE;
+  auto load = [&](CKTPMarkupThemePart* pPart, LPCWSTR lpszEntry) {
+    const BOOL bRead = pPart->LoadPart(hZip, lpszEntry, pContext);
+    if (bRead && !pPart->IsLoaded()) bParsed = FALSE;
+    return bRead;
+  };
+  for (int i = 0; i < 4; ++i) load(m_pBorders[i], kModernFrameEntries[i]);
+  for (int i = 4; i < 8; ++i)
+    if (!bRestoreStates || i != 6) load(m_pButtons[i - 4], kModernFrameEntries[i]);
+  if (bRestoreStates) {
+    // An archive without the state's own part lends the single restore
+    // button's, so that the button never goes blank.
+    for (int i = 0; i < 4; ++i)
+      if (!load(m_pButtons[4 + i], kModernRestoreStateEntries[i])) load(m_pButtons[4 + i], kModernFrameEntries[6]);
+  }
+  return bParsed;
+}
+
+// ---------------------------------------------------------------------------
+// The process's shared parts.
+
+namespace {
+
+// What a parse of the flat frame's parts depends on: the archive, which
+// parts, the restore brushes, the owning look's context settings and the
+// system colours its "SystemColors" brushes hold.
+struct ModernFramePartsKey {
+  HMODULE hModule = nullptr;
+  const void* pvData = nullptr;
+  DWORD cbData = 0;
+  BOOL bRestoreStates = FALSE;
+  COLORREF clrRestore[4] = {CLR_INVALID, CLR_INVALID, CLR_INVALID, CLR_INVALID};
+  BOOL bGdiPlus = TRUE;
+  BOOL bScripts = FALSE;
+  int nScaleX = 0, nScaleY = 0;
+  COLORREF clrDefaultText = 0;
+  int nSmoothing = 0;
+  BOOL bTextSmoothing = FALSE;
+  LOGFONTW lfDefault{};
+  const void* pImageManager = nullptr;
+  COLORREF clrSystem[COLOR_MENUBAR + 1] = {};
+
+  BOOL operator==(const ModernFramePartsKey& o) const {
+    const LOGFONTW &a = lfDefault, &b = o.lfDefault;
+    return hModule == o.hModule && pvData == o.pvData && cbData == o.cbData && bRestoreStates == o.bRestoreStates &&
+           std::memcmp(clrRestore, o.clrRestore, sizeof(clrRestore)) == 0 && bGdiPlus == o.bGdiPlus &&
+           bScripts == o.bScripts && nScaleX == o.nScaleX && nScaleY == o.nScaleY &&
+           clrDefaultText == o.clrDefaultText && nSmoothing == o.nSmoothing && bTextSmoothing == o.bTextSmoothing &&
+           a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           ::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0 && pImageManager == o.pImageManager &&
+           std::memcmp(clrSystem, o.clrSystem, sizeof(clrSystem)) == 0;
+  }
+};
+
+ModernFramePartsKey ModernFramePartsKeyOf(CKTPMarkupContext* pContext) {
+  ModernFramePartsKey key;
+  key.bGdiPlus = pContext->IsGdiPlusEnabled();
+  key.bScripts = pContext->AreScriptsEnabled();
+  key.nScaleX = pContext->ScaleX(1000);
+  key.nScaleY = pContext->ScaleY(1000);
+  key.clrDefaultText = pContext->GetDefaultTextColor();
+  key.nSmoothing = pContext->GetDefaultSmoothingMode();
+  key.bTextSmoothing = pContext->GetDefaultTextSmoothing();
+  key.lfDefault = pContext->GetDefaultFont();
+  key.pImageManager = pContext->GetImageManager();
+  for (int i = 0; i <= COLOR_MENUBAR; ++i) key.clrSystem[i] = ::GetSysColor(i);
+  return key;
+}
+
+int g_nModernSharedPartsParses = 0;
+
+}  // namespace
+
+// One parse of the parts, in a markup context of its own set up as the
+// owning look's was, with fixed restore brushes of the key's colours. Each
+// theme object drawing with them holds a reference, the process's cache
+// one while it keeps them. Not shareable when an entry that the archive
+// has did not parse there (it may name what only the look's context
+// gives): theme objects then load their own. UI thread only.
+class CKTPModernFrameSharedParts {
+ public:
+  explicit CKTPModernFrameSharedParts(const ModernFramePartsKey& key)
+      : m_key(key), m_pContext(KTPMarkupCreateContext(nullptr, TRUE)) {
+    if (!m_pContext) return;
+    m_pContext->EnableGdiPlus(key.bGdiPlus);
+    m_pContext->EnableScripts(key.bScripts);
+    m_pContext->SetDefaultTextColor(key.clrDefaultText);
+    m_pContext->SetDefaultSmoothingMode(key.nSmoothing);
+    m_pContext->SetDefaultTextSmoothing(key.bTextSmoothing);
+    m_pContext->SetDefaultFont(key.lfDefault);
+    if (!key.bRestoreStates) return;
+    CKTPMarkupStaticExtension* pRoot = m_pContext->GetExtensionRoot();
+    if (!pRoot) return;
+    auto* pFrame = new CKTPMarkupStaticExtension(L"Frame");
+    for (int i = 0; i < 4; ++i)
+      if (key.clrRestore[i] != CLR_INVALID)
+        pFrame->AddExtension(new CKTPMarkupStaticExtensionProperty(kModernRestoreBrushes[i],
+                                                                   new CKTPMarkupSolidColorBrush(key.clrRestore[i])),
+                             TRUE);
+    auto* pColors = new CKTPMarkupStaticExtension(L"Colors");
+    pColors->AddExtension(pFrame, TRUE);
+    auto* pTheme = new CKTPMarkupStaticExtension(L"Theme");
+    pTheme->AddExtension(pColors, TRUE);
+    pRoot->AddExtension(pTheme, TRUE);
+  }
+  ~CKTPModernFrameSharedParts() {
+    // The parts first: they hold the context.
+    m_pParts.reset();
+    KTPMarkupReleaseContext(m_pContext, TRUE);
+  }
+  CKTPModernFrameSharedParts(const CKTPModernFrameSharedParts&) = delete;
+  CKTPModernFrameSharedParts& operator=(const CKTPModernFrameSharedParts&) = delete;
+
+  void AddRef() { ++m_nRefs; }
+  void Release() {
+    if (--m_nRefs == 0) delete this;
+  }
+
+  // Parses the parts from the archive (again when they were parsed).
+  void Parse(HZIP hZip) {
+    ++g_nModernSharedPartsParses;
+    m_bShareable = m_pContext && m_pContext->GetImageManager() == m_key.pImageManager &&
+                   m_pParts->Load(hZip, m_pContext, m_key.bRestoreStates);
+  }
+
+  const ModernFramePartsKey& GetKey() const { return m_key; }
+  BOOL IsShareable() const { return m_bShareable; }
+  CKTPModernFramePartSet& GetParts() { return *m_pParts; }
+
+  // The parts for the key parsed from the archive, with one reference for
+  // the caller (bForce: parsed again); NULL when they cannot be shared, or
+  // after the toolkit has shut down.
+  static CKTPModernFrameSharedParts* Acquire(const ModernFramePartsKey& key, HZIP hZip, BOOL bForce);
+
+ private:
+  LONG m_nRefs = 1;
+  ModernFramePartsKey m_key;
+  CKTPMarkupContext* m_pContext;
+  std::unique_ptr<CKTPModernFramePartSet> m_pParts = std::make_unique<CKTPModernFramePartSet>();
+  BOOL m_bShareable = FALSE;
+};
+
+namespace {
+
+// The process's reference on the shared parts it keeps, the latest used
+// first; released when the toolkit shuts down.
+struct ModernFramePartsCache {
+  std::vector<CKTPModernFrameSharedParts*> entries;
+  ModernFramePartsCache() = default;
+  ModernFramePartsCache(const ModernFramePartsCache&) = delete;
+  ModernFramePartsCache& operator=(const ModernFramePartsCache&) = delete;
+  ~ModernFramePartsCache() {
+    for (CKTPModernFrameSharedParts* pEntry : entries) pEntry->Release();
+  }
+};
+
+}  // namespace
+
+CKTPModernFrameSharedParts* CKTPModernFrameSharedParts::Acquire(const ModernFramePartsKey& key, HZIP hZip,
+                                                              BOOL bForce) {
+  static CKTPSingleton<ModernFramePartsCache> cache;
+  ModernFramePartsCache* pCache = nullptr;
+  try {
+    pCache = cache.GetInstance();
+  } catch (CException* e) {
+    e->Delete();
+  }
+  if (!pCache) return nullptr;
+  std::vector<CKTPModernFrameSharedParts*>& entries = pCache->entries;
+  CKTPModernFrameSharedParts* pEntry = nullptr;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!(entries[i]->GetKey() == key)) continue;
+    pEntry = entries[i];
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+    if (bForce) pEntry->Parse(hZip);
+    break;
+  }
+  if (!pEntry) {
+    pEntry = new CKTPModernFrameSharedParts(key);
+    pEntry->Parse(hZip);
+  }
+  entries.insert(entries.begin(), pEntry);
+  while (entries.size() > kModernSharedPartsKept) {
+    entries.back()->Release();
+    entries.pop_back();
+  }
+  if (!pEntry->IsShareable()) return nullptr;
+  pEntry->AddRef();
+  return pEntry;
+}
+
+// ---------------------------------------------------------------------------
+// The Modern UI frame.
 
 LPCWSTR CKTPFrameThemeModernUI::GetPartEntryName(int nIndex) {
   return nIndex >= 0 && nIndex < static_cast<int>(sizeof(kModernFrameEntries) / sizeof(kModernFrameEntries[0]))
@@ -34,25 +271,35 @@ LPCWSTR CKTPFrameThemeModernUI::GetPartEntryName(int nIndex) {
 
 CKTPFrameThemeModernUI::CKTPFrameThemeModernUI(CKTPPaintManager* pPaintManager)
     : CKTPRibbonMarkupFrameTheme(pPaintManager) {
-  m_pBorderLeft = new CKTPModernUIFrameBorder();
-  m_pBorderTop = new CKTPModernUIFrameBorder();
-  m_pBorderRight = new CKTPModernUIFrameBorder();
-  m_pBorderBottom = new CKTPModernUIFrameBorder();
-  m_pButtonMinimize = new CKTPModernUIFrameCaptionButton();
-  m_pButtonMaximize = new CKTPModernUIFrameCaptionButton();
-  m_pButtonRestore = new CKTPModernUIFrameCaptionButton();
-  m_pButtonClose = new CKTPModernUIFrameCaptionButton();
+  CKTPFrameThemeModernUI::UseParts(m_ownParts);
 }
 
-CKTPFrameThemeModernUI::~CKTPFrameThemeModernUI() {
-  delete m_pBorderLeft;
-  delete m_pBorderTop;
-  delete m_pBorderRight;
-  delete m_pBorderBottom;
-  delete m_pButtonMinimize;
-  delete m_pButtonMaximize;
-  delete m_pButtonRestore;
-  delete m_pButtonClose;
+CKTPFrameThemeModernUI::~CKTPFrameThemeModernUI() { UseSharedParts(nullptr); }
+
+int CKTPFrameThemeModernUI::GetSharedPartsParseCount() { return g_nModernSharedPartsParses; }
+
+void CKTPFrameThemeModernUI::UseParts(CKTPModernFramePartSet& parts) {
+  m_pBorderLeft = parts.GetBorder(0);
+  m_pBorderTop = parts.GetBorder(1);
+  m_pBorderRight = parts.GetBorder(2);
+  m_pBorderBottom = parts.GetBorder(3);
+  m_pButtonMinimize = parts.GetButton(0);
+  m_pButtonMaximize = parts.GetButton(1);
+  m_pButtonRestore = parts.GetButton(2);
+  m_pButtonClose = parts.GetButton(3);
+}
+
+CKTPModernFramePartSet& CKTPFrameThemeModernUI::GetPartSet() {
+  return m_pSharedParts ? m_pSharedParts->GetParts() : m_ownParts;
+}
+
+void CKTPFrameThemeModernUI::UseSharedParts(CKTPModernFrameSharedParts* pShared) {
+  if (CKTPModernFrameSharedParts* pOld = m_pSharedParts) {
+    m_pSharedParts = nullptr;
+    pOld->Release();
+  }
+  m_pSharedParts = pShared;
+  UseParts(pShared ? pShared->GetParts() : m_ownParts);
 }
 
 CRect CKTPFrameThemeModernUI::CalcFrameBorder(CKTPCommandBarsFrameHook* pHook) {
@@ -140,21 +387,44 @@ CKTPMarkupContext* CKTPFrameThemeModernUI::GetOwnerMarkupContext() const {
 void CKTPFrameThemeModernUI::ReloadParts(BOOL bForce) {
   if (bForce) m_bPartsLoaded = FALSE;
   if (m_bPartsLoaded) return;
+  const HMODULE hModule = KTPGetStyleModule();
   CKTPResource resource;
-  if (!resource.LoadResource(KTPGetStyleModule(), GetStyleResourceName(), L"STYLE")) return;
+  if (!resource.LoadResource(hModule, GetStyleResourceName(), L"STYLE")) return;
   // An archive that does not open still marks the parts loaded (empty).
   CKTPStyleArchive archive;
-  archive.Open(GetStyleResourceName());
+  archive.Open(GetStyleResourceName(), hModule);
+  m_pending.hZip = archive.GetHandle();
+  m_pending.hModule = hModule;
+  m_pending.pvData = resource.m_pvResourceData;
+  m_pending.cbData = resource.m_dwSize;
+  m_pending.bForce = bForce;
   LoadParts(archive.GetHandle(), GetOwnerMarkupContext());
+  m_pending = PendingShare();
 }
 
 void CKTPFrameThemeModernUI::LoadParts(HZIP hZip, CKTPMarkupContext* pContext) {
   if (m_bPartsLoaded) return;
   m_bPartsLoaded = TRUE;
-  CKTPMarkupThemePart* parts[] = {m_pBorderLeft,     m_pBorderTop,      m_pBorderRight,   m_pBorderBottom,
-                                  m_pButtonMinimize, m_pButtonMaximize, m_pButtonRestore, m_pButtonClose};
-  for (int i = 0; i < 8; ++i)
-    if (parts[i] && hZip) parts[i]->LoadPart(hZip, kModernFrameEntries[i], pContext);
+  LoadPartSet(hZip, pContext, nullptr);
+}
+
+void CKTPFrameThemeModernUI::LoadPartSet(HZIP hZip, CKTPMarkupContext* pContext, const COLORREF* pRestoreBrushes) {
+  // No archive leaves the parts as they are.
+  if (!hZip) return;
+  if (pContext && hZip == m_pending.hZip) {
+    ModernFramePartsKey key = ModernFramePartsKeyOf(pContext);
+    key.hModule = m_pending.hModule;
+    key.pvData = m_pending.pvData;
+    key.cbData = m_pending.cbData;
+    key.bRestoreStates = pRestoreBrushes != nullptr;
+    if (pRestoreBrushes) std::memcpy(key.clrRestore, pRestoreBrushes, sizeof(key.clrRestore));
+    if (CKTPModernFrameSharedParts* pShared = CKTPModernFrameSharedParts::Acquire(key, hZip, m_pending.bForce)) {
+      UseSharedParts(pShared);
+      return;
+    }
+  }
+  UseSharedParts(nullptr);
+  m_ownParts.Load(hZip, pContext, pRestoreBrushes != nullptr);
 }
 
 void CKTPFrameThemeModernUI::SetCaptionFont(int nHeight, LPCWSTR lpszFace) {

@@ -12,15 +12,55 @@
 //   separate colour sets for the close button and for a ribbon showing its
 //   backstage view; the default frame of the later flat looks.
 //
-// The parts load once, into the owning look's markup context (a look that
-// is not a Modern UI look gives none: the parts then stay empty). Owned by
-// the command-bar look that makes them. UI thread only.
+// The parts load once per theme object. Read from the style module's archive
+// (ReloadParts, which RefreshMetrics calls), they are the process's: parsed
+// once in a markup context of their own and shared by every frame whose
+// parse would give the same (the same archive, the owning look's context
+// settings, the system colours, and for the native frames the restore
+// brushes they publish), kept for later theme objects after the last one
+// goes. Every paint sets a part's colours before drawing it, so frames of
+// several looks may share one part. Parts handed in (LoadParts from another
+// caller), or an archive whose parts need more than the shared context
+// gives, load into the theme object's own parts in the owning look's markup
+// context (a look that is not a Modern UI look gives none: the parts then
+// stay empty). Owned by the command-bar look that makes them. UI thread
+// only.
 
 #include <windows.h>
 
 #include "platform/platform.h"
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
 #include "toolkit/commandbars/frame/markup/KTPRibbonMarkupFrameTheme.h"
+
+class CKTPModernFrameSharedParts;
+
+// The flat frames' twelve parts: the eight Modern UI parts in the order of
+// CKTPFrameThemeModernUI::GetPartEntryName, then the native frames' restore
+// button by state (active, inactive, hot, pressed).
+class CKTPModernFramePartSet {
+ public:
+  // The archive entry of the restore part of a state (active, inactive,
+  // hot, pressed).
+  static LPCWSTR GetRestoreEntryName(int nState);
+
+  CKTPModernFramePartSet();
+  ~CKTPModernFramePartSet();
+  CKTPModernFramePartSet(const CKTPModernFramePartSet&) = delete;
+  CKTPModernFramePartSet& operator=(const CKTPModernFramePartSet&) = delete;
+
+  // Reads the parts from the open archive into the context: the eight, or
+  // with bRestoreStates the restore part per state in place of the single
+  // one (which a state without its own entry is lent). FALSE when an entry
+  // was read whole but did not parse.
+  BOOL Load(HZIP hZip, CKTPMarkupContext* pContext, BOOL bRestoreStates);
+
+  CKTPModernUIFrameBorder* GetBorder(int nIndex) const { return m_pBorders[nIndex]; }
+  CKTPModernUIFrameCaptionButton* GetButton(int nIndex) const { return m_pButtons[nIndex]; }
+
+ private:
+  CKTPModernUIFrameBorder* m_pBorders[4] = {};
+  CKTPModernUIFrameCaptionButton* m_pButtons[8] = {};
+};
 
 class CKTPFrameThemeModernUI : public CKTPRibbonMarkupFrameTheme {
   DECLARE_DYNAMIC(CKTPFrameThemeModernUI)
@@ -69,11 +109,43 @@ class CKTPFrameThemeModernUI : public CKTPRibbonMarkupFrameTheme {
   CKTPModernUIFrameCaptionButton* m_pButtonRestore = nullptr;
   CKTPModernUIFrameCaptionButton* m_pButtonClose = nullptr;
 
+  // How many times the process's shared parts have been parsed.
+  static int GetSharedPartsParseCount();
+
  protected:
+  // Points the part members at the set's parts (the native frames also
+  // their restore parts by state).
+  virtual void UseParts(CKTPModernFramePartSet& parts);
+  // The set the part members point into.
+  CKTPModernFramePartSet& GetPartSet();
+  // Loads this theme's parts from the archive ReloadParts opened: the
+  // process's shared parts when it is that archive and they parse in their
+  // own context, else the theme object's own parts in pContext.
+  // pRestoreBrushes: the four restore brushes' colours (CLR_INVALID for one
+  // the context could not give) for the native frames, NULL for the eight
+  // parts.
+  void LoadPartSet(HZIP hZip, CKTPMarkupContext* pContext, const COLORREF* pRestoreBrushes);
+
   // The caption font: the system's caption font, weight 400, the height
   // (before DPI scaling) and face given (face NULL or empty keeps the
   // system's; at most 31 characters).
   void SetCaptionFont(int nHeight, LPCWSTR lpszFace);
+
+ private:
+  // Takes over the reference (NULL: back to the own parts).
+  void UseSharedParts(CKTPModernFrameSharedParts* pShared);
+
+  CKTPModernFramePartSet m_ownParts;
+  CKTPModernFrameSharedParts* m_pSharedParts = nullptr;
+  // While ReloadParts hands LoadParts the style module's archive: that
+  // archive, the resource it is read from, and whether it reloads.
+  struct PendingShare {
+    HZIP hZip = nullptr;
+    HMODULE hModule = nullptr;
+    const void* pvData = nullptr;
+    DWORD cbData = 0;
+    BOOL bForce = FALSE;
+  } m_pending;
 };
 
 class CKTPFrameThemeVisualStudio2012 : public CKTPFrameThemeModernUI {

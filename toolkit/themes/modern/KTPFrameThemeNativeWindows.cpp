@@ -25,9 +25,6 @@ namespace {
 constexpr LPCWSTR kNativeFrameSection = L"CommandBars.Frame";
 constexpr COLORREF kNativeNone = static_cast<COLORREF>(-1);
 
-constexpr LPCWSTR kNativeRestoreEntries[4] = {L"Frame/ButtonRestoreActive.xaml", L"Frame/ButtonRestoreInactive.xaml",
-                                              L"Frame/ButtonRestoreHot.xaml", L"Frame/ButtonRestorePressed.xaml"};
-
 // The effective colour: custom when set, else standard.
 COLORREF NativeEffective(const CKTPPaintManagerColor& clr) { return static_cast<COLORREF>(clr); }
 
@@ -54,7 +51,7 @@ HRGN NativeCaptionRegion(const CRect& rc, int nWiden, CSize szCorner) {
 // Windows 10.
 
 LPCWSTR CKTPFrameThemeNativeWindows10::GetRestorePartEntryName(int nState) {
-  return nState >= 0 && nState < 4 ? kNativeRestoreEntries[nState] : nullptr;
+  return CKTPModernFramePartSet::GetRestoreEntryName(nState);
 }
 
 CKTPFrameThemeNativeWindows10* CKTPFrameThemeNativeWindows10::CreateForSystem(CKTPPaintManager* pPaintManager,
@@ -65,10 +62,7 @@ CKTPFrameThemeNativeWindows10* CKTPFrameThemeNativeWindows10::CreateForSystem(CK
 
 CKTPFrameThemeNativeWindows10::CKTPFrameThemeNativeWindows10(CKTPPaintManager* pPaintManager)
     : CKTPFrameThemeOffice2013(pPaintManager) {
-  m_pButtonRestoreActive = new CKTPModernUIFrameCaptionButton();
-  m_pButtonRestoreInactive = new CKTPModernUIFrameCaptionButton();
-  m_pButtonRestorePressed = new CKTPModernUIFrameCaptionButton();
-  m_pButtonRestoreHot = new CKTPModernUIFrameCaptionButton();
+  UseParts(GetPartSet());
   if (CKTPApplication* pApplication = CKTPApplication::GetIfAlive())
     pApplication->AddObserver(static_cast<IKTPApplicationEvents*>(this));
 }
@@ -80,10 +74,14 @@ CKTPFrameThemeNativeWindows10::~CKTPFrameThemeNativeWindows10() {
   // The look's context may outlive this painter, with the leaf that asks it.
   CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty::ForgetProvider(
       static_cast<IKTPPaintManagerCustomAccentColorProvider*>(this));
-  delete m_pButtonRestoreActive;
-  delete m_pButtonRestoreInactive;
-  delete m_pButtonRestorePressed;
-  delete m_pButtonRestoreHot;
+}
+
+void CKTPFrameThemeNativeWindows10::UseParts(CKTPModernFramePartSet& parts) {
+  CKTPFrameThemeOffice2013::UseParts(parts);
+  m_pButtonRestoreActive = parts.GetButton(4);
+  m_pButtonRestoreInactive = parts.GetButton(5);
+  m_pButtonRestoreHot = parts.GetButton(6);
+  m_pButtonRestorePressed = parts.GetButton(7);
 }
 
 void CKTPFrameThemeNativeWindows10::SetActiveBorderColor(COLORREF clr) { m_clrActiveBorder.SetCustomValue(clr); }
@@ -161,6 +159,9 @@ void CKTPFrameThemeNativeWindows10::DrawFrameCaptionButton(CDC* pDC, CRect rc, i
 
 void CKTPFrameThemeNativeWindows10::LoadParts(HZIP hZip, CKTPMarkupContext* pContext) {
   if (m_bPartsLoaded) return;
+  // The colours the restore parts' faces start in, as the look's context
+  // gives them (none where it gives no brush).
+  COLORREF clrRestore[4] = {CLR_INVALID, CLR_INVALID, CLR_INVALID, CLR_INVALID};
   if (CKTPMarkupStaticExtension* pRoot = pContext ? pContext->GetExtensionRoot() : nullptr) {
     auto* pFrame = new CKTPMarkupStaticExtension(L"Frame");
     pFrame->AddExtension(new CKTPMarkupPaintManagerBaseThemeBrushStaticExtensionProperty(
@@ -183,22 +184,18 @@ void CKTPFrameThemeNativeWindows10::LoadParts(HZIP hZip, CKTPMarkupContext* pCon
     auto* pTheme = new CKTPMarkupStaticExtension(L"Theme");
     pTheme->AddExtension(pColors, TRUE);
     pRoot->AddExtension(pTheme, TRUE);
+    static constexpr LPCWSTR kPaths[4] = {
+        L"Theme.Colors.Frame.ButtonRestoreActiveBrush", L"Theme.Colors.Frame.ButtonRestoreInactiveBrush",
+        L"Theme.Colors.Frame.ButtonRestoreHotBrush", L"Theme.Colors.Frame.ButtonRestorePressedBrush"};
+    for (int i = 0; i < 4; ++i) {
+      CKTPMarkupObject* pValue = pRoot->ProvideValue(kPaths[i]);
+      if (auto* pBrush = KTPMarkupDynamicCast(CKTPMarkupSolidColorBrush::GetClassType(), pValue))
+        clrRestore[i] = static_cast<CKTPMarkupSolidColorBrush*>(pBrush)->GetColor();
+      if (pValue) pValue->Release();
+    }
   }
   m_bPartsLoaded = TRUE;
-  if (!hZip) return;
-  CKTPMarkupThemePart* borders[] = {m_pBorderLeft, m_pBorderTop, m_pBorderRight, m_pBorderBottom, m_pButtonMinimize,
-                                    m_pButtonMaximize};
-  for (int i = 0; i < 6; ++i)
-    if (borders[i]) borders[i]->LoadPart(hZip, GetPartEntryName(i), pContext);
-  CKTPModernUIFrameCaptionButton* restore[] = {m_pButtonRestoreActive, m_pButtonRestoreInactive, m_pButtonRestoreHot,
-                                               m_pButtonRestorePressed};
-  for (int i = 0; i < 4; ++i) {
-    // An archive without the state's own part lends the single restore
-    // button's, so that the button never goes blank.
-    if (restore[i] && !restore[i]->LoadPart(hZip, kNativeRestoreEntries[i], pContext))
-      restore[i]->LoadPart(hZip, GetPartEntryName(6), pContext);
-  }
-  if (m_pButtonClose) m_pButtonClose->LoadPart(hZip, GetPartEntryName(7), pContext);
+  LoadPartSet(hZip, pContext, clrRestore);
 }
 
 void CKTPFrameThemeNativeWindows10::OnAmbientPropertyChanged(CKTPApplication* /*pApplication*/, int nProperty) {

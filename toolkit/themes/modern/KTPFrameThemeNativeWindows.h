@@ -77,6 +77,7 @@ class CKTPFrameThemeNativeWindows10 : public CKTPFrameThemeOffice2013,
  protected:
   // What an accent change does between the ribbon's reload and the frame's.
   virtual void OnAccentChanging() {}
+  void UseParts(CKTPModernFramePartSet& parts) override;
   // The caption-button part of an id with the restore part of the state.
   CKTPModernUIFrameCaptionButton* GetStatePart(int nId, BOOL bSelected, BOOL bPressed, BOOL bActive) const;
   // The shadow colours from the INI.

@@ -3,8 +3,10 @@
 // frame's archive, and the development looks' frame beside it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
@@ -845,4 +847,179 @@ TEST_F(ModernFrame, NativeFrameShadows) {
     SetUp();
   }
   KTPSetFrameShadowSystem(nullptr);
+}
+
+namespace {
+
+// What a flat frame paints from its parts: its active top border, then its
+// close, restore and (hot) minimise buttons while active.
+std::unique_ptr<commandbars_test::Canvas> PaintFrameParts(CKTPFrameThemeModernUI& frame) {
+  auto canvas = std::make_unique<commandbars_test::Canvas>(150, 34, kPaper);
+  if (CKTPMarkupThemePart* pTop = frame.GetFramePart(0, TRUE)) pTop->RenderMarkupCached(canvas->DC(), CRect(0, 0, 150, 4));
+  frame.DrawFrameCaptionButton(canvas->DC(), CRect(0, 6, 46, 32), SC_CLOSE, FALSE, FALSE, TRUE);
+  frame.DrawFrameCaptionButton(canvas->DC(), CRect(48, 6, 94, 32), SC_RESTORE, FALSE, FALSE, TRUE);
+  frame.DrawFrameCaptionButton(canvas->DC(), CRect(96, 6, 142, 32), SC_MINIMIZE, TRUE, FALSE, TRUE);
+  return canvas;
+}
+
+// The frame's parts read from the program's "XAML_STYLE" into its own, in
+// the owning look's context, as no other frame shares them.
+void LoadUnsharedFrameParts(CKTPFrameThemeModernUI& frame, CKTPMarkupContext* pContext) {
+  CKTPStyleArchive archive;
+  ASSERT_TRUE(archive.Open(L"XAML_STYLE", ::GetModuleHandleW(nullptr)));
+  frame.LoadParts(archive.GetHandle(), pContext);
+}
+
+// The colours a frame's paint shows as its own: the active border and the
+// active, close and hot caption-button faces.
+void SetOwnFrameColours(CKTPFrameThemeModernUI& frame, COLORREF clrBorder, COLORREF clrFace) {
+  frame.m_clrActiveBorder.SetCustomValue(clrBorder);
+  frame.m_csActive.m_clrBackground.SetCustomValue(clrFace);
+  frame.m_csHot.m_clrBackground.SetCustomValue(RGB(GetBValue(clrFace), GetRValue(clrFace), GetGValue(clrFace)));
+  if (auto* pOffice = dynamic_cast<CKTPFrameThemeOffice2013*>(&frame))
+    pOffice->m_csCloseActive.m_clrBackground.SetCustomValue(clrFace);
+}
+
+}  // namespace
+
+// Frames of the flat looks read the style module's parts once for the
+// process: a later frame, after the first has gone, and frames of other
+// looks on the same archive parse nothing; native frames of one look share
+// theirs. A forced reload parses once more, for every frame holding them.
+TEST_F(ModernFrame, FlatFramePartsParsedOncePerProcess) {
+  m_pLook = new CModernFrameTestLook();
+  const int nBefore = CKTPFrameThemeModernUI::GetSharedPartsParseCount();
+  {
+    CKTPFrameThemeOffice2013 first(m_pLook);
+    first.RefreshMetrics();
+    ASSERT_TRUE(first.m_pBorderTop->IsLoaded());
+  }
+  const int nFirst = CKTPFrameThemeModernUI::GetSharedPartsParseCount();
+  EXPECT_LE(nFirst - nBefore, 1);
+
+  std::unique_ptr<CKTPFrameThemeModernUI> frames[] = {
+      std::make_unique<CKTPFrameThemeOffice2013>(m_pLook), std::make_unique<CKTPFrameThemeVisualStudio2015>(m_pLook),
+      std::make_unique<CKTPFrameThemeVisualStudio2017>(m_pLook), std::make_unique<CKTPFrameThemeVisualStudio2019>(m_pLook),
+      std::make_unique<CKTPFrameThemeVisualStudio2022>(m_pLook)};
+  for (auto& pFrame : frames) {
+    pFrame->RefreshMetrics();
+    EXPECT_TRUE(pFrame->m_pButtonClose->IsLoaded());
+    EXPECT_EQ(pFrame->m_pBorderTop, frames[0]->m_pBorderTop) << "one set of parts";
+  }
+  EXPECT_EQ(CKTPFrameThemeModernUI::GetSharedPartsParseCount(), nFirst) << "nothing parsed again";
+
+  CKTPFrameThemeNativeWindows10 one(m_pLook), two(m_pLook);
+  one.RefreshMetrics();
+  const int nNative = CKTPFrameThemeModernUI::GetSharedPartsParseCount();
+  EXPECT_LE(nNative - nFirst, 1);
+  two.RefreshMetrics();
+  EXPECT_EQ(CKTPFrameThemeModernUI::GetSharedPartsParseCount(), nNative);
+  EXPECT_EQ(one.m_pButtonRestoreHot, two.m_pButtonRestoreHot);
+  EXPECT_NE(one.m_pBorderTop, frames[0]->m_pBorderTop) << "the native frames' parts are not the eight";
+
+  one.ReloadParts(TRUE);
+  EXPECT_EQ(CKTPFrameThemeModernUI::GetSharedPartsParseCount(), nNative + 1);
+  EXPECT_EQ(one.m_pButtonRestoreHot, two.m_pButtonRestoreHot);
+  EXPECT_TRUE(two.m_pButtonRestoreHot->IsLoaded());
+}
+
+// Frames sharing parts each paint their own colours, whatever the other
+// painted last, pixel for pixel as a frame with parts of its own would; a
+// frame that goes leaves the other painting the same.
+TEST_F(ModernFrame, FramesSharingPartsPaintTheirOwnColours) {
+  m_pLook = new CModernFrameTestLook(0, 10);
+  struct Case {
+    const char* lpszName;
+    std::function<CKTPFrameThemeModernUI*(int)> make;  // the first or second frame
+  } cases[] = {
+      {"Windows 10 twice", [this](int) { return new CKTPFrameThemeNativeWindows10(m_pLook); }},
+      {"Office 2013 and 2022", [this](int i) -> CKTPFrameThemeModernUI* {
+         if (i == 0) return new CKTPFrameThemeOffice2013(m_pLook);
+         return new CKTPFrameThemeVisualStudio2022(m_pLook);
+       }},
+  };
+  const COLORREF clrBorder[2] = {RGB(200, 30, 30), RGB(30, 40, 210)};
+  const COLORREF clrFace[2] = {RGB(250, 200, 0), RGB(0, 160, 90)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lpszName);
+    std::unique_ptr<CKTPFrameThemeModernUI> shared[2], own[2];
+    for (int i = 0; i < 2; ++i) {
+      shared[i].reset(c.make(i));
+      own[i].reset(c.make(i));
+      shared[i]->RefreshMetrics();
+      LoadUnsharedFrameParts(*own[i], m_pLook->GetMarkupContext());
+      own[i]->RefreshMetrics();
+      SetOwnFrameColours(*shared[i], clrBorder[i], clrFace[i]);
+      SetOwnFrameColours(*own[i], clrBorder[i], clrFace[i]);
+    }
+    ASSERT_EQ(shared[0]->m_pBorderTop, shared[1]->m_pBorderTop) << "the two share their parts";
+    ASSERT_NE(own[0]->m_pBorderTop, shared[0]->m_pBorderTop);
+    // In turns, so that a picture kept from the other frame's paint shows.
+    for (int i : {0, 1, 0, 1}) {
+      auto pShared = PaintFrameParts(*shared[i]);
+      auto pOwn = PaintFrameParts(*own[i]);
+      EXPECT_EQ(pShared->FirstDifference(*pOwn), CPoint(-1, -1)) << "frame " << i;
+      EXPECT_EQ(pShared->At(0, 0), clrBorder[i]);
+      EXPECT_EQ(pShared->At(2, 8), clrFace[i]) << "the close button's face";
+    }
+    auto pBefore = PaintFrameParts(*shared[1]);
+    shared[0].reset();
+    auto pAfter = PaintFrameParts(*shared[1]);
+    EXPECT_EQ(pAfter->FirstDifference(*pBefore), CPoint(-1, -1)) << "the other frame gone";
+  }
+}
+
+// The native frames' restore faces start in the brushes each frame
+// publishes: Windows 10's in the system's accent, Windows 11's in its own
+// caption colour. Frames publishing other colours never share those parts,
+// frames publishing the same do, and each face is what a parse in the
+// look's own context gives. An accent change after one of two sharing
+// frames has gone reloads every frame's in its brushes of the moment.
+TEST_F(ModernFrame, SharedRestorePartsStartInEachFramesOwnBrushes) {
+  m_pLook = new CModernFrameTestLook(0, 11);
+  // The face a restore part starts in, before any paint recolours it (an
+  // accent of this test's own, so that no part read before is taken).
+  auto face = [](CKTPModernUIFrameCaptionButton* pPart) {
+    commandbars_test::Canvas canvas(46, 26, kPaper);
+    pPart->RenderMarkup(canvas.DC(), CRect(0, 0, 46, 26));
+    return canvas.At(1, 1);
+  };
+  SetModernFrameAmbient(0, RGB(140, 70, 210));
+  const COLORREF clrAccent = KTPGetAccentColor(0);
+  struct Case {
+    int nVersion;
+    COLORREF clrCaption;  // Windows 11's own caption colour, set before loading
+    COLORREF clrFace;
+  } cases[] = {{10, CLR_INVALID, clrAccent},
+               {11, RGB(180, 20, 120), RGB(180, 20, 120)},
+               {11, RGB(20, 120, 180), RGB(20, 120, 180)},
+               {11, RGB(180, 20, 120), RGB(180, 20, 120)}};
+  std::vector<std::unique_ptr<CKTPFrameThemeNativeWindows10>> shared;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nVersion);
+    auto make = [&]() -> CKTPFrameThemeNativeWindows10* {
+      if (c.nVersion == 10) return new CKTPFrameThemeNativeWindows10(m_pLook);
+      auto* p = new CKTPFrameThemeNativeWindows11(m_pLook);
+      p->m_clrActiveCaptionBack.SetCustomValue(c.clrCaption);
+      return p;
+    };
+    shared.emplace_back(make());
+    shared.back()->RefreshMetrics();
+    std::unique_ptr<CKTPFrameThemeNativeWindows10> own(make());
+    LoadUnsharedFrameParts(*own, m_pLook->GetMarkupContext());
+    ASSERT_TRUE(shared.back()->m_pButtonRestoreActive->IsLoaded());
+    EXPECT_EQ(face(shared.back()->m_pButtonRestoreActive), c.clrFace);
+    EXPECT_EQ(face(own->m_pButtonRestoreActive), c.clrFace);
+  }
+  EXPECT_NE(shared[1]->m_pButtonRestoreActive, shared[2]->m_pButtonRestoreActive);
+  EXPECT_EQ(shared[1]->m_pButtonRestoreActive, shared[3]->m_pButtonRestoreActive);
+  // The first of two sharing frames gone, an accent change reloads the
+  // parts: Windows 10's start in the new accent, the other Windows 11
+  // frame's in its caption colour of the moment.
+  shared[1].reset();
+  shared[3]->m_clrActiveCaptionBack.SetCustomValue(RGB(90, 90, 20));
+  SetModernFrameAmbient(0, RGB(10, 150, 60));
+  EXPECT_EQ(face(shared[0]->m_pButtonRestoreActive), RGB(10, 150, 60));
+  EXPECT_EQ(face(shared[3]->m_pButtonRestoreActive), RGB(90, 90, 20));
+  EXPECT_EQ(face(shared[2]->m_pButtonRestoreActive), RGB(20, 120, 180));
 }
