@@ -453,8 +453,11 @@ TEST(RibbonTabPopupTips, TipsForTheCopysGroupControls) {
     if (pOwner != pCopy->GetControlGroupOption()) withoutOption.push_back(pOwner);
   EXPECT_EQ(withoutOption, expected);
   EXPECT_EQ(pZOwner, pCopy->GetControlGroupPopup());
-  for (int i = 0; i < tips.GetSize(); ++i)
-    if (tips[i]->GetOwner() == pCopy->GetAt(3)) EXPECT_EQ(tips[i]->GetTipText(), CString(L"Q"));
+  for (int i = 0; i < tips.GetSize(); ++i) {
+    if (tips[i]->GetOwner() == pCopy->GetAt(3)) {
+      EXPECT_EQ(tips[i]->GetTipText(), CString(L"Q"));
+    }
+  }
   pCommandBars->HideKeyboardTips();
   EXPECT_EQ(tips.GetSize(), 0);
 }
