@@ -315,7 +315,9 @@ class CKTPCommandBars : public CKTPCmdTarget {
   // When the frame has a re-layout pending at idle time, does it now.
   void RunPendingFrameLayout();
   // After a theme change: every control told, every bar re-laid out, the
-  // frame and its children redrawn.
+  // frame and its children redrawn. A shown site draws nothing meanwhile
+  // (its WS_VISIBLE is off until the end) and is invalidated once, frame and
+  // children, for one paint at the next WM_PAINT.
   void RedrawCommandBars();
   BOOL IsRedrawInProgress() const { return m_bRedrawInProgress; }
   CKTPMouseManager* GetMouseManager() const;

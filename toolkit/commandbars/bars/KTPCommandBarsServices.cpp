@@ -25,6 +25,31 @@ BOOL CALLBACK InvalidateKnownChild(HWND hWnd, LPARAM) {
   return TRUE;
 }
 
+// Holds a shown site's drawing while a new look lays it out: each bar's move
+// and the frame change would each have the system work out what to redraw
+// and paint the frame at once (under Wine the larger part of a switch).
+// When the hold ends, the frame and every child (foreign ones too: they may
+// have moved unseen) are invalidated once, for one paint of everything. The
+// hold ends on every way out; a hidden site is left as it is (ending the
+// hold would show it).
+class CSiteDrawingHold {
+ public:
+  explicit CSiteDrawingHold(HWND hSite) : m_hSite(hSite && ::IsWindowVisible(hSite) ? hSite : nullptr) {
+    if (m_hSite) ::SendMessageW(m_hSite, WM_SETREDRAW, FALSE, 0);
+  }
+  ~CSiteDrawingHold() {
+    if (!m_hSite || !::IsWindow(m_hSite)) return;
+    ::SendMessageW(m_hSite, WM_SETREDRAW, TRUE, 0);
+    ::RedrawWindow(m_hSite, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
+  CSiteDrawingHold(const CSiteDrawingHold&) = delete;
+  CSiteDrawingHold& operator=(const CSiteDrawingHold&) = delete;
+  BOOL IsHeld() const { return m_hSite != nullptr; }
+
+ private:
+  HWND m_hSite;
+};
+
 }  // namespace
 
 // --- The bar list. ---
@@ -169,6 +194,8 @@ void CKTPCommandBars::RedrawCommandBars() {
   CArray<CKTPToolBar*, CKTPToolBar*> arrBars;
   arrBars.Copy(m_arrToolBars);
   for (INT_PTR i = 0; i < arrBars.GetSize(); ++i) arrBars[i]->InternalAddRef();
+  HWND hSite = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
+  CSiteDrawingHold drawingHold(hSite);
 
   m_bRedrawInProgress = TRUE;
   for (INT_PTR i = 0; i < arrBars.GetSize(); ++i) {
@@ -183,8 +210,7 @@ void CKTPCommandBars::RedrawCommandBars() {
     if (pBar->IsVisible()) pBar->OnRecalcLayout();
   }
   if (CKTPTabClientWnd* pTabClient = CKTPTabClientWnd::FromFrame(m_pSite)) pTabClient->Refresh(TRUE);
-  HWND hSite = m_pSite ? m_pSite->GetSafeHwnd() : nullptr;
-  if (hSite) ::EnumChildWindows(hSite, InvalidateKnownChild, 0);
+  if (hSite && !drawingHold.IsHeld()) ::EnumChildWindows(hSite, InvalidateKnownChild, 0);
   m_bRedrawInProgress = FALSE;
 
   for (INT_PTR i = 0; i < arrBars.GetSize(); ++i) arrBars[i]->InternalRelease();
@@ -198,9 +224,10 @@ void CKTPCommandBars::RedrawCommandBars() {
   }
   // The frame changes first and is laid out after, once: a frame whose
   // borders change lays itself out as its client area resizes, which answers
-  // the request; one whose borders stay is laid out here.
+  // the request; one whose borders stay is laid out here. A held site's
+  // frame is painted once, with everything else, when the hold ends.
   RecalcFrameLayout(TRUE);
   ::SetWindowPos(hSite, nullptr, 0, 0, 0, 0, kFrameChangedFlags);
   RunPendingFrameLayout();
-  ::SendMessageW(hSite, WM_NCPAINT, 0, 0);
+  if (!drawingHold.IsHeld()) ::SendMessageW(hSite, WM_NCPAINT, 0, 0);
 }

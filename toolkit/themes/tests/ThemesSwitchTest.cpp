@@ -33,6 +33,7 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
@@ -199,6 +200,14 @@ const ControlRow kTools[] = {
 // the windows its fields host.
 using Layout = std::vector<CRect>;
 
+void DrainMessages() {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
 // A shown frame with a menu bar and three tool bars: two docked (top,
 // left), one floating; with bHooked its frame is drawn by the look. The
 // owner goes first when it ends.
@@ -231,6 +240,7 @@ class BarsFrame {
 
   BOOL IsReady() const { return m_bReady; }
   CKTPCommandBars* Owner() const { return m_owner; }
+  HWND Hwnd() const { return m_frame.m_hWnd; }
 
   // What a program does after changing the look: the bars told and laid
   // out again, the frame laid out and everything painted now.
@@ -280,13 +290,7 @@ class BarsFrame {
     }
     return pBar;
   }
-  static void Pump() {
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-  }
+  static void Pump() { DrainMessages(); }
 
   CFrameWnd m_frame;
   CKTPCommandBars* m_owner = nullptr;
@@ -457,6 +461,150 @@ TEST(ThemesSwitch, FiftySwitchesAmongEveryLookWithTheFrameHookedLeaveFreshLayout
   CheckSwitches(0, looks, fresh, TRUE, [](int i) { return (i * 5 + 1) % kFactoryLooks; });
   CKTPPaintManager::SetTheme(0);
   KTPResourceImages()->SetHandle(nullptr, nullptr);
+}
+
+// --- What a switch leaves in the window. ---
+
+// What the frame's window holds: its pixels inside its region (a look's
+// rounded corners leave the rest to whatever was below), black outside it.
+// Read through the window's own DC: the floating bar and the look's shadow
+// are windows of their own, and may stand over it.
+std::vector<COLORREF> WindowPicture(HWND hWnd) {
+  CRect rc;
+  ::GetWindowRect(hWnd, &rc);
+  const int cx = rc.Width(), cy = rc.Height();
+  std::vector<COLORREF> pixels(static_cast<size_t>(cx) * cy, 0);
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+  bmi.bmiHeader.biWidth = cx;
+  bmi.bmiHeader.biHeight = -cy;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  void* pBits = nullptr;
+  HBITMAP hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  if (!hBitmap || !pBits) return pixels;
+  HDC hWindow = ::GetWindowDC(hWnd);
+  HDC hMemory = ::CreateCompatibleDC(hWindow);
+  HGDIOBJ hOld = ::SelectObject(hMemory, hBitmap);
+  ::BitBlt(hMemory, 0, 0, cx, cy, hWindow, 0, 0, SRCCOPY);
+  ::GdiFlush();
+  HRGN hRegion = ::CreateRectRgn(0, 0, 0, 0);
+  const BOOL bRegion = ::GetWindowRgn(hWnd, hRegion) != ERROR;
+  const DWORD* pSource = static_cast<const DWORD*>(pBits);
+  for (int y = 0; y < cy; ++y)
+    for (int x = 0; x < cx; ++x)
+      if (!bRegion || ::PtInRegion(hRegion, x, y)) pixels[static_cast<size_t>(y) * cx + x] = pSource[y * cx + x] & 0xFFFFFF;
+  ::DeleteObject(hRegion);
+  ::SelectObject(hMemory, hOld);
+  ::DeleteDC(hMemory);
+  ::ReleaseDC(hWnd, hWindow);
+  ::DeleteObject(hBitmap);
+  return pixels;
+}
+
+// Counts the non-client paints a window is sent on this thread while it lives.
+class NcPaintCounter {
+ public:
+  explicit NcPaintCounter(HWND hWnd) {
+    s_hWnd = hWnd;
+    s_nCount = 0;
+    m_hHook = ::SetWindowsHookExW(WH_CALLWNDPROC, &Proc, nullptr, ::GetCurrentThreadId());
+  }
+  ~NcPaintCounter() {
+    if (m_hHook) ::UnhookWindowsHookEx(m_hHook);
+    s_hWnd = nullptr;
+  }
+  NcPaintCounter(const NcPaintCounter&) = delete;
+  NcPaintCounter& operator=(const NcPaintCounter&) = delete;
+  BOOL IsReady() const { return m_hHook != nullptr; }
+  int Count() const { return s_nCount; }
+
+ private:
+  static LRESULT CALLBACK Proc(int nCode, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode == HC_ACTION && pMsg && pMsg->hwnd == s_hWnd && pMsg->message == WM_NCPAINT) ++s_nCount;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+  }
+  static inline HWND s_hWnd = nullptr;
+  static inline int s_nCount = 0;
+  HHOOK m_hHook = nullptr;
+};
+
+// A switch as a program makes it, with nothing painted by hand afterwards:
+// the look set, the bars told, then the system's own paint. The frame stays
+// shown, its frame is painted once, and the window holds exactly what a
+// frame made in the new look holds: every bar moved by the switch and the
+// frame repainted. Switches whose frame borders change and whose stay, out
+// of the flat looks and the markup-drawn ones.
+TEST(ThemesSwitch, ASwitchPaintsTheFrameOnceAndLeavesTheWindowOfAFreshFrame) {
+  // The product's style for the bitmap looks; and since Wine says it
+  // composes, no composed frames: the frames here are the ones the looks
+  // draw. Both given back however the test ends.
+  struct Setting {
+    Setting() {
+      KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"KestroTheme.ini");
+      KTPSetPaintManagerCompositionQuery([]() -> BOOL { return FALSE; });
+    }
+    ~Setting() {
+      CKTPPaintManager::SetTheme(0);
+      KTPSetPaintManagerCompositionQuery(nullptr);
+      KTPResourceImages()->SetHandle(nullptr, nullptr);
+    }
+  } setting;
+  // Out of the way of every frame: no control turns hot.
+  ::SetCursorPos(1270, 1010);
+  const struct {
+    int nFrom, nTo;
+  } kCases[] = {{21, 0}, {0, 1}, {2, 3}, {8, 9}, {11, 0}, {12, 5}, {16, 15}, {20, 13}};
+  for (const auto& c : kCases) {
+    CKTPPaintManager::SetTheme(c.nFrom);
+    std::vector<COLORREF> switched;
+    {
+      BarsFrame frame(TRUE);
+      ASSERT_TRUE(frame.IsReady()) << c.nFrom;
+      frame.Relayout();
+      CKTPPaintManager::SetTheme(c.nTo);
+      int nNcPaints = 0;
+      {
+        NcPaintCounter counter(frame.Hwnd());
+        ASSERT_TRUE(counter.IsReady());
+        frame.Owner()->RedrawCommandBars();
+        ::UpdateWindow(frame.Hwnd());
+        DrainMessages();
+        nNcPaints = counter.Count();
+      }
+      EXPECT_TRUE(::IsWindowVisible(frame.Hwnd())) << c.nFrom << " to " << c.nTo;
+      EXPECT_EQ(nNcPaints, 1) << c.nFrom << " to " << c.nTo;
+      switched = WindowPicture(frame.Hwnd());
+    }
+    BarsFrame fresh(TRUE);
+    ASSERT_TRUE(fresh.IsReady()) << c.nTo;
+    ::RedrawWindow(fresh.Hwnd(), nullptr, nullptr,
+                   RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    DrainMessages();
+    const std::vector<COLORREF> expected = WindowPicture(fresh.Hwnd());
+    ASSERT_EQ(switched.size(), expected.size()) << c.nFrom << " to " << c.nTo;
+    size_t nDiffering = 0, nFirst = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+      if (switched[i] != expected[i] && nDiffering++ == 0) nFirst = i;
+    CRect rc;
+    ::GetWindowRect(fresh.Hwnd(), &rc);
+    EXPECT_EQ(nDiffering, 0u) << c.nFrom << " to " << c.nTo << ": first at (" << nFirst % rc.Width() << ","
+                              << nFirst / rc.Width() << ")";
+  }
+}
+
+// A hidden frame stays hidden through a switch, and is laid out all the same.
+TEST(ThemesSwitch, AHiddenFrameStaysHiddenThroughASwitch) {
+  CKTPPaintManager::SetTheme(0);
+  BarsFrame frame(TRUE);
+  ASSERT_TRUE(frame.IsReady());
+  ::ShowWindow(frame.Hwnd(), SW_HIDE);
+  CKTPPaintManager::SetTheme(21);
+  frame.Relayout();
+  EXPECT_FALSE(::IsWindowVisible(frame.Hwnd()));
+  EXPECT_EQ(frame.Measure(), FreshLayout(21, TRUE));
+  CKTPPaintManager::SetTheme(0);
 }
 
 // A hooked frame whose menu is a ribbon (tabs, a group, a context tab):
