@@ -27,6 +27,7 @@
 #include "toolkit/commandbars/input/KTPHookManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
 
 class CKTPCommandBar;
@@ -134,6 +135,9 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
   void SetSystemVersion(CKTPSystemVersion* pVersion) { m_pSystemVersion = pVersion; }
   CKTPFrameShadow* GetFrameShadow() const { return m_pFrameShadow; }
   CSize GetCachedSize() const { return CSize(m_szCached.cx, m_szCached.cy); }
+  // The site's drag icon as the painters found it, kept while the site's
+  // icons stay, whatever look is current.
+  KTPFrameDragIconCache& GetDragIconCache() { return m_dragIcon; }
   // Whether this hook took the skin framework's frame skinning.
   BOOL HoldsFrameSkinning() const { return m_pLockedSkinManager != nullptr; }
 
@@ -193,6 +197,7 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
   BOOL m_bUseGlobalPaintManager = FALSE;
   BOOL m_bActive = TRUE;
   SIZE m_szCached{0, 0};
+  KTPFrameDragIconCache m_dragIcon;
   BOOL m_bRecalcPending = FALSE;
   CKTPControls* m_pCaptionButtons = nullptr;
   CKTPControl* m_pHotButton = nullptr;

@@ -68,6 +68,8 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
     lResult = 1;
     return 1;
   }
+  // The next paint asks the site for its icon again, whatever the look.
+  if (nMessage == WM_SETICON) m_dragIcon.Reset();
   // A look without a frame painter leaves the frame to the system.
   if (!GetFramePaintManager()) return 0;
 
@@ -125,10 +127,6 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
         if (m_pTitleCommandBar) RecalcFrameLayout();
       }
       return 1;
-    case WM_SETICON:
-      // The next paint asks the site for its icon again.
-      if (CKTPFramePaintManager* pFrame = GetFramePaintManager()) pFrame->ResetFrameIconCache();
-      return 0;
     case WM_WINDOWPOSCHANGED:
       if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_FRAMECHANGED) && !m_bRegionGuard)
         UpdateFrameRegion();

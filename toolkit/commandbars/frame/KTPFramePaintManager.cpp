@@ -163,18 +163,18 @@ HICON CKTPFramePaintManager::GetSmallFrameIcon(HWND hWnd) {
   return SmallFrameIcon(hWnd, &FramePainterQueryDragIcon, nullptr);
 }
 
-HICON CKTPFramePaintManager::FindSmallFrameIcon(HWND hWnd) {
+HICON CKTPFramePaintManager::FindSmallFrameIcon(HWND hWnd, KTPFrameDragIconCache& cache) {
   return SmallFrameIcon(
       hWnd,
       [](HWND hQueried, void* pContext) {
-        auto* pThis = static_cast<CKTPFramePaintManager*>(pContext);
-        if (pThis->m_hwndDragIcon != hQueried) {
-          pThis->m_hDragIcon = FramePainterQueryDragIcon(hQueried, nullptr);
-          pThis->m_hwndDragIcon = hQueried;
+        auto* pCache = static_cast<KTPFrameDragIconCache*>(pContext);
+        if (pCache->hwndAsked != hQueried) {
+          pCache->hIcon = FramePainterQueryDragIcon(hQueried, nullptr);
+          pCache->hwndAsked = hQueried;
         }
-        return pThis->m_hDragIcon;
+        return pCache->hIcon;
       },
-      this);
+      &cache);
 }
 
 BOOL CKTPFramePaintManager::GetAmbientFlag() {
@@ -191,7 +191,7 @@ int CKTPFramePaintManager::DrawFrameIcon(CDC* pDC, CKTPCommandBarsFrameHook* pHo
   if (hIcon) {
     szIcon = (m_szIcon.cx != 0 || m_szIcon.cy != 0) ? m_szIcon : FramePainterIconSize(hIcon);
   } else {
-    hIcon = FindSmallFrameIcon(pHook ? pHook->GetSite() : nullptr);
+    hIcon = pHook ? FindSmallFrameIcon(pHook->GetSite(), pHook->GetDragIconCache()) : nullptr;
     szIcon = CSize(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
   }
   if (!hIcon) return 0;

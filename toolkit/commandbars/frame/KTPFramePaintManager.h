@@ -31,6 +31,19 @@ class CKTPFrameShadow;
 class CKTPPaintManager;
 class CKTPRibbonBar;
 
+// The icon a window answered WM_QUERYDRAGICON with, kept for that window: a
+// window answers by searching its module's resources, which costs more than
+// the whole frame. The frame hook keeps it for its site across looks (each
+// look makes a painter of its own) until the site's icons change.
+struct KTPFrameDragIconCache {
+  HWND hwndAsked = nullptr;
+  HICON hIcon = nullptr;
+  void Reset() {
+    hwndAsked = nullptr;
+    hIcon = nullptr;
+  }
+};
+
 class CKTPFramePaintManager : public CObject {
   DECLARE_DYNAMIC(CKTPFramePaintManager)
  public:
@@ -108,12 +121,6 @@ class CKTPFramePaintManager : public CObject {
     m_szIcon = szIcon;
   }
   HICON GetIcon() const { return m_hIcon; }
-  // Forgets the icon a window answered WM_QUERYDRAGICON with (the frame
-  // hook calls it when the site's icons change).
-  void ResetFrameIconCache() {
-    m_hwndDragIcon = nullptr;
-    m_hDragIcon = nullptr;
-  }
 
   // --- Settings the hook and the themes read (public, as the themes set them). ---
   // The frame also paints a visible status bar's area.
@@ -146,13 +153,9 @@ class CKTPFramePaintManager : public CObject {
 
  private:
   // The small-icon rule for drawing: the window's and class's icons are
-  // asked every time, the drag icon once per window (a window answers
-  // WM_QUERYDRAGICON by searching its module's resources, which costs more
-  // than the whole frame).
-  HICON FindSmallFrameIcon(HWND hWnd);
+  // asked every time, the drag icon once per window while the cache keeps it.
+  static HICON FindSmallFrameIcon(HWND hWnd, KTPFrameDragIconCache& cache);
   static HICON SmallFrameIcon(HWND hWnd, HICON (*pfnDragIcon)(HWND, void*), void* pContext);
-  HWND m_hwndDragIcon = nullptr;
-  HICON m_hDragIcon = nullptr;
 };
 
 // What the frame painters and the frame hook ask of a ribbon bar. The

@@ -450,8 +450,9 @@ TEST_F(FrameHookFixture, HookWithoutFramePainterLeavesTheFrameToTheSystem) {
 }
 
 // A site without icons answers the drag-icon query by searching its
-// module's resources, which costs more than the whole frame: the painter
-// asks once per window, and again once the site's icons change.
+// module's resources, which costs more than the whole frame: the frame asks
+// once per window, also when a new look brings a painter of its own, and
+// again once the site's icons change.
 TEST_F(FrameHookFixture, DragIconIsAskedOncePerWindowUntilTheIconsChange) {
   static int s_nQueries = 0;
   static const HICON s_hDragIcon = ::LoadIconW(nullptr, IDI_WARNING);
@@ -486,10 +487,21 @@ TEST_F(FrameHookFixture, DragIconIsAskedOncePerWindowUntilTheIconsChange) {
   EXPECT_EQ(CKTPFramePaintManager::GetSmallFrameIcon(hSite), s_hDragIcon) << "the rule itself always asks";
   EXPECT_EQ(s_nQueries, 2);
 
+  auto* pNewLook = new CFrameTestLook;
+  pNewLook->RefreshMetrics();
+  m_owner->SetPaintManager(pNewLook);
+  pNewLook->InternalRelease();
+  ASSERT_EQ(pHook->GetFramePaintManager(), pNewLook->Painter());
+  auto drawIcon = [&] {
+    commandbars_test::Canvas canvas(300, 30, RGB(255, 0, 255));
+    CRect rcCaption(0, 0, 300, 30);
+    return pNewLook->Painter()->DrawFrameIcon(canvas.DC(), pHook, rcCaption);
+  };
+  EXPECT_GT(drawIcon(), 0);
+  EXPECT_EQ(s_nQueries, 2) << "a new look's painter knows the answer";
+
   ::SendMessageW(hSite, WM_SETICON, ICON_BIG, 0);
-  commandbars_test::Canvas canvas(300, 30, RGB(255, 0, 255));
-  CRect rcCaption(0, 0, 300, 30);
-  Painter()->DrawFrameIcon(canvas.DC(), pHook, rcCaption);
+  drawIcon();
   EXPECT_EQ(s_nQueries, 3) << "asked again after the icons changed";
   m_owner.reset();
   site.Detach();
