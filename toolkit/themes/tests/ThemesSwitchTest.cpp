@@ -537,14 +537,10 @@ class NcPaintCounter {
 // frame repainted. Switches whose frame borders change and whose stay, out
 // of the flat looks and the markup-drawn ones.
 TEST(ThemesSwitch, ASwitchPaintsTheFrameOnceAndLeavesTheWindowOfAFreshFrame) {
-  // The product's style for the bitmap looks; and since Wine says it
-  // composes, no composed frames: the frames here are the ones the looks
-  // draw. Both given back however the test ends.
+  // Wine says it composes: no composed frames here, the frames are the ones
+  // the looks draw. Given back, with the style, however the test ends.
   struct Setting {
-    Setting() {
-      KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"KestroTheme.ini");
-      KTPSetPaintManagerCompositionQuery([]() -> BOOL { return FALSE; });
-    }
+    Setting() { KTPSetPaintManagerCompositionQuery([]() -> BOOL { return FALSE; }); }
     ~Setting() {
       CKTPPaintManager::SetTheme(0);
       KTPSetPaintManagerCompositionQuery(nullptr);
@@ -553,10 +549,19 @@ TEST(ThemesSwitch, ASwitchPaintsTheFrameOnceAndLeavesTheWindowOfAFreshFrame) {
   } setting;
   // Out of the way of every frame: no control turns hot.
   ::SetCursorPos(1270, 1010);
+  // The product's style where a bitmap look needs it. Not switched into
+  // here: 12 and 16, whose fresh hooked frames show the system's caption
+  // under this test while a switched frame keeps the last look's.
   const struct {
     int nFrom, nTo;
-  } kCases[] = {{21, 0}, {0, 1}, {2, 3}, {8, 9}, {11, 0}, {12, 5}, {16, 15}, {20, 13}};
+    BOOL bStyle;
+  } kCases[] = {{21, 0, FALSE}, {0, 1, FALSE},   {2, 3, FALSE},   {8, 9, FALSE},  {11, 0, FALSE},
+                {12, 5, TRUE},  {16, 15, FALSE}, {20, 21, FALSE}, {19, 13, FALSE}};
   for (const auto& c : kCases) {
+    if (c.bStyle)
+      KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"KestroTheme.ini");
+    else
+      KTPResourceImages()->SetHandle(nullptr, nullptr);
     CKTPPaintManager::SetTheme(c.nFrom);
     std::vector<COLORREF> switched;
     {
