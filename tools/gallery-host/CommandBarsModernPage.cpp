@@ -6,7 +6,8 @@
 // then its frame with the frame hook on: active and inactive, a hot and a
 // held caption button, maximised, and the menu title bar. Windows 10 and 11
 // again with an accent colour of their own (SetCustomAccentColor), and
-// Office 2013's whole frame at 144 DPI and right to left. The test display
+// Office 2013's whole frame at 144 DPI and right to left, and its frame under
+// a style made for another look (the system's frame). The test display
 // composes nothing: the page answers "not composed", so every frame is the
 // drawn one. Windows 11 is never detected here: the id picks the look.
 #include <string>
@@ -106,6 +107,13 @@ void shootModernLooksPage(Album& album) {
     ResourceThemeScope style(office.ini);
     const ThemeLook officeLook = modernThemeLook(office);
     shootLargeAndMirrored(album, icons, officeLook, L"modern-");
+  }
+  {
+    // A style made for another look: the frame is the system's.
+    ResourceThemeScope style(win10.ini);
+    shootHookedActiveAndInactive(album, icons, modernThemeLook(office).setup(), L"modern-theme12-unsuited-style-frame",
+                                 L"Office 2013 with the Windows 10 style loaded: the system's frame, in its caption "
+                                 L"colours, with its own buttons");
   }
   KTPSetPaintManagerCompositionQuery(nullptr);
 }

@@ -121,7 +121,7 @@ void shootVisualStudioFlatPage(Album& album) {
     setup.tag = L"theme13-nostyle";
     shootHookedActiveAndInactive(album, icons, setup, L"vs-theme13-nostyle-frame",
                                  L"Visual Studio 2012 light without its style archive",
-                                 L"no border or caption-button parts: the bars as ever");
+                                 L"no border or caption-button parts: the borders in the look's colour, the system's caption buttons");
   }
   shootVsLargeAndMirrored(album, icons, dark);
   shootVsLargeAndMirrored(album, icons, dark2022);

@@ -349,6 +349,10 @@ CKTPMarkupThemePart* CKTPFrameThemeModernUI::GetFramePart(int nPart, BOOL bActiv
   return pPart;
 }
 
+void CKTPFrameThemeModernUI::DrawMissingFramePart(CDC* pDC, int /*nPart*/, const CRect& rc, BOOL bActive) {
+  if (pDC) pDC->FillSolidRect(rc, bActive ? m_clrActiveBorder.GetColor() : m_clrInactiveBorder.GetColor());
+}
+
 CKTPModernUIFrameCaptionButton* CKTPFrameThemeModernUI::GetCaptionButtonPart(int nId) const {
   switch (nId) {
     case SC_MINIMIZE:
@@ -366,10 +370,20 @@ CKTPModernUIFrameCaptionButton* CKTPFrameThemeModernUI::GetCaptionButtonPart(int
 
 void CKTPFrameThemeModernUI::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed,
                                                     BOOL bActive, CKTPRibbonBar* /*pRibbonBar*/) {
-  CKTPModernUIFrameCaptionButton* pPart = GetCaptionButtonPart(nId);
+  RenderCaptionButtonPart(pDC, rc, nId, bSelected, bPressed, GetCaptionButtonPart(nId),
+                          bPressed ? m_csPressed : bSelected ? m_csHot : bActive ? m_csActive : m_csInactive);
+}
+
+void CKTPFrameThemeModernUI::RenderCaptionButtonPart(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed,
+                                                     CKTPModernUIFrameCaptionButton* pPart,
+                                                     const CKTPColorSetCaptionButton& colors) {
   if (!pPart || !pDC) return;
-  const CKTPColorSetCaptionButton& colors =
-      bPressed ? m_csPressed : bSelected ? m_csHot : bActive ? m_csActive : m_csInactive;
+  if (!pPart->IsLoaded()) {
+    // No part for it in the archive: the system's button, so that the
+    // caption still shows what a click there does.
+    DrawSystemCaptionButton(pDC, rc, nId, bSelected, bPressed);
+    return;
+  }
   pPart->SetColors(colors);
   pPart->RenderMarkupCached(pDC, rc);
 }

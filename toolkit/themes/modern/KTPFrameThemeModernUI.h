@@ -82,6 +82,8 @@ class CKTPFrameThemeModernUI : public CKTPRibbonMarkupFrameTheme {
   void DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed, BOOL bActive) override;
   void RefreshMetrics() override;
   CKTPMarkupThemePart* GetFramePart(int nPart, BOOL bActive) override;
+  // A border without its part: the look's border colour of the state.
+  void DrawMissingFramePart(CDC* pDC, int nPart, const CRect& rc, BOOL bActive) override;
   void ReloadParts(BOOL bForce) override;
   void LoadParts(HZIP hZip, CKTPMarkupContext* pContext) override;
 
@@ -91,6 +93,10 @@ class CKTPFrameThemeModernUI : public CKTPRibbonMarkupFrameTheme {
 
   // The caption-button part of a system command id; NULL for other ids.
   CKTPModernUIFrameCaptionButton* GetCaptionButtonPart(int nId) const;
+  // Renders a caption button's part in the colours; a part missing from the
+  // archive draws the system's button instead.
+  void RenderCaptionButtonPart(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed,
+                               CKTPModernUIFrameCaptionButton* pPart, const CKTPColorSetCaptionButton& colors);
   // The owning look's markup context, NULL when it is no Modern UI look.
   CKTPMarkupContext* GetOwnerMarkupContext() const;
 

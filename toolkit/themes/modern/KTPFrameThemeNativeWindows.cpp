@@ -150,11 +150,9 @@ CKTPModernUIFrameCaptionButton* CKTPFrameThemeNativeWindows10::GetStatePart(int 
 
 void CKTPFrameThemeNativeWindows10::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected,
                                                            BOOL bPressed, BOOL bActive, CKTPRibbonBar* pRibbonBar) {
-  CKTPModernUIFrameCaptionButton* pPart = GetStatePart(nId, bSelected, bPressed, bActive);
-  if (!pPart || !pDC) return;
   const BOOL bBackstage = pRibbonBar && pRibbonBar->IsCaptionOnly();
-  pPart->SetColors(GetCaptionButtonColorSet(nId, bSelected, bPressed, bActive, bBackstage));
-  pPart->RenderMarkupCached(pDC, rc);
+  RenderCaptionButtonPart(pDC, rc, nId, bSelected, bPressed, GetStatePart(nId, bSelected, bPressed, bActive),
+                          GetCaptionButtonColorSet(nId, bSelected, bPressed, bActive, bBackstage));
 }
 
 void CKTPFrameThemeNativeWindows10::LoadParts(HZIP hZip, CKTPMarkupContext* pContext) {
@@ -295,11 +293,9 @@ const CKTPColorSetCaptionButton& CKTPFrameThemeNativeWindows11::GetCaptionButton
 
 void CKTPFrameThemeNativeWindows11::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected,
                                                            BOOL bPressed, BOOL bActive, CKTPRibbonBar* pRibbonBar) {
-  CKTPModernUIFrameCaptionButton* pPart = GetStatePart(nId, bSelected, bPressed, bActive);
-  if (!pPart || !pDC) return;
   const BOOL bBackstage = pRibbonBar && pRibbonBar->IsCaptionOnly();
-  pPart->SetColors(GetCaptionButtonColorSet11(nId, bSelected, bPressed, bActive, bBackstage));
-  pPart->RenderMarkupCached(pDC, rc);
+  RenderCaptionButtonPart(pDC, rc, nId, bSelected, bPressed, GetStatePart(nId, bSelected, bPressed, bActive),
+                          GetCaptionButtonColorSet11(nId, bSelected, bPressed, bActive, bBackstage));
 }
 
 void CKTPFrameThemeNativeWindows11::DrawRoundedOutline(CDC* pDC, CKTPCommandBarsFrameHook* pHook, CSize szWindow,
@@ -341,8 +337,7 @@ void CKTPFrameThemeNativeWindows11::DrawRoundedOutline(CDC* pDC, CKTPCommandBars
 void CKTPFrameThemeNativeWindows11::DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook* pHook) {
   const HWND hWndSite = pHook ? pHook->GetSite() : nullptr;
   if (!pDC || !hWndSite) return;
-  const int nThemeId = m_pPaintManager ? m_pPaintManager->GetThemeId() : 0;
-  if (!IsCompatible(nThemeId, KTPIniString(L"Theme", L"Compatibility", L""))) return;
+  if (DrawFrameWithoutStyle(pDC, pHook)) return;
   if (!pHook->IsCaptionVisible()) {
     DrawFrameBorders(pDC, pHook);
     return;

@@ -71,11 +71,9 @@ const CKTPColorSetCaptionButton& CKTPFrameThemeOffice2013::GetCaptionButtonColor
 
 void CKTPFrameThemeOffice2013::DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed,
                                                       BOOL bActive, CKTPRibbonBar* pRibbonBar) {
-  CKTPModernUIFrameCaptionButton* pPart = GetCaptionButtonPart(nId);
-  if (!pPart || !pDC) return;
   const BOOL bBackstage = pRibbonBar && pRibbonBar->IsCaptionOnly();
-  pPart->SetColors(GetCaptionButtonColorSet(nId, bSelected, bPressed, bActive, bBackstage));
-  pPart->RenderMarkupCached(pDC, rc);
+  RenderCaptionButtonPart(pDC, rc, nId, bSelected, bPressed, GetCaptionButtonPart(nId),
+                          GetCaptionButtonColorSet(nId, bSelected, bPressed, bActive, bBackstage));
 }
 
 void CKTPFrameThemeOffice2013::RefreshMetrics() {

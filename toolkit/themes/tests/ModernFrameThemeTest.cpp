@@ -10,6 +10,8 @@
 
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
@@ -279,6 +281,41 @@ TEST_F(ModernFrame, BordersAndCaptionByPixel) {
   EXPECT_EQ(p->GetFramePart(2, TRUE), p->m_pBorderLeft);
   EXPECT_EQ(p->GetFramePart(4, TRUE), p->m_pBorderRight);
   EXPECT_EQ(p->GetFramePart(6, TRUE), nullptr);
+}
+
+// A border whose part is missing (an archive without it) is filled in the
+// look's border colour of the state, so that no earlier picture stays there;
+// a caption button without its part is the system's.
+TEST_F(ModernFrame, ABorderWithoutItsPartTakesTheBorderColour) {
+  Open();
+  CKTPFrameThemeModernUI* p = Painter();
+  for (CKTPMarkupThemePart* pPart : {static_cast<CKTPMarkupThemePart*>(p->m_pBorderLeft),
+                                     static_cast<CKTPMarkupThemePart*>(p->m_pBorderTop),
+                                     static_cast<CKTPMarkupThemePart*>(p->m_pBorderRight),
+                                     static_cast<CKTPMarkupThemePart*>(p->m_pBorderBottom),
+                                     static_cast<CKTPMarkupThemePart*>(p->m_pButtonClose)})
+    pPart->LoadPart(nullptr, nullptr, nullptr);
+  CRect rc;
+  m_frame.GetWindowRect(&rc);
+  const int W = rc.Width(), H = rc.Height();
+  for (BOOL bActive : {TRUE, FALSE}) {
+    SCOPED_TRACE(bActive ? "active" : "inactive");
+    m_frame.SendMessage(WM_NCACTIVATE, bActive, 0);
+    commandbars_test::Canvas canvas(W, H, kPaper);
+    p->DrawFrame(canvas.DC(), Hook());
+    const COLORREF clrBorder = bActive ? p->m_clrActiveBorder.GetColor() : p->m_clrInactiveBorder.GetColor();
+    for (const CPoint& pt : {CPoint(0, H / 2), CPoint(W - 1, H / 2), CPoint(W / 2, H - 1)})
+      EXPECT_EQ(canvas.At(pt.x, pt.y), clrBorder) << pt.x << "," << pt.y;
+    EXPECT_EQ(canvas.At(W / 2, H / 2), kPaper) << "the client area is left alone";
+    CKTPControl* pClose = Hook()->GetCaptionButtons()->FindControl(SC_CLOSE);
+    ASSERT_NE(pClose, nullptr);
+    const CRect rcClose = pClose->GetRect();
+    int nFace = 0;
+    for (int y = rcClose.top; y < rcClose.bottom; ++y)
+      for (int x = rcClose.left; x < rcClose.right; ++x)
+        if (canvas.At(x, y) == ::GetSysColor(COLOR_BTNFACE)) ++nFace;
+    EXPECT_GT(nFace, rcClose.Width() * rcClose.Height() / 4);
+  }
 }
 
 // Without an INI the Office-style frame takes its built-in values.
@@ -675,7 +712,7 @@ TEST_F(ModernFrame, VisualStudioLaterCaptionButtonOutline) {
 // The Windows 11 frame as it paints: a rounded window region; with the
 // native INI the caption in the accent while the flag is set, else the
 // INI's caption with its own line below; with resources of another look
-// (the flat INI says "Office2013") nothing at all.
+// (the flat INI says "Office2013") the system's frame in its caption colour.
 TEST_F(ModernFrame, Windows11PaintsRoundedAccentCaptionOnlyWithItsOwnIni) {
   ASSERT_TRUE(KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"Windows11.ini"));
   SetModernFrameAmbient(0, RGB(16, 124, 16));
@@ -717,7 +754,8 @@ TEST_F(ModernFrame, Windows11PaintsRoundedAccentCaptionOnlyWithItsOwnIni) {
   commandbars_test::Canvas other(W, H, kPaper);
   p->DrawFrame(other.DC(), Hook());
   for (const CPoint& pt : {CPoint(0, H / 2), CPoint(rcCaption.left + 40, rcCaption.top + 2), CPoint(W / 2, H - 1)})
-    EXPECT_EQ(other.At(pt.x, pt.y), kPaper) << pt.x << "," << pt.y;
+    EXPECT_EQ(other.At(pt.x, pt.y), ::GetSysColor(COLOR_ACTIVECAPTION)) << pt.x << "," << pt.y;
+  EXPECT_EQ(other.At(W / 2, H / 2), kPaper) << "the client area is left alone";
 }
 
 // Windows 10's accent caption runs down to the client area: the INI's

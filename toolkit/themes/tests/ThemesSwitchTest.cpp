@@ -549,14 +549,14 @@ TEST(ThemesSwitch, ASwitchPaintsTheFrameOnceAndLeavesTheWindowOfAFreshFrame) {
   } setting;
   // Out of the way of every frame: no control turns hot.
   ::SetCursorPos(1270, 1010);
-  // The product's style where a bitmap look needs it. Not switched into
-  // here: 12 and 16, whose fresh hooked frames show the system's caption
-  // under this test while a switched frame keeps the last look's.
+  // The product's style where a bitmap look needs it; the markup looks
+  // without a style of theirs draw the system's frame, switched or fresh.
   const struct {
     int nFrom, nTo;
     BOOL bStyle;
   } kCases[] = {{21, 0, FALSE}, {0, 1, FALSE},   {2, 3, FALSE},   {8, 9, FALSE},  {11, 0, FALSE},
-                {12, 5, TRUE},  {16, 15, FALSE}, {20, 21, FALSE}, {19, 13, FALSE}};
+                {12, 5, TRUE},  {16, 15, FALSE}, {20, 21, FALSE}, {19, 13, FALSE}, {11, 12, FALSE},
+                {15, 16, FALSE}};
   for (const auto& c : kCases) {
     if (c.bStyle)
       KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), L"KestroTheme.ini");

@@ -523,7 +523,7 @@ TEST(VisualStudio2012Theme, WorksWithoutTheStyleResource) {
 // frame its eight parts, and any archive that opens the caption colours of
 // the style's INI; one that is no archive, lacks the entries, holds garbage
 // in them or lies in its records gives no part, and the look draws its
-// frame and bars all the same.
+// frame (the system's caption buttons) and bars all the same.
 TEST(VisualStudio2012Theme, TheStyleArchiveGivesTheFrameItsPartsAndAHostileOneNone) {
   KTPMarkupRegisterClasses();
   auto frameEntries = [](const std::string& data) {
@@ -574,7 +574,7 @@ TEST(VisualStudio2012Theme, TheStyleArchiveGivesTheFrameItsPartsAndAHostileOneNo
     Canvas canvas(40, 30);
     for (int nId : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_CLOSE})
       pFrame->DrawFrameCaptionButton(canvas.DC(), CRect(2, 2, 36, 28), nId, TRUE, FALSE, TRUE);
-    if (!row.bParts) { EXPECT_EQ(canvas.Ink(), 0) << "no part, no button face"; }
+    if (!row.bParts) { EXPECT_GT(canvas.Ink(), 0) << "no part: the system's button, so that a click's effect shows"; }
     Field<CKTPControlComboBox> field(new CKTPControlComboBox());
     Canvas bars(160, 30);
     pLook->DrawControl(bars.DC(), field.pControl, FALSE);

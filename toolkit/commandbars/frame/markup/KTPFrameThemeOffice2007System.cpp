@@ -239,14 +239,7 @@ void CKTPFrameThemeOffice2007System::DrawFrameCaptionButton(CDC* pDC, CRect rc, 
   if (!pGlyph->IsLoaded()) {
     // No style archive: the system's button, so that the caption still
     // shows what a click there does.
-    UINT nKind = DFCS_CAPTIONCLOSE;
-    if (nId == SC_MINIMIZE) nKind = DFCS_CAPTIONMIN;
-    if (nId == SC_MAXIMIZE) nKind = DFCS_CAPTIONMAX;
-    if (nId == SC_RESTORE) nKind = DFCS_CAPTIONRESTORE;
-    CRect rcButton = rc;
-    rcButton.DeflateRect(1, 2);
-    ::DrawFrameControl(pDC->m_hDC, &rcButton, DFC_CAPTION,
-                       nKind | (bPressed ? DFCS_PUSHED : 0) | (bSelected && !bPressed ? DFCS_HOT : 0));
+    DrawSystemCaptionButton(pDC, rc, nId, bSelected, bPressed);
     return;
   }
   const CSize sz = pGlyph->Measure(rc.Width(), rc.Height());
@@ -284,8 +277,4 @@ void CKTPFrameThemeOffice2007System::DrawCaptionBackground(CDC* pDC, CRect rc, C
     return;
   }
   pPart->RenderMarkupCached(pDC, rc);
-}
-
-void CKTPFrameThemeOffice2007System::DrawMissingFramePart(CDC* pDC, int /*nPart*/, const CRect& rc, BOOL bActive) {
-  pDC->FillSolidRect(rc, ::GetSysColor(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
 }

@@ -82,8 +82,6 @@ class CKTPFrameThemeOffice2007System : public CKTPRibbonMarkupFrameTheme {
   void RefreshMetrics() override;
   // The caption part of the state; without it, the system's caption colour.
   void DrawCaptionBackground(CDC* pDC, CRect rc, CWnd* pSite, BOOL bActive) override;
-  // The system's caption colour of the state.
-  void DrawMissingFramePart(CDC* pDC, int nPart, const CRect& rc, BOOL bActive) override;
 
   CKTPMarkupThemePart* GetFramePart(int nPart, BOOL bActive) override;
   // Reads the style module's archive into the process's parts unless that

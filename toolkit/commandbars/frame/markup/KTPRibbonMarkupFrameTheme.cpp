@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
@@ -96,14 +98,59 @@ void CKTPRibbonMarkupFrameTheme::DrawFrameBorders(CDC* pDC, CKTPCommandBarsFrame
   }
 }
 
-void CKTPRibbonMarkupFrameTheme::DrawMissingFramePart(CDC* /*pDC*/, int /*nPart*/, const CRect& /*rc*/,
-                                                      BOOL /*bActive*/) {}
+void CKTPRibbonMarkupFrameTheme::DrawMissingFramePart(CDC* pDC, int /*nPart*/, const CRect& rc, BOOL bActive) {
+  if (pDC) pDC->FillSolidRect(rc, ::GetSysColor(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+}
+
+void CKTPRibbonMarkupFrameTheme::DrawSystemCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected,
+                                                         BOOL bPressed) {
+  if (!pDC || rc.IsRectEmpty()) return;
+  UINT nKind = DFCS_CAPTIONCLOSE;
+  if (nId == SC_MINIMIZE) nKind = DFCS_CAPTIONMIN;
+  if (nId == SC_MAXIMIZE) nKind = DFCS_CAPTIONMAX;
+  if (nId == SC_RESTORE) nKind = DFCS_CAPTIONRESTORE;
+  rc.DeflateRect(1, 2);
+  ::DrawFrameControl(pDC->m_hDC, &rc, DFC_CAPTION,
+                     nKind | (bPressed ? DFCS_PUSHED : 0) | (bSelected && !bPressed ? DFCS_HOT : 0));
+}
+
+BOOL CKTPRibbonMarkupFrameTheme::DrawFrameWithoutStyle(CDC* pDC, CKTPCommandBarsFrameHook* pHook) {
+  const int nThemeId = m_pPaintManager ? m_pPaintManager->GetThemeId() : 0;
+  if (IsCompatible(nThemeId, KTPIniString(L"Theme", L"Compatibility", L""))) return FALSE;
+  const HWND hWndSite = pHook->GetSite();
+  const BOOL bActive = pHook->IsFrameActive();
+  CRect rcWindow, rcClient;
+  ::GetWindowRect(hWndSite, &rcWindow);
+  ::GetClientRect(hWndSite, &rcClient);
+  ::MapWindowPoints(hWndSite, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
+  if (rcClient.left > rcClient.right) std::swap(rcClient.left, rcClient.right);
+  rcClient.OffsetRect(-rcWindow.TopLeft());
+  rcWindow.OffsetRect(-rcWindow.TopLeft());
+
+  const int nSaved = ::SaveDC(pDC->m_hDC);
+  ::ExcludeClipRect(pDC->m_hDC, rcClient.left, rcClient.top, rcClient.right, rcClient.bottom);
+  pDC->FillSolidRect(rcWindow, ::GetSysColor(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+  ::RestoreDC(pDC->m_hDC, nSaved);
+  if (!pHook->IsCaptionVisible()) return TRUE;
+
+  CRect rcCaption = GetCaptionRect(pHook);
+  if (rcCaption.IsRectEmpty()) return TRUE;
+  ::DrawCaption(hWndSite, pDC->m_hDC, &rcCaption, DC_TEXT | DC_ICON | (bActive ? DC_ACTIVE : 0));
+  if (CKTPControls* pButtons = pHook->GetCaptionButtons()) {
+    for (int i = 0; i < pButtons->GetCount(); ++i) {
+      CKTPControl* pButton = pButtons->GetAt(i);
+      if (pButton && pButton->IsVisible())
+        DrawSystemCaptionButton(pDC, pButton->GetRect(), pButton->GetID(), pButton->GetSelected(),
+                                pButton->GetPressed());
+    }
+  }
+  return TRUE;
+}
 
 void CKTPRibbonMarkupFrameTheme::DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook* pHook) {
   const HWND hWndSite = pHook ? pHook->GetSite() : nullptr;
   if (!pDC || !hWndSite) return;
-  const int nThemeId = m_pPaintManager ? m_pPaintManager->GetThemeId() : 0;
-  if (!IsCompatible(nThemeId, KTPIniString(L"Theme", L"Compatibility", L""))) return;
+  if (DrawFrameWithoutStyle(pDC, pHook)) return;
 
   if (!pHook->IsCaptionVisible()) {
     DrawFrameBorders(pDC, pHook);

@@ -1,11 +1,12 @@
 #pragma once
 // CKTPRibbonMarkupFrameTheme: the frame painter of the looks whose frame is
-// drawn from markup parts rather than bitmaps. It paints only when the
-// loaded theme resources say they suit the active look (the "Theme"
+// drawn from markup parts rather than bitmaps. It paints with its parts only
+// when the loaded theme resources say they suit the active look (the "Theme"
 // "Compatibility" value against the paint manager's theme id), renders six
 // border parts per activation state around the client area with the
 // caption clipped out, and draws the caption (background, icon, buttons,
-// text) through one off-screen buffer. Which parts exist, where they come
+// text) through one off-screen buffer. Without such resources it draws the
+// frame as the system would, in the system's caption colours. Which parts exist, where they come
 // from and how caption buttons look is the derived themes' business.
 //
 // Owned by its command-bar paint manager, like every frame painter. UI
@@ -35,8 +36,8 @@ class CKTPRibbonMarkupFrameTheme : public CKTPFramePaintManager {
 
   explicit CKTPRibbonMarkupFrameTheme(CKTPPaintManager* pPaintManager);
 
-  // Nothing when the theme resources do not suit the look; else the
-  // borders (the caption clipped out) and the buffered caption.
+  // The system's frame when the theme resources do not suit the look; else
+  // the borders (the caption clipped out) and the buffered caption.
   void DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook* pHook) override;
 
   // --- Operations of this family, after the frame painter's. ---
@@ -47,7 +48,8 @@ class CKTPRibbonMarkupFrameTheme : public CKTPFramePaintManager {
   // The part of a border in a state; NULL draws nothing there.
   virtual CKTPMarkupThemePart* GetFramePart(int nPart, BOOL bActive) = 0;
   // Draws a border rectangle whose part is missing or empty (no archive, or
-  // no entry for it in the archive); by default nothing.
+  // no entry for it in the archive): by default the system's caption colour
+  // of the state, so that no earlier picture stays there.
   virtual void DrawMissingFramePart(CDC* pDC, int nPart, const CRect& rc, BOOL bActive);
   // Loads the theme's style archive and its parts; with bForce the parts
   // are read again even when loaded.
@@ -67,5 +69,15 @@ class CKTPRibbonMarkupFrameTheme : public CKTPFramePaintManager {
   static CRect GetFramePartRect(int nPart, const CRect& rcWindow, const CRect& rcClient, int nCaptionSide);
 
  protected:
+  // When the theme resources do not suit the look, draws the whole frame
+  // as the system would (borders and caption in the system's caption
+  // colours, icon, text and the system's caption buttons) and answers TRUE:
+  // with nothing drawn, a switch into the look would leave the last look's
+  // frame on screen.
+  BOOL DrawFrameWithoutStyle(CDC* pDC, CKTPCommandBarsFrameHook* pHook);
+  // The system's caption button for a command (SC_CLOSE, SC_MINIMIZE,
+  // SC_MAXIMIZE, SC_RESTORE) in a button rectangle.
+  static void DrawSystemCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed);
+
   BOOL m_bPartsLoaded = FALSE;
 };

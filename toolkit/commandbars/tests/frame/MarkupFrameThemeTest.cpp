@@ -9,6 +9,8 @@
 
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/markup/KTPFrameThemeOffice2007System.h"
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
@@ -16,6 +18,7 @@
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
 #include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/markup/elements/KTPMarkupUIElement.h"
 
 namespace {
@@ -211,6 +214,43 @@ TEST_F(MarkupFrame, DrawFramePaintsBordersAroundTheCaption) {
   // The caption's background part in the middle of the caption.
   const CRect rcCaption = Painter()->GetCaptionRect(Hook());
   EXPECT_EQ(canvas.At(rcCaption.CenterPoint().x - 30, rcCaption.top + 2), ::GetSysColor(COLOR_ACTIVECAPTION));
+}
+
+// Theme resources that do not suit the look (none, or another look's): the
+// frame is drawn as the system would, so that nothing of an earlier picture
+// stays: no paper left outside the client area, the borders in the system's
+// caption colour, the system's close button; the client area untouched.
+TEST_F(MarkupFrame, WithoutASuitableStyleTheFrameIsTheSystems) {
+  Open();
+  m_frame.SendMessage(WM_NCACTIVATE, TRUE, 0);
+  const COLORREF clrPaper = RGB(0, 128, 0);
+  for (int nTheme : {12, 13, 17, 21}) {
+    m_pLook->SetThemeId(nTheme);
+    ASSERT_FALSE(CKTPRibbonMarkupFrameTheme::IsCompatible(nTheme, KTPIniString(L"Theme", L"Compatibility", L"")));
+    CRect rcWindow, rcClient;
+    m_frame.GetWindowRect(&rcWindow);
+    m_frame.GetClientRect(&rcClient);
+    m_frame.ClientToScreen(&rcClient);
+    rcClient.OffsetRect(-rcWindow.TopLeft());
+    commandbars_test::Canvas canvas(rcWindow.Width(), rcWindow.Height(), clrPaper);
+    Painter()->DrawFrame(canvas.DC(), Hook());
+    int nPaper = 0;
+    for (int y = 0; y < canvas.Height(); ++y)
+      for (int x = 0; x < canvas.Width(); ++x)
+        if (!rcClient.PtInRect(CPoint(x, y)) && canvas.At(x, y) == clrPaper) ++nPaper;
+    EXPECT_EQ(nPaper, 0) << nTheme;
+    EXPECT_EQ(canvas.At(0, rcWindow.Height() / 2), ::GetSysColor(COLOR_ACTIVECAPTION)) << nTheme;
+    EXPECT_EQ(canvas.At(rcClient.CenterPoint().x, rcClient.CenterPoint().y), clrPaper) << nTheme;
+    CKTPControl* pClose = Hook()->GetCaptionButtons()->FindControl(SC_CLOSE);
+    ASSERT_NE(pClose, nullptr);
+    const CRect rcClose = pClose->GetRect();
+    int nFace = 0;
+    for (int y = rcClose.top; y < rcClose.bottom; ++y)
+      for (int x = rcClose.left; x < rcClose.right; ++x)
+        if (canvas.At(x, y) == ::GetSysColor(COLOR_BTNFACE)) ++nFace;
+    EXPECT_GT(nFace, rcClose.Width() * rcClose.Height() / 4) << nTheme;
+  }
+  m_pLook->SetThemeId(CCommandBarsTestTheme::kThemeId);
 }
 
 // Drawn into the shown window's own DC, read back from it: the right and
