@@ -119,6 +119,15 @@ void CKTPFramePaintManager::RefreshMetrics() {
 // ---------------------------------------------------------------------------
 // Icons.
 
+void CKTPFramePaintManager::GetSiteRects(HWND hSite, CRect& rcWindow, CRect& rcClient) {
+  ::GetWindowRect(hSite, &rcWindow);
+  ::GetClientRect(hSite, &rcClient);
+  ::MapWindowPoints(hSite, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
+  if (rcClient.left > rcClient.right) std::swap(rcClient.left, rcClient.right);
+  rcClient.OffsetRect(-rcWindow.TopLeft());
+  rcWindow.OffsetRect(-rcWindow.TopLeft());
+}
+
 HICON CKTPFramePaintManager::GetFrameIcon(CWnd* pWnd) {
   const HWND hWnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
   if (!hWnd) return nullptr;

@@ -190,12 +190,7 @@ void CKTPRibbonOffice2007FrameTheme::DrawFrame(CDC* pDC, CKTPCommandBarsFrameHoo
   if (!pDC || !hWndSite) return;
   CKTPDpi* pDpi = KTPDpiHelper();
   CRect rcWindow, rcClient;
-  ::GetWindowRect(hWndSite, &rcWindow);
-  ::GetClientRect(hWndSite, &rcClient);
-  ::MapWindowPoints(hWndSite, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
-  if (rcClient.left > rcClient.right) std::swap(rcClient.left, rcClient.right);
-  rcClient.OffsetRect(-rcWindow.TopLeft());
-  rcWindow.OffsetRect(-rcWindow.TopLeft());
+  GetSiteRects(hWndSite, rcWindow, rcClient);
   const int W = rcWindow.Width(), H = rcWindow.Height();
   const int L = rcClient.left, Bt = H - rcClient.bottom, T = pHook->GetCaptionHeight();
   int S = 0;

@@ -168,11 +168,7 @@ class CKTPModernFrameSharedParts {
         pFrame->AddExtension(new CKTPMarkupStaticExtensionProperty(kModernRestoreBrushes[i],
                                                                    new CKTPMarkupSolidColorBrush(key.clrRestore[i])),
                              TRUE);
-    auto* pColors = new CKTPMarkupStaticExtension(L"Colors");
-    pColors->AddExtension(pFrame, TRUE);
-    auto* pTheme = new CKTPMarkupStaticExtension(L"Theme");
-    pTheme->AddExtension(pColors, TRUE);
-    pRoot->AddExtension(pTheme, TRUE);
+    CKTPFrameThemeModernUI::AddFrameColors(pRoot, pFrame);
   }
   ~CKTPModernFrameSharedParts() {
     // The parts first: they hold the context.
@@ -347,6 +343,14 @@ CKTPMarkupThemePart* CKTPFrameThemeModernUI::GetFramePart(int nPart, BOOL bActiv
   else
     pPart->SetColors(m_clrInactiveBorder, m_clrInactiveCaptionBack);
   return pPart;
+}
+
+void CKTPFrameThemeModernUI::AddFrameColors(CKTPMarkupStaticExtension* pRoot, CKTPMarkupStaticExtension* pFrame) {
+  auto* pColors = new CKTPMarkupStaticExtension(L"Colors");
+  pColors->AddExtension(pFrame, TRUE);
+  auto* pTheme = new CKTPMarkupStaticExtension(L"Theme");
+  pTheme->AddExtension(pColors, TRUE);
+  pRoot->AddExtension(pTheme, TRUE);
 }
 
 void CKTPFrameThemeModernUI::DrawMissingFramePart(CDC* pDC, int /*nPart*/, const CRect& rc, BOOL bActive) {

@@ -33,6 +33,7 @@
 #include "toolkit/commandbars/frame/markup/KTPRibbonMarkupFrameTheme.h"
 
 class CKTPModernFrameSharedParts;
+class CKTPMarkupStaticExtension;
 
 // The flat frames' twelve parts: the eight Modern UI parts in the order of
 // CKTPFrameThemeModernUI::GetPartEntryName, then the native frames' restore
@@ -90,6 +91,10 @@ class CKTPFrameThemeModernUI : public CKTPRibbonMarkupFrameTheme {
   // --- Operations of this family. ---
   // The name of the "STYLE" resource the parts come from.
   virtual LPCWSTR GetStyleResourceName() = 0;
+
+  // Hangs the frame's brushes (pFrame, named "Frame") under "Theme.Colors"
+  // of a context's extension root; the root owns them from then on.
+  static void AddFrameColors(CKTPMarkupStaticExtension* pRoot, CKTPMarkupStaticExtension* pFrame);
 
   // The caption-button part of a system command id; NULL for other ids.
   CKTPModernUIFrameCaptionButton* GetCaptionButtonPart(int nId) const;

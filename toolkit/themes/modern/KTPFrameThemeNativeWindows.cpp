@@ -177,11 +177,7 @@ void CKTPFrameThemeNativeWindows10::LoadParts(HZIP hZip, CKTPMarkupContext* pCon
                                               KTPIniColor(kNativeFrameSection, L"CaptionButtonPressedBackgroundColor",
                                                           RGB(163, 189, 227))),
                          TRUE);
-    auto* pColors = new CKTPMarkupStaticExtension(L"Colors");
-    pColors->AddExtension(pFrame, TRUE);
-    auto* pTheme = new CKTPMarkupStaticExtension(L"Theme");
-    pTheme->AddExtension(pColors, TRUE);
-    pRoot->AddExtension(pTheme, TRUE);
+    CKTPFrameThemeModernUI::AddFrameColors(pRoot, pFrame);
     static constexpr LPCWSTR kPaths[4] = {
         L"Theme.Colors.Frame.ButtonRestoreActiveBrush", L"Theme.Colors.Frame.ButtonRestoreInactiveBrush",
         L"Theme.Colors.Frame.ButtonRestoreHotBrush", L"Theme.Colors.Frame.ButtonRestorePressedBrush"};

@@ -310,10 +310,7 @@ TEST_F(ModernFrame, ABorderWithoutItsPartTakesTheBorderColour) {
     CKTPControl* pClose = Hook()->GetCaptionButtons()->FindControl(SC_CLOSE);
     ASSERT_NE(pClose, nullptr);
     const CRect rcClose = pClose->GetRect();
-    int nFace = 0;
-    for (int y = rcClose.top; y < rcClose.bottom; ++y)
-      for (int x = rcClose.left; x < rcClose.right; ++x)
-        if (canvas.At(x, y) == ::GetSysColor(COLOR_BTNFACE)) ++nFace;
+    const int nFace = canvas.Count(rcClose, ::GetSysColor(COLOR_BTNFACE));
     EXPECT_GT(nFace, rcClose.Width() * rcClose.Height() / 4);
   }
 }

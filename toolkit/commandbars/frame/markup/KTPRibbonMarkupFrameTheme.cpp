@@ -77,12 +77,7 @@ void CKTPRibbonMarkupFrameTheme::DrawFrameBorders(CDC* pDC, CKTPCommandBarsFrame
     if (pShadow && pShadow->GetSafeHwnd() && pShadow->GetSafeHwnd() == ::GetActiveWindow()) bActive = TRUE;
   }
   CRect rcWindow, rcClient;
-  ::GetWindowRect(hWndSite, &rcWindow);
-  ::GetClientRect(hWndSite, &rcClient);
-  ::MapWindowPoints(hWndSite, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
-  if (rcClient.left > rcClient.right) std::swap(rcClient.left, rcClient.right);
-  rcClient.OffsetRect(-rcWindow.TopLeft());
-  rcWindow.OffsetRect(-rcWindow.TopLeft());
+  GetSiteRects(hWndSite, rcWindow, rcClient);
   // The side parts beside the caption are one system caption tall, whatever
   // the frame's own caption height.
   const int nCaptionSide = ::GetSystemMetrics(SM_CYCAPTION);
@@ -120,12 +115,7 @@ BOOL CKTPRibbonMarkupFrameTheme::DrawFrameWithoutStyle(CDC* pDC, CKTPCommandBars
   const HWND hWndSite = pHook->GetSite();
   const BOOL bActive = pHook->IsFrameActive();
   CRect rcWindow, rcClient;
-  ::GetWindowRect(hWndSite, &rcWindow);
-  ::GetClientRect(hWndSite, &rcClient);
-  ::MapWindowPoints(hWndSite, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
-  if (rcClient.left > rcClient.right) std::swap(rcClient.left, rcClient.right);
-  rcClient.OffsetRect(-rcWindow.TopLeft());
-  rcWindow.OffsetRect(-rcWindow.TopLeft());
+  GetSiteRects(hWndSite, rcWindow, rcClient);
 
   const int nSaved = ::SaveDC(pDC->m_hDC);
   ::ExcludeClipRect(pDC->m_hDC, rcClient.left, rcClient.top, rcClient.right, rcClient.bottom);
