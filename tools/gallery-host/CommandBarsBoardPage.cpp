@@ -35,8 +35,6 @@ namespace galleryhost {
 
 namespace {
 
-BOOL boardPageNotComposed() { return FALSE; }
-
 struct BoardLook {
   int theme;
   const wchar_t* name;
@@ -129,7 +127,7 @@ std::optional<testkit::Image> shootBoardCell(CommandIconStore& icons, const Boar
 }  // namespace
 
 void shootCommandBarsBoardPage(Album& album) {
-  KTPSetPaintManagerCompositionQuery(&boardPageNotComposed);
+  DrawnFramesScope drawnFrames;
   CommandIconStore icons;
   addFrameBarIcons(icons.manager());
   Backdrop backdrop;
@@ -155,7 +153,6 @@ void shootCommandBarsBoardPage(Album& album) {
   }
   if (cellWidth == 0) {
     album.miss(name, description, L"no look's frame could be taken");
-    KTPSetPaintManagerCompositionQuery(nullptr);
     return;
   }
   const int count = static_cast<int>(std::size(kBoardLooks));
@@ -180,7 +177,6 @@ void shootCommandBarsBoardPage(Album& album) {
     }
   }
   album.save(name, description, board);
-  KTPSetPaintManagerCompositionQuery(nullptr);
 }
 
 }  // namespace galleryhost

@@ -39,8 +39,6 @@ void shootHookedFrameStates(Album& album, CommandIconStore& icons, const Command
 
 namespace {
 
-BOOL modernPageNotComposed() { return FALSE; }
-
 // An accent of the look's own: orange, unlike the INIs' blues.
 constexpr COLORREF kModernAccent = RGB(202, 80, 16);
 
@@ -94,7 +92,7 @@ void shootModernAccent(Album& album, CommandIconStore& icons, const ModernLook& 
 }  // namespace
 
 void shootModernLooksPage(Album& album) {
-  KTPSetPaintManagerCompositionQuery(&modernPageNotComposed);
+  DrawnFramesScope drawnFrames;
   CommandIconStore icons;
   addFrameBarIcons(icons.manager());
   Backdrop backdrop;
@@ -115,7 +113,6 @@ void shootModernLooksPage(Album& album) {
                                  L"Office 2013 with the Windows 10 style loaded: the system's frame, in its caption "
                                  L"colours, with its own buttons");
   }
-  KTPSetPaintManagerCompositionQuery(nullptr);
 }
 
 }  // namespace galleryhost

@@ -26,8 +26,6 @@ namespace galleryhost {
 
 namespace {
 
-BOOL office2007PageNotComposed() { return FALSE; }
-
 ThemeLook office2007Look(int dpi, bool rightToLeft, const wchar_t* tag, const wchar_t* label) {
   ThemeLook look;
   look.theme = 11;
@@ -50,7 +48,7 @@ void emptyOffice2007FrameParts(CKTPPaintManager* pLook) {
 }  // namespace
 
 void shootOffice2007SystemPage(Album& album) {
-  KTPSetPaintManagerCompositionQuery(&office2007PageNotComposed);
+  DrawnFramesScope drawnFrames;
   shootThemeLooks(album, {office2007Look(96, false, L"theme11", L"Office 2007 system, theme 11")});
   CommandIconStore icons;
   addFrameBarIcons(icons.manager());
@@ -73,7 +71,6 @@ void shootOffice2007SystemPage(Album& album) {
   shootHookedActiveAndInactive(album, icons, large.setup(), L"o2007-theme11-144dpi-frame", large.label);
   const ThemeLook mirrored = office2007Look(96, true, L"theme11-rtl", L"Office 2007 system, right to left");
   shootHookedActiveAndInactive(album, icons, mirrored.setup(), L"o2007-theme11-rtl-frame", mirrored.label);
-  KTPSetPaintManagerCompositionQuery(nullptr);
 }
 
 }  // namespace galleryhost

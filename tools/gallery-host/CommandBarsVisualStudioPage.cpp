@@ -25,8 +25,6 @@ namespace galleryhost {
 
 namespace {
 
-BOOL vsPageNotComposed() { return FALSE; }
-
 // A development look: theme id, the INI its style carries, names.
 struct VsLook {
   int theme;
@@ -96,7 +94,7 @@ void shootVsLargeAndMirrored(Album& album, CommandIconStore& icons, const VsLook
 }  // namespace
 
 void shootVisualStudioFlatPage(Album& album) {
-  KTPSetPaintManagerCompositionQuery(&vsPageNotComposed);
+  DrawnFramesScope drawnFrames;
   CommandIconStore icons;
   addFrameBarIcons(icons.manager());
   Backdrop backdrop;
@@ -125,7 +123,6 @@ void shootVisualStudioFlatPage(Album& album) {
   }
   shootVsLargeAndMirrored(album, icons, dark);
   shootVsLargeAndMirrored(album, icons, dark2022);
-  KTPSetPaintManagerCompositionQuery(nullptr);
 }
 
 }  // namespace galleryhost

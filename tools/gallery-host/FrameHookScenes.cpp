@@ -10,9 +10,16 @@
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
+#include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "tools/gallery-host/Album.h"
 
 namespace galleryhost {
+
+DrawnFramesScope::DrawnFramesScope() {
+  KTPSetPaintManagerCompositionQuery([]() -> BOOL { return FALSE; });
+}
+
+DrawnFramesScope::~DrawnFramesScope() { KTPSetPaintManagerCompositionQuery(nullptr); }
 
 namespace {
 

@@ -19,6 +19,17 @@ namespace galleryhost {
 class Album;
 class CommandIconStore;
 
+// While a page runs: the hooked frames are the drawn ones (the test display
+// composes nothing, though Wine says it does); the system's answer is back
+// when the scope ends.
+class DrawnFramesScope {
+ public:
+  DrawnFramesScope();
+  ~DrawnFramesScope();
+  DrawnFramesScope(const DrawnFramesScope&) = delete;
+  DrawnFramesScope& operator=(const DrawnFramesScope&) = delete;
+};
+
 // The frame painter of a scene's frame hook; null without the hook.
 CKTPFramePaintManager* hookedFramePainter(CommandBarsFrame& scene);
 

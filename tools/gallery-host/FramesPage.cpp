@@ -62,19 +62,17 @@ COLORREF darkStatusFace() {
   return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
-BOOL framesNotComposed() { return FALSE; }
-
 // While the page runs: frames drawn, not composed; the product theme in
 // the resource image store (before any frame painter reads it).
 class FramesPageScope {
  public:
-  FramesPageScope() : theme_(kFramesIni) { KTPSetPaintManagerCompositionQuery(&framesNotComposed); }
-  ~FramesPageScope() { KTPSetPaintManagerCompositionQuery(nullptr); }
+  FramesPageScope() : theme_(kFramesIni) {}
   FramesPageScope(const FramesPageScope&) = delete;
   FramesPageScope& operator=(const FramesPageScope&) = delete;
   bool loaded() const { return theme_.loaded(); }
 
  private:
+  DrawnFramesScope drawnFrames_;
   ResourceThemeScope theme_;
 };
 

@@ -28,14 +28,13 @@
 #include "toolkit/themes/modern/KTPFrameThemeVisualStudio2015.h"
 #include "tools/gallery-host/Album.h"
 #include "tools/gallery-host/Board.h"
+#include "tools/gallery-host/FrameHookScenes.h"
 #include "tools/gallery-host/Pages.h"
 #include "tools/gallery-host/TabsPage.h"
 
 namespace galleryhost {
 
 namespace {
-
-BOOL themesNotComposed() { return FALSE; }
 
 // A flat frame's look by theme id (12 Office 2013, 13 Visual Studio 2012
 // light or dark, 16, 18, 19, 20 Visual Studio 2015, 2017, 2019, 2022, 17
@@ -461,14 +460,13 @@ void shootMotifs(Album& album) {
 }  // namespace
 
 void shootThemesPage(Album& album) {
-  KTPSetPaintManagerCompositionQuery(&themesNotComposed);
+  DrawnFramesScope drawnFrames;
   shootOffice2007SystemFamily(album);
   shootOffice2013Family(album);
   shootWindows10Family(album);
   shootWindows11Family(album);
   shootVisualStudioFamily(album);
   shootMotifs(album);
-  KTPSetPaintManagerCompositionQuery(nullptr);
 }
 
 }  // namespace galleryhost
