@@ -7,7 +7,7 @@
 // held caption button, maximised, and the menu title bar. Windows 10 and 11
 // again with an accent colour of their own (SetCustomAccentColor), and
 // Office 2013's whole frame at 144 DPI and right to left, and its frame under
-// a style made for another look (the system's frame). The test display
+// a style made for another look (the system's frame, both directions). The test display
 // composes nothing: the page answers "not composed", so every frame is the
 // drawn one. Windows 11 is never detected here: the id picks the look.
 #include <string>
@@ -112,6 +112,11 @@ void shootModernLooksPage(Album& album) {
     shootHookedActiveAndInactive(album, icons, modernThemeLook(office).setup(), L"modern-theme12-unsuited-style-frame",
                                  L"Office 2013 with the Windows 10 style loaded: the system's frame, in its caption "
                                  L"colours, with its own buttons");
+    CommandBarsFrame::Setup mirrored = modernThemeLook(office).setup();
+    mirrored.rightToLeft = true;
+    mirrored.tag = L"theme12-unsuited-rtl";
+    shootHookedActiveAndInactive(album, icons, mirrored, L"modern-theme12-unsuited-style-rtl-frame",
+                                 L"The same, right to left: icon and text on the right, the buttons on the left");
   }
 }
 
