@@ -101,6 +101,8 @@ void CKTPControlPopup::Copy(CKTPControl* pSource, BOOL bRecursive) {
   CKTPControlButton::Copy(pSource, bRecursive);
   CKTPControlPopup* pPopup = DYNAMIC_DOWNCAST(CKTPControlPopup, pSource);
   if (!pPopup) return;
+  // A copy of a control read but not yet linked links to the same bar.
+  m_nCommandBarId = pPopup->m_nCommandBarId;
   if (bRecursive && pPopup->m_pCommandBar) {
     CWalkStep step(pPopup->m_pCommandBar);
     if (step.IsEntered()) {

@@ -14,6 +14,7 @@
 #include "toolkit/ribbon/bar/KTPRibbonBarQuickAccess.h"
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/persistence/KTPRibbonPersist.h"
 #include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
@@ -140,6 +141,13 @@ void CKTPRibbonBar::RebuildControls(CKTPRibbonTab* pTab) {
     }
     const BOOL bShown = pGroup->GetParentTab() == pReference && pGroup->m_bVisible;
     KTPRibbonSetHideFlag(pControl, ktpHideRibbonTab, !bShown);
+  }
+}
+
+void CKTPRibbonBar::BindGroupActions() {
+  for (int t = 0; t < GetTabCount(); ++t) {
+    CKTPRibbonGroups* pGroups = GetTab(t)->GetGroups();
+    for (int g = 0; g < pGroups->GetCount(); ++g) pGroups->GetAt(g)->BindAction();
   }
 }
 
@@ -314,6 +322,12 @@ void CKTPRibbonBar::Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive) {
     CKTPMenuBar::Copy(pCommandBar, bRecursive);
     return;
   }
+  CopyRibbon(pSource, bRecursive);
+}
+
+// The one way a ribbon takes another's state: copying, cloning, a layout
+// applied to the program's ribbon and the take-over of a load all come here.
+void CKTPRibbonBar::CopyRibbon(CKTPRibbonBar* pSource, BOOL bRecursive) {
   m_bShowQuickAccessBelow = pSource->m_bShowQuickAccessBelow;
   m_bMinimized = pSource->m_bMinimized;
   if (m_bMinimized && m_pControlTab) m_pControlTab->SetSelectedItem(nullptr);
@@ -321,19 +335,15 @@ void CKTPRibbonBar::Copy(CKTPCommandBar* pCommandBar, BOOL bRecursive) {
   if (pSource->IsCustomizable()) {
     CKTPMenuBar::Copy(pSource, bRecursive);
     if (m_pControlTab && pSource->m_pControlTab) m_pControlTab->Copy(pSource->m_pControlTab, bRecursive);
-    if (m_pControlSystemButton) {
-      CKTPControl* pOld = m_pControlSystemButton;
-      m_pControlSystemButton = nullptr;
-      m_pControls->Remove(pOld);
-    }
+    SetSystemButton(nullptr);
     if (pSource->m_pControlSystemButton)
-      m_pControlSystemButton = m_pControls->AddClone(pSource->m_pControlSystemButton, 0);
-    RebuildControls(GetSelectedTab());
+      m_pControlSystemButton = m_pControls->AddClone(pSource->m_pControlSystemButton, 0, bRecursive);
   }
 
   m_pQuickAccessControls->RemoveAll();
   for (int i = 0; i < pSource->m_pQuickAccessControls->GetCount(); ++i)
-    m_pQuickAccessControls->AddClone(pSource->m_pQuickAccessControls->GetAt(i), -1);
+    m_pQuickAccessControls->AddClone(pSource->m_pQuickAccessControls->GetAt(i), -1, bRecursive);
+  RebuildControls(GetSelectedTab());
 }
 
 CKTPCommandBar* CKTPRibbonBar::Clone(BOOL bRecursive) {
@@ -427,8 +437,10 @@ void CKTPRibbonBar::DoPropExchange(CKTPPropExchange* pPX) {
 
 // Loading reads into a bar of its own and takes what it read over only when
 // all of it was read: a saved ribbon that fails part-way (a
-// CArchiveException) leaves this one as it was.
+// CArchiveException) leaves this one, and the owner's actions and icons, as
+// they were.
 void CKTPRibbonBar::LoadPropExchange(CKTPPropExchange* pPX) {
+  ktp_ribbon::CRibbonLoad load(pPX, m_pCommandBars);
   auto* pRead = new CKTPRibbonBar();
   pRead->m_pCommandBars = m_pCommandBars;
   pRead->m_bMinimized = m_bMinimized;
@@ -451,20 +463,11 @@ void CKTPRibbonBar::LoadPropExchange(CKTPPropExchange* pPX) {
     throw;
   }
 
-  m_bShowQuickAccessBelow = pRead->m_bShowQuickAccessBelow;
-  m_bMinimized = pRead->m_bMinimized;
+  // The bar read is copied whole: its controls keep the numbers of their
+  // popup bars, linked again once the whole layout was read.
   m_bCustomizable = pRead->m_bCustomizable;
-  if (m_bCustomizable) {
-    CKTPMenuBar::Copy(pRead, TRUE);
-    if (m_pControlTab) m_pControlTab->Copy(pRead->m_pControlTab, TRUE);
-    SetSystemButton(nullptr);
-    if (pRead->m_pControlSystemButton)
-      m_pControlSystemButton = m_pControls->AddClone(pRead->m_pControlSystemButton, 0, TRUE);
-  }
-  m_pQuickAccessControls->RemoveAll();
-  for (int i = 0; i < pRead->m_pQuickAccessControls->GetCount(); ++i)
-    m_pQuickAccessControls->AddClone(pRead->m_pQuickAccessControls->GetAt(i), -1, TRUE);
+  CopyRibbon(pRead, TRUE);
   pRead->m_pCommandBars = nullptr;
   pRead->InternalRelease();
-  RebuildControls(GetSelectedTab());
+  load.Commit(this);
 }

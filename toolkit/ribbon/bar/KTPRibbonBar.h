@@ -260,6 +260,9 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   // Shows the controls of pTab's visible groups and hides every other
   // group control (hide flag 0x80); the groups' scroll offset returns to 0.
   void RebuildControls(CKTPRibbonTab* pTab);
+  // Every group's action (CKTPRibbonGroup::BindAction): what a load that
+  // went through does last.
+  void BindGroupActions();
 
   // --- Quick access and system button. ---
   CKTPRibbonQuickAccessControls* GetQuickAccessControls() const { return m_pQuickAccessControls; }
@@ -371,6 +374,11 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   // object of the system button's class with its own keys.
   void ExchangeSystemButton(CKTPPropExchange* pPX);
   void LoadPropExchange(CKTPPropExchange* pPX);
+  // Takes pSource's state (Copy, Clone, LoadFrom and the take-over of a
+  // load): the quick-access position and minimised state; from a
+  // customizable source the menu bar's keys and controls, the tabs with
+  // their groups and the system button; always the quick-access controls.
+  void CopyRibbon(CKTPRibbonBar* pSource, BOOL bRecursive);
   // Selects the tab (the site may veto); FALSE when it was not selected.
   BOOL SelectTabChecked(CKTPRibbonTab* pTab);
   // Keyboard access to a tab: selected, the bar tracking by keyboard, the

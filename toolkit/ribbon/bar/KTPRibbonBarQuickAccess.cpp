@@ -18,6 +18,7 @@
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
+#include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 
 IMPLEMENT_SERIAL(CKTPRibbonBarControlQuickAccessPopup, CKTPControlPopup, VERSIONABLE_SCHEMA | 44)
@@ -118,10 +119,13 @@ CKTPRibbonBar::CControlQuickAccessCommand::~CControlQuickAccessCommand() {
   if (m_pQuickAccess) m_pQuickAccess->InternalRelease();
 }
 
-// The item carries no command of its own: running it changes the toolbar.
+// Running the item is first what running any item is (its menu closes, the
+// use is counted, a tracked menu answers with it); then it changes the
+// toolbar.
 void CKTPRibbonBar::CControlQuickAccessCommand::OnExecute() {
-  if (!m_pQuickAccess || !m_pSource) return;
   CKTPCmdTargetHold hold(this);
+  CKTPControlButton::OnExecute();
+  if (!m_pQuickAccess || !m_pSource) return;
   if (m_pTarget) {
     for (int i = 0; i < m_pQuickAccess->GetCount(); ++i) {
       if (m_pQuickAccess->GetAt(i) != m_pTarget) continue;
@@ -403,9 +407,11 @@ void CKTPRibbonBar::OnQuickAccessPosition(UINT nId) {
   }
 }
 
+// The ribbon's own popup: the ribbon's icon and button sizes, framed by the
+// look's ribbon painter.
 CKTPPopupBar* CKTPRibbonBar::CreateMoreQuickAccessPopup() {
-  CKTPPopupToolBar* pPopup = CKTPPopupToolBar::CreatePopupToolBar(GetCommandBars());
-  if (!pPopup) return nullptr;
+  auto* pPopup = new CKTPRibbonBarMorePopupToolBar(this);
+  pPopup->SetCommandBars(GetCommandBars());
   CKTPControls* pItems = pPopup->GetControls();
   for (int i = 0; i < m_pQuickAccessControls->GetCount(); ++i) {
     CKTPControl* pControl = m_pQuickAccessControls->GetAt(i);

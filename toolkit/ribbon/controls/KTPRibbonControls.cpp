@@ -144,19 +144,23 @@ CKTPControl* CKTPRibbonQuickAccessControls::FindDuplicate(CKTPControl* pControl)
 }
 
 void CKTPRibbonQuickAccessControls::DoPropExchange(CKTPPropExchange* pPX) {
-  if (!pPX || !pPX->IsLoading()) {
+  if (!pPX) return;
+  if (!pPX->IsLoading()) {
     CKTPControls::DoPropExchange(pPX);
     return;
   }
   ktp_ribbon::CLoadDepth depth;
-  // Read into a collection of its own, outside the bar: the ribbon's own
-  // pieces are refused before anything of this toolbar changes.
+  ktp_ribbon::CRibbonLoad load(pPX, GetCommandBars());
+  // Read into a collection of its own, outside the bar: what the toolbar
+  // cannot hold is refused before anything of it changes. It holds what its
+  // add command copies there, a group's buttons among them, and reads all
+  // of that back.
   auto* pRead = new CKTPRibbonQuickAccessControls();
   pRead->SetCommandBars(GetCommandBars());
   try {
     pRead->CKTPControls::DoPropExchange(pPX);
     for (int i = 0; i < pRead->GetCount(); ++i) {
-      if (ktp_ribbon::IsRibbonInternalClass(pRead->GetAt(i)->GetRuntimeClass()))
+      if (!ktp_ribbon::IsQuickAccessClass(pRead->GetAt(i)->GetRuntimeClass()))
         AfxThrowArchiveException(CArchiveException::badClass);
     }
   } catch (...) {
@@ -168,4 +172,6 @@ void CKTPRibbonQuickAccessControls::DoPropExchange(CKTPPropExchange* pPX) {
   for (int i = 0; i < pRead->GetCount(); ++i) AddClone(pRead->GetAt(i), -1, TRUE);
   pRead->RemoveAll();
   pRead->InternalRelease();
+  // No group joined: there are no actions to give.
+  load.Commit(nullptr);
 }

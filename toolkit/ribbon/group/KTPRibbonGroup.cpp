@@ -11,6 +11,7 @@
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
+#include "toolkit/ribbon/persistence/KTPRibbonPersist.h"
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 #include "toolkit/ribbon/layout/KTPRibbonGroupLayout.h"
@@ -250,16 +251,20 @@ void CKTPRibbonGroup::OnGroupAdded() {
   m_pControlGroupPopup->SetGroup(this);
   UpdateTabHideFlag(m_pControlGroupPopup);
 
-  CKTPCommandBars* pCommandBars = m_pParentBar->GetCommandBars();
-  if (pCommandBars && pCommandBars->IsActionsEnabled()) {
-    CKTPControlAction* pAction = pCommandBars->FindAction(m_nId);
-    if (!pAction) pAction = pCommandBars->CreateAction(m_nId);
-    if (pAction) {
-      if (pAction->GetCaption().IsEmpty()) pAction->SetCaption(m_strCaption);
-      m_pControlGroupPopup->SetAction(pAction);
-      m_pControlGroupOption->SetAction(pAction);
-    }
-  }
+  // A group being read touches no action of the owner: the load binds them
+  // once all of it was read (a refused load leaves the actions as they were).
+  if (!ktp_ribbon::IsHoldingActions()) BindAction();
+}
+
+void CKTPRibbonGroup::BindAction() {
+  CKTPCommandBars* pCommandBars = m_pParentBar ? m_pParentBar->GetCommandBars() : nullptr;
+  if (!pCommandBars || !pCommandBars->IsActionsEnabled()) return;
+  CKTPControlAction* pAction = pCommandBars->FindAction(m_nId);
+  if (!pAction) pAction = pCommandBars->CreateAction(m_nId);
+  if (!pAction) return;
+  if (pAction->GetCaption().IsEmpty()) pAction->SetCaption(m_strCaption);
+  m_pControlGroupPopup->SetAction(pAction);
+  m_pControlGroupOption->SetAction(pAction);
 }
 
 void CKTPRibbonGroup::OnGroupRemoved() {
@@ -314,6 +319,9 @@ void CKTPRibbonGroup::Copy(CKTPRibbonGroup* pSource) {
   m_pControlGroupOption->Copy(pSource->m_pControlGroupOption);
   KTPRibbonSetHideFlag(m_pControlGroupOption, ktpHideRibbonTab, FALSE);
   m_pControlGroupPopup->Copy(pSource->m_pControlGroupPopup);
+  // The button opens this group, never the source's (it may be another
+  // ribbon's, or gone after a load).
+  m_pControlGroupPopup->SetGroup(this);
   KTPRibbonSetHideFlag(m_pControlGroupPopup, ktpHideRibbonTab, FALSE);
 }
 

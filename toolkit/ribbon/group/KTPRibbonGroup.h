@@ -64,8 +64,9 @@ class CKTPRibbonGroupControlPopup : public CKTPControlPopup {
   // Hidden when its action is, when a hide flag outside the mask is set, or
   // while its group exists and is not Visible.
   BOOL IsVisible(DWORD dwSkipFlags = 0) const override;
-  // A copy into another ribbon binds to the group with this button's id
-  // there; otherwise it keeps the source's group.
+  // The button's keys and popup bar; never the source's group: a group's
+  // own button belongs to the group that owns it (the group sets it), and a
+  // copy finds its group by id when asked.
   void Copy(CKTPControl* pSource, BOOL bRecursive = FALSE) override;
   BOOL OnSetPopup(BOOL bPopup) override;
   CKTPControl* Clone(BOOL bRecursive = FALSE) override;
@@ -73,10 +74,17 @@ class CKTPRibbonGroupControlPopup : public CKTPControlPopup {
   // The ribbon the button belongs to: its parent bar when that is a ribbon,
   // else the ribbon of the popup bar it sits on; null otherwise.
   CKTPRibbonBar* GetRibbonBar() const;
-  CKTPRibbonGroup* GetGroup() const { return m_pPopupGroup; }
+  // The group the button opens: a group's own button, the group that owns
+  // it; a copy elsewhere (the quick-access toolbar, its overflow popup), the
+  // group with the button's id in its ribbon, looked up each time, so that a
+  // group removed meanwhile is simply not found. Null when there is none.
+  CKTPRibbonGroup* GetGroup() const;
+  // Set by the group that owns the button (null when it lets it go).
   void SetGroup(CKTPRibbonGroup* pGroup) { m_pPopupGroup = pGroup; }
 
  protected:
+  // The group that owns this button; null for a copy, which holds no
+  // pointer to any group (the group may go while the copy stays).
   CKTPRibbonGroup* m_pPopupGroup = nullptr;  // not owned
 };
 
@@ -177,6 +185,11 @@ class CKTPRibbonGroup : public CKTPCmdTarget {
   CKTPRibbonGroupControlPopup* GetControlGroupPopup() const { return m_pControlGroupPopup; }
   // Applies the visibility rule to hide flag 0x80 of one control.
   void UpdateTabHideFlag(CKTPControl* pControl) const;
+  // With the bar's owner using actions: the action of the group's id (made
+  // when missing, captioned with the group's caption when it has none)
+  // binds the popup and option buttons. Part of joining a tab, held back
+  // while the group is being read.
+  void BindAction();
 
   // --- Fields, in order (the group layout and the painters read them). ---
   BOOL m_bControlsCentering = FALSE;

@@ -62,29 +62,34 @@ void CKTPRibbonGroupControlPopup::Draw(CDC* pDC) {
 BOOL CKTPRibbonGroupControlPopup::IsVisible(DWORD dwSkipFlags) const {
   if (m_pAction && !m_pAction->IsVisible()) return FALSE;
   if ((m_dwHideFlags & ~dwSkipFlags) != 0) return FALSE;
-  return !m_pPopupGroup || m_pPopupGroup->m_bVisible;
+  CKTPRibbonGroup* pGroup = GetGroup();
+  return !pGroup || pGroup->m_bVisible;
+}
+
+CKTPRibbonGroup* CKTPRibbonGroupControlPopup::GetGroup() const {
+  if (m_pPopupGroup) return m_pPopupGroup;
+  // Group popup buttons keep id 0 unless an action gave them the group's:
+  // an id of 0 stands for no group at all.
+  if (GetID() <= 0) return nullptr;
+  CKTPRibbonBar* pRibbonBar = KTPRibbonBarOfBar(GetParent());
+  return pRibbonBar ? pRibbonBar->FindGroup(GetID()) : nullptr;
 }
 
 void CKTPRibbonGroupControlPopup::Copy(CKTPControl* pSource, BOOL bRecursive) {
+  // The group stays this button's own: the source's group belongs to the
+  // source (another ribbon's, or one that may go while this copy stays).
   CKTPControlPopup::Copy(pSource, bRecursive);
-  auto* pPopup = DYNAMIC_DOWNCAST(CKTPRibbonGroupControlPopup, pSource);
-  if (!pPopup) return;
-  CKTPRibbonBar* pOwnRibbon = GetParent() ? GetRibbonBar() : nullptr;
-  CKTPRibbonBar* pSourceRibbon = pPopup->GetParent() ? pPopup->GetRibbonBar() : nullptr;
-  if (pOwnRibbon && pSourceRibbon && pOwnRibbon != pSourceRibbon)
-    m_pPopupGroup = pOwnRibbon->FindGroup(GetID());
-  else
-    m_pPopupGroup = pPopup->m_pPopupGroup;
 }
 
 BOOL CKTPRibbonGroupControlPopup::OnSetPopup(BOOL bPopup) {
   m_bPopup = bPopup;
   CKTPCmdTargetHold hold(this);
+  CKTPRibbonGroup* pGroup = GetGroup();
   if (bPopup) {
     SetCommandBar(nullptr);
     CKTPPopupBar* pPopup = nullptr;
-    if (m_pPopupGroup) {
-      auto* pGroupPopup = new CKTPRibbonGroupPopupToolBar(m_pPopupGroup);
+    if (pGroup) {
+      auto* pGroupPopup = new CKTPRibbonGroupPopupToolBar(pGroup);
       pGroupPopup->m_bCustomizable = FALSE;
       pPopup = pGroupPopup;
     } else {
@@ -100,11 +105,12 @@ BOOL CKTPRibbonGroupControlPopup::OnSetPopup(BOOL bPopup) {
     m_pCommandBar->SetTrackingMode(FALSE);
     // What changed in the popup's copy stays: the group takes it back.
     auto* pGroupPopup = DYNAMIC_DOWNCAST(CKTPRibbonGroupPopupToolBar, m_pCommandBar);
-    CKTPRibbonBar* pRibbonBar = m_pPopupGroup ? m_pPopupGroup->GetRibbonBar() : nullptr;
-    if (pRibbonBar && pGroupPopup && pGroupPopup->GetGroup()) {
+    CKTPRibbonBar* pRibbonBar = pGroup ? pGroup->GetRibbonBar() : nullptr;
+    // Only into the group the popup was opened for.
+    if (pRibbonBar && pGroupPopup && pGroupPopup->GetGroup() && pGroupPopup->GetSourceGroup() == pGroup) {
       const int nSelected = pRibbonBar->GetSelectedIndex();
-      m_pPopupGroup->RemoveAll();
-      m_pPopupGroup->Copy(pGroupPopup->GetGroup());
+      pGroup->RemoveAll();
+      pGroup->Copy(pGroupPopup->GetGroup());
       // The index now names a new control: it is selected afresh.
       pRibbonBar->m_nSelected = -1;
       if (nSelected != -1) pRibbonBar->SetSelected(nSelected, pRibbonBar->m_nSelectionReason);

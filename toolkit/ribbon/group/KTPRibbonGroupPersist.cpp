@@ -78,6 +78,8 @@ void CKTPRibbonGroup::DoPropExchange(CKTPPropExchange* pPX) {
   CKTPRibbonBar* pOwnerRibbon = pOwner ? pOwner->GetRibbonBar() : m_pRibbonBar;
   CKTPControls* pBarControls = pOwnerRibbon ? pOwnerRibbon->GetControls() : GetBarControls();
 
+  ktp_ribbon::CRibbonLoad load(pPX, pOwnerRibbon ? pOwnerRibbon->GetCommandBars()
+                                                 : m_pParentBar ? m_pParentBar->GetCommandBars() : nullptr);
   ktp_ribbon::CLoadedObjects<CKTPControl> loaded;
   {
     CKTPPropExchangeSection secControls(pPX->GetSection(L"Controls"));
@@ -124,4 +126,5 @@ void CKTPRibbonGroup::DoPropExchange(CKTPPropExchange* pPX) {
   m_pControlGroupOption->SetID(m_nId);
   m_pControlGroupPopup->Copy(popup.get());
   m_pControlGroupPopup->SetGroup(this);
+  load.Commit(m_pRibbonBar);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"
 
 namespace ktp_ribbon {
@@ -10,16 +11,29 @@ namespace ktp_ribbon {
 namespace {
 
 thread_local int t_nRibbonLoadDepth = 0;
+thread_local int t_nOpenLoads = 0;
 
 // Named, not included: several of them live in folders that come later, and
-// a class is refused by its name anywhere in its base chain.
+// a class is refused by its name anywhere in its base chain. The first two
+// are a group's buttons, which the quick-access toolbar may hold copies of.
 const char* const kInternalClassNames[] = {
-    "CKTPRibbonControlTab",
     "CKTPRibbonGroupOption",
     "CKTPRibbonGroupControlPopup",
+    "CKTPRibbonControlTab",
     "CKTPRibbonBarControlQuickAccessPopup",
     "CKTPRibbonControlSystemButton",
 };
+constexpr size_t kGroupButtonClasses = 2;
+
+BOOL IsClassNamedIn(const CRuntimeClass* pClass, size_t nFirst) {
+  for (const CRuntimeClass* p = pClass; p; p = p->GetBaseClass()) {
+    if (!p->m_lpszClassName) continue;
+    for (size_t i = nFirst; i < sizeof(kInternalClassNames) / sizeof(kInternalClassNames[0]); ++i) {
+      if (std::strcmp(p->m_lpszClassName, kInternalClassNames[i]) == 0) return TRUE;
+    }
+  }
+  return FALSE;
+}
 
 }  // namespace
 
@@ -31,14 +45,10 @@ CObject* GetExchangeOwner(CKTPPropExchange* pPX) {
   return pPX ? reinterpret_cast<CObject*>(pPX->m_dwData2) : nullptr;
 }
 
-BOOL IsRibbonInternalClass(const CRuntimeClass* pClass) {
-  for (const CRuntimeClass* p = pClass; p; p = p->GetBaseClass()) {
-    if (!p->m_lpszClassName) continue;
-    for (const char* pszName : kInternalClassNames) {
-      if (std::strcmp(p->m_lpszClassName, pszName) == 0) return TRUE;
-    }
-  }
-  return FALSE;
+BOOL IsRibbonInternalClass(const CRuntimeClass* pClass) { return IsClassNamedIn(pClass, 0); }
+
+BOOL IsQuickAccessClass(const CRuntimeClass* pClass) {
+  return pClass && !IsClassNamedIn(pClass, kGroupButtonClasses);
 }
 
 CCmdTarget* ReadObject(CKTPPropExchange* pSection, CRuntimeClass* pExpected, BOOL bRefuseInternal) {
@@ -74,5 +84,25 @@ CLoadDepth::CLoadDepth() {
 }
 
 CLoadDepth::~CLoadDepth() { --t_nRibbonLoadDepth; }
+
+CRibbonLoad::CRibbonLoad(CKTPPropExchange* pPX, CKTPCommandBars* pCommandBars) : m_load(pPX, pCommandBars) {
+  ++t_nOpenLoads;
+}
+
+CRibbonLoad::~CRibbonLoad() {
+  if (m_bHolding) --t_nOpenLoads;
+}
+
+void CRibbonLoad::Commit(CKTPRibbonBar* pRibbonBar) {
+  if (m_bHolding) {
+    m_bHolding = FALSE;
+    --t_nOpenLoads;
+  }
+  if (!m_load.IsOutermost()) return;
+  if (pRibbonBar && t_nOpenLoads == 0) pRibbonBar->BindGroupActions();
+  m_load.Commit();
+}
+
+BOOL IsHoldingActions() { return t_nOpenLoads > 0; }
 
 }  // namespace ktp_ribbon

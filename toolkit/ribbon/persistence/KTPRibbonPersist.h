@@ -13,15 +13,22 @@
 //   holding groups again.
 // - However the data nests, the ribbon's loaders go no deeper than
 //   kMaxLoadDepth on one thread.
+// - A load that is refused changes nothing outside the ribbon either: while
+//   a ribbon part is read, groups that join a bar take no action from the
+//   owner (none is made or captioned), and custom icons wait in the load's
+//   staging manager (CRibbonLoad).
 // UI thread only.
 
 #include <vector>
 
 #include "platform/platform.h"
+#include "toolkit/commandbars/persistence/KTPCommandBarsLayout.h"
 
+class CKTPCommandBars;
 class CKTPControl;
 class CKTPControls;
 class CKTPPropExchange;
+class CKTPRibbonBar;
 
 namespace ktp_ribbon {
 
@@ -42,6 +49,11 @@ T* GetExchangeOwnerAs(CKTPPropExchange* pPX) {
 // Whether the class is one of the ribbon's own pieces (or derived from one),
 // which belong to the bar or to a group and never sit among ordinary controls.
 BOOL IsRibbonInternalClass(const CRuntimeClass* pClass);
+// Whether a quick-access entry may be of the class: whatever the toolbar's
+// add command copies there (ordinary controls, a group's option and popup
+// buttons), never the tab row, the quick-access buttons or the system
+// button.
+BOOL IsQuickAccessClass(const CRuntimeClass* pClass);
 
 // The object a section holds: made from its stored class, which must be
 // pExpected or derived (and, with bRefuseInternal, none of the ribbon's own
@@ -96,6 +108,33 @@ class CLoadDepth {
   CLoadDepth(const CLoadDepth&) = delete;
   CLoadDepth& operator=(const CLoadDepth&) = delete;
 };
+
+// One load of a ribbon part, from its start to its end. While any is open
+// on the thread, groups joining a bar take no action from the owner
+// (IsHoldingActions). Custom icons read go to the load's staging manager
+// (the outer load's, inside a saved layout). Commit, once all was read and
+// taken over: an outermost load gives the ribbon's groups their actions
+// and the icons to the owner's image manager; a load inside another (a
+// saved layout) leaves both to it, the groups getting their actions when
+// the layout's bar is copied into the program's. Without Commit nothing
+// of it reaches the owner.
+class CRibbonLoad {
+ public:
+  CRibbonLoad(CKTPPropExchange* pPX, CKTPCommandBars* pCommandBars);
+  ~CRibbonLoad();
+  CRibbonLoad(const CRibbonLoad&) = delete;
+  CRibbonLoad& operator=(const CRibbonLoad&) = delete;
+
+  // pRibbonBar: the ribbon whose groups take their actions (may be null).
+  void Commit(CKTPRibbonBar* pRibbonBar);
+
+ private:
+  CKTPPersistLoad m_load;
+  BOOL m_bHolding = TRUE;
+};
+
+// TRUE while a ribbon load is open on this thread.
+BOOL IsHoldingActions();
 
 // Brings a loaded context colour into the colour tables' range (0 to 7);
 // anything else is an ordinary tab.

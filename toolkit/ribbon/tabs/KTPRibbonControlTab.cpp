@@ -106,6 +106,8 @@ void CKTPRibbonControlTab::DoPropExchange(CKTPPropExchange* pPX) {
     return;
   }
 
+  CKTPRibbonBar* pRibbonBar = GetRibbonBar();
+  ktp_ribbon::CRibbonLoad load(pPX, pRibbonBar ? pRibbonBar->GetCommandBars() : nullptr);
   ktp_ribbon::CLoadedObjects<CKTPRibbonTab> loaded(RibbonDisposeLoadedTab);
   POSITION pos = pEnumerator->GetPosition();
   while (pos) {
@@ -125,6 +127,7 @@ void CKTPRibbonControlTab::DoPropExchange(CKTPPropExchange* pPX) {
     if (pTab->IsLoadedSelected()) pSelected = pTab;
   }
   if (pSelected) SetSelectedItem(pSelected);
+  load.Commit(pRibbonBar);
 }
 
 // --- Tab-manager side. ---

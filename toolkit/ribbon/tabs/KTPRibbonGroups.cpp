@@ -92,6 +92,8 @@ void CKTPRibbonGroups::Copy(CKTPRibbonGroups* pSource) {
     InsertAt(i, pGroup);
     pGroup->Copy(pSourceGroup);
     pGroup->SetParentGroups(this);
+    // The group joined before it had its id: its action is the copied id's.
+    if (!ktp_ribbon::IsHoldingActions()) pGroup->BindAction();
   }
 }
 
@@ -111,6 +113,8 @@ void CKTPRibbonGroups::DoPropExchange(CKTPPropExchange* pPX) {
     return;
   }
 
+  CKTPRibbonBar* pRibbonBar = GetRibbonBar();
+  ktp_ribbon::CRibbonLoad load(pPX, pRibbonBar ? pRibbonBar->GetCommandBars() : nullptr);
   ktp_ribbon::CLoadedObjects<CKTPRibbonGroup> loaded;
   POSITION pos = pEnumerator->GetPosition();
   while (pos) {
@@ -124,6 +128,7 @@ void CKTPRibbonGroups::DoPropExchange(CKTPPropExchange* pPX) {
   // All were read: they replace the current groups and join the bar.
   RemoveAll();
   for (size_t i = 0; i < loaded.size(); ++i) InsertAt(-1, loaded.Detach(i));
+  load.Commit(pRibbonBar);
 }
 
 // CalcLayout and ReduceOrExtend are in toolkit/ribbon/layout/KTPRibbonGroupCalc.cpp.

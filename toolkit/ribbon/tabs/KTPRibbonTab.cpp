@@ -3,6 +3,8 @@
 
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 
+#include <optional>
+
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"
@@ -108,6 +110,9 @@ void CKTPRibbonTab::DoPropExchange(CKTPPropExchange* pPX) {
     }
   }
 
+  std::optional<ktp_ribbon::CRibbonLoad> load;
+  if (pPX->IsLoading()) load.emplace(pPX, m_pRibbonBar ? m_pRibbonBar->GetCommandBars() : nullptr);
+
   PX_String(pPX, L"Caption", strCaption, L"");
   PX_String(pPX, L"ToolTip", strToolTip, L"");
   PX_Long(pPX, L"ContextColor", lContextColor, 0);
@@ -134,6 +139,7 @@ void CKTPRibbonTab::DoPropExchange(CKTPPropExchange* pPX) {
   m_strCustomizeCaption = strCustomizeCaption;
   m_bLoadedSelected = bSelected;
   if (bSelected && GetTabManager()) GetTabManager()->SetSelectedItem(this);
+  load->Commit(m_pRibbonBar);
 }
 
 // --- Context headers. ---

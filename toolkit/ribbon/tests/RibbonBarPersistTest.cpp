@@ -3,7 +3,9 @@
 // section, and a corpus of damaged copies of a saved ribbon (every
 // truncation, every byte overwritten, every schema from 0 to 60): each load
 // either succeeds or throws CArchiveException, and a failed one leaves the
-// ribbon as it was.
+// ribbon, and the owner's actions and icons, as they were. A ribbon dressed
+// as a user leaves it goes through the command bars' saved layout into its
+// frame and back: the same ribbon, every popup with its menu.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,11 +14,16 @@
 #include <vector>
 
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/persistence/KTPCommandBarList.h"
+#include "toolkit/commandbars/persistence/KTPCommandBarsLayout.h"
+#include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/persistence/KTPPropExchangeArchive.h"
-#include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
+#include "toolkit/ribbon/appmenu/KTPRibbonSystemPopupBar.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
 #include "toolkit/ribbon/tests/RibbonBarTestKit.h"
 
 using ribbon_bar_test::RibbonBarFixture;
@@ -368,6 +375,288 @@ TEST_F(RibbonBarPersist, TheBarListTakesQuickAccessPopupsAndAFixedRibbonsGroupsN
     EXPECT_EQ(list.GetSize(), nListed);
     for (INT_PTR i = 0; i < list.GetSize(); ++i) list[i]->InternalRelease();
   }
+}
+
+}  // namespace
+
+// ---- loads that are refused change nothing outside the ribbon ------------------
+
+namespace {
+
+// A 16-pixel icon of one colour for the command.
+void SetPlainIcon(CKTPImageManager* pImages, UINT nCommand) {
+  LPBYTE pBits = nullptr;
+  HBITMAP hBitmap = CKTPImageManager::Create32BPPDIBSection(nullptr, 16, 16, &pBits);
+  ASSERT_TRUE(hBitmap && pBits);
+  for (int i = 0; i < 16 * 16; ++i) {
+    pBits[i * 4 + 0] = 0x20;
+    pBits[i * 4 + 1] = 0x40;
+    pBits[i * 4 + 2] = 0xC0;
+    pBits[i * 4 + 3] = 0xFF;
+  }
+  CKTPImageManagerIconHandle handle;
+  handle.SetBitmap(hBitmap, FALSE);
+  pImages->SetIcon(handle, nCommand, 16, 16);
+}
+
+// The owner's actions as text: each id with its caption.
+std::wstring ActionsText(CKTPCommandBars* pOwner) {
+  std::wstring s;
+  CKTPControlActions* pActions = pOwner->GetActions();
+  for (int i = 0; pActions && i < pActions->GetCount(); ++i)
+    s += std::to_wstring(pActions->GetAt(i)->GetID()) + L"=" +
+         static_cast<LPCWSTR>(pActions->GetAt(i)->GetCaption()) + L";";
+  return s;
+}
+
+TEST_F(RibbonBarPersist, ARefusedLoadMakesNoActionAndWritesNoIconOfTheOwners) {
+  constexpr UINT kIcon = 9101;
+  m_pRibbon->m_bCustomizable = TRUE;
+  CKTPRibbonGroup* pGroup = m_pRibbon->GetTab(1)->AddGroup(L"Tables", 510);
+  pGroup->Add(ktpControlButton, 5101)->m_nCustomIconId = static_cast<int>(kIcon);
+  m_pRibbon->GetTab(2)->AddGroup(L"Zoom", 520)->Add(ktpControlButton, 5201);
+  SetPlainIcon(m_owner->GetImageManager(), kIcon);
+  const Bytes bytes = SaveRibbon(m_pRibbon, CKTPPropExchange::kCurrentSchema);
+  // The owner now uses actions (none of the groups has one) and has no icons.
+  m_owner->GetImageManager()->RemoveAll();
+  m_owner->EnableActions();
+  ASSERT_EQ(ActionsText(m_owner.get()), L"");
+
+  int nRefused = 0;
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    CKTPRibbonBar* pTarget = NewRibbon();
+    pTarget->m_bCustomizable = TRUE;
+    if (LoadRibbon(pTarget, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)),
+                   CKTPPropExchange::kCurrentSchema) != "archive")
+      continue;
+    ++nRefused;
+    EXPECT_EQ(ActionsText(m_owner.get()), L"") << n;
+    EXPECT_EQ(m_owner->GetImageManager()->GetIconSets().GetCount(), 0) << n;
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(nRefused, 0);
+
+  // Read whole, the load gives the groups their actions and the icon.
+  CKTPRibbonBar* pTarget = NewRibbon();
+  ASSERT_EQ(LoadRibbon(pTarget, bytes, CKTPPropExchange::kCurrentSchema), "");
+  ASSERT_NE(m_owner->FindAction(510), nullptr);
+  EXPECT_EQ(m_owner->FindAction(510)->GetCaption(), CString(L"Tables"));
+  EXPECT_EQ(pTarget->FindGroup(510)->GetControlGroupPopup()->GetAction(), m_owner->FindAction(510));
+  EXPECT_NE(m_owner->FindAction(520), nullptr);
+  EXPECT_TRUE(m_owner->GetImageManager()->HasIcon(kIcon, 16));
+}
+
+TEST_F(RibbonBarPersist, QuickAccessWithoutAnExchangeStaysAsItWas) {
+  AddQuickAccessButton(640);
+  m_pRibbon->GetQuickAccessControls()->DoPropExchange(nullptr);
+  ASSERT_EQ(m_pRibbon->GetQuickAccessControls()->GetCount(), 1);
+  EXPECT_EQ(m_pRibbon->GetQuickAccessControls()->GetAt(0)->GetID(), 640);
+}
+
+// ---- a ribbon through the command bars' saved layout ---------------------------
+
+// The ribbon as a user leaves it: three tabs with groups (option buttons
+// shown, split buttons with menus, an icon of the user's), an application
+// menu, and on the quick-access toolbar every kind of entry its menu adds:
+// a button, a split button with its menu, a group's option button and a
+// group's popup button. The owner uses actions.
+class RibbonBarLayout : public RibbonBarFixture {
+ protected:
+  static constexpr int kLateGroup = 557;
+  static constexpr UINT kCustomIcon = 9100;
+
+  // With bLateGroup, a group made before the owner used actions (the load
+  // gives it one).
+  void Dress(BOOL bLateGroup = FALSE) {
+    CKTPRibbonBar* pRibbon = m_pRibbon;
+    pRibbon->m_bCustomizable = TRUE;
+    if (bLateGroup)
+      pRibbon->GetTab(2)->AddGroup(L"Late", kLateGroup)->Add(ktpControlButton, 5570)->SetCaption(L"Zoom");
+    m_owner->EnableActions();
+    for (int t = 0; t < 3; ++t) {
+      CKTPRibbonGroup* pGroup = pRibbon->GetTab(t)->AddGroup(L"Group", 300 + 10 * t);
+      pGroup->ShowOptionButton(TRUE);
+      pGroup->Add(ktpControlButton, 3001 + 100 * t)->SetCaption(L"Plain");
+      auto* pSplit = DYNAMIC_DOWNCAST(CKTPControlPopup, pGroup->Add(ktpControlSplitButtonPopup, 3002 + 100 * t));
+      ASSERT_NE(pSplit, nullptr);
+      pSplit->SetCaption(L"Paste");
+      AddMenu(pSplit, 3050 + 100 * t, 2 + t);
+    }
+    CKTPRibbonGroup* pFirst = pRibbon->FindGroup(300);
+    pFirst->GetAt(0)->m_nCustomIconId = static_cast<int>(kCustomIcon);
+    SetPlainIcon(m_owner->GetImageManager(), kCustomIcon);
+
+    auto* pSystem = new CKTPRibbonControlSystemButton();
+    pSystem->SetCaption(L"File");
+    AddMenu(pSystem, 4000, 4, new CKTPRibbonSystemPopupBar());
+    pRibbon->SetSystemButton(pSystem);
+    pSystem->InternalRelease();
+
+    RunMenuCommand(pFirst->GetAt(0), ktpRibbonIdAddToQuickAccess);
+    RunMenuCommand(pFirst->GetAt(1), ktpRibbonIdAddToQuickAccess);
+    RunMenuCommand(pRibbon->FindGroup(310)->GetControlGroupOption(), ktpRibbonIdAddToQuickAccess);
+    RunMenuCommand(pRibbon->FindGroup(320)->GetControlGroupPopup(), ktpRibbonIdAddToQuickAccess);
+    ASSERT_EQ(pRibbon->GetQuickAccessControls()->GetCount(), 4);
+    pRibbon->OnRecalcLayout();
+  }
+
+  // A popup bar of nItems buttons (ids from nFirstId) for the control.
+  void AddMenu(CKTPControlPopup* pPopup, int nFirstId, int nItems, CKTPPopupBar* pBar = nullptr) {
+    if (!pBar) pBar = CKTPPopupBar::CreatePopupBar(m_owner.get());
+    pBar->SetCommandBars(m_owner.get());
+    for (int i = 0; i < nItems; ++i) pBar->GetControls()->Add(ktpControlButton, nFirstId + i)->SetCaption(L"Item");
+    pPopup->SetCommandBar(pBar);
+    pBar->InternalRelease();
+  }
+
+  void RunMenuCommand(CKTPControl* pControl, int nId) {
+    CKTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(pControl);
+    ASSERT_NE(pPopup, nullptr);
+    CKTPControl* pItem = pPopup->GetControls()->FindControl(nId);
+    ASSERT_NE(pItem, nullptr);
+    NMKTPCONTROL nm{};
+    nm.pControl = pItem;
+    m_pRibbon->SendMessage(KTP_WM_CONTROLNOTIFY, static_cast<WPARAM>(nId), reinterpret_cast<LPARAM>(&nm));
+    pPopup->InternalRelease();
+  }
+
+  Bytes SaveLayout() {
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      CKTPCommandBarsLayout::SaveLayout(m_owner.get(), ar);
+      ar.Close();
+    }
+    const size_t n = static_cast<size_t>(file.GetLength());
+    BYTE* p = file.Detach();
+    Bytes bytes(p, p + n);
+    std::free(p);
+    return bytes;
+  }
+
+  // "" when the layout was applied, "archive" when it was refused.
+  std::string LoadLayout(const Bytes& bytes) {
+    Bytes copy(bytes);
+    BYTE dummy = 0;
+    CMemFile file(copy.empty() ? &dummy : copy.data(), static_cast<UINT>(copy.size()));
+    CArchive ar(&file, CArchive::load);
+    try {
+      CKTPCommandBarsLayout::LoadLayout(m_owner.get(), ar);
+    } catch (CArchiveException* e) {
+      e->Delete();
+      return "archive";
+    } catch (CException* e) {
+      e->Delete();
+      return "other";
+    }
+    return "";
+  }
+
+  // The popups of the ribbon (the system button's, the groups' controls and
+  // buttons, the quick-access toolbar's) that open a menu of their own.
+  static int PopupsWithMenus(CKTPRibbonBar* pRibbon) {
+    int nCount = 0;
+    for (int i = 0; i < pRibbon->GetControls()->GetCount(); ++i) {
+      auto* pPopup = DYNAMIC_DOWNCAST(CKTPControlPopup, pRibbon->GetControls()->GetAt(i));
+      CKTPCommandBar* pBar = pPopup ? pPopup->GetCommandBar() : nullptr;
+      if (pBar && pBar->GetControls()->GetCount() > 0) ++nCount;
+    }
+    return nCount;
+  }
+
+  static std::wstring ControlText(CKTPControl* pControl) {
+    std::wstring s = CString(pControl->GetRuntimeClass()->m_lpszClassName).GetString();
+    s += L"(" + std::to_wstring(pControl->GetID()) + L"," + std::to_wstring(pControl->GetType()) + L"," +
+         static_cast<LPCWSTR>(pControl->GetCaption()) + L"," + std::to_wstring(pControl->GetStyle()) + L"," +
+         std::to_wstring(pControl->m_nCustomIconId) + L"," + std::to_wstring(pControl->GetBeginGroup());
+    if (auto* pPopup = DYNAMIC_DOWNCAST(CKTPControlPopup, pControl)) {
+      if (CKTPCommandBar* pBar = pPopup->GetCommandBar()) {
+        s += L",menu:";
+        for (int i = 0; i < pBar->GetControls()->GetCount(); ++i)
+          s += std::to_wstring(pBar->GetControls()->GetAt(i)->GetID()) + L" ";
+      }
+    }
+    if (auto* pGroupPopup = DYNAMIC_DOWNCAST(CKTPRibbonGroupControlPopup, pControl))
+      s += L",opens:" + std::to_wstring(pGroupPopup->GetGroup() ? pGroupPopup->GetGroup()->GetID() : -1);
+    return s + L")";
+  }
+
+  // The whole ribbon as text.
+  static std::wstring RibbonText(CKTPRibbonBar* pRibbon) {
+    std::wstring s = RibbonState(pRibbon) + L"\n";
+    if (CKTPControl* pSystem = pRibbon->GetSystemButton()) s += L"system:" + ControlText(pSystem) + L"\n";
+    for (int t = 0; t < pRibbon->GetTabCount(); ++t) {
+      CKTPRibbonTab* pTab = pRibbon->GetTab(t);
+      s += L"tab " + std::to_wstring(pTab->GetID()) + (pTab == pRibbon->GetSelectedTab() ? L"*\n" : L"\n");
+      CKTPRibbonGroups* pGroups = pTab->GetGroups();
+      for (int g = 0; g < pGroups->GetCount(); ++g) {
+        CKTPRibbonGroup* pGroup = pGroups->GetAt(g);
+        s += L" group " + std::to_wstring(pGroup->GetID()) + L" " + static_cast<LPCWSTR>(pGroup->GetCaption()) +
+             L" " + std::to_wstring(pGroup->m_bShowOptionButton) + L":";
+        for (int i = 0; i < pGroup->GetCount(); ++i) s += L" " + ControlText(pGroup->GetAt(i));
+        s += L" option " + ControlText(pGroup->GetControlGroupOption());
+        s += L" popup " + ControlText(pGroup->GetControlGroupPopup());
+        s += pGroup->GetControlGroupPopup()->GetGroup() == pGroup ? L" own\n" : L" not its own\n";
+      }
+    }
+    CKTPRibbonQuickAccessControls* pQuick = pRibbon->GetQuickAccessControls();
+    for (int i = 0; i < pQuick->GetCount(); ++i) s += L"quick " + ControlText(pQuick->GetAt(i)) + L"\n";
+    // The bar's controls outside groups in order (the groups' runs are the
+    // groups' own, in any order).
+    s += L"bar:";
+    for (int i = 0; i < pRibbon->GetControls()->GetCount(); ++i) {
+      CKTPControl* pControl = pRibbon->GetControls()->GetAt(i);
+      if (!pControl->GetRibbonGroup()) s += L" " + std::to_wstring(pControl->GetID());
+    }
+    return s;
+  }
+};
+
+TEST_F(RibbonBarLayout, ASavedLayoutLoadsBackIntoTheFrameWithEveryMenu) {
+  Dress();
+  const std::wstring before = RibbonText(m_pRibbon);
+  const int nMenusBefore = PopupsWithMenus(m_pRibbon);
+  // The system button, three split buttons, and on the toolbar the copy of
+  // one of them.
+  ASSERT_EQ(nMenusBefore, 5);
+  const Bytes bytes = SaveLayout();
+
+  ASSERT_EQ(LoadLayout(bytes), "");
+  EXPECT_EQ(RibbonText(m_pRibbon), before);
+  EXPECT_EQ(PopupsWithMenus(m_pRibbon), nMenusBefore);
+  // The program's own re-save reads back too, to the same ribbon.
+  const Bytes again = SaveLayout();
+  ASSERT_EQ(LoadLayout(again), "");
+  EXPECT_EQ(RibbonText(m_pRibbon), before);
+  EXPECT_EQ(PopupsWithMenus(m_pRibbon), nMenusBefore);
+}
+
+TEST_F(RibbonBarLayout, ADamagedLayoutIsRefusedWithTheOwnersActionsAndIconsAsTheyWere) {
+  Dress(TRUE);
+  const Bytes bytes = SaveLayout();
+  ASSERT_EQ(m_owner->FindAction(kLateGroup), nullptr);
+  m_owner->GetImageManager()->RemoveAll();
+  const std::wstring ribbonBefore = RibbonText(m_pRibbon);
+  const std::wstring actionsBefore = ActionsText(m_owner.get());
+
+  int nRefused = 0;
+  const size_t nStep = bytes.size() / 150 + 1;
+  for (size_t n = 0; n < bytes.size(); n += nStep) {
+    const std::string result = LoadLayout(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n)));
+    ASSERT_EQ(result, "archive") << n;
+    ++nRefused;
+    EXPECT_EQ(ActionsText(m_owner.get()), actionsBefore) << n;
+    EXPECT_EQ(m_owner->GetImageManager()->GetIconSets().GetCount(), 0) << n;
+    EXPECT_EQ(RibbonText(m_pRibbon), ribbonBefore) << n;
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(nRefused, 100);
+
+  // Whole, it gives the late group its action and the icon back.
+  ASSERT_EQ(LoadLayout(bytes), "");
+  ASSERT_NE(m_owner->FindAction(kLateGroup), nullptr);
+  EXPECT_EQ(m_owner->FindAction(kLateGroup)->GetCaption(), CString(L"Late"));
+  EXPECT_TRUE(m_owner->GetImageManager()->HasIcon(kCustomIcon, 16));
 }
 
 }  // namespace

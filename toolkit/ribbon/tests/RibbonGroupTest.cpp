@@ -218,11 +218,10 @@ TEST(RibbonGroup, CopyIntoAnotherRibbonBindsThePopupToTheGroupWithItsIdThere) {
   pPopup->SetGroup(nullptr);
   pPopup->Copy(pSourcePopup);
   EXPECT_EQ(pPopup->GetGroup(), pFont);
-  // Within one ribbon the copy keeps the source's group.
+  // A group's own button stays its group's, whatever it copies.
   auto* pOtherPopup = source->FindGroup(10)->GetControlGroupPopup();
   pOtherPopup->Copy(pSourcePopup);
-  EXPECT_EQ(pOtherPopup->GetGroup(), source->FindGroup(11));
-  pOtherPopup->SetGroup(source->FindGroup(10));
+  EXPECT_EQ(pOtherPopup->GetGroup(), source->FindGroup(10));
 
 }
 
@@ -244,6 +243,76 @@ TEST(RibbonGroup, RedrawRequestIsHandledByTheGroupAndTheTab) {
   EXPECT_TRUE(bar->FindGroup(10)->OnCmdMsg(1, -2, nullptr, nullptr));
   EXPECT_TRUE(bar->GetTab(0)->OnCmdMsg(1, -2, nullptr, nullptr));
   EXPECT_FALSE(bar->FindGroup(10)->OnCmdMsg(2, -2, nullptr, nullptr));
+}
+
+// Popup buttons keep id 0 (without actions): however a customizable ribbon
+// is copied, cloned or loaded, each group's button opens its own group.
+TEST(RibbonGroup, CopiesClonesAndLoadsOfARibbonBindEachPopupButtonToItsOwnGroup) {
+  Held<CKTPRibbonBar> source(MakeRibbon());
+  source->m_bCustomizable = TRUE;
+  Held<CKTPRibbonBar> copy(new CKTPRibbonBar());
+  copy->Copy(source.get());
+  Held<CKTPCommandBar> clone(source->Clone());
+  Held<CKTPRibbonBar> loaded(new CKTPRibbonBar());
+  const Bytes bytes = Save([&](CKTPPropExchange* pPX) { source->DoPropExchange(pPX); });
+  Load(bytes, [&](CKTPPropExchange* pPX) { loaded->DoPropExchange(pPX); });
+
+  const struct {
+    const char* name;
+    CKTPRibbonBar* pBar;
+  } ribbons[] = {{"copy", copy.get()}, {"clone", static_cast<CKTPRibbonBar*>(clone.get())}, {"load", loaded.get()}};
+  for (const auto& ribbon : ribbons) {
+    SCOPED_TRACE(ribbon.name);
+    for (int nId : {10, 11, 20}) {
+      CKTPRibbonGroup* pGroup = ribbon.pBar->FindGroup(nId);
+      ASSERT_NE(pGroup, nullptr);
+      EXPECT_EQ(pGroup->GetControlGroupPopup()->GetGroup(), pGroup) << nId;
+    }
+  }
+}
+
+// A quick-access copy of a group's popup button holds no pointer to the
+// group: whichever way the group goes, the copy finds none, and a group of
+// that id made later is found again.
+TEST(RibbonGroup, AQuickAccessCopyOfAGroupsPopupButtonFindsNoGroupOnceItHasGone) {
+  const Bytes otherRow = [] {
+    Held<CKTPRibbonBar> other(new CKTPRibbonBar());
+    other->AddTab(L"Only", 1)->AddGroup(L"Other", 30);
+    return Save([&](CKTPPropExchange* pPX) { other->GetControlTab()->DoPropExchange(pPX); });
+  }();
+  const struct {
+    const char* name;
+    void (*remove)(CKTPRibbonBar* pBar, const Bytes& row);
+  } ways[] = {
+      {"groups' Remove",
+       [](CKTPRibbonBar* pBar, const Bytes&) { pBar->GetTab(0)->GetGroups()->Remove(pBar->FindGroup(11)); }},
+      {"groups' RemoveAll", [](CKTPRibbonBar* pBar, const Bytes&) { pBar->GetTab(0)->GetGroups()->RemoveAll(); }},
+      {"tab row's DeleteAllItems", [](CKTPRibbonBar* pBar, const Bytes&) { pBar->GetControlTab()->DeleteAllItems(); }},
+      {"tab row loaded", [](CKTPRibbonBar* pBar, const Bytes& row) {
+         Load(row, [&](CKTPPropExchange* pPX) { pBar->GetControlTab()->DoPropExchange(pPX); });
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    Held<CKTPRibbonBar> bar(MakeRibbon());
+    CKTPRibbonGroup* pFont = bar->FindGroup(11);
+    // As an action gives it: the group's id.
+    pFont->GetControlGroupPopup()->SetID(11);
+    auto* pCopy = DYNAMIC_DOWNCAST(CKTPRibbonGroupControlPopup,
+                                   bar->GetQuickAccessControls()->AddClone(pFont->GetControlGroupPopup(), -1, TRUE));
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(pCopy->GetGroup(), pFont);
+    way.remove(bar.get(), otherRow);
+    ASSERT_EQ(bar->FindGroup(11), nullptr);
+    ASSERT_EQ(pCopy->GetGroup(), nullptr);
+    EXPECT_TRUE(pCopy->IsVisible());
+    // The next save reads nothing of the group that went.
+    EXPECT_FALSE(Save([&](CKTPPropExchange* pPX) { bar->GetQuickAccessControls()->DoPropExchange(pPX); }).empty());
+    if (bar->GetTabCount() > 0) {
+      CKTPRibbonGroup* pAgain = bar->GetTab(0)->AddGroup(L"Font again", 11);
+      EXPECT_EQ(pCopy->GetGroup(), pAgain);
+    }
+  }
 }
 
 }  // namespace

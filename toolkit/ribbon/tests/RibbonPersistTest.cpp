@@ -224,31 +224,47 @@ TEST(RibbonPersist, GroupsRefuseTheRibbonsOwnPiecesAndLeaveTheRibbonAsItWas) {
   }
 }
 
-TEST(RibbonPersist, QuickAccessRefusesTheTabRowAndStaysAsItWas) {
+// The toolbar reads back whatever its add command copies there (a group's
+// option and popup buttons among them); the ribbon's other pieces are
+// refused and leave it as it was.
+TEST(RibbonPersist, QuickAccessReadsBackAGroupsButtonsAndRefusesTheRibbonsOtherPieces) {
   Held<CKTPRibbonBar> source(MakeRibbon());
   source->GetQuickAccessControls()->Add(ktpControlButton, 700);
   source->GetQuickAccessControls()->Add(ktpControlCheckBox, 701);
   std::vector<ValueRecord> log;
   const Bytes bytes = SaveRecorded([&](CKTPPropExchange* pPX) { source->GetQuickAccessControls()->DoPropExchange(pPX); },
                                    log);
-  // Read as it was saved, then with the check box as a tab row.
+  // Read as it was saved, then with the check box as another class.
   Held<CKTPRibbonBar> target(MakeRibbon());
   Load(bytes, [&](CKTPPropExchange* pPX) { target->GetQuickAccessControls()->DoPropExchange(pPX); });
   EXPECT_EQ(ControlIds(target->GetQuickAccessControls()), std::vector<int>({700, 701}));
   EXPECT_EQ(target->GetControls()->GetAt(1)->GetID(), 701);
-
-  // A tab row, and a group's option button (whose keys read as a button's).
-  for (const char* pszClass : {"CKTPRibbonControlTab", "CKTPRibbonGroupOption"}) {
-    SCOPED_TRACE(pszClass);
-    Bytes swapped;
+  const auto swapped = [&](const char* pszClass) {
     for (const auto& record : FullClassRecords(bytes, log)) {
-      if (record.second == "CKTPControlCheckBox") swapped = persist_test::WithClassName(bytes, record.first, pszClass);
+      if (record.second == "CKTPControlCheckBox") return persist_test::WithClassName(bytes, record.first, pszClass);
     }
-    ASSERT_FALSE(swapped.empty());
+    return Bytes();
+  };
+
+  // A group's option button (whose keys read as a button's) is taken.
+  {
+    const Bytes option = swapped("CKTPRibbonGroupOption");
+    ASSERT_FALSE(option.empty());
+    Held<CKTPRibbonBar> taker(MakeRibbon());
+    Load(option, [&](CKTPPropExchange* pPX) { taker->GetQuickAccessControls()->DoPropExchange(pPX); });
+    ASSERT_EQ(ControlIds(taker->GetQuickAccessControls()), std::vector<int>({700, 701}));
+    EXPECT_TRUE(taker->GetQuickAccessControls()->GetAt(1)->IsKindOf(RUNTIME_CLASS(CKTPRibbonGroupOption)));
+    EXPECT_EQ(taker->GetQuickAccessControls()->GetAt(1)->GetRibbonGroup(), nullptr);
+  }
+
+  for (const char* pszClass : {"CKTPRibbonControlTab", "CKTPRibbonBarControlQuickAccessPopup"}) {
+    SCOPED_TRACE(pszClass);
+    const Bytes refused = swapped(pszClass);
+    ASSERT_FALSE(refused.empty());
     const std::wstring before = Snapshot(target.get());
     bool bRefused = false;
     try {
-      Load(swapped, [&](CKTPPropExchange* pPX) { target->GetQuickAccessControls()->DoPropExchange(pPX); });
+      Load(refused, [&](CKTPPropExchange* pPX) { target->GetQuickAccessControls()->DoPropExchange(pPX); });
     } catch (CArchiveException* e) {
       bRefused = true;
       e->Delete();

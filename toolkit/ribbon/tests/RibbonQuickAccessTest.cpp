@@ -2,7 +2,8 @@
 // (refusing duplicates, controls flagged not customisable and temporary
 // ones), adding and removing through the menus' commands (a gallery or a
 // popup shows as an icon), the customise item without customising, the
-// minimise item without tabs, the overflow popup, and the numbered tips.
+// minimise item without tabs, the overflow popup (the ribbon's own, sized
+// as the ribbon), the command list's items, and the numbered tips.
 #include <gtest/gtest.h>
 
 #include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
@@ -11,7 +12,9 @@
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/common/resources/KTPResourceManager.h"
 #include "toolkit/ribbon/bar/KTPRibbonBarQuickAccess.h"
+#include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tests/RibbonBarTestKit.h"
 
 using ribbon_bar_test::RibbonBarFixture;
@@ -175,6 +178,15 @@ TEST_F(RibbonQuickAccess, OverflowPopupHoldsWhatDidNotFitInOrderThenTheCustomise
   EXPECT_EQ(pItems->GetAt(2)->GetID(), 805);
   EXPECT_EQ(pItems->GetAt(3)->GetID(), ktpRibbonIdCustomizeQuickAccess);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(pItems->GetAt(i)->GetHideFlags() & ktpHideWrap, 0u);
+  // The ribbon's own popup: its sizes are the ribbon's, the ribbon's
+  // painter frames it.
+  auto* pMore = DYNAMIC_DOWNCAST(CKTPRibbonBarMorePopupToolBar, pPopup);
+  ASSERT_NE(pMore, nullptr);
+  EXPECT_EQ(pMore->GetRibbonBar(), m_pRibbon);
+  EXPECT_EQ(pMore->GetCommandBars(), m_owner.get());
+  EXPECT_EQ(pMore->GetButtonSize(), m_pRibbon->GetButtonSize());
+  EXPECT_EQ(pMore->GetIconSize(), m_pRibbon->GetIconSize());
+  EXPECT_EQ(pMore->m_nMRUWidth, KTPDpiHelper()->ScaleX(300));
   pPopup->InternalRelease();
 }
 
@@ -278,8 +290,15 @@ TEST_F(RibbonQuickAccess, CommandListItemsAreCheckedForCommandsOnTheToolbarAndTo
   EXPECT_EQ(items[1]->GetChecked(), 1);
   EXPECT_EQ(items[2]->GetChecked(), 0);
   EXPECT_TRUE(pPopup->GetControls()->FindControl(ktpRibbonIdCommandListTitle)->IsVisible());
+  // Run as any item runs first: a menu tracked for its answer gets it.
+  int nAnswer = -1;
+  pPopup->SetReturnCmd(&nAnswer);
   items[0]->OnExecute();  // adds Save
+  EXPECT_EQ(nAnswer, 0);
+  nAnswer = -1;
   items[1]->OnExecute();  // takes Undo off
+  EXPECT_EQ(nAnswer, 0);
+  pPopup->SetReturnCmd(nullptr);
   pPopup->InternalRelease();
 
   CKTPRibbonQuickAccessControls* pQuick = m_pRibbon->GetQuickAccessControls();
