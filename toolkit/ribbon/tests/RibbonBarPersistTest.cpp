@@ -417,10 +417,13 @@ TEST_F(RibbonBarPersist, ARefusedLoadMakesNoActionAndWritesNoIconOfTheOwners) {
   m_pRibbon->GetTab(2)->AddGroup(L"Zoom", 520)->Add(ktpControlButton, 5201);
   SetPlainIcon(m_owner->GetImageManager(), kIcon);
   const Bytes bytes = SaveRibbon(m_pRibbon, CKTPPropExchange::kCurrentSchema);
-  // The owner now uses actions (none of the groups has one) and has no icons.
+  // The owner now uses actions (none of the groups has one, but one of
+  // their ids has an action without a caption) and has no icons.
   m_owner->GetImageManager()->RemoveAll();
   m_owner->EnableActions();
-  ASSERT_EQ(ActionsText(m_owner.get()), L"");
+  ASSERT_NE(m_owner->CreateAction(520), nullptr);
+  const std::wstring actionsBefore = ActionsText(m_owner.get());
+  ASSERT_EQ(actionsBefore, L"520=;");
 
   int nRefused = 0;
   for (size_t n = 0; n < bytes.size(); ++n) {
@@ -430,7 +433,7 @@ TEST_F(RibbonBarPersist, ARefusedLoadMakesNoActionAndWritesNoIconOfTheOwners) {
                    CKTPPropExchange::kCurrentSchema) != "archive")
       continue;
     ++nRefused;
-    EXPECT_EQ(ActionsText(m_owner.get()), L"") << n;
+    EXPECT_EQ(ActionsText(m_owner.get()), actionsBefore) << n;
     EXPECT_EQ(m_owner->GetImageManager()->GetIconSets().GetCount(), 0) << n;
     if (HasFailure()) break;
   }
@@ -442,7 +445,7 @@ TEST_F(RibbonBarPersist, ARefusedLoadMakesNoActionAndWritesNoIconOfTheOwners) {
   ASSERT_NE(m_owner->FindAction(510), nullptr);
   EXPECT_EQ(m_owner->FindAction(510)->GetCaption(), CString(L"Tables"));
   EXPECT_EQ(pTarget->FindGroup(510)->GetControlGroupPopup()->GetAction(), m_owner->FindAction(510));
-  EXPECT_NE(m_owner->FindAction(520), nullptr);
+  EXPECT_EQ(m_owner->FindAction(520)->GetCaption(), CString(L"Zoom"));
   EXPECT_TRUE(m_owner->GetImageManager()->HasIcon(kIcon, 16));
 }
 
