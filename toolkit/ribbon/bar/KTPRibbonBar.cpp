@@ -469,5 +469,5 @@ void CKTPRibbonBar::LoadPropExchange(CKTPPropExchange* pPX) {
   CopyRibbon(pRead, TRUE);
   pRead->m_pCommandBars = nullptr;
   pRead->InternalRelease();
-  load.Commit(this);
+  if (load.Commit()) BindGroupActions();
 }

@@ -173,5 +173,5 @@ void CKTPRibbonQuickAccessControls::DoPropExchange(CKTPPropExchange* pPX) {
   pRead->RemoveAll();
   pRead->InternalRelease();
   // No group joined: there are no actions to give.
-  load.Commit(nullptr);
+  load.Commit();
 }

@@ -126,5 +126,5 @@ void CKTPRibbonGroup::DoPropExchange(CKTPPropExchange* pPX) {
   m_pControlGroupOption->SetID(m_nId);
   m_pControlGroupPopup->Copy(popup.get());
   m_pControlGroupPopup->SetGroup(this);
-  load.Commit(m_pRibbonBar);
+  if (load.Commit() && IsAttached()) BindAction();
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "toolkit/commandbars/controls/KTPControl.h"
-#include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"
 
 namespace ktp_ribbon {
@@ -93,14 +92,14 @@ CRibbonLoad::~CRibbonLoad() {
   if (m_bHolding) --t_nOpenLoads;
 }
 
-void CRibbonLoad::Commit(CKTPRibbonBar* pRibbonBar) {
+BOOL CRibbonLoad::Commit() {
   if (m_bHolding) {
     m_bHolding = FALSE;
     --t_nOpenLoads;
   }
-  if (!m_load.IsOutermost()) return;
-  if (pRibbonBar && t_nOpenLoads == 0) pRibbonBar->BindGroupActions();
+  if (!m_load.IsOutermost()) return FALSE;
   m_load.Commit();
+  return t_nOpenLoads == 0;
 }
 
 BOOL IsHoldingActions() { return t_nOpenLoads > 0; }

@@ -28,7 +28,6 @@ class CKTPCommandBars;
 class CKTPControl;
 class CKTPControls;
 class CKTPPropExchange;
-class CKTPRibbonBar;
 
 namespace ktp_ribbon {
 
@@ -113,11 +112,12 @@ class CLoadDepth {
 // on the thread, groups joining a bar take no action from the owner
 // (IsHoldingActions). Custom icons read go to the load's staging manager
 // (the outer load's, inside a saved layout). Commit, once all was read and
-// taken over: an outermost load gives the ribbon's groups their actions
-// and the icons to the owner's image manager; a load inside another (a
-// saved layout) leaves both to it, the groups getting their actions when
-// the layout's bar is copied into the program's. Without Commit nothing
-// of it reaches the owner.
+// taken over: an outermost load gives the icons to the owner's image
+// manager and answers TRUE, and its caller then gives the groups it loaded
+// their actions (CKTPRibbonBar::BindGroupActions); a load inside another
+// (a saved layout) answers FALSE and leaves both to it, the groups getting
+// their actions when the layout's bar is copied into the program's.
+// Without Commit nothing of it reaches the owner.
 class CRibbonLoad {
  public:
   CRibbonLoad(CKTPPropExchange* pPX, CKTPCommandBars* pCommandBars);
@@ -125,8 +125,7 @@ class CRibbonLoad {
   CRibbonLoad(const CRibbonLoad&) = delete;
   CRibbonLoad& operator=(const CRibbonLoad&) = delete;
 
-  // pRibbonBar: the ribbon whose groups take their actions (may be null).
-  void Commit(CKTPRibbonBar* pRibbonBar);
+  BOOL Commit();
 
  private:
   CKTPPersistLoad m_load;

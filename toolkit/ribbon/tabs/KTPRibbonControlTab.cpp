@@ -127,7 +127,7 @@ void CKTPRibbonControlTab::DoPropExchange(CKTPPropExchange* pPX) {
     if (pTab->IsLoadedSelected()) pSelected = pTab;
   }
   if (pSelected) SetSelectedItem(pSelected);
-  load.Commit(pRibbonBar);
+  if (load.Commit() && pRibbonBar) pRibbonBar->BindGroupActions();
 }
 
 // --- Tab-manager side. ---

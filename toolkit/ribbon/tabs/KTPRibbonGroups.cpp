@@ -128,7 +128,7 @@ void CKTPRibbonGroups::DoPropExchange(CKTPPropExchange* pPX) {
   // All were read: they replace the current groups and join the bar.
   RemoveAll();
   for (size_t i = 0; i < loaded.size(); ++i) InsertAt(-1, loaded.Detach(i));
-  load.Commit(pRibbonBar);
+  if (load.Commit() && pRibbonBar) pRibbonBar->BindGroupActions();
 }
 
 // CalcLayout and ReduceOrExtend are in toolkit/ribbon/layout/KTPRibbonGroupCalc.cpp.

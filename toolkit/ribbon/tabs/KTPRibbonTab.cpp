@@ -139,7 +139,7 @@ void CKTPRibbonTab::DoPropExchange(CKTPPropExchange* pPX) {
   m_strCustomizeCaption = strCustomizeCaption;
   m_bLoadedSelected = bSelected;
   if (bSelected && GetTabManager()) GetTabManager()->SetSelectedItem(this);
-  load->Commit(m_pRibbonBar);
+  if (load->Commit() && m_pRibbonBar) m_pRibbonBar->BindGroupActions();
 }
 
 // --- Context headers. ---
