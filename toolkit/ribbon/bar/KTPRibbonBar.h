@@ -374,10 +374,11 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   // object of the system button's class with its own keys.
   void ExchangeSystemButton(CKTPPropExchange* pPX);
   void LoadPropExchange(CKTPPropExchange* pPX);
-  // Takes pSource's state (Copy, Clone, LoadFrom and the take-over of a
-  // load): the quick-access position and minimised state; from a
-  // customizable source the menu bar's keys and controls, the tabs with
-  // their groups and the system button; always the quick-access controls.
+  // Takes pSource's state (Copy, Clone, a layout merged into the program's
+  // ribbon, and the take-over of a load): the quick-access position and
+  // minimised state; from a customizable source the menu bar's keys and
+  // controls, the tabs with their groups and the system button; always the
+  // quick-access controls.
   void CopyRibbon(CKTPRibbonBar* pSource, BOOL bRecursive);
   // Selects the tab (the site may veto); FALSE when it was not selected.
   BOOL SelectTabChecked(CKTPRibbonTab* pTab);
