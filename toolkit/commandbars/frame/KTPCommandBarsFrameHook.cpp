@@ -1,6 +1,8 @@
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
@@ -14,6 +16,7 @@
 #include "toolkit/commandbars/frameshadow/KTPWinEventHook.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/common/core/KTPNotifyConnection.h"
+#include "toolkit/common/core/KTPSynchronized.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPMultiMonitor.h"
@@ -48,10 +51,12 @@ UINT KTPGetFrameHookMessage() {
 // ---------------------------------------------------------------------------
 // Caption buttons.
 
-int CKTPCommandBarsFrameHook::CControlCaptionButton::GetSelected() const { return m_pHook->GetHotButton() == this; }
+int CKTPCommandBarsFrameHook::CControlCaptionButton::GetSelected() const {
+  return m_pHook && m_pHook->GetHotButton() == this;
+}
 
 int CKTPCommandBarsFrameHook::CControlCaptionButton::GetPressed() const {
-  return m_pHook->GetHotButton() == this && m_pHook->IsButtonPressed();
+  return m_pHook && m_pHook->GetHotButton() == this && m_pHook->IsButtonPressed();
 }
 
 void CKTPCommandBarsFrameHook::AddCaptionButton(int nId, int nHitCode) {
@@ -96,6 +101,10 @@ CKTPCommandBarsFrameHook::~CKTPCommandBarsFrameHook() {
   m_bDestroyed = TRUE;
   m_pHotButton = nullptr;
   if (m_pCaptionButtons) {
+    // A press loop may hold a button beyond the hook: it finds the hook
+    // gone by the button (and ends, its hold being the last).
+    for (int i = 0; i < m_pCaptionButtons->GetCount(); ++i)
+      static_cast<CControlCaptionButton*>(m_pCaptionButtons->GetAt(i))->ForgetHook();
     m_pCaptionButtons->RemoveAll();
     m_pCaptionButtons->InternalRelease();
     m_pCaptionButtons = nullptr;
@@ -587,11 +596,21 @@ void CKTPCommandBarsFrameHook::OnFrameShadowDestroyed(CKTPFrameShadowManager* /*
 
 namespace {
 
-// One WinEvent hook for the whole process, made on first use and taken
-// down at exit with the static.
-CKTPWinEventHook& FrameHookReorderWatch() {
-  static CKTPWinEventHook hook;
-  return hook;
+// The reorder watches, one per UI thread that has hooked frames. A watch
+// whose count fell to 0 on another thread than its own stays until its
+// thread's next hook comes or leaves (a WinEvent hook is taken down by the
+// thread that set it); its callback finds nothing to do meanwhile.
+struct FrameHookReorderWatch {
+  std::unique_ptr<CKTPWinEventHook> pHook;
+  int nHooks = 0;
+};
+struct FrameHookReorderWatches {
+  CKTPCriticalSection cs;
+  std::map<DWORD, FrameHookReorderWatch> threads;
+};
+FrameHookReorderWatches& FrameHookReorderWatchList() {
+  static FrameHookReorderWatches watches;
+  return watches;
 }
 
 }  // namespace
@@ -600,22 +619,60 @@ CKTPWinEventHook& FrameHookReorderWatch() {
 // removes for drawing gets them taken off again shortly after a z-order
 // change (the system may have redrawn its own frame meanwhile).
 void CKTPCommandBarsFrameHook::UpdateWinEventHook() {
-  if (m_hwndSite)
-    FrameHookReorderWatch().SetEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_REORDER,
-                                         &CKTPCommandBarsFrameHook::WinEventProc);
-  else
-    FrameHookReorderWatch().RemoveEventHook();
+  FrameHookReorderWatches& watches = FrameHookReorderWatchList();
+  const DWORD dwThread = ::GetCurrentThreadId();
+  if (m_hwndSite && !m_dwReorderWatchThread) {
+    CKTPLockGuard guard(watches.cs);
+    FrameHookReorderWatch& watch = watches.threads[dwThread];
+    if (!watch.pHook) {
+      const KTPFrameHookSystem& calls = KTPFrameHookSystemCalls();
+      watch.pHook = calls.pfnSetWinEventHook
+                        ? std::make_unique<CKTPWinEventHook>(calls.pfnSetWinEventHook, calls.pfnUnhookWinEvent)
+                        : std::make_unique<CKTPWinEventHook>();
+    }
+    ++watch.nHooks;
+    watch.pHook->SetEventHook(EVENT_OBJECT_REORDER, EVENT_OBJECT_REORDER, &CKTPCommandBarsFrameHook::WinEventProc);
+    m_dwReorderWatchThread = dwThread;
+  } else if (!m_hwndSite && m_dwReorderWatchThread) {
+    std::unique_ptr<CKTPWinEventHook> pUnhook;
+    {
+      CKTPLockGuard guard(watches.cs);
+      auto it = watches.threads.find(m_dwReorderWatchThread);
+      if (it != watches.threads.end()) {
+        if (it->second.nHooks > 0) --it->second.nHooks;
+        if (it->second.nHooks == 0 && it->first == dwThread) {
+          pUnhook = std::move(it->second.pHook);
+          watches.threads.erase(it);
+        }
+      }
+    }
+    m_dwReorderWatchThread = 0;
+    // Unhooks as it goes, outside the lock.
+    pUnhook.reset();
+  }
 }
 
-void CALLBACK CKTPCommandBarsFrameHook::WinEventProc(HWINEVENTHOOK /*hHook*/, DWORD dwEvent, HWND hWnd,
-                                                    LONG idObject, LONG /*idChild*/, DWORD /*dwEventThread*/,
-                                                    DWORD /*dwmsEventTime*/) {
+void CKTPCommandBarsFrameHook::ScheduleRestyle() {
+  if (!m_bAttached || m_bDwmEnabled || !m_hwndSite) return;
+  if (!(GetSiteStyle() & (WS_BORDER | WS_DLGFRAME | WS_VSCROLL | WS_HSCROLL))) return;
+  const KTPFrameHookSystem& calls = KTPFrameHookSystemCalls();
+  if (calls.pfnSetTimer)
+    calls.pfnSetTimer(m_hwndSite, KTP_FRAMEHOOK_TIMER_RESTYLE, 100, nullptr);
+  else
+    ::SetTimer(m_hwndSite, KTP_FRAMEHOOK_TIMER_RESTYLE, 100, nullptr);
+}
+
+// Runs on the thread of the watch that heard the reorder. Every thread's
+// watch hears of every reorder of the process: a window of another thread
+// is left to its own thread's watch (a timer can only be set there).
+void CALLBACK CKTPCommandBarsFrameHook::WinEventProc(HWINEVENTHOOK /*hHook*/, DWORD dwEvent, HWND hWnd, LONG idObject,
+                                                     LONG /*idChild*/, DWORD /*dwEventThread*/,
+                                                     DWORD /*dwmsEventTime*/) {
   if (dwEvent != EVENT_OBJECT_REORDER || idObject != OBJID_WINDOW || !hWnd) return;
+  if (::GetWindowThreadProcessId(hWnd, nullptr) != ::GetCurrentThreadId()) return;
   if (KTPHookManager()->GetWindowClientCount(hWnd) <= 0) return;
   auto* pHook = reinterpret_cast<CKTPCommandBarsFrameHook*>(::SendMessageW(hWnd, KTPGetFrameHookMessage(), 0, 0));
-  if (!pHook || pHook->m_bDwmEnabled || !pHook->m_hwndSite) return;
-  if (pHook->GetSiteStyle() & (WS_BORDER | WS_DLGFRAME | WS_VSCROLL | WS_HSCROLL))
-    ::SetTimer(pHook->m_hwndSite, KTP_FRAMEHOOK_TIMER_RESTYLE, 100, nullptr);
+  if (pHook) pHook->ScheduleRestyle();
 }
 
 // ---------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
+#include "toolkit/commandbars/frameshadow/KTPWinEventHook.h"
 
 class CKTPCommandBar;
 class CKTPCommandBars;
@@ -47,11 +48,17 @@ constexpr UINT_PTR KTP_FRAMEHOOK_TIMER_RESTYLE = 44241;  // restyle after a reor
 // The id of a frame's status bar.
 constexpr UINT KTP_FRAMEHOOK_STATUSBAR_ID = 0xE801;
 
-// What the hook asks the shell, so that tests can stand in for it: the
-// taskbar's state. A null entry asks the shell. (The composition test goes
+// What the hook asks the system, so that tests can stand in for it: the
+// taskbar's state, the WinEvent functions of the reorder watch (taken when
+// a thread's watch is made) and the restyle timer's setting (Windows sets a
+// timer only on a window of the calling thread; Wine on any of the
+// process). A null entry asks the system. (The composition test goes
 // through the paint-manager factory's query, KTPPaintManagerFactory.h.)
 struct KTPFrameHookSystem {
   UINT_PTR (*pfnAppBarMessage)(DWORD dwMessage, PAPPBARDATA pData) = nullptr;
+  CKTPWinEventHook::PFNSETWINEVENTHOOK pfnSetWinEventHook = nullptr;
+  CKTPWinEventHook::PFNUNHOOKWINEVENT pfnUnhookWinEvent = nullptr;
+  UINT_PTR(WINAPI* pfnSetTimer)(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) = nullptr;
 };
 KTPFrameHookSystem& KTPFrameHookSystemCalls();
 
@@ -70,6 +77,10 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
     explicit CControlCaptionButton(CKTPCommandBarsFrameHook* pHook) : m_pHook(pHook) {}
     int GetSelected() const override;
     int GetPressed() const override;
+    // The owning hook; null once the hook has gone (a press loop may still
+    // hold the button then).
+    CKTPCommandBarsFrameHook* GetHook() const { return m_pHook; }
+    void ForgetHook() { m_pHook = nullptr; }
 
    private:
     CKTPCommandBarsFrameHook* m_pHook;
@@ -176,7 +187,14 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
   // The caption-button press loop; TRUE when the button's command was sent.
   BOOL TrackCaptionButton(CKTPControl* pButton);
   void AddCaptionButton(int nId, int nHitCode);
+  // The reorder watch of the hook's thread, joined while the hook has a
+  // site: each UI thread with hooked frames sets a WinEvent hook of its own
+  // (its callback runs on that thread, the only one that may set a timer on
+  // its windows); the last hook of the thread to leave takes it down.
   void UpdateWinEventHook();
+  // After a reorder: the restyle timer, when the frame is drawn and its
+  // style carries bits the hook takes off for drawing.
+  void ScheduleRestyle();
   static void CALLBACK WinEventProc(HWINEVENTHOOK hHook, DWORD dwEvent, HWND hWnd, LONG idObject, LONG idChild,
                                     DWORD dwEventThread, DWORD dwmsEventTime);
   void ReleaseOwnPaintManager();
@@ -218,4 +236,6 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
   CKTPSkinManager* m_pLockedSkinManager = nullptr;
   BOOL m_bPaintManagerRefTaken = FALSE;
   CKTPSystemVersion* m_pSystemVersion = nullptr;
+  // The thread whose reorder watch counts this hook, 0 while none does.
+  DWORD m_dwReorderWatchThread = 0;
 };

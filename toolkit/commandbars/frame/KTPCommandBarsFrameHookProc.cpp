@@ -395,9 +395,14 @@ LRESULT CKTPCommandBarsFrameHook::OnNcActivate(WPARAM wParam, LPARAM lParam, BOO
 
 // Holds the button down until the mouse is released: the command goes only
 // when it is released over the button. Capture loss, the window going and
-// WM_QUIT end the loop without a command (the quit stays queued).
+// WM_QUIT end the loop without a command (the quit stays queued), and so do
+// the hook letting go of the site or going itself (the frame theme disabled,
+// the bars destroyed by a handler inside the loop): the loop holds the
+// button, which tells whether its hook is still there, and nothing of a
+// hook that went is touched again.
 BOOL CKTPCommandBarsFrameHook::TrackCaptionButton(CKTPControl* pButton) {
   const HWND hWnd = m_hwndSite;
+  auto* pCaptionButton = static_cast<CControlCaptionButton*>(pButton);
   const int nCommand = pButton->GetID();
   m_pHotButton = pButton;
   ::SetCapture(hWnd);
@@ -405,10 +410,17 @@ BOOL CKTPCommandBarsFrameHook::TrackCaptionButton(CKTPControl* pButton) {
   RedrawFrame();
 
   BOOL bReleased = FALSE;
+  BOOL bHookGone = FALSE;
   {
-    CModalLoop loop(hWnd, TRUE);
+    CModalLoop loop(hWnd, TRUE, pButton);
     MSG msg;
     while (loop.Next(&msg)) {
+      // A handler let go of the site, or destroyed the hook.
+      if (pCaptionButton->GetHook() != this || !m_bAttached || m_hwndSite != hWnd) {
+        loop.End();
+        loop.Dispatch(msg);
+        break;
+      }
       if (msg.message == WM_LBUTTONUP) {
         bReleased = TRUE;
         loop.End();
@@ -419,8 +431,7 @@ BOOL CKTPCommandBarsFrameHook::TrackCaptionButton(CKTPControl* pButton) {
         ::ClientToScreen(msg.hwnd, &pt);
         CRect rcWindow;
         ::GetWindowRect(hWnd, &rcWindow);
-        const BOOL bOver = m_pHotButton && m_pHotButton->GetRect().PtInRect(CPoint(pt.x - rcWindow.left,
-                                                                                    pt.y - rcWindow.top));
+        const BOOL bOver = pButton->GetRect().PtInRect(CPoint(pt.x - rcWindow.left, pt.y - rcWindow.top));
         if (bOver != m_bPressed) {
           m_bPressed = bOver;
           RedrawFrame();
@@ -429,13 +440,18 @@ BOOL CKTPCommandBarsFrameHook::TrackCaptionButton(CKTPControl* pButton) {
       }
       loop.Dispatch(msg);
     }
+    // Read while the loop still holds the button.
+    bHookGone = pCaptionButton->GetHook() != this;
   }
 
-  // A window destroyed inside the loop took its hook with it.
-  if (!::IsWindow(hWnd)) return FALSE;
-  const BOOL bSend = bReleased && m_bPressed;
+  if (bHookGone) {
+    if (::IsWindow(hWnd) && ::GetCapture() == hWnd) ::ReleaseCapture();
+    return FALSE;
+  }
+  const BOOL bSend = bReleased && m_bPressed && m_bAttached && m_hwndSite == hWnd && ::IsWindow(hWnd);
   m_bPressed = FALSE;
   m_pHotButton = nullptr;
+  if (!::IsWindow(hWnd)) return FALSE;
   if (::GetCapture() == hWnd) ::ReleaseCapture();
   RedrawFrame();
   if (bSend) ::SendMessageW(hWnd, WM_SYSCOMMAND, static_cast<WPARAM>(nCommand), 0);

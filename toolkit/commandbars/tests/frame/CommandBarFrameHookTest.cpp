@@ -1,13 +1,18 @@
 // The bars' frame hook on a real top-level frame and a real MDI child: the
 // non-client size it hands out, its hit-tests, activation, the minimum
-// tracking size, printing, the caption buttons' states and the switch
-// between a drawn and a composited frame.
+// tracking size, printing, the caption buttons' states, the switch
+// between a drawn and a composited frame, and the reorder watch of each
+// UI thread.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "toolkit/commandbars/tests/frame/FrameTestKit.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
@@ -614,4 +619,176 @@ TEST_F(FrameHookFixture, DelayedFrameLayoutRunsAtTheNextIdleUpdate) {
   nRegions = Painter()->m_nRegions;
   ::SendMessageW(hSite, WM_IDLEUPDATECMDUI, TRUE, 0);
   EXPECT_EQ(Painter()->m_nRegions, nRegions) << "once";
+}
+
+// --- The reorder watch, on the frame's own thread. ---
+
+namespace {
+
+// The WinEvent hooks the watches set, by thread; the system's reorder
+// events never come on the test display, so a test delivers one to every
+// hook on its own thread, as the system does with out-of-context hooks.
+struct WinEventWatch {
+  DWORD dwThread;
+  WINEVENTPROC pfnProc;
+  HWINEVENTHOOK hHook;
+  DWORD idProcess;
+  DWORD idThread;
+};
+std::mutex g_winEventLock;
+std::vector<WinEventWatch> g_winEventWatches;
+LONG g_nWinEventHandles = 0;
+
+HWINEVENTHOOK WINAPI RecordWinEventHook(DWORD, DWORD, HMODULE, WINEVENTPROC pfnProc, DWORD idProcess, DWORD idThread,
+                                        DWORD) {
+  std::lock_guard<std::mutex> guard(g_winEventLock);
+  const auto hHook = reinterpret_cast<HWINEVENTHOOK>(static_cast<INT_PTR>(0x5000 + ++g_nWinEventHandles));
+  g_winEventWatches.push_back({::GetCurrentThreadId(), pfnProc, hHook, idProcess, idThread});
+  return hHook;
+}
+BOOL WINAPI RecordUnhookWinEvent(HWINEVENTHOOK hHook) {
+  std::lock_guard<std::mutex> guard(g_winEventLock);
+  for (auto it = g_winEventWatches.begin(); it != g_winEventWatches.end(); ++it)
+    if (it->hHook == hHook) {
+      g_winEventWatches.erase(it);
+      return TRUE;
+    }
+  return FALSE;
+}
+std::vector<WinEventWatch> WatchesOf(DWORD dwThread) {
+  std::lock_guard<std::mutex> guard(g_winEventLock);
+  std::vector<WinEventWatch> result;
+  for (const WinEventWatch& watch : g_winEventWatches)
+    if (watch.dwThread == dwThread) result.push_back(watch);
+  return result;
+}
+// A reorder of hWnd, told to the calling thread's hooks.
+void DeliverReorder(HWND hWnd) {
+  for (const WinEventWatch& watch : WatchesOf(::GetCurrentThreadId()))
+    watch.pfnProc(watch.hHook, EVENT_OBJECT_REORDER, hWnd, OBJID_WINDOW, CHILDID_SELF, 0, 0);
+}
+
+// A timer as Windows sets one: only on a window of the calling thread
+// (Wine sets it on any window of the process).
+UINT_PTR WINAPI SetTimerAsWindows(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc) {
+  if (hWnd && ::GetWindowThreadProcessId(hWnd, nullptr) != ::GetCurrentThreadId()) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  return ::SetTimer(hWnd, nIDEvent, uElapse, lpTimerFunc);
+}
+
+struct WinEventScope {
+  WinEventScope() {
+    KTPFrameHookSystemCalls().pfnSetWinEventHook = &RecordWinEventHook;
+    KTPFrameHookSystemCalls().pfnUnhookWinEvent = &RecordUnhookWinEvent;
+    KTPFrameHookSystemCalls().pfnSetTimer = &SetTimerAsWindows;
+  }
+  ~WinEventScope() {
+    KTPFrameHookSystemCalls().pfnSetWinEventHook = nullptr;
+    KTPFrameHookSystemCalls().pfnUnhookWinEvent = nullptr;
+    KTPFrameHookSystemCalls().pfnSetTimer = nullptr;
+    std::lock_guard<std::mutex> guard(g_winEventLock);
+    g_winEventWatches.clear();
+  }
+};
+
+// A hooked frame of a UI thread of its own, pumping until told to stop;
+// on request it delivers a reorder of a window to its thread's hooks.
+class FrameThread {
+ public:
+  FrameThread() : m_hReady(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    m_thread = std::thread([this] {
+      m_dwThread = ::GetCurrentThreadId();
+      auto* pLook = new CFrameTestLook;
+      pLook->RefreshMetrics();
+      CRecordingFrame frame;
+      frame.m_bAutoDelete = FALSE;
+      auto pBars = std::make_unique<CKTPCommandBars>();
+      if (frame.Create(nullptr, L"Other thread", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(560, 100, 860, 300))) {
+        pBars->SetSite(&frame);
+        pBars->SetPaintManager(pLook);
+        if (pBars->EnableFrameTheme(TRUE)) m_pFrame = &frame;
+      }
+      PumpPending();
+      frame.m_nRestyles = 0;
+      ::SetEvent(m_hReady);
+      while (!m_bQuit) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        PumpPending();
+        if (HWND hReorder = m_hReorder.exchange(nullptr)) DeliverReorder(hReorder);
+        m_nRestyles = frame.m_nRestyles;
+      }
+      pBars.reset();
+      if (frame.GetSafeHwnd()) frame.DestroyWindow();
+      pLook->InternalRelease();
+    });
+    ::WaitForSingleObject(m_hReady, 10000);
+  }
+  ~FrameThread() {
+    m_bQuit = true;
+    m_thread.join();
+    ::CloseHandle(m_hReady);
+  }
+  FrameThread(const FrameThread&) = delete;
+  FrameThread& operator=(const FrameThread&) = delete;
+
+  HWND Frame() const { return m_pFrame ? m_pFrame.load()->GetSafeHwnd() : nullptr; }
+  DWORD ThreadId() const { return m_dwThread; }
+  int Restyles() const { return m_nRestyles; }
+  void Reorder(HWND hWnd) { m_hReorder = hWnd; }
+
+ private:
+  HANDLE m_hReady;
+  std::thread m_thread;
+  std::atomic<DWORD> m_dwThread{0};
+  std::atomic<CRecordingFrame*> m_pFrame{nullptr};
+  std::atomic<HWND> m_hReorder{nullptr};
+  std::atomic<int> m_nRestyles{0};
+  std::atomic<bool> m_bQuit{false};
+};
+
+// Pumps this thread until the condition holds (a bounded wait).
+template <class Fn>
+bool PumpUntil(Fn fn) {
+  const DWORD dwStart = ::GetTickCount();
+  while (!fn()) {
+    if (::GetTickCount() - dwStart > 5000) return false;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    PumpPending();
+  }
+  return true;
+}
+
+}  // namespace
+
+// Each UI thread with a hooked frame watches the process's reorders on its
+// own thread (the only one that may set its frames' timers), and a reorder
+// of a frame restyles it shortly after, whichever thread hooked a frame
+// first. The last hook of a thread takes its watch down.
+TEST_F(FrameHookFixture, AReorderRestylesAFrameOfEveryThread) {
+  WinEventScope winEvents;
+  CKTPCommandBarsFrameHook* pHook = Attach();
+  ASSERT_NE(pHook, nullptr);
+  const DWORD dwMain = ::GetCurrentThreadId();
+  ASSERT_EQ(WatchesOf(dwMain).size(), 1u) << "this thread watches";
+  EXPECT_EQ(WatchesOf(dwMain)[0].idProcess, ::GetCurrentProcessId());
+  EXPECT_EQ(WatchesOf(dwMain)[0].idThread, 0u) << "every thread of the process";
+  {
+    FrameThread other;
+    ASSERT_NE(other.Frame(), nullptr);
+    EXPECT_EQ(WatchesOf(other.ThreadId()).size(), 1u) << "the other thread watches too";
+    EXPECT_EQ(WatchesOf(dwMain).size(), 1u);
+
+    // The system tells every hook: here, then there.
+    DeliverReorder(other.Frame());
+    other.Reorder(other.Frame());
+    EXPECT_TRUE(PumpUntil([&] { return other.Restyles() > 0; })) << "the other thread's frame was restyled";
+
+    m_frame.m_nRestyles = 0;
+    DeliverReorder(m_frame.GetSafeHwnd());
+    EXPECT_TRUE(PumpUntil([&] { return m_frame.m_nRestyles > 0; })) << "and so is this thread's";
+  }
+  m_owner.reset();
+  EXPECT_TRUE(WatchesOf(dwMain).empty()) << "the thread's last hook took the watch down";
 }

@@ -144,3 +144,53 @@ TEST_F(CaptionButtonInput, QuitDuringThePressLoopReachesTheApplication) {
   EXPECT_EQ(watch.m_nAfter, 1) << "and left it for the application";
   EXPECT_EQ(watch.m_nExitCode, 7);
 }
+
+// A handler inside the press loop takes the frame theme away: the bars
+// disable it (deleting the hook they made), the bars go with their hook,
+// or the hook lets go of the site. The loop ends at once, lets the mouse
+// go, sends no command on the release, and nothing of a hook that went is
+// read again.
+TEST_F(CaptionButtonInput, TakingTheFrameAwayInsideThePressLoopEndsIt) {
+  enum Taking { disabled, destroyed, detached };
+  const struct {
+    const char* name;
+    Taking taking;
+  } cases[] = {{"theme disabled", disabled}, {"bars destroyed", destroyed}, {"hook detached", detached}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!m_owner) m_pHook = Attach();
+    ASSERT_NE(m_pHook, nullptr);
+    m_pHook->UpdateCaptionButtons();
+    PumpPending();
+    const HWND hSite = m_frame.GetSafeHwnd();
+    const int nCommandsBefore = m_frame.m_nSysCommands;
+    bool bTaken = false;
+    CInputScript<ButtonState> script([&] {
+      ButtonState st;
+      st.bCapture = ::GetCapture() == hSite;
+      st.nSysCommands = m_frame.m_nSysCommands - nCommandsBefore;
+      if (!bTaken && st.bCapture && m_pHook->IsButtonPressed()) {
+        st.bPressed = TRUE;
+        bTaken = true;
+        if (c.taking == disabled)
+          m_owner->EnableFrameTheme(FALSE);
+        else if (c.taking == destroyed)
+          m_owner.reset();
+        else
+          m_pHook->SetCommandBars(nullptr);
+      }
+      return st;
+    });
+    auto s =
+        script.Play({MoveTo(OnScreen(SC_MAXIMIZE)), Press(), MoveTo(OnScreen(SC_MAXIMIZE) + CPoint(1, 0)), Release()});
+    ASSERT_EQ(s.size(), 4u);
+    ASSERT_TRUE(bTaken) << "the press loop ran";
+    EXPECT_TRUE(s[1].bPressed);
+    EXPECT_FALSE(s[2].bCapture) << "the loop ended and let the mouse go";
+    EXPECT_FALSE(s[3].bCapture);
+    EXPECT_EQ(s[3].nSysCommands, 0) << "the release sent nothing";
+    EXPECT_TRUE(::IsWindow(hSite));
+    m_owner.reset();
+    m_pHook = nullptr;
+  }
+}

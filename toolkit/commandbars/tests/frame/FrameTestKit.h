@@ -120,6 +120,9 @@ class CRecordingFrame : public CFrameWnd {
       ++m_nSystemMenuRequests;
       return 0;
     }
+    // The hook's restyle: the frame's client size asked while the style
+    // lacks the bits the hook takes off for drawing.
+    if (message == WM_NCCALCSIZE && !wParam && !(::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_DLGFRAME)) ++m_nRestyles;
     if (message == WM_SYSCOMMAND) {
       ++m_nSysCommands;
       m_nLastSysCommand = static_cast<UINT>(wParam & 0xFFF0);
@@ -129,6 +132,7 @@ class CRecordingFrame : public CFrameWnd {
   }
   int m_nSysCommands = 0;
   int m_nSystemMenuRequests = 0;
+  int m_nRestyles = 0;
   UINT m_nLastSysCommand = 0;
   BOOL m_bRunSysCommands = FALSE;
 };
