@@ -283,11 +283,11 @@ LRESULT CKTPFrameShadow::OnUpdatePositionOnOwnThread(WPARAM, LPARAM) {
 }
 
 LRESULT CKTPFrameShadow::OnStateChangedOnOwnThread(WPARAM wParam, LPARAM lParam) {
-  OnFrameShadowStateChanged(m_pManager, static_cast<int>(wParam), static_cast<int>(lParam));
+  OnManagerStateChanged(static_cast<int>(wParam), static_cast<int>(lParam));
   return 0;
 }
 
-void CKTPFrameShadow::OnFrameShadowStateChanged(CKTPFrameShadowManager*, int nOldState, int nNewState) {
+void CKTPFrameShadow::OnManagerStateChanged(int nOldState, int nNewState) {
   if (!m_bCreated || !m_hWnd) return;
   if (::GetCurrentThreadId() != m_dwThreadId) {
     ::PostMessageW(m_hWnd, kFrameShadowStateMessage, static_cast<WPARAM>(nOldState), static_cast<LPARAM>(nNewState));

@@ -56,9 +56,11 @@ class CKTPFrameShadow : public CWnd, public IKTPFrameShadowManagerEvents {
   void SetGradient(int nCount, const float* pFactors, const float* pPositions);
   // The frame gained or lost its sizing border.
   void OnFrameStyleChanged(DWORD dwOldStyle, DWORD dwNewStyle);
-  // The manager tells its observers on its listener's thread: a shadow of
-  // another thread handles the change on its own.
-  void OnFrameShadowStateChanged(CKTPFrameShadowManager* pManager, int nOldState, int nNewState) override;
+  // The manager's state changed: the shadow turns click-through or back
+  // and repaints at its opacity, on its own thread (called from another,
+  // it posts the change to itself). The manager calls it after its
+  // observers' pass, outside its locks.
+  void OnManagerStateChanged(int nOldState, int nNewState);
   void StartRestoreTimer();
 
   // Edge under a screen point: 0 outside the shadow or over the frame;

@@ -178,7 +178,7 @@ CKTPFrameShadowManager::~CKTPFrameShadowManager() {
   for (auto& entry : shadows) {
     CKTPFrameShadow* pShadow = entry.second;
     // Observers that keep a shadow (the frame hooks) forget it now.
-    NotifyObservers(&IKTPFrameShadowManagerEvents::OnFrameShadowDestroyed, entry.first, pShadow);
+    NotifyObserversLocked(&IKTPFrameShadowManagerEvents::OnFrameShadowDestroyed, entry.first, pShadow);
     pShadow->DetachFromManager();
     DisposeShadow(pShadow);
   }
@@ -236,7 +236,7 @@ CKTPFrameShadow* CKTPFrameShadowManager::EnableShadow(HWND hFrame, COLORREF clrS
   m_mapShadows[hFrame] = pShadow;
   AttachHook(pShadow->m_dwThreadId);
   if (m_mapShadows.size() == 1 && m_pSessionListener) m_pSessionListener->Register();
-  NotifyObservers(&IKTPFrameShadowManagerEvents::OnFrameShadowCreated, hFrame, pShadow);
+  NotifyObserversLocked(&IKTPFrameShadowManagerEvents::OnFrameShadowCreated, hFrame, pShadow);
   return pShadow;
 }
 
@@ -250,7 +250,7 @@ void CKTPFrameShadowManager::RemoveShadow(HWND hFrame) {
   }
   {
     CFrameShadowHold hold(pShadow);
-    NotifyObservers(&IKTPFrameShadowManagerEvents::OnFrameShadowDestroyed, hFrame, pShadow);
+    NotifyObserversLocked(&IKTPFrameShadowManagerEvents::OnFrameShadowDestroyed, hFrame, pShadow);
     {
       CKTPSpinLockGuard guard(m_lock);
       // An observer may have removed it meanwhile.
@@ -273,7 +273,7 @@ void CKTPFrameShadowManager::ForgetShadow(CKTPFrameShadow* pShadow) {
     auto it = m_mapShadows.find(hFrame);
     if (it == m_mapShadows.end() || it->second != pShadow) return;
   }
-  NotifyObservers(&IKTPFrameShadowManagerEvents::OnFrameShadowDestroyed, hFrame, pShadow);
+  NotifyObserversLocked(&IKTPFrameShadowManagerEvents::OnFrameShadowDestroyed, hFrame, pShadow);
   {
     CKTPSpinLockGuard guard(m_lock);
     auto it = m_mapShadows.find(hFrame);
@@ -317,7 +317,10 @@ void CKTPFrameShadowManager::SetBlend(int nCount, const float* pFactors, const f
 }
 
 void CKTPFrameShadowManager::SetOptions(int nOptions) {
-  m_nOptions = nOptions;
+  {
+    CKTPExclusiveLockGuard guard(*this);
+    m_nOptions = nOptions;
+  }
   ChangeState(ComputeState());
 }
 
@@ -344,18 +347,45 @@ int CKTPFrameShadowManager::ComputeState() const {
 }
 
 void CKTPFrameShadowManager::ChangeState(int nNewState) {
-  const int nOldState = m_nState;
-  if (nOldState == nNewState) return;
-  m_nState = nNewState;
-  NotifyObservers(&IKTPFrameShadowManagerEvents::OnFrameShadowStateChanged, nOldState, nNewState);
+  int nOldState = 0;
+  {
+    // The state changes and the observers hear of it in one hold of the
+    // list's lock: two threads changing it are told in order, and a UI
+    // thread making or removing a shadow meanwhile waits for the pass.
+    CKTPExclusiveLockGuard guard(*this);
+    nOldState = m_nState;
+    if (nOldState == nNewState) return;
+    m_nState = nNewState;
+    NotifyObservers(&IKTPFrameShadowManagerEvents::OnFrameShadowStateChanged, nOldState, nNewState);
+  }
+  // The shadows' windows follow outside every lock, each on its own thread
+  // (one of another thread is posted to): a shadow's window work sends its
+  // thread's hook through the map's lock, which a UI thread making a shadow
+  // holds while it waits for the list.
+  std::vector<CKTPFrameShadow*> shadows;
+  {
+    CKTPSpinLockGuard guard(m_lock);
+    for (auto& entry : m_mapShadows) {
+      entry.second->InternalAddRef();
+      shadows.push_back(entry.second);
+    }
+  }
+  for (CKTPFrameShadow* pShadow : shadows) {
+    pShadow->OnManagerStateChanged(nOldState, nNewState);
+    pShadow->InternalRelease();
+  }
 }
 
 void CKTPFrameShadowManager::OnSessionChange(BOOL bRemoteSession, BOOL bRefresh) {
-  if (!bRemoteSession == !m_bRemoteSession) return;
-  m_bRemoteSession = bRemoteSession ? TRUE : FALSE;
+  {
+    CKTPExclusiveLockGuard guard(*this);
+    if (!bRemoteSession == !m_bRemoteSession) return;
+    m_bRemoteSession = bRemoteSession ? TRUE : FALSE;
+  }
   ChangeState(ComputeState());
-  if (!bRefresh || m_bRefreshing) return;
-  m_bRefreshing = TRUE;
+  if (!bRefresh) return;
+  // One refresh at a time, whichever thread asks.
+  if (::InterlockedExchange(&m_nRefreshing, 1) != 0) return;
   std::vector<CKTPFrameShadow*> shadows;
   {
     CKTPSpinLockGuard guard(m_lock);
@@ -368,7 +398,7 @@ void CKTPFrameShadowManager::OnSessionChange(BOOL bRemoteSession, BOOL bRefresh)
     pShadow->UpdatePositionOnOwnThread();
     pShadow->InternalRelease();
   }
-  m_bRefreshing = FALSE;
+  ::InterlockedExchange(&m_nRefreshing, 0);
 }
 
 CKTPSystemVersion* CKTPFrameShadowManager::GetSystemVersion() const {

@@ -13,7 +13,11 @@
 // The maps are guarded by one recursive spin lock; a shadow and its hook
 // belong to the thread of the shadow's frame, and several UI threads may
 // have shadows at once. Observers (IKTPFrameShadowManagerEvents; every
-// shadow is one) hear of shadows made and removed and of state changes.
+// shadow is one) hear of shadows made and removed and of state changes,
+// on the thread that made the change (a session change: the session
+// listener's), while the observer list is locked: an observer must not
+// wait there for another UI thread. The shadows' windows follow a state
+// change after the pass, each on its own thread.
 //
 // Destroying the manager takes its hooks off every thread and destroys the
 // shadows still mapped (observers hear of each; a shadow on another thread
@@ -159,7 +163,17 @@ class CKTPFrameShadowManager : public CKTPCmdTarget,
   void DetachHook(DWORD dwThreadId);
   // The state for the options and the session flag.
   int ComputeState() const;
+  // Stores the state and, when it changed, tells the observers and then
+  // the shadows (each on its own thread).
   void ChangeState(int nNewState);
+  // A pass over the observers while their list is locked, so that no UI
+  // thread adds or removes one meanwhile.
+  template <class... Args>
+  void NotifyObserversLocked(void (IKTPFrameShadowManagerEvents::*member)(CKTPFrameShadowManager*, Args...),
+                             Args... args) {
+    CKTPExclusiveLockGuard guard(*this);
+    NotifyObservers(member, args...);
+  }
   // Hook callback: a message of a frame with a shadow went by.
   void OnFrameMessage(const CWPRETSTRUCT& msg);
 
@@ -179,7 +193,7 @@ class CKTPFrameShadowManager : public CKTPCmdTarget,
   CArray<float, float> m_arrBlendPositions;
   mutable CKTPSpinLock m_lock;
   std::map<DWORD, CFrameShadowHook*> m_mapHooks;
-  BOOL m_bRefreshing = FALSE;
+  volatile LONG m_nRefreshing = 0;
   CKTPSystemVersion* m_pSystemVersion = nullptr;
 };
 

@@ -243,6 +243,67 @@ TEST_F(FrameShadowTest, ShadowsOfAnotherThreadChangeOnTheirOwnThread) {
     if (call.hWnd == hShadow) EXPECT_EQ(call.dwThreadId, other.ThreadId());
 }
 
+// Observers hear of a state change while their list is locked: a UI thread
+// that makes or removes a shadow (which joins or leaves the list) waits for
+// the pass. Sessions changing on the listener's thread while another UI
+// thread makes and removes shadows leave every shadow in the state the
+// manager ends in, and nothing waits for ever.
+class ListLockObserver : public IKTPFrameShadowManagerEvents {
+ public:
+  void OnFrameShadowStateChanged(CKTPFrameShadowManager* pManager, int, int) override {
+    ++m_nCalls;
+    if (pManager->GetLock().GetWriterThreadId() == ::GetCurrentThreadId()) ++m_nLocked;
+  }
+  int m_nCalls = 0;
+  int m_nLocked = 0;
+};
+
+TEST_F(FrameShadowTest, SessionChangesTellObserversUnderTheListsLock) {
+  auto pFrame = MakeFrame(CRect(100, 100, 500, 400));
+  CKTPFrameShadow* pShadow = Shadow(pFrame.get());
+  ASSERT_NE(pShadow, nullptr);
+  const HWND hShadow = pShadow->GetSafeHwnd();
+  const HWND hListener = m_pManager->GetSessionListenerWindow();
+  ASSERT_NE(hListener, nullptr);
+  ListLockObserver observer;
+  m_pManager->AddObserver(&observer);
+  ::SendMessageW(hListener, WM_WTSSESSION_CHANGE, WTS_REMOTE_CONNECT, 1);
+  ::SendMessageW(hListener, WM_WTSSESSION_CHANGE, WTS_CONSOLE_CONNECT, 1);
+  m_pManager->SetOptions(ktpFrameShadowOptionRemoteHidden | ktpFrameShadowOptionClickThrough);
+  m_pManager->SetOptions(ktpFrameShadowOptionRemoteHidden);
+  EXPECT_EQ(observer.m_nCalls, 4);
+  EXPECT_EQ(observer.m_nLocked, 4) << "every pass held the list";
+  m_pManager->RemoveObserver(&observer);
+
+  std::atomic<bool> bStop{false};
+  std::atomic<int> nMade{0};
+  std::thread churn([&] {
+    // Small frames and a bounded count: every picture is recorded.
+    for (int i = 0; i < 60 && !bStop; ++i) {
+      auto pOther = MakeFrame(CRect(600, 100, 660, 160));
+      if (m_pManager->EnableShadow(pOther.get(), RGB(0, 0, 0), 5, 3, 0, 0, 128)) ++nMade;
+      Pump();
+      pOther->DestroyWindow();
+      Pump();
+    }
+  });
+  for (int i = 0; i < 40; ++i) {
+    ::SendMessageW(hListener, WM_WTSSESSION_CHANGE, (i % 2) ? WTS_CONSOLE_CONNECT : WTS_REMOTE_CONNECT, 1);
+    Pump();
+  }
+  // The last change made the session remote again: click-through, alpha 0.
+  ::SendMessageW(hListener, WM_WTSSESSION_CHANGE, WTS_REMOTE_CONNECT, 1);
+  bStop = true;
+  churn.join();
+  Pump();
+  EXPECT_GT(nMade.load(), 0);
+  EXPECT_EQ(m_pManager->GetState(), 6);
+  EXPECT_TRUE(HasExStyle(hShadow, WS_EX_TRANSPARENT));
+  ASSERT_NE(LastCall(hShadow), nullptr);
+  EXPECT_EQ(LastCall(hShadow)->nAlpha, 0);
+  EXPECT_EQ(m_pManager->GetShadowCount(), 1) << "the other thread's shadows went with their frames";
+}
+
 TEST_F(FrameShadowTest, OptionsDecideTheRemoteState) {
   const struct {
     int nOptions;
