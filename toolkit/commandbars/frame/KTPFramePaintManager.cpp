@@ -107,12 +107,16 @@ int CKTPFramePaintManager::GetCaptionHeight() { return m_nCaptionHeight; }
 
 void CKTPFramePaintManager::RefreshMetrics() {
   CKTPDpi* pDpi = KTPDpiHelper();
-  m_rcIconMargin = pDpi->ScaleRect(KTPIniRect(kFrameSection, L"IconMargin", pDpi->UnscaleRect(m_rcIconMargin)));
+  m_rcIconMargin = pDpi->ScaleRect(KTPFrameClampRect(
+      KTPIniRect(kFrameSection, L"IconMargin", pDpi->UnscaleRect(m_rcIconMargin)), kKTPFrameMaxMargin));
   m_rcCaptionButtonMargin = pDpi->ScaleRect(
-      KTPIniRect(kFrameSection, L"CaptionButtonMargin", pDpi->UnscaleRect(m_rcCaptionButtonMargin)));
-  m_szCaptionButton =
-      pDpi->ScaleSize(KTPIniSize(kFrameSection, L"CaptionButtonSize", pDpi->UnscaleSize(m_szCaptionButton)));
-  m_nCaptionHeight = pDpi->ScaleY(KTPIniInt(kFrameSection, L"CaptionHeight", pDpi->UnscaleY(m_nCaptionHeight)));
+      KTPFrameClampRect(KTPIniRect(kFrameSection, L"CaptionButtonMargin", pDpi->UnscaleRect(m_rcCaptionButtonMargin)),
+                        kKTPFrameMaxMargin));
+  m_szCaptionButton = pDpi->ScaleSize(
+      KTPFrameClampSize(KTPIniSize(kFrameSection, L"CaptionButtonSize", pDpi->UnscaleSize(m_szCaptionButton)),
+                        kKTPFrameMaxCaptionButton));
+  m_nCaptionHeight = pDpi->ScaleY(KTPFrameClampLength(
+      KTPIniInt(kFrameSection, L"CaptionHeight", pDpi->UnscaleY(m_nCaptionHeight)), kKTPFrameMaxCaptionHeight));
   m_bCaptionCenterAligned = KTPIniInt(kFrameSection, L"CaptionCenterAligned", m_bCaptionCenterAligned);
 }
 

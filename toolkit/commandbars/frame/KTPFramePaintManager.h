@@ -44,6 +44,29 @@ struct KTPFrameDragIconCache {
   }
 };
 
+// The frame's lengths a theme INI gives (at 96 DPI), each held to a stated
+// range before it is scaled: the INI is untrusted, and the hook adds,
+// negates and multiplies these (client size, minimum track size, borders,
+// the caption font), and renders each caption button at its size. A value
+// outside its range takes the nearer end.
+//   caption height           0 .. kKTPFrameMaxCaptionHeight
+//   caption button side      0 .. kKTPFrameMaxCaptionButton
+//   icon and button margins  0 .. kKTPFrameMaxMargin
+//   caption font size        1 .. kKTPFrameMaxFontSize (pixels; a size
+//                            below 1 leaves the system caption font's)
+constexpr int kKTPFrameMaxCaptionHeight = 128;
+constexpr int kKTPFrameMaxCaptionButton = 128;
+constexpr int kKTPFrameMaxMargin = 64;
+constexpr int kKTPFrameMaxFontSize = 96;
+inline int KTPFrameClampLength(int nValue, int nMax) { return nValue < 0 ? 0 : nValue > nMax ? nMax : nValue; }
+inline CSize KTPFrameClampSize(SIZE sz, int nMax) {
+  return CSize(KTPFrameClampLength(sz.cx, nMax), KTPFrameClampLength(sz.cy, nMax));
+}
+inline CRect KTPFrameClampRect(const RECT& rc, int nMax) {
+  return CRect(KTPFrameClampLength(rc.left, nMax), KTPFrameClampLength(rc.top, nMax),
+               KTPFrameClampLength(rc.right, nMax), KTPFrameClampLength(rc.bottom, nMax));
+}
+
 class CKTPFramePaintManager : public CObject {
   DECLARE_DYNAMIC(CKTPFramePaintManager)
  public:

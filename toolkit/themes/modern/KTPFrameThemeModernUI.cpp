@@ -454,7 +454,9 @@ void CKTPFrameThemeModernUI::SetCaptionFont(int nHeight, LPCWSTR lpszFace) {
   else
     ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
   lf.lfWeight = FW_NORMAL;
-  lf.lfHeight = -KTPDpiHelper()->ScaleY(nHeight);
+  // An INI's size out of range (or none) keeps the system caption font's.
+  if (nHeight >= 1)
+    lf.lfHeight = -KTPDpiHelper()->ScaleY(nHeight > kKTPFrameMaxFontSize ? kKTPFrameMaxFontSize : nHeight);
   if (lpszFace && *lpszFace) {
     wcsncpy(lf.lfFaceName, lpszFace, 31);
     lf.lfFaceName[31] = L'\0';
@@ -466,7 +468,8 @@ void CKTPFrameThemeModernUI::RefreshMetrics() {
   CKTPFramePaintManager::RefreshMetrics();
   ReloadParts(FALSE);
   const COLORREF kNone = static_cast<COLORREF>(-1);
-  m_nCaptionHeight = KTPDpiHelper()->ScaleY(KTPIniInt(L"Frame", L"CaptionHeight", -1));
+  m_nCaptionHeight =
+      KTPDpiHelper()->ScaleY(KTPFrameClampLength(KTPIniInt(L"Frame", L"CaptionHeight", -1), kKTPFrameMaxCaptionHeight));
   m_clrInactiveBorder.SetStandardValue(KTPIniColor(L"Frame.Inactive", L"BorderColor", kNone));
   m_clrActiveBorder.SetStandardValue(KTPIniColor(L"Frame.Active", L"BorderColor", kNone));
   m_clrInactiveCaptionText.SetCustomValue(KTPIniColor(L"Frame.Inactive", L"FontColor", kNone));

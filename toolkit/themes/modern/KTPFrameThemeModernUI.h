@@ -138,8 +138,9 @@ class CKTPFrameThemeModernUI : public CKTPRibbonMarkupFrameTheme {
   void LoadPartSet(HZIP hZip, CKTPMarkupContext* pContext, const COLORREF* pRestoreBrushes);
 
   // The caption font: the system's caption font, weight 400, the height
-  // (before DPI scaling) and face given (face NULL or empty keeps the
-  // system's; at most 31 characters).
+  // (pixels before DPI scaling, at most kKTPFrameMaxFontSize; below 1 keeps
+  // the system's) and face given (face NULL or empty keeps the system's; at
+  // most 31 characters).
   void SetCaptionFont(int nHeight, LPCWSTR lpszFace);
 
  private:

@@ -81,9 +81,11 @@ void CKTPFrameThemeOffice2013::RefreshMetrics() {
   ReloadParts(FALSE);
   CKTPDpi* pDpi = KTPDpiHelper();
   m_bFlatFrame = KTPIniInt(kO2013Frame, L"FlatFrame", 0);
-  m_nCaptionHeight = pDpi->ScaleY(KTPIniInt(kO2013Frame, L"CaptionHeight", 26));
-  m_szChildCaptionButton = pDpi->ScaleSize(
-      KTPIniSize(kO2013Frame, L"MDIChildWindowCaptionButtonSize", pDpi->UnscaleSize(m_szChildCaptionButton)));
+  m_nCaptionHeight =
+      pDpi->ScaleY(KTPFrameClampLength(KTPIniInt(kO2013Frame, L"CaptionHeight", 26), kKTPFrameMaxCaptionHeight));
+  m_szChildCaptionButton = pDpi->ScaleSize(KTPFrameClampSize(
+      KTPIniSize(kO2013Frame, L"MDIChildWindowCaptionButtonSize", pDpi->UnscaleSize(m_szChildCaptionButton)),
+      kKTPFrameMaxCaptionButton));
   m_clrActiveBorder.SetStandardValue(KTPIniColor(kO2013Frame, L"ActiveBorderColor", RGB(43, 87, 154)));
   m_clrInactiveBorder.SetStandardValue(KTPIniColor(kO2013Frame, L"InactiveBorderColor", RGB(131, 131, 131)));
   m_clrActiveCaptionText.SetStandardValue(KTPIniColor(kO2013Frame, L"ActiveFontColor", RGB(68, 68, 68)));

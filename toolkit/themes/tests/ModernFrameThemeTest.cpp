@@ -3,6 +3,7 @@
 // frame's archive, and the development looks' frame beside it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/common/tests/ResourceModuleFixture.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPSystemVersion.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
@@ -1057,4 +1059,122 @@ TEST_F(ModernFrame, SharedRestorePartsStartInEachFramesOwnBrushes) {
   EXPECT_EQ(face(shared[0]->m_pButtonRestoreActive), RGB(10, 150, 60));
   EXPECT_EQ(face(shared[3]->m_pButtonRestoreActive), RGB(90, 90, 20));
   EXPECT_EQ(face(shared[2]->m_pButtonRestoreActive), RGB(20, 120, 180));
+}
+
+// --- Hostile sizes in the INI. ---
+
+namespace {
+
+// Rows of hostile sizes: the frame's caption height, caption font size and
+// caption button sizes, each in both sections the flat frames read.
+struct HostileSizes {
+  const char* caption;
+  const char* font;
+  const char* button;
+};
+constexpr HostileSizes kHostileSizes[] = {
+    {"2147483647", "-2147483648", "4096 4096"},
+    {"-2147483648", "2147483647", "-4096 -4096"},
+    {"-40", "-2147483648", "2147483647 2147483647"},
+    {"4096", "100000", "4096 -2147483648"},
+};
+
+// The looks the rows are tried with (0: the Office-style frame, else the
+// native Windows frame of that version) and the compatibility each claims.
+constexpr struct {
+  int nNative;
+  const char* compatibility;
+} kHostileLooks[] = {{0, "Office2013"}, {10, "NativeWindows10"}, {11, "NativeWindows11"}};
+
+std::wstring HostileIniName(size_t nLook, size_t nRow) {
+  return L"HOSTILE" + std::to_wstring(nLook) + L"_" + std::to_wstring(nRow) + L"_INI";
+}
+
+// Each look and row as an INI of its own, all in one module.
+std::vector<resfixture::Resource> HostileSizeInis() {
+  static std::vector<std::wstring> names;
+  std::vector<resfixture::Resource> out;
+  names.clear();
+  names.reserve(std::size(kHostileLooks) * std::size(kHostileSizes));
+  for (size_t nLook = 0; nLook < std::size(kHostileLooks); ++nLook) {
+    for (size_t nRow = 0; nRow < std::size(kHostileSizes); ++nRow) {
+      const HostileSizes& h = kHostileSizes[nRow];
+      std::string ini = std::string("[Theme]\r\nCompatibility = ") + kHostileLooks[nLook].compatibility + "\r\n";
+      for (const char* pszSection : {"CommandBars.Frame", "Frame"}) {
+        ini += std::string("[") + pszSection + "]\r\n";
+        ini += std::string("CaptionHeight = ") + h.caption + "\r\nFontSize = " + h.font + "\r\n";
+        ini += std::string("CaptionButtonSize = ") + h.button + "\r\nMDIChildWindowCaptionButtonSize = " + h.button +
+               "\r\nIconMargin = " + h.button + " " + h.button + "\r\nCaptionButtonMargin = " + h.button + " " +
+               h.button + "\r\n";
+      }
+      names.push_back(HostileIniName(nLook, nRow));
+      out.push_back({L"TEXTFILE", names.back().c_str(), resfixture::Text(ini)});
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// An INI's caption height, font size and caption button sizes are held to
+// their ranges (caption 0 to 128, buttons and margins no larger than 128
+// and 64, the font 1 to 96 pixels or the system's): the client area stays
+// inside the window below the caption, the minimum track size is sane, and
+// each caption button is drawn at most 128 pixels a side. For the
+// Office-style frame and the native Windows 10 and 11 frames, each INI
+// claiming its look so that the frame is drawn.
+TEST_F(ModernFrame, HostileFrameSizesAreHeldToTheirRanges) {
+  resfixture::Module module(HostileSizeInis());
+  ASSERT_NE(module.Get(), nullptr);
+  for (size_t nLook = 0; nLook < std::size(kHostileLooks); ++nLook) {
+    for (size_t i = 0; i < std::size(kHostileSizes); ++i) {
+      SCOPED_TRACE(testing::Message() << kHostileLooks[nLook].compatibility << ", row " << i);
+      ASSERT_TRUE(KTPResourceImages()->SetHandle(module.Get(), HostileIniName(nLook, i).c_str()));
+      Open(0, WS_OVERLAPPEDWINDOW, kHostileLooks[nLook].nNative);
+      CKTPFrameThemeModernUI* p = Painter();
+      ASSERT_NE(p, nullptr);
+      EXPECT_GE(p->GetCaptionHeight(), 0);
+      EXPECT_LE(p->GetCaptionHeight(), kKTPFrameMaxCaptionHeight);
+      const CSize szButton = p->GetCaptionButtonSize(SC_CLOSE, m_frame.GetSafeHwnd());
+      EXPECT_LE(szButton.cx, kKTPFrameMaxCaptionButton);
+      EXPECT_LE(szButton.cy, kKTPFrameMaxCaptionButton);
+      EXPECT_GE(szButton.cx, 0);
+      EXPECT_LE(p->m_szChildCaptionButton.cx, kKTPFrameMaxCaptionButton);
+      EXPECT_LE(p->m_rcIconMargin.left, kKTPFrameMaxMargin);
+      LOGFONTW lf{};
+      ASSERT_NE(p->GetCaptionFont()->GetSafeHandle(), nullptr);
+      ::GetObjectW(p->GetCaptionFont()->GetSafeHandle(), sizeof(lf), &lf);
+      const long long nFontHeight = std::llabs(static_cast<long long>(lf.lfHeight));
+      EXPECT_GT(nFontHeight, 0) << lf.lfHeight;
+      EXPECT_LE(nFontHeight, kKTPFrameMaxFontSize) << lf.lfHeight;
+
+      // The client area lies inside the window, below the caption.
+      CRect rcWindow, rcClient;
+      m_frame.GetWindowRect(&rcWindow);
+      m_frame.GetClientRect(&rcClient);
+      m_frame.ClientToScreen(&rcClient);
+      EXPECT_GE(rcClient.top, rcWindow.top);
+      EXPECT_LE(rcClient.bottom, rcWindow.bottom);
+      EXPECT_LE(rcClient.top, rcClient.bottom);
+      EXPECT_GE(Hook()->GetCaptionHeight(), 0);
+      MINMAXINFO mmi{};
+      m_frame.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+      EXPECT_GT(mmi.ptMinTrackSize.x, 0);
+      EXPECT_LT(mmi.ptMinTrackSize.x, 2000);
+      EXPECT_GE(mmi.ptMinTrackSize.y, 0);
+      EXPECT_LT(mmi.ptMinTrackSize.y, 1000);
+
+      // Drawn: the caption buttons are laid out and rendered at their sizes.
+      m_frame.SendMessage(WM_NCACTIVATE, TRUE, 0);
+      Hook()->UpdateCaptionButtons();
+      commandbars_test::Canvas canvas(rcWindow.Width(), rcWindow.Height(), kPaper);
+      p->DrawFrame(canvas.DC(), Hook());
+      CKTPControl* pClose = Hook()->GetCaptionButtons()->FindControl(SC_CLOSE);
+      ASSERT_NE(pClose, nullptr);
+      EXPECT_LE(pClose->GetRect().Width(), kKTPFrameMaxCaptionButton);
+      EXPECT_LE(pClose->GetRect().Height(), kKTPFrameMaxCaptionButton);
+      TearDown();
+      SetUp();
+    }
+  }
 }
