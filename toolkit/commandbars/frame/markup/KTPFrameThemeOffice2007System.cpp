@@ -39,6 +39,14 @@ constexpr LPCWSTR kOffice2007SystemEntries[CKTPFrameThemeOffice2007System::PartC
     L"Frame/GlyphClose11.xaml",
 };
 
+// The system colours the parts were parsed in are read through this (tests
+// put a stand-in in force).
+KTPOffice2007SystemColorFn g_pfnOffice2007SystemColor = nullptr;
+
+COLORREF Office2007SystemColor(int nIndex) {
+  return g_pfnOffice2007SystemColor ? g_pfnOffice2007SystemColor(nIndex) : ::GetSysColor(nIndex);
+}
+
 // The module the toolkit's own resources come from, else the executable.
 HMODULE Office2007SystemStyleModule() {
   if (HMODULE hModule = KTPResourceManager()->GetResourceHandle()) return hModule;
@@ -77,20 +85,39 @@ class CKTPOffice2007SystemFrameParts {
   }
 
   // Reads the style module's archive unless it was read (or found missing)
-  // already (bForce: in any case). A module without it empties the parts:
-  // it is not searched again on every frame.
+  // already in the system colours of now (bForce: in any case). A module
+  // without it empties the parts: it is not searched again on every frame.
   void Load(BOOL bForce) {
-    if (!bForce && m_bTried) return;
+    if (!bForce && m_bTried && (!m_bFromModule || !SystemColorsChanged())) return;
     m_bTried = TRUE;
     CKTPStyleArchive archive;
     const BOOL bOpen = archive.Open(CKTPFrameThemeOffice2007System::kStyleName, Office2007SystemStyleModule());
     LoadFrom(bOpen ? archive.GetHandle() : nullptr, nullptr);
+    m_bFromModule = TRUE;
   }
   // Each part from its entry of the open archive (NULL: every part empty).
+  // Parts read from an archive a theme opened itself stay as they are read
+  // (the archive is not there to read again).
   void LoadFrom(HZIP hZip, CKTPMarkupContext* pContext) {
     for (int i = 0; i < CKTPFrameThemeOffice2007System::PartCount; ++i)
       m_pParts[i]->LoadPart(hZip, kOffice2007SystemEntries[i], pContext ? pContext : m_pContext);
+    for (int i = 0; i < kSystemColors; ++i) m_clrSystem[i] = Office2007SystemColor(i);
+    m_bFromModule = FALSE;
+    ++m_nParses;
   }
+  // The parts name the system's colours, which a parse takes as they are
+  // then: after a change (high contrast on or off, another scheme) the
+  // module's archive is read again, so the caption and borders follow as
+  // the caption text does.
+  void FollowSystemColors() {
+    if (m_bTried && m_bFromModule && SystemColorsChanged()) Load(TRUE);
+  }
+  BOOL SystemColorsChanged() const {
+    for (int i = 0; i < kSystemColors; ++i)
+      if (m_clrSystem[i] != Office2007SystemColor(i)) return TRUE;
+    return FALSE;
+  }
+  int GetParseCount() const { return m_nParses; }
 
   CKTPMarkupThemePart* GetPart(int nPart) const { return m_pParts[nPart]; }
   CKTPMarkupContext* GetContext() const { return m_pContext; }
@@ -101,10 +128,15 @@ class CKTPOffice2007SystemFrameParts {
   static CKTPOffice2007SystemFrameParts* Acquire();
 
  private:
+  static constexpr int kSystemColors = COLOR_MENUBAR + 1;
   LONG m_nRefs = 1;
   CKTPMarkupContext* m_pContext;
   CKTPMarkupThemePart* m_pParts[CKTPFrameThemeOffice2007System::PartCount] = {};
   BOOL m_bTried = FALSE;
+  // The parts came from the style module's archive (they can be read again).
+  BOOL m_bFromModule = FALSE;
+  COLORREF m_clrSystem[kSystemColors] = {};
+  int m_nParses = 0;
 };
 
 namespace {
@@ -165,6 +197,17 @@ CKTPMarkupThemePart* CKTPFrameThemeOffice2007System::GetPart(int nPart) const {
 }
 
 CKTPMarkupContext* CKTPFrameThemeOffice2007System::GetMarkupContext() const { return m_pShared->GetContext(); }
+
+void KTPSetOffice2007SystemColorSource(KTPOffice2007SystemColorFn pfn) { g_pfnOffice2007SystemColor = pfn; }
+
+int CKTPFrameThemeOffice2007System::GetParseCount() const { return m_pShared->GetParseCount(); }
+
+void CKTPFrameThemeOffice2007System::FollowSystemColors() { m_pShared->FollowSystemColors(); }
+
+void CKTPFrameThemeOffice2007System::DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook* pHook) {
+  FollowSystemColors();
+  CKTPRibbonMarkupFrameTheme::DrawFrame(pDC, pHook);
+}
 
 void CKTPFrameThemeOffice2007System::ReloadParts(BOOL bForce) {
   m_pShared->Load(bForce);
@@ -254,6 +297,7 @@ void CKTPFrameThemeOffice2007System::DrawFrameCaptionButton(CDC* pDC, CRect rc, 
 
 void CKTPFrameThemeOffice2007System::RefreshMetrics() {
   CKTPFramePaintManager::RefreshMetrics();
+  FollowSystemColors();
   m_bFlatFrame = FALSE;
   m_nCaptionHeight = ::GetSystemMetrics(SM_CYCAPTION) - ::GetSystemMetrics(SM_CYBORDER);
   // The parts are in the system's caption colours: so is the text on them.

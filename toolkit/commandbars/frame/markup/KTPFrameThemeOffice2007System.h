@@ -14,7 +14,11 @@
 // the process's: read once, in a markup context of their own, and shared by
 // every theme object, the first of which reads them; they stay loaded after
 // the last theme object goes, until the toolkit shuts down.
-// ReloadParts(TRUE) reads the archive again, for every theme object. Owned
+// ReloadParts(TRUE) reads the archive again, for every theme object. The
+// parts name system colours, which a parse fixes: the parts remember the
+// system colours they were read in and are read again from the module's
+// archive, for every theme object, when those changed by the next paint or
+// metrics refresh (high contrast switched, another colour scheme). Owned
 // by its command-bar paint manager. UI thread only.
 
 #include <windows.h>
@@ -23,6 +27,11 @@
 #include "toolkit/commandbars/frame/markup/KTPRibbonMarkupFrameTheme.h"
 
 class CKTPOffice2007SystemFrameParts;
+
+// The system colours as the parts compare them (null: GetSysColor); tests
+// put a stand-in in force to change them.
+using KTPOffice2007SystemColorFn = COLORREF (*)(int nIndex);
+void KTPSetOffice2007SystemColorSource(KTPOffice2007SystemColorFn pfn);
 
 class CKTPFrameThemeOffice2007System : public CKTPRibbonMarkupFrameTheme {
  public:
@@ -66,6 +75,8 @@ class CKTPFrameThemeOffice2007System : public CKTPRibbonMarkupFrameTheme {
   ~CKTPFrameThemeOffice2007System() override;
 
   CRect CalcFrameBorder(CKTPCommandBarsFrameHook* pHook) override;
+  // The parts read again first when the system colours changed since.
+  void DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook* pHook) override;
   // None for a maximised window; else the window less its bottom four rows,
   // which come back whole or, with rounded bottom corners or a frame status
   // bar, cut in 1, 2 and 4 pixels.
@@ -76,7 +87,8 @@ class CKTPFrameThemeOffice2007System : public CKTPRibbonMarkupFrameTheme {
   void DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed, BOOL bActive,
                               CKTPRibbonBar* pRibbonBar) override;
   void DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed, BOOL bActive) override;
-  // The base metrics, then no flat frame, the system caption height, the
+  // The base metrics, the parts read again when the system colours changed,
+  // then no flat frame, the system caption height, the
   // system's caption text colours (standard values) and the paint
   // manager's regular font as the caption font.
   void RefreshMetrics() override;
@@ -92,6 +104,11 @@ class CKTPFrameThemeOffice2007System : public CKTPRibbonMarkupFrameTheme {
   void LoadParts(HZIP hZip, CKTPMarkupContext* pContext) override;
 
   CKTPMarkupThemePart* GetPart(int nPart) const;
+  // Reads the process's parts again when the system colours changed since
+  // they were read from the module's archive.
+  void FollowSystemColors();
+  // How often the process's parts were read (tests).
+  int GetParseCount() const;
   // The markup context the parts live in (the process's parts' own).
   CKTPMarkupContext* GetMarkupContext() const;
   // The glyph part of a button id at a button width; NULL for other ids.

@@ -1,7 +1,8 @@
 // The default looks' markup frame on a hooked frame window, with the
 // program's own archive of parts: which part each border asks for, the
 // glyph a button's width picks, the region and borders (maximised too), the
-// parts read once for the process, and the compatibility gate.
+// parts read once for the process and again after a change of the system
+// colours, and the compatibility gate.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -192,6 +193,55 @@ TEST_F(MarkupFrame, ThePartsAreReadOncePerProcessAndShared) {
     EXPECT_EQ(four.GetPart(i)->GetElement(), three.GetPart(i)->GetElement()) << i;
   }
   for (CKTPMarkupUIElement*& pElement : first) KTPMarkupReleaseElement(pElement);
+}
+
+// The system's colours as the parts compare them: the active caption's
+// replaced while a test says so.
+COLORREF g_clrFakeActiveCaption = CLR_INVALID;
+COLORREF FakeSystemColor(int nIndex) {
+  return nIndex == COLOR_ACTIVECAPTION && g_clrFakeActiveCaption != CLR_INVALID ? g_clrFakeActiveCaption
+                                                                                : ::GetSysColor(nIndex);
+}
+
+// The parts name system colours, which a parse fixes: after a change of the
+// system's colours (high contrast switched on, say) the next paint or
+// metrics refresh reads them again, once, for every theme object; paints in
+// unchanged colours read nothing.
+TEST_F(MarkupFrame, ThePartsFollowAChangeOfTheSystemColours) {
+  KTPSetOffice2007SystemColorSource(&FakeSystemColor);
+  Open();
+  Theme other(nullptr);
+  m_frame.SendMessage(WM_NCACTIVATE, TRUE, 0);
+  CRect rc;
+  m_frame.GetWindowRect(&rc);
+  commandbars_test::Canvas canvas(rc.Width(), rc.Height(), RGB(0, 128, 0));
+  Painter()->DrawFrame(canvas.DC(), Hook());
+  const int nParses = Painter()->GetParseCount();
+  CKTPMarkupUIElement* pFirst = Painter()->GetPart(Theme::PartBorderLeftActive)->GetElement();
+  ASSERT_NE(pFirst, nullptr);
+  pFirst->AddRef();
+  Painter()->DrawFrame(canvas.DC(), Hook());
+  Painter()->RefreshMetrics();
+  EXPECT_EQ(Painter()->GetParseCount(), nParses) << "unchanged colours: nothing read";
+
+  g_clrFakeActiveCaption = RGB(1, 2, 3);
+  Painter()->DrawFrame(canvas.DC(), Hook());
+  EXPECT_EQ(Painter()->GetParseCount(), nParses + 1) << "a paint after the change read the parts again";
+  EXPECT_NE(Painter()->GetPart(Theme::PartBorderLeftActive)->GetElement(), pFirst);
+  EXPECT_EQ(other.GetPart(Theme::PartBorderLeftActive)->GetElement(),
+            Painter()->GetPart(Theme::PartBorderLeftActive)->GetElement())
+      << "for every theme object";
+  Painter()->DrawFrame(canvas.DC(), Hook());
+  EXPECT_EQ(Painter()->GetParseCount(), nParses + 1) << "once";
+
+  g_clrFakeActiveCaption = RGB(4, 5, 6);
+  other.RefreshMetrics();
+  EXPECT_EQ(Painter()->GetParseCount(), nParses + 2) << "a metrics refresh follows the colours too";
+
+  g_clrFakeActiveCaption = CLR_INVALID;
+  KTPSetOffice2007SystemColorSource(nullptr);
+  Painter()->RefreshMetrics();
+  KTPMarkupReleaseElement(pFirst);
 }
 
 // A border drawn on the window: the part's outline in the outer column, the
