@@ -62,11 +62,7 @@ HMODULE Office2007SystemStyleModule() {
 // theme objects come and go. UI thread only.
 class CKTPOffice2007SystemFrameParts {
  public:
-  CKTPOffice2007SystemFrameParts() : m_pContext(KTPMarkupCreateContext(nullptr, TRUE)) {
-    // The parts are whole-pixel rectangles: GDI draws them crisp and fast,
-    // and draws on a window DC's whole surface (one GDI+ took a window DC's
-    // extent for its client area's and lost the right and bottom borders).
-    if (m_pContext) m_pContext->EnableGdiPlus(FALSE);
+  CKTPOffice2007SystemFrameParts() : m_pContext(NewContext()) {
     for (CKTPMarkupThemePart*& pPart : m_pParts) pPart = new CKTPMarkupThemePart();
   }
   ~CKTPOffice2007SystemFrameParts() {
@@ -88,7 +84,10 @@ class CKTPOffice2007SystemFrameParts {
   // already in the system colours of now (bForce: in any case). A module
   // without it empties the parts: it is not searched again on every frame.
   void Load(BOOL bForce) {
-    if (!bForce && m_bTried && (!m_bFromModule || !SystemColorsChanged())) return;
+    if (!bForce && m_bTried) {
+      FollowSystemColors();
+      return;
+    }
     m_bTried = TRUE;
     CKTPStyleArchive archive;
     const BOOL bOpen = archive.Open(CKTPFrameThemeOffice2007System::kStyleName, Office2007SystemStyleModule());
@@ -109,8 +108,18 @@ class CKTPOffice2007SystemFrameParts {
   // then: after a change (high contrast on or off, another scheme) the
   // module's archive is read again, so the caption and borders follow as
   // the caption text does.
+  // A context keeps the system colours as it found them when its parts
+  // first named one: the parts are read into a context made anew, and the
+  // old one goes once nothing of it is left in the parts.
   void FollowSystemColors() {
-    if (m_bTried && m_bFromModule && SystemColorsChanged()) Load(TRUE);
+    if (!m_bTried || !m_bFromModule || !SystemColorsChanged()) return;
+    CKTPMarkupContext* pOld = nullptr;
+    if (CKTPMarkupContext* pNew = NewContext()) {
+      pOld = m_pContext;
+      m_pContext = pNew;
+    }
+    Load(TRUE);
+    if (pOld) KTPMarkupReleaseContext(pOld, TRUE);
   }
   BOOL SystemColorsChanged() const {
     for (int i = 0; i < kSystemColors; ++i)
@@ -128,6 +137,15 @@ class CKTPOffice2007SystemFrameParts {
   static CKTPOffice2007SystemFrameParts* Acquire();
 
  private:
+  // The parts are whole-pixel rectangles: GDI draws them crisp and fast,
+  // and draws on a window DC's whole surface (one GDI+ took a window DC's
+  // extent for its client area's and lost the right and bottom borders).
+  static CKTPMarkupContext* NewContext() {
+    CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, TRUE);
+    if (pContext) pContext->EnableGdiPlus(FALSE);
+    return pContext;
+  }
+
   static constexpr int kSystemColors = COLOR_MENUBAR + 1;
   LONG m_nRefs = 1;
   CKTPMarkupContext* m_pContext;

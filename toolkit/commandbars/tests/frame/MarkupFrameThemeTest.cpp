@@ -205,8 +205,10 @@ COLORREF FakeSystemColor(int nIndex) {
 
 // The parts name system colours, which a parse fixes: after a change of the
 // system's colours (high contrast switched on, say) the next paint or
-// metrics refresh reads them again, once, for every theme object; paints in
-// unchanged colours read nothing.
+// metrics refresh reads them again, once, into a markup context made anew,
+// for every theme object; paints in unchanged colours read nothing. (The
+// colours are changed through the parts' seam: Wine keeps SetSysColors for
+// every process of the prefix.)
 TEST_F(MarkupFrame, ThePartsFollowAChangeOfTheSystemColours) {
   KTPSetOffice2007SystemColorSource(&FakeSystemColor);
   Open();
@@ -217,6 +219,7 @@ TEST_F(MarkupFrame, ThePartsFollowAChangeOfTheSystemColours) {
   commandbars_test::Canvas canvas(rc.Width(), rc.Height(), RGB(0, 128, 0));
   Painter()->DrawFrame(canvas.DC(), Hook());
   const int nParses = Painter()->GetParseCount();
+  const CKTPMarkupContext* pFirstContext = Painter()->GetMarkupContext();
   CKTPMarkupUIElement* pFirst = Painter()->GetPart(Theme::PartBorderLeftActive)->GetElement();
   ASSERT_NE(pFirst, nullptr);
   pFirst->AddRef();
@@ -228,6 +231,10 @@ TEST_F(MarkupFrame, ThePartsFollowAChangeOfTheSystemColours) {
   Painter()->DrawFrame(canvas.DC(), Hook());
   EXPECT_EQ(Painter()->GetParseCount(), nParses + 1) << "a paint after the change read the parts again";
   EXPECT_NE(Painter()->GetPart(Theme::PartBorderLeftActive)->GetElement(), pFirst);
+  // A markup context keeps the system colours it first resolved: the parts
+  // are read into a new one, which takes the colours of now.
+  EXPECT_NE(Painter()->GetMarkupContext(), pFirstContext);
+  EXPECT_EQ(other.GetMarkupContext(), Painter()->GetMarkupContext());
   EXPECT_EQ(other.GetPart(Theme::PartBorderLeftActive)->GetElement(),
             Painter()->GetPart(Theme::PartBorderLeftActive)->GetElement())
       << "for every theme object";
