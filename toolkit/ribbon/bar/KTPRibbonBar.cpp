@@ -74,16 +74,25 @@ CKTPRibbonBar::~CKTPRibbonBar() {
 
 // --- Heights. ---
 
+// The tab row holds one line of the look's font: a larger menu font makes
+// the row taller.
 int CKTPRibbonBar::GetTabsHeight() const {
   if (!m_bTabsVisible) return KTPDpiHelper()->ScaleY(2);
   if (m_bCaptionOnly) return KTPDpiHelper()->ScaleY(m_nCaptionOnlyTabsHeight);
+  if (CKTPRibbonPaintManager* pPainter = GetRibbonPaintManager()) return pPainter->m_nTabsHeight;
+  if (CKTPPaintManager* pPaintManager = GetPaintManager()) return pPaintManager->GetTabsHeight();
   return KTPDpiHelper()->ScaleY(23);
 }
 
 int CKTPRibbonBar::GetVisibleGroupsHeight() const { return IsGroupsVisible() ? GetGroupsHeight() : 0; }
 
+// Three rows of the look's controls: with a 9-point menu font a control is
+// 23 pixels high, and three small buttons stack in one column only when the
+// band is made of that height.
 int CKTPRibbonBar::GetGroupsControlsHeight() const {
   if (m_nGroupsControlsHeight > 0) return m_nGroupsControlsHeight;
+  if (CKTPRibbonPaintManager* pPainter = GetRibbonPaintManager()) return 3 * pPainter->GetControlHeight();
+  if (CKTPPaintManager* pPaintManager = GetPaintManager()) return 3 * pPaintManager->GetMinimumControlHeight();
   return 3 * KTPDpiHelper()->ScaleY(22);
 }
 
@@ -96,7 +105,10 @@ int CKTPRibbonBar::GetGroupsHeight() const {
   return CalcGroupsHeight(GetGroupsControlsHeight());
 }
 
-int CKTPRibbonBar::GetCaptionHeight() const { return m_rcCaption.Height(); }
+// The caption's height as the look (or a quick-access toolbar above the
+// ribbon) makes it: the tab row starts that far below the frame's top
+// border. The caption rectangle begins 4 pixels (scaled) higher besides.
+int CKTPRibbonBar::GetCaptionHeight() const { return CalcCaptionHeight(); }
 
 int CKTPRibbonBar::GetRibbonCaptionHeight() const { return m_rcCaption.Height(); }
 

@@ -4,7 +4,8 @@
 #   and the search over a tab's groups against the plain search;
 # - layout/RibbonGroupsCalcTest.cpp: real groups of a ribbon laid out;
 # - layout/RibbonBarLayoutTest.cpp: the bar's heights, visibility, caption,
-#   context headers, quick-access overflow and the tab row's extras.
+#   context headers, quick-access overflow and the tab row's extras, and the
+#   groups area and tab row made of the look's metrics at two font sizes.
 kestro_add_gtest(toolkit_ribbon_layout_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           layout/RibbonGroupLayoutTest.cpp

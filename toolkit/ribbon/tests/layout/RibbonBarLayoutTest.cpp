@@ -189,6 +189,17 @@ TEST(RibbonBarLayout, GroupsAreLaidOutUnderTheTabRow) {
   EXPECT_TRUE(pGroup->GetAt(0)->IsVisible());
 }
 
+// The caption's height is the band above the tab row (the ribbon's own
+// caption here, no frame border above it), not the caption rectangle, which
+// starts 4 pixels higher.
+TEST(RibbonBarLayout, CaptionHeightIsWhereTheTabRowStarts) {
+  RibbonBarFixture fixture;
+  fixture.pBar->CalcDockingLayout(800, LM_COMMIT | LM_HORZDOCK);
+  ASSERT_TRUE(fixture.pBar->IsCaptionVisible());
+  EXPECT_EQ(fixture.pBar->GetCaptionHeight(), fixture.pBar->m_rcTabControl.top);
+  EXPECT_EQ(fixture.pBar->m_rcCaption.Height(), fixture.pBar->GetCaptionHeight() + KTPDpiHelper()->ScaleY(4));
+}
+
 TEST(RibbonBarLayout, QuickAccessOverflowsFromTheFirstControlThatDoesNotFit) {
   RibbonBarFixture fixture;
   std::vector<CKTPControl*> quick;
@@ -213,6 +224,9 @@ TEST(RibbonBarLayout, RightAlignedExtraStaysAtTheRightOfTheTabRow) {
   RibbonBarFixture fixture;
   CKTPControl* pHelp = fixture.pBar->GetControls()->Add(ktpControlButton, 4000);
   pHelp->SetCaption(L"Help");
+  // A glyph-sized button, lower than the tab row (a line of the look's
+  // font and 4 pixels): it stands inside the row.
+  pHelp->SetHeight(KTPDpiHelper()->ScaleY(12));
   pHelp->SetFlags(pHelp->GetFlags() | ktpFlagRightAlign);
   fixture.pBar->CalcDockingLayout(800, LM_COMMIT | LM_HORZDOCK);
   EXPECT_EQ(pHelp->GetRect().right, 800 - KTPDpiHelper()->ScaleX(2));
@@ -343,4 +357,74 @@ TEST(RibbonBarLayout, ButtonsAreSquaresOfTheLooksControlHeight) {
   EXPECT_EQ(pBar->GetButtonSize(), CSize(30, 40));
   pBar->InternalRelease();
   pLook->InternalRelease();
+}
+
+// The groups area holds three rows of the look's controls, and the tab row
+// one line of its font, whatever the menu font: Wine's 8-point one and
+// Windows' usual 9-point one, whose controls are 23 pixels high. Three small
+// buttons then stack in one column and a large button stops above the group
+// caption.
+TEST(RibbonBarLayout, GroupsHoldThreeRowsOfTheLooksControlsAtEitherMenuFont) {
+  struct Case {
+    int nFontHeight;     // pixels at 96 DPI: 8 and 9 points
+    int nControlHeight;  // height x 190 / 96
+  };
+  const Case cases[] = {{11, 21}, {12, 23}};
+  const int nSavedX = KTPDpiHelper()->GetDPIX(), nSavedY = KTPDpiHelper()->GetDPIY();
+  KTPDpiHelper()->Init(96, 96, TRUE);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nFontHeight);
+    // The look's font at the case's height, as the menu font gives it.
+    auto* pLook = new CKTPCommandBarsOffice2000Theme();
+    pLook->RefreshMetrics();
+    CKTPRibbonPaintManager* pPainter = pLook->GetRibbonPaintManager();
+    ASSERT_NE(pPainter, nullptr);
+    pLook->SetFontHeight(c.nFontHeight);
+    pPainter->RefreshMetrics();
+
+    auto* pBar = new CKTPRibbonBar();
+    pBar->SetPaintManager(pLook);
+    CKTPRibbonTab* pTab = pBar->AddTab(L"Home", 100);
+    CKTPRibbonGroup* pLarge = pTab->GetGroups()->AddGroup(L"Clipboard", 200);
+    CKTPControl* pPaste = pLarge->Add(ktpControlButton, 1000);
+    pPaste->SetCaption(L"Paste");
+    pPaste->SetStyle(ktpButtonIconAndCaptionBelow);
+    CKTPRibbonGroup* pSmall = pTab->GetGroups()->AddGroup(L"Editing", 201);
+    std::vector<CKTPControl*> small;
+    for (LPCWSTR lpszCaption : {L"Find", L"Replace", L"Select"}) {
+      CKTPControl* pControl = pSmall->Add(ktpControlButton, 1001 + static_cast<int>(small.size()));
+      pControl->SetCaption(lpszCaption);
+      pControl->SetStyle(ktpButtonIconAndCaption);
+      small.push_back(pControl);
+    }
+    pBar->GetControlTab()->SetSelectedItem(pTab);
+    pBar->CalcDockingLayout(1000, LM_COMMIT | LM_HORZDOCK);
+    ASSERT_EQ(pPainter->GetControlHeight(), c.nControlHeight);
+
+    const int nCaptionTop = pSmall->GetRect().bottom - pPainter->m_nGroupCaptionHeight;
+    for (size_t i = 0; i < small.size(); i++) {
+      const CRect rc = small[i]->GetRect();
+      EXPECT_EQ(rc.Height(), c.nControlHeight) << i;
+      EXPECT_EQ(rc.left, small[0]->GetRect().left) << i << ": one column";
+      if (i > 0) EXPECT_GE(rc.top, small[i - 1]->GetRect().bottom) << i;
+      EXPECT_LE(rc.bottom, nCaptionTop) << i;
+    }
+    EXPECT_EQ(pPaste->GetRect().Height(), 3 * c.nControlHeight);
+    EXPECT_LE(pPaste->GetRect().bottom, pLarge->GetRect().bottom - pPainter->m_nGroupCaptionHeight);
+
+    // The tab row: a line of the look's font (made from the menu font) and
+    // 4 pixels, and the row's one-pixel overlap with the groups.
+    HDC hDC = ::GetDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hDC, pLook->GetRegularFont()->GetSafeHandle());
+    SIZE szLine{};
+    ::GetTextExtentPoint32W(hDC, L" ", 1, &szLine);
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(nullptr, hDC);
+    ASSERT_GT(szLine.cy, 0);
+    EXPECT_EQ(pBar->m_rcTabControl.Height(), szLine.cy + 4 + 1);
+
+    pBar->InternalRelease();
+    pLook->InternalRelease();
+  }
+  KTPDpiHelper()->Init(nSavedX, nSavedY, TRUE);
 }
