@@ -171,6 +171,9 @@ class CKTPCommandBars : public CKTPCmdTarget {
   // 1 once the keyboard activated a bar (OnFrameAccel, SetToolBarFocus);
   // 0 after the tips were hidden.
   int GetKeyboardLevel() const { return m_nKeyboardTipsLevel; }
+  // The level a bar's key sets without showing tips yet (as OnFrameAccel
+  // sets 1): the bars the keyboard then brings in show theirs.
+  void SetKeyboardLevel(int nLevel) { m_nKeyboardTipsLevel = nLevel; }
   // Customising by Alt-drag without the customise dialog.
   virtual void SetQuickCustomizeMode(BOOL bMode) { m_bQuickCustomizeMode = bMode; }
   BOOL IsQuickCustomizeMode() const { return m_bQuickCustomizeMode; }

@@ -87,7 +87,9 @@ LRESULT CKTPRibbonSystemPopupBar::OnNcHitTest(CPoint point) {
     pParent->ClientToScreen(&rcButton);
     if (rcButton.PtInRect(point)) return HTTRANSPARENT;
   }
-  return static_cast<LRESULT>(Default());
+  // Elsewhere the menu answers as every bar does (in context-help mode a
+  // submenu's control is the menu's).
+  return CKTPPopupBar::OnNcHitTest(point);
 }
 
 // --- Pages. ---

@@ -403,9 +403,12 @@ BOOL CKTPRibbonBar::ProcessSysKey(UINT nChar) {
     }
     if (!pFound || !pFound->GetEnabled()) return TRUE;
     CKTPCmdTargetHold holdControl(pFound);
+    // The keyboard came in past the first level: a menu the control opens
+    // shows its tips.
     if (pCommandBars) {
       pCommandBars->ClosePopups();
       pCommandBars->ShowKeyboardCues(TRUE);
+      pCommandBars->SetKeyboardLevel(2);
     }
     SetTrackingMode(TRUE, FALSE, TRUE);
     if (pFound->GetParent() == this) {

@@ -12,6 +12,7 @@
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 
 namespace {
@@ -124,8 +125,14 @@ void CKTPRibbonBar::OnKeyboardTip(CKTPCommandBarKeyboardTip* pTip) {
     if (!pPopup || !pPopup->m_bTracking || nIndex < 0) return;
     CKTPCmdTargetHold holdPopup(pPopup);
     if (CKTPCommandBars* pCommandBars = GetCommandBars()) pCommandBars->ShowKeyboardTips(pPopup, 1);
-    CKTPControls* pCopies = pPopup->GetControls();
-    if (CKTPControl* pCopy = pCopies ? pCopies->FindControl(pControl->GetID()) : nullptr) pCopy->OnKeyboardExecute();
+    // The copy at the control's place in the group: ids need not be unique
+    // within a group (one command twice, or controls without one).
+    auto* pGroupPopup = DYNAMIC_DOWNCAST(CKTPRibbonGroupPopupToolBar, pPopup);
+    CKTPRibbonGroup* pCopyGroup = pGroupPopup ? pGroupPopup->GetGroup() : nullptr;
+    if (CKTPControl* pCopy = pCopyGroup ? pCopyGroup->GetAt(nIndex) : nullptr) {
+      CKTPCmdTargetHold holdCopy(pCopy);
+      pCopy->OnKeyboardExecute();
+    }
     return;
   }
   CKTPMenuBar::OnKeyboardTip(pTip);

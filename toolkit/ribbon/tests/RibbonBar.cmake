@@ -2,7 +2,9 @@
 # - RibbonBarInputTest.cpp: posted mouse and system keys (double-click
 #   minimising, Alt, mnemonics, the quick-access digits), the wheel and F10
 #   while tracking, a site's veto of a tab change, a composited frame's
-#   caption buttons through a stand-in DwmDefWindowProc;
+#   caption buttons through a stand-in DwmDefWindowProc, the tip of a
+#   control in a folded group, the application menu's hit test in
+#   context-help mode;
 # - RibbonQuickAccessTest.cpp: the quick-access menus and commands, the
 #   overflow popup, the numbered tips;
 # - RibbonBarPersistTest.cpp: the bar's saved keys at the schema boundaries

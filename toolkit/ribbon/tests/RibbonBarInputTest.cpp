@@ -2,17 +2,24 @@
 // system delivers it: double-clicks on tabs minimise and expand, Alt and
 // the tabs' mnemonics, the quick-access digits, the wheel and F10 while the
 // bar tracks (handed over as the keyboard manager hands them), a site's veto
-// of a tab change, and the composited frame's caption buttons.
+// of a tab change, the composited frame's caption buttons, the tip of a
+// control in a folded group, and the application menu's hit test in
+// context-help mode.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/common/tooltips/KTPToolTipLayout.h"
+#include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
+#include "toolkit/ribbon/appmenu/KTPRibbonSystemPopupBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tests/RibbonBarTestKit.h"
 
 using ribbon_bar_test::RibbonBarFixture;
@@ -122,6 +129,107 @@ TEST_F(RibbonBarInput, QuickAccessDigitsCountOverflowedControlsAndRunTheirComman
   m_site.m_commands.clear();
   EXPECT_TRUE(m_pRibbon->ProcessSysKey('7'));
   EXPECT_TRUE(m_site.m_commands.empty());
+  m_owner->ClosePopups();
+}
+
+// A popup control with a menu of one item, enabled without a handler.
+CKTPControlPopup* MakeMenuButton(LPCWSTR lpszCaption, int nItemId) {
+  auto* pButton = new CKTPControlPopup();
+  pButton->SetCaption(lpszCaption);
+  pButton->SetFlags(pButton->GetFlags() | ktpFlagManualUpdate);
+  CKTPPopupBar* pMenu = CKTPPopupBar::CreatePopupBar(nullptr);
+  pMenu->GetControls()->Add(new CKTPControlButton(), nItemId)->SetCaption(L"Item");
+  pButton->SetCommandBar(pMenu);
+  pMenu->InternalRelease();
+  return pButton;
+}
+
+// A digit reaches past the tabs' level: the menu of the quick-access
+// control it opens shows its tips, as a menu opened from a tip does.
+TEST_F(RibbonBarInput, AQuickAccessDigitOpensItsMenuWithTips) {
+  AddQuickAccessButton(501);
+  auto* pMenuButton = MakeMenuButton(L"Colours", 1099);
+  m_pRibbon->GetQuickAccessControls()->Add(pMenuButton, 502);
+  m_pRibbon->OnRecalcLayout();
+  PostSysKey(L'2');
+  CKTPCommandBar* pMenu = pMenuButton->GetCommandBar();
+  ASSERT_NE(pMenu, nullptr);
+  ASSERT_TRUE(pMenu->m_bTracking);
+  EXPECT_EQ(m_owner->GetKeyboardTipsLevel(pMenu), 1);
+  auto& tips = m_owner->GetKeyboardTips();
+  ASSERT_EQ(tips.GetSize(), 1);
+  EXPECT_EQ(tips[0]->GetOwner(), pMenu->GetControls()->FindControl(1099));
+  m_owner->ClosePopups();
+}
+
+// The tip of a control hidden in a reduced group opens the group's popup
+// and activates the control's copy at the same place there, though an
+// earlier control of the group has the same command.
+TEST_F(RibbonBarInput, AHiddenGroupControlsTipActivatesTheCopyAtItsPlace) {
+  // Groups enough that the last one folds into its button at 260 pixels.
+  for (int g = 0; g < 6; g++) {
+    CKTPRibbonGroup* pFiller = m_pRibbon->GetTab(0)->AddGroup(L"Clipboard", 310 + g);
+    pFiller->Add(new CKTPControlButton(), 1100 + 2 * g)->SetCaption(L"Paste");
+    pFiller->Add(new CKTPControlButton(), 1101 + 2 * g)->SetCaption(L"Copy");
+  }
+  CKTPRibbonGroup* pGroup = m_pRibbon->GetTab(0)->AddGroup(L"Styles", 300);
+  pGroup->Add(new CKTPControlButton(), 1001)->SetCaption(L"Apply");
+  CKTPControl* pHidden = pGroup->Add(MakeMenuButton(L"Apply as", 1099), 1001);
+  m_pRibbon->CalcDockingLayout(260, LM_COMMIT | LM_HORZDOCK);
+  ASSERT_TRUE(pGroup->IsReduced());
+  ASSERT_EQ(pHidden->GetHideFlags(), static_cast<DWORD>(ktpHideWrap));
+  m_pRibbon->SetTrackingMode(TRUE, FALSE, TRUE);
+  CKTPCommandBarKeyboardTip tip(m_owner.get(), pHidden, L"Apply as", 0, 0, 0, TRUE);
+  tip.SetTipVisible(FALSE);
+  m_pRibbon->OnKeyboardTip(&tip);
+
+  // Not the first control of that command.
+  EXPECT_TRUE(std::find(m_site.m_commands.begin(), m_site.m_commands.end(), 1001u) == m_site.m_commands.end());
+  auto* pGroupPopup = DYNAMIC_DOWNCAST(CKTPRibbonGroupPopupToolBar, pGroup->GetControlGroupPopup()->GetCommandBar());
+  ASSERT_NE(pGroupPopup, nullptr);
+  ASSERT_TRUE(pGroupPopup->m_bTracking);
+  ASSERT_NE(pGroupPopup->GetGroup(), nullptr);
+  CKTPControl* pCopy = pGroupPopup->GetGroup()->GetAt(1);
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_EQ(pGroupPopup->GetPoppedIndex(), pCopy->GetIndex());
+  m_owner->ClosePopups();
+}
+
+// In context-help mode the application menu answers as a bar does (a
+// submenu's control is the menu's), and over the round button it still
+// lets the button have the mouse.
+TEST_F(RibbonBarInput, TheApplicationMenuAnswersTheHitTestAsABarInHelpMode) {
+  auto* pSystem = new CKTPRibbonControlSystemButton();
+  pSystem->SetCaption(L"&File");
+  pSystem->SetFlags(pSystem->GetFlags() | ktpFlagManualUpdate);
+  auto* pAppMenu = new CKTPRibbonSystemPopupBar();
+  pAppMenu->SetCommandBars(m_owner.get());
+  CKTPControl* pRecent = pAppMenu->GetControls()->Add(MakeMenuButton(L"Recent", 1099), 0);
+  pAppMenu->GetControls()->Add(new CKTPControlButton(), 1098)->SetCaption(L"Open");
+  pSystem->SetCommandBar(pAppMenu);
+  pAppMenu->InternalRelease();
+  m_pRibbon->SetSystemButton(pSystem);
+  pSystem->InternalRelease();
+  m_pRibbon->OnRecalcLayout();
+  m_pRibbon->SetTrackingMode(TRUE, FALSE, TRUE);
+  pSystem->OnKeyboardExecute();
+  ASSERT_TRUE(pAppMenu->GetSafeHwnd());
+  ASSERT_TRUE(pAppMenu->m_bTracking);
+
+  m_site.m_bHelpMode = TRUE;
+  CPoint ptRecent = pRecent->GetRect().CenterPoint();
+  pAppMenu->ClientToScreen(&ptRecent);
+  EXPECT_EQ(pAppMenu->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptRecent.x, ptRecent.y)), HTMENU);
+  CRect rcButton = pSystem->GetRect();
+  m_pRibbon->ClientToScreen(&rcButton);
+  CRect rcMenu;
+  pAppMenu->GetWindowRect(&rcMenu);
+  CRect rcOver;
+  if (rcOver.IntersectRect(rcButton, rcMenu)) {
+    const CPoint ptOver = rcOver.CenterPoint();
+    EXPECT_EQ(pAppMenu->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(ptOver.x, ptOver.y)), HTTRANSPARENT);
+  }
+  m_site.m_bHelpMode = FALSE;
   m_owner->ClosePopups();
 }
 
