@@ -348,8 +348,12 @@ void CKTPRibbonBar::OnShowWindow(BOOL bShow, UINT nStatus) {
 void CKTPRibbonBar::OnSysColorChange() {
   DiscardKeptPicture();
   CKTPMenuBar::OnSysColorChange();
+  // The painter refreshes its tab paint manager and then sets the look's
+  // tab colours and font on it: refreshing that manager again here would
+  // put back the defaults (a dark style's light tab captions would turn
+  // dark). The tab row is only laid out again.
   if (CKTPRibbonPaintManager* pPainter = GetRibbonPaintManager()) pPainter->RefreshMetrics();
-  if (CKTPTabPaintManager* pTabPaint = GetTabPaintManager()) pTabPaint->RefreshMetrics();
+  if (m_pControlTab) m_pControlTab->OnPropertyChanged();
 }
 
 // --- The frame's title. ---

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ThemeStateCodedTable.h"
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
@@ -594,3 +595,45 @@ TEST(RibbonThemeResource, BarAndCaption) {
 }
 
 }  // namespace
+
+namespace {
+
+LOGFONTW LogFontOf(CFont* pFont) {
+  LOGFONTW lf{};
+  if (pFont && pFont->GetSafeHandle()) ::GetObjectW(pFont->GetSafeHandle(), sizeof(lf), &lf);
+  return lf;
+}
+
+}  // namespace
+
+// A change of the system's colours reaches a ribbon of the bitmap look: its
+// tab captions keep the style's colours (a dark style's light captions stay
+// light) and the tab row keeps the look's font.
+TEST(RibbonThemeResource, ASystemColourChangeKeepsTheStylesTabColoursAndFont) {
+  RibbonStyleFixture style;
+  ASSERT_TRUE(style.m_bLoaded);
+  CFrameWnd site;
+  site.m_bAutoDelete = FALSE;
+  ASSERT_TRUE(site.Create(nullptr, L"Ribbon colours", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+  auto* pOwner = new CKTPCommandBars();
+  pOwner->SetSite(&site);
+  pOwner->SetPaintManager(style.m_pLook);
+  auto* pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, pOwner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
+  ASSERT_NE(pRibbon, nullptr);
+  ASSERT_NE(pRibbon->AddTab(L"Home", 1), nullptr);
+  ASSERT_EQ(pRibbon->GetRibbonPaintManager(), style.m_pPainter);
+
+  CKTPTabPaintManager* pTabPaint = style.m_pPainter->GetTabPaintManager();
+  CKTPTabPaintManagerColorSet* pColors = pTabPaint->GetColorSet();
+  const LOGFONTW lfBefore = LogFontOf(pTabPaint->GetFont());
+  pRibbon->SendMessage(WM_SYSCOLORCHANGE);
+  EXPECT_EQ(pColors->clrText.GetStandardColor(), ValueColour(L"TabNormalText"));
+  EXPECT_EQ(pColors->clrTextHighlighted.GetStandardColor(), ValueColour(L"TabHighlightText"));
+  EXPECT_EQ(pColors->clrTextSelected.GetStandardColor(), ValueColour(L"TabSelectedText"));
+  const LOGFONTW lfAfter = LogFontOf(pTabPaint->GetFont());
+  EXPECT_EQ(lfAfter.lfHeight, lfBefore.lfHeight);
+  EXPECT_STREQ(lfAfter.lfFaceName, lfBefore.lfFaceName);
+
+  pOwner->InternalRelease();
+  site.DestroyWindow();
+}
