@@ -7,7 +7,8 @@
 #   caption colour of each state of a ribbon tab;
 # - RibbonPaintGlassTest.cpp: a composited ribbon (the frame hook told
 #   composition is on): the glass rectangles, the frame icon's alpha cache,
-#   caption text through the window style's stand-ins;
+#   caption text through the window style's stand-ins, the flat look's
+#   caption height once the toolkit has shut down (in a process of its own);
 # - RibbonMarkupThemeTest.cpp: the markup painter over an archive of
 #   state-coded parts (each operation's part, the context colours, parts
 #   missing), and the system painter over the program's own system style

@@ -13,8 +13,10 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
+#include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/paint/markup/KTPRibbonOffice2013Theme.h"
 #include "toolkit/ribbon/tests/RibbonPaintTestKit.h"
 
 using ribbon_paint_test::CLoggingRibbonPainter;
@@ -264,4 +266,35 @@ TEST(RibbonPainterCaptionText, GlowsThroughTheWindowStyleOrFallsBackToBlack) {
   EXPECT_EQ(surface.DC()->GetTextColor(), RGB(0, 0, 0));
   EXPECT_GT(surface.Count(rc, RGB(0, 0, 0)), 0) << "black text drawn plainly";
   site.DestroyWindow();
+}
+
+// After the toolkit has shut down there is no snapshot of the system's
+// metrics: a composited ribbon's caption in the flat look then takes the
+// look's own height (run in a process of its own, since the toolkit cannot
+// start again).
+TEST(RibbonFlatCaptionDeathTest, AComposedCaptionAfterShutdownTakesTheLooksHeight) {
+  EXPECT_EXIT(
+      {
+        GlassCompositionScope composition;
+        Look look;
+        CFrameWnd frame;
+        frame.m_bAutoDelete = FALSE;
+        if (!frame.Create(nullptr, L"Ribbon caption", WS_OVERLAPPEDWINDOW, CRect(100, 100, 500, 400)))
+          ::ExitProcess(2);
+        auto* pOwner = new CKTPCommandBars();
+        pOwner->SetSite(&frame);
+        pOwner->SetPaintManager(look.Get());
+        pOwner->EnableFrameTheme(TRUE);
+        auto* pRibbon = new CKTPRibbonBar();
+        pRibbon->SetCommandBars(pOwner);
+        if (!pRibbon->IsDwmEnabled()) ::ExitProcess(4);
+        auto* pPainter = new CKTPRibbonOffice2013Theme(look.Get());
+        pPainter->RefreshMetrics();
+        const int nLooks = pPainter->GetThemeCaptionHeight();
+        // While the toolkit runs: the system's caption (the snapshot made).
+        if (pPainter->GetCaptionHeight(pRibbon) != ::GetSystemMetrics(SM_CYCAPTION)) ::ExitProcess(5);
+        KTPApplication().Shutdown();
+        ::ExitProcess(pPainter->GetCaptionHeight(pRibbon) == nLooks ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

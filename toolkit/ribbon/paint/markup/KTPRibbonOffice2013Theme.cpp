@@ -260,7 +260,11 @@ const CKTPRibbonOffice2013Theme::ContextColors& CKTPRibbonOffice2013Theme::GetCo
 }
 
 int CKTPRibbonOffice2013Theme::GetCaptionHeight(CKTPRibbonBar* pRibbonBar) {
-  if (pRibbonBar && pRibbonBar->IsDwmEnabled()) return KTPSystemMetrics()->m_cyCaption;
+  // The snapshot is gone once the toolkit has shut down: the look's own
+  // height then.
+  if (pRibbonBar && pRibbonBar->IsDwmEnabled()) {
+    if (const KTP_SYSTEM_METRICS* pMetrics = KTPSystemMetrics()) return pMetrics->m_cyCaption;
+  }
   return m_nCaptionHeight;
 }
 
