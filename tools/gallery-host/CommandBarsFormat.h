@@ -20,6 +20,7 @@
 
 #include "platform/platform.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -98,6 +99,9 @@ int colourSwatchIndex(int nRow, int nColumn);
 // The page's icons: font colour, highlight, spacing reset, table, quick
 // styles (CommandBarsFormatIcons.cpp).
 void addFormatIcons(CKTPImageManager* pIcons);
+// The quick styles' card alone at the given sizes: the ribbon's gallery of
+// them shows it once it folds into a large button.
+void addQuickStylesIcon(CKTPImageManager* pIcons, std::initializer_list<int> sizes);
 
 // The real mouse, moved or clicked at a point of the screen, the bars
 // given time to follow it.

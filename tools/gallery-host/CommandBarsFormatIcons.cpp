@@ -2,7 +2,7 @@
 // host's command icons: the font colour (a letter over a red bar), the
 // highlighter, the spacing box's reset button, the table, the quick
 // styles' card and the shapes. They go into the image manager at 16 and 24
-// pixels.
+// pixels; the quick styles' card also at the sizes a ribbon asks for.
 #include "tools/gallery-host/CommandBarsFormat.h"
 
 #include <vector>
@@ -74,19 +74,25 @@ const Design kDesigns[] = {
     {ID_CBFMT_QUICK_STYLES, drawQuickStyles}, {ID_CBFMT_SHAPES, drawShapes},
 };
 
+void addDesign(CKTPImageManager* pIcons, const Design& design, int size) {
+  CoveragePainter painter(size, size, size / 16.0);
+  design.draw(painter);
+  CKTPImageManagerIconHandle handle;
+  handle.SetBitmap(iconPixelsBitmap(painter.pixels(), size), FALSE);
+  pIcons->SetIcon(handle, design.id, size, size);
+}
+
 }  // namespace
 
 void addFormatIcons(CKTPImageManager* pIcons) {
   if (pIcons == nullptr) return;
-  for (int size : {16, 24}) {
-    for (const Design& design : kDesigns) {
-      CoveragePainter painter(size, size, size / 16.0);
-      design.draw(painter);
-      CKTPImageManagerIconHandle handle;
-      handle.SetBitmap(iconPixelsBitmap(painter.pixels(), size), FALSE);
-      pIcons->SetIcon(handle, design.id, size, size);
-    }
-  }
+  for (int size : {16, 24})
+    for (const Design& design : kDesigns) addDesign(pIcons, design, size);
+}
+
+void addQuickStylesIcon(CKTPImageManager* pIcons, std::initializer_list<int> sizes) {
+  if (pIcons == nullptr) return;
+  for (int size : sizes) addDesign(pIcons, {ID_CBFMT_QUICK_STYLES, drawQuickStyles}, size);
 }
 
 }  // namespace galleryhost

@@ -98,6 +98,8 @@ void addRibbonIcons(CKTPImageManager* pIcons, int nLarge) {
     }
   }
   addFrameBarIcons(pIcons);
+  // The quick styles' gallery folds into a large button of its own icon.
+  addQuickStylesIcon(pIcons, {16, 20, 24, 32, 40, 48, 64, 96});
 }
 
 // A ribbon's groups as a program fills them.
