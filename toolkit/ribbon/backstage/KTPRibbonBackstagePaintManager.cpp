@@ -17,6 +17,21 @@ namespace {
 int PainterScaleX(int x) { return KTPDpiHelper()->ScaleX(x); }
 int PainterScaleY(int y) { return KTPDpiHelper()->ScaleY(y); }
 CKTPResourceImage* BackstageImage(LPCWSTR lpszName) { return KTPResourceImages()->LoadFile(lpszName); }
+
+// A command's icon keeps its pixels up to 120 DPI and grows only above.
+CSize CommandIconSize(CKTPImageManagerIcon* pIcon) {
+  return CSize(KTPDpiHelper()->ScaleX(pIcon->GetWidth(), 120), KTPDpiHelper()->ScaleY(pIcon->GetHeight(), 120));
+}
+
+// A tab's icon: a vector icon has no size of its own and takes the system's
+// small-icon size; a raster icon keeps its own, converted from 96 DPI only
+// when the view's bars scale their icons.
+CSize TabIconSize(CKTPImageManagerIcon* pIcon, CKTPRibbonBackstageView* pView) {
+  if (pIcon->GetKind() == CKTPImageManagerIcon::kindVector)
+    return CSize(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
+  const CSize sz = pIcon->GetExtent();
+  return CKTPPaintManager::GetControlDpi(pView) ? KTPDpiHelper()->ScaleSize(sz, 96) : sz;
+}
 }  // namespace
 
 void CKTPRibbonBackstagePaintManager::FillBackstage(CDC*, CKTPRibbonBackstageView*) {}
@@ -114,7 +129,7 @@ void CKTPRibbonBackstageViewThemeResource::DrawControl(CDC* pDC, CKTPRibbonBacks
   rcText.bottom -= PainterScaleY(2);
 
   if (CKTPImageManagerIcon* pIcon = pControl->GetImage(16)) {
-    const CSize sz(KTPDpiHelper()->ScaleX(pIcon->GetWidth(), 120), KTPDpiHelper()->ScaleY(pIcon->GetHeight(), 120));
+    const CSize sz = bCommand ? CommandIconSize(pIcon) : TabIconSize(pIcon, pView);
     const CPoint pt(rcText.left, rcText.CenterPoint().y - sz.cy / 2);
     pIcon->Draw(pDC, pt, bEnabled ? 0 : 1, sz);
     rcText.left += sz.cx + pView->GetBackstagePaintManager()->GetIconTextGap();

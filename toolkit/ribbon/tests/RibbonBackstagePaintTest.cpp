@@ -4,10 +4,17 @@
 // colour) and without any theme; the keyboard-tip box's size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
 #include "ThemeStateCodedTable.h"
 #include "platform/platform.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageButton.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstagePaintManager.h"
@@ -58,6 +65,61 @@ void PaintView(CKTPRibbonBackstageView* pView, Canvas& canvas) {
   for (int i = 0; i < pView->GetControlCount(); ++i)
     pView->GetBackstagePaintManager()->DrawControl(canvas.DC(), pView, pView->GetControl(i));
 }
+
+// An opaque 32-bit bitmap of one colour.
+HBITMAP SolidBitmap(int cx, int cy, COLORREF clr) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = cx;
+  bi.bmiHeader.biHeight = -cy;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* pBits = nullptr;
+  HBITMAP hBitmap = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  if (!hBitmap) return nullptr;
+  const uint32_t argb = 0xFF000000u | (GetRValue(clr) << 16) | (GetGValue(clr) << 8) | GetBValue(clr);
+  for (int i = 0; i < cx * cy; ++i) static_cast<uint32_t*>(pBits)[i] = argb;
+  return hBitmap;
+}
+
+IStream* TextStream(const char* pszText) {
+  const size_t nLength = std::strlen(pszText);
+  HGLOBAL hMemory = ::GlobalAlloc(GMEM_MOVEABLE, nLength);
+  std::memcpy(::GlobalLock(hMemory), pszText, nLength);
+  ::GlobalUnlock(hMemory);
+  IStream* pStream = nullptr;
+  ::CreateStreamOnHGlobal(hMemory, TRUE, &pStream);
+  return pStream;
+}
+
+// The bounding box of the pixels within rc near the colour.
+CRect InkBox(Canvas& canvas, const CRect& rc, COLORREF clr) {
+  CRect rcInk(0, 0, 0, 0);
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x) {
+      const COLORREF c = canvas.At(x, y);
+      if (std::abs(GetRValue(c) - GetRValue(clr)) + std::abs(GetGValue(c) - GetGValue(clr)) +
+              std::abs(GetBValue(c) - GetBValue(clr)) >
+          60)
+        continue;
+      if (rcInk.IsRectEmpty()) {
+        rcInk.SetRect(x, y, x + 1, y + 1);
+      } else {
+        rcInk.left = std::min(static_cast<int>(rcInk.left), x);
+        rcInk.right = std::max(static_cast<int>(rcInk.right), x + 1);
+        rcInk.bottom = y + 1;
+      }
+    }
+  return rcInk;
+}
+
+class DpiScope {
+ public:
+  explicit DpiScope(int nDpi) { KTPDpiHelper()->Init(nDpi, nDpi, TRUE); }
+  ~DpiScope() { KTPDpiHelper()->Init(0, 0, TRUE); }
+  DpiScope(const DpiScope&) = delete;
+  DpiScope& operator=(const DpiScope&) = delete;
+};
 
 }  // namespace
 
@@ -232,4 +294,62 @@ TEST(RibbonBackstagePaint, AButtonTipNeedsABackstageViewAboveIt) {
   button.DestroyWindow();
   ::DestroyWindow(hPane);
   ::DestroyWindow(hSite);
+}
+
+// A command's icon keeps its pixels up to 120 DPI and grows above; a tab's
+// raster icon keeps its own size (the bars do not scale icons), and a tab's
+// vector icon, which has no size of its own, takes the system's small-icon
+// size. Each icon is drawn vertically centred at the row's text indent.
+TEST(RibbonBackstagePaint, TabIconsTakeTheirOwnSizeCommandIconsGrowAbove120Dpi) {
+  const COLORREF clrIcon = RGB(200, 0, 100);
+  auto* pIcons = new CKTPImageManager();
+  CKTPImageManagerIconHandle raster;
+  raster.SetBitmap(SolidBitmap(16, 16, clrIcon), FALSE);
+  ASSERT_TRUE(pIcons->SetIcon(raster, 1, 16, 16));
+  ASSERT_TRUE(pIcons->SetIcon(raster, 2, 16, 16));
+  IStream* pStream =
+      TextStream("<svg width=\"16\" height=\"16\"><rect width=\"16\" height=\"16\" fill=\"#C80064\"/></svg>");
+  ASSERT_TRUE(pIcons->SetVectorIconFromStream(pStream, 3, 16));
+  pStream->Release();
+  const CSize szSmallIcon(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
+  ASSERT_GT(szSmallIcon.cx, 0);
+
+  const struct {
+    int nDpi;
+    int nCommand;  // the command's icon edge
+  } rows[] = {{96, 16}, {120, 16}, {144, 24}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.nDpi);
+    DpiScope dpi(row.nDpi);
+    ASSERT_EQ(KTPDpiHelper()->ScaleX(100), row.nDpi * 100 / 96);
+    const HWND hSite = MakeHost(500, 400);
+    auto* pView = new CKTPRibbonBackstageView();
+    pView->SetImageManager(pIcons);
+    CKTPControl* pCommand = pView->AddCommand(1, L"Open");
+    CKTPControl* pRasterTab = pView->AddTab(2, L"Info", nullptr);
+    CKTPControl* pVectorTab = pView->AddTab(3, L"Recent", nullptr);
+    ASSERT_TRUE(pView->ShowBackstage(CWnd::FromHandle(hSite), 0));
+    Canvas canvas(CSize(500, 400));
+    PaintView(pView, canvas);
+
+    const auto expectIcon = [&](const char* pszName, CKTPControl* pControl, int nIndent, CSize szIcon) {
+      const CRect rc = pControl->GetRect();
+      const CRect rcInk = InkBox(canvas, rc, clrIcon);
+      EXPECT_EQ(rcInk.Size(), szIcon) << pszName;
+      EXPECT_EQ(rcInk.left, rc.left + nIndent) << pszName;
+      // Centred in the text area, a pixel or two off the row's centre.
+      EXPECT_NEAR(rcInk.top, rc.CenterPoint().y - szIcon.cy / 2, 2) << pszName;
+    };
+    CKTPRibbonBackstagePaintManager* pPainter = pView->GetBackstagePaintManager();
+    expectIcon("command", pCommand, pPainter->GetCommandTextIndent(), CSize(row.nCommand, row.nCommand));
+    const int nTabIndent = pPainter->GetCommandTextIndent() + pPainter->GetMenuItemMargin();
+    expectIcon("raster tab", pRasterTab, nTabIndent, CSize(16, 16));
+    expectIcon("vector tab", pVectorTab, nTabIndent, szSmallIcon);
+
+    pView->SetTrackingMode(TRUE);
+    pView->Close();
+    pView->InternalRelease();
+    ::DestroyWindow(hSite);
+  }
+  pIcons->InternalRelease();
 }
