@@ -268,6 +268,8 @@ BOOL CKTPRibbonBackstageView::ShowBackstage(CWnd* pSite, int nTop) {
     if (CKTPKeyboardManager* pKeyboard = pCommandBars->GetKeyboardManager()) pKeyboard->HookKeyboard(this);
 
   SetFocus();
+  // Nothing is kept from an earlier opening.
+  m_pFocusedItem = m_pHighlightedControl = nullptr;
   for (int i = 0; i < GetControlCount(); ++i) {
     CKTPControl* pControl = GetControl(i);
     if (!pControl->IsDefaultItem()) continue;
@@ -346,7 +348,7 @@ void CKTPRibbonBackstageView::OnDestroy() {
   if (CKTPCommandBars* pCommandBars = GetCommandBars())
     if (CKTPKeyboardManager* pKeyboard = pCommandBars->GetKeyboardManager()) pKeyboard->UnhookKeyboard(this);
   RestoreHiddenWindows();
-  SetActiveTab(nullptr);
+  ActivateTab(nullptr, FALSE);
   if (m_pSystemButton) {
     m_pSystemButton->OnSetPopup(FALSE);
     if (m_bOverlayShown) m_pSystemButton->SetRect(m_rcSavedSystemButton);
@@ -370,12 +372,16 @@ void CKTPRibbonBackstageView::OnDestroy() {
 
 // --- Tabs and selection. ---
 
-void CKTPRibbonBackstageView::SetActiveTab(CKTPControl* pControl) {
+void CKTPRibbonBackstageView::SetActiveTab(CKTPControl* pControl) { ActivateTab(pControl, TRUE); }
+
+void CKTPRibbonBackstageView::ActivateTab(CKTPControl* pControl, BOOL bPageMayRefuse) {
   CWnd* pOldPane = GetActivePane();
   if (pOldPane && pControl != m_pActiveTab) {
     auto* pPage = DYNAMIC_DOWNCAST(CPropertyPage, CWnd::FromHandlePermanent(pOldPane->GetSafeHwnd()));
-    // A page may refuse to be left (its data does not validate): the tab stays.
-    if (pPage && !pPage->OnKillActive()) return;
+    // A page may refuse to be left for another tab (its data does not
+    // validate): the tab stays. Closing asks too, but takes no refusal: a
+    // pane left inside the view would be destroyed with it.
+    if (pPage && !pPage->OnKillActive() && bPageMayRefuse) return;
   }
   const HWND hOldPane = pOldPane ? pOldPane->GetSafeHwnd() : nullptr;
   m_pActiveTab = pControl;

@@ -142,6 +142,9 @@ class CKTPRibbonBackstageView : public CKTPCommandBar {
   CKTPRibbonBar* GetRibbonBar() const;
   void ExecuteCommand(CKTPControl* pControl);
   void HidePaneKeyboardTips();
+  // SetActiveTab's work; bPageMayRefuse FALSE when closing, where the pane
+  // goes back to the site whatever its page answers.
+  void ActivateTab(CKTPControl* pControl, BOOL bPageMayRefuse);
   // Acts on ProcessKeyboardTip's answer: FALSE when the key matched nothing
   // (the tips are put away and the key goes on).
   BOOL ApplyKeyboardTipAnswer(int nAnswer, int nIndex);

@@ -27,6 +27,12 @@ LRESULT CALLBACK ClickCountingProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
   return ::DefWindowProcW(hWnd, nMsg, wParam, lParam);
 }
 
+// A site that stays when asked to close, as a frame whose user decides to stay.
+LRESULT CALLBACK StayOpenProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
+  if (nMsg == WM_CLOSE) return 0;
+  return ClickCountingProc(hWnd, nMsg, wParam, lParam);
+}
+
 HWND MakePlainWindow(HWND hParent, DWORD dwStyle, const CRect& rc, int nId = 0) {
   static const ATOM atom = [] {
     WNDCLASSW wc{};
@@ -201,8 +207,63 @@ TEST_F(BackstageFixture, APageThatRefusesToDeactivateKeepsItsTab) {
   EXPECT_EQ(m_pView->GetActiveTab(), pFirst);
   EXPECT_GE(page.m_nKillActive, 3);
   EXPECT_FALSE(::IsWindowVisible(hOther));
+
+  // Closing is not leaving for another tab: the page's window goes back to
+  // the site whatever the page answers, rather than going down with the view.
   m_pView->Close();
-  page.UnsubclassWindow();
+  EXPECT_EQ(m_pView->GetSafeHwnd(), nullptr);
+  ASSERT_TRUE(::IsWindow(hPage)) << "the application's page window outlives the view";
+  EXPECT_EQ(::GetParent(hPage), m_hSite);
+  EXPECT_FALSE(::IsWindowVisible(hPage));
+  EXPECT_EQ(m_pView->GetActivePane(), nullptr);
+  if (::IsWindow(hPage)) page.UnsubclassWindow();
+}
+
+// Every way of closing the view gives a refusing page its window back: Escape,
+// a command, and the frame closing (here a frame that then decides to stay,
+// so that what became of the page can be seen).
+TEST_F(BackstageFixture, EveryWayOfClosingGivesARefusingPageItsWindowBack) {
+  ::SetWindowLongPtrW(m_hSite, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StayOpenProc));
+  CKTPControl* pCommand = m_pView->AddCommand(1, L"&Print");
+  CKTPRibbonBackstageTab* pTab = m_pView->AddTab(2, L"&Details", nullptr);
+  pTab->SetItemDefault(TRUE);
+  const struct {
+    const char* name;
+    void (*close)(CKTPRibbonBackstageView* pView, CKTPControl* pCommand, HWND hSite);
+  } ways[] = {
+      {"Escape",
+       [](CKTPRibbonBackstageView* pView, CKTPControl*, HWND) { pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0); }},
+      {"a command",
+       [](CKTPRibbonBackstageView* pView, CKTPControl* pCommand, HWND) {
+         const CPoint pt = pCommand->GetRect().CenterPoint();
+         pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+         pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+       }},
+      {"the frame closing",
+       [](CKTPRibbonBackstageView*, CKTPControl*, HWND hSite) { ::SendMessageW(hSite, WM_CLOSE, 0, 0); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    const HWND hPage = MakePlainWindow(m_hSite, WS_CHILD, CRect(0, 0, 100, 100));
+    RefusingPage page;
+    ASSERT_TRUE(page.SubclassWindow(hPage));
+    pTab->SetControlPane(hPage);
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(m_pView->GetActiveTab(), pTab);
+    ASSERT_EQ(::GetParent(hPage), m_pView->GetSafeHwnd());
+
+    way.close(m_pView, pCommand, m_hSite);
+    EXPECT_EQ(m_pView->GetSafeHwnd(), nullptr) << "the view closed";
+    ASSERT_TRUE(::IsWindow(hPage)) << "the page window outlives the view";
+    EXPECT_EQ(::GetParent(hPage), m_hSite);
+    EXPECT_FALSE(::IsWindowVisible(hPage));
+    EXPECT_EQ(page.m_nKillActive, 1) << "the page is told it is left, once";
+    EXPECT_TRUE(::IsWindow(m_hSite));
+    if (::IsWindow(hPage)) {
+      page.UnsubclassWindow();
+      ::DestroyWindow(hPage);
+    }
+  }
 }
 
 TEST_F(BackstageFixture, ClosingRestoresExactlyTheChildrenHiddenAtOpening) {
