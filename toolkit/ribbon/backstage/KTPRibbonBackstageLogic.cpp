@@ -81,7 +81,16 @@ std::vector<wchar_t> TipCandidates(const CString& strCaption) {
 }  // namespace
 
 std::vector<CString> AssignKeyboardTips(const std::vector<CString>& ownTips, const std::vector<CString>& captions,
-                                        CharKeyFn pfnKey) {
+                                        CharKeyFn pfnCharKey) {
+  // A character's key is asked once per assignment: the system's answer
+  // walks the installed keyboard layouts each time, and the captions ask
+  // for the same letters over and over.
+  std::map<wchar_t, UINT> keyOfChar;
+  auto pfnKey = [&keyOfChar, pfnCharKey](wchar_t ch) {
+    auto it = keyOfChar.find(ch);
+    if (it == keyOfChar.end()) it = keyOfChar.emplace(ch, pfnCharKey(ch)).first;
+    return it->second;
+  };
   const size_t nCount = std::min(ownTips.size(), captions.size());
   std::vector<CString> tips(nCount);
   std::map<UINT, int> keyCount;  // key of a tip's first character -> clashes after the first

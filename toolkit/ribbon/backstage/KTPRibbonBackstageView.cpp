@@ -64,23 +64,17 @@ void MakeBackstageFonts(CKTPFont& fontCommand, CKTPFont& fontTab) {
 // Shows or hides many children of the site at once. One by one, each change
 // has the site redraw what the child covered (measured under Wine: 50
 // children took some 60 ms to hide); with the site's redrawing held, the
-// changes cost little and one invalidation of the area they covered
-// follows. A hidden site is left as it is: turning its redrawing back on
-// would show it.
-void SetSiteChildrenShown(HWND hSite, const std::vector<HWND>& children, int nShowCmd) {
+// changes cost little, and only rcRedraw (site client coordinates, known
+// from the view's layout) is redrawn afterwards. A hidden site is left as it
+// is: turning its redrawing back on would show it.
+void SetSiteChildrenShown(HWND hSite, const std::vector<HWND>& children, int nShowCmd, const CRect& rcRedraw) {
+  if (children.empty()) return;
   const BOOL bHold = ::IsWindowVisible(hSite);
   if (bHold) ::SendMessageW(hSite, WM_SETREDRAW, FALSE, 0);
-  CRect rcCovered(0, 0, 0, 0);
-  for (HWND hChild : children) {
-    CRect rc;
-    ::GetWindowRect(hChild, &rc);
-    ::MapWindowPoints(nullptr, hSite, reinterpret_cast<LPPOINT>(&rc), 2);
-    rcCovered.UnionRect(rcCovered, rc);
-    ::ShowWindow(hChild, nShowCmd);
-  }
+  for (HWND hChild : children) ::ShowWindow(hChild, nShowCmd);
   if (!bHold) return;
   ::SendMessageW(hSite, WM_SETREDRAW, TRUE, 0);
-  if (!rcCovered.IsRectEmpty()) ::RedrawWindow(hSite, rcCovered, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  if (!rcRedraw.IsRectEmpty()) ::RedrawWindow(hSite, rcRedraw, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 }  // namespace
@@ -186,7 +180,7 @@ BOOL CKTPRibbonBackstageView::Popup(CKTPControlPopup* pControlPopup, BOOL /*bSel
   m_bTracking = TRUE;
   pControlPopup->OnSetPopup(TRUE);
   m_pFocusedItem = m_pHighlightedControl = nullptr;
-  const BOOL bShown = ShowBackstage(pCommandBars->GetSite());
+  const BOOL bShown = OpenOverSite(pCommandBars->GetSite(), -1);
   if (bShown) OnIdleUpdateCmdUI(TRUE, 0);
   m_bTracking = FALSE;
   if (!bShown) {
@@ -199,6 +193,7 @@ BOOL CKTPRibbonBackstageView::Popup(CKTPControlPopup* pControlPopup, BOOL /*bSel
     return FALSE;
   }
   SetTrackingMode(TRUE, TRUE, FALSE);
+  InstallKeyboardHooks();
   return TRUE;
 }
 
@@ -240,46 +235,70 @@ void CKTPRibbonBackstageView::LeaveOverlay(CKTPRibbonBar* pRibbon) {
 }
 
 BOOL CKTPRibbonBackstageView::ShowBackstage(CWnd* pSite, int nTop) {
+  if (!OpenOverSite(pSite, nTop)) return FALSE;
+  InstallKeyboardHooks();
+  return TRUE;
+}
+
+BOOL CKTPRibbonBackstageView::OpenOverSite(CWnd* pSite, int nTop) {
   if (!pSite || !::IsWindow(pSite->GetSafeHwnd()) || GetSafeHwnd()) return FALSE;
+  const HWND hSite = pSite->GetSafeHwnd();
   m_pBackstageSite = pSite;
   m_nTop = nTop;
   LPCWSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW));
   if (!CreateEx(0, lpszClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pSite, 0))
     return FALSE;
-  KTPHookManager()->SetHook(pSite->GetSafeHwnd(), this);
+  KTPHookManager()->SetHook(hSite, this);
   m_nScrollPos = 0;
   m_bScrollBarShown = FALSE;
-  RecalcLayout();
 
+  // The site's visible, enabled children go; the site is drawn again only in
+  // the strip above where the view will stand: the view paints the rest.
   m_arrHiddenWindows.clear();
-  for (HWND hChild = ::GetWindow(pSite->GetSafeHwnd(), GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-    if (hChild == GetSafeHwnd() || ::GetDlgCtrlID(hChild) == static_cast<int>(kTopDockBarId)) continue;
+  for (HWND hChild = ::GetWindow(hSite, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+    if (hChild == GetSafeHwnd()) continue;
     const LONG_PTR nStyle = ::GetWindowLongPtrW(hChild, GWL_STYLE);
     if (!(nStyle & WS_VISIBLE) || (nStyle & WS_DISABLED)) continue;
-    m_arrHiddenWindows.push_back({hChild, ::GetDlgCtrlID(hChild), static_cast<ATOM>(::GetClassLongPtrW(hChild, GCW_ATOM))});
+    const int nId = ::GetDlgCtrlID(hChild);
+    if (nId == static_cast<int>(kTopDockBarId)) continue;
+    m_arrHiddenWindows.push_back({hChild, nId, static_cast<ATOM>(::GetClassLongPtrW(hChild, GCW_ATOM))});
   }
   std::vector<HWND> toHide;
+  toHide.reserve(m_arrHiddenWindows.size());
   for (const HiddenWindow& hidden : m_arrHiddenWindows) toHide.push_back(hidden.hWnd);
-  SetSiteChildrenShown(pSite->GetSafeHwnd(), toHide, SW_HIDE);
-  // The keyboard hooks come only now: one of them sees every message the
-  // thread sends, and under Wine each pass through a hook is a trip to the
-  // server, which doubled the cost of hiding the children.
-  if (CKTPCommandBars* pCommandBars = GetCommandBars())
-    if (CKTPKeyboardManager* pKeyboard = pCommandBars->GetKeyboardManager()) pKeyboard->HookKeyboard(this);
+  CRect rcSite;
+  ::GetClientRect(hSite, &rcSite);
+  m_rcUncovered.SetRect(rcSite.left, rcSite.top, rcSite.right, rcSite.top + std::max(0, CalcTop()));
+  SetSiteChildrenShown(hSite, toHide, SW_HIDE, m_rcUncovered);
 
-  SetFocus();
-  // Nothing is kept from an earlier opening.
+  // The default item and its tab are chosen before the one layout that
+  // places the view, its column and the tab's pane; nothing is kept from an
+  // earlier opening.
   m_pFocusedItem = m_pHighlightedControl = nullptr;
+  m_bHoldLayout = TRUE;
   for (int i = 0; i < GetControlCount(); ++i) {
     CKTPControl* pControl = GetControl(i);
     if (!pControl->IsDefaultItem()) continue;
     SetFocusedControl(pControl);
     break;
   }
+  m_bHoldLayout = FALSE;
+  RecalcLayout();
+  SetFocus();
   AssignKeyboardTips();
   for (int i = 0; i < GetControlCount(); ++i)
     if (auto* pTab = DYNAMIC_DOWNCAST(CKTPRibbonBackstageTab, GetControl(i))) pTab->UpdateKeyboardTips();
   return TRUE;
+}
+
+// The keyboard manager's hooks go in last: the call-procedure hook sees
+// every message the thread sends, and under Wine each pass through a hook is
+// a trip to the server, which doubles the cost of each message the opening
+// sends (hiding the children, the focus, re-parenting the pane, the layout).
+void CKTPRibbonBackstageView::InstallKeyboardHooks() {
+  if (!GetSafeHwnd()) return;
+  if (CKTPCommandBars* pCommandBars = GetCommandBars())
+    if (CKTPKeyboardManager* pKeyboard = pCommandBars->GetKeyboardManager()) pKeyboard->HookKeyboard(this);
 }
 
 int CKTPRibbonBackstageView::OnCreate(LPCREATESTRUCTW lpCreateStruct) {
@@ -333,7 +352,12 @@ void CKTPRibbonBackstageView::RestoreHiddenWindows() {
       continue;
     toShow.push_back(hidden.hWnd);
   }
-  if (hSite) SetSiteChildrenShown(hSite, toShow, SW_SHOWNA);
+  // The view is already hidden when it is destroyed: what it uncovered was
+  // exposed while its children were still hidden, so they are drawn again
+  // there too.
+  CRect rcRedraw;
+  rcRedraw.UnionRect(m_rcUncovered, m_rcView);
+  if (hSite) SetSiteChildrenShown(hSite, toShow, SW_SHOWNA, rcRedraw);
   m_arrHiddenWindows.clear();
 }
 
@@ -344,11 +368,14 @@ void CKTPRibbonBackstageView::OnDestroy() {
   if (m_pBackstageSite && ::IsWindow(m_pBackstageSite->GetSafeHwnd()))
     KTPHookManager()->RemoveHook(m_pBackstageSite->GetSafeHwnd(), this);
   // The keyboard hooks go before the children are shown again (see
-  // ShowBackstage).
+  // InstallKeyboardHooks).
   if (CKTPCommandBars* pCommandBars = GetCommandBars())
     if (CKTPKeyboardManager* pKeyboard = pCommandBars->GetKeyboardManager()) pKeyboard->UnhookKeyboard(this);
   RestoreHiddenWindows();
+  // The view is going: its pane goes back without a layout.
+  m_bHoldLayout = TRUE;
   ActivateTab(nullptr, FALSE);
+  m_bHoldLayout = FALSE;
   if (m_pSystemButton) {
     m_pSystemButton->OnSetPopup(FALSE);
     if (m_bOverlayShown) m_pSystemButton->SetRect(m_rcSavedSystemButton);
@@ -400,7 +427,7 @@ void CKTPRibbonBackstageView::ActivateTab(CKTPControl* pControl, BOOL bPageMayRe
   if (pNewPane)
     if (auto* pPage = DYNAMIC_DOWNCAST(CPropertyPage, CWnd::FromHandlePermanent(pNewPane->GetSafeHwnd())))
       pPage->OnSetActive();
-  if (GetSafeHwnd()) RecalcLayout();
+  if (GetSafeHwnd() && !m_bHoldLayout) RecalcLayout();
 }
 
 void CKTPRibbonBackstageView::SetFocusedControl(CKTPControl* pControl) {
@@ -426,8 +453,12 @@ void CKTPRibbonBackstageView::RecalcLayout() {
   const int nTop = CalcTop();
   CRect rc;
   m_pBackstageSite->GetClientRect(&rc);
+  // What the view leaves of the site: redrawn when the site's children go
+  // and come back.
+  m_rcUncovered.SetRect(rc.left, rc.top, rc.right, std::min(rc.bottom, rc.top + nTop));
   rc.top += nTop;
   rc.bottom = std::max(rc.bottom, rc.top);
+  m_rcView = rc;
   SetWindowPos(&CWnd::wndTop, rc.left, rc.top, rc.Width(), rc.Height(), SWP_SHOWWINDOW);
 
   // The column is as wide as its widest visible item's caption.

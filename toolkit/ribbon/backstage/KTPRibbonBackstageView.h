@@ -150,6 +150,9 @@ class CKTPRibbonBackstageView : public CKTPCommandBar {
   BOOL ApplyKeyboardTipAnswer(int nAnswer, int nIndex);
   // The top of the view in the site: under the ribbon's caption and tabs.
   int CalcTop() const;
+  // ShowBackstage without the keyboard hooks, which go in last.
+  BOOL OpenOverSite(CWnd* pSite, int nTop);
+  void InstallKeyboardHooks();
   // Shows the remembered site children that are still those children.
   void RestoreHiddenWindows();
   // Overlay mode's changes to the ribbon at opening, and their undoing.
@@ -191,6 +194,11 @@ class CKTPRibbonBackstageView : public CKTPCommandBar {
   int m_nScrollStep = 0;
   BOOL m_bScrollBarShown = FALSE;
   CRect m_rcPane{0, 0, 0, 0};
+  // The part of the site's client area above the view, and the view's own
+  // rectangle (site client coordinates), from the last layout.
+  CRect m_rcUncovered{0, 0, 0, 0};
+  CRect m_rcView{0, 0, 0, 0};
+  BOOL m_bHoldLayout = FALSE;  // while opening: one layout follows the choice of the default tab
   int m_nTop = -1;  // the caller's top, or -1 to ask the ribbon
   int m_nKeyboardTipState = -1;  // -1 off; 0 Alt held; 1 shown; 2 first letter typed; 3 the pane's
   wchar_t m_chFirstTyped = 0;

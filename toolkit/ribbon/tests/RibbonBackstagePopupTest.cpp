@@ -54,11 +54,15 @@ class BackstagePopup : public RibbonBarFixture {
 };
 
 // A child of the site that notes, each time it is hidden or shown, whether
-// the keyboard hooks were in place.
+// the keyboard hooks were in place; and, as a page, each time its style or
+// parent changes.
 std::vector<int> g_hookedWhenShown;
+std::vector<int> g_hookedWhenMoved;
 
 LRESULT CALLBACK HookWatchingChildProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam) {
-  if (nMessage == WM_SHOWWINDOW) g_hookedWhenShown.push_back(KTPKeyboardManager()->IsKeyboardHooked() ? 1 : 0);
+  const int nHooked = KTPKeyboardManager()->IsKeyboardHooked() ? 1 : 0;
+  if (nMessage == WM_SHOWWINDOW) g_hookedWhenShown.push_back(nHooked);
+  if (nMessage == WM_STYLECHANGED || nMessage == WM_WINDOWPOSCHANGED) g_hookedWhenMoved.push_back(nHooked);
   return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
 }
 
@@ -151,6 +155,30 @@ TEST_F(BackstagePopup, TheSiteChildrenAreHiddenAndShownWithoutTheKeyboardHooks) 
   EXPECT_FALSE(KTPKeyboardManager()->IsKeyboardHooked());
   EXPECT_EQ(g_hookedWhenShown, (std::vector<int>{0, 0})) << "hidden, then shown again, both without the hooks";
   ::DestroyWindow(hChild);
+}
+
+// The rest of the opening (the focus, the default tab's page taken into the
+// view and placed, the keyboard tips) sends its messages before the hooks go
+// in as well.
+TEST_F(BackstagePopup, TheDefaultPageIsTakenInBeforeTheKeyboardHooks) {
+  CKTPRibbonControlSystemButton* pSystem = nullptr;
+  CKTPRibbonBackstageView* pView = AddView(&pSystem);
+  const HWND hPage = CreateHookWatchingChild(m_site.GetSafeHwnd(), 701);
+  ::ShowWindow(hPage, SW_HIDE);
+  pView->AddCommand(1, L"&Open");
+  pView->AddTab(2, L"&Info", hPage)->SetItemDefault(TRUE);
+  ASSERT_FALSE(KTPKeyboardManager()->IsKeyboardHooked());
+  g_hookedWhenMoved.clear();
+
+  ASSERT_TRUE(pSystem->OnSetPopup(TRUE));
+  ASSERT_EQ(::GetParent(hPage), pView->GetSafeHwnd());
+  EXPECT_TRUE(::IsWindowVisible(hPage));
+  EXPECT_TRUE(KTPKeyboardManager()->IsKeyboardHooked());
+  ASSERT_FALSE(g_hookedWhenMoved.empty());
+  EXPECT_EQ(g_hookedWhenMoved, std::vector<int>(g_hookedWhenMoved.size(), 0));
+  pView->Close();
+  EXPECT_EQ(::GetParent(hPage), m_site.GetSafeHwnd());
+  ::DestroyWindow(hPage);
 }
 
 // The caption-only backstage belongs to the flat looks (theme ids 12 and 16

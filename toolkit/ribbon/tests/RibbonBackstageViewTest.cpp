@@ -304,6 +304,29 @@ TEST_F(BackstageFixture, ClosingRestoresExactlyTheChildrenHiddenAtOpening) {
   ::DestroyWindow(hElsewhere);
 }
 
+// Where the children went above the view, the site is drawn again when they
+// go; each child is drawn again when the view closes and they come back
+// (those under the view when it uncovers them).
+TEST_F(BackstageFixture, TheSiteIsDrawnAgainWhereTheChildrenWent) {
+  const HWND hAbove = MakePlainWindow(m_hSite, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 40), 21);
+  const HWND hUnder = MakePlainWindow(m_hSite, WS_CHILD | WS_VISIBLE, CRect(0, 100, 100, 140), 22);
+  const HWND hStays = MakePlainWindow(m_hSite, WS_CHILD | WS_VISIBLE | WS_DISABLED, CRect(200, 0, 300, 40), 23);
+  PumpPending();
+  ASSERT_FALSE(::GetUpdateRect(m_hSite, nullptr, FALSE));
+  ASSERT_TRUE(m_pView->ShowBackstage(Site(), 50) && m_pView->SetTrackingMode(TRUE));
+  CRect rcUpdate;
+  EXPECT_TRUE(::GetUpdateRect(m_hSite, &rcUpdate, FALSE));
+  EXPECT_TRUE(rcUpdate.PtInRect(CPoint(50, 20))) << "where the child above the view was";
+  EXPECT_TRUE(::GetUpdateRect(hStays, nullptr, FALSE)) << "a child staying above the view";
+  PumpPending();
+
+  m_pView->Close();
+  EXPECT_TRUE(::GetUpdateRect(hAbove, nullptr, FALSE));
+  EXPECT_TRUE(::GetUpdateRect(hUnder, nullptr, FALSE));
+  PumpPending();
+  for (HWND h : {hAbove, hUnder, hStays}) ::DestroyWindow(h);
+}
+
 TEST_F(BackstageFixture, PageButtonsGetDigitTipsAndOnlyLiveButtonsAreClicked) {
   const HWND hPane = MakePlainWindow(m_hSite, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300));
   std::vector<int> clicks;
