@@ -166,9 +166,13 @@ BOOL CKTPCommandBarsOffice2013Theme::IsFrameActive(CKTPCommandBars* pCommandBars
 }
 
 BOOL CKTPCommandBarsOffice2013Theme::SetRibbonOption(CKTPCommandBars* pCommandBars, int nValue) {
-  // The option means something to the Office 2013 ribbon painter only.
-  CKTPRibbonOffice2013Theme* pRibbon = dynamic_cast<CKTPRibbonOffice2013Theme*>(m_pRibbonPaintManager);
-  if (!pCommandBars || !pRibbon) return FALSE;
+  // The option means something to the Office 2013 ribbon painter only. The
+  // painter is made on the first request, which may be this one (right
+  // after SetTheme nothing has drawn a ribbon yet); making it parses no
+  // parts, they wait for the first drawing.
+  if (!pCommandBars) return FALSE;
+  CKTPRibbonOffice2013Theme* pRibbon = dynamic_cast<CKTPRibbonOffice2013Theme*>(GetRibbonPaintManager());
+  if (!pRibbon) return FALSE;
   pRibbon->SetRibbonOption(nValue);
   pCommandBars->RedrawCommandBars();
   return TRUE;

@@ -73,8 +73,11 @@ class CKTPCommandBarsOffice2013Theme : public CKTPCommandBarsModernUITheme {
   void DrawMDIButtonGlyph(CDC* pDC, CKTPControl* pControl) override;
   void DrawPopupGlyph(CDC* pDC, CKTPControl* pControl, CPoint ptCenter, BOOL bSelected, BOOL bPopuped,
                       BOOL bEnabled, BOOL bVertical) override;
+  // The mark takes the highlight colour on a selected row: the row being
+  // drawn (DrawPopupBarControl, DrawCheckBoxControlMark) tells which.
   void DrawCheckMarkInRect(CDC* pDC, CRect rc, BOOL bRadio, BOOL bEnabled) override;
   void DrawPopupArrow(CDC* pDC, CKTPControl* pControl) override;
+  CSize DrawPopupBarControl(CDC* pDC, CKTPControl* pControl, BOOL bDraw) override;
 
   // The look's own ribbon painter, made on the first request (by
   // CreateRibbonPaintManager) and refreshed; the look holds one reference
@@ -82,9 +85,9 @@ class CKTPCommandBarsOffice2013Theme : public CKTPCommandBarsModernUITheme {
   CKTPRibbonPaintManager* GetRibbonPaintManager() override;
 
   // --- The look's own operations, after the Modern UI look's. ---
-  // Hands an option to the look's ribbon painter when it is the Office 2013
-  // ribbon painter and a command-bars object is given, redrawing the bars;
-  // FALSE otherwise.
+  // Hands an option to the look's ribbon painter (made now when nothing has
+  // asked for it yet) when it is the Office 2013 ribbon painter and a
+  // command-bars object is given, redrawing the bars; FALSE otherwise.
   virtual BOOL SetRibbonOption(CKTPCommandBars* pCommandBars, int nValue);
   // Copies the look's colours into the colour table (the last step of
   // RefreshMetrics).
@@ -125,6 +128,9 @@ class CKTPCommandBarsOffice2013Theme : public CKTPCommandBarsModernUITheme {
   static void FillAndFrame(CDC* pDC, CRect rc, COLORREF clrFill, COLORREF clrBorder);
 
   int m_nReserved = 0;  // never changed by this look
+  // Whether the row whose check mark is being drawn is selected: set for
+  // the time its row or check box is drawn, FALSE otherwise.
+  BOOL m_bCheckMarkRowSelected = FALSE;
   // An open (popped-up) control off the menu bar has the pushed face (the
   // native looks) rather than the checked one; its text follows the face.
   BOOL m_bPopupedFacePushed = FALSE;
@@ -151,6 +157,22 @@ class CKTPCommandBarsOffice2013Theme : public CKTPCommandBarsModernUITheme {
   COLORREF m_clrCaptionPressedBack = RGB(255, 255, 255);
 
  protected:
+  // Tells DrawCheckMarkInRect whether the row drawn meanwhile is selected,
+  // and gives the earlier answer back when it goes.
+  class CCheckMarkRowScope {
+   public:
+    CCheckMarkRowScope(CKTPCommandBarsOffice2013Theme* pLook, BOOL bSelected)
+        : m_pLook(pLook), m_bWas(pLook->m_bCheckMarkRowSelected) {
+      pLook->m_bCheckMarkRowSelected = bSelected ? TRUE : FALSE;
+    }
+    ~CCheckMarkRowScope() { m_pLook->m_bCheckMarkRowSelected = m_bWas; }
+    CCheckMarkRowScope(const CCheckMarkRowScope&) = delete;
+    CCheckMarkRowScope& operator=(const CCheckMarkRowScope&) = delete;
+
+   private:
+    CKTPCommandBarsOffice2013Theme* m_pLook;
+    BOOL m_bWas;
+  };
   // Fills where a menu opened from a menu-bar item meets that item, in the
   // menu's own colour, so that the two read as one shape.
   void FillPopupJoin(CDC* pDC, CKTPCommandBar* pBar);

@@ -224,14 +224,24 @@ void CKTPCommandBarsOffice2013Theme::DrawPopupArrow(CDC* pDC, CKTPControl* pCont
                                                                                       : r.Height();
   const int nHalf = SX(8);
   const CPoint c(r.right - w / 2, (r.top + r.bottom) / 2);
-  const int nSymbol = CKTPDrawHelpers::IsContextRTL(pDC) ? 74 : 75;
-  DrawSymbol(pDC, nSymbol, CRect(c.x - nHalf, c.y - nHalf, c.x + nHalf, c.y + nHalf), GetControlGlyphColor(pControl));
+  // Right-pointing on every DC: a mirrored DC turns the glyph with the row,
+  // so right to left it points left, where the submenu opens.
+  DrawSymbol(pDC, 75, CRect(c.x - nHalf, c.y - nHalf, c.x + nHalf, c.y + nHalf), GetControlGlyphColor(pControl));
+}
+
+CSize CKTPCommandBarsOffice2013Theme::DrawPopupBarControl(CDC* pDC, CKTPControl* pControl, BOOL bDraw) {
+  // The row's check mark is drawn deep inside; it learns the row's
+  // selection here.
+  CCheckMarkRowScope row(this, pControl && pControl->GetSelected());
+  return CKTPCommandBarsModernUITheme::DrawPopupBarControl(pDC, pControl, bDraw);
 }
 
 void CKTPCommandBarsOffice2013Theme::DrawCheckMarkInRect(CDC* pDC, CRect rc, BOOL bRadio, BOOL bEnabled) {
   if (!pDC) return;
-  // The caller tells no selection: the set's plain or disabled colour.
-  const COLORREF clr = !bEnabled ? m_csCheckMark.m_clrMarkDisabled : m_csCheckMark.m_clrMarkNormal;
+  // The caller tells no selection: the row being drawn does.
+  const COLORREF clr = !bEnabled                  ? m_csCheckMark.m_clrMarkDisabled
+                       : m_bCheckMarkRowSelected ? m_csCheckMark.m_clrMarkHighlight
+                                                 : m_csCheckMark.m_clrMarkNormal;
   if (bRadio)
     DrawRadioGlyph(pDC, rc, bEnabled, clr);
   else

@@ -221,6 +221,7 @@ CSize CKTPCommandBarsOffice2013Theme::DrawCheckBoxControlMark(CDC* pDC, CKTPCont
   }
   FillAndFrame(pDC, rc, clrBack, clrBorder);
   if (pControl->GetChecked()) {
+    CCheckMarkRowScope row(this, bSelected);
     CRect rcMark = rc;
     DrawCheckMarkInRect(pDC, rcMark, pControl->GetType() == ktpControlRadioButton, pControl->GetEnabled());
   }

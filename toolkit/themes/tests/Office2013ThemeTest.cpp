@@ -734,3 +734,104 @@ TEST(Office2013Theme, TheFlatLooksMakeTheirOwnRibbonPainters) {
     EXPECT_EQ(pRibbon->InternalRelease(), 0u) << "the look gave its reference back";
   }
 }
+
+// A checked menu row's mark takes "CheckMarkHighlight" while the row is
+// selected and "CheckMark" otherwise, check and radio alike; so does a
+// checked check box on a tool bar. In every look of the family.
+TEST(Office2013Theme, ASelectedRowsCheckMarkTakesTheHighlightColour) {
+  constexpr COLORREF kMark = RGB(201, 31, 41), kMarkHighlight = RGB(21, 41, 203);
+  StyleScope style({{L"CommandBars", L"CheckMark", ColorText(kMark)},
+                    {L"CommandBars", L"CheckMarkHighlight", ColorText(kMarkHighlight)}});
+  ASSERT_TRUE(style.IsLoaded());
+  auto count = [](Canvas& canvas, COLORREF clr) {
+    int n = 0;
+    for (int y = 0; y < canvas.Height(); ++y)
+      for (int x = 0; x < canvas.Width(); ++x) n += canvas.At(x, y) == clr;
+    return n;
+  };
+  for (int nLook = 0; nLook < kFamilyLooks; ++nLook) {
+    auto look = MakeFamilyLook(nLook);
+    for (int nType : {ktpControlButton, ktpControlRadioButton}) {
+      for (BOOL bSelected : {FALSE, TRUE}) {
+        SCOPED_TRACE(testing::Message() << kFamilyNames[nLook] << ", menu row of type " << nType
+                                        << (bSelected ? ", selected" : ""));
+        Bar bar(ktpBarTypePopup, ktpBarPopup);
+        CKTPControl* pControl = bar.Add(nType, CRect(0, 0, 140, 24), ktpButtonCaption);
+        pControl->SetCaption(L"Ruler");
+        pControl->SetChecked(TRUE);
+        pControl->m_bSelected = bSelected;
+        Canvas canvas(140, 24);
+        look->DrawPopupBarControl(canvas.DC(), pControl, TRUE);
+        EXPECT_GT(count(canvas, bSelected ? kMarkHighlight : kMark), 0);
+        // The native looks frame a checked cell in the mark's colour of
+        // the state too: the other colour appears nowhere.
+        EXPECT_EQ(count(canvas, bSelected ? kMark : kMarkHighlight), 0);
+      }
+    }
+    for (BOOL bSelected : {FALSE, TRUE}) {
+      SCOPED_TRACE(testing::Message() << kFamilyNames[nLook] << ", check box" << (bSelected ? ", selected" : ""));
+      Bar bar(ktpBarTypeNormal, ktpBarTop);
+      CKTPControl* pControl = bar.Add(ktpControlCheckBox, CRect(0, 0, 16, 16));
+      pControl->SetChecked(TRUE);
+      pControl->m_bSelected = bSelected;
+      Canvas canvas(16, 16);
+      look->DrawCheckBoxControlMark(canvas.DC(), pControl, CRect(1, 1, 14, 14), TRUE);
+      EXPECT_GT(count(canvas, bSelected ? kMarkHighlight : kMark), 0);
+      EXPECT_EQ(count(canvas, bSelected ? kMark : kMarkHighlight), 0);
+    }
+    // Outside a row the mark is the plain one again.
+    Canvas canvas(20, 20);
+    look->DrawCheckMarkInRect(canvas.DC(), CRect(2, 2, 18, 18), FALSE, TRUE);
+    EXPECT_EQ(canvas.MostInk(), kMark) << kFamilyNames[nLook];
+  }
+}
+
+// Right after a look of the family becomes the current one, nothing has
+// asked for its ribbon painter yet: the option still reaches the painter,
+// which is made for it without reading its parts (they wait for a drawing).
+TEST(Office2013Theme, TheRibbonOptionHoldsRightAfterTheLookIsSet) {
+  CKTPCommandBars* pCommandBars = new CKTPCommandBars();
+  for (int nTheme : {12, 16, 17, 18, 19, 20, 21}) {
+    SCOPED_TRACE(nTheme);
+    CKTPPaintManager::SetTheme(nTheme);
+    auto* pLook = dynamic_cast<Look*>(KTPPaintManager());
+    ASSERT_NE(pLook, nullptr);
+    EXPECT_TRUE(pLook->SetRibbonOption(pCommandBars, 3));
+    auto* pRibbon = dynamic_cast<CKTPRibbonOffice2013Theme*>(pLook->GetRibbonPaintManager());
+    ASSERT_NE(pRibbon, nullptr);
+    EXPECT_EQ(pRibbon->GetRibbonOption(), 3);
+    EXPECT_FALSE(pRibbon->IsPartsLoaded());
+    EXPECT_TRUE(pLook->SetRibbonOption(pCommandBars, 1));
+    EXPECT_EQ(pRibbon->GetRibbonOption(), 1) << "the same painter the second time";
+  }
+  CKTPPaintManager::SetTheme(0);
+  pCommandBars->InternalRelease();
+}
+
+// A submenu arrow points where its submenu opens: to the right left to
+// right, to the left on a mirrored DC (right to left), on the screen as the
+// pixels lie. The tip is the ink at the arrow's middle row farthest that
+// way, with none at its top row there.
+TEST(Office2013Theme, TheSubmenuArrowPointsWhereTheSubmenuOpens) {
+  for (int nLook = 0; nLook < kFamilyLooks; ++nLook) {
+    SCOPED_TRACE(kFamilyNames[nLook]);
+    auto look = MakeFamilyLook(nLook);
+    for (int nType : {ktpControlPopup, ktpControlSplitButtonPopup}) {
+      SCOPED_TRACE(nType);
+      Bar bar(ktpBarTypePopup, ktpBarPopup);
+      CKTPControl* pControl = bar.Add(nType, CRect(0, 0, 120, 22), ktpButtonCaption);
+      Canvas ltr(120, 22), rtl(120, 22, TRUE);
+      look->DrawPopupArrow(ltr.DC(), pControl);
+      look->DrawPopupArrow(rtl.DC(), pControl);
+      ASSERT_GT(ltr.Ink(), 0);
+      ASSERT_GT(rtl.Ink(), 0);
+      const CRect rcLtr = ltr.InkBox(), rcRtl = rtl.InkBox();
+      EXPECT_GT(rcLtr.left, 60) << "at the row's end";
+      EXPECT_LT(rcRtl.right, 60) << "at the row's end, which is at the left";
+      EXPECT_TRUE(ltr.IsInk(rcLtr.right - 1, rcLtr.CenterPoint().y));
+      EXPECT_FALSE(ltr.IsInk(rcLtr.right - 1, rcLtr.top));
+      EXPECT_TRUE(rtl.IsInk(rcRtl.left, rcRtl.CenterPoint().y)) << "the tip points left, toward the submenu";
+      EXPECT_FALSE(rtl.IsInk(rcRtl.left, rcRtl.top));
+    }
+  }
+}
