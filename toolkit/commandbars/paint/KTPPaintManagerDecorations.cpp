@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
 #include "toolkit/commandbars/paint/KTPPaintScale.h"
+#include "toolkit/common/drawing/KTPAuxData.h"
 #include "toolkit/common/system/KTPDpi.h"
 
 namespace {
@@ -45,7 +46,7 @@ CSize CKTPPaintManager::DrawBarGripper(CDC* pDC, CKTPCommandBar* pBar, BOOL bDra
     // Room is left at the right for the two square buttons.
     CRect rcText(Dpi()->ScaleX(5), rcCaption.top, rcCaption.right - 2 * rcCaption.Height(), rcCaption.bottom);
     if (rcText.right > rcText.left)
-      pDC->DrawText(pBar->GetTitle(), rcText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      pDC->DrawText(pBar->GetTitle(), rcText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | KTPGetDrawTextRtlFlags());
     pDC->SetTextColor(clrOld);
     pDC->SetBkMode(nOldMode);
   }

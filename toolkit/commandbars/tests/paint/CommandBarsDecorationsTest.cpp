@@ -8,6 +8,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/common/drawing/KTPAuxData.h"
 #include "CommandBarsFieldsKit.h"
 #include "toolkit/common/images/KTPPrimitiveDrawer.h"
 
@@ -121,6 +122,39 @@ TEST(CommandBarsDecorations, FloatingCaptionIsAtLeastFifteenHigh) {
   canvas.DC()->SelectObject(pOld);
   ASSERT_GT(cy, 15);
   EXPECT_EQ(look->DrawBarGripper(canvas.DC(), bar.Get(), FALSE).cy, cy);
+}
+
+// Right to left, the floating caption's title reads right to left: the
+// caption as the text drawn in right-to-left reading order over the band.
+TEST(CommandBarsDecorations, FloatingCaptionReadsRightToLeftWhenTheToolkitDoes) {
+  LookHolder look;
+  look->SetCaptionFontHeight(12);
+  WindowBar bar(ktpBarFloating, 200, 60);
+  bar->SetTitle(L"Tools!?");
+  // What the band shows with the title drawn in either reading order.
+  auto expected = [&look, &bar](UINT nRtl) {
+    Canvas canvas(200, 60);
+    CDC* pDC = canvas.DC();
+    pDC->FillSolidRect(CRect(3, 3, 197, 18), look->m_clrFloatingCaptionBack);
+    CFont* pOld = pDC->SelectObject(look->GetCaptionFont());
+    pDC->SetTextColor(look->m_clrFloatingCaptionText);
+    pDC->SetBkMode(TRANSPARENT);
+    CRect rcText(5, 3, 197 - 2 * 15, 18);
+    pDC->DrawText(bar->GetTitle(), rcText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | nRtl);
+    pDC->SelectObject(pOld);
+    return canvas.Pixels();
+  };
+  auto drawn = [&look, &bar](BOOL bRightToLeft) {
+    KTPAuxData()->SetRightToLeft(bRightToLeft);
+    Canvas canvas(200, 60);
+    look->DrawBarGripper(canvas.DC(), bar.Get(), TRUE);
+    KTPAuxData()->SetRightToLeft(FALSE);
+    return canvas.Pixels();
+  };
+  const auto ltr = expected(0), rtl = expected(DT_RTLREADING);
+  EXPECT_EQ(drawn(FALSE), ltr);
+  if (ltr == rtl) GTEST_SKIP() << "this system draws right-to-left reading order like left-to-right";
+  EXPECT_EQ(drawn(TRUE), rtl);
 }
 
 TEST(CommandBarsDecorations, ExpandButtonSitsAtTheBarsFarEnd) {
