@@ -121,9 +121,14 @@ void CKTPStatusBarPaintManager::DrawPaneButtonBack(CDC* pDC, CRect rc, CKTPStatu
 }
 
 COLORREF CKTPStatusBarPaintManager::GetPaneTextColor(CKTPStatusBarPane* pPane) {
-  if (pPane->IsButton() && (pPane->IsHighlighted() || pPane->IsPressed()))
-    return m_pPaintManager->GetStateTextColor(pPane->IsHighlighted(), pPane->IsPressed(), pPane->IsEnabled(), FALSE,
-                                              FALSE, 1, 1);
+  // A button pane's text is the look's text of the state face
+  // DrawPaneButtonBack gives it: hot, pressed, or popped out (checked) at
+  // rest, whose face the bar's own text may not read on (light text on a
+  // pale checked face, dark on a dark one).
+  const BOOL bHot = pPane->IsHighlighted(), bPressed = pPane->IsPressed();
+  const BOOL bChecked = pPane->HasPopoutBorder() && !bHot && !bPressed;
+  if (pPane->IsButton() && (bHot || bPressed || bChecked))
+    return m_pPaintManager->GetStateTextColor(bHot, bPressed, pPane->IsEnabled(), bChecked, FALSE, 1, 1);
   return m_clrText;
 }
 

@@ -243,9 +243,12 @@ void CKTPStatusBarThemeOffice2013::RefreshMetrics() {
       {&m_clrButtonBackChecked, L"ButtonBackChecked", RGB(25, 71, 138)},
       {&m_clrButtonBackPushed, L"ButtonBackPushed", RGB(25, 71, 138)},
       {&m_clrButtonBackHighlight, L"ButtonBackHighlight", RGB(62, 109, 181)},
-      {&m_clrButtonTextChecked, L"ButtonTextChecked", RGB(68, 68, 68)},
-      {&m_clrButtonTextPushed, L"ButtonTextPushed", RGB(68, 68, 68)},
-      {&m_clrButtonTextHighlight, L"ButtonTextHighlight", RGB(68, 68, 68)},
+      // The hot, pressed and checked faces are blues as deep as the strip:
+      // their text is white like the strip's, not the dark grey of the
+      // bars, which would not read there.
+      {&m_clrButtonTextChecked, L"ButtonTextChecked", RGB(255, 255, 255)},
+      {&m_clrButtonTextPushed, L"ButtonTextPushed", RGB(255, 255, 255)},
+      {&m_clrButtonTextHighlight, L"ButtonTextHighlight", RGB(255, 255, 255)},
   };
   for (const Key& key : keys)
     key.pColor->SetStandardValue(KTPIniColor(kFlatStatusSection, key.lpszKey, key.clrDefault));

@@ -5,6 +5,8 @@
 // one flat colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "toolkit/commandbars/statusbar/KTPStatusBar.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
+#include "toolkit/themes/startup/KTPThemesClasses.h"
 #include "toolkit/themes/tests/ThemesPartsKit.h"
 
 using namespace themes_parts_test;
@@ -34,9 +37,9 @@ const StatusKey kFlatStatusKeys[] = {
     {"ButtonBackChecked", RGB(5, 250, 5), RGB(25, 71, 138)},
     {"ButtonBackPushed", RGB(6, 250, 6), RGB(25, 71, 138)},
     {"ButtonBackHighlight", RGB(7, 250, 7), RGB(62, 109, 181)},
-    {"ButtonTextChecked", RGB(8, 8, 250), RGB(68, 68, 68)},
-    {"ButtonTextPushed", RGB(9, 9, 250), RGB(68, 68, 68)},
-    {"ButtonTextHighlight", RGB(10, 10, 250), RGB(68, 68, 68)},
+    {"ButtonTextChecked", RGB(8, 8, 250), RGB(255, 255, 255)},
+    {"ButtonTextPushed", RGB(9, 9, 250), RGB(255, 255, 255)},
+    {"ButtonTextHighlight", RGB(10, 10, 250), RGB(255, 255, 255)},
 };
 
 COLORREF FlatColor(const std::string& key) {
@@ -606,4 +609,72 @@ TEST(ThemesStatusBar, VisualStudioLaterFollowTheApplicationFrameColour) {
     EXPECT_EQ(static_cast<COLORREF>(p->m_clrBackground), RGB(4, 5, 6));
   }
   SetStatusFrameColour(-2);
+}
+
+namespace {
+
+// The relative luminance of a colour and the contrast ratio of two, as the
+// web's accessibility rules count them (1 to 21).
+double RelativeLuminance(COLORREF clr) {
+  auto channel = [](int n) {
+    const double c = n / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(GetRValue(clr)) + 0.7152 * channel(GetGValue(clr)) + 0.0722 * channel(GetBValue(clr));
+}
+
+double ContrastRatio(COLORREF a, COLORREF b) {
+  const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+// Every look's status bar, without a style, draws each pane state's text in
+// a colour that reads on the face under it: the bar drawn whole through the
+// look (on the system's face colour, as a bare status window shows where a
+// look paints nothing), the face read at the pane's middle, the text colour
+// the one the pane's text is drawn in. Small text wants a contrast of 4.5.
+TEST(ThemesStatusBar, EveryLooksPaneTextReadsOnItsFace) {
+  KTPThemesRegisterClasses();
+  KTPResourceImages()->SetHandle(nullptr, nullptr);
+  constexpr double kFloor = 4.5;
+  struct State {
+    const char* pszName;
+    BOOL bButton, bHot, bPressed, bPopout;
+  } const kStates[] = {
+      {"text", FALSE, FALSE, FALSE, FALSE},         {"button", TRUE, FALSE, FALSE, FALSE},
+      {"hot", TRUE, TRUE, FALSE, FALSE},            {"pressed", TRUE, FALSE, TRUE, FALSE},
+      {"checked", TRUE, FALSE, FALSE, TRUE},        {"hot checked", TRUE, TRUE, FALSE, TRUE},
+      {"pressed checked", TRUE, FALSE, TRUE, TRUE}, {"checked text", FALSE, FALSE, FALSE, TRUE},
+  };
+  const CRect rcBar(0, 0, 160, 22);
+  for (int nTheme = 0; nTheme <= 23; ++nTheme) {
+    CKTPPaintManager* pLook = CKTPPaintManager::CreateTheme(nTheme);
+    ASSERT_NE(pLook, nullptr);
+    pLook->RefreshMetrics();
+    CKTPStatusBarPaintManager* pPainter = pLook->GetStatusBarPaintManager();
+    ASSERT_NE(pPainter, nullptr);
+    for (const State& st : kStates) {
+      CKTPStatusBar bar;
+      bar.SetPaintManager(pLook);
+      bar.SetClientRect(rcBar);
+      CKTPStatusBarPane* pPane = bar.AddPane(1);
+      pPane->SetButton(st.bButton);
+      pPane->SetHighlighted(st.bHot);
+      pPane->SetPressed(st.bPressed);
+      pPane->SetStyle(st.bPopout ? KTP_SBPS_POPOUT : 0);
+      bar.RecalcLayout();
+      Canvas canvas(rcBar.Width(), rcBar.Height());
+      canvas.DC()->FillSolidRect(rcBar, ::GetSysColor(COLOR_BTNFACE));
+      bar.Draw(canvas.DC());
+      const CPoint pt = pPane->GetRect().CenterPoint();
+      const COLORREF clrFace = canvas.At(pt.x, pt.y);
+      const COLORREF clrText = pPainter->GetPaneTextColor(pPane);
+      EXPECT_GE(ContrastRatio(clrText, clrFace), kFloor)
+          << "theme " << nTheme << " (" << pPainter->GetRuntimeClass()->m_lpszClassName << "), " << st.pszName
+          << ": text " << IniColor(clrText) << " on " << IniColor(clrFace);
+    }
+    pLook->InternalRelease();
+  }
 }

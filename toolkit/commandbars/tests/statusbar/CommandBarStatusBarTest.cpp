@@ -543,8 +543,9 @@ TEST(CommandBarStatusBar, ButtonPanesTakeTheLooksStates) {
       look->DrawStateBackground(face.DC(), rc, row.bHot, row.bPressed, TRUE, row.bPopout, FALSE, 1, 1);
       EXPECT_EQ(canvas.Pixels(CRect(0, 0, 60, 24)), face.Pixels(CRect(0, 0, 60, 24)));
     }
-    const COLORREF clrExpected = row.bHot || row.bPressed
-                                     ? look->GetStateTextColor(row.bHot, row.bPressed, TRUE, FALSE, FALSE, 1, 1)
+    // The text of the face drawn, the popped-out one's included.
+    const COLORREF clrExpected = row.bFace
+                                     ? look->GetStateTextColor(row.bHot, row.bPressed, TRUE, row.bPopout, FALSE, 1, 1)
                                      : COLORREF(look.Painter()->m_clrText);
     EXPECT_EQ(look.Painter()->GetPaneTextColor(pPane), clrExpected);
   }
