@@ -231,55 +231,6 @@ const Design kDesigns[] = {
     {ID_CBF_LINK, drawLink},
 };
 
-// A letter drawn by GDI in black on white, its darkness becoming the alpha
-// of the colour given: B bold, I italic, U underlined.
-std::vector<uint32_t> drawLetter(wchar_t letter, int size, bool bold, bool italic, bool underline, uint32_t colour) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, 0u);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = size;
-  info.bmiHeader.biHeight = -size;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC dc = ::CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (dc == nullptr || bitmap == nullptr || bits == nullptr) {
-    if (bitmap != nullptr) ::DeleteObject(bitmap);
-    if (dc != nullptr) ::DeleteDC(dc);
-    return pixels;
-  }
-  HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
-  HFONT font = ::CreateFontW(-(size * 15 / 16), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE, FALSE,
-                             DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, L"Tahoma");
-  HGDIOBJ oldFont = ::SelectObject(dc, font);
-  RECT rc{0, 0, size, size};
-  ::SetDCBrushColor(dc, RGB(255, 255, 255));
-  ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
-  ::SetTextColor(dc, RGB(0, 0, 0));
-  ::SetBkMode(dc, TRANSPARENT);
-  RECT text{0, -size / 16, size, size - (underline ? size / 8 : 0)};
-  ::DrawTextW(dc, &letter, 1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  if (underline) {
-    RECT line{size / 5, size - size / 8 - 1, size - size / 5, size - 1};
-    ::SetDCBrushColor(dc, RGB(0, 0, 0));
-    ::FillRect(dc, &line, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
-  }
-  ::GdiFlush();
-  const auto* src = static_cast<const uint32_t*>(bits);
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint32_t darkness = 255 - (src[i] & 0xFF);
-    pixels[i] = (darkness << 24) | (colour & 0x00FFFFFF);
-  }
-  ::SelectObject(dc, oldFont);
-  ::DeleteObject(font);
-  ::SelectObject(dc, oldBitmap);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(dc);
-  return pixels;
-}
-
 void setIcon(CKTPImageManager* pIcons, UINT id, int size, const std::vector<uint32_t>& pixels) {
   CKTPImageManagerIconHandle handle;
   handle.SetBitmap(iconPixelsBitmap(pixels, size), FALSE);
@@ -296,9 +247,9 @@ void addFrameBarIcons(CKTPImageManager* pIcons) {
       design.draw(painter);
       setIcon(pIcons, design.id, size, painter.pixels());
     }
-    setIcon(pIcons, ID_CBF_BOLD, size, drawLetter(L'B', size, true, false, false, 0xFF20262E));
-    setIcon(pIcons, ID_CBF_ITALIC, size, drawLetter(L'I', size, false, true, false, 0xFF20262E));
-    setIcon(pIcons, ID_CBF_UNDERLINE, size, drawLetter(L'U', size, false, false, true, 0xFF20262E));
+    setIcon(pIcons, ID_CBF_BOLD, size, drawLetterIcon(L'B', size, true, false, false, 0xFF20262E));
+    setIcon(pIcons, ID_CBF_ITALIC, size, drawLetterIcon(L'I', size, false, true, false, 0xFF20262E));
+    setIcon(pIcons, ID_CBF_UNDERLINE, size, drawLetterIcon(L'U', size, false, false, true, 0xFF20262E));
   }
 }
 

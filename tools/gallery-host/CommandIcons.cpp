@@ -1,5 +1,6 @@
 #include "tools/gallery-host/CommandIcons.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "tools/gallery-host/CoveragePainter.h"
@@ -154,6 +155,99 @@ std::vector<uint32_t> drawCommandIcon(UINT id, int size) {
   for (const Design& design : designs())
     if (design.icon.id == id) design.draw(painter);
   return painter.pixels();
+}
+
+namespace {
+
+// The GDI objects a letter is drawn with, given back when it goes.
+struct LetterCanvas {
+  explicit LetterCanvas(int size) : dc(::CreateCompatibleDC(nullptr)) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dc != nullptr && bitmap != nullptr) oldBitmap = ::SelectObject(dc, bitmap);
+  }
+  ~LetterCanvas() {
+    if (oldFont != nullptr) ::SelectObject(dc, oldFont);
+    if (font != nullptr) ::DeleteObject(font);
+    if (oldBitmap != nullptr) ::SelectObject(dc, oldBitmap);
+    if (bitmap != nullptr) ::DeleteObject(bitmap);
+    if (dc != nullptr) ::DeleteDC(dc);
+  }
+  LetterCanvas(const LetterCanvas&) = delete;
+  LetterCanvas& operator=(const LetterCanvas&) = delete;
+  bool ready() const { return dc != nullptr && bitmap != nullptr && bits != nullptr && oldBitmap != nullptr; }
+  void selectFont(HFONT f) {
+    font = f;
+    if (font != nullptr) oldFont = ::SelectObject(dc, font);
+  }
+
+  HDC dc;
+  HBITMAP bitmap = nullptr;
+  void* bits = nullptr;
+  HGDIOBJ oldBitmap = nullptr;
+  HFONT font = nullptr;
+  HGDIOBJ oldFont = nullptr;
+};
+
+}  // namespace
+
+std::vector<uint32_t> drawLetterIcon(wchar_t letter, int size, bool bold, bool italic, bool underline,
+                                     uint32_t colour) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, 0u);
+  LetterCanvas canvas(size);
+  if (!canvas.ready()) return pixels;
+  HDC dc = canvas.dc;
+  canvas.selectFont(::CreateFontW(-(size * 15 / 16), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE, FALSE,
+                                  DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, L"Tahoma"));
+  // Black on white: the darkness of each pixel is the letter's coverage.
+  RECT rc{0, 0, size, size};
+  ::SetDCBrushColor(dc, RGB(255, 255, 255));
+  ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+  ::SetTextColor(dc, RGB(0, 0, 0));
+  ::SetBkMode(dc, TRANSPARENT);
+  RECT text{0, -size / 16, size, size - (underline ? size / 8 : 0)};
+  ::DrawTextW(dc, &letter, 1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (underline) {
+    RECT line{size / 5, size - size / 8 - 1, size - size / 5, size - 1};
+    ::SetDCBrushColor(dc, RGB(0, 0, 0));
+    ::FillRect(dc, &line, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+  }
+  ::GdiFlush();
+  const auto* src = static_cast<const uint32_t*>(canvas.bits);
+  std::vector<int> coverage(pixels.size());
+  for (size_t i = 0; i < pixels.size(); ++i) coverage[i] = 255 - static_cast<int>(src[i] & 0xFF);
+
+  // The halo: the letter's coverage spread by a pixel (two at 32 and up)
+  // in every direction, in white under the letter. On a light face it
+  // vanishes; on a dark one it outlines the strokes.
+  const int reach = size >= 32 ? 2 : 1;
+  const auto at = [&coverage, size](int x, int y) {
+    return x < 0 || y < 0 || x >= size || y >= size ? 0 : coverage[static_cast<size_t>(y) * size + x];
+  };
+  const int r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      int halo = 0;
+      for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+          if (dx * dx + dy * dy <= reach * reach + 1) halo = std::max(halo, at(x + dx, y + dy));
+      const int a = at(x, y);
+      // The letter over the halo, straight alpha.
+      const int out = a + halo * (255 - a) / 255;
+      if (out == 0) continue;
+      const int under = halo * (255 - a) / 255;
+      const auto mix = [a, under, out](int c) { return (c * a + 255 * under + out / 2) / out; };
+      pixels[static_cast<size_t>(y) * size + x] = (static_cast<uint32_t>(out) << 24) |
+                                                  (static_cast<uint32_t>(mix(r)) << 16) |
+                                                  (static_cast<uint32_t>(mix(g)) << 8) | static_cast<uint32_t>(mix(b));
+    }
+  return pixels;
 }
 
 HBITMAP iconPixelsBitmap(const std::vector<uint32_t>& pixels, int size) {

@@ -25,6 +25,13 @@ const std::vector<CommandIcon>& commandIcons();
 // The icon's pixels at size x size: 0xAARRGGBB straight alpha, top row first.
 std::vector<uint32_t> drawCommandIcon(UINT id, int size);
 
+// A letter as a command icon (B bold, I italic, U underlined) at size x
+// size in the colour given (0xAARRGGBB straight alpha, top row first),
+// drawn by GDI text: dark, with a light halo around its strokes, so that it
+// reads on a light face and on a dark one alike. Empty pixels on failure.
+std::vector<uint32_t> drawLetterIcon(wchar_t letter, int size, bool bold, bool italic, bool underline,
+                                     uint32_t colour);
+
 // The same as a 32-bit bottom-up DIB section with straight alpha (the icon
 // handles premultiply it themselves); the caller owns it. Null on failure.
 HBITMAP commandIconBitmap(UINT id, int size);

@@ -1,7 +1,10 @@
 // The host's artwork arithmetic: coverage at whole and half design units,
-// straight-alpha blending, and the icons' bitmaps the right way up.
+// straight-alpha blending, the icons' bitmaps the right way up, and the
+// letters reading on light and dark faces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -94,4 +97,67 @@ TEST(CommandIcons, EveryIconIsDrawnAtEverySizeAndItsBitmapIsTheRightWayUp) {
     }
   }
   EXPECT_TRUE(drawCommandIcon(0x1234, 16) == std::vector<uint32_t>(256, 0u)) << "an unknown id draws nothing";
+}
+
+namespace {
+
+// The relative luminance of an RGB colour and the contrast ratio of two, as
+// the web's accessibility rules count them (1 to 21).
+double luminance(uint32_t rgb) {
+  auto channel = [](uint32_t n) {
+    const double c = (n & 0xFF) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
+}
+double contrast(uint32_t a, uint32_t b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A straight-alpha pixel laid over an opaque face.
+uint32_t over(uint32_t argb, uint32_t face) {
+  const uint32_t a = argb >> 24;
+  uint32_t out = 0;
+  for (int shift : {16, 8, 0}) {
+    const uint32_t c = ((argb >> shift) & 0xFF) * a + ((face >> shift) & 0xFF) * (255 - a);
+    out |= ((c + 127) / 255) << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+// The letters B, I and U read on every face a bar, a status strip or a
+// ribbon gives them, light or dark: laid over the face, enough of each
+// letter's pixels stand out from it (a contrast of 3 for a glyph), as many
+// as a dark letter has on white. The letter keeps its own colour inside.
+TEST(CommandIcons, TheLettersReadOnLightAndDarkFaces) {
+  const uint32_t kFaces[] = {0xFFFFFF, 0xF3F3F3, 0x2B579A, 0x19478A, 0x3E6DB5,
+                             0x0178D0, 0x2D2D30, 0x444444, 0x293955, 0x000000};
+  constexpr uint32_t kInk = 0xFF20262E;
+  const struct {
+    wchar_t letter;
+    bool bold, italic, underline;
+  } letters[] = {{L'B', true, false, false}, {L'I', false, true, false}, {L'U', false, false, true}};
+  for (const auto& l : letters) {
+    for (int size : {16, 24, 32}) {
+      const std::vector<uint32_t> pixels = drawLetterIcon(l.letter, size, l.bold, l.italic, l.underline, kInk);
+      ASSERT_EQ(pixels.size(), static_cast<size_t>(size * size));
+      int inked = 0;
+      for (uint32_t p : pixels) {
+        inked += alpha(p) == 255 && (p & 0xFFFFFF) == (kInk & 0xFFFFFF);
+      }
+      EXPECT_GT(inked, size / 2) << "the letter in its own colour: " << static_cast<char>(l.letter) << " at " << size
+                                 << ", " << inked << " pixels";
+      int onWhite = 0;
+      for (uint32_t p : pixels) onWhite += contrast(over(p, 0xFFFFFF), 0xFFFFFF) >= 3;
+      for (uint32_t face : kFaces) {
+        int standing = 0;
+        for (uint32_t p : pixels) standing += contrast(over(p, face), face) >= 3;
+        EXPECT_GE(standing, onWhite * 3 / 4)
+            << static_cast<char>(l.letter) << " at " << size << " on " << std::hex << face;
+      }
+    }
+  }
 }
