@@ -245,7 +245,10 @@ void addFrameBarIcons(CKTPImageManager* pIcons) {
     for (const Design& design : kDesigns) {
       CoveragePainter painter(size, size, size / 16.0);
       design.draw(painter);
-      setIcon(pIcons, design.id, size, painter.pixels());
+      // Slate lines and blue marks read on a dark bar or ribbon too.
+      std::vector<uint32_t> pixels = painter.pixels();
+      addLightHalo(pixels, size);
+      setIcon(pIcons, design.id, size, pixels);
     }
     setIcon(pIcons, ID_CBF_BOLD, size, drawLetterIcon(L'B', size, true, false, false, 0xFF20262E));
     setIcon(pIcons, ID_CBF_ITALIC, size, drawLetterIcon(L'I', size, false, true, false, 0xFF20262E));

@@ -1,6 +1,7 @@
 #include "tools/gallery-host/CommandIcons.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "tools/gallery-host/CoveragePainter.h"
@@ -220,34 +221,53 @@ std::vector<uint32_t> drawLetterIcon(wchar_t letter, int size, bool bold, bool i
   }
   ::GdiFlush();
   const auto* src = static_cast<const uint32_t*>(canvas.bits);
-  std::vector<int> coverage(pixels.size());
-  for (size_t i = 0; i < pixels.size(); ++i) coverage[i] = 255 - static_cast<int>(src[i] & 0xFF);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t darkness = 255 - (src[i] & 0xFF);
+    pixels[i] = (darkness << 24) | (colour & 0x00FFFFFF);
+  }
+  addLightHalo(pixels, size);
+  return pixels;
+}
 
-  // The halo: the letter's coverage spread by a pixel (two at 32 and up)
-  // in every direction, in white under the letter. On a light face it
-  // vanishes; on a dark one it outlines the strokes.
+void addLightHalo(std::vector<uint32_t>& pixels, int size) {
+  if (size <= 0 || pixels.size() != static_cast<size_t>(size) * size) return;
+  // How much halo each pixel asks for: its coverage, in full while its
+  // colour is dark (a relative luminance up to 0.2), none from 0.3 on.
+  std::vector<int> dark(pixels.size());
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t p = pixels[i];
+    auto channel = [](uint32_t n) {
+      const double c = (n & 0xFF) / 255.0;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double l = 0.2126 * channel(p >> 16) + 0.7152 * channel(p >> 8) + 0.0722 * channel(p);
+    const double weight = std::clamp((0.3 - l) / 0.1, 0.0, 1.0);
+    dark[i] = static_cast<int>((p >> 24) * weight + 0.5);
+  }
+  // Spread by a pixel (two at 32 and up) in every direction, in white under
+  // the ink: on a light face it vanishes, on a dark one it outlines.
   const int reach = size >= 32 ? 2 : 1;
-  const auto at = [&coverage, size](int x, int y) {
-    return x < 0 || y < 0 || x >= size || y >= size ? 0 : coverage[static_cast<size_t>(y) * size + x];
+  const auto at = [&dark, size](int x, int y) {
+    return x < 0 || y < 0 || x >= size || y >= size ? 0 : dark[static_cast<size_t>(y) * size + x];
   };
-  const int r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       int halo = 0;
       for (int dy = -reach; dy <= reach; ++dy)
         for (int dx = -reach; dx <= reach; ++dx)
           if (dx * dx + dy * dy <= reach * reach + 1) halo = std::max(halo, at(x + dx, y + dy));
-      const int a = at(x, y);
-      // The letter over the halo, straight alpha.
-      const int out = a + halo * (255 - a) / 255;
-      if (out == 0) continue;
+      if (halo == 0) continue;
+      // The ink over the halo, straight alpha.
+      uint32_t& p = pixels[static_cast<size_t>(y) * size + x];
+      const int a = static_cast<int>(p >> 24);
       const int under = halo * (255 - a) / 255;
-      const auto mix = [a, under, out](int c) { return (c * a + 255 * under + out / 2) / out; };
-      pixels[static_cast<size_t>(y) * size + x] = (static_cast<uint32_t>(out) << 24) |
-                                                  (static_cast<uint32_t>(mix(r)) << 16) |
-                                                  (static_cast<uint32_t>(mix(g)) << 8) | static_cast<uint32_t>(mix(b));
+      const int out = a + under;
+      if (out == 0) continue;
+      const auto mix = [a, under, out](uint32_t c) {
+        return static_cast<uint32_t>((static_cast<int>(c & 0xFF) * a + 255 * under + out / 2) / out);
+      };
+      p = (static_cast<uint32_t>(out) << 24) | (mix(p >> 16) << 16) | (mix(p >> 8) << 8) | mix(p);
     }
-  return pixels;
 }
 
 HBITMAP iconPixelsBitmap(const std::vector<uint32_t>& pixels, int size) {

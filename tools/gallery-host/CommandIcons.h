@@ -32,6 +32,12 @@ std::vector<uint32_t> drawCommandIcon(UINT id, int size);
 std::vector<uint32_t> drawLetterIcon(wchar_t letter, int size, bool bold, bool italic, bool underline,
                                      uint32_t colour);
 
+// Lays a light halo under an icon's dark ink (size x size pixels,
+// 0xAARRGGBB straight alpha): white, spread a pixel (two from 32 pixels)
+// around every stroke darker than a relative luminance of 0.3, so that the
+// icon reads on a dark face too; on a light face the halo does not show.
+void addLightHalo(std::vector<uint32_t>& pixels, int size);
+
 // The same as a 32-bit bottom-up DIB section with straight alpha (the icon
 // handles premultiply it themselves); the caller owns it. Null on failure.
 HBITMAP commandIconBitmap(UINT id, int size);

@@ -161,3 +161,22 @@ TEST(CommandIcons, TheLettersReadOnLightAndDarkFaces) {
     }
   }
 }
+
+// The halo goes under dark ink only: a dark bar gets a white rim one pixel
+// wide and keeps its colour, a light (amber) bar stays as it was.
+TEST(CommandIcons, TheHaloRimsDarkInkOnly) {
+  CoveragePainter painter(16, 16);
+  painter.fill(shapes::box(2, 2, 6, 14), 0xFF4A5663u);   // slate
+  painter.fill(shapes::box(10, 2, 14, 14), 0xFFF2B544u);  // amber
+  std::vector<uint32_t> pixels = painter.pixels();
+  const std::vector<uint32_t> before = pixels;
+  addLightHalo(pixels, 16);
+  auto px = [&pixels](int x, int y) { return pixels[static_cast<size_t>(y) * 16 + x]; };
+  EXPECT_EQ(px(3, 8), 0xFF4A5663u) << "the ink keeps its colour";
+  EXPECT_EQ(px(1, 8), 0xFFFFFFFFu) << "a white rim left of the bar";
+  EXPECT_EQ(px(6, 8), 0xFFFFFFFFu) << "and right of it";
+  EXPECT_EQ(alpha(px(0, 8)), 0) << "one pixel wide";
+  for (int y = 0; y < 16; ++y)
+    for (int x = 8; x < 16; ++x)
+      ASSERT_EQ(px(x, y), before[static_cast<size_t>(y) * 16 + x]) << "the amber bar's side at " << x << "," << y;
+}
