@@ -124,6 +124,35 @@ TEST(ZipReader, HundredBytesThroughFortyComeInThreePieces) {
   EXPECT_EQ(0, std::memcmp(buf, a.entries[0].data.data() + 80, 20));
 }
 
+// A buffer of no bytes takes nothing of an entry that has data: the answer
+// is an error and the entry is closed, so that a caller calling again while
+// it hears "more" ends, and the next read starts the entry from its first
+// byte. An entry with nothing left is whole. (It used to answer "more" and
+// keep the entry open.)
+TEST(ZipReader, AnEmptyBufferEndsAnEntryThatHasData) {
+  Archive a;
+  a.entries = {Named("h.bin", Pattern(100, 3), 8), Named("s.bin", Pattern(100, 4), 0), Named("empty", "", 8)};
+  OpenArchive z(a.Build());
+  ASSERT_TRUE(z.handle);
+  for (int index : {0, 1}) {
+    SCOPED_TRACE(index);
+    const std::string& data = a.entries[size_t(index)].data;
+    char buf[40];
+    int calls = 0;
+    DWORD rc = ZR_MORE;
+    while (rc == ZR_MORE && calls++ < 3) rc = UnzipEntry(z.handle, index, buf, 0);
+    EXPECT_EQ(ZR_FLATE, rc);
+    EXPECT_EQ(1, calls);
+    ASSERT_EQ(ZR_MORE, UnzipEntry(z.handle, index, buf, 40));
+    EXPECT_EQ(0, std::memcmp(buf, data.data(), 40));
+    EXPECT_EQ(ZR_FLATE, UnzipEntry(z.handle, index, nullptr, 0));
+    ASSERT_EQ(ZR_MORE, UnzipEntry(z.handle, index, buf, 40));
+    EXPECT_EQ(0, std::memcmp(buf, data.data(), 40)) << "started again";
+  }
+  char none[1];
+  EXPECT_EQ(ZR_OK, UnzipEntry(z.handle, 2, none, 0));
+}
+
 TEST(ZipReader, FindFoldsAsciiCaseOnlyWhenAsked) {
   Archive a;
   a.entries = {Named("first", "1"), Named("Frame/BorderTop.xaml", "<x/>"), Named("FRAME/BORDERTOP.XAML", "upper")};
@@ -181,6 +210,32 @@ TEST(ZipReader, ReportedNamesNeverLeaveTheFolder) {
     int index = -1;
     ASSERT_EQ(ZR_OK, FindZipEntry(z.handle, Wide(cases[i].stored).c_str(), false, &index, &e)) << cases[i].stored;
     EXPECT_STREQ(cases[i].reported, e.name) << cases[i].stored;
+  }
+}
+
+// A stored name ends at its first NUL, and what is made safe is the name
+// up to it: a ".." step just before the NUL is cut like any other. (The
+// whole stored name used to be made safe and then reported up to the NUL,
+// so "..\0" came out as "..".)
+TEST(ZipReader, NamesEndAtTheirFirstNulAndAreMadeSafeThere) {
+  const struct {
+    std::string stored;
+    const wchar_t* reported;
+  } cases[] = {
+      {std::string("..\0", 3), L""},
+      {std::string("a/..\0x", 6), L""},
+      {std::string("a/../b\0/../c", 12), L"b"},
+      {std::string("c:\0/x", 5), L""},
+      {std::string("ok\0/../x", 8), L"ok"},
+  };
+  Archive a;
+  for (const auto& c : cases) a.entries.push_back(Named(c.stored, "data"));
+  OpenArchive z(a.Build());
+  ASSERT_TRUE(z.handle);
+  for (size_t i = 0; i < a.entries.size(); ++i) {
+    ZipEntry e;
+    ASSERT_EQ(ZR_OK, z.handle->reader->GetEntry(int(i), &e)) << i;
+    EXPECT_STREQ(cases[i].reported, e.name) << i;
   }
 }
 

@@ -503,7 +503,12 @@ DWORD ZipReader::Unzip(int index, void* destination, unsigned int length, int ki
   const ZipReadResult result = st.Read(static_cast<uint8_t*>(destination), length, &produced);
   switch (result) {
     case kZipReadMore:
-      return ZR_MORE;
+      if (produced) return ZR_MORE;
+      // An empty buffer (the entry has more): nothing can ever be read into
+      // it, and a caller that calls again while it hears "more" would never
+      // end.
+      st.CloseStream();
+      return ZR_FLATE;
     case kZipReadEnd:
       // The next call for this index starts the entry again.
       st.CloseStream();

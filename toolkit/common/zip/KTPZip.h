@@ -8,8 +8,9 @@
 //   that runs past the data fails the step that needs it; nothing waits for
 //   input and nothing allocates by a size the archive declares.
 // - The memory is not copied: the caller keeps it alive until `CloseZip`.
-// - The directory is read and its names indexed once, at open: a find costs
-//   a binary search, not a walk.
+// - The directory is read and its names indexed once, at open, in a hash
+//   table of the ASCII-folded names: a find hashes the name and compares
+//   only the entries in its probe sequence, not a walk.
 // - Reported names never hold a ".." step, a drive or a leading separator.
 // - A handle is used from one thread at a time; distinct handles share
 //   nothing. At most one entry is open for unzipping per handle.
@@ -73,7 +74,9 @@ DWORD FindZipEntry(HZIP handle, const WCHAR* name, bool caseInsensitive, int* in
 
 // Inflates entry `index` into `buffer`. ZR_OK: the whole rest of the entry
 // fitted (and its CRC-32 matched); ZR_MORE: the buffer is full, call again
-// with the same index for the next piece. Any other code closes the entry.
+// with the same index for the next piece. A buffer that takes nothing
+// (`length` 0) while the entry has data left answers ZR_FLATE: nothing could
+// be read. Any code but ZR_MORE closes the entry.
 DWORD UnzipEntry(HZIP handle, int index, void* buffer, unsigned int length);
 
 // Frees everything; the handle is invalid afterwards.

@@ -20,6 +20,11 @@ bool ZipIsSeparator(WCHAR c) { return c == L'/' || c == L'\\'; }
 }  // namespace
 
 void ZipMakeNameSafe(std::wstring& name) {
+  // The name is reported as a C string, so it ends at its first NUL: what
+  // lies behind one is cut first, so that the safe name is what is seen
+  // (a stored "a/..\0x" would otherwise pass as "a/..\0x" and be seen as "a/..").
+  const size_t nul = name.find(L'\0');
+  if (nul != std::wstring::npos) name.erase(nul);
   for (bool changed = true; changed;) {
     changed = false;
     if (name.size() >= 2 && name[1] == L':') {

@@ -21,6 +21,7 @@ inline uint32_t ZipRead32(const uint8_t* p) {
 
 // Cuts what would let a name leave the folder it is unpacked into: a drive,
 // leading separators, and everything up to and including the last ".." step.
+// The name ends at its first NUL (what follows one is dropped first).
 void ZipMakeNameSafe(std::wstring& name);
 
 // FILE_ATTRIBUTE_* bits from the version-made-by field and the external
