@@ -4,11 +4,15 @@
 // the control. The mouse and keys are in KTPControlPopupMouse.cpp.
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "platform/file/Archive.h"
 #include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/controls/KTPPopupWalkScope.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
 
@@ -16,56 +20,51 @@ IMPLEMENT_SERIAL(CKTPControlPopup, CKTPControlButton, VERSIONABLE_SCHEMA | 44)
 
 namespace {
 
-// Bars nest deeper than this only through a loop (a popup whose bar holds
-// a control opening an outer bar again).
-constexpr int kMaxNestedPopupDepth = 32;
-
 // Whether pTarget opens a bar somewhere in the popups below pControl.
-BOOL IsBelow(const CKTPControlPopup* pControl, const CKTPControlPopup* pTarget, int nDepth) {
-  if (nDepth > kMaxNestedPopupDepth || !pControl->m_pCommandBar) return FALSE;
-  CKTPControls* pControls = pControl->m_pCommandBar->GetControls();
-  if (!pControls) return FALSE;
-  for (int i = 0; i < pControls->GetCount(); ++i) {
-    auto* pNested = DYNAMIC_DOWNCAST(CKTPControlPopup, pControls->GetAt(i));
-    if (!pNested) continue;
-    if (pNested == pTarget || (pNested->m_pCommandBar && pNested->m_pCommandBar == pTarget->m_pCommandBar))
-      return TRUE;
-    if (IsBelow(pNested, pTarget, nDepth + 1)) return TRUE;
+// Breadth first and each bar once: two controls of a bar may open the same
+// bar, and a walk by paths would go down a chain of such bars once per
+// path. Bars more than CKTPPopupWalkScope::kMaxDepth popups down lie there
+// only through a loop and are not looked into.
+BOOL IsBelow(const CKTPControlPopup* pControl, const CKTPControlPopup* pTarget) {
+  if (!pControl->m_pCommandBar) return FALSE;
+  std::vector<CKTPCommandBar*> arrLevel{pControl->m_pCommandBar};
+  std::unordered_set<CKTPCommandBar*> setSeen{pControl->m_pCommandBar};
+  for (int nDepth = 0; !arrLevel.empty() && nDepth <= CKTPPopupWalkScope::kMaxDepth; ++nDepth) {
+    std::vector<CKTPCommandBar*> arrNext;
+    for (CKTPCommandBar* pBar : arrLevel) {
+      CKTPControls* pControls = pBar->GetControls();
+      if (!pControls) continue;
+      for (int i = 0; i < pControls->GetCount(); ++i) {
+        auto* pNested = DYNAMIC_DOWNCAST(CKTPControlPopup, pControls->GetAt(i));
+        if (!pNested) continue;
+        CKTPCommandBar* pNestedBar = pNested->m_pCommandBar;
+        if (pNested == pTarget || (pNestedBar && pNestedBar == pTarget->m_pCommandBar)) return TRUE;
+        if (pNestedBar && setSeen.insert(pNestedBar).second) arrNext.push_back(pNestedBar);
+      }
+    }
+    arrLevel.swap(arrNext);
   }
   return FALSE;
 }
 
-// The bars a deep copy or a comparison of this thread is inside, outermost
-// first. A bar that holds a control opening one of them again (a loop) is
-// shared, or taken as equal, rather than walked again, and no walk goes
-// deeper than bars nest without a loop.
-thread_local CKTPCommandBar* t_pWalkPath[kMaxNestedPopupDepth];
-thread_local int t_nWalkDepth = 0;
-
-BOOL IsOnWalkPath(const CKTPCommandBar* pBar) {
-  for (int i = 0; i < t_nWalkDepth; ++i)
-    if (t_pWalkPath[i] == pBar) return TRUE;
-  return FALSE;
-}
-
-// Enters a bar into the walk for a scope; IsEntered is FALSE when the walk
-// may not go into it (already inside it, or too deep).
+// Enters a bar into the walk of a deep copy or a comparison for a scope;
+// IsEntered is FALSE when the walk may not go into it (already inside it,
+// or too deep).
 class CWalkStep {
  public:
-  explicit CWalkStep(CKTPCommandBar* pBar) {
-    if (t_nWalkDepth >= kMaxNestedPopupDepth || IsOnWalkPath(pBar)) return;
-    t_pWalkPath[t_nWalkDepth++] = pBar;
-    m_bEntered = TRUE;
-  }
+  CWalkStep(CKTPPopupWalkScope& walk, CKTPCommandBar* pBar)
+      : m_walk(walk), m_pBar(pBar), m_bEntered(walk.Enter(pBar)) {}
   ~CWalkStep() {
-    if (m_bEntered) --t_nWalkDepth;
+    if (m_bEntered) m_walk.Leave(m_pBar);
   }
   CWalkStep(const CWalkStep&) = delete;
   CWalkStep& operator=(const CWalkStep&) = delete;
   BOOL IsEntered() const { return m_bEntered; }
 
  private:
-  BOOL m_bEntered = FALSE;
+  CKTPPopupWalkScope& m_walk;
+  CKTPCommandBar* m_pBar;
+  BOOL m_bEntered;
 };
 
 }  // namespace
@@ -104,11 +103,22 @@ void CKTPControlPopup::Copy(CKTPControl* pSource, BOOL bRecursive) {
   // A copy of a control read but not yet linked links to the same bar.
   m_nCommandBarId = pPopup->m_nCommandBarId;
   if (bRecursive && pPopup->m_pCommandBar) {
-    CWalkStep step(pPopup->m_pCommandBar);
+    // A bar the copy cloned already (another control opens it too) is
+    // shared by the copies as the originals share it; a bar the copy is
+    // inside (a loop) or too deep is shared with the original.
+    CKTPPopupWalkScope walk;
+    if (CKTPCommandBar* pCloned = walk.FindClone(pPopup->m_pCommandBar)) {
+      SetCommandBar(pCloned);
+      return;
+    }
+    CWalkStep step(walk, pPopup->m_pCommandBar);
     if (step.IsEntered()) {
       CKTPCommandBar* pClone = pPopup->m_pCommandBar->Clone(TRUE);
       SetCommandBar(pClone);
-      if (pClone) pClone->InternalRelease();
+      if (pClone) {
+        walk.KeepClone(pPopup->m_pCommandBar, pClone);
+        pClone->InternalRelease();
+      }
       return;
     }
   }
@@ -120,12 +130,16 @@ BOOL CKTPControlPopup::Compare(CKTPControl* pOther) {
   CKTPControlPopup* pPopup = DYNAMIC_DOWNCAST(CKTPControlPopup, pOther);
   if (!pPopup) return FALSE;
   if (m_pCommandBar && pPopup->m_pCommandBar && m_pCommandBar != pPopup->m_pCommandBar) {
-    // Bars already being compared further out answer there.
-    CWalkStep step(m_pCommandBar);
+    // Bars already being compared further out answer there, and a pair
+    // found equal before in this comparison is not compared again.
+    CKTPPopupWalkScope walk;
+    if (walk.WasFoundEqual(m_pCommandBar, pPopup->m_pCommandBar)) return TRUE;
+    CWalkStep step(walk, m_pCommandBar);
     if (!step.IsEntered()) return TRUE;
     CKTPControls* pMine = m_pCommandBar->GetControls();
     CKTPControls* pTheirs = pPopup->m_pCommandBar->GetControls();
     if (pMine && pTheirs && !pMine->IsEqual(pTheirs)) return FALSE;
+    walk.KeepEqual(m_pCommandBar, pPopup->m_pCommandBar);
   }
   return TRUE;
 }
@@ -187,7 +201,7 @@ BOOL CKTPControlPopup::IsInPopupChain(CKTPControlPopup* pOther) const {
   if (!pOther) return FALSE;
   if (pOther == this) return TRUE;
   if (m_pCommandBar && m_pCommandBar == pOther->m_pCommandBar) return TRUE;
-  return IsBelow(this, pOther, 0) || IsBelow(pOther, this, 0);
+  return IsBelow(this, pOther) || IsBelow(pOther, this);
 }
 
 void CKTPControlPopup::AdjustExcludeRect(CRect& rc, BOOL bVertical) {

@@ -12,6 +12,7 @@
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControlCustom.h"
+#include "toolkit/commandbars/controls/KTPPopupWalkScope.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/controls/lists/KTPControlRecentFileList.h"
 #include "toolkit/commandbars/controls/lists/KTPControlToolbars.h"
@@ -280,11 +281,12 @@ CKTPControl* CKTPControls::FindControl(int nId) const {
 }
 
 CKTPControl* CKTPControls::FindControl(int controlType, int nId, BOOL bVisible, BOOL bRecursive) const {
-  return FindControl(controlType, nId, bVisible, bRecursive, 0);
+  std::unordered_map<const CKTPControls*, int> mapSearched;  // filled once the search goes into a popup
+  return FindControl(controlType, nId, bVisible, bRecursive, 0, mapSearched);
 }
 
-CKTPControl* CKTPControls::FindControl(int controlType, int nId, BOOL bVisible, BOOL bRecursive,
-                                       int nDepth) const {
+CKTPControl* CKTPControls::FindControl(int controlType, int nId, BOOL bVisible, BOOL bRecursive, int nDepth,
+                                       std::unordered_map<const CKTPControls*, int>& mapSearched) const {
   for (int i = 0; i < GetCount(); ++i) {
     CKTPControl* pControl = m_arrControls[i];
     if ((controlType == 0 || pControl->GetType() == controlType) && (nId == -1 || pControl->GetID() == nId) &&
@@ -293,10 +295,17 @@ CKTPControl* CKTPControls::FindControl(int controlType, int nId, BOOL bVisible, 
     if (!bRecursive || nDepth >= kMaxFindDepth) continue;
     CKTPCommandBar* pPopupBar = pControl->GetCommandBar();
     CKTPControls* pControls = pPopupBar ? pPopupBar->GetControls() : nullptr;
-    if (pControls && pControls != this) {
-      if (CKTPControl* pFound = pControls->FindControl(controlType, nId, bVisible, TRUE, nDepth + 1))
-        return pFound;
-    }
+    if (!pControls) continue;
+    // A list searched before from as high up (it is searched now, or it
+    // holds nothing wanted down to that depth) is not searched again: two
+    // controls may open one bar, and a chain of such bars would otherwise
+    // be searched once per path through it.
+    if (mapSearched.empty()) mapSearched.emplace(this, nDepth);
+    auto searched = mapSearched.find(pControls);
+    if (searched != mapSearched.end() && searched->second <= nDepth + 1) continue;
+    mapSearched[pControls] = nDepth + 1;
+    if (CKTPControl* pFound = pControls->FindControl(controlType, nId, bVisible, TRUE, nDepth + 1, mapSearched))
+      return pFound;
   }
   return nullptr;
 }
@@ -362,6 +371,9 @@ CKTPControl* CKTPControls::SetControlType(int nIndex, int controlType) {
 
 void CKTPControls::Copy(CKTPControls* pControls, BOOL bRecursive) {
   if (!pControls || pControls == this) return;
+  // One walk for the whole list: two of its controls that open one bar
+  // give their copies one clone of it.
+  CKTPPopupWalkScope walk;
   RemoveAll();
   for (int i = 0; i < pControls->GetCount(); ++i) {
     CKTPControl* pSource = pControls->GetAt(i);
@@ -406,6 +418,8 @@ void CKTPControls::SetOriginalControls(CKTPOriginalControls* pOriginalControls) 
 
 BOOL CKTPControls::IsEqual(CKTPControls* pOther) const {
   if (!pOther) return FALSE;
+  // One walk for the whole list: each pair of popup bars is compared once.
+  CKTPPopupWalkScope walk;
   int i = 0, j = 0;
   const int nCount = GetCount(), nOther = pOther->GetCount();
   for (;;) {

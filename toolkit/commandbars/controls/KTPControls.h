@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <unordered_map>
+
 #include "platform/platform.h"
 #include "toolkit/common/core/KTPCmdTarget.h"
 
@@ -122,8 +124,10 @@ class CKTPControls : public CKTPCmdTarget {
   // Renumbers from a position on: the controls before an insertion or a
   // removal keep their index, so filling a collection stays linear.
   void RefreshIndexesFrom(int nFirst);
-  // The search of FindControl, with the depth it has gone into popups.
-  CKTPControl* FindControl(int controlType, int nId, BOOL bVisible, BOOL bRecursive, int nDepth) const;
+  // The search of FindControl, with the depth it has gone into popups and
+  // the lists searched so far with the least depth each was searched from.
+  CKTPControl* FindControl(int controlType, int nId, BOOL bVisible, BOOL bRecursive, int nDepth,
+                           std::unordered_map<const CKTPControls*, int>& mapSearched) const;
   // Builds a control from an item the menu import has read already (its
   // text is taken over).
   CKTPControl* AddMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD& item);

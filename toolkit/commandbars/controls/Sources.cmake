@@ -16,6 +16,7 @@ target_sources(toolkit_commandbars PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlPopup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlPopupMouse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KTPPopupWalkScope.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlEdit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlComboBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KTPControlCheckBox.cpp

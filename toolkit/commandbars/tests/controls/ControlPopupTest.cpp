@@ -12,6 +12,9 @@
 
 #include <windows.h>
 
+#include <set>
+#include <vector>
+
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
@@ -430,6 +433,64 @@ TEST(ControlPopup, NeverDroppedIntoItsOwnPopups) {
   pLoop->SetCommandBar(nullptr);
   pInner->SetCommandBar(nullptr);
   pOuter->SetCommandBar(nullptr);
+  stranger->SetCommandBar(nullptr);
+}
+
+// A program's chain of 30 menus, each opened from two items of the menu
+// above: the chain is searched, copied and compared once per menu, not
+// once per path through it (2^30 paths; it used to take them all), and the
+// copy's two items share their clone of the next menu as the originals
+// share the menu.
+TEST(ControlPopup, ChainsOfMenusOpenedTwiceAreWalkedOncePerMenu) {
+  constexpr int kMenus = 30;
+  std::vector<Held<CKTPPopupBar>> menus;
+  for (int i = 0; i < kMenus; ++i) menus.emplace_back(CKTPPopupBar::CreatePopupBar(nullptr));
+  for (int i = 0; i + 1 < kMenus; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      auto* pItem = static_cast<CKTPControlPopup*>(menus[i]->GetControls()->Add(new CKTPControlPopup, 1000 + i));
+      pItem->SetCommandBar(menus[i + 1].get());
+    }
+  }
+  CKTPControl* pLast = menus.back()->GetControls()->Add(new CKTPControlButton, 42);
+  pLast->SetCaption(L"Last");
+  Held<CKTPControlPopup> top(new CKTPControlPopup);
+  top->SetCommandBar(menus.front().get());
+  Held<CKTPControlPopup> stranger(new CKTPControlPopup);
+  Held<CKTPPopupBar> strangerMenu(CKTPPopupBar::CreatePopupBar(nullptr));
+  stranger->SetCommandBar(strangerMenu.get());
+
+  CKTPControls* pFirst = menus.front()->GetControls();
+  EXPECT_EQ(pFirst->FindControl(0, 42, FALSE, TRUE), pLast);
+  EXPECT_EQ(pFirst->FindControl(0, 4242, FALSE, TRUE), nullptr);
+
+  auto* pDeepest = static_cast<CKTPControlPopup*>(menus[kMenus - 2]->GetControls()->GetAt(1));
+  EXPECT_TRUE(top->IsInPopupChain(pDeepest));
+  EXPECT_TRUE(pDeepest->IsInPopupChain(top.get()));
+  EXPECT_FALSE(top->IsInPopupChain(stranger.get()));
+  EXPECT_FALSE(stranger->IsInPopupChain(top.get()));
+
+  Held<CKTPControlPopup> copy(new CKTPControlPopup);
+  copy->Copy(top.get(), TRUE);
+  std::set<CKTPCommandBar*> copied;
+  CKTPCommandBar* pMenu = copy->GetCommandBar();
+  for (int i = 0; pMenu && i < kMenus; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(pMenu, menus[i].get());
+    EXPECT_TRUE(copied.insert(pMenu).second);
+    CKTPControls* pControls = pMenu->GetControls();
+    if (i + 1 == kMenus) {
+      ASSERT_EQ(pControls->GetCount(), 1);
+      EXPECT_EQ(pControls->GetAt(0)->GetID(), 42);
+      break;
+    }
+    ASSERT_EQ(pControls->GetCount(), 2);
+    EXPECT_EQ(pControls->GetAt(0)->GetCommandBar(), pControls->GetAt(1)->GetCommandBar());
+    pMenu = pControls->GetAt(0)->GetCommandBar();
+  }
+  EXPECT_EQ(copied.size(), static_cast<size_t>(kMenus));
+  EXPECT_TRUE(copy->Compare(top.get()));
+  pLast->SetCaption(L"Changed");
+  EXPECT_FALSE(copy->Compare(top.get()));
   stranger->SetCommandBar(nullptr);
 }
 
