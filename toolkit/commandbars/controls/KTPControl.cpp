@@ -7,7 +7,14 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
+#include "toolkit/commandbars/controls/KTPControlCheckBox.h"
+#include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/KTPControlCustom.h"
+#include "toolkit/commandbars/controls/KTPControlEdit.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
+#include "toolkit/commandbars/controls/small/KTPControlLabel.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/paint/KTPRibbonPainterEntries.h"
 #include "toolkit/common/images/KTPImageManager.h"
@@ -53,7 +60,41 @@ PromptFields SplitPrompt(const CString& strPrompt) {
   return fields;
 }
 
+// The class code takes a control of a kind for (null: a kind the controls
+// do not know).
+CRuntimeClass* ControlClassOfType(int nType) {
+  switch (nType) {
+    case ktpControlButton:
+      return RUNTIME_CLASS(CKTPControlButton);
+    case ktpControlPopup:
+    case ktpControlButtonPopup:
+    case ktpControlSplitButtonPopup:
+      return RUNTIME_CLASS(CKTPControlPopup);
+    case ktpControlComboBox:
+      return RUNTIME_CLASS(CKTPControlComboBox);
+    case ktpControlEdit:
+      return RUNTIME_CLASS(CKTPControlEdit);
+    case ktpControlCustom:
+      return RUNTIME_CLASS(CKTPControlCustom);
+    case ktpControlLabel:
+      return RUNTIME_CLASS(CKTPControlLabel);
+    case ktpControlCheckBox:
+      return RUNTIME_CLASS(CKTPControlCheckBox);
+    case ktpControlGallery:
+      return RUNTIME_CLASS(CKTPControlGallery);
+    case ktpControlRadioButton:
+      return RUNTIME_CLASS(CKTPControlRadioButton);
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
+
+BOOL CKTPControl::CanHaveType(int nType) const {
+  if (CRuntimeClass* pClass = ControlClassOfType(nType)) return IsKindOf(pClass);
+  return nType == m_controlType;
+}
 
 CKTPControl::CKTPControl() {
   m_mapDocTemplatesAssigned.InitHashTable(17, FALSE);

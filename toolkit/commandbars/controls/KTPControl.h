@@ -217,8 +217,15 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   void SetFlags(DWORD dwFlags) { m_dwFlags = dwFlags; }
   DWORD GetFlags() const { return m_dwFlags; }
   DWORD GetHideFlags() const { return m_dwHideFlags; }
+  // Sets the kind as it is: drawing and the bars check the class before
+  // they take a control for the class of its kind.
   void SetType(int nType) { m_controlType = nType; }
   int GetType() const { return m_controlType; }
+  // Whether a control of this class may have the kind. A kind the controls
+  // know needs its class (the one CKTPControls::Add makes for it) or one
+  // derived from it: a button cannot be a combo box. Another kind is taken
+  // only as the one the control has. Loading asks.
+  BOOL CanHaveType(int nType) const;
   int GetID() const { return m_nId; }
   int GetIndex() const { return m_nIndex; }
   BOOL GetBeginGroup() const { return m_bBeginGroup; }

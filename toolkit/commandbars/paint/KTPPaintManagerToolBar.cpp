@@ -13,6 +13,8 @@
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/paint/KTPKeptTextExtents.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"
@@ -206,11 +208,17 @@ BOOL IsVectorImage(CKTPImageManagerIcon* pImage) {
 
 CSize CKTPPaintManager::DrawControl(CDC* pDC, CKTPControl* pControl, BOOL bDraw) {
   if (!pControl) return CSize(0, 0);
+  // The kind alone proves nothing about the class (SetType takes any kind):
+  // a field is drawn as one only when the control is of the field's class,
+  // anything else as the button it is.
   switch (pControl->GetType()) {
     case ktpControlComboBox:
-      return DrawComboBoxControl(pDC, reinterpret_cast<CKTPControlComboBox*>(pControl), bDraw);
+      if (auto* pComboBox = DYNAMIC_DOWNCAST(CKTPControlComboBox, pControl))
+        return DrawComboBoxControl(pDC, pComboBox, bDraw);
+      break;
     case ktpControlEdit:
-      return DrawEditControl(pDC, reinterpret_cast<CKTPControlEdit*>(pControl), bDraw);
+      if (auto* pEdit = DYNAMIC_DOWNCAST(CKTPControlEdit, pControl)) return DrawEditControl(pDC, pEdit, bDraw);
+      break;
     default:
       break;
   }

@@ -187,11 +187,16 @@ void CKTPControl::DoPropExchange(CKTPPropExchange* pPX) {
   const BOOL bLoading = pPX->IsLoading();
   const int nSchema = pPX->GetSchema();
   long lType = m_controlType, lId = m_nId;
-  PX_Long(pPX, L"Type", lType, ktpControlButton);
+  // Data without a kind (the forms keyed by name leave out a button's) give
+  // a loading control its class's own, not a button's.
+  PX_Long(pPX, L"Type", lType, bLoading ? static_cast<long>(m_controlType) : static_cast<long>(ktpControlButton));
   PX_Long(pPX, L"Id", lId, -1);
   if (bLoading) {
-    // A kind the controls know; anything else keeps the class's own.
-    if (lType >= ktpControlButton && lType <= ktpControlRadioButton) m_controlType = static_cast<int>(lType);
+    // Bars and the paint manager take a control of a kind for that kind's
+    // class: a kind the class cannot have (a button saved as a combo box)
+    // refuses the load before anything of the control changed.
+    if (!CanHaveType(static_cast<int>(lType))) AfxThrowArchiveException(CArchiveException::badClass);
+    m_controlType = static_cast<int>(lType);
     m_nId = static_cast<int>(lId);
     CKTPCommandBars* pCommandBars =
         KTPGetPropExchangeCommandBars(pPX, m_pControls ? m_pControls->GetCommandBars() : nullptr);

@@ -10,6 +10,9 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControlComboBox.h"
+#include "toolkit/commandbars/controls/KTPControlEdit.h"
 #include "toolkit/commandbars/frame/markup/KTPFrameThemeOffice2007System.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
@@ -65,8 +68,11 @@ class Bar {
     }
     m_p->InternalRelease();
   }
-  CKTPControl* Add(int nType, LPCWSTR lpszCaption = L"", int nStyle = ktpButtonAutomatic) {
-    CKTPControl* pControl = new CKTPControl();
+  // A control of the class pControl has (a plain CKTPControl when null),
+  // given the kind as it is.
+  CKTPControl* Add(int nType, LPCWSTR lpszCaption = L"", int nStyle = ktpButtonAutomatic,
+                   CKTPControl* pControl = nullptr) {
+    if (!pControl) pControl = new CKTPControl();
     pControl->SetType(nType);
     pControl->SetCaption(lpszCaption);
     pControl->SetStyle(nStyle);
@@ -229,28 +235,54 @@ class DispatchLook : public CKTPCommandBarsOffice2000Theme {
 
 }  // namespace
 
+// A combo box or an edit box is measured as a field; a control of another
+// class whose kind says combo box or edit box (a button given that kind)
+// is measured as the button it is, never taken for a field. (It was, and
+// the field's drawing wrote past the end of the button.)
 TEST(PaintManagerOperations, DrawControlDispatchesByControlTypeThenBarType) {
+  enum Class { kPlain, kButton, kComboBox, kEdit };
   struct Row {
     const char* name;
     int nBarType;
     int nControlType;
+    Class nClass;
     int nExpected;
   };
   const Row rows[] = {
-      {"combo box on a tool bar", ktpBarTypeNormal, ktpControlComboBox, 3},
-      {"combo box on a popup", ktpBarTypePopup, ktpControlComboBox, 3},
-      {"edit on a popup", ktpBarTypePopup, ktpControlEdit, 4},
-      {"button on a popup", ktpBarTypePopup, ktpControlButton, 1},
-      {"split button on a popup", ktpBarTypePopup, ktpControlSplitButtonPopup, 1},
-      {"button on a tool bar", ktpBarTypeNormal, ktpControlButton, 2},
-      {"popup on the menu bar", ktpBarTypeMenuBar, ktpControlPopup, 2},
-      {"check box on a ribbon", ktpBarTypeRibbon, ktpControlCheckBox, 2},
+      {"combo box on a tool bar", ktpBarTypeNormal, ktpControlComboBox, kComboBox, 3},
+      {"combo box on a popup", ktpBarTypePopup, ktpControlComboBox, kComboBox, 3},
+      {"edit on a popup", ktpBarTypePopup, ktpControlEdit, kEdit, 4},
+      {"edit on a tool bar", ktpBarTypeNormal, ktpControlEdit, kEdit, 4},
+      {"button on a popup", ktpBarTypePopup, ktpControlButton, kPlain, 1},
+      {"split button on a popup", ktpBarTypePopup, ktpControlSplitButtonPopup, kPlain, 1},
+      {"button on a tool bar", ktpBarTypeNormal, ktpControlButton, kPlain, 2},
+      {"popup on the menu bar", ktpBarTypeMenuBar, ktpControlPopup, kPlain, 2},
+      {"check box on a ribbon", ktpBarTypeRibbon, ktpControlCheckBox, kPlain, 2},
+      {"button as a combo box on a tool bar", ktpBarTypeNormal, ktpControlComboBox, kButton, 2},
+      {"button as an edit on a tool bar", ktpBarTypeNormal, ktpControlEdit, kButton, 2},
+      {"button as a combo box on a popup", ktpBarTypePopup, ktpControlComboBox, kButton, 1},
+      {"button as an edit on a popup", ktpBarTypePopup, ktpControlEdit, kButton, 1},
+      {"plain control as a combo box", ktpBarTypeNormal, ktpControlComboBox, kPlain, 2},
+      {"edit as a combo box", ktpBarTypeNormal, ktpControlComboBox, kEdit, 2},
+      {"combo box as an edit", ktpBarTypePopup, ktpControlEdit, kComboBox, 1},
   };
   DispatchLook* pLook = new DispatchLook();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Bar bar(row.nBarType, ktpBarTop);
-    CKTPControl* pControl = bar.Add(row.nControlType);
+    auto make = [](Class nClass) -> CKTPControl* {
+      switch (nClass) {
+        case kButton:
+          return new CKTPControlButton();
+        case kComboBox:
+          return new CKTPControlComboBox();
+        case kEdit:
+          return new CKTPControlEdit();
+        default:
+          return nullptr;
+      }
+    };
+    CKTPControl* pControl = bar.Add(row.nControlType, L"", ktpButtonAutomatic, make(row.nClass));
     EXPECT_EQ(pLook->DrawControl(nullptr, pControl, FALSE).cx, row.nExpected);
   }
   EXPECT_EQ(pLook->DrawControl(nullptr, nullptr, FALSE), CSize(0, 0));
@@ -450,7 +482,11 @@ TEST(PaintManagerTestLook, InstalledWithFixedSizesAtAnyDpi) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Bar bar(row.nBarType, row.nPosition);
-    CKTPControl* pControl = bar.Add(row.nControlType, row.lpszCaption, row.nStyle);
+    // A field is measured as one only when it is of the field's class; the
+    // look gives a field without a width of its own the fixed one.
+    CKTPControl* pControl = bar.Add(row.nControlType, row.lpszCaption, row.nStyle,
+                                    row.nControlType == ktpControlEdit ? new CKTPControlEdit() : nullptr);
+    if (row.nControlType == ktpControlEdit) pControl->SetWidth(0);
     EXPECT_EQ(pLook->DrawControl(nullptr, pControl, FALSE), row.expected);
     EXPECT_EQ(pLook->DrawBarSeparator(nullptr, bar.Get(), nullptr, FALSE).cx,
               row.nBarType == ktpBarTypePopup ? T::kPopupSeparator : T::kSeparator);

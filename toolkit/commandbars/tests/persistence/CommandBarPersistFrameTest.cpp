@@ -227,8 +227,12 @@ TEST(PersistFrame, BarsKeepTheKindOfTheirClass) {
                      LONG(ktpBarTypeRibbon), LONG(77)}) {
     SCOPED_TRACE(lType);
     Bytes bytes = source.bytes;
-    for (const ValueRecord& r : source.log)
-      if (r.strName == L"Type" && r.vt == VT_I4) PutLong(bytes, r.nOffset, lType);
+    // A bar's "Type" is followed by its "Position" (a control's by its "Id").
+    for (size_t i = 0; i + 1 < source.log.size(); ++i) {
+      const ValueRecord& r = source.log[i];
+      if (r.strName == L"Type" && r.vt == VT_I4 && source.log[i + 1].strName == L"Position")
+        PutLong(bytes, r.nOffset, lType);
+    }
     Frame frame;
     ASSERT_EQ(Load(frame.Owner(), bytes).nCause, 0);
     EXPECT_EQ(frame.Broken(), "");

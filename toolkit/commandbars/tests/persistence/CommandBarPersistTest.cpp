@@ -301,6 +301,71 @@ TEST(Persist, FailedLoadLeavesTheBarsAsTheyWere) {
   EXPECT_EQ(SaveBytes(source.get()), before);
 }
 
+// A control saved with a kind its class cannot have (a button saved as a
+// combo box or an edit box, a field as the other field, a label as a
+// button, a kind nobody knows) refuses the load, which leaves the owner as
+// it was: bars and paint take a control of a kind for that kind's class,
+// and a button drawn as a combo box wrote past its end. A kind the class
+// does have loads. (Such kinds used to be taken as they were.)
+TEST(Persist, KindsTheClassCannotHaveAreRefused) {
+  Held<CKTPCommandBars> source = MakeFullOwner();
+  std::vector<ValueRecord> log;
+  const Bytes saved = SaveRecorded(source.get(), log);
+  // A control's "Type" is followed by its "Id" (a bar's by "Position").
+  auto typeOf = [&](auto match) -> size_t {
+    for (size_t i = 0; i + 1 < log.size(); ++i)
+      if (log[i].strName == L"Type" && log[i + 1].strName == L"Id" &&
+          match(GetLong(saved, log[i].nOffset), GetLong(saved, log[i + 1].nOffset)))
+        return log[i].nOffset;
+    return 0;
+  };
+  auto byId = [&](LONG lId) { return typeOf([lId](LONG, LONG l) { return l == lId; }); };
+  const size_t nSplit = typeOf([](LONG lType, LONG) { return lType == ktpControlSplitButtonPopup; });
+  const struct {
+    const char* name;
+    size_t nOffset;
+    LONG lType;
+    bool bLoads;
+  } cases[] = {
+      {"a button as a combo box", byId(503), ktpControlComboBox, false},
+      {"a button as an edit box", byId(503), ktpControlEdit, false},
+      {"a button as a gallery", byId(503), ktpControlGallery, false},
+      {"an edit box as a combo box", byId(501), ktpControlComboBox, false},
+      {"a combo box as an edit box", byId(502), ktpControlEdit, false},
+      {"a label as a button", byId(601), ktpControlButton, false},
+      {"a link as a combo box", byId(602), ktpControlComboBox, false},
+      {"a button as a kind nobody knows", byId(503), 77, false},
+      {"a check box as a button", byId(402), ktpControlButton, true},
+      {"a split button as a plain popup", nSplit, ktpControlPopup, true},
+  };
+  const Bytes before = SaveBytes(source.get());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.nOffset, 0u);
+    Bytes bytes = saved;
+    PutLong(bytes, c.nOffset, c.lType);
+    EXPECT_EQ(TryLoad(source.get(), bytes), c.bLoads ? 0 : CArchiveException::badClass);
+    if (!c.bLoads) {
+      EXPECT_TRUE(SaveBytes(source.get()) == before) << "the owner changed";
+      continue;
+    }
+    auto count = [&](CKTPCommandBars* pOwner) {
+      int nKind = 0;
+      for (CKTPCommandBar* pBar : AllBars(pOwner))
+        for (int i = 0; i < pBar->GetControls()->GetCount(); ++i)
+          if (pBar->GetControls()->GetAt(i)->GetType() == c.lType) ++nKind;
+      return nKind;
+    };
+    Held<CKTPCommandBars> empty = MakeEmptyOwner();
+    ASSERT_EQ(TryLoad(empty.get(), saved), 0);
+    Held<CKTPCommandBars> owner = MakeEmptyOwner();
+    ASSERT_EQ(TryLoad(owner.get(), bytes), 0);
+    EXPECT_EQ(count(owner.get()), count(empty.get()) + 1);
+    // Back to the saved layout for the next case.
+    ASSERT_EQ(TryLoad(source.get(), saved), 0);
+  }
+}
+
 // A layout whose popup controls name their own bar or a bar above them:
 // the load goes through, those links stay empty, and the bars can be
 // copied, searched and saved.
