@@ -113,6 +113,7 @@ TEST(CommandBarEditPersist, LoadedValuesStayWithinWhatTheFieldCanUse) {
       {L"BuddyButtonId", L"12"},
   };
   pEdit->DoPropExchange(&px);
+  EXPECT_EQ(pEdit->GetType(), ktpControlEdit) << "data without a kind give the class's own";
   EXPECT_EQ(pEdit->GetHasLabel(), TRUE);
   EXPECT_EQ(pEdit->GetEditHint(), CString(L"Name"));
   EXPECT_EQ(pEdit->GetEditStyle(), static_cast<int>(ES_NUMBER | ES_RIGHT)) << "only the edit window's own styles";
