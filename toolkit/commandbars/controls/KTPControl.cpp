@@ -92,8 +92,14 @@ CRuntimeClass* ControlClassOfType(int nType) {
 }  // namespace
 
 BOOL CKTPControl::CanHaveType(int nType) const {
-  if (CRuntimeClass* pClass = ControlClassOfType(nType)) return IsKindOf(pClass);
-  return nType == m_controlType;
+  CRuntimeClass* pClass = ControlClassOfType(nType);
+  if (!pClass) return nType == m_controlType;
+  if (IsKindOf(pClass)) return TRUE;
+  // A button may look like a check box, a radio button or a label (the
+  // ribbon's quick-access menu draws its titles so): nothing takes a
+  // control of those kinds for their classes.
+  const BOOL bButtonLook = nType == ktpControlCheckBox || nType == ktpControlRadioButton || nType == ktpControlLabel;
+  return bButtonLook && IsKindOf(RUNTIME_CLASS(CKTPControlButton));
 }
 
 CKTPControl::CKTPControl() {

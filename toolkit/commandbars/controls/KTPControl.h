@@ -223,8 +223,9 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   int GetType() const { return m_controlType; }
   // Whether a control of this class may have the kind. A kind the controls
   // know needs its class (the one CKTPControls::Add makes for it) or one
-  // derived from it: a button cannot be a combo box. Another kind is taken
-  // only as the one the control has. Loading asks.
+  // derived from it: a button cannot be a combo box; only a button may
+  // also look like a check box, a radio button or a label. Another kind is
+  // taken only as the one the control has. Loading asks.
   BOOL CanHaveType(int nType) const;
   int GetID() const { return m_nId; }
   int GetIndex() const { return m_nIndex; }

@@ -306,7 +306,8 @@ TEST(Persist, FailedLoadLeavesTheBarsAsTheyWere) {
 // button, a kind nobody knows) refuses the load, which leaves the owner as
 // it was: bars and paint take a control of a kind for that kind's class,
 // and a button drawn as a combo box wrote past its end. A kind the class
-// does have loads. (Such kinds used to be taken as they were.)
+// can have loads (a button may look like a check box). (Such kinds used to
+// be taken as they were.)
 TEST(Persist, KindsTheClassCannotHaveAreRefused) {
   Held<CKTPCommandBars> source = MakeFullOwner();
   std::vector<ValueRecord> log;
@@ -336,6 +337,7 @@ TEST(Persist, KindsTheClassCannotHaveAreRefused) {
       {"a link as a combo box", byId(602), ktpControlComboBox, false},
       {"a button as a kind nobody knows", byId(503), 77, false},
       {"a check box as a button", byId(402), ktpControlButton, true},
+      {"a button as a check box", byId(503), ktpControlCheckBox, true},
       {"a split button as a plain popup", nSplit, ktpControlPopup, true},
   };
   const Bytes before = SaveBytes(source.get());
