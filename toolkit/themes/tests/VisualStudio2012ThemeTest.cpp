@@ -358,6 +358,20 @@ TEST(VisualStudio2012Theme, EveryPaletteColourIsProbedInThePartItColours) {
   }
 }
 
+// A button a program gave a combo box's kind has no field of its own: its
+// edit background is the one any control gets, never a combo's.
+TEST(VisualStudio2012Theme, AButtonOfAComboBoxsKindTakesNoComboFieldColour) {
+  CodedLookHolder look;
+  Field<CKTPControlButton> button(new CKTPControlButton());
+  button.pControl->SetType(ktpControlComboBox);
+  Field<CKTPControl> plain(new CKTPControl());
+  // Disabled, where a combo's field takes a colour of its own.
+  button.pControl->SetEnabled(FALSE);
+  plain.pControl->SetEnabled(FALSE);
+  EXPECT_EQ(look->GetEditBackgroundColor(button.pControl), look->GetEditBackgroundColor(plain.pControl));
+  EXPECT_NE(look->GetEditBackgroundColor(button.pControl), Coded(30));
+}
+
 // A split button: at rest nothing; hot a face with a divider at the
 // drop-down part; held with the command part pressed; open one flat block
 // without a divider. A popped-up expand button and the customise entry

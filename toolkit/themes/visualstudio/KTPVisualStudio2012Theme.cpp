@@ -356,8 +356,9 @@ void CKTPCommandBarsVisualStudio2012Theme::FillPopupIconStrip(CDC* /*pDC*/, int 
 // Fields and marks.
 
 COLORREF CKTPCommandBarsVisualStudio2012Theme::GetEditBackgroundColor(CKTPControl* pControl) {
-  if (pControl && pControl->GetType() == ktpControlComboBox)
-    return PaletteColor(Vs2012ComboGroup(static_cast<CKTPControlComboBox*>(pControl)) + kComboField);
+  // A program may set a button's kind to a combo box's: take the combo's field only from a real one.
+  if (auto* pCombo = DYNAMIC_DOWNCAST(CKTPControlComboBox, pControl))
+    return PaletteColor(Vs2012ComboGroup(pCombo) + kComboField);
   return CKTPCommandBarsModernUITheme::GetEditBackgroundColor(pControl);
 }
 
