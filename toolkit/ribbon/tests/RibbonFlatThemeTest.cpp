@@ -6,17 +6,22 @@
 // and the brushes the painters publish to their parts.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/frame/FrameWnd.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/common/core/KTPMarkup.h"
+#include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
+#include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/tests/AmbientAccentScope.h"
+#include "toolkit/common/tests/ResourceModuleFixture.h"
 #include "toolkit/common/tests/ZipFixture.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
@@ -444,6 +449,119 @@ TEST(RibbonFlatTheme, TheCaptionHeightIsTheInisScaled) {
   }
   KTPResourceImages()->SetHandle(nullptr, nullptr);
   pPainter->InternalRelease();
+}
+
+// --- Hostile caption heights in the INI. ---
+
+namespace {
+
+// Rows of an INI's "CaptionHeight" and the height it gives at 96 DPI.
+constexpr struct {
+  const char* value;
+  int nHeight;
+} kHostileRibbonCaptions[] = {
+    {"2147483647", kKTPFrameMaxCaptionHeight}, {"-2147483648", 0}, {"-40", 0}, {"4096", kKTPFrameMaxCaptionHeight},
+    {"40", 40},
+};
+
+std::wstring HostileRibbonIniName(size_t nRow) { return L"HOSTILERIBBON" + std::to_wstring(nRow) + L"_INI"; }
+
+// Each row as an INI of its own, all in one module.
+std::vector<resfixture::Resource> HostileRibbonInis() {
+  static std::vector<std::wstring> names;
+  names.clear();
+  names.reserve(std::size(kHostileRibbonCaptions));
+  std::vector<resfixture::Resource> out;
+  for (size_t i = 0; i < std::size(kHostileRibbonCaptions); ++i) {
+    const std::string ini = std::string("[Theme]\r\nCompatibility = Office2013\r\n[CommandBars.Frame]\r\n") +
+                            "CaptionHeight = " + kHostileRibbonCaptions[i].value + "\r\n";
+    names.push_back(HostileRibbonIniName(i));
+    out.push_back({L"TEXTFILE", names.back().c_str(), resfixture::Text(ini)});
+  }
+  return out;
+}
+
+// For the test's time, looks without a ribbon painter of their own make
+// the flat one.
+class FlatDefaultPainterScope {
+ public:
+  FlatDefaultPainterScope() : m_pfnSaved(KTPRibbonPainter().pfnCreateDefault) {
+    KTPRibbonPainter().pfnCreateDefault = &Make;
+  }
+  ~FlatDefaultPainterScope() { KTPRibbonPainter().pfnCreateDefault = m_pfnSaved; }
+  FlatDefaultPainterScope(const FlatDefaultPainterScope&) = delete;
+  FlatDefaultPainterScope& operator=(const FlatDefaultPainterScope&) = delete;
+
+ private:
+  static CKTPRibbonPaintManager* Make(CKTPPaintManager* pOwner) { return new CKTPRibbonOffice2013Theme(pOwner); }
+  CKTPRibbonPaintManager* (*m_pfnSaved)(CKTPPaintManager*);
+};
+
+}  // namespace
+
+// An INI's caption height is held to the frame's range (0 to 128 before
+// scaling): the painter's caption, the ribbon's caption band and height and
+// the frame's caption the ribbon gives it stay sane, and the client area
+// stays inside the window, for heights of INT_MAX, INT_MIN, negative and
+// too large, at 96 and 192 DPI.
+TEST(RibbonFlatTheme, HostileCaptionHeightsAreHeldToTheFramesRange) {
+  resfixture::Module module(HostileRibbonInis());
+  ASSERT_NE(module.Get(), nullptr);
+  FlatDefaultPainterScope painters;
+  // A frame the look draws itself (a composited one takes the system's
+  // caption).
+  KTPSetPaintManagerCompositionQuery([]() -> BOOL { return FALSE; });
+  for (int nDpi : {96, 192}) {
+    for (size_t i = 0; i < std::size(kHostileRibbonCaptions); ++i) {
+      SCOPED_TRACE(testing::Message() << kHostileRibbonCaptions[i].value << " at " << nDpi);
+      ASSERT_TRUE(KTPResourceImages()->SetHandle(module.Get(), HostileRibbonIniName(i).c_str()));
+      DpiScope dpi(nDpi);
+      const int nExpected = kHostileRibbonCaptions[i].nHeight * nDpi / 96;
+      Look look;
+      auto* pPainter = dynamic_cast<CKTPRibbonOffice2013Theme*>(look->GetRibbonPaintManager());
+      ASSERT_NE(pPainter, nullptr);
+      EXPECT_EQ(pPainter->GetThemeCaptionHeight(), nExpected);
+      EXPECT_EQ(pPainter->GetCaptionHeight(nullptr), nExpected);
+
+      // A ribbon as an application makes one, on a frame the look draws.
+      CFrameWnd frame;
+      frame.m_bAutoDelete = FALSE;
+      ASSERT_TRUE(frame.Create(nullptr, L"Hostile caption", WS_OVERLAPPEDWINDOW, CRect(40, 40, 640, 440)));
+      {
+        CKTPCommandBars bars;
+        bars.SetSite(&frame);
+        bars.SetPaintManager(look.Get());
+        auto* pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, bars.SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
+        ASSERT_NE(pRibbon, nullptr);
+        ASSERT_NE(pRibbon->AddTab(L"&Home", 100), nullptr);
+        ASSERT_TRUE(bars.EnableFrameTheme(TRUE));
+        bars.RecalcFrameLayout();
+        EXPECT_EQ(pRibbon->GetRibbonPaintManager(), pPainter);
+        ASSERT_FALSE(pRibbon->IsDwmEnabled());
+        EXPECT_GE(pRibbon->GetCaptionHeight(), 0);
+        EXPECT_LT(pRibbon->GetCaptionHeight(), 1000);
+        const CSize sz = pRibbon->CalcDockingLayout(600, LM_HORZ | LM_STRETCH, 0);
+        EXPECT_GE(sz.cy, 0);
+        EXPECT_LT(sz.cy, 1000);
+        CKTPCommandBarsFrameHook* pHook = bars.GetFrameHook();
+        ASSERT_NE(pHook, nullptr);
+        EXPECT_GE(pHook->GetCaptionHeight(), 0);
+        EXPECT_LT(pHook->GetCaptionHeight(), 1000);
+        frame.SetWindowPos(nullptr, 0, 0, 0, 0,
+                           SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CRect rcWindow, rcClient;
+        frame.GetWindowRect(&rcWindow);
+        frame.GetClientRect(&rcClient);
+        frame.ClientToScreen(&rcClient);
+        EXPECT_GE(rcClient.top, rcWindow.top);
+        EXPECT_LE(rcClient.bottom, rcWindow.bottom);
+        EXPECT_LE(rcClient.top, rcClient.bottom);
+      }
+      frame.DestroyWindow();
+      KTPResourceImages()->SetHandle(nullptr, nullptr);
+    }
+  }
+  KTPSetPaintManagerCompositionQuery(nullptr);
 }
 
 // The Windows painters fill the groups area with the part of the tab's

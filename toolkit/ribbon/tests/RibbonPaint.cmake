@@ -17,7 +17,8 @@
 # - RibbonFlatThemeTest.cpp: the flat looks' painters (Office 2013, Windows
 #   10 and 11, the later development looks) with planted colours: tabs,
 #   delimiters, context colours, groups areas, motif names and the motif
-#   drawn from a flat INI, the brushes they publish to their parts.
+#   drawn from a flat INI, the brushes they publish to their parts, and
+#   hostile INI caption heights held to the frame's range on a hooked frame.
 kestro_add_gtest(toolkit_ribbon_paint_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           RibbonPaintManagerTest.cpp

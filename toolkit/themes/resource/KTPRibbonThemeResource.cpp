@@ -147,7 +147,10 @@ void CKTPRibbonThemeResource::RefreshMetrics() {
   m_nGroupSpacing = pDpi->ScaleX(nSpacing);
   m_bFlatFrame = pImages->GetImageInt(L"Window", L"FlatFrame", 0) != 0;
   m_clrFileButtonText = color(L"FileButtonText", kRibbonResNoColor);
-  const CRect rcMargin = pImages->GetImageRect(kRibbonSection, L"FileButtonMargin", CRect(0, 0, 0, 0));
+  // Untrusted too: the tab row's layout adds and subtracts these margins,
+  // so each keeps to the frame's margin range.
+  const CRect rcMargin = KTPFrameClampRect(pImages->GetImageRect(kRibbonSection, L"FileButtonMargin", CRect(0, 0, 0, 0)),
+                                           kKTPFrameMaxMargin);
   m_rcFileButtonMargin.SetRect(pDpi->ScaleX(static_cast<int>(rcMargin.left)), pDpi->ScaleY(static_cast<int>(rcMargin.top)),
                                pDpi->ScaleX(static_cast<int>(rcMargin.right)), pDpi->ScaleY(static_cast<int>(rcMargin.bottom)));
   // Only 3 and 7 cells are meaningful; anything else would cut the strip

@@ -4,7 +4,8 @@
 # the part painters read); malformed values keep their defaults; the
 # message bar's style lengths stay within 1 .. 4096; its painters, frame
 # painter and the workspace image; its ribbon painter, each drawing read
-# back by pixel (RibbonThemeResourceTest.cpp).
+# back by pixel, and hostile file tab margins held to their range
+# (RibbonThemeResourceTest.cpp).
 kestro_add_gtest(toolkit_themes_resource_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           ResourceThemeTest.cpp

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/common/tests/ResourceModuleFixture.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
@@ -136,6 +138,43 @@ TEST(RibbonThemeResource, ReadsTheStylesRibbonKeys) {
   EXPECT_EQ(p->m_nGroupSpacing, 3);
   EXPECT_EQ(p->m_nFileButtonImageCount, 7);
   EXPECT_FALSE(p->m_bFlatFrame);
+}
+
+// The style's file tab margins are held to the frame's margin range (0 to
+// 64 before scaling): the tab row's layout adds and subtracts them.
+TEST(RibbonThemeResource, HostileFileTabMarginsAreHeldToTheMarginRange) {
+  const struct {
+    const char* value;
+    CRect rc;  // at 96 DPI
+  } rows[] = {
+      {"2147483647 2147483647 2147483647 2147483647", CRect(64, 64, 64, 64)},
+      {"-2147483648 -2147483648 -2147483648 -2147483648", CRect(0, 0, 0, 0)},
+      {"-5 70 4096 -1", CRect(0, 64, 64, 0)},
+      {"1 2 3 4", CRect(1, 2, 3, 4)},
+  };
+  std::vector<std::wstring> names;
+  std::vector<resfixture::Resource> resources;
+  for (size_t i = 0; i < std::size(rows); ++i) names.push_back(L"HOSTILEMARGIN" + std::to_wstring(i) + L"_INI");
+  for (size_t i = 0; i < std::size(rows); ++i)
+    resources.push_back({L"TEXTFILE", names[i].c_str(),
+                         resfixture::Text(std::string("[Ribbon]\r\nFileButtonMargin = ") + rows[i].value + "\r\n")});
+  resfixture::Module module(resources);
+  ASSERT_NE(module.Get(), nullptr);
+  for (int nDpi : {96, 192}) {
+    for (size_t i = 0; i < std::size(rows); ++i) {
+      SCOPED_TRACE(testing::Message() << rows[i].value << " at " << nDpi);
+      DpiScope dpi(nDpi);
+      ASSERT_TRUE(KTPResourceImages()->SetHandle(module.Get(), names[i].c_str()));
+      RibbonStyleFixture f(RibbonStyleFixture::kStyleLoaded);
+      ASSERT_NE(f.m_pPainter, nullptr);
+      const CRect& rc = rows[i].rc;
+      const CRect& rcMargin = f.m_pPainter->m_rcFileButtonMargin;
+      EXPECT_EQ(rcMargin.left, rc.left * nDpi / 96);
+      EXPECT_EQ(rcMargin.top, rc.top * nDpi / 96);
+      EXPECT_EQ(rcMargin.right, rc.right * nDpi / 96);
+      EXPECT_EQ(rcMargin.bottom, rc.bottom * nDpi / 96);
+    }
+  }
 }
 
 // Without a style: nothing drawn, nothing measured but the option button,

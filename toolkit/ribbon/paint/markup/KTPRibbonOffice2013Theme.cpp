@@ -176,7 +176,10 @@ CKTPRibbonTabColorSet* CKTPRibbonOffice2013Theme::GetRibbonTabColorSet() const {
 
 void CKTPRibbonOffice2013Theme::RefreshMetrics() {
   CKTPRibbonMarkupTheme::RefreshMetrics();
-  m_nCaptionHeight = KTPDpiHelper()->ScaleY(KTPIniInt(kFlatFrame, L"CaptionHeight", 28));
+  // The INI is untrusted: the bar's height, the frame's caption and the
+  // motif's band add this up, so it keeps to the frame's range.
+  m_nCaptionHeight = KTPDpiHelper()->ScaleY(
+      KTPFrameClampLength(KTPIniInt(kFlatFrame, L"CaptionHeight", 28), kKTPFrameMaxCaptionHeight));
 
   m_clrRibbonFace = KTPIniColor(kFlatRibbon, L"RibbonFace", RGB(243, 243, 243));
   m_clrRibbonBorder = KTPIniColor(kFlatRibbon, L"RibbonBorder", RGB(171, 171, 171));

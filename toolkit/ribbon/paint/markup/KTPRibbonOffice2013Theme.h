@@ -61,7 +61,9 @@ class CKTPRibbonOffice2013Theme : public CKTPRibbonMarkupTheme {
   BOOL DrawRibbonCaptionBar(CDC* pDC, CKTPRibbonBar* pRibbonBar, BOOL bActive) override;
   void DrawRibbonFrameCaption(CDC* pDC, CKTPRibbonBar* pRibbonBar, BOOL bActive) override;
   void DrawSystemButton(CDC* pDC, CKTPControl* pButton, CRect rc) override;
-  // The system's caption height on a composited frame, else the theme's.
+  // The system's caption height on a composited frame, else the theme's
+  // (the INI's "CaptionHeight" held to 0 .. kKTPFrameMaxCaptionHeight before
+  // it is scaled).
   int GetCaptionHeight(CKTPRibbonBar* pRibbonBar) override;
   // Reads the style name and loads the parts from "XAML_STYLE" (again with
   // bReload); a module without the archive leaves them empty.
