@@ -105,7 +105,7 @@ struct ModernFramePartsKey {
   BOOL bTextSmoothing = FALSE;
   LOGFONTW lfDefault{};
   const void* pImageManager = nullptr;
-  COLORREF clrSystem[COLOR_MENUBAR + 1] = {};
+  CKTPFrameSystemColors systemColors;
 
   BOOL operator==(const ModernFramePartsKey& o) const {
     const LOGFONTW &a = lfDefault, &b = o.lfDefault;
@@ -119,7 +119,7 @@ struct ModernFramePartsKey {
            a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
            a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
            ::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0 && pImageManager == o.pImageManager &&
-           std::memcmp(clrSystem, o.clrSystem, sizeof(clrSystem)) == 0;
+           systemColors == o.systemColors;
   }
 };
 
@@ -134,7 +134,7 @@ ModernFramePartsKey ModernFramePartsKeyOf(CKTPMarkupContext* pContext) {
   key.bTextSmoothing = pContext->GetDefaultTextSmoothing();
   key.lfDefault = pContext->GetDefaultFont();
   key.pImageManager = pContext->GetImageManager();
-  for (int i = 0; i <= COLOR_MENUBAR; ++i) key.clrSystem[i] = ::GetSysColor(i);
+  key.systemColors.Read();
   return key;
 }
 
@@ -191,6 +191,9 @@ class CKTPModernFrameSharedParts {
   }
 
   const ModernFramePartsKey& GetKey() const { return m_key; }
+  // The parts were parsed in other system colours than the system's of now
+  // (their context resolved those): a frame reads its parts again.
+  BOOL IsOutOfSystemColors() const { return m_key.systemColors.HaveChanged(); }
   BOOL IsShareable() const { return m_bShareable; }
   CKTPModernFramePartSet& GetParts() { return *m_pParts; }
 
@@ -314,7 +317,12 @@ HRGN CKTPFrameThemeModernUI::CalcFrameRegion(CKTPCommandBarsFrameHook* /*pHook*/
 }
 
 void CKTPFrameThemeModernUI::DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook* pHook) {
+  FollowSystemColors();
   CKTPRibbonMarkupFrameTheme::DrawFrame(pDC, pHook);
+}
+
+void CKTPFrameThemeModernUI::FollowSystemColors() {
+  if (m_pSharedParts && m_pSharedParts->IsOutOfSystemColors()) ReloadParts(FALSE);
 }
 
 CKTPMarkupThemePart* CKTPFrameThemeModernUI::GetFramePart(int nPart, BOOL bActive) {
@@ -403,7 +411,9 @@ CKTPMarkupContext* CKTPFrameThemeModernUI::GetOwnerMarkupContext() const {
 }
 
 void CKTPFrameThemeModernUI::ReloadParts(BOOL bForce) {
-  if (bForce) m_bPartsLoaded = FALSE;
+  // Shared parts parsed in other system colours are read again: their key
+  // with the colours of now finds, or parses, parts in a context of those.
+  if (bForce || (m_pSharedParts && m_pSharedParts->IsOutOfSystemColors())) m_bPartsLoaded = FALSE;
   if (m_bPartsLoaded) return;
   const HMODULE hModule = KTPGetStyleModule();
   CKTPResource resource;

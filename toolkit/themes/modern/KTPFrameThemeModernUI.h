@@ -18,7 +18,12 @@
 // parse would give the same (the same archive, the owning look's context
 // settings, the system colours, and for the native frames the restore
 // brushes they publish), kept for later theme objects after the last one
-// goes. Every paint sets a part's colours before drawing it, so frames of
+// goes. The parts name system colours, which their parse fixes: after a
+// change of the system colours (high contrast switched, another scheme) a
+// frame reads its shared parts again at its next paint or metrics refresh,
+// into a context made anew for the colours of now, as the default looks'
+// frame does (KTPFrameSystemColors.h). Every paint sets a part's colours
+// before drawing it, so frames of
 // several looks may share one part. Parts handed in (LoadParts from another
 // caller), or an archive whose parts need more than the shared context
 // gives, load into the theme object's own parts in the owning look's markup
@@ -29,6 +34,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "toolkit/commandbars/frame/markup/KTPFrameSystemColors.h"
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
 #include "toolkit/commandbars/frame/markup/KTPRibbonMarkupFrameTheme.h"
 
@@ -77,6 +83,8 @@ class CKTPFrameThemeModernUI : public CKTPRibbonMarkupFrameTheme {
   // 1 under a caption); a maximised or composited frame the base widths.
   CRect CalcFrameBorder(CKTPCommandBarsFrameHook* pHook) override;
   HRGN CalcFrameRegion(CKTPCommandBarsFrameHook* pHook, CSize sz) override;
+  // The shared parts read again first when the system colours changed
+  // since they were parsed.
   void DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook* pHook) override;
   void DrawFrameCaptionButton(CDC* pDC, CRect rc, int nId, BOOL bSelected, BOOL bPressed, BOOL bActive,
                               CKTPRibbonBar* pRibbonBar) override;
@@ -85,10 +93,15 @@ class CKTPFrameThemeModernUI : public CKTPRibbonMarkupFrameTheme {
   CKTPMarkupThemePart* GetFramePart(int nPart, BOOL bActive) override;
   // A border without its part: the look's border colour of the state.
   void DrawMissingFramePart(CDC* pDC, int nPart, const CRect& rc, BOOL bActive) override;
+  // Also reads shared parts again that were parsed in other system colours
+  // than the system's of now.
   void ReloadParts(BOOL bForce) override;
   void LoadParts(HZIP hZip, CKTPMarkupContext* pContext) override;
 
   // --- Operations of this family. ---
+  // Reads the shared parts again when the system colours changed since they
+  // were parsed (frames with parts of their own keep them).
+  void FollowSystemColors();
   // The name of the "STYLE" resource the parts come from.
   virtual LPCWSTR GetStyleResourceName() = 0;
 

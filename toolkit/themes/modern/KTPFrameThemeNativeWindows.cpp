@@ -331,6 +331,7 @@ void CKTPFrameThemeNativeWindows11::DrawRoundedOutline(CDC* pDC, CKTPCommandBars
 }
 
 void CKTPFrameThemeNativeWindows11::DrawFrame(CDC* pDC, CKTPCommandBarsFrameHook* pHook) {
+  FollowSystemColors();
   const HWND hWndSite = pHook ? pHook->GetSite() : nullptr;
   if (!pDC || !hWndSite) return;
   if (DrawFrameWithoutStyle(pDC, pHook)) return;

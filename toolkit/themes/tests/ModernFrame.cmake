@@ -8,7 +8,9 @@
 # not blend layered windows); the later development frames' active border
 # following the application's frame colour, their maximised MDI child's top
 # border by version and their outlined hot and pressed caption buttons;
-# the native looks' ribbon caption following an accent change.
+# the native looks' ribbon caption following an accent change; the shared
+# parts read again after a change of the system colours (through the
+# frames' colour seam).
 kestro_add_gtest(toolkit_themes_modernframe_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           ModernFrameThemeTest.cpp

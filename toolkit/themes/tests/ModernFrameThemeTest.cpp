@@ -14,6 +14,7 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
+#include "toolkit/commandbars/frame/markup/KTPFrameSystemColors.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
@@ -1177,4 +1178,81 @@ TEST_F(ModernFrame, HostileFrameSizesAreHeldToTheirRanges) {
       SetUp();
     }
   }
+}
+
+// --- A change of the system colours. ---
+
+namespace {
+
+// The system's colours as the frames compare them: the active caption's
+// replaced while a test says so.
+COLORREF g_clrModernFakeCaption = CLR_INVALID;
+COLORREF ModernFakeSystemColor(int nIndex) {
+  return nIndex == COLOR_ACTIVECAPTION && g_clrModernFakeCaption != CLR_INVALID ? g_clrModernFakeCaption
+                                                                                 : ::GetSysColor(nIndex);
+}
+
+}  // namespace
+
+// The shared parts name system colours, which a parse fixes: after a change
+// of the system's colours (high contrast switched on, say) a frame's next
+// paint or metrics refresh reads them again, once, into a context of the
+// colours of now, and another frame of the look takes the same new parts;
+// paints in unchanged colours read nothing. For the Office-style frame and
+// the native Windows 10 and 11 frames. (The colours are changed through the
+// frames' seam: Wine keeps SetSysColors for every process of the prefix.)
+TEST_F(ModernFrame, SharedPartsFollowAChangeOfTheSystemColours) {
+  KTPSetFrameSystemColorSource(&ModernFakeSystemColor);
+  // Colours no test read parts in before, so that each change parses.
+  int nFake = 0;
+  auto change = [&nFake]() { g_clrModernFakeCaption = RGB(3, 5, 7 + ++nFake); };
+  for (int nNative : {0, 10, 11}) {
+    SCOPED_TRACE(nNative);
+    Open(0, WS_OVERLAPPEDWINDOW, nNative);
+    auto make = [&]() -> std::unique_ptr<CKTPFrameThemeModernUI> {
+      if (nNative == 10) return std::make_unique<CKTPFrameThemeNativeWindows10>(m_pLook);
+      if (nNative == 11) return std::make_unique<CKTPFrameThemeNativeWindows11>(m_pLook);
+      return std::make_unique<CKTPFrameThemeOffice2013>(m_pLook);
+    };
+    change();
+    std::unique_ptr<CKTPFrameThemeModernUI> pFrame = make(), pOther = make();
+    pFrame->RefreshMetrics();
+    pOther->RefreshMetrics();
+    ASSERT_TRUE(pFrame->m_pBorderTop->IsLoaded());
+    ASSERT_EQ(pFrame->m_pBorderTop, pOther->m_pBorderTop) << "one set of parts";
+    CKTPModernUIFrameBorder* pFirst = pFrame->m_pBorderTop;
+    CRect rc;
+    m_frame.GetWindowRect(&rc);
+    commandbars_test::Canvas canvas(rc.Width(), rc.Height(), kPaper);
+    const int nParses = CKTPFrameThemeModernUI::GetSharedPartsParseCount();
+    pFrame->DrawFrame(canvas.DC(), Hook());
+    pFrame->RefreshMetrics();
+    EXPECT_EQ(CKTPFrameThemeModernUI::GetSharedPartsParseCount(), nParses) << "unchanged colours: nothing read";
+    EXPECT_EQ(pFrame->m_pBorderTop, pFirst);
+
+    change();
+    pFrame->DrawFrame(canvas.DC(), Hook());
+    EXPECT_EQ(CKTPFrameThemeModernUI::GetSharedPartsParseCount(), nParses + 1)
+        << "a paint after the change read the parts again";
+    EXPECT_NE(pFrame->m_pBorderTop, pFirst);
+    EXPECT_TRUE(pFrame->m_pBorderTop->IsLoaded());
+    EXPECT_TRUE(pFrame->m_pButtonClose->IsLoaded());
+    pOther->RefreshMetrics();
+    EXPECT_EQ(pOther->m_pBorderTop, pFrame->m_pBorderTop) << "the other frame takes the same new parts";
+    EXPECT_EQ(pOther->m_pButtonClose, pFrame->m_pButtonClose);
+    pFrame->DrawFrame(canvas.DC(), Hook());
+    EXPECT_EQ(CKTPFrameThemeModernUI::GetSharedPartsParseCount(), nParses + 1) << "once";
+
+    change();
+    pOther->RefreshMetrics();
+    EXPECT_EQ(CKTPFrameThemeModernUI::GetSharedPartsParseCount(), nParses + 2)
+        << "a metrics refresh follows the colours too";
+    EXPECT_NE(pOther->m_pBorderTop, pFrame->m_pBorderTop);
+    pFrame.reset();
+    pOther.reset();
+    TearDown();
+    SetUp();
+  }
+  g_clrModernFakeCaption = CLR_INVALID;
+  KTPSetFrameSystemColorSource(nullptr);
 }

@@ -39,14 +39,6 @@ constexpr LPCWSTR kOffice2007SystemEntries[CKTPFrameThemeOffice2007System::PartC
     L"Frame/GlyphClose11.xaml",
 };
 
-// The system colours the parts were parsed in are read through this (tests
-// put a stand-in in force).
-KTPOffice2007SystemColorFn g_pfnOffice2007SystemColor = nullptr;
-
-COLORREF Office2007SystemColor(int nIndex) {
-  return g_pfnOffice2007SystemColor ? g_pfnOffice2007SystemColor(nIndex) : ::GetSysColor(nIndex);
-}
-
 // The module the toolkit's own resources come from, else the executable.
 HMODULE Office2007SystemStyleModule() {
   if (HMODULE hModule = KTPResourceManager()->GetResourceHandle()) return hModule;
@@ -100,7 +92,7 @@ class CKTPOffice2007SystemFrameParts {
   void LoadFrom(HZIP hZip, CKTPMarkupContext* pContext) {
     for (int i = 0; i < CKTPFrameThemeOffice2007System::PartCount; ++i)
       m_pParts[i]->LoadPart(hZip, kOffice2007SystemEntries[i], pContext ? pContext : m_pContext);
-    for (int i = 0; i < kSystemColors; ++i) m_clrSystem[i] = Office2007SystemColor(i);
+    m_systemColors.Read();
     m_bFromModule = FALSE;
     ++m_nParses;
   }
@@ -112,7 +104,7 @@ class CKTPOffice2007SystemFrameParts {
   // first named one: the parts are read into a context made anew, and the
   // old one goes once nothing of it is left in the parts.
   void FollowSystemColors() {
-    if (!m_bTried || !m_bFromModule || !SystemColorsChanged()) return;
+    if (!m_bTried || !m_bFromModule || !m_systemColors.HaveChanged()) return;
     CKTPMarkupContext* pOld = nullptr;
     if (CKTPMarkupContext* pNew = NewContext()) {
       pOld = m_pContext;
@@ -120,11 +112,6 @@ class CKTPOffice2007SystemFrameParts {
     }
     Load(TRUE);
     if (pOld) KTPMarkupReleaseContext(pOld, TRUE);
-  }
-  BOOL SystemColorsChanged() const {
-    for (int i = 0; i < kSystemColors; ++i)
-      if (m_clrSystem[i] != Office2007SystemColor(i)) return TRUE;
-    return FALSE;
   }
   int GetParseCount() const { return m_nParses; }
 
@@ -146,14 +133,13 @@ class CKTPOffice2007SystemFrameParts {
     return pContext;
   }
 
-  static constexpr int kSystemColors = COLOR_MENUBAR + 1;
   LONG m_nRefs = 1;
   CKTPMarkupContext* m_pContext;
   CKTPMarkupThemePart* m_pParts[CKTPFrameThemeOffice2007System::PartCount] = {};
   BOOL m_bTried = FALSE;
   // The parts came from the style module's archive (they can be read again).
   BOOL m_bFromModule = FALSE;
-  COLORREF m_clrSystem[kSystemColors] = {};
+  CKTPFrameSystemColors m_systemColors;
   int m_nParses = 0;
 };
 
@@ -215,8 +201,6 @@ CKTPMarkupThemePart* CKTPFrameThemeOffice2007System::GetPart(int nPart) const {
 }
 
 CKTPMarkupContext* CKTPFrameThemeOffice2007System::GetMarkupContext() const { return m_pShared->GetContext(); }
-
-void KTPSetOffice2007SystemColorSource(KTPOffice2007SystemColorFn pfn) { g_pfnOffice2007SystemColor = pfn; }
 
 int CKTPFrameThemeOffice2007System::GetParseCount() const { return m_pShared->GetParseCount(); }
 

@@ -18,20 +18,17 @@
 // parts name system colours, which a parse fixes: the parts remember the
 // system colours they were read in and are read again from the module's
 // archive, for every theme object, when those changed by the next paint or
-// metrics refresh (high contrast switched, another colour scheme). Owned
+// metrics refresh (high contrast switched, another colour scheme; compared
+// through KTPFrameSystemColor, as every markup frame's are). Owned
 // by its command-bar paint manager. UI thread only.
 
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "toolkit/commandbars/frame/markup/KTPFrameSystemColors.h"
 #include "toolkit/commandbars/frame/markup/KTPRibbonMarkupFrameTheme.h"
 
 class CKTPOffice2007SystemFrameParts;
-
-// The system colours as the parts compare them (null: GetSysColor); tests
-// put a stand-in in force to change them.
-using KTPOffice2007SystemColorFn = COLORREF (*)(int nIndex);
-void KTPSetOffice2007SystemColorSource(KTPOffice2007SystemColorFn pfn);
 
 class CKTPFrameThemeOffice2007System : public CKTPRibbonMarkupFrameTheme {
  public:

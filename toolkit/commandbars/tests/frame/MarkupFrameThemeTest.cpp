@@ -210,7 +210,7 @@ COLORREF FakeSystemColor(int nIndex) {
 // colours are changed through the parts' seam: Wine keeps SetSysColors for
 // every process of the prefix.)
 TEST_F(MarkupFrame, ThePartsFollowAChangeOfTheSystemColours) {
-  KTPSetOffice2007SystemColorSource(&FakeSystemColor);
+  KTPSetFrameSystemColorSource(&FakeSystemColor);
   Open();
   Theme other(nullptr);
   m_frame.SendMessage(WM_NCACTIVATE, TRUE, 0);
@@ -246,7 +246,7 @@ TEST_F(MarkupFrame, ThePartsFollowAChangeOfTheSystemColours) {
   EXPECT_EQ(Painter()->GetParseCount(), nParses + 2) << "a metrics refresh follows the colours too";
 
   g_clrFakeActiveCaption = CLR_INVALID;
-  KTPSetOffice2007SystemColorSource(nullptr);
+  KTPSetFrameSystemColorSource(nullptr);
   Painter()->RefreshMetrics();
   KTPMarkupReleaseElement(pFirst);
 }
