@@ -3,6 +3,8 @@
 
 #include "toolkit/tabs/colorsets/KTPTabColorSetVisualStudio2015.h"
 
+#include <algorithm>
+
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/tabs/colorsets/KTPTabColorSetHelpers.h"
@@ -97,10 +99,17 @@ const StyleDefaults kInactiveSelectedStyle = {
     RGB(77, 96, 130), kWhite, {{RGB(77, 96, 130), RGB(77, 96, 130), RGB(206, 212, 221)}, kNavHighlighted,
                                kNavPressed}};
 
+// The widest border a theme may give a side of a tab, in 96-DPI pixels.
+constexpr LONG kMaxBorderMargin = 16;
+
 void LoadStyle(KTPTabButtonStyle& style, LPCWSTR pszSection, const StyleDefaults& def) {
   Override(style.clrBack, KTPIniColor(pszSection, L"Back", def.clrBack));
   Override(style.clrBorder, KTPIniColor(pszSection, L"Border", kBlack));
-  const CRect rcMargin = KTPIniRect(pszSection, L"BorderMargin", CRect(0, 0, 0, 0));
+  // A theme INI is untrusted: each side is held to a border a tab can show
+  // before it is scaled, so that no deflation of a tab overflows.
+  const CRect rcIni = KTPIniRect(pszSection, L"BorderMargin", CRect(0, 0, 0, 0));
+  const auto side = [](LONG n) { return std::clamp<LONG>(n, 0, kMaxBorderMargin); };
+  const CRect rcMargin(side(rcIni.left), side(rcIni.top), side(rcIni.right), side(rcIni.bottom));
   style.rcBorderMargin = KTPDpiHelper()->ScaleRect(rcMargin);
   Override(style.clrText, KTPIniColor(pszSection, L"Text", def.clrText));
   LoadNavigate(style.navButtons.state[0], pszSection, L"NavigateButtonNormalBack", L"NavigateButtonNormalBorder",

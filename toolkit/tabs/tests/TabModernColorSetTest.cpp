@@ -221,6 +221,9 @@ TEST(TabModernColorSet, AThemesValuesReachTheMembersAsOverrides) {
   pm->SetColor(4096);
   EXPECT_EQ(SetOf<CKTPTabColorSetVisualStudio2015>(pm)->stylesInactive.style[2].rcBorderMargin,
             KTPDpiHelper()->ScaleRect(CRect(1, 2, 3, 4)));
+  // Widths past what a tab shows are held to 0..16 before they are scaled.
+  EXPECT_EQ(SetOf<CKTPTabColorSetVisualStudio2015>(pm)->stylesActive.style[1].rcBorderMargin,
+            KTPDpiHelper()->ScaleRect(CRect(16, 0, 16, 0)));
 }
 
 }  // namespace
