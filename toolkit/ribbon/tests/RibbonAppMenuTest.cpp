@@ -21,6 +21,7 @@
 #include "toolkit/commandbars/controls/lists/KTPRecentFileList.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
 #include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonRecentFileList.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemPopupBar.h"
@@ -304,12 +305,35 @@ std::vector<DWORD> DrawListItem(AppMenuHost& host, LPCWSTR lpszCaption, BOOL bNu
   return pixels;
 }
 
+// Whether columns [ax, ax + n) of picture a show what columns [bx, bx + n)
+// of picture b show (pictures of DrawListItem).
+bool SameColumns(const std::vector<DWORD>& a, int ax, const std::vector<DWORD>& b, int bx, int n) {
+  for (int y = 0; y < 21; ++y)
+    for (int i = 0; i < n; ++i)
+      if (a[y * 300 + ax + i] != b[y * 300 + bx + i]) return false;
+  return true;
+}
+
 TEST(RibbonAppMenu, ANumberedItemDrawsItsDigitInAColumnOfItsOwn) {
   AppMenuHost host;
   EXPECT_EQ(DrawListItem(host, L"&12 Notes.txt", TRUE), DrawListItem(host, L"&12 Notes.txt", FALSE))
       << "\"&12 \" is no number prefix: drawn whole";
-  EXPECT_NE(DrawListItem(host, L"&9 Notes.txt", TRUE), DrawListItem(host, L"&9 Notes.txt", FALSE))
-      << "\"&9 \" goes into the number column";
+
+  // "&9 ": the digit (underlined) where the caption would start, and the
+  // rest where the text of every numbered item starts: one digit zero's
+  // width and a gap further on.
+  SIZE szZero{};
+  HDC hDC = ::CreateCompatibleDC(nullptr);  // the font the item draws with: the DC's own
+  ::GetTextExtentPoint32W(hDC, L"0", 1, &szZero);
+  ::DeleteDC(hDC);
+  const int nGap = KTPDpiHelper()->ScaleX(7);
+  const int xText = nGap + szZero.cx + nGap;
+  const std::vector<DWORD> numbered = DrawListItem(host, L"&9 Notes.txt", TRUE);
+  const std::vector<DWORD> digit = DrawListItem(host, L"&9", FALSE);
+  const std::vector<DWORD> text = DrawListItem(host, L"Notes.txt", FALSE);
+  ASSERT_NE(digit, DrawListItem(host, L"", FALSE)) << "the digit draws";
+  EXPECT_TRUE(SameColumns(numbered, 0, digit, 0, xText)) << "the digit alone in its column";
+  EXPECT_TRUE(SameColumns(numbered, xText, text, nGap, 300 - xText)) << "the rest after the column";
 }
 
 TEST(RibbonRecentFiles, ItemsAreNumberedEscapedAndReplacedEachLayout) {
