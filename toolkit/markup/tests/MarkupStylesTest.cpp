@@ -7,6 +7,7 @@
 #include <olectl.h>
 
 #include <climits>
+#include <functional>
 
 #include "toolkit/markup/tests/MarkupInputFixture.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
@@ -241,9 +242,49 @@ TEST_F(MarkupStyles, TriggersInARingEnd) {
   EXPECT_TRUE(state() == settled);
 }
 
+namespace {
+
+// Runs fn on a fiber of this thread (so its markup types stay the ones the
+// test made objects with) that asks for a stack of nBytes; returns the stack
+// the fiber got (the system may give more than asked).
+SIZE_T OnSmallStack(SIZE_T nBytes, const std::function<void()>& fn) {
+  struct Call {
+    const std::function<void()>* pFn;
+    LPVOID pReturn;
+    SIZE_T nReserved;
+  } call{&fn, nullptr, 0};
+  const BOOL bConverted = !::IsThreadAFiber();
+  call.pReturn = bConverted ? ::ConvertThreadToFiber(nullptr) : ::GetCurrentFiber();
+  if (!call.pReturn) return 0;
+  LPVOID pFiber = ::CreateFiberEx(
+      nBytes, nBytes, 0,
+      [](LPVOID pParameter) {
+        auto* pCall = static_cast<Call*>(pParameter);
+        MEMORY_BASIC_INFORMATION info{};
+        ::VirtualQuery(&info, &info, sizeof(info));
+        pCall->nReserved =
+            static_cast<SIZE_T>(static_cast<BYTE*>(reinterpret_cast<NT_TIB*>(NtCurrentTeb())->StackBase) -
+                                static_cast<BYTE*>(info.AllocationBase));
+        (*pCall->pFn)();
+        ::SwitchToFiber(pCall->pReturn);
+      },
+      &call);
+  if (pFiber) {
+    ::SwitchToFiber(pFiber);
+    ::DeleteFiber(pFiber);
+  }
+  if (bConverted) ::ConvertFiberToThread();
+  return call.nReserved;
+}
+
+}  // namespace
+
 // Sealing walks a BasedOn chain in a loop, however long a chain made in code
-// is; markup may not build one longer than kMaxBasedOnDepth, which is also
-// as far as triggers look.
+// is: a chain of one style per 32 bytes of a small stack seals on it, where
+// a walk of one call per style would need more than the whole stack (each
+// call takes its return address and its 32 bytes of argument room at the
+// least). Markup may not build one longer than kMaxBasedOnDepth, which is
+// also as far as triggers look.
 TEST_F(MarkupStyles, BasedOnChainsSealInALoopAndLoadUpToTheirLimit) {
   const int kLimit = CKTPMarkupStyle::kMaxBasedOnDepth;
   // styles[0] is the deepest base; each later one is based on the one before.
@@ -265,8 +306,11 @@ TEST_F(MarkupStyles, BasedOnChainsSealInALoopAndLoadUpToTheirLimit) {
     styles.clear();
   };
 
-  chain(5 * kLimit);
-  styles.back()->Seal();
+  constexpr SIZE_T kStack = 128 * 1024;
+  const SIZE_T nStack = OnSmallStack(kStack, [] {});
+  ASSERT_GE(nStack, kStack);
+  chain(static_cast<int>(nStack / 32));
+  EXPECT_EQ(OnSmallStack(kStack, [&] { styles.back()->Seal(); }), nStack);
   EXPECT_EQ(TextOf(styles.back()->GetStyleValue(CTestPanel::m_pToneProperty)), L"deep");
   EXPECT_EQ(TextOf(styles.back()->GetStyleValue(CTestPanel::m_pLabelProperty)), L"upper");
   EXPECT_TRUE(styles.front()->IsSealed());
