@@ -265,14 +265,18 @@ class ManualTimer : public CKTPTabRepeatTimer {
   BOOL m_bStopped = FALSE;
 };
 
-// Counts the clock's readings of the system's own timer.
-class CountingTimer : public CKTPTabRepeatTimer {
+// The system's own timer, with a clock that moves on by exactly 20 ms at
+// each reading after the first; counts the readings and keeps the interval
+// asked for.
+class IntervalClockTimer : public CKTPTabRepeatTimer {
  public:
-  DWORD GetTime() override {
-    m_nReadings++;
-    return CKTPTabRepeatTimer::GetTime();
+  DWORD GetTime() override { return 5000 + 20 * static_cast<DWORD>(m_nReadings++); }
+  UINT_PTR Start(HWND hWnd, UINT_PTR nId, UINT nElapse) override {
+    m_nElapse = nElapse;
+    return CKTPTabRepeatTimer::Start(hWnd, nId, nElapse);
   }
   int m_nReadings = 0;
+  UINT m_nElapse = 0;
 };
 
 // Installs a repeat timer for one scope.
@@ -493,10 +497,12 @@ TEST(TabManagerInput, HeldArrowStepsOnTheTimerOnly) {
 }
 
 TEST(TabManagerInput, HeldArrowSleepsBetweenSteps) {
-  // With the system's own timer the loop wakes for each timer message only:
-  // a handful of clock readings per step, where a loop that polled the
-  // clock would read it thousands of times.
-  CountingTimer timer;
+  // With the system's own timer the loop wakes for each timer message only,
+  // and each wake-up after the first is a step: the clock, read once per
+  // wake-up, moves on by exactly the interval (as a timer that fires on
+  // time would see it), so a loop that polled the clock, asked for a slower
+  // timer or stepped on every second tick reads it more often than this.
+  IntervalClockTimer timer;
   TimerScope scope(&timer);
   ArrowHost host;
   host.AddTabs(40);
@@ -508,7 +514,10 @@ TEST(TabManagerInput, HeldArrowSleepsBetweenSteps) {
   };
   host.PerformClick(host.m_hWnd, ptButton, TRUE);
   EXPECT_EQ(host.m_nScrollSteps, kSteps);
-  EXPECT_LE(timer.m_nReadings, 1 + 4 * kSteps);
+  EXPECT_EQ(timer.m_nElapse, 20u);
+  // The press, the first tick (one interval is not yet more than one), then
+  // one tick per step.
+  EXPECT_EQ(timer.m_nReadings, 1 + 1 + kSteps);
   EXPECT_EQ(host.m_buttonClicks, std::vector<UINT>{1});
   DrainQueue();
 }
