@@ -398,36 +398,63 @@ TEST(ThemesScrollParts, VisualStudio2012PaletteAndStates) {
   }
 }
 
-// The later development bars take their colours from the style (here none
-// loaded: the built-in ones) whatever the appearance, with the 2012 states.
+// The later development bars take their colours from the style whatever
+// the appearance, with the 2012 states: each key of a style that gives
+// every key a colour of its own lands on its part, and without a style the
+// built-in colours do.
 TEST(ThemesScrollParts, VisualStudioLaterColoursFromTheStyle) {
-  CKTPScrollBarThemeVisualStudio2019 painter;
-  RefreshBar(painter);
-  const COLORREF clrBack = RGB(243, 243, 243);
+  // The built-in colour of each key the bars read.
+  auto builtIn = [](int nGroup, int nSuffix) -> COLORREF {
+    if (nSuffix == kBack) return RGB(243, 243, 243);
+    if (nSuffix == kScrollArrow) return nGroup == kDisabled ? RGB(171, 171, 171) : RGB(119, 119, 119);
+    return nGroup == kNormal ? RGB(255, 255, 255) : RGB(240, 240, 240);  // kThumbBack
+  };
   const struct {
     const char* name;
     int nAppearance;
     ScrollAct act;
     int nPart;
-    COLORREF clrThumb;
+    int nFirstArrow, nSecondArrow;  // the group of each arrow's colour
+    int nThumb;                     // the group of the thumb's colour; -1: no thumb
   } rows[] = {
-      {"idle", 0, ScrollAct::None, 0, RGB(255, 255, 255)},
-      {"dark appearance idle", 9, ScrollAct::None, 0, RGB(255, 255, 255)},
-      {"thumb hot", 9, ScrollAct::Hover, ScrollHitThumb, RGB(240, 240, 240)},
-      {"thumb pressed", 0, ScrollAct::Press, ScrollHitThumb, RGB(240, 240, 240)},
+      {"idle", 0, ScrollAct::None, 0, kNormal, kNormal, kNormal},
+      {"dark appearance idle", 9, ScrollAct::None, 0, kNormal, kNormal, kNormal},
+      {"first arrow hot", 9, ScrollAct::Hover, ScrollHitFirstArrow, kSelected, kNormal, kNormal},
+      {"second arrow pressed", 0, ScrollAct::Press, ScrollHitSecondArrow, kNormal, kPressed, kNormal},
+      {"thumb hot", 9, ScrollAct::Hover, ScrollHitThumb, kNormal, kNormal, kSelected},
+      {"thumb pressed", 0, ScrollAct::Press, ScrollHitThumb, kNormal, kNormal, kPressed},
+      {"disabled", 0, ScrollAct::Disable, 0, kDisabled, kDisabled, -1},
   };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
-    ScrollHost bar(&painter, TRUE, CRect(0, 0, 17, 120));
-    bar.m_nAppearance = row.nAppearance;
-    ApplyScrollAct(bar, row.act, row.nPart);
-    ScrollCanvas canvas(17, 120);
-    painter.DrawScrollBar(canvas.DC(), &bar);
-    const KTPScrollBarDrawRects r = bar.Rects();
-    EXPECT_EQ(canvas.At(0, 0), clrBack);
-    EXPECT_GT(canvas.Count(r.firstArrow, RGB(119, 119, 119)), 0);
-    EXPECT_EQ(canvas.At(8, MidOf(r.thumb).y), row.clrThumb);
-    EXPECT_EQ(canvas.Count(RECT{0, 0, 17, 120}, CKTPScrollBarThemeVisualStudio2012::kDark.clrBack), 0);
+  for (bool bStyled : {true, false}) {
+    std::unique_ptr<PartsStyle> pStyle;
+    if (bStyled) {
+      pStyle = std::make_unique<PartsStyle>(std::set<std::wstring>{}, FlatScrollIni());
+      ASSERT_TRUE(pStyle->Loaded());
+    }
+    auto colour = [&](int nGroup, int nSuffix) {
+      return bStyled ? FlatKeyColour(nGroup, nSuffix) : builtIn(nGroup, nSuffix);
+    };
+    CKTPScrollBarThemeVisualStudio2019 painter;
+    RefreshBar(painter);
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (bStyled ? ", styled" : ", built-in"));
+      ScrollHost bar(&painter, TRUE, CRect(0, 0, 17, 120));
+      bar.m_nAppearance = row.nAppearance;
+      ApplyScrollAct(bar, row.act, row.nPart);
+      ScrollCanvas canvas(17, 120);
+      painter.DrawScrollBar(canvas.DC(), &bar);
+      const KTPScrollBarDrawRects r = bar.Rects();
+      EXPECT_EQ(canvas.At(0, 0), colour(kNormal, kBack));
+      EXPECT_GT(canvas.Count(r.firstArrow, colour(row.nFirstArrow, kScrollArrow)), 0);
+      EXPECT_GT(canvas.Count(r.secondArrow, colour(row.nSecondArrow, kScrollArrow)), 0);
+      EXPECT_EQ(canvas.Count(RECT{0, 0, 17, 120}, CKTPScrollBarThemeVisualStudio2012::kDark.clrBack), 0);
+      if (row.nThumb < 0) {
+        for (int g : {kNormal, kSelected, kPressed})
+          EXPECT_EQ(canvas.Count(RECT{0, 0, 17, 120}, colour(g, kThumbBack)), 0);
+        continue;
+      }
+      EXPECT_EQ(canvas.At(8, MidOf(r.thumb).y), colour(row.nThumb, kThumbBack));
+    }
   }
 }
 
