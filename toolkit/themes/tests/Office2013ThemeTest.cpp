@@ -17,6 +17,7 @@
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
+#include "toolkit/commandbars/paint/KTPVisualStudio6Theme.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/paint/markup/KTPRibbonOffice2013Theme.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
@@ -619,15 +620,15 @@ TEST(Office2013Theme, BarTypesWithoutASetUseTheToolBarSet) {
   }
 }
 
-// Every id from -1 to 23: the look the factory makes for it, the id kept
-// as asked.
+// Every id from -1 to 23, none left out: the look the factory makes for
+// it, the id kept as asked.
 TEST(Office2013Theme, TheFactoryMakesEachIdsLook) {
   KTPThemesRegisterClasses();
   EXPECT_EQ(CRuntimeClass::FromName("CKTPCommandBarsOffice2013Theme"), RUNTIME_CLASS(Look));
   EXPECT_EQ(RUNTIME_CLASS(Look)->GetBaseClass(), RUNTIME_CLASS(CKTPCommandBarsModernUITheme));
   const struct {
     int nTheme;
-    CRuntimeClass* pClass;  // null: not checked here
+    CRuntimeClass* pClass;
   } rows[] = {
       {-1, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
       {0, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
@@ -638,6 +639,7 @@ TEST(Office2013Theme, TheFactoryMakesEachIdsLook) {
       {5, RUNTIME_CLASS(CKTPResourceTheme)},
       {6, RUNTIME_CLASS(CKTPRibbonTheme)},
       {7, RUNTIME_CLASS(CKTPVisualStudio2005Theme)},
+      {8, RUNTIME_CLASS(CKTPVisualStudio6Theme)},
       {9, RUNTIME_CLASS(CKTPCommandBarsOffice2003Theme)},
       {10, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
       {11, RUNTIME_CLASS(CKTPCommandBarsOffice2007SystemTheme)},
@@ -654,12 +656,13 @@ TEST(Office2013Theme, TheFactoryMakesEachIdsLook) {
       {22, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
       {23, RUNTIME_CLASS(CKTPCommandBarsOffice2000Theme)},
   };
+  for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(rows[i].nTheme, static_cast<int>(i) - 1) << "a gap in the ids";
   for (const auto& row : rows) {
     SCOPED_TRACE(row.nTheme);
     CKTPPaintManager* p = CKTPPaintManager::CreateTheme(row.nTheme);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->GetThemeId(), row.nTheme);
-    if (row.pClass) { EXPECT_EQ(p->GetRuntimeClass(), row.pClass) << p->GetRuntimeClass()->m_lpszClassName; }
+    EXPECT_EQ(p->GetRuntimeClass(), row.pClass) << p->GetRuntimeClass()->m_lpszClassName;
     p->InternalRelease();
   }
   const KTPPaintManagerThemeEntry* pEntry = KTPFindPaintManagerTheme(12);
