@@ -21,6 +21,7 @@
 #include "toolkit/markup/render/KTPMarkupDeviceContext.h"
 #include "toolkit/markup/render/KTPMarkupGdiImage.h"
 #include "toolkit/markup/render/KTPMarkupGdiPlusApi.h"
+#include "toolkit/markup/render/KTPMarkupGdiPlusDeviceContext.h"
 #include "toolkit/markup/render/KTPMarkupGdiPlusImage.h"
 #include "toolkit/markup/tests/MarkupInputFixture.h"
 #include "toolkit/markup/tests/MarkupRenderFixture.h"
@@ -210,11 +211,10 @@ TEST_P(MarkupImageDrawing, ThePictureFillsTheElement) {
   markup_render_test::Surface surface(40, 30);
   {
     CKTPMarkupDrawingContext dc(m_pContext, surface.Get());
-    if (c.backend == markup_render_test::Backend::GdiPlus &&
-        dc.GetDeviceContext()->GetRuntimeClass() == RUNTIME_CLASS(CKTPMarkupDeviceContext)) {
-      pImage->Release();
-      GTEST_SKIP() << "no GDI+ back end to draw with";
-    }
+    // The toolkit starts GDI+: each back end draws its own half.
+    EXPECT_EQ(dc.GetDeviceContext()->GetRuntimeClass(), c.backend == markup_render_test::Backend::GdiPlus
+                                                            ? RUNTIME_CLASS(CKTPMarkupGdiPlusDeviceContext)
+                                                            : RUNTIME_CLASS(CKTPMarkupDeviceContext));
     pImage->Measure(&dc, 40, 30);
     pImage->Arrange(RECT{0, 0, 40, 30});
     pImage->Render(&dc);

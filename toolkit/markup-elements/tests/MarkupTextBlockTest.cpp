@@ -31,6 +31,7 @@
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/render/KTPMarkupDeviceContext.h"
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/KTPMarkupGdiPlusDeviceContext.h"
 #include "toolkit/markup/tests/MarkupInputFixture.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
@@ -106,8 +107,9 @@ const EdgeRow kEdgeRows[] = {
      L"aa bb", 2, {{L"aa", L" bb"}, {L"cc"}}},
 };
 
-// Each row on each back end; the GDI+ row runs where the drawing context
-// picks GDI+.
+// Each row on each back end: the toolkit starts GDI+, so the drawing context
+// of a context that allows it draws with GDI+, and one that does not with
+// GDI.
 class TextBlockEdges : public TextBlockTest,
                        public ::testing::WithParamInterface<std::tuple<EdgeRow, bool>> {};
 
@@ -117,8 +119,8 @@ TEST_P(TextBlockEdges, FormatIntoTheseLinesWithMeasuredBoxes) {
   Context()->EnableGdiPlus(bGdiPlus ? TRUE : FALSE);
   {
     CKTPMarkupDrawingContext dc(Context());
-    if (bGdiPlus && dc.GetDeviceContext()->GetRuntimeClass() == RUNTIME_CLASS(CKTPMarkupDeviceContext))
-      GTEST_SKIP() << "no GDI+ back end here";
+    ASSERT_EQ(dc.GetDeviceContext()->GetRuntimeClass(),
+              bGdiPlus ? RUNTIME_CLASS(CKTPMarkupGdiPlusDeviceContext) : RUNTIME_CLASS(CKTPMarkupDeviceContext));
   }
   CKTPMarkupAutoPtr<CKTPMarkupTextBlock> pTextBlock(Parse(row.markup));
   ASSERT_NE(pTextBlock.Get(), nullptr);

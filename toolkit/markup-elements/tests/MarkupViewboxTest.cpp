@@ -12,6 +12,7 @@
 #include "toolkit/markup-elements/windows/KTPMarkupWindowContainer.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/KTPMarkupGdiPlusDeviceContext.h"
 #include "toolkit/markup/tests/MarkupInputFixture.h"
 #include "toolkit/markup/tests/MarkupRenderFixture.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
@@ -128,12 +129,10 @@ TEST_F(MarkupViewbox, GdiDrawsTheChildUnscaledAtTheOriginAndGdiPlusScalesIt) {
     ASSERT_TRUE(pViewbox->SetChild(pChild));
     {
       CKTPMarkupDrawingContext dc(pContext, surface.Get());
-      const bool bGdi = dc.GetDeviceContext()->GetRuntimeClass() == RUNTIME_CLASS(CKTPMarkupDeviceContext);
-      if (backend == Backend::GdiPlus && bGdi) {
-        pViewbox->Release();
-        pContext->Release();
-        GTEST_SKIP() << "no GDI+ back end to draw with";
-      }
+      // The toolkit starts GDI+: each back end draws its own half.
+      EXPECT_EQ(dc.GetDeviceContext()->GetRuntimeClass(), backend == Backend::GdiPlus
+                                                              ? RUNTIME_CLASS(CKTPMarkupGdiPlusDeviceContext)
+                                                              : RUNTIME_CLASS(CKTPMarkupDeviceContext));
       pViewbox->Measure(&dc, 200, 100);
       pViewbox->Arrange(RECT{0, 0, 200, 100});
       pViewbox->Render(&dc);
