@@ -3,6 +3,7 @@
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 
 #include "toolkit/common/core/KTPSingleton.h"
+#include "toolkit/common/drawing/KTPFontFamilyScope.h"
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
@@ -216,6 +217,10 @@ LONG ReadCount(CKTPPaintManager* p) {
 }  // namespace
 
 void CKTPPaintManager::SetTheme(int nTheme) {
+  // A look may refresh itself while it is made (theme 11 sets its font
+  // height), and is refreshed again below: the font faces asked after
+  // meanwhile come from one enumeration.
+  CKTPFontFamilyScope families;
   CKTPPaintManager* p = CreateTheme(nTheme);
   CurrentPaintManagerSlot* pSlot = Slot();
   CKTPPaintManager* pOld = pSlot->pPaintManager;

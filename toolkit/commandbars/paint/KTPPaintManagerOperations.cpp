@@ -18,6 +18,7 @@
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
+#include "toolkit/common/drawing/KTPFontFamilyScope.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/images/KTPPrimitiveDrawer.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -110,6 +111,8 @@ CKTPMessageBarPaintManager* CKTPPaintManager::GetMessageBarPaintManager() { retu
 // Metrics.
 
 void CKTPPaintManager::RefreshMetrics() {
+  // The fonts ask after several faces: one enumeration answers them all.
+  CKTPFontFamilyScope families;
   UpdateFonts();
   UpdateColors();
   if (m_pShadowManager) m_pShadowManager->m_clrShadow = 0;

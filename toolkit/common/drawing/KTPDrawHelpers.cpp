@@ -5,6 +5,7 @@
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/drawing/KTPDrawContext.h"
+#include "toolkit/common/drawing/KTPFontFamilyScope.h"
 #include "toolkit/common/drawing/KTPGdiObject.h"
 #include "toolkit/common/core/KTPSingleton.h"
 #include "toolkit/common/system/KTPSystemLibrary.h"
@@ -320,6 +321,8 @@ int CKTPDrawHelpers::DrawFontText(CDC* pDC, LPCWSTR lpszFaceName, int nHeight, L
 
 BOOL CKTPDrawHelpers::FontExists(LPCWSTR lpszFaceName) {
   if (!lpszFaceName || !*lpszFaceName) return FALSE;
+  BOOL bExists = FALSE;
+  if (CKTPFontFamilyScope::Answer(lpszFaceName, &bExists)) return bExists;
   HDC hDC = ::GetDC(nullptr);
   LOGFONTW lf{};
   lf.lfCharSet = DEFAULT_CHARSET;

@@ -48,6 +48,8 @@ class CKTPDrawHelpers {
   // would otherwise be grown for ever.
   static constexpr int kMaxFittedHeightSteps = 1024;
   static int SearchFittedHeight(int nStartHeight, SIZE szTarget, const std::function<BOOL(int, SIZE*)>& measure);
+  // Whether a font family of that name is installed (inside a
+  // CKTPFontFamilyScope: from the scope's one enumeration).
   static BOOL FontExists(LPCWSTR lpszFaceName);
   static BOOL GetIconLogFont(LOGFONTW* pLogFont);
   static CString GetDefaultFontFaceName(BOOL bPreferTahoma = FALSE);

@@ -7,6 +7,7 @@
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
+#include "toolkit/common/drawing/KTPFontFamilyScope.h"
 
 namespace {
 
@@ -262,4 +263,28 @@ TEST(DrawHelpers, RightToLeftWindowHelpers) {
   UINT nKey = VK_LEFT;
   CKTPDrawHelpers::KeyToLayout(nullptr, nKey);
   EXPECT_EQ(nKey, UINT(VK_LEFT));
+}
+
+// Inside a family scope (nested or not) a face is found as the enumeration
+// of every family finds it, whatever its case; outside it the enumeration
+// runs again.
+TEST(DrawHelpers, FontFamilyScopeAnswersAsTheEnumerationDoes) {
+  const LPCWSTR faces[] = {L"Tahoma", L"tahoma", L"Arial", L"Segoe UI", L"No Such Face Here", L"", nullptr};
+  std::vector<BOOL> outside;
+  for (LPCWSTR face : faces) outside.push_back(CKTPDrawHelpers::FontExists(face));
+  EXPECT_TRUE(outside[0]) << "Wine's fonts carry Tahoma";
+  EXPECT_EQ(outside[1], outside[0]);
+  EXPECT_FALSE(outside[4]);
+  BOOL bUnused = FALSE;
+  EXPECT_FALSE(CKTPFontFamilyScope::Answer(L"Tahoma", &bUnused)) << "no scope open";
+  {
+    CKTPFontFamilyScope scope;
+    for (size_t i = 0; i < std::size(faces); ++i) EXPECT_EQ(CKTPDrawHelpers::FontExists(faces[i]), outside[i]) << i;
+    CKTPFontFamilyScope inner;
+    for (size_t i = 0; i < std::size(faces); ++i) EXPECT_EQ(CKTPDrawHelpers::FontExists(faces[i]), outside[i]) << i;
+    BOOL bExists = FALSE;
+    EXPECT_TRUE(CKTPFontFamilyScope::Answer(L"TAHOMA", &bExists));
+    EXPECT_TRUE(bExists);
+  }
+  EXPECT_FALSE(CKTPFontFamilyScope::Answer(L"Tahoma", &bUnused)) << "the scope closed";
 }
