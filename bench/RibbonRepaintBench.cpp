@@ -1,11 +1,13 @@
-// A full repaint of a ribbon bar in its bitmap look (theme 6, the product's
-// style loaded) against one BitBlt of the same area, in the same run (goal
-// <= 3). The ribbon sits in a frame with its command bars: a file button,
-// three quick-access commands, four tabs, and on the selected tab five
-// groups of large, small and split buttons and two combo boxes. Both sides
-// draw into a 32-bit bitmap, so the display server's time stays out. The
-// bar keeps its last picture: beside the goal, two figures without goals
-// show what one control's redraw and a full draw cost.
+// A ribbon bar in its bitmap look (theme 6, the product's style loaded)
+// repainted, against one BitBlt of the same area, in the same run. The
+// ribbon sits in a frame with its command bars: a file button, three
+// quick-access commands, four tabs, and on the selected tab five groups of
+// large, small and split buttons and two combo boxes. Both sides draw into a
+// 32-bit bitmap, so the display server's time stays out. The bar keeps its
+// last picture, so three figures: an unchanged bar (its kept picture
+// copied), one control redrawn, and everything drawn again (the real work
+// after a layout or a new look). None has a goal: a BitBlt is the floor
+// they are measured against, not a target.
 #include "bench/BenchPicture.h"
 #include "bench/bench.h"
 
@@ -158,13 +160,12 @@ bench::Result MeasureRibbonRepaint(RibbonRepaintKind kind, const char* lpszWhat)
 
 }  // namespace
 
-// The goal: a repaint of the whole bar (uncovered, or asked for again by a
-// fade) within 3 times a BitBlt.
+// A repaint of the unchanged bar (uncovered, or asked for again by a fade).
 KESTRO_BENCH_FIGURE(ribbon_bar_repaint_vs_bitblt) {
-  return MeasureRibbonRepaint(RibbonRepaintKind::kNothing, "nothing changed (goal <= 3)");
+  return MeasureRibbonRepaint(RibbonRepaintKind::kNothing, "nothing changed, its kept picture copied");
 }
 
-// No goal: what a hot control's repaint costs, and a full draw.
+// What a hot control's repaint costs, and a full draw.
 KESTRO_BENCH_FIGURE(ribbon_bar_repaint_one_control_vs_bitblt) {
   return MeasureRibbonRepaint(RibbonRepaintKind::kOneControl, "one control redrawn");
 }
