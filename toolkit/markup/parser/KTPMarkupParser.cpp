@@ -10,6 +10,7 @@
 #include "toolkit/common/core/KTPComInitializer.h"
 #include "toolkit/common/resources/KTPTextDecoder.h"
 #include "toolkit/markup/parser/KTPMarkupDocumentFactory.h"
+#include "toolkit/markup/parser/KTPMarkupDocumentShape.h"
 #include "toolkit/markup/parser/KTPMarkupProlog.h"
 
 namespace {
@@ -67,6 +68,10 @@ const wchar_t kReasonEncoding[] =
     L"and code pages that keep ASCII are accepted)";
 const wchar_t kReasonTooLarge[] = L"Markup refused: it is larger than 8388608 bytes";
 static_assert(CKTPMarkupParser::kMaxMarkupBytes == 8388608, "the reason names the limit");
+const wchar_t kReasonTooManyAttributes[] = L"Markup refused: an element carries more than 256 attributes";
+static_assert(kKTPMarkupMaxAttributes == 256, "the reason names the limit");
+const wchar_t kReasonTooManyNamespaces[] = L"Markup refused: it declares more than 1024 namespaces";
+static_assert(kKTPMarkupMaxNamespaces == 1024, "the reason names the limit");
 const wchar_t kReasonNoRoot[] =
     L"Markup refused: no root element follows its prolog in UTF-8, UTF-16, UTF-32 or a code page that keeps ASCII";
 
@@ -388,7 +393,7 @@ BOOL CKTPMarkupParser::CopyToOwnStream(IStream* pStream, IStream** ppStream) {
   return TRUE;
 }
 
-BOOL CKTPMarkupParser::CheckProlog(IStream* pStream) {
+BOOL CKTPMarkupParser::CheckBytes(IStream* pStream) {
   HGLOBAL hGlobal = nullptr;
   HRESULT hr = ::GetHGlobalFromStream(pStream, &hGlobal);
   STATSTG stat = {};
@@ -405,7 +410,7 @@ BOOL CKTPMarkupParser::CheckProlog(IStream* pStream) {
   }
   switch (KTPMarkupCheckProlog(bytes.Get(), cbSize)) {
     case ktpPrologAccepted:
-      return TRUE;
+      break;
     case ktpPrologDocumentType:
       SetRefusal(KTP_E_MARKUP_DOCTYPE);
       return FALSE;
@@ -413,15 +418,25 @@ BOOL CKTPMarkupParser::CheckProlog(IStream* pStream) {
       SetRefusal(KTP_E_MARKUP_ENCODING);
       return FALSE;
     case ktpPrologNoRootElement:
-      break;
+      SetRefusal(KTP_E_MARKUP_NO_ROOT);
+      return FALSE;
   }
-  SetRefusal(KTP_E_MARKUP_NO_ROOT);
-  return FALSE;
+  switch (KTPMarkupCheckDocumentShape(bytes.Get(), cbSize)) {
+    case ktpShapeAccepted:
+      return TRUE;
+    case ktpShapeTooManyAttributes:
+      SetRefusal(KTP_E_MARKUP_TOO_MANY_ATTRIBUTES);
+      return FALSE;
+    case ktpShapeTooManyNamespaces:
+      SetRefusal(KTP_E_MARKUP_TOO_MANY_NAMESPACES);
+      return FALSE;
+  }
+  return TRUE;
 }
 
 BOOL CKTPMarkupParser::LoadOwnStream(IStream* pStream) {
   ClearDocumentAndError();
-  if (!CheckProlog(pStream)) return FALSE;
+  if (!CheckBytes(pStream)) return FALSE;
 
   BOOL bResult = FALSE;
   CScopedInterface<IXMLDOMDocument> pDocument;
@@ -562,10 +577,12 @@ void CKTPMarkupParser::SetRefusal(HRESULT hr) {
   m_nLine = 0;
   m_nColumn = 0;
   m_bstrSource = _bstr_t();
-  m_bstrReason = hr == KTP_E_MARKUP_DOCTYPE     ? kReasonDocumentType
-                 : hr == KTP_E_MARKUP_ENCODING  ? kReasonEncoding
-                 : hr == KTP_E_MARKUP_TOO_LARGE ? kReasonTooLarge
-                                                : kReasonNoRoot;
+  m_bstrReason = hr == KTP_E_MARKUP_DOCTYPE               ? kReasonDocumentType
+                 : hr == KTP_E_MARKUP_ENCODING            ? kReasonEncoding
+                 : hr == KTP_E_MARKUP_TOO_LARGE           ? kReasonTooLarge
+                 : hr == KTP_E_MARKUP_TOO_MANY_ATTRIBUTES ? kReasonTooManyAttributes
+                 : hr == KTP_E_MARKUP_TOO_MANY_NAMESPACES ? kReasonTooManyNamespaces
+                                                          : kReasonNoRoot;
 }
 
 void CKTPMarkupParser::ReadParseError(IXMLDOMDocument* pDocument, HRESULT hrLoad) {

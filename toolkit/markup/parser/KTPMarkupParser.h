@@ -12,7 +12,9 @@
 // which is empty, blank or does not begin with '<' gives FALSE and leaves the
 // record as it was. Markup that declares a document type, or whose start the
 // parser cannot read in an encoding it knows, is refused before any document
-// sees it (KTP_E_MARKUP_*): the DOM is never trusted to ignore a DTD.
+// sees it (KTP_E_MARKUP_*): the DOM is never trusted to ignore a DTD. So is
+// markup whose element carries more attributes, or that declares more
+// namespaces, than the DOM loads within seconds.
 //
 // Markup that fails only because the prefix x is used undeclared is loaded a
 // second time with the declaration of x added to its root element; the record
@@ -39,6 +41,10 @@ constexpr HRESULT KTP_E_MARKUP_DOCTYPE = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_I
 constexpr HRESULT KTP_E_MARKUP_ENCODING = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x7D02);
 constexpr HRESULT KTP_E_MARKUP_NO_ROOT = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x7D03);
 constexpr HRESULT KTP_E_MARKUP_TOO_LARGE = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x7D04);
+// An element with more attributes, or a document with more namespace
+// declarations, than the DOM loads in reasonable time (KTPMarkupDocumentShape.h).
+constexpr HRESULT KTP_E_MARKUP_TOO_MANY_ATTRIBUTES = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x7D05);
+constexpr HRESULT KTP_E_MARKUP_TOO_MANY_NAMESPACES = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, 0x7D06);
 
 // The parse error MSXML reports for a reference to an undeclared prefix.
 constexpr HRESULT KTP_XML_E_UNDECLARED_PREFIX = static_cast<HRESULT>(0xC00CE01D);
@@ -82,7 +88,8 @@ class CKTPMarkupParser {
   // nobody else writes), so that the bytes checked are the bytes loaded.
   BOOL LoadOwnStream(IStream* pStream);
   BOOL CopyToOwnStream(IStream* pStream, IStream** ppStream);
-  BOOL CheckProlog(IStream* pStream);
+  // The checks on the bytes: the prolog, then the document's shape.
+  BOOL CheckBytes(IStream* pStream);
   BOOL CreateTextStream(const KTP_MARKUP_STREAM_PIECE* pPieces, int nCount, IStream** ppStream);
   BOOL RetryWithLanguageNamespace(IStream* pStream, IStream** ppStream);
   void ClearDocumentAndError();

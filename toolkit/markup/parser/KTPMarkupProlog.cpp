@@ -5,59 +5,8 @@
 
 namespace {
 
-constexpr SIZE_T kNotFound = static_cast<SIZE_T>(-1);
-
-// The bytes as a sequence of code units of one width and byte order. A unit
-// cut off by the end of the bytes is not part of the sequence.
-class CUnitReading {
- public:
-  CUnitReading(const BYTE* pBytes, SIZE_T cbSize, int nWidth, bool bBigEndian)
-      : m_pBytes(pBytes), m_nCount(cbSize / nWidth), m_nWidth(nWidth), m_bBigEndian(bBigEndian) {}
-
-  SIZE_T Count() const { return m_nCount; }
-  int Width() const { return m_nWidth; }
-
-  // The unit at i, or 0 past the end (0 is nowhere a character the prolog may hold).
-  std::uint32_t At(SIZE_T i) const {
-    if (i >= m_nCount) return 0;
-    const BYTE* p = m_pBytes + i * m_nWidth;
-    std::uint32_t u = 0;
-    for (int k = 0; k < m_nWidth; ++k) {
-      const int nByte = m_bBigEndian ? k : m_nWidth - 1 - k;
-      u = (u << 8) | p[nByte];
-    }
-    return u;
-  }
-
-  // Whether the ASCII text stands at i, ignoring the case of letters when asked.
-  bool Matches(SIZE_T i, const char* lpszAscii, bool bIgnoreCase) const {
-    for (SIZE_T k = 0; lpszAscii[k]; ++k) {
-      std::uint32_t u = At(i + k);
-      std::uint32_t c = static_cast<unsigned char>(lpszAscii[k]);
-      if (bIgnoreCase) {
-        u = Lower(u);
-        c = Lower(c);
-      }
-      if (i + k >= m_nCount || u != c) return false;
-    }
-    return true;
-  }
-
-  // The first place at or after i where the ASCII text stands; kNotFound when none.
-  SIZE_T Find(SIZE_T i, const char* lpszAscii) const {
-    for (; i < m_nCount; ++i)
-      if (Matches(i, lpszAscii, false)) return i;
-    return kNotFound;
-  }
-
-  static std::uint32_t Lower(std::uint32_t c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
-
- private:
-  const BYTE* m_pBytes;
-  SIZE_T m_nCount;
-  int m_nWidth;
-  bool m_bBigEndian;
-};
+using CUnitReading = CKTPMarkupUnitReading;
+constexpr SIZE_T kNotFound = CKTPMarkupUnitReading::kNotFound;
 
 bool IsSpace(std::uint32_t c) { return c == 0x20 || c == 0x09 || c == 0x0D || c == 0x0A; }
 
@@ -119,7 +68,9 @@ bool DeclaresReadableEncoding(const CUnitReading& units, SIZE_T nStart, SIZE_T n
   return IsReadableEncoding(szName);
 }
 
-KTPMarkupPrologVerdict ReadProlog(const CUnitReading& units) {
+}  // namespace
+
+KTPMarkupPrologVerdict KTPMarkupReadProlog(const CKTPMarkupUnitReading& units, SIZE_T* pnRoot) {
   SIZE_T i = 0;
   // Byte-order marks, as many as there are: the DOM takes the first, and
   // what it makes of further ones is its own affair.
@@ -147,23 +98,19 @@ KTPMarkupPrologVerdict ReadProlog(const CUnitReading& units) {
     } else if (next == '!' && units.Matches(i + 2, "doctype", true)) {
       return ktpPrologDocumentType;
     } else {
-      return IsNameStart(next) ? ktpPrologAccepted : ktpPrologNoRootElement;
+      if (!IsNameStart(next)) return ktpPrologNoRootElement;
+      if (pnRoot) *pnRoot = i;
+      return ktpPrologAccepted;
     }
   }
 }
 
-}  // namespace
-
 KTPMarkupPrologVerdict KTPMarkupCheckProlog(const BYTE* pBytes, SIZE_T cbSize) {
   if (!pBytes) cbSize = 0;
-  static const struct {
-    int nWidth;
-    bool bBigEndian;
-  } kReadings[] = {{1, false}, {2, false}, {2, true}, {4, false}, {4, true}};
   bool bRoot = false;
   bool bEncoding = false;
-  for (const auto& reading : kReadings) {
-    switch (ReadProlog(CUnitReading(pBytes, cbSize, reading.nWidth, reading.bBigEndian))) {
+  for (const KTP_MARKUP_READING& reading : kKTPMarkupReadings) {
+    switch (KTPMarkupReadProlog(CUnitReading(pBytes, cbSize, reading.nWidth, reading.bBigEndian), nullptr)) {
       case ktpPrologDocumentType:
         return ktpPrologDocumentType;
       case ktpPrologEncoding:

@@ -20,6 +20,8 @@
 
 #include <windows.h>
 
+#include "toolkit/markup/parser/KTPMarkupUnitReading.h"
+
 enum KTPMarkupPrologVerdict {
   ktpPrologAccepted = 0,       // a reading reaches the root element; none sees a document type
   ktpPrologDocumentType = 1,   // "<!DOCTYPE" (in any case) before the root element in some reading
@@ -28,3 +30,7 @@ enum KTPMarkupPrologVerdict {
 };
 
 KTPMarkupPrologVerdict KTPMarkupCheckProlog(const BYTE* pBytes, SIZE_T cbSize);
+
+// One reading's verdict; for an accepted one, *pnRoot (when given) is the
+// unit index of the root element's '<'.
+KTPMarkupPrologVerdict KTPMarkupReadProlog(const CKTPMarkupUnitReading& units, SIZE_T* pnRoot);
