@@ -137,9 +137,17 @@ void CKTPSkinManagerSchemaProperty::ParseFont(LPCWSTR lpszText, LOGFONTW& lf) {
   lf.lfHeight = -::MulDiv(nPoints, nDpiY, 72);
 }
 
+BOOL CKTPSkinManagerSchemaProperty::IsImageFileProperty(int nPropertyId) {
+  return nPropertyId >= kFirstImageFileProperty && nPropertyId <= kLastImageFileProperty;
+}
+
 BOOL CKTPSkinManagerSchemaProperty::Parse(LPCWSTR lpszKey, int nPropertyId, int nType, const CString& strValue) {
   switch (nType) {
     case ktpSkinPropString:
+      // Every draw of a part builds, hashes and looks up its image's name:
+      // a name no path can hold names no file, and is not kept to be
+      // looked up again and again.
+      if (IsImageFileProperty(nPropertyId) && strValue.GetLength() > kMaxImageFileName) return FALSE;
       m_strValue = strValue;
       break;
     case ktpSkinPropInt:

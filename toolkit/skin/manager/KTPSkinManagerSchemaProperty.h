@@ -4,7 +4,9 @@
 //
 // Parse reads the value text (already upper-cased by the reader) as the
 // key's type. Numbers that do not fit are clamped, never wrapped; a font
-// face keeps at most 31 characters and is always terminated. Properties are
+// face keeps at most 31 characters and is always terminated; an image file
+// name longer than a path may be (MAX_PATH - 1 characters) is refused, and
+// the skin reads as if it named no file there. Properties are
 // owned by their schema and read-only once the schema has been read; the
 // value fields are public for the drawing code.
 
@@ -37,6 +39,13 @@ class CKTPSkinManagerSchemaProperty : public CKTPSynchronized {
   // "P_"; enumeration values are looked up as KEY_VALUE). FALSE, with
   // nothing set, for the types that are never stored (7 and unknown ones).
   BOOL Parse(LPCWSTR lpszKey, int nPropertyId, int nType, const CString& strValue);
+
+  // The image file names: IMAGEFILE, IMAGEFILE1 to IMAGEFILE5,
+  // STOCKIMAGEFILE and GLYPHIMAGEFILE.
+  static constexpr int kFirstImageFileProperty = 3001;
+  static constexpr int kLastImageFileProperty = 3008;
+  static constexpr int kMaxImageFileName = MAX_PATH - 1;
+  static BOOL IsImageFileProperty(int nPropertyId);
 
   // The scanners behind Parse, kept apart for their own tests. Each number
   // is clamped to the range of LONG.

@@ -318,3 +318,50 @@ TEST(KTPSkinHostileIni, PicturesAreDecodedOncePerSkinWithinTheCap) {
   EXPECT_EQ(full.LoadFile(&source, L"HUGE.PNG"), nullptr);
   EXPECT_EQ(source.m_nDecoded, 2);
 }
+
+// Image file names longer than a path may be are refused when the skin is
+// read: every draw of a part would otherwise build, hash and look up its
+// name, and a skin of 100,000-character names took half a minute to draw a
+// frame. The property is gone, as if the skin had not named a file; a name
+// a path can hold is kept.
+TEST(KTPSkinHostileIni, ImageFileNamesLongerThanAPathAreRefusedOnLoad) {
+  const std::wstring huge(20000, L'N');
+  const std::wstring longest = std::wstring(MAX_PATH - 5, L'L') + L".PNG";
+  const std::wstring tooLong = L"X" + longest;
+  std::wstring ini = L"[Button.PushButton]\r\nImageFile = " + longest + L"\r\nImageFile1 = " + tooLong + L"\r\n";
+  for (LPCWSTR section : {L"Button.Checkbox", L"Window.Caption", L"Window.FrameLeft", L"Window.FrameRight",
+                          L"Window.FrameBottom", L"Window.CloseButton", L"ScrollBar.ArrowBtn"}) {
+    ini += L"[" + std::wstring(section) + L"]\r\nImageSelectType = Size\r\nGlyphType = ImageGlyph\r\n";
+    for (LPCWSTR key : {L"ImageFile", L"ImageFile1", L"ImageFile2", L"ImageFile3", L"ImageFile4", L"ImageFile5",
+                        L"StockImageFile", L"GlyphImageFile"})
+      ini += std::wstring(key) + L" = " + huge + L"\r\n";
+    ini += L"BorderSize = 5\r\n";
+  }
+  TempFolder folder;
+  folder.WriteBytes(L"skin\\names.ini", Utf16(ini));
+  TestSkinManager manager;
+  ASSERT_TRUE(manager.LoadSkin(folder.File(L"skin").c_str(), L"names.ini"));
+
+  CKTPSkinManagerClass* pButton = manager.GetSkinClass(nullptr, L"BUTTON");
+  CKTPSkinManagerClass* pWindow = manager.GetSkinClass(nullptr, L"WINDOW");
+  CKTPSkinManagerClass* pScrollBar = manager.GetSkinClass(nullptr, L"SCROLLBAR");
+  ASSERT_TRUE(pButton && pWindow && pScrollBar);
+  CString strUpper(longest.c_str());
+  strUpper.MakeUpper();
+  EXPECT_EQ(pButton->GetThemeString(1, 0, kImageFile), strUpper) << "a name a path can hold is kept";
+  EXPECT_TRUE(pButton->GetThemeString(1, 0, kImageFile + 1).IsEmpty()) << "one character more is refused";
+  const struct {
+    CKTPSkinManagerClass* pClass;
+    int iPartId;
+  } parts[] = {{pButton, 3}, {pWindow, 1}, {pWindow, 7}, {pWindow, 8}, {pWindow, 9}, {pWindow, 18}, {pScrollBar, 1}};
+  skintest::Canvas canvas(64, 64);
+  const RECT rc = {0, 0, 64, 64};
+  for (const auto& part : parts) {
+    SCOPED_TRACE(part.iPartId);
+    for (int iPropId = kImageFile; iPropId <= kImageFile + 7; ++iPropId)
+      EXPECT_TRUE(part.pClass->GetThemeString(part.iPartId, 0, iPropId).IsEmpty()) << iPropId;
+    // The rest of the section is read as before.
+    EXPECT_EQ(part.pClass->GetThemeInt(part.iPartId, 0, kBorderSize, 0), 5);
+    EXPECT_FALSE(part.pClass->DrawThemeBackground(canvas.DC(), part.iPartId, 1, &rc));
+  }
+}
