@@ -453,6 +453,26 @@ TEST_F(MarkupText, AFaceNameLongerThanTheFieldIsCutToFit) {
   }
 }
 
+// A size beyond any screen asks the system for the tallest font a run asks
+// for, of the sign the markup gave (character or cell height).
+TEST_F(MarkupText, AFontSizeBeyondWhatCanShowIsBounded) {
+  const struct {
+    const wchar_t* size;
+    LONG nHeight;
+  } rows[] = {
+      {L"2147483647", -CKTPMarkupRun::kMaxFontHeight},
+      {L"-2147483647", CKTPMarkupRun::kMaxFontHeight},
+      {L"-2147483648", CKTPMarkupRun::kMaxFontHeight},
+      {L"30", -m_pContext->ScaleY(30)},
+  };
+  for (const auto& row : rows) {
+    CTestTextHost* pHost =
+        LoadHost(L"<TestTextHost TextElement.FontSize='" + std::wstring(row.size) + L"'>x</TestTextHost>");
+    ASSERT_NE(pHost, nullptr) << Narrow(m_error);
+    EXPECT_EQ(LogFontOf(pHost->Item(0)).lfHeight, row.nHeight) << Narrow(row.size);
+  }
+}
+
 TEST_F(MarkupText, ARunKeepsItsFontUntilItsLogFontChanges) {
   CKTPMarkupAutoPtr<CKTPMarkupRun> pRun(NewRun(L"Wg"));
   CKTPMarkupDrawingContext dc(m_pContext);

@@ -167,7 +167,8 @@ void CKTPMarkupRun::GetLogFont(LOGFONTW* pLogFont) {
   const CKTPMarkupContext* pContext = GetMarkupContext();
   *pLogFont = pContext ? pContext->GetDefaultFont() : LOGFONTW{};
   int nValue = 0;
-  if (ReadInt(this, m_pFontSizeProperty, &nValue)) pLogFont->lfHeight = -nValue;
+  if (ReadInt(this, m_pFontSizeProperty, &nValue))
+    pLogFont->lfHeight = -std::clamp(nValue, -kMaxFontHeight, kMaxFontHeight);
   if (ReadInt(this, m_pFontWeightProperty, &nValue)) pLogFont->lfWeight = nValue;
   if (ReadInt(this, m_pFontStyleProperty, &nValue)) pLogFont->lfItalic = nValue != 0;
   if (ReadInt(this, m_pFontQualityProperty, &nValue) && KTPSystemVersion()->IsWinXPOrGreater())

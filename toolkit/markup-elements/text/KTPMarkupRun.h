@@ -46,8 +46,14 @@ class CKTPMarkupRun : public CKTPMarkupInline {
   // ---- operations of the run ----
   // The markup context's default LOGFONT with the run's text properties
   // (own or inherited) applied. A face name longer than the field holds is
-  // cut to fit.
+  // cut to fit; a size is bounded to kMaxFontHeight pixels either way.
   virtual void GetLogFont(LOGFONTW* pLogFont);
+
+  // The tallest font a run asks the system for: taller than any screen, so
+  // no glyph of a larger one would show whole, while the system's
+  // rasterisers spend minutes on glyphs of millions of pixels (100,000 runs
+  // at a size of 2147483647 took minutes to lay out and draw on GDI+).
+  static constexpr int kMaxFontHeight = 16384;
 
   // ---- values ----
   // The text; an empty string when unset.

@@ -33,6 +33,7 @@ CKTPMarkupDrawingContext::CKTPMarkupDrawingContext(CKTPMarkupContext* pContext, 
 }
 
 CKTPMarkupDrawingContext::~CKTPMarkupDrawingContext() {
+  if (m_pMetricsFont) m_pMetricsFont->Release();
   if (m_pFont) {
     // The DC gets its own font back before the last reference of ours can
     // delete the one still selected.
@@ -93,7 +94,21 @@ void CKTPMarkupDrawingContext::MeasureString(LPCWSTR lpszText, int nLength, Gdip
 }
 
 BOOL CKTPMarkupDrawingContext::GetFontMetrics(CKTPMarkupFont* pFont, int* pAscentDescent) {
-  return m_pDeviceContext->GetFontMetrics(pFont, pAscentDescent);
+  if (!pFont || !pAscentDescent) return FALSE;
+  // A font's metrics do not change while a drawing context lives (the
+  // reference held keeps the font, and so its handle, as it was).
+  if (pFont == m_pMetricsFont) {
+    pAscentDescent[0] = m_anMetrics[0];
+    pAscentDescent[1] = m_anMetrics[1];
+    return TRUE;
+  }
+  if (!m_pDeviceContext->GetFontMetrics(pFont, pAscentDescent)) return FALSE;
+  if (m_pMetricsFont) m_pMetricsFont->Release();
+  m_pMetricsFont = pFont;
+  m_pMetricsFont->AddRef();
+  m_anMetrics[0] = pAscentDescent[0];
+  m_anMetrics[1] = pAscentDescent[1];
+  return TRUE;
 }
 
 void CKTPMarkupDrawingContext::SetFont(CKTPMarkupFont* pFont) {

@@ -128,6 +128,11 @@ class CKTPMarkupDrawingContext {
   HDC m_hDC = nullptr;
   HDC m_hAttribDC = nullptr;
   CKTPMarkupFont* m_pFont = nullptr;
+  // The last font whose metrics were read (one reference) and its metrics:
+  // every run of a text asks for its font's, and a text of many runs shares
+  // a few fonts (the GDI+ back end makes a font and its family to answer).
+  CKTPMarkupFont* m_pMetricsFont = nullptr;
+  int m_anMetrics[2] = {};
   RECT m_rcClipBox = {};
   BOOL m_bOwnsDC = FALSE;
   CKTPMarkupDeviceContext* m_pDeviceContext = nullptr;

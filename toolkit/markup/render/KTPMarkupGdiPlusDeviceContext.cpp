@@ -118,6 +118,7 @@ CKTPMarkupGdiPlusPaint CKTPMarkupGdiPlusDeviceContext::Paint() const {
 }
 
 void CKTPMarkupGdiPlusDeviceContext::ApplyPresets() {
+  m_measured.clear();
   m_pFunctions->GdipSetSmoothingMode(m_pGraphics, static_cast<Gdiplus::SmoothingMode>(m_nGdiPlusSmoothingMode));
   m_pFunctions->GdipSetPixelOffsetMode(m_pGraphics, static_cast<Gdiplus::PixelOffsetMode>(m_nPixelOffsetMode));
   m_pFunctions->GdipSetInterpolationMode(m_pGraphics, static_cast<Gdiplus::InterpolationMode>(m_nInterpolationMode));
@@ -137,6 +138,7 @@ CKTPMarkupTransformationMatrix* CKTPMarkupGdiPlusDeviceContext::GetTransformatio
 }
 
 void CKTPMarkupGdiPlusDeviceContext::SetTransformationMatrix(CKTPMarkupTransformationMatrix* pMatrix) {
+  m_measured.clear();
   // Only a GDI+ matrix carries a world transform; the base class's none.
   auto* pGdiPlusMatrix = DYNAMIC_DOWNCAST(CKTPMarkupGdiPlusTransformationMatrix, pMatrix);
   if (pGdiPlusMatrix && pGdiPlusMatrix->GetMatrix())

@@ -38,6 +38,9 @@
 
 #include <gdiplus.h>
 
+#include <string>
+#include <unordered_map>
+
 #include "toolkit/markup/render/KTPMarkupDedicatedDC.h"
 #include "toolkit/markup/render/KTPMarkupDeviceContext.h"
 
@@ -205,6 +208,14 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   // default GUI font).
   Gdiplus::GpFont* EnsureFont();
   void ApplyPresets();
+
+  // Short texts measured in the current font, rendering hint and transform:
+  // a text block of many runs measures the same words again and again, and
+  // each GdipMeasureString costs tens of microseconds. Emptied when any of
+  // the three changes, and when it is full.
+  std::unordered_map<std::wstring, Gdiplus::SizeF> m_measured;
+  static constexpr size_t kMaxMeasuredTexts = 4096;
+  static constexpr int kLongestMeasuredText = 64;
 
   int m_nPixelOffsetMode = Gdiplus::PixelOffsetModeHighQuality;
   LONGLONG m_nDedicatedPixels = 0;  // what the dedicated DCs took of their budget

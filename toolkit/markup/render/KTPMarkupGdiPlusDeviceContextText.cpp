@@ -58,13 +58,27 @@ void CKTPMarkupGdiPlusDeviceContext::MeasureString(LPCWSTR lpszText, int nLength
   if (!pSize) return;
   *pSize = Gdiplus::SizeF(0, 0);
   if (!lpszText || nLength < 0) return;
+  const bool bMemo = nLength <= kLongestMeasuredText;
+  std::wstring key;
+  if (bMemo) {
+    key.assign(lpszText, static_cast<size_t>(nLength));
+    const auto found = m_measured.find(key);
+    if (found != m_measured.end()) {
+      *pSize = found->second;
+      return;
+    }
+  }
   Gdiplus::GpFont* pFont = EnsureFont();
   if (!pFont) return;
   const Gdiplus::RectF layout(0, 0, 0, 0);
   Gdiplus::RectF box;
   if (m_pFunctions->GdipMeasureString(m_pGraphics, lpszText, nLength, pFont, &layout, m_pStringFormat, &box, nullptr,
-                                      nullptr) == Gdiplus::Ok)
-    *pSize = Gdiplus::SizeF(box.Width, box.Height);
+                                      nullptr) != Gdiplus::Ok)
+    return;
+  *pSize = Gdiplus::SizeF(box.Width, box.Height);
+  if (!bMemo) return;
+  if (m_measured.size() >= kMaxMeasuredTexts) m_measured.clear();
+  m_measured.emplace(std::move(key), *pSize);
 }
 
 SIZE CKTPMarkupGdiPlusDeviceContext::GetTextExtent(LPCWSTR lpszText, int nLength) {
@@ -80,6 +94,7 @@ void CKTPMarkupGdiPlusDeviceContext::SetTextColor(CKTPMarkupBrush* pBrush) {
 }
 
 void CKTPMarkupGdiPlusDeviceContext::SetFont(CKTPMarkupFont* pFont) {
+  m_measured.clear();
   if (m_pFont) m_pFunctions->GdipDeleteFont(m_pFont);
   m_pFont = nullptr;
   if (!pFont) return;

@@ -436,6 +436,70 @@ TEST(MarkupGdiPlusText, MeasuresAndReadsMetricsInPixels) {
   EXPECT_LE(metrics[0] + metrics[1], 24);
 }
 
+int g_nMeasures = 0;
+int g_nFontsMade = 0;
+GpStatus WINGDIPAPI CountMeasureString(GpGraphics* pGraphics, GDIPCONST WCHAR* lpszText, INT nLength,
+                                       GDIPCONST GpFont* pFont, GDIPCONST RectF* pLayout,
+                                       GDIPCONST GpStringFormat* pFormat, RectF* pBox, INT* pnChars, INT* pnLines) {
+  ++g_nMeasures;
+  return g_pReal->GdipMeasureString(pGraphics, lpszText, nLength, pFont, pLayout, pFormat, pBox, pnChars, pnLines);
+}
+GpStatus WINGDIPAPI CountCreateFont(HDC hDC, GDIPCONST LOGFONTW* pLogFont, GpFont** ppFont) {
+  ++g_nFontsMade;
+  return g_pReal->GdipCreateFontFromLogfontW(hDC, pLogFont, ppFont);
+}
+
+// A text of many runs measures the same words in the same font again and
+// again, and asks for the same font's metrics for every run: each is asked
+// of GDI+ once per font, rendering quality and transform (100,000 runs took
+// minutes), and answered as GDI+ answered.
+TEST(MarkupGdiPlusText, AWordAndAFontsMetricsAreAskedOncePerFont) {
+  KTPMarkupGdiPlusFunctions counting = Bound();
+  g_pReal = &Bound();
+  counting.GdipMeasureString = CountMeasureString;
+  counting.GdipCreateFontFromLogfontW = CountCreateFont;
+  CKTPMarkupGdiPlusOverride seam(&counting);
+  CKTPMarkupAutoPtr<CKTPMarkupContext> pContext(MakeContext(Backend::GdiPlus));
+  CKTPMarkupAutoPtr<CKTPMarkupFont> pFont(TextFont(pContext));
+  LOGFONTW lfLarge = pFont->GetRequestedLogFont();
+  lfLarge.lfHeight = -32;
+  CKTPMarkupAutoPtr<CKTPMarkupFont> pLarge(pContext->GetFont(lfLarge));
+  CKTPMarkupDrawingContext dc(pContext);
+  ASSERT_NE(nullptr, GdiPlusOf(dc));
+  dc.SetFont(pFont);
+  SizeF first;
+  dc.MeasureString(L"ab", 2, &first);
+  g_nMeasures = 0;
+  g_nFontsMade = 0;
+  int metrics[2] = {};
+  ASSERT_TRUE(dc.GetFontMetrics(pFont, metrics));
+  for (int i = 0; i < 100; ++i) {
+    SizeF size;
+    dc.MeasureString(L"ab", 2, &size);
+    EXPECT_EQ(first.Width, size.Width);
+    int again[2] = {};
+    ASSERT_TRUE(dc.GetFontMetrics(pFont, again));
+    EXPECT_EQ(metrics[0], again[0]);
+    EXPECT_EQ(metrics[1], again[1]);
+  }
+  EXPECT_EQ(0, g_nMeasures);
+  EXPECT_LE(g_nFontsMade, 1);
+  // Another font measures again, and so does another quality.
+  dc.SetFont(pLarge);
+  SizeF large;
+  dc.MeasureString(L"ab", 2, &large);
+  EXPECT_GT(large.Width, first.Width);
+  EXPECT_EQ(1, g_nMeasures);
+  dc.SetSmoothingMode(1);
+  dc.MeasureString(L"ab", 2, &large);
+  EXPECT_EQ(2, g_nMeasures);
+  // A long text is not kept.
+  const std::wstring longText(200, L'x');
+  dc.MeasureString(longText.c_str(), 200, &large);
+  dc.MeasureString(longText.c_str(), 200, &large);
+  EXPECT_EQ(4, g_nMeasures);
+}
+
 // ---- clip, transforms, the dedicated DC -------------------------------------------------------
 
 TEST(MarkupGdiPlusClip, ClipBoxIsWhatShowsAndComesBackWithItsRegion) {
