@@ -49,11 +49,12 @@ class CKTPMarkupRun : public CKTPMarkupInline {
   // cut to fit; a size is bounded to kMaxFontHeight pixels either way.
   virtual void GetLogFont(LOGFONTW* pLogFont);
 
-  // The tallest font a run asks the system for: taller than any screen, so
-  // no glyph of a larger one would show whole, while the system's
-  // rasterisers spend minutes on glyphs of millions of pixels (100,000 runs
-  // at a size of 2147483647 took minutes to lay out and draw on GDI+).
-  static constexpr int kMaxFontHeight = 16384;
+  // The tallest font a run asks the system for: a glyph of it fills a 4K
+  // screen, while the system's rasterisers spend seconds on every glyph of
+  // a larger one (100,000 runs at a size of 2147483647 took minutes to lay
+  // out and draw on GDI+; 10,000 at 16,384 pixels still took half a minute,
+  // at 4,096 two seconds).
+  static constexpr int kMaxFontHeight = 4096;
 
   // ---- values ----
   // The text; an empty string when unset.
