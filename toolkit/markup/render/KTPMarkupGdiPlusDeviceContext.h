@@ -139,10 +139,12 @@ class CKTPMarkupGdiPlusDeviceContext : public CKTPMarkupDeviceContext {
   // The most pixels the dedicated DCs of one device context cover between
   // them. Each surface costs its area several times over (the bitmap, the
   // copy GDI+ hands out as an HDC, the blend back onto the Graphics), so
-  // 250 nested themed buttons on a 2000-pixel square took 17 seconds; past
+  // 250 nested themed buttons on a 2000-pixel square took 17 seconds, and
+  // with a budget of four such squares still six seconds a drawing (each
+  // nested surface copies and blends again what its ancestors drew); past
   // this budget a dedicated DC has no surface (GetDC answers NULL) and its
-  // control draws no background: four surfaces of 2048 squared.
-  static constexpr LONGLONG kMaxDedicatedPixels = 16LL * 1024 * 1024;
+  // control draws no background: one surface of 2048 squared.
+  static constexpr LONGLONG kMaxDedicatedPixels = 4LL * 1024 * 1024;
 
   // The surface of CreateDedicatedDC: a 32-bit premultiplied bitmap of the
   // part of the rectangle inside the clip, drawn onto the Graphics at Apply.

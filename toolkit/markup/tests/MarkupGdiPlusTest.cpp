@@ -586,6 +586,9 @@ TEST(MarkupGdiPlusDedicatedDC, SurfacesOfOneDrawingShareABudget) {
   CKTPMarkupDrawingContext dc(nullptr, surface.Get());
   const LONGLONG nEach = 2048LL * 2048;
   const LONGLONG nFitting = CKTPMarkupGdiPlusDeviceContext::kMaxDedicatedPixels / nEach;
+  // One surface of a screen's size a drawing: each further nested one would
+  // copy and blend again all its ancestors drew.
+  EXPECT_EQ(1, nFitting);
   for (LONGLONG i = 0; i < nFitting; ++i) {
     std::unique_ptr<CKTPMarkupDedicatedDC> pDedicated(dc.GetDeviceContext()->CreateDedicatedDC(RECT{0, 0, 2048, 2048}));
     EXPECT_NE(nullptr, pDedicated->GetDC()) << i;
