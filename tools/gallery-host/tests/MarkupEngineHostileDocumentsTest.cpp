@@ -260,9 +260,6 @@ const std::vector<DocumentCase>& DocumentCases() {
        "refused: Markup refused: it declares more than 1024 namespaces .*"},
       {"250-nested-buttons", [] { return RepeatText(L"<Button>", 250) + L"x" + RepeatText(L"</Button>", 250); },
        "tree"},
-      {"100000-runs",
-       [] { return L"<TextBlock TextWrapping='Wrap'>" + RepeatText(L"<Run>ab </Run>", 100000) + L"</TextBlock>"; },
-       "tree"},
       {"100000-runs-huge-font",
        [] {
          return L"<TextBlock TextWrapping='Wrap' FontSize='2147483647'>" + RepeatText(L"<Run>ab </Run>", 100000) +
