@@ -19,6 +19,7 @@
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageItems.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstagePaintManager.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"
+#include "toolkit/ribbon/tests/RibbonPaintTestKit.h"
 
 namespace {
 
@@ -113,13 +114,7 @@ CRect InkBox(Canvas& canvas, const CRect& rc, COLORREF clr) {
   return rcInk;
 }
 
-class DpiScope {
- public:
-  explicit DpiScope(int nDpi) { KTPDpiHelper()->Init(nDpi, nDpi, TRUE); }
-  ~DpiScope() { KTPDpiHelper()->Init(0, 0, TRUE); }
-  DpiScope(const DpiScope&) = delete;
-  DpiScope& operator=(const DpiScope&) = delete;
-};
+using ribbon_paint_test::DpiScope;
 
 }  // namespace
 

@@ -37,6 +37,15 @@ class CSchemaArchiveExchange : public CKTPPropExchangeArchive {
   CSchemaArchiveExchange(CArchive& ar, int nSchema) : CKTPPropExchangeArchive(ar) { m_nSchema = nSchema; }
 };
 
+// What a memory file holds, taken from it.
+Bytes BytesOfFile(CMemFile& file) {
+  const size_t n = static_cast<size_t>(file.GetLength());
+  BYTE* p = file.Detach();
+  Bytes bytes(p, p + n);
+  std::free(p);
+  return bytes;
+}
+
 Bytes SaveRibbon(CKTPRibbonBar* pRibbon, int nSchema) {
   CMemFile file;
   {
@@ -45,11 +54,7 @@ Bytes SaveRibbon(CKTPRibbonBar* pRibbon, int nSchema) {
     pRibbon->DoPropExchange(&px);
     ar.Close();
   }
-  const size_t n = static_cast<size_t>(file.GetLength());
-  BYTE* p = file.Detach();
-  Bytes bytes(p, p + n);
-  std::free(p);
-  return bytes;
+  return BytesOfFile(file);
 }
 
 // Loads and reports how it went: "" when it succeeded, "archive" for a
@@ -512,16 +517,7 @@ class RibbonBarLayout : public RibbonBarFixture {
     pBar->InternalRelease();
   }
 
-  void RunMenuCommand(CKTPControl* pControl, int nId) {
-    CKTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(pControl);
-    ASSERT_NE(pPopup, nullptr);
-    CKTPControl* pItem = pPopup->GetControls()->FindControl(nId);
-    ASSERT_NE(pItem, nullptr);
-    NMKTPCONTROL nm{};
-    nm.pControl = pItem;
-    m_pRibbon->SendMessage(KTP_WM_CONTROLNOTIFY, static_cast<WPARAM>(nId), reinterpret_cast<LPARAM>(&nm));
-    pPopup->InternalRelease();
-  }
+  void RunMenuCommand(CKTPControl* pControl, int nId) { ribbon_bar_test::RunRibbonMenuCommand(m_pRibbon, pControl, nId); }
 
   Bytes SaveLayout() {
     CMemFile file;
@@ -530,11 +526,7 @@ class RibbonBarLayout : public RibbonBarFixture {
       CKTPCommandBarsLayout::SaveLayout(m_owner.get(), ar);
       ar.Close();
     }
-    const size_t n = static_cast<size_t>(file.GetLength());
-    BYTE* p = file.Detach();
-    Bytes bytes(p, p + n);
-    std::free(p);
-    return bytes;
+    return BytesOfFile(file);
   }
 
   // "" when the layout was applied, "archive" when it was refused.

@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
@@ -92,6 +93,20 @@ inline void PumpRibbonMessages() {
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
   }
+}
+
+// Runs a command of the ribbon's context menu on the control the way the
+// menu's item does.
+inline void RunRibbonMenuCommand(CKTPRibbonBar* pRibbon, CKTPControl* pControl, int nId) {
+  CKTPPopupBar* pPopup = pRibbon->CreateContextMenu(pControl);
+  ASSERT_NE(pPopup, nullptr);
+  CKTPControl* pItem = pPopup->GetControls()->FindControl(nId);
+  if (!pItem) pPopup->InternalRelease();
+  ASSERT_NE(pItem, nullptr);
+  NMKTPCONTROL nm{};
+  nm.pControl = pItem;
+  pRibbon->SendMessage(KTP_WM_CONTROLNOTIFY, static_cast<WPARAM>(nId), reinterpret_cast<LPARAM>(&nm));
+  pPopup->InternalRelease();
 }
 
 class RibbonBarFixture : public ::testing::Test {

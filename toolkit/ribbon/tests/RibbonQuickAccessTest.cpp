@@ -45,16 +45,7 @@ class RibbonQuickAccess : public RibbonBarFixture {
     return state;
   }
   // Runs a menu command on the control the way the menu's item does.
-  void RunMenuCommand(CKTPControl* pControl, int nId) {
-    CKTPPopupBar* pPopup = m_pRibbon->CreateContextMenu(pControl);
-    ASSERT_NE(pPopup, nullptr);
-    CKTPControl* pItem = pPopup->GetControls()->FindControl(nId);
-    ASSERT_NE(pItem, nullptr);
-    NMKTPCONTROL nm{};
-    nm.pControl = pItem;
-    m_pRibbon->SendMessage(KTP_WM_CONTROLNOTIFY, static_cast<WPARAM>(nId), reinterpret_cast<LPARAM>(&nm));
-    pPopup->InternalRelease();
-  }
+  void RunMenuCommand(CKTPControl* pControl, int nId) { ribbon_bar_test::RunRibbonMenuCommand(m_pRibbon, pControl, nId); }
 };
 
 TEST_F(RibbonQuickAccess, MenuOffersAddAndRemoveByKindOfControl) {
