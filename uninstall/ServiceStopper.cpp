@@ -5,7 +5,7 @@
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/ProductFamily.h"
 #include "Kestro/product/TextIds.h"
-#include "Kestro/vq7/Services.h"
+#include "Kestro/vq7/services/Services.h"
 #include "resources/resource.h"
 #include "setup/install/ProcessLookup.h"
 #include "setup/install/ProgramInstruction.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "Kestro/Q5Foundation/Q5Thread.h"
-#include "Kestro/vq7/RegistryView.h"
+#include "Kestro/vq7/registry/RegistryView.h"
 
 namespace Kestro {
 

@@ -1,9 +1,9 @@
 #include "uninstall/UninstallUtils.h"
 
 #include "Kestro/Q5Foundation/Q5Conversion.h"
-#include "Kestro/vq7/Registry.h"
-#include "Kestro/vq7/ScopedHandles.h"
-#include "Kestro/vq7/Trace.h"
+#include "Kestro/vq7/registry/Registry.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
+#include "Kestro/vq7/process/Trace.h"
 
 #include <boost/filesystem.hpp>
 #include <objbase.h>

@@ -3,8 +3,8 @@
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/ProductFamily.h"
 #include "Kestro/product/TextTable.h"
-#include "Kestro/vq7/RegistryView.h"
-#include "Kestro/vq7/ScopedHandles.h"
+#include "Kestro/vq7/registry/RegistryView.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
 
 #include <vector>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Kestro/vq7/DialogTemplateReader.h"
+#include "Kestro/vq7/window/DialogTemplateReader.h"
 #include "SelfModule.h"
 #include "resource.h"
 

@@ -1,6 +1,6 @@
 #include "setup/app/ProgramSkin.h"
 
-#include "Kestro/vq7/Module.h"
+#include "Kestro/vq7/system/Module.h"
 #include "Kestro/vq7/ui/LogFont.h"
 #include "Kestro/vq7/ui/UiFontSet.h"
 #include "toolkit/common/system/KTPSystemMetrics.h"

@@ -4,9 +4,9 @@
 
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/ProcessStart.h"
-#include "Kestro/vq7/MessageWindow.h"
-#include "Kestro/vq7/StartupTrace.h"
-#include "Kestro/vq7/SystemHelpers.h"
+#include "Kestro/vq7/window/MessageWindow.h"
+#include "Kestro/vq7/process/StartupTrace.h"
+#include "Kestro/vq7/system/SystemHelpers.h"
 #include "Kestro/vq7/ui/GdiPlus.h"
 #include "setup/app/InstallDlg.h"
 #include "setup/app/SetupOptions.h"

@@ -5,10 +5,10 @@
 
 #include "Kestro/Q5Foundation/Q5Conversion.h"
 #include "Kestro/product/ProductFamily.h"
-#include "Kestro/vq7/FileSystem.h"
-#include "Kestro/vq7/Process.h"
-#include "Kestro/vq7/Registry.h"
-#include "Kestro/vq7/RegistryView.h"
+#include "Kestro/vq7/files/FileSystem.h"
+#include "Kestro/vq7/process/Process.h"
+#include "Kestro/vq7/registry/Registry.h"
+#include "Kestro/vq7/registry/RegistryView.h"
 
 namespace Kestro {
 

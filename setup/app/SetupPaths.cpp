@@ -1,6 +1,6 @@
 #include "setup/app/SetupPaths.h"
 
-#include "Kestro/vq7/Module.h"
+#include "Kestro/vq7/system/Module.h"
 
 namespace Kestro {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the running Setup is. The existence test the setup sequence uses for
 // the programs and archives it looks for is pathStatusFound in
-// Kestro/vq7/FileSystem.h.
+// Kestro/vq7/files/FileSystem.h.
 
 #include <string>
 

@@ -2,14 +2,14 @@
 // the hand-over to Uninstall (Remove) or the install stages.
 #include <memory>
 
-#include "Kestro/vq7/StartupTrace.h"
+#include "Kestro/vq7/process/StartupTrace.h"
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/TextIds.h"
 #include "Kestro/product/VersionInfo.h"
-#include "Kestro/vq7/FileSystem.h"
-#include "Kestro/vq7/Process.h"
+#include "Kestro/vq7/files/FileSystem.h"
+#include "Kestro/vq7/process/Process.h"
 #include "setup/app/InstallDlg.h"
 #include "setup/app/SetupPaths.h"
 #include "setup/dialogs/AlertDlg.h"

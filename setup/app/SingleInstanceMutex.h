@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "Kestro/Q5Foundation/Q5String.h"
-#include "Kestro/vq7/ScopedHandles.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
 
 namespace Kestro {
 

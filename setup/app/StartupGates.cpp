@@ -1,7 +1,7 @@
 #include "setup/app/StartupGates.h"
 
 #include "Kestro/product/TextIds.h"
-#include "Kestro/vq7/OsVersion.h"
+#include "Kestro/vq7/system/OsVersion.h"
 #include "setup/dialogs/AlertDlg.h"
 
 namespace Kestro {

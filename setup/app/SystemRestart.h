@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-#include "Kestro/vq7/ScopedHandles.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
 
 namespace Kestro {
 

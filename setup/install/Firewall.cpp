@@ -1,8 +1,8 @@
 #include "setup/install/Firewall.h"
 
-#include "Kestro/vq7/FileSystem.h"
-#include "Kestro/vq7/Process.h"
-#include "Kestro/vq7/ScopedHandles.h"
+#include "Kestro/vq7/files/FileSystem.h"
+#include "Kestro/vq7/process/Process.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
 
 #include <shellapi.h>
 

@@ -3,7 +3,7 @@
 #include <list>
 
 #include "Kestro/product/ProductFamily.h"
-#include "Kestro/vq7/Registry.h"
+#include "Kestro/vq7/registry/Registry.h"
 
 namespace Kestro {
 

@@ -4,7 +4,7 @@
 // (UninstallProgram::removeHeapExclusions). Names already on the list stay
 // as they are; the list value must exist (Windows keeps it). Any thread.
 
-#include "Kestro/vq7/RegistryView.h"
+#include "Kestro/vq7/registry/RegistryView.h"
 
 namespace Kestro {
 

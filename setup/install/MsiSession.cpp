@@ -2,7 +2,7 @@
 
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/ProductFamily.h"
-#include "Kestro/vq7/SystemLibrary.h"
+#include "Kestro/vq7/system/SystemLibrary.h"
 #include "setup/install/RegistryHelpers.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "setup/install/ProcessLookup.h"
 
-#include "Kestro/vq7/FileSystem.h"
-#include "Kestro/vq7/ScopedHandles.h"
+#include "Kestro/vq7/files/FileSystem.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
 #include "setup/install/RunProcess.h"
 
 #include <shlobj.h>

@@ -1,6 +1,6 @@
 #include "setup/install/RegistryHelpers.h"
 
-#include "Kestro/vq7/ScopedHandles.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // they mean and convert it with registryViewByte.
 #pragma once
 
-#include "Kestro/vq7/RegistryView.h"
+#include "Kestro/vq7/registry/RegistryView.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 #include "setup/install/RunProcess.h"
 
-#include "Kestro/vq7/OsVersion.h"
-#include "Kestro/vq7/ScopedHandles.h"
-#include "Kestro/vq7/SystemLibrary.h"
+#include "Kestro/vq7/system/OsVersion.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
+#include "Kestro/vq7/system/SystemLibrary.h"
 #include "setup/install/ProcessLookup.h"
 
 #include <userenv.h>

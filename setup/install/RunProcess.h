@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "Kestro/vq7/Process.h"
+#include "Kestro/vq7/process/Process.h"
 
 #include <string>
 #include <string_view>
@@ -20,7 +20,7 @@ enum RunWaitMode : int {
     RunNoWait = 2,            // any other value: return once it is created
 };
 
-// The command-line limit is the process launcher's (Kestro/vq7/Process.h).
+// The command-line limit is the process launcher's (Kestro/vq7/process/Process.h).
 using vq7::kMaxCommandLineLength;
 
 // The command line for a program and its arguments, with the program path in

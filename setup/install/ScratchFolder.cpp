@@ -1,6 +1,6 @@
 #include "setup/install/ScratchFolder.h"
 
-#include "Kestro/vq7/FileSystem.h"
+#include "Kestro/vq7/files/FileSystem.h"
 
 namespace Kestro {
 

@@ -3,7 +3,7 @@
 // made afresh before every unpacking. Any thread; nothing throws.
 #pragma once
 
-#include "Kestro/vq7/UnpackFolder.h"
+#include "Kestro/vq7/files/UnpackFolder.h"
 
 #include <string>
 

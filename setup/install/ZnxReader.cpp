@@ -1,6 +1,6 @@
 #include "setup/install/ZnxReader.h"
 
-#include "Kestro/vq7/Unzip.h"
+#include "Kestro/vq7/zip/Unzip.h"
 #include "setup/install/ScratchFolder.h"
 #include "setup/install/ZnxUnpack.h"
 

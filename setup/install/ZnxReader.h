@@ -11,7 +11,7 @@
 // as damaged (false). Nothing is then written outside the package's folder,
 // and the partial file of the failing entry is removed; entries written
 // before it stay. The names are checked as text and every file and folder
-// again by the path its handle resolves to (Kestro/vq7/UnpackFolder.h):
+// again by the path its handle resolves to (Kestro/vq7/files/UnpackFolder.h):
 // a link in the destination that would lead a write elsewhere makes the
 // package count as damaged too, before anything is written through it.
 //
@@ -23,7 +23,7 @@
 // joined before the call returns; no state is shared between calls.
 #pragma once
 
-#include "Kestro/vq7/FileBasic.h"
+#include "Kestro/vq7/files/FileBasic.h"
 
 #include <cstdint>
 #include <string>

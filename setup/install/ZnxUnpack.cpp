@@ -1,6 +1,6 @@
 #include "setup/install/ZnxUnpack.h"
 
-#include "Kestro/vq7/Unzip.h"
+#include "Kestro/vq7/zip/Unzip.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "setup/install/ChunkInflater.h"
-#include "Kestro/vq7/UnpackFolder.h"
+#include "Kestro/vq7/files/UnpackFolder.h"
 #include "setup/install/ZnxReader.h"
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cwctype>
 
-#include "Kestro/vq7/OsVersion.h"
+#include "Kestro/vq7/system/OsVersion.h"
 #include "setup/pages/TrimmedText.h"
 
 namespace Kestro {

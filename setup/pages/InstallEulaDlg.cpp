@@ -5,11 +5,11 @@
 
 #include "Kestro/Q5Foundation/Q5Conversion.h"
 #include "Kestro/product/TextIds.h"
-#include "Kestro/vq7/ByteOrderMark.h"
-#include "Kestro/vq7/FileSystem.h"
-#include "Kestro/vq7/Module.h"
-#include "Kestro/vq7/Q5File.h"
-#include "Kestro/vq7/SystemHelpers.h"
+#include "Kestro/vq7/files/ByteOrderMark.h"
+#include "Kestro/vq7/files/FileSystem.h"
+#include "Kestro/vq7/system/Module.h"
+#include "Kestro/vq7/files/Q5File.h"
+#include "Kestro/vq7/system/SystemHelpers.h"
 #include "Kestro/vq7/ui/UiFontSet.h"
 
 namespace Kestro {

@@ -4,8 +4,8 @@
 
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/TextIds.h"
-#include "Kestro/vq7/ByteSize.h"
-#include "Kestro/vq7/OsVersion.h"
+#include "Kestro/vq7/files/ByteSize.h"
+#include "Kestro/vq7/system/OsVersion.h"
 #include "setup/dialogs/AlertDlg.h"
 #include "setup/pages/FolderRules.h"
 #include "setup/pages/TrimmedText.h"

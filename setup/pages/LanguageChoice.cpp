@@ -6,8 +6,8 @@
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/ProductFamily.h"
-#include "Kestro/vq7/OsVersion.h"
-#include "Kestro/vq7/RegistryView.h"
+#include "Kestro/vq7/system/OsVersion.h"
+#include "Kestro/vq7/registry/RegistryView.h"
 #include "setup/registry/RegistryKey.h"
 #include "toolkit/common/drawing/KTPAuxData.h"
 

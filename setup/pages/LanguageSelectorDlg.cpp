@@ -7,7 +7,7 @@
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/TextIds.h"
-#include "Kestro/vq7/StartupTrace.h"
+#include "Kestro/vq7/process/StartupTrace.h"
 #include "setup/pages/LanguageChoice.h"
 
 namespace Kestro {

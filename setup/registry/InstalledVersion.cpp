@@ -1,9 +1,9 @@
 #include "setup/registry/InstalledVersion.h"
 
 #include "Kestro/product/ProductFamily.h"
-#include "Kestro/vq7/Registry.h"
-#include "Kestro/vq7/RegistryView.h"
-#include "Kestro/vq7/ScopedHandles.h"
+#include "Kestro/vq7/registry/Registry.h"
+#include "Kestro/vq7/registry/RegistryView.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
 
 #include <windows.h>
 #include <shlwapi.h>

@@ -1,7 +1,7 @@
 #include "setup/registry/RegistryKey.h"
 
-#include "Kestro/vq7/OsVersion.h"
-#include "Kestro/vq7/ScopedHandles.h"
+#include "Kestro/vq7/system/OsVersion.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
 
 #include <string>
 

@@ -3,13 +3,13 @@
 // flag. The path is normalised once (trimmed, one trailing backslash), so
 // sub-key names are appended directly: "Software\TAVRO\TAVRO_Launcher\" + "UI".
 // The view flag reaches the registry only on 64-bit Windows; callers pass
-// vq7::registry_view_flag(RegistryView) (Kestro/vq7/RegistryView.h).
+// vq7::registry_view_flag(RegistryView) (Kestro/vq7/registry/RegistryView.h).
 //
 // One object belongs to one thread; every key it opens is closed before the
 // call returns.
 
 #include "Kestro/Q5Foundation/vq7_tstring.h"
-#include "Kestro/vq7/Module.h"
+#include "Kestro/vq7/system/Module.h"
 
 #include <windows.h>
 

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "Kestro/vq7/RegistryView.h"
+#include "Kestro/vq7/registry/RegistryView.h"
 
 #include <cstdint>
 #include <optional>

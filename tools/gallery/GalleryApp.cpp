@@ -23,7 +23,7 @@
 #include "Kestro/product/Language.h"
 #include "Kestro/product/OemProduct.h"
 #include "Kestro/product/ProcessStart.h"
-#include "Kestro/vq7/MessageWindow.h"
+#include "Kestro/vq7/window/MessageWindow.h"
 #include "setup/app/ProgramSkin.h"
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/common/drawing/KTPAuxData.h"

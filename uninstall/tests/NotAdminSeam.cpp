@@ -1,6 +1,6 @@
 // Linked into a test copy of Uninstall only: makes the administrator check
 // answer "not a member", which Wine never does by itself.
-#include "Kestro/vq7/OsVersion.h"
+#include "Kestro/vq7/system/OsVersion.h"
 
 namespace {
 

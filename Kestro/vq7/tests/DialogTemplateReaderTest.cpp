@@ -1,6 +1,6 @@
 // The extended dialog template reader on templates built byte by byte: every
 // field it hands out, and every way a template can end too early.
-#include "Kestro/vq7/DialogTemplateReader.h"
+#include "Kestro/vq7/window/DialogTemplateReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // file_basic, Q5File, folder-tree deletion and path tests.
-#include "Kestro/vq7/FileBasic.h"
-#include "Kestro/vq7/FileSystem.h"
-#include "Kestro/vq7/Q5File.h"
+#include "Kestro/vq7/files/FileBasic.h"
+#include "Kestro/vq7/files/FileSystem.h"
+#include "Kestro/vq7/files/Q5File.h"
 #include "tests/testkit/testkit.h"
 
 #include <gtest/gtest.h>

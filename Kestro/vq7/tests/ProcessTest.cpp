@@ -1,6 +1,6 @@
 // Starting programs through process_launcher, seen by the recording stand-in.
-#include "Kestro/vq7/Process.h"
-#include "Kestro/vq7/Trace.h"
+#include "Kestro/vq7/process/Process.h"
+#include "Kestro/vq7/process/Trace.h"
 #include "tests/standins/StandinLog.h"
 #include "tests/testkit/testkit.h"
 

@@ -1,8 +1,8 @@
 // Registry values in both views, multi-string edits, product-code packing and
 // the Installer source-list repair.
-#include "Kestro/vq7/MsiSourceList.h"
-#include "Kestro/vq7/ProductCode.h"
-#include "Kestro/vq7/Registry.h"
+#include "Kestro/vq7/registry/MsiSourceList.h"
+#include "Kestro/vq7/registry/ProductCode.h"
+#include "Kestro/vq7/registry/Registry.h"
 #include "tests/testkit/testkit.h"
 
 #include <shlwapi.h>

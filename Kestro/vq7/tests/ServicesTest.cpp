@@ -1,7 +1,7 @@
 // Services created, started, stopped and deleted through the service helpers,
 // with the stand-in service; and the default access-control lists.
-#include "Kestro/vq7/AccessRights.h"
-#include "Kestro/vq7/Services.h"
+#include "Kestro/vq7/services/AccessRights.h"
+#include "Kestro/vq7/services/Services.h"
 #include "tests/standins/StandinLog.h"
 #include "tests/testkit/testkit.h"
 

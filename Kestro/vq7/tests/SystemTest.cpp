@@ -1,10 +1,10 @@
 // OS information and the administrator check, the trace sink, byte sizes,
 // byte-order marks and the small system helpers.
-#include "Kestro/vq7/ByteOrderMark.h"
-#include "Kestro/vq7/ByteSize.h"
-#include "Kestro/vq7/OsVersion.h"
-#include "Kestro/vq7/SystemHelpers.h"
-#include "Kestro/vq7/Trace.h"
+#include "Kestro/vq7/files/ByteOrderMark.h"
+#include "Kestro/vq7/files/ByteSize.h"
+#include "Kestro/vq7/system/OsVersion.h"
+#include "Kestro/vq7/system/SystemHelpers.h"
+#include "Kestro/vq7/process/Trace.h"
 
 #include <gtest/gtest.h>
 

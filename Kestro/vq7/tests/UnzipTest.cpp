@@ -1,6 +1,6 @@
 // ZIP extraction of normal and hostile archives. The archives are built here,
 // byte by byte, so that names, sizes and checksums can lie.
-#include "Kestro/vq7/Unzip.h"
+#include "Kestro/vq7/zip/Unzip.h"
 #include "tests/testkit/testkit.h"
 
 #include <gtest/gtest.h>

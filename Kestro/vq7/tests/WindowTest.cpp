@@ -1,8 +1,8 @@
 // Window helpers, the module loader and paths, error texts, and the hidden
 // message window that runs jobs on the UI thread.
-#include "Kestro/vq7/MessageWindow.h"
-#include "Kestro/vq7/Module.h"
-#include "Kestro/vq7/Window.h"
+#include "Kestro/vq7/window/MessageWindow.h"
+#include "Kestro/vq7/system/Module.h"
+#include "Kestro/vq7/window/Window.h"
 
 #include <gtest/gtest.h>
 

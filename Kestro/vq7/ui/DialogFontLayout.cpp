@@ -2,8 +2,8 @@
 
 #include "Kestro/Q5Foundation/vq7_locale.h"
 #include "Kestro/product/Language.h"
-#include "Kestro/vq7/DialogTemplateReader.h"
-#include "Kestro/vq7/Window.h"
+#include "Kestro/vq7/window/DialogTemplateReader.h"
+#include "Kestro/vq7/window/Window.h"
 
 #include <commctrl.h>
 

@@ -1,6 +1,6 @@
 #include "Kestro/vq7/ui/DialogHelper.h"
 
-#include "Kestro/vq7/Window.h"
+#include "Kestro/vq7/window/Window.h"
 
 #include <cstdarg>
 #include <utility>

@@ -13,7 +13,7 @@
 
 #include "Kestro/Q5Foundation/Q5String.h"
 #include "Kestro/Q5Foundation/vq7_tstring.h"
-#include "Kestro/vq7/MessageWindow.h"
+#include "Kestro/vq7/window/MessageWindow.h"
 
 #include <windows.h>
 

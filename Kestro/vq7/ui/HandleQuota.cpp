@@ -1,7 +1,7 @@
 #include "Kestro/vq7/ui/HandleQuota.h"
 
-#include "Kestro/vq7/Registry.h"
-#include "Kestro/vq7/ScopedHandles.h"
+#include "Kestro/vq7/registry/Registry.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
 
 namespace Kestro::vq7::win32 {
 

@@ -2,7 +2,7 @@
 // under HKLM "SOFTWARE\Microsoft\Windows NT\CurrentVersion\Windows". Writes
 // are clamped to the range Windows accepts. The view flag (0,
 // KEY_WOW64_64KEY or KEY_WOW64_32KEY) is ORed into every access; 0 names no
-// view, which is the 32-bit view (see Kestro/vq7/Registry.h); callers pass
+// view, which is the 32-bit view (see Kestro/vq7/registry/Registry.h); callers pass
 // registry_view_flag(RegistryView) (RegistryView.h). Any thread;
 // nothing is kept but the view flag.
 #pragma once

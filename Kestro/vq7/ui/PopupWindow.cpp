@@ -1,6 +1,6 @@
 #include "Kestro/vq7/ui/PopupWindow.h"
 
-#include "Kestro/vq7/Window.h"
+#include "Kestro/vq7/window/Window.h"
 
 namespace Kestro::vq7::win32 {
 

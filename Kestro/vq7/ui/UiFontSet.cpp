@@ -1,7 +1,7 @@
 #include "Kestro/vq7/ui/UiFontSet.h"
 
 #include "Kestro/product/Language.h"
-#include "Kestro/vq7/OsVersion.h"
+#include "Kestro/vq7/system/OsVersion.h"
 #include "Kestro/vq7/ui/GdiPlus.h"
 
 namespace Kestro {

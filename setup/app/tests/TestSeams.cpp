@@ -15,7 +15,7 @@
 #include <locale>
 #include <string>
 
-#include "Kestro/vq7/OsVersion.h"
+#include "Kestro/vq7/system/OsVersion.h"
 #include "setup/app/SystemRestart.h"
 #include "setup/pages/FolderRules.h"
 

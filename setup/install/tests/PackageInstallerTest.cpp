@@ -8,7 +8,7 @@
 #include "setup/install/MsiSession.h"
 #include "setup/install/tests/ZnxWriter.h"
 
-#include "Kestro/vq7/Services.h"
+#include "Kestro/vq7/services/Services.h"
 #include "tests/standins/StandinLog.h"
 #include "tests/standins/SystemTools.h"
 #include "tests/testkit/testkit.h"

@@ -1,5 +1,5 @@
 #include "Kestro/vq7/ui/DialogFontLayout.h"
-#include "Kestro/vq7/DialogTemplateReader.h"
+#include "Kestro/vq7/window/DialogTemplateReader.h"
 
 #include "Kestro/product/Language.h"
 #include "UiTestResources.h"

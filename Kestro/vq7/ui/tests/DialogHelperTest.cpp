@@ -1,6 +1,6 @@
 #include "Kestro/vq7/ui/DialogHelper.h"
 
-#include "Kestro/vq7/MessageWindow.h"
+#include "Kestro/vq7/window/MessageWindow.h"
 #include "UiTestResources.h"
 #include "UiTestSupport.h"
 

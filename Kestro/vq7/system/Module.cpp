@@ -1,6 +1,6 @@
-#include "Kestro/vq7/Module.h"
+#include "Kestro/vq7/system/Module.h"
 
-#include "Kestro/vq7/SystemLibrary.h"
+#include "Kestro/vq7/system/SystemLibrary.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "Kestro/vq7/AccessRights.h"
+#include "Kestro/vq7/services/AccessRights.h"
 
-#include "Kestro/vq7/ScopedHandles.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
 
 #include <aclapi.h>
 

@@ -1,4 +1,4 @@
-#include "Kestro/vq7/FileBasic.h"
+#include "Kestro/vq7/files/FileBasic.h"
 
 #include <shlwapi.h>
 

@@ -1,4 +1,4 @@
-#include "Kestro/vq7/ProductCode.h"
+#include "Kestro/vq7/registry/ProductCode.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Kestro/vq7/SystemHelpers.h"
+#include "Kestro/vq7/system/SystemHelpers.h"
 
-#include "Kestro/vq7/SystemLibrary.h"
+#include "Kestro/vq7/system/SystemLibrary.h"
 
 #include <mmsystem.h>
 

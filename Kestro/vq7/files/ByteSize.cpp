@@ -1,4 +1,4 @@
-#include "Kestro/vq7/ByteSize.h"
+#include "Kestro/vq7/files/ByteSize.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Kestro/vq7/SystemLibrary.h"
+#include "Kestro/vq7/system/SystemLibrary.h"
 
 namespace Kestro::vq7::win32 {
 

@@ -1,4 +1,4 @@
-#include "Kestro/vq7/DialogTemplateReader.h"
+#include "Kestro/vq7/window/DialogTemplateReader.h"
 
 namespace Kestro::vq7::win32 {
 

@@ -1,8 +1,8 @@
-#include "Kestro/vq7/Unzip.h"
+#include "Kestro/vq7/zip/Unzip.h"
 
 #include "Kestro/Q5Foundation/Q5Conversion.h"
 #include "Kestro/Q5Foundation/vq7_locale.h"
-#include "Kestro/vq7/UnpackFolder.h"
+#include "Kestro/vq7/files/UnpackFolder.h"
 
 #include <windows.h>
 // iowin32.h relies on what unzip.h brings in.

@@ -16,8 +16,8 @@
 // UnpackFolder belongs to one thread at a time.
 #pragma once
 
-#include "Kestro/vq7/FileBasic.h"
-#include "Kestro/vq7/ScopedHandles.h"
+#include "Kestro/vq7/files/FileBasic.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "Kestro/vq7/UnpackFolder.h"
+#include "Kestro/vq7/files/UnpackFolder.h"
 
 #include <boost/filesystem.hpp>
 

@@ -1,6 +1,6 @@
-#include "Kestro/vq7/Registry.h"
+#include "Kestro/vq7/registry/Registry.h"
 
-#include "Kestro/vq7/ScopedHandles.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
 
 #include <shlwapi.h>
 

@@ -1,8 +1,8 @@
-#include "Kestro/vq7/MsiSourceList.h"
+#include "Kestro/vq7/registry/MsiSourceList.h"
 
-#include "Kestro/vq7/FileSystem.h"
-#include "Kestro/vq7/ProductCode.h"
-#include "Kestro/vq7/Registry.h"
+#include "Kestro/vq7/files/FileSystem.h"
+#include "Kestro/vq7/registry/ProductCode.h"
+#include "Kestro/vq7/registry/Registry.h"
 
 #include <string>
 

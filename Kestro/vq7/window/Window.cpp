@@ -1,4 +1,4 @@
-#include "Kestro/vq7/Window.h"
+#include "Kestro/vq7/window/Window.h"
 
 #include <mutex>
 #include <shared_mutex>

@@ -1,4 +1,4 @@
-#include "Kestro/vq7/Trace.h"
+#include "Kestro/vq7/process/Trace.h"
 
 #include "Kestro/Q5Foundation/Q5Format.h"
 #include "Kestro/Q5Foundation/vq7_locale.h"

@@ -1,9 +1,9 @@
-#include "Kestro/vq7/Process.h"
+#include "Kestro/vq7/process/Process.h"
 
-#include "Kestro/vq7/Module.h"
-#include "Kestro/vq7/OsVersion.h"
-#include "Kestro/vq7/ScopedHandles.h"
-#include "Kestro/vq7/Trace.h"
+#include "Kestro/vq7/system/Module.h"
+#include "Kestro/vq7/system/OsVersion.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
+#include "Kestro/vq7/process/Trace.h"
 
 #include <vector>
 

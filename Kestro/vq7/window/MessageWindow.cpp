@@ -1,6 +1,6 @@
-#include "Kestro/vq7/MessageWindow.h"
+#include "Kestro/vq7/window/MessageWindow.h"
 
-#include "Kestro/vq7/Window.h"
+#include "Kestro/vq7/window/Window.h"
 
 #include <mutex>
 

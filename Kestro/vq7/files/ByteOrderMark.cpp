@@ -1,4 +1,4 @@
-#include "Kestro/vq7/ByteOrderMark.h"
+#include "Kestro/vq7/files/ByteOrderMark.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "Kestro/vq7/StartupTrace.h"
+#include "Kestro/vq7/process/StartupTrace.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "Kestro/vq7/FileSystem.h"
+#include "Kestro/vq7/files/FileSystem.h"
 
-#include "Kestro/vq7/UnpackFolder.h"
+#include "Kestro/vq7/files/UnpackFolder.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "Kestro/vq7/Q5File.h"
+#include "Kestro/vq7/files/Q5File.h"
 
 #include <fcntl.h>
 #include <io.h>

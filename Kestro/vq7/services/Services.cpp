@@ -1,6 +1,6 @@
-#include "Kestro/vq7/Services.h"
+#include "Kestro/vq7/services/Services.h"
 
-#include "Kestro/vq7/ScopedHandles.h"
+#include "Kestro/vq7/system/ScopedHandles.h"
 
 #include <string>
 
