@@ -147,6 +147,209 @@ void formatText(std::wstring& out, const Spec& s, const std::wstring& text) {
   pad(out, body, s);
 }
 
+// The field's flags, width, precision and length; a width or precision
+// written "*" is taken from the arguments (a negative width means "-" and
+// that width, a negative precision none).
+Spec specOf(const formatfield::Field& field, va_list& ap) {
+  Spec s;
+  s.left = field.left;
+  s.plus = field.plus;
+  s.space = field.space;
+  s.alt = field.alternate;
+  s.zero = field.zero;
+  if (field.widthFromArgument) {
+    s.width = va_arg(ap, int);
+    if (s.width < 0) {
+      s.left = true;
+      s.width = -s.width;
+    }
+  } else {
+    s.width = field.width;
+  }
+  if (field.hasPrecision) {
+    if (field.precisionFromArgument) {
+      s.precision = va_arg(ap, int);
+      if (s.precision < 0) s.precision = -1;
+    } else {
+      s.precision = field.precision;
+    }
+  }
+  s.length = lengthOf(field.modifier);
+  return s;
+}
+
+// %d and %i: the argument of the field's size, sign-extended.
+void formatSignedArgument(std::wstring& out, const Spec& s, wchar_t conv, va_list& ap) {
+  std::int64_t v;
+  switch (s.length) {
+    case Length::Char:
+      v = static_cast<signed char>(va_arg(ap, int));
+      break;
+    case Length::Short:
+      v = static_cast<short>(va_arg(ap, int));
+      break;
+    case Length::LongLong:
+      v = va_arg(ap, long long);
+      break;
+    case Length::Size:
+      v = static_cast<std::int64_t>(va_arg(ap, std::intptr_t));
+      break;
+    default:
+      v = va_arg(ap, int);
+      break;
+  }
+  std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  formatInteger(out, s, conv, v < 0, magnitude);
+}
+
+// %u, %o, %x and %X: the argument of the field's size, zero-extended.
+void formatUnsignedArgument(std::wstring& out, const Spec& s, wchar_t conv, va_list& ap) {
+  std::uint64_t v;
+  switch (s.length) {
+    case Length::Char:
+      v = static_cast<unsigned char>(va_arg(ap, unsigned));
+      break;
+    case Length::Short:
+      v = static_cast<unsigned short>(va_arg(ap, unsigned));
+      break;
+    case Length::LongLong:
+      v = va_arg(ap, unsigned long long);
+      break;
+    case Length::Size:
+      v = static_cast<std::uint64_t>(va_arg(ap, std::uintptr_t));
+      break;
+    default:
+      v = va_arg(ap, unsigned);
+      break;
+  }
+  formatInteger(out, s, conv, false, v);
+}
+
+// %p: upper-case hexadecimal, all the digits of a pointer; only the width
+// and "-" of the field count.
+void formatPointerArgument(std::wstring& out, const Spec& s, va_list& ap) {
+  Spec ps;
+  ps.width = s.width;
+  ps.left = s.left;
+  ps.precision = static_cast<int>(sizeof(void*) * 2);
+  formatInteger(out, ps, L'X', false, reinterpret_cast<std::uintptr_t>(va_arg(ap, void*)));
+}
+
+// Whether a text conversion takes wide text: the lower-case letters unless
+// "h" says narrow, the upper-case ones only when "l" or "w" says wide.
+bool takesWideText(wchar_t conv, Length length) {
+  if (conv == L'c' || conv == L's') return length != Length::Short;
+  return length == Length::Long || length == Length::Wide;
+}
+
+// %c and %C: one character, wide or narrow; a precision does not cut it.
+void formatCharacterArgument(std::wstring& out, const Spec& s, wchar_t conv, va_list& ap) {
+  int value = va_arg(ap, int);
+  std::wstring text;
+  if (takesWideText(conv, s.length)) {
+    text.assign(1, static_cast<wchar_t>(value));
+  } else {
+    char ch = static_cast<char>(value);
+    text = narrowToWide(&ch, 1);
+  }
+  Spec cs = s;
+  cs.precision = -1;
+  formatText(out, cs, text);
+}
+
+// %Z: a counted string structure (the platform's ANSI_STRING or
+// UNICODE_STRING), its length in bytes.
+void formatCountedArgument(std::wstring& out, const Spec& s, bool wide, va_list& ap) {
+  struct Counted {
+    USHORT length;
+    USHORT maximumLength;
+    void* buffer;
+  };
+  const Counted* c = va_arg(ap, const Counted*);
+  if (c == nullptr || c->buffer == nullptr) {
+    formatText(out, s, L"(null)");
+  } else if (wide) {
+    formatText(out, s, std::wstring(static_cast<const wchar_t*>(c->buffer), c->length / sizeof(wchar_t)));
+  } else {
+    formatText(out, s, narrowToWide(static_cast<const char*>(c->buffer), c->length));
+  }
+}
+
+// %s, %S and %Z: a string, wide or narrow, read no further than the
+// precision; a null one prints "(null)".
+void formatStringArgument(std::wstring& out, const Spec& s, wchar_t conv, va_list& ap) {
+  const bool wide = takesWideText(conv, s.length);
+  if (conv == L'Z') {
+    formatCountedArgument(out, s, wide, ap);
+  } else if (wide) {
+    const wchar_t* p = va_arg(ap, const wchar_t*);
+    if (p == nullptr) {
+      formatText(out, s, L"(null)");
+    } else {
+      size_t n = s.precision >= 0 ? wcsnlen(p, static_cast<size_t>(s.precision)) : std::wcslen(p);
+      formatText(out, s, std::wstring(p, n));
+    }
+  } else {
+    const char* p = va_arg(ap, const char*);
+    if (p == nullptr) {
+      formatText(out, s, L"(null)");
+    } else {
+      size_t n = s.precision >= 0 ? strnlen(p, static_cast<size_t>(s.precision)) : std::strlen(p);
+      formatText(out, s, narrowToWide(p, static_cast<int>(n)));
+    }
+  }
+}
+
+// One conversion, its field written from start to end in the format.
+void formatConversion(std::wstring& out, const Spec& s, wchar_t conv, va_list& ap, const wchar_t* start,
+                      const wchar_t* end) {
+  switch (conv) {
+    case L'd':
+    case L'i':
+      formatSignedArgument(out, s, conv, ap);
+      break;
+    case L'u':
+    case L'o':
+    case L'x':
+    case L'X':
+      formatUnsignedArgument(out, s, conv, ap);
+      break;
+    case L'p':
+      formatPointerArgument(out, s, ap);
+      break;
+    case L'c':
+    case L'C':
+      formatCharacterArgument(out, s, conv, ap);
+      break;
+    case L's':
+    case L'S':
+    case L'Z':
+      formatStringArgument(out, s, conv, ap);
+      break;
+    case L'e':
+    case L'E':
+    case L'f':
+    case L'F':
+    case L'g':
+    case L'G':
+    case L'a':
+    case L'A':
+      if (s.length == Length::LongDouble)
+        formatFloat(out, s, conv, va_arg(ap, long double), true);
+      else
+        formatFloat(out, s, conv, va_arg(ap, double), false);
+      break;
+    case L'n':
+      // Writing through an argument pointer is refused: it only serves attacks.
+      (void)va_arg(ap, void*);
+      break;
+    default:
+      // Unknown conversion: keep the text as written.
+      out.append(start, end);
+      break;
+  }
+}
+
 }  // namespace
 
 std::wstring formatWideV(const wchar_t* format, va_list args) {
@@ -166,175 +369,14 @@ std::wstring formatWideV(const wchar_t* format, va_list args) {
       continue;
     }
     const formatfield::Field field = formatfield::readField(start);
-    Spec s;
-    s.left = field.left;
-    s.plus = field.plus;
-    s.space = field.space;
-    s.alt = field.alternate;
-    s.zero = field.zero;
-    if (field.widthFromArgument) {
-      s.width = va_arg(ap, int);
-      if (s.width < 0) {
-        s.left = true;
-        s.width = -s.width;
-      }
-    } else {
-      s.width = field.width;
-    }
-    if (field.hasPrecision) {
-      if (field.precisionFromArgument) {
-        s.precision = va_arg(ap, int);
-        if (s.precision < 0) s.precision = -1;
-      } else {
-        s.precision = field.precision;
-      }
-    }
-    s.length = lengthOf(field.modifier);
+    const Spec s = specOf(field, ap);
     const wchar_t conv = field.letter;
     if (conv == L'\0') {
       out.append(start);
       break;
     }
     f = start + field.letterAt + 1;
-    switch (conv) {
-      case L'd':
-      case L'i': {
-        std::int64_t v;
-        switch (s.length) {
-          case Length::Char:
-            v = static_cast<signed char>(va_arg(ap, int));
-            break;
-          case Length::Short:
-            v = static_cast<short>(va_arg(ap, int));
-            break;
-          case Length::LongLong:
-            v = va_arg(ap, long long);
-            break;
-          case Length::Size:
-            v = static_cast<std::int64_t>(va_arg(ap, std::intptr_t));
-            break;
-          default:
-            v = va_arg(ap, int);
-            break;
-        }
-        std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-        formatInteger(out, s, conv, v < 0, magnitude);
-        break;
-      }
-      case L'u':
-      case L'o':
-      case L'x':
-      case L'X': {
-        std::uint64_t v;
-        switch (s.length) {
-          case Length::Char:
-            v = static_cast<unsigned char>(va_arg(ap, unsigned));
-            break;
-          case Length::Short:
-            v = static_cast<unsigned short>(va_arg(ap, unsigned));
-            break;
-          case Length::LongLong:
-            v = va_arg(ap, unsigned long long);
-            break;
-          case Length::Size:
-            v = static_cast<std::uint64_t>(va_arg(ap, std::uintptr_t));
-            break;
-          default:
-            v = va_arg(ap, unsigned);
-            break;
-        }
-        formatInteger(out, s, conv, false, v);
-        break;
-      }
-      case L'p': {
-        Spec ps;
-        ps.width = s.width;
-        ps.left = s.left;
-        ps.precision = static_cast<int>(sizeof(void*) * 2);
-        formatInteger(out, ps, L'X', false, reinterpret_cast<std::uintptr_t>(va_arg(ap, void*)));
-        break;
-      }
-      case L'c':
-      case L'C': {
-        bool wide = (conv == L'c') ? s.length != Length::Short : (s.length == Length::Long || s.length == Length::Wide);
-        int value = va_arg(ap, int);
-        std::wstring text;
-        if (wide) {
-          text.assign(1, static_cast<wchar_t>(value));
-        } else {
-          char ch = static_cast<char>(value);
-          text = narrowToWide(&ch, 1);
-        }
-        Spec cs = s;
-        cs.precision = -1;
-        formatText(out, cs, text);
-        break;
-      }
-      case L's':
-      case L'S':
-      case L'Z': {
-        bool wide = (conv == L's') ? s.length != Length::Short : (s.length == Length::Long || s.length == Length::Wide);
-        if (conv == L'Z') {
-          // A counted string structure; the platform's %Z takes ANSI_STRING/UNICODE_STRING.
-          struct Counted {
-            USHORT length;
-            USHORT maximumLength;
-            void* buffer;
-          };
-          const Counted* c = va_arg(ap, const Counted*);
-          if (c == nullptr || c->buffer == nullptr) {
-            formatText(out, s, L"(null)");
-          } else if (wide) {
-            formatText(out, s, std::wstring(static_cast<const wchar_t*>(c->buffer), c->length / sizeof(wchar_t)));
-          } else {
-            formatText(out, s, narrowToWide(static_cast<const char*>(c->buffer), c->length));
-          }
-          break;
-        }
-        if (wide) {
-          const wchar_t* p = va_arg(ap, const wchar_t*);
-          if (p == nullptr) {
-            formatText(out, s, L"(null)");
-          } else {
-            size_t n = s.precision >= 0 ? wcsnlen(p, static_cast<size_t>(s.precision)) : std::wcslen(p);
-            formatText(out, s, std::wstring(p, n));
-          }
-        } else {
-          const char* p = va_arg(ap, const char*);
-          if (p == nullptr) {
-            formatText(out, s, L"(null)");
-          } else {
-            size_t n = s.precision >= 0 ? strnlen(p, static_cast<size_t>(s.precision)) : std::strlen(p);
-            Spec ts = s;
-            std::wstring text = narrowToWide(p, static_cast<int>(n));
-            formatText(out, ts, text);
-          }
-        }
-        break;
-      }
-      case L'e':
-      case L'E':
-      case L'f':
-      case L'F':
-      case L'g':
-      case L'G':
-      case L'a':
-      case L'A': {
-        if (s.length == Length::LongDouble)
-          formatFloat(out, s, conv, va_arg(ap, long double), true);
-        else
-          formatFloat(out, s, conv, va_arg(ap, double), false);
-        break;
-      }
-      case L'n':
-        // Writing through an argument pointer is refused: it only serves attacks.
-        (void)va_arg(ap, void*);
-        break;
-      default:
-        // Unknown conversion: keep the text as written.
-        out.append(start, f);
-        break;
-    }
+    formatConversion(out, s, conv, ap, start, f);
   }
   va_end(ap);
   return out;
