@@ -120,10 +120,10 @@ class CKTPFramePaintManager : public CObject {
   virtual void UpdateFrameShadow(BOOL bActive, CWnd* pSite, CKTPFrameShadow* pShadow);
 
   // --- Helpers. ---
-  // The window's big icon, else its class icon; NULL for none.
   // The site's window and client rectangles in window coordinates (the
   // window's at 0,0; the client's left below its right on a mirrored site).
   static void GetSiteRects(HWND hSite, CRect& rcWindow, CRect& rcClient);
+  // The window's big icon, else its class icon; NULL for none.
   static HICON GetFrameIcon(CWnd* pWnd);
   // The small icon the frame shows for the window (see the .cpp for the
   // rule); NULL for a NULL window or when it shows none.

@@ -3,8 +3,10 @@
 // controls with a window frame drawn in the Office 2007 style from system
 // colours (CKTPFrameThemeOffice2007System, made with the look and owned by
 // it, its markup parts read from the "KTP_IDR_OFFICE2007SYSTEM_STYLE"
-// archive when the resource module carries one; without it the frame draws
-// its icon and caption text only) and its own ribbon painter
+// archive when the resource module carries one, once for the process;
+// without it the frame is drawn in the system's caption colours with the
+// icon, the caption text and the system's caption buttons) and its own
+// ribbon painter
 // (CKTPRibbonThemeOffice2007System, one reference held by the look), both
 // made with the look. Making the painter sets the look's font (the
 // "Segoe UI" face, 12 pixels) on Vista and later.

@@ -10,7 +10,8 @@
 //   themes' two part kinds, each with the colour setter of its kind.
 // - CKTPColorSetCaptionButton is the colours of one caption-button state.
 // - CKTPResource locks a resource's data (the module keeps owning them).
-// - KTPOpenStyleArchive finds and opens a theme's style archive.
+// - CKTPStyleArchive opens a "STYLE" resource as an archive (in a given
+//   module, else the one KTPGetStyleModule names) and closes it when it goes.
 //
 // Archives and their parts are untrusted: a part's text is refused above
 // KTP_MARKUP_PART_MAX_SIZE bytes (the part stays empty), sizes are computed
