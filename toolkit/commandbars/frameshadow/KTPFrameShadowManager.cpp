@@ -362,18 +362,22 @@ void CKTPFrameShadowManager::ChangeState(int nNewState) {
   // (one of another thread is posted to): a shadow's window work sends its
   // thread's hook through the map's lock, which a UI thread making a shadow
   // holds while it waits for the list.
-  std::vector<CKTPFrameShadow*> shadows;
-  {
-    CKTPSpinLockGuard guard(m_lock);
-    for (auto& entry : m_mapShadows) {
-      entry.second->InternalAddRef();
-      shadows.push_back(entry.second);
-    }
-  }
+  const std::vector<CKTPFrameShadow*> shadows = ReferencedShadows();
   for (CKTPFrameShadow* pShadow : shadows) {
     pShadow->OnManagerStateChanged(nOldState, nNewState);
     pShadow->InternalRelease();
   }
+}
+
+std::vector<CKTPFrameShadow*> CKTPFrameShadowManager::ReferencedShadows() {
+  std::vector<CKTPFrameShadow*> shadows;
+  CKTPSpinLockGuard guard(m_lock);
+  shadows.reserve(m_mapShadows.size());
+  for (auto& entry : m_mapShadows) {
+    entry.second->InternalAddRef();
+    shadows.push_back(entry.second);
+  }
+  return shadows;
 }
 
 void CKTPFrameShadowManager::OnSessionChange(BOOL bRemoteSession, BOOL bRefresh) {
@@ -386,14 +390,7 @@ void CKTPFrameShadowManager::OnSessionChange(BOOL bRemoteSession, BOOL bRefresh)
   if (!bRefresh) return;
   // One refresh at a time, whichever thread asks.
   if (::InterlockedExchange(&m_nRefreshing, 1) != 0) return;
-  std::vector<CKTPFrameShadow*> shadows;
-  {
-    CKTPSpinLockGuard guard(m_lock);
-    for (auto& entry : m_mapShadows) {
-      entry.second->InternalAddRef();
-      shadows.push_back(entry.second);
-    }
-  }
+  const std::vector<CKTPFrameShadow*> shadows = ReferencedShadows();
   for (CKTPFrameShadow* pShadow : shadows) {
     pShadow->UpdatePositionOnOwnThread();
     pShadow->InternalRelease();

@@ -31,6 +31,7 @@
 #include <windows.h>
 
 #include <map>
+#include <vector>
 
 #include "platform/platform.h"
 #include "toolkit/common/core/KTPCmdTarget.h"
@@ -174,6 +175,9 @@ class CKTPFrameShadowManager : public CKTPCmdTarget,
     CKTPExclusiveLockGuard guard(*this);
     NotifyObservers(member, args...);
   }
+  // Every shadow of the map, each with a reference the caller releases:
+  // taken under the map's lock, for work done outside every lock.
+  std::vector<CKTPFrameShadow*> ReferencedShadows();
   // Hook callback: a message of a frame with a shadow went by.
   void OnFrameMessage(const CWPRETSTRUCT& msg);
 
