@@ -11,7 +11,7 @@
 // Images below KTP_PIXELPASS_SERIAL_BELOW pixels are done on the calling
 // thread: below it, handing pieces to the workers and waiting for the last
 // one costs more than they save. The animation bench's sweep
-// (bench/CommandBarAnimationBench.cpp) measured one thread winning up to about
+// (bench/commandbars/CommandBarAnimationBench.cpp) measured one thread winning up to about
 // a million pixels on a busy 8-processor machine under Wine, where every
 // hand-over goes through the system and a worker that loses its processor
 // mid-piece holds the whole loop up; so a popup is mixed on one thread and

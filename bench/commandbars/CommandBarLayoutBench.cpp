@@ -1,0 +1,155 @@
+// Saving and loading a command-bar layout of about 2,000 controls (20 tool
+// bars of 80 buttons and two popups of 10 buttons each) through the archive
+// form of the property exchange, against writing and reading the same values
+// (the same longs, flags, sizes and strings in the same order) with CArchive
+// directly. Loading builds every bar and control anew (they are dropped
+// untimed). Goal <= 3.
+#include "bench/harness/bench.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/persistence/KTPCommandBarsLayout.h"
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/persistence/KTPPropExchangeArchive.h"
+
+namespace {
+
+void StartLayoutBench() {
+  static const BOOL bStarted = KTPInitializeApplication(0) && (KTPPaintManagerAddRef(), TRUE);
+  (void)bStarted;
+}
+
+CKTPCommandBars* MakeOwner() {
+  auto* pOwner = new CKTPCommandBars;
+  for (int b = 0; b < 20; ++b) {
+    auto* pBar = new CKTPToolBar;
+    pBar->m_nBarID = 100 + b;
+    pBar->SetTitle(L"Bar");
+    pOwner->AddToolBar(pBar);
+    pBar->InternalRelease();
+    for (int i = 0; i < 82; ++i) {
+      const int nId = 1000 + b * 100 + i;
+      if (i % 41 == 40) {
+        auto* pPopup = static_cast<CKTPControlPopup*>(pBar->GetControls()->Add(ktpControlPopup, 0));
+        pPopup->SetCaption(L"&Popup");
+        for (int j = 0; j < 10; ++j)
+          pPopup->GetCommandBar()->GetControls()->Add(ktpControlButton, nId * 10 + j)->SetCaption(L"Item in a popup");
+      } else {
+        pBar->GetControls()->Add(ktpControlButton, nId)->SetCaption(L"&Command");
+      }
+    }
+  }
+  return pOwner;
+}
+
+// The values an exchange wrote, in order, kept to write again directly.
+struct Value {
+  VARTYPE vt;
+  LONG l[4];
+  CString str;
+};
+
+class CValueRecorder : public CKTPPropExchangeArchive {
+ public:
+  CValueRecorder(CArchive& ar, std::vector<Value>* pValues) : CKTPPropExchangeArchive(ar), m_pValues(pValues) {}
+  BOOL ExchangeProp(LPCWSTR pszName, VARTYPE vt, void* pv, const void* pDefault) override {
+    Value v{vt, {0, 0, 0, 0}, CString()};
+    if (vt == VT_I4 || vt == VT_BOOL) v.l[0] = *static_cast<LONG*>(pv);
+    if (vt == VT_KTP_SIZE) std::memcpy(v.l, pv, sizeof(SIZE));
+    if (vt == VT_KTP_RECT) std::memcpy(v.l, pv, sizeof(RECT));
+    if (vt == VT_KTP_STRING) v.str = *static_cast<CString*>(pv);
+    m_pValues->push_back(v);
+    return CKTPPropExchangeArchive::ExchangeProp(pszName, vt, pv, pDefault);
+  }
+  CKTPPropExchange* GetSection(LPCWSTR) override {
+    auto* pSection = new CValueRecorder(m_ar, m_pValues);
+    InitSection(pSection);
+    return pSection;
+  }
+
+ private:
+  std::vector<Value>* m_pValues;
+};
+
+void WriteDirect(CArchive& ar, const std::vector<Value>& values) {
+  for (const Value& v : values) {
+    switch (v.vt) {
+      case VT_KTP_STRING: ar << v.str; break;
+      case VT_KTP_SIZE: ar << v.l[0] << v.l[1]; break;
+      case VT_KTP_RECT: ar << v.l[0] << v.l[1] << v.l[2] << v.l[3]; break;
+      default: ar << v.l[0]; break;
+    }
+  }
+}
+
+void ReadDirect(CArchive& ar, std::vector<Value>& values) {
+  for (Value& v : values) {
+    switch (v.vt) {
+      case VT_KTP_STRING: ar >> v.str; break;
+      case VT_KTP_SIZE: ar >> v.l[0] >> v.l[1]; break;
+      case VT_KTP_RECT: ar >> v.l[0] >> v.l[1] >> v.l[2] >> v.l[3]; break;
+      default: ar >> v.l[0]; break;
+    }
+  }
+}
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(commandbars_layout_save_load) {
+  StartLayoutBench();
+  CKTPCommandBars* pOwner = MakeOwner();
+  std::vector<Value> values;
+  {
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    CValueRecorder px(ar, &values);
+    CKTPCommandBarsLayout::SaveLayout(pOwner, px);
+    ar.Close();
+    std::free(file.Detach());
+  }
+  std::vector<Value> readBack = values;
+  CKTPCommandBarsLayout layout;
+  bench::Result result = bench::compare(
+      static_cast<double>(values.size()),
+      [&] {
+        CMemFile file;
+        {
+          CArchive ar(&file, CArchive::store);
+          CKTPCommandBarsLayout::SaveLayout(pOwner, ar);
+          ar.Close();
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        layout.Read(pOwner, ar);
+        bench::keep(&layout);
+      },
+      [&] {
+        CMemFile file;
+        {
+          CArchive ar(&file, CArchive::store);
+          WriteDirect(ar, values);
+          ar.Close();
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        ReadDirect(ar, readBack);
+        bench::keep(readBack.data());
+      },
+      7, [&] { layout.Clear(); });
+  layout.Clear();
+  pOwner->InternalRelease();
+  result.note = "save and load of the layout (" + std::to_string(values.size()) +
+                " values) vs the same values through CArchive directly; goal <= 3";
+  return result;
+}

@@ -1,0 +1,57 @@
+// The markup builder: parsing and building a tree of 10,000 elements against
+// the DOM's own load of the same text alone (a new MSXML 6.0 document with the
+// parser's load settings loading the stream the parser builds). What the
+// ratio shows is what the engine adds to the DOM: the parser's share, the
+// walk over the document, the objects, their attributes converted to values,
+// styles applied and the tree released again.
+#include "bench/harness/bench.h"
+#include "bench/markup/markup_dom_baseline.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/core/KTPMarkup.h"
+
+namespace {
+
+constexpr int kElements = 10000;
+
+// A panel of bordered boxes, each with a name and three attributes that
+// convert (a thickness, a length and a colour).
+std::wstring ManyElements() {
+  std::wstring text = L"<Panel Background='White'>\r\n";
+  for (int i = 0; i < kElements - 1; ++i)
+    text += L"  <Border Name='b" + std::to_wstring(i) + L"' Margin='1,2,3,4' Width='" + std::to_wstring(10 + i % 7) +
+            L"' Background='#FF2F6FBA'/>\r\n";
+  return text + L"</Panel>";
+}
+
+}  // namespace
+
+KESTRO_BENCH_FIGURE(markup_builder_parse) {
+  static const BOOL bStarted = KTPInitializeApplication(0);  // COM and the markup classes on this thread
+  (void)bStarted;
+  const std::wstring text = ManyElements();
+
+  // The baseline's stream: the byte-order mark and the text, as the parser builds it.
+  IStream* pStream = markup_bench::MarkupTextStream(text);
+
+  CKTPMarkupContext* pContext = KTPMarkupCreateContext(nullptr, FALSE);
+  bool bBuilt = pContext != nullptr;
+  bool bDomLoaded = true;
+  bench::Result result = bench::compare(
+      kElements,
+      [&] {
+        CKTPMarkupUIElement* pRoot = KTPMarkupParseText(pContext, text.c_str());
+        bBuilt = bBuilt && pRoot != nullptr;
+        KTPMarkupReleaseElement(pRoot);
+      },
+      [&] { bDomLoaded = markup_bench::LoadWithDom(pStream) && bDomLoaded; });
+  KTPMarkupReleaseContext(pContext, TRUE);
+  if (pStream) pStream->Release();
+  result.note = std::string("elements per second (goal: ratio <= 1.5); ") +
+                (bBuilt && bDomLoaded ? "both loaded" : "A LOAD FAILED");
+  return result;
+}
