@@ -390,6 +390,38 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   CKTPControl* m_pContextMenuTarget = nullptr;
 
  private:
+  // Reposition's steps (toolkit/ribbon/layout/KTPRibbonBarCalc.cpp), in the
+  // order it takes them, over the facts of one pass.
+  struct RepositionPass;
+  // The caption band's rectangles, and the tab row and groups moved under it.
+  void PlaceCaptionBand(RepositionPass& pass);
+  // The quick-access controls (the customise and more buttons last) and the
+  // tab row's other controls.
+  void CollectTabRowControls(RepositionPass& pass);
+  // Where the quick-access toolbar starts beside the system button.
+  int QuickAccessLeft(const RepositionPass& pass) const;
+  // The quick-access toolbar's rectangle: below the groups, or in the
+  // caption (centred by the flat looks, moved by the margin by the others).
+  void PlaceQuickAccessBand(const RepositionPass& pass, int nQuickLeft);
+  // The system button in the caption or the tab row; returns where the tab
+  // row's left-aligned extras start.
+  int PlaceSystemButton(const RepositionPass& pass, int nQuickLeft);
+  // The left-aligned extras of the tab row from x; returns the x after them.
+  int PlaceLeftExtras(const RepositionPass& pass, int x);
+  // The quick-access controls from x; those past the right limit hidden,
+  // the more button shown for them.
+  void PlaceQuickAccessControls(const RepositionPass& pass, BOOL bQuickInTabRow, int x);
+  // The right-aligned extras, from the last; returns the left of the first.
+  int PlaceRightExtras(const RepositionPass& pass);
+  // The tab control between nTabsStart and nRight (none when too narrow),
+  // its tabs placed by the look's tab painter.
+  void PlaceTabRow(RepositionPass& pass, int nTabsStart, int nRight);
+  // The groups' rectangle and the selected tab's groups laid out in it.
+  void LayOutSelectedTabGroups(const RepositionPass& pass);
+  // Shows, hides, checks and tags the context menu's items for pControl,
+  // and puts the command list's check items in its placeholder's place.
+  void FitContextMenuToControl(CKTPPopupBar* pPopup, CKTPControl* pControl, CKTPCommandBars* pCommandBars);
+
   // Draws the parts in the painter's order, straight into pDC.
   void DrawRibbonParts(CDC* pDC, CRect rcClipBox);
   // A digest of everything the picture shows that is read at paint time.

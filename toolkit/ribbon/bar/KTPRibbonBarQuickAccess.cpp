@@ -206,6 +206,12 @@ CKTPPopupBar* CKTPRibbonBar::CreateContextMenu(CKTPControl* pControl) {
     m_pContextMenuTarget = pControl;
   }
 
+  FitContextMenuToControl(pPopup, pControl, pCommandBars);
+  return notifySite(pPopup);
+}
+
+void CKTPRibbonBar::FitContextMenuToControl(CKTPPopupBar* pPopup, CKTPControl* pControl,
+                                            CKTPCommandBars* pCommandBars) {
   const BOOL bQuickAccess = IsQuickAccessControl(pControl);
   const BOOL bAllowed = IsAllowQuickAccessControl(pControl);
   const BOOL bNoOffer = ((pControl->GetFlags() & kQuickAccessNotCustomizable) && !bAllowed) || pControl->IsTemporary();
@@ -279,7 +285,6 @@ CKTPPopupBar* CKTPRibbonBar::CreateContextMenu(CKTPControl* pControl) {
     }
     if (bHandled) pItem->SetFlags(pItem->GetFlags() | kQuickAccessHandledItem);
   }
-  return notifySite(pPopup);
 }
 
 void CKTPRibbonBar::ShowContextMenu(CPoint point, CKTPControl* pControl) {
