@@ -48,111 +48,125 @@ void CKTPPropExchangeArchive::operator delete(void* p, size_t nSize) noexcept {
 
 CKTPPropExchangeArchive::CKTPPropExchangeArchive(CArchive& ar) : m_ar(ar) { m_bLoading = ar.IsLoading(); }
 
-BOOL CKTPPropExchangeArchive::ExchangeProp(LPCWSTR /*pszPropName*/, VARTYPE vtProp, void* pvProp,
-                                           const void* /*pvDefault*/) {
-  if (!OnBeforeExchange()) return FALSE;
-  if (pvProp == nullptr) return TRUE;
-  if (m_bLoading) {
-    switch (vtProp) {
-      case VT_I2:
-        m_ar >> *static_cast<short*>(pvProp);
-        break;
-      case VT_I4:
-        m_ar >> *static_cast<LONG*>(pvProp);
-        break;
-      case VT_R4:
-        m_ar >> *static_cast<float*>(pvProp);
-        break;
-      case VT_R8:
-        m_ar >> *static_cast<double*>(pvProp);
-        break;
-      case VT_CY: {
-        // Both halves first, so a short stream leaves the value as it was.
-        DWORD dwLow = 0;
-        LONG lHigh = 0;
-        m_ar >> dwLow >> lHigh;
-        static_cast<CY*>(pvProp)->Lo = dwLow;
-        static_cast<CY*>(pvProp)->Hi = lHigh;
-        break;
-      }
-      case VT_DATE:
-        m_ar >> *static_cast<COleDateTime*>(pvProp);
-        break;
-      case VT_BOOL:
-        m_ar >> *static_cast<BOOL*>(pvProp);
-        break;
-      case VT_VARIANT:
-        m_ar >> *static_cast<COleVariant*>(pvProp);
-        break;
-      case VT_UI1:
-        m_ar >> *static_cast<BYTE*>(pvProp);
-        break;
-      case VT_KTP_STRING:
-        m_ar >> *static_cast<CString*>(pvProp);
-        break;
-      case VT_KTP_RECT: {
-        RECT rc = {};
-        m_ar >> rc.left >> rc.top >> rc.right >> rc.bottom;
-        *static_cast<RECT*>(pvProp) = rc;
-        break;
-      }
-      case VT_KTP_SIZE: {
-        SIZE sz = {};
-        m_ar >> sz.cx >> sz.cy;
-        *static_cast<SIZE*>(pvProp) = sz;
-        break;
-      }
-      default:
-        break;
-    }
-    return TRUE;
-  }
+namespace {
+
+// The archive form keeps a value's bytes only, in the order the caller
+// exchanges them: nothing names the value or its type. A type the form does
+// not know reads and writes nothing.
+void ReadProp(CArchive& ar, VARTYPE vtProp, void* pvProp) {
   switch (vtProp) {
     case VT_I2:
-      m_ar << *static_cast<const short*>(pvProp);
+      ar >> *static_cast<short*>(pvProp);
       break;
     case VT_I4:
-      m_ar << *static_cast<const LONG*>(pvProp);
+      ar >> *static_cast<LONG*>(pvProp);
       break;
     case VT_R4:
-      m_ar << *static_cast<const float*>(pvProp);
+      ar >> *static_cast<float*>(pvProp);
       break;
     case VT_R8:
-      m_ar << *static_cast<const double*>(pvProp);
+      ar >> *static_cast<double*>(pvProp);
       break;
     case VT_CY: {
-      const CY& cy = *static_cast<const CY*>(pvProp);
-      m_ar << static_cast<DWORD>(cy.Lo) << static_cast<LONG>(cy.Hi);
+      // Both halves first, so a short stream leaves the value as it was.
+      DWORD dwLow = 0;
+      LONG lHigh = 0;
+      ar >> dwLow >> lHigh;
+      static_cast<CY*>(pvProp)->Lo = dwLow;
+      static_cast<CY*>(pvProp)->Hi = lHigh;
       break;
     }
     case VT_DATE:
-      m_ar << *static_cast<const COleDateTime*>(pvProp);
+      ar >> *static_cast<COleDateTime*>(pvProp);
       break;
     case VT_BOOL:
-      m_ar << static_cast<LONG>(*static_cast<const BOOL*>(pvProp));
+      ar >> *static_cast<BOOL*>(pvProp);
       break;
     case VT_VARIANT:
-      m_ar << *static_cast<const COleVariant*>(pvProp);
+      ar >> *static_cast<COleVariant*>(pvProp);
       break;
     case VT_UI1:
-      m_ar << *static_cast<const BYTE*>(pvProp);
+      ar >> *static_cast<BYTE*>(pvProp);
       break;
     case VT_KTP_STRING:
-      m_ar << *static_cast<const CString*>(pvProp);
+      ar >> *static_cast<CString*>(pvProp);
       break;
     case VT_KTP_RECT: {
-      const RECT& rc = *static_cast<const RECT*>(pvProp);
-      m_ar << rc.left << rc.top << rc.right << rc.bottom;
+      RECT rc = {};
+      ar >> rc.left >> rc.top >> rc.right >> rc.bottom;
+      *static_cast<RECT*>(pvProp) = rc;
       break;
     }
     case VT_KTP_SIZE: {
-      const SIZE& sz = *static_cast<const SIZE*>(pvProp);
-      m_ar << sz.cx << sz.cy;
+      SIZE sz = {};
+      ar >> sz.cx >> sz.cy;
+      *static_cast<SIZE*>(pvProp) = sz;
       break;
     }
     default:
       break;
   }
+}
+
+void WriteProp(CArchive& ar, VARTYPE vtProp, const void* pvProp) {
+  switch (vtProp) {
+    case VT_I2:
+      ar << *static_cast<const short*>(pvProp);
+      break;
+    case VT_I4:
+      ar << *static_cast<const LONG*>(pvProp);
+      break;
+    case VT_R4:
+      ar << *static_cast<const float*>(pvProp);
+      break;
+    case VT_R8:
+      ar << *static_cast<const double*>(pvProp);
+      break;
+    case VT_CY: {
+      const CY& cy = *static_cast<const CY*>(pvProp);
+      ar << static_cast<DWORD>(cy.Lo) << static_cast<LONG>(cy.Hi);
+      break;
+    }
+    case VT_DATE:
+      ar << *static_cast<const COleDateTime*>(pvProp);
+      break;
+    case VT_BOOL:
+      ar << static_cast<LONG>(*static_cast<const BOOL*>(pvProp));
+      break;
+    case VT_VARIANT:
+      ar << *static_cast<const COleVariant*>(pvProp);
+      break;
+    case VT_UI1:
+      ar << *static_cast<const BYTE*>(pvProp);
+      break;
+    case VT_KTP_STRING:
+      ar << *static_cast<const CString*>(pvProp);
+      break;
+    case VT_KTP_RECT: {
+      const RECT& rc = *static_cast<const RECT*>(pvProp);
+      ar << rc.left << rc.top << rc.right << rc.bottom;
+      break;
+    }
+    case VT_KTP_SIZE: {
+      const SIZE& sz = *static_cast<const SIZE*>(pvProp);
+      ar << sz.cx << sz.cy;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+BOOL CKTPPropExchangeArchive::ExchangeProp(LPCWSTR /*pszPropName*/, VARTYPE vtProp, void* pvProp,
+                                           const void* /*pvDefault*/) {
+  if (!OnBeforeExchange()) return FALSE;
+  if (pvProp == nullptr) return TRUE;
+  if (m_bLoading)
+    ReadProp(m_ar, vtProp, pvProp);
+  else
+    WriteProp(m_ar, vtProp, pvProp);
   return TRUE;
 }
 
