@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/gallery-host/CommandIcons.h"
-#include "tools/gallery-host/CoveragePainter.h"
+#include "tools/gallery-host/artwork/CommandIcons.h"
+#include "tools/gallery-host/artwork/CoveragePainter.h"
 
 using namespace galleryhost;
 

@@ -24,7 +24,7 @@
 #include "toolkit/markup/elements/KTPMarkupUIElement.h"
 #include "toolkit/markup/tests/HostileChild.h"
 #include "toolkit/markup/tests/MarkupRenderFixture.h"
-#include "tools/gallery-host/MarkupScenes.h"
+#include "tools/gallery-host/markup/MarkupScenes.h"
 #include "tools/gallery-host/tests/MarkupMutator.h"
 
 namespace {
