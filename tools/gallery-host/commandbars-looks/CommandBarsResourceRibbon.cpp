@@ -69,30 +69,33 @@ void setControlState(CKTPControl* pControl, int nState) {
   else pControl->m_bPressed = nState == 2 ? 1 : 0;
 }
 
-}  // namespace
+// What every row of the board draws with: the ribbon the pieces belong to,
+// its painter, the board, the ribbon's face and the Home tab, selected
+// wherever a row does not choose a tab of its own.
+struct RibbonSheet {
+  GalleryRibbon& ribbon;
+  CKTPRibbonPaintManager* pPainter;
+  Board& board;
+  COLORREF clrFace;
+  CKTPRibbonTab* pHome;
+};
 
-void shootResourceRibbon(Album& album) {
-  LookAtDpi look(5, 96);
-  CKTPRibbonPaintManager* pPainter = look.look()->GetRibbonPaintManager();
-  if (!pPainter) {
-    album.miss(L"theme5-ribbon", L"The bitmap look's ribbon pieces.", L"the look made no ribbon painter");
-    return;
-  }
-  GalleryRibbon ribbon(look.look());
-  CKTPRibbonBar* pBar = ribbon.m_pBar;
-  Board board(900, 520);
-  const COLORREF clrFace = pPainter->m_clrRibbonFace;
-  int y = board.heading(12, 8, 876, L"The ribbon's pieces in the bitmap look (product theme)");
+// Each row draws its caption and its pieces from y and returns the top of
+// the next row.
 
-  // Groups.
+// Groups at rest and hot (with the option button), a context tab's group, a
+// reduced group's button in its three states.
+int drawGroupsRow(RibbonSheet& s, int y) {
+  CKTPRibbonBar* pBar = s.ribbon.m_pBar;
+  CKTPRibbonPaintManager* pPainter = s.pPainter;
+  Board& board = s.board;
   board.text(12, y, L"Groups at rest and under the mouse, a green context tab's group, a reduced group's button at "
                     L"rest, hot and open");
   y += 20;
-  board.fill(RECT{12, y, 888, y + 112}, clrFace);
-  CKTPRibbonTab* pHome = ribbon.Tab(L"Home", 0, CRect(0, 0, 0, 0));
-  CKTPRibbonTab* pDesign = ribbon.Tab(L"Design", 3, CRect(0, 0, 0, 0));
-  CKTPRibbonGroup* pGroup = pHome->AddGroup(L"Clipboard", 10);
-  CKTPRibbonGroup* pHot = pHome->AddGroup(L"Font", 11);
+  board.fill(RECT{12, y, 888, y + 112}, s.clrFace);
+  CKTPRibbonTab* pDesign = s.ribbon.Tab(L"Design", 3, CRect(0, 0, 0, 0));
+  CKTPRibbonGroup* pGroup = s.pHome->AddGroup(L"Clipboard", 10);
+  CKTPRibbonGroup* pHot = s.pHome->AddGroup(L"Font", 11);
   CKTPRibbonGroup* pContext = pDesign->AddGroup(L"Layout", 20);
   pHot->ShowOptionButton(TRUE);
   const CRect rcGroups[] = {CRect(20, y + 6, 150, y + 106), CRect(158, y + 6, 288, y + 106),
@@ -112,20 +115,27 @@ void shootResourceRibbon(Album& album) {
   pBar->SetHighlightedGroup(nullptr);
   CKTPRibbonGroupControlPopup* pReduced = pGroup->GetControlGroupPopup();
   pReduced->SetCaption(L"Clipboard");
-  for (int s = 0; s < 3; ++s) {
-    const int x = 440 + s * 64;
+  for (int state = 0; state < 3; ++state) {
+    const int x = 440 + state * 64;
     pReduced->SetRect(CRect(x, y + 6, x + 56, y + 6 + 3 * pPainter->GetControlHeight()));
-    setControlState(pReduced, s);
+    setControlState(pReduced, state);
     pPainter->DrawGroupPopupButton(board.dc(), pReduced, TRUE);
   }
   setControlState(pReduced, 0);
-  y += 124;
+  return y + 124;
+}
 
-  // Tabs.
+// Tabs in their states, then the seven context hues selected under their
+// headers and over their bands.
+int drawTabsRow(RibbonSheet& s, int y) {
+  CKTPRibbonBar* pBar = s.ribbon.m_pBar;
+  CKTPRibbonPaintManager* pPainter = s.pPainter;
+  Board& board = s.board;
+  GalleryRibbon& ribbon = s.ribbon;
   board.text(12, y, L"Tabs: at rest, hot, selected, selected and hot, selected with the focus; the seven context "
                     L"hues selected, under their headers and over their bands");
   y += 20;
-  board.fill(RECT{12, y, 888, y + 60}, clrFace);
+  board.fill(RECT{12, y, 888, y + 60}, s.clrFace);
   const int nRowTop = y + 30;
   struct TabLook {
     const wchar_t* caption;
@@ -138,7 +148,7 @@ void shootResourceRibbon(Album& album) {
   int x = 20;
   for (const TabLook& t : tabLooks) {
     CKTPRibbonTab* pTab = ribbon.Tab(t.caption, 0, CRect(x, nRowTop, x + 62, nRowTop + 24));
-    ribbon.m_pRow->m_pSelected = t.selected ? pTab : pHome;
+    ribbon.m_pRow->m_pSelected = t.selected ? pTab : s.pHome;
     ribbon.m_pRow->m_pHighlighted = t.hot ? pTab : nullptr;
     ribbon.m_pRow->m_bPageFocus = t.focus;
     pPainter->DrawRibbonTab(board.dc(), pTab);
@@ -169,75 +179,87 @@ void shootResourceRibbon(Album& album) {
     board.centredText(RECT{rc.left, rc.top + 4, rc.right, rc.bottom - 2}, L"Tools", RGB(62, 76, 90));
   }
   headers.RemoveAll();
-  y += 72;
+  return y + 72;
+}
 
-  // Groups areas of each hue.
-  board.text(12, y, L"The groups area under an ordinary tab and under each context hue");
+// The groups area under an ordinary tab and under each context hue.
+int drawGroupsAreasRow(RibbonSheet& s, int y) {
+  s.board.text(12, y, L"The groups area under an ordinary tab and under each context hue");
   y += 20;
-  x = 12;
+  int x = 12;
   for (int nColor = 0; nColor <= 7; ++nColor) {
-    CKTPRibbonTab* pTab = ribbon.Tab(L"", nColor, CRect(0, 0, 0, 0));
-    board.fill(RECT{x, y, x + 104, y + 50}, clrFace);
-    pPainter->FillGroupsArea(board.dc(), pTab, CRect(x + 2, y + 2, x + 102, y + 48));
+    CKTPRibbonTab* pTab = s.ribbon.Tab(L"", nColor, CRect(0, 0, 0, 0));
+    s.board.fill(RECT{x, y, x + 104, y + 50}, s.clrFace);
+    s.pPainter->FillGroupsArea(s.board.dc(), pTab, CRect(x + 2, y + 2, x + 102, y + 48));
     x += 110;
   }
-  y += 62;
+  return y + 62;
+}
 
-  // The file tab.
-  board.text(12, y, L"The file tab: at rest, hot, open, open and hot, under the keyboard, disabled");
+// The file tab in its states.
+int drawFileTabRow(RibbonSheet& s, int y) {
+  s.board.text(12, y, L"The file tab: at rest, hot, open, open and hot, under the keyboard, disabled");
   y += 20;
-  board.fill(RECT{12, y, 888, y + 34}, clrFace);
+  s.board.fill(RECT{12, y, 888, y + 34}, s.clrFace);
   struct FileLook {
     int nSelected;
     BOOL bPopup, bEnabled;
   } const fileLooks[] = {{0, FALSE, TRUE}, {1, FALSE, TRUE}, {0, TRUE, TRUE},
                          {1, TRUE, TRUE},  {2, FALSE, TRUE}, {0, FALSE, FALSE}};
-  x = 20;
+  int x = 20;
   for (const FileLook& l : fileLooks) {
-    auto* pFile = static_cast<CKTPControlPopup*>(ribbon.Control(ktpControlPopup, CRect(x, y + 5, x + 56, y + 29), L"File"));
+    auto* pFile =
+        static_cast<CKTPControlPopup*>(s.ribbon.Control(ktpControlPopup, CRect(x, y + 5, x + 56, y + 29), L"File"));
     pFile->SetStyle(1);
     pFile->m_bSelected = l.nSelected;
     pFile->m_bPopup = l.bPopup;
     pFile->SetEnabled(l.bEnabled);
-    pPainter->DrawSystemButton(board.dc(), pFile, pFile->GetRect());
+    s.pPainter->DrawSystemButton(s.board.dc(), pFile, pFile->GetRect());
     x += 64;
   }
-  y += 46;
+  return y + 46;
+}
 
-  // Small buttons.
+// The small buttons, each at rest, hot and open or pressed: quick access's
+// customise and overflow buttons, the groups' scroll buttons, the option
+// button; then a run of grouped controls.
+int drawSmallButtonsRow(RibbonSheet& s, int y) {
+  CKTPRibbonPaintManager* pPainter = s.pPainter;
+  Board& board = s.board;
+  GalleryRibbon& ribbon = s.ribbon;
   board.text(12, y, L"Quick-access customise and overflow buttons, the groups' scroll buttons, the option button "
                     L"(each at rest, hot, open or pressed), a run of grouped controls");
   y += 20;
-  board.fill(RECT{12, y, 888, y + 40}, clrFace);
-  x = 20;
-  for (int s = 0; s < 3; ++s) {
+  board.fill(RECT{12, y, 888, y + 40}, s.clrFace);
+  int x = 20;
+  for (int state = 0; state < 3; ++state) {
     CKTPControl* pCustomize = ribbon.Control(ktpControlPopup, CRect(x, y + 9, x + 13, y + 31));
-    setControlState(pCustomize, s);
+    setControlState(pCustomize, state);
     pPainter->DrawQuickAccessCustomizeButton(board.dc(), pCustomize);
     CKTPControl* pMore = ribbon.Control(ktpControlPopup, CRect(x + 18, y + 9, x + 31, y + 31));
-    setControlState(pMore, s);
+    setControlState(pMore, state);
     pPainter->DrawQuickAccessMoreButton(board.dc(), pMore);
     x += 44;
   }
   x += 10;
-  for (int s = 0; s < 3; ++s) {
+  for (int state = 0; state < 3; ++state) {
     CKTPControl* pLeft = ribbon.Control(ktpControlButton, CRect(x, y + 2, x + 12, y + 38));
-    setControlState(pLeft, s);
+    setControlState(pLeft, state);
     pPainter->DrawGroupsScrollButton(board.dc(), pLeft, TRUE);
     CKTPControl* pRight = ribbon.Control(ktpControlButton, CRect(x + 16, y + 2, x + 28, y + 38));
-    setControlState(pRight, s);
+    setControlState(pRight, state);
     pPainter->DrawGroupsScrollButton(board.dc(), pRight, FALSE);
     x += 38;
   }
   x += 10;
-  for (int s = 0; s < 3; ++s) {
+  for (int state = 0; state < 3; ++state) {
     CKTPControl* pOption = ribbon.Control(ktpControlButton, CRect(x, y + 12, x + 15, y + 26));
-    setControlState(pOption, s);
+    setControlState(pOption, state);
     pPainter->DrawGroupOptionButton(board.dc(), pOption, TRUE);
     x += 22;
   }
   x += 14;
-  CKTPRibbonGroup* pRun = pHome->AddGroup(L"Paragraph", 12);
+  CKTPRibbonGroup* pRun = s.pHome->AddGroup(L"Paragraph", 12);
   pRun->m_bControlsGrouping = TRUE;
   for (int i = 0; i < 5; ++i) {
     CKTPControl* pControl = pRun->Add(ktpControlButton, 800 + i);
@@ -246,9 +268,29 @@ void shootResourceRibbon(Album& album) {
     pControl->m_bSelected = i == 1 ? 1 : 0;
     pControl->SetChecked(i == 2 || i == 4);
   }
-  pBar->RebuildControls(pHome);
+  ribbon.m_pBar->RebuildControls(s.pHome);
   for (int i = 0; i < pRun->GetCount(); ++i) pPainter->DrawControlGroupEntry(board.dc(), pRun->GetAt(i));
-  y += 52;
+  return y + 52;
+}
+
+}  // namespace
+
+void shootResourceRibbon(Album& album) {
+  LookAtDpi look(5, 96);
+  CKTPRibbonPaintManager* pPainter = look.look()->GetRibbonPaintManager();
+  if (!pPainter) {
+    album.miss(L"theme5-ribbon", L"The bitmap look's ribbon pieces.", L"the look made no ribbon painter");
+    return;
+  }
+  GalleryRibbon ribbon(look.look());
+  Board board(900, 520);
+  RibbonSheet sheet{ribbon, pPainter, board, pPainter->m_clrRibbonFace, ribbon.Tab(L"Home", 0, CRect(0, 0, 0, 0))};
+  int y = board.heading(12, 8, 876, L"The ribbon's pieces in the bitmap look (product theme)");
+  y = drawGroupsRow(sheet, y);
+  y = drawTabsRow(sheet, y);
+  y = drawGroupsAreasRow(sheet, y);
+  y = drawFileTabRow(sheet, y);
+  y = drawSmallButtonsRow(sheet, y);
 
   board.fill(RECT{0, y, board.width(), board.height()}, look::kBackground);
   album.save(L"theme5-ribbon",
