@@ -16,7 +16,7 @@
 #include "toolkit/skin/manager/KTPSkinManager.h"
 #include "toolkit/skin/redirect/KTPSkinManagerApiHook.h"
 #include "toolkit/skin/frame/KTPSkinObjectFrame.h"
-#include "toolkit/skin/controls/KTPSkinObjectScrollBar.h"
+#include "toolkit/skin/controls/ranges/KTPSkinObjectScrollBar.h"
 #include "toolkit/skin/tests/SkinTestFiles.h"
 #include "toolkit/skin/tests/SkinTestProbe.h"
 
