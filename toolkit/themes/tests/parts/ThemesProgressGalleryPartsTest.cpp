@@ -23,7 +23,7 @@
 #include "toolkit/themes/parts/KTPControlGalleryThemes.h"
 #include "toolkit/themes/parts/KTPProgressThemes.h"
 #include "toolkit/themes/parts/KTPSliderThemes.h"
-#include "toolkit/themes/tests/ThemesPartsStyle.h"
+#include "toolkit/themes/tests/parts/ThemesPartsStyle.h"
 
 using parts_test::IniColor;
 using parts_test::PartsStateColour;

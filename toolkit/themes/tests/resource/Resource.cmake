@@ -8,7 +8,7 @@
 # (RibbonThemeResourceTest.cpp).
 kestro_add_gtest(toolkit_themes_resource_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          ResourceThemeTest.cpp
-          RibbonThemeResourceTest.cpp
+          resource/ResourceThemeTest.cpp
+          resource/RibbonThemeResourceTest.cpp
   LIBS toolkit_themes testkit theme_state_coded_resources kestro::zlib
   KIND unit)

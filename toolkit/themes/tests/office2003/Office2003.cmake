@@ -3,6 +3,6 @@
 # image, grippers, separators and state faces.
 kestro_add_gtest(toolkit_themes_office2003_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          Office2003ThemeTest.cpp
+          office2003/Office2003ThemeTest.cpp
   LIBS toolkit_themes testkit
   KIND unit)

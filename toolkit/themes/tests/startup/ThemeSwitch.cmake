@@ -9,6 +9,6 @@
 # painters publish brushes and load parts.
 kestro_add_gtest(toolkit_themes_switch_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          ThemesSwitchTest.cpp ThemeSwitchMenus.rc
+          startup/ThemesSwitchTest.cpp startup/ThemeSwitchMenus.rc
   LIBS toolkit_themes theme_product_resources
   KIND screen)

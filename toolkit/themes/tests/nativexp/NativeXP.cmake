@@ -4,6 +4,6 @@
 # the menu colours that follow the system's version and flat-menu setting.
 kestro_add_gtest(toolkit_themes_nativexp_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          NativeXPThemeTest.cpp
+          nativexp/NativeXPThemeTest.cpp
   LIBS toolkit_themes testkit
   KIND unit)

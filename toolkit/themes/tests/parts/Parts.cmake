@@ -5,10 +5,10 @@
 # write (ThemesPartsKit.h), loaded into the process-wide store one at a time.
 kestro_add_gtest(toolkit_themes_parts_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          ThemesPartsTest.cpp
-          ThemesScrollPartsTest.cpp
-          ThemesProgressGalleryPartsTest.cpp
-          ThemesStatusBarThemesTest.cpp
-          ThemesMessageBarThemesTest.cpp
+          parts/ThemesPartsTest.cpp
+          parts/ThemesScrollPartsTest.cpp
+          parts/ThemesProgressGalleryPartsTest.cpp
+          parts/ThemesStatusBarThemesTest.cpp
+          parts/ThemesMessageBarThemesTest.cpp
   LIBS toolkit_themes testkit kestro::zlib
   KIND unit)

@@ -11,8 +11,8 @@
 # the status bar share.
 kestro_add_gtest(toolkit_themes_visualstudio_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          VisualStudioThemeTest.cpp
-          VisualStudio2012ThemeTest.cpp
-          VisualStudioLaterThemeTest.cpp
+          visualstudio/VisualStudioThemeTest.cpp
+          visualstudio/VisualStudio2012ThemeTest.cpp
+          visualstudio/VisualStudioLaterThemeTest.cpp
   LIBS toolkit_themes testkit
   KIND unit)

@@ -4,6 +4,6 @@
 # quick-access toolbar on the glass caption.
 kestro_add_gtest(toolkit_themes_ribbon_look_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          RibbonLookThemeTest.cpp
+          ribbon/RibbonLookThemeTest.cpp
   LIBS toolkit_themes testkit theme_state_coded_resources kestro::zlib
   KIND unit)

@@ -3,6 +3,6 @@
 # theme on a key colour (sheets left in the scratch folder).
 kestro_add_gtest(toolkit_themes_measure_draw_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          ThemesMeasureDrawTest.cpp
+          startup/ThemesMeasureDrawTest.cpp
   LIBS toolkit_themes commandbars_measure_draw testkit theme_product_resources
   KIND unit)

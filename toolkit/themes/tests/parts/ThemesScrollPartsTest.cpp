@@ -21,7 +21,7 @@
 #include "toolkit/themes/parts/KTPScrollBarThemes.h"
 #include "toolkit/themes/parts/KTPSliderThemes.h"
 #include "toolkit/themes/startup/KTPThemesClasses.h"
-#include "toolkit/themes/tests/ThemesPartsStyle.h"
+#include "toolkit/themes/tests/parts/ThemesPartsStyle.h"
 
 using parts_test::PartsStateColour;
 using parts_test::PartsStyle;

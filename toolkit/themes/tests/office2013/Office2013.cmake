@@ -7,6 +7,6 @@
 # painters, their shared block and Windows 11's own drawing.
 kestro_add_gtest(toolkit_themes_office2013_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          Office2013ThemeTest.cpp NativeWindowsThemeTest.cpp
+          office2013/Office2013ThemeTest.cpp windows10/NativeWindowsThemeTest.cpp
   LIBS toolkit_themes testkit
   KIND unit)

@@ -3,7 +3,7 @@
 # grippers, separators, bar faces, fields, marks and split buttons.
 kestro_add_gtest(toolkit_themes_officexp_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          OfficeXPThemeTest.cpp
-          OfficeXPThemeControlsTest.cpp
+          officexp/OfficeXPThemeTest.cpp
+          officexp/OfficeXPThemeControlsTest.cpp
   LIBS toolkit_themes testkit
   KIND unit)

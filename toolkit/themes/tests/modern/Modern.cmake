@@ -9,6 +9,6 @@
 # exactly the look its entry names.
 kestro_add_gtest(toolkit_themes_modern_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          ModernColorSetsTest.cpp Office2007SystemThemeTest.cpp ThemesFactoryTest.cpp
+          modern/ModernColorSetsTest.cpp office2007/Office2007SystemThemeTest.cpp startup/ThemesFactoryTest.cpp
   LIBS toolkit_themes toolkit_markup_elements toolkit_markup theme_flat_resources
   KIND unit)

@@ -13,8 +13,8 @@
 # frames' colour seam).
 kestro_add_gtest(toolkit_themes_modernframe_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
-          ModernFrameThemeTest.cpp
-          FlatRibbonAccentTest.cpp
+          modern/ModernFrameThemeTest.cpp
+          windows10/FlatRibbonAccentTest.cpp
   LIBS toolkit_themes toolkit_ribbon toolkit_markup_elements toolkit_markup theme_flat_resources
        theme_modern_frame_style theme_xaml_style
   KIND screen)
