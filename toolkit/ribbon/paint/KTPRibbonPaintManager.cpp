@@ -1,12 +1,18 @@
 // The ribbon painter's shared part: metrics, the tab row's paint manager,
-// caption text and icons on glass, and the composited-area test.
+// caption text and icons on glass, the composited-area test, and what the
+// concrete painters draw alike (grouped controls' runs, the system button
+// through its menu, the context headers' captions).
 
 #include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/common/drawing/KTPIconOnGlass.h"
 #include "toolkit/common/images/KTPResourceImages.h"
@@ -16,6 +22,8 @@
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/group/KTPRibbonGroup.h"
 #include "toolkit/ribbon/paint/KTPRibbonTabTheme.h"
+#include "toolkit/ribbon/tabs/KTPRibbonTab.h"
+#include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
 #include "toolkit/tabs/paint/KTPTabPaintManager.h"
 
 IMPLEMENT_DYNAMIC(CKTPRibbonPaintManager, CKTPCmdTarget)
@@ -24,6 +32,8 @@ namespace {
 
 // The caption text's DrawText flags, plain and through the visual style.
 constexpr UINT kRibbonCaptionTextFlags = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+// A context header's caption, drawn without composition.
+constexpr UINT kRibbonHeaderTextFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 // Parts and states of the "WINDOW" class: caption, maximised caption.
 constexpr int kWindowPartCaption = 1;
 constexpr int kWindowPartMaxCaption = 5;
@@ -136,6 +146,76 @@ void CKTPRibbonPaintManager::DrawGroupPopupToolBar(CDC* pDC, CKTPRibbonGroup* pG
   pDC->IntersectClipRect(rcGroup);
   pGroup->Draw(pDC, rcGroup);
   pDC->RestoreDC(nSaved);
+}
+
+// ---------------------------------------------------------------------------
+// What the concrete painters draw alike.
+
+CKTPRibbonPaintManager::ControlGroupEntryPiece CKTPRibbonPaintManager::GetControlGroupEntryPiece(
+    CKTPControl* pControl, CKTPRibbonGroup* pGroup) {
+  const BOOL bFirst = pControl->GetBeginGroup() || pControl->GetWrap();
+  BOOL bLast = TRUE;
+  if (CKTPControls* pControls = pControl->GetControls()) {
+    const long nNext = pControls->GetNext(pControl->GetIndex(), 1, FALSE, FALSE, TRUE);
+    CKTPControl* pNext = nNext > pControl->GetIndex() ? pControls->GetAt(nNext) : nullptr;
+    const BOOL bSameRun = pNext && pNext->GetRibbonGroup() == pGroup && pNext != pGroup->GetControlGroupOption() &&
+                          pNext != pGroup->GetControlGroupPopup();
+    bLast = !bSameRun || pNext->GetBeginGroup() || pNext->GetWrap();
+  }
+  return bFirst && bLast ? ControlGroupEntrySingle
+         : bFirst        ? ControlGroupEntryLeft
+         : bLast         ? ControlGroupEntryRight
+                         : ControlGroupEntryMiddle;
+}
+
+void CKTPRibbonPaintManager::DrawSystemButtonThroughMenu(CDC* pDC, CKTPCommandBar* pBar, const CRect& rcClient) {
+  auto* pPopup = DYNAMIC_DOWNCAST(CKTPPopupBar, pBar);
+  CKTPControl* pOpener = pPopup ? pPopup->GetControlPopup() : nullptr;
+  CKTPCommandBar* pParent = pOpener ? pOpener->GetParent() : nullptr;
+  CKTPRibbonBar* pRibbonBar = pParent && pParent->IsKindOf(RUNTIME_CLASS(CKTPRibbonBar))
+                                  ? static_cast<CKTPRibbonBar*>(pParent)
+                                  : nullptr;
+  if (!pRibbonBar || pRibbonBar->GetSystemButton() != pOpener || !pRibbonBar->IsCaptionVisible() ||
+      !::IsWindow(pRibbonBar->GetSafeHwnd()) || !::IsWindow(pBar->GetSafeHwnd()))
+    return;
+  CRect rcButton = pOpener->GetRect();
+  pRibbonBar->ClientToScreen(&rcButton);
+  pBar->ScreenToClient(&rcButton);
+  CRect rcMeet;
+  if (rcMeet.IntersectRect(&rcButton, &rcClient)) DrawSystemButton(pDC, pOpener, rcButton);
+}
+
+void CKTPRibbonPaintManager::DrawContextHeaderCaptions(
+    CDC* pDC, CKTPRibbonBar* pRibbonBar, CKTPRibbonTabContextHeaders* pHeaders,
+    const std::function<BOOL(const CKTPRibbonTabContextHeader&)>& drawBackground) {
+  if (!pDC || !pRibbonBar || !pHeaders || pHeaders->GetCount() == 0) return;
+  CKTPDpi* pDpi = KTPDpiHelper();
+  CFont* pFont = m_pTabPaintManager ? m_pTabPaintManager->GetFont() : nullptr;
+  CFont* pOldFont = pFont ? pDC->SelectObject(pFont) : nullptr;
+  const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+  CKTPTabPaintManagerColorSet* pColorSet = m_pTabPaintManager ? m_pTabPaintManager->GetColorSet() : nullptr;
+  const COLORREF clrOld = pDC->SetTextColor(pColorSet ? static_cast<COLORREF>(pColorSet->clrText) : RGB(0, 0, 0));
+  CKTPCommandBarsFrameHook* pFrameHook = pRibbonBar->GetFrameHook();
+  const int nFrameTop = pFrameHook ? static_cast<int>(pFrameHook->GetFrameBorder().top) : 0;
+  for (int i = 0; i < pHeaders->GetCount(); ++i) {
+    CKTPRibbonTabContextHeader* pHeader = pHeaders->GetAt(i);
+    if (!pHeader) continue;
+    if (!drawBackground(*pHeader)) break;
+    CRect rcText = pHeader->m_rcHeader;
+    rcText.top += nFrameTop - pDpi->ScaleY(2);
+    if (pRibbonBar->IsDwmEnabled()) {
+      const int cxText = std::min(static_cast<int>(pDC->GetTextExtent(pHeader->m_strCaption).cx),
+                                  rcText.Width() - pDpi->ScaleX(10));
+      rcText.left = rcText.CenterPoint().x - cxText / 2;
+      rcText.right = rcText.left + std::max(cxText, 0);
+      DrawDwmCaptionText(pDC, rcText, pHeader->m_strCaption, pRibbonBar->GetSite(), pRibbonBar->IsFrameActive());
+    } else {
+      pDC->DrawText(pHeader->m_strCaption, &rcText, kRibbonHeaderTextFlags);
+    }
+  }
+  pDC->SetTextColor(clrOld);
+  pDC->SetBkMode(nOldMode);
+  if (pOldFont) pDC->SelectObject(pOldFont);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/platform.h"
@@ -30,6 +31,7 @@ class CKTPResourceImages;
 class CKTPRibbonBar;
 class CKTPRibbonGroup;
 class CKTPRibbonTab;
+class CKTPRibbonTabContextHeader;
 class CKTPRibbonTabContextHeaders;
 class CKTPTabPaintManager;
 class CKTPWinThemeWrapper;
@@ -155,6 +157,34 @@ class CKTPRibbonPaintManager : public CKTPCmdTarget {
   CRect m_rcFileButtonMargin{0, 0, 0, 0};
 
  protected:
+  // --- What the concrete painters draw alike. ---
+  // Where a control of a grouped group stands in its run of joined
+  // controls. A run starts at a control that begins a group or a row; it
+  // ends before the next such control, and with the group's own controls:
+  // what follows them in the bar (the group's option and popup buttons, the
+  // next group) never joins it.
+  enum ControlGroupEntryPiece {
+    ControlGroupEntrySingle = 0,  // first and last of its run
+    ControlGroupEntryLeft = 1,    // first
+    ControlGroupEntryRight = 2,   // last
+    ControlGroupEntryMiddle = 3,
+  };
+  static ControlGroupEntryPiece GetControlGroupEntryPiece(CKTPControl* pControl, CKTPRibbonGroup* pGroup);
+  // The system button that opened the application menu pBar shows through
+  // the menu where it meets the menu's client rectangle rcClient (drawn by
+  // DrawSystemButton); nothing when another control opened the menu or the
+  // ribbon shows no caption.
+  void DrawSystemButtonThroughMenu(CDC* pDC, CKTPCommandBar* pBar, const CRect& rcClient);
+  // The context headers in the tab row's font and text colour: for each,
+  // drawBackground paints the header's band (answering FALSE ends the
+  // headers drawn, that one included), then its caption is drawn over it,
+  // its top moved down by the frame's top border less 2 pixels. On a
+  // composited frame the caption glows, narrowed to its text (at most the
+  // header less 10 pixels) and centred over the header. Nothing without a
+  // DC, a ribbon bar or a header.
+  void DrawContextHeaderCaptions(CDC* pDC, CKTPRibbonBar* pRibbonBar, CKTPRibbonTabContextHeaders* pHeaders,
+                                 const std::function<BOOL(const CKTPRibbonTabContextHeader&)>& drawBackground);
+
   CKTPPaintManager* m_pPaintManager;
   CKTPTabPaintManager* m_pTabPaintManager = nullptr;
   HICON m_hCachedFrameIcon = nullptr;

@@ -10,7 +10,6 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
-#include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/common/images/KTPImageManagerIcon.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
@@ -438,22 +437,10 @@ BOOL CKTPRibbonThemeResource::DrawControlGroupEntry(CDC* pDC, CKTPControl* pCont
   CKTPRibbonGroup* pGroup = pControl->GetRibbonGroup();
   if (!pGroup || !pGroup->m_bControlsGrouping || pControl->GetType() == kRibbonResSplitButton) return FALSE;
 
-  const BOOL bFirst = pControl->GetBeginGroup() || pControl->GetWrap();
-  BOOL bLast = TRUE;
-  if (CKTPControls* pControls = pControl->GetControls()) {
-    const long nNext = pControls->GetNext(pControl->GetIndex(), 1, FALSE, FALSE, TRUE);
-    CKTPControl* pNext = nNext > pControl->GetIndex() ? pControls->GetAt(nNext) : nullptr;
-    // The run ends with the group's own controls: what follows them in the
-    // bar (the group's buttons, the next group) never joins it.
-    const BOOL bSameRun = pNext && pNext->GetRibbonGroup() == pGroup && pNext != pGroup->GetControlGroupOption() &&
-                          pNext != pGroup->GetControlGroupPopup();
-    bLast = !bSameRun || pNext->GetBeginGroup() || pNext->GetWrap();
-  }
-  const LPCWSTR lpszImage = bFirst && bLast ? L"TOOLBARBUTTONSSPECIALSINGLE"
-                            : bFirst        ? L"TOOLBARBUTTONSSPECIALLEFT"
-                            : bLast         ? L"TOOLBARBUTTONSSPECIALRIGHT"
-                                            : L"TOOLBARBUTTONSSPECIALCENTER";
-  CKTPResourceImage* pImage = StyleImage(lpszImage);
+  // By ControlGroupEntryPiece: single, left, right, middle.
+  static constexpr LPCWSTR kImages[] = {L"TOOLBARBUTTONSSPECIALSINGLE", L"TOOLBARBUTTONSSPECIALLEFT",
+                                        L"TOOLBARBUTTONSSPECIALRIGHT", L"TOOLBARBUTTONSSPECIALCENTER"};
+  CKTPResourceImage* pImage = StyleImage(kImages[GetControlGroupEntryPiece(pControl, pGroup)]);
   if (!pImage) return FALSE;
   const int nState = GetControlGroupEntryState(pControl->GetEnabled(), pControl->GetSelected(),
                                                pControl->GetPressed(), pControl->GetPopuped(),

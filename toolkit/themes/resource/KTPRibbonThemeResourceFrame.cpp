@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
@@ -19,15 +18,12 @@
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
-#include "toolkit/tabs/colorsets/KTPTabPaintManagerColorSet.h"
-#include "toolkit/tabs/paint/KTPTabPaintManager.h"
 #include "toolkit/themes/resource/KTPRibbonThemeResource.h"
 
 namespace {
 
 constexpr COLORREF kRibbonFrameNoColor = static_cast<COLORREF>(-1);
 constexpr COLORREF kRibbonFrameKey = RGB(255, 0, 255);
-constexpr UINT kRibbonHeaderTextFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 // A control's button style: 0 automatic, 2 icon only.
 constexpr int kRibbonFrameStyleIcon = 2;
 
@@ -92,41 +88,14 @@ void CKTPRibbonThemeResource::FillRibbonBar(CDC* pDC, CKTPRibbonBar* pRibbonBar)
 
 void CKTPRibbonThemeResource::DrawContextHeaders(CDC* pDC, CKTPRibbonBar* pRibbonBar,
                                                  CKTPRibbonTabContextHeaders* pHeaders) {
-  if (!pDC || !pRibbonBar || !pHeaders || pHeaders->GetCount() == 0 || !IsStyleLoaded()) return;
-  CKTPDpi* pDpi = KTPDpiHelper();
-  CFont* pFont = m_pTabPaintManager ? m_pTabPaintManager->GetFont() : nullptr;
-  CFont* pOldFont = pFont ? pDC->SelectObject(pFont) : nullptr;
-  const int nOldMode = pDC->SetBkMode(TRANSPARENT);
-  CKTPTabPaintManagerColorSet* pColorSet = m_pTabPaintManager ? m_pTabPaintManager->GetColorSet() : nullptr;
-  const COLORREF clrOld = pDC->SetTextColor(pColorSet ? static_cast<COLORREF>(pColorSet->clrText) : RGB(0, 0, 0));
-  CKTPCommandBarsFrameHook* pFrameHook = pRibbonBar->GetFrameHook();
-  const int nFrameTop = pFrameHook ? static_cast<int>(pFrameHook->GetFrameBorder().top) : 0;
-
-  for (int i = 0; i < pHeaders->GetCount(); ++i) {
-    CKTPRibbonTabContextHeader* pHeader = pHeaders->GetAt(i);
-    if (!pHeader) continue;
-    // Headers are drawn in order up to the first without its image: a run
-    // of coloured headers never has a gap in it.
-    CKTPResourceImage* pImage = ContextImage(L"CONTEXTTAB%sHEADER", pHeader->m_nColor);
-    if (!pImage) break;
-    const CRect rcHeader = pHeader->m_rcHeader;
-    pImage->DrawImage(pDC, rcHeader, pImage->GetSource(0, 1), CRect(2, 4, 2, 2));
-    CRect rcText = rcHeader;
-    rcText.top += nFrameTop - pDpi->ScaleY(2);
-    if (pRibbonBar->IsDwmEnabled()) {
-      const int cxText = std::min(static_cast<int>(pDC->GetTextExtent(pHeader->m_strCaption).cx),
-                                  rcText.Width() - pDpi->ScaleX(10));
-      const int nCentre = rcText.CenterPoint().x;
-      rcText.left = nCentre - cxText / 2;
-      rcText.right = rcText.left + std::max(cxText, 0);
-      DrawDwmCaptionText(pDC, rcText, pHeader->m_strCaption, pRibbonBar->GetSite(), pRibbonBar->IsFrameActive());
-    } else {
-      pDC->DrawText(pHeader->m_strCaption, &rcText, kRibbonHeaderTextFlags);
-    }
-  }
-  pDC->SetTextColor(clrOld);
-  pDC->SetBkMode(nOldMode);
-  if (pOldFont) pDC->SelectObject(pOldFont);
+  if (!IsStyleLoaded()) return;
+  // Headers are drawn in order up to the first without its image: a run of
+  // coloured headers never has a gap in it.
+  DrawContextHeaderCaptions(pDC, pRibbonBar, pHeaders, [this, pDC](const CKTPRibbonTabContextHeader& header) {
+    CKTPResourceImage* pImage = ContextImage(L"CONTEXTTAB%sHEADER", header.m_nColor);
+    if (pImage) pImage->DrawImage(pDC, header.m_rcHeader, pImage->GetSource(0, 1), CRect(2, 4, 2, 2));
+    return pImage != nullptr;
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -383,18 +352,7 @@ void CKTPRibbonThemeResource::FillSystemPopupBar(CDC* pDC, CKTPCommandBar* pBar)
                           pDpi->UnscaleX(static_cast<int>(rcBorders.right)),
                           pDpi->UnscaleY(static_cast<int>(rcBorders.bottom))));
 
-  // The system button that opened the menu shows through it.
-  auto* pPopup = DYNAMIC_DOWNCAST(CKTPPopupBar, pBar);
-  CKTPControl* pOpener = pPopup ? pPopup->GetControlPopup() : nullptr;
-  CKTPRibbonBar* pRibbonBar = pOpener ? RibbonFrameBarOf(pOpener->GetParent()) : nullptr;
-  if (pRibbonBar && pRibbonBar->GetSystemButton() == pOpener && pRibbonBar->IsCaptionVisible() &&
-      ::IsWindow(pRibbonBar->GetSafeHwnd()) && ::IsWindow(pBar->GetSafeHwnd())) {
-    CRect rcButton = pOpener->GetRect();
-    pRibbonBar->ClientToScreen(&rcButton);
-    pBar->ScreenToClient(&rcButton);
-    CRect rcMeet;
-    if (rcMeet.IntersectRect(&rcButton, &rcClient)) DrawSystemButton(pDC, pOpener, rcButton);
-  }
+  DrawSystemButtonThroughMenu(pDC, pBar, rcClient);
 
   // The band behind the recent files: the first column after a wrap.
   const COLORREF clrBand = GetResourceImages()->GetImageColor(L"Ribbon", L"RecentFileListBackground");

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
@@ -106,7 +105,6 @@ constexpr LPCWSTR kMarkupRibbonNamedParts[CKTPRibbonMarkupTheme::NamedPartCount]
 
 // Control type of a split button: it draws its own joined face.
 constexpr int kMarkupRibbonSplitButton = 4;
-constexpr UINT kMarkupHeaderTextFlags = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
 CKTPRibbonBar* MarkupRibbonBarOf(CKTPCommandBar* pBar) {
   return pBar && pBar->IsKindOf(RUNTIME_CLASS(CKTPRibbonBar)) ? static_cast<CKTPRibbonBar*>(pBar) : nullptr;
@@ -376,35 +374,11 @@ void CKTPRibbonMarkupTheme::FillContextTabsBackground(CDC*, CKTPRibbonBar*, CRec
 
 void CKTPRibbonMarkupTheme::DrawContextHeaders(CDC* pDC, CKTPRibbonBar* pRibbonBar,
                                                CKTPRibbonTabContextHeaders* pHeaders) {
-  if (!pDC || !pRibbonBar || !pHeaders || pHeaders->GetCount() == 0) return;
-  CKTPDpi* pDpi = KTPDpiHelper();
-  CFont* pFont = m_pTabPaintManager ? m_pTabPaintManager->GetFont() : nullptr;
-  CFont* pOldFont = pFont ? pDC->SelectObject(pFont) : nullptr;
-  const int nOldMode = pDC->SetBkMode(TRANSPARENT);
-  CKTPTabPaintManagerColorSet* pColorSet = m_pTabPaintManager ? m_pTabPaintManager->GetColorSet() : nullptr;
-  const COLORREF clrOld = pDC->SetTextColor(pColorSet ? static_cast<COLORREF>(pColorSet->clrText) : RGB(0, 0, 0));
-  CKTPCommandBarsFrameHook* pFrameHook = pRibbonBar->GetFrameHook();
-  const int nFrameTop = pFrameHook ? static_cast<int>(pFrameHook->GetFrameBorder().top) : 0;
-  for (int i = 0; i < pHeaders->GetCount(); ++i) {
-    CKTPRibbonTabContextHeader* pHeader = pHeaders->GetAt(i);
-    if (!pHeader) continue;
-    const int nOffset = GetContextColorPartOffset(pHeader->m_nColor);
-    if (nOffset >= 0) DrawPart(pDC, pHeader->m_rcHeader, PartContextTab + nOffset);
-    CRect rcText = pHeader->m_rcHeader;
-    rcText.top += nFrameTop - pDpi->ScaleY(2);
-    if (pRibbonBar->IsDwmEnabled()) {
-      const int cxText = std::min(static_cast<int>(pDC->GetTextExtent(pHeader->m_strCaption).cx),
-                                  rcText.Width() - pDpi->ScaleX(10));
-      rcText.left = rcText.CenterPoint().x - cxText / 2;
-      rcText.right = rcText.left + std::max(cxText, 0);
-      DrawDwmCaptionText(pDC, rcText, pHeader->m_strCaption, pRibbonBar->GetSite(), pRibbonBar->IsFrameActive());
-    } else {
-      pDC->DrawText(pHeader->m_strCaption, &rcText, kMarkupHeaderTextFlags);
-    }
-  }
-  pDC->SetTextColor(clrOld);
-  pDC->SetBkMode(nOldMode);
-  if (pOldFont) pDC->SelectObject(pOldFont);
+  DrawContextHeaderCaptions(pDC, pRibbonBar, pHeaders, [this, pDC](const CKTPRibbonTabContextHeader& header) {
+    const int nOffset = GetContextColorPartOffset(header.m_nColor);
+    if (nOffset >= 0) DrawPart(pDC, header.m_rcHeader, PartContextTab + nOffset);
+    return TRUE;
+  });
 }
 
 void CKTPRibbonMarkupTheme::DrawRibbonTab(CDC* pDC, CKTPRibbonTab* pTab) {
@@ -615,17 +589,7 @@ void CKTPRibbonMarkupTheme::FillSystemPopupBar(CDC* pDC, CKTPCommandBar* pBar) {
   if (!pDC || !pBar) return;
   const CRect rcClient = CKTPPaintManager::GetBarClientRect(pBar);
   if (CKTPMarkupThemePart* pPart = GetNamedPart(NamedPopupBarEntry)) pPart->RenderMarkup(pDC, rcClient);
-  auto* pPopup = DYNAMIC_DOWNCAST(CKTPPopupBar, pBar);
-  CKTPControl* pOpener = pPopup ? pPopup->GetControlPopup() : nullptr;
-  CKTPRibbonBar* pRibbonBar = pOpener ? MarkupRibbonBarOf(pOpener->GetParent()) : nullptr;
-  if (pRibbonBar && pRibbonBar->GetSystemButton() == pOpener && pRibbonBar->IsCaptionVisible() &&
-      ::IsWindow(pRibbonBar->GetSafeHwnd()) && ::IsWindow(pBar->GetSafeHwnd())) {
-    CRect rcButton = pOpener->GetRect();
-    pRibbonBar->ClientToScreen(&rcButton);
-    pBar->ScreenToClient(&rcButton);
-    CRect rcMeet;
-    if (rcMeet.IntersectRect(&rcButton, &rcClient)) DrawSystemButton(pDC, pOpener, rcButton);
-  }
+  DrawSystemButtonThroughMenu(pDC, pBar, rcClient);
   CKTPControls* pControls = pBar->GetControls();
   if (!pControls) return;
   for (int i = 0; i < pControls->GetCount(); ++i) {
@@ -651,20 +615,10 @@ BOOL CKTPRibbonMarkupTheme::DrawControlGroupEntry(CDC* pDC, CKTPControl* pContro
   if (!pGroup || !pGroup->m_bControlsGrouping || pControl->GetSelected() ||
       pControl->GetType() == kMarkupRibbonSplitButton)
     return FALSE;
-  const BOOL bFirst = pControl->GetBeginGroup() || pControl->GetWrap();
-  BOOL bLast = TRUE;
-  if (CKTPControls* pControls = pControl->GetControls()) {
-    const long nNext = pControls->GetNext(pControl->GetIndex(), 1, FALSE, FALSE, TRUE);
-    CKTPControl* pNext = nNext > pControl->GetIndex() ? pControls->GetAt(nNext) : nullptr;
-    const BOOL bSameRun = pNext && pNext->GetRibbonGroup() == pGroup && pNext != pGroup->GetControlGroupOption() &&
-                          pNext != pGroup->GetControlGroupPopup();
-    bLast = !bSameRun || pNext->GetBeginGroup() || pNext->GetWrap();
-  }
-  const int nPart = bFirst && bLast ? PartGroupControlEntryLeftRight
-                    : bFirst        ? PartGroupControlEntryLeft
-                    : bLast         ? PartGroupControlEntryRight
-                                    : PartGroupControlEntry;
-  DrawPart(pDC, pControl->GetRect(), nPart);
+  // By ControlGroupEntryPiece: single, left, right, middle.
+  static constexpr int kParts[] = {PartGroupControlEntryLeftRight, PartGroupControlEntryLeft,
+                                   PartGroupControlEntryRight, PartGroupControlEntry};
+  DrawPart(pDC, pControl->GetRect(), kParts[GetControlGroupEntryPiece(pControl, pGroup)]);
   // The owner draws the control's usual background over the part.
   return FALSE;
 }
