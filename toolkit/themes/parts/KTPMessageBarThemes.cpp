@@ -150,7 +150,7 @@ CKTPMessageBarThemeResource::CKTPMessageBarThemeResource(CKTPPaintManager* pPain
 
 void CKTPMessageBarThemeResource::RefreshMetrics() {
   CKTPMessageBarThemeOffice2003::RefreshMetrics();
-  m_clrStyleBack = m_clrStyleFrame = m_clrStyleFaceLight = m_clrStyleFaceDark = kMessageNoColor;
+  m_clrStyleBack = m_clrStyleFrame = m_clrStyleFaceLight = m_clrStyleFaceDark = m_clrStyleText = kMessageNoColor;
   m_nStyleBarHeight = -1;
   m_szStyleButton = CSize(0, 0);
   CKTPResourceImages* pImages = KTPResourceImages();
@@ -166,8 +166,8 @@ void CKTPMessageBarThemeResource::RefreshMetrics() {
   m_clrStyleFaceDark = pImages->GetImageColor(kStyleMessageSection, L"MessageBarDark", kMessageNoColor);
   m_clrStyleFrame = pImages->GetImageColor(kStyleMessageSection, L"MessageBarFrame", kMessageNoColor);
   m_clrStyleBack = pImages->GetImageColor(kStyleMessageSection, L"MessageBar", kMessageNoColor);
-  const COLORREF clrText = pImages->GetImageColor(kStyleMessageSection, L"MessageBarText", kMessageNoColor);
-  if (clrText != kMessageNoColor) m_clrText.SetStandardValue(clrText);
+  m_clrStyleText = pImages->GetImageColor(kStyleMessageSection, L"MessageBarText", kMessageNoColor);
+  if (m_clrStyleText != kMessageNoColor) m_clrText.SetStandardValue(m_clrStyleText);
 }
 
 void CKTPMessageBarThemeResource::FillMessageBar(CDC* pDC, CKTPMessageBar* pBar) {

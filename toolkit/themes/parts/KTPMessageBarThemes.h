@@ -79,6 +79,7 @@ class CKTPMessageBarThemeResource : public CKTPMessageBarThemeOffice2003 {
   COLORREF m_clrStyleFrame = static_cast<COLORREF>(-1);      // "MessageBarFrame"
   COLORREF m_clrStyleFaceLight = static_cast<COLORREF>(-1);  // "MessageBarLight"
   COLORREF m_clrStyleFaceDark = static_cast<COLORREF>(-1);   // "MessageBarDark"
+  COLORREF m_clrStyleText = static_cast<COLORREF>(-1);       // "MessageBarText" (also the buttons' m_clrText)
   int m_nStyleBarHeight = -1;                                // "MessageBarHeight", scaled
   CSize m_szStyleButton{0, 0};                               // "MessageBarDefaultButtonSize", scaled
 };

@@ -170,14 +170,11 @@ void CKTPResourceTheme::FillWorkspaceRect(CDC* pDC, CRect rc) {
 
 void CKTPResourceTheme::RefreshMetrics() {
   CKTPCommandBarsOffice2003Theme::RefreshMetrics();
-  for (CKTPPaintManagerColor* pColor : {&m_clrMenuBarText, &m_clrStatusBarShadow, &m_clrWorkspaceTop,
-                                        &m_clrWorkspaceMiddle, &m_clrWorkspaceBottom, &m_clrMessageBarFrame,
-                                        &m_clrMessageBar})
+  for (CKTPPaintManagerColor* pColor :
+       {&m_clrMenuBarText, &m_clrStatusBarShadow, &m_clrWorkspaceTop, &m_clrWorkspaceMiddle, &m_clrWorkspaceBottom})
     pColor->SetStandardValue(kResourceNoColor);
-  for (CKTPPaintManagerColorGradient* pGradient : {&m_grcStatusBarTop, &m_grcStatusBarBottom, &m_grcMessageBar})
+  for (CKTPPaintManagerColorGradient* pGradient : {&m_grcStatusBarTop, &m_grcStatusBarBottom})
     pGradient->SetStandardValue(kResourceNoColor, kResourceNoColor, 0.5f);
-  m_nMessageBarHeight = 0;
-  m_szMessageBarButton = CSize(0, 0);
   // Without the style's INI text the look stays the gradient look.
   if (!m_pImages->IsValid()) return;
 
@@ -254,14 +251,8 @@ void CKTPResourceTheme::RefreshStatusAndMessageBars() {
   style.Gradient(kStatus, L"StatusBarFaceTopLight", L"StatusBarFaceTopDark", m_grcStatusBarTop, 0.5f);
   style.Gradient(kStatus, L"StatusBarFaceBottomLight", L"StatusBarFaceBottomDark", m_grcStatusBarBottom, 0.5f);
 
-  constexpr LPCWSTR kMessage = L"MessageBar";
-  m_nMessageBarHeight =
-      ktp_themes_detail::StyleLength(m_pImages->GetImageInt(kMessage, L"MessageBarHeight", -1), TRUE);
-  m_szMessageBarButton =
-      ktp_themes_detail::StyleSize(m_pImages->GetImageSize(kMessage, L"MessageBarDefaultButtonSize", CSize(0, 0)));
-  style.Gradient(kMessage, L"MessageBarLight", L"MessageBarDark", m_grcMessageBar, 0.5f);
-  style.Color(kMessage, L"MessageBarFrame", m_clrMessageBarFrame);
-  const COLORREF clrText = style.Read(kMessage, L"MessageBarText");
-  if (clrText != kResourceNoColor) m_clrInfoText = clrText;
-  style.Color(kMessage, L"MessageBar", m_clrMessageBar);
+  // The message's text: the message-bar painter has read the style's
+  // colour, refreshed with the look's part painters.
+  const auto* pMessageBar = DYNAMIC_DOWNCAST(CKTPMessageBarThemeResource, m_pMessageBarPaintManager);
+  if (pMessageBar && pMessageBar->m_clrStyleText != kResourceNoColor) m_clrInfoText = pMessageBar->m_clrStyleText;
 }

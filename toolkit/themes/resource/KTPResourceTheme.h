@@ -62,11 +62,9 @@ class CKTPResourceTheme : public CKTPCommandBarsOffice2003Theme {
   CKTPPaintManagerColor m_clrWorkspaceTop;            // "Workspace"/"WorkspaceClientTop"
   CKTPPaintManagerColor m_clrWorkspaceMiddle;         // "WorkspaceClientMiddle"
   CKTPPaintManagerColor m_clrWorkspaceBottom;         // "WorkspaceClientBottom"
-  int m_nMessageBarHeight = 0;                        // "MessageBar"/"MessageBarHeight", scaled; 0 unset
-  CSize m_szMessageBarButton{0, 0};                   // "MessageBarDefaultButtonSize", scaled; 0 x 0 unset
-  CKTPPaintManagerColorGradient m_grcMessageBar;      // "MessageBarLight", "MessageBarDark"
-  CKTPPaintManagerColor m_clrMessageBarFrame;         // "MessageBarFrame"
-  CKTPPaintManagerColor m_clrMessageBar;              // "MessageBar"
+  // The "MessageBar" section is read by the message-bar painter
+  // (CKTPMessageBarThemeResource); the look takes the message's text colour
+  // (m_clrInfoText) from it.
 
  private:
   // Each reads the style's values of one part of the look.

@@ -122,6 +122,11 @@ TEST(ResourceTheme, WithoutStyleDrawsAsTheGradientLook) {
             gradient.Get()->GetStateTextColor(FALSE, FALSE, TRUE, FALSE, FALSE, ktpBarTypeMenuBar, ktpBarTop));
 }
 
+// The look's message-bar painter, which reads the style's "MessageBar" keys.
+const CKTPMessageBarThemeResource* MessageBarOf(CKTPResourceTheme* p) {
+  return DYNAMIC_DOWNCAST(CKTPMessageBarThemeResource, p->GetMessageBarPaintManager());
+}
+
 // Where each key of the style lands: the colour-table entry, gradient or
 // colour the look's drawing and its part painters read.
 struct KeyRow {
@@ -194,11 +199,11 @@ const KeyRow kKeyRows[] = {
      [](CKTPResourceTheme* p) { return p->m_grcStatusBarBottom.clrLight.GetColor(); }},
     {L"StatusBar", L"StatusBarFaceBottomDark",
      [](CKTPResourceTheme* p) { return p->m_grcStatusBarBottom.clrDark.GetColor(); }},
-    {L"MessageBar", L"MessageBarLight", [](CKTPResourceTheme* p) { return p->m_grcMessageBar.clrLight.GetColor(); }},
-    {L"MessageBar", L"MessageBarDark", [](CKTPResourceTheme* p) { return p->m_grcMessageBar.clrDark.GetColor(); }},
-    {L"MessageBar", L"MessageBarFrame", [](CKTPResourceTheme* p) { return p->m_clrMessageBarFrame.GetColor(); }},
+    {L"MessageBar", L"MessageBarLight", [](CKTPResourceTheme* p) { return MessageBarOf(p)->m_clrStyleFaceLight; }},
+    {L"MessageBar", L"MessageBarDark", [](CKTPResourceTheme* p) { return MessageBarOf(p)->m_clrStyleFaceDark; }},
+    {L"MessageBar", L"MessageBarFrame", [](CKTPResourceTheme* p) { return MessageBarOf(p)->m_clrStyleFrame; }},
     {L"MessageBar", L"MessageBarText", [](CKTPResourceTheme* p) { return p->m_clrInfoText; }},
-    {L"MessageBar", L"MessageBar", [](CKTPResourceTheme* p) { return p->m_clrMessageBar.GetColor(); }},
+    {L"MessageBar", L"MessageBar", [](CKTPResourceTheme* p) { return MessageBarOf(p)->m_clrStyleBack; }},
 };
 
 TEST(ResourceTheme, EveryKeyReachesWhatItColours) {
@@ -404,8 +409,8 @@ TEST(ResourceTheme, MessageBarLengthsStayWithinBounds) {
                      {});
     ASSERT_TRUE(style.IsLoaded()) << c.name;
     Look<CKTPResourceTheme> look;
-    EXPECT_EQ(look.Get()->m_szMessageBarButton, c.szButton) << c.name;
-    EXPECT_EQ(look.Get()->m_nMessageBarHeight, c.nHeight) << c.name;
+    EXPECT_EQ(MessageBarOf(look.Get())->m_szStyleButton, c.szButton) << c.name;
+    EXPECT_EQ(MessageBarOf(look.Get())->m_nStyleBarHeight, c.nHeight ? c.nHeight : -1) << c.name;
     CKTPMessageBarPaintManager* pBar = look.Get()->GetMessageBarPaintManager();
     Look<CKTPCommandBarsOffice2003Theme> scaled;
     const CSize szScaledDefault = scaled.Get()->GetMessageBarPaintManager()->GetButtonSize();
