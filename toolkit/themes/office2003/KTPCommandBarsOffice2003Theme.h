@@ -95,8 +95,6 @@ class CKTPCommandBarsOffice2003Theme : public CKTPCommandBarsOfficeXPTheme {
   void DrawGradientRect(CDC* pDC, CRect rc, const CKTPPaintManagerColorGradient& grc, BOOL bHorz, int nFrame);
   // The two-pixel frame of a floating bar and the inner corner pixels.
   void DrawFloatingFrame(CDC* pDC, CRect rc, COLORREF clrFrame);
-  // The join between an open popup and the tool-bar control that opened it.
-  void FillPopupJoin(CDC* pDC, CKTPCommandBar* pBar, COLORREF clr);
   // Face of docked tool bars (top and bottom, or left and right).
   void DrawDockedToolBarFrame(CDC* pDC, CKTPCommandBar* pBar, CRect rc, BOOL bVertical);
   void DrawGradientFloatingFrame(CDC* pDC, CKTPCommandBar* pBar, CRect rc);

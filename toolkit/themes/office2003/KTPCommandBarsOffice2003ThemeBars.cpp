@@ -131,14 +131,6 @@ void CKTPCommandBarsOffice2003Theme::DrawFloatingFrame(CDC* pDC, CRect rc, COLOR
   Pixel(pDC, rc.right - 2, rc.bottom - 2, clrFrame);
 }
 
-void CKTPCommandBarsOffice2003Theme::FillPopupJoin(CDC* pDC, CKTPCommandBar* pBar, COLORREF clr) {
-  CRect rc = GetPopupJoinRect(pBar);
-  if (rc.IsRectEmpty()) return;
-  if (rc.Width() > 1) rc.DeflateRect(1, 0);
-  if (rc.Height() > 1) rc.DeflateRect(0, 1);
-  pDC->FillSolidRect(rc, clr);
-}
-
 void CKTPCommandBarsOffice2003Theme::DrawDockedToolBarFrame(CDC* pDC, CKTPCommandBar* pBar, CRect rc,
                                                            BOOL bVertical) {
   pDC->FillSolidRect(rc, GetIndexedColor(COLOR_3DFACE));

@@ -266,9 +266,5 @@ void CKTPCommandBarsOffice2013Theme::FillPopupJoin(CDC* pDC, CKTPCommandBar* pBa
   CKTPControlPopup* pOpener = pBar->IsPopupBar() ? static_cast<CKTPPopupBar*>(pBar)->GetControlPopup() : nullptr;
   CKTPCommandBar* pOpenerBar = pOpener ? pOpener->GetParent() : nullptr;
   if (!pOpenerBar || pOpenerBar->GetType() != ktpBarTypeMenuBar || pOpenerBar->GetPosition() == ktpBarPopup) return;
-  CRect rcJoin = GetPopupJoinRect(pBar);
-  if (rcJoin.IsRectEmpty()) return;
-  if (rcJoin.Width() > 1) rcJoin.DeflateRect(1, 0);
-  if (rcJoin.Height() > 1) rcJoin.DeflateRect(0, 1);
-  pDC->FillSolidRect(rcJoin, m_csMenu.m_clrBack);
+  CKTPCommandBarsOfficeXPTheme::FillPopupJoin(pDC, pBar, m_csMenu.m_clrBack);
 }

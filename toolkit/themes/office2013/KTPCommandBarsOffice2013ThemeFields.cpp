@@ -172,23 +172,6 @@ void CKTPCommandBarsOffice2013Theme::GetCheckBoxColors(COLORREF& clrMark, COLORR
   }
 }
 
-namespace {
-
-// The tick: three strokes a pixel apart, mirrored in a right-to-left DC.
-void DrawOffice2013Tick(CDC* pDC, CRect rc, COLORREF clr) {
-  const CPoint c = rc.CenterPoint();
-  const BOOL bMirror = CKTPDrawHelpers::IsContextRTL(pDC);
-  auto px = [&](int dx) { return bMirror ? c.x - dx : c.x + dx; };
-  CKTPPenDC pen(pDC->GetSafeHdc(), clr);
-  for (int dy = 0; dy < 3; ++dy) {
-    pDC->MoveTo(px(-3), c.y - 1 + dy);
-    pDC->LineTo(px(-1), c.y + 1 + dy);
-    pDC->LineTo(px(4), c.y - 4 + dy);
-  }
-}
-
-}  // namespace
-
 CSize CKTPCommandBarsOffice2013Theme::DrawCheckBoxMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected,
                                                       BOOL bPressed, int nChecked, BOOL bEnabled) {
   const CSize sz = KTPDpiHelper()->ScaleSize(CSize(13, 13));
@@ -198,7 +181,7 @@ CSize CKTPCommandBarsOffice2013Theme::DrawCheckBoxMark(CDC* pDC, CRect rc, BOOL 
   COLORREF clrMark, clrBack, clrBorder;
   GetCheckBoxColors(clrMark, clrBack, clrBorder, bSelected, bPressed, bEnabled);
   FillAndFrame(pDC, rc, clrBack, clrBorder);
-  if (nChecked) DrawOffice2013Tick(pDC, rc, clrMark);
+  if (nChecked) DrawCheckBoxTick(pDC, rc, clrMark);
   return sz;
 }
 

@@ -85,6 +85,14 @@ CRect CKTPCommandBarsOfficeXPTheme::GetPopupJoinRect(CKTPCommandBar* pBar) {
   return rcJoin;
 }
 
+void CKTPCommandBarsOfficeXPTheme::FillPopupJoin(CDC* pDC, CKTPCommandBar* pPopupBar, COLORREF clr) {
+  CRect rcJoin = GetPopupJoinRect(pPopupBar);
+  if (rcJoin.IsRectEmpty()) return;
+  if (rcJoin.Width() > 1) rcJoin.DeflateRect(1, 0);
+  if (rcJoin.Height() > 1) rcJoin.DeflateRect(0, 1);
+  pDC->FillSolidRect(rcJoin, clr);
+}
+
 // ---------------------------------------------------------------------------
 // Text colours and state faces.
 
@@ -216,12 +224,7 @@ void CKTPCommandBarsOfficeXPTheme::DrawBarFrame(CDC* pDC, CKTPCommandBar* pBar) 
     DrawRectangleIndexed(pDC, rc, 43, 41);
     // The menu reads as one piece with the button that opened it: no
     // border where the two meet.
-    CRect rcJoin = GetPopupJoinRect(pBar);
-    if (!rcJoin.IsRectEmpty()) {
-      if (rcJoin.Width() > 1) rcJoin.DeflateRect(1, 0);
-      if (rcJoin.Height() > 1) rcJoin.DeflateRect(0, 1);
-      pDC->FillSolidRect(rcJoin, GetIndexedColor(30));
-    }
+    FillPopupJoin(pDC, pBar, GetIndexedColor(30));
     return;
   }
 

@@ -63,6 +63,13 @@ class CKTPCommandBarsOfficeXPTheme : public CKTPPaintManager {
   // popup's client coordinates; empty when the popup was not opened from a
   // control on another kind of bar, or either bar has no window.
   static CRect GetPopupJoinRect(CKTPCommandBar* pPopupBar);
+  // Fills that part less a pixel at each end of its long sides with clr,
+  // so that the popup and its control read as one shape; nothing where
+  // they do not meet.
+  static void FillPopupJoin(CDC* pDC, CKTPCommandBar* pPopupBar, COLORREF clr);
+  // The check box's tick in clr: three strokes a pixel apart about rc's
+  // centre, mirrored on a right-to-left DC.
+  static void DrawCheckBoxTick(CDC* pDC, CRect rc, COLORREF clr);
 
  private:
   // The part of a menu row this look draws before the base draws the

@@ -157,20 +157,21 @@ CSize CKTPCommandBarsOfficeXPTheme::DrawCheckBoxMark(CDC* pDC, CRect rc, BOOL bD
   else
     DrawRectangleIndexed(pDC, rc, 52, COLOR_WINDOW);
 
-  if (nChecked) {
-    const COLORREF clr = GetIndexedColor(bEnabled && nChecked != 2 ? COLOR_BTNTEXT : 35);
-    const CPoint c = rc.CenterPoint();
-    const BOOL bMirror = CKTPDrawHelpers::IsContextRTL(pDC);
-    auto px = [&](int dx) { return bMirror ? c.x - dx : c.x + dx; };
-    CKTPPenDC pen(pDC->GetSafeHdc(), clr);
-    // Three strokes, one pixel apart, make the tick three pixels thick.
-    for (int dy = 0; dy < 3; ++dy) {
-      pDC->MoveTo(px(-3), c.y - 1 + dy);
-      pDC->LineTo(px(-1), c.y + 1 + dy);
-      pDC->LineTo(px(4), c.y - 4 + dy);
-    }
-  }
+  if (nChecked) DrawCheckBoxTick(pDC, rc, GetIndexedColor(bEnabled && nChecked != 2 ? COLOR_BTNTEXT : 35));
   return sz;
+}
+
+void CKTPCommandBarsOfficeXPTheme::DrawCheckBoxTick(CDC* pDC, CRect rc, COLORREF clr) {
+  const CPoint c = rc.CenterPoint();
+  const BOOL bMirror = CKTPDrawHelpers::IsContextRTL(pDC);
+  auto px = [&](int dx) { return bMirror ? c.x - dx : c.x + dx; };
+  CKTPPenDC pen(pDC->GetSafeHdc(), clr);
+  // Three strokes, one pixel apart, make the tick three pixels thick.
+  for (int dy = 0; dy < 3; ++dy) {
+    pDC->MoveTo(px(-3), c.y - 1 + dy);
+    pDC->LineTo(px(-1), c.y + 1 + dy);
+    pDC->LineTo(px(4), c.y - 4 + dy);
+  }
 }
 
 CSize CKTPCommandBarsOfficeXPTheme::DrawRadioButtonMark(CDC* pDC, CRect rc, BOOL bDraw, BOOL bSelected,

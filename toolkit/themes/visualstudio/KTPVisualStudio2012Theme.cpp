@@ -318,11 +318,7 @@ void CKTPCommandBarsVisualStudio2012Theme::DrawBarFrame(CDC* pDC, CKTPCommandBar
   }
   DrawRectangleIndexed(pDC, GetBarClientRect(pBar), 43, 41);
   // The menu and the button that opened it read as one shape.
-  CRect rcJoin = GetPopupJoinRect(pBar);
-  if (rcJoin.IsRectEmpty()) return;
-  if (rcJoin.Width() > 1) rcJoin.DeflateRect(1, 0);
-  if (rcJoin.Height() > 1) rcJoin.DeflateRect(0, 1);
-  pDC->FillSolidRect(rcJoin, GetIndexedColor(41));
+  FillPopupJoin(pDC, pBar, GetIndexedColor(41));
 }
 
 CSize CKTPCommandBarsVisualStudio2012Theme::DrawBarGripper(CDC* pDC, CKTPCommandBar* pBar, BOOL bDraw) {
