@@ -1,12 +1,14 @@
 #pragma once
 // Small helpers the looks' drawing shares: lengths designed at 96 DPI, the
-// bar positions that lay controls out across or down, and the keyboard's
-// states of a control.
+// bar positions that lay controls out across or down, the keyboard's
+// states of a control, and a few shapes that flat looks of different
+// families draw alike.
 
 #include <windows.h>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintScale.h"
 #include "toolkit/common/core/KTPApplication.h"
 
@@ -97,6 +99,40 @@ inline void DrawTwoLineSeparator(CDC* pDC, CKTPCommandBar* pBar, CKTPControl* pC
     else
       down(r.left - SX(4), w.top + SY(2), w.bottom);
   }
+}
+
+// The icon cell rc of a checked menu item in the native and development
+// flat looks: two nested one-pixel frames in clrBorder two pixels inside
+// rc, and what is left inside filled with clrFill (left as it is when
+// clrFill is -1). A frame or the fill that no longer fits is not drawn.
+inline void DrawDoubleCheckFrame(CDC* pDC, CRect rc, COLORREF clrBorder, COLORREF clrFill) {
+  if (!pDC) return;
+  rc.DeflateRect(2, 2);
+  for (int i = 0; i < 2 && !rc.IsRectEmpty(); ++i) {
+    pDC->Draw3dRect(rc, clrBorder, clrBorder);
+    rc.DeflateRect(1, 1);
+  }
+  if (!rc.IsRectEmpty() && clrFill != static_cast<COLORREF>(-1)) pDC->FillSolidRect(rc, clrFill);
+}
+
+// The native and development flat looks' gripper of a bar docked across
+// (and no dialog bar: TakesColumnGripper), 20 pixels wide: three dotted
+// columns 10, 12 and 14 pixels into the bar's client rectangle, the middle
+// one two pixels shorter at each end. Drawn with bDraw and a DC, each
+// column by dotColumn(x, y, yEnd), which puts the look's own dots down from
+// y while above yEnd; returns the gripper's size.
+inline BOOL TakesColumnGripper(CKTPCommandBar* pBar) {
+  return pBar && !pBar->IsDialogBar() && IsHorizontalPosition(pBar->GetPosition());
+}
+template <class TDotColumn>
+CSize DrawColumnGripper(CDC* pDC, CKTPCommandBar* pBar, BOOL bDraw, TDotColumn dotColumn) {
+  if (bDraw && pDC) {
+    const CRect rc = CKTPPaintManager::GetBarClientRect(pBar);
+    dotColumn(rc.left + SX(10), rc.top + SY(5), rc.bottom - SY(3));
+    dotColumn(rc.left + SX(12), rc.top + SY(7), rc.bottom - SY(5));
+    dotColumn(rc.left + SX(14), rc.top + SY(5), rc.bottom - SY(3));
+  }
+  return CSize(SX(20), 0);
 }
 
 }  // namespace ktp_themes_detail

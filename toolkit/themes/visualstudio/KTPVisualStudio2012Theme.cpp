@@ -21,9 +21,11 @@
 
 using ktp_paint_detail::BarPosition;
 using ktp_paint_detail::CentredSquare;
-using ktp_themes_detail::IsHorizontalPosition;
+using ktp_themes_detail::DrawColumnGripper;
+using ktp_themes_detail::DrawDoubleCheckFrame;
 using ktp_themes_detail::SX;
 using ktp_themes_detail::SY;
+using ktp_themes_detail::TakesColumnGripper;
 
 IMPLEMENT_DYNAMIC(CKTPCommandBarsVisualStudio2012Theme, CKTPCommandBarsModernUITheme)
 
@@ -236,14 +238,7 @@ void CKTPCommandBarsVisualStudio2012Theme::DrawStateBackground(CDC* pDC, CRect r
     } else if (bPressed) {
       return;
     }
-    CRect rcCell = rc;
-    rcCell.DeflateRect(2, 2);
-    const COLORREF clrBorder = PaletteColor(nBorder);
-    pDC->Draw3dRect(rcCell, clrBorder, clrBorder);
-    rcCell.DeflateRect(1, 1);
-    pDC->Draw3dRect(rcCell, clrBorder, clrBorder);
-    rcCell.DeflateRect(1, 1);
-    if (!rcCell.IsRectEmpty()) pDC->FillSolidRect(rcCell, PaletteColor(nFill));
+    DrawDoubleCheckFrame(pDC, rc, PaletteColor(nBorder), PaletteColor(nFill));
     return;
   }
   // Tool bars, menu bars, the ribbon's and any other kind of bar alike.
@@ -322,16 +317,10 @@ void CKTPCommandBarsVisualStudio2012Theme::DrawBarFrame(CDC* pDC, CKTPCommandBar
 }
 
 CSize CKTPCommandBarsVisualStudio2012Theme::DrawBarGripper(CDC* pDC, CKTPCommandBar* pBar, BOOL bDraw) {
-  if (!pBar || pBar->IsDialogBar() || !IsHorizontalPosition(pBar->GetPosition()))
-    return CKTPCommandBarsModernUITheme::DrawBarGripper(pDC, pBar, bDraw);
-  if (bDraw && pDC) {
-    const CRect rc = GetBarClientRect(pBar);
-    const COLORREF clr = GetIndexedColor(38);
-    DrawVerticalDottedLine(pDC, rc.left + SX(10), rc.top + SY(5), rc.bottom - SY(3), clr);
-    DrawVerticalDottedLine(pDC, rc.left + SX(12), rc.top + SY(7), rc.bottom - SY(5), clr);
-    DrawVerticalDottedLine(pDC, rc.left + SX(14), rc.top + SY(5), rc.bottom - SY(3), clr);
-  }
-  return CSize(SX(20), 0);
+  if (!TakesColumnGripper(pBar)) return CKTPCommandBarsModernUITheme::DrawBarGripper(pDC, pBar, bDraw);
+  const COLORREF clr = GetIndexedColor(38);
+  return DrawColumnGripper(pDC, pBar, bDraw,
+                           [&](int x, int y, int yEnd) { DrawVerticalDottedLine(pDC, x, y, yEnd, clr); });
 }
 
 CSize CKTPCommandBarsVisualStudio2012Theme::DrawBarSeparator(CDC* pDC, CKTPCommandBar* pBar, CKTPControl* pControl,

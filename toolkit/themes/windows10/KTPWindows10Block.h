@@ -6,6 +6,7 @@
 // block adds come after the Office 2013 look's. The Windows 10 and 11 looks
 // and the later development looks stand on it; each keeps its own run-time
 // class, whose base stays the Office 2013 look.
+#include "toolkit/themes/KTPThemesShared.h"
 #include "toolkit/themes/office2013/KTPCommandBarsOffice2013Theme.h"
 #include "toolkit/themes/windows10/KTPWindows10Overrides.h"
 
@@ -54,7 +55,9 @@ class CKTPWindows10Block : public TBase {
   // The frame painter's accent when the status-bar painter shows the same;
   // else -1.
   virtual COLORREF GetCustomAccentColor() { return CKTPWindows10Overrides::GetCustomAccentColor(this); }
+  // Two nested one-pixel frames in clrBorder two pixels inside rc, the
+  // rest inside filled with clrFill.
   virtual void DrawCheckedFrame(CDC* pDC, CRect rc, COLORREF clrBorder, COLORREF clrFill) {
-    CKTPWindows10Overrides::DrawCheckedFrame(pDC, rc, clrBorder, clrFill);
+    ktp_themes_detail::DrawDoubleCheckFrame(pDC, rc, clrBorder, clrFill);
   }
 };

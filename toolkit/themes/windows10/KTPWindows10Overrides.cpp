@@ -11,9 +11,9 @@
 #include "toolkit/themes/office2013/KTPCommandBarsOffice2013Theme.h"
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
 
-using ktp_themes_detail::IsHorizontalPosition;
-using ktp_themes_detail::SX;
-using ktp_themes_detail::SY;
+using ktp_themes_detail::DrawColumnGripper;
+using ktp_themes_detail::DrawDoubleCheckFrame;
+using ktp_themes_detail::TakesColumnGripper;
 
 namespace {
 
@@ -97,16 +97,10 @@ void CKTPWindows10Overrides::DrawStateBackgroundInPopup(CKTPCommandBarsOffice201
 CSize CKTPWindows10Overrides::DrawBarGripper(CKTPCommandBarsOffice2013Theme* pLook, CDC* pDC, CKTPCommandBar* pBar,
                                              BOOL bDraw) {
   if (!pLook || !pBar) return CSize(0, 0);
-  if (!IsHorizontalPosition(pBar->GetPosition()) || pBar->IsDialogBar())
-    return pLook->CKTPCommandBarsOfficeXPTheme::DrawBarGripper(pDC, pBar, bDraw);
-  if (bDraw && pDC) {
-    const CRect rc = CKTPPaintManager::GetBarClientRect(pBar);
-    const COLORREF clr = pLook->GetIndexedColor(38);
-    pLook->DrawDottedLine(pDC, rc.left + SX(10), rc.top + SY(5), rc.bottom - SY(3), clr, TRUE);
-    pLook->DrawDottedLine(pDC, rc.left + SX(14), rc.top + SY(5), rc.bottom - SY(3), clr, TRUE);
-    pLook->DrawDottedLine(pDC, rc.left + SX(12), rc.top + SY(7), rc.bottom - SY(5), clr, TRUE);
-  }
-  return CSize(SX(20), 0);
+  if (!TakesColumnGripper(pBar)) return pLook->CKTPCommandBarsOfficeXPTheme::DrawBarGripper(pDC, pBar, bDraw);
+  const COLORREF clr = pLook->GetIndexedColor(38);
+  return DrawColumnGripper(pDC, pBar, bDraw,
+                           [&](int x, int y, int yEnd) { pLook->DrawDottedLine(pDC, x, y, yEnd, clr, TRUE); });
 }
 
 void CKTPWindows10Overrides::DrawRectangleEx(CKTPCommandBarsOffice2013Theme* pLook, CDC* pDC, CRect rc,
@@ -132,17 +126,7 @@ void CKTPWindows10Overrides::DrawRectangleEx(CKTPCommandBarsOffice2013Theme* pLo
     return;
   }
   rc.InflateRect(1, 1);
-  DrawCheckedFrame(pDC, rc, clrBorder, clrFill);
-}
-
-void CKTPWindows10Overrides::DrawCheckedFrame(CDC* pDC, CRect rc, COLORREF clrBorder, COLORREF clrFill) {
-  if (!pDC) return;
-  rc.DeflateRect(2, 2);
-  for (int i = 0; i < 2 && !rc.IsRectEmpty(); ++i) {
-    pDC->Draw3dRect(rc, clrBorder, clrBorder);
-    rc.DeflateRect(1, 1);
-  }
-  if (!rc.IsRectEmpty() && clrFill != kW10None) pDC->FillSolidRect(rc, clrFill);
+  DrawDoubleCheckFrame(pDC, rc, clrBorder, clrFill);
 }
 
 // ---------------------------------------------------------------------------

@@ -10,9 +10,10 @@
 // - A popped-up control off the menu bar takes the pushed colours.
 // - Menus paint their rows from the combo-box and tool-bar sets.
 // - A docked tool bar at the top or bottom has a 20-pixel gripper of three
-//   dotted columns.
+//   dotted columns (KTPThemesShared.h, as the 2012 development look's).
 // - A checked menu item without a command id gets a double frame in the
-//   check-mark set's colours.
+//   check-mark set's colours (KTPThemesShared.h, as the 2012 development
+//   look's checked menu cell).
 // - The accent: handed to the frame and then to the status-bar painter;
 //   read back only while both show the same colour.
 //
@@ -46,10 +47,8 @@ class CKTPWindows10Overrides {
                               BOOL bPressed, BOOL bEnabled, BOOL bChecked, BOOL bPopuped, int nBarType,
                               int nBarPosition, int nId);
 
-  // The operations the family appends after the Office 2013 look's.
+  // The operations the family appends after the Office 2013 look's (the
+  // third, DrawCheckedFrame, is ktp_themes_detail::DrawDoubleCheckFrame).
   static void SetCustomAccentColor(CKTPCommandBarsOffice2013Theme* pLook, COLORREF clr);
   static COLORREF GetCustomAccentColor(CKTPCommandBarsOffice2013Theme* pLook);
-  // Two nested one-pixel frames in clrBorder two pixels inside rc, the
-  // rest inside filled with clrFill.
-  static void DrawCheckedFrame(CDC* pDC, CRect rc, COLORREF clrBorder, COLORREF clrFill);
 };
