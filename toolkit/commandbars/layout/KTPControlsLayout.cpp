@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/layout/KTPControlLayout.h"
@@ -17,9 +18,9 @@ double CKTPControls::m_dPopupItemWidthRatio = 1.0 / 3.0;
 
 namespace {
 
-// The tool bar's expand popup lists the controls that did not fit; its
-// controls sit closer to the edge.
-constexpr int kExpandPopupId = 9122;
+// The tool bar's expand popup lists the controls that did not fit and the
+// customise list; the controls of a bar holding that list sit closer to
+// the edge.
 constexpr int kExpandPopupBorder = 3;
 // A bar with nothing to show still keeps the size of one button.
 constexpr int kEmptyBarWidth = 23;
@@ -124,7 +125,7 @@ CSize CKTPControls::LayoutRows(CDC* pDC, int nLength, DWORD& dwMode, const CRect
       const int nIconId = pControl->GetIconId();
       rec.bLargeIcon = nIconId > 0 && pImageManager->HasIcon(static_cast<UINT>(nIconId), szLargeIcon.cx);
     }
-    if (pControl->GetID() == kExpandPopupId) {
+    if (pControl->GetID() == KTP_ID_TOOLBAR_CUSTOMIZELIST) {
       rcBorders.SetRect(pDpi->ScaleX(kExpandPopupBorder), pDpi->ScaleY(kExpandPopupBorder),
                         pDpi->ScaleX(kExpandPopupBorder), pDpi->ScaleY(kExpandPopupBorder));
     }

@@ -12,6 +12,7 @@
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
@@ -762,8 +763,8 @@ CSize CKTPPaintManager::DrawToolBarControlBeside(const CToolBarControlParts& c) 
         // the glyph is not drawn.
         const CSize szCaption = DrawControlCaption(pMeasureDC, pControl, r, FALSE, v, TRUE, TRUE);
         if (pDC) DrawControlCaption(pDC, pControl, r, TRUE, v, TRUE, c.nBarType != ktpBarTypeMenuBar);
-        sz = pControl->GetID() == 9122 ? CSize(szCaption.cx + SX(14), szCaption.cy + SY(10))
-                                       : CSize(szCaption.cx + SX(6), szCaption.cy + SY(6));
+        sz = pControl->GetID() == KTP_ID_TOOLBAR_CUSTOMIZELIST ? CSize(szCaption.cx + SX(14), szCaption.cy + SY(10))
+                                                               : CSize(szCaption.cx + SX(6), szCaption.cy + SY(6));
       }
       break;
 

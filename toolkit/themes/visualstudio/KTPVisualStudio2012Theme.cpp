@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
@@ -32,11 +33,6 @@ IMPLEMENT_DYNAMIC(CKTPCommandBarsVisualStudio2012Theme, CKTPCommandBarsModernUIT
 namespace {
 
 CKTPPaintManager* CreateVisualStudio2012Look(int nTheme) { return new CKTPCommandBarsVisualStudio2012Theme(nTheme); }
-
-// The toolkit's own command ids of the expand button and of the customise
-// entry its popup adds.
-constexpr int kVs2012ExpandButtonId = 9148;
-constexpr int kVs2012CustomiseEntryId = 9122;
 
 // Where RefreshMetrics copies the palette: colour-table entry, palette index.
 constexpr struct {
@@ -264,11 +260,11 @@ void CKTPCommandBarsVisualStudio2012Theme::DrawStateBackground(CDC* pDC, CRect r
 BOOL CKTPCommandBarsVisualStudio2012Theme::DrawControlBackgroundOverride(CDC* pDC, CKTPControl* pControl) {
   if (!pDC || !pControl) return FALSE;
   const CRect rc = pControl->GetRect();
-  if (pControl->GetID() == kVs2012CustomiseEntryId) {
+  if (pControl->GetID() == KTP_ID_TOOLBAR_CUSTOMIZELIST) {
     DrawPaletteFace(pDC, rc, 10, 12);
     return TRUE;
   }
-  if (pControl->GetID() == kVs2012ExpandButtonId && pControl->GetPopuped()) {
+  if (pControl->GetID() == KTP_ID_TOOLBAR_EXPAND && pControl->GetPopuped()) {
     DrawPaletteFace(pDC, rc, 11, 15);
     return TRUE;
   }
