@@ -238,4 +238,27 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
   CKTPSystemVersion* m_pSystemVersion = nullptr;
   // The thread whose reorder watch counts this hook, 0 while none does.
   DWORD m_dwReorderWatchThread = 0;
+
+ private:
+  // OnHookMessage's handlers, one a family of the site's messages
+  // (KTPCommandBarsFrameHookProc.cpp). Each returns what OnHookMessage
+  // does: 1 with lResult set when the site's procedure must not see the
+  // message, else 0.
+  // The hook's own queries: the frame hook message and the skin's state.
+  int OnQueryMessage(UINT nMessage, LRESULT& lResult);
+  // While the hook changes the site's style itself: the frame-change
+  // messages that must cause no frame work.
+  int OnGuardedStyleMessage(UINT nMessage, LPARAM lParam, LRESULT& lResult);
+  // Position, size, style, the non-client size and the minimum track size.
+  int OnSizingMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  // WM_ACTIVATE (the shadow's colour) and WM_NCACTIVATE.
+  int OnActivationMessage(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  // The hit-test and the non-client mouse over the caption buttons.
+  int OnMouseMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  // The hook's timers: the restyle after a reorder and the hover watch.
+  int OnTimerMessage(HWND hWnd, WPARAM wParam, LRESULT& lResult);
+  // The caption text, the non-client paint and printing.
+  int OnPaintMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+  // System commands, the composition change and the idle update.
+  int OnSystemMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
 };

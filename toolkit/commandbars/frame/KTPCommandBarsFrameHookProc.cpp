@@ -2,7 +2,6 @@
 // the site before the site's own procedure sees it, and the caption-button
 // press loop.
 #include <windows.h>
-#include <windowsx.h>
 
 #include <algorithm>
 
@@ -22,6 +21,9 @@
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPSystemVersion.h"
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
+
+// After the tree's headers: its macros name functions that those declare.
+#include <windowsx.h>
 
 #ifndef WM_DWMCOMPOSITIONCHANGED
 #define WM_DWMCOMPOSITIONCHANGED 0x031E
@@ -60,6 +62,46 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
     return 1;
   }
   if (!m_bAttached || hWnd != m_hwndSite) return 0;
+  if (OnQueryMessage(nMessage, lResult)) return 1;
+  // The next paint asks the site for its icon again, whatever the look.
+  if (nMessage == WM_SETICON) m_dragIcon.Reset();
+  // A look without a frame painter leaves the frame to the system.
+  if (!GetFramePaintManager()) return 0;
+  if (m_nStyleChangeGuard > 0 && !m_bDwmEnabled && OnGuardedStyleMessage(nMessage, lParam, lResult)) return 1;
+
+  switch (nMessage) {
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_SIZE:
+    case WM_STYLECHANGED:
+    case WM_NCCALCSIZE:
+    case WM_GETMINMAXINFO:
+      return OnSizingMessage(hWnd, nMessage, wParam, lParam, lResult);
+    case WM_ACTIVATE:
+    case WM_NCACTIVATE:
+      return OnActivationMessage(nMessage, wParam, lParam, lResult);
+    case WM_NCHITTEST:
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONUP:
+      return OnMouseMessage(hWnd, nMessage, wParam, lParam, lResult);
+    case WM_TIMER:
+      return OnTimerMessage(hWnd, wParam, lResult);
+    case WM_SETTEXT:
+    case WM_NCPAINT:
+    case WM_PRINT:
+      return OnPaintMessage(hWnd, nMessage, wParam, lParam, lResult);
+    case WM_SYSCOMMAND:
+    case WM_DWMCOMPOSITIONCHANGED:
+    case WM_IDLEUPDATECMDUI:
+      return OnSystemMessage(hWnd, nMessage, wParam, lParam, lResult);
+    default:
+      return 0;
+  }
+}
+
+int CKTPCommandBarsFrameHook::OnQueryMessage(UINT nMessage, LRESULT& lResult) {
   if (nMessage == KTPGetFrameHookMessage()) {
     lResult = reinterpret_cast<LRESULT>(this);
     return 1;
@@ -68,33 +110,29 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
     lResult = 1;
     return 1;
   }
-  // The next paint asks the site for its icon again, whatever the look.
-  if (nMessage == WM_SETICON) m_dragIcon.Reset();
-  // A look without a frame painter leaves the frame to the system.
-  if (!GetFramePaintManager()) return 0;
+  return 0;
+}
 
-  if (nMessage == WM_ACTIVATE && m_pFrameShadow) {
-    // Losing the activation to the frame's own shadow keeps the frame active.
-    const BOOL bActive =
-        LOWORD(wParam) != 0 || (lParam && reinterpret_cast<HWND>(lParam) == m_pFrameShadow->GetSafeHwnd());
-    if (CKTPFramePaintManager* pFrame = GetFramePaintManager())
-      pFrame->UpdateFrameShadow(bActive, CWnd::FromHandle(m_hwndSite), m_pFrameShadow);
-  }
-
-  // The hook's own style and activation changes cause no frame work.
-  if (m_nStyleChangeGuard > 0 && !m_bDwmEnabled) {
-    if (nMessage == WM_WINDOWPOSCHANGING) {
+// The hook's own style and activation changes cause no frame work.
+int CKTPCommandBarsFrameHook::OnGuardedStyleMessage(UINT nMessage, LPARAM lParam, LRESULT& lResult) {
+  switch (nMessage) {
+    case WM_WINDOWPOSCHANGING:
       reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_FRAMECHANGED;
       lResult = 0;
       return 1;
-    }
-    if (nMessage == WM_WINDOWPOSCHANGED || nMessage == WM_STYLECHANGING || nMessage == WM_STYLECHANGED ||
-        nMessage == WM_NCPAINT) {
+    case WM_WINDOWPOSCHANGED:
+    case WM_STYLECHANGING:
+    case WM_STYLECHANGED:
+    case WM_NCPAINT:
       lResult = 0;
       return 1;
-    }
+    default:
+      return 0;
   }
+}
 
+int CKTPCommandBarsFrameHook::OnSizingMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam,
+                                              LRESULT& lResult) {
   switch (nMessage) {
     case WM_WINDOWPOSCHANGING: {
       const WINDOWPOS* pPos = reinterpret_cast<const WINDOWPOS*>(lParam);
@@ -103,6 +141,10 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
         UpdateFrameRegion(pPos->cx, pPos->cy, FALSE);
       return 0;
     }
+    case WM_WINDOWPOSCHANGED:
+      if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_FRAMECHANGED) && !m_bRegionGuard)
+        UpdateFrameRegion();
+      return 0;
     case WM_SIZE:
     case WM_STYLECHANGED: {
       CRect rcWindow;
@@ -118,99 +160,9 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
         ::SetWindowLongW(hWnd, GWL_STYLE, static_cast<LONG>(GetSiteStyle() & ~WS_MAXIMIZE));
       return 0;
     }
-    case WM_SETTEXT:
-      lResult = KTPHookManager()->Default(hWnd, nMessage, wParam, lParam);
-      if (IsCaptionVisible()) {
-        RedrawFrame();
-      } else {
-        if (m_pRibbonCommandBar) RecalcFrameLayout();
-        if (m_pTitleCommandBar) RecalcFrameLayout();
-      }
-      return 1;
-    case WM_WINDOWPOSCHANGED:
-      if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_FRAMECHANGED) && !m_bRegionGuard)
-        UpdateFrameRegion();
-      return 0;
     case WM_NCCALCSIZE:
       if (m_nStyleChangeGuard > 0) return 0;
       return OnNcCalcSize(wParam, lParam, lResult);
-    case WM_NCHITTEST: {
-      BOOL bHandled = FALSE;
-      const LRESULT nHit = OnNcHitTest(wParam, lParam, bHandled);
-      if (!bHandled) return 0;
-      lResult = nHit;
-      return 1;
-    }
-    case WM_NCACTIVATE: {
-      BOOL bHandled = FALSE;
-      const LRESULT lActivate = OnNcActivate(wParam, lParam, bHandled);
-      if (!bHandled) return 0;
-      lResult = lActivate;
-      return 1;
-    }
-    case WM_NCMOUSEMOVE:
-      if (IsCaptionVisible() && !m_bDwmEnabled) {
-        const CPoint pt = FrameProcWindowPoint(hWnd, lParam);
-        CKTPControl* pHot = FindCaptionButton(pt);
-        if (pHot != m_pHotButton) {
-          m_pHotButton = pHot;
-          RedrawFrame();
-          if (m_pHotButton)
-            ::SetTimer(hWnd, KTP_FRAMEHOOK_TIMER_HOVER, 50, nullptr);
-          else
-            ::KillTimer(hWnd, KTP_FRAMEHOOK_TIMER_HOVER);
-        }
-      }
-      return 0;
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
-      // The second press of a quick double click on a button is a press
-      // of the button too (the system has no double click for them).
-      if (IsCaptionVisible() && !m_bDwmEnabled) {
-        if (CKTPControl* pButton = FindCaptionButton(FrameProcWindowPoint(hWnd, lParam))) {
-          TrackCaptionButton(pButton);
-          lResult = 0;
-          return 1;
-        }
-      }
-      return 0;
-    case WM_NCRBUTTONUP:
-      if (wParam == HTCAPTION && IsCaptionVisible() && !m_bDwmEnabled) {
-        if (m_pHotButton) {
-          m_pHotButton = nullptr;
-          RedrawFrame();
-        }
-        ::SendMessageW(hWnd, 0x0313, reinterpret_cast<WPARAM>(hWnd), lParam);
-        lResult = 0;
-        return 1;
-      }
-      return 0;
-    case WM_TIMER:
-      if (wParam == KTP_FRAMEHOOK_TIMER_RESTYLE) {
-        RefreshFrameStyle();
-        ::KillTimer(hWnd, KTP_FRAMEHOOK_TIMER_RESTYLE);
-        lResult = 0;
-        return 1;
-      }
-      if (wParam == KTP_FRAMEHOOK_TIMER_HOVER && !m_bDwmEnabled) {
-        POINT ptCursor{};
-        ::GetCursorPos(&ptCursor);
-        CRect rcWindow;
-        ::GetWindowRect(hWnd, &rcWindow);
-        if (!::GetCapture() && !FindCaptionButton(ptCursor.x - rcWindow.left, ptCursor.y - rcWindow.top)) {
-          if (m_pHotButton) {
-            m_pHotButton = nullptr;
-            RedrawFrame();
-          }
-          ::KillTimer(hWnd, KTP_FRAMEHOOK_TIMER_HOVER);
-        }
-        lResult = 0;
-        return 1;
-      }
-      return 0;
-    case WM_DWMCOMPOSITIONCHANGED:
-      UpdateComposition();
-      return 0;
     case WM_GETMINMAXINFO: {
       if (m_bDwmEnabled) return 0;
       lResult = KTPHookManager()->Default(hWnd, nMessage, wParam, lParam);
@@ -222,6 +174,111 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
       pInfo->ptMinTrackSize.y = std::max(static_cast<int>(pInfo->ptMinTrackSize.y), t);
       return 1;
     }
+    default:
+      return 0;
+  }
+}
+
+int CKTPCommandBarsFrameHook::OnActivationMessage(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
+  if (nMessage == WM_ACTIVATE) {
+    if (!m_pFrameShadow) return 0;
+    // Losing the activation to the frame's own shadow keeps the frame active.
+    const BOOL bActive =
+        LOWORD(wParam) != 0 || (lParam && reinterpret_cast<HWND>(lParam) == m_pFrameShadow->GetSafeHwnd());
+    if (CKTPFramePaintManager* pFrame = GetFramePaintManager())
+      pFrame->UpdateFrameShadow(bActive, CWnd::FromHandle(m_hwndSite), m_pFrameShadow);
+    return 0;
+  }
+  BOOL bHandled = FALSE;
+  const LRESULT lActivate = OnNcActivate(wParam, lParam, bHandled);
+  if (!bHandled) return 0;
+  lResult = lActivate;
+  return 1;
+}
+
+int CKTPCommandBarsFrameHook::OnMouseMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam,
+                                             LRESULT& lResult) {
+  if (nMessage == WM_NCHITTEST) {
+    BOOL bHandled = FALSE;
+    const LRESULT nHit = OnNcHitTest(wParam, lParam, bHandled);
+    if (!bHandled) return 0;
+    lResult = nHit;
+    return 1;
+  }
+  // The caption buttons are the hook's only while it draws the caption.
+  if (!IsCaptionVisible() || m_bDwmEnabled) return 0;
+  switch (nMessage) {
+    case WM_NCMOUSEMOVE: {
+      CKTPControl* pHot = FindCaptionButton(FrameProcWindowPoint(hWnd, lParam));
+      if (pHot != m_pHotButton) {
+        m_pHotButton = pHot;
+        RedrawFrame();
+        if (m_pHotButton)
+          ::SetTimer(hWnd, KTP_FRAMEHOOK_TIMER_HOVER, 50, nullptr);
+        else
+          ::KillTimer(hWnd, KTP_FRAMEHOOK_TIMER_HOVER);
+      }
+      return 0;
+    }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      // The second press of a quick double click on a button is a press
+      // of the button too (the system has no double click for them).
+      if (CKTPControl* pButton = FindCaptionButton(FrameProcWindowPoint(hWnd, lParam))) {
+        TrackCaptionButton(pButton);
+        lResult = 0;
+        return 1;
+      }
+      return 0;
+    case WM_NCRBUTTONUP:
+      if (wParam != HTCAPTION) return 0;
+      if (m_pHotButton) {
+        m_pHotButton = nullptr;
+        RedrawFrame();
+      }
+      ::SendMessageW(hWnd, 0x0313, reinterpret_cast<WPARAM>(hWnd), lParam);
+      lResult = 0;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int CKTPCommandBarsFrameHook::OnTimerMessage(HWND hWnd, WPARAM wParam, LRESULT& lResult) {
+  if (wParam == KTP_FRAMEHOOK_TIMER_RESTYLE) {
+    RefreshFrameStyle();
+    ::KillTimer(hWnd, KTP_FRAMEHOOK_TIMER_RESTYLE);
+    lResult = 0;
+    return 1;
+  }
+  if (wParam != KTP_FRAMEHOOK_TIMER_HOVER || m_bDwmEnabled) return 0;
+  POINT ptCursor{};
+  ::GetCursorPos(&ptCursor);
+  CRect rcWindow;
+  ::GetWindowRect(hWnd, &rcWindow);
+  if (!::GetCapture() && !FindCaptionButton(ptCursor.x - rcWindow.left, ptCursor.y - rcWindow.top)) {
+    if (m_pHotButton) {
+      m_pHotButton = nullptr;
+      RedrawFrame();
+    }
+    ::KillTimer(hWnd, KTP_FRAMEHOOK_TIMER_HOVER);
+  }
+  lResult = 0;
+  return 1;
+}
+
+int CKTPCommandBarsFrameHook::OnPaintMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam,
+                                             LRESULT& lResult) {
+  switch (nMessage) {
+    case WM_SETTEXT:
+      lResult = KTPHookManager()->Default(hWnd, nMessage, wParam, lParam);
+      if (IsCaptionVisible()) {
+        RedrawFrame();
+      } else {
+        if (m_pRibbonCommandBar) RecalcFrameLayout();
+        if (m_pTitleCommandBar) RecalcFrameLayout();
+      }
+      return 1;
     case WM_NCPAINT:
       if (m_bDwmEnabled) return 0;
       if (!IsMDIMaximized()) {
@@ -230,13 +287,6 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
       }
       lResult = 0;
       return 1;
-    case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_MINIMIZE && (GetSiteStyle() & WS_CHILD) && !m_bDwmEnabled) {
-        lResult = KTPHookManager()->Default(hWnd, nMessage, wParam, lParam);
-        RedrawFrame();
-        return 1;
-      }
-      return 0;
     case WM_PRINT:
       if (m_bDwmEnabled) return 0;
       lResult = KTPHookManager()->Default(hWnd, nMessage, wParam, lParam);
@@ -248,14 +298,30 @@ int CKTPCommandBarsFrameHook::OnHookMessage(HWND hWnd, UINT nMessage, WPARAM& wP
         }
       }
       return 1;
+    default:
+      return 0;
+  }
+}
+
+int CKTPCommandBarsFrameHook::OnSystemMessage(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam,
+                                              LRESULT& lResult) {
+  switch (nMessage) {
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE && (GetSiteStyle() & WS_CHILD) && !m_bDwmEnabled) {
+        lResult = KTPHookManager()->Default(hWnd, nMessage, wParam, lParam);
+        RedrawFrame();
+        return 1;
+      }
+      return 0;
+    case WM_DWMCOMPOSITIONCHANGED:
+      UpdateComposition();
+      return 0;
     case WM_IDLEUPDATECMDUI:
       if (m_bRecalcPending) RecalcFrameLayout();
       return 0;
     default:
-      break;
+      return 0;
   }
-
-  return 0;
 }
 
 BOOL CKTPCommandBarsFrameHook::OnNcCalcSize(WPARAM wParam, LPARAM lParam, LRESULT& lResult) {
