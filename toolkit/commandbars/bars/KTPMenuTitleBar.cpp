@@ -14,6 +14,7 @@
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/frame/KTPCaptionButtonRules.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
@@ -202,54 +203,36 @@ void CKTPMenuTitleBar::PlaceCaptionButtons(int nWidth, int nHeight) {
   }
 
   const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongW(hSite, GWL_STYLE));
-  const DWORD dwExStyle = static_cast<DWORD>(::GetWindowLongW(hSite, GWL_EXSTYLE));
-  const BOOL bSysMenu = (dwStyle & WS_SYSMENU) != 0;
-  const BOOL bToolWindow = (dwExStyle & WS_EX_TOOLWINDOW) != 0;
-  const BOOL bMinMax = !bToolWindow && bSysMenu && (dwStyle & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
-  BOOL bCloseEnabled = TRUE;
-  if (bSysMenu && !bToolWindow) {
-    if (HMENU hSysMenu = ::GetSystemMenu(hSite, FALSE)) {
-      // A system menu without a Close item leaves the button enabled.
-      const UINT nState = ::GetMenuState(hSysMenu, SC_CLOSE, MF_BYCOMMAND);
-      if (nState != static_cast<UINT>(-1) && (nState & (MF_GRAYED | MF_DISABLED))) bCloseEnabled = FALSE;
-    }
-  }
-  const BOOL bMaximized = (dwStyle & WS_MAXIMIZE) != 0;
-  const BOOL bMaximizedChild = bMaximized && (dwStyle & WS_CHILD);
-
-  struct ButtonState {
-    int nId;
-    BOOL bShown;
-    BOOL bEnabled;
-  };
-  const ButtonState states[] = {
-      {SC_CLOSE, !bMaximizedChild && bSysMenu, bCloseEnabled},
-      {SC_RESTORE, !bMaximizedChild && bMinMax && bMaximized, (dwStyle & WS_MAXIMIZEBOX) != 0},
-      {SC_MAXIMIZE, !bMaximizedChild && bMinMax && !bMaximized, (dwStyle & WS_MAXIMIZEBOX) != 0},
-      {SC_MINIMIZE, !bMaximizedChild && bMinMax, (dwStyle & WS_MINIMIZEBOX) != 0},
-  };
+  KTPCaptionButtonRules rules =
+      KTPCaptionButtonRules::ForWindow(hSite, dwStyle, static_cast<DWORD>(::GetWindowLongW(hSite, GWL_EXSTYLE)));
+  // A maximised child window shows none; the bar is laid out for the
+  // window as it shows when not minimised (the bar is not seen then).
+  const BOOL bMaximizedChild = (dwStyle & WS_MAXIMIZE) && (dwStyle & WS_CHILD);
+  rules.bMinimized = FALSE;
 
   m_rcCaptionButtons.SetRect(0, 0, nWidth, nHeight);
   const CRect rcMargin = pFramePaintManager->GetCaptionButtonMargin();
-  for (const ButtonState& state : states) {
+  for (const int nId : kCaptionButtonIds) {
+    KTPCaptionButtonState state = KTPGetCaptionButtonState(rules, nId);
+    if (bMaximizedChild) state.bVisible = FALSE;
     CKTPControl* pButton = nullptr;
     for (int i = 0; i < m_pControls->GetCount() && !pButton; ++i) {
       CKTPControl* pControl = m_pControls->GetAt(i);
-      if (pControl->GetID() == state.nId && dynamic_cast<CKTPMenuTitleBarControlCaptionButton*>(pControl))
+      if (pControl->GetID() == nId && dynamic_cast<CKTPMenuTitleBarControlCaptionButton*>(pControl))
         pButton = pControl;
     }
-    if (!state.bShown) {
+    if (!state.bVisible) {
       if (pButton) m_pControls->Remove(pButton);
       continue;
     }
     if (!pButton) {
-      pButton = m_pControls->Add(new CKTPMenuTitleBarControlCaptionButton, state.nId, nullptr, -1, TRUE);
+      pButton = m_pControls->Add(new CKTPMenuTitleBarControlCaptionButton, nId, nullptr, -1, TRUE);
       pButton->m_strCaption.Empty();
       pButton->m_strDescriptionText.Empty();
       if (CKTPControlAction* pAction = pButton->GetAction()) pAction->SetCaption(L"");
-      pButton->m_strTooltipText = CaptionButtonTooltip(hSite, state.nId);
+      pButton->m_strTooltipText = CaptionButtonTooltip(hSite, nId);
     }
-    const CSize szButton = pFramePaintManager->GetCaptionButtonSize(state.nId, hSite);
+    const CSize szButton = pFramePaintManager->GetCaptionButtonSize(nId, hSite);
     CRect rcRoom = m_rcCaptionButtons;
     rcRoom.DeflateRect(rcMargin.left, rcMargin.top, rcMargin.right, rcMargin.bottom);
     pButton->SetRect(CRect(rcRoom.right - szButton.cx, rcRoom.top, rcRoom.right, rcRoom.top + szButton.cy));

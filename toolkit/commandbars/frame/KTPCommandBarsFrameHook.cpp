@@ -11,6 +11,7 @@
 #include "toolkit/commandbars/bars/KTPMenuTitleBar.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
+#include "toolkit/commandbars/frame/KTPCaptionButtonRules.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
 #include "toolkit/commandbars/frameshadow/KTPWinEventHook.h"
@@ -411,54 +412,15 @@ void CKTPCommandBarsFrameHook::RefreshFrameStyle() {
 
 void CKTPCommandBarsFrameHook::UpdateCaptionButtons() {
   if (!m_pCaptionButtons) return;
-  const DWORD dwStyle = GetSiteStyle();
-  const DWORD dwExStyle = GetSiteExStyle();
-  const BOOL bMinimized = (dwStyle & WS_MINIMIZE) != 0;
-  const BOOL bMaximized = (dwStyle & WS_MAXIMIZE) != 0;
-  const BOOL bShowMinMax = !(dwExStyle & WS_EX_TOOLWINDOW) && (dwStyle & WS_SYSMENU) &&
-                           (dwStyle & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
-  BOOL bCloseEnabled = TRUE;
-  if ((dwStyle & WS_SYSMENU) && !(dwExStyle & WS_EX_TOOLWINDOW) && m_hwndSite) {
-    if (HMENU hMenu = ::GetSystemMenu(m_hwndSite, FALSE)) {
-      const UINT nState = ::GetMenuState(hMenu, SC_CLOSE, MF_BYCOMMAND);
-      bCloseEnabled = nState == static_cast<UINT>(-1) || !(nState & (MF_GRAYED | MF_DISABLED));
-    }
-  }
-
+  const KTPCaptionButtonRules rules = KTPCaptionButtonRules::ForWindow(m_hwndSite, GetSiteStyle(), GetSiteExStyle());
   for (int i = 0; i < m_pCaptionButtons->GetCount(); ++i) {
     CKTPControl* pButton = m_pCaptionButtons->GetAt(i);
-    BOOL bVisible = FALSE;
-    BOOL bEnabled = FALSE;
-    switch (pButton->GetID()) {
-      case SC_MINIMIZE:
-        bVisible = !bMinimized && bShowMinMax;
-        bEnabled = (dwStyle & WS_MINIMIZEBOX) != 0;
-        break;
-      case SC_MAXIMIZE:
-        bVisible = !bMaximized && bShowMinMax;
-        bEnabled = (dwStyle & WS_MAXIMIZEBOX) != 0;
-        break;
-      case SC_CLOSE:
-        bVisible = (dwStyle & WS_SYSMENU) != 0;
-        bEnabled = bCloseEnabled;
-        break;
-      case SC_RESTORE:
-        // While minimised the restore button stands where minimise was.
-        pButton->m_nHelpId = bMinimized ? HTMINBUTTON : HTMAXBUTTON;
-        if (bMinimized) {
-          bVisible = bShowMinMax;
-          bEnabled = (dwStyle & WS_MINIMIZEBOX) != 0;
-        } else {
-          bVisible = bMaximized && bShowMinMax;
-          bEnabled = (dwStyle & WS_MAXIMIZEBOX) != 0;
-        }
-        break;
-      default:
-        break;
-    }
+    // While minimised the restore button answers the hit-test as minimise.
+    if (pButton->GetID() == SC_RESTORE) pButton->m_nHelpId = rules.bMinimized ? HTMINBUTTON : HTMAXBUTTON;
+    const KTPCaptionButtonState state = KTPGetCaptionButtonState(rules, pButton->GetID());
     const DWORD dwHide = pButton->GetHideFlags();
-    pButton->SetHideFlags(bVisible ? (dwHide & ~1u) : (dwHide | 1u));
-    pButton->SetEnabled(bEnabled);
+    pButton->SetHideFlags(state.bVisible ? (dwHide & ~1u) : (dwHide | 1u));
+    pButton->SetEnabled(state.bEnabled);
   }
 
   CKTPFramePaintManager* pFrame = GetFramePaintManager();
