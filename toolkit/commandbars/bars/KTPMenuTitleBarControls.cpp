@@ -71,13 +71,19 @@ void CKTPMenuTitleBarIcon::Draw(CDC* pDC) {
     return;
   }
   // Without an icon of its own the bar shows the one the window's caption
-  // would show (the frame painter's, else the window's small icon), at
+  // would show (the frame painter's, else the window's small icon, its
+  // drag icon kept by the frame hook as the frame painter keeps it), at
   // the system's small-icon size.
   CKTPMenuTitleBar* pBar = TitleBarOf(this);
   CKTPFramePaintManager* pFramePaintManager = pBar ? pBar->GetFramePaintManager() : nullptr;
+  CKTPCommandBarsFrameHook* pHook = pBar ? pBar->GetFrameHook() : nullptr;
   CWnd* pSite = pBar ? pBar->GetSite() : nullptr;
+  const HWND hSite = pSite ? pSite->GetSafeHwnd() : nullptr;
   HICON hWindowIcon = pFramePaintManager ? pFramePaintManager->GetIcon() : nullptr;
-  if (!hWindowIcon && pSite) hWindowIcon = CKTPFramePaintManager::GetSmallFrameIcon(pSite->GetSafeHwnd());
+  if (!hWindowIcon && hSite) {
+    hWindowIcon = pHook ? CKTPFramePaintManager::GetSmallFrameIcon(hSite, pHook->GetDragIconCache())
+                        : CKTPFramePaintManager::GetSmallFrameIcon(hSite);
+  }
   if (!hWindowIcon) return;
   const KTP_SYSTEM_METRICS* pMetrics = KTPSystemMetrics();
   const CSize szSmall(pMetrics->m_cxSmallIcon, pMetrics->m_cySmallIcon);

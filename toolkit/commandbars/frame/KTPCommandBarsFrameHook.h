@@ -148,7 +148,7 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
   CSize GetCachedSize() const { return CSize(m_szCached.cx, m_szCached.cy); }
   // The site's drag icon as the painters found it, kept while the site's
   // icons stay, whatever look is current.
-  KTPFrameDragIconCache& GetDragIconCache() { return m_dragIcon; }
+  CKTPFrameDragIconCache& GetDragIconCache() { return m_dragIcon; }
   // Whether this hook took the skin framework's frame skinning.
   BOOL HoldsFrameSkinning() const { return m_pLockedSkinManager != nullptr; }
 
@@ -215,7 +215,7 @@ class CKTPCommandBarsFrameHook : public CKTPHookManagerHookAble,
   BOOL m_bUseGlobalPaintManager = FALSE;
   BOOL m_bActive = TRUE;
   SIZE m_szCached{0, 0};
-  KTPFrameDragIconCache m_dragIcon;
+  CKTPFrameDragIconCache m_dragIcon;
   BOOL m_bRecalcPending = FALSE;
   CKTPControls* m_pCaptionButtons = nullptr;
   CKTPControl* m_pHotButton = nullptr;

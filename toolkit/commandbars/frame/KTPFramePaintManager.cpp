@@ -144,11 +144,13 @@ HICON CKTPFramePaintManager::GetSmallFrameIcon(CWnd* pWnd) {
   return GetSmallFrameIcon(pWnd ? pWnd->GetSafeHwnd() : nullptr);
 }
 
+namespace {
+
 // The system's own rule for the caption icon: tool windows and windows
 // without a system menu show none; a dialog-frame-only window shows only
-// an icon it was given; the last resort is the window's drag icon, else
-// the system's window logo.
-HICON CKTPFramePaintManager::SmallFrameIcon(HWND hWnd, HICON (*pfnDragIcon)(HWND, void*), void* pContext) {
+// an icon it was given; the last resort is the window's drag icon (from
+// the cache when there is one), else the system's window logo.
+HICON FramePainterSmallIcon(HWND hWnd, CKTPFrameDragIconCache* pCache) {
   if (!hWnd) return nullptr;
   const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_STYLE));
   const DWORD dwExStyle = static_cast<DWORD>(::GetWindowLongW(hWnd, GWL_EXSTYLE));
@@ -158,36 +160,16 @@ HICON CKTPFramePaintManager::SmallFrameIcon(HWND hWnd, HICON (*pfnDragIcon)(HWND
   hIcon = reinterpret_cast<HICON>(::GetClassLongPtrW(hWnd, GCLP_HICONSM));
   if (hIcon) return hIcon;
   if ((dwStyle & WS_CAPTION) == WS_DLGFRAME || (dwExStyle & WS_EX_DLGMODALFRAME)) return hIcon;
-  if (HICON hDrag = pfnDragIcon(hWnd, pContext)) return hDrag;
+  if (HICON hDrag = pCache ? pCache->GetDragIcon(hWnd) : CKTPFrameDragIconCache::QueryDragIcon(hWnd)) return hDrag;
   return ::LoadIconW(nullptr, IDI_WINLOGO);
-}
-
-namespace {
-
-HICON FramePainterQueryDragIcon(HWND hWnd, void* /*pContext*/) {
-  DWORD_PTR dwResult = 0;
-  if (!::SendMessageTimeoutW(hWnd, WM_QUERYDRAGICON, 0, 0, SMTO_NORMAL, 100, &dwResult)) return nullptr;
-  return reinterpret_cast<HICON>(dwResult);
 }
 
 }  // namespace
 
-HICON CKTPFramePaintManager::GetSmallFrameIcon(HWND hWnd) {
-  return SmallFrameIcon(hWnd, &FramePainterQueryDragIcon, nullptr);
-}
+HICON CKTPFramePaintManager::GetSmallFrameIcon(HWND hWnd) { return FramePainterSmallIcon(hWnd, nullptr); }
 
-HICON CKTPFramePaintManager::FindSmallFrameIcon(HWND hWnd, KTPFrameDragIconCache& cache) {
-  return SmallFrameIcon(
-      hWnd,
-      [](HWND hQueried, void* pContext) {
-        auto* pCache = static_cast<KTPFrameDragIconCache*>(pContext);
-        if (pCache->hwndAsked != hQueried) {
-          pCache->hIcon = FramePainterQueryDragIcon(hQueried, nullptr);
-          pCache->hwndAsked = hQueried;
-        }
-        return pCache->hIcon;
-      },
-      &cache);
+HICON CKTPFramePaintManager::GetSmallFrameIcon(HWND hWnd, CKTPFrameDragIconCache& cache) {
+  return FramePainterSmallIcon(hWnd, &cache);
 }
 
 BOOL CKTPFramePaintManager::GetAmbientFlag() {
@@ -204,7 +186,7 @@ int CKTPFramePaintManager::DrawFrameIcon(CDC* pDC, CKTPCommandBarsFrameHook* pHo
   if (hIcon) {
     szIcon = (m_szIcon.cx != 0 || m_szIcon.cy != 0) ? m_szIcon : FramePainterIconSize(hIcon);
   } else {
-    hIcon = pHook ? FindSmallFrameIcon(pHook->GetSite(), pHook->GetDragIconCache()) : nullptr;
+    hIcon = pHook ? GetSmallFrameIcon(pHook->GetSite(), pHook->GetDragIconCache()) : nullptr;
     szIcon = CSize(::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON));
   }
   if (!hIcon) return 0;

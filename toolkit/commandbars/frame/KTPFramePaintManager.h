@@ -23,6 +23,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "toolkit/commandbars/frame/KTPFrameDragIconCache.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
 
@@ -30,19 +31,6 @@ class CKTPCommandBarsFrameHook;
 class CKTPFrameShadow;
 class CKTPPaintManager;
 class CKTPRibbonBar;
-
-// The icon a window answered WM_QUERYDRAGICON with, kept for that window: a
-// window answers by searching its module's resources, which costs more than
-// the whole frame. The frame hook keeps it for its site across looks (each
-// look makes a painter of its own) until the site's icons change.
-struct KTPFrameDragIconCache {
-  HWND hwndAsked = nullptr;
-  HICON hIcon = nullptr;
-  void Reset() {
-    hwndAsked = nullptr;
-    hIcon = nullptr;
-  }
-};
 
 // The frame's lengths a theme INI gives (at 96 DPI), each held to a stated
 // range before it is scaled: the INI is untrusted, and the hook adds,
@@ -126,9 +114,12 @@ class CKTPFramePaintManager : public CObject {
   // The window's big icon, else its class icon; NULL for none.
   static HICON GetFrameIcon(CWnd* pWnd);
   // The small icon the frame shows for the window (see the .cpp for the
-  // rule); NULL for a NULL window or when it shows none.
+  // rule); NULL for a NULL window or when it shows none. The window's and
+  // its class's icons are asked every time; its drag icon too, or once
+  // per window while the cache given keeps it.
   static HICON GetSmallFrameIcon(CWnd* pWnd);
   static HICON GetSmallFrameIcon(HWND hWnd);
+  static HICON GetSmallFrameIcon(HWND hWnd, CKTPFrameDragIconCache& cache);
   // Ambient property 2 of the toolkit application is non-zero.
   static BOOL GetAmbientFlag();
   // The frame themes' window region: the window (sz) less its last nRows
@@ -176,12 +167,6 @@ class CKTPFramePaintManager : public CObject {
   CKTPPaintManagerFont m_fntCaption;
   HICON m_hIcon = nullptr;
   CSize m_szIcon{0, 0};
-
- private:
-  // The small-icon rule for drawing: the window's and class's icons are
-  // asked every time, the drag icon once per window while the cache keeps it.
-  static HICON FindSmallFrameIcon(HWND hWnd, KTPFrameDragIconCache& cache);
-  static HICON SmallFrameIcon(HWND hWnd, HICON (*pfnDragIcon)(HWND, void*), void* pContext);
 };
 
 // What the frame painters and the frame hook ask of a ribbon bar. The

@@ -6,6 +6,7 @@ target_sources(toolkit_commandbars PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsFrameHook.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPCommandBarsFrameHookProc.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPRibbonOffice2007FrameTheme.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/KTPFrameDragIconCache.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/KTPCaptionButtonRules.cpp"
 )
 # The hook holds the skin framework's frame skinning while it exists, and
