@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
+#include "toolkit/commandbars/frame/markup/KTPSharedFrameParts.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
 #include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
@@ -148,7 +149,7 @@ int g_nModernSharedPartsParses = 0;
 // one while it keeps them. Not shareable when an entry that the archive
 // has did not parse there (it may name what only the look's context
 // gives): theme objects then load their own. UI thread only.
-class CKTPModernFrameSharedParts {
+class CKTPModernFrameSharedParts : public CKTPSharedFrameParts<CKTPModernFrameSharedParts> {
  public:
   explicit CKTPModernFrameSharedParts(const ModernFramePartsKey& key)
       : m_key(key), m_pContext(KTPMarkupCreateContext(nullptr, TRUE)) {
@@ -175,13 +176,6 @@ class CKTPModernFrameSharedParts {
     m_pParts.reset();
     KTPMarkupReleaseContext(m_pContext, TRUE);
   }
-  CKTPModernFrameSharedParts(const CKTPModernFrameSharedParts&) = delete;
-  CKTPModernFrameSharedParts& operator=(const CKTPModernFrameSharedParts&) = delete;
-
-  void AddRef() { ++m_nRefs; }
-  void Release() {
-    if (--m_nRefs == 0) delete this;
-  }
 
   // Parses the parts from the archive (again when they were parsed).
   void Parse(HZIP hZip) {
@@ -203,7 +197,6 @@ class CKTPModernFrameSharedParts {
   static CKTPModernFrameSharedParts* Acquire(const ModernFramePartsKey& key, HZIP hZip, BOOL bForce);
 
  private:
-  LONG m_nRefs = 1;
   ModernFramePartsKey m_key;
   CKTPMarkupContext* m_pContext;
   std::unique_ptr<CKTPModernFramePartSet> m_pParts = std::make_unique<CKTPModernFramePartSet>();

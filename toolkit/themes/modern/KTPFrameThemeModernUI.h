@@ -12,26 +12,26 @@
 //   separate colour sets for the close button and for a ribbon showing its
 //   backstage view; the default frame of the later flat looks.
 //
-// A theme object takes its parts once (ReloadParts, which RefreshMetrics
-// calls; a forced reload takes them again). Read from the style module's
-// archive, they come from the process's cache: parsed once in a markup
-// context of their own and shared by every frame whose parse would give the
-// same (the same archive, the owning look's context settings, the system
-// colours, and for the native frames the restore brushes they publish). The
-// cache keeps the six parses used last, for later theme objects after the
-// last one drawing with a parse goes, until the toolkit shuts down. The
+// The parts are parsed once for the process, not once per theme object: a
+// theme object's ReloadParts (which RefreshMetrics calls; a forced reload
+// parses again) takes the style module's archive's parts from the
+// process's cache, where one parse in a markup context of its own serves
+// every frame whose parse would give the same (the same archive, the
+// owning look's context settings, the system colours, and for the native
+// frames the restore brushes they publish), each frame holding a reference.
+// The cache keeps the six parses used last, for later theme objects after
+// the last one drawing with a parse goes, until the toolkit shuts down. The
 // parts name system colours, which their parse fixes: after a change of the
 // system colours (high contrast switched, another scheme) a frame reads its
 // shared parts again at its next paint or metrics refresh, into a context
 // made anew for the colours of now, as the default looks' frame does
 // (KTPFrameSystemColors.h). Every paint sets a part's colours before drawing
-// it, so frames of
-// several looks may share one part. Parts handed in (LoadParts from another
-// caller), or an archive whose parts need more than the shared context
-// gives, load into the theme object's own parts in the owning look's markup
-// context (a look that is not a Modern UI look gives none: the parts then
-// stay empty). Owned by the command-bar look that makes them. UI thread
-// only.
+// it, so frames of several looks may share one part. Parts handed in
+// (LoadParts from another caller), or an archive whose parts need more than
+// the shared context gives, load into the theme object's own parts in the
+// owning look's markup context (a look that is not a Modern UI look gives
+// none: the parts then stay empty). Owned by the command-bar look that makes
+// them. UI thread only.
 
 #include <windows.h>
 

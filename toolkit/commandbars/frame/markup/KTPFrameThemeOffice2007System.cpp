@@ -4,6 +4,7 @@
 
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
+#include "toolkit/commandbars/frame/markup/KTPSharedFrameParts.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/common/core/KTPSingleton.h"
@@ -52,7 +53,7 @@ HMODULE Office2007SystemStyleModule() {
 // own). Each theme object holds a reference, and the process's holder one
 // until the toolkit shuts down, so the archive is read once however many
 // theme objects come and go. UI thread only.
-class CKTPOffice2007SystemFrameParts {
+class CKTPOffice2007SystemFrameParts : public CKTPSharedFrameParts<CKTPOffice2007SystemFrameParts> {
  public:
   CKTPOffice2007SystemFrameParts() : m_pContext(NewContext()) {
     for (CKTPMarkupThemePart*& pPart : m_pParts) pPart = new CKTPMarkupThemePart();
@@ -63,13 +64,6 @@ class CKTPOffice2007SystemFrameParts {
       pPart = nullptr;
     }
     KTPMarkupReleaseContext(m_pContext, TRUE);
-  }
-  CKTPOffice2007SystemFrameParts(const CKTPOffice2007SystemFrameParts&) = delete;
-  CKTPOffice2007SystemFrameParts& operator=(const CKTPOffice2007SystemFrameParts&) = delete;
-
-  void AddRef() { ++m_nRefs; }
-  void Release() {
-    if (--m_nRefs == 0) delete this;
   }
 
   // Reads the style module's archive unless it was read (or found missing)
@@ -133,7 +127,6 @@ class CKTPOffice2007SystemFrameParts {
     return pContext;
   }
 
-  LONG m_nRefs = 1;
   CKTPMarkupContext* m_pContext;
   CKTPMarkupThemePart* m_pParts[CKTPFrameThemeOffice2007System::PartCount] = {};
   BOOL m_bTried = FALSE;
