@@ -125,13 +125,21 @@ void CKTPFrameThemeNativeWindows10::DrawCaptionBackground(CDC* pDC, CRect rc, CW
   pDC->FillSolidRect(CRect(rc.left, rc.bottom - nLine, rc.right, rc.bottom), m_clrCaptionBorder);
 }
 
+CKTPFrameShadow* KTPCreateFrameGlow(CWnd* pSite, COLORREF clrActive, int nCorner) {
+  return KTPFrameShadowManager()->EnableShadow(pSite, clrActive, KTPDpiHelper()->ScaleY(5),
+                                               KTPDpiHelper()->ScaleY(nCorner), 0, 0, 128);
+}
+
+void KTPUpdateFrameGlow(CKTPFrameShadow* pShadow, BOOL bActive, COLORREF clrActive, COLORREF clrInactive) {
+  if (pShadow) pShadow->SetColor(bActive ? clrActive : clrInactive);
+}
+
 CKTPFrameShadow* CKTPFrameThemeNativeWindows10::CreateFrameShadow(CWnd* pSite) {
-  return KTPFrameShadowManager()->EnableShadow(pSite, m_clrActiveShadow, KTPDpiHelper()->ScaleY(5),
-                                               KTPDpiHelper()->ScaleY(3), 0, 0, 128);
+  return KTPCreateFrameGlow(pSite, m_clrActiveShadow, 3);
 }
 
 void CKTPFrameThemeNativeWindows10::UpdateFrameShadow(BOOL bActive, CWnd* /*pSite*/, CKTPFrameShadow* pShadow) {
-  if (pShadow) pShadow->SetColor(bActive ? m_clrActiveShadow : m_clrInactiveShadow);
+  KTPUpdateFrameGlow(pShadow, bActive, m_clrActiveShadow, m_clrInactiveShadow);
 }
 
 CKTPModernUIFrameCaptionButton* CKTPFrameThemeNativeWindows10::GetRestorePart(BOOL bSelected, BOOL bPressed,
@@ -269,8 +277,7 @@ void CKTPFrameThemeNativeWindows11::RefreshMetrics() {
 }
 
 CKTPFrameShadow* CKTPFrameThemeNativeWindows11::CreateFrameShadow(CWnd* pSite) {
-  CKTPFrameShadow* pShadow = KTPFrameShadowManager()->EnableShadow(pSite, m_clrActiveShadow, KTPDpiHelper()->ScaleY(5),
-                                                                   KTPDpiHelper()->ScaleY(8), 0, 0, 128);
+  CKTPFrameShadow* pShadow = KTPCreateFrameGlow(pSite, m_clrActiveShadow, 8);
   if (pShadow) pShadow->SetExcludeWindowArea(FALSE);
   return pShadow;
 }

@@ -23,6 +23,13 @@
 
 class CKTPSystemVersion;
 
+// The glow the native frames and the later development looks' frames cast
+// (the frame shadow manager owns it): 5 pixels, the corner given (before
+// DPI scaling), half opaque, in the active colour; recoloured for the
+// frame's activity.
+CKTPFrameShadow* KTPCreateFrameGlow(CWnd* pSite, COLORREF clrActive, int nCorner);
+void KTPUpdateFrameGlow(CKTPFrameShadow* pShadow, BOOL bActive, COLORREF clrActive, COLORREF clrInactive);
+
 class CKTPFrameThemeNativeWindows10 : public CKTPFrameThemeOffice2013,
                                       public IKTPApplicationEvents,
                                       public IKTPPaintManagerCustomAccentColorProvider {

@@ -4,11 +4,10 @@
 #include "toolkit/themes/modern/KTPFrameThemeVisualStudio2015.h"
 
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
-#include "toolkit/commandbars/frameshadow/KTPFrameShadow.h"
-#include "toolkit/commandbars/frameshadow/KTPFrameShadowManager.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/themes/KTPThemesShared.h"
+#include "toolkit/themes/modern/KTPFrameThemeNativeWindows.h"
 
 namespace {
 
@@ -60,12 +59,11 @@ void CKTPFrameThemeVisualStudioLater::RefreshMetrics() {
 }
 
 CKTPFrameShadow* CKTPFrameThemeVisualStudioLater::CreateFrameShadow(CWnd* pSite) {
-  return KTPFrameShadowManager()->EnableShadow(pSite, m_clrActiveShadow, KTPDpiHelper()->ScaleY(5),
-                                               KTPDpiHelper()->ScaleY(3), 0, 0, 128);
+  return KTPCreateFrameGlow(pSite, m_clrActiveShadow, 3);
 }
 
 void CKTPFrameThemeVisualStudioLater::UpdateFrameShadow(BOOL bActive, CWnd* /*pSite*/, CKTPFrameShadow* pShadow) {
-  if (pShadow) pShadow->SetColor(bActive ? m_clrActiveShadow : m_clrInactiveShadow);
+  KTPUpdateFrameGlow(pShadow, bActive, m_clrActiveShadow, m_clrInactiveShadow);
 }
 
 void CKTPFrameThemeVisualStudioLater::SetActiveBorderColor(COLORREF clr) {
