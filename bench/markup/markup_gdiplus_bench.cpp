@@ -21,10 +21,10 @@
 #include "toolkit/common/core/KTPApplication.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/render/KTPMarkupGdiPlusApi.h"
-#include "toolkit/markup/render/KTPMarkupPathData.h"
-#include "toolkit/markup/render/KTPMarkupStrokeStyle.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
+#include "toolkit/markup/render/paths/KTPMarkupPathData.h"
+#include "toolkit/markup/render/gdi/KTPMarkupStrokeStyle.h"
 #include "toolkit/markup/values/KTPMarkupDoubleCollection.h"
 
 using namespace Gdiplus;

@@ -11,7 +11,7 @@
 #include "toolkit/markup-elements/panels/KTPMarkupStackPanel.h"
 #include "toolkit/markup-elements/panels/KTPMarkupUIElementCollection.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/values/KTPMarkupInt.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 

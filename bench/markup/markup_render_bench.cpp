@@ -14,8 +14,8 @@
 #include "toolkit/markup/graphics/KTPMarkupGradientBrush.h"
 #include "toolkit/markup/graphics/KTPMarkupPoint.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/render/KTPMarkupPathDataBuilder.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/paths/KTPMarkupPathDataBuilder.h"
 #include "toolkit/markup/values/KTPMarkupColor.h"
 #include "toolkit/markup/values/KTPMarkupDouble.h"
 

@@ -18,7 +18,7 @@
 #include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 
 namespace {
 

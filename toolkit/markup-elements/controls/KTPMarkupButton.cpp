@@ -6,8 +6,8 @@
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDedicatedDC.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/gdi/KTPMarkupDedicatedDC.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 
 IMPLEMENT_MARKUPCLASS(L"Button", CKTPMarkupButton, CKTPMarkupButtonBase)

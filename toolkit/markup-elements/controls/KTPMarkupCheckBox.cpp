@@ -5,8 +5,8 @@
 
 #include "toolkit/common/system/KTPWinThemeWrapper.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDedicatedDC.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/gdi/KTPMarkupDedicatedDC.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/values/KTPMarkupNumber.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 

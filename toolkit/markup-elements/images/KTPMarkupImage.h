@@ -19,7 +19,7 @@
 // Scripts see "Source" (500, text, empty when unset) and "Stretch" (501).
 
 #include "toolkit/markup/elements/KTPMarkupFrameworkElement.h"
-#include "toolkit/markup/render/KTPMarkupDeviceDependentImage.h"
+#include "toolkit/markup/render/images/KTPMarkupDeviceDependentImage.h"
 
 class CKTPMarkupImage : public CKTPMarkupFrameworkElement, public IKTPMarkupDeviceDependentImageSite {
   DECLARE_MARKUPCLASS(CKTPMarkupImage)

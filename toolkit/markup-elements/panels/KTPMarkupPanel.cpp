@@ -5,7 +5,7 @@
 #include "toolkit/markup/model/KTPMarkupAttachedProperty.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 
 IMPLEMENT_MARKUPCLASS(L"Panel", CKTPMarkupPanel, CKTPMarkupFrameworkElement)
 

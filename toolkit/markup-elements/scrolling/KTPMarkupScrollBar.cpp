@@ -10,9 +10,9 @@
 #include "toolkit/markup-elements/scrolling/KTPMarkupScrollViewer.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDedicatedDC.h"
-#include "toolkit/markup/render/KTPMarkupDeviceContext.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/gdi/KTPMarkupDedicatedDC.h"
+#include "toolkit/markup/render/gdi/KTPMarkupDeviceContext.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/values/KTPMarkupNumber.h"
 
 IMPLEMENT_MARKUPCLASS(nullptr, CKTPMarkupScrollBar, CKTPMarkupControl)

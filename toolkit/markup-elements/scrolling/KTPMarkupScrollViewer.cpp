@@ -6,7 +6,7 @@
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/values/KTPMarkupBool.h"
 #include "toolkit/markup/values/KTPMarkupConverters.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"

@@ -1,7 +1,7 @@
 #include "toolkit/markup-elements/shapes/KTPMarkupEllipse.h"
 
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/render/KTPMarkupStrokeStyle.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/gdi/KTPMarkupStrokeStyle.h"
 
 IMPLEMENT_MARKUPCLASS(L"Ellipse", CKTPMarkupEllipse, CKTPMarkupShape)
 

@@ -2,9 +2,9 @@
 
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/render/KTPMarkupPathData.h"
-#include "toolkit/markup/render/KTPMarkupStrokeStyle.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/paths/KTPMarkupPathData.h"
+#include "toolkit/markup/render/gdi/KTPMarkupStrokeStyle.h"
 
 IMPLEMENT_MARKUPCLASS(L"Path", CKTPMarkupPath, CKTPMarkupShape)
 

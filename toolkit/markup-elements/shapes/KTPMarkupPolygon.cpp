@@ -6,8 +6,8 @@
 #include "toolkit/markup/graphics/KTPMarkupPoint.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/render/KTPMarkupStrokeStyle.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/gdi/KTPMarkupStrokeStyle.h"
 
 IMPLEMENT_MARKUPCLASS(L"Polygon", CKTPMarkupPolygon, CKTPMarkupShape)
 

@@ -4,7 +4,7 @@
 
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/values/KTPMarkupInt.h"
 #include "toolkit/markup/values/KTPMarkupNumber.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"

@@ -13,7 +13,7 @@
 // Scripts see "RadiusX" (600) and "RadiusY" (601), 0 when unset.
 
 #include "toolkit/markup-elements/shapes/KTPMarkupShape.h"
-#include "toolkit/markup/render/KTPMarkupCornerRadii.h"
+#include "toolkit/markup/render/gdi/KTPMarkupCornerRadii.h"
 
 class CKTPMarkupRectangle : public CKTPMarkupShape {
   DECLARE_MARKUPCLASS(CKTPMarkupRectangle)

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "toolkit/markup-elements/controls/KTPMarkupButtonBase.h"
-#include "toolkit/markup/tests/MarkupInputFixture.h"
+#include "toolkit/markup/tests/testkit/MarkupInputFixture.h"
 
 namespace buttons_test {
 

@@ -7,7 +7,7 @@
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/values/KTPMarkupInt.h"
 
 IMPLEMENT_MARKUPCLASS(L"TestStackPanel", CTestStackPanel, CKTPMarkupPanel)

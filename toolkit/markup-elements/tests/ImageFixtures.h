@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/markup/render/KTPMarkupDeviceDependentImage.h"
+#include "toolkit/markup/render/images/KTPMarkupDeviceDependentImage.h"
 
 namespace image_test {
 

@@ -18,7 +18,7 @@
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/parser/KTPMarkupParser.h"
-#include "toolkit/markup/tests/MarkupInputFixture.h"
+#include "toolkit/markup/tests/testkit/MarkupInputFixture.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 
 // A control that counts its measures.

@@ -17,7 +17,7 @@
 #include "toolkit/markup/input/KTPMarkupRoutedEvent.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/parser/KTPMarkupParser.h"
-#include "toolkit/markup/tests/TestDispatch.h"
+#include "toolkit/markup/tests/testkit/TestDispatch.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "toolkit/markup/model/KTPMarkupBuilderException.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/tests/MarkupInputFixture.h"
-#include "toolkit/markup/tests/MarkupLayoutFixture.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/tests/testkit/MarkupInputFixture.h"
+#include "toolkit/markup/tests/testkit/MarkupLayoutFixture.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 
 namespace {

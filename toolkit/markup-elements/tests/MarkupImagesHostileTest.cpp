@@ -31,11 +31,11 @@
 #include "toolkit/markup-elements/images/KTPMarkupImage.h"
 #include "toolkit/markup-elements/tests/ImageFixtures.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/render/KTPMarkupGdiPlusImage.h"
-#include "toolkit/markup/render/KTPMarkupPictureDocument.h"
-#include "toolkit/markup/tests/HostileChild.h"
-#include "toolkit/markup/tests/MarkupRenderFixture.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/images/KTPMarkupGdiPlusImage.h"
+#include "toolkit/markup/render/images/KTPMarkupPictureDocument.h"
+#include "toolkit/markup/tests/testkit/HostileChild.h"
+#include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 
 using namespace image_test;

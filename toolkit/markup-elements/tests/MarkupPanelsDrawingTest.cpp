@@ -11,8 +11,8 @@
 
 #include "toolkit/markup-elements/tests/ElementsTestFixture.h"
 #include "toolkit/markup/graphics/KTPMarkupBrush.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/tests/MarkupLayoutFixture.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/tests/testkit/MarkupLayoutFixture.h"
 #include "toolkit/markup/values/KTPMarkupInt.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 

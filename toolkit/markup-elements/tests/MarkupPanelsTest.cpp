@@ -14,8 +14,8 @@
 #include "toolkit/markup/model/KTPMarkupBuilderException.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/tests/MarkupInputFixture.h"
-#include "toolkit/markup/tests/ScriptHost.h"
+#include "toolkit/markup/tests/testkit/MarkupInputFixture.h"
+#include "toolkit/markup/tests/testkit/ScriptHost.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 

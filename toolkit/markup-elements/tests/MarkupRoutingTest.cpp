@@ -22,7 +22,7 @@
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/parser/KTPMarkupParser.h"
-#include "toolkit/markup/tests/MarkupInputFixture.h"
+#include "toolkit/markup/tests/testkit/MarkupInputFixture.h"
 #include "toolkit/markup/values/KTPMarkupBool.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 #include "toolkit/markup/values/KTPMarkupInt.h"

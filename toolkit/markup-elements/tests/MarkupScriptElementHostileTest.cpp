@@ -18,7 +18,7 @@
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/markup-elements/tests/ElementsTestText.h"
 #include "toolkit/markup-elements/tests/ScriptElementFixture.h"
-#include "toolkit/markup/tests/HostileChild.h"
+#include "toolkit/markup/tests/testkit/HostileChild.h"
 
 namespace {
 

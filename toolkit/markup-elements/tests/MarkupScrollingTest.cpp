@@ -22,7 +22,7 @@
 #include "toolkit/markup-elements/tests/ElementsTestFixture.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/tests/MarkupLayoutFixture.h"
+#include "toolkit/markup/tests/testkit/MarkupLayoutFixture.h"
 #include "toolkit/markup-elements/text/KTPMarkupInlineCollection.h"
 #include "toolkit/markup-elements/text/KTPMarkupRun.h"
 #include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "toolkit/markup-elements/tests/ShapesTestFixture.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/tests/MarkupLayoutFixture.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/tests/testkit/MarkupLayoutFixture.h"
 
 using shapes_test::Load;
 using shapes_test::Narrow;

@@ -21,11 +21,11 @@
 #include "toolkit/markup/graphics/KTPMarkupPoint.h"
 #include "toolkit/markup/model/KTPMarkupBuilderException.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/render/KTPMarkupPathData.h"
-#include "toolkit/markup/render/KTPMarkupStrokeStyle.h"
-#include "toolkit/markup/tests/MarkupInputFixture.h"
-#include "toolkit/markup/tests/ScriptHost.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/paths/KTPMarkupPathData.h"
+#include "toolkit/markup/render/gdi/KTPMarkupStrokeStyle.h"
+#include "toolkit/markup/tests/testkit/MarkupInputFixture.h"
+#include "toolkit/markup/tests/testkit/ScriptHost.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 
 using shapes_test::Load;

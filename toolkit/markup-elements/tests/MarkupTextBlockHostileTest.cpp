@@ -16,8 +16,8 @@
 // than the text there.
 #include <gtest/gtest.h>
 
-#include "toolkit/markup/tests/HostileChild.h"
-#include "toolkit/markup/tests/MarkupRenderFixture.h"
+#include "toolkit/markup/tests/testkit/HostileChild.h"
+#include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
 
 #include <windows.h>
 
@@ -36,7 +36,7 @@
 #include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
-#include "toolkit/markup/tests/MarkupInputFixture.h"
+#include "toolkit/markup/tests/testkit/MarkupInputFixture.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 
 namespace {

@@ -28,9 +28,9 @@
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
 #include "toolkit/markup/parser/KTPMarkupParser.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/tests/MarkupInputFixture.h"
-#include "toolkit/markup/tests/ScriptHost.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/tests/testkit/MarkupInputFixture.h"
+#include "toolkit/markup/tests/testkit/ScriptHost.h"
 #include "toolkit/markup/values/KTPMarkupInt.h"
 #include "toolkit/markup/values/KTPMarkupThickness.h"
 

@@ -17,9 +17,9 @@
 #include "toolkit/markup-elements/tests/ShapesTestFixture.h"
 #include "toolkit/markup-elements/tests/TransformsTestFixture.h"
 #include "toolkit/markup-elements/transforms/KTPMarkupGdiPlusTransform.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/tests/HostileChild.h"
-#include "toolkit/markup/tests/MarkupLayoutFixture.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/tests/testkit/HostileChild.h"
+#include "toolkit/markup/tests/testkit/MarkupLayoutFixture.h"
 #include "toolkit/markup/values/KTPMarkupDoubleCollection.h"
 
 using shapes_test::Load;

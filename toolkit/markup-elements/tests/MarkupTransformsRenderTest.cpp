@@ -12,8 +12,8 @@
 #include "toolkit/markup-elements/tests/ShapesTestFixture.h"
 #include "toolkit/markup-elements/tests/TransformsTestFixture.h"
 #include "toolkit/markup-elements/transforms/KTPMarkupGdiPlusTransform.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/tests/MarkupLayoutFixture.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/tests/testkit/MarkupLayoutFixture.h"
 
 using shapes_test::Load;
 using shapes_test::Narrow;

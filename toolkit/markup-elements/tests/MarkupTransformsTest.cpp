@@ -15,12 +15,12 @@
 #include "toolkit/markup-elements/tests/TransformsTestFixture.h"
 #include "toolkit/markup-elements/transforms/KTPMarkupGdiPlusTransform.h"
 #include "toolkit/markup-elements/transforms/KTPMarkupRenderTransform.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/render/KTPMarkupGdiPlusApi.h"
-#include "toolkit/markup/render/KTPMarkupTransformationMatrix.h"
-#include "toolkit/markup/tests/MarkupInputFixture.h"
-#include "toolkit/markup/tests/MarkupLayoutFixture.h"
-#include "toolkit/markup/tests/ScriptHost.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
+#include "toolkit/markup/render/gdiplus/KTPMarkupTransformationMatrix.h"
+#include "toolkit/markup/tests/testkit/MarkupInputFixture.h"
+#include "toolkit/markup/tests/testkit/MarkupLayoutFixture.h"
+#include "toolkit/markup/tests/testkit/ScriptHost.h"
 #include "toolkit/markup/values/KTPMarkupDoubleCollection.h"
 
 using shapes_test::Load;

@@ -1,7 +1,7 @@
 #include "toolkit/markup-elements/tests/PanelLayoutTable.h"
 
 #include "toolkit/markup-elements/panels/KTPMarkupUIElementCollection.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/values/KTPMarkupEnum.h"
 
 IMPLEMENT_MARKUPCLASS(L"TestFixedSizeElement", CFixedSizeElement, CKTPMarkupUIElement)

@@ -10,7 +10,7 @@
 #include "toolkit/markup/graphics/KTPMarkupFont.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 
 IMPLEMENT_MARKUPCLASS(L"TestCountingRun", CCountingRun, CKTPMarkupRun)
 

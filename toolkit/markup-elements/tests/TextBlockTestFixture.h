@@ -16,7 +16,7 @@
 #include "toolkit/markup-elements/text/KTPMarkupRun.h"
 #include "toolkit/markup-elements/text/KTPMarkupTextBlock.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
-#include "toolkit/markup/tests/MarkupLayoutFixture.h"
+#include "toolkit/markup/tests/testkit/MarkupLayoutFixture.h"
 
 // A run that counts its formattings (PrepareMeasure), its measurements and
 // the characters they covered.

@@ -10,8 +10,8 @@
 
 #include "toolkit/markup-elements/transforms/KTPMarkupRenderTransform.h"
 #include "toolkit/markup/elements/KTPMarkupUIElement.h"
-#include "toolkit/markup/render/KTPMarkupGdiPlusApi.h"
-#include "toolkit/markup/render/KTPMarkupTransformationMatrix.h"
+#include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
+#include "toolkit/markup/render/gdiplus/KTPMarkupTransformationMatrix.h"
 
 namespace transforms_test {
 

@@ -35,7 +35,7 @@
 #include "toolkit/markup-elements/text/KTPMarkupTextBlockUnits.h"
 #include "toolkit/markup/model/KTPMarkupString.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 #include "toolkit/markup/values/KTPMarkupNumber.h"
 
 // What formatting knows of one leaf inline's content: its positions in

@@ -4,8 +4,8 @@
 
 #include "toolkit/markup-elements/transforms/KTPMarkupRenderTransform.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupGdiPlusApi.h"
-#include "toolkit/markup/render/KTPMarkupTransformationMatrix.h"
+#include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
+#include "toolkit/markup/render/gdiplus/KTPMarkupTransformationMatrix.h"
 #include "toolkit/markup/values/KTPMarkupDoubleCollection.h"
 
 IMPLEMENT_MARKUPCLASS_EX(L"RotateTransform", CKTPMarkupGdiPlusRotateTransform, CKTPMarkupRotateTransform,

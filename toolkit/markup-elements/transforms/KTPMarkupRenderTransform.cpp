@@ -6,7 +6,7 @@
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/model/KTPMarkupDependencyProperty.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupTransformationMatrix.h"
+#include "toolkit/markup/render/gdiplus/KTPMarkupTransformationMatrix.h"
 
 IMPLEMENT_MARKUPCLASS(L"RenderTransform", CKTPMarkupRenderTransform, CKTPMarkupObject)
 

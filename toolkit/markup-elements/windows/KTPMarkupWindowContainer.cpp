@@ -2,7 +2,7 @@
 
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
 
 IMPLEMENT_MARKUPCLASS(L"WindowContainer", CKTPMarkupWindowContainer, CKTPMarkupFrameworkElement)
 

@@ -17,10 +17,10 @@
 #include "toolkit/markup/input/KTPMarkupInputElement.h"
 #include "toolkit/markup/input/KTPMarkupKeyboardNavigation.h"
 #include "toolkit/markup/model/KTPMarkupType.h"
-#include "toolkit/markup/render/KTPMarkupDeviceContext.h"
-#include "toolkit/markup/render/KTPMarkupDeviceDependentImage.h"
-#include "toolkit/markup/render/KTPMarkupDrawingContext.h"
-#include "toolkit/markup/render/KTPMarkupPictureDocument.h"
+#include "toolkit/markup/render/gdi/KTPMarkupDeviceContext.h"
+#include "toolkit/markup/render/images/KTPMarkupDeviceDependentImage.h"
+#include "toolkit/markup/render/drawing/KTPMarkupDrawingContext.h"
+#include "toolkit/markup/render/images/KTPMarkupPictureDocument.h"
 
 namespace {
 

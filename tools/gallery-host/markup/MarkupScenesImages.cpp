@@ -17,7 +17,7 @@
 #include "toolkit/markup-elements/images/KTPMarkupImage.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/elements/KTPMarkupUIElement.h"
-#include "toolkit/markup/render/KTPMarkupGdiPlusImage.h"
+#include "toolkit/markup/render/images/KTPMarkupGdiPlusImage.h"
 #include "tools/gallery-host/artwork/CommandIcons.h"
 #include "tools/gallery-host/artwork/CoveragePainter.h"
 #include "tools/gallery-host/markup/MarkupScenes.h"

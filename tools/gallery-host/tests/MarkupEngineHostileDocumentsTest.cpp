@@ -28,8 +28,8 @@
 #include "toolkit/markup/elements/KTPMarkupUIElement.h"
 #include "toolkit/markup/model/KTPMarkupBuilder.h"
 #include "toolkit/markup/parser/KTPMarkupParser.h"
-#include "toolkit/markup/tests/HostileChild.h"
-#include "toolkit/markup/tests/MarkupRenderFixture.h"
+#include "toolkit/markup/tests/testkit/HostileChild.h"
+#include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
 
 namespace {
 

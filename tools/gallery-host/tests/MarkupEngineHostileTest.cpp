@@ -22,8 +22,8 @@
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/markup/elements/KTPMarkupUIElement.h"
-#include "toolkit/markup/tests/HostileChild.h"
-#include "toolkit/markup/tests/MarkupRenderFixture.h"
+#include "toolkit/markup/tests/testkit/HostileChild.h"
+#include "toolkit/markup/tests/testkit/MarkupRenderFixture.h"
 #include "tools/gallery-host/markup/MarkupScenes.h"
 #include "tools/gallery-host/tests/MarkupMutator.h"
 

@@ -1,0 +1,706 @@
+#include "toolkit/markup/render/gdiplus/KTPMarkupGdiPlusDeviceContext.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include "toolkit/common/drawing/KTPAuxData.h"
+#include "toolkit/markup/graphics/KTPMarkupBrush.h"
+#include "toolkit/markup/render/gdi/KTPMarkupGdiGuard.h"
+#include "toolkit/markup/render/system/KTPMarkupGdiPlusApi.h"
+#include "toolkit/markup/render/images/KTPMarkupGdiPlusImage.h"
+#include "toolkit/markup/render/system/KTPMarkupGdiScoped.h"
+#include "toolkit/markup/render/gdiplus/KTPMarkupGdiPlusPaint.h"
+#include "toolkit/markup/render/gdiplus/KTPMarkupGdiPlusPath.h"
+#include "toolkit/markup/render/paths/KTPMarkupPathData.h"
+#include "toolkit/markup/render/gdi/KTPMarkupStrokeStyle.h"
+#include "toolkit/markup/render/gdiplus/KTPMarkupTransformationMatrix.h"
+#include "toolkit/markup/values/KTPMarkupThickness.h"
+
+IMPLEMENT_DYNAMIC(CKTPMarkupGdiPlusDeviceContext, CKTPMarkupDeviceContext)
+
+namespace {
+
+struct Preset {
+  int nSmoothing;
+  int nPixelOffset;
+  int nInterpolation;
+  int nTextHint;  // -1: AntiAlias with the text flag, SystemDefault without
+};
+
+// The rendering presets 0 to 4.
+const Preset kPresets[] = {
+    {Gdiplus::SmoothingModeAntiAlias, Gdiplus::PixelOffsetModeHighQuality, Gdiplus::InterpolationModeHighQualityBicubic,
+     Gdiplus::TextRenderingHintClearTypeGridFit},
+    {Gdiplus::SmoothingModeNone, Gdiplus::PixelOffsetModeNone, Gdiplus::InterpolationModeLowQuality,
+     Gdiplus::TextRenderingHintSystemDefault},
+    {Gdiplus::SmoothingModeHighSpeed, Gdiplus::PixelOffsetModeHighSpeed, Gdiplus::InterpolationModeLowQuality,
+     Gdiplus::TextRenderingHintSystemDefault},
+    {Gdiplus::SmoothingModeHighQuality, Gdiplus::PixelOffsetModeHighQuality, Gdiplus::InterpolationModeHighQuality, -1},
+    {Gdiplus::SmoothingModeAntiAlias, Gdiplus::PixelOffsetModeHighQuality, Gdiplus::InterpolationModeHighQualityBicubic,
+     -1},
+};
+
+// GDI+ works in floats and hands integer rectangles on as they are; past a
+// few million pixels its arithmetic (and Wine's conversion to GDI
+// coordinates) overflows. A rectangle reaching further is cut to the clip
+// first, which changes nothing of what shows.
+constexpr LONGLONG kSafeCoordinate = 1 << 22;
+
+// The most points one stroke call hands GDI+ (see StrokeLines).
+constexpr int kStrokePiece = 1024;
+
+// How far (device pixels) a flattened curve may stray from the curve: what
+// GDI+ flattens to itself.
+constexpr double kFlatness = 0.25;
+
+LONGLONG Clamp64(LONGLONG n, LONGLONG nLow, LONGLONG nHigh) { return std::max(nLow, std::min(n, nHigh)); }
+
+// The integer and float bounds of points, as the reference rectangles of
+// brushes and pens.
+RECT BoundsOf(const POINT* pPoints, int nCount) {
+  RECT rc = {INT_MAX, INT_MAX, -INT_MAX, -INT_MAX};
+  for (int i = 0; i < nCount; ++i) {
+    rc.left = std::min(rc.left, pPoints[i].x);
+    rc.top = std::min(rc.top, pPoints[i].y);
+    rc.right = std::max(rc.right, pPoints[i].x);
+    rc.bottom = std::max(rc.bottom, pPoints[i].y);
+  }
+  return rc;
+}
+
+Gdiplus::RectF BoundsOf(const Gdiplus::PointF* pPoints, int nCount) {
+  Gdiplus::REAL minX = pPoints[0].X, minY = pPoints[0].Y, maxX = pPoints[0].X, maxY = pPoints[0].Y;
+  for (int i = 1; i < nCount; ++i) {
+    minX = std::min(minX, pPoints[i].X);
+    minY = std::min(minY, pPoints[i].Y);
+    maxX = std::max(maxX, pPoints[i].X);
+    maxY = std::max(maxY, pPoints[i].Y);
+  }
+  return Gdiplus::RectF(minX, minY, maxX - minX, maxY - minY);
+}
+
+}  // namespace
+
+// ---- construction --------------------------------------------------------------
+
+CKTPMarkupGdiPlusDeviceContext::CKTPMarkupGdiPlusDeviceContext(Gdiplus::GpGraphics* pGraphics, BOOL bExternalGraphics,
+                                                               const KTPMarkupGdiPlusFunctions* pFunctions)
+    : m_bExternalGraphics(bExternalGraphics), m_pGraphics(pGraphics), m_pFunctions(pFunctions) {
+  ApplyPresets();
+  Gdiplus::GpStringFormat* pGeneric = nullptr;
+  if (m_pFunctions->GdipStringFormatGetGenericTypographic(&pGeneric) == Gdiplus::Ok && pGeneric &&
+      m_pFunctions->GdipCloneStringFormat(pGeneric, &m_pStringFormat) == Gdiplus::Ok && m_pStringFormat) {
+    INT nFlags = Gdiplus::StringFormatFlagsNoClip | Gdiplus::StringFormatFlagsNoWrap |
+                 Gdiplus::StringFormatFlagsMeasureTrailingSpaces | Gdiplus::StringFormatFlagsNoFitBlackBox;
+    if (KTPIsRightToLeft()) {
+      nFlags |= Gdiplus::StringFormatFlagsDirectionRightToLeft;
+      m_pFunctions->GdipSetStringFormatAlign(m_pStringFormat, Gdiplus::StringAlignmentFar);
+    }
+    m_pFunctions->GdipSetStringFormatFlags(m_pStringFormat, nFlags);
+  } else {
+    m_pStringFormat = nullptr;
+  }
+}
+
+CKTPMarkupGdiPlusDeviceContext::~CKTPMarkupGdiPlusDeviceContext() {
+  if (m_pFont) m_pFunctions->GdipDeleteFont(m_pFont);
+  if (m_pTextBrush) m_pFunctions->GdipDeleteBrush(m_pTextBrush);
+  if (m_pStringFormat) m_pFunctions->GdipDeleteStringFormat(m_pStringFormat);
+  if (m_pGraphics && !m_bExternalGraphics) m_pFunctions->GdipDeleteGraphics(m_pGraphics);
+}
+
+CKTPMarkupGdiPlusPaint CKTPMarkupGdiPlusDeviceContext::Paint() const {
+  return CKTPMarkupGdiPlusPaint(*m_pFunctions, m_dOpacity);
+}
+
+void CKTPMarkupGdiPlusDeviceContext::ApplyPresets() {
+  m_measured.clear();
+  m_pFunctions->GdipSetSmoothingMode(m_pGraphics, static_cast<Gdiplus::SmoothingMode>(m_nGdiPlusSmoothingMode));
+  m_pFunctions->GdipSetPixelOffsetMode(m_pGraphics, static_cast<Gdiplus::PixelOffsetMode>(m_nPixelOffsetMode));
+  m_pFunctions->GdipSetInterpolationMode(m_pGraphics, static_cast<Gdiplus::InterpolationMode>(m_nInterpolationMode));
+  m_pFunctions->GdipSetTextRenderingHint(m_pGraphics, static_cast<Gdiplus::TextRenderingHint>(m_nTextRenderingHint));
+}
+
+// ---- transforms, origin, quality ------------------------------------------------
+
+CKTPMarkupTransformationMatrix* CKTPMarkupGdiPlusDeviceContext::GetTransformationMatrix() {
+  Gdiplus::GpMatrix* pMatrix = nullptr;
+  if (m_pFunctions->GdipCreateMatrix(&pMatrix) != Gdiplus::Ok || !pMatrix) return nullptr;
+  if (m_pFunctions->GdipGetWorldTransform(m_pGraphics, pMatrix) != Gdiplus::Ok) {
+    m_pFunctions->GdipDeleteMatrix(pMatrix);
+    return nullptr;
+  }
+  return new CKTPMarkupGdiPlusTransformationMatrix(pMatrix, m_pFunctions);
+}
+
+void CKTPMarkupGdiPlusDeviceContext::SetTransformationMatrix(CKTPMarkupTransformationMatrix* pMatrix) {
+  m_measured.clear();
+  // Only a GDI+ matrix carries a world transform; the base class's none.
+  auto* pGdiPlusMatrix = DYNAMIC_DOWNCAST(CKTPMarkupGdiPlusTransformationMatrix, pMatrix);
+  if (pGdiPlusMatrix && pGdiPlusMatrix->GetMatrix())
+    m_pFunctions->GdipSetWorldTransform(m_pGraphics, pGdiPlusMatrix->GetMatrix());
+}
+
+void CKTPMarkupGdiPlusDeviceContext::OffsetViewport(const POINT& pt) {
+  m_pFunctions->GdipTranslateWorldTransform(m_pGraphics, static_cast<Gdiplus::REAL>(pt.x),
+                                            static_cast<Gdiplus::REAL>(pt.y), Gdiplus::MatrixOrderPrepend);
+  // Plain GDI drawing on GetDC's HDC follows the same origin.
+  if (HDC hDC = GetDC()) {
+    ::OffsetViewportOrgEx(hDC, pt.x, pt.y, nullptr);
+    ReleaseDC(hDC);
+  }
+}
+
+int CKTPMarkupGdiPlusDeviceContext::SetSmoothingMode(int nMode, BOOL bTextAntiAlias) {
+  const int nPrevious = m_nSmoothingMode;
+  if (nMode < 0 || nMode >= static_cast<int>(std::size(kPresets)) || nMode == nPrevious) return nPrevious;
+  const Preset& preset = kPresets[nMode];
+  m_nSmoothingMode = nMode;
+  m_nGdiPlusSmoothingMode = preset.nSmoothing;
+  m_nPixelOffsetMode = preset.nPixelOffset;
+  m_nInterpolationMode = preset.nInterpolation;
+  m_nTextRenderingHint = preset.nTextHint >= 0 ? preset.nTextHint
+                         : bTextAntiAlias      ? Gdiplus::TextRenderingHintAntiAlias
+                                               : Gdiplus::TextRenderingHintSystemDefault;
+  ApplyPresets();
+  return nPrevious;
+}
+
+double CKTPMarkupGdiPlusDeviceContext::WorldScale() {
+  // The longer of the two unit vectors the world transform maps x and y to.
+  Gdiplus::GpMatrix* pRawMatrix = nullptr;
+  if (m_pFunctions->GdipCreateMatrix(&pRawMatrix) != Gdiplus::Ok || !pRawMatrix) return 1.0;
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpMatrix> pMatrix(pRawMatrix, m_pFunctions->GdipDeleteMatrix);
+  Gdiplus::REAL m[6] = {};
+  if (m_pFunctions->GdipGetWorldTransform(m_pGraphics, pRawMatrix) != Gdiplus::Ok ||
+      m_pFunctions->GdipGetMatrixElements(pRawMatrix, m) != Gdiplus::Ok)
+    return 1.0;
+  const double dScale = std::max(std::hypot(m[0], m[1]), std::hypot(m[2], m[3]));
+  return dScale >= 1e-6 && dScale <= 1e6 ? dScale : dScale > 1e6 ? 1e6 : 1.0;
+}
+
+void CKTPMarkupGdiPlusDeviceContext::SetPixelOffsetForPart(int nMode) {
+  m_pFunctions->GdipSetPixelOffsetMode(m_pGraphics, static_cast<Gdiplus::PixelOffsetMode>(nMode));
+}
+
+CKTPMarkupDedicatedDC* CKTPMarkupGdiPlusDeviceContext::CreateDedicatedDC(const RECT& rc) {
+  return new DedicatedDC(this, rc);
+}
+
+CKTPMarkupDeviceDependentImage* CKTPMarkupGdiPlusDeviceContext::CreateImage(IKTPMarkupDeviceDependentImageSite* pSite) {
+  return new CKTPMarkupGdiPlusImage(pSite);
+}
+
+// ---- rectangles -------------------------------------------------------------------
+
+BOOL CKTPMarkupGdiPlusDeviceContext::FillableRect(const RECT& rc, Gdiplus::Rect* pOut) {
+  LONGLONG l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+  if (r <= l || b <= t) return FALSE;
+  if (l < -kSafeCoordinate || t < -kSafeCoordinate || r > kSafeCoordinate || b > kSafeCoordinate) {
+    Gdiplus::Rect clip;
+    LONGLONG cl = -kSafeCoordinate, ct = -kSafeCoordinate, cr = kSafeCoordinate, cb = kSafeCoordinate;
+    if (m_pFunctions->GdipGetVisibleClipBoundsI(m_pGraphics, &clip) == Gdiplus::Ok) {
+      // A pixel of margin keeps anti-aliased edges where the clip cuts.
+      cl = Clamp64(static_cast<LONGLONG>(clip.X) - 2, -kSafeCoordinate, kSafeCoordinate);
+      ct = Clamp64(static_cast<LONGLONG>(clip.Y) - 2, -kSafeCoordinate, kSafeCoordinate);
+      cr = Clamp64(static_cast<LONGLONG>(clip.X) + clip.Width + 2, -kSafeCoordinate, kSafeCoordinate);
+      cb = Clamp64(static_cast<LONGLONG>(clip.Y) + clip.Height + 2, -kSafeCoordinate, kSafeCoordinate);
+    }
+    l = std::max(l, cl);
+    t = std::max(t, ct);
+    r = std::min(r, cr);
+    b = std::min(b, cb);
+    if (r <= l || b <= t) return FALSE;
+  }
+  *pOut = Gdiplus::Rect(static_cast<INT>(l), static_cast<INT>(t), static_cast<INT>(r - l), static_cast<INT>(b - t));
+  return TRUE;
+}
+
+void CKTPMarkupGdiPlusDeviceContext::FillRect(const RECT& rc, Gdiplus::GpBrush* pBrush) {
+  Gdiplus::Rect fill;
+  if (pBrush && FillableRect(rc, &fill))
+    m_pFunctions->GdipFillRectangleI(m_pGraphics, pBrush, fill.X, fill.Y, fill.Width, fill.Height);
+}
+
+void CKTPMarkupGdiPlusDeviceContext::FillRectangle(RECT rc, CKTPMarkupBrush* pBrush) {
+  if (!pBrush) return;
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pFill = Paint().CreateBrush(pBrush, rc);
+  FillRect(rc, pFill.Get());
+}
+
+void CKTPMarkupGdiPlusDeviceContext::DrawFrame(RECT rc, CKTPMarkupBrush* pBrush, const CKTPMarkupThickness* pThickness) {
+  if (!pBrush || !pThickness || rc.right <= rc.left || rc.bottom <= rc.top) return;
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pFill = Paint().CreateBrush(pBrush, rc);
+  if (!pFill) return;
+  // In 64 bits, each band kept inside the rectangle.
+  const LONGLONG l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+  const LONGLONG tl = Clamp64(pThickness->GetLeft(), 0, r - l);
+  const LONGLONG tr = Clamp64(pThickness->GetRight(), 0, r - l);
+  const LONGLONG tt = Clamp64(pThickness->GetTop(), 0, b - t);
+  const LONGLONG tb = Clamp64(pThickness->GetBottom(), 0, b - t);
+  const LONGLONG xInner = l + tl;
+  const LONGLONG xRight = std::max(r - tr, xInner);
+  const LONGLONG yInner = t + tt;
+  const LONGLONG yBottom = std::max(b - tb, yInner);
+  auto band = [&](LONGLONG bl, LONGLONG bt, LONGLONG br, LONGLONG bb) {
+    if (br > bl && bb > bt)
+      FillRect(RECT{static_cast<LONG>(bl), static_cast<LONG>(bt), static_cast<LONG>(br), static_cast<LONG>(bb)},
+               pFill.Get());
+  };
+  band(l, t, xInner, b);
+  band(xRight, t, r, b);
+  band(xInner, t, xRight, yInner);
+  band(xInner, yBottom, xRight, b);
+}
+
+// ---- lines and shapes ---------------------------------------------------------------
+
+namespace {
+// Shapes within this of the origin go to GDI+ without a look at the clip:
+// every ordinary drawing does, and asking for the clip costs a call.
+constexpr double kNearWithoutClip = 32768.0;
+
+template <class TPoint>
+void BoundsOf(const TPoint* pPoints, int nCount, double* pBounds) {
+  auto x = [](const POINT& p) { return static_cast<double>(p.x); };
+  auto y = [](const POINT& p) { return static_cast<double>(p.y); };
+  auto xf = [](const Gdiplus::PointF& p) { return p.X == p.X ? static_cast<double>(p.X) : HUGE_VAL; };
+  auto yf = [](const Gdiplus::PointF& p) { return p.Y == p.Y ? static_cast<double>(p.Y) : HUGE_VAL; };
+  auto px = [&](const TPoint& p) {
+    if constexpr (std::is_same_v<TPoint, POINT>) return x(p); else return xf(p);
+  };
+  auto py = [&](const TPoint& p) {
+    if constexpr (std::is_same_v<TPoint, POINT>) return y(p); else return yf(p);
+  };
+  pBounds[0] = pBounds[2] = px(pPoints[0]);
+  pBounds[1] = pBounds[3] = py(pPoints[0]);
+  for (int i = 1; i < nCount; ++i) {
+    pBounds[0] = std::min(pBounds[0], px(pPoints[i]));
+    pBounds[1] = std::min(pBounds[1], py(pPoints[i]));
+    pBounds[2] = std::max(pBounds[2], px(pPoints[i]));
+    pBounds[3] = std::max(pBounds[3], py(pPoints[i]));
+  }
+}
+}  // namespace
+
+void CKTPMarkupGdiPlusDeviceContext::StrokeLines(Gdiplus::GpPen* pPen, const Gdiplus::PointF* pPoints, int nCount,
+                                                 BOOL bClosed, double dThickness) {
+  // A pen of a device pixel or less is drawn as a hairline, never widened.
+  if (nCount <= kStrokePiece || dThickness * WorldScale() <= 1.0) {
+    if (bClosed)
+      m_pFunctions->GdipDrawPolygon(m_pGraphics, pPen, pPoints, nCount);
+    else
+      m_pFunctions->GdipDrawLines(m_pGraphics, pPen, pPoints, nCount);
+    return;
+  }
+  Gdiplus::DashStyle style = Gdiplus::DashStyleSolid;
+  const BOOL bDashed =
+      m_pFunctions->GdipGetPenDashStyle(pPen, &style) == Gdiplus::Ok && style != Gdiplus::DashStyleSolid;
+  double dWalked = 0.0;
+  auto piece = [&](const Gdiplus::PointF* pPiece, int nPiece) {
+    if (bDashed) m_pFunctions->GdipSetPenDashOffset(pPen, static_cast<Gdiplus::REAL>(dWalked / dThickness));
+    m_pFunctions->GdipDrawLines(m_pGraphics, pPen, pPiece, nPiece);
+    if (bDashed) dWalked += KTPMarkupGdiPlusFigureLength(pPiece, nPiece, FALSE);
+  };
+  for (int nStart = 0; nStart < nCount - 1; nStart += kStrokePiece - 1)
+    piece(pPoints + nStart, std::min(kStrokePiece, nCount - nStart));
+  if (bClosed) {
+    const Gdiplus::PointF closing[] = {pPoints[nCount - 1], pPoints[0]};
+    piece(closing, 2);
+  }
+  if (bDashed) m_pFunctions->GdipSetPenDashOffset(pPen, 0.0f);
+}
+
+void CKTPMarkupGdiPlusDeviceContext::StrokeFlatPath(Gdiplus::GpPen* pPen, Gdiplus::GpPath* pPath,
+                                                    const Gdiplus::PointF* pPoints, const BYTE* pTypes, int nCount,
+                                                    double dThickness) {
+  if (nCount <= kStrokePiece || dThickness * WorldScale() <= 1.0) {
+    m_pFunctions->GdipDrawPath(m_pGraphics, pPen, pPath);
+    return;
+  }
+  for (int nStart = 0; nStart < nCount;) {
+    int nEnd = nStart + 1;
+    while (nEnd < nCount && (pTypes[nEnd] & ktpMarkupPathPointTypeMask) != ktpMarkupPathPointStart) ++nEnd;
+    const BOOL bClosed = (pTypes[nEnd - 1] & ktpMarkupPathPointCloseSubpath) != 0;
+    if (nEnd - nStart >= 2) StrokeLines(pPen, pPoints + nStart, nEnd - nStart, bClosed, dThickness);
+    nStart = nEnd;
+  }
+}
+
+template <class AddFigures, class MakeBrush, class MakePen>
+BOOL CKTPMarkupGdiPlusDeviceContext::DrawFarShape(double dLeft, double dTop, double dRight, double dBottom,
+                                                  const CKTPMarkupStrokeStyle* pStroke, int nStrokeOffsetMode,
+                                                  AddFigures addFigures, MakeBrush makeBrush, MakePen makePen) {
+  // NaN fails every comparison, so a point that is no number counts as far.
+  if (dLeft >= -kNearWithoutClip && dTop >= -kNearWithoutClip && dRight <= kNearWithoutClip &&
+      dBottom <= kNearWithoutClip)
+    return FALSE;
+  RECT rcClip = {};
+  GetClipBox(&rcClip);
+  CKTPMarkupGuardedFigures guard(rcClip, CKTPMarkupStrokeStyle::IsVisible(pStroke) ? pStroke->nThickness : 0);
+  if (guard.IsWithinReach(dLeft, dTop, dRight, dBottom)) return FALSE;
+  addFigures(guard);
+  std::vector<Gdiplus::PointF> points;
+  std::vector<BYTE> types;
+  auto draw = [&](auto&& paint) {
+    if (points.empty()) return;
+    Gdiplus::GpPath* pRawPath = nullptr;
+    if (m_pFunctions->GdipCreatePath2(points.data(), types.data(), static_cast<INT>(points.size()),
+                                      Gdiplus::FillModeAlternate, &pRawPath) != Gdiplus::Ok)
+      return;
+    CKTPMarkupGdiPlusPtr<Gdiplus::GpPath> pPath(pRawPath, m_pFunctions->GdipDeletePath);
+    paint(pRawPath);
+  };
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pBrush = makeBrush()) {
+    guard.GetFillPath(&points, &types);
+    draw([&](Gdiplus::GpPath* pPath) {
+      SetPixelOffsetForPart(m_nPixelOffsetMode);
+      m_pFunctions->GdipFillPath(m_pGraphics, pBrush.Get(), pPath);
+    });
+  }
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen()) {
+    guard.GetStrokePath(&points, &types);
+    draw([&](Gdiplus::GpPath* pPath) {
+      SetPixelOffsetForPart(nStrokeOffsetMode);
+      m_pFunctions->GdipDrawPath(m_pGraphics, pPen.Get(), pPath);
+      SetPixelOffsetForPart(m_nPixelOffsetMode);
+    });
+  }
+  return TRUE;
+}
+
+namespace {
+CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> NoBrush() { return {}; }
+
+std::vector<Gdiplus::PointF> ToFloatPoints(const POINT* pPoints, int nCount) {
+  std::vector<Gdiplus::PointF> points(static_cast<size_t>(nCount));
+  for (int i = 0; i < nCount; ++i)
+    points[i] = Gdiplus::PointF(static_cast<Gdiplus::REAL>(pPoints[i].x), static_cast<Gdiplus::REAL>(pPoints[i].y));
+  return points;
+}
+}  // namespace
+
+void CKTPMarkupGdiPlusDeviceContext::DrawLine(int x1, int y1, int x2, int y2, const CKTPMarkupStrokeStyle* pStroke) {
+  if (!CKTPMarkupStrokeStyle::IsVisible(pStroke)) return;
+  const POINT line[] = {{x1, y1}, {x2, y2}};
+  const RECT rcReference = {x1, y1, x2, y2};
+  const double dLength = KTPMarkupGdiPlusFigureLength(line, 2, FALSE);
+  auto makePen = [&] { return Paint().CreatePen(pStroke, rcReference, dLength); };
+  if (DrawFarShape(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), pStroke, m_nPixelOffsetMode,
+                   [&](CKTPMarkupGuardedFigures& guard) { guard.AddPolygon(line, 2, FALSE); }, NoBrush, makePen))
+    return;
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen())
+    m_pFunctions->GdipDrawLineI(m_pGraphics, pPen.Get(), x1, y1, x2, y2);
+}
+
+void CKTPMarkupGdiPlusDeviceContext::Polyline(const Gdiplus::PointF* pPoints, int nCount,
+                                              const CKTPMarkupStrokeStyle* pStroke) {
+  if (!pPoints || nCount <= 0 || !CKTPMarkupStrokeStyle::IsVisible(pStroke)) return;
+  const Gdiplus::RectF rcReference = BoundsOf(pPoints, nCount);
+  const double dLength = KTPMarkupGdiPlusFigureLength(pPoints, nCount, FALSE);
+  auto makePen = [&] { return Paint().CreatePen(pStroke, rcReference, dLength); };
+  double bounds[4];
+  BoundsOf(pPoints, nCount, bounds);
+  if (DrawFarShape(bounds[0], bounds[1], bounds[2], bounds[3], pStroke, m_nPixelOffsetMode,
+                   [&](CKTPMarkupGuardedFigures& guard) { guard.AddPolygon(pPoints, nCount, FALSE); }, NoBrush,
+                   makePen))
+    return;
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen())
+    StrokeLines(pPen.Get(), pPoints, nCount, FALSE, pStroke->nThickness);
+}
+
+void CKTPMarkupGdiPlusDeviceContext::Polyline(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke) {
+  if (!pPoints || nCount <= 0 || !CKTPMarkupStrokeStyle::IsVisible(pStroke)) return;
+  const RECT rcReference = BoundsOf(pPoints, nCount);
+  const double dLength = KTPMarkupGdiPlusFigureLength(pPoints, nCount, FALSE);
+  auto makePen = [&] { return Paint().CreatePen(pStroke, rcReference, dLength); };
+  double bounds[4];
+  BoundsOf(pPoints, nCount, bounds);
+  if (DrawFarShape(bounds[0], bounds[1], bounds[2], bounds[3], pStroke, m_nPixelOffsetMode,
+                   [&](CKTPMarkupGuardedFigures& guard) { guard.AddPolygon(pPoints, nCount, FALSE); }, NoBrush,
+                   makePen))
+    return;
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen();
+  if (!pPen) return;
+  if (nCount > kStrokePiece) {
+    const std::vector<Gdiplus::PointF> points = ToFloatPoints(pPoints, nCount);
+    StrokeLines(pPen.Get(), points.data(), nCount, FALSE, pStroke->nThickness);
+    return;
+  }
+  // POINT and GDI+'s Point are both two ints.
+  m_pFunctions->GdipDrawLinesI(m_pGraphics, pPen.Get(), reinterpret_cast<const Gdiplus::GpPoint*>(pPoints), nCount);
+}
+
+// Fills with the preset's pixel offset; outlines of odd width on the
+// default offset, which puts them on whole pixels, even ones on the
+// preset's. The preset's offset is in force again afterwards.
+template <class TPoint, class TReference, class Fill, class Draw>
+void CKTPMarkupGdiPlusDeviceContext::DrawPolygon(const TPoint* pPoints, int nCount, const TReference& rcReference,
+                                                 const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill,
+                                                 Fill fill, Draw draw) {
+  const BOOL bStroke = CKTPMarkupStrokeStyle::IsVisible(pStroke);
+  const int nStrokeOffset = bStroke && pStroke->nThickness % 2 ? Gdiplus::PixelOffsetModeDefault : m_nPixelOffsetMode;
+  const double dLength = KTPMarkupGdiPlusFigureLength(pPoints, nCount, TRUE);
+  auto makeBrush = [&] {
+    return pFill ? Paint().CreateBrush(pFill, rcReference) : CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush>();
+  };
+  auto makePen = [&] {
+    return bStroke ? Paint().CreatePen(pStroke, rcReference, dLength) : CKTPMarkupGdiPlusPtr<Gdiplus::GpPen>();
+  };
+  double bounds[4];
+  BoundsOf(pPoints, nCount, bounds);
+  if (DrawFarShape(bounds[0], bounds[1], bounds[2], bounds[3], pStroke, nStrokeOffset,
+                   [&](CKTPMarkupGuardedFigures& guard) { guard.AddPolygon(pPoints, nCount, TRUE); }, makeBrush,
+                   makePen))
+    return;
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pBrush = makeBrush()) {
+    SetPixelOffsetForPart(m_nPixelOffsetMode);
+    fill(pBrush.Get());
+  }
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen()) {
+    SetPixelOffsetForPart(nStrokeOffset);
+    draw(pPen.Get());
+    SetPixelOffsetForPart(m_nPixelOffsetMode);
+  }
+}
+
+void CKTPMarkupGdiPlusDeviceContext::Polygon(const Gdiplus::PointF* pPoints, int nCount,
+                                             const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill) {
+  if (!pPoints || nCount <= 0) return;
+  DrawPolygon(
+      pPoints, nCount, BoundsOf(pPoints, nCount), pStroke, pFill,
+      [&](Gdiplus::GpBrush* pBrush) {
+        m_pFunctions->GdipFillPolygon(m_pGraphics, pBrush, pPoints, nCount, Gdiplus::FillModeAlternate);
+      },
+      [&](Gdiplus::GpPen* pPen) { StrokeLines(pPen, pPoints, nCount, TRUE, pStroke->nThickness); });
+}
+
+void CKTPMarkupGdiPlusDeviceContext::Polygon(const POINT* pPoints, int nCount, const CKTPMarkupStrokeStyle* pStroke,
+                                             CKTPMarkupBrush* pFill) {
+  if (!pPoints || nCount <= 0) return;
+  const auto* pGpPoints = reinterpret_cast<const Gdiplus::GpPoint*>(pPoints);
+  DrawPolygon(
+      pPoints, nCount, BoundsOf(pPoints, nCount), pStroke, pFill,
+      [&](Gdiplus::GpBrush* pBrush) {
+        m_pFunctions->GdipFillPolygonI(m_pGraphics, pBrush, pGpPoints, nCount, Gdiplus::FillModeAlternate);
+      },
+      [&](Gdiplus::GpPen* pPen) {
+        if (nCount <= kStrokePiece) {
+          m_pFunctions->GdipDrawPolygonI(m_pGraphics, pPen, pGpPoints, nCount);
+          return;
+        }
+        const std::vector<Gdiplus::PointF> points = ToFloatPoints(pPoints, nCount);
+        StrokeLines(pPen, points.data(), nCount, TRUE, pStroke->nThickness);
+      });
+}
+
+void CKTPMarkupGdiPlusDeviceContext::DrawPath(CKTPMarkupPathData* pPathData, const CKTPMarkupStrokeStyle* pStroke,
+                                              CKTPMarkupBrush* pFill) {
+  if (!pPathData || pPathData->GetCount() < 1) return;
+  const BOOL bStroke = CKTPMarkupStrokeStyle::IsVisible(pStroke);
+  if (!pFill && !bStroke) return;
+  // MARKUP_POINTF is laid out as GDI+'s PointF.
+  const auto* pPoints = reinterpret_cast<const Gdiplus::PointF*>(pPathData->GetPoints());
+  const BYTE* pTypes = pPathData->GetTypes();
+  int nCount = pPathData->GetCount();
+  const RECT rcReference = pPathData->GetBounds();
+  const int nOwnMode = pPathData->GetPixelOffsetMode();
+  const int nStrokeOffset = nOwnMode ? nOwnMode : m_nPixelOffsetMode;
+  // Every point of the path, in order, walks at least the figure's length
+  // (control points included), and closing can add at most as much again.
+  const double dLength = 2.0 * KTPMarkupGdiPlusFigureLength(pPoints, nCount, TRUE);
+  auto makeBrush = [&] {
+    return pFill ? Paint().CreateBrush(pFill, rcReference) : CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush>();
+  };
+  auto makePen = [&] {
+    return bStroke ? Paint().CreatePen(pStroke, rcReference, dLength) : CKTPMarkupGdiPlusPtr<Gdiplus::GpPen>();
+  };
+  double bounds[4];
+  BoundsOf(pPoints, nCount, bounds);
+  if (DrawFarShape(bounds[0], bounds[1], bounds[2], bounds[3], pStroke, nStrokeOffset,
+                   [&](CKTPMarkupGuardedFigures& guard) { guard.AddPath(pPathData->GetPoints(), pTypes, nCount); },
+                   makeBrush, makePen))
+    return;
+
+  std::vector<Gdiplus::PointF> flatPoints;
+  std::vector<BYTE> flatTypes;
+  if (KTPMarkupFlattenPathForGdiPlus(pPathData->GetPoints(), pTypes, nCount, kFlatness / WorldScale(), &flatPoints,
+                                     &flatTypes)) {
+    if (flatPoints.empty()) return;
+    pPoints = flatPoints.data();
+    pTypes = flatTypes.data();
+    nCount = static_cast<int>(flatPoints.size());
+  }
+  Gdiplus::GpPath* pRawPath = nullptr;
+  if (m_pFunctions->GdipCreatePath2(pPoints, pTypes, nCount, Gdiplus::FillModeAlternate, &pRawPath) != Gdiplus::Ok ||
+      !pRawPath)
+    return;
+  CKTPMarkupGdiPlusPtr<Gdiplus::GpPath> pPath(pRawPath, m_pFunctions->GdipDeletePath);
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pBrush = makeBrush()) {
+    SetPixelOffsetForPart(m_nPixelOffsetMode);
+    m_pFunctions->GdipFillPath(m_pGraphics, pBrush.Get(), pRawPath);
+  }
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen()) {
+    SetPixelOffsetForPart(nStrokeOffset);
+    StrokeFlatPath(pPen.Get(), pRawPath, pPoints, pTypes, nCount, pStroke->nThickness);
+    SetPixelOffsetForPart(m_nPixelOffsetMode);
+  }
+}
+
+void CKTPMarkupGdiPlusDeviceContext::DrawEllipse(RECT rc, const CKTPMarkupStrokeStyle* pStroke, CKTPMarkupBrush* pFill) {
+  const int t = CKTPMarkupStrokeStyle::IsVisible(pStroke) && pStroke->nThickness >= 1 ? pStroke->nThickness : 0;
+  const double dHalf = t / 2.0;
+  const double dWidth = static_cast<double>(rc.right) - rc.left, dHeight = static_cast<double>(rc.bottom) - rc.top;
+  // The ellipse's box bounds its length (its perimeter is shorter).
+  const double dLength = 2.0 * (std::fabs(dWidth) + std::fabs(dHeight));
+  auto makeBrush = [&] { return pFill ? Paint().CreateBrush(pFill, rc) : CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush>(); };
+  auto makePen = [&] {
+    return t > 0 ? Paint().CreatePen(pStroke, rc, dLength) : CKTPMarkupGdiPlusPtr<Gdiplus::GpPen>();
+  };
+  // A pen wider than the box turns the outline's box inside out, and Wine's
+  // GDI+ dies on such an ellipse once the pen is some 100,000 pixels wide:
+  // the outline goes the cut-down way, as a far shape's does (a left edge
+  // that is no number counts as far).
+  const bool bInsideOut = dWidth < t || dHeight < t;
+  if (DrawFarShape(bInsideOut ? std::numeric_limits<double>::quiet_NaN() : std::min(rc.left, rc.right),
+                   std::min(rc.top, rc.bottom), std::max(rc.left, rc.right), std::max(rc.top, rc.bottom), pStroke,
+                   m_nPixelOffsetMode,
+                   [&](CKTPMarkupGuardedFigures& guard) {
+                     // The outline runs through the middle of the pen.
+                     const RECT rcInset = {KTPMarkupTruncateToInt(rc.left + dHalf), KTPMarkupTruncateToInt(rc.top + dHalf),
+                                           KTPMarkupTruncateToInt(rc.right - dHalf),
+                                           KTPMarkupTruncateToInt(rc.bottom - dHalf)};
+                     guard.AddEllipse(rcInset);
+                   },
+                   makeBrush, makePen))
+    return;
+  const Gdiplus::REAL x = static_cast<Gdiplus::REAL>(rc.left + dHalf), y = static_cast<Gdiplus::REAL>(rc.top + dHalf);
+  const Gdiplus::REAL cx = static_cast<Gdiplus::REAL>(dWidth - t), cy = static_cast<Gdiplus::REAL>(dHeight - t);
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpBrush> pBrush = makeBrush())
+    m_pFunctions->GdipFillEllipse(m_pGraphics, pBrush.Get(), x, y, cx, cy);
+  if (CKTPMarkupGdiPlusPtr<Gdiplus::GpPen> pPen = makePen())
+    m_pFunctions->GdipDrawEllipse(m_pGraphics, pPen.Get(), x, y, cx, cy);
+}
+
+// ---- clip ---------------------------------------------------------------------------------
+
+void CKTPMarkupGdiPlusDeviceContext::IntersectClipRect(const RECT& rc) {
+  const LONGLONG cx = Clamp64(static_cast<LONGLONG>(rc.right) - rc.left, INT_MIN, INT_MAX);
+  const LONGLONG cy = Clamp64(static_cast<LONGLONG>(rc.bottom) - rc.top, INT_MIN, INT_MAX);
+  m_pFunctions->GdipSetClipRectI(m_pGraphics, rc.left, rc.top, static_cast<INT>(cx), static_cast<INT>(cy),
+                                 Gdiplus::CombineModeIntersect);
+}
+
+// The clip actually in force: the Graphics' own clip within what the DC
+// lets show, as GDI's clip box is (the Graphics' clip alone starts out
+// endless).
+void CKTPMarkupGdiPlusDeviceContext::GetClipBox(RECT* pRect) {
+  if (!pRect) return;
+  *pRect = RECT{};
+  Gdiplus::Rect bounds;
+  if (m_pFunctions->GdipGetVisibleClipBoundsI(m_pGraphics, &bounds) != Gdiplus::Ok) return;
+  *pRect = RECT{bounds.X, bounds.Y, static_cast<LONG>(Clamp64(static_cast<LONGLONG>(bounds.X) + bounds.Width, INT_MIN, INT_MAX)),
+                static_cast<LONG>(Clamp64(static_cast<LONGLONG>(bounds.Y) + bounds.Height, INT_MIN, INT_MAX))};
+}
+
+KTPMarkupClipRegion CKTPMarkupGdiPlusDeviceContext::GetClipRegion() {
+  Gdiplus::GpRegion* pRegion = nullptr;
+  if (m_pFunctions->GdipCreateRegion(&pRegion) != Gdiplus::Ok || !pRegion) return nullptr;
+  if (m_pFunctions->GdipGetClip(m_pGraphics, pRegion) != Gdiplus::Ok) {
+    m_pFunctions->GdipDeleteRegion(pRegion);
+    return nullptr;
+  }
+  return pRegion;
+}
+
+void CKTPMarkupGdiPlusDeviceContext::SelectClipRegion(KTPMarkupClipRegion region) {
+  // GDI's "no clip region" is no GDI+ region; this back end never gives it out.
+  if (!region || region == KTPMarkupNoClipRegion()) return;
+  auto* pRegion = static_cast<Gdiplus::GpRegion*>(region);
+  m_pFunctions->GdipSetClipRegion(m_pGraphics, pRegion, Gdiplus::CombineModeReplace);
+  m_pFunctions->GdipDeleteRegion(pRegion);
+}
+
+// ---- plain GDI ------------------------------------------------------------------------------
+
+HDC CKTPMarkupGdiPlusDeviceContext::GetDC() {
+  HDC hDC = nullptr;
+  return m_pFunctions->GdipGetDC(m_pGraphics, &hDC) == Gdiplus::Ok ? hDC : nullptr;
+}
+
+void CKTPMarkupGdiPlusDeviceContext::ReleaseDC(HDC hDC) {
+  if (hDC) m_pFunctions->GdipReleaseDC(m_pGraphics, hDC);
+}
+
+void CKTPMarkupGdiPlusDeviceContext::Flush() { m_pFunctions->GdipFlush(m_pGraphics, Gdiplus::FlushIntentionFlush); }
+
+// ---- the dedicated DC -------------------------------------------------------------------------
+
+// Only the part of the rectangle inside the clip gets a bitmap: a control
+// as large as a skin makes it would otherwise ask for gigabytes, and what
+// lies outside the clip never shows.
+CKTPMarkupGdiPlusDeviceContext::DedicatedDC::DedicatedDC(CKTPMarkupGdiPlusDeviceContext* pOwner, const RECT& rc)
+    : CKTPMarkupDedicatedDC(pOwner, rc, TRUE), m_pOwner(pOwner) {
+  RECT rcClip = {};
+  pOwner->GetClipBox(&rcClip);
+  if (!::IntersectRect(&m_rcSurface, &rc, &rcClip)) {
+    m_rcSurface = RECT{};
+    return;
+  }
+  const KTPMarkupGdiPlusFunctions& functions = pOwner->GetFunctions();
+  const INT cx = m_rcSurface.right - m_rcSurface.left, cy = m_rcSurface.bottom - m_rcSurface.top;
+  const LONGLONG nPixels = static_cast<LONGLONG>(cx) * cy;
+  if (pOwner->m_nDedicatedPixels + nPixels > kMaxDedicatedPixels) {
+    m_rcSurface = RECT{};
+    return;
+  }
+  pOwner->m_nDedicatedPixels += nPixels;
+  if (functions.GdipCreateBitmapFromScan0(cx, cy, 0, PixelFormat32bppPARGB, nullptr, &m_pBitmap) != Gdiplus::Ok) {
+    m_pBitmap = nullptr;
+    return;
+  }
+  if (functions.GdipGetImageGraphicsContext(m_pBitmap, &m_pBitmapGraphics) != Gdiplus::Ok) {
+    m_pBitmapGraphics = nullptr;
+    return;
+  }
+  if (functions.GdipGetDC(m_pBitmapGraphics, &m_hBitmapDC) != Gdiplus::Ok) {
+    m_hBitmapDC = nullptr;
+    return;
+  }
+  // Callers draw in the rectangle's coordinates; the bitmap starts where
+  // the clip cut the rectangle.
+  ::SetViewportOrgEx(m_hBitmapDC, rc.left - m_rcSurface.left, rc.top - m_rcSurface.top, nullptr);
+}
+
+CKTPMarkupGdiPlusDeviceContext::DedicatedDC::~DedicatedDC() {
+  const KTPMarkupGdiPlusFunctions& functions = m_pOwner->GetFunctions();
+  ReleaseSurfaceDC();
+  if (m_pBitmapGraphics) functions.GdipDeleteGraphics(m_pBitmapGraphics);
+  if (m_pBitmap) functions.GdipDisposeImage(m_pBitmap);
+  // The base class gives back only an HDC it took from the owner; this
+  // surface took none.
+  m_hDC = nullptr;
+}
+
+void CKTPMarkupGdiPlusDeviceContext::DedicatedDC::ReleaseSurfaceDC() {
+  if (m_hBitmapDC && m_pBitmapGraphics) m_pOwner->GetFunctions().GdipReleaseDC(m_pBitmapGraphics, m_hBitmapDC);
+  m_hBitmapDC = nullptr;
+}
+
+HDC CKTPMarkupGdiPlusDeviceContext::DedicatedDC::GetDC() { return m_bApplied ? nullptr : m_hBitmapDC; }
+
+void CKTPMarkupGdiPlusDeviceContext::DedicatedDC::Apply() {
+  if (m_bApplied) return;
+  m_bApplied = TRUE;
+  const BOOL bDrawable = m_hBitmapDC != nullptr;
+  ReleaseSurfaceDC();
+  if (!bDrawable || !m_pBitmap) return;
+  m_pOwner->GetFunctions().GdipDrawImageRect(
+      m_pOwner->GetGraphics(), m_pBitmap, static_cast<Gdiplus::REAL>(m_rcSurface.left),
+      static_cast<Gdiplus::REAL>(m_rcSurface.top), static_cast<Gdiplus::REAL>(m_rcSurface.right - m_rcSurface.left),
+      static_cast<Gdiplus::REAL>(m_rcSurface.bottom - m_rcSurface.top));
+}
