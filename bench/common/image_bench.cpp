@@ -27,7 +27,7 @@
 #include "toolkit/common/images/KTPImageManager.h"
 #include "toolkit/common/images/KTPSvgImage.h"
 #include "toolkit/common/tests/IconFixture.h"
-#include "toolkit/common/tests/PngFixture.h"
+#include "toolkit/common/tests/images/PngFixture.h"
 
 namespace {
 

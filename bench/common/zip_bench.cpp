@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/common/tests/ZipFixture.h"
+#include "toolkit/common/tests/zip/ZipFixture.h"
 #include "toolkit/common/zip/KTPZip.h"
 
 namespace {

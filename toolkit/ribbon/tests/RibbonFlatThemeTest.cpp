@@ -22,7 +22,7 @@
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/tests/AmbientAccentScope.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
-#include "toolkit/common/tests/ZipFixture.h"
+#include "toolkit/common/tests/zip/ZipFixture.h"
 #include "toolkit/markup/context/KTPMarkupContext.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/paint/KTPRibbonTabTheme.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "toolkit/common/core/KTPMarkup.h"
-#include "toolkit/common/tests/ZipFixture.h"
+#include "toolkit/common/tests/zip/ZipFixture.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/paint/markup/KTPRibbonMarkupTheme.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"

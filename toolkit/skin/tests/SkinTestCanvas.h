@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "toolkit/common/tests/PngFixture.h"
+#include "toolkit/common/tests/images/PngFixture.h"
 
 namespace skintest {
 

@@ -13,7 +13,7 @@
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/images/KTPResourceImages.h"
-#include "toolkit/common/tests/PngFixture.h"
+#include "toolkit/common/tests/images/PngFixture.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
 #include "toolkit/common/system/KTPDpi.h"
 

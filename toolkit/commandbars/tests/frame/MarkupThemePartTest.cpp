@@ -11,7 +11,7 @@
 #include "toolkit/commandbars/frame/markup/KTPFrameThemeOffice2007System.h"
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
 #include "toolkit/common/core/KTPMarkup.h"
-#include "toolkit/common/tests/ZipFixture.h"
+#include "toolkit/common/tests/zip/ZipFixture.h"
 #include "toolkit/markup-elements/decorators/KTPMarkupBorder.h"
 #include "toolkit/markup-elements/panels/KTPMarkupPanel.h"
 #include "toolkit/markup-elements/shapes/KTPMarkupShape.h"

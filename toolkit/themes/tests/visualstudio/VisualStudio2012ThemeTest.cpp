@@ -15,7 +15,7 @@
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
-#include "toolkit/common/tests/ZipFixture.h"
+#include "toolkit/common/tests/zip/ZipFixture.h"
 #include "toolkit/commandbars/bars/KTPCommandBars.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
