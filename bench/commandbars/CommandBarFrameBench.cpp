@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/KTPRibbonOffice2007FrameTheme.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"

@@ -8,7 +8,7 @@
 #include "bench/harness/bench.h"
 #include "platform/platform.h"
 #include "toolkit/common/core/KTPApplication.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"

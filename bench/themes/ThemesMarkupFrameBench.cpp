@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/KTPRibbonOffice2007FrameTheme.h"
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"

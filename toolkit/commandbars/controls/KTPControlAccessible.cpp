@@ -5,8 +5,8 @@
 // child, so a client can walk from a menu item into its submenu and back.
 #include "toolkit/commandbars/controls/KTPControl.h"
 
-#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 

@@ -1,8 +1,8 @@
 // CKTPControlAction and the actions list of a command-bars owner.
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/common/resources/KTPResourceManager.h"
 

@@ -1,7 +1,7 @@
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 
 #include "platform/file/Archive.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 
 IMPLEMENT_SERIAL(CKTPControlButton, CKTPControl, VERSIONABLE_SCHEMA | 44)
 

@@ -4,9 +4,9 @@
 // starts a resize at its edge, and then drags it with the owner's drag
 // tracker: dropped on a bar the bar takes a copy of it; a move, or a drop
 // outside every bar, then takes the control out of its own bar.
-#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/customize/KTPCustomizeDragTracker.h"

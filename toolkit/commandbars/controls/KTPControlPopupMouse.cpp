@@ -6,9 +6,9 @@
 // that the bar's popped index, its tracking mode and the previous popup
 // stay consistent; the parent then calls OnSetPopup. Whatever may run
 // application code holds the control (the bar holds itself).
-#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 

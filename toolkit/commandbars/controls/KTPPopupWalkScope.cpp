@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 
 thread_local CKTPPopupWalkScope::CState* CKTPPopupWalkScope::s_pOpenWalk = nullptr;
 

@@ -1,10 +1,10 @@
 #include "toolkit/commandbars/customize/KTPCustomizeDragTracker.h"
 
 #include "platform/wnd/ModalLoop.h"
-#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 
 namespace {

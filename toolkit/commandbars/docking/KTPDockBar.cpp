@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
-#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
-#include "toolkit/commandbars/bars/KTPMenuBar.h"
-#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/menubar/KTPMenuBar.h"
+#include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
 #include "toolkit/commandbars/docking/KTPDockContext.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "platform/frame/FrameWnd.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
-#include "toolkit/commandbars/bars/KTPMenuBar.h"
-#include "toolkit/commandbars/bars/KTPMenuTitleBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/menubar/KTPMenuBar.h"
+#include "toolkit/commandbars/bars/menubar/KTPMenuTitleBar.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/frame/KTPCaptionButtonRules.h"

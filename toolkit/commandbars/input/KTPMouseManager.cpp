@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/input/KTPHookManager.h"
 #include "toolkit/common/core/KTPBarrier.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPDialogBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/dialogbar/KTPDialogBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintScale.h"
 #include "toolkit/common/system/KTPDpi.h"

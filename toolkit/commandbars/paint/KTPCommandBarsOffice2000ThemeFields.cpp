@@ -1,7 +1,7 @@
 // The default look's edit and combo fields: the sunken field, its frame,
 // the drop-down button and the spin buttons. The base measures the
 // controls and draws their labels.
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"

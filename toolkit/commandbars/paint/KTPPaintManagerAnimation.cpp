@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/parallel/ParallelFor.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPAnimationClock.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"

@@ -1,6 +1,6 @@
 #include "toolkit/commandbars/paint/KTPVisualStudio6Theme.h"
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/common/system/KTPDpi.h"
 

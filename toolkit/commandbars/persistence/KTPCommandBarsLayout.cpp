@@ -1,9 +1,9 @@
 #include "toolkit/commandbars/persistence/KTPCommandBarsLayout.h"
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
-#include "toolkit/commandbars/bars/KTPMenuBar.h"
-#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/menubar/KTPMenuBar.h"
+#include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/commandbars/persistence/KTPCommandBarList.h"
 #include "toolkit/common/images/KTPImageManager.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/app/RecentFileList.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/controls/lists/KTPControlLists.h"
 #include "toolkit/commandbars/controls/lists/KTPRecentFileList.h"

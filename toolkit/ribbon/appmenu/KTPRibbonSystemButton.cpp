@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemPopupBar.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"

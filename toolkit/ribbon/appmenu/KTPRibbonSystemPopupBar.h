@@ -12,7 +12,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 
 class CKTPRibbonPaintManager;

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/common/drawing/KTPGdiObject.h"
 
 class CKTPCommandBarScrollBarCtrl;

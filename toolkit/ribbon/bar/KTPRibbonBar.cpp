@@ -3,7 +3,7 @@
 
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"

@@ -23,7 +23,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
-#include "toolkit/commandbars/bars/KTPMenuBar.h"
+#include "toolkit/commandbars/bars/menubar/KTPMenuBar.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/ribbon/popups/KTPRibbonScrollableBar.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"

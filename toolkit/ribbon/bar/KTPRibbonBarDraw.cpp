@@ -4,7 +4,7 @@
 // hold on the controls, the hot group under the mouse, and what tracking,
 // showing and colour changes do to the bar.
 
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"

@@ -3,9 +3,9 @@
 // button, and (only on a ribbon without tabs) its other controls; and what
 // choosing a tip does.
 
-#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
-#include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/tracking/KTPCommandBarKeyboardTip.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/common/system/KTPDpi.h"

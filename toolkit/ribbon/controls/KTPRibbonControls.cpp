@@ -2,7 +2,7 @@
 
 #include "toolkit/ribbon/controls/KTPRibbonControls.h"
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"

@@ -2,7 +2,7 @@
 
 #include "toolkit/ribbon/paint/KTPRibbonTabTheme.h"
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"

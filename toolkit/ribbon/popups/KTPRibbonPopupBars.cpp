@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
-#include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
-#include "toolkit/commandbars/bars/KTPFlagScope.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/tracking/KTPCommandBarKeyboardTip.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/base/KTPFlagScope.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"

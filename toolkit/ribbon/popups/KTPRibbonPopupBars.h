@@ -14,7 +14,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
 #include "toolkit/ribbon/popups/KTPRibbonScrollableBar.h"
 
 class CKTPRibbonBar;

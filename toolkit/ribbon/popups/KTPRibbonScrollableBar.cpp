@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/wnd/ModalLoop.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/tooltips/KTPToolTipLayout.h"

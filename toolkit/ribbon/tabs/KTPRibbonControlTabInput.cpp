@@ -1,9 +1,9 @@
 // The ribbon's tab row: focus, selection kinds, keys, the popup of a
 // minimised ribbon, and the tab manager's questions about the mouse.
 
-#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/frame/FrameWnd.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"

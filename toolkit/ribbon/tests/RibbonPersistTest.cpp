@@ -12,7 +12,7 @@
 
 #include "RibbonModelKit.h"
 #include "toolkit/common/tests/CorpusWatchdog.h"
-#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 
 // Every allocation of this program is watched.

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
+#include "toolkit/commandbars/bars/tracking/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/common/system/KTPDpi.h"

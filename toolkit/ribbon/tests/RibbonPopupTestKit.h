@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsTestTheme.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"

@@ -6,8 +6,8 @@
 // as the ribbon), the command list's items, and the numbered tips.
 #include <gtest/gtest.h>
 
-#include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/tracking/KTPCommandBarKeyboardTip.h"
+#include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/common/resources/KTPResourceManager.h"

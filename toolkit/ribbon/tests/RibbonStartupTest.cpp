@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 

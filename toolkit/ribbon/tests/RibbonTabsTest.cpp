@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RibbonModelKit.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 
 using namespace ribbon_test;
 

@@ -3,7 +3,7 @@
 // rows.
 #include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/common/system/KTPDpi.h"

@@ -2,7 +2,7 @@
 // separators and the buttons of a floating caption.
 #include <algorithm>
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/common/drawing/KTPAuxData.h"

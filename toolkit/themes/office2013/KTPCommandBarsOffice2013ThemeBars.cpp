@@ -2,9 +2,9 @@
 // buttons and the glyphs drawn as symbols.
 #include <algorithm>
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
-#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerToolBarShared.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"

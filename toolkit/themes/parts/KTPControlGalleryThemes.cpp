@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGalleryItems.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/shadow/KTPShadowManager.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"

@@ -2,9 +2,9 @@
 // rounded faces, activity-following bars and wider tool-bar borders.
 #include "toolkit/themes/windows10/KTPCommandBarsNativeWindowsThemes.h"
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
-#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"

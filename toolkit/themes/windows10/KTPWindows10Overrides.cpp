@@ -1,8 +1,8 @@
 // The native looks' shared drawing over the Office 2013 look.
 #include "toolkit/themes/windows10/KTPWindows10Overrides.h"
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/themes/KTPThemesShared.h"

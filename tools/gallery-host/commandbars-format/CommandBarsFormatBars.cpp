@@ -7,9 +7,9 @@
 
 #include <type_traits>
 
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
-#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlCheckBox.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"

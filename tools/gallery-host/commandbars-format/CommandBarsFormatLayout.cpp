@@ -4,7 +4,7 @@
 
 #include "platform/file/Archive.h"
 #include "platform/file/MemFile.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/persistence/KTPCommandBarsLayout.h"
 #include "tools/gallery-host/commandbars-format/CommandBarsFormat.h"
 

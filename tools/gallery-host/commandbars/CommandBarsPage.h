@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "tests/testkit/testkit.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 
 class CKTPImageManager;
 class CKTPPaintManager;

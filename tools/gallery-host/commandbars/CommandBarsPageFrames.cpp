@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
 #include "toolkit/commandbars/paint/KTPAnimationClock.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "tools/gallery-host/host/Album.h"

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "toolkit/common/tooltips/KTPToolTipContext.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
-#include "toolkit/commandbars/bars/KTPShortcutManager.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPShortcutManager.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlCustom.h"
 #include "toolkit/commandbars/controls/KTPControls.h"

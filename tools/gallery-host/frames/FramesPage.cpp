@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "platform/frame/MDIWnd.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
-#include "toolkit/commandbars/bars/KTPMenuTitleBar.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/menubar/KTPMenuTitleBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/frame/FrameWnd.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"
 #include "toolkit/commandbars/frame/markup/KTPRibbonMarkupFrameTheme.h"

@@ -20,7 +20,7 @@
 #include "toolkit/themes/parts/KTPStatusBarThemes.h"
 #include "toolkit/themes/resource/KTPResourceTheme.h"
 #include "toolkit/themes/visualstudio/KTPVisualStudioThemes.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "tools/gallery-host/host/Album.h"
 #include "tools/gallery-host/host/Board.h"
 #include "tools/gallery-host/commandbars/CommandBarsPage.h"

@@ -2,7 +2,7 @@
 // the bar, and the list closed when another popup takes over.
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxEditCtrl.h"
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxPopupBar.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/combo/KTPComboBoxKeys.h"
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxEditCtrl.h"

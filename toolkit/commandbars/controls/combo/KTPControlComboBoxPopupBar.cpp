@@ -2,7 +2,7 @@
 // drop-down. The ordinary list is in KTPControlComboBoxList.cpp.
 #include "toolkit/commandbars/controls/combo/KTPControlComboBoxPopupBar.h"
 
-#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/controls/combo/KTPComboBoxKeys.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"

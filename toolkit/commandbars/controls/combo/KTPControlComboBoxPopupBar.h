@@ -21,7 +21,7 @@
 
 #include <windows.h>
 
-#include "toolkit/commandbars/bars/KTPPopupBar.h"
+#include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
 
 class CKTPControlComboBox;
 class CKTPControlGallery;

@@ -1,8 +1,8 @@
 #include "toolkit/commandbars/controls/edit/KTPControlEditCtrl.h"
 
 #include "platform/Windowing.h"
-#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControlEdit.h"
 
 IMPLEMENT_DYNAMIC(CKTPControlEditCtrl, CKTPCommandBarEditCtrl)

@@ -1,7 +1,7 @@
 // What a gallery tells accessibility clients: a list whose children (ids
 // index + 1) are its items. The gallery itself (child 0) answers as every
 // control does, apart from its role, its child count and where it is.
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"
 

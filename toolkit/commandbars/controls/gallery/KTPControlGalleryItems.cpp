@@ -1,7 +1,7 @@
 // The gallery's items and their collection.
 #include "toolkit/commandbars/controls/gallery/KTPControlGalleryItems.h"
 
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/gallery/KTPControlGallery.h"
 #include "toolkit/commandbars/paint/KTPControlGalleryPaintManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"

@@ -1,7 +1,7 @@
 #include "toolkit/commandbars/controls/lists/KTPControlRecentFileList.h"
 
 #include "platform/file/Archive.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/lists/KTPControlLists.h"
 #include "toolkit/commandbars/controls/lists/KTPRecentFileList.h"
 

@@ -1,10 +1,10 @@
 #include "toolkit/commandbars/controls/lists/KTPControlToolbars.h"
 
 #include "platform/file/Archive.h"
-#include "toolkit/commandbars/bars/KTPCmdTargetHold.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
-#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/controls/lists/KTPControlLists.h"
 

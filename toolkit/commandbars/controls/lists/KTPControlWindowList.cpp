@@ -2,7 +2,7 @@
 
 #include "platform/file/Archive.h"
 #include "platform/frame/MDIWnd.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControlCheckBox.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/controls/lists/KTPControlLists.h"

@@ -1,7 +1,7 @@
 #include "toolkit/commandbars/controls/lists/KTPControlWorkspaceActions.h"
 
 #include "platform/file/Archive.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/lists/KTPControlLists.h"
 #include "toolkit/tabs/client/KTPTabClientWnd.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/commandbars/controls/small/KTPControlLabel.h"
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/common/core/KTPMarkup.h"
 #include "toolkit/common/images/KTPImageManager.h"

@@ -1,6 +1,6 @@
 #include "toolkit/commandbars/controls/small/KTPControlProgress.h"
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/paint/KTPProgressPaintManager.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"

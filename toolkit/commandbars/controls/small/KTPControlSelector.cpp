@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/common/persistence/KTPPropExchange.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControlAction.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarControlTestBars.h"

@@ -12,7 +12,7 @@
 #include "ThemeStateCodedTable.h"
 #include "platform/frame/FrameLayout.h"
 #include "platform/frame/FrameWnd.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/KTPRibbonOffice2007FrameTheme.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"

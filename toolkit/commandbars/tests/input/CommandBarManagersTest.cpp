@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/input/KTPHookManager.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 

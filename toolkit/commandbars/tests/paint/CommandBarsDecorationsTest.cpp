@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPCommandBarKeyboardTip.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/tracking/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/common/drawing/KTPAuxData.h"
 #include "CommandBarsFieldsKit.h"

@@ -7,7 +7,7 @@
 
 #include "tests/testkit/testkit.h"
 #include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 
 namespace cbcontrol_test {

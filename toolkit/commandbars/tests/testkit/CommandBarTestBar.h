@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
-#include "toolkit/commandbars/bars/KTPCommandBarAnimation.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBarAnimation.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 
 namespace commandbar_test {
 

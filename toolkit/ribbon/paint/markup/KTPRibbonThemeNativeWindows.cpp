@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/frame/KTPFramePaintManager.h"
 #include "toolkit/common/drawing/KTPColorManager.h"
 #include "toolkit/common/drawing/KTPDrawHelpers.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/frame/FrameWnd.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/frame/markup/KTPFrameThemeOffice2007System.h"
 #include "toolkit/commandbars/frame/markup/KTPMarkupThemePart.h"

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/commandbars/bars/KTPMenuTitleBar.h"
-#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/bars/menubar/KTPMenuTitleBar.h"
+#include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControlComboBox.h"
 #include "toolkit/commandbars/paint/KTPCommandBarsOffice2000Theme.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/commandbars/paint/KTPVisualStudio6Theme.h"
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/paint/markup/KTPRibbonOffice2013Theme.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/themes/nativexp/KTPCommandBarsNativeXPTheme.h"
 #include "toolkit/themes/office2003/KTPCommandBarsOffice2003Theme.h"
 #include "toolkit/themes/office2007/KTPCommandBarsOffice2007SystemTheme.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ThemeStateCodedTable.h"
-#include "toolkit/commandbars/bars/KTPCommandBar.h"
+#include "toolkit/commandbars/bars/base/KTPCommandBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/frame/KTPRibbonOffice2007FrameTheme.h"

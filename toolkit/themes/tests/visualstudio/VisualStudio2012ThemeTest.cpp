@@ -16,7 +16,7 @@
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/common/tests/ResourceModuleFixture.h"
 #include "toolkit/common/tests/zip/ZipFixture.h"
-#include "toolkit/commandbars/bars/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/frame/KTPCommandBarsFrameHook.h"
 #include "toolkit/commandbars/paint/KTPPaintManagerFactory.h"
 #include "toolkit/commandbars/scroll/KTPScrollBarPaintManager.h"

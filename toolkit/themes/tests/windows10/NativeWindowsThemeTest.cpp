@@ -11,7 +11,7 @@
 #include <typeinfo>
 
 #include "platform/frame/FrameWnd.h"
-#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/docking/KTPDockBar.h"
 #include "toolkit/themes/modern/KTPFrameThemeNativeWindows.h"

@@ -18,7 +18,7 @@
 #include "platform/frame/View.h"
 #include "platform/oledoc/OleClientItem.h"
 #include "platform/oledoc/OleDocument.h"
-#include "toolkit/commandbars/bars/KTPToolBar.h"
+#include "toolkit/commandbars/bars/toolbar/KTPToolBar.h"
 #include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/lists/KTPControlLists.h"
 #include "toolkit/commandbars/controls/lists/KTPControlOleItems.h"
