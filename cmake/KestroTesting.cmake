@@ -8,7 +8,7 @@ set(KESTRO_TEST_TIMEOUT 300 CACHE STRING "Time-out in seconds of a test the time
 # program. ctest's own time-out comes this much later, so that the report is
 # never cut short.
 set(KESTRO_HANG_REPORT_SECONDS 240)
-include("${CMAKE_CURRENT_LIST_DIR}/KestroTestTimeouts.cmake" OPTIONAL)
+include("${CMAKE_CURRENT_LIST_DIR}/KestroTestTimeouts.cmake")
 
 # Every test has one kind, its ctest label (tools/test --fast runs "unit" only):
 #   unit     in-process: no program is started
