@@ -1,7 +1,7 @@
 // The "command bars" page: real command bars drawn by the default look
 // (theme 0) and its variant with the double gripper (theme 8), at 96 and
 // 144 DPI and once right to left. The Standard bar is filled by Add calls
-// by id, as the tool-bar resource loader that comes later will fill it;
+// by id, so that each picture shows the controls and their states alone;
 // the File menu is imported from the host's MENU resource
 // (CommandBarsPage.rc) as a menu bar imports its menus.
 #include "tools/gallery-host/commandbars/CommandBarsPage.h"

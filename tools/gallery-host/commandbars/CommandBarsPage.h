@@ -1,11 +1,11 @@
 #pragma once
 // The parts of the "command bars" page (Pages.h): real command bars and
 // controls filled from the host's resources and drawn icons, laid out by
-// the controls collection and drawn by a look onto the page's boards. No
-// bar class makes a window of its own yet, so each bar here is a hidden
-// window the page makes only to give the look a client rectangle and a
-// reading direction; its pixels come from drawing it into a bitmap of its
-// size. UI thread, toolkit started.
+// the controls collection and drawn by a look onto the page's boards. Each
+// bar here is a hidden window the page makes only to give the look a client
+// rectangle and a reading direction; its pixels come from drawing it into a
+// bitmap of its size, so that a board holds many bars in their states at
+// once. UI thread, toolkit started.
 
 #include "platform/platform.h"
 

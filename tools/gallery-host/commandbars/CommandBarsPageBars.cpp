@@ -1,6 +1,6 @@
 // The "command bars" page's bars: a look at a DPI, the drawn icons, a bar in
-// a hidden window laid out and drawn as the tool-bar and popup-bar classes
-// will do it, and the bars the page shows, filled from the host's resources.
+// a hidden window laid out by its controls collection and drawn into a
+// bitmap, and the bars the page shows, filled from the host's resources.
 #include "tools/gallery-host/commandbars/CommandBarsPage.h"
 
 #include <algorithm>
@@ -108,8 +108,9 @@ GalleryBar::GalleryBar(const LookAtDpi& look, CKTPImageManager* pIcons, int nTyp
   bar_->m_barPosition = nPosition;
   bar_->SetPaintManager(look.look());
   bar_->SetImageManager(pIcons);
-  // The bar's own default sizes come with the tool-bar class; until then
-  // the page gives the classic 16-pixel icon on a 23 x 22 button.
+  // A bar without command bars sizes its icons by the system's metrics
+  // and the DPI; the boards want the classic 16-pixel icon on a 23 x 22
+  // button, scaled with the look's DPI.
   bar_->m_szIcons = CSize(look.scale(16), look.scale(16));
   bar_->m_szButtons = CSize(look.scale(23), look.scale(22));
   if (nType == ktpBarTypePopup || nPosition == ktpBarFloating) bar_->SetStyle(bar_->GetStyle() & ~CBRS_GRIPPER);
@@ -200,8 +201,7 @@ testkit::Image GalleryBar::picture(const std::function<void(CDC*)>& extra) {
 
 // --- The bars. ---
 
-// The Standard bar as a program fills it by id (the tool-bar resource
-// loader comes later): New, Open, Save | Cut, Copy, Paste | Undo (split),
+// The Standard bar as a program fills it by id: New, Open, Save | Cut, Copy, Paste | Undo (split),
 // Redo | Print, and a drop-down. The states show one set per picture.
 void fillStandardBar(GalleryBar& bar, StandardStates states) {
   CKTPControl* pNew = bar.add(ktpControlButton, ID_CB_NEW);

@@ -4,9 +4,10 @@
 // control. The pictures are taken from the screen: a button hot under the
 // real cursor with its tooltip "Save (Ctrl+S)" (the owner knows the key),
 // a button held down by the real left button, and the bar driven from the
-// keyboard with its focus cues. Until the tool-bar class arrives the bar is
-// a small subclass that makes a child window and lays itself out as the
-// tool-bar layout will.
+// keyboard with its focus cues. The bar is a small subclass that makes a
+// child window and lays itself out in one docked row, so that the scene
+// needs no command-bars object; tool bars docked in a frame by their
+// command bars are on the "commandbars-frame" page.
 #include "platform/platform.h"
 
 #include <commctrl.h>
@@ -66,8 +67,8 @@ class LiveBar : public CKTPCommandBar {
                     WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, kFrameWidth, 30), pParent, 0xE800);
   }
 
-  // One row, docked at the top, the gripper before it: as the tool-bar
-  // layout will lay a docked bar out.
+  // One row, docked at the top, the gripper before it, as a docked tool bar
+  // is laid out.
   CSize layOut() {
     CClientDC dc(this);
     CKTPPaintManager* pLook = GetPaintManager();
@@ -424,9 +425,10 @@ void shootKeys(Album& album, LiveScene& scene) {
   pump(150);
   if (pBar->GetSelectedIndex() != pCopy->GetIndex()) {
     // The bar's own step (9: Right in a horizontal bar) where the key did
-    // not reach it; the step made here where the bar does not navigate yet.
+    // not reach it (another window took the input); made here as the last
+    // resort, and said in the log.
     if (!pBar->ProcessNavigationKey(9) || pBar->GetSelectedIndex() != pCopy->GetIndex()) {
-      std::fwprintf(stderr, L"note: %ls: the step Right made by code (the bar does not navigate yet)\n", name.c_str());
+      std::fwprintf(stderr, L"note: %ls: the step Right made by code (the bar did not take it)\n", name.c_str());
       pBar->SetSelected(pCopy->GetIndex(), TRUE);
     } else {
       std::fwprintf(stderr, L"note: %ls: the step Right taken by the bar from code, not from the key\n", name.c_str());
