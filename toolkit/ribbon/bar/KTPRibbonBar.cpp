@@ -24,7 +24,7 @@ IMPLEMENT_SERIAL(CKTPRibbonBar, CKTPMenuBar, VERSIONABLE_SCHEMA | 44)
 
 CKTPRibbonBar::CControlQuickAccessMorePopup::CControlQuickAccessMorePopup() {
   m_controlType = ktpControlPopup;
-  m_dwFlags = ktpFlagSkipFocus | ktpFlagNoMovable;
+  m_dwFlags = ktpRibbonQuickAccessButtonFlags;
 }
 
 CKTPRibbonBar::CKTPRibbonBar() {

@@ -215,6 +215,10 @@ class CKTPRibbonBar : public CKTPMenuBar, public CKTPRibbonScrollableBar {
   // on to their popups' bars, and are linked to them again after loading.
   void GenerateCommandBarList(DWORD& nID, void* pCommandBarList, void* pParam) override;
   void RestoreCommandBarList(void* pCommandBarList) override;
+  // While the backstage view is open every control is disabled but the
+  // system button, the caption buttons and the controls updated by hand;
+  // the quick-access buttons and the groups' popup buttons, though updated
+  // by hand, are disabled too. Otherwise no say (-1).
   int IsControlEnabled(const CKTPControl* pControl) const override;
   void OnRemoved() override;
 

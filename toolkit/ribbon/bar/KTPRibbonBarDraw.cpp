@@ -310,6 +310,12 @@ BOOL CKTPRibbonBar::IsBackstageVisible() const {
 
 int CKTPRibbonBar::IsControlEnabled(const CKTPControl* pControl) const {
   if (!pControl || !IsBackstageVisible()) return -1;
+  // The quick-access buttons and the groups' popup buttons are updated by
+  // hand so that the idle update never disables them, yet they lie under
+  // the view like every other control of the toolbar and the groups.
+  if (pControl == m_pControlCustomizeQuickAccess || pControl == m_pControlQuickAccessMore ||
+      pControl->IsKindOf(RUNTIME_CLASS(CKTPRibbonGroupControlPopup)))
+    return 0;
   if (pControl == m_pControlSystemButton || (pControl->GetFlags() & ktpFlagManualUpdate)) return -1;
   if (pControl->IsKindOf(RUNTIME_CLASS(CKTPRibbonBarControlCaptionButton))) return -1;
   return 0;

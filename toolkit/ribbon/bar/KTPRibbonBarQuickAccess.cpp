@@ -29,7 +29,14 @@ constexpr DWORD kQuickAccessNotCustomizable = 0x10;
 constexpr DWORD kQuickAccessHandledItem = 8;
 constexpr UINT kQuickAccessLabelType = ktpControlLabel;
 
-CKTPRibbonBar* QuickAccessRibbonOf(CKTPCommandBar* pBar) { return DYNAMIC_DOWNCAST(CKTPRibbonBar, pBar); }
+// The ribbon of a quick-access button: its own bar, or for the customise
+// button's copy in the overflow popup, the popup's ribbon.
+CKTPRibbonBar* QuickAccessRibbonOf(CKTPCommandBar* pBar) { return KTPRibbonBarOfBar(pBar); }
+
+// The customise button and its copies open the customise menu.
+BOOL IsCustomizeButton(const CKTPControl* pControl) {
+  return pControl && pControl->IsKindOf(RUNTIME_CLASS(CKTPRibbonBarControlQuickAccessPopup));
+}
 
 // Builds a quick-access button's popup afresh and hands it to the button.
 BOOL QuickAccessOpenPopup(CKTPControlPopup* pButton, CKTPPopupBar* pPopup) {
@@ -54,7 +61,7 @@ CSize KTPRibbonQuickAccessButtonSize(CKTPCommandBar* pParent) {
 
 CKTPRibbonBarControlQuickAccessPopup::CKTPRibbonBarControlQuickAccessPopup() {
   m_controlType = ktpControlPopup;
-  m_dwFlags = ktpFlagSkipFocus | ktpFlagNoMovable;
+  m_dwFlags = ktpRibbonQuickAccessButtonFlags;
   m_bTemporary = TRUE;
 }
 
@@ -183,7 +190,7 @@ CKTPPopupBar* CKTPRibbonBar::CreateContextMenu(CKTPControl* pControl) {
     }
   }
 
-  const BOOL bCustomizeMenu = pControl == m_pControlCustomizeQuickAccess;
+  const BOOL bCustomizeMenu = IsCustomizeButton(pControl);
   CMenu menu;
   if (!KTPResourceManager()->LoadMenu(&menu, bCustomizeMenu ? ktpRibbonIdMenuCustomize : ktpRibbonIdMenuContext))
     return nullptr;
@@ -312,7 +319,7 @@ void CKTPRibbonBar::ShowContextMenu(CPoint point, CKTPControl* pControl) {
 void CKTPRibbonBar::ShowPopupBarContextMenu(CKTPCommandBar* pBar, CPoint point) {
   if (!m_bShowQuickAccess || !pBar) return;
   auto* pPopupBar = DYNAMIC_DOWNCAST(CKTPPopupBar, pBar);
-  if (pPopupBar && (pPopupBar->GetControlPopup() == m_pControlCustomizeQuickAccess ||
+  if (pPopupBar && (IsCustomizeButton(pPopupBar->GetControlPopup()) ||
                     pPopupBar->GetControlPopup() == m_pControlQuickAccessMore))
     return;
   pBar->SetPopuped(-1);

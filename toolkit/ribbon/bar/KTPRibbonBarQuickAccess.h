@@ -22,6 +22,11 @@ class CKTPRibbonBarControlQuickAccessPopup : public CKTPControlPopup {
   CKTPControl* Clone(BOOL bRecursive = FALSE) override;
 };
 
-// The size both quick-access buttons take on a ribbon bar (or the plain
-// height without one).
+// The flags both quick-access buttons carry: updated by hand (the idle
+// update leaves them alone: nothing of a program handles their ids) and
+// never moved by customising. Keyboard navigation reaches them.
+constexpr DWORD ktpRibbonQuickAccessButtonFlags = ktpFlagManualUpdate | ktpFlagNoMovable;
+
+// The size both quick-access buttons take on a ribbon bar, or in one of its
+// popups (the plain height elsewhere).
 CSize KTPRibbonQuickAccessButtonSize(CKTPCommandBar* pParent);

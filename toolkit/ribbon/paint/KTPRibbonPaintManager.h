@@ -87,6 +87,8 @@ class CKTPRibbonPaintManager : public CKTPCmdTarget {
   virtual void FillPopupToolBar(CDC* pDC, CKTPCommandBar* pBar);
   // Nothing; no painter draws anything here.
   virtual void DrawPopupToolBarExtra(CDC* pDC, CKTPCommandBar* pBar);
+  // The quick-access overflow popup's background and frame, over its whole
+  // client area: the popup draws its controls over it afterwards.
   virtual void DrawPopupToolBarFrame(CDC* pDC, CKTPCommandBar* pBar) = 0;
   // The application menu's background and the band behind its recent files.
   virtual void FillSystemPopupBar(CDC* pDC, CKTPCommandBar* pBar) = 0;

@@ -413,7 +413,9 @@ CSize CKTPRibbonBarMorePopupToolBar::GetButtonSize() const {
   return m_pRibbonBar ? m_pRibbonBar->GetButtonSize() : CKTPPopupToolBar::GetButtonSize();
 }
 
-void CKTPRibbonBarMorePopupToolBar::DrawCommandBar(CDC* pDC, CRect rcClipBox) {
-  CKTPPopupToolBar::DrawCommandBar(pDC, rcClipBox);
-  if (CKTPRibbonPaintManager* pPainter = RibbonPopupPainter(m_pRibbonBar)) pPainter->DrawPopupToolBarFrame(pDC, this);
+void CKTPRibbonBarMorePopupToolBar::DrawBarFrame(CDC* pDC) {
+  if (CKTPRibbonPaintManager* pPainter = RibbonPopupPainter(m_pRibbonBar))
+    pPainter->DrawPopupToolBarFrame(pDC, this);
+  else
+    CKTPPopupToolBar::DrawBarFrame(pDC);
 }

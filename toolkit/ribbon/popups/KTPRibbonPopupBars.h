@@ -121,7 +121,9 @@ class CKTPRibbonBarMorePopupToolBar : public CKTPPopupToolBar {
   CSize GetIconSize() const override;
   CSize GetLargeIconSize(BOOL bAutoSize) const override;
   CSize GetButtonSize() const override;
-  void DrawCommandBar(CDC* pDC, CRect rcClipBox) override;
+  // The look's ribbon painter frames and fills the popup before its
+  // controls draw (the look's own popup frame without one).
+  void DrawBarFrame(CDC* pDC) override;
 
   CKTPRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
 

@@ -101,7 +101,10 @@ TEST_F(RibbonBarDraw, BackstageDisablesEveryControlButTheSystemButtonAndCaptionB
   ASSERT_TRUE(m_pRibbon->IsBackstageVisible());
   EXPECT_EQ(enabled(pQuick), 0);
   EXPECT_EQ(enabled(pGroupControl), 0);
+  // Updated by hand, yet under the view.
   EXPECT_EQ(enabled(m_pRibbon->GetCustomizeQuickAccessButton()), 0);
+  EXPECT_EQ(enabled(m_pRibbon->GetMoreQuickAccessButton()), 0);
+  EXPECT_EQ(enabled(m_pRibbon->GetTab(0)->GetGroups()->GetAt(0)->GetControlGroupPopup()), 0);
   EXPECT_EQ(enabled(pSystem), -1);
   EXPECT_EQ(enabled(pCaptionButton), -1);
   EXPECT_EQ(enabled(pManual), -1);

@@ -1,0 +1,14 @@
+# The quick-access toolbar as a program meets it (RibbonQuickAccessOverflowTest.cpp):
+# a ribbon in a narrow frame with more commands than fit, the owner's
+# default options and the idle update, in the default look and looks made
+# by id through the theme factory (the looks' library is linked, none of its
+# headers included), the bitmap look with the product style: both
+# quick-access buttons stay enabled, the more button opens its popup, every
+# command there shows its icon, the customise button's copy opens the
+# customise menu, and the backstage view disables both buttons while open.
+kestro_add_gtest(toolkit_ribbon_overflow_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
+          RibbonQuickAccessOverflowTest.cpp
+  LIBS toolkit_ribbon toolkit_themes toolkit_markup_elements theme_office2007system_style theme_product_resources
+       kestro::zlib testkit
+  KIND screen)

@@ -1,0 +1,395 @@
+// The quick-access toolbar as a program meets it: a ribbon in a frame 420
+// pixels wide with eighteen commands (more than fit), the owner's options as
+// a program leaves them (a command nobody handles is disabled at idle), the
+// program's commands handled by its frame, and the idle update sent as the
+// program's idle sends it; in the default look and the looks a program picks
+// by id (the theme factory makes them: no look's header is included here).
+// The more button opens the overflow popup, whose every command shows its
+// icon; the customise button's copy there opens the customise menu with the
+// command list; while the backstage view is open both buttons are disabled.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "tests/testkit/testkit.h"
+#include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
+#include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
+#include "toolkit/commandbars/controls/KTPControl.h"
+#include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControls.h"
+#include "toolkit/commandbars/input/KTPMouseManager.h"
+#include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/common/images/KTPImageManager.h"
+#include "toolkit/common/images/KTPImageManagerIconHandle.h"
+#include "toolkit/common/images/KTPResourceImages.h"
+#include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
+#include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"
+#include "toolkit/ribbon/bar/KTPRibbonBar.h"
+#include "toolkit/ribbon/bar/KTPRibbonBarQuickAccess.h"
+#include "toolkit/ribbon/controls/KTPRibbonControls.h"
+#include "toolkit/ribbon/group/KTPRibbonGroup.h"
+#include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
+#include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
+#include "toolkit/ribbon/tabs/KTPRibbonTab.h"
+
+namespace {
+
+constexpr int kCommands = 18;
+constexpr UINT kFirstCommand = 0x8100;
+// The command list the customise menu offers: the first three commands.
+constexpr int kListed = 3;
+// The process-wide look, as a program that picks none has it.
+constexpr int kDefaultLook = -1;
+
+void Pump() {
+  MSG msg;
+  for (int i = 0; i < 500 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+}
+
+// Each command's icon: a colour of its own that no look paints.
+COLORREF IconColour(int i) { return RGB(240, 12 * i, 200 - 5 * i); }
+
+void SetSolidIcon(CKTPImageManager* pImages, UINT nCommand, COLORREF clr) {
+  LPBYTE pBits = nullptr;
+  HBITMAP hBitmap = CKTPImageManager::Create32BPPDIBSection(nullptr, 16, 16, &pBits);
+  if (!hBitmap || !pBits) return;
+  for (int i = 0; i < 16 * 16; ++i) {
+    pBits[i * 4 + 0] = GetBValue(clr);
+    pBits[i * 4 + 1] = GetGValue(clr);
+    pBits[i * 4 + 2] = GetRValue(clr);
+    pBits[i * 4 + 3] = 0xFF;
+  }
+  CKTPImageManagerIconHandle handle;
+  handle.SetBitmap(hBitmap, FALSE);
+  pImages->SetIcon(handle, nCommand, 16, 16);
+}
+
+// A program's frame: it handles its own commands (so the idle update
+// enables them) and nothing of the ribbon's.
+class COverflowSite : public CFrameWnd {
+ public:
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
+    if (nCode == CN_COMMAND && nID >= kFirstCommand && nID < kFirstCommand + kCommands) {
+      if (!pHandlerInfo) m_executed.push_back(nID);
+      return TRUE;
+    }
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  }
+  std::vector<UINT> m_executed;
+};
+
+// The style the bitmap look draws with, loaded for a scene's life.
+class StyleScope {
+ public:
+  explicit StyleScope(const wchar_t* lpszIni) {
+    if (lpszIni) m_bLoaded = KTPResourceImages()->SetHandle(::GetModuleHandleW(nullptr), lpszIni) != FALSE;
+  }
+  ~StyleScope() {
+    if (m_bLoaded) KTPResourceImages()->SetHandle(nullptr, nullptr);
+  }
+  StyleScope(const StyleScope&) = delete;
+  StyleScope& operator=(const StyleScope&) = delete;
+  bool Loaded() const { return m_bLoaded; }
+
+ private:
+  bool m_bLoaded = false;
+};
+
+// The frame, its command bars in the look, and the ribbon: a Home tab with
+// a group, eighteen quick-access commands with their icons, three of them
+// on the customise menu's command list.
+class OverflowScene {
+ public:
+  explicit OverflowScene(int nTheme) {
+    m_site.m_bAutoDelete = FALSE;
+    m_site.Create(nullptr, L"Quick access overflow", WS_OVERLAPPEDWINDOW, CRect(40, 40, 460, 440));
+    m_site.ShowWindow(SW_SHOWNOACTIVATE);
+    m_owner = std::make_unique<CKTPCommandBars>();
+    m_owner->SetSite(&m_site);
+    if (nTheme != kDefaultLook) {
+      CKTPPaintManager* pLook = CKTPPaintManager::CreateTheme(nTheme);
+      pLook->RefreshMetrics();
+      m_owner->SetPaintManager(pLook);
+      pLook->InternalRelease();
+    }
+    auto* pImages = new CKTPImageManager();
+    for (int i = 0; i < kCommands; ++i) SetSolidIcon(pImages, kFirstCommand + i, IconColour(i));
+    m_owner->SetImageManager(pImages);
+    pImages->InternalRelease();
+    m_pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, m_owner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
+    if (!m_pRibbon) return;
+    CKTPRibbonTab* pHome = m_pRibbon->AddTab(L"&Home", 1);
+    pHome->AddGroup(L"Clipboard", 10)->Add(new CKTPControlButton(), kFirstCommand)->SetCaption(L"Paste");
+    m_pRibbon->GetControlTab()->SetSelectedItem(pHome);
+    CKTPControls* pList = m_pRibbon->GetQuickAccessControls()->CreateCommandList();
+    for (int i = 0; i < kCommands; ++i) {
+      const std::wstring caption = L"Command " + std::to_wstring(i + 1);
+      auto* pButton = new CKTPControlButton();
+      pButton->SetCaption(caption.c_str());
+      m_pRibbon->GetQuickAccessControls()->Add(pButton, static_cast<int>(kFirstCommand + i));
+      if (i < kListed) pList->Add(ktpControlButton, static_cast<int>(kFirstCommand + i))->SetCaption(caption.c_str());
+    }
+    m_owner->RecalcFrameLayout();
+    m_pRibbon->OnRecalcLayout();
+    Pump();
+  }
+  ~OverflowScene() {
+    if (m_owner) m_owner->ClosePopups();
+    KTPMouseManager()->SendTrackLost();
+    Pump();
+    m_owner.reset();
+    if (m_site.GetSafeHwnd()) m_site.DestroyWindow();
+    Pump();
+  }
+  OverflowScene(const OverflowScene&) = delete;
+  OverflowScene& operator=(const OverflowScene&) = delete;
+
+  CKTPRibbonBar* Ribbon() const { return m_pRibbon && m_pRibbon->GetSafeHwnd() ? m_pRibbon : nullptr; }
+  CKTPCommandBars* Owner() const { return m_owner.get(); }
+  COverflowSite& Site() { return m_site; }
+
+  // What the program's idle sends: the frame, then every window in it.
+  void RunIdleUpdate() {
+    m_site.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    CWnd::SendMessageToDescendants(m_site.GetSafeHwnd(), WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    Pump();
+  }
+  // A left click on the control, in its bar, as the mouse gives it.
+  static void Click(CKTPControl* pControl) {
+    CKTPCommandBar* pBar = pControl ? pControl->GetParent() : nullptr;
+    if (!pBar || !pBar->GetSafeHwnd()) return;
+    const CPoint pt = pControl->GetRect().CenterPoint();
+    pBar->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    pBar->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    pBar->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    Pump();
+  }
+  // The overflow popup the more button holds while it is open, or null.
+  CKTPRibbonBarMorePopupToolBar* OpenMorePopup() const {
+    CKTPControl* pMore = m_pRibbon ? m_pRibbon->GetMoreQuickAccessButton() : nullptr;
+    auto* pPopup = pMore ? DYNAMIC_DOWNCAST(CKTPRibbonBarMorePopupToolBar, pMore->GetCommandBar()) : nullptr;
+    return pPopup && pPopup->m_bTracking && pPopup->GetSafeHwnd() ? pPopup : nullptr;
+  }
+  int OverflowCount() const {
+    int n = 0;
+    CKTPRibbonQuickAccessControls* pQuick = m_pRibbon->GetQuickAccessControls();
+    for (int i = 0; i < pQuick->GetCount(); ++i) n += (pQuick->GetAt(i)->GetHideFlags() & ktpHideWrap) ? 1 : 0;
+    return n;
+  }
+
+ private:
+  COverflowSite m_site;
+  std::unique_ptr<CKTPCommandBars> m_owner;
+  CKTPRibbonBar* m_pRibbon = nullptr;
+};
+
+// What the bar draws into its client area, as its window asks it to.
+testkit::Image PrintClient(CKTPCommandBar* pBar) {
+  testkit::Image image;
+  CRect rc;
+  pBar->GetClientRect(&rc);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = rc.Width();
+  info.bmiHeader.biHeight = -rc.Height();
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* pBits = nullptr;
+  HDC hdc = ::CreateCompatibleDC(nullptr);
+  HBITMAP hBitmap = ::CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+  if (!hdc || !hBitmap || !pBits) {
+    if (hBitmap) ::DeleteObject(hBitmap);
+    if (hdc) ::DeleteDC(hdc);
+    return image;
+  }
+  HGDIOBJ hOld = ::SelectObject(hdc, hBitmap);
+  ::SendMessageW(pBar->GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdc), PRF_CLIENT);
+  ::GdiFlush();
+  image.width = rc.Width();
+  image.height = rc.Height();
+  const auto* pPixels = static_cast<const std::uint32_t*>(pBits);
+  image.pixels.assign(pPixels, pPixels + static_cast<size_t>(rc.Width()) * rc.Height());
+  // GDI leaves the alpha byte alone: the picture is opaque.
+  for (std::uint32_t& pixel : image.pixels) pixel |= 0xFF000000u;
+  ::SelectObject(hdc, hOld);
+  ::DeleteObject(hBitmap);
+  ::DeleteDC(hdc);
+  return image;
+}
+
+// Pixels of the colour inside the rectangle.
+int CountColour(const testkit::Image& image, const CRect& rc, COLORREF clr) {
+  int n = 0;
+  for (int y = std::max(0L, rc.top); y < std::min<long>(image.height, rc.bottom); ++y)
+    for (int x = std::max(0L, rc.left); x < std::min<long>(image.width, rc.right); ++x) {
+      const std::uint32_t rgb = image.rgb(x, y);
+      const int r = static_cast<int>((rgb >> 16) & 0xFF), g = static_cast<int>((rgb >> 8) & 0xFF),
+                b = static_cast<int>(rgb & 0xFF);
+      n += std::abs(r - GetRValue(clr)) <= 4 && std::abs(g - GetGValue(clr)) <= 4 && std::abs(b - GetBValue(clr)) <= 4;
+    }
+  return n;
+}
+
+std::string LookName(int nTheme) { return nTheme == kDefaultLook ? "default look" : "look " + std::to_string(nTheme); }
+
+// --- Both buttons stay the user's after the idle update. ---
+
+class QuickAccessOverflowInLook : public ::testing::TestWithParam<int> {};
+
+TEST_P(QuickAccessOverflowInLook, TheIdleUpdateLeavesBothButtonsEnabledAndTheMoreButtonOpensThePopup) {
+  OverflowScene scene(GetParam());
+  CKTPRibbonBar* pRibbon = scene.Ribbon();
+  ASSERT_NE(pRibbon, nullptr);
+  ASSERT_TRUE(scene.Owner()->GetCommandBarsOptions()->bDisableCommandIfNoHandler) << "a program's default";
+  CKTPControl* pMore = pRibbon->GetMoreQuickAccessButton();
+  CKTPControl* pCustomize = pRibbon->GetCustomizeQuickAccessButton();
+  ASSERT_GT(scene.OverflowCount(), 0) << "more commands than fit";
+  ASSERT_TRUE(pMore->IsVisible());
+
+  scene.RunIdleUpdate();
+  EXPECT_TRUE(pMore->GetEnabled());
+  EXPECT_TRUE(pCustomize->GetEnabled());
+  EXPECT_TRUE(pRibbon->GetQuickAccessControls()->GetAt(0)->GetEnabled()) << "the program handles its commands";
+
+  OverflowScene::Click(pMore);
+  CKTPRibbonBarMorePopupToolBar* pPopup = scene.OpenMorePopup();
+  ASSERT_NE(pPopup, nullptr) << "the more button opens its popup";
+  EXPECT_EQ(pPopup->GetControls()->GetCount(), scene.OverflowCount() + 1);
+  // The popup's copies stay enabled through the idle update too.
+  scene.RunIdleUpdate();
+  for (int i = 0; i < pPopup->GetControls()->GetCount(); ++i)
+    EXPECT_TRUE(pPopup->GetControls()->GetAt(i)->GetEnabled()) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, QuickAccessOverflowInLook, ::testing::Values(kDefaultLook, 0, 2, 12, 16, 21),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == kDefaultLook ? std::string("Default")
+                                                             : "Theme" + std::to_string(info.param);
+                         });
+
+// --- The popup's pixels. ---
+
+struct PixelLook {
+  const char* name;
+  int nTheme;
+  const wchar_t* lpszStyle;  // the bitmap look's style, or none
+};
+
+class QuickAccessOverflowPixels : public ::testing::TestWithParam<PixelLook> {};
+
+// Every command in the popup shows its icon: the look's frame of the popup
+// lies behind the controls, not over them.
+TEST_P(QuickAccessOverflowPixels, EveryCommandInThePopupShowsItsIcon) {
+  const PixelLook& look = GetParam();
+  StyleScope style(look.lpszStyle);
+  if (look.lpszStyle) {
+    ASSERT_TRUE(style.Loaded());
+  }
+  OverflowScene scene(look.nTheme);
+  ASSERT_NE(scene.Ribbon(), nullptr);
+  scene.RunIdleUpdate();
+  OverflowScene::Click(scene.Ribbon()->GetMoreQuickAccessButton());
+  CKTPRibbonBarMorePopupToolBar* pPopup = scene.OpenMorePopup();
+  ASSERT_NE(pPopup, nullptr);
+  const testkit::Image image = PrintClient(pPopup);
+  ASSERT_GT(image.width, 0);
+  testkit::writePng(image, testkit::screenshotDir() + L"\\ribbon_overflow_popup_" +
+                               std::wstring(look.name, look.name + strlen(look.name)) + L".png");
+  int nCommands = 0;
+  for (int i = 0; i < pPopup->GetControls()->GetCount(); ++i) {
+    CKTPControl* pControl = pPopup->GetControls()->GetAt(i);
+    const int nCommand = pControl->GetID() - static_cast<int>(kFirstCommand);
+    if (nCommand < 0 || nCommand >= kCommands) continue;
+    ++nCommands;
+    EXPECT_GE(CountColour(image, pControl->GetRect(), IconColour(nCommand)), 8 * 8)
+        << look.name << ": command " << nCommand + 1 << " at " << pControl->GetRect().left << ","
+        << pControl->GetRect().top;
+  }
+  EXPECT_EQ(nCommands, scene.OverflowCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, QuickAccessOverflowPixels,
+                         ::testing::Values(PixelLook{"markup", kDefaultLook, nullptr},
+                                           PixelLook{"bitmap", 6, L"KestroTheme.ini"}),
+                         [](const ::testing::TestParamInfo<PixelLook>& info) { return std::string(info.param.name); });
+
+// --- The customise button's copy in the popup. ---
+
+TEST(QuickAccessOverflow, TheCustomiseCopyInThePopupOpensTheCustomiseMenuWithTheCommandList) {
+  OverflowScene scene(kDefaultLook);
+  CKTPRibbonBar* pRibbon = scene.Ribbon();
+  ASSERT_NE(pRibbon, nullptr);
+  scene.RunIdleUpdate();
+  OverflowScene::Click(pRibbon->GetMoreQuickAccessButton());
+  CKTPRibbonBarMorePopupToolBar* pPopup = scene.OpenMorePopup();
+  ASSERT_NE(pPopup, nullptr);
+  CKTPControl* pCopy = pPopup->GetControls()->FindControl(ktpRibbonIdCustomizeQuickAccess);
+  ASSERT_NE(pCopy, nullptr);
+  ASSERT_TRUE(pCopy->IsKindOf(RUNTIME_CLASS(CKTPRibbonBarControlQuickAccessPopup)));
+  // Measured as the ribbon measures its own.
+  {
+    CClientDC dc(pPopup);
+    EXPECT_EQ(pCopy->GetSize(&dc), KTPRibbonQuickAccessButtonSize(pRibbon));
+  }
+
+  OverflowScene::Click(pCopy);
+  auto* pMenu = DYNAMIC_DOWNCAST(CKTPPopupBar, pCopy->GetCommandBar());
+  ASSERT_NE(pMenu, nullptr) << "the copy opens a menu";
+  EXPECT_TRUE(pMenu->m_bTracking);
+  std::vector<CString> listed;
+  for (int i = 0; i < pMenu->GetControls()->GetCount(); ++i)
+    if (auto* pItem = dynamic_cast<CKTPRibbonBar::CControlQuickAccessCommand*>(pMenu->GetControls()->GetAt(i)))
+      listed.push_back(pItem->GetCaption());
+  ASSERT_EQ(listed.size(), static_cast<size_t>(kListed)) << "the customise menu, with the command list";
+  EXPECT_EQ(listed[0], CString(L"Command 1"));
+  CKTPControl* pTitle = pMenu->GetControls()->FindControl(ktpRibbonIdCommandListTitle);
+  ASSERT_NE(pTitle, nullptr);
+  EXPECT_TRUE(pTitle->IsVisible());
+}
+
+// --- The backstage view's hold on both buttons. ---
+
+TEST(QuickAccessOverflow, BothButtonsAreDisabledWhileTheBackstageViewIsOpenAndOnlyThen) {
+  OverflowScene scene(kDefaultLook);
+  CKTPRibbonBar* pRibbon = scene.Ribbon();
+  ASSERT_NE(pRibbon, nullptr);
+  auto* pSystem = new CKTPRibbonControlSystemButton();
+  pSystem->SetCaption(L"&File");
+  pRibbon->SetSystemButton(pSystem);
+  pSystem->InternalRelease();
+  auto* pView = new CKTPRibbonBackstageView();
+  pView->AddCommand(1, L"&Open");
+  pSystem->SetCommandBar(pView);
+  pView->InternalRelease();
+  pRibbon->OnRecalcLayout();
+  Pump();
+  CKTPControl* const buttons[] = {pRibbon->GetMoreQuickAccessButton(), pRibbon->GetCustomizeQuickAccessButton()};
+
+  scene.RunIdleUpdate();
+  for (CKTPControl* pButton : buttons) EXPECT_TRUE(pButton->GetEnabled()) << pButton->GetID() << " before";
+
+  ASSERT_TRUE(pSystem->OnSetPopup(TRUE));
+  ASSERT_TRUE(pRibbon->IsBackstageVisible());
+  scene.RunIdleUpdate();
+  for (CKTPControl* pButton : buttons) EXPECT_FALSE(pButton->GetEnabled()) << pButton->GetID() << " under the view";
+  EXPECT_TRUE(pSystem->GetEnabled());
+
+  pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  Pump();
+  ASSERT_FALSE(pRibbon->IsBackstageVisible());
+  scene.RunIdleUpdate();
+  for (CKTPControl* pButton : buttons) EXPECT_TRUE(pButton->GetEnabled()) << pButton->GetID() << " after";
+}
+
+}  // namespace
