@@ -12,6 +12,7 @@
 #include "toolkit/ribbon/bar/KTPRibbonBar.h"
 #include "toolkit/ribbon/paint/KTPRibbonPaintManager.h"
 #include "toolkit/ribbon/persistence/KTPRibbonPersist.h"
+#include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
 #include "toolkit/ribbon/layout/KTPRibbonGroupLayout.h"
@@ -33,6 +34,7 @@ CKTPRibbonGroup::CKTPRibbonGroup() {
 }
 
 CKTPRibbonGroup::~CKTPRibbonGroup() {
+  CKTPRibbonGroupPopupToolBar::ReleaseGroup(this);
   // Records of a layout pass that never finished.
   delete static_cast<CKTPRibbonGroupLayout*>(m_pLayoutInfo);
   m_pLayoutInfo = nullptr;
@@ -268,6 +270,9 @@ void CKTPRibbonGroup::BindAction() {
 }
 
 void CKTPRibbonGroup::OnGroupRemoved() {
+  // A popup showing the group closes with it, while its button is still
+  // the bar's (the bar closes its open control through it).
+  CKTPRibbonGroupPopupToolBar::ReleaseGroup(this);
   RemoveAll();
   // The buttons lose their group first: a group's own buttons are kept by
   // the bar's collection only while they belong to it.

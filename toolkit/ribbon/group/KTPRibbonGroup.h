@@ -92,7 +92,8 @@ class CKTPRibbonGroup : public CKTPCmdTarget {
   DECLARE_SERIAL(CKTPRibbonGroup)
  public:
   CKTPRibbonGroup();
-  // Removes every control and releases the option and popup buttons.
+  // Closes a popup still showing the group, removes every control and
+  // releases the option and popup buttons.
   ~CKTPRibbonGroup() override;
 
   // Code -2 with id 1 (a redraw request) redraws the parent bar.
@@ -118,7 +119,8 @@ class CKTPRibbonGroup : public CKTPCmdTarget {
   // The group joined a tab: its buttons (and any controls not yet in a
   // collection) enter the bar's controls.
   virtual void OnGroupAdded();
-  // The group left its tab: its controls and buttons leave the bar.
+  // The group left its tab: a popup showing it closes, its controls and
+  // buttons leave the bar.
   virtual void OnGroupRemoved();
   // The caption's width in the group caption font, plus the caption height
   // when the option button shows.

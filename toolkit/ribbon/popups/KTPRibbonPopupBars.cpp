@@ -4,6 +4,7 @@
 #include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/tracking/KTPCommandBarKeyboardTip.h"
@@ -294,6 +295,26 @@ CKTPRibbonGroupPopupToolBar::CKTPRibbonGroupPopupToolBar(CKTPRibbonGroup* pGroup
   m_bHoverSelect = FALSE;
   SetFlags(kRibbonPopupGroupsFlag);
   if (m_pRibbonBar) EnableAnimation(m_pRibbonBar->IsAnimationEnabled());
+}
+
+void CKTPRibbonGroupPopupToolBar::ReleaseGroup(CKTPRibbonGroup* pGroup) {
+  if (!pGroup) return;
+  std::vector<CKTPRibbonGroupPopupToolBar*> popups;
+  CKTPMouseManager* pMouse = KTPMouseManager();
+  for (int i = pMouse->GetTrackedCount() - 1; i >= 0; --i) {
+    auto* pPopup = DYNAMIC_DOWNCAST(CKTPRibbonGroupPopupToolBar, pMouse->GetTrackedBar(i));
+    if (pPopup && pPopup->m_pParentGroup == pGroup) popups.push_back(pPopup);
+  }
+  CKTPRibbonGroupControlPopup* pButton = pGroup->GetControlGroupPopup();
+  auto* pKept = pButton ? DYNAMIC_DOWNCAST(CKTPRibbonGroupPopupToolBar, pButton->m_pCommandBar) : nullptr;
+  if (pKept && pKept->m_pParentGroup == pGroup) pKept->m_pParentGroup = nullptr;
+  for (CKTPRibbonGroupPopupToolBar* pPopup : popups) {
+    CBarHold hold(pPopup);
+    // Forgotten first: the button the popup closes through hands nothing
+    // back to a group that is no longer its.
+    pPopup->m_pParentGroup = nullptr;
+    if (pPopup->m_bTracking) pPopup->SetTrackingMode(FALSE);
+  }
 }
 
 CKTPRibbonGroupPopupToolBar::~CKTPRibbonGroupPopupToolBar() {

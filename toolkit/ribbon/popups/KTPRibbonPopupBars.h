@@ -98,8 +98,14 @@ class CKTPRibbonGroupPopupToolBar : public CKTPPopupToolBar, public CKTPRibbonSc
   CKTPCommandBar* Clone(BOOL bRecursive = FALSE) override;
 
   CKTPRibbonGroup* GetGroup() const { return m_pRibbonGroup; }
+  // The group the popup shows, or null once that group left its tab.
   CKTPRibbonGroup* GetSourceGroup() const { return m_pParentGroup; }
   CKTPRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
+  // A group leaving its tab (or going) lets go of every popup showing it:
+  // the open ones (opened by its own button or a copy of it elsewhere)
+  // close without handing their copy back, and they and its own button's
+  // kept popup forget it, so that nothing reads the group afterwards.
+  static void ReleaseGroup(CKTPRibbonGroup* pGroup);
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -109,7 +115,7 @@ class CKTPRibbonGroupPopupToolBar : public CKTPPopupToolBar, public CKTPRibbonSc
  public:
   CKTPRibbonGroup* m_pRibbonGroup = nullptr;  // owned: one reference
   CKTPRibbonBar* m_pRibbonBar = nullptr;      // not owned
-  CKTPRibbonGroup* m_pParentGroup = nullptr;  // not owned
+  CKTPRibbonGroup* m_pParentGroup = nullptr;  // not owned: cleared when it leaves
   BOOL m_bInLayout = FALSE;
 };
 

@@ -1,7 +1,8 @@
 // The ribbon's popup bars and the scrollable part they share: where a tab
 // popup opens, scrolling and its clamping, the held scroll button's repeat
 // (driven by posted timer messages), bringing a rectangle into view,
-// navigation among group controls and the group popup's copy.
+// navigation among group controls, the group popup's copy and its end when
+// the group leaves.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,9 +16,11 @@
 
 #include "toolkit/commandbars/bars/tracking/KTPCommandBarKeyboardTip.h"
 #include "toolkit/commandbars/controls/KTPControlButton.h"
+#include "toolkit/commandbars/controls/KTPControlPopup.h"
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/common/system/KTPDpi.h"
 #include "toolkit/common/system/KTPMultiMonitor.h"
+#include "toolkit/ribbon/controls/KTPRibbonControls.h"
 #include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tabs/KTPRibbonGroups.h"
 #include "toolkit/ribbon/tests/RibbonPaintTestKit.h"
@@ -418,6 +421,58 @@ TEST(RibbonGroupPopup, OpensFromTheGroupsButtonAndHandsChangesBack) {
   EXPECT_EQ(pGroup->GetAt(1)->GetCaption(), CString(L"Changed in the popup"));
   EXPECT_EQ(pGroup->GetAt(1)->GetParent(), host.Ribbon());
   EXPECT_EQ(pGroup->GetAt(1)->GetID(), 1011);
+}
+
+// A group that leaves its tab while its popup is open takes the popup with
+// it: the popup closes and forgets the group, so the keyboard's tips shown
+// in it afterwards (Alt) read nothing of the group that went; the group's
+// own controls are not handed anything back. The popup opened by the
+// group's own button or by its copy on the quick-access toolbar; one group
+// removed, or all of the tab's.
+TEST(RibbonGroupPopup, ClosesWhenItsGroupLeavesTheTab) {
+  const struct {
+    const char* name;
+    bool bFromCopy;
+    bool bAll;
+  } rows[] = {{"own button, Remove", false, false},
+              {"own button, RemoveAll", false, true},
+              {"quick-access copy, Remove", true, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    RibbonHost host;
+    CKTPRibbonGroups* pGroups = host.Ribbon()->GetTab(0)->GetGroups();
+    CKTPRibbonGroup* pGroup = pGroups->GetAt(0);
+    CKTPControlPopup* pOpener = pGroup->GetControlGroupPopup();
+    if (row.bFromCopy) {
+      // The copy finds its group by id (a program's action gives the
+      // group's button the group's id).
+      pOpener->SetID(pGroup->GetID());
+      pOpener = DYNAMIC_DOWNCAST(CKTPControlPopup, host.Ribbon()->GetQuickAccessControls()->AddClone(pOpener, -1));
+      ASSERT_NE(pOpener, nullptr);
+    }
+    ASSERT_TRUE(pOpener->OnSetPopup(TRUE));
+    auto* pPopup = DYNAMIC_DOWNCAST(CKTPRibbonGroupPopupToolBar, pOpener->GetCommandBar());
+    ASSERT_NE(pPopup, nullptr);
+    ASSERT_EQ(pPopup->GetSourceGroup(), pGroup);
+    ASSERT_TRUE(pPopup->m_bTracking);
+    pPopup->InternalAddRef();
+    const int nControls = host.Ribbon()->GetControlCount();
+
+    if (row.bAll)
+      pGroups->RemoveAll();
+    else
+      pGroups->Remove(pGroup);
+    EXPECT_FALSE(pPopup->m_bTracking);
+    EXPECT_EQ(pPopup->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(pPopup->GetSourceGroup(), nullptr);
+    EXPECT_LT(host.Ribbon()->GetControlCount(), nControls) << "nothing was handed back to the group";
+    CKTPCommandBars* pCommandBars = host.Ribbon()->GetCommandBars();
+    pCommandBars->ShowKeyboardTips(pPopup, 1);
+    pPopup->CreateKeyboardTips();
+    EXPECT_EQ(pCommandBars->GetKeyboardTips().GetSize(), 0);
+    pCommandBars->HideKeyboardTips();
+    pPopup->InternalRelease();
+  }
 }
 
 // A tab popup's keyboard tips are its copy's: every captioned control of a

@@ -3,7 +3,8 @@
 #   ribbon's veto) and the popup of a minimised ribbon;
 # - RibbonPopupBarsTest.cpp: the tab and group popups, their placement and
 #   scrolling, the held scroll button's repeat driven by posted timer
-#   messages, bringing a rectangle into view, navigation among controls.
+#   messages, bringing a rectangle into view, navigation among controls, a
+#   group popup closing when its group leaves the tab.
 kestro_add_gtest(toolkit_ribbon_popup_tests
   SOURCES ${PROJECT_SOURCE_DIR}/toolkit/common/tests/ToolkitEnvironment.cpp
           RibbonTabRowTest.cpp
