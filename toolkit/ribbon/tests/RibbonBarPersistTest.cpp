@@ -390,18 +390,7 @@ namespace {
 
 // A 16-pixel icon of one colour for the command.
 void SetPlainIcon(CKTPImageManager* pImages, UINT nCommand) {
-  LPBYTE pBits = nullptr;
-  HBITMAP hBitmap = CKTPImageManager::Create32BPPDIBSection(nullptr, 16, 16, &pBits);
-  ASSERT_TRUE(hBitmap && pBits);
-  for (int i = 0; i < 16 * 16; ++i) {
-    pBits[i * 4 + 0] = 0x20;
-    pBits[i * 4 + 1] = 0x40;
-    pBits[i * 4 + 2] = 0xC0;
-    pBits[i * 4 + 3] = 0xFF;
-  }
-  CKTPImageManagerIconHandle handle;
-  handle.SetBitmap(hBitmap, FALSE);
-  pImages->SetIcon(handle, nCommand, 16, 16);
+  ribbon_bar_test::SetSolidIcon(pImages, nCommand, RGB(0xC0, 0x40, 0x20));
 }
 
 // The owner's actions as text: each id with its caption.

@@ -11,15 +11,12 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
-#include "tests/testkit/testkit.h"
 #include "toolkit/commandbars/bars/owner/KTPCommandBars.h"
 #include "toolkit/commandbars/bars/popup/KTPPopupBar.h"
 #include "toolkit/commandbars/controls/KTPControl.h"
@@ -27,8 +24,8 @@
 #include "toolkit/commandbars/controls/KTPControls.h"
 #include "toolkit/commandbars/input/KTPMouseManager.h"
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
+#include "toolkit/commandbars/tests/testkit/CommandBarsCanvas.h"
 #include "toolkit/common/images/KTPImageManager.h"
-#include "toolkit/common/images/KTPImageManagerIconHandle.h"
 #include "toolkit/common/images/KTPResourceImages.h"
 #include "toolkit/ribbon/appmenu/KTPRibbonSystemButton.h"
 #include "toolkit/ribbon/backstage/KTPRibbonBackstageView.h"
@@ -39,6 +36,7 @@
 #include "toolkit/ribbon/popups/KTPRibbonPopupBars.h"
 #include "toolkit/ribbon/tabs/KTPRibbonControlTab.h"
 #include "toolkit/ribbon/tabs/KTPRibbonTab.h"
+#include "toolkit/ribbon/tests/RibbonBarTestKit.h"
 
 namespace {
 
@@ -49,31 +47,11 @@ constexpr int kListed = 3;
 // The process-wide look, as a program that picks none has it.
 constexpr int kDefaultLook = -1;
 
-void Pump() {
-  MSG msg;
-  for (int i = 0; i < 500 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
-  }
-}
+using ribbon_bar_test::PumpRibbonMessages;
+using ribbon_bar_test::SetSolidIcon;
 
 // Each command's icon: a colour of its own that no look paints.
 COLORREF IconColour(int i) { return RGB(240, 12 * i, 200 - 5 * i); }
-
-void SetSolidIcon(CKTPImageManager* pImages, UINT nCommand, COLORREF clr) {
-  LPBYTE pBits = nullptr;
-  HBITMAP hBitmap = CKTPImageManager::Create32BPPDIBSection(nullptr, 16, 16, &pBits);
-  if (!hBitmap || !pBits) return;
-  for (int i = 0; i < 16 * 16; ++i) {
-    pBits[i * 4 + 0] = GetBValue(clr);
-    pBits[i * 4 + 1] = GetGValue(clr);
-    pBits[i * 4 + 2] = GetRValue(clr);
-    pBits[i * 4 + 3] = 0xFF;
-  }
-  CKTPImageManagerIconHandle handle;
-  handle.SetBitmap(hBitmap, FALSE);
-  pImages->SetIcon(handle, nCommand, 16, 16);
-}
 
 // A program's frame: it handles its own commands (so the idle update
 // enables them) and nothing of the ribbon's.
@@ -142,15 +120,15 @@ class OverflowScene {
     }
     m_owner->RecalcFrameLayout();
     m_pRibbon->OnRecalcLayout();
-    Pump();
+    PumpRibbonMessages();
   }
   ~OverflowScene() {
     if (m_owner) m_owner->ClosePopups();
     KTPMouseManager()->SendTrackLost();
-    Pump();
+    PumpRibbonMessages();
     m_owner.reset();
     if (m_site.GetSafeHwnd()) m_site.DestroyWindow();
-    Pump();
+    PumpRibbonMessages();
   }
   OverflowScene(const OverflowScene&) = delete;
   OverflowScene& operator=(const OverflowScene&) = delete;
@@ -163,7 +141,7 @@ class OverflowScene {
   void RunIdleUpdate() {
     m_site.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     CWnd::SendMessageToDescendants(m_site.GetSafeHwnd(), WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-    Pump();
+    PumpRibbonMessages();
   }
   // A left click on the control, in its bar, as the mouse gives it.
   static void Click(CKTPControl* pControl) {
@@ -173,7 +151,7 @@ class OverflowScene {
     pBar->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
     pBar->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
     pBar->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
-    Pump();
+    PumpRibbonMessages();
   }
   // The overflow popup the more button holds while it is open, or null.
   CKTPRibbonBarMorePopupToolBar* OpenMorePopup() const {
@@ -194,51 +172,14 @@ class OverflowScene {
   CKTPRibbonBar* m_pRibbon = nullptr;
 };
 
-// What the bar draws into its client area, as its window asks it to.
-testkit::Image PrintClient(CKTPCommandBar* pBar) {
-  testkit::Image image;
+// What the bar draws into its client area, as its window asks it to, on
+// paper no look paints with.
+std::unique_ptr<commandbars_test::Canvas> PrintClient(CKTPCommandBar* pBar) {
   CRect rc;
   pBar->GetClientRect(&rc);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = rc.Width();
-  info.bmiHeader.biHeight = -rc.Height();
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* pBits = nullptr;
-  HDC hdc = ::CreateCompatibleDC(nullptr);
-  HBITMAP hBitmap = ::CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-  if (!hdc || !hBitmap || !pBits) {
-    if (hBitmap) ::DeleteObject(hBitmap);
-    if (hdc) ::DeleteDC(hdc);
-    return image;
-  }
-  HGDIOBJ hOld = ::SelectObject(hdc, hBitmap);
-  ::SendMessageW(pBar->GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdc), PRF_CLIENT);
-  ::GdiFlush();
-  image.width = rc.Width();
-  image.height = rc.Height();
-  const auto* pPixels = static_cast<const std::uint32_t*>(pBits);
-  image.pixels.assign(pPixels, pPixels + static_cast<size_t>(rc.Width()) * rc.Height());
-  // GDI leaves the alpha byte alone: the picture is opaque.
-  for (std::uint32_t& pixel : image.pixels) pixel |= 0xFF000000u;
-  ::SelectObject(hdc, hOld);
-  ::DeleteObject(hBitmap);
-  ::DeleteDC(hdc);
-  return image;
-}
-
-// Pixels of the colour inside the rectangle.
-int CountColour(const testkit::Image& image, const CRect& rc, COLORREF clr) {
-  int n = 0;
-  for (int y = std::max(0L, rc.top); y < std::min<long>(image.height, rc.bottom); ++y)
-    for (int x = std::max(0L, rc.left); x < std::min<long>(image.width, rc.right); ++x) {
-      const std::uint32_t rgb = image.rgb(x, y);
-      const int r = static_cast<int>((rgb >> 16) & 0xFF), g = static_cast<int>((rgb >> 8) & 0xFF),
-                b = static_cast<int>(rgb & 0xFF);
-      n += std::abs(r - GetRValue(clr)) <= 4 && std::abs(g - GetGValue(clr)) <= 4 && std::abs(b - GetBValue(clr)) <= 4;
-    }
-  return n;
+  auto canvas = std::make_unique<commandbars_test::Canvas>(rc.Width(), rc.Height(), RGB(0, 255, 0));
+  ::SendMessageW(pBar->GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas->DC()->m_hDC), PRF_CLIENT);
+  return canvas;
 }
 
 std::string LookName(int nTheme) { return nTheme == kDefaultLook ? "default look" : "look " + std::to_string(nTheme); }
@@ -302,17 +243,16 @@ TEST_P(QuickAccessOverflowPixels, EveryCommandInThePopupShowsItsIcon) {
   OverflowScene::Click(scene.Ribbon()->GetMoreQuickAccessButton());
   CKTPRibbonBarMorePopupToolBar* pPopup = scene.OpenMorePopup();
   ASSERT_NE(pPopup, nullptr);
-  const testkit::Image image = PrintClient(pPopup);
-  ASSERT_GT(image.width, 0);
-  testkit::writePng(image, testkit::screenshotDir() + L"\\ribbon_overflow_popup_" +
-                               std::wstring(look.name, look.name + strlen(look.name)) + L".png");
+  const std::unique_ptr<commandbars_test::Canvas> canvas = PrintClient(pPopup);
+  ASSERT_GT(canvas->Width(), 0);
+  canvas->Save(L"ribbon-overflow", (std::wstring(look.name, look.name + strlen(look.name)) + L".png").c_str(), 4);
   int nCommands = 0;
   for (int i = 0; i < pPopup->GetControls()->GetCount(); ++i) {
     CKTPControl* pControl = pPopup->GetControls()->GetAt(i);
     const int nCommand = pControl->GetID() - static_cast<int>(kFirstCommand);
     if (nCommand < 0 || nCommand >= kCommands) continue;
     ++nCommands;
-    EXPECT_GE(CountColour(image, pControl->GetRect(), IconColour(nCommand)), 8 * 8)
+    EXPECT_GE(canvas->Count(pControl->GetRect(), IconColour(nCommand)), 8 * 8)
         << look.name << ": command " << nCommand + 1 << " at " << pControl->GetRect().left << ","
         << pControl->GetRect().top;
   }
@@ -373,7 +313,7 @@ TEST(QuickAccessOverflow, BothButtonsAreDisabledWhileTheBackstageViewIsOpenAndOn
   pSystem->SetCommandBar(pView);
   pView->InternalRelease();
   pRibbon->OnRecalcLayout();
-  Pump();
+  PumpRibbonMessages();
   CKTPControl* const buttons[] = {pRibbon->GetMoreQuickAccessButton(), pRibbon->GetCustomizeQuickAccessButton()};
 
   scene.RunIdleUpdate();
@@ -386,7 +326,7 @@ TEST(QuickAccessOverflow, BothButtonsAreDisabledWhileTheBackstageViewIsOpenAndOn
   EXPECT_TRUE(pSystem->GetEnabled());
 
   pView->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-  Pump();
+  PumpRibbonMessages();
   ASSERT_FALSE(pRibbon->IsBackstageVisible());
   scene.RunIdleUpdate();
   for (CKTPControl* pButton : buttons) EXPECT_TRUE(pButton->GetEnabled()) << pButton->GetID() << " after";
