@@ -2,7 +2,9 @@
 // repainted, against one BitBlt of the same area, in the same run. The
 // ribbon sits in a frame with its command bars: a file button, three
 // quick-access commands, four tabs, and on the selected tab five groups of
-// large, small and split buttons and two combo boxes. Both sides draw into a
+// large, small and split buttons and two combo boxes; the owner's options
+// as a program leaves them, the frame handling the commands and the idle
+// update run once, so the states drawn are a program's. Both sides draw into a
 // 32-bit bitmap, so the display server's time stays out. The bar keeps its
 // last picture, so three figures: an unchanged bar (its kept picture
 // copied), one control redrawn, and everything drawn again (the real work
@@ -42,7 +44,23 @@ void PumpRibbonRepaintBench() {
   }
 }
 
-// The frame, its command bars in the given look, and the filled ribbon.
+// The ribbon's commands (ids from 4000).
+constexpr UINT kFirstCommand = 4000;
+constexpr UINT kLastCommand = 4099;
+
+// A program's frame: it handles its commands, so the idle update enables
+// them (the ribbon's own ids are not a program's business).
+class CRibbonRepaintSite : public CFrameWnd {
+ public:
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
+    if (nCode == CN_COMMAND && nID >= kFirstCommand && nID <= kLastCommand) return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  }
+};
+
+// The frame, its command bars in the given look with the options a program
+// leaves them, the filled ribbon, and the idle update once, as a program's
+// idle sends it.
 class RibbonRepaintFrame {
  public:
   explicit RibbonRepaintFrame(CKTPPaintManager* pLook) {
@@ -52,7 +70,6 @@ class RibbonRepaintFrame {
     m_owner = std::make_unique<CKTPCommandBars>();
     m_owner->SetSite(&m_frame);
     m_owner->SetPaintManager(pLook);
-    m_owner->GetCommandBarsOptions()->bDisableCommandIfNoHandler = FALSE;
     m_pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, m_owner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
     if (!m_pRibbon) return;
     auto* pSystem = new CKTPRibbonControlSystemButton();
@@ -62,7 +79,7 @@ class RibbonRepaintFrame {
     pSystem->InternalRelease();
     for (const wchar_t* caption : {L"&Home", L"&Insert", L"&Page Layout", L"&View"}) m_pRibbon->AddTab(caption);
     CKTPRibbonTab* pHome = m_pRibbon->GetTab(0);
-    int nId = 4000;
+    int nId = static_cast<int>(kFirstCommand);
     const struct {
       const wchar_t* caption;
       int nSplits;
@@ -90,6 +107,9 @@ class RibbonRepaintFrame {
     m_owner->RecalcFrameLayout();
     m_pRibbon->OnRecalcLayout();
     PumpRibbonRepaintBench();
+    m_frame.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    CWnd::SendMessageToDescendants(m_frame.GetSafeHwnd(), WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    PumpRibbonRepaintBench();
   }
   ~RibbonRepaintFrame() {
     m_owner.reset();
@@ -102,7 +122,7 @@ class RibbonRepaintFrame {
   CKTPRibbonBar* Ribbon() const { return m_pRibbon && m_pRibbon->GetSafeHwnd() ? m_pRibbon : nullptr; }
 
  private:
-  CFrameWnd m_frame;
+  CRibbonRepaintSite m_frame;
   std::unique_ptr<CKTPCommandBars> m_owner;
   CKTPRibbonBar* m_pRibbon = nullptr;
 };

@@ -4,7 +4,8 @@
 // split buttons, combo boxes, edit boxes and a gallery; the ribbon at six
 // widths, each a step of reduction; the minimised ribbon with a tab's popup
 // open and a reduced group's popup open; the quick-access toolbar above,
-// below and overflowing; the keyboard tips at levels 1 and 2; right to left
+// below and overflowing, its more button's popup and the customise menu
+// opened there; the keyboard tips at levels 1 and 2; right to left
 // and at 144 and 192 DPI; then the application menu, the backstage view
 // and the look's own command bars (their scenes in AppMenuPage.cpp,
 // BackstagePage.cpp and RibbonLookPage.cpp). tryRibbon shows the same frame
@@ -281,11 +282,17 @@ class RibbonFiller {
     m_pRibbon->GetControlTab()->SetSelectedItem(pHome);
   }
   // The first nQuick quick-access commands (save, undo, redo, print, ...).
+  // The customise menu offers the first six as its command list.
   void quickAccess(int nQuick) {
-    for (int i = 0; i < nQuick && i < static_cast<int>(m_quick.size()); ++i) {
-      auto* pButton = new CKTPControlButton();
-      pButton->SetCaption(iconName(m_quick[i]));
-      m_pRibbon->GetQuickAccessControls()->Add(pButton, static_cast<int>(m_quick[i] + kSmallOnly));
+    CKTPControls* pList = m_pRibbon->GetQuickAccessControls()->CreateCommandList();
+    for (int i = 0; i < static_cast<int>(m_quick.size()); ++i) {
+      const int nId = static_cast<int>(m_quick[i] + kSmallOnly);
+      if (i < nQuick) {
+        auto* pButton = new CKTPControlButton();
+        pButton->SetCaption(iconName(m_quick[i]));
+        m_pRibbon->GetQuickAccessControls()->Add(pButton, nId);
+      }
+      if (pList && i < 6) pList->Add(ktpControlButton, nId)->SetCaption(iconName(m_quick[i]));
     }
   }
 
@@ -310,9 +317,16 @@ class RibbonFiller {
 };
 
 // A frame that may be wider and taller than the display: the system would
-// otherwise clamp a 1,600-pixel frame to the test display's width.
+// otherwise clamp a 1,600-pixel frame to the test display's width. It
+// handles its commands as a program's frame does (every id of the scene's
+// controls), so the idle update enables them; the ribbon's own ids (9000 to
+// 10000) are the ribbon's business, and no program answers them.
 class RibbonSceneFrame : public CFrameWnd {
  public:
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
+    if (nCode == CN_COMMAND && nID != 0 && (nID < 9000 || nID > 10000)) return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  }
   LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override {
     const LRESULT lResult = CFrameWnd::WindowProc(nMessage, wParam, lParam);
     if (nMessage == WM_GETMINMAXINFO && lParam) {
@@ -340,8 +354,6 @@ class RibbonScene {
     m_owner = new CKTPCommandBars();
     m_owner->SetSite(&m_frame);
     m_owner->SetPaintManager(pLook);
-    // Commands without handlers in this frame still show as a program's would.
-    m_owner->GetCommandBarsOptions()->bDisableCommandIfNoHandler = FALSE;
     m_pRibbon = DYNAMIC_DOWNCAST(CKTPRibbonBar, m_owner->SetMenu(L"Ribbon", 0, RUNTIME_CLASS(CKTPRibbonBar)));
     if (!m_pRibbon) return;
     // Icons of its own: which sizes a small-only icon has follows this
@@ -379,6 +391,13 @@ class RibbonScene {
     m_frame.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_frame.SendMessage(WM_NCACTIVATE, TRUE, 0);
   }
+  // The frame moved on the screen to x, where popups have room to open.
+  void MoveTo(int x) {
+    CRect rc;
+    m_frame.GetWindowRect(&rc);
+    m_frame.SetWindowPos(nullptr, x, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Relayout();
+  }
   void Select(int nTab) {
     if (!m_pRibbon || !m_pRibbon->GetTab(nTab)) return;
     m_pRibbon->GetControlTab()->SetSelectedItem(m_pRibbon->GetTab(nTab));
@@ -388,10 +407,15 @@ class RibbonScene {
     MSG msg;
     for (int i = 0; i < 200 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) ::DispatchMessageW(&msg);
   }
+  // Laid out again, then brought up to date as the program's idle does it
+  // (the frame, then every window in it).
   void Relayout() {
     if (!m_pRibbon) return;
     m_owner->RecalcFrameLayout();
     m_pRibbon->OnRecalcLayout();
+    Pump();
+    m_frame.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    CWnd::SendMessageToDescendants(m_frame.GetSafeHwnd(), WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
     Pump();
   }
   // The ribbon as it paints itself (mirrored when its window is), one
@@ -589,6 +613,10 @@ void shootPopups(Album& album, CKTPPaintManager* pLook) {
              board);
 }
 
+// A frame narrow enough that several of twelve quick-access commands do
+// not fit.
+constexpr int kOverflowWidth = 280;
+
 void shootQuickAccess(Album& album, CKTPPaintManager* pLook) {
   Board board(960, 560);
   int y = board.heading(12, 8, 936, L"Quick-access toolbar above the ribbon, below it, and overflowing");
@@ -607,7 +635,7 @@ void shootQuickAccess(Album& album, CKTPPaintManager* pLook) {
     y += drawRibbon(board, scene, 20, y + 18) + 30;
   }
   {
-    RibbonScene scene(pLook, 330, 12);
+    RibbonScene scene(pLook, kOverflowWidth, 12);
     board.text(12, y, L"Twelve commands on a narrow frame: the rest behind the more button");
     drawRibbon(board, scene, 20, y + 18);
   }
@@ -616,6 +644,73 @@ void shootQuickAccess(Album& album, CKTPPaintManager* pLook) {
              L"a narrow frame, where the ones that do not fit hide and the more button takes the customise "
              L"button's place.",
              board);
+}
+
+// A left click on a control where its bar shows it, as the mouse gives it.
+void clickControl(CKTPControl* pControl) {
+  CKTPCommandBar* pBar = pControl ? pControl->GetParent() : nullptr;
+  if (!pBar || !pBar->GetSafeHwnd()) return;
+  const CPoint pt = pControl->GetRect().CenterPoint();
+  pBar->PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+  pBar->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+  pBar->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+  RibbonScene::Pump();
+}
+
+// The overflowing toolbar of shootQuickAccess with its more button clicked
+// (the popup of what did not fit) and, when bMenu, the customise button's
+// copy in that popup clicked too (the customise menu with its command
+// list), drawn over the document at (x, y); the height taken, 0 when the
+// scene could not be made.
+int drawOverflowPopups(Board& board, CKTPPaintManager* pLook, bool bRtl, bool bMenu, int x, int y) {
+  RibbonScene scene(pLook, kOverflowWidth, 12, bRtl, true);
+  if (!scene.ready()) return 0;
+  // Room on the left for the right-to-left frame's menu, which opens there.
+  if (bRtl) scene.MoveTo(400);
+  CKTPControl* pMore = scene.ribbon()->GetMoreQuickAccessButton();
+  clickControl(pMore);
+  CKTPCommandBar* pPopup = pMore->GetCommandBar();
+  if (!pPopup || !pPopup->GetSafeHwnd()) return 0;
+  CKTPControl* pCopy = pPopup->GetControls()->FindControl(ktpRibbonIdCustomizeQuickAccess);
+  CKTPCommandBar* pMenu = nullptr;
+  if (bMenu) {
+    clickControl(pCopy);
+    pMenu = pCopy ? pCopy->GetCommandBar() : nullptr;
+    if (!pMenu || !pMenu->GetSafeHwnd()) return 0;
+  }
+  const int h = drawRibbon(board, scene, x, y);
+  drawDocument(board, RECT{x, y + h + 1, x + kOverflowWidth, y + h + 330});
+  drawPopup(board, scene, pPopup, x, y);
+  if (pMenu) drawPopup(board, scene, pMenu, x, y);
+  return h + 330;
+}
+
+void shootQuickAccessOverflow(Album& album, CKTPPaintManager* pLook) {
+  const std::wstring name = L"quick-access-overflow";
+  const std::wstring description =
+      L"The narrow frame's toolbar with its more button clicked: the popup shows the commands that did not fit "
+      L"with their icons, then the customise button; the customise button there clicked: the customise menu "
+      L"with its command list, the commands on the toolbar checked. Left to right, and right to left beside.";
+  // Room beside each frame for the menu, which opens beside the popup.
+  constexpr int kColumn = kOverflowWidth + 300;
+  Board board(2 * kColumn, 1000);
+  int y = board.heading(12, 8, 2 * kColumn - 24, L"The more button's popup, and the customise menu from it");
+  for (bool bRtl : {false, true}) {
+    // The right-to-left frame's menu opens to its left.
+    const int x = bRtl ? kColumn + 300 - 20 : 20;
+    int yScene = y;
+    for (bool bMenu : {false, true}) {
+      board.text(x - 8, yScene, std::wstring(bRtl ? L"Right to left: " : L"") +
+                                   (bMenu ? L"the customise button in the popup clicked" : L"the more button clicked"));
+      const int h = drawOverflowPopups(board, pLook, bRtl, bMenu, x, yScene + 18);
+      if (h == 0) {
+        album.miss(name, description, L"a popup did not open");
+        return;
+      }
+      yScene += 18 + h + 30;
+    }
+  }
+  album.save(name, description, board);
 }
 
 void shootTips(Album& album, CKTPPaintManager* pLook) {
@@ -827,6 +922,7 @@ void shootRibbonBar(Album& album) {
     shootTabs(album, look.look());
     shootPopups(album, look.look());
     shootQuickAccess(album, look.look());
+    shootQuickAccessOverflow(album, look.look());
     shootTips(album, look.look());
     shootRtl(album, look.look());
   }
