@@ -114,7 +114,8 @@ void shootRibbonLookPage(Album& album);
 // four tabs and two context tabs whose groups hold every control kind, six
 // widths each a step of reduction, the minimised ribbon with a tab's popup
 // open, a reduced group's popup open, the quick-access toolbar above, below
-// and overflowing, the keyboard tips at levels 1 and 2, right to left, and
+// and overflowing (the more button's popup open, and the customise menu
+// opened from the popup, left to right and right to left), the keyboard tips at levels 1 and 2, right to left, and
 // 144 and 192 DPI (RibbonPage.cpp); then the application menu, the
 // backstage view and the look's command bars (the three functions below
 // and above, also pages of their own by name).
