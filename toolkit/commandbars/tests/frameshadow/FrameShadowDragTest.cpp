@@ -1,7 +1,8 @@
 // Resizing a frame by dragging its shadow: the drag follows the mouse
 // (real input from a second thread while the drag's loop runs), keeps the
-// frame's minimum size, keeps the size reached when Escape ends it, and
-// lets a WM_QUIT that arrives meanwhile reach the application's own loop.
+// frame's minimum size, keeps the size reached when Escape or the focus
+// leaving the frame ends it, and lets a WM_QUIT that arrives meanwhile reach
+// the application's own loop.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -17,17 +18,8 @@ namespace {
 
 using namespace frameshadow_test;
 
-// Moves the real mouse to a screen point.
-void MoveMouseTo(POINT pt) {
-  const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = static_cast<LONG>((pt.x * 65536LL + cx / 2) / cx);
-  input.mi.dy = static_cast<LONG>((pt.y * 65536LL + cy / 2) / cy);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  ::SendInput(1, &input, sizeof(input));
-}
-
+// Waits for the condition (polled; fn may act) up to a limit that only a
+// runaway reaches.
 template <class Fn>
 bool WaitFor(Fn fn, DWORD dwTimeout = 5000) {
   const DWORD dwStart = ::GetTickCount();
@@ -52,30 +44,50 @@ class SizeMoveCounter : public CKTPHookManagerHookAble {
     if (nMessage == WM_EXITSIZEMOVE) ++m_nExit;
     return 0;
   }
-  int m_nEnter = 0, m_nExit = 0;
+  std::atomic<int> m_nEnter{0}, m_nExit{0};
 };
 
 class FrameShadowDrag : public FrameShadowTest {
  protected:
   // Presses the shadow at ptPress (screen) and runs the drag; meanwhile a
-  // second thread moves the mouse to ptTo once the frame holds the capture,
-  // waits until the frame's rectangle is what reached says (input that was
-  // still queued may move it first) and then calls finish (which must end
-  // the drag). Returns whether the frame got there.
+  // second thread moves the mouse to ptTo once the drag's loop runs, waits
+  // until the frame's rectangle is what reached says (input that was still
+  // queued may move it first) and then calls finish (which must end the
+  // drag). Returns whether the frame got there.
+  //
+  // What the drag needs is waited for, not timed: before the press the frame
+  // is the foreground window with the focus (the system hands the mouse's
+  // moves to the window holding the capture only on the foreground thread;
+  // elsewhere they go to the window under the pointer, which is none of
+  // ours) and the pointer is not at ptTo already (going there must be a
+  // move the system reports); the moves start once the loop has handed on
+  // the WM_ENTERSIZEMOVE the press posted before it, and go again while the
+  // system reports the pointer elsewhere.
   bool Drag(CKTPFrameShadow* pShadow, POINT ptPress, POINT ptTo, const std::function<bool(const CRect&)>& reached,
             const std::function<void()>& finish) {
     const HWND hFrame = pShadow->GetFrameHwnd();
-    const DWORD dwThread = ::GetCurrentThreadId();
+    const bool bReady = PumpUntil([&] {
+      // A change of the foreground still on its way may come in meanwhile.
+      if (::GetForegroundWindow() != hFrame) ::SetForegroundWindow(hFrame);
+      if (::GetFocus() != hFrame) ::SetFocus(hFrame);
+      if (CursorAt(ptTo)) PlaceMouseAt(ptPress);
+      Pump();
+      return ::GetForegroundWindow() == hFrame && ::GetFocus() == hFrame && !CursorAt(ptTo);
+    }, 5000);
+    EXPECT_TRUE(bReady) << "foreground " << ::GetForegroundWindow() << ", focus " << ::GetFocus()
+                        << ", frame " << hFrame;
+    if (!bReady) return false;
+
+    SizeMoveCounter loopWatch;
+    KTPHookManager()->SetHook(hFrame, &loopWatch);
     std::atomic<bool> bFollowed{false};
     std::thread driver([&] {
-      if (WaitFor([&] { return CaptureOf(dwThread) == hFrame; })) {
-        // The display may still report where an earlier program or test
-        // left the pointer, once, after the move: then the move is made
-        // again.
-        for (int nTry = 0; nTry < 10 && !bFollowed; ++nTry) {
-          MoveMouseTo(ptTo);
-          bFollowed = WaitFor([&] { return reached(WindowRect(hFrame)); }, 500);
-        }
+      if (WaitFor([&] { return loopWatch.m_nEnter > 0; })) {
+        bFollowed = WaitFor([&] {
+          if (reached(WindowRect(hFrame))) return true;
+          PlaceMouseAt(ptTo);
+          return false;
+        });
       }
       finish();
     });
@@ -83,6 +95,7 @@ class FrameShadowDrag : public FrameShadowTest {
     ::ScreenToClient(pShadow->GetSafeHwnd(), &pt);
     ::SendMessageW(pShadow->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
     driver.join();
+    KTPHookManager()->RemoveHook(hFrame, &loopWatch);
     return bFollowed;
   }
 
@@ -104,17 +117,12 @@ TEST_F(FrameShadowDrag, EscapeKeepsTheSizeReached) {
   KTPHookManager()->SetHook(hFrame, &counter);
   // Pressed 2 pixels right of the frame's right edge, dragged 60 right.
   const bool bFollowed = Drag(
-      pShadow, CPoint(602, 300), CPoint(662, 300), [](const CRect& rc) { return rc.right >= 659; },
+      pShadow, CPoint(602, 300), CPoint(662, 300), [](const CRect& rc) { return rc.right == 660; },
       [&] { ::PostMessageW(hFrame, WM_KEYDOWN, VK_ESCAPE, 0); });
   ASSERT_TRUE(bFollowed);
-  POINT ptCursor{};
-  ::GetCursorPos(&ptCursor);
+  // The edge kept the 2 pixels between it and the press.
   const CRect rc = WindowRect(hFrame);
-  EXPECT_EQ(rc.left, 200);
-  EXPECT_EQ(rc.top, 200);
-  EXPECT_EQ(rc.right, ptCursor.x - 2);
-  EXPECT_GT(rc.right, 640);
-  EXPECT_EQ(rc.bottom, 500);
+  EXPECT_EQ(rc, CRect(200, 200, 660, 500));
   // The shadow followed and the drag is over.
   CRect rcShadow(rc);
   rcShadow.InflateRect(5, 5);
@@ -135,13 +143,10 @@ TEST_F(FrameShadowDrag, QuitDuringTheDragReachesTheApplication) {
   const DWORD dwThread = ::GetCurrentThreadId();
   // The top edge, dragged up by 40.
   const bool bFollowed =
-      Drag(pShadow, CPoint(300, 198), CPoint(300, 158), [](const CRect& rc) { return rc.top <= 161; },
+      Drag(pShadow, CPoint(300, 198), CPoint(300, 158), [](const CRect& rc) { return rc.top == 160; },
            [&] { ::PostThreadMessageW(dwThread, WM_QUIT, 7, 0); });
   ASSERT_TRUE(bFollowed);
-  POINT ptCursor{};
-  ::GetCursorPos(&ptCursor);
-  EXPECT_EQ(WindowRect(hFrame).top, ptCursor.y + 2);
-  EXPECT_EQ(WindowRect(hFrame).bottom, 500);
+  EXPECT_EQ(WindowRect(hFrame), CRect(200, 160, 600, 500));
   EXPECT_NE(::GetCapture(), hFrame);
   EXPECT_TRUE(TakePosted(hFrame, WM_EXITSIZEMOVE));
   MSG msg{};
@@ -162,9 +167,11 @@ class FocusMover : public CKTPHookManagerHookAble {
 
 TEST_F(FrameShadowDrag, FocusLeavingTheFrameEndsTheDrag) {
   auto pFrame = MakeFrame(CRect(200, 200, 600, 500));
-  auto pOther = MakeFrame(CRect(700, 600, 900, 700));
-  ::SetForegroundWindow(pFrame->GetSafeHwnd());
-  ::SetFocus(pFrame->GetSafeHwnd());
+  // Shown without taking the activation: a frame activated here and the
+  // first one activated again would leave focus changes of the display on
+  // their way, which, arriving during the drag, would end it before the
+  // test does.
+  auto pOther = MakeFrame(CRect(700, 600, 900, 700), WS_OVERLAPPEDWINDOW, SW_SHOWNOACTIVATE);
   CKTPFrameShadow* pShadow = Shadow(pFrame.get());
   ASSERT_NE(pShadow, nullptr);
   const HWND hFrame = pFrame->GetSafeHwnd();
@@ -172,7 +179,7 @@ TEST_F(FrameShadowDrag, FocusLeavingTheFrameEndsTheDrag) {
   mover.m_hTarget = pOther->GetSafeHwnd();
   KTPHookManager()->SetHook(pOther->GetSafeHwnd(), &mover);
   std::atomic<bool> bEndedByFocus{false};
-  const bool bFollowed = Drag(pShadow, CPoint(602, 300), CPoint(652, 300), [](const CRect& rc) { return rc.right >= 649; }, [&] {
+  const bool bFollowed = Drag(pShadow, CPoint(602, 300), CPoint(652, 300), [](const CRect& rc) { return rc.right == 650; }, [&] {
     ::PostMessageW(mover.m_hTarget, FocusMover::kMessage, 0, 0);
     // Escape only when the focus did not end it.
     bEndedByFocus = WaitFor([&] { return CaptureOf(::GetWindowThreadProcessId(hFrame, nullptr)) != hFrame; }, 3000);
@@ -180,9 +187,7 @@ TEST_F(FrameShadowDrag, FocusLeavingTheFrameEndsTheDrag) {
   });
   ASSERT_TRUE(bFollowed);
   EXPECT_TRUE(bEndedByFocus);
-  POINT ptCursor{};
-  ::GetCursorPos(&ptCursor);
-  EXPECT_EQ(WindowRect(hFrame).right, ptCursor.x - 2);
+  EXPECT_EQ(WindowRect(hFrame), CRect(200, 200, 650, 500));
   KTPHookManager()->RemoveHook(pOther->GetSafeHwnd(), &mover);
 }
 

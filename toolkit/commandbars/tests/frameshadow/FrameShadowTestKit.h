@@ -123,16 +123,50 @@ bool PumpUntil(Fn fn, DWORD dwTimeout = 3000) {
   return true;
 }
 
-// A shown top-level frame (a sizing border unless dwStyle says otherwise).
-inline std::unique_ptr<CWnd> MakeFrame(CRect rc, DWORD dwStyle = WS_OVERLAPPEDWINDOW) {
+// A shown top-level frame (a sizing border unless dwStyle says otherwise),
+// activated unless nShow says otherwise.
+inline std::unique_ptr<CWnd> MakeFrame(CRect rc, DWORD dwStyle = WS_OVERLAPPEDWINDOW, int nShow = SW_SHOWNORMAL) {
   auto pWnd = std::make_unique<CWnd>();
   EXPECT_TRUE(pWnd->CreateEx(0,
                              AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW),
                                                  reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)),
                              L"Frame", dwStyle, rc.left, rc.top, rc.Width(), rc.Height(), nullptr, nullptr));
-  ::ShowWindow(pWnd->GetSafeHwnd(), SW_SHOWNORMAL);
+  ::ShowWindow(pWnd->GetSafeHwnd(), nShow);
   Pump();
   return pWnd;
+}
+
+// Moves the real mouse to a screen point. The system takes a normalised
+// coordinate back to pixels rounding down: the coordinate is rounded up, so
+// that it lands on the pixel itself and not on the one before.
+inline void MoveMouseTo(POINT pt) {
+  const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = static_cast<LONG>((pt.x * 65536LL + cx - 1) / cx);
+  input.mi.dy = static_cast<LONG>((pt.y * 65536LL + cy - 1) / cy);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  ::SendInput(1, &input, sizeof(input));
+}
+
+inline bool CursorAt(POINT pt) {
+  POINT ptCursor{};
+  return ::GetCursorPos(&ptCursor) && ptCursor.x == pt.x && ptCursor.y == pt.y;
+}
+
+// Moves the mouse to a point unless the system has it there already. The
+// system reports a move (and moves the display's pointer) only when its own
+// place changes, and a while after a change reads the display's pointer
+// instead: when that one is elsewhere, a move to the point itself changes
+// nothing, so the mouse goes off the point and back. The display may also
+// report a place an earlier move left, once, after this one: callers that
+// need the pointer to stay place it again while it is reported elsewhere.
+inline void PlaceMouseAt(POINT pt) {
+  if (CursorAt(pt)) return;
+  MoveMouseTo(pt);
+  if (CursorAt(pt)) return;
+  MoveMouseTo(CPoint(pt.x + (pt.x > 0 ? -1 : 1), pt.y));
+  MoveMouseTo(pt);
 }
 
 inline bool HasExStyle(HWND hWnd, DWORD dwExStyle) {

@@ -169,16 +169,13 @@ TEST_F(FrameShadowTest, SizingCursorsAndActivationFollowTheEdge) {
       {{96, 402}, IDC_SIZENESW},  {{96, 200}, IDC_SIZEWE},   {{502, 200}, IDC_SIZEWE},
       {{502, 402}, IDC_SIZENWSE}, {{96, 96}, IDC_SIZENWSE},  {{300, 200}, IDC_ARROW},
   };
-  // The display may report an earlier place once more: set it until it stays.
+  // The pointer is where the shadow reads it, and stays there.
   auto placeCursor = [](POINT ptTo) {
-    for (int nTry = 0; nTry < 10; ++nTry) {
-      ::SetCursorPos(ptTo.x, ptTo.y);
+    ASSERT_TRUE(PumpUntil([&] {
+      PlaceMouseAt(ptTo);
       Pump();
-      POINT pt{};
-      ::GetCursorPos(&pt);
-      if (pt.x == ptTo.x && pt.y == ptTo.y) return;
-      ::Sleep(20);
-    }
+      return CursorAt(ptTo);
+    }, 5000)) << ptTo.x << "," << ptTo.y;
   };
   for (const auto& c : cases) {
     placeCursor(c.pt);
