@@ -75,6 +75,14 @@ int StatusBarDpi() {
   return nDpi > 0 ? nDpi : 96;
 }
 
+// A disabled pane's text on the coloured strips unless the style names one:
+// the strip's text faded towards the strip, dimmer than live text and still
+// legible on it (the strip's own colour, which these looks once took, hid
+// it).
+COLORREF FadedStatusText(COLORREF clrText, COLORREF clrStrip) {
+  return CKTPColorManager::MixColors(clrText, clrStrip, 60);
+}
+
 void DrawStatusLine(CDC* pDC, int x0, int y0, int x1, int y1, COLORREF clr) {
   CKTPPenDC pen(pDC->GetSafeHdc(), clr);
   pDC->MoveTo(x0, y0);
@@ -237,7 +245,6 @@ void CKTPStatusBarThemeOffice2013::RefreshMetrics() {
   };
   const Key keys[] = {
       {&m_clrText, L"TextColor", RGB(255, 255, 255)},
-      {&m_clrTextGray, L"TextGrayColor", RGB(43, 87, 154)},
       {&m_clrBackground, L"BackgroundColor", RGB(43, 87, 154)},
       {&m_clrButtonBack, L"ButtonBack", RGB(43, 87, 154)},
       {&m_clrButtonBackChecked, L"ButtonBackChecked", RGB(25, 71, 138)},
@@ -252,6 +259,9 @@ void CKTPStatusBarThemeOffice2013::RefreshMetrics() {
   };
   for (const Key& key : keys)
     key.pColor->SetStandardValue(KTPIniColor(kFlatStatusSection, key.lpszKey, key.clrDefault));
+  m_clrTextGray.SetStandardValue(KTPIniColor(
+      kFlatStatusSection, L"TextGrayColor",
+      FadedStatusText(m_clrText.GetStandardColor(), m_clrBackground.GetStandardColor())));
   m_clrGripperLite.SetStandardValue(m_clrBackground);
   m_clrGripperDark.SetStandardValue(m_clrBackground);
 }
@@ -492,7 +502,7 @@ void CKTPStatusBarThemeVisualStudio2012::DrawGripper(CDC* pDC, CRect rc) {
 void CKTPStatusBarThemeVisualStudio2012::RefreshMetrics() {
   CKTPStatusBarPaintManager::RefreshMetrics();
   m_clrBackground.SetCustomValue(KTPIniColor(L"StatusBar", L"BackgroundColor", RGB(1, 120, 208)));
-  m_clrTextGray.SetCustomValue(KTPIniColor(L"StatusBar", L"TextGrayColor", m_clrBackground));
+  m_clrTextGray.SetCustomValue(KTPIniColor(L"StatusBar", L"TextGrayColor", FadedStatusText(m_clrText, m_clrBackground)));
   m_clrGripperLite.SetCustomValue(KTPIniColor(L"StatusBar", L"GripperLite", RGB(84, 191, 255)));
   m_clrGripperDark.SetCustomValue(KTPIniColor(L"StatusBar", L"GripperDark", RGB(0, 91, 158)));
 }

@@ -31,7 +31,7 @@ struct StatusKey {
 // The flat looks' keys, each with a colour of its own.
 const StatusKey kFlatStatusKeys[] = {
     {"TextColor", RGB(250, 1, 1), RGB(255, 255, 255)},
-    {"TextGrayColor", RGB(250, 2, 2), RGB(43, 87, 154)},
+    {"TextGrayColor", RGB(250, 2, 2), RGB(170, 188, 215)},  // the text faded 40% towards the strip
     {"BackgroundColor", RGB(250, 3, 3), RGB(43, 87, 154)},
     {"ButtonBack", RGB(4, 250, 4), RGB(43, 87, 154)},
     {"ButtonBackChecked", RGB(5, 250, 5), RGB(25, 71, 138)},
@@ -385,7 +385,9 @@ TEST(ThemesStatusBar, VisualStudioStripsAndTheirColours) {
   CKTPStatusBarThemeVisualStudio2012 vs2012(look.Get());
   vs2012.RefreshMetrics();
   EXPECT_EQ(vs2012.m_clrBackground.GetColor(), RGB(1, 120, 208));
-  EXPECT_EQ(vs2012.m_clrTextGray.GetColor(), RGB(1, 120, 208));
+  // The grey text is the strip's text faded towards the strip.
+  EXPECT_EQ(vs2012.m_clrTextGray.GetColor(),
+            CKTPColorManager::MixColors(vs2012.m_clrText.GetColor(), RGB(1, 120, 208), 60));
   EXPECT_EQ(vs2012.m_clrGripperLite.GetColor(), RGB(84, 191, 255));
   EXPECT_EQ(vs2012.m_clrGripperDark.GetColor(), RGB(0, 91, 158));
   {
@@ -394,7 +396,8 @@ TEST(ThemesStatusBar, VisualStudioStripsAndTheirColours) {
     ASSERT_TRUE(style.IsLoaded());
     vs2012.RefreshMetrics();
     EXPECT_EQ(vs2012.m_clrBackground.GetColor(), RGB(10, 20, 30));
-    EXPECT_EQ(vs2012.m_clrTextGray.GetColor(), RGB(10, 20, 30));
+    EXPECT_EQ(vs2012.m_clrTextGray.GetColor(),
+              CKTPColorManager::MixColors(vs2012.m_clrText.GetColor(), RGB(10, 20, 30), 60));
     EXPECT_EQ(vs2012.m_clrGripperDark.GetColor(), RGB(1, 2, 3));
     EXPECT_EQ(vs2012.m_clrGripperLite.GetColor(), RGB(84, 191, 255));
   }
@@ -675,6 +678,68 @@ TEST(ThemesStatusBar, EveryLooksPaneTextReadsOnItsFace) {
           << "theme " << nTheme << " (" << pPainter->GetRuntimeClass()->m_lpszClassName << "), " << st.pszName
           << ": text " << IniColor(clrText) << " on " << IniColor(clrFace);
     }
+    pLook->InternalRelease();
+  }
+}
+
+// A disabled pane whose bar draws disabled text shows it in every look
+// without a style: dimmer than a live pane's text, and no harder to read on
+// its face than the system's own grey text on the system's face (the
+// default look's disabled pane, measured the same way in the same run).
+// Read from the pixels of the text drawn over the bar, in a heavy face large
+// enough for its strokes to hold the text's own colour where smoothing
+// leaves their middles alone.
+TEST(ThemesStatusBar, EveryLooksDisabledPaneTextIsDimmerYetLegible) {
+  KTPThemesRegisterClasses();
+  KTPResourceImages()->SetHandle(nullptr, nullptr);
+  const CRect rcBar(0, 0, 240, 40);
+  CFont font;
+  ASSERT_TRUE(font.CreateFont(-30, 0, 0, 0, FW_HEAVY, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma"));
+  // The strongest contrast a pixel of the pane has with the face at the
+  // pane's left edge, where no text lies.
+  auto textContrast = [&](CKTPPaintManager* pLook, BOOL bEnabled, COLORREF* pclrFace) {
+    CKTPStatusBar bar;
+    bar.SetPaintManager(pLook);
+    bar.SetDrawDisabledText(TRUE);
+    bar.SetClientRect(rcBar);
+    CKTPStatusBarPane* pPane = bar.AddPane(1);
+    pPane->SetText(L"HIM");
+    pPane->SetTextFont(&font);
+    pPane->SetStyle(bEnabled ? 0 : KTP_SBPS_DISABLED);
+    bar.RecalcLayout();
+    Canvas canvas(rcBar.Width(), rcBar.Height());
+    canvas.DC()->FillSolidRect(rcBar, ::GetSysColor(COLOR_BTNFACE));
+    bar.Draw(canvas.DC());
+    const CRect rcPane = pPane->GetRect();
+    *pclrFace = canvas.At(rcPane.left + 1, rcPane.CenterPoint().y);
+    double dBest = 1.0;
+    for (int y = rcPane.top + 1; y < rcPane.bottom - 1; ++y)
+      for (int x = rcPane.left + 1; x < rcPane.right - 1; ++x)
+        dBest = std::max(dBest, ContrastRatio(canvas.At(x, y), *pclrFace));
+    return dBest;
+  };
+  double dFloor = 0;
+  {
+    CKTPPaintManager* pSystem = CKTPPaintManager::CreateTheme(0);
+    ASSERT_NE(pSystem, nullptr);
+    pSystem->RefreshMetrics();
+    ASSERT_STREQ(pSystem->GetStatusBarPaintManager()->GetRuntimeClass()->m_lpszClassName, "CKTPStatusBarPaintManager");
+    COLORREF clrFace = 0;
+    dFloor = textContrast(pSystem, FALSE, &clrFace);
+    pSystem->InternalRelease();
+    EXPECT_GT(dFloor, 1.5) << "the system's grey text on " << IniColor(clrFace);
+  }
+  for (int nTheme = 0; nTheme <= 23; ++nTheme) {
+    CKTPPaintManager* pLook = CKTPPaintManager::CreateTheme(nTheme);
+    ASSERT_NE(pLook, nullptr);
+    pLook->RefreshMetrics();
+    const char* pszPainter = pLook->GetStatusBarPaintManager()->GetRuntimeClass()->m_lpszClassName;
+    COLORREF clrFace = 0, clrLiveFace = 0;
+    const double dDisabled = textContrast(pLook, FALSE, &clrFace);
+    const double dLive = textContrast(pLook, TRUE, &clrLiveFace);
+    EXPECT_GE(dDisabled, dFloor) << "theme " << nTheme << " (" << pszPainter << ") on " << IniColor(clrFace);
+    EXPECT_LT(dDisabled, dLive) << "theme " << nTheme << " (" << pszPainter << ")";
     pLook->InternalRelease();
   }
 }
