@@ -20,7 +20,8 @@
 //    are dropped, a paste whose text holds anything else beeps and pastes
 //    nothing. Done by a window subclass when the common controls offer one
 //    (version 6 and later), else by this object's own window procedure, so
-//    the rule holds on every system.
+//    the rule holds on every system. The subclass goes with the window (its
+//    WM_NCDESTROY removes it) and Create puts it on the next one.
 // The field's shell auto-complete window is made through the hook below
 // (KTPEditAutoCompleteMaker): the code that owns that window installs the
 // maker; without one a field has no shell auto-complete.
@@ -152,7 +153,6 @@ class CKTPCommandBarEditCtrl : public CEdit {
   LRESULT OnImeStartComposition(WPARAM wParam, LPARAM lParam);
   LRESULT OnImeEndComposition(WPARAM wParam, LPARAM lParam);
   HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
-  void OnNcDestroyEdit();
   void OnEditCopy();
   void OnEditCut();
   void OnEditPaste();
