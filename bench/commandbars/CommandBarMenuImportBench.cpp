@@ -5,8 +5,11 @@
 // 10 is linear), as it renumbers only from each insertion on. The same
 // 5,000 items imported against reading them with GetMenuItemInfoW alone,
 // the one system call the import makes per item (goal <= 3), and making
-// the same number of bare buttons against those reads, the part of the
-// import no menu handling can save. The command
+// the same number of bare buttons against those reads. What Wine charges
+// the import per item whatever the import does (the read with its text, the
+// string-resource lookup of each id's prompt, a control's and a caption's
+// blocks from the heap) against the same reads: the import's own work is
+// the difference between that figure and the import's. The command
 // bars' start-up step (their class list and two registered messages)
 // against the start of a bare one-window program in the same run (goal
 // <= 0.01); the step registers nothing new when run again, so its time is
@@ -23,6 +26,7 @@
 #include "toolkit/commandbars/paint/KTPPaintManager.h"
 #include "toolkit/commandbars/startup/KTPCommandBarsClasses.h"
 #include "toolkit/common/core/KTPApplication.h"
+#include "toolkit/common/resources/KTPResourceManager.h"
 
 namespace {
 
@@ -55,18 +59,25 @@ struct BenchMenu {
   CMenu menu;
 };
 
+// One item read as the import reads it: everything, its text included, in
+// one system call.
+BOOL ReadItem(HMENU hMenu, int nIndex, WCHAR (&szText)[128], MENUITEMINFOW& info) {
+  info = {};
+  info.cbSize = sizeof(info);
+  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA | MIIM_STRING;
+  info.dwTypeData = szText;
+  info.cch = _countof(szText);
+  return ::GetMenuItemInfoW(hMenu, static_cast<UINT>(nIndex), TRUE, &info);
+}
+
 // Every item read as the import reads it, and nothing more.
 void ReadItems(HMENU hMenu) {
   const int nCount = ::GetMenuItemCount(hMenu);
   UINT nSum = 0;
   for (int i = 0; i < nCount; ++i) {
     WCHAR szText[128];
-    MENUITEMINFOW info = {};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA | MIIM_STRING;
-    info.dwTypeData = szText;
-    info.cch = _countof(szText);
-    if (::GetMenuItemInfoW(hMenu, static_cast<UINT>(i), TRUE, &info)) nSum += info.wID + info.cch;
+    MENUITEMINFOW info;
+    if (ReadItem(hMenu, i, szText, info)) nSum += info.wID + info.cch;
   }
   bench::keep(&nSum);
 }
@@ -159,6 +170,41 @@ KESTRO_BENCH_FIGURE(commandbars_control_creation_vs_read) {
   return result;
 }
 
+// What the import cannot do without under Wine, item by item: the read with
+// its text, the string-resource lookup a control's id makes (its prompt),
+// and the two blocks a control needs (itself, its caption) from the
+// process heap, freed untimed in the import's order (last first); against
+// the same reads. The import's own work is what it costs beyond this.
+KESTRO_BENCH_FIGURE(commandbars_menu_import_system_floor_vs_read) {
+  StartMenuImportBench();
+  BenchMenu large(5000);
+  std::vector<void*> blocks;
+  blocks.reserve(10000);
+  auto release = [&] {
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) ::operator delete(*it);
+    blocks.clear();
+  };
+  const HMENU hMenu = large.menu.m_hMenu;
+  bench::Result result = bench::compare(
+      5000,
+      [&] {
+        const int nCount = ::GetMenuItemCount(hMenu);
+        CString strPrompt;
+        for (int i = 0; i < nCount; ++i) {
+          WCHAR szText[128];
+          MENUITEMINFOW info;
+          if (!ReadItem(hMenu, i, szText, info) || (info.fType & MFT_SEPARATOR)) continue;
+          KTPResourceManager()->LoadString(&strPrompt, info.wID);
+          blocks.push_back(::operator new(sizeof(CKTPControlButton)));
+          blocks.push_back(::operator new((info.cch + 1) * sizeof(WCHAR)));
+        }
+      },
+      [&] { ReadItems(hMenu); }, 7, release);
+  release();
+  result.note = "what Wine charges the import per item / the reads alone";
+  return result;
+}
+
 KESTRO_BENCH_FIGURE(commandbars_startup_registration) {
   // On Windows the desktop is always there; under Wine a window of our own
   // keeps it up so that the bare program's start does not pay for it.
@@ -180,3 +226,4 @@ KESTRO_BENCH_FIGURE(commandbars_startup_registration) {
   result.note = "the command bars' start-up step / a bare one-window program's start, goal <= 0.01";
   return result;
 }
+

@@ -2,6 +2,9 @@
 // command routing.
 #include "toolkit/commandbars/controls/KTPControl.h"
 
+#include <cwchar>
+#include <utility>
+
 #include "platform/file/Archive.h"
 #include "toolkit/commandbars/bars/base/KTPCmdTargetHold.h"
 #include "toolkit/commandbars/bars/base/KTPCommandBar.h"
@@ -159,24 +162,35 @@ CString CKTPControl::GetCustomShortcutText() const {
 }
 
 void CKTPControl::SetCaption(LPCWSTR lpszCaption) {
-  CString strText;
   if (lpszCaption != nullptr && IS_INTRESOURCE(lpszCaption)) {
-    strText.LoadString(static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszCaption)));
-  } else if (lpszCaption != nullptr) {
-    strText = lpszCaption;
+    CString strLoaded;
+    strLoaded.LoadString(static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszCaption)));
+    StoreCaption(strLoaded, &strLoaded);
+    return;
   }
+  StoreCaption(lpszCaption ? lpszCaption : L"", nullptr);
+}
+
+void CKTPControl::SetCaption(CString&& strCaption) { StoreCaption(strCaption, &strCaption); }
+
+void CKTPControl::StoreCaption(LPCWSTR lpszText, CString* pOwner) {
+  // The caption and the shortcut after a TAB are compared where they lie and
+  // copied only when they change (a menu import sets thousands); a text the
+  // caller gives up becomes the caption itself.
+  const WCHAR* pTab = std::wcschr(lpszText, L'\t');
+  const size_t nCaption = pTab ? static_cast<size_t>(pTab - lpszText) : std::wcslen(lpszText);
   BOOL bLayout = FALSE;
-  int nTab = strText.Find(L'\t');
-  if (nTab >= 0) {
-    CString strShortcut = strText.Mid(nTab + 1);
-    strText = strText.Left(nTab);
-    if (strShortcut != m_strShortcutText) {
-      m_strShortcutText = strShortcut;
-      bLayout = TRUE;
-    }
+  if (pTab && m_strShortcutText.str().compare(pTab + 1) != 0) {
+    m_strShortcutText = CString(pTab + 1);
+    bLayout = TRUE;
   }
-  if (strText != m_strCaption) {
-    m_strCaption = strText;
+  if (m_strCaption.str().compare(0, std::wstring::npos, lpszText, nCaption) != 0) {
+    if (pOwner) {
+      pOwner->Truncate(static_cast<int>(nCaption));
+      m_strCaption = std::move(*pOwner);
+    } else {
+      m_strCaption = CString(lpszText, static_cast<int>(nCaption));
+    }
     OnCaptionChanged();
     bLayout = TRUE;
   }

@@ -205,6 +205,9 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   // shortcut text off.
   void SetCaption(LPCWSTR lpszCaption);
   void SetCaption(UINT nIDCaption);
+  // The same for a text the caller gives up: it becomes the caption without
+  // a copy (a menu import sets thousands).
+  void SetCaption(CString&& strCaption);
   BOOL SetCaptionFromResource(UINT nID);
   void SetID(int nId);
   void SetPrompt(LPCWSTR lpszPrompt);
@@ -348,6 +351,10 @@ class CKTPControl : public CKTPCmdTarget, public CKTPAccessible {
   BOOL DrawResizeFrame(CDC* pDC, CRect rc);
   // Closes the parent's open popup, if any.
   void CloseParentPopup();
+  // SetCaption's work: the text before a TAB becomes the caption, the text
+  // after it the shortcut. pOwner, when given, is the string the text lies
+  // in, which the caller gives up: the caption takes it over.
+  void StoreCaption(LPCWSTR lpszText, CString* pOwner);
   // The point lies in the control within 2 pixels (scaled) of its left or
   // right edge, where a customise resize starts.
   BOOL HitResizeEdge(CPoint point) const;

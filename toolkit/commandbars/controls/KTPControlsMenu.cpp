@@ -42,12 +42,16 @@ constexpr int kIdToolbars = 0xE800;
 // The item id the class library's menus use for a placeholder never shown.
 constexpr UINT kIdSkipped = 0xFF00;
 
-// Reads everything of an item but its text in one system call; the text
-// comes through the resource manager, as every menu text the toolkit reads.
+// Reads everything of an item, its text included, in one system call; a
+// text that may not have fitted the buffer on the stack is read again at
+// its whole length.
 BOOL ReadMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD& item) {
+  WCHAR szText[128];
   MENUITEMINFOW info = {};
   info.cbSize = sizeof(info);
-  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA;
+  info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_DATA | MIIM_STRING;
+  info.dwTypeData = szText;
+  info.cch = _countof(szText);
   if (!::GetMenuItemInfoW(pMenu->m_hMenu, static_cast<UINT>(nIndex), TRUE, &info)) return FALSE;
   item.fType = info.fType;
   item.fState = info.fState;
@@ -55,8 +59,13 @@ BOOL ReadMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD& item) {
   item.nID = info.hSubMenu ? -1 : static_cast<int>(info.wID);
   item.dwItemData = info.dwItemData;
   item.strText.Empty();
-  if (!(info.fType & MFT_SEPARATOR))
-    KTPResourceManager()->GetMenuString(pMenu, static_cast<UINT>(nIndex), item.strText, MF_BYPOSITION);
+  if (info.fType & MFT_SEPARATOR) return TRUE;
+  // A text cut to the buffer comes back as long as the buffer allows.
+  if (info.cch + 1 < _countof(szText)) {
+    item.strText = CString(szText, static_cast<int>(info.cch));
+    return TRUE;
+  }
+  KTPResourceManager()->GetMenuString(pMenu, static_cast<UINT>(nIndex), item.strText, MF_BYPOSITION);
   return TRUE;
 }
 
@@ -128,8 +137,9 @@ CKTPControl* NewMenuItemPopup(CWnd* pSite, CKTPCommandBars* pCommandBars, const 
 }
 
 // Gives a control without an action the owner's shared action for the id
-// (made when the owner makes actions), or else the id and caption.
-void BindMenuItemAction(CKTPCommandBars* pCommandBars, CKTPControl* pControl, int nId, const CString& strCaption) {
+// (made when the owner makes actions), or else the id and the caption, which
+// the control takes over (the caller has no more use for it).
+void BindMenuItemAction(CKTPCommandBars* pCommandBars, CKTPControl* pControl, int nId, CString&& strCaption) {
   CKTPControlAction* pAction = pCommandBars ? pCommandBars->FindAction(nId) : nullptr;
   if (!pAction && pCommandBars && pCommandBars->IsActionsEnabled() && nId >= 1 && nId <= 0x0FFFFFFE)
     pAction = pCommandBars->CreateAction(nId);
@@ -138,7 +148,7 @@ void BindMenuItemAction(CKTPCommandBars* pCommandBars, CKTPControl* pControl, in
     if (pAction->GetCaption().IsEmpty()) pAction->SetCaption(strCaption);
   } else {
     pControl->SetID(nId);
-    pControl->SetCaption(strCaption);
+    pControl->SetCaption(std::move(strCaption));
   }
 }
 
@@ -215,7 +225,9 @@ CKTPControl* CKTPControls::AddMenuItem(CMenu* pMenu, int nIndex, KTPMENUITEMREAD
   if (buttonStyle != pControl->m_buttonStyle) pControl->SetStyle(buttonStyle);
   pControl->SetTag(item.dwItemData);
 
-  if (!pControl->GetAction()) BindMenuItemAction(pCommandBars, pControl, nId, strCaption);
+  // The site's record still wants the caption; otherwise the control takes it.
+  if (!pControl->GetAction())
+    BindMenuItemAction(pCommandBars, pControl, nId, pSite ? CString(strCaption) : std::move(strCaption));
   if (item.bDefault) pControl->SetDefaultItem(TRUE);
   Append(pControl);
 

@@ -265,6 +265,39 @@ TEST_F(MenuImport, TheSiteMayAskForAnyKindOfControl) {
   }
 }
 
+// An item's text is read whole at every length, with and without a site
+// that sees the caption go by: the caption before the TAB, the shortcut
+// after it (the lengths about the import's own buffer of 128 included).
+TEST_F(MenuImport, TextsComeWholeAtEveryLength) {
+  const int lengths[] = {0, 1, 120, 126, 127, 128, 129, 300};
+  CMenu menu;
+  menu.Attach(CreatePopupMenu());
+  std::vector<CString> captions;
+  for (int i = 0; i < static_cast<int>(std::size(lengths)); ++i) {
+    // The caption's length counts the shortcut: either part may cross.
+    const CString strCaption = CString(L'a' + i % 26, std::max(lengths[i] - 7, 1)).Left(lengths[i]);
+    const CString strText = lengths[i] >= 7 ? strCaption + L"\tCtrl+Q" : strCaption;
+    captions.push_back(strCaption);
+    AppendMenuW(menu.m_hMenu, MF_STRING, 500 + i, strText);
+  }
+  for (const bool bSite : {true, false}) {
+    SCOPED_TRACE(bSite ? "with a site" : "without one");
+    CKTPControls controls;
+    if (bSite) controls.SetCommandBars(&m_owner);
+    ASSERT_TRUE(controls.LoadMenu(&menu));
+    ASSERT_EQ(controls.GetCount(), static_cast<int>(std::size(lengths)));
+    for (int i = 0; i < controls.GetCount(); ++i) {
+      SCOPED_TRACE(lengths[i]);
+      CKTPControl* pControl = controls.GetAt(i);
+      EXPECT_EQ(pControl->GetID(), 500 + i);
+      EXPECT_EQ(CString(pControl->m_strCaption), captions[i]);
+      EXPECT_EQ(pControl->GetShortcutText(), lengths[i] >= 7 ? CString(L"Ctrl+Q") : CString());
+    }
+    controls.RemoveAll();
+  }
+  EXPECT_FALSE(m_site.m_created.empty());
+}
+
 TEST_F(MenuImport, RefusesWhatIsNotAMenu) {
   CMenu notAMenu;
   notAMenu.m_hMenu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(0x7654));
