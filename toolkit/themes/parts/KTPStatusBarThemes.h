@@ -17,7 +17,10 @@
 //
 // The flat colours come from the style's INI text (section
 // "CommandBars.StatusBar", or "StatusBar" for the bitmap and Visual Studio
-// 2012 looks) over built-in defaults. UI thread only.
+// 2012 looks) over built-in defaults; on the coloured strips a disabled
+// pane's text, unless the style names it, is the strip's text faded towards
+// the strip (an accent set by SetAccentColor still gives it the accent).
+// UI thread only.
 #include "toolkit/commandbars/paint/KTPStatusBarPaintManager.h"
 #include "toolkit/common/core/KTPApplication.h"
 
