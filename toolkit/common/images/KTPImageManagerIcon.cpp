@@ -492,12 +492,18 @@ BOOL CKTPImageManagerIconSet::SetVectorIcon(const CKTPImageManagerVectorImageHan
 }
 
 BOOL CKTPImageManagerIconSet::LoadVectorIcon(IStream* pStream, UINT nWidth) {
+  return ChangeVectorIcon(nWidth, [&](CKTPImageManagerIcon* pIcon) {
+    const CKTPImageManagerVectorImageHandle handle = pIcon->LoadVectorImage(pStream);
+    return !handle.IsEmpty() && pIcon->SetVectorIcon(handle);
+  });
+}
+
+BOOL CKTPImageManagerIconSet::ChangeVectorIcon(UINT nWidth, const std::function<BOOL(CKTPImageManagerIcon*)>& change) {
   CKTPImageManagerIcon* pIcon = nullptr;
   const BOOL bExisted = m_mapIcons.Lookup(nWidth, pIcon);
   pIcon = CreateVectorIcon(nWidth);
-  const CKTPImageManagerVectorImageHandle handle = pIcon->LoadVectorImage(pStream);
-  if (!handle.IsEmpty() && pIcon->SetVectorIcon(handle)) return TRUE;
-  // A failed load leaves the set as it was: an icon made for it goes again.
+  if (change(pIcon)) return TRUE;
+  // A failed change leaves the set as it was: an icon made for it goes again.
   if (!bExisted) {
     m_mapIcons.RemoveKey(nWidth);
     pIcon->Clear(TRUE);

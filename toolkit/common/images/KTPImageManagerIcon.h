@@ -16,6 +16,8 @@
 // archive's exception (CArchiveException*).
 #include <windows.h>
 
+#include <functional>
+
 #include "platform/platform.h"
 #include "toolkit/common/core/KTPCmdTarget.h"
 #include "toolkit/common/images/KTPImageManagerIconHandle.h"
@@ -161,6 +163,10 @@ class CKTPImageManagerIconSet : public CKTPCmdTarget {
   void SetIcon(CKTPImageManagerIconHandle& handle, UINT nWidth);
   BOOL SetVectorIcon(const CKTPImageManagerVectorImageHandle& handle, UINT nWidth);
   BOOL LoadVectorIcon(IStream* pStream, UINT nWidth);
+  // Runs change on the vector icon of that width, made for it when there is
+  // none. When change fails the set is left as it was: an icon made for it
+  // goes again.
+  BOOL ChangeVectorIcon(UINT nWidth, const std::function<BOOL(CKTPImageManagerIcon*)>& change);
   void RefreshAll();
   void RemoveAll();
   // Stores an icon under a width, releasing the one stored there before.

@@ -45,7 +45,8 @@ bool MeasureStrip(HBITMAP hBitmap, int& nCount, int& nWidth, int& nHeight, LONG*
 // A vector image for command at width nKey, in one state: the normal state
 // through setNormal on the command's set (a new set when there is none yet,
 // kept only when setNormal succeeds); another state through setState on the
-// set's vector icon of that width, which only a command with a set has.
+// set's vector icon of that width (kept only when setState succeeds), which
+// only a command with a set has.
 template <class SetNormal, class SetState>
 BOOL SetVectorState(CMap<UINT, UINT, CKTPImageManagerIconSet*, CKTPImageManagerIconSet*>& mapImages,
                     CKTPImageManager* pManager, UINT nCommand, UINT nKey, int nState, SetNormal setNormal,
@@ -54,8 +55,7 @@ BOOL SetVectorState(CMap<UINT, UINT, CKTPImageManagerIconSet*, CKTPImageManagerI
   if (mapImages.Lookup(nCommand, pSet)) {
     if (nState == CKTPImageManagerIcon::stateNormal) return setNormal(pSet);
     if (nState < CKTPImageManagerIcon::stateDisabled || nState > CKTPImageManagerIcon::statePressed) return FALSE;
-    CKTPImageManagerIcon* pIcon = pSet->CreateVectorIcon(nKey);
-    return pIcon && setState(pIcon);
+    return pSet->ChangeVectorIcon(nKey, setState);
   }
   if (nState != CKTPImageManagerIcon::stateNormal) return FALSE;
   pSet = new CKTPImageManagerIconSet(nCommand, pManager);

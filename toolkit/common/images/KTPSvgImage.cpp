@@ -171,32 +171,53 @@ void CKTPSvgImage::Reset() {
   m_nHeight = 0;
 }
 
+BOOL CKTPSvgImage::RefuseSize(ULONGLONG cbText) {
+  m_nRefusal = cbText > kMaxTextBytes ? ktpSvgTextTooLarge : ktpSvgWithinLimits;
+  return m_nRefusal != ktpSvgWithinLimits;
+}
+
+BOOL CKTPSvgImage::Refuse(const char* lpszText, SIZE_T cbText) {
+  m_nRefusal = KTPCheckSvgLimits(lpszText, cbText);
+  return m_nRefusal != ktpSvgWithinLimits;
+}
+
 BOOL CKTPSvgImage::LoadFromStream(IStream* pStream, int nUnit) {
+  m_nRefusal = ktpSvgWithinLimits;
   if (!pStream) return FALSE;
   STATSTG stat{};
-  if (FAILED(pStream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart > kMaxTextBytes) return FALSE;
+  // Its size before a copy is made, the rest once it is read.
+  if (FAILED(pStream->Stat(&stat, STATFLAG_NONAME)) || RefuseSize(stat.cbSize.QuadPart)) return FALSE;
   const ULONG nSize = static_cast<ULONG>(stat.cbSize.QuadPart);
   char* pText = static_cast<char*>(std::calloc(static_cast<size_t>(nSize) + 1, 1));
   if (!pText) return FALSE;
   ULONG nRead = 0;
   BOOL bResult = FALSE;
-  if (SUCCEEDED(pStream->Read(pText, nSize, &nRead)) && nRead > 0) bResult = Parse(pText, nUnit);
+  if (SUCCEEDED(pStream->Read(pText, nSize, &nRead)) && nRead > 0 && !Refuse(pText, nRead))
+    bResult = ParseChecked(pText, nUnit);
   std::free(pText);
   return bResult;
 }
 
 BOOL CKTPSvgImage::LoadFromMemory(const char* lpszText, UINT nLength, int nUnit) {
-  if (!lpszText || nLength == 0 || nLength > kMaxTextBytes) return FALSE;
+  m_nRefusal = ktpSvgWithinLimits;
+  // The caller's bytes are checked, before a copy is made.
+  if (!lpszText || nLength == 0 || Refuse(lpszText, nLength)) return FALSE;
   char* pText = static_cast<char*>(std::malloc(static_cast<size_t>(nLength) + 1));
   if (!pText) return FALSE;
   std::memcpy(pText, lpszText, nLength);
   pText[nLength] = '\0';
-  const BOOL bResult = Parse(pText, nUnit);
+  const BOOL bResult = ParseChecked(pText, nUnit);
   std::free(pText);
   return bResult;
 }
 
 BOOL CKTPSvgImage::Parse(char* lpszText, int nUnit) {
+  m_nRefusal = ktpSvgWithinLimits;
+  if (lpszText && Refuse(lpszText, strnlen(lpszText, kMaxTextBytes + 1))) return FALSE;
+  return ParseChecked(lpszText, nUnit);
+}
+
+BOOL CKTPSvgImage::ParseChecked(char* lpszText, int nUnit) {
   Reset();
   if (!lpszText) return FALSE;
   NSVGimage* pImage = nsvgParse(lpszText, UnitText(nUnit), 96.0f);

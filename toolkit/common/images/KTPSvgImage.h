@@ -5,24 +5,30 @@
 // to fit with its aspect kept, anchored top-left); the raster and the DIB
 // made from it stay until the size changes.
 //
-// Hostile input fails cleanly: documents larger than kMaxTextBytes, with an
-// empty, negative or non-finite size, more than kMaxPathPoints path
-// points, or any number (a coordinate, width, opacity, gradient transform,
-// focus or stop offset) that is not finite or beyond kMaxCoordinate in
-// magnitude, and targets whose raster would take
-// more than kMaxRasterBytes are refused before anything is allocated for
-// them. An object is used by one thread at a time.
+// Hostile input fails cleanly. Before the parser sees a text, the text is
+// held to the limits of KTPSvgLimits.h (its size, elements, attributes,
+// nesting, gradients and gradient stops), which keep the parser's time
+// short; a text that passes one is refused, GetRefusal names the limit, and
+// the object keeps what it held. After parsing, documents with an empty,
+// negative or non-finite size, more than kMaxPathPoints path points, or
+// any number (a coordinate, width, opacity, gradient transform, focus or
+// stop offset) that is not finite or beyond kMaxCoordinate in magnitude
+// are refused and leave the object empty, as any text the parser cannot
+// read does; targets whose raster would take more than kMaxRasterBytes are
+// refused before anything is allocated for them. An object is used by one
+// thread at a time.
 #include <windows.h>
 #include <objidl.h>
 
 #include "platform/gdi/GdiObject.h"
+#include "toolkit/common/images/KTPSvgLimits.h"
 
 struct NSVGimage;
 struct NSVGrasterizer;
 
 class CKTPSvgImage {
  public:
-  static constexpr ULONGLONG kMaxTextBytes = 16ull << 20;
+  static constexpr ULONGLONG kMaxTextBytes = kKTPSvgMaxTextBytes;
   static constexpr ULONGLONG kMaxRasterBytes = 64ull << 20;
   // Larger documents gain nothing and their size no longer fits an int.
   static constexpr float kMaxDocumentExtent = 1 << 20;
@@ -43,6 +49,9 @@ class CKTPSvgImage {
   BOOL LoadFromMemory(const char* lpszText, UINT nLength, int nUnit);
   // Parses in place: the parser may change the text.
   BOOL Parse(char* lpszText, int nUnit);
+  // The limit the last load's text passed, ktpSvgWithinLimits when it
+  // passed none (KTPSvgLimitText gives it as a line of text).
+  KTPSvgLimit GetRefusal() const { return m_nRefusal; }
 
   // An empty or negative size is ignored.
   void SetSize(int nWidth, int nHeight);
@@ -63,6 +72,12 @@ class CKTPSvgImage {
 
  private:
   void DropRaster();
+  // Every text reaches the parser through ParseChecked, after Refuse has
+  // held it to the limits (and recorded the refusal); a refused text leaves
+  // the object as it was.
+  BOOL RefuseSize(ULONGLONG cbText);
+  BOOL Refuse(const char* lpszText, SIZE_T cbText);
+  BOOL ParseChecked(char* lpszText, int nUnit);
 
   BOOL m_bLoaded = FALSE;
   BOOL m_bAlphaOutput = FALSE;
@@ -73,4 +88,5 @@ class CKTPSvgImage {
   int m_nHeight = 0;
   CBitmap m_bitmap;
   BYTE* m_pPixels = nullptr;
+  KTPSvgLimit m_nRefusal = ktpSvgWithinLimits;
 };
