@@ -3,6 +3,8 @@
 #include <atomic>
 #include <new>
 
+#include "toolkit/common/core/KTPThreadPointer.h"
+
 namespace {
 
 // One record per thread that ever read: the epoch the thread saw when its
@@ -35,9 +37,13 @@ std::atomic<ULONGLONG> g_nNewestRetired{0};
 SRWLOCK g_retiredLock = SRWLOCK_INIT;
 RetiredObject* g_pRetired = nullptr;  // under g_retiredLock
 
-// The calling thread's record; a trivial pointer, so no destructor runs at
+// The calling thread's record, read at every section's start and end
+// through a plain TLS slot (KTPThreadPointer.h); no destructor runs at
 // thread exit: the end of the thread is seen through a fiber-local slot.
-thread_local ReaderRecord* t_pRecord = nullptr;
+const CKTPThreadPointer& RecordPointer() {
+  static const CKTPThreadPointer pointer;
+  return pointer;
+}
 
 void WINAPI OnThreadEnd(void* pValue) {
   auto* pRecord = static_cast<ReaderRecord*>(pValue);
@@ -79,12 +85,12 @@ ReaderRecord* AttachRecord() {
     ::FlsSetValue(dwSlot, pRecord);
     ::SetLastError(dwError);
   }
-  t_pRecord = pRecord;
+  RecordPointer().Set(pRecord);
   return pRecord;
 }
 
 ReaderRecord* ThreadRecord() {
-  ReaderRecord* pRecord = t_pRecord;
+  auto* pRecord = static_cast<ReaderRecord*>(RecordPointer().Get());
   // A record handed back at the thread's end belongs to someone else now.
   if (pRecord && pRecord->dwOwner == ::GetCurrentThreadId()) return pRecord;
   return AttachRecord();
@@ -108,7 +114,7 @@ void KTPEpochEnter() {
 }
 
 void KTPEpochLeave() {
-  ReaderRecord* pRecord = t_pRecord;
+  auto* pRecord = static_cast<ReaderRecord*>(RecordPointer().Get());
   if (!pRecord || pRecord->dwOwner != ::GetCurrentThreadId()) {
     if (g_nAnonymousReaders.load() > 0) g_nAnonymousReaders.fetch_sub(1);
     return;
@@ -124,7 +130,7 @@ void KTPEpochLeave() {
 }
 
 BOOL KTPEpochIsInSection() {
-  ReaderRecord* pRecord = t_pRecord;
+  auto* pRecord = static_cast<ReaderRecord*>(RecordPointer().Get());
   return pRecord && pRecord->dwOwner == ::GetCurrentThreadId() && pRecord->nNesting > 0;
 }
 

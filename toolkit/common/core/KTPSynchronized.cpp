@@ -1,6 +1,9 @@
 #include "toolkit/common/core/KTPSynchronized.h"
 
+#include <new>
+
 #include "platform/platform.h"
+#include "toolkit/common/core/KTPThreadPointer.h"
 
 namespace {
 
@@ -16,8 +19,40 @@ struct ThreadHoldTable {
   LONG counts[kThreadHoldSlots];
   LONG nMapped;  // locks counted in the map; the map is looked at only then
 };
-// Plain data: the table needs no constructor and no destructor per thread.
-thread_local ThreadHoldTable t_holds;
+
+// Every shared hold of every toolkit lock reads the table: it is reached
+// through a plain TLS slot (KTPThreadPointer.h), made on the thread's first
+// hold and freed when the thread ends.
+const CKTPThreadPointer& HoldTablePointer() {
+  static const CKTPThreadPointer pointer;
+  return pointer;
+}
+
+void WINAPI FreeHoldTable(void* pTable) {
+  if (HoldTablePointer().Get() == pTable) HoldTablePointer().Set(nullptr);
+  delete static_cast<ThreadHoldTable*>(pTable);
+}
+
+// The calling thread's table, made when missing and bCreate; null also when
+// no memory or TLS index could be had, and the thread's holds then go
+// uncounted.
+ThreadHoldTable* HoldTable(bool bCreate) {
+  if (auto* pTable = static_cast<ThreadHoldTable*>(HoldTablePointer().Get())) return pTable;
+  if (!bCreate) return nullptr;
+  auto* pTable = new (std::nothrow) ThreadHoldTable{};
+  if (!pTable) return nullptr;
+  if (!HoldTablePointer().Set(pTable)) {
+    delete pTable;
+    return nullptr;
+  }
+  static const DWORD dwEndSlot = ::FlsAlloc(&FreeHoldTable);
+  if (dwEndSlot != FLS_OUT_OF_INDEXES) {
+    const DWORD dwError = ::GetLastError();
+    ::FlsSetValue(dwEndSlot, pTable);
+    ::SetLastError(dwError);
+  }
+  return pTable;
+}
 
 // Allocated during static initialisation, before any toolkit lock is used;
 // never freed (a lock may be used by exit-time destructors).
@@ -38,7 +73,9 @@ ReadHolds* ThreadReadHolds(bool bCreate) {
 }
 
 void AddThreadHold(const CKTPRWCriticalSection* pLock) {
-  ThreadHoldTable& table = t_holds;
+  ThreadHoldTable* pTable = HoldTable(true);
+  if (!pTable) return;
+  ThreadHoldTable& table = *pTable;
   int nFree = -1;
   for (int i = 0; i < kThreadHoldSlots; ++i) {
     if (table.locks[i] == pLock) {
@@ -64,7 +101,9 @@ void AddThreadHold(const CKTPRWCriticalSection* pLock) {
 }
 
 void RemoveThreadHold(const CKTPRWCriticalSection* pLock) {
-  ThreadHoldTable& table = t_holds;
+  ThreadHoldTable* pTable = HoldTable(false);
+  if (!pTable) return;
+  ThreadHoldTable& table = *pTable;
   for (int i = 0; i < kThreadHoldSlots; ++i) {
     if (table.locks[i] == pLock) {
       if (--table.counts[i] <= 0) {
@@ -91,7 +130,9 @@ void RemoveThreadHold(const CKTPRWCriticalSection* pLock) {
 }
 
 LONG ThreadHoldCount(const CKTPRWCriticalSection* pLock) {
-  const ThreadHoldTable& table = t_holds;
+  const ThreadHoldTable* pTable = HoldTable(false);
+  if (!pTable) return 0;
+  const ThreadHoldTable& table = *pTable;
   for (int i = 0; i < kThreadHoldSlots; ++i)
     if (table.locks[i] == pLock) return table.counts[i];
   LONG n = 0;
